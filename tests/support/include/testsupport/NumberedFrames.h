@@ -1,0 +1,27 @@
+// Test pictures that carry their frame number: 16 large luma blocks, one per bit, readable back
+// after lossy compression and scaling.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace testsupport {
+
+// An I420 frame (Y, U, V planes, chroma ceil(w/2) x ceil(h/2)) showing the number in the top
+// half of the picture as 16 bit blocks (white = 1, black = 0) on a 4 x 4 grid; the bottom half is
+// a fixed colour ramp.
+std::vector<std::uint8_t> NumberedFrameI420(int width, int height, int number);
+
+// Reads the number back from a luma plane of any size (the same layout, scaled); -1 when the
+// blocks are not clearly black or white.
+int ReadFrameNumber(const std::uint8_t* luma, int width, int height, int stride);
+int ReadFrameNumber(const std::string& luma, int width, int height);
+
+// Writes a raw I420 file of count numbered frames and encodes it with ffmpeg into path, with a
+// sine tone of the given rate and channels when audioRate > 0. extraArgs go before the output
+// (codecs, container options). True on success.
+bool MakeNumberedClip(const std::string& path, int width, int height, double fps, int count, int audioRate,
+                      int audioChannels, const std::vector<std::string>& extraArgs);
+
+}  // namespace testsupport

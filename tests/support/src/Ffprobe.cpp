@@ -1,0 +1,101 @@
+// ffprobe's flat key=value output parsed into streams, format and tags.
+#include "testsupport/Ffprobe.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <sstream>
+
+#include "testsupport/Process.h"
+
+namespace testsupport {
+namespace {
+
+std::string Lower(std::string text) {
+  std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return char(std::tolower(c)); });
+  return text;
+}
+
+std::string Unquote(std::string value) {
+  if (value.size() >= 2 && value.front() == '"' && value.back() == '"') value = value.substr(1, value.size() - 2);
+  return value;
+}
+
+}  // namespace
+
+std::string ProbedStream::get(const std::string& key) const {
+  auto it = fields.find(key);
+  return it == fields.end() ? std::string() : it->second;
+}
+
+int ProbedStream::getInt(const std::string& key) const { return std::atoi(get(key).c_str()); }
+
+double ProbedStream::getDouble(const std::string& key) const {
+  std::string value = get(key);
+  auto slash = value.find('/');
+  if (slash != std::string::npos) {
+    double denominator = std::atof(value.substr(slash + 1).c_str());
+    return denominator == 0 ? 0 : std::atof(value.substr(0, slash).c_str()) / denominator;
+  }
+  return std::atof(value.c_str());
+}
+
+const ProbedStream* ProbedFile::firstOfType(const std::string& codecType) const {
+  for (const ProbedStream& stream : streams)
+    if (stream.get("codec_type") == codecType) return &stream;
+  return nullptr;
+}
+
+int ProbedFile::countOfType(const std::string& codecType) const {
+  return int(std::count_if(streams.begin(), streams.end(),
+                           [&](const ProbedStream& s) { return s.get("codec_type") == codecType; }));
+}
+
+ProbedFile Ffprobe(const std::string& path) {
+  ProbedFile file;
+  ProcessResult result = RunProcess({"ffprobe", "-v", "error", "-show_format", "-show_streams", "-of", "flat", path});
+  if (result.exitCode != 0) return file;
+  file.ok = true;
+  std::istringstream lines(result.output);
+  for (std::string line; std::getline(lines, line);) {
+    auto equals = line.find('=');
+    if (equals == std::string::npos) continue;
+    std::string key = line.substr(0, equals);
+    std::string value = Unquote(line.substr(equals + 1));
+    if (key.rfind("streams.stream.", 0) == 0) {
+      std::string rest = key.substr(15);
+      auto dot = rest.find('.');
+      if (dot == std::string::npos) continue;
+      size_t index = size_t(std::atoi(rest.substr(0, dot).c_str()));
+      if (file.streams.size() <= index) file.streams.resize(index + 1);
+      std::string name = rest.substr(dot + 1);
+      if (name.rfind("tags.", 0) == 0) {
+        file.streams[index].tags[Lower(name.substr(5))] = value;
+      } else {
+        file.streams[index].fields[name] = value;
+      }
+    } else if (key.rfind("format.", 0) == 0) {
+      std::string name = key.substr(7);
+      if (name.rfind("tags.", 0) == 0) {
+        file.tags[Lower(name.substr(5))] = value;
+      } else {
+        file.format[name] = value;
+      }
+    }
+  }
+  return file;
+}
+
+std::vector<std::string> DecodeLumaFrames(const std::string& path, int width, int height, int maxFrames) {
+  ProcessResult result = RunProcess({"ffmpeg", "-nostdin", "-v", "error", "-i", path, "-map", "0:v:0", "-vsync",
+                                     "passthrough", "-frames:v", std::to_string(maxFrames), "-f", "rawvideo",
+                                     "-pix_fmt", "gray", "-s", std::to_string(width) + "x" + std::to_string(height),
+                                     "-"});
+  std::vector<std::string> frames;
+  const size_t frameBytes = size_t(width) * size_t(height);
+  if (frameBytes == 0) return frames;
+  for (size_t offset = 0; offset + frameBytes <= result.output.size(); offset += frameBytes)
+    frames.push_back(result.output.substr(offset, frameBytes));
+  return frames;
+}
+
+}  // namespace testsupport
