@@ -35,7 +35,7 @@ function(tarnwick_add_all_subdirectories)
   endforeach()
 endfunction()
 
-# tarnwick_test(NAME name LABELS l1 l2 SOURCES ... LIBS ...)
+# tarnwick_test(NAME name LABELS subsystem [core] SOURCES ... LIBS ...)
 # One GoogleTest executable, built into the program folder, its cases registered with CTest.
 function(tarnwick_test)
   cmake_parse_arguments(T "" "NAME;TIMEOUT" "LABELS;SOURCES;LIBS" ${ARGN})
@@ -45,8 +45,14 @@ function(tarnwick_test)
   if(NOT T_TIMEOUT)
     set(T_TIMEOUT 300)
   endif()
+  # gtest_discover_tests cannot carry a list of labels, so each executable gets one: its first
+  # label, prefixed with "core-" when the conversion core's sanitizer run must include it.
+  list(GET T_LABELS 0 label)
+  if("core" IN_LIST T_LABELS AND NOT label STREQUAL "core")
+    set(label "core-${label}")
+  endif()
   gtest_discover_tests(${T_NAME}
     DISCOVERY_MODE PRE_TEST
     WORKING_DIRECTORY ${TARNWICK_PROGRAM_DIR}
-    PROPERTIES LABELS "${T_LABELS}" TIMEOUT ${T_TIMEOUT})
+    PROPERTIES LABELS "${label}" TIMEOUT ${T_TIMEOUT})
 endfunction()
