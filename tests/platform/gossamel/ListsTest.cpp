@@ -4,7 +4,7 @@
 
 #include <algorithm>
 #include <cstring>
-#include <regex>
+#include <cstdio>
 #include <functional>
 #include <set>
 
@@ -15,6 +15,15 @@ namespace {
 
 using ::testing::Contains;
 using ::testing::ElementsAre;
+
+// "<n> kbps, <n> kHz, mono|stereo CBR" and nothing else.
+bool LooksLikeAudioFormat(const std::string& text) {
+  int kbps = 0, khz = 0, consumed = 0;
+  char layout[8] = {};
+  if (std::sscanf(text.c_str(), "%d kbps, %d kHz, %7[a-z] CBR%n", &kbps, &khz, layout, &consumed) != 3) return false;
+  const std::string channels(layout);
+  return std::size_t(consumed) == text.size() && kbps > 0 && khz > 0 && (channels == "mono" || channels == "stereo");
+}
 
 TEST(GossamelBinding, LoadsByWindowsNameWithAll47EntryPoints) {
   Gossamel library;
@@ -38,8 +47,7 @@ TEST_F(GossamelLists, AudioCodecIsAFixedWindowsMediaAudioNameWithTheProfileDefau
   const int codec = int(std::find(codecs.begin(), codecs.end(), "Windows Media Audio 9") - codecs.begin());
   const auto formats = g.AudioFormats(codec);
   EXPECT_THAT(formats, Contains("64 kbps, 44 kHz, stereo CBR"));
-  const std::regex shape(R"(\d+ kbps, \d+ kHz, (mono|stereo) CBR)");
-  for (const std::string& format : formats) EXPECT_TRUE(std::regex_match(format, shape)) << format;
+  for (const std::string& format : formats) EXPECT_TRUE(LooksLikeAudioFormat(format)) << format;
   EXPECT_EQ(std::set<std::string>(formats.begin(), formats.end()).size(), formats.size());
 }
 
