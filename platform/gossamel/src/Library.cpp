@@ -34,6 +34,17 @@ bool CopyListed(std::span<const T> list, int index, char* buffer, NameOf nameOf)
   return buffer != nullptr;
 }
 
+// Stores a listed index, or keeps the field and says why.
+template <class T, class NameOf>
+void SetListed(int& field, int index, std::span<const T> list, const char* what, NameOf nameOf) {
+  if (!InRange(index, list)) {
+    kLog.printf("%s index %d is not listed: keeping %s", what, index,
+                std::string(nameOf(list[std::size_t(field)])).c_str());
+    return;
+  }
+  field = index;
+}
+
 std::string Text(const char* text) { return text ? std::string(text) : std::string(); }
 
 const char* RateModeName(RateMode mode) {
@@ -89,12 +100,7 @@ bool Library::GetLanguageName(int index, char* buffer) const {
 }
 
 void Library::SetLanguage(int index) {
-  if (!InRange(index, Languages())) {
-    kLog.printf("language index %d is not listed: keeping %s", index,
-                std::string(Languages()[std::size_t(setUp_.language)].name).c_str());
-    return;
-  }
-  setUp_.language = index;
+  SetListed(setUp_.language, index, Languages(), "language", [](const LanguageEntry& e) { return e.name; });
 }
 
 void Library::SetUseSMPTEStream(bool use) {
@@ -151,12 +157,7 @@ bool Library::GetVideoCodecName(int codec, char* buffer) const {
 }
 
 void Library::SetVideoCodec(int codec) {
-  if (!InRange(codec, VideoCodecs())) {
-    kLog.printf("video codec index %d is not listed: keeping %s", codec,
-                std::string(VideoCodecs()[std::size_t(setUp_.videoCodec)].name).c_str());
-    return;
-  }
-  setUp_.videoCodec = codec;
+  SetListed(setUp_.videoCodec, codec, VideoCodecs(), "video codec", [](const VideoCodecEntry& e) { return e.name; });
 }
 
 bool Library::GetVideoIsVBR(int codec) const { return InRange(codec, VideoCodecs()); }
@@ -170,12 +171,8 @@ bool Library::GetVideoUncompressedFormatName(int index, char* buffer) const {
 }
 
 void Library::SetVideoUncompressedFormat(int index) {
-  if (!InRange(index, UncompressedFormats())) {
-    kLog.printf("uncompressed format index %d is not listed: keeping %s", index,
-                std::string(UncompressedFormats()[std::size_t(setUp_.uncompressedFormat)].name).c_str());
-    return;
-  }
-  setUp_.uncompressedFormat = index;
+  SetListed(setUp_.uncompressedFormat, index, UncompressedFormats(), "uncompressed format",
+            [](const UncompressedFormatEntry& e) { return e.name; });
 }
 
 // --- rate control and picture ---

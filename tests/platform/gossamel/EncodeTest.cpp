@@ -93,10 +93,7 @@ TEST_F(GossamelEncode, SystemProfileScalesFramesAndResamplesAudio) {
   EncodeOptions o = Options("dialup.wmv");
   o.useSystemProfile = true;
   o.systemProfileName = kIsdn;
-  Configure(g, o);
-  ASSERT_NE(g.BeginEncoding() & 0xFF, 0);
-  EXPECT_TRUE(EncodeNumberedClip(g, o, kFrames));
-  ASSERT_NE(g.EndEncoding() & 0xFF, 0);
+  ASSERT_TRUE(EncodeFile(o, kFrames));
   EXPECT_TRUE(Logged("frames of 176 x 144 are scaled to 240 x 180"));
   EXPECT_TRUE(Logged("resampled to 22050 Hz, 1 channels"));
 
@@ -119,10 +116,7 @@ TEST_F(GossamelEncode, LowerOutputFrameRateDropsFramesKeepingOrder) {
   o.hasAudio = false;
   o.useSystemProfile = true;
   o.systemProfileName = kIsdn;
-  Configure(g, o);
-  ASSERT_NE(g.BeginEncoding() & 0xFF, 0);
-  EXPECT_TRUE(EncodeNumberedClip(g, o, 12));
-  ASSERT_NE(g.EndEncoding() & 0xFF, 0);
+  ASSERT_TRUE(EncodeFile(o, 12));
   const auto numbers = FrameNumbers(o.destination, 240, 180);
   EXPECT_GE(numbers.size(), 6u);
   EXPECT_LE(numbers.size(), 7u);
@@ -180,10 +174,7 @@ TEST_F(GossamelEncode, EndingTwiceRepeatsTheResultAndTagsBelongToOneFile) {
   EXPECT_EQ(FileSize(first.destination), int64_t(size));
 
   EncodeOptions second = Options("second.wmv");
-  Configure(g, second);
-  ASSERT_NE(g.BeginEncoding() & 0xFF, 0);
-  EXPECT_TRUE(EncodeNumberedClip(g, second, kFrames));
-  ASSERT_NE(g.EndEncoding() & 0xFF, 0);
+  ASSERT_TRUE(EncodeFile(second, kFrames));
   EXPECT_EQ(Ffprobe(first.destination).tags.count("title"), 1u);
   EXPECT_EQ(Ffprobe(second.destination).tags.count("title"), 0u);
 }
@@ -209,10 +200,7 @@ TEST_F(GossamelEncode, VbrQualityReachesTheQuantiser) {
     o.hasAudio = false;
     o.useVbr = true;
     o.vbrQuality = quality;
-    Configure(g, o);
-    EXPECT_NE(g.BeginEncoding() & 0xFF, 0);
-    EXPECT_TRUE(EncodeNumberedClip(g, o, kFrames));
-    EXPECT_NE(g.EndEncoding() & 0xFF, 0);
+    EXPECT_TRUE(EncodeFile(o, kFrames));
     return FileSize(o.destination);
   };
   const int64_t fine = encode("fine.wmv", 100);
@@ -286,10 +274,7 @@ TEST_F(GossamelEncode, KeyFramesFollowTheIntervalInSeconds) {
   EncodeOptions o = Options("keys.wmv");
   o.hasAudio = false;
   o.secondsPerKeyframe = 1;
-  Configure(g, o);
-  ASSERT_NE(g.BeginEncoding() & 0xFF, 0);
-  EXPECT_TRUE(EncodeNumberedClip(g, o, 25));
-  ASSERT_NE(g.EndEncoding() & 0xFF, 0);
+  ASSERT_TRUE(EncodeFile(o, 25));
   const auto probe = testsupport::RunProcess({"ffprobe", "-v", "error", "-select_streams", "v:0", "-show_entries",
                                               "packet=flags", "-of", "csv=p=0", o.destination});
   ASSERT_EQ(probe.exitCode, 0);

@@ -43,6 +43,14 @@ class GossamelTest : public ::testing::Test {
     return count;
   }
 
+  // Set up, begin, send count numbered frames (with their tone), end: true when all succeeded.
+  bool EncodeFile(const EncodeOptions& options, int count) {
+    Configure(g, options);
+    if ((g.BeginEncoding() & 0xFF) == 0) return false;
+    const bool sent = EncodeNumberedClip(g, options, count);
+    return (g.EndEncoding() & 0xFF) != 0 && sent;
+  }
+
   EncodeOptions Options(const std::string& file) {
     EncodeOptions options;
     options.destination = dir / file;
