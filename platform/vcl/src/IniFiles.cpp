@@ -142,7 +142,6 @@ TMemIniFile::TMemIniFile(std::string fileName, TMemIniStart start) : TCustomIniF
 void TMemIniFile::Load() {
   std::string error;
   if (document_.LoadFile(fileName_, &error) == platform::IniDocument::LoadStatus::Unreadable) {
-    kLog.printf("cannot read %s: %s", fileName_.c_str(), error.c_str());
     throw EIniFileException("Cannot open file \"" + fileName_ + "\": " + error);
   }
 }
