@@ -6,23 +6,13 @@
 #include "engine/DecoderModeMap.h"
 #include "testsupport/TempDir.h"
 #include "win32/AtomicFile.h"
-#include "win32/Log.h"
+#include "win32/LogCapture.h"
 #include "win32/Paths.h"
 
 namespace {
 
 using testsupport::ReadFile;
 using testsupport::WriteFile;
-
-class CapturedLog {
- public:
-  CapturedLog() : previous_(platform::SetLogSink([this](std::string_view, std::string_view m) { lines.emplace_back(m); })) {}
-  ~CapturedLog() { platform::SetLogSink(previous_); }
-  std::vector<std::string> lines;
-
- private:
-  platform::LogSink previous_;
-};
 
 TDecoderModeMapItem Item(const std::string& extension, TDecoderMode mode, const std::string& note = "") {
   return {extension, note, mode};
@@ -75,7 +65,7 @@ TEST(TDecoderModeMap, SetItemReplacesAndRefusesWhatCannotBeStored) {
   ASSERT_TRUE(map.GetItem(0, item));
   EXPECT_EQ(item.Note, "new");
   EXPECT_EQ(item.DecoderMode, dmDirectShowOnly);
-  CapturedLog log;
+  platform::LogCapture log;
   for (const char* bad : {"", "  ", ".a=b", ".a]", ".a b", ".x\n"}) EXPECT_FALSE(map.SetItem(Item(bad, dmBuiltInOnly)));
   EXPECT_EQ(map.GetCount(), 1);
   EXPECT_EQ(log.lines.size(), 6u);
@@ -118,7 +108,7 @@ TEST(TDecoderModeMap, LoadKeepsTheFirstOfRepeatedExtensionsAndOddModes) {
             "[.avi]\nNote=first\nDecoderMode=1\n[.AVI]\nNote=second\n[mkv]\nDecoderMode=3\n[.odd]\nDecoderMode=7\n");
   TDecoderModeMap map;
   map.SetItem(Item(".old", dmBuiltInOnly));
-  CapturedLog log;
+  platform::LogCapture log;
   ASSERT_TRUE(map.LoadFromFile(dir / "d.cfg"));
   EXPECT_EQ(Extensions(map), (std::vector<std::string>{".avi", ".mkv", ".odd"}));
   EXPECT_EQ(map.GetDefaultMode(), dmBuiltInOnly);
@@ -144,7 +134,7 @@ TEST(TDecoderModeMap, InterruptedSaveKeepsTheOldFileAndReportsFailure) {
   WriteFile(file, "[Default]\r\nDefaultDecoderMode=3\r\n");
   TDecoderModeMap map;
   map.SetItem(Item(".avi", dmBuiltInOnly));
-  CapturedLog log;
+  platform::LogCapture log;
   auto previous = platform::SetAtomicSaveHook([](platform::AtomicSaveStage, const std::string&) { return true; });
   EXPECT_FALSE(map.SaveToFile(file));
   platform::SetAtomicSaveHook(previous);

@@ -6,23 +6,13 @@
 #include "engine/CodecEngineProfiles.h"
 #include "engine/ProfileManager.h"
 #include "testsupport/TempDir.h"
-#include "win32/Log.h"
+#include "win32/LogCapture.h"
 #include "win32/Services.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 using testsupport::WriteFile;
-
-class CapturedLog {
- public:
-  CapturedLog() : previous_(platform::SetLogSink([this](std::string_view, std::string_view m) { lines.emplace_back(m); })) {}
-  ~CapturedLog() { platform::SetLogSink(previous_); }
-  std::vector<std::string> lines;
-
- private:
-  platform::LogSink previous_;
-};
 
 class ProfileFolder : public ::testing::Test {
  protected:
@@ -50,7 +40,7 @@ TEST_F(ProfileFolder, ScanSortsByFormatThenByNameBytes) {
   Write("f.pf", "clip", "avi");
   Write("g.pf", "mov", "MOV");
   Write("h.pf", "mp4", "Mp4");
-  CapturedLog log;
+  platform::LogCapture log;
   Write("i.pf", "one P", "3GP");
   Write("j.pf", "no word", "");
   Write("k.txt", "not a profile", "AVI");
@@ -104,7 +94,7 @@ TEST_F(ProfileFolder, AddKeepsTheOrderAndDeleteRemovesFileAndEntry) {
   EXPECT_FALSE(fs::exists(dir / "a.pf"));
   EXPECT_EQ(manager.GetProfile(0)->ProfileName, "c");
   EXPECT_EQ(manager.GetCount(), 4);
-  CapturedLog log;
+  platform::LogCapture log;
   manager.DeleteProfile(4);
   EXPECT_EQ(manager.GetProfile(-1), nullptr);
   EXPECT_EQ(manager.GetCount(), 4);

@@ -12,23 +12,13 @@
 #include "engine/WmvRealProfiles.h"
 #include "testsupport/TempDir.h"
 #include "win32/AtomicFile.h"
-#include "win32/Log.h"
+#include "win32/LogCapture.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 using testsupport::ReadFile;
 using testsupport::WriteFile;
-
-class CapturedLog {
- public:
-  CapturedLog() : previous_(platform::SetLogSink([this](std::string_view, std::string_view m) { lines.emplace_back(m); })) {}
-  ~CapturedLog() { platform::SetLogSink(previous_); }
-  std::vector<std::string> lines;
-
- private:
-  platform::LogSink previous_;
-};
 
 template <class Profile>
 Profile& As(TVideoProfile& profile) {
@@ -212,7 +202,7 @@ TEST(ProfileFile, MissingFileLoadsNothingAndLeavesUnknow) {
 TEST(ProfileFile, UnreadableFileFailsToLoad) {
   testsupport::TempDir dir;
   fs::create_directory(dir / "folder.pf");
-  CapturedLog log;
+  platform::LogCapture log;
   TFLVProfile flv("Before", dir / "folder.pf");
   EXPECT_FALSE(flv.Load());
   EXPECT_EQ(log.lines.size(), 1u);
@@ -241,7 +231,7 @@ TEST(ProfileFile, HexadecimalIntegersAndUnreadableValuesFallBack) {
   testsupport::TempDir dir;
   WriteFile(dir / "a.pf", "[ProfileCommon]\nVideoFormat=AVI\n[AVIProfile]\nVideoBitrate=$BB800\nWidth=wide\n"
                           "FrameRate=fast\n");
-  CapturedLog log;
+  platform::LogCapture log;
   TAVIProfile avi("", dir / "a.pf");
   ASSERT_TRUE(avi.Load());
   EXPECT_EQ(avi.VideoBitrate, 768000);
@@ -420,7 +410,7 @@ TEST_F(SaveToDefaultName, RenamedProfileMovesItsFile) {
 }
 
 TEST_F(SaveToDefaultName, NamesMappingToOneFileDoNotOverwriteEachOther) {
-  CapturedLog log;
+  platform::LogCapture log;
   TAVIProfile first("a/b", ""), second("a:b", ""), third("a|b", "");
   ASSERT_TRUE(first.Save(""));
   ASSERT_TRUE(second.Save(""));
@@ -448,7 +438,7 @@ TEST_F(SaveToDefaultName, InterruptedSaveKeepsTheOldFileAndTheObject) {
   const std::string before = ReadFile(avi.FileName);
   avi.ProfileName = "Renamed";
   avi.VideoBitrate = 1;
-  CapturedLog log;
+  platform::LogCapture log;
   auto previous = platform::SetAtomicSaveHook([](platform::AtomicSaveStage, const std::string&) { return true; });
   EXPECT_FALSE(avi.Save(""));
   platform::SetAtomicSaveHook(previous);
@@ -461,7 +451,7 @@ TEST_F(SaveToDefaultName, NameThatCannotBeStoredFailsWithoutTouchingFiles) {
   TAVIProfile avi("Good", "");
   ASSERT_TRUE(avi.Save(""));
   avi.ProfileName = "two\nlines";
-  CapturedLog log;
+  platform::LogCapture log;
   EXPECT_FALSE(avi.Save(""));
   EXPECT_EQ(avi.FileName, profiles + "Good.pf");
   EXPECT_EQ(FileCount(), 1u);

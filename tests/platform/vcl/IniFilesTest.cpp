@@ -9,22 +9,12 @@
 #include "testsupport/TempDir.h"
 #include "vcl/IniFiles.h"
 #include "win32/AtomicFile.h"
-#include "win32/Log.h"
+#include "win32/LogCapture.h"
 
 namespace {
 
 using testsupport::ReadFile;
 using testsupport::WriteFile;
-
-class CapturedLog {
- public:
-  CapturedLog() : previous_(platform::SetLogSink([this](std::string_view, std::string_view m) { lines.emplace_back(m); })) {}
-  ~CapturedLog() { platform::SetLogSink(previous_); }
-  std::vector<std::string> lines;
-
- private:
-  platform::LogSink previous_;
-};
 
 template <class Ini>
 class IniFileContract : public ::testing::Test {
@@ -44,7 +34,7 @@ TYPED_TEST(IniFileContract, TypedReadsWithDefaults) {
   WriteFile(this->file,
             "[Video]\r\nWidth = 320 \r\nHexA=$1F\r\nHexB=0x10\r\nHexC=0X0a\r\nBad=12px\r\nOn=2\r\nOff=0\r\n"
             "Rate=23.97\r\nComma=29,97\r\nNoRate=fast\r\nEmpty=\r\n");
-  CapturedLog log;
+  platform::LogCapture log;
   auto ini = this->Open();
   EXPECT_EQ(ini->ReadInteger("video", "WIDTH", 0), 320);
   EXPECT_EQ(ini->ReadInteger("Video", "HexA", 0), 31);
@@ -70,7 +60,7 @@ TYPED_TEST(IniFileContract, ValuesAreCutAt2047BytesOnACharacterBoundary) {
   std::string utf8(2046, 'y');
   utf8 += "\xC3\xA9\xC3\xA9";  // "éé": the first é straddles the limit
   WriteFile(this->file, "[S]\r\nA=" + longAscii + "\r\nU=" + utf8 + "\r\nExact=" + std::string(2047, 'z') + "\r\n");
-  CapturedLog log;
+  platform::LogCapture log;
   auto ini = this->Open();
   EXPECT_EQ(ini->ReadString("S", "A", ""), std::string(2047, 'x'));
   EXPECT_EQ(ini->ReadString("S", "U", ""), std::string(2046, 'y'));
@@ -114,7 +104,7 @@ TYPED_TEST(IniFileContract, WritesKeepOrderAndUseCrLf) {
 
 TYPED_TEST(IniFileContract, RefusedValueRaisesAndChangesNothing) {
   WriteFile(this->file, "[A]\r\nx=1\r\n");
-  CapturedLog log;
+  platform::LogCapture log;
   auto ini = this->Open();
   EXPECT_THROW(ini->WriteString("A", "x", "two\nlines"), EIniFileException);
   EXPECT_THROW(ini->WriteString("A", "k=v", "1"), EIniFileException);
@@ -142,7 +132,7 @@ TYPED_TEST(IniFileContract, FloatsAreWrittenWithAPointUnderACommaLocale) {
 
 TEST(TIniFile, WriteToAMissingFolderRaisesUnableToWrite) {
   testsupport::TempDir dir;
-  CapturedLog log;
+  platform::LogCapture log;
   TIniFile ini(dir / "missing/x.ini");
   try {
     ini.WriteString("S", "k", "v");
@@ -180,7 +170,7 @@ TEST(TMemIniFile, InterruptedUpdateRaisesAndKeepsTheOldFile) {
   testsupport::TempDir dir;
   const std::string file = dir / "m.ini";
   WriteFile(file, "[S]\r\nk=old\r\n");
-  CapturedLog log;
+  platform::LogCapture log;
   auto previous = platform::SetAtomicSaveHook([](platform::AtomicSaveStage, const std::string&) { return true; });
   TMemIniFile ini(file);
   ini.WriteString("S", "k", "new");
@@ -192,7 +182,7 @@ TEST(TMemIniFile, InterruptedUpdateRaisesAndKeepsTheOldFile) {
 
 TEST(TMemIniFile, UnreadableFileRaises) {
   testsupport::TempDir dir;
-  CapturedLog log;
+  platform::LogCapture log;
   std::filesystem::create_directory(dir / "folder.ini");
   EXPECT_THROW(TMemIniFile(dir / "folder.ini"), EIniFileException);
   EXPECT_NO_THROW(TMemIniFile(dir / "missing.ini"));

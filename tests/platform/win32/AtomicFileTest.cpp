@@ -7,7 +7,7 @@
 #include "testsupport/TempDir.h"
 #include "win32/AtomicFile.h"
 #include "win32/Ini.h"
-#include "win32/Log.h"
+#include "win32/LogCapture.h"
 
 namespace {
 
@@ -18,16 +18,6 @@ using testsupport::WriteFile;
 size_t FilesIn(const std::string& folder) {
   return size_t(std::distance(fs::directory_iterator(folder), fs::directory_iterator()));
 }
-
-class QuietLog {
- public:
-  QuietLog() : previous_(platform::SetLogSink([this](std::string_view, std::string_view m) { lines.emplace_back(m); })) {}
-  ~QuietLog() { platform::SetLogSink(previous_); }
-  std::vector<std::string> lines;
-
- private:
-  platform::LogSink previous_;
-};
 
 // Abandons every save at the given stage while it lives.
 class InterruptSaves {
@@ -63,7 +53,7 @@ TEST(AtomicFile, InterruptedAfterTheTemporaryFileKeepsTheOldFile) {
   testsupport::TempDir dir;
   const std::string file = dir / "a.ini";
   WriteFile(file, "[S]\r\nk=old\r\n");
-  QuietLog log;
+  platform::LogCapture log;
   InterruptSaves interrupt;
   platform::SaveResult result = platform::SaveFileAtomically(file, "[S]\r\nk=new\r\n");
   EXPECT_FALSE(result);
@@ -79,7 +69,7 @@ TEST(AtomicFile, InterruptedAfterTheTemporaryFileKeepsTheOldFile) {
 
 TEST(AtomicFile, FailureInAMissingFolderIsReported) {
   testsupport::TempDir dir;
-  QuietLog log;
+  platform::LogCapture log;
   EXPECT_FALSE(platform::SaveFileAtomically(dir / "missing/a.txt", "x"));
   EXPECT_FALSE(platform::SaveFileAtomically("", "x"));
   EXPECT_EQ(log.lines.size(), 2u);

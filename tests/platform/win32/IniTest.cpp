@@ -9,7 +9,7 @@
 #include "testsupport/TempDir.h"
 #include "win32/Ini.h"
 #include "win32/IniDocument.h"
-#include "win32/Log.h"
+#include "win32/LogCapture.h"
 
 namespace {
 
@@ -142,16 +142,14 @@ TEST_F(IniWrite, CreatesTheFileAndDeletesKeysAndSections) {
 
 TEST_F(IniWrite, RefusesWhatWouldBreakTheFileAndLeavesItUnchanged) {
   WriteFile(file, "[S]\r\nk=v\r\n");
-  std::vector<std::string> lines;
-  auto previous = platform::SetLogSink([&](std::string_view, std::string_view m) { lines.emplace_back(m); });
+  platform::LogCapture log;
   EXPECT_FALSE(WritePrivateProfileString("S", "k", "two\r\nlines", file.c_str()));
   EXPECT_FALSE(WritePrivateProfileString("S", "a=b", "v", file.c_str()));
   EXPECT_FALSE(WritePrivateProfileString("S]x", "k", "v", file.c_str()));
   EXPECT_FALSE(WritePrivateProfileString("S", "[k", "v", file.c_str()));
   EXPECT_FALSE(WritePrivateProfileString("S", "k", "v", (dir / "no/such/folder/f.ini").c_str()));
-  platform::SetLogSink(previous);
   EXPECT_EQ(ReadFile(file), "[S]\r\nk=v\r\n");
-  EXPECT_EQ(lines.size(), 5u);
+  EXPECT_EQ(log.lines.size(), 5u);
 }
 
 TEST_F(IniWrite, ValuesAreTrimmedOnTheWayIn) {

@@ -6,23 +6,13 @@
 #include <filesystem>
 
 #include "testsupport/TempDir.h"
-#include "win32/Log.h"
+#include "win32/LogCapture.h"
 #include "win32/Services.h"
 
 namespace {
 
 using testsupport::ReadFile;
 using testsupport::WriteFile;
-
-class QuietLog {
- public:
-  QuietLog() : previous_(platform::SetLogSink([this](std::string_view, std::string_view m) { lines.emplace_back(m); })) {}
-  ~QuietLog() { platform::SetLogSink(previous_); }
-  std::vector<std::string> lines;
-
- private:
-  platform::LogSink previous_;
-};
 
 TEST(MessageBoxService, DefaultButtonOfEachButtonSet) {
   struct Case {
@@ -45,7 +35,7 @@ TEST(MessageBoxService, DefaultButtonOfEachButtonSet) {
 }
 
 TEST(MessageBoxService, ConsoleBoxLogsTheTextAndAnswersTheDefault) {
-  QuietLog log;
+  platform::LogCapture log;
   EXPECT_EQ(platform::Service<platform::MessageBoxService>().Show("Disk full", "Tarnwick", MB_YESNO | MB_DEFBUTTON2),
             IDNO);
   ASSERT_EQ(log.lines.size(), 1u);
@@ -78,7 +68,7 @@ TEST(CursorService, StateAndRecordingFake) {
 }
 
 TEST(LauncherAndPowerOff, RefuseUntilStartUpInstallsThem) {
-  QuietLog log;
+  platform::LogCapture log;
   EXPECT_FALSE(platform::Service<platform::LauncherService>().Open("/tmp"));
   EXPECT_FALSE(platform::Service<platform::PowerOffService>().PowerOff());
   EXPECT_EQ(log.lines.size(), 2u);
@@ -125,7 +115,7 @@ TEST(XdgLauncher, LeadingDashIsNotTakenForAnOption) {
 }
 
 TEST(XdgLauncher, MissingProgramOrEmptyTargetFails) {
-  QuietLog log;
+  platform::LogCapture log;
   platform::XdgLauncher missing("/nonexistent/opener");
   EXPECT_FALSE(missing.Open("/tmp"));
   testsupport::TempDir dir;
@@ -135,7 +125,7 @@ TEST(XdgLauncher, MissingProgramOrEmptyTargetFails) {
 }
 
 TEST(SystemPowerOff, SuccessFollowsTheCommandsExitCode) {
-  QuietLog log;
+  platform::LogCapture log;
   EXPECT_TRUE(platform::SystemPowerOff({"true"}).PowerOff());
   EXPECT_FALSE(platform::SystemPowerOff({"false"}).PowerOff());
   EXPECT_FALSE(platform::SystemPowerOff({"/nonexistent/systemctl", "poweroff"}).PowerOff());
