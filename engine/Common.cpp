@@ -1,0 +1,63 @@
+// The shared helpers over the platform's services and folders.
+#include "engine/Common.h"
+
+#include <filesystem>
+#include <system_error>
+
+#include "win32/Log.h"
+#include "win32/MessageBoxService.h"
+#include "win32/Paths.h"
+
+std::string CurrentOutputFolder;
+
+int AppMessageBox(const std::string& text, const std::string& caption, UINT flags) {
+  return platform::Service<platform::MessageBoxService>().Show(text, caption, flags);
+}
+
+MyCursor::MyCursor(TCursor cursor) { platform::Service<platform::CursorService>().SetCursor(cursor); }
+
+MyCursor::~MyCursor() { platform::Service<platform::CursorService>().SetCursor(crDefault); }
+
+std::string GetHelpFileName() { return platform::ProgramFolder() + "Tarnwick.chm"; }
+
+std::string ReplaceFirst(const std::string& text, const std::string& find, const std::string& replacement) {
+  if (find.empty()) return text;
+  size_t at = text.find(find);
+  if (at == std::string::npos) return text;
+  return text.substr(0, at) + replacement + text.substr(at + find.size());
+}
+
+void SplitString(const std::string& text, char separator, TStrings& list) {
+  std::string item;
+  bool inItem = false;
+  size_t pendingSpaces = 0;
+  for (char c : text) {
+    if (c == ' ') {
+      if (inItem) ++pendingSpaces;
+    } else if (c != separator) {
+      item.append(pendingSpaces, ' ');
+      pendingSpaces = 0;
+      item += c;
+      inItem = true;
+    } else if (inItem) {
+      list.Add(item);
+      item.clear();
+      pendingSpaces = 0;
+      inItem = false;
+    }
+  }
+  if (!item.empty()) list.Add(item);
+}
+
+std::string GetPersonalFolder() {
+  std::string folder = platform::XdgUserFolder("DOCUMENTS");
+  while (folder.size() > 1 && folder.back() == '/') folder.pop_back();
+  if (folder.empty()) return {};
+  std::error_code error;
+  std::filesystem::create_directories(folder, error);
+  if (error) {
+    platform::Logf("engine", "cannot create the documents folder %s: %s", folder.c_str(), error.message().c_str());
+    return {};
+  }
+  return folder;
+}

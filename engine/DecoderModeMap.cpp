@@ -1,0 +1,117 @@
+// Loading, saving and querying the decoder-mode table.
+#include "engine/DecoderModeMap.h"
+
+#include <filesystem>
+#include <iterator>
+
+#include "vcl/IniFiles.h"
+#include "win32/IniDocument.h"
+#include "win32/Log.h"
+#include "win32/Paths.h"
+
+namespace {
+
+constexpr platform::Logger kLog("engine");
+constexpr const char* kDefaultSection = "Default";
+constexpr const char* kDefaultKey = "DefaultDecoderMode";
+constexpr const char* kExtSection = "Ext";
+constexpr const char* kNoteKey = "Note";
+constexpr const char* kModeKey = "DecoderMode";
+
+}  // namespace
+
+TDecoderModeMap GlobalDecoderModeMap;
+
+const char* DecoderModeText(TDecoderMode mode) {
+  static constexpr const char* kTexts[] = {
+      "Built-in Decoder -> DirectShow Decoder",
+      "DirectShow Decoder -> Built-in Decoder",
+      "Built-in Decoder Only",
+      "DirectShow Decoder Only",
+  };
+  return mode < std::size(kTexts) ? kTexts[mode] : "";
+}
+
+std::string TDecoderModeMap::NormalizeExtension(const std::string& extension) {
+  std::string normalized = platform::FoldCase(platform::TrimBlanks(extension));
+  if (normalized.empty()) return normalized;
+  if (normalized.front() != '.') normalized.insert(normalized.begin(), '.');
+  return normalized;
+}
+
+bool TDecoderModeMap::LoadFromFile(const std::string& path) {
+  entries_.clear();
+  std::error_code error;
+  if (!std::filesystem::exists(path, error)) return false;
+  try {
+    TMemIniFile ini(path);
+    defaultMode_ = TDecoderMode(std::uint8_t(ini.ReadInteger(kDefaultSection, kDefaultKey, 0)));
+    TStringList extensions;
+    ini.ReadSection(kExtSection, extensions);
+    for (int i = 0; i < extensions.Count(); ++i) {
+      const std::string written = extensions.Get(i);
+      TDecoderModeMapItem item;
+      item.Extension = NormalizeExtension(written);
+      if (item.Extension.empty() || entries_.count(item.Extension)) continue;
+      item.Note = ini.ReadString(written, kNoteKey, "");
+      item.DecoderMode = TDecoderMode(std::uint8_t(ini.ReadInteger(written, kModeKey, 0)));
+      if (item.DecoderMode > dmDirectShowOnly) {
+        kLog.printf("%s: decoder mode %d of %s is not 0 to 3; no back-end will be tried for it", path.c_str(),
+                    int(item.DecoderMode), item.Extension.c_str());
+      }
+      entries_.emplace(item.Extension, std::move(item));
+    }
+  } catch (const EIniFileException& exception) {
+    return false;
+  }
+  return true;
+}
+
+bool TDecoderModeMap::SaveToFile(const std::string& path) const {
+  try {
+    TMemIniFile ini(path, TMemIniStart::Empty);
+    ini.WriteInteger(kDefaultSection, kDefaultKey, defaultMode_);
+    for (const auto& [extension, item] : entries_) ini.WriteString(kExtSection, extension, "");
+    for (const auto& [extension, item] : entries_) {
+      ini.WriteString(extension, kNoteKey, item.Note);
+      ini.WriteInteger(extension, kModeKey, item.DecoderMode);
+    }
+    ini.UpdateFile();
+  } catch (const EIniFileException& exception) {
+    kLog.printf("the decoder-mode table was not saved: %s", exception.Message.c_str());
+    return false;
+  }
+  return true;
+}
+
+bool TDecoderModeMap::SetItem(const TDecoderModeMapItem& item) {
+  TDecoderModeMapItem stored = item;
+  stored.Extension = NormalizeExtension(item.Extension);
+  if (stored.Extension.empty() || !platform::IniDocument::IsValidKeyName(stored.Extension) ||
+      !platform::IniDocument::IsValidSectionName(stored.Extension) ||
+      stored.Extension.find_first_of(" \t") != std::string::npos) {
+    kLog.printf("decoder mode refused for extension \"%s\"", item.Extension.c_str());
+    return false;
+  }
+  entries_.insert_or_assign(stored.Extension, std::move(stored));
+  return true;
+}
+
+bool TDecoderModeMap::RemoveItem(const std::string& extension) {
+  return entries_.erase(NormalizeExtension(extension)) > 0;
+}
+
+TDecoderMode TDecoderModeMap::GetDecoderMode(const std::string& extension) const {
+  auto found = entries_.find(NormalizeExtension(extension));
+  return found == entries_.end() ? defaultMode_ : found->second.DecoderMode;
+}
+
+bool TDecoderModeMap::GetItem(std::int32_t index, TDecoderModeMapItem& item) const {
+  if (index < 0 || index >= GetCount()) return false;
+  item = std::next(entries_.begin(), index)->second;
+  return true;
+}
+
+void TDecoderModeMap::CreateGlobal() { GlobalDecoderModeMap = TDecoderModeMap(); }
+
+std::string DecoderModeFileName() { return platform::DataFolder() + "DecoderMode.cfg"; }

@@ -1,0 +1,9 @@
+// The remembered-settings file's place and its per-format keys.
+#include "engine/LastSettings.h"
+
+#include "engine/ProfileFormats.h"
+#include "win32/Paths.h"
+
+std::string LastSettingsFileName() { return platform::DataFolder() + "LastSettings.ini"; }
+
+std::string LastProfileKey(TProfileFormat format) { return FormatInfo(format).lastProfileKey; }

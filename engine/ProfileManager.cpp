@@ -1,0 +1,97 @@
+// Scanning, sorting, adding and deleting the listed profiles.
+#include "engine/ProfileManager.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <system_error>
+
+#include "engine/Common.h"
+#include "engine/ProfileFormats.h"
+#include "vcl/IniFiles.h"
+#include "win32/IniDocument.h"
+#include "win32/Log.h"
+#include "win32/MessageBoxService.h"
+#include "win32/Paths.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr platform::Logger kLog("engine");
+
+bool HasProfileExtension(const fs::path& path) { return platform::EqualsIgnoreCase(path.extension().string(), ".pf"); }
+
+}  // namespace
+
+std::string ProfilesFolder() { return platform::DataFolder() + "Profiles/"; }
+
+TProfileManager::TProfileManager(std::string folder) : Folder_(std::move(folder)) {}
+
+TProfileManager::~TProfileManager() { Clear(); }
+
+TVideoProfile* TProfileManager::GetProfile(std::int32_t index) const {
+  if (index < 0 || index >= GetCount()) {
+    kLog.printf("no profile at position %d of %d", index, GetCount());
+    return nullptr;
+  }
+  return ProfileList[size_t(index)].get();
+}
+
+void TProfileManager::AddProfile(std::unique_ptr<TVideoProfile> profile) {
+  if (!profile) return;
+  ProfileList.push_back(std::move(profile));
+  Sort();
+}
+
+void TProfileManager::DeleteProfile(std::int32_t index) {
+  TVideoProfile* profile = GetProfile(index);
+  if (!profile) return;
+  profile->DeleteProfileFile();
+  ProfileList.erase(ProfileList.begin() + index);
+}
+
+void TProfileManager::Clear() { ProfileList.clear(); }
+
+int TProfileManager::CompareProfiles(const TVideoProfile& a, const TVideoProfile& b) {
+  if (a.Format != b.Format) return a.Format < b.Format ? -1 : 1;
+  return a.ProfileName.compare(b.ProfileName);
+}
+
+void TProfileManager::Sort() {
+  // Stable, so profiles of equal format and name keep the order they were added in.
+  std::stable_sort(ProfileList.begin(), ProfileList.end(),
+                   [](const auto& a, const auto& b) { return CompareProfiles(*a, *b) < 0; });
+}
+
+void TProfileManager::ScanProfiles() {
+  std::error_code error;
+  std::vector<std::string> files;
+  for (fs::directory_iterator it(Folder_, error), end; !error && it != end; it.increment(error)) {
+    // Everything that matches, as a file search would give it: what cannot be read is reported below.
+    if (HasProfileExtension(it->path())) files.push_back(it->path().filename().string());
+  }
+  std::sort(files.begin(), files.end());
+  for (const std::string& name : files) {
+    const std::string path = Folder_ + name;
+    std::string profileName, word;
+    try {
+      TMemIniFile ini(path);
+      profileName = ini.ReadString("ProfileCommon", "ProfileName", "Unknow");
+      word = ini.ReadString("ProfileCommon", "VideoFormat", "");
+    } catch (const EIniFileException&) {
+      AppMessageBox("Failed to read the Profiles file:\n" + path, kProductName, MB_ICONHAND | MB_OK);
+      return;
+    }
+    const ProfileFormatInfo* format = FindFormatByWord(word);
+    if (!format) {
+      kLog.printf("profile file %s skipped: unknown video format \"%s\"", path.c_str(), word.c_str());
+      continue;
+    }
+    std::unique_ptr<TVideoProfile> profile = format->create(profileName, path);
+    if (profile->Load()) {
+      AddProfile(std::move(profile));
+    } else {
+      kLog.printf("profile file %s skipped: it does not load", path.c_str());
+    }
+  }
+}

@@ -1,0 +1,49 @@
+// The list of all profiles read from the profiles folder, kept in one sort order: by format,
+// then by name in plain byte order. It owns every listed profile. GUI thread only.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/VideoProfile.h"
+
+class TProfileManager {
+ public:
+  // `folder` is the profiles folder with its trailing "/" (the program uses
+  // ProfilesFolder()).
+  explicit TProfileManager(std::string folder);
+  ~TProfileManager();
+  TProfileManager(const TProfileManager&) = delete;
+  TProfileManager& operator=(const TProfileManager&) = delete;
+
+  std::int32_t GetCount() const { return std::int32_t(ProfileList.size()); }
+  // The profile at a position from 0 to GetCount() - 1, still owned by the manager; null (with a
+  // log line) for another position.
+  TVideoProfile* GetProfile(std::int32_t index) const;
+  // Takes the profile and sorts the list again.
+  void AddProfile(std::unique_ptr<TVideoProfile> profile);
+  // Deletes the profile's file, removes it from the list and destroys it; the next profile moves
+  // to its position. A position outside the list is ignored with a log line.
+  void DeleteProfile(std::int32_t index);
+  void Clear();
+  // Reads every "*.pf" entry of the folder (hidden ones and any case of the extension included)
+  // into the list; files of an unknown format or whose load fails are skipped. When a file cannot
+  // be read at all, shows "Failed to read the Profiles file:\n<path>" and ends the scan, keeping
+  // what was added. The list is not emptied first.
+  void ScanProfiles();
+  // Negative, 0 or positive: format ascending, then ProfileName in byte order (case counts).
+  static int CompareProfiles(const TVideoProfile& a, const TVideoProfile& b);
+
+  const std::string& Folder() const { return Folder_; }
+
+  std::vector<std::unique_ptr<TVideoProfile>> ProfileList;
+
+ private:
+  void Sort();
+  std::string Folder_;
+};
+
+// The data folder's profiles folder, with its trailing "/".
+std::string ProfilesFolder();

@@ -1,0 +1,16 @@
+// Starting a program from an argument vector with posix_spawnp: no shell ever parses it.
+#pragma once
+
+#include <sys/types.h>
+
+#include <string>
+#include <vector>
+
+namespace platform::detail {
+
+// The child's process id, or -1 (with a log line) when it could not be started.
+pid_t SpawnProgram(const std::vector<std::string>& argv);
+// Waits for the child; its exit code, or -1 when it did not exit normally.
+int WaitForProgram(pid_t pid);
+
+}  // namespace platform::detail

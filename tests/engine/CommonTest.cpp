@@ -1,0 +1,110 @@
+// The shared helpers: splitting, replacing, message boxes and the hourglass guard, folders.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+
+#include "engine/Common.h"
+#include "testsupport/TempDir.h"
+#include "win32/Paths.h"
+#include "win32/Services.h"
+
+namespace {
+
+std::vector<std::string> Split(const std::string& text, char separator) {
+  TStringList list;
+  SplitString(text, separator, list);
+  std::vector<std::string> items;
+  for (int i = 0; i < list.Count(); ++i) items.push_back(list.Get(i));
+  return items;
+}
+
+TEST(SplitString, TrimsItemsKeepsInnerSpacesAndDropsEmptyOnes) {
+  struct Case {
+    const char* text;
+    std::vector<std::string> items;
+  };
+  const Case cases[] = {
+      {" *.avi ; *.mpg;;*.wmv ", {"*.avi", "*.mpg", "*.wmv"}},
+      {"a  b", {"a  b"}},
+      {";;a;", {"a"}},
+      {"", {}},
+      {"   ", {}},
+      {" ; ; ", {}},
+      {"x;  y  z  ;", {"x", "y  z"}},
+  };
+  for (const Case& c : cases) EXPECT_EQ(Split(c.text, ';'), c.items) << '"' << c.text << '"';
+}
+
+TEST(SplitString, AppendsToWhatTheListHolds) {
+  TStringList list;
+  list.Add("first");
+  SplitString("a;b", ';', list);
+  EXPECT_EQ(list.Text(), "first\r\na\r\nb\r\n");
+}
+
+TEST(ReplaceFirst, OnlyTheFirstCaseSensitiveOccurrence) {
+  struct Case {
+    const char* text;
+    const char* find;
+    const char* replacement;
+    const char* expected;
+  };
+  const Case cases[] = {
+      {"44 Kbps Music (music)", "(music)", "", "44 Kbps Music "},
+      {"abcabc", "b", "X", "aXcabc"},
+      {"abc", "B", "X", "abc"},
+      {"abc", "zz", "X", "abc"},
+      {"abc", "", "X", "abc"},
+      {"", "a", "X", ""},
+      {"abc", "abc", "", ""},
+  };
+  for (const Case& c : cases) EXPECT_EQ(ReplaceFirst(c.text, c.find, c.replacement), c.expected) << c.text;
+}
+
+TEST(AppMessageBox, GoesThroughTheMessageBoxService) {
+  platform::ScopedService<platform::RecordingMessageBox> boxes;
+  boxes->answers = {IDNO};
+  EXPECT_EQ(AppMessageBox("Set Decoding Mode Faild!", kProductName, MB_YESNO | MB_ICONQUESTION), IDNO);
+  ASSERT_EQ(boxes->calls.size(), 1u);
+  EXPECT_EQ(boxes->calls[0].text, "Set Decoding Mode Faild!");
+  EXPECT_EQ(boxes->calls[0].caption, "Tarnwick");
+  EXPECT_EQ(boxes->calls[0].flags, MB_YESNO | MB_ICONQUESTION);
+}
+
+TEST(MyCursor, InnerGuardRestoresTheDefaultWhileTheOuterLives) {
+  platform::ScopedService<platform::RecordingCursor> cursor;
+  {
+    MyCursor outer;
+    EXPECT_EQ(cursor->current, crHourGlass);
+    {
+      MyCursor inner(crAppStart);
+      EXPECT_EQ(cursor->current, crAppStart);
+    }
+    EXPECT_EQ(cursor->current, crDefault);
+  }
+  EXPECT_EQ(cursor->history, (std::vector<TCursor>{crHourGlass, crAppStart, crDefault, crDefault}));
+}
+
+TEST(Folders, HelpFileBesideTheProgramWithItsExactName) {
+  EXPECT_EQ(GetHelpFileName(), platform::ProgramFolder() + "Tarnwick.chm");
+}
+
+TEST(Folders, PersonalFolderIsTheXdgDocumentsFolderCreatedWhenMissing) {
+  testsupport::TempDir home;
+  const char* oldHome = std::getenv("HOME");
+  const char* oldConfig = std::getenv("XDG_CONFIG_HOME");
+  const std::string savedHome = oldHome ? oldHome : "";
+  const std::string savedConfig = oldConfig ? oldConfig : "";
+  ::setenv("HOME", home.path().c_str(), 1);
+  ::setenv("XDG_CONFIG_HOME", (home / ".config").c_str(), 1);
+  std::filesystem::create_directories(home / ".config");
+  testsupport::WriteFile(home / ".config/user-dirs.dirs", "XDG_DOCUMENTS_DIR=\"$HOME/Papers\"\n");
+  const std::string folder = GetPersonalFolder();
+  if (oldHome) ::setenv("HOME", savedHome.c_str(), 1); else ::unsetenv("HOME");
+  if (oldConfig) ::setenv("XDG_CONFIG_HOME", savedConfig.c_str(), 1); else ::unsetenv("XDG_CONFIG_HOME");
+  EXPECT_EQ(folder, home / "Papers");
+  EXPECT_TRUE(std::filesystem::is_directory(folder));
+}
+
+}  // namespace

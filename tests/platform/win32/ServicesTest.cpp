@@ -1,0 +1,135 @@
+// Replaceable services: fakes install and restore, the real launcher and power-off stay out of
+// reach unless start-up installs them, and commands go out as argument vectors.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <filesystem>
+
+#include "testsupport/TempDir.h"
+#include "win32/LogCapture.h"
+#include "win32/Services.h"
+
+namespace {
+
+using testsupport::ReadFile;
+using testsupport::WriteFile;
+
+TEST(MessageBoxService, DefaultButtonOfEachButtonSet) {
+  struct Case {
+    UINT flags;
+    int answer;
+  };
+  const Case cases[] = {
+      {MB_OK, IDOK},
+      {MB_OK | MB_DEFBUTTON2, IDOK},
+      {MB_OKCANCEL | MB_DEFBUTTON2, IDCANCEL},
+      {MB_YESNO | MB_ICONQUESTION, IDYES},
+      {MB_YESNO | MB_DEFBUTTON2, IDNO},
+      {MB_YESNO | MB_DEFBUTTON3, IDYES},
+      {MB_YESNOCANCEL | MB_DEFBUTTON3, IDCANCEL},
+      {MB_ABORTRETRYIGNORE | MB_DEFBUTTON2, IDRETRY},
+      {MB_RETRYCANCEL, IDRETRY},
+      {0xE, IDOK},
+  };
+  for (const Case& c : cases) EXPECT_EQ(platform::DefaultButtonFor(c.flags), c.answer) << std::hex << c.flags;
+}
+
+TEST(MessageBoxService, ConsoleBoxLogsTheTextAndAnswersTheDefault) {
+  platform::LogCapture log;
+  EXPECT_EQ(platform::Service<platform::MessageBoxService>().Show("Disk full", "Tarnwick", MB_YESNO | MB_DEFBUTTON2),
+            IDNO);
+  ASSERT_EQ(log.lines.size(), 1u);
+  EXPECT_EQ(log.lines[0], "Tarnwick: Disk full");
+}
+
+TEST(MessageBoxService, RecordingFakeIsInstalledAndRestored) {
+  platform::MessageBoxService* before = &platform::Service<platform::MessageBoxService>();
+  {
+    platform::ScopedService<platform::RecordingMessageBox> boxes;
+    boxes->answers = {IDCANCEL};
+    auto& service = platform::Service<platform::MessageBoxService>();
+    EXPECT_EQ(service.Show("a", "c", MB_OKCANCEL), IDCANCEL);
+    EXPECT_EQ(service.Show("b", "c", MB_OKCANCEL), IDOK);
+    ASSERT_EQ(boxes->calls.size(), 2u);
+    EXPECT_EQ(boxes->calls[1].text, "b");
+    EXPECT_EQ(boxes->calls[1].flags, MB_OKCANCEL);
+  }
+  EXPECT_EQ(&platform::Service<platform::MessageBoxService>(), before);
+}
+
+TEST(CursorService, StateAndRecordingFake) {
+  auto& real = platform::Service<platform::CursorService>();
+  real.SetCursor(crHourGlass);
+  EXPECT_EQ(real.GetCursor(), crHourGlass);
+  real.SetCursor(crDefault);
+  platform::ScopedService<platform::RecordingCursor> cursor;
+  platform::Service<platform::CursorService>().SetCursor(crHandPoint);
+  EXPECT_EQ(cursor->history, std::vector<TCursor>{crHandPoint});
+}
+
+TEST(LauncherAndPowerOff, RefuseUntilStartUpInstallsThem) {
+  platform::LogCapture log;
+  EXPECT_FALSE(platform::Service<platform::LauncherService>().Open("/tmp"));
+  EXPECT_FALSE(platform::Service<platform::PowerOffService>().PowerOff());
+  EXPECT_EQ(log.lines.size(), 2u);
+}
+
+TEST(LauncherAndPowerOff, RecordingFakesCanFail) {
+  platform::ScopedService<platform::RecordingLauncher> launcher;
+  platform::ScopedService<platform::RecordingPowerOff> power;
+  EXPECT_TRUE(platform::Service<platform::LauncherService>().Open("/videos/out"));
+  launcher->fail = true;
+  EXPECT_FALSE(platform::Service<platform::LauncherService>().Open("https://example.invalid/"));
+  EXPECT_EQ(launcher->opened, (std::vector<std::string>{"/videos/out", "https://example.invalid/"}));
+  EXPECT_TRUE(platform::Service<platform::PowerOffService>().PowerOff());
+  power->fail = true;
+  EXPECT_FALSE(platform::Service<platform::PowerOffService>().PowerOff());
+  EXPECT_EQ(power->requests, 2);
+}
+
+// A stand-in opener that writes each of its arguments on a line of its own.
+std::string MakeRecorder(const testsupport::TempDir& dir) {
+  const std::string script = dir / "recorder";
+  WriteFile(script, "#!/bin/sh\nfor a in \"$@\"; do printf '%s\\n' \"$a\"; done > \"$(dirname \"$0\")/args\"\n");
+  ::chmod(script.c_str(), 0755);
+  return script;
+}
+
+TEST(XdgLauncher, PassesTheTargetAsOneArgumentWithoutAShell) {
+  testsupport::TempDir dir;
+  platform::XdgLauncher launcher(MakeRecorder(dir));
+  const std::string target = dir / "a b; touch pwned $(touch pwned2) `x`";
+  ASSERT_TRUE(launcher.Open(target));
+  launcher.WaitForOpeners();
+  EXPECT_EQ(ReadFile(dir / "args"), target + "\n");
+  EXPECT_FALSE(std::filesystem::exists(dir / "pwned"));
+  EXPECT_FALSE(std::filesystem::exists("pwned2"));
+}
+
+TEST(XdgLauncher, LeadingDashIsNotTakenForAnOption) {
+  testsupport::TempDir dir;
+  platform::XdgLauncher launcher(MakeRecorder(dir));
+  ASSERT_TRUE(launcher.Open("--help"));
+  launcher.WaitForOpeners();
+  EXPECT_EQ(ReadFile(dir / "args"), "./--help\n");
+}
+
+TEST(XdgLauncher, MissingProgramOrEmptyTargetFails) {
+  platform::LogCapture log;
+  platform::XdgLauncher missing("/nonexistent/opener");
+  EXPECT_FALSE(missing.Open("/tmp"));
+  testsupport::TempDir dir;
+  platform::XdgLauncher launcher(MakeRecorder(dir));
+  EXPECT_FALSE(launcher.Open(""));
+  EXPECT_EQ(log.lines.size(), 2u);
+}
+
+TEST(SystemPowerOff, SuccessFollowsTheCommandsExitCode) {
+  platform::LogCapture log;
+  EXPECT_TRUE(platform::SystemPowerOff({"true"}).PowerOff());
+  EXPECT_FALSE(platform::SystemPowerOff({"false"}).PowerOff());
+  EXPECT_FALSE(platform::SystemPowerOff({"/nonexistent/systemctl", "poweroff"}).PowerOff());
+  EXPECT_EQ(log.lines.size(), 2u);
+}
+
+}  // namespace
