@@ -165,6 +165,8 @@ void Blit(const DeviceContext& dst, long long x, long long y, long long width, l
   std::vector<std::uint32_t> outScratch(out.isBgra32() ? 0 : std::size_t(area.right - area.left));
   const bool orScans = stretchMode == WHITEONBLACK;
   const bool plainCopy = options.mode == BlitMode::Rop && options.rop == 0xCC && !converts;
+  const bool straightCopy = plainCopy && out.isBgra32() && ax.length == sx.length && ax.mirrored == sx.mirrored;
+  const bool gatherCopy = plainCopy && out.isBgra32() && sx.length <= ax.length;
   Range loaded;
   const std::uint32_t* sourceRow = nullptr;
 
@@ -185,6 +187,30 @@ void Blit(const DeviceContext& dst, long long x, long long y, long long width, l
           sourceRow = combined.data();
         }
         loaded = rowRange;
+      }
+      if (straightCopy) {
+        // Unscaled 32-bit copies move whole runs; columns whose source lies outside are skipped.
+        int px = piece.left;
+        while (px < piece.right && columns[std::size_t(px - area.left)].first < 0) ++px;
+        int end = px;
+        while (end < piece.right && columns[std::size_t(end - area.left)].first >= 0) ++end;
+        if (px < end)
+          std::memmove(out.Row32(py, px), sourceRow + (columns[std::size_t(px - area.left)].first - offsetX),
+                       std::size_t(end - px) * 4);
+        continue;
+      }
+      if (gatherCopy) {
+        // Scaled 32-bit copies: a row that reads the same source row as the row above repeats it.
+        std::uint32_t* target = out.Row32(py, piece.left);
+        if (py > piece.top && rows[std::size_t(py - 1 - area.top)].first == rowRange.first) {
+          std::memcpy(target, out.Row32(py - 1, piece.left), std::size_t(pieceWidth) * 4);
+          continue;
+        }
+        const Range* column = &columns[std::size_t(piece.left - area.left)];
+        const std::uint32_t* from = sourceRow - offsetX;
+        for (int i = 0; i < pieceWidth; ++i)
+          if (column[i].first >= 0) target[i] = from[column[i].first];
+        continue;
       }
       std::uint32_t* target = out.Row32(py, piece.left);
       if (!target) target = const_cast<std::uint32_t*>(out.LoadRow(py, piece.left, pieceWidth, outScratch.data()));
