@@ -40,7 +40,7 @@ bool IsPenPixel(const DashPattern* pattern, long long index) {
   return true;
 }
 
-long long CeilDiv(long long a, long long b) {  // b > 0
+__int128 CeilDiv(__int128 a, long long b) {  // b > 0
   return a >= 0 ? (a + b - 1) / b : -((-a) / b);
 }
 
@@ -116,9 +116,11 @@ void LineRasterizer::Segment(long long x0, long long y0, long long x1, long long
   if (first <= last) {
     // Bresenham with the error starting at major / 2 and the minor step taken when the error
     // exceeds the major length; after i steps the minor coordinate has moved k(i) times.
+    // 128-bit products: ends may lie billions of pixels away once origins are added.
     const long long e0 = major / 2;
-    long long k = first == 0 ? 0 : std::max(0LL, CeilDiv(e0 + first * minor, major) - 1);
-    long long error = e0 + first * minor - k * major;
+    const __int128 reached = __int128(e0) + __int128(first) * minor;
+    long long k = first == 0 ? 0 : std::max<long long>(0, (long long)CeilDiv(reached, major) - 1);
+    long long error = (long long)(reached - __int128(k) * major);
     long long m = start + direction * first;
     long long n = (xMajor ? y0 : x0) + (xMajor ? sy : sx) * k;
     for (long long i = first; i <= last; ++i) {

@@ -62,6 +62,12 @@ TEST(Lines, EndsFarOutsideTheBitmapDrawOnlyTheVisiblePart) {
   MoveToEx(canvas.dc(), -100000000, -100000000, nullptr);
   LineTo(canvas.dc(), 100000000, 100000000);
   EXPECT_EQ(Ink(canvas), Rows({"#.....", "######", "..#...", "...#.."}));
+  // With a far origin the ends are billions of pixels away; the diagonal still lands exactly.
+  Canvas far(4, 4, 0xFFFFFFFF);
+  SetViewportOrgEx(far.dc(), 130000000, 130000000, nullptr);
+  MoveToEx(far.dc(), -2147483647, -2147483647, nullptr);
+  LineTo(far.dc(), 2147483647, 2147483647);
+  EXPECT_EQ(Ink(far), Rows({"#...", ".#..", "..#.", "...#"}));
 }
 
 TEST(Lines, DottedPenAlternatesThreeOnThreeOffAndFillsGapsOnlyWhenOpaque) {

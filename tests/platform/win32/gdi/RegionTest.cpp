@@ -65,6 +65,28 @@ void ExpectBanded(const std::vector<R>& rects) {
   }
 }
 
+// The square (0, 0, 10, 10) with the hole (3, 3, 7, 7).
+HRGN RingWithHole() {
+  HRGN ring = CreateRectRgn(0, 0, 10, 10);
+  HRGN hole = CreateRectRgn(3, 3, 7, 7);
+  CombineRgn(ring, ring, hole, RGN_DIFF);
+  DeleteObject(hole);
+  return ring;
+}
+
+// A region-data block holding `rects` as they are, in their order.
+std::vector<std::uint8_t> RegionBlock(const std::vector<RECT>& rects, const RECT& bound) {
+  std::vector<std::uint8_t> block(32 + 16 * rects.size());
+  RGNDATAHEADER header;
+  header.dwSize = 32;
+  header.iType = RDH_RECTANGLES;
+  header.nCount = DWORD(rects.size());
+  header.rcBound = bound;
+  std::memcpy(block.data(), static_cast<const void*>(&header), 32);
+  if (!rects.empty()) std::memcpy(block.data() + 32, static_cast<const void*>(rects.data()), 16 * rects.size());
+  return block;
+}
+
 struct CombineCase {
   const char* name;
   int mode;
@@ -99,9 +121,7 @@ TEST(Regions, CombinationsOfTwoOverlappingSquaresGiveBandedRectangleLists) {
 }
 
 TEST(Regions, RegionDataHasA32ByteHeaderAndReportsTheSizeNeeded) {
-  HRGN ring = CreateRectRgn(0, 0, 10, 10);
-  HRGN hole = CreateRectRgn(3, 3, 7, 7);
-  CombineRgn(ring, ring, hole, RGN_DIFF);
+  HRGN ring = RingWithHole();
   const DWORD size = GetRegionData(ring, 0, nullptr);
   EXPECT_EQ(size, 32u + 4 * 16);
   std::vector<std::uint8_t> small(size - 1);
@@ -122,13 +142,10 @@ TEST(Regions, RegionDataHasA32ByteHeaderAndReportsTheSizeNeeded) {
   EXPECT_TRUE(EqualRgn(copy, ring));
   DeleteObject(copy);
   DeleteObject(ring);
-  DeleteObject(hole);
 }
 
 TEST(Regions, PointsInHolesAndOnExclusiveEdgesAreOutside) {
-  HRGN ring = CreateRectRgn(0, 0, 10, 10);
-  HRGN hole = CreateRectRgn(3, 3, 7, 7);
-  CombineRgn(ring, ring, hole, RGN_DIFF);
+  HRGN ring = RingWithHole();
   const struct {
     int x, y;
     bool in;
@@ -140,7 +157,6 @@ TEST(Regions, PointsInHolesAndOnExclusiveEdgesAreOutside) {
   EXPECT_TRUE(RectInRegion(ring, &acrossEdge));
   EXPECT_FALSE(RectInRegion(ring, &outside));
   DeleteObject(ring);
-  DeleteObject(hole);
 }
 
 // The runs of pure black pixels of a mask, row by row, as the skin's region builder collects them.
@@ -157,15 +173,7 @@ std::vector<std::uint8_t> MaskRegionData(const gditest::Canvas& mask, int offset
       runs.push_back(RECT{offsetX + start, offsetY + y, offsetX + x, offsetY + y + 1});
     }
   }
-  std::vector<std::uint8_t> block(32 + 16 * runs.size());
-  RGNDATAHEADER header;
-  header.dwSize = 32;
-  header.iType = RDH_RECTANGLES;
-  header.nCount = DWORD(runs.size());
-  header.rcBound = RECT{offsetX, offsetY, offsetX + mask.width(), offsetY + mask.height()};
-  std::memcpy(block.data(), static_cast<const void*>(&header), 32);
-  if (!runs.empty()) std::memcpy(block.data() + 32, static_cast<const void*>(runs.data()), 16 * runs.size());
-  return block;
+  return RegionBlock(runs, RECT{offsetX, offsetY, offsetX + mask.width(), offsetY + mask.height()});
 }
 
 TEST(Regions, RegionBuiltFromTheBlackPixelsOfAMask) {
@@ -221,14 +229,7 @@ TEST(Regions, MalformedRegionDataIsRefused) {
 }
 
 TEST(Regions, UnsortedOverlappingRectanglesBecomeOneBandedRegion) {
-  const RECT input[] = {{5, 5, 8, 8}, {0, 0, 4, 4}, {2, 2, 6, 6}, {0, 0, 0, 9}, {4, 0, 6, 2}};
-  std::vector<std::uint8_t> block(32 + sizeof(input));
-  RGNDATAHEADER header;
-  header.dwSize = 32;
-  header.iType = RDH_RECTANGLES;
-  header.nCount = 5;
-  std::memcpy(block.data(), static_cast<const void*>(&header), 32);
-  std::memcpy(block.data() + 32, static_cast<const void*>(input), sizeof(input));
+  const auto block = RegionBlock({{5, 5, 8, 8}, {0, 0, 4, 4}, {2, 2, 6, 6}, {0, 0, 0, 9}, {4, 0, 6, 2}}, RECT{});
   HRGN region = ExtCreateRegion(nullptr, DWORD(block.size()), reinterpret_cast<const RGNDATA*>(block.data()));
   ASSERT_NE(region, nullptr);
   const auto rects = RectsOf(region);
