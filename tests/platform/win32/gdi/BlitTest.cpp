@@ -43,20 +43,26 @@ TEST(BitBlt, EveryRasterOperationCombinesPatternSourceAndDestinationPerPixel) {
       {"WHITENESS", WHITENESS, [](auto, auto, auto) { return 0xFFFFFFFFu; }},
   };
   for (const RopCase& c : cases) {
-    SCOPED_TRACE(c.name);
-    Canvas source(8, 8);
-    source.CoordinateCode();
-    Canvas target(10, 10);
-    for (int y = 0; y < 10; ++y)
-      for (int x = 0; x < 10; ++x) target.at(x, y) = DestinationValue(x, y);
-    gditest::Selected brush(target.dc(), CreateSolidBrush(RGB(0x12, 0x34, 0x56)));
-    ASSERT_TRUE(BitBlt(target.dc(), 2, 3, 5, 4, source.dc(), 1, 2, c.rop));
-    for (int y = 0; y < 10; ++y) {
-      for (int x = 0; x < 10; ++x) {
-        const bool inside = x >= 2 && x < 7 && y >= 3 && y < 7;
-        const std::uint32_t want =
-            inside ? c.expected(p, Canvas::Coded(x - 2 + 1, y - 3 + 2), DestinationValue(x, y)) : DestinationValue(x, y);
-        ASSERT_EQ(target.at(x, y), want) << "at " << x << "," << y;
+    for (int factor : {1, 2}) {
+      SCOPED_TRACE(std::string(c.name) + (factor == 1 ? " exact (BitBlt)" : " doubled (StretchBlt)"));
+      Canvas source(8, 8);
+      source.CoordinateCode();
+      Canvas target(14, 12);
+      for (int y = 0; y < 12; ++y)
+        for (int x = 0; x < 14; ++x) target.at(x, y) = DestinationValue(x, y);
+      gditest::Selected brush(target.dc(), CreateSolidBrush(RGB(0x12, 0x34, 0x56)));
+      if (factor == 1)
+        ASSERT_TRUE(BitBlt(target.dc(), 2, 3, 5, 4, source.dc(), 1, 2, c.rop));
+      else
+        ASSERT_TRUE(StretchBlt(target.dc(), 2, 3, 10, 8, source.dc(), 1, 2, 5, 4, c.rop));
+      for (int y = 0; y < 12; ++y) {
+        for (int x = 0; x < 14; ++x) {
+          const bool inside = x >= 2 && x < 2 + 5 * factor && y >= 3 && y < 3 + 4 * factor;
+          const std::uint32_t want =
+              inside ? c.expected(p, Canvas::Coded(1 + (x - 2) / factor, 2 + (y - 3) / factor), DestinationValue(x, y))
+                     : DestinationValue(x, y);
+          ASSERT_EQ(target.at(x, y), want) << "at " << x << "," << y;
+        }
       }
     }
   }
