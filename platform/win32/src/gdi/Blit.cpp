@@ -1,0 +1,241 @@
+// Block transfers: nearest-neighbour mapping, raster operations, colour keys, alpha and format changes.
+#include "Blit.h"
+
+#include <algorithm>
+#include <climits>
+#include <cstring>
+#include <vector>
+
+#include "GdiInternal.h"
+#include "Paint.h"
+
+namespace platform::gdi {
+namespace {
+
+struct Axis {
+  long long start;
+  long long length;
+  bool mirrored;
+};
+
+// A negative extent covers start + length + 1 .. start + 1, drawn in reverse.
+Axis Normalize(long long start, long long length) {
+  if (length < 0) return Axis{start + length + 1, -length, true};
+  return Axis{start, length, false};
+}
+
+// Source indices [first, last) for each destination index; first = -1 where nothing is read.
+struct Range {
+  long long first = -1;
+  long long last = -1;
+};
+
+std::vector<Range> MapAxis(long long from, long long to, const Axis& dst, const Axis& src, bool mirrored, bool combine,
+                           long long sourceLimit) {
+  std::vector<Range> map(std::size_t(std::max(0LL, to - from)));
+  for (long long p = from; p < to; ++p) {
+    const long long i = p - dst.start;
+    long long a = i * src.length / dst.length;
+    long long b = combine ? std::max(a + 1, (i + 1) * src.length / dst.length) : a + 1;
+    if (mirrored) {
+      const long long ma = src.length - b, mb = src.length - a;
+      a = ma;
+      b = mb;
+    }
+    a = std::max(src.start + a, 0LL);
+    b = std::min(src.start + b, sourceLimit);
+    if (a < b) map[std::size_t(p - from)] = Range{a, b};
+  }
+  return map;
+}
+
+LONG ClampCoordinate(long long v) {
+  return LONG(std::clamp<long long>(v, -Region::kCoordinateLimit, Region::kCoordinateLimit));
+}
+
+std::uint32_t Channel(std::uint32_t v, int shift) { return (v >> shift) & 0xFF; }
+
+std::uint32_t AlphaOver(std::uint32_t s, std::uint32_t d, std::uint32_t constant, bool sourceAlpha) {
+  std::uint32_t result = 0;
+  if (sourceAlpha) {
+    const std::uint32_t sa = (Channel(s, 24) * constant + 127) / 255;
+    for (int shift = 0; shift < 32; shift += 8) {
+      const std::uint32_t sc = (Channel(s, shift) * constant + 127) / 255;
+      const std::uint32_t v = std::min(255u, sc + (Channel(d, shift) * (255 - sa) + 127) / 255);
+      result |= v << shift;
+    }
+    return result;
+  }
+  for (int shift = 0; shift < 32; shift += 8) {
+    const std::uint32_t v = (Channel(s, shift) * constant + Channel(d, shift) * (255 - constant) + 127) / 255;
+    result |= v << shift;
+  }
+  return result;
+}
+
+}  // namespace
+
+void Blit(const DeviceContext& dst, long long x, long long y, long long width, long long height,
+          const BlitSource* source, const BlitOptions& options) {
+  if (!dst.surface() || width == 0 || height == 0) return;
+  Surface& out = *dst.surface();
+  const Axis ax = Normalize(dst.SurfaceX(x), width), ay = Normalize(dst.SurfaceY(y), height);
+  const Region& clip = dst.SurfaceClip();
+  if (clip.empty()) return;
+  const RECT area = Intersect(clip.bounds(), RECT{ClampCoordinate(ax.start), ClampCoordinate(ay.start),
+                                                  ClampCoordinate(ax.start + ax.length),
+                                                  ClampCoordinate(ay.start + ay.length)});
+  if (IsEmpty(area)) return;
+
+  const bool usesSource = options.mode != BlitMode::Rop || Rop3UsesSource(options.rop);
+  const bool usesPattern = options.mode == BlitMode::Rop && Rop3UsesPattern(options.rop);
+  const PaintSource pattern =
+      usesPattern ? BrushSource(dst, static_cast<const BrushObject*>(dst.state().brush.get())) : SolidSource(dst, 0);
+  if (!usesSource) {
+    clip.ForEachRectIn(area, [&](const RECT& piece) { PaintSurfaceRect(out, piece, pattern, options.rop); });
+    return;
+  }
+  if (!source || !source->surface || source->width == 0 || source->height == 0) return;
+  if (usesPattern && pattern.kind == PaintSource::Kind::None) return;
+
+  const Axis sx = Normalize(source->x, source->width), sy = Normalize(source->y, source->height);
+  const int stretchMode = dst.state().stretchMode;
+  const bool andOr = options.mode == BlitMode::Rop && (stretchMode == BLACKONWHITE || stretchMode == WHITEONBLACK);
+  const std::vector<Range> columns = MapAxis(area.left, area.right, ax, sx, ax.mirrored != sx.mirrored,
+                                             andOr && sx.length > ax.length, source->surface->width());
+  const std::vector<Range> rows = MapAxis(area.top, area.bottom, ay, sy, ay.mirrored != sy.mirrored,
+                                          andOr && sy.length > ay.length, source->surface->height());
+
+  // Reading and writing the same surface: read from a copy of the part that is read.
+  const Surface* in = source->surface;
+  std::shared_ptr<Surface> snapshot;
+  long long offsetX = 0, offsetY = 0;
+  if (in == &out) {
+    RECT needed{INT_MAX, INT_MAX, INT_MIN, INT_MIN};
+    for (const Range& c : columns)
+      if (c.first >= 0) {
+        needed.left = std::min<LONG>(needed.left, LONG(c.first));
+        needed.right = std::max<LONG>(needed.right, LONG(c.last));
+      }
+    for (const Range& r : rows)
+      if (r.first >= 0) {
+        needed.top = std::min<LONG>(needed.top, LONG(r.first));
+        needed.bottom = std::max<LONG>(needed.bottom, LONG(r.last));
+      }
+    if (IsEmpty(needed)) return;
+    snapshot = Surface::Create(needed.right - needed.left, needed.bottom - needed.top, PixelFormat::Bgra32);
+    if (!snapshot) return;
+    std::vector<std::uint32_t> scratch(std::size_t(snapshot->width()));
+    for (int r = needed.top; r < needed.bottom; ++r)
+      snapshot->StoreRow(r - needed.top, 0, snapshot->width(),
+                         in->LoadRow(r, needed.left, snapshot->width(), scratch.data()));
+    in = snapshot.get();
+    offsetX = needed.left;
+    offsetY = needed.top;
+  }
+
+  // Format conversion: a monochrome source takes the destination's text (0 bits) and background
+  // (1 bits) colours; a colour source turns white where it has the source DC's background colour.
+  const bool sourceMono = source->surface->format() == PixelFormat::Mono1;
+  const bool targetMono = out.format() == PixelFormat::Mono1;
+  const std::uint32_t textValue = out.Representable(PixelFromColorref(dst.state().textColor & 0xFFFFFF));
+  const std::uint32_t backValue = out.Representable(PixelFromColorref(dst.state().backgroundColor & 0xFFFFFF));
+  const std::uint32_t sourceBack =
+      source->dc ? PixelFromColorref(source->dc->state().backgroundColor & 0xFFFFFF) : 0;
+  const bool converts = sourceMono != targetMono;
+  auto convert = [&](std::uint32_t v) -> std::uint32_t {
+    if (sourceMono && !targetMono) return (v & 0x00FFFFFF) ? backValue : textValue;
+    if (!sourceMono && targetMono) {
+      if (source->dc) return (v & 0x00FFFFFF) == sourceBack ? 0x00FFFFFF : 0;
+      return out.Representable(v);
+    }
+    return v;
+  };
+  auto patternAt = [&](long long px, long long py) -> std::uint32_t {
+    if (pattern.kind != PaintSource::Kind::Tile) return pattern.solid;
+    long long tx = (px - pattern.phaseX) % pattern.tileWidth, ty = (py - pattern.phaseY) % pattern.tileHeight;
+    if (tx < 0) tx += pattern.tileWidth;
+    if (ty < 0) ty += pattern.tileHeight;
+    return pattern.tile[std::size_t(ty * pattern.tileWidth + tx)];
+  };
+
+  const int inWidth = in->width();
+  std::vector<std::uint32_t> loadScratch(static_cast<std::size_t>(inWidth));
+  std::vector<std::uint32_t> combined(static_cast<std::size_t>(inWidth));
+  std::vector<std::uint32_t> outScratch(out.isBgra32() ? 0 : std::size_t(area.right - area.left));
+  const bool orScans = stretchMode == WHITEONBLACK;
+  const bool plainCopy = options.mode == BlitMode::Rop && options.rop == 0xCC && !converts;
+  const bool straightCopy = plainCopy && out.isBgra32() && ax.length == sx.length && ax.mirrored == sx.mirrored;
+  const bool gatherCopy = plainCopy && out.isBgra32() && sx.length <= ax.length;
+  Range loaded;
+  const std::uint32_t* sourceRow = nullptr;
+
+  clip.ForEachRectIn(area, [&](const RECT& piece) {
+    const int pieceWidth = piece.right - piece.left;
+    for (int py = piece.top; py < piece.bottom; ++py) {
+      const Range& rowRange = rows[std::size_t(py - area.top)];
+      if (rowRange.first < 0) continue;
+      if (rowRange.first != loaded.first || rowRange.last != loaded.last) {
+        sourceRow = in->LoadRow(int(rowRange.first - offsetY), 0, inWidth, loadScratch.data());
+        if (rowRange.last - rowRange.first > 1) {
+          std::copy(sourceRow, sourceRow + inWidth, combined.begin());
+          for (long long r = rowRange.first + 1; r < rowRange.last; ++r) {
+            const std::uint32_t* more = in->LoadRow(int(r - offsetY), 0, inWidth, loadScratch.data());
+            for (std::size_t i = 0; i < combined.size(); ++i)
+              combined[i] = orScans ? combined[i] | more[i] : combined[i] & more[i];
+          }
+          sourceRow = combined.data();
+        }
+        loaded = rowRange;
+      }
+      if (straightCopy) {
+        // Unscaled 32-bit copies move whole runs; columns whose source lies outside are skipped.
+        int px = piece.left;
+        while (px < piece.right && columns[std::size_t(px - area.left)].first < 0) ++px;
+        int end = px;
+        while (end < piece.right && columns[std::size_t(end - area.left)].first >= 0) ++end;
+        if (px < end)
+          std::memmove(out.Row32(py, px), sourceRow + (columns[std::size_t(px - area.left)].first - offsetX),
+                       std::size_t(end - px) * 4);
+        continue;
+      }
+      if (gatherCopy) {
+        // Scaled 32-bit copies: a row that reads the same source row as the row above repeats it.
+        std::uint32_t* target = out.Row32(py, piece.left);
+        if (py > piece.top && rows[std::size_t(py - 1 - area.top)].first == rowRange.first) {
+          std::memcpy(target, out.Row32(py - 1, piece.left), std::size_t(pieceWidth) * 4);
+          continue;
+        }
+        const Range* column = &columns[std::size_t(piece.left - area.left)];
+        const std::uint32_t* from = sourceRow - offsetX;
+        for (int i = 0; i < pieceWidth; ++i)
+          if (column[i].first >= 0) target[i] = from[column[i].first];
+        continue;
+      }
+      std::uint32_t* target = out.Row32(py, piece.left);
+      if (!target) target = const_cast<std::uint32_t*>(out.LoadRow(py, piece.left, pieceWidth, outScratch.data()));
+      for (int px = piece.left; px < piece.right; ++px) {
+        const Range& column = columns[std::size_t(px - area.left)];
+        if (column.first < 0) continue;
+        std::uint32_t raw = sourceRow[column.first - offsetX];
+        for (long long c = column.first + 1; c < column.last; ++c)
+          raw = orScans ? raw | sourceRow[c - offsetX] : raw & sourceRow[c - offsetX];
+        std::uint32_t& d = target[px - piece.left];
+        switch (options.mode) {
+          case BlitMode::Rop:
+            d = plainCopy ? raw : ApplyRop3(options.rop, patternAt(px, py), convert(raw), d);
+            break;
+          case BlitMode::Transparent:
+            if ((raw & 0x00FFFFFF) != (options.key & 0x00FFFFFF)) d = convert(raw);
+            break;
+          case BlitMode::Alpha:
+            d = AlphaOver(convert(raw), d, options.constantAlpha, options.sourceAlpha);
+            break;
+        }
+      }
+      if (!out.isBgra32()) out.StoreRow(py, piece.left, pieceWidth, target);
+    }
+  });
+}
+
+}  // namespace platform::gdi
