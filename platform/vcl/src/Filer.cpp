@@ -227,8 +227,14 @@ void TReader::DefineBinaryProperty(const std::string& name, const TStreamProc& r
   read(data);
 }
 
+bool TReader::EndOfNames() {
+  const std::uint8_t byte = stream_.ReadByte();
+  stream_.Seek(-1, soCurrent);
+  return byte == 0;
+}
+
 void TReader::ReadProperties(TPersistent* instance) {
-  while (!EndOfList()) {
+  while (!EndOfNames()) {
     const std::string name = ReadIdent();
     const std::string savedName = propName_;
     const bool savedFound = propFound_;
@@ -286,7 +292,7 @@ TComponent* TReader::ReadComponent() {
 
 void TReader::ReadData(TComponent* component) {
   ReadProperties(component);
-  while (!EndOfList()) {
+  while (!EndOfNames()) {
     TComponent* savedOwner = Owner;
     TComponent* savedParent = Parent;
     Owner = component->GetChildOwner();

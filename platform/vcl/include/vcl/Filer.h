@@ -127,6 +127,8 @@ class TReader : public TFiler {
   TValueType ReadValue();
   void Expect(TValueType type);
   std::string ReadIdent();
+  // True at the end of a list of names (properties or components).
+  bool EndOfNames();
   std::uint32_t ReadLength();
 
   std::string propName_;
