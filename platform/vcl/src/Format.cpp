@@ -138,7 +138,7 @@ std::string FloatToStrF(double value, TFloatFormat format, int precision, int di
   switch (format) {
     case ffGeneral: {
       if (d.digits.empty()) return "0";
-      if (d.exponent <= precision && d.exponent >= -4) {
+      if (d.exponent <= precision && d.exponent >= -3) {
         std::string text = sign;
         if (d.exponent <= 0) {
           text += "0";
@@ -274,13 +274,13 @@ std::string FormatArgs(const std::string& format, const std::vector<TVarRec>& ar
       continue;
     }
     // [index ":"]
-    size_t save = i;
-    int number = 0;
-    if (readNumber(number) && i < format.size() && format[i] == ':') {
-      next = size_t(number);
+    size_t digitsEnd = i;
+    while (digitsEnd < format.size() && format[digitsEnd] >= '0' && format[digitsEnd] <= '9') ++digitsEnd;
+    if (digitsEnd > i && digitsEnd < format.size() && format[digitsEnd] == ':') {
+      int index = 0;
+      readNumber(index);
+      next = size_t(index);
       ++i;
-    } else {
-      i = save;
     }
     bool leftAlign = false;
     if (i < format.size() && format[i] == '-') {
