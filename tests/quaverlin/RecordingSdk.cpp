@@ -261,10 +261,8 @@ class FakeOutput final : public FakeBag<realsdk::IOutputProfile> {
   Result AddDestination(realsdk::IDestination* destination) override {
     auto* own = dynamic_cast<FakeDestination*>(destination);
     std::string shown = own ? own->contents() : "?";
-    if (own) tempDir = std::get<std::string>(own->values().at("tempDir"));
     return Record("output.addDestination " + shown);
   }
-  std::string tempDir;
 };
 
 class FakeAudience final : public FakeBag<realsdk::IAudience> {
