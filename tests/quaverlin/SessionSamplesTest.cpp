@@ -2,6 +2,7 @@
 // fake SDK.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <functional>
 
 #include "RecordingSdk.h"
@@ -178,6 +179,36 @@ TEST_F(SessionSamples, FreeingARunningSessionEndsTheEncodeAndReleasesEverything)
   EXPECT_EQ(TheRecorder().linesStartingWith({"events.unsubscribe"}).size(), 1u);
   EXPECT_EQ(TheRecorder().jobsAlive, 0);
   EXPECT_EQ(TheRecorder().factoriesAlive, 0);
+}
+
+TEST_F(SessionSamples, EachSessionHasItsOwnTemporaryFolderRemovedAtTheEnd) {
+  auto tempFolderOf = [] {
+    for (const std::string& line : TheRecorder().linesStartingWith({"build destination"})) {
+      const auto at = line.find("tempDir=") + 8;
+      return line.substr(at, line.find('}', at) - at);
+    }
+    return std::string();
+  };
+  TheRecorder().switches.writesFile.clear();
+  Handle first;
+  Real_SetInputParms(first, 0, 1, 0, 0, 0.0, 2, 1000, 2);
+  Real_SetParamsMode(first, 0);
+  ASSERT_TRUE(Real_BeginEncoding(first));
+  const std::string firstFolder = tempFolderOf();
+  TheRecorder().clear();
+  Handle second;
+  Real_SetInputParms(second, 0, 1, 0, 0, 0.0, 2, 1000, 2);
+  Real_SetParamsMode(second, 0);
+  ASSERT_TRUE(Real_BeginEncoding(second));
+  const std::string secondFolder = tempFolderOf();
+  ASSERT_FALSE(firstFolder.empty());
+  EXPECT_NE(firstFolder, secondFolder);
+  EXPECT_TRUE(std::filesystem::is_directory(firstFolder));
+  testsupport::WriteFile(firstFolder + "Temp0001.tmp", std::string(77, 'x'));
+  EXPECT_EQ(Real_GetOutputSize(first), 77u) << "before the job names its file, its temporary file counts";
+  EXPECT_TRUE(Real_EndEncoding(first));
+  EXPECT_FALSE(std::filesystem::exists(firstFolder));
+  EXPECT_TRUE(std::filesystem::is_directory(secondFolder));
 }
 
 TEST_F(SessionSamples, OutputSizeIsTheNamedFileAndStaysAfterTheEnd) {
