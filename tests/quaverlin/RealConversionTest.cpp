@@ -2,7 +2,9 @@
 // reading the frame numbers back from the decoded pictures.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <filesystem>
+#include <thread>
 
 #include "SessionTestSupport.h"
 #include "brisklet/FrameLayout.h"
@@ -183,6 +185,41 @@ TEST_F(RealConversion, TwoPassesUseTheAnalysisStatistics) {
   EXPECT_EQ(probe.firstOfType("video")->get("codec_name"), "rv20");
   EXPECT_EQ(probe.firstOfType("audio")->get("codec_name"), "ac3");
   EXPECT_EQ(FrameNumbers(path, 128, 96), Sequence(12));
+}
+
+TEST_F(RealConversion, VideoAndAudioFromTwoThreadsWhileTheSizeIsPolled) {
+  const std::string path = folder_ / "threads.rm";
+  Handle h;
+  Configure(h, path, brisklet::kIYUV, 64, 48, 2, CodecIndex("44 Kbps Music - RealAudio(music)"));
+  ASSERT_TRUE(Real_BeginEncoding(h));
+  std::atomic<bool> done{false};
+  std::atomic<int> failures{0};
+  std::thread video([&] {
+    for (int i = 0; i < 24; ++i) {
+      const std::vector<std::uint8_t> frame = quaverlintest::NumberedFrame(brisklet::kIYUV, 64, 48, i);
+      if (!Real_EncodeVideoSample(h, frame.data(), i / kFps, (i + 1) / kFps)) ++failures;
+    }
+  });
+  std::thread audio([&] {
+    const int perBlock = kRate / 10;
+    for (int i = 0; i < 20; ++i) {
+      const std::vector<std::int16_t> samples = quaverlintest::Sine(kRate, 2, long(i) * perBlock, perBlock);
+      if (!Real_EncodeAudioSample(h, samples.data(), int(samples.size() * 2), i * 0.1, (i + 1) * 0.1)) ++failures;
+    }
+  });
+  std::thread progress([&] {
+    while (!done) Real_GetOutputSize(h);
+  });
+  video.join();
+  audio.join();
+  EXPECT_TRUE(Real_EndEncoding(h));
+  done = true;
+  progress.join();
+  EXPECT_EQ(failures, 0);
+  const testsupport::ProbedFile probe = testsupport::Ffprobe(path);
+  ASSERT_TRUE(probe.ok);
+  EXPECT_EQ(probe.countOfType("video"), 1);
+  EXPECT_EQ(probe.countOfType("audio"), 1);
 }
 
 TEST_F(RealConversion, AudienceModeEncodesForATemplate) {
