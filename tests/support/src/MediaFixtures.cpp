@@ -27,10 +27,12 @@ using V = FixtureVideoStream;
 using A = FixtureAudioStream;
 using M = MediaFixture;
 
+// Picture n sits at n / rate in every file: the AVI recipes keep the muxer from shifting the
+// pictures to make room for the MP3 encoder's delay.
 const std::vector<Recipe>& Recipes() {
   static const std::vector<Recipe> recipes = {
       {{M::kAvi, "avi", "clip.avi", true, 25, 100, 4, {V{128, 96, "mpeg4"}}, {A{44100, 2, "mp3"}}},
-       {"-c:v", "mpeg4", "-q:v", "3", "-c:a", "libmp3lame", "-b:a", "128k"}},
+       {"-c:v", "mpeg4", "-q:v", "3", "-c:a", "libmp3lame", "-b:a", "128k", "-avoid_negative_ts", "disabled"}},
       {{M::kMp4, "mp4", "clip.mp4", true, 25, 100, 4, {V{128, 96, "mpeg4"}}, {A{44100, 2, "aac"}}},
        {"-c:v", "mpeg4", "-q:v", "3", "-c:a", "aac", "-b:a", "128k"}},
       {{M::kMkv, "mkv", "clip.mkv", true, 25, 100, 4, {V{128, 96, "h264"}}, {A{48000, 2, "vorbis"}}},
@@ -61,7 +63,7 @@ const std::vector<Recipe>& Recipes() {
        Finish::kCutToHalf},
       {{M::kTruncatedAvi, "truncated_avi", "truncated.avi", true, 25, 100, 4, {V{128, 96, "mpeg4"}},
         {A{44100, 2, "mp3"}}},
-       {"-c:v", "mpeg4", "-q:v", "3", "-c:a", "libmp3lame", "-b:a", "128k"},
+       {"-c:v", "mpeg4", "-q:v", "3", "-c:a", "libmp3lame", "-b:a", "128k", "-avoid_negative_ts", "disabled"},
        Finish::kCutToHalf},
       {{M::kTextFile, "text_file", "notes.txt", false, 0, 0, 0, {}, {}}, {}, Finish::kText},
   };
