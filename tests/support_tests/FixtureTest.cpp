@@ -43,7 +43,6 @@ TEST_P(MediaFixtureFrames, CarryTheirNumbers) {
   std::string error;
   const std::string path = testsupport::FixturePath(fixture.id, &error);
   ASSERT_FALSE(path.empty()) << error;
-  if (fixture.video.empty() || !fixture.readable) GTEST_SKIP() << "no pictures to read";
   const auto& video = fixture.video[0];
   const auto frames = testsupport::DecodeLumaFrames(path, video.width, video.height);
   if (fixture.id == testsupport::MediaFixture::kTruncatedAvi) {
@@ -56,7 +55,14 @@ TEST_P(MediaFixtureFrames, CarryTheirNumbers) {
     EXPECT_EQ(testsupport::ReadFrameNumber(frames[i], video.width, video.height), int(i)) << "frame " << i;
 }
 
-INSTANTIATE_TEST_SUITE_P(All, MediaFixtureFrames, testing::ValuesIn(testsupport::MediaFixtures()),
+std::vector<testsupport::MediaFixtureInfo> WithPictures() {
+  std::vector<testsupport::MediaFixtureInfo> fixtures;
+  for (const auto& fixture : testsupport::MediaFixtures())
+    if (fixture.readable && !fixture.video.empty()) fixtures.push_back(fixture);
+  return fixtures;
+}
+
+INSTANTIATE_TEST_SUITE_P(All, MediaFixtureFrames, testing::ValuesIn(WithPictures()),
                          [](const testing::TestParamInfo<testsupport::MediaFixtureInfo>& param) {
                            return param.param.name;
                          });

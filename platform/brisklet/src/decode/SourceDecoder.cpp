@@ -36,6 +36,11 @@ void SourceDecoder::Release() {
 
 bool SourceDecoder::OnLoopThread() const { return loopThread_ == std::this_thread::get_id(); }
 
+void SourceDecoder::AwaitEndingLoop(std::unique_lock<std::mutex>& lock) {
+  if (activity_ == Activity::Looping && ending_ && !OnLoopThread())
+    changed_.wait(lock, [&] { return activity_ != Activity::Looping; });
+}
+
 void SourceDecoder::JoinPreviewThread() {
   if (previewThread_.joinable() && previewThread_.get_id() != std::this_thread::get_id()) previewThread_.join();
 }
@@ -51,7 +56,8 @@ BriskletResult SourceDecoder::Open(const BriskletDecodeParams* params) {
     return 1;
   }
   {
-    std::lock_guard lock(mutex_);
+    std::unique_lock lock(mutex_);
+    AwaitEndingLoop(lock);
     if (activity_ != Activity::Idle) {
       kLog("decoder open refused: the decoder is busy");
       return 1;
@@ -114,7 +120,7 @@ BriskletResult SourceDecoder::SetRange(double startSeconds, double endSeconds) {
   std::lock_guard lock(mutex_);
   rangeStart_ = startSeconds >= 0 ? startSeconds : -1.0;
   rangeEnd_ = endSeconds >= 0 ? endSeconds : -1.0;
-  if (activity_ == Activity::Looping) {
+  if (LoopRunning()) {
     kLog("decode range takes effect at the next start");
   } else {
     prepared_ = false;
@@ -137,7 +143,7 @@ BriskletResult SourceDecoder::SelectStream(int index, bool video) {
   int& entry = video ? videoEntry_ : audioEntry_;
   if (entry == index) return 0;
   entry = index;
-  if (activity_ != Activity::Looping) {
+  if (!LoopRunning()) {
     prepared_ = false;
   } else if (mode_ == Mode::Preview) {
     streamsChanged_ = true;
@@ -175,7 +181,8 @@ bool SourceDecoder::PrepareSession() {
 }
 
 BriskletResult SourceDecoder::Prepare() {
-  std::lock_guard lock(mutex_);
+  std::unique_lock lock(mutex_);
+  AwaitEndingLoop(lock);
   if (!opened_ || activity_ != Activity::Idle) {
     kLog(opened_ ? "decoder prepare refused: the decoder is busy" : "decoder prepare refused: no source open");
     return 1;
@@ -221,6 +228,7 @@ bool SourceDecoder::BeginLoop(Mode mode, std::unique_lock<std::mutex>& lock) {
 BriskletResult SourceDecoder::Run() {
   {
     std::unique_lock lock(mutex_);
+    AwaitEndingLoop(lock);
     if (!BeginLoop(Mode::Conversion, lock)) return 1;
     loopThread_ = std::this_thread::get_id();
   }
@@ -236,9 +244,11 @@ BriskletResult SourceDecoder::Run() {
 BriskletResult SourceDecoder::StartPreview(void* /*window: the callers paint the frames themselves*/) {
   {
     std::unique_lock lock(mutex_);
-    if (activity_ == Activity::Looping && mode_ == Mode::Preview && !stopRequested_) {
+    AwaitEndingLoop(lock);
+    if (LoopRunning() && mode_ == Mode::Preview && !stopRequested_) {
       if (pauseRequested_) {
         pauseRequested_ = false;
+        rebase_ = true;
         state_ = kPreviewing;
         WakeLoop();
       }
@@ -280,6 +290,7 @@ BriskletResult SourceDecoder::StartPreview(void* /*window: the callers paint the
 // With the lock held.
 void SourceDecoder::FinishLoop() {
   activity_ = Activity::Idle;
+  ending_ = false;
   loopThread_ = std::thread::id();
   stopRequested_ = pauseRequested_ = streamsChanged_ = false;
   seekRequest_.reset();
@@ -299,7 +310,11 @@ BriskletResult SourceDecoder::RunLoop() {
     state_ = kStopped;
     return 0;
   }
-  state_ = end == LoopEnd::Failed ? kFailed : kStopped;
+  {
+    std::lock_guard lock(mutex_);
+    ending_ = true;
+    state_ = end == LoopEnd::Failed ? kFailed : kStopped;
+  }
   if (params_.endCallback) params_.endCallback();
   return end == LoopEnd::Failed ? 1 : 0;
 }
@@ -360,8 +375,8 @@ bool SourceDecoder::HandleControls(LoopEnd* end) {
       seekRequest_.reset();
       lock.unlock();
       session_->SeekTo(target);
-      rebase_ = true;
       lock.lock();
+      rebase_ = true;
       showOneWhilePaused_ = pauseRequested_ && videoDecoded_;
       continue;
     }
@@ -421,7 +436,7 @@ bool SourceDecoder::DeliverAudio(double startSeconds, double stopSeconds, std::u
 
 BriskletResult SourceDecoder::Pause() {
   std::lock_guard lock(mutex_);
-  if (activity_ != Activity::Looping || stopRequested_) return 1;
+  if (!LoopRunning() || stopRequested_) return 1;
   pauseRequested_ = true;
   state_ = kPaused;
   WakeLoop();
@@ -430,8 +445,9 @@ BriskletResult SourceDecoder::Pause() {
 
 BriskletResult SourceDecoder::Resume() {
   std::lock_guard lock(mutex_);
-  if (activity_ != Activity::Looping || !pauseRequested_) return 1;
+  if (!LoopRunning() || !pauseRequested_) return 1;
   pauseRequested_ = false;
+  rebase_ = true;  // a pause holds the media clock, whether or not the loop saw it
   state_ = mode_ == Mode::Preview ? kPreviewing : kDecoding;
   WakeLoop();
   return 0;
@@ -469,7 +485,7 @@ BriskletResult SourceDecoder::SetPosition(double seconds) {
   std::lock_guard lock(mutex_);
   if (!opened_) return 1;
   position_ = seconds;
-  if (activity_ == Activity::Looping) {
+  if (LoopRunning()) {
     seekRequest_ = seconds;
     WakeLoop();
   } else {

@@ -78,6 +78,10 @@ class SourceDecoder final : public BriskletDecoder, private DecodeSink {
   bool DeliverVideo(double startSeconds, double stopSeconds, std::uint8_t* frame) override;
   bool DeliverAudio(double startSeconds, double stopSeconds, std::uint8_t* data, int byteLength) override;
   bool OnLoopThread() const;
+  // A loop that pause, seek and stream choice still reach: not one making its end callback.
+  bool LoopRunning() const { return activity_ == Activity::Looping && !ending_; }
+  // Waits for a loop in its end callback to finish, so that a new start follows it cleanly.
+  void AwaitEndingLoop(std::unique_lock<std::mutex>& lock);
   void JoinPreviewThread();
   void WakeLoop();
 
@@ -104,6 +108,8 @@ class SourceDecoder final : public BriskletDecoder, private DecodeSink {
   bool streamsChanged_ = false;
   std::optional<double> seekRequest_;
   bool releaseWhenDone_ = false;
+  bool ending_ = false;  // the loop has ended and is making its end callback
+  bool rebase_ = true;  // the preview clock starts afresh at the next item (start, resume, seek)
 
   std::atomic<int> state_{kStopped};
   std::atomic<double> position_{0.0};
@@ -113,7 +119,6 @@ class SourceDecoder final : public BriskletDecoder, private DecodeSink {
   std::unique_ptr<DecodeSession> session_;
   bool videoDecoded_ = false;
   bool showOneWhilePaused_ = false;
-  bool rebase_ = true;
   std::int64_t baseClockMs_ = 0;
   double baseMediaSeconds_ = 0;
 

@@ -56,7 +56,7 @@ bool DecodeRecorder::OnFormat(BriskletMediaInfo* info) {
     self->formatCalls_++;
   }
   self->Leave();
-  return true;
+  return !self->refuseFormat_;
 }
 
 bool DecodeRecorder::OnVideo(double start, double stop, std::uint8_t* frame) {

@@ -50,6 +50,8 @@ class DecodeRecorder {
   void OnEachFrame(std::function<void(int count)> action) { onFrame_ = std::move(action); }
   // Runs inside the end callback.
   void OnEndCall(std::function<void()> action) { onEnd_ = std::move(action); }
+  // The format callback answers false.
+  void RefuseFormat() { refuseFormat_ = true; }
   // Keeps a copy of every frame.
   void KeepFrames() { keepFrames_ = true; }
   std::vector<std::string> keptFrames() const;
@@ -91,6 +93,7 @@ class DecodeRecorder {
   std::function<void(int)> onFrame_;
   std::function<void()> onEnd_;
   bool keepFrames_ = false;
+  bool refuseFormat_ = false;
   std::vector<std::string> kept_;
 };
 

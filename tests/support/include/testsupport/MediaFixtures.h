@@ -4,6 +4,7 @@
 // tone rises in pitch each second.
 #pragma once
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -51,6 +52,9 @@ struct MediaFixtureInfo {
   std::vector<FixtureVideoStream> video;
   std::vector<FixtureAudioStream> audio;
 };
+
+// Test parameters print as the fixture's name.
+inline void PrintTo(const MediaFixtureInfo& info, std::ostream* out) { *out << info.name; }
 
 // Every fixture, in the order of MediaFixture.
 const std::vector<MediaFixtureInfo>& MediaFixtures();
