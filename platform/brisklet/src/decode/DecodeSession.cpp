@@ -60,7 +60,10 @@ bool DecodeSession::OpenTrack(Track& track, int streamIndex, double framesPerSec
   int result = context ? avcodec_parameters_to_context(context.get(), stream->codecpar) : AVERROR(ENOMEM);
   if (result >= 0) {
     context->pkt_timebase = stream->time_base;
-    context->thread_count = 0;  // as many as the machine has
+    // One thread: the decoder's own worker threads hold pictures back (a preview would answer a
+    // seek later) and hand buffers over through atomics that the race checker cannot follow;
+    // the encoder, not the decoder, is what takes the time in a conversion.
+    context->thread_count = 1;
     result = avcodec_open2(context.get(), codec, nullptr);
   }
   if (result < 0) {
