@@ -69,6 +69,8 @@ bool FramePacker::Scale(const AVFrame* frame) {
   scaler_.reset(sws_getCachedContext(scaler_.release(), frame->width, frame->height, sourceFormat, width_, height_,
                                      targetFormat, flags, nullptr, nullptr, nullptr));
   if (!scaler_) {
+    if (warned_) return false;
+    warned_ = true;
     kLog.printf("cannot convert %dx%d %s pictures to format %d at %dx%d", frame->width, frame->height,
                 av_get_pix_fmt_name(sourceFormat), format_, width_, height_);
     return false;
@@ -94,7 +96,8 @@ bool FramePacker::Scale(const AVFrame* frame) {
   }
   const int rows = sws_scale(scaler_.get(), frame->data, frame->linesize, 0, frame->height, planes, strides);
   if (rows <= 0) {
-    kLog.printf("converting a %dx%d picture failed", frame->width, frame->height);
+    if (!warned_) kLog.printf("converting a %dx%d picture failed", frame->width, frame->height);
+    warned_ = true;
     return false;
   }
   if (IsBottomUp(format_)) {

@@ -30,6 +30,7 @@ class FramePacker {
   std::vector<std::uint8_t> frame_;
   std::vector<std::uint8_t> topDown_;  // RGB rows before they are turned bottom to top
   SwsPtr scaler_;
+  bool warned_ = false;  // a picture that cannot be converted is logged once, not per frame
 };
 
 }  // namespace brisklet::decode

@@ -305,6 +305,8 @@ BriskletResult SourceDecoder::RunLoop() {
     kLog.printf("decoding \"%s\" failed: %s", path_.c_str(), error.what());
     end = LoopEnd::Failed;
   }
+  if (session_ && session_->skipped() > 0)
+    kLog.printf("\"%s\": %d damaged packets or pictures skipped", path_.c_str(), session_->skipped());
   session_.reset();
   if (end == LoopEnd::Stopped) {
     state_ = kStopped;

@@ -218,6 +218,14 @@ PacedPreview OpenPreview(MediaFixture fixture, DecodeRecorder& recorder) {
   return preview;
 }
 
+// Playing, with its first picture handed out and waiting for the clock.
+PacedPreview StartedPreview(MediaFixture fixture, DecodeRecorder& recorder) {
+  PacedPreview preview = OpenPreview(fixture, recorder);
+  EXPECT_EQ(preview.decoder->StartPreview(nullptr), 0);
+  EXPECT_TRUE(preview.clock->WaitUntilBlocked());
+  return preview;
+}
+
 TEST(Preview, PlaysInRealTimeOnTheClockWithPauseSeekAndEnd) {
   DecodeRecorder recorder;
   PacedPreview preview = OpenPreview(MediaFixture::kAvi, recorder);
@@ -270,10 +278,8 @@ TEST(Preview, PlaysInRealTimeOnTheClockWithPauseSeekAndEnd) {
 
 TEST(Preview, SeekWhilePausedShowsThePictureThereAndStaysPaused) {
   DecodeRecorder recorder;
-  PacedPreview preview = OpenPreview(MediaFixture::kAvi, recorder);
+  PacedPreview preview = StartedPreview(MediaFixture::kAvi, recorder);
   BriskletDecoder& decoder = *preview.decoder;
-  ASSERT_EQ(decoder.StartPreview(nullptr), 0);
-  ASSERT_TRUE(preview.clock->WaitUntilBlocked());
   ASSERT_EQ(decoder.Pause(), 0);
   ASSERT_EQ(decoder.SetPosition(2.0), 0);
   ASSERT_TRUE(recorder.WaitFor([&] { return recorder.frameCount() == 2; }));
@@ -289,10 +295,8 @@ TEST(Preview, SeekWhilePausedShowsThePictureThereAndStaysPaused) {
 
 TEST(Preview, SwitchingTheVideoStreamDescribesTheNewFramesAndKeepsThePlace) {
   DecodeRecorder recorder;
-  PacedPreview preview = OpenPreview(MediaFixture::kMultiStream, recorder);
+  PacedPreview preview = StartedPreview(MediaFixture::kMultiStream, recorder);
   BriskletDecoder& decoder = *preview.decoder;
-  ASSERT_EQ(decoder.StartPreview(nullptr), 0);
-  ASSERT_TRUE(preview.clock->WaitUntilBlocked());
   preview.clock->Advance(400);
   ASSERT_TRUE(preview.clock->WaitUntilBlocked());
   ASSERT_EQ(recorder.frames().back().number, 10);
@@ -309,9 +313,7 @@ TEST(Preview, SwitchingTheVideoStreamDescribesTheNewFramesAndKeepsThePlace) {
 TEST(Preview, FreeingAPlayingOrPausedPreviewJoinsItsThread) {
   for (bool pause : {false, true}) {
     DecodeRecorder recorder;
-    PacedPreview preview = OpenPreview(MediaFixture::kAvi, recorder);
-    ASSERT_EQ(preview.decoder->StartPreview(nullptr), 0);
-    ASSERT_TRUE(preview.clock->WaitUntilBlocked());
+    PacedPreview preview = StartedPreview(MediaFixture::kAvi, recorder);
     if (pause) preview.decoder->Pause();
     preview.decoder.reset();
     EXPECT_EQ(recorder.endCalls(), 0);
