@@ -48,6 +48,16 @@ class IncomingScope {
   SentMessage& sent_;
 };
 
+MSG Posted(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  MSG posted;
+  posted.hwnd = window;
+  posted.message = message;
+  posted.wParam = wParam;
+  posted.lParam = lParam;
+  posted.time = GetTickCount();
+  return posted;
+}
+
 }  // namespace
 
 bool RunSentMessages() {
@@ -83,12 +93,7 @@ BOOL PostMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     EnsureQueue();
     return PostThreadMessage(GetCurrentThreadId(), message, wParam, lParam);
   }
-  MSG posted;
-  posted.hwnd = window;
-  posted.message = message;
-  posted.wParam = wParam;
-  posted.lParam = lParam;
-  posted.time = GetTickCount();
+  const MSG posted = Posted(window, message, wParam, lParam);
   // Held while queueing, so that DestroyWindow, which removes the window under the exclusive
   // lock before it purges the queue, can never leave a message for a dead window behind.
   std::shared_lock lock(UserLock());
@@ -101,11 +106,7 @@ BOOL PostMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
 }
 
 BOOL PostThreadMessage(DWORD threadId, UINT message, WPARAM wParam, LPARAM lParam) {
-  MSG posted;
-  posted.message = message;
-  posted.wParam = wParam;
-  posted.lParam = lParam;
-  posted.time = GetTickCount();
+  const MSG posted = Posted(nullptr, message, wParam, lParam);
   std::shared_lock lock(UserLock());
   MessageQueue* queue = FindQueueLocked(threadId);
   if (!queue || !queue->Post(posted)) {
