@@ -1,0 +1,36 @@
+// The RealMedia container around the encoded streams, with the job's metadata.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "EncodePlan.h"
+#include "FfmpegTypes.h"
+
+namespace realsdk::standin {
+
+class RealMediaWriter {
+ public:
+  static std::unique_ptr<RealMediaWriter> Create(const std::string& filename, std::string* error);
+  ~RealMediaWriter();  // closes the file; without finish() it lacks its index
+  RealMediaWriter(const RealMediaWriter&) = delete;
+  RealMediaWriter& operator=(const RealMediaWriter&) = delete;
+
+  // Whether encoders must put their headers in extradata.
+  bool needsGlobalHeader() const;
+  // A stream for an opened encoder; its index.
+  int addStream(const AVCodecContext* encoder);
+  bool begin(const Metadata& metadata, std::string* error);
+  bool write(AVPacket* packet, AVRational timeBase, int stream);
+  bool finish();
+
+ private:
+  RealMediaWriter() = default;
+
+  std::string filename_;
+  AVFormatContext* format_ = nullptr;
+  bool open_ = false;
+  bool finished_ = false;
+};
+
+}  // namespace realsdk::standin
