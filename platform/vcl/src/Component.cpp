@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "vcl/Filer.h"
+#include "win32/MessageLoop.h"
 
 namespace {
 
@@ -198,3 +199,39 @@ void TComponent::Loaded() { state_.Exclude(csLoading); }
 void TComponent::ReadState(TReader& reader) { reader.ReadData(this); }
 
 void TComponent::WriteState(TWriter& writer) { writer.WriteData(this); }
+
+namespace {
+
+// Frees its component when the queue releases it, unless the component went first.
+class TDeferredRelease final : public platform::DeferredRelease {
+ public:
+  explicit TDeferredRelease(TComponent* target) : watcher_(this), target_(target) {
+    target->FreeNotification(&watcher_);
+  }
+  ~TDeferredRelease() override {
+    if (TComponent* target = target_) {
+      target_ = nullptr;
+      target->RemoveFreeNotification(&watcher_);
+      target->Free();
+    }
+  }
+
+ private:
+  class Watcher : public TComponent {
+   public:
+    explicit Watcher(TDeferredRelease* owner) : TComponent(nullptr), owner_(owner) {}
+    void Notification(TComponent* component, TOperation operation) override {
+      TComponent::Notification(component, operation);
+      if (operation == opRemove && component == owner_->target_) owner_->target_ = nullptr;
+    }
+
+   private:
+    TDeferredRelease* owner_;
+  };
+  Watcher watcher_;
+  TComponent* target_;
+};
+
+}  // namespace
+
+void TComponent::Release() { platform::PostDeferredRelease(std::make_unique<TDeferredRelease>(this)); }

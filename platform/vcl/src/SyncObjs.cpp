@@ -1,33 +1,26 @@
-// TEvent over a mutex and a condition variable.
+// TEvent over the platform's events.
 #include "vcl/SyncObjs.h"
 
-#include <chrono>
+#include "vcl/SysUtils.h"
 
-void TEvent::SetEvent() {
-  {
-    std::lock_guard lock(mutex_);
-    signaled_ = true;
-  }
-  if (manualReset_) {
-    changed_.notify_all();
-  } else {
-    changed_.notify_one();
-  }
+TEvent::TEvent(bool manualReset, bool initialState)
+    : handle_(CreateEvent(nullptr, manualReset, initialState, nullptr)) {
+  if (!handle_) throw EOutOfResources("Cannot create an event");
 }
 
-void TEvent::ResetEvent() {
-  std::lock_guard lock(mutex_);
-  signaled_ = false;
-}
+void TEvent::SetEvent() { ::SetEvent(handle_.get()); }
 
-TWaitResult TEvent::WaitFor(std::uint32_t timeoutMs) {
-  std::unique_lock lock(mutex_);
-  auto ready = [this] { return signaled_; };
-  if (timeoutMs == INFINITE_WAIT) {
-    changed_.wait(lock, ready);
-  } else if (!changed_.wait_for(lock, std::chrono::milliseconds(timeoutMs), ready)) {
-    return wrTimeout;
+void TEvent::ResetEvent() { ::ResetEvent(handle_.get()); }
+
+TWaitResult TEvent::WaitFor(DWORD timeoutMs) {
+  switch (WaitForSingleObject(handle_.get(), timeoutMs)) {
+    case WAIT_OBJECT_0:
+      return wrSignaled;
+    case WAIT_TIMEOUT:
+      return wrTimeout;
+    case WAIT_ABANDONED:
+      return wrAbandoned;
+    default:
+      return wrError;
   }
-  if (!manualReset_) signaled_ = false;
-  return wrSignaled;
 }

@@ -101,6 +101,11 @@ class TComponent : public TPersistent {
   virtual TComponent* GetParentComponent() const { return nullptr; }
   virtual void SetParentComponent(TComponent* parent) {}
 
+  // Frees this component later, when the calling thread's queue reaches this point, so that it
+  // may end itself from inside its own event handler. When its owner frees it first, nothing
+  // happens then.
+  void Release();
+
   // A component of class T owned by `owner`, constructed with `args` after the owner.
   template <class T, class... Args>
   static T* Create(TComponent* owner, Args&&... args) {

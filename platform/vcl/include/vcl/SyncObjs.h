@@ -1,25 +1,24 @@
-// TCriticalSection and TEvent, the class library's synchronisation objects.
+// TCriticalSection and TEvent, the class library's synchronisation objects, over the platform's
+// critical sections and events: waits are measured on the one clock and run the messages other
+// threads send to the waiting thread.
 #pragma once
 
-#include <condition_variable>
 #include <cstdint>
-#include <mutex>
 
 #include "vcl/Object.h"
-
-inline constexpr std::uint32_t INFINITE_WAIT = 0xFFFFFFFF;
+#include "win32/Threads.h"
 
 // Recursive, as the platform's critical sections are.
 class TCriticalSection : public TObject {
  public:
-  void Acquire() { mutex_.lock(); }
-  void Release() { mutex_.unlock(); }
+  void Acquire() { section_.Enter(); }
+  void Release() { section_.Leave(); }
   void Enter() { Acquire(); }
   void Leave() { Release(); }
-  bool TryEnter() { return mutex_.try_lock(); }
+  bool TryEnter() { return section_.TryEnter(); }
 
  private:
-  std::recursive_mutex mutex_;
+  platform::CriticalSection section_;
 };
 
 enum TWaitResult { wrSignaled, wrTimeout, wrAbandoned, wrError };
@@ -27,19 +26,16 @@ enum TWaitResult { wrSignaled, wrTimeout, wrAbandoned, wrError };
 class TEvent : public TObject {
  public:
   // A manual-reset event stays set until ResetEvent; an automatic one releases one waiter.
-  explicit TEvent(bool manualReset = true, bool initialState = false)
-      : manualReset_(manualReset), signaled_(initialState) {}
+  explicit TEvent(bool manualReset = true, bool initialState = false);
 
   void SetEvent();
   void ResetEvent();
-  // Waits up to `timeoutMs` milliseconds (INFINITE_WAIT: for ever).
-  TWaitResult WaitFor(std::uint32_t timeoutMs = INFINITE_WAIT);
+  // Waits up to `timeoutMs` milliseconds of the clock (INFINITE: for ever).
+  TWaitResult WaitFor(DWORD timeoutMs = INFINITE);
+  HANDLE Handle() const { return handle_.get(); }
 
  private:
-  std::mutex mutex_;
-  std::condition_variable changed_;
-  const bool manualReset_;
-  bool signaled_;
+  platform::UniqueHandle handle_;
 };
 
 // A manual-reset event, initially not set.
