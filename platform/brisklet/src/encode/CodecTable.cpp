@@ -26,21 +26,21 @@ std::span<const int> AmrNbBitrates(int) { return kAmrNbBitrates; }
 std::span<const int> AmrWbBitrates(int) { return kAmrWbBitrates; }
 
 constexpr VideoCodecDescriptor kVideoCodecs[] = {
-    {"mpeg4", "mpeg4", AV_PIX_FMT_YUV420P, SizeRule::ChromaGrid, nullptr},
+    {"mpeg4", "mpeg4", AV_PIX_FMT_YUV420P, SizeRule::ChromaGrid, nullptr, true},
     {"xvid", "libxvid", AV_PIX_FMT_YUV420P, SizeRule::ChromaGrid, nullptr},
     {"msmpeg4v1", "msmpeg4v2", AV_PIX_FMT_YUV420P, SizeRule::ChromaGrid,
-     "MS-MPEG4 version 1 has no encoder: writing MS-MPEG4 version 2"},
-    {"msmpeg4v2", "msmpeg4v2", AV_PIX_FMT_YUV420P, SizeRule::ChromaGrid, nullptr},
-    {"msmpeg4", "msmpeg4", AV_PIX_FMT_YUV420P, SizeRule::ChromaGrid, nullptr},
-    {"mjpeg", "mjpeg", AV_PIX_FMT_YUVJ420P, SizeRule::ChromaGrid, nullptr},
+     "MS-MPEG4 version 1 has no encoder: writing MS-MPEG4 version 2", true},
+    {"msmpeg4v2", "msmpeg4v2", AV_PIX_FMT_YUV420P, SizeRule::ChromaGrid, nullptr, true},
+    {"msmpeg4", "msmpeg4", AV_PIX_FMT_YUV420P, SizeRule::ChromaGrid, nullptr, true},
+    {"mjpeg", "mjpeg", AV_PIX_FMT_YUVJ420P, SizeRule::ChromaGrid, nullptr, true},
     {"h264", "libx264", AV_PIX_FMT_YUV420P, SizeRule::ChromaGrid, nullptr},
     {"zlib", "zlib", AV_PIX_FMT_BGR24, SizeRule::ChromaGrid, nullptr},
     {"rawvideo", "rawvideo", AV_PIX_FMT_BGR24, SizeRule::ChromaGrid, nullptr},
-    {"mpeg1video", "mpeg1video", AV_PIX_FMT_YUV420P, SizeRule::ChromaGrid, nullptr},
-    {"mpeg2video", "mpeg2video", AV_PIX_FMT_YUV420P, SizeRule::ChromaGrid, nullptr},
-    {"h263", "h263", AV_PIX_FMT_YUV420P, SizeRule::H263Sizes, nullptr},
+    {"mpeg1video", "mpeg1video", AV_PIX_FMT_YUV420P, SizeRule::ChromaGrid, nullptr, true},
+    {"mpeg2video", "mpeg2video", AV_PIX_FMT_YUV420P, SizeRule::ChromaGrid, nullptr, true},
+    {"h263", "h263", AV_PIX_FMT_YUV420P, SizeRule::H263Sizes, nullptr, true},
     {"svq1", "svq1", AV_PIX_FMT_YUV410P, SizeRule::ChromaGrid, nullptr},
-    {"flv", "flv", AV_PIX_FMT_YUV420P, SizeRule::ChromaGrid, nullptr},
+    {"flv", "flv", AV_PIX_FMT_YUV420P, SizeRule::ChromaGrid, nullptr, true},
 };
 
 constexpr int kAmrNbRates[] = {8000};

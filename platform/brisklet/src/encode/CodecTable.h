@@ -22,6 +22,9 @@ struct VideoCodecDescriptor {
   AVPixelFormat pixelFormat; // what the encoder is fed
   SizeRule sizeRule;
   const char* substitution;  // why the encoder is not the named codec; null when it is
+  // Pads frames with stuffing to hold a minimum rate, within the packet it allots to a frame:
+  // the minimum rate must stay low enough for that.
+  bool stuffsToMinimumRate = false;
 };
 
 struct AudioCodecDescriptor {

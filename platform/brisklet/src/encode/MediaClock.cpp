@@ -26,7 +26,9 @@ FrameClock::Placement FrameClock::Place(double startSeconds) {
     return placement;
   }
   startSeconds = std::min(startSeconds, kLatestSeconds);
-  std::int64_t slot = std::llround(startSeconds * rate_.num / rate_.den) - skipped_;
+  // The nearest slot; a frame halfway between two takes the earlier, so that of a source twice
+  // as fast the frames that fall on the slots are kept.
+  std::int64_t slot = std::int64_t(std::ceil(startSeconds * rate_.num / rate_.den - 0.5)) - skipped_;
   if (slot < next_) return placement;  // that slot already has a frame
   std::int64_t fill = slot - next_;
   if (fill > maxFill_) {

@@ -149,7 +149,8 @@ bool MuxedOutput::Write(AVPacket* packet, AVStream* stream, AVRational encoderTi
   const int error = av_interleaved_write_frame(context_, packet);  // takes the packet's data
   UpdateSize();
   if (error < 0) {
-    kLog.printf("cannot write to \"%s\": %s", path_.c_str(), AvErrorText(error).c_str());
+    if (!writeFailed_) kLog.printf("cannot write to \"%s\": %s", path_.c_str(), AvErrorText(error).c_str());
+    writeFailed_ = true;  // one line for a full disk, not one per packet
     return false;
   }
   return true;
@@ -169,7 +170,8 @@ bool MuxedOutput::Finish() {
       kLog.printf("cannot finish \"%s\": %s", path_.c_str(), AvErrorText(context_->pb->error).c_str());
       finished = false;
     }
-    UpdateSize();
+    // The trailer may have moved back to patch the header: the file's size is what counts now.
+    if (const std::int64_t onDisk = avio_size(context_->pb); onDisk > 0) size_.store(onDisk);
     error = avio_closep(&context_->pb);
     fileOpen_ = false;
     if (error < 0 && finished) {
@@ -181,7 +183,9 @@ bool MuxedOutput::Finish() {
 }
 
 void MuxedOutput::UpdateSize() {
-  if (context_->pb != nullptr) size_.store(avio_tell(context_->pb));
+  if (context_->pb == nullptr) return;
+  const std::int64_t position = avio_tell(context_->pb);
+  if (position > size_.load()) size_.store(position);
 }
 
 }  // namespace brisklet::encode

@@ -52,6 +52,7 @@ class MuxedOutput {
   std::string path_;
   bool fileOpen_ = false;
   bool createdFile_ = false;
+  bool writeFailed_ = false;
   AvPacketPtr packet_;
   std::atomic<std::int64_t>& size_;
 };

@@ -55,11 +55,25 @@ AVRational EncoderFrameRate(const AVCodec* encoder, double framesPerSecond) {
 
 int ClampToInt(std::int64_t value) { return value > INT_MAX ? INT_MAX : int(value); }
 
-void ApplyRateControl(AVCodecContext* context, const RateControl& rate) {
+void ApplyRateControl(AVCodecContext* context, const RateControl& rate, const VideoCodecDescriptor& codec) {
   if (rate.maxRate) context->rc_max_rate = *rate.maxRate;
   if (rate.minRate) context->rc_min_rate = *rate.minRate;
   if (rate.bufferSize) context->rc_buffer_size = ClampToInt(*rate.bufferSize);
   if (rate.tolerance) context->bit_rate_tolerance = ClampToInt(*rate.tolerance);
+  if (codec.stuffsToMinimumRate && context->rc_min_rate > 0) {
+    // A still picture at a high constant rate is padded up to the minimum rate, and one frame's
+    // padding must fit into the packet these encoders allot to a frame (10000 bytes and 64 a
+    // macroblock); past that they refuse the frame.
+    const std::int64_t macroblocks = std::int64_t((context->width + 15) / 16) * ((context->height + 15) / 16);
+    const double framesPerSecond = 1 / av_q2d(context->time_base);
+    const auto highest = std::int64_t(0.8 * 8 * double(10000 + 64 * macroblocks) * framesPerSecond);
+    if (context->rc_min_rate > highest) {
+      kLog.printf("minimum video rate %lld lowered to %lld for %s at %dx%d: still pictures cannot be padded further",
+                  static_cast<long long>(context->rc_min_rate), static_cast<long long>(highest), codec.encoder,
+                  context->width, context->height);
+      context->rc_min_rate = highest;
+    }
+  }
 }
 
 // The container's own tag for the codec stays unless the asked one is in the container's list.
@@ -106,7 +120,7 @@ std::unique_ptr<VideoTrack> VideoTrack::Create(const VideoCodecDescriptor& codec
   context->framerate = frameRate;
   context->bit_rate = request.bitrate;
   if (pixelFormat == AV_PIX_FMT_YUVJ420P) context->color_range = AVCOL_RANGE_JPEG;
-  ApplyRateControl(context.get(), options.rateControl);
+  ApplyRateControl(context.get(), options.rateControl, codec);
   if (options.displayAspect.num > 0) {
     av_reduce(&context->sample_aspect_ratio.num, &context->sample_aspect_ratio.den,
               std::int64_t(options.displayAspect.num) * size.height, std::int64_t(options.displayAspect.den) * size.width,
