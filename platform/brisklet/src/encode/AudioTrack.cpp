@@ -96,16 +96,29 @@ std::unique_ptr<AudioTrack> AudioTrack::Create(const AudioCodecDescriptor& codec
   const int channels = ChooseChannels(encoder, codec, request.outChannels);
   const int bitrate = ChooseBitrate(codec, rate, request.bitrate);
 
-  AvCodecContextPtr context(avcodec_alloc_context3(encoder));
-  if (!context) return nullptr;
-  context->sample_fmt = encoder->sample_fmts != nullptr ? encoder->sample_fmts[0] : AV_SAMPLE_FMT_S16;
-  context->sample_rate = rate;
-  av_channel_layout_default(&context->ch_layout, channels);
-  context->bit_rate = bitrate;
-  context->time_base = AVRational{1, rate};
-  if (options.bitexact) context->flags |= AV_CODEC_FLAG_BITEXACT;
-  if (output.needsGlobalHeaders()) context->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
-  const int error = OpenEncoder(context.get(), options.audioEncoder);
+  auto openAt = [&](int bitsPerSecond, AvCodecContextPtr& context) {
+    context.reset(avcodec_alloc_context3(encoder));
+    if (!context) return AVERROR(ENOMEM);
+    context->sample_fmt = encoder->sample_fmts != nullptr ? encoder->sample_fmts[0] : AV_SAMPLE_FMT_S16;
+    context->sample_rate = rate;
+    av_channel_layout_default(&context->ch_layout, channels);
+    context->bit_rate = bitsPerSecond;
+    if (bitsPerSecond == 0 && codec.defaultQuality > 0) {
+      context->flags |= AV_CODEC_FLAG_QSCALE;
+      context->global_quality = codec.defaultQuality;
+    }
+    context->time_base = AVRational{1, rate};
+    if (options.bitexact) context->flags |= AV_CODEC_FLAG_BITEXACT;
+    if (output.needsGlobalHeaders()) context->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
+    return OpenEncoder(context.get(), options.audioEncoder);
+  };
+  AvCodecContextPtr context;
+  int error = openAt(bitrate, context);
+  if (error < 0 && bitrate > 0 && codec.defaultQuality > 0) {
+    kLog.printf("%s takes no %d bits per second at %d Hz, %d channels: written at its default quality", encoderName,
+                bitrate, rate, channels);
+    error = openAt(0, context);
+  }
   if (error < 0) {
     kLog.printf("cannot open the %s encoder at %d Hz, %d channels, %d bits per second: %s", encoderName, rate,
                 channels, bitrate, AvErrorText(error).c_str());

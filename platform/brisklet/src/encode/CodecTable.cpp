@@ -3,6 +3,10 @@
 
 #include <cstdlib>
 
+extern "C" {
+#include <libavutil/avutil.h>
+}
+
 namespace brisklet::encode {
 namespace {
 
@@ -54,7 +58,7 @@ constexpr AudioCodecDescriptor kAudioCodecs[] = {
     {"pcm_mulaw", "pcm_mulaw", nullptr},
     {"ac3", "ac3", Ac3Bitrates},
     {"mp2", "mp2", Mp2Bitrates},
-    {"vorbis", "libvorbis", AnyBitrate},
+    {"vorbis", "libvorbis", AnyBitrate, {}, 0, 3 * 10 * FF_QP2LAMBDA},  // quality 3 of 10
     {"aac", "aac", AnyBitrate},
     {"amr_nb", "libopencore_amrnb", AmrNbBitrates, kAmrNbRates, 1},
     {"amr_wb", "libvo_amrwbenc", AmrWbBitrates, kAmrWbRates, 1},

@@ -36,6 +36,9 @@ struct AudioCodecDescriptor {
   // channels (0: any).
   std::span<const int> sampleRates = {};
   int channels = 0;
+  // For encoders whose bitrate ranges are their own secret: the quality (FFmpeg's global quality
+  // scale) they fall back to when they refuse the bitrate; 0: no fallback.
+  int defaultQuality = 0;
 };
 
 // How a container takes an audio codec: another encoder, or only some sample rates.

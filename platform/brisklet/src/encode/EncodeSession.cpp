@@ -64,26 +64,34 @@ bool EncodeSession::Configurable(const char* operation) const {
   return false;
 }
 
+// Looks a profile's codec name up in its table; an empty name means no such stream.
+template <typename Descriptor>
+BriskletResult ChooseCodec(const char* kind, const char* name, const Descriptor* (*find)(std::string_view),
+                           const Descriptor*& chosen) {
+  const std::string text = TextOf(name);
+  if (text.empty()) {
+    chosen = nullptr;
+    return kSuccess;
+  }
+  const Descriptor* codec = find(text);
+  if (codec == nullptr) {
+    kLog.printf("unknown %s codec \"%s\"", kind, text.c_str());
+    return kFailure;
+  }
+  if (avcodec_find_encoder_by_name(codec->encoder) == nullptr) {
+    kLog.printf("%s codec \"%s\" needs FFmpeg's %s encoder, which is not installed", kind, text.c_str(),
+                codec->encoder);
+    return kFailure;
+  }
+  chosen = codec;
+  return kSuccess;
+}
+
 BriskletResult EncodeSession::SetVideoCodec(const char* name) {
   return Guarded("SetVideoCodec", kFailure, [&] {
     std::lock_guard lock(mutex_);
     if (!Configurable("SetVideoCodec")) return kFailure;
-    const std::string text = TextOf(name);
-    if (text.empty()) {  // no video: the session writes audio only
-      videoCodec_ = nullptr;
-      return kSuccess;
-    }
-    const VideoCodecDescriptor* codec = FindVideoCodec(text);
-    if (codec == nullptr) {
-      kLog.printf("unknown video codec \"%s\"", text.c_str());
-      return kFailure;
-    }
-    if (avcodec_find_encoder_by_name(codec->encoder) == nullptr) {
-      kLog.printf("video codec \"%s\" needs FFmpeg's %s encoder, which is not installed", text.c_str(), codec->encoder);
-      return kFailure;
-    }
-    videoCodec_ = codec;
-    return kSuccess;
+    return ChooseCodec("video", name, FindVideoCodec, videoCodec_);  // none: the session writes audio only
   });
 }
 
@@ -91,22 +99,7 @@ BriskletResult EncodeSession::SetAudioCodec(const char* name) {
   return Guarded("SetAudioCodec", kFailure, [&] {
     std::lock_guard lock(mutex_);
     if (!Configurable("SetAudioCodec")) return kFailure;
-    const std::string text = TextOf(name);
-    if (text.empty()) {  // no audio: the session writes video only
-      audioCodec_ = nullptr;
-      return kSuccess;
-    }
-    const AudioCodecDescriptor* codec = FindAudioCodec(text);
-    if (codec == nullptr) {
-      kLog.printf("unknown audio codec \"%s\"", text.c_str());
-      return kFailure;
-    }
-    if (avcodec_find_encoder_by_name(codec->encoder) == nullptr) {
-      kLog.printf("audio codec \"%s\" needs FFmpeg's %s encoder, which is not installed", text.c_str(), codec->encoder);
-      return kFailure;
-    }
-    audioCodec_ = codec;
-    return kSuccess;
+    return ChooseCodec("audio", name, FindAudioCodec, audioCodec_);  // none: the session writes video only
   });
 }
 
@@ -258,18 +251,23 @@ bool EncodeSession::Begin() {
   return true;
 }
 
+std::optional<BriskletResult> EncodeSession::Undeliverable(const char* what, bool hasStream, bool& discardLogged) {
+  if (state_ != State::Encoding) {
+    kLog.printf("%s outside BeginEncode and EndEncode is refused", what);
+    return kFailure;
+  }
+  if (!hasStream) {
+    if (!discardLogged) kLog.printf("the session has no stream for %s: discarded", what);
+    discardLogged = true;
+    return kSuccess;
+  }
+  return std::nullopt;
+}
+
 BriskletResult EncodeSession::EncodeVideo(const std::uint8_t* frame, double startSeconds) {
   return Guarded("EncodeVideo", kFailure, [&] {
     std::lock_guard lock(mutex_);
-    if (state_ != State::Encoding) {
-      kLog("a video frame outside BeginEncode and EndEncode is refused");
-      return kFailure;
-    }
-    if (!videoTrack_) {
-      if (!videoDiscardLogged_) kLog("the session has no video stream: frames are discarded");
-      videoDiscardLogged_ = true;
-      return kSuccess;
-    }
+    if (auto result = Undeliverable("a video frame", videoTrack_ != nullptr, videoDiscardLogged_)) return *result;
     if (frame == nullptr) return kFailure;
     return ResultOf(videoTrack_->Encode(frame, startSeconds, *output_));
   });
@@ -278,15 +276,7 @@ BriskletResult EncodeSession::EncodeVideo(const std::uint8_t* frame, double star
 BriskletResult EncodeSession::EncodeAudio(const std::uint8_t* data, int byteLength, double startSeconds) {
   return Guarded("EncodeAudio", kFailure, [&] {
     std::lock_guard lock(mutex_);
-    if (state_ != State::Encoding) {
-      kLog("an audio block outside BeginEncode and EndEncode is refused");
-      return kFailure;
-    }
-    if (!audioTrack_) {
-      if (!audioDiscardLogged_) kLog("the session has no audio stream: audio is discarded");
-      audioDiscardLogged_ = true;
-      return kSuccess;
-    }
+    if (auto result = Undeliverable("an audio block", audioTrack_ != nullptr, audioDiscardLogged_)) return *result;
     if (byteLength < 0 || (data == nullptr && byteLength > 0)) return kFailure;
     if (byteLength == 0) return kSuccess;
     return ResultOf(audioTrack_->Encode(data, byteLength, startSeconds, *output_));

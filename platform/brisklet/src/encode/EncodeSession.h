@@ -5,6 +5,7 @@
 #include <atomic>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 
 #include "brisklet/Brisklet.h"
@@ -52,6 +53,9 @@ class EncodeSession final : public BriskletEncodeSession {
   bool Begin();
   bool End();
   bool RouteOption(const std::string& name, const std::string& value);
+  // The result for a frame or block that cannot be encoded: refused outside the encoding,
+  // discarded when the session has no such stream; nothing when it can be.
+  std::optional<BriskletResult> Undeliverable(const char* what, bool hasStream, bool& discardLogged);
 
   // Held by every operation but GetOutputSize: the decoder's video and audio threads may call in
   // at the same time. Nothing else is locked while it is held, apart from the log's own lock.

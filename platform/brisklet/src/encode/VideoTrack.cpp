@@ -126,6 +126,7 @@ std::unique_ptr<VideoTrack> VideoTrack::Create(const VideoCodecDescriptor& codec
               std::int64_t(options.displayAspect.num) * size.height, std::int64_t(options.displayAspect.den) * size.width,
               INT_MAX);
   }
+  context->thread_count = 0;  // as many as the machine has: video encoding is most of a conversion's work
   if (!ContainerStoresReorderedFrames(output.format()->name)) context->max_b_frames = 0;
   if (options.bitexact) context->flags |= AV_CODEC_FLAG_BITEXACT;
   if (output.needsGlobalHeaders()) context->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;

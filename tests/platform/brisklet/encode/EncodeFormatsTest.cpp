@@ -80,6 +80,11 @@ ProfileCalls WithSize(ProfileCalls profile, int width, int height) {
   return profile;
 }
 
+ProfileCalls WithBitrate(ProfileCalls profile, int bitrate) {
+  profile.videoBitrate = bitrate;
+  return profile;
+}
+
 ProfileCalls WithAudio(ProfileCalls profile, int rate, int channels, int bitrate) {
   profile.audioRate = rate;
   profile.audioChannels = channels;
@@ -158,6 +163,17 @@ std::vector<FormatCase> Cases() {
        Expect(kMov, [](Expected& e) { e.video = "h264", e.height = 112; })},
       {"mov_mjpeg", Profile("mov", "mjpeg", "aac"), Expect(kMov, [](Expected& e) { e.video = "mjpeg"; })},
       {"mov_svq1", Profile("mov", "svq1", "aac"), Expect(kMov, [](Expected& e) { e.video = "svq1"; })},
+      // Limits a profile can reach, absorbed.
+      {"avi_vorbis_bitrate_it_refuses", WithAudio(Profile("avi", "mpeg4", "vorbis"), 8000, 1, 96000),
+       Expect(kAvi, [](Expected& e) { e.audio = "vorbis", e.sampleRate = 8000, e.channels = 1, e.logLine = "default quality"; })},
+      {"avi_constant_rate_too_high_to_pad", WithBitrate(Profile("avi", "mpeg4", "mp3"), 5000000),
+       Expect(kAvi, [](Expected& e) { e.logLine = "minimum video rate 5000000 lowered"; })},
+      {"3gp_mpeg4_odd_size", WithSize(Profile("3gp", "mpeg4", "aac"), 177, 145),
+       Expect(k3gp, [](Expected& e) { e.logLine = "177x145 rounded to 176x144"; })},
+      {"mp2_low_rate_bitrate_table", WithAudio(Profile("avi", "mpeg4", "mp2"), 11025, 2, 224000),
+       Expect(kAvi, [](Expected& e) {
+         e.audio = "mp2", e.sampleRate = 16000, e.audioBitrate = 160000, e.logLine = "snapped to 16000 Hz";
+       })},
       // FLV: MP3 only at 44100, 22050 or 11025 Hz.
       {"flv_flv", WithAudio(Profile("flv", "flv", "mp3"), 48000, 2, 96000),
        Expect(kFlv, [](Expected& e) { e.logLine = "snapped to 44100 Hz"; })},

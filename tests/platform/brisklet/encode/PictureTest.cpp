@@ -226,6 +226,18 @@ TEST(FrameConverter, RefusesACropThatLeavesNothing) {
   EXPECT_EQ(converter->GetOutput(), nullptr);
 }
 
+TEST(FrameConverter, Yuy2CropStartsOnAPixelPair) {
+  LogCapture log;
+  std::unique_ptr<BriskletFrameConverter, FrameConverterFree> converter(Brisklet_CreateFrameConverter());
+  // Cropping 41 columns would split a YUY2 pixel pair: 40 go, and the picture is one column wider.
+  ASSERT_EQ(converter->Setup(119, kHeight, kWidth, kHeight, brisklet::kYUY2, 0, 41, 0, 0, 0, 0, 0, 0, 0), 0);
+  EXPECT_TRUE(log.Contains("left crop 41 moved to 40")) << log.All();
+  const std::vector<std::uint8_t> frame = BarFrame(brisklet::kYUY2, kWidth, kHeight);
+  ASSERT_NE(converter->Convert(frame.data()), 0);
+  // Output column 0 shows source column 40, the first column of the second bar.
+  EXPECT_NEAR(converter->GetOutput()[std::size_t(kHeight / 4) * 119 + 0], ToYuv(BarColour(40, 0, kWidth, kHeight)).y, 6);
+}
+
 TEST(PixelConverter, RefusesUnknownFormatsAndSizes) {
   std::unique_ptr<BriskletPixelConverter, PixelConverterFree> converter(Brisklet_CreatePixelConverter());
   LogCapture log;
