@@ -26,6 +26,8 @@ struct PictureCase {
   bool fixAspect;
   // Where the cropped picture lands in the output (the rest is black).
   int left, top, width, height;
+  const char* video = "mpeg4";
+  const char* container = "avi";
 };
 
 void PrintTo(const PictureCase& row, std::ostream* out) { *out << row.name; }
@@ -37,6 +39,12 @@ const PictureCase kPictureCases[] = {
     {"fix_aspect_pillarbox", 3, 80, 0, 0, 0, 160, 120, true, 40, 0, 80, 120},
     {"fix_aspect_letterbox", 4, 0, 0, 60, 0, 160, 120, true, 0, 30, 160, 60},
     {"fix_aspect_uneven_margins", 5, 0, 0, 0, 34, 160, 120, true, 0, 16, 160, 86},
+    // Encoders fed other pixel formats: RGB rows must stay upright, full-range black stay black.
+    {"rawvideo_rgb_upright", 3, 0, 0, 0, 0, 160, 120, false, 0, 0, 160, 120, "rawvideo"},
+    {"zlib_rgb_crop", 2, 40, 0, 0, 0, 120, 120, false, 0, 0, 120, 120, "zlib"},
+    {"mjpeg_full_range_margins", 1, 80, 0, 0, 0, 160, 120, true, 40, 0, 80, 120, "mjpeg"},
+    {"svq1_quarter_chroma_margins", 4, 0, 0, 60, 0, 160, 120, true, 0, 30, 160, 60, "svq1", "mov"},
+    {"h264_scale", 5, 0, 0, 0, 0, 96, 64, false, 0, 0, 96, 64, "h264", "mp4"},
 };
 
 // The source bar colour that an output pixel shows, or nothing near an edge where scaling and
@@ -66,8 +74,11 @@ class EncodedPicture : public testing::TestWithParam<PictureCase> {};
 TEST_P(EncodedPicture, ShowsTheCroppedScaledPicture) {
   const PictureCase& row = GetParam();
   testsupport::TempDir folder;
-  const std::string path = folder / "out.avi";
+  const std::string path = folder / (std::string("out.") + row.container);
   ProfileCalls profile;
+  profile.container = row.container;
+  profile.video = row.video;
+  profile.rate = RateOptions::None;
   profile.width = row.outWidth;
   profile.height = row.outHeight;
   profile.videoBitrate = 3000000;
