@@ -35,7 +35,7 @@ struct SyncState {
   bool shuttingDown = false;
   platform::UniqueHandle wake{CreateEvent(nullptr, FALSE, FALSE, nullptr)};      // a request was queued
   platform::UniqueHandle shutdown{CreateEvent(nullptr, TRUE, FALSE, nullptr)};   // Synchronize gives up
-  HWND window = nullptr;  // the GUI thread's window that runs requests when they are posted
+  DWORD filterThread = 0;  // the thread whose pump runs requests (the GUI thread once it asked)
   std::atomic<DWORD> mainThread{GetCurrentThreadId()};
 };
 
@@ -44,32 +44,30 @@ SyncState& State() {
   return *state;
 }
 
-// The GUI thread's window, made on first use there.
-void EnsureWindow() {
+// The GUI thread's pump runs the requests when it meets the thread message CM_DEFERREDCALL:
+// a filter of that thread's queue, installed there on first use.
+void EnsureFilter() {
   SyncState& s = State();
-  if (s.window || GetCurrentThreadId() != s.mainThread.load()) return;
-  s.window = platform::CreateMessageWindow([](HWND window, UINT message, WPARAM wParam, LPARAM lParam) -> LRESULT {
-    if (message == CM_DEFERREDCALL) {
-      TThread::CheckSynchronize();
-      return 0;
-    }
-    if (message == WM_NCDESTROY) State().window = nullptr;
-    return DefWindowProc(window, message, wParam, lParam);
+  const DWORD self = GetCurrentThreadId();
+  if (self != s.mainThread.load() || s.filterThread == self) return;
+  s.filterThread = self;
+  platform::AddMessageFilter([](MSG& message) {
+    if (message.hwnd != nullptr || message.message != CM_DEFERREDCALL) return false;
+    TThread::CheckSynchronize();
+    return true;
   });
 }
 
-// Queues a request and wakes the GUI thread both ways: its pump (through the window) and a
+// Queues a request and wakes the GUI thread both ways: its pump (through its queue) and a
 // WaitFor running on it (through the event).
 void Queue(std::shared_ptr<Request> request) {
   SyncState& s = State();
-  HWND window = nullptr;
   {
     std::lock_guard lock(s.mutex);
     s.pending.push_back(std::move(request));
-    window = s.window;
   }
   SetEvent(s.wake.get());
-  if (window) PostMessage(window, CM_DEFERREDCALL, 0, 0);
+  PostThreadMessage(s.mainThread.load(), CM_DEFERREDCALL, 0, 0);
 }
 
 // The library is loaded by the GUI thread: that thread is the main thread from the start.
@@ -79,14 +77,10 @@ const bool kStateMade = (State(), true);
 
 DWORD TThread::MainThreadID() { return State().mainThread.load(); }
 
-void TThread::SetMainThreadID(DWORD threadId) {
-  SyncState& s = State();
-  s.mainThread.store(threadId);
-  if (s.window && GetWindowThreadProcessId(s.window, nullptr) != threadId) s.window = nullptr;
-}
+void TThread::SetMainThreadID(DWORD threadId) { State().mainThread.store(threadId); }
 
 TThread::TThread(bool createSuspended) : suspended_(createSuspended) {
-  EnsureWindow();
+  EnsureFilter();
   DWORD id = 0;
   handle_ = platform::UniqueHandle(platform::CreateThread(
       [this]() -> DWORD {
@@ -177,6 +171,7 @@ void TThread::Synchronize(const std::function<void()>& method) {
 bool TThread::CheckSynchronize() {
   SyncState& s = State();
   if (GetCurrentThreadId() != s.mainThread.load()) return false;
+  EnsureFilter();
   bool ranAny = false;
   for (;;) {
     std::shared_ptr<Request> request;
