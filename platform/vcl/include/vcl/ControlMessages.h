@@ -86,7 +86,7 @@ inline constexpr std::uint32_t CM_MOUSEACTIVATE = CM_BASE + 74;
 inline constexpr std::uint32_t CM_CONTROLLISTCHANGING = CM_BASE + 75;
 inline constexpr std::uint32_t CM_BUFFEREDPRINTCLIENT = CM_BASE + 76;
 inline constexpr std::uint32_t CM_UNTHEMECONTROL = CM_BASE + 77;
-// The library's deferred call to a component: wParam names what to do (see TComponent::Release).
+// Posted to the GUI thread when a worker thread waits in Synchronize or has ended.
 inline constexpr std::uint32_t CM_DEFERREDCALL = CM_BASE + 78;
 
 // Reflected notifications: what a parent receives about a child is sent back to the child.
