@@ -141,7 +141,14 @@ struct Field {
     if (!mask) return 0;
     const std::uint32_t v = (pixel & mask) >> shift;
     if (bits >= 8) return (v >> (bits - 8)) & 0xFF;
-    return v * 255 / ((1u << bits) - 1);
+    // Narrow channels widen by repeating their bits, as Windows does (5 bits: v << 3 | v >> 2).
+    std::uint32_t wide = 0;
+    int filled = 0;
+    while (filled < 8) {
+      wide = (wide << bits) | v;
+      filled += bits;
+    }
+    return wide >> (filled - 8);
   }
 };
 
@@ -215,7 +222,11 @@ bool DecodeDibBody(Bytes dib, std::size_t pixelOffset, bool icon, DibDecode& out
     return false;
   }
   const bool rle = h.compression == kRle8 || h.compression == kRle4;
-  if (rle && (h.topDown || icon)) {
+  if (rle && icon) {
+    why = "icon images cannot hold run-length pixels";
+    return false;
+  }
+  if (rle && h.topDown) {
     why = "its run-length pixels are stored top-down, which the format does not allow";
     return false;
   }

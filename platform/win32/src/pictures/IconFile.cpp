@@ -48,8 +48,9 @@ IconFileResult DecodeIconFile(Bytes data, std::string_view name) {
     const std::uint16_t hotY = r.U16();
     const std::uint32_t size = r.U32();
     const std::uint32_t offset = r.U32();
-    if (offset > data.size() || size > data.size() - offset || size < 12)
+    if (offset > data.size() || size > data.size() - offset)
       return fail(Failure(name, "image %u lies outside the file (offset %u, %u bytes)", i, offset, size));
+    if (size < 12) return fail(Failure(name, "image %u is only %u bytes long", i, size));
     const Bytes bytes = data.subspan(offset, size);
     IconImage image;
     if (HasPngSignature(bytes)) {
