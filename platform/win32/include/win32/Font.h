@@ -25,6 +25,7 @@ struct FontMatch {
   bool symbols = false;   // "Marlett": symbols drawn by the platform
   bool fileBold = false;  // the file is already bold or italic; otherwise they are synthesised
   bool fileItalic = false;
+  bool pinned = false;  // the file is the font override: no other face fills in missing characters
 };
 
 // Resolves the logical font's face: the fixed table ("Arial", "MS Sans Serif", "Tahoma" -> Liberation
@@ -101,6 +102,9 @@ class Font {
   int underlineThickness_ = 1;
   int strikeoutPosition_ = -4;
   int strikeoutThickness_ = 1;
+
+  // Advances of the printable ASCII characters, filled before the font is shared; read without the lock.
+  int asciiAdvances_[128] = {};
 
   mutable std::mutex mutex_;
   mutable std::vector<std::unique_ptr<Face>> faces_;  // [0] the matched face, then fallbacks

@@ -180,7 +180,7 @@ namespace platform {
 // Tests pin every face to one font file so that measurements do not depend on the fonts installed.
 // An empty path goes back to fontconfig. False (and no change) when the file holds no usable font.
 bool SetFontOverride(const std::string& path);
-const std::string& FontOverride();
+std::string FontOverride();
 
 // One family as the enumeration reports it.
 struct FontFamilyInfo {

@@ -167,6 +167,7 @@ void Font::Realise() {
   if (haveFace)
     FT_Set_Char_Size(faces_[0]->opened.face, FT_F26Dot6(std::max(64L, std::lround(pixelsPerEmX_ * 64))),
                      FT_F26Dot6(std::max(64L, std::lround(pixelsPerEmY_ * 64))), 72, 72);
+  for (char32_t c = 0x20; c < 0x7F; ++c) asciiAdvances_[c] = AdvanceLocked(c);
 }
 
 int Font::FaceFor(char32_t codePoint, unsigned& glyphIndex) const {
@@ -177,7 +178,7 @@ int Font::FaceFor(char32_t codePoint, unsigned& glyphIndex) const {
     if (glyphIndex) return int(i);
   }
   // Pinned fonts draw what they hold and nothing else, so that tests see one font.
-  if (!FontOverride().empty() || faces_.size() > kMostFallbackFaces) return 0;
+  if (match_.pinned || faces_.size() > kMostFallbackFaces) return 0;
   auto fallback = engine::FaceWithCharacter(codePoint, logFont_.lfWeight, logFont_.lfItalic != 0);
   if (!fallback) return 0;
   auto face = std::make_unique<Face>();
@@ -213,6 +214,7 @@ int Font::AdvanceLocked(char32_t codePoint) const {
 }
 
 int Font::Advance(char32_t codePoint) const {
+  if (codePoint < 0x80) return asciiAdvances_[codePoint];
   std::lock_guard lock(mutex_);
   return AdvanceLocked(codePoint);
 }
@@ -222,7 +224,8 @@ int Font::Width(std::string_view text, int characterExtra) const {
   long long width = 0;
   for (std::size_t i = 0; i < text.size();) {
     const auto decoded = utf8::DecodeAt(text, i);
-    width += AdvanceLocked(decoded.codePoint) + characterExtra;
+    width += (decoded.codePoint < 0x80 ? asciiAdvances_[decoded.codePoint] : AdvanceLocked(decoded.codePoint)) +
+             characterExtra;
     i += decoded.length;
   }
   return int(std::clamp<long long>(width, -(1LL << 30), 1LL << 30));

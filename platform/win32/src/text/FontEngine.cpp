@@ -2,6 +2,9 @@
 #include "FontEngine.h"
 
 #include <fontconfig/fontconfig.h>
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/lsan_interface.h>
+#endif
 
 #include FT_TRUETYPE_TABLES_H
 
@@ -39,7 +42,18 @@ std::map<std::string, std::shared_ptr<const std::vector<std::uint8_t>>>& FileCac
 }
 
 bool FontconfigReadyLocked() {
-  static const bool ready = FcInit() == FcTrue;
+  static const bool ready = [] {
+#if defined(__SANITIZE_ADDRESS__)
+    // fontconfig 2.14 loses a few bytes while it parses its configuration files; the leak checker
+    // ignores what this one call allocates, so that it still watches everything else.
+    __lsan_disable();
+#endif
+    const bool loaded = FcInit() == FcTrue;
+#if defined(__SANITIZE_ADDRESS__)
+    __lsan_enable();
+#endif
+    return loaded;
+  }();
   return ready;
 }
 

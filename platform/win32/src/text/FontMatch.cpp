@@ -95,6 +95,7 @@ FontMatch MatchFont(const LOGFONT& font) {
     match.family = state.overrideFamily;
     match.fileBold = state.overrideBold;
     match.fileItalic = state.overrideItalic;
+    match.pinned = true;
   } else {
     const std::string wanted = row ? row->family : face;
     auto found = engine::MatchFamily(wanted, font.lfWeight, italic);
@@ -145,8 +146,8 @@ bool SetFontOverride(const std::string& path) {
   return true;
 }
 
-const std::string& FontOverride() {
-  // Read by tests between calls; the string changes only in SetFontOverride.
+std::string FontOverride() {
+  std::lock_guard lock(text::State().mutex);
   return text::State().overridePath;
 }
 

@@ -31,18 +31,19 @@ class TextPainter final : public CoverageSink {
     if (clipped_) row = gdi::Intersect(row, clip_);
     if (gdi::IsEmpty(row)) return;
     dc_.SurfaceClip().ForEachRectIn(row, [&](const RECT& piece) {
+      if (std::uint32_t* pixels = surface->Row32(y, piece.left)) {
+        for (int px = piece.left; px < piece.right; ++px, ++pixels)
+          if (const unsigned a = coverage[px - x]) *pixels = Mix(*pixels, a);
+        return;
+      }
       for (int px = piece.left; px < piece.right; ++px) Blend(*surface, px, y, coverage[px - x]);
     });
   }
 
  private:
+  // 24-bit and monochrome surfaces.
   void Blend(Surface& surface, int x, int y, unsigned a) {
     if (a == 0) return;
-    if (surface.isBgra32()) {
-      std::uint32_t& p = *surface.Row32(y, x);
-      p = Mix(p, a);
-      return;
-    }
     if (surface.format() == gdi::PixelFormat::Mono1) {
       if (a >= 128) surface.SetPixel(x, y, surface.Representable(color_));
       return;
@@ -57,7 +58,8 @@ class TextPainter final : public CoverageSink {
     std::uint32_t out = 0;
     for (int shift = 0; shift < 32; shift += 8) {
       const unsigned from = (p >> shift) & 0xFF, to = (color_ >> shift) & 0xFF;
-      out |= std::uint32_t((to * a + from * inverse + 127) / 255) << shift;
+      const unsigned t = to * a + from * inverse + 128;
+      out |= std::uint32_t((t + (t >> 8)) >> 8) << shift;  // t / 255, rounded
     }
     return out;
   }

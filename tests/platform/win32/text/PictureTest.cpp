@@ -57,12 +57,7 @@ TEST(Bmp, FilesFfmpegWritesReadAsFfmpegReadsThem) {
   const Picture source = CoordinatePicture(10, 6);
   // Windows' low-bit formats; 4-4-4 is left out, as ffmpeg widens it without repeating the bits.
   const std::vector<std::string> formats{"bgr24", "bgra", "rgb565le", "rgb555le", "pal8", "gray", "monob", "rgb4_byte"};
-  std::vector<Encoding> encodings;
-  for (const auto& format : formats) encodings.push_back({format + ".bmp", {"-pix_fmt", format}});
-  const auto files = FfmpegEncode(dir, source, encodings);
-  std::vector<std::pair<std::string, Bytes>> again;
-  for (std::size_t i = 0; i < files.size(); ++i) again.emplace_back(formats[i] + ".again.bmp", files[i]);
-  const auto theirs = FfmpegDecode(dir, again);
+  const auto [files, theirs] = FfmpegRoundTrip(dir, source, formats, ".bmp");
   for (std::size_t i = 0; i < files.size(); ++i) {
     SCOPED_TRACE(formats[i]);
     auto ours = pictures::DecodeBmp(files[i], formats[i]);
@@ -191,12 +186,7 @@ TEST(Jpeg, FfmpegFilesDecodeToTheirColours) {
   for (int y = 0; y < 16; ++y)
     for (int x = 16; x < 32; ++x) source.at(x, y) = 0xFF0000FF;
   const std::vector<std::string> formats{"yuvj444p", "yuvj420p", "gray"};
-  std::vector<Encoding> encodings;
-  for (const auto& format : formats) encodings.push_back({format + ".jpg", {"-q:v", "1", "-pix_fmt", format}});
-  const auto files = FfmpegEncode(dir, source, encodings);
-  std::vector<std::pair<std::string, Bytes>> again;
-  for (std::size_t i = 0; i < files.size(); ++i) again.emplace_back(formats[i] + ".again.jpg", files[i]);
-  const auto theirs = FfmpegDecode(dir, again);
+  const auto [files, theirs] = FfmpegRoundTrip(dir, source, formats, ".jpg", {"-q:v", "1"});
   for (std::size_t f = 0; f < files.size(); ++f) {
     SCOPED_TRACE(formats[f]);
     auto decoded = pictures::DecodeJpeg(files[f], "frame.jpg");

@@ -159,4 +159,27 @@ inline std::vector<std::vector<std::uint32_t>> FfmpegDecode(const testsupport::T
   return decoded;
 }
 
+// Each format written by ffmpeg from `source`, and ffmpeg's own reading of each file.
+struct FfmpegFiles {
+  std::vector<Bytes> files;
+  std::vector<std::vector<std::uint32_t>> decoded;
+};
+
+inline FfmpegFiles FfmpegRoundTrip(const testsupport::TempDir& dir, const Picture& source,
+                                   const std::vector<std::string>& formats, const std::string& extension,
+                                   const std::vector<std::string>& options = {}) {
+  std::vector<Encoding> encodings;
+  for (const auto& format : formats) {
+    Encoding encoding{format + extension, options};
+    encoding.options.insert(encoding.options.end(), {"-pix_fmt", format});
+    encodings.push_back(encoding);
+  }
+  FfmpegFiles result;
+  result.files = FfmpegEncode(dir, source, encodings);
+  std::vector<std::pair<std::string, Bytes>> again;
+  for (std::size_t i = 0; i < formats.size(); ++i) again.emplace_back(formats[i] + ".again" + extension, result.files[i]);
+  result.decoded = FfmpegDecode(dir, again);
+  return result;
+}
+
 }  // namespace picturetest

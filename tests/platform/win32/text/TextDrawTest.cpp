@@ -1,6 +1,8 @@
 // Text drawn on memory device contexts: where the ink lands (alignment, rotation, clipping), the
 // background modes, the colours, aliased glyphs and accelerator underlines.
 #include <set>
+#include <thread>
+#include <vector>
 
 #include "TextTestSupport.h"
 
@@ -90,33 +92,26 @@ TEST_F(TextDraw, GlyphStemsTakeTheTextColourAndAntialiasingBlendsEdges) {
 // A rotated string's ink is the unrotated ink turned: 90 degrees runs upward from the reference
 // point, 180 runs leftward upside down.
 TEST_F(TextDraw, RotatedTextBoundingBoxes) {
-  Canvas flat(200, 200);
-  flat.UseFont(Logical("Arial", -16));
-  SetBkMode(flat.dc(), TRANSPARENT);
-  TextOut(flat.dc(), 100, 100, "Wiaqy", 5);
-  const RECT f = flat.Ink();
-  const int width = Width(flat.dc(), "Wiaqy");
-
-  Canvas up(200, 200);
-  up.UseFont(Logical("Arial", -16, FW_NORMAL, 900));
-  SetBkMode(up.dc(), TRANSPARENT);
-  TextOut(up.dc(), 100, 100, "Wiaqy", 5);
-  const RECT u = up.Ink();
+  auto inkAt = [](int escapement) {
+    Canvas canvas(200, 200);
+    canvas.UseFont(Logical("Arial", -16, FW_NORMAL, escapement));
+    SetBkMode(canvas.dc(), TRANSPARENT);
+    TextOut(canvas.dc(), 100, 100, "Wiaqy", 5);
+    SIZE extent;
+    GetTextExtentPoint32(canvas.dc(), "Wiaqy", 5, &extent);
+    return std::pair{canvas.Ink(), int(extent.cx)};
+  };
+  const auto [f, width] = inkAt(0);
+  const auto [u, upExtent] = inkAt(900);
   EXPECT_NEAR(u.right - u.left, f.bottom - f.top, 1);
   EXPECT_NEAR(u.bottom - u.top, f.right - f.left, 1);
   EXPECT_GE(u.left, 100) << "the cell's top edge becomes its left edge";
   EXPECT_LE(u.right, 100 + 17 + 1) << "anti-aliased edges may spill one pixel";
   EXPECT_LE(u.bottom, 101);
   EXPECT_GE(u.top, 100 - width - 1);
-  SIZE extent;
-  GetTextExtentPoint32(up.dc(), "Wiaqy", 5, &extent);
-  EXPECT_EQ(extent.cx, width) << "extents are those of unrotated text";
+  EXPECT_EQ(upExtent, width) << "extents are those of unrotated text";
 
-  Canvas down(200, 200);
-  down.UseFont(Logical("Arial", -16, FW_NORMAL, 1800));
-  SetBkMode(down.dc(), TRANSPARENT);
-  TextOut(down.dc(), 100, 100, "Wiaqy", 5);
-  const RECT d = down.Ink();
+  const auto [d, downExtent] = inkAt(1800);
   EXPECT_NEAR(d.right - d.left, f.right - f.left, 1);
   EXPECT_NEAR(d.bottom - d.top, f.bottom - f.top, 1);
   EXPECT_LE(d.right, 101);
@@ -235,6 +230,28 @@ TEST_F(TextDraw, ThinSurfacesAndInvalidHandlesAreHandled) {
   EXPECT_EQ(DrawText(stale, "x", 1, &box, 0), 0);
   TEXTMETRIC tm;
   EXPECT_FALSE(GetTextMetrics(stale, &tm));
+}
+
+// Fonts, their glyph caches and the face matching are shared between threads that draw.
+TEST_F(TextDraw, ThreadsDrawWithSharedFontsAtOnce) {
+  std::vector<RECT> ink(4);
+  std::vector<std::thread> threads;
+  for (int t = 0; t < 4; ++t)
+    threads.emplace_back([t, &ink] {
+      for (int round = 0; round < 20; ++round) {
+        Canvas canvas(120, 30);
+        canvas.UseFont(Logical(round % 2 ? "Arial" : "Tahoma", -16, round % 3 ? FW_NORMAL : FW_BOLD));
+        SetBkMode(canvas.dc(), TRANSPARENT);
+        RECT box{0, 0, 120, 30};
+        DrawText(canvas.dc(), "Gr\xC3\xBC\xC3\x9F" "e & Wia", -1, &box, DT_SINGLELINE | DT_END_ELLIPSIS);
+        if (round == 19) ink[std::size_t(t)] = canvas.Ink();
+      }
+    });
+  for (auto& thread : threads) thread.join();
+  for (const RECT& box : ink) {
+    EXPECT_EQ(box.left, ink[0].left);
+    EXPECT_EQ(box.right, ink[0].right);
+  }
 }
 
 }  // namespace
