@@ -15,22 +15,26 @@ LOGFONT MakeLogFont(LONG height, LONG weight, const char* face) {
 }
 
 // The stock fonts exist before any device context, whose default font is SYSTEM_FONT.
-const bool kStockFontsInstalled = [] {
-  const struct {
-    int index;
-    LOGFONT font;
-  } stock[] = {
-      {SYSTEM_FONT, MakeLogFont(16, FW_BOLD, "System")},
-      {DEVICE_DEFAULT_FONT, MakeLogFont(16, FW_BOLD, "System")},
-      {DEFAULT_GUI_FONT, MakeLogFont(-11, FW_NORMAL, "MS Shell Dlg")},
-      {ANSI_VAR_FONT, MakeLogFont(-11, FW_NORMAL, "MS Sans Serif")},
-      {ANSI_FIXED_FONT, MakeLogFont(15, FW_NORMAL, "Fixedsys")},
-      {SYSTEM_FIXED_FONT, MakeLogFont(15, FW_NORMAL, "Fixedsys")},
-      {OEM_FIXED_FONT, MakeLogFont(15, FW_NORMAL, "Fixedsys")},
-  };
-  for (const auto& entry : stock) gdi::SetStockObject(entry.index, std::make_shared<FontObject>(entry.font));
-  return true;
-}();
+void InstallStockFonts() {
+  static std::once_flag installed;
+  std::call_once(installed, [] {
+    const struct {
+      int index;
+      LOGFONT font;
+    } stock[] = {
+        {SYSTEM_FONT, MakeLogFont(16, FW_BOLD, "System")},
+        {DEVICE_DEFAULT_FONT, MakeLogFont(16, FW_BOLD, "System")},
+        {DEFAULT_GUI_FONT, MakeLogFont(-11, FW_NORMAL, "MS Shell Dlg")},
+        {ANSI_VAR_FONT, MakeLogFont(-11, FW_NORMAL, "MS Sans Serif")},
+        {ANSI_FIXED_FONT, MakeLogFont(15, FW_NORMAL, "Fixedsys")},
+        {SYSTEM_FIXED_FONT, MakeLogFont(15, FW_NORMAL, "Fixedsys")},
+        {OEM_FIXED_FONT, MakeLogFont(15, FW_NORMAL, "Fixedsys")},
+    };
+    for (const auto& entry : stock) gdi::SetStockObject(entry.index, std::make_shared<FontObject>(entry.font));
+  });
+}
+
+const bool kStockFontsInstalled = (InstallStockFonts(), true);
 
 }  // namespace
 
@@ -49,7 +53,8 @@ const std::shared_ptr<const Font>& FontObject::font() const {
 std::shared_ptr<const Font> SelectedFont(const gdi::DeviceContext& dc) {
   if (auto* object = dc.state().font.get(); object && object->type() == OBJ_FONT)
     return static_cast<const FontObject*>(object)->font();
-  static_cast<void>(kStockFontsInstalled);
+  // A context made before this library's start-up code ran holds no font yet.
+  InstallStockFonts();
   auto stock = gdi::StockObject(SYSTEM_FONT);
   return static_cast<const FontObject*>(stock.get())->font();
 }

@@ -200,7 +200,9 @@ int DrawTextImpl(HDC hdc, std::string_view text, RECT* rect, UINT format, DRAWTE
   }
   const TextLayout layout = LayoutDrawText(*font, text, *rect, format, options);
   if (params) params->uiLengthDrawn = UINT(layout.lengthDrawn);
-  if (format & DT_CALCRECT) {
+  // With DT_TABSTOP the second byte is the tab length, not flags.
+  const UINT flags = (format & DT_TABSTOP) ? (format & ~0xFF00u) : format;
+  if (flags & DT_CALCRECT) {
     *rect = layout.bounds;
     return layout.result;
   }

@@ -312,7 +312,6 @@ TEST(FontEnumeration, TheInstalledListHoldsTheFaceTableNames) {
   EXPECT_EQ(all.charSets[std::size_t(find("Marlett"))], SYMBOL_CHARSET);
   EXPECT_GE(find("Liberation Sans"), 0);
   EXPECT_GE(find("DejaVu Sans"), 0);
-  Canvas canvas(4, 4);
   EXPECT_EQ(EnumFontFamilies(reinterpret_cast<HDC>(std::uintptr_t(0x7654321)), nullptr, Collect, LPARAM(&all)), 0)
       << "a handle that is not a device context is refused";
 }

@@ -26,6 +26,9 @@ TEST(StandardImages, IconsLoadSharedAtTheSystemSize) {
     EXPECT_TRUE(DestroyIcon(icon));
     EXPECT_TRUE(platform::IconImageFromHandle(icon)) << "destroying a shared icon keeps it";
   }
+  HICON program = LoadIcon(reinterpret_cast<HINSTANCE>(1), "MAINICON");
+  ASSERT_NE(program, nullptr) << "the program's own icon";
+  EXPECT_EQ(platform::IconImageFromHandle(program)->width, kIconSize);
   platform::LogCapture log;
   EXPECT_EQ(LoadIcon(nullptr, MAKEINTRESOURCE(1)), nullptr);
   EXPECT_EQ(LoadIcon(reinterpret_cast<HINSTANCE>(1), "NO_SUCH_ICON"), nullptr);

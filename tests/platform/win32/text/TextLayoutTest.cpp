@@ -171,9 +171,15 @@ TEST_F(Layout, TabsExpandToStopsOfEightAverageWidths) {
   EXPECT_EQ(tabs.lines[0].segments[2].x, 112);
   EXPECT_EQ(tabs.lines[0].width, 112 + Width("c"));
 
-  const auto four = Lay("a\tb", {0, 0, 500, 20}, DT_SINGLELINE | DT_EXPANDTABS | DT_TABSTOP | (4 << 8));
-  EXPECT_EQ(four.lines[0].segments.at(1).x, 28);
-  EXPECT_FALSE(four.clip == false) << "the tab length byte is not read as flags (0x400 would be DT_CALCRECT)";
+  const auto five = Lay("a\tb", {0, 0, 500, 20}, DT_SINGLELINE | DT_EXPANDTABS | DT_TABSTOP | (5 << 8));
+  EXPECT_EQ(five.lines[0].segments.at(1).x, 35);
+  EXPECT_TRUE(five.clip) << "the tab length byte is not read as flags (its 0x100 would be DT_NOCLIP)";
+  texttest::Canvas canvas(100, 20);
+  canvas.UseFont(Logical("Arial", -16));
+  RECT box{0, 0, 100, 20};
+  DrawText(canvas.dc(), "a\tb", -1, &box, DT_SINGLELINE | DT_EXPANDTABS | DT_TABSTOP | (4 << 8));
+  EXPECT_FALSE(texttest::Empty(canvas.Ink())) << "its 0x400 is not DT_CALCRECT either: the text is drawn";
+  EXPECT_EQ(box.right, 100);
 
   const auto plain = Lay("a\tb", {0, 0, 500, 20}, DT_SINGLELINE);
   ASSERT_EQ(plain.lines[0].segments.size(), 1u);
@@ -256,7 +262,7 @@ TEST_F(Layout, DrawTextExReportsTheLengthAndHonoursMargins) {
   params.iLeftMargin = 7;
   params.iRightMargin = 3;
   RECT rect{0, 0, 0, 0};
-  EXPECT_EQ(DrawTextEx(canvas.dc(), const_cast<char*>("Wia"), -1, &rect, DT_SINGLELINE | DT_CALCRECT, &params), 17);
+  EXPECT_EQ(DrawTextEx(canvas.dc(), "Wia", -1, &rect, DT_SINGLELINE | DT_CALCRECT, &params), 17);
   EXPECT_EQ(rect.right, 7 + Width("Wia") + 3);
   EXPECT_EQ(params.uiLengthDrawn, 3u);
 }
