@@ -15,8 +15,7 @@ constexpr platform::Logger kLog("Brisklet");
 
 }  // namespace
 
-SourceDecoder::SourceDecoder(std::string path, std::unique_ptr<PreviewClock> clock)
-    : path_(std::move(path)), clock_(std::move(clock)) {}
+SourceDecoder::SourceDecoder(std::string path) : path_(std::move(path)) {}
 
 SourceDecoder::~SourceDecoder() = default;
 
@@ -47,7 +46,7 @@ void SourceDecoder::JoinPreviewThread() {
 
 void SourceDecoder::WakeLoop() {
   changed_.notify_all();
-  clock_->Wake();
+  clock_.Wake();
 }
 
 BriskletResult SourceDecoder::Open(const BriskletDecodeParams* params) {
@@ -408,7 +407,7 @@ bool SourceDecoder::Gate(double itemSeconds, bool video) {
     }
     state_ = mode_ == Mode::Preview ? kPreviewing : kDecoding;
     if (mode_ != Mode::Preview) return true;
-    const std::int64_t now = clock_->NowMs();
+    const std::int64_t now = clock_.NowMs();
     if (rebase_) {
       baseClockMs_ = now;
       baseMediaSeconds_ = itemSeconds;
@@ -417,7 +416,7 @@ bool SourceDecoder::Gate(double itemSeconds, bool video) {
     const std::int64_t due = baseClockMs_ + std::llround((itemSeconds - baseMediaSeconds_) * 1000.0);
     if (now >= due) return true;
     lock.unlock();
-    clock_->WaitUntil(due);
+    clock_.WaitUntil(due);
     lock.lock();
   }
 }
