@@ -6,6 +6,7 @@
 #include <exception>
 
 #include "brisklet/FrameLayout.h"
+#include "common/FfmpegLog.h"
 #include "win32/Log.h"
 
 namespace brisklet::decode {
@@ -500,6 +501,7 @@ BriskletResult SourceDecoder::SetPosition(double seconds) {
 
 extern "C" BriskletDecoder* Brisklet_CreateDecoder(const char* sourcePath) {
   try {
+    brisklet::RouteFfmpegLog();
     return new brisklet::decode::SourceDecoder(sourcePath ? sourcePath : "");
   } catch (const std::exception& error) {
     platform::Log("Brisklet", std::string("cannot create a decoder: ") + error.what());
