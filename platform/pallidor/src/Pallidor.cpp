@@ -10,6 +10,7 @@ extern "C" {
 #include <new>
 
 #include "brisklet/FrameLayout.h"
+#include "common/FfmpegLog.h"
 #include "common/FrameImage.h"
 #include "win32/Log.h"
 
@@ -31,6 +32,7 @@ extern "C" {
 
 PallidorConverter* Pallidor_CreateConverter(int width, int height) {
   try {
+    brisklet::RouteFfmpegLog();
     if (brisklet::FrameBytes(brisklet::kRGB32, width, height) == 0) {
       kLog.printf("no converter for a %dx%d frame", width, height);
       return nullptr;

@@ -54,7 +54,7 @@ bool AudioPacker::Pack(const AVFrame* frame) {
     if (result < 0) {
       kLog.printf("cannot convert %d-channel %s audio at %d Hz: %s", layout.nb_channels,
                   av_get_sample_fmt_name(AVSampleFormat(frame->format)), frame->sample_rate,
-                  ErrorText(result).c_str());
+                  AvErrorText(result).c_str());
       resampler_.reset();
       av_channel_layout_uninit(&layout);
       return false;
@@ -84,7 +84,7 @@ bool AudioPacker::Convert(const std::uint8_t** input, int inputSamples) {
   std::uint8_t* output = block_.data();
   const int converted = swr_convert(resampler_.get(), &output, capacity + 1, input, inputSamples);
   if (converted < 0) {
-    kLog.printf("audio conversion failed: %s", ErrorText(converted).c_str());
+    kLog.printf("audio conversion failed: %s", AvErrorText(converted).c_str());
     return false;
   }
   samples_ = converted;

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "decode/FfmpegHandles.h"
+#include "common/AvHandles.h"
 
 namespace brisklet::decode {
 
@@ -37,7 +37,7 @@ class AudioPacker {
 
   int rate_ = 0;
   int channels_ = 0;
-  SwrPtr resampler_;
+  SwrContextPtr resampler_;
   AVChannelLayout inputLayout_{};
   int inputFormat_ = -1;
   int inputRate_ = 0;

@@ -56,7 +56,7 @@ bool DecodeSession::Open(MediaInput& input, const ProbedMedia& media, const Sess
 bool DecodeSession::OpenTrack(Track& track, int streamIndex, double framesPerSecond) {
   AVStream* stream = input_->format()->streams[streamIndex];
   const AVCodec* codec = avcodec_find_decoder(stream->codecpar->codec_id);
-  CodecContextPtr context(codec ? avcodec_alloc_context3(codec) : nullptr);
+  AvCodecContextPtr context(codec ? avcodec_alloc_context3(codec) : nullptr);
   int result = context ? avcodec_parameters_to_context(context.get(), stream->codecpar) : AVERROR(ENOMEM);
   if (result >= 0) {
     context->pkt_timebase = stream->time_base;
@@ -68,7 +68,7 @@ bool DecodeSession::OpenTrack(Track& track, int streamIndex, double framesPerSec
   }
   if (result < 0) {
     kLog.printf("cannot open the %s decoder of stream %d: %s", avcodec_get_name(stream->codecpar->codec_id),
-                streamIndex, ErrorText(result).c_str());
+                streamIndex, AvErrorText(result).c_str());
     return false;
   }
   stream->discard = AVDISCARD_DEFAULT;
@@ -116,10 +116,10 @@ void DecodeSession::SeekBefore(double seconds) {
     if (result < 0) result = av_seek_frame(format, -1, timestamp, AVSEEK_FLAG_BACKWARD);
   }
   if (result < 0) {
-    kLog.printf("cannot seek to %.3f s (%s); decoding from the start instead", seconds, ErrorText(result).c_str());
+    kLog.printf("cannot seek to %.3f s (%s); decoding from the start instead", seconds, AvErrorText(result).c_str());
     result = av_seek_frame(format, -1, 0, AVSEEK_FLAG_BYTE);
     checkSeek_ = false;
-    if (result < 0) kLog.printf("cannot seek to the start either: %s", ErrorText(result).c_str());
+    if (result < 0) kLog.printf("cannot seek to the start either: %s", AvErrorText(result).c_str());
   }
   for (Track* track : {&video_, &audio_}) {
     if (!track->active()) continue;
@@ -156,10 +156,10 @@ DecodeSession::Status DecodeSession::Step(DecodeSink& sink) {
     }
     if (result == AVERROR_EOF || avio_feof(format->pb)) return Finish(sink);
     if (IsOutOfMemory(result) || ++readErrorsInARow_ > kMaxErrorsInARow) {
-      kLog.printf("the source cannot be read on: %s", ErrorText(result).c_str());
+      kLog.printf("the source cannot be read on: %s", AvErrorText(result).c_str());
       return Status::Failed;
     }
-    if (++skipped_ <= kLoggedSkips) kLog.printf("damaged data skipped: %s", ErrorText(result).c_str());
+    if (++skipped_ <= kLoggedSkips) kLog.printf("damaged data skipped: %s", AvErrorText(result).c_str());
     return Status::More;
   }
   readErrorsInARow_ = 0;
@@ -193,11 +193,11 @@ DecodeSession::Status DecodeSession::Decode(Track& track, const AVPacket* packet
   const int result = avcodec_send_packet(track.codec.get(), packet);
   if (result < 0 && result != AVERROR_EOF && result != AVERROR(EAGAIN)) {
     if (IsOutOfMemory(result) || ++track.errorsInARow > kMaxErrorsInARow) {
-      kLog.printf("stream %d cannot be decoded on: %s", track.streamIndex, ErrorText(result).c_str());
+      kLog.printf("stream %d cannot be decoded on: %s", track.streamIndex, AvErrorText(result).c_str());
       return Status::Failed;
     }
     if (++skipped_ <= kLoggedSkips)
-      kLog.printf("damaged packet of stream %d skipped: %s", track.streamIndex, ErrorText(result).c_str());
+      kLog.printf("damaged packet of stream %d skipped: %s", track.streamIndex, AvErrorText(result).c_str());
     return Status::More;
   }
   return Receive(track, sink);
@@ -209,11 +209,11 @@ DecodeSession::Status DecodeSession::Receive(Track& track, DecodeSink& sink) {
     if (result == AVERROR(EAGAIN) || result == AVERROR_EOF) return Status::More;
     if (result < 0) {
       if (IsOutOfMemory(result) || ++track.errorsInARow > kMaxErrorsInARow) {
-        kLog.printf("stream %d cannot be decoded on: %s", track.streamIndex, ErrorText(result).c_str());
+        kLog.printf("stream %d cannot be decoded on: %s", track.streamIndex, AvErrorText(result).c_str());
         return Status::Failed;
       }
       if (++skipped_ <= kLoggedSkips)
-        kLog.printf("damaged frame of stream %d skipped: %s", track.streamIndex, ErrorText(result).c_str());
+        kLog.printf("damaged frame of stream %d skipped: %s", track.streamIndex, AvErrorText(result).c_str());
       continue;
     }
     track.errorsInARow = 0;

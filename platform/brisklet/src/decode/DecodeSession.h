@@ -7,7 +7,7 @@
 #include <limits>
 
 #include "decode/AudioPacker.h"
-#include "decode/FfmpegHandles.h"
+#include "common/AvHandles.h"
 #include "decode/FramePacker.h"
 #include "decode/MediaInput.h"
 #include "decode/MediaProbe.h"
@@ -53,7 +53,7 @@ class DecodeSession {
  private:
   struct Track {
     int streamIndex = -1;
-    CodecContextPtr codec;
+    AvCodecContextPtr codec;
     AVRational timeBase{0, 1};
     double framesPerSecond = 0;
     bool done = false;
@@ -83,8 +83,8 @@ class DecodeSession {
   Track audio_;
   FramePacker framePacker_;
   AudioPacker audioPacker_;
-  PacketPtr packet_;
-  FramePtr frame_;
+  AvPacketPtr packet_;
+  AvFramePtr frame_;
   double startOffset_ = 0;
   double rangeStart_ = 0;
   double rangeEnd_ = std::numeric_limits<double>::infinity();

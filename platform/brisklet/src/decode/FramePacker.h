@@ -5,7 +5,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "decode/FfmpegHandles.h"
+#include "common/AvHandles.h"
+#include "common/FrameImage.h"
 
 namespace brisklet::decode {
 
@@ -21,15 +22,13 @@ class FramePacker {
   std::size_t size() const { return frame_.size(); }
 
  private:
-  bool CopyPlanar(const AVFrame* frame);
-  bool Scale(const AVFrame* frame);
+  bool Scale(const AVFrame* frame, const FrameImage& target);
 
   int format_ = 0;
   int width_ = 0;
   int height_ = 0;
   std::vector<std::uint8_t> frame_;
-  std::vector<std::uint8_t> topDown_;  // RGB rows before they are turned bottom to top
-  SwsPtr scaler_;
+  SwsContextPtr scaler_;
   bool warned_ = false;  // a picture that cannot be converted is logged once, not per frame
 };
 

@@ -85,7 +85,7 @@ bool MediaInput::Open(const std::string& path) {
   int result = avformat_open_input(&format_, path.c_str(), nullptr, nullptr);
   if (result < 0) {
     format_ = nullptr;  // freed by avformat_open_input
-    error_ = readFailed_ ? "read error" : "not a readable media file (" + ErrorText(result) + ")";
+    error_ = readFailed_ ? "read error" : "not a readable media file (" + AvErrorText(result) + ")";
     Close();
     return false;
   }
@@ -98,7 +98,7 @@ bool MediaInput::Open(const std::string& path) {
   }
   result = avformat_find_stream_info(format_, nullptr);
   if (result < 0 || readFailed_) {
-    error_ = readFailed_ ? "read error" : "cannot read the stream information (" + ErrorText(result) + ")";
+    error_ = readFailed_ ? "read error" : "cannot read the stream information (" + AvErrorText(result) + ")";
     Close();
     return false;
   }

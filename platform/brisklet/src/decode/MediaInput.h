@@ -6,7 +6,7 @@
 #include <memory>
 #include <string>
 
-#include "decode/FfmpegHandles.h"
+#include "common/AvHandles.h"
 #include "decode/ReadFault.h"
 
 namespace brisklet::decode {

@@ -17,10 +17,23 @@ void CopyName(char (&target)[32], const char* name) {
   if (name) std::strncpy(target, name, sizeof target - 1);
 }
 
-bool HasDecoder(const AVCodecParameters* parameters, int index) {
-  if (avcodec_find_decoder(parameters->codec_id)) return true;
-  kLog.printf("stream %d (%s) left out: no decoder for it", index, avcodec_get_name(parameters->codec_id));
-  return false;
+// Whether a stream gets an entry: it describes itself (lacking is null), has a decoder and fits
+// in the record. Each stream left out leaves a line.
+bool Admit(const AVCodecParameters* parameters, int index, const char* kind, const char* lacking,
+           std::size_t reported) {
+  if (lacking) {
+    kLog.printf("%s stream %d left out: %s", kind, index, lacking);
+    return false;
+  }
+  if (!avcodec_find_decoder(parameters->codec_id)) {
+    kLog.printf("stream %d (%s) left out: no decoder for it", index, avcodec_get_name(parameters->codec_id));
+    return false;
+  }
+  if (reported >= std::size_t(kMaxStreams)) {
+    kLog.printf("%s stream %d left out: at most %d %s streams are reported", kind, index, kMaxStreams, kind);
+    return false;
+  }
+  return true;
 }
 
 double DurationSeconds(const AVFormatContext* format) {
@@ -56,15 +69,8 @@ ProbedMedia ProbeMedia(const MediaInput& input, int formatCode) {
     const int index = int(i);
     if (parameters->codec_type == AVMEDIA_TYPE_VIDEO) {
       if (stream->disposition & AV_DISPOSITION_ATTACHED_PIC) continue;  // cover art, not a video
-      if (parameters->width <= 0 || parameters->height <= 0) {
-        kLog.printf("video stream %d left out: no frame size", index);
-        continue;
-      }
-      if (!HasDecoder(parameters, index)) continue;
-      if (probed.videoStreams.size() == kMaxStreams) {
-        kLog.printf("video stream %d left out: at most %d video streams are reported", index, kMaxStreams);
-        continue;
-      }
+      const bool sized = parameters->width > 0 && parameters->height > 0;
+      if (!Admit(parameters, index, "video", sized ? nullptr : "no frame size", probed.videoStreams.size())) continue;
       BriskletVideoStreamEntry& entry = info.videoStreams[probed.videoStreams.size()];
       CopyName(entry.name, avcodec_get_name(parameters->codec_id));
       entry.width = parameters->width;
@@ -75,15 +81,10 @@ ProbedMedia ProbeMedia(const MediaInput& input, int formatCode) {
       entry.framesPerSecond = rate.num > 0 && rate.den > 0 ? av_q2d(rate) : 0.0;
       probed.videoStreams.push_back(index);
     } else if (parameters->codec_type == AVMEDIA_TYPE_AUDIO) {
-      if (parameters->sample_rate <= 0 || parameters->ch_layout.nb_channels <= 0) {
-        kLog.printf("audio stream %d left out: no sample rate or channels", index);
+      const bool described = parameters->sample_rate > 0 && parameters->ch_layout.nb_channels > 0;
+      if (!Admit(parameters, index, "audio", described ? nullptr : "no sample rate or channels",
+                 probed.audioStreams.size()))
         continue;
-      }
-      if (!HasDecoder(parameters, index)) continue;
-      if (probed.audioStreams.size() == kMaxStreams) {
-        kLog.printf("audio stream %d left out: at most %d audio streams are reported", index, kMaxStreams);
-        continue;
-      }
       BriskletAudioStreamEntry& entry = info.audioStreams[probed.audioStreams.size()];
       CopyName(entry.name, avcodec_get_name(parameters->codec_id));
       entry.sampleRate = parameters->sample_rate;

@@ -1,32 +1,55 @@
-// The monotonic clock behind preview pacing.
+// Preview pacing on the platform clock.
 #include "decode/PreviewClock.h"
 
-#include <chrono>
+#include <algorithm>
+#include <stdexcept>
+
+#include "win32/Clock.h"
+#include "win32/Log.h"
+#include "win32/Messages.h"
 
 namespace brisklet::decode {
+namespace {
 
-std::int64_t SteadyPreviewClock::NowMs() {
-  using namespace std::chrono;
-  return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
+constexpr platform::Logger kLog("Brisklet");
+
+}  // namespace
+
+PreviewClock::PreviewClock() : wake_(CreateEvent(nullptr, FALSE, FALSE, nullptr)) {
+  if (!wake_) throw std::runtime_error("cannot make the preview's wake-up event");
 }
 
-bool SteadyPreviewClock::WaitUntil(std::int64_t deadlineMs) {
-  std::unique_lock lock(mutex_);
-  const auto deadline = std::chrono::steady_clock::time_point(std::chrono::milliseconds(deadlineMs));
-  changed_.wait_until(lock, deadline, [&] { return woken_; });
-  const bool woken = woken_;
-  woken_ = false;
-  return !woken && NowMs() >= deadlineMs;
-}
+std::int64_t PreviewClock::NowMs() const { return std::int64_t(platform::CurrentClock().NowMs()); }
 
-void SteadyPreviewClock::Wake() {
-  {
-    std::lock_guard lock(mutex_);
-    woken_ = true;
+void PreviewClock::Wake() { SetEvent(wake_.get()); }
+
+// A timed wait counts its time-out from the moment it reads the clock, so a virtual clock that
+// moves just before the wait begins would push the deadline out by the whole step. A thread
+// timer holds the deadline as a time on the clock instead; it is trusted only when the clock
+// stood still while it was set. Timers run in whole USER_TIMER_MINIMUM steps, so the wait's own
+// time-out keeps shorter deadlines exact when nothing moves in between.
+bool PreviewClock::WaitUntil(std::int64_t deadlineMs) {
+  const HANDLE wake = wake_.get();
+  UINT_PTR timer = 0;
+  bool reached = false;
+  for (;;) {
+    const std::int64_t now = NowMs();
+    if (now >= deadlineMs) {
+      reached = true;
+      break;
+    }
+    const auto remaining = DWORD(std::min<std::int64_t>(deadlineMs - now, USER_TIMER_MAXIMUM));
+    timer = SetTimer(nullptr, timer, std::max<DWORD>(remaining, USER_TIMER_MINIMUM), nullptr);
+    if (timer != 0 && NowMs() != now) continue;  // the clock moved while the timer was set
+    const DWORD result = MsgWaitForMultipleObjects(1, &wake, FALSE, remaining, QS_TIMER);
+    if (result == WAIT_OBJECT_0) break;  // woken
+    if (result == WAIT_FAILED) {
+      kLog("the preview's clock wait failed");
+      break;
+    }
   }
-  changed_.notify_all();
+  if (timer != 0) KillTimer(nullptr, timer);
+  return reached;
 }
-
-std::unique_ptr<PreviewClock> MakePreviewClock() { return std::make_unique<SteadyPreviewClock>(); }
 
 }  // namespace brisklet::decode

@@ -1,38 +1,31 @@
-// The clock that paces a preview: milliseconds and a wait that other threads can cut short.
-// Kept this small so that the platform's replaceable clock can stand behind it.
+// The clock that paces a preview: the platform's one clock (a test's virtual clock included),
+// with a wait on the preview's thread that other threads can cut short.
 #pragma once
 
-#include <condition_variable>
 #include <cstdint>
-#include <memory>
-#include <mutex>
+
+#include "win32/Threads.h"
 
 namespace brisklet::decode {
 
 class PreviewClock {
  public:
-  virtual ~PreviewClock() = default;
-  virtual std::int64_t NowMs() = 0;
-  // Returns when NowMs() has reached the deadline or Wake was called (a wake that comes before
-  // the wait is not lost). True when the deadline was reached.
-  virtual bool WaitUntil(std::int64_t deadlineMs) = 0;
-  // Safe from any thread.
-  virtual void Wake() = 0;
-};
+  PreviewClock();  // throws when the wake-up event cannot be made
 
-// The monotonic system clock.
-class SteadyPreviewClock final : public PreviewClock {
- public:
-  std::int64_t NowMs() override;
-  bool WaitUntil(std::int64_t deadlineMs) override;
-  void Wake() override;
+  // Milliseconds of platform::CurrentClock().
+  std::int64_t NowMs() const;
+
+  // Returns when the clock has reached the deadline or Wake was called (a wake that comes
+  // before the wait is not lost). True when the deadline was reached. One thread at a time;
+  // under a virtual clock that thread must not be the clock's driver, whose waits would move
+  // the clock themselves.
+  bool WaitUntil(std::int64_t deadlineMs);
+
+  // Safe from any thread.
+  void Wake();
 
  private:
-  std::mutex mutex_;
-  std::condition_variable changed_;
-  bool woken_ = false;
+  platform::UniqueHandle wake_;  // auto-reset event
 };
-
-std::unique_ptr<PreviewClock> MakePreviewClock();
 
 }  // namespace brisklet::decode

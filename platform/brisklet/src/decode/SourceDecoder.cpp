@@ -6,6 +6,7 @@
 #include <exception>
 
 #include "brisklet/FrameLayout.h"
+#include "common/FfmpegLog.h"
 #include "win32/Log.h"
 
 namespace brisklet::decode {
@@ -15,8 +16,7 @@ constexpr platform::Logger kLog("Brisklet");
 
 }  // namespace
 
-SourceDecoder::SourceDecoder(std::string path, std::unique_ptr<PreviewClock> clock)
-    : path_(std::move(path)), clock_(std::move(clock)) {}
+SourceDecoder::SourceDecoder(std::string path) : path_(std::move(path)) {}
 
 SourceDecoder::~SourceDecoder() = default;
 
@@ -47,7 +47,7 @@ void SourceDecoder::JoinPreviewThread() {
 
 void SourceDecoder::WakeLoop() {
   changed_.notify_all();
-  clock_->Wake();
+  clock_.Wake();
 }
 
 BriskletResult SourceDecoder::Open(const BriskletDecodeParams* params) {
@@ -408,7 +408,7 @@ bool SourceDecoder::Gate(double itemSeconds, bool video) {
     }
     state_ = mode_ == Mode::Preview ? kPreviewing : kDecoding;
     if (mode_ != Mode::Preview) return true;
-    const std::int64_t now = clock_->NowMs();
+    const std::int64_t now = clock_.NowMs();
     if (rebase_) {
       baseClockMs_ = now;
       baseMediaSeconds_ = itemSeconds;
@@ -417,7 +417,7 @@ bool SourceDecoder::Gate(double itemSeconds, bool video) {
     const std::int64_t due = baseClockMs_ + std::llround((itemSeconds - baseMediaSeconds_) * 1000.0);
     if (now >= due) return true;
     lock.unlock();
-    clock_->WaitUntil(due);
+    clock_.WaitUntil(due);
     lock.lock();
   }
 }
@@ -501,6 +501,7 @@ BriskletResult SourceDecoder::SetPosition(double seconds) {
 
 extern "C" BriskletDecoder* Brisklet_CreateDecoder(const char* sourcePath) {
   try {
+    brisklet::RouteFfmpegLog();
     return new brisklet::decode::SourceDecoder(sourcePath ? sourcePath : "");
   } catch (const std::exception& error) {
     platform::Log("Brisklet", std::string("cannot create a decoder: ") + error.what());

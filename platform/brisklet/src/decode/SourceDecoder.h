@@ -1,6 +1,6 @@
 // The engine's decoder object: probes a source, decodes it on the caller's thread (Run) or plays
-// it in real time on a thread of its own (StartPreview), and hands pictures and audio blocks to
-// the four callbacks, one at a time.
+// it in real time on the platform clock on a thread of its own (StartPreview), and hands
+// pictures and audio blocks to the four callbacks, one at a time.
 //
 // Threads: the operations come from one controlling thread; the callbacks come from the thread
 // inside Run or from the preview thread. Stop and Release wait for the decode loop to end, so
@@ -29,7 +29,7 @@ enum DecoderState : int { kDecoding = 1, kStopped = 2, kPaused = 3, kPreviewing 
 
 class SourceDecoder final : public BriskletDecoder, private DecodeSink {
  public:
-  explicit SourceDecoder(std::string path, std::unique_ptr<PreviewClock> clock = MakePreviewClock());
+  explicit SourceDecoder(std::string path);
   SourceDecoder(const SourceDecoder&) = delete;
   SourceDecoder& operator=(const SourceDecoder&) = delete;
 
@@ -86,7 +86,7 @@ class SourceDecoder final : public BriskletDecoder, private DecodeSink {
   void WakeLoop();
 
   const std::string path_;
-  const std::unique_ptr<PreviewClock> clock_;
+  PreviewClock clock_;
 
   std::mutex mutex_;  // guards the fields below up to the loop-only ones
   std::condition_variable changed_;

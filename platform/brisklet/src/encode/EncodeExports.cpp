@@ -2,6 +2,7 @@
 #include <new>
 
 #include "brisklet/Brisklet.h"
+#include "common/FfmpegLog.h"
 #include "common/Guarded.h"
 #include "encode/EncodeSession.h"
 #include "encode/FrameConverter.h"
@@ -13,6 +14,7 @@ extern "C" {
 
 BriskletEncodeSession* Brisklet_CreateEncodeSession(const char* outputPath) {
   return Guarded("Brisklet_CreateEncodeSession", static_cast<BriskletEncodeSession*>(nullptr), [&] {
+    brisklet::RouteFfmpegLog();
     return static_cast<BriskletEncodeSession*>(new brisklet::encode::EncodeSession(outputPath ? outputPath : ""));
   });
 }
@@ -26,6 +28,7 @@ void Brisklet_FreeEncodeSession(BriskletEncodeSession* session) {
 
 BriskletFrameConverter* Brisklet_CreateFrameConverter() {
   return Guarded("Brisklet_CreateFrameConverter", static_cast<BriskletFrameConverter*>(nullptr), [] {
+    brisklet::RouteFfmpegLog();
     return static_cast<BriskletFrameConverter*>(new brisklet::encode::FrameConverter());
   });
 }
@@ -39,6 +42,7 @@ void Brisklet_FreeFrameConverter(BriskletFrameConverter* converter) {
 
 BriskletPixelConverter* Brisklet_CreatePixelConverter() {
   return Guarded("Brisklet_CreatePixelConverter", static_cast<BriskletPixelConverter*>(nullptr), [] {
+    brisklet::RouteFfmpegLog();
     return static_cast<BriskletPixelConverter*>(new brisklet::encode::PixelConverter());
   });
 }

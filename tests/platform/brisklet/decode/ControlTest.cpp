@@ -1,17 +1,16 @@
 // Pause, resume, stop and release of a running decode, failures that end a run, and the paced
-// preview on a clock the test moves.
+// preview on the virtual clock.
 #include <gtest/gtest.h>
 
 #include <atomic>
 #include <thread>
 
 #include "DecodeRecorder.h"
-#include "ManualPreviewClock.h"
 #include "decode/ReadFault.h"
-#include "decode/SourceDecoder.h"
 #include "testsupport/Ffprobe.h"
 #include "testsupport/MediaFixtures.h"
 #include "testsupport/TempDir.h"
+#include "win32/Clock.h"
 
 namespace {
 
@@ -57,11 +56,12 @@ TEST(RunControl, PauseResumeAndStopFromAnotherThread) {
   std::atomic<int> runResult{-1};
   std::thread runner([&] { runResult = raw->Run(); });
 
-  ASSERT_TRUE(recorder.WaitFor([&] { return recorder.frameCount() >= 10; }));
+  // The count moves before the callback pauses: wait for both, or the test may look in between.
+  ASSERT_TRUE(recorder.WaitFor([&] { return recorder.frameCount() >= 10 && raw->GetState() == 3; }));
   EXPECT_EQ(raw->GetState(), 3);
   EXPECT_EQ(recorder.frameCount(), 10);
   EXPECT_EQ(raw->Resume(), 0);
-  ASSERT_TRUE(recorder.WaitFor([&] { return recorder.frameCount() >= 30; }));
+  ASSERT_TRUE(recorder.WaitFor([&] { return recorder.frameCount() >= 30 && raw->GetState() == 3; }));
   EXPECT_EQ(raw->GetState(), 3);
   EXPECT_NE(raw->Resume() == 0 && raw->Pause() == 0, false);  // pausing again while paused is fine
 
@@ -201,65 +201,67 @@ TEST(RunFailure, ARefusedFormatEndsTheRunFailed) {
   EXPECT_EQ(recorder.endCalls(), 1);
 }
 
-// A decoder on a clock that only the test moves.
-struct PacedPreview {
-  decodetest::ManualPreviewClock* clock = nullptr;
-  DecoderPtr decoder;
-};
-
-PacedPreview OpenPreview(MediaFixture fixture, DecodeRecorder& recorder) {
-  auto clock = std::make_unique<decodetest::ManualPreviewClock>();
-  PacedPreview preview;
-  preview.clock = clock.get();
-  preview.decoder.reset(new brisklet::decode::SourceDecoder(testsupport::FixturePath(fixture), std::move(clock)));
+// Previews on the platform's virtual clock, which only the test moves. A preview never hands
+// out a picture before its time, so once the pictures due by now have come, no more come until
+// the clock moves again: waiting for a count is waiting for the preview to catch up.
+DecoderPtr OpenPreview(MediaFixture fixture, DecodeRecorder& recorder) {
+  const std::string path = testsupport::FixturePath(fixture);
+  DecoderPtr decoder(Brisklet_CreateDecoder(path.c_str()));
   const BriskletDecodeParams params = recorder.Params(1, /*video=*/true, /*audio=*/false);
-  EXPECT_EQ(preview.decoder->Open(&params), 0);
-  EXPECT_EQ(preview.decoder->Prepare(), 0);
-  return preview;
+  EXPECT_EQ(decoder->Open(&params), 0);
+  EXPECT_EQ(decoder->Prepare(), 0);
+  return decoder;
 }
 
-// Playing, with its first picture handed out and waiting for the clock.
-PacedPreview StartedPreview(MediaFixture fixture, DecodeRecorder& recorder) {
-  PacedPreview preview = OpenPreview(fixture, recorder);
-  EXPECT_EQ(preview.decoder->StartPreview(nullptr), 0);
-  EXPECT_TRUE(preview.clock->WaitUntilBlocked());
-  return preview;
+// Playing, with its first picture handed out: the clock sets the pace from there.
+DecoderPtr StartedPreview(MediaFixture fixture, DecodeRecorder& recorder) {
+  DecoderPtr decoder = OpenPreview(fixture, recorder);
+  EXPECT_EQ(decoder->StartPreview(nullptr), 0);
+  EXPECT_TRUE(recorder.WaitFor([&] { return recorder.frameCount() >= 1; }));
+  return decoder;
+}
+
+int LastNumber(const DecodeRecorder& recorder) {
+  const auto frames = recorder.frames();
+  return frames.empty() ? -1 : frames.back().number;
 }
 
 TEST(Preview, PlaysInRealTimeOnTheClockWithPauseSeekAndEnd) {
+  platform::ScopedVirtualClock clock;  // outlives the decoder and its thread
   DecodeRecorder recorder;
-  PacedPreview preview = OpenPreview(MediaFixture::kAvi, recorder);
-  BriskletDecoder& decoder = *preview.decoder;
+  DecoderPtr preview = OpenPreview(MediaFixture::kAvi, recorder);
+  BriskletDecoder& decoder = *preview;
   EXPECT_EQ(decoder.StartPreview(nullptr), 0);
   EXPECT_EQ(decoder.GetState(), 4);
-  ASSERT_TRUE(preview.clock->WaitUntilBlocked());
+  ASSERT_TRUE(recorder.WaitFor([&] { return recorder.frameCount() >= 1; }));
   EXPECT_EQ(recorder.frameCount(), 1);  // the first picture comes at once
   EXPECT_EQ(recorder.format().formatCode, 1);
 
-  preview.clock->Advance(1000);
-  ASSERT_TRUE(preview.clock->WaitUntilBlocked());
+  clock->Advance(1000);
+  ASSERT_TRUE(recorder.WaitFor([&] { return recorder.frameCount() >= 26; }));
   EXPECT_EQ(Numbers(recorder.frames()), Sequence(0, 25));  // one second of pictures
   EXPECT_EQ(decoder.StartPreview(nullptr), 0);  // already playing: nothing changes
   EXPECT_EQ(decoder.GetState(), 4);
 
   EXPECT_EQ(decoder.Pause(), 0);
   EXPECT_EQ(decoder.GetState(), 3);
-  preview.clock->Advance(1000);
+  clock->Advance(1000);
   EXPECT_EQ(recorder.frameCount(), 26);  // nothing is handed out while paused
   EXPECT_NE(decoder.Run(), 0);           // busy with the preview
   EXPECT_EQ(decoder.Resume(), 0);
   EXPECT_EQ(decoder.GetState(), 4);
-  ASSERT_TRUE(preview.clock->WaitUntilBlocked());
+  ASSERT_TRUE(recorder.WaitFor([&] { return recorder.frameCount() >= 27; }));
   EXPECT_EQ(recorder.frameCount(), 27);  // resumes where it was, from now on
+  EXPECT_EQ(LastNumber(recorder), 26);
 
   EXPECT_EQ(decoder.SetPosition(3.0), 0);
   double position = 0;
   decoder.GetPosition(&position);
   EXPECT_DOUBLE_EQ(position, 3.0);
-  ASSERT_TRUE(preview.clock->WaitUntilBlocked());
-  EXPECT_EQ(recorder.frames().back().number, 75);
+  ASSERT_TRUE(recorder.WaitFor([&] { return recorder.frameCount() >= 28; }));
+  EXPECT_EQ(LastNumber(recorder), 75);
 
-  preview.clock->Advance(2000);
+  clock->Advance(2000);
   ASSERT_TRUE(recorder.WaitFor([&] { return recorder.endCalls() == 1; }));
   const auto frames = recorder.frames();
   EXPECT_EQ(Numbers({frames.begin() + 27, frames.end()}), Sequence(75, 99));
@@ -269,53 +271,69 @@ TEST(Preview, PlaysInRealTimeOnTheClockWithPauseSeekAndEnd) {
   // At the end, going back to 0 and starting again plays from the start.
   EXPECT_EQ(decoder.SetPosition(0.0), 0);
   EXPECT_EQ(decoder.StartPreview(nullptr), 0);
-  ASSERT_TRUE(preview.clock->WaitUntilBlocked());
-  EXPECT_EQ(recorder.frames().back().number, 0);
+  ASSERT_TRUE(recorder.WaitFor([&] { return recorder.frameCount() > int(frames.size()); }));
+  EXPECT_EQ(LastNumber(recorder), 0);
   EXPECT_EQ(recorder.formatCalls(), 2);
   EXPECT_EQ(decoder.Stop(), 0);
   EXPECT_EQ(decoder.GetState(), 2);
 }
 
-TEST(Preview, SeekWhilePausedShowsThePictureThereAndStaysPaused) {
+// A step of the clock that lands while the preview is on its way into its wait must still let
+// the picture out: the wait's deadline is a time on the clock, not a span from when it began.
+TEST(Preview, AClockStepJustBeforeThePreviewWaitsIsNotLost) {
+  platform::ScopedVirtualClock clock;
   DecodeRecorder recorder;
-  PacedPreview preview = StartedPreview(MediaFixture::kAvi, recorder);
-  BriskletDecoder& decoder = *preview.decoder;
+  DecoderPtr decoder = StartedPreview(MediaFixture::kAvi, recorder);
+  for (int frame = 1; frame < 60; ++frame) {
+    clock->Advance(40);  // as soon as the last picture is out, without waiting for the preview to settle
+    ASSERT_TRUE(recorder.WaitFor([&] { return recorder.frameCount() > frame; })) << "stuck before frame " << frame;
+  }
+  EXPECT_EQ(Numbers(recorder.frames()), Sequence(0, 59));
+}
+
+TEST(Preview, SeekWhilePausedShowsThePictureThereAndStaysPaused) {
+  platform::ScopedVirtualClock clock;
+  DecodeRecorder recorder;
+  DecoderPtr preview = StartedPreview(MediaFixture::kAvi, recorder);
+  BriskletDecoder& decoder = *preview;
   ASSERT_EQ(decoder.Pause(), 0);
   ASSERT_EQ(decoder.SetPosition(2.0), 0);
   ASSERT_TRUE(recorder.WaitFor([&] { return recorder.frameCount() == 2; }));
-  EXPECT_EQ(recorder.frames().back().number, 50);
+  EXPECT_EQ(LastNumber(recorder), 50);
   EXPECT_EQ(decoder.GetState(), 3);
-  preview.clock->Advance(1000);
+  clock->Advance(1000);
   EXPECT_EQ(recorder.frameCount(), 2);
   EXPECT_EQ(decoder.StartPreview(nullptr), 0);  // starting a paused preview resumes it
   EXPECT_EQ(decoder.GetState(), 4);
-  ASSERT_TRUE(preview.clock->WaitUntilBlocked());
-  EXPECT_EQ(recorder.frames().back().number, 51);
+  ASSERT_TRUE(recorder.WaitFor([&] { return recorder.frameCount() >= 3; }));
+  EXPECT_EQ(LastNumber(recorder), 51);
 }
 
 TEST(Preview, SwitchingTheVideoStreamDescribesTheNewFramesAndKeepsThePlace) {
+  platform::ScopedVirtualClock clock;
   DecodeRecorder recorder;
-  PacedPreview preview = StartedPreview(MediaFixture::kMultiStream, recorder);
-  BriskletDecoder& decoder = *preview.decoder;
-  preview.clock->Advance(400);
-  ASSERT_TRUE(preview.clock->WaitUntilBlocked());
-  ASSERT_EQ(recorder.frames().back().number, 10);
-  recorder.SetVideoEntry(1);  // nothing is in flight while the preview waits for its clock
+  DecoderPtr preview = StartedPreview(MediaFixture::kMultiStream, recorder);
+  BriskletDecoder& decoder = *preview;
+  clock->Advance(400);
+  ASSERT_TRUE(recorder.WaitFor([&] { return recorder.frameCount() >= 11; }));
+  ASSERT_EQ(LastNumber(recorder), 10);
+  recorder.SetVideoEntry(1);  // nothing reads it while the preview waits for its clock
   ASSERT_EQ(decoder.SelectVideoStream(1), 0);
   ASSERT_TRUE(recorder.WaitFor([&] { return recorder.frameCount() == 12; }));
   EXPECT_EQ(recorder.formatCalls(), 2);
-  EXPECT_EQ(recorder.frames().back().number, 10);  // the same place, now from the small stream
-  preview.clock->Advance(40);
-  ASSERT_TRUE(preview.clock->WaitUntilBlocked());
-  EXPECT_EQ(recorder.frames().back().number, 11);
+  EXPECT_EQ(LastNumber(recorder), 10);  // the same place, now from the small stream
+  clock->Advance(40);
+  ASSERT_TRUE(recorder.WaitFor([&] { return recorder.frameCount() >= 13; }));
+  EXPECT_EQ(LastNumber(recorder), 11);
 }
 
 TEST(Preview, FreeingAPlayingOrPausedPreviewJoinsItsThread) {
+  platform::ScopedVirtualClock clock;
   for (bool pause : {false, true}) {
     DecodeRecorder recorder;
-    PacedPreview preview = StartedPreview(MediaFixture::kAvi, recorder);
-    if (pause) preview.decoder->Pause();
-    preview.decoder.reset();
+    DecoderPtr decoder = StartedPreview(MediaFixture::kAvi, recorder);
+    if (pause) decoder->Pause();
+    decoder.reset();
     EXPECT_EQ(recorder.endCalls(), 0);
   }
 }

@@ -1,4 +1,4 @@
-// Collects the library's log lines for the length of a test.
+// Collects the codec engine's log lines, as "subsystem: message", for the length of a test.
 #pragma once
 
 #include <mutex>
@@ -26,6 +26,10 @@ class LogCapture {
     for (const std::string& line : lines_)
       if (line.find(text) != std::string::npos) return true;
     return false;
+  }
+  std::vector<std::string> Lines() const {
+    std::lock_guard lock(mutex_);
+    return lines_;
   }
   std::string All() const {
     std::lock_guard lock(mutex_);
