@@ -1,0 +1,156 @@
+// Probing a source through the codec engine (and, once it exists, through DirectShow), in the
+// order of the decoder-mode table.
+#include "engine/VideoInfoReader.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "engine/CodecEngine.h"
+#include "engine/Decoder.h"
+#include "engine/DecoderModeMap.h"
+#include "win32/Log.h"
+
+namespace {
+
+constexpr platform::Logger kLog("engine");
+
+// From the last "." of the file name on, dot included; empty when the name has none.
+std::string FileExtension(const std::string& path) {
+  const size_t slash = path.find_last_of('/');
+  const size_t nameStart = slash == std::string::npos ? 0 : slash + 1;
+  const size_t dot = path.find_last_of('.');
+  if (dot == std::string::npos || dot < nameStart) return {};
+  return path.substr(dot);
+}
+
+template <size_t N>
+void CopyName(char (&target)[N], const char* source) {
+  std::memcpy(target, source, N);
+  target[N - 1] = '\0';
+}
+
+std::int32_t ClampCount(std::int32_t count, const char* kind, const std::string& path) {
+  const std::int32_t clamped = std::clamp(count, 0, TVideoInfoReader::kMaxStreams);
+  if (clamped != count) kLog.printf("%s: %d %s streams reported, %d kept", path.c_str(), count, kind, clamped);
+  return clamped;
+}
+
+}  // namespace
+
+TVideoInfoReader::TVideoInfoReader(std::string path) : Path(std::move(path)) {}
+
+void TVideoInfoReader::Reset() {
+  Valid = false;
+  Duration = 0;
+  FormatCode = vfRGB32;
+  VideoStreamCount = 0;
+  AudioStreamCount = 0;
+  std::fill(std::begin(VideoStreams), std::end(VideoStreams), VideoStreamInfo{});
+  std::fill(std::begin(AudioStreams), std::end(AudioStreams), AudioStreamInfo{});
+}
+
+bool TVideoInfoReader::Read() {
+  const TDecoderMode mode = GlobalDecoderModeMap.GetDecoderMode(TDecoderModeMap::NormalizeExtension(FileExtension(Path)));
+  switch (mode) {
+    case dmBuiltInFirst:
+      if (ReadByBuiltInDecoder()) {
+        DecoderKind = dkBuiltIn;
+      } else if (ReadByDirectShow()) {
+        DecoderKind = dkDirectShow;
+      }
+      break;
+    case dmDirectShowFirst:
+      if (ReadByDirectShow()) {
+        DecoderKind = dkDirectShow;
+      } else if (ReadByBuiltInDecoder()) {
+        DecoderKind = dkBuiltIn;
+      }
+      break;
+    case dmBuiltInOnly:
+      if (ReadByBuiltInDecoder()) DecoderKind = dkBuiltIn;
+      break;
+    case dmDirectShowOnly:
+      if (ReadByDirectShow()) DecoderKind = dkDirectShow;
+      break;
+    default:
+      kLog.printf("%s: decoder mode %d names no back-end; nothing probed", Path.c_str(), int(mode));
+      break;
+  }
+  return Valid;
+}
+
+bool TVideoInfoReader::ReadWithDecoder(TDecoderKind kind) {
+  if (Valid && DecoderKind == kind) return true;
+  const bool read = kind == dkDirectShow ? ReadByDirectShow() : ReadByBuiltInDecoder();
+  if (read) {
+    DecoderKind = kind;
+    return true;
+  }
+  return Read();
+}
+
+bool TVideoInfoReader::ReadByDirectShow() {
+  Reset();
+  // DirectShow decoding arrives with the Brantlowe library; until then it reads nothing.
+  kLog.printf("DirectShow cannot read %s: DirectShow decoding is not available", Path.c_str());
+  return false;
+}
+
+bool TVideoInfoReader::ReadByBuiltInDecoder() {
+  Reset();
+  BriskletDecoder* decoder = CodecEngine().CreateDecoder(Path.c_str());
+  if (!decoder) {
+    kLog.printf("the codec engine gave no decoder for %s", Path.c_str());
+    return false;
+  }
+  BriskletDecodeParams params{};
+  params.flag1 = 1;
+  params.flag2 = 1;
+  params.requestedFormat = vfIYUV;
+  BriskletMediaInfo info{};
+  const bool read = decoder->Open(&params) == 0 && decoder->GetMediaInfo(&info) == 0;
+  CodecEngine().FreeDecoder(decoder);
+  if (!read || !info.valid) {
+    kLog.printf("the codec engine cannot read %s", Path.c_str());
+    return false;
+  }
+  Valid = true;
+  Duration = info.duration;
+  FormatCode = info.formatCode;
+  if (info.hasVideo) {
+    VideoStreamCount = ClampCount(info.videoStreamCount, "video", Path);
+    for (std::int32_t i = 0; i < VideoStreamCount; ++i) {
+      const BriskletVideoStreamEntry& entry = info.videoStreams[i];
+      VideoStreamInfo& stream = VideoStreams[i];
+      CopyName(stream.Name, entry.name);
+      stream.Width = entry.width;
+      stream.Height = entry.height;
+      stream.AspectNumerator = entry.aspectNumerator;
+      stream.AspectDenominator = entry.aspectDenominator;
+      stream.FramesPerSecond = entry.framesPerSecond;
+    }
+  }
+  if (info.hasAudio) {
+    AudioStreamCount = ClampCount(info.audioStreamCount, "audio", Path);
+    for (std::int32_t i = 0; i < AudioStreamCount; ++i) {
+      const BriskletAudioStreamEntry& entry = info.audioStreams[i];
+      AudioStreamInfo& stream = AudioStreams[i];
+      CopyName(stream.Name, entry.name);
+      stream.SampleRate = entry.sampleRate;
+      stream.Channels = entry.channels;
+    }
+  }
+  return true;
+}
+
+const VideoStreamInfo* TVideoInfoReader::GetVideoStream(std::int32_t index) const {
+  const std::int32_t clamped = std::clamp(index, 0, kMaxStreams - 1);
+  if (clamped != index) kLog.printf("video stream entry %d does not exist; entry %d given", index, clamped);
+  return &VideoStreams[clamped];
+}
+
+const AudioStreamInfo* TVideoInfoReader::GetAudioStream(std::int32_t index) const {
+  const std::int32_t clamped = std::clamp(index, 0, kMaxStreams - 1);
+  if (clamped != index) kLog.printf("audio stream entry %d does not exist; entry %d given", index, clamped);
+  return &AudioStreams[clamped];
+}
