@@ -16,6 +16,7 @@ FakeCodecEngine* gEngine = nullptr;
 
 std::string Number(double value) {
   std::ostringstream out;
+  out.precision(12);
   out << value;
   return out.str();
 }
