@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <fstream>
 #include <sstream>
 #include <thread>
 
@@ -128,8 +129,9 @@ BriskletResult FakeDecoder::Run() {
     start = rangeStart_;
     end = rangeEnd_;
   }
+  if (FakeCodecEngine* engine = FakeCodecEngine::current()) engine->NotifyRunEntered(this);
   bool stopped = false;
-  bool failed = source_.failAtEnd;
+  bool failed = false;
   if (params.formatCallback) {
     BriskletMediaInfo info;
     FillInfo(&info);
@@ -158,6 +160,7 @@ BriskletResult FakeDecoder::Run() {
     if (hasVideo && params.videoCallback) params.videoCallback(t, t + 1 / fps, frame.data());
     if (hasAudio && params.audioCallback) params.audioCallback(t, t + 1 / fps, block.data(), int(block.size()));
   }
+  failed = failed || source_.failAtEnd;
   if (!stopped) {
     state_ = failed ? 5 : 2;
     if (params.endCallback) params.endCallback();
@@ -239,6 +242,12 @@ BriskletResult FakeEncodeSession::Recorded(const char* name, std::string text) {
   if (!engine) return 1;
   engine->RecordSession(call);
   return engine->Fails(call) ? 1 : 0;
+}
+
+BriskletResult FakeEncodeSession::BeginEncode() {
+  const BriskletResult result = Recorded("BeginEncode", "");
+  if (result == 0 && !path.empty()) std::ofstream(path, std::ios::binary).flush();
+  return result;
 }
 
 BriskletResult FakeEncodeSession::SetVideoCodec(const char* name) { return Recorded("SetVideoCodec", name); }
@@ -326,6 +335,18 @@ std::vector<double> FakeCodecEngine::videoTimes() const {
   return times;
 }
 
+FakeDecoder* FakeCodecEngine::WaitForRun() {
+  std::unique_lock lock(mutex_);
+  runEntered_.wait_for(lock, std::chrono::seconds(20), [&] { return running_ != nullptr; });
+  return running_;
+}
+
+void FakeCodecEngine::NotifyRunEntered(FakeDecoder* decoder) {
+  std::lock_guard lock(mutex_);
+  running_ = decoder;
+  runEntered_.notify_all();
+}
+
 FakeDecoder* FakeCodecEngine::lastDecoder() const {
   std::lock_guard lock(mutex_);
   return last_;
@@ -360,6 +381,7 @@ void FakeCodecEngine::FreeDecoder(BriskletDecoder* decoder) {
   {
     std::lock_guard lock(gEngine->mutex_);
     if (gEngine->last_ == fake) gEngine->last_ = nullptr;
+    if (gEngine->running_ == fake) gEngine->running_ = nullptr;
   }
   delete fake;
 }

@@ -114,7 +114,8 @@ class FakeEncodeSession final : public BriskletEncodeSession {
   BriskletResult Reserved4() override { return Recorded("Reserved4", ""); }
   BriskletResult Reserved5() override { return Recorded("Reserved5", ""); }
   BriskletResult Reserved6() override { return Recorded("Reserved6", ""); }
-  BriskletResult BeginEncode() override { return Recorded("BeginEncode", ""); }
+  // Creates the (empty) output file, as a real session does, unless refused.
+  BriskletResult BeginEncode() override;
   BriskletResult EndEncode() override { return Recorded("EndEncode", ""); }
   BriskletResult EncodeVideo(const std::uint8_t* frame, double startSeconds) override;
   BriskletResult EncodeAudio(const std::uint8_t* data, int byteLength, double startSeconds) override;
@@ -152,8 +153,11 @@ class FakeCodecEngine {
   int liveDecoders() const { return liveDecoders_.load(); }
   int liveSessions() const { return liveSessions_.load(); }
   int decodersCreated() const { return decodersCreated_.load(); }
-  // The decoder made last; null before the first.
+  // The decoder made last; null before the first and once it is freed.
   FakeDecoder* lastDecoder() const;
+  // Waits (bounded) until a decoder has entered its run; that decoder, or null.
+  FakeDecoder* WaitForRun();
+  void NotifyRunEntered(FakeDecoder* decoder);
 
   // Called on the decoder's thread before the fake delivers frame `number` (after any hold).
   std::function<void(int number)> beforeFrame;
@@ -173,6 +177,8 @@ class FakeCodecEngine {
   mutable std::mutex mutex_;
   std::vector<SessionCall> calls_;
   FakeDecoder* last_ = nullptr;
+  FakeDecoder* running_ = nullptr;
+  std::condition_variable runEntered_;
   std::atomic<int> liveDecoders_{0};
   std::atomic<int> liveSessions_{0};
   std::atomic<int> decodersCreated_{0};
