@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "testsupport/Ffprobe.h"
+#include "testsupport/MediaFixtures.h"
 #include "testsupport/NumberedFrames.h"
 #include "testsupport/TempDir.h"
 
@@ -28,5 +29,42 @@ TEST(NumberedFrames, ClipEncodesAndProbes) {
   ASSERT_EQ(frames.size(), 50u);
   for (size_t i = 0; i < frames.size(); ++i) EXPECT_EQ(testsupport::ReadFrameNumber(frames[i], 160, 120), int(i));
 }
+
+}  // namespace
+
+namespace {
+
+// Every picture of every media fixture reads back with its number when ffmpeg decodes it, so that
+// decoder tests can trust the numbers they read.
+class MediaFixtureFrames : public testing::TestWithParam<testsupport::MediaFixtureInfo> {};
+
+TEST_P(MediaFixtureFrames, CarryTheirNumbers) {
+  const testsupport::MediaFixtureInfo& fixture = GetParam();
+  std::string error;
+  const std::string path = testsupport::FixturePath(fixture.id, &error);
+  ASSERT_FALSE(path.empty()) << error;
+  const auto& video = fixture.video[0];
+  const auto frames = testsupport::DecodeLumaFrames(path, video.width, video.height);
+  if (fixture.id == testsupport::MediaFixture::kTruncatedAvi) {
+    EXPECT_GT(frames.size(), 10u);
+    EXPECT_LT(frames.size(), size_t(fixture.frameCount));
+  } else {
+    ASSERT_EQ(frames.size(), size_t(fixture.frameCount));
+  }
+  for (size_t i = 0; i < frames.size(); ++i)
+    EXPECT_EQ(testsupport::ReadFrameNumber(frames[i], video.width, video.height), int(i)) << "frame " << i;
+}
+
+std::vector<testsupport::MediaFixtureInfo> WithPictures() {
+  std::vector<testsupport::MediaFixtureInfo> fixtures;
+  for (const auto& fixture : testsupport::MediaFixtures())
+    if (fixture.readable && !fixture.video.empty()) fixtures.push_back(fixture);
+  return fixtures;
+}
+
+INSTANTIATE_TEST_SUITE_P(All, MediaFixtureFrames, testing::ValuesIn(WithPictures()),
+                         [](const testing::TestParamInfo<testsupport::MediaFixtureInfo>& param) {
+                           return param.param.name;
+                         });
 
 }  // namespace

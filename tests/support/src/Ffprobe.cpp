@@ -85,6 +85,45 @@ ProbedFile Ffprobe(const std::string& path) {
   return file;
 }
 
+std::vector<ProbedPacket> FfprobePackets(const std::string& path) {
+  std::vector<ProbedPacket> packets;
+  ProcessResult result = RunProcess({"ffprobe", "-v", "error", "-show_packets", "-show_entries",
+                                     "packet=stream_index,codec_type,pts_time,pos,size,flags", "-of", "csv=p=0:nk=0",
+                                     path});
+  if (result.exitCode != 0) return packets;
+  std::istringstream lines(result.output);
+  for (std::string line; std::getline(lines, line);) {
+    ProbedPacket packet;
+    std::istringstream fields(line);
+    for (std::string field; std::getline(fields, field, ',');) {
+      const auto equals = field.find('=');
+      if (equals == std::string::npos) continue;
+      const std::string key = field.substr(0, equals), value = field.substr(equals + 1);
+      if (key == "stream_index") packet.streamIndex = std::atoi(value.c_str());
+      else if (key == "codec_type") packet.codecType = value;
+      else if (key == "pts_time") packet.ptsTime = std::atof(value.c_str());
+      else if (key == "pos") packet.position = value == "N/A" ? -1 : std::atoll(value.c_str());
+      else if (key == "size") packet.size = std::atoi(value.c_str());
+      else if (key == "flags") packet.keyFrame = value.find('K') != std::string::npos;
+    }
+    packets.push_back(packet);
+  }
+  return packets;
+}
+
+std::vector<std::string> DecodeRawFrames(const std::string& path, const std::string& pixelFormat, int width,
+                                         int height, size_t frameBytes, int videoStream) {
+  ProcessResult result = RunProcess({"ffmpeg", "-nostdin", "-v", "error", "-i", path, "-map",
+                                     "0:v:" + std::to_string(videoStream), "-vsync", "passthrough", "-sws_flags",
+                                     "bilinear", "-f", "rawvideo", "-pix_fmt", pixelFormat, "-s",
+                                     std::to_string(width) + "x" + std::to_string(height), "-"});
+  std::vector<std::string> frames;
+  if (frameBytes == 0) return frames;
+  for (size_t offset = 0; offset + frameBytes <= result.output.size(); offset += frameBytes)
+    frames.push_back(result.output.substr(offset, frameBytes));
+  return frames;
+}
+
 std::vector<std::string> DecodeLumaFrames(const std::string& path, int width, int height, int maxFrames) {
   ProcessResult result = RunProcess({"ffmpeg", "-nostdin", "-v", "error", "-i", path, "-map", "0:v:0", "-vsync",
                                      "passthrough", "-frames:v", std::to_string(maxFrames), "-f", "rawvideo",

@@ -35,6 +35,14 @@ std::vector<std::uint8_t> NumberedFrameI420(int width, int height, int number) {
       frame[size_t(y) * width + x] = luma;
     }
   }
+  // Colour in the bottom half (U rises, V falls left to right), so that swapped chroma planes show.
+  const size_t uPlane = size_t(width) * height, vPlane = uPlane + chromaWidth * chromaHeight;
+  for (size_t y = size_t(height / 2 + 1) / 2; y < chromaHeight; ++y)
+    for (size_t x = 0; x < chromaWidth; ++x) {
+      const auto ramp = std::uint8_t(16 + (x * 224) / (chromaWidth > 1 ? chromaWidth - 1 : 1));
+      frame[uPlane + y * chromaWidth + x] = ramp;
+      frame[vPlane + y * chromaWidth + x] = std::uint8_t(256 - ramp);
+    }
   return frame;
 }
 
@@ -70,31 +78,34 @@ int ReadFrameNumber(const std::string& luma, int width, int height) {
   return ReadFrameNumber(reinterpret_cast<const std::uint8_t*>(luma.data()), width, height, width);
 }
 
+bool WriteNumberedFrames(const std::string& path, int width, int height, int count) {
+  std::ofstream out(path, std::ios::binary);
+  for (int i = 0; i < count; ++i) {
+    std::vector<std::uint8_t> frame = NumberedFrameI420(width, height, i);
+    out.write(reinterpret_cast<const char*>(frame.data()), std::streamsize(frame.size()));
+  }
+  return bool(out);
+}
+
+std::string NumberedToneSource(int rate, int channels, double seconds) {
+  char duration[32];
+  std::snprintf(duration, sizeof duration, "%.6f", seconds);
+  const std::string layout = channels == 1 ? "mono" : channels == 6 ? "5.1" : "stereo";
+  // A tone whose pitch changes each second.
+  return "aevalsrc=sin(2*PI*(440+110*floor(t))*t):s=" + std::to_string(rate) + ":c=" + layout + ":d=" + duration;
+}
+
 bool MakeNumberedClip(const std::string& path, int width, int height, double fps, int count, int audioRate,
                       int audioChannels, const std::vector<std::string>& extraArgs) {
   TempDir scratch;
   const std::string raw = scratch / "frames.yuv";
-  {
-    std::ofstream out(raw, std::ios::binary);
-    for (int i = 0; i < count; ++i) {
-      std::vector<std::uint8_t> frame = NumberedFrameI420(width, height, i);
-      out.write(reinterpret_cast<const char*>(frame.data()), std::streamsize(frame.size()));
-    }
-  }
+  if (!WriteNumberedFrames(raw, width, height, count)) return false;
   char rate[32];
   std::snprintf(rate, sizeof rate, "%.6f", fps);
   std::vector<std::string> args{"-f", "rawvideo", "-pix_fmt", "yuv420p", "-s",
                                 std::to_string(width) + "x" + std::to_string(height), "-r", rate, "-i", raw};
-  if (audioRate > 0) {
-    char duration[32];
-    std::snprintf(duration, sizeof duration, "%.6f", count / fps);
-    // A tone whose pitch changes each second.
-    std::string expression = "sin(2*PI*(440+110*floor(t))*t)";
-    args.insert(args.end(), {"-f", "lavfi", "-i",
-                             "aevalsrc=" + expression + ":s=" + std::to_string(audioRate) + ":c=" +
-                                 (audioChannels == 1 ? std::string("mono") : audioChannels == 6 ? "5.1" : "stereo") +
-                                 ":d=" + duration});
-  }
+  if (audioRate > 0)
+    args.insert(args.end(), {"-f", "lavfi", "-i", NumberedToneSource(audioRate, audioChannels, count / fps)});
   args.insert(args.end(), extraArgs.begin(), extraArgs.end());
   args.push_back(path);
   return RunFfmpeg(args);

@@ -76,7 +76,7 @@ using BriskletVideoCallback = bool (*)(double startSeconds, double stopSeconds, 
 using BriskletAudioCallback = bool (*)(double startSeconds, double stopSeconds, std::uint8_t* data, int byteLength);
 using BriskletEndCallback = bool (*)();
 
-// Zero-filled before use. Pointers are 8 bytes on this platform, so the record is 48 bytes with
+// Zero-filled before use. Pointers are 8 bytes on this platform, so the record is 40 bytes with
 // the callbacks from offset 8; the leading bytes and the format code keep their places.
 struct BriskletDecodeParams {
   std::uint8_t flag1;              // 1
@@ -137,6 +137,13 @@ static_assert(offsetof(BriskletMediaInfo, audioStreamCount) == 964);
 static_assert(offsetof(BriskletMediaInfo, audioStreams) == 968);
 static_assert(sizeof(BriskletMediaInfo) == 1608);
 
+// Frames come in the requested format at the chosen stream's size in the one frame layout; audio
+// as interleaved 16-bit samples at the source rate with at most 2 channels (more are downmixed),
+// so the format callback's record gives the delivered channel counts while GetMediaInfo gives
+// the source's. Callback times are media positions in seconds. Callbacks come one at a time from
+// the thread inside Run or from the preview thread; Stop and Brisklet_FreeDecoder wait for the
+// decode loop to end. A stopped run gets no end callback; a run that ends gets it after its state
+// is set (2, or 5 when a read or decode error could not be skipped).
 class BriskletDecoder {
  public:
   virtual BriskletResult Open(const BriskletDecodeParams* params) = 0;

@@ -17,6 +17,8 @@ using LPARAM = std::intptr_t;
 using LRESULT = std::intptr_t;
 using COLORREF = std::uint32_t;
 using ATOM = std::uint16_t;
+using ULONGLONG = std::uint64_t;
+using LPVOID = void*;
 
 #ifndef TRUE
 #define TRUE 1
@@ -46,6 +48,17 @@ using HCURSOR = HICON;
 using HMODULE = HINSTANCE;
 using HGDIOBJ = void*;
 using HANDLE = void*;
+
+// A handle value that no object has; what Windows returns from calls that fail with a handle.
+#define INVALID_HANDLE_VALUE (reinterpret_cast<HANDLE>(static_cast<std::intptr_t>(-1)))
+
+// Accepted where Windows takes one; handles are never inherited here.
+struct SECURITY_ATTRIBUTES {
+  DWORD nLength = sizeof(SECURITY_ATTRIBUTES);
+  LPVOID lpSecurityDescriptor = nullptr;
+  BOOL bInheritHandle = FALSE;
+};
+using LPSECURITY_ATTRIBUTES = SECURITY_ATTRIBUTES*;
 
 struct POINT {
   LONG x = 0;

@@ -18,6 +18,13 @@ std::vector<std::uint8_t> NumberedFrameI420(int width, int height, int number);
 int ReadFrameNumber(const std::uint8_t* luma, int width, int height, int stride);
 int ReadFrameNumber(const std::string& luma, int width, int height);
 
+// Writes count numbered I420 frames (0 to count - 1) into a raw file; true on success.
+bool WriteNumberedFrames(const std::string& path, int width, int height, int count);
+
+// An ffmpeg lavfi source (use with -f lavfi -i) of a sine tone whose pitch rises each second, at
+// the given rate and channels (1, 2 or 6 as 5.1) for the given seconds.
+std::string NumberedToneSource(int rate, int channels, double seconds);
+
 // Writes a raw I420 file of count numbered frames and encodes it with ffmpeg into path, with a
 // sine tone of the given rate and channels when audioRate > 0. extraArgs go before the output
 // (codecs, container options). True on success.

@@ -1,0 +1,335 @@
+// Pause, resume, stop and release of a running decode, failures that end a run, and the paced
+// preview on a clock the test moves.
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <thread>
+
+#include "DecodeRecorder.h"
+#include "ManualPreviewClock.h"
+#include "decode/ReadFault.h"
+#include "decode/SourceDecoder.h"
+#include "testsupport/Ffprobe.h"
+#include "testsupport/MediaFixtures.h"
+#include "testsupport/TempDir.h"
+
+namespace {
+
+using decodetest::DecodeRecorder;
+using decodetest::DecoderPtr;
+using testsupport::MediaFixture;
+
+DecoderPtr OpenDecoder(MediaFixture fixture, DecodeRecorder& recorder, int format = 5) {
+  const std::string path = testsupport::FixturePath(fixture);
+  DecoderPtr decoder(Brisklet_CreateDecoder(path.c_str()));
+  const BriskletDecodeParams params = recorder.Params(format);
+  EXPECT_EQ(decoder->Open(&params), 0);
+  EXPECT_EQ(decoder->Prepare(), 0);
+  return decoder;
+}
+
+std::vector<int> Numbers(const std::vector<decodetest::Frame>& frames) {
+  std::vector<int> numbers;
+  for (const auto& frame : frames) numbers.push_back(frame.number);
+  return numbers;
+}
+
+std::vector<int> Sequence(int first, int last) {
+  std::vector<int> numbers;
+  for (int n = first; n <= last; ++n) numbers.push_back(n);
+  return numbers;
+}
+
+class ReadFaultScope {
+ public:
+  explicit ReadFaultScope(const brisklet::decode::ReadFault& fault) { brisklet::decode::SetReadFault(fault); }
+  ~ReadFaultScope() { brisklet::decode::ClearReadFault(); }
+};
+
+TEST(RunControl, PauseResumeAndStopFromAnotherThread) {
+  DecodeRecorder recorder;
+  DecoderPtr decoder = OpenDecoder(MediaFixture::kAvi, recorder);
+  BriskletDecoder* raw = decoder.get();
+  // The run pauses itself at frames 10 and 30, so that the test meets it mid-stream.
+  recorder.OnEachFrame([raw](int count) {
+    if (count == 10 || count == 30) raw->Pause();
+  });
+  std::atomic<int> runResult{-1};
+  std::thread runner([&] { runResult = raw->Run(); });
+
+  ASSERT_TRUE(recorder.WaitFor([&] { return recorder.frameCount() >= 10; }));
+  EXPECT_EQ(raw->GetState(), 3);
+  EXPECT_EQ(recorder.frameCount(), 10);
+  EXPECT_EQ(raw->Resume(), 0);
+  ASSERT_TRUE(recorder.WaitFor([&] { return recorder.frameCount() >= 30; }));
+  EXPECT_EQ(raw->GetState(), 3);
+  EXPECT_NE(raw->Resume() == 0 && raw->Pause() == 0, false);  // pausing again while paused is fine
+
+  EXPECT_EQ(raw->Stop(), 0);  // wakes the paused run and waits for it
+  EXPECT_EQ(raw->GetState(), 2);
+  decoder.reset();  // freed right after the stop, maybe before Run has returned
+  runner.join();
+  EXPECT_EQ(runResult.load(), 0);
+  EXPECT_EQ(Numbers(recorder.frames()), Sequence(0, 29));
+  EXPECT_EQ(recorder.endCalls(), 0);  // a stopped run gets no end callback
+  EXPECT_FALSE(recorder.overlapped());
+}
+
+TEST(RunControl, FreeingARunningDecoderStopsAndWaitsForIt) {
+  for (int round = 0; round < 10; ++round) {
+    DecodeRecorder recorder;
+    DecoderPtr decoder = OpenDecoder(MediaFixture::kMp4, recorder);
+    BriskletDecoder* raw = decoder.get();
+    std::atomic<bool> freed{false};
+    std::atomic<bool> lateCallback{false};
+    recorder.OnEachFrame([&, raw](int count) {
+      if (freed) lateCallback = true;
+      if (count == 3 + round) raw->Pause();
+    });
+    std::thread runner([raw] { raw->Run(); });
+    ASSERT_TRUE(recorder.WaitFor([&] { return recorder.frameCount() >= 3 + round; }));
+    if (round % 2) decoder->Stop();
+    decoder.reset();
+    freed = true;
+    runner.join();
+    EXPECT_FALSE(lateCallback);
+  }
+}
+
+TEST(RunControl, StopFromInsideACallbackEndsTheRun) {
+  DecodeRecorder recorder;
+  DecoderPtr decoder = OpenDecoder(MediaFixture::kAvi, recorder);
+  BriskletDecoder* raw = decoder.get();
+  recorder.OnEachFrame([raw](int count) {
+    if (count == 5) raw->Stop();
+  });
+  EXPECT_EQ(raw->Run(), 0);
+  EXPECT_EQ(raw->GetState(), 2);
+  EXPECT_EQ(recorder.frameCount(), 5);
+  EXPECT_EQ(recorder.endCalls(), 0);
+}
+
+TEST(RunControl, FreeFromInsideACallbackFreesWhenTheRunEnds) {
+  DecodeRecorder recorder;
+  DecoderPtr decoder = OpenDecoder(MediaFixture::kAvi, recorder);
+  BriskletDecoder* raw = decoder.release();
+  recorder.OnEachFrame([raw](int count) {
+    if (count == 5) Brisklet_FreeDecoder(raw);
+  });
+  raw->Run();  // the object is gone once this returns
+  EXPECT_EQ(recorder.frameCount(), 5);
+  EXPECT_EQ(recorder.endCalls(), 0);
+}
+
+TEST(RunControl, PauseAndResumeNeedARun) {
+  DecodeRecorder recorder;
+  DecoderPtr decoder = OpenDecoder(MediaFixture::kAvi, recorder);
+  EXPECT_EQ(decoder->GetState(), 2);
+  EXPECT_NE(decoder->Pause(), 0);
+  EXPECT_NE(decoder->Resume(), 0);
+  EXPECT_EQ(decoder->Stop(), 0);
+  EXPECT_EQ(decoder->GetState(), 2);
+}
+
+TEST(RunFailure, AReadErrorMidRunEndsItFailed) {
+  const std::string path = testsupport::FixturePath(MediaFixture::kAvi);
+  const auto size = std::int64_t(testsupport::ReadFile(path).size());
+  brisklet::decode::ReadFault fault;
+  fault.unreadableFrom = size / 2;  // a bad spot in the middle of the pictures
+  fault.unreadableTo = size / 2 + 1;
+  ReadFaultScope scope(fault);
+  DecodeRecorder recorder;
+  DecoderPtr decoder = OpenDecoder(MediaFixture::kAvi, recorder);
+  BriskletDecoder* raw = decoder.get();
+  int stateAtEnd = -1;
+  recorder.OnEndCall([&] { stateAtEnd = raw->GetState(); });
+  EXPECT_NE(raw->Run(), 0);
+  EXPECT_EQ(raw->GetState(), 5);
+  EXPECT_EQ(stateAtEnd, 5);  // the end callback can already tell
+  EXPECT_EQ(recorder.endCalls(), 1);
+  const auto numbers = Numbers(recorder.frames());
+  ASSERT_GT(numbers.size(), 10u);
+  ASSERT_LT(numbers.size(), 100u);
+  EXPECT_EQ(numbers, Sequence(0, int(numbers.size()) - 1));
+}
+
+TEST(RunFailure, ADamagedFrameIsSkippedAndTheRunEnds) {
+  const std::string path = testsupport::FixturePath(MediaFixture::kAvi);
+  const auto packets = testsupport::FfprobePackets(path);
+  const testsupport::ProbedPacket* damaged = nullptr;
+  double nextKey = -1;
+  for (const auto& packet : packets) {
+    if (packet.codecType != "video") continue;
+    if (!damaged && packet.ptsTime >= 2.0 && !packet.keyFrame) {
+      damaged = &packet;
+    } else if (damaged && packet.keyFrame) {
+      nextKey = packet.ptsTime;
+      break;
+    }
+  }
+  ASSERT_NE(damaged, nullptr);
+  ASSERT_GT(nextKey, 0);
+  brisklet::decode::ReadFault fault;
+  fault.damagedFrom = damaged->position + 8;
+  fault.damagedTo = damaged->position + damaged->size;
+  ReadFaultScope scope(fault);
+
+  DecodeRecorder recorder;
+  DecoderPtr decoder = OpenDecoder(MediaFixture::kAvi, recorder);
+  EXPECT_EQ(decoder->Run(), 0);
+  EXPECT_EQ(decoder->GetState(), 2);
+  EXPECT_EQ(recorder.endCalls(), 1);
+  // Pictures before the damage and from the next key picture on are exact.
+  const int damagedNumber = int(damaged->ptsTime * 25 + 0.5);
+  const int keyNumber = int(nextKey * 25 + 0.5);
+  std::vector<int> before, after;
+  for (const auto& frame : recorder.frames()) {
+    if (frame.start < damaged->ptsTime - 0.001) before.push_back(frame.number);
+    if (frame.start >= nextKey - 0.001) after.push_back(frame.number);
+  }
+  EXPECT_EQ(before, Sequence(0, damagedNumber - 1));
+  EXPECT_EQ(after, Sequence(keyNumber, 99));
+}
+
+TEST(RunFailure, ARefusedFormatEndsTheRunFailed) {
+  DecodeRecorder recorder;
+  recorder.RefuseFormat();
+  DecoderPtr decoder = OpenDecoder(MediaFixture::kAvi, recorder);
+  EXPECT_NE(decoder->Run(), 0);
+  EXPECT_EQ(decoder->GetState(), 5);
+  EXPECT_TRUE(recorder.frames().empty());
+  EXPECT_EQ(recorder.endCalls(), 1);
+}
+
+// A decoder on a clock that only the test moves.
+struct PacedPreview {
+  decodetest::ManualPreviewClock* clock = nullptr;
+  DecoderPtr decoder;
+};
+
+PacedPreview OpenPreview(MediaFixture fixture, DecodeRecorder& recorder) {
+  auto clock = std::make_unique<decodetest::ManualPreviewClock>();
+  PacedPreview preview;
+  preview.clock = clock.get();
+  preview.decoder.reset(new brisklet::decode::SourceDecoder(testsupport::FixturePath(fixture), std::move(clock)));
+  const BriskletDecodeParams params = recorder.Params(1, /*video=*/true, /*audio=*/false);
+  EXPECT_EQ(preview.decoder->Open(&params), 0);
+  EXPECT_EQ(preview.decoder->Prepare(), 0);
+  return preview;
+}
+
+// Playing, with its first picture handed out and waiting for the clock.
+PacedPreview StartedPreview(MediaFixture fixture, DecodeRecorder& recorder) {
+  PacedPreview preview = OpenPreview(fixture, recorder);
+  EXPECT_EQ(preview.decoder->StartPreview(nullptr), 0);
+  EXPECT_TRUE(preview.clock->WaitUntilBlocked());
+  return preview;
+}
+
+TEST(Preview, PlaysInRealTimeOnTheClockWithPauseSeekAndEnd) {
+  DecodeRecorder recorder;
+  PacedPreview preview = OpenPreview(MediaFixture::kAvi, recorder);
+  BriskletDecoder& decoder = *preview.decoder;
+  EXPECT_EQ(decoder.StartPreview(nullptr), 0);
+  EXPECT_EQ(decoder.GetState(), 4);
+  ASSERT_TRUE(preview.clock->WaitUntilBlocked());
+  EXPECT_EQ(recorder.frameCount(), 1);  // the first picture comes at once
+  EXPECT_EQ(recorder.format().formatCode, 1);
+
+  preview.clock->Advance(1000);
+  ASSERT_TRUE(preview.clock->WaitUntilBlocked());
+  EXPECT_EQ(Numbers(recorder.frames()), Sequence(0, 25));  // one second of pictures
+  EXPECT_EQ(decoder.StartPreview(nullptr), 0);  // already playing: nothing changes
+  EXPECT_EQ(decoder.GetState(), 4);
+
+  EXPECT_EQ(decoder.Pause(), 0);
+  EXPECT_EQ(decoder.GetState(), 3);
+  preview.clock->Advance(1000);
+  EXPECT_EQ(recorder.frameCount(), 26);  // nothing is handed out while paused
+  EXPECT_NE(decoder.Run(), 0);           // busy with the preview
+  EXPECT_EQ(decoder.Resume(), 0);
+  EXPECT_EQ(decoder.GetState(), 4);
+  ASSERT_TRUE(preview.clock->WaitUntilBlocked());
+  EXPECT_EQ(recorder.frameCount(), 27);  // resumes where it was, from now on
+
+  EXPECT_EQ(decoder.SetPosition(3.0), 0);
+  double position = 0;
+  decoder.GetPosition(&position);
+  EXPECT_DOUBLE_EQ(position, 3.0);
+  ASSERT_TRUE(preview.clock->WaitUntilBlocked());
+  EXPECT_EQ(recorder.frames().back().number, 75);
+
+  preview.clock->Advance(2000);
+  ASSERT_TRUE(recorder.WaitFor([&] { return recorder.endCalls() == 1; }));
+  const auto frames = recorder.frames();
+  EXPECT_EQ(Numbers({frames.begin() + 27, frames.end()}), Sequence(75, 99));
+  ASSERT_TRUE(recorder.WaitFor([&] { return decoder.GetState() == 2; }));
+  EXPECT_FALSE(recorder.overlapped());
+
+  // At the end, going back to 0 and starting again plays from the start.
+  EXPECT_EQ(decoder.SetPosition(0.0), 0);
+  EXPECT_EQ(decoder.StartPreview(nullptr), 0);
+  ASSERT_TRUE(preview.clock->WaitUntilBlocked());
+  EXPECT_EQ(recorder.frames().back().number, 0);
+  EXPECT_EQ(recorder.formatCalls(), 2);
+  EXPECT_EQ(decoder.Stop(), 0);
+  EXPECT_EQ(decoder.GetState(), 2);
+}
+
+TEST(Preview, SeekWhilePausedShowsThePictureThereAndStaysPaused) {
+  DecodeRecorder recorder;
+  PacedPreview preview = StartedPreview(MediaFixture::kAvi, recorder);
+  BriskletDecoder& decoder = *preview.decoder;
+  ASSERT_EQ(decoder.Pause(), 0);
+  ASSERT_EQ(decoder.SetPosition(2.0), 0);
+  ASSERT_TRUE(recorder.WaitFor([&] { return recorder.frameCount() == 2; }));
+  EXPECT_EQ(recorder.frames().back().number, 50);
+  EXPECT_EQ(decoder.GetState(), 3);
+  preview.clock->Advance(1000);
+  EXPECT_EQ(recorder.frameCount(), 2);
+  EXPECT_EQ(decoder.StartPreview(nullptr), 0);  // starting a paused preview resumes it
+  EXPECT_EQ(decoder.GetState(), 4);
+  ASSERT_TRUE(preview.clock->WaitUntilBlocked());
+  EXPECT_EQ(recorder.frames().back().number, 51);
+}
+
+TEST(Preview, SwitchingTheVideoStreamDescribesTheNewFramesAndKeepsThePlace) {
+  DecodeRecorder recorder;
+  PacedPreview preview = StartedPreview(MediaFixture::kMultiStream, recorder);
+  BriskletDecoder& decoder = *preview.decoder;
+  preview.clock->Advance(400);
+  ASSERT_TRUE(preview.clock->WaitUntilBlocked());
+  ASSERT_EQ(recorder.frames().back().number, 10);
+  recorder.SetVideoEntry(1);  // nothing is in flight while the preview waits for its clock
+  ASSERT_EQ(decoder.SelectVideoStream(1), 0);
+  ASSERT_TRUE(recorder.WaitFor([&] { return recorder.frameCount() == 12; }));
+  EXPECT_EQ(recorder.formatCalls(), 2);
+  EXPECT_EQ(recorder.frames().back().number, 10);  // the same place, now from the small stream
+  preview.clock->Advance(40);
+  ASSERT_TRUE(preview.clock->WaitUntilBlocked());
+  EXPECT_EQ(recorder.frames().back().number, 11);
+}
+
+TEST(Preview, FreeingAPlayingOrPausedPreviewJoinsItsThread) {
+  for (bool pause : {false, true}) {
+    DecodeRecorder recorder;
+    PacedPreview preview = StartedPreview(MediaFixture::kAvi, recorder);
+    if (pause) preview.decoder->Pause();
+    preview.decoder.reset();
+    EXPECT_EQ(recorder.endCalls(), 0);
+  }
+}
+
+TEST(Preview, RealClockPlaysToTheEnd) {
+  DecodeRecorder recorder;
+  const std::string path = testsupport::FixturePath(MediaFixture::kAnamorphic);  // 0.2 s
+  DecoderPtr decoder(Brisklet_CreateDecoder(path.c_str()));
+  const BriskletDecodeParams params = recorder.Params(1, true, false);
+  ASSERT_EQ(decoder->Open(&params), 0);
+  ASSERT_EQ(decoder->StartPreview(nullptr), 0);  // prepares on its own
+  ASSERT_TRUE(recorder.WaitFor([&] { return recorder.endCalls() == 1; }));
+  EXPECT_EQ(Numbers(recorder.frames()), Sequence(0, 4));
+  ASSERT_TRUE(recorder.WaitFor([&] { return decoder->GetState() == 2; }));
+}
+
+}  // namespace

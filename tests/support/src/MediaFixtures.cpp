@@ -1,0 +1,169 @@
+// The shared media fixtures: one recipe per file, made with ffmpeg on first use.
+#include "testsupport/MediaFixtures.h"
+
+#include <cstdio>
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <stdexcept>
+
+#include "testsupport/NumberedFrames.h"
+#include "testsupport/Process.h"
+#include "testsupport/TempDir.h"
+
+namespace testsupport {
+namespace {
+
+enum class Finish { kNone, kCutToHalf, kText };
+
+struct Recipe {
+  MediaFixtureInfo info;
+  std::vector<std::string> codecArgs;  // after the stream maps, before the output
+  Finish finish = Finish::kNone;
+};
+
+using V = FixtureVideoStream;
+using A = FixtureAudioStream;
+using M = MediaFixture;
+
+// Picture n sits at n / rate in every file: the AVI recipes keep the muxer from shifting the
+// pictures to make room for the MP3 encoder's delay.
+const std::vector<Recipe>& Recipes() {
+  static const std::vector<Recipe> recipes = {
+      {{M::kAvi, "avi", "clip.avi", true, 25, 100, 4, {V{128, 96, "mpeg4"}}, {A{44100, 2, "mp3"}}},
+       {"-c:v", "mpeg4", "-q:v", "3", "-c:a", "libmp3lame", "-b:a", "128k", "-avoid_negative_ts", "disabled"}},
+      {{M::kMp4, "mp4", "clip.mp4", true, 25, 100, 4, {V{128, 96, "mpeg4"}}, {A{44100, 2, "aac"}}},
+       {"-c:v", "mpeg4", "-q:v", "3", "-c:a", "aac", "-b:a", "128k"}},
+      {{M::kMkv, "mkv", "clip.mkv", true, 25, 100, 4, {V{128, 96, "h264"}}, {A{48000, 2, "vorbis"}}},
+       {"-c:v", "libx264", "-preset", "veryfast", "-crf", "18", "-pix_fmt", "yuv420p", "-c:a", "libvorbis"}},
+      {{M::kFlv, "flv", "clip.flv", true, 25, 50, 2, {V{128, 96, "flv1"}}, {A{22050, 1, "mp3"}}},
+       {"-c:v", "flv", "-q:v", "3", "-c:a", "libmp3lame", "-b:a", "64k"}},
+      {{M::kMpeg, "mpeg", "clip.mpg", true, 25, 50, 2, {V{128, 96, "mpeg1video"}}, {A{44100, 2, "mp2"}}},
+       {"-c:v", "mpeg1video", "-q:v", "3", "-c:a", "mp2", "-b:a", "192k", "-f", "mpeg"}},
+      {{M::kWmv, "wmv", "clip.wmv", true, 25, 50, 2, {V{128, 96, "wmv2"}}, {A{44100, 2, "wmav2"}}},
+       {"-c:v", "wmv2", "-q:v", "3", "-c:a", "wmav2", "-b:a", "128k"}},
+      {{M::k3gp, "3gp", "clip.3gp", true, 25, 50, 2, {V{128, 96, "h263"}}, {A{8000, 1, "amr_nb"}}},
+       {"-c:v", "h263", "-q:v", "3", "-c:a", "libopencore_amrnb", "-b:a", "12.2k"}},
+      {{M::kMultiStream, "multi_stream", "multi.mkv", true, 25, 50, 2, {V{160, 120, "mpeg4"}, V{96, 64, "mpeg4"}},
+        {A{44100, 2, "aac"}, A{22050, 1, "mp3"}}},
+       {"-c:v", "mpeg4", "-q:v", "3", "-c:a:0", "aac", "-c:a:1", "libmp3lame", "-b:a:1", "64k"}},
+      {{M::kSixChannels, "six_channels", "six.mp4", true, 25, 50, 2, {V{128, 96, "mpeg4"}}, {A{48000, 6, "aac"}}},
+       {"-c:v", "mpeg4", "-q:v", "3", "-c:a", "aac", "-b:a", "256k"}},
+      {{M::kAudioOnly, "audio_only", "tone.m4a", true, 0, 0, 4, {}, {A{44100, 2, "aac"}}},
+       {"-c:a", "aac", "-b:a", "128k"}},
+      {{M::kVideoOnly, "video_only", "silent.mp4", true, 25, 50, 2, {V{128, 96, "h264"}}, {}},
+       {"-c:v", "libx264", "-preset", "veryfast", "-crf", "18", "-pix_fmt", "yuv420p"}},
+      {{M::kAnamorphic, "anamorphic", "anamorphic.mkv", true, 25, 5, 0.2, {V{720, 576, "mpeg4"}}, {}},
+       {"-c:v", "mpeg4", "-q:v", "5", "-aspect", "16:9"}},
+      {{M::kOddSize, "odd_size", "odd.mkv", true, 25, 25, 1, {V{99, 75, "ffv1"}}, {}}, {"-c:v", "ffv1"}},
+      {{M::kTruncatedMp4, "truncated_mp4", "truncated.mp4", false, 25, 100, 4, {V{128, 96, "mpeg4"}},
+        {A{44100, 2, "aac"}}},
+       {"-c:v", "mpeg4", "-q:v", "3", "-c:a", "aac", "-b:a", "128k"},
+       Finish::kCutToHalf},
+      {{M::kTruncatedAvi, "truncated_avi", "truncated.avi", true, 25, 100, 4, {V{128, 96, "mpeg4"}},
+        {A{44100, 2, "mp3"}}},
+       {"-c:v", "mpeg4", "-q:v", "3", "-c:a", "libmp3lame", "-b:a", "128k", "-avoid_negative_ts", "disabled"},
+       Finish::kCutToHalf},
+      {{M::kTextFile, "text_file", "notes.txt", false, 0, 0, 0, {}, {}}, {}, Finish::kText},
+  };
+  return recipes;
+}
+
+const Recipe& RecipeOf(MediaFixture fixture) {
+  for (const Recipe& recipe : Recipes())
+    if (recipe.info.id == fixture) return recipe;
+  throw std::logic_error("unknown media fixture");
+}
+
+std::string Size(int width, int height) { return std::to_string(width) + "x" + std::to_string(height); }
+
+bool Make(const Recipe& recipe, const std::string& folder, const std::string& path, std::string* error) {
+  const MediaFixtureInfo& info = recipe.info;
+  if (recipe.finish == Finish::kText) {
+    WriteFile(path, "Shopping list\n- milk\n- bread\n\nThis file holds no pictures and no sound.\n");
+    return true;
+  }
+  std::vector<std::string> args;
+  char rate[32];
+  std::snprintf(rate, sizeof rate, "%.6f", info.framesPerSecond);
+  for (size_t i = 0; i < info.video.size(); ++i) {
+    const FixtureVideoStream& video = info.video[i];
+    const std::string raw = folder + info.name + "_" + std::to_string(i) + ".yuv";
+    if (!WriteNumberedFrames(raw, video.width, video.height, info.frameCount)) {
+      *error = "cannot write " + raw;
+      return false;
+    }
+    args.insert(args.end(), {"-f", "rawvideo", "-pix_fmt", "yuv420p", "-s", Size(video.width, video.height), "-r",
+                             rate, "-i", raw});
+  }
+  for (const FixtureAudioStream& audio : info.audio)
+    args.insert(args.end(), {"-f", "lavfi", "-i", NumberedToneSource(audio.sampleRate, audio.channels, info.seconds)});
+  const size_t inputs = info.video.size() + info.audio.size();
+  for (size_t i = 0; i < inputs; ++i) args.insert(args.end(), {"-map", std::to_string(i)});
+  args.insert(args.end(), recipe.codecArgs.begin(), recipe.codecArgs.end());
+  const std::string made = recipe.finish == Finish::kCutToHalf ? folder + "whole_" + info.fileName : path;
+  args.push_back(made);
+  std::string errors;
+  const bool ok = RunFfmpeg(args, &errors);
+  for (size_t i = 0; i < info.video.size(); ++i)
+    std::filesystem::remove(folder + info.name + "_" + std::to_string(i) + ".yuv");
+  if (!ok) {
+    *error = "ffmpeg could not make " + info.fileName + ": " + errors;
+    return false;
+  }
+  if (recipe.finish == Finish::kCutToHalf) {
+    const std::string whole = ReadFile(made);
+    WriteFile(path, whole.substr(0, whole.size() / 2));
+    std::filesystem::remove(made);
+  }
+  return true;
+}
+
+struct Cache {
+  std::mutex mutex;
+  std::unique_ptr<TempDir> folder;
+  std::map<MediaFixture, std::string> paths;
+  std::map<MediaFixture, std::string> errors;
+};
+
+Cache& TheCache() {
+  static Cache cache;
+  return cache;
+}
+
+}  // namespace
+
+const std::vector<MediaFixtureInfo>& MediaFixtures() {
+  static const std::vector<MediaFixtureInfo> all = [] {
+    std::vector<MediaFixtureInfo> infos;
+    for (const Recipe& recipe : Recipes()) infos.push_back(recipe.info);
+    return infos;
+  }();
+  return all;
+}
+
+const MediaFixtureInfo& DescribeFixture(MediaFixture fixture) { return RecipeOf(fixture).info; }
+
+std::string FixturePath(MediaFixture fixture, std::string* error) {
+  Cache& cache = TheCache();
+  std::lock_guard lock(cache.mutex);
+  if (auto found = cache.paths.find(fixture); found != cache.paths.end()) return found->second;
+  if (auto failed = cache.errors.find(fixture); failed != cache.errors.end()) {
+    if (error) *error = failed->second;
+    return {};
+  }
+  if (!cache.folder) cache.folder = std::make_unique<TempDir>();
+  const Recipe& recipe = RecipeOf(fixture);
+  const std::string path = *cache.folder / recipe.info.fileName;
+  std::string reason;
+  if (!Make(recipe, cache.folder->path(), path, &reason)) {
+    cache.errors[fixture] = reason;
+    if (error) *error = reason;
+    return {};
+  }
+  cache.paths[fixture] = path;
+  return path;
+}
+
+}  // namespace testsupport
