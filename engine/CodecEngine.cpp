@@ -10,10 +10,10 @@ CodecEngineEntries& Installed() {
 
 }  // namespace
 
-#ifdef TARNWICK_NO_BRISKLET
+#ifdef TARNWICK_NO_BRISKLET_ENCODE
 CodecEngineEntries RealCodecEngine() {
   return {[](const char*) -> BriskletEncodeSession* { return nullptr; }, [](BriskletEncodeSession*) {},
-          [](const char*) -> BriskletDecoder* { return nullptr; }, [](BriskletDecoder*) {}};
+          Brisklet_CreateDecoder, Brisklet_FreeDecoder};
 }
 #else
 CodecEngineEntries RealCodecEngine() {

@@ -7,10 +7,11 @@
 
 #include "engine/BuiltInDecoder.h"
 #include "engine/Common.h"
-#include "engine/JobWait.h"
 #include "engine/LastSettings.h"
 #include "vcl/IniFiles.h"
 #include "win32/Log.h"
+#include "win32/MessageLoop.h"
+#include "win32/Threads.h"
 
 namespace fs = std::filesystem;
 
@@ -20,8 +21,8 @@ namespace {
 
 constexpr platform::Logger kLog("engine");
 
-// How long the GUI thread sleeps between looks when nothing wakes it.
-constexpr std::uint32_t kWaitSliceMs = 100;
+// The longest message wait of the conversion loop when nothing wakes it.
+constexpr DWORD kWaitSliceMs = 100;
 
 // What the job hands the encoder for a source without video or audio.
 constexpr std::int32_t kBlankWidth = 320;
@@ -138,12 +139,20 @@ void TConvertJob::MakeOutputPathUnique() {
   OutputPath = candidate;
 }
 
+void TConvertJob::WakeGuiThread() {
+  if (const DWORD thread = GuiThread) platform::WakeThread(thread);
+}
+
+bool TConvertJob::RunEnded() const { return DecodeEnded || StopRequested || State == jsFailed; }
+
 void TConvertJob::MarkFailed() {
   State = jsFailed;
-  PostJobWakeUp();
+  WakeGuiThread();
 }
 
 void TConvertJob::Convert() {
+  platform::EnsureMessageQueue();
+  GuiThread = GetCurrentThreadId();
   FramesEncoded = 0;
   StopRequested = false;
   DecodeEnded = false;
@@ -243,9 +252,15 @@ void TConvertJob::Convert() {
     return;
   }
 
-  // Message processing goes on while decoding runs on the decoder's thread; the end callback
-  // only marks the end and wakes this thread, which finishes the file after joining the decoder.
-  while (!DecodeEnded && !StopRequested && State != jsFailed) WaitForJobEvent(kWaitSliceMs);
+  // Messages are processed while the decoder's thread decodes: the main window's timers, pause
+  // and stop run in here. The end callback only marks the end and wakes this thread, which
+  // finishes the file after joining the decoder.
+  while (!RunEnded()) {
+    if (platform::PumpUntil([this] { return RunEnded(); }, kWaitSliceMs) == platform::PumpResult::Quit) {
+      kLog.printf("the program is closing: the conversion of %s stops", Source.GetFileName().c_str());
+      StopRequested = true;
+    }
+  }
   TearDown(true);
 }
 
@@ -280,7 +295,7 @@ void TConvertJob::TearDown(bool decoderStarted) {
 
 void TConvertJob::Stop() {
   StopRequested = true;
-  PostJobWakeUp();
+  WakeGuiThread();
 }
 
 void TConvertJob::Pause() {
@@ -380,7 +395,7 @@ bool TConvertJob::OnAudioSamples(double startSeconds, double stopSeconds, std::u
 bool TConvertJob::OnDecodeEnd() {
   if (TConvertJob* job = CurrentConvertJob) {
     job->DecodeEnded = true;
-    PostJobWakeUp();
+    job->WakeGuiThread();
   }
   return true;
 }

@@ -14,6 +14,7 @@
 #include "engine/EncoderObject.h"
 #include "engine/VideoInfoReader.h"
 #include "engine/VideoProfile.h"
+#include "win32/Types.h"
 
 enum TJobState : std::uint8_t {
   jsQueue = 0,
@@ -140,8 +141,12 @@ class TConvertJob {
   // Stops and deletes the decoder, then finishes and deletes the encoder; decides the state.
   void TearDown(bool decoderStarted);
   void MarkFailed();
+  // Ends the GUI thread's message wait in Convert; safe from any thread.
+  void WakeGuiThread();
+  bool RunEnded() const;
 
   std::atomic<bool> DecodeEnded{false};
+  std::atomic<DWORD> GuiThread{0};  // the thread running Convert
   RunGeometry Run;
   std::vector<std::uint8_t> BlackFrame;
   std::int64_t BlackFramesSent = 0;

@@ -15,6 +15,8 @@
 #include "testsupport/TempDir.h"
 #include "vcl/IniFiles.h"
 #include "win32/LogCapture.h"
+#include "win32/MessageLoop.h"
+#include "win32/Messages.h"
 
 namespace {
 
@@ -284,6 +286,37 @@ TEST_F(ConvertJobTest, StopAtHalfClosesThePartialFileAndLeavesTheState) {
   EXPECT_EQ(engine.configurationCalls().back(), "EndEncode()");
   EXPECT_TRUE(fs::exists(job->OutputPath));
   EXPECT_EQ(CurrentConvertJob.load(), nullptr);
+}
+
+TEST_F(ConvertJobTest, CommandsPostedToTheGuiThreadRunInsideTheWait) {
+  auto job = MakeJob();
+  int pauses = 0;
+  // The main window's commands arrive as messages while Convert waits on this thread.
+  HWND window = platform::CreateMessageWindow([&](HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) -> LRESULT {
+    if (message == WM_APP) {
+      job->Pause();
+      ++pauses;
+      job->Resume();
+      return 0;
+    }
+    if (message == WM_APP + 1) {
+      job->Stop();
+      return 0;
+    }
+    return DefWindowProc(hwnd, message, wParam, lParam);
+  });
+  engine.beforeFrame = [window](int number) {
+    if (number == 10) PostMessage(window, WM_APP, 0, 0);
+    if (number == 30) PostMessage(window, WM_APP + 1, 0, 0);
+  };
+  engine.source.frames = 100000;  // far longer than the test: only the stop ends it
+  job->Convert();
+  engine.beforeFrame = nullptr;
+  DestroyWindow(window);
+  EXPECT_EQ(pauses, 1);
+  EXPECT_EQ(job->State, jsProcessing);
+  EXPECT_GE(job->GetFrameCount(), 30);
+  EXPECT_LT(job->GetFrameCount(), 100000);
 }
 
 TEST_F(ConvertJobTest, PauseAndResumeCarryOnToTheEnd) {
