@@ -12,6 +12,8 @@
 #include "testsupport/Process.h"
 #include "testsupport/TempDir.h"
 
+#include <unistd.h>
+
 namespace testsupport {
 namespace {
 
@@ -120,9 +122,11 @@ bool Make(const Recipe& recipe, const std::string& folder, const std::string& pa
   return true;
 }
 
+// Raise when the pictures, tones or recipes change, so that no stale shared fixture is used.
+constexpr int kFixtureVersion = 1;
+
 struct Cache {
   std::mutex mutex;
-  std::unique_ptr<TempDir> folder;
   std::map<MediaFixture, std::string> paths;
   std::map<MediaFixture, std::string> errors;
 };
@@ -130,6 +134,23 @@ struct Cache {
 Cache& TheCache() {
   static Cache cache;
   return cache;
+}
+
+// Every test case runs in a process of its own, so fixtures are shared between processes in one
+// folder below the temporary folder, named after the recipes. Each file is made in a private folder
+// and renamed into place, so a reader never sees a half-written fixture.
+std::string SharedFolder() {
+  std::string key = std::to_string(kFixtureVersion);
+  for (const Recipe& recipe : Recipes()) {
+    key += recipe.info.fileName + std::to_string(recipe.info.frameCount) + std::to_string(int(recipe.finish));
+    for (const std::string& arg : recipe.codecArgs) key += arg;
+  }
+  char name[96];
+  std::snprintf(name, sizeof name, "tarnwick-fixtures-%u-%016zx", unsigned(::getuid()), std::hash<std::string>{}(key));
+  const std::string folder = (std::filesystem::temp_directory_path() / name).string() + "/";
+  std::error_code ignored;
+  std::filesystem::create_directories(folder, ignored);
+  return folder;
 }
 
 }  // namespace
@@ -153,14 +174,25 @@ std::string FixturePath(MediaFixture fixture, std::string* error) {
     if (error) *error = failed->second;
     return {};
   }
-  if (!cache.folder) cache.folder = std::make_unique<TempDir>();
+  static const std::string shared = SharedFolder();
   const Recipe& recipe = RecipeOf(fixture);
-  const std::string path = *cache.folder / recipe.info.fileName;
-  std::string reason;
-  if (!Make(recipe, cache.folder->path(), path, &reason)) {
-    cache.errors[fixture] = reason;
-    if (error) *error = reason;
-    return {};
+  const std::string path = shared + recipe.info.fileName;
+  std::error_code ignored;
+  if (!std::filesystem::exists(path, ignored)) {
+    TempDir scratch;
+    const std::string made = scratch / recipe.info.fileName;
+    std::string reason;
+    if (!Make(recipe, scratch.path(), made, &reason)) {
+      cache.errors[fixture] = reason;
+      if (error) *error = reason;
+      return {};
+    }
+    std::filesystem::rename(made, path, ignored);
+    if (ignored) {
+      cache.errors[fixture] = "cannot place " + path + ": " + ignored.message();
+      if (error) *error = cache.errors[fixture];
+      return {};
+    }
   }
   cache.paths[fixture] = path;
   return path;
