@@ -10,16 +10,9 @@ CodecEngineEntries& Installed() {
 
 }  // namespace
 
-#ifdef TARNWICK_NO_BRISKLET_ENCODE
-CodecEngineEntries RealCodecEngine() {
-  return {[](const char*) -> BriskletEncodeSession* { return nullptr; }, [](BriskletEncodeSession*) {},
-          Brisklet_CreateDecoder, Brisklet_FreeDecoder};
-}
-#else
 CodecEngineEntries RealCodecEngine() {
   return {Brisklet_CreateEncodeSession, Brisklet_FreeEncodeSession, Brisklet_CreateDecoder, Brisklet_FreeDecoder};
 }
-#endif
 
 const CodecEngineEntries& CodecEngine() { return Installed(); }
 
