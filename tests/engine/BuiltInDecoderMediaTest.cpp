@@ -36,7 +36,8 @@ class Recorder {
   std::function<void(int count)> onFrame;
 
   bool WaitForEnd() { return WaitFor([&] { return ends_ > 0; }); }
-  bool WaitForFrames(int count) { return WaitFor([&] { return int(numbers_.size()) >= count; }); }
+  // Frames whose onFrame action has run.
+  bool WaitForFrames(int count) { return WaitFor([&] { return handled_ >= count; }); }
 
   std::vector<int> numbers() const {
     std::lock_guard lock(mutex_);
@@ -83,9 +84,11 @@ class Recorder {
           testsupport::ReadFrameNumber(frame, self.format_.Width, self.format_.Height, self.format_.Width));
       self.times_.push_back(start);
       count = int(self.numbers_.size());
-      self.changed_.notify_all();
     }
     if (self.onFrame) self.onFrame(count);
+    std::lock_guard lock(self.mutex_);
+    self.handled_ = count;
+    self.changed_.notify_all();
     return true;
   }
 
@@ -113,6 +116,7 @@ class Recorder {
   std::vector<int> numbers_;
   std::vector<double> times_;
   long long audioBytes_ = 0;
+  int handled_ = 0;
   int ends_ = 0;
   std::atomic<bool> closed_{false};
   std::atomic<bool> late_{false};
@@ -318,6 +322,35 @@ TEST_F(MediaDecode, AReadErrorMidRunEndsFailedAndASkippedDamageDoesNot) {
     EXPECT_EQ(decoder.GetState(), dsStopped);
     EXPECT_GT(damaged.numbers().size(), 90u);
   }
+}
+
+TEST_F(MediaDecode, APreviewPlaysYuy2PausesResumesAndEnds) {
+  {
+    auto decoder = Decoder(MediaFixture::kAnamorphic);  // 0.2 s: plays to its end at once
+    ASSERT_TRUE(decoder->StartPreview(nullptr));
+    ASSERT_TRUE(recorder.WaitForEnd());
+    EXPECT_EQ(recorder.format().FormatCode, vfYUY2);
+    EXPECT_EQ(recorder.numbers().size(), 5u);
+    EXPECT_EQ(decoder->GetState(), dsStopped);
+  }
+  Recorder playing;
+  auto decoder = std::make_unique<BuiltInDecoder>(Fixture(MediaFixture::kAvi));
+  playing.Attach(*decoder);
+  BuiltInDecoder* raw = decoder.get();
+  playing.onFrame = [raw](int count) {
+    if (count == 3) raw->Pause();
+  };
+  ASSERT_TRUE(decoder->StartPreview(nullptr));
+  ASSERT_TRUE(playing.WaitForFrames(3));
+  EXPECT_EQ(decoder->GetState(), dsPaused);
+  ASSERT_TRUE(decoder->StartPreview(nullptr));  // a paused preview goes on
+  EXPECT_EQ(decoder->GetState(), dsPreviewing);
+  ASSERT_TRUE(playing.WaitForFrames(5));
+  EXPECT_TRUE(decoder->Stop());
+  EXPECT_EQ(decoder->GetState(), dsStopped);
+  playing.Close();
+  decoder.reset();
+  EXPECT_FALSE(playing.late());
 }
 
 TEST_F(MediaDecode, UnreadableSourcesDoNotStart) {
