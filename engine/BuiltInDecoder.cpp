@@ -108,15 +108,9 @@ std::int32_t BuiltInDecoder::ClampStream(std::int32_t index, std::int32_t count,
 
 bool BuiltInDecoder::OpenDecoder(std::int32_t formatCode) {
   CloseDecoder();
-  Decoder = CodecEngine().CreateDecoder(SourcePath.c_str());
-  if (!Decoder) {
-    kLog.printf("the codec engine gave no decoder for %s", SourcePath.c_str());
-    return false;
-  }
-  BriskletDecodeParams params{};
-  params.flag1 = 1;
-  params.flag2 = 1;
-  params.requestedFormat = formatCode;
+  Decoder = CreateEngineDecoder(SourcePath);
+  if (!Decoder) return false;
+  BriskletDecodeParams params = EngineDecodeParams(formatCode);
   params.formatCallback = FormatCallback ? &BuiltInDecoder::OnFormatThunk : nullptr;
   params.videoCallback = VideoCallback;
   params.audioCallback = AudioCallback;

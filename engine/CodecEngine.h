@@ -2,6 +2,9 @@
 // replace with recording or misbehaving fakes.
 #pragma once
 
+#include <cstdint>
+#include <string>
+
 #include "brisklet/Brisklet.h"
 
 struct CodecEngineEntries {
@@ -20,3 +23,8 @@ CodecEngineEntries SetCodecEngine(const CodecEngineEntries& entries);
 
 // The real engine, libBrisklet.so.
 CodecEngineEntries RealCodecEngine();
+
+// An engine decoder for `path` from the table in force; null (with a log line) when it gives none.
+BriskletDecoder* CreateEngineDecoder(const std::string& path);
+// Decode parameters for the frame format `formatCode`, without callbacks.
+BriskletDecodeParams EngineDecodeParams(std::int32_t formatCode);

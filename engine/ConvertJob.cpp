@@ -344,13 +344,19 @@ void TConvertJob::CallPreviewHook(std::uint8_t* frame, std::int32_t width, std::
 
 bool TConvertJob::OnDecodeOpen(SourceFormatInfo*) { return true; }
 
-bool TConvertJob::OnVideoFrame(double startSeconds, double stopSeconds, std::uint8_t* frame) {
+TConvertJob* TConvertJob::Receiver(double& startSeconds, double& stopSeconds) {
   TConvertJob* job = CurrentConvertJob;
-  if (!job || job->StopRequested || !job->Encoder) return true;
+  if (!job || job->StopRequested || !job->Encoder) return nullptr;
   if (job->Run.trimStart != -1.0) {
     startSeconds -= job->Run.trimStart;
     stopSeconds -= job->Run.trimStart;
   }
+  return job;
+}
+
+bool TConvertJob::OnVideoFrame(double startSeconds, double stopSeconds, std::uint8_t* frame) {
+  TConvertJob* job = Receiver(startSeconds, stopSeconds);
+  if (!job) return true;
   try {
     job->CallPreviewHook(frame, job->Run.width, job->Run.height, job->Run.format);
     if (!job->Encoder->EncodeVideo(frame, startSeconds, stopSeconds)) job->MarkFailed();
@@ -375,12 +381,8 @@ bool TConvertJob::EncodeBlackFrames(double untilSeconds) {
 
 bool TConvertJob::OnAudioSamples(double startSeconds, double stopSeconds, std::uint8_t* data,
                                  std::int32_t byteLength) {
-  TConvertJob* job = CurrentConvertJob;
-  if (!job || job->StopRequested || !job->Encoder) return true;
-  if (job->Run.trimStart != -1.0) {
-    startSeconds -= job->Run.trimStart;
-    stopSeconds -= job->Run.trimStart;
-  }
+  TConvertJob* job = Receiver(startSeconds, stopSeconds);
+  if (!job) return true;
   try {
     if (!job->Run.hasVideo && !job->EncodeBlackFrames(startSeconds)) job->MarkFailed();
     if (!job->Encoder->EncodeAudio(data, byteLength, startSeconds, stopSeconds)) job->MarkFailed();

@@ -132,6 +132,9 @@ class TConvertJob {
     double trimStart = -1.0;
   };
 
+  // The running job that takes a callback's data, with the times moved to the output's time
+  // line (0 at the trim start); null when there is none, it has no encoder or a stop was asked.
+  static TConvertJob* Receiver(double& startSeconds, double& stopSeconds);
   bool ChooseStreams(bool valid);
   // "_1", "_2"... before the file name's extension while a file of that name exists.
   void MakeOutputPathUnique();

@@ -98,15 +98,9 @@ bool TVideoInfoReader::ReadByDirectShow() {
 
 bool TVideoInfoReader::ReadByBuiltInDecoder() {
   Reset();
-  BriskletDecoder* decoder = CodecEngine().CreateDecoder(Path.c_str());
-  if (!decoder) {
-    kLog.printf("the codec engine gave no decoder for %s", Path.c_str());
-    return false;
-  }
-  BriskletDecodeParams params{};
-  params.flag1 = 1;
-  params.flag2 = 1;
-  params.requestedFormat = vfIYUV;
+  BriskletDecoder* decoder = CreateEngineDecoder(Path);
+  if (!decoder) return false;
+  const BriskletDecodeParams params = EngineDecodeParams(vfIYUV);
   BriskletMediaInfo info{};
   const bool read = decoder->Open(&params) == 0 && decoder->GetMediaInfo(&info) == 0;
   CodecEngine().FreeDecoder(decoder);

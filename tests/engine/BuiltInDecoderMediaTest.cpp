@@ -294,33 +294,24 @@ class ReadFaultScope {
 TEST_F(MediaDecode, AReadErrorMidRunEndsFailedAndASkippedDamageDoesNot) {
   const std::string path = Fixture(MediaFixture::kAvi);
   const auto size = std::int64_t(testsupport::ReadFile(path).size());
-  {
+  struct Case {
+    bool unreadable;  // else damaged
+    TDecoderState state;
+    bool mostFrames;
+  };
+  for (const Case& c : {Case{true, dsFailed, false}, Case{false, dsStopped, true}}) {
     brisklet::decode::ReadFault fault;
-    fault.unreadableFrom = size / 2;
-    fault.unreadableTo = size / 2 + 1;
+    (c.unreadable ? fault.unreadableFrom : fault.damagedFrom) = size / 2;
+    (c.unreadable ? fault.unreadableTo : fault.damagedTo) = size / 2 + (c.unreadable ? 1 : 64);
     ReadFaultScope scope(fault);
-    Recorder failing;
+    Recorder each;
     BuiltInDecoder decoder(path);
-    failing.Attach(decoder);
+    each.Attach(decoder);
     ASSERT_TRUE(decoder.StartDecode());
-    ASSERT_TRUE(failing.WaitForEnd());
+    ASSERT_TRUE(each.WaitForEnd());
     decoder.Stop();
-    EXPECT_EQ(decoder.GetState(), dsFailed);
-    EXPECT_LT(failing.numbers().size(), 100u);
-  }
-  {
-    brisklet::decode::ReadFault fault;
-    fault.damagedFrom = size / 2;
-    fault.damagedTo = size / 2 + 64;
-    ReadFaultScope scope(fault);
-    Recorder damaged;
-    BuiltInDecoder decoder(path);
-    damaged.Attach(decoder);
-    ASSERT_TRUE(decoder.StartDecode());
-    ASSERT_TRUE(damaged.WaitForEnd());
-    decoder.Stop();
-    EXPECT_EQ(decoder.GetState(), dsStopped);
-    EXPECT_GT(damaged.numbers().size(), 90u);
+    EXPECT_EQ(decoder.GetState(), c.state) << (c.unreadable ? "unreadable" : "damaged");
+    EXPECT_EQ(each.numbers().size() > 90u, c.mostFrames) << each.numbers().size();
   }
 }
 

@@ -71,6 +71,14 @@ class BuiltInDecoderTest : public ::testing::Test {
     return decoder;
   }
 
+  // Starts a run of `decoder` that the fake holds before frame `frame`; the fake, or null.
+  enginetest::FakeDecoder* StartHeldAt(BuiltInDecoder& decoder, int frame) {
+    engine.source.holdBefore = frame;
+    if (!decoder.StartDecode()) return nullptr;
+    enginetest::FakeDecoder* fake = engine.lastDecoder();
+    return fake && fake->WaitHeld() ? fake : nullptr;
+  }
+
   std::vector<int> Frames() {
     std::lock_guard lock(received.mutex);
     return received.frames;
@@ -198,11 +206,9 @@ INSTANTIATE_TEST_SUITE_P(Cases, BuiltInDecoderStartFailure,
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(BuiltInDecoderTest, StartOnAPausedDecoderResumesWithoutASecondRun) {
-  engine.source.holdBefore = 10;
   auto decoder = MakeDecoder();
-  ASSERT_TRUE(decoder->StartDecode());
-  enginetest::FakeDecoder* fake = engine.lastDecoder();
-  ASSERT_TRUE(fake->WaitHeld());
+  enginetest::FakeDecoder* fake = StartHeldAt(*decoder, 10);
+  ASSERT_NE(fake, nullptr);
   ASSERT_TRUE(decoder->Pause());
   fake->Release();
   EXPECT_EQ(decoder->GetState(), dsPaused);
@@ -215,11 +221,9 @@ TEST_F(BuiltInDecoderTest, StartOnAPausedDecoderResumesWithoutASecondRun) {
 }
 
 TEST_F(BuiltInDecoderTest, StopMidStreamEndsEveryCallbackBeforeItReturns) {
-  engine.source.holdBefore = 20;
   auto decoder = MakeDecoder();
-  ASSERT_TRUE(decoder->StartDecode());
-  enginetest::FakeDecoder* fake = engine.lastDecoder();
-  ASSERT_TRUE(fake->WaitHeld());
+  enginetest::FakeDecoder* fake = StartHeldAt(*decoder, 20);
+  ASSERT_NE(fake, nullptr);
   EXPECT_TRUE(decoder->Stop());
   received.closed = true;
   EXPECT_EQ(Frames().size(), 20u);
@@ -232,11 +236,9 @@ TEST_F(BuiltInDecoderTest, StopMidStreamEndsEveryCallbackBeforeItReturns) {
 }
 
 TEST_F(BuiltInDecoderTest, DeletingAPausedDecoderWakesAndJoinsTheWorker) {
-  engine.source.holdBefore = 5;
   auto decoder = MakeDecoder();
-  ASSERT_TRUE(decoder->StartDecode());
-  enginetest::FakeDecoder* fake = engine.lastDecoder();
-  ASSERT_TRUE(fake->WaitHeld());
+  enginetest::FakeDecoder* fake = StartHeldAt(*decoder, 5);
+  ASSERT_NE(fake, nullptr);
   ASSERT_TRUE(decoder->Pause());
   fake->Release();
   decoder.reset();

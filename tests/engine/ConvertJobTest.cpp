@@ -61,6 +61,15 @@ class ConvertJobTest : public ::testing::Test {
     return std::async(std::launch::async, [&job] { job.Convert(); });
   }
 
+  // Starts Convert in the background with the fake holding its run before frame `frame`; the
+  // fake, or null.
+  FakeDecoder* ConvertUntilHeld(TConvertJob& job, std::future<void>& run, int frame) {
+    engine.source.holdBefore = frame;
+    run = ConvertInBackground(job);
+    FakeDecoder* fake = engine.WaitForRun();
+    return fake && fake->WaitHeld() ? fake : nullptr;
+  }
+
   FakeCodecEngine engine;
   testsupport::DataFolderScope data;
   std::string source = data / "clip.avi";
@@ -272,12 +281,10 @@ TEST_F(ConvertJobTest, AProfileWithoutAnEncoderObjectFails) {
 }
 
 TEST_F(ConvertJobTest, StopAtHalfClosesThePartialFileAndLeavesTheState) {
-  engine.source.holdBefore = 25;
   auto job = MakeJob();
-  auto run = ConvertInBackground(*job);
-  FakeDecoder* fake = engine.WaitForRun();
+  std::future<void> run;
+  FakeDecoder* fake = ConvertUntilHeld(*job, run, 25);
   ASSERT_NE(fake, nullptr);
-  ASSERT_TRUE(fake->WaitHeld());
   job->Stop();
   fake->Release();
   run.get();
@@ -320,12 +327,10 @@ TEST_F(ConvertJobTest, CommandsPostedToTheGuiThreadRunInsideTheWait) {
 }
 
 TEST_F(ConvertJobTest, PauseAndResumeCarryOnToTheEnd) {
-  engine.source.holdBefore = 10;
   auto job = MakeJob();
-  auto run = ConvertInBackground(*job);
-  FakeDecoder* fake = engine.WaitForRun();
+  std::future<void> run;
+  FakeDecoder* fake = ConvertUntilHeld(*job, run, 10);
   ASSERT_NE(fake, nullptr);
-  ASSERT_TRUE(fake->WaitHeld());
   job->Pause();
   EXPECT_EQ(job->State, jsPaused);
   fake->Release();
@@ -341,15 +346,13 @@ TEST_F(ConvertJobTest, PauseAndResumeCarryOnToTheEnd) {
 TEST_F(ConvertJobTest, ProgressIsTheShareOfTheTrimmedSpan) {
   engine.source.frames = 750;  // 30 s
   engine.source.duration = 30.0;
-  engine.source.holdBefore = 376;
   auto job = MakeJob();
   EXPECT_DOUBLE_EQ(job->GetProgress(), 0);  // no decoder
   job->TrimStart = 10;
   job->TrimEnd = 20;
-  auto run = ConvertInBackground(*job);
-  FakeDecoder* fake = engine.WaitForRun();
+  std::future<void> run;
+  FakeDecoder* fake = ConvertUntilHeld(*job, run, 376);
   ASSERT_NE(fake, nullptr);
-  ASSERT_TRUE(fake->WaitHeld());
   EXPECT_DOUBLE_EQ(job->GetPosition(), 15.0);
   EXPECT_DOUBLE_EQ(job->GetProgress(), 0.5);
   job->TrimStart = -1;
