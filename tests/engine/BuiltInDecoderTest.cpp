@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <atomic>
 #include <mutex>
+#include <ostream>
 #include <vector>
 
 #include "FakeCodecEngine.h"
@@ -177,6 +178,9 @@ struct StartFailure {
   bool unreadable;
   bool prepareFails;
 };
+
+// Test parameters print as their case name.
+void PrintTo(const StartFailure& each, std::ostream* out) { *out << each.name; }
 
 class BuiltInDecoderStartFailure : public BuiltInDecoderTest, public ::testing::WithParamInterface<StartFailure> {};
 

@@ -3,12 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <filesystem>
-#include <functional>
 #include <chrono>
 #include <condition_variable>
+#include <filesystem>
+#include <functional>
 #include <map>
 #include <mutex>
+#include <ostream>
 #include <sstream>
 
 #include "engine/CodecEngineProfiles.h"
@@ -102,6 +103,9 @@ struct FormatCase {
   int width, height;
   double framesPerSecond;
 };
+
+// Test parameters print as their case name.
+void PrintTo(const FormatCase& each, std::ostream* out) { *out << each.name; }
 
 class ConversionFormat : public Conversion, public ::testing::WithParamInterface<FormatCase> {};
 

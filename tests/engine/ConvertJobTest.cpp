@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <future>
+#include <ostream>
 
 #include "FakeCodecEngine.h"
 #include "engine/CodecEngineProfiles.h"
@@ -235,6 +236,9 @@ struct FailureCase {
   bool outputLeft;
   bool decoderRan;
 };
+
+// Test parameters print as their case name.
+void PrintTo(const FailureCase& each, std::ostream* out) { *out << each.name; }
 
 class ConvertJobFailure : public ConvertJobTest, public ::testing::WithParamInterface<FailureCase> {};
 

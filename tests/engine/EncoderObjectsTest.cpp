@@ -4,6 +4,7 @@
 
 #include <functional>
 #include <memory>
+#include <ostream>
 
 #include "FakeCodecEngine.h"
 #include "engine/CodecEngineEncoders.h"
@@ -45,6 +46,9 @@ struct FormatCase {
   bool fixAspect;
   Calls expected;
 };
+
+// Test parameters print as their case name.
+void PrintTo(const FormatCase& each, std::ostream* out) { *out << each.name; }
 
 std::vector<FormatCase> FormatCases() {
   return {
@@ -250,6 +254,9 @@ struct RefusalCase {
   bool reachesOpen;      // the configuration passes, Open meets the refusal
   bool endsAfterRefusal; // Open ends the session before releasing it
 };
+
+// Test parameters print as their case name.
+void PrintTo(const RefusalCase& each, std::ostream* out) { *out << each.name; }
 
 class EncoderRefusal : public EncoderObjectTest, public ::testing::WithParamInterface<RefusalCase> {};
 

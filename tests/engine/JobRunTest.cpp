@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <ostream>
 
 #include "testsupport/Ffprobe.h"
 #include "testsupport/MediaFixtures.h"
@@ -68,6 +69,9 @@ struct Refusal {
   const char* reason;  // the start of stderr's last line after "jobrun: "
   bool printsState;
 };
+
+// Test parameters print as their case name.
+void PrintTo(const Refusal& each, std::ostream* out) { *out << each.name; }
 
 class JobRunRefusal : public JobRun, public ::testing::WithParamInterface<Refusal> {};
 

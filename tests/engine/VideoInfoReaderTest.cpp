@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <ostream>
 
 #include "FakeCodecEngine.h"
 #include "engine/DecoderModeMap.h"
@@ -31,6 +32,9 @@ struct ModeCase {
   bool valid;
   int probes;  // engine decoders made
 };
+
+// Test parameters print as their case name.
+void PrintTo(const ModeCase& each, std::ostream* out) { *out << each.name; }
 
 class VideoInfoReaderModes : public VideoInfoReaderTest, public ::testing::WithParamInterface<ModeCase> {};
 
