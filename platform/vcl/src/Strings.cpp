@@ -148,6 +148,88 @@ void TStrings::SetText(const std::string& text) {
   EndUpdate();
 }
 
+std::string TStrings::DelimitedText() const {
+  std::string text;
+  for (int i = 0; i < Count(); ++i) {
+    const std::string item = Get(i);
+    bool quote = item.empty();
+    for (char c : item) {
+      if (static_cast<unsigned char>(c) <= ' ' || c == QuoteChar || c == Delimiter) quote = true;
+    }
+    if (i > 0) text += Delimiter;
+    if (!quote) {
+      text += item;
+      continue;
+    }
+    text += QuoteChar;
+    for (char c : item) {
+      text += c;
+      if (c == QuoteChar) text += c;
+    }
+    text += QuoteChar;
+  }
+  return text;
+}
+
+void TStrings::SetDelimitedText(const std::string& text) {
+  BeginUpdate();
+  Clear();
+  auto blank = [](char c) { return static_cast<unsigned char>(c) <= ' '; };
+  size_t pos = 0;
+  while (pos < text.size() && blank(text[pos])) ++pos;
+  while (pos < text.size()) {
+    std::string item;
+    if (text[pos] == QuoteChar) {
+      ++pos;
+      while (pos < text.size()) {
+        if (text[pos] == QuoteChar) {
+          if (pos + 1 < text.size() && text[pos + 1] == QuoteChar) {
+            item += QuoteChar;
+            pos += 2;
+            continue;
+          }
+          ++pos;
+          break;
+        }
+        item += text[pos++];
+      }
+    } else {
+      while (pos < text.size() && text[pos] != Delimiter && !blank(text[pos])) item += text[pos++];
+    }
+    Add(item);
+    while (pos < text.size() && blank(text[pos])) ++pos;
+    if (pos < text.size() && text[pos] == Delimiter) {
+      ++pos;
+      while (pos < text.size() && blank(text[pos])) ++pos;
+      if (pos >= text.size()) Add("");  // a trailing delimiter ends with an empty item
+    }
+  }
+  EndUpdate();
+}
+
+std::string TStrings::CommaText() const {
+  TStringList copy;
+  copy.Assign(this);
+  copy.Delimiter = ',';
+  copy.QuoteChar = '"';
+  return copy.DelimitedText();
+}
+
+void TStrings::SetCommaText(const std::string& text) {
+  const char delimiter = Delimiter, quote = QuoteChar;
+  Delimiter = ',';
+  QuoteChar = '"';
+  try {
+    SetDelimitedText(text);
+  } catch (...) {
+    Delimiter = delimiter;
+    QuoteChar = quote;
+    throw;
+  }
+  Delimiter = delimiter;
+  QuoteChar = quote;
+}
+
 void TStrings::BeginUpdate() {
   if (updateCount_++ == 0) SetUpdateState(true);
 }

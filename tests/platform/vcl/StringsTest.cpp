@@ -1,6 +1,7 @@
 // TStrings and TStringList: sorting, duplicates, objects, name=value lookup, text, events.
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <vector>
 
 #include "testsupport/TempDir.h"
@@ -227,6 +228,87 @@ TEST(TStrings, FileRoundTrip) {
   back.LoadFromFile(dir / "l.txt");
   EXPECT_TRUE(back.Equals(list));
   EXPECT_THROW(back.LoadFromFile(dir / "none.txt"), EStringListError);
+}
+
+// A custom list in the shape of a page list: it stores pages, not texts, and overrides only what
+// its owner needs; everything else comes from TStrings through those overrides.
+class TPageList : public TStrings {
+ public:
+  struct Page : TObject {
+    std::string caption;
+  };
+  std::vector<std::unique_ptr<Page>> pages;
+  int updates = 0;
+
+  int GetCount() const override { return int(pages.size()); }
+  std::string Get(int index) const override {
+    if (index < 0 || index >= GetCount()) IndexError(index);
+    return pages[size_t(index)]->caption;
+  }
+  TObject* GetObject(int index) const override { return pages[size_t(index)].get(); }
+  void Put(int index, const std::string& text) override { pages.at(size_t(index))->caption = text; }
+  void Insert(int index, const std::string& text) override {
+    auto page = std::make_unique<Page>();
+    page->caption = text;
+    pages.insert(pages.begin() + index, std::move(page));
+  }
+  void Delete(int index) override { pages.erase(pages.begin() + index); }
+  void Clear() override { pages.clear(); }
+  void Move(int from, int to) override {  // a swap, as the notebook's page list does
+    if (from != to) std::swap(pages[size_t(from)], pages[size_t(to)]);
+  }
+
+ protected:
+  void SetUpdateState(bool updating) override { updates += updating ? 1 : 0; }
+};
+
+TEST(TStrings, CustomListThroughItsOverrides) {
+  TPageList list;
+  list.Add("Cropping");
+  list.Add("Streams");
+  list.Add("Tags");
+  EXPECT_EQ(list.Count(), 3);
+  EXPECT_EQ(list.IndexOf("STREAMS"), 1);
+  EXPECT_EQ(list.Text(), "Cropping\r\nStreams\r\nTags\r\n");
+  EXPECT_EQ(list.IndexOfObject(list.Objects(2)), 2);
+  list.Move(0, 2);
+  EXPECT_EQ(Items(list), (std::vector<std::string>{"Tags", "Streams", "Cropping"}));
+  EXPECT_THROW(list.Get(3), EStringListError);
+  TStringList copy;
+  copy.Assign(&list);
+  EXPECT_EQ(copy.GetObject(0), list.Objects(0));
+  list.Assign(&copy);  // through Clear and Add, in one update
+  EXPECT_EQ(list.updates, 1);
+  EXPECT_EQ(list.CommaText(), "Tags,Streams,Cropping");
+}
+
+TEST(TStrings, CommaTextQuotesWhatNeedsIt) {
+  struct Case {
+    std::vector<std::string> items;
+    const char* text;
+  };
+  const Case cases[] = {
+      {{"a", "b"}, "a,b"},
+      {{"two words", ""}, "\"two words\",\"\""},
+      {{"say \"hi\"", "x,y"}, "\"say \"\"hi\"\"\",\"x,y\""},
+      {{}, ""},
+  };
+  for (const Case& c : cases) {
+    TStringList list;
+    for (const std::string& item : c.items) list.Add(item);
+    EXPECT_EQ(list.CommaText(), c.text);
+    TStringList back;
+    back.SetCommaText(c.text);
+    EXPECT_EQ(Items(back), c.items) << c.text;
+  }
+  TStringList split;
+  split.SetCommaText("a b, c ,,d");  // unquoted blanks split too; an empty field stays
+  EXPECT_EQ(Items(split), (std::vector<std::string>{"a", "b", "c", "", "d"}));
+  split.SetCommaText("a,");
+  EXPECT_EQ(Items(split), (std::vector<std::string>{"a", ""}));
+  split.Delimiter = ';';
+  split.SetDelimitedText("x;\"y;z\"");
+  EXPECT_EQ(Items(split), (std::vector<std::string>{"x", "y;z"}));
 }
 
 TEST(SysUtils, IntegerConversions) {

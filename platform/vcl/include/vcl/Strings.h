@@ -14,14 +14,15 @@ class EStringListError : public Exception {
   using Exception::Exception;
 };
 
-using TNotifyEvent = std::function<void(TObject* sender)>;
-
 // Indexes are 0-based; an index outside the list raises EStringListError
 // "List index out of bounds (<index>)". Objects are borrowed: the list never frees them.
 class TStrings : public TPersistent {
  public:
-  virtual int Count() const = 0;
+  int Count() const { return GetCount(); }
+  virtual int GetCount() const = 0;
   virtual std::string Get(int index) const = 0;
+  std::string Strings(int index) const { return Get(index); }
+  TObject* Objects(int index) const { return GetObject(index); }
   virtual void Put(int index, const std::string& text);
   virtual TObject* GetObject(int index) const;
   virtual void PutObject(int index, TObject* object);
@@ -33,7 +34,7 @@ class TStrings : public TPersistent {
   virtual void Delete(int index) = 0;
   virtual void Clear() = 0;
   virtual void Exchange(int index1, int index2);
-  void Move(int currentIndex, int newIndex);
+  virtual void Move(int currentIndex, int newIndex);
   void AddStrings(const TStrings& strings);
 
   // Position of the first item equal to `text` (without regard to ASCII case unless the list
@@ -53,6 +54,16 @@ class TStrings : public TPersistent {
   // All items, each followed by LineBreak; setting splits at CR LF, LF or CR.
   std::string Text() const;
   void SetText(const std::string& text);
+
+  // The items joined by ",", each in double quotes when it is empty or holds a blank, a quote
+  // or a comma; setting splits at commas and, outside quotes, at blanks.
+  std::string CommaText() const;
+  void SetCommaText(const std::string& text);
+  // As CommaText with Delimiter and QuoteChar.
+  std::string DelimitedText() const;
+  void SetDelimitedText(const std::string& text);
+  char Delimiter = ',';
+  char QuoteChar = '"';
 
   // Nested calls allowed; the list reports changes once the outermost update ends.
   void BeginUpdate();
@@ -87,7 +98,7 @@ class TStringList : public TStrings {
  public:
   using TStringListSortCompare = std::function<int(TStringList& list, int index1, int index2)>;
 
-  int Count() const override { return int(items_.size()); }
+  int GetCount() const override { return int(items_.size()); }
   std::string Get(int index) const override;
   void Put(int index, const std::string& text) override;
   TObject* GetObject(int index) const override;

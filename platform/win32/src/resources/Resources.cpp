@@ -1,0 +1,67 @@
+// Lookup in the generated resource table and the loaders built on it.
+#include "win32/Resources.h"
+
+#include <cstdint>
+#include <strings.h>
+
+#include "ResourceTable.h"
+#include "win32/Log.h"
+
+namespace platform::resources {
+namespace {
+
+constexpr Logger kLog("resources");
+
+const char* KindName(ResourceKind kind) {
+  switch (kind) {
+    case ResourceKind::Bitmap: return "bitmap";
+    case ResourceKind::Icon: return "icon";
+    case ResourceKind::Cursor: return "cursor";
+  }
+  return "resource";
+}
+
+bool SameName(std::string_view a, const char* b) {
+  return a.size() == std::char_traits<char>::length(b) && strncasecmp(a.data(), b, a.size()) == 0;
+}
+
+std::string Label(std::string_view name, ResourceKind kind) {
+  return std::string(KindName(kind)) + " resource \"" + std::string(name) + "\"";
+}
+
+}  // namespace
+
+std::optional<Resource> FindResource(std::string_view name, ResourceKind kind) {
+  for (const ResourceRecord* row = kResourceTable; row->name; ++row)
+    if (row->kind == kind && SameName(name, row->name)) return Resource{row->name, row->kind, {row->data, row->size}};
+  return std::nullopt;
+}
+
+std::vector<Resource> AllResources() {
+  std::vector<Resource> all;
+  for (const ResourceRecord* row = kResourceTable; row->name; ++row)
+    all.push_back(Resource{row->name, row->kind, {row->data, row->size}});
+  return all;
+}
+
+pictures::PictureResult LoadResourceBitmap(std::string_view name) {
+  const std::string label = Label(name, ResourceKind::Bitmap);
+  auto found = FindResource(name, ResourceKind::Bitmap);
+  if (!found) {
+    kLog(label + " does not exist");
+    return {std::nullopt, label + " does not exist"};
+  }
+  return pictures::DecodeBmp(found->data, label);
+}
+
+pictures::IconFileResult LoadResourceIcons(std::string_view name, ResourceKind kind) {
+  const std::string label = Label(name, kind);
+  auto found = FindResource(name, kind);
+  if (!found) {
+    kLog(label + " does not exist");
+    return {std::nullopt, label + " does not exist"};
+  }
+  return pictures::DecodeIconFile(found->data, label);
+}
+
+}  // namespace platform::resources
