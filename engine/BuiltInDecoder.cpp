@@ -3,10 +3,9 @@
 #include "engine/BuiltInDecoder.h"
 
 #include <chrono>
-#include <filesystem>
-#include <system_error>
 
 #include "engine/CodecEngine.h"
+#include "vcl/SysUtils.h"
 #include "win32/Log.h"
 
 namespace {
@@ -22,11 +21,6 @@ constexpr std::chrono::milliseconds kStopRetry(10);
 std::mutex& ActiveDecoderMutex() {
   static std::mutex mutex;
   return mutex;
-}
-
-bool SourceExists(const std::string& path) {
-  std::error_code error;
-  return !path.empty() && std::filesystem::exists(path, error);
 }
 
 }  // namespace
@@ -150,7 +144,7 @@ bool BuiltInDecoder::OpenDecoder(std::int32_t formatCode) {
 }
 
 bool BuiltInDecoder::StartDecode() {
-  if (!SourceExists(SourcePath)) {
+  if (!FileExists(SourcePath)) {
     kLog.printf("cannot decode %s: the file does not exist", SourcePath.c_str());
     return false;
   }
@@ -169,7 +163,7 @@ bool BuiltInDecoder::StartDecode() {
 }
 
 bool BuiltInDecoder::StartPreview(void* window) {
-  if (!SourceExists(SourcePath)) {
+  if (!FileExists(SourcePath)) {
     kLog.printf("cannot preview %s: the file does not exist", SourcePath.c_str());
     return false;
   }

@@ -9,6 +9,7 @@
 #include "engine/Common.h"
 #include "engine/LastSettings.h"
 #include "vcl/IniFiles.h"
+#include "vcl/SysUtils.h"
 #include "win32/Log.h"
 #include "win32/MessageLoop.h"
 #include "win32/Threads.h"
@@ -34,19 +35,6 @@ constexpr std::int32_t kBlankChannels = 2;
 StreamChooser& InstalledChooser() {
   static StreamChooser chooser;
   return chooser;
-}
-
-bool FileExists(const std::string& path) {
-  std::error_code error;
-  return !path.empty() && fs::exists(path, error);
-}
-
-// The file name without folder and extension.
-std::string BareName(const std::string& path) {
-  const size_t slash = path.find_last_of('/');
-  std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
-  const size_t dot = name.find_last_of('.');
-  return dot == std::string::npos ? name : name.substr(0, dot);
 }
 
 std::int32_t Clamp(std::int32_t index, std::int32_t count, const char* kind) {
@@ -75,7 +63,8 @@ StreamChooser SetStreamChooser(StreamChooser chooser) {
   return previous;
 }
 
-TConvertJob::TConvertJob(const std::string& sourcePath) : Source(sourcePath), Title(BareName(sourcePath)) {}
+TConvertJob::TConvertJob(const std::string& sourcePath)
+    : Source(sourcePath), Title(ChangeFileExt(ExtractFileName(sourcePath), "")) {}
 
 TConvertJob::~TConvertJob() {
   if (Decoder) {
@@ -127,12 +116,9 @@ void TConvertJob::ClampStreamIndexes() {
 }
 
 void TConvertJob::MakeOutputPathUnique() {
-  const size_t slash = OutputPath.find_last_of('/');
-  const size_t nameStart = slash == std::string::npos ? 0 : slash + 1;
-  size_t dot = OutputPath.find_last_of('.');
-  if (dot == std::string::npos || dot < nameStart) dot = OutputPath.size();  // a dot in a folder is no extension's
-  const std::string stem = OutputPath.substr(0, dot);
-  const std::string extension = OutputPath.substr(dot);
+  // The file name's own extension: a dot in a folder name is no extension's.
+  const std::string extension = ExtractFileExt(OutputPath);
+  const std::string stem = ChangeFileExt(OutputPath, "");
   std::string candidate = OutputPath;
   for (unsigned n = 1; FileExists(candidate); ++n) candidate = stem + "_" + std::to_string(n) + extension;
   if (candidate != OutputPath) kLog.printf("%s exists: writing %s", OutputPath.c_str(), candidate.c_str());

@@ -8,20 +8,12 @@
 #include "engine/CodecEngine.h"
 #include "engine/Decoder.h"
 #include "engine/DecoderModeMap.h"
+#include "vcl/SysUtils.h"
 #include "win32/Log.h"
 
 namespace {
 
 constexpr platform::Logger kLog("engine");
-
-// From the last "." of the file name on, dot included; empty when the name has none.
-std::string FileExtension(const std::string& path) {
-  const size_t slash = path.find_last_of('/');
-  const size_t nameStart = slash == std::string::npos ? 0 : slash + 1;
-  const size_t dot = path.find_last_of('.');
-  if (dot == std::string::npos || dot < nameStart) return {};
-  return path.substr(dot);
-}
 
 template <size_t N>
 void CopyName(char (&target)[N], const char* source) {
@@ -50,7 +42,7 @@ void TVideoInfoReader::Reset() {
 }
 
 bool TVideoInfoReader::Read() {
-  const TDecoderMode mode = GlobalDecoderModeMap.GetDecoderMode(TDecoderModeMap::NormalizeExtension(FileExtension(Path)));
+  const TDecoderMode mode = GlobalDecoderModeMap.GetDecoderMode(TDecoderModeMap::NormalizeExtension(ExtractFileExt(Path)));
   switch (mode) {
     case dmBuiltInFirst:
       if (ReadByBuiltInDecoder()) {
