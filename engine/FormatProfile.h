@@ -35,13 +35,22 @@ class TFormatProfile : public TVideoProfile {
 
   std::unique_ptr<TVideoProfile> Clone() const override { return std::make_unique<Self>(self()); }
 
-  // Created by the encoder-object classes of each format; none until they exist.
-  std::unique_ptr<TEncoderObject> CreateEncoderObject(const std::string&, std::int32_t, std::int32_t, std::int32_t,
-                                                      double, std::int32_t, std::int32_t, std::uint8_t, std::uint8_t,
-                                                      std::int32_t, std::int32_t, std::int32_t, std::int32_t,
-                                                      std::int32_t, std::int32_t, std::int32_t,
-                                                      std::int32_t) override {
-    return nullptr;
+  // The format's encoder object, created and configured by the class's NewEncoderObject; null for
+  // a format whose encoder object does not exist yet.
+  std::unique_ptr<TEncoderObject> CreateEncoderObject(
+      const std::string& outputPath, std::int32_t sourceWidth, std::int32_t sourceHeight, std::int32_t sourceFormat,
+      double sourceFrameRate, std::int32_t sourceSampleRate, std::int32_t sourceChannels, std::uint8_t fixAspect,
+      std::uint8_t noAudio, std::int32_t cropLeft, std::int32_t cropRight, std::int32_t cropTop,
+      std::int32_t cropBottom, std::int32_t extra1, std::int32_t extra2, std::int32_t extra3,
+      std::int32_t extra4) override {
+    const TEncoderSetup setup{outputPath, sourceWidth,     sourceHeight, sourceFormat, sourceFrameRate, sourceSampleRate,
+                              sourceChannels, fixAspect,    noAudio,      cropLeft,     cropRight,       cropTop,
+                              cropBottom,     extra1,       extra2,       extra3,       extra4};
+    if constexpr (requires(const Self& profile) { profile.NewEncoderObject(setup); }) {
+      return self().NewEncoderObject(setup);
+    } else {
+      return nullptr;
+    }
   }
 
   // Video plus audio bits per second, times the duration, in bytes. Formats that name their audio

@@ -73,25 +73,42 @@ void TProfileManager::ScanProfiles() {
   std::sort(files.begin(), files.end());
   for (const std::string& name : files) {
     const std::string path = Folder_ + name;
-    std::string profileName, word;
-    try {
-      TMemIniFile ini(path);
-      profileName = ini.ReadString("ProfileCommon", "ProfileName", "Unknow");
-      word = ini.ReadString("ProfileCommon", "VideoFormat", "");
-    } catch (const EIniFileException&) {
-      AppMessageBox("Failed to read the Profiles file:\n" + path, kProductName, MB_ICONHAND | MB_OK);
-      return;
-    }
-    const ProfileFormatInfo* format = FindFormatByWord(word);
-    if (!format) {
-      kLog.printf("profile file %s skipped: unknown video format \"%s\"", path.c_str(), word.c_str());
-      continue;
-    }
-    std::unique_ptr<TVideoProfile> profile = format->create(profileName, path);
-    if (profile->Load()) {
-      AddProfile(std::move(profile));
-    } else {
-      kLog.printf("profile file %s skipped: it does not load", path.c_str());
+    ProfileFile file = LoadProfileFile(path);
+    switch (file.status) {
+      case ProfileFileStatus::Loaded: AddProfile(std::move(file.profile)); break;
+      case ProfileFileStatus::Unreadable:
+        AppMessageBox("Failed to read the Profiles file:\n" + path, kProductName, MB_ICONHAND | MB_OK);
+        return;
+      case ProfileFileStatus::UnknownFormat:
+      case ProfileFileStatus::NotLoaded: kLog.printf("profile file %s skipped: %s", path.c_str(), file.reason.c_str()); break;
     }
   }
+}
+
+ProfileFile LoadProfileFile(const std::string& path) {
+  ProfileFile file;
+  std::string profileName, word;
+  try {
+    TMemIniFile ini(path);
+    profileName = ini.ReadString("ProfileCommon", "ProfileName", "Unknow");
+    word = ini.ReadString("ProfileCommon", "VideoFormat", "");
+  } catch (const EIniFileException& exception) {
+    file.reason = "cannot read it: " + exception.Message;
+    return file;
+  }
+  const ProfileFormatInfo* format = FindFormatByWord(word);
+  if (!format) {
+    file.status = ProfileFileStatus::UnknownFormat;
+    file.reason = "unknown video format \"" + word + "\"";
+    return file;
+  }
+  std::unique_ptr<TVideoProfile> profile = format->create(profileName, path);
+  if (!profile->Load()) {
+    file.status = ProfileFileStatus::NotLoaded;
+    file.reason = "it does not load";
+    return file;
+  }
+  file.status = ProfileFileStatus::Loaded;
+  file.profile = std::move(profile);
+  return file;
 }

@@ -45,5 +45,23 @@ class TProfileManager {
   std::string Folder_;
 };
 
+// What reading one profile file gave.
+enum class ProfileFileStatus {
+  Loaded,
+  Unreadable,     // the file cannot be read at all
+  UnknownFormat,  // its VideoFormat names no format
+  NotLoaded,      // the format's class refused it
+};
+
+struct ProfileFile {
+  ProfileFileStatus status = ProfileFileStatus::Unreadable;
+  std::unique_ptr<TVideoProfile> profile;  // set when Loaded
+  std::string reason;                      // one line for the other states
+};
+
+// Reads one .pf file into a profile of the class its VideoFormat names: the loader of
+// ScanProfiles, also for tools that take a single file.
+ProfileFile LoadProfileFile(const std::string& path);
+
 // The data folder's profiles folder, with its trailing "/".
 std::string ProfilesFolder();

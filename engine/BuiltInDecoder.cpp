@@ -1,0 +1,227 @@
+// The built-in decoder: opening the engine decoder, the worker thread that runs its decode loop,
+// and the format thunk.
+#include "engine/BuiltInDecoder.h"
+
+#include <chrono>
+
+#include "engine/CodecEngine.h"
+#include "vcl/SysUtils.h"
+#include "win32/Log.h"
+
+namespace {
+
+constexpr platform::Logger kLog("engine");
+
+// The engine's Stop only reaches a loop that has begun; until the worker is inside Run, the stop
+// is repeated at this interval.
+constexpr std::chrono::milliseconds kStopRetry(10);
+
+// Held while the format thunk reads the active decoder and while a decoder leaves that place, so
+// that the thunk of one decoder's run never reads another that is being deleted.
+std::mutex& ActiveDecoderMutex() {
+  static std::mutex mutex;
+  return mutex;
+}
+
+}  // namespace
+
+std::atomic<BuiltInDecoder*> ActiveBuiltInDecoder{nullptr};
+
+BuiltInDecoderThread::BuiltInDecoderThread(BriskletDecoder* engine) : engine_(engine) {}
+
+BuiltInDecoderThread::~BuiltInDecoderThread() { StopAndJoin(); }
+
+void BuiltInDecoderThread::Resume() {
+  if (!thread_.joinable()) thread_ = std::thread([this] { Execute(); });
+}
+
+void BuiltInDecoderThread::Execute() {
+  {
+    std::lock_guard lock(mutex_);
+    if (cancelled_) {
+      done_ = true;
+      changed_.notify_all();
+      return;
+    }
+  }
+  if (engine_) engine_->Run();
+  std::lock_guard lock(mutex_);
+  done_ = true;
+  changed_.notify_all();
+}
+
+void BuiltInDecoderThread::StopAndJoin() {
+  if (!thread_.joinable()) return;
+  std::unique_lock lock(mutex_);
+  cancelled_ = true;
+  while (!done_) {
+    lock.unlock();
+    if (engine_) engine_->Stop();  // wakes a paused loop too
+    lock.lock();
+    changed_.wait_for(lock, kStopRetry, [&] { return done_; });
+  }
+  lock.unlock();
+  thread_.join();
+}
+
+BuiltInDecoder::BuiltInDecoder(std::string sourcePath) : DecoderBase(std::move(sourcePath)) {}
+
+BuiltInDecoder::~BuiltInDecoder() {
+  CloseDecoder();
+  std::lock_guard lock(ActiveDecoderMutex());
+  BuiltInDecoder* self = this;
+  ActiveBuiltInDecoder.compare_exchange_strong(self, nullptr);
+}
+
+void BuiltInDecoder::CloseDecoder() {
+  if (Thread) {
+    Thread->StopAndJoin();
+    Thread.reset();
+  }
+  if (Decoder) {
+    CodecEngine().FreeDecoder(Decoder);
+    Decoder = nullptr;
+  }
+}
+
+bool BuiltInDecoder::SetVideoStream(std::int32_t index) {
+  VideoStreamIndex = index;
+  return Decoder ? Decoder->SelectVideoStream(index) == 0 : true;
+}
+
+bool BuiltInDecoder::SetAudioStream(std::int32_t index) {
+  AudioStreamIndex = index;
+  return Decoder ? Decoder->SelectAudioStream(index) == 0 : true;
+}
+
+std::int32_t BuiltInDecoder::ClampStream(std::int32_t index, std::int32_t count, const char* kind) {
+  const std::int32_t clamped = count <= 0 ? 0 : index < 0 ? 0 : index >= count ? count - 1 : index;
+  if (clamped != index) kLog.printf("%s stream %d clamped to %d: the source has %d", kind, index, clamped, count);
+  return clamped;
+}
+
+bool BuiltInDecoder::OpenDecoder(std::int32_t formatCode) {
+  CloseDecoder();
+  Decoder = CreateEngineDecoder(SourcePath);
+  if (!Decoder) return false;
+  BriskletDecodeParams params = EngineDecodeParams(formatCode);
+  params.formatCallback = FormatCallback ? &BuiltInDecoder::OnFormatThunk : nullptr;
+  params.videoCallback = VideoCallback;
+  params.audioCallback = AudioCallback;
+  params.endCallback = EndCallback;
+  {
+    std::lock_guard lock(ActiveDecoderMutex());
+    ActiveBuiltInDecoder = this;
+  }
+
+  const bool opened = Decoder->Open(&params) == 0;
+  MediaInfo = BriskletMediaInfo{};
+  Decoder->GetMediaInfo(&MediaInfo);
+  if (!MediaInfo.valid) {
+    kLog.printf("the codec engine cannot read %s", SourcePath.c_str());
+    CloseDecoder();
+    return false;
+  }
+  bool prepared = false;
+  if (opened) {
+    VideoStreamIndex = ClampStream(VideoStreamIndex, MediaInfo.videoStreamCount, "video");
+    AudioStreamIndex = ClampStream(AudioStreamIndex, MediaInfo.audioStreamCount, "audio");
+    if (MediaInfo.videoStreamCount > 0) Decoder->SelectVideoStream(VideoStreamIndex);
+    if (MediaInfo.audioStreamCount > 0) Decoder->SelectAudioStream(AudioStreamIndex);
+    // A refused range would otherwise decode the whole file.
+    if (Decoder->SetRange(RangeStart, RangeEnd) != 0) {
+      kLog.printf("decode range %.3f to %.3f s of %s refused", RangeStart, RangeEnd, SourcePath.c_str());
+    } else {
+      prepared = Decoder->Prepare() == 0;
+    }
+  }
+  if (!opened || !prepared) {
+    kLog.printf("cannot %s the decoding of %s", opened ? "prepare" : "open", SourcePath.c_str());
+    CloseDecoder();
+    return false;
+  }
+  return true;
+}
+
+bool BuiltInDecoder::StartDecode() {
+  if (!FileExists(SourcePath)) {
+    kLog.printf("cannot decode %s: the file does not exist", SourcePath.c_str());
+    return false;
+  }
+  if (Decoder) {
+    const int state = Decoder->GetState();
+    if (state == dsDecoding) return true;
+    if (state == dsPaused) {
+      Decoder->Resume();
+      return true;
+    }
+  }
+  if (!OpenDecoder(vfIYUV)) return false;
+  Thread = std::make_unique<BuiltInDecoderThread>(Decoder);
+  Thread->Resume();
+  return true;
+}
+
+bool BuiltInDecoder::StartPreview(void* window) {
+  if (!FileExists(SourcePath)) {
+    kLog.printf("cannot preview %s: the file does not exist", SourcePath.c_str());
+    return false;
+  }
+  if (!Decoder && !OpenDecoder(vfYUY2)) return false;
+  if (Decoder->GetState() == dsPreviewing) return true;
+  return Decoder->StartPreview(window) == 0;
+}
+
+bool BuiltInDecoder::Pause() { return Decoder && Decoder->Pause() == 0; }
+
+bool BuiltInDecoder::Stop() {
+  if (!Decoder) return false;
+  const bool stopped = Decoder->Stop() == 0;
+  if (Thread) {
+    Thread->StopAndJoin();
+    Thread.reset();
+  }
+  return stopped;
+}
+
+bool BuiltInDecoder::GetPosition(double& seconds) { return Decoder && Decoder->GetPosition(&seconds) == 0; }
+
+bool BuiltInDecoder::SetPosition(double seconds) { return Decoder && Decoder->SetPosition(seconds) == 0; }
+
+TDecoderState BuiltInDecoder::GetState() {
+  if (!Decoder) return dsStopped;
+  const int state = Decoder->GetState();
+  return state >= dsDecoding && state <= dsFailed ? TDecoderState(state) : dsIdle;
+}
+
+bool BuiltInDecoder::OnFormatThunk(BriskletMediaInfo* info) {
+  DecodeFormatCallback callback = nullptr;
+  std::int32_t video = 0;
+  std::int32_t audio = 0;
+  {
+    std::lock_guard lock(ActiveDecoderMutex());
+    BuiltInDecoder* decoder = ActiveBuiltInDecoder;
+    if (decoder) {
+      callback = decoder->FormatCallback;
+      video = decoder->VideoStreamIndex;
+      audio = decoder->AudioStreamIndex;
+    }
+  }
+  if (!callback || !info) return true;
+  SourceFormatInfo format;
+  format.Duration = info->duration;
+  format.HasVideo = info->hasVideo;
+  format.FormatCode = info->formatCode;
+  format.HasAudio = info->hasAudio;
+  format.BitsPerSample = 16;
+  if (video >= 0 && video < info->videoStreamCount && video < 16) {
+    format.Width = info->videoStreams[video].width;
+    format.Height = info->videoStreams[video].height;
+    format.FramesPerSecond = info->videoStreams[video].framesPerSecond;
+  }
+  if (audio >= 0 && audio < info->audioStreamCount && audio < 16) {
+    format.SampleRate = info->audioStreams[audio].sampleRate;
+    format.Channels = info->audioStreams[audio].channels;
+  }
+  return callback(&format);
+}

@@ -1,0 +1,39 @@
+// The codec engine table: the real entry points by default, replaceable by tests.
+#include "engine/CodecEngine.h"
+
+#include "win32/Log.h"
+
+namespace {
+
+CodecEngineEntries& Installed() {
+  static CodecEngineEntries entries = RealCodecEngine();
+  return entries;
+}
+
+}  // namespace
+
+CodecEngineEntries RealCodecEngine() {
+  return {Brisklet_CreateEncodeSession, Brisklet_FreeEncodeSession, Brisklet_CreateDecoder, Brisklet_FreeDecoder};
+}
+
+const CodecEngineEntries& CodecEngine() { return Installed(); }
+
+CodecEngineEntries SetCodecEngine(const CodecEngineEntries& entries) {
+  CodecEngineEntries previous = Installed();
+  Installed() = entries;
+  return previous;
+}
+
+BriskletDecoder* CreateEngineDecoder(const std::string& path) {
+  BriskletDecoder* decoder = CodecEngine().CreateDecoder(path.c_str());
+  if (!decoder) platform::Log("engine", "the codec engine gave no decoder for " + path);
+  return decoder;
+}
+
+BriskletDecodeParams EngineDecodeParams(std::int32_t formatCode) {
+  BriskletDecodeParams params{};
+  params.flag1 = 1;
+  params.flag2 = 1;
+  params.requestedFormat = formatCode;
+  return params;
+}

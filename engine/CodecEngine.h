@@ -1,0 +1,30 @@
+// The codec engine's entry points as the conversion core reaches them: one table that tests may
+// replace with recording or misbehaving fakes.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "brisklet/Brisklet.h"
+
+struct CodecEngineEntries {
+  BriskletEncodeSession* (*CreateEncodeSession)(const char* outputPath);
+  void (*FreeEncodeSession)(BriskletEncodeSession* session);
+  BriskletDecoder* (*CreateDecoder)(const char* sourcePath);
+  void (*FreeDecoder)(BriskletDecoder* decoder);
+};
+
+// The table in force: the real engine unless a test installed another.
+const CodecEngineEntries& CodecEngine();
+
+// Installs `entries` and returns the table it replaces. Only while no session or decoder of the
+// engine is alive: each object must go back through the table that made it.
+CodecEngineEntries SetCodecEngine(const CodecEngineEntries& entries);
+
+// The real engine, libBrisklet.so.
+CodecEngineEntries RealCodecEngine();
+
+// An engine decoder for `path` from the table in force; null (with a log line) when it gives none.
+BriskletDecoder* CreateEngineDecoder(const std::string& path);
+// Decode parameters for the frame format `formatCode`, without callbacks.
+BriskletDecodeParams EngineDecodeParams(std::int32_t formatCode);

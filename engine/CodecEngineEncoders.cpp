@@ -1,0 +1,282 @@
+// The codec-engine encoder objects: one configuration path driven by each format's plan, and
+// the session's open, encode and close that all six share.
+#include "engine/CodecEngineEncoders.h"
+
+#include <iterator>
+#include <memory>
+#include <span>
+
+#include "engine/CodecEngine.h"
+#include "engine/CodecEngineProfiles.h"
+#include "win32/Log.h"
+
+namespace {
+
+constexpr platform::Logger kLog("engine");
+
+// Stands for DivX in the codec tables: Xvid written with the DIVX four-character code.
+constexpr const char* kDivX = "divx";
+
+constexpr const char* kAVIVideoCodecs[] = {"mpeg4",     kDivX,     "xvid",  "msmpeg4v1", "msmpeg4v2",
+                                           "msmpeg4",   "mjpeg",   "h264",  "zlib",      "rawvideo"};
+constexpr const char* kMP4VideoCodecs[] = {"mpeg4", kDivX, "xvid", "h264"};
+constexpr const char* kMOVVideoCodecs[] = {"mpeg4", kDivX, "xvid", "h264", "mjpeg", "svq1"};
+constexpr const char* k3GPVideoCodecs[] = {"h263", "mpeg4", "xvid"};
+constexpr const char* kOtherVideoCodec = "mpeg4";
+
+constexpr const char* kAVIAudioCodecs[] = {"mp3", "pcm_s16le", "adpcm_ms", "pcm_alaw", "pcm_mulaw",
+                                           "ac3", "mp2",       "vorbis",   "aac"};
+constexpr const char* kMPEGAudioCodecs[] = {"mp2", "ac3", "pcm_s16le"};
+constexpr const char* k3GPAudioCodecs[] = {"amr_nb", "amr_wb", "aac"};
+
+// The name of `code` in the table; `other` for a code beyond it.
+const char* NameOf(std::span<const char* const> names, std::uint8_t code, const char* other) {
+  return code < names.size() ? names[code] : other;
+}
+
+void SetVideoCodec(SessionPlan& plan, const char* name) {
+  plan.DivXTag = std::string(name) == kDivX;
+  plan.VideoCodec = plan.DivXTag ? "xvid" : name;
+}
+
+// The parts that every plan takes from its profile's common fields.
+template <class Profile>
+SessionPlan PlanFor(const Profile& profile) {
+  SessionPlan plan;
+  plan.Width = profile.Width;
+  plan.Height = profile.Height;
+  plan.VideoBitrate = profile.VideoBitrate;
+  plan.FrameRate = profile.FrameRate;
+  plan.AudioFrequency = profile.AudioFrequency;
+  plan.AudioChannels = profile.AudioChannels;
+  plan.AudioBitrate = profile.AudioBitrate;
+  if constexpr (requires { profile.UseVBR; }) {
+    plan.UseVBR = profile.UseVBR;
+    plan.VBRMaxBitrate = profile.VideoVBRMaxBitrate;
+    plan.VBRMinBitrate = profile.VideoVBRMinBitrate;
+  }
+  return plan;
+}
+
+// Creates the format's object and configures it; a failed configuration leaves it without a
+// session, so its Open fails.
+template <class Encoder, class Profile>
+std::unique_ptr<TEncoderObject> CreateConfigured(const Profile& profile, const TEncoderSetup& setup) {
+  auto encoder = std::make_unique<Encoder>(setup);
+  encoder->Configure(profile);
+  return encoder;
+}
+
+}  // namespace
+
+TCodecEngineEncoderObject::TCodecEngineEncoderObject(const TEncoderSetup& setup) : TEncoderObject(setup) {
+  Session = CodecEngine().CreateEncodeSession(OutputFile.c_str());
+  if (!Session) kLog.printf("the codec engine gave no encoder session for %s", OutputFile.c_str());
+}
+
+TCodecEngineEncoderObject::~TCodecEngineEncoderObject() {
+  if (!Session) return;
+  if (Session->EndEncode() != 0) kLog.printf("%s was not finished", OutputFile.c_str());
+  ReleaseSession();
+}
+
+void TCodecEngineEncoderObject::ReleaseSession() {
+  CodecEngine().FreeEncodeSession(Session);
+  Session = nullptr;
+}
+
+std::int32_t TCodecEngineEncoderObject::OutputDimension(std::int32_t profileSize, std::int32_t sourceSize,
+                                                        std::int32_t cropBefore, std::int32_t cropAfter,
+                                                        SizeRounding rounding) {
+  const std::int64_t size = profileSize != 0 ? profileSize : std::int64_t(sourceSize) - cropBefore - cropAfter;
+  const std::int64_t clamped = size < INT32_MIN ? INT32_MIN : size > INT32_MAX ? INT32_MAX : size;
+  switch (rounding) {
+    case SizeRounding::Even: return std::int32_t(clamped / 2 * 2);
+    case SizeRounding::Sixteen: return std::int32_t(clamped / 16 * 16);
+    case SizeRounding::None: break;
+  }
+  return std::int32_t(clamped);
+}
+
+bool TCodecEngineEncoderObject::ConfigureSession(const SessionPlan& plan, const TVideoProfile& profile) {
+  if (!Session) return false;
+  const char* step = nullptr;
+  // Each step names itself; the first refusal ends the configuration.
+  auto call = [&](const char* name, BriskletResult result) {
+    if (result != 0 && !step) step = name;
+    return result == 0;
+  };
+  auto option = [&](const char* name, const std::string& value) {
+    return call(name, Session->SetOption(name, value.c_str()));
+  };
+  auto videoCodec = [&] {
+    return call("SetVideoCodec", Session->SetVideoCodec(plan.VideoCodec.c_str())) &&
+           (!plan.DivXTag || option("vcodecTag", "DIVX"));
+  };
+
+  const std::int32_t width = OutputDimension(plan.Width, SourceWidth, CropLeft, CropRight, plan.Rounding);
+  const std::int32_t height = OutputDimension(plan.Height, SourceHeight, CropTop, CropBottom, plan.Rounding);
+  bool configured = call("SetFormat", Session->SetFormat(plan.Container.c_str())) &&
+                    (!plan.VideoCodecFirst || videoCodec()) && (!plan.BitExact || option("bitexact", "1")) &&
+                    (!FixAspect || option("fix_aspect_ratio", "1"));
+  if (configured && (width < 2 || height < 2)) {
+    kLog.printf("%s: output size %dx%d is too small (a crop larger than the %dx%d source?)", OutputFile.c_str(), width,
+                height, SourceWidth, SourceHeight);
+    configured = false;
+    step = "the output size";
+  }
+  configured = configured &&
+               call("SetVideoParams",
+                    Session->SetVideoParams(width, height, plan.VideoBitrate, plan.FrameRate, SourceWidth, SourceHeight,
+                                            SourceFormat, CropLeft, CropRight, CropTop, CropBottom, Extra1, Extra2,
+                                            Extra3, Extra4)) &&
+               (plan.VideoCodecFirst || videoCodec());
+  if (configured && plan.RateControl == RateControlOptions::Bounds) {
+    const std::string high = std::to_string(plan.UseVBR ? plan.VBRMaxBitrate : plan.VideoBitrate);
+    const std::string low = std::to_string(plan.UseVBR ? plan.VBRMinBitrate : plan.VideoBitrate);
+    configured = option("video_rc_max_rate", high) && option("video_rc_min_rate", low) &&
+                 option("video_rc_buffer_size", high);
+  } else if (configured && plan.RateControl == RateControlOptions::Tolerance) {
+    configured = option("video_bit_rate_tolerance", std::to_string(plan.BitrateTolerance));
+  }
+  // Without audio the session gets no audio codec, so the file gets no audio stream.
+  if (configured && !NoAudio) {
+    configured = call("SetAudioCodec", Session->SetAudioCodec(plan.AudioCodec.c_str())) &&
+                 call("SetAudioParams", Session->SetAudioParams(plan.AudioFrequency, plan.AudioChannels,
+                                                                plan.AudioBitrate, SourceSampleRate, SourceChannels));
+  }
+  for (size_t i = 0; configured && i < profile.ParamNames.size(); ++i) {
+    const std::string& name = profile.ParamNames[i];
+    const std::string& value = i < profile.ParamValues.size() ? profile.ParamValues[i] : std::string();
+    configured = name == "f" ? call("SetFormat", Session->SetFormat(value.c_str())) : option(name.c_str(), value);
+  }
+  if (!configured) {
+    kLog.printf("%s: the encoder session refused %s; nothing will be written", OutputFile.c_str(), step);
+    ReleaseSession();
+  }
+  return configured;
+}
+
+bool TCodecEngineEncoderObject::Open() {
+  if (!Session) return false;
+  const std::pair<const char*, const std::string*> tags[] = {{"str_title", &Title},
+                                                             {"str_author", &Author},
+                                                             {"str_copyright", &Copyright},
+                                                             {"str_comment", &Comment},
+                                                             {"rec_timestamp", &Year}};
+  for (const auto& [name, value] : tags) {
+    if (Session->SetOption(name, value->c_str()) != 0) {
+      kLog.printf("%s: the encoder session refused the tag %s", OutputFile.c_str(), name);
+      ReleaseSession();
+      return false;
+    }
+  }
+  if (Session->BeginEncode() == 0) return true;
+  kLog.printf("cannot begin writing %s", OutputFile.c_str());
+  Session->EndEncode();
+  ReleaseSession();
+  return false;
+}
+
+bool TCodecEngineEncoderObject::Close() {
+  if (!Session) return true;
+  const bool finished = Session->EndEncode() == 0;
+  if (!finished) kLog.printf("%s was not finished", OutputFile.c_str());
+  ReleaseSession();
+  return finished;
+}
+
+bool TCodecEngineEncoderObject::EncodeVideo(const void* frame, double startTime, double) {
+  return Session && Session->EncodeVideo(static_cast<const std::uint8_t*>(frame), startTime) == 0;
+}
+
+bool TCodecEngineEncoderObject::EncodeAudio(const void* data, std::int32_t length, double startTime, double) {
+  if (NoAudio) return true;
+  return Session && Session->EncodeAudio(static_cast<const std::uint8_t*>(data), length, startTime) == 0;
+}
+
+std::int64_t TCodecEngineEncoderObject::OutputSize() { return Session ? Session->GetOutputSize() : 0; }
+
+bool TMPEGEncoderObject::Configure(const TMPEGProfile& profile) {
+  SessionPlan plan = PlanFor(profile);
+  plan.Container = profile.MPEGVersion == 0 ? "mpeg" : "dvd";
+  plan.VideoCodecFirst = true;
+  plan.BitExact = false;
+  plan.VideoCodec = profile.MPEGVersion == 0 ? "mpeg1video" : "mpeg2video";
+  plan.RateControl = RateControlOptions::Bounds;
+  plan.AudioCodec = NameOf(kMPEGAudioCodecs, profile.MPEGAudioType, "mp2");
+  return ConfigureSession(plan, profile);
+}
+
+bool TAVIEncoderObject::Configure(const TAVIProfile& profile) {
+  SessionPlan plan = PlanFor(profile);
+  plan.Container = "avi";
+  plan.Rounding = profile.AVIVideoCodec == 7 ? SizeRounding::Sixteen : SizeRounding::Even;
+  SetVideoCodec(plan, NameOf(kAVIVideoCodecs, profile.AVIVideoCodec, kOtherVideoCodec));
+  plan.RateControl = RateControlOptions::Bounds;
+  plan.AudioCodec = NameOf(kAVIAudioCodecs, profile.AVIAudioCodec, "mp3");
+  return ConfigureSession(plan, profile);
+}
+
+bool T3GPEncoderObject::Configure(const T3GPProfile& profile) {
+  SessionPlan plan = PlanFor(profile);
+  plan.Container = profile.Format3GP == 0 ? "3gp" : "3g2";
+  plan.Rounding = SizeRounding::None;
+  SetVideoCodec(plan, NameOf(k3GPVideoCodecs, profile.VideoCodec, kOtherVideoCodec));
+  plan.RateControl = RateControlOptions::Tolerance;
+  plan.BitrateTolerance = profile.VideoBitrateTolerance;
+  plan.AudioCodec = NameOf(k3GPAudioCodecs, profile.AudioCodec, "aac");
+  return ConfigureSession(plan, profile);
+}
+
+bool TMP4EncoderObject::Configure(const TMP4Profile& profile) {
+  SessionPlan plan = PlanFor(profile);
+  plan.Container = "mp4";
+  plan.Rounding = profile.MP4VideoCodec == 3 ? SizeRounding::Sixteen : SizeRounding::Even;
+  SetVideoCodec(plan, NameOf(kMP4VideoCodecs, profile.MP4VideoCodec, kOtherVideoCodec));
+  plan.RateControl = RateControlOptions::Bounds;
+  plan.AudioCodec = "aac";
+  return ConfigureSession(plan, profile);
+}
+
+bool TMOVEncoderObject::Configure(const TMOVProfile& profile) {
+  SessionPlan plan = PlanFor(profile);
+  plan.Container = "mov";
+  plan.Rounding = profile.MOVVideoCodec == 3 ? SizeRounding::Sixteen : SizeRounding::Even;
+  SetVideoCodec(plan, NameOf(kMOVVideoCodecs, profile.MOVVideoCodec, kOtherVideoCodec));
+  plan.RateControl = RateControlOptions::None;  // the MOV writer applies no rate bounds
+  plan.AudioCodec = "aac";
+  return ConfigureSession(plan, profile);
+}
+
+bool TFLVEncoderObject::Configure(const TFLVProfile& profile) {
+  SessionPlan plan = PlanFor(profile);
+  plan.Container = "flv";
+  plan.VideoCodec = "flv";
+  plan.AudioCodec = "mp3";
+  return ConfigureSession(plan, profile);
+}
+
+std::unique_ptr<TEncoderObject> TMPEGProfile::NewEncoderObject(const TEncoderSetup& setup) const {
+  return CreateConfigured<TMPEGEncoderObject>(*this, setup);
+}
+
+std::unique_ptr<TEncoderObject> TAVIProfile::NewEncoderObject(const TEncoderSetup& setup) const {
+  return CreateConfigured<TAVIEncoderObject>(*this, setup);
+}
+
+std::unique_ptr<TEncoderObject> T3GPProfile::NewEncoderObject(const TEncoderSetup& setup) const {
+  return CreateConfigured<T3GPEncoderObject>(*this, setup);
+}
+
+std::unique_ptr<TEncoderObject> TMP4Profile::NewEncoderObject(const TEncoderSetup& setup) const {
+  return CreateConfigured<TMP4EncoderObject>(*this, setup);
+}
+
+std::unique_ptr<TEncoderObject> TMOVProfile::NewEncoderObject(const TEncoderSetup& setup) const {
+  return CreateConfigured<TMOVEncoderObject>(*this, setup);
+}
+
+std::unique_ptr<TEncoderObject> TFLVProfile::NewEncoderObject(const TEncoderSetup& setup) const {
+  return CreateConfigured<TFLVEncoderObject>(*this, setup);
+}

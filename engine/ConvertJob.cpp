@@ -1,0 +1,389 @@
+// The conversion job: probing, the conversion run with its wait and tear-down, and the four
+// decoder callbacks.
+#include "engine/ConvertJob.h"
+
+#include <filesystem>
+#include <system_error>
+
+#include "engine/BuiltInDecoder.h"
+#include "engine/Common.h"
+#include "engine/LastSettings.h"
+#include "vcl/IniFiles.h"
+#include "vcl/SysUtils.h"
+#include "win32/Log.h"
+#include "win32/MessageLoop.h"
+#include "win32/Threads.h"
+
+namespace fs = std::filesystem;
+
+std::atomic<TConvertJob*> CurrentConvertJob{nullptr};
+
+namespace {
+
+constexpr platform::Logger kLog("engine");
+
+// The longest message wait of the conversion loop when nothing wakes it.
+constexpr DWORD kWaitSliceMs = 100;
+
+// What the job hands the encoder for a source without video or audio.
+constexpr std::int32_t kBlankWidth = 320;
+constexpr std::int32_t kBlankHeight = 240;
+constexpr double kBlankFramesPerSecond = 24.0;
+constexpr std::int32_t kBlankSampleRate = 44100;
+constexpr std::int32_t kBlankChannels = 2;
+
+StreamChooser& InstalledChooser() {
+  static StreamChooser chooser;
+  return chooser;
+}
+
+std::int32_t Clamp(std::int32_t index, std::int32_t count, const char* kind) {
+  const std::int32_t clamped = count <= 0 ? 0 : index < 0 ? 0 : index >= count ? count - 1 : index;
+  if (clamped != index) kLog.printf("%s stream %d clamped to %d: the source has %d", kind, index, clamped, count);
+  return clamped;
+}
+
+}  // namespace
+
+const char* JobStateText(TJobState state) {
+  switch (state) {
+    case jsQueue: return "Queue";
+    case jsProcessing: return "Processing";
+    case jsPaused: return "";
+    case jsCompleted: return "Completed";
+    case jsFailed: return "Failed";
+    case jsPreviewing: return "Previewing";
+  }
+  return "";
+}
+
+StreamChooser SetStreamChooser(StreamChooser chooser) {
+  StreamChooser previous = std::move(InstalledChooser());
+  InstalledChooser() = std::move(chooser);
+  return previous;
+}
+
+TConvertJob::TConvertJob(const std::string& sourcePath)
+    : Source(sourcePath), Title(ChangeFileExt(ExtractFileName(sourcePath), "")) {}
+
+TConvertJob::~TConvertJob() {
+  if (Decoder) {
+    Decoder->Stop();
+    Decoder.reset();
+  }
+  Encoder.reset();
+  TConvertJob* self = this;
+  CurrentConvertJob.compare_exchange_strong(self, nullptr);
+}
+
+void TConvertJob::SetProfile(std::unique_ptr<TVideoProfile> profile) { Profile = std::move(profile); }
+
+bool TConvertJob::AnalyseSource() { return ChooseStreams(Source.Read()); }
+
+bool TConvertJob::AnalyseSourceWithDecoder(TDecoderKind kind) { return ChooseStreams(Source.ReadWithDecoder(kind)); }
+
+bool TConvertJob::ChooseStreams(bool valid) {
+  if (!valid || (Source.GetVideoStreamCount() <= 1 && Source.GetAudioStreamCount() <= 1)) return valid;
+  int method = 0;
+  try {
+    method = TIniFile(LastSettingsFileName()).ReadInteger(kLastSettingsSection, "MultiStreamsMethod", 0);
+  } catch (const EIniFileException& exception) {
+    kLog.printf("MultiStreamsMethod not read (%s): the first streams are converted", exception.Message.c_str());
+  }
+  VideoStreamIndex = 0;
+  AudioStreamIndex = 0;
+  if (method != 0 && InstalledChooser()) InstalledChooser()(Source, VideoStreamIndex, AudioStreamIndex);
+  return valid;
+}
+
+std::unique_ptr<DecoderBase> TConvertJob::CreateDecoder() {
+  std::unique_ptr<DecoderBase> decoder;
+  if (Source.GetDecoderKind() != dkDirectShow) {
+    decoder = std::make_unique<BuiltInDecoder>(Source.GetFileName());
+  } else {
+    // The DirectShow decoder arrives with the Brantlowe library.
+    kLog.printf("%s was read through DirectShow, whose decoder is not available", Source.GetFileName().c_str());
+    return nullptr;
+  }
+  decoder->SetVideoStream(VideoStreamIndex);
+  decoder->SetAudioStream(AudioStreamIndex);
+  return decoder;
+}
+
+void TConvertJob::ClampStreamIndexes() {
+  VideoStreamIndex = Clamp(VideoStreamIndex, Source.GetVideoStreamCount(), "video");
+  AudioStreamIndex = Clamp(AudioStreamIndex, Source.GetAudioStreamCount(), "audio");
+}
+
+void TConvertJob::MakeOutputPathUnique() {
+  // The file name's own extension: a dot in a folder name is no extension's.
+  const std::string extension = ExtractFileExt(OutputPath);
+  const std::string stem = ChangeFileExt(OutputPath, "");
+  std::string candidate = OutputPath;
+  for (unsigned n = 1; FileExists(candidate); ++n) candidate = stem + "_" + std::to_string(n) + extension;
+  if (candidate != OutputPath) kLog.printf("%s exists: writing %s", OutputPath.c_str(), candidate.c_str());
+  OutputPath = candidate;
+}
+
+void TConvertJob::WakeGuiThread() {
+  if (const DWORD thread = GuiThread) platform::WakeThread(thread);
+}
+
+bool TConvertJob::RunEnded() const { return DecodeEnded || StopRequested || State == jsFailed; }
+
+void TConvertJob::MarkFailed() {
+  State = jsFailed;
+  WakeGuiThread();
+}
+
+void TConvertJob::Convert() {
+  platform::EnsureMessageQueue();
+  GuiThread = GetCurrentThreadId();
+  FramesEncoded = 0;
+  StopRequested = false;
+  DecodeEnded = false;
+  if (Decoder) {
+    Decoder->Stop();
+    Decoder.reset();
+  }
+  Encoder.reset();
+  if (!FileExists(Source.GetFileName())) {
+    kLog.printf("cannot convert %s: the file does not exist", Source.GetFileName().c_str());
+    State = jsFailed;
+    return;
+  }
+  if (!Profile) {
+    kLog.printf("cannot convert %s: the job has no profile", Source.GetFileName().c_str());
+    State = jsFailed;
+    return;
+  }
+  ClampStreamIndexes();
+  Decoder = CreateDecoder();
+  if (!Decoder) {
+    State = jsFailed;
+    return;
+  }
+  Decoder->SetCallbacks(OnDecodeOpen, OnVideoFrame, OnAudioSamples, OnDecodeEnd);
+  Decoder->SetRange(TrimStart, TrimEnd);
+  CurrentConvertJob = this;
+  MakeOutputPathUnique();
+
+  // The source geometry, fixed for the callbacks of this run.
+  Run = RunGeometry{};
+  Run.trimStart = TrimStart;
+  Run.hasVideo = Source.HasVideo();
+  double framesPerSecond = kBlankFramesPerSecond;
+  if (Run.hasVideo) {
+    const VideoStreamInfo* video = Source.GetVideoStream(VideoStreamIndex);
+    Run.width = video->Width;
+    Run.height = video->Height;
+    Run.format = TVideoFormatCode(Source.GetVideoFormat());
+    framesPerSecond = video->FramesPerSecond;
+  } else {
+    Run.width = kBlankWidth;
+    Run.height = kBlankHeight;
+    Run.format = vfYUY2;
+    BlackFrame.resize(size_t(kBlankWidth) * kBlankHeight * 2);
+    for (size_t i = 0; i < BlackFrame.size(); i += 2) {
+      BlackFrame[i] = 16;       // Y
+      BlackFrame[i + 1] = 128;  // U or V
+    }
+    BlackFramesSent = 0;
+  }
+  std::int32_t sampleRate = kBlankSampleRate;
+  std::int32_t channels = kBlankChannels;
+  if (Source.HasAudio()) {
+    const AudioStreamInfo* audio = Source.GetAudioStream(AudioStreamIndex);
+    sampleRate = audio->SampleRate;
+    channels = audio->Channels > 2 ? 2 : audio->Channels;  // the decoders downmix to stereo
+  }
+
+  if (!AspectRatio.empty()) {
+    Profile->SetAdditionalParam("frame_aspect_ratio", AspectRatio);
+  } else if (Source.GetDecoderKind() == dkBuiltIn && Run.hasVideo) {
+    const VideoStreamInfo* video = Source.GetVideoStream(VideoStreamIndex);
+    if (video->AspectNumerator != 0) {
+      Profile->SetAdditionalParam("frame_aspect_ratio", std::to_string(video->AspectNumerator) + ":" +
+                                                            std::to_string(video->AspectDenominator));
+    }
+  }
+
+  // A source without audio gets no audio stream.
+  const bool noAudio = NoAudio || !Source.HasAudio();
+  Encoder = Profile->CreateEncoderObject(OutputPath, Run.width, Run.height, Run.format, framesPerSecond, sampleRate,
+                                         channels, FixAspectRatio, noAudio, CropLeft, CropRight, CropTop, CropBottom,
+                                         0, 0, 0, 0);
+  if (!Encoder) {
+    kLog.printf("cannot convert %s: profile \"%s\" has no encoder for its format", Source.GetFileName().c_str(),
+                Profile->ProfileName.c_str());
+    State = jsFailed;
+    TearDown(false);
+    return;
+  }
+  Encoder->Title = Title;
+  Encoder->Author = Author;
+  Encoder->Copyright = Copyright;
+  Encoder->Comment = Comment;
+  Encoder->Year = Year;
+  if (!Encoder->Open()) {
+    kLog.printf("cannot write %s", OutputPath.c_str());
+    State = jsFailed;
+    TearDown(false);
+    return;
+  }
+  if (!Decoder->StartDecode()) {
+    kLog.printf("cannot decode %s", Source.GetFileName().c_str());
+    State = jsFailed;
+    TearDown(false);
+    return;
+  }
+
+  // Messages are processed while the decoder's thread decodes: the main window's timers, pause
+  // and stop run in here. The end callback only marks the end and wakes this thread, which
+  // finishes the file after joining the decoder.
+  while (!RunEnded()) {
+    if (platform::PumpUntil([this] { return RunEnded(); }, kWaitSliceMs) == platform::PumpResult::Quit) {
+      kLog.printf("the program is closing: the conversion of %s stops", Source.GetFileName().c_str());
+      StopRequested = true;
+    }
+  }
+  TearDown(true);
+}
+
+void TConvertJob::TearDown(bool decoderStarted) {
+  MyCursor hourglass;
+  bool decoderFailed = false;
+  if (Decoder) {
+    Decoder->Stop();  // joins the decoder's thread: no callback runs after this
+    decoderFailed = Decoder->GetState() == dsFailed;
+    Decoder.reset();
+  }
+  bool finished = true;
+  if (Encoder) {
+    finished = Encoder->Close();
+    Encoder.reset();
+  }
+  if (!decoderStarted) {
+    // Nothing was decoded: whatever Open created goes (the name was free before this run).
+    std::error_code error;
+    if (fs::remove(OutputPath, error)) kLog.printf("%s removed: the conversion did not start", OutputPath.c_str());
+  } else if (DecodeEnded && !StopRequested && State != jsFailed) {
+    // After a stop the callbacks dropped what came: such a file is never complete.
+    if (!finished) kLog.printf("%s was not finished: the job failed", OutputPath.c_str());
+    if (decoderFailed) kLog.printf("decoding %s failed: the job failed", Source.GetFileName().c_str());
+    State = finished && !decoderFailed ? jsCompleted : jsFailed;
+  }
+  CurrentConvertJob = nullptr;
+  // No decoder thread is left to read an older hook entry.
+  const PreviewHookEntry* current = PreviewHook;
+  std::erase_if(PreviewHooks, [&](const auto& entry) { return entry.get() != current; });
+}
+
+void TConvertJob::Stop() {
+  StopRequested = true;
+  WakeGuiThread();
+}
+
+void TConvertJob::Pause() {
+  if (!Decoder) return;
+  Decoder->Pause();
+  State = jsPaused;
+}
+
+bool TConvertJob::Resume() {
+  if (!Decoder) return false;
+  // A decoder whose run has ended would start the source again from the beginning.
+  const bool resumed = DecodeEnded || Decoder->StartDecode();
+  State = jsProcessing;
+  return resumed;
+}
+
+double TConvertJob::GetProgress() {
+  if (!Decoder) return 0;
+  const double position = GetPosition();
+  const double start = TrimStart == -1.0 ? 0 : TrimStart;
+  const double end = TrimEnd == -1.0 ? Source.GetDuration() : TrimEnd;
+  if (end - start == 0) return 0;
+  return (position - start) / (end - start);
+}
+
+double TConvertJob::GetPosition() {
+  double position = 0;
+  if (Decoder && !Decoder->GetPosition(position)) position = 0;
+  return position;
+}
+
+void TConvertJob::SetPreviewHook(PreviewHookCallback hook, void* user) {
+  const PreviewHookEntry* entry = nullptr;
+  if (hook) {
+    PreviewHooks.push_back(std::make_unique<PreviewHookEntry>(PreviewHookEntry{hook, user}));
+    entry = PreviewHooks.back().get();
+  }
+  PreviewHook = entry;
+  if (CurrentConvertJob != this) std::erase_if(PreviewHooks, [&](const auto& each) { return each.get() != entry; });
+}
+
+void TConvertJob::CallPreviewHook(std::uint8_t* frame, std::int32_t width, std::int32_t height,
+                                  TVideoFormatCode format) {
+  if (const PreviewHookEntry* entry = PreviewHook) entry->hook(entry->user, frame, width, height, format);
+}
+
+bool TConvertJob::OnDecodeOpen(SourceFormatInfo*) { return true; }
+
+TConvertJob* TConvertJob::Receiver(double& startSeconds, double& stopSeconds) {
+  TConvertJob* job = CurrentConvertJob;
+  if (!job || job->StopRequested || !job->Encoder) return nullptr;
+  if (job->Run.trimStart != -1.0) {
+    startSeconds -= job->Run.trimStart;
+    stopSeconds -= job->Run.trimStart;
+  }
+  return job;
+}
+
+bool TConvertJob::OnVideoFrame(double startSeconds, double stopSeconds, std::uint8_t* frame) {
+  TConvertJob* job = Receiver(startSeconds, stopSeconds);
+  if (!job) return true;
+  try {
+    job->CallPreviewHook(frame, job->Run.width, job->Run.height, job->Run.format);
+    if (!job->Encoder->EncodeVideo(frame, startSeconds, stopSeconds)) job->MarkFailed();
+  } catch (const std::exception& exception) {
+    kLog.printf("encoding a frame failed: %s", exception.what());
+    job->MarkFailed();
+    return false;
+  }
+  ++job->FramesEncoded;
+  return true;
+}
+
+bool TConvertJob::EncodeBlackFrames(double untilSeconds) {
+  for (;;) {
+    const double start = double(BlackFramesSent) / kBlankFramesPerSecond;
+    if (start > untilSeconds) return true;
+    if (!Encoder->EncodeVideo(BlackFrame.data(), start, start + 1.0 / kBlankFramesPerSecond)) return false;
+    ++BlackFramesSent;
+    ++FramesEncoded;
+  }
+}
+
+bool TConvertJob::OnAudioSamples(double startSeconds, double stopSeconds, std::uint8_t* data,
+                                 std::int32_t byteLength) {
+  TConvertJob* job = Receiver(startSeconds, stopSeconds);
+  if (!job) return true;
+  try {
+    if (!job->Run.hasVideo && !job->EncodeBlackFrames(startSeconds)) job->MarkFailed();
+    if (!job->Encoder->EncodeAudio(data, byteLength, startSeconds, stopSeconds)) job->MarkFailed();
+  } catch (const std::exception& exception) {
+    kLog.printf("encoding audio failed: %s", exception.what());
+    job->MarkFailed();
+    return false;
+  }
+  return true;
+}
+
+bool TConvertJob::OnDecodeEnd() {
+  if (TConvertJob* job = CurrentConvertJob) {
+    job->DecodeEnded = true;
+    job->WakeGuiThread();
+  }
+  return true;
+}

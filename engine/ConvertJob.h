@@ -1,0 +1,162 @@
+// The conversion job: one source converted into one output file with the job's own profile copy,
+// trim, crop, aspect, stream choice and tags. Convert runs on the GUI thread; four plain
+// callbacks carry the decoded frames and blocks from the decoder's thread into the encoder.
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/Decoder.h"
+#include "engine/EncoderObject.h"
+#include "engine/VideoInfoReader.h"
+#include "engine/VideoProfile.h"
+#include "win32/Types.h"
+
+enum TJobState : std::uint8_t {
+  jsQueue = 0,
+  jsProcessing = 1,
+  jsPaused = 2,
+  jsCompleted = 3,
+  jsFailed = 4,
+  jsPreviewing = 5,
+};
+
+// The job list's text of a state: "Queue", "Processing", "Completed", "Failed", "Previewing";
+// empty for jsPaused, which the list does not name.
+const char* JobStateText(TJobState state);
+
+// Called for each decoded frame with the hook's user pointer; the result is ignored. Runs on
+// the decoder's thread: it copies what it needs and posts, never waits for the GUI thread.
+using PreviewHookCallback = bool (*)(void* user, std::uint8_t* frame, std::int32_t width, std::int32_t height,
+                                     TVideoFormatCode format);
+
+// Chooses the video and audio stream of a source with several (the stream-choice dialog of the
+// application); it writes the two indexes.
+using StreamChooser = std::function<void(TVideoInfoReader& source, std::int32_t& videoIndex, std::int32_t& audioIndex)>;
+// Installs the chooser that AnalyseSource asks; an empty one makes both indexes 0. Returns the
+// previous chooser.
+StreamChooser SetStreamChooser(StreamChooser chooser);
+
+class TConvertJob {
+ public:
+  // The source path is probed later (AnalyseSource). Title is the source's file name without
+  // folder and extension; the creator sets State.
+  explicit TConvertJob(const std::string& sourcePath);
+  // Stops and deletes a decoder still held, then the encoder object.
+  ~TConvertJob();
+  TConvertJob(const TConvertJob&) = delete;
+  TConvertJob& operator=(const TConvertJob&) = delete;
+
+  void SetProfile(std::unique_ptr<TVideoProfile> profile);
+  TVideoProfile* GetProfile() const { return Profile.get(); }
+
+  // Probes the source in the order of its decoder mode; with several streams asks the installed
+  // chooser when MultiStreamsMethod in LastSettings.ini is not 0, else takes the first streams.
+  bool AnalyseSource();
+  // The same, probing with `kind` first.
+  bool AnalyseSourceWithDecoder(TDecoderKind kind);
+
+  // A decoder for the source by the kind that read it, with the job's stream indexes; owned by
+  // the caller. Null when that kind of decoder is not available (with a log line).
+  std::unique_ptr<DecoderBase> CreateDecoder();
+
+  // Runs the whole conversion on the calling (GUI) thread and returns when it has ended: State
+  // is then jsCompleted, jsFailed, or, after Stop, as the caller left it. The caller sets
+  // jsProcessing first.
+  void Convert();
+  // Asks the running conversion to end; Convert closes the partial file and returns. Safe from
+  // any thread.
+  void Stop();
+  void Pause();
+  bool Resume();
+  // Fraction of the trimmed span done; not clamped.
+  double GetProgress();
+  // The decoder's position in seconds; 0 without a decoder.
+  double GetPosition();
+  std::int32_t GetFrameCount() const { return FramesEncoded; }
+
+  // Hook and user pointer change together; a null hook switches it off.
+  void SetPreviewHook(PreviewHookCallback hook, void* user);
+  void CallPreviewHook(std::uint8_t* frame, std::int32_t width, std::int32_t height, TVideoFormatCode format);
+
+  // The decoder callbacks, registered by Convert; they reach the job through CurrentConvertJob
+  // and do nothing (returning true) when it or its encoder object is gone.
+  static bool OnDecodeOpen(SourceFormatInfo* info);
+  static bool OnVideoFrame(double startSeconds, double stopSeconds, std::uint8_t* frame);
+  static bool OnAudioSamples(double startSeconds, double stopSeconds, std::uint8_t* data, std::int32_t byteLength);
+  static bool OnDecodeEnd();
+
+  // Shared between the decoder's thread and the GUI thread.
+  std::atomic<bool> StopRequested{false};
+  std::atomic<std::int32_t> FramesEncoded{0};
+  std::unique_ptr<TVideoProfile> Profile;
+  std::unique_ptr<DecoderBase> Decoder;  // of the current run; null outside a run
+  std::atomic<TJobState> State{jsQueue};
+  bool Analysed = false;  // set by the main window; the job never reads it
+  TVideoInfoReader Source;
+  std::string OutputPath;  // Convert makes it unique
+  double TrimStart = -1.0;  // -1.0 = start of file
+  double TrimEnd = -1.0;    // -1.0 = end of file
+  bool FixAspectRatio = false;
+  bool NoAudio = false;
+  std::int32_t CropLeft = 0;
+  std::int32_t CropRight = 0;
+  std::int32_t CropTop = 0;
+  std::int32_t CropBottom = 0;
+  std::string Title;
+  std::string Author;
+  std::string Copyright;
+  std::string Comment;
+  std::string Year;
+  std::unique_ptr<TEncoderObject> Encoder;  // of the current run; null outside a run
+  std::int32_t VideoStreamIndex = 0;
+  std::int32_t AudioStreamIndex = 0;
+  std::string AspectRatio;  // forced display aspect such as "16:9"; empty = automatic
+
+ private:
+  struct PreviewHookEntry {
+    PreviewHookCallback hook = nullptr;
+    void* user = nullptr;
+  };
+
+  // What the callbacks of one run read, fixed before the decoder starts.
+  struct RunGeometry {
+    bool hasVideo = true;
+    std::int32_t width = 0;
+    std::int32_t height = 0;
+    TVideoFormatCode format = vfIYUV;
+    double trimStart = -1.0;
+  };
+
+  // The running job that takes a callback's data, with the times moved to the output's time
+  // line (0 at the trim start); null when there is none, it has no encoder or a stop was asked.
+  static TConvertJob* Receiver(double& startSeconds, double& stopSeconds);
+  bool ChooseStreams(bool valid);
+  // "_1", "_2"... before the file name's extension while a file of that name exists.
+  void MakeOutputPathUnique();
+  void ClampStreamIndexes();
+  // Black 320 x 240 frames at 24 fps up to `untilSeconds`, for a source without video.
+  bool EncodeBlackFrames(double untilSeconds);
+  // Stops and deletes the decoder, then finishes and deletes the encoder; decides the state.
+  void TearDown(bool decoderStarted);
+  void MarkFailed();
+  // Ends the GUI thread's message wait in Convert; safe from any thread.
+  void WakeGuiThread();
+  bool RunEnded() const;
+
+  std::atomic<bool> DecodeEnded{false};
+  std::atomic<DWORD> GuiThread{0};  // the thread running Convert
+  RunGeometry Run;
+  std::vector<std::uint8_t> BlackFrame;
+  std::int64_t BlackFramesSent = 0;
+  std::atomic<const PreviewHookEntry*> PreviewHook{nullptr};
+  // Every hook entry made, kept until the job goes: a decoder thread may still read an old one.
+  std::vector<std::unique_ptr<PreviewHookEntry>> PreviewHooks;
+};
+
+// The job whose run is in progress, or null; one conversion runs at a time.
+extern std::atomic<TConvertJob*> CurrentConvertJob;

@@ -1,0 +1,89 @@
+// The decoder interface: one source file turned into frames and PCM blocks that reach four plain
+// callbacks on the decoder's own thread. The built-in and DirectShow back-ends implement it.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+// The frame format codes shared by the decoders, the job and the encoder objects.
+enum TVideoFormatCode : std::uint8_t {
+  vfYUY2 = 1,   // packed 4:2:2, 2 bytes per pixel
+  vfRGB24 = 2,  // 3 bytes per pixel, rows bottom to top
+  vfRGB32 = 3,  // 4 bytes per pixel, rows bottom to top
+  vfYV12 = 4,   // planar 4:2:0: Y, V, U
+  vfIYUV = 5,   // planar 4:2:0: Y, U, V
+};
+
+// What GetState reports.
+enum TDecoderState : std::int32_t {
+  dsIdle = 0,        // the engine reports none of the states below
+  dsDecoding = 1,    // a conversion run is decoding
+  dsStopped = 2,     // stopped, or no engine object exists
+  dsPaused = 3,
+  dsPreviewing = 4,
+  dsFailed = 5,      // the last run ended on a read or decode error that could not be skipped
+};
+
+// The record handed to the format callback once, before the first frame.
+struct SourceFormatInfo {
+  double Duration = 0;  // seconds
+  std::uint8_t HasVideo = 0;
+  std::int32_t Width = 0;
+  std::int32_t Height = 0;
+  double FramesPerSecond = 0;
+  std::uint8_t FormatCode = 0;  // TVideoFormatCode of the frames the video callback receives
+  std::uint8_t HasAudio = 0;
+  std::int32_t BitsPerSample = 0;
+  std::int32_t SampleRate = 0;
+  std::int32_t Channels = 0;
+};
+
+// Plain functions without a context: the decoders' owners find themselves through globals.
+// Buffers belong to the decoder and are valid only during the call. Every callback copies what
+// it needs and returns: none waits for the GUI thread, so the GUI thread may always stop and join
+// a decoder.
+using DecodeFormatCallback = bool (*)(SourceFormatInfo* info);
+using VideoFrameCallback = bool (*)(double startSeconds, double stopSeconds, std::uint8_t* frame);
+using AudioSamplesCallback = bool (*)(double startSeconds, double stopSeconds, std::uint8_t* data,
+                                      std::int32_t byteLength);
+using DecodeEndCallback = bool (*)();
+
+// Operations are called on the GUI thread; the callbacks come one at a time from the thread that
+// the implementation names.
+class DecoderBase {
+ public:
+  explicit DecoderBase(std::string sourcePath);
+  virtual ~DecoderBase();
+  DecoderBase(const DecoderBase&) = delete;
+  DecoderBase& operator=(const DecoderBase&) = delete;
+
+  virtual bool SetVideoStream(std::int32_t index) = 0;
+  virtual bool SetAudioStream(std::int32_t index) = 0;
+  // Starts a conversion run, or resumes a paused one.
+  virtual bool StartDecode() = 0;
+  virtual bool Pause() = 0;
+  // Ends the run; when it returns, no callback of this decoder runs any more.
+  virtual bool Stop() = 0;
+  // Real-time playback for previewing; the frames reach the video callback.
+  virtual bool StartPreview(void* window) = 0;
+  virtual bool GetPosition(double& seconds) = 0;
+  virtual bool SetPosition(double seconds) = 0;
+  virtual TDecoderState GetState() = 0;
+
+  // Null callbacks are not wanted. Takes effect at the next start.
+  void SetCallbacks(DecodeFormatCallback format, VideoFrameCallback video, AudioSamplesCallback audio,
+                    DecodeEndCallback end);
+  // -1.0 = start or end of the file. Takes effect at the next start.
+  void SetRange(double startSeconds, double endSeconds);
+
+  const std::string& GetSourcePath() const { return SourcePath; }
+
+ protected:
+  std::string SourcePath;
+  double RangeStart = -1.0;
+  double RangeEnd = -1.0;
+  DecodeFormatCallback FormatCallback = nullptr;
+  VideoFrameCallback VideoCallback = nullptr;
+  AudioSamplesCallback AudioCallback = nullptr;
+  DecodeEndCallback EndCallback = nullptr;
+};

@@ -1,0 +1,483 @@
+// The conversion job against the fake engine: the run's steps, states and failures, what reaches
+// the encoder, stopping, pausing, progress, stream choice and the callbacks' guards.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <future>
+#include <ostream>
+
+#include "FakeCodecEngine.h"
+#include "engine/CodecEngineProfiles.h"
+#include "engine/ConvertJob.h"
+#include "engine/DecoderModeMap.h"
+#include "engine/LastSettings.h"
+#include "engine/WmvRealProfiles.h"
+#include "testsupport/TempDir.h"
+#include "vcl/IniFiles.h"
+#include "win32/LogCapture.h"
+#include "win32/MessageLoop.h"
+#include "win32/Messages.h"
+
+namespace {
+
+using enginetest::FakeCodecEngine;
+using enginetest::FakeDecoder;
+namespace fs = std::filesystem;
+
+bool Contains(const std::vector<std::string>& calls, const std::string& call) {
+  return std::find(calls.begin(), calls.end(), call) != calls.end();
+}
+
+bool StartsAny(const std::vector<std::string>& calls, const std::string& prefix) {
+  return std::any_of(calls.begin(), calls.end(), [&](const std::string& call) { return call.rfind(prefix, 0) == 0; });
+}
+
+std::string CallStarting(const std::vector<std::string>& calls, const std::string& prefix) {
+  for (const std::string& call : calls)
+    if (call.rfind(prefix, 0) == 0) return call;
+  return "";
+}
+
+class ConvertJobTest : public ::testing::Test {
+ protected:
+  ConvertJobTest() {
+    TDecoderModeMap::CreateGlobal();
+    testsupport::WriteFile(source, "read by the fake engine only");
+  }
+  ~ConvertJobTest() override { TDecoderModeMap::CreateGlobal(); }
+
+  std::unique_ptr<TConvertJob> MakeJob(std::unique_ptr<TVideoProfile> profile = nullptr) {
+    auto job = std::make_unique<TConvertJob>(source);
+    job->SetProfile(profile ? std::move(profile) : std::make_unique<TAVIProfile>("avi", ""));
+    job->OutputPath = data / "out.avi";
+    EXPECT_TRUE(job->AnalyseSource());
+    job->State = jsProcessing;
+    return job;
+  }
+
+  // Runs Convert on a thread of its own, as the GUI thread would, so that the test can act on
+  // the job meanwhile as the main window's messages would.
+  static std::future<void> ConvertInBackground(TConvertJob& job) {
+    return std::async(std::launch::async, [&job] { job.Convert(); });
+  }
+
+  // Starts Convert in the background with the fake holding its run before frame `frame`; the
+  // fake, or null.
+  FakeDecoder* ConvertUntilHeld(TConvertJob& job, std::future<void>& run, int frame) {
+    engine.source.holdBefore = frame;
+    run = ConvertInBackground(job);
+    FakeDecoder* fake = engine.WaitForRun();
+    return fake && fake->WaitHeld() ? fake : nullptr;
+  }
+
+  FakeCodecEngine engine;
+  testsupport::DataFolderScope data;
+  std::string source = data / "clip.avi";
+};
+
+TEST_F(ConvertJobTest, ARunDeliversEveryFrameAndBlockAndCompletes) {
+  auto job = MakeJob();
+  job->Convert();
+  EXPECT_EQ(job->State, jsCompleted);
+  EXPECT_EQ(job->GetFrameCount(), 50);
+  EXPECT_EQ(engine.encodedVideo(), 50);
+  EXPECT_EQ(engine.encodedAudio(), 50);
+  EXPECT_EQ(engine.configurationCalls().back(), "EndEncode()");
+  EXPECT_EQ(job->Decoder, nullptr);
+  EXPECT_EQ(job->Encoder, nullptr);
+  EXPECT_EQ(CurrentConvertJob.load(), nullptr);
+  EXPECT_EQ(engine.liveDecoders(), 0);
+  EXPECT_EQ(engine.liveSessions(), 0);
+  EXPECT_TRUE(fs::exists(job->OutputPath));
+}
+
+TEST_F(ConvertJobTest, TheSourceGeometryReachesTheEncoder) {
+  engine.source.video = {{{"mpeg4"}, 160, 120, 4, 3, 25.0}, {{"mpeg4"}, 96, 64, 4, 3, 12.5}};
+  engine.source.audio = {{{"aac"}, 48000, 6}};
+  auto profile = std::make_unique<TAVIProfile>("avi", "");
+  profile->Width = 0;
+  profile->Height = 0;
+  auto job = MakeJob(std::move(profile));
+  job->VideoStreamIndex = 1;
+  job->Convert();
+  const auto calls = engine.configurationCalls();
+  EXPECT_EQ(CallStarting(calls, "SetVideoParams"), "SetVideoParams(96,64,768000,23.97,96,64,5,0,0,0,0,0,0,0,0)");
+  EXPECT_EQ(CallStarting(calls, "SetAudioParams"), "SetAudioParams(44100,2,96000,48000,2)");  // 6 channels as 2
+  EXPECT_TRUE(Contains(calls, "SetOption(frame_aspect_ratio=4:3)"));
+}
+
+TEST_F(ConvertJobTest, AspectComesFromTheJobOrTheSourceOrNowhere) {
+  struct Case {
+    std::string forced;
+    int numerator, denominator;
+    std::string expected;  // empty: no aspect option
+  };
+  const Case cases[] = {{"16:9", 4, 3, "16:9"}, {"", 4, 3, "4:3"}, {"", 16, 9, "16:9"}, {"", 0, 1, ""}};
+  for (const Case& c : cases) {
+    engine.source.video = {{{"mpeg4"}, 64, 48, c.numerator, c.denominator, 25.0}};
+    auto job = MakeJob();
+    job->AspectRatio = c.forced;
+    job->Convert();
+    const auto& names = job->GetProfile()->ParamNames;
+    const auto found = std::find(names.begin(), names.end(), "frame_aspect_ratio");
+    if (c.expected.empty()) {
+      EXPECT_EQ(found, names.end()) << c.numerator << ":" << c.denominator;
+    } else {
+      ASSERT_NE(found, names.end());
+      EXPECT_EQ(job->GetProfile()->ParamValues[size_t(found - names.begin())], c.expected);
+    }
+  }
+}
+
+TEST_F(ConvertJobTest, TrimMovesTheTimeLineToTheTrimStart) {
+  engine.source.frames = 300;  // 12 s
+  auto job = MakeJob();
+  job->TrimStart = 10.0;
+  job->TrimEnd = 11.0;
+  job->Convert();
+  EXPECT_EQ(job->State, jsCompleted);
+  const std::vector<double> times = engine.videoTimes();
+  ASSERT_EQ(times.size(), 25u);
+  EXPECT_NEAR(times.front(), 0.0, 1e-9);
+  EXPECT_NEAR(times[12], 0.48, 1e-9);
+}
+
+TEST_F(ConvertJobTest, ASourceWithoutAudioGetsNoAudioStream) {
+  engine.source.audio = {};
+  auto job = MakeJob();
+  job->Convert();
+  EXPECT_EQ(job->State, jsCompleted);
+  EXPECT_FALSE(StartsAny(engine.configurationCalls(), "SetAudioCodec"));
+}
+
+TEST_F(ConvertJobTest, NoAudioDropsTheAudioStream) {
+  auto job = MakeJob();
+  job->NoAudio = true;
+  job->Convert();
+  EXPECT_EQ(job->State, jsCompleted);
+  EXPECT_FALSE(StartsAny(engine.configurationCalls(), "SetAudioCodec"));
+  EXPECT_EQ(engine.encodedAudio(), 0);
+}
+
+TEST_F(ConvertJobTest, ASourceWithoutVideoGetsBlackFramesUpToEachBlock) {
+  engine.source.video = {};
+  engine.source.frames = 25;  // 25 audio blocks of 40 ms
+  auto job = MakeJob();
+  job->Convert();
+  EXPECT_EQ(job->State, jsCompleted);
+  const auto calls = engine.configurationCalls();
+  EXPECT_EQ(CallStarting(calls, "SetVideoParams"), "SetVideoParams(320,240,768000,23.97,320,240,1,0,0,0,0,0,0,0,0)");
+  const std::vector<double> times = engine.videoTimes();
+  // The last block starts at 0.96 s: frames at 0, 1/24, ..., 23/24 (0.958).
+  ASSERT_EQ(times.size(), 24u);
+  for (size_t i = 0; i < times.size(); ++i) EXPECT_NEAR(times[i], double(i) / 24, 1e-9);
+  EXPECT_EQ(job->GetFrameCount(), 24);
+  // Each frame comes before the block that it reaches.
+  const auto all = engine.sessionCalls();
+  EXPECT_EQ(std::find_if(all.begin(), all.end(), [](const auto& c) { return c.name == "EncodeVideo"; })->text,
+            "16,0");  // a black frame starts with Y = 16
+}
+
+TEST_F(ConvertJobTest, TagsGoIntoTheOutput) {
+  auto job = MakeJob();
+  EXPECT_EQ(job->Title, "clip");
+  job->Author = "An Author";
+  job->Copyright = "(c) 2024";
+  job->Comment = "a comment";
+  job->Year = "2024";
+  job->Convert();
+  const auto calls = engine.configurationCalls();
+  for (const char* tag : {"SetOption(str_title=clip)", "SetOption(str_author=An Author)",
+                          "SetOption(str_copyright=(c) 2024)", "SetOption(str_comment=a comment)",
+                          "SetOption(rec_timestamp=2024)"})
+    EXPECT_TRUE(Contains(calls, tag)) << tag;
+}
+
+TEST_F(ConvertJobTest, AnExistingOutputGetsANumberBeforeItsExtension) {
+  struct Case {
+    std::string output;
+    std::vector<std::string> existing;
+    std::string written;
+  };
+  fs::create_directories(data / "a.b");
+  const Case cases[] = {
+      {data / "out.avi", {"out.avi"}, data / "out_1.avi"},
+      {data / "out.avi", {"out.avi", "out_1.avi"}, data / "out_2.avi"},
+      {data / "plain", {"plain"}, data / "plain_1"},
+      {data / "a.b/clip", {"a.b/clip"}, data / "a.b/clip_1"},
+      {data / "two.dots.mp4", {"two.dots.mp4"}, data / "two.dots_1.mp4"},
+  };
+  for (const Case& c : cases) {
+    for (const std::string& name : c.existing) testsupport::WriteFile(data / name, "taken");
+    auto job = MakeJob();
+    job->OutputPath = c.output;
+    job->Convert();
+    EXPECT_EQ(job->OutputPath, c.written);
+    EXPECT_EQ(testsupport::ReadFile(c.output), "taken");
+    for (const std::string& name : c.existing) fs::remove(data / name);
+    fs::remove(c.written);
+  }
+}
+
+TEST_F(ConvertJobTest, AMissingSourceFailsBeforeAnythingIsMade) {
+  auto job = MakeJob();
+  fs::remove(source);
+  job->Convert();
+  EXPECT_EQ(job->State, jsFailed);
+  EXPECT_EQ(engine.decodersCreated(), 1);  // the probe's only
+  EXPECT_EQ(engine.liveSessions(), 0);
+  EXPECT_EQ(CurrentConvertJob.load(), nullptr);
+}
+
+struct FailureCase {
+  const char* name;
+  std::function<void(FakeCodecEngine&)> arrange;
+  bool outputLeft;
+  bool decoderRan;
+};
+
+// Test parameters print as their case name.
+void PrintTo(const FailureCase& each, std::ostream* out) { *out << each.name; }
+
+class ConvertJobFailure : public ConvertJobTest, public ::testing::WithParamInterface<FailureCase> {};
+
+TEST_P(ConvertJobFailure, EndsFailedAndClearsTheCurrentJob) {
+  const FailureCase& failure = GetParam();
+  auto job = MakeJob();
+  failure.arrange(engine);
+  job->Convert();
+  EXPECT_EQ(job->State, jsFailed);
+  EXPECT_EQ(CurrentConvertJob.load(), nullptr);
+  EXPECT_EQ(job->Decoder, nullptr);
+  EXPECT_EQ(job->Encoder, nullptr);
+  EXPECT_EQ(engine.liveSessions(), 0);
+  EXPECT_EQ(engine.liveDecoders(), 0);
+  EXPECT_EQ(fs::exists(job->OutputPath), failure.outputLeft);
+  EXPECT_EQ(engine.encodedVideo() > 0, failure.decoderRan);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ConvertJobFailure,
+    ::testing::Values(
+        FailureCase{"open_refused", [](FakeCodecEngine& e) { e.failingCalls = {"BeginEncode"}; }, false, false},
+        FailureCase{"option_refused", [](FakeCodecEngine& e) { e.failingCalls = {"SetOption(bitexact=1)"}; },
+                    false, false},
+        FailureCase{"no_session", [](FakeCodecEngine& e) { e.noSessions = true; }, false, false},
+        FailureCase{"decoder_does_not_start", [](FakeCodecEngine& e) { e.source.prepareFails = true; }, false, false},
+        FailureCase{"source_unreadable_now", [](FakeCodecEngine& e) { e.source.readable = false; }, false, false},
+        FailureCase{"file_not_finished", [](FakeCodecEngine& e) { e.failingCalls = {"EndEncode"}; }, true, true},
+        FailureCase{"decoder_failed", [](FakeCodecEngine& e) { e.source.failAtEnd = true; }, true, true},
+        FailureCase{"frame_refused", [](FakeCodecEngine& e) { e.failingCalls = {"EncodeVideo(3,0.12)"}; }, true,
+                    true}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(ConvertJobTest, AProfileWithoutAnEncoderObjectFails) {
+  auto job = MakeJob(std::make_unique<TWMVProfile>("wmv", ""));
+  job->Convert();
+  EXPECT_EQ(job->State, jsFailed);
+  EXPECT_EQ(CurrentConvertJob.load(), nullptr);
+  EXPECT_EQ(engine.liveDecoders(), 0);
+  auto without = MakeJob();
+  without->SetProfile(nullptr);
+  without->Convert();
+  EXPECT_EQ(without->State, jsFailed);
+}
+
+TEST_F(ConvertJobTest, StopAtHalfClosesThePartialFileAndLeavesTheState) {
+  auto job = MakeJob();
+  std::future<void> run;
+  FakeDecoder* fake = ConvertUntilHeld(*job, run, 25);
+  ASSERT_NE(fake, nullptr);
+  job->Stop();
+  fake->Release();
+  run.get();
+  EXPECT_EQ(job->State, jsProcessing);
+  EXPECT_EQ(job->GetFrameCount(), 25);
+  EXPECT_EQ(engine.configurationCalls().back(), "EndEncode()");
+  EXPECT_TRUE(fs::exists(job->OutputPath));
+  EXPECT_EQ(CurrentConvertJob.load(), nullptr);
+}
+
+TEST_F(ConvertJobTest, CommandsPostedToTheGuiThreadRunInsideTheWait) {
+  auto job = MakeJob();
+  int pauses = 0;
+  // The main window's commands arrive as messages while Convert waits on this thread.
+  HWND window = platform::CreateMessageWindow([&](HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) -> LRESULT {
+    if (message == WM_APP) {
+      job->Pause();
+      ++pauses;
+      job->Resume();
+      return 0;
+    }
+    if (message == WM_APP + 1) {
+      job->Stop();
+      return 0;
+    }
+    return DefWindowProc(hwnd, message, wParam, lParam);
+  });
+  engine.beforeFrame = [window](int number) {
+    if (number == 10) PostMessage(window, WM_APP, 0, 0);
+    if (number == 30) PostMessage(window, WM_APP + 1, 0, 0);
+  };
+  engine.source.frames = 100000;  // far longer than the test: only the stop ends it
+  job->Convert();
+  engine.beforeFrame = nullptr;
+  DestroyWindow(window);
+  EXPECT_EQ(pauses, 1);
+  EXPECT_EQ(job->State, jsProcessing);
+  EXPECT_GE(job->GetFrameCount(), 30);
+  EXPECT_LT(job->GetFrameCount(), 100000);
+}
+
+TEST_F(ConvertJobTest, PauseAndResumeCarryOnToTheEnd) {
+  auto job = MakeJob();
+  std::future<void> run;
+  FakeDecoder* fake = ConvertUntilHeld(*job, run, 10);
+  ASSERT_NE(fake, nullptr);
+  job->Pause();
+  EXPECT_EQ(job->State, jsPaused);
+  fake->Release();
+  EXPECT_EQ(job->Decoder->GetState(), dsPaused);
+  EXPECT_TRUE(job->Resume());
+  EXPECT_EQ(job->State, jsProcessing);
+  run.get();
+  EXPECT_EQ(job->State, jsCompleted);
+  EXPECT_EQ(job->GetFrameCount(), 50);
+  EXPECT_EQ(engine.decodersCreated(), 2);  // the probe's and the run's: no second run
+}
+
+TEST_F(ConvertJobTest, ProgressIsTheShareOfTheTrimmedSpan) {
+  engine.source.frames = 750;  // 30 s
+  engine.source.duration = 30.0;
+  auto job = MakeJob();
+  EXPECT_DOUBLE_EQ(job->GetProgress(), 0);  // no decoder
+  job->TrimStart = 10;
+  job->TrimEnd = 20;
+  std::future<void> run;
+  FakeDecoder* fake = ConvertUntilHeld(*job, run, 376);
+  ASSERT_NE(fake, nullptr);
+  EXPECT_DOUBLE_EQ(job->GetPosition(), 15.0);
+  EXPECT_DOUBLE_EQ(job->GetProgress(), 0.5);
+  job->TrimStart = -1;
+  job->TrimEnd = -1;
+  EXPECT_DOUBLE_EQ(job->GetProgress(), 0.5);  // of the whole 30 s
+  job->TrimStart = 15;
+  job->TrimEnd = 15;
+  EXPECT_DOUBLE_EQ(job->GetProgress(), 0);
+  job->Stop();
+  fake->Release();
+  run.get();
+}
+
+struct HookCall {
+  int count = 0;
+  std::int32_t width = 0, height = 0;
+  TVideoFormatCode format = vfYUY2;
+};
+
+bool RecordHook(void* user, std::uint8_t*, std::int32_t width, std::int32_t height, TVideoFormatCode format) {
+  auto* call = static_cast<HookCall*>(user);
+  ++call->count;
+  call->width = width;
+  call->height = height;
+  call->format = format;
+  return true;
+}
+
+TEST_F(ConvertJobTest, ThePreviewHookSeesEachFrameWithItsGeometry) {
+  HookCall seen;
+  auto job = MakeJob();
+  job->SetPreviewHook(RecordHook, &seen);
+  job->Convert();
+  EXPECT_EQ(seen.count, 50);
+  EXPECT_EQ(seen.width, 64);
+  EXPECT_EQ(seen.height, 48);
+  EXPECT_EQ(seen.format, vfIYUV);
+  job->SetPreviewHook(nullptr, &seen);
+  job->State = jsProcessing;
+  job->OutputPath = data / "second.avi";
+  job->Convert();
+  EXPECT_EQ(seen.count, 50);
+}
+
+TEST_F(ConvertJobTest, SeveralStreamsAskTheChooserOnlyWhenTheSettingSaysSo) {
+  engine.source.video = {{{"mpeg4"}, 160, 120, 4, 3, 25.0}, {{"mpeg4"}, 96, 64, 4, 3, 25.0}};
+  int asked = 0;
+  StreamChooser previous = SetStreamChooser([&](TVideoInfoReader& reader, std::int32_t& video, std::int32_t& audio) {
+    ++asked;
+    EXPECT_EQ(reader.GetVideoStreamCount(), 2);
+    video = 1;
+    audio = 0;
+  });
+  TConvertJob job(source);
+  job.VideoStreamIndex = 7;
+  ASSERT_TRUE(job.AnalyseSource());  // no LastSettings.ini: method 0
+  EXPECT_EQ(asked, 0);
+  EXPECT_EQ(job.VideoStreamIndex, 0);
+  TIniFile(LastSettingsFileName()).WriteInteger(kLastSettingsSection, "MultiStreamsMethod", 1);
+  ASSERT_TRUE(job.AnalyseSource());
+  EXPECT_EQ(asked, 1);
+  EXPECT_EQ(job.VideoStreamIndex, 1);
+  SetStreamChooser(nullptr);
+  job.VideoStreamIndex = 1;
+  ASSERT_TRUE(job.AnalyseSource());
+  EXPECT_EQ(job.VideoStreamIndex, 0);  // no chooser: the first streams
+  SetStreamChooser(std::move(previous));
+  // One stream of each kind: the indexes are left as they are.
+  engine.source.video.resize(1);
+  job.VideoStreamIndex = 3;
+  ASSERT_TRUE(job.AnalyseSource());
+  EXPECT_EQ(job.VideoStreamIndex, 3);
+}
+
+TEST_F(ConvertJobTest, StreamIndexesBeyondTheProbedStreamsAreClamped) {
+  platform::LogCapture log;
+  auto job = MakeJob();
+  job->VideoStreamIndex = 4;
+  job->AudioStreamIndex = -1;
+  job->Convert();
+  EXPECT_EQ(job->State, jsCompleted);
+  EXPECT_EQ(job->VideoStreamIndex, 0);
+  EXPECT_EQ(job->AudioStreamIndex, 0);
+  EXPECT_EQ(std::count_if(log.lines.begin(), log.lines.end(),
+                          [](const std::string& line) { return line.find("clamped") != std::string::npos; }),
+            2);
+}
+
+TEST_F(ConvertJobTest, CallbacksWithoutARunningJobDoNothing) {
+  ASSERT_EQ(CurrentConvertJob.load(), nullptr);
+  std::uint8_t frame[8] = {};
+  EXPECT_TRUE(TConvertJob::OnVideoFrame(0, 0.04, frame));
+  EXPECT_TRUE(TConvertJob::OnAudioSamples(0, 0.04, frame, 8));
+  EXPECT_TRUE(TConvertJob::OnDecodeEnd());
+  EXPECT_TRUE(TConvertJob::OnDecodeOpen(nullptr));
+  // A current job without an encoder object: nothing is counted.
+  TConvertJob job(source);
+  CurrentConvertJob = &job;
+  EXPECT_TRUE(TConvertJob::OnVideoFrame(0, 0.04, frame));
+  EXPECT_EQ(job.GetFrameCount(), 0);
+  CurrentConvertJob = nullptr;
+}
+
+TEST_F(ConvertJobTest, ADeletedJobLeavesNothingRunning) {
+  engine.source.holdBefore = 5;
+  auto job = MakeJob();
+  job->Decoder = job->CreateDecoder();
+  job->Decoder->SetCallbacks(nullptr, nullptr, nullptr, nullptr);
+  ASSERT_TRUE(job->Decoder->StartDecode());
+  FakeDecoder* fake = engine.lastDecoder();
+  ASSERT_TRUE(fake->WaitHeld());
+  job.reset();
+  EXPECT_EQ(engine.liveDecoders(), 0);
+}
+
+TEST_F(ConvertJobTest, StateTextsAreTheListsWords) {
+  EXPECT_STREQ(JobStateText(jsQueue), "Queue");
+  EXPECT_STREQ(JobStateText(jsProcessing), "Processing");
+  EXPECT_STREQ(JobStateText(jsCompleted), "Completed");
+  EXPECT_STREQ(JobStateText(jsFailed), "Failed");
+  EXPECT_STREQ(JobStateText(jsPreviewing), "Previewing");
+}
+
+}  // namespace

@@ -1,0 +1,120 @@
+// jobrun as a user runs it: what it prints, its exit code, and what it leaves on disk.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <ostream>
+
+#include "testsupport/Ffprobe.h"
+#include "testsupport/MediaFixtures.h"
+#include "testsupport/Process.h"
+#include "testsupport/TempDir.h"
+#include "win32/Paths.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using testsupport::MediaFixture;
+
+// The last line of a text.
+std::string LastLine(std::string text) {
+  while (!text.empty() && text.back() == '\n') text.pop_back();
+  const size_t newline = text.find_last_of('\n');
+  return newline == std::string::npos ? text : text.substr(newline + 1);
+}
+
+class JobRun : public ::testing::Test {
+ protected:
+  JobRun() {
+    // The source's own size and rate, so that the runs stay small.
+    testsupport::WriteFile(profile,
+                           "[ProfileCommon]\nProfileName=small\nVideoFormat=AVI\n[AVIProfile]\nWidth=0\nHeight=0\n"
+                           "FrameRate=25\nVideoBitrate=400000\n");
+  }
+
+  testsupport::ProcessResult Run(std::vector<std::string> arguments) {
+    arguments.insert(arguments.begin(), platform::ProgramFolder() + "jobrun");
+    return testsupport::RunProcess(arguments);
+  }
+
+  static std::string Fixture(MediaFixture fixture) { return testsupport::FixturePath(fixture); }
+
+  testsupport::DataFolderScope data;  // the child inherits TARNWICK_DATA_DIR
+  std::string profile = data / "small.pf";
+};
+
+TEST_F(JobRun, ACompletedJobPrintsItsStateAndTheNameItWrote) {
+  testsupport::WriteFile(data / "out.avi", "taken");
+  const auto result = Run({"--trim", "0", "1", "--title", "Named", profile, Fixture(MediaFixture::kAvi), data / "out.avi"});
+  EXPECT_EQ(result.exitCode, 0) << result.errors;
+  EXPECT_EQ(result.output, "state: Completed\noutput: " + (data / "out_1.avi") + "\n");
+  const testsupport::ProbedFile probed = testsupport::Ffprobe(data / "out_1.avi");
+  ASSERT_TRUE(probed.ok);
+  EXPECT_EQ(probed.tags.count("title") ? probed.tags.at("title") : "", "Named");
+}
+
+TEST_F(JobRun, TheChosenStreamsAreConverted) {
+  const auto result = Run({"--video-stream", "1", "--audio-stream", "1", "--no-audio", profile,
+                           Fixture(MediaFixture::kMultiStream), data / "second.avi"});
+  ASSERT_EQ(result.exitCode, 0) << result.errors;
+  const testsupport::ProbedFile probed = testsupport::Ffprobe(data / "second.avi");
+  ASSERT_NE(probed.firstOfType("video"), nullptr);
+  EXPECT_EQ(probed.firstOfType("video")->getInt("width"), 96);
+  EXPECT_EQ(probed.countOfType("audio"), 0);
+}
+
+struct Refusal {
+  const char* name;
+  std::vector<std::string> options;
+  MediaFixture source;
+  const char* reason;  // the start of stderr's last line after "jobrun: "
+  bool printsState;
+};
+
+// Test parameters print as their case name.
+void PrintTo(const Refusal& each, std::ostream* out) { *out << each.name; }
+
+class JobRunRefusal : public JobRun, public ::testing::WithParamInterface<Refusal> {};
+
+TEST_P(JobRunRefusal, FailsWithOneLineAndNoOutput) {
+  const Refusal& refusal = GetParam();
+  std::vector<std::string> arguments = refusal.options;
+  const std::string source = Fixture(refusal.source);
+  arguments.insert(arguments.end(), {profile, source, data / "never.avi"});
+  const auto result = Run(arguments);
+  EXPECT_EQ(result.exitCode, 1);
+  EXPECT_EQ(LastLine(result.errors).rfind(std::string("jobrun: ") + refusal.reason, 0), 0u) << result.errors;
+  if (refusal.printsState) {
+    EXPECT_EQ(result.output.rfind("state: Failed\n", 0), 0u) << result.output;
+  }
+  EXPECT_FALSE(fs::exists(data / "never.avi"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, JobRunRefusal,
+    ::testing::Values(Refusal{"text_file", {}, MediaFixture::kTextFile, "cannot read", true},
+                      Refusal{"truncated_file", {}, MediaFixture::kTruncatedMp4, "cannot read", true},
+                      Refusal{"forced_directshow", {"--decoder", "directshow"}, MediaFixture::kAvi, "cannot read", true},
+                      Refusal{"unknown_option", {"--speed", "2"}, MediaFixture::kAvi, "unknown option --speed", false},
+                      Refusal{"bad_trim", {"--trim", "3", "1"}, MediaFixture::kAvi, "--trim takes", false},
+                      Refusal{"crop_too_large", {"--crop", "100", "100", "0", "0"}, MediaFixture::kAvi,
+                              "the conversion", true}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(JobRun, AProfileThatCannotBeLoadedOrAnOptionTheEngineRefusesFails) {
+  const auto missing = Run({data / "missing.pf", Fixture(MediaFixture::kAvi), data / "never.avi"});
+  EXPECT_EQ(missing.exitCode, 1);
+  EXPECT_EQ(LastLine(missing.errors).rfind("jobrun: cannot load the profile", 0), 0u) << missing.errors;
+  testsupport::WriteFile(profile, testsupport::ReadFile(profile) + "[AdditionalParam]\nno_such_option=1\n");
+  const auto refused = Run({profile, Fixture(MediaFixture::kAvi), data / "never.avi"});
+  EXPECT_EQ(refused.exitCode, 1);
+  EXPECT_EQ(refused.output, "state: Failed\noutput: \n");
+  EXPECT_FALSE(fs::exists(data / "never.avi"));
+}
+
+TEST_F(JobRun, TheBuiltInDecoderCanBeForced) {
+  const auto result = Run({"--decoder", "builtin", "--trim", "0.5", "1", profile, Fixture(MediaFixture::kMp4),
+                           data / "forced.avi"});
+  EXPECT_EQ(result.exitCode, 0) << result.errors;
+}
+
+}  // namespace

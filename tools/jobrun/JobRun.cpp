@@ -1,0 +1,123 @@
+// jobrun: runs one conversion job without any window and reports how it ended. Not a product
+// feature: it shows the conversion core at work for tests, benchmarks and checks.
+#include <cstdio>
+#include <filesystem>
+#include <string>
+
+#include "JobRunOptions.h"
+#include "engine/ConvertJob.h"
+#include "engine/DecoderModeMap.h"
+#include "engine/EncoderLibraries.h"
+#include "engine/ProfileManager.h"
+#include "win32/Clock.h"
+#include "win32/Messages.h"
+
+namespace {
+
+// A job that encodes nothing for this long is stopped and fails.
+constexpr DWORD kStallLimitMs = 60000;
+constexpr UINT kWatchIntervalMs = 1000;
+
+// The progress watch, checked by a timer that runs inside the job's message wait.
+struct Watch {
+  TConvertJob* job = nullptr;
+  std::int32_t frames = -1;
+  DWORD lastProgress = 0;
+  bool stalled = false;
+};
+Watch gWatch;
+
+void CheckProgress(HWND, UINT, UINT_PTR, DWORD now) {
+  const std::int32_t frames = gWatch.job->GetFrameCount();
+  if (frames != gWatch.frames) {
+    gWatch.frames = frames;
+    gWatch.lastProgress = now;
+  } else if (!gWatch.stalled && now - gWatch.lastProgress >= kStallLimitMs) {
+    gWatch.stalled = true;
+    gWatch.job->Stop();
+  }
+}
+
+int Finish(const TConvertJob& job, const std::string& written, const std::string& reason) {
+  std::printf("state: %s\noutput: %s\n", JobStateText(job.State), written.c_str());
+  std::fflush(stdout);
+  if (job.State == jsCompleted) return 0;
+  std::fprintf(stderr, "jobrun: %s\n", reason.c_str());
+  return 1;
+}
+
+TDecoderKind KindOf(ProbeChoice choice) { return choice == ProbeChoice::DirectShow ? dkDirectShow : dkBuiltIn; }
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  std::string error;
+  const std::optional<JobRunOptions> options = ParseJobRunOptions(argc, argv, error);
+  if (!options) {
+    std::fprintf(stderr, "jobrun: %s; usage: %s\n", error.c_str(), kJobRunUsage);
+    return 1;
+  }
+  GlobalDecoderModeMap.LoadFromFile(DecoderModeFileName());
+  ProfileFile profile = LoadProfileFile(options->profile);
+  if (profile.status != ProfileFileStatus::Loaded) {
+    std::fprintf(stderr, "jobrun: cannot load the profile %s: %s\n", options->profile.c_str(), profile.reason.c_str());
+    return 1;
+  }
+  CreateEncoderLibraries();
+
+  TConvertJob job(options->source);
+  job.SetProfile(std::move(profile.profile));
+  job.OutputPath = options->output;
+  job.TrimStart = options->trimStart;
+  job.TrimEnd = options->trimEnd;
+  job.CropLeft = options->cropLeft;
+  job.CropRight = options->cropRight;
+  job.CropTop = options->cropTop;
+  job.CropBottom = options->cropBottom;
+  job.AspectRatio = options->aspect;
+  job.FixAspectRatio = options->fixAspect;
+  job.NoAudio = options->noAudio;
+  if (options->title) job.Title = *options->title;
+  job.Author = options->author;
+  job.Copyright = options->copyright;
+  job.Comment = options->comment;
+  job.Year = options->year;
+  SetStreamChooser([&](TVideoInfoReader&, std::int32_t& video, std::int32_t& audio) {
+    video = options->videoStream.value_or(0);
+    audio = options->audioStream.value_or(0);
+  });
+
+  const bool read = options->decoder == ProbeChoice::Auto ? job.AnalyseSource()
+                                                           : job.AnalyseSourceWithDecoder(KindOf(options->decoder));
+  const bool forcedOther = options->decoder != ProbeChoice::Auto && job.Source.GetDecoderKind() != KindOf(options->decoder);
+  if (!read || forcedOther) {
+    job.State = jsFailed;
+    const int result = Finish(job, "", "cannot read " + options->source);
+    FreeEncoderLibraries();
+    return result;
+  }
+  // Streams named on the command line are the user's choice, as in the per-job settings.
+  if (options->videoStream) job.VideoStreamIndex = *options->videoStream;
+  if (options->audioStream) job.AudioStreamIndex = *options->audioStream;
+
+  job.State = jsProcessing;
+  gWatch.job = &job;
+  gWatch.lastProgress = GetTickCount();
+  const UINT_PTR timer = SetTimer(nullptr, 0, kWatchIntervalMs, CheckProgress);
+  job.Convert();
+  KillTimer(nullptr, timer);
+  gWatch.job = nullptr;
+  FreeEncoderLibraries();
+
+  std::error_code missing;
+  const bool written = std::filesystem::exists(job.OutputPath, missing);
+  std::string reason = "the conversion of " + options->source + " failed";
+  if (gWatch.stalled) {
+    job.State = jsFailed;
+    reason = "no progress for " + std::to_string(kStallLimitMs / 1000) + " s: the conversion was stopped";
+  } else if (job.State != jsCompleted && job.State != jsFailed) {
+    job.State = jsFailed;
+    reason = "the conversion was stopped";
+  }
+  return Finish(job, written ? job.OutputPath : "", reason);
+}
