@@ -395,6 +395,9 @@ namespace platform {
 host::Host* SetHost(host::Host* host);
 host::Host* CurrentHost();
 
+// The host's window of a top-level window; 0 when it has none (a child, no host).
+std::uint64_t HostWindowOf(HWND window);
+
 // Hands every damaged visible top-level window of the calling thread to the host. The pump
 // calls it when the queue goes idle; UpdateWindow at its end.
 void PresentWindows();

@@ -114,6 +114,7 @@ DWORD Wait(const WaitRequest& request) {
           virtualClock.AdvanceTo(*wakeAt);
           continue;
         }
+        if (request.inputMask && virtualClock.RunStuckHandler()) continue;
       }
       waiter.Block(std::nullopt);
     } else if (wakeAt) {

@@ -191,8 +191,17 @@ void HostSync(HWND window) {
 
 namespace platform {
 
-host::Host* SetHost(host::Host* host) { return detail::g_host.exchange(host, std::memory_order_acq_rel); }
+host::Host* SetHost(host::Host* host) {
+  if (host) host->SetEvents(&detail::WindowLayerHostEvents());
+  return detail::g_host.exchange(host, std::memory_order_acq_rel);
+}
 host::Host* CurrentHost() { return detail::g_host.load(std::memory_order_acquire); }
 void PresentWindows() { detail::PresentThreadWindows(); }
+
+std::uint64_t HostWindowOf(HWND window) {
+  std::shared_lock lock(detail::UserLock());
+  const detail::WindowRecord* record = detail::FindWindowRecordLocked(window);
+  return record && record->composition ? record->composition->hostWindow : 0;
+}
 
 }  // namespace platform

@@ -55,6 +55,9 @@ void HostCreate(HWND window);
 void HostDestroy(const WindowRecord& record);
 void HostSync(HWND window);
 
+// The window layer's receiver of host reports, installed by SetHost.
+host::HostEvents& WindowLayerHostEvents();
+
 // The message tracing hook.
 void TraceMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 

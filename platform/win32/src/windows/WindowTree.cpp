@@ -159,7 +159,7 @@ using namespace platform::detail;
 namespace {
 
 // The desktop: a window of no class that stands for the screen.
-const HWND kDesktop = reinterpret_cast<HWND>(std::uintptr_t(0x10010));
+const HWND kDesktop = reinterpret_cast<HWND>(std::uintptr_t(0xFFF0));  // below every window handle
 
 RECT ScreenBounds() {
   if (platform::host::Host* host = platform::CurrentHost()) {

@@ -44,12 +44,14 @@ class Recorder {
  public:
   using Handler = std::function<std::optional<LRESULT>(HWND, UINT, WPARAM, LPARAM)>;
 
-  Recorder() {
+  explicit Recorder(HBRUSH background = nullptr, UINT classStyle = 0) {
     static int serial = 0;
     className_ = "WindowTestClass" + std::to_string(++serial);
     WNDCLASS windowClass;
     windowClass.lpszClassName = className_.c_str();
     windowClass.cbWndExtra = 16;
+    windowClass.hbrBackground = background;
+    windowClass.style = classStyle;
     windowClass.lpfnWndProc = [this](HWND window, UINT message, WPARAM wParam, LPARAM lParam) -> LRESULT {
       if (message == WM_NCCREATE) {
         const auto* create = reinterpret_cast<const CREATESTRUCT*>(lParam);
