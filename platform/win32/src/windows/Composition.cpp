@@ -193,7 +193,9 @@ namespace platform {
 
 host::Host* SetHost(host::Host* host) {
   if (host) host->SetEvents(&detail::WindowLayerHostEvents());
-  return detail::g_host.exchange(host, std::memory_order_acq_rel);
+  host::Host* previous = detail::g_host.exchange(host, std::memory_order_acq_rel);
+  detail::StartHostWait(host);
+  return previous;
 }
 host::Host* CurrentHost() { return detail::g_host.load(std::memory_order_acquire); }
 void PresentWindows() { detail::PresentThreadWindows(); }

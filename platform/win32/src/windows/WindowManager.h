@@ -58,6 +58,11 @@ void HostSync(HWND window);
 // The window layer's receiver of host reports, installed by SetHost.
 host::HostEvents& WindowLayerHostEvents();
 
+// The host's wait hook: StartHostWait (from SetHost, on the GUI thread) watches the host's
+// descriptor; DispatchHostEvents runs in every message wait of the GUI thread.
+void StartHostWait(host::Host* host);
+void DispatchHostEvents();
+
 // The message tracing hook.
 void TraceMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 
