@@ -52,6 +52,7 @@ class RecordingBinding : public ::testing::Test {
 };
 
 TEST(RealBinding, BindsTheRealModuleAndHoldsASession) {
+  testsupport::DataFolderScope data;  // the module's lists write Audiences.Lst there
   RealEncoderDllWarper binding;
   ASSERT_TRUE(binding.Loaded());
   EXPECT_EQ(binding.Handle(), nullptr);  // construction creates no session
@@ -177,6 +178,7 @@ TEST_F(RecordingBinding, NoBindingOrNoSessionGivesAnEmptyList) {
 }
 
 TEST(RealAudioFormats, TheRealModuleOffersTheProfileDefaultAndNoVoiceOrMultichannel) {
+  testsupport::DataFolderScope data;
   RealEncoderDllWarper binding;
   binding.CreateEncoderHandle();
   TStringList list;
