@@ -16,8 +16,8 @@ class RealEncoderDllWarper {
   // The module's name as the program loads it.
   static constexpr const char* kLibraryName = "Quaverlin.dll";
 
-  // Loads `libraryName` and resolves the 22 names; Loaded() only when all 22 resolved. No session
-  // is created.
+  // Loads `libraryName` and resolves its 21 Real_* names (GetEncoderModule is not the program's);
+  // Loaded() only when all resolved. No session is created.
   explicit RealEncoderDllWarper(const char* libraryName = kLibraryName);
   // Frees the held session, then releases the module.
   ~RealEncoderDllWarper();

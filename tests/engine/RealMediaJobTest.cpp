@@ -114,6 +114,23 @@ TEST_F(RealMediaJob, TheSourceSizeIsRoundedDownToMultiplesOfFour) {
   EXPECT_EQ(video->getInt("height"), 72);
 }
 
+TEST_F(RealMediaJob, AnAudioOnlySourceGetsBlankVideoAndAVideoOnlySourceNoAudio) {
+  auto audioOnly = Job(MediaFixture::kAudioOnly, ShippedProfile(), "audio.rm");
+  audioOnly->TrimEnd = 1.0;
+  audioOnly->Convert();
+  ASSERT_EQ(audioOnly->State, jsCompleted);
+  const testsupport::ProbedFile sound = testsupport::Ffprobe(audioOnly->OutputPath);
+  EXPECT_EQ(sound.countOfType("video"), 1);
+  EXPECT_EQ(sound.countOfType("audio"), 1);
+
+  auto videoOnly = Job(MediaFixture::kVideoOnly, ShippedProfile(), "video.rm");
+  videoOnly->Convert();
+  ASSERT_EQ(videoOnly->State, jsCompleted);
+  const testsupport::ProbedFile picture = testsupport::Ffprobe(videoOnly->OutputPath);
+  EXPECT_EQ(picture.countOfType("video"), 1);
+  EXPECT_EQ(picture.countOfType("audio"), 0);
+}
+
 TEST_F(RealMediaJob, EachFileIsWrittenByAFreshSessionOfTheHeldBinding) {
   RealEncoderDllWarper* binding = RealEncoder();
   ASSERT_NE(binding, nullptr);

@@ -1,4 +1,4 @@
-// The recording Quaverlin: the 22 Real_* entry points that the binding resolves (one left out
+// The recording Quaverlin: the 21 Real_* entry points that the binding resolves (one left out
 // when RECORDING_QUAVERLIN_WITHOUT_PARAMS_MODE is defined), each writing one line.
 #include "RecordingQuaverlin.h"
 
