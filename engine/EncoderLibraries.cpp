@@ -1,7 +1,10 @@
-// The holder of the encoder-library bindings. The bindings themselves arrive with the Windows
-// Media and RealMedia encoder objects; until then both places stay empty.
+// The holder of the encoder-library bindings. The Windows Media binding arrives with its encoder
+// object; until then its place stays empty.
 #include "engine/EncoderLibraries.h"
 
+#include <memory>
+
+#include "engine/RealEncoderDllWarper.h"
 #include "win32/Log.h"
 
 namespace {
@@ -10,7 +13,7 @@ constexpr platform::Logger kLog("engine");
 
 struct EncoderLibraries {
   WM9EncoderDllWarper* wm9 = nullptr;
-  RealEncoderDllWarper* real = nullptr;
+  std::unique_ptr<RealEncoderDllWarper> real;
   bool created = false;
 };
 
@@ -27,17 +30,24 @@ void CreateEncoderLibraries() {
   held.created = true;
   // Windows Media: create the binding, Init, and drop it when the low byte of the result is 0.
   kLog("Windows Media encoder library binding not available: WMV output cannot be written");
-  // RealMedia: create the binding, and its session when the library loaded; else drop it.
-  kLog("RealMedia encoder module binding not available: RealMedia output cannot be written");
+  // RealMedia: create the binding, and its first session (which the audio format list uses) when
+  // the module bound; else drop it.
+  auto real = std::make_unique<RealEncoderDllWarper>();
+  if (real->Loaded()) {
+    real->CreateEncoderHandle();
+    held.real = std::move(real);
+  } else {
+    kLog("RealMedia encoder module binding not available: RealMedia output cannot be written");
+  }
 }
 
 void FreeEncoderLibraries() {
   EncoderLibraries& held = Held();
   held.wm9 = nullptr;
-  held.real = nullptr;
+  held.real.reset();
   held.created = false;
 }
 
 WM9EncoderDllWarper* WM9Encoder() { return Held().wm9; }
 
-RealEncoderDllWarper* RealEncoder() { return Held().real; }
+RealEncoderDllWarper* RealEncoder() { return Held().real.get(); }

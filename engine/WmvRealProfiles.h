@@ -36,6 +36,8 @@ class TRealProfile : public TFormatProfile<TRealProfile, pfReal> {
 
   TRealProfile(std::string profileName, std::string fileName);
   static const ProfileFieldTable<TRealProfile>& Fields();
+  // The RealMedia encoder object through the holder's binding, configured from this profile.
+  std::unique_ptr<TEncoderObject> NewEncoderObject(const TEncoderSetup& setup) const;
 
   std::uint8_t RealVersion = 0;  // 0 RealVideo 8, 1 RealVideo 9, 2 RealVideo 10
   double FrameRate = 0;

@@ -332,11 +332,9 @@ TEST_F(EncoderObjectTest, WithoutASessionNothingOpens) {
   EXPECT_FALSE(encoder->EncodeVideo("x", 0, 0));
 }
 
-TEST_F(EncoderObjectTest, WindowsMediaAndRealMediaHaveNoEncoderObjectYet) {
+TEST_F(EncoderObjectTest, WindowsMediaHasNoEncoderObjectYet) {
   TWMVProfile wmv("w", "");
-  TRealProfile real("r", "");
   EXPECT_EQ(Create(wmv, Source()), nullptr);
-  EXPECT_EQ(Create(real, Source()), nullptr);
   EXPECT_EQ(engine.liveSessions(), 0);
 }
 
