@@ -1,10 +1,11 @@
-// The holder of the encoder-library bindings. The Windows Media binding arrives with its encoder
-// object; until then its place stays empty.
+// The holder of the two encoder-library bindings, Windows Media and RealMedia.
 #include "engine/EncoderLibraries.h"
 
 #include <memory>
+#include <utility>
 
 #include "engine/RealEncoderDllWarper.h"
+#include "engine/WM9EncoderDllWarper.h"
 #include "win32/Log.h"
 
 namespace {
@@ -12,7 +13,7 @@ namespace {
 constexpr platform::Logger kLog("engine");
 
 struct EncoderLibraries {
-  WM9EncoderDllWarper* wm9 = nullptr;
+  std::unique_ptr<WM9EncoderDllWarper> wm9;
   std::unique_ptr<RealEncoderDllWarper> real;
   bool created = false;
 };
@@ -29,7 +30,7 @@ void CreateEncoderLibraries() {
   if (held.created) return;
   held.created = true;
   // Windows Media: create the binding, Init, and drop it when the low byte of the result is 0.
-  kLog("Windows Media encoder library binding not available: WMV output cannot be written");
+  held.wm9 = CreateWM9Encoder();
   // RealMedia: create the binding, and its first session (which the audio format list uses) when
   // the module bound; else drop it.
   auto real = std::make_unique<RealEncoderDllWarper>();
@@ -43,11 +44,17 @@ void CreateEncoderLibraries() {
 
 void FreeEncoderLibraries() {
   EncoderLibraries& held = Held();
-  held.wm9 = nullptr;
+  if (held.wm9) held.wm9->Uninit();
+  held.wm9.reset();
   held.real.reset();
   held.created = false;
 }
 
-WM9EncoderDllWarper* WM9Encoder() { return Held().wm9; }
+WM9EncoderDllWarper* WM9Encoder() { return Held().wm9.get(); }
+
+std::unique_ptr<WM9EncoderDllWarper> ReplaceWM9Encoder(std::unique_ptr<WM9EncoderDllWarper> binding) {
+  std::swap(Held().wm9, binding);
+  return binding;
+}
 
 RealEncoderDllWarper* RealEncoder() { return Held().real.get(); }

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 
 #include "engine/FormatProfile.h"
@@ -18,6 +19,8 @@ class TWMVProfile : public TFormatProfile<TWMVProfile, pfWMV> {
   // Two profiles that both use a system profile are equal when its names match, whatever else
   // differs; otherwise every field but SystemProfileName counts.
   bool IsEqual(const TVideoProfile& other) const override;
+  // The Windows Media encoder object, configured from this profile (WMVEncoderObject.cpp).
+  std::unique_ptr<TEncoderObject> NewEncoderObject(const TEncoderSetup& setup) const;
 
   bool UseSystemProfile = false;
   std::string SystemProfileName;

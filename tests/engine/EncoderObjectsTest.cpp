@@ -332,10 +332,4 @@ TEST_F(EncoderObjectTest, WithoutASessionNothingOpens) {
   EXPECT_FALSE(encoder->EncodeVideo("x", 0, 0));
 }
 
-TEST_F(EncoderObjectTest, WindowsMediaHasNoEncoderObjectYet) {
-  TWMVProfile wmv("w", "");
-  EXPECT_EQ(Create(wmv, Source()), nullptr);
-  EXPECT_EQ(engine.liveSessions(), 0);
-}
-
 }  // namespace
