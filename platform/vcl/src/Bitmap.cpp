@@ -64,10 +64,10 @@ void TBitmapCanvas::CreateHandle() {
 }
 
 void TBitmapCanvas::DeselectBitmap() {
-  if (!dc_ || !bitmapSelected_) return;
-  SelectObject(dc_, oldBitmap_);
+  if (!dc_) return;
+  if (bitmapSelected_) SelectObject(dc_, oldBitmap_);
   bitmapSelected_ = false;
-  // The next drawing call goes through CreateHandle, which selects the bitmap again.
+  // The next drawing call goes through CreateHandle, which selects the bitmap (perhaps a new one).
   InvalidateHandle();
 }
 
