@@ -75,9 +75,10 @@ class TPngImage : public TGraphic {
   // The pixels as a picture (alpha 255 where the image is opaque) for bitmaps and tests.
   platform::pictures::Picture ToPicture() const;
 
- protected:
   // Blends the image by its alpha (or leaves the transparent colour out) into `rect`, scaled.
   void Draw(TCanvas* canvas, const TRect& rect) override;
+
+ protected:
   // Into a bitmap: 32 bits keeping alpha when the image has any transparency, else 24 bits.
   void AssignTo(TPersistent* dest) const override;
 
