@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "win32/Gdi.h"
@@ -419,6 +420,10 @@ void TBitmap::LoadFromResourceName(HINSTANCE, const std::string& name) {
   if (!result) throw EResNotFound("Resource " + name + " not found");
   AdoptPicture(*result.picture);
   Changed();
+}
+
+void TBitmap::LoadFromResourceID(HINSTANCE, int id) {
+  throw EResNotFound("Resource " + std::to_string(id) + " not found");
 }
 
 void TBitmap::Assign(const TPersistent* source) {

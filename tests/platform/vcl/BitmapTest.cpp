@@ -345,6 +345,7 @@ TEST(TBitmap, ResourceBitmapsLoadByNameAndMissingOnesRaise) {
   b.LoadFromResourceName(nullptr, "SP_BACK");
   EXPECT_FALSE(b.Empty());
   EXPECT_THROW(b.LoadFromResourceName(nullptr, "NO_SUCH_PICTURE"), EResNotFound);
+  EXPECT_THROW(b.LoadFromResourceID(nullptr, 101), EResNotFound);
   EXPECT_FALSE(b.Empty());
 }
 
