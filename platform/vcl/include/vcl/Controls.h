@@ -502,6 +502,8 @@ class TWinControl : public TControl {
   void InsertTabOrder(TWinControl* control);
   void RemoveTabOrder(TWinControl* control);
   void UpdateMouseControl(TControl* control);
+  // The window just above `control` among the children with windows (the one to go below).
+  HWND PrecedingWindow(TWinControl* control) const;
 
   HWND handle_ = nullptr;
   HWND parentWindow_ = nullptr;

@@ -206,8 +206,8 @@ void TControl::SetBounds(int left, int top, int width, int height) {
       width = width_;
       height = height_;
     }
-    ApplyConstraints(width, height);
   }
+  ApplyConstraints(width, height);
   if (left == left_ && top == top_ && width == width_ && height == height_) return;
   InvalidateControl(visible_, false);
   left_ = left;

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <map>
 #include <mutex>
+#include <set>
+#include <string>
 
 #include "ControlsInternal.h"
 #include "win32/Gdi.h"
@@ -166,19 +168,27 @@ void TWinControl::CreateParams(TCreateParams& params) {
 }
 
 void TWinControl::CreateSubClass(TCreateParams& params, const char* className) {
-  WNDCLASS info;
-  if (GetClassInfo(nullptr, className, &info)) {
-    params.WindowClass = info;
-    params.WindowClass.lpszClassName = nullptr;
+  // The default procedure comes from a window of that class, made once and kept.
+  static std::map<std::string, WNDPROC> procedures;
+  auto it = procedures.find(className);
+  if (it == procedures.end()) {
+    HWND probe = CreateWindowEx(0, className, "", WS_POPUP, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr);
+    if (!probe) return;
+    WNDPROC procedure = SetWindowProc(probe, DefWindowProc);
+    params.WindowClass.style = UINT(GetClassLong(probe, GCL_STYLE));
+    DestroyWindow(probe);
+    it = procedures.emplace(className, procedure).first;
   }
+  params.WindowClass.lpfnWndProc = it->second;
 }
 
 void TWinControl::CreateWnd() {
   TCreateParams params;
   CreateParams(params);
   defWndProc_ = params.WindowClass.lpfnWndProc ? params.WindowClass.lpfnWndProc : WNDPROC(DefWindowProc);
-  WNDCLASS existing;
-  if (!GetClassInfo(nullptr, params.WinClassName.c_str(), &existing)) {
+  // One registration per class name; a name taken before keeps its first class style.
+  static std::set<std::string> registered;
+  if (registered.insert(params.WinClassName).second) {
     WNDCLASS windowClass = params.WindowClass;
     windowClass.lpfnWndProc = InitWndProc;
     windowClass.lpszClassName = params.WinClassName.c_str();
@@ -246,6 +256,10 @@ void TWinControl::MainWndProc(HWND window, UINT msg, WPARAM wParam, LPARAM lPara
 void TWinControl::CreateHandle() {
   if (handle_) return;
   CreateWnd();
+  // The window layer puts a new child below its older siblings; the control list says where.
+  if (parent_) {
+    SetWindowPos(handle_, parent_->PrecedingWindow(this), 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+  }
   UpdateBounds();
   // Children's windows follow in z-order, bottom first, so each new one lands on top.
   for (TWinControl* child : winControls_) {
@@ -300,6 +314,16 @@ void TWinControl::RecreateWnd() {
   CreateHandle();
   recreating_ = false;
   if (wasFocused && handle_) ::SetFocus(handle_);
+}
+
+HWND TWinControl::PrecedingWindow(TWinControl* control) const {
+  auto it = std::find(winControls_.begin(), winControls_.end(), control);
+  if (it != winControls_.end()) {
+    for (++it; it != winControls_.end(); ++it) {
+      if ((*it)->handle_) return (*it)->handle_;
+    }
+  }
+  return HWND_TOP;
 }
 
 // --- children -----------------------------------------------------------------------------------
@@ -408,8 +432,8 @@ void TWinControl::SetBounds(int left, int top, int width, int height) {
       width = width_;
       height = height_;
     }
-    ApplyConstraints(width, height);
   }
+  ApplyConstraints(width, height);
   if (left == left_ && top == top_ && width == width_ && height == height_) return;
   bool resized = width != width_ || height != height_;
   left_ = left;
