@@ -236,3 +236,54 @@ TEST_F(TwoMonitors, TheDesktopCoversEveryMonitor) {
 
 }  // namespace
 }  // namespace wintest
+
+namespace wintest {
+namespace {
+
+TEST_F(Headless, TheHostsCloseRequestReachesTheWindowAsWmClose) {
+  Recorder rec;
+  HWND window = rec.Make("w", WS_OVERLAPPED | WS_VISIBLE, Rect(0, 0, 10, 10));
+  host().events()->CloseRequested(platform::HostWindowOf(window));
+  host().PumpUntilIdle();
+  EXPECT_FALSE(IsWindow(window));  // the default procedure destroys on WM_CLOSE
+}
+
+TEST_F(Headless, AnExposedAreaIsPresentedAgain) {
+  Recorder rec;
+  HWND window = rec.Make("w", WS_POPUP | WS_VISIBLE, Rect(0, 0, 40, 40));
+  host().PumpUntilIdle();
+  const auto* state = host().HostStateOf(window);
+  const int presents = state->presentCount;
+  host().events()->Exposed(platform::HostWindowOf(window), RECT{1, 2, 3, 4});
+  host().PumpUntilIdle();
+  EXPECT_EQ(state->presentCount, presents + 1);
+  EXPECT_EQ(state->lastDamage, platform::gdi::Region(RECT{1, 2, 3, 4}));
+}
+
+TEST(Start, ChoosesTheHeadlessHostWithoutADisplayAndRefusesAMissingBackend) {
+  const char* display = std::getenv("DISPLAY");
+  const std::string saved = display ? display : "";
+  unsetenv("DISPLAY");
+  {
+    auto session = platform::Start({platform::HostChoice::FromEnvironment, platform::ClockChoice::Real, {}});
+    ASSERT_TRUE(session);
+    EXPECT_STREQ(session->host().Name(), "headless");
+    EXPECT_EQ(session->virtualClock(), nullptr);
+    EXPECT_EQ(platform::CurrentHost(), &session->host());
+  }
+  EXPECT_EQ(platform::CurrentHost(), nullptr);
+  if (display) setenv("DISPLAY", saved.c_str(), 1);
+  EXPECT_EQ(platform::Start({platform::HostChoice::X11, platform::ClockChoice::Real, {}}), nullptr);
+}
+
+TEST(Start, TheVirtualClockIsInstalledForTheSessionOnly) {
+  {
+    auto session = platform::Start({platform::HostChoice::Headless, platform::ClockChoice::Virtual, {}});
+    ASSERT_TRUE(session && session->virtualClock());
+    EXPECT_TRUE(platform::CurrentClock().IsVirtual());
+  }
+  EXPECT_FALSE(platform::CurrentClock().IsVirtual());
+}
+
+}  // namespace
+}  // namespace wintest

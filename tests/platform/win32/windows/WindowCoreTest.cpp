@@ -404,3 +404,38 @@ TEST(WindowCore, AChildNeedsAParent) {
 
 }  // namespace
 }  // namespace wintest
+
+namespace wintest {
+namespace {
+
+TEST(WindowCore, OwnedWindowsStayInFrontOfTheirOwner) {
+  Recorder rec;
+  HWND owner = rec.Make("owner", WS_OVERLAPPED, Rect(0, 0, 10, 10));
+  HWND dialog = rec.Make("dialog", WS_POPUP, Rect(0, 0, 10, 10), owner);
+  HWND other = rec.Make("other", WS_OVERLAPPED, Rect(0, 0, 10, 10));
+  EXPECT_EQ(GetWindow(other, GW_HWNDNEXT), dialog);
+  SetWindowPos(owner, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+  EXPECT_EQ(GetTopWindow(nullptr), dialog);  // raised with its owner, still in front of it
+  EXPECT_EQ(GetWindow(dialog, GW_HWNDNEXT), owner);
+  SetWindowPos(dialog, HWND_BOTTOM, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+  EXPECT_EQ(GetWindow(dialog, GW_HWNDNEXT), owner);  // never behind its owner
+}
+
+TEST(WindowCore, MessageOnlyWindowsAreNeitherShownNorEnumerated) {
+  Recorder rec;
+  HWND message = CreateWindowEx(0, rec.className().c_str(), "m", WS_VISIBLE, 0, 0, 10, 10, HWND_MESSAGE, nullptr,
+                                nullptr, nullptr);
+  ASSERT_NE(message, nullptr);
+  EXPECT_FALSE(IsWindowVisible(message));
+  bool found = false;
+  EnumWindows([&](HWND window) {
+    found = found || window == message;
+    return TRUE;
+  });
+  EXPECT_FALSE(found);
+  EXPECT_EQ(GetParent(message), nullptr);
+  EXPECT_TRUE(DestroyWindow(message));
+}
+
+}  // namespace
+}  // namespace wintest
