@@ -81,6 +81,8 @@ struct RedrawCase {
   DWORD parentStyle;
   Sequence expected;
 };
+void PrintTo(const RedrawCase& row, std::ostream* out) { *out << row.name; }
+
 
 class RedrawFlags : public Painting, public ::testing::WithParamInterface<RedrawCase> {};
 

@@ -99,6 +99,8 @@ struct PosCase {
   UINT flags;
   std::vector<UINT> expected;
 };
+void PrintTo(const PosCase& row, std::ostream* out) { *out << row.name; }
+
 
 class SetWindowPosFlags : public ::testing::TestWithParam<PosCase> {};
 
@@ -287,6 +289,8 @@ struct ScrollCase {
   int expectedPos;
   UINT expectedPage;
 };
+void PrintTo(const ScrollCase& row, std::ostream* out) { *out << row.name; }
+
 
 class ScrollClamp : public ::testing::TestWithParam<ScrollCase> {};
 
