@@ -332,6 +332,22 @@ TEST_F(Painting, TheFramePaintsThroughTheWindowDcAndTheClientThroughBeginPaint) 
   EXPECT_EQ(At(pixels, 2, 2), kBluePixel);
 }
 
+TEST_F(Painting, RedrawOffStopsPaintingUntilItIsOnAgain) {
+  Recorder rec;
+  HWND window = rec.Make("w", WS_POPUP | WS_VISIBLE, Rect(0, 0, 10, 10));
+  host().PumpUntilIdle();
+  rec.Start();
+  SendMessage(window, WM_SETREDRAW, FALSE, 0);
+  InvalidateRect(window, nullptr, TRUE);
+  host().PumpUntilIdle();
+  EXPECT_EQ(rec.Take(), (Sequence{{"w", WM_SETREDRAW}}));
+  SendMessage(window, WM_SETREDRAW, TRUE, 0);
+  InvalidateRect(window, nullptr, TRUE);
+  host().PumpUntilIdle();
+  EXPECT_EQ(rec.Take(), (Sequence{{"w", WM_SETREDRAW}, {"w", WM_PAINT}, {"w", WM_ERASEBKGND}}));
+  EXPECT_TRUE(host().HostStateOf(window)->visible) << "the screen never saw it hidden";
+}
+
 TEST_F(Painting, TheCaretInvertsItsRectangleAndStepsAsideWhileTheWindowPaints) {
   Recorder rec(Brush(RGB(255, 255, 255)));
   HWND window = rec.Make("w", WS_POPUP | WS_VISIBLE, Rect(0, 0, 40, 20));

@@ -400,6 +400,17 @@ TEST(WindowCore, SubclassOfAnOrdinaryWindowSeesMessagesFirstAndCanBeRemoved) {
   EXPECT_EQ(subclass.saw.size(), 2u);
 }
 
+TEST(WindowCore, ClassInfoReadsBackWhatWasRegistered) {
+  Recorder rec(reinterpret_cast<HBRUSH>(COLOR_WINDOW + 1), CS_DBLCLKS);
+  WNDCLASS info;
+  ASSERT_TRUE(GetClassInfo(nullptr, rec.className().c_str(), &info));
+  EXPECT_EQ(info.style, CS_DBLCLKS);
+  EXPECT_EQ(info.cbWndExtra, 16);
+  EXPECT_EQ(info.hbrBackground, reinterpret_cast<HBRUSH>(COLOR_WINDOW + 1));
+  EXPECT_TRUE(bool(info.lpfnWndProc));
+  EXPECT_FALSE(GetClassInfo(nullptr, "NoSuchClass", &info));
+}
+
 TEST(WindowCore, AChildNeedsAParent) {
   Recorder rec;
   EXPECT_EQ(rec.Make("orphan", WS_CHILD, Rect(0, 0, 1, 1)), nullptr);
