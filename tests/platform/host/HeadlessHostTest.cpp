@@ -260,6 +260,21 @@ TEST_F(Headless, AnExposedAreaIsPresentedAgain) {
   EXPECT_EQ(state->lastDamage, platform::gdi::Region(RECT{1, 2, 3, 4}));
 }
 
+TEST_F(Headless, WhatIsDrawnReachesTheHostWhenTheQueueGoesIdle) {
+  Recorder rec;
+  HWND window = rec.Make("w", WS_POPUP | WS_VISIBLE, Rect(0, 0, 40, 40));
+  host().PumpUntilIdle();
+  const auto* state = host().HostStateOf(window);
+  const int presents = state->presentCount;
+  HDC hdc = GetDC(window);
+  PatBlt(hdc, 0, 0, 4, 4, WHITENESS);
+  ReleaseDC(window, hdc);
+  EXPECT_EQ(state->presentCount, presents);
+  platform::PumpFor(1);  // the one wait of the pump presents before it sleeps
+  EXPECT_EQ(state->presentCount, presents + 1);
+  EXPECT_EQ(state->pixels->Pixel(1, 1) & 0xFFFFFF, 0xFFFFFFu);
+}
+
 TEST(Start, ChoosesTheHeadlessHostWithoutADisplayAndRefusesAMissingBackend) {
   const char* display = std::getenv("DISPLAY");
   const std::string saved = display ? display : "";
