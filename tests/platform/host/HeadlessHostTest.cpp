@@ -275,6 +275,20 @@ TEST_F(Headless, WhatIsDrawnReachesTheHostWhenTheQueueGoesIdle) {
   EXPECT_EQ(state->pixels->Pixel(1, 1) & 0xFFFFFF, 0xFFFFFFu);
 }
 
+TEST_F(Headless, ATopLevelWindowThatBecomesAChildLeavesTheHost) {
+  Recorder rec;
+  HWND form = rec.Make("form", WS_POPUP | WS_VISIBLE, Rect(0, 0, 100, 100));
+  HWND panel = rec.Make("panel", WS_POPUP | WS_VISIBLE, Rect(0, 0, 20, 20));
+  const auto id = platform::HostWindowOf(panel);
+  ASSERT_NE(id, 0u);
+  SetWindowLong(panel, GWL_STYLE, LONG(WS_CHILD | WS_VISIBLE));
+  SetParent(panel, form);
+  EXPECT_EQ(host().hostWindows().count(id), 0u);
+  EXPECT_EQ(platform::HostWindowOf(panel), 0u);
+  SetParent(panel, nullptr);
+  EXPECT_NE(platform::HostWindowOf(panel), 0u);
+}
+
 TEST(Start, ChoosesTheHeadlessHostWithoutADisplayAndRefusesAMissingBackend) {
   const char* display = std::getenv("DISPLAY");
   const std::string saved = display ? display : "";
