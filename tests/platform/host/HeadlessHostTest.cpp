@@ -198,6 +198,16 @@ TEST_F(Headless, AHostThatRefusesAWindowLeavesItUsableButUnshown) {
   EXPECT_TRUE(IsWindowVisible(window));
 }
 
+TEST_F(Headless, AHiddenHelperWindowNeverReachesTheHost) {
+  Recorder rec;
+  HWND helper = rec.Make("application", WS_POPUP, Rect(0, 0, 0, 0));
+  host().PumpUntilIdle();
+  EXPECT_EQ(platform::HostWindowOf(helper), 0u);
+  EXPECT_TRUE(host().hostWindows().empty());
+  ShowWindow(helper, SW_SHOW);
+  EXPECT_NE(platform::HostWindowOf(helper), 0u);
+}
+
 TEST_F(Headless, HidingAndDestroyingReachTheHost) {
   Recorder rec;
   HWND window = rec.Make("w", WS_POPUP | WS_VISIBLE, Rect(5, 5, 25, 25));
