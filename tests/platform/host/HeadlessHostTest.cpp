@@ -198,6 +198,16 @@ TEST_F(Headless, AHostThatRefusesAWindowLeavesItUsableButUnshown) {
   EXPECT_TRUE(IsWindowVisible(window));
 }
 
+TEST_F(Headless, AHiddenHelperWindowNeverReachesTheHost) {
+  Recorder rec;
+  HWND helper = rec.Make("application", WS_POPUP, Rect(0, 0, 0, 0));
+  host().PumpUntilIdle();
+  EXPECT_EQ(platform::HostWindowOf(helper), 0u);
+  EXPECT_TRUE(host().hostWindows().empty());
+  ShowWindow(helper, SW_SHOW);
+  EXPECT_NE(platform::HostWindowOf(helper), 0u);
+}
+
 TEST_F(Headless, HidingAndDestroyingReachTheHost) {
   Recorder rec;
   HWND window = rec.Make("w", WS_POPUP | WS_VISIBLE, Rect(5, 5, 25, 25));
@@ -232,6 +242,86 @@ TEST_F(TwoMonitors, TheDesktopCoversEveryMonitor) {
   GetWindowRect(GetDesktopWindow(), &desktop);
   EXPECT_EQ(desktop, Rect(0, 0, 3200, 1080));
   EXPECT_EQ(host().Monitors().size(), 2u);
+}
+
+}  // namespace
+}  // namespace wintest
+
+namespace wintest {
+namespace {
+
+TEST_F(Headless, TheHostsCloseRequestReachesTheWindowAsWmClose) {
+  Recorder rec;
+  HWND window = rec.Make("w", WS_OVERLAPPED | WS_VISIBLE, Rect(0, 0, 10, 10));
+  host().events()->CloseRequested(platform::HostWindowOf(window));
+  host().PumpUntilIdle();
+  EXPECT_FALSE(IsWindow(window));  // the default procedure destroys on WM_CLOSE
+}
+
+TEST_F(Headless, AnExposedAreaIsPresentedAgain) {
+  Recorder rec;
+  HWND window = rec.Make("w", WS_POPUP | WS_VISIBLE, Rect(0, 0, 40, 40));
+  host().PumpUntilIdle();
+  const auto* state = host().HostStateOf(window);
+  const int presents = state->presentCount;
+  host().events()->Exposed(platform::HostWindowOf(window), RECT{1, 2, 3, 4});
+  host().PumpUntilIdle();
+  EXPECT_EQ(state->presentCount, presents + 1);
+  EXPECT_EQ(state->lastDamage, platform::gdi::Region(RECT{1, 2, 3, 4}));
+}
+
+TEST_F(Headless, WhatIsDrawnReachesTheHostWhenTheQueueGoesIdle) {
+  Recorder rec;
+  HWND window = rec.Make("w", WS_POPUP | WS_VISIBLE, Rect(0, 0, 40, 40));
+  host().PumpUntilIdle();
+  const auto* state = host().HostStateOf(window);
+  const int presents = state->presentCount;
+  HDC hdc = GetDC(window);
+  PatBlt(hdc, 0, 0, 4, 4, WHITENESS);
+  ReleaseDC(window, hdc);
+  EXPECT_EQ(state->presentCount, presents);
+  platform::PumpFor(1);  // the one wait of the pump presents before it sleeps
+  EXPECT_EQ(state->presentCount, presents + 1);
+  EXPECT_EQ(state->pixels->Pixel(1, 1) & 0xFFFFFF, 0xFFFFFFu);
+}
+
+TEST_F(Headless, ATopLevelWindowThatBecomesAChildLeavesTheHost) {
+  Recorder rec;
+  HWND form = rec.Make("form", WS_POPUP | WS_VISIBLE, Rect(0, 0, 100, 100));
+  HWND panel = rec.Make("panel", WS_POPUP | WS_VISIBLE, Rect(0, 0, 20, 20));
+  const auto id = platform::HostWindowOf(panel);
+  ASSERT_NE(id, 0u);
+  SetWindowLong(panel, GWL_STYLE, LONG(WS_CHILD | WS_VISIBLE));
+  SetParent(panel, form);
+  EXPECT_EQ(host().hostWindows().count(id), 0u);
+  EXPECT_EQ(platform::HostWindowOf(panel), 0u);
+  SetParent(panel, nullptr);
+  EXPECT_NE(platform::HostWindowOf(panel), 0u);
+}
+
+TEST(Start, ChoosesTheHeadlessHostWithoutADisplayAndRefusesAMissingBackend) {
+  const char* display = std::getenv("DISPLAY");
+  const std::string saved = display ? display : "";
+  unsetenv("DISPLAY");
+  {
+    auto session = platform::Start({platform::HostChoice::FromEnvironment, platform::ClockChoice::Real, {}});
+    ASSERT_TRUE(session);
+    EXPECT_STREQ(session->host().Name(), "headless");
+    EXPECT_EQ(session->virtualClock(), nullptr);
+    EXPECT_EQ(platform::CurrentHost(), &session->host());
+  }
+  EXPECT_EQ(platform::CurrentHost(), nullptr);
+  if (display) setenv("DISPLAY", saved.c_str(), 1);
+  EXPECT_EQ(platform::Start({platform::HostChoice::X11, platform::ClockChoice::Real, {}}), nullptr);
+}
+
+TEST(Start, TheVirtualClockIsInstalledForTheSessionOnly) {
+  {
+    auto session = platform::Start({platform::HostChoice::Headless, platform::ClockChoice::Virtual, {}});
+    ASSERT_TRUE(session && session->virtualClock());
+    EXPECT_TRUE(platform::CurrentClock().IsVirtual());
+  }
+  EXPECT_FALSE(platform::CurrentClock().IsVirtual());
 }
 
 }  // namespace

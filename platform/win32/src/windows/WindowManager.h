@@ -66,6 +66,11 @@ void DispatchHostEvents();
 // The message tracing hook.
 void TraceMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 
+// The caret of the calling thread: hidden while its window paints, dropped with its window.
+void HideCaretForPaint(HWND window);
+void ShowCaretAfterPaint(HWND window);
+void ForgetCaret(HWND window);
+
 // Called by DestroyWindow: drops the window's paint state, caret, region and composition.
 void ForgetWindowState(WindowRecord& record);
 
