@@ -8,6 +8,7 @@
 #include <string>
 
 #include "win32/Messages.h"
+#include "win32/Rects.h"
 #include "win32/Types.h"
 
 namespace platform::host {

@@ -117,6 +117,7 @@ void DropThreadWindows(DWORD threadId) {
   for (const auto& record : dropped) {
     kLog.printf("window %p (class \"%s\") was not destroyed before its thread %u ended", record->handle,
                 record->windowClass->name.c_str(), unsigned(threadId));
+    HostDestroy(*record);
     ForgetWindow(*record);
   }
 }
@@ -154,6 +155,27 @@ ATOM RegisterClass(const WNDCLASS* windowClass) {
   const ATOM atom = entry->atom;
   state.classes.emplace(key, std::move(entry));
   return atom;
+}
+
+BOOL GetClassInfo(HINSTANCE, const char* className, WNDCLASS* windowClass) {
+  std::shared_lock lock(UserLock());
+  auto it = State().classes.find(Lower(className));
+  if (it == State().classes.end() || !windowClass) {
+    SetLastError(ERROR_CLASS_DOES_NOT_EXIST);
+    return FALSE;
+  }
+  const WindowClass& found = *it->second;
+  windowClass->style = found.style;
+  windowClass->lpfnWndProc = found.procedure ? *found.procedure : WNDPROC();
+  windowClass->cbClsExtra = found.classExtraBytes;
+  windowClass->cbWndExtra = found.windowExtraBytes;
+  windowClass->hInstance = found.instance;
+  windowClass->hIcon = found.icon;
+  windowClass->hCursor = found.cursor;
+  windowClass->hbrBackground = found.background;
+  windowClass->lpszMenuName = nullptr;
+  windowClass->lpszClassName = className;
+  return TRUE;
 }
 
 BOOL UnregisterClass(const char* className, HINSTANCE) {

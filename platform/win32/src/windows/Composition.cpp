@@ -131,7 +131,10 @@ void HostCreate(HWND window) {
     composition = record->composition;
     description = DescribeLocked(*record);
   }
-  if (host && composition && composition->hostWindow == 0) composition->hostWindow = host->CreateTopLevel(description);
+  if (host && composition && composition->hostWindow == 0) {
+    composition->hostWindow = host->CreateTopLevel(description);
+    if (composition->hostWindow == 0) kWindowLog.printf("the host made no window for %p; it stays unseen", window);
+  }
 }
 
 void HostDestroy(const WindowRecord& record) {
@@ -174,14 +177,12 @@ void HostSync(HWND window) {
   host->SetTitle(id, title);
   host->SetShape(id, shape ? &*shape : nullptr);
   host->SetOpacity(id, alpha);
-  if (visible && !composition->shownOnHost) {
-    composition->shownOnHost = true;
+  if (visible && !composition->shownOnHost.exchange(true)) {
     host->Show(id, false);
     // The first presentation carries the whole surface.
     if (composition->surface())
       composition->Add(RECT{0, 0, composition->surface()->width(), composition->surface()->height()});
-  } else if (!visible && composition->shownOnHost) {
-    composition->shownOnHost = false;
+  } else if (!visible && composition->shownOnHost.exchange(false)) {
     host->Hide(id);
   }
   host->Restack(stacking);
@@ -193,7 +194,9 @@ namespace platform {
 
 host::Host* SetHost(host::Host* host) {
   if (host) host->SetEvents(&detail::WindowLayerHostEvents());
-  return detail::g_host.exchange(host, std::memory_order_acq_rel);
+  host::Host* previous = detail::g_host.exchange(host, std::memory_order_acq_rel);
+  detail::StartHostWait(host);
+  return previous;
 }
 host::Host* CurrentHost() { return detail::g_host.load(std::memory_order_acquire); }
 void PresentWindows() { detail::PresentThreadWindows(); }
@@ -201,7 +204,7 @@ void PresentWindows() { detail::PresentThreadWindows(); }
 std::uint64_t HostWindowOf(HWND window) {
   std::shared_lock lock(detail::UserLock());
   const detail::WindowRecord* record = detail::FindWindowRecordLocked(window);
-  return record && record->composition ? record->composition->hostWindow : 0;
+  return record && record->composition ? record->composition->hostWindow.load() : 0;
 }
 
 }  // namespace platform

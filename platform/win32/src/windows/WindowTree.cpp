@@ -71,6 +71,28 @@ void UnlinkLocked(WindowRecord& record) {
   if (std::vector<HWND>* siblings = SiblingsLocked(record)) std::erase(*siblings, record.handle);
 }
 
+namespace {
+
+// Owned windows stay in front of their owners, as dialogs and popups in front of their forms.
+void KeepOwnedInFrontLocked(std::vector<HWND>& order) {
+  for (std::size_t pass = 0; pass < order.size(); ++pass) {
+    bool moved = false;
+    for (std::size_t i = 0; i < order.size(); ++i) {
+      const WindowRecord* record = FindWindowRecordLocked(order[i]);
+      if (!record || !record->owner) continue;
+      auto owner = std::find(order.begin(), order.end(), record->owner);
+      if (owner == order.end() || std::size_t(owner - order.begin()) > i) continue;
+      const HWND handle = order[i];
+      order.erase(order.begin() + std::ptrdiff_t(i));
+      order.insert(std::find(order.begin(), order.end(), record->owner), handle);
+      moved = true;
+    }
+    if (!moved) return;
+  }
+}
+
+}  // namespace
+
 void LinkLocked(WindowRecord& record, HWND insertAfter) {
   std::vector<HWND>* siblings = SiblingsLocked(record);
   if (!siblings) return;
@@ -95,6 +117,7 @@ void LinkLocked(WindowRecord& record, HWND insertAfter) {
       siblings->insert(at, record.handle);
     }
   }
+  if (topLevel) KeepOwnedInFrontLocked(*siblings);
 }
 
 namespace {
