@@ -150,11 +150,18 @@ BOOL TranslateMessage(const MSG* message) {
     text = platform::input::UsLayoutText(UINT(message->wParam), shift, control);
   }
   const UINT charMessage = message->message == WM_SYSKEYDOWN ? WM_SYSCHAR : WM_CHAR;
+  std::vector<MSG> chars;
   for (std::size_t at = 0; at < text.size();) {
     const auto decoded = platform::utf8::DecodeAt(text, at);
-    PostInput(message->hwnd, charMessage, WPARAM(decoded.codePoint), message->lParam, message->pt, message->time);
+    MSG posted = *message;
+    posted.message = charMessage;
+    posted.wParam = WPARAM(decoded.codePoint);
+    chars.push_back(posted);
     at += decoded.length;
   }
+  if (chars.empty()) return TRUE;
+  std::shared_lock lock(UserLock());
+  if (WindowRecord* record = FindWindowRecordLocked(message->hwnd)) record->queue->PostBeforeInput(chars);
   return TRUE;
 }
 
