@@ -439,6 +439,11 @@ class TWinControl : public TControl {
   void Update() override;
   void Repaint() override;
   void PaintTo(HDC dc, int x, int y);
+  // The window's own face into `dc` (no background, no children): what capturing a parent's
+  // image for a transparent child paints after the background.
+  virtual void PaintWindow(HDC dc);
+  // The graphic children in z-order from `first` (null: all), each at its own origin and clip.
+  void PaintControls(HDC dc, TControl* first);
 
   TNotifyEvent OnEnter;
   TNotifyEvent OnExit;
@@ -450,6 +455,7 @@ class TWinControl : public TControl {
   void Dispatch(TMessage& message) override;
   void DefaultHandler(TMessage& message) override;
   void SetZOrder(bool topMost) override;
+  void SetParent(TWinControl* parent) override;
 
   // Binds a new window to this control at its first message; the window layer's creation calls it.
   LRESULT BindWindow(HWND window, UINT msg, WPARAM wParam, LPARAM lParam);
@@ -468,7 +474,6 @@ class TWinControl : public TControl {
   virtual void CreateHandle();
   virtual void DestroyHandle();
   void UpdateShowing();
-  void SetParent(TWinControl* parent) override;
 
   virtual void AlignControls(TControl* control, TRect& rect);
   void AlignControl(TControl* control);
@@ -477,8 +482,6 @@ class TWinControl : public TControl {
 
   // Painting: PaintHandler erases nothing itself; it paints the window, then graphic children.
   void PaintHandler(TMessage& message);
-  virtual void PaintWindow(HDC dc);
-  void PaintControls(HDC dc, TControl* first);
 
   // Keyboard. Answers true when the key was consumed.
   virtual void KeyDown(WORD& key, TShiftState shift);
@@ -542,8 +545,10 @@ class TCustomControl : public TWinControl {
 
  protected:
   virtual void Paint() {}
-  void PaintWindow(HDC dc) override;
   void DestroyWnd() override;
+
+ public:
+  void PaintWindow(HDC dc) override;
 
  private:
   std::unique_ptr<TControlCanvas> canvas_;

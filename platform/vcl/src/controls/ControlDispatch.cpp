@@ -261,14 +261,12 @@ void TWinControl::UpdateMouseControl(TControl* control) {
   if (current.mouseControl == control && control) {
     control->Perform(CM_MOUSEENTER, 0, reinterpret_cast<LPARAM>(control));
   }
-#if !TARNWICK_VCL_INPUT_STANDIN
   if (control && handle_) {
     TRACKMOUSEEVENT track;
     track.dwFlags = TME_LEAVE;
     track.hwndTrack = handle_;
     TrackMouseEvent(&track);
   }
-#endif
 }
 
 bool TWinControl::IsControlMouseMsg(TMessage& message) {
@@ -478,7 +476,7 @@ void TWinControl::Dispatch(TMessage& message) {
       }
       if (handle_) {
         UpdateShowing();
-      } else if (visible_ && parent_ && parent_->handle_) {
+      } else if (visible_ && (!parent_ || parent_->handle_)) {
         HandleNeeded();
         UpdateShowing();
       }
