@@ -198,6 +198,16 @@ TEST_F(Headless, AHostThatRefusesAWindowLeavesItUsableButUnshown) {
   EXPECT_TRUE(IsWindowVisible(window));
 }
 
+TEST_F(Headless, AHiddenHelperWindowNeverReachesTheHost) {
+  Recorder rec;
+  HWND helper = rec.Make("application", WS_POPUP, Rect(0, 0, 0, 0));
+  host().PumpUntilIdle();
+  EXPECT_EQ(platform::HostWindowOf(helper), 0u);
+  EXPECT_TRUE(host().hostWindows().empty());
+  ShowWindow(helper, SW_SHOW);
+  EXPECT_NE(platform::HostWindowOf(helper), 0u);
+}
+
 TEST_F(Headless, HidingAndDestroyingReachTheHost) {
   Recorder rec;
   HWND window = rec.Make("w", WS_POPUP | WS_VISIBLE, Rect(5, 5, 25, 25));
@@ -273,6 +283,20 @@ TEST_F(Headless, WhatIsDrawnReachesTheHostWhenTheQueueGoesIdle) {
   platform::PumpFor(1);  // the one wait of the pump presents before it sleeps
   EXPECT_EQ(state->presentCount, presents + 1);
   EXPECT_EQ(state->pixels->Pixel(1, 1) & 0xFFFFFF, 0xFFFFFFu);
+}
+
+TEST_F(Headless, ATopLevelWindowThatBecomesAChildLeavesTheHost) {
+  Recorder rec;
+  HWND form = rec.Make("form", WS_POPUP | WS_VISIBLE, Rect(0, 0, 100, 100));
+  HWND panel = rec.Make("panel", WS_POPUP | WS_VISIBLE, Rect(0, 0, 20, 20));
+  const auto id = platform::HostWindowOf(panel);
+  ASSERT_NE(id, 0u);
+  SetWindowLong(panel, GWL_STYLE, LONG(WS_CHILD | WS_VISIBLE));
+  SetParent(panel, form);
+  EXPECT_EQ(host().hostWindows().count(id), 0u);
+  EXPECT_EQ(platform::HostWindowOf(panel), 0u);
+  SetParent(panel, nullptr);
+  EXPECT_NE(platform::HostWindowOf(panel), 0u);
 }
 
 TEST(Start, ChoosesTheHeadlessHostWithoutADisplayAndRefusesAMissingBackend) {

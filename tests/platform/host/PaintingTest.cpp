@@ -332,6 +332,42 @@ TEST_F(Painting, TheFramePaintsThroughTheWindowDcAndTheClientThroughBeginPaint) 
   EXPECT_EQ(At(pixels, 2, 2), kBluePixel);
 }
 
+TEST_F(Painting, GetDcExIntersectsAScreenRegionAndTheDcKnowsItsWindow) {
+  Recorder rec(Brush(kRed));
+  HWND window = rec.Make("w", WS_POPUP | WS_VISIBLE, Rect(100, 100, 140, 140));
+  host().PumpUntilIdle();
+  HRGN screenPart = CreateRectRgn(110, 110, 120, 120);  // screen coordinates
+  HDC hdc = GetDCEx(window, screenPart, DCX_INTERSECTRGN);
+  EXPECT_EQ(WindowFromDC(hdc), window);
+  RECT all{0, 0, 40, 40};
+  FillRect(hdc, &all, Brush(kBlue));
+  ReleaseDC(window, hdc);
+  DeleteObject(screenPart);
+  EXPECT_EQ(WindowFromDC(hdc), nullptr);
+  auto pixels = host().CaptureWindow(window);
+  EXPECT_EQ(At(pixels, 15, 15), kBluePixel);
+  EXPECT_EQ(At(pixels, 25, 25), kRedPixel);
+}
+
+TEST_F(Painting, InvalidatingARegionPaintsOnlyItsBoundsArea) {
+  Recorder rec;
+  RECT painted{};
+  rec.handlers[WM_PAINT] = [&](HWND window, UINT, WPARAM, LPARAM) -> std::optional<LRESULT> {
+    PAINTSTRUCT paint;
+    BeginPaint(window, &paint);
+    painted = paint.rcPaint;
+    EndPaint(window, &paint);
+    return 0;
+  };
+  HWND window = rec.Make("w", WS_POPUP | WS_VISIBLE, Rect(0, 0, 100, 100));
+  host().PumpUntilIdle();
+  HRGN region = CreateEllipticRgn(10, 20, 30, 60);
+  InvalidateRgn(window, region, FALSE);
+  DeleteObject(region);
+  host().PumpUntilIdle();
+  EXPECT_EQ(painted, Rect(10, 20, 30, 60));
+}
+
 TEST_F(Painting, RedrawOffStopsPaintingUntilItIsOnAgain) {
   Recorder rec;
   HWND window = rec.Make("w", WS_POPUP | WS_VISIBLE, Rect(0, 0, 10, 10));

@@ -387,7 +387,6 @@ HWND CreateWindowEx(DWORD exStyle, const char* className, const char* windowName
     SendMessage(window, WM_MOVE, 0, MAKELPARAM(WORD(rect.left + client.left), WORD(rect.top + client.top)));
     if (!IsWindow(window)) return nullptr;
     NotifyParents(window, WM_CREATE);
-    if (IsTopLevel(*record)) HostCreate(window);
     if (style & WS_VISIBLE) ShowWindow(window, SW_SHOW);
   }
   return IsWindow(window) ? window : nullptr;

@@ -127,11 +127,12 @@ void HostCreate(HWND window) {
     std::unique_lock lock(UserLock());
     WindowRecord* record = FindWindowRecordLocked(window);
     if (!record || !IsTopLevel(*record)) return;
+    if (record->composition && record->composition->hostRequested) return;
     EnsureSurfaceLocked(*record);
     composition = record->composition;
     description = DescribeLocked(*record);
   }
-  if (host && composition && composition->hostWindow == 0) {
+  if (host && composition && !composition->hostRequested.exchange(true)) {
     composition->hostWindow = host->CreateTopLevel(description);
     if (composition->hostWindow == 0) kWindowLog.printf("the host made no window for %p; it stays unseen", window);
   }
@@ -147,6 +148,8 @@ void HostDestroy(const WindowRecord& record) {
 void HostSync(HWND window) {
   host::Host* host = g_host.load(std::memory_order_acquire);
   if (!host) return;
+  // A top-level window reaches the host when it is first shown: hidden helpers never do.
+  if (IsWindowVisible(window)) HostCreate(window);
   RECT rect;
   bool visible = false;
   std::optional<gdi::Region> shape;

@@ -25,6 +25,7 @@ class Composition final : public gdi::DamageSink {
   // Set and read from any thread that moves or shows the window.
   std::atomic<host::HostWindow> hostWindow{0};
   std::atomic<bool> shownOnHost{false};
+  std::atomic<bool> hostRequested{false};  // asked once; a host that refused is not asked again
 
  private:
   std::mutex mutex_;  // a leaf lock: damage only

@@ -130,6 +130,14 @@ gdi::Region RectAndRegion(const WindowRecord& record, POINT at) {
   return shape;
 }
 
+// Whether the window placed at `at` can take anything from `visible`: most siblings of a
+// form do not even touch each other, and their rectangles say so without a region operation.
+bool Meets(const gdi::Region& visible, const WindowRecord& record, POINT at) {
+  if (visible.empty()) return false;
+  return visible.Overlaps(RECT{at.x, at.y, at.x + (record.rect.right - record.rect.left),
+                               at.y + (record.rect.bottom - record.rect.top)});
+}
+
 }  // namespace
 
 gdi::Region VisibleRegionLocked(const WindowRecord& record, Area area, bool clipChildren) {
@@ -146,6 +154,7 @@ gdi::Region VisibleRegionLocked(const WindowRecord& record, Area area, bool clip
       const WindowRecord* child = FindWindowRecordLocked(handle);
       if (!child || !(child->style & WS_VISIBLE)) continue;
       const POINT at{offset.x + record.client.left + child->rect.left, offset.y + record.client.top + child->rect.top};
+      if (!Meets(visible, *child, at)) continue;
       visible = gdi::Region::Combine(visible, RectAndRegion(*child, at), gdi::RegionOp::Diff);
     }
   }
@@ -166,6 +175,7 @@ gdi::Region VisibleRegionLocked(const WindowRecord& record, Area area, bool clip
         const WindowRecord* sibling = FindWindowRecordLocked(handle);
         if (!sibling || !(sibling->style & WS_VISIBLE)) continue;
         const POINT at{parentClient.left + sibling->rect.left, parentClient.top + sibling->rect.top};
+        if (!Meets(visible, *sibling, at)) continue;
         visible = gdi::Region::Combine(visible, RectAndRegion(*sibling, at), gdi::RegionOp::Diff);
       }
     }

@@ -411,6 +411,22 @@ TEST(WindowCore, ClassInfoReadsBackWhatWasRegistered) {
   EXPECT_FALSE(GetClassInfo(nullptr, "NoSuchClass", &info));
 }
 
+TEST(WindowCore, DestroyingATimerTargetIsReportedInDebugBuilds) {
+#ifdef NDEBUG
+  GTEST_SKIP() << "reported in debug builds only";
+#else
+  std::vector<std::string> lines;
+  auto previous = platform::SetLogSink([&](std::string_view, std::string_view line) { lines.emplace_back(line); });
+  Recorder rec;
+  HWND window = rec.Make("w", WS_POPUP, Rect(0, 0, 10, 10));
+  SetTimer(window, 1, 100, nullptr);
+  DestroyWindow(window);
+  platform::SetLogSink(previous);
+  ASSERT_EQ(lines.size(), 1u);
+  EXPECT_NE(lines[0].find("timer target"), std::string::npos);
+#endif
+}
+
 TEST(WindowCore, AChildNeedsAParent) {
   Recorder rec;
   EXPECT_EQ(rec.Make("orphan", WS_CHILD, Rect(0, 0, 1, 1)), nullptr);
