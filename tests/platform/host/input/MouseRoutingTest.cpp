@@ -389,5 +389,27 @@ TEST_F(InputTest, CursorFollowsTheHitCode) {
   EXPECT_EQ(ShowCursor(TRUE), 0);
 }
 
+TEST_F(InputTest, CustomCursorsReachTheHostWithTheirPixels) {
+  platform::pictures::IconImage image;
+  image.width = 2;
+  image.height = 1;
+  image.color = {0x00112233, 0x00445566};
+  image.mask = {0, 1};
+  image.hotSpot = POINT{1, 0};
+  HCURSOR cursor = platform::CreateIconFromImage(image, true);
+  ASSERT_NE(cursor, nullptr);
+  Recorder rec;
+  HWND window = rec.Make("w", WS_POPUP | WS_VISIBLE, Rect(0, 0, 100, 100));
+  SetClassLongPtr(window, GCLP_HCURSOR, reinterpret_cast<LONG_PTR>(cursor));
+  input().MoveMouse(POINT{50, 50});
+  ASSERT_TRUE(host().lastCursor.pixels);
+  EXPECT_EQ(host().lastCursor.hotSpot.x, 1);
+  EXPECT_EQ(host().lastCursor.pixels->Pixel(0, 0), 0xFF112233u);
+  EXPECT_EQ(host().lastCursor.pixels->Pixel(1, 0), 0u) << "where the mask lets the screen through";
+  SetClassLongPtr(window, GCLP_HCURSOR, 0);
+  SetCursor(LoadCursor(nullptr, IDC_ARROW));
+  DestroyCursor(cursor);
+}
+
 }  // namespace
 }  // namespace inputtest
