@@ -1,0 +1,110 @@
+// Skin picture files: safe names inside the skin's folder, loading by content, writing as BMP.
+
+#include "skin/data/SkinPictures.h"
+
+#include <filesystem>
+#include <system_error>
+
+#include "vcl/Stream.h"
+#include "vcl/SysUtils.h"
+#include "win32/AtomicFile.h"
+#include "win32/Log.h"
+
+namespace SkinData {
+
+namespace {
+
+const platform::Logger kLog("skin");
+
+std::string Slashed(const std::string& name) {
+  std::string result = name;
+  for (char& c : result)
+    if (c == '\\') c = '/';
+  return result;
+}
+
+}  // namespace
+
+bool BitmapEmpty(const TspSkinBitmap* bitmap) { return !bitmap || bitmap->width <= 0 || bitmap->height <= 0; }
+int BitmapWidth(const TspSkinBitmap* bitmap) { return bitmap ? bitmap->width : 0; }
+int BitmapHeight(const TspSkinBitmap* bitmap) { return bitmap ? bitmap->height : 0; }
+
+bool IsSafeSkinName(const std::string& name) {
+  const std::string slashed = Slashed(name);
+  if (slashed.empty() || slashed.front() == '/') return false;
+  // "C:" and the like are absolute names on the platform the skins come from.
+  if (slashed.size() >= 2 && slashed[1] == ':') return false;
+  std::size_t start = 0;
+  while (start <= slashed.size()) {
+    std::size_t end = slashed.find('/', start);
+    if (end == std::string::npos) end = slashed.size();
+    if (slashed.compare(start, end - start, "..") == 0 && end - start == 2) return false;
+    start = end + 1;
+  }
+  return true;
+}
+
+std::string ResolveSkinFile(const std::string& folder, const std::string& name) {
+  namespace fs = std::filesystem;
+  if (!IsSafeSkinName(name)) {
+    kLog.printf("refused picture name \"%s\": it leaves the skin's folder", name.c_str());
+    throw EFOpenError("Cannot open file \"" + name + "\": the name leaves the skin's folder");
+  }
+  const std::string relative = Slashed(name);
+  const std::string exact = folder + relative;
+  std::error_code error;
+  if (fs::is_regular_file(exact, error)) return exact;
+
+  // Skins written on a case-insensitive file system name their files in any case.
+  const fs::path wanted(exact);
+  const std::string wantedName = wanted.filename().string();
+  const fs::path parent = wanted.parent_path();
+  std::string found;
+  int matches = 0;
+  for (fs::directory_iterator it(parent.empty() ? fs::path(".") : parent, error), end; !error && it != end;
+       it.increment(error)) {
+    if (!SameText(it->path().filename().string(), wantedName)) continue;
+    if (!it->is_regular_file(error)) continue;
+    found = it->path().string();
+    ++matches;
+  }
+  if (matches == 1) return found;
+  if (matches > 1)
+    throw EFOpenError("Cannot open file \"" + exact + "\": several files match the name without regard to case");
+  throw EFOpenError("Cannot open file \"" + exact + "\". No such file or directory");
+}
+
+std::unique_ptr<TspSkinBitmap> LoadSkinBitmap(const std::string& path) {
+  std::vector<std::uint8_t> bytes;
+  std::string error;
+  if (!platform::pictures::ReadWholeFile(path, bytes, error))
+    throw EFOpenError("Cannot open file \"" + path + "\". " + error);
+  platform::pictures::PictureResult result;
+  if (bytes.size() >= 3 && bytes[0] == 0xFF && bytes[1] == 0xD8 && bytes[2] == 0xFF) {
+    result = platform::pictures::DecodeJpeg(bytes, path);
+  } else if (bytes.size() >= 2 && bytes[0] == 'B' && bytes[1] == 'M') {
+    result = platform::pictures::DecodeBmp(bytes, path);
+  } else {
+    throw EReadError(path + ": neither a BMP nor a JPEG picture");
+  }
+  if (!result) throw EReadError(result.error.empty() ? path + ": the picture does not decode" : result.error);
+  return std::make_unique<TspSkinBitmap>(std::move(*result.picture));
+}
+
+void SaveBitmapAsBmp(const TspSkinBitmap& bitmap, const std::string& path) {
+  std::string error;
+  const auto bytes = platform::pictures::EncodeBmp(bitmap, 24, &error);
+  if (!bytes) throw EFCreateError("Cannot create file \"" + path + "\". " + error);
+  const auto saved = platform::SaveFileAtomically(path, std::string(bytes->begin(), bytes->end()));
+  if (!saved) throw EFCreateError("Cannot create file \"" + path + "\". " + saved.error);
+}
+
+}  // namespace SkinData
+
+namespace SPUtils {
+
+bool IsJpegFile(const std::string& fileName) {
+  return fileName.find(".jpg") != std::string::npos || fileName.find(".jpeg") != std::string::npos;
+}
+
+}  // namespace SPUtils
