@@ -13,6 +13,8 @@
 #include "skin/data/SkinTypes.h"
 #include "vcl/IniFiles.h"
 #include "vcl/Strings.h"
+#include "vcl/Alignment.h"
+#include "vcl/GraphicsObjects.h"
 #include "vcl/Types.h"
 #include "win32/SysColors.h"
 
