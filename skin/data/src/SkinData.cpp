@@ -7,7 +7,13 @@
 #include "win32/Icons.h"
 
 TspSkinModel::TspSkinModel()
-    : ActivePictureNames(std::make_unique<TStringList>()), CursorNames(std::make_unique<TStringList>()) {}
+    : PictureBitmap(std::make_unique<TBitmap>()),
+      InActivePictureBitmap(std::make_unique<TBitmap>()),
+      MaskBitmap(std::make_unique<TBitmap>()),
+      RollUpPictureBitmap(std::make_unique<TBitmap>()),
+      RollUpMaskBitmap(std::make_unique<TBitmap>()),
+      ActivePictureNames(std::make_unique<TStringList>()),
+      CursorNames(std::make_unique<TStringList>()) {}
 
 TspSkinModel::~TspSkinModel() {
   for (HCURSOR cursor : LoadedCursors) DestroyCursor(cursor);
@@ -46,11 +52,9 @@ void TspSkinData::ClearSkin() {
 
 void TspSkinData::ClearAll() {
   ClearObjects();
-  PictureBitmap.reset();
-  InActivePictureBitmap.reset();
-  MaskBitmap.reset();
-  RollUpPictureBitmap.reset();
-  RollUpMaskBitmap.reset();
+  for (TBitmap* bitmap : {PictureBitmap.get(), InActivePictureBitmap.get(), MaskBitmap.get(),
+                          RollUpPictureBitmap.get(), RollUpMaskBitmap.get()})
+    bitmap->SetSize(0, 0);
   picture.clear();
   inactivepicture.clear();
   mask.clear();

@@ -34,7 +34,9 @@ std::unique_ptr<TspSkinBitmap> LoadNamedPicture(const TCustomIniFile& ini, const
     if (name.empty()) throw EFOpenError("Cannot open file \"\": the name is empty");
     return LoadSkinBitmap(ResolveSkinFile(folder, name));
   } catch (const EStreamError& error) {
-    throw EReadError(ini.FileName() + ": [" + section + "] " + key + ": " + error.Message);
+    throw EFOpenError(ini.FileName() + ": [" + section + "] " + key + ": " + error.Message);
+  } catch (const EInvalidGraphic& error) {
+    throw EInvalidGraphic(ini.FileName() + ": [" + section + "] " + key + ": " + error.Message);
   }
 }
 
@@ -160,7 +162,7 @@ void TspSkinData::ReadPictures(const TCustomIniFile& ini, const std::string& fol
   for (const Slot& slot : slots) *slot.name = ini.ReadString(kPictures, slot.key, "");
   for (const Slot& slot : slots) {
     if (slot.name->empty())
-      slot.bitmap->reset();
+      (*slot.bitmap)->SetSize(0, 0);
     else
       *slot.bitmap = LoadNamedPicture(ini, folder, kPictures, slot.key, *slot.name);
   }
@@ -381,7 +383,7 @@ void TspSkinData::SaveToFile(const std::string& fileName) {
 void TspSkinData::StoreToDisk(const std::string& folder) {
   struct Named {
     const std::string* name;
-    const TspSkinBitmap* bitmap;
+    TspSkinBitmap* bitmap;
   };
   std::vector<Named> pictures = {{&picture, PictureBitmap.get()},
                                  {&inactivepicture, InActivePictureBitmap.get()},

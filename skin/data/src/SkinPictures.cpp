@@ -25,9 +25,9 @@ std::string Slashed(const std::string& name) {
 
 }  // namespace
 
-bool BitmapEmpty(const TspSkinBitmap* bitmap) { return !bitmap || bitmap->width <= 0 || bitmap->height <= 0; }
-int BitmapWidth(const TspSkinBitmap* bitmap) { return bitmap ? bitmap->width : 0; }
-int BitmapHeight(const TspSkinBitmap* bitmap) { return bitmap ? bitmap->height : 0; }
+bool BitmapEmpty(const TspSkinBitmap* bitmap) { return !bitmap || bitmap->Empty(); }
+int BitmapWidth(const TspSkinBitmap* bitmap) { return bitmap ? bitmap->Width() : 0; }
+int BitmapHeight(const TspSkinBitmap* bitmap) { return bitmap ? bitmap->Height() : 0; }
 
 bool IsSafeSkinName(const std::string& name) {
   const std::string slashed = Slashed(name);
@@ -85,15 +85,17 @@ std::unique_ptr<TspSkinBitmap> LoadSkinBitmap(const std::string& path) {
   } else if (bytes.size() >= 2 && bytes[0] == 'B' && bytes[1] == 'M') {
     result = platform::pictures::DecodeBmp(bytes, path);
   } else {
-    throw EReadError(path + ": neither a BMP nor a JPEG picture");
+    throw EInvalidGraphic(path + ": neither a BMP nor a JPEG picture");
   }
-  if (!result) throw EReadError(result.error.empty() ? path + ": the picture does not decode" : result.error);
-  return std::make_unique<TspSkinBitmap>(std::move(*result.picture));
+  if (!result) throw EInvalidGraphic(result.error.empty() ? path + ": the picture does not decode" : result.error);
+  auto bitmap = std::make_unique<TspSkinBitmap>();
+  bitmap->LoadFromPicture(*result.picture);
+  return bitmap;
 }
 
-void SaveBitmapAsBmp(const TspSkinBitmap& bitmap, const std::string& path) {
+void SaveBitmapAsBmp(TspSkinBitmap& bitmap, const std::string& path) {
   std::string error;
-  const auto bytes = platform::pictures::EncodeBmp(bitmap, 24, &error);
+  const auto bytes = platform::pictures::EncodeBmp(bitmap.ToPicture(), 24, &error);
   if (!bytes) throw EFCreateError("Cannot create file \"" + path + "\". " + error);
   const auto saved = platform::SaveFileAtomically(path, std::string(bytes->begin(), bytes->end()));
   if (!saved) throw EFCreateError("Cannot create file \"" + path + "\". " + saved.error);
@@ -105,6 +107,35 @@ namespace SPUtils {
 
 bool IsJpegFile(const std::string& fileName) {
   return fileName.find(".jpg") != std::string::npos || fileName.find(".jpeg") != std::string::npos;
+}
+
+namespace {
+void LoadJpegBytes(TBitmap& bitmap, const std::vector<std::uint8_t>& bytes, const std::string& name) {
+  auto result = platform::pictures::DecodeJpeg(bytes, name);
+  if (!result) throw EInvalidGraphic(result.error.empty() ? name + ": the JPEG picture does not decode" : result.error);
+  bitmap.LoadFromPicture(*result.picture);
+}
+}  // namespace
+
+void LoadFromJpegFile(TBitmap& bitmap, const std::string& fileName) {
+  std::vector<std::uint8_t> bytes;
+  std::string error;
+  if (!platform::pictures::ReadWholeFile(fileName, bytes, error))
+    throw EFOpenError("Cannot open file \"" + fileName + "\". " + error);
+  LoadJpegBytes(bitmap, bytes, fileName);
+}
+
+void LoadFromJpegStream(TBitmap& bitmap, TStream& stream) {
+  const std::int64_t remaining = stream.Remaining();
+  std::vector<std::uint8_t> bytes(std::size_t(remaining > 0 ? remaining : 0));
+  const std::int64_t start = stream.Position();
+  if (!bytes.empty()) stream.ReadBuffer(bytes.data(), std::int64_t(bytes.size()));
+  try {
+    LoadJpegBytes(bitmap, bytes, "JPEG stream");
+  } catch (...) {
+    stream.Seek(start, soBeginning);
+    throw;
+  }
 }
 
 }  // namespace SPUtils

@@ -46,7 +46,8 @@ struct TspSkinModel {
   int startcursorindex = 1;
   int cursorindex = -1;
 
-  // [PICTURES]: owned bitmaps and their names as written.
+  // [PICTURES]: owned bitmaps (never null; empty when the skin has no such picture) and their
+  // names as written.
   std::unique_ptr<SkinData::TspSkinBitmap> PictureBitmap;
   std::unique_ptr<SkinData::TspSkinBitmap> InActivePictureBitmap;
   std::unique_ptr<SkinData::TspSkinBitmap> MaskBitmap;

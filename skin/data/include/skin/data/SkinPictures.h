@@ -5,13 +5,14 @@
 #include <memory>
 #include <string>
 
+#include "vcl/Bitmap.h"
+#include "vcl/Stream.h"
 #include "win32/Pictures.h"
 
 namespace SkinData {
 
-// The bitmaps a skin holds. Pixel pictures for now; the class library's TBitmap takes their place
-// once it exists, behind the functions below.
-using TspSkinBitmap = platform::pictures::Picture;
+// The bitmaps a skin holds.
+using TspSkinBitmap = TBitmap;
 
 bool BitmapEmpty(const TspSkinBitmap* bitmap);
 int BitmapWidth(const TspSkinBitmap* bitmap);
@@ -25,10 +26,10 @@ bool IsSafeSkinName(const std::string& name);
 std::string ResolveSkinFile(const std::string& folder, const std::string& name);
 
 // Reads a picture file by its content: FF D8 FF is JPEG, "BM" is BMP. Raises EFOpenError when the
-// file cannot be read, EReadError naming the file when it is neither or does not decode.
+// file cannot be read, EInvalidGraphic naming the file when it is neither or does not decode.
 std::unique_ptr<TspSkinBitmap> LoadSkinBitmap(const std::string& path);
 // Writes a 24-bit BMP through a temporary file and a rename; raises EFCreateError naming the file.
-void SaveBitmapAsBmp(const TspSkinBitmap& bitmap, const std::string& path);
+void SaveBitmapAsBmp(TspSkinBitmap& bitmap, const std::string& path);
 
 }  // namespace SkinData
 
@@ -36,4 +37,8 @@ namespace SPUtils {
 // True when the name contains ".jpg" or ".jpeg" anywhere, case-sensitively. The skin loader itself
 // goes by the file's content.
 bool IsJpegFile(const std::string& fileName);
+// Decodes a JPEG file or stream (positioned at the data) into `bitmap`, which takes its size. Raises
+// EFOpenError or EInvalidGraphic, the bitmap keeping its content, when it cannot.
+void LoadFromJpegFile(TBitmap& bitmap, const std::string& fileName);
+void LoadFromJpegStream(TBitmap& bitmap, TStream& stream);
 }  // namespace SPUtils
