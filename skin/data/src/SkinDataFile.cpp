@@ -112,6 +112,7 @@ bool TspSkinData::LoadFromFile(const std::string& fileName) {
   }
   // Read everything first: an error leaves this skin, its flags and the cursor slots untouched.
   auto staged = std::make_unique<TspSkinData>(nullptr);
+  staged->staging_ = true;
   staged->ReadSkin(*ini, ExtractFilePath(fileName));
 
   Empty = true;
@@ -188,6 +189,7 @@ void TspSkinData::ReadCursors(const TCustomIniFile& ini, const std::string& fold
     if (!cursor) kLog.printf("cursor %d (\"%s\") not loaded: its slot keeps its cursor", i, (*CursorNames)[i].c_str());
     LoadedCursors.push_back(cursor);
   }
+  if (!staging_) InstallCursors();
 }
 
 void TspSkinData::ReadFormInfo(const TCustomIniFile& ini) {

@@ -156,6 +156,8 @@ class TspSkinData : public TComponent, public TspSkinModel {
 
   // Section readers and writers, over any INI object.
   void ReadActivePictures(const TCustomIniFile& ini, const std::string& folder);
+  // Loads the cursor files into the screen cursor slots from startcursorindex on; a file that does
+  // not load is skipped and its slot keeps its cursor.
   void ReadCursors(const TCustomIniFile& ini, const std::string& folder);
   void ReadFormInfo(const TCustomIniFile& ini);
   void ReadAreas(const TCustomIniFile& ini);
@@ -196,6 +198,8 @@ class TspSkinData : public TComponent, public TspSkinModel {
   void InstallCursors();
   void FreeLoadedCursors();
 
+  // True for the model a load reads into: its cursors wait until the load succeeds.
+  bool staging_ = false;
   bool skinnableForm_ = true;
   TspResourceStrData* resourceStrData_ = nullptr;
 };
