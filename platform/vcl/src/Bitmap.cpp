@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "win32/Gdi.h"
@@ -64,10 +65,10 @@ void TBitmapCanvas::CreateHandle() {
 }
 
 void TBitmapCanvas::DeselectBitmap() {
-  if (!dc_ || !bitmapSelected_) return;
-  SelectObject(dc_, oldBitmap_);
+  if (!dc_) return;
+  if (bitmapSelected_) SelectObject(dc_, oldBitmap_);
   bitmapSelected_ = false;
-  // The next drawing call goes through CreateHandle, which selects the bitmap again.
+  // The next drawing call goes through CreateHandle, which selects the bitmap (perhaps a new one).
   InvalidateHandle();
 }
 
@@ -419,6 +420,10 @@ void TBitmap::LoadFromResourceName(HINSTANCE, const std::string& name) {
   if (!result) throw EResNotFound("Resource " + name + " not found");
   AdoptPicture(*result.picture);
   Changed();
+}
+
+void TBitmap::LoadFromResourceID(HINSTANCE, int id) {
+  throw EResNotFound("Resource " + std::to_string(id) + " not found");
 }
 
 void TBitmap::Assign(const TPersistent* source) {

@@ -38,6 +38,34 @@ TEST(TBitmap, NewPixelsAreWhiteAndResizingKeepsTheSharedPart) {
   }
 }
 
+TEST(TBitmap, CanvasMadeBeforeTheFirstSizeDrawsOnTheBitmap) {
+  TBitmap b;
+  b.Canvas()->Brush()->SetColor(clRed);
+  b.Canvas()->FillRect(Rect(0, 0, 5, 5));  // nothing to draw on yet
+  b.SetSize(2, 2);
+  b.Canvas()->FillRect(Rect(0, 0, 1, 1));
+  EXPECT_EQ(Map(b.Canvas(), 2, 2, clRed), "#.\n..\n");
+  b.SetPixelFormat(pf32bit);  // a new handle again
+  b.Canvas()->FillRect(Rect(1, 1, 2, 2));
+  EXPECT_EQ(Map(b.Canvas(), 2, 2, clRed), "#.\n.#\n");
+}
+
+TEST(TBitmap, HandlesAreDeletedWithTheirOwners) {
+  HBITMAP bitmap;
+  HDC dc;
+  {
+    TBitmap b(2, 2);
+    dc = b.Canvas()->Handle();
+    bitmap = b.Handle();
+    EXPECT_EQ(GetObjectType(bitmap), OBJ_BITMAP);
+    b.SetSize(3, 3);  // the old bitmap goes at once
+    EXPECT_EQ(GetObjectType(bitmap), 0u);
+    bitmap = b.Handle();
+  }
+  EXPECT_EQ(GetObjectType(bitmap), 0u);
+  EXPECT_EQ(GetObjectType(dc), 0u);
+}
+
 TEST(TBitmap, OtherFormatsAreStoredInTwentyFourBits) {
   TBitmap b;
   b.SetPixelFormat(pf8bit);
@@ -317,6 +345,7 @@ TEST(TBitmap, ResourceBitmapsLoadByNameAndMissingOnesRaise) {
   b.LoadFromResourceName(nullptr, "SP_BACK");
   EXPECT_FALSE(b.Empty());
   EXPECT_THROW(b.LoadFromResourceName(nullptr, "NO_SUCH_PICTURE"), EResNotFound);
+  EXPECT_THROW(b.LoadFromResourceID(nullptr, 101), EResNotFound);
   EXPECT_FALSE(b.Empty());
 }
 

@@ -194,6 +194,32 @@ TEST(TCanvas, BindsToAForeignDeviceContextAndGivesItsObjectsBack) {
   DeleteDC(dc);
 }
 
+TEST(TCanvas, KeepsTheOriginAndClipOfTheDeviceContextItIsGiven) {
+  // As a paint message hands a control a DC whose origin is the control's corner, clipped to it.
+  TBitmap surface;
+  Fill(surface, 8, 6, clWhite);
+  HDC dc = CreateCompatibleDC(nullptr);
+  HGDIOBJ previous = SelectObject(dc, surface.Handle());
+  SetViewportOrgEx(dc, 2, 1, nullptr);
+  IntersectClipRect(dc, 0, 0, 4, 3);
+  TCanvas canvas;
+  canvas.SetHandle(dc);
+  canvas.Brush()->SetColor(clRed);
+  canvas.FillRect(Rect(-100, -100, 100, 100));
+  EXPECT_EQ(canvas.ClipRect().right, 4);
+  EXPECT_EQ(canvas.Pixels(0, 0), clRed);
+  canvas.SetHandle(nullptr);
+  SelectObject(dc, previous);
+  DeleteDC(dc);
+  EXPECT_EQ(Map(surface.Canvas(), 8, 6, clRed),
+            "........\n"
+            "..####..\n"
+            "..####..\n"
+            "..####..\n"
+            "........\n"
+            "........\n");
+}
+
 TEST(TCanvas, ChangeEventsSurroundDrawing) {
   TBitmap b;
   b.SetSize(2, 2);

@@ -78,6 +78,23 @@ TEST(TFont, HandleIsRemadeAfterAChange) {
   EXPECT_EQ(lf.lfHeight, -20);
 }
 
+TEST(TGraphicsObjects, AReplacedHandleLivesWhileACanvasHoldsItSelected) {
+  TBitmap b(2, 2);
+  TCanvas* canvas = b.Canvas();
+  canvas->Font()->SetHeight(-12);
+  canvas->TextExtent("x");  // selects the font
+  HFONT first = canvas->Font()->Handle();
+  canvas->Font()->SetHeight(-14);
+  EXPECT_EQ(GetObjectType(first), UINT(OBJ_FONT));  // still selected
+  canvas->TextExtent("x");  // selects the new one: the first goes
+  EXPECT_EQ(GetObjectType(first), 0u);
+
+  TPen pen;
+  HPEN loose = pen.Handle();
+  pen.SetColor(clRed);  // not selected anywhere: deleted at once
+  EXPECT_EQ(GetObjectType(loose), 0u);
+}
+
 TEST(TGraphicsObjects, AssignCopiesAndFiresOnce) {
   TFont a, b;
   a.SetName("Courier New");

@@ -94,6 +94,8 @@ class TBitmap : public TGraphic {
   void Mask(TColor transparentColor);
   // Loads a bitmap resource of the program's own by name; EResNotFound when there is none.
   void LoadFromResourceName(HINSTANCE instance, const std::string& name);
+  // The program's pictures have names only: EResNotFound for every number.
+  void LoadFromResourceID(HINSTANCE instance, int id);
 
   // The pixels as a picture, rows from the top (for the picture classes and tests).
   platform::pictures::Picture ToPicture();
@@ -103,7 +105,8 @@ class TBitmap : public TGraphic {
   // BMP of any depth the picture reader takes, starting at the stream's position; the stream is
   // left after the image. EInvalidGraphic for data that is not a readable BMP, the bitmap unchanged.
   void LoadFromStream(TStream& stream) override;
-  // BMP with 1 (pf1bit), 24 (pf24bit) or 32 bits per pixel (pf32bit and pfDevice).
+  // BMP with 1 (pf1bit), 32 (pf32bit, alpha kept) or 24 bits per pixel (pf24bit, and pfDevice,
+  // whose alpha bytes carry nothing). An empty bitmap writes nothing.
   void SaveToStream(TStream& stream) override;
 
   // Deletes the canvas's device context; the next drawing call makes a new one.

@@ -5,4 +5,8 @@
 #include "vcl/Canvas.h"
 #include "vcl/Graphic.h"
 #include "vcl/GraphicsObjects.h"
+#include "vcl/Icon.h"
+#include "vcl/Jpeg.h"
+#include "vcl/Picture.h"
+#include "vcl/PngImage.h"
 #include "vcl/Types.h"
