@@ -70,11 +70,13 @@ void ReadList(const TCustomIniFile& ini, const std::string& section, const std::
 }  // namespace
 
 void ReadStrings(const TCustomIniFile& ini, const std::string& section, const std::string& key, TStrings& strings) {
-  ReadList(ini, section, key + "linecount", [&](int i) { return key + "line" + std::to_string(i); }, strings);
+  ReadList(
+      ini, section, key + "linecount", [&](int i) { return key + "line" + std::to_string(i); }, strings);
 }
 
 void ReadStrings1(const TCustomIniFile& ini, const std::string& section, const std::string& key, TStrings& strings) {
-  ReadList(ini, section, key + "count", [](int i) { return std::to_string(i); }, strings);
+  ReadList(
+      ini, section, key + "count", [](int i) { return std::to_string(i); }, strings);
 }
 
 void WriteRect(TCustomIniFile& ini, const std::string& section, const std::string& key, const TRect& value) {

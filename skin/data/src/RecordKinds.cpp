@@ -8,10 +8,9 @@ namespace {
 
 template <class Base, class C>
 constexpr RecordKind<Base> Kind(const char* word, const char* className) {
-  return RecordKind<Base>{
-      word, className,
-      [](const std::string& name) -> std::unique_ptr<Base> { return std::make_unique<C>(name); },
-      [](const Base& record) { return dynamic_cast<const C*>(&record) != nullptr; }};
+  return RecordKind<Base>{word, className,
+                          [](const std::string& name) -> std::unique_ptr<Base> { return std::make_unique<C>(name); },
+                          [](const Base& record) { return dynamic_cast<const C*>(&record) != nullptr; }};
 }
 
 const RecordKind<TspDataSkinControl> kControlKinds[] = {
@@ -70,10 +69,14 @@ const RecordKind<TspDataSkinObject> kObjectKinds[] = {
 };
 
 // The writer tests classes in this order, so that a derived class wins over its parent.
-constexpr const char* kObjectWriteOrder[] = {"menuitem", "mainmenubaritem", "mainmenuitem", "mainmenubarbutton", "stdbutton", "button", "caption", "trackbar", "gauge", "framegauge", "frameregulator", "label", "bitlabel", "switch", "animate", "userobject"};
+constexpr const char* kObjectWriteOrder[] = {"menuitem",  "mainmenubaritem", "mainmenuitem",   "mainmenubarbutton",
+                                             "stdbutton", "button",          "caption",        "trackbar",
+                                             "gauge",     "framegauge",      "frameregulator", "label",
+                                             "bitlabel",  "switch",          "animate",        "userobject"};
 
 template <class Base>
-std::unique_ptr<Base> Create(std::span<const RecordKind<Base>> kinds, const std::string& word, const std::string& name) {
+std::unique_ptr<Base> Create(std::span<const RecordKind<Base>> kinds, const std::string& word,
+                             const std::string& name) {
   for (const auto& kind : kinds)
     if (word == kind.word) return kind.create(name);
   return nullptr;

@@ -52,8 +52,8 @@ void TspSkinData::ClearSkin() {
 
 void TspSkinData::ClearAll() {
   ClearObjects();
-  for (TBitmap* bitmap : {PictureBitmap.get(), InActivePictureBitmap.get(), MaskBitmap.get(),
-                          RollUpPictureBitmap.get(), RollUpMaskBitmap.get()})
+  for (TBitmap* bitmap : {PictureBitmap.get(), InActivePictureBitmap.get(), MaskBitmap.get(), RollUpPictureBitmap.get(),
+                          RollUpMaskBitmap.get()})
     bitmap->SetSize(0, 0);
   picture.clear();
   inactivepicture.clear();

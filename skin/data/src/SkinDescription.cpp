@@ -16,7 +16,9 @@ std::string Size(const TspSkinBitmap* bitmap) {
 }
 
 FieldVisitor Printer(std::string& out, const std::string& prefix) {
-  return [&out, prefix](const FieldSpec& spec, const void* value) { Line(out, prefix + spec.key, FieldText(spec, value)); };
+  return [&out, prefix](const FieldSpec& spec, const void* value) {
+    Line(out, prefix + spec.key, FieldText(spec, value));
+  };
 }
 
 }  // namespace

@@ -6,7 +6,7 @@ namespace SkinData {
 
 namespace {
 constexpr const char* kStretch[] = {"stfull", "sthorz", "stvert"};
-constexpr const char* kMorph[] = {"mkdefault", "mkgradient", "mkleftgradient", "mkrightgradient",
+constexpr const char* kMorph[] = {"mkdefault",   "mkgradient",   "mkleftgradient", "mkrightgradient",
                                   "mkleftslide", "mkrightslide", "mkpush"};
 constexpr const char* kEffect[] = {"iebrightness", "iedarkness", "iegrayscale", "ienoise", "iesplitblur", "ieinvert"};
 constexpr const char* kCommand[] = {"cmclose",   "cmmaximize", "cmminimize",      "cmsysmenu",

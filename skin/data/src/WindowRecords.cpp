@@ -8,22 +8,31 @@ using namespace SkinData;
 
 const FieldTable<TspDataSkinPopupWindow>& TspDataSkinPopupWindow::Fields() {
   static const FieldTable<TspDataSkinPopupWindow> table = {
-      {{"windowpictureindex", "windowpictureindex", ValueForm::Integer, {-1}, {-1}, 1, 1}, &TspDataSkinPopupWindow::windowpictureindex},
-      {{"maskpictureindex", "maskpictureindex", ValueForm::Integer, {-1}, {-1}, 2, 2}, &TspDataSkinPopupWindow::maskpictureindex},
+      {{"windowpictureindex", "windowpictureindex", ValueForm::Integer, {-1}, {-1}, 1, 1},
+       &TspDataSkinPopupWindow::windowpictureindex},
+      {{"maskpictureindex", "maskpictureindex", ValueForm::Integer, {-1}, {-1}, 2, 2},
+       &TspDataSkinPopupWindow::maskpictureindex},
       {{"lefttoppoint", "lefttoppoint", ValueForm::Point, {}, {}, 3, 3}, &TspDataSkinPopupWindow::lefttoppoint},
       {{"righttoppoint", "righttoppoint", ValueForm::Point, {}, {}, 4, 4}, &TspDataSkinPopupWindow::righttoppoint},
-      {{"leftbottompoint", "leftbottompoint", ValueForm::Point, {}, {}, 5, 5}, &TspDataSkinPopupWindow::leftbottompoint},
-      {{"rightbottompoint", "rightbottompoint", ValueForm::Point, {}, {}, 6, 6}, &TspDataSkinPopupWindow::rightbottompoint},
+      {{"leftbottompoint", "leftbottompoint", ValueForm::Point, {}, {}, 5, 5},
+       &TspDataSkinPopupWindow::leftbottompoint},
+      {{"rightbottompoint", "rightbottompoint", ValueForm::Point, {}, {}, 6, 6},
+       &TspDataSkinPopupWindow::rightbottompoint},
       {{"itemsrect", "itemsrect", ValueForm::Rect, {}, {}, 8, 7}, &TspDataSkinPopupWindow::itemsrect},
-      {{"scrollmarkercolor", "scrollmarkercolor", ValueForm::Colour, {0}, {0}, 9, 9}, &TspDataSkinPopupWindow::scrollmarkercolor},
-      {{"scrollmarkeractivecolor", "scrollmarkeractivecolor", ValueForm::Colour, {0}, {0}, 10, 10}, &TspDataSkinPopupWindow::scrollmarkeractivecolor},
+      {{"scrollmarkercolor", "scrollmarkercolor", ValueForm::Colour, {0}, {0}, 9, 9},
+       &TspDataSkinPopupWindow::scrollmarkercolor},
+      {{"scrollmarkeractivecolor", "scrollmarkeractivecolor", ValueForm::Colour, {0}, {0}, 10, 10},
+       &TspDataSkinPopupWindow::scrollmarkeractivecolor},
       {{"cursorindex", "cursorindex", ValueForm::Integer, {-1}, {-1}, 7, 8}, &TspDataSkinPopupWindow::cursorindex},
       {{"topstretch", "topstretch", ValueForm::Boolean, {0}, {0}, 13, 13}, &TspDataSkinPopupWindow::topstretch},
       {{"leftstretch", "leftstretch", ValueForm::Boolean, {0}, {0}, 11, 11}, &TspDataSkinPopupWindow::leftstretch},
       {{"rightstretch", "rightstretch", ValueForm::Boolean, {0}, {0}, 12, 12}, &TspDataSkinPopupWindow::rightstretch},
-      {{"bottomstretch", "bottomstretch", ValueForm::Boolean, {0}, {0}, 14, 14}, &TspDataSkinPopupWindow::bottomstretch},
-      {{"stretcheffect", "stretcheffect", ValueForm::Boolean, {0}, {0}, 15, 15}, &TspDataSkinPopupWindow::stretcheffect},
-      {{"stretchtype", "stretchtype", ValueForm::StretchType, {spstFull}, {spstFull}, 16, 16}, &TspDataSkinPopupWindow::stretchtype},
+      {{"bottomstretch", "bottomstretch", ValueForm::Boolean, {0}, {0}, 14, 14},
+       &TspDataSkinPopupWindow::bottomstretch},
+      {{"stretcheffect", "stretcheffect", ValueForm::Boolean, {0}, {0}, 15, 15},
+       &TspDataSkinPopupWindow::stretcheffect},
+      {{"stretchtype", "stretchtype", ValueForm::StretchType, {spstFull}, {spstFull}, 16, 16},
+       &TspDataSkinPopupWindow::stretchtype},
   };
   return table;
 }
@@ -37,18 +46,23 @@ void TspDataSkinPopupWindow::SaveToFile(TCustomIniFile& ini) const {
   WriteFields(*this, Fields(), ini, kSection);
 }
 
-void TspDataSkinPopupWindow::VisitFields(const FieldVisitor& visit) const { SkinData::VisitFields(*this, Fields(), visit); }
+void TspDataSkinPopupWindow::VisitFields(const FieldVisitor& visit) const {
+  SkinData::VisitFields(*this, Fields(), visit);
+}
 
 void TspDataSkinPopupWindow::AssignFields(const TspDataSkinPopupWindow& source) { CopyFields(source, *this, Fields()); }
 
 const FieldTable<TspDataSkinHintWindow>& TspDataSkinHintWindow::Fields() {
   static const FieldTable<TspDataSkinHintWindow> table = {
-      {{"windowpictureindex", "windowpictureindex", ValueForm::Integer, {-1}, {-1}, 1, 1}, &TspDataSkinHintWindow::windowpictureindex},
-      {{"maskpictureindex", "maskpictureindex", ValueForm::Integer, {-1}, {-1}, 2, 2}, &TspDataSkinHintWindow::maskpictureindex},
+      {{"windowpictureindex", "windowpictureindex", ValueForm::Integer, {-1}, {-1}, 1, 1},
+       &TspDataSkinHintWindow::windowpictureindex},
+      {{"maskpictureindex", "maskpictureindex", ValueForm::Integer, {-1}, {-1}, 2, 2},
+       &TspDataSkinHintWindow::maskpictureindex},
       {{"lefttoppoint", "lefttoppoint", ValueForm::Point, {}, {}, 3, 3}, &TspDataSkinHintWindow::lefttoppoint},
       {{"righttoppoint", "righttoppoint", ValueForm::Point, {}, {}, 4, 4}, &TspDataSkinHintWindow::righttoppoint},
       {{"leftbottompoint", "leftbottompoint", ValueForm::Point, {}, {}, 5, 5}, &TspDataSkinHintWindow::leftbottompoint},
-      {{"rightbottompoint", "rightbottompoint", ValueForm::Point, {}, {}, 6, 6}, &TspDataSkinHintWindow::rightbottompoint},
+      {{"rightbottompoint", "rightbottompoint", ValueForm::Point, {}, {}, 6, 6},
+       &TspDataSkinHintWindow::rightbottompoint},
       {{"clientrect", "clientrect", ValueForm::Rect, {}, {}, 7, 7}, &TspDataSkinHintWindow::clientrect},
       {{"fontname", "fontname", ValueForm::Text, {0, "Arial"}, {0, "Arial"}, 8, 8}, &TspDataSkinHintWindow::fontname},
       {{"fontstyle", "fontstyle", ValueForm::FontStyle, {}, {}, 10, 10}, &TspDataSkinHintWindow::fontstyle},
@@ -59,7 +73,8 @@ const FieldTable<TspDataSkinHintWindow>& TspDataSkinHintWindow::Fields() {
       {{"rightstretch", "rightstretch", ValueForm::Boolean, {0}, {0}, 13, 13}, &TspDataSkinHintWindow::rightstretch},
       {{"bottomstretch", "bottomstretch", ValueForm::Boolean, {0}, {0}, 15, 15}, &TspDataSkinHintWindow::bottomstretch},
       {{"stretcheffect", "stretcheffect", ValueForm::Boolean, {0}, {0}, 16, 16}, &TspDataSkinHintWindow::stretcheffect},
-      {{"stretchtype", "stretchtype", ValueForm::StretchType, {spstFull}, {spstFull}, 17, 17}, &TspDataSkinHintWindow::stretchtype},
+      {{"stretchtype", "stretchtype", ValueForm::StretchType, {spstFull}, {spstFull}, 17, 17},
+       &TspDataSkinHintWindow::stretchtype},
   };
   return table;
 }
@@ -73,7 +88,9 @@ void TspDataSkinHintWindow::SaveToFile(TCustomIniFile& ini) const {
   WriteFields(*this, Fields(), ini, kSection);
 }
 
-void TspDataSkinHintWindow::VisitFields(const FieldVisitor& visit) const { SkinData::VisitFields(*this, Fields(), visit); }
+void TspDataSkinHintWindow::VisitFields(const FieldVisitor& visit) const {
+  SkinData::VisitFields(*this, Fields(), visit);
+}
 
 void TspDataSkinHintWindow::AssignFields(const TspDataSkinHintWindow& source) { CopyFields(source, *this, Fields()); }
 

@@ -72,10 +72,15 @@ std::string BmpHeader(std::uint32_t width, std::uint32_t height, std::uint16_t b
 
 std::vector<Case> Cases() {
   return {
-      {"truncated lines", [](const std::string& f) { return Raw(f, kRequired + "[edit1\nskinrect\n=1,2,3,4\n[SKINAREAS]\ncount=1\n0=a:1,2"); },
+      {"truncated lines",
+       [](const std::string& f) {
+         return Raw(f, kRequired + "[edit1\nskinrect\n=1,2,3,4\n[SKINAREAS]\ncount=1\n0=a:1,2");
+       },
        Outcome::Raises},
       {"truncated rectangle in a record",
-       [](const std::string& f) { return Builder(f, [](SkinBuilder& b) { b.Control("e", "edit", {{"skinrect", "1,2,3"}}); }); },
+       [](const std::string& f) {
+         return Builder(f, [](SkinBuilder& b) { b.Control("e", "edit", {{"skinrect", "1,2,3"}}); });
+       },
        Outcome::Raises},
       {"rectangle digits beyond an integer",
        [](const std::string& f) {
@@ -97,7 +102,10 @@ std::vector<Case> Cases() {
          });
        },
        Outcome::Loads},
-      {"huge area count", [](const std::string& f) { return Builder(f, [](SkinBuilder& b) { b.Set("SKINAREAS", "count", "2147483647"); }); },
+      {"huge area count",
+       [](const std::string& f) {
+         return Builder(f, [](SkinBuilder& b) { b.Set("SKINAREAS", "count", "2147483647"); });
+       },
        Outcome::Loads},
       {"huge line list",
        [](const std::string& f) {
@@ -105,15 +113,21 @@ std::vector<Case> Cases() {
        },
        Outcome::Loads},
       {"huge active picture count",
-       [](const std::string& f) { return Builder(f, [](SkinBuilder& b) { b.Set("PICTURES", "activepicturescount", "2147483647"); }); },
+       [](const std::string& f) {
+         return Builder(f, [](SkinBuilder& b) { b.Set("PICTURES", "activepicturescount", "2147483647"); });
+       },
        Outcome::Raises},
       {"negative counts",
        [](const std::string& f) {
-         return Builder(f, [](SkinBuilder& b) { b.Set("SKINOBJECTS", "count", "-5").Set("PICTURES", "activepicturescount", "-1"); });
+         return Builder(f, [](SkinBuilder& b) {
+           b.Set("SKINOBJECTS", "count", "-5").Set("PICTURES", "activepicturescount", "-1");
+         });
        },
        Outcome::Loads},
       {"missing picture",
-       [](const std::string& f) { return Builder(f, [](SkinBuilder& b) { b.Set("PICTURES", "picture", "nowhere.bmp"); }); },
+       [](const std::string& f) {
+         return Builder(f, [](SkinBuilder& b) { b.Set("PICTURES", "picture", "nowhere.bmp"); });
+       },
        Outcome::Raises},
       {"picture that is a folder",
        [](const std::string& f) {
@@ -122,18 +136,23 @@ std::vector<Case> Cases() {
        Outcome::Raises},
       {"bitmap header claiming a giant picture",
        [](const std::string& f) {
-         return Builder(f, [](SkinBuilder& b) { b.File("big.bmp", BmpHeader(100000, 100000, 24)).Set("PICTURES", "picture", "big.bmp"); });
+         return Builder(f, [](SkinBuilder& b) {
+           b.File("big.bmp", BmpHeader(100000, 100000, 24)).Set("PICTURES", "picture", "big.bmp");
+         });
        },
        Outcome::Raises},
       {"truncated bitmap",
        [](const std::string& f) {
-         return Builder(f, [](SkinBuilder& b) { b.File("short.bmp", BmpHeader(64, 64, 24) + "abc").Set("PICTURES", "mask", "short.bmp"); });
+         return Builder(f, [](SkinBuilder& b) {
+           b.File("short.bmp", BmpHeader(64, 64, 24) + "abc").Set("PICTURES", "mask", "short.bmp");
+         });
        },
        Outcome::Raises},
       {"JPEG signature then garbage",
        [](const std::string& f) {
          return Builder(f, [](SkinBuilder& b) {
-           b.File("bad.jpg", std::string("\xFF\xD8\xFF\xE0", 4) + Garbage(300, 7)).Set("PICTURES", "picture", "bad.jpg");
+           b.File("bad.jpg", std::string("\xFF\xD8\xFF\xE0", 4) + Garbage(300, 7))
+               .Set("PICTURES", "picture", "bad.jpg");
          });
        },
        Outcome::Raises},
@@ -142,20 +161,28 @@ std::vector<Case> Cases() {
          PictureSpec spec;
          spec.format = PictureSpec::Format::Jpeg;
          const std::string jpeg = skintest::EncodePicture(spec);
-         return Builder(f, [&](SkinBuilder& b) { b.File("cut.jpg", jpeg.substr(0, jpeg.size() / 2)).Set("PICTURES", "picture", "cut.jpg"); });
+         return Builder(f, [&](SkinBuilder& b) {
+           b.File("cut.jpg", jpeg.substr(0, jpeg.size() / 2)).Set("PICTURES", "picture", "cut.jpg");
+         });
        },
        Outcome::Raises},
       {"absolute picture name",
-       [](const std::string& f) { return Builder(f, [](SkinBuilder& b) { b.Set("PICTURES", "picture", "/etc/passwd"); }); },
+       [](const std::string& f) {
+         return Builder(f, [](SkinBuilder& b) { b.Set("PICTURES", "picture", "/etc/passwd"); });
+       },
        Outcome::Raises},
       {"picture name climbing out",
        [](const std::string& f) {
-         return Builder(f, [](SkinBuilder& b) { b.Set("PICTURES", {{"activepicturescount", "1"}, {"0", "..\\..\\x.bmp"}}); });
+         return Builder(f, [](SkinBuilder& b) {
+           b.Set("PICTURES", {{"activepicturescount", "1"}, {"0", "..\\..\\x.bmp"}});
+         });
        },
        Outcome::Raises},
       {"cursor name climbing out is skipped",
        [](const std::string& f) {
-         return Builder(f, [](SkinBuilder& b) { b.Set("CURSORS", {{"cursorscount", "1"}, {"0", "../../etc/passwd"}}); });
+         return Builder(f, [](SkinBuilder& b) {
+           b.Set("CURSORS", {{"cursorscount", "1"}, {"0", "../../etc/passwd"}});
+         });
        },
        Outcome::Loads},
       {"binary garbage", [](const std::string& f) { return Raw(f, Garbage(4096, 1)); }, Outcome::Refused},

@@ -5,8 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
-#include <set>
 #include <map>
+#include <set>
 #include <sstream>
 
 #include "skin/data/Geometry.h"
@@ -41,22 +41,56 @@ ClassTable FormInfoTable() {
 }
 
 std::vector<ClassTable> AllTables() {
-  return {TABLE(TspDataSkinControl), TABLE(TspDataSkinCustomControl), TABLE(TspDataSkinButtonControl),
-          TABLE(TspDataSkinMenuButtonControl), TABLE(TspDataSkinCheckRadioControl), TABLE(TspDataSkinPanelControl),
-          TABLE(TspDataSkinExPanelControl), TABLE(TspDataSkinLabelControl), TABLE(TspDataSkinStdLabelControl),
-          TABLE(TspDataSkinBitLabelControl), TABLE(TspDataSkinGaugeControl), TABLE(TspDataSkinTrackBarControl),
-          TABLE(TspDataSkinSplitterControl), TABLE(TspDataSkinScrollBarControl), TABLE(TspDataSkinControlBar),
-          TABLE(TspDataSkinSlider), TABLE(TspDataSkinBevel), TABLE(TspDataSkinMainMenuBar), TABLE(TspDataSkinTreeView),
-          TABLE(TspDataSkinListView), TABLE(TspDataSkinRichEdit), TABLE(TspDataSkinFrameControl),
-          TABLE(TspDataSkinFrameRegulator), TABLE(TspDataSkinEditControl), TABLE(TspDataSkinMemoControl),
-          TABLE(TspDataSkinSpinEditControl), TABLE(TspDataSkinUpDownControl), TABLE(TspDataSkinListBox),
-          TABLE(TspDataSkinCheckListBox), TABLE(TspDataSkinComboBox), TABLE(TspDataSkinScrollBoxControl),
-          TABLE(TspDataSkinTabControl), TABLE(TspDataSkinGridControl), TABLE(TspDataSkinObject),
-          TABLE(TspDataUserObject), TABLE(TspDataSkinButton), TABLE(TspDataSkinStdButton), TABLE(TspDataSkinCaption),
-          TABLE(TspDataSkinMenuItem), TABLE(TspDataSkinMainMenuItem), TABLE(TspDataSkinLabel),
-          TABLE(TspDataSkinBitLabel), TABLE(TspDataSkinGauge), TABLE(TspDataSkinTrackBar),
-          TABLE(TspDataSkinFrameGaugeObject), TABLE(TspDataSkinFrameRegulatorObject), TABLE(TspDataSkinAnimate),
-          TABLE(TspDataSkinPopupWindow), TABLE(TspDataSkinHintWindow), TABLE(TspSkinColors),
+  return {TABLE(TspDataSkinControl),
+          TABLE(TspDataSkinCustomControl),
+          TABLE(TspDataSkinButtonControl),
+          TABLE(TspDataSkinMenuButtonControl),
+          TABLE(TspDataSkinCheckRadioControl),
+          TABLE(TspDataSkinPanelControl),
+          TABLE(TspDataSkinExPanelControl),
+          TABLE(TspDataSkinLabelControl),
+          TABLE(TspDataSkinStdLabelControl),
+          TABLE(TspDataSkinBitLabelControl),
+          TABLE(TspDataSkinGaugeControl),
+          TABLE(TspDataSkinTrackBarControl),
+          TABLE(TspDataSkinSplitterControl),
+          TABLE(TspDataSkinScrollBarControl),
+          TABLE(TspDataSkinControlBar),
+          TABLE(TspDataSkinSlider),
+          TABLE(TspDataSkinBevel),
+          TABLE(TspDataSkinMainMenuBar),
+          TABLE(TspDataSkinTreeView),
+          TABLE(TspDataSkinListView),
+          TABLE(TspDataSkinRichEdit),
+          TABLE(TspDataSkinFrameControl),
+          TABLE(TspDataSkinFrameRegulator),
+          TABLE(TspDataSkinEditControl),
+          TABLE(TspDataSkinMemoControl),
+          TABLE(TspDataSkinSpinEditControl),
+          TABLE(TspDataSkinUpDownControl),
+          TABLE(TspDataSkinListBox),
+          TABLE(TspDataSkinCheckListBox),
+          TABLE(TspDataSkinComboBox),
+          TABLE(TspDataSkinScrollBoxControl),
+          TABLE(TspDataSkinTabControl),
+          TABLE(TspDataSkinGridControl),
+          TABLE(TspDataSkinObject),
+          TABLE(TspDataUserObject),
+          TABLE(TspDataSkinButton),
+          TABLE(TspDataSkinStdButton),
+          TABLE(TspDataSkinCaption),
+          TABLE(TspDataSkinMenuItem),
+          TABLE(TspDataSkinMainMenuItem),
+          TABLE(TspDataSkinLabel),
+          TABLE(TspDataSkinBitLabel),
+          TABLE(TspDataSkinGauge),
+          TABLE(TspDataSkinTrackBar),
+          TABLE(TspDataSkinFrameGaugeObject),
+          TABLE(TspDataSkinFrameRegulatorObject),
+          TABLE(TspDataSkinAnimate),
+          TABLE(TspDataSkinPopupWindow),
+          TABLE(TspDataSkinHintWindow),
+          TABLE(TspSkinColors),
           FormInfoTable()};
 }
 
@@ -230,13 +264,42 @@ TEST(RecordTables, KeysAreWrittenInWritePositionOrderParentsFirst) {
   ini.ReadSection("combo", keys);
   std::vector<std::string> order;
   for (int i = 0; i < keys.Count(); ++i) order.push_back(keys[i]);
-  const std::vector<std::string> expected = {
-      "pictureindex", "maskpictureindex", "cursorindex", "skinrect", "lefttoppoint", "righttoppoint",
-      "leftbottompoint", "rightbottompoint", "clientrect", "leftstretch", "topstretch", "rightstretch",
-      "bottomstretch", "stretcheffect", "stretchtype", "activeskinrect", "itemrect", "activeitemrect",
-      "focusitemrect", "itemleftoffset", "itemrightoffset", "itemtextrect", "fontname", "fontheight", "fontstyle",
-      "fontcolor", "focusfontcolor", "activefontcolor", "buttonrect", "activebuttonrect", "downbuttonrect",
-      "unenabledbuttonrect", "listboxname", "itemstretcheffect", "focusitemstretcheffect", "showfocus"};
+  const std::vector<std::string> expected = {"pictureindex",
+                                             "maskpictureindex",
+                                             "cursorindex",
+                                             "skinrect",
+                                             "lefttoppoint",
+                                             "righttoppoint",
+                                             "leftbottompoint",
+                                             "rightbottompoint",
+                                             "clientrect",
+                                             "leftstretch",
+                                             "topstretch",
+                                             "rightstretch",
+                                             "bottomstretch",
+                                             "stretcheffect",
+                                             "stretchtype",
+                                             "activeskinrect",
+                                             "itemrect",
+                                             "activeitemrect",
+                                             "focusitemrect",
+                                             "itemleftoffset",
+                                             "itemrightoffset",
+                                             "itemtextrect",
+                                             "fontname",
+                                             "fontheight",
+                                             "fontstyle",
+                                             "fontcolor",
+                                             "focusfontcolor",
+                                             "activefontcolor",
+                                             "buttonrect",
+                                             "activebuttonrect",
+                                             "downbuttonrect",
+                                             "unenabledbuttonrect",
+                                             "listboxname",
+                                             "itemstretcheffect",
+                                             "focusitemstretcheffect",
+                                             "showfocus"};
   EXPECT_EQ(expected, order);
 }
 
@@ -381,9 +444,11 @@ TEST_F(RecordRules, MainMenuItemDisabledColourKeepsItsSpelling) {
 }
 
 TEST_F(RecordRules, CommandWords) {
-  const std::pair<const char*, TStdCommand> cases[] = {
-      {"cmrollup", cmRollUp}, {"cmminimizetotray", cmMinimizeToTray}, {"cmwhatever", cmMinimizeToTray},
-      {"CMCLOSE", cmMinimizeToTray}, {"cmclose", cmClose}};
+  const std::pair<const char*, TStdCommand> cases[] = {{"cmrollup", cmRollUp},
+                                                       {"cmminimizetotray", cmMinimizeToTray},
+                                                       {"cmwhatever", cmMinimizeToTray},
+                                                       {"CMCLOSE", cmMinimizeToTray},
+                                                       {"cmclose", cmClose}};
   for (const auto& [word, value] : cases) {
     ini.WriteString("sb", "command", word);
     TspDataSkinStdButton button("sb");

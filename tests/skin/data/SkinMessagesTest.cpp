@@ -125,7 +125,7 @@ TEST_F(SkinMessages, ClearSkinEmptiesFirstSoThatEveryMessageSeesAnEmptySkin) {
   EXPECT_EQ("a:1225E a:1226E a:1227E ", Sequence());
   EXPECT_EQ(0, received[0].controls);
   EXPECT_EQ(clBtnFace, skin.SkinColors->cbtnface);  // a cleared skin holds the system colours
-  EXPECT_EQ("test skin", skin.skinname);             // descriptive texts are not reset
+  EXPECT_EQ("test skin", skin.skinname);            // descriptive texts are not reset
 }
 
 TEST_F(SkinMessages, MissingRequiredSectionChangesAndSendsNothing) {
@@ -144,11 +144,13 @@ TEST_F(SkinMessages, MissingRequiredSectionChangesAndSendsNothing) {
     EXPECT_EQ(0, skin.GetControlIndex("button"));
   }
   // A section with no key counts as absent; a lower-case header counts as present.
-  testsupport::WriteFile(dir / "nokeys.ini",
-                         "[version]\nskinname=x\n[PICTURES]\na=1\n[FORMINFO]\nb=2\n[SKINOBJECTS]\n[SKINCONTROLS]\ncount=0\n");
+  testsupport::WriteFile(
+      dir / "nokeys.ini",
+      "[version]\nskinname=x\n[PICTURES]\na=1\n[FORMINFO]\nb=2\n[SKINOBJECTS]\n[SKINCONTROLS]\ncount=0\n");
   EXPECT_FALSE(skin.LoadFromFile(dir / "nokeys.ini"));
-  testsupport::WriteFile(dir / "lower.ini",
-                         "[version]\nskinname=x\n[pictures]\na=1\n[forminfo]\nb=2\n[skinobjects]\nCOUNT=0\n[skincontrols]\ncount=0\n");
+  testsupport::WriteFile(
+      dir / "lower.ini",
+      "[version]\nskinname=x\n[pictures]\na=1\n[forminfo]\nb=2\n[skinobjects]\nCOUNT=0\n[skincontrols]\ncount=0\n");
   EXPECT_TRUE(skin.LoadFromFile(dir / "lower.ini"));
   EXPECT_FALSE(skin.LoadFromFile(dir / "does-not-exist.ini"));
 }
@@ -234,8 +236,8 @@ TEST_F(SkinMessages, CursorFilesFillTheirSlotsAndAnUnloadableOneIsSkipped) {
   SkinBuilder builder;
   builder.File("a.cur", CursorFileBytes())
       .File("broken.cur", "not a cursor")
-      .Set("CURSORS", {{"startcursorindex", "5"}, {"cursorscount", "3"}, {"0", "a.cur"}, {"1", "broken.cur"},
-                       {"2", "A.CUR"}});
+      .Set("CURSORS",
+           {{"startcursorindex", "5"}, {"cursorscount", "3"}, {"0", "a.cur"}, {"1", "broken.cur"}, {"2", "A.CUR"}});
   ASSERT_TRUE(skin.LoadFromFile(builder.Write(dir.path())));
   EXPECT_NE(nullptr, slots.Get(5));
   EXPECT_EQ(nullptr, slots.Get(6));

@@ -33,27 +33,36 @@ SkinBuilder RichSkin() {
       .ActivePicture("a0.bmp", Picture(8, 6, 0x00FF00))
       // Corner points inside the client rectangle and hit-test points set: the corrections after
       // reading then change nothing, so a written skin reads back the same.
-      .Set("FORMINFO", {{"clientrect", "3,4,27,18"}, {"lefttoppoint", "3,4"}, {"righttoppoint", "27,4"},
-                        {"leftbottompoint", "3,18"}, {"rightbottompoint", "27,18"}, {"hittestlefttoppoint", "2,2"},
-                        {"hittestrighttoppoint", "28,2"}, {"hittestleftbottompoint", "2,19"},
+      .Set("FORMINFO", {{"clientrect", "3,4,27,18"},
+                        {"lefttoppoint", "3,4"},
+                        {"righttoppoint", "27,4"},
+                        {"leftbottompoint", "3,18"},
+                        {"rightbottompoint", "27,18"},
+                        {"hittestlefttoppoint", "2,2"},
+                        {"hittestrighttoppoint", "28,2"},
+                        {"hittestleftbottompoint", "2,19"},
                         {"hittestrightbottompoint", "28,19"},
-                        {"stretchtype", "stvert"}, {"inactiveeffect", "ieinvert"}, {"statusbarname", "status bar"},
-                        {"cursorindex", "2"}, {"buttonsrect", "-1,2,3,4"}})
+                        {"stretchtype", "stvert"},
+                        {"inactiveeffect", "ieinvert"},
+                        {"statusbarname", "status bar"},
+                        {"cursorindex", "2"},
+                        {"buttonsrect", "-1,2,3,4"}})
       .Set("POPUPWINDOW", {{"windowpictureindex", "0"}, {"itemsrect", "1,1,5,5"}})
       .Set("HINTWINDOW", {{"fontname", "Verdana"}, {"fontstyle", "fsitalic"}})
       .Set("SKINCOLORS", {{"cbtnface", "12632256"}, {"cwindow", "-2147483643"}})
       .Area("FileList:1,2,3,4")
       .Area("Preview Area:5,6,7,8");
   int i = 0;
-  for (const char* word : {"menuitem", "mainmenubaritem", "mainmenuitem", "stdbutton", "mainmenubarbutton", "button",
-                           "caption", "trackbar", "gauge", "framegauge", "frameregulator", "label", "bitlabel",
-                           "switch", "animate", "userobject"})
+  for (const char* word :
+       {"menuitem", "mainmenubaritem", "mainmenuitem", "stdbutton", "mainmenubarbutton", "button", "caption",
+        "trackbar", "gauge", "framegauge", "frameregulator", "label", "bitlabel", "switch", "animate", "userobject"})
     builder.Object(std::string("obj") + std::to_string(i++), word, {{"skinrect", "1,2,3,4"}, {"hint", "h"}});
-  for (const char* word : {"slider", "bevel", "panel", "expanel", "menubutton", "button", "checkradio", "gauge",
-                           "splitter", "trackbar", "label", "stdlabel", "bitlabel", "frameregulator", "framegauge",
-                           "animate", "updown", "switch", "grid", "tab", "mainmenubar", "controlbar", "memo", "edit",
-                           "checklistbox", "listbox", "combobox", "scrollbar", "spinedit", "scrollbox", "treeview",
-                           "listview", "richedit"})
+  for (const char* word :
+       {"slider",     "bevel",     "panel",    "expanel",      "menubutton", "button",   "checkradio",
+        "gauge",      "splitter",  "trackbar", "label",        "stdlabel",   "bitlabel", "frameregulator",
+        "framegauge", "animate",   "updown",   "switch",       "grid",       "tab",      "mainmenubar",
+        "controlbar", "memo",      "edit",     "checklistbox", "listbox",    "combobox", "scrollbar",
+        "spinedit",   "scrollbox", "treeview", "listview",     "richedit"})
     builder.Control(std::string("ctl ") + word, word,
                     {{"fontname", "Tahoma"}, {"skinrect", "2,3,4,5"}, {"fontstyle", "fsbold"}, {"pictureindex", "0"}});
   return builder;

@@ -48,8 +48,8 @@ TEST(Geometry, RectangleTextsParseDigitsOnly) {
     const char* rect;
   };
   const Case cases[] = {
-      {"12,x4,-3, 7", "12,4,3,7"}, {"1a2,0,0,0", "12,0,0,0"}, {"1, 2, 3, 4", "1,2,3,4"},
-      {"1,2,3,4,5,6", "1,2,3,4"},  // surplus fields are ignored
+      {"12,x4,-3, 7", "12,4,3,7"},   {"1a2,0,0,0", "12,0,0,0"},
+      {"1, 2, 3, 4", "1,2,3,4"},     {"1,2,3,4,5,6", "1,2,3,4"},  // surplus fields are ignored
       {"-5,10,20,30", "5,10,20,30"},
   };
   for (const Case& c : cases) EXPECT_EQ(c.rect, Text(GetRect(c.text))) << c.text;
@@ -75,13 +75,16 @@ TEST_F(IniFixture, ReadersTakeTheirDefaultsForMissingKeys) {
 }
 
 TEST_F(IniFixture, FlagsAlignmentAndFontStyles) {
-  const std::pair<const char*, bool> flags[] = {{"1", true}, {"2", false}, {"-1", false}, {"true", false}, {"0x1", true}};
+  const std::pair<const char*, bool> flags[] = {
+      {"1", true}, {"2", false}, {"-1", false}, {"true", false}, {"0x1", true}};
   for (const auto& [text, value] : flags) {
     Put("flag", text);
     EXPECT_EQ(value, ReadBoolean(ini, "s", "flag")) << text;
   }
-  const std::pair<const char*, TAlignment> alignments[] = {{"tacenter", taCenter}, {"Tacenter", taRightJustify},
-                                                           {"", taRightJustify}, {"taleftjustify", taLeftJustify},
+  const std::pair<const char*, TAlignment> alignments[] = {{"tacenter", taCenter},
+                                                           {"Tacenter", taRightJustify},
+                                                           {"", taRightJustify},
+                                                           {"taleftjustify", taLeftJustify},
                                                            {"tarightjustify", taRightJustify}};
   for (const auto& [text, value] : alignments) {
     Put("align", text);
@@ -115,15 +118,24 @@ TEST_F(IniFixture, EnumerationWordsWithTheirMissingAndOtherValues) {
     int value;
   };
   const Case cases[] = {
-      {&kStretchTypeWords, nullptr, spstFull},    {&kStretchTypeWords, "STFULL", spstHorz},
-      {&kStretchTypeWords, "stvert", spstVert},   {&kInActiveEffectWords, nullptr, ieBrightness},
-      {&kInActiveEffectWords, "shiny", ieGrayScale}, {&kInActiveEffectWords, "ieinvert", ieInvert},
-      {&kMorphKindWords, "mkpush", mkPush},       {&kMorphKindWords, "mkpull", mkDefault},
-      {&kStdCommandWords, nullptr, cmDefault},    {&kStdCommandWords, "cmsysmenu", cmSysMenu},
-      {&kStdCommandWords, "close", cmMinimizeToTray}, {&kFramesPlacementWords, nullptr, fpHorizontal},
-      {&kFramesPlacementWords, "x", fpVertical},  {&kRegulatorKindWords, nullptr, rkRound},
-      {&kRegulatorKindWords, "rkhorizontal", rkHorizontal}, {&kRegulatorKindWords, "", rkVertical},
-      {&kGaugeKindWords, nullptr, gkHorizontal},  {&kGaugeKindWords, "gk", gkVertical},
+      {&kStretchTypeWords, nullptr, spstFull},
+      {&kStretchTypeWords, "STFULL", spstHorz},
+      {&kStretchTypeWords, "stvert", spstVert},
+      {&kInActiveEffectWords, nullptr, ieBrightness},
+      {&kInActiveEffectWords, "shiny", ieGrayScale},
+      {&kInActiveEffectWords, "ieinvert", ieInvert},
+      {&kMorphKindWords, "mkpush", mkPush},
+      {&kMorphKindWords, "mkpull", mkDefault},
+      {&kStdCommandWords, nullptr, cmDefault},
+      {&kStdCommandWords, "cmsysmenu", cmSysMenu},
+      {&kStdCommandWords, "close", cmMinimizeToTray},
+      {&kFramesPlacementWords, nullptr, fpHorizontal},
+      {&kFramesPlacementWords, "x", fpVertical},
+      {&kRegulatorKindWords, nullptr, rkRound},
+      {&kRegulatorKindWords, "rkhorizontal", rkHorizontal},
+      {&kRegulatorKindWords, "", rkVertical},
+      {&kGaugeKindWords, nullptr, gkHorizontal},
+      {&kGaugeKindWords, "gk", gkVertical},
   };
   for (const Case& c : cases) {
     ini.DeleteKey("s", "w");

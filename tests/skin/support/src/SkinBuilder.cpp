@@ -2,8 +2,11 @@
 
 #include "skintest/SkinBuilder.h"
 
+// libjpeg's header needs the C standard I/O declarations first.
 #include <stdio.h>
+// clang-format off
 #include <jpeglib.h>
+// clang-format on
 
 #include <filesystem>
 #include <stdexcept>

@@ -531,6 +531,7 @@ class TspDataSkinUpDownControl : public TspDataSkinCustomControl {
   TRect downbuttonrect{};
   TRect activedownbuttonrect{};
   TRect downdownbuttonrect{};
+
  private:
   // The up-down buttons have no frame: the corner points and client rectangle stay zero.
   void ZeroFrame();
@@ -706,4 +707,3 @@ class TspDataSkinGridControl : public TspDataSkinControl {
   bool cellstretcheffect{};
   bool showfocus{};
 };
-

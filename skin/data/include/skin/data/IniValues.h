@@ -6,10 +6,10 @@
 #include <string>
 
 #include "skin/data/SkinTypes.h"
-#include "vcl/IniFiles.h"
-#include "vcl/Strings.h"
 #include "vcl/Alignment.h"
 #include "vcl/GraphicsObjects.h"
+#include "vcl/IniFiles.h"
+#include "vcl/Strings.h"
 #include "vcl/Types.h"
 
 namespace SPUtils {

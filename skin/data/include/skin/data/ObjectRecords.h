@@ -39,7 +39,6 @@ class TspDataUserObject : public TspDataSkinObject {
   void SaveToFile(TCustomIniFile& ini) override;
   void VisitFields(const SkinData::FieldVisitor& visit) const override;
   static const SkinData::FieldTable<TspDataUserObject>& Fields();
-
 };
 
 class TspDataSkinButton : public TspDataSkinObject {
@@ -292,4 +291,3 @@ class TspDataSkinAnimate : public TspDataSkinObject {
   TRect restoredownrect{};
   TRect restoreinactiverect{};
 };
-

@@ -11,10 +11,10 @@
 #include <vector>
 
 #include "skin/data/SkinTypes.h"
-#include "vcl/IniFiles.h"
-#include "vcl/Strings.h"
 #include "vcl/Alignment.h"
 #include "vcl/GraphicsObjects.h"
+#include "vcl/IniFiles.h"
+#include "vcl/Strings.h"
 #include "vcl/Types.h"
 #include "win32/SysColors.h"
 
@@ -73,10 +73,10 @@ std::string FieldText(const FieldSpec& spec, const void* source);
 
 template <class C>
 struct Field {
-  using Member = std::variant<std::string C::*, int C::*, bool C::*, TRect C::*, TPoint C::*, TFontStyles C::*,
-                              TAlignment C::*, TspStretchType C::*, TMorphKind C::*, TspInActiveEffect C::*,
-                              TStdCommand C::*, TFramesPlacement C::*, TRegulatorKind C::*, TGaugeKind C::*,
-                              LineList C::*>;
+  using Member =
+      std::variant<std::string C::*, int C::*, bool C::*, TRect C::*, TPoint C::*, TFontStyles C::*, TAlignment C::*,
+                   TspStretchType C::*, TMorphKind C::*, TspInActiveEffect C::*, TStdCommand C::*,
+                   TFramesPlacement C::*, TRegulatorKind C::*, TGaugeKind C::*, LineList C::*>;
   FieldSpec spec;
   Member member;
 

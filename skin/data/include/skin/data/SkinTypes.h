@@ -6,7 +6,15 @@
 #include <string>
 
 enum TspStretchType : std::uint8_t { spstFull, spstHorz, spstVert };
-enum TMorphKind : std::uint8_t { mkDefault, mkGradient, mkLeftGradient, mkRightGradient, mkLeftSlide, mkRightSlide, mkPush };
+enum TMorphKind : std::uint8_t {
+  mkDefault,
+  mkGradient,
+  mkLeftGradient,
+  mkRightGradient,
+  mkLeftSlide,
+  mkRightSlide,
+  mkPush
+};
 enum TspInActiveEffect : std::uint8_t { ieBrightness, ieDarkness, ieGrayScale, ieNoise, ieSplitBlur, ieInvert };
 enum TStdCommand : std::uint8_t { cmClose, cmMaximize, cmMinimize, cmSysMenu, cmDefault, cmRollUp, cmMinimizeToTray };
 enum TFramesPlacement : std::uint8_t { fpHorizontal, fpVertical };

@@ -95,4 +95,3 @@ class TspSkinColors : public TObject {
   TColor c3dlight{};
   TColor c3ddkshadow{};
 };
-
