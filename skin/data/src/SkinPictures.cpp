@@ -55,23 +55,37 @@ std::string ResolveSkinFile(const std::string& folder, const std::string& name) 
   std::error_code error;
   if (fs::is_regular_file(exact, error)) return exact;
 
-  // Skins written on a case-insensitive file system name their files in any case.
-  const fs::path wanted(exact);
-  const std::string wantedName = wanted.filename().string();
-  const fs::path parent = wanted.parent_path();
-  std::string found;
-  int matches = 0;
-  for (fs::directory_iterator it(parent.empty() ? fs::path(".") : parent, error), end; !error && it != end;
-       it.increment(error)) {
-    if (!SameText(it->path().filename().string(), wantedName)) continue;
-    if (!it->is_regular_file(error)) continue;
-    found = it->path().string();
-    ++matches;
+  // Skins written on a case-insensitive file system name their files in any case: each component
+  // is the exact entry when there is one, else the one entry that matches without regard to case.
+  fs::path current = folder.empty() ? fs::path(".") : fs::path(folder);
+  std::size_t start = 0;
+  while (start < relative.size()) {
+    std::size_t end = relative.find('/', start);
+    if (end == std::string::npos) end = relative.size();
+    const std::string component = relative.substr(start, end - start);
+    const bool last = end == relative.size();
+    start = end + 1;
+    if (component.empty() || component == ".") continue;
+    const auto fits = [&](const fs::path& path) {
+      return last ? fs::is_regular_file(path, error) : fs::is_directory(path, error);
+    };
+    if (fits(current / component)) {
+      current /= component;
+      continue;
+    }
+    fs::path found;
+    int matches = 0;
+    for (fs::directory_iterator it(current, error), stop; !error && it != stop; it.increment(error)) {
+      if (!SameText(it->path().filename().string(), component) || !fits(it->path())) continue;
+      found = it->path();
+      ++matches;
+    }
+    if (matches > 1)
+      throw EFOpenError("Cannot open file \"" + exact + "\": several files match the name without regard to case");
+    if (matches == 0) throw EFOpenError("Cannot open file \"" + exact + "\". No such file or directory");
+    current = found;
   }
-  if (matches == 1) return found;
-  if (matches > 1)
-    throw EFOpenError("Cannot open file \"" + exact + "\": several files match the name without regard to case");
-  throw EFOpenError("Cannot open file \"" + exact + "\". No such file or directory");
+  return current.string();
 }
 
 std::unique_ptr<TspSkinBitmap> LoadSkinBitmap(const std::string& path) {

@@ -196,8 +196,8 @@ TEST_F(SkinLoad, PicturesAreReadByContentAndNamesFoundWithoutRegardToCase) {
   builder.Picture("Form.BMP", Solid(20, 10, 0xFF0000))
       .Set("PICTURES", "picture", "form.bmp")  // written in another case
       .Picture("inactive.JPG", jpeg, "inactivepicture")
-      .Picture("sub/roll.bmp", Solid(5, 4, 0x00FF00))
-      .Set("PICTURES", "rolluppicture", "sub\\roll.bmp")
+      .Picture("Sub/roll.bmp", Solid(5, 4, 0x00FF00))
+      .Set("PICTURES", "rolluppicture", "sub\\ROLL.bmp")
       .ActivePicture("a0.bmp", Solid(3, 2, 0x0000FF))
       .ActivePicture("a1.jpeg", jpeg);
   auto skin = Load(builder);
@@ -206,13 +206,28 @@ TEST_F(SkinLoad, PicturesAreReadByContentAndNamesFoundWithoutRegardToCase) {
   EXPECT_EQ("form.bmp", skin->picture);  // kept as written
   EXPECT_EQ(12, skin->InActivePictureBitmap->Width());
   EXPECT_EQ(5, skin->RollUpPictureBitmap->Width());
-  EXPECT_EQ("sub\\roll.bmp", skin->rolluppicture);
+  EXPECT_EQ("sub\\ROLL.bmp", skin->rolluppicture);
   ASSERT_EQ(2u, skin->ActivePictures.size());
   EXPECT_EQ(3, skin->ActivePictures[0]->Width());
   EXPECT_EQ(8, skin->ActivePictures[1]->Height());
   EXPECT_EQ("a1.jpeg", (*skin->ActivePictureNames)[1]);
   const auto pixels = skin->PictureBitmap->ToPicture();
   EXPECT_EQ(0xFF0000u, pixels.at(3, 3) & 0xFFFFFF);
+}
+
+TEST_F(SkinLoad, SeveralCaseInsensitiveMatchesAreALoadError) {
+  SkinBuilder builder;
+  builder.Picture("pic.bmp", Solid(2, 2, 0)).Picture("PIC.bmp", Solid(2, 2, 0)).Set("PICTURES", "picture", "Pic.bmp");
+  testsupport::TempDir dir2;
+  bool loaded = false;
+  try {
+    skintest::LoadSkin(builder.Write(dir2.path()), &loaded);
+    ADD_FAILURE() << "no error";
+  } catch (const EFOpenError& e) {
+    EXPECT_NE(std::string::npos, e.Message.find("several files")) << e.Message;
+  }
+  builder.Set("PICTURES", "picture", "pic.bmp");  // the exact name wins
+  EXPECT_EQ(2, Load(builder)->PictureBitmap->Width());
 }
 
 TEST_F(SkinLoad, StartCursorIndexBelowOneIsOne) {

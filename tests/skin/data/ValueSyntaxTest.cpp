@@ -8,6 +8,7 @@
 #include "skin/data/IniValues.h"
 #include "skin/data/SkinPictures.h"
 #include "skin/data/StreamStrings.h"
+#include "skintest/SkinBuilder.h"
 #include "testsupport/TempDir.h"
 
 using namespace SPUtils;
@@ -242,4 +243,35 @@ TEST(Pictures, UnsafeNamesAreRefused) {
     EXPECT_FALSE(SkinData::IsSafeSkinName(name)) << name;
   for (const char* name : {"x.bmp", "sub/x.bmp", "sub\\x.bmp", "..x.bmp", "a..b/c.bmp"})
     EXPECT_TRUE(SkinData::IsSafeSkinName(name)) << name;
+}
+
+TEST(Pictures, JpegFilesAndStreamsDecodeIntoBitmapsOrLeaveThemAsTheyWere) {
+  testsupport::TempDir dir;
+  skintest::PictureSpec spec;
+  spec.width = 10;
+  spec.height = 6;
+  spec.format = skintest::PictureSpec::Format::Jpeg;
+  const std::string jpeg = skintest::EncodePicture(spec);
+  testsupport::WriteFile(dir / "p.jpg", jpeg);
+  TBitmap bitmap;
+  LoadFromJpegFile(bitmap, dir / "p.jpg");
+  EXPECT_EQ(10, bitmap.Width());
+  EXPECT_EQ(6, bitmap.Height());
+
+  TMemoryStream stream;
+  stream.WriteBuffer("xy", 2);
+  stream.WriteBuffer(jpeg.data(), std::int64_t(jpeg.size()));
+  stream.Seek(2, soBeginning);
+  TBitmap fromStream;
+  LoadFromJpegStream(fromStream, stream);
+  EXPECT_EQ(10, fromStream.Width());
+
+  TMemoryStream broken;
+  broken.WriteBuffer(jpeg.data(), std::int64_t(jpeg.size() / 3));
+  broken.Seek(0, soBeginning);
+  EXPECT_THROW(LoadFromJpegStream(fromStream, broken), EInvalidGraphic);
+  EXPECT_EQ(0, broken.Position());
+  EXPECT_EQ(10, fromStream.Width());
+  EXPECT_THROW(LoadFromJpegFile(bitmap, dir / "missing.jpg"), EFOpenError);
+  EXPECT_EQ(6, bitmap.Height());
 }
