@@ -195,10 +195,10 @@ void TspSkinData::ReadCursors(const TCustomIniFile& ini, const std::string& fold
     try {
       const std::string path = ResolveSkinFile(folder, (*CursorNames)[i]);
       cursor = LoadCursorFromFile(path.c_str());
+      if (!cursor) kLog.printf("cursor %d (\"%s\") skipped: it does not load", i, path.c_str());
     } catch (const EStreamError& error) {
       kLog.printf("cursor %d skipped: %s", i, error.Message.c_str());
     }
-    if (!cursor) kLog.printf("cursor %d (\"%s\") not loaded: its slot keeps its cursor", i, (*CursorNames)[i].c_str());
     LoadedCursors.push_back(cursor);
   }
   if (!staging_) InstallCursors();

@@ -46,6 +46,7 @@ bool IsSafeSkinName(const std::string& name) {
 
 std::string ResolveSkinFile(const std::string& folder, const std::string& name) {
   namespace fs = std::filesystem;
+  if (name.empty()) throw EFOpenError("Cannot open file \"" + folder + "\": the name is empty");
   if (!IsSafeSkinName(name)) {
     kLog.printf("refused picture name \"%s\": it leaves the skin's folder", name.c_str());
     throw EFOpenError("Cannot open file \"" + name + "\": the name leaves the skin's folder");

@@ -8,6 +8,7 @@
 #include "skin/data/SkinDescription.h"
 #include "skintest/SkinBuilder.h"
 #include "testsupport/TempDir.h"
+#include "win32/Log.h"
 
 using skintest::PictureSpec;
 using skintest::SkinBuilder;
@@ -204,6 +205,12 @@ std::vector<Case> Cases() {
 }  // namespace
 
 TEST(MalformedSkins, EachEndsInACleanErrorOrACleanLoad) {
+  // Rejected entries leave log lines (thousands for the huge counts): keep them off the output.
+  int logLines = 0;
+  struct RestoreSink {
+    platform::LogSink previous;
+    ~RestoreSink() { platform::SetLogSink(previous); }
+  } restore{platform::SetLogSink([&](std::string_view, std::string_view) { ++logLines; })};
   for (const Case& c : Cases()) {
     SCOPED_TRACE(c.name);
     testsupport::TempDir dir;
@@ -226,4 +233,5 @@ TEST(MalformedSkins, EachEndsInACleanErrorOrACleanLoad) {
       EXPECT_EQ(before, SkinData::DescribeSkin(skin));
     }
   }
+  EXPECT_GT(logLines, 0);
 }

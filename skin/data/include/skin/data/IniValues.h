@@ -47,7 +47,7 @@ namespace SkinData {
 
 // Counts of lists and record lines above this are clamped (with a log line): no skin holds more,
 // and a huge count must not make a load run for hours or fill the memory with empty entries.
-inline constexpr int kMaxListCount = 65536;
+inline constexpr int kMaxListCount = 4096;
 int ReadListCount(const TCustomIniFile& ini, const std::string& section, const std::string& key);
 
 // An enumeration word: the missing and "other" values as the word table gives them.
