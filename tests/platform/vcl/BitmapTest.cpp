@@ -66,6 +66,14 @@ TEST(TBitmap, HandlesAreDeletedWithTheirOwners) {
   EXPECT_EQ(GetObjectType(dc), 0u);
 }
 
+TEST(TBitmap, ASizeTooLargeRaisesAndKeepsThePicture) {
+  TBitmap b;
+  Fill(b, 2, 2, clRed);
+  EXPECT_THROW(b.SetSize(100000, 100000), EOutOfResources);
+  EXPECT_EQ(b.Width(), 2);
+  EXPECT_EQ(b.Canvas()->Pixels(1, 1), clRed);
+}
+
 TEST(TBitmap, OtherFormatsAreStoredInTwentyFourBits) {
   TBitmap b;
   b.SetPixelFormat(pf8bit);

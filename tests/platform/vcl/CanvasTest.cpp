@@ -1,6 +1,8 @@
 // TCanvas: tools, pen modes, shapes, CopyRect, text, binding to foreign device contexts, Frame3D.
 #include <gtest/gtest.h>
 
+#include <thread>
+
 #include "GraphicsTestSupport.h"
 #include "vcl/Graphics.h"
 #include "win32/Gdi.h"
@@ -243,6 +245,28 @@ TEST(TCanvas, LockIsRecursiveAndCounted) {
   c.Unlock();
   c.Unlock();
   EXPECT_EQ(c.LockCount(), 0);
+}
+
+TEST(TCanvas, LockSerialisesDrawingFromTwoThreads) {
+  TBitmap b;
+  Fill(b, 2, 1, clWhite);
+  TCanvas* c = b.Canvas();
+  c->Handle();
+  auto paint = [c](int x, TColor color) {
+    for (int i = 0; i < 200; ++i) {
+      c->Lock();
+      c->Pen()->SetColor(color);
+      c->MoveTo(x, 0);
+      c->LineTo(x + 1, 0);
+      EXPECT_GE(c->LockCount(), 1);
+      c->Unlock();
+    }
+  };
+  std::thread other(paint, 1, clBlue);
+  paint(0, clRed);
+  other.join();
+  EXPECT_EQ(c->Pixels(0, 0), clRed);
+  EXPECT_EQ(c->Pixels(1, 0), clBlue);
 }
 
 TEST(Frame3D, DrawsNestedFramesAndShrinksTheRectangle) {

@@ -4,6 +4,7 @@
 // puts back the objects it selected into the old one.
 #pragma once
 
+#include <atomic>
 #include <memory>
 #include <mutex>
 #include <span>
@@ -80,7 +81,7 @@ class TCanvas : public TPersistent {
   void Lock();
   void Unlock();
   bool TryLock();
-  int LockCount() const { return lockCount_; }
+  int LockCount() const { return lockCount_.load(); }
 
   TNotifyEvent OnChange;
   TNotifyEvent OnChanging;
@@ -114,7 +115,7 @@ class TCanvas : public TPersistent {
   // What the DC held before the canvas selected its own.
   HGDIOBJ originalFont_ = nullptr, originalPen_ = nullptr, originalBrush_ = nullptr;
   std::recursive_mutex lock_;
-  int lockCount_ = 0;
+  std::atomic<int> lockCount_{0};
 };
 
 // Draws `width` nested frames just inside `rect`, top and left lines in `topColor`, bottom and
