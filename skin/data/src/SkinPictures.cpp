@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <system_error>
 
+#include "vcl/Jpeg.h"
 #include "vcl/Stream.h"
 #include "vcl/SysUtils.h"
 #include "win32/AtomicFile.h"
@@ -124,33 +125,23 @@ bool IsJpegFile(const std::string& fileName) {
   return fileName.find(".jpg") != std::string::npos || fileName.find(".jpeg") != std::string::npos;
 }
 
-namespace {
-void LoadJpegBytes(TBitmap& bitmap, const std::vector<std::uint8_t>& bytes, const std::string& name) {
-  auto result = platform::pictures::DecodeJpeg(bytes, name);
-  if (!result) throw EInvalidGraphic(result.error.empty() ? name + ": the JPEG picture does not decode" : result.error);
-  bitmap.LoadFromPicture(*result.picture);
-}
-}  // namespace
-
-void LoadFromJpegFile(TBitmap& bitmap, const std::string& fileName) {
-  std::vector<std::uint8_t> bytes;
-  std::string error;
-  if (!platform::pictures::ReadWholeFile(fileName, bytes, error))
-    throw EFOpenError("Cannot open file \"" + fileName + "\". " + error);
-  LoadJpegBytes(bitmap, bytes, fileName);
-}
+void LoadFromJPegImage(TBitmap& bitmap, const TJPEGImage& image) { bitmap.LoadFromPicture(image.Picture()); }
 
 void LoadFromJpegStream(TBitmap& bitmap, TStream& stream) {
-  const std::int64_t remaining = stream.Remaining();
-  std::vector<std::uint8_t> bytes(std::size_t(remaining > 0 ? remaining : 0));
   const std::int64_t start = stream.Position();
-  if (!bytes.empty()) stream.ReadBuffer(bytes.data(), std::int64_t(bytes.size()));
+  TJPEGImage image;
   try {
-    LoadJpegBytes(bitmap, bytes, "JPEG stream");
+    image.LoadFromStream(stream);
   } catch (...) {
     stream.Seek(start, soBeginning);
     throw;
   }
+  LoadFromJPegImage(bitmap, image);
+}
+
+void LoadFromJpegFile(TBitmap& bitmap, const std::string& fileName) {
+  TFileStream stream(fileName, fmOpenRead);
+  LoadFromJpegStream(bitmap, stream);
 }
 
 }  // namespace SPUtils

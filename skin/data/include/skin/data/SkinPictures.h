@@ -6,6 +6,7 @@
 #include <string>
 
 #include "vcl/Bitmap.h"
+#include "vcl/Jpeg.h"
 #include "vcl/Stream.h"
 #include "win32/Pictures.h"
 
@@ -41,4 +42,6 @@ bool IsJpegFile(const std::string& fileName);
 // EFOpenError or EInvalidGraphic, the bitmap keeping its content, when it cannot.
 void LoadFromJpegFile(TBitmap& bitmap, const std::string& fileName);
 void LoadFromJpegStream(TBitmap& bitmap, TStream& stream);
+// The bitmap takes the decoded image's size and pixels.
+void LoadFromJPegImage(TBitmap& bitmap, const TJPEGImage& image);
 }  // namespace SPUtils
