@@ -8,6 +8,7 @@
 #include "vcl/IniFiles.h"
 #include "vcl/Object.h"
 
+// Base of every control record: its picture, mask, cursor and image rectangle.
 class TspDataSkinControl : public TObject {
  public:
   explicit TspDataSkinControl(const std::string& name);
@@ -26,6 +27,7 @@ class TspDataSkinControl : public TObject {
   int cursorindex{};
 };
 
+// Base of the control records with a nine-part frame cut from `skinrect`.
 class TspDataSkinCustomControl : public TspDataSkinControl {
  public:
   explicit TspDataSkinCustomControl(const std::string& name);
@@ -47,6 +49,7 @@ class TspDataSkinCustomControl : public TspDataSkinControl {
   TspStretchType stretchtype{};
 };
 
+// [SKINCONTROLS] type word "button".
 class TspDataSkinButtonControl : public TspDataSkinCustomControl {
  public:
   explicit TspDataSkinButtonControl(const std::string& name);
@@ -78,6 +81,7 @@ class TspDataSkinButtonControl : public TspDataSkinCustomControl {
   TColor menumarkertransparentcolor{};
 };
 
+// [SKINCONTROLS] type word "menubutton".
 class TspDataSkinMenuButtonControl : public TspDataSkinButtonControl {
  public:
   explicit TspDataSkinMenuButtonControl(const std::string& name);
@@ -89,6 +93,7 @@ class TspDataSkinMenuButtonControl : public TspDataSkinButtonControl {
   TRect trackbuttonrect{};
 };
 
+// [SKINCONTROLS] type word "checkradio".
 class TspDataSkinCheckRadioControl : public TspDataSkinCustomControl {
  public:
   explicit TspDataSkinCheckRadioControl(const std::string& name);
@@ -117,6 +122,7 @@ class TspDataSkinCheckRadioControl : public TspDataSkinCustomControl {
   TColor framefontcolor{};
 };
 
+// [SKINCONTROLS] type word "panel".
 class TspDataSkinPanelControl : public TspDataSkinCustomControl {
  public:
   explicit TspDataSkinPanelControl(const std::string& name);
@@ -144,6 +150,7 @@ class TspDataSkinPanelControl : public TspDataSkinCustomControl {
   TColor grippertransparentcolor{};
 };
 
+// [SKINCONTROLS] type word "expanel".
 class TspDataSkinExPanelControl : public TspDataSkinCustomControl {
  public:
   explicit TspDataSkinExPanelControl(const std::string& name);
@@ -184,6 +191,7 @@ class TspDataSkinExPanelControl : public TspDataSkinCustomControl {
   TColor buttonstransparentcolor{};
 };
 
+// [SKINCONTROLS] type word "label".
 class TspDataSkinLabelControl : public TspDataSkinCustomControl {
  public:
   explicit TspDataSkinLabelControl(const std::string& name);
@@ -198,6 +206,7 @@ class TspDataSkinLabelControl : public TspDataSkinCustomControl {
   TColor fontcolor{};
 };
 
+// [SKINCONTROLS] type word "stdlabel".
 class TspDataSkinStdLabelControl : public TspDataSkinControl {
  public:
   explicit TspDataSkinStdLabelControl(const std::string& name);
@@ -213,6 +222,7 @@ class TspDataSkinStdLabelControl : public TspDataSkinControl {
   TColor activefontcolor{};
 };
 
+// [SKINCONTROLS] type word "bitlabel".
 class TspDataSkinBitLabelControl : public TspDataSkinCustomControl {
  public:
   explicit TspDataSkinBitLabelControl(const std::string& name);
@@ -227,6 +237,7 @@ class TspDataSkinBitLabelControl : public TspDataSkinCustomControl {
   SkinData::LineList symbols{};
 };
 
+// [SKINCONTROLS] type word "gauge".
 class TspDataSkinGaugeControl : public TspDataSkinCustomControl {
  public:
   explicit TspDataSkinGaugeControl(const std::string& name);
@@ -249,6 +260,7 @@ class TspDataSkinGaugeControl : public TspDataSkinCustomControl {
   TColor fontcolor{};
 };
 
+// [SKINCONTROLS] type word "trackbar".
 class TspDataSkinTrackBarControl : public TspDataSkinCustomControl {
  public:
   explicit TspDataSkinTrackBarControl(const std::string& name);
@@ -266,6 +278,7 @@ class TspDataSkinTrackBarControl : public TspDataSkinCustomControl {
   TColor buttontransparentcolor{};
 };
 
+// [SKINCONTROLS] type word "splitter".
 class TspDataSkinSplitterControl : public TspDataSkinCustomControl {
  public:
   explicit TspDataSkinSplitterControl(const std::string& name);
@@ -279,6 +292,7 @@ class TspDataSkinSplitterControl : public TspDataSkinCustomControl {
   TColor grippertransparentcolor{};
 };
 
+// [SKINCONTROLS] type word "scrollbar".
 class TspDataSkinScrollBarControl : public TspDataSkinCustomControl {
  public:
   explicit TspDataSkinScrollBarControl(const std::string& name);
@@ -306,6 +320,7 @@ class TspDataSkinScrollBarControl : public TspDataSkinCustomControl {
   TColor thumbtransparentcolor{};
 };
 
+// [SKINCONTROLS] type word "controlbar".
 class TspDataSkinControlBar : public TspDataSkinCustomControl {
  public:
   explicit TspDataSkinControlBar(const std::string& name);
@@ -329,6 +344,7 @@ class TspDataSkinControlBar : public TspDataSkinCustomControl {
   TColor griptransparentcolor{};
 };
 
+// [SKINCONTROLS] type word "slider".
 class TspDataSkinSlider : public TspDataSkinControl {
  public:
   explicit TspDataSkinSlider(const std::string& name);
@@ -346,6 +362,7 @@ class TspDataSkinSlider : public TspDataSkinControl {
   TColor pointscolor{};
 };
 
+// [SKINCONTROLS] type word "bevel".
 class TspDataSkinBevel : public TspDataSkinControl {
  public:
   explicit TspDataSkinBevel(const std::string& name);
@@ -358,6 +375,7 @@ class TspDataSkinBevel : public TspDataSkinControl {
   TColor darkcolor{};
 };
 
+// [SKINCONTROLS] type word "mainmenubar".
 class TspDataSkinMainMenuBar : public TspDataSkinControl {
  public:
   explicit TspDataSkinMainMenuBar(const std::string& name);
@@ -378,6 +396,7 @@ class TspDataSkinMainMenuBar : public TspDataSkinControl {
   bool itemtransparent{};
 };
 
+// [SKINCONTROLS] type word "treeview".
 class TspDataSkinTreeView : public TspDataSkinControl {
  public:
   explicit TspDataSkinTreeView(const std::string& name);
@@ -393,6 +412,7 @@ class TspDataSkinTreeView : public TspDataSkinControl {
   TColor bgcolor{};
 };
 
+// [SKINCONTROLS] type word "listview".
 class TspDataSkinListView : public TspDataSkinControl {
  public:
   explicit TspDataSkinListView(const std::string& name);
@@ -408,6 +428,7 @@ class TspDataSkinListView : public TspDataSkinControl {
   TColor bgcolor{};
 };
 
+// [SKINCONTROLS] type word "richedit".
 class TspDataSkinRichEdit : public TspDataSkinControl {
  public:
   explicit TspDataSkinRichEdit(const std::string& name);
@@ -423,6 +444,7 @@ class TspDataSkinRichEdit : public TspDataSkinControl {
   TColor bgcolor{};
 };
 
+// Base of the records whose states are a strip of frames.
 class TspDataSkinFrameControl : public TspDataSkinControl {
  public:
   explicit TspDataSkinFrameControl(const std::string& name);
@@ -435,21 +457,25 @@ class TspDataSkinFrameControl : public TspDataSkinControl {
   TFramesPlacement framesplacement{};
 };
 
+// [SKINCONTROLS] type word "framegauge".
 class TspDataSkinFrameGauge : public TspDataSkinFrameControl {
  public:
   using TspDataSkinFrameControl::TspDataSkinFrameControl;
 };
 
+// [SKINCONTROLS] type word "animate".
 class TspDataSkinAnimateControl : public TspDataSkinFrameControl {
  public:
   using TspDataSkinFrameControl::TspDataSkinFrameControl;
 };
 
+// [SKINCONTROLS] type word "switch".
 class TspDataSkinSwitchControl : public TspDataSkinFrameControl {
  public:
   using TspDataSkinFrameControl::TspDataSkinFrameControl;
 };
 
+// [SKINCONTROLS] type word "frameregulator".
 class TspDataSkinFrameRegulator : public TspDataSkinFrameControl {
  public:
   explicit TspDataSkinFrameRegulator(const std::string& name);
@@ -461,6 +487,7 @@ class TspDataSkinFrameRegulator : public TspDataSkinFrameControl {
   TRegulatorKind kind{};
 };
 
+// [SKINCONTROLS] type word "edit".
 class TspDataSkinEditControl : public TspDataSkinCustomControl {
  public:
   explicit TspDataSkinEditControl(const std::string& name);
@@ -482,6 +509,7 @@ class TspDataSkinEditControl : public TspDataSkinCustomControl {
   TRect unenabledbuttonrect{};
 };
 
+// [SKINCONTROLS] type word "memo".
 class TspDataSkinMemoControl : public TspDataSkinEditControl {
  public:
   explicit TspDataSkinMemoControl(const std::string& name);
@@ -494,6 +522,7 @@ class TspDataSkinMemoControl : public TspDataSkinEditControl {
   TColor activebgcolor{};
 };
 
+// [SKINCONTROLS] type word "spinedit".
 class TspDataSkinSpinEditControl : public TspDataSkinCustomControl {
  public:
   explicit TspDataSkinSpinEditControl(const std::string& name);
@@ -517,6 +546,7 @@ class TspDataSkinSpinEditControl : public TspDataSkinCustomControl {
   TRect downdownbuttonrect{};
 };
 
+// [SKINCONTROLS] type word "updown": its corner points and client rectangle stay zero.
 class TspDataSkinUpDownControl : public TspDataSkinCustomControl {
  public:
   explicit TspDataSkinUpDownControl(const std::string& name);
@@ -537,6 +567,7 @@ class TspDataSkinUpDownControl : public TspDataSkinCustomControl {
   void ZeroFrame();
 };
 
+// [SKINCONTROLS] type word "listbox".
 class TspDataSkinListBox : public TspDataSkinCustomControl {
  public:
   explicit TspDataSkinListBox(const std::string& name);
@@ -577,6 +608,7 @@ class TspDataSkinListBox : public TspDataSkinCustomControl {
   bool showfocus{};
 };
 
+// [SKINCONTROLS] type word "checklistbox".
 class TspDataSkinCheckListBox : public TspDataSkinListBox {
  public:
   explicit TspDataSkinCheckListBox(const std::string& name);
@@ -590,6 +622,7 @@ class TspDataSkinCheckListBox : public TspDataSkinListBox {
   TRect itemcheckrect{};
 };
 
+// [SKINCONTROLS] type word "combobox".
 class TspDataSkinComboBox : public TspDataSkinCustomControl {
  public:
   explicit TspDataSkinComboBox(const std::string& name);
@@ -621,6 +654,7 @@ class TspDataSkinComboBox : public TspDataSkinCustomControl {
   std::string listboxname{};
 };
 
+// [SKINCONTROLS] type word "scrollbox".
 class TspDataSkinScrollBoxControl : public TspDataSkinCustomControl {
  public:
   explicit TspDataSkinScrollBoxControl(const std::string& name);
@@ -632,6 +666,7 @@ class TspDataSkinScrollBoxControl : public TspDataSkinCustomControl {
   int bgpictureindex{};
 };
 
+// [SKINCONTROLS] type word "tab".
 class TspDataSkinTabControl : public TspDataSkinControl {
  public:
   explicit TspDataSkinTabControl(const std::string& name);
@@ -673,6 +708,7 @@ class TspDataSkinTabControl : public TspDataSkinControl {
   TspStretchType stretchtype{};
 };
 
+// [SKINCONTROLS] type word "grid".
 class TspDataSkinGridControl : public TspDataSkinControl {
  public:
   explicit TspDataSkinGridControl(const std::string& name);

@@ -8,6 +8,7 @@
 #include "vcl/IniFiles.h"
 #include "vcl/Object.h"
 
+// Base of every object record: a skin object placed on the form picture.
 class TspDataSkinObject : public TObject {
  public:
   explicit TspDataSkinObject(const std::string& name);
@@ -32,6 +33,8 @@ class TspDataSkinObject : public TObject {
   bool rollup{};
 };
 
+// [SKINOBJECTS] type word "userobject": an area the application paints. It reads and writes only
+// rollup, skinrect and cursorindex; its other fields keep their construction values.
 class TspDataUserObject : public TspDataSkinObject {
  public:
   explicit TspDataUserObject(const std::string& name);
@@ -41,6 +44,7 @@ class TspDataUserObject : public TspDataSkinObject {
   static const SkinData::FieldTable<TspDataUserObject>& Fields();
 };
 
+// [SKINOBJECTS] type word "button".
 class TspDataSkinButton : public TspDataSkinObject {
  public:
   explicit TspDataSkinButton(const std::string& name);
@@ -54,6 +58,7 @@ class TspDataSkinButton : public TspDataSkinObject {
   TRect disableskinrsect{};
 };
 
+// [SKINOBJECTS] type word "stdbutton".
 class TspDataSkinStdButton : public TspDataSkinButton {
  public:
   explicit TspDataSkinStdButton(const std::string& name);
@@ -69,11 +74,13 @@ class TspDataSkinStdButton : public TspDataSkinButton {
   TRect restoreinactiverect{};
 };
 
+// [SKINOBJECTS] type word "mainmenubarbutton".
 class TspDataSkinMainMenuBarButton : public TspDataSkinStdButton {
  public:
   using TspDataSkinStdButton::TspDataSkinStdButton;
 };
 
+// [SKINOBJECTS] type word "caption".
 class TspDataSkinCaption : public TspDataSkinObject {
  public:
   explicit TspDataSkinCaption(const std::string& name);
@@ -109,6 +116,7 @@ class TspDataSkinCaption : public TspDataSkinObject {
   bool fullframe{};
 };
 
+// [SKINOBJECTS] type word "menuitem".
 class TspDataSkinMenuItem : public TspDataSkinObject {
  public:
   explicit TspDataSkinMenuItem(const std::string& name);
@@ -142,6 +150,7 @@ class TspDataSkinMenuItem : public TspDataSkinObject {
   TColor activeimagecolor{};
 };
 
+// [SKINOBJECTS] type word "mainmenuitem".
 class TspDataSkinMainMenuItem : public TspDataSkinObject {
  public:
   explicit TspDataSkinMainMenuItem(const std::string& name);
@@ -168,11 +177,13 @@ class TspDataSkinMainMenuItem : public TspDataSkinObject {
   bool inactiveanimation{};
 };
 
+// [SKINOBJECTS] type word "mainmenubaritem".
 class TspDataSkinMainMenuBarItem : public TspDataSkinMainMenuItem {
  public:
   using TspDataSkinMainMenuItem::TspDataSkinMainMenuItem;
 };
 
+// [SKINOBJECTS] type word "label".
 class TspDataSkinLabel : public TspDataSkinObject {
  public:
   explicit TspDataSkinLabel(const std::string& name);
@@ -190,6 +201,7 @@ class TspDataSkinLabel : public TspDataSkinObject {
   std::string textvalue{};
 };
 
+// [SKINOBJECTS] type word "bitlabel".
 class TspDataSkinBitLabel : public TspDataSkinObject {
  public:
   explicit TspDataSkinBitLabel(const std::string& name);
@@ -206,6 +218,7 @@ class TspDataSkinBitLabel : public TspDataSkinObject {
   TColor transparentcolor{};
 };
 
+// [SKINOBJECTS] type word "gauge".
 class TspDataSkinGauge : public TspDataSkinObject {
  public:
   explicit TspDataSkinGauge(const std::string& name);
@@ -219,6 +232,7 @@ class TspDataSkinGauge : public TspDataSkinObject {
   TGaugeKind kind{};
 };
 
+// [SKINOBJECTS] type word "trackbar".
 class TspDataSkinTrackBar : public TspDataSkinObject {
  public:
   explicit TspDataSkinTrackBar(const std::string& name);
@@ -238,6 +252,7 @@ class TspDataSkinTrackBar : public TspDataSkinObject {
   TColor buttontransparentcolor{};
 };
 
+// [SKINOBJECTS] type word "framegauge".
 class TspDataSkinFrameGaugeObject : public TspDataSkinObject {
  public:
   explicit TspDataSkinFrameGaugeObject(const std::string& name);
@@ -252,6 +267,7 @@ class TspDataSkinFrameGaugeObject : public TspDataSkinObject {
   TFramesPlacement framesplacement{};
 };
 
+// [SKINOBJECTS] type word "frameregulator".
 class TspDataSkinFrameRegulatorObject : public TspDataSkinObject {
  public:
   explicit TspDataSkinFrameRegulatorObject(const std::string& name);
@@ -267,11 +283,13 @@ class TspDataSkinFrameRegulatorObject : public TspDataSkinObject {
   TRegulatorKind kind{};
 };
 
+// [SKINOBJECTS] type word "switch".
 class TspDataSkinSwitch : public TspDataSkinObject {
  public:
   using TspDataSkinObject::TspDataSkinObject;
 };
 
+// [SKINOBJECTS] type word "animate".
 class TspDataSkinAnimate : public TspDataSkinObject {
  public:
   explicit TspDataSkinAnimate(const std::string& name);

@@ -8,6 +8,7 @@
 #include "vcl/IniFiles.h"
 #include "vcl/Object.h"
 
+// The frame of skinned popup-menu windows, section [POPUPWINDOW].
 class TspDataSkinPopupWindow : public TObject {
  public:
   TspDataSkinPopupWindow();
@@ -38,6 +39,7 @@ class TspDataSkinPopupWindow : public TObject {
   TspStretchType stretchtype{};
 };
 
+// The frame and font of the skinned hint window, section [HINTWINDOW].
 class TspDataSkinHintWindow : public TObject {
  public:
   TspDataSkinHintWindow();
@@ -69,6 +71,7 @@ class TspDataSkinHintWindow : public TObject {
   TspStretchType stretchtype{};
 };
 
+// The ten skin colours, section [SKINCOLORS], used in place of the system colours.
 class TspSkinColors : public TObject {
  public:
   TspSkinColors();
