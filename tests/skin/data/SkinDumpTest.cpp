@@ -3,13 +3,15 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "skintest/SkinBuilder.h"
 #include "testsupport/Process.h"
 #include "testsupport/TempDir.h"
 
 namespace {
-// Tests run in the program folder, where the tool is built.
-const std::string kTool = "./skin-dump";
+// The tool is built into the program folder beside this test.
+const std::string kTool = (std::filesystem::read_symlink("/proc/self/exe").parent_path() / "skin-dump").string();
 }  // namespace
 
 TEST(SkinDump, PrintsTheModelOfASkinThatLoads) {
