@@ -15,7 +15,7 @@ detail::ServiceSlot<MenuPresenter>& Slot() {
 
 std::string ShownText(const TMenuItem& item) {
   if (item.IsLine()) return cLineCaption;
-  std::string text = StripHotkey(item.Caption());
+  std::string text = CaptionWithoutHotkey(item.Caption());
   if (!item.Enabled()) text += " (disabled)";
   if (item.ShortCut() != scNone) text += "\t" + ShortCutToText(item.ShortCut());
   return text;

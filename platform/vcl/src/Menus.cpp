@@ -108,7 +108,7 @@ bool IsAncestorOrSelf(const TMenuItem* candidate, const TMenuItem* item) {
 
 }  // namespace
 
-std::string StripHotkey(const std::string& caption) {
+std::string CaptionWithoutHotkey(const std::string& caption) {
   std::string result;
   result.reserve(caption.size());
   for (size_t i = 0; i < caption.size(); ++i) {
@@ -257,9 +257,9 @@ void TMenuItem::SetMenuIndex(int index) {
 }
 
 TMenuItem* TMenuItem::Find(const std::string& caption) const {
-  const std::string wanted = StripHotkey(caption);
+  const std::string wanted = CaptionWithoutHotkey(caption);
   for (TMenuItem* item : items_) {
-    if (SameText(StripHotkey(item->caption_), wanted)) return item;
+    if (SameText(CaptionWithoutHotkey(item->caption_), wanted)) return item;
   }
   return nullptr;
 }
@@ -557,7 +557,7 @@ TMenuItem* TMenu::FindItem(unsigned value, TFindItemKind kind) const {
 }
 
 bool TMenu::IsShortCut(TWMKey& message) {
-  const TShortCut shortCut = ::ShortCut(message.CharCode, KeyDataToShiftState(message.KeyData));
+  const TShortCut shortCut = ::ShortCut(message.CharCode, KeyMessageShiftState(message.KeyData));
   if (shortCut == scNone) return false;
   TMenuItem* item = FindItem(shortCut, fkShortCut);
   if (!item) return false;

@@ -23,7 +23,7 @@ TKeyStateQuery SetKeyStateQuery(TKeyStateQuery query) {
   return KeyStateQuery().exchange(query ? query : &NoKeyDown);
 }
 
-TShiftState KeyDataToShiftState(LONG keyData) {
+TShiftState KeyMessageShiftState(LONG keyData) {
   TShiftState shift;
   const TKeyStateQuery query = KeyStateQuery().load();
   if (IsDown(query, kVkShift)) shift.Include(ssShift);

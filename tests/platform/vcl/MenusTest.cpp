@@ -156,7 +156,7 @@ TEST(MenuCaptions, AccessKeysAndLines) {
       {"", "", 0},
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(StripHotkey(c.caption), c.stripped) << c.caption;
+    EXPECT_EQ(CaptionWithoutHotkey(c.caption), c.stripped) << c.caption;
     EXPECT_EQ(GetHotkey(c.caption), c.hotkey) << c.caption;
   }
   TMenuItem item(nullptr);

@@ -24,7 +24,7 @@ inline constexpr const char* cLineCaption = "-";
 inline constexpr char cHotkeyPrefix = '&';
 
 // The caption without its access-key marks ("&&" stays one "&").
-std::string StripHotkey(const std::string& caption);
+std::string CaptionWithoutHotkey(const std::string& caption);
 // The access key of a caption (the character after a single "&"), or 0.
 char GetHotkey(const std::string& caption);
 

@@ -1,18 +1,10 @@
-// Message records of the class library (TMessage and the key message TWMKey) and the shift
-// state that a key message carries.
+// The key message record TWMKey of menu short cuts and the shift state that a key message carries.
 #pragma once
 
 #include <cstdint>
 
 #include "vcl/ShortCut.h"
 #include "win32/Types.h"
-
-struct TMessage {
-  UINT Msg = 0;
-  WPARAM WParam = 0;
-  LPARAM LParam = 0;
-  LRESULT Result = 0;
-};
 
 // WM_KEYDOWN and its kin: the virtual-key code and the key data of lParam.
 struct TWMKey {
@@ -28,7 +20,7 @@ inline constexpr LONG kKeyDataAltDown = 0x20000000;
 
 // The shift state of a key message: Alt from the key data, Shift and Ctrl from the keyboard
 // state as of the messages seen (the key-state query).
-TShiftState KeyDataToShiftState(LONG keyData);
+TShiftState KeyMessageShiftState(LONG keyData);
 
 // Answers GetKeyState-style (high bit set: down) for a virtual-key code. The default answers
 // "up" for every key until the input layer's keyboard state is installed; tests install their
