@@ -195,8 +195,19 @@ TEST_F(TrayTest, WindowsThatAreGoneHearNothing) {
     ASSERT_TRUE(Shell_NotifyIconA(NIM_ADD, &data));
   }
   EXPECT_FALSE(tray->Inject(gone, 1, kRightButtonDown)) << "its window is destroyed";
+  // Its icon leaves the tray at the next call into the shell.
+  NOTIFYICONDATA data = Standard("Tarnwick");
+  ASSERT_TRUE(Shell_NotifyIconA(NIM_ADD, &data));
+  const auto calls = tray->Calls();
+  ASSERT_EQ(calls.size(), 3u);
+  EXPECT_EQ(calls[1].change, platform::RecordingTray::Change::Deleted);
+  EXPECT_EQ(calls[1].icon.window, gone);
+  EXPECT_EQ(platform::TrayIcons().size(), 1u);
+  EXPECT_TRUE(Logged("destroyed window"));
   tray->Restart();
-  EXPECT_EQ(Drain(), 0);
+  platform::ProcessMessages();
+  using R = win32test::RecordingWindow::Received;
+  EXPECT_EQ(window_.received, (std::vector<R>{{RegisterWindowMessage("TaskbarCreated"), 0, 0}}));
 }
 
 TEST(HelpService, RequestsGoToTheInstalledServiceAndFailWithoutOne) {

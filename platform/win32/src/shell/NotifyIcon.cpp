@@ -14,7 +14,7 @@ namespace {
 const Logger kLog("shell");
 
 // The icons and the windows that asked for them; one lock, taken for table work only, never
-// while the service or a window procedure runs.
+// while the service or a window procedure runs. It comes before the user lock (IsWindow).
 struct Shell {
   std::mutex lock;
   std::vector<TrayIcon> icons;
@@ -49,9 +49,34 @@ bool Apply(TrayIcon& icon, const NOTIFYICONDATA& data) {
   return true;
 }
 
+// Icons whose window was destroyed without removing them would stay in the tray for good: they
+// leave the table, and the tray hears of it, at the next call into the shell.
+void RemoveIconsOfDeadWindows() {
+  std::vector<TrayIcon> dead;
+  {
+    Shell& shell = TheShell();
+    std::lock_guard lock(shell.lock);
+    for (auto it = shell.icons.begin(); it != shell.icons.end();) {
+      if (IsWindow(it->window)) {
+        ++it;
+        continue;
+      }
+      dead.push_back(*it);
+      it = shell.icons.erase(it);
+    }
+  }
+  if (dead.empty()) return;
+  TrayService& tray = Service<TrayService>();
+  for (const TrayIcon& icon : dead) {
+    kLog.printf("tray icon %u of destroyed window %p removed", icon.id, static_cast<void*>(icon.window));
+    tray.IconDeleted(icon);
+  }
+}
+
 }  // namespace
 
 std::vector<TrayIcon> TrayIcons() {
+  RemoveIconsOfDeadWindows();
   Shell& shell = TheShell();
   std::lock_guard lock(shell.lock);
   return shell.icons;
@@ -97,6 +122,7 @@ BOOL Shell_NotifyIconA(DWORD message, const NOTIFYICONDATA* data) {
     SetLastError(ERROR_INVALID_PARAMETER);
     return FALSE;
   }
+  RemoveIconsOfDeadWindows();
   TrayService& tray = Service<TrayService>();
   Shell& shell = TheShell();
   TrayIcon changed;
