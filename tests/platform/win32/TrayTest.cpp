@@ -3,8 +3,10 @@
 // and help requests through the help service.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstring>
 #include <string>
+#include <thread>
 
 #include "QueueFixture.h"
 #include "win32/HelpService.h"
@@ -208,6 +210,27 @@ TEST_F(TrayTest, WindowsThatAreGoneHearNothing) {
   platform::ProcessMessages();
   using R = win32test::RecordingWindow::Received;
   EXPECT_EQ(window_.received, (std::vector<R>{{RegisterWindowMessage("TaskbarCreated"), 0, 0}}));
+}
+
+TEST_F(TrayTest, AnotherThreadChangesTheIconWhileTheGuiThreadReadsTheTray) {
+  platform::ScopedService<platform::RecordingTray> tray;
+  NOTIFYICONDATA data = Standard("0");
+  ASSERT_TRUE(Shell_NotifyIconA(NIM_ADD, &data));
+  std::thread worker([&] {
+    for (int i = 1; i <= 200; ++i) {
+      NOTIFYICONDATA tip = Data(window_.handle, 1, NIF_TIP);
+      std::snprintf(tip.szTip, sizeof tip.szTip, "%d", i);
+      Shell_NotifyIconA(NIM_MODIFY, &tip);
+    }
+  });
+  for (int i = 0; i < 200; ++i) {
+    ASSERT_EQ(platform::TrayIcons().size(), 1u);
+    tray->Inject(window_.handle, 1, kRightButtonDown);
+  }
+  worker.join();
+  EXPECT_EQ(platform::TrayIcons().at(0).tip, "200");
+  EXPECT_EQ(tray->Calls().size(), 201u);
+  EXPECT_EQ(Drain(), 200);
 }
 
 TEST(HelpService, RequestsGoToTheInstalledServiceAndFailWithoutOne) {
