@@ -19,9 +19,7 @@ bool IsDown(TKeyStateQuery query, int key) { return (query(key) & 0x8000) != 0; 
 
 }  // namespace
 
-TKeyStateQuery SetKeyStateQuery(TKeyStateQuery query) {
-  return KeyStateQuery().exchange(query ? query : &NoKeyDown);
-}
+TKeyStateQuery SetKeyStateQuery(TKeyStateQuery query) { return KeyStateQuery().exchange(query ? query : &NoKeyDown); }
 
 TShiftState KeyMessageShiftState(LONG keyData) {
   TShiftState shift;

@@ -125,12 +125,9 @@ TEST(SaveDialog, DefaultExtensionInEveryNotationAndExtensionDifferent) {
     bool extensionDifferent;
   };
   const Case cases[] = {
-      {"jpg", "/shots/frame", "/shots/frame.jpg", false},
-      {".jpg", "/shots/frame", "/shots/frame.jpg", false},
-      {"*.jpg", "/shots/frame", "/shots/frame.jpg", false},
-      {"*.jpg", "/shots/frame.JPG", "/shots/frame.JPG", false},
-      {"*.jpg", "/shots/frame.bmp", "/shots/frame.bmp", true},
-      {"", "/shots/frame", "/shots/frame", false},
+      {"jpg", "/shots/frame", "/shots/frame.jpg", false},      {".jpg", "/shots/frame", "/shots/frame.jpg", false},
+      {"*.jpg", "/shots/frame", "/shots/frame.jpg", false},    {"*.jpg", "/shots/frame.JPG", "/shots/frame.JPG", false},
+      {"*.jpg", "/shots/frame.bmp", "/shots/frame.bmp", true}, {"", "/shots/frame", "/shots/frame", false},
   };
   ScopedService<RecordingFileDialog> dialogs;
   for (const Case& c : cases) {

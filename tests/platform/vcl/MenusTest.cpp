@@ -101,11 +101,11 @@ TEST_F(MenuTest, InsertingTwiceOrOutOfRangeRaises) {
   TMenuItem* file = AddItem(menu->Items(), "File");
   TMenuItem* open = AddItem(file, "Open");
   auto* loose = new TMenuItem(&form_);
-  EXPECT_THROW(menu->Items()->Add(open), EMenuError);            // already has a parent
-  EXPECT_THROW(open->Add(file), EMenuError);                     // its own parent
-  EXPECT_THROW(file->Add(file), EMenuError);                     // itself
-  EXPECT_THROW(file->Add(menu->Items()), EMenuError);            // a menu's top item
-  EXPECT_THROW(file->Insert(5, loose), EMenuError);              // past the end
+  EXPECT_THROW(menu->Items()->Add(open), EMenuError);  // already has a parent
+  EXPECT_THROW(open->Add(file), EMenuError);           // its own parent
+  EXPECT_THROW(file->Add(file), EMenuError);           // itself
+  EXPECT_THROW(file->Add(menu->Items()), EMenuError);  // a menu's top item
+  EXPECT_THROW(file->Insert(5, loose), EMenuError);    // past the end
   EXPECT_THROW(file->Items(1), EMenuError);
   EXPECT_THROW(file->Remove(loose), EMenuError);
   EXPECT_EQ(file->Count(), 1);
@@ -151,8 +151,12 @@ TEST(MenuCaptions, AccessKeysAndLines) {
     char hotkey;
   };
   const Case cases[] = {
-      {"&Open", "Open", 'O'},     {"Save &As...", "Save As...", 'A'}, {"Fish && Chips", "Fish & Chips", 0},
-      {"&&&Bold", "&Bold", 'B'},  {"Trailing&", "Trailing", 0},       {"-", "-", 0},
+      {"&Open", "Open", 'O'},
+      {"Save &As...", "Save As...", 'A'},
+      {"Fish && Chips", "Fish & Chips", 0},
+      {"&&&Bold", "&Bold", 'B'},
+      {"Trailing&", "Trailing", 0},
+      {"-", "-", 0},
       {"", "", 0},
   };
   for (const Case& c : cases) {
@@ -489,8 +493,7 @@ TEST_F(MenuTest, PopupShowsThroughThePresenterAndTheChosenItemIsClickedByThePump
   EXPECT_EQ(shown.x, 120);
   EXPECT_EQ(shown.y, 45);
   EXPECT_EQ(shown.alignment, paRight);
-  EXPECT_EQ(shown.items,
-            (std::vector<std::string>{"Add Video Files\tF2", "-", "Decoding Mode...", "Stop (disabled)"}));
+  EXPECT_EQ(shown.items, (std::vector<std::string>{"Add Video Files\tF2", "-", "Decoding Mode...", "Stop (disabled)"}));
   EXPECT_EQ(menu->PopupPoint().x, 120);
   // The choice arrives through the queue, as a shown menu's command does.
   EXPECT_TRUE(clicks_.empty());

@@ -151,9 +151,9 @@ TEST_F(TrayTest, UserActionsArriveAsTheCallbackMessage) {
   EXPECT_TRUE(window_.received.empty()) << "posted, not sent";
   platform::ProcessMessages();
   using R = win32test::RecordingWindow::Received;
-  EXPECT_EQ(window_.received, (std::vector<R>{{kTrayNotify, 1, kLeftButtonDoubleClick},
-                                              {kTrayNotify, 1, kRightButtonDown},
-                                              {kTrayNotify, 1, 1029}}));
+  EXPECT_EQ(window_.received,
+            (std::vector<R>{
+                {kTrayNotify, 1, kLeftButtonDoubleClick}, {kTrayNotify, 1, kRightButtonDown}, {kTrayNotify, 1, 1029}}));
 
   // An icon without a callback message tells nobody.
   NOTIFYICONDATA silent = Data(window_.handle, 3, NIF_TIP);

@@ -49,7 +49,8 @@ class RecordingMenuPresenter final : public MenuPresenter {
   void Popup(TPopupMenu& menu, int x, int y) override;
 
   // Chooses the item on the path of captions (access keys and ASCII case ignored, "/" between
-  // levels, e.g. "Decoding Mode.../Built-in") in the last menu shown, as a click would: a
+  // levels, e.g. "Decoding Mode.../Built-in") in the last menu shown, which must still exist,
+  // as a click would: a
   // disabled or hidden item (or one on a hidden branch) is not chosen. False when no such item
   // can be chosen.
   bool Choose(const std::string& path);

@@ -268,7 +268,6 @@ class TPopupMenu : public TMenu {
   TPopupAlignment Alignment = paLeft;
   TTrackButton TrackButton = tbRightButton;
   TNotifyEvent OnPopup;
-  TNotifyEvent OnClose;
 
   void Notification(TComponent* component, TOperation operation) override;
 
@@ -281,6 +280,6 @@ class TPopupMenu : public TMenu {
 };
 
 // Chooses `item` as the user would in a shown menu: its command is posted to the calling
-// thread's queue and the menu that holds it clicks it when the pump delivers the command.
-// False for an item that belongs to no popup menu.
+// thread's queue and the menu that holds it clicks it when the pump delivers the command (an
+// item or menu freed meanwhile is not clicked). False for an item that belongs to no menu.
 bool PostMenuCommand(const TMenuItem* item);

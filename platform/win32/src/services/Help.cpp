@@ -14,6 +14,6 @@ bool NoHelp::Help(HWND, const std::string& helpFile, UINT command, ULONGLONG dat
 }  // namespace platform
 
 BOOL WinHelp(HWND window, const char* helpFile, UINT command, ULONGLONG data) {
-  return platform::Service<platform::HelpService>().Help(window, helpFile ? helpFile : "", command, data) ? TRUE
-                                                                                                         : FALSE;
+  const bool shown = platform::Service<platform::HelpService>().Help(window, helpFile ? helpFile : "", command, data);
+  return shown ? TRUE : FALSE;
 }

@@ -1,7 +1,7 @@
 // Every replaceable service with its built-in default: the one place that says what runs when
 // nobody installed anything. Launcher and power-off refuse until start-up installs the real ones.
-#include "win32/ServiceSlot.h"
 #include "win32/Log.h"
+#include "win32/ServiceSlot.h"
 #include "win32/Services.h"
 
 namespace platform {
