@@ -121,6 +121,11 @@ class TControlActionLink : public TActionLink {
 using TPopupMenuHandler = std::function<bool(TPopupMenu* menu, TControl* control, TPoint screenPos)>;
 void SetPopupMenuHandler(TPopupMenuHandler handler);
 
+// Receives what a control's handler threw; the application installs it. Without one the failure
+// is logged.
+using TControlExceptionHandler = std::function<void(TObject* sender, const std::exception& error)>;
+void SetControlExceptionHandler(TControlExceptionHandler handler);
+
 class TControl : public TComponent {
  public:
   explicit TControl(TComponent* owner);
