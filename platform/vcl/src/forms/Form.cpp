@@ -59,6 +59,8 @@ TForm::~TForm() {
   // A modal loop still running on this form ends with the last result it saw.
   modal_->alive = false;
   if (modal_->result == mrNone) modal_->result = ModalResult != mrNone ? ModalResult : mrCancel;
+  // The loop may be waiting with nothing queued: let it see that its form is gone.
+  if (formState_.Contains(fsModal)) platform::WakeThread(GetCurrentThreadId());
   if (Screen) Screen->RemoveForm(this);
   if (Application && Application->mainForm_ == this) Application->mainForm_ = nullptr;
 }
