@@ -20,6 +20,12 @@ TOwnedComponent<TApplication>& DefaultApplication() {
   return application;
 }
 
+// The application's loop is the outermost one: it takes the quit message for good.
+void DropQuitMessage() {
+  MSG quit;
+  PeekMessage(&quit, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE);
+}
+
 bool IsKeyDown(UINT msg) { return msg == WM_KEYDOWN || msg == WM_SYSKEYDOWN; }
 
 }  // namespace
@@ -35,6 +41,8 @@ ApplicationScope::ApplicationScope() : previousApplication_(Application), previo
 }
 
 ApplicationScope::~ApplicationScope() {
+  // The quit request of an application that ends goes with it.
+  if (application_->Terminated()) DropQuitMessage();
   application_.reset();
   Application = previousApplication_;
   screen_.reset();
@@ -70,6 +78,8 @@ void TApplication::Initialize() {
   filter_ = platform::AddMessageFilter([this](MSG& message) { return FilterMessage(message); });
   filterInstalled_ = true;
   filterThread_ = GetCurrentThreadId();
+  // Short cuts read Shift and Ctrl from the window layer's keyboard state.
+  SetKeyStateQuery([](int virtualKey) { return std::int16_t(GetKeyState(virtualKey)); });
   SetControlExceptionHandler([this](TObject* sender, const std::exception& error) { HandleException(sender, error); });
 }
 
@@ -169,7 +179,10 @@ void TApplication::ProcessMessages() {
 
 void TApplication::HandleMessage() {
   Initialize();
-  if (!platform::HandleMessage()) terminated_ = true;
+  if (!platform::HandleMessage()) {
+    DropQuitMessage();
+    terminated_ = true;
+  }
   if (OnIdle) OnIdle(this);
 }
 
@@ -181,6 +194,7 @@ void TApplication::Run() {
     mainForm_->BringToFront();
   }
   while (!terminated_) HandleMessage();
+  DropQuitMessage();
 }
 
 void TApplication::Terminate() {
