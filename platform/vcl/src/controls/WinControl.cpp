@@ -440,7 +440,11 @@ void TWinControl::SetBounds(int left, int top, int width, int height) {
   top_ = top;
   width_ = width;
   height_ = height;
-  if (handle_) SetWindowPos(handle_, nullptr, left, top, width, height, SWP_NOZORDER | SWP_NOACTIVATE);
+  if (handle_) {
+    settingBounds_ = true;
+    SetWindowPos(handle_, nullptr, left, top, width, height, SWP_NOZORDER | SWP_NOACTIVATE);
+    settingBounds_ = false;
+  }
   if (!anchorMove_) UpdateAnchorRules();
   RequestAlign();
   if (resized) {

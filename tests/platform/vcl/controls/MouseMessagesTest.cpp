@@ -2,6 +2,7 @@
 // children, CM_CANCELMODE on capture, a replaced WindowProc, RecreateWnd keeping state, Perform
 // without a window and the wheel.
 #include "ControlsGuiSupport.h"
+#include "vcl/ActnList.h"
 #include "vcl/Clipbrd.h"
 #include "vcl/ExtCtrls.h"
 #include "vcl/StdCtrls.h"
@@ -214,6 +215,51 @@ TEST_F(MouseMessages, TheWheelGoesToTheHandlerThenToTheParent) {
   Pump();
   EXPECT_EQ(padSteps, 1);
   EXPECT_EQ(formSteps, -1) << "an unhandled step reaches the parent";
+}
+
+TEST_F(MouseMessages, AWindowResizedFromOutsideRealignsAndTellsTheControl) {
+  TestForm* form = MakeForm();
+  auto* pad = Add<Pad>(form, "pad", Bounds(10, 10, 80, 60), &log, "pad");
+  auto* bottom = Add<TPanel>(pad, "bottom", Bounds(0, 0, 10, 20));
+  bottom->SetAlign(alBottom);
+  Pump();
+  int resized = 0;
+  pad->OnResize = [&](TObject*) { ++resized; };
+  SetWindowPos(pad->Handle(), nullptr, 0, 0, 100, 90, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+  Pump();
+  EXPECT_EQ(pad->BoundsRect(), Bounds(10, 10, 100, 90));
+  EXPECT_EQ(resized, 1);
+  EXPECT_EQ(bottom->BoundsRect(), Bounds(0, 70, 100, 20));
+  pad->SetBounds(10, 10, 50, 50);
+  EXPECT_EQ(resized, 2) << "SetBounds tells once";
+}
+
+TEST_F(MouseMessages, AnActionDrivesItsControlAndRunsOnClick) {
+  TestForm* form = MakeForm();
+  auto* pad = Add<Pad>(form, "pad", Bounds(10, 10, 80, 60), &log, "pad");
+  auto* action = new TAction(form);
+  action->SetCaption("Convert");
+  action->SetHint("Convert the files");
+  int executed = 0;
+  action->OnExecute = [&](TObject*) { ++executed; };
+  pad->SetAction(action);
+  EXPECT_EQ(pad->Caption(), "Convert");
+  EXPECT_EQ(pad->Hint(), "Convert the files");
+  action->SetEnabled(false);
+  EXPECT_FALSE(pad->Enabled());
+  action->SetEnabled(true);
+  action->SetVisible(false);
+  EXPECT_FALSE(pad->Visible());
+  action->SetVisible(true);
+  Pump();
+  input().Click(Screen(pad, 5, 5));
+  Pump();
+  EXPECT_EQ(executed, 1);
+  action->Free();
+  EXPECT_EQ(pad->Action(), nullptr);
+  input().Click(Screen(pad, 5, 5));
+  Pump();
+  EXPECT_EQ(executed, 1) << "a freed action is never run";
 }
 
 TEST(Clipboard, TextRoundTripsWithoutAHost) {
