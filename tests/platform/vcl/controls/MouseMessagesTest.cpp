@@ -262,6 +262,49 @@ TEST_F(MouseMessages, AnActionDrivesItsControlAndRunsOnClick) {
   EXPECT_EQ(executed, 1) << "a freed action is never run";
 }
 
+TEST_F(MouseMessages, NotificationsToTheParentAreReflectedToTheChild) {
+  struct Reflecting : TCustomControl {
+    using TCustomControl::TCustomControl;
+    std::vector<std::pair<UINT, WPARAM>> seen;
+    void Dispatch(TMessage& message) override {
+      if (message.Msg >= CN_BASE && message.Msg < CN_BASE + 0x400) {
+        seen.push_back({message.Msg, message.WParam});
+        message.Result = 77;
+        return;
+      }
+      TCustomControl::Dispatch(message);
+    }
+  };
+  TestForm* form = MakeForm();
+  auto* child = Add<Reflecting>(form, "child", Bounds(10, 10, 40, 20));
+  HWND window = child->Handle();
+  constexpr UINT kCommand = CN_COMMAND - CN_BASE, kColorStatic = CN_CTLCOLORSTATIC - CN_BASE, kNotify = CN_NOTIFY - CN_BASE;
+  EXPECT_EQ(SendMessage(form->Handle(), kCommand, 5, reinterpret_cast<LPARAM>(window)), 77);
+  EXPECT_EQ(SendMessage(form->Handle(), kColorStatic, 9, reinterpret_cast<LPARAM>(window)), 77);
+  struct Header {
+    HWND from;
+    UINT_PTR id;
+    UINT code;
+  } header{window, 0, 3};
+  EXPECT_EQ(SendMessage(form->Handle(), kNotify, 0, reinterpret_cast<LPARAM>(&header)), 77);
+  std::vector<std::pair<UINT, WPARAM>> expected = {{CN_COMMAND, 5}, {CN_CTLCOLORSTATIC, 9}, {CN_NOTIFY, 0}};
+  EXPECT_EQ(child->seen, expected);
+  EXPECT_EQ(SendMessage(form->Handle(), kCommand, 5, 0), 0) << "no child named: the parent's default";
+}
+
+TEST_F(MouseMessages, BringToFrontRaisesTheChildWindow) {
+  TestForm* form = MakeForm();
+  auto* lower = Add<Pad>(form, "lower", Bounds(10, 10, 40, 40), &log, "lower");
+  auto* upper = Add<Pad>(form, "upper", Bounds(20, 20, 40, 40), &log, "upper");
+  Pump();
+  EXPECT_EQ(GetWindow(form->Handle(), GW_CHILD), upper->Handle()) << "the last added is on top";
+  lower->BringToFront();
+  EXPECT_EQ(GetWindow(form->Handle(), GW_CHILD), lower->Handle());
+  EXPECT_EQ(form->Controls(1), lower);
+  lower->SendToBack();
+  EXPECT_EQ(GetWindow(form->Handle(), GW_CHILD), upper->Handle());
+}
+
 TEST(Clipboard, TextRoundTripsWithoutAHost) {
   Clipboard()->SetAsText("päste");
   EXPECT_TRUE(Clipboard()->HasFormat(CF_TEXT));
