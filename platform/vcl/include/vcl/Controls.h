@@ -523,6 +523,7 @@ class TWinControl : public TControl {
   bool tabStop_ = false;
   bool showing_ = false;
   bool recreating_ = false;
+  bool settingBounds_ = false;
   std::unique_ptr<TBrush> brush_;
 };
 

@@ -461,23 +461,20 @@ void TControl::ActionChange(TObject* sender, bool checkDefaults) {
   if (!checkDefaults || enabled_) SetEnabled(action->Enabled());
   if (!checkDefaults || hint_.empty()) SetHint(action->Hint());
   if (!checkDefaults || visible_) SetVisible(action->Visible());
-  if (!checkDefaults || !OnClick) {
-    TBasicAction* target = action;
-    OnClick = [target](TObject*) { target->Execute(); };
-  }
 }
 
 void TControl::InitiateAction() {
   if (actionLink_) actionLink_->Update();
 }
 
+// A handler of the control's own wins over its action, as a handler set after the action does.
 void TControl::Click() {
   if (destroyingControl_) return;
   if (OnClick) {
-    if (TBasicAction* action = Action()) action->ActionComponent = this;
     TNotifyEvent handler = OnClick;
     handler(this);
-    if (TBasicAction* action = Action()) action->ActionComponent = nullptr;
+  } else if (actionLink_) {
+    actionLink_->Execute(this);
   }
 }
 

@@ -336,17 +336,19 @@ void TWinControl::Dispatch(TMessage& message) {
       message.Result = 1;
       return;
     }
-    case WM_SIZE:
+    case WM_WINDOWPOSCHANGED: {
+      int oldWidth = width_, oldHeight = height_;
       DefaultHandler(message);
-      if (handle_) {
+      // A place that came from the window side (not SetBounds) is news to the control.
+      if (message.LParam && handle_ && !settingBounds_) {
         UpdateBounds();
-        Realign();
+        if (oldWidth != width_ || oldHeight != height_) {
+          Realign();
+          if (!ComponentState().Contains(csLoading)) Resize();
+        }
       }
       return;
-    case WM_WINDOWPOSCHANGED:
-      DefaultHandler(message);
-      if (message.LParam) UpdateBounds();
-      return;
+    }
     case WM_SETTEXT:
       DefaultHandler(message);
       text_ = message.LParam ? reinterpret_cast<const char*>(message.LParam) : "";

@@ -155,11 +155,13 @@ void TCustomForm::Notification(TComponent* component, TOperation operation) {
 
 void TCustomForm::SetActiveControl(TWinControl* control) {
   if (control == activeControl_) return;
-  if (control && (!ContainsControl(control) || !control->CanFocus())) {
+  bool loading = ComponentState().Contains(csLoading);
+  if (control && (control == this || GetParentForm(control) != this || (!loading && !control->CanFocus()))) {
     throw EInvalidOperation("Cannot focus a disabled or invisible window");
   }
   activeControl_ = control;
-  if (control && HandleAllocated()) FocusControl(control);
+  // An inactive form remembers the control and focuses it when it is activated.
+  if (control && !loading && HandleAllocated() && GetActiveWindow() == Handle()) FocusControl(control);
 }
 
 void TCustomForm::FocusControl(TWinControl* control) {

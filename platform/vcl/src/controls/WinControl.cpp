@@ -188,13 +188,20 @@ void TWinControl::CreateWnd() {
   defWndProc_ = params.WindowClass.lpfnWndProc ? params.WindowClass.lpfnWndProc : WNDPROC(DefWindowProc);
   // One registration per class name; a name taken before keeps its first class style.
   static std::set<std::string> registered;
-  if (registered.insert(params.WinClassName).second) {
+  auto registerClass = [&] {
     WNDCLASS windowClass = params.WindowClass;
     windowClass.lpfnWndProc = InitWndProc;
     windowClass.lpszClassName = params.WinClassName.c_str();
     RegisterClass(&windowClass);
-  }
+  };
+  bool known = !registered.insert(params.WinClassName).second;
+  if (!known) registerClass();
   CreateWindowHandle(params);
+  if (!handle_ && known) {
+    // The window layer may have been started anew since (a new session): register again.
+    registerClass();
+    CreateWindowHandle(params);
+  }
   if (!handle_) throw EOSError("Error creating window '" + Name() + "'", 0);
   if (!text_.empty()) SetWindowText(handle_, text_.c_str());
 }
@@ -438,7 +445,11 @@ void TWinControl::SetBounds(int left, int top, int width, int height) {
   top_ = top;
   width_ = width;
   height_ = height;
-  if (handle_) SetWindowPos(handle_, nullptr, left, top, width, height, SWP_NOZORDER | SWP_NOACTIVATE);
+  if (handle_) {
+    settingBounds_ = true;
+    SetWindowPos(handle_, nullptr, left, top, width, height, SWP_NOZORDER | SWP_NOACTIVATE);
+    settingBounds_ = false;
+  }
   if (!anchorMove_) UpdateAnchorRules();
   RequestAlign();
   if (resized) {

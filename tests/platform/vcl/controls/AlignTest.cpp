@@ -190,6 +190,38 @@ TEST(Align, PanelDocksInsideItsBevelsAndBorder) {
   EXPECT_EQ(child->BoundsRect(), Rect(7, 7, 93, 53));
 }
 
+TEST(Align, ScrollByMovesEveryChildWithoutAligning) {
+  TOwnedComponent<Box> parent(new Box(nullptr));
+  parent->SetBounds(0, 0, 100, 100);
+  auto* top = new TControl(parent.get());
+  top->SetBounds(0, 0, 10, 10);
+  top->SetParent(parent.get());
+  top->SetAlign(alTop);
+  auto* free = new TControl(parent.get());
+  free->SetBounds(40, 50, 10, 10);
+  free->SetParent(parent.get());
+  int before = parent->alignCount;
+  parent->ScrollBy(5, -20);
+  EXPECT_EQ(top->BoundsRect(), Bounds(5, -20, 100, 10));
+  EXPECT_EQ(free->BoundsRect(), Bounds(45, 30, 10, 10));
+  EXPECT_EQ(parent->alignCount, before);
+}
+
+TEST(Align, BringToFrontAndSendToBackReorderGraphicChildren) {
+  TOwnedComponent<Box> parent(new Box(nullptr));
+  TControl* children[3];
+  for (auto*& child : children) {
+    child = new TControl(parent.get());
+    child->SetParent(parent.get());
+  }
+  children[0]->BringToFront();
+  EXPECT_EQ(parent->Controls(2), children[0]);
+  children[2]->SendToBack();
+  EXPECT_EQ(parent->Controls(0), children[2]);
+  EXPECT_EQ(parent->Controls(1), children[1]);
+  EXPECT_THROW(parent->Controls(3), EListError);
+}
+
 TEST(Align, EveryResizeGoesThroughSetBounds) {
   struct Counting : TControl {
     using TControl::TControl;

@@ -2,6 +2,7 @@
 // children, CM_CANCELMODE on capture, a replaced WindowProc, RecreateWnd keeping state, Perform
 // without a window and the wheel.
 #include "ControlsGuiSupport.h"
+#include "vcl/ActnList.h"
 #include "vcl/Clipbrd.h"
 #include "vcl/ExtCtrls.h"
 #include "vcl/StdCtrls.h"
@@ -214,6 +215,94 @@ TEST_F(MouseMessages, TheWheelGoesToTheHandlerThenToTheParent) {
   Pump();
   EXPECT_EQ(padSteps, 1);
   EXPECT_EQ(formSteps, -1) << "an unhandled step reaches the parent";
+}
+
+TEST_F(MouseMessages, AWindowResizedFromOutsideRealignsAndTellsTheControl) {
+  TestForm* form = MakeForm();
+  auto* pad = Add<Pad>(form, "pad", Bounds(10, 10, 80, 60), &log, "pad");
+  auto* bottom = Add<TPanel>(pad, "bottom", Bounds(0, 0, 10, 20));
+  bottom->SetAlign(alBottom);
+  Pump();
+  int resized = 0;
+  pad->OnResize = [&](TObject*) { ++resized; };
+  SetWindowPos(pad->Handle(), nullptr, 0, 0, 100, 90, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+  Pump();
+  EXPECT_EQ(pad->BoundsRect(), Bounds(10, 10, 100, 90));
+  EXPECT_EQ(resized, 1);
+  EXPECT_EQ(bottom->BoundsRect(), Bounds(0, 70, 100, 20));
+  pad->SetBounds(10, 10, 50, 50);
+  EXPECT_EQ(resized, 2) << "SetBounds tells once";
+}
+
+TEST_F(MouseMessages, AnActionDrivesItsControlAndRunsOnClick) {
+  TestForm* form = MakeForm();
+  auto* pad = Add<Pad>(form, "pad", Bounds(10, 10, 80, 60), &log, "pad");
+  auto* action = new TAction(form);
+  action->SetCaption("Convert");
+  action->SetHint("Convert the files");
+  int executed = 0;
+  action->OnExecute = [&](TObject*) { ++executed; };
+  pad->SetAction(action);
+  EXPECT_EQ(pad->Caption(), "Convert");
+  EXPECT_EQ(pad->Hint(), "Convert the files");
+  action->SetEnabled(false);
+  EXPECT_FALSE(pad->Enabled());
+  action->SetEnabled(true);
+  action->SetVisible(false);
+  EXPECT_FALSE(pad->Visible());
+  action->SetVisible(true);
+  Pump();
+  input().Click(Screen(pad, 5, 5));
+  Pump();
+  EXPECT_EQ(executed, 1);
+  action->Free();
+  EXPECT_EQ(pad->Action(), nullptr);
+  input().Click(Screen(pad, 5, 5));
+  Pump();
+  EXPECT_EQ(executed, 1) << "a freed action is never run";
+}
+
+TEST_F(MouseMessages, NotificationsToTheParentAreReflectedToTheChild) {
+  struct Reflecting : TCustomControl {
+    using TCustomControl::TCustomControl;
+    std::vector<std::pair<UINT, WPARAM>> seen;
+    void Dispatch(TMessage& message) override {
+      if (message.Msg >= CN_BASE && message.Msg < CN_BASE + 0x400) {
+        seen.push_back({message.Msg, message.WParam});
+        message.Result = 77;
+        return;
+      }
+      TCustomControl::Dispatch(message);
+    }
+  };
+  TestForm* form = MakeForm();
+  auto* child = Add<Reflecting>(form, "child", Bounds(10, 10, 40, 20));
+  HWND window = child->Handle();
+  constexpr UINT kCommand = CN_COMMAND - CN_BASE, kColorStatic = CN_CTLCOLORSTATIC - CN_BASE, kNotify = CN_NOTIFY - CN_BASE;
+  EXPECT_EQ(SendMessage(form->Handle(), kCommand, 5, reinterpret_cast<LPARAM>(window)), 77);
+  EXPECT_EQ(SendMessage(form->Handle(), kColorStatic, 9, reinterpret_cast<LPARAM>(window)), 77);
+  struct Header {
+    HWND from;
+    UINT_PTR id;
+    UINT code;
+  } header{window, 0, 3};
+  EXPECT_EQ(SendMessage(form->Handle(), kNotify, 0, reinterpret_cast<LPARAM>(&header)), 77);
+  std::vector<std::pair<UINT, WPARAM>> expected = {{CN_COMMAND, 5}, {CN_CTLCOLORSTATIC, 9}, {CN_NOTIFY, 0}};
+  EXPECT_EQ(child->seen, expected);
+  EXPECT_EQ(SendMessage(form->Handle(), kCommand, 5, 0), 0) << "no child named: the parent's default";
+}
+
+TEST_F(MouseMessages, BringToFrontRaisesTheChildWindow) {
+  TestForm* form = MakeForm();
+  auto* lower = Add<Pad>(form, "lower", Bounds(10, 10, 40, 40), &log, "lower");
+  auto* upper = Add<Pad>(form, "upper", Bounds(20, 20, 40, 40), &log, "upper");
+  Pump();
+  EXPECT_EQ(GetWindow(form->Handle(), GW_CHILD), upper->Handle()) << "the last added is on top";
+  lower->BringToFront();
+  EXPECT_EQ(GetWindow(form->Handle(), GW_CHILD), lower->Handle());
+  EXPECT_EQ(form->Controls(1), lower);
+  lower->SendToBack();
+  EXPECT_EQ(GetWindow(form->Handle(), GW_CHILD), upper->Handle());
 }
 
 TEST(Clipboard, TextRoundTripsWithoutAHost) {
