@@ -140,6 +140,9 @@ TEST_F(Activation, DisabledWindowsGetNoInput) {
   EXPECT_TRUE(rec.Take().empty());
   EXPECT_EQ(GetActiveWindow(), a);
   EXPECT_EQ(host().bellCount, bells + 1);
+  input().Click(POINT{330, 30});
+  Pump();
+  EXPECT_TRUE(rec.Take().empty()) << "nor do the children of a disabled window";
 
   EnableWindow(b, TRUE);
   EnableWindow(child, FALSE);
@@ -149,6 +152,18 @@ TEST_F(Activation, DisabledWindowsGetNoInput) {
   input().Click(POINT{330, 30});
   Pump();
   EXPECT_EQ(rec.Take(), (Sequence{{"b", WM_LBUTTONDOWN}, {"b", WM_LBUTTONUP}})) << "a disabled child's parent gets the click";
+}
+
+TEST_F(Activation, ClickOnAWindowAModalDialogDisabledBringsTheDialogForward) {
+  HWND dialog = rec.Make("dialog", WS_POPUP | WS_CAPTION | WS_VISIBLE, Rect(20, 300, 120, 400), b);
+  EnableWindow(b, FALSE);
+  SetActiveWindow(a);
+  Pump();
+  rec.Start();
+  input().Click(POINT{450, 150});
+  Pump();
+  EXPECT_EQ(GetActiveWindow(), dialog);
+  EXPECT_TRUE(Only(rec.Take(), {WM_LBUTTONDOWN, WM_NCLBUTTONDOWN}).empty());
 }
 
 TEST_F(Activation, DisablingTheFocusWindowTakesFocusAway) {
