@@ -69,11 +69,11 @@ platform::FileDialogAnswer TCommonDialog::Ask(const platform::FileDialogRequest&
 
 // ---- TOpenDialog ----
 
-TOpenDialog::TOpenDialog(TComponent* owner) : TCommonDialog(owner), files_(new TStringList) {}
+TOpenDialog::TOpenDialog(TComponent* owner) : TCommonDialog(owner), files_(std::make_unique<TStringList>()) {}
 
-TOpenDialog::~TOpenDialog() { files_->Free(); }
+TOpenDialog::~TOpenDialog() = default;
 
-TStrings* TOpenDialog::Files() const { return files_; }
+TStrings* TOpenDialog::Files() const { return files_.get(); }
 
 std::vector<platform::FileDialogFilter> TOpenDialog::ParseFilter(const std::string& filter) {
   std::vector<std::string> parts;

@@ -201,7 +201,6 @@ TMenuItem::~TMenuItem() {
   while (!items_.empty()) items_.back()->Free();
   if (parent_) parent_->Remove(this);
   actionLink_.reset();
-  if (bitmap_) bitmap_->Free();
   if (command_) Commands().Release(command_);
 }
 
@@ -346,16 +345,15 @@ void TMenuItem::SetImageIndex(int value) {
 }
 
 TBitmap* TMenuItem::Bitmap() {
-  if (!bitmap_) bitmap_ = new TBitmap;
-  return bitmap_;
+  if (!bitmap_) bitmap_ = std::make_unique<TBitmap>();
+  return bitmap_.get();
 }
 
 bool TMenuItem::HasBitmap() const { return bitmap_ && !bitmap_->Empty(); }
 
 void TMenuItem::SetBitmap(const TBitmap* value) {
   if (!value) {
-    if (bitmap_) bitmap_->Free();
-    bitmap_ = nullptr;
+    bitmap_.reset();
   } else {
     Bitmap()->Assign(value);
   }

@@ -3,6 +3,7 @@
 // dialog service.
 #pragma once
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -65,7 +66,7 @@ class TOpenDialog : public TCommonDialog {
   std::string WithDefaultExt(const std::string& name) const;
 
  private:
-  TStringList* files_;  // owned
+  std::unique_ptr<TStringList> files_;
 };
 
 class TSaveDialog : public TOpenDialog {

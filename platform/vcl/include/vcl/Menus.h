@@ -4,6 +4,7 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -195,7 +196,7 @@ class TMenuItem : public TComponent {
   TShortCut shortCut_ = 0;
   std::string hint_;
   int imageIndex_ = -1;
-  TBitmap* bitmap_ = nullptr;  // owned
+  std::unique_ptr<TBitmap> bitmap_;
   TMenuBreak break_ = mbNone;
   TMenuAutoFlag autoLineReduction_ = maParent;
   WORD command_ = 0;
