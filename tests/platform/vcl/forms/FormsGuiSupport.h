@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "controls/ControlsTestSupport.h"
 #include "host/HeadlessInput.h"
 #include "testsupport/GuiTest.h"
 #include "vcl/Forms.h"
