@@ -129,6 +129,12 @@ void TForm::SetWindowState(TWindowState value) {
 
 void TForm::ApplyWindowState() {
   static constexpr int kCommands[] = {SW_RESTORE, SW_MINIMIZE, SW_MAXIMIZE};
+  if (formStyle_ == fsMDIChild && windowState_ != wsMinimized) {
+    // The client window keeps its own record of the maximized child.
+    const HWND client = GetParent(Handle());
+    SendMessage(client, windowState_ == wsMaximized ? WM_MDIMAXIMIZE : WM_MDIRESTORE, reinterpret_cast<WPARAM>(Handle()), 0);
+    return;
+  }
   ShowWindow(Handle(), kCommands[windowState_]);
 }
 
@@ -214,6 +220,7 @@ void TForm::CreateParams(TCreateParams& params) {
       throw EInvalidOperation("Cannot create form. No MDI forms are currently active");
     }
     params.WndParent = frame->ClientHandle();
+    params.WindowClass.lpfnWndProc = DefMDIChildProc;
   } else if (!Parent() && !ParentWindow()) {
     // Forms belong to the application's hidden window, so that they go with it.
     params.WndParent = Application && Application->MainForm() != this ? Application->Handle() : nullptr;
@@ -290,6 +297,10 @@ void TForm::Hide() { SetVisible(false); }
 void TForm::BringToFront() {
   if (!Visible() || !HandleAllocated()) return;
   if (windowState_ == wsMinimized) return;
+  if (formStyle_ == fsMDIChild) {
+    SendMessage(GetParent(Handle()), WM_MDIACTIVATE, reinterpret_cast<WPARAM>(Handle()), 0);
+    return;
+  }
   SetWindowPos(Handle(), HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
   SetActiveWindow(Handle());
 }
