@@ -233,6 +233,8 @@ HWND WindowAtPoint(POINT screen, HWND root, const std::set<HWND>& skip) {
     const WindowRecord* record = FindWindowRecordLocked(handle);
     if (!record || !(record->style & WS_VISIBLE) || (record->style & WS_MINIMIZE) || skip.count(handle)) continue;
     if (!Holds(*record, screen)) continue;
+    // Nothing inside a disabled window takes input: it answers for its children.
+    if (record->style & WS_DISABLED) return handle;
     return Descend(*record, screen, skip);
   }
   return nullptr;

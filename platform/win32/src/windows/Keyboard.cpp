@@ -109,7 +109,9 @@ void Key(HostWindow, UINT virtualKey, UINT scanCode, bool down, const std::strin
   if (wasDown || !down) bits |= 1u << 30;
   if (!down) bits |= 1u << 31;
   const LPARAM lParam = LPARAM(bits);
-  if (down && !text.empty()) {
+  // Every key the host reports says what text it made, none included, so that TranslateMessage
+  // falls back on the layout only for key messages that code posted itself.
+  if (down) {
     std::lock_guard lock(InputLock());
     auto& pending = Input().pendingText;
     if (pending.size() == kPendingTextLimit) pending.erase(pending.begin());

@@ -92,6 +92,8 @@ struct Mdi : InputTest {
   }
   void TearDown() override {
     if (IsWindow(client)) SetWindowProc(client, previous);
+    // The children's recorder goes before the frame's: the windows go first.
+    if (IsWindow(frame)) DestroyWindow(frame);
     InputTest::TearDown();
   }
   HWND Active(BOOL* maximized = nullptr) {

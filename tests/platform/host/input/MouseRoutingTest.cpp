@@ -140,6 +140,9 @@ TEST_F(Activation, DisabledWindowsGetNoInput) {
   EXPECT_TRUE(rec.Take().empty());
   EXPECT_EQ(GetActiveWindow(), a);
   EXPECT_EQ(host().bellCount, bells + 1);
+  input().Click(POINT{330, 30});
+  Pump();
+  EXPECT_TRUE(rec.Take().empty()) << "nor do the children of a disabled window";
 
   EnableWindow(b, TRUE);
   EnableWindow(child, FALSE);
@@ -149,6 +152,18 @@ TEST_F(Activation, DisabledWindowsGetNoInput) {
   input().Click(POINT{330, 30});
   Pump();
   EXPECT_EQ(rec.Take(), (Sequence{{"b", WM_LBUTTONDOWN}, {"b", WM_LBUTTONUP}})) << "a disabled child's parent gets the click";
+}
+
+TEST_F(Activation, ClickOnAWindowAModalDialogDisabledBringsTheDialogForward) {
+  HWND dialog = rec.Make("dialog", WS_POPUP | WS_CAPTION | WS_VISIBLE, Rect(20, 300, 120, 400), b);
+  EnableWindow(b, FALSE);
+  SetActiveWindow(a);
+  Pump();
+  rec.Start();
+  input().Click(POINT{450, 150});
+  Pump();
+  EXPECT_EQ(GetActiveWindow(), dialog);
+  EXPECT_TRUE(Only(rec.Take(), {WM_LBUTTONDOWN, WM_NCLBUTTONDOWN}).empty());
 }
 
 TEST_F(Activation, DisablingTheFocusWindowTakesFocusAway) {
@@ -205,6 +220,23 @@ TEST_F(Activation, DestroyingTheActiveWindowActivatesAnother) {
   EXPECT_EQ(GetFocus(), a);
   EXPECT_EQ(Only(rec.Take(), {WM_KILLFOCUS, WM_ACTIVATE, WM_SETFOCUS}),
             (Sequence{{"b.child", WM_KILLFOCUS}, {"b", WM_ACTIVATE}, {"a", WM_ACTIVATE}, {"a", WM_SETFOCUS}}));
+}
+
+TEST_F(Activation, HostFocusActivatesAndDeactivatesTheApplication) {
+  rec.ignored.erase(WM_ACTIVATEAPP);
+  input().FocusHost(a, false);
+  EXPECT_EQ(GetActiveWindow(), nullptr);
+  EXPECT_EQ(GetFocus(), nullptr);
+  const Sequence left = Only(rec.Take(), {WM_ACTIVATE, WM_ACTIVATEAPP, WM_KILLFOCUS});
+  ASSERT_EQ(left, (Sequence{{"a", WM_ACTIVATE}, {"a", WM_ACTIVATEAPP}, {"b", WM_ACTIVATEAPP}, {"a", WM_KILLFOCUS}}));
+  EXPECT_EQ(left[1].wParam, WPARAM(FALSE));
+  rec.Start();
+  input().FocusHost(b, true);
+  EXPECT_EQ(GetActiveWindow(), b);
+  EXPECT_EQ(GetFocus(), b);
+  const Sequence back = Only(rec.Take(), {WM_ACTIVATE, WM_ACTIVATEAPP, WM_SETFOCUS});
+  ASSERT_EQ(back, (Sequence{{"b", WM_ACTIVATEAPP}, {"a", WM_ACTIVATEAPP}, {"b", WM_ACTIVATE}, {"b", WM_SETFOCUS}}));
+  EXPECT_EQ(back[0].wParam, WPARAM(TRUE));
 }
 
 TEST_F(InputTest, CaptureTakesEveryMouseMessageWhereverThePointerIs) {
