@@ -117,7 +117,8 @@ class TControlActionLink : public TActionLink {
   TControl* client_;
 };
 
-// Shows a control's popup menu; the menus install it. Answers false when nothing showed.
+// Shows a control's popup menu another way than the menu's own Popup (a skin's look, say);
+// false leaves it to the menu.
 using TPopupMenuHandler = std::function<bool(TPopupMenu* menu, TControl* control, TPoint screenPos)>;
 void SetPopupMenuHandler(TPopupMenuHandler handler);
 

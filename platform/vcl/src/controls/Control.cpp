@@ -4,6 +4,7 @@
 
 #include "ControlsInternal.h"
 #include "vcl/Controls.h"
+#include "vcl/Menus.h"
 #include "win32/Gdi.h"
 
 TPopupMenuHandler& controls_internal::PopupHandler() {
@@ -177,7 +178,7 @@ void TControl::Loaded() {
 void TControl::Notification(TComponent* component, TOperation operation) {
   TComponent::Notification(component, operation);
   if (operation != opRemove) return;
-  if (component == reinterpret_cast<TComponent*>(popupMenu_)) popupMenu_ = nullptr;
+  if (component == popupMenu_) popupMenu_ = nullptr;
   if (actionLink_ && component == actionLink_->Action()) actionLink_.reset();
 }
 
@@ -399,7 +400,7 @@ void TControl::SetParentShowHint(bool value) {
 
 void TControl::SetPopupMenu(TPopupMenu* value) {
   popupMenu_ = value;
-  if (value) FreeNotification(reinterpret_cast<TComponent*>(value));
+  if (value) FreeNotification(value);
 }
 
 void TControl::SetBiDiMode(TBiDiMode value) {

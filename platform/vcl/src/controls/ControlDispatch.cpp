@@ -1,6 +1,7 @@
 // Message dispatch of controls: the handlers by number, mouse routing to graphic children, mouse
 // enter and leave, capture, the wheel, context menus, keys, and reflected notifications.
 #include "ControlsInternal.h"
+#include "vcl/Menus.h"
 #include "win32/Gdi.h"
 
 using namespace controls_internal;
@@ -66,12 +67,16 @@ void TControl::Dispatch(TMessage& message) {
         message.Result = 1;
         return;
       }
-      if (popupMenu_ && PopupHandler()) {
+      if (popupMenu_ && popupMenu_->AutoPopup) {
         if (screen.x == -1 && screen.y == -1) screen = ClientToScreen(Point(0, 0));
-        if (PopupHandler()(popupMenu_, this, screen)) {
-          message.Result = 1;
-          return;
+        // An installed handler may show the menu its own way; otherwise the menu shows itself.
+        if (!PopupHandler() || !PopupHandler()(popupMenu_, this, screen)) {
+          SendCancelMode(nullptr);
+          popupMenu_->SetPopupComponent(this);
+          popupMenu_->Popup(screen.x, screen.y);
         }
+        message.Result = 1;
+        return;
       }
       break;
     }

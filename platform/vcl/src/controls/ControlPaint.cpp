@@ -26,11 +26,18 @@ void FreeDeviceContexts() {
 
 void TWinControl::PaintHandler(TMessage& message) {
   HDC dc = reinterpret_cast<HDC>(message.WParam);
-  PAINTSTRUCT paint;
-  bool ownDC = dc == nullptr;
-  if (ownDC) {
+  // Ends the paint the handler began, also when a paint routine throws.
+  struct PaintScope {
+    HWND window = nullptr;
+    PAINTSTRUCT paint;
+    ~PaintScope() {
+      if (window) EndPaint(window, &paint);
+    }
+  } scope;
+  if (!dc) {
     if (!handle_) return;
-    dc = BeginPaint(handle_, &paint);
+    scope.window = handle_;
+    dc = BeginPaint(handle_, &scope.paint);
   }
   {
     platform::ScopedSaveDC save(dc);
@@ -44,7 +51,6 @@ void TWinControl::PaintHandler(TMessage& message) {
     PaintWindow(dc);
   }
   PaintControls(dc, nullptr);
-  if (ownDC) EndPaint(handle_, &paint);
 }
 
 void TWinControl::PaintWindow(HDC dc) { (void)dc; }

@@ -5,6 +5,8 @@
 #include "vcl/ActnList.h"
 #include "vcl/Clipbrd.h"
 #include "vcl/ExtCtrls.h"
+#include "vcl/MenuPresenter.h"
+#include "vcl/Menus.h"
 #include "vcl/StdCtrls.h"
 
 namespace ctltest {
@@ -303,6 +305,33 @@ TEST_F(MouseMessages, BringToFrontRaisesTheChildWindow) {
   EXPECT_EQ(form->Controls(1), lower);
   lower->SendToBack();
   EXPECT_EQ(GetWindow(form->Handle(), GW_CHILD), upper->Handle());
+}
+
+TEST_F(MouseMessages, AContextMenuRequestShowsThePopupMenuUnlessTheEventHandlesIt) {
+  TestForm* form = MakeForm();
+  auto* spot = Add<Spot>(form, "spot", Bounds(10, 10, 40, 40), &log, "spot");
+  auto* menu = new TPopupMenu(form);
+  spot->SetPopupMenu(menu);
+  auto presenter = std::make_unique<platform::RecordingMenuPresenter>();
+  platform::RecordingMenuPresenter* shown = presenter.get();
+  auto previous = platform::InstallService<platform::MenuPresenter>(std::move(presenter));
+  POINT at = Screen(spot, 5, 6);
+  SendMessage(form->Handle(), WM_CONTEXTMENU, reinterpret_cast<WPARAM>(form->Handle()), MAKELONG_POINT(at.x, at.y));
+  ASSERT_EQ(shown->shown.size(), 1u);
+  EXPECT_EQ(shown->shown[0].menu, menu);
+  EXPECT_EQ(shown->shown[0].x, at.x);
+  EXPECT_EQ(menu->PopupComponent(), spot);
+  bool asked = false;
+  spot->OnContextPopup = [&](TObject*, TPoint pos, bool& handled) {
+    asked = pos.x == 5 && pos.y == 6;
+    handled = true;
+  };
+  SendMessage(form->Handle(), WM_CONTEXTMENU, reinterpret_cast<WPARAM>(form->Handle()), MAKELONG_POINT(at.x, at.y));
+  EXPECT_TRUE(asked);
+  EXPECT_EQ(shown->shown.size(), 1u) << "the handler took it";
+  menu->Free();
+  EXPECT_EQ(spot->PopupMenu(), nullptr);
+  platform::InstallService<platform::MenuPresenter>(std::move(previous));
 }
 
 TEST(Clipboard, TextRoundTripsWithoutAHost) {

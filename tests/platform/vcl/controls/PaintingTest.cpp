@@ -8,6 +8,7 @@
 #include "vcl/StdCtrls.h"
 #include "win32/Fonts.h"
 #include "win32/Gdi.h"
+#include "win32/LogCapture.h"
 #include "win32/Rects.h"
 #include "win32/ScopedSaveDC.h"
 
@@ -454,6 +455,54 @@ TEST_F(Painting, AFormlessWindowComposesItsControls) {
   EXPECT_GT(ink, 20) << "the label's text";
   EXPECT_GT(captionInk, 20) << "the panel's caption";
   EXPECT_EQ(PixelAt(pixels, 10 + label->Width() + 3, 45), Rgb(clWhite));
+}
+
+TEST_F(Painting, ControlCanvasesDrawOnTheWindowOutsidePaintMessages) {
+  TOwnedComponent<Sheet> sheet(new Sheet(nullptr));
+  sheet->SetBounds(50, 60, 120, 80);
+  auto* box = new TPaintBox(sheet.get());
+  box->SetParent(sheet.get());
+  box->SetBounds(30, 20, 20, 10);
+  sheet->HandleNeeded();
+  Pump();
+  sheet->Canvas()->Brush()->SetColor(clBlue);
+  sheet->Canvas()->FillRect(Rect(0, 0, 10, 10));
+  // A graphic control's canvas is its place on the parent, clipped to its bounds.
+  box->Canvas()->Brush()->SetColor(clLime);
+  box->Canvas()->FillRect(Rect(-5, -5, 100, 100));
+  Pump();
+  auto pixels = host().CaptureWindow(sheet->Handle());
+  ASSERT_TRUE(pixels);
+  EXPECT_EQ(PixelAt(pixels, 5, 5), Rgb(clBlue));
+  EXPECT_EQ(PixelAt(pixels, 30, 20), Rgb(clLime));
+  EXPECT_EQ(PixelAt(pixels, 49, 29), Rgb(clLime));
+  EXPECT_EQ(PixelAt(pixels, 50, 25), Rgb(clWhite));
+  EXPECT_EQ(PixelAt(pixels, 29, 25), Rgb(clWhite));
+  EXPECT_EQ(PixelAt(pixels, 40, 30), Rgb(clWhite));
+}
+
+TEST_F(Painting, AnExceptionInAHandlerIsLoggedAndTheWindowLivesOn) {
+  struct Failing : TCustomControl {
+    using TCustomControl::TCustomControl;
+    int painted = 0;
+
+   protected:
+    void Paint() override {
+      ++painted;
+      throw EInvalidOperation("paint failed");
+    }
+  };
+  TOwnedComponent<Failing> window(new Failing(nullptr));
+  window->SetName("failing");
+  window->SetBounds(0, 0, 30, 30);
+  platform::LogCapture log;
+  window->HandleNeeded();
+  Pump();
+  EXPECT_GE(window->painted, 1);
+  ASSERT_FALSE(log.lines.empty());
+  EXPECT_EQ(log.lines.front(), "failing: paint failed");
+  EXPECT_TRUE(IsWindow(window->Handle()));
+  EXPECT_EQ(window->Canvas()->LockCount(), 0) << "the canvas is given back";
 }
 
 }  // namespace
