@@ -20,7 +20,6 @@ class THintWindow;
 class TApplication;
 class TScreen;
 
-enum TFormBorderStyle { bsNone, bsSingle, bsSizeable, bsDialog, bsToolWindow, bsSizeToolWin };
 enum TBorderIcon { biSystemMenu, biMinimize, biMaximize, biHelp };
 using TBorderIcons = TSet<TBorderIcon>;
 enum TFormStyle { fsNormal, fsMDIChild, fsMDIForm, fsStayOnTop };
@@ -101,6 +100,9 @@ class TForm : public TCustomForm {
   void SetWindowMenu(TMenuItem* value);
   TFormState FormState() const { return formState_; }
   bool Active() const { return active_; }
+  // The client size; asked for before the window exists, it holds once the frame is known.
+  void SetClientWidth(int value);
+  void SetClientHeight(int value);
   bool AutoScroll = true;
   bool AutoSize() const { return autoSize_; }
   void SetAutoSize(bool value);
@@ -184,6 +186,8 @@ class TForm : public TCustomForm {
   TWindowState windowState_ = wsNormal;
   TPosition position_ = poDesigned;
   bool placed_ = false;
+  int wantedClientWidth_ = -1;
+  int wantedClientHeight_ = -1;
   bool autoSize_ = false;
   bool active_ = false;
   bool created_ = false;

@@ -154,6 +154,16 @@ void TForm::SetWindowMenu(TMenuItem* value) {
   if (windowMenu_) windowMenu_->FreeNotification(this);
 }
 
+void TForm::SetClientWidth(int value) {
+  if (!HandleAllocated()) wantedClientWidth_ = value;
+  TCustomForm::SetClientWidth(value);
+}
+
+void TForm::SetClientHeight(int value) {
+  if (!HandleAllocated()) wantedClientHeight_ = value;
+  TCustomForm::SetClientHeight(value);
+}
+
 void TForm::SetAutoSize(bool value) {
   autoSize_ = value;
   if (value && !ComponentState().Contains(csLoading)) AdjustToContents();
@@ -232,6 +242,10 @@ void TForm::CreateParams(TCreateParams& params) {
 
 void TForm::CreateWnd() {
   TCustomForm::CreateWnd();
+  // Only now is the frame known that the client size asked for lies within.
+  if (wantedClientWidth_ >= 0) TCustomForm::SetClientWidth(wantedClientWidth_);
+  if (wantedClientHeight_ >= 0) TCustomForm::SetClientHeight(wantedClientHeight_);
+  wantedClientWidth_ = wantedClientHeight_ = -1;
   if (formStyle_ == fsStayOnTop) SetWindowPos(Handle(), HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
   if (formStyle_ != fsMDIForm) return;
   platform::RegisterMdiClientClass();
@@ -471,7 +485,10 @@ void TForm::Dispatch(TMessage& message) {
   switch (message.Msg) {
     case CM_VISIBLECHANGED:
       if (message.WParam) {
-        if (formStyle_ != fsMDIChild) PlaceOnScreen();
+        if (formStyle_ != fsMDIChild) {
+          HandleNeeded();  // the frame decides the size that placement centres
+          PlaceOnScreen();
+        }
         formState_.Include(fsVisible);
         TCustomForm::Dispatch(message);
         if (HandleAllocated()) {
