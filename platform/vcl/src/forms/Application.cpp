@@ -174,16 +174,24 @@ bool TApplication::FilterMessage(MSG& message) {
 
 void TApplication::ProcessMessages() {
   Initialize();
-  platform::ProcessMessages();
+  try {
+    platform::ProcessMessages();
+  } catch (const std::exception& error) {
+    HandleException(this, error);
+  }
 }
 
 void TApplication::HandleMessage() {
   Initialize();
-  if (!platform::HandleMessage()) {
-    DropQuitMessage();
-    terminated_ = true;
+  try {
+    if (!platform::HandleMessage()) {
+      DropQuitMessage();
+      terminated_ = true;
+    }
+    if (OnIdle) OnIdle(this);
+  } catch (const std::exception& error) {
+    HandleException(this, error);
   }
-  if (OnIdle) OnIdle(this);
 }
 
 void TApplication::Run() {

@@ -341,11 +341,20 @@ int TForm::ShowModal() {
   int result = mrCancel;
   try {
     Show();
-    platform::PumpUntil([&] {
-      if (!state->alive) return true;
-      if (Application && Application->Terminated()) return true;
-      return ModalResult != mrNone && CloseModal();
-    });
+    for (;;) {
+      try {
+        platform::PumpUntil([&] {
+          if (!state->alive) return true;
+          if (Application && Application->Terminated()) return true;
+          return ModalResult != mrNone && CloseModal();
+        });
+        break;
+      } catch (const std::exception& error) {
+        // A handler's failure is shown and the dialog goes on, as in the outer loop.
+        if (!Application) throw;
+        Application->HandleException(state->alive ? this : nullptr, error);
+      }
+    }
     if (state->alive) {
       result = ModalResult != mrNone ? ModalResult : mrCancel;
       if (Application && Application->Terminated()) result = mrCancel;

@@ -2,6 +2,7 @@
 // Enter through key preview and the default and cancel buttons, close queries, and forms that go
 // while their loop runs.
 #include "FormsGuiSupport.h"
+#include "vcl/Timer.h"
 
 using namespace formtest;
 
@@ -113,6 +114,31 @@ TEST_F(Modal, AFormReleasedFromItsOwnHandlerGoesAfterTheHandler) {
   EXPECT_TRUE(aliveAfterRelease);
   EXPECT_TRUE(destroyed);
   EXPECT_EQ(Screen->FormCount(), 0);
+}
+
+TEST_F(Modal, ATimerHandlerThatFailsIsShownAndTheDialogGoesOn) {
+  TForm* form = MakeDialog("dialog", Bounds(50, 50, 300, 200));
+  auto* timer = new TTimer(form);
+  int ticks = 0;
+  timer->SetInterval(100);
+  timer->SetOnTimer([&](TObject*) {
+    timer->SetEnabled(false);
+    ++ticks;
+    throw EConvertError("bad tick");
+  });
+  bool openAfterTheFailure = false;
+  host().SetScript({
+      [&] { host().AdvanceTime(100); },
+      [&] {
+        openAfterTheFailure = form->Visible();
+        input().Key(VK_RETURN);
+      },
+  });
+  EXPECT_EQ(form->ShowModal(), mrOk);
+  EXPECT_TRUE(openAfterTheFailure);
+  EXPECT_EQ(ticks, 1);
+  ASSERT_EQ(messageBoxes().calls.size(), 1u);
+  EXPECT_EQ(messageBoxes().calls[0].text, "bad tick.");
 }
 
 TEST_F(Modal, AVisibleFormCannotBeMadeModal) {
