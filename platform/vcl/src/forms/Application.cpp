@@ -80,7 +80,10 @@ void TApplication::Initialize() {
   filterThread_ = GetCurrentThreadId();
   // Short cuts read Shift and Ctrl from the window layer's keyboard state.
   SetKeyStateQuery([](int virtualKey) { return std::int16_t(GetKeyState(virtualKey)); });
-  SetControlExceptionHandler([this](TObject* sender, const std::exception& error) { HandleException(sender, error); });
+  // Through the global: the handler outlives any one application object.
+  SetControlExceptionHandler([](TObject* sender, const std::exception& error) {
+    if (Application) Application->HandleException(sender, error);
+  });
 }
 
 HWND TApplication::Handle() {
@@ -144,6 +147,8 @@ void TApplication::SetActive(bool value) {
 // --- the loop -----------------------------------------------------------------------------------
 
 bool TApplication::FilterMessage(MSG& message) {
+  // An application that another one replaced leaves the messages to it.
+  if (this != Application) return false;
   try {
     if (OnMessage) {
       bool handled = false;
