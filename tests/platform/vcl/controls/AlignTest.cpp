@@ -48,11 +48,11 @@ TEST_P(AlignTable, ChildrenLandWhereTheLibraryDocksThem) {
   TOwnedComponent<Box> parent(new Box(nullptr));
   parent->SetBounds(0, 0, 200, 100);
   std::vector<TControl*> children;
-  for (const Child& spec : c.children) {
+  for (const Child& row : c.children) {
     auto* child = new TControl(parent.get());
-    child->SetBoundsRect(spec.bounds);
+    child->SetBoundsRect(row.bounds);
     child->SetParent(parent.get());
-    child->SetAlign(spec.align);
+    child->SetAlign(row.align);
     children.push_back(child);
   }
   for (size_t i = 0; i < children.size(); ++i) {
