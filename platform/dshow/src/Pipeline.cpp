@@ -4,7 +4,9 @@
 
 #include <gst/audio/audio.h>
 
+#include <cstdlib>
 #include <cstring>
+#include <filesystem>
 
 #include "Discovery.h"
 #include "SourceFilter.h"
@@ -34,6 +36,15 @@ const char* GstVideoFormatName(SubType subtype) {
   }
 }
 
+// Whether a sound server listens: its client library starts threads as soon as it is asked, so
+// it is only asked when its socket is there.
+bool SoundServerListens() {
+  if (const char* server = std::getenv("PULSE_SERVER"); server && *server) return true;
+  const char* runtime = std::getenv("XDG_RUNTIME_DIR");
+  std::error_code error;
+  return runtime && *runtime && std::filesystem::exists(std::string(runtime) + "/pulse/native", error);
+}
+
 // One plane of the project's frame layout and where its rows come from.
 struct PlaneCopy {
   const std::uint8_t* source;
@@ -49,6 +60,10 @@ Pipeline::Pipeline(FilterGraph& graph) : graph_(graph) { EnsureGstreamer(); }
 Pipeline::~Pipeline() {
   if (pipeline_) {
     gst_element_set_state(pipeline_, GST_STATE_NULL);
+    // The streaming threads are joined; take over what they did before anything is freed.
+    for (const auto& tap : taps_) tap->calls.load(std::memory_order_acquire);
+    handlerCalls_.load(std::memory_order_acquire);
+    std::lock_guard lock(branchMutex_);
     GstBus* bus = gst_element_get_bus(pipeline_);
     gst_bus_set_sync_handler(bus, nullptr, nullptr, nullptr);
     gst_object_unref(bus);
@@ -89,6 +104,8 @@ HRESULT Pipeline::Build() {
   }
   g_signal_connect(source_, "pad-added", G_CALLBACK(&Pipeline::OnPadAdded), this);
   g_signal_connect(source_, "no-more-pads", G_CALLBACK(&Pipeline::OnNoMorePads), this);
+  for (const auto& tap : taps_) tap->ready.store(true, std::memory_order_release);
+  built_.store(true, std::memory_order_release);
   return S_OK;
 }
 
@@ -126,6 +143,7 @@ HRESULT Pipeline::BuildBranch(Pin& sourcePin, MajorType major) {
   Branch branch;
   branch.major = major;
   branch.head = gst_element_get_static_pad(chain.front(), "sink");
+  std::lock_guard lock(branchMutex_);
   branches_.push_back(branch);
   return S_OK;
 }
@@ -173,6 +191,7 @@ GstElement* Pipeline::MakeAudioSink() {
   if (graph_.HasClock()) {
     // The first sound output that opens; without any, a sink that keeps real time all the same.
     for (const char* factory : {"pulsesink", "alsasink"}) {
+      if (std::strcmp(factory, "pulsesink") == 0 && !SoundServerListens()) continue;
       GstElement* sink = gst_element_factory_make(factory, nullptr);
       if (!sink) continue;
       if (gst_element_set_state(sink, GST_STATE_READY) == GST_STATE_CHANGE_SUCCESS) {
@@ -269,6 +288,7 @@ bool Pipeline::Position(REFERENCE_TIME& position) const {
 
 GstBusSyncReply Pipeline::OnBusMessage(GstBus*, GstMessage* message, gpointer data) {
   auto* self = static_cast<Pipeline*>(data);
+  self->built_.load(std::memory_order_acquire);
   switch (GST_MESSAGE_TYPE(message)) {
     case GST_MESSAGE_EOS:
       self->graph_.NotifyEvent(EC_COMPLETE);
@@ -289,11 +309,13 @@ GstBusSyncReply Pipeline::OnBusMessage(GstBus*, GstMessage* message, gpointer da
     default:
       break;
   }
+  self->handlerCalls_.fetch_add(1, std::memory_order_acq_rel);
   return GST_BUS_DROP;
 }
 
 void Pipeline::OnPadAdded(GstElement*, GstPad* pad, gpointer data) {
   auto* self = static_cast<Pipeline*>(data);
+  self->built_.load(std::memory_order_acquire);
   GstCaps* caps = gst_pad_get_current_caps(pad);
   if (!caps) caps = gst_pad_query_caps(pad, nullptr);
   const gchar* name = caps && !gst_caps_is_empty(caps) ? gst_structure_get_name(gst_caps_get_structure(caps, 0)) : "";
@@ -309,22 +331,25 @@ void Pipeline::OnPadAdded(GstElement*, GstPad* pad, gpointer data) {
       if (gst_pad_link(pad, branch.head) != GST_PAD_LINK_OK) {
         kLog.printf("%s: a decoded stream cannot reach its branch", self->graph_.SourcePath().c_str());
       }
+      self->handlerCalls_.fetch_add(1, std::memory_order_acq_rel);
       return;
     }
   }
   // Streams the graph does not render are decoded into nothing, so that they do not stall.
-  GstElement* sink = gst_element_factory_make("fakesink", nullptr);
-  if (!sink) return;
-  g_object_set(sink, "sync", FALSE, "async", FALSE, "enable-last-sample", FALSE, nullptr);
-  gst_bin_add(GST_BIN(self->pipeline_), sink);
-  gst_element_sync_state_with_parent(sink);
-  GstPad* sinkPad = gst_element_get_static_pad(sink, "sink");
-  gst_pad_link(pad, sinkPad);
-  gst_object_unref(sinkPad);
+  if (GstElement* sink = gst_element_factory_make("fakesink", nullptr)) {
+    g_object_set(sink, "sync", FALSE, "async", FALSE, "enable-last-sample", FALSE, nullptr);
+    gst_bin_add(GST_BIN(self->pipeline_), sink);
+    gst_element_sync_state_with_parent(sink);
+    GstPad* sinkPad = gst_element_get_static_pad(sink, "sink");
+    gst_pad_link(pad, sinkPad);
+    gst_object_unref(sinkPad);
+  }
+  self->handlerCalls_.fetch_add(1, std::memory_order_acq_rel);
 }
 
 void Pipeline::OnNoMorePads(GstElement*, gpointer data) {
   auto* self = static_cast<Pipeline*>(data);
+  self->built_.load(std::memory_order_acquire);
   std::lock_guard lock(self->branchMutex_);
   for (Branch& branch : self->branches_) {
     if (branch.linked) continue;
@@ -336,10 +361,14 @@ void Pipeline::OnNoMorePads(GstElement*, gpointer data) {
     gst_pad_send_event(branch.head, gst_event_new_segment(&segment));
     gst_pad_send_event(branch.head, gst_event_new_eos());
   }
+  self->handlerCalls_.fetch_add(1, std::memory_order_acq_rel);
 }
 
 GstPadProbeReturn Pipeline::OnProbe(GstPad*, GstPadProbeInfo* info, gpointer data) {
   Tap& tap = *static_cast<Tap*>(data);
+  if (!tap.ready.load(std::memory_order_acquire)) return GST_PAD_PROBE_OK;
+  tap.calls.load(std::memory_order_acquire);  // what an earlier call on another thread left
+  GstPadProbeReturn result = GST_PAD_PROBE_OK;
   if (GST_PAD_PROBE_INFO_TYPE(info) & GST_PAD_PROBE_TYPE_EVENT_DOWNSTREAM) {
     GstEvent* event = GST_PAD_PROBE_INFO_EVENT(info);
     if (GST_EVENT_TYPE(event) == GST_EVENT_SEGMENT) {
@@ -349,11 +378,13 @@ GstPadProbeReturn Pipeline::OnProbe(GstPad*, GstPadProbeInfo* info, gpointer dat
       gst_event_parse_caps(event, &caps);
       tap.haveInfo = caps && gst_video_info_from_caps(&tap.info, caps);
     }
-    return GST_PAD_PROBE_OK;
+  } else if (tap.failed) {
+    result = GST_PAD_PROBE_DROP;
+  } else if (tap.owner->armed_) {
+    result = Deliver(tap, GST_PAD_PROBE_INFO_BUFFER(info));
   }
-  if (!tap.owner->armed_) return GST_PAD_PROBE_OK;
-  if (tap.failed) return GST_PAD_PROBE_DROP;
-  return Deliver(tap, GST_PAD_PROBE_INFO_BUFFER(info));
+  tap.calls.fetch_add(1, std::memory_order_acq_rel);
+  return result;
 }
 
 GstPadProbeReturn Pipeline::Deliver(Tap& tap, GstBuffer* buffer) {

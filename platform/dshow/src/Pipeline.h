@@ -36,7 +36,13 @@ class Pipeline {
 
  private:
   // One in-place transform on a branch, seen from its streaming thread.
+  // The streaming threads are started by GStreamer, whose own synchronisation the thread
+  // sanitizer cannot see; ready and calls carry the ordering between them and the graph's thread
+  // explicitly: ready publishes the tap to the probe, calls hands what the probe did back to the
+  // thread that tears the pipeline down.
   struct Tap {
+    std::atomic<bool> ready{false};
+    std::atomic<unsigned> calls{0};
     Pipeline* owner = nullptr;
     std::shared_ptr<BaseFilter> keep;  // the filter lives as long as the tap
     TransInPlaceFilter* filter = nullptr;
@@ -75,6 +81,10 @@ class Pipeline {
   std::vector<Branch> branches_;
   std::mutex branchMutex_;
   std::atomic<bool> armed_{false};
+  // Publish the pipeline to the handlers that run on GStreamer's threads, and hand what they did
+  // back to the thread that frees it (see Tap).
+  std::atomic<bool> built_{false};
+  std::atomic<unsigned> handlerCalls_{0};
   std::atomic<bool> errorReported_{false};
 };
 
