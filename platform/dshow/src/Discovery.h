@@ -1,9 +1,11 @@
-// What GstDiscoverer finds in a file, in the graph's terms; shared by RenderFile and the media
+// What a preroll of a file finds in it, in the graph's terms; shared by RenderFile and the media
 // detector. Also the one GStreamer initialisation of the process.
 #pragma once
 
 #include <string>
 #include <vector>
+
+#include <gst/gst.h>
 
 #include "dshow/Types.h"
 
@@ -29,5 +31,10 @@ void EnsureGstreamer();
 // A file URI for a local path (relative paths are made absolute); empty on failure.
 std::string FileUri(const std::string& path);
 Discovery Discover(const std::string& path);
+
+// For "deep-element-added": one thread per FFmpeg decoder. Its frame threads hand frames over
+// with atomics that the thread sanitizer cannot follow, and each branch already decodes on a
+// thread of its own.
+void UseOneDecoderThread(GstBin* bin, GstBin* child, GstElement* element, gpointer unused);
 
 }  // namespace dshow

@@ -102,6 +102,7 @@ HRESULT Pipeline::Build() {
     const HRESULT result = BuildBranch(*pin, type.majortype);
     if (FAILED(result)) return result;
   }
+  g_signal_connect(pipeline_, "deep-element-added", G_CALLBACK(&UseOneDecoderThread), nullptr);
   g_signal_connect(source_, "pad-added", G_CALLBACK(&Pipeline::OnPadAdded), this);
   g_signal_connect(source_, "no-more-pads", G_CALLBACK(&Pipeline::OnNoMorePads), this);
   for (const auto& tap : taps_) tap->ready.store(true, std::memory_order_release);

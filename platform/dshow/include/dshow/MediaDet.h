@@ -1,5 +1,5 @@
-// The media detector (IMediaDet) over GstDiscoverer: the streams of a file with their media
-// types, frame rates and lengths, without building a graph.
+// The media detector (IMediaDet): the streams of a file with their media types, frame rates and
+// lengths, from one preroll of the file, without building a graph.
 #pragma once
 
 #include <string>
