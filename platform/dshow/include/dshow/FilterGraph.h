@@ -55,7 +55,7 @@ class FilterGraph {
 
   // --- IMediaEventEx. Events come from any thread; each posts message to the window.
   HRESULT SetNotifyWindow(HWND window, UINT message, LPARAM parameter);
-  // S_OK with the oldest event, E_ABORT-like E_FAIL when none is queued (time-out 0 only).
+  // S_OK with the oldest event; E_FAIL when none is queued (it never waits).
   HRESULT GetEvent(long* code, LPARAM* param1, LPARAM* param2, std::uint32_t timeoutMs);
   HRESULT FreeEventParams(long, LPARAM, LPARAM) { return S_OK; }
   // Queues an event (any thread). The pipeline reports the end of stream as EC_COMPLETE, an
