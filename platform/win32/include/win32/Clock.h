@@ -51,10 +51,17 @@ class VirtualClock final : public Clock {
   void SetWouldBlockHandler(WouldBlockHandler handler) { wouldBlock_ = std::move(handler); }
   bool RunWouldBlockHandler() const { return wouldBlock_ && wouldBlock_(); }
 
+  // Called on the driver thread when one of its message waits has nothing left to wait for
+  // but other threads: no step ran, no timer and no time-out is pending. Returning true means
+  // "look again" (a test script reported that it ran out and queued WM_QUIT).
+  void SetStuckHandler(WouldBlockHandler handler) { stuck_ = std::move(handler); }
+  bool RunStuckHandler() const { return stuck_ && stuck_(); }
+
  private:
   std::atomic<std::uint64_t> now_;
   std::atomic<DWORD> driver_;
   WouldBlockHandler wouldBlock_;
+  WouldBlockHandler stuck_;
 };
 
 // The clock in force. The real clock unless a test installed another.

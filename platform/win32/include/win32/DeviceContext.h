@@ -35,6 +35,14 @@ struct DcState {
   int textCharacterExtra = 0;
 };
 
+// Receives the surface rectangles that drawing through a DC touched (window DCs: the window's
+// damage, which the window layer hands to the host).
+class DamageSink {
+ public:
+  virtual ~DamageSink() = default;
+  virtual void Add(const RECT& surfaceRect) = 0;
+};
+
 class DeviceContext : public GdiObject {
  public:
   enum class Kind { Memory, View };
@@ -54,6 +62,12 @@ class DeviceContext : public GdiObject {
 
   // Re-points a view DC (the windows layer: a window moved, BeginPaint's update region).
   void SetView(std::shared_ptr<Surface> surface, POINT origin, Region visible);
+  // Drawing through this DC reports what it touched to `sink` (null: nobody).
+  void SetDamageSink(std::shared_ptr<DamageSink> sink) { damage_ = std::move(sink); }
+  // Every drawing primitive calls it with the surface rectangle it may have changed; the part
+  // inside the clip reaches the sink.
+  void NoteDrawn(const RECT& surfaceRect) const;
+
   // Memory DCs: the surface of the newly selected bitmap.
   void SetSelectedSurface(std::shared_ptr<Surface> surface);
 
@@ -98,6 +112,7 @@ class DeviceContext : public GdiObject {
   std::shared_ptr<Surface> surface_;
   POINT deviceOrigin_;
   Region visible_;  // view DCs, device coordinates
+  std::shared_ptr<DamageSink> damage_;
   mutable std::optional<Region> clipCache_;
 };
 

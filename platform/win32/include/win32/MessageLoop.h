@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 
 #include "win32/Messages.h"
 #include "win32/Threads.h"
@@ -48,6 +49,9 @@ enum class PumpResult { Done, Quit, TimedOut };
 PumpResult PumpUntil(const std::function<bool()>& done, DWORD timeoutMs = INFINITE);
 // Pumps for a span of the clock's time.
 inline PumpResult PumpFor(DWORD ms) { return PumpUntil([] { return false; }, ms); }
+
+// When the calling thread's next timer falls due (clock milliseconds); none without timers.
+std::optional<std::uint64_t> NextTimerDue();
 
 // Ends the thread's current or next message wait (MsgWaitForMultipleObjects and everything on
 // it) without queueing a message. False when the thread has no queue.

@@ -86,6 +86,7 @@ void Blit(const DeviceContext& dst, long long x, long long y, long long width, l
                                                   ClampCoordinate(ax.start + ax.length),
                                                   ClampCoordinate(ay.start + ay.length)});
   if (IsEmpty(area)) return;
+  dst.NoteDrawn(area);
 
   const bool usesSource = options.mode != BlitMode::Rop || Rop3UsesSource(options.rop);
   const bool usesPattern = options.mode == BlitMode::Rop && Rop3UsesPattern(options.rop);

@@ -36,6 +36,12 @@ void DeviceContext::SetView(std::shared_ptr<Surface> surface, POINT origin, Regi
   ClipChanged();
 }
 
+void DeviceContext::NoteDrawn(const RECT& surfaceRect) const {
+  if (!damage_ || !surface_) return;
+  const RECT touched = Intersect(SurfaceClip().bounds(), Normalized(surfaceRect));
+  if (!IsEmpty(touched)) damage_->Add(touched);
+}
+
 void DeviceContext::SetSelectedSurface(std::shared_ptr<Surface> surface) {
   surface_ = std::move(surface);
   ClipChanged();
@@ -101,6 +107,7 @@ void DeviceContext::Release() {
   state_ = DcState{};
   surface_.reset();
   visible_ = Region();
+  damage_.reset();
   ClipChanged();
 }
 

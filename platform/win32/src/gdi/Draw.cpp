@@ -246,6 +246,7 @@ COLORREF SetPixel(HDC hdc, int x, int y, COLORREF color) {
     return CLR_INVALID;
   const std::uint32_t value = dc->surface()->Representable(PixelFromColorref(color & 0xFFFFFF));
   dc->surface()->SetPixel(int(sx), int(sy), value);
+  dc->NoteDrawn(RECT{LONG(sx), LONG(sy), LONG(sx + 1), LONG(sy + 1)});
   return ColorrefFromPixel(value & 0x00FFFFFF);
 }
 

@@ -150,12 +150,14 @@ void PaintSurfaceRect(Surface& surface, const RECT& rect, const PaintSource& sou
 
 void PaintRect(const DeviceContext& dc, const RECT& surfaceRect, const PaintSource& source, std::uint8_t rop) {
   if (!dc.surface() || source.kind == PaintSource::Kind::None) return;
+  dc.NoteDrawn(surfaceRect);
   dc.SurfaceClip().ForEachRectIn(surfaceRect,
                                  [&](const RECT& piece) { PaintSurfaceRect(*dc.surface(), piece, source, rop); });
 }
 
 void PaintShape(const DeviceContext& dc, const Region& shape, const PaintSource& source, std::uint8_t rop) {
   if (!dc.surface() || source.kind == PaintSource::Kind::None || shape.empty()) return;
+  dc.NoteDrawn(shape.bounds());
   const Region& clip = dc.SurfaceClip();
   if (clip.rects().size() == 1) {
     shape.ForEachRectIn(clip.rects()[0], [&](const RECT& piece) { PaintSurfaceRect(*dc.surface(), piece, source, rop); });

@@ -46,6 +46,7 @@ BOOL DrawIconEx(HDC hdc, int x, int y, HICON icon, int width, int height, UINT s
   gdi::Surface* surface = dc->surface().get();
   if (!surface) return TRUE;
   const bool useMask = flags & DI_MASK, useImage = flags & DI_IMAGE;
+  dc->NoteDrawn(target);
   dc->SurfaceClip().ForEachRectIn(target, [&](const RECT& piece) {
     for (int sy = piece.top; sy < piece.bottom; ++sy) {
       for (int sx = piece.left; sx < piece.right; ++sx) {

@@ -136,6 +136,8 @@ bool WakeThread(DWORD threadId) {
 
 void EnsureMessageQueue() { EnsureQueue(); }
 
+std::optional<std::uint64_t> NextTimerDue() { return EnsureQueue().NextTimerDue(detail::RetrieveFilter{}); }
+
 void PostDeferredRelease(std::unique_ptr<DeferredRelease> item) {
   auto& hooks = EnsureQueue().hooks();
   const HookId token = hooks.nextId++;

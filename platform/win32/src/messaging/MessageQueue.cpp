@@ -70,7 +70,7 @@ std::shared_ptr<SentMessage> MessageQueue::TakeSent() {
 }
 
 MessageQueue::Timer* MessageQueue::DueTimer(const RetrieveFilter& filter, std::uint64_t now) {
-  if (!filter.TakesMessage(WM_TIMER)) return nullptr;
+  if (!filter.timers || !filter.TakesMessage(WM_TIMER)) return nullptr;
   Timer* best = nullptr;
   for (Timer& timer : timers_) {
     if (timer.due > now || !filter.TakesWindow(timer.window)) continue;
@@ -81,13 +81,13 @@ MessageQueue::Timer* MessageQueue::DueTimer(const RetrieveFilter& filter, std::u
 
 bool MessageQueue::Retrieve(MSG& out, const RetrieveFilter& filter, bool remove, std::uint64_t now) {
   std::lock_guard lock(mutex_);
-  for (auto it = posted_.begin(); it != posted_.end() && it->sequence <= filter.lastSequence; ++it) {
+  for (auto it = posted_.begin(); filter.posted && it != posted_.end() && it->sequence <= filter.lastSequence; ++it) {
     if (!filter.TakesWindow(it->message.hwnd) || !filter.TakesMessage(it->message.message)) continue;
     out = it->message;
     if (remove) posted_.erase(it);
     return true;
   }
-  if (quit_ && filter.TakesQuit()) {
+  if (filter.posted && quit_ && filter.TakesQuit()) {
     out = MSG{};
     out.message = WM_QUIT;
     out.wParam = WPARAM(quitCode_);
@@ -182,6 +182,11 @@ bool MessageQueue::HasTimer(HWND window, UINT_PTR id, TIMERPROC proc) {
   return std::any_of(timers_.begin(), timers_.end(), [&](const Timer& timer) {
     return timer.window == window && timer.id == id && timer.proc == proc;
   });
+}
+
+bool MessageQueue::HasTimersFor(HWND window) {
+  std::lock_guard lock(mutex_);
+  return std::any_of(timers_.begin(), timers_.end(), [&](const Timer& timer) { return timer.window == window; });
 }
 
 std::vector<std::shared_ptr<SentMessage>> MessageQueue::ForgetWindow(HWND window) {

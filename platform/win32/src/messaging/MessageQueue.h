@@ -45,6 +45,8 @@ struct RetrieveFilter {
   UINT max = 0;  // min = max = 0: every message
   std::uint64_t lastSequence = UINT64_MAX;  // posted messages up to this sequence number only
   bool quitAlways = false;                  // WM_QUIT whatever the range
+  bool posted = true;                       // posted messages and WM_QUIT
+  bool timers = true;                       // due timers
 
   bool TakesWindow(HWND hwnd) const;
   bool TakesMessage(UINT message) const;
@@ -77,6 +79,7 @@ class MessageQueue {
   UINT_PTR SetTimer(HWND window, UINT_PTR id, UINT elapse, TIMERPROC proc, std::uint64_t now);
   bool KillTimer(HWND window, UINT_PTR id);
   bool HasTimer(HWND window, UINT_PTR id, TIMERPROC proc);
+  bool HasTimersFor(HWND window);
   // Drops the window's posted messages and timers; returns its waiting sent messages.
   std::vector<std::shared_ptr<SentMessage>> ForgetWindow(HWND window);
   // The owner has ended: later posts fail; returns the sent messages still waiting.
@@ -90,6 +93,10 @@ class MessageQueue {
     std::map<std::uint64_t, std::unique_ptr<DeferredRelease>> releases;
   };
   Hooks& hooks() { return hooks_; }
+
+  // Windows of this thread that need WM_PAINT, in the order they asked; guarded by the user
+  // lock (not this queue's mutex), since invalidation works on the window table.
+  std::vector<HWND> paintList;
 
  private:
   struct Posted {

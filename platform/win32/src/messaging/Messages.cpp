@@ -9,6 +9,7 @@
 #include "../threading/Wait.h"
 #include "Messaging.h"
 #include "WindowTable.h"
+#include "../windows/WindowManager.h"
 #include "win32/Clock.h"
 #include "win32/LastError.h"
 #include "win32/Log.h"
@@ -79,7 +80,23 @@ bool RunSentMessages() {
 bool RetrieveMessage(MSG& message, const RetrieveFilter& filter, bool remove) {
   MessageQueue& queue = EnsureQueue();
   RunSentMessages();
-  if (!queue.Retrieve(message, filter, remove, CurrentClock().NowMs())) return false;
+  const std::uint64_t now = CurrentClock().NowMs();
+  // Posted messages and WM_QUIT, then WM_PAINT, then timers; WM_PAINT stays until validated.
+  RetrieveFilter postedOnly = filter;
+  postedOnly.timers = false;
+  if (!queue.Retrieve(message, postedOnly, remove, now)) {
+    HWND paint = nullptr;
+    if (filter.TakesMessage(WM_PAINT) && NextPaintWindow(filter, &paint)) {
+      message = MSG{};
+      message.hwnd = paint;
+      message.message = WM_PAINT;
+      message.time = DWORD(now);
+    } else {
+      RetrieveFilter timersOnly = filter;
+      timersOnly.posted = false;
+      if (!queue.Retrieve(message, timersOnly, remove, now)) return false;
+    }
+  }
   if (remove) CurrentThread().messageTime = message.time;
   return true;
 }

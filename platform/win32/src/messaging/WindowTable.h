@@ -3,14 +3,21 @@
 // painting state, and message-only windows stay records whose parent is HWND_MESSAGE.
 #pragma once
 
+#include <map>
 #include <memory>
+#include <optional>
 #include <shared_mutex>
 #include <string>
+#include <vector>
 
 #include "MessageQueue.h"
 #include "win32/Messages.h"
+#include "win32/Region.h"
+#include "win32/Surface.h"
 
 namespace platform::detail {
+
+class Composition;
 
 struct WindowClass {
   std::string name;
@@ -24,22 +31,54 @@ struct WindowClass {
   HCURSOR cursor = nullptr;
   HBRUSH background = nullptr;
   std::string menuName;
+  std::vector<std::uint8_t> extraBytes;  // guarded by the user lock
 };
 
+// Range, page, position and track position of one scroll bar of a window.
+struct ScrollState {
+  int min = 0;
+  int max = 0;
+  UINT page = 0;
+  int pos = 0;
+  int trackPos = 0;
+};
+
+// Fields below the procedure are guarded by the user lock unless marked otherwise.
 struct WindowRecord {
   HWND handle = nullptr;
   DWORD threadId = 0;
   std::shared_ptr<MessageQueue> queue;  // the owner thread's
-  std::shared_ptr<const WindowClass> windowClass;
+  std::shared_ptr<WindowClass> windowClass;
   // Guarded by the user lock; a caller copies the pointer, so a procedure may replace itself.
   std::shared_ptr<const WNDPROC> procedure;
-  HWND parent = nullptr;  // HWND_MESSAGE for message-only windows
+  HWND parent = nullptr;  // HWND_MESSAGE for message-only windows, null for top-level ones
+  HWND owner = nullptr;
+  std::vector<HWND> children;  // front to back
   DWORD style = 0;
   DWORD exStyle = 0;
   std::string text;
-  RECT bounds;  // as created; the windows layer owns geometry
-  HMENU menu = nullptr;
+  RECT rect;    // the window rectangle in the parent's client coordinates (screen for top-level)
+  RECT client;  // the client rectangle in window coordinates (relative to rect's top left)
+  HMENU menu = nullptr;  // the control id of a child window
   HINSTANCE instance = nullptr;
+  LONG_PTR userData = 0;
+  std::vector<std::uint8_t> extraBytes;
+  std::map<std::string, HANDLE> properties;
+  std::optional<gdi::Region> windowRegion;  // window coordinates
+  HRGN windowRegionHandle = nullptr;        // owned: deleted with the window or on replacement
+  BYTE alpha = 255;
+  COLORREF colorKey = 0;
+  DWORD layeredFlags = 0;
+  ScrollState scroll[2];
+  bool messageOnly = false;  // under HWND_MESSAGE: never shown, never painted
+  // Painting state: the update region in window coordinates and what it still asks for.
+  gdi::Region update;
+  bool eraseNeeded = false;
+  bool frameNeeded = false;
+  bool internalPaint = false;
+  bool inPaintList = false;
+  // Top-level windows only: the pixels of the window rectangle and the host's window.
+  std::shared_ptr<Composition> composition;
   bool destroying = false;  // owner thread only
 };
 
@@ -52,6 +91,10 @@ std::shared_ptr<MessageQueue> FindQueue(DWORD threadId);
 // The caller holds the user lock.
 WindowRecord* FindWindowRecordLocked(HWND window);
 MessageQueue* FindQueueLocked(DWORD threadId);
+
+// The windows of the desktop, front to back (top-level windows; not message-only ones).
+std::vector<HWND>& TopLevelsLocked();
+// Every window record; the caller holds the user lock.
 
 // Calls the window's current procedure on the calling thread, outside every lock.
 LRESULT CallProcedure(const WindowRecord& record, UINT message, WPARAM wParam, LPARAM lParam);

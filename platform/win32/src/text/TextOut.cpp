@@ -30,6 +30,7 @@ class TextPainter final : public CoverageSink {
     RECT row{x, y, x + count, y + 1};
     if (clipped_) row = gdi::Intersect(row, clip_);
     if (gdi::IsEmpty(row)) return;
+    dc_.NoteDrawn(row);
     dc_.SurfaceClip().ForEachRectIn(row, [&](const RECT& piece) {
       if (std::uint32_t* pixels = surface->Row32(y, piece.left)) {
         for (int px = piece.left; px < piece.right; ++px, ++pixels)

@@ -6,6 +6,7 @@
 
 #include "KernelObjects.h"
 #include "ThreadState.h"
+#include "../windows/WindowManager.h"
 #include "win32/Clock.h"
 #include "win32/LastError.h"
 #include "win32/Log.h"
@@ -72,6 +73,7 @@ DWORD Wait(const WaitRequest& request) {
   for (;;) {
     waiter.Arm();
     MessageQueue* queue = self.queue.get();
+    if (queue && request.inputMask) DispatchHostEvents();
     if (queue && RunSentMessages() && (request.inputMask & QS_SENDMESSAGE)) {
       result = inputResult;
       break;
@@ -90,6 +92,12 @@ DWORD Wait(const WaitRequest& request) {
       result = inputResult;
       break;
     }
+    if (queue && (request.inputMask & QS_PAINT) && NextPaintWindow(request.filter, nullptr)) {
+      result = inputResult;
+      break;
+    }
+    // The queue is idle: what was drawn reaches the screen before the thread sleeps.
+    if (queue && request.inputMask) PresentThreadWindows();
     if (deadline && now >= *deadline) {
       result = WAIT_TIMEOUT;
       break;
@@ -107,6 +115,7 @@ DWORD Wait(const WaitRequest& request) {
           virtualClock.AdvanceTo(*wakeAt);
           continue;
         }
+        if (request.inputMask && virtualClock.RunStuckHandler()) continue;
       }
       waiter.Block(std::nullopt);
     } else if (wakeAt) {

@@ -1,0 +1,141 @@
+// Where windows really show: the one interface every display backend (headless, X11) implements.
+// The window layer calls it for top-level windows only; children never reach the host.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "win32/Region.h"
+#include "win32/Surface.h"
+#include "win32/Types.h"
+
+namespace platform::host {
+
+// A host's own name for one of its top-level windows; 0 is no window.
+using HostWindow = std::uint64_t;
+
+// Managed windows get the window manager's placement and activation; override-redirect ones
+// (menus, drop-downs, hints) are placed exactly and never decorated.
+enum class WindowKind { Managed, OverrideRedirect };
+enum class WindowType { Normal, Dialog, Utility, Tooltip, PopupMenu, DropDown, Splash };
+
+struct TopLevelDescription {
+  WindowKind kind = WindowKind::Managed;
+  WindowType type = WindowType::Normal;
+  HostWindow transientFor = 0;  // the owner's host window
+  RECT bounds;                  // screen coordinates, non-client area included
+  std::string title;
+  bool toolWindow = false;  // no taskbar entry
+  bool topmost = false;
+};
+
+struct Monitor {
+  RECT bounds;
+  RECT workArea;
+  bool primary = false;
+  std::string name;
+};
+
+// Standard pointer shapes; custom cursors carry their pixels.
+enum class StandardCursor { None, Arrow, IBeam, Wait, Cross, SizeNWSE, SizeNESW, SizeWE, SizeNS, SizeAll, Hand, AppStarting, No };
+struct CursorImage {
+  StandardCursor shape = StandardCursor::Arrow;
+  std::shared_ptr<const gdi::Surface> pixels;  // BGRA with alpha; used when set
+  POINT hotSpot;
+};
+
+struct TrayIcon {
+  std::uint32_t id = 0;
+  std::string tip;
+  std::shared_ptr<const gdi::Surface> icon;
+};
+
+// What a host reports back. Implemented by the window layer (input routing lives there); every
+// call comes on the GUI thread, from DispatchPendingEvents.
+class HostEvents {
+ public:
+  virtual ~HostEvents() = default;
+  enum class Button { Left, Right, Middle };
+  virtual void PointerMoved(HostWindow window, POINT screen, DWORD time) = 0;
+  virtual void PointerButton(HostWindow window, Button button, bool down, POINT screen, DWORD time) = 0;
+  // One step per call; positive is away from the user.
+  virtual void PointerWheel(HostWindow window, int steps, POINT screen, DWORD time) = 0;
+  // virtualKey and scanCode of the key; text is what the key produced (UTF-8), empty for none.
+  virtual void Key(HostWindow window, UINT virtualKey, UINT scanCode, bool down, const std::string& text, DWORD time) = 0;
+  virtual void CloseRequested(HostWindow window) = 0;
+  virtual void FocusChanged(HostWindow window, bool focused) = 0;
+  // The host lost or damaged pixels it cannot keep: the window layer presents them again.
+  virtual void Exposed(HostWindow window, const RECT& area) = 0;
+  virtual void FilesDropped(HostWindow window, POINT screen, const std::vector<std::string>& paths) = 0;
+  virtual void TrayEvent(std::uint32_t iconId, UINT mouseMessage) = 0;
+  virtual void ScreenChanged() = 0;
+};
+
+// The window layer calls a host from the thread that owns the window concerned (the GUI
+// thread); a host need not be thread-safe beyond that, except WaitDescriptor.
+class Host {
+ public:
+  virtual ~Host() = default;
+  virtual const char* Name() const = 0;
+  // The window layer installs its event receiver before it creates the first window.
+  virtual void SetEvents(HostEvents* events) = 0;
+
+  // Top-level windows.
+  virtual HostWindow CreateTopLevel(const TopLevelDescription& description) = 0;
+  virtual void DestroyTopLevel(HostWindow window) = 0;
+  virtual void Show(HostWindow window, bool activate) = 0;
+  virtual void Hide(HostWindow window) = 0;
+  virtual void Move(HostWindow window, POINT topLeft) = 0;
+  virtual void Resize(HostWindow window, SIZE size) = 0;
+  virtual void Raise(HostWindow window) = 0;
+  // The whole stacking order of the shown windows, front first.
+  virtual void Restack(const std::vector<HostWindow>& frontToBack) = 0;
+  virtual void SetTopmost(HostWindow window, bool topmost) = 0;
+  virtual void SetTitle(HostWindow window, const std::string& title) = 0;
+  virtual void SetIcon(HostWindow window, std::shared_ptr<const gdi::Surface> icon) = 0;
+  virtual void RequestActivation(HostWindow window) = 0;
+  virtual void Iconify(HostWindow window) = 0;
+  virtual void Restore(HostWindow window) = 0;
+  // Window coordinates; null removes the shape. Pixels outside are not shown.
+  virtual void SetShape(HostWindow window, const gdi::Region* shape) = 0;
+  // 255 is opaque. Never baked into the pixels.
+  virtual void SetOpacity(HostWindow window, BYTE alpha) = 0;
+  // The window's whole surface (window coordinates) and the part of it that changed.
+  virtual void Present(HostWindow window, const gdi::Surface& surface, const gdi::Region& damage) = 0;
+
+  // Pointer and cursor.
+  virtual bool GrabPointer(HostWindow window) = 0;
+  virtual void ReleasePointer() = 0;
+  virtual POINT PointerPosition() = 0;
+  virtual void WarpPointer(POINT screen) = 0;
+  virtual void SetCursor(HostWindow window, const CursorImage& cursor) = 0;
+
+  // Clipboard text (UTF-8) and file drops.
+  virtual void SetClipboardText(const std::string& text) = 0;
+  virtual std::optional<std::string> ClipboardText() = 0;
+  virtual void AcceptDrops(HostWindow window, bool accept) = 0;
+
+  // Screen model.
+  virtual std::vector<Monitor> Monitors() = 0;
+  // The composed screen pixels of `area` (screen coordinates), and an overlay drawn over the
+  // screen (null removes it); both serve the screen device context.
+  virtual std::shared_ptr<gdi::Surface> ReadScreen(const RECT& area) = 0;
+  virtual void DrawOverlay(std::shared_ptr<const gdi::Surface> overlay, POINT at) = 0;
+  virtual void Bell(UINT type) = 0;
+
+  // Tray.
+  virtual bool AddTrayIcon(const TrayIcon& icon) = 0;
+  virtual bool ModifyTrayIcon(const TrayIcon& icon) = 0;
+  virtual bool RemoveTrayIcon(std::uint32_t id) = 0;
+  virtual bool ShowBalloon(std::uint32_t id, const std::string& title, const std::string& text) = 0;
+
+  // The wait hook: a descriptor that becomes readable when host events arrive (-1: none, the
+  // host delivers synchronously), and the call that hands pending events to HostEvents.
+  virtual int WaitDescriptor() = 0;
+  virtual void DispatchPendingEvents() = 0;
+};
+
+}  // namespace platform::host

@@ -1,0 +1,213 @@
+// Top-level window surfaces, their damage, and handing them to the host.
+#include "Composition.h"
+
+#include <algorithm>
+#include <atomic>
+#include <cstring>
+
+#include "../threading/ThreadState.h"
+#include "WindowManager.h"
+#include "win32/Threads.h"
+
+namespace platform::detail {
+namespace {
+
+std::atomic<host::Host*> g_host{nullptr};
+
+// Rectangles are gathered and turned into a region in batches, so that a run of small drawing
+// calls (glyph rows) costs one union.
+constexpr std::size_t kPendingBatch = 256;
+
+bool Contains(const RECT& outer, const RECT& inner) {
+  return inner.left >= outer.left && inner.top >= outer.top && inner.right <= outer.right &&
+         inner.bottom <= outer.bottom;
+}
+
+}  // namespace
+
+void Composition::Add(const RECT& surfaceRect) {
+  std::lock_guard lock(mutex_);
+  if (!pending_.empty() && Contains(pending_.back(), surfaceRect)) return;
+  pending_.push_back(surfaceRect);
+  if (pending_.size() >= kPendingBatch) {
+    damage_ = gdi::Region::Combine(damage_, gdi::Region::FromRects(pending_), gdi::RegionOp::Or);
+    pending_.clear();
+  }
+}
+
+gdi::Region Composition::TakeDamage() {
+  std::lock_guard lock(mutex_);
+  gdi::Region damage = gdi::Region::Combine(damage_, gdi::Region::FromRects(pending_), gdi::RegionOp::Or);
+  damage_ = gdi::Region();
+  pending_.clear();
+  if (surface_) damage = gdi::Region::Combine(damage, gdi::Region(RECT{0, 0, surface_->width(), surface_->height()}),
+                                              gdi::RegionOp::And);
+  return damage;
+}
+
+bool Composition::HasDamage() {
+  std::lock_guard lock(mutex_);
+  return !pending_.empty() || !damage_.empty();
+}
+
+void Composition::Resize(int width, int height) {
+  width = std::max(width, 1);
+  height = std::max(height, 1);
+  if (surface_ && surface_->width() == width && surface_->height() == height) return;
+  auto next = gdi::Surface::Create(width, height, gdi::PixelFormat::Bgra32);
+  if (!next) return;  // too large: the old pixels stay, Surface::Create logged it
+  if (surface_) {
+    const int rows = std::min(height, surface_->height());
+    const std::size_t bytes = std::size_t(std::min(width, surface_->width())) * 4;
+    for (int y = 0; y < rows; ++y) std::memcpy(next->row(y), surface_->row(y), bytes);
+  }
+  surface_ = std::move(next);
+}
+
+std::shared_ptr<gdi::Surface> EnsureSurfaceLocked(WindowRecord& root) {
+  if (root.messageOnly || !IsTopLevel(root)) return nullptr;
+  if (!root.composition) root.composition = std::make_shared<Composition>();
+  root.composition->Resize(root.rect.right - root.rect.left, root.rect.bottom - root.rect.top);
+  return root.composition->surface();
+}
+
+void PresentThreadWindows() {
+  host::Host* host = g_host.load(std::memory_order_acquire);
+  if (!host) return;
+  struct Item {
+    host::HostWindow window;
+    std::shared_ptr<Composition> composition;
+  };
+  std::vector<Item> items;
+  {
+    std::shared_lock lock(UserLock());
+    const DWORD self = GetCurrentThreadId();
+    for (HWND handle : TopLevelsLocked()) {
+      WindowRecord* record = FindWindowRecordLocked(handle);
+      if (!record || record->threadId != self || !record->composition) continue;
+      if (!record->composition->shownOnHost || !record->composition->HasDamage()) continue;
+      items.push_back({record->composition->hostWindow, record->composition});
+    }
+  }
+  for (const Item& item : items) {
+    const gdi::Region damage = item.composition->TakeDamage();
+    if (!damage.empty() && item.composition->surface()) host->Present(item.window, *item.composition->surface(), damage);
+  }
+}
+
+namespace {
+
+host::TopLevelDescription DescribeLocked(const WindowRecord& record) {
+  host::TopLevelDescription description;
+  const bool popup = (record.style & WS_POPUP) != 0;
+  description.kind = popup && (record.exStyle & WS_EX_TOOLWINDOW) ? host::WindowKind::OverrideRedirect
+                                                                   : host::WindowKind::Managed;
+  description.type = description.kind == host::WindowKind::OverrideRedirect ? host::WindowType::PopupMenu
+                     : (record.exStyle & WS_EX_TOOLWINDOW)                   ? host::WindowType::Utility
+                     : record.owner                                          ? host::WindowType::Dialog
+                                                                             : host::WindowType::Normal;
+  if (record.owner) {
+    if (const WindowRecord* owner = FindWindowRecordLocked(record.owner); owner && owner->composition)
+      description.transientFor = owner->composition->hostWindow;
+  }
+  description.bounds = record.rect;
+  description.title = record.text;
+  description.toolWindow = (record.exStyle & WS_EX_TOOLWINDOW) != 0;
+  description.topmost = (record.exStyle & WS_EX_TOPMOST) != 0;
+  return description;
+}
+
+}  // namespace
+
+void HostCreate(HWND window) {
+  host::Host* host = g_host.load(std::memory_order_acquire);
+  host::TopLevelDescription description;
+  std::shared_ptr<Composition> composition;
+  {
+    std::unique_lock lock(UserLock());
+    WindowRecord* record = FindWindowRecordLocked(window);
+    if (!record || !IsTopLevel(*record)) return;
+    if (record->composition && record->composition->hostRequested) return;
+    EnsureSurfaceLocked(*record);
+    composition = record->composition;
+    description = DescribeLocked(*record);
+  }
+  if (host && composition && !composition->hostRequested.exchange(true)) {
+    composition->hostWindow = host->CreateTopLevel(description);
+    if (composition->hostWindow == 0) kWindowLog.printf("the host made no window for %p; it stays unseen", window);
+  }
+}
+
+void HostDestroy(const WindowRecord& record) {
+  host::Host* host = g_host.load(std::memory_order_acquire);
+  if (host && record.composition && record.composition->hostWindow) host->DestroyTopLevel(record.composition->hostWindow);
+}
+
+// Brings the host's idea of a top-level window (place, size, visibility, stacking, shape,
+// opacity, title) in line with the window's.
+void HostSync(HWND window) {
+  host::Host* host = g_host.load(std::memory_order_acquire);
+  if (!host) return;
+  // A top-level window reaches the host when it is first shown: hidden helpers never do.
+  if (IsWindowVisible(window)) HostCreate(window);
+  RECT rect;
+  bool visible = false;
+  std::optional<gdi::Region> shape;
+  BYTE alpha = 255;
+  std::string title;
+  std::shared_ptr<Composition> composition;
+  std::vector<host::HostWindow> stacking;
+  {
+    std::shared_lock lock(UserLock());
+    WindowRecord* record = FindWindowRecordLocked(window);
+    if (!record || !IsTopLevel(*record) || !record->composition) return;
+    composition = record->composition;
+    rect = record->rect;
+    visible = (record->style & WS_VISIBLE) != 0;
+    shape = record->windowRegion;
+    alpha = (record->exStyle & WS_EX_LAYERED) && (record->layeredFlags & LWA_ALPHA) ? record->alpha : 255;
+    title = record->text;
+    for (HWND handle : TopLevelsLocked()) {
+      const WindowRecord* other = FindWindowRecordLocked(handle);
+      if (other && other->composition && other->composition->hostWindow && (other->style & WS_VISIBLE))
+        stacking.push_back(other->composition->hostWindow);
+    }
+  }
+  const host::HostWindow id = composition->hostWindow;
+  if (!id) return;
+  host->Move(id, POINT{rect.left, rect.top});
+  host->Resize(id, SIZE{rect.right - rect.left, rect.bottom - rect.top});
+  host->SetTitle(id, title);
+  host->SetShape(id, shape ? &*shape : nullptr);
+  host->SetOpacity(id, alpha);
+  if (visible && !composition->shownOnHost.exchange(true)) {
+    host->Show(id, false);
+    // The first presentation carries the whole surface.
+    if (composition->surface())
+      composition->Add(RECT{0, 0, composition->surface()->width(), composition->surface()->height()});
+  } else if (!visible && composition->shownOnHost.exchange(false)) {
+    host->Hide(id);
+  }
+  host->Restack(stacking);
+}
+
+}  // namespace platform::detail
+
+namespace platform {
+
+host::Host* SetHost(host::Host* host) {
+  if (host) host->SetEvents(&detail::WindowLayerHostEvents());
+  host::Host* previous = detail::g_host.exchange(host, std::memory_order_acq_rel);
+  detail::StartHostWait(host);
+  return previous;
+}
+host::Host* CurrentHost() { return detail::g_host.load(std::memory_order_acquire); }
+void PresentWindows() { detail::PresentThreadWindows(); }
+
+std::uint64_t HostWindowOf(HWND window) {
+  std::shared_lock lock(detail::UserLock());
+  const detail::WindowRecord* record = detail::FindWindowRecordLocked(window);
+  return record && record->composition ? record->composition->hostWindow.load() : 0;
+}
+
+}  // namespace platform

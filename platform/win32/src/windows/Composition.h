@@ -1,0 +1,37 @@
+// The pixels of one top-level window (its whole window rectangle, non-client area included) and
+// what changed in them since the host last saw them.
+#pragma once
+
+#include <atomic>
+#include <mutex>
+#include <vector>
+
+#include "host/Host.h"
+#include "win32/DeviceContext.h"
+
+namespace platform::detail {
+
+class Composition final : public gdi::DamageSink {
+ public:
+  // Any thread that draws through one of the window's DCs.
+  void Add(const RECT& surfaceRect) override;
+  // Takes the damage gathered so far (an empty region when nothing changed).
+  gdi::Region TakeDamage();
+  bool HasDamage();
+  // A new size keeps the pixels that still fit; the rest starts black.
+  void Resize(int width, int height);
+  const std::shared_ptr<gdi::Surface>& surface() const { return surface_; }
+
+  // Set and read from any thread that moves or shows the window.
+  std::atomic<host::HostWindow> hostWindow{0};
+  std::atomic<bool> shownOnHost{false};
+  std::atomic<bool> hostRequested{false};  // asked once; a host that refused is not asked again
+
+ private:
+  std::mutex mutex_;  // a leaf lock: damage only
+  std::shared_ptr<gdi::Surface> surface_;
+  std::vector<RECT> pending_;
+  gdi::Region damage_;
+};
+
+}  // namespace platform::detail
