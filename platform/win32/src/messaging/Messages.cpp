@@ -9,6 +9,7 @@
 #include "../threading/Wait.h"
 #include "Messaging.h"
 #include "WindowTable.h"
+#include "../windows/InputState.h"
 #include "../windows/WindowManager.h"
 #include "win32/Clock.h"
 #include "win32/LastError.h"
@@ -97,7 +98,10 @@ bool RetrieveMessage(MSG& message, const RetrieveFilter& filter, bool remove) {
       if (!queue.Retrieve(message, timersOnly, remove, now)) return false;
     }
   }
-  if (remove) CurrentThread().messageTime = message.time;
+  if (remove) {
+    CurrentThread().messageTime = message.time;
+    NoteInputRetrieved(message);
+  }
   return true;
 }
 
@@ -180,8 +184,6 @@ BOOL PeekMessage(LPMSG message, HWND window, UINT filterMin, UINT filterMax, UIN
   if (!MakeFilter(window, filterMin, filterMax, filter)) return FALSE;
   return RetrieveMessage(*message, filter, (removeFlags & PM_REMOVE) != 0) ? TRUE : FALSE;
 }
-
-BOOL TranslateMessage(const MSG*) { return FALSE; }
 
 LRESULT DispatchMessage(const MSG* message) {
   if (message->message == WM_TIMER && message->lParam != 0) {

@@ -4,6 +4,7 @@
 #include <shared_mutex>
 #include <unordered_map>
 
+#include "InputState.h"
 #include "WindowManager.h"
 #include "win32/LastError.h"
 #include "win32/Threads.h"
@@ -130,6 +131,7 @@ BOOL SetWindowPos(HWND window, HWND insertAfter, int x, int y, int width, int he
   }
   if (topLevel) HostSync(window);
   SendMessage(window, WM_WINDOWPOSCHANGED, 0, reinterpret_cast<LPARAM>(&pos));
+  if ((pos.flags & SWP_HIDEWINDOW) && IsWindow(window)) WindowHidden(window);
   return TRUE;
 }
 
@@ -143,6 +145,7 @@ BOOL BringWindowToTop(HWND window) {
 }
 
 BOOL ShowWindow(HWND window, int command) {
+  if (BOOL stateResult; ShowWindowState(window, command, stateResult)) return stateResult;
   bool wasVisible = false;
   {
     std::shared_lock lock(UserLock());
@@ -162,6 +165,7 @@ BOOL ShowWindow(HWND window, int command) {
   SetWindowPos(window, nullptr, 0, 0, 0, 0,
                SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | (show ? SWP_SHOWWINDOW : SWP_HIDEWINDOW) |
                    (activate ? 0 : SWP_NOACTIVATE));
+  if (show && activate && IsWindow(window)) WindowShown(window);
   return wasVisible ? TRUE : FALSE;
 }
 
@@ -257,7 +261,12 @@ BOOL EndDeferWindowPos(HDWP positions) {
   return all;
 }
 
-BOOL AdjustWindowRectEx(RECT* rect, DWORD, BOOL, DWORD) {
-  // The default non-client area is empty until the frame is drawn by the default procedure.
-  return rect ? TRUE : FALSE;
+BOOL AdjustWindowRectEx(RECT* rect, DWORD style, BOOL, DWORD exStyle) {
+  if (!rect) return FALSE;
+  const RECT insets = platform::FrameInsets(style, exStyle);
+  rect->left -= insets.left;
+  rect->top -= insets.top;
+  rect->right += insets.right;
+  rect->bottom += insets.bottom;
+  return TRUE;
 }
