@@ -1,5 +1,6 @@
 // TApplication: the hidden window, the main form, the loop's filter chain (OnMessage, hints,
 // short cuts, key routing), exceptions caught at the loop, help; the global objects.
+#include "vcl/ClassicMenu.h"
 #include "vcl/Forms.h"
 #include "win32/HelpService.h"
 #include "win32/Log.h"
@@ -78,6 +79,10 @@ void TApplication::Initialize() {
   filter_ = platform::AddMessageFilter([this](MSG& message) { return FilterMessage(message); });
   filterInstalled_ = true;
   filterThread_ = GetCurrentThreadId();
+  // Popup menus show on screen unless something else shows them already.
+  if (dynamic_cast<platform::UnavailableMenuPresenter*>(&platform::Service<platform::MenuPresenter>())) {
+    platform::InstallService<platform::MenuPresenter>(std::make_unique<platform::ClassicMenuPresenter>());
+  }
   // Short cuts read Shift and Ctrl from the window layer's keyboard state.
   SetKeyStateQuery([](int virtualKey) { return std::int16_t(GetKeyState(virtualKey)); });
   // Through the global: the handler outlives any one application object.
@@ -149,6 +154,11 @@ void TApplication::SetActive(bool value) {
 bool TApplication::FilterMessage(MSG& message) {
   // An application that another one replaced leaves the messages to it.
   if (this != Application) return false;
+  // An open menu takes the keyboard from the focused control, short cuts included.
+  if (HWND menu = platform::ClassicMenuKeyTarget(); menu && message.message >= WM_KEYFIRST && message.message <= WM_KEYLAST) {
+    if (IsKeyDown(message.message)) SendMessage(menu, WM_KEYDOWN, message.wParam, message.lParam);
+    return true;
+  }
   try {
     if (OnMessage) {
       bool handled = false;
