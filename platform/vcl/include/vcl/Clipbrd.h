@@ -1,0 +1,26 @@
+// The clipboard's text, over the host's clipboard (an in-process one when no host shows).
+#pragma once
+
+#include <string>
+
+#include "vcl/Object.h"
+
+inline constexpr unsigned CF_TEXT = 1;
+
+class TClipboard : public TPersistent {
+ public:
+  std::string AsText() const;
+  void SetAsText(const std::string& text);
+  bool HasFormat(unsigned format) const;
+  void Clear();
+  // Brackets several operations; nesting counts.
+  void Open() { ++openCount_; }
+  void Close() {
+    if (openCount_ > 0) --openCount_;
+  }
+
+ private:
+  int openCount_ = 0;
+};
+
+TClipboard* Clipboard();

@@ -1,0 +1,37 @@
+// What the control files share: the per-thread registry of windows to controls and the
+// controls that the mouse is over or that hold the capture.
+#pragma once
+
+#include <vector>
+
+#include "vcl/Controls.h"
+
+namespace controls_internal {
+
+struct ThreadControls {
+  // The control whose window is being created: its window's first message binds it.
+  TWinControl* creating = nullptr;
+  // The control under the mouse (CM_MOUSEENTER sent), and a graphic control holding the capture.
+  TControl* mouseControl = nullptr;
+  TControl* captureControl = nullptr;
+  // The control that last took the focus outside any form.
+  TWinControl* focused = nullptr;
+  // Control canvases holding a device context they asked for themselves.
+  std::vector<TControlCanvas*> canvases;
+};
+
+// Gives back the device contexts of control canvases that are not drawing now.
+void FreeDeviceContexts();
+
+TPopupMenuHandler& PopupHandler();
+
+ThreadControls& Current();
+void Register(HWND window, TWinControl* control);
+void Unregister(HWND window);
+// Drops every reference the registry holds to `control`.
+void ForgetControl(TControl* control);
+void SetCaptureControl(TControl* control);
+
+inline constexpr const char* kLogName = "vcl";
+
+}  // namespace controls_internal
