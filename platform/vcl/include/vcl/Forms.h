@@ -217,8 +217,8 @@ class THintWindow : public TCustomControl {
   virtual void ActivateHint(TRect rect, const std::string& hint);
   // The rectangle the hint text needs, from (0, 0), at most maxWidth wide.
   virtual TRect CalcHintRect(int maxWidth, const std::string& hint, void* data);
+  // Hides the hint; the window stays for the next one.
   void ReleaseHandle();
-  bool Showing() const { return HandleAllocated() && IsWindowVisible(const_cast<THintWindow*>(this)->Handle()); }
   void Dispatch(TMessage& message) override;
 
  protected:
