@@ -35,6 +35,9 @@ enum TBiDiMode { bdLeftToRight, bdRightToLeft, bdRightToLeftNoAlign, bdRightToLe
 enum TDragMode { dmManual, dmAutomatic };
 enum TDragKind { dkDrag, dkDock };
 enum TDragState { dsDragEnter, dsDragLeave, dsDragMove };
+// Borders of forms; controls with a border use the first two.
+enum TFormBorderStyle { bsNone, bsSingle, bsSizeable, bsDialog, bsToolWindow, bsSizeToolWin };
+using TBorderStyle = TFormBorderStyle;
 
 enum TControlStyleFlag {
   csAcceptsControls, csCaptureMouse, csDesignInteractive, csClickEvents, csFramed, csSetCaption, csOpaque,
@@ -121,6 +124,11 @@ class TControlActionLink : public TActionLink {
 // false leaves it to the menu.
 using TPopupMenuHandler = std::function<bool(TPopupMenu* menu, TControl* control, TPoint screenPos)>;
 void SetPopupMenuHandler(TPopupMenuHandler handler);
+
+// Receives what a control's handler threw; the application installs it. Without one the failure
+// is logged.
+using TControlExceptionHandler = std::function<void(TObject* sender, const std::exception& error)>;
+void SetControlExceptionHandler(TControlExceptionHandler handler);
 
 class TControl : public TComponent {
  public:

@@ -8,7 +8,6 @@
 #include "vcl/Graphics.h"
 
 enum TPanelBevel { bvNone, bvLowered, bvRaised, bvSpace };
-enum TBorderStyle { bsNone, bsSingle };
 
 class TCustomPanel : public TCustomControl {
  public:

@@ -14,6 +14,15 @@ TPopupMenuHandler& controls_internal::PopupHandler() {
 
 void SetPopupMenuHandler(TPopupMenuHandler handler) { controls_internal::PopupHandler() = std::move(handler); }
 
+TControlExceptionHandler& controls_internal::ExceptionHandler() {
+  static TControlExceptionHandler handler;
+  return handler;
+}
+
+void SetControlExceptionHandler(TControlExceptionHandler handler) {
+  controls_internal::ExceptionHandler() = std::move(handler);
+}
+
 bool IsAccel(WORD key, const std::string& caption) {
   for (size_t i = 0; i + 1 < caption.size(); ++i) {
     if (caption[i] != '&') continue;

@@ -170,6 +170,9 @@ void TControl::HandleMouseMessage(TMessage& message) {
       return;
     }
     case WM_RBUTTONUP:
+      // The default handling turns the release into the context-menu request first.
+      DefaultHandler(message);
+      if (destroyingControl_) return;
       DoMouseUp(message, mbRight);
       return;
     case WM_MBUTTONUP:

@@ -24,6 +24,7 @@ struct ThreadControls {
 void FreeDeviceContexts();
 
 TPopupMenuHandler& PopupHandler();
+TControlExceptionHandler& ExceptionHandler();
 
 ThreadControls& Current();
 void Register(HWND window, TWinControl* control);

@@ -245,12 +245,10 @@ void TWinControl::MainWndProc(HWND window, UINT msg, WPARAM wParam, LPARAM lPara
     try {
       WindowProc(message);
       result = message.Result;
-    } catch (const Exception& error) {
-      kLog.printf("%s: %s", Name().c_str(), error.Message.c_str());
-      result = 0;
     } catch (const std::exception& error) {
-      kLog.printf("%s: %s", Name().c_str(), error.what());
       result = 0;
+      if (controls_internal::ExceptionHandler()) controls_internal::ExceptionHandler()(this, error);
+      else kLog.printf("%s: %s", Name().c_str(), error.what());
     }
   }
   FreeDeviceContexts();
