@@ -85,6 +85,11 @@ void HandleKey(State& state, XKeyEvent& event) {
       if (text.empty()) text = TextOfSymbol(looked);
     }
   }
+  // An input method of the C locale gives nothing beyond ASCII; the symbol still names the character.
+  if (down && text.empty()) {
+    const std::string own = TextOfSymbol(looked);
+    if (!own.empty() && static_cast<unsigned char>(own[0]) >= 0x80) text = own;
+  }
   // Delete gives no character on the system the program was made for.
   std::erase(text, '\x7F');
 

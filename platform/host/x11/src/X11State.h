@@ -148,10 +148,10 @@ struct State {
   DWORD MapTime(Time time);
   // Asks the GUI thread to dispatch (the watcher, when the connection is readable).
   void ScheduleQueued();
-  // After a round trip, which may have read events into Xlib's queue where the watcher cannot
-  // see them: make sure they get dispatched.
+  // After a round trip, which may have read events off the connection where the watcher cannot
+  // see them (Xlib's queue, or XCB's below it): make sure they get dispatched.
   void ScheduleIfQueued() {
-    if (XEventsQueued(display, QueuedAlready) > 0) ScheduleQueued();
+    if (XEventsQueued(display, QueuedAfterReading) > 0) ScheduleQueued();
   }
 };
 

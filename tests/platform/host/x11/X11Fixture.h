@@ -131,6 +131,10 @@ class X11Test : public ::testing::Test {
   void SetUp() override {
     const char* display = std::getenv("DISPLAY");
     if (!display || !*display) GTEST_SKIP() << "no X display: these tests run under xvfb-run";
+    // The server resets when its last client leaves, and refuses connections while it does: one
+    // connection stays open for the whole run.
+    static Display* keeper = XOpenDisplay(nullptr);
+    ASSERT_NE(keeper, nullptr) << "cannot connect to " << display;
     platform::StartOptions options;
     options.host = platform::HostChoice::X11;
     options.clock = platform::ClockChoice::Real;
