@@ -81,6 +81,8 @@ struct RedrawCase {
   DWORD parentStyle;
   Sequence expected;
 };
+void PrintTo(const RedrawCase& row, std::ostream* out) { *out << row.name; }
+
 
 class RedrawFlags : public Painting, public ::testing::WithParamInterface<RedrawCase> {};
 
@@ -300,6 +302,109 @@ TEST_F(Painting, MovingAChildRepaintsWhatItUncovered) {
   EXPECT_EQ(At(pixels, 5, 5), kRedPixel);
   EXPECT_EQ(At(pixels, 55, 55), kBluePixel);
   EXPECT_EQ(At(host().CaptureWindow(kid), 1, 1), kBluePixel);
+}
+
+TEST_F(Painting, TheFramePaintsThroughTheWindowDcAndTheClientThroughBeginPaint) {
+  Recorder rec(Brush(kRed));
+  HBRUSH green = Brush(kGreen);
+  rec.handlers[WM_NCCALCSIZE] = TwoPixelFrame;
+  rec.handlers[WM_NCPAINT] = [green](HWND window, UINT, WPARAM, LPARAM) -> std::optional<LRESULT> {
+    HDC hdc = GetWindowDC(window);
+    RECT whole;
+    GetWindowRect(window, &whole);
+    OffsetRect(&whole, -whole.left, -whole.top);
+    FillRect(hdc, &whole, green);  // the client is painted after this, in WM_ERASEBKGND
+    ReleaseDC(window, hdc);
+    return 0;
+  };
+  HWND window = rec.Make("w", WS_POPUP | WS_VISIBLE, Rect(0, 0, 30, 30));
+  host().PumpUntilIdle();
+  auto pixels = host().CaptureWindow(window);
+  EXPECT_EQ(At(pixels, 0, 0), kGreenPixel);
+  EXPECT_EQ(At(pixels, 29, 29), kGreenPixel);
+  EXPECT_EQ(At(pixels, 2, 2), kRedPixel);  // erased after the frame
+  HDC hdc = GetDC(window);
+  RECT client{0, 0, 100, 100};
+  FillRect(hdc, &client, Brush(kBlue));  // a client DC cannot reach the frame
+  ReleaseDC(window, hdc);
+  pixels = host().CaptureWindow(window);
+  EXPECT_EQ(At(pixels, 1, 1), kGreenPixel);
+  EXPECT_EQ(At(pixels, 2, 2), kBluePixel);
+}
+
+TEST_F(Painting, GetDcExIntersectsAScreenRegionAndTheDcKnowsItsWindow) {
+  Recorder rec(Brush(kRed));
+  HWND window = rec.Make("w", WS_POPUP | WS_VISIBLE, Rect(100, 100, 140, 140));
+  host().PumpUntilIdle();
+  HRGN screenPart = CreateRectRgn(110, 110, 120, 120);  // screen coordinates
+  HDC hdc = GetDCEx(window, screenPart, DCX_INTERSECTRGN);
+  EXPECT_EQ(WindowFromDC(hdc), window);
+  RECT all{0, 0, 40, 40};
+  FillRect(hdc, &all, Brush(kBlue));
+  ReleaseDC(window, hdc);
+  DeleteObject(screenPart);
+  EXPECT_EQ(WindowFromDC(hdc), nullptr);
+  auto pixels = host().CaptureWindow(window);
+  EXPECT_EQ(At(pixels, 15, 15), kBluePixel);
+  EXPECT_EQ(At(pixels, 25, 25), kRedPixel);
+}
+
+TEST_F(Painting, InvalidatingARegionPaintsOnlyItsBoundsArea) {
+  Recorder rec;
+  RECT painted{};
+  rec.handlers[WM_PAINT] = [&](HWND window, UINT, WPARAM, LPARAM) -> std::optional<LRESULT> {
+    PAINTSTRUCT paint;
+    BeginPaint(window, &paint);
+    painted = paint.rcPaint;
+    EndPaint(window, &paint);
+    return 0;
+  };
+  HWND window = rec.Make("w", WS_POPUP | WS_VISIBLE, Rect(0, 0, 100, 100));
+  host().PumpUntilIdle();
+  HRGN region = CreateEllipticRgn(10, 20, 30, 60);
+  InvalidateRgn(window, region, FALSE);
+  DeleteObject(region);
+  host().PumpUntilIdle();
+  EXPECT_EQ(painted, Rect(10, 20, 30, 60));
+}
+
+TEST_F(Painting, RedrawOffStopsPaintingUntilItIsOnAgain) {
+  Recorder rec;
+  HWND window = rec.Make("w", WS_POPUP | WS_VISIBLE, Rect(0, 0, 10, 10));
+  host().PumpUntilIdle();
+  rec.Start();
+  SendMessage(window, WM_SETREDRAW, FALSE, 0);
+  InvalidateRect(window, nullptr, TRUE);
+  host().PumpUntilIdle();
+  EXPECT_EQ(rec.Take(), (Sequence{{"w", WM_SETREDRAW}}));
+  SendMessage(window, WM_SETREDRAW, TRUE, 0);
+  InvalidateRect(window, nullptr, TRUE);
+  host().PumpUntilIdle();
+  EXPECT_EQ(rec.Take(), (Sequence{{"w", WM_SETREDRAW}, {"w", WM_PAINT}, {"w", WM_ERASEBKGND}}));
+  EXPECT_TRUE(host().HostStateOf(window)->visible) << "the screen never saw it hidden";
+}
+
+TEST_F(Painting, TheCaretInvertsItsRectangleAndStepsAsideWhileTheWindowPaints) {
+  Recorder rec(Brush(RGB(255, 255, 255)));
+  HWND window = rec.Make("w", WS_POPUP | WS_VISIBLE, Rect(0, 0, 40, 20));
+  host().PumpUntilIdle();
+  ASSERT_TRUE(CreateCaret(window, nullptr, 1, 10));
+  SetCaretPos(5, 5);
+  ShowCaret(window);
+  EXPECT_EQ(At(host().CaptureWindow(window), 5, 6), 0u);
+  InvalidateRect(window, nullptr, TRUE);
+  host().PumpUntilIdle();
+  EXPECT_EQ(At(host().CaptureWindow(window), 5, 6), 0u) << "the caret is back after painting";
+  SetCaretPos(20, 5);
+  auto pixels = host().CaptureWindow(window);
+  EXPECT_EQ(At(pixels, 5, 6), 0xFFFFFFu);
+  EXPECT_EQ(At(pixels, 20, 6), 0u);
+  HideCaret(window);
+  EXPECT_EQ(At(host().CaptureWindow(window), 20, 6), 0xFFFFFFu);
+  POINT at;
+  GetCaretPos(&at);
+  EXPECT_EQ(at.x, 20);
+  DestroyCaret();
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "win32/Messages.h"
+#include "win32/Rects.h"
 #include "win32/Types.h"
 
 namespace platform::host {
@@ -395,7 +396,7 @@ namespace platform {
 host::Host* SetHost(host::Host* host);
 host::Host* CurrentHost();
 
-// The host's window of a top-level window; 0 when it has none (a child, no host).
+// The host's window of a top-level window; 0 when it has none (a child, never shown, no host).
 std::uint64_t HostWindowOf(HWND window);
 
 // Hands every damaged visible top-level window of the calling thread to the host. The pump

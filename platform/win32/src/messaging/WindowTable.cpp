@@ -116,6 +116,7 @@ void DropThreadWindows(DWORD threadId) {
   for (const auto& record : dropped) {
     kLog.printf("window %p (class \"%s\") was not destroyed before its thread %u ended", record->handle,
                 record->windowClass->name.c_str(), unsigned(threadId));
+    HostDestroy(*record);
     ForgetWindow(*record);
   }
 }
@@ -153,6 +154,27 @@ ATOM RegisterClass(const WNDCLASS* windowClass) {
   const ATOM atom = entry->atom;
   state.classes.emplace(key, std::move(entry));
   return atom;
+}
+
+BOOL GetClassInfo(HINSTANCE, const char* className, WNDCLASS* windowClass) {
+  std::shared_lock lock(UserLock());
+  auto it = State().classes.find(Lower(className));
+  if (it == State().classes.end() || !windowClass) {
+    SetLastError(ERROR_CLASS_DOES_NOT_EXIST);
+    return FALSE;
+  }
+  const WindowClass& found = *it->second;
+  windowClass->style = found.style;
+  windowClass->lpfnWndProc = found.procedure ? *found.procedure : WNDPROC();
+  windowClass->cbClsExtra = found.classExtraBytes;
+  windowClass->cbWndExtra = found.windowExtraBytes;
+  windowClass->hInstance = found.instance;
+  windowClass->hIcon = found.icon;
+  windowClass->hCursor = found.cursor;
+  windowClass->hbrBackground = found.background;
+  windowClass->lpszMenuName = nullptr;
+  windowClass->lpszClassName = className;
+  return TRUE;
 }
 
 BOOL UnregisterClass(const char* className, HINSTANCE) {
@@ -363,7 +385,6 @@ HWND CreateWindowEx(DWORD exStyle, const char* className, const char* windowName
     SendMessage(window, WM_MOVE, 0, MAKELPARAM(WORD(rect.left + client.left), WORD(rect.top + client.top)));
     if (!IsWindow(window)) return nullptr;
     NotifyParents(window, WM_CREATE);
-    if (IsTopLevel(*record)) HostCreate(window);
     if (style & WS_VISIBLE) ShowWindow(window, SW_SHOW);
   }
   return IsWindow(window) ? window : nullptr;

@@ -73,6 +73,7 @@ DWORD Wait(const WaitRequest& request) {
   for (;;) {
     waiter.Arm();
     MessageQueue* queue = self.queue.get();
+    if (queue && request.inputMask) DispatchHostEvents();
     if (queue && RunSentMessages() && (request.inputMask & QS_SENDMESSAGE)) {
       result = inputResult;
       break;

@@ -130,11 +130,15 @@ void HostCreate(HWND window) {
     std::unique_lock lock(UserLock());
     WindowRecord* record = FindWindowRecordLocked(window);
     if (!record || !IsTopLevel(*record)) return;
+    if (record->composition && record->composition->hostRequested) return;
     EnsureSurfaceLocked(*record);
     composition = record->composition;
     description = DescribeLocked(*record);
   }
-  if (host && composition && composition->hostWindow == 0) composition->hostWindow = host->CreateTopLevel(description);
+  if (host && composition && !composition->hostRequested.exchange(true)) {
+    composition->hostWindow = host->CreateTopLevel(description);
+    if (composition->hostWindow == 0) kWindowLog.printf("the host made no window for %p; it stays unseen", window);
+  }
 }
 
 void HostDestroy(const WindowRecord& record) {
@@ -147,6 +151,8 @@ void HostDestroy(const WindowRecord& record) {
 void HostSync(HWND window) {
   host::Host* host = g_host.load(std::memory_order_acquire);
   if (!host) return;
+  // A top-level window reaches the host when it is first shown: hidden helpers never do.
+  if (IsWindowVisible(window)) HostCreate(window);
   RECT rect;
   bool visible = false;
   std::optional<gdi::Region> shape;
@@ -177,14 +183,12 @@ void HostSync(HWND window) {
   host->SetTitle(id, title);
   host->SetShape(id, shape ? &*shape : nullptr);
   host->SetOpacity(id, alpha);
-  if (visible && !composition->shownOnHost) {
-    composition->shownOnHost = true;
+  if (visible && !composition->shownOnHost.exchange(true)) {
     host->Show(id, false);
     // The first presentation carries the whole surface.
     if (composition->surface())
       composition->Add(RECT{0, 0, composition->surface()->width(), composition->surface()->height()});
-  } else if (!visible && composition->shownOnHost) {
-    composition->shownOnHost = false;
+  } else if (!visible && composition->shownOnHost.exchange(false)) {
     host->Hide(id);
   }
   host->Restack(stacking);
@@ -196,7 +200,9 @@ namespace platform {
 
 host::Host* SetHost(host::Host* host) {
   if (host) host->SetEvents(&detail::WindowLayerHostEvents());
-  return detail::g_host.exchange(host, std::memory_order_acq_rel);
+  host::Host* previous = detail::g_host.exchange(host, std::memory_order_acq_rel);
+  detail::StartHostWait(host);
+  return previous;
 }
 host::Host* CurrentHost() { return detail::g_host.load(std::memory_order_acquire); }
 void PresentWindows() { detail::PresentThreadWindows(); }
@@ -204,7 +210,7 @@ void PresentWindows() { detail::PresentThreadWindows(); }
 std::uint64_t HostWindowOf(HWND window) {
   std::shared_lock lock(detail::UserLock());
   const detail::WindowRecord* record = detail::FindWindowRecordLocked(window);
-  return record && record->composition ? record->composition->hostWindow : 0;
+  return record && record->composition ? record->composition->hostWindow.load() : 0;
 }
 
 }  // namespace platform

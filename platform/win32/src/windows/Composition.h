@@ -2,6 +2,7 @@
 // what changed in them since the host last saw them.
 #pragma once
 
+#include <atomic>
 #include <mutex>
 #include <vector>
 
@@ -21,8 +22,10 @@ class Composition final : public gdi::DamageSink {
   void Resize(int width, int height);
   const std::shared_ptr<gdi::Surface>& surface() const { return surface_; }
 
-  host::HostWindow hostWindow = 0;
-  bool shownOnHost = false;
+  // Set and read from any thread that moves or shows the window.
+  std::atomic<host::HostWindow> hostWindow{0};
+  std::atomic<bool> shownOnHost{false};
+  std::atomic<bool> hostRequested{false};  // asked once; a host that refused is not asked again
 
  private:
   std::mutex mutex_;  // a leaf lock: damage only

@@ -98,6 +98,21 @@ LRESULT OnSyncPaint(HWND window, WPARAM, LPARAM) {
   return 0;
 }
 
+// Redrawing off hides the window from painting without hiding it on the screen; the caller
+// invalidates when it turns redrawing on again.
+LRESULT OnSetRedraw(HWND window, WPARAM wParam, LPARAM) {
+  std::unique_lock lock(UserLock());
+  WindowRecord* record = FindWindowRecordLocked(window);
+  if (!record) return 0;
+  if (wParam) {
+    record->style |= WS_VISIBLE;
+  } else {
+    record->style &= ~WS_VISIBLE;
+  }
+  UpdatePaintListLocked(*record);
+  return 0;
+}
+
 LRESULT AnswerTrue(HWND, WPARAM, LPARAM) { return TRUE; }
 LRESULT AnswerActivate(HWND, WPARAM, LPARAM) { return 1; /* MA_ACTIVATE */ }
 LRESULT AnswerClient(HWND, WPARAM, LPARAM) { return 1; /* HTCLIENT */ }
@@ -118,6 +133,7 @@ constexpr DefaultRow kDefaultRows[] = {
     {WM_PAINT, OnPaint},
     {WM_ERASEBKGND, OnEraseBackground},
     {WM_SYNCPAINT, OnSyncPaint},
+    {WM_SETREDRAW, OnSetRedraw},
     {WM_NCACTIVATE, AnswerTrue},
     {WM_QUERYENDSESSION, AnswerTrue},
     {WM_MOUSEACTIVATE, AnswerActivate},

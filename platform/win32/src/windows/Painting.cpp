@@ -351,6 +351,7 @@ HDC BeginPaint(HWND window, PAINTSTRUCT* paint) {
     record->frameNeeded = false;
   }
   if (frame) SendMessage(window, WM_NCPAINT, 1, 0);
+  HideCaretForPaint(window);
   HDC hdc = nullptr;
   bool erase = false;
   {
@@ -383,6 +384,7 @@ HDC BeginPaint(HWND window, PAINTSTRUCT* paint) {
 BOOL EndPaint(HWND window, const PAINTSTRUCT* paint) {
   if (!paint || !paint->hdc) return FALSE;
   ReleaseDC(window, paint->hdc);
+  ShowCaretAfterPaint(window);
   return TRUE;
 }
 

@@ -504,55 +504,6 @@ BOOL GetScrollRange(HWND window, int bar, int* minimum, int* maximum) {
 
 namespace {
 
-// One caret per thread, as on Windows.
-struct Caret {
-  HWND window = nullptr;
-  SIZE size;
-  POINT position;
-  int hideCount = 1;  // a new caret starts hidden
-};
-thread_local Caret t_caret;
-
-}  // namespace
-
-BOOL CreateCaret(HWND window, HBITMAP, int width, int height) {
-  if (!IsWindow(window)) return FALSE;
-  t_caret = Caret{window, SIZE{std::max(width, 1), std::max(height, 1)}, POINT{0, 0}, 1};
-  return TRUE;
-}
-
-BOOL DestroyCaret() {
-  if (!t_caret.window) return FALSE;
-  t_caret = Caret{};
-  return TRUE;
-}
-
-BOOL SetCaretPos(int x, int y) {
-  if (!t_caret.window) return FALSE;
-  t_caret.position = POINT{x, y};
-  return TRUE;
-}
-
-BOOL GetCaretPos(POINT* point) {
-  if (!point) return FALSE;
-  *point = t_caret.position;
-  return TRUE;
-}
-
-BOOL ShowCaret(HWND window) {
-  if (!t_caret.window || (window && window != t_caret.window) || t_caret.hideCount == 0) return FALSE;
-  --t_caret.hideCount;
-  return TRUE;
-}
-
-BOOL HideCaret(HWND window) {
-  if (!t_caret.window || (window && window != t_caret.window)) return FALSE;
-  ++t_caret.hideCount;
-  return TRUE;
-}
-
-namespace {
-
 struct TraceState {
   std::atomic<bool> installed{false};
   std::mutex lock;  // a leaf
@@ -589,7 +540,7 @@ void TraceMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
 }
 
 void ForgetWindowState(WindowRecord& record) {
-  if (t_caret.window == record.handle) t_caret = Caret{};
+  ForgetCaret(record.handle);
   if (record.windowRegionHandle) {
     DeleteObject(record.windowRegionHandle);
     record.windowRegionHandle = nullptr;

@@ -58,8 +58,18 @@ void HostSync(HWND window);
 // The window layer's receiver of host reports, installed by SetHost.
 host::HostEvents& WindowLayerHostEvents();
 
+// The host's wait hook: StartHostWait (from SetHost, on the GUI thread) watches the host's
+// descriptor; DispatchHostEvents runs in every message wait of the GUI thread.
+void StartHostWait(host::Host* host);
+void DispatchHostEvents();
+
 // The message tracing hook.
 void TraceMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+
+// The caret of the calling thread: hidden while its window paints, dropped with its window.
+void HideCaretForPaint(HWND window);
+void ShowCaretAfterPaint(HWND window);
+void ForgetCaret(HWND window);
 
 // Called by DestroyWindow: drops the window's paint state, caret, region and composition.
 void ForgetWindowState(WindowRecord& record);

@@ -71,6 +71,28 @@ void UnlinkLocked(WindowRecord& record) {
   if (std::vector<HWND>* siblings = SiblingsLocked(record)) std::erase(*siblings, record.handle);
 }
 
+namespace {
+
+// Owned windows stay in front of their owners, as dialogs and popups in front of their forms.
+void KeepOwnedInFrontLocked(std::vector<HWND>& order) {
+  for (std::size_t pass = 0; pass < order.size(); ++pass) {
+    bool moved = false;
+    for (std::size_t i = 0; i < order.size(); ++i) {
+      const WindowRecord* record = FindWindowRecordLocked(order[i]);
+      if (!record || !record->owner) continue;
+      auto owner = std::find(order.begin(), order.end(), record->owner);
+      if (owner == order.end() || std::size_t(owner - order.begin()) > i) continue;
+      const HWND handle = order[i];
+      order.erase(order.begin() + std::ptrdiff_t(i));
+      order.insert(std::find(order.begin(), order.end(), record->owner), handle);
+      moved = true;
+    }
+    if (!moved) return;
+  }
+}
+
+}  // namespace
+
 void LinkLocked(WindowRecord& record, HWND insertAfter) {
   std::vector<HWND>* siblings = SiblingsLocked(record);
   if (!siblings) return;
@@ -95,6 +117,7 @@ void LinkLocked(WindowRecord& record, HWND insertAfter) {
       siblings->insert(at, record.handle);
     }
   }
+  if (topLevel) KeepOwnedInFrontLocked(*siblings);
 }
 
 namespace {
@@ -105,6 +128,14 @@ gdi::Region RectAndRegion(const WindowRecord& record, POINT at) {
   if (record.windowRegion)
     shape = gdi::Region::Combine(shape, record.windowRegion->Offsetted(at.x, at.y), gdi::RegionOp::And);
   return shape;
+}
+
+// Whether the window placed at `at` can take anything from `visible`: most siblings of a
+// form do not even touch each other, and their rectangles say so without a region operation.
+bool Meets(const gdi::Region& visible, const WindowRecord& record, POINT at) {
+  if (visible.empty()) return false;
+  return visible.Overlaps(RECT{at.x, at.y, at.x + (record.rect.right - record.rect.left),
+                               at.y + (record.rect.bottom - record.rect.top)});
 }
 
 }  // namespace
@@ -123,6 +154,7 @@ gdi::Region VisibleRegionLocked(const WindowRecord& record, Area area, bool clip
       const WindowRecord* child = FindWindowRecordLocked(handle);
       if (!child || !(child->style & WS_VISIBLE)) continue;
       const POINT at{offset.x + record.client.left + child->rect.left, offset.y + record.client.top + child->rect.top};
+      if (!Meets(visible, *child, at)) continue;
       visible = gdi::Region::Combine(visible, RectAndRegion(*child, at), gdi::RegionOp::Diff);
     }
   }
@@ -143,6 +175,7 @@ gdi::Region VisibleRegionLocked(const WindowRecord& record, Area area, bool clip
         const WindowRecord* sibling = FindWindowRecordLocked(handle);
         if (!sibling || !(sibling->style & WS_VISIBLE)) continue;
         const POINT at{parentClient.left + sibling->rect.left, parentClient.top + sibling->rect.top};
+        if (!Meets(visible, *sibling, at)) continue;
         visible = gdi::Region::Combine(visible, RectAndRegion(*sibling, at), gdi::RegionOp::Diff);
       }
     }

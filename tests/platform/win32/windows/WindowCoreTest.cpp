@@ -99,6 +99,8 @@ struct PosCase {
   UINT flags;
   std::vector<UINT> expected;
 };
+void PrintTo(const PosCase& row, std::ostream* out) { *out << row.name; }
+
 
 class SetWindowPosFlags : public ::testing::TestWithParam<PosCase> {};
 
@@ -287,6 +289,8 @@ struct ScrollCase {
   int expectedPos;
   UINT expectedPage;
 };
+void PrintTo(const ScrollCase& row, std::ostream* out) { *out << row.name; }
+
 
 class ScrollClamp : public ::testing::TestWithParam<ScrollCase> {};
 
@@ -396,10 +400,72 @@ TEST(WindowCore, SubclassOfAnOrdinaryWindowSeesMessagesFirstAndCanBeRemoved) {
   EXPECT_EQ(subclass.saw.size(), 2u);
 }
 
+TEST(WindowCore, ClassInfoReadsBackWhatWasRegistered) {
+  Recorder rec(reinterpret_cast<HBRUSH>(COLOR_WINDOW + 1), CS_DBLCLKS);
+  WNDCLASS info;
+  ASSERT_TRUE(GetClassInfo(nullptr, rec.className().c_str(), &info));
+  EXPECT_EQ(info.style, CS_DBLCLKS);
+  EXPECT_EQ(info.cbWndExtra, 16);
+  EXPECT_EQ(info.hbrBackground, reinterpret_cast<HBRUSH>(COLOR_WINDOW + 1));
+  EXPECT_TRUE(bool(info.lpfnWndProc));
+  EXPECT_FALSE(GetClassInfo(nullptr, "NoSuchClass", &info));
+}
+
+TEST(WindowCore, DestroyingATimerTargetIsReportedInDebugBuilds) {
+#ifdef NDEBUG
+  GTEST_SKIP() << "reported in debug builds only";
+#else
+  std::vector<std::string> lines;
+  auto previous = platform::SetLogSink([&](std::string_view, std::string_view line) { lines.emplace_back(line); });
+  Recorder rec;
+  HWND window = rec.Make("w", WS_POPUP, Rect(0, 0, 10, 10));
+  SetTimer(window, 1, 100, nullptr);
+  DestroyWindow(window);
+  platform::SetLogSink(previous);
+  ASSERT_EQ(lines.size(), 1u);
+  EXPECT_NE(lines[0].find("timer target"), std::string::npos);
+#endif
+}
+
 TEST(WindowCore, AChildNeedsAParent) {
   Recorder rec;
   EXPECT_EQ(rec.Make("orphan", WS_CHILD, Rect(0, 0, 1, 1)), nullptr);
   EXPECT_EQ(GetLastError(), ERROR_TLW_WITH_WSCHILD);
+}
+
+}  // namespace
+}  // namespace wintest
+
+namespace wintest {
+namespace {
+
+TEST(WindowCore, OwnedWindowsStayInFrontOfTheirOwner) {
+  Recorder rec;
+  HWND owner = rec.Make("owner", WS_OVERLAPPED, Rect(0, 0, 10, 10));
+  HWND dialog = rec.Make("dialog", WS_POPUP, Rect(0, 0, 10, 10), owner);
+  HWND other = rec.Make("other", WS_OVERLAPPED, Rect(0, 0, 10, 10));
+  EXPECT_EQ(GetWindow(other, GW_HWNDNEXT), dialog);
+  SetWindowPos(owner, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+  EXPECT_EQ(GetTopWindow(nullptr), dialog);  // raised with its owner, still in front of it
+  EXPECT_EQ(GetWindow(dialog, GW_HWNDNEXT), owner);
+  SetWindowPos(dialog, HWND_BOTTOM, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+  EXPECT_EQ(GetWindow(dialog, GW_HWNDNEXT), owner);  // never behind its owner
+}
+
+TEST(WindowCore, MessageOnlyWindowsAreNeitherShownNorEnumerated) {
+  Recorder rec;
+  HWND message = CreateWindowEx(0, rec.className().c_str(), "m", WS_VISIBLE, 0, 0, 10, 10, HWND_MESSAGE, nullptr,
+                                nullptr, nullptr);
+  ASSERT_NE(message, nullptr);
+  EXPECT_FALSE(IsWindowVisible(message));
+  bool found = false;
+  EnumWindows([&](HWND window) {
+    found = found || window == message;
+    return TRUE;
+  });
+  EXPECT_FALSE(found);
+  EXPECT_EQ(GetParent(message), nullptr);
+  EXPECT_TRUE(DestroyWindow(message));
 }
 
 }  // namespace

@@ -61,7 +61,7 @@ struct HostWindowState {
   int presentCount = 0;
 };
 
-class HeadlessHost final : public Host {
+class HeadlessHost : public Host {
  public:
   explicit HeadlessHost(HeadlessConfig config = {});
   ~HeadlessHost() override;
