@@ -1,24 +1,20 @@
-// The X11 host's connection: opening the display, the visual, atoms, errors, and the watcher
-// that turns a readable connection into a dispatch on the GUI thread.
+// The X11 host's connection: opening the display, the visual, atoms, errors, and handing the
+// events that arrive to the window layer.
 #include "X11State.h"  // first: Xlib's macros must come after our headers
 
 #include <X11/XKBlib.h>
 #include <X11/extensions/Xrandr.h>
 #include <X11/extensions/shape.h>
-#include <poll.h>
-#include <sys/eventfd.h>
-#include <unistd.h>
 
 #include <cstring>
 
 #include "win32/Clock.h"
 #include "win32/MessageLoop.h"
+#include "win32/Threads.h"
 
 namespace platform::host {
 namespace x11 {
 namespace {
-
-constexpr UINT kDispatchMessage = WM_USER + 1;
 
 std::atomic<unsigned long> g_errors{0};
 
@@ -65,32 +61,6 @@ bool ChooseVisual(State& state) {
     }
   }
   return false;
-}
-
-void WatchConnection(State* state) {
-  const int connection = ConnectionNumber(state->display);
-  Watcher& watcher = state->watcher;
-  for (;;) {
-    {
-      std::unique_lock lock(watcher.mutex);
-      watcher.drained.wait(lock, [&] { return watcher.stop || !watcher.dispatchQueued; });
-      if (watcher.stop) return;
-    }
-    pollfd fds[2] = {{connection, POLLIN, 0}, {watcher.wakeFd, POLLIN, 0}};
-    if (poll(fds, 2, -1) < 0) continue;
-    if (fds[1].revents) {
-      std::uint64_t count;
-      if (read(watcher.wakeFd, &count, sizeof count) < 0) {
-        // Nothing to do: the flag below says why we woke.
-      }
-      continue;
-    }
-    if (fds[0].revents & (POLLERR | POLLHUP)) {
-      kLog("the X connection closed");
-      return;
-    }
-    if (fds[0].revents) state->ScheduleQueued();
-  }
 }
 
 }  // namespace
@@ -140,13 +110,8 @@ DWORD State::MapTime(Time time) {
   return DWORD(std::int64_t(time) + *timeOffset);
 }
 
-void State::ScheduleQueued() {
-  {
-    std::lock_guard lock(watcher.mutex);
-    if (watcher.dispatchQueued || !messageWindow) return;
-    watcher.dispatchQueued = true;
-  }
-  PostMessage(static_cast<HWND>(messageWindow), kDispatchMessage, 0, 0);
+void State::ScheduleIfQueued() {
+  if (XEventsQueued(display, QueuedAfterReading) > 0) WakeThread(guiThread);
 }
 
 }  // namespace x11
@@ -210,50 +175,14 @@ std::unique_ptr<X11Host> X11Host::Open(const std::string& displayName, std::stri
   state->inputMethod = XOpenIM(display, nullptr, nullptr, nullptr);
   if (!state->inputMethod) kLog("no X input method: key text is looked up from the keyboard map");
 
-  State* raw = state.get();
-  raw->messageWindow = CreateMessageWindow(
-      [raw](HWND window, UINT message, WPARAM wParam, LPARAM lParam) -> LRESULT {
-        if (message != x11::kDispatchMessage) return DefWindowProc(window, message, wParam, lParam);
-        {
-          std::lock_guard lock(raw->watcher.mutex);
-          raw->watcher.dispatchQueued = false;
-        }
-        // Drain before the watcher polls again, so a readable connection means new data.
-        while (XPending(raw->display)) {
-          XEvent event;
-          XNextEvent(raw->display, &event);
-          x11::HandleEvent(*raw, event);
-        }
-        XFlush(raw->display);
-        raw->watcher.drained.notify_one();
-        return 0;
-      },
-      "TarnwickX11Events");
-  raw->watcher.wakeFd = eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
-  if (!raw->messageWindow || raw->watcher.wakeFd < 0) return fail("the X11 host could not set up its event watcher");
-  raw->watcher.thread = std::thread(x11::WatchConnection, raw);
+  state->guiThread = GetCurrentThreadId();
   XFlush(display);
   kLog.printf("X display \"%s\": %d-bit TrueColor, %s, Shape %s, RandR %s", DisplayString(display), state->depth,
               state->hasShm ? "MIT-SHM" : "no MIT-SHM", state->hasShape ? "yes" : "no", state->hasRandr ? "yes" : "no");
   return std::unique_ptr<X11Host>(new X11Host(std::move(state)));
 }
 
-X11Host::~X11Host() {
-  x11::Watcher& watcher = state_->watcher;
-  if (watcher.thread.joinable()) {
-    {
-      std::lock_guard lock(watcher.mutex);
-      watcher.stop = true;
-    }
-    watcher.drained.notify_one();
-    const std::uint64_t one = 1;
-    if (write(watcher.wakeFd, &one, sizeof one) < 0) kLog("could not wake the X event watcher");
-    watcher.thread.join();
-  }
-  if (watcher.wakeFd >= 0) close(watcher.wakeFd);
-  if (state_->messageWindow) DestroyWindow(static_cast<HWND>(state_->messageWindow));
-  state_->messageWindow = nullptr;
-}
+X11Host::~X11Host() = default;
 
 void X11Host::SetEvents(HostEvents* events) { state_->events = events; }
 HostEvents* X11Host::events() const { return state_->events; }

@@ -1,5 +1,5 @@
 // What the X11 host holds: the connection, its atoms and visual, the top-level windows with
-// their back buffers, and the state of the clipboard, drops, cursors and the event watcher.
+// their back buffers, and the state of the clipboard, drops and cursors.
 #pragma once
 
 // Our headers come before Xlib's, whose macros (None, Bool, Status) would break them.
@@ -19,14 +19,12 @@ inline constexpr StandardCursor kHiddenCursor = StandardCursor::None;
 #include <X11/extensions/XShm.h>
 
 #include <atomic>
-#include <condition_variable>
 #include <cstdint>
 #include <map>
 #include <memory>
 #include <mutex>
 #include <optional>
 #include <string>
-#include <thread>
 #include <vector>
 
 namespace platform::host::x11 {
@@ -83,18 +81,6 @@ struct DropConversation {
   POINT point{};
 };
 
-// Watches the connection on a thread of its own and asks the GUI thread, through a message to
-// a message-only window, to dispatch what arrived. The thread only polls; Xlib stays on the GUI
-// thread.
-struct Watcher {
-  std::thread thread;
-  int wakeFd = -1;  // an eventfd that ends the poll
-  std::mutex mutex;
-  std::condition_variable drained;
-  bool dispatchQueued = false;
-  bool stop = false;
-};
-
 struct State {
   ~State();
 
@@ -136,9 +122,7 @@ struct State {
   XImage* overlayUnder = nullptr;
   POINT overlayAt{};
 
-  Watcher watcher;
-  void* messageWindow = nullptr;  // HWND of the dispatching message-only window
-  std::atomic<int> dispatchDepth{0};
+  DWORD guiThread = 0;  // the thread that opened the host: every call and dispatch runs there
 
   TopLevel* Find(Window window) {
     auto it = windows.find(window);
@@ -146,13 +130,10 @@ struct State {
   }
   // Server time to the platform clock's milliseconds.
   DWORD MapTime(Time time);
-  // Asks the GUI thread to dispatch (the watcher, when the connection is readable).
-  void ScheduleQueued();
-  // After a round trip, which may have read events off the connection where the watcher cannot
-  // see them (Xlib's queue, or XCB's below it): make sure they get dispatched.
-  void ScheduleIfQueued() {
-    if (XEventsQueued(display, QueuedAfterReading) > 0) ScheduleQueued();
-  }
+  // After a round trip, which may have read events off the connection where the window layer's
+  // watch on it cannot see them (Xlib's queue, or XCB's below it): the GUI thread's next wait
+  // ends at once and dispatches them.
+  void ScheduleIfQueued();
 };
 
 // How many X protocol errors the process has seen: a request's failure shows as a change.
