@@ -41,6 +41,32 @@ bool MessageQueue::Post(const MSG& message) {
   return true;
 }
 
+namespace {
+
+bool IsInput(UINT message) {
+  return (message >= 0x00A0 && message <= 0x00A9) || (message >= 0x0100 && message <= 0x0109) ||
+         (message >= 0x0200 && message <= 0x020A);
+}
+
+}  // namespace
+
+bool MessageQueue::PostBeforeInput(const std::vector<MSG>& messages) {
+  {
+    std::lock_guard lock(mutex_);
+    if (closed_) return false;
+    auto at = std::find_if(posted_.begin(), posted_.end(), [](const Posted& p) { return IsInput(p.message.message); });
+    if (at == posted_.end()) {
+      for (const MSG& message : messages) posted_.push_back(Posted{message, nextSequence_++});
+    } else {
+      // The same sequence number as the input they go before keeps the numbers in order.
+      const std::uint64_t sequence = at->sequence;
+      for (const MSG& message : messages) at = posted_.insert(at, Posted{message, sequence}) + 1;
+    }
+  }
+  if (GetCurrentThreadId() != threadId_) owner_->Signal();
+  return true;
+}
+
 bool MessageQueue::Send(const std::shared_ptr<SentMessage>& message) {
   {
     std::lock_guard lock(mutex_);

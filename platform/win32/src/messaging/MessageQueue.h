@@ -64,6 +64,9 @@ class MessageQueue {
 
   // Any thread. False once the owner thread has ended.
   bool Post(const MSG& message);
+  // Posts ahead of the mouse and key messages still queued, in order: the characters a key
+  // message translates into come before the next input, as posted messages do on Windows.
+  bool PostBeforeInput(const std::vector<MSG>& messages);
   bool Send(const std::shared_ptr<SentMessage>& message);
   bool Wake();
 

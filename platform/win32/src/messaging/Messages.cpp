@@ -181,8 +181,6 @@ BOOL PeekMessage(LPMSG message, HWND window, UINT filterMin, UINT filterMax, UIN
   return RetrieveMessage(*message, filter, (removeFlags & PM_REMOVE) != 0) ? TRUE : FALSE;
 }
 
-BOOL TranslateMessage(const MSG*) { return FALSE; }
-
 LRESULT DispatchMessage(const MSG* message) {
   if (message->message == WM_TIMER && message->lParam != 0) {
     // Only a live timer's own procedure is called, never a pointer some poster made up.

@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include "../threading/ThreadState.h"
+#include "../windows/InputState.h"
 #include "../windows/WindowManager.h"
 #include "win32/LastError.h"
 #include "win32/Log.h"
@@ -236,6 +237,7 @@ void RemoveWindow(const std::shared_ptr<WindowRecord>& record) {
   }
   HostDestroy(*record);
   ForgetWindow(*record);
+  ForgetInputWindow(record->handle);
 }
 
 // Sends WM_DESTROY, destroys the children, sends WM_NCDESTROY and removes the window.
@@ -409,6 +411,8 @@ BOOL DestroyWindow(HWND window) {
                    SWP_HIDEWINDOW | SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
     if (!IsWindow(window)) return TRUE;
     NotifyParents(window, WM_DESTROY);
+    if (!IsWindow(window)) return TRUE;
+    BeforeDestroyInput(window);
     if (!IsWindow(window)) return TRUE;
     // Owned windows go before their owner.
     std::vector<HWND> owned;

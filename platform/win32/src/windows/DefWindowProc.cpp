@@ -4,6 +4,7 @@
 #include <cstring>
 #include <shared_mutex>
 
+#include "InputState.h"
 #include "WindowManager.h"
 #include "win32/Gdi.h"
 
@@ -143,6 +144,7 @@ constexpr DefaultRow kDefaultRows[] = {
 }  // namespace
 
 LRESULT DefWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (auto answer = DefaultFrameProc(window, message, wParam, lParam)) return *answer;
   for (const DefaultRow& row : kDefaultRows) {
     if (row.message == message) return row.handler(window, wParam, lParam);
   }

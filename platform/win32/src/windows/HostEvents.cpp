@@ -1,10 +1,11 @@
-// What the host reports, turned into window messages. Input routing joins here later; until
-// then pointer and key reports are dropped with one log line each kind.
+// What the host reports, turned into window messages: input goes to the routing of
+// win32/RawInput.h; tray events are not routed yet (one log line).
 #include <atomic>
 #include <shared_mutex>
 
 #include "Composition.h"
 #include "WindowManager.h"
+#include "win32/RawInput.h"
 
 namespace platform::detail {
 namespace {
@@ -21,14 +22,23 @@ HWND WindowOf(host::HostWindow id) {
 
 class WindowLayerEvents final : public host::HostEvents {
  public:
-  void PointerMoved(host::HostWindow, POINT, DWORD) override { Unrouted("pointer"); }
-  void PointerButton(host::HostWindow, Button, bool, POINT, DWORD) override { Unrouted("pointer"); }
-  void PointerWheel(host::HostWindow, int, POINT, DWORD) override { Unrouted("pointer"); }
-  void Key(host::HostWindow, UINT, UINT, bool, const std::string&, DWORD) override { Unrouted("key"); }
+  void PointerMoved(host::HostWindow window, POINT screen, DWORD time) override {
+    input::PointerMoved(window, screen, time);
+  }
+  void PointerButton(host::HostWindow window, Button button, bool down, POINT screen, DWORD time) override {
+    input::PointerButton(window, input::Button(int(button)), down, screen, time);
+  }
+  void PointerWheel(host::HostWindow window, int steps, POINT screen, DWORD time) override {
+    input::PointerWheel(window, steps, screen, time);
+  }
+  void Key(host::HostWindow window, UINT virtualKey, UINT scanCode, bool down, const std::string& text,
+           DWORD time) override {
+    input::Key(window, virtualKey, scanCode, down, text, time);
+  }
   void CloseRequested(host::HostWindow window) override {
     if (HWND target = WindowOf(window)) PostMessage(target, WM_CLOSE, 0, 0);
   }
-  void FocusChanged(host::HostWindow, bool) override {}
+  void FocusChanged(host::HostWindow window, bool focused) override { input::HostFocusChanged(window, focused); }
   void Exposed(host::HostWindow window, const RECT& area) override {
     std::shared_lock lock(UserLock());
     for (HWND handle : TopLevelsLocked()) {
@@ -36,7 +46,9 @@ class WindowLayerEvents final : public host::HostEvents {
       if (record && record->composition && record->composition->hostWindow == window) record->composition->Add(area);
     }
   }
-  void FilesDropped(host::HostWindow, POINT, const std::vector<std::string>&) override { Unrouted("drop"); }
+  void FilesDropped(host::HostWindow window, POINT screen, const std::vector<std::string>& paths) override {
+    input::FilesDropped(window, screen, paths);
+  }
   void TrayEvent(std::uint32_t, UINT) override { Unrouted("tray"); }
   void ScreenChanged() override {}
 

@@ -8,6 +8,7 @@
 
 #include "../gdi/GdiInternal.h"
 #include "Composition.h"
+#include "InputState.h"
 #include "WindowManager.h"
 #include "win32/Gdi.h"
 #include "win32/LastError.h"
@@ -332,6 +333,7 @@ BOOL EnableWindow(HWND window, BOOL enable) {
       record->style |= WS_DISABLED;
     }
   }
+  if (!enable) WindowDisabled(window);
   SendMessage(window, WM_ENABLE, enable ? TRUE : FALSE, 0);
   return wasDisabled ? TRUE : FALSE;
 }
@@ -434,8 +436,10 @@ void Clamp(ScrollState& state) {
 
 }  // namespace
 
-int SetScrollInfo(HWND window, int bar, const SCROLLINFO* info, BOOL) {
+int SetScrollInfo(HWND window, int bar, const SCROLLINFO* info, BOOL redraw) {
   if (!info) return 0;
+  int position;
+  {
   std::unique_lock lock(UserLock());
   WindowRecord* record = FindWindowRecordLocked(window);
   ScrollState* state = record ? ScrollOf(*record, bar) : nullptr;
@@ -450,7 +454,10 @@ int SetScrollInfo(HWND window, int bar, const SCROLLINFO* info, BOOL) {
   if (info->fMask & SIF_PAGE) state->page = info->nPage;
   if (info->fMask & SIF_POS) state->pos = info->nPos;
   Clamp(*state);
-  return state->pos;
+  position = state->pos;
+  }
+  ScrollInfoChanged(window, bar, info->fMask, redraw);
+  return position;
 }
 
 BOOL GetScrollInfo(HWND window, int bar, SCROLLINFO* info) {

@@ -4,6 +4,7 @@
 #include <shared_mutex>
 #include <unordered_map>
 
+#include "InputState.h"
 #include "WindowManager.h"
 #include "win32/LastError.h"
 #include "win32/Threads.h"
@@ -127,6 +128,7 @@ BOOL BringWindowToTop(HWND window) {
 }
 
 BOOL ShowWindow(HWND window, int command) {
+  if (BOOL stateResult; ShowWindowState(window, command, stateResult)) return stateResult;
   bool wasVisible = false;
   {
     std::shared_lock lock(UserLock());
@@ -139,6 +141,7 @@ BOOL ShowWindow(HWND window, int command) {
   }
   const bool show = command != SW_HIDE;
   if (show == wasVisible) return wasVisible ? TRUE : FALSE;
+  if (!show) WindowHidden(window);
   SendMessage(window, WM_SHOWWINDOW, show ? TRUE : FALSE, 0);
   if (!IsWindow(window)) return wasVisible ? TRUE : FALSE;
   const bool activate = command != SW_SHOWNOACTIVATE && command != SW_SHOWNA && command != SW_SHOWMINNOACTIVE &&
@@ -241,7 +244,12 @@ BOOL EndDeferWindowPos(HDWP positions) {
   return all;
 }
 
-BOOL AdjustWindowRectEx(RECT* rect, DWORD, BOOL, DWORD) {
-  // The default non-client area is empty until the frame is drawn by the default procedure.
-  return rect ? TRUE : FALSE;
+BOOL AdjustWindowRectEx(RECT* rect, DWORD style, BOOL, DWORD exStyle) {
+  if (!rect) return FALSE;
+  const RECT insets = platform::FrameInsets(style, exStyle);
+  rect->left -= insets.left;
+  rect->top -= insets.top;
+  rect->right += insets.right;
+  rect->bottom += insets.bottom;
+  return TRUE;
 }

@@ -1,0 +1,131 @@
+// Internal state of input routing, focus, activation and the default frame: who has capture,
+// focus and activation, the key table, the pointer, click history and per-window frame state.
+// Guarded by InputLock(), a leaf lock taken after the user lock; nothing is sent under it.
+#pragma once
+
+#include <map>
+#include <mutex>
+#include <optional>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "WindowManager.h"
+#include "win32/WindowFrame.h"
+
+namespace platform::detail {
+
+struct PendingText {
+  HWND window;
+  UINT message;
+  WPARAM virtualKey;
+  LPARAM lParam;
+  std::string text;
+};
+
+struct LastClick {
+  bool valid = false;
+  HWND window = nullptr;
+  int button = 0;
+  bool client = true;
+  DWORD time = 0;
+  POINT at;
+};
+
+// Per-window state of the default frame and scroll bars.
+struct FrameState {
+  bool ncActive = false;
+  bool haveNormal = false;      // normal place remembered while minimized or maximized
+  RECT normal;                  // parent client coordinates (screen for top-level windows)
+  bool restoreToMaximized = false;
+  UINT disabledArrows[2] = {0, 0};  // ESB_ flags per bar (horizontal, vertical)
+  bool hiddenByRange[2] = {false, false};
+  int pressedPart[2] = {0, 0};  // the part being tracked, for painting and GetScrollBarInfo
+};
+
+struct InputState {
+  HWND capture = nullptr;
+  HWND focus = nullptr;
+  HWND active = nullptr;
+  HWND focusPending = nullptr;  // SetFocus activates first: WM_ACTIVATE leaves focus to it
+  BYTE keys[256] = {};
+  POINT cursor;
+  POINT messagePos;
+  LastClick lastClick;
+  HWND tracked = nullptr;
+  DWORD trackFlags = 0;
+  std::set<HWND> refusedActivation;  // top-level windows that answered MA_NOACTIVATE
+  int cursorCount = 0;
+  std::optional<RECT> clip;
+  UINT doubleClickTime = 500;
+  bool altAlone = false;
+  std::vector<PendingText> pendingText;
+  std::map<HWND, FrameState> frames;
+};
+
+std::mutex& InputLock();
+InputState& Input();  // under InputLock
+
+// Posts an input message with its pointer position and time, as the host reported them.
+void PostInput(HWND window, UINT message, WPARAM wParam, LPARAM lParam, POINT screen, DWORD time);
+
+// The deepest visible window under a screen point, without hit-test messages: top-level windows
+// by z-order (or only `root` when given), children front to back; a disabled child stops the
+// search at its parent; windows in `skip` are treated as absent.
+HWND WindowAtPoint(POINT screen, HWND root, const std::set<HWND>& skip);
+
+// Activation: makes `root` (a top-level window or null) the active window with the activation
+// messages, `how` being WA_ACTIVE or WA_CLICKACTIVE.
+void ActivateWindow(HWND root, WPARAM how);
+bool RefusesActivation(HWND root);
+// The window to activate when `leaving` stops being active: its owner, else the front-most
+// visible enabled top-level window of the thread that takes activation.
+HWND NextActivationCandidate(HWND leaving);
+
+// Hooks of the window manager.
+void BeforeDestroyInput(HWND window);  // owner thread, before WM_DESTROY
+void ForgetInputWindow(HWND window);   // after the window left the table
+void WindowDisabled(HWND window);
+void ForgetDrops(HWND window);
+void ForgetMdiWindow(HWND window);
+void WindowHidden(HWND window);
+// ShowWindow's minimize, maximize and restore commands; false for the plain show and hide.
+bool ShowWindowState(HWND window, int command, BOOL& result);
+// Runs first in DefWindowProc; no answer lets the window manager's own rows run.
+std::optional<LRESULT> DefaultFrameProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+// Called by SetScrollInfo after it stored new values.
+void ScrollInfoChanged(HWND window, int bar, UINT mask, BOOL redraw);
+
+// The frame's parts in window coordinates.
+struct FrameLayout {
+  DWORD style = 0;
+  DWORD exStyle = 0;
+  RECT window;  // (0, 0, width, height)
+  RECT client;
+  int border = 0;
+  bool sizing = false;
+  RECT caption;  // empty without a caption
+  RECT sysMenu, minButton, maxButton, closeButton;
+  RECT vscroll, hscroll, corner;  // empty when not shown
+};
+bool LayoutOf(HWND window, FrameLayout& layout);
+void PaintFrame(HWND window);
+
+// Scroll bars.
+enum ScrollPart { kNoPart = 0, kArrowBack = 1, kPageBack = 2, kThumb = 3, kPageForward = 4, kArrowForward = 5 };
+struct ScrollGeometry {
+  RECT bar;  // window coordinates
+  bool vertical = true;
+  int arrow = 0;           // length of each arrow button
+  int trackStart = 0;      // along the bar, window coordinates
+  int trackEnd = 0;
+  int thumbStart = 0;      // both 0 when there is no thumb
+  int thumbEnd = 0;
+};
+bool ScrollGeometryOf(HWND window, int bar, ScrollGeometry& geometry);
+int ScrollPartAt(const ScrollGeometry& geometry, POINT windowPoint);
+void PaintScrollBar(HWND window, HDC windowDc, int bar);
+void TrackScrollBar(HWND window, int bar, POINT screen);
+void MoveSizeLoop(HWND window, LRESULT hit, POINT screen);
+
+}  // namespace platform::detail

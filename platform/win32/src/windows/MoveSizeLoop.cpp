@@ -1,0 +1,133 @@
+// The move and size loop: always the window layer's own, under a pointer grab (capture), with
+// full-window dragging. The window may change the rectangle in WM_MOVING and WM_SIZING.
+#include <algorithm>
+#include <shared_mutex>
+
+#include "InputState.h"
+#include "win32/Screen.h"
+
+namespace platform::detail {
+namespace {
+
+RECT PlaceOf(HWND window) {
+  std::shared_lock lock(UserLock());
+  const WindowRecord* record = FindWindowRecordLocked(window);
+  return record ? record->rect : RECT{};
+}
+
+MINMAXINFO Limits(HWND window) {
+  const DWORD style = DWORD(GetWindowLong(window, GWL_STYLE)), exStyle = DWORD(GetWindowLong(window, GWL_EXSTYLE));
+  const int border = FrameInsets(style, exStyle).left;
+  RECT work;
+  SystemParametersInfo(SPI_GETWORKAREA, 0, &work, 0);
+  MINMAXINFO limits{};
+  limits.ptMaxPosition = POINT{-border, -border};
+  limits.ptMaxSize = POINT{work.right - work.left + 2 * border, work.bottom - work.top + 2 * border};
+  if ((style & WS_CAPTION) == WS_CAPTION) {
+    limits.ptMinTrackSize = POINT{GetSystemMetrics(SM_CXMINTRACK), GetSystemMetrics(SM_CYMINTRACK)};
+  } else {
+    limits.ptMinTrackSize = POINT{2 * border, 2 * border};
+  }
+  limits.ptMaxTrackSize = POINT{GetSystemMetrics(SM_CXMAXTRACK) + 2 * border, GetSystemMetrics(SM_CYMAXTRACK) + 2 * border};
+  SendMessage(window, WM_GETMINMAXINFO, 0, reinterpret_cast<LPARAM>(&limits));
+  return limits;
+}
+
+// The dragged edges follow the pointer; the size stays within the track limits, the edge
+// opposite the dragged one staying put.
+RECT SizedRect(const RECT& start, LRESULT hit, POINT delta, const MINMAXINFO& limits) {
+  RECT r = start;
+  const bool left = hit == HTLEFT || hit == HTTOPLEFT || hit == HTBOTTOMLEFT;
+  const bool right = hit == HTRIGHT || hit == HTTOPRIGHT || hit == HTBOTTOMRIGHT;
+  const bool top = hit == HTTOP || hit == HTTOPLEFT || hit == HTTOPRIGHT;
+  const bool bottom = hit == HTBOTTOM || hit == HTBOTTOMLEFT || hit == HTBOTTOMRIGHT;
+  if (left) r.left += delta.x;
+  if (right) r.right += delta.x;
+  if (top) r.top += delta.y;
+  if (bottom) r.bottom += delta.y;
+  const LONG minW = limits.ptMinTrackSize.x, minH = limits.ptMinTrackSize.y;
+  const LONG maxW = std::max(limits.ptMaxTrackSize.x, minW), maxH = std::max(limits.ptMaxTrackSize.y, minH);
+  const LONG width = std::clamp<LONG>(r.right - r.left, minW, maxW);
+  const LONG height = std::clamp<LONG>(r.bottom - r.top, minH, maxH);
+  if (left) {
+    r.left = r.right - width;
+  } else {
+    r.right = r.left + width;
+  }
+  if (top) {
+    r.top = r.bottom - height;
+  } else {
+    r.bottom = r.top + height;
+  }
+  return r;
+}
+
+WPARAM SizingEdge(LRESULT hit) { return WPARAM(hit - HTLEFT) + WMSZ_LEFT; }
+
+bool Same(const RECT& a, const RECT& b) {
+  return a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom;
+}
+
+void Place(HWND window, const RECT& r) {
+  SetWindowPos(window, nullptr, r.left, r.top, r.right - r.left, r.bottom - r.top, SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+}  // namespace
+
+void MoveSizeLoop(HWND window, LRESULT hit, POINT screen) {
+  const bool moving = hit == HTCAPTION;
+  if (!moving && (hit < HTLEFT || hit > HTBOTTOMRIGHT)) return;
+  SendMessage(window, WM_ENTERSIZEMOVE, 0, 0);
+  if (!IsWindow(window)) return;
+  const MINMAXINFO limits = Limits(window);
+  const RECT start = PlaceOf(window);
+  RECT current = start;
+  const POINT anchor = screen;
+  POINT last = anchor;
+  SetCapture(window);
+  for (;;) {
+    MSG msg;
+    if (!GetMessage(&msg, nullptr, 0, 0)) {
+      PostQuitMessage(int(msg.wParam));
+      break;
+    }
+    if (!IsWindow(window) || GetCapture() != window) {
+      TranslateMessage(&msg);
+      DispatchMessage(&msg);
+      break;
+    }
+    if (msg.message == WM_LBUTTONUP && msg.pt.x == last.x && msg.pt.y == last.y) break;
+    if (msg.message == WM_MOUSEMOVE || msg.message == WM_LBUTTONUP) {
+      last = msg.pt;
+      const POINT delta{msg.pt.x - anchor.x, msg.pt.y - anchor.y};
+      RECT next = start;
+      if (moving) {
+        OffsetRect(&next, delta.x, delta.y);
+        SendMessage(window, WM_MOVING, 0, reinterpret_cast<LPARAM>(&next));
+      } else {
+        next = SizedRect(start, hit, delta, limits);
+        SendMessage(window, WM_SIZING, SizingEdge(hit), reinterpret_cast<LPARAM>(&next));
+      }
+      if (!IsWindow(window)) break;
+      if (!Same(next, current)) {
+        Place(window, next);
+        current = next;
+      }
+      if (msg.message == WM_LBUTTONUP) break;
+      continue;
+    }
+    if (msg.message == WM_KEYDOWN && (msg.wParam == VK_ESCAPE || msg.wParam == VK_RETURN)) {
+      if (msg.wParam == VK_ESCAPE && !Same(current, start)) Place(window, start);
+      break;
+    }
+    if ((msg.message >= WM_MOUSEFIRST && msg.message <= WM_MOUSELAST) || msg.message == WM_KEYUP ||
+        msg.message == WM_KEYDOWN || msg.message == WM_CHAR)
+      continue;  // the loop owns the pointer and the keys while it runs
+    TranslateMessage(&msg);
+    DispatchMessage(&msg);
+  }
+  if (GetCapture() == window) ReleaseCapture();
+  if (IsWindow(window)) SendMessage(window, WM_EXITSIZEMOVE, 0, 0);
+}
+
+}  // namespace platform::detail

@@ -1,0 +1,121 @@
+// Keys on the headless host: messages to the focus window, TranslateMessage's characters (one
+// per code point), Alt and the key menu, the key table.
+#include "InputTestSupport.h"
+
+namespace inputtest {
+namespace {
+
+struct Keyboard : InputTest {
+  void SetUp() override {
+    InputTest::SetUp();
+    Quiet(rec);
+    top = rec.Make("top", WS_OVERLAPPED | WS_CAPTION | WS_VISIBLE, Rect(0, 0, 200, 200));
+    edit = rec.Make("edit", WS_CHILD | WS_VISIBLE, Rect(10, 10, 100, 30), top);
+    SetFocus(edit);
+    Pump();
+    rec.Start();
+  }
+  Recorder rec;
+  HWND top = nullptr, edit = nullptr;
+};
+
+TEST_F(Keyboard, KeysGoToTheFocusWindowAndTranslateIntoCharacters) {
+  input().Key('A', platform::host::kShift);
+  Pump();
+  const Sequence seen = rec.Take();
+  ASSERT_EQ(seen, (Sequence{{"edit", WM_KEYDOWN}, {"edit", WM_KEYDOWN}, {"edit", WM_CHAR}, {"edit", WM_KEYUP}, {"edit", WM_KEYUP}}));
+  EXPECT_EQ(seen[0].wParam, WPARAM(VK_SHIFT));
+  EXPECT_EQ(seen[1].wParam, WPARAM('A'));
+  EXPECT_EQ(seen[2].wParam, WPARAM('A'));
+  EXPECT_EQ(DWORD(seen[3].lParam) >> 30, 3u) << "a release carries the previous and transition bits";
+  EXPECT_EQ(GetKeyState(VK_SHIFT) & 0x8000, 0);
+}
+
+TEST_F(Keyboard, EveryCodePointOfMultiByteTextIsOneCharacter) {
+  input().KeyWithText(VK_PACKET, "\xC3\xA9\xE2\x82\xAC\xF0\x9F\x98\x80");  // é € 😀
+  Pump();
+  const Sequence chars = Only(rec.Take(), {WM_CHAR});
+  ASSERT_EQ(chars.size(), 3u);
+  EXPECT_EQ(chars[0].wParam, WPARAM(0xE9));
+  EXPECT_EQ(chars[1].wParam, WPARAM(0x20AC));
+  EXPECT_EQ(chars[2].wParam, WPARAM(0x1F600));
+  rec.Start();
+  input().Type("h\xC3\xA9!");
+  Pump();
+  std::vector<WPARAM> typed;
+  for (const Seen& s : Only(rec.Take(), {WM_CHAR})) typed.push_back(s.wParam);
+  EXPECT_EQ(typed, (std::vector<WPARAM>{'h', 0xE9, '!'}));
+}
+
+TEST_F(Keyboard, AltAloneAsksForTheKeyMenu) {
+  rec.ignored.erase(WM_SYSCOMMAND);
+  rec.handlers[WM_SYSCOMMAND] = [](HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    return Answer(DefWindowProc(window, message, wParam, lParam));
+  };
+  input().KeyDown(VK_MENU);
+  input().KeyUp(VK_MENU);
+  Pump();
+  const Sequence seen = rec.Take();
+  ASSERT_EQ(seen, (Sequence{{"edit", WM_SYSKEYDOWN}, {"edit", WM_SYSKEYUP}, {"top", WM_SYSCOMMAND}}));
+  EXPECT_EQ(seen[2].wParam, SC_KEYMENU);
+  EXPECT_EQ(seen[2].lParam, 0);
+  EXPECT_NE(DWORD(seen[0].lParam) & (1u << 29), 0u) << "the context bit says Alt is down";
+}
+
+TEST_F(Keyboard, AltWithALetterIsASystemCharacterAndTheKeyMenuWithIt) {
+  input().Key('F', platform::host::kAlt);
+  Pump();
+  const Sequence seen = Only(rec.Take(), {WM_SYSKEYDOWN, WM_SYSCHAR, WM_SYSCOMMAND, WM_SYSKEYUP, WM_KEYUP, WM_CHAR});
+  ASSERT_EQ(seen, (Sequence{{"edit", WM_SYSKEYDOWN},
+                            {"edit", WM_SYSKEYDOWN},
+                            {"edit", WM_SYSCHAR},
+                            {"top", WM_SYSCOMMAND},
+                            {"edit", WM_SYSKEYUP},
+                            {"edit", WM_SYSKEYUP}}));
+  EXPECT_EQ(seen[2].wParam, WPARAM('f'));
+  EXPECT_EQ(seen[3].wParam, SC_KEYMENU);
+  EXPECT_EQ(seen[3].lParam, LPARAM('f'));
+}
+
+TEST_F(Keyboard, WithoutFocusKeysReachTheActiveWindowAsSystemKeys) {
+  SetFocus(nullptr);
+  rec.Start();
+  input().Key(VK_RETURN);
+  Pump();
+  EXPECT_EQ(Only(rec.Take(), {WM_SYSKEYDOWN, WM_SYSKEYUP, WM_KEYDOWN, WM_KEYUP}),
+            (Sequence{{"top", WM_SYSKEYDOWN}, {"top", WM_SYSKEYUP}}));
+}
+
+TEST_F(Keyboard, KeyTableFollowsPressesAndToggles) {
+  BYTE keys[256];
+  input().KeyDown(VK_CONTROL);
+  EXPECT_NE(GetKeyState(VK_CONTROL) & 0x8000, 0);
+  EXPECT_NE(GetAsyncKeyState(VK_CONTROL) & 0x8000, 0);
+  ASSERT_TRUE(GetKeyboardState(keys));
+  EXPECT_EQ(keys[VK_CONTROL] & 0x80, 0x80);
+  input().KeyUp(VK_CONTROL);
+  EXPECT_EQ(GetKeyState(VK_CONTROL) & 0x8000, 0);
+  const SHORT before = GetKeyState(VK_CAPITAL) & 1;
+  input().Key(VK_CAPITAL);
+  EXPECT_NE(GetKeyState(VK_CAPITAL) & 1, before);
+  input().KeyDown(VK_LSHIFT);
+  EXPECT_NE(GetKeyState(VK_SHIFT) & 0x8000, 0) << "a left or right modifier moves the generic one";
+  input().KeyUp(VK_LSHIFT);
+  Pump();
+}
+
+TEST_F(Keyboard, CodePostedKeysTranslateWithTheUsLayout) {
+  MSG msg{};
+  msg.hwnd = edit;
+  msg.message = WM_KEYDOWN;
+  msg.wParam = '7';
+  msg.lParam = 1;
+  EXPECT_TRUE(TranslateMessage(&msg));
+  Pump();
+  const Sequence chars = Only(rec.Take(), {WM_CHAR});
+  ASSERT_EQ(chars.size(), 1u);
+  EXPECT_EQ(chars[0].wParam, WPARAM('7'));
+}
+
+}  // namespace
+}  // namespace inputtest
