@@ -5,7 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <functional>
+#include <thread>
+#include <optional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -16,6 +19,7 @@
 #include "win32/Gdi.h"
 #include "win32/MessageLoop.h"
 #include "win32/Text.h"
+#include "win32/Threads.h"
 #include "win32/Windows.h"
 
 // Xlib last: its macros would break the headers above.
@@ -183,13 +187,26 @@ class X11Test : public ::testing::Test {
     x11_->Sync();
   }
 
-  // A window of its own class that paints with `painter` in WM_PAINT.
-  HWND MakeWindow(const char* name, DWORD style, DWORD exStyle, RECT rect, Painter painter, HWND parent = nullptr) {
+  // Answers a message before the window's painting class does; nullopt passes it on.
+  using Handler = std::function<std::optional<LRESULT>(HWND, UINT, WPARAM, LPARAM)>;
+
+  // A window of its own class that paints with `painter` in WM_PAINT. Its input, focus, drop and
+  // move-loop messages are recorded in seen().
+  HWND MakeWindow(const char* name, DWORD style, DWORD exStyle, RECT rect, Painter painter, HWND parent = nullptr,
+                  Handler handler = nullptr) {
     static int serial = 0;
     const std::string className = "X11TestClass" + std::to_string(++serial);
     WNDCLASS windowClass;
     windowClass.lpszClassName = className.c_str();
-    windowClass.lpfnWndProc = [painter](HWND window, UINT message, WPARAM wParam, LPARAM lParam) -> LRESULT {
+    windowClass.lpfnWndProc = [this, painter, handler](HWND window, UINT message, WPARAM wParam,
+                                                       LPARAM lParam) -> LRESULT {
+      const bool input = (message >= 0x0100 && message <= 0x0109) || (message >= 0x0200 && message <= 0x020A) ||
+                         message == WM_SETFOCUS || message == WM_KILLFOCUS || message == 0x0233 /* WM_DROPFILES */ ||
+                         message == 0x0231 /* WM_ENTERSIZEMOVE */ || message == 0x0232 /* WM_EXITSIZEMOVE */;
+      if (input && message != 0x0200 /* WM_MOUSEMOVE */) seen_.push_back(MSG{window, message, wParam, lParam, 0, {}});
+      if (handler) {
+        if (std::optional<LRESULT> answer = handler(window, message, wParam, lParam)) return *answer;
+      }
       if (message == WM_PAINT) {
         PAINTSTRUCT paint;
         HDC hdc = BeginPaint(window, &paint);
@@ -210,6 +227,16 @@ class X11Test : public ::testing::Test {
     return window;
   }
 
+  // The recorded messages of one window, in order.
+  std::vector<MSG> Seen(HWND window, UINT message = 0) const {
+    std::vector<MSG> out;
+    for (const MSG& m : seen_) {
+      if (m.hwnd == window && (!message || m.message == message)) out.push_back(m);
+    }
+    return out;
+  }
+  std::vector<MSG> seen_;
+
   Window XOf(HWND window) { return Window(platform::HostWindowOf(window)); }
 
   // The root window's pixels (0x00RRGGBB) in `area`, read by the test's own connection.
@@ -226,6 +253,20 @@ class X11Test : public ::testing::Test {
       for (int x = 0; x < width; ++x) pixels.push_back(std::uint32_t(XGetPixel(image, x, y)) & 0xFFFFFF);
     XDestroyImage(image);
     return pixels;
+  }
+
+  // Runs `body` on a thread of its own while the GUI thread pumps, so that the host can answer
+  // the other client meanwhile.
+  void WhilePumping(const std::function<void()>& body, DWORD timeoutMs = 10000) {
+    std::atomic<bool> done{false};
+    const DWORD gui = GetCurrentThreadId();
+    std::thread worker([&] {
+      body();
+      done = true;
+      platform::WakeThread(gui);
+    });
+    PumpUntil([&] { return done.load(); }, timeoutMs);
+    worker.join();
   }
 
   // Runs an X tool of the test's display (xdotool, xclip) and expects it to succeed.
