@@ -144,7 +144,7 @@ std::unique_ptr<X11Host> X11Host::Open(const std::string& displayName, std::stri
 
   int eventBase = 0, errorBase = 0;
   state->hasShape = XShapeQueryExtension(display, &eventBase, &errorBase);
-  state->hasShm = XShmQueryExtension(display) && std::getenv("TARNWICK_X11_NO_SHM") == nullptr;
+  state->hasShm = XShmQueryExtension(display);
   int randrError = 0;
   state->hasRandr = XRRQueryExtension(display, &state->randrEventBase, &randrError);
   if (!state->hasShape) kLog("the X display has no Shape extension: window regions show as rectangles");
@@ -187,6 +187,16 @@ X11Host::~X11Host() = default;
 void X11Host::SetEvents(HostEvents* events) { state_->events = events; }
 HostEvents* X11Host::events() const { return state_->events; }
 bool X11Host::UsesSharedMemory() const { return state_->hasShm; }
+
+void X11Host::StopSharedMemory() {
+  State& state = *state_;
+  state.hasShm = false;
+  // Buffers are made again, unshared, on the next present (which then carries the whole window).
+  for (auto& [id, window] : state.windows) {
+    x11::DestroyImage(state, window.buffer.image, window.buffer.shared, &window.buffer.shm);
+    window.buffer = {};
+  }
+}
 int X11Host::WaitDescriptor() { return ConnectionNumber(state_->display); }
 
 void X11Host::DispatchPendingEvents() {

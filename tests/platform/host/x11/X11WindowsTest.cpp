@@ -94,6 +94,22 @@ TEST_F(X11Test, ScreenShowsTheHeadlessHostsCompositionOfTheSameWindows) {
       << "the popup's middle";
 }
 
+TEST_F(X11Test, WithoutSharedMemoryPlainImagesShowTheSamePixels) {
+  ASSERT_TRUE(x11().UsesSharedMemory()) << "Xvfb offers MIT-SHM";
+  MakeWindow("Shared", WS_POPUP | WS_VISIBLE, 0, RECT{600, 100, 700, 180}, Painter(Chequers));
+  UpdateAll();
+  const std::vector<std::uint32_t> shared = Screenshot(RECT{600, 100, 700, 180});
+  x11().StopSharedMemory();
+  EXPECT_FALSE(x11().UsesSharedMemory());
+  HWND plain = MakeWindow("Plain", WS_POPUP | WS_VISIBLE, 0, RECT{600, 300, 700, 380}, Painter(Chequers));
+  UpdateAll();
+  EXPECT_EQ(Screenshot(RECT{600, 300, 700, 380}), shared);
+  // Damage after the switch goes through plain images too.
+  InvalidateRect(plain, nullptr, FALSE);
+  UpdateAll();
+  EXPECT_EQ(Screenshot(RECT{600, 300, 700, 380}), shared);
+}
+
 std::vector<long> Longs(Display* display, Window window, const char* name) {
   Atom type = None;
   int format = 0;

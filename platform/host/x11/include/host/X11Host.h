@@ -66,6 +66,9 @@ class X11Host final : public Host {
   HostEvents* events() const;
   // Whether presenting goes through shared memory (false: plain XPutImage).
   bool UsesSharedMemory() const;
+  // Presents with plain XPutImage from now on, as for a display on another machine (the path
+  // the host falls back on when the server refuses shared memory).
+  void StopSharedMemory();
   // Returns once the server has handled every request so far; the events that came meanwhile
   // go to the receiver.
   void Sync();
