@@ -368,6 +368,50 @@ TEST_F(Painting, InvalidatingARegionPaintsOnlyItsBoundsArea) {
   EXPECT_EQ(painted, Rect(10, 20, 30, 60));
 }
 
+struct ResizeCase {
+  const char* name;
+  UINT classStyle;
+  SIZE newSize;
+  RECT expectedPaint;
+};
+
+void PrintTo(const ResizeCase& row, std::ostream* out) { *out << row.name; }
+
+class ResizeRepaint : public Painting, public ::testing::WithParamInterface<ResizeCase> {};
+
+TEST_P(ResizeRepaint, PaintsWhatTheResizeExposedOrTheWholeWindowWhenTheClassAsks) {
+  const ResizeCase& row = GetParam();
+  Recorder rec(nullptr, row.classStyle);
+  RECT painted{};
+  int paints = 0;
+  rec.handlers[WM_PAINT] = [&](HWND window, UINT, WPARAM, LPARAM) -> std::optional<LRESULT> {
+    PAINTSTRUCT paint;
+    BeginPaint(window, &paint);
+    painted = paint.rcPaint;
+    ++paints;
+    EndPaint(window, &paint);
+    return 0;
+  };
+  HWND window = rec.Make("w", WS_POPUP | WS_VISIBLE, Rect(0, 0, 100, 50));
+  host().PumpUntilIdle();
+  paints = 0;
+  SetWindowPos(window, nullptr, 0, 0, row.newSize.cx, row.newSize.cy, SWP_NOMOVE | SWP_NOZORDER);
+  host().PumpUntilIdle();
+  EXPECT_EQ(paints, IsRectEmpty(&row.expectedPaint) ? 0 : 1);
+  if (paints) {
+    EXPECT_EQ(painted, row.expectedPaint);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, ResizeRepaint,
+                         ::testing::Values(ResizeCase{"wider", 0, {150, 50}, {100, 0, 150, 50}},
+                                           ResizeCase{"taller_and_wider", 0, {120, 60}, {0, 0, 120, 60}},
+                                           ResizeCase{"smaller", 0, {80, 40}, {}},
+                                           ResizeCase{"wider_with_hredraw", CS_HREDRAW, {150, 50}, {0, 0, 150, 50}},
+                                           ResizeCase{"wider_with_vredraw_only", CS_VREDRAW, {150, 50},
+                                                      {100, 0, 150, 50}}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 TEST_F(Painting, RedrawOffStopsPaintingUntilItIsOnAgain) {
   Recorder rec;
   HWND window = rec.Make("w", WS_POPUP | WS_VISIBLE, Rect(0, 0, 10, 10));

@@ -74,6 +74,8 @@ class HostEvents {
   virtual void ScreenChanged() = 0;
 };
 
+// The window layer calls a host from the thread that owns the window concerned (the GUI
+// thread); a host need not be thread-safe beyond that, except WaitDescriptor.
 class Host {
  public:
   virtual ~Host() = default;

@@ -107,11 +107,27 @@ BOOL SetWindowPos(HWND window, HWND insertAfter, int x, int y, int width, int he
     }
     if (topLevel && !(pos.flags & SWP_NOSIZE)) EnsureSurfaceLocked(*record);
     const bool shown = (pos.flags & SWP_SHOWWINDOW) != 0;
-    const bool whole = shown || (pos.flags & SWP_FRAMECHANGED) || !(pos.flags & SWP_NOSIZE) ||
-                       (!topLevel && (geometry || zorder));
-    if (redraw && (record->style & WS_VISIBLE) && whole)
-      InvalidateLocked(*record, gdi::Region(RECT{0, 0, pos.cx, pos.cy}),
-                       RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN);
+    const bool sized = !(pos.flags & SWP_NOSIZE);
+    // A child's pixels stay where they were drawn, so a move repaints it; a size change keeps
+    // what still fits unless the class asks for a whole redraw when that side changes.
+    const UINT classStyle = record->windowClass->style;
+    const bool widthChanged = pos.cx != oldRect.right - oldRect.left;
+    const bool heightChanged = pos.cy != oldRect.bottom - oldRect.top;
+    const bool clientShifted = newClient.left != oldClient.left || newClient.top != oldClient.top;
+    const bool whole = shown || (pos.flags & SWP_FRAMECHANGED) || (!topLevel && (!(pos.flags & SWP_NOMOVE) || zorder)) ||
+                       (sized && (clientShifted || ((classStyle & CS_HREDRAW) && widthChanged) ||
+                                  ((classStyle & CS_VREDRAW) && heightChanged)));
+    const gdi::Region all(RECT{0, 0, pos.cx, pos.cy});
+    if (redraw && (record->style & WS_VISIBLE) && whole) {
+      InvalidateLocked(*record, all, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN);
+    } else if (redraw && (record->style & WS_VISIBLE) && sized) {
+      const gdi::Region kept(RECT{0, 0, oldRect.right - oldRect.left, oldRect.bottom - oldRect.top});
+      gdi::Region exposed = gdi::Region::Combine(all, kept, gdi::RegionOp::Diff);
+      // The frame moved with the right and bottom edges: it is drawn again whole.
+      exposed = gdi::Region::Combine(
+          exposed, gdi::Region::Combine(all, gdi::Region(newClient), gdi::RegionOp::Diff), gdi::RegionOp::Or);
+      InvalidateLocked(*record, exposed, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN);
+    }
   }
   if (topLevel) HostSync(window);
   SendMessage(window, WM_WINDOWPOSCHANGED, 0, reinterpret_cast<LPARAM>(&pos));
