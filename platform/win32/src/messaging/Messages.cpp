@@ -9,6 +9,7 @@
 #include "../threading/Wait.h"
 #include "Messaging.h"
 #include "WindowTable.h"
+#include "../windows/InputState.h"
 #include "../windows/WindowManager.h"
 #include "win32/Clock.h"
 #include "win32/LastError.h"
@@ -97,7 +98,10 @@ bool RetrieveMessage(MSG& message, const RetrieveFilter& filter, bool remove) {
       if (!queue.Retrieve(message, timersOnly, remove, now)) return false;
     }
   }
-  if (remove) CurrentThread().messageTime = message.time;
+  if (remove) {
+    CurrentThread().messageTime = message.time;
+    NoteInputRetrieved(message);
+  }
   return true;
 }
 

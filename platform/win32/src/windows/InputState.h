@@ -48,7 +48,8 @@ struct InputState {
   HWND focus = nullptr;
   HWND active = nullptr;
   HWND focusPending = nullptr;  // SetFocus activates first: WM_ACTIVATE leaves focus to it
-  BYTE keys[256] = {};
+  BYTE keys[256] = {};      // as the host reported them last (GetAsyncKeyState)
+  BYTE syncKeys[256] = {};  // as of the input messages retrieved (GetKeyState)
   POINT cursor;
   POINT messagePos;
   LastClick lastClick;
@@ -81,6 +82,9 @@ bool RefusesActivation(HWND root);
 // The window to activate when `leaving` stops being active: its owner, else the front-most
 // visible enabled top-level window of the thread that takes activation.
 HWND NextActivationCandidate(HWND leaving);
+
+// The key table as of the messages retrieved: the queue calls it for each input message it hands out.
+void NoteInputRetrieved(const MSG& message);
 
 // Hooks of the window manager.
 void BeforeDestroyInput(HWND window);  // owner thread, before WM_DESTROY

@@ -35,6 +35,48 @@ void SetKey(BYTE* keys, UINT key, bool down) {
 }
 
 }  // namespace
+
+void NoteInputRetrieved(const MSG& message) {
+  std::lock_guard lock(InputLock());
+  BYTE* keys = Input().syncKeys;
+  auto button = [keys](UINT key, bool down) { SetKey(keys, key, down); };
+  switch (message.message) {
+    case WM_KEYDOWN:
+    case WM_SYSKEYDOWN:
+    case WM_KEYUP:
+    case WM_SYSKEYUP: {
+      const bool down = message.message == WM_KEYDOWN || message.message == WM_SYSKEYDOWN;
+      const UINT key = UINT(message.wParam) & 0xFF;
+      SetKey(keys, key, down);
+      if (UINT generic = GenericKey(key)) SetKey(keys, generic, down);
+      return;
+    }
+    case WM_NCLBUTTONDOWN:
+    case WM_NCLBUTTONDBLCLK:
+      return button(VK_LBUTTON, true);
+    case WM_NCLBUTTONUP:
+      return button(VK_LBUTTON, false);
+    case WM_NCRBUTTONDOWN:
+    case WM_NCRBUTTONDBLCLK:
+      return button(VK_RBUTTON, true);
+    case WM_NCRBUTTONUP:
+      return button(VK_RBUTTON, false);
+    case WM_NCMBUTTONDOWN:
+    case WM_NCMBUTTONDBLCLK:
+      return button(VK_MBUTTON, true);
+    case WM_NCMBUTTONUP:
+      return button(VK_MBUTTON, false);
+    default:
+      break;
+  }
+  if (message.message >= WM_MOUSEFIRST && message.message <= WM_MOUSELAST) {
+    const WPARAM flags = LOWORD(message.wParam);
+    if (bool(keys[VK_LBUTTON] & 0x80) != bool(flags & MK_LBUTTON)) button(VK_LBUTTON, flags & MK_LBUTTON);
+    if (bool(keys[VK_RBUTTON] & 0x80) != bool(flags & MK_RBUTTON)) button(VK_RBUTTON, flags & MK_RBUTTON);
+    if (bool(keys[VK_MBUTTON] & 0x80) != bool(flags & MK_MBUTTON)) button(VK_MBUTTON, flags & MK_MBUTTON);
+  }
+}
+
 }  // namespace platform::detail
 
 namespace platform::input {
@@ -67,7 +109,9 @@ void Key(HostWindow, UINT virtualKey, UINT scanCode, bool down, const std::strin
   if (wasDown || !down) bits |= 1u << 30;
   if (!down) bits |= 1u << 31;
   const LPARAM lParam = LPARAM(bits);
-  if (down && !text.empty()) {
+  // Every key the host reports says what text it made, none included, so that TranslateMessage
+  // falls back on the layout only for key messages that code posted itself.
+  if (down) {
     std::lock_guard lock(InputLock());
     auto& pending = Input().pendingText;
     if (pending.size() == kPendingTextLimit) pending.erase(pending.begin());
@@ -167,7 +211,7 @@ BOOL TranslateMessage(const MSG* message) {
 
 SHORT GetKeyState(int virtualKey) {
   std::lock_guard lock(InputLock());
-  const BYTE state = Input().keys[virtualKey & 0xFF];
+  const BYTE state = Input().syncKeys[virtualKey & 0xFF];
   return SHORT(((state & 0x80) ? 0x8000 : 0) | (state & 0x01));
 }
 
@@ -179,6 +223,6 @@ SHORT GetAsyncKeyState(int virtualKey) {
 BOOL GetKeyboardState(BYTE* state) {
   if (!state) return FALSE;
   std::lock_guard lock(InputLock());
-  std::memcpy(state, Input().keys, 256);
+  std::memcpy(state, Input().syncKeys, 256);
   return TRUE;
 }

@@ -77,6 +77,8 @@ void Place(HWND window, const RECT& r) {
 void MoveSizeLoop(HWND window, LRESULT hit, POINT screen) {
   const bool moving = hit == HTCAPTION;
   if (!moving && (hit < HTLEFT || hit > HTBOTTOMRIGHT)) return;
+  // The press that started it was released already (a click, or the first of a double click).
+  if (!(GetKeyState(VK_LBUTTON) & 0x8000)) return;
   SendMessage(window, WM_ENTERSIZEMOVE, 0, 0);
   if (!IsWindow(window)) return;
   const MINMAXINFO limits = Limits(window);
@@ -96,6 +98,7 @@ void MoveSizeLoop(HWND window, LRESULT hit, POINT screen) {
       DispatchMessage(&msg);
       break;
     }
+    if (msg.message == WM_NCLBUTTONUP) msg.message = WM_LBUTTONUP;  // queued before the capture
     if (msg.message == WM_LBUTTONUP && msg.pt.x == last.x && msg.pt.y == last.y) break;
     if (msg.message == WM_MOUSEMOVE || msg.message == WM_LBUTTONUP) {
       last = msg.pt;

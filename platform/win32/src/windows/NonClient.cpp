@@ -323,6 +323,7 @@ LRESULT MouseActivateDefault(HWND window, WPARAM wParam, LPARAM lParam) {
 
 // Presses on the caption buttons act on release over the same button.
 void TrackCaptionButton(HWND window, LRESULT hit) {
+  if (!(GetKeyState(VK_LBUTTON) & 0x8000)) return;
   SetCapture(window);
   bool over = true;
   for (;;) {
@@ -332,6 +333,7 @@ void TrackCaptionButton(HWND window, LRESULT hit) {
       return;
     }
     if (GetCapture() != window) return;
+    if (msg.message == WM_NCLBUTTONUP) msg.message = WM_LBUTTONUP;  // queued before the capture
     if (msg.message == WM_MOUSEMOVE || msg.message == WM_LBUTTONUP) {
       over = SendMessage(window, WM_NCHITTEST, 0, MAKELPARAM(WORD(msg.pt.x), WORD(msg.pt.y))) == hit;
       if (msg.message == WM_LBUTTONUP) break;

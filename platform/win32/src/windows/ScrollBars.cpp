@@ -164,6 +164,7 @@ void TrackScrollBar(HWND window, int bar, POINT screen) {
   const int part = ScrollPartAt(g, ToWindow(window, screen));
   const UINT disabled = DisabledArrows(window, bar);
   if (part == kNoPart || disabled == ESB_DISABLE_BOTH) return;
+  const bool held = (GetKeyState(VK_LBUTTON) & 0x8000) != 0;
   if ((part == kArrowBack && (disabled & ESB_DISABLE_LTUP)) || (part == kArrowForward && (disabled & ESB_DISABLE_RTDN)))
     return;
   const WORD step = part == kArrowBack     ? SB_LINEUP
@@ -182,10 +183,15 @@ void TrackScrollBar(HWND window, int bar, POINT screen) {
     if (!ScrollGeometryOf(window, bar, now)) return false;
     return ScrollPartAt(now, pointer) == part;
   };
-  if (part != kThumb) {
-    Request(window, bar, step);
-    SetTimer(window, kRepeatTimer, kFirstRepeatMs, nullptr);
+  if (part != kThumb) Request(window, bar, step);
+  if (!held) {
+    // Released already: one step (or nothing for the thumb), no tracking.
+    if (GetCapture() == window) ReleaseCapture();
+    Request(window, bar, SB_ENDSCROLL);
+    SetPressed(window, bar, kNoPart);
+    return;
   }
+  if (part != kThumb) SetTimer(window, kRepeatTimer, kFirstRepeatMs, nullptr);
   bool firstRepeat = true;
   for (;;) {
     MSG msg;
@@ -206,6 +212,7 @@ void TrackScrollBar(HWND window, int bar, POINT screen) {
       if (stillApplies()) Request(window, bar, step);
       continue;
     }
+    if (msg.message == WM_NCLBUTTONUP) msg.message = WM_LBUTTONUP;  // queued before the capture
     if (msg.message == WM_MOUSEMOVE || msg.message == WM_LBUTTONUP) {
       pointer = ToWindow(window, msg.pt);
       if (part == kThumb) {

@@ -89,16 +89,21 @@ TEST_F(Keyboard, WithoutFocusKeysReachTheActiveWindowAsSystemKeys) {
 TEST_F(Keyboard, KeyTableFollowsPressesAndToggles) {
   BYTE keys[256];
   input().KeyDown(VK_CONTROL);
-  EXPECT_NE(GetKeyState(VK_CONTROL) & 0x8000, 0);
   EXPECT_NE(GetAsyncKeyState(VK_CONTROL) & 0x8000, 0);
+  EXPECT_EQ(GetKeyState(VK_CONTROL) & 0x8000, 0) << "GetKeyState follows the messages read, not the host";
+  Pump();
+  EXPECT_NE(GetKeyState(VK_CONTROL) & 0x8000, 0);
   ASSERT_TRUE(GetKeyboardState(keys));
   EXPECT_EQ(keys[VK_CONTROL] & 0x80, 0x80);
   input().KeyUp(VK_CONTROL);
+  Pump();
   EXPECT_EQ(GetKeyState(VK_CONTROL) & 0x8000, 0);
   const SHORT before = GetKeyState(VK_CAPITAL) & 1;
   input().Key(VK_CAPITAL);
+  Pump();
   EXPECT_NE(GetKeyState(VK_CAPITAL) & 1, before);
   input().KeyDown(VK_LSHIFT);
+  Pump();
   EXPECT_NE(GetKeyState(VK_SHIFT) & 0x8000, 0) << "a left or right modifier moves the generic one";
   input().KeyUp(VK_LSHIFT);
   Pump();

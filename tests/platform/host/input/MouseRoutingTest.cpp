@@ -140,6 +140,9 @@ TEST_F(Activation, DisabledWindowsGetNoInput) {
   EXPECT_TRUE(rec.Take().empty());
   EXPECT_EQ(GetActiveWindow(), a);
   EXPECT_EQ(host().bellCount, bells + 1);
+  input().Click(POINT{330, 30});
+  Pump();
+  EXPECT_TRUE(rec.Take().empty()) << "nor do the children of a disabled window";
 
   EnableWindow(b, TRUE);
   EnableWindow(child, FALSE);
@@ -149,6 +152,18 @@ TEST_F(Activation, DisabledWindowsGetNoInput) {
   input().Click(POINT{330, 30});
   Pump();
   EXPECT_EQ(rec.Take(), (Sequence{{"b", WM_LBUTTONDOWN}, {"b", WM_LBUTTONUP}})) << "a disabled child's parent gets the click";
+}
+
+TEST_F(Activation, ClickOnAWindowAModalDialogDisabledBringsTheDialogForward) {
+  HWND dialog = rec.Make("dialog", WS_POPUP | WS_CAPTION | WS_VISIBLE, Rect(20, 300, 120, 400), b);
+  EnableWindow(b, FALSE);
+  SetActiveWindow(a);
+  Pump();
+  rec.Start();
+  input().Click(POINT{450, 150});
+  Pump();
+  EXPECT_EQ(GetActiveWindow(), dialog);
+  EXPECT_TRUE(Only(rec.Take(), {WM_LBUTTONDOWN, WM_NCLBUTTONDOWN}).empty());
 }
 
 TEST_F(Activation, DisablingTheFocusWindowTakesFocusAway) {
@@ -387,6 +402,28 @@ TEST_F(InputTest, CursorFollowsTheHitCode) {
   EXPECT_EQ(ShowCursor(FALSE), -1);
   EXPECT_EQ(host().lastCursor.shape, platform::host::StandardCursor::None);
   EXPECT_EQ(ShowCursor(TRUE), 0);
+}
+
+TEST_F(InputTest, CustomCursorsReachTheHostWithTheirPixels) {
+  platform::pictures::IconImage image;
+  image.width = 2;
+  image.height = 1;
+  image.color = {0x00112233, 0x00445566};
+  image.mask = {0, 1};
+  image.hotSpot = POINT{1, 0};
+  HCURSOR cursor = platform::CreateIconFromImage(image, true);
+  ASSERT_NE(cursor, nullptr);
+  Recorder rec;
+  HWND window = rec.Make("w", WS_POPUP | WS_VISIBLE, Rect(0, 0, 100, 100));
+  SetClassLongPtr(window, GCLP_HCURSOR, reinterpret_cast<LONG_PTR>(cursor));
+  input().MoveMouse(POINT{50, 50});
+  ASSERT_TRUE(host().lastCursor.pixels);
+  EXPECT_EQ(host().lastCursor.hotSpot.x, 1);
+  EXPECT_EQ(host().lastCursor.pixels->Pixel(0, 0), 0xFF112233u);
+  EXPECT_EQ(host().lastCursor.pixels->Pixel(1, 0), 0u) << "where the mask lets the screen through";
+  SetClassLongPtr(window, GCLP_HCURSOR, 0);
+  SetCursor(LoadCursor(nullptr, IDC_ARROW));
+  DestroyCursor(cursor);
 }
 
 }  // namespace
