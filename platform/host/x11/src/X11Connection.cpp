@@ -196,6 +196,7 @@ void X11Host::StopSharedMemory() {
     x11::DestroyImage(state, window.buffer.image, window.buffer.shared, &window.buffer.shm);
     window.buffer = {};
   }
+  state.ScheduleIfQueued();
 }
 int X11Host::WaitDescriptor() { return ConnectionNumber(state_->display); }
 

@@ -212,6 +212,8 @@ void X11Host::Present(HostWindow id, const gdi::Surface& surface, const gdi::Reg
     XSync(state.display, False);
     state.ScheduleIfQueued();
   } else {
+    // Making a new buffer may have waited on the server.
+    if (fresh) state.ScheduleIfQueued();
     XFlush(state.display);
   }
 }

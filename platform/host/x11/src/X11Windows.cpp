@@ -144,6 +144,7 @@ HostWindow X11Host::CreateTopLevel(const TopLevelDescription& description) {
                                     XNClientWindow, id, XNFocusWindow, id, nullptr);
   }
   SetTitle(id, description.title);
+  state.ScheduleIfQueued();  // the input context may have asked the server something
   XFlush(display);
   return id;
 }
@@ -158,6 +159,7 @@ void X11Host::DestroyTopLevel(HostWindow id) {
   XDestroyWindow(state.display, window->id);
   std::erase(state.lastStacking, window->id);
   state.windows.erase(window->id);
+  state.ScheduleIfQueued();
   XFlush(state.display);
 }
 
@@ -306,6 +308,7 @@ void X11Host::Iconify(HostWindow id) {
   } else {
     XIconifyWindow(state.display, window->id, state.screen);
   }
+  state.ScheduleIfQueued();
   XFlush(state.display);
 }
 

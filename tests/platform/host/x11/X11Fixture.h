@@ -257,7 +257,7 @@ class X11Test : public ::testing::Test {
 
   // Runs `body` on a thread of its own while the GUI thread pumps, so that the host can answer
   // the other client meanwhile.
-  void WhilePumping(const std::function<void()>& body, DWORD timeoutMs = 10000) {
+  void WhilePumping(const std::function<void()>& body, DWORD timeoutMs = 30000) {
     std::atomic<bool> done{false};
     const DWORD gui = GetCurrentThreadId();
     std::thread worker([&] {

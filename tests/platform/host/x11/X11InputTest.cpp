@@ -2,6 +2,7 @@
 // screen points, virtual keys and text; popups never take focus; grabs and closing.
 #include "X11Fixture.h"
 
+#include <X11/extensions/Xfixes.h>
 #include <X11/keysym.h>
 
 namespace x11test {
@@ -183,6 +184,42 @@ TEST_F(X11Input, AGrabKeepsThePointerAndTheWindowManagersCloseIsReported) {
   XSync(probe(), False);
   ASSERT_TRUE(PumpUntil([&] { return !recorder().Of(Report::Close).empty(); }));
   EXPECT_EQ(recorder().Of(Report::Close)[0].window, XOf(window));
+}
+
+TEST_F(X11Input, StandardAndPictureCursorsShowOverTheWindow) {
+  HWND window = MakeWindow("Cursors", WS_POPUP | WS_VISIBLE, 0, RECT{100, 100, 300, 250}, Fill(RGB(90, 90, 90)));
+  UpdateAll();
+  x11().WarpPointer(POINT{150, 150});
+  auto shown = [&] {
+    x11().Sync();
+    XSync(probe(), False);
+    return XFixesGetCursorImage(probe());
+  };
+  platform::host::CursorImage standard;
+  standard.shape = platform::host::StandardCursor::IBeam;
+  x11().SetCursor(XOf(window), standard);
+  XFixesCursorImage* image = shown();
+  ASSERT_NE(image, nullptr);
+  const unsigned long ibeamSerial = image->cursor_serial;
+  XFree(image);
+
+  // A picture: 8 x 6 pixels, opaque red, the hot spot at (2, 3).
+  auto pixels = platform::gdi::Surface::Create(8, 6, platform::gdi::PixelFormat::Bgra32);
+  for (int y = 0; y < 6; ++y)
+    for (int x = 0; x < 8; ++x) pixels->SetPixel(x, y, 0xFFFF0000);
+  platform::host::CursorImage picture;
+  picture.pixels = pixels;
+  picture.hotSpot = POINT{2, 3};
+  x11().SetCursor(XOf(window), picture);
+  image = shown();
+  ASSERT_NE(image, nullptr);
+  EXPECT_NE(image->cursor_serial, ibeamSerial);
+  EXPECT_EQ(image->width, 8);
+  EXPECT_EQ(image->height, 6);
+  EXPECT_EQ(image->xhot, 2);
+  EXPECT_EQ(image->yhot, 3);
+  EXPECT_EQ(std::uint32_t(image->pixels[0]), 0xFFFF0000u);
+  XFree(image);
 }
 
 TEST_F(X11Input, PointerPositionAndWarpUseScreenCoordinates) {

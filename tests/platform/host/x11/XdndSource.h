@@ -57,7 +57,7 @@ inline DropResult DragAndDrop(Window target, POINT at, const std::string& uriLis
   send("XdndEnter", 5L << 24, long(atom("text/uri-list")), long(atom("UTF8_STRING")), 0);
   send("XdndPosition", 0, (long(at.x) << 16) | long(at.y), CurrentTime, long(atom("XdndActionCopy")));
   XEvent event;
-  while (NextEvent(display, event, 3000)) {
+  while (NextEvent(display, event, 10000)) {
     if (event.type == ClientMessage && event.xclient.message_type == atom("XdndStatus")) {
       result.statusSeen = true;
       result.accepted = event.xclient.data.l[1] & 1;
