@@ -192,9 +192,14 @@ void HandleEvent(State& state, XEvent& event) {
       break;
     }
     case MotionNotify: {
-      // Only the latest position of a run of moves matters.
-      XEvent next;
-      while (XCheckTypedWindowEvent(state.display, event.xmotion.window, MotionNotify, &next)) event = next;
+      // Only the latest position of a run of moves matters; a move after a press or a release
+      // stays after it.
+      while (XEventsQueued(state.display, QueuedAlready) > 0) {
+        XEvent next;
+        XPeekEvent(state.display, &next);
+        if (next.type != MotionNotify || next.xmotion.window != event.xmotion.window) break;
+        XNextEvent(state.display, &event);
+      }
       if (state.events)
         state.events->PointerMoved(event.xmotion.window, POINT{event.xmotion.x_root, event.xmotion.y_root},
                                    state.MapTime(event.xmotion.time));

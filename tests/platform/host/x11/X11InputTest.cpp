@@ -1,9 +1,12 @@
 // Input on the X11 host: xdotool's clicks, wheel and keys reach the window layer raw, with
-// screen points, virtual keys and text; popups never take focus; grabs and closing.
+// screen points, virtual keys and text; moves merge without passing presses; popups never take
+// focus; grabs, cursors and closing.
 #include "X11Fixture.h"
 
 #include <X11/extensions/Xfixes.h>
 #include <X11/keysym.h>
+
+#include <algorithm>
 
 namespace x11test {
 namespace {
@@ -74,6 +77,23 @@ TEST_F(X11Input, ClicksAndTheWheelArriveWithTheirButtonsAndScreenPoints) {
   EXPECT_EQ(wheel[1].steps, -1);
   ASSERT_FALSE(recorder().Of(Report::Move).empty());
   EXPECT_EQ(recorder().Of(Report::Move).back().point.x, 150);
+}
+
+TEST_F(X11Input, MovesAreMergedButNeverAcrossAPress) {
+  MakeWindow("Drag", WS_POPUP | WS_VISIBLE, 0, RECT{100, 100, 400, 300}, Fill(RGB(0, 0, 200)));
+  UpdateAll();
+  Tool({"xdotool", "mousemove", "--sync", "150", "150", "mousemove", "160", "150", "mousedown", "1", "mousemove",
+        "250", "200", "mouseup", "1"});
+  ASSERT_TRUE(PumpUntil([&] { return recorder().Of(Report::Button).size() == 2; }));
+  // Every report in order: the press comes after the moves to (160, 150) and before the one to (250, 200).
+  std::vector<std::pair<Report::Kind, LONG>> order;
+  for (const Report& report : recorder().reports) {
+    if (report.kind == Report::Move || report.kind == Report::Button) order.emplace_back(report.kind, report.point.x);
+  }
+  const auto press = std::find(order.begin(), order.end(), std::make_pair(Report::Button, LONG(160)));
+  ASSERT_NE(press, order.end());
+  for (auto it = order.begin(); it != press; ++it) EXPECT_LE(it->second, 160);
+  EXPECT_NE(std::find(press, order.end(), std::make_pair(Report::Move, LONG(250))), order.end());
 }
 
 struct KeyCase {
