@@ -143,7 +143,7 @@ void HandleClientMessage(State& state, XClientMessageEvent& event) {
     const Atom protocol = Atom(event.data.l[0]);
     if (protocol == atoms.WM_DELETE_WINDOW) {
       if (state.events && state.Find(event.window)) state.events->CloseRequested(event.window);
-    } else if (protocol == atoms._NET_WM_PING) {
+    } else if (protocol == atoms.NET_WM_PING) {
       XEvent reply{};
       reply.xclient = event;
       reply.xclient.window = state.root;
@@ -228,7 +228,7 @@ void HandleEvent(State& state, XEvent& event) {
       if (event.xmapping.request != MappingPointer) XRefreshKeyboardMapping(&event.xmapping);
       break;
     case PropertyNotify:
-      if (event.xproperty.window == state.root && event.xproperty.atom == state.atoms._NET_WORKAREA) ScreenChanged(state);
+      if (event.xproperty.window == state.root && event.xproperty.atom == state.atoms.NET_WORKAREA) ScreenChanged(state);
       break;
     default:
       if (state.hasRandr && event.type == state.randrEventBase + RRScreenChangeNotify) {

@@ -100,8 +100,8 @@ std::optional<RECT> WorkArea(State& state) {
     if (data) XFree(data);
     return values;
   };
-  const std::vector<long> areas = cardinals(state.atoms._NET_WORKAREA);
-  const std::vector<long> desktop = cardinals(state.atoms._NET_CURRENT_DESKTOP);
+  const std::vector<long> areas = cardinals(state.atoms.NET_WORKAREA);
+  const std::vector<long> desktop = cardinals(state.atoms.NET_CURRENT_DESKTOP);
   const std::size_t index = desktop.empty() ? 0 : std::size_t(desktop[0]);
   if (areas.size() < (index + 1) * 4) return std::nullopt;
   const long* area = &areas[index * 4];

@@ -18,7 +18,6 @@ inline constexpr StandardCursor kHiddenCursor = StandardCursor::None;
 #include <X11/Xutil.h>
 #include <X11/extensions/XShm.h>
 
-#include <atomic>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -31,14 +30,15 @@ namespace platform::host::x11 {
 
 inline constexpr Logger kLog("x11");
 
-// Atoms the host uses, interned in one round trip; the names are the X conventions' own.
+// Atoms the host uses, interned in one round trip; the names are the X conventions' own, less
+// a leading underscore.
 struct Atoms {
-  Atom WM_PROTOCOLS, WM_DELETE_WINDOW, WM_TAKE_FOCUS, WM_STATE, _NET_WM_PING, _NET_WM_NAME, _NET_WM_ICON_NAME,
-      _NET_WM_ICON, _NET_WM_PID, _NET_WM_WINDOW_TYPE, _NET_WM_WINDOW_TYPE_NORMAL, _NET_WM_WINDOW_TYPE_DIALOG,
-      _NET_WM_WINDOW_TYPE_UTILITY, _NET_WM_WINDOW_TYPE_TOOLTIP, _NET_WM_WINDOW_TYPE_POPUP_MENU,
-      _NET_WM_WINDOW_TYPE_DROPDOWN_MENU, _NET_WM_WINDOW_TYPE_SPLASH, _NET_WM_STATE, _NET_WM_STATE_ABOVE,
-      _NET_WM_STATE_SKIP_TASKBAR, _NET_WM_WINDOW_OPACITY, _NET_ACTIVE_WINDOW, _NET_WORKAREA, _NET_CURRENT_DESKTOP,
-      _NET_SUPPORTING_WM_CHECK, _MOTIF_WM_HINTS, UTF8_STRING, CLIPBOARD, TARGETS, TEXT, STRING, INCR,
+  Atom WM_PROTOCOLS, WM_DELETE_WINDOW, WM_TAKE_FOCUS, WM_STATE, NET_WM_PING, NET_WM_NAME, NET_WM_ICON_NAME,
+      NET_WM_ICON, NET_WM_PID, NET_WM_WINDOW_TYPE, NET_WM_WINDOW_TYPE_NORMAL, NET_WM_WINDOW_TYPE_DIALOG,
+      NET_WM_WINDOW_TYPE_UTILITY, NET_WM_WINDOW_TYPE_TOOLTIP, NET_WM_WINDOW_TYPE_POPUP_MENU,
+      NET_WM_WINDOW_TYPE_DROPDOWN_MENU, NET_WM_WINDOW_TYPE_SPLASH, NET_WM_STATE, NET_WM_STATE_ABOVE,
+      NET_WM_STATE_SKIP_TASKBAR, NET_WM_WINDOW_OPACITY, NET_ACTIVE_WINDOW, NET_WORKAREA, NET_CURRENT_DESKTOP,
+      NET_SUPPORTING_WM_CHECK, MOTIF_WM_HINTS, UTF8_STRING, CLIPBOARD, TARGETS, TEXT, STRING, INCR,
       TEXT_PLAIN_UTF8, TARNWICK_SELECTION, XdndAware, XdndEnter, XdndPosition, XdndStatus, XdndLeave, XdndDrop,
       XdndFinished, XdndSelection, XdndTypeList, XdndActionCopy, TEXT_URI_LIST, TARNWICK_DROP;
 };

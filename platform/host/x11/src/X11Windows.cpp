@@ -23,15 +23,15 @@ constexpr long kEventMask = ExposureMask | KeyPressMask | KeyReleaseMask | Butto
 
 Atom TypeAtom(const x11::Atoms& atoms, WindowType type) {
   switch (type) {
-    case WindowType::Normal: return atoms._NET_WM_WINDOW_TYPE_NORMAL;
-    case WindowType::Dialog: return atoms._NET_WM_WINDOW_TYPE_DIALOG;
-    case WindowType::Utility: return atoms._NET_WM_WINDOW_TYPE_UTILITY;
-    case WindowType::Tooltip: return atoms._NET_WM_WINDOW_TYPE_TOOLTIP;
-    case WindowType::PopupMenu: return atoms._NET_WM_WINDOW_TYPE_POPUP_MENU;
-    case WindowType::DropDown: return atoms._NET_WM_WINDOW_TYPE_DROPDOWN_MENU;
-    case WindowType::Splash: return atoms._NET_WM_WINDOW_TYPE_SPLASH;
+    case WindowType::Normal: return atoms.NET_WM_WINDOW_TYPE_NORMAL;
+    case WindowType::Dialog: return atoms.NET_WM_WINDOW_TYPE_DIALOG;
+    case WindowType::Utility: return atoms.NET_WM_WINDOW_TYPE_UTILITY;
+    case WindowType::Tooltip: return atoms.NET_WM_WINDOW_TYPE_TOOLTIP;
+    case WindowType::PopupMenu: return atoms.NET_WM_WINDOW_TYPE_POPUP_MENU;
+    case WindowType::DropDown: return atoms.NET_WM_WINDOW_TYPE_DROPDOWN_MENU;
+    case WindowType::Splash: return atoms.NET_WM_WINDOW_TYPE_SPLASH;
   }
-  return atoms._NET_WM_WINDOW_TYPE_NORMAL;
+  return atoms.NET_WM_WINDOW_TYPE_NORMAL;
 }
 
 int Extent(LONG value) { return std::clamp<LONG>(value, 1, 32767); }
@@ -41,7 +41,7 @@ bool WindowManagerRuns(State& state) {
   int format = 0;
   unsigned long count = 0, after = 0;
   unsigned char* data = nullptr;
-  const bool found = XGetWindowProperty(state.display, state.root, state.atoms._NET_SUPPORTING_WM_CHECK, 0, 1, False,
+  const bool found = XGetWindowProperty(state.display, state.root, state.atoms.NET_SUPPORTING_WM_CHECK, 0, 1, False,
                                         XA_WINDOW, &type, &format, &count, &after, &data) == Success &&
                      data && count == 1;
   if (data) XFree(data);
@@ -53,16 +53,16 @@ void SetNetState(State& state, TopLevel& window, Atom property, bool on) {
   if (window.overrideRedirect) return;
   if (!window.mapped) {
     std::vector<long> states;
-    if (window.topmost) states.push_back(long(state.atoms._NET_WM_STATE_ABOVE));
-    if (window.description.toolWindow) states.push_back(long(state.atoms._NET_WM_STATE_SKIP_TASKBAR));
-    XChangeProperty(state.display, window.id, state.atoms._NET_WM_STATE, XA_ATOM, 32, PropModeReplace,
+    if (window.topmost) states.push_back(long(state.atoms.NET_WM_STATE_ABOVE));
+    if (window.description.toolWindow) states.push_back(long(state.atoms.NET_WM_STATE_SKIP_TASKBAR));
+    XChangeProperty(state.display, window.id, state.atoms.NET_WM_STATE, XA_ATOM, 32, PropModeReplace,
                     reinterpret_cast<unsigned char*>(states.data()), int(states.size()));
     return;
   }
   XEvent event{};
   event.xclient.type = ClientMessage;
   event.xclient.window = window.id;
-  event.xclient.message_type = state.atoms._NET_WM_STATE;
+  event.xclient.message_type = state.atoms.NET_WM_STATE;
   event.xclient.format = 32;
   event.xclient.data.l[0] = on ? 1 : 0;
   event.xclient.data.l[1] = long(property);
@@ -109,9 +109,9 @@ HostWindow X11Host::CreateTopLevel(const TopLevelDescription& description) {
 
   // The program paints its own frames: no decorations from the window manager.
   long motif[5] = {2 /* decorations field present */, 0, 0, 0, 0};
-  XChangeProperty(display, id, state.atoms._MOTIF_WM_HINTS, state.atoms._MOTIF_WM_HINTS, 32, PropModeReplace,
+  XChangeProperty(display, id, state.atoms.MOTIF_WM_HINTS, state.atoms.MOTIF_WM_HINTS, 32, PropModeReplace,
                   reinterpret_cast<unsigned char*>(motif), 5);
-  Atom protocols[] = {state.atoms.WM_DELETE_WINDOW, state.atoms._NET_WM_PING};
+  Atom protocols[] = {state.atoms.WM_DELETE_WINDOW, state.atoms.NET_WM_PING};
   XSetWMProtocols(display, id, protocols, 2);
   XWMHints hints{};
   hints.flags = InputHint | StateHint;
@@ -128,10 +128,10 @@ HostWindow X11Host::CreateTopLevel(const TopLevelDescription& description) {
   XClassHint classHint{const_cast<char*>("tarnwick"), const_cast<char*>("Tarnwick")};
   XSetClassHint(display, id, &classHint);
   long type = long(TypeAtom(state.atoms, description.type));
-  XChangeProperty(display, id, state.atoms._NET_WM_WINDOW_TYPE, XA_ATOM, 32, PropModeReplace,
+  XChangeProperty(display, id, state.atoms.NET_WM_WINDOW_TYPE, XA_ATOM, 32, PropModeReplace,
                   reinterpret_cast<unsigned char*>(&type), 1);
   long pid = long(getpid());
-  XChangeProperty(display, id, state.atoms._NET_WM_PID, XA_CARDINAL, 32, PropModeReplace,
+  XChangeProperty(display, id, state.atoms.NET_WM_PID, XA_CARDINAL, 32, PropModeReplace,
                   reinterpret_cast<unsigned char*>(&pid), 1);
   if (description.transientFor) XSetTransientForHint(display, id, Window(description.transientFor));
   // Every top-level is a drop target; whether a drop is taken is decided per window.
@@ -238,7 +238,7 @@ void X11Host::SetTopmost(HostWindow id, bool topmost) {
   TopLevel* window = state.Find(Window(id));
   if (!window || window->topmost == topmost) return;
   window->topmost = topmost;
-  SetNetState(state, *window, state.atoms._NET_WM_STATE_ABOVE, topmost);
+  SetNetState(state, *window, state.atoms.NET_WM_STATE_ABOVE, topmost);
   XFlush(state.display);
 }
 
@@ -248,8 +248,8 @@ void X11Host::SetTitle(HostWindow id, const std::string& title) {
   if (!window || (window->title == title && !title.empty())) return;
   window->title = title;
   Xutf8SetWMProperties(state.display, window->id, title.c_str(), title.c_str(), nullptr, 0, nullptr, nullptr, nullptr);
-  SetUtf8Property(state, window->id, state.atoms._NET_WM_NAME, title);
-  SetUtf8Property(state, window->id, state.atoms._NET_WM_ICON_NAME, title);
+  SetUtf8Property(state, window->id, state.atoms.NET_WM_NAME, title);
+  SetUtf8Property(state, window->id, state.atoms.NET_WM_ICON_NAME, title);
   XFlush(state.display);
 }
 
@@ -258,7 +258,7 @@ void X11Host::SetIcon(HostWindow id, std::shared_ptr<const gdi::Surface> icon) {
   TopLevel* window = state.Find(Window(id));
   if (!window) return;
   if (!icon) {
-    XDeleteProperty(state.display, window->id, state.atoms._NET_WM_ICON);
+    XDeleteProperty(state.display, window->id, state.atoms.NET_WM_ICON);
   } else {
     // Width, height, then ARGB pixels, each in a long as 32-bit properties are passed.
     std::vector<long> data;
@@ -267,7 +267,7 @@ void X11Host::SetIcon(HostWindow id, std::shared_ptr<const gdi::Surface> icon) {
     data.push_back(icon->height());
     for (int y = 0; y < icon->height(); ++y)
       for (int x = 0; x < icon->width(); ++x) data.push_back(long(icon->Pixel(x, y)));
-    XChangeProperty(state.display, window->id, state.atoms._NET_WM_ICON, XA_CARDINAL, 32, PropModeReplace,
+    XChangeProperty(state.display, window->id, state.atoms.NET_WM_ICON, XA_CARDINAL, 32, PropModeReplace,
                     reinterpret_cast<unsigned char*>(data.data()), int(data.size()));
   }
   XFlush(state.display);
@@ -281,7 +281,7 @@ void X11Host::RequestActivation(HostWindow id) {
     XEvent event{};
     event.xclient.type = ClientMessage;
     event.xclient.window = window->id;
-    event.xclient.message_type = state.atoms._NET_ACTIVE_WINDOW;
+    event.xclient.message_type = state.atoms.NET_ACTIVE_WINDOW;
     event.xclient.format = 32;
     event.xclient.data.l[0] = 1;  // from an application
     event.xclient.data.l[1] = long(state.lastEventTime);
@@ -350,11 +350,11 @@ void X11Host::SetOpacity(HostWindow id, BYTE alpha) {
   if (!window || window->opacity == alpha) return;
   window->opacity = alpha;
   if (alpha == 255) {
-    XDeleteProperty(state.display, window->id, state.atoms._NET_WM_WINDOW_OPACITY);
+    XDeleteProperty(state.display, window->id, state.atoms.NET_WM_WINDOW_OPACITY);
   } else {
     // 0 .. 255 onto 0 .. 0xFFFFFFFF, so that 255 is exactly opaque.
     unsigned long value = unsigned(alpha) * 0x01010101u;
-    XChangeProperty(state.display, window->id, state.atoms._NET_WM_WINDOW_OPACITY, XA_CARDINAL, 32, PropModeReplace,
+    XChangeProperty(state.display, window->id, state.atoms.NET_WM_WINDOW_OPACITY, XA_CARDINAL, 32, PropModeReplace,
                     reinterpret_cast<unsigned char*>(&value), 1);
   }
   XFlush(state.display);
