@@ -1,7 +1,11 @@
-// The holder of the encoder-library bindings. The bindings themselves arrive with the Windows
-// Media and RealMedia encoder objects; until then both places stay empty.
+// The holder of the two encoder-library bindings, Windows Media and RealMedia.
 #include "engine/EncoderLibraries.h"
 
+#include <memory>
+#include <utility>
+
+#include "engine/RealEncoderDllWarper.h"
+#include "engine/WM9EncoderDllWarper.h"
 #include "win32/Log.h"
 
 namespace {
@@ -9,8 +13,8 @@ namespace {
 constexpr platform::Logger kLog("engine");
 
 struct EncoderLibraries {
-  WM9EncoderDllWarper* wm9 = nullptr;
-  RealEncoderDllWarper* real = nullptr;
+  std::unique_ptr<WM9EncoderDllWarper> wm9;
+  std::unique_ptr<RealEncoderDllWarper> real;
   bool created = false;
 };
 
@@ -26,18 +30,31 @@ void CreateEncoderLibraries() {
   if (held.created) return;
   held.created = true;
   // Windows Media: create the binding, Init, and drop it when the low byte of the result is 0.
-  kLog("Windows Media encoder library binding not available: WMV output cannot be written");
-  // RealMedia: create the binding, and its session when the library loaded; else drop it.
-  kLog("RealMedia encoder module binding not available: RealMedia output cannot be written");
+  held.wm9 = CreateWM9Encoder();
+  // RealMedia: create the binding, and its first session (which the audio format list uses) when
+  // the module bound; else drop it.
+  auto real = std::make_unique<RealEncoderDllWarper>();
+  if (real->Loaded()) {
+    real->CreateEncoderHandle();
+    held.real = std::move(real);
+  } else {
+    kLog("RealMedia encoder module binding not available: RealMedia output cannot be written");
+  }
 }
 
 void FreeEncoderLibraries() {
   EncoderLibraries& held = Held();
-  held.wm9 = nullptr;
-  held.real = nullptr;
+  if (held.wm9) held.wm9->Uninit();
+  held.wm9.reset();
+  held.real.reset();
   held.created = false;
 }
 
-WM9EncoderDllWarper* WM9Encoder() { return Held().wm9; }
+WM9EncoderDllWarper* WM9Encoder() { return Held().wm9.get(); }
 
-RealEncoderDllWarper* RealEncoder() { return Held().real; }
+std::unique_ptr<WM9EncoderDllWarper> ReplaceWM9Encoder(std::unique_ptr<WM9EncoderDllWarper> binding) {
+  std::swap(Held().wm9, binding);
+  return binding;
+}
+
+RealEncoderDllWarper* RealEncoder() { return Held().real.get(); }

@@ -2,6 +2,8 @@
 // start-up, dropped at the end, read by the encoder objects of those two formats.
 #pragma once
 
+#include <memory>
+
 class WM9EncoderDllWarper;
 class RealEncoderDllWarper;
 
@@ -15,3 +17,7 @@ void FreeEncoderLibraries();
 // The bindings, or null when the library is not available.
 WM9EncoderDllWarper* WM9Encoder();
 RealEncoderDllWarper* RealEncoder();
+
+// Puts `binding` in the Windows Media place and hands back the one it held, as it is (not
+// uninitialised): tests run the encoder object over a stand-in library this way.
+std::unique_ptr<WM9EncoderDllWarper> ReplaceWM9Encoder(std::unique_ptr<WM9EncoderDllWarper> binding);

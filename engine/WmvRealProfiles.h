@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 
 #include "engine/FormatProfile.h"
@@ -18,6 +19,8 @@ class TWMVProfile : public TFormatProfile<TWMVProfile, pfWMV> {
   // Two profiles that both use a system profile are equal when its names match, whatever else
   // differs; otherwise every field but SystemProfileName counts.
   bool IsEqual(const TVideoProfile& other) const override;
+  // The Windows Media encoder object, configured from this profile (WMVEncoderObject.cpp).
+  std::unique_ptr<TEncoderObject> NewEncoderObject(const TEncoderSetup& setup) const;
 
   bool UseSystemProfile = false;
   std::string SystemProfileName;
@@ -36,6 +39,8 @@ class TRealProfile : public TFormatProfile<TRealProfile, pfReal> {
 
   TRealProfile(std::string profileName, std::string fileName);
   static const ProfileFieldTable<TRealProfile>& Fields();
+  // The RealMedia encoder object through the holder's binding, configured from this profile.
+  std::unique_ptr<TEncoderObject> NewEncoderObject(const TEncoderSetup& setup) const;
 
   std::uint8_t RealVersion = 0;  // 0 RealVideo 8, 1 RealVideo 9, 2 RealVideo 10
   double FrameRate = 0;

@@ -255,9 +255,10 @@ TEST_F(MediaDecode, SixChannelsArriveAsStereo) {
 TEST_F(MediaDecode, PauseResumeThenStopMidStreamAndDeleteAtOnce) {
   auto decoder = Decoder(MediaFixture::kAvi);
   BuiltInDecoder* raw = decoder.get();
-  // The run pauses itself at frame 10 so that the test meets it mid-stream.
+  // The run pauses itself at frames 10 and 20 so that the test meets it mid-stream: a loaded
+  // machine could otherwise let it reach the end before Stop.
   recorder.onFrame = [raw](int count) {
-    if (count == 10) raw->Pause();
+    if (count == 10 || count == 20) raw->Pause();
   };
   ASSERT_TRUE(decoder->StartDecode());
   ASSERT_TRUE(recorder.WaitForFrames(10));

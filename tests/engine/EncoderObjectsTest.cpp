@@ -332,12 +332,4 @@ TEST_F(EncoderObjectTest, WithoutASessionNothingOpens) {
   EXPECT_FALSE(encoder->EncodeVideo("x", 0, 0));
 }
 
-TEST_F(EncoderObjectTest, WindowsMediaAndRealMediaHaveNoEncoderObjectYet) {
-  TWMVProfile wmv("w", "");
-  TRealProfile real("r", "");
-  EXPECT_EQ(Create(wmv, Source()), nullptr);
-  EXPECT_EQ(Create(real, Source()), nullptr);
-  EXPECT_EQ(engine.liveSessions(), 0);
-}
-
 }  // namespace

@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <atomic>
 #include <filesystem>
+#include <ostream>
 #include <random>
 #include <thread>
 #include <sstream>
@@ -48,6 +49,9 @@ struct VersionCase {
   const char* codec;
   bool substituted;
 };
+
+// Test parameters print as the version they encode.
+void PrintTo(const VersionCase& each, std::ostream* out) { *out << "version " << 7 + each.version; }
 
 class GossamelVersions : public GossamelTest, public ::testing::WithParamInterface<VersionCase> {};
 

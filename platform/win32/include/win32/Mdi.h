@@ -49,6 +49,6 @@ LRESULT DefFrameProc(HWND frame, HWND client, UINT message, WPARAM wParam, LPARA
 LRESULT DefMDIChildProc(HWND child, UINT message, WPARAM wParam, LPARAM lParam);
 
 namespace platform {
-// Registers "MDICLIENT" once; CreateWindowEx of the class calls it too.
+// Registers "MDICLIENT" once; the library does so when it loads.
 void RegisterMdiClientClass();
 }  // namespace platform

@@ -106,8 +106,9 @@ BOOL GetScrollBarInfo(HWND window, LONG object, SCROLLBARINFO* info);
 
 namespace platform {
 
-// The classic frame's sizes for a style: what the frame, caption, edges and scroll bars take on
-// each side of a window rectangle. AdjustWindowRectEx and the default WM_NCCALCSIZE use it.
+// The classic frame's sizes for a style: what the frame, caption and edges take on each side of a
+// window rectangle (scroll bars come inside, where there is room). AdjustWindowRectEx and the
+// default WM_NCCALCSIZE use it.
 RECT FrameInsets(DWORD style, DWORD exStyle);
 
 }  // namespace platform

@@ -98,7 +98,7 @@ void Maximize(HWND window, bool activate) {
   SizeKindChanged(window, before, SIZE_MAXIMIZED);
 }
 
-void Minimize(HWND window, bool activate) {
+void Minimize(HWND window) {
   const SIZE before = ClientSize(window);
   const bool wasZoomed = IsZoomed(window);
   RememberNormal(window);
@@ -110,7 +110,6 @@ void Minimize(HWND window, bool activate) {
   ShowAt(window, PlaceOf(window), true, false);
   if (host::Host* host = CurrentHost(); host && HostWindowOf(window)) host->Iconify(HostWindowOf(window));
   SizeKindChanged(window, before, SIZE_MINIMIZED);
-  (void)activate;
   if (GetActiveWindow() == window) ActivateWindow(NextActivationCandidate(window), WA_ACTIVE);
 }
 
@@ -152,7 +151,7 @@ bool ShowWindowState(HWND window, int command, BOOL& result) {
     case SW_SHOWMINIMIZED:
     case SW_SHOWMINNOACTIVE:
     case 11:  // SW_FORCEMINIMIZE
-      if (!IsIconic(window)) Minimize(window, command == SW_SHOWMINIMIZED);
+      if (!IsIconic(window)) Minimize(window);
       return true;
     case SW_SHOWMAXIMIZED:
       if (!IsZoomed(window)) {

@@ -63,7 +63,7 @@ TEST(RunControl, PauseResumeAndStopFromAnotherThread) {
   EXPECT_EQ(raw->Resume(), 0);
   ASSERT_TRUE(recorder.WaitFor([&] { return recorder.frameCount() >= 30 && raw->GetState() == 3; }));
   EXPECT_EQ(raw->GetState(), 3);
-  EXPECT_NE(raw->Resume() == 0 && raw->Pause() == 0, false);  // pausing again while paused is fine
+  EXPECT_EQ(raw->Pause(), 0);  // pausing again while paused is fine
 
   EXPECT_EQ(raw->Stop(), 0);  // wakes the paused run and waits for it
   EXPECT_EQ(raw->GetState(), 2);

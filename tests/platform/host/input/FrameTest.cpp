@@ -190,6 +190,20 @@ TEST_F(Loops, MinimizedFromMaximizedRestoresToMaximized) {
   EXPECT_EQ(Place(), Rect(100, 100, 400, 300));
 }
 
+TEST_F(Loops, PlacementRestoresTheNormalPlaceAndState) {
+  WINDOWPLACEMENT placement;
+  placement.showCmd = SW_SHOWMAXIMIZED;
+  placement.rcNormalPosition = Rect(50, 60, 250, 160);
+  ASSERT_TRUE(SetWindowPlacement(window, &placement));
+  EXPECT_TRUE(IsZoomed(window));
+  WINDOWPLACEMENT read;
+  ASSERT_TRUE(GetWindowPlacement(window, &read));
+  EXPECT_EQ(read.showCmd, UINT(SW_SHOWMAXIMIZED));
+  EXPECT_EQ(read.rcNormalPosition, Rect(50, 60, 250, 160));
+  ShowWindow(window, SW_RESTORE);
+  EXPECT_EQ(Place(), Rect(50, 60, 250, 160));
+}
+
 struct CaptionCase {
   const char* name;
   DWORD style;

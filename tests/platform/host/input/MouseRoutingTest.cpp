@@ -222,6 +222,23 @@ TEST_F(Activation, DestroyingTheActiveWindowActivatesAnother) {
             (Sequence{{"b.child", WM_KILLFOCUS}, {"b", WM_ACTIVATE}, {"a", WM_ACTIVATE}, {"a", WM_SETFOCUS}}));
 }
 
+TEST_F(Activation, HostFocusActivatesAndDeactivatesTheApplication) {
+  rec.ignored.erase(WM_ACTIVATEAPP);
+  input().FocusHost(a, false);
+  EXPECT_EQ(GetActiveWindow(), nullptr);
+  EXPECT_EQ(GetFocus(), nullptr);
+  const Sequence left = Only(rec.Take(), {WM_ACTIVATE, WM_ACTIVATEAPP, WM_KILLFOCUS});
+  ASSERT_EQ(left, (Sequence{{"a", WM_ACTIVATE}, {"a", WM_ACTIVATEAPP}, {"b", WM_ACTIVATEAPP}, {"a", WM_KILLFOCUS}}));
+  EXPECT_EQ(left[1].wParam, WPARAM(FALSE));
+  rec.Start();
+  input().FocusHost(b, true);
+  EXPECT_EQ(GetActiveWindow(), b);
+  EXPECT_EQ(GetFocus(), b);
+  const Sequence back = Only(rec.Take(), {WM_ACTIVATE, WM_ACTIVATEAPP, WM_SETFOCUS});
+  ASSERT_EQ(back, (Sequence{{"b", WM_ACTIVATEAPP}, {"a", WM_ACTIVATEAPP}, {"b", WM_ACTIVATE}, {"b", WM_SETFOCUS}}));
+  EXPECT_EQ(back[0].wParam, WPARAM(TRUE));
+}
+
 TEST_F(InputTest, CaptureTakesEveryMouseMessageWhereverThePointerIs) {
   Recorder rec;
   Quiet(rec);

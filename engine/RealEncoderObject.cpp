@@ -1,0 +1,163 @@
+// The RealMedia encoder object: configuration from the profile in manual mode, and open, encode
+// and close through the binding's session.
+#include "engine/RealEncoderObject.h"
+
+#include <cstring>
+#include <exception>
+#include <iterator>
+
+#include "engine/EncoderLibraries.h"
+#include "engine/RealEncoderDllWarper.h"
+#include "engine/RealLists.h"
+#include "engine/WmvRealProfiles.h"
+#include "win32/Log.h"
+
+namespace {
+
+constexpr platform::Logger kLog("engine");
+
+constexpr std::int32_t kIYUV = 5;  // what the frame converter delivers
+constexpr std::int32_t kManualSettingsMode = 1;
+constexpr std::int32_t kSmallestSide = 4;
+
+// Video codec numbers of the module for RealVersion 0, 1 and 2 (RealVideo 8, 9, 10); any other
+// version gets RealVideo 10.
+constexpr std::int32_t kVideoCodecForVersion[] = {2, 1, 0};
+constexpr std::int32_t kNoiseReductionOff = 0;
+constexpr std::int32_t kNoiseReductionHigh = 2;
+
+}  // namespace
+
+TRealEncoderObject::TRealEncoderObject(const TEncoderSetup& setup, RealEncoderDllWarper* binding)
+    : TEncoderObject(setup), binding_(binding) {
+  Converter.reset(Brisklet_CreateFrameConverter());
+  if (!Converter) kLog.printf("the codec engine gave no frame converter: %s gets no video", OutputFile.c_str());
+}
+
+TRealEncoderObject::~TRealEncoderObject() {
+  if (!TRealEncoderObject::Close()) kLog.printf("%s was not finished", OutputFile.c_str());
+}
+
+std::int32_t TRealEncoderObject::OutputDimension(std::int32_t profileSize, std::int32_t sourceSize,
+                                                 std::int32_t cropBefore, std::int32_t cropAfter) {
+  const std::int64_t size = profileSize != 0 ? profileSize : std::int64_t(sourceSize) - cropBefore - cropAfter;
+  const std::int64_t clamped = size < INT32_MIN ? INT32_MIN : size > INT32_MAX ? INT32_MAX : size;
+  return std::int32_t(clamped / 4 * 4);
+}
+
+RealManualSettings TRealEncoderObject::ManualSettingsFor(const TRealProfile& profile, std::int32_t audioCodecIndex) {
+  RealManualSettings settings;
+  std::memset(&settings, 0, sizeof settings);
+  settings.UseVBR = profile.UseVBR ? 1 : 0;
+  settings.VideoCodec = std::size_t(profile.RealVersion) < std::size(kVideoCodecForVersion)
+                            ? kVideoCodecForVersion[profile.RealVersion]
+                            : kVideoCodecForVersion[2];
+  // A ticked box asks for the strongest reduction, a clear one for none.
+  settings.NoiseReductionLevel = profile.VideoNoiseReduction ? kNoiseReductionHigh : kNoiseReductionOff;
+  settings.Reserved = 0;
+  settings.MaxFrameRate = profile.FrameRate;
+  settings.VBRByQuality = 0;
+  settings.Bitrate = profile.VideoBitrate / 1000;
+  settings.VBRMaxBitrate = (profile.UseVBR ? profile.VideoVBRMaxBitrate : profile.VideoBitrate) / 1000;
+  settings.AverageBitrate = profile.VideoBitrate / 1000;
+  settings.Quality = 90;
+  settings.AudioCodecIndex = audioCodecIndex;
+  settings.MaxStartupLatency = 4.0;
+  settings.MaxKeyFrameInterval = 10.0;
+  settings.EncodingComplexity = profile.UseVBR ? 2 : 0;
+  settings.BlackLevelPrefilter = 1;
+  settings.AudioGainPrefilter = 1;
+  return settings;
+}
+
+bool TRealEncoderObject::Configure(const TRealProfile& profile) {
+  configured_ = false;
+  if (!binding_) {
+    kLog.printf("cannot write %s: the RealMedia encoding module is not available", OutputFile.c_str());
+    return false;
+  }
+  const std::int32_t width = OutputDimension(profile.Width, SourceWidth, CropLeft, CropRight);
+  const std::int32_t height = OutputDimension(profile.Height, SourceHeight, CropTop, CropBottom);
+  const bool sizeFits = width >= kSmallestSide && height >= kSmallestSide;
+  if (Converter && sizeFits) {
+    Converter->Setup(width, height, SourceWidth, SourceHeight, SourceFormat, FixAspect ? 1 : 0, CropLeft, CropRight,
+                     CropTop, CropBottom, Extra1, Extra2, Extra3, Extra4);
+  }
+  // A fresh session per file, even when this one is refused below: the last file's session must
+  // never be begun again.
+  binding_->CreateEncoderHandle();
+  if (!sizeFits) {
+    kLog.printf("%s: output size %dx%d is too small (a crop larger than the %dx%d source?)", OutputFile.c_str(), width,
+                height, SourceWidth, SourceHeight);
+    return false;
+  }
+  binding_->SetInputParms(1, NoAudio ? 0 : 1, width, height, SourceFrameRate, kIYUV, SourceSampleRate,
+                          SourceChannels);
+  if (!binding_->SetupDestinationFile(OutputFile.c_str())) {
+    kLog.printf("the RealMedia encoding module refused the destination %s", OutputFile.c_str());
+    return false;
+  }
+  if (!binding_->SetupMediaProfile(0, 0)) {
+    kLog.printf("the RealMedia encoding module refused the media profile for %s", OutputFile.c_str());
+    return false;
+  }
+  binding_->SetParamsMode(kManualSettingsMode);
+  const RealManualSettings settings = ManualSettingsFor(profile, FindRealAudioCodec(binding_, profile.AudioFormatName));
+  binding_->SetManualSettingsParams(&settings);
+  binding_->SetUse2Pass(0);
+  configured_ = true;
+  return true;
+}
+
+bool TRealEncoderObject::Open() {
+  if (!configured_) return false;
+  if (!binding_->SetupTag(Title.c_str(), Author.c_str(), Copyright.c_str(), Comment.c_str(), "")) return false;
+  if (!binding_->BeginEncoding()) {
+    kLog.printf("the RealMedia encoding module did not begin %s", OutputFile.c_str());
+    return false;
+  }
+  Closed = false;
+  return true;
+}
+
+bool TRealEncoderObject::Close() {
+  if (Closed) return true;
+  Closed = true;
+  return binding_->EndEncoding() != 0;
+}
+
+bool TRealEncoderObject::EncodeVideo(const void* frame, double startTime, double endTime) {
+  if (!Converter || Closed) return false;
+  try {
+    if (Converter->Convert(static_cast<const std::uint8_t*>(frame)) == 0) return false;
+    return (binding_->EncodeVideoSample(Converter->GetOutput(), startTime, endTime) & 0xFF) != 0;
+  } catch (const std::exception& error) {
+    kLog.printf("%s: a video frame failed: %s", OutputFile.c_str(), error.what());
+  } catch (...) {
+    kLog.printf("%s: a video frame failed", OutputFile.c_str());
+  }
+  return false;
+}
+
+bool TRealEncoderObject::EncodeAudio(const void* data, std::int32_t length, double startTime, double endTime) {
+  if (Closed) return false;
+  try {
+    return (binding_->EncodeAudioSample(data, length, startTime, endTime) & 0xFF) != 0;
+  } catch (const std::exception& error) {
+    kLog.printf("%s: an audio block failed: %s", OutputFile.c_str(), error.what());
+  } catch (...) {
+    kLog.printf("%s: an audio block failed", OutputFile.c_str());
+  }
+  return false;
+}
+
+std::int64_t TRealEncoderObject::OutputSize() {
+  if (!binding_) return 0;
+  return std::int64_t(binding_->GetOutputSize() * 1024 * 1024);
+}
+
+std::unique_ptr<TEncoderObject> TRealProfile::NewEncoderObject(const TEncoderSetup& setup) const {
+  auto encoder = std::make_unique<TRealEncoderObject>(setup, RealEncoder());
+  encoder->Configure(*this);
+  return encoder;
+}

@@ -1,0 +1,49 @@
+// The RealMedia encoder object: writes one .rm file through Quaverlin's binding, in manual mode,
+// with each frame first cropped and scaled to IYUV by a frame converter of the codec engine.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+
+#include "brisklet/Brisklet.h"
+#include "engine/EncoderObject.h"
+#include "quaverlin/Quaverlin.h"
+
+class RealEncoderDllWarper;
+class TRealProfile;
+
+class TRealEncoderObject : public TEncoderObject {
+ public:
+  // `binding` is borrowed (the holder's, null when RealMedia output is unavailable) and must
+  // outlive the object. Creates the frame converter.
+  TRealEncoderObject(const TEncoderSetup& setup, RealEncoderDllWarper* binding);
+  // Ends a running encode once; the module session stays with the binding.
+  ~TRealEncoderObject() override;
+
+  // Opens a fresh session in the binding and sets it up from `profile`; false when the binding
+  // is missing or refused the output size, the destination or the media profile.
+  bool Configure(const TRealProfile& profile);
+
+  bool Open() override;
+  bool Close() override;
+  bool EncodeVideo(const void* frame, double startTime, double endTime) override;
+  bool EncodeAudio(const void* data, std::int32_t length, double startTime, double endTime) override;
+  std::int64_t OutputSize() override;
+
+  // The record Configure hands to the module for `profile` and the chosen audio codec.
+  static RealManualSettings ManualSettingsFor(const TRealProfile& profile, std::int32_t audioCodecIndex);
+  // The output size for a profile size of `profileSize` (0 = the source's minus the crop),
+  // rounded down to a multiple of 4.
+  static std::int32_t OutputDimension(std::int32_t profileSize, std::int32_t sourceSize, std::int32_t cropBefore,
+                                      std::int32_t cropAfter);
+
+  struct ConverterDeleter {
+    void operator()(BriskletFrameConverter* converter) const { Brisklet_FreeFrameConverter(converter); }
+  };
+  std::unique_ptr<BriskletFrameConverter, ConverterDeleter> Converter;  // null when the engine gave none
+  bool Closed = true;  // no encode of this object running
+
+ private:
+  RealEncoderDllWarper* binding_;
+  bool configured_ = false;  // the last Configure ran to its end: Open may begin
+};

@@ -1,0 +1,130 @@
+// The Windows Media encoder object: the library's set-up sequence for one file, then frames
+// through the frame converter and audio blocks as they come.
+#include "engine/WMVEncoderObject.h"
+
+#include "engine/EncoderLibraries.h"
+#include "engine/WM9EncoderDllWarper.h"
+#include "engine/WmvLists.h"
+#include "engine/WmvRealProfiles.h"
+#include "win32/Log.h"
+
+namespace {
+
+constexpr platform::Logger kLog("engine");
+
+// The frame layout the object declares to the library: planar YUV 4:2:0, Y then U then V.
+constexpr int kIYUV = brisklet::kIYUV;
+
+// Buffer windows, quality and key-frame spacing the program always asks for.
+constexpr int kAudioBufferWindowMs = 1000;
+constexpr int kVideoBufferWindowMs = 10000;
+constexpr int kVideoQuality = 100;
+constexpr int kSecondsPerKeyframe = 8;
+
+bool Accepted(WMV_BOOL result) { return (result & 0xFF) != 0; }
+
+}  // namespace
+
+TWMVEncoderObject::TWMVEncoderObject(const TEncoderSetup& setup, WM9EncoderDllWarper* binding)
+    : TEncoderObject(setup), Binding(binding) {
+  Converter = Brisklet_CreateFrameConverter();
+  if (!Converter) {
+    Brisklet_FreeFrameConverter(Converter);
+    kLog.printf("the codec engine gave no frame converter: no frame of %s can be encoded", OutputFile.c_str());
+  }
+  if (!Binding)
+    kLog.printf("the Windows Media encoder library is not available: %s cannot be written", OutputFile.c_str());
+}
+
+TWMVEncoderObject::~TWMVEncoderObject() {
+  // Ending is how the file gets finished; the library answers a second end harmlessly.
+  if (Binding) Binding->EndEncoding();
+  if (Converter) Brisklet_FreeFrameConverter(Converter);
+}
+
+std::int32_t TWMVEncoderObject::OutputDimension(std::int32_t profileSize, std::int32_t sourceSize,
+                                                std::int32_t cropBefore, std::int32_t cropAfter) {
+  const std::int64_t size = profileSize != 0 ? profileSize : std::int64_t(sourceSize) - cropBefore - cropAfter;
+  const std::int64_t clamped = size < INT32_MIN ? INT32_MIN : size > INT32_MAX ? INT32_MAX : size;
+  return std::int32_t(clamped / 2 * 2);
+}
+
+void TWMVEncoderObject::Configure(const TWMVProfile& profile) {
+  const std::int32_t width = OutputDimension(profile.Width, SourceWidth, CropLeft, CropRight);
+  const std::int32_t height = OutputDimension(profile.Height, SourceHeight, CropTop, CropBottom);
+  if (Converter) {
+    Converter->Setup(width, height, SourceWidth, SourceHeight, SourceFormat, FixAspect ? 1 : 0, CropLeft, CropRight,
+                     CropTop, CropBottom, Extra1, Extra2, Extra3, Extra4);
+  }
+  if (!Binding) return;
+  WM9EncoderDllWarper& wmv = *Binding;
+
+  wmv.SetUseSMPTEStream(0);
+  wmv.SetLanguage(0);
+  wmv.SetAudioUseUncompressed(0);
+
+  const int audioCodec = FindWMVAudioCodec(wmv);
+  const int audioFormat = FindWMVAudioFormat(wmv, audioCodec, profile.AudioFormatName);
+  wmv.SetAudioCodecAndFormat(audioCodec, audioFormat);
+  wmv.SetAudioBufferWindow(kAudioBufferWindowMs);
+
+  wmv.SetVideoUseUncompressed(0);
+  wmv.SetVideoCodec(FindWMVVideoCodec(wmv, profile.WMV_Version));
+
+  wmv.SetVideoUseVBR(profile.UseVBR ? 1 : 0);
+  if (profile.UseVBR) {
+    wmv.SetVideoVBRMode(1);
+    wmv.SetVideoQuality(kVideoQuality);
+    wmv.SetVideoBitrate(profile.VideoBitrate);
+    wmv.SetVideoVBRQuality(profile.VBRVideoQuality);
+    wmv.SetVideoVBRMaxBitrate(0);
+    wmv.SetVideoVBRMaxBuffer(0);
+  } else {
+    wmv.SetVideoVBRMode(0);
+    wmv.SetVideoQuality(kVideoQuality);
+    wmv.SetVideoBitrate(profile.VideoBitrate);
+  }
+
+  wmv.SetVideoBufferWindow(kVideoBufferWindowMs);
+  wmv.SetVideoFPS(profile.FrameRate);
+  wmv.SetVideoSecsKeyframe(kSecondsPerKeyframe);
+
+  // The system profiles are only read when the profile hands the set-up to one of them.
+  const int systemProfile = profile.UseSystemProfile ? FindWMVSystemProfile(wmv, profile.SystemProfileName) : 0;
+  wmv.SetUseSystemProfile(profile.UseSystemProfile ? 1 : 0, systemProfile);
+
+  wmv.SetVideoWidth(width);
+  wmv.SetVideoHeight(height);
+  wmv.SetInputParms(1, NoAudio ? 0 : 1, width, height, SourceFrameRate, kIYUV, SourceSampleRate, SourceChannels);
+  wmv.SetupDestinationFile(OutputFile.c_str());
+}
+
+bool TWMVEncoderObject::Open() {
+  if (!Binding) return false;
+  Binding->SetVideoTag(Title.c_str(), Author.c_str(), Copyright.c_str(), Comment.c_str(), "");
+  if (Accepted(Binding->BeginEncoding())) return true;
+  kLog.printf("the Windows Media encoder library cannot begin writing %s", OutputFile.c_str());
+  return false;
+}
+
+bool TWMVEncoderObject::Close() { return Binding && Accepted(Binding->EndEncoding()); }
+
+bool TWMVEncoderObject::EncodeVideo(const void* frame, double startTime, double) {
+  if (!Binding || !Converter) return false;
+  if (Converter->Convert(static_cast<const std::uint8_t*>(frame)) == 0) return false;
+  return Accepted(Binding->EncodeVideoSample(Converter->GetOutput(), startTime));
+}
+
+bool TWMVEncoderObject::EncodeAudio(const void* data, std::int32_t length, double startTime, double) {
+  // Without audio the file was declared without it: blocks are dropped here.
+  if (NoAudio) return true;
+  return Binding && Accepted(Binding->EncodeAudioSample(static_cast<const std::uint8_t*>(data), length, startTime));
+}
+
+std::int64_t TWMVEncoderObject::OutputSize() { return Binding ? std::int64_t(Binding->GetOutputSize()) : 0; }
+
+std::unique_ptr<TEncoderObject> TWMVProfile::NewEncoderObject(const TEncoderSetup& setup) const {
+  auto encoder = std::make_unique<TWMVEncoderObject>(setup, WM9Encoder());
+  encoder->Configure(*this);
+  return encoder;
+}

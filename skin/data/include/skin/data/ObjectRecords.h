@@ -1,0 +1,311 @@
+// Object records of a skin: one class per [SKINOBJECTS] type word (form buttons, caption, labels,
+// gauges, menu item looks...), each reading and writing its own section through one field table.
+#pragma once
+
+#include <string>
+
+#include "skin/data/RecordFields.h"
+#include "vcl/IniFiles.h"
+#include "vcl/Object.h"
+
+// Base of every object record: a skin object placed on the form picture.
+class TspDataSkinObject : public TObject {
+ public:
+  explicit TspDataSkinObject(const std::string& name);
+  // Reads the record's section [IDName], each class after its parent.
+  virtual void LoadFromFile(const TCustomIniFile& ini);
+  // Erases the section and writes the keys, each class after its parent.
+  virtual void SaveToFile(TCustomIniFile& ini);
+  // Every field the record reads, its parents' first.
+  virtual void VisitFields(const SkinData::FieldVisitor& visit) const;
+  static const SkinData::FieldTable<TspDataSkinObject>& Fields();
+
+  std::string IDName;
+  std::string hint{};
+  bool skinrectinapicture{};
+  TRect skinrect{};
+  TRect activeskinrect{};
+  TRect inactiveskinrect{};
+  bool morphing{};
+  TMorphKind morphkind{};
+  int activepictureindex{};
+  int cursorindex{};
+  bool rollup{};
+};
+
+// [SKINOBJECTS] type word "userobject": an area the application paints. It reads and writes only
+// rollup, skinrect and cursorindex; its other fields keep their construction values.
+class TspDataUserObject : public TspDataSkinObject {
+ public:
+  explicit TspDataUserObject(const std::string& name);
+  void LoadFromFile(const TCustomIniFile& ini) override;
+  void SaveToFile(TCustomIniFile& ini) override;
+  void VisitFields(const SkinData::FieldVisitor& visit) const override;
+  static const SkinData::FieldTable<TspDataUserObject>& Fields();
+};
+
+// [SKINOBJECTS] type word "button".
+class TspDataSkinButton : public TspDataSkinObject {
+ public:
+  explicit TspDataSkinButton(const std::string& name);
+  void LoadFromFile(const TCustomIniFile& ini) override;
+  void SaveToFile(TCustomIniFile& ini) override;
+  void VisitFields(const SkinData::FieldVisitor& visit) const override;
+  static const SkinData::FieldTable<TspDataSkinButton>& Fields();
+
+  int groupindex{};
+  TRect downrect{};
+  TRect disableskinrsect{};
+};
+
+// [SKINOBJECTS] type word "stdbutton".
+class TspDataSkinStdButton : public TspDataSkinButton {
+ public:
+  explicit TspDataSkinStdButton(const std::string& name);
+  void LoadFromFile(const TCustomIniFile& ini) override;
+  void SaveToFile(TCustomIniFile& ini) override;
+  void VisitFields(const SkinData::FieldVisitor& visit) const override;
+  static const SkinData::FieldTable<TspDataSkinStdButton>& Fields();
+
+  TStdCommand command{};
+  TRect restorerect{};
+  TRect restoreactiverect{};
+  TRect restoredownrect{};
+  TRect restoreinactiverect{};
+};
+
+// [SKINOBJECTS] type word "mainmenubarbutton".
+class TspDataSkinMainMenuBarButton : public TspDataSkinStdButton {
+ public:
+  using TspDataSkinStdButton::TspDataSkinStdButton;
+};
+
+// [SKINOBJECTS] type word "caption".
+class TspDataSkinCaption : public TspDataSkinObject {
+ public:
+  explicit TspDataSkinCaption(const std::string& name);
+  void LoadFromFile(const TCustomIniFile& ini) override;
+  void SaveToFile(TCustomIniFile& ini) override;
+  void VisitFields(const SkinData::FieldVisitor& visit) const override;
+  static const SkinData::FieldTable<TspDataSkinCaption>& Fields();
+
+  std::string fontname{};
+  int fontheight{};
+  TFontStyles fontstyle{};
+  TColor fontcolor{};
+  TColor activefontcolor{};
+  TColor shadowcolor{};
+  TColor activeshadowcolor{};
+  bool shadow{};
+  TAlignment alignment{};
+  TRect textrect{};
+  bool defaultcaption{};
+  TRect framerect{};
+  TRect activeframerect{};
+  int frameleftoffset{};
+  int framerightoffset{};
+  TRect frametextrect{};
+  bool light{};
+  TColor lightcolor{};
+  TColor activelightcolor{};
+  bool stretcheffect{};
+  TRect animateskinrect{};
+  int framecount{};
+  int animateinterval{};
+  bool inactiveanimation{};
+  bool fullframe{};
+};
+
+// [SKINOBJECTS] type word "menuitem".
+class TspDataSkinMenuItem : public TspDataSkinObject {
+ public:
+  explicit TspDataSkinMenuItem(const std::string& name);
+  void LoadFromFile(const TCustomIniFile& ini) override;
+  void SaveToFile(TCustomIniFile& ini) override;
+  void VisitFields(const SkinData::FieldVisitor& visit) const override;
+  static const SkinData::FieldTable<TspDataSkinMenuItem>& Fields();
+
+  TRect dividerrect{};
+  int dividerleftoffset{};
+  int dividerrightoffset{};
+  int itemleftoffset{};
+  int itemrightoffset{};
+  std::string fontname{};
+  int fontheight{};
+  TFontStyles fontstyle{};
+  TColor unenabledfontcolor{};
+  TColor fontcolor{};
+  TColor activefontcolor{};
+  TRect textrect{};
+  bool stretcheffect{};
+  bool dividerstretcheffect{};
+  bool inactivestretcheffect{};
+  TRect animateskinrect{};
+  int framecount{};
+  int animateinterval{};
+  bool inactiveanimation{};
+  TRect imagerect{};
+  bool useimagecolor{};
+  TColor imagecolor{};
+  TColor activeimagecolor{};
+};
+
+// [SKINOBJECTS] type word "mainmenuitem".
+class TspDataSkinMainMenuItem : public TspDataSkinObject {
+ public:
+  explicit TspDataSkinMainMenuItem(const std::string& name);
+  void LoadFromFile(const TCustomIniFile& ini) override;
+  void SaveToFile(TCustomIniFile& ini) override;
+  void VisitFields(const SkinData::FieldVisitor& visit) const override;
+  static const SkinData::FieldTable<TspDataSkinMainMenuItem>& Fields();
+
+  TRect downrect{};
+  std::string fontname{};
+  int fontheight{};
+  TFontStyles fontstyle{};
+  TColor fontcolor{};
+  TColor activefontcolor{};
+  TColor downfontcolor{};
+  TColor unenabledfontColor{};
+  TRect textrect{};
+  int itemleftoffset{};
+  int itemrightoffset{};
+  bool stretcheffect{};
+  TRect animateskinrect{};
+  int framecount{};
+  int animateinterval{};
+  bool inactiveanimation{};
+};
+
+// [SKINOBJECTS] type word "mainmenubaritem".
+class TspDataSkinMainMenuBarItem : public TspDataSkinMainMenuItem {
+ public:
+  using TspDataSkinMainMenuItem::TspDataSkinMainMenuItem;
+};
+
+// [SKINOBJECTS] type word "label".
+class TspDataSkinLabel : public TspDataSkinObject {
+ public:
+  explicit TspDataSkinLabel(const std::string& name);
+  void LoadFromFile(const TCustomIniFile& ini) override;
+  void SaveToFile(TCustomIniFile& ini) override;
+  void VisitFields(const SkinData::FieldVisitor& visit) const override;
+  static const SkinData::FieldTable<TspDataSkinLabel>& Fields();
+
+  std::string fontName{};
+  int fontheight{};
+  TFontStyles fontstyle{};
+  TColor fontcolor{};
+  TColor activefontcolor{};
+  TAlignment alignment{};
+  std::string textvalue{};
+};
+
+// [SKINOBJECTS] type word "bitlabel".
+class TspDataSkinBitLabel : public TspDataSkinObject {
+ public:
+  explicit TspDataSkinBitLabel(const std::string& name);
+  void LoadFromFile(const TCustomIniFile& ini) override;
+  void SaveToFile(TCustomIniFile& ini) override;
+  void VisitFields(const SkinData::FieldVisitor& visit) const override;
+  static const SkinData::FieldTable<TspDataSkinBitLabel>& Fields();
+
+  SkinData::LineList symbols{};
+  std::string textvalue{};
+  int symbolwidth{};
+  int symbolheight{};
+  bool transparent{};
+  TColor transparentcolor{};
+};
+
+// [SKINOBJECTS] type word "gauge".
+class TspDataSkinGauge : public TspDataSkinObject {
+ public:
+  explicit TspDataSkinGauge(const std::string& name);
+  void LoadFromFile(const TCustomIniFile& ini) override;
+  void SaveToFile(TCustomIniFile& ini) override;
+  void VisitFields(const SkinData::FieldVisitor& visit) const override;
+  static const SkinData::FieldTable<TspDataSkinGauge>& Fields();
+
+  int minvalue{};
+  int maxvalue{};
+  TGaugeKind kind{};
+};
+
+// [SKINOBJECTS] type word "trackbar".
+class TspDataSkinTrackBar : public TspDataSkinObject {
+ public:
+  explicit TspDataSkinTrackBar(const std::string& name);
+  void LoadFromFile(const TCustomIniFile& ini) override;
+  void SaveToFile(TCustomIniFile& ini) override;
+  void VisitFields(const SkinData::FieldVisitor& visit) const override;
+  static const SkinData::FieldTable<TspDataSkinTrackBar>& Fields();
+
+  TRect buttonrect{};
+  TRect activebuttonrect{};
+  TPoint beginpoint{};
+  TPoint endpoint{};
+  int minvalue{};
+  int maxvalue{};
+  bool mousedownchangevalue{};
+  bool buttontransparent{};
+  TColor buttontransparentcolor{};
+};
+
+// [SKINOBJECTS] type word "framegauge".
+class TspDataSkinFrameGaugeObject : public TspDataSkinObject {
+ public:
+  explicit TspDataSkinFrameGaugeObject(const std::string& name);
+  void LoadFromFile(const TCustomIniFile& ini) override;
+  void SaveToFile(TCustomIniFile& ini) override;
+  void VisitFields(const SkinData::FieldVisitor& visit) const override;
+  static const SkinData::FieldTable<TspDataSkinFrameGaugeObject>& Fields();
+
+  int minvalue{};
+  int maxvalue{};
+  int countframes{};
+  TFramesPlacement framesplacement{};
+};
+
+// [SKINOBJECTS] type word "frameregulator".
+class TspDataSkinFrameRegulatorObject : public TspDataSkinObject {
+ public:
+  explicit TspDataSkinFrameRegulatorObject(const std::string& name);
+  void LoadFromFile(const TCustomIniFile& ini) override;
+  void SaveToFile(TCustomIniFile& ini) override;
+  void VisitFields(const SkinData::FieldVisitor& visit) const override;
+  static const SkinData::FieldTable<TspDataSkinFrameRegulatorObject>& Fields();
+
+  int minvalue{};
+  int maxvalue{};
+  int countframes{};
+  TFramesPlacement framesplacement{};
+  TRegulatorKind kind{};
+};
+
+// [SKINOBJECTS] type word "switch".
+class TspDataSkinSwitch : public TspDataSkinObject {
+ public:
+  using TspDataSkinObject::TspDataSkinObject;
+};
+
+// [SKINOBJECTS] type word "animate".
+class TspDataSkinAnimate : public TspDataSkinObject {
+ public:
+  explicit TspDataSkinAnimate(const std::string& name);
+  void LoadFromFile(const TCustomIniFile& ini) override;
+  void SaveToFile(TCustomIniFile& ini) override;
+  void VisitFields(const SkinData::FieldVisitor& visit) const override;
+  static const SkinData::FieldTable<TspDataSkinAnimate>& Fields();
+
+  int countframes{};
+  bool cycle{};
+  bool buttonstyle{};
+  int timerinterval{};
+  TStdCommand command{};
+  TRect downskinrect{};
+  TRect restorerect{};
+  TRect restoreactiverect{};
+  TRect restoredownrect{};
+  TRect restoreinactiverect{};
+};

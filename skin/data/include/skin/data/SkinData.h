@@ -1,0 +1,212 @@
+// TspSkinData: one loaded skin (pictures, form frame geometry, colours, popup and hint frames, and
+// the named area, object and control records), its INI reading and writing, and the skin-change
+// messages that tell every form when the skin changes.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "skin/data/ControlRecords.h"
+#include "skin/data/ObjectRecords.h"
+#include "skin/data/ResourceStrData.h"
+#include "skin/data/SkinMessages.h"
+#include "skin/data/SkinPictures.h"
+#include "skin/data/WindowRecords.h"
+#include "vcl/Component.h"
+#include "vcl/IniFiles.h"
+#include "vcl/Strings.h"
+
+// A named rectangle of the form picture.
+class TspDataSkinArea : public TObject {
+ public:
+  TspDataSkinArea(std::string name, const TRect& bounds) : IDName(std::move(name)), AreaBounds(bounds) {}
+  std::string IDName;
+  TRect AreaBounds{};
+};
+
+// Everything a load replaces. A load reads into a new model and swaps it in only when the whole
+// skin has been read, so a failed load leaves the previous skin as it was.
+struct TspSkinModel {
+  TspSkinModel();
+  TspSkinModel(TspSkinModel&&) noexcept = default;
+  TspSkinModel& operator=(TspSkinModel&&) noexcept = default;
+  ~TspSkinModel();
+
+  // [FORMINFO]
+  TRect sizegriparea{};
+  std::string statusbarname;
+  TRect buttonsrect{};
+  TRect captionrect{};
+  int buttonsoffset = 0;
+  bool buttonsinleft = false;
+  bool autorenderinginactiveimage = false;
+  TspInActiveEffect inactiveeffect = ieBrightness;
+  // [CURSORS]: the first screen cursor slot of the skin's cursors.
+  int startcursorindex = 1;
+  int cursorindex = -1;
+
+  // [PICTURES]: owned bitmaps (never null; empty when the skin has no such picture) and their
+  // names as written.
+  std::unique_ptr<SkinData::TspSkinBitmap> PictureBitmap;
+  std::unique_ptr<SkinData::TspSkinBitmap> InActivePictureBitmap;
+  std::unique_ptr<SkinData::TspSkinBitmap> MaskBitmap;
+  std::unique_ptr<SkinData::TspSkinBitmap> RollUpPictureBitmap;
+  std::unique_ptr<SkinData::TspSkinBitmap> RollUpMaskBitmap;
+  std::vector<std::unique_ptr<SkinData::TspSkinBitmap>> ActivePictures;
+  std::string picture;
+  std::string inactivepicture;
+  std::string mask;
+  std::string rolluppicture;
+  std::string rollupmask;
+  std::unique_ptr<TStringList> ActivePictureNames;
+  std::unique_ptr<TStringList> CursorNames;
+
+  std::vector<std::unique_ptr<TspDataSkinObject>> ObjectRecords;
+  std::vector<std::unique_ptr<TspDataSkinArea>> AreaRecords;
+  std::vector<std::unique_ptr<TspDataSkinControl>> ControlRecords;
+
+  TPoint lefttoppoint{};
+  TPoint righttoppoint{};
+  TPoint leftbottompoint{};
+  TPoint rightbottompoint{};
+  int bgpictureindex = -1;
+  int mdibgpictureindex = -1;
+  TRect mainmenurect{};
+  TRect iconrect{};
+  bool mainmenupopupup = false;
+  TRect maskrectarea{};
+  TPoint hittestlefttoppoint{};
+  TPoint hittestrighttoppoint{};
+  TPoint hittestleftbottompoint{};
+  TPoint hittestrightbottompoint{};
+  TRect clientrect{};
+  int borderwidth = 0;
+  int formminwidth = 0;
+  bool mditabstransparent = false;
+  bool mainmenubartransparent = false;
+  bool topstretch = false;
+  bool leftstretch = false;
+  bool rightstretch = false;
+  bool bottomstretch = false;
+  bool stretcheffect = false;
+  TspStretchType stretchtype = spstFull;
+  bool mdibgstretcheffect = false;
+  TspStretchType mdibgstretchtype = spstFull;
+  TPoint rollupleftpoint{};
+  TPoint rolluprightpoint{};
+
+  // [VERSION]
+  std::string skinname;
+  std::string skinauthor;
+  std::string authorurl;
+  std::string authoremail;
+  std::string skincomments;
+
+  // Cursors read by ReadCursors, owned until they are installed in the screen's cursor slots.
+  std::vector<HCURSOR> LoadedCursors;
+
+  // The 38 [FORMINFO] keys in reading order, with their writing order.
+  static const SkinData::FieldTable<TspSkinModel>& FormInfoFields();
+};
+
+class TspSkinData : public TComponent, public TspSkinModel {
+ public:
+  explicit TspSkinData(TComponent* owner);
+  // Clears the records; sends nothing.
+  ~TspSkinData() override;
+
+  // Published switches and references.
+  bool SkinnableForm() const { return skinnableForm_; }
+  // Sends WM_CHANGEFORMSKINNABLE when the value changes, unless the component is being read.
+  void SetSkinnableForm(bool value);
+  bool EnableSkinEffects = true;
+  // The stored skin that is loaded when set (its component comes with the stored-skin format).
+  TComponent* CompressedStoredSkin = nullptr;
+  TspResourceStrData* ResourceStrData() const { return resourceStrData_; }
+  // Stores the reference, also when unchanged, and sends WM_CHANGERESSTRDATA.
+  void SetResourceStrData(TspResourceStrData* value);
+
+  // Owned for the skin's whole life; a load replaces their values.
+  std::unique_ptr<TspSkinColors> SkinColors;
+  std::unique_ptr<TspDataSkinPopupWindow> PopupWindow;
+  std::unique_ptr<TspDataSkinHintWindow> HintWindow;
+
+  bool Empty = true;
+  bool Loading = false;
+
+  // Index of the first record whose name equals `name` exactly (case-sensitive), or -1.
+  int GetIndex(const std::string& name) const;
+  int GetAreaIndex(const std::string& name) const;
+  int GetControlIndex(const std::string& name) const;
+
+  // Loads the skin INI file and its pictures. Returns false, changing nothing and sending
+  // nothing, when the file lacks a required section or cannot be read. A read error (a picture
+  // that cannot be opened or decoded, a value that does not parse) raises an exception naming the
+  // file and the key or picture, and the previous skin stays as it was. On success the skin is
+  // swapped in between WM_BEFORECHANGESKINDATA and WM_CHANGESKINDATA.
+  bool LoadFromFile(const std::string& fileName);
+  // Writes every section into `ini`, which the caller owns.
+  void SaveToCustomIniFile(TCustomIniFile& ini);
+  // Writes the whole file anew, once, through a temporary file and a rename.
+  void SaveToFile(const std::string& fileName);
+  // Writes "skin.ini" and the pictures (as BMP) into `folder`, a prefix that ends with "/".
+  // Refuses, before writing anything, a picture name that would leave the folder.
+  void StoreToDisk(const std::string& folder);
+
+  // Section readers and writers, over any INI object.
+  void ReadActivePictures(const TCustomIniFile& ini, const std::string& folder);
+  // Loads the cursor files into the screen cursor slots from startcursorindex on; a file that does
+  // not load is skipped and its slot keeps its cursor.
+  void ReadCursors(const TCustomIniFile& ini, const std::string& folder);
+  void ReadFormInfo(const TCustomIniFile& ini);
+  void ReadAreas(const TCustomIniFile& ini);
+  void ReadObjects(const TCustomIniFile& ini);
+  void ReadCtrls(const TCustomIniFile& ini);
+  void WriteActivePictures(TCustomIniFile& ini);
+  void WriteCursors(TCustomIniFile& ini);
+  void WriteFormInfo(TCustomIniFile& ini);
+  void WriteAreas(TCustomIniFile& ini);
+  void WriteObjects(TCustomIniFile& ini);
+  void WriteCtrls(TCustomIniFile& ini);
+
+  // Splits "name:type" at the first colon (later colons stay in the type); both empty without one.
+  static void GetObjectTypeName(const std::string& line, std::string& name, std::string& type);
+  // Splits "name:l,t,r,b"; without a colon the name is empty and `rect` untouched.
+  static void GetAreaNameRect(const std::string& line, std::string& name, TRect& rect);
+  void AddSkinArea(const std::string& name, const TRect& rect);
+  // Appends the picture file `path` (its name without folder, and its bitmap read by content).
+  void AddBitMap(const std::string& path);
+  // EListError for an index outside the list.
+  void DeleteBitMap(int index);
+
+  // Empties the skin, then sends the three skin-change messages.
+  void ClearSkin();
+  // Records, bitmaps and picture names go; Empty becomes true.
+  void ClearAll();
+  void ClearObjects();
+
+  // Sends `message` (wParam this, lParam 1000) to the owner form first, then every other form.
+  void SendSkinDataMessage(UINT message);
+
+  void Notification(TComponent* component, TOperation operation) override;
+
+ private:
+  void ReadSkin(const TCustomIniFile& ini, const std::string& folder);
+  void ReadPictures(const TCustomIniFile& ini, const std::string& folder);
+  void CorrectFormInfo();
+  void InstallCursors();
+  void FreeLoadedCursors();
+
+  // True for the model a load reads into: its cursors wait until the load succeeds.
+  bool staging_ = false;
+  bool skinnableForm_ = true;
+  TspResourceStrData* resourceStrData_ = nullptr;
+};
+
+namespace SkinData {
+
+// True when [VERSION], [PICTURES], [FORMINFO], [SKINOBJECTS] and [SKINCONTROLS] each hold a key.
+bool IsSkinIniFile(const TCustomIniFile& ini);
+
+}  // namespace SkinData

@@ -1,0 +1,58 @@
+// The skin-change messages and the seam through which they reach the application's forms: an
+// ordered list of receivers, one per form, that the forms bind to when they exist.
+#pragma once
+
+#include <functional>
+
+#include "vcl/Component.h"
+#include "win32/Types.h"
+
+inline constexpr UINT WM_BEFORECHANGESKINDATA = 1225;
+inline constexpr UINT WM_CHANGESKINDATA = 1226;
+inline constexpr UINT WM_AFTERCHANGESKINDATA = 1227;
+inline constexpr UINT WM_CLOSESKINMENU = 1228;
+inline constexpr UINT WM_AFTERDISPATCH = 1229;
+inline constexpr UINT WM_MDICHILDRESIZE = 1230;
+inline constexpr UINT WM_MDICHILDMAX = 1231;
+inline constexpr UINT WM_MDICHILDRESTORE = 1232;
+inline constexpr UINT WM_CHANGERESSTRDATA = 1274;
+inline constexpr UINT WM_CHECKPARENTBG = 1284;
+inline constexpr UINT WM_CHANGEFORMSKINNABLE = 1294;
+inline constexpr UINT CM_BENCPAINT = 0xBC4B;
+// lParam of the skin-change messages, and the answer to CM_BENCPAINT.
+inline constexpr LPARAM kSkinMessageParam = 1000;
+inline constexpr LPARAM kBeNcPaintParam = 16802;
+
+namespace SkinData {
+
+// Handles one message synchronously (the form's window procedure, creating the window first when
+// the form has none).
+using SkinMessageReceiver = std::function<void(UINT message, WPARAM wParam, LPARAM lParam)>;
+
+// The forms of the application in Screen.Forms order, as the skin data reaches them. GUI thread
+// only. The screen object takes this list over when forms exist.
+class SkinFormList {
+ public:
+  // Appends a form; returns its registration, to be passed to Remove.
+  static int Add(const TComponent* form, SkinMessageReceiver receiver);
+  static void Remove(int registration);
+  static bool IsForm(const TComponent* component);
+  // Sends to `owner` first when it is a listed form, then to every other form in list order.
+  // Forms added or removed by a receiver take effect from the next message on.
+  static void Send(const TComponent* owner, UINT message, WPARAM wParam, LPARAM lParam);
+};
+
+// A form registration that ends with its scope.
+class ScopedSkinForm {
+ public:
+  ScopedSkinForm(const TComponent* form, SkinMessageReceiver receiver)
+      : registration_(SkinFormList::Add(form, std::move(receiver))) {}
+  ~ScopedSkinForm() { SkinFormList::Remove(registration_); }
+  ScopedSkinForm(const ScopedSkinForm&) = delete;
+  ScopedSkinForm& operator=(const ScopedSkinForm&) = delete;
+
+ private:
+  int registration_;
+};
+
+}  // namespace SkinData

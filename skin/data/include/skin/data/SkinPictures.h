@@ -1,0 +1,47 @@
+// The pictures of a skin: how a name in the INI file becomes a file inside the skin's folder, how a
+// file becomes a bitmap (by its content: JPEG or BMP), and how a bitmap is written back.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "vcl/Bitmap.h"
+#include "vcl/Jpeg.h"
+#include "vcl/Stream.h"
+#include "win32/Pictures.h"
+
+namespace SkinData {
+
+// The bitmaps a skin holds.
+using TspSkinBitmap = TBitmap;
+
+bool BitmapEmpty(const TspSkinBitmap* bitmap);
+int BitmapWidth(const TspSkinBitmap* bitmap);
+int BitmapHeight(const TspSkinBitmap* bitmap);
+
+// False for an absolute name or one with a ".." component: a skin never reaches outside its folder.
+bool IsSafeSkinName(const std::string& name);
+// The file `name` (with "\" read as "/") inside `folder`: the exact name when it exists, else the
+// one entry of its folder that matches without regard to case. Raises EFOpenError naming the file
+// for an unsafe name, no match, or several matches.
+std::string ResolveSkinFile(const std::string& folder, const std::string& name);
+
+// Reads a picture file by its content: FF D8 FF is JPEG, "BM" is BMP. Raises EFOpenError when the
+// file cannot be read, EInvalidGraphic naming the file when it is neither or does not decode.
+std::unique_ptr<TspSkinBitmap> LoadSkinBitmap(const std::string& path);
+// Writes a 24-bit BMP through a temporary file and a rename; raises EFCreateError naming the file.
+void SaveBitmapAsBmp(TspSkinBitmap& bitmap, const std::string& path);
+
+}  // namespace SkinData
+
+namespace SPUtils {
+// True when the name contains ".jpg" or ".jpeg" anywhere, case-sensitively. The skin loader itself
+// goes by the file's content.
+bool IsJpegFile(const std::string& fileName);
+// Decodes a JPEG file or stream (positioned at the data) into `bitmap`, which takes its size. Raises
+// EFOpenError or EInvalidGraphic, the bitmap keeping its content, when it cannot.
+void LoadFromJpegFile(TBitmap& bitmap, const std::string& fileName);
+void LoadFromJpegStream(TBitmap& bitmap, TStream& stream);
+// The bitmap takes the decoded image's size and pixels.
+void LoadFromJPegImage(TBitmap& bitmap, const TJPEGImage& image);
+}  // namespace SPUtils

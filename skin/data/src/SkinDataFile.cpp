@@ -1,0 +1,426 @@
+// The skin INI file: reading a skin into a new model and swapping it in, the section readers and
+// writers, and writing a skin back (the INI file and its pictures).
+
+#include <algorithm>
+
+#include "skin/data/Geometry.h"
+#include "skin/data/IniValues.h"
+#include "skin/data/RecordKinds.h"
+#include "skin/data/SkinData.h"
+#include "vcl/Stream.h"
+#include "win32/Icons.h"
+#include "win32/Log.h"
+
+using namespace SkinData;
+
+namespace {
+
+const platform::Logger kLog("skin");
+
+constexpr const char* kVersion = "VERSION";
+constexpr const char* kPictures = "PICTURES";
+constexpr const char* kCursors = "CURSORS";
+constexpr const char* kFormInfo = "FORMINFO";
+constexpr const char* kAreas = "SKINAREAS";
+constexpr const char* kObjects = "SKINOBJECTS";
+constexpr const char* kControls = "SKINCONTROLS";
+
+// A picture named under `key`: read from the skin's folder by content, the error naming the INI
+// file and the key.
+std::unique_ptr<TspSkinBitmap> LoadNamedPicture(const TCustomIniFile& ini, const std::string& folder,
+                                                const std::string& section, const std::string& key,
+                                                const std::string& name) {
+  try {
+    if (name.empty()) throw EFOpenError("Cannot open file \"\": the name is empty");
+    return LoadSkinBitmap(ResolveSkinFile(folder, name));
+  } catch (const EStreamError& error) {
+    throw EFOpenError(ini.FileName() + ": [" + section + "] " + key + ": " + error.Message);
+  } catch (const EInvalidGraphic& error) {
+    throw EInvalidGraphic(ini.FileName() + ": [" + section + "] " + key + ": " + error.Message);
+  }
+}
+
+std::string KeyOf(int index) { return std::to_string(index); }
+
+}  // namespace
+
+const FieldTable<TspSkinModel>& TspSkinModel::FormInfoFields() {
+  static const FieldTable<TspSkinModel> table = {
+      {{"lefttoppoint", "lefttoppoint", ValueForm::Point, {}, {}, 1, 1}, &TspSkinModel::lefttoppoint},
+      {{"righttoppoint", "righttoppoint", ValueForm::Point, {}, {}, 2, 2}, &TspSkinModel::righttoppoint},
+      {{"leftbottompoint", "leftbottompoint", ValueForm::Point, {}, {}, 3, 3}, &TspSkinModel::leftbottompoint},
+      {{"rightbottompoint", "rightbottompoint", ValueForm::Point, {}, {}, 4, 4}, &TspSkinModel::rightbottompoint},
+      {{"clientrect", "clientrect", ValueForm::Rect, {}, {}, 5, 5}, &TspSkinModel::clientrect},
+      {{"bgpictureindex", "bgpictureindex", ValueForm::Integer, {-1}, {-1}, 6, 6}, &TspSkinModel::bgpictureindex},
+      {{"mdibgpictureindex", "mdibgpictureindex", ValueForm::Integer, {-1}, {-1}, 7, 7},
+       &TspSkinModel::mdibgpictureindex},
+      {{"leftstretch", "leftstretch", ValueForm::Boolean, {0}, {0}, 8, 9}, &TspSkinModel::leftstretch},
+      {{"rightstretch", "rightstretch", ValueForm::Boolean, {0}, {0}, 9, 10}, &TspSkinModel::rightstretch},
+      {{"topstretch", "topstretch", ValueForm::Boolean, {0}, {0}, 10, 11}, &TspSkinModel::topstretch},
+      {{"bottomstretch", "bottomstretch", ValueForm::Boolean, {0}, {0}, 11, 12}, &TspSkinModel::bottomstretch},
+      {{"stretcheffect", "stretcheffect", ValueForm::Boolean, {0}, {0}, 12, 13}, &TspSkinModel::stretcheffect},
+      {{"stretchtype", "stretchtype", ValueForm::StretchType, {spstFull}, {spstFull}, 13, 14},
+       &TspSkinModel::stretchtype},
+      {{"mdibgstretcheffect", "mdibgstretcheffect", ValueForm::Boolean, {0}, {0}, 14, 15},
+       &TspSkinModel::mdibgstretcheffect},
+      {{"mdibgstretchtype", "mdibgstretchtype", ValueForm::StretchType, {spstFull}, {spstFull}, 15, 16},
+       &TspSkinModel::mdibgstretchtype},
+      {{"buttonsrect", "buttonsrect", ValueForm::Rect, {}, {}, 16, 17}, &TspSkinModel::buttonsrect},
+      {{"captionrect", "captionrect", ValueForm::Rect, {}, {}, 17, 18}, &TspSkinModel::captionrect},
+      {{"buttonsoffset", "buttonsoffset", ValueForm::Integer, {0}, {0}, 18, 19}, &TspSkinModel::buttonsoffset},
+      {{"buttonsinleft", "buttonsinleft", ValueForm::Boolean, {0}, {0}, 19, 20}, &TspSkinModel::buttonsinleft},
+      {{"maskrectarea", "maskrectarea", ValueForm::Rect, {}, {}, 20, 8}, &TspSkinModel::maskrectarea},
+      {{"hittestlefttoppoint", "hittestlefttoppoint", ValueForm::Point, {}, {}, 21, 21},
+       &TspSkinModel::hittestlefttoppoint},
+      {{"hittestrighttoppoint", "hittestrighttoppoint", ValueForm::Point, {}, {}, 22, 22},
+       &TspSkinModel::hittestrighttoppoint},
+      {{"hittestleftbottompoint", "hittestleftbottompoint", ValueForm::Point, {}, {}, 23, 23},
+       &TspSkinModel::hittestleftbottompoint},
+      {{"hittestrightbottompoint", "hittestrightbottompoint", ValueForm::Point, {}, {}, 24, 24},
+       &TspSkinModel::hittestrightbottompoint},
+      {{"rollupleftpoint", "rollupleftpoint", ValueForm::Point, {}, {}, 25, 25}, &TspSkinModel::rollupleftpoint},
+      {{"rolluprightpoint", "rolluprightpoint", ValueForm::Point, {}, {}, 26, 26}, &TspSkinModel::rolluprightpoint},
+      {{"mainmenurect", "mainmenurect", ValueForm::Rect, {}, {}, 27, 27}, &TspSkinModel::mainmenurect},
+      {{"iconrect", "iconrect", ValueForm::Rect, {}, {}, 28, 28}, &TspSkinModel::iconrect},
+      {{"mainmenupopupup", "mainmenupopupup", ValueForm::Boolean, {0}, {0}, 29, 29}, &TspSkinModel::mainmenupopupup},
+      {{"borderwidth", "borderwidth", ValueForm::Integer, {0}, {0}, 30, 30}, &TspSkinModel::borderwidth},
+      {{"formminwidth", "formminwidth", ValueForm::Integer, {0}, {0}, 31, 34}, &TspSkinModel::formminwidth},
+      {{"mditabstransparent", "mditabstransparent", ValueForm::Boolean, {0}, {0}, 32, 37},
+       &TspSkinModel::mditabstransparent},
+      {{"mainmenubartransparent", "mainmenubartransparent", ValueForm::Boolean, {0}, {0}, 33, 38},
+       &TspSkinModel::mainmenubartransparent},
+      {{"cursorindex", "cursorindex", ValueForm::Integer, {-1}, {-1}, 34, 31}, &TspSkinModel::cursorindex},
+      {{"autorenderinginactiveimage", "autorenderinginactiveimage", ValueForm::Boolean, {0}, {0}, 35, 32},
+       &TspSkinModel::autorenderinginactiveimage},
+      {{"inactiveeffect", "inactiveeffect", ValueForm::InActiveEffect, {ieBrightness}, {ieBrightness}, 36, 33},
+       &TspSkinModel::inactiveeffect},
+      {{"sizegriparea", "sizegriparea", ValueForm::Rect, {}, {}, 37, 35}, &TspSkinModel::sizegriparea},
+      {{"statusbarname", "statusbarname", ValueForm::Text, {0, ""}, {0, ""}, 38, 36}, &TspSkinModel::statusbarname},
+  };
+  return table;
+}
+
+namespace SkinData {
+
+bool IsSkinIniFile(const TCustomIniFile& ini) {
+  for (const char* section : {kVersion, kPictures, kFormInfo, kObjects, kControls})
+    if (!ini.SectionExists(section)) return false;
+  return true;
+}
+
+}  // namespace SkinData
+
+bool TspSkinData::LoadFromFile(const std::string& fileName) {
+  std::unique_ptr<TMemIniFile> ini;
+  try {
+    ini = std::make_unique<TMemIniFile>(fileName);
+  } catch (const EIniFileException& error) {
+    kLog.printf("skin not loaded: %s", error.Message.c_str());
+    return false;
+  }
+  if (!IsSkinIniFile(*ini)) {
+    kLog.printf("skin not loaded: %s lacks a required section", fileName.c_str());
+    return false;
+  }
+  // Read everything first: an error leaves this skin, its flags and the cursor slots untouched.
+  auto staged = std::make_unique<TspSkinData>(nullptr);
+  staged->staging_ = true;
+  staged->ReadSkin(*ini, ExtractFilePath(fileName));
+
+  Empty = true;
+  Loading = true;
+  SendSkinDataMessage(WM_BEFORECHANGESKINDATA);
+  ClearAll();
+  std::swap(static_cast<TspSkinModel&>(*this), static_cast<TspSkinModel&>(*staged));
+  SkinColors->AssignFields(*staged->SkinColors);
+  PopupWindow->AssignFields(*staged->PopupWindow);
+  HintWindow->AssignFields(*staged->HintWindow);
+  InstallCursors();
+  Empty = false;
+  SendSkinDataMessage(WM_CHANGESKINDATA);
+  Loading = false;
+  SendSkinDataMessage(WM_AFTERCHANGESKINDATA);
+  return true;
+}
+
+void TspSkinData::ReadSkin(const TCustomIniFile& ini, const std::string& folder) {
+  skinname = ini.ReadString(kVersion, "skinname", "");
+  skinauthor = ini.ReadString(kVersion, "skinauthor", "");
+  authoremail = ini.ReadString(kVersion, "authoremail", "");
+  authorurl = ini.ReadString(kVersion, "authorurl", "");
+  skincomments = ini.ReadString(kVersion, "skincomments", "");
+  ReadPictures(ini, folder);
+  ReadActivePictures(ini, folder);
+  ReadCursors(ini, folder);
+  ReadFormInfo(ini);
+  PopupWindow->LoadFromFile(ini);
+  HintWindow->LoadFromFile(ini);
+  SkinColors->LoadFromFile(ini);
+  ReadAreas(ini);
+  ReadObjects(ini);
+  ReadCtrls(ini);
+}
+
+void TspSkinData::ReadPictures(const TCustomIniFile& ini, const std::string& folder) {
+  struct Slot {
+    const char* key;
+    std::string* name;
+    std::unique_ptr<TspSkinBitmap>* bitmap;
+  };
+  const Slot slots[] = {{"picture", &picture, &PictureBitmap},
+                        {"inactivepicture", &inactivepicture, &InActivePictureBitmap},
+                        {"mask", &mask, &MaskBitmap},
+                        {"rolluppicture", &rolluppicture, &RollUpPictureBitmap},
+                        {"rollupmask", &rollupmask, &RollUpMaskBitmap}};
+  for (const Slot& slot : slots) *slot.name = ini.ReadString(kPictures, slot.key, "");
+  for (const Slot& slot : slots) {
+    if (slot.name->empty())
+      (*slot.bitmap)->SetSize(0, 0);
+    else
+      *slot.bitmap = LoadNamedPicture(ini, folder, kPictures, slot.key, *slot.name);
+  }
+}
+
+void TspSkinData::ReadActivePictures(const TCustomIniFile& ini, const std::string& folder) {
+  SPUtils::ReadStrings1(ini, kPictures, "activepictures", *ActivePictureNames);
+  for (int i = 0; i < ActivePictureNames->Count(); ++i)
+    ActivePictures.push_back(LoadNamedPicture(ini, folder, kPictures, KeyOf(i), (*ActivePictureNames)[i]));
+}
+
+void TspSkinData::ReadCursors(const TCustomIniFile& ini, const std::string& folder) {
+  startcursorindex = std::max(1, ini.ReadInteger(kCursors, "startcursorindex", 1));
+  SPUtils::ReadStrings1(ini, kCursors, "cursors", *CursorNames);
+  for (int i = 0; i < CursorNames->Count(); ++i) {
+    HCURSOR cursor = nullptr;
+    try {
+      const std::string path = ResolveSkinFile(folder, (*CursorNames)[i]);
+      cursor = LoadCursorFromFile(path.c_str());
+      if (!cursor) kLog.printf("cursor %d (\"%s\") skipped: it does not load", i, path.c_str());
+    } catch (const EStreamError& error) {
+      kLog.printf("cursor %d skipped: %s", i, error.Message.c_str());
+    }
+    LoadedCursors.push_back(cursor);
+  }
+  if (!staging_) InstallCursors();
+}
+
+void TspSkinData::ReadFormInfo(const TCustomIniFile& ini) {
+  ReadFields(static_cast<TspSkinModel&>(*this), FormInfoFields(), ini, kFormInfo);
+  CorrectFormInfo();
+}
+
+// The two corrections after reading: a masked form's mask area covers the client and its hit-test
+// points default to the corner points; corner points lie inside the client rectangle when the
+// picture scales.
+void TspSkinData::CorrectFormInfo() {
+  if (!mask.empty()) {
+    if (SPUtils::IsNullRect(maskrectarea)) {
+      maskrectarea = clientrect;
+    } else {
+      maskrectarea.left = std::min(maskrectarea.left, clientrect.left);
+      maskrectarea.top = std::min(maskrectarea.top, clientrect.top);
+      maskrectarea.right = std::max(maskrectarea.right, clientrect.right);
+      maskrectarea.bottom = std::max(maskrectarea.bottom, clientrect.bottom);
+    }
+    if (SPUtils::IsNullPoint(hittestlefttoppoint)) hittestlefttoppoint = lefttoppoint;
+    if (SPUtils::IsNullPoint(hittestrighttoppoint)) hittestrighttoppoint = righttoppoint;
+    if (SPUtils::IsNullPoint(hittestleftbottompoint)) hittestleftbottompoint = leftbottompoint;
+    if (SPUtils::IsNullPoint(hittestrightbottompoint)) hittestrightbottompoint = rightbottompoint;
+  }
+  if (rightbottompoint.x != lefttoppoint.x && rightbottompoint.y != lefttoppoint.y) {
+    lefttoppoint.x = std::max(lefttoppoint.x, clientrect.left);
+    lefttoppoint.y = std::max(lefttoppoint.y, clientrect.top);
+    righttoppoint.x = std::min(righttoppoint.x, clientrect.right);
+    righttoppoint.y = std::max(righttoppoint.y, clientrect.top);
+    leftbottompoint.x = std::max(leftbottompoint.x, clientrect.left);
+    leftbottompoint.y = std::min(leftbottompoint.y, clientrect.bottom);
+    rightbottompoint.x = std::min(rightbottompoint.x, clientrect.right);
+    rightbottompoint.y = std::min(rightbottompoint.y, clientrect.bottom);
+  }
+}
+
+void TspSkinData::ReadAreas(const TCustomIniFile& ini) {
+  const int count = ReadListCount(ini, kAreas, "count");
+  for (int i = 0; i < count; ++i) {
+    std::string name;
+    TRect rect = SPUtils::NullRect();
+    try {
+      GetAreaNameRect(ini.ReadString(kAreas, KeyOf(i), ""), name, rect);
+    } catch (const EConvertError& error) {
+      throw EConvertError(ini.FileName() + ": [" + kAreas + "] " + KeyOf(i) + ": " + error.Message);
+    }
+    AddSkinArea(name, rect);
+  }
+}
+
+void TspSkinData::ReadObjects(const TCustomIniFile& ini) {
+  const int count = ReadListCount(ini, kObjects, "count");
+  for (int i = 0; i < count; ++i) {
+    std::string name, type;
+    GetObjectTypeName(ini.ReadString(kObjects, KeyOf(i), ""), name, type);
+    auto record = CreateObjectRecord(type, name);
+    if (!record) continue;
+    record->LoadFromFile(ini);
+    ObjectRecords.push_back(std::move(record));
+  }
+}
+
+void TspSkinData::ReadCtrls(const TCustomIniFile& ini) {
+  const int count = ReadListCount(ini, kControls, "count");
+  for (int i = 0; i < count; ++i) {
+    std::string name, type;
+    GetObjectTypeName(ini.ReadString(kControls, KeyOf(i), ""), name, type);
+    auto record = CreateControlRecord(type, name);
+    if (!record) continue;
+    record->LoadFromFile(ini);
+    ControlRecords.push_back(std::move(record));
+  }
+}
+
+void TspSkinData::GetObjectTypeName(const std::string& line, std::string& name, std::string& type) {
+  const std::size_t colon = line.find(':');
+  if (colon == std::string::npos) {
+    name.clear();
+    type.clear();
+    return;
+  }
+  name = line.substr(0, colon);
+  type = line.substr(colon + 1);
+}
+
+void TspSkinData::GetAreaNameRect(const std::string& line, std::string& name, TRect& rect) {
+  const std::size_t colon = line.find(':');
+  if (colon == std::string::npos) {
+    name.clear();
+    return;
+  }
+  rect = SPUtils::GetRect(line.substr(colon + 1));
+  name = line.substr(0, colon);
+}
+
+void TspSkinData::AddSkinArea(const std::string& name, const TRect& rect) {
+  AreaRecords.push_back(std::make_unique<TspDataSkinArea>(name, rect));
+}
+
+void TspSkinData::AddBitMap(const std::string& path) {
+  auto bitmap = LoadSkinBitmap(path);
+  ActivePictureNames->Add(ExtractFileName(path));
+  ActivePictures.push_back(std::move(bitmap));
+}
+
+void TspSkinData::DeleteBitMap(int index) {
+  if (index < 0 || index >= int(ActivePictures.size()))
+    throw EListError("List index out of bounds (" + std::to_string(index) + ")");
+  ActivePictureNames->Delete(index);
+  ActivePictures.erase(ActivePictures.begin() + index);
+}
+
+// ---- Writing ----
+
+void TspSkinData::SaveToCustomIniFile(TCustomIniFile& ini) {
+  ini.EraseSection(kVersion);
+  ini.WriteInteger(kVersion, "ver", 2);
+  ini.WriteString(kVersion, "skinname", skinname);
+  ini.WriteString(kVersion, "skinauthor", skinauthor);
+  ini.WriteString(kVersion, "authoremail", authoremail);
+  ini.WriteString(kVersion, "authorurl", authorurl);
+  ini.WriteString(kVersion, "skincomments", skincomments);
+
+  ini.EraseSection(kPictures);
+  ini.WriteString(kPictures, "picture", picture);
+  ini.WriteString(kPictures, "inactivepicture", inactivepicture);
+  ini.WriteString(kPictures, "mask", mask);
+  ini.WriteString(kPictures, "rolluppicture", rolluppicture);
+  ini.WriteString(kPictures, "rollupmask", rollupmask);
+  WriteActivePictures(ini);
+
+  ini.EraseSection(kCursors);
+  WriteCursors(ini);
+
+  ini.EraseSection(kFormInfo);
+  WriteFormInfo(ini);
+
+  PopupWindow->SaveToFile(ini);
+  HintWindow->SaveToFile(ini);
+  WriteAreas(ini);
+  SkinColors->SaveToFile(ini);
+  WriteObjects(ini);
+  WriteCtrls(ini);
+}
+
+void TspSkinData::WriteActivePictures(TCustomIniFile& ini) {
+  SPUtils::WriteStrings1(ini, kPictures, "activepictures", *ActivePictureNames);
+}
+
+void TspSkinData::WriteCursors(TCustomIniFile& ini) {
+  ini.WriteInteger(kCursors, "startcursorindex", startcursorindex);
+  SPUtils::WriteStrings1(ini, kCursors, "cursors", *CursorNames);
+}
+
+void TspSkinData::WriteFormInfo(TCustomIniFile& ini) {
+  WriteFields(static_cast<const TspSkinModel&>(*this), FormInfoFields(), ini, kFormInfo);
+}
+
+void TspSkinData::WriteAreas(TCustomIniFile& ini) {
+  ini.EraseSection(kAreas);
+  ini.WriteInteger(kAreas, "count", int(AreaRecords.size()));
+  for (std::size_t i = 0; i < AreaRecords.size(); ++i)
+    ini.WriteString(kAreas, KeyOf(int(i)), AreaRecords[i]->IDName + ":" + SPUtils::SetRect(AreaRecords[i]->AreaBounds));
+}
+
+void TspSkinData::WriteObjects(TCustomIniFile& ini) {
+  ini.EraseSection(kObjects);
+  ini.WriteInteger(kObjects, "count", int(ObjectRecords.size()));
+  for (std::size_t i = 0; i < ObjectRecords.size(); ++i) {
+    TspDataSkinObject& record = *ObjectRecords[i];
+    ini.WriteString(kObjects, KeyOf(int(i)), record.IDName + ":" + ObjectTypeWord(record));
+    record.SaveToFile(ini);
+  }
+}
+
+void TspSkinData::WriteCtrls(TCustomIniFile& ini) {
+  ini.EraseSection(kControls);
+  ini.WriteInteger(kControls, "count", int(ControlRecords.size()));
+  for (std::size_t i = 0; i < ControlRecords.size(); ++i) {
+    TspDataSkinControl& record = *ControlRecords[i];
+    ini.WriteString(kControls, KeyOf(int(i)), record.IDName + ":" + ControlTypeWord(record));
+    record.SaveToFile(ini);
+  }
+}
+
+void TspSkinData::SaveToFile(const std::string& fileName) {
+  TMemIniFile ini(fileName, TMemIniStart::Empty);
+  SaveToCustomIniFile(ini);
+  ini.UpdateFile();
+}
+
+void TspSkinData::StoreToDisk(const std::string& folder) {
+  struct Named {
+    const std::string* name;
+    TspSkinBitmap* bitmap;
+  };
+  std::vector<Named> pictures = {{&picture, PictureBitmap.get()},
+                                 {&inactivepicture, InActivePictureBitmap.get()},
+                                 {&mask, MaskBitmap.get()},
+                                 {&rolluppicture, RollUpPictureBitmap.get()},
+                                 {&rollupmask, RollUpMaskBitmap.get()}};
+  std::vector<std::string> activeNames;
+  if (ActivePictureNames->Count() > 0)
+    for (std::size_t i = 0; i < ActivePictures.size() && int(i) < ActivePictureNames->Count(); ++i)
+      activeNames.push_back((*ActivePictureNames)[int(i)]);
+  for (std::size_t i = 0; i < activeNames.size(); ++i) pictures.push_back({&activeNames[i], ActivePictures[i].get()});
+  std::erase_if(pictures, [](const Named& p) { return BitmapEmpty(p.bitmap); });
+
+  // Refuse before anything is written: a skin never writes outside its folder.
+  for (const Named& p : pictures)
+    if (!IsSafeSkinName(*p.name)) {
+      kLog.printf("refused to store picture \"%s\": the name leaves the skin's folder", p.name->c_str());
+      throw EFCreateError("Cannot create file \"" + *p.name + "\": the name leaves the skin's folder");
+    }
+  SaveToFile(folder + "skin.ini");
+  for (const Named& p : pictures) {
+    std::string relative = *p.name;
+    std::replace(relative.begin(), relative.end(), '\\', '/');
+    SaveBitmapAsBmp(*p.bitmap, folder + relative);
+  }
+}

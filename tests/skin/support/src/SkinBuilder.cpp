@@ -1,0 +1,213 @@
+// Writing test skins: INI text, BMP and JPEG pictures of coloured rectangles.
+
+#include "skintest/SkinBuilder.h"
+
+// libjpeg's header needs the C standard I/O declarations first.
+#include <stdio.h>
+// clang-format off
+#include <jpeglib.h>
+// clang-format on
+
+#include <filesystem>
+#include <stdexcept>
+
+#include "testsupport/TempDir.h"
+
+namespace skintest {
+
+namespace {
+
+void Put16(std::string& out, unsigned v) {
+  out += char(v & 0xFF);
+  out += char((v >> 8) & 0xFF);
+}
+void Put32(std::string& out, unsigned v) {
+  Put16(out, v & 0xFFFF);
+  Put16(out, v >> 16);
+}
+
+std::uint32_t ColorAt(const PictureSpec& spec, int x, int y) {
+  std::uint32_t color = spec.background;
+  for (const auto& fill : spec.fills)
+    if (x >= fill.rect.left && x < fill.rect.right && y >= fill.rect.top && y < fill.rect.bottom) color = fill.color;
+  return color;
+}
+
+std::string EncodeBmp24(const PictureSpec& spec) {
+  const unsigned rowSize = unsigned((spec.width * 3 + 3) / 4 * 4);
+  const unsigned imageSize = rowSize * unsigned(spec.height);
+  std::string out = "BM";
+  Put32(out, 54 + imageSize);
+  Put32(out, 0);
+  Put32(out, 54);
+  Put32(out, 40);
+  Put32(out, unsigned(spec.width));
+  Put32(out, unsigned(spec.height));
+  Put16(out, 1);
+  Put16(out, 24);
+  Put32(out, 0);
+  Put32(out, imageSize);
+  Put32(out, 2835);
+  Put32(out, 2835);
+  Put32(out, 0);
+  Put32(out, 0);
+  for (int y = spec.height - 1; y >= 0; --y) {
+    std::string row;
+    for (int x = 0; x < spec.width; ++x) {
+      const std::uint32_t c = ColorAt(spec, x, y);
+      row += char(c & 0xFF);          // blue
+      row += char((c >> 8) & 0xFF);   // green
+      row += char((c >> 16) & 0xFF);  // red
+    }
+    row.resize(rowSize, '\0');
+    out += row;
+  }
+  return out;
+}
+
+std::string EncodeJpeg(const PictureSpec& spec) {
+  jpeg_compress_struct cinfo{};
+  jpeg_error_mgr jerr{};
+  cinfo.err = jpeg_std_error(&jerr);
+  jpeg_create_compress(&cinfo);
+  unsigned char* buffer = nullptr;
+  unsigned long size = 0;
+  jpeg_mem_dest(&cinfo, &buffer, &size);
+  cinfo.image_width = JDIMENSION(spec.width);
+  cinfo.image_height = JDIMENSION(spec.height);
+  cinfo.input_components = 3;
+  cinfo.in_color_space = JCS_RGB;
+  jpeg_set_defaults(&cinfo);
+  jpeg_set_quality(&cinfo, 95, TRUE);
+  jpeg_start_compress(&cinfo, TRUE);
+  std::vector<unsigned char> row(std::size_t(spec.width) * 3);
+  while (cinfo.next_scanline < cinfo.image_height) {
+    const int y = int(cinfo.next_scanline);
+    for (int x = 0; x < spec.width; ++x) {
+      const std::uint32_t c = ColorAt(spec, x, y);
+      row[std::size_t(x) * 3] = (c >> 16) & 0xFF;
+      row[std::size_t(x) * 3 + 1] = (c >> 8) & 0xFF;
+      row[std::size_t(x) * 3 + 2] = c & 0xFF;
+    }
+    JSAMPROW rows[] = {row.data()};
+    jpeg_write_scanlines(&cinfo, rows, 1);
+  }
+  jpeg_finish_compress(&cinfo);
+  jpeg_destroy_compress(&cinfo);
+  std::string out(reinterpret_cast<const char*>(buffer), size);
+  free(buffer);
+  return out;
+}
+
+}  // namespace
+
+std::string EncodePicture(const PictureSpec& spec) {
+  return spec.format == PictureSpec::Format::Jpeg ? EncodeJpeg(spec) : EncodeBmp24(spec);
+}
+
+SkinBuilder::SkinBuilder() {
+  Set("VERSION", "skinname", "test skin");
+  Set("PICTURES", "activepicturescount", "0");
+  Set("FORMINFO", "borderwidth", "0");
+  Set("SKINOBJECTS", "count", "0");
+  Set("SKINCONTROLS", "count", "0");
+}
+
+SkinBuilder::Section& SkinBuilder::SectionNamed(const std::string& name) {
+  for (Section& section : sections_)
+    if (section.name == name) return section;
+  sections_.push_back(Section{name, {}});
+  return sections_.back();
+}
+
+SkinBuilder& SkinBuilder::Set(const std::string& section, const std::string& key, const std::string& value) {
+  Keys& keys = SectionNamed(section).keys;
+  for (auto& [k, v] : keys)
+    if (k == key) {
+      v = value;
+      return *this;
+    }
+  keys.emplace_back(key, value);
+  return *this;
+}
+
+SkinBuilder& SkinBuilder::Set(const std::string& section, const Keys& keys) {
+  for (const auto& [key, value] : keys) Set(section, key, value);
+  return *this;
+}
+
+SkinBuilder& SkinBuilder::Remove(const std::string& section) {
+  std::erase_if(sections_, [&](const Section& s) { return s.name == section; });
+  return *this;
+}
+
+int SkinBuilder::NextIndex(const std::string& section, const std::string& countKey) {
+  int count = 0;
+  for (const auto& [k, v] : SectionNamed(section).keys)
+    if (k == countKey) count = std::stoi(v);
+  Set(section, countKey, std::to_string(count + 1));
+  return count;
+}
+
+SkinBuilder& SkinBuilder::Object(const std::string& name, const std::string& type, const Keys& keys) {
+  Set("SKINOBJECTS", std::to_string(NextIndex("SKINOBJECTS", "count")), name + ":" + type);
+  if (!keys.empty()) Set(name, keys);
+  return *this;
+}
+
+SkinBuilder& SkinBuilder::Control(const std::string& name, const std::string& type, const Keys& keys) {
+  Set("SKINCONTROLS", std::to_string(NextIndex("SKINCONTROLS", "count")), name + ":" + type);
+  if (!keys.empty()) Set(name, keys);
+  return *this;
+}
+
+SkinBuilder& SkinBuilder::Area(const std::string& value) {
+  Set("SKINAREAS", std::to_string(NextIndex("SKINAREAS", "count")), value);
+  return *this;
+}
+
+SkinBuilder& SkinBuilder::Picture(const std::string& fileName, const PictureSpec& spec, const std::string& key) {
+  files_.emplace_back(fileName, EncodePicture(spec));
+  if (!key.empty()) Set("PICTURES", key, fileName);
+  return *this;
+}
+
+SkinBuilder& SkinBuilder::ActivePicture(const std::string& fileName, const PictureSpec& spec) {
+  files_.emplace_back(fileName, EncodePicture(spec));
+  Set("PICTURES", std::to_string(NextIndex("PICTURES", "activepicturescount")), fileName);
+  return *this;
+}
+
+SkinBuilder& SkinBuilder::File(const std::string& fileName, const std::string& bytes) {
+  files_.emplace_back(fileName, bytes);
+  return *this;
+}
+
+std::string SkinBuilder::Text() const {
+  std::string text;
+  for (const Section& section : sections_) {
+    text += "[" + section.name + "]\n";
+    for (const auto& [key, value] : section.keys) text += key + "=" + value + "\n";
+    text += "\n";
+  }
+  return text;
+}
+
+std::string SkinBuilder::Write(const std::string& folder, const std::string& iniName) const {
+  for (const auto& [name, bytes] : files_) {
+    const std::filesystem::path path(folder + name);
+    std::filesystem::create_directories(path.parent_path());
+    testsupport::WriteFile(path.string(), bytes);
+  }
+  testsupport::WriteFile(folder + iniName, Text());
+  return folder + iniName;
+}
+
+std::unique_ptr<TspSkinData> LoadSkin(const std::string& iniPath, bool* loaded) {
+  auto skin = std::make_unique<TspSkinData>(nullptr);
+  const bool result = skin->LoadFromFile(iniPath);
+  if (loaded) *loaded = result;
+  return skin;
+}
+
+}  // namespace skintest
