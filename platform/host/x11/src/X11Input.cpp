@@ -106,18 +106,29 @@ void HandleKey(State& state, XKeyEvent& event) {
   state.events->Key(window->id, virtualKey, scanCode, down, down ? text : std::string(), state.MapTime(event.time));
 }
 
+// The window layer takes the host's window as the one under the pointer. X reports to the window
+// that holds the pointer grab (a press's own, or capture), wherever the pointer is: outside that
+// window the host does not know, and says so with 0.
+HostWindow Under(State& state, Window window, POINT at) {
+  const TopLevel* top = state.Find(window);
+  if (!top) return 0;
+  const RECT& r = top->bounds;
+  return at.x >= r.left && at.x < r.right && at.y >= r.top && at.y < r.bottom ? window : 0;
+}
+
 void HandleButton(State& state, XButtonEvent& event) {
   if (!state.events) return;
   const POINT at{event.x_root, event.y_root};
+  const HostWindow window = Under(state, event.window, at);
   const DWORD time = state.MapTime(event.time);
   const bool down = event.type == ButtonPress;
   switch (event.button) {
-    case Button1: state.events->PointerButton(event.window, HostEvents::Button::Left, down, at, time); break;
-    case Button2: state.events->PointerButton(event.window, HostEvents::Button::Middle, down, at, time); break;
-    case Button3: state.events->PointerButton(event.window, HostEvents::Button::Right, down, at, time); break;
+    case Button1: state.events->PointerButton(window, HostEvents::Button::Left, down, at, time); break;
+    case Button2: state.events->PointerButton(window, HostEvents::Button::Middle, down, at, time); break;
+    case Button3: state.events->PointerButton(window, HostEvents::Button::Right, down, at, time); break;
     // The wheel is buttons 4 (away from the user) and 5; each press is one step.
-    case Button4: if (down) state.events->PointerWheel(event.window, 1, at, time); break;
-    case Button5: if (down) state.events->PointerWheel(event.window, -1, at, time); break;
+    case Button4: if (down) state.events->PointerWheel(window, 1, at, time); break;
+    case Button5: if (down) state.events->PointerWheel(window, -1, at, time); break;
     default: break;  // horizontal wheel and side buttons: nothing in the program uses them
   }
 }
@@ -200,17 +211,20 @@ void HandleEvent(State& state, XEvent& event) {
         if (next.type != MotionNotify || next.xmotion.window != event.xmotion.window) break;
         XNextEvent(state.display, &event);
       }
-      if (state.events)
-        state.events->PointerMoved(event.xmotion.window, POINT{event.xmotion.x_root, event.xmotion.y_root},
-                                   state.MapTime(event.xmotion.time));
+      if (state.events) {
+        const POINT at{event.xmotion.x_root, event.xmotion.y_root};
+        state.events->PointerMoved(Under(state, event.xmotion.window, at), at, state.MapTime(event.xmotion.time));
+      }
       break;
     }
     case EnterNotify:
     case LeaveNotify:
       // Entering and leaving are moves to the window layer, which works out who the pointer is over.
-      if (state.events && event.xcrossing.mode == NotifyNormal && event.xcrossing.detail != NotifyInferior)
-        state.events->PointerMoved(event.xcrossing.window, POINT{event.xcrossing.x_root, event.xcrossing.y_root},
-                                   state.MapTime(event.xcrossing.time));
+      if (state.events && event.xcrossing.mode == NotifyNormal && event.xcrossing.detail != NotifyInferior) {
+        const POINT at{event.xcrossing.x_root, event.xcrossing.y_root};
+        const HostWindow window = event.type == EnterNotify ? Under(state, event.xcrossing.window, at) : 0;
+        state.events->PointerMoved(window, at, state.MapTime(event.xcrossing.time));
+      }
       break;
     case ButtonPress:
     case ButtonRelease: HandleButton(state, event.xbutton); break;
