@@ -46,6 +46,33 @@ TEST_F(X11Transfer, ClipboardTextComesFromAnotherClient) {
   EXPECT_EQ(*got, text);
 }
 
+TEST_F(X11Transfer, LargeClipboardTextTravelsBothWays) {
+  // Hundreds of kilobytes, in one property each way.
+  std::string text;
+  for (int line = 0; text.size() < 600000; ++line) text += "line " + std::to_string(line) + " — ünïcode ✓\n";
+  testsupport::TempDir dir;
+  testsupport::WriteFile(dir / "large.txt", text);
+  std::thread owner([&] {
+    testsupport::RunProcess({"xclip", "-quiet", "-loops", "1", "-selection", "clipboard", "-i", dir / "large.txt"});
+  });
+  const Atom clipboard = XInternAtom(probe(), "CLIPBOARD", False);
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+  while (XGetSelectionOwner(probe(), clipboard) == None && std::chrono::steady_clock::now() < deadline)
+    platform::PumpFor(20);
+  std::optional<std::string> got = x11().ClipboardText();
+  // Taking the clipboard back ends the other client, should it still wait.
+  x11().SetClipboardText(text);
+  owner.join();
+  ASSERT_TRUE(got.has_value());
+  EXPECT_EQ(got->size(), text.size());
+  EXPECT_TRUE(*got == text);
+
+  testsupport::ProcessResult result;
+  WhilePumping([&] { result = testsupport::RunProcess({"xclip", "-selection", "clipboard", "-o"}); });
+  EXPECT_EQ(result.exitCode, 0) << result.errors;
+  EXPECT_TRUE(result.output == text) << result.output.size() << " bytes came back";
+}
+
 TEST_F(X11Transfer, DroppedFilesArriveAsDecodedPathsAtTheDropPoint) {
   HWND window = MakeWindow("Drop target", WS_POPUP | WS_VISIBLE, 0, RECT{100, 100, 400, 300}, Fill(RGB(220, 220, 220)));
   UpdateAll();

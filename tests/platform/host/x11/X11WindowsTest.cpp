@@ -191,6 +191,16 @@ TEST_F(X11Test, OwnedWindowsAreTransientForTheirOwnerAndTitlesAreUtf8) {
   UpdateAll();
   EXPECT_EQ(Text(probe(), XOf(owner), "_NET_WM_NAME"), "Renamed ✓");
   EXPECT_EQ(Longs(probe(), XOf(owner), "_NET_WM_PID"), std::vector<long>{long(getpid())});
+
+  // The icon: width, height, then ARGB pixels row by row.
+  auto icon = platform::gdi::Surface::Create(2, 1, platform::gdi::PixelFormat::Bgra32);
+  icon->SetPixel(0, 0, 0xFF102030);
+  icon->SetPixel(1, 0, 0x80405060);
+  x11().SetIcon(XOf(owner), icon);
+  x11().Sync();
+  std::vector<long> property = Longs(probe(), XOf(owner), "_NET_WM_ICON");
+  for (long& value : property) value = long(std::uint32_t(value));
+  EXPECT_EQ(property, (std::vector<long>{2, 1, 0xFF102030, 0x80405060}));
 }
 
 TEST_F(X11Test, WindowRegionIsTheBoundingShapeAndOpacityAProperty) {
