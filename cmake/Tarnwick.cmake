@@ -51,8 +51,16 @@ function(tarnwick_test)
   if("core" IN_LIST T_LABELS AND NOT label STREQUAL "core")
     set(label "core-${label}")
   endif()
+  # Caches that libraries write on first use (GStreamer's plugin registry, fontconfig) go below the
+  # temporary folder, never into the user's home.
+  if(DEFINED ENV{TMPDIR})
+    set(temp "$ENV{TMPDIR}")
+  else()
+    set(temp "/tmp")
+  endif()
   gtest_discover_tests(${T_NAME}
     DISCOVERY_MODE PRE_TEST
     WORKING_DIRECTORY ${TARNWICK_PROGRAM_DIR}
-    PROPERTIES LABELS "${label}" TIMEOUT ${T_TIMEOUT})
+    PROPERTIES LABELS "${label}" TIMEOUT ${T_TIMEOUT}
+               ENVIRONMENT "XDG_CACHE_HOME=${temp}/tarnwick-test-cache")
 endfunction()

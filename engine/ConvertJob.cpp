@@ -7,6 +7,7 @@
 
 #include "engine/BuiltInDecoder.h"
 #include "engine/Common.h"
+#include "engine/DirectShowDecoder.h"
 #include "engine/LastSettings.h"
 #include "vcl/IniFiles.h"
 #include "vcl/SysUtils.h"
@@ -101,9 +102,7 @@ std::unique_ptr<DecoderBase> TConvertJob::CreateDecoder() {
   if (Source.GetDecoderKind() != dkDirectShow) {
     decoder = std::make_unique<BuiltInDecoder>(Source.GetFileName());
   } else {
-    // The DirectShow decoder arrives with the Brantlowe library.
-    kLog.printf("%s was read through DirectShow, whose decoder is not available", Source.GetFileName().c_str());
-    return nullptr;
+    decoder = std::make_unique<DirectShowDecoder>(Source.GetFileName());
   }
   decoder->SetVideoStream(VideoStreamIndex);
   decoder->SetAudioStream(AudioStreamIndex);

@@ -1,10 +1,11 @@
-// Probing a source through the codec engine (and, once it exists, through DirectShow), in the
-// order of the decoder-mode table.
+// Probing a source through the codec engine or through a Brantlowe session, in the order of the
+// decoder-mode table.
 #include "engine/VideoInfoReader.h"
 
 #include <algorithm>
 #include <cstring>
 
+#include "brantlowe/Brantlowe.h"
 #include "engine/CodecEngine.h"
 #include "engine/Decoder.h"
 #include "engine/DecoderModeMap.h"
@@ -83,9 +84,45 @@ bool TVideoInfoReader::ReadWithDecoder(TDecoderKind kind) {
 
 bool TVideoInfoReader::ReadByDirectShow() {
   Reset();
-  // DirectShow decoding arrives with the Brantlowe library; until then it reads nothing.
-  kLog.printf("DirectShow cannot read %s: DirectShow decoding is not available", Path.c_str());
-  return false;
+  BrantloweHandle session = DS_CreateBrantloweHandle();
+  if (!session) return false;
+  DS_SetDecodeRange(session, -1.0, -1.0);
+  // The graph a conversion would build, so the format code is the one it will deliver.
+  DecodeParams params{};
+  params.sourceKind = 1;
+  params.path = Path.c_str();
+  params.deliverVideo = 1;
+  params.deliverAudio = 1;
+  params.preferredFormats[0] = vfIYUV;
+  params.preferredFormats[1] = vfYV12;
+  params.preferredFormats[2] = vfYUY2;
+  params.preferredFormats[3] = vfRGB32;
+  params.formatCount = 4;
+  DecodeMediaInfo info{};
+  const bool read = DS_SetBrantloweParameters(session, &params) && DS_GetMediaInfoFromHandle(session, &info);
+  DS_FreeBrantloweHandle(session);
+  if (!read || !info.valid) {
+    kLog.printf("DirectShow cannot read %s", Path.c_str());
+    return false;
+  }
+  Valid = true;
+  FormatCode = info.formatCode;
+  // Whenever the session knows the duration, audio-only sources included.
+  if (info.durationKnown) Duration = info.duration;
+  if (info.hasVideo) {
+    VideoStreamCount = 1;
+    VideoStreams[0].Width = std::int32_t(info.width);
+    VideoStreams[0].Height = std::int32_t(info.height);
+    VideoStreams[0].AspectNumerator = 0;
+    VideoStreams[0].AspectDenominator = 1;
+    VideoStreams[0].FramesPerSecond = info.framesPerSecond;
+  }
+  if (info.hasAudio) {
+    AudioStreamCount = 1;
+    AudioStreams[0].SampleRate = std::int32_t(info.sampleRate);
+    AudioStreams[0].Channels = std::int32_t(info.channels);
+  }
+  return true;
 }
 
 bool TVideoInfoReader::ReadByBuiltInDecoder() {

@@ -119,7 +119,7 @@ int main() {
   };
 
   std::printf("conversion: 640x480, 25 fps, 20 s, stereo 44.1 kHz; median of %d runs of each\n", kRuns);
-  std::printf("%-20s %-8s %8s %8s %9s\n", "case", "tool", "wall s", "cpu s", "peak MB");
+  std::printf("%-20s %-18s %8s %8s %9s\n", "case", "tool", "wall s", "cpu s", "peak MB");
   int failures = 0;
   for (const Case& each : cases) {
     const std::string profile = folder + "bench.pf";
@@ -134,19 +134,29 @@ int main() {
     ffmpeg.insert(ffmpeg.end(), sharedAudio.begin(), sharedAudio.end());
     ffmpeg.push_back(ffmpegOut);
 
-    std::vector<Cost> ours, theirs;
-    for (int run = 0; run < kRuns; ++run) {  // alternating, so that both meet the same machine
-      fs::remove(jobrunOut);
-      ours.push_back(Measure({jobrun, profile, clip, jobrunOut}));
+    // Each decoder back-end against the same ffmpeg runs, alternating so that all meet the same
+    // machine.
+    const char* const backEnds[] = {"builtin", "directshow"};
+    std::vector<Cost> ours[2], theirs;
+    for (int run = 0; run < kRuns; ++run) {
+      for (int backEnd = 0; backEnd < 2; ++backEnd) {
+        fs::remove(jobrunOut);
+        ours[backEnd].push_back(Measure({jobrun, "--decoder", backEnds[backEnd], profile, clip, jobrunOut}));
+      }
       theirs.push_back(Measure(ffmpeg));
     }
-    const Cost a = Median(ours), b = Median(theirs);
-    std::printf("%-20s %-8s %8.2f %8.2f %9.1f%s\n", each.name, "jobrun", a.wall, a.cpu, a.peakMb, a.ok ? "" : "  FAILED");
-    std::printf("%-20s %-8s %8.2f %8.2f %9.1f%s\n", "", "ffmpeg", b.wall, b.cpu, b.peakMb, b.ok ? "" : "  FAILED");
-    std::printf("%-20s %-8s %8.2f %8.2f %9.2f\n", "", "ratio", a.wall / b.wall, a.cpu / b.cpu, a.peakMb / b.peakMb);
-    std::printf("%-20s %-8s %8.1f kB jobrun, %.1f kB ffmpeg\n", "", "size", double(fs::file_size(jobrunOut)) / 1024,
-                double(fs::file_size(ffmpegOut)) / 1024);
-    failures += !a.ok + !b.ok;
+    const Cost b = Median(theirs);
+    std::printf("%-20s %-18s %8.2f %8.2f %9.1f%s\n", each.name, "ffmpeg", b.wall, b.cpu, b.peakMb, b.ok ? "" : "  FAILED");
+    for (int backEnd = 0; backEnd < 2; ++backEnd) {
+      const Cost a = Median(ours[backEnd]);
+      const std::string tool = std::string("jobrun, ") + backEnds[backEnd];
+      std::printf("%-20s %-18s %8.2f %8.2f %9.1f%s\n", "", tool.c_str(), a.wall, a.cpu, a.peakMb, a.ok ? "" : "  FAILED");
+      std::printf("%-20s %-18s %8.2f %8.2f %9.2f\n", "", "  ratio", a.wall / b.wall, a.cpu / b.cpu, a.peakMb / b.peakMb);
+      failures += !a.ok;
+    }
+    std::printf("%-20s %-18s %.1f kB jobrun (last), %.1f kB ffmpeg\n", "", "size",
+                double(fs::file_size(jobrunOut)) / 1024, double(fs::file_size(ffmpegOut)) / 1024);
+    failures += !b.ok;
   }
   fs::remove_all(folder);
   return failures == 0 ? 0 : 1;

@@ -16,6 +16,7 @@
 #include "engine/ConvertJob.h"
 #include "engine/DecoderModeMap.h"
 #include "engine/ProfileManager.h"
+#include "JobTestSupport.h"
 #include "testsupport/Ffprobe.h"
 #include "testsupport/MediaFixtures.h"
 #include "testsupport/NumberedFrames.h"
@@ -61,24 +62,13 @@ double AudioSeconds(const std::string& path) {
   return any ? end - first : 0;
 }
 
-std::unique_ptr<TVideoProfile> ShippedProfile(const std::string& name) {
-  ProfileFile file = LoadProfileFile(platform::ProgramFolder() + "Profiles/" + name + ".pf");
-  EXPECT_EQ(file.status, ProfileFileStatus::Loaded) << name << ": " << file.reason;
-  return std::move(file.profile);
-}
-
 class Conversion : public ::testing::Test {
  protected:
   Conversion() { TDecoderModeMap::CreateGlobal(); }
 
   std::unique_ptr<TConvertJob> Job(MediaFixture fixture, std::unique_ptr<TVideoProfile> profile,
                                    const std::string& output = "out.avi") {
-    auto job = std::make_unique<TConvertJob>(Fixture(fixture));
-    job->SetProfile(std::move(profile));
-    job->OutputPath = data / output;
-    EXPECT_TRUE(job->AnalyseSource());
-    job->State = jsProcessing;
-    return job;
+    return jobtest::ReadyJob(Fixture(fixture), std::move(profile), data / output);
   }
 
   // An AVI profile at the source's size and frame rate, so that frames map one to one.
@@ -111,7 +101,7 @@ class ConversionFormat : public Conversion, public ::testing::WithParamInterface
 
 TEST_P(ConversionFormat, TheDefaultProfileWritesWhatItSays) {
   const FormatCase& format = GetParam();
-  auto job = Job(MediaFixture::kAvi, ShippedProfile(format.profile), std::string("out") + format.name);
+  auto job = Job(MediaFixture::kAvi, jobtest::ShippedProfile(format.profile), std::string("out") + format.name);
   job->Convert();
   ASSERT_EQ(job->State, jsCompleted);
   const testsupport::ProbedFile probed = testsupport::Ffprobe(job->OutputPath);
@@ -176,7 +166,7 @@ TEST_F(Conversion, CropWithAProfileSizeOfZeroGivesTheCroppedSize) {
 
 TEST_F(Conversion, DisplayAspectIsForcedOrKeptFromTheSource) {
   {
-    auto job = Job(MediaFixture::kAvi, ShippedProfile("MP4 MPEG-4 320x240"), "forced.mp4");
+    auto job = Job(MediaFixture::kAvi, jobtest::ShippedProfile("MP4 MPEG-4 320x240"), "forced.mp4");
     job->AspectRatio = "16:9";
     job->TrimEnd = 1.0;
     job->Convert();
@@ -184,7 +174,7 @@ TEST_F(Conversion, DisplayAspectIsForcedOrKeptFromTheSource) {
     EXPECT_EQ(testsupport::Ffprobe(job->OutputPath).firstOfType("video")->get("display_aspect_ratio"), "16:9");
   }
   {
-    auto job = Job(MediaFixture::kAnamorphic, ShippedProfile("MP4 MPEG-4 320x240"), "anamorphic.mp4");
+    auto job = Job(MediaFixture::kAnamorphic, jobtest::ShippedProfile("MP4 MPEG-4 320x240"), "anamorphic.mp4");
     ASSERT_EQ(job->Source.GetVideoStream(0)->AspectNumerator, 16);
     job->Convert();
     ASSERT_EQ(job->State, jsCompleted);
@@ -204,7 +194,7 @@ TEST_F(Conversion, NoAudioWritesNoAudioStream) {
 }
 
 TEST_F(Conversion, ASourceWithoutVideoGetsAValidVideoTrack) {
-  auto job = Job(MediaFixture::kAudioOnly, ShippedProfile("MP4 MPEG-4 320x240"), "tone.mp4");
+  auto job = Job(MediaFixture::kAudioOnly, jobtest::ShippedProfile("MP4 MPEG-4 320x240"), "tone.mp4");
   job->TrimEnd = 1.0;
   job->Convert();
   ASSERT_EQ(job->State, jsCompleted);
@@ -215,7 +205,7 @@ TEST_F(Conversion, ASourceWithoutVideoGetsAValidVideoTrack) {
 }
 
 TEST_F(Conversion, TagsAreInTheFile) {
-  auto job = Job(MediaFixture::kAvi, ShippedProfile("MP4 MPEG-4 320x240"), "tagged.mp4");
+  auto job = Job(MediaFixture::kAvi, jobtest::ShippedProfile("MP4 MPEG-4 320x240"), "tagged.mp4");
   job->Title = "A Title";
   job->Author = "An Author";
   job->Copyright = "2024 Someone";

@@ -93,7 +93,7 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, JobRunRefusal,
     ::testing::Values(Refusal{"text_file", {}, MediaFixture::kTextFile, "cannot read", true},
                       Refusal{"truncated_file", {}, MediaFixture::kTruncatedMp4, "cannot read", true},
-                      Refusal{"forced_directshow", {"--decoder", "directshow"}, MediaFixture::kAvi, "cannot read", true},
+                      Refusal{"forced_directshow", {"--decoder", "directshow"}, MediaFixture::kTextFile, "cannot read", true},
                       Refusal{"unknown_option", {"--speed", "2"}, MediaFixture::kAvi, "unknown option --speed", false},
                       Refusal{"bad_trim", {"--trim", "3", "1"}, MediaFixture::kAvi, "--trim takes", false},
                       Refusal{"crop_too_large", {"--crop", "100", "100", "0", "0"}, MediaFixture::kAvi,

@@ -12,6 +12,7 @@
 #include "engine/RealEncoderDllWarper.h"
 #include "engine/WmvRealProfiles.h"
 #include "quaverlin/QuaverlinTesting.h"
+#include "JobTestSupport.h"
 #include "testsupport/Ffprobe.h"
 #include "testsupport/MediaFixtures.h"
 #include "testsupport/Process.h"
@@ -25,16 +26,9 @@ using testsupport::MediaFixture;
 
 const std::string kShippedProfile = "RealMedia 8 320x240";
 
-std::string ShippedProfilePath() { return platform::ProgramFolder() + "Profiles/" + kShippedProfile + ".pf"; }
+std::string ShippedProfilePath() { return jobtest::ShippedProfilePath(kShippedProfile); }
 
-std::unique_ptr<TRealProfile> ShippedProfile() {
-  ProfileFile file = LoadProfileFile(ShippedProfilePath());
-  EXPECT_EQ(file.status, ProfileFileStatus::Loaded) << file.reason;
-  auto* real = dynamic_cast<TRealProfile*>(file.profile.get());
-  if (!real) return std::make_unique<TRealProfile>("missing", "");
-  file.profile.release();
-  return std::unique_ptr<TRealProfile>(real);
-}
+std::unique_ptr<TRealProfile> ShippedProfile() { return jobtest::ShippedProfile<TRealProfile>(kShippedProfile); }
 
 class RealMediaJob : public ::testing::Test {
  protected:
@@ -47,13 +41,9 @@ class RealMediaJob : public ::testing::Test {
   std::unique_ptr<TConvertJob> Job(MediaFixture fixture, std::unique_ptr<TVideoProfile> profile,
                                    const std::string& output) {
     std::string error;
-    auto job = std::make_unique<TConvertJob>(testsupport::FixturePath(fixture, &error));
+    const std::string source = testsupport::FixturePath(fixture, &error);
     EXPECT_TRUE(error.empty()) << error;
-    job->SetProfile(std::move(profile));
-    job->OutputPath = data / output;
-    EXPECT_TRUE(job->AnalyseSource());
-    job->State = jsProcessing;
-    return job;
+    return jobtest::ReadyJob(source, std::move(profile), data / output);
   }
 
   testsupport::DataFolderScope data;

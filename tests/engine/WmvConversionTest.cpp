@@ -10,6 +10,7 @@
 #include "engine/EncoderLibraries.h"
 #include "engine/ProfileManager.h"
 #include "engine/WmvRealProfiles.h"
+#include "JobTestSupport.h"
 #include "testsupport/Ffprobe.h"
 #include "testsupport/MediaFixtures.h"
 #include "testsupport/Process.h"
@@ -23,16 +24,9 @@ using testsupport::MediaFixture;
 
 const char* const kShippedProfile = "WMV 8 320x240";
 
-std::string ShippedProfilePath() { return platform::ProgramFolder() + "Profiles/" + kShippedProfile + ".pf"; }
+std::string ShippedProfilePath() { return jobtest::ShippedProfilePath(kShippedProfile); }
 
-std::unique_ptr<TWMVProfile> ShippedProfile() {
-  ProfileFile file = LoadProfileFile(ShippedProfilePath());
-  EXPECT_EQ(file.status, ProfileFileStatus::Loaded) << file.reason;
-  auto* wmv = dynamic_cast<TWMVProfile*>(file.profile.get());
-  if (!wmv) return std::make_unique<TWMVProfile>(kShippedProfile, "");
-  file.profile.release();
-  return std::unique_ptr<TWMVProfile>(wmv);
-}
+std::unique_ptr<TWMVProfile> ShippedProfile() { return jobtest::ShippedProfile<TWMVProfile>(kShippedProfile); }
 
 std::string Tag(const testsupport::ProbedFile& probed, const std::string& key) {
   const auto found = probed.tags.find(key);
@@ -51,13 +45,9 @@ class WmvConversion : public ::testing::Test {
   std::unique_ptr<TConvertJob> Job(MediaFixture fixture, std::unique_ptr<TVideoProfile> profile,
                                    const std::string& output) {
     std::string error;
-    auto job = std::make_unique<TConvertJob>(testsupport::FixturePath(fixture, &error));
+    const std::string source = testsupport::FixturePath(fixture, &error);
     EXPECT_TRUE(error.empty()) << error;
-    job->SetProfile(std::move(profile));
-    job->OutputPath = data / output;
-    EXPECT_TRUE(job->AnalyseSource());
-    job->State = jsProcessing;
-    return job;
+    return jobtest::ReadyJob(source, std::move(profile), data / output);
   }
 
   testsupport::DataFolderScope data;

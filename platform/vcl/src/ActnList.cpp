@@ -129,12 +129,14 @@ void TContainedAction::SetParentComponent(TComponent* parent) {
 template <class Value, class Setter>
 void TCustomAction::SetAndTell(Value& field, const Value& value, Setter setter) {
   if (field == value) return;
-  field = value;
+  // The links hear of the new value while the action still holds the old one, so that a link
+  // can tell whether its client still shows the action's value.
   const std::vector<TBasicActionLink*> clients = clients_;
   for (TBasicActionLink* link : clients) {
     if (std::find(clients_.begin(), clients_.end(), link) == clients_.end()) continue;
     if (auto actionLink = dynamic_cast<TActionLink*>(link)) setter(*actionLink, value);
   }
+  field = value;
   Change();
 }
 

@@ -2,10 +2,12 @@
 #pragma once
 
 #include "win32/CursorService.h"
+#include "win32/HelpService.h"
 #include "win32/LauncherService.h"
 #include "win32/MessageBoxService.h"
 #include "win32/PowerOffService.h"
 #include "win32/Service.h"
+#include "win32/TrayService.h"
 
 namespace platform {
 

@@ -1,7 +1,7 @@
 // Every replaceable service with its built-in default: the one place that says what runs when
 // nobody installed anything. Launcher and power-off refuse until start-up installs the real ones.
-#include "ServiceSlot.h"
 #include "win32/Log.h"
+#include "win32/ServiceSlot.h"
 #include "win32/Services.h"
 
 namespace platform {
@@ -65,6 +65,24 @@ PowerOffService& Service<PowerOffService>() {
 template <>
 std::unique_ptr<PowerOffService> InstallService<PowerOffService>(std::unique_ptr<PowerOffService> next) {
   return SlotOf<PowerOffService, UnavailablePowerOff>().Install(std::move(next));
+}
+
+template <>
+TrayService& Service<TrayService>() {
+  return SlotOf<TrayService, NoTray>().Get();
+}
+template <>
+std::unique_ptr<TrayService> InstallService<TrayService>(std::unique_ptr<TrayService> next) {
+  return SlotOf<TrayService, NoTray>().Install(std::move(next));
+}
+
+template <>
+HelpService& Service<HelpService>() {
+  return SlotOf<HelpService, NoHelp>().Get();
+}
+template <>
+std::unique_ptr<HelpService> InstallService<HelpService>(std::unique_ptr<HelpService> next) {
+  return SlotOf<HelpService, NoHelp>().Install(std::move(next));
 }
 
 void InstallSystemServices() {

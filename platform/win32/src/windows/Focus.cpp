@@ -64,7 +64,8 @@ void ActivateWindow(HWND root, WPARAM how) {
     old = Input().active;
   }
   if (old == root) return;
-  if (root) SetWindowPos(root, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+  if (root && GetTopWindow(nullptr) != root)
+    SetWindowPos(root, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
   if (old && IsWindow(old)) {
     SendMessage(old, WM_NCACTIVATE, FALSE, reinterpret_cast<LPARAM>(root));
     SendMessage(old, WM_ACTIVATE, MAKEWPARAM(WORD(WA_INACTIVE), WORD(IsIconic(old))), reinterpret_cast<LPARAM>(root));
@@ -145,6 +146,13 @@ void WindowDisabled(HWND window) {
   }
   if (capture && InTree(capture, window)) ReleaseCapture();
   if (focus && InTree(focus, window)) SetFocus(nullptr);
+}
+
+void WindowShown(HWND window) {
+  if (GetWindowLong(window, GWL_STYLE) & LONG(WS_CHILD)) return;
+  if (GetAncestor(window, GA_PARENT) != GetDesktopWindow()) return;  // message-only windows
+  if (!IsWindowEnabled(window) || RefusesActivation(window)) return;
+  ActivateWindow(window, WA_ACTIVE);
 }
 
 void WindowHidden(HWND window) {

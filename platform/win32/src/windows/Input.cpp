@@ -71,6 +71,8 @@ LRESULT HitTest(HWND window, POINT screen) {
 // The window that gets a pointer event at `screen` and its hit-test code, following
 // HTTRANSPARENT answers to the windows below.
 HWND RouteTarget(POINT screen, HWND root, LRESULT& hit) {
+  // The host's window is a hint: under a host's implicit grab it may not be the one the point is in.
+  if (root && !WindowAtPoint(screen, root, {})) root = nullptr;
   std::set<HWND> skip;
   for (int round = 0; round < 64; ++round) {
     HWND target = WindowAtPoint(screen, root, skip);

@@ -92,7 +92,8 @@ void ForgetInputWindow(HWND window);   // after the window left the table
 void WindowDisabled(HWND window);
 void ForgetDrops(HWND window);
 void ForgetMdiWindow(HWND window);
-void WindowHidden(HWND window);
+void WindowShown(HWND window);   // ShowWindow with an activating command: a top-level window is activated
+void WindowHidden(HWND window);  // after it was hidden: activation and focus move on
 // ShowWindow's minimize, maximize and restore commands; false for the plain show and hide.
 bool ShowWindowState(HWND window, int command, BOOL& result);
 // Runs first in DefWindowProc; no answer lets the window manager's own rows run.

@@ -425,6 +425,8 @@ LRESULT ContextMenu(HWND window, WPARAM wParam, LPARAM lParam) {
 LRESULT SysCommand(HWND window, WPARAM wParam, LPARAM lParam) {
   const WPARAM command = wParam & 0xFFF0;
   const POINT at{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
+  // A maximized or minimized window keeps its place until it is restored.
+  if ((command == SC_MOVE || command == SC_SIZE) && (IsZoomed(window) || IsIconic(window))) return 0;
   switch (command) {
     case SC_MOVE:
       MoveSizeLoop(window, HTCAPTION, at);

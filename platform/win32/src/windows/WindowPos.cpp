@@ -131,6 +131,7 @@ BOOL SetWindowPos(HWND window, HWND insertAfter, int x, int y, int width, int he
   }
   if (topLevel) HostSync(window);
   SendMessage(window, WM_WINDOWPOSCHANGED, 0, reinterpret_cast<LPARAM>(&pos));
+  if ((pos.flags & SWP_HIDEWINDOW) && IsWindow(window)) WindowHidden(window);
   return TRUE;
 }
 
@@ -157,7 +158,6 @@ BOOL ShowWindow(HWND window, int command) {
   }
   const bool show = command != SW_HIDE;
   if (show == wasVisible) return wasVisible ? TRUE : FALSE;
-  if (!show) WindowHidden(window);
   SendMessage(window, WM_SHOWWINDOW, show ? TRUE : FALSE, 0);
   if (!IsWindow(window)) return wasVisible ? TRUE : FALSE;
   const bool activate = command != SW_SHOWNOACTIVATE && command != SW_SHOWNA && command != SW_SHOWMINNOACTIVE &&
@@ -165,6 +165,7 @@ BOOL ShowWindow(HWND window, int command) {
   SetWindowPos(window, nullptr, 0, 0, 0, 0,
                SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | (show ? SWP_SHOWWINDOW : SWP_HIDEWINDOW) |
                    (activate ? 0 : SWP_NOACTIVATE));
+  if (show && activate && IsWindow(window)) WindowShown(window);
   return wasVisible ? TRUE : FALSE;
 }
 

@@ -134,6 +134,21 @@ TEST_F(Loops, SizeLoopHonoursTrackLimitsAndTheRectangleTheWindowGivesBack) {
                             {"w", WM_EXITSIZEMOVE}}));
 }
 
+TEST_F(Loops, AMaximizedWindowNeitherMovesNorSizes) {
+  ShowWindow(window, SW_MAXIMIZE);
+  const RECT maximized = Place();
+  Pump();
+  rec.Start();
+  input().Press(POINT{200, 10});
+  Pump();
+  EXPECT_EQ(GetCapture(), nullptr);
+  input().Release(POINT{300, 100});
+  SendMessage(window, WM_SYSCOMMAND, SC_SIZE | WMSZ_RIGHT, MAKELPARAM(1020, 300));
+  Pump();
+  EXPECT_EQ(Place(), maximized);
+  EXPECT_TRUE(Only(rec.Take(), {WM_ENTERSIZEMOVE}).empty());
+}
+
 TEST_F(Loops, EscapeEndsTheLoopWhereItStarted) {
   host().SetScript({[this] { input().MoveMouse(POINT{300, 200}); }, [this] { input().Key(VK_ESCAPE); }});
   input().Press(POINT{200, 110});

@@ -189,8 +189,10 @@ TEST_F(Activation, ANonActivatingPopupNeverTakesActivationOrFocus) {
     SetFocus(window);
     return Answer(0);
   };
-  HWND popup = popupRec.Make("popup", WS_POPUP | WS_VISIBLE, Rect(50, 300, 250, 400), a, WS_EX_TOOLWINDOW);
+  // Shown as drop-downs are: placed and shown without activation.
+  HWND popup = popupRec.Make("popup", WS_POPUP, Rect(50, 300, 250, 400), a, WS_EX_TOOLWINDOW);
   HWND list = popupRec.Make("list", WS_CHILD | WS_VISIBLE, Rect(0, 0, 200, 100), popup);
+  SetWindowPos(popup, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE | SWP_SHOWWINDOW);
   Pump();
   popupRec.Start();
   for (POINT at : {POINT{100, 350}, POINT{100, 350}}) {
@@ -219,7 +221,19 @@ TEST_F(Activation, DestroyingTheActiveWindowActivatesAnother) {
   EXPECT_EQ(GetActiveWindow(), a);
   EXPECT_EQ(GetFocus(), a);
   EXPECT_EQ(Only(rec.Take(), {WM_KILLFOCUS, WM_ACTIVATE, WM_SETFOCUS}),
-            (Sequence{{"b.child", WM_KILLFOCUS}, {"b", WM_ACTIVATE}, {"a", WM_ACTIVATE}, {"a", WM_SETFOCUS}}));
+            (Sequence{{"b", WM_ACTIVATE}, {"a", WM_ACTIVATE}, {"b.child", WM_KILLFOCUS}, {"a", WM_SETFOCUS}}));
+}
+
+TEST_F(Activation, HidingTheActiveWindowActivatesAnother) {
+  SetActiveWindow(b);
+  SetFocus(child);
+  ShowWindow(b, SW_HIDE);
+  EXPECT_EQ(GetActiveWindow(), a);
+  EXPECT_EQ(GetFocus(), a);
+  ShowWindow(b, SW_SHOW);
+  EXPECT_EQ(GetActiveWindow(), b) << "showing activates";
+  SetWindowPos(b, nullptr, 0, 0, 0, 0, SWP_HIDEWINDOW | SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER);
+  EXPECT_EQ(GetActiveWindow(), a);
 }
 
 TEST_F(Activation, HostFocusActivatesAndDeactivatesTheApplication) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "WindowTestSupport.h"
+#include "win32/Input.h"
 #include "win32/LastError.h"
 
 namespace wintest {
@@ -21,7 +22,11 @@ TEST(WindowCore, CreatingAVisibleChildTellsItsParentAndShowsIt) {
                                 {"top", WM_MOVE},
                                 {"top", WM_SHOWWINDOW},
                                 {"top", WM_WINDOWPOSCHANGING},
-                                {"top", WM_WINDOWPOSCHANGED}}));
+                                {"top", WM_WINDOWPOSCHANGED},
+                                {"top", WM_ACTIVATEAPP},
+                                {"top", WM_NCACTIVATE},
+                                {"top", WM_ACTIVATE},
+                                {"top", WM_SETFOCUS}}));
   EXPECT_EQ(topSeen[3].lParam, MAKELPARAM(200, 150));
   EXPECT_EQ(topSeen[4].lParam, MAKELPARAM(10, 20));
 
@@ -83,12 +88,26 @@ TEST(WindowCore, ShowAndHideSendMessagesOnlyOnAChange) {
   EXPECT_FALSE(ShowWindow(window, SW_SHOW));
   EXPECT_TRUE(ShowWindow(window, SW_SHOW));
   const Sequence shown = rec.Take();
-  EXPECT_EQ(shown, (Sequence{{"w", WM_SHOWWINDOW}, {"w", WM_WINDOWPOSCHANGING}, {"w", WM_WINDOWPOSCHANGED}}));
+  // Showing a top-level window activates it.
+  EXPECT_EQ(shown, (Sequence{{"w", WM_SHOWWINDOW},
+                             {"w", WM_WINDOWPOSCHANGING},
+                             {"w", WM_WINDOWPOSCHANGED},
+                             {"w", WM_ACTIVATEAPP},
+                             {"w", WM_NCACTIVATE},
+                             {"w", WM_ACTIVATE},
+                             {"w", WM_SETFOCUS}}));
   EXPECT_EQ(shown[0].wParam, WPARAM(TRUE));
   EXPECT_TRUE(reinterpret_cast<WINDOWPOS*>(shown[2].lParam) != nullptr);
   EXPECT_TRUE(ShowWindow(window, SW_HIDE));
   const Sequence hidden = rec.Take();
-  EXPECT_EQ(hidden, (Sequence{{"w", WM_SHOWWINDOW}, {"w", WM_WINDOWPOSCHANGING}, {"w", WM_WINDOWPOSCHANGED}}));
+  // Hiding it passes activation on (here to nothing).
+  EXPECT_EQ(hidden, (Sequence{{"w", WM_SHOWWINDOW},
+                              {"w", WM_WINDOWPOSCHANGING},
+                              {"w", WM_WINDOWPOSCHANGED},
+                              {"w", WM_NCACTIVATE},
+                              {"w", WM_ACTIVATE},
+                              {"w", WM_ACTIVATEAPP},
+                              {"w", WM_KILLFOCUS}}));
   EXPECT_EQ(hidden[0].wParam, WPARAM(FALSE));
   EXPECT_FALSE(IsWindowVisible(window));
 }

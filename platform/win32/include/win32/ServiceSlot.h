@@ -1,4 +1,5 @@
-// Storage of one service's current implementation (private to the services' sources).
+// Storage of one service's current implementation, for the libraries that define a service's
+// Service and InstallService specialisations (the platform layer and the class library).
 #pragma once
 
 #include <functional>

@@ -1,0 +1,165 @@
+// Driving a Brantlowe session for conversions and previews.
+#include "engine/DirectShowDecoder.h"
+
+#include "engine/Common.h"
+#include "vcl/SysUtils.h"
+#include "win32/Log.h"
+#include "win32/MessageBoxService.h"
+
+std::atomic<DirectShowDecoder*> ActiveDirectShowDecoder{nullptr};
+
+namespace {
+
+constexpr platform::Logger kLog("engine");
+
+}  // namespace
+
+DirectShowDecoder::DirectShowDecoder(std::string sourcePath) : DecoderBase(std::move(sourcePath)) {}
+
+DirectShowDecoder::~DirectShowDecoder() {
+  CloseSession();
+  DirectShowDecoder* self = this;
+  ActiveDirectShowDecoder.compare_exchange_strong(self, nullptr);
+}
+
+void DirectShowDecoder::CloseSession() {
+  if (!Session) return;
+  DS_FreeBrantloweHandle(Session);
+  Session = nullptr;
+  Previewing = false;
+}
+
+bool DirectShowDecoder::SetVideoStream(std::int32_t) { return true; }
+
+bool DirectShowDecoder::SetAudioStream(std::int32_t) { return true; }
+
+DecodeParams DirectShowDecoder::BaseParams() const {
+  DecodeParams params{};
+  params.lock = 1;
+  params.sourceKind = 1;
+  params.path = SourcePath.c_str();
+  params.deliverVideo = 1;
+  params.deliverAudio = 1;
+  params.startCallback = FormatCallback ? &DirectShowDecoder::OnFormatThunk : nullptr;
+  params.videoCallback = VideoCallback ? &DirectShowDecoder::OnVideoThunk : nullptr;
+  params.stopCallback = EndCallback ? &DirectShowDecoder::OnStopThunk : nullptr;
+  return params;
+}
+
+bool DirectShowDecoder::StartDecode() {
+  if (!FileExists(SourcePath)) {
+    kLog.printf("cannot decode %s: the file does not exist", SourcePath.c_str());
+    return false;
+  }
+  if (Session) {
+    const std::int32_t state = DS_GetState(Session);
+    if (state == 1) return true;
+    if (state == 3) {
+      DS_StartDecode(Session);
+      return true;
+    }
+  }
+  CloseSession();
+  Session = DS_CreateBrantloweHandle();
+  if (!Session) return false;
+  DS_SetDisplayWindow(Session, nullptr);
+  DS_SetDecodeRange(Session, RangeStart, RangeEnd);
+  DecodeParams params = BaseParams();
+  params.freeRunning = 1;
+  params.preferredFormats[0] = vfIYUV;
+  params.preferredFormats[1] = vfYV12;
+  params.preferredFormats[2] = vfYUY2;
+  params.preferredFormats[3] = vfRGB32;
+  params.formatCount = 4;
+  params.audioCallback = AudioCallback ? &DirectShowDecoder::OnAudioThunk : nullptr;
+  ActiveDirectShowDecoder = this;
+  if (!DS_SetBrantloweParameters(Session, &params)) {
+    kLog.printf("DirectShow cannot decode %s", SourcePath.c_str());
+    CloseSession();
+    return false;
+  }
+  Previewing = false;
+  return DS_StartDecode(Session);
+}
+
+bool DirectShowDecoder::StartPreview(void*) {
+  if (!FileExists(SourcePath)) {
+    kLog.printf("cannot preview %s: the file does not exist", SourcePath.c_str());
+    return false;
+  }
+  if (!Session) {
+    Session = DS_CreateBrantloweHandle();
+    if (!Session) return false;
+    DecodeParams params = BaseParams();
+    params.keepAudioRenderer = 1;  // the sound plays
+    params.preferredFormats[0] = vfYUY2;
+    params.preferredFormats[1] = vfRGB32;
+    params.formatCount = 2;
+    ActiveDirectShowDecoder = this;
+    if (!DS_SetBrantloweParameters(Session, &params)) {
+      AppMessageBox("Can not preview this video!", kProductName, MB_ICONINFORMATION);
+      CloseSession();
+      return false;
+    }
+  }
+  const bool started = DS_StartDecode(Session);
+  if (started) Previewing = true;
+  return started;
+}
+
+bool DirectShowDecoder::Pause() { return Session && DS_GetState(Session) == 1 && DS_Pause(Session); }
+
+bool DirectShowDecoder::Stop() {
+  if (!Session) return false;
+  const std::int32_t state = DS_GetState(Session);
+  if (state != 1 && state != 3) return false;
+  CloseSession();
+  return true;
+}
+
+bool DirectShowDecoder::GetPosition(double& seconds) { return Session && DS_GetCurrentPosition(Session, &seconds); }
+
+bool DirectShowDecoder::SetPosition(double seconds) { return Session && DS_SetCurrentPosition(Session, seconds); }
+
+TDecoderState DirectShowDecoder::GetState() {
+  if (!Session) return dsStopped;
+  switch (DS_GetState(Session)) {
+    case 1: return Previewing ? dsPreviewing : dsDecoding;
+    case 2: return dsStopped;
+    case 3: return dsPaused;
+    case 4: return dsFailed;
+    default: return dsIdle;
+  }
+}
+
+void DirectShowDecoder::OnFormatThunk(DecodeMediaInfo* info) {
+  DirectShowDecoder* decoder = ActiveDirectShowDecoder;
+  if (!decoder || !decoder->FormatCallback || !info) return;
+  SourceFormatInfo format;
+  format.Duration = info->duration;
+  format.HasVideo = info->hasVideo;
+  format.Width = std::int32_t(info->width);
+  format.Height = std::int32_t(info->height);
+  format.FramesPerSecond = info->framesPerSecond;
+  format.FormatCode = info->formatCode;
+  format.HasAudio = info->hasAudio;
+  format.BitsPerSample = std::int32_t(info->bitsPerSample);
+  format.SampleRate = std::int32_t(info->sampleRate);
+  format.Channels = std::int32_t(info->channels);
+  decoder->FormatCallback(&format);
+}
+
+bool DirectShowDecoder::OnVideoThunk(double start, double stop, std::uint8_t* data, std::int32_t) {
+  DirectShowDecoder* decoder = ActiveDirectShowDecoder;
+  return !decoder || !decoder->VideoCallback || decoder->VideoCallback(start, stop, data);
+}
+
+bool DirectShowDecoder::OnAudioThunk(double start, double stop, std::uint8_t* data, std::int32_t length) {
+  DirectShowDecoder* decoder = ActiveDirectShowDecoder;
+  return !decoder || !decoder->AudioCallback || decoder->AudioCallback(start, stop, data, length);
+}
+
+void DirectShowDecoder::OnStopThunk() {
+  DirectShowDecoder* decoder = ActiveDirectShowDecoder;
+  if (decoder && decoder->EndCallback) decoder->EndCallback();
+}

@@ -1,0 +1,189 @@
+// Discovery of a file's streams: one preroll of the file through the framework's decoders.
+#include "Discovery.h"
+
+#include <gst/gst.h>
+
+#include <atomic>
+#include <memory>
+#include <mutex>
+
+#include "win32/Log.h"
+
+namespace dshow {
+
+namespace {
+
+constexpr platform::Logger kLog("dshow");
+constexpr GstClockTime kDiscoverTimeout = 15 * GST_SECOND;
+
+}  // namespace
+
+void EnsureGstreamer() {
+  static std::once_flag once;
+  std::call_once(once, [] {
+    GError* error = nullptr;
+    if (!gst_init_check(nullptr, nullptr, &error)) {
+      kLog.printf("GStreamer cannot start: %s", error ? error->message : "unknown error");
+      if (error) g_error_free(error);
+    }
+  });
+}
+
+std::string FileUri(const std::string& path) {
+  GError* error = nullptr;
+  gchar* uri = gst_filename_to_uri(path.c_str(), &error);
+  if (!uri) {
+    if (error) g_error_free(error);
+    return {};
+  }
+  std::string result = uri;
+  g_free(uri);
+  return result;
+}
+
+namespace {
+
+// One preroll of the file: uridecodebin with a sink on every decoded pad. The streaming threads
+// are GStreamer's, whose synchronisation the thread sanitizer cannot see; calls carries the
+// ordering from them back to the thread that reads the result and frees the pipeline.
+struct Preroll;
+// One decoded pad, in the order the pads appeared.
+struct Slot {
+  GstPad* pad = nullptr;    // the sink pad it is read from
+  DiscoveredStream stream;  // guarded by Preroll::mutex
+};
+struct Preroll {
+  std::mutex mutex;  // guards slots and their streams
+  std::vector<std::unique_ptr<Slot>> slots;
+  std::atomic<unsigned> calls{0};
+  GstElement* pipeline = nullptr;
+};
+
+void ReadCaps(GstCaps* caps, DiscoveredStream& stream) {
+  const GstStructure* structure = gst_caps_get_structure(caps, 0);
+  const gchar* name = gst_structure_get_name(structure);
+  gint value = 0;
+  if (g_str_has_prefix(name, "video/")) {
+    stream.major = MajorType::Video;
+    if (gst_structure_get_int(structure, "width", &value)) stream.width = value;
+    if (gst_structure_get_int(structure, "height", &value)) stream.height = value;
+    gint num = 0;
+    gint den = 1;
+    if (gst_structure_get_fraction(structure, "framerate", &num, &den) && den > 0) {
+      stream.framesPerSecond = double(num) / den;
+    }
+  } else if (g_str_has_prefix(name, "audio/")) {
+    stream.major = MajorType::Audio;
+    if (gst_structure_get_int(structure, "channels", &value)) stream.channels = std::uint32_t(value);
+    if (gst_structure_get_int(structure, "rate", &value)) stream.sampleRate = std::uint32_t(value);
+  }
+}
+
+GstPadProbeReturn OnPrerollCaps(GstPad* pad, GstPadProbeInfo* info, gpointer data) {
+  auto* preroll = static_cast<Preroll*>(data);
+  preroll->calls.load(std::memory_order_acquire);
+  GstEvent* event = GST_PAD_PROBE_INFO_EVENT(info);
+  if (GST_EVENT_TYPE(event) == GST_EVENT_CAPS) {
+    GstCaps* caps = nullptr;
+    gst_event_parse_caps(event, &caps);
+    DiscoveredStream stream;
+    if (caps && !gst_caps_is_empty(caps)) ReadCaps(caps, stream);
+    std::lock_guard lock(preroll->mutex);
+    for (const auto& slot : preroll->slots) {
+      if (slot->pad == pad) slot->stream = stream;
+    }
+  }
+  preroll->calls.fetch_add(1, std::memory_order_acq_rel);
+  return GST_PAD_PROBE_OK;
+}
+
+void OnPrerollPad(GstElement*, GstPad* pad, gpointer data) {
+  auto* preroll = static_cast<Preroll*>(data);
+  preroll->calls.load(std::memory_order_acquire);
+  if (GstElement* sink = gst_element_factory_make("fakesink", nullptr)) {
+    g_object_set(sink, "sync", FALSE, "enable-last-sample", FALSE, nullptr);
+    gst_bin_add(GST_BIN(preroll->pipeline), sink);
+    GstPad* sinkPad = gst_element_get_static_pad(sink, "sink");
+    {
+      std::lock_guard lock(preroll->mutex);
+      preroll->slots.push_back(std::make_unique<Slot>());
+      preroll->slots.back()->pad = sinkPad;
+    }
+    gst_pad_add_probe(sinkPad, GST_PAD_PROBE_TYPE_EVENT_DOWNSTREAM, &OnPrerollCaps, preroll, nullptr);
+    gst_pad_link(pad, sinkPad);
+    gst_object_unref(sinkPad);
+    gst_element_sync_state_with_parent(sink);
+  }
+  preroll->calls.fetch_add(1, std::memory_order_acq_rel);
+}
+
+}  // namespace
+
+void UseOneDecoderThread(GstBin*, GstBin*, GstElement* element, gpointer) {
+  GstElementFactory* factory = gst_element_get_factory(element);
+  const gchar* name = factory ? gst_plugin_feature_get_name(GST_PLUGIN_FEATURE(factory)) : nullptr;
+  if (name && g_str_has_prefix(name, "avdec_") &&
+      g_object_class_find_property(G_OBJECT_GET_CLASS(element), "max-threads")) {
+    g_object_set(element, "max-threads", 1, nullptr);
+  }
+}
+
+Discovery Discover(const std::string& path) {
+  EnsureGstreamer();
+  Discovery found;
+  const std::string uri = FileUri(path);
+  if (path.empty() || uri.empty()) {
+    found.error = "no file name";
+    return found;
+  }
+  Preroll preroll;
+  preroll.pipeline = gst_pipeline_new(nullptr);
+  GstElement* source = gst_element_factory_make("uridecodebin", nullptr);
+  if (!preroll.pipeline || !source) {
+    found.error = "the GStreamer element uridecodebin is missing";
+    if (source) gst_object_unref(source);
+    if (preroll.pipeline) gst_object_unref(preroll.pipeline);
+    return found;
+  }
+  g_object_set(source, "uri", uri.c_str(), nullptr);
+  gst_bin_add(GST_BIN(preroll.pipeline), source);
+  g_signal_connect(preroll.pipeline, "deep-element-added", G_CALLBACK(&UseOneDecoderThread), nullptr);
+  g_signal_connect(source, "pad-added", G_CALLBACK(&OnPrerollPad), &preroll);
+  preroll.calls.fetch_add(1, std::memory_order_acq_rel);
+
+  GstStateChangeReturn state = gst_element_set_state(preroll.pipeline, GST_STATE_PAUSED);
+  if (state == GST_STATE_CHANGE_ASYNC) state = gst_element_get_state(preroll.pipeline, nullptr, nullptr, kDiscoverTimeout);
+  if (state == GST_STATE_CHANGE_SUCCESS || state == GST_STATE_CHANGE_NO_PREROLL) {
+    gint64 duration = -1;
+    if (gst_element_query_duration(preroll.pipeline, GST_FORMAT_TIME, &duration) && duration > 0) {
+      found.duration = REFERENCE_TIME(duration / 100);
+    }
+  } else {
+    // The first error on the bus says why.
+    GstBus* bus = gst_element_get_bus(preroll.pipeline);
+    if (GstMessage* message = gst_bus_pop_filtered(bus, GST_MESSAGE_ERROR)) {
+      GError* error = nullptr;
+      gst_message_parse_error(message, &error, nullptr);
+      found.error = error ? error->message : "";
+      if (error) g_error_free(error);
+      gst_message_unref(message);
+    }
+    gst_object_unref(bus);
+    if (found.error.empty()) found.error = state == GST_STATE_CHANGE_ASYNC ? "no preroll in time" : "not media";
+  }
+  const bool prerolled = state == GST_STATE_CHANGE_SUCCESS || state == GST_STATE_CHANGE_NO_PREROLL;
+  gst_element_set_state(preroll.pipeline, GST_STATE_NULL);
+  preroll.calls.load(std::memory_order_acquire);
+  {
+    std::lock_guard lock(preroll.mutex);
+    for (const auto& slot : preroll.slots) {
+      if (prerolled && slot->stream.major != MajorType::None) found.streams.push_back(slot->stream);
+    }
+  }
+  gst_object_unref(preroll.pipeline);
+  found.readable = prerolled && !found.streams.empty();
+  if (prerolled && found.streams.empty()) found.error = "no video or audio stream";
+  return found;
+}
+
+}  // namespace dshow

@@ -1,0 +1,40 @@
+// What a preroll of a file finds in it, in the graph's terms; shared by RenderFile and the media
+// detector. Also the one GStreamer initialisation of the process.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include <gst/gst.h>
+
+#include "dshow/Types.h"
+
+namespace dshow {
+
+struct DiscoveredStream {
+  MajorType major = MajorType::None;
+  std::int32_t width = 0;
+  std::int32_t height = 0;
+  double framesPerSecond = 0;
+  std::uint32_t channels = 0;
+  std::uint32_t sampleRate = 0;
+};
+
+struct Discovery {
+  bool readable = false;
+  std::string error;              // why not, for the log
+  REFERENCE_TIME duration = -1;   // -1: unknown
+  std::vector<DiscoveredStream> streams;  // video and audio streams, in the file's order
+};
+
+void EnsureGstreamer();
+// A file URI for a local path (relative paths are made absolute); empty on failure.
+std::string FileUri(const std::string& path);
+Discovery Discover(const std::string& path);
+
+// For "deep-element-added": one thread per FFmpeg decoder. Its frame threads hand frames over
+// with atomics that the thread sanitizer cannot follow, and each branch already decodes on a
+// thread of its own.
+void UseOneDecoderThread(GstBin* bin, GstBin* child, GstElement* element, gpointer unused);
+
+}  // namespace dshow
