@@ -141,6 +141,12 @@ void HandleFocus(State& state, XFocusChangeEvent& event) {
   TopLevel* window = state.Find(event.window);
   if (!window) return;
   const bool focused = event.type == FocusIn;
+  // Reports that a later change has overtaken are dropped: the window layer answers a focus
+  // report by activating, which moves the focus again, and stale reports would chase each other.
+  Window current = 0;
+  int revert = 0;
+  XGetInputFocus(state.display, &current, &revert);
+  if (focused != (current == window->id)) return;
   if (window->inputContext) {
     if (focused) XSetICFocus(window->inputContext);
     else XUnsetICFocus(window->inputContext);

@@ -290,7 +290,11 @@ void X11Host::RequestActivation(HostWindow id) {
     // Nobody else gives focus: take it. Mapping may still be on its way, so make sure it is done.
     XSync(state.display, False);
     XWindowAttributes attributes;
-    if (XGetWindowAttributes(state.display, window->id, &attributes) && attributes.map_state == IsViewable)
+    Window current = 0;
+    int revert = 0;
+    XGetInputFocus(state.display, &current, &revert);
+    if (current != window->id && XGetWindowAttributes(state.display, window->id, &attributes) &&
+        attributes.map_state == IsViewable)
       XSetInputFocus(state.display, window->id, RevertToParent, CurrentTime);
     state.ScheduleIfQueued();
   }

@@ -82,13 +82,15 @@ TEST_F(X11WindowLayer, APopupOpenedByAClickTakesNeitherActivationNorFocus) {
   button_ = MakeWindow("Opener", WS_CHILD | WS_VISIBLE, 0, RECT{150, 30, 250, 60}, Fill(RGB(200, 255, 200)), main_,
                        [&](HWND, UINT message, WPARAM, LPARAM) -> std::optional<LRESULT> {
                          if (message == WM_LBUTTONUP && !popup) {
-                           popup = MakeWindow("Drop-down", WS_POPUP | WS_VISIBLE, WS_EX_TOOLWINDOW | WS_EX_TOPMOST,
+                           // Shown without activation, as menus and drop-downs show themselves.
+                           popup = MakeWindow("Drop-down", WS_POPUP, WS_EX_TOOLWINDOW | WS_EX_TOPMOST,
                                               RECT{kMain.left + 150, kMain.top + 60, kMain.left + 300, kMain.top + 160},
                                               Fill(RGB(255, 255, 225)), nullptr,
                                               [](HWND, UINT m, WPARAM, LPARAM) -> std::optional<LRESULT> {
                                                 if (m == WM_MOUSEACTIVATE) return MA_NOACTIVATE;
                                                 return std::nullopt;
                                               });
+                           ShowWindow(popup, SW_SHOWNA);
                          }
                          return std::nullopt;
                        });
