@@ -3,6 +3,7 @@
 
 #include <cstdlib>
 
+#include "host/X11Host.h"
 #include "win32/Log.h"
 #include "win32/Windows.h"
 
@@ -31,17 +32,18 @@ std::unique_ptr<PlatformSession> Start(const StartOptions& options) {
   if (choice == HostChoice::FromEnvironment) {
     const char* display = std::getenv("DISPLAY");
     choice = display && *display ? HostChoice::X11 : HostChoice::Headless;
-    if (choice == HostChoice::X11) {
-      kLog("DISPLAY is set, but this build has no X11 host yet: windows stay headless");
-      choice = HostChoice::Headless;
-    }
-  }
-  if (choice == HostChoice::X11) {
-    kLog("the X11 host is not part of this build");
-    return nullptr;
   }
   std::unique_ptr<VirtualClock> clock;
   if (options.clock == ClockChoice::Virtual) clock = std::make_unique<VirtualClock>();
+  if (choice == HostChoice::X11) {
+    std::string error;
+    std::unique_ptr<host::X11Host> x11 = host::X11Host::Open(std::string(), &error);
+    if (!x11) {
+      kLog.printf("the program's windows cannot show: %s", error.c_str());
+      return nullptr;
+    }
+    return std::make_unique<PlatformSession>(std::move(x11), std::move(clock));
+  }
   return std::make_unique<PlatformSession>(std::make_unique<host::HeadlessHost>(options.headless), std::move(clock));
 }
 

@@ -299,7 +299,7 @@ TEST_F(Headless, ATopLevelWindowThatBecomesAChildLeavesTheHost) {
   EXPECT_NE(platform::HostWindowOf(panel), 0u);
 }
 
-TEST(Start, ChoosesTheHeadlessHostWithoutADisplayAndRefusesAMissingBackend) {
+TEST(Start, ChoosesTheHeadlessHostWithoutADisplayAndCannotOpenX11WithoutOne) {
   const char* display = std::getenv("DISPLAY");
   const std::string saved = display ? display : "";
   unsetenv("DISPLAY");
@@ -311,8 +311,9 @@ TEST(Start, ChoosesTheHeadlessHostWithoutADisplayAndRefusesAMissingBackend) {
     EXPECT_EQ(platform::CurrentHost(), &session->host());
   }
   EXPECT_EQ(platform::CurrentHost(), nullptr);
-  if (display) setenv("DISPLAY", saved.c_str(), 1);
+  // Without a display to open, asking for X11 is an error, not a silent headless run.
   EXPECT_EQ(platform::Start({platform::HostChoice::X11, platform::ClockChoice::Real, {}}), nullptr);
+  if (display) setenv("DISPLAY", saved.c_str(), 1);
 }
 
 TEST(Start, TheVirtualClockIsInstalledForTheSessionOnly) {

@@ -99,9 +99,12 @@ namespace {
 
 host::TopLevelDescription DescribeLocked(const WindowRecord& record) {
   host::TopLevelDescription description;
+  // Menus, drop-downs and hints: tool popups without a caption or sizing frame. A tool window
+  // with a frame is a palette the window manager places and focuses like any other.
+  const bool framed = (record.style & WS_CAPTION) == WS_CAPTION || (record.style & WS_THICKFRAME);
   const bool popup = (record.style & WS_POPUP) != 0;
-  description.kind = popup && (record.exStyle & WS_EX_TOOLWINDOW) ? host::WindowKind::OverrideRedirect
-                                                                   : host::WindowKind::Managed;
+  description.kind = popup && (record.exStyle & WS_EX_TOOLWINDOW) && !framed ? host::WindowKind::OverrideRedirect
+                                                                             : host::WindowKind::Managed;
   description.type = description.kind == host::WindowKind::OverrideRedirect ? host::WindowType::PopupMenu
                      : (record.exStyle & WS_EX_TOOLWINDOW)                   ? host::WindowType::Utility
                      : record.owner                                          ? host::WindowType::Dialog

@@ -1,0 +1,171 @@
+// What the X11 host holds: the connection, its atoms and visual, the top-level windows with
+// their back buffers, and the state of the clipboard, drops and cursors.
+#pragma once
+
+// Our headers come before Xlib's, whose macros (None, Bool, Status) would break them.
+#include "host/Host.h"
+#include "host/X11Host.h"
+#include "win32/Log.h"
+#include "win32/Region.h"
+#include "win32/Surface.h"
+#include "win32/Utf8.h"
+
+namespace platform::host::x11 {
+inline constexpr StandardCursor kHiddenCursor = StandardCursor::None;
+}
+
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <X11/extensions/XShm.h>
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace platform::host::x11 {
+
+inline constexpr Logger kLog("x11");
+
+// Atoms the host uses, interned in one round trip; the names are the X conventions' own, less
+// a leading underscore.
+struct Atoms {
+  Atom WM_PROTOCOLS, WM_DELETE_WINDOW, WM_TAKE_FOCUS, WM_STATE, NET_WM_PING, NET_WM_NAME, NET_WM_ICON_NAME,
+      NET_WM_ICON, NET_WM_PID, NET_WM_WINDOW_TYPE, NET_WM_WINDOW_TYPE_NORMAL, NET_WM_WINDOW_TYPE_DIALOG,
+      NET_WM_WINDOW_TYPE_UTILITY, NET_WM_WINDOW_TYPE_TOOLTIP, NET_WM_WINDOW_TYPE_POPUP_MENU,
+      NET_WM_WINDOW_TYPE_DROPDOWN_MENU, NET_WM_WINDOW_TYPE_SPLASH, NET_WM_STATE, NET_WM_STATE_ABOVE,
+      NET_WM_STATE_SKIP_TASKBAR, NET_WM_WINDOW_OPACITY, NET_ACTIVE_WINDOW, NET_WORKAREA, NET_CURRENT_DESKTOP,
+      NET_SUPPORTING_WM_CHECK, MOTIF_WM_HINTS, UTF8_STRING, CLIPBOARD, TARGETS, TEXT, STRING, INCR,
+      TEXT_PLAIN_UTF8, TARNWICK_SELECTION, XdndAware, XdndEnter, XdndPosition, XdndStatus, XdndLeave, XdndDrop,
+      XdndFinished, XdndSelection, XdndTypeList, XdndActionCopy, TEXT_URI_LIST, TARNWICK_DROP;
+};
+void InternAtoms(Display* display, Atoms& atoms);
+
+// The pixels last shown in one window, in the visual's format: exposures are served from here.
+struct BackBuffer {
+  XImage* image = nullptr;
+  XShmSegmentInfo shm{};
+  bool shared = false;
+  int width = 0;
+  int height = 0;
+};
+
+struct TopLevel {
+  Window id = 0;
+  TopLevelDescription description;
+  bool overrideRedirect = false;
+  bool mapped = false;
+  bool iconified = false;
+  bool topmost = false;
+  bool acceptsDrops = false;
+  RECT bounds{};
+  std::string title;
+  BYTE opacity = 255;
+  std::optional<gdi::Region> shape;
+  Cursor cursor = 0;
+  XIC inputContext = nullptr;
+  BackBuffer buffer;
+};
+
+// An XDND conversation with one source at a time.
+struct DropConversation {
+  Window source = 0;
+  Window target = 0;
+  int version = 0;
+  bool offersUriList = false;
+  bool accepted = false;
+  bool awaitingData = false;
+  POINT point{};
+};
+
+struct State {
+  ~State();
+
+  Display* display = nullptr;
+  int screen = 0;
+  Window root = 0;
+  Visual* visual = nullptr;
+  int depth = 0;
+  Colormap colormap = 0;
+  bool ownColormap = false;
+  // The visual stores pixels exactly as the window layer's surfaces (0x00RRGGBB, 32 bits).
+  bool nativeLayout = false;
+  bool hasShape = false;
+  bool hasShm = false;
+  bool hasRandr = false;
+  int randrEventBase = 0;
+  Atoms atoms{};
+  GC gc = nullptr;
+  GC rootGc = nullptr;  // draws on the root over every window (the overlay)
+  XIM inputMethod = nullptr;
+  // Holds the clipboard and receives conversions; never mapped.
+  Window helper = 0;
+
+  HostEvents* events = nullptr;
+  std::map<Window, TopLevel> windows;
+  std::vector<Window> lastStacking;
+  std::map<StandardCursor, Cursor> standardCursors;
+  std::map<const gdi::Surface*, std::pair<std::shared_ptr<const gdi::Surface>, Cursor>> customCursors;
+  std::optional<std::string> clipboard;  // what we own, when we own the CLIPBOARD selection
+  Time lastEventTime = CurrentTime;
+  std::optional<std::int64_t> timeOffset;  // clock ms minus server ms
+  DropConversation drop;
+  // The monitors as last asked; screen-change events clear them. The window layer may ask from
+  // any thread.
+  std::mutex monitorsLock;
+  std::optional<std::vector<Monitor>> monitors;
+
+  // The overlay drawn over the root window and what it covers.
+  XImage* overlayUnder = nullptr;
+  POINT overlayAt{};
+
+  DWORD guiThread = 0;  // the thread that opened the host: every call and dispatch runs there
+
+  TopLevel* Find(Window window) {
+    auto it = windows.find(window);
+    return it == windows.end() ? nullptr : &it->second;
+  }
+  // Server time to the platform clock's milliseconds.
+  DWORD MapTime(Time time);
+  // After a round trip, which may have read events off the connection where the window layer's
+  // watch on it cannot see them (Xlib's queue, or XCB's below it): the GUI thread's next wait
+  // ends at once and dispatches them.
+  void ScheduleIfQueued();
+};
+
+// How many X protocol errors the process has seen: a request's failure shows as a change.
+unsigned long ErrorCount();
+
+// Pixels between the window layer's surfaces and X images.
+XImage* CreateImage(State& state, int width, int height, bool* shared, XShmSegmentInfo* shm);
+void DestroyImage(State& state, XImage* image, bool shared, XShmSegmentInfo* shm);
+void CopyToImage(const State& state, const gdi::Surface& surface, const RECT& rect, XImage* image);
+std::uint32_t PixelFromImage(const State& state, XImage* image, int x, int y);
+
+// Input.
+UINT VirtualKeyFromKeySym(KeySym symbol);
+void HandleEvent(State& state, XEvent& event);
+
+// Clipboard and drops (their own files).
+void SetClipboard(State& state, const std::string& text);
+std::optional<std::string> ReadClipboard(State& state);
+void AnswerSelectionRequest(State& state, const XSelectionRequestEvent& request);
+void HandleDropMessage(State& state, const XClientMessageEvent& message);
+void HandleDropData(State& state, const XSelectionEvent& event);
+// Reads a whole property (deleting it), following INCR transfers; null when it is missing.
+std::optional<std::string> ReadProperty(State& state, Window window, Atom property, Atom* type);
+// Waits (up to timeoutMs of real time) for the next event that `match` takes, leaving the others
+// queued; false on time-out.
+bool WaitForEvent(State& state, XEvent& out, int timeoutMs, Bool (*match)(Display*, XEvent*, XPointer), XPointer arg);
+
+// Cursors.
+Cursor CursorFor(State& state, const CursorImage& cursor);
+void FreeCursors(State& state);
+
+// Refreshes the parts of a window in `area` (window coordinates) from its back buffer.
+void Repaint(State& state, TopLevel& window, const RECT& area);
+
+}  // namespace platform::host::x11

@@ -1,0 +1,287 @@
+// The X11 tests' fixture: the X11 host with the real clock on the display the tests run under
+// (Xvfb), a recorder of what the host reports, the test's own X connection for screenshots and
+// checks, and a scene of plain windows that paint with GDI.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <functional>
+#include <thread>
+#include <optional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "host/Start.h"
+#include "host/X11Host.h"
+#include "testsupport/Process.h"
+#include "win32/Gdi.h"
+#include "win32/MessageLoop.h"
+#include "win32/Text.h"
+#include "win32/Threads.h"
+#include "win32/Windows.h"
+
+// Xlib last: its macros would break the headers above.
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+
+namespace x11test {
+
+using platform::host::HostEvents;
+using platform::host::HostWindow;
+
+// One report of the host, as the window layer received it.
+struct Report {
+  enum Kind { Move, Button, Wheel, Key, Focus, Close, Drop };
+  Report(Kind k, HostWindow w, POINT p = POINT{}) : kind(k), window(w), point(p) {}
+  Kind kind;
+  HostWindow window = 0;
+  POINT point{};
+  HostEvents::Button button = HostEvents::Button::Left;
+  bool down = false;
+  int steps = 0;
+  UINT virtualKey = 0;
+  std::string text;
+  std::vector<std::string> paths;
+};
+
+// Records every report, then hands it on to the window layer.
+class RecordingEvents final : public HostEvents {
+ public:
+  HostEvents* next = nullptr;
+  std::vector<Report> reports;
+
+  void PointerMoved(HostWindow window, POINT screen, DWORD time) override {
+    reports.push_back(Report(Report::Move, window, screen));
+    if (next) next->PointerMoved(window, screen, time);
+  }
+  void PointerButton(HostWindow window, Button button, bool down, POINT screen, DWORD time) override {
+    Report report(Report::Button, window, screen);
+    report.button = button;
+    report.down = down;
+    reports.push_back(report);
+    if (next) next->PointerButton(window, button, down, screen, time);
+  }
+  void PointerWheel(HostWindow window, int steps, POINT screen, DWORD time) override {
+    Report report(Report::Wheel, window, screen);
+    report.steps = steps;
+    reports.push_back(report);
+    if (next) next->PointerWheel(window, steps, screen, time);
+  }
+  void Key(HostWindow window, UINT virtualKey, UINT scanCode, bool down, const std::string& text, DWORD time) override {
+    Report report(Report::Key, window);
+    report.virtualKey = virtualKey;
+    report.down = down;
+    report.text = text;
+    reports.push_back(report);
+    if (next) next->Key(window, virtualKey, scanCode, down, text, time);
+  }
+  void CloseRequested(HostWindow window) override {
+    reports.push_back(Report(Report::Close, window));
+    if (next) next->CloseRequested(window);
+  }
+  void FocusChanged(HostWindow window, bool focused) override {
+    Report report(Report::Focus, window);
+    report.down = focused;
+    reports.push_back(report);
+    if (next) next->FocusChanged(window, focused);
+  }
+  void Exposed(HostWindow window, const RECT& area) override {
+    if (next) next->Exposed(window, area);
+  }
+  void FilesDropped(HostWindow window, POINT screen, const std::vector<std::string>& paths) override {
+    Report report(Report::Drop, window, screen);
+    report.paths = paths;
+    reports.push_back(report);
+    if (next) next->FilesDropped(window, screen, paths);
+  }
+  void TrayEvent(std::uint32_t iconId, UINT mouseMessage) override {
+    if (next) next->TrayEvent(iconId, mouseMessage);
+  }
+  void ScreenChanged() override {
+    if (next) next->ScreenChanged();
+  }
+
+  std::vector<Report> Of(Report::Kind kind) const {
+    std::vector<Report> out;
+    for (const Report& report : reports) {
+      if (report.kind == kind) out.push_back(report);
+    }
+    return out;
+  }
+};
+
+class X11Test : public ::testing::Test {
+ public:
+  using Painter = std::function<void(HDC, const RECT&)>;
+
+  // Fills the client area with `colour` and, when `label` is set, writes it in black.
+  static Painter Fill(COLORREF colour, const char* label = nullptr) {
+    return [colour, text = std::string(label ? label : "")](HDC hdc, const RECT& client) {
+      HBRUSH brush = CreateSolidBrush(colour);
+      FillRect(hdc, &client, brush);
+      DeleteObject(brush);
+      if (text.empty()) return;
+      SelectObject(hdc, GetStockObject(DEFAULT_GUI_FONT));
+      SetBkMode(hdc, TRANSPARENT);
+      SetTextColor(hdc, RGB(0, 0, 0));
+      RECT box = client;
+      DrawText(hdc, text.c_str(), -1, &box, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
+    };
+  }
+
+ protected:
+  void SetUp() override {
+    const char* display = std::getenv("DISPLAY");
+    if (!display || !*display) GTEST_SKIP() << "no X display: these tests run under xvfb-run";
+    // The server resets when its last client leaves, and refuses connections while it does: one
+    // connection stays open for the whole run.
+    static Display* keeper = XOpenDisplay(nullptr);
+    ASSERT_NE(keeper, nullptr) << "cannot connect to " << display;
+    platform::StartOptions options;
+    options.host = platform::HostChoice::X11;
+    options.clock = platform::ClockChoice::Real;
+    session_ = platform::Start(options);
+    ASSERT_TRUE(session_) << "the X11 host did not start on " << display;
+    x11_ = dynamic_cast<platform::host::X11Host*>(&session_->host());
+    ASSERT_NE(x11_, nullptr);
+    recorder_.next = x11_->events();
+    x11_->SetEvents(&recorder_);
+    probe_ = XOpenDisplay(nullptr);
+    ASSERT_NE(probe_, nullptr);
+  }
+  void TearDown() override {
+    for (HWND window : windows_) {
+      if (IsWindow(window)) DestroyWindow(window);
+    }
+    windows_.clear();
+    if (session_) {
+      PumpFor(0);
+      x11_->SetEvents(recorder_.next);
+    }
+    session_.reset();
+    if (probe_) XCloseDisplay(probe_);
+  }
+
+  platform::host::X11Host& x11() { return *x11_; }
+  RecordingEvents& recorder() { return recorder_; }
+  Display* probe() { return probe_; }
+
+  // Pumps the GUI thread's queue (host events arrive through it) until done() or the time-out.
+  bool PumpUntil(const std::function<bool()>& done, DWORD timeoutMs = 5000) {
+    return platform::PumpUntil(done, timeoutMs) == platform::PumpResult::Done;
+  }
+  void PumpFor(DWORD ms) {
+    x11_->Sync();
+    platform::PumpFor(ms);
+    UpdateAll();
+  }
+  // Every window painted and presented, and the server done with it.
+  void UpdateAll() {
+    for (HWND window : windows_) {
+      if (IsWindow(window) && !GetParent(window)) UpdateWindow(window);
+    }
+    platform::ProcessMessages();
+    platform::PresentWindows();
+    x11_->Sync();
+  }
+
+  // Answers a message before the window's painting class does; nullopt passes it on.
+  using Handler = std::function<std::optional<LRESULT>(HWND, UINT, WPARAM, LPARAM)>;
+
+  // A window of its own class that paints with `painter` in WM_PAINT. Its input, focus, drop and
+  // move-loop messages are recorded in seen().
+  HWND MakeWindow(const char* name, DWORD style, DWORD exStyle, RECT rect, Painter painter, HWND parent = nullptr,
+                  Handler handler = nullptr) {
+    static int serial = 0;
+    const std::string className = "X11TestClass" + std::to_string(++serial);
+    WNDCLASS windowClass;
+    windowClass.lpszClassName = className.c_str();
+    windowClass.lpfnWndProc = [this, painter, handler](HWND window, UINT message, WPARAM wParam,
+                                                       LPARAM lParam) -> LRESULT {
+      const bool input = (message >= 0x0100 && message <= 0x0109) || (message >= 0x0200 && message <= 0x020A) ||
+                         message == WM_SETFOCUS || message == WM_KILLFOCUS || message == 0x0233 /* WM_DROPFILES */ ||
+                         message == 0x0231 /* WM_ENTERSIZEMOVE */ || message == 0x0232 /* WM_EXITSIZEMOVE */;
+      if (input && message != 0x0200 /* WM_MOUSEMOVE */) seen_.push_back(MSG{window, message, wParam, lParam, 0, {}});
+      if (handler) {
+        if (std::optional<LRESULT> answer = handler(window, message, wParam, lParam)) return *answer;
+      }
+      if (message == WM_PAINT) {
+        PAINTSTRUCT paint;
+        HDC hdc = BeginPaint(window, &paint);
+        RECT client;
+        GetClientRect(window, &client);
+        painter(hdc, client);
+        EndPaint(window, &paint);
+        return 0;
+      }
+      if (message == WM_ERASEBKGND) return 1;
+      return DefWindowProc(window, message, wParam, lParam);
+    };
+    EXPECT_NE(RegisterClass(&windowClass), 0);
+    HWND window = CreateWindowEx(exStyle, className.c_str(), name, style, rect.left, rect.top, rect.right - rect.left,
+                                 rect.bottom - rect.top, parent, nullptr, nullptr, nullptr);
+    EXPECT_NE(window, nullptr) << name;
+    windows_.push_back(window);
+    return window;
+  }
+
+  // The recorded messages of one window, in order.
+  std::vector<MSG> Seen(HWND window, UINT message = 0) const {
+    std::vector<MSG> out;
+    for (const MSG& m : seen_) {
+      if (m.hwnd == window && (!message || m.message == message)) out.push_back(m);
+    }
+    return out;
+  }
+  std::vector<MSG> seen_;
+
+  Window XOf(HWND window) { return Window(platform::HostWindowOf(window)); }
+
+  // The root window's pixels (0x00RRGGBB) in `area`, read by the test's own connection.
+  std::vector<std::uint32_t> Screenshot(const RECT& area) {
+    x11_->Sync();
+    XSync(probe_, False);
+    const int width = area.right - area.left, height = area.bottom - area.top;
+    XImage* image = XGetImage(probe_, DefaultRootWindow(probe_), area.left, area.top, unsigned(width),
+                              unsigned(height), AllPlanes, ZPixmap);
+    std::vector<std::uint32_t> pixels;
+    if (!image) return pixels;
+    pixels.reserve(std::size_t(width) * std::size_t(height));
+    for (int y = 0; y < height; ++y)
+      for (int x = 0; x < width; ++x) pixels.push_back(std::uint32_t(XGetPixel(image, x, y)) & 0xFFFFFF);
+    XDestroyImage(image);
+    return pixels;
+  }
+
+  // Runs `body` on a thread of its own while the GUI thread pumps, so that the host can answer
+  // the other client meanwhile.
+  void WhilePumping(const std::function<void()>& body, DWORD timeoutMs = 30000) {
+    std::atomic<bool> done{false};
+    const DWORD gui = GetCurrentThreadId();
+    std::thread worker([&] {
+      body();
+      done = true;
+      platform::WakeThread(gui);
+    });
+    PumpUntil([&] { return done.load(); }, timeoutMs);
+    worker.join();
+  }
+
+  // Runs an X tool of the test's display (xdotool, xclip) and expects it to succeed.
+  void Tool(const std::vector<std::string>& argv) {
+    const testsupport::ProcessResult result = testsupport::RunProcess(argv);
+    ASSERT_EQ(result.exitCode, 0) << argv.front() << ": " << result.errors;
+  }
+
+  std::vector<HWND> windows_;
+
+ private:
+  std::unique_ptr<platform::PlatformSession> session_;
+  platform::host::X11Host* x11_ = nullptr;
+  RecordingEvents recorder_;
+  Display* probe_ = nullptr;
+};
+
+}  // namespace x11test

@@ -1,0 +1,112 @@
+// Data between the X11 host and other X clients: clipboard text both ways with xclip, and file
+// drops from a small XDND source run by the test on its own connection and thread.
+#include "X11Fixture.h"
+#include "XdndSource.h"
+
+#include <atomic>
+#include <chrono>
+#include <thread>
+
+#include "testsupport/TempDir.h"
+#include "win32/Threads.h"
+
+namespace x11test {
+namespace {
+
+const std::string kText = "Tärnwick ✓ clipboard\nsecond line";
+
+using X11Transfer = X11Test;
+
+TEST_F(X11Transfer, ClipboardTextReachesAnotherClient) {
+  x11().SetClipboardText(kText);
+  EXPECT_EQ(x11().ClipboardText(), kText) << "we own it: no round trip";
+  testsupport::ProcessResult result;
+  WhilePumping([&] { result = testsupport::RunProcess({"xclip", "-selection", "clipboard", "-o"}); });
+  EXPECT_EQ(result.exitCode, 0) << result.errors;
+  EXPECT_EQ(result.output, kText);
+}
+
+TEST_F(X11Transfer, ClipboardTextComesFromAnotherClient) {
+  testsupport::TempDir dir;
+  const std::string text = "Dröp ✓ from another client\r\nwith two lines";
+  testsupport::WriteFile(dir / "clip.txt", text);
+  std::atomic<bool> serving{false};
+  std::thread owner([&] {
+    serving = true;
+    // In the foreground, ending after the one request the host makes.
+    testsupport::RunProcess({"xclip", "-quiet", "-loops", "1", "-selection", "clipboard", "-i", dir / "clip.txt"});
+  });
+  const Atom clipboard = XInternAtom(probe(), "CLIPBOARD", False);
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+  while (XGetSelectionOwner(probe(), clipboard) == None && std::chrono::steady_clock::now() < deadline)
+    platform::PumpFor(20);
+  std::optional<std::string> got = x11().ClipboardText();
+  owner.join();
+  ASSERT_TRUE(got.has_value());
+  EXPECT_EQ(*got, text);
+}
+
+TEST_F(X11Transfer, LargeClipboardTextTravelsBothWays) {
+  // Hundreds of kilobytes, in one property each way.
+  std::string text;
+  for (int line = 0; text.size() < 600000; ++line) text += "line " + std::to_string(line) + " — ünïcode ✓\n";
+  testsupport::TempDir dir;
+  testsupport::WriteFile(dir / "large.txt", text);
+  std::thread owner([&] {
+    testsupport::RunProcess({"xclip", "-quiet", "-loops", "1", "-selection", "clipboard", "-i", dir / "large.txt"});
+  });
+  const Atom clipboard = XInternAtom(probe(), "CLIPBOARD", False);
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+  while (XGetSelectionOwner(probe(), clipboard) == None && std::chrono::steady_clock::now() < deadline)
+    platform::PumpFor(20);
+  std::optional<std::string> got = x11().ClipboardText();
+  // Taking the clipboard back ends the other client, should it still wait.
+  x11().SetClipboardText(text);
+  owner.join();
+  ASSERT_TRUE(got.has_value());
+  EXPECT_EQ(got->size(), text.size());
+  EXPECT_TRUE(*got == text);
+
+  testsupport::ProcessResult result;
+  WhilePumping([&] { result = testsupport::RunProcess({"xclip", "-selection", "clipboard", "-o"}); });
+  EXPECT_EQ(result.exitCode, 0) << result.errors;
+  EXPECT_TRUE(result.output == text) << result.output.size() << " bytes came back";
+}
+
+TEST_F(X11Transfer, DroppedFilesArriveAsDecodedPathsAtTheDropPoint) {
+  HWND window = MakeWindow("Drop target", WS_POPUP | WS_VISIBLE, 0, RECT{100, 100, 400, 300}, Fill(RGB(220, 220, 220)));
+  UpdateAll();
+  x11().AcceptDrops(XOf(window), true);
+  const std::string list =
+      "# dragged from a file manager\r\n"
+      "file:///tmp/with%20spaces/clip%20one.avi\r\n"
+      "file://localhost/tmp/%C3%BCnic%C3%B8de/%D0%B2%D0%B8%D0%B4%D0%B5%D0%BE.mp4\r\n"
+      "http://example.invalid/not-a-file.mp4\r\n";
+  DropResult result;
+  WhilePumping([&] { result = DragAndDrop(XOf(window), POINT{150, 170}, list); });
+  EXPECT_TRUE(result.statusSeen);
+  EXPECT_TRUE(result.accepted);
+  EXPECT_TRUE(result.finished);
+  EXPECT_TRUE(result.finishedAccepted);
+  const std::vector<Report> drops = recorder().Of(Report::Drop);
+  ASSERT_EQ(drops.size(), 1u);
+  EXPECT_EQ(drops[0].window, XOf(window));
+  EXPECT_EQ(drops[0].point.x, 150);
+  EXPECT_EQ(drops[0].point.y, 170);
+  EXPECT_EQ(drops[0].paths, (std::vector<std::string>{"/tmp/with spaces/clip one.avi", "/tmp/ünicøde/видео.mp4"}));
+}
+
+TEST_F(X11Transfer, AWindowThatTakesNoFilesRefusesTheDropAndTheSourceStillHearsTheEnd) {
+  HWND window = MakeWindow("No drops", WS_POPUP | WS_VISIBLE, 0, RECT{100, 100, 400, 300}, Fill(RGB(220, 220, 220)));
+  UpdateAll();
+  DropResult result;
+  WhilePumping([&] { result = DragAndDrop(XOf(window), POINT{150, 170}, "file:///tmp/a.avi\r\n"); });
+  EXPECT_TRUE(result.statusSeen);
+  EXPECT_FALSE(result.accepted);
+  EXPECT_TRUE(result.finished);
+  EXPECT_FALSE(result.finishedAccepted);
+  EXPECT_TRUE(recorder().Of(Report::Drop).empty());
+}
+
+}  // namespace
+}  // namespace x11test

@@ -1,0 +1,336 @@
+// The X11 host's windows on Xvfb: the screen shows what the headless host composes; window
+// kinds, properties, shapes and opacity as other X clients see them; exposures; start-up choice.
+#include "X11Fixture.h"
+
+#include <X11/Xatom.h>
+#include <X11/extensions/shape.h>
+
+#include <cstdlib>
+
+namespace x11test {
+namespace {
+
+constexpr RECT kMainRect{60, 50, 460, 350};
+
+// A chequered picture drawn pixel block by pixel block, so that any shift shows.
+void Chequers(HDC hdc, const RECT& client) {
+  HBRUSH dark = CreateSolidBrush(RGB(40, 90, 30));
+  HBRUSH light = CreateSolidBrush(RGB(230, 240, 120));
+  for (int y = client.top; y < client.bottom; y += 5) {
+    for (int x = client.left; x < client.right; x += 5) {
+      RECT cell{x, y, x + 5, y + 5};
+      FillRect(hdc, &cell, ((x + y) / 5) % 2 ? dark : light);
+    }
+  }
+  DeleteObject(dark);
+  DeleteObject(light);
+}
+
+// A top-level window with a caption bar, a panel with a label and a button, a picture, and a
+// shaped popup over it.
+template <class Make>
+std::vector<HWND> BuildScene(Make make) {
+  std::vector<HWND> made;
+  HWND main = make("Main", WS_POPUP | WS_VISIBLE, 0, kMainRect, X11Test::Fill(RGB(212, 208, 200)), nullptr);
+  made.push_back(main);
+  made.push_back(make("Caption", WS_CHILD | WS_VISIBLE, 0, RECT{0, 0, 400, 24},
+                      X11Test::Fill(RGB(90, 140, 220), "Tarnwick demo"), main));
+  HWND panel = make("Panel", WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN, 0, RECT{10, 34, 390, 200},
+                    X11Test::Fill(RGB(240, 240, 240), "A label on a panel"), main);
+  made.push_back(panel);
+  made.push_back(make("Button", WS_CHILD | WS_VISIBLE, 0, RECT{20, 120, 120, 150},
+                      X11Test::Fill(RGB(180, 180, 255), "Button"), panel));
+  made.push_back(make("Picture", WS_CHILD | WS_VISIBLE, 0, RECT{20, 210, 120, 290}, X11Test::Painter(Chequers), main));
+  HWND popup = make("Popup", WS_POPUP | WS_VISIBLE, WS_EX_TOOLWINDOW | WS_EX_TOPMOST, RECT{300, 200, 420, 280},
+                    X11Test::Fill(RGB(255, 200, 0), "Popup"), nullptr);
+  SetWindowRgn(popup, CreateEllipticRgn(0, 0, 120, 80), TRUE);
+  made.push_back(popup);
+  return made;
+}
+
+TEST_F(X11Test, ScreenShowsTheHeadlessHostsCompositionOfTheSameWindows) {
+  std::vector<std::uint32_t> expected;
+  {
+    // The same windows composed by the headless host, on a screen of the same size.
+    platform::StartOptions options;
+    options.host = platform::HostChoice::Headless;
+    options.headless.screen = SIZE{1280, 1024};
+    auto headless = platform::Start(options);
+    ASSERT_TRUE(headless && headless->headless());
+    std::vector<HWND> made = BuildScene([this](const char* name, DWORD style, DWORD exStyle, RECT rect,
+                                               Painter painter, HWND parent) {
+      return MakeWindow(name, style, exStyle, rect, std::move(painter), parent);
+    });
+    headless->headless()->PumpUntilIdle();
+    auto screen = headless->headless()->CaptureScreen();
+    ASSERT_TRUE(screen);
+    for (int y = kMainRect.top; y < kMainRect.bottom; ++y)
+      for (int x = kMainRect.left; x < kMainRect.right; ++x) expected.push_back(screen->Pixel(x, y) & 0xFFFFFF);
+    for (auto it = made.rbegin(); it != made.rend(); ++it) DestroyWindow(*it);
+    windows_.clear();
+  }
+  BuildScene([this](const char* name, DWORD style, DWORD exStyle, RECT rect, Painter painter, HWND parent) {
+    return MakeWindow(name, style, exStyle, rect, std::move(painter), parent);
+  });
+  PumpFor(100);
+  const std::vector<std::uint32_t> shown = Screenshot(kMainRect);
+  ASSERT_EQ(shown.size(), expected.size());
+  int differing = 0;
+  std::string first;
+  const int width = kMainRect.right - kMainRect.left;
+  for (std::size_t i = 0; i < shown.size(); ++i) {
+    if (shown[i] == expected[i]) continue;
+    if (!differing++) {
+      char where[96];
+      std::snprintf(where, sizeof where, "first at (%d, %d): shown %06x, composed %06x", kMainRect.left + int(i) % width,
+                    kMainRect.top + int(i) / width, shown[i], expected[i]);
+      first = where;
+    }
+  }
+  EXPECT_EQ(differing, 0) << first;
+  // The popup's corners lie outside its ellipse: the panel under it shows there.
+  EXPECT_EQ(shown[std::size_t(202 - kMainRect.top) * width + (302 - kMainRect.left)], 0xF0F0F0u);
+  EXPECT_EQ(shown[std::size_t(240 - kMainRect.top) * width + (360 - kMainRect.left)] & 0xFF0000, 0xFF0000u)
+      << "the popup's middle";
+}
+
+TEST_F(X11Test, WithoutSharedMemoryPlainImagesShowTheSamePixels) {
+  ASSERT_TRUE(x11().UsesSharedMemory()) << "Xvfb offers MIT-SHM";
+  MakeWindow("Shared", WS_POPUP | WS_VISIBLE, 0, RECT{600, 100, 700, 180}, Painter(Chequers));
+  UpdateAll();
+  const std::vector<std::uint32_t> shared = Screenshot(RECT{600, 100, 700, 180});
+  x11().StopSharedMemory();
+  EXPECT_FALSE(x11().UsesSharedMemory());
+  HWND plain = MakeWindow("Plain", WS_POPUP | WS_VISIBLE, 0, RECT{600, 300, 700, 380}, Painter(Chequers));
+  UpdateAll();
+  EXPECT_EQ(Screenshot(RECT{600, 300, 700, 380}), shared);
+  // Damage after the switch goes through plain images too.
+  InvalidateRect(plain, nullptr, FALSE);
+  UpdateAll();
+  EXPECT_EQ(Screenshot(RECT{600, 300, 700, 380}), shared);
+}
+
+std::vector<long> Longs(Display* display, Window window, const char* name) {
+  Atom type = None;
+  int format = 0;
+  unsigned long count = 0, after = 0;
+  unsigned char* data = nullptr;
+  std::vector<long> out;
+  if (XGetWindowProperty(display, window, XInternAtom(display, name, False), 0, 64, False, AnyPropertyType, &type,
+                         &format, &count, &after, &data) == Success && data && format == 32) {
+    out.assign(reinterpret_cast<long*>(data), reinterpret_cast<long*>(data) + count);
+  }
+  if (data) XFree(data);
+  return out;
+}
+
+std::string Text(Display* display, Window window, const char* name) {
+  Atom type = None;
+  int format = 0;
+  unsigned long count = 0, after = 0;
+  unsigned char* data = nullptr;
+  std::string out;
+  if (XGetWindowProperty(display, window, XInternAtom(display, name, False), 0, 1024, False, AnyPropertyType, &type,
+                         &format, &count, &after, &data) == Success && data && format == 8) {
+    out.assign(reinterpret_cast<char*>(data), count);
+  }
+  if (data) XFree(data);
+  return out;
+}
+
+bool OverrideRedirect(Display* display, Window window) {
+  XWindowAttributes attributes{};
+  XGetWindowAttributes(display, window, &attributes);
+  return attributes.override_redirect;
+}
+
+struct KindCase {
+  const char* name;
+  DWORD style;
+  DWORD exStyle;
+  bool overrideRedirect;
+  const char* type;
+};
+
+TEST_F(X11Test, OnlyToolPopupsWithoutFrameBypassTheWindowManagerAndEveryWindowIsUndecorated) {
+  const KindCase cases[] = {
+      {"plain popup", WS_POPUP, 0, false, "_NET_WM_WINDOW_TYPE_NORMAL"},
+      {"menu", WS_POPUP, WS_EX_TOOLWINDOW, true, "_NET_WM_WINDOW_TYPE_POPUP_MENU"},
+      {"tool window with caption", WS_POPUP | WS_CAPTION, WS_EX_TOOLWINDOW, false, "_NET_WM_WINDOW_TYPE_UTILITY"},
+      {"sizable tool window", WS_POPUP | WS_THICKFRAME, WS_EX_TOOLWINDOW, false, "_NET_WM_WINDOW_TYPE_UTILITY"},
+      {"overlapped", WS_OVERLAPPEDWINDOW, 0, false, "_NET_WM_WINDOW_TYPE_NORMAL"},
+  };
+  for (const KindCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    HWND window = MakeWindow(c.name, c.style | WS_VISIBLE, c.exStyle, RECT{10, 10, 110, 60}, Fill(RGB(1, 2, 3)));
+    UpdateAll();
+    const Window id = XOf(window);
+    ASSERT_NE(id, 0u);
+    EXPECT_EQ(OverrideRedirect(probe(), id), c.overrideRedirect);
+    const std::vector<long> motif = Longs(probe(), id, "_MOTIF_WM_HINTS");
+    ASSERT_EQ(motif.size(), 5u);
+    EXPECT_EQ(motif[0] & 2, 2) << "the decorations field is set";
+    EXPECT_EQ(motif[2], 0) << "no decorations";
+    const std::vector<long> type = Longs(probe(), id, "_NET_WM_WINDOW_TYPE");
+    ASSERT_EQ(type.size(), 1u);
+    EXPECT_EQ(Atom(type[0]), XInternAtom(probe(), c.type, False));
+    DestroyWindow(window);
+  }
+}
+
+TEST_F(X11Test, OwnedWindowsAreTransientForTheirOwnerAndTitlesAreUtf8) {
+  HWND owner = MakeWindow("Tärnwick — main", WS_POPUP | WS_VISIBLE, 0, RECT{10, 10, 210, 110}, Fill(RGB(9, 9, 9)));
+  HWND dialog =
+      MakeWindow("Dialog", WS_POPUP | WS_CAPTION | WS_VISIBLE, 0, RECT{30, 30, 130, 90}, Fill(RGB(8, 8, 8)), owner);
+  UpdateAll();
+  Window transientFor = 0;
+  ASSERT_TRUE(XGetTransientForHint(probe(), XOf(dialog), &transientFor));
+  EXPECT_EQ(transientFor, XOf(owner));
+  EXPECT_EQ(Text(probe(), XOf(owner), "_NET_WM_NAME"), "Tärnwick — main");
+  SetWindowText(owner, "Renamed ✓");
+  UpdateAll();
+  EXPECT_EQ(Text(probe(), XOf(owner), "_NET_WM_NAME"), "Renamed ✓");
+  EXPECT_EQ(Longs(probe(), XOf(owner), "_NET_WM_PID"), std::vector<long>{long(getpid())});
+
+  // The icon: width, height, then ARGB pixels row by row.
+  auto icon = platform::gdi::Surface::Create(2, 1, platform::gdi::PixelFormat::Bgra32);
+  icon->SetPixel(0, 0, 0xFF102030);
+  icon->SetPixel(1, 0, 0x80405060);
+  x11().SetIcon(XOf(owner), icon);
+  x11().Sync();
+  std::vector<long> property = Longs(probe(), XOf(owner), "_NET_WM_ICON");
+  for (long& value : property) value = long(std::uint32_t(value));
+  EXPECT_EQ(property, (std::vector<long>{2, 1, 0xFF102030, 0x80405060}));
+}
+
+TEST_F(X11Test, WindowRegionIsTheBoundingShapeAndOpacityAProperty) {
+  HWND window = MakeWindow("Shaped", WS_POPUP | WS_VISIBLE, WS_EX_LAYERED, RECT{200, 200, 300, 260}, Fill(RGB(0, 200, 0)));
+  HRGN region = CreateRectRgn(0, 0, 50, 60);
+  HRGN second = CreateRectRgn(60, 10, 100, 20);
+  CombineRgn(region, region, second, RGN_OR);
+  DeleteObject(second);
+  SetWindowRgn(window, region, TRUE);
+  SetLayeredWindowAttributes(window, 0, 128, LWA_ALPHA);
+  UpdateAll();
+  int count = 0, ordering = 0;
+  XRectangle* rects = XShapeGetRectangles(probe(), XOf(window), ShapeBounding, &count, &ordering);
+  std::vector<std::tuple<int, int, int, int>> got;
+  for (int i = 0; i < count; ++i) got.emplace_back(rects[i].x, rects[i].y, rects[i].width, rects[i].height);
+  if (rects) XFree(rects);
+  const std::vector<std::tuple<int, int, int, int>> want{{0, 0, 50, 10}, {0, 10, 50, 10}, {60, 10, 40, 10},
+                                                         {0, 20, 50, 40}};
+  EXPECT_EQ(got, want);
+  const std::vector<long> opacity = Longs(probe(), XOf(window), "_NET_WM_WINDOW_OPACITY");
+  ASSERT_EQ(opacity.size(), 1u);
+  EXPECT_EQ(std::uint32_t(opacity[0]), 0x80808080u);
+  // Pixels outside the region show the root, not the window's green.
+  const std::vector<std::uint32_t> pixels = Screenshot(RECT{200, 200, 300, 260});
+  EXPECT_EQ(pixels[5 * 100 + 10], 0x00C800u);
+  EXPECT_NE(pixels[5 * 100 + 70], 0x00C800u);
+
+  SetLayeredWindowAttributes(window, 0, 255, LWA_ALPHA);
+  SetWindowRgn(window, nullptr, TRUE);
+  UpdateAll();
+  EXPECT_TRUE(Longs(probe(), XOf(window), "_NET_WM_WINDOW_OPACITY").empty()) << "opaque: no property";
+  rects = XShapeGetRectangles(probe(), XOf(window), ShapeBounding, &count, &ordering);
+  ASSERT_EQ(count, 1);
+  EXPECT_EQ(rects[0].width, 100);
+  EXPECT_EQ(rects[0].height, 60);
+  XFree(rects);
+}
+
+TEST_F(X11Test, CoveredPixelsComeBackFromTheBackBufferWithoutRepainting) {
+  int paints = 0;
+  HWND window = MakeWindow("Covered", WS_POPUP | WS_VISIBLE, 0, RECT{500, 100, 700, 250},
+                           [&paints](HDC hdc, const RECT& client) {
+                             ++paints;
+                             Chequers(hdc, client);
+                           });
+  UpdateAll();
+  const std::vector<std::uint32_t> before = Screenshot(RECT{500, 100, 700, 250});
+  const int paintsBefore = paints;
+  // Another client's window covers ours, then goes.
+  XSetWindowAttributes attributes{};
+  attributes.override_redirect = True;
+  attributes.background_pixel = 0xFF00FF;
+  Window cover = XCreateWindow(probe(), DefaultRootWindow(probe()), 550, 120, 100, 100, 0, CopyFromParent, InputOutput,
+                               CopyFromParent, CWOverrideRedirect | CWBackPixel, &attributes);
+  XMapRaised(probe(), cover);
+  XSync(probe(), False);
+  EXPECT_NE(Screenshot(RECT{500, 100, 700, 250}), before);
+  XDestroyWindow(probe(), cover);
+  XSync(probe(), False);
+  PumpFor(100);
+  EXPECT_EQ(Screenshot(RECT{500, 100, 700, 250}), before);
+  EXPECT_EQ(paints, paintsBefore) << "the window layer was not asked to paint again";
+  (void)window;
+}
+
+TEST_F(X11Test, ScreenReadingAndTheOverlaySeeEveryWindow) {
+  MakeWindow("Under", WS_POPUP | WS_VISIBLE, 0, RECT{100, 400, 300, 500}, Fill(RGB(10, 20, 30)));
+  UpdateAll();
+  auto read = x11().ReadScreen(RECT{90, 390, 310, 510});
+  ASSERT_TRUE(read);
+  EXPECT_EQ(read->Pixel(50, 50) & 0xFFFFFF, 0x0A141Eu);
+  const std::vector<std::uint32_t> before = Screenshot(RECT{90, 390, 310, 510});
+
+  // An opaque white bar over the window and the root beside it, then gone again.
+  auto bar = platform::gdi::Surface::Create(200, 4, platform::gdi::PixelFormat::Bgra32);
+  for (int y = 0; y < 4; ++y)
+    for (int x = 0; x < 200; ++x) bar->SetPixel(x, y, 0xFFFFFFFF);
+  x11().DrawOverlay(bar, POINT{150, 450});
+  const std::vector<std::uint32_t> covered = Screenshot(RECT{90, 390, 310, 510});
+  EXPECT_EQ(covered[std::size_t(60) * 220 + 100], 0xFFFFFFu) << "over our window";
+  EXPECT_EQ(covered[std::size_t(60) * 220 + 215], 0xFFFFFFu) << "over the root";
+  x11().DrawOverlay(nullptr, POINT{});
+  EXPECT_EQ(Screenshot(RECT{90, 390, 310, 510}), before);
+}
+
+TEST_F(X11Test, MonitorsAndWorkAreaFollowTheServer) {
+  std::vector<platform::host::Monitor> monitors = x11().Monitors();
+  ASSERT_EQ(monitors.size(), 1u);
+  EXPECT_TRUE(monitors[0].primary);
+  EXPECT_EQ(monitors[0].bounds.right, 1280);
+  EXPECT_EQ(monitors[0].bounds.bottom, 1024);
+  EXPECT_EQ(monitors[0].workArea.bottom, 1024) << "no window manager, no panels";
+
+  // A panel manager announces a work area; the host hears of it and cuts the monitor to it.
+  long area[4] = {0, 30, 1280, 954};
+  XChangeProperty(probe(), DefaultRootWindow(probe()), XInternAtom(probe(), "_NET_WORKAREA", False), XA_CARDINAL, 32,
+                  PropModeReplace, reinterpret_cast<unsigned char*>(area), 4);
+  XSync(probe(), False);
+  PumpUntil([&] {
+    monitors = x11().Monitors();
+    return monitors[0].workArea.top == 30;
+  });
+  EXPECT_EQ(monitors[0].workArea.top, 30);
+  EXPECT_EQ(monitors[0].workArea.bottom, 984);
+  XDeleteProperty(probe(), DefaultRootWindow(probe()), XInternAtom(probe(), "_NET_WORKAREA", False));
+  XSync(probe(), False);
+}
+
+TEST_F(X11Test, StartUpChoosesX11WhenDisplayIsSetAndHeadlessOtherwise) {
+  const std::string display = std::getenv("DISPLAY");
+  platform::StartOptions options;
+  options.host = platform::HostChoice::FromEnvironment;
+  {
+    auto session = platform::Start(options);
+    ASSERT_TRUE(session);
+    EXPECT_STREQ(session->host().Name(), "x11");
+  }
+  unsetenv("DISPLAY");
+  {
+    auto session = platform::Start(options);
+    ASSERT_TRUE(session);
+    EXPECT_STREQ(session->host().Name(), "headless");
+  }
+  setenv("DISPLAY", ":99999", 1);
+  {
+    auto session = platform::Start(options);
+    EXPECT_FALSE(session) << "a display that cannot be opened is an error, not a silent headless run";
+  }
+  setenv("DISPLAY", display.c_str(), 1);
+}
+
+}  // namespace
+}  // namespace x11test
