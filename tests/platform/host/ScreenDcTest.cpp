@@ -153,7 +153,8 @@ TEST_P(ScreenDcInverting, ShowsAboveTheWindowsAndASecondDrawRestoresTheScreenExa
   ReleaseDC(nullptr, screen);
   auto after = host().CaptureScreen();
   ASSERT_EQ(after->sizeInBytes(), before->sizeInBytes());
-  EXPECT_EQ(std::memcmp(after->bits(), before->bits(), before->sizeInBytes()), 0) << FirstColourDifference(*after, *before);
+  EXPECT_EQ(std::memcmp(after->bits(), before->bits(), before->sizeInBytes()), 0)
+      << FirstColourDifference(*after, *before);
   EXPECT_FALSE(host().overlay());
 }
 

@@ -58,7 +58,8 @@ std::shared_ptr<gdi::Surface> CopyOf(const gdi::Surface& source) {
   auto copy = gdi::Surface::Create(source.width(), source.height(), gdi::PixelFormat::Bgra32);
   if (!copy) return nullptr;
   std::vector<std::uint32_t> scratch(std::size_t(source.width()));
-  for (int y = 0; y < source.height(); ++y) copy->StoreRow(y, 0, source.width(), source.LoadRow(y, 0, source.width(), scratch.data()));
+  for (int y = 0; y < source.height(); ++y)
+    copy->StoreRow(y, 0, source.width(), source.LoadRow(y, 0, source.width(), scratch.data()));
   return copy;
 }
 
