@@ -156,16 +156,16 @@ void HeadlessHost::AcceptDrops(HostWindow, bool) {}
 std::vector<Monitor> HeadlessHost::Monitors() { return config_.monitors; }
 
 std::shared_ptr<gdi::Surface> HeadlessHost::ReadScreen(const RECT& area) {
-  auto screen = CaptureScreen();
+  auto screen = ComposeScreen(Overlay::Left);
   const int width = area.right - area.left, height = area.bottom - area.top;
   auto out = gdi::Surface::Create(std::max(width, 1), std::max(height, 1), gdi::PixelFormat::Bgra32);
   if (!out || !screen) return out;
-  for (int y = 0; y < height; ++y) {
-    for (int x = 0; x < width; ++x) {
-      const int sx = area.left + x, sy = area.top + y;
-      if (sx >= 0 && sy >= 0 && sx < screen->width() && sy < screen->height()) out->SetPixel(x, y, screen->Pixel(sx, sy));
-    }
-  }
+  // Off the screen stays black.
+  const int left = std::max<int>(area.left, 0), right = std::min<int>(area.right, screen->width());
+  const int top = std::max<int>(area.top, 0), bottom = std::min<int>(area.bottom, screen->height());
+  for (int y = top; y < bottom && left < right; ++y)
+    std::memcpy(out->row(y - area.top) + std::size_t(left - area.left) * 4, screen->row(y) + std::size_t(left) * 4,
+                std::size_t(right - left) * 4);
   return out;
 }
 

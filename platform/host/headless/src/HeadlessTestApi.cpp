@@ -108,7 +108,9 @@ std::shared_ptr<gdi::Surface> HeadlessHost::CaptureWindow(HWND window) {
   return out;
 }
 
-std::shared_ptr<gdi::Surface> HeadlessHost::CaptureScreen() {
+std::shared_ptr<gdi::Surface> HeadlessHost::CaptureScreen() { return ComposeScreen(Overlay::Included); }
+
+std::shared_ptr<gdi::Surface> HeadlessHost::ComposeScreen(Overlay overlay) {
   PresentWindows();
   auto screen = gdi::Surface::Create(config_.screen.cx, config_.screen.cy, gdi::PixelFormat::Bgra32);
   if (!screen) return nullptr;
@@ -128,7 +130,7 @@ std::shared_ptr<gdi::Surface> HeadlessHost::CaptureScreen() {
       }
     }
   }
-  if (overlay_) {
+  if (overlay == Overlay::Included && overlay_) {
     for (int y = 0; y < overlay_->height(); ++y) {
       for (int x = 0; x < overlay_->width(); ++x) {
         const int sx = overlayAt_.x + x, sy = overlayAt_.y + y;

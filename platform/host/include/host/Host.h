@@ -120,9 +120,12 @@ class Host {
 
   // Screen model.
   virtual std::vector<Monitor> Monitors() = 0;
-  // The composed screen pixels of `area` (screen coordinates), and an overlay drawn over the
-  // screen (null removes it); both serve the screen device context.
+  // Both serve the screen device context (GetDC(0)), whose drawing is inverting feedback such
+  // as a splitter's drag bar. ReadScreen: what the windows show in `area` (screen coordinates),
+  // composed as on the screen but without the overlay, which the window layer keeps itself.
   virtual std::shared_ptr<gdi::Surface> ReadScreen(const RECT& area) = 0;
+  // Shows these pixels above all windows with their top-left corner at `at` (screen coordinates);
+  // pixels with alpha 0 are transparent. It replaces the previous overlay; null removes it.
   virtual void DrawOverlay(std::shared_ptr<const gdi::Surface> overlay, POINT at) = 0;
   virtual void Bell(UINT type) = 0;
 

@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "../threading/ThreadState.h"
+#include "ScreenDc.h"
 #include "WindowManager.h"
 #include "win32/Threads.h"
 
@@ -93,6 +94,7 @@ void PresentThreadWindows() {
     const gdi::Region damage = item.composition->TakeDamage();
     if (!damage.empty() && item.composition->surface()) host->Present(item.window, *item.composition->surface(), damage);
   }
+  PresentScreenDcs();
 }
 
 namespace {
@@ -201,6 +203,7 @@ namespace platform {
 host::Host* SetHost(host::Host* host) {
   if (host) host->SetEvents(&detail::WindowLayerHostEvents());
   host::Host* previous = detail::g_host.exchange(host, std::memory_order_acq_rel);
+  if (host != previous) detail::ForgetScreenOverlay();
   detail::StartHostWait(host);
   return previous;
 }

@@ -8,6 +8,7 @@
 #include "../gdi/GdiInternal.h"
 #include "../threading/ThreadState.h"
 #include "Composition.h"
+#include "ScreenDc.h"
 #include "WindowManager.h"
 #include "win32/Gdi.h"
 #include "win32/LastError.h"
@@ -147,20 +148,6 @@ HDC MakeWindowDc(WindowRecord& record, bool client, const gdi::Region& visible) 
   if (auto dc = gdi::DeviceContextFromHandle(hdc); dc && root.composition) dc->SetDamageSink(root.composition);
   std::lock_guard lock(Dcs().lock);
   Dcs().owners[hdc] = record.handle;
-  return hdc;
-}
-
-// The screen's DC: what the host shows, on a surface of its own.
-HDC ScreenDc() {
-  RECT screen;
-  GetWindowRect(GetDesktopWindow(), &screen);
-  std::shared_ptr<gdi::Surface> surface;
-  if (platform::host::Host* host = platform::CurrentHost()) surface = host->ReadScreen(screen);
-  if (!surface) surface = gdi::Surface::Create(screen.right - screen.left, screen.bottom - screen.top, gdi::PixelFormat::Bgra32);
-  const RECT whole{0, 0, surface ? surface->width() : 0, surface ? surface->height() : 0};
-  HDC hdc = gdi::CreateViewDC(surface, POINT{0, 0}, gdi::Region(whole));
-  std::lock_guard lock(Dcs().lock);
-  Dcs().owners[hdc] = nullptr;
   return hdc;
 }
 
@@ -389,7 +376,7 @@ BOOL EndPaint(HWND window, const PAINTSTRUCT* paint) {
 }
 
 HDC GetDCEx(HWND window, HRGN clip, DWORD flags) {
-  if (window == nullptr || window == GetDesktopWindow()) return ScreenDc();
+  if (window == nullptr || window == GetDesktopWindow()) return CreateScreenDc();
   const std::optional<gdi::Region> given = RegionOf(clip, "GetDCEx");
   std::unique_lock lock(UserLock());
   WindowRecord* record = FindWindowRecordLocked(window);
@@ -413,6 +400,7 @@ HDC GetDC(HWND window) { return GetDCEx(window, nullptr, DCX_CACHE); }
 HDC GetWindowDC(HWND window) { return GetDCEx(window, nullptr, DCX_CACHE | DCX_WINDOW); }
 
 int ReleaseDC(HWND, HDC hdc) {
+  if (ReleaseScreenDc(hdc)) return 1;
   {
     std::lock_guard lock(Dcs().lock);
     if (!Dcs().owners.erase(hdc)) return 0;

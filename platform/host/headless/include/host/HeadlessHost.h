@@ -113,8 +113,12 @@ class HeadlessHost : public Host {
   // area, children included) as the host holds them: pixels outside the window region are
   // zero. Null for a window that was never shown.
   std::shared_ptr<gdi::Surface> CaptureWindow(HWND window);
-  // Every shown window composed bottom to top with its shape and opacity, on a black screen.
+  // Every shown window composed bottom to top with its shape and opacity, on a black screen,
+  // with the screen DC's overlay above them (ReadScreen leaves the overlay out).
   std::shared_ptr<gdi::Surface> CaptureScreen();
+  // What DrawOverlay last showed above the windows (null: nothing) and where.
+  std::shared_ptr<const gdi::Surface> overlay() const { return overlay_; }
+  POINT overlayAt() const { return overlayAt_; }
   // The host's record of the window's top-level window (null when it has none).
   const HostWindowState* HostStateOf(HWND window) const;
 
@@ -154,6 +158,9 @@ class HeadlessHost : public Host {
 
  private:
   HostWindowState* Find(HostWindow window);
+  // Presents what is pending, then composes the shown windows; the overlay goes above them all.
+  enum class Overlay { Included, Left };
+  std::shared_ptr<gdi::Surface> ComposeScreen(Overlay overlay);
   HostWindow HostWindowOf(HWND window) const;
 
   HeadlessConfig config_;
