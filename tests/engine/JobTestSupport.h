@@ -8,8 +8,12 @@
 #include <type_traits>
 
 #include "engine/ConvertJob.h"
+#include "engine/DecoderModeMap.h"
+#include "engine/EncoderLibraries.h"
 #include "engine/ProfileManager.h"
 #include "engine/VideoProfile.h"
+#include "testsupport/MediaFixtures.h"
+#include "testsupport/TempDir.h"
 #include "win32/Paths.h"
 
 namespace jobtest {
@@ -48,5 +52,27 @@ inline std::unique_ptr<TConvertJob> ReadyJob(const std::string& source, std::uni
   job->State = jsProcessing;
   return job;
 }
+
+// Conversions through the encoder-library bindings, made afresh for each test and freed after
+// it, with a data folder of its own.
+class EncoderLibraryJobTest : public ::testing::Test {
+ protected:
+  EncoderLibraryJobTest() {
+    TDecoderModeMap::CreateGlobal();
+    FreeEncoderLibraries();
+    CreateEncoderLibraries();
+  }
+  ~EncoderLibraryJobTest() override { FreeEncoderLibraries(); }
+
+  std::unique_ptr<TConvertJob> Job(testsupport::MediaFixture fixture, std::unique_ptr<TVideoProfile> profile,
+                                   const std::string& output) {
+    std::string error;
+    const std::string source = testsupport::FixturePath(fixture, &error);
+    EXPECT_TRUE(error.empty()) << error;
+    return ReadyJob(source, std::move(profile), data / output);
+  }
+
+  testsupport::DataFolderScope data;
+};
 
 }  // namespace jobtest

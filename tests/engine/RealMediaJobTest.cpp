@@ -30,24 +30,7 @@ std::string ShippedProfilePath() { return jobtest::ShippedProfilePath(kShippedPr
 
 std::unique_ptr<TRealProfile> ShippedProfile() { return jobtest::ShippedProfile<TRealProfile>(kShippedProfile); }
 
-class RealMediaJob : public ::testing::Test {
- protected:
-  RealMediaJob() {
-    TDecoderModeMap::CreateGlobal();
-    CreateEncoderLibraries();
-  }
-  ~RealMediaJob() override { FreeEncoderLibraries(); }
-
-  std::unique_ptr<TConvertJob> Job(MediaFixture fixture, std::unique_ptr<TVideoProfile> profile,
-                                   const std::string& output) {
-    std::string error;
-    const std::string source = testsupport::FixturePath(fixture, &error);
-    EXPECT_TRUE(error.empty()) << error;
-    return jobtest::ReadyJob(source, std::move(profile), data / output);
-  }
-
-  testsupport::DataFolderScope data;
-};
+class RealMediaJob : public jobtest::EncoderLibraryJobTest {};
 
 struct AudioChoice {
   const char* name;

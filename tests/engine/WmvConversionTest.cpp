@@ -33,25 +33,7 @@ std::string Tag(const testsupport::ProbedFile& probed, const std::string& key) {
   return found == probed.tags.end() ? "" : found->second;
 }
 
-class WmvConversion : public ::testing::Test {
- protected:
-  WmvConversion() {
-    TDecoderModeMap::CreateGlobal();
-    FreeEncoderLibraries();
-    CreateEncoderLibraries();
-  }
-  ~WmvConversion() override { FreeEncoderLibraries(); }
-
-  std::unique_ptr<TConvertJob> Job(MediaFixture fixture, std::unique_ptr<TVideoProfile> profile,
-                                   const std::string& output) {
-    std::string error;
-    const std::string source = testsupport::FixturePath(fixture, &error);
-    EXPECT_TRUE(error.empty()) << error;
-    return jobtest::ReadyJob(source, std::move(profile), data / output);
-  }
-
-  testsupport::DataFolderScope data;
-};
+class WmvConversion : public jobtest::EncoderLibraryJobTest {};
 
 struct VersionCase {
   const char* name;

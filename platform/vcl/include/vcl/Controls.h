@@ -284,6 +284,9 @@ class TControl : public TComponent {
   virtual bool CanResize(int& newWidth, int& newHeight);
   virtual void ConstrainedResize(int& minWidth, int& minHeight, int& maxWidth, int& maxHeight);
   void ApplyConstraints(int& width, int& height);
+  // The size a SetBounds call really takes: never negative, as OnCanResize allows, within the
+  // constraints.
+  void AdjustRequestedSize(int& width, int& height);
   virtual void ConstraintsChanged();
   // Recomputes where anchors keep this control, from its bounds in the parent as it is now.
   void UpdateAnchorRules();

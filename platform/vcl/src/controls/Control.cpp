@@ -208,7 +208,7 @@ void TControl::ConstraintsChanged() {
 
 void TControl::ConstraintsChangedEvent(TObject*) { ConstraintsChanged(); }
 
-void TControl::SetBounds(int left, int top, int width, int height) {
+void TControl::AdjustRequestedSize(int& width, int& height) {
   if (width < 0) width = 0;
   if (height < 0) height = 0;
   if (width != width_ || height != height_) {
@@ -218,6 +218,10 @@ void TControl::SetBounds(int left, int top, int width, int height) {
     }
   }
   ApplyConstraints(width, height);
+}
+
+void TControl::SetBounds(int left, int top, int width, int height) {
+  AdjustRequestedSize(width, height);
   if (left == left_ && top == top_ && width == width_ && height == height_) return;
   InvalidateControl(visible_, false);
   left_ = left;

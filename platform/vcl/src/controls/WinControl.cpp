@@ -430,15 +430,7 @@ void TWinControl::SetZOrder(bool topMost) {
 // --- geometry -----------------------------------------------------------------------------------
 
 void TWinControl::SetBounds(int left, int top, int width, int height) {
-  if (width < 0) width = 0;
-  if (height < 0) height = 0;
-  if (width != width_ || height != height_) {
-    if (!CanResize(width, height)) {
-      width = width_;
-      height = height_;
-    }
-  }
-  ApplyConstraints(width, height);
+  AdjustRequestedSize(width, height);
   if (left == left_ && top == top_ && width == width_ && height == height_) return;
   bool resized = width != width_ || height != height_;
   left_ = left;
