@@ -1,5 +1,4 @@
-// The skin-change messages and the seam through which they reach the application's forms: an
-// ordered list of receivers, one per form, that the forms bind to when they exist.
+// The skin-change messages and how they reach the application's forms.
 #pragma once
 
 #include <functional>
@@ -29,8 +28,8 @@ namespace SkinData {
 // the form has none).
 using SkinMessageReceiver = std::function<void(UINT message, WPARAM wParam, LPARAM lParam)>;
 
-// The forms of the application in Screen.Forms order, as the skin data reaches them. GUI thread
-// only. The screen object takes this list over when forms exist.
+// The forms the skin data reaches: the application's forms in Screen.Forms order, then the
+// receivers registered here (stand-ins for forms in tests and tools). GUI thread only.
 class SkinFormList {
  public:
   // Appends a form; returns its registration, to be passed to Remove.
