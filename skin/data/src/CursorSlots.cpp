@@ -1,9 +1,11 @@
-// The process's default screen cursor slot table and its replacement.
+// The process's default screen cursor slot table, shown through the screen object, and its
+// replacement.
 
 #include "skin/data/CursorSlots.h"
 
 #include <map>
 
+#include "vcl/Forms.h"
 #include "win32/Icons.h"
 
 namespace SkinData {
@@ -16,8 +18,10 @@ class DefaultSlots final : public CursorSlotTable {
     auto it = slots_.find(index);
     return it == slots_.end() ? nullptr : it->second;
   }
+  // The screen object shows what the skin puts in its slots; the cursors stay the skin's own.
   void Set(int index, HCURSOR cursor) override {
     HCURSOR& slot = slots_[index];
+    if (Screen) Screen->SetCursors(index, cursor);
     if (slot && slot != cursor) DestroyCursor(slot);
     slot = cursor;
   }

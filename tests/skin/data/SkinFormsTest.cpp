@@ -5,7 +5,11 @@
 #include <string>
 #include <vector>
 
+#include "skin/data/CursorSlots.h"
+#include "skin/data/SkinData.h"
 #include "skin/data/SkinMessages.h"
+#include "skintest/SkinBuilder.h"
+#include "testsupport/TempDir.h"
 #include "testsupport/GuiTest.h"
 #include "vcl/Forms.h"
 #include "win32/Messages.h"
@@ -66,6 +70,17 @@ TEST_F(SkinForms, AFormFreedByAnEarlierReceiverIsSkipped) {
   EXPECT_EQ(received, (std::vector<std::string>{"first:1225"}));
   EXPECT_EQ(second, nullptr);
   delete first;
+}
+
+TEST_F(SkinForms, CursorFilesFillTheScreensSlots) {
+  testsupport::TempDir dir;
+  skintest::SkinBuilder builder;
+  builder.File("a.cur", skintest::CursorFileBytes())
+      .Set("CURSORS", {{"startcursorindex", "5"}, {"cursorscount", "1"}, {"0", "a.cur"}});
+  TspSkinData skin(nullptr);
+  ASSERT_TRUE(skin.LoadFromFile(builder.Write(dir.path())));
+  ASSERT_NE(SkinData::CursorSlots().Get(5), nullptr);
+  EXPECT_EQ(Screen->Cursors(5), SkinData::CursorSlots().Get(5));
 }
 
 }  // namespace

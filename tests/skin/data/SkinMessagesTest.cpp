@@ -41,19 +41,6 @@ class RecordingSlots final : public SkinData::CursorSlotTable {
   std::map<int, HCURSOR> slots;
 };
 
-std::string CursorFileBytes() {
-  platform::pictures::IconFile file;
-  file.cursor = true;
-  platform::pictures::IconImage image;
-  image.width = 8;
-  image.height = 8;
-  image.color.assign(64, 0xFF000000);
-  image.mask.assign(64, 0);
-  image.hotSpot = POINT{1, 2};
-  file.images.push_back(image);
-  const auto bytes = platform::pictures::EncodeIconFile(file);
-  return std::string(bytes->begin(), bytes->end());
-}
 
 class SkinMessages : public ::testing::Test {
  protected:
@@ -160,7 +147,7 @@ TEST_F(SkinMessages, ReadErrorRaisesWithItsCauseAndKeepsThePreviousSkinFlagsAndC
   TspSkinData skin(nullptr);
   SkinBuilder good;
   good.Control("button", "button")
-      .File("arrow.cur", CursorFileBytes())
+      .File("arrow.cur", skintest::CursorFileBytes())
       .Set("CURSORS", {{"startcursorindex", "3"}, {"cursorscount", "1"}, {"0", "arrow.cur"}});
   ASSERT_TRUE(skin.LoadFromFile(good.Write(dir.path(), "good.ini")));
   ASSERT_NE(nullptr, slots.Get(3));
@@ -174,7 +161,7 @@ TEST_F(SkinMessages, ReadErrorRaisesWithItsCauseAndKeepsThePreviousSkinFlagsAndC
   std::vector<Case> cases;
   {
     SkinBuilder b;
-    b.Control("c", "button", {{"skinrect", "1,2"}}).File("other.cur", CursorFileBytes());
+    b.Control("c", "button", {{"skinrect", "1,2"}}).File("other.cur", skintest::CursorFileBytes());
     b.Set("CURSORS", {{"startcursorindex", "3"}, {"cursorscount", "1"}, {"0", "other.cur"}});
     cases.push_back({"bad rectangle", b, "[c] skinrect"});
   }
@@ -234,7 +221,7 @@ TEST_F(SkinMessages, ReadErrorRaisesWithItsCauseAndKeepsThePreviousSkinFlagsAndC
 TEST_F(SkinMessages, CursorFilesFillTheirSlotsAndAnUnloadableOneIsSkipped) {
   TspSkinData skin(nullptr);
   SkinBuilder builder;
-  builder.File("a.cur", CursorFileBytes())
+  builder.File("a.cur", skintest::CursorFileBytes())
       .File("broken.cur", "not a cursor")
       .Set("CURSORS",
            {{"startcursorindex", "5"}, {"cursorscount", "3"}, {"0", "a.cur"}, {"1", "broken.cur"}, {"2", "A.CUR"}});

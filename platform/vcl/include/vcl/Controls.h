@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "vcl/ActnList.h"
+#include "vcl/Alignment.h"
 #include "vcl/Canvas.h"
 #include "vcl/Component.h"
 #include "vcl/ControlInput.h"
@@ -28,7 +29,6 @@ class TPopupMenu;
 enum TAlign { alNone, alTop, alBottom, alLeft, alRight, alClient, alCustom };
 enum TAnchorKind { akLeft, akTop, akRight, akBottom };
 using TAnchors = TSet<TAnchorKind>;
-enum TAlignment { taLeftJustify, taRightJustify, taCenter };
 enum TTextLayout { tlTop, tlCenter, tlBottom };
 enum TMouseButton { mbLeft, mbRight, mbMiddle };
 enum TBiDiMode { bdLeftToRight, bdRightToLeft, bdRightToLeftNoAlign, bdRightToLeftReadingOnly };

@@ -12,6 +12,7 @@
 #include <stdexcept>
 
 #include "testsupport/TempDir.h"
+#include "win32/Pictures.h"
 
 namespace skintest {
 
@@ -208,6 +209,20 @@ std::unique_ptr<TspSkinData> LoadSkin(const std::string& iniPath, bool* loaded) 
   const bool result = skin->LoadFromFile(iniPath);
   if (loaded) *loaded = result;
   return skin;
+}
+
+std::string CursorFileBytes() {
+  platform::pictures::IconFile file;
+  file.cursor = true;
+  platform::pictures::IconImage image;
+  image.width = 8;
+  image.height = 8;
+  image.color.assign(64, 0xFF000000);
+  image.mask.assign(64, 0);
+  image.hotSpot = POINT{1, 2};
+  file.images.push_back(image);
+  const auto bytes = platform::pictures::EncodeIconFile(file);
+  return std::string(bytes->begin(), bytes->end());
 }
 
 }  // namespace skintest

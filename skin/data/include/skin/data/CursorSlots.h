@@ -1,5 +1,5 @@
-// The screen cursor slots that a skin's cursor files fill (Screen.Cursors[i]). A small replaceable
-// table until the screen object owns the slots; tests install a recording one.
+// The screen cursor slots that a skin's cursor files fill (Screen.Cursors[i]). The default table
+// keeps the skin's cursors and hands each to the screen object; tests install a recording one.
 #pragma once
 
 #include "win32/Types.h"

@@ -70,6 +70,9 @@ class SkinBuilder {
 std::string EncodePicture(const PictureSpec& spec);
 
 // Loads the skin at `iniPath` into a new TspSkinData; the load's result in `loaded`.
+// The bytes of a small valid cursor file (8 x 8, hot spot 1,2).
+std::string CursorFileBytes();
+
 std::unique_ptr<TspSkinData> LoadSkin(const std::string& iniPath, bool* loaded = nullptr);
 
 }  // namespace skintest
