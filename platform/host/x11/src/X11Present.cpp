@@ -301,6 +301,10 @@ void PutOverlay(State& state, const gdi::Surface& overlay, POINT at) {
     if (under) XDestroyImage(under);
     return;
   }
+  // XSubImage leaves the colour masks out; without them every pixel would come out white.
+  shown->red_mask = under->red_mask;
+  shown->green_mask = under->green_mask;
+  shown->blue_mask = under->blue_mask;
   for (int y = 0; y < int(height); ++y) {
     for (int x = 0; x < int(width); ++x) {
       const std::uint32_t over = overlay.Pixel(int(cut.left - at.x) + x, int(cut.top - at.y) + y);
