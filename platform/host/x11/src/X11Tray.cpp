@@ -267,6 +267,8 @@ bool HandleIconEvent(State& state, XEvent& event, std::uint32_t id, TrayIconWind
     case MotionNotify:
       while (XCheckTypedWindowEvent(state.display, icon.id, MotionNotify, &event)) {
       }
+      // The pointer may have been on the icon before it was docked there: no entry came then.
+      if (state.tray.tooltip.iconId != id) ShowTooltip(state, id, icon, POINT{event.xmotion.x_root, event.xmotion.y_root});
       if (events) events->TrayEvent(id, kMouseMove, state.MapTime(event.xmotion.time));
       return true;
     case EnterNotify:
@@ -275,6 +277,12 @@ bool HandleIconEvent(State& state, XEvent& event, std::uint32_t id, TrayIconWind
       return true;
     case LeaveNotify:
       HideTooltip(state);
+      return true;
+    case DestroyNotify:
+      // Destroyed by another client (with the tray's window, say): only our record is left.
+      if (state.tray.tooltip.iconId == id) HideTooltip(state);
+      if (state.tray.balloon.iconId == id) HideBalloon(state);
+      state.tray.icons.erase(id);
       return true;
     default:
       return true;  // map, reparent and the embedder's messages need nothing of us
@@ -301,8 +309,11 @@ bool HandleTrayEvent(State& state, XEvent& event) {
   const Window window = event.xany.window;
   if (event.type == ClientMessage && window == state.root && event.xclient.message_type == state.atoms.MANAGER &&
       Atom(event.xclient.data.l[1]) == tray.selection) {
+    const Window announced = Window(event.xclient.data.l[2]);
+    // Icons added since the manager started (before its announcement came) are in it already.
+    if (announced == tray.manager && !tray.icons.empty()) return true;
     kLog("a notification area appeared");
-    if (tray.manager && tray.manager != Window(event.xclient.data.l[2])) ManagerGone(state);
+    if (tray.manager && tray.manager != announced) ManagerGone(state);
     FindManager(state);
     if (state.events) state.events->TrayAppeared();
     return true;
