@@ -175,8 +175,8 @@ Window FindManager(State& state) {
   if (owner != state.tray.manager) {
     state.tray.manager = owner;
     if (owner) XSelectInput(state.display, owner, StructureNotifyMask);
-    state.ScheduleIfQueued();
   }
+  state.ScheduleIfQueued();
   return owner;
 }
 

@@ -58,7 +58,10 @@ void HostTray::IconAdded(const TrayIcon& icon) {
     hostId = shown.hostId;
   }
   if (!host->AddTrayIcon(HostIcon(hostId, icon))) {
+    // The tray went away since Present() answered: nothing is shown, and nothing will report.
     kLog.printf("the notification area refused icon %u of window %p", icon.id, static_cast<void*>(icon.window));
+    std::lock_guard lock(lock_);
+    shown_.erase(Key(icon.window, icon.id));
     return;
   }
   if (!icon.info.empty()) IconModified(icon, true);
