@@ -9,7 +9,6 @@
 
 #include "win32/GdiTypes.h"
 #include "win32/Pictures.h"
-#include "win32/Surface.h"
 
 inline const char* MAKEINTRESOURCE(unsigned id) { return reinterpret_cast<const char*>(std::uintptr_t(id & 0xFFFF)); }
 inline bool IS_INTRESOURCE(const char* name) { return (reinterpret_cast<std::uintptr_t>(name) >> 16) == 0; }
@@ -101,9 +100,6 @@ namespace platform {
 
 // The image behind an icon or cursor handle; null for anything else.
 std::shared_ptr<const pictures::IconImage> IconImageFromHandle(HICON icon);
-// An icon's or cursor's pixels as hosts show them: BGRA with alpha, what the AND mask lets
-// through made transparent. Null for anything that is not an icon or cursor.
-std::shared_ptr<gdi::Surface> IconSurface(HICON icon);
 // An icon or cursor made from an image (the caller's own; not shared).
 HICON CreateIconFromImage(const pictures::IconImage& image, bool cursor);
 

@@ -120,26 +120,6 @@ std::shared_ptr<const pictures::IconImage> IconImageFromHandle(HICON icon) {
   return object ? object->image : nullptr;
 }
 
-std::shared_ptr<gdi::Surface> IconSurface(HICON icon) {
-  const std::shared_ptr<const pictures::IconImage> picture = IconImageFromHandle(icon);
-  if (!picture) return nullptr;
-  auto pixels = gdi::Surface::Create(std::max(picture->width, 1), std::max(picture->height, 1), gdi::PixelFormat::Bgra32);
-  const std::size_t count = std::size_t(std::max(picture->width, 0)) * std::size_t(std::max(picture->height, 0));
-  if (!pixels || picture->color.size() < count) return nullptr;
-  for (int y = 0; y < picture->height; ++y) {
-    for (int x = 0; x < picture->width; ++x) {
-      const std::size_t at = std::size_t(y) * std::size_t(picture->width) + std::size_t(x);
-      std::uint32_t value = picture->color[at];
-      if (!picture->hasAlpha) {
-        const bool through = at < picture->mask.size() && picture->mask[at];
-        value = through ? 0 : (value | 0xFF000000u);
-      }
-      pixels->SetPixel(x, y, value);
-    }
-  }
-  return pixels;
-}
-
 HICON CreateIconFromImage(const pictures::IconImage& image, bool cursor) {
   const std::size_t pixels = std::size_t(std::max(image.width, 0)) * std::size_t(std::max(image.height, 0));
   if (pixels == 0 || image.color.size() != pixels || image.mask.size() != pixels) {
