@@ -147,7 +147,7 @@ bool TSaveDialog::Execute() {
   for (;;) {
     platform::FileDialogAnswer answer = Ask(request);
     if (!answer.accepted || answer.files.empty()) return Accept(answer);
-    if (Options.Contains(ofOverwritePrompt)) {
+    if (Options.Contains(ofOverwritePrompt) && !answer.overwriteChecked) {
       // The default extension is part of the name that would be overwritten.
       if (OnTypeChange && answer.filterIndex > 0 && answer.filterIndex != request.filterIndex) {
         FilterIndex = answer.filterIndex;

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "testsupport/TempDir.h"
+#include "vcl/ClassicFileDialog.h"
 #include "vcl/Dialogs.h"
 #include "vcl/Strings.h"
 #include "win32/LogCapture.h"
@@ -192,6 +193,23 @@ TEST(SaveDialog, OverwriteQuestionForAnExistingFile) {
   dialogs->Accept({dir / "frame.jpg"});
   EXPECT_FALSE(dialog.Execute());
   EXPECT_EQ(dialog.FileName, "/previous.jpg");
+}
+
+TEST(FileMasks, MatchWithoutRegardToCaseAndByWholeCharacters) {
+  struct Case {
+    const char* name;
+    const char* masks;
+    bool matches;
+  };
+  const Case cases[] = {
+      {"clip.avi", "*.avi;*.mp4", true},   {"CLIP.AVI", "*.avi", true},         {"clip.Mp4", "*.avi; *.mp4", true},
+      {"clip.avi.txt", "*.avi", false},    {"clip.mkv", "*.avi;*.mp4", false},  {"README", "*.*", true},
+      {"README", "*", true},               {"clip.avi", "", false},             {"clip.avi", ";;", false},
+      {"été.AVI", "*.avi", true},          {"ÉTÉ.avi", "été.*", true},          {"ñ.avi", "?.avi", true},
+      {"ab.avi", "?.avi", false},          {"a.b.c", "*.*.*", true},            {"clip", "clip*", true},
+      {"aaaaaaaaaaaaaaaaaaaaaaab", "*a*a*a*a*a*a*a*a*c", false},
+  };
+  for (const Case& c : cases) EXPECT_EQ(platform::MatchesFileMasks(c.name, c.masks), c.matches) << c.name << " " << c.masks;
 }
 
 TEST(SelectDirectory, AsksForAFolderAndTakesTheAnswer) {
