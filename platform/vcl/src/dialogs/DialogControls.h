@@ -10,6 +10,10 @@
 
 namespace platform::dialogs {
 
+// Text over what is painted already: the canvas makes text opaque whenever it selects a solid
+// brush, so the mode is set after the canvas has its handle ready.
+void DrawPlainText(TCanvas* canvas, const std::string& text, TRect rect, UINT flags);
+
 // A push button: a click (pointer, Space) fires OnClick; the default button also answers Enter
 // and the cancel button Escape from anywhere on the form.
 class PushButton : public TCustomControl {

@@ -267,7 +267,6 @@ void EntryList::Paint() {
   canvas->Brush()->SetColor(clWindow);
   canvas->FillRect(client);
   canvas->Font()->Assign(Font());
-  SetBkMode(canvas->Handle(), TRANSPARENT);
   const bool focused = Focused();
   for (int row = 0; row <= VisibleRows() && top_ + row < int(entries_.size()); ++row) {
     const int index = top_ + row;
@@ -284,7 +283,7 @@ void EntryList::Paint() {
     DrawGlyph(canvas, kGlyphLeft, y + 1, entry.folder);
     TRect label = text;
     label.left += 2;
-    DrawText(canvas->Handle(), entry.name.c_str(), -1, &label, DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
+    DrawPlainText(canvas, entry.name, label, DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
     if (focused && index == focus_) canvas->DrawFocusRect(text);
   }
 }

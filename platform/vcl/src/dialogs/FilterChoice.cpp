@@ -61,9 +61,7 @@ void FilterChoice::Paint() {
   } else {
     canvas->Font()->SetColor(clWindowText);
   }
-  SetBkMode(canvas->Handle(), TRANSPARENT);
-  DrawText(canvas->Handle(), caption.c_str(), -1, &text,
-           DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX | DT_END_ELLIPSIS);
+  DrawPlainText(canvas, caption, text, DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX | DT_END_ELLIPSIS);
 }
 
 void FilterChoice::MouseDown(TMouseButton button, TShiftState shift, int x, int y) {

@@ -139,7 +139,6 @@ void NameEdit::Paint() {
   const int top = rect.top + (rect.bottom - rect.top - height) / 2;
   const int left = rect.left + kInset - scroll_;
   TRect clip = Rect(rect.left + 1, rect.top, rect.right - 1, rect.bottom);
-  SetBkMode(canvas->Handle(), TRANSPARENT);
   canvas->TextRect(clip, left, top, text);
   if (Focused()) {
     canvas->Pen()->SetColor(clWindowText);

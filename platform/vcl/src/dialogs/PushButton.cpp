@@ -5,6 +5,13 @@
 
 namespace platform::dialogs {
 
+void DrawPlainText(TCanvas* canvas, const std::string& text, TRect rect, UINT flags) {
+  HDC dc = canvas->Handle();
+  const int previous = SetBkMode(dc, TRANSPARENT);
+  DrawText(dc, text.c_str(), int(text.size()), &rect, flags);
+  SetBkMode(dc, previous);
+}
+
 PushButton::PushButton(TComponent* owner) : TCustomControl(owner) {
   SetTabStop(true);
   SetColor(clBtnFace);
@@ -44,11 +51,9 @@ void PushButton::Paint() {
   DrawEdge(canvas->Handle(), &rect, pressed_ ? EDGE_SUNKEN : EDGE_RAISED, BF_RECT);
   canvas->Font()->Assign(Font());
   canvas->Font()->SetColor(Enabled() ? clBtnText : clGrayText);
-  SetBkMode(canvas->Handle(), TRANSPARENT);
   TRect text = rect;
   if (pressed_) OffsetRect(&text, 1, 1);
-  const std::string caption = Caption();
-  DrawText(canvas->Handle(), caption.c_str(), -1, &text, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
+  DrawPlainText(canvas, Caption(), text, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
   if (Focused()) {
     TRect focus = rect;
     InflateRect(&focus, -3, -3);

@@ -66,6 +66,17 @@ class ClassicDialog : public FormsGui {
     input().Type(text);
   }
 
+  // The shown dialog's pixels and where its entry list's client area starts in them.
+  void EntryListPixels(std::shared_ptr<platform::gdi::Surface>& pixels, POINT& origin) {
+    host().PumpUntilIdle();
+    HWND window = Shown().Handle();
+    pixels = host().CaptureWindow(window);
+    RECT bounds;
+    GetWindowRect(window, &bounds);
+    const POINT client = Shown().entryList->ClientToScreen(Point(0, 0));
+    origin = POINT{client.x - bounds.left, client.y - bounds.top};
+  }
+
   testsupport::TempDir dir;
   std::string folder = dir.path();
 
@@ -150,6 +161,35 @@ TEST_F(ClassicDialog, TypedFolderPathsEnterTheFolderAndClearTheName) {
   EXPECT_EQ(nameAfter, "");
   EXPECT_EQ(second, dir / "Ünïcode/");
   EXPECT_EQ(dialog.FileName, dir / "Ünïcode/ñ.avi");
+}
+
+TEST_F(ClassicDialog, KeysAloneBrowseFromAFileNameWithItsFolder) {
+  TOpenDialog dialog(nullptr);
+  dialog.FileName = folder + "Ünïcode/ñ.avi";  // no initial folder: the name's folder
+  std::string start, startName, entered, back;
+  host().SetScript({
+      [&] {
+        start = Shown().Folder();
+        startName = Shown().nameEdit->Text();
+        Shown().entryList->SetFocus();
+        input().Key(VK_BACK);
+      },
+      [&] {
+        back = Shown().Folder();
+        input().Key(VK_HOME);  // "Holiday Clips"
+      },
+      [&] { input().Key(VK_RETURN); },
+      [&] {
+        entered = Shown().Folder();
+        input().Key(VK_ESCAPE);
+      },
+  });
+  EXPECT_FALSE(dialog.Execute());
+  EXPECT_EQ(start, dir / "Ünïcode/");
+  EXPECT_EQ(startName, "ñ.avi");
+  EXPECT_EQ(back, folder);
+  EXPECT_EQ(entered, dir / "Holiday Clips/");
+  EXPECT_EQ(dialog.FileName, folder + "Ünïcode/ñ.avi");
 }
 
 TEST_F(ClassicDialog, TheFilterChoiceAndATypedMaskChangeTheListAndTheChosenIndexComesBack) {
@@ -433,6 +473,39 @@ TEST_F(ClassicDialog, TheListScrollsByWheelKeysAndScrollBar) {
   EXPECT_EQ(afterEnd, 42 - rows);
   EXPECT_EQ(barPos, afterEnd);
   EXPECT_EQ(afterBar, 0);
+}
+
+// Regression: the canvas turned text opaque again after each glyph, so chosen names were drawn
+// white on white.
+TEST_F(ClassicDialog, AChosenRowShowsItsNameInHighlightColours) {
+  TOpenDialog dialog(nullptr);
+  dialog.InitialDir = folder;
+  std::shared_ptr<platform::gdi::Surface> pixels;
+  POINT origin{0, 0};
+  host().SetScript({
+      [&] { input().Click(Row(2)); },
+      [&] {
+        EntryListPixels(pixels, origin);
+        input().Key(VK_ESCAPE);
+      },
+  });
+  EXPECT_FALSE(dialog.Execute());
+  ASSERT_TRUE(pixels);
+  // Pixels of the first letters of a row's name (14 x 14) that pass a test.
+  auto count = [&](int row, auto test) {
+    int found = 0;
+    for (int y = row * ClassicFileDialog::kRowHeight + 2; y < (row + 1) * ClassicFileDialog::kRowHeight - 2; ++y) {
+      for (int x = 26; x < 40; ++x) found += test(ctltest::PixelAt(pixels, origin.x + x, origin.y + y));
+    }
+    return found;
+  };
+  auto is = [](TColor colour) { return [colour](TColor pixel) { return pixel == ctltest::Rgb(colour); }; };
+  auto light = [](TColor pixel) { return GetRValue(pixel) > 0xC0 && GetGValue(pixel) > 0xC0 && GetBValue(pixel) > 0xC0; };
+  auto dark = [](TColor pixel) { return GetRValue(pixel) < 0x60 && GetGValue(pixel) < 0x60 && GetBValue(pixel) < 0x60; };
+  EXPECT_GT(count(2, is(clHighlight)), 98);  // most of it: the letters are thin
+  EXPECT_GT(count(2, light), 5);
+  EXPECT_EQ(count(3, is(clHighlight)), 0);
+  EXPECT_GT(count(3, dark), 5);
 }
 
 TEST_F(ClassicDialog, TheApplicationInstallsItOnlyWhereNoOtherDialogIs) {
