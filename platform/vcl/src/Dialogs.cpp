@@ -177,6 +177,7 @@ bool SelectDirectory(const std::string& caption, const std::string& root, std::s
   request.kind = platform::FileDialogKind::SelectDirectory;
   request.title = caption;
   request.initialDir = directory.empty() ? root : directory;
+  request.root = root;
   platform::FileDialogAnswer answer = platform::Service<platform::FileDialogService>().Ask(request);
   if (!answer.accepted || answer.files.empty()) return false;
   directory = answer.files.front();

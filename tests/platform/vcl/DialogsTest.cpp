@@ -221,6 +221,7 @@ TEST(SelectDirectory, AsksForAFolderAndTakesTheAnswer) {
   EXPECT_EQ(dialogs->requests[0].kind, FileDialogKind::SelectDirectory);
   EXPECT_EQ(dialogs->requests[0].title, "Add Folder");
   EXPECT_EQ(dialogs->requests[0].initialDir, "/videos");
+  EXPECT_EQ(dialogs->requests[0].root, "/videos");
 
   EXPECT_FALSE(SelectDirectory("Add Folder", "/videos", directory));
   EXPECT_EQ(directory, "/videos/holiday");

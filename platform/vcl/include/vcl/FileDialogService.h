@@ -53,6 +53,8 @@ struct FileDialogRequest {
   FileDialogKind kind = FileDialogKind::Open;
   std::string title;
   std::string initialDir;
+  // SelectDirectory: the folder the choice stays within; empty: anywhere.
+  std::string root;
   std::string fileName;
   std::vector<FileDialogFilter> filters;
   int filterIndex = 1;  // counted from 1, within the filters when there are any

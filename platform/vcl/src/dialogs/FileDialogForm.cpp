@@ -141,7 +141,12 @@ FileDialogForm::FileDialogForm(TComponent* owner, const FileDialogRequest& reque
     const std::string given = ExtractFileDir(ResolveTyped(current, request.fileName));
     if (DirectoryExists(given)) start = given;
   }
-  EnterFolder(start.empty() ? current : start);
+  if (start.empty()) start = current;
+  if (!request.root.empty()) {
+    root_ = FolderPath(ResolveTyped(current, request.root));
+    if (FolderPath(start).compare(0, root_.size(), root_) != 0) start = root_;
+  }
+  EnterFolder(start);
   if (nameEdit) nameEdit->SetEditText(ExtractFileName(request.fileName));
 }
 
@@ -165,7 +170,7 @@ void FileDialogForm::Refill() {
 }
 
 void FileDialogForm::GoUp() {
-  if (folder_ == "/") return;
+  if (folder_ == "/" || folder_ == root_) return;
   // The folder left behind stays chosen, so that Up and Enter come back.
   std::string left = folder_.substr(0, folder_.size() - 1);
   left = left.substr(left.rfind('/') + 1);

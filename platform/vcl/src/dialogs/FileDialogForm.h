@@ -52,6 +52,7 @@ class FileDialogForm : public TForm {
 
   FileDialogRequest request_;
   std::string folder_;
+  std::string root_;  // the folder Up stops at, with a trailing "/"; empty: none
   std::string typedMasks_;
   FileDialogAnswer answer_;
 };

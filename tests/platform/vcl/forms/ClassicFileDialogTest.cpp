@@ -383,6 +383,28 @@ TEST_F(ClassicDialog, SelectDirectoryListsFoldersAndTakesTheChosenOne) {
   EXPECT_EQ(directory, dir / "Ünïcode");
 }
 
+TEST_F(ClassicDialog, SelectDirectoryStaysWithinItsRoot) {
+  const std::string root = folder + "Holiday Clips";
+  mkdir((root + "/Day 1").c_str(), 0755);
+  std::string directory = "/";  // outside: the choice starts at the root
+  std::string start, afterUp;
+  host().SetScript({
+      [&] {
+        start = Shown().Folder();
+        input().Key(VK_BACK);
+      },
+      [&] {
+        afterUp = Shown().Folder();
+        input().DoubleClick(Row(0));
+      },
+      [&] { input().Click(Centre(Shown().okButton)); },
+  });
+  ASSERT_TRUE(SelectDirectory("Add Folder", root, directory));
+  EXPECT_EQ(start, root + "/");
+  EXPECT_EQ(afterUp, root + "/");
+  EXPECT_EQ(directory, root + "/Day 1");
+}
+
 TEST_F(ClassicDialog, HiddenEntriesShowOnlyWhenAskedAndAnUnreadableFolderShowsEmpty) {
   TOpenDialog dialog(nullptr);
   dialog.Filter = kVideoFilter;
