@@ -55,7 +55,7 @@ void EntryList::CreateWnd() {
 void EntryList::SetEntries(std::vector<FolderEntry> entries) {
   entries_ = std::move(entries);
   selected_.assign(entries_.size(), false);
-  focus_ = anchor_ = -1;
+  focus_ = anchor_ = pressed_ = -1;
   top_ = 0;
   UpdateScrollBar();
   Invalidate();

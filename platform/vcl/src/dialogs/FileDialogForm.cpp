@@ -18,10 +18,12 @@ struct Place {
 constexpr int kClientWidth = 460;
 constexpr int kClientHeight = 290;
 constexpr Place kLayout[] = {
-    {"LookInLabel", {10, 14, 72, 30}},     {"PathLabel", {76, 10, 392, 32}},      {"UpButton", {398, 9, 450, 33}},
-    {"EntryList", {10, 40, 450, 214}},     {"NameLabel", {10, 228, 96, 244}},     {"FileNameEdit", {100, 224, 352, 246}},
-    {"ChosenFolder", {100, 224, 352, 246}}, {"OkButton", {364, 223, 450, 247}},  {"TypeLabel", {10, 260, 96, 276}},
-    {"FileTypeChoice", {100, 256, 352, 278}}, {"CancelButton", {364, 255, 450, 279}},
+    {"LookInLabel", {10, 14, 72, 30}},      {"PathLabel", {76, 10, 392, 32}},
+    {"UpButton", {398, 9, 450, 33}},        {"EntryList", {10, 40, 450, 214}},
+    {"NameLabel", {10, 228, 96, 244}},      {"FileNameEdit", {100, 224, 352, 246}},
+    {"ChosenFolder", {100, 224, 352, 246}}, {"OkButton", {364, 223, 450, 247}},
+    {"TypeLabel", {10, 260, 96, 276}},      {"FileTypeChoice", {100, 256, 352, 278}},
+    {"CancelButton", {364, 255, 450, 279}},
 };
 
 TRect LayoutOf(const char* name) {
@@ -134,8 +136,10 @@ FileDialogForm::FileDialogForm(TComponent* owner, const FileDialogRequest& reque
   std::string start;
   if (!request.initialDir.empty()) {
     const std::string initial = ResolveTyped(current, request.initialDir);
-    if (DirectoryExists(initial)) start = initial;
-    else kLog.printf("initial folder \"%s\" does not exist; the dialog starts elsewhere", request.initialDir.c_str());
+    if (DirectoryExists(initial))
+      start = initial;
+    else
+      kLog.printf("initial folder \"%s\" does not exist; the dialog starts elsewhere", request.initialDir.c_str());
   }
   if (start.empty() && request.fileName.find('/') != std::string::npos) {
     const std::string given = ExtractFileDir(ResolveTyped(current, request.fileName));
@@ -204,8 +208,10 @@ void FileDialogForm::SelectionChanged() {
     if (!entry.folder) files.push_back(entry.name);
   }
   // Choosing a folder leaves a typed name alone.
-  if (files.size() == 1) nameEdit->SetEditText(files.front());
-  else if (files.size() > 1) nameEdit->SetEditText(Quoted(files));
+  if (files.size() == 1)
+    nameEdit->SetEditText(files.front());
+  else if (files.size() > 1)
+    nameEdit->SetEditText(Quoted(files));
 }
 
 void FileDialogForm::FilterChanged() {
@@ -243,7 +249,8 @@ void FileDialogForm::Accept() {
       // A typed mask filters the list in place of the filter entry until another one is chosen.
       const std::string folderPart = ExtractFilePath(path);
       if (!DirectoryExists(folderPart)) {
-        Ask(folderPart + "\nPath does not exist.\nCheck the path and try again.", MB_OK | MB_ICONWARNING);
+        kLog.printf("mask \"%s\" refused: no such folder", path.c_str());
+        ShowMessageBox(folderPart + "\nPath does not exist.\nCheck the path and try again.", MB_OK | MB_ICONWARNING);
         return;
       }
       typedMasks_ = ExtractFileName(path);
@@ -263,7 +270,8 @@ void FileDialogForm::Accept() {
 
 void FileDialogForm::AcceptFiles(const std::vector<std::string>& names) {
   const bool save = request_.kind == FileDialogKind::Save;
-  const std::string& extension = request_.defaultExt;
+  std::string extension = request_.defaultExt;
+  extension.erase(0, extension.find_first_not_of("*."));
   std::vector<std::string> files;
   for (const std::string& name : names) {
     std::string path = ResolveTyped(folder_, name);
@@ -278,18 +286,19 @@ void FileDialogForm::AcceptFiles(const std::vector<std::string>& names) {
     const std::string folder = ExtractFilePath(path);
     if ((save || request_.options.Contains(ofPathMustExist) || request_.options.Contains(ofFileMustExist)) &&
         !DirectoryExists(folder)) {
-      Ask(folder + "\nPath does not exist.\nCheck the path and try again.", MB_OK | MB_ICONWARNING);
+      kLog.printf("\"%s\" refused: no such folder", path.c_str());
+      ShowMessageBox(folder + "\nPath does not exist.\nCheck the path and try again.", MB_OK | MB_ICONWARNING);
       return;
     }
     if (!save && request_.options.Contains(ofFileMustExist) && !FileExists(path)) {
-      Ask(path + "\nFile not found.\nCheck the file name and try again.", MB_OK | MB_ICONWARNING);
+      kLog.printf("\"%s\" refused: no such file", path.c_str());
+      ShowMessageBox(path + "\nFile not found.\nCheck the file name and try again.", MB_OK | MB_ICONWARNING);
       return;
     }
   }
   if (save && request_.options.Contains(ofOverwritePrompt)) {
-    if (FileExists(files.front()) &&
-        Ask(files.front() + " already exists.\nDo you want to replace it?", MB_YESNO | MB_ICONWARNING | MB_DEFBUTTON2) !=
-            IDYES) {
+    if (FileExists(files.front()) && ShowMessageBox(files.front() + " already exists.\nDo you want to replace it?",
+                                                    MB_YESNO | MB_ICONWARNING | MB_DEFBUTTON2) != IDYES) {
       return;
     }
     answer_.overwriteChecked = true;
@@ -308,7 +317,7 @@ void FileDialogForm::AcceptFolder() {
   ModalResult = mrOk;
 }
 
-int FileDialogForm::Ask(const std::string& text, UINT flags) {
+int FileDialogForm::ShowMessageBox(const std::string& text, UINT flags) {
   return Service<MessageBoxService>().Show(text, Caption(), flags);
 }
 

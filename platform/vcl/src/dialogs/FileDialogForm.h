@@ -48,7 +48,7 @@ class FileDialogForm : public TForm {
   // The entry with the list's focus when it is selected and a folder, else null.
   const FolderEntry* FocusedFolder() const;
   std::string Masks() const;
-  int Ask(const std::string& text, UINT flags);
+  int ShowMessageBox(const std::string& text, UINT flags);
 
   FileDialogRequest request_;
   std::string folder_;

@@ -51,13 +51,17 @@ class ClassicDialog : public FormsGui {
   }
   static Names Listed() {
     Names names;
-    for (const auto& entry : Shown().entryList->Entries()) names.push_back(entry.folder ? entry.name + "/" : entry.name);
+    for (const auto& entry : Shown().entryList->Entries())
+      names.push_back(entry.folder ? entry.name + "/" : entry.name);
     return names;
   }
   static POINT Row(int row) {
-    return Shown().entryList->ClientToScreen(Point(40, row * ClassicFileDialog::kRowHeight + ClassicFileDialog::kRowHeight / 2));
+    return Shown().entryList->ClientToScreen(
+        Point(40, row * ClassicFileDialog::kRowHeight + ClassicFileDialog::kRowHeight / 2));
   }
-  static POINT Centre(TControl* control) { return control->ClientToScreen(Point(control->Width() / 2, control->Height() / 2)); }
+  static POINT Centre(TControl* control) {
+    return control->ClientToScreen(Point(control->Width() / 2, control->Height() / 2));
+  }
   // Keys go to the window that has the focus when they are injected: focus at once, then type.
   void TypeName(const std::string& text) {
     Shown().nameEdit->SetFocus();
@@ -217,7 +221,8 @@ TEST_F(ClassicDialog, TheFilterChoiceAndATypedMaskChangeTheListAndTheChosenIndex
   ASSERT_TRUE(dialog.Execute());
   EXPECT_EQ(textFiles, (Names{"Holiday Clips/", "Ünïcode/", "notes.txt"}));
   EXPECT_EQ(typedMask, (Names{"Holiday Clips/", "Ünïcode/", "c.mp4"}));
-  EXPECT_EQ(allFiles, (Names{"Holiday Clips/", "Ünïcode/", "a.avi", "B.AVI", "c.mp4", "my film.avi", "notes.txt", "été.avi"}));
+  EXPECT_EQ(allFiles,
+            (Names{"Holiday Clips/", "Ünïcode/", "a.avi", "B.AVI", "c.mp4", "my film.avi", "notes.txt", "été.avi"}));
   EXPECT_EQ(dialog.FileName, dir / "notes.txt");
   EXPECT_EQ(dialog.FilterIndex, 3);
 }
@@ -229,18 +234,19 @@ TEST_F(ClassicDialog, CtrlAndShiftClicksChooseSeveralFiles) {
   dialog.Options.Include(ofAllowMultiSelect);
   std::string nameField;
   host().SetScript({[&] {
-    input().Click(Row(2));  // a.avi
-    input().KeyDown(VK_SHIFT);
-    input().Click(Row(3));  // to B.AVI
-    input().KeyUp(VK_SHIFT);
-    input().KeyDown(VK_CONTROL);
-    input().Click(Row(6));  // and été.avi
-    input().Click(Row(0));  // a folder joins the selection but not the files
-    input().KeyUp(VK_CONTROL);
-  }, [&] {
-    nameField = Shown().nameEdit->Text();
-    input().Click(Centre(Shown().okButton));
-  }});
+                      input().Click(Row(2));  // a.avi
+                      input().KeyDown(VK_SHIFT);
+                      input().Click(Row(3));  // to B.AVI
+                      input().KeyUp(VK_SHIFT);
+                      input().KeyDown(VK_CONTROL);
+                      input().Click(Row(6));  // and été.avi
+                      input().Click(Row(0));  // a folder joins the selection but not the files
+                      input().KeyUp(VK_CONTROL);
+                    },
+                    [&] {
+                      nameField = Shown().nameEdit->Text();
+                      input().Click(Centre(Shown().okButton));
+                    }});
   ASSERT_TRUE(dialog.Execute());
   EXPECT_EQ(nameField, "\"a.avi\" \"B.AVI\" \"été.avi\"");
   std::vector<std::string> files;
@@ -254,14 +260,15 @@ TEST_F(ClassicDialog, WithoutMultiSelectACtrlClickChoosesOneFile) {
   dialog.InitialDir = folder;
   std::vector<int> selected;
   host().SetScript({[&] {
-    input().Click(Row(2));
-    input().KeyDown(VK_CONTROL);
-    input().Click(Row(4));
-    input().KeyUp(VK_CONTROL);
-  }, [&] {
-    selected = Shown().entryList->SelectedIndexes();
-    input().Key(VK_ESCAPE);
-  }});
+                      input().Click(Row(2));
+                      input().KeyDown(VK_CONTROL);
+                      input().Click(Row(4));
+                      input().KeyUp(VK_CONTROL);
+                    },
+                    [&] {
+                      selected = Shown().entryList->SelectedIndexes();
+                      input().Key(VK_ESCAPE);
+                    }});
   EXPECT_FALSE(dialog.Execute());
   EXPECT_EQ(selected, (std::vector<int>{4}));
 }
@@ -337,7 +344,8 @@ TEST_F(ClassicDialog, MissingFilesAndFoldersAreRefusedWhileTheDialogStaysOpen) {
   EXPECT_EQ(dialog.FileName, "/keep.avi");
   EXPECT_EQ(folderAfter, folder);
   ASSERT_EQ(messageBoxes().calls.size(), 2u);
-  EXPECT_EQ(messageBoxes().calls[0].text, dir / "missing.avi" + "\nFile not found.\nCheck the file name and try again.");
+  EXPECT_EQ(messageBoxes().calls[0].text,
+            dir / "missing.avi" + "\nFile not found.\nCheck the file name and try again.");
   EXPECT_EQ(messageBoxes().calls[1].text, dir / "nowhere/" + "\nPath does not exist.\nCheck the path and try again.");
 
   // Without the option a missing name is taken as it is.
@@ -427,8 +435,8 @@ TEST_F(ClassicDialog, HiddenEntriesShowOnlyWhenAskedAndAnUnreadableFolderShowsEm
   });
   EXPECT_FALSE(dialog.Execute());
   chmod((dir / "locked").c_str(), 0755);
-  EXPECT_EQ(listed, (Names{".hidden/", "Holiday Clips/", "locked/", "Ünïcode/", ".secret.avi", "a.avi", "B.AVI", "c.mp4",
-                           "my film.avi", "été.avi"}));
+  EXPECT_EQ(listed, (Names{".hidden/", "Holiday Clips/", "locked/", "Ünïcode/", ".secret.avi", "a.avi", "B.AVI",
+                           "c.mp4", "my film.avi", "été.avi"}));
   // The superuser reads every folder.
   if (geteuid() != 0) {
     EXPECT_TRUE(locked.empty());
@@ -442,21 +450,22 @@ TEST_F(ClassicDialog, TheNameFieldEditsAtItsCaret) {
   std::string initial, edited;
   size_t caret = 0;
   host().SetScript({[&] {
-    initial = Shown().nameEdit->Text();
-    input().Key(VK_HOME);
-    input().Key(VK_DELETE);  // "tart.avi"
-    input().Key(VK_RIGHT);
-    input().Type("ö");       // "töart.avi"
-    input().Key(VK_END);
-    input().Key(VK_BACK);    // "töart.av"
-    input().Key(VK_LEFT);
-    input().Key(VK_LEFT);
-    input().Key(VK_BACK);    // "töartav"
-  }, [&] {
-    edited = Shown().nameEdit->Text();
-    caret = Shown().nameEdit->CaretPos();
-    input().Key(VK_ESCAPE);
-  }});
+                      initial = Shown().nameEdit->Text();
+                      input().Key(VK_HOME);
+                      input().Key(VK_DELETE);  // "tart.avi"
+                      input().Key(VK_RIGHT);
+                      input().Type("ö");  // "töart.avi"
+                      input().Key(VK_END);
+                      input().Key(VK_BACK);  // "töart.av"
+                      input().Key(VK_LEFT);
+                      input().Key(VK_LEFT);
+                      input().Key(VK_BACK);  // "töartav"
+                    },
+                    [&] {
+                      edited = Shown().nameEdit->Text();
+                      caret = Shown().nameEdit->CaretPos();
+                      input().Key(VK_ESCAPE);
+                    }});
   EXPECT_FALSE(dialog.Execute());
   EXPECT_EQ(initial, "start.avi");
   EXPECT_EQ(edited, "töartav");
@@ -464,30 +473,32 @@ TEST_F(ClassicDialog, TheNameFieldEditsAtItsCaret) {
 }
 
 TEST_F(ClassicDialog, TheListScrollsByWheelKeysAndScrollBar) {
-  for (int i = 0; i < 40; ++i) testsupport::WriteFile(dir / ("Holiday Clips/clip" + std::to_string(100 + i) + ".avi"), "x");
+  for (int i = 0; i < 40; ++i)
+    testsupport::WriteFile(dir / ("Holiday Clips/clip" + std::to_string(100 + i) + ".avi"), "x");
   TOpenDialog dialog(nullptr);
   dialog.InitialDir = folder + "Holiday Clips";
   int afterWheel = -1, afterEnd = -1, barPos = -1, rows = 0, lastIndex = -1, afterBar = -1;
   host().SetScript({[&] {
-    rows = Shown().entryList->VisibleRows();
-    input().Click(Row(0));  // the wheel turns what has the focus
-  }, [&] {
-    input().Wheel(Row(1), -1);
-  }, [&] {
-    afterWheel = Shown().entryList->TopIndex();
-    input().Key(VK_END);
-  }, [&] {
-    auto* list = Shown().entryList;
-    afterEnd = list->TopIndex();
-    lastIndex = list->ItemIndex();
-    SCROLLINFO info;
-    info.fMask = SIF_POS;
-    GetScrollInfo(list->Handle(), SB_VERT, &info);
-    barPos = info.nPos;
-    list->Perform(WM_VSCROLL, SB_TOP, 0);
-    afterBar = list->TopIndex();
-    input().Key(VK_ESCAPE);
-  }});
+                      rows = Shown().entryList->VisibleRows();
+                      input().Click(Row(0));  // the wheel turns what has the focus
+                    },
+                    [&] { input().Wheel(Row(1), -1); },
+                    [&] {
+                      afterWheel = Shown().entryList->TopIndex();
+                      input().Key(VK_END);
+                    },
+                    [&] {
+                      auto* list = Shown().entryList;
+                      afterEnd = list->TopIndex();
+                      lastIndex = list->ItemIndex();
+                      SCROLLINFO info;
+                      info.fMask = SIF_POS;
+                      GetScrollInfo(list->Handle(), SB_VERT, &info);
+                      barPos = info.nPos;
+                      list->Perform(WM_VSCROLL, SB_TOP, 0);
+                      afterBar = list->TopIndex();
+                      input().Key(VK_ESCAPE);
+                    }});
   EXPECT_FALSE(dialog.Execute());
   ASSERT_GT(rows, 2);
   EXPECT_EQ(afterWheel, 3);
@@ -522,8 +533,12 @@ TEST_F(ClassicDialog, AChosenRowShowsItsNameInHighlightColours) {
     return found;
   };
   auto is = [](TColor colour) { return [colour](TColor pixel) { return pixel == ctltest::Rgb(colour); }; };
-  auto light = [](TColor pixel) { return GetRValue(pixel) > 0xC0 && GetGValue(pixel) > 0xC0 && GetBValue(pixel) > 0xC0; };
-  auto dark = [](TColor pixel) { return GetRValue(pixel) < 0x60 && GetGValue(pixel) < 0x60 && GetBValue(pixel) < 0x60; };
+  auto light = [](TColor pixel) {
+    return GetRValue(pixel) > 0xC0 && GetGValue(pixel) > 0xC0 && GetBValue(pixel) > 0xC0;
+  };
+  auto dark = [](TColor pixel) {
+    return GetRValue(pixel) < 0x60 && GetGValue(pixel) < 0x60 && GetBValue(pixel) < 0x60;
+  };
   EXPECT_GT(count(2, is(clHighlight)), 98);  // most of it: the letters are thin
   EXPECT_GT(count(2, light), 5);
   EXPECT_EQ(count(3, is(clHighlight)), 0);
@@ -551,10 +566,10 @@ TEST(ClassicDialogPaths, TypedNamesResolveAgainstTheFolderShown) {
     const char* path;
   };
   const Case cases[] = {
-      {"/videos/", "a.avi", "/videos/a.avi"},        {"/videos", "sub/b.avi", "/videos/sub/b.avi"},
-      {"/videos/", "/abs/c.avi", "/abs/c.avi"},      {"/videos/sub/", "../d.avi", "/videos/d.avi"},
-      {"/videos/", "./e.avi", "/videos/e.avi"},      {"/", "../../f.avi", "/f.avi"},
-      {"/videos/", "sub/", "/videos/sub/"},          {"/videos/", "..", "/"},
+      {"/videos/", "a.avi", "/videos/a.avi"},         {"/videos", "sub/b.avi", "/videos/sub/b.avi"},
+      {"/videos/", "/abs/c.avi", "/abs/c.avi"},       {"/videos/sub/", "../d.avi", "/videos/d.avi"},
+      {"/videos/", "./e.avi", "/videos/e.avi"},       {"/", "../../f.avi", "/f.avi"},
+      {"/videos/", "sub/", "/videos/sub/"},           {"/videos/", "..", "/"},
       {"/vidéos/", "ñ y ü.avi", "/vidéos/ñ y ü.avi"},
   };
   for (const Case& c : cases) EXPECT_EQ(ResolveTyped(c.folder, c.typed), c.path) << c.folder << " + " << c.typed;
@@ -582,7 +597,8 @@ TEST(ClassicDialogFolders, WhatCannotBeReadListsNothingWithOneLogLine) {
   testsupport::WriteFile(dir / "plain.avi", "x");
   for (const std::string& folder : {dir / "missing", dir / "plain.avi"}) {
     platform::LogCapture log;
-    EXPECT_TRUE(platform::dialogs::ReadFolder(folder, "*", false, platform::dialogs::ListedKinds::FoldersAndFiles).empty());
+    EXPECT_TRUE(
+        platform::dialogs::ReadFolder(folder, "*", false, platform::dialogs::ListedKinds::FoldersAndFiles).empty());
     EXPECT_EQ(log.lines.size(), 1u) << folder;
   }
 }
