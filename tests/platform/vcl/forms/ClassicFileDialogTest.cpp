@@ -473,39 +473,51 @@ TEST_F(ClassicDialog, TheNameFieldEditsAtItsCaret) {
 }
 
 TEST_F(ClassicDialog, TheListScrollsByWheelKeysAndScrollBar) {
-  for (int i = 0; i < 40; ++i)
+  for (int i = 0; i < 40; ++i) {
     testsupport::WriteFile(dir / ("Holiday Clips/clip" + std::to_string(100 + i) + ".avi"), "x");
+  }
   TOpenDialog dialog(nullptr);
   dialog.InitialDir = folder + "Holiday Clips";
-  int afterWheel = -1, afterEnd = -1, barPos = -1, rows = 0, lastIndex = -1, afterBar = -1;
-  host().SetScript({[&] {
-                      rows = Shown().entryList->VisibleRows();
-                      input().Click(Row(0));  // the wheel turns what has the focus
-                    },
-                    [&] { input().Wheel(Row(1), -1); },
-                    [&] {
-                      afterWheel = Shown().entryList->TopIndex();
-                      input().Key(VK_END);
-                    },
-                    [&] {
-                      auto* list = Shown().entryList;
-                      afterEnd = list->TopIndex();
-                      lastIndex = list->ItemIndex();
-                      SCROLLINFO info;
-                      info.fMask = SIF_POS;
-                      GetScrollInfo(list->Handle(), SB_VERT, &info);
-                      barPos = info.nPos;
-                      list->Perform(WM_VSCROLL, SB_TOP, 0);
-                      afterBar = list->TopIndex();
-                      input().Key(VK_ESCAPE);
-                    }});
+  int afterWheel = -1, afterEnd = -1, barPos = -1, rows = 0, lastIndex = -1, afterTop = -1, afterArrow = -1;
+  POINT downArrow{};
+  host().SetScript({
+      [&] {
+        rows = Shown().entryList->VisibleRows();
+        input().Click(Row(0));  // the wheel turns what has the focus
+      },
+      [&] { input().Wheel(Row(1), -1); },
+      [&] {
+        afterWheel = Shown().entryList->TopIndex();
+        input().Key(VK_END);
+      },
+      [&] {
+        auto* list = Shown().entryList;
+        afterEnd = list->TopIndex();
+        lastIndex = list->ItemIndex();
+        SCROLLINFO info;
+        info.fMask = SIF_POS;
+        GetScrollInfo(list->Handle(), SB_VERT, &info);
+        barPos = info.nPos;
+        list->Perform(WM_VSCROLL, SB_TOP, 0);
+        afterTop = list->TopIndex();
+        SCROLLBARINFO bar;
+        GetScrollBarInfo(list->Handle(), OBJID_VSCROLL, &bar);
+        downArrow = POINT{(bar.rcScrollBar.left + bar.rcScrollBar.right) / 2, bar.rcScrollBar.bottom - 4};
+        input().Click(downArrow);  // through the window layer's own scroll bar
+      },
+      [&] {
+        afterArrow = Shown().entryList->TopIndex();
+        input().Key(VK_ESCAPE);
+      },
+  });
   EXPECT_FALSE(dialog.Execute());
   ASSERT_GT(rows, 2);
   EXPECT_EQ(afterWheel, 3);
   EXPECT_EQ(lastIndex, 41);
   EXPECT_EQ(afterEnd, 42 - rows);
   EXPECT_EQ(barPos, afterEnd);
-  EXPECT_EQ(afterBar, 0);
+  EXPECT_EQ(afterTop, 0);
+  EXPECT_EQ(afterArrow, 1);
 }
 
 // Regression: the canvas turned text opaque again after each glyph, so chosen names were drawn
