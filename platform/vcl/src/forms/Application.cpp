@@ -1,5 +1,6 @@
 // TApplication: the hidden window, the main form, the loop's filter chain (OnMessage, hints,
 // short cuts, key routing), exceptions caught at the loop, help; the global objects.
+#include "vcl/ClassicFileDialog.h"
 #include "vcl/ClassicMenu.h"
 #include "vcl/Forms.h"
 #include "win32/HelpService.h"
@@ -83,6 +84,7 @@ void TApplication::Initialize() {
   if (dynamic_cast<platform::UnavailableMenuPresenter*>(&platform::Service<platform::MenuPresenter>())) {
     platform::InstallService<platform::MenuPresenter>(std::make_unique<platform::ClassicMenuPresenter>());
   }
+  platform::InstallClassicFileDialog();
   // Short cuts read Shift and Ctrl from the window layer's keyboard state.
   SetKeyStateQuery([](int virtualKey) { return std::int16_t(GetKeyState(virtualKey)); });
   // Through the global: the handler outlives any one application object.
