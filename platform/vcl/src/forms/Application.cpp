@@ -54,6 +54,16 @@ ApplicationScope::~ApplicationScope() {
 
 TApplication::TApplication(TComponent* owner) : TComponent(owner), icon_(std::make_unique<TIcon>()) {
   HintWindowClass = [](TComponent* hintOwner) { return new THintWindow(hintOwner); };
+  icon_->OnChange = [this](TObject*) { IconChanged(); };
+}
+
+void TApplication::IconChanged() {
+  if (handle_ && IsWindow(handle_)) SendMessage(handle_, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(icon_->Handle()));
+  if (!Screen || this != Application) return;
+  for (int i = 0; i < Screen->FormCount(); ++i) {
+    TForm* form = Screen->Forms(i);
+    if (form->Icon()->Empty()) form->ApplyIcon();
+  }
 }
 
 TApplication::~TApplication() {
@@ -108,6 +118,7 @@ HWND TApplication::Handle() {
     WndProc(window, msg, wParam, lParam, result);
     return result;
   });
+  if (!icon_->Empty()) SendMessage(handle_, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(icon_->Handle()));
   return handle_;
 }
 
