@@ -1,6 +1,10 @@
 // TApplication: the hidden window, the main form, the loop's filter chain (OnMessage, hints,
 // short cuts, key routing), exceptions caught at the loop, help; the global objects.
+#include <string_view>
+
+#include "host/Host.h"
 #include "vcl/ClassicMenu.h"
+#include "vcl/ClassicMessageBox.h"
 #include "vcl/Forms.h"
 #include "win32/HelpService.h"
 #include "win32/Log.h"
@@ -92,6 +96,14 @@ void TApplication::Initialize() {
   // Popup menus show on screen unless something else shows them already.
   if (dynamic_cast<platform::UnavailableMenuPresenter*>(&platform::Service<platform::MenuPresenter>())) {
     platform::InstallService<platform::MenuPresenter>(std::make_unique<platform::ClassicMenuPresenter>());
+  }
+  // Message boxes show as forms where someone sees the windows; on the headless host nobody could
+  // answer one, so the console box (a log line, the default button) stays.
+  if (dynamic_cast<platform::ConsoleMessageBox*>(&platform::Service<platform::MessageBoxService>())) {
+    platform::host::Host* host = platform::CurrentHost();
+    if (host && std::string_view(host->Name()) != "headless") {
+      platform::InstallService<platform::MessageBoxService>(std::make_unique<platform::ClassicMessageBox>());
+    }
   }
   // Short cuts read Shift and Ctrl from the window layer's keyboard state.
   SetKeyStateQuery([](int virtualKey) { return std::int16_t(GetKeyState(virtualKey)); });

@@ -1,29 +1,30 @@
-// The default-button rule of message boxes.
+// The buttons of message boxes and their default-button rule.
 #include "win32/MessageBoxService.h"
 
 #include <iterator>
 
 namespace platform {
 
-int DefaultButtonFor(UINT flags) {
-  struct Buttons {
-    int ids[3];
-    UINT count;
-  };
-  static constexpr Buttons kButtons[] = {
-      {{IDOK}, 1},                        // MB_OK
-      {{IDOK, IDCANCEL}, 2},              // MB_OKCANCEL
-      {{IDABORT, IDRETRY, IDIGNORE}, 3},  // MB_ABORTRETRYIGNORE
-      {{IDYES, IDNO, IDCANCEL}, 3},       // MB_YESNOCANCEL
-      {{IDYES, IDNO}, 2},                 // MB_YESNO
-      {{IDRETRY, IDCANCEL}, 2},           // MB_RETRYCANCEL
+std::vector<int> MessageBoxButtons(UINT flags) {
+  static const std::vector<int> kButtons[] = {
+      {IDOK},                      // MB_OK
+      {IDOK, IDCANCEL},            // MB_OKCANCEL
+      {IDABORT, IDRETRY, IDIGNORE},  // MB_ABORTRETRYIGNORE
+      {IDYES, IDNO, IDCANCEL},     // MB_YESNOCANCEL
+      {IDYES, IDNO},               // MB_YESNO
+      {IDRETRY, IDCANCEL},         // MB_RETRYCANCEL
   };
   UINT type = flags & MB_TYPEMASK;
   if (type >= std::size(kButtons)) type = MB_OK;
+  return kButtons[type];
+}
+
+int DefaultButtonFor(UINT flags) {
+  const std::vector<int> buttons = MessageBoxButtons(flags);
   // A default button that the box does not have falls back to the first one.
-  UINT button = (flags & MB_DEFMASK) >> 8;
-  if (button >= kButtons[type].count) button = 0;
-  return kButtons[type].ids[button];
+  std::size_t button = (flags & MB_DEFMASK) >> 8;
+  if (button >= buttons.size()) button = 0;
+  return buttons[button];
 }
 
 }  // namespace platform
