@@ -260,6 +260,8 @@ class TApplication : public TComponent {
   // Installs the loop's filters on the calling thread's pump: every pump of the thread (nested
   // modal loops, waits) runs them from then on.
   void Initialize();
+  // The thread whose pump runs the filters (0 before Initialize): the class library's thread.
+  DWORD ThreadId() const { return filterThread_; }
   // The hidden window that owns the forms; made on first use.
   HWND Handle();
   const std::string& Title() const { return title_; }

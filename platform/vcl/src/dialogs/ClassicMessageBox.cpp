@@ -10,6 +10,7 @@
 #include "win32/Gdi.h"
 #include "win32/Input.h"
 #include "win32/Log.h"
+#include "win32/Threads.h"
 
 namespace {
 
@@ -313,6 +314,11 @@ namespace platform {
 
 int ClassicMessageBox::Show(const std::string& text, const std::string& caption, UINT flags) {
   if (!CurrentHost() || !Screen) return ConsoleMessageBox().Show(text, caption, flags);
+  // Forms belong to the application's thread; a box asked for elsewhere cannot show.
+  if (Application && Application->ThreadId() && Application->ThreadId() != GetCurrentThreadId()) {
+    kLog("a box asked for outside the application's thread is answered with its default button");
+    return ConsoleMessageBox().Show(text, caption, flags);
+  }
   const std::string title = !caption.empty() ? caption : (Application && !Application->Title().empty() ? Application->Title() : "Error");
   TOwnedComponent<MessageForm> form(new MessageForm(text, title, flags));
   form->AfterConstruction();

@@ -1,5 +1,7 @@
 // The classic message box: shown modally and answered by a click, Enter, Escape and the focus
 // keys with the right ids; its title, place and pixels; and when the application installs it.
+#include <thread>
+
 #include "FormsGuiSupport.h"
 #include "vcl/ClassicMessageBox.h"
 
@@ -163,6 +165,14 @@ TEST_F(ClassicBox, AnExceptionShowsInTheBoxThroughTheApplication) {
   Application->ShowException(std::runtime_error("The disk is full."));
   EXPECT_TRUE(host().ScriptDone());
   EXPECT_NE(shown.find("The disk is full"), std::string::npos) << shown;
+}
+
+TEST_F(ClassicBox, ABoxAskedForOnAnotherThreadTakesItsDefaultButtonWithoutAForm) {
+  int answer = 0;
+  std::thread worker([&] { answer = box.Show("Overwrite?", "Tarnwick", MB_YESNO | MB_DEFBUTTON2); });
+  worker.join();
+  EXPECT_EQ(answer, IDNO);
+  EXPECT_EQ(Screen->FormCount(), 0);
 }
 
 TEST_F(ClassicBox, TheHeadlessHostKeepsTheConsoleBox) {
