@@ -1,6 +1,7 @@
 // Forms that scroll: the window's scroll bars follow the children beyond the client area, and
 // line, page, thumb and wheel requests move the children by the scrolled distance.
 #include "FormsGuiSupport.h"
+#include "vcl/ExtCtrls.h"
 #include "win32/Screen.h"
 #include "win32/WindowFrame.h"
 
@@ -144,6 +145,32 @@ TEST_F(FormScroll, AResizeThatMakesRoomHidesTheBarAndBringsTheContentBack) {
   EXPECT_FALSE(Shows(form, WS_VSCROLL));
   EXPECT_EQ(form->VertScrollBar()->Position(), 0);
   EXPECT_EQ(field->Top(), 20);
+}
+
+TEST_F(FormScroll, TheComposedPixelsShowTheContentScrolled) {
+  constexpr TColor kBlock = TColor(0x00306090);
+  TForm* form = MakeScrolling(Bounds(10, 20, 50, 300));
+  auto* block = Add<TPanel>(form, "block", Bounds(100, 250, 40, 40));
+  block->SetBevelOuter(bvNone);
+  block->SetParentColor(false);
+  block->SetColor(kBlock);
+  Pump();
+  auto at = [&](int x, int y) {
+    std::shared_ptr<platform::gdi::Surface> pixels = host().CaptureWindow(form->Handle());
+    RECT window;
+    GetWindowRect(form->Handle(), &window);
+    const TPoint client = form->ClientOrigin();
+    return ctltest::PixelAt(pixels, client.x - window.left + x, client.y - window.top + y);
+  };
+  EXPECT_EQ(at(120, 100), ctltest::Rgb(clBtnFace));
+  Request(form, WM_VSCROLL, SB_THUMBPOSITION, 150);
+  Pump();
+  EXPECT_EQ(at(120, 105), ctltest::Rgb(kBlock)) << "the block moved up by 150";
+  Request(form, WM_VSCROLL, SB_LINEUP);
+  Request(form, WM_VSCROLL, SB_LINEUP);
+  Pump();
+  EXPECT_EQ(at(120, 105), ctltest::Rgb(clBtnFace)) << "nothing is left where it was";
+  EXPECT_EQ(at(120, 125), ctltest::Rgb(kBlock));
 }
 
 TEST_F(FormScroll, ScrollInViewBringsAChildIntoTheClientArea) {
