@@ -4,7 +4,6 @@
 #include <algorithm>
 #include <vector>
 
-#include "host/Host.h"
 #include "vcl/Forms.h"
 #include "vcl/StdCtrls.h"
 #include "win32/Gdi.h"

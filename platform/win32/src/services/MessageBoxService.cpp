@@ -6,17 +6,22 @@
 namespace platform {
 
 std::vector<int> MessageBoxButtons(UINT flags) {
-  static const std::vector<int> kButtons[] = {
-      {IDOK},                      // MB_OK
-      {IDOK, IDCANCEL},            // MB_OKCANCEL
-      {IDABORT, IDRETRY, IDIGNORE},  // MB_ABORTRETRYIGNORE
-      {IDYES, IDNO, IDCANCEL},     // MB_YESNOCANCEL
-      {IDYES, IDNO},               // MB_YESNO
-      {IDRETRY, IDCANCEL},         // MB_RETRYCANCEL
+  struct Buttons {
+    int ids[3];
+    std::size_t count;
+  };
+  // Constant data: boxes shown while the process ends still find their buttons.
+  static constexpr Buttons kButtons[] = {
+      {{IDOK}, 1},                        // MB_OK
+      {{IDOK, IDCANCEL}, 2},              // MB_OKCANCEL
+      {{IDABORT, IDRETRY, IDIGNORE}, 3},  // MB_ABORTRETRYIGNORE
+      {{IDYES, IDNO, IDCANCEL}, 3},       // MB_YESNOCANCEL
+      {{IDYES, IDNO}, 2},                 // MB_YESNO
+      {{IDRETRY, IDCANCEL}, 2},           // MB_RETRYCANCEL
   };
   UINT type = flags & MB_TYPEMASK;
   if (type >= std::size(kButtons)) type = MB_OK;
-  return kButtons[type];
+  return std::vector<int>(kButtons[type].ids, kButtons[type].ids + kButtons[type].count);
 }
 
 int DefaultButtonFor(UINT flags) {
