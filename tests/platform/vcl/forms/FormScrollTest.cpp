@@ -71,6 +71,20 @@ TEST_F(FormScroll, WithoutAutoScrollNoBarShows) {
   EXPECT_EQ(field->Top(), 20);
 }
 
+TEST_F(FormScroll, AnExplicitRangeScrollsWithoutAutoScroll) {
+  TForm* form = MakeScrolling(Bounds(10, 20, 50, 30));
+  form->SetAutoScroll(false);
+  form->VertScrollBar()->SetRange(1000);
+  EXPECT_TRUE(Shows(form, WS_VSCROLL));
+  EXPECT_EQ(Info(form, SB_VERT).nMax, 999);
+  Request(form, WM_VSCROLL, SB_PAGEDOWN);
+  EXPECT_EQ(form->VertScrollBar()->Position(), form->ClientHeight());
+  EXPECT_EQ(field->Top(), 20 - form->ClientHeight());
+  form->VertScrollBar()->SetVisible(false);
+  EXPECT_FALSE(Shows(form, WS_VSCROLL));
+  EXPECT_EQ(field->Top(), 20);
+}
+
 TEST_F(FormScroll, AlignedChildrenAskForNoRangeAndScrollAlong) {
   TForm* form = MakeScrolling(Bounds(10, 20, 50, 300));
   auto* top = Add<Field>(form, "top", Bounds(0, 0, 10, 30));
