@@ -48,6 +48,7 @@ TForm::TForm(TComponent* owner, CreateNewTag) : TCustomForm(owner) { Init(); }
 
 void TForm::Init() {
   icon_ = std::make_unique<TIcon>();
+  icon_->OnChange = [this](TObject*) { ApplyIcon(); };
   canvas_ = std::make_unique<TControlCanvas>();
   canvas_->SetControl(this);
   modal_ = std::make_shared<ModalState>();
@@ -139,6 +140,13 @@ void TForm::ApplyWindowState() {
 }
 
 void TForm::SetIcon(const TIcon* value) { icon_->Assign(value); }
+
+void TForm::ApplyIcon() {
+  if (!HandleAllocated()) return;  // CreateWnd hands it over
+  HICON icon = icon_->Handle();
+  if (!icon && Application) icon = Application->Icon()->Handle();
+  SendMessage(Handle(), WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(icon));
+}
 
 void TForm::SetMenu(TMainMenu* value) {
   if (value == menu_) return;
@@ -241,11 +249,21 @@ void TForm::CreateParams(TCreateParams& params) {
 }
 
 void TForm::CreateWnd() {
-  TCustomForm::CreateWnd();
-  // Only now is the frame known that the client size asked for lies within.
-  if (wantedClientWidth_ >= 0) TCustomForm::SetClientWidth(wantedClientWidth_);
-  if (wantedClientHeight_ >= 0) TCustomForm::SetClientHeight(wantedClientHeight_);
+  // Scroll bars wait for the client size asked for: one shown for the default size would be
+  // counted into the frame.
+  DisableAutoRange();
+  try {
+    TCustomForm::CreateWnd();
+    // Only now is the frame known that the client size asked for lies within.
+    if (wantedClientWidth_ >= 0) TCustomForm::SetClientWidth(wantedClientWidth_);
+    if (wantedClientHeight_ >= 0) TCustomForm::SetClientHeight(wantedClientHeight_);
+  } catch (...) {
+    EnableAutoRange();
+    throw;
+  }
   wantedClientWidth_ = wantedClientHeight_ = -1;
+  EnableAutoRange();
+  ApplyIcon();
   if (formStyle_ == fsStayOnTop) SetWindowPos(Handle(), HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
   if (formStyle_ != fsMDIForm) return;
   platform::RegisterMdiClientClass();
