@@ -17,6 +17,9 @@
 
 class TForm;
 class THintWindow;
+namespace platform {
+class FormMenuBar;
+}
 class TApplication;
 class TScreen;
 
@@ -194,6 +197,7 @@ class TForm : public TCustomForm {
   TFormState formState_{fsCreating};
   std::unique_ptr<TIcon> icon_;
   TMainMenu* menu_ = nullptr;
+  std::unique_ptr<platform::FormMenuBar> menuBar_;  // how menu_ shows, if at all
   TMenuItem* windowMenu_ = nullptr;
   HWND clientHandle_ = nullptr;
   std::unique_ptr<TControlCanvas> canvas_;
