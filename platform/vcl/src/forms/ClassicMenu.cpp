@@ -95,7 +95,7 @@ SIZE MenuLevel::Measure() {
   return SIZE{width, height};
 }
 
-void MenuLevel::Show(POINT at, const RECT& flipAround, bool cascade) {
+void MenuLevel::Show(POINT at, const RECT& flipAround, bool cascade, bool preferLeft) {
   const SIZE size = Measure();
   const int width = size.cx, height = size.cy;
   const RECT anchor = IsEmpty(flipAround) ? RECT{at.x, at.y, at.x, at.y} : flipAround;
@@ -103,7 +103,9 @@ void MenuLevel::Show(POINT at, const RECT& flipAround, bool cascade) {
   int x = at.x, y = at.y;
   if (cascade) {
     // Beside the parent row; the other side when the work area ends first.
-    if (x + width > work.right) x = flipAround.left - width + kCascadeOverlap;
+    const int left = flipAround.left - width + kCascadeOverlap;
+    leftward_ = preferLeft ? left >= work.left : x + width > work.right;
+    if (leftward_) x = left;
     if (y + height > work.bottom) y = work.bottom - height;
   } else {
     if (x + width > work.right) x = IsEmpty(flipAround) ? x - width : work.right - width;
@@ -312,7 +314,7 @@ void RootMenu::OpenSubmenu(MenuLevel& level, int row, bool selectFirst) {
   RECT levelRect;
   GetWindowRect(level.Handle(), &levelRect);
   const RECT flip{levelRect.left, rowRect.top, levelRect.right, rowRect.bottom};
-  child->Show(POINT{levelRect.right - kCascadeOverlap, rowRect.top - kTopMargin - 1}, flip, true);
+  child->Show(POINT{levelRect.right - kCascadeOverlap, rowRect.top - kTopMargin - 1}, flip, true, level.Leftward());
   if (selectFirst) child->HighlightFirst();
   SetKeyTarget();
 }

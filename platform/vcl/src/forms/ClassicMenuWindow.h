@@ -53,7 +53,10 @@ class MenuLevel : public TCustomControl {
   // Sizes the level, places it at `at` kept on the work area, and shows it without activating.
   // `flipAround`, when not empty, is a rectangle the level may flip to the other side of
   // (the parent row or the bar item): the level goes to its left or above it instead.
-  void Show(POINT at, const RECT& flipAround, bool cascade);
+  // A cascade goes right of its parent unless the parent went left (then it keeps going left)
+  // or there is no room.
+  void Show(POINT at, const RECT& flipAround, bool cascade, bool preferLeft = false);
+  bool Leftward() const { return leftward_; }
   // The size the rows need.
   SIZE Measure();
   void Hide();
@@ -87,6 +90,7 @@ class MenuLevel : public TCustomControl {
   int depth_;
   std::vector<MenuRow> rows_;
   int highlighted_ = -1;
+  bool leftward_ = false;
 };
 
 // The first level of an open menu: it holds the capture and routes the pointer to the level
