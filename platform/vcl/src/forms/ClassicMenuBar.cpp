@@ -22,6 +22,10 @@ constexpr UINT kItemRectMessage = 0x8000 + 0x3A2;  // WM_APP range, private
 // Room left and right of an item's caption.
 constexpr int kItemPadding = 7;
 
+// What reaching an item without sub-items does: a click or its access key chooses it; the
+// arrows and the pointer passing over only light it.
+enum class Leaf { Choose, Light };
+
 class ClassicMenuBar final : public FormMenuBar, public classicmenu::MenuOwner {
  public:
   ClassicMenuBar(TForm& form, TMainMenu& menu) : form_(&form), menu_(&menu) {
@@ -86,8 +90,14 @@ class ClassicMenuBar final : public FormMenuBar, public classicmenu::MenuOwner {
           POINT screen{GET_X_LPARAM(message.LParam), GET_Y_LPARAM(message.LParam)};
           ClientToScreen(window, &screen);
           const int index = SlotAt(screen);
-          if (index >= 0) OpenMenu(index, false);
+          if (index >= 0) OpenMenu(index, false, Leaf::Choose);
           else LeaveKeyMode(true);
+        } else if (message.Msg == WM_MOUSEMOVE && dropped_) {
+          // Lit on the way from an open menu: the pointer goes on opening menus.
+          POINT screen{GET_X_LPARAM(message.LParam), GET_Y_LPARAM(message.LParam)};
+          ClientToScreen(window, &screen);
+          const int index = SlotAt(screen);
+          if (index >= 0 && index != hot_) OpenMenu(index, false, Leaf::Light, true);
         }
         return true;
       case WM_CAPTURECHANGED:
@@ -113,7 +123,7 @@ class ClassicMenuBar final : public FormMenuBar, public classicmenu::MenuOwner {
 
   void PointerMoved(POINT screen) override {
     const int index = SlotAt(screen);
-    if (index >= 0 && index != openIndex_) OpenMenu(index, false);
+    if (index >= 0 && index != openIndex_) OpenMenu(index, false, Leaf::Light, true);
   }
 
   bool PointerPressed(POINT screen) override {
@@ -122,14 +132,14 @@ class ClassicMenuBar final : public FormMenuBar, public classicmenu::MenuOwner {
     if (index == openIndex_ && open_) {
       open_->CloseAll(nullptr);  // a second click on the open item closes its menu
     } else {
-      OpenMenu(index, false);
+      OpenMenu(index, false, Leaf::Choose);
     }
     return true;
   }
 
   void Step(int direction) override {
     const int next = NextUsable(openIndex_ >= 0 ? openIndex_ : hot_, direction);
-    if (next >= 0) OpenMenu(next, true);
+    if (next >= 0) OpenMenu(next, true, Leaf::Light, true);
   }
 
   void MenuClosed(bool escaped) override {
@@ -252,11 +262,12 @@ class ClassicMenuBar final : public FormMenuBar, public classicmenu::MenuOwner {
       open_->CloseAll(nullptr);
       return;
     }
-    OpenMenu(index, false);
+    OpenMenu(index, false, Leaf::Choose);
   }
 
-  // Opens the menu of the bar's `index`-th item below it; an item without sub-items is chosen.
-  void OpenMenu(int index, bool selectFirst) {
+  // Opens the menu of the bar's `index`-th item below it; an item without sub-items is chosen
+  // or lit as `leaf` says; lit with `dropped`, the pointer and the arrows go on opening menus.
+  void OpenMenu(int index, bool selectFirst, Leaf leaf, bool dropped = false) {
     if (open_) {
       classicmenu::RootMenu* previous = open_;
       open_ = nullptr;
@@ -273,11 +284,17 @@ class ClassicMenuBar final : public FormMenuBar, public classicmenu::MenuOwner {
     item->InitiateAction();
     if (!item->Enabled()) {
       EnterKeyMode(index);
+      dropped_ = dropped;
       return;
     }
     bool hasSubmenu = false;
     for (int i = 0; i < item->Count(); ++i) hasSubmenu = hasSubmenu || item->Items(i)->Visible();
     if (!hasSubmenu) {
+      if (leaf == Leaf::Light) {
+        EnterKeyMode(index);
+        dropped_ = dropped;
+        return;
+      }
       LeaveKeyMode(true);
       PostMenuCommand(item);
       return;
@@ -325,7 +342,7 @@ class ClassicMenuBar final : public FormMenuBar, public classicmenu::MenuOwner {
     const std::vector<TMenuItem*> items = VisibleItems();
     for (size_t i = 0; i < items.size(); ++i) {
       if (IsAccel(WORD(std::toupper(static_cast<unsigned char>(key))), items[i]->Caption())) {
-        OpenMenu(int(i), true);
+        OpenMenu(int(i), true, Leaf::Choose);
         return;
       }
     }
@@ -336,14 +353,22 @@ class ClassicMenuBar final : public FormMenuBar, public classicmenu::MenuOwner {
       case VK_LEFT:
       case VK_RIGHT: {
         const int next = NextUsable(hot_, key == VK_RIGHT ? +1 : -1);
-        if (next >= 0) hot_ = next;
+        if (next < 0) return;
+        // Once menus were down they stay down along the bar.
+        if (dropped_) {
+          OpenMenu(next, true, Leaf::Light, true);
+          return;
+        }
+        hot_ = next;
         PaintBand();
         return;
       }
       case VK_DOWN:
       case VK_UP:
+        if (hot_ >= 0) OpenMenu(hot_, true, Leaf::Light);
+        return;
       case VK_RETURN:
-        if (hot_ >= 0) OpenMenu(hot_, true);
+        if (hot_ >= 0) OpenMenu(hot_, true, Leaf::Choose);
         return;
       case VK_ESCAPE:
       case VK_MENU:
@@ -354,7 +379,7 @@ class ClassicMenuBar final : public FormMenuBar, public classicmenu::MenuOwner {
         const std::vector<TMenuItem*> items = VisibleItems();
         for (size_t i = 0; i < items.size(); ++i) {
           if (IsAccel(key, items[i]->Caption())) {
-            OpenMenu(int(i), true);
+            OpenMenu(int(i), true, Leaf::Choose);
             return;
           }
         }
@@ -367,6 +392,7 @@ class ClassicMenuBar final : public FormMenuBar, public classicmenu::MenuOwner {
   void EnterKeyMode(int index) {
     if (index < 0 || !form_->HandleAllocated()) return;
     keyMode_ = true;
+    dropped_ = false;
     hot_ = index;
     releasing_ = true;
     SetCapture(form_->Handle());
@@ -406,6 +432,7 @@ class ClassicMenuBar final : public FormMenuBar, public classicmenu::MenuOwner {
   int openIndex_ = -1;
   classicmenu::RootMenu* open_ = nullptr;
   bool keyMode_ = false;
+  bool dropped_ = false;
   bool releasing_ = false;
 };
 
