@@ -300,7 +300,7 @@ void RootMenu::OpenSubmenu(MenuLevel& level, int row, bool selectFirst) {
   for (int i = 0; i < item->Count(); ++i) item->Items(i)->InitiateAction();
   opening_ = false;
   if (closing_) return;
-  auto* child = new MenuLevel(this, *item, level.depth() + 1);
+  auto* child = new MenuLevel(this, *item, level.Depth() + 1);
   if (child->RowCount() == 0) {
     child->Release();
     return;
@@ -320,7 +320,7 @@ void RootMenu::OpenSubmenu(MenuLevel& level, int row, bool selectFirst) {
 }
 
 void RootMenu::CloseBelow(MenuLevel& level) {
-  while (levels_.size() > size_t(level.depth()) + 1) {
+  while (levels_.size() > size_t(level.Depth()) + 1) {
     MenuLevel* last = levels_.back();
     levels_.pop_back();
     last->Hide();
@@ -387,11 +387,11 @@ void RootMenu::Key(WORD key) {
   MenuLevel& level = *levels_.back();
   switch (key) {
     case VK_ESCAPE:
-      if (level.depth() > 0) CloseBelow(*levels_[size_t(level.depth() - 1)]);
+      if (level.Depth() > 0) CloseBelow(*levels_[size_t(level.Depth() - 1)]);
       else CloseAll(nullptr, true);
       return;
     case VK_LEFT:
-      if (level.depth() > 0) CloseBelow(*levels_[size_t(level.depth() - 1)]);
+      if (level.Depth() > 0) CloseBelow(*levels_[size_t(level.Depth() - 1)]);
       else if (owner_) owner_->Step(-1);
       return;
     case VK_RIGHT:
@@ -451,7 +451,7 @@ void RootMenu::MouseMessage(UINT msg, POINT screen) {
   switch (msg) {
     case WM_MOUSEMOVE: {
       // The levels above keep the rows that lead here lit and forget pending changes.
-      for (int d = 0; d < under->depth(); ++d) {
+      for (int d = 0; d < under->Depth(); ++d) {
         levels_[size_t(d)]->StopHoverTimer();
         levels_[size_t(d)]->Highlight(levels_[size_t(d)]->openRow);
       }

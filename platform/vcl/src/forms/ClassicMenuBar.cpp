@@ -302,7 +302,12 @@ class ClassicMenuBar final : public FormMenuBar, public classicmenu::MenuOwner {
     // Sub-menus built on demand are made by their parent item's handler.
     if (item->OnClick) {
       TNotifyEvent handler = item->OnClick;
-      handler(item);
+      try {
+        handler(item);
+      } catch (...) {
+        LeaveKeyMode(true);
+        throw;
+      }
     }
     if (item->IsLineReduced()) item->RethinkLines();
     for (int i = 0; i < item->Count(); ++i) item->Items(i)->InitiateAction();

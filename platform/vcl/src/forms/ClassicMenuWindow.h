@@ -69,8 +69,7 @@ class MenuLevel : public TCustomControl {
   void Move(int step);
   const MenuRow& Row(int index) const { return rows_[size_t(index)]; }
   int RowCount() const { return int(rows_.size()); }
-  TMenuItem* Source() const { return source_; }
-  int depth() const { return depth_; }
+  int Depth() const { return depth_; }
   // The row whose sub-menu is open below this level, or -1.
   int openRow = -1;
 

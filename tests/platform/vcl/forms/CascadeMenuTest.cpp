@@ -172,6 +172,35 @@ TEST_F(CascadeMenu, ASubMenuBuiltOnDemandByItsParentsHandlerShowsWhatItBuilt) {
   EXPECT_EQ(log, (Log{"Late"}));
 }
 
+TEST_F(CascadeMenu, AMenuRebuiltOrFreedWhileItsCascadeIsOpenClosesEveryLevel) {
+  menu->Popup(150, 150);
+  Pump();
+  input().Key('F');
+  input().Key('R');
+  Pump();
+  ASSERT_EQ(Levels().size(), 3u);
+  // The rows may point at items that go: nothing is left to choose from.
+  menu->Items()->Items(0)->Items(1)->Items(0)->Free();
+  Pump();
+  EXPECT_TRUE(Levels().empty());
+
+  menu->Popup(150, 150);
+  Pump();
+  input().Key('F');
+  Pump();
+  ASSERT_EQ(Levels().size(), 2u);
+  // A check mark is no rebuild: the menu stays.
+  menu->Items()->Items(0)->Items(0)->SetChecked(true);
+  Pump();
+  EXPECT_EQ(Levels().size(), 2u);
+  menu->Free();
+  Pump();
+  EXPECT_TRUE(Levels().empty());
+  input().Key(VK_RETURN);
+  Pump();
+  EXPECT_TRUE(log.empty());
+}
+
 // Two monitors side by side; the left one's work area ends 40 pixels above its bottom.
 class CascadeOnMonitors : public CascadeMenu {
  protected:
