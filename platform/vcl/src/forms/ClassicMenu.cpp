@@ -350,8 +350,10 @@ void RootMenu::CloseAll(const MenuRow* chosen, bool escaped) {
   if (closing_) return;
   closing_ = true;
   watcher_.reset();
-  for (MenuLevel* level : levels_) {
-    if (classicmenu::KeyTarget() == (level->HandleAllocated() ? level->Handle() : nullptr)) classicmenu::SetKeyTarget(nullptr);
+  if (HWND target = classicmenu::KeyTarget()) {
+    for (MenuLevel* level : levels_) {
+      if (level->HandleAllocated() && level->Handle() == target) classicmenu::SetKeyTarget(nullptr);
+    }
   }
   for (size_t i = levels_.size(); i-- > 1;) {
     levels_[i]->Hide();

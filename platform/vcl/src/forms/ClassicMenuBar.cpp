@@ -31,6 +31,12 @@ class ClassicMenuBar final : public FormMenuBar, public classicmenu::MenuOwner {
   ClassicMenuBar(TForm& form, TMainMenu& menu) : form_(&form), menu_(&menu) {
     watcher_ = std::make_shared<TMenuChangeWatcher>([this](TMenuItem*, bool) {
       if (hot_ >= int(VisibleItems().size())) hot_ = -1;
+      if (form_->HandleAllocated() && !IsRectEmpty(&band_) &&
+          RowsAt(band_) * GetSystemMetrics(SM_CYMENU) != band_.bottom - band_.top) {
+        // Another number of rows: the frame gives the bar another height.
+        SetWindowPos(form_->Handle(), nullptr, 0, 0, 0, 0,
+                     SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
+      }
       PaintBand();
     });
     menu.WatchChanges(watcher_);
@@ -162,11 +168,18 @@ class ClassicMenuBar final : public FormMenuBar, public classicmenu::MenuOwner {
     if (!rect) return false;
     const RECT window = *rect;
     inherited(message);
-    const int height = std::min(LONG(GetSystemMetrics(SM_CYMENU)), rect->bottom - rect->top);
-    band_ = RECT{rect->left - window.left, rect->top - window.top, rect->right - window.left,
-                 rect->top - window.top + height};
+    // As many rows as the items need at this width, never more than the room there is.
+    const RECT top{rect->left - window.left, rect->top - window.top, rect->right - window.left, rect->top - window.top};
+    const int height = std::min(LONG(RowsAt(top) * GetSystemMetrics(SM_CYMENU)), rect->bottom - rect->top);
+    band_ = RECT{top.left, top.top, top.right, top.top + height};
     rect->top += height;
     return true;
+  }
+
+  // How many rows the items take in a band as wide as `band`.
+  int RowsAt(const RECT& band) const {
+    const std::vector<RECT> slots = SlotsIn(band);
+    return slots.empty() ? 1 : int((slots.back().top - band.top) / GetSystemMetrics(SM_CYMENU)) + 1;
   }
 
   std::vector<TMenuItem*> VisibleItems() const {
@@ -179,18 +192,26 @@ class ClassicMenuBar final : public FormMenuBar, public classicmenu::MenuOwner {
     return items;
   }
 
-  // The items' rectangles in window coordinates, left to right along the band.
-  std::vector<RECT> Slots() const {
+  // The items' rectangles in window coordinates, left to right along the band, in rows.
+  std::vector<RECT> Slots() const { return SlotsIn(band_); }
+
+  std::vector<RECT> SlotsIn(const RECT& band) const {
     std::vector<RECT> slots;
     HDC dc = CreateCompatibleDC(nullptr);
     HGDIOBJ old = Screen ? SelectObject(dc, Screen->MenuFont()->Handle()) : nullptr;
-    int x = band_.left;
+    const int rowHeight = GetSystemMetrics(SM_CYMENU);
+    int x = band.left, y = band.top;
     for (TMenuItem* item : VisibleItems()) {
       const std::string text = StripHotkey(item->Caption());
       SIZE size{};
       GetTextExtentPoint32(dc, text.c_str(), int(text.size()), &size);
       const int width = int(size.cx) + 2 * kItemPadding;
-      slots.push_back(RECT{x, band_.top, x + width, band_.bottom});
+      // An item that does not fit starts the next row, unless it is the first of its row.
+      if (x > band.left && x + width > band.right) {
+        x = band.left;
+        y += rowHeight;
+      }
+      slots.push_back(RECT{x, y, x + width, y + rowHeight});
       x += width;
     }
     if (old) SelectObject(dc, old);
@@ -215,7 +236,7 @@ class ClassicMenuBar final : public FormMenuBar, public classicmenu::MenuOwner {
     const std::vector<RECT> slots = Slots();
     for (size_t i = 0; i < slots.size(); ++i) {
       const RECT r = ToScreen(slots[i]);
-      if (screen.x >= r.left && screen.x < r.right) return int(i);
+      if (screen.x >= r.left && screen.x < r.right && screen.y >= r.top && screen.y < r.bottom) return int(i);
     }
     return -1;
   }
@@ -241,7 +262,7 @@ class ClassicMenuBar final : public FormMenuBar, public classicmenu::MenuOwner {
     const std::vector<RECT> slots = Slots();
     for (size_t i = 0; i < items.size(); ++i) {
       RECT r = slots[i];
-      if (r.left >= band_.right) break;
+      if (r.top >= band_.bottom) break;
       if (int(i) == hot_) {
         RECT edge = r;
         DrawEdge(dc, &edge, int(i) == openIndex_ ? BDR_SUNKENOUTER : BDR_RAISEDINNER, BF_RECT);

@@ -125,6 +125,31 @@ TEST_F(MenuBarTest, TheBarLiesAboveTheClientAreaThatAlignedControlsAndClientHeig
   EXPECT_FALSE(platform::GetMenuBarItemRect(form->Handle(), 0, &none));
 }
 
+TEST_F(MenuBarTest, ANarrowFormWrapsTheBarIntoRowsAndTheClientAreaMovesDown) {
+  const RECT insets = platform::FrameInsets(GetWindowLong(form->Handle(), GWL_STYLE), GetWindowLong(form->Handle(), GWL_EXSTYLE));
+  const int barHeight = GetSystemMetrics(SM_CYMENU);
+  const RECT file = ItemRect(0), edit = ItemRect(1);
+  // Room for File and Edit, not for Help.
+  form->SetWidth(int(edit.right - file.left) + insets.left + insets.right + 5);
+  const RECT help = ItemRect(2);
+  EXPECT_EQ(help.left, file.left);
+  EXPECT_EQ(help.top, file.bottom);
+  EXPECT_EQ(form->ClientHeight(), 300 - insets.top - insets.bottom - 2 * barHeight);
+  EXPECT_EQ(top->ClientOrigin().y, help.bottom);
+  // A click on the second row opens nothing but chooses Help.
+  input().Click(Centre(help));
+  Pump();
+  EXPECT_EQ(log, (Log{"Help"}));
+
+  // Wide again: one row; a caption that no longer fits wraps it again.
+  form->SetWidth(400);
+  EXPECT_EQ(ItemRect(2).top, file.top);
+  EXPECT_EQ(form->ClientHeight(), 300 - insets.top - insets.bottom - barHeight);
+  menu->Items()->Items(2)->SetCaption("&Help with a caption that is far too long to share one row with the others");
+  EXPECT_EQ(ItemRect(2).top, file.bottom);
+  EXPECT_EQ(form->ClientHeight(), 300 - insets.top - insets.bottom - 2 * barHeight);
+}
+
 TEST_F(MenuBarTest, ClientHeightSetBeforeTheWindowExistsIsTheAreaBelowTheBar) {
   TForm* other = new TForm(Application);
   other->AfterConstruction();
