@@ -17,11 +17,11 @@
 
 class TForm;
 class THintWindow;
+class TApplication;
+class TScreen;
 namespace platform {
 class FormMenuBar;
 }
-class TApplication;
-class TScreen;
 
 enum TBorderIcon { biSystemMenu, biMinimize, biMaximize, biHelp };
 using TBorderIcons = TSet<TBorderIcon>;
