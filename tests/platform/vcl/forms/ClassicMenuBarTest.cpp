@@ -241,6 +241,16 @@ TEST_F(MenuBarTest, MovingAlongTheBarSwitchesMenusAndASecondClickCloses) {
   Pump();
   ASSERT_EQ(Menus().size(), 1u);
   EXPECT_EQ(Menus()[0].left, ItemRect(1).left);
+  // Over Help, which has no menu, the open one closes; back over File, its menu opens.
+  input().MoveMouse(Centre(ItemRect(2)));
+  Pump();
+  EXPECT_TRUE(Menus().empty());
+  input().MoveMouse(Centre(ItemRect(0)));
+  Pump();
+  ASSERT_EQ(Menus().size(), 1u);
+  EXPECT_EQ(Menus()[0].left, ItemRect(0).left);
+  input().MoveMouse(Centre(ItemRect(1)));
+  Pump();
   input().Click(Centre(ItemRect(1)));
   Pump();
   EXPECT_TRUE(Menus().empty());
