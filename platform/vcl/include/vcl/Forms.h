@@ -19,6 +19,9 @@ class TForm;
 class THintWindow;
 class TApplication;
 class TScreen;
+namespace platform {
+class FormMenuBar;
+}
 
 enum TBorderIcon { biSystemMenu, biMinimize, biMaximize, biHelp };
 using TBorderIcons = TSet<TBorderIcon>;
@@ -197,6 +200,7 @@ class TForm : public TCustomForm {
   TFormState formState_{fsCreating};
   std::unique_ptr<TIcon> icon_;
   TMainMenu* menu_ = nullptr;
+  std::unique_ptr<platform::FormMenuBar> menuBar_;  // how menu_ shows, if at all
   TMenuItem* windowMenu_ = nullptr;
   HWND clientHandle_ = nullptr;
   std::unique_ptr<TControlCanvas> canvas_;

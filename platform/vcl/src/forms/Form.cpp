@@ -4,6 +4,7 @@
 
 #include "vcl/ActnList.h"
 #include "vcl/Forms.h"
+#include "vcl/MenuPresenter.h"
 #include "win32/Log.h"
 #include "win32/HelpService.h"
 #include "win32/Mdi.h"
@@ -93,7 +94,7 @@ void TForm::Loaded() {
 void TForm::Notification(TComponent* component, TOperation operation) {
   TCustomForm::Notification(component, operation);
   if (operation != opRemove) return;
-  if (component == menu_) menu_ = nullptr;
+  if (component == menu_) SetMenu(nullptr);
   if (windowMenu_ && component == windowMenu_) windowMenu_ = nullptr;
 }
 
@@ -151,8 +152,14 @@ void TForm::ApplyIcon() {
 void TForm::SetMenu(TMainMenu* value) {
   if (value == menu_) return;
   if (menu_) menu_->RemoveFreeNotification(this);
+  menuBar_.reset();
   menu_ = value;
   if (menu_) menu_->FreeNotification(this);
+  if (menu_) menuBar_ = platform::Service<platform::MenuBarPresenter>().Attach(*this, *menu_);
+  // The bar takes its room from the frame.
+  if (HandleAllocated()) {
+    SetWindowPos(Handle(), nullptr, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
+  }
 }
 
 void TForm::SetWindowMenu(TMenuItem* value) {
@@ -509,6 +516,7 @@ void TForm::PaintWindow(HDC dc) {
 // --- messages -----------------------------------------------------------------------------------
 
 void TForm::Dispatch(TMessage& message) {
+  if (menuBar_ && menuBar_->Dispatch(message, [this](TMessage& m) { TCustomForm::Dispatch(m); })) return;
   switch (message.Msg) {
     case CM_VISIBLECHANGED:
       if (message.WParam) {
