@@ -1,6 +1,8 @@
 // The classic message box: a dialog form with its icon, text and push buttons, run modally.
 #include "vcl/ClassicMessageBox.h"
 
+#include "DialogControls.h"
+
 #include <algorithm>
 #include <vector>
 
@@ -12,6 +14,8 @@
 #include "win32/Threads.h"
 
 namespace {
+
+using platform::dialogs::PushButton;
 
 const platform::Logger kLog("message box");
 
@@ -61,120 +65,6 @@ int EscapeAnswerOf(const std::vector<int>& buttons) {
   return 0;
 }
 
-// A classic push button that answers the box with its id: a raised face, sunk while pressed, a
-// dark frame when it is the button Enter presses and a dotted focus rectangle.
-class BoxButton final : public TCustomControl {
- public:
-  BoxButton(TComponent* owner, int id) : TCustomControl(owner), id_(id) {
-    SetTabStop(true);
-    SetCaption(CaptionOf(id));
-    SetParentColor(false);
-    SetColor(clBtnFace);
-  }
-  int Id() const { return id_; }
-  bool Default = false;
-
-  void Click() override {
-    TCustomControl::Click();
-    if (TCustomForm* form = GetParentForm(this)) form->ModalResult = id_;
-  }
-
-  void Dispatch(TMessage& message) override {
-    switch (message.Msg) {
-      case CM_DIALOGCHAR:
-        if (Enabled() && IsAccel(WORD(message.WParam), Caption())) {
-          SetFocus();
-          Click();
-          message.Result = 1;
-          return;
-        }
-        break;
-      case WM_SETFOCUS:
-      case WM_KILLFOCUS:
-        TCustomControl::Dispatch(message);
-        // The frame of the button that Enter presses follows the focus.
-        if (Parent()) Parent()->Invalidate();
-        return;
-      default:
-        break;
-    }
-    TCustomControl::Dispatch(message);
-  }
-
- protected:
-  void MouseDown(TMouseButton button, TShiftState shift, int x, int y) override {
-    if (button == mbLeft) {
-      if (CanFocus()) SetFocus();
-      SetPushed(true);
-    }
-    TCustomControl::MouseDown(button, shift, x, y);
-  }
-  void MouseMove(TShiftState shift, int x, int y) override {
-    if (ControlState().Contains(csLButtonDown)) {
-      const TRect client = ClientRect();
-      const POINT at{x, y};
-      SetPushed(PtInRect(&client, at));
-    }
-    TCustomControl::MouseMove(shift, x, y);
-  }
-  void MouseUp(TMouseButton button, TShiftState shift, int x, int y) override {
-    if (button == mbLeft) SetPushed(false);
-    TCustomControl::MouseUp(button, shift, x, y);
-  }
-  void KeyDown(WORD& key, TShiftState shift) override {
-    if (key == VK_SPACE) SetPushed(true);
-    TCustomControl::KeyDown(key, shift);
-  }
-  void KeyUp(WORD& key, TShiftState shift) override {
-    if (key == VK_SPACE && pushed_) {
-      SetPushed(false);
-      Click();
-    }
-    TCustomControl::KeyUp(key, shift);
-  }
-
-  void Paint() override {
-    TCanvas* canvas = Canvas();
-    HDC dc = canvas->Handle();
-    RECT face = ClientRect();
-    if (IsDefaultNow()) {
-      canvas->Brush()->SetColor(clWindowFrame);
-      canvas->FrameRect(face);
-      InflateRect(&face, -1, -1);
-    }
-    DrawEdge(dc, &face, pushed_ ? BDR_SUNKENOUTER : EDGE_RAISED, BF_RECT | BF_MIDDLE | (pushed_ ? BF_FLAT : 0));
-    canvas->SetFont(Font());
-    canvas->Brush()->SetStyle(bsClear);
-    dc = canvas->Handle();
-    SetBkMode(dc, TRANSPARENT);
-    SetTextColor(dc, ColorToRGB(clBtnText));
-    RECT text = face;
-    if (pushed_) OffsetRect(&text, 1, 1);
-    DrawText(dc, Caption().c_str(), int(Caption().size()), &text, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
-    if (Focused()) {
-      RECT focus = face;
-      InflateRect(&focus, -4, -4);
-      canvas->DrawFocusRect(focus);
-    }
-  }
-
- private:
-  // The focused button, or the default one while no button has the focus.
-  bool IsDefaultNow() {
-    if (Focused()) return true;
-    auto* focused = dynamic_cast<BoxButton*>(FindFocusedControl());
-    return Default && !focused;
-  }
-  void SetPushed(bool value) {
-    if (value == pushed_) return;
-    pushed_ = value;
-    Invalidate();
-  }
-
-  int id_;
-  bool pushed_ = false;
-};
-
 // The box's icon, drawn from the standard icons.
 class BoxIcon final : public TGraphicControl {
  public:
@@ -221,7 +111,9 @@ class MessageForm final : public TForm {
     label_->SetParent(this);
     const int defaultId = platform::DefaultButtonFor(flags);
     for (std::size_t i = 0; i < buttons_.size(); ++i) {
-      auto* button = new BoxButton(this, buttons_[i]);
+      auto* button = new PushButton(this);
+      button->ModalResult = buttons_[i];
+      button->SetCaption(CaptionOf(buttons_[i]));
       button->SetName("Button" + std::to_string(i + 1));
       button->Default = buttons_[i] == defaultId;
       button->SetParent(this);
@@ -238,7 +130,7 @@ class MessageForm final : public TForm {
     int left = (clientWidth - buttonsWidth) / 2;
     const int buttonsTop = contentBottom + kMargin + 4;
     for (int i = 0; i < ControlCount(); ++i) {
-      if (auto* button = dynamic_cast<BoxButton*>(Controls(i))) {
+      if (auto* button = dynamic_cast<PushButton*>(Controls(i))) {
         button->SetBounds(left, buttonsTop, kButtonWidth, kButtonHeight);
         left += kButtonWidth + kButtonGap;
       }
@@ -271,8 +163,8 @@ class MessageForm final : public TForm {
     switch (message.Msg) {
       case CM_DIALOGKEY:
         if (message.WParam == VK_RETURN) {
-          auto* focused = dynamic_cast<BoxButton*>(ActiveControl());
-          if (BoxButton* button = focused ? focused : default_) button->Click();
+          auto* focused = dynamic_cast<PushButton*>(ActiveControl());
+          if (PushButton* button = focused ? focused : default_) button->Click();
           message.Result = 1;
           return;
         }
@@ -304,7 +196,7 @@ class MessageForm final : public TForm {
   std::vector<int> buttons_;
   int escapeAnswer_ = 0;
   TLabel* label_ = nullptr;
-  BoxButton* default_ = nullptr;
+  PushButton* default_ = nullptr;
 };
 
 }  // namespace

@@ -14,22 +14,30 @@ namespace platform::dialogs {
 // brush, so the mode is set after the canvas has its handle ready.
 void DrawPlainText(TCanvas* canvas, const std::string& text, TRect rect, UINT flags);
 
-// A push button: a click (pointer, Space) fires OnClick; the default button also answers Enter
-// and the cancel button Escape from anywhere on the form.
+// A push button: a click (pointer, Space released, its access key) fires OnClick and, with a
+// ModalResult, answers its form; the default button also answers Enter and the cancel button
+// Escape from anywhere on the form. The dark frame marks the button Enter presses: the focused
+// button, else the default one.
 class PushButton : public TCustomControl {
  public:
   explicit PushButton(TComponent* owner);
   bool Default = false;
   bool Cancel = false;
+  int ModalResult = 0;
+  void Click() override;
   void Dispatch(TMessage& message) override;
 
  protected:
   void Paint() override;
   void MouseDown(TMouseButton button, TShiftState shift, int x, int y) override;
+  void MouseMove(TShiftState shift, int x, int y) override;
   void MouseUp(TMouseButton button, TShiftState shift, int x, int y) override;
   void KeyDown(WORD& key, TShiftState shift) override;
+  void KeyUp(WORD& key, TShiftState shift) override;
 
  private:
+  bool FramedNow();
+  void SetPressed(bool value);
   bool pressed_ = false;
 };
 

@@ -1,6 +1,7 @@
-// The dialogs' push button: classic raised face, pressed while the pointer holds it, a frame
-// for the default button, and Enter or Escape from the form as a click.
+// The dialogs' push button: classic raised face, sunk while the pointer or Space holds it, a
+// frame on the button Enter presses, and Enter, Escape or its access key from the form as a click.
 #include "DialogControls.h"
+#include "vcl/Forms.h"
 #include "win32/Gdi.h"
 
 namespace platform::dialogs {
@@ -18,6 +19,13 @@ PushButton::PushButton(TComponent* owner) : TCustomControl(owner) {
   SetParentColor(false);
 }
 
+void PushButton::Click() {
+  TCustomControl::Click();
+  if (ModalResult != 0) {
+    if (TCustomForm* form = GetParentForm(this)) form->ModalResult = ModalResult;
+  }
+}
+
 void PushButton::Dispatch(TMessage& message) {
   switch (message.Msg) {
     case CM_DIALOGKEY:
@@ -27,10 +35,19 @@ void PushButton::Dispatch(TMessage& message) {
         return;
       }
       break;
-    case CM_ENTER:
-    case CM_EXIT:
+    case CM_DIALOGCHAR:
+      if (Enabled() && IsAccel(WORD(message.WParam), Caption())) {
+        if (CanFocus()) SetFocus();
+        Click();
+        message.Result = 1;
+        return;
+      }
+      break;
+    case WM_SETFOCUS:
+    case WM_KILLFOCUS:
       TCustomControl::Dispatch(message);
-      Invalidate();
+      // The frame of the button Enter presses follows the focus across the form's buttons.
+      if (Parent()) Parent()->Invalidate();
       return;
     default:
       break;
@@ -38,12 +55,17 @@ void PushButton::Dispatch(TMessage& message) {
   TCustomControl::Dispatch(message);
 }
 
+bool PushButton::FramedNow() {
+  if (Focused()) return true;
+  return Default && !dynamic_cast<PushButton*>(FindFocusedControl());
+}
+
 void PushButton::Paint() {
   TCanvas* canvas = Canvas();
   TRect rect = ClientRect();
   canvas->Brush()->SetColor(clBtnFace);
   canvas->FillRect(rect);
-  if (Default) {
+  if (FramedNow()) {
     canvas->Brush()->SetColor(clWindowFrame);
     canvas->FrameRect(rect);
     InflateRect(&rect, -1, -1);
@@ -61,30 +83,51 @@ void PushButton::Paint() {
   }
 }
 
+void PushButton::SetPressed(bool value) {
+  if (value == pressed_) return;
+  pressed_ = value;
+  Invalidate();
+}
+
 void PushButton::MouseDown(TMouseButton button, TShiftState shift, int x, int y) {
   if (button == mbLeft) {
     if (CanFocus()) SetFocus();
-    pressed_ = true;
-    Invalidate();
+    SetPressed(true);
   }
   TCustomControl::MouseDown(button, shift, x, y);
 }
 
-void PushButton::MouseUp(TMouseButton button, TShiftState shift, int x, int y) {
-  if (button == mbLeft && pressed_) {
-    pressed_ = false;
-    Invalidate();
+void PushButton::MouseMove(TShiftState shift, int x, int y) {
+  // Held down, the face follows whether the release would click.
+  if (ControlState().Contains(csLButtonDown)) {
+    const TRect client = ClientRect();
+    SetPressed(PtInRect(&client, POINT{x, y}));
   }
+  TCustomControl::MouseMove(shift, x, y);
+}
+
+void PushButton::MouseUp(TMouseButton button, TShiftState shift, int x, int y) {
+  if (button == mbLeft) SetPressed(false);
   TCustomControl::MouseUp(button, shift, x, y);
 }
 
 void PushButton::KeyDown(WORD& key, TShiftState shift) {
   if (key == VK_SPACE && Enabled()) {
     key = 0;
-    Click();
+    SetPressed(true);
     return;
   }
   TCustomControl::KeyDown(key, shift);
+}
+
+void PushButton::KeyUp(WORD& key, TShiftState shift) {
+  if (key == VK_SPACE && pressed_) {
+    key = 0;
+    SetPressed(false);
+    Click();
+    return;
+  }
+  TCustomControl::KeyUp(key, shift);
 }
 
 }  // namespace platform::dialogs
