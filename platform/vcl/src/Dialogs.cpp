@@ -147,7 +147,7 @@ bool TSaveDialog::Execute() {
   for (;;) {
     platform::FileDialogAnswer answer = Ask(request);
     if (!answer.accepted || answer.files.empty()) return Accept(answer);
-    if (Options.Contains(ofOverwritePrompt)) {
+    if (Options.Contains(ofOverwritePrompt) && !answer.overwriteChecked) {
       // The default extension is part of the name that would be overwritten.
       if (OnTypeChange && answer.filterIndex > 0 && answer.filterIndex != request.filterIndex) {
         FilterIndex = answer.filterIndex;
@@ -177,6 +177,7 @@ bool SelectDirectory(const std::string& caption, const std::string& root, std::s
   request.kind = platform::FileDialogKind::SelectDirectory;
   request.title = caption;
   request.initialDir = directory.empty() ? root : directory;
+  request.root = root;
   platform::FileDialogAnswer answer = platform::Service<platform::FileDialogService>().Ask(request);
   if (!answer.accepted || answer.files.empty()) return false;
   directory = answer.files.front();

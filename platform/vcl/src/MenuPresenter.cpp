@@ -1,5 +1,8 @@
-// The menu presenter service: its slot, the default that shows nothing, and the recording fake.
+// The menu presenter services: their slots, the popup default that shows nothing, and the
+// recording fake.
 #include "vcl/MenuPresenter.h"
+
+#include "vcl/ClassicMenuBar.h"
 
 #include "vcl/SysUtils.h"
 #include "win32/Log.h"
@@ -10,6 +13,11 @@ namespace {
 
 detail::ServiceSlot<MenuPresenter>& Slot() {
   static detail::ServiceSlot<MenuPresenter> slot([] { return std::make_unique<UnavailableMenuPresenter>(); });
+  return slot;
+}
+
+detail::ServiceSlot<MenuBarPresenter>& BarSlot() {
+  static detail::ServiceSlot<MenuBarPresenter> slot([] { return std::make_unique<ClassicMenuBarPresenter>(); });
   return slot;
 }
 
@@ -30,6 +38,15 @@ MenuPresenter& Service<MenuPresenter>() {
 template <>
 std::unique_ptr<MenuPresenter> InstallService<MenuPresenter>(std::unique_ptr<MenuPresenter> next) {
   return Slot().Install(std::move(next));
+}
+
+template <>
+MenuBarPresenter& Service<MenuBarPresenter>() {
+  return BarSlot().Get();
+}
+template <>
+std::unique_ptr<MenuBarPresenter> InstallService<MenuBarPresenter>(std::unique_ptr<MenuBarPresenter> next) {
+  return BarSlot().Install(std::move(next));
 }
 
 void UnavailableMenuPresenter::Popup(TPopupMenu& menu, int x, int y) {

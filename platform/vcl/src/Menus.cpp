@@ -587,7 +587,18 @@ bool TMenu::DispatchCommand(WORD command) {
 }
 
 void TMenu::MenuChanged(TObject* sender, TMenuItem* source, bool rebuild) {
-  if (OnChange && !ComponentState().Contains(csDestroying)) OnChange(sender, source, rebuild);
+  if (ComponentState().Contains(csDestroying) || !items_) return;
+  if (OnChange) OnChange(sender, source, rebuild);
+  std::erase_if(watchers_, [](const std::weak_ptr<TMenuChangeWatcher>& watcher) { return watcher.expired(); });
+  // A watcher may add or drop watchers, or free the menu's users: call from a copy.
+  const auto watchers = watchers_;
+  for (const auto& weak : watchers) {
+    if (auto watcher = weak.lock(); watcher && *watcher) (*watcher)(source, rebuild);
+  }
+}
+
+void TMenu::WatchChanges(const std::shared_ptr<TMenuChangeWatcher>& watcher) {
+  if (watcher) watchers_.push_back(watcher);
 }
 
 void TMenu::Notification(TComponent* component, TOperation operation) {

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "testsupport/TempDir.h"
+#include "vcl/ClassicFileDialog.h"
 #include "vcl/Dialogs.h"
 #include "vcl/Strings.h"
 #include "win32/LogCapture.h"
@@ -194,6 +195,23 @@ TEST(SaveDialog, OverwriteQuestionForAnExistingFile) {
   EXPECT_EQ(dialog.FileName, "/previous.jpg");
 }
 
+TEST(FileMasks, MatchWithoutRegardToCaseAndByWholeCharacters) {
+  struct Case {
+    const char* name;
+    const char* masks;
+    bool matches;
+  };
+  const Case cases[] = {
+      {"clip.avi", "*.avi;*.mp4", true},   {"CLIP.AVI", "*.avi", true},         {"clip.Mp4", "*.avi; *.mp4", true},
+      {"clip.avi.txt", "*.avi", false},    {"clip.mkv", "*.avi;*.mp4", false},  {"README", "*.*", true},
+      {"README", "*", true},               {"clip.avi", "", false},             {"clip.avi", ";;", false},
+      {"été.AVI", "*.avi", true},          {"ÉTÉ.avi", "été.*", true},          {"ñ.avi", "?.avi", true},
+      {"ab.avi", "?.avi", false},          {"a.b.c", "*.*.*", true},            {"clip", "clip*", true},
+      {"aaaaaaaaaaaaaaaaaaaaaaab", "*a*a*a*a*a*a*a*a*c", false},
+  };
+  for (const Case& c : cases) EXPECT_EQ(platform::MatchesFileMasks(c.name, c.masks), c.matches) << c.name << " " << c.masks;
+}
+
 TEST(SelectDirectory, AsksForAFolderAndTakesTheAnswer) {
   ScopedService<RecordingFileDialog> dialogs;
   std::string directory;
@@ -203,6 +221,7 @@ TEST(SelectDirectory, AsksForAFolderAndTakesTheAnswer) {
   EXPECT_EQ(dialogs->requests[0].kind, FileDialogKind::SelectDirectory);
   EXPECT_EQ(dialogs->requests[0].title, "Add Folder");
   EXPECT_EQ(dialogs->requests[0].initialDir, "/videos");
+  EXPECT_EQ(dialogs->requests[0].root, "/videos");
 
   EXPECT_FALSE(SelectDirectory("Add Folder", "/videos", directory));
   EXPECT_EQ(directory, "/videos/holiday");

@@ -100,7 +100,12 @@ void HeadlessHost::SetTitle(HostWindow window, const std::string& title) {
   if (HostWindowState* state = Find(window)) state->title = title;
 }
 
-void HeadlessHost::SetIcon(HostWindow, std::shared_ptr<const gdi::Surface>) {}
+void HeadlessHost::SetIcon(HostWindow window, std::shared_ptr<const gdi::Surface> icon) {
+  if (HostWindowState* state = Find(window)) {
+    state->icon = std::move(icon);
+    ++state->iconCount;
+  }
+}
 void HeadlessHost::RequestActivation(HostWindow window) { Raise(window); }
 
 void HeadlessHost::Iconify(HostWindow window) {

@@ -567,10 +567,90 @@ class TCustomControl : public TWinControl {
   std::unique_ptr<TControlCanvas> canvas_;
 };
 
+enum TScrollBarKind { sbHorizontal, sbVertical };
+class TScrollingWinControl;
+
+// One of the standard scroll bars of a scrolling control's window. Range is the extent of the
+// content along the bar, Position how far it is scrolled (0 .. Range - the client extent),
+// Increment the step of the arrows, Tracking whether dragging the thumb scrolls at once or only
+// where it is dropped. The window shows the bar while it is Visible and the range does not fit.
+class TControlScrollBar : public TPersistent {
+ public:
+  TControlScrollBar(TScrollingWinControl* control, TScrollBarKind kind) : control_(control), kind_(kind) {}
+  void Assign(const TPersistent* source) override;
+  TScrollBarKind Kind() const { return kind_; }
+  int Range() const { return range_; }
+  // An explicit range; a control that scrolls automatically computes its own.
+  void SetRange(int value);
+  int Position() const { return position_; }
+  // Scrolls the content (the children move by the difference).
+  void SetPosition(int value);
+  bool Visible() const { return visible_; }
+  void SetVisible(bool value);
+  // Shown on the window now.
+  bool IsScrollBarVisible() const { return shown_; }
+  int Increment = 8;
+  bool Tracking = false;
+  // Room kept beyond the content's far edge.
+  int Margin = 0;
+
+ private:
+  friend class TScrollingWinControl;
+  // The client extent along the bar: what one page scrolls.
+  int PageSize() const;
+  int MaxPosition() const;
+  void Scroll(WORD code, int thumbPosition);
+
+  TScrollingWinControl* control_;
+  TScrollBarKind kind_;
+  int range_ = 0;
+  int position_ = 0;
+  bool visible_ = true;
+  bool shown_ = false;
+};
+
+// A windowed control whose children may reach beyond its client area: with AutoScroll the ranges
+// follow the children that are not aligned, and the window's scroll bars, the wheel and
+// ScrollInView scroll them.
+class TScrollingWinControl : public TWinControl {
+ public:
+  explicit TScrollingWinControl(TComponent* owner);
+  ~TScrollingWinControl() override;
+  TControlScrollBar* HorzScrollBar() const { return horzScrollBar_.get(); }
+  TControlScrollBar* VertScrollBar() const { return vertScrollBar_.get(); }
+  bool AutoScroll() const { return autoScroll_; }
+  void SetAutoScroll(bool value);
+  // Scrolls so that `control` (a child) lies inside the client area, its top-left corner first.
+  void ScrollInView(TControl* control);
+  // Ranges, bars and positions from the children and the client size as they are now.
+  void UpdateScrollBars();
+  // Between these the bars keep still (while a size is being settled); counted.
+  void DisableAutoRange() { ++autoRangeLevel_; }
+  void EnableAutoRange();
+  void Dispatch(TMessage& message) override;
+
+ protected:
+  // Aligned children fill the scrolled content: the rectangle moves with the positions.
+  void AdjustClientRect(TRect& rect) override;
+  void AlignControls(TControl* control, TRect& rect) override;
+  bool DoMouseWheelDown(TShiftState shift, TPoint mousePos) override;
+  bool DoMouseWheelUp(TShiftState shift, TPoint mousePos) override;
+
+ private:
+  void CalcAutoRange();
+  bool WheelScroll(int lines);
+
+  std::unique_ptr<TControlScrollBar> horzScrollBar_;
+  std::unique_ptr<TControlScrollBar> vertScrollBar_;
+  bool autoScroll_ = true;
+  bool updatingScrollBars_ = false;
+  int autoRangeLevel_ = 0;
+};
+
 // What the controls need of a form: the active control and the focus bookkeeping (CM_ENTER,
 // CM_EXIT, CM_FOCUSCHANGED), Tab and arrow keys, and the hook for key preview. The forms build
 // TForm on it.
-class TCustomForm : public TWinControl {
+class TCustomForm : public TScrollingWinControl {
  public:
   explicit TCustomForm(TComponent* owner);
   ~TCustomForm() override;

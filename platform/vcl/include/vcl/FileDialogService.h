@@ -1,7 +1,8 @@
 // How file and folder dialogs are shown, as a replaceable service: TOpenDialog, TSaveDialog and
-// SelectDirectory describe the question, the current service asks the user. The skinned dialogs
-// install themselves later; until a classic dialog exists the default asks nobody and answers
-// "cancelled"; tests install RecordingFileDialog.
+// SelectDirectory describe the question, the current service asks the user. Application->Initialize
+// installs the classic dialog (vcl/ClassicFileDialog.h) where no other is in place, until the
+// skinned dialogs install themselves; before that the default asks nobody and answers "cancelled".
+// Tests install RecordingFileDialog.
 #pragma once
 
 #include <deque>
@@ -52,6 +53,8 @@ struct FileDialogRequest {
   FileDialogKind kind = FileDialogKind::Open;
   std::string title;
   std::string initialDir;
+  // SelectDirectory: the folder the choice stays within; empty: anywhere.
+  std::string root;
   std::string fileName;
   std::vector<FileDialogFilter> filters;
   int filterIndex = 1;  // counted from 1, within the filters when there are any
@@ -63,6 +66,9 @@ struct FileDialogAnswer {
   bool accepted = false;
   std::vector<std::string> files;  // full paths; one folder for SelectDirectory
   int filterIndex = 0;             // 0: the one asked for
+  // The dialog already settled ofOverwritePrompt for the first file (asked when it existed), so
+  // the save dialog does not ask again.
+  bool overwriteChecked = false;
 };
 
 class FileDialogService {

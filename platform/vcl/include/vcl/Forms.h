@@ -19,6 +19,9 @@ class TForm;
 class THintWindow;
 class TApplication;
 class TScreen;
+namespace platform {
+class FormMenuBar;
+}
 
 enum TBorderIcon { biSystemMenu, biMinimize, biMaximize, biHelp };
 using TBorderIcons = TSet<TBorderIcon>;
@@ -92,6 +95,7 @@ class TForm : public TCustomForm {
   void SetWindowState(TWindowState value);
   TPosition Position() const { return position_; }
   void SetPosition(TPosition value) { position_ = value; }
+  // The form's own icon; while it is empty the window shows the application's.
   TIcon* Icon() const { return icon_.get(); }
   void SetIcon(const TIcon* value);
   TMainMenu* Menu() const { return menu_; }
@@ -103,7 +107,6 @@ class TForm : public TCustomForm {
   // The client size; asked for before the window exists, it holds once the frame is known.
   void SetClientWidth(int value);
   void SetClientHeight(int value);
-  bool AutoScroll = true;
   bool AutoSize() const { return autoSize_; }
   void SetAutoSize(bool value);
   int HelpContext = 0;
@@ -174,7 +177,10 @@ class TForm : public TCustomForm {
     bool alive = true;
     int result = mrNone;
   };
+  friend class TApplication;
   void Init();
+  // Hands the window the icon it shows (WM_SETICON): its own, else the application's.
+  void ApplyIcon();
   void PlaceOnScreen();
   void ApplyWindowState();
   void AdjustToContents();
@@ -194,6 +200,7 @@ class TForm : public TCustomForm {
   TFormState formState_{fsCreating};
   std::unique_ptr<TIcon> icon_;
   TMainMenu* menu_ = nullptr;
+  std::unique_ptr<platform::FormMenuBar> menuBar_;  // how menu_ shows, if at all
   TMenuItem* windowMenu_ = nullptr;
   HWND clientHandle_ = nullptr;
   std::unique_ptr<TControlCanvas> canvas_;
@@ -257,11 +264,15 @@ class TApplication : public TComponent {
   // Installs the loop's filters on the calling thread's pump: every pump of the thread (nested
   // modal loops, waits) runs them from then on.
   void Initialize();
+  // The thread whose pump runs the filters (0 before Initialize): the class library's thread.
+  DWORD ThreadId() const { return filterThread_; }
   // The hidden window that owns the forms; made on first use.
   HWND Handle();
   const std::string& Title() const { return title_; }
   void SetTitle(const std::string& value);
+  // The icon of the application window and of every form without its own.
   TIcon* Icon() const { return icon_.get(); }
+  void SetIcon(const TIcon* value) { icon_->Assign(value); }
   TForm* MainForm() const { return mainForm_; }
   bool ShowMainForm = true;
   // Constructs a T owned by the application; the first form made becomes the main form.
@@ -332,6 +343,7 @@ class TApplication : public TComponent {
   void StartHintTimer(UINT id, int delay);
   void StopHintTimer();
   void SetActive(bool value);
+  void IconChanged();
 
   HWND handle_ = nullptr;
   std::string title_;

@@ -1,15 +1,21 @@
-// How popup menus are shown, as a replaceable service: TPopupMenu::Popup hands the menu to the
-// current presenter. Until the classic on-screen presenter exists the default shows nothing and
-// logs; a skin installs its own look; tests install RecordingMenuPresenter, which records what
-// was shown and chooses items as the user would.
+// How menus are shown, as replaceable services: TPopupMenu::Popup hands the menu to the current
+// menu presenter (the application installs the classic one; a skin installs its own look; tests
+// install RecordingMenuPresenter, which records what was shown and chooses items as the user
+// would), and a form's main menu gets its bar from the menu-bar presenter (the classic bar unless
+// a skinned form shows its own).
 #pragma once
 
 #include <deque>
+#include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "vcl/Menus.h"
 #include "win32/Service.h"
+
+class TForm;
+struct TMessage;
 
 namespace platform {
 
@@ -26,6 +32,35 @@ template <>
 MenuPresenter& Service<MenuPresenter>();
 template <>
 std::unique_ptr<MenuPresenter> InstallService<MenuPresenter>(std::unique_ptr<MenuPresenter> next);
+
+// One form's shown main menu. The form hands it every message first, with the form's own
+// handling as `inherited`; it answers the ones that are its own (the room it takes from the
+// window, its painting, its clicks and keys) and returns true for those it answered wholly.
+class FormMenuBar {
+ public:
+  virtual ~FormMenuBar() = default;
+  virtual bool Dispatch(TMessage& message, const std::function<void(TMessage&)>& inherited) = 0;
+};
+
+class MenuBarPresenter {
+ public:
+  using Interface = MenuBarPresenter;
+  virtual ~MenuBarPresenter() = default;
+  // The bar that shows `menu` on `form` from now on, or null when nothing of this presenter's
+  // shows it (a skinned form draws its own). The bar lives no longer than the form and the menu.
+  virtual std::unique_ptr<FormMenuBar> Attach(TForm& form, TMainMenu& menu) = 0;
+};
+
+template <>
+MenuBarPresenter& Service<MenuBarPresenter>();
+template <>
+std::unique_ptr<MenuBarPresenter> InstallService<MenuBarPresenter>(std::unique_ptr<MenuBarPresenter> next);
+
+// Forms keep their whole window: whoever installs it shows main menus some other way.
+class NoMenuBarPresenter final : public MenuBarPresenter {
+ public:
+  std::unique_ptr<FormMenuBar> Attach(TForm&, TMainMenu&) override { return nullptr; }
+};
 
 // The default until menus can be drawn on screen: one log line, nothing chosen.
 class UnavailableMenuPresenter final : public MenuPresenter {

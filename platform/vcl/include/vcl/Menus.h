@@ -40,6 +40,8 @@ enum TTrackButton { tbRightButton, tbLeftButton };
 using TMenuDrawItemEvent = std::function<void(TObject* sender, TCanvas* canvas, const TRect& rect, bool selected)>;
 using TMenuMeasureItemEvent = std::function<void(TObject* sender, TCanvas* canvas, int& width, int& height)>;
 using TMenuChangeEvent = std::function<void(TObject* sender, TMenuItem* source, bool rebuild)>;
+// How whoever shows a menu (a menu bar, say) follows its changes; OnChange stays the user's.
+using TMenuChangeWatcher = std::function<void(TMenuItem* source, bool rebuild)>;
 
 class EMenuError : public Exception {
  public:
@@ -230,6 +232,10 @@ class TMenu : public TComponent {
 
   TMenuChangeEvent OnChange;
 
+  // The watcher hears every change after OnChange for as long as the caller keeps it alive;
+  // dropping it is all it takes to stop, so a watcher may outlive the menu or go before it.
+  void WatchChanges(const std::shared_ptr<TMenuChangeWatcher>& watcher);
+
   void Notification(TComponent* component, TOperation operation) override;
   void GetChildren(const TGetChildProc& proc, TComponent* root) override;
 
@@ -238,6 +244,7 @@ class TMenu : public TComponent {
   virtual void MenuChanged(TObject* sender, TMenuItem* source, bool rebuild);
 
  private:
+  std::vector<std::weak_ptr<TMenuChangeWatcher>> watchers_;
   TMenuItem* items_ = nullptr;  // owned through the component list
   TCustomImageList* images_ = nullptr;
   TMenuAutoFlag autoLineReduction_ = maAutomatic;

@@ -130,7 +130,7 @@ void TWinControl::SelectFirst() {
 
 // --- TCustomForm ----------------------------------------------------------------------------------
 
-TCustomForm::TCustomForm(TComponent* owner) : TWinControl(owner) {
+TCustomForm::TCustomForm(TComponent* owner) : TScrollingWinControl(owner) {
   IncludeControlStyle(csAcceptsControls);
   SetVisible(false);
   SetColor(clBtnFace);
@@ -142,12 +142,12 @@ TCustomForm::~TCustomForm() {
 }
 
 void TCustomForm::CreateParams(TCreateParams& params) {
-  TWinControl::CreateParams(params);
+  TScrollingWinControl::CreateParams(params);
   params.ExStyle |= WS_EX_CONTROLPARENT;
 }
 
 void TCustomForm::Notification(TComponent* component, TOperation operation) {
-  TWinControl::Notification(component, operation);
+  TScrollingWinControl::Notification(component, operation);
   if (operation != opRemove) return;
   if (component == activeControl_) activeControl_ = nullptr;
   if (component == focusedControl_) focusedControl_ = nullptr;
@@ -238,5 +238,5 @@ void TCustomForm::Dispatch(TMessage& message) {
         break;
     }
   }
-  TWinControl::Dispatch(message);
+  TScrollingWinControl::Dispatch(message);
 }

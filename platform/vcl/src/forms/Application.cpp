@@ -1,6 +1,11 @@
 // TApplication: the hidden window, the main form, the loop's filter chain (OnMessage, hints,
 // short cuts, key routing), exceptions caught at the loop, help; the global objects.
+#include <string_view>
+
+#include "host/Host.h"
+#include "vcl/ClassicFileDialog.h"
 #include "vcl/ClassicMenu.h"
+#include "vcl/ClassicMessageBox.h"
 #include "vcl/Forms.h"
 #include "win32/HelpService.h"
 #include "win32/Log.h"
@@ -54,6 +59,16 @@ ApplicationScope::~ApplicationScope() {
 
 TApplication::TApplication(TComponent* owner) : TComponent(owner), icon_(std::make_unique<TIcon>()) {
   HintWindowClass = [](TComponent* hintOwner) { return new THintWindow(hintOwner); };
+  icon_->OnChange = [this](TObject*) { IconChanged(); };
+}
+
+void TApplication::IconChanged() {
+  if (handle_ && IsWindow(handle_)) SendMessage(handle_, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(icon_->Handle()));
+  if (!Screen || this != Application) return;
+  for (int i = 0; i < Screen->FormCount(); ++i) {
+    TForm* form = Screen->Forms(i);
+    if (form->Icon()->Empty()) form->ApplyIcon();
+  }
 }
 
 TApplication::~TApplication() {
@@ -83,6 +98,15 @@ void TApplication::Initialize() {
   if (dynamic_cast<platform::UnavailableMenuPresenter*>(&platform::Service<platform::MenuPresenter>())) {
     platform::InstallService<platform::MenuPresenter>(std::make_unique<platform::ClassicMenuPresenter>());
   }
+  platform::InstallClassicFileDialog();
+  // Message boxes show as forms where someone sees the windows; on the headless host nobody could
+  // answer one, so the console box (a log line, the default button) stays.
+  if (dynamic_cast<platform::ConsoleMessageBox*>(&platform::Service<platform::MessageBoxService>())) {
+    platform::host::Host* host = platform::CurrentHost();
+    if (host && std::string_view(host->Name()) != "headless") {
+      platform::InstallService<platform::MessageBoxService>(std::make_unique<platform::ClassicMessageBox>());
+    }
+  }
   // Short cuts read Shift and Ctrl from the window layer's keyboard state.
   SetKeyStateQuery([](int virtualKey) { return std::int16_t(GetKeyState(virtualKey)); });
   // Through the global: the handler outlives any one application object.
@@ -108,6 +132,7 @@ HWND TApplication::Handle() {
     WndProc(window, msg, wParam, lParam, result);
     return result;
   });
+  if (!icon_->Empty()) SendMessage(handle_, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(icon_->Handle()));
   return handle_;
 }
 

@@ -4,6 +4,7 @@
 
 #include "vcl/ActnList.h"
 #include "vcl/Forms.h"
+#include "vcl/MenuPresenter.h"
 #include "win32/Log.h"
 #include "win32/HelpService.h"
 #include "win32/Mdi.h"
@@ -48,6 +49,7 @@ TForm::TForm(TComponent* owner, CreateNewTag) : TCustomForm(owner) { Init(); }
 
 void TForm::Init() {
   icon_ = std::make_unique<TIcon>();
+  icon_->OnChange = [this](TObject*) { ApplyIcon(); };
   canvas_ = std::make_unique<TControlCanvas>();
   canvas_->SetControl(this);
   modal_ = std::make_shared<ModalState>();
@@ -92,7 +94,7 @@ void TForm::Loaded() {
 void TForm::Notification(TComponent* component, TOperation operation) {
   TCustomForm::Notification(component, operation);
   if (operation != opRemove) return;
-  if (component == menu_) menu_ = nullptr;
+  if (component == menu_) SetMenu(nullptr);
   if (windowMenu_ && component == windowMenu_) windowMenu_ = nullptr;
 }
 
@@ -140,11 +142,24 @@ void TForm::ApplyWindowState() {
 
 void TForm::SetIcon(const TIcon* value) { icon_->Assign(value); }
 
+void TForm::ApplyIcon() {
+  if (!HandleAllocated()) return;  // CreateWnd hands it over
+  HICON icon = icon_->Handle();
+  if (!icon && Application) icon = Application->Icon()->Handle();
+  SendMessage(Handle(), WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(icon));
+}
+
 void TForm::SetMenu(TMainMenu* value) {
   if (value == menu_) return;
   if (menu_) menu_->RemoveFreeNotification(this);
+  menuBar_.reset();
   menu_ = value;
   if (menu_) menu_->FreeNotification(this);
+  if (menu_) menuBar_ = platform::Service<platform::MenuBarPresenter>().Attach(*this, *menu_);
+  // The bar takes its room from the frame.
+  if (HandleAllocated()) {
+    SetWindowPos(Handle(), nullptr, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
+  }
 }
 
 void TForm::SetWindowMenu(TMenuItem* value) {
@@ -241,11 +256,21 @@ void TForm::CreateParams(TCreateParams& params) {
 }
 
 void TForm::CreateWnd() {
-  TCustomForm::CreateWnd();
-  // Only now is the frame known that the client size asked for lies within.
-  if (wantedClientWidth_ >= 0) TCustomForm::SetClientWidth(wantedClientWidth_);
-  if (wantedClientHeight_ >= 0) TCustomForm::SetClientHeight(wantedClientHeight_);
+  // Scroll bars wait for the client size asked for: one shown for the default size would be
+  // counted into the frame.
+  DisableAutoRange();
+  try {
+    TCustomForm::CreateWnd();
+    // Only now is the frame known that the client size asked for lies within.
+    if (wantedClientWidth_ >= 0) TCustomForm::SetClientWidth(wantedClientWidth_);
+    if (wantedClientHeight_ >= 0) TCustomForm::SetClientHeight(wantedClientHeight_);
+  } catch (...) {
+    EnableAutoRange();
+    throw;
+  }
   wantedClientWidth_ = wantedClientHeight_ = -1;
+  EnableAutoRange();
+  ApplyIcon();
   if (formStyle_ == fsStayOnTop) SetWindowPos(Handle(), HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
   if (formStyle_ != fsMDIForm) return;
   platform::RegisterMdiClientClass();
@@ -491,6 +516,7 @@ void TForm::PaintWindow(HDC dc) {
 // --- messages -----------------------------------------------------------------------------------
 
 void TForm::Dispatch(TMessage& message) {
+  if (menuBar_ && menuBar_->Dispatch(message, [this](TMessage& m) { TCustomForm::Dispatch(m); })) return;
   switch (message.Msg) {
     case CM_VISIBLECHANGED:
       if (message.WParam) {

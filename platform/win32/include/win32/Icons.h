@@ -9,6 +9,7 @@
 
 #include "win32/GdiTypes.h"
 #include "win32/Pictures.h"
+#include "win32/Surface.h"
 
 inline const char* MAKEINTRESOURCE(unsigned id) { return reinterpret_cast<const char*>(std::uintptr_t(id & 0xFFFF)); }
 inline bool IS_INTRESOURCE(const char* name) { return (reinterpret_cast<std::uintptr_t>(name) >> 16) == 0; }
@@ -102,6 +103,10 @@ namespace platform {
 std::shared_ptr<const pictures::IconImage> IconImageFromHandle(HICON icon);
 // An icon or cursor made from an image (the caller's own; not shared).
 HICON CreateIconFromImage(const pictures::IconImage& image, bool cursor);
+
+// An icon's or cursor's pixels as BGRA with straight alpha, the mask's transparent pixels at alpha 0
+// (what hosts want for window icons, tray icons and cursors); null for anything else.
+std::shared_ptr<gdi::Surface> SurfaceFromIcon(HICON icon);
 
 // Hosts show the current cursor: the observer runs on every SetCursor, on the caller's thread.
 using CursorObserver = std::function<void(HCURSOR cursor)>;

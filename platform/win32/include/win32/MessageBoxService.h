@@ -53,6 +53,8 @@ MessageBoxService& Service<MessageBoxService>();
 template <>
 std::unique_ptr<MessageBoxService> InstallService<MessageBoxService>(std::unique_ptr<MessageBoxService> next);
 
+// The answers of the buttons of `flags`, left to right (an unknown type is MB_OK).
+std::vector<int> MessageBoxButtons(UINT flags);
 // The answer of the default button of `flags` (MB_YESNO | MB_DEFBUTTON2 gives IDNO).
 int DefaultButtonFor(UINT flags);
 

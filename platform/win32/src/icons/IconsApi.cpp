@@ -1,5 +1,6 @@
 // The icon and cursor calls: loading (standard images, the program's own, files), copying,
 // building from bitmaps and back, destroying, and the current cursor.
+#include <algorithm>
 #include <atomic>
 #include <map>
 #include <mutex>
@@ -118,6 +119,27 @@ namespace platform {
 std::shared_ptr<const pictures::IconImage> IconImageFromHandle(HICON icon) {
   auto object = gdi::LookupGdiObjectAs<icons::IconObject>(icon, icons::kIconObjectType);
   return object ? object->image : nullptr;
+}
+
+std::shared_ptr<gdi::Surface> SurfaceFromIcon(HICON icon) {
+  std::shared_ptr<const pictures::IconImage> image = IconImageFromHandle(icon);
+  if (!image) return nullptr;
+  const std::size_t count = std::size_t(std::max(image->width, 0)) * std::size_t(std::max(image->height, 0));
+  if (count == 0 || image->color.size() < count) return nullptr;
+  auto pixels = gdi::Surface::Create(image->width, image->height, gdi::PixelFormat::Bgra32);
+  if (!pixels) return nullptr;
+  for (int y = 0; y < image->height; ++y) {
+    for (int x = 0; x < image->width; ++x) {
+      const std::size_t at = std::size_t(y) * std::size_t(image->width) + std::size_t(x);
+      std::uint32_t value = image->color[at];
+      if (!image->hasAlpha) {
+        const bool through = at < image->mask.size() && image->mask[at];
+        value = through ? 0 : (value | 0xFF000000u);
+      }
+      pixels->SetPixel(x, y, value);
+    }
+  }
+  return pixels;
 }
 
 HICON CreateIconFromImage(const pictures::IconImage& image, bool cursor) {

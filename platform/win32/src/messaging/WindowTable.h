@@ -70,6 +70,9 @@ struct WindowRecord {
   COLORREF colorKey = 0;
   DWORD layeredFlags = 0;
   ScrollState scroll[2];
+  // WM_SETICON's icons: borrowed, never destroyed with the window.
+  HICON bigIcon = nullptr;
+  HICON smallIcon = nullptr;
   bool messageOnly = false;  // under HWND_MESSAGE: never shown, never painted
   // Painting state: the update region in window coordinates and what it still asks for.
   gdi::Region update;

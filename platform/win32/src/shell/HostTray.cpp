@@ -20,7 +20,7 @@ host::TrayIcon HostIcon(std::uint32_t hostId, const TrayIcon& icon) {
   host::TrayIcon out;
   out.id = hostId;
   out.tip = icon.tip;
-  out.icon = IconSurface(icon.icon);
+  out.icon = SurfaceFromIcon(icon.icon);
   return out;
 }
 

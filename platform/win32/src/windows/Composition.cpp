@@ -8,6 +8,7 @@
 #include "../threading/ThreadState.h"
 #include "ScreenDc.h"
 #include "WindowManager.h"
+#include "win32/Icons.h"
 #include "win32/Threads.h"
 
 namespace platform::detail {
@@ -140,7 +141,26 @@ void HostCreate(HWND window) {
   if (host && composition && !composition->hostRequested.exchange(true)) {
     composition->hostWindow = host->CreateTopLevel(description);
     if (composition->hostWindow == 0) kWindowLog.printf("the host made no window for %p; it stays unseen", window);
+    else HostSyncIcon(window);
   }
+}
+
+void HostSyncIcon(HWND window) {
+  host::Host* host = g_host.load(std::memory_order_acquire);
+  if (!host) return;
+  HICON icon = nullptr;
+  host::HostWindow id = 0;
+  {
+    std::shared_lock lock(UserLock());
+    WindowRecord* record = FindWindowRecordLocked(window);
+    if (!record || !IsTopLevel(*record) || !record->composition) return;
+    id = record->composition->hostWindow;
+    icon = record->bigIcon ? record->bigIcon : record->smallIcon;
+    if (!icon && record->windowClass) icon = record->windowClass->icon;
+  }
+  if (!id) return;  // the host learns the icon when the window first shows
+  // The pixels are copied now: the window only borrows the handle.
+  host->SetIcon(id, icon ? SurfaceFromIcon(icon) : nullptr);
 }
 
 void HostDestroy(const WindowRecord& record) {

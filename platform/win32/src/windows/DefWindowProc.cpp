@@ -53,6 +53,34 @@ LRESULT OnGetTextLength(HWND window, WPARAM, LPARAM) {
   return record ? LRESULT(record->text.size()) : 0;
 }
 
+// The window keeps its icons; a top-level window's host shows the big one (else the small one,
+// else the class icon).
+LRESULT OnSetIcon(HWND window, WPARAM wParam, LPARAM lParam) {
+  HICON previous = nullptr;
+  bool topLevel = false;
+  {
+    std::unique_lock lock(UserLock());
+    WindowRecord* record = FindWindowRecordLocked(window);
+    if (!record) return 0;
+    HICON& slot = wParam == ICON_BIG ? record->bigIcon : record->smallIcon;
+    previous = slot;
+    slot = reinterpret_cast<HICON>(lParam);
+    topLevel = IsTopLevel(*record);
+  }
+  if (topLevel) HostSyncIcon(window);
+  return reinterpret_cast<LRESULT>(previous);
+}
+
+// ICON_SMALL2 is the small icon, or the big one when the window has no small one.
+LRESULT OnGetIcon(HWND window, WPARAM wParam, LPARAM) {
+  std::shared_lock lock(UserLock());
+  const WindowRecord* record = FindWindowRecordLocked(window);
+  if (!record) return 0;
+  HICON icon = wParam == ICON_BIG ? record->bigIcon : record->smallIcon;
+  if (!icon && wParam == ICON_SMALL2) icon = record->bigIcon;
+  return reinterpret_cast<LRESULT>(icon);
+}
+
 // The client area keeps the whole window until a frame takes part of it.
 LRESULT OnNcCalcSize(HWND, WPARAM, LPARAM) { return 0; }
 
@@ -135,6 +163,8 @@ constexpr DefaultRow kDefaultRows[] = {
     {WM_ERASEBKGND, OnEraseBackground},
     {WM_SYNCPAINT, OnSyncPaint},
     {WM_SETREDRAW, OnSetRedraw},
+    {WM_SETICON, OnSetIcon},
+    {WM_GETICON, OnGetIcon},
     {WM_NCACTIVATE, AnswerTrue},
     {WM_QUERYENDSESSION, AnswerTrue},
     {WM_MOUSEACTIVATE, AnswerActivate},

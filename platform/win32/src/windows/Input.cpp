@@ -532,23 +532,7 @@ platform::host::CursorImage CursorImageOf(HCURSOR cursor) {
     // A custom cursor: its pixels with alpha, the AND mask made transparent.
     image.shape = StandardCursor::Arrow;
     image.hotSpot = picture->hotSpot;
-    auto pixels = platform::gdi::Surface::Create(std::max(picture->width, 1), std::max(picture->height, 1),
-                                                 platform::gdi::PixelFormat::Bgra32);
-    const std::size_t count = std::size_t(picture->width) * std::size_t(std::max(picture->height, 0));
-    if (pixels && picture->color.size() >= count) {
-      for (int y = 0; y < picture->height; ++y) {
-        for (int x = 0; x < picture->width; ++x) {
-          const std::size_t at = std::size_t(y) * std::size_t(picture->width) + std::size_t(x);
-          std::uint32_t value = picture->color[at];
-          if (!picture->hasAlpha) {
-            const bool through = at < picture->mask.size() && picture->mask[at];
-            value = through ? 0 : (value | 0xFF000000u);
-          }
-          pixels->SetPixel(x, y, value);
-        }
-      }
-      image.pixels = pixels;
-    }
+    image.pixels = platform::SurfaceFromIcon(cursor);
   }
   return image;
 }

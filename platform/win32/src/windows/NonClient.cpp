@@ -463,7 +463,9 @@ LRESULT SysKeyDown(HWND window, WPARAM wParam, LPARAM lParam) {
   const bool repeat = (DWORD(lParam) & (1u << 30)) != 0;
   {
     std::lock_guard lock(InputLock());
-    if (wParam == VK_MENU) {
+    // F10 alone opens the menu bar as Alt alone does (Shift+F10 is the context-menu key).
+    const bool f10Alone = wParam == VK_F10 && !(DWORD(lParam) & (1u << 29)) && !(Input().keys[VK_SHIFT] & 0x80);
+    if (wParam == VK_MENU || f10Alone) {
       if (!repeat) Input().altAlone = true;
     } else {
       Input().altAlone = false;

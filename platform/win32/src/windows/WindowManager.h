@@ -54,6 +54,8 @@ void PresentThreadWindows();
 void HostCreate(HWND window);
 void HostDestroy(const WindowRecord& record);
 void HostSync(HWND window);
+// Hands the host the window's icon: WM_SETICON's big one, else its small one, else the class icon.
+void HostSyncIcon(HWND window);
 
 // The window layer's receiver of host reports, installed by SetHost.
 host::HostEvents& WindowLayerHostEvents();

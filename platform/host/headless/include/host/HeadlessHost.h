@@ -56,6 +56,8 @@ struct HostWindowState {
   std::optional<gdi::Region> shape;
   BYTE opacity = 255;
   std::string title;
+  std::shared_ptr<const gdi::Surface> icon;  // what SetIcon gave last (null: none)
+  int iconCount = 0;                         // SetIcon calls
   std::shared_ptr<gdi::Surface> pixels;  // what was presented, window coordinates
   gdi::Region lastDamage;
   int presentCount = 0;
