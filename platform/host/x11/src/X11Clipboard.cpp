@@ -85,7 +85,7 @@ void StartTransfer(State& state, Window requestor, Atom property, Atom type, std
     if (stale && !replaced) kLog("a client stopped taking the clipboard text halfway; the transfer is dropped");
     return replaced || stale;
   });
-  if (!OwnWindow(state, requestor)) XSelectInput(state.display, requestor, PropertyChangeMask);
+  if (!OwnWindow(state, requestor)) XSelectInput(state.display, requestor, PropertyChangeMask | StructureNotifyMask);
   // The header gives a lower bound of the size; each deletion of the property asks for a piece.
   long size = long(data->size());
   XChangeProperty(state.display, requestor, property, state.atoms.INCR, 32, PropModeReplace,
@@ -96,6 +96,12 @@ void StartTransfer(State& state, Window requestor, Atom property, Atom type, std
 }  // namespace
 
 bool HandleTransferEvent(State& state, const XEvent& event) {
+  if (event.type == DestroyNotify) {
+    // A requestor that went away takes nothing more.
+    return std::erase_if(state.transfers, [&](const OutgoingTransfer& transfer) {
+             return transfer.requestor == event.xdestroywindow.window;
+           }) > 0;
+  }
   if (event.type != PropertyNotify || event.xproperty.state != PropertyDelete) return false;
   auto it = std::find_if(state.transfers.begin(), state.transfers.end(), [&](const OutgoingTransfer& transfer) {
     return transfer.requestor == event.xproperty.window && transfer.property == event.xproperty.atom;
