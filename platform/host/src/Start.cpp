@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "host/X11Host.h"
+#include "win32/HostTray.h"
 #include "win32/Log.h"
 #include "win32/Windows.h"
 
@@ -19,10 +20,16 @@ PlatformSession::PlatformSession(std::unique_ptr<host::Host> host, std::unique_p
   headless_ = dynamic_cast<host::HeadlessHost*>(host_.get());
   if (clock_) previousClock_ = SetClock(clock_.get());
   previousHost_ = SetHost(host_.get());
+  if (dynamic_cast<NoTray*>(&Service<TrayService>())) {
+    auto tray = std::make_unique<HostTray>();
+    hostTray_ = tray.get();
+    previousTray_ = InstallService<TrayService>(std::move(tray));
+  }
 }
 
 PlatformSession::~PlatformSession() {
   if (headless_) headless_->ClearScript();
+  if (hostTray_ && &Service<TrayService>() == hostTray_) InstallService<TrayService>(std::move(previousTray_));
   SetHost(previousHost_);
   if (clock_) SetClock(previousClock_);
 }

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "win32/Clock.h"
 #include "win32/Log.h"
 
 namespace platform::host {
@@ -181,7 +182,10 @@ void HeadlessHost::DrawOverlay(std::shared_ptr<const gdi::Surface> overlay, POIN
 
 void HeadlessHost::Bell(UINT) { ++bellCount; }
 
-bool HeadlessHost::AddTrayIcon(const TrayIcon& icon) { return trayIcons.emplace(icon.id, icon).second; }
+bool HeadlessHost::AddTrayIcon(const TrayIcon& icon) {
+  if (!trayPresent_) return false;
+  return trayIcons.emplace(icon.id, icon).second;
+}
 
 bool HeadlessHost::ModifyTrayIcon(const TrayIcon& icon) {
   auto it = trayIcons.find(icon.id);
@@ -194,7 +198,24 @@ bool HeadlessHost::RemoveTrayIcon(std::uint32_t id) { return trayIcons.erase(id)
 
 bool HeadlessHost::ShowBalloon(std::uint32_t id, const std::string& title, const std::string& text) {
   if (!trayIcons.count(id)) return false;
-  balloons.emplace_back(title, text);
+  balloons.push_back(Balloon{id, title, text});
+  return true;
+}
+
+void HeadlessHost::SetTrayPresent(bool present) {
+  trayPresent_ = present;
+  if (!present) trayIcons.clear();
+}
+
+void HeadlessHost::RestartTray() {
+  trayPresent_ = true;
+  trayIcons.clear();
+  if (events_) events_->TrayAppeared();
+}
+
+bool HeadlessHost::InjectTrayEvent(std::uint32_t id, UINT mouseMessage) {
+  if (!trayIcons.count(id) || !events_) return false;
+  events_->TrayEvent(id, mouseMessage, GetTickCount());
   return true;
 }
 

@@ -70,7 +70,12 @@ class HostEvents {
   // The host lost or damaged pixels it cannot keep: the window layer presents them again.
   virtual void Exposed(HostWindow window, const RECT& area) = 0;
   virtual void FilesDropped(HostWindow window, POINT screen, const std::vector<std::string>& paths) = 0;
-  virtual void TrayEvent(std::uint32_t iconId, UINT mouseMessage) = 0;
+  // The user acted on a tray icon: mouseMessage is WM_MOUSEMOVE or a button's WM_xBUTTONDOWN/UP
+  // (never a double click: the window layer makes those from the times), or 1029 for a click on
+  // the icon's balloon.
+  virtual void TrayEvent(std::uint32_t iconId, UINT mouseMessage, DWORD time) = 0;
+  // A notification area appeared (or was replaced): the icons shown before are gone.
+  virtual void TrayAppeared() = 0;
   virtual void ScreenChanged() = 0;
 };
 
@@ -129,7 +134,9 @@ class Host {
   virtual void DrawOverlay(std::shared_ptr<const gdi::Surface> overlay, POINT at) = 0;
   virtual void Bell(UINT type) = 0;
 
-  // Tray.
+  // Tray. Icons need a notification area: without one (TrayAvailable false) AddTrayIcon fails.
+  // A balloon with an empty title and text hides the icon's balloon.
+  virtual bool TrayAvailable() = 0;
   virtual bool AddTrayIcon(const TrayIcon& icon) = 0;
   virtual bool ModifyTrayIcon(const TrayIcon& icon) = 0;
   virtual bool RemoveTrayIcon(std::uint32_t id) = 0;

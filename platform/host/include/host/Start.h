@@ -6,6 +6,7 @@
 #include "host/HeadlessHost.h"
 #include "host/Host.h"
 #include "win32/Clock.h"
+#include "win32/TrayService.h"
 
 namespace platform {
 
@@ -23,7 +24,8 @@ struct StartOptions {
   host::HeadlessConfig headless;
 };
 
-// The chosen host and clock, installed while it lives; destroy it after the last window.
+// The chosen host and clock, installed while it lives; destroy it after the last window. The
+// notification area goes through the host too, unless another tray service was installed.
 class PlatformSession {
  public:
   PlatformSession(std::unique_ptr<host::Host> host, std::unique_ptr<VirtualClock> clock);
@@ -43,6 +45,8 @@ class PlatformSession {
   std::unique_ptr<VirtualClock> clock_;
   Clock* previousClock_ = nullptr;
   host::Host* previousHost_ = nullptr;
+  TrayService* hostTray_ = nullptr;  // installed by this session; null when another was in place
+  std::unique_ptr<TrayService> previousTray_;
 };
 
 // Null (with a log line) when the chosen host cannot start.

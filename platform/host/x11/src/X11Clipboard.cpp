@@ -1,10 +1,12 @@
-// The X11 host's clipboard: the CLIPBOARD selection as UTF-8 text, owned and served, or
-// converted from its owner; and the property reading that drops share.
-#include "X11State.h"  // first: Xlib's macros must come after our headers
+// The X11 host's clipboard: the CLIPBOARD selection as UTF-8 text, owned and served (large
+// text in INCR pieces), or converted from its owner; and the property reading that drops share.
+#include "win32/Clock.h"
+#include "X11State.h"  // Xlib's macros must come after our headers
 
 #include <X11/Xatom.h>
 #include <poll.h>
 
+#include <algorithm>
 #include <chrono>
 
 
@@ -13,6 +15,11 @@ namespace {
 
 // How long another client may take to hand over the clipboard or the next piece of it.
 constexpr int kTransferTimeoutMs = 2000;
+// Text beyond this goes in INCR pieces of this size: one huge property holds up the server for
+// every client while it is copied, and one beyond the request size cannot be sent at all.
+constexpr std::size_t kIncrPiece = 256 * 1024;
+// A client that asks for no further piece for this long has given up the transfer.
+constexpr std::uint64_t kStaleTransferMs = 30000;
 
 struct SelectionMatch {
   Window window;
@@ -66,7 +73,53 @@ std::string Latin1(const std::string& text) {
   return out;
 }
 
+// Our own windows keep the events they asked for; another client's window tells us only of its
+// properties, and only while a transfer needs that.
+bool OwnWindow(State& state, Window window) { return window == state.helper || state.Find(window); }
+
+void StartTransfer(State& state, Window requestor, Atom property, Atom type, std::shared_ptr<const std::string> data) {
+  const std::uint64_t now = CurrentClock().NowMs();
+  std::erase_if(state.transfers, [&](const OutgoingTransfer& transfer) {
+    const bool replaced = transfer.requestor == requestor && transfer.property == property;
+    const bool stale = now - transfer.startedMs > kStaleTransferMs;
+    if (stale && !replaced) kLog("a client stopped taking the clipboard text halfway; the transfer is dropped");
+    return replaced || stale;
+  });
+  if (!OwnWindow(state, requestor)) XSelectInput(state.display, requestor, PropertyChangeMask | StructureNotifyMask);
+  // The header gives a lower bound of the size; each deletion of the property asks for a piece.
+  long size = long(data->size());
+  XChangeProperty(state.display, requestor, property, state.atoms.INCR, 32, PropModeReplace,
+                  reinterpret_cast<unsigned char*>(&size), 1);
+  state.transfers.push_back(OutgoingTransfer{requestor, property, type, std::move(data), 0, now});
+}
+
 }  // namespace
+
+bool HandleTransferEvent(State& state, const XEvent& event) {
+  if (event.type == DestroyNotify) {
+    // A requestor that went away takes nothing more.
+    return std::erase_if(state.transfers, [&](const OutgoingTransfer& transfer) {
+             return transfer.requestor == event.xdestroywindow.window;
+           }) > 0;
+  }
+  if (event.type != PropertyNotify || event.xproperty.state != PropertyDelete) return false;
+  auto it = std::find_if(state.transfers.begin(), state.transfers.end(), [&](const OutgoingTransfer& transfer) {
+    return transfer.requestor == event.xproperty.window && transfer.property == event.xproperty.atom;
+  });
+  if (it == state.transfers.end()) return false;
+  OutgoingTransfer& transfer = *it;
+  const std::size_t piece = std::min(kIncrPiece, transfer.data->size() - transfer.sent);
+  // The last piece is empty: it tells the requestor that the text is complete.
+  XChangeProperty(state.display, transfer.requestor, transfer.property, transfer.type, 8, PropModeReplace,
+                  reinterpret_cast<const unsigned char*>(transfer.data->data() + transfer.sent), int(piece));
+  transfer.sent += piece;
+  if (piece == 0) {
+    if (!OwnWindow(state, transfer.requestor)) XSelectInput(state.display, transfer.requestor, NoEventMask);
+    state.transfers.erase(it);
+  }
+  XFlush(state.display);
+  return true;
+}
 
 bool WaitForEvent(State& state, XEvent& out, int timeoutMs, Bool (*match)(Display*, XEvent*, XPointer), XPointer arg) {
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
@@ -99,8 +152,10 @@ std::optional<std::string> ReadProperty(State& state, Window window, Atom proper
       kLog("an incremental selection transfer stalled; the text is dropped");
       return std::nullopt;
     }
+    // A notice may be stale (the INCR property's own, or a piece already read): the property is
+    // gone then, and the next notice brings the piece.
     std::optional<std::string> piece = ReadOnce(state, window, property, &actualType);
-    if (!piece) return std::nullopt;
+    if (!piece) continue;
     if (piece->empty()) break;
     whole += *piece;
   }
@@ -165,17 +220,19 @@ void AnswerSelectionRequest(State& state, const XSelectionRequestEvent& request)
       XChangeProperty(state.display, request.requestor, property, XA_ATOM, 32, PropModeReplace,
                       reinterpret_cast<unsigned char*>(targets), 5);
       reply.property = property;
-    } else if (long(text.size()) > (maximum - 64) * 4) {
-      kLog.printf("the clipboard text (%zu bytes) is too large to hand over in one piece", text.size());
     } else if (request.target == atoms.UTF8_STRING || request.target == atoms.TEXT_PLAIN_UTF8 ||
-               request.target == atoms.TEXT) {
-      XChangeProperty(state.display, request.requestor, property, atoms.UTF8_STRING, 8, PropModeReplace,
-                      reinterpret_cast<const unsigned char*>(text.data()), int(text.size()));
-      reply.property = property;
-    } else if (request.target == XA_STRING) {
-      const std::string latin = Latin1(text);
-      XChangeProperty(state.display, request.requestor, property, XA_STRING, 8, PropModeReplace,
-                      reinterpret_cast<const unsigned char*>(latin.data()), int(latin.size()));
+               request.target == atoms.TEXT || request.target == XA_STRING) {
+      const bool latin = request.target == XA_STRING;
+      const Atom type = latin ? Atom(XA_STRING) : atoms.UTF8_STRING;
+      const std::size_t piece = std::min<std::size_t>(kIncrPiece, std::size_t(std::max<long>(maximum - 64, 1024)) * 4);
+      if (text.size() <= piece) {
+        const std::string data = latin ? Latin1(text) : text;
+        XChangeProperty(state.display, request.requestor, property, type, 8, PropModeReplace,
+                        reinterpret_cast<const unsigned char*>(data.data()), int(data.size()));
+      } else {
+        StartTransfer(state, request.requestor, property, type,
+                      std::make_shared<const std::string>(latin ? Latin1(text) : text));
+      }
       reply.property = property;
     }
   }

@@ -77,7 +77,8 @@ void InternAtoms(Display* display, Atoms& atoms) {
       "_NET_ACTIVE_WINDOW", "_NET_WORKAREA", "_NET_CURRENT_DESKTOP", "_NET_SUPPORTING_WM_CHECK", "_MOTIF_WM_HINTS",
       "UTF8_STRING", "CLIPBOARD", "TARGETS", "TEXT", "STRING", "INCR", "text/plain;charset=utf-8",
       "TARNWICK_SELECTION", "XdndAware", "XdndEnter", "XdndPosition", "XdndStatus", "XdndLeave", "XdndDrop",
-      "XdndFinished", "XdndSelection", "XdndTypeList", "XdndActionCopy", "text/uri-list", "TARNWICK_DROP"};
+      "XdndFinished", "XdndSelection", "XdndTypeList", "XdndActionCopy", "text/uri-list", "TARNWICK_DROP",
+      "_NET_SYSTEM_TRAY_OPCODE", "MANAGER", "_XEMBED_INFO"};
   constexpr int kCount = int(sizeof kNames / sizeof kNames[0]);
   static_assert(sizeof(Atoms) == kCount * sizeof(Atom), "one name per atom, in order");
   XInternAtoms(display, const_cast<char**>(kNames), kCount, False, reinterpret_cast<Atom*>(&atoms));
@@ -85,6 +86,7 @@ void InternAtoms(Display* display, Atoms& atoms) {
 
 State::~State() {
   if (!display) return;
+  DestroyTray(*this);
   for (auto& [id, window] : windows) {
     DestroyImage(*this, window.buffer.image, window.buffer.shared, &window.buffer.shm);
     if (window.inputContext) XDestroyIC(window.inputContext);
@@ -149,7 +151,8 @@ std::unique_ptr<X11Host> X11Host::Open(const std::string& displayName, std::stri
   state->hasRandr = XRRQueryExtension(display, &state->randrEventBase, &randrError);
   if (!state->hasShape) kLog("the X display has no Shape extension: window regions show as rectangles");
   if (state->hasRandr) XRRSelectInput(display, state->root, RRScreenChangeNotifyMask);
-  XSelectInput(display, state->root, PropertyChangeMask);
+  // Structure events on the root carry the tray manager's announcement.
+  XSelectInput(display, state->root, PropertyChangeMask | StructureNotifyMask);
   Bool detectable = False;
   XkbSetDetectableAutoRepeat(display, True, &detectable);
 
@@ -175,6 +178,7 @@ std::unique_ptr<X11Host> X11Host::Open(const std::string& displayName, std::stri
   state->inputMethod = XOpenIM(display, nullptr, nullptr, nullptr);
   if (!state->inputMethod) kLog("no X input method: key text is looked up from the keyboard map");
 
+  x11::StartTray(*state);
   state->guiThread = GetCurrentThreadId();
   XFlush(display);
   kLog.printf("X display \"%s\": %d-bit TrueColor, %s, Shape %s, RandR %s", DisplayString(display), state->depth,

@@ -195,6 +195,7 @@ UINT VirtualKeyFromKeySym(KeySym symbol) {
 
 void HandleEvent(State& state, XEvent& event) {
   if (XFilterEvent(&event, None)) return;  // the input method took it
+  if (HandleTrayEvent(state, event) || HandleTransferEvent(state, event)) return;
   switch (event.type) {
     case Expose: {
       TopLevel* window = state.Find(event.xexpose.window);

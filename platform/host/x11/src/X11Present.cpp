@@ -70,17 +70,17 @@ std::vector<RECT> PutRects(const gdi::Region& damage, const RECT& whole) {
   return rects;
 }
 
-void Put(State& state, TopLevel& window, const RECT& r) {
-  BackBuffer& buffer = window.buffer;
+void Put(State& state, Window id, BackBuffer& buffer, const RECT& r) {
   const unsigned width = unsigned(r.right - r.left), height = unsigned(r.bottom - r.top);
   if (buffer.shared) {
-    XShmPutImage(state.display, window.id, state.gc, buffer.image, int(r.left), int(r.top), int(r.left), int(r.top),
-                 width, height, False);
+    XShmPutImage(state.display, id, state.gc, buffer.image, int(r.left), int(r.top), int(r.left), int(r.top), width,
+                 height, False);
   } else {
-    XPutImage(state.display, window.id, state.gc, buffer.image, int(r.left), int(r.top), int(r.left), int(r.top),
-              width, height);
+    XPutImage(state.display, id, state.gc, buffer.image, int(r.left), int(r.top), int(r.left), int(r.top), width,
+              height);
   }
 }
+void Put(State& state, TopLevel& window, const RECT& r) { Put(state, window.id, window.buffer, r); }
 
 // The screen's rectangle and `area` cut to it.
 RECT ScreenCut(State& state, const RECT& area) {
@@ -180,6 +180,55 @@ void Repaint(State& state, TopLevel& window, const RECT& area) {
   Put(state, window, cut);
 }
 
+void ShowOwnPopup(State& state, OwnPopup& popup, const gdi::Surface& pixels, POINT at) {
+  Display* display = state.display;
+  if (!popup.id) {
+    XSetWindowAttributes attributes{};
+    attributes.override_redirect = True;
+    attributes.background_pixmap = None;
+    attributes.border_pixel = 0;
+    attributes.colormap = state.colormap;
+    attributes.event_mask = ExposureMask | ButtonPressMask | ButtonReleaseMask;
+    attributes.save_under = True;
+    popup.id = XCreateWindow(display, state.root, int(at.x), int(at.y), unsigned(pixels.width()),
+                             unsigned(pixels.height()), 0, state.depth, InputOutput, state.visual,
+                             CWOverrideRedirect | CWBackPixmap | CWBorderPixel | CWColormap | CWEventMask | CWSaveUnder,
+                             &attributes);
+    if (!popup.id) return;
+  } else {
+    XMoveResizeWindow(display, popup.id, int(at.x), int(at.y), unsigned(pixels.width()), unsigned(pixels.height()));
+  }
+  BackBuffer& buffer = popup.buffer;
+  if (!buffer.image || buffer.width != pixels.width() || buffer.height != pixels.height()) {
+    DestroyImage(state, buffer.image, buffer.shared, &buffer.shm);
+    buffer = {};
+    buffer.image = CreateImage(state, pixels.width(), pixels.height(), &buffer.shared, &buffer.shm);
+    if (!buffer.image) return;
+    buffer.width = pixels.width();
+    buffer.height = pixels.height();
+  }
+  const RECT whole{0, 0, pixels.width(), pixels.height()};
+  CopyToImage(state, pixels, whole, buffer.image);
+  XMapRaised(display, popup.id);
+  Put(state, popup.id, buffer, whole);
+  XSync(display, False);  // a shared buffer may be written again as soon as we return
+  state.ScheduleIfQueued();
+}
+
+void DestroyOwnPopup(State& state, OwnPopup& popup) {
+  DestroyImage(state, popup.buffer.image, popup.buffer.shared, &popup.buffer.shm);
+  if (popup.id) XDestroyWindow(state.display, popup.id);
+  popup = {};
+}
+
+void RepaintOwnPopup(State& state, OwnPopup& popup, const RECT& area) {
+  BackBuffer& buffer = popup.buffer;
+  if (!popup.id || !buffer.image) return;
+  const RECT cut{std::max<LONG>(area.left, 0), std::max<LONG>(area.top, 0), std::min<LONG>(area.right, buffer.width),
+                 std::min<LONG>(area.bottom, buffer.height)};
+  if (cut.left < cut.right && cut.top < cut.bottom) Put(state, popup.id, buffer, cut);
+}
+
 }  // namespace x11
 
 using x11::State;
@@ -218,6 +267,67 @@ void X11Host::Present(HostWindow id, const gdi::Surface& surface, const gdi::Reg
   }
 }
 
+namespace x11 {
+namespace {
+
+// Puts back what the overlay covered, then our own windows as they are now.
+void RemoveOverlay(State& state) {
+  if (!state.overlayUnder) return;
+  GC gc = RootGC(state);
+  XImage* under = state.overlayUnder;
+  XPutImage(state.display, state.root, gc, under, 0, 0, int(state.overlayAt.x), int(state.overlayAt.y),
+            unsigned(under->width), unsigned(under->height));
+  const RECT covered{state.overlayAt.x, state.overlayAt.y, state.overlayAt.x + under->width,
+                     state.overlayAt.y + under->height};
+  for (auto& [id, window] : state.windows) {
+    if (!window.mapped) continue;
+    Repaint(state, window,
+            RECT{covered.left - window.bounds.left, covered.top - window.bounds.top, covered.right - window.bounds.left,
+                 covered.bottom - window.bounds.top});
+  }
+  XDestroyImage(under);
+  state.overlayUnder = nullptr;
+}
+
+// Blends the overlay over what the screen shows now, keeping what it covers.
+void PutOverlay(State& state, const gdi::Surface& overlay, POINT at) {
+  const RECT area{at.x, at.y, at.x + overlay.width(), at.y + overlay.height()};
+  const RECT cut = ScreenCut(state, area);
+  if (cut.left >= cut.right || cut.top >= cut.bottom) return;
+  const unsigned width = unsigned(cut.right - cut.left), height = unsigned(cut.bottom - cut.top);
+  XImage* under = XGetImage(state.display, state.root, int(cut.left), int(cut.top), width, height, AllPlanes, ZPixmap);
+  XImage* shown = under ? XSubImage(under, 0, 0, width, height) : nullptr;
+  if (!shown) {
+    if (under) XDestroyImage(under);
+    return;
+  }
+  // XSubImage leaves the colour masks out; without them every pixel would come out white.
+  shown->red_mask = under->red_mask;
+  shown->green_mask = under->green_mask;
+  shown->blue_mask = under->blue_mask;
+  for (int y = 0; y < int(height); ++y) {
+    for (int x = 0; x < int(width); ++x) {
+      const std::uint32_t over = overlay.Pixel(int(cut.left - at.x) + x, int(cut.top - at.y) + y);
+      const unsigned alpha = over >> 24;
+      if (!alpha) continue;
+      const std::uint32_t below = PixelFromImage(state, under, x, y);
+      std::uint32_t mixed = 0;
+      for (int shift = 0; shift < 24; shift += 8) {
+        const unsigned a = (over >> shift) & 0xFF, b = (below >> shift) & 0xFF;
+        mixed |= ((a * alpha + b * (255 - alpha) + 127) / 255) << shift;
+      }
+      XPutPixel(shown, x, y, FromPixel(shown, mixed, shown->depth));
+    }
+  }
+  XPutImage(state.display, state.root, RootGC(state), shown, 0, 0, int(cut.left), int(cut.top), width, height);
+  XDestroyImage(shown);
+  state.overlayUnder = under;
+  state.overlayAt = POINT{cut.left, cut.top};
+}
+
+}  // namespace
+}  // namespace x11
+
 std::shared_ptr<gdi::Surface> X11Host::ReadScreen(const RECT& area) {
   State& state = *state_;
   const int width = std::max<int>(area.right - area.left, 1), height = std::max<int>(area.bottom - area.top, 1);
@@ -225,9 +335,15 @@ std::shared_ptr<gdi::Surface> X11Host::ReadScreen(const RECT& area) {
   if (!out) return out;
   const RECT cut = x11::ScreenCut(state, area);
   if (cut.left >= cut.right || cut.top >= cut.bottom) return out;
+  // The overlay is the window layer's own drawing: it leaves the screen while the windows are
+  // read (the server handles the requests in order, so the read sees them without it).
+  const bool overlaid = state.overlayUnder != nullptr;
+  if (overlaid) x11::RemoveOverlay(state);
   XImage* image = XGetImage(state.display, state.root, int(cut.left), int(cut.top), unsigned(cut.right - cut.left),
                             unsigned(cut.bottom - cut.top), AllPlanes, ZPixmap);
+  if (overlaid && state.overlay) x11::PutOverlay(state, *state.overlay, state.overlayOrigin);
   state.ScheduleIfQueued();
+  XFlush(state.display);
   if (!image) return out;
   for (int y = 0; y < image->height; ++y) {
     for (int x = 0; x < image->width; ++x)
@@ -239,54 +355,10 @@ std::shared_ptr<gdi::Surface> X11Host::ReadScreen(const RECT& area) {
 
 void X11Host::DrawOverlay(std::shared_ptr<const gdi::Surface> overlay, POINT at) {
   State& state = *state_;
-  GC gc = x11::RootGC(state);
-  if (state.overlayUnder) {
-    // Put back what the overlay covered, then our own windows as they are now.
-    XImage* under = state.overlayUnder;
-    XPutImage(state.display, state.root, gc, under, 0, 0, int(state.overlayAt.x), int(state.overlayAt.y),
-              unsigned(under->width), unsigned(under->height));
-    const RECT covered{state.overlayAt.x, state.overlayAt.y, state.overlayAt.x + under->width,
-                       state.overlayAt.y + under->height};
-    for (auto& [id, window] : state.windows) {
-      if (!window.mapped) continue;
-      x11::Repaint(state, window,
-                   RECT{covered.left - window.bounds.left, covered.top - window.bounds.top,
-                        covered.right - window.bounds.left, covered.bottom - window.bounds.top});
-    }
-    XDestroyImage(under);
-    state.overlayUnder = nullptr;
-  }
-  if (overlay) {
-    const RECT area{at.x, at.y, at.x + overlay->width(), at.y + overlay->height()};
-    const RECT cut = x11::ScreenCut(state, area);
-    if (cut.left < cut.right && cut.top < cut.bottom) {
-      const unsigned width = unsigned(cut.right - cut.left), height = unsigned(cut.bottom - cut.top);
-      XImage* under = XGetImage(state.display, state.root, int(cut.left), int(cut.top), width, height, AllPlanes, ZPixmap);
-      XImage* shown = under ? XSubImage(under, 0, 0, width, height) : nullptr;
-      if (shown) {
-        for (int y = 0; y < int(height); ++y) {
-          for (int x = 0; x < int(width); ++x) {
-            const std::uint32_t over = overlay->Pixel(int(cut.left - at.x) + x, int(cut.top - at.y) + y);
-            const unsigned alpha = over >> 24;
-            if (!alpha) continue;
-            const std::uint32_t below = x11::PixelFromImage(state, under, x, y);
-            std::uint32_t mixed = 0;
-            for (int shift = 0; shift < 24; shift += 8) {
-              const unsigned a = (over >> shift) & 0xFF, b = (below >> shift) & 0xFF;
-              mixed |= ((a * alpha + b * (255 - alpha) + 127) / 255) << shift;
-            }
-            XPutPixel(shown, x, y, x11::FromPixel(shown, mixed, shown->depth));
-          }
-        }
-        XPutImage(state.display, state.root, gc, shown, 0, 0, int(cut.left), int(cut.top), width, height);
-        XDestroyImage(shown);
-        state.overlayUnder = under;
-        state.overlayAt = POINT{cut.left, cut.top};
-      } else if (under) {
-        XDestroyImage(under);
-      }
-    }
-  }
+  x11::RemoveOverlay(state);
+  state.overlay = std::move(overlay);
+  state.overlayOrigin = at;
+  if (state.overlay) x11::PutOverlay(state, *state.overlay, at);
   state.ScheduleIfQueued();
   XFlush(state.display);
 }

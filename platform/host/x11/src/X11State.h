@@ -40,7 +40,8 @@ struct Atoms {
       NET_WM_STATE_SKIP_TASKBAR, NET_WM_WINDOW_OPACITY, NET_ACTIVE_WINDOW, NET_WORKAREA, NET_CURRENT_DESKTOP,
       NET_SUPPORTING_WM_CHECK, MOTIF_WM_HINTS, UTF8_STRING, CLIPBOARD, TARGETS, TEXT, STRING, INCR,
       TEXT_PLAIN_UTF8, TARNWICK_SELECTION, XdndAware, XdndEnter, XdndPosition, XdndStatus, XdndLeave, XdndDrop,
-      XdndFinished, XdndSelection, XdndTypeList, XdndActionCopy, TEXT_URI_LIST, TARNWICK_DROP;
+      XdndFinished, XdndSelection, XdndTypeList, XdndActionCopy, TEXT_URI_LIST, TARNWICK_DROP,
+      NET_SYSTEM_TRAY_OPCODE, MANAGER, XEMBED_INFO;
 };
 void InternAtoms(Display* display, Atoms& atoms);
 
@@ -68,6 +69,42 @@ struct TopLevel {
   Cursor cursor = 0;
   XIC inputContext = nullptr;
   BackBuffer buffer;
+};
+
+// A window of ours outside the window layer (the tray's tooltip and balloon) with its pixels.
+struct OwnPopup {
+  Window id = 0;
+  BackBuffer buffer;
+  std::uint32_t iconId = 0;  // the tray icon it belongs to
+};
+
+// One notification-area icon: a window docked into the tray manager's, painted by the host.
+struct TrayIconWindow {
+  Window id = 0;
+  std::string tip;
+  std::shared_ptr<const gdi::Surface> icon;
+  int width = 0;
+  int height = 0;
+};
+
+// The notification area: the manager that owns the tray selection of our screen, our icons,
+// the tooltip of the icon under the pointer and the one balloon shown.
+struct Tray {
+  Atom selection = 0;  // _NET_SYSTEM_TRAY_S<screen>
+  Window manager = 0;  // watched for its destruction
+  std::map<std::uint32_t, TrayIconWindow> icons;
+  OwnPopup tooltip;
+  OwnPopup balloon;
+};
+
+// An INCR transfer of clipboard text to another client, one piece per deletion of its property.
+struct OutgoingTransfer {
+  Window requestor = 0;
+  Atom property = 0;
+  Atom type = 0;
+  std::shared_ptr<const std::string> data;
+  std::size_t sent = 0;
+  std::uint64_t startedMs = 0;
 };
 
 // An XDND conversation with one source at a time.
@@ -113,12 +150,17 @@ struct State {
   Time lastEventTime = CurrentTime;
   std::optional<std::int64_t> timeOffset;  // clock ms minus server ms
   DropConversation drop;
+  Tray tray;
+  std::vector<OutgoingTransfer> transfers;
   // The monitors as last asked; screen-change events clear them. The window layer may ask from
   // any thread.
   std::mutex monitorsLock;
   std::optional<std::vector<Monitor>> monitors;
 
-  // The overlay drawn over the root window and what it covers.
+  // The overlay drawn over the root window (as asked for: its pixels and their corner) and what
+  // it covers (the part on the screen).
+  std::shared_ptr<const gdi::Surface> overlay;
+  POINT overlayOrigin{};
   XImage* overlayUnder = nullptr;
   POINT overlayAt{};
 
@@ -160,6 +202,21 @@ std::optional<std::string> ReadProperty(State& state, Window window, Atom proper
 // Waits (up to timeoutMs of real time) for the next event that `match` takes, leaving the others
 // queued; false on time-out.
 bool WaitForEvent(State& state, XEvent& out, int timeoutMs, Bool (*match)(Display*, XEvent*, XPointer), XPointer arg);
+
+// The notification area (its own file): finding the manager, and the events of the icons,
+// their tooltip and balloon, and of the manager; true when the event was the tray's.
+void StartTray(State& state);
+bool HandleTrayEvent(State& state, XEvent& event);
+void DestroyTray(State& state);
+// INCR transfers to other clients: a deleted property asks for the next piece; true when the
+// event was one of theirs.
+bool HandleTransferEvent(State& state, const XEvent& event);
+
+// Shows `pixels` in a window of ours that the window layer does not know (made when needed);
+// the back buffer serves its exposures.
+void ShowOwnPopup(State& state, OwnPopup& popup, const gdi::Surface& pixels, POINT at);
+void DestroyOwnPopup(State& state, OwnPopup& popup);
+void RepaintOwnPopup(State& state, OwnPopup& popup, const RECT& area);
 
 // Cursors.
 Cursor CursorFor(State& state, const CursorImage& cursor);

@@ -418,16 +418,6 @@ void X11Host::Bell(UINT) {
   XFlush(state_->display);
 }
 
-// No notification-area service exists in the window layer yet: icons are refused, as on a
-// desktop without a tray.
-bool X11Host::AddTrayIcon(const TrayIcon&) {
-  kLog("no system tray support: the notification-area icon is refused");
-  return false;
-}
-bool X11Host::ModifyTrayIcon(const TrayIcon&) { return false; }
-bool X11Host::RemoveTrayIcon(std::uint32_t) { return false; }
-bool X11Host::ShowBalloon(std::uint32_t, const std::string&, const std::string&) { return false; }
-
 void X11Host::SetClipboardText(const std::string& text) { x11::SetClipboard(*state_, text); }
 std::optional<std::string> X11Host::ClipboardText() { return x11::ReadClipboard(*state_); }
 

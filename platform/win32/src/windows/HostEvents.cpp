@@ -1,11 +1,12 @@
 // What the host reports, turned into window messages: input goes to the routing of
-// win32/RawInput.h; tray events are not routed yet (one log line).
-#include <atomic>
+// win32/RawInput.h, tray reports to the host tray service (when it is the one installed).
 #include <shared_mutex>
 
 #include "Composition.h"
 #include "WindowManager.h"
+#include "win32/HostTray.h"
 #include "win32/RawInput.h"
+#include "win32/Services.h"
 
 namespace platform::detail {
 namespace {
@@ -49,14 +50,17 @@ class WindowLayerEvents final : public host::HostEvents {
   void FilesDropped(host::HostWindow window, POINT screen, const std::vector<std::string>& paths) override {
     input::FilesDropped(window, screen, paths);
   }
-  void TrayEvent(std::uint32_t, UINT) override { Unrouted("tray"); }
+  void TrayEvent(std::uint32_t iconId, UINT mouseMessage, DWORD time) override {
+    if (HostTray* tray = Tray()) tray->HostEvent(iconId, mouseMessage, time);
+  }
+  void TrayAppeared() override {
+    if (HostTray* tray = Tray()) tray->HostTrayAppeared();
+  }
   void ScreenChanged() override {}
 
  private:
-  void Unrouted(const char* kind) {
-    static std::atomic<bool> logged{false};
-    if (!logged.exchange(true)) kWindowLog.printf("host %s events are not routed to windows yet", kind);
-  }
+  // Another tray service (a test's recording one) keeps the host's tray out of the picture.
+  static HostTray* Tray() { return dynamic_cast<HostTray*>(&Service<TrayService>()); }
 };
 
 }  // namespace

@@ -33,7 +33,7 @@ using platform::host::HostWindow;
 
 // One report of the host, as the window layer received it.
 struct Report {
-  enum Kind { Move, Button, Wheel, Key, Focus, Close, Drop };
+  enum Kind { Move, Button, Wheel, Key, Focus, Close, Drop, Tray, TrayAppeared };
   Report(Kind k, HostWindow w, POINT p = POINT{}) : kind(k), window(w), point(p) {}
   Kind kind;
   HostWindow window = 0;
@@ -44,6 +44,8 @@ struct Report {
   UINT virtualKey = 0;
   std::string text;
   std::vector<std::string> paths;
+  std::uint32_t trayIcon = 0;
+  UINT trayMessage = 0;
 };
 
 // Records every report, then hands it on to the window layer.
@@ -96,8 +98,16 @@ class RecordingEvents final : public HostEvents {
     reports.push_back(report);
     if (next) next->FilesDropped(window, screen, paths);
   }
-  void TrayEvent(std::uint32_t iconId, UINT mouseMessage) override {
-    if (next) next->TrayEvent(iconId, mouseMessage);
+  void TrayEvent(std::uint32_t iconId, UINT mouseMessage, DWORD time) override {
+    Report report(Report::Tray, 0);
+    report.trayIcon = iconId;
+    report.trayMessage = mouseMessage;
+    reports.push_back(report);
+    if (next) next->TrayEvent(iconId, mouseMessage, time);
+  }
+  void TrayAppeared() override {
+    reports.push_back(Report(Report::TrayAppeared, 0));
+    if (next) next->TrayAppeared();
   }
   void ScreenChanged() override {
     if (next) next->ScreenChanged();

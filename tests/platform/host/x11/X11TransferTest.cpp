@@ -73,6 +73,86 @@ TEST_F(X11Transfer, LargeClipboardTextTravelsBothWays) {
   EXPECT_TRUE(result.output == text) << result.output.size() << " bytes came back";
 }
 
+// Megabytes of text, beyond what either side sends in one property.
+std::string SeveralMegabytes() {
+  std::string text;
+  for (int line = 0; text.size() < 3 * 1024 * 1024; ++line)
+    text += std::to_string(line) + " Tärnwick — ünïcode ✓ ₮ 🎞 " + std::string(std::size_t(line % 50), 'x') + "\n";
+  return text;
+}
+
+TEST_F(X11Transfer, MegabytesOfTextGoInIncrementalPiecesBothWays) {
+  const std::string text = SeveralMegabytes();
+  testsupport::TempDir dir;
+  testsupport::WriteFile(dir / "huge.txt", text);
+
+  // From another client, which hands it over in INCR pieces (and, should the transfer fail,
+  // would wait for its end for good).
+  std::thread owner([&] {
+    testsupport::RunProcess({"timeout", "20", "xclip", "-quiet", "-loops", "1", "-selection", "clipboard", "-i", dir / "huge.txt"});
+  });
+  const Atom clipboard = XInternAtom(probe(), "CLIPBOARD", False);
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+  while (XGetSelectionOwner(probe(), clipboard) == None && std::chrono::steady_clock::now() < deadline)
+    platform::PumpFor(20);
+  std::optional<std::string> got = x11().ClipboardText();
+  x11().SetClipboardText(text);
+  owner.join();
+  ASSERT_TRUE(got.has_value());
+  EXPECT_EQ(got->size(), text.size());
+  EXPECT_TRUE(*got == text);
+
+  // To another client, in INCR pieces: read here by hand, piece by piece.
+  struct Incoming {
+    bool incremental = false;
+    int pieces = 0;
+    std::string text;
+  } incoming;
+  WhilePumping([&] {
+    Display* display = XOpenDisplay(nullptr);
+    ASSERT_NE(display, nullptr);
+    const Window window = XCreateSimpleWindow(display, DefaultRootWindow(display), 0, 0, 1, 1, 0, 0, 0);
+    XSelectInput(display, window, PropertyChangeMask);
+    const Atom property = XInternAtom(display, "TEST_INCOMING", False);
+    XConvertSelection(display, XInternAtom(display, "CLIPBOARD", False), XInternAtom(display, "UTF8_STRING", False),
+                      property, window, CurrentTime);
+    XEvent event;
+    auto read = [&](std::string* into) {
+      Atom type = None;
+      int format = 0;
+      unsigned long count = 0, after = 0;
+      unsigned char* data = nullptr;
+      XGetWindowProperty(display, window, property, 0, 0x7FFFFFFF / 4, True, AnyPropertyType, &type, &format, &count,
+                         &after, &data);
+      if (into && data) into->append(reinterpret_cast<const char*>(data), count);
+      if (data) XFree(data);
+      return std::make_pair(type, count);
+    };
+    while (NextEvent(display, event, 5000) && event.type != SelectionNotify) {
+    }
+    ASSERT_EQ(event.type, SelectionNotify);
+    ASSERT_NE(event.xselection.property, None);
+    incoming.incremental = read(nullptr).first == XInternAtom(display, "INCR", False);
+    while (incoming.incremental && NextEvent(display, event, 5000)) {
+      if (event.type != PropertyNotify || event.xproperty.state != PropertyNewValue) continue;
+      const auto [type, count] = read(&incoming.text);
+      if (type == None) continue;
+      if (count == 0) break;
+      ++incoming.pieces;
+    }
+    XDestroyWindow(display, window);
+    XCloseDisplay(display);
+  });
+  EXPECT_TRUE(incoming.incremental);
+  EXPECT_GT(incoming.pieces, 1);
+  EXPECT_TRUE(incoming.text == text) << incoming.text.size() << " bytes came";
+
+  testsupport::ProcessResult result;
+  WhilePumping([&] { result = testsupport::RunProcess({"xclip", "-selection", "clipboard", "-o"}); });
+  EXPECT_EQ(result.exitCode, 0) << result.errors;
+  EXPECT_TRUE(result.output == text) << result.output.size() << " bytes came back";
+}
+
 TEST_F(X11Transfer, DroppedFilesArriveAsDecodedPathsAtTheDropPoint) {
   HWND window = MakeWindow("Drop target", WS_POPUP | WS_VISIBLE, 0, RECT{100, 100, 400, 300}, Fill(RGB(220, 220, 220)));
   UpdateAll();

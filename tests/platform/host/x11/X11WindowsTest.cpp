@@ -286,6 +286,39 @@ TEST_F(X11Test, ScreenReadingAndTheOverlaySeeEveryWindow) {
   EXPECT_EQ(Screenshot(RECT{90, 390, 310, 510}), before);
 }
 
+TEST_F(X11Test, ReadingTheScreenLeavesTheOverlayOutAndKeepsItShown) {
+  MakeWindow("Under", WS_POPUP | WS_VISIBLE, 0, RECT{100, 400, 300, 500}, Fill(RGB(10, 20, 30)));
+  UpdateAll();
+  auto bar = platform::gdi::Surface::Create(200, 4, platform::gdi::PixelFormat::Bgra32);
+  for (int y = 0; y < 4; ++y)
+    for (int x = 0; x < 200; ++x) bar->SetPixel(x, y, 0xFF123456);
+  x11().DrawOverlay(bar, POINT{150, 450});
+  auto read = x11().ReadScreen(RECT{90, 390, 310, 510});
+  ASSERT_TRUE(read);
+  EXPECT_EQ(read->Pixel(100, 61) & 0xFFFFFF, 0x0A141Eu) << "the window, not the bar over it";
+  EXPECT_EQ(read->Pixel(215, 61) & 0xFFFFFF, 0u) << "the root, not the bar over it";
+  const std::vector<std::uint32_t> shown = Screenshot(RECT{90, 390, 310, 510});
+  EXPECT_EQ(shown[std::size_t(61) * 220 + 100], 0x123456u) << "the bar is still shown, in its own colour";
+  x11().DrawOverlay(nullptr, POINT{});
+}
+
+TEST_F(X11Test, AnInvertingDrawOnTheScreenDcIsUndoneByTheSameDrawAgain) {
+  MakeWindow("Under", WS_POPUP | WS_VISIBLE, 0, RECT{100, 400, 300, 500}, Fill(RGB(10, 20, 30)));
+  UpdateAll();
+  const RECT area{90, 390, 310, 510};
+  const std::vector<std::uint32_t> before = Screenshot(area);
+  auto invertBar = [] {
+    HDC screen = GetDC(nullptr);
+    PatBlt(screen, 150, 440, 100, 6, DSTINVERT);
+    ReleaseDC(nullptr, screen);
+  };
+  invertBar();
+  const std::vector<std::uint32_t> inverted = Screenshot(area);
+  EXPECT_EQ(inverted[std::size_t(52) * 220 + 100], 0xF5EBE1u) << "the window's colour inverted";
+  invertBar();
+  EXPECT_EQ(Screenshot(area), before) << "a splitter's drag bar drawn twice leaves nothing behind";
+}
+
 TEST_F(X11Test, MonitorsAndWorkAreaFollowTheServer) {
   std::vector<platform::host::Monitor> monitors = x11().Monitors();
   ASSERT_EQ(monitors.size(), 1u);

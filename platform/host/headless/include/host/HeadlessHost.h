@@ -100,6 +100,7 @@ class HeadlessHost : public Host {
   std::shared_ptr<gdi::Surface> ReadScreen(const RECT& area) override;
   void DrawOverlay(std::shared_ptr<const gdi::Surface> overlay, POINT at) override;
   void Bell(UINT type) override;
+  bool TrayAvailable() override { return trayPresent_; }
   bool AddTrayIcon(const TrayIcon& icon) override;
   bool ModifyTrayIcon(const TrayIcon& icon) override;
   bool RemoveTrayIcon(std::uint32_t id) override;
@@ -151,7 +152,21 @@ class HeadlessHost : public Host {
   // Recorded environment effects.
   int bellCount = 0;
   std::map<std::uint32_t, TrayIcon> trayIcons;
-  std::vector<std::pair<std::string, std::string>> balloons;
+  // Every ShowBalloon the host took, hides (empty title and text) included.
+  struct Balloon {
+    std::uint32_t id = 0;
+    std::string title;
+    std::string text;
+  };
+  std::vector<Balloon> balloons;
+
+  // The notification area: present by default. Taking it away loses its icons, as does a tray
+  // that starts again, which the window layer hears of (TrayAppeared).
+  void SetTrayPresent(bool present);
+  void RestartTray();
+  // The user acts on a shown icon (a mouse message, or 1029 for its balloon); false when the
+  // icon is not shown. Stamped with the clock's time.
+  bool InjectTrayEvent(std::uint32_t id, UINT mouseMessage);
   HostWindow grabbedBy = 0;
   CursorImage lastCursor;
 
@@ -174,6 +189,7 @@ class HeadlessHost : public Host {
   std::optional<std::string> clipboard_;
   std::shared_ptr<const gdi::Surface> overlay_;
   POINT overlayAt_{0, 0};
+  bool trayPresent_ = true;
 
   mutable std::mutex traceLock_;
   std::map<HWND, std::vector<TracedMessage>> traces_;

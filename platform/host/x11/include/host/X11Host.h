@@ -55,6 +55,7 @@ class X11Host final : public Host {
   std::shared_ptr<gdi::Surface> ReadScreen(const RECT& area) override;
   void DrawOverlay(std::shared_ptr<const gdi::Surface> overlay, POINT at) override;
   void Bell(UINT type) override;
+  bool TrayAvailable() override;
   bool AddTrayIcon(const TrayIcon& icon) override;
   bool ModifyTrayIcon(const TrayIcon& icon) override;
   bool RemoveTrayIcon(std::uint32_t id) override;
