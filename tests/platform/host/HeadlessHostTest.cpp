@@ -224,16 +224,7 @@ TEST_F(Headless, HidingAndDestroyingReachTheHost) {
 
 class TwoMonitors : public testsupport::GuiTest {
   platform::host::HeadlessConfig config() const override {
-    platform::host::HeadlessConfig config;
-    config.screen = SIZE{1920 + 1280, 1080};
-    platform::host::Monitor left, right;
-    left.bounds = RECT{0, 0, 1920, 1080};
-    left.workArea = RECT{0, 0, 1920, 1040};
-    left.primary = true;
-    right.bounds = RECT{1920, 0, 3200, 1024};
-    right.workArea = right.bounds;
-    config.monitors = {left, right};
-    return config;
+    return testsupport::SideBySideMonitors(SIZE{1920, 1080}, 40, SIZE{1280, 1024});
   }
 };
 

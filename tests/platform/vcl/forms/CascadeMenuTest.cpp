@@ -3,23 +3,16 @@
 // monitor's work area.
 #include <algorithm>
 
-#include "FormsGuiSupport.h"
-#include "vcl/ClassicMenu.h"
+#include "MenuGuiSupport.h"
 
 using namespace formtest;
 
 namespace {
 
-// Rows of the classic menu: 1 pixel of border, 2 of margin, 20 per item and 8 per line.
-POINT RowPoint(const RECT& window, int items, int lines = 0) {
-  return POINT{window.left + 30, window.top + 1 + 2 + 20 * items + 8 * lines + 10};
-}
-
-class CascadeMenu : public FormsGui {
+class CascadeMenu : public MenusGui {
  protected:
   void SetUp() override {
-    FormsGui::SetUp();
-    previous = platform::InstallService<platform::MenuPresenter>(std::make_unique<platform::ClassicMenuPresenter>());
+    MenusGui::SetUp();
     form = MakeForm("form", Bounds(100, 100, 300, 200));
     menu = new TPopupMenu(form);
     // &File > (&New, &Recent > (&One, &Two)), -, &Quit
@@ -36,90 +29,66 @@ class CascadeMenu : public FormsGui {
     form->Show();
     Pump();
   }
-  void TearDown() override {
-    FormsGui::TearDown();
-    platform::InstallService<platform::MenuPresenter>(std::move(previous));
-  }
-  TMenuItem* AddItem(TMenuItem* parent, const char* caption) {
-    auto* item = new TMenuItem(form);
-    item->SetCaption(caption);
-    const std::string name = StripHotkey(caption);
-    item->OnClick = [this, name](TObject*) { log.push_back(name); };
-    parent->Add(item);
-    return item;
-  }
-  // The shown menu levels, left to right.
-  std::vector<RECT> Levels() {
-    std::vector<RECT> levels;
-    for (const auto& info : host().TopLevelWindows()) {
-      if (info.visible && (info.exStyle & WS_EX_TOOLWINDOW) && info.window != form->Handle()) levels.push_back(info.bounds);
-    }
-    std::sort(levels.begin(), levels.end(), [](const RECT& a, const RECT& b) { return a.left < b.left; });
-    return levels;
-  }
 
-  TForm* form = nullptr;
   TPopupMenu* menu = nullptr;
-  Log log;
-  std::unique_ptr<platform::MenuPresenter> previous;
 };
 
 TEST_F(CascadeMenu, RestingOnAnItemOpensItsCascadeAndClicksChooseALeafTwoLevelsDown) {
   menu->Popup(150, 150);
   Pump();
-  ASSERT_EQ(Levels().size(), 1u);
-  const RECT root = Levels()[0];
+  ASSERT_EQ(MenuWindows().size(), 1u);
+  const RECT root = MenuWindows()[0];
   input().MoveMouse(RowPoint(root, 0));
   Pump();
   host().AdvanceTime(399);
   Pump();
-  EXPECT_EQ(Levels().size(), 1u) << "the sub-menu waits for the pointer to rest";
+  EXPECT_EQ(MenuWindows().size(), 1u) << "the sub-menu waits for the pointer to rest";
   host().AdvanceTime(1);
   Pump();
-  ASSERT_EQ(Levels().size(), 2u);
-  const RECT file = Levels()[1];
+  ASSERT_EQ(MenuWindows().size(), 2u);
+  const RECT file = MenuWindows()[1];
   EXPECT_EQ(file.left, root.right - 3);
   EXPECT_EQ(file.top, root.top);  // its first row beside the "File" row
 
   // A click on an item with sub-items opens them at once; a click on a leaf chooses it.
   input().Click(RowPoint(file, 1));
   Pump();
-  ASSERT_EQ(Levels().size(), 3u);
-  const RECT recent = Levels()[2];
+  ASSERT_EQ(MenuWindows().size(), 3u);
+  const RECT recent = MenuWindows()[2];
   EXPECT_EQ(recent.top, file.top + 20);
   input().Click(RowPoint(recent, 1));
   Pump();
-  EXPECT_TRUE(Levels().empty());
+  EXPECT_TRUE(MenuWindows().empty());
   EXPECT_EQ(log, (Log{"Two"}));
 }
 
 TEST_F(CascadeMenu, RestingOnAnotherItemClosesTheOpenCascade) {
   menu->Popup(150, 150);
   Pump();
-  const RECT root = Levels()[0];
+  const RECT root = MenuWindows()[0];
   input().Click(RowPoint(root, 0));
   Pump();
-  ASSERT_EQ(Levels().size(), 2u);
+  ASSERT_EQ(MenuWindows().size(), 2u);
   input().MoveMouse(RowPoint(root, 1, 1));  // "Quit"
   Pump();
-  EXPECT_EQ(Levels().size(), 2u);
+  EXPECT_EQ(MenuWindows().size(), 2u);
   host().AdvanceTime(400);
   Pump();
-  EXPECT_EQ(Levels().size(), 1u);
+  EXPECT_EQ(MenuWindows().size(), 1u);
   // Back into the cascade before the delay keeps it open.
   input().Click(RowPoint(root, 0));
   Pump();
-  ASSERT_EQ(Levels().size(), 2u);
-  const RECT file = Levels()[1];
+  ASSERT_EQ(MenuWindows().size(), 2u);
+  const RECT file = MenuWindows()[1];
   input().MoveMouse(RowPoint(root, 1, 1));
   input().MoveMouse(RowPoint(file, 0));
   host().AdvanceTime(400);
   Pump();
-  EXPECT_EQ(Levels().size(), 2u);
+  EXPECT_EQ(MenuWindows().size(), 2u);
   // A click outside every level closes them all, unchosen.
   input().Click(POINT{5, 5});
   Pump();
-  EXPECT_TRUE(Levels().empty());
+  EXPECT_TRUE(MenuWindows().empty());
   EXPECT_TRUE(log.empty());
 }
 
@@ -129,20 +98,20 @@ TEST_F(CascadeMenu, KeysOpenAndCloseOneLevelAtATimeAndChoose) {
   input().Key(VK_DOWN);   // File
   input().Key(VK_RIGHT);  // its cascade, New lit
   Pump();
-  ASSERT_EQ(Levels().size(), 2u);
+  ASSERT_EQ(MenuWindows().size(), 2u);
   input().Key(VK_DOWN);   // Recent
   input().Key(VK_RIGHT);  // One lit
   Pump();
-  ASSERT_EQ(Levels().size(), 3u);
+  ASSERT_EQ(MenuWindows().size(), 3u);
   input().Key(VK_LEFT);
   Pump();
-  EXPECT_EQ(Levels().size(), 2u);
+  EXPECT_EQ(MenuWindows().size(), 2u);
   input().Key(VK_ESCAPE);
   Pump();
-  EXPECT_EQ(Levels().size(), 1u);
+  EXPECT_EQ(MenuWindows().size(), 1u);
   input().Key(VK_ESCAPE);
   Pump();
-  EXPECT_TRUE(Levels().empty());
+  EXPECT_TRUE(MenuWindows().empty());
   EXPECT_TRUE(log.empty());
 
   // Access keys walk down; Enter chooses the lit item.
@@ -151,11 +120,11 @@ TEST_F(CascadeMenu, KeysOpenAndCloseOneLevelAtATimeAndChoose) {
   input().Key('F');
   input().Key('R');
   Pump();
-  ASSERT_EQ(Levels().size(), 3u);
+  ASSERT_EQ(MenuWindows().size(), 3u);
   input().Key(VK_DOWN);
   input().Key(VK_RETURN);
   Pump();
-  EXPECT_TRUE(Levels().empty());
+  EXPECT_TRUE(MenuWindows().empty());
   EXPECT_EQ(log, (Log{"Two"}));
 }
 
@@ -178,24 +147,24 @@ TEST_F(CascadeMenu, AMenuRebuiltOrFreedWhileItsCascadeIsOpenClosesEveryLevel) {
   input().Key('F');
   input().Key('R');
   Pump();
-  ASSERT_EQ(Levels().size(), 3u);
+  ASSERT_EQ(MenuWindows().size(), 3u);
   // The rows may point at items that go: nothing is left to choose from.
   menu->Items()->Items(0)->Items(1)->Items(0)->Free();
   Pump();
-  EXPECT_TRUE(Levels().empty());
+  EXPECT_TRUE(MenuWindows().empty());
 
   menu->Popup(150, 150);
   Pump();
   input().Key('F');
   Pump();
-  ASSERT_EQ(Levels().size(), 2u);
+  ASSERT_EQ(MenuWindows().size(), 2u);
   // A check mark is no rebuild: the menu stays.
   menu->Items()->Items(0)->Items(0)->SetChecked(true);
   Pump();
-  EXPECT_EQ(Levels().size(), 2u);
+  EXPECT_EQ(MenuWindows().size(), 2u);
   menu->Free();
   Pump();
-  EXPECT_TRUE(Levels().empty());
+  EXPECT_TRUE(MenuWindows().empty());
   input().Key(VK_RETURN);
   Pump();
   EXPECT_TRUE(log.empty());
@@ -205,16 +174,7 @@ TEST_F(CascadeMenu, AMenuRebuiltOrFreedWhileItsCascadeIsOpenClosesEveryLevel) {
 class CascadeOnMonitors : public CascadeMenu {
  protected:
   platform::host::HeadlessConfig config() const override {
-    platform::host::HeadlessConfig config;
-    config.screen = SIZE{1600 + 1280, 1200};
-    platform::host::Monitor left, right;
-    left.bounds = RECT{0, 0, 1600, 1200};
-    left.workArea = RECT{0, 0, 1600, 1160};
-    left.primary = true;
-    right.bounds = RECT{1600, 0, 2880, 1024};
-    right.workArea = right.bounds;
-    config.monitors = {left, right};
-    return config;
+    return testsupport::SideBySideMonitors(SIZE{1600, 1200}, 40, SIZE{1280, 1024});
   }
 };
 
@@ -225,19 +185,19 @@ TEST_F(CascadeOnMonitors, ACascadeAtTheRightEdgeOfAMonitorFlipsToTheLeftAndShift
   for (const char* caption : {"&3", "&4", "&5"}) AddItem(recentItem, caption);
   menu->Popup(1600 - 150, 1160 - 75);
   Pump();
-  ASSERT_EQ(Levels().size(), 1u);
-  const RECT root = Levels()[0];
+  ASSERT_EQ(MenuWindows().size(), 1u);
+  const RECT root = MenuWindows()[0];
   EXPECT_LE(root.right, 1600);
   EXPECT_LE(root.bottom, 1160);
   input().Click(RowPoint(root, 0));
   Pump();
-  ASSERT_EQ(Levels().size(), 2u);
-  const RECT file = Levels()[0];  // now left of the root
+  ASSERT_EQ(MenuWindows().size(), 2u);
+  const RECT file = MenuWindows()[0];  // now left of the root
   EXPECT_EQ(file.right, root.left + 3);
   input().Click(RowPoint(file, 1));
   Pump();
-  ASSERT_EQ(Levels().size(), 3u);
-  const RECT recent = Levels()[0];
+  ASSERT_EQ(MenuWindows().size(), 3u);
+  const RECT recent = MenuWindows()[0];
   EXPECT_EQ(recent.right, file.left + 3);
   EXPECT_EQ(recent.bottom, 1160) << "shifted up to the work area's end";
   EXPECT_GE(recent.left, 0);
@@ -246,8 +206,8 @@ TEST_F(CascadeOnMonitors, ACascadeAtTheRightEdgeOfAMonitorFlipsToTheLeftAndShift
 TEST_F(CascadeOnMonitors, APopupPastTheWorkAreaOpensLeftOfAndAboveThePoint) {
   menu->Popup(1590, 1150);
   Pump();
-  ASSERT_EQ(Levels().size(), 1u);
-  const RECT root = Levels()[0];
+  ASSERT_EQ(MenuWindows().size(), 1u);
+  const RECT root = MenuWindows()[0];
   EXPECT_EQ(root.right, 1590);
   EXPECT_EQ(root.bottom, 1150);
 }

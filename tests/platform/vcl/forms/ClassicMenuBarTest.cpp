@@ -4,8 +4,7 @@
 // a replaced presenter; and the window list of an MDI frame.
 #include <algorithm>
 
-#include "FormsGuiSupport.h"
-#include "vcl/ClassicMenu.h"
+#include "MenuGuiSupport.h"
 #include "vcl/ClassicMenuBar.h"
 #include "vcl/ExtCtrls.h"
 #include "win32/Screen.h"
@@ -15,11 +14,6 @@
 using namespace formtest;
 
 namespace {
-
-// Rows of the classic menu: 1 pixel of border, 2 of margin, 20 per item and 8 per line.
-POINT RowPoint(const RECT& window, int items, int lines = 0) {
-  return POINT{window.left + 30, window.top + 1 + 2 + 20 * items + 8 * lines + 10};
-}
 
 POINT Centre(const RECT& r) { return POINT{(r.left + r.right) / 2, (r.top + r.bottom) / 2}; }
 
@@ -36,11 +30,10 @@ class KeyField : public Field {
   Log* log_;
 };
 
-class MenuBarTest : public FormsGui {
+class MenuBarTest : public MenusGui {
  protected:
   void SetUp() override {
-    FormsGui::SetUp();
-    previous = platform::InstallService<platform::MenuPresenter>(std::make_unique<platform::ClassicMenuPresenter>());
+    MenusGui::SetUp();
     form = MakeForm("form", Bounds(100, 100, 400, 300));
     menu = new TMainMenu(form);
     TMenuItem* file = AddItem(menu->Items(), "&File");
@@ -63,38 +56,15 @@ class MenuBarTest : public FormsGui {
     form->Show();
     Pump();
   }
-  void TearDown() override {
-    FormsGui::TearDown();
-    platform::InstallService<platform::MenuPresenter>(std::move(previous));
-  }
-  TMenuItem* AddItem(TMenuItem* parent, const char* caption) {
-    auto* item = new TMenuItem(form);
-    item->SetCaption(caption);
-    const std::string name = StripHotkey(caption);
-    item->OnClick = [this, name](TObject*) { log.push_back(name); };
-    parent->Add(item);
-    return item;
-  }
   RECT ItemRect(int index) {
     RECT r{};
     EXPECT_TRUE(platform::GetMenuBarItemRect(form->Handle(), index, &r)) << "item " << index;
     return r;
   }
-  std::vector<RECT> Menus() {
-    std::vector<RECT> levels;
-    for (const auto& info : host().TopLevelWindows()) {
-      if (info.visible && (info.exStyle & WS_EX_TOOLWINDOW) && info.window != form->Handle()) levels.push_back(info.bounds);
-    }
-    std::sort(levels.begin(), levels.end(), [](const RECT& a, const RECT& b) { return a.left < b.left; });
-    return levels;
-  }
 
-  TForm* form = nullptr;
   TMainMenu* menu = nullptr;
   TPanel* top = nullptr;
   KeyField* field = nullptr;
-  Log log;
-  std::unique_ptr<platform::MenuPresenter> previous;
 };
 
 TEST_F(MenuBarTest, TheBarLiesAboveTheClientAreaThatAlignedControlsAndClientHeightSee) {
@@ -207,57 +177,57 @@ TEST_F(MenuBarTest, AClickOpensTheItemsMenuBelowItAndAClickChooses) {
   const RECT file = ItemRect(0);
   input().Click(Centre(file));
   Pump();
-  ASSERT_EQ(Menus().size(), 1u);
-  const RECT opened = Menus()[0];
+  ASSERT_EQ(MenuWindows().size(), 1u);
+  const RECT opened = MenuWindows()[0];
   EXPECT_EQ(opened.left, file.left);
   EXPECT_EQ(opened.top, file.bottom);
   input().Click(RowPoint(opened, 1));  // Open
   Pump();
-  EXPECT_TRUE(Menus().empty());
+  EXPECT_TRUE(MenuWindows().empty());
   EXPECT_EQ(log, (Log{"Open"}));
 
   // A cascade from the bar's menu, then a leaf in it.
   input().Click(Centre(file));
   Pump();
-  input().Click(RowPoint(Menus()[0], 2, 1));  // Recent
+  input().Click(RowPoint(MenuWindows()[0], 2, 1));  // Recent
   Pump();
-  ASSERT_EQ(Menus().size(), 2u);
-  input().Click(RowPoint(Menus()[1], 1));  // B
+  ASSERT_EQ(MenuWindows().size(), 2u);
+  input().Click(RowPoint(MenuWindows()[1], 1));  // B
   Pump();
   EXPECT_EQ(log, (Log{"Open", "B"}));
 
   // An item without sub-items fires on its click.
   input().Click(Centre(ItemRect(2)));
   Pump();
-  EXPECT_TRUE(Menus().empty());
+  EXPECT_TRUE(MenuWindows().empty());
   EXPECT_EQ(log, (Log{"Open", "B", "Help"}));
 }
 
 TEST_F(MenuBarTest, MovingAlongTheBarSwitchesMenusAndASecondClickCloses) {
   input().Click(Centre(ItemRect(0)));
   Pump();
-  ASSERT_EQ(Menus().size(), 1u);
+  ASSERT_EQ(MenuWindows().size(), 1u);
   input().MoveMouse(Centre(ItemRect(1)));
   Pump();
-  ASSERT_EQ(Menus().size(), 1u);
-  EXPECT_EQ(Menus()[0].left, ItemRect(1).left);
+  ASSERT_EQ(MenuWindows().size(), 1u);
+  EXPECT_EQ(MenuWindows()[0].left, ItemRect(1).left);
   // Over Help, which has no menu, the open one closes; back over File, its menu opens.
   input().MoveMouse(Centre(ItemRect(2)));
   Pump();
-  EXPECT_TRUE(Menus().empty());
+  EXPECT_TRUE(MenuWindows().empty());
   input().MoveMouse(Centre(ItemRect(0)));
   Pump();
-  ASSERT_EQ(Menus().size(), 1u);
-  EXPECT_EQ(Menus()[0].left, ItemRect(0).left);
+  ASSERT_EQ(MenuWindows().size(), 1u);
+  EXPECT_EQ(MenuWindows()[0].left, ItemRect(0).left);
   input().MoveMouse(Centre(ItemRect(1)));
   Pump();
   input().Click(Centre(ItemRect(1)));
   Pump();
-  EXPECT_TRUE(Menus().empty());
+  EXPECT_TRUE(MenuWindows().empty());
   // Moving over the bar with no menu open opens nothing.
   input().MoveMouse(Centre(ItemRect(0)));
   Pump();
-  EXPECT_TRUE(Menus().empty());
+  EXPECT_TRUE(MenuWindows().empty());
   EXPECT_TRUE(log.empty());
 }
 
@@ -265,11 +235,11 @@ TEST_F(MenuBarTest, AltWithAnAccessKeyOpensThatMenu) {
   field->SetFocus();
   input().Key('E', platform::host::kAlt);
   Pump();
-  ASSERT_EQ(Menus().size(), 1u);
-  EXPECT_EQ(Menus()[0].left, ItemRect(1).left);
+  ASSERT_EQ(MenuWindows().size(), 1u);
+  EXPECT_EQ(MenuWindows()[0].left, ItemRect(1).left);
   input().Key(VK_RETURN);  // the first item is lit
   Pump();
-  EXPECT_TRUE(Menus().empty());
+  EXPECT_TRUE(MenuWindows().empty());
   EXPECT_EQ(log, (Log{"Undo"}));
 }
 
@@ -277,30 +247,30 @@ TEST_F(MenuBarTest, AltAloneEntersTheBarAndArrowsAndEscapeWalkIt) {
   field->SetFocus();
   input().Key(VK_MENU);
   Pump();
-  EXPECT_TRUE(Menus().empty());
+  EXPECT_TRUE(MenuWindows().empty());
   input().Key(VK_RIGHT);  // Edit
   input().Key(VK_DOWN);
   Pump();
-  ASSERT_EQ(Menus().size(), 1u);
-  EXPECT_EQ(Menus()[0].left, ItemRect(1).left);
+  ASSERT_EQ(MenuWindows().size(), 1u);
+  EXPECT_EQ(MenuWindows()[0].left, ItemRect(1).left);
   input().Key(VK_RIGHT);  // along the bar to Help, which has no menu: it stays lit
   Pump();
   input().Key(VK_LEFT);   // back to Edit's menu
   Pump();
-  ASSERT_EQ(Menus().size(), 1u);
-  EXPECT_EQ(Menus()[0].left, ItemRect(1).left);
+  ASSERT_EQ(MenuWindows().size(), 1u);
+  EXPECT_EQ(MenuWindows()[0].left, ItemRect(1).left);
   input().Key(VK_ESCAPE);  // back to the bar
   Pump();
-  EXPECT_TRUE(Menus().empty());
+  EXPECT_TRUE(MenuWindows().empty());
   input().Key(VK_LEFT);    // File
   input().Key(VK_RETURN);
   Pump();
-  ASSERT_EQ(Menus().size(), 1u);
-  EXPECT_EQ(Menus()[0].left, ItemRect(0).left);
+  ASSERT_EQ(MenuWindows().size(), 1u);
+  EXPECT_EQ(MenuWindows()[0].left, ItemRect(0).left);
   input().Key(VK_ESCAPE);
   input().Key(VK_ESCAPE);  // leaves the bar
   Pump();
-  EXPECT_TRUE(Menus().empty());
+  EXPECT_TRUE(MenuWindows().empty());
   EXPECT_TRUE(log.empty());
   // The keys go to the focused control again.
   input().Key('X');
@@ -314,7 +284,7 @@ TEST_F(MenuBarTest, F10EntersTheBarAndAnAccessKeyOpensAMenu) {
   Pump();
   input().Key('F');
   Pump();
-  ASSERT_EQ(Menus().size(), 1u);
+  ASSERT_EQ(MenuWindows().size(), 1u);
   input().Key('N');
   Pump();
   EXPECT_EQ(log, (Log{"New"}));
@@ -357,12 +327,12 @@ TEST_F(MenuBarTest, AReplacedBarPresenterLeavesTheFrameWhole) {
 
 // ---- the window list of an MDI frame ----------------------------------------------------------
 
-class WindowList : public FormsGui {
+class WindowList : public MenusGui {
  protected:
   void SetUp() override {
-    FormsGui::SetUp();
-    previous = platform::InstallService<platform::MenuPresenter>(std::make_unique<platform::ClassicMenuPresenter>());
+    MenusGui::SetUp();
     Application->CreateForm(frame);
+    form = frame;
     frame->SetName("frame");
     frame->SetFormStyle(fsMDIForm);
     frame->SetBounds(0, 0, 640, 480);
@@ -387,28 +357,16 @@ class WindowList : public FormsGui {
     }
     Pump();
   }
-  void TearDown() override {
-    FormsGui::TearDown();
-    platform::InstallService<platform::MenuPresenter>(std::move(previous));
-  }
   std::vector<std::string> Listed() {
     std::vector<std::string> listed;
     for (const auto& entry : platform::MdiWindowList(*frame)) listed.push_back(entry.caption + (entry.active ? " *" : ""));
     return listed;
-  }
-  std::vector<RECT> Menus() {
-    std::vector<RECT> levels;
-    for (const auto& info : host().TopLevelWindows()) {
-      if (info.visible && (info.exStyle & WS_EX_TOOLWINDOW) && info.window != frame->Handle()) levels.push_back(info.bounds);
-    }
-    return levels;
   }
 
   TForm* frame = nullptr;
   TMainMenu* menu = nullptr;
   TMenuItem* windowItem = nullptr;
   std::vector<TForm*> children;
-  std::unique_ptr<platform::MenuPresenter> previous;
 };
 
 TEST_F(WindowList, ItListsTheChildrenInCreationOrderWithTheActiveOneChecked) {
@@ -432,18 +390,18 @@ TEST_F(WindowList, ChoosingAChildInTheWindowMenuActivatesAndRestoresIt) {
   ASSERT_TRUE(platform::GetMenuBarItemRect(frame->Handle(), 0, &bar));
   input().Click(Centre(bar));
   Pump();
-  ASSERT_EQ(Menus().size(), 1u);
+  ASSERT_EQ(MenuWindows().size(), 1u);
   // Cascade, a line, then the three children: the first one is Alpha.
-  input().Click(RowPoint(Menus()[0], 1, 1));
+  input().Click(RowPoint(MenuWindows()[0], 1, 1));
   Pump();
-  EXPECT_TRUE(Menus().empty());
+  EXPECT_TRUE(MenuWindows().empty());
   EXPECT_EQ(frame->ActiveMDIChild(), children[0]);
   EXPECT_EQ(children[0]->WindowState(), wsNormal);
 
   // And by keys: Alt+W, then the child's number.
   input().Key('W', platform::host::kAlt);
   Pump();
-  ASSERT_EQ(Menus().size(), 1u);
+  ASSERT_EQ(MenuWindows().size(), 1u);
   input().Key('2');
   Pump();
   EXPECT_EQ(frame->ActiveMDIChild(), children[1]);

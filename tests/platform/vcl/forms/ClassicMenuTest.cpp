@@ -1,17 +1,15 @@
 // The plain popup menu on screen: a right click shows it, a scripted click chooses an item, keys
 // move and choose, a click elsewhere closes it unchosen.
-#include "FormsGuiSupport.h"
-#include "vcl/ClassicMenu.h"
+#include "MenuGuiSupport.h"
 
 using namespace formtest;
 
 namespace {
 
-class ClassicMenu : public FormsGui {
+class ClassicMenu : public MenusGui {
  protected:
   void SetUp() override {
-    FormsGui::SetUp();
-    previous = platform::InstallService<platform::MenuPresenter>(std::make_unique<platform::ClassicMenuPresenter>());
+    MenusGui::SetUp();
     form = MakeForm("form", Bounds(100, 100, 300, 200));
     field = Add<Field>(form, "field", Bounds(10, 10, 200, 150));
     menu = new TPopupMenu(form);
@@ -26,10 +24,6 @@ class ClassicMenu : public FormsGui {
     form->Show();
     Pump();
   }
-  void TearDown() override {
-    FormsGui::TearDown();
-    platform::InstallService<platform::MenuPresenter>(std::move(previous));
-  }
   // The shown menu window, or null.
   HWND MenuWindow() {
     for (const auto& info : host().TopLevelWindows()) {
@@ -37,11 +31,8 @@ class ClassicMenu : public FormsGui {
     }
     return nullptr;
   }
-  TForm* form = nullptr;
   Field* field = nullptr;
   TPopupMenu* menu = nullptr;
-  Log log;
-  std::unique_ptr<platform::MenuPresenter> previous;
 };
 
 TEST_F(ClassicMenu, ARightClickShowsTheMenuAndAClickChoosesAnItem) {

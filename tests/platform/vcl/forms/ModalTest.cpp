@@ -151,16 +151,7 @@ TEST_F(Modal, AVisibleFormCannotBeMadeModal) {
 class TwoMonitorModal : public Modal {
  protected:
   platform::host::HeadlessConfig config() const override {
-    platform::host::HeadlessConfig config;
-    config.screen = SIZE{1600 + 1280, 1200};
-    platform::host::Monitor left, right;
-    left.bounds = RECT{0, 0, 1600, 1200};
-    left.workArea = RECT{0, 0, 1600, 1160};
-    left.primary = true;
-    right.bounds = RECT{1600, 0, 2880, 1024};
-    right.workArea = right.bounds;
-    config.monitors = {left, right};
-    return config;
+    return testsupport::SideBySideMonitors(SIZE{1600, 1200}, 40, SIZE{1280, 1024});
   }
 };
 

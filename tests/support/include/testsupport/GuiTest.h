@@ -4,12 +4,28 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 
 #include "host/Start.h"
 #include "win32/MessageLoop.h"
 
 namespace testsupport {
+
+// A virtual screen of two monitors side by side, the left one primary with a taskbar of
+// `taskbar` pixels at its bottom, the right one shorter and without a taskbar.
+inline platform::host::HeadlessConfig SideBySideMonitors(SIZE left, int taskbar, SIZE right) {
+  platform::host::HeadlessConfig config;
+  config.screen = SIZE{left.cx + right.cx, std::max(left.cy, right.cy)};
+  platform::host::Monitor first, second;
+  first.bounds = RECT{0, 0, left.cx, left.cy};
+  first.workArea = RECT{0, 0, left.cx, left.cy - taskbar};
+  first.primary = true;
+  second.bounds = RECT{left.cx, 0, left.cx + right.cx, right.cy};
+  second.workArea = second.bounds;
+  config.monitors = {first, second};
+  return config;
+}
 
 class GuiTest : public ::testing::Test {
  protected:
