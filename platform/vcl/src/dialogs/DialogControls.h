@@ -14,11 +14,22 @@ namespace platform::dialogs {
 // brush, so the mode is set after the canvas has its handle ready.
 void DrawPlainText(TCanvas* canvas, const std::string& text, TRect rect, UINT flags);
 
+// The base of the dialogs' own controls: focusable, and repainted when the focus comes or goes,
+// since each shows the focus in its own face.
+class DialogControl : public TCustomControl {
+ public:
+  explicit DialogControl(TComponent* owner) : TCustomControl(owner) { SetTabStop(true); }
+  void Dispatch(TMessage& message) override {
+    TCustomControl::Dispatch(message);
+    if (message.Msg == CM_ENTER || message.Msg == CM_EXIT) Invalidate();
+  }
+};
+
 // A push button: a click (pointer, Space released, its access key) fires OnClick and, with a
 // ModalResult, answers its form; the default button also answers Enter and the cancel button
 // Escape from anywhere on the form. The dark frame marks the button Enter presses: the focused
 // button, else the default one.
-class PushButton : public TCustomControl {
+class PushButton : public DialogControl {
  public:
   explicit PushButton(TComponent* owner);
   bool Default = false;
@@ -43,7 +54,7 @@ class PushButton : public TCustomControl {
 
 // A one-line text field: typing inserts at the caret, Backspace and Delete remove one character,
 // Left, Right, Home and End move the caret; the text is the control's Text.
-class NameEdit : public TCustomControl {
+class NameEdit : public DialogControl {
  public:
   explicit NameEdit(TComponent* owner);
   // Replaces the text and puts the caret at its end.
@@ -70,7 +81,7 @@ class NameEdit : public TCustomControl {
 // selects (with MultiSelect, Ctrl toggles and Shift extends from the anchor); the arrow keys,
 // Page Up/Down, Home and End move; the wheel scrolls; a double click opens the entry under the
 // pointer and Backspace asks for the folder above.
-class EntryList : public TCustomControl {
+class EntryList : public DialogControl {
  public:
   explicit EntryList(TComponent* owner);
   void SetEntries(std::vector<FolderEntry> entries);
@@ -119,7 +130,7 @@ class EntryList : public TCustomControl {
 
 // The filter in use: its description in a box; a click or Down moves to the next entry (round
 // to the first), Up to the one before. Shows OverrideText instead while a typed mask is in use.
-class FilterChoice : public TCustomControl {
+class FilterChoice : public DialogControl {
  public:
   explicit FilterChoice(TComponent* owner);
   void SetItems(std::vector<std::string> descriptions, int index);

@@ -35,20 +35,19 @@ void DrawGlyph(TCanvas* canvas, int x, int y, bool folder) {
 
 }  // namespace
 
-EntryList::EntryList(TComponent* owner) : TCustomControl(owner) {
-  SetTabStop(true);
+EntryList::EntryList(TComponent* owner) : DialogControl(owner) {
   SetColor(clWindow);
   SetParentColor(false);
 }
 
 void EntryList::CreateParams(TCreateParams& params) {
-  TCustomControl::CreateParams(params);
+  DialogControl::CreateParams(params);
   params.Style |= WS_VSCROLL;
   params.ExStyle |= WS_EX_CLIENTEDGE;
 }
 
 void EntryList::CreateWnd() {
-  TCustomControl::CreateWnd();
+  DialogControl::CreateWnd();
   UpdateScrollBar();
 }
 
@@ -125,19 +124,14 @@ void EntryList::Dispatch(TMessage& message) {
       message.Result = 0;
       return;
     }
-    case CM_ENTER:
-    case CM_EXIT:
-      TCustomControl::Dispatch(message);
-      Invalidate();
-      return;
     default:
       break;
   }
-  TCustomControl::Dispatch(message);
+  DialogControl::Dispatch(message);
 }
 
 void EntryList::Resize() {
-  TCustomControl::Resize();
+  DialogControl::Resize();
   ScrollTo(top_);
   UpdateScrollBar();
 }
@@ -222,7 +216,7 @@ void EntryList::KeyDown(WORD& key, TShiftState shift) {
       if (OnGoUp) OnGoUp(this);
       return;
     default:
-      TCustomControl::KeyDown(key, shift);
+      DialogControl::KeyDown(key, shift);
       return;
   }
   key = 0;
@@ -242,22 +236,22 @@ void EntryList::MouseDown(TMouseButton button, TShiftState shift, int x, int y) 
       if (onEntry) Choose(index, shift);
     }
   }
-  TCustomControl::MouseDown(button, shift, x, y);
+  DialogControl::MouseDown(button, shift, x, y);
 }
 
 void EntryList::DblClick() {
-  TCustomControl::DblClick();
+  DialogControl::DblClick();
   // The first click of the pair chose the entry under the pointer; blank space opens nothing.
   if (pressed_ >= 0 && pressed_ == focus_ && OnOpenEntry) OnOpenEntry(this);
 }
 
 bool EntryList::DoMouseWheelDown(TShiftState shift, TPoint mousePos) {
-  if (!TCustomControl::DoMouseWheelDown(shift, mousePos)) ScrollTo(top_ + Mouse()->WheelScrollLines());
+  if (!DialogControl::DoMouseWheelDown(shift, mousePos)) ScrollTo(top_ + Mouse()->WheelScrollLines());
   return true;
 }
 
 bool EntryList::DoMouseWheelUp(TShiftState shift, TPoint mousePos) {
-  if (!TCustomControl::DoMouseWheelUp(shift, mousePos)) ScrollTo(top_ - Mouse()->WheelScrollLines());
+  if (!DialogControl::DoMouseWheelUp(shift, mousePos)) ScrollTo(top_ - Mouse()->WheelScrollLines());
   return true;
 }
 

@@ -8,8 +8,7 @@
 
 namespace platform::dialogs {
 
-FilterChoice::FilterChoice(TComponent* owner) : TCustomControl(owner) {
-  SetTabStop(true);
+FilterChoice::FilterChoice(TComponent* owner) : DialogControl(owner) {
   SetColor(clWindow);
   SetParentColor(false);
 }
@@ -30,15 +29,10 @@ void FilterChoice::Dispatch(TMessage& message) {
     case WM_GETDLGCODE:
       message.Result = DLGC_WANTARROWS;
       return;
-    case CM_ENTER:
-    case CM_EXIT:
-      TCustomControl::Dispatch(message);
-      Invalidate();
-      return;
     default:
       break;
   }
-  TCustomControl::Dispatch(message);
+  DialogControl::Dispatch(message);
 }
 
 void FilterChoice::Paint() {
@@ -69,7 +63,7 @@ void FilterChoice::MouseDown(TMouseButton button, TShiftState shift, int x, int 
     if (CanFocus()) SetFocus();
     Step(shift.Contains(ssShift) ? -1 : 1);
   }
-  TCustomControl::MouseDown(button, shift, x, y);
+  DialogControl::MouseDown(button, shift, x, y);
 }
 
 void FilterChoice::KeyDown(WORD& key, TShiftState shift) {
@@ -78,7 +72,7 @@ void FilterChoice::KeyDown(WORD& key, TShiftState shift) {
     key = 0;
     return;
   }
-  TCustomControl::KeyDown(key, shift);
+  DialogControl::KeyDown(key, shift);
 }
 
 void FilterChoice::Step(int delta) {

@@ -15,8 +15,7 @@ int TextWidth(TCanvas* canvas, const std::string& text) { return text.empty() ? 
 
 }  // namespace
 
-NameEdit::NameEdit(TComponent* owner) : TCustomControl(owner) {
-  SetTabStop(true);
+NameEdit::NameEdit(TComponent* owner) : DialogControl(owner) {
   SetColor(clWindow);
   SetParentColor(false);
   SetCursor(crIBeam);
@@ -45,15 +44,10 @@ void NameEdit::Dispatch(TMessage& message) {
     case WM_GETDLGCODE:
       message.Result = DLGC_WANTARROWS | DLGC_WANTCHARS;
       return;
-    case CM_ENTER:
-    case CM_EXIT:
-      TCustomControl::Dispatch(message);
-      Invalidate();
-      return;
     default:
       break;
   }
-  TCustomControl::Dispatch(message);
+  DialogControl::Dispatch(message);
 }
 
 void NameEdit::KeyDown(WORD& key, TShiftState shift) {
@@ -81,14 +75,14 @@ void NameEdit::KeyDown(WORD& key, TShiftState shift) {
       if (caret_ < text.size()) Edited(text.substr(0, caret_) + text.substr(utf8::Next(text, caret_)), caret_);
       break;
     default:
-      TCustomControl::KeyDown(key, shift);
+      DialogControl::KeyDown(key, shift);
       return;
   }
   key = 0;
 }
 
 void NameEdit::KeyPress(char32_t& key) {
-  TCustomControl::KeyPress(key);
+  DialogControl::KeyPress(key);
   // Control characters (Backspace, Enter, Escape, Tab) are keys, not text.
   if (key < 0x20 || key == 0x7F) return;
   std::string inserted;
@@ -118,7 +112,7 @@ void NameEdit::MouseDown(TMouseButton button, TShiftState shift, int x, int y) {
     }
     MoveCaret(best);
   }
-  TCustomControl::MouseDown(button, shift, x, y);
+  DialogControl::MouseDown(button, shift, x, y);
 }
 
 void NameEdit::Paint() {

@@ -13,14 +13,13 @@ void DrawPlainText(TCanvas* canvas, const std::string& text, TRect rect, UINT fl
   SetBkMode(dc, previous);
 }
 
-PushButton::PushButton(TComponent* owner) : TCustomControl(owner) {
-  SetTabStop(true);
+PushButton::PushButton(TComponent* owner) : DialogControl(owner) {
   SetColor(clBtnFace);
   SetParentColor(false);
 }
 
 void PushButton::Click() {
-  TCustomControl::Click();
+  DialogControl::Click();
   if (ModalResult != 0) {
     if (TCustomForm* form = GetParentForm(this)) form->ModalResult = ModalResult;
   }
@@ -45,14 +44,14 @@ void PushButton::Dispatch(TMessage& message) {
       break;
     case WM_SETFOCUS:
     case WM_KILLFOCUS:
-      TCustomControl::Dispatch(message);
+      DialogControl::Dispatch(message);
       // The frame of the button Enter presses follows the focus across the form's buttons.
       if (Parent()) Parent()->Invalidate();
       return;
     default:
       break;
   }
-  TCustomControl::Dispatch(message);
+  DialogControl::Dispatch(message);
 }
 
 bool PushButton::FramedNow() {
@@ -94,7 +93,7 @@ void PushButton::MouseDown(TMouseButton button, TShiftState shift, int x, int y)
     if (CanFocus()) SetFocus();
     SetPressed(true);
   }
-  TCustomControl::MouseDown(button, shift, x, y);
+  DialogControl::MouseDown(button, shift, x, y);
 }
 
 void PushButton::MouseMove(TShiftState shift, int x, int y) {
@@ -103,12 +102,12 @@ void PushButton::MouseMove(TShiftState shift, int x, int y) {
     const TRect client = ClientRect();
     SetPressed(PtInRect(&client, POINT{x, y}));
   }
-  TCustomControl::MouseMove(shift, x, y);
+  DialogControl::MouseMove(shift, x, y);
 }
 
 void PushButton::MouseUp(TMouseButton button, TShiftState shift, int x, int y) {
   if (button == mbLeft) SetPressed(false);
-  TCustomControl::MouseUp(button, shift, x, y);
+  DialogControl::MouseUp(button, shift, x, y);
 }
 
 void PushButton::KeyDown(WORD& key, TShiftState shift) {
@@ -117,7 +116,7 @@ void PushButton::KeyDown(WORD& key, TShiftState shift) {
     SetPressed(true);
     return;
   }
-  TCustomControl::KeyDown(key, shift);
+  DialogControl::KeyDown(key, shift);
 }
 
 void PushButton::KeyUp(WORD& key, TShiftState shift) {
@@ -127,7 +126,7 @@ void PushButton::KeyUp(WORD& key, TShiftState shift) {
     Click();
     return;
   }
-  TCustomControl::KeyUp(key, shift);
+  DialogControl::KeyUp(key, shift);
 }
 
 }  // namespace platform::dialogs
