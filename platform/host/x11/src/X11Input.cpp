@@ -200,8 +200,7 @@ void HandleEvent(State& state, XEvent& event) {
     case Expose: {
       TopLevel* window = state.Find(event.xexpose.window);
       if (!window) break;
-      const RECT area{event.xexpose.x, event.xexpose.y, event.xexpose.x + event.xexpose.width,
-                      event.xexpose.y + event.xexpose.height};
+      const RECT area = ExposedArea(event.xexpose);
       if (window->buffer.image) {
         Repaint(state, *window, area);
       } else if (state.events) {

@@ -188,6 +188,11 @@ void CopyToImage(const State& state, const gdi::Surface& surface, const RECT& re
 std::uint32_t PixelFromImage(const State& state, XImage* image, int x, int y);
 
 // Input.
+// The part of a window an exposure names, in window coordinates.
+inline RECT ExposedArea(const XExposeEvent& event) {
+  return RECT{event.x, event.y, event.x + event.width, event.y + event.height};
+}
+
 UINT VirtualKeyFromKeySym(KeySym symbol);
 void HandleEvent(State& state, XEvent& event);
 

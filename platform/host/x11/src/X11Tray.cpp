@@ -324,9 +324,7 @@ bool HandleTrayEvent(State& state, XEvent& event) {
   }
   if (window == tray.balloon.id && tray.balloon.id) {
     if (event.type == Expose) {
-      RepaintOwnPopup(state, tray.balloon,
-                      RECT{event.xexpose.x, event.xexpose.y, event.xexpose.x + event.xexpose.width,
-                           event.xexpose.y + event.xexpose.height});
+      RepaintOwnPopup(state, tray.balloon, ExposedArea(event.xexpose));
     } else if (event.type == ButtonPress) {
       const std::uint32_t id = tray.balloon.iconId;
       const DWORD time = state.MapTime(event.xbutton.time);
@@ -337,9 +335,7 @@ bool HandleTrayEvent(State& state, XEvent& event) {
   }
   if (window == tray.tooltip.id && tray.tooltip.id) {
     if (event.type == Expose) {
-      RepaintOwnPopup(state, tray.tooltip,
-                      RECT{event.xexpose.x, event.xexpose.y, event.xexpose.x + event.xexpose.width,
-                           event.xexpose.y + event.xexpose.height});
+      RepaintOwnPopup(state, tray.tooltip, ExposedArea(event.xexpose));
     }
     return true;
   }
