@@ -146,6 +146,10 @@ class Host {
   // host delivers synchronously), and the call that hands pending events to HostEvents.
   virtual int WaitDescriptor() = 0;
   virtual void DispatchPendingEvents() = 0;
+  // Just before the GUI thread sleeps: sends what the host still buffers, and tells whether
+  // events already came in through a call since the last dispatch (the descriptor no longer
+  // shows them, so sleeping would leave them waiting).
+  virtual bool EventsQueued() { return false; }
 };
 
 }  // namespace platform::host

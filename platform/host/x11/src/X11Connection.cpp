@@ -213,6 +213,11 @@ void X11Host::DispatchPendingEvents() {
   XFlush(state_->display);
 }
 
+bool X11Host::EventsQueued() {
+  XFlush(state_->display);
+  return XEventsQueued(state_->display, QueuedAlready) > 0;
+}
+
 void X11Host::Sync() {
   XSync(state_->display, False);
   DispatchPendingEvents();

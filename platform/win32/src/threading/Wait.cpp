@@ -102,6 +102,8 @@ DWORD Wait(const WaitRequest& request) {
       result = WAIT_TIMEOUT;
       break;
     }
+    // Sent messages and presenting may have read host events off the descriptor.
+    if (queue && request.inputMask && HostEventsQueued()) continue;
     std::optional<std::uint64_t> wakeAt = deadline;
     if (queue && (request.inputMask & QS_TIMER)) {
       auto timer = queue->NextTimerDue(request.filter);

@@ -43,6 +43,7 @@ class HostWaitBridge {
   DWORD guiThread() const { return guiThread_; }
 
   // GUI thread, inside its wait.
+  bool Queued() { return host_->EventsQueued(); }
   void Dispatch() {
     host_->DispatchPendingEvents();
     {
@@ -103,6 +104,15 @@ void DispatchHostEvents() {
     bridge = g_bridge;
   }
   if (bridge && bridge->guiThread() == GetCurrentThreadId()) bridge->Dispatch();
+}
+
+bool HostEventsQueued() {
+  std::shared_ptr<HostWaitBridge> bridge;
+  {
+    std::lock_guard lock(g_bridgeLock);
+    bridge = g_bridge;
+  }
+  return bridge && bridge->guiThread() == GetCurrentThreadId() && bridge->Queued();
 }
 
 }  // namespace platform::detail

@@ -64,6 +64,9 @@ host::HostEvents& WindowLayerHostEvents();
 // descriptor; DispatchHostEvents runs in every message wait of the GUI thread.
 void StartHostWait(host::Host* host);
 void DispatchHostEvents();
+// On the GUI thread before it sleeps: true when the host holds events its descriptor no longer
+// shows, so the wait must dispatch them first.
+bool HostEventsQueued();
 
 // The message tracing hook.
 void TraceMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam);

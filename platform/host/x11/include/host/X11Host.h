@@ -62,6 +62,7 @@ class X11Host final : public Host {
   bool ShowBalloon(std::uint32_t id, const std::string& title, const std::string& text) override;
   int WaitDescriptor() override;
   void DispatchPendingEvents() override;
+  bool EventsQueued() override;
 
   // The receiver installed by SetEvents (the window layer's, unless a test wraps it).
   HostEvents* events() const;
