@@ -5,6 +5,7 @@
 
 #include <cstring>
 
+#include "TrayTestSupport.h"
 #include "WindowTestSupport.h"
 #include "host/HeadlessHost.h"
 #include "testsupport/GuiTest.h"
@@ -16,7 +17,7 @@
 namespace wintest {
 namespace {
 
-constexpr UINT kTrayNotify = 2048;
+using traytest::kTrayNotify;
 
 class HostTrayTest : public testsupport::GuiTest {
  protected:
@@ -39,27 +40,11 @@ class HostTrayTest : public testsupport::GuiTest {
     testsupport::GuiTest::TearDown();
   }
 
-  NOTIFYICONDATA Data(UINT flags, const char* tip = "") {
-    NOTIFYICONDATA data;
-    data.cbSize = 488;
-    data.hWnd = owner_;
-    data.uID = 1;
-    data.uFlags = flags;
-    data.uCallbackMessage = kTrayNotify;
-    data.hIcon = icon_;
-    std::strncpy(data.szTip, tip, sizeof data.szTip - 1);
-    return data;
-  }
+  NOTIFYICONDATA Data(UINT flags, const char* tip = "") { return traytest::IconData(owner_, icon_, flags, tip); }
 
   // A 4x4 icon: red on the left half, the right half let through by its mask.
   void MakeIcon() {
-    platform::pictures::IconImage image;
-    image.width = image.height = 4;
-    for (int i = 0; i < 16; ++i) {
-      image.color.push_back(0x00FF0000u);
-      image.mask.push_back(i % 4 >= 2 ? 1 : 0);
-    }
-    icon_ = platform::CreateIconFromImage(image, false);
+    icon_ = traytest::HalfMaskedIcon(4, 0x00FF0000u);
     ASSERT_NE(icon_, nullptr);
   }
 

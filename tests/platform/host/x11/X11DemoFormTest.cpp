@@ -282,19 +282,8 @@ TEST_F(X11DemoForm, ScreenShowsTheHeadlessHostsCompositionOfTheSameForm) {
   Present(form);
   const std::vector<std::uint32_t> shown = Screenshot(area);
   ASSERT_EQ(shown.size(), expected.size());
-  int differing = 0;
-  std::string first;
-  for (std::size_t i = 0; i < shown.size(); ++i) {
-    if (shown[i] == expected[i]) continue;
-    if (!differing++) {
-      char where[96];
-      std::snprintf(where, sizeof where, "first at (%d, %d): shown %06x, composed %06x", area.left + int(i) % width,
-                    area.top + int(i) / width, shown[i], expected[i]);
-      first = where;
-    }
-  }
   // A 24-bit TrueColor screen takes the composed pixels as they are: no tolerance.
-  EXPECT_EQ(differing, 0) << first;
+  EXPECT_EQ(Difference(shown, expected, area), "");
 
   // The parts are there, not just equally wrong: the active caption, the panel, the picture, the
   // popup's middle, and the form through the popup's cut-away corner.

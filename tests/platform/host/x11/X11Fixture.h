@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <cstdio>
 #include <functional>
 #include <thread>
 #include <optional>
@@ -263,6 +264,25 @@ class X11Test : public ::testing::Test {
       for (int x = 0; x < width; ++x) pixels.push_back(std::uint32_t(XGetPixel(image, x, y)) & 0xFFFFFF);
     XDestroyImage(image);
     return pixels;
+  }
+
+  // How a screenshot of `area` differs from what was composed for it: "" when it does not,
+  // else the number of pixels and the first of them.
+  static std::string Difference(const std::vector<std::uint32_t>& shown, const std::vector<std::uint32_t>& expected,
+                                const RECT& area) {
+    const int width = area.right - area.left;
+    int differing = 0;
+    std::string first;
+    for (std::size_t i = 0; i < shown.size() && i < expected.size(); ++i) {
+      if (shown[i] == expected[i]) continue;
+      if (!differing++) {
+        char where[96];
+        std::snprintf(where, sizeof where, "first at (%d, %d): shown %06x, composed %06x", area.left + int(i) % width,
+                      area.top + int(i) / width, shown[i], expected[i]);
+        first = where;
+      }
+    }
+    return differing ? std::to_string(differing) + " pixels differ, " + first : std::string();
   }
 
   // Runs `body` on a thread of its own while the GUI thread pumps, so that the host can answer

@@ -5,6 +5,8 @@
 
 #include <atomic>
 #include <chrono>
+#include <filesystem>
+#include <functional>
 #include <thread>
 
 #include "testsupport/TempDir.h"
@@ -15,7 +17,25 @@ namespace {
 
 const std::string kText = "Tärnwick ✓ clipboard\nsecond line";
 
-using X11Transfer = X11Test;
+class X11Transfer : public X11Test {
+ protected:
+  // The clipboard text as the host reads it while xclip offers `file` (ending after one request;
+  // `afterwards` runs before xclip is waited for, and may take the clipboard back to end it).
+  std::optional<std::string> ReadOffered(const std::filesystem::path& file, const std::function<void()>& afterwards = {}) {
+    std::thread owner([&] {
+      // A time limit, should a transfer fail and leave xclip waiting for its end.
+      testsupport::RunProcess({"timeout", "20", "xclip", "-quiet", "-loops", "1", "-selection", "clipboard", "-i", file});
+    });
+    const Atom clipboard = XInternAtom(probe(), "CLIPBOARD", False);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (XGetSelectionOwner(probe(), clipboard) == None && std::chrono::steady_clock::now() < deadline)
+      platform::PumpFor(20);
+    std::optional<std::string> got = x11().ClipboardText();
+    if (afterwards) afterwards();
+    owner.join();
+    return got;
+  }
+};
 
 TEST_F(X11Transfer, ClipboardTextReachesAnotherClient) {
   x11().SetClipboardText(kText);
@@ -30,18 +50,7 @@ TEST_F(X11Transfer, ClipboardTextComesFromAnotherClient) {
   testsupport::TempDir dir;
   const std::string text = "Dröp ✓ from another client\r\nwith two lines";
   testsupport::WriteFile(dir / "clip.txt", text);
-  std::atomic<bool> serving{false};
-  std::thread owner([&] {
-    serving = true;
-    // In the foreground, ending after the one request the host makes.
-    testsupport::RunProcess({"xclip", "-quiet", "-loops", "1", "-selection", "clipboard", "-i", dir / "clip.txt"});
-  });
-  const Atom clipboard = XInternAtom(probe(), "CLIPBOARD", False);
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-  while (XGetSelectionOwner(probe(), clipboard) == None && std::chrono::steady_clock::now() < deadline)
-    platform::PumpFor(20);
-  std::optional<std::string> got = x11().ClipboardText();
-  owner.join();
+  std::optional<std::string> got = ReadOffered(dir / "clip.txt");
   ASSERT_TRUE(got.has_value());
   EXPECT_EQ(*got, text);
 }
@@ -52,17 +61,8 @@ TEST_F(X11Transfer, LargeClipboardTextTravelsBothWays) {
   for (int line = 0; text.size() < 600000; ++line) text += "line " + std::to_string(line) + " — ünïcode ✓\n";
   testsupport::TempDir dir;
   testsupport::WriteFile(dir / "large.txt", text);
-  std::thread owner([&] {
-    testsupport::RunProcess({"xclip", "-quiet", "-loops", "1", "-selection", "clipboard", "-i", dir / "large.txt"});
-  });
-  const Atom clipboard = XInternAtom(probe(), "CLIPBOARD", False);
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-  while (XGetSelectionOwner(probe(), clipboard) == None && std::chrono::steady_clock::now() < deadline)
-    platform::PumpFor(20);
-  std::optional<std::string> got = x11().ClipboardText();
   // Taking the clipboard back ends the other client, should it still wait.
-  x11().SetClipboardText(text);
-  owner.join();
+  std::optional<std::string> got = ReadOffered(dir / "large.txt", [&] { x11().SetClipboardText(text); });
   ASSERT_TRUE(got.has_value());
   EXPECT_EQ(got->size(), text.size());
   EXPECT_TRUE(*got == text);
@@ -88,16 +88,7 @@ TEST_F(X11Transfer, MegabytesOfTextGoInIncrementalPiecesBothWays) {
 
   // From another client, which hands it over in INCR pieces (and, should the transfer fail,
   // would wait for its end for good).
-  std::thread owner([&] {
-    testsupport::RunProcess({"timeout", "20", "xclip", "-quiet", "-loops", "1", "-selection", "clipboard", "-i", dir / "huge.txt"});
-  });
-  const Atom clipboard = XInternAtom(probe(), "CLIPBOARD", False);
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-  while (XGetSelectionOwner(probe(), clipboard) == None && std::chrono::steady_clock::now() < deadline)
-    platform::PumpFor(20);
-  std::optional<std::string> got = x11().ClipboardText();
-  x11().SetClipboardText(text);
-  owner.join();
+  std::optional<std::string> got = ReadOffered(dir / "huge.txt", [&] { x11().SetClipboardText(text); });
   ASSERT_TRUE(got.has_value());
   EXPECT_EQ(got->size(), text.size());
   EXPECT_TRUE(*got == text);

@@ -7,13 +7,14 @@
 #include "win32/Input.h"
 #include "win32/SysColors.h"
 #include "win32/TrayService.h"
+#include "../TrayTestSupport.h"
 #include "X11Fixture.h"   // Xlib's macros must come after our headers
 #include "TrayManager.h"
 
 namespace x11test {
 namespace {
 
-constexpr UINT kTrayNotify = 2048;
+using traytest::kTrayNotify;
 constexpr std::uint32_t kRed = 0xFF0000;
 
 class X11Tray : public X11Test {
@@ -37,13 +38,7 @@ class X11Tray : public X11Test {
                           return std::nullopt;
                         });
     // 16 x 16: red on the left half, the right half let through by the mask.
-    platform::pictures::IconImage image;
-    image.width = image.height = 16;
-    for (int i = 0; i < 256; ++i) {
-      image.color.push_back(kRed);
-      image.mask.push_back(i % 16 >= 8 ? 1 : 0);
-    }
-    icon_ = platform::CreateIconFromImage(image, false);
+    icon_ = traytest::HalfMaskedIcon(16, kRed);
   }
   void TearDown() override {
     for (const platform::TrayIcon& icon : platform::TrayIcons()) {
@@ -56,17 +51,7 @@ class X11Tray : public X11Test {
     X11Test::TearDown();
   }
 
-  NOTIFYICONDATA Data(UINT flags, const char* tip = "") {
-    NOTIFYICONDATA data;
-    data.cbSize = 488;
-    data.hWnd = owner_;
-    data.uID = 1;
-    data.uFlags = flags;
-    data.uCallbackMessage = kTrayNotify;
-    data.hIcon = icon_;
-    std::strncpy(data.szTip, tip, sizeof data.szTip - 1);
-    return data;
-  }
+  NOTIFYICONDATA Data(UINT flags, const char* tip = "") { return traytest::IconData(owner_, icon_, flags, tip); }
   bool Add(const char* tip = "Tarnwick") {
     NOTIFYICONDATA data = Data(NIF_MESSAGE | NIF_ICON | NIF_TIP, tip);
     return Shell_NotifyIconA(NIM_ADD, &data) != FALSE;

@@ -75,19 +75,8 @@ TEST_F(X11Test, ScreenShowsTheHeadlessHostsCompositionOfTheSameWindows) {
   PumpFor(100);
   const std::vector<std::uint32_t> shown = Screenshot(kMainRect);
   ASSERT_EQ(shown.size(), expected.size());
-  int differing = 0;
-  std::string first;
+  EXPECT_EQ(Difference(shown, expected, kMainRect), "");
   const int width = kMainRect.right - kMainRect.left;
-  for (std::size_t i = 0; i < shown.size(); ++i) {
-    if (shown[i] == expected[i]) continue;
-    if (!differing++) {
-      char where[96];
-      std::snprintf(where, sizeof where, "first at (%d, %d): shown %06x, composed %06x", kMainRect.left + int(i) % width,
-                    kMainRect.top + int(i) / width, shown[i], expected[i]);
-      first = where;
-    }
-  }
-  EXPECT_EQ(differing, 0) << first;
   // The popup's corners lie outside its ellipse: the panel under it shows there.
   EXPECT_EQ(shown[std::size_t(202 - kMainRect.top) * width + (302 - kMainRect.left)], 0xF0F0F0u);
   EXPECT_EQ(shown[std::size_t(240 - kMainRect.top) * width + (360 - kMainRect.left)] & 0xFF0000, 0xFF0000u)
