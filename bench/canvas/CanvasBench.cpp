@@ -1,12 +1,10 @@
 // The class library's painting objects at the sizes the program draws: 16 x 16 image-list icons
 // (masked, greyed, PNG with alpha), a transparent 64 x 64 bitmap and a line of text, each against a
 // plain 16 x 16 block copy of the painting core measured in the same run.
-#include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <memory>
-#include <vector>
 
+#include "../support/Timing.h"
 #include "vcl/Graphics.h"
 #include "vcl/ImgList.h"
 #include "win32/Fonts.h"
@@ -15,19 +13,7 @@
 namespace {
 
 template <typename Work>
-double MicrosecondsPerRun(Work work) {
-  for (int i = 0; i < 50; ++i) work();
-  std::vector<double> batches;
-  for (int batch = 0; batch < 7; ++batch) {
-    constexpr int runs = 500;
-    const auto start = std::chrono::steady_clock::now();
-    for (int i = 0; i < runs; ++i) work();
-    const std::chrono::duration<double, std::micro> spent = std::chrono::steady_clock::now() - start;
-    batches.push_back(spent.count() / runs);
-  }
-  std::sort(batches.begin(), batches.end());
-  return batches[batches.size() / 2];
-}
+double PerRun(Work&& work) { return bench::MedianMicrosecondsPerRun(work, 50, 500); }
 
 // A 16 x 16 icon: a filled circle on a fuchsia key, as tool and menu icons are.
 void DrawIcon(TBitmap& icon) {
@@ -65,14 +51,14 @@ int main() {
 
   const HDC dc = canvas->Handle();
   const HDC iconDc = icon.Canvas()->Handle();
-  const double copy = MicrosecondsPerRun([&] { BitBlt(dc, 8, 8, 16, 16, iconDc, 0, 0, SRCCOPY); });
-  const double masked = MicrosecondsPerRun([&] { list.Draw(canvas, 8, 8, 0); });
-  const double greyed = MicrosecondsPerRun([&] { list.Draw(canvas, 8, 8, 0, false); });
-  const double alpha = MicrosecondsPerRun([&] { canvas->Draw(8, 8, &png); });
-  const double transparent = MicrosecondsPerRun([&] { canvas->Draw(40, 8, &sprite); });
+  const double copy = PerRun([&] { BitBlt(dc, 8, 8, 16, 16, iconDc, 0, 0, SRCCOPY); });
+  const double masked = PerRun([&] { list.Draw(canvas, 8, 8, 0); });
+  const double greyed = PerRun([&] { list.Draw(canvas, 8, 8, 0, false); });
+  const double alpha = PerRun([&] { canvas->Draw(8, 8, &png); });
+  const double transparent = PerRun([&] { canvas->Draw(40, 8, &sprite); });
   canvas->Font()->SetName("Tahoma");
   canvas->Brush()->SetStyle(bsClear);
-  const double text = MicrosecondsPerRun([&] { canvas->TextOut(8, 70, "Converting 3 of 12 files: 41%"); });
+  const double text = PerRun([&] { canvas->TextOut(8, 70, "Converting 3 of 12 files: 41%"); });
 
   std::printf("canvas: plain 16x16 copy %.2f us; image list masked %.2f us (ratio %.1f), greyed %.2f us (%.1f); "
               "PNG alpha %.2f us (%.1f); transparent 64x64 bitmap %.2f us (%.1f); text line %.2f us (%.1f)\n",

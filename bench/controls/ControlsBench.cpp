@@ -1,13 +1,12 @@
 // A form-less 320 x 200 window built in code (a panel on top with a caption, three labels, a
 // bevel, a 32 x 32 image and a paint box) repainted whole, against a plain copy of a surface of
 // the same size measured in the same run.
-#include <algorithm>
-#include <chrono>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <vector>
 
+#include "../support/Timing.h"
 #include "host/Start.h"
 #include "vcl/ExtCtrls.h"
 #include "vcl/StdCtrls.h"
@@ -16,21 +15,8 @@
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
-
 template <typename Work>
-double MillisecondsPerRun(Work work, int runs) {
-  for (int i = 0; i < 10; ++i) work();
-  std::vector<double> batches;
-  for (int batch = 0; batch < 7; ++batch) {
-    const auto start = Clock::now();
-    for (int i = 0; i < runs; ++i) work();
-    const std::chrono::duration<double, std::milli> spent = Clock::now() - start;
-    batches.push_back(spent.count() / runs);
-  }
-  std::sort(batches.begin(), batches.end());
-  return batches[batches.size() / 2];
-}
+double MillisecondsPerRun(Work&& work, int runs) { return bench::MedianMicrosecondsPerRun(work, 10, runs) / 1000; }
 
 class Sheet : public TCustomControl {
  public:

@@ -1,13 +1,15 @@
 // Composing a 785 x 521 skinned face from nine-part pieces against a plain copy of the same surface.
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <cstdint>
-#include <vector>
 
+#include "../support/Timing.h"
 #include "win32/Gdi.h"
 
 namespace {
+
+template <typename Work>
+double PerRun(Work&& work) { return bench::MedianMicrosecondsPerRun(work, 20, 100); }
 
 constexpr int kWidth = 785, kHeight = 521;
 
@@ -67,28 +69,13 @@ void ComposeFace(HDC face, HDC skin) {
              cl.right - cl.left, cl.bottom - cl.top, SRCCOPY);                                   // client
 }
 
-template <typename Work>
-double MicrosecondsPerRun(Work work) {
-  for (int i = 0; i < 20; ++i) work();
-  std::vector<double> batches;
-  for (int batch = 0; batch < 7; ++batch) {
-    constexpr int runs = 100;
-    const auto start = std::chrono::steady_clock::now();
-    for (int i = 0; i < runs; ++i) work();
-    const std::chrono::duration<double, std::micro> spent = std::chrono::steady_clock::now() - start;
-    batches.push_back(spent.count() / runs);
-  }
-  std::sort(batches.begin(), batches.end());
-  return batches[batches.size() / 2];
-}
-
 }  // namespace
 
 int main() {
   MemoryBitmap skin(200, 150), full(kWidth, kHeight), face(kWidth, kHeight);
   SetStretchBltMode(face.dc, COLORONCOLOR);
-  const double compose = MicrosecondsPerRun([&] { ComposeFace(face.dc, skin.dc); });
-  const double copy = MicrosecondsPerRun([&] { BitBlt(face.dc, 0, 0, kWidth, kHeight, full.dc, 0, 0, SRCCOPY); });
+  const double compose = PerRun([&] { ComposeFace(face.dc, skin.dc); });
+  const double copy = PerRun([&] { BitBlt(face.dc, 0, 0, kWidth, kHeight, full.dc, 0, 0, SRCCOPY); });
   std::printf("painting: compose %dx%d face from nine parts: %.1f us; plain copy of the same surface: %.1f us; "
               "ratio %.2f\n",
               kWidth, kHeight, compose, copy, compose / copy);
