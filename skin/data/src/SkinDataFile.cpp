@@ -398,11 +398,8 @@ void TspSkinData::StoreToDisk(const std::string& folder) {
     const std::string* name;
     TspSkinBitmap* bitmap;
   };
-  std::vector<Named> pictures = {{&picture, PictureBitmap.get()},
-                                 {&inactivepicture, InActivePictureBitmap.get()},
-                                 {&mask, MaskBitmap.get()},
-                                 {&rolluppicture, RollUpPictureBitmap.get()},
-                                 {&rollupmask, RollUpMaskBitmap.get()}};
+  std::vector<Named> pictures;
+  for (const PictureSlot& slot : PictureSlots()) pictures.push_back({&(this->*slot.name), (this->*slot.bitmap).get()});
   std::vector<std::string> activeNames;
   if (ActivePictureNames->Count() > 0)
     for (std::size_t i = 0; i < ActivePictures.size() && int(i) < ActivePictureNames->Count(); ++i)

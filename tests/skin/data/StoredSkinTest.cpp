@@ -410,7 +410,7 @@ TEST_F(StoredSkin, SaveCutShortKeepsTheOldFile) {
   EXPECT_FALSE(std::filesystem::exists(dir / "none.skn"));
 }
 
-TEST_F(StoredSkin, FolderThatCannotBePackedLeavesTheComponentAsItWas) {
+TEST_F(StoredSkin, WhatCannotBePackedLeavesTheComponentAsItWas) {
   TspCompressedStoredSkin stored(nullptr);
   ASSERT_TRUE(stored.LoadFromIniFile(FullSkin().Write(dir.path())));
   const std::string before = Bytes(stored.CompressedStream());
@@ -446,6 +446,13 @@ TEST_F(StoredSkin, FolderThatCannotBePackedLeavesTheComponentAsItWas) {
     }
     EXPECT_EQ(before, Bytes(stored.CompressedStream()));
   }
+
+  // An empty active picture would write nothing and shift every later field.
+  TspSkinData skin(nullptr);
+  skin.ActivePictures.push_back(std::make_unique<TBitmap>());
+  skin.ActivePictureNames->Add("empty.bmp");
+  EXPECT_THROW(stored.LoadFromSkinData(skin), EInvalidGraphicOperation);
+  EXPECT_EQ(before, Bytes(stored.CompressedStream()));
 }
 
 TEST_F(StoredSkin, ReferenceLoadsWhenSetAndIsClearedWhenTheComponentGoes) {
