@@ -1,6 +1,6 @@
-// Writes the seed corpus of the stored-skin fuzz target into a folder: skins made by the test skin
-// builder, packed as .skn files the way the tests pack them, and their inflated payloads ("P" and
-// the payload, the target's second form of input).
+// Writes the seed corpus of the stored-skin fuzz target (tests/fuzz/corpus/stored_skin) into a
+// folder: skins made by the test skin builder, packed as .skn files the way the tests pack them, and
+// their inflated payloads ("P" and the payload, the target's second form of input).
 
 #include <cstdio>
 #include <string>
@@ -15,11 +15,11 @@ void WriteSeeds(const skintest::SkinBuilder& builder, const std::string& name, c
   testsupport::TempDir folder;
   TspCompressedStoredSkin stored(nullptr);
   stored.LoadFromIniFile(builder.Write(folder.path()));
-  stored.SaveToCompressFile(out + name + ".skn");
+  stored.SaveToCompressFile(out + "seed-" + name + ".skn");
   TMemoryStream payload;
   payload.WriteByte('P');
   stored.DeCompressToStream(payload);
-  payload.SaveToFile(out + name + ".payload");
+  payload.SaveToFile(out + "seed-" + name + ".payload");
 }
 
 }  // namespace
