@@ -1,6 +1,7 @@
-// skin-dump: loads a skin INI file with its pictures and prints the model (sections, pictures with
-// sizes, areas, records by class with their values). Exits 1 with the reason when the skin does not
-// load, 2 on wrong usage. How the skins of the program are checked.
+// skin-dump: loads a skin INI file with its pictures, or a compressed stored skin (.skn), and prints
+// the model (sections, pictures with sizes, areas, records by class with their values). Exits 1
+// with the reason when the skin does not load, 2 on wrong usage. How the skins of the program are
+// checked.
 
 #include <cstdio>
 #include <cstring>
@@ -9,13 +10,14 @@
 #include "skin/data/SkinData.h"
 #include "skin/data/SkinDescription.h"
 #include "vcl/IniFiles.h"
+#include "vcl/SysUtils.h"
 
 namespace {
 
 constexpr const char* kRequired[] = {"VERSION", "PICTURES", "FORMINFO", "SKINOBJECTS", "SKINCONTROLS"};
 
 int Usage() {
-  std::fprintf(stderr, "usage: skin-dump SKIN.ini\n");
+  std::fprintf(stderr, "usage: skin-dump SKIN.ini | SKIN.skn\n");
   return 2;
 }
 
@@ -26,7 +28,12 @@ int main(int argc, char** argv) {
   const std::string path = argv[1];
   try {
     TspSkinData skin(nullptr);
-    if (!skin.LoadFromFile(path)) {
+    if (SameText(ExtractFileExt(path), ".skn")) {
+      if (!skin.LoadFromCompressedFile(path)) {
+        std::fprintf(stderr, "skin-dump: %s does not load: its version is above 3\n", path.c_str());
+        return 1;
+      }
+    } else if (!skin.LoadFromFile(path)) {
       // Say which required section is missing: the load itself only refuses.
       std::string missing;
       try {

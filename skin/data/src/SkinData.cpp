@@ -3,6 +3,7 @@
 
 #include "skin/data/SkinData.h"
 
+#include "skin/data/CompressedStoredSkin.h"
 #include "skin/data/CursorSlots.h"
 #include "win32/Icons.h"
 
@@ -106,7 +107,7 @@ void TspSkinData::SetResourceStrData(TspResourceStrData* value) {
 void TspSkinData::Notification(TComponent* component, TOperation operation) {
   TComponent::Notification(component, operation);
   if (operation != opRemove) return;
-  if (component == CompressedStoredSkin) CompressedStoredSkin = nullptr;
+  if (component == compressedStoredSkin_) compressedStoredSkin_ = nullptr;
   if (component == resourceStrData_) resourceStrData_ = nullptr;
 }
 

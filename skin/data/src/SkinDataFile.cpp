@@ -25,21 +25,6 @@ constexpr const char* kAreas = "SKINAREAS";
 constexpr const char* kObjects = "SKINOBJECTS";
 constexpr const char* kControls = "SKINCONTROLS";
 
-// A picture named under `key`: read from the skin's folder by content, the error naming the INI
-// file and the key.
-std::unique_ptr<TspSkinBitmap> LoadNamedPicture(const TCustomIniFile& ini, const std::string& folder,
-                                                const std::string& section, const std::string& key,
-                                                const std::string& name) {
-  try {
-    if (name.empty()) throw EFOpenError("Cannot open file \"\": the name is empty");
-    return LoadSkinBitmap(ResolveSkinFile(folder, name));
-  } catch (const EStreamError& error) {
-    throw EFOpenError(ini.FileName() + ": [" + section + "] " + key + ": " + error.Message);
-  } catch (const EInvalidGraphic& error) {
-    throw EInvalidGraphic(ini.FileName() + ": [" + section + "] " + key + ": " + error.Message);
-  }
-}
-
 std::string KeyOf(int index) { return std::to_string(index); }
 
 }  // namespace
@@ -126,32 +111,44 @@ bool TspSkinData::LoadFromFile(const std::string& fileName) {
   auto staged = std::make_unique<TspSkinData>(nullptr);
   staged->staging_ = true;
   staged->ReadSkin(*ini, ExtractFilePath(fileName));
+  SwapIn(*staged);
+  return true;
+}
 
+void TspSkinData::SwapIn(TspSkinData& staged) {
   Empty = true;
   Loading = true;
   SendSkinDataMessage(WM_BEFORECHANGESKINDATA);
   ClearAll();
-  std::swap(static_cast<TspSkinModel&>(*this), static_cast<TspSkinModel&>(*staged));
-  SkinColors->AssignFields(*staged->SkinColors);
-  PopupWindow->AssignFields(*staged->PopupWindow);
-  HintWindow->AssignFields(*staged->HintWindow);
+  std::swap(static_cast<TspSkinModel&>(*this), static_cast<TspSkinModel&>(staged));
+  SkinColors->AssignFields(*staged.SkinColors);
+  PopupWindow->AssignFields(*staged.PopupWindow);
+  HintWindow->AssignFields(*staged.HintWindow);
   InstallCursors();
   Empty = false;
   SendSkinDataMessage(WM_CHANGESKINDATA);
   Loading = false;
   SendSkinDataMessage(WM_AFTERCHANGESKINDATA);
-  return true;
 }
 
 void TspSkinData::ReadSkin(const TCustomIniFile& ini, const std::string& folder) {
+  ReadVersionAndPictureNames(ini);
+  ReadPictures(ini, folder);
+  ReadActivePictures(ini, folder);
+  ReadCursors(ini, folder);
+  ReadRecords(ini);
+}
+
+void TspSkinData::ReadVersionAndPictureNames(const TCustomIniFile& ini) {
   skinname = ini.ReadString(kVersion, "skinname", "");
   skinauthor = ini.ReadString(kVersion, "skinauthor", "");
   authoremail = ini.ReadString(kVersion, "authoremail", "");
   authorurl = ini.ReadString(kVersion, "authorurl", "");
   skincomments = ini.ReadString(kVersion, "skincomments", "");
-  ReadPictures(ini, folder);
-  ReadActivePictures(ini, folder);
-  ReadCursors(ini, folder);
+  for (const PictureSlot& slot : PictureSlots()) this->*slot.name = ini.ReadString(kPictures, slot.key, "");
+}
+
+void TspSkinData::ReadRecords(const TCustomIniFile& ini) {
   ReadFormInfo(ini);
   PopupWindow->LoadFromFile(ini);
   HintWindow->LoadFromFile(ini);
@@ -161,23 +158,25 @@ void TspSkinData::ReadSkin(const TCustomIniFile& ini, const std::string& folder)
   ReadCtrls(ini);
 }
 
+const std::array<TspSkinModel::PictureSlot, 5>& TspSkinModel::PictureSlots() {
+  static const std::array<PictureSlot, 5> slots = {{
+      {"picture", &TspSkinModel::picture, &TspSkinModel::PictureBitmap},
+      {"inactivepicture", &TspSkinModel::inactivepicture, &TspSkinModel::InActivePictureBitmap},
+      {"mask", &TspSkinModel::mask, &TspSkinModel::MaskBitmap},
+      {"rolluppicture", &TspSkinModel::rolluppicture, &TspSkinModel::RollUpPictureBitmap},
+      {"rollupmask", &TspSkinModel::rollupmask, &TspSkinModel::RollUpMaskBitmap},
+  }};
+  return slots;
+}
+
 void TspSkinData::ReadPictures(const TCustomIniFile& ini, const std::string& folder) {
-  struct Slot {
-    const char* key;
-    std::string* name;
-    std::unique_ptr<TspSkinBitmap>* bitmap;
-  };
-  const Slot slots[] = {{"picture", &picture, &PictureBitmap},
-                        {"inactivepicture", &inactivepicture, &InActivePictureBitmap},
-                        {"mask", &mask, &MaskBitmap},
-                        {"rolluppicture", &rolluppicture, &RollUpPictureBitmap},
-                        {"rollupmask", &rollupmask, &RollUpMaskBitmap}};
-  for (const Slot& slot : slots) *slot.name = ini.ReadString(kPictures, slot.key, "");
-  for (const Slot& slot : slots) {
-    if (slot.name->empty())
-      (*slot.bitmap)->SetSize(0, 0);
+  for (const PictureSlot& slot : PictureSlots()) {
+    const std::string& name = this->*slot.name;
+    std::unique_ptr<TspSkinBitmap>& bitmap = this->*slot.bitmap;
+    if (name.empty())
+      bitmap->SetSize(0, 0);
     else
-      *slot.bitmap = LoadNamedPicture(ini, folder, kPictures, slot.key, *slot.name);
+      bitmap = LoadNamedPicture(ini, folder, kPictures, slot.key, name);
   }
 }
 
@@ -399,17 +398,21 @@ void TspSkinData::StoreToDisk(const std::string& folder) {
     const std::string* name;
     TspSkinBitmap* bitmap;
   };
-  std::vector<Named> pictures = {{&picture, PictureBitmap.get()},
-                                 {&inactivepicture, InActivePictureBitmap.get()},
-                                 {&mask, MaskBitmap.get()},
-                                 {&rolluppicture, RollUpPictureBitmap.get()},
-                                 {&rollupmask, RollUpMaskBitmap.get()}};
+  std::vector<Named> pictures;
+  for (const PictureSlot& slot : PictureSlots()) pictures.push_back({&(this->*slot.name), (this->*slot.bitmap).get()});
   std::vector<std::string> activeNames;
   if (ActivePictureNames->Count() > 0)
     for (std::size_t i = 0; i < ActivePictures.size() && int(i) < ActivePictureNames->Count(); ++i)
       activeNames.push_back((*ActivePictureNames)[int(i)]);
   for (std::size_t i = 0; i < activeNames.size(); ++i) pictures.push_back({&activeNames[i], ActivePictures[i].get()});
   std::erase_if(pictures, [](const Named& p) { return BitmapEmpty(p.bitmap); });
+  // A picture without a name cannot be named in the INI file either: writing it would only leave
+  // a stray file (or fail on the folder's own name).
+  std::erase_if(pictures, [](const Named& p) {
+    if (!p.name->empty()) return false;
+    kLog.printf("a %dx%d picture without a name is not stored", BitmapWidth(p.bitmap), BitmapHeight(p.bitmap));
+    return true;
+  });
 
   // Refuse before anything is written: a skin never writes outside its folder.
   for (const Named& p : pictures)

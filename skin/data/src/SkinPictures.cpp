@@ -90,16 +90,21 @@ std::string ResolveSkinFile(const std::string& folder, const std::string& name) 
   return current.string();
 }
 
-std::unique_ptr<TspSkinBitmap> LoadSkinBitmap(const std::string& path) {
+std::unique_ptr<TspSkinBitmap> LoadSkinBitmap(const std::string& path, SkinPictureFormats formats) {
   std::vector<std::uint8_t> bytes;
   std::string error;
   if (!platform::pictures::ReadWholeFile(path, bytes, error))
     throw EFOpenError("Cannot open file \"" + path + "\". " + error);
+  const bool jpeg = bytes.size() >= 3 && bytes[0] == 0xFF && bytes[1] == 0xD8 && bytes[2] == 0xFF;
+  const bool bmp = bytes.size() >= 2 && bytes[0] == 'B' && bytes[1] == 'M';
   platform::pictures::PictureResult result;
-  if (bytes.size() >= 3 && bytes[0] == 0xFF && bytes[1] == 0xD8 && bytes[2] == 0xFF) {
-    result = platform::pictures::DecodeJpeg(bytes, path);
-  } else if (bytes.size() >= 2 && bytes[0] == 'B' && bytes[1] == 'M') {
+  if (bmp) {
     result = platform::pictures::DecodeBmp(bytes, path);
+  } else if (formats == SkinPictureFormats::BmpOnly) {
+    throw EInvalidGraphic(path + (jpeg ? ": a JPEG picture, and a stored skin carries BMP pictures only"
+                                       : ": not a BMP picture"));
+  } else if (jpeg) {
+    result = platform::pictures::DecodeJpeg(bytes, path);
   } else {
     throw EInvalidGraphic(path + ": neither a BMP nor a JPEG picture");
   }
@@ -107,6 +112,19 @@ std::unique_ptr<TspSkinBitmap> LoadSkinBitmap(const std::string& path) {
   auto bitmap = std::make_unique<TspSkinBitmap>();
   bitmap->LoadFromPicture(*result.picture);
   return bitmap;
+}
+
+std::unique_ptr<TspSkinBitmap> LoadNamedPicture(const TCustomIniFile& ini, const std::string& folder,
+                                                const std::string& section, const std::string& key,
+                                                const std::string& name, SkinPictureFormats formats) {
+  try {
+    if (name.empty()) throw EFOpenError("Cannot open file \"\": the name is empty");
+    return LoadSkinBitmap(ResolveSkinFile(folder, name), formats);
+  } catch (const EStreamError& error) {
+    throw EFOpenError(ini.FileName() + ": [" + section + "] " + key + ": " + error.Message);
+  } catch (const EInvalidGraphic& error) {
+    throw EInvalidGraphic(ini.FileName() + ": [" + section + "] " + key + ": " + error.Message);
+  }
 }
 
 void SaveBitmapAsBmp(TspSkinBitmap& bitmap, const std::string& path) {

@@ -99,7 +99,7 @@ TEST(TFileStream, CreateOpenAndErrors) {
   EXPECT_EQ(std::filesystem::file_size(dir / "copy.bin"), 4u);
 }
 
-std::string Deflated(const std::string& text, TCompressionLevel level = clMax) {
+std::string Deflated(const std::string& text, TCompressionLevel level = TCompressionLevel::clMax) {
   TStringStream in(text);
   TStringStream out;
   ZCompressStream(in, out, level);

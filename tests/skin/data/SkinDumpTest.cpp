@@ -1,10 +1,11 @@
-// The skin-dump tool: prints the model of a skin that loads, and exits non-zero with the reason for
-// one that does not.
+// The skin-dump tool: prints the model of a skin (INI file or compressed stored skin) that loads, and
+// exits non-zero with the reason for one that does not.
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
 
+#include "skin/data/CompressedStoredSkin.h"
 #include "skintest/SkinBuilder.h"
 #include "testsupport/Process.h"
 #include "testsupport/TempDir.h"
@@ -43,4 +44,27 @@ TEST(SkinDump, ExitsNonZeroWithTheReason) {
 
   result = testsupport::RunProcess({kTool});
   EXPECT_EQ(2, result.exitCode);
+}
+
+TEST(SkinDump, ReadsACompressedStoredSkinAsTheFolderItWasPackedFrom) {
+  testsupport::TempDir dir;
+  skintest::SkinBuilder builder = skintest::RichSkin();
+  builder.Picture("roll.bmp", skintest::MarkedPicture(30, 5, 0x0000FF), "rolluppicture");
+  const std::string ini = builder.Write(dir.path());
+  TspCompressedStoredSkin stored(nullptr);
+  ASSERT_TRUE(stored.LoadFromIniFile(ini));
+  stored.SaveToCompressFile(dir / "Packed.SKN");
+
+  const auto fromIni = testsupport::RunProcess({kTool, ini});
+  const auto fromSkn = testsupport::RunProcess({kTool, dir / "Packed.SKN"});
+  ASSERT_EQ(0, fromIni.exitCode) << fromIni.errors;
+  ASSERT_EQ(0, fromSkn.exitCode) << fromSkn.errors;
+  EXPECT_EQ(fromIni.output, fromSkn.output);
+  EXPECT_NE(std::string::npos, fromSkn.output.find("[PICTURES] rolluppicture: roll.bmp 30x5"));
+
+  const std::string bytes = testsupport::ReadFile(dir / "Packed.SKN");
+  testsupport::WriteFile(dir / "cut.skn", bytes.substr(0, bytes.size() / 2));
+  const auto cut = testsupport::RunProcess({kTool, dir / "cut.skn"});
+  EXPECT_EQ(1, cut.exitCode);
+  EXPECT_NE(std::string::npos, cut.errors.find("bytes long but only")) << cut.errors;
 }

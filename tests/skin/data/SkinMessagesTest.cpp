@@ -3,12 +3,9 @@
 
 #include <gtest/gtest.h>
 
-#include <map>
-
-#include "skin/data/CursorSlots.h"
+#include "skintest/RecordingCursorSlots.h"
 #include "skintest/SkinBuilder.h"
 #include "testsupport/TempDir.h"
-#include "win32/Icons.h"
 
 using skintest::PictureSpec;
 using skintest::SkinBuilder;
@@ -24,29 +21,8 @@ struct Received {
   LPARAM lParam;
 };
 
-class RecordingSlots final : public SkinData::CursorSlotTable {
- public:
-  ~RecordingSlots() override {
-    for (auto& [index, cursor] : slots)
-      if (cursor) DestroyCursor(cursor);
-  }
-  HCURSOR Get(int index) const override {
-    auto it = slots.find(index);
-    return it == slots.end() ? nullptr : it->second;
-  }
-  void Set(int index, HCURSOR cursor) override {
-    if (slots[index]) DestroyCursor(slots[index]);
-    slots[index] = cursor;
-  }
-  std::map<int, HCURSOR> slots;
-};
-
-
 class SkinMessages : public ::testing::Test {
  protected:
-  SkinMessages() { previousSlots_ = SkinData::SetCursorSlots(&slots); }
-  ~SkinMessages() override { SkinData::SetCursorSlots(previousSlots_); }
-
   // A form that records what it receives from `skin`.
   std::unique_ptr<SkinData::ScopedSkinForm> Form(const std::string& name, const TComponent* form = nullptr) {
     forms_.push_back(std::make_unique<TComponent>(nullptr));
@@ -65,11 +41,10 @@ class SkinMessages : public ::testing::Test {
   }
 
   testsupport::TempDir dir;
-  RecordingSlots slots;
+  skintest::RecordingCursorSlots slots;
   std::vector<Received> received;
 
  private:
-  SkinData::CursorSlotTable* previousSlots_ = nullptr;
   std::vector<std::unique_ptr<TComponent>> forms_;
 };
 

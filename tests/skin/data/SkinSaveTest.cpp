@@ -13,62 +13,8 @@
 using skintest::PictureSpec;
 using skintest::SkinBuilder;
 
-namespace {
-
-PictureSpec Picture(int width, int height, std::uint32_t color) {
-  PictureSpec spec;
-  spec.width = width;
-  spec.height = height;
-  spec.background = color;
-  spec.fills.push_back({RECT{1, 1, 3, 2}, 0x102030});
-  return spec;
-}
-
-// A skin that uses every section and a record of every type word.
-SkinBuilder RichSkin() {
-  SkinBuilder builder;
-  builder.Set("VERSION", {{"skinname", "Rich"}, {"skinauthor", "Me"}, {"authorurl", "u"}, {"skincomments", "c"}})
-      .Picture("form.bmp", Picture(30, 20, 0xFF00FF), "picture")
-      .Picture("mask.bmp", Picture(30, 20, 0), "mask")
-      .ActivePicture("a0.bmp", Picture(8, 6, 0x00FF00))
-      // Corner points inside the client rectangle and hit-test points set: the corrections after
-      // reading then change nothing, so a written skin reads back the same.
-      .Set("FORMINFO", {{"clientrect", "3,4,27,18"},
-                        {"lefttoppoint", "3,4"},
-                        {"righttoppoint", "27,4"},
-                        {"leftbottompoint", "3,18"},
-                        {"rightbottompoint", "27,18"},
-                        {"hittestlefttoppoint", "2,2"},
-                        {"hittestrighttoppoint", "28,2"},
-                        {"hittestleftbottompoint", "2,19"},
-                        {"hittestrightbottompoint", "28,19"},
-                        {"stretchtype", "stvert"},
-                        {"inactiveeffect", "ieinvert"},
-                        {"statusbarname", "status bar"},
-                        {"cursorindex", "2"},
-                        {"buttonsrect", "-1,2,3,4"}})
-      .Set("POPUPWINDOW", {{"windowpictureindex", "0"}, {"itemsrect", "1,1,5,5"}})
-      .Set("HINTWINDOW", {{"fontname", "Verdana"}, {"fontstyle", "fsitalic"}})
-      .Set("SKINCOLORS", {{"cbtnface", "12632256"}, {"cwindow", "-2147483643"}})
-      .Area("FileList:1,2,3,4")
-      .Area("Preview Area:5,6,7,8");
-  int i = 0;
-  for (const char* word :
-       {"menuitem", "mainmenubaritem", "mainmenuitem", "stdbutton", "mainmenubarbutton", "button", "caption",
-        "trackbar", "gauge", "framegauge", "frameregulator", "label", "bitlabel", "switch", "animate", "userobject"})
-    builder.Object(std::string("obj") + std::to_string(i++), word, {{"skinrect", "1,2,3,4"}, {"hint", "h"}});
-  for (const char* word :
-       {"slider",     "bevel",     "panel",    "expanel",      "menubutton", "button",   "checkradio",
-        "gauge",      "splitter",  "trackbar", "label",        "stdlabel",   "bitlabel", "frameregulator",
-        "framegauge", "animate",   "updown",   "switch",       "grid",       "tab",      "mainmenubar",
-        "controlbar", "memo",      "edit",     "checklistbox", "listbox",    "combobox", "scrollbar",
-        "spinedit",   "scrollbox", "treeview", "listview",     "richedit"})
-    builder.Control(std::string("ctl ") + word, word,
-                    {{"fontname", "Tahoma"}, {"skinrect", "2,3,4,5"}, {"fontstyle", "fsbold"}, {"pictureindex", "0"}});
-  return builder;
-}
-
-}  // namespace
+using skintest::MarkedPicture;
+using skintest::RichSkin;
 
 TEST(SkinSave, SaveThenLoadGivesAnEqualModel) {
   testsupport::TempDir dir;
@@ -111,7 +57,7 @@ TEST(SkinSave, StoreToDiskOutputReloads) {
   testsupport::TempDir target;
   bool loaded = false;
   SkinBuilder builder = RichSkin();
-  PictureSpec jpeg = Picture(9, 7, 0x808080);
+  PictureSpec jpeg = MarkedPicture(9, 7, 0x808080);
   jpeg.format = PictureSpec::Format::Jpeg;
   builder.Picture("roll.jpg", jpeg, "rolluppicture");
   auto original = skintest::LoadSkin(builder.Write(source.path()), &loaded);
@@ -141,7 +87,7 @@ TEST(SkinSave, StoreToDiskRefusesUnsafeNamesBeforeWritingAnything) {
 
 TEST(SkinSave, AddAndDeleteActivePictures) {
   testsupport::TempDir dir;
-  testsupport::WriteFile(dir / "extra.JPG", skintest::EncodePicture(Picture(4, 3, 0x0000FF)));
+  testsupport::WriteFile(dir / "extra.JPG", skintest::EncodePicture(MarkedPicture(4, 3, 0x0000FF)));
   TspSkinData skin(nullptr);
   skin.AddBitMap(dir / "extra.JPG");  // BMP content under a JPEG-looking name
   ASSERT_EQ(1u, skin.ActivePictures.size());

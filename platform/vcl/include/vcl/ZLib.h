@@ -20,11 +20,12 @@ class EZDecompressionError : public EZLibError {
   using EZLibError::EZLibError;
 };
 
-enum TCompressionLevel { clNone = 0, clFastest = 1, clDefault = 6, clMax = 9 };
+// Scoped: its names would otherwise clash with the colour constants clNone and clDefault.
+enum class TCompressionLevel { clNone = 0, clFastest = 1, clDefault = 6, clMax = 9 };
 
 class TCompressionStream : public TStream {
  public:
-  TCompressionStream(TStream& dest, TCompressionLevel level = clMax);
+  TCompressionStream(TStream& dest, TCompressionLevel level = TCompressionLevel::clMax);
   // Finishes the data when Finish was not called; an error there is logged, not raised.
   ~TCompressionStream() override;
 
@@ -62,5 +63,5 @@ class TDecompressionStream : public TStream {
 };
 
 // Deflates the whole of `in` (from its start) onto `out`; inflates `in` from its position onto `out`.
-void ZCompressStream(TStream& in, TStream& out, TCompressionLevel level = clMax);
+void ZCompressStream(TStream& in, TStream& out, TCompressionLevel level = TCompressionLevel::clMax);
 void ZDecompressStream(TStream& in, TStream& out);

@@ -204,6 +204,56 @@ std::string SkinBuilder::Write(const std::string& folder, const std::string& ini
   return folder + iniName;
 }
 
+PictureSpec MarkedPicture(int width, int height, std::uint32_t color) {
+  PictureSpec spec;
+  spec.width = width;
+  spec.height = height;
+  spec.background = color;
+  spec.fills.push_back({RECT{1, 1, 3, 2}, 0x102030});
+  return spec;
+}
+
+SkinBuilder RichSkin() {
+  SkinBuilder builder;
+  builder.Set("VERSION", {{"skinname", "Rich"}, {"skinauthor", "Me"}, {"authorurl", "u"}, {"skincomments", "c"}})
+      .Picture("form.bmp", MarkedPicture(30, 20, 0xFF00FF), "picture")
+      .Picture("mask.bmp", MarkedPicture(30, 20, 0), "mask")
+      .ActivePicture("a0.bmp", MarkedPicture(8, 6, 0x00FF00))
+      .Set("FORMINFO", {{"clientrect", "3,4,27,18"},
+                        {"lefttoppoint", "3,4"},
+                        {"righttoppoint", "27,4"},
+                        {"leftbottompoint", "3,18"},
+                        {"rightbottompoint", "27,18"},
+                        {"hittestlefttoppoint", "2,2"},
+                        {"hittestrighttoppoint", "28,2"},
+                        {"hittestleftbottompoint", "2,19"},
+                        {"hittestrightbottompoint", "28,19"},
+                        {"stretchtype", "stvert"},
+                        {"inactiveeffect", "ieinvert"},
+                        {"statusbarname", "status bar"},
+                        {"cursorindex", "2"},
+                        {"buttonsrect", "-1,2,3,4"}})
+      .Set("POPUPWINDOW", {{"windowpictureindex", "0"}, {"itemsrect", "1,1,5,5"}})
+      .Set("HINTWINDOW", {{"fontname", "Verdana"}, {"fontstyle", "fsitalic"}})
+      .Set("SKINCOLORS", {{"cbtnface", "12632256"}, {"cwindow", "-2147483643"}})
+      .Area("FileList:1,2,3,4")
+      .Area("Preview Area:5,6,7,8");
+  int i = 0;
+  for (const char* word :
+       {"menuitem", "mainmenubaritem", "mainmenuitem", "stdbutton", "mainmenubarbutton", "button", "caption",
+        "trackbar", "gauge", "framegauge", "frameregulator", "label", "bitlabel", "switch", "animate", "userobject"})
+    builder.Object(std::string("obj") + std::to_string(i++), word, {{"skinrect", "1,2,3,4"}, {"hint", "h"}});
+  for (const char* word :
+       {"slider",     "bevel",     "panel",    "expanel",      "menubutton", "button",   "checkradio",
+        "gauge",      "splitter",  "trackbar", "label",        "stdlabel",   "bitlabel", "frameregulator",
+        "framegauge", "animate",   "updown",   "switch",       "grid",       "tab",      "mainmenubar",
+        "controlbar", "memo",      "edit",     "checklistbox", "listbox",    "combobox", "scrollbar",
+        "spinedit",   "scrollbox", "treeview", "listview",     "richedit"})
+    builder.Control(std::string("ctl ") + word, word,
+                    {{"fontname", "Tahoma"}, {"skinrect", "2,3,4,5"}, {"fontstyle", "fsbold"}, {"pictureindex", "0"}});
+  return builder;
+}
+
 std::unique_ptr<TspSkinData> LoadSkin(const std::string& iniPath, bool* loaded) {
   auto skin = std::make_unique<TspSkinData>(nullptr);
   const bool result = skin->LoadFromFile(iniPath);

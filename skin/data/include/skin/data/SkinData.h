@@ -3,6 +3,7 @@
 // messages that tell every form when the skin changes.
 #pragma once
 
+#include <array>
 #include <memory>
 #include <string>
 #include <vector>
@@ -15,7 +16,10 @@
 #include "skin/data/WindowRecords.h"
 #include "vcl/Component.h"
 #include "vcl/IniFiles.h"
+#include "vcl/Stream.h"
 #include "vcl/Strings.h"
+
+class TspCompressedStoredSkin;
 
 // A named rectangle of the form picture.
 class TspDataSkinArea : public TObject {
@@ -108,6 +112,14 @@ struct TspSkinModel {
 
   // The 38 [FORMINFO] keys in reading order, with their writing order.
   static const SkinData::FieldTable<TspSkinModel>& FormInfoFields();
+
+  // The five single pictures in the order of [PICTURES] and of a stored skin: key, name, bitmap.
+  struct PictureSlot {
+    const char* key;
+    std::string TspSkinModel::*name;
+    std::unique_ptr<SkinData::TspSkinBitmap> TspSkinModel::*bitmap;
+  };
+  static const std::array<PictureSlot, 5>& PictureSlots();
 };
 
 class TspSkinData : public TComponent, public TspSkinModel {
@@ -121,8 +133,10 @@ class TspSkinData : public TComponent, public TspSkinModel {
   // Sends WM_CHANGEFORMSKINNABLE when the value changes, unless the component is being read.
   void SetSkinnableForm(bool value);
   bool EnableSkinEffects = true;
-  // The stored skin that is loaded when set (its component comes with the stored-skin format).
-  TComponent* CompressedStoredSkin = nullptr;
+  TspCompressedStoredSkin* CompressedStoredSkin() const { return compressedStoredSkin_; }
+  // Stores the reference (cleared when that component goes) and, when it is not null, loads it
+  // at once with LoadCompressedStoredSkin; an empty stored skin changes nothing.
+  void SetCompressedStoredSkin(TspCompressedStoredSkin* value);
   TspResourceStrData* ResourceStrData() const { return resourceStrData_; }
   // Stores the reference, also when unchanged, and sends WM_CHANGERESSTRDATA.
   void SetResourceStrData(TspResourceStrData* value);
@@ -151,8 +165,23 @@ class TspSkinData : public TComponent, public TspSkinModel {
   // Writes the whole file anew, once, through a temporary file and a rename.
   void SaveToFile(const std::string& fileName);
   // Writes "skin.ini" and the pictures (as BMP) into `folder`, a prefix that ends with "/".
-  // Refuses, before writing anything, a picture name that would leave the folder.
+  // Refuses, before writing anything, a picture name that would leave the folder; a picture
+  // without a name is left out.
   void StoreToDisk(const std::string& folder);
+
+  // The compressed stored skin (.skn). Loads read the whole stored skin into a new model first and
+  // swap it in as LoadFromFile does, with the same messages; a stored skin carries no cursors and
+  // the screen's cursor slots stay as they are. They return false, changing and sending nothing,
+  // for an empty stored skin or a version above 3; a damaged one raises EReadError (or the
+  // error of a record value that does not parse) naming the source and the cause, and the
+  // previous skin stays as it was. A file that cannot be opened raises EFOpenError.
+  bool LoadFromCompressedFile(const std::string& fileName);
+  bool LoadCompressedStoredSkin(const TspCompressedStoredSkin* stored);
+  // The same from an inflated payload (version, pictures, active pictures, INI text), read from
+  // its start; `source` names it in errors.
+  bool LoadStoredSkinPayload(const TMemoryStream& payload, const std::string& source);
+  // Packs this skin and writes the .skn file through a temporary file and a rename.
+  void SaveToCompressedFile(const std::string& fileName);
 
   // Section readers and writers, over any INI object.
   void ReadActivePictures(const TCustomIniFile& ini, const std::string& folder);
@@ -192,7 +221,13 @@ class TspSkinData : public TComponent, public TspSkinModel {
   void Notification(TComponent* component, TOperation operation) override;
 
  private:
+  // Replaces this skin by the fully read `staged` one between the three skin-change messages.
+  void SwapIn(TspSkinData& staged);
   void ReadSkin(const TCustomIniFile& ini, const std::string& folder);
+  // [VERSION] and the names of the five pictures.
+  void ReadVersionAndPictureNames(const TCustomIniFile& ini);
+  // [FORMINFO], the popup and hint windows, the colours, the areas, objects and controls.
+  void ReadRecords(const TCustomIniFile& ini);
   void ReadPictures(const TCustomIniFile& ini, const std::string& folder);
   void CorrectFormInfo();
   void InstallCursors();
@@ -202,6 +237,7 @@ class TspSkinData : public TComponent, public TspSkinModel {
   bool staging_ = false;
   bool skinnableForm_ = true;
   TspResourceStrData* resourceStrData_ = nullptr;
+  TspCompressedStoredSkin* compressedStoredSkin_ = nullptr;
 };
 
 namespace SkinData {

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "vcl/Bitmap.h"
+#include "vcl/IniFiles.h"
 #include "vcl/Jpeg.h"
 #include "vcl/Stream.h"
 #include "win32/Pictures.h"
@@ -26,9 +27,21 @@ bool IsSafeSkinName(const std::string& name);
 // for an unsafe name, no match, or several matches.
 std::string ResolveSkinFile(const std::string& folder, const std::string& name);
 
+// The picture formats a reader takes: skin folders hold BMP and JPEG files; a stored skin carries
+// BMP images only, so packing a folder takes BMP files only.
+enum class SkinPictureFormats { BmpOrJpeg, BmpOnly };
+
 // Reads a picture file by its content: FF D8 FF is JPEG, "BM" is BMP. Raises EFOpenError when the
-// file cannot be read, EInvalidGraphic naming the file when it is neither or does not decode.
-std::unique_ptr<TspSkinBitmap> LoadSkinBitmap(const std::string& path);
+// file cannot be read, EInvalidGraphic naming the file when it is not of an accepted format or
+// does not decode.
+std::unique_ptr<TspSkinBitmap> LoadSkinBitmap(const std::string& path,
+                                              SkinPictureFormats formats = SkinPictureFormats::BmpOrJpeg);
+// The picture `name` that `key` of [section] names, inside `folder`; the error (EFOpenError or
+// EInvalidGraphic) names the INI file, the key and the cause.
+std::unique_ptr<TspSkinBitmap> LoadNamedPicture(const TCustomIniFile& ini, const std::string& folder,
+                                                const std::string& section, const std::string& key,
+                                                const std::string& name,
+                                                SkinPictureFormats formats = SkinPictureFormats::BmpOrJpeg);
 // Writes a 24-bit BMP through a temporary file and a rename; raises EFCreateError naming the file.
 void SaveBitmapAsBmp(TspSkinBitmap& bitmap, const std::string& path);
 

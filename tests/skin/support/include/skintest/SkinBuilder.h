@@ -68,6 +68,12 @@ class SkinBuilder {
 
 // The bytes of a 24-bit BMP or a JPEG of the picture.
 std::string EncodePicture(const PictureSpec& spec);
+// A picture of one colour with a small rectangle of another, so that its orientation shows.
+PictureSpec MarkedPicture(int width, int height, std::uint32_t color);
+// A skin that uses every section and a record of every type word, with a form picture, a mask
+// and one active picture. Its corner and hit-test points need no correction after reading, so a
+// skin written back reads back the same.
+SkinBuilder RichSkin();
 
 // Loads the skin at `iniPath` into a new TspSkinData; the load's result in `loaded`.
 // The bytes of a small valid cursor file (8 x 8, hot spot 1,2).
