@@ -98,6 +98,35 @@ int FrameStyleWidth(TFrameStyle style, int bevelWidth) {
   }
 }
 
+TRect PaintExFrame(TCanvas* canvas, TRect rect, TFrameStyle style, const TExFrames& frames) {
+  switch (style) {
+    case fsFlat:
+      return PaintBevelRings(canvas, rect, frames.flat, frames.flat, 1, frames.sides);
+    case fsFlatBold:
+      if (!frames.flatBoldInFlatColor) break;
+      return PaintBevelRings(canvas, rect, frames.flat, frames.flat, 2, frames.sides);
+    case fsPopup:
+      return PaintBevelRings(canvas, rect, frames.highlight, frames.shadow, frames.bevelWidth, frames.sides);
+    case fsStatus:
+      return PaintBevelRings(canvas, rect, frames.shadow, frames.highlight, frames.bevelWidth, frames.sides);
+    default:
+      break;
+  }
+  return PaintFrameStyleSides(canvas, rect, style, frames.sides);
+}
+
+TRect PaintExFrames(TCanvas* canvas, TRect rect, const TExFrames& frames) {
+  rect = PaintExFrame(canvas, rect, frames.outer, frames);
+  if (frames.borderWidth > 0) rect = PaintBevelRings(canvas, rect, frames.band, frames.band, frames.borderWidth, frames.sides);
+  return PaintExFrame(canvas, rect, frames.inner, frames);
+}
+
+TRect InsetForExFrames(TRect rect, const TExFrames& frames, TBorderBand band) {
+  if (band == TBorderBand::Include) InflateRect(&rect, -frames.borderWidth, -frames.borderWidth);
+  rect = InsetSides(rect, FrameStyleWidth(frames.outer, frames.bevelWidth), frames.sides);
+  return InsetSides(rect, FrameStyleWidth(frames.inner, frames.bevelWidth), frames.sides);
+}
+
 // --- colours --------------------------------------------------------------------------------------
 
 THsl240 ColorToHsl240(TColor color) {

@@ -220,11 +220,21 @@ void TExLabel::Dispatch(TMessage& message) {
 
 // --- geometry -------------------------------------------------------------------------------------
 
-TRect TExLabel::ShrinkToTextArea(TRect rect, TBorderBand band) {
-  if (band == TBorderBand::Include) InflateRect(&rect, -borderWidth_, -borderWidth_);
-  rect = InsetSides(rect, FrameStyleWidth(borderOuter_, bevelWidth_), borderSides_);
-  return InsetSides(rect, FrameStyleWidth(borderInner_, bevelWidth_), borderSides_);
+TExFrames TExLabel::Frames() const {
+  TExFrames frames;
+  frames.outer = borderOuter_;
+  frames.inner = borderInner_;
+  frames.sides = borderSides_;
+  frames.bevelWidth = bevelWidth_;
+  frames.borderWidth = borderWidth_;
+  frames.flat = flatColor_;
+  frames.highlight = borderHighlight_;
+  frames.shadow = borderShadow_;
+  frames.band = borderColor_;
+  return frames;
 }
+
+TRect TExLabel::ShrinkToTextArea(TRect rect, TBorderBand band) { return InsetForExFrames(rect, Frames(), band); }
 
 void TExLabel::GrowAutoSizeRect(TRect& rect) {
   for (int width : {FrameStyleWidth(borderOuter_, bevelWidth_), borderWidth_, FrameStyleWidth(borderInner_, bevelWidth_)}) {
@@ -297,26 +307,9 @@ TPoint TExLabel::PivotPoint() {
 
 // --- painting -------------------------------------------------------------------------------------
 
-TRect TExLabel::PaintFrame(TRect rect, TFrameStyle style) {
-  TCanvas* canvas = Canvas();
-  switch (style) {
-    case fsFlat:
-      return PaintBevelRings(canvas, rect, flatColor_, flatColor_, 1, borderSides_);
-    case fsPopup:
-      return PaintBevelRings(canvas, rect, borderHighlight_, borderShadow_, bevelWidth_, borderSides_);
-    case fsStatus:
-      return PaintBevelRings(canvas, rect, borderShadow_, borderHighlight_, bevelWidth_, borderSides_);
-    default:
-      return PaintFrameStyleSides(canvas, rect, style, borderSides_);
-  }
-}
-
 void TExLabel::Paint() {
   TCanvas* canvas = Canvas();
-  TRect rect{0, 0, Width(), Height()};
-  rect = PaintFrame(rect, borderOuter_);
-  if (borderWidth_ > 0) rect = PaintBevelRings(canvas, rect, borderColor_, borderColor_, borderWidth_, borderSides_);
-  rect = PaintFrame(rect, borderInner_);
+  const TRect rect = PaintExFrames(canvas, TRect{0, 0, Width(), Height()}, Frames());
   canvas->Brush()->SetColor(Color());
   canvas->Brush()->SetStyle(bsSolid);
   if (!Transparent()) canvas->FillRect(rect);

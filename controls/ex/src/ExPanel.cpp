@@ -92,11 +92,22 @@ void TExCustomPanel::DefineProperties(TFiler& filer) {
   filer.DefineProperty("FrameSides", [](TReader& reader) { ReadLegacyFrameSides(reader); }, nullptr, false);
 }
 
-TRect TExCustomPanel::InsetForFrames(TRect rect, TBorderBand band) {
-  if (band == TBorderBand::Include) InflateRect(&rect, -BorderWidth(), -BorderWidth());
-  rect = InsetSides(rect, FrameStyleWidth(borderOuter_, BevelWidth()), borderSides_);
-  return InsetSides(rect, FrameStyleWidth(borderInner_, BevelWidth()), borderSides_);
+TExFrames TExCustomPanel::Frames() {
+  TExFrames frames;
+  frames.outer = borderOuter_;
+  frames.inner = borderInner_;
+  frames.sides = borderSides_;
+  frames.bevelWidth = BevelWidth();
+  frames.borderWidth = BorderWidth();
+  frames.flat = ShiftLuminance(flatColor_, flatColorAdjustment_);
+  frames.flatBoldInFlatColor = true;
+  frames.highlight = borderHighlight_;
+  frames.shadow = borderShadow_;
+  frames.band = borderColor_;
+  return frames;
 }
+
+TRect TExCustomPanel::InsetForFrames(TRect rect, TBorderBand band) { return InsetForExFrames(rect, Frames(), band); }
 
 void TExCustomPanel::AlignControls(TControl* control, TRect& rect) {
   rect = InsetForFrames(rect, TBorderBand::Exclude);
@@ -120,28 +131,9 @@ TRect TExCustomPanel::PanelPaintRect() { return TRect{0, 0, Width(), Height()}; 
 
 // --- painting -------------------------------------------------------------------------------------
 
-TRect TExCustomPanel::PaintFrame(TRect rect, TFrameStyle style) {
-  TCanvas* canvas = Canvas();
-  switch (style) {
-    case fsFlat:
-    case fsFlatBold: {
-      const TColor flat = ShiftLuminance(flatColor_, flatColorAdjustment_);
-      return PaintBevelRings(canvas, rect, flat, flat, style == fsFlat ? 1 : 2, borderSides_);
-    }
-    case fsStatus:
-      return PaintBevelRings(canvas, rect, borderShadow_, borderHighlight_, BevelWidth(), borderSides_);
-    case fsPopup:
-      return PaintBevelRings(canvas, rect, borderHighlight_, borderShadow_, BevelWidth(), borderSides_);
-    default:
-      return PaintFrameStyleSides(canvas, rect, style, borderSides_);
-  }
-}
-
 void TExCustomPanel::Paint() {
   TCanvas* canvas = Canvas();
-  TRect rect = PaintFrame(PanelPaintRect(), borderOuter_);
-  if (BorderWidth() != 0) rect = PaintBevelRings(canvas, rect, borderColor_, borderColor_, BorderWidth(), borderSides_);
-  rect = PaintFrame(rect, borderInner_);
+  TRect rect = PaintExFrames(canvas, PanelPaintRect(), Frames());
   if (!transparent_) {
     canvas->Brush()->SetStyle(bsSolid);
     canvas->Brush()->SetColor(Color());

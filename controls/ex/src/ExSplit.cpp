@@ -116,21 +116,20 @@ void TExCustomSizePanel::DefineProperties(TFiler& filer) {
 
 // --- geometry -------------------------------------------------------------------------------------
 
-TRect TExCustomSizePanel::ClientRect() {
-  TRect rect = TExCustomPanel::ClientRect();
-  const int bar = sizeBarWidth_ + 1;
-  switch (Align()) {
+// `rect` less `amount` pixels on the side where the bar of a panel aligned `align` lies.
+static TRect ExcludeBarSide(TRect rect, TAlign align, int amount) {
+  switch (align) {
     case alTop:
-      rect.bottom -= bar;
+      rect.bottom -= amount;
       break;
     case alBottom:
-      rect.top += bar;
+      rect.top += amount;
       break;
     case alLeft:
-      rect.right -= bar;
+      rect.right -= amount;
       break;
     case alRight:
-      rect.left += bar;
+      rect.left += amount;
       break;
     default:
       break;
@@ -138,26 +137,9 @@ TRect TExCustomSizePanel::ClientRect() {
   return rect;
 }
 
-TRect TExCustomSizePanel::PanelPaintRect() {
-  TRect rect{0, 0, Width(), Height()};
-  switch (Align()) {
-    case alTop:
-      rect.bottom -= sizeBarWidth_;
-      break;
-    case alBottom:
-      rect.top += sizeBarWidth_;
-      break;
-    case alLeft:
-      rect.right -= sizeBarWidth_;
-      break;
-    case alRight:
-      rect.left += sizeBarWidth_;
-      break;
-    default:
-      break;
-  }
-  return rect;
-}
+TRect TExCustomSizePanel::ClientRect() { return ExcludeBarSide(TExCustomPanel::ClientRect(), Align(), sizeBarWidth_ + 1); }
+
+TRect TExCustomSizePanel::PanelPaintRect() { return ExcludeBarSide(TRect{0, 0, Width(), Height()}, Align(), sizeBarWidth_); }
 
 TRect TExCustomSizePanel::SizeBarRect() {
   const int w = Width(), h = Height(), s = sizeBarWidth_;

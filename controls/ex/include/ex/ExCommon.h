@@ -79,6 +79,30 @@ HFONT CreateAngledFont(const TFont* font, int angle);
 // From the text metrics' TrueType bit: raster faces ("MS Sans Serif", "Fixedsys") are not.
 bool IsTrueTypeFont(const TFont* font);
 
+// The frames of a labelled or container control: an outer style, a band, an inner style, all on
+// the same sides, with the colours of its one-colour styles.
+struct TExFrames {
+  TFrameStyle outer = fsNone;
+  TFrameStyle inner = fsNone;
+  TSides sides = kAllSides;
+  int bevelWidth = 1;   // rings of fsStatus and fsPopup
+  int borderWidth = 0;  // the band between outer and inner frame
+  TColor flat = clBtnShadow;
+  // fsFlatBold: two rings in `flat`, or (false) the system-colour style.
+  bool flatBoldInFlatColor = false;
+  TColor highlight = clBtnHighlight;
+  TColor shadow = clBtnShadow;
+  TColor band = clBtnFace;
+};
+enum class TBorderBand { Include, Exclude };
+// Draws one of the frames (fsFlat and fsStatus/fsPopup in the given colours, the rest in system
+// colours) and returns the rectangle inside it.
+TRect PaintExFrame(TCanvas* canvas, TRect rect, TFrameStyle style, const TExFrames& frames);
+// The outer frame, the band and the inner frame; returns the rectangle inside them.
+TRect PaintExFrames(TCanvas* canvas, TRect rect, const TExFrames& frames);
+// `rect` less the frames on their sides, and less the band on all four sides when included.
+TRect InsetForExFrames(TRect rect, const TExFrames& frames, TBorderBand band);
+
 // How many rings of `style` a frame takes on each framed side.
 int FrameStyleWidth(TFrameStyle style, int bevelWidth);
 // `rect` moved in by `amount` on each side in `sides`.

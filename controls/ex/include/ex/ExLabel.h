@@ -119,14 +119,13 @@ class TExLabel : public TLabel {
   void Paint() override;
   virtual void BlinkPhaseChanged(std::uint8_t phase);
   virtual void GrowAutoSizeRect(TRect& rect);
-  enum class TBorderBand { Include, Exclude };
   virtual TRect ShrinkToTextArea(TRect rect, TBorderBand band);
   virtual void MouseEnter();
   virtual void MouseLeave();
 
  private:
   bool Loading() const { return ComponentState().Contains(csLoading); }
-  TRect PaintFrame(TRect rect, TFrameStyle style);
+  TExFrames Frames() const;
   TPoint PivotPoint();
   void PaintStraightText();
   void PaintCurvedText();

@@ -65,7 +65,6 @@ class TExCustomPanel : public TCustomPanel {
   void Dispatch(TMessage& message) override;
   void DefineProperties(TFiler& filer) override;
   // `rect` less the frames on the framed sides, and less the border band when asked.
-  enum class TBorderBand { Include, Exclude };
   virtual TRect InsetForFrames(TRect rect, TBorderBand band);
 
  protected:
@@ -81,7 +80,7 @@ class TExCustomPanel : public TCustomPanel {
   void FramesChanged();
 
  private:
-  TRect PaintFrame(TRect rect, TFrameStyle style);
+  TExFrames Frames();
   void EnabledChanged();
   void InvalidateStrips(int oldWidth, int oldHeight);
 
