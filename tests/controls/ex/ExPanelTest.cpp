@@ -83,6 +83,31 @@ TEST_F(ExPanels, FlatFramesTakeTheAdjustedFlatColour) {
   EXPECT_EQ(bitmap.Canvas()->Pixels(2, 5), TColor(ColorToRGB(clBtnFace)));
 }
 
+TEST_F(ExPanels, GridsMarkEveryCellsLastPixel) {
+  MakeForm();
+  auto* panel = Add<TExPanel>(form_.get(), "grid", Rect(0, 0, 9, 7));
+  panel->SetBorderOuter(fsNone);
+  panel->SetColor(clWhite);
+  panel->SetGridColor(clBlack);
+  panel->SetGridXSize(3);
+  panel->SetGridYSize(3);
+  panel->SetShowGrid(true);
+  const Legend legend{{'.', clWhite}, {'#', clBlack}};
+  struct Case {
+    TExGridStyle style;
+    std::vector<std::string> rows;
+  };
+  for (const Case& c : {Case{gsDots, {".........", ".........", "..#..#..#", ".........", ".........", "..#..#..#", "........."}},
+                        Case{gsSolidLines, {"..#..#..#", "..#..#..#", "#########", "..#..#..#", "..#..#..#", "#########", "..#..#..#"}},
+                        // Every second pixel from one past the start: vertical lines first, then horizontal ones.
+                        Case{gsDottedLines, {".........", "..#..#..#", ".#.#.#.#.", "..#..#..#", ".........", ".###.#.##", "........."}}}) {
+    panel->SetGridStyle(c.style);
+    TBitmap bitmap;
+    PaintWindowed(panel, bitmap);
+    EXPECT_EQ(Map(bitmap, legend), Expect(c.rows, legend)) << c.style;
+  }
+}
+
 TEST_F(ExPanels, ACaptionTallerThanThePanelStaysCentredOnIt) {
   MakeForm();
   auto* panel = Add<TExPanel>(form_.get(), "tall", Rect(0, 0, 60, 10));
