@@ -81,6 +81,8 @@ TEST(LauncherAndPowerOff, RecordingFakesCanFail) {
   launcher->fail = true;
   EXPECT_FALSE(platform::Service<platform::LauncherService>().Open("https://example.invalid/"));
   EXPECT_EQ(launcher->opened, (std::vector<std::string>{"/videos/out", "https://example.invalid/"}));
+  EXPECT_FALSE(platform::Service<platform::LauncherService>().OpenWith("*.htm"));
+  EXPECT_EQ(launcher->openedWith, std::vector<std::string>{"*.htm"});
   EXPECT_TRUE(platform::Service<platform::PowerOffService>().PowerOff());
   power->fail = true;
   EXPECT_FALSE(platform::Service<platform::PowerOffService>().PowerOff());
@@ -122,6 +124,16 @@ TEST(XdgLauncher, MissingProgramOrEmptyTargetFails) {
   platform::XdgLauncher launcher(MakeRecorder(dir));
   EXPECT_FALSE(launcher.Open(""));
   EXPECT_EQ(log.lines.size(), 2u);
+}
+
+TEST(XdgLauncher, OpenWithStartsNothingAndSaysSo) {
+  platform::LogCapture log;
+  testsupport::TempDir dir;
+  platform::XdgLauncher launcher(MakeRecorder(dir));
+  EXPECT_FALSE(launcher.OpenWith("*.htm"));
+  launcher.WaitForOpeners();
+  EXPECT_FALSE(std::filesystem::exists(dir / "args"));
+  EXPECT_EQ(log.lines.size(), 1u);
 }
 
 TEST(SystemPowerOff, SuccessFollowsTheCommandsExitCode) {

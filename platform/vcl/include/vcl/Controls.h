@@ -447,6 +447,10 @@ class TWinControl : public TControl {
   TPoint ClientOrigin() override;
 
   bool Showing() const { return showing_; }
+  // A window painted without a given device context erases and paints into a memory bitmap of its
+  // size first and shows it with one copy, so a repaint never flickers.
+  bool DoubleBuffered() const { return doubleBuffered_; }
+  void SetDoubleBuffered(bool value) { doubleBuffered_ = value; }
   void Invalidate() override;
   void Update() override;
   void Repaint() override;
@@ -517,6 +521,7 @@ class TWinControl : public TControl {
   void InsertTabOrder(TWinControl* control);
   void RemoveTabOrder(TWinControl* control);
   void UpdateMouseControl(TControl* control);
+  void PaintDoubleBuffered();
   // The window just above `control` among the children with windows (the one to go below).
   HWND PrecedingWindow(TWinControl* control) const;
 
@@ -531,6 +536,7 @@ class TWinControl : public TControl {
   bool showing_ = false;
   bool recreating_ = false;
   bool settingBounds_ = false;
+  bool doubleBuffered_ = false;
   std::unique_ptr<TBrush> brush_;
 };
 

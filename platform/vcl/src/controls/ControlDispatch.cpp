@@ -336,6 +336,9 @@ void TWinControl::Dispatch(TMessage& message) {
       return;
     case WM_ERASEBKGND: {
       HDC dc = reinterpret_cast<HDC>(message.WParam);
+      // A double-buffered window erases only its memory bitmap (handed over in both parameters):
+      // erasing the window itself first would show as flicker.
+      if (doubleBuffered_ && message.WParam != WPARAM(message.LParam)) dc = nullptr;
       if (dc) {
         TRect client = ClientRect();
         brush_->SetColor(Color());

@@ -36,6 +36,10 @@ void TWinControl::PaintHandler(TMessage& message) {
   } scope;
   if (!dc) {
     if (!handle_) return;
+    if (doubleBuffered_) {
+      PaintDoubleBuffered();
+      return;
+    }
     scope.window = handle_;
     dc = BeginPaint(handle_, &scope.paint);
   }
@@ -51,6 +55,35 @@ void TWinControl::PaintHandler(TMessage& message) {
     PaintWindow(dc);
   }
   PaintControls(dc, nullptr);
+}
+
+void TWinControl::PaintDoubleBuffered() {
+  // Ends the paint and frees the memory bitmap, also when a paint routine throws.
+  struct BufferScope {
+    HWND window;
+    PAINTSTRUCT paint{};
+    HDC screen = nullptr, memory = nullptr;
+    HBITMAP bitmap = nullptr;
+    HGDIOBJ old = nullptr;
+    ~BufferScope() {
+      if (memory) {
+        SelectObject(memory, old);
+        DeleteDC(memory);
+      }
+      if (bitmap) DeleteObject(bitmap);
+      EndPaint(window, &paint);
+    }
+  } scope{handle_};
+  scope.screen = BeginPaint(handle_, &scope.paint);
+  if (!scope.screen) return;
+  const TRect client = ClientRect();
+  const int width = std::max(client.right, width_), height = std::max(client.bottom, height_);
+  scope.memory = CreateCompatibleDC(scope.screen);
+  scope.bitmap = CreateCompatibleBitmap(scope.screen, width, height);
+  scope.old = SelectObject(scope.memory, scope.bitmap);
+  Perform(WM_ERASEBKGND, reinterpret_cast<WPARAM>(scope.memory), reinterpret_cast<LPARAM>(scope.memory));
+  Perform(WM_PAINT, reinterpret_cast<WPARAM>(scope.memory), 0);
+  BitBlt(scope.screen, 0, 0, width, height, scope.memory, 0, 0, SRCCOPY);
 }
 
 void TWinControl::PaintWindow(HDC dc) { (void)dc; }

@@ -17,6 +17,9 @@ class LauncherService {
   virtual ~LauncherService() = default;
   // Starts opening `target` (a path or a link); true when the opener was started.
   virtual bool Open(const std::string& target) = 0;
+  // Asks the user which program should open files matching `pattern` ("*.htm"); true when the
+  // chooser was started.
+  virtual bool OpenWith(const std::string& pattern) = 0;
 };
 
 template <>
@@ -31,6 +34,8 @@ class XdgLauncher final : public LauncherService {
   explicit XdgLauncher(std::string program = "xdg-open");
   ~XdgLauncher() override;
   bool Open(const std::string& target) override;
+  // Linux desktops offer no common application chooser to call: logged, nothing started.
+  bool OpenWith(const std::string& pattern) override;
   // Waits until every opener started so far has ended.
   void WaitForOpeners();
 
@@ -41,12 +46,14 @@ class XdgLauncher final : public LauncherService {
   std::vector<pid_t> running_;
 };
 
-// Records every target; `fail` makes Open return false.
+// Records every target and every open-with pattern; `fail` makes both return false.
 class RecordingLauncher final : public LauncherService {
  public:
   bool Open(const std::string& target) override;
+  bool OpenWith(const std::string& pattern) override;
 
   std::vector<std::string> opened;
+  std::vector<std::string> openedWith;
   bool fail = false;
 };
 

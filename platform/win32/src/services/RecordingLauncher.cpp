@@ -8,4 +8,9 @@ bool RecordingLauncher::Open(const std::string& target) {
   return !fail;
 }
 
+bool RecordingLauncher::OpenWith(const std::string& pattern) {
+  openedWith.push_back(pattern);
+  return !fail;
+}
+
 }  // namespace platform

@@ -13,6 +13,10 @@ class UnavailableLauncher final : public LauncherService {
     Logf("services", "not opening %s: no launcher installed", target.c_str());
     return false;
   }
+  bool OpenWith(const std::string& pattern) override {
+    Logf("services", "not choosing a program for %s: no launcher installed", pattern.c_str());
+    return false;
+  }
 };
 
 class UnavailablePowerOff final : public PowerOffService {

@@ -27,6 +27,11 @@ bool XdgLauncher::Open(const std::string& target) {
   return true;
 }
 
+bool XdgLauncher::OpenWith(const std::string& pattern) {
+  Logf("services", "no application chooser on this desktop for %s", pattern.c_str());
+  return false;
+}
+
 void XdgLauncher::WaitForOpeners() {
   for (pid_t pid : running_) detail::WaitForProgram(pid);
   running_.clear();

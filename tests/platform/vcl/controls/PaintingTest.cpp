@@ -505,5 +505,44 @@ TEST_F(Painting, AnExceptionInAHandlerIsLoggedAndTheWindowLivesOn) {
   EXPECT_EQ(window->Canvas()->LockCount(), 0) << "the canvas is given back";
 }
 
+TEST_F(Painting, ADoubleBufferedWindowPaintsIntoMemoryAndShowsTheSamePixels) {
+  struct Drawn : TCustomControl {
+    using TCustomControl::TCustomControl;
+    std::vector<DWORD> eraseTargets, paintTargets;
+    void Dispatch(TMessage& message) override {
+      if (message.Msg == WM_ERASEBKGND) eraseTargets.push_back(GetObjectType(reinterpret_cast<HGDIOBJ>(message.WParam)));
+      TCustomControl::Dispatch(message);
+    }
+
+   protected:
+    void Paint() override {
+      paintTargets.push_back(GetObjectType(Canvas()->Handle()));
+      Canvas()->Brush()->SetColor(clRed);
+      Canvas()->FillRect(Rect(5, 5, 20, 15));
+    }
+  };
+  TOwnedComponent<Drawn> window(new Drawn(nullptr));
+  window->SetBounds(0, 0, 30, 30);
+  window->SetColor(clYellow);
+  window->HandleNeeded();
+  Pump();
+  auto direct = host().CaptureWindow(window->Handle());
+  ASSERT_FALSE(window->paintTargets.empty());
+  EXPECT_EQ(window->paintTargets.back(), DWORD(OBJ_DC));
+  window->eraseTargets.clear();
+  window->paintTargets.clear();
+  window->SetDoubleBuffered(true);
+  window->Invalidate();
+  Pump();
+  auto buffered = host().CaptureWindow(window->Handle());
+  EXPECT_EQ(std::count(window->eraseTargets.begin(), window->eraseTargets.end(), DWORD(OBJ_MEMDC)), 1) << "erased in memory";
+  EXPECT_EQ(window->paintTargets, std::vector<DWORD>{OBJ_MEMDC}) << "painted in memory";
+  for (int y = 0; y < 30; ++y) {
+    for (int x = 0; x < 30; ++x) EXPECT_EQ(PixelAt(buffered, x, y), PixelAt(direct, x, y)) << x << "," << y;
+  }
+  EXPECT_EQ(PixelAt(buffered, 6, 6), Rgb(clRed));
+  EXPECT_EQ(PixelAt(buffered, 25, 25), Rgb(clYellow));
+}
+
 }  // namespace
 }  // namespace ctltest

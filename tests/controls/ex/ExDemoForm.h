@@ -1,0 +1,123 @@
+// A demo form of the Ex controls, built in code with the loading protocol: a headline, a black
+// preview panel holding an image, the blinking hint line, a link, the eleven frame styles and the
+// details pane with its hot spot. The demo-form test checks its pixels; ex_demo shows it on X11.
+#pragma once
+
+#include <array>
+#include <string>
+
+#include "ex/ExLabel.h"
+#include "ex/ExSplit.h"
+#include "vcl/Bitmap.h"
+#include "vcl/Controls.h"
+#include "vcl/ExtCtrls.h"
+
+namespace extest {
+
+struct DemoControls {
+  TExLabel* headline = nullptr;
+  TExPanel* preview = nullptr;
+  TImage* image = nullptr;
+  TExLabel* hint = nullptr;
+  TExURLLabel* link = nullptr;
+  TExSizePanel* details = nullptr;
+  std::array<TExPanel*, 11> frames{};
+};
+
+inline const char* const kFrameStyleNames[] = {"fsNone",       "fsFlat",  "fsGroove",   "fsBump",
+                                               "fsLowered",    "fsButtonDown", "fsRaised", "fsButtonUp",
+                                               "fsStatus",     "fsPopup", "fsFlatBold"};
+
+// The preview picture: a blue-to-green ramp over 160 x 90 pixels.
+inline void DrawPreviewPicture(TBitmap& bitmap) {
+  bitmap.SetPixelFormat(pf24bit);
+  bitmap.SetSize(160, 90);
+  for (int y = 0; y < 90; ++y) {
+    for (int x = 0; x < 160; ++x) bitmap.Canvas()->SetPixels(x, y, TColor(((x * 255 / 159) << 8) | ((255 - y * 2) << 16)));
+  }
+}
+
+// Fills `form` (client size 560 x 360 or more); every control is owned by the form.
+inline DemoControls BuildDemoForm(TWinControl* form, TComponent* owner) {
+  DemoControls demo;
+  owner->BeginLoading();
+
+  auto* top = new TExPanel(owner);
+  top->SetParent(form);
+  top->SetAlign(alTop);
+  top->SetHeight(44);
+  top->SetBorderOuter(fsGroove);
+  top->SetBorderSides({sdBottom});
+
+  demo.headline = new TExLabel(owner);
+  demo.headline->SetParent(top);
+  demo.headline->SetBounds(12, 8, 300, 28);
+  demo.headline->SetCaption("Tarnwick video converter");
+  demo.headline->Font()->SetName("Verdana");
+  demo.headline->Font()->SetHeight(-20);
+  demo.headline->Font()->SetStyle({fsBold});
+  demo.headline->Font()->SetColor(clNavy);
+  demo.headline->SetTextStyle(tsRecessed);
+  demo.headline->SetLightTextStyle(true);
+  demo.headline->SetBlinkIntervalOff(200);
+  demo.headline->SetBlinkIntervalOn(200);
+
+  auto* bottom = new TExPanel(owner);
+  bottom->SetParent(form);
+  bottom->SetAlign(alBottom);
+  bottom->SetHeight(28);
+  bottom->SetBorderOuter(fsGroove);
+  bottom->SetBorderSides({sdTop});
+
+  demo.hint = new TExLabel(owner);
+  demo.hint->SetParent(bottom);
+  demo.hint->SetBounds(10, 7, 240, 16);
+  demo.hint->SetCaption("Converting clip.avi to MP4...");
+  demo.hint->SetTextStyle(tsRecessed);
+  demo.hint->SetLightTextStyle(true);
+  demo.hint->Font()->SetColor(clBlack);
+  demo.hint->SetBlinkColor(clRed);
+  demo.hint->SetBlinkIntervalOff(200);
+  demo.hint->SetBlinkIntervalOn(200);
+  demo.hint->SetBlinking(true);
+
+  demo.link = new TExURLLabel(owner);
+  demo.link->SetParent(bottom);
+  demo.link->SetBounds(300, 7, 200, 16);
+  demo.link->SetCaption("https://tarnwick.example/");
+
+  demo.details = new TExSizePanel(owner);
+  demo.details->SetParent(form);
+  demo.details->SetAlign(alRight);
+  demo.details->SetWidth(210);
+  demo.details->SetSizeBarWidth(7);
+  demo.details->SetHotSpotVisible(true);
+  demo.details->SetHotSpotSizePercent(10);
+  demo.details->LockBar = true;
+  for (int i = 0; i < 11; ++i) {
+    auto* frame = new TExPanel(owner);
+    frame->SetParent(demo.details);
+    frame->SetBounds(18 + (i % 2) * 94, 8 + (i / 2) * 44, 86, 36);
+    frame->SetBorderOuter(TFrameStyle(i));
+    frame->SetCaption(kFrameStyleNames[i]);
+    demo.frames[size_t(i)] = frame;
+  }
+
+  demo.preview = new TExPanel(owner);
+  demo.preview->SetParent(form);
+  demo.preview->SetAlign(alClient);
+  demo.preview->SetBorderOuter(fsNone);
+  demo.preview->SetColor(clBlack);
+
+  demo.image = new TImage(owner);
+  demo.image->SetParent(demo.preview);
+  demo.image->SetBounds(20, 20, 160, 90);
+  TBitmap picture;
+  DrawPreviewPicture(picture);
+  demo.image->Picture()->SetGraphic(&picture);
+
+  owner->EndLoading();
+  return demo;
+}
+
+}  // namespace extest
