@@ -442,6 +442,23 @@ int GetScrollPos(HWND window, int bar);
 BOOL SetScrollRange(HWND window, int bar, int minimum, int maximum, BOOL redraw);
 BOOL GetScrollRange(HWND window, int bar, int* minimum, int* maximum);
 
+// Scrolling the pixels of a window's client area (client coordinates) on its retained surface.
+// Pixels move from `scroll` (null: the client area) and land only inside `clip` (null: no limit
+// but the client area); what did not receive shown, valid pixels is the update, answered in
+// `update` and `updateRect` (either may be null). The window's pending update region inside the
+// scrolled part moves with the pixels. SW_INVALIDATE (with SW_ERASE) invalidates the update,
+// SW_SCROLLCHILDREN moves the children the scrolled part holds. Answers the update's kind.
+inline constexpr UINT SW_SCROLLCHILDREN = 0x0001;
+inline constexpr UINT SW_INVALIDATE = 0x0002;
+inline constexpr UINT SW_ERASE = 0x0004;
+inline constexpr UINT SW_SMOOTHSCROLL = 0x0010;
+int ScrollWindowEx(HWND window, int dx, int dy, const RECT* scroll, const RECT* clip, HRGN update, RECT* updateRect,
+                   UINT flags);
+// ScrollWindowEx invalidating and erasing the update; with no scroll rectangle, children move too.
+BOOL ScrollWindow(HWND window, int dx, int dy, const RECT* scroll, const RECT* clip);
+// The same on any DC (its coordinates), limited to the DC's clip box; nothing is invalidated.
+BOOL ScrollDC(HDC hdc, int dx, int dy, const RECT* scroll, const RECT* clip, HRGN update, RECT* updateRect);
+
 // The caret: one per thread, owned by a window of the thread.
 BOOL CreateCaret(HWND window, HBITMAP bitmap, int width, int height);
 BOOL DestroyCaret();
