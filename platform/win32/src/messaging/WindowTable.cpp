@@ -356,7 +356,7 @@ HWND CreateWindowEx(DWORD exStyle, const char* className, const char* windowName
   const HWND window = record->handle;
   // A window with a sizing frame or an overlapped one learns its tracking sizes first, and its
   // size keeps to them from the start.
-  if (!messageOnly && HasTrackLimits(style)) {
+  if (!messageOnly && ((style & WS_THICKFRAME) || !(style & (WS_POPUP | WS_CHILD)))) {
     MINMAXINFO limits = TrackLimits(window);
     if (!IsWindow(window)) return nullptr;
     const SIZE size = ClampToTrackLimits(SIZE{width, height}, limits);

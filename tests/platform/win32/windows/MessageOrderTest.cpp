@@ -88,13 +88,14 @@ TEST(DocumentedOrder, CreatingAHiddenOverlappedWindowSendsNoSizeOrMove) {
   EXPECT_EQ(rec.Take(), (Sequence{{"p", WM_NCCREATE}, {"p", WM_NCCALCSIZE}, {"p", WM_CREATE}}));
 }
 
-// Every size set by code keeps to the answered tracking sizes: creation, SetWindowPos, MoveWindow
-// and a restore to a remembered size alike.
+// Every size set by code keeps to the answered tracking sizes: SetWindowPos, MoveWindow and a
+// restore to a remembered size alike, and creation for overlapped and sizing-frame windows.
 struct ClampCase {
   const char* name;
   DWORD style;
   SIZE asked;
   SIZE expected;
+  bool keptAtCreation;
 };
 void PrintTo(const ClampCase& row, std::ostream* out) { *out << row.name; }
 
@@ -110,8 +111,9 @@ TEST_P(TrackSizeClamp, SizesSetByCodeKeepToTheAnswer) {
     return SIZE{r.right - r.left, r.bottom - r.top};
   };
   HWND made = rec.Make("made", row.style, Rect(0, 0, row.asked.cx, row.asked.cy));
-  EXPECT_EQ(sizeOf(made).cx, row.expected.cx) << "at creation";
-  EXPECT_EQ(sizeOf(made).cy, row.expected.cy) << "at creation";
+  const SIZE created = row.keptAtCreation ? row.expected : row.asked;
+  EXPECT_EQ(sizeOf(made).cx, created.cx) << "at creation";
+  EXPECT_EQ(sizeOf(made).cy, created.cy) << "at creation";
   HWND w = rec.Make("w", row.style, Rect(0, 0, 300, 200));
   SetWindowPos(w, nullptr, 5, 5, row.asked.cx, row.asked.cy, SWP_NOZORDER | SWP_NOACTIVATE);
   EXPECT_EQ(sizeOf(w).cx, row.expected.cx) << "SetWindowPos";
@@ -124,12 +126,12 @@ TEST_P(TrackSizeClamp, SizesSetByCodeKeepToTheAnswer) {
 
 INSTANTIATE_TEST_SUITE_P(
     Rows, TrackSizeClamp,
-    ::testing::Values(ClampCase{"sizing_too_small", kSizing, {100, 100}, {250, 150}},
-                      ClampCase{"sizing_too_large", kSizing, {900, 700}, {600, 400}},
-                      ClampCase{"sizing_within", kSizing, {400, 300}, {400, 300}},
-                      ClampCase{"caption_too_small", WS_POPUP | WS_CAPTION, {100, 100}, {250, 150}},
-                      ClampCase{"overlapped_too_small", WS_OVERLAPPED, {100, 100}, {250, 150}},
-                      ClampCase{"plain_popup_not_kept", WS_POPUP, {100, 100}, {100, 100}}),
+    ::testing::Values(ClampCase{"sizing_too_small", kSizing, {100, 100}, {250, 150}, true},
+                      ClampCase{"sizing_too_large", kSizing, {900, 700}, {600, 400}, true},
+                      ClampCase{"sizing_within", kSizing, {400, 300}, {400, 300}, true},
+                      ClampCase{"caption_popup_kept_after_creation", WS_POPUP | WS_CAPTION, {100, 100}, {250, 150}, false},
+                      ClampCase{"overlapped_too_small", WS_OVERLAPPED, {100, 100}, {250, 150}, true},
+                      ClampCase{"plain_popup_not_kept", WS_POPUP, {100, 100}, {100, 100}, false}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(DocumentedOrder, RestoreKeepsToTheMinimumTrackingSize) {
