@@ -2,6 +2,7 @@
 // show and where the pointer goes through to the window beneath.
 #include <gtest/gtest.h>
 
+#include "../win32/gdi/GdiTestSupport.h"
 #include "WindowTestSupport.h"
 #include "host/HeadlessInput.h"
 #include "testsupport/GuiTest.h"
@@ -29,20 +30,23 @@ class Layered : public testsupport::GuiTest {
   HBRUSH green_ = nullptr, red_ = nullptr, key_ = nullptr;
 };
 
+// Paints one rectangle (after the background) and nothing else.
+Recorder::Handler PaintOnly(HBRUSH brush, RECT rect) {
+  return [brush, rect](HWND window, UINT, WPARAM, LPARAM) -> std::optional<LRESULT> {
+    PAINTSTRUCT paint;
+    HDC hdc = BeginPaint(window, &paint);
+    FillRect(hdc, &rect, brush);
+    EndPaint(window, &paint);
+    return 0;
+  };
+}
+
 // The front window is red with a key-coloured hole at (10, 10)-(30, 30), over a green window.
 TEST_F(Layered, ColourKeyPixelsAreNotShownAndLetThePointerThrough) {
   Recorder back(green_), front(red_);
   HWND under = back.Make("under", WS_POPUP | WS_VISIBLE, Rect(0, 0, 100, 100));
   HWND over = front.Make("over", WS_POPUP | WS_VISIBLE, Rect(0, 0, 100, 100), nullptr, WS_EX_LAYERED);
-  HBRUSH key = key_;
-  front.handlers[WM_PAINT] = [key](HWND window, UINT, WPARAM, LPARAM) -> std::optional<LRESULT> {
-    PAINTSTRUCT paint;
-    HDC hdc = BeginPaint(window, &paint);
-    RECT hole{10, 10, 30, 30};
-    FillRect(hdc, &hole, key);
-    EndPaint(window, &paint);
-    return 0;
-  };
+  front.handlers[WM_PAINT] = PaintOnly(key_, Rect(10, 10, 30, 30));
   host().PumpUntilIdle();
   EXPECT_EQ(ScreenAt(20, 20), 0xFF00FFu) << "before the key is set the hole shows its colour";
   EXPECT_EQ(WindowFromPoint(POINT{20, 20}), over);
@@ -54,15 +58,7 @@ TEST_F(Layered, ColourKeyPixelsAreNotShownAndLetThePointerThrough) {
   EXPECT_EQ(WindowFromPoint(POINT{20, 20}), under);
   EXPECT_EQ(WindowFromPoint(POINT{50, 50}), over);
   // Painting over the hole closes it: the shape follows the pixels.
-  HBRUSH red = red_;
-  front.handlers[WM_PAINT] = [red](HWND window, UINT, WPARAM, LPARAM) -> std::optional<LRESULT> {
-    PAINTSTRUCT paint;
-    HDC hdc = BeginPaint(window, &paint);
-    RECT hole{10, 10, 20, 30};
-    FillRect(hdc, &hole, red);
-    EndPaint(window, &paint);
-    return 0;
-  };
+  front.handlers[WM_PAINT] = PaintOnly(red_, Rect(10, 10, 20, 30));
   InvalidateRect(over, nullptr, FALSE);
   host().PumpUntilIdle();
   EXPECT_EQ(ScreenAt(15, 20), kRed);
@@ -89,19 +85,10 @@ TEST_F(Layered, PerPixelAlphaBlendsAndAlphaZeroLetsThePointerThrough) {
   Recorder back(green_), front;
   HWND under = back.Make("under", WS_POPUP | WS_VISIBLE, Rect(0, 0, 100, 100));
   HWND over = front.Make("over", WS_POPUP | WS_VISIBLE, Rect(300, 300, 310, 310), nullptr, WS_EX_LAYERED);
-  HDC memory = CreateCompatibleDC(nullptr);
-  BITMAPINFO info{};
-  info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
-  info.bmiHeader.biWidth = 100;
-  info.bmiHeader.biHeight = -100;
-  info.bmiHeader.biPlanes = 1;
-  info.bmiHeader.biBitCount = 32;
-  void* bits = nullptr;
-  HBITMAP picture = CreateDIBSection(memory, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
-  HGDIOBJ previous = SelectObject(memory, picture);
-  auto* pixels = static_cast<std::uint32_t*>(bits);
+  gditest::Canvas picture(100, 100);
   for (int y = 0; y < 100; ++y)
-    for (int x = 0; x < 100; ++x) pixels[y * 100 + x] = x < 50 ? 0u : 0x80800000u;
+    for (int x = 0; x < 100; ++x) picture.at(x, y) = x < 50 ? 0u : 0x80800000u;
+  HDC memory = picture.dc();
   const POINT at{0, 0}, from{0, 0};
   const SIZE size{100, 100};
   BLENDFUNCTION blend;
@@ -120,9 +107,6 @@ TEST_F(Layered, PerPixelAlphaBlendsAndAlphaZeroLetsThePointerThrough) {
   EXPECT_EQ(WindowFromPoint(POINT{70, 50}), over);
   // Not layered: refused.
   EXPECT_FALSE(UpdateLayeredWindow(under, nullptr, nullptr, nullptr, memory, &from, 0, &blend, ULW_ALPHA));
-  SelectObject(memory, previous);
-  DeleteObject(picture);
-  DeleteDC(memory);
 }
 
 }  // namespace

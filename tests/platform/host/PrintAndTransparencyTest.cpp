@@ -2,6 +2,7 @@
 // transparent siblings painted after the ones beneath them, and WM_NCPAINT's region.
 #include <gtest/gtest.h>
 
+#include "../win32/gdi/GdiTestSupport.h"
 #include "WindowTestSupport.h"
 #include "testsupport/GuiTest.h"
 #include "win32/Pictures.h"
@@ -30,36 +31,10 @@ class Printing : public testsupport::GuiTest {
 };
 
 // A 32-bit memory picture filled with magenta, to print into.
-class Picture {
+class Picture : public gditest::Canvas {
  public:
-  Picture(int width, int height) : width_(width) {
-    dc_ = CreateCompatibleDC(nullptr);
-    BITMAPINFO info{};
-    info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
-    info.bmiHeader.biWidth = width;
-    info.bmiHeader.biHeight = -height;
-    info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = 32;
-    void* bits = nullptr;
-    bitmap_ = CreateDIBSection(dc_, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
-    bits_ = static_cast<std::uint32_t*>(bits);
-    previous_ = SelectObject(dc_, bitmap_);
-    for (int i = 0; i < width * height; ++i) bits_[i] = kMagenta;
-  }
-  ~Picture() {
-    SelectObject(dc_, previous_);
-    DeleteObject(bitmap_);
-    DeleteDC(dc_);
-  }
-  HDC dc() const { return dc_; }
-  std::uint32_t At(int x, int y) const { return bits_[y * width_ + x] & 0xFFFFFF; }
-
- private:
-  int width_;
-  HDC dc_ = nullptr;
-  HBITMAP bitmap_ = nullptr;
-  HGDIOBJ previous_ = nullptr;
-  std::uint32_t* bits_ = nullptr;
+  Picture(int width, int height) : gditest::Canvas(width, height, kMagenta) {}
+  std::uint32_t At(int x, int y) const { return rgb(x, y); }
 };
 
 // The parent (a one-pixel border, red background) prints a blue square in its client corner; its

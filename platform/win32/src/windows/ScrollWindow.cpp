@@ -26,6 +26,19 @@ int AnswerUpdate(const gdi::Region& update, HRGN region, RECT* rect) {
   return update.Complexity();
 }
 
+// Moves the pixels that land in `moved` (the DC's coordinates) by dx, dy: one copy limited to
+// that region, read from a snapshot, so overlapping parts read the old pixels.
+void MovePixels(HDC hdc, const gdi::Region& moved, int dx, int dy) {
+  if (moved.empty()) return;
+  platform::ScopedSaveDC saved(hdc);
+  HRGN shape = CreateRectRgn(0, 0, 0, 0);
+  if (auto object = gdi::RegionFrom(shape, "scrolling")) object->region = moved;
+  ExtSelectClipRgn(hdc, shape, RGN_AND);
+  DeleteObject(shape);
+  const RECT b = moved.bounds();
+  BitBlt(hdc, b.left, b.top, b.right - b.left, b.bottom - b.top, hdc, b.left - dx, b.top - dy, SRCCOPY);
+}
+
 }  // namespace
 
 BOOL ScrollDC(HDC hdc, int dx, int dy, const RECT* scroll, const RECT* clip, HRGN update, RECT* updateRect) {
@@ -34,16 +47,7 @@ BOOL ScrollDC(HDC hdc, int dx, int dy, const RECT* scroll, const RECT* clip, HRG
   const gdi::Region source = gdi::Region::Combine(RectRegion(scroll, box), gdi::Region(box), gdi::RegionOp::And);
   const gdi::Region area = gdi::Region::Combine(RectRegion(clip, box), gdi::Region(box), gdi::RegionOp::And);
   const gdi::Region moved = gdi::Region::Combine(source.Offsetted(dx, dy), area, gdi::RegionOp::And);
-  // Everything is copied in one pass from a snapshot, so overlapping rectangles read old pixels.
-  {
-    platform::ScopedSaveDC saved(hdc);
-    HRGN shape = CreateRectRgn(0, 0, 0, 0);
-    if (auto object = gdi::RegionFrom(shape, "ScrollDC")) object->region = moved;
-    ExtSelectClipRgn(hdc, shape, RGN_AND);
-    DeleteObject(shape);
-    const RECT b = moved.bounds();
-    if (!moved.empty()) BitBlt(hdc, b.left, b.top, b.right - b.left, b.bottom - b.top, hdc, b.left - dx, b.top - dy, SRCCOPY);
-  }
+  MovePixels(hdc, moved, dx, dy);
   const gdi::Region uncovered = gdi::Region::Combine(
       gdi::Region::Combine(source, area, gdi::RegionOp::And), moved, gdi::RegionOp::Diff);
   AnswerUpdate(uncovered, update, updateRect);
@@ -92,15 +96,7 @@ int ScrollWindowEx(HWND window, int dx, int dy, const RECT* scroll, const RECT* 
   }
   if (!moved.empty()) {
     HDC hdc = GetDCEx(window, nullptr, DCX_CACHE | DCX_CLIPCHILDREN);
-    {
-      platform::ScopedSaveDC saved(hdc);
-      HRGN shape = CreateRectRgn(0, 0, 0, 0);
-      if (auto object = gdi::RegionFrom(shape, "ScrollWindowEx")) object->region = moved;
-      ExtSelectClipRgn(hdc, shape, RGN_AND);
-      DeleteObject(shape);
-      const RECT b = moved.bounds();
-      BitBlt(hdc, b.left, b.top, b.right - b.left, b.bottom - b.top, hdc, b.left - dx, b.top - dy, SRCCOPY);
-    }
+    MovePixels(hdc, moved, dx, dy);
     ReleaseDC(window, hdc);
   }
   for (HWND child : children) {

@@ -2,6 +2,8 @@
 // so the key's pixels show what lies beneath and the pointer goes through them.
 #include "X11Fixture.h"
 
+#include "../../win32/gdi/GdiTestSupport.h"
+
 #include <X11/extensions/shape.h>
 
 #include "win32/Gdi.h"
@@ -46,20 +48,11 @@ TEST_F(X11Test, PerPixelAlphaZeroIsNotShownAndLetsThePointerThrough) {
   HWND front = MakeWindow("Alpha", WS_POPUP | WS_VISIBLE, WS_EX_LAYERED, RECT{0, 0, 10, 10}, Fill(RGB(0, 0, 0)));
   UpdateAll();
   // An opaque orange disc on fully transparent pixels, premultiplied.
-  HDC memory = CreateCompatibleDC(nullptr);
-  BITMAPINFO info{};
-  info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
-  info.bmiHeader.biWidth = 160;
-  info.bmiHeader.biHeight = -120;
-  info.bmiHeader.biPlanes = 1;
-  info.bmiHeader.biBitCount = 32;
-  void* bits = nullptr;
-  HBITMAP picture = CreateDIBSection(memory, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
-  HGDIOBJ previous = SelectObject(memory, picture);
-  auto* pixels = static_cast<std::uint32_t*>(bits);
+  gditest::Canvas picture(160, 120);
   for (int y = 0; y < 120; ++y)
     for (int x = 0; x < 160; ++x)
-      pixels[y * 160 + x] = (x - 80) * (x - 80) + (y - 60) * (y - 60) < 50 * 50 ? 0xFFFF8000u : 0u;
+      picture.at(x, y) = (x - 80) * (x - 80) + (y - 60) * (y - 60) < 50 * 50 ? 0xFFFF8000u : 0u;
+  HDC memory = picture.dc();
   const POINT at{400, 300}, from{0, 0};
   const SIZE size{160, 120};
   BLENDFUNCTION blend;
@@ -73,9 +66,6 @@ TEST_F(X11Test, PerPixelAlphaZeroIsNotShownAndLetsThePointerThrough) {
   ASSERT_TRUE(PumpUntil([&] { return !Seen(back, WM_LBUTTONUP).empty() || !Seen(front, WM_LBUTTONUP).empty(); }));
   EXPECT_EQ(Seen(back, WM_LBUTTONDOWN).size(), 1u);
   EXPECT_TRUE(Seen(front, WM_LBUTTONDOWN).empty());
-  SelectObject(memory, previous);
-  DeleteObject(picture);
-  DeleteDC(memory);
 }
 
 }  // namespace
