@@ -318,6 +318,9 @@ void TBitmap::Draw(TCanvas* canvas, const TRect& rect) {
     // Monochrome bitmaps draw black and white whatever colours the target holds.
     SetTextColor(target, RGB(0, 0, 0));
     SetBkColor(target, RGB(255, 255, 255));
+  } else if (width != width_ || height != height_) {
+    // Shrinking a colour picture drops pixels rather than ANDing them in, which would darken it.
+    SetStretchBltMode(target, COLORONCOLOR);
   }
   StretchBlt(target, rect.left, rect.top, width, height, source, 0, 0, width_, height_, canvas->CopyMode());
 }

@@ -174,6 +174,26 @@ TEST(TBitmap, OpaqueDrawStretchesAndHonoursTheCopyMode) {
   EXPECT_EQ(Map(target.Canvas(), 4, 2, clAqua), "....\n.#..\n");  // not red
 }
 
+// A light picture with thin dark lines shrunk by half keeps its light ground: colour bitmaps
+// stretch with COLORONCOLOR, which drops rows and columns, not BLACKONWHITE, which ANDs them in
+// and turns the whole picture dark. The target's own stretch mode is left as it was.
+TEST(TBitmap, ShrinkingALightPictureWithDarkLinesKeepsItLight) {
+  TBitmap source;
+  Fill(source, 8, 8, clWhite);
+  for (int i = 0; i < 8; ++i) {
+    source.Canvas()->SetPixels(1, i, clNavy);  // odd columns and rows are lines
+    source.Canvas()->SetPixels(5, i, clNavy);
+    source.Canvas()->SetPixels(i, 3, clNavy);
+  }
+  TBitmap target;
+  Fill(target, 4, 4, clRed);
+  HDC dc = target.Canvas()->Handle();
+  EXPECT_EQ(GetStretchBltMode(dc), BLACKONWHITE);
+  target.Canvas()->StretchDraw(Rect(0, 0, 4, 4), &source);
+  EXPECT_EQ(Map(target.Canvas(), 4, 4, clWhite), "####\n####\n####\n####\n");
+  EXPECT_EQ(GetStretchBltMode(dc), BLACKONWHITE);
+}
+
 TEST(TBitmap, MonochromeDrawsBlackAndWhiteWhateverTheTargetColours) {
   TBitmap mono;
   mono.SetPixelFormat(pf1bit);

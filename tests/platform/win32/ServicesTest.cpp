@@ -8,6 +8,7 @@
 #include "testsupport/TempDir.h"
 #include "win32/LogCapture.h"
 #include "win32/Services.h"
+#include "win32/Shell.h"
 
 namespace {
 
@@ -145,3 +146,42 @@ TEST(SystemPowerOff, SuccessFollowsTheCommandsExitCode) {
 }
 
 }  // namespace
+
+// ShellExecuteA opens through the launcher; other verbs, nothing to open and a refused launch
+// answer SE_ERR_NOASSOC (32 or below is a failure).
+struct ShellCase {
+  const char* name;
+  const char* verb;
+  const char* file;
+  bool launcherFails;
+  bool opens;
+};
+void PrintTo(const ShellCase& row, std::ostream* out) { *out << row.name; }
+
+class ShellExecuteRows : public ::testing::TestWithParam<ShellCase> {};
+
+TEST_P(ShellExecuteRows, OpensThroughTheLauncher) {
+  const ShellCase& row = GetParam();
+  platform::ScopedService<platform::RecordingLauncher> launcher;
+  launcher->fail = row.launcherFails;
+  platform::LogCapture log;
+  const auto answer = reinterpret_cast<std::intptr_t>(ShellExecuteA(nullptr, row.verb, row.file, nullptr, nullptr, 1));
+  if (row.opens) {
+    EXPECT_GT(answer, 32);
+    EXPECT_TRUE(log.lines.empty());
+  } else {
+    EXPECT_EQ(answer, SE_ERR_NOASSOC);
+    EXPECT_EQ(log.lines.size(), 1u);
+  }
+  const bool reached = row.file && *row.file && (!row.verb || std::string(row.verb) == "open" ||
+                                                 std::string(row.verb) == "Open");
+  EXPECT_EQ(launcher->opened.size(), reached ? 1u : 0u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, ShellExecuteRows,
+                         ::testing::Values(ShellCase{"open", "Open", "mailto:someone@example.invalid", false, true},
+                                           ShellCase{"no_verb", nullptr, "/videos/out", false, true},
+                                           ShellCase{"print", "print", "/videos/out", false, false},
+                                           ShellCase{"nothing", "open", "", false, false},
+                                           ShellCase{"refused", "open", "/videos/out", true, false}),
+                         [](const auto& info) { return std::string(info.param.name); });

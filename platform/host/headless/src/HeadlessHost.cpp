@@ -124,6 +124,10 @@ void HeadlessHost::SetOpacity(HostWindow window, BYTE alpha) {
   if (HostWindowState* state = Find(window)) state->opacity = alpha;
 }
 
+void HeadlessHost::SetPerPixelAlpha(HostWindow window, bool perPixel) {
+  if (HostWindowState* state = Find(window)) state->perPixelAlpha = perPixel;
+}
+
 void HeadlessHost::Present(HostWindow window, const gdi::Surface& surface, const gdi::Region& damage) {
   HostWindowState* state = Find(window);
   if (!state) return;

@@ -15,6 +15,17 @@ const Logger kLog("headless");
 // A loop that keeps finding work after this many rounds is repainting or reposting itself.
 constexpr int kIdleRounds = 100000;
 
+// Premultiplied pixels over what lies beneath, the whole scaled by the window's opacity.
+std::uint32_t BlendPremultiplied(std::uint32_t under, std::uint32_t over, unsigned opacity) {
+  const unsigned coverage = (((over >> 24) & 0xFF) * opacity + 127) / 255;
+  std::uint32_t out = 0xFF000000u;
+  for (int shift = 0; shift < 24; shift += 8) {
+    const unsigned a = (((over >> shift) & 0xFF) * opacity + 127) / 255, b = (under >> shift) & 0xFF;
+    out |= std::min(255u, a + (b * (255 - coverage) + 127) / 255) << shift;
+  }
+  return out;
+}
+
 std::uint32_t Blend(std::uint32_t under, std::uint32_t over, unsigned alpha) {
   std::uint32_t out = 0xFF000000u;
   for (int shift = 0; shift < 24; shift += 8) {
@@ -126,7 +137,9 @@ std::shared_ptr<gdi::Surface> HeadlessHost::ComposeScreen(Overlay overlay) {
         const int sx = state->bounds.left + x;
         if (sx < 0 || sx >= screen->width()) continue;
         if (state->shape && !state->shape->Contains(x, y)) continue;
-        screen->SetPixel(sx, sy, Blend(screen->Pixel(sx, sy), state->pixels->Pixel(x, y), state->opacity));
+        const std::uint32_t pixel = state->pixels->Pixel(x, y);
+        screen->SetPixel(sx, sy, state->perPixelAlpha ? BlendPremultiplied(screen->Pixel(sx, sy), pixel, state->opacity)
+                                                      : Blend(screen->Pixel(sx, sy), pixel, state->opacity));
       }
     }
   }

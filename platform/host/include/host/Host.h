@@ -108,6 +108,10 @@ class Host {
   virtual void SetShape(HostWindow window, const gdi::Region* shape) = 0;
   // 255 is opaque. Never baked into the pixels.
   virtual void SetOpacity(HostWindow window, BYTE alpha) = 0;
+  // The presented pixels carry premultiplied alpha that blends them with what lies beneath.
+  // The window layer also shapes such a window to its pixels of alpha above 0, so a host that
+  // cannot blend shows those whole and lets the rest through.
+  virtual void SetPerPixelAlpha(HostWindow window, bool perPixel) {}
   // The window's whole surface (window coordinates) and the part of it that changed.
   virtual void Present(HostWindow window, const gdi::Surface& surface, const gdi::Region& damage) = 0;
 

@@ -261,15 +261,18 @@ void TControl::SendCancelMode(TControl* sender) {
 
 void TWinControl::UpdateMouseControl(TControl* control) {
   ThreadControls& current = Current();
-  if (control == current.mouseControl) return;
-  TControl* old = current.mouseControl;
-  current.mouseControl = control;
-  if (old) old->Perform(CM_MOUSELEAVE, 0, reinterpret_cast<LPARAM>(old));
-  // The leave handler may have moved on already.
-  if (current.mouseControl == control && control) {
-    control->Perform(CM_MOUSEENTER, 0, reinterpret_cast<LPARAM>(control));
+  if (control != current.mouseControl) {
+    TControl* old = current.mouseControl;
+    current.mouseControl = control;
+    if (old) old->Perform(CM_MOUSELEAVE, 0, reinterpret_cast<LPARAM>(old));
+    // The leave handler may have moved on already.
+    if (current.mouseControl == control && control) {
+      control->Perform(CM_MOUSEENTER, 0, reinterpret_cast<LPARAM>(control));
+    }
   }
-  if (control && handle_) {
+  // Tracking starts again with every move: one window of the thread is tracked at a time, and a
+  // pointer that already left is reported at once.
+  if (control && handle_ && current.mouseControl == control) {
     TRACKMOUSEEVENT track;
     track.dwFlags = TME_LEAVE;
     track.hwndTrack = handle_;

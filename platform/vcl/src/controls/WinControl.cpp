@@ -483,6 +483,10 @@ TPoint TWinControl::ClientOrigin() {
 }
 
 void TWinControl::ScrollBy(int deltaX, int deltaY) {
+  // The shown pixels move with the content: only what the scroll uncovers is painted again.
+  if (handle_ && IsWindowVisible(handle_))
+    ScrollWindowEx(handle_, deltaX, deltaY, nullptr, nullptr, nullptr, nullptr,
+                   SW_INVALIDATE | (controlStyle_.Contains(csOpaque) ? 0 : SW_ERASE));
   DisableAlign();
   for (int i = 0; i < ControlCount(); ++i) {
     TControl* child = Controls(i);
@@ -492,7 +496,6 @@ void TWinControl::ScrollBy(int deltaX, int deltaY) {
   }
   ExcludeControlState(csAlignmentNeeded);
   EnableAlign();
-  Invalidate();
 }
 
 // --- painting requests -----------------------------------------------------------------------------

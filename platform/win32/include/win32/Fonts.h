@@ -157,6 +157,9 @@ HFONT CreateFontIndirect(const LOGFONT* font);
 // Families of the screen, one call per family (or, with a family name, per style of it); no printer
 // fonts. The device context is only checked.
 int EnumFontFamilies(HDC hdc, const char* family, FONTENUMPROC proc, LPARAM data);
+inline int EnumFontFamiliesA(HDC hdc, const char* family, FONTENUMPROC proc, LPARAM data) {
+  return EnumFontFamilies(hdc, family, proc, data);
+}
 // With an empty face name every family once per character set (DEFAULT_CHARSET: any); with a face
 // name each style of it.
 int EnumFontFamiliesEx(HDC hdc, const LOGFONT* font, FONTENUMPROC proc, LPARAM data, DWORD flags);

@@ -114,7 +114,8 @@ BOOL PaintRgn(HDC hdc, HRGN region);
 BOOL InvertRgn(HDC hdc, HRGN region);
 
 // Block transfers. Sizes that differ scale by nearest neighbour; with BLACKONWHITE or WHITEONBLACK
-// shrinking also ANDs or ORs the dropped pixels in, as Windows does. Negative extents mirror.
+// shrinking also ANDs or ORs the dropped pixels in, as Windows does, and with HALFTONE each
+// destination pixel takes the average of the source pixels it covers. Negative extents mirror.
 BOOL BitBlt(HDC dst, int x, int y, int width, int height, HDC src, int srcX, int srcY, DWORD rop);
 BOOL StretchBlt(HDC dst, int x, int y, int width, int height, HDC src, int srcX, int srcY, int srcWidth,
                 int srcHeight, DWORD rop);

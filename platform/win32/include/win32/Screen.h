@@ -93,6 +93,9 @@ inline constexpr UINT SPI_GETDROPSHADOW = 0x1024;
 inline constexpr UINT SPI_GETKEYBOARDCUES = 0x100A;
 // uiParam and pvParam as Windows takes them; an unknown action answers FALSE with a log line.
 BOOL SystemParametersInfo(UINT action, UINT uiParam, void* pvParam, UINT winIni);
+inline BOOL SystemParametersInfoA(UINT action, UINT uiParam, void* pvParam, UINT winIni) {
+  return SystemParametersInfo(action, uiParam, pvParam, winIni);
+}
 
 // Monitors.
 inline constexpr DWORD MONITOR_DEFAULTTONULL = 0;

@@ -56,4 +56,8 @@ int DrawTextEx(HDC hdc, const char* text, int length, RECT* rect, UINT format, D
 // width in the low word and the height in the high word.
 LONG TabbedTextOut(HDC hdc, int x, int y, const char* text, int length, int tabCount, const int* tabStops,
                    int tabOrigin);
+inline LONG TabbedTextOutA(HDC hdc, int x, int y, const char* text, int length, int tabCount, const int* tabStops,
+                           int tabOrigin) {
+  return TabbedTextOut(hdc, x, y, text, length, tabCount, tabStops, tabOrigin);
+}
 DWORD GetTabbedTextExtent(HDC hdc, const char* text, int length, int tabCount, const int* tabStops);

@@ -14,6 +14,7 @@
 namespace platform::host {
 class Host;
 }
+struct BLENDFUNCTION;
 
 // Window messages beyond the queue's own (Messages.h).
 inline constexpr UINT WM_MOVE = 0x0003;
@@ -57,7 +58,52 @@ inline constexpr UINT WM_SYSCOMMAND = 0x0112;
 inline constexpr UINT WM_HSCROLL = 0x0114;
 inline constexpr UINT WM_VSCROLL = 0x0115;
 inline constexpr UINT WM_PARENTNOTIFY = 0x0210;
+inline constexpr UINT WM_FONTCHANGE = 0x001D;
+inline constexpr UINT WM_DRAWITEM = 0x002B;
+inline constexpr UINT WM_MEASUREITEM = 0x002C;
+inline constexpr UINT WM_NOTIFY = 0x004E;
+inline constexpr UINT WM_COMMAND = 0x0111;
+inline constexpr UINT WM_INITMENUPOPUP = 0x0117;
+inline constexpr UINT WM_MENUCHAR = 0x0120;
+inline constexpr UINT WM_MOUSEHOVER = 0x02A1;
+inline constexpr UINT WM_CUT = 0x0300;
+inline constexpr UINT WM_COPY = 0x0301;
+inline constexpr UINT WM_PASTE = 0x0302;
+inline constexpr UINT WM_CLEAR = 0x0303;
+inline constexpr UINT WM_UNDO = 0x0304;
+// WM_PRINT: wParam the DC, lParam the PRF_ flags. The default procedure draws the frame
+// (PRF_NONCLIENT), erases (PRF_ERASEBKGND) and asks the window for its client area through
+// WM_PRINTCLIENT (PRF_CLIENT), then prints the visible children at their places (PRF_CHILDREN);
+// with PRF_CHECKVISIBLE a hidden window prints nothing.
+inline constexpr UINT WM_PRINT = 0x0317;
 inline constexpr UINT WM_PRINTCLIENT = 0x0318;
+inline constexpr UINT WM_THEMECHANGED = 0x031A;
+inline constexpr LPARAM PRF_CHECKVISIBLE = 0x00000001;
+inline constexpr LPARAM PRF_NONCLIENT = 0x00000002;
+inline constexpr LPARAM PRF_CLIENT = 0x00000004;
+inline constexpr LPARAM PRF_ERASEBKGND = 0x00000008;
+inline constexpr LPARAM PRF_CHILDREN = 0x00000010;
+inline constexpr LPARAM PRF_OWNED = 0x00000020;
+
+// Button notifications (the high word of WM_COMMAND's wParam).
+inline constexpr WORD BN_CLICKED = 0;
+inline constexpr WORD BN_DOUBLECLICKED = 5;
+
+// Owner-drawn item states (DRAWITEMSTRUCT's itemState).
+inline constexpr UINT ODS_SELECTED = 0x0001;
+inline constexpr UINT ODS_GRAYED = 0x0002;
+inline constexpr UINT ODS_DISABLED = 0x0004;
+inline constexpr UINT ODS_CHECKED = 0x0008;
+inline constexpr UINT ODS_FOCUS = 0x0010;
+inline constexpr UINT ODS_DEFAULT = 0x0020;
+inline constexpr UINT ODS_HOTLIGHT = 0x0040;
+inline constexpr UINT ODS_INACTIVE = 0x0080;
+inline constexpr UINT ODS_NOACCEL = 0x0100;
+inline constexpr UINT ODS_NOFOCUSRECT = 0x0200;
+inline constexpr UINT ODS_COMBOBOXEDIT = 0x1000;
+
+// Clipboard formats (CF_TEXT is the class library's, Clipbrd.h).
+inline constexpr UINT CF_UNICODETEXT = 13;
 
 // Window styles.
 inline constexpr DWORD WS_OVERLAPPED = 0x00000000;
@@ -217,6 +263,9 @@ inline constexpr DWORD DCX_VALIDATE = 0x00200000;
 // Layered windows.
 inline constexpr DWORD LWA_COLORKEY = 0x00000001;
 inline constexpr DWORD LWA_ALPHA = 0x00000002;
+inline constexpr DWORD ULW_COLORKEY = 0x00000001;
+inline constexpr DWORD ULW_ALPHA = 0x00000002;
+inline constexpr DWORD ULW_OPAQUE = 0x00000004;
 
 // Scroll information.
 inline constexpr int SB_HORZ = 0;
@@ -302,6 +351,8 @@ LONG GetWindowLong(HWND window, int index);
 LONG SetWindowLong(HWND window, int index, LONG value);
 LONG_PTR GetWindowLongPtr(HWND window, int index);
 LONG_PTR SetWindowLongPtr(HWND window, int index, LONG_PTR value);
+inline LONG GetWindowLongA(HWND window, int index) { return GetWindowLong(window, index); }
+inline LONG SetWindowLongA(HWND window, int index, LONG value) { return SetWindowLong(window, index, value); }
 
 // Parent, owner and z-order.
 HWND GetParent(HWND window);
@@ -332,6 +383,22 @@ BOOL EndDeferWindowPos(HDWP positions);
 // The window rectangle for a client rectangle; the default non-client area is empty.
 BOOL AdjustWindowRectEx(RECT* rect, DWORD style, BOOL menu, DWORD exStyle);
 
+// The order of messages a window's handlers can rely on.
+//  Creation (CreateWindowEx): WM_GETMINMAXINFO (overlapped windows and sizing frames only; the
+//    size asked for keeps to the answered tracking sizes), WM_NCCREATE, WM_NCCALCSIZE, WM_CREATE.
+//    A child then gets WM_SIZE and WM_MOVE and its parent WM_PARENTNOTIFY; a top-level window
+//    gets WM_SIZE and WM_MOVE only with its first show. With WS_VISIBLE the show follows.
+//  Show (ShowWindow): WM_SHOWWINDOW, WM_WINDOWPOSCHANGING, then for a top-level window shown with
+//    activation WM_ACTIVATEAPP, WM_NCACTIVATE, WM_ACTIVATE and WM_SETFOCUS, then
+//    WM_WINDOWPOSCHANGED; the first show of a top-level window ends with WM_SIZE and WM_MOVE.
+//    Frame and client painting follow later, from the queue.
+//  SetWindowPos: WM_WINDOWPOSCHANGING (the default procedure keeps a new size of an overlapped
+//    or sizing-frame window to its tracking sizes, asking WM_GETMINMAXINFO), WM_NCCALCSIZE when
+//    the size or frame changes, WM_WINDOWPOSCHANGED (the default procedure sends WM_MOVE and
+//    WM_SIZE for what changed of the client area).
+//  SetWindowRgn: the position messages with SWP_NOSIZE, SWP_NOMOVE, SWP_NOZORDER,
+//    SWP_NOACTIVATE and SWP_FRAMECHANGED (and SWP_NOREDRAW without redraw).
+
 // Visibility and state.
 BOOL ShowWindow(HWND window, int command);
 BOOL IsWindowVisible(HWND window);
@@ -355,8 +422,16 @@ HANDLE RemoveProp(HWND window, const char* name);
 int SetWindowRgn(HWND window, HRGN region, BOOL redraw);
 // Copies the window region into `region`; ERROR when the window has none.
 int GetWindowRgn(HWND window, HRGN region);
+// LWA_COLORKEY: pixels of the key colour are not shown and let the pointer through to what lies
+// beneath; LWA_ALPHA: the whole window at that opacity.
 BOOL SetLayeredWindowAttributes(HWND window, COLORREF key, BYTE alpha, DWORD flags);
 BOOL GetLayeredWindowAttributes(HWND window, COLORREF* key, BYTE* alpha, DWORD* flags);
+// A layered window's whole picture at once: moves and sizes it (position and size may be null),
+// copies the source DC's pixels from `sourceAt` (null: 0, 0) and shows them by the flags:
+// ULW_ALPHA blends premultiplied pixels by their alpha (and the blend's constant alpha); alpha 0
+// is not shown and lets the pointer through; ULW_COLORKEY as LWA_COLORKEY; ULW_OPAQUE as is.
+BOOL UpdateLayeredWindow(HWND window, HDC screenDc, const POINT* position, const SIZE* size, HDC source,
+                         const POINT* sourceAt, COLORREF key, const BLENDFUNCTION* blend, DWORD flags);
 
 // Scroll information, kept per window whatever its styles or non-client answer. The position
 // is clamped to min .. max - max(page - 1, 0).
@@ -366,6 +441,23 @@ int SetScrollPos(HWND window, int bar, int position, BOOL redraw);
 int GetScrollPos(HWND window, int bar);
 BOOL SetScrollRange(HWND window, int bar, int minimum, int maximum, BOOL redraw);
 BOOL GetScrollRange(HWND window, int bar, int* minimum, int* maximum);
+
+// Scrolling the pixels of a window's client area (client coordinates) on its retained surface.
+// Pixels move from `scroll` (null: the client area) and land only inside `clip` (null: no limit
+// but the client area); what did not receive shown, valid pixels is the update, answered in
+// `update` and `updateRect` (either may be null). The window's pending update region inside the
+// scrolled part moves with the pixels. SW_INVALIDATE (with SW_ERASE) invalidates the update,
+// SW_SCROLLCHILDREN moves the children the scrolled part holds. Answers the update's kind.
+inline constexpr UINT SW_SCROLLCHILDREN = 0x0001;
+inline constexpr UINT SW_INVALIDATE = 0x0002;
+inline constexpr UINT SW_ERASE = 0x0004;
+inline constexpr UINT SW_SMOOTHSCROLL = 0x0010;
+int ScrollWindowEx(HWND window, int dx, int dy, const RECT* scroll, const RECT* clip, HRGN update, RECT* updateRect,
+                   UINT flags);
+// ScrollWindowEx invalidating and erasing the update; with no scroll rectangle, children move too.
+BOOL ScrollWindow(HWND window, int dx, int dy, const RECT* scroll, const RECT* clip);
+// The same on any DC (its coordinates), limited to the DC's clip box; nothing is invalidated.
+BOOL ScrollDC(HDC hdc, int dx, int dy, const RECT* scroll, const RECT* clip, HRGN update, RECT* updateRect);
 
 // The caret: one per thread, owned by a window of the thread.
 BOOL CreateCaret(HWND window, HBITMAP bitmap, int width, int height);

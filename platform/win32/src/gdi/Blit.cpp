@@ -1,4 +1,4 @@
-// Block transfers: nearest-neighbour mapping, raster operations, colour keys, alpha and format changes.
+// Block transfers: nearest-neighbour mapping (averaging in HALFTONE mode), raster operations, colour keys, alpha and format changes.
 #include "Blit.h"
 
 #include <algorithm>
@@ -102,10 +102,14 @@ void Blit(const DeviceContext& dst, long long x, long long y, long long width, l
   const Axis sx = Normalize(source->x, source->width), sy = Normalize(source->y, source->height);
   const int stretchMode = dst.state().stretchMode;
   const bool andOr = options.mode == BlitMode::Rop && (stretchMode == BLACKONWHITE || stretchMode == WHITEONBLACK);
+  // HALFTONE gives each destination pixel the average of the source pixels it covers.
+  const bool average = options.mode == BlitMode::Rop && stretchMode == HALFTONE &&
+                       source->surface->format() != PixelFormat::Mono1;
+  const bool combines = andOr || average;
   const std::vector<Range> columns = MapAxis(area.left, area.right, ax, sx, ax.mirrored != sx.mirrored,
-                                             andOr && sx.length > ax.length, source->surface->width());
+                                             combines && sx.length > ax.length, source->surface->width());
   const std::vector<Range> rows = MapAxis(area.top, area.bottom, ay, sy, ay.mirrored != sy.mirrored,
-                                          andOr && sy.length > ay.length, source->surface->height());
+                                          combines && sy.length > ay.length, source->surface->height());
 
   // Reading and writing the same surface: read from a copy of the part that is read.
   const Surface* in = source->surface;
@@ -163,6 +167,7 @@ void Blit(const DeviceContext& dst, long long x, long long y, long long width, l
   const int inWidth = in->width();
   std::vector<std::uint32_t> loadScratch(static_cast<std::size_t>(inWidth));
   std::vector<std::uint32_t> combined(static_cast<std::size_t>(inWidth));
+  std::vector<std::uint32_t> sums(average ? std::size_t(inWidth) * 4 : 0);
   std::vector<std::uint32_t> outScratch(out.isBgra32() ? 0 : std::size_t(area.right - area.left));
   const bool orScans = stretchMode == WHITEONBLACK;
   const bool plainCopy = options.mode == BlitMode::Rop && options.rop == 0xCC && !converts;
@@ -178,7 +183,21 @@ void Blit(const DeviceContext& dst, long long x, long long y, long long width, l
       if (rowRange.first < 0) continue;
       if (rowRange.first != loaded.first || rowRange.last != loaded.last) {
         sourceRow = in->LoadRow(int(rowRange.first - offsetY), 0, inWidth, loadScratch.data());
-        if (rowRange.last - rowRange.first > 1) {
+        if (average && rowRange.last - rowRange.first > 1) {
+          std::fill(sums.begin(), sums.end(), 0u);
+          for (long long r = rowRange.first; r < rowRange.last; ++r) {
+            const std::uint32_t* row = in->LoadRow(int(r - offsetY), 0, inWidth, loadScratch.data());
+            for (std::size_t i = 0; i < combined.size(); ++i)
+              for (int k = 0; k < 4; ++k) sums[i * 4 + std::size_t(k)] += Channel(row[i], k * 8);
+          }
+          const auto count = std::uint32_t(rowRange.last - rowRange.first);
+          for (std::size_t i = 0; i < combined.size(); ++i) {
+            std::uint32_t v = 0;
+            for (int k = 0; k < 4; ++k) v |= ((sums[i * 4 + std::size_t(k)] + count / 2) / count) << (k * 8);
+            combined[i] = v;
+          }
+          sourceRow = combined.data();
+        } else if (rowRange.last - rowRange.first > 1) {
           std::copy(sourceRow, sourceRow + inWidth, combined.begin());
           for (long long r = rowRange.first + 1; r < rowRange.last; ++r) {
             const std::uint32_t* more = in->LoadRow(int(r - offsetY), 0, inWidth, loadScratch.data());
@@ -219,8 +238,17 @@ void Blit(const DeviceContext& dst, long long x, long long y, long long width, l
         const Range& column = columns[std::size_t(px - area.left)];
         if (column.first < 0) continue;
         std::uint32_t raw = sourceRow[column.first - offsetX];
-        for (long long c = column.first + 1; c < column.last; ++c)
-          raw = orScans ? raw | sourceRow[c - offsetX] : raw & sourceRow[c - offsetX];
+        if (average && column.last - column.first > 1) {
+          std::uint32_t sum[4] = {};
+          for (long long c = column.first; c < column.last; ++c)
+            for (int k = 0; k < 4; ++k) sum[k] += Channel(sourceRow[c - offsetX], k * 8);
+          const auto count = std::uint32_t(column.last - column.first);
+          raw = 0;
+          for (int k = 0; k < 4; ++k) raw |= ((sum[k] + count / 2) / count) << (k * 8);
+        } else {
+          for (long long c = column.first + 1; c < column.last; ++c)
+            raw = orScans ? raw | sourceRow[c - offsetX] : raw & sourceRow[c - offsetX];
+        }
         std::uint32_t& d = target[px - piece.left];
         switch (options.mode) {
           case BlitMode::Rop:

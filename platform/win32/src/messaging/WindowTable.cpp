@@ -354,6 +354,20 @@ HWND CreateWindowEx(DWORD exStyle, const char* className, const char* windowName
   create.lpszClass = className;
   create.dwExStyle = exStyle;
   const HWND window = record->handle;
+  // A window with a sizing frame or an overlapped one learns its tracking sizes first, and its
+  // size keeps to them from the start.
+  if (!messageOnly && ((style & WS_THICKFRAME) || !(style & (WS_POPUP | WS_CHILD)))) {
+    MINMAXINFO limits = TrackLimits(window);
+    if (!IsWindow(window)) return nullptr;
+    const SIZE size = ClampToTrackLimits(SIZE{width, height}, limits);
+    width = size.cx;
+    height = size.cy;
+    create.cx = width;
+    create.cy = height;
+    std::unique_lock lock(UserLock());
+    record->rect = RECT{x, y, x + width, y + height};
+    record->client = RECT{0, 0, width, height};
+  }
   if (!CallProcedure(*record, WM_NCCREATE, 0, reinterpret_cast<LPARAM>(&create))) {
     kLog.printf("CreateWindowEx: the \"%s\" window refused WM_NCCREATE", className);
     record->destroying = true;
@@ -376,15 +390,13 @@ HWND CreateWindowEx(DWORD exStyle, const char* className, const char* windowName
     return nullptr;
   }
   if (!messageOnly) {
-    RECT client, rect;
-    {
-      std::shared_lock lock(UserLock());
-      client = record->client;
-      rect = record->rect;
+    // A child hears its size and place now; a top-level window when it is first shown.
+    if (style & WS_CHILD) {
+      SendSizeAndMove(window);
+    } else {
+      std::unique_lock lock(UserLock());
+      record->sizePending = true;
     }
-    SendMessage(window, WM_SIZE, SIZE_RESTORED,
-                MAKELPARAM(WORD(client.right - client.left), WORD(client.bottom - client.top)));
-    SendMessage(window, WM_MOVE, 0, MAKELPARAM(WORD(rect.left + client.left), WORD(rect.top + client.top)));
     if (!IsWindow(window)) return nullptr;
     NotifyParents(window, WM_CREATE);
     if (style & WS_VISIBLE) ShowWindow(window, SW_SHOW);

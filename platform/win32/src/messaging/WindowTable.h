@@ -69,6 +69,7 @@ struct WindowRecord {
   BYTE alpha = 255;
   COLORREF colorKey = 0;
   DWORD layeredFlags = 0;
+  bool perPixelAlpha = false;  // UpdateLayeredWindow with ULW_ALPHA: the surface's alpha is shown
   ScrollState scroll[2];
   // WM_SETICON's icons: borrowed, never destroyed with the window.
   HICON bigIcon = nullptr;
@@ -82,6 +83,8 @@ struct WindowRecord {
   bool inPaintList = false;
   // Top-level windows only: the pixels of the window rectangle and the host's window.
   std::shared_ptr<Composition> composition;
+  // A top-level window made hidden hears WM_SIZE and WM_MOVE with its first show.
+  bool sizePending = false;
   bool destroying = false;  // owner thread only
 };
 

@@ -52,12 +52,13 @@ class TextPainter final : public CoverageSink {
     surface.SetPixel(x, y, Mix(surface.Pixel(x, y), a));
   }
 
-  // Each channel moves toward the text colour by the coverage; GDI leaves drawn pixels' alpha at 0.
+  // Each colour channel moves toward the text colour by the coverage; as GDI does, every pixel
+  // the text touches, however little, is left with alpha 0 (32-bit pictures restore it after).
   std::uint32_t Mix(std::uint32_t p, unsigned a) const {
-    if (a >= 255) return color_;
+    if (a >= 255) return color_ & 0x00FFFFFF;
     const unsigned inverse = 255 - a;
     std::uint32_t out = 0;
-    for (int shift = 0; shift < 32; shift += 8) {
+    for (int shift = 0; shift < 24; shift += 8) {
       const unsigned from = (p >> shift) & 0xFF, to = (color_ >> shift) & 0xFF;
       const unsigned t = to * a + from * inverse + 128;
       out |= std::uint32_t((t + (t >> 8)) >> 8) << shift;  // t / 255, rounded

@@ -73,12 +73,51 @@ std::shared_ptr<gdi::Surface> EnsureSurfaceLocked(WindowRecord& root) {
   return root.composition->surface();
 }
 
+bool ShapedByPixels(const WindowRecord& record) {
+  return (record.exStyle & WS_EX_LAYERED) && (record.perPixelAlpha || (record.layeredFlags & LWA_COLORKEY));
+}
+
+bool PixelShown(const WindowRecord& record, std::uint32_t pixel) {
+  if (record.perPixelAlpha && (pixel >> 24) == 0) return false;
+  if ((record.layeredFlags & LWA_COLORKEY) &&
+      (pixel & 0x00FFFFFF) == (gdi::PixelFromColorref(record.colorKey & 0xFFFFFF) & 0x00FFFFFF))
+    return false;
+  return true;
+}
+
+std::optional<gdi::Region> ShownShapeLocked(const WindowRecord& record) {
+  const std::shared_ptr<gdi::Surface> surface = record.composition ? record.composition->surface() : nullptr;
+  if (!ShapedByPixels(record) || !surface) return record.windowRegion;
+  std::vector<RECT> runs;
+  for (int y = 0; y < surface->height(); ++y) {
+    const std::uint32_t* row = surface->Row32(y, 0);
+    if (!row) break;
+    for (int x = 0; x < surface->width();) {
+      while (x < surface->width() && !PixelShown(record, row[x])) ++x;
+      const int start = x;
+      while (x < surface->width() && PixelShown(record, row[x])) ++x;
+      if (x > start) runs.push_back(RECT{start, y, x, y + 1});
+    }
+  }
+  gdi::Region shown = gdi::Region::FromRects(runs);
+  if (record.windowRegion) shown = gdi::Region::Combine(shown, *record.windowRegion, gdi::RegionOp::And);
+  return shown;
+}
+
+bool ShownAtLocked(const WindowRecord& record, POINT at) {
+  if (!ShapedByPixels(record)) return true;
+  const std::shared_ptr<gdi::Surface> surface = record.composition ? record.composition->surface() : nullptr;
+  if (!surface || at.x < 0 || at.y < 0 || at.x >= surface->width() || at.y >= surface->height()) return true;
+  return PixelShown(record, surface->Row32(at.y, at.x)[0]);
+}
+
 void PresentThreadWindows() {
   host::Host* host = g_host.load(std::memory_order_acquire);
   if (!host) return;
   struct Item {
     host::HostWindow window;
     std::shared_ptr<Composition> composition;
+    bool shaped = false;
   };
   std::vector<Item> items;
   {
@@ -88,12 +127,25 @@ void PresentThreadWindows() {
       WindowRecord* record = FindWindowRecordLocked(handle);
       if (!record || record->threadId != self || !record->composition) continue;
       if (!record->composition->shownOnHost || !record->composition->HasDamage()) continue;
-      items.push_back({record->composition->hostWindow, record->composition});
+      items.push_back({record->composition->hostWindow, record->composition, ShapedByPixels(*record)});
     }
   }
   for (const Item& item : items) {
     const gdi::Region damage = item.composition->TakeDamage();
-    if (!damage.empty() && item.composition->surface()) host->Present(item.window, *item.composition->surface(), damage);
+    if (damage.empty() || !item.composition->surface()) continue;
+    if (item.shaped) {
+      // What shows follows the pixels: the shape goes with them.
+      std::optional<gdi::Region> shape;
+      {
+        std::shared_lock lock(UserLock());
+        for (HWND handle : TopLevelsLocked()) {
+          const WindowRecord* record = FindWindowRecordLocked(handle);
+          if (record && record->composition == item.composition) shape = ShownShapeLocked(*record);
+        }
+      }
+      host->SetShape(item.window, shape ? &*shape : nullptr);
+    }
+    host->Present(item.window, *item.composition->surface(), damage);
   }
   PresentScreenDcs();
 }
@@ -179,6 +231,7 @@ void HostSync(HWND window) {
   bool visible = false;
   std::optional<gdi::Region> shape;
   BYTE alpha = 255;
+  bool perPixel = false;
   std::string title;
   std::shared_ptr<Composition> composition;
   std::vector<host::HostWindow> stacking;
@@ -189,8 +242,9 @@ void HostSync(HWND window) {
     composition = record->composition;
     rect = record->rect;
     visible = (record->style & WS_VISIBLE) != 0;
-    shape = record->windowRegion;
+    shape = ShownShapeLocked(*record);
     alpha = (record->exStyle & WS_EX_LAYERED) && (record->layeredFlags & LWA_ALPHA) ? record->alpha : 255;
+    perPixel = (record->exStyle & WS_EX_LAYERED) && record->perPixelAlpha;
     title = record->text;
     for (HWND handle : TopLevelsLocked()) {
       const WindowRecord* other = FindWindowRecordLocked(handle);
@@ -205,6 +259,7 @@ void HostSync(HWND window) {
   host->SetTitle(id, title);
   host->SetShape(id, shape ? &*shape : nullptr);
   host->SetOpacity(id, alpha);
+  host->SetPerPixelAlpha(id, perPixel);
   if (visible && !composition->shownOnHost.exchange(true)) {
     host->Show(id, false);
     // The first presentation carries the whole surface.

@@ -162,6 +162,7 @@ constexpr DefaultRow kDefaultRows[] = {
     {WM_PAINT, OnPaint},
     {WM_ERASEBKGND, OnEraseBackground},
     {WM_SYNCPAINT, OnSyncPaint},
+    {WM_PRINT, DefaultPrint},
     {WM_SETREDRAW, OnSetRedraw},
     {WM_SETICON, OnSetIcon},
     {WM_GETICON, OnGetIcon},

@@ -235,6 +235,8 @@ HWND WindowAtPoint(POINT screen, HWND root, const std::set<HWND>& skip) {
     const WindowRecord* record = FindWindowRecordLocked(handle);
     if (!record || !(record->style & WS_VISIBLE) || (record->style & WS_MINIMIZE) || skip.count(handle)) continue;
     if (!Holds(*record, screen)) continue;
+    // Key-coloured and fully transparent pixels of a layered window let the pointer through.
+    if (!ShownAtLocked(*record, POINT{screen.x - record->rect.left, screen.y - record->rect.top})) continue;
     // Nothing inside a disabled window takes input: it answers for its children.
     if (record->style & WS_DISABLED) return handle;
     return Descend(*record, screen, skip);
@@ -471,8 +473,30 @@ HWND ChildWindowFromPointEx(HWND parent, POINT point, UINT flags) {
 
 HWND ChildWindowFromPoint(HWND parent, POINT point) { return ChildWindowFromPointEx(parent, point, CWP_ALL); }
 
-BOOL TrackMouseEvent(TRACKMOUSEEVENT* track) {
-  if (!track) return FALSE;
+namespace {
+
+// Whether the pointer is over the window's client area (or, for the non-client flavour, over
+// the rest of the window), as the routing would find it.
+bool PointerOverArea(HWND window, bool nonClient) {
+  POINT screen;
+  HWND capture;
+  {
+    std::lock_guard lock(InputLock());
+    screen = Input().cursor;
+    capture = Input().capture;
+  }
+  RECT rect;
+  GetWindowRect(window, &rect);
+  if (capture != window && WindowAtPoint(screen, nullptr, {}) != window) return false;
+  if (!Contains(rect, screen)) return false;
+  POINT client = screen;
+  ScreenToClient(window, &client);
+  RECT area;
+  GetClientRect(window, &area);
+  return Contains(area, client) != nonClient;
+}
+
+BOOL TrackLocked(TRACKMOUSEEVENT* track) {
   std::lock_guard lock(InputLock());
   InputState& state = Input();
   if (track->dwFlags & TME_QUERY) {
@@ -491,6 +515,26 @@ BOOL TrackMouseEvent(TRACKMOUSEEVENT* track) {
   state.tracked = track->hwndTrack;
   state.trackFlags = track->dwFlags & (TME_LEAVE | TME_NONCLIENT);
   return TRUE;
+}
+
+}  // namespace
+
+BOOL TrackMouseEvent(TRACKMOUSEEVENT* track) {
+  if (!track) return FALSE;
+  const DWORD flags = track->dwFlags;
+  if ((flags & (TME_QUERY | TME_CANCEL)) || !(flags & TME_LEAVE)) return TrackLocked(track);
+  if (!IsWindow(track->hwndTrack)) {
+    SetLastError(ERROR_INVALID_WINDOW_HANDLE);
+    return FALSE;
+  }
+  // A pointer already elsewhere is told at once, and nothing is tracked: a move handled late
+  // (the pointer left meanwhile) would otherwise leave the window lit until the pointer returns.
+  if (!PointerOverArea(track->hwndTrack, (flags & TME_NONCLIENT) != 0)) {
+    TrackLocked(track);
+    CheckLeave(nullptr, true);
+    return TRUE;
+  }
+  return TrackLocked(track);
 }
 
 BOOL MessageBeep(UINT type) {

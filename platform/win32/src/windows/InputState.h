@@ -92,8 +92,10 @@ void ForgetInputWindow(HWND window);   // after the window left the table
 void WindowDisabled(HWND window);
 void ForgetDrops(HWND window);
 void ForgetMdiWindow(HWND window);
-void WindowShown(HWND window);   // ShowWindow with an activating command: a top-level window is activated
+void WindowShown(HWND window);   // shown with activation: a top-level window is activated
 void WindowHidden(HWND window);  // after it was hidden: activation and focus move on
+// WM_SIZE (with the kind of the window's state), then WM_MOVE, from the window's current place.
+void SendSizeAndMove(HWND window);
 // ShowWindow's minimize, maximize and restore commands; false for the plain show and hide.
 bool ShowWindowState(HWND window, int command, BOOL& result);
 // Runs first in DefWindowProc; no answer lets the window manager's own rows run.
@@ -114,7 +116,12 @@ struct FrameLayout {
   RECT vscroll, hscroll, corner;  // empty when not shown
 };
 bool LayoutOf(HWND window, FrameLayout& layout);
-void PaintFrame(HWND window);
+// The default frame, drawn through a window DC limited to `screenClip` when given.
+void PaintFrame(HWND window, HRGN screenClip = nullptr);
+// The default frame drawn into `hdc`, whose origin is the window's top-left corner.
+void PaintFrameInto(HWND window, HDC hdc);
+// The default procedure's WM_PRINT.
+LRESULT DefaultPrint(HWND window, WPARAM wParam, LPARAM flags);
 
 // Scroll bars.
 enum ScrollPart { kNoPart = 0, kArrowBack = 1, kPageBack = 2, kThumb = 3, kPageForward = 4, kArrowForward = 5 };
@@ -132,5 +139,11 @@ int ScrollPartAt(const ScrollGeometry& geometry, POINT windowPoint);
 void PaintScrollBar(HWND window, HDC windowDc, int bar);
 void TrackScrollBar(HWND window, int bar, POINT screen);
 void MoveSizeLoop(HWND window, LRESULT hit, POINT screen);
+// The window's tracking sizes: the frame's defaults as WM_GETMINMAXINFO answers them (sent).
+MINMAXINFO TrackLimits(HWND window);
+// Whether sizes of a window of this style keep to its tracking sizes: a sizing frame, a caption
+// or an overlapped window.
+bool HasTrackLimits(DWORD style);
+SIZE ClampToTrackLimits(SIZE size, const MINMAXINFO& limits);
 
 }  // namespace platform::detail

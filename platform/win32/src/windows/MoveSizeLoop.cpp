@@ -15,7 +15,9 @@ RECT PlaceOf(HWND window) {
   return record ? record->rect : RECT{};
 }
 
-MINMAXINFO Limits(HWND window) {
+}  // namespace
+
+MINMAXINFO TrackLimits(HWND window) {
   const DWORD style = DWORD(GetWindowLong(window, GWL_STYLE)), exStyle = DWORD(GetWindowLong(window, GWL_EXSTYLE));
   const int border = FrameInsets(style, exStyle).left;
   RECT work;
@@ -32,6 +34,18 @@ MINMAXINFO Limits(HWND window) {
   SendMessage(window, WM_GETMINMAXINFO, 0, reinterpret_cast<LPARAM>(&limits));
   return limits;
 }
+
+bool HasTrackLimits(DWORD style) {
+  return (style & WS_THICKFRAME) || (style & WS_CAPTION) == WS_CAPTION || !(style & (WS_POPUP | WS_CHILD));
+}
+
+SIZE ClampToTrackLimits(SIZE size, const MINMAXINFO& limits) {
+  const LONG minW = std::max<LONG>(limits.ptMinTrackSize.x, 0), minH = std::max<LONG>(limits.ptMinTrackSize.y, 0);
+  const LONG maxW = std::max(limits.ptMaxTrackSize.x, minW), maxH = std::max(limits.ptMaxTrackSize.y, minH);
+  return SIZE{std::clamp<LONG>(size.cx, minW, maxW), std::clamp<LONG>(size.cy, minH, maxH)};
+}
+
+namespace {
 
 // The dragged edges follow the pointer; the size stays within the track limits, the edge
 // opposite the dragged one staying put.
@@ -68,8 +82,10 @@ bool Same(const RECT& a, const RECT& b) {
   return a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom;
 }
 
-void Place(HWND window, const RECT& r) {
-  SetWindowPos(window, nullptr, r.left, r.top, r.right - r.left, r.bottom - r.top, SWP_NOZORDER | SWP_NOACTIVATE);
+// A move keeps the size, so the window is not asked for its tracking sizes again.
+void Place(HWND window, const RECT& r, bool moving) {
+  SetWindowPos(window, nullptr, r.left, r.top, r.right - r.left, r.bottom - r.top,
+               SWP_NOZORDER | SWP_NOACTIVATE | (moving ? SWP_NOSIZE : 0));
 }
 
 }  // namespace
@@ -81,7 +97,7 @@ void MoveSizeLoop(HWND window, LRESULT hit, POINT screen) {
   if (!(GetKeyState(VK_LBUTTON) & 0x8000)) return;
   SendMessage(window, WM_ENTERSIZEMOVE, 0, 0);
   if (!IsWindow(window)) return;
-  const MINMAXINFO limits = Limits(window);
+  const MINMAXINFO limits = TrackLimits(window);
   const RECT start = PlaceOf(window);
   RECT current = start;
   const POINT anchor = screen;
@@ -113,14 +129,14 @@ void MoveSizeLoop(HWND window, LRESULT hit, POINT screen) {
       }
       if (!IsWindow(window)) break;
       if (!Same(next, current)) {
-        Place(window, next);
+        Place(window, next, moving);
         current = next;
       }
       if (msg.message == WM_LBUTTONUP) break;
       continue;
     }
     if (msg.message == WM_KEYDOWN && (msg.wParam == VK_ESCAPE || msg.wParam == VK_RETURN)) {
-      if (msg.wParam == VK_ESCAPE && !Same(current, start)) Place(window, start);
+      if (msg.wParam == VK_ESCAPE && !Same(current, start)) Place(window, start, moving);
       break;
     }
     if ((msg.message >= WM_MOUSEFIRST && msg.message <= WM_MOUSELAST) || msg.message == WM_KEYUP ||

@@ -7,6 +7,7 @@
 #include "win32/Gdi.h"
 #include "win32/Icons.h"
 #include "win32/Mdi.h"
+#include "win32/ScopedSaveDC.h"
 #include "win32/Screen.h"
 #include "win32/SysColors.h"
 #include "win32/Text.h"
@@ -181,11 +182,17 @@ void DrawCaptionButton(HDC hdc, RECT box, LRESULT which, bool zoomed) {
 
 }  // namespace
 
-void PaintFrame(HWND window) {
+void PaintFrame(HWND window, HRGN screenClip) {
+  HDC hdc = GetDCEx(window, screenClip, DCX_WINDOW | DCX_CACHE | (screenClip ? DCX_INTERSECTRGN : 0));
+  if (!hdc) return;
+  PaintFrameInto(window, hdc);
+  ReleaseDC(window, hdc);
+}
+
+void PaintFrameInto(HWND window, HDC hdc) {
   FrameLayout layout;
   if (!LayoutOf(window, layout)) return;
-  HDC hdc = GetWindowDC(window);
-  if (!hdc) return;
+  platform::ScopedSaveDC saved(hdc);
   ExcludeClipRect(hdc, layout.client.left, layout.client.top, layout.client.right, layout.client.bottom);
   const bool active = FrameActive(window);
   RECT outer = layout.window;
@@ -233,7 +240,6 @@ void PaintFrame(HWND window) {
   if (!Empty(layout.vscroll)) PaintScrollBar(window, hdc, SB_VERT);
   if (!Empty(layout.hscroll)) PaintScrollBar(window, hdc, SB_HORZ);
   if (!Empty(layout.corner)) FillRect(hdc, &layout.corner, GetSysColorBrush(COLOR_BTNFACE));
-  ReleaseDC(window, hdc);
 }
 
 namespace {
@@ -245,8 +251,9 @@ HWND ParentOf(HWND window) {
 
 HWND RootOf(HWND window) { return GetAncestor(window, GA_ROOT); }
 
-LRESULT NcPaint(HWND window, WPARAM, LPARAM) {
-  PaintFrame(window);
+// wParam is the part of the frame to paint (screen coordinates), or 1 for all of it.
+LRESULT NcPaint(HWND window, WPARAM wParam, LPARAM) {
+  PaintFrame(window, wParam > 1 ? reinterpret_cast<HRGN>(wParam) : nullptr);
   return 0;
 }
 
@@ -453,6 +460,12 @@ LRESULT SysCommand(HWND window, WPARAM wParam, LPARAM lParam) {
   }
 }
 
+// Shift+F10 and the Apps key ask the focused window for its context menu with the position
+// (-1, -1): the window chooses where the menu goes.
+void KeyboardContextMenu(HWND window) {
+  SendMessage(window, WM_CONTEXTMENU, reinterpret_cast<WPARAM>(window), LPARAM(-1));
+}
+
 LRESULT KeyDown(HWND, WPARAM, LPARAM) {
   std::lock_guard lock(InputLock());
   Input().altAlone = false;
@@ -472,10 +485,17 @@ LRESULT SysKeyDown(HWND window, WPARAM wParam, LPARAM lParam) {
     }
   }
   if (wParam == VK_F4 && (DWORD(lParam) & (1u << 29))) SendMessage(RootOf(window), WM_SYSCOMMAND, SC_CLOSE, 0);
+  if (wParam == VK_F10 && (GetKeyState(VK_SHIFT) & 0x8000) && !repeat) KeyboardContextMenu(window);
+  return 0;
+}
+
+LRESULT KeyUp(HWND window, WPARAM wParam, LPARAM) {
+  if (wParam == VK_APPS) KeyboardContextMenu(window);
   return 0;
 }
 
 LRESULT SysKeyUp(HWND window, WPARAM wParam, LPARAM) {
+  if (wParam == VK_APPS) KeyboardContextMenu(window);
   bool alone;
   {
     std::lock_guard lock(InputLock());
@@ -527,6 +547,19 @@ LRESULT WindowPosChanged(HWND window, WPARAM, LPARAM lParam) {
   return 0;
 }
 
+// A size set by code keeps to the tracking sizes the window answers, as the size loop does; a
+// minimized window keeps its icon size.
+LRESULT WindowPosChanging(HWND window, WPARAM, LPARAM lParam) {
+  auto* pos = reinterpret_cast<WINDOWPOS*>(lParam);
+  if (!pos || (pos->flags & SWP_NOSIZE)) return 0;
+  const DWORD style = DWORD(GetWindowLong(window, GWL_STYLE));
+  if ((style & WS_MINIMIZE) || !HasTrackLimits(style)) return 0;
+  const SIZE size = ClampToTrackLimits(SIZE{pos->cx, pos->cy}, TrackLimits(window));
+  pos->cx = size.cx;
+  pos->cy = size.cy;
+  return 0;
+}
+
 LRESULT QueryOpen(HWND, WPARAM, LPARAM) { return TRUE; }
 LRESULT Nothing(HWND, WPARAM, LPARAM) { return 0; }
 
@@ -551,10 +584,12 @@ constexpr FrameRow kFrameRows[] = {
     {WM_SYSCOMMAND, SysCommand},
     {WM_KEYDOWN, KeyDown},
     {WM_SYSKEYDOWN, SysKeyDown},
+    {WM_KEYUP, KeyUp},
     {WM_SYSKEYUP, SysKeyUp},
     {WM_SYSCHAR, SysChar},
     {WM_MOUSEWHEEL, Wheel},
     {WM_CANCELMODE, CancelMode},
+    {WM_WINDOWPOSCHANGING, WindowPosChanging},
     {WM_WINDOWPOSCHANGED, WindowPosChanged},
     {WM_QUERYOPEN, QueryOpen},
     {WM_GETMINMAXINFO, Nothing},

@@ -4,6 +4,7 @@
 #include <mutex>
 #include <shared_mutex>
 #include <unordered_map>
+#include <utility>
 
 #include "../gdi/GdiInternal.h"
 #include "../threading/ThreadState.h"
@@ -38,7 +39,42 @@ int Depth(const WindowRecord& record) {
   return depth;
 }
 
+bool IsTransparentChild(const WindowRecord& record) {
+  return (record.exStyle & WS_EX_TRANSPARENT) && !IsTopLevel(record) && !record.messageOnly;
+}
+
+// Whether a sibling beneath this transparent window still has to paint: the transparent one
+// waits for it, so that what the sibling paints shows through.
+bool WaitsForSiblingBeneath(const WindowRecord& record) {
+  if (!IsTransparentChild(record)) return false;
+  const std::vector<HWND>* siblings = SiblingsLocked(record);
+  if (!siblings) return false;
+  auto it = std::find(siblings->begin(), siblings->end(), record.handle);
+  if (it == siblings->end()) return false;
+  for (++it; it != siblings->end(); ++it) {
+    const WindowRecord* beneath = FindWindowRecordLocked(*it);
+    if (beneath && beneath->inPaintList && beneath->threadId == record.threadId) return true;
+  }
+  return false;
+}
+
 }  // namespace
+
+// A sibling beneath paints through transparent windows in front of it, so those paint again
+// over what it painted.
+void InvalidateTransparentAboveLocked(WindowRecord& record, const gdi::Region& area) {
+  const std::vector<HWND>* siblings = SiblingsLocked(record);
+  if (!siblings || IsTopLevel(record)) return;
+  const gdi::Region inParent = area.Offsetted(record.rect.left, record.rect.top);
+  for (HWND handle : *siblings) {
+    if (handle == record.handle) break;
+    WindowRecord* above = FindWindowRecordLocked(handle);
+    if (!above || !IsTransparentChild(*above) || !(above->style & WS_VISIBLE)) continue;
+    if (!inParent.Overlaps(above->rect)) continue;
+    InvalidateLocked(*above, inParent.Offsetted(-above->rect.left, -above->rect.top),
+                     RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
+  }
+}
 
 void UpdatePaintListLocked(WindowRecord& record) {
   const bool needs = (!record.update.empty() || record.internalPaint) && IsVisibleLocked(record);
@@ -68,6 +104,7 @@ void InvalidateLocked(WindowRecord& record, const gdi::Region& region, UINT flag
     }
   }
   if (flags & RDW_INTERNALPAINT) record.internalPaint = true;
+  if ((flags & RDW_INVALIDATE) && !area.empty()) InvalidateTransparentAboveLocked(record, area);
   if (ChildrenIncluded(record, flags)) {
     for (HWND handle : record.children) {
       WindowRecord* child = FindWindowRecordLocked(handle);
@@ -99,17 +136,23 @@ bool NextPaintWindow(const RetrieveFilter& filter, HWND* out) {
   if (!queue) return false;
   std::shared_lock lock(UserLock());
   const WindowRecord* best = nullptr;
+  const WindowRecord* waiting = nullptr;  // taken when the filter leaves only waiting windows
   int bestDepth = 0;
   for (HWND handle : queue->paintList) {
     if (!filter.TakesWindow(handle)) continue;
     const WindowRecord* record = FindWindowRecordLocked(handle);
     if (!record) continue;
+    if (WaitsForSiblingBeneath(*record)) {
+      if (!waiting) waiting = record;
+      continue;
+    }
     const int depth = Depth(*record);
     if (!best || depth < bestDepth) {
       best = record;
       bestDepth = depth;
     }
   }
+  if (!best) best = waiting;
   if (!best) return false;
   if (out) *out = best->handle;
   return true;
@@ -170,19 +213,56 @@ gdi::Region AreaOf(const WindowRecord& record, const RECT* rect, const std::opti
   return gdi::Region(record.client);
 }
 
+// What WM_NCPAINT is told to paint: the invalid part of the frame.
+struct FramePaint {
+  bool needed = false;
+  bool whole = false;
+  gdi::Region screen;  // the part, in screen coordinates, when not whole
+};
+
+// Takes the window's frame request; the caller holds the user lock exclusively.
+FramePaint TakeFramePaintLocked(WindowRecord& record) {
+  FramePaint paint;
+  paint.needed = std::exchange(record.frameNeeded, false);
+  if (!paint.needed) return paint;
+  gdi::Region ring = gdi::Region::Combine(gdi::Region(WholeWindow(record)), gdi::Region(record.client), gdi::RegionOp::Diff);
+  if (record.windowRegion) ring = gdi::Region::Combine(ring, *record.windowRegion, gdi::RegionOp::And);
+  const gdi::Region part = gdi::Region::Combine(record.update, ring, gdi::RegionOp::And);
+  paint.whole = part.empty() || gdi::Region::Combine(ring, part, gdi::RegionOp::Diff).empty();
+  if (!paint.whole) {
+    const POINT origin = ScreenOriginLocked(record);
+    paint.screen = part.Offsetted(origin.x, origin.y);
+  }
+  return paint;
+}
+
+// WM_NCPAINT's wParam is 1 for the whole frame, else a region (screen coordinates) that lives
+// as long as the message.
+void SendNcPaint(HWND window, const FramePaint& paint) {
+  if (!paint.needed) return;
+  if (paint.whole) {
+    SendMessage(window, WM_NCPAINT, 1, 0);
+    return;
+  }
+  HRGN region = CreateRectRgn(0, 0, 0, 0);
+  if (auto object = gdi::RegionFrom(region, "WM_NCPAINT")) object->region = paint.screen;
+  SendMessage(window, WM_NCPAINT, reinterpret_cast<WPARAM>(region), 0);
+  DeleteObject(region);
+}
+
 // Sends WM_NCPAINT and WM_ERASEBKGND that the window still owes, without painting.
 void EraseNow(HWND window) {
-  bool frame = false, erase = false;
+  bool erase = false;
+  FramePaint frame;
   {
     std::unique_lock lock(UserLock());
     WindowRecord* record = FindWindowRecordLocked(window);
     if (!record) return;
-    frame = record->frameNeeded;
+    frame = TakeFramePaintLocked(*record);
     erase = record->eraseNeeded && !record->update.empty();
-    record->frameNeeded = false;
     record->eraseNeeded = false;
   }
-  if (frame) SendMessage(window, WM_NCPAINT, 1, 0);
+  SendNcPaint(window, frame);
   if (erase) {
     HDC hdc = nullptr;
     {
@@ -326,7 +406,7 @@ BOOL UpdateWindow(HWND window) {
 HDC BeginPaint(HWND window, PAINTSTRUCT* paint) {
   if (!paint) return nullptr;
   *paint = PAINTSTRUCT{};
-  bool frame = false;
+  FramePaint frame;
   {
     std::unique_lock lock(UserLock());
     WindowRecord* record = FindWindowRecordLocked(window);
@@ -334,10 +414,9 @@ HDC BeginPaint(HWND window, PAINTSTRUCT* paint) {
       SetLastError(ERROR_INVALID_WINDOW_HANDLE);
       return nullptr;
     }
-    frame = record->frameNeeded;
-    record->frameNeeded = false;
+    frame = TakeFramePaintLocked(*record);
   }
-  if (frame) SendMessage(window, WM_NCPAINT, 1, 0);
+  SendNcPaint(window, frame);
   HideCaretForPaint(window);
   HDC hdc = nullptr;
   bool erase = false;

@@ -35,6 +35,7 @@ struct Registry {
                     {"GetScrollBarInfo", Address(&GetScrollBarInfo)},
                     {"SetLayeredWindowAttributes", Address(&SetLayeredWindowAttributes)},
                     {"GetLayeredWindowAttributes", Address(&GetLayeredWindowAttributes)},
+                    {"UpdateLayeredWindow", Address(&UpdateLayeredWindow)},
                 }};
 };
 

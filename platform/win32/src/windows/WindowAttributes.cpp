@@ -352,7 +352,6 @@ int SetWindowRgn(HWND window, HRGN region, BOOL redraw) {
     shape = object->region;
   }
   HRGN replaced = nullptr;
-  bool topLevel = false;
   {
     std::unique_lock lock(UserLock());
     WindowRecord* record = FindWindowRecordLocked(window);
@@ -360,18 +359,18 @@ int SetWindowRgn(HWND window, HRGN region, BOOL redraw) {
       SetLastError(ERROR_INVALID_WINDOW_HANDLE);
       return 0;
     }
-    const gdi::Region whole(RECT{0, 0, record->rect.right - record->rect.left, record->rect.bottom - record->rect.top});
     if (WindowRecord* parent = ParentLocked(*record); parent && redraw && (record->style & WS_VISIBLE))
       InvalidateLocked(*parent, gdi::Region(record->rect).Offsetted(parent->client.left, parent->client.top),
                        RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
     replaced = record->windowRegionHandle;
     record->windowRegionHandle = region;
     record->windowRegion = shape;
-    if (redraw) InvalidateLocked(*record, whole, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN);
-    topLevel = IsTopLevel(*record);
   }
   if (replaced && replaced != region) DeleteObject(replaced);
-  if (topLevel) HostSync(window);
+  // The frame is recomputed and (when asked) redrawn whole, the window told through the
+  // position messages; the host learns the new shape there.
+  SetWindowPos(window, nullptr, 0, 0, 0, 0,
+               SWP_NOSIZE | SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED | (redraw ? 0 : SWP_NOREDRAW));
   return 1;
 }
 
@@ -402,9 +401,49 @@ BOOL SetLayeredWindowAttributes(HWND window, COLORREF key, BYTE alpha, DWORD fla
     record->colorKey = key;
     record->alpha = alpha;
     record->layeredFlags = flags;
+    record->perPixelAlpha = false;
     topLevel = IsTopLevel(*record);
   }
   if (topLevel) HostSync(window);
+  return TRUE;
+}
+
+BOOL UpdateLayeredWindow(HWND window, HDC, const POINT* position, const SIZE* size, HDC source,
+                         const POINT* sourceAt, COLORREF key, const BLENDFUNCTION* blend, DWORD flags) {
+  {
+    std::unique_lock lock(UserLock());
+    WindowRecord* record = FindWindowRecordLocked(window);
+    if (!record) {
+      SetLastError(ERROR_INVALID_WINDOW_HANDLE);
+      return FALSE;
+    }
+    if (!(record->exStyle & WS_EX_LAYERED) || !IsTopLevel(*record) ||
+        (flags & ~(ULW_COLORKEY | ULW_ALPHA | ULW_OPAQUE))) {
+      kWindowLog.printf("UpdateLayeredWindow: window %p is not a layered top-level window or the flags %#x are unknown",
+                        window, unsigned(flags));
+      SetLastError(ERROR_INVALID_PARAMETER);
+      return FALSE;
+    }
+    record->perPixelAlpha = (flags & ULW_ALPHA) && blend && (blend->AlphaFormat & AC_SRC_ALPHA);
+    record->colorKey = key;
+    record->alpha = (flags & ULW_ALPHA) && blend ? blend->SourceConstantAlpha : 255;
+    record->layeredFlags = ((flags & ULW_COLORKEY) ? LWA_COLORKEY : 0) | (record->alpha != 255 ? LWA_ALPHA : 0);
+  }
+  if (position || size) {
+    SetWindowPos(window, nullptr, position ? position->x : 0, position ? position->y : 0, size ? size->cx : 0,
+                 size ? size->cy : 0,
+                 SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOREDRAW | (position ? 0 : SWP_NOMOVE) | (size ? 0 : SWP_NOSIZE));
+  }
+  if (source) {
+    RECT rect;
+    GetWindowRect(window, &rect);
+    HDC target = GetDCEx(window, nullptr, DCX_WINDOW | DCX_CACHE);
+    const POINT from = sourceAt ? *sourceAt : POINT{0, 0};
+    BitBlt(target, 0, 0, rect.right - rect.left, rect.bottom - rect.top, source, from.x, from.y, SRCCOPY);
+    ReleaseDC(window, target);
+  }
+  HostSync(window);
+  platform::PresentWindows();
   return TRUE;
 }
 

@@ -42,6 +42,8 @@ gdi::Region VisibleRegionLocked(const WindowRecord& record, Area area, bool clip
 // RDW_ flags, to its children's; the caller holds the user lock exclusively.
 void InvalidateLocked(WindowRecord& record, const gdi::Region& region, UINT flags);
 void ValidateLocked(WindowRecord& record, const gdi::Region& region, UINT flags);
+// `area` (window coordinates of `record`) of the WS_EX_TRANSPARENT siblings in front of it.
+void InvalidateTransparentAboveLocked(WindowRecord& record, const gdi::Region& area);
 void UpdatePaintListLocked(WindowRecord& record);
 // The window of the calling thread that needs WM_PAINT next (parents before children) and that
 // the filter takes; out may be null to ask only.
@@ -54,6 +56,14 @@ void PresentThreadWindows();
 void HostCreate(HWND window);
 void HostDestroy(const WindowRecord& record);
 void HostSync(HWND window);
+// Layered windows with a colour key or per-pixel alpha show only some of their pixels; the host
+// shows them shaped by ShownShapeLocked (the window region cut to the pixels shown).
+bool ShapedByPixels(const WindowRecord& record);
+bool PixelShown(const WindowRecord& record, std::uint32_t pixel);
+std::optional<gdi::Region> ShownShapeLocked(const WindowRecord& record);
+// Whether the pixel at a point of the window (window coordinates) shows; true when the window
+// is not shaped by its pixels.
+bool ShownAtLocked(const WindowRecord& record, POINT inWindow);
 // Hands the host the window's icon: WM_SETICON's big one, else its small one, else the class icon.
 void HostSyncIcon(HWND window);
 

@@ -3,6 +3,7 @@
 #include <mutex>
 #include <shared_mutex>
 #include <unordered_map>
+#include <utility>
 
 #include "InputState.h"
 #include "WindowManager.h"
@@ -18,6 +19,43 @@ namespace {
 gdi::Region AreaInParent(const WindowRecord& parent, const RECT& rect) {
   return gdi::Region(RECT{rect.left + parent.client.left, rect.top + parent.client.top,
                           rect.right + parent.client.left, rect.bottom + parent.client.top});
+}
+
+}  // namespace
+
+namespace platform::detail {
+
+void SendSizeAndMove(HWND window) {
+  RECT client, rect;
+  DWORD style;
+  {
+    std::shared_lock lock(UserLock());
+    const WindowRecord* record = FindWindowRecordLocked(window);
+    if (!record) return;
+    client = record->client;
+    rect = record->rect;
+    style = record->style;
+  }
+  const WPARAM kind = (style & WS_MINIMIZE) ? SIZE_MINIMIZED : (style & WS_MAXIMIZE) ? SIZE_MAXIMIZED : SIZE_RESTORED;
+  SendMessage(window, WM_SIZE, kind, MAKELPARAM(WORD(client.right - client.left), WORD(client.bottom - client.top)));
+  if (IsWindow(window))
+    SendMessage(window, WM_MOVE, 0, MAKELPARAM(WORD(rect.left + client.left), WORD(rect.top + client.top)));
+}
+
+}  // namespace platform::detail
+
+namespace {
+
+// The first show of a top-level window made hidden ends with its size and place.
+void SendPendingSize(HWND window) {
+  bool pending = false;
+  {
+    std::unique_lock lock(UserLock());
+    WindowRecord* record = FindWindowRecordLocked(window);
+    if (!record || !(record->style & WS_VISIBLE)) return;
+    pending = std::exchange(record->sizePending, false);
+  }
+  if (pending) SendSizeAndMove(window);
 }
 
 }  // namespace
@@ -130,6 +168,11 @@ BOOL SetWindowPos(HWND window, HWND insertAfter, int x, int y, int width, int he
     }
   }
   if (topLevel) HostSync(window);
+  // Showing with activation activates before the change is announced.
+  if ((pos.flags & SWP_SHOWWINDOW) && !(pos.flags & SWP_NOACTIVATE)) {
+    WindowShown(window);
+    if (!IsWindow(window)) return FALSE;
+  }
   SendMessage(window, WM_WINDOWPOSCHANGED, 0, reinterpret_cast<LPARAM>(&pos));
   if ((pos.flags & SWP_HIDEWINDOW) && IsWindow(window)) WindowHidden(window);
   return TRUE;
@@ -145,7 +188,10 @@ BOOL BringWindowToTop(HWND window) {
 }
 
 BOOL ShowWindow(HWND window, int command) {
-  if (BOOL stateResult; ShowWindowState(window, command, stateResult)) return stateResult;
+  if (BOOL stateResult; ShowWindowState(window, command, stateResult)) {
+    SendPendingSize(window);
+    return stateResult;
+  }
   bool wasVisible = false;
   {
     std::shared_lock lock(UserLock());
@@ -165,7 +211,7 @@ BOOL ShowWindow(HWND window, int command) {
   SetWindowPos(window, nullptr, 0, 0, 0, 0,
                SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | (show ? SWP_SHOWWINDOW : SWP_HIDEWINDOW) |
                    (activate ? 0 : SWP_NOACTIVATE));
-  if (show && activate && IsWindow(window)) WindowShown(window);
+  SendPendingSize(window);
   return wasVisible ? TRUE : FALSE;
 }
 

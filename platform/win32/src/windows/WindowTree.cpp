@@ -173,7 +173,8 @@ gdi::Region VisibleRegionLocked(const WindowRecord& record, Area area, bool clip
       for (HWND handle : parent->children) {
         if (handle == current->handle) break;
         const WindowRecord* sibling = FindWindowRecordLocked(handle);
-        if (!sibling || !(sibling->style & WS_VISIBLE)) continue;
+        // A transparent sibling in front lets the window beneath paint through it.
+        if (!sibling || !(sibling->style & WS_VISIBLE) || (sibling->exStyle & WS_EX_TRANSPARENT)) continue;
         const POINT at{parentClient.left + sibling->rect.left, parentClient.top + sibling->rect.top};
         if (!Meets(visible, *sibling, at)) continue;
         visible = gdi::Region::Combine(visible, RectAndRegion(*sibling, at), gdi::RegionOp::Diff);

@@ -62,6 +62,50 @@ TEST_F(Keyboard, AltAloneAsksForTheKeyMenu) {
   EXPECT_NE(DWORD(seen[0].lParam) & (1u << 29), 0u) << "the context bit says Alt is down";
 }
 
+// Shift+F10 and the Apps key ask the focus window for its context menu at (-1, -1); the
+// default procedure passes an unanswered request up to the parent.
+struct KeyboardMenuCase {
+  const char* name;
+  UINT key;
+  unsigned modifiers;
+  UINT asking;  // the key message of the focus window that asks
+};
+void PrintTo(const KeyboardMenuCase& row, std::ostream* out) { *out << row.name; }
+
+class KeyboardContextMenu : public Keyboard, public ::testing::WithParamInterface<KeyboardMenuCase> {};
+
+TEST_P(KeyboardContextMenu, AsksTheFocusWindowAtMinusOne) {
+  const KeyboardMenuCase& row = GetParam();
+  input().Key(row.key, row.modifiers);
+  Pump();
+  const Sequence seen = rec.Take();
+  const Sequence menus = Only(seen, {WM_CONTEXTMENU});
+  ASSERT_EQ(menus, (Sequence{{"edit", WM_CONTEXTMENU}, {"top", WM_CONTEXTMENU}}));
+  for (const Seen& menu : menus) {
+    EXPECT_EQ(menu.wParam, reinterpret_cast<WPARAM>(edit));
+    EXPECT_EQ(GET_X_LPARAM(menu.lParam), -1);
+    EXPECT_EQ(GET_Y_LPARAM(menu.lParam), -1);
+  }
+  // It comes with the key message named, once.
+  auto asked = std::find_if(seen.begin(), seen.end(), [&](const Seen& s) { return s.message == WM_CONTEXTMENU; });
+  ASSERT_NE(asked, seen.begin());
+  EXPECT_EQ((asked - 1)->message, row.asking);
+  EXPECT_EQ((asked - 1)->wParam, WPARAM(row.key));
+}
+
+INSTANTIATE_TEST_SUITE_P(Keys, KeyboardContextMenu,
+                         ::testing::Values(KeyboardMenuCase{"shift_f10", VK_F10, platform::host::kShift, WM_SYSKEYDOWN},
+                                           KeyboardMenuCase{"apps", VK_APPS, platform::host::kNoModifier, WM_KEYUP}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(Keyboard, F10AloneAndAPressedAppsKeyAskForNoContextMenu) {
+  input().Key(VK_F10);
+  input().KeyDown(VK_APPS);
+  Pump();
+  EXPECT_TRUE(Only(rec.Take(), {WM_CONTEXTMENU}).empty());
+  input().KeyUp(VK_APPS);
+}
+
 TEST_F(Keyboard, AltWithALetterIsASystemCharacterAndTheKeyMenuWithIt) {
   input().Key('F', platform::host::kAlt);
   Pump();

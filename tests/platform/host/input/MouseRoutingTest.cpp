@@ -414,6 +414,70 @@ TEST_F(InputTest, LeaveTrackingPostsOneLeaveWhenThePointerGoes) {
   EXPECT_EQ(Only(rec.Take(), {WM_MOUSELEAVE}), (Sequence{{"left", WM_MOUSELEAVE}}));
 }
 
+// Tracking asked for while the pointer is elsewhere (a move handled after the pointer left)
+// answers with the leave at once and tracks nothing further.
+struct TrackElsewhereCase {
+  const char* name;
+  POINT pointer;  // window coordinates of "left" (a caption frame, client from y = 20)
+  DWORD flags;
+  UINT leave;  // 0: the pointer is in the tracked area, no leave yet
+};
+void PrintTo(const TrackElsewhereCase& row, std::ostream* out) { *out << row.name; }
+
+class TrackElsewhere : public InputTest, public ::testing::WithParamInterface<TrackElsewhereCase> {};
+
+TEST_P(TrackElsewhere, LeavesAtOnceWhenThePointerIsNotInTheArea) {
+  const TrackElsewhereCase& row = GetParam();
+  Recorder rec;
+  Quiet(rec);
+  rec.handlers[WM_NCHITTEST] = [](HWND, UINT, WPARAM, LPARAM lParam) {
+    return Answer(GET_Y_LPARAM(lParam) < 20 ? HTCAPTION : HTCLIENT);
+  };
+  rec.handlers[WM_NCCALCSIZE] = [](HWND, UINT, WPARAM wParam, LPARAM lParam) -> std::optional<LRESULT> {
+    if (wParam) reinterpret_cast<NCCALCSIZE_PARAMS*>(lParam)->rgrc[0].top += 20;
+    else reinterpret_cast<RECT*>(lParam)->top += 20;
+    return 0;
+  };
+  HWND left = rec.Make("left", WS_POPUP | WS_VISIBLE, Rect(0, 0, 100, 100));
+  rec.Make("right", WS_POPUP | WS_VISIBLE, Rect(100, 0, 200, 100));
+  input().MoveMouse(row.pointer);
+  Pump();
+  rec.Start();
+  TRACKMOUSEEVENT track;
+  track.dwFlags = row.flags;
+  track.hwndTrack = left;
+  ASSERT_TRUE(TrackMouseEvent(&track));
+  TRACKMOUSEEVENT query;
+  query.dwFlags = TME_QUERY;
+  ASSERT_TRUE(TrackMouseEvent(&query));
+  EXPECT_EQ(query.hwndTrack, row.leave ? nullptr : left) << "nothing is tracked after an immediate leave";
+  Pump();
+  const Sequence leaves = Only(rec.Take(), {WM_MOUSELEAVE, WM_NCMOUSELEAVE});
+  if (row.leave) {
+    EXPECT_EQ(leaves, (Sequence{{"left", row.leave}}));
+  } else {
+    EXPECT_TRUE(leaves.empty());
+  }
+  // Coming back later brings nothing: no tracking was left behind.
+  rec.Start();
+  input().MoveMouse(POINT{50, 60});
+  input().MoveMouse(POINT{150, 60});
+  Pump();
+  EXPECT_EQ(Only(rec.Take(), {WM_MOUSELEAVE, WM_NCMOUSELEAVE}).size(), row.leave ? 0u : 1u);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rows, TrackElsewhere,
+    ::testing::Values(TrackElsewhereCase{"client_pointer_on_other_window", {150, 50}, TME_LEAVE, WM_MOUSELEAVE},
+                      TrackElsewhereCase{"client_pointer_in_caption", {50, 10}, TME_LEAVE, WM_MOUSELEAVE},
+                      TrackElsewhereCase{"client_pointer_inside", {50, 60}, TME_LEAVE, 0},
+                      TrackElsewhereCase{"nonclient_pointer_in_client", {50, 60}, TME_LEAVE | TME_NONCLIENT,
+                                         WM_NCMOUSELEAVE},
+                      TrackElsewhereCase{"nonclient_pointer_on_other_window", {150, 50}, TME_LEAVE | TME_NONCLIENT,
+                                         WM_NCMOUSELEAVE},
+                      TrackElsewhereCase{"nonclient_pointer_in_caption", {50, 10}, TME_LEAVE | TME_NONCLIENT, 0}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 TEST_F(InputTest, CursorFollowsTheHitCode) {
   Recorder rec;
   HWND window = rec.Make("w", WS_OVERLAPPEDWINDOW | WS_VISIBLE, Rect(100, 100, 400, 300));

@@ -69,6 +69,24 @@ TEST_F(MouseMessages, EnterAndLeaveFollowThePointerAcrossGraphicAndWindowedContr
   EXPECT_EQ(log, expected);
 }
 
+// A move that is handled only after the pointer already left the form (a busy display) lights
+// the control, and the leave follows at once: nothing stays lit.
+TEST_F(MouseMessages, AMoveHandledAfterThePointerLeftIsFollowedByTheLeave) {
+  TestForm* form = MakeForm();
+  auto* pad = Add<Pad>(form, "pad", Bounds(100, 10, 80, 80), &log, "pad");
+  auto* spot = Add<Spot>(form, "spot", Bounds(10, 10, 40, 40), &log, "spot");
+  Pump();
+  input().MoveMouse(Screen(pad, 5, 5));
+  input().MoveMouse(Point(5, 5));  // off the form before the first move was handled
+  Pump();
+  EXPECT_EQ(log, (Log{"pad.enter", "pad.leave"}));
+  log.clear();
+  input().MoveMouse(Screen(spot, 5, 5));
+  input().MoveMouse(Point(5, 5));
+  Pump();
+  EXPECT_EQ(log, (Log{"spot.enter", "spot.leave"}));
+}
+
 TEST_F(MouseMessages, ClicksReachGraphicChildrenInTheirOwnCoordinates) {
   TestForm* form = MakeForm();
   auto* image = Add<TImage>(form, "image", Bounds(30, 40, 50, 50));
@@ -331,6 +349,38 @@ TEST_F(MouseMessages, AContextMenuRequestShowsThePopupMenuUnlessTheEventHandlesI
   EXPECT_EQ(shown->shown.size(), 1u) << "the handler took it";
   menu->Free();
   EXPECT_EQ(spot->PopupMenu(), nullptr);
+  platform::InstallService<platform::MenuPresenter>(std::move(previous));
+}
+
+// Shift+F10 and the Apps key ask the focused control at (-1, -1): its event hears that point,
+// and its popup menu opens at the control's top-left corner on the screen.
+TEST_F(MouseMessages, TheKeyboardContextMenuOpensAtTheFocusedControl) {
+  TestForm* form = MakeForm();
+  auto* field = Add<Field>(form, "field", Bounds(30, 40, 80, 20), &log, "field");
+  auto* menu = new TPopupMenu(form);
+  field->SetPopupMenu(menu);
+  std::vector<TPoint> asked;
+  field->OnContextPopup = [&](TObject*, TPoint pos, bool&) { asked.push_back(pos); };
+  auto presenter = std::make_unique<platform::RecordingMenuPresenter>();
+  platform::RecordingMenuPresenter* shown = presenter.get();
+  auto previous = platform::InstallService<platform::MenuPresenter>(std::move(presenter));
+  Pump();
+  field->SetFocus();
+  Pump();
+  input().Key(VK_F10, platform::host::kShift);
+  Pump();
+  input().Key(VK_APPS);
+  Pump();
+  const POINT corner = Screen(field, 0, 0);
+  ASSERT_EQ(shown->shown.size(), 2u);
+  for (const auto& popup : shown->shown) {
+    EXPECT_EQ(popup.menu, menu);
+    EXPECT_EQ(popup.x, corner.x);
+    EXPECT_EQ(popup.y, corner.y);
+  }
+  ASSERT_EQ(asked.size(), 2u);
+  EXPECT_EQ(asked[0].x, -1);
+  EXPECT_EQ(asked[0].y, -1);
   platform::InstallService<platform::MenuPresenter>(std::move(previous));
 }
 

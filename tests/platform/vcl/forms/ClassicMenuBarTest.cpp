@@ -98,7 +98,11 @@ TEST_F(MenuBarTest, TheBarLiesAboveTheClientAreaThatAlignedControlsAndClientHeig
 TEST_F(MenuBarTest, ANarrowFormWrapsTheBarIntoRowsAndTheClientAreaMovesDown) {
   const RECT insets = platform::FrameInsets(GetWindowLong(form->Handle(), GWL_STYLE), GetWindowLong(form->Handle(), GWL_EXSTYLE));
   const int barHeight = GetSystemMetrics(SM_CYMENU);
+  // A captioned form is never narrower than its minimum tracking width: the first two items
+  // have to be wider than that for a form to hold them and not the third.
+  menu->Items()->Items(1)->SetCaption("&Edit and arrange the pictures");
   const RECT file = ItemRect(0), edit = ItemRect(1);
+  ASSERT_GT(edit.right - file.left, GetSystemMetrics(SM_CXMINTRACK));
   // Room for File and Edit, not for Help.
   form->SetWidth(int(edit.right - file.left) + insets.left + insets.right + 5);
   const RECT help = ItemRect(2);

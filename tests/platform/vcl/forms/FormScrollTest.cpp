@@ -2,6 +2,7 @@
 // line, page, thumb and wheel requests move the children by the scrolled distance.
 #include "FormsGuiSupport.h"
 #include "vcl/ExtCtrls.h"
+#include "win32/Gdi.h"
 #include "win32/Screen.h"
 #include "win32/WindowFrame.h"
 
@@ -185,6 +186,21 @@ TEST_F(FormScroll, TheComposedPixelsShowTheContentScrolled) {
   Pump();
   EXPECT_EQ(at(120, 105), ctltest::Rgb(clBtnFace)) << "nothing is left where it was";
   EXPECT_EQ(at(120, 125), ctltest::Rgb(kBlock));
+}
+
+// A line down moves the shown pixels: only the uncovered rows (and where the child was) are
+// painted again, not the whole client area.
+TEST_F(FormScroll, ScrollingRepaintsOnlyWhatItUncovers) {
+  TForm* form = MakeScrolling(Bounds(10, 20, 50, 600));
+  ASSERT_EQ(GetUpdateRect(form->Handle(), nullptr, FALSE), FALSE);
+  Request(form, WM_VSCROLL, SB_LINEDOWN);
+  HRGN update = CreateRectRgn(0, 0, 0, 0);
+  GetUpdateRgn(form->Handle(), update, FALSE);
+  EXPECT_FALSE(PtInRegion(update, 150, 50)) << "moved pixels are not painted again";
+  EXPECT_TRUE(PtInRegion(update, 150, 146)) << "the uncovered rows are";
+  DeleteObject(update);
+  Pump();
+  EXPECT_EQ(field->Top(), 12);
 }
 
 TEST_F(FormScroll, ScrollInViewBringsAChildIntoTheClientArea) {

@@ -163,6 +163,54 @@ TEST(StretchBlt, ShrinkingWithBlackOnWhiteAndsAndWhiteOnBlackOrsTheDroppedPixels
   }
 }
 
+// HALFTONE gives each destination pixel the average of the source block it covers: a black and
+// white checkerboard shrunk by two on each axis turns into even grey, where nearest neighbour
+// keeps one of the two colours and BLACKONWHITE turns it black.
+struct HalftoneCase {
+  const char* name;
+  int mode;
+  int srcW, srcH, dstW, dstH;
+  std::uint32_t expected;  // every target pixel's colour (RGB)
+};
+void PrintTo(const HalftoneCase& row, std::ostream* out) { *out << row.name; }
+
+class HalftoneCheckerboard : public ::testing::TestWithParam<HalftoneCase> {};
+
+TEST_P(HalftoneCheckerboard, ShrinksToTheBlockAverage) {
+  const HalftoneCase& row = GetParam();
+  Canvas source(row.srcW, row.srcH);
+  for (int y = 0; y < row.srcH; ++y)
+    for (int x = 0; x < row.srcW; ++x) source.at(x, y) = (x + y) % 2 ? 0xFFFFFFFF : 0xFF000000;
+  Canvas target(row.dstW, row.dstH, 0xFF102030);
+  SetStretchBltMode(target.dc(), row.mode);
+  ASSERT_TRUE(StretchBlt(target.dc(), 0, 0, row.dstW, row.dstH, source.dc(), 0, 0, row.srcW, row.srcH, SRCCOPY));
+  for (int y = 0; y < row.dstH; ++y)
+    for (int x = 0; x < row.dstW; ++x) EXPECT_EQ(target.rgb(x, y), row.expected) << x << "," << y;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rows, HalftoneCheckerboard,
+    ::testing::Values(HalftoneCase{"halftone_2x2_blocks", HALFTONE, 8, 8, 4, 4, 0x808080},
+                      HalftoneCase{"halftone_rows_only", HALFTONE, 4, 8, 4, 4, 0x808080},
+                      HalftoneCase{"halftone_4x4_blocks", HALFTONE, 8, 8, 2, 2, 0x808080},
+                      HalftoneCase{"colouroncolour_keeps_one", COLORONCOLOR, 8, 8, 4, 4, 0x000000},
+                      HalftoneCase{"blackonwhite_darkens", BLACKONWHITE, 8, 8, 4, 4, 0x000000}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(StretchBlt, HalftoneAveragesEachChannelAndEnlargesByNearestNeighbour) {
+  Canvas source(2, 1);
+  source.at(0, 0) = 0xFF0000FF;  // blue
+  source.at(1, 0) = 0xFFFF0000;  // red
+  Canvas shrunk(1, 1, 0);
+  SetStretchBltMode(shrunk.dc(), HALFTONE);
+  StretchBlt(shrunk.dc(), 0, 0, 1, 1, source.dc(), 0, 0, 2, 1, SRCCOPY);
+  EXPECT_EQ(shrunk.at(0, 0), 0xFF800080u);
+  Canvas grown(4, 1, 0);
+  SetStretchBltMode(grown.dc(), HALFTONE);
+  StretchBlt(grown.dc(), 0, 0, 4, 1, source.dc(), 0, 0, 2, 1, SRCCOPY);
+  EXPECT_EQ(grown.Picture({{0x0000FF, 'b'}, {0xFF0000, 'r'}}), "bbrr\n");
+}
+
 TEST(BitBlt, ClipRectanglesAndOriginsOfBothContextsDecideWhatIsCopiedWhere) {
   Canvas source(16, 16);
   source.CoordinateCode();

@@ -89,6 +89,39 @@ TEST_F(TextDraw, GlyphStemsTakeTheTextColourAndAntialiasingBlendsEdges) {
   EXPECT_EQ(colours, (std::set<COLORREF>{kWhite, RGB(200, 30, 60)})) << "aliased glyphs have two colours";
 }
 
+// GDI text on a 32-bit DIB section leaves alpha 0 in every pixel it touches, edges included;
+// untouched pixels keep theirs. The 32-bit picture library restores alpha after text and relies
+// on telling the two apart.
+TEST_F(TextDraw, DrawTextLeavesAlphaZeroInEveryPixelItTouches) {
+  for (const BYTE quality : {BYTE(ANTIALIASED_QUALITY), BYTE(NONANTIALIASED_QUALITY)}) {
+    Canvas canvas(120, 40);
+    canvas.gditest::Canvas::Fill(0xFFFFFFFF);
+    LOGFONT font = Logical("Arial", -24);
+    font.lfQuality = quality;
+    canvas.UseFont(font);
+    SetBkMode(canvas.dc(), TRANSPARENT);
+    SetTextColor(canvas.dc(), RGB(0, 0, 0));
+    RECT area{2, 2, 118, 38};
+    ASSERT_GT(DrawText(canvas.dc(), "Wave", -1, &area, DT_LEFT | DT_TOP | DT_SINGLELINE), 0);
+    int touched = 0, edges = 0;
+    for (int y = 0; y < 40; ++y)
+      for (int x = 0; x < 120; ++x) {
+        const std::uint32_t p = canvas.at(x, y);
+        if ((p & 0x00FFFFFF) == 0x00FFFFFF) {
+          EXPECT_EQ(p >> 24, 0xFFu) << "untouched pixel " << x << "," << y;
+          continue;
+        }
+        ++touched;
+        if ((p & 0x00FFFFFF) != 0) ++edges;
+        EXPECT_EQ(p >> 24, 0u) << "inked pixel " << x << "," << y;
+      }
+    EXPECT_GT(touched, 20);
+    if (quality == ANTIALIASED_QUALITY) {
+      EXPECT_GT(edges, 0) << "the partly covered pixels are checked too";
+    }
+  }
+}
+
 // A rotated string's ink is the unrotated ink turned: 90 degrees runs upward from the reference
 // point, 180 runs leftward upside down.
 TEST_F(TextDraw, RotatedTextBoundingBoxes) {

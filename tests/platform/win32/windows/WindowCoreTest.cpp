@@ -11,24 +11,28 @@ namespace {
 
 using Sequence = std::vector<Seen>;
 
+// An overlapped window asks its tracking sizes first; it is activated between the two position
+// messages of its show, and hears its size and place when that first show is done.
 TEST(WindowCore, CreatingAVisibleChildTellsItsParentAndShowsIt) {
   Recorder rec;
   HWND top = rec.Make("top", WS_OVERLAPPED | WS_VISIBLE, Rect(10, 20, 210, 170));
   const Sequence topSeen = rec.Take();
-  EXPECT_EQ(topSeen, (Sequence{{"top", WM_NCCREATE},
+  EXPECT_EQ(topSeen, (Sequence{{"top", WM_GETMINMAXINFO},
+                                {"top", WM_NCCREATE},
                                 {"top", WM_NCCALCSIZE},
                                 {"top", WM_CREATE},
-                                {"top", WM_SIZE},
-                                {"top", WM_MOVE},
                                 {"top", WM_SHOWWINDOW},
                                 {"top", WM_WINDOWPOSCHANGING},
-                                {"top", WM_WINDOWPOSCHANGED},
                                 {"top", WM_ACTIVATEAPP},
                                 {"top", WM_NCACTIVATE},
                                 {"top", WM_ACTIVATE},
-                                {"top", WM_SETFOCUS}}));
-  EXPECT_EQ(topSeen[3].lParam, MAKELPARAM(200, 150));
-  EXPECT_EQ(topSeen[4].lParam, MAKELPARAM(10, 20));
+                                {"top", WM_SETFOCUS},
+                                {"top", WM_WINDOWPOSCHANGED},
+                                {"top", WM_SIZE},
+                                {"top", WM_MOVE}}));
+  ASSERT_EQ(topSeen.size(), 13u);
+  EXPECT_EQ(topSeen[11].lParam, MAKELPARAM(200, 150));
+  EXPECT_EQ(topSeen[12].lParam, MAKELPARAM(10, 20));
 
   HWND child = rec.Make("child", WS_CHILD | WS_VISIBLE, Rect(5, 6, 55, 46), top, 0, reinterpret_cast<HMENU>(7));
   const Sequence childSeen = rec.Take();
@@ -88,16 +92,19 @@ TEST(WindowCore, ShowAndHideSendMessagesOnlyOnAChange) {
   EXPECT_FALSE(ShowWindow(window, SW_SHOW));
   EXPECT_TRUE(ShowWindow(window, SW_SHOW));
   const Sequence shown = rec.Take();
-  // Showing a top-level window activates it.
+  // Showing a top-level window activates it; the first show brings the size and place.
   EXPECT_EQ(shown, (Sequence{{"w", WM_SHOWWINDOW},
                              {"w", WM_WINDOWPOSCHANGING},
-                             {"w", WM_WINDOWPOSCHANGED},
                              {"w", WM_ACTIVATEAPP},
                              {"w", WM_NCACTIVATE},
                              {"w", WM_ACTIVATE},
-                             {"w", WM_SETFOCUS}}));
+                             {"w", WM_SETFOCUS},
+                             {"w", WM_WINDOWPOSCHANGED},
+                             {"w", WM_SIZE},
+                             {"w", WM_MOVE}}));
   EXPECT_EQ(shown[0].wParam, WPARAM(TRUE));
-  EXPECT_TRUE(reinterpret_cast<WINDOWPOS*>(shown[2].lParam) != nullptr);
+  ASSERT_EQ(shown.size(), 9u);
+  EXPECT_TRUE(reinterpret_cast<WINDOWPOS*>(shown[6].lParam) != nullptr);
   EXPECT_TRUE(ShowWindow(window, SW_HIDE));
   const Sequence hidden = rec.Take();
   // Hiding it passes activation on (here to nothing).

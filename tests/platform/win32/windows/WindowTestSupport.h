@@ -53,6 +53,8 @@ class Recorder {
     windowClass.hbrBackground = background;
     windowClass.style = classStyle;
     windowClass.lpfnWndProc = [this](HWND window, UINT message, WPARAM wParam, LPARAM lParam) -> LRESULT {
+      // WM_GETMINMAXINFO may come before WM_NCCREATE names the window.
+      if (!names_.count(window)) names_[window] = making_;
       if (message == WM_NCCREATE) {
         const auto* create = reinterpret_cast<const CREATESTRUCT*>(lParam);
         names_[window] = create->lpszName ? create->lpszName : "";
@@ -75,6 +77,7 @@ class Recorder {
 
   // The window's text is its name in the record.
   HWND Make(const char* name, DWORD style, RECT rect, HWND parent = nullptr, DWORD exStyle = 0, HMENU id = nullptr) {
+    making_ = name ? name : "";
     HWND window = CreateWindowEx(exStyle, className_.c_str(), name, style, rect.left, rect.top,
                                  rect.right - rect.left, rect.bottom - rect.top, parent, id, nullptr, nullptr);
     made_.push_back(window);
@@ -99,6 +102,7 @@ class Recorder {
  private:
   std::string className_;
   std::map<HWND, std::string> names_;
+  std::string making_;
   std::vector<HWND> made_;
   bool recording_ = true;
 };

@@ -55,6 +55,7 @@ struct HostWindowState {
   bool topmost = false;
   std::optional<gdi::Region> shape;
   BYTE opacity = 255;
+  bool perPixelAlpha = false;  // the pixels' own (premultiplied) alpha blends them
   std::string title;
   std::shared_ptr<const gdi::Surface> icon;  // what SetIcon gave last (null: none)
   int iconCount = 0;                         // SetIcon calls
@@ -87,6 +88,7 @@ class HeadlessHost : public Host {
   void Restore(HostWindow window) override;
   void SetShape(HostWindow window, const gdi::Region* shape) override;
   void SetOpacity(HostWindow window, BYTE alpha) override;
+  void SetPerPixelAlpha(HostWindow window, bool perPixel) override;
   void Present(HostWindow window, const gdi::Surface& surface, const gdi::Region& damage) override;
   bool GrabPointer(HostWindow window) override;
   void ReleasePointer() override;
@@ -116,7 +118,8 @@ class HeadlessHost : public Host {
   // area, children included) as the host holds them: pixels outside the window region are
   // zero. Null for a window that was never shown.
   std::shared_ptr<gdi::Surface> CaptureWindow(HWND window);
-  // Every shown window composed bottom to top with its shape and opacity, on a black screen,
+  // Every shown window composed bottom to top with its shape, opacity and per-pixel alpha, on a
+  // black screen,
   // with the screen DC's overlay above them (ReadScreen leaves the overlay out).
   std::shared_ptr<gdi::Surface> CaptureScreen();
   // What DrawOverlay last showed above the windows (null: nothing) and where.

@@ -1,0 +1,34 @@
+// ShellExecuteA over the launcher service.
+#include "win32/Shell.h"
+
+#include <strings.h>
+
+#include <string>
+
+#include "win32/LauncherService.h"
+#include "win32/Log.h"
+
+namespace {
+
+constexpr platform::Logger kLog("shell");
+
+HINSTANCE Answer(std::intptr_t value) { return reinterpret_cast<HINSTANCE>(value); }
+
+}  // namespace
+
+HINSTANCE ShellExecuteA(HWND, const char* operation, const char* file, const char* parameters, const char*, int) {
+  if (operation && *operation && strcasecmp(operation, "open") != 0) {
+    kLog.printf("ShellExecuteA: the verb \"%s\" is not offered", operation);
+    return Answer(SE_ERR_NOASSOC);
+  }
+  if (!file || !*file) {
+    kLog.printf("ShellExecuteA: nothing to open");
+    return Answer(SE_ERR_NOASSOC);
+  }
+  if (parameters && *parameters) kLog.printf("ShellExecuteA: the parameters for \"%s\" are not passed on", file);
+  if (!platform::Service<platform::LauncherService>().Open(file)) {
+    kLog.printf("ShellExecuteA: \"%s\" could not be opened", file);
+    return Answer(SE_ERR_NOASSOC);
+  }
+  return Answer(42);
+}
