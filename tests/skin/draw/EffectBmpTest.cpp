@@ -275,6 +275,12 @@ TEST(TspEffectBmp, FromABitmapAndBackOntoADeviceContext) {
   auto stretched = skintest::SolidBitmap(14, 10, TColor(0xFFFFFF));
   bmp.Stretch(stretched->Canvas()->Handle(), 0, 0, 14, 10);
   EXPECT_EQ(skintest::PixelOf(*stretched, 13, 9), c);
+  // An area from a source point; the part past the picture is left out.
+  auto area = skintest::SolidBitmap(4, 4, TColor(0xFFFFFF));
+  bmp.DrawRect(area->Canvas()->Handle(), 0, 0, 5, 3, 4, 4);
+  EXPECT_EQ(skintest::PixelOf(*area, 0, 0), skintest::CoordinateColor(5, 3));
+  EXPECT_EQ(skintest::PixelOf(*area, 1, 1), skintest::CoordinateColor(6, 4));
+  EXPECT_EQ(skintest::PixelOf(*area, 2, 2), TColor(0xFFFFFF));
 }
 
 }  // namespace
