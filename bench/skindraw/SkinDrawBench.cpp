@@ -18,36 +18,34 @@ double PerRun(Work&& work) {
 
 constexpr int kWidth = 785, kHeight = 521;
 
-std::unique_ptr<TBitmap> Picture(int width, int height) {
+// A 24-bit bitmap whose pixel (x, y) takes the blue, green and red that `pixel` gives.
+template <typename Pixel>
+std::unique_ptr<TBitmap> Generated(int width, int height, Pixel pixel) {
   auto bitmap = std::make_unique<TBitmap>();
   bitmap->SetPixelFormat(pf24bit);
   bitmap->SetSize(width, height);
   for (int y = 0; y < height; ++y) {
     auto* row = static_cast<std::uint8_t*>(bitmap->ScanLine(y));
-    for (int x = 0; x < width; ++x) {
-      row[3 * x] = std::uint8_t(x * 7);
-      row[3 * x + 1] = std::uint8_t(y * 5);
-      row[3 * x + 2] = std::uint8_t(x ^ y);
-    }
+    for (int x = 0; x < width; ++x) pixel(x, y, row + 3 * x);
   }
   return bitmap;
 }
 
-// A frame mask: black with rounded-off corners and a ragged top edge, so rows hold several runs.
+std::unique_ptr<TBitmap> Picture(int width, int height) {
+  return Generated(width, height, [](int x, int y, std::uint8_t* p) {
+    p[0] = std::uint8_t(x * 7);
+    p[1] = std::uint8_t(y * 5);
+    p[2] = std::uint8_t(x ^ y);
+  });
+}
+
+// A frame mask: black with cut-off corners and a ragged top edge, so rows hold several runs.
 std::unique_ptr<TBitmap> Mask(int width, int height) {
-  auto bitmap = std::make_unique<TBitmap>();
-  bitmap->SetPixelFormat(pf24bit);
-  bitmap->SetSize(width, height);
-  for (int y = 0; y < height; ++y) {
-    auto* row = static_cast<std::uint8_t*>(bitmap->ScanLine(y));
-    for (int x = 0; x < width; ++x) {
-      const bool corner = (x + y < 6) || (width - 1 - x + y < 6);
-      const bool notch = y < 4 && (x / 8) % 2 == 1;
-      const std::uint8_t v = corner || notch ? 255 : 0;
-      row[3 * x] = row[3 * x + 1] = row[3 * x + 2] = v;
-    }
-  }
-  return bitmap;
+  return Generated(width, height, [width](int x, int y, std::uint8_t* p) {
+    const bool corner = (x + y < 6) || (width - 1 - x + y < 6);
+    const bool notch = y < 4 && (x / 8) % 2 == 1;
+    p[0] = p[1] = p[2] = corner || notch ? 255 : 0;
+  });
 }
 
 }  // namespace
