@@ -308,3 +308,12 @@ bool DirectoryExists(const std::string& path) {
   struct stat info {};
   return stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
 }
+
+std::uint32_t RandSeed = 0;
+
+int Random(int n) {
+  // A 32-bit linear congruential step; the high bits of the product scale it to 0 .. n - 1.
+  RandSeed = RandSeed * 134775813u + 1u;
+  if (n <= 0) return 0;
+  return int((std::uint64_t(RandSeed) * std::uint64_t(n)) >> 32);
+}

@@ -278,3 +278,8 @@ TDateTime StrToDate(const std::string& text, const TFormatSettings& settings = F
 // "h[:m[:s]]" with an optional AM/PM; EConvertError "'<text>' is not a valid time".
 bool TryStrToTime(const std::string& text, TDateTime& time, const TFormatSettings& settings = FormatSettings());
 TDateTime StrToTime(const std::string& text, const TFormatSettings& settings = FormatSettings());
+
+// The global pseudo-random generator (GUI thread): Random(n) is uniform on 0 .. n - 1, and 0 for
+// n <= 0. Setting RandSeed starts a reproducible sequence.
+extern std::uint32_t RandSeed;
+int Random(int n);
