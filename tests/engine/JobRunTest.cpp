@@ -97,7 +97,7 @@ INSTANTIATE_TEST_SUITE_P(
                       Refusal{"unknown_option", {"--speed", "2"}, MediaFixture::kAvi, "unknown option --speed", false},
                       Refusal{"bad_trim", {"--trim", "3", "1"}, MediaFixture::kAvi, "--trim takes", false},
                       Refusal{"crop_too_large", {"--crop", "100", "100", "0", "0"}, MediaFixture::kAvi,
-                              "the conversion", true}),
+                              "the output", true}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(JobRun, AProfileThatCannotBeLoadedOrAnOptionTheEngineRefusesFails) {
@@ -107,7 +107,7 @@ TEST_F(JobRun, AProfileThatCannotBeLoadedOrAnOptionTheEngineRefusesFails) {
   testsupport::WriteFile(profile, testsupport::ReadFile(profile) + "[AdditionalParam]\nno_such_option=1\n");
   const auto refused = Run({profile, Fixture(MediaFixture::kAvi), data / "never.avi"});
   EXPECT_EQ(refused.exitCode, 1);
-  EXPECT_EQ(refused.output, "state: Failed\noutput: \n");
+  EXPECT_EQ(refused.output, "state: Failed\n");
   EXPECT_FALSE(fs::exists(data / "never.avi"));
 }
 
