@@ -107,6 +107,8 @@ const std::vector<Recipe>& Recipes() {
       {Field(M::kMjpegFullRange, "mjpeg_full_range", "camera.avi", 50, 2, V{128, 96, "mjpeg"},
              A{48000, 2, "pcm_s16le"}),
        {"-c:v", "mjpeg", "-pix_fmt", "yuvj420p", "-q:v", "2", "-c:a", "pcm_s16le"}, Finish::kNone, true},
+      {Field(M::kCutMp4, "cut_mp4", "cut.mp4", 100, 4, V{128, 96, "h264"}, A{48000, 2, "aac"}),
+       H264({"-c:a", "aac", "-movflags", "+faststart"}), Finish::kCutToHalf, true},
   };
   return recipes;
 }

@@ -39,6 +39,7 @@ enum class MediaFixture {
   kRotated270,        // the same turned 270 degrees
   kDnxhr,             // DNxHR SQ (4:2:2) 256 x 144 + PCM in MOV, 1 s
   kMjpegFullRange,    // full-range (JPEG) MJPEG + PCM in AVI, as cameras write it, 2 s
+  kCutMp4,            // MP4 with its index in front, cut to half: the index promises 4 s, the data holds 2
 };
 
 struct FixtureVideoStream {
