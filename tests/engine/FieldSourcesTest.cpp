@@ -44,7 +44,7 @@ const FieldCase kCases[] = {
     {"ts_trim", MediaFixture::kTsKeyEverySecond, kTrim, 0, 0, 33, 2.0, 128, 96, 4.0 / 3, "", true, false},
     {"ts_one_key_frame_trim", MediaFixture::kTsOneKey, kTrim, 0, 0, 33, 2.0, 128, 96, 4.0 / 3, "", true, false},
     {"ps_at_10_trim", MediaFixture::kPsAt10, kTrim, 0, 0, 33, 2.0, 128, 96, 4.0 / 3, "", true, false},
-    {"mp4_at_10", MediaFixture::kMp4At10, {}, 0, 0, 0, 4.0, 128, 96, 4.0 / 3, "", true, false},
+    {"mp4_at_10", MediaFixture::kMp4At10, {}, 0, 0, 0, 4.0, 128, 96, 4.0 / 3, ""},
     {"mp4_at_10_trim", MediaFixture::kMp4At10, kTrim, 0, 0, 33, 2.0, 128, 96, 4.0 / 3, "", true, false},
     {"mkv_at_10_trim", MediaFixture::kMkvAt10, kTrim, 0, 0, 33, 2.0, 128, 96, 4.0 / 3, ""},
     {"mp4_empty_edit", MediaFixture::kMp4EmptyEdit30, {}, 0, 0, 0, 2.0, 128, 96, 4.0 / 3, "", true, false},
@@ -211,6 +211,8 @@ TEST_P(FieldSources, ConvertOnBothBackEndsAsFfmpegShowsThem) {
     }
     return;
   }
+  // Trims through the framework's seeks, and an MP4 whose demuxer drops a track much shorter
+  // than its empty edit, are not yet cut alike on DirectShow: the built-in back-end is checked.
   if (!c.directShowMatches) return;
   const std::string shown = Convert("directshow");
   ASSERT_FALSE(shown.empty());

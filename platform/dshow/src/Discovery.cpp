@@ -16,6 +16,7 @@ namespace {
 
 constexpr platform::Logger kLog("dshow");
 constexpr GstClockTime kDiscoverTimeout = 15 * GST_SECOND;
+constexpr GstClockTime kStartTimeout = 5 * GST_SECOND;
 
 }  // namespace
 
@@ -164,6 +165,32 @@ void OnUnknownType(GstElement*, GstPad*, GstCaps* caps, gpointer data) {
   preroll->calls.fetch_add(1, std::memory_order_acq_rel);
 }
 
+// Whether the file's demuxer reads its length from a header (MP4, Matroska), counted from zero
+// in front of a start above it, rather than from the time stamps (transport, program streams).
+bool HasHeaderTimeline(GstElement* pipeline) {
+  bool found = false;
+  GstIterator* elements = gst_bin_iterate_recurse(GST_BIN(pipeline));
+  GValue item = G_VALUE_INIT;
+  while (!found && gst_iterator_next(elements, &item) == GST_ITERATOR_OK) {
+    GstElementFactory* factory = gst_element_get_factory(GST_ELEMENT(g_value_get_object(&item)));
+    const gchar* name = factory ? gst_plugin_feature_get_name(GST_PLUGIN_FEATURE(factory)) : nullptr;
+    found = name && (g_str_equal(name, "qtdemux") || g_str_equal(name, "matroskademux"));
+    g_value_reset(&item);
+  }
+  g_value_unset(&item);
+  gst_iterator_free(elements);
+  return found;
+}
+
+// Whether every decoded stream has shown the stream time of its first buffer.
+bool AllStarted(Preroll& preroll) {
+  std::lock_guard lock(preroll.mutex);
+  for (const auto& slot : preroll.slots) {
+    if (slot->stream.major != MajorType::None && !GST_CLOCK_TIME_IS_VALID(slot->first)) return false;
+  }
+  return true;
+}
+
 void OnPrerollPad(GstElement*, GstPad* pad, gpointer data) {
   auto* preroll = static_cast<Preroll*>(data);
   preroll->calls.load(std::memory_order_acquire);
@@ -241,6 +268,22 @@ Discovery Discover(const std::string& path) {
     if (found.error.empty()) found.error = state == GST_STATE_CHANGE_ASYNC ? "no preroll in time" : "not media";
   }
   const bool prerolled = state == GST_STATE_CHANGE_SUCCESS || state == GST_STATE_CHANGE_NO_PREROLL;
+  const bool headerTimeline = HasHeaderTimeline(preroll.pipeline);
+  // A stream behind an empty edit prerolls on a gap, before its first picture or sound: run on
+  // until every stream has shown where it starts (or the file ends).
+  if (prerolled && !AllStarted(preroll)) {
+    gst_element_set_state(preroll.pipeline, GST_STATE_PLAYING);
+    GstBus* bus = gst_element_get_bus(preroll.pipeline);
+    const gint64 deadline = g_get_monotonic_time() + gint64(kStartTimeout / GST_USECOND);
+    while (!AllStarted(preroll) && g_get_monotonic_time() < deadline) {
+      if (GstMessage* message =
+              gst_bus_timed_pop_filtered(bus, 20 * GST_MSECOND, GstMessageType(GST_MESSAGE_EOS | GST_MESSAGE_ERROR))) {
+        gst_message_unref(message);
+        break;
+      }
+    }
+    gst_object_unref(bus);
+  }
   gst_element_set_state(preroll.pipeline, GST_STATE_NULL);
   preroll.calls.load(std::memory_order_acquire);
   {
@@ -259,6 +302,9 @@ Discovery Discover(const std::string& path) {
         start = slot->first;
     }
     if (GST_CLOCK_TIME_IS_VALID(start)) found.start = REFERENCE_TIME(start / 100);
+    // A container timeline (an edit list) counts its length from zero, in front of the start;
+    // time stamps of a stream (transport, program) count it from the start already.
+    if (headerTimeline && found.duration > found.start) found.duration -= found.start;
     if (!preroll.undecodable.empty()) {
       DiscoveredStream lost;
       lost.decoded = false;
