@@ -1,6 +1,8 @@
 // The shared helpers over the platform's services and folders.
 #include "engine/Common.h"
 
+#include <sys/stat.h>
+
 #include <filesystem>
 #include <system_error>
 
@@ -60,4 +62,21 @@ std::string GetPersonalFolder() {
     return {};
   }
   return folder;
+}
+
+bool IsRegularSourceFile(const std::string& path, std::string* why) {
+  // stat never opens the file: a pipe without a writer cannot block here.
+  struct stat info {};
+  const char* reason = nullptr;
+  if (::stat(path.c_str(), &info) != 0) {
+    reason = "the file does not exist";
+  } else if (S_ISDIR(info.st_mode)) {
+    reason = "it is a folder";
+  } else if (S_ISFIFO(info.st_mode)) {
+    reason = "it is a named pipe, not a regular file";
+  } else if (!S_ISREG(info.st_mode)) {
+    reason = "it is a device or socket, not a regular file";
+  }
+  if (reason && why) *why = reason;
+  return reason == nullptr;
 }

@@ -39,5 +39,9 @@ void SplitString(const std::string& text, char separator, TStrings& list);
 // cannot be told or created.
 std::string GetPersonalFolder();
 
+// Whether `path` names a regular file (after links), so that opening it cannot block: a named
+// pipe or a device is no source. False with the reason in `why` otherwise.
+bool IsRegularSourceFile(const std::string& path, std::string* why = nullptr);
+
 // The folder the main window converts into; empty at start. GUI thread only.
 extern std::string CurrentOutputFolder;

@@ -2,7 +2,11 @@
 // decoder callbacks.
 #include "engine/ConvertJob.h"
 
+#include <algorithm>
+#include <cstdarg>
+#include <cstdio>
 #include <filesystem>
+#include <numeric>
 #include <system_error>
 
 #include "engine/BuiltInDecoder.h"
@@ -26,6 +30,19 @@ constexpr platform::Logger kLog("engine");
 // The longest message wait of the conversion loop when nothing wakes it.
 constexpr DWORD kWaitSliceMs = 100;
 
+// A source may end this much before the length it announces without a note.
+constexpr double kTruncationSlack = 0.5;
+
+std::string Text(const char* format, ...) __attribute__((format(printf, 1, 2)));
+std::string Text(const char* format, ...) {
+  char buffer[512];
+  va_list arguments;
+  va_start(arguments, format);
+  std::vsnprintf(buffer, sizeof buffer, format, arguments);
+  va_end(arguments);
+  return buffer;
+}
+
 // What the job hands the encoder for a source without video or audio.
 constexpr std::int32_t kBlankWidth = 320;
 constexpr std::int32_t kBlankHeight = 240;
@@ -42,6 +59,29 @@ std::int32_t Clamp(std::int32_t index, std::int32_t count, const char* kind) {
   const std::int32_t clamped = count <= 0 ? 0 : index < 0 ? 0 : index >= count ? count - 1 : index;
   if (clamped != index) kLog.printf("%s stream %d clamped to %d: the source has %d", kind, index, clamped, count);
   return clamped;
+}
+
+// The display aspect of the part of a picture that a crop keeps, as "N:D"; empty when the
+// stream's aspect is unknown or the crop keeps nothing.
+std::string KeptAspect(const VideoStreamInfo& video, std::int32_t left, std::int32_t right, std::int32_t top,
+                       std::int32_t bottom) {
+  const std::int64_t keptWidth = std::int64_t(video.Width) - left - right;
+  const std::int64_t keptHeight = std::int64_t(video.Height) - top - bottom;
+  if (video.AspectNumerator <= 0 || video.AspectDenominator <= 0 || keptWidth <= 0 || keptHeight <= 0 ||
+      video.Width <= 0 || video.Height <= 0)
+    return {};
+  std::int64_t numerator = std::int64_t(video.AspectNumerator) * keptWidth * video.Height;
+  std::int64_t denominator = std::int64_t(video.AspectDenominator) * keptHeight * video.Width;
+  const std::int64_t divisor = std::gcd(numerator, denominator);
+  numerator /= divisor;
+  denominator /= divisor;
+  // Keep the text short for odd crops: the nearest ratio with terms below 10000.
+  while (numerator >= 10000 || denominator >= 10000) {
+    numerator = (numerator + 5) / 10;
+    denominator = (denominator + 5) / 10;
+  }
+  if (numerator <= 0 || denominator <= 0) return {};
+  return std::to_string(numerator) + ":" + std::to_string(denominator);
 }
 
 }  // namespace
@@ -128,11 +168,35 @@ void TConvertJob::WakeGuiThread() {
   if (const DWORD thread = GuiThread) platform::WakeThread(thread);
 }
 
-bool TConvertJob::RunEnded() const { return DecodeEnded || StopRequested || State == jsFailed; }
+bool TConvertJob::RunEnded() const { return DecodeEnded || StopRequested || RunFailed; }
 
-void TConvertJob::MarkFailed() {
+void TConvertJob::MarkFailed(const std::string& reason) {
+  if (!reason.empty()) {
+    std::lock_guard lock(NotesMutex);
+    if (FailureReason.empty()) {
+      FailureReason = reason;
+      kLog.printf("%s: %s", Source.GetFileName().c_str(), reason.c_str());
+    }
+  }
+  RunFailed = true;
   State = jsFailed;
   WakeGuiThread();
+}
+
+std::string TConvertJob::GetFailureReason() const {
+  std::lock_guard lock(NotesMutex);
+  return FailureReason;
+}
+
+std::string TConvertJob::GetWarning() const {
+  std::lock_guard lock(NotesMutex);
+  return Warning;
+}
+
+void TConvertJob::SetStateUnlessFailed(TJobState next) {
+  TJobState current = State.load();
+  while (current != jsFailed && !RunFailed && !State.compare_exchange_weak(current, next)) {
+  }
 }
 
 void TConvertJob::Convert() {
@@ -141,25 +205,38 @@ void TConvertJob::Convert() {
   FramesEncoded = 0;
   StopRequested = false;
   DecodeEnded = false;
+  RunFailed = false;
+  AudioBlocksEncoded = 0;
+  LastSourceSeconds = 0;
+  {
+    std::lock_guard lock(NotesMutex);
+    FailureReason.clear();
+    Warning.clear();
+  }
   if (Decoder) {
     Decoder->Stop();
     Decoder.reset();
   }
   Encoder.reset();
-  if (!FileExists(Source.GetFileName())) {
-    kLog.printf("cannot convert %s: the file does not exist", Source.GetFileName().c_str());
-    State = jsFailed;
+  std::string why;
+  if (!IsRegularSourceFile(Source.GetFileName(), &why)) {
+    MarkFailed("cannot convert: " + why);
     return;
   }
   if (!Profile) {
-    kLog.printf("cannot convert %s: the job has no profile", Source.GetFileName().c_str());
-    State = jsFailed;
+    MarkFailed("cannot convert: the job has no profile");
+    return;
+  }
+  // A trim that starts after the end would make a file without pictures or sound.
+  const double duration = Source.GetDuration();
+  if (TrimStart > 0 && duration > 0 && TrimStart >= duration) {
+    MarkFailed(Text("the trim starts at %.2f s, after the end of the source (%.2f s)", TrimStart, duration));
     return;
   }
   ClampStreamIndexes();
   Decoder = CreateDecoder();
   if (!Decoder) {
-    State = jsFailed;
+    MarkFailed();
     return;
   }
   Decoder->SetCallbacks(OnDecodeOpen, OnVideoFrame, OnAudioSamples, OnDecodeEnd);
@@ -197,25 +274,26 @@ void TConvertJob::Convert() {
     channels = audio->Channels > 2 ? 2 : audio->Channels;  // the decoders downmix to stereo
   }
 
+  // The output is flagged with the aspect of what its frames show: the user's text, else square
+  // pixels for a letterboxed or pillarboxed frame, else the source's aspect of the kept area.
   if (!AspectRatio.empty()) {
     Profile->SetAdditionalParam("frame_aspect_ratio", AspectRatio);
-  } else if (Source.GetDecoderKind() == dkBuiltIn && Run.hasVideo) {
+  } else if (FixAspectRatio && Run.hasVideo) {
+    Profile->SetAdditionalParam("frame_aspect_ratio", "");
+  } else if (Run.hasVideo) {
     const VideoStreamInfo* video = Source.GetVideoStream(VideoStreamIndex);
-    if (video->AspectNumerator != 0) {
-      Profile->SetAdditionalParam("frame_aspect_ratio", std::to_string(video->AspectNumerator) + ":" +
-                                                            std::to_string(video->AspectDenominator));
-    }
+    const std::string kept = KeptAspect(*video, CropLeft, CropRight, CropTop, CropBottom);
+    if (!kept.empty()) Profile->SetAdditionalParam("frame_aspect_ratio", kept);
   }
 
   // A source without audio gets no audio stream.
   const bool noAudio = NoAudio || !Source.HasAudio();
+  Run.wantsAudio = !noAudio;
   Encoder = Profile->CreateEncoderObject(OutputPath, Run.width, Run.height, Run.format, framesPerSecond, sampleRate,
                                          channels, FixAspectRatio, noAudio, CropLeft, CropRight, CropTop, CropBottom,
                                          0, 0, 0, 0);
   if (!Encoder) {
-    kLog.printf("cannot convert %s: profile \"%s\" has no encoder for its format", Source.GetFileName().c_str(),
-                Profile->ProfileName.c_str());
-    State = jsFailed;
+    MarkFailed(Text("cannot convert: profile \"%s\" has no encoder for its format", Profile->ProfileName.c_str()));
     TearDown(false);
     return;
   }
@@ -225,14 +303,12 @@ void TConvertJob::Convert() {
   Encoder->Comment = Comment;
   Encoder->Year = Year;
   if (!Encoder->Open()) {
-    kLog.printf("cannot write %s", OutputPath.c_str());
-    State = jsFailed;
+    MarkFailed("the output " + OutputPath + " cannot be made with these settings");
     TearDown(false);
     return;
   }
   if (!Decoder->StartDecode()) {
-    kLog.printf("cannot decode %s", Source.GetFileName().c_str());
-    State = jsFailed;
+    MarkFailed("the decoder does not start");
     TearDown(false);
     return;
   }
@@ -266,16 +342,49 @@ void TConvertJob::TearDown(bool decoderStarted) {
     // Nothing was decoded: whatever Open created goes (the name was free before this run).
     std::error_code error;
     if (fs::remove(OutputPath, error)) kLog.printf("%s removed: the conversion did not start", OutputPath.c_str());
-  } else if (DecodeEnded && !StopRequested && State != jsFailed) {
+  } else if (DecodeEnded && !StopRequested && !RunFailed) {
     // After a stop the callbacks dropped what came: such a file is never complete.
-    if (!finished) kLog.printf("%s was not finished: the job failed", OutputPath.c_str());
-    if (decoderFailed) kLog.printf("decoding %s failed: the job failed", Source.GetFileName().c_str());
-    State = finished && !decoderFailed ? jsCompleted : jsFailed;
+    if (decoderFailed) {
+      MarkFailed("decoding failed");
+    } else if (!finished) {
+      MarkFailed("the output was not finished");
+    } else {
+      CheckWhatCameThrough();
+    }
+    if (!RunFailed) State = jsCompleted;
+  }
+  if (RunFailed) {
+    State = jsFailed;
+    // A failed run's file is unfinished: it goes, so that nothing passes for a conversion. A
+    // stopped run keeps its partial file, as the user asked for.
+    std::error_code error;
+    if (decoderStarted && fs::remove(OutputPath, error))
+      kLog.printf("%s removed: the conversion failed", OutputPath.c_str());
   }
   CurrentConvertJob = nullptr;
   // No decoder thread is left to read an older hook entry.
   const PreviewHookEntry* current = PreviewHook;
   std::erase_if(PreviewHooks, [&](const auto& entry) { return entry.get() != current; });
+}
+
+void TConvertJob::CheckWhatCameThrough() {
+  if (Run.hasVideo && FramesEncoded == 0) {
+    MarkFailed("no picture of the source's video was decoded");
+    return;
+  }
+  if (Run.wantsAudio && AudioBlocksEncoded == 0) {
+    MarkFailed("no sound of the source's audio was decoded");
+    return;
+  }
+  // A source that ends before the length it announces converts what it holds, with a note.
+  const double duration = Source.GetDuration();
+  const double announced = TrimEnd >= 0 && TrimEnd < duration ? TrimEnd : duration;
+  const double ended = LastSourceSeconds;
+  if (announced > 0 && ended < announced - std::max(kTruncationSlack, announced * 0.01)) {
+    std::lock_guard lock(NotesMutex);
+    Warning = Text("the source ended at %.2f s of the %.2f s it announces", ended, announced);
+    kLog.printf("%s: %s", Source.GetFileName().c_str(), Warning.c_str());
+  }
 }
 
 void TConvertJob::Stop() {
@@ -286,14 +395,14 @@ void TConvertJob::Stop() {
 void TConvertJob::Pause() {
   if (!Decoder) return;
   Decoder->Pause();
-  State = jsPaused;
+  SetStateUnlessFailed(jsPaused);
 }
 
 bool TConvertJob::Resume() {
   if (!Decoder) return false;
   // A decoder whose run has ended would start the source again from the beginning.
   const bool resumed = DecodeEnded || Decoder->StartDecode();
-  State = jsProcessing;
+  SetStateUnlessFailed(jsProcessing);
   return resumed;
 }
 
@@ -332,6 +441,8 @@ bool TConvertJob::OnDecodeOpen(SourceFormatInfo*) { return true; }
 TConvertJob* TConvertJob::Receiver(double& startSeconds, double& stopSeconds) {
   TConvertJob* job = CurrentConvertJob;
   if (!job || job->StopRequested || !job->Encoder) return nullptr;
+  // Callbacks come one at a time: only this thread writes it while the run goes.
+  if (stopSeconds > job->LastSourceSeconds) job->LastSourceSeconds = stopSeconds;
   if (job->Run.trimStart != -1.0) {
     startSeconds -= job->Run.trimStart;
     stopSeconds -= job->Run.trimStart;
@@ -344,7 +455,7 @@ bool TConvertJob::OnVideoFrame(double startSeconds, double stopSeconds, std::uin
   if (!job) return true;
   try {
     job->CallPreviewHook(frame, job->Run.width, job->Run.height, job->Run.format);
-    if (!job->Encoder->EncodeVideo(frame, startSeconds, stopSeconds)) job->MarkFailed();
+    if (!job->Encoder->EncodeVideo(frame, startSeconds, stopSeconds)) job->MarkFailed("a picture was not encoded");
   } catch (const std::exception& exception) {
     kLog.printf("encoding a frame failed: %s", exception.what());
     job->MarkFailed();
@@ -369,8 +480,9 @@ bool TConvertJob::OnAudioSamples(double startSeconds, double stopSeconds, std::u
   TConvertJob* job = Receiver(startSeconds, stopSeconds);
   if (!job) return true;
   try {
-    if (!job->Run.hasVideo && !job->EncodeBlackFrames(startSeconds)) job->MarkFailed();
-    if (!job->Encoder->EncodeAudio(data, byteLength, startSeconds, stopSeconds)) job->MarkFailed();
+    if (!job->Run.hasVideo && !job->EncodeBlackFrames(startSeconds)) job->MarkFailed("a picture was not encoded");
+    if (!job->Encoder->EncodeAudio(data, byteLength, startSeconds, stopSeconds)) job->MarkFailed("sound was not encoded");
+    ++job->AudioBlocksEncoded;
   } catch (const std::exception& exception) {
     kLog.printf("encoding audio failed: %s", exception.what());
     job->MarkFailed();

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -79,6 +80,12 @@ class TConvertJob {
   double GetPosition();
   std::int32_t GetFrameCount() const { return FramesEncoded; }
 
+  // Why the last run failed, in one line; empty when it did not fail or gave no reason.
+  std::string GetFailureReason() const;
+  // A note on a run that completed with less than the source announces (a cut file); empty
+  // otherwise.
+  std::string GetWarning() const;
+
   // Hook and user pointer change together; a null hook switches it off.
   void SetPreviewHook(PreviewHookCallback hook, void* user);
   void CallPreviewHook(std::uint8_t* frame, std::int32_t width, std::int32_t height, TVideoFormatCode format);
@@ -130,6 +137,7 @@ class TConvertJob {
     std::int32_t height = 0;
     TVideoFormatCode format = vfIYUV;
     double trimStart = -1.0;
+    bool wantsAudio = false;  // the output has an audio stream
   };
 
   // The running job that takes a callback's data, with the times moved to the output's time
@@ -143,12 +151,24 @@ class TConvertJob {
   bool EncodeBlackFrames(double untilSeconds);
   // Stops and deletes the decoder, then finishes and deletes the encoder; decides the state.
   void TearDown(bool decoderStarted);
-  void MarkFailed();
+  // Records a failure of the run: sticky until the next run, whatever the commands write.
+  void MarkFailed(const std::string& reason = {});
+  // Pause and Resume write the state through this: a failure is never overwritten.
+  void SetStateUnlessFailed(TJobState next);
+  // After a run that ended: fails it when a stream it should hold got nothing, and notes a
+  // source that ended early.
+  void CheckWhatCameThrough();
   // Ends the GUI thread's message wait in Convert; safe from any thread.
   void WakeGuiThread();
   bool RunEnded() const;
 
   std::atomic<bool> DecodeEnded{false};
+  std::atomic<bool> RunFailed{false};
+  std::atomic<std::int64_t> AudioBlocksEncoded{0};
+  std::atomic<double> LastSourceSeconds{0};  // the latest end of a delivered item, in the source
+  mutable std::mutex NotesMutex;             // guards FailureReason and Warning
+  std::string FailureReason;
+  std::string Warning;
   std::atomic<DWORD> GuiThread{0};  // the thread running Convert
   RunGeometry Run;
   std::vector<std::uint8_t> BlackFrame;

@@ -2,11 +2,14 @@
 // decoder-mode table.
 #include "engine/VideoInfoReader.h"
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <cstring>
 
 #include "brantlowe/Brantlowe.h"
 #include "engine/CodecEngine.h"
+#include "engine/Common.h"
 #include "engine/Decoder.h"
 #include "engine/DecoderModeMap.h"
 #include "vcl/SysUtils.h"
@@ -82,7 +85,18 @@ bool TVideoInfoReader::ReadWithDecoder(TDecoderKind kind) {
   return Read();
 }
 
+bool TVideoInfoReader::IsProbeable() const {
+  // A missing file is left to the probe, which says so in its own terms.
+  struct stat info {};
+  if (::stat(Path.c_str(), &info) != 0) return true;
+  std::string why;
+  if (IsRegularSourceFile(Path, &why)) return true;
+  kLog.printf("%s is not probed: %s", Path.c_str(), why.c_str());
+  return false;
+}
+
 bool TVideoInfoReader::ReadByDirectShow() {
+  if (!IsProbeable()) return false;
   Reset();
   BrantloweHandle session = DS_CreateBrantloweHandle();
   if (!session) return false;
@@ -113,8 +127,10 @@ bool TVideoInfoReader::ReadByDirectShow() {
     VideoStreamCount = 1;
     VideoStreams[0].Width = std::int32_t(info.width);
     VideoStreams[0].Height = std::int32_t(info.height);
-    VideoStreams[0].AspectNumerator = 0;
-    VideoStreams[0].AspectDenominator = 1;
+    // The picture's display aspect when the session knows it, as the built-in probe reports it.
+    const bool aspectKnown = info.aspectNumerator > 0 && info.aspectDenominator > 0;
+    VideoStreams[0].AspectNumerator = aspectKnown ? info.aspectNumerator : 0;
+    VideoStreams[0].AspectDenominator = aspectKnown ? info.aspectDenominator : 1;
     VideoStreams[0].FramesPerSecond = info.framesPerSecond;
   }
   if (info.hasAudio) {
@@ -127,6 +143,7 @@ bool TVideoInfoReader::ReadByDirectShow() {
 
 bool TVideoInfoReader::ReadByBuiltInDecoder() {
   Reset();
+  if (!IsProbeable()) return false;
   BriskletDecoder* decoder = CreateEngineDecoder(Path);
   if (!decoder) return false;
   const BriskletDecodeParams params = EngineDecodeParams(vfIYUV);

@@ -64,6 +64,8 @@ class TVideoInfoReader {
 
  private:
   void Reset();
+  // A regular file: a named pipe or a device would block the probe that opens it.
+  bool IsProbeable() const;
 
   std::string Path;
   bool Valid = false;

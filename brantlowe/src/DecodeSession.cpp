@@ -166,6 +166,12 @@ bool DecodeSession::FillMediaInfo() {
     mediaInfo_.width = std::uint32_t(std::max(type.video.width, 0));
     mediaInfo_.height = std::uint32_t(std::max(type.video.height, 0));
     mediaInfo_.framesPerSecond = type.video.avgTimePerFrame > 0 ? double(kUnitsPerSecond) / double(type.video.avgTimePerFrame) : 0;
+    // An aspect whose terms do not fit the record stays unknown.
+    if (type.video.pictAspectX > 0 && type.video.pictAspectY > 0 && type.video.pictAspectX <= 0xFFFF &&
+        type.video.pictAspectY <= 0xFFFF) {
+      mediaInfo_.aspectNumerator = std::uint16_t(type.video.pictAspectX);
+      mediaInfo_.aspectDenominator = std::uint16_t(type.video.pictAspectY);
+    }
     if (!mediaInfo_.width || !mediaInfo_.height || mediaInfo_.framesPerSecond == 0) AskMediaDetector();
   }
   if (BaseFilter* audio = FindRenderer(MajorType::Audio)) {

@@ -2,7 +2,13 @@
 // the encoder, stopping, pausing, progress, stream choice and the callbacks' guards.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <algorithm>
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
+#include <thread>
 #include <filesystem>
 #include <future>
 #include <ostream>
@@ -108,30 +114,46 @@ TEST_F(ConvertJobTest, TheSourceGeometryReachesTheEncoder) {
 }
 
 TEST_F(ConvertJobTest, AspectComesFromTheJobOrTheSourceOrNowhere) {
+  // The aspect of what the output frame shows: a crop scales the source's aspect by the kept
+  // share of width and height; a letterboxed frame has square pixels (an empty value).
   struct Case {
     std::string forced;
     int numerator, denominator;
-    std::string expected;  // empty: no aspect option
+    int cropLeft, cropRight, cropTop;
+    bool fix;
+    const char* expected;  // null: no aspect option
   };
-  const Case cases[] = {{"16:9", 4, 3, "16:9"}, {"", 4, 3, "4:3"}, {"", 16, 9, "16:9"}, {"", 0, 1, ""}};
+  const Case cases[] = {{"16:9", 4, 3, 0, 0, 0, false, "16:9"}, {"", 4, 3, 0, 0, 0, false, "4:3"},
+                        {"", 16, 9, 0, 0, 0, false, "16:9"},    {"", 0, 1, 0, 0, 0, false, nullptr},
+                        {"", 16, 9, 8, 8, 0, false, "4:3"},     {"", 4, 3, 0, 0, 12, false, "16:9"},
+                        {"", 16, 9, 0, 0, 0, true, ""},         {"16:9", 4, 3, 8, 8, 0, true, "16:9"},
+                        {"", 16, 9, 3, 0, 0, false, "61:36"}};
   for (const Case& c : cases) {
     engine.source.video = {{{"mpeg4"}, 64, 48, c.numerator, c.denominator, 25.0}};
     auto job = MakeJob();
     job->AspectRatio = c.forced;
+    job->CropLeft = c.cropLeft;
+    job->CropRight = c.cropRight;
+    job->CropTop = c.cropTop;
+    job->FixAspectRatio = c.fix;
     job->Convert();
     const auto& names = job->GetProfile()->ParamNames;
     const auto found = std::find(names.begin(), names.end(), "frame_aspect_ratio");
-    if (c.expected.empty()) {
-      EXPECT_EQ(found, names.end()) << c.numerator << ":" << c.denominator;
+    const std::string name = std::to_string(c.numerator) + ":" + std::to_string(c.denominator) + " crop " +
+                             std::to_string(c.cropLeft) + "," + std::to_string(c.cropRight) + "," +
+                             std::to_string(c.cropTop) + (c.fix ? " fixed" : "");
+    if (!c.expected) {
+      EXPECT_EQ(found, names.end()) << name;
     } else {
-      ASSERT_NE(found, names.end());
-      EXPECT_EQ(job->GetProfile()->ParamValues[size_t(found - names.begin())], c.expected);
+      ASSERT_NE(found, names.end()) << name;
+      EXPECT_EQ(job->GetProfile()->ParamValues[size_t(found - names.begin())], c.expected) << name;
     }
   }
 }
 
 TEST_F(ConvertJobTest, TrimMovesTheTimeLineToTheTrimStart) {
   engine.source.frames = 300;  // 12 s
+  engine.source.duration = 12.0;
   auto job = MakeJob();
   job->TrimStart = 10.0;
   job->TrimEnd = 11.0;
@@ -235,6 +257,7 @@ struct FailureCase {
   std::function<void(FakeCodecEngine&)> arrange;
   bool outputLeft;
   bool decoderRan;
+  const char* reason = "";  // the start of the failure's one line
 };
 
 // Test parameters print as their case name.
@@ -255,6 +278,8 @@ TEST_P(ConvertJobFailure, EndsFailedAndClearsTheCurrentJob) {
   EXPECT_EQ(engine.liveDecoders(), 0);
   EXPECT_EQ(fs::exists(job->OutputPath), failure.outputLeft);
   EXPECT_EQ(engine.encodedVideo() > 0, failure.decoderRan);
+  EXPECT_EQ(job->GetFailureReason().rfind(failure.reason, 0), 0u) << job->GetFailureReason();
+  EXPECT_EQ(job->GetWarning(), "");
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -266,11 +291,61 @@ INSTANTIATE_TEST_SUITE_P(
         FailureCase{"no_session", [](FakeCodecEngine& e) { e.noSessions = true; }, false, false},
         FailureCase{"decoder_does_not_start", [](FakeCodecEngine& e) { e.source.prepareFails = true; }, false, false},
         FailureCase{"source_unreadable_now", [](FakeCodecEngine& e) { e.source.readable = false; }, false, false},
-        FailureCase{"file_not_finished", [](FakeCodecEngine& e) { e.failingCalls = {"EndEncode"}; }, true, true},
-        FailureCase{"decoder_failed", [](FakeCodecEngine& e) { e.source.failAtEnd = true; }, true, true},
-        FailureCase{"frame_refused", [](FakeCodecEngine& e) { e.failingCalls = {"EncodeVideo(3,0.12)"}; }, true,
-                    true}),
+        // A run that fails once the output exists removes the unfinished file.
+        FailureCase{"file_not_finished", [](FakeCodecEngine& e) { e.failingCalls = {"EndEncode"}; }, false, true,
+                    "the output was not finished"},
+        FailureCase{"decoder_failed", [](FakeCodecEngine& e) { e.source.failAtEnd = true; }, false, true,
+                    "decoding failed"},
+        FailureCase{"frame_refused", [](FakeCodecEngine& e) { e.failingCalls = {"EncodeVideo(3,0.12)"}; }, false,
+                    true, "a picture was not encoded"},
+        FailureCase{"sound_refused", [](FakeCodecEngine& e) { e.failingCalls = {"EncodeAudio"}; }, false, true,
+                    "sound was not encoded"},
+        // The source promises video and sound, the decoder delivers neither.
+        FailureCase{"no_picture_came", [](FakeCodecEngine& e) { e.source.frames = 0; }, false, false,
+                    "no picture of the source's video"},
+        FailureCase{"no_sound_came", [](FakeCodecEngine& e) { e.source.audioSilent = true; }, false, true,
+                    "no sound of the source's audio"}),
     [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(ConvertJobTest, ATrimAfterTheEndFailsBeforeAnythingIsMade) {
+  auto job = MakeJob();  // 2 s
+  job->TrimStart = 2.5;
+  job->TrimEnd = 4;
+  job->Convert();
+  EXPECT_EQ(job->State, jsFailed);
+  EXPECT_EQ(job->GetFailureReason(), "the trim starts at 2.50 s, after the end of the source (2.00 s)");
+  EXPECT_FALSE(fs::exists(job->OutputPath));
+  EXPECT_EQ(engine.liveDecoders(), 0);
+  EXPECT_EQ(CurrentConvertJob.load(), nullptr);
+}
+
+// A source that ends before the length it announces converts what it holds, with a note.
+TEST_F(ConvertJobTest, ASourceThatEndsEarlyCompletesWithAWarning) {
+  engine.source.frames = 25;  // 1 s of the 2 s announced
+  auto job = MakeJob();
+  job->Convert();
+  EXPECT_EQ(job->State, jsCompleted);
+  EXPECT_EQ(job->GetWarning(), "the source ended at 1.00 s of the 2.00 s it announces");
+  EXPECT_TRUE(fs::exists(job->OutputPath));
+  job->TrimEnd = 0.96;  // within what it holds: no note
+  job->Convert();
+  EXPECT_EQ(job->State, jsCompleted);
+  EXPECT_EQ(job->GetWarning(), "");
+}
+
+TEST_F(ConvertJobTest, ANamedPipeIsRefusedBeforeAnythingOpensIt) {
+  const std::string pipe = data / "pipe.avi";
+  ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+  TConvertJob job(pipe);
+  EXPECT_FALSE(job.AnalyseSource());  // would block in the open if it were opened
+  job.SetProfile(std::make_unique<TAVIProfile>("avi", ""));
+  job.OutputPath = data / "out.avi";
+  job.State = jsProcessing;
+  job.Convert();
+  EXPECT_EQ(job.State, jsFailed);
+  EXPECT_EQ(job.GetFailureReason(), "cannot convert: it is a named pipe, not a regular file");
+  EXPECT_EQ(engine.decodersCreated(), 0);
+}
 
 TEST_F(ConvertJobTest, AProfileWithoutAnEncoderObjectFails) {
   auto job = MakeJob(std::make_unique<TWMVProfile>("wmv", ""));
@@ -345,6 +420,55 @@ TEST_F(ConvertJobTest, PauseAndResumeCarryOnToTheEnd) {
   EXPECT_EQ(job->State, jsCompleted);
   EXPECT_EQ(job->GetFrameCount(), 50);
   EXPECT_EQ(engine.decodersCreated(), 2);  // the probe's and the run's: no second run
+}
+
+// A failure that lands between the main window's pause and resume is kept: the resume cannot
+// turn the failed run back into one that completes.
+TEST_F(ConvertJobTest, AFailureSurvivesPauseAndResume) {
+  constexpr int kFailingFrame = 120;
+  engine.source.frames = 400;
+  engine.failingCalls = {"EncodeVideo(120,4.8)"};
+  auto job = MakeJob();
+  std::mutex mutex;
+  std::condition_variable changed;
+  bool paused = false;
+  int commands = 0;
+  HWND window = platform::CreateMessageWindow([&](HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) -> LRESULT {
+    if (message == WM_APP) {  // one command of the loop
+      job->Pause();
+      job->Resume();
+      ++commands;
+      return 0;
+    }
+    if (message == WM_APP + 1) {  // the pause that the failure lands in
+      job->Pause();
+      std::unique_lock lock(mutex);
+      paused = true;
+      changed.notify_all();
+      lock.unlock();
+      // The decoder's thread fails the picture it is handing over; nothing signals it but the state.
+      const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+      while (job->State != jsFailed && std::chrono::steady_clock::now() < deadline) std::this_thread::yield();
+      job->Resume();
+      return 0;
+    }
+    return DefWindowProc(hwnd, message, wParam, lParam);
+  });
+  engine.beforeFrame = [&](int number) {
+    if (number < kFailingFrame) {
+      PostMessage(window, WM_APP, 0, 0);
+    } else if (number == kFailingFrame) {
+      PostMessage(window, WM_APP + 1, 0, 0);
+      std::unique_lock lock(mutex);
+      changed.wait_for(lock, std::chrono::seconds(10), [&] { return paused; });
+    }
+  };
+  job->Convert();
+  engine.beforeFrame = nullptr;
+  DestroyWindow(window);
+  EXPECT_EQ(job->State, jsFailed);
+  EXPECT_GT(commands, 0);
+  EXPECT_EQ(CurrentConvertJob.load(), nullptr);
 }
 
 TEST_F(ConvertJobTest, ProgressIsTheShareOfTheTrimmedSpan) {

@@ -61,8 +61,16 @@ TEST_P(DirectShowProbe, ReadsWhatTheBuiltInProbeReads) {
     EXPECT_EQ(video->Width, reference->Width);
     EXPECT_EQ(video->Height, reference->Height);
     EXPECT_NEAR(video->FramesPerSecond, reference->FramesPerSecond, 0.01);
-    EXPECT_EQ(video->AspectNumerator, 0);
-    EXPECT_EQ(video->AspectDenominator, 1);
+    // The display aspect too (16:9 for the anamorphic 720 x 576 fixture), so that an output is
+    // flagged alike whichever back-end read the source. Where the source does not say, the
+    // framework takes square pixels.
+    if (reference->AspectNumerator != 0) {
+      EXPECT_EQ(std::pair(video->AspectNumerator, video->AspectDenominator),
+                std::pair(reference->AspectNumerator, reference->AspectDenominator));
+    } else {
+      EXPECT_EQ(std::int64_t(video->AspectNumerator) * video->Height,
+                std::int64_t(video->AspectDenominator) * video->Width);
+    }
     EXPECT_STREQ(video->Name, "");
     EXPECT_EQ(shown.GetVideoFormat(), vfIYUV);
   }
@@ -378,7 +386,7 @@ TEST_F(DirectShowJobRun, AFileThatBreaksAfterTheProbeFailsWithoutHanging) {
   const std::string out = data / "broken.avi";
   const auto result = Run({Profile("AVI", "AVIProfile"), FixturePath(MediaFixture::kTruncatedMp4), out});
   EXPECT_EQ(result.exitCode, 1);
-  EXPECT_EQ(result.output, "state: Failed\noutput: \n");
+  EXPECT_EQ(result.output, "state: Failed\n");
 }
 
 }  // namespace

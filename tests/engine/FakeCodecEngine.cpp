@@ -158,7 +158,7 @@ BriskletResult FakeDecoder::Run() {
     position_ = t;
     frame[0] = std::uint8_t(i);
     if (hasVideo && params.videoCallback) params.videoCallback(t, t + 1 / fps, frame.data());
-    if (hasAudio && params.audioCallback) params.audioCallback(t, t + 1 / fps, block.data(), int(block.size()));
+    if (hasAudio && !source_.audioSilent && params.audioCallback) params.audioCallback(t, t + 1 / fps, block.data(), int(block.size()));
   }
   failed = failed || source_.failAtEnd;
   if (!stopped) {

@@ -27,6 +27,7 @@ struct FakeSource {
   std::vector<BriskletAudioStreamEntry> audio{{{"mp3"}, 44100, 2}};
   int frames = 50;               // at video[0]'s rate
   bool failAtEnd = false;        // the run ends in state 5
+  bool audioSilent = false;      // the audio stream is announced but never delivered
   int holdBefore = -1;           // the run waits before this frame until FakeDecoder::Release
 };
 

@@ -1,6 +1,11 @@
 // jobrun as a user runs it: what it prints, its exit code, and what it leaves on disk.
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+#include <sys/stat.h>
+
+#include <csignal>
+#include <cstdlib>
 #include <filesystem>
 #include <ostream>
 
@@ -97,7 +102,7 @@ INSTANTIATE_TEST_SUITE_P(
                       Refusal{"unknown_option", {"--speed", "2"}, MediaFixture::kAvi, "unknown option --speed", false},
                       Refusal{"bad_trim", {"--trim", "3", "1"}, MediaFixture::kAvi, "--trim takes", false},
                       Refusal{"crop_too_large", {"--crop", "100", "100", "0", "0"}, MediaFixture::kAvi,
-                              "the conversion", true}),
+                              "the output", true}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(JobRun, AProfileThatCannotBeLoadedOrAnOptionTheEngineRefusesFails) {
@@ -107,7 +112,7 @@ TEST_F(JobRun, AProfileThatCannotBeLoadedOrAnOptionTheEngineRefusesFails) {
   testsupport::WriteFile(profile, testsupport::ReadFile(profile) + "[AdditionalParam]\nno_such_option=1\n");
   const auto refused = Run({profile, Fixture(MediaFixture::kAvi), data / "never.avi"});
   EXPECT_EQ(refused.exitCode, 1);
-  EXPECT_EQ(refused.output, "state: Failed\noutput: \n");
+  EXPECT_EQ(refused.output, "state: Failed\n");
   EXPECT_FALSE(fs::exists(data / "never.avi"));
 }
 
@@ -116,5 +121,91 @@ TEST_F(JobRun, TheBuiltInDecoderCanBeForced) {
                            data / "forced.avi"});
   EXPECT_EQ(result.exitCode, 0) << result.errors;
 }
+
+}  // namespace
+
+namespace {
+
+// A file-size limit for the jobs started meanwhile (children inherit it): a "full disk".
+class FileSizeLimit {
+ public:
+  explicit FileSizeLimit(rlim_t bytes) {
+    getrlimit(RLIMIT_FSIZE, &previous_);
+    previousHandler_ = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit limit = previous_;
+    limit.rlim_cur = bytes;
+    setrlimit(RLIMIT_FSIZE, &limit);
+  }
+  ~FileSizeLimit() {
+    setrlimit(RLIMIT_FSIZE, &previous_);
+    std::signal(SIGXFSZ, previousHandler_);
+  }
+  FileSizeLimit(const FileSizeLimit&) = delete;
+  FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+
+ private:
+  rlimit previous_{};
+  void (*previousHandler_)(int) = nullptr;
+};
+
+class JobRunEndings : public JobRun, public ::testing::WithParamInterface<const char*> {
+ protected:
+  testsupport::ProcessResult RunWith(std::vector<std::string> arguments) {
+    arguments.insert(arguments.begin(), {"--decoder", GetParam()});
+    return Run(arguments);
+  }
+};
+
+// Endings that tell the truth, alike on both back-ends.
+TEST_P(JobRunEndings, ATrimAfterTheEndFailsWithOneLineAndNoFile) {
+  const auto result = RunWith({"--trim", "10", "12", profile, Fixture(MediaFixture::kAvi), data / "late.avi"});
+  EXPECT_EQ(result.exitCode, 1);
+  EXPECT_EQ(result.output, "state: Failed\n");
+  EXPECT_EQ(LastLine(result.errors).rfind("jobrun: the trim starts at 10.00 s, after the end of the source", 0), 0u)
+      << result.errors;
+  EXPECT_FALSE(fs::exists(data / "late.avi"));
+}
+
+TEST_P(JobRunEndings, ACutSourceConvertsWhatItHoldsWithAWarning) {
+  const auto result = RunWith({profile, Fixture(MediaFixture::kCutMp4), data / "cut.avi"});
+  EXPECT_EQ(result.exitCode, 0) << result.errors;
+  EXPECT_EQ(result.output, "state: Completed\noutput: " + (data / "cut.avi") + "\n");
+  // Where the data stops, against the 4 s the index promises.
+  const std::string warning = LastLine(result.errors);
+  const std::string prefix = "jobrun: warning: the source ended at ";
+  ASSERT_EQ(warning.rfind(prefix, 0), 0u) << result.errors;
+  const double ended = std::atof(warning.c_str() + prefix.size());
+  EXPECT_GT(ended, 1.0) << warning;
+  EXPECT_LT(ended, 3.0) << warning;
+  EXPECT_NE(warning.find("of the 4.0"), std::string::npos) << warning;
+  const testsupport::ProbedFile probed = testsupport::Ffprobe(data / "cut.avi");
+  ASSERT_TRUE(probed.ok);
+  EXPECT_GT(probed.countOfType("video"), 0);
+}
+
+TEST_P(JobRunEndings, AFullDiskLeavesNoFileAndNoOutputLine) {
+  const std::string source = Fixture(MediaFixture::kAvi);  // made before the limit
+  testsupport::ProcessResult result;
+  {
+    FileSizeLimit limit(16384);
+    result = RunWith({profile, source, data / "full.avi"});
+  }
+  EXPECT_EQ(result.exitCode, 1);
+  EXPECT_EQ(result.output, "state: Failed\n");
+  EXPECT_FALSE(fs::exists(data / "full.avi"));
+}
+
+TEST_P(JobRunEndings, ANamedPipeIsRefusedWithoutOpeningIt) {
+  const std::string pipe = data / "pipe.avi";
+  ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+  const auto result = RunWith({profile, pipe, data / "never.avi"});  // a blocking open would hang here
+  EXPECT_EQ(result.exitCode, 1);
+  EXPECT_EQ(result.output, "state: Failed\n");
+  EXPECT_EQ(LastLine(result.errors), "jobrun: cannot read " + pipe + ": it is a named pipe, not a regular file");
+  EXPECT_FALSE(fs::exists(data / "never.avi"));
+}
+
+INSTANTIATE_TEST_SUITE_P(BackEnds, JobRunEndings, ::testing::Values("builtin", "directshow"),
+                         [](const auto& info) { return std::string(info.param); });
 
 }  // namespace

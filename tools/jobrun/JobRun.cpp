@@ -1,10 +1,16 @@
 // jobrun: runs one conversion job without any window and reports how it ended. Not a product
 // feature: it shows the conversion core at work for tests, benchmarks and checks.
+#include <chrono>
+#include <condition_variable>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
+#include <mutex>
 #include <string>
+#include <thread>
 
 #include "JobRunOptions.h"
+#include "engine/Common.h"
 #include "engine/ConvertJob.h"
 #include "engine/DecoderModeMap.h"
 #include "engine/EncoderLibraries.h"
@@ -38,13 +44,53 @@ void CheckProgress(HWND, UINT, UINT_PTR, DWORD now) {
   }
 }
 
+// A failed job names no output: it left none.
 int Finish(const TConvertJob& job, const std::string& written, const std::string& reason) {
-  std::printf("state: %s\noutput: %s\n", JobStateText(job.State), written.c_str());
+  std::printf("state: %s\n", JobStateText(job.State));
+  if (job.State == jsCompleted) std::printf("output: %s\n", written.c_str());
   std::fflush(stdout);
-  if (job.State == jsCompleted) return 0;
-  std::fprintf(stderr, "jobrun: %s\n", reason.c_str());
+  if (job.State == jsCompleted) {
+    if (const std::string warning = job.GetWarning(); !warning.empty())
+      std::fprintf(stderr, "jobrun: warning: %s\n", warning.c_str());
+    return 0;
+  }
+  const std::string why = job.GetFailureReason();
+  std::fprintf(stderr, "jobrun: %s\n", why.empty() ? reason.c_str() : why.c_str());
   return 1;
 }
+
+// The stall guard of the probe, which runs before the job's message wait: a probe that does not
+// return in time ends the program as a failed job.
+class ProbeGuard {
+ public:
+  ProbeGuard()
+      : thread_([this] {
+          std::unique_lock lock(mutex_);
+          if (done_.wait_for(lock, std::chrono::milliseconds(kStallLimitMs), [this] { return finished_; })) return;
+          std::printf("state: %s\n", JobStateText(jsFailed));
+          std::fflush(stdout);
+          std::fprintf(stderr, "jobrun: no progress for %u s: the source could not be probed\n",
+                       unsigned(kStallLimitMs / 1000));
+          std::fflush(stderr);
+          std::_Exit(1);
+        }) {}
+  ~ProbeGuard() {
+    {
+      std::lock_guard lock(mutex_);
+      finished_ = true;
+    }
+    done_.notify_all();
+    thread_.join();
+  }
+  ProbeGuard(const ProbeGuard&) = delete;
+  ProbeGuard& operator=(const ProbeGuard&) = delete;
+
+ private:
+  std::mutex mutex_;
+  std::condition_variable done_;
+  bool finished_ = false;
+  std::thread thread_;
+};
 
 TDecoderKind KindOf(ProbeChoice choice) { return choice == ProbeChoice::DirectShow ? dkDirectShow : dkBuiltIn; }
 
@@ -87,12 +133,18 @@ int main(int argc, char** argv) {
     audio = options->audioStream.value_or(0);
   });
 
-  const bool read = options->decoder == ProbeChoice::Auto ? job.AnalyseSource()
-                                                           : job.AnalyseSourceWithDecoder(KindOf(options->decoder));
+  bool read = false;
+  {
+    ProbeGuard guard;
+    read = options->decoder == ProbeChoice::Auto ? job.AnalyseSource()
+                                                 : job.AnalyseSourceWithDecoder(KindOf(options->decoder));
+  }
   const bool forcedOther = options->decoder != ProbeChoice::Auto && job.Source.GetDecoderKind() != KindOf(options->decoder);
   if (!read || forcedOther) {
     job.State = jsFailed;
-    const int result = Finish(job, "", "cannot read " + options->source);
+    std::string why;
+    const int result =
+        Finish(job, "", "cannot read " + options->source + (IsRegularSourceFile(options->source, &why) ? "" : ": " + why));
     FreeEncoderLibraries();
     return result;
   }

@@ -20,7 +20,9 @@ struct DecodeMediaInfo {
   std::uint8_t padding2[2];
   std::uint32_t width;
   std::uint32_t height;
-  std::uint8_t padding3[4];
+  // The picture's display aspect (width x pixel aspect : height), reduced; 0:0 when unknown.
+  std::uint16_t aspectNumerator;
+  std::uint16_t aspectDenominator;
   double framesPerSecond;
   std::uint8_t formatCode;  // the TVideoFormatCode the video grabber connected with; 0 when none
   std::uint8_t hasAudio;

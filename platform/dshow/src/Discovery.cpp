@@ -6,6 +6,7 @@
 #include <atomic>
 #include <memory>
 #include <mutex>
+#include <utility>
 
 #include "win32/Log.h"
 
@@ -15,6 +16,7 @@ namespace {
 
 constexpr platform::Logger kLog("dshow");
 constexpr GstClockTime kDiscoverTimeout = 15 * GST_SECOND;
+constexpr GstClockTime kStartTimeout = 5 * GST_SECOND;
 
 }  // namespace
 
@@ -51,17 +53,22 @@ struct Preroll;
 struct Slot {
   GstPad* pad = nullptr;    // the sink pad it is read from
   DiscoveredStream stream;  // guarded by Preroll::mutex
+  GstClockTime first = GST_CLOCK_TIME_NONE;  // stream time of the first buffer; guarded too
+  bool onItsSide = false;  // the picture is shown turned by a quarter: width and height swap
 };
 struct Preroll {
   std::mutex mutex;  // guards slots and their streams
   std::vector<std::unique_ptr<Slot>> slots;
   std::atomic<unsigned> calls{0};
   GstElement* pipeline = nullptr;
+  std::string undecodable;  // caps of a video or audio stream without a decoder; guarded by mutex
 };
 
 void ReadCaps(GstCaps* caps, DiscoveredStream& stream) {
   const GstStructure* structure = gst_caps_get_structure(caps, 0);
   const gchar* name = gst_structure_get_name(structure);
+  stream.codec = name;
+  stream.decoded = g_str_has_suffix(name, "/x-raw");
   gint value = 0;
   if (g_str_has_prefix(name, "video/")) {
     stream.major = MajorType::Video;
@@ -71,6 +78,20 @@ void ReadCaps(GstCaps* caps, DiscoveredStream& stream) {
     gint den = 1;
     if (gst_structure_get_fraction(structure, "framerate", &num, &den) && den > 0) {
       stream.framesPerSecond = double(num) / den;
+    }
+    // Without a pixel aspect the pixels are square.
+    gint parN = 1;
+    gint parD = 1;
+    if (!gst_structure_get_fraction(structure, "pixel-aspect-ratio", &parN, &parD) || parN <= 0 || parD <= 0) {
+      parN = parD = 1;
+    }
+    if (stream.width > 0 && stream.height > 0) {
+      gint x = 0;
+      gint y = 0;
+      if (gst_util_fraction_multiply(stream.width, stream.height, parN, parD, &x, &y) && x > 0 && y > 0) {
+        stream.aspectX = x;
+        stream.aspectY = y;
+      }
     }
   } else if (g_str_has_prefix(name, "audio/")) {
     stream.major = MajorType::Audio;
@@ -92,9 +113,82 @@ GstPadProbeReturn OnPrerollCaps(GstPad* pad, GstPadProbeInfo* info, gpointer dat
     for (const auto& slot : preroll->slots) {
       if (slot->pad == pad) slot->stream = stream;
     }
+  } else if (GST_EVENT_TYPE(event) == GST_EVENT_TAG) {
+    GstTagList* tags = nullptr;
+    gst_event_parse_tag(event, &tags);
+    gchar* orientation = nullptr;
+    if (tags && gst_tag_list_get_string(tags, GST_TAG_IMAGE_ORIENTATION, &orientation)) {
+      const bool side = g_str_has_suffix(orientation, "-90") || g_str_has_suffix(orientation, "-270");
+      std::lock_guard lock(preroll->mutex);
+      for (const auto& slot : preroll->slots) {
+        if (slot->pad == pad) slot->onItsSide = side;
+      }
+      g_free(orientation);
+    }
   }
   preroll->calls.fetch_add(1, std::memory_order_acq_rel);
   return GST_PAD_PROBE_OK;
+}
+
+// The stream time of the first buffer that reaches a sink: where the stream starts in the file.
+GstPadProbeReturn OnPrerollBuffer(GstPad* pad, GstPadProbeInfo* info, gpointer data) {
+  auto* preroll = static_cast<Preroll*>(data);
+  preroll->calls.load(std::memory_order_acquire);
+  GstClockTime time = GST_CLOCK_TIME_NONE;
+  const GstClockTime pts = GST_BUFFER_PTS(GST_PAD_PROBE_INFO_BUFFER(info));
+  if (GstEvent* event = gst_pad_get_sticky_event(pad, GST_EVENT_SEGMENT, 0)) {
+    const GstSegment* segment = nullptr;
+    gst_event_parse_segment(event, &segment);
+    if (segment && segment->format == GST_FORMAT_TIME && GST_CLOCK_TIME_IS_VALID(pts))
+      time = gst_segment_to_stream_time(segment, GST_FORMAT_TIME, pts);
+    gst_event_unref(event);
+  }
+  {
+    std::lock_guard lock(preroll->mutex);
+    for (const auto& slot : preroll->slots) {
+      if (slot->pad == pad && !GST_CLOCK_TIME_IS_VALID(slot->first)) slot->first = time;
+    }
+  }
+  preroll->calls.fetch_add(1, std::memory_order_acq_rel);
+  return GST_CLOCK_TIME_IS_VALID(time) ? GST_PAD_PROBE_REMOVE : GST_PAD_PROBE_OK;
+}
+
+// A stream that no decoder takes: a picture or sound that would be lost.
+void OnUnknownType(GstElement*, GstPad*, GstCaps* caps, gpointer data) {
+  auto* preroll = static_cast<Preroll*>(data);
+  preroll->calls.load(std::memory_order_acquire);
+  const gchar* name = caps && !gst_caps_is_empty(caps) ? gst_structure_get_name(gst_caps_get_structure(caps, 0)) : "";
+  if (g_str_has_prefix(name, "video/") || g_str_has_prefix(name, "audio/")) {
+    std::lock_guard lock(preroll->mutex);
+    if (preroll->undecodable.empty()) preroll->undecodable = name;
+  }
+  preroll->calls.fetch_add(1, std::memory_order_acq_rel);
+}
+
+// Whether the file's demuxer reads its length from a header (MP4, Matroska), counted from zero
+// in front of a start above it, rather than from the time stamps (transport, program streams).
+bool HasHeaderTimeline(GstElement* pipeline) {
+  bool found = false;
+  GstIterator* elements = gst_bin_iterate_recurse(GST_BIN(pipeline));
+  GValue item = G_VALUE_INIT;
+  while (!found && gst_iterator_next(elements, &item) == GST_ITERATOR_OK) {
+    GstElementFactory* factory = gst_element_get_factory(GST_ELEMENT(g_value_get_object(&item)));
+    const gchar* name = factory ? gst_plugin_feature_get_name(GST_PLUGIN_FEATURE(factory)) : nullptr;
+    found = name && (g_str_equal(name, "qtdemux") || g_str_equal(name, "matroskademux"));
+    g_value_reset(&item);
+  }
+  g_value_unset(&item);
+  gst_iterator_free(elements);
+  return found;
+}
+
+// Whether every decoded stream has shown the stream time of its first buffer.
+bool AllStarted(Preroll& preroll) {
+  std::lock_guard lock(preroll.mutex);
+  for (const auto& slot : preroll.slots) {
+    if (slot->stream.major != MajorType::None && !GST_CLOCK_TIME_IS_VALID(slot->first)) return false;
+  }
+  return true;
 }
 
 void OnPrerollPad(GstElement*, GstPad* pad, gpointer data) {
@@ -110,6 +204,7 @@ void OnPrerollPad(GstElement*, GstPad* pad, gpointer data) {
       preroll->slots.back()->pad = sinkPad;
     }
     gst_pad_add_probe(sinkPad, GST_PAD_PROBE_TYPE_EVENT_DOWNSTREAM, &OnPrerollCaps, preroll, nullptr);
+    gst_pad_add_probe(sinkPad, GST_PAD_PROBE_TYPE_BUFFER, &OnPrerollBuffer, preroll, nullptr);
     gst_pad_link(pad, sinkPad);
     gst_object_unref(sinkPad);
     gst_element_sync_state_with_parent(sink);
@@ -149,6 +244,7 @@ Discovery Discover(const std::string& path) {
   gst_bin_add(GST_BIN(preroll.pipeline), source);
   g_signal_connect(preroll.pipeline, "deep-element-added", G_CALLBACK(&UseOneDecoderThread), nullptr);
   g_signal_connect(source, "pad-added", G_CALLBACK(&OnPrerollPad), &preroll);
+  g_signal_connect(source, "unknown-type", G_CALLBACK(&OnUnknownType), &preroll);
   preroll.calls.fetch_add(1, std::memory_order_acq_rel);
 
   GstStateChangeReturn state = gst_element_set_state(preroll.pipeline, GST_STATE_PAUSED);
@@ -172,15 +268,59 @@ Discovery Discover(const std::string& path) {
     if (found.error.empty()) found.error = state == GST_STATE_CHANGE_ASYNC ? "no preroll in time" : "not media";
   }
   const bool prerolled = state == GST_STATE_CHANGE_SUCCESS || state == GST_STATE_CHANGE_NO_PREROLL;
+  const bool headerTimeline = HasHeaderTimeline(preroll.pipeline);
+  // A stream behind an empty edit prerolls on a gap, before its first picture or sound: run on
+  // until every stream has shown where it starts (or the file ends).
+  if (prerolled && !AllStarted(preroll)) {
+    gst_element_set_state(preroll.pipeline, GST_STATE_PLAYING);
+    GstBus* bus = gst_element_get_bus(preroll.pipeline);
+    const gint64 deadline = g_get_monotonic_time() + gint64(kStartTimeout / GST_USECOND);
+    while (!AllStarted(preroll) && g_get_monotonic_time() < deadline) {
+      if (GstMessage* message =
+              gst_bus_timed_pop_filtered(bus, 20 * GST_MSECOND, GstMessageType(GST_MESSAGE_EOS | GST_MESSAGE_ERROR))) {
+        gst_message_unref(message);
+        break;
+      }
+    }
+    gst_object_unref(bus);
+  }
   gst_element_set_state(preroll.pipeline, GST_STATE_NULL);
   preroll.calls.load(std::memory_order_acquire);
   {
     std::lock_guard lock(preroll.mutex);
+    GstClockTime start = GST_CLOCK_TIME_NONE;
     for (const auto& slot : preroll.slots) {
-      if (prerolled && slot->stream.major != MajorType::None) found.streams.push_back(slot->stream);
+      if (!prerolled || slot->stream.major == MajorType::None) continue;
+      found.streams.push_back(slot->stream);
+      // The branch turns such pictures upright: they are delivered at the displayed size.
+      if (slot->onItsSide && slot->stream.major == MajorType::Video) {
+        DiscoveredStream& shown = found.streams.back();
+        std::swap(shown.width, shown.height);
+        std::swap(shown.aspectX, shown.aspectY);
+      }
+      if (GST_CLOCK_TIME_IS_VALID(slot->first) && (!GST_CLOCK_TIME_IS_VALID(start) || slot->first < start))
+        start = slot->first;
+    }
+    if (GST_CLOCK_TIME_IS_VALID(start)) found.start = REFERENCE_TIME(start / 100);
+    // A container timeline (an edit list) counts its length from zero, in front of the start;
+    // time stamps of a stream (transport, program) count it from the start already.
+    if (headerTimeline && found.duration > found.start) found.duration -= found.start;
+    if (!preroll.undecodable.empty()) {
+      DiscoveredStream lost;
+      lost.decoded = false;
+      lost.codec = preroll.undecodable;
+      found.streams.push_back(lost);
     }
   }
   gst_object_unref(preroll.pipeline);
+  // A stream the framework cannot decode would come out black or silent: such a file is not
+  // read here, so that the other back-end gets it.
+  for (const DiscoveredStream& stream : found.streams) {
+    if (stream.decoded) continue;
+    found.error = "no decoder for the stream " + stream.codec;
+    found.readable = false;
+    return found;
+  }
   found.readable = prerolled && !found.streams.empty();
   if (prerolled && found.streams.empty()) found.error = "no video or audio stream";
   return found;

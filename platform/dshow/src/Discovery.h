@@ -16,14 +16,21 @@ struct DiscoveredStream {
   std::int32_t width = 0;
   std::int32_t height = 0;
   double framesPerSecond = 0;
+  std::int32_t aspectX = 0;  // display aspect of the picture, reduced; 0:0 when unknown
+  std::int32_t aspectY = 0;
   std::uint32_t channels = 0;
   std::uint32_t sampleRate = 0;
+  bool decoded = true;   // false: the framework found no decoder (raw caps of the coded stream)
+  std::string codec;     // the caps name, for the log
 };
 
 struct Discovery {
   bool readable = false;
   std::string error;              // why not, for the log
   REFERENCE_TIME duration = -1;   // -1: unknown
+  // The stream time of the file's first picture or sound (a file may start above zero): the
+  // graph counts its times from here.
+  REFERENCE_TIME start = 0;
   std::vector<DiscoveredStream> streams;  // video and audio streams, in the file's order
 };
 

@@ -64,6 +64,7 @@ HRESULT FilterGraph::RenderFile(const std::string& path) {
   }
   sourcePath_ = path;
   duration_ = found.duration;
+  origin_ = found.start;
   auto source = std::make_shared<SourceFilter>(path);
   const DiscoveredStream* video = nullptr;
   const DiscoveredStream* audio = nullptr;
@@ -79,6 +80,8 @@ HRESULT FilterGraph::RenderFile(const std::string& path) {
     type.video.width = video->width;
     type.video.height = video->height;
     type.video.avgTimePerFrame = video->framesPerSecond > 0 ? REFERENCE_TIME(kUnitsPerSecond / video->framesPerSecond) : 0;
+    type.video.pictAspectX = video->aspectX;
+    type.video.pictAspectY = video->aspectY;
     source->AddOutput("Video", type);
   }
   if (audio) {

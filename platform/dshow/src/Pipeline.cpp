@@ -4,6 +4,7 @@
 
 #include <gst/audio/audio.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -51,7 +52,42 @@ struct PlaneCopy {
   int stride;
   int rowBytes;
   int rows;
+  enum class Samples { Bytes, Luma, Chroma, LumaChroma } samples = Samples::Bytes;
 };
+
+// Full-range (JPEG) codes to the limited range that the frame formats carry, as the built-in
+// decoder delivers them: luma 0..255 to 16..235, chroma 0..255 around 128 to 16..240.
+struct RangeTables {
+  std::uint8_t luma[256];
+  std::uint8_t chroma[256];
+  RangeTables() {
+    for (int code = 0; code < 256; ++code) {
+      luma[code] = std::uint8_t(16 + (code * 219 + 127) / 255);
+      chroma[code] = std::uint8_t(128 + ((code - 128) * 224 + (code >= 128 ? 127 : -127)) / 255);
+    }
+  }
+};
+
+const RangeTables& LimitedRange() {
+  static const RangeTables tables;
+  return tables;
+}
+
+void CopyRow(std::uint8_t* out, const std::uint8_t* in, int bytes, PlaneCopy::Samples samples) {
+  const RangeTables& range = LimitedRange();
+  switch (samples) {
+    case PlaneCopy::Samples::Bytes: std::memcpy(out, in, size_t(bytes)); break;
+    case PlaneCopy::Samples::Luma:
+      for (int i = 0; i < bytes; ++i) out[i] = range.luma[in[i]];
+      break;
+    case PlaneCopy::Samples::Chroma:
+      for (int i = 0; i < bytes; ++i) out[i] = range.chroma[in[i]];
+      break;
+    case PlaneCopy::Samples::LumaChroma:  // YUY2: Y U Y V
+      for (int i = 0; i < bytes; ++i) out[i] = (i & 1) ? range.chroma[in[i]] : range.luma[in[i]];
+      break;
+  }
+}
 
 }  // namespace
 
@@ -152,9 +188,18 @@ HRESULT Pipeline::BuildBranch(Pin& sourcePin, MajorType major) {
 bool Pipeline::AddConverter(const AM_MEDIA_TYPE& type, std::vector<GstElement*>& chain) {
   GstCaps* caps = nullptr;
   if (const char* format = GstVideoFormatName(type.subtype)) {
+    // Pictures go upright (a phone's rotation tag), converted first into a format the turn takes.
     GstElement* convert = Make("videoconvert");
-    if (!convert) return false;
-    chain.push_back(convert);
+    GstElement* turn = Make("videoflip");
+    GstElement* after = Make("videoconvert");
+    if (!convert || !turn || !after) {
+      for (GstElement* element : {convert, turn, after}) {
+        if (element) gst_object_unref(element);
+      }
+      return false;
+    }
+    gst_util_set_object_arg(G_OBJECT(turn), "video-direction", "auto");
+    chain.insert(chain.end(), {convert, turn, after});
     caps = gst_caps_new_simple("video/x-raw", "format", G_TYPE_STRING, format, nullptr);
   } else if (type.subtype == SubType::PCM) {
     GstElement* convert = Make("audioconvert");
@@ -270,8 +315,9 @@ HRESULT Pipeline::Seek(REFERENCE_TIME start, REFERENCE_TIME stop) {
   // Accurate: the decoders drop what lies before the start, so a range begins where it was
   // asked to, as with the built-in decoder.
   const auto flags = GstSeekFlags(GST_SEEK_FLAG_FLUSH | GST_SEEK_FLAG_ACCURATE);
-  if (!gst_element_seek(pipeline_, 1.0, GST_FORMAT_TIME, flags, GST_SEEK_TYPE_SET, gint64(start) * 100,
-                        stop >= 0 ? GST_SEEK_TYPE_SET : GST_SEEK_TYPE_NONE, stop >= 0 ? gint64(stop) * 100 : -1)) {
+  const REFERENCE_TIME origin = graph_.origin_;
+  if (!gst_element_seek(pipeline_, 1.0, GST_FORMAT_TIME, flags, GST_SEEK_TYPE_SET, gint64(start + origin) * 100,
+                        stop >= 0 ? GST_SEEK_TYPE_SET : GST_SEEK_TYPE_NONE, stop >= 0 ? gint64(stop + origin) * 100 : -1)) {
     kLog.printf("%s: the pipeline refused a seek", graph_.SourcePath().c_str());
     return E_FAIL;
   }
@@ -283,7 +329,7 @@ HRESULT Pipeline::Seek(REFERENCE_TIME start, REFERENCE_TIME stop) {
 bool Pipeline::Position(REFERENCE_TIME& position) const {
   gint64 nanoseconds = 0;
   if (!gst_element_query_position(pipeline_, GST_FORMAT_TIME, &nanoseconds) || nanoseconds < 0) return false;
-  position = REFERENCE_TIME(nanoseconds / 100);
+  position = std::max<REFERENCE_TIME>(REFERENCE_TIME(nanoseconds / 100) - graph_.origin_, 0);
   return true;
 }
 
@@ -402,7 +448,8 @@ GstPadProbeReturn Pipeline::Deliver(Tap& tap, GstBuffer* buffer) {
       duration = gst_util_uint64_scale(GST_SECOND, GST_VIDEO_INFO_FPS_D(&tap.info), GST_VIDEO_INFO_FPS_N(&tap.info));
     }
     hasTime = true;
-    start = REFERENCE_TIME(streamStart / 100);
+    // Counted from the file's first time stamp, as the position in the file.
+    start = REFERENCE_TIME(streamStart / 100) - tap.owner->graph_.origin_;
     stop = GST_CLOCK_TIME_IS_VALID(duration) ? start + REFERENCE_TIME(duration / 100) : start;
   }
 
@@ -443,8 +490,17 @@ GstPadProbeReturn Pipeline::Deliver(Tap& tap, GstBuffer* buffer) {
         planes = {{plane(0), stride(0), int(GST_VIDEO_FRAME_SIZE(&frame)), 1}};
         break;
     }
+    // YUV in full range is brought to the limited range on the way.
+    const bool fullRange = GST_VIDEO_INFO_IS_YUV(&tap.info) &&
+                           GST_VIDEO_INFO_COLORIMETRY(&tap.info).range == GST_VIDEO_COLOR_RANGE_0_255;
+    if (fullRange && format == GST_VIDEO_FORMAT_YUY2) {
+      planes[0].samples = PlaneCopy::Samples::LumaChroma;
+    } else if (fullRange && planes.size() == 3) {
+      planes[0].samples = PlaneCopy::Samples::Luma;
+      planes[1].samples = planes[2].samples = PlaneCopy::Samples::Chroma;
+    }
     // Tight and in order already: the frame goes as it is; otherwise it is repacked.
-    bool tight = !bottomUp;
+    bool tight = !bottomUp && !(fullRange && planes.front().samples != PlaneCopy::Samples::Bytes);
     size_t total = 0;
     for (const PlaneCopy& each : planes) {
       tight = tight && (each.stride == each.rowBytes || each.rows == 1) && each.source == planes[0].source + total;
@@ -459,7 +515,7 @@ GstPadProbeReturn Pipeline::Deliver(Tap& tap, GstBuffer* buffer) {
       for (const PlaneCopy& each : planes) {
         for (int row = 0; row < each.rows; ++row) {
           const int from = bottomUp ? each.rows - 1 - row : row;
-          std::memcpy(out, each.source + size_t(from) * size_t(each.stride), size_t(each.rowBytes));
+          CopyRow(out, each.source + size_t(from) * size_t(each.stride), each.rowBytes, each.samples);
           out += each.rowBytes;
         }
       }

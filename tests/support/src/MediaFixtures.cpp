@@ -17,13 +17,28 @@
 namespace testsupport {
 namespace {
 
-enum class Finish { kNone, kCutToHalf, kText };
+enum class Finish { kNone, kCutToHalf, kText, kRotate };
 
 struct Recipe {
   MediaFixtureInfo info;
   std::vector<std::string> codecArgs;  // after the stream maps, before the output
   Finish finish = Finish::kNone;
+  bool beep = false;  // BeepToneSource instead of the rising tone
 };
+
+MediaFixtureInfo Field(MediaFixture id, const char* name, const char* fileName, int frames, double seconds,
+                       FixtureVideoStream video, FixtureAudioStream audio, double start = 0, int rotation = 0) {
+  MediaFixtureInfo info{id, name, fileName, true, 25, frames, seconds, {video}, {audio}};
+  info.startSeconds = start;
+  info.rotation = rotation;
+  return info;
+}
+
+std::vector<std::string> H264(std::vector<std::string> more) {
+  std::vector<std::string> args = {"-c:v", "libx264", "-preset", "veryfast", "-crf", "18", "-pix_fmt", "yuv420p"};
+  args.insert(args.end(), more.begin(), more.end());
+  return args;
+}
 
 using V = FixtureVideoStream;
 using A = FixtureAudioStream;
@@ -68,6 +83,32 @@ const std::vector<Recipe>& Recipes() {
        {"-c:v", "mpeg4", "-q:v", "3", "-c:a", "libmp3lame", "-b:a", "128k", "-avoid_negative_ts", "disabled"},
        Finish::kCutToHalf},
       {{M::kTextFile, "text_file", "notes.txt", false, 0, 0, 0, {}, {}}, {}, Finish::kText},
+      {Field(M::kTsKeyEverySecond, "ts_key_every_second", "keys.ts", 100, 4, V{128, 96, "h264"}, A{48000, 2, "aac"}),
+       H264({"-g", "25", "-x264-params", "scenecut=0", "-c:a", "aac", "-f", "mpegts"}), Finish::kNone, true},
+      {Field(M::kTsOneKey, "ts_one_key", "onekey.ts", 100, 4, V{128, 96, "h264"}, A{48000, 2, "aac"}),
+       H264({"-g", "1000", "-x264-params", "scenecut=0", "-c:a", "aac", "-f", "mpegts"}), Finish::kNone, true},
+      {Field(M::kPsAt10, "ps_at_10", "at10.mpg", 100, 4, V{128, 96, "mpeg2video"}, A{48000, 2, "mp2"}, 10),
+       {"-c:v", "mpeg2video", "-q:v", "3", "-c:a", "mp2", "-b:a", "192k", "-output_ts_offset", "10", "-f", "mpeg"},
+       Finish::kNone, true},
+      {Field(M::kMp4At10, "mp4_at_10", "at10.mp4", 100, 4, V{128, 96, "h264"}, A{48000, 2, "aac"}, 10),
+       H264({"-c:a", "aac", "-output_ts_offset", "10"}), Finish::kNone, true},
+      {Field(M::kMkvAt10, "mkv_at_10", "at10.mkv", 100, 4, V{128, 96, "h264"}, A{48000, 2, "vorbis"}, 10),
+       H264({"-c:a", "libvorbis", "-output_ts_offset", "10"}), Finish::kNone, true},
+      {Field(M::kMp4EmptyEdit30, "mp4_empty_edit_30", "edit30.mp4", 50, 2, V{128, 96, "h264"}, A{48000, 2, "aac"}, 30),
+       H264({"-c:a", "aac", "-output_ts_offset", "30"}), Finish::kNone, true},
+      {Field(M::kWide, "wide", "wide.mp4", 50, 2, V{192, 108, "h264"}, A{48000, 2, "aac"}), H264({"-c:a", "aac"}),
+       Finish::kNone, true},
+      {Field(M::kRotated90, "rotated_90", "rot90.mp4", 50, 2, V{128, 96, "h264"}, A{48000, 2, "aac"}, 0, 90),
+       H264({"-c:a", "aac"}), Finish::kRotate, true},
+      {Field(M::kRotated270, "rotated_270", "rot270.mp4", 50, 2, V{128, 96, "h264"}, A{48000, 2, "aac"}, 0, 270),
+       H264({"-c:a", "aac"}), Finish::kRotate, true},
+      {Field(M::kDnxhr, "dnxhr", "dnxhr.mov", 25, 1, V{256, 144, "dnxhd"}, A{48000, 2, "pcm_s16le"}),
+       {"-c:v", "dnxhd", "-profile:v", "dnxhr_sq", "-pix_fmt", "yuv422p", "-c:a", "pcm_s16le"}, Finish::kNone, true},
+      {Field(M::kMjpegFullRange, "mjpeg_full_range", "camera.avi", 50, 2, V{128, 96, "mjpeg"},
+             A{48000, 2, "pcm_s16le"}),
+       {"-c:v", "mjpeg", "-pix_fmt", "yuvj420p", "-q:v", "2", "-c:a", "pcm_s16le"}, Finish::kNone, true},
+      {Field(M::kCutMp4, "cut_mp4", "cut.mp4", 100, 4, V{128, 96, "h264"}, A{48000, 2, "aac"}),
+       H264({"-c:a", "aac", "-movflags", "+faststart"}), Finish::kCutToHalf, true},
   };
   return recipes;
 }
@@ -99,12 +140,16 @@ bool Make(const Recipe& recipe, const std::string& folder, const std::string& pa
     args.insert(args.end(), {"-f", "rawvideo", "-pix_fmt", "yuv420p", "-s", Size(video.width, video.height), "-r",
                              rate, "-i", raw});
   }
-  for (const FixtureAudioStream& audio : info.audio)
-    args.insert(args.end(), {"-f", "lavfi", "-i", NumberedToneSource(audio.sampleRate, audio.channels, info.seconds)});
+  for (const FixtureAudioStream& audio : info.audio) {
+    const std::string tone = recipe.beep ? BeepToneSource(audio.sampleRate, audio.channels, info.seconds)
+                                         : NumberedToneSource(audio.sampleRate, audio.channels, info.seconds);
+    args.insert(args.end(), {"-f", "lavfi", "-i", tone});
+  }
   const size_t inputs = info.video.size() + info.audio.size();
   for (size_t i = 0; i < inputs; ++i) args.insert(args.end(), {"-map", std::to_string(i)});
   args.insert(args.end(), recipe.codecArgs.begin(), recipe.codecArgs.end());
-  const std::string made = recipe.finish == Finish::kCutToHalf ? folder + "whole_" + info.fileName : path;
+  const bool twoSteps = recipe.finish == Finish::kCutToHalf || recipe.finish == Finish::kRotate;
+  const std::string made = twoSteps ? folder + "whole_" + info.fileName : path;
   args.push_back(made);
   std::string errors;
   const bool ok = RunFfmpeg(args, &errors);
@@ -113,6 +158,17 @@ bool Make(const Recipe& recipe, const std::string& folder, const std::string& pa
   if (!ok) {
     *error = "ffmpeg could not make " + info.fileName + ": " + errors;
     return false;
+  }
+  if (recipe.finish == Finish::kRotate) {
+    // The pictures stay as stored; the container says how to turn them (a display matrix).
+    const bool turned = RunFfmpeg({"-i", made, "-map", "0", "-c", "copy", "-metadata:s:v:0",
+                                   "rotate=" + std::to_string(info.rotation), path},
+                                  &errors);
+    std::filesystem::remove(made);
+    if (!turned) {
+      *error = "ffmpeg could not turn " + info.fileName + ": " + errors;
+      return false;
+    }
   }
   if (recipe.finish == Finish::kCutToHalf) {
     const std::string whole = ReadFile(made);
@@ -123,7 +179,7 @@ bool Make(const Recipe& recipe, const std::string& folder, const std::string& pa
 }
 
 // Raise when the pictures, tones or recipes change, so that no stale shared fixture is used.
-constexpr int kFixtureVersion = 1;
+constexpr int kFixtureVersion = 2;
 
 struct Cache {
   std::mutex mutex;
@@ -158,7 +214,10 @@ std::string SharedFolder() {
 const std::vector<MediaFixtureInfo>& MediaFixtures() {
   static const std::vector<MediaFixtureInfo> all = [] {
     std::vector<MediaFixtureInfo> infos;
-    for (const Recipe& recipe : Recipes()) infos.push_back(recipe.info);
+    for (const Recipe& recipe : Recipes()) {
+      infos.push_back(recipe.info);
+      if (recipe.info.id == MediaFixture::kTextFile) break;
+    }
     return infos;
   }();
   return all;

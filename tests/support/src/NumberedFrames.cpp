@@ -95,6 +95,14 @@ std::string NumberedToneSource(int rate, int channels, double seconds) {
   return "aevalsrc=sin(2*PI*(440+110*floor(t))*t):s=" + std::to_string(rate) + ":c=" + layout + ":d=" + duration;
 }
 
+std::string BeepToneSource(int rate, int channels, double seconds) {
+  char duration[32];
+  std::snprintf(duration, sizeof duration, "%.6f", seconds);
+  const std::string layout = channels == 1 ? "mono" : "stereo";
+  return "aevalsrc='if(lt(mod(t,1),0.1),0.8*sin(2*PI*1000*t),0)':s=" + std::to_string(rate) + ":c=" + layout +
+         ":d=" + duration;
+}
+
 bool MakeNumberedClip(const std::string& path, int width, int height, double fps, int count, int audioRate,
                       int audioChannels, const std::vector<std::string>& extraArgs) {
   TempDir scratch;

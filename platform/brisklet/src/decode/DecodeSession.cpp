@@ -38,7 +38,9 @@ bool DecodeSession::Open(MediaInput& input, const ProbedMedia& media, const Sess
   for (unsigned i = 0; i < format->nb_streams; ++i) format->streams[i]->discard = AVDISCARD_ALL;
   if (setup.videoEntry >= 0 && setup.videoEntry < media.info.videoStreamCount) {
     const BriskletVideoStreamEntry& entry = media.info.videoStreams[setup.videoEntry];
-    if (!framePacker_.Setup(setup.formatCode, entry.width, entry.height)) {
+    const size_t entryIndex = size_t(setup.videoEntry);
+    const int rotation = entryIndex < media.videoRotations.size() ? media.videoRotations[entryIndex] : 0;
+    if (!framePacker_.Setup(setup.formatCode, entry.width, entry.height, rotation)) {
       kLog.printf("cannot hand out frames of format %d at %dx%d", setup.formatCode, entry.width, entry.height);
       return false;
     }
@@ -106,10 +108,17 @@ void DecodeSession::SeekTo(double seconds) {
 // Positions the demuxer at or before the given time and forgets what the decoders hold.
 void DecodeSession::SeekBefore(double seconds) {
   AVFormatContext* format = input_->format();
+  held_.clear();
+  ++seeks_;
+  bool fromStart = seconds <= 0;
   int result;
   if (seconds <= 0) {
+    // Streams without an index (transport and program streams) start at their first byte; a
+    // search by time stamp may land past the first key frame.
+    const bool stream = format->iformat && (format->iformat->flags & AVFMT_TS_DISCONT);
     const std::int64_t start = format->start_time != AV_NOPTS_VALUE ? format->start_time : 0;
-    result = avformat_seek_file(format, -1, INT64_MIN, start, start, 0);
+    result = stream ? av_seek_frame(format, -1, 0, AVSEEK_FLAG_BYTE) : AVERROR(ENOSYS);
+    if (result < 0) result = avformat_seek_file(format, -1, INT64_MIN, start, start, 0);
   } else {
     const auto timestamp = std::int64_t(std::llround((seconds + startOffset_) * AV_TIME_BASE));
     result = avformat_seek_file(format, -1, INT64_MIN, timestamp, timestamp, 0);
@@ -119,6 +128,7 @@ void DecodeSession::SeekBefore(double seconds) {
     kLog.printf("cannot seek to %.3f s (%s); decoding from the start instead", seconds, AvErrorText(result).c_str());
     result = av_seek_frame(format, -1, 0, AVSEEK_FLAG_BYTE);
     checkSeek_ = false;
+    fromStart = true;
     if (result < 0) kLog.printf("cannot seek to the start either: %s", AvErrorText(result).c_str());
   }
   for (Track* track : {&video_, &audio_}) {
@@ -128,8 +138,18 @@ void DecodeSession::SeekBefore(double seconds) {
     track->haveNext = false;
     track->lastStart = -std::numeric_limits<double>::infinity();
     track->errorsInARow = 0;
+    // From the start of the file everything is decoded as it comes.
+    track->checkLanding = !fromStart;
   }
   audioPacker_.Reset();
+}
+
+void DecodeSession::SeekFurtherBack() {
+  // Go further back each time; at the start of the file everything is decoded and dropped.
+  const double earlier = seekTarget_ - seekBackoff_;
+  seekBackoff_ *= 2;
+  SeekBefore(std::max(earlier, 0.0));
+  checkSeek_ = earlier > 0;
 }
 
 bool DecodeSession::RedoLateSeek(double itemTime, double itemDuration) {
@@ -137,11 +157,25 @@ bool DecodeSession::RedoLateSeek(double itemTime, double itemDuration) {
   checkSeek_ = false;
   if (itemTime <= seekTarget_ + itemDuration + kTimeSlack) return false;
   // Some containers land on a point after the target: go further back and drop the surplus.
-  const double earlier = seekTarget_ - seekBackoff_;
-  seekBackoff_ *= 2;
-  SeekBefore(std::max(earlier, 0.0));
-  checkSeek_ = earlier > 0;
+  SeekFurtherBack();
   return true;
+}
+
+DecodeSession::Landing DecodeSession::CheckLanding(Track& track, const AVPacket& packet) {
+  const std::int64_t stamp = packet.pts != AV_NOPTS_VALUE ? packet.pts : packet.dts;
+  if (stamp == AV_NOPTS_VALUE) return Landing::Skip;  // undated: wait for one that tells
+  const double time = Seconds(stamp, track.timeBase);
+  const double duration = packet.duration > 0 ? double(packet.duration) * av_q2d(track.timeBase) : 0.0;
+  const bool video = &track == &video_;
+  const bool early = time <= seekTarget_ + duration + kTimeSlack;
+  if (early && (!video || (packet.flags & AV_PKT_FLAG_KEY))) {
+    track.checkLanding = false;
+    return Landing::Decode;
+  }
+  if (early) return Landing::Skip;  // a picture that depends on one before it
+  // Past the target with no key frame (or sound) before it: what lies between is missing.
+  SeekFurtherBack();
+  return Landing::Redone;
 }
 
 DecodeSession::Status DecodeSession::Step(DecodeSink& sink) {
@@ -166,13 +200,42 @@ DecodeSession::Status DecodeSession::Step(DecodeSink& sink) {
   readAnything_ = true;
   Track* track = TrackOf(packet_->stream_index);
   Status status = Status::More;
-  if (track && !track->done) status = Decode(*track, packet_.get(), sink);
+  if (track == &audio_ && video_.active() && video_.checkLanding) {
+    if (AVPacket* copy = av_packet_clone(packet_.get())) held_.emplace_back(copy);
+    av_packet_unref(packet_.get());
+    return Status::More;
+  }
+  Landing landing = Landing::Decode;
+  if (track && !track->done && track->checkLanding) landing = CheckLanding(*track, *packet_);
+  if (track && !track->done && landing == Landing::Decode) status = Decode(*track, packet_.get(), sink);
+  if (status == Status::More && track == &video_ && landing == Landing::Decode && !held_.empty())
+    status = ReleaseHeld(sink);
   av_packet_unref(packet_.get());
   return status;
 }
 
+DecodeSession::Status DecodeSession::ReleaseHeld(DecodeSink& sink) {
+  while (!held_.empty()) {
+    AvPacketPtr packet = std::move(held_.front());
+    held_.pop_front();
+    if (audio_.done) continue;
+    if (audio_.checkLanding) {
+      const Landing landing = CheckLanding(audio_, *packet);
+      if (landing == Landing::Redone) return Status::More;  // went further back: nothing is held now
+      if (landing == Landing::Skip) continue;
+    }
+    const Status status = Decode(audio_, packet.get(), sink);
+    if (status != Status::More) return status;
+  }
+  return Status::More;
+}
+
 // The end of the file: what the decoders still hold comes out, then every stream is done.
 DecodeSession::Status DecodeSession::Finish(DecodeSink& sink) {
+  // A video stream that ended before it landed: the sound held for it goes out as it is.
+  video_.checkLanding = false;
+  const int seeks = seeks_;
+  if (const Status released = ReleaseHeld(sink); released != Status::More || seeks_ != seeks) return released;
   for (Track* track : {&video_, &audio_}) {
     if (!track->active() || track->done) continue;
     const Status status = Decode(*track, nullptr, sink);

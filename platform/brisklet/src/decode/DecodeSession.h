@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <deque>
 #include <limits>
 
 #include "decode/AudioPacker.h"
@@ -61,6 +62,9 @@ class DecodeSession {
     double nextTime = 0;   // where the next item should start when the stream has no time
     double lastStart = -std::numeric_limits<double>::infinity();
     int errorsInARow = 0;
+    // After a seek: the first packet still to be checked for landing at or before the target
+    // (for video, a key frame there; the packets before it cannot be decoded).
+    bool checkLanding = false;
     bool active() const { return codec != nullptr; }
   };
 
@@ -75,6 +79,13 @@ class DecodeSession {
   Status Finish(DecodeSink& sink);
   // True when the item lands late after a seek and the seek was redone further back.
   bool RedoLateSeek(double itemTime, double itemDuration);
+  enum class Landing { Decode, Skip, Redone };
+  // Whether a packet read after a seek lands early enough to decode from: containers without an
+  // index (MPEG transport and program streams) land anywhere, not on a key frame before the target.
+  Landing CheckLanding(Track& track, const AVPacket& packet);
+  void SeekFurtherBack();
+  // Decodes the sound held back while the video's landing was unknown; More when all went.
+  Status ReleaseHeld(DecodeSink& sink);
   void SeekBefore(double seconds);
   double Seconds(std::int64_t timestamp, AVRational timeBase) const;
 
@@ -84,6 +95,10 @@ class DecodeSession {
   FramePacker framePacker_;
   AudioPacker audioPacker_;
   AvPacketPtr packet_;
+  // Sound read after a seek before the video showed where it landed: decoded once it has, so
+  // that nothing is handed out from a seek that is then redone.
+  std::deque<AvPacketPtr> held_;
+  int seeks_ = 0;
   AvFramePtr frame_;
   double startOffset_ = 0;
   double rangeStart_ = 0;

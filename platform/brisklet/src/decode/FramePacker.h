@@ -12,8 +12,9 @@ namespace brisklet::decode {
 
 class FramePacker {
  public:
-  // False for an unknown format code or a size below 1.
-  bool Setup(int format, int width, int height);
+  // False for an unknown format code or a size below 1. The size is the displayed one; pictures
+  // are turned clockwise by `rotation` degrees (0, 90, 180, 270) to show them upright.
+  bool Setup(int format, int width, int height, int rotation = 0);
 
   // Converts one decoded picture (scaled when its size differs); false when it cannot be.
   bool Pack(const AVFrame* frame);
@@ -23,11 +24,17 @@ class FramePacker {
 
  private:
   bool Scale(const AVFrame* frame, const FrameImage& target);
+  // Stored size in I420 first, then turned into the target (through I420 for other formats).
+  bool PackTurned(const AVFrame* frame, const FrameImage& target);
 
   int format_ = 0;
   int width_ = 0;
   int height_ = 0;
+  int rotation_ = 0;
   std::vector<std::uint8_t> frame_;
+  std::vector<std::uint8_t> stored_;  // the picture as stored, I420, before it is turned
+  std::vector<std::uint8_t> turned_;  // turned I420, for targets of other formats
+  SwsContextPtr turnedScaler_;
   SwsContextPtr scaler_;
   bool warned_ = false;  // a picture that cannot be converted is logged once, not per frame
 };

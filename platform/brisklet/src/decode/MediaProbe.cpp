@@ -2,7 +2,13 @@
 #include "decode/MediaProbe.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
+#include <utility>
+
+extern "C" {
+#include <libavutil/display.h>
+}
 
 #include "win32/Log.h"
 
@@ -36,8 +42,17 @@ bool Admit(const AVCodecParameters* parameters, int index, const char* kind, con
   return true;
 }
 
+// The length from the file's start (its first time stamp), as every time handed out is counted.
 double DurationSeconds(const AVFormatContext* format) {
-  if (format->duration != AV_NOPTS_VALUE && format->duration > 0) return double(format->duration) / AV_TIME_BASE;
+  if (format->duration != AV_NOPTS_VALUE && format->duration > 0) {
+    const double duration = double(format->duration) / AV_TIME_BASE;
+    // Lengths read from time stamps run from the first one already; those from a header (MP4,
+    // Matroska) from zero, in front of a file that starts later (an empty edit, an offset).
+    const bool fromStamps = format->duration_estimation_method == AVFMT_DURATION_FROM_PTS;
+    const double start = format->start_time != AV_NOPTS_VALUE ? double(format->start_time) / AV_TIME_BASE : 0.0;
+    if (fromStamps || start <= 0 || duration <= start) return duration;
+    return duration - start;
+  }
   double longest = 0;
   for (unsigned i = 0; i < format->nb_streams; ++i) {
     const AVStream* stream = format->streams[i];
@@ -55,6 +70,21 @@ void DisplayAspect(int width, int height, AVRational pixelAspect, int* numerator
   if (width <= 0 || height <= 0 || pixelAspect.num <= 0 || pixelAspect.den <= 0) return;
   av_reduce(numerator, denominator, std::int64_t(width) * pixelAspect.num, std::int64_t(height) * pixelAspect.den,
             1 << 30);
+}
+
+int DisplayRotation(const AVStream* stream) {
+  const auto* matrix =
+      reinterpret_cast<const std::int32_t*>(av_stream_get_side_data(stream, AV_PKT_DATA_DISPLAYMATRIX, nullptr));
+  if (!matrix) return 0;
+  // The matrix turns counter-clockwise; the picture is shown turned the other way.
+  double degrees = -std::round(av_display_rotation_get(matrix));
+  if (std::isnan(degrees)) return 0;
+  degrees -= 360 * std::floor(degrees / 360 + 0.9 / 360);
+  for (int quarter : {0, 90, 180, 270, 360}) {
+    if (std::fabs(degrees - quarter) < 1) return quarter % 360;
+  }
+  kLog.printf("a rotation of %.0f degrees is not applied", degrees);
+  return 0;
 }
 
 ProbedMedia ProbeMedia(const MediaInput& input, int formatCode) {
@@ -77,6 +107,12 @@ ProbedMedia ProbeMedia(const MediaInput& input, int formatCode) {
       entry.height = parameters->height;
       DisplayAspect(parameters->width, parameters->height, av_guess_sample_aspect_ratio(format, stream, nullptr),
                     &entry.aspectNumerator, &entry.aspectDenominator);
+      const int rotation = DisplayRotation(stream);
+      if (rotation == 90 || rotation == 270) {  // shown on its side: the displayed size
+        std::swap(entry.width, entry.height);
+        if (entry.aspectNumerator > 0) std::swap(entry.aspectNumerator, entry.aspectDenominator);
+      }
+      probed.videoRotations.push_back(rotation);
       const AVRational rate = av_guess_frame_rate(format, stream, nullptr);
       entry.framesPerSecond = rate.num > 0 && rate.den > 0 ? av_q2d(rate) : 0.0;
       probed.videoStreams.push_back(index);

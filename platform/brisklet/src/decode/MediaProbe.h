@@ -13,7 +13,14 @@ struct ProbedMedia {
   BriskletMediaInfo info{};
   std::vector<int> videoStreams;  // container stream index of each video entry
   std::vector<int> audioStreams;  // container stream index of each audio entry
+  // Clockwise quarter turns (0, 90, 180, 270) that show each video entry upright; the entry's
+  // size is the displayed one.
+  std::vector<int> videoRotations;
 };
+
+// The clockwise turn in degrees (0, 90, 180 or 270) that a stream's display matrix asks for, as
+// players apply it; 0 without a matrix or for other angles.
+int DisplayRotation(const AVStream* stream);
 
 // Fills everything afresh from an open input. Streams that cannot be decoded are left out
 // (each with a log line); valid when at least one video or audio stream remains.

@@ -84,6 +84,8 @@ class FilterGraph {
   std::vector<std::shared_ptr<BaseFilter>> filters_;
   std::string sourcePath_;
   REFERENCE_TIME duration_ = -1;  // -1: unknown
+  // The file's first time stamp: the graph's times count from it, as the file's position.
+  REFERENCE_TIME origin_ = 0;
   bool useClock_ = true;
   FILTER_STATE state_ = State_Stopped;
   REFERENCE_TIME startPosition_ = 0;

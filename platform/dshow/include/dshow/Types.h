@@ -44,6 +44,9 @@ struct VideoFormat {
   std::int32_t width = 0;
   std::int32_t height = 0;
   REFERENCE_TIME avgTimePerFrame = 0;  // 0 when the rate is unknown
+  // The picture's display aspect, reduced, as a VIDEOINFOHEADER2 gives it; 0:0 when unknown.
+  std::int32_t pictAspectX = 0;
+  std::int32_t pictAspectY = 0;
 };
 
 struct WaveFormat {

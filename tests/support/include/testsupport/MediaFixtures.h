@@ -27,6 +27,19 @@ enum class MediaFixture {
   kTruncatedMp4,  // index at the end, cut to half its size: no reader can use it
   kTruncatedAvi,  // cut to half its size: readable up to the cut
   kTextFile,      // plain text, not media
+  // Sources met in the field. Each beeps at every whole second (BeepToneSource).
+  kTsKeyEverySecond,  // H.264 with a key frame every 25 pictures + AAC in an MPEG transport stream, 4 s
+  kTsOneKey,          // the same with the first picture the only key frame
+  kPsAt10,            // MPEG-2 + MP2 in a program stream whose time stamps start at 10 s, 4 s
+  kMp4At10,           // H.264 + AAC in MP4 starting at 10 s (an empty edit in front), 4 s
+  kMkvAt10,           // H.264 + Vorbis in Matroska starting at 10 s, 4 s
+  kMp4EmptyEdit30,    // H.264 + AAC in MP4 behind an empty edit of 30 s, 2 s
+  kWide,              // 192 x 108, square pixels (16:9), H.264 + AAC in MP4, 2 s
+  kRotated90,         // 128 x 96 stored, shown turned 90 degrees clockwise (a phone's portrait video), 2 s
+  kRotated270,        // the same turned 270 degrees
+  kDnxhr,             // DNxHR SQ (4:2:2) 256 x 144 + PCM in MOV, 1 s
+  kMjpegFullRange,    // full-range (JPEG) MJPEG + PCM in AVI, as cameras write it, 2 s
+  kCutMp4,            // MP4 with its index in front, cut to half: the index promises 4 s, the data holds 2
 };
 
 struct FixtureVideoStream {
@@ -51,12 +64,15 @@ struct MediaFixtureInfo {
   double seconds = 0;    // nominal length (before any cut)
   std::vector<FixtureVideoStream> video;
   std::vector<FixtureAudioStream> audio;
+  double startSeconds = 0;  // the first time stamp in the file
+  int rotation = 0;         // clockwise turn that shows the pictures upright
 };
 
 // Test parameters print as the fixture's name.
 inline void PrintTo(const MediaFixtureInfo& info, std::ostream* out) { *out << info.name; }
 
-// Every fixture, in the order of MediaFixture.
+// Every fixture up to kTextFile, in the order of MediaFixture: what every decoder test runs over.
+// The sources met in the field after it have tests of their own.
 const std::vector<MediaFixtureInfo>& MediaFixtures();
 const MediaFixtureInfo& DescribeFixture(MediaFixture fixture);
 

@@ -28,6 +28,11 @@ std::string NumberedToneSource(int rate, int channels, double seconds);
 // Writes a raw I420 file of count numbered frames and encodes it with ffmpeg into path, with a
 // sine tone of the given rate and channels when audioRate > 0. extraArgs go before the output
 // (codecs, container options). True on success.
+// An ffmpeg lavfi source of a 1 kHz beep of 0.1 s at every whole second, silence between: with
+// the pictures numbered from 0 at 0 s, each beep starts with a picture whose number is a multiple
+// of the frame rate.
+std::string BeepToneSource(int rate, int channels, double seconds);
+
 bool MakeNumberedClip(const std::string& path, int width, int height, double fps, int count, int audioRate,
                       int audioChannels, const std::vector<std::string>& extraArgs);
 
