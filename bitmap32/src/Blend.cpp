@@ -120,69 +120,71 @@ void VectorBlendMemEx(TColor32 f, TColor32& b, TColor32 m) {
 }
 
 #ifdef BMP32_X86
-// Four pixels at once: each pixel's channels in 16-bit lanes against its own weight.
-inline __m128i MixTwo(__m128i f, __m128i b, __m128i w) {
+// The lane formula for the channels of two pixels, each pixel's weight in its four lanes.
+inline __m128i MixLanes(__m128i f, __m128i b, __m128i w) {
   const __m128i diff = _mm_mullo_epi16(_mm_sub_epi16(f, b), w);
   const __m128i sum = _mm_add_epi16(_mm_add_epi16(diff, _mm_slli_epi16(b, 8)), _mm_set1_epi16(128));
   return _mm_srli_epi16(sum, 8);
 }
 
-// Weights of two pixels spread over their four lanes each.
-inline __m128i SpreadWeights(TColor32 w0, TColor32 w1) {
-  return _mm_set_epi16(short(w1), short(w1), short(w1), short(w1), short(w0), short(w0), short(w0), short(w0));
+// Four pixels mixed with four weights, one per 32-bit lane (only their low 16 bits count).
+inline __m128i MixFour(__m128i f, __m128i b, __m128i weights) {
+  const __m128i zero = _mm_setzero_si128();
+  // The low 16 bits of each weight into lanes 0, 2, 4, 6 and copied to their neighbours.
+  const __m128i low16 = _mm_shufflelo_epi16(_mm_shufflehi_epi16(weights, 0xA0), 0xA0);  // w0 w0 w1 w1 | w2 w2 w3 w3
+  const __m128i lowPixels = _mm_unpacklo_epi32(low16, low16);   // w0 x4, w1 x4
+  const __m128i highPixels = _mm_unpackhi_epi32(low16, low16);  // w2 x4, w3 x4
+  const __m128i low = MixLanes(_mm_unpacklo_epi8(f, zero), _mm_unpacklo_epi8(b, zero), lowPixels);
+  const __m128i high = MixLanes(_mm_unpackhi_epi8(f, zero), _mm_unpackhi_epi8(b, zero), highPixels);
+  return _mm_packus_epi16(low, high);
 }
 
-void MixFour(const TColor32* src, TColor32* dst, const TColor32 w[4]) {
-  const __m128i zero = _mm_setzero_si128();
-  const __m128i f = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src));
-  const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(dst));
-  const __m128i low = MixTwo(_mm_unpacklo_epi8(f, zero), _mm_unpacklo_epi8(b, zero), SpreadWeights(w[0], w[1]));
-  const __m128i high = MixTwo(_mm_unpackhi_epi8(f, zero), _mm_unpackhi_epi8(b, zero), SpreadWeights(w[2], w[3]));
-  _mm_storeu_si128(reinterpret_cast<__m128i*>(dst), _mm_packus_epi16(low, high));
+inline __m128i Select(__m128i mask, __m128i yes, __m128i no) {
+  return _mm_or_si128(_mm_and_si128(mask, yes), _mm_andnot_si128(mask, no));
 }
 #endif
 
-// Weight 0 leaves the pixel, 255 stores the source; the rest mix.
-template <typename Weight>
-void VectorLine(const TColor32* src, TColor32* dst, int count, Weight weightOf) {
+// Per pixel: weight 0 leaves the pixel (the formula gives it back exactly), 255 stores the source.
+void VectorBlendLine(const TColor32* src, TColor32* dst, int count) {
   int i = 0;
 #ifdef BMP32_X86
+  const __m128i opaque = _mm_set1_epi32(255);
   for (; i + 4 <= count; i += 4) {
-    TColor32 w[4];
-    bool mixes = false;
-    for (int k = 0; k < 4; ++k) {
-      w[k] = weightOf(src[i + k]);
-      mixes = mixes || (w[k] != 0 && w[k] != 255);
+    const __m128i f = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + i));
+    const __m128i alpha = _mm_srli_epi32(f, 24);
+    if (_mm_movemask_epi8(_mm_cmpeq_epi32(alpha, _mm_setzero_si128())) == 0xFFFF) continue;
+    const __m128i isOpaque = _mm_cmpeq_epi32(alpha, opaque);
+    if (_mm_movemask_epi8(isOpaque) == 0xFFFF) {
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + i), f);
+      continue;
     }
-    if (mixes) {
-      TColor32 keep[4];
-      for (int k = 0; k < 4; ++k) keep[k] = dst[i + k];
-      MixFour(src + i, dst + i, w);
-      for (int k = 0; k < 4; ++k) {
-        if (w[k] == 0) dst[i + k] = keep[k];
-        if (w[k] == 255) dst[i + k] = src[i + k];
-      }
-    } else {
-      for (int k = 0; k < 4; ++k) {
-        if (w[k] == 255) dst[i + k] = src[i + k];
-      }
+    const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(dst + i));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + i), Select(isOpaque, f, MixFour(f, b, alpha)));
+  }
+#endif
+  for (; i < count; ++i) VectorBlendMem(src[i], dst[i]);
+}
+
+// The weight here is ((Fa + 1) * M) >> 8, and only a transparent source or a zero weight skips
+// the pixel (a zero weight gives the background back exactly).
+void VectorBlendLineEx(const TColor32* src, TColor32* dst, int count, TColor32 m) {
+  int i = 0;
+#ifdef BMP32_X86
+  if (m <= 255) {  // (Fa + 1) * M stays within 16 bits
+    const __m128i master = _mm_set1_epi32(int(m));
+    for (; i + 4 <= count; i += 4) {
+      const __m128i f = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + i));
+      const __m128i alpha = _mm_srli_epi32(f, 24);
+      const __m128i transparent = _mm_cmpeq_epi32(alpha, _mm_setzero_si128());
+      if (_mm_movemask_epi8(transparent) == 0xFFFF) continue;
+      // Each 32-bit lane holds a small value, so the 16-bit multiply-add gives the product.
+      const __m128i weights = _mm_srli_epi32(_mm_madd_epi16(_mm_add_epi32(alpha, _mm_set1_epi32(1)), master), 8);
+      const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(dst + i));
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + i), Select(transparent, b, MixFour(f, b, weights)));
     }
   }
 #endif
   for (; i < count; ++i) {
-    const TColor32 w = weightOf(src[i]);
-    if (w == 0) continue;
-    dst[i] = w == 255 ? src[i] : VectorMix(src[i], dst[i], w);
-  }
-}
-
-void VectorBlendLine(const TColor32* src, TColor32* dst, int count) {
-  VectorLine(src, dst, count, [](TColor32 f) { return f >> 24; });
-}
-
-// The weight here is ((Fa + 1) * M) >> 8, and only a zero weight skips the pixel.
-void VectorBlendLineEx(const TColor32* src, TColor32* dst, int count, TColor32 m) {
-  for (int i = 0; i < count; ++i) {
     const TColor32 fa = src[i] >> 24;
     if (fa == 0) continue;
     const TColor32 w = ((fa + 1) * m) >> 8;

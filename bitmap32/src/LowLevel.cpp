@@ -4,6 +4,10 @@
 #include <algorithm>
 #include <cmath>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace Bmp32 {
 namespace {
 
@@ -95,7 +99,13 @@ bool IntersectRectF(TFloatRect& dst, const TFloatRect& r1, const TFloatRect& r2)
 
 void FillLongword(void* x, int count, std::uint32_t value) {
   if (count <= 0) return;
-  std::fill_n(static_cast<std::uint32_t*>(x), count, value);
+  auto* words = static_cast<std::uint32_t*>(x);
+  int i = 0;
+#if defined(__SSE2__)
+  const __m128i four = _mm_set1_epi32(int(value));
+  for (; i + 4 <= count; i += 4) _mm_storeu_si128(reinterpret_cast<__m128i*>(words + i), four);
+#endif
+  for (; i < count; ++i) words[i] = value;
 }
 
 void MoveLongword(const void* source, void* dest, int count) {
