@@ -4,6 +4,7 @@
 #include <typeinfo>
 
 #include "bitmap32/Bitmap32.h"
+#include "vcl/Clipbrd.h"
 #include "vcl/Filer.h"
 #include "win32/Gdi.h"
 #include "win32/Log.h"
@@ -66,6 +67,10 @@ void TBitmap32::Assign(const TPersistent* source) {
     } else {
       AssignFromGraphic(picture->Graphic(), picture->Width(), picture->Height());
     }
+  } else if (auto clipboard = dynamic_cast<const TClipboard*>(source)) {
+    TPicture picture;
+    picture.Assign(clipboard);
+    AssignFromGraphic(picture.Graphic(), picture.Width(), picture.Height());
   } else {
     TCustomMap::Assign(source);
   }
@@ -100,6 +105,10 @@ void TBitmap32::AssignTo(TPersistent* dest) const {
     CopyToBitmap(picture->Bitmap());
   } else if (auto bitmap = dynamic_cast<TBitmap*>(dest)) {
     CopyToBitmap(bitmap);
+  } else if (auto clipboard = dynamic_cast<TClipboard*>(dest)) {
+    TBitmap copy;
+    CopyToBitmap(&copy);
+    clipboard->Assign(&copy);
   } else {
     TCustomMap::AssignTo(dest);
   }

@@ -4,6 +4,7 @@
 
 #include "Bitmap32TestSupport.h"
 #include "testsupport/GuiTest.h"
+#include "vcl/Clipbrd.h"
 #include "win32/Gdi.h"
 #include "win32/Messages.h"
 #include "win32/Surface.h"
@@ -56,6 +57,30 @@ TEST_F(BitmapWindow, PaintedBitmapShowsItsScanLines) {
   EXPECT_EQ(mismatches, 0);
   DestroyWindow(window);
   UnregisterClass("Bitmap32TestWindow", nullptr);
+}
+
+// Through the host's clipboard as a BMP picture, and back.
+TEST_F(BitmapWindow, ClipboardCarriesTheBitmap) {
+  TBitmap32 bitmap;
+  SetPixels(bitmap, {{0xFFFF0000, 0xFF00FF00, 0xFF0000FF}, {0xFF102030, 0xFFFFFFFF, 0xFF000000}});
+  Clipboard()->Assign(&bitmap);
+  EXPECT_TRUE(Clipboard()->HasFormat(CF_BITMAP));
+  EXPECT_FALSE(Clipboard()->HasFormat(CF_TEXT));
+  ASSERT_TRUE(host().ClipboardImage().has_value());
+  EXPECT_EQ(host().ClipboardImage()->substr(0, 2), "BM");
+
+  TBitmap32 pasted;
+  pasted.Assign(Clipboard());
+  EXPECT_EQ(Pixels(pasted), Pixels(bitmap));
+  TPicture picture;
+  picture.Assign(Clipboard());
+  EXPECT_EQ(picture.Width(), 3);
+  EXPECT_EQ(picture.Height(), 2);
+
+  Clipboard()->SetAsText("words");
+  EXPECT_FALSE(Clipboard()->HasFormat(CF_BITMAP));
+  EXPECT_THROW(pasted.Assign(Clipboard()), EInvalidGraphic);
+  EXPECT_EQ(Pixels(pasted), Pixels(bitmap)) << "a failed paste keeps the pixels";
 }
 
 }  // namespace
