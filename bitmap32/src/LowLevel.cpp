@@ -57,28 +57,30 @@ TFloatPoint FloatPoint(const TFixedPoint& point) {
 TFixedPoint FixedPoint(float x, float y) { return TFixedPoint{Fixed(x), Fixed(y)}; }
 TFixedPoint FixedPoint(const TFloatPoint& point) { return FixedPoint(point.X, point.Y); }
 
-TRect MakeRect(const TFloatRect& r, TRectRounding rounding) {
+namespace {
+
+// The rounding rules once for both rectangle kinds, with their own round, floor and ceiling.
+template <typename Rect, typename Round, typename FloorOf, typename CeilOf>
+TRect MakeRectWith(const Rect& r, TRectRounding rounding, Round round, FloorOf floor, CeilOf ceil) {
   switch (rounding) {
     case rrOutside:
-      return RoundRect(Floor(r.Left), Floor(r.Top), Ceil(r.Right), Ceil(r.Bottom), rounding);
+      return RoundRect(floor(r.Left), floor(r.Top), ceil(r.Right), ceil(r.Bottom), rounding);
     case rrInside:
-      return RoundRect(Ceil(r.Left), Ceil(r.Top), Floor(r.Right), Floor(r.Bottom), rounding);
+      return RoundRect(ceil(r.Left), ceil(r.Top), floor(r.Right), floor(r.Bottom), rounding);
     case rrClosest:
     default:
-      return RoundRect(RoundEven(r.Left), RoundEven(r.Top), RoundEven(r.Right), RoundEven(r.Bottom), rounding);
+      return RoundRect(round(r.Left), round(r.Top), round(r.Right), round(r.Bottom), rounding);
   }
 }
 
+}  // namespace
+
+TRect MakeRect(const TFloatRect& r, TRectRounding rounding) {
+  return MakeRectWith(r, rounding, [](float v) { return RoundEven(v); }, Floor, Ceil);
+}
+
 TRect MakeRect(const TFixedRect& r, TRectRounding rounding) {
-  switch (rounding) {
-    case rrOutside:
-      return RoundRect(FixedFloor(r.Left), FixedFloor(r.Top), FixedCeil(r.Right), FixedCeil(r.Bottom), rounding);
-    case rrInside:
-      return RoundRect(FixedCeil(r.Left), FixedCeil(r.Top), FixedFloor(r.Right), FixedFloor(r.Bottom), rounding);
-    case rrClosest:
-    default:
-      return RoundRect(FixedRound(r.Left), FixedRound(r.Top), FixedRound(r.Right), FixedRound(r.Bottom), rounding);
-  }
+  return MakeRectWith(r, rounding, FixedRound, FixedFloor, FixedCeil);
 }
 
 bool IntersectRect(TRect& dst, const TRect& r1, const TRect& r2) {
