@@ -4,6 +4,7 @@
 
 #include "Bitmap32TestSupport.h"
 #include "bitmap32/Transfers.h"
+#include "testsupport/TempDir.h"
 #include "vcl/Strings.h"
 
 namespace bmp32test {
@@ -359,6 +360,23 @@ TEST(Bitmap32Test, StreamsAndEquality) {
   EventCounter events(copy);
   EXPECT_THROW(copy.LoadFromStream(garbage), Exception);
   EXPECT_EQ(events.changes, 1);
+}
+
+TEST(Bitmap32Test, FilesInThePictureFormatsOfTheClassLibrary) {
+  testsupport::TempDir dir;
+  TBitmap32 source;
+  SetPixels(source, {{0xFF102030, 0xFF405060, 0xFF708090}});
+  source.SaveToFile(dir / "saved.bmp");
+  TBitmap32 loaded;
+  loaded.LoadFromFile(dir / "saved.bmp");
+  EXPECT_EQ(Pixels(loaded), Pixels(source));
+
+  TBitmap32 untouched;
+  SetPixels(untouched, {{1, 2}});
+  testsupport::WriteFile(dir / "broken.bmp", "BM not really a picture");
+  EXPECT_THROW(untouched.LoadFromFile(dir / "broken.bmp"), Exception);
+  EXPECT_THROW(untouched.LoadFromFile(dir / "missing.bmp"), Exception);
+  EXPECT_EQ(Pixels(untouched), (std::vector<std::vector<TColor32>>{{1, 2}}));
 }
 
 TEST(TransferTest, BlockTransferClipsToTheDestination) {
