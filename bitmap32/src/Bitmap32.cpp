@@ -94,6 +94,8 @@ bool TBitmap32::Empty() const { return !bitmapHandle_ || Width() == 0 || Height(
 
 void TBitmap32::ChangeSize(int& width, int& height, int newWidth, int newHeight) {
   FontChanged();
+  // The canvas lets go of the old context first, so that it never deselects into a deleted one.
+  if (canvas_) canvas_->SetHandle(nullptr);
   if (deviceContext_) DeleteDC(deviceContext_);
   if (bitmapHandle_) DeleteObject(bitmapHandle_);
   deviceContext_ = nullptr;

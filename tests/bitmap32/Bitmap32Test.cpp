@@ -237,6 +237,25 @@ TEST(Bitmap32Test, ClippedLinesAndThePen) {
   EXPECT_EQ(bitmap.PenPos().y, 0);
 }
 
+// The canvas follows every new device context and reports its drawing as a change.
+TEST(Bitmap32Test, CanvasFollowsTheDeviceContext) {
+  TBitmap32 bitmap;
+  bitmap.SetSize(4, 2);
+  TCanvas* canvas = bitmap.Canvas();
+  EXPECT_TRUE(bitmap.CanvasAllocated());
+  EXPECT_EQ(canvas->Handle(), bitmap.Handle());
+  bitmap.SetSize(6, 3);
+  EXPECT_EQ(canvas->Handle(), bitmap.Handle());
+  EventCounter events(bitmap);
+  canvas->Brush()->SetColor(clRed);
+  canvas->FillRect(Rect(1, 1, 3, 2));
+  EXPECT_GE(events.changes, 1);
+  EXPECT_EQ(bitmap.GetPixel(1, 1) & 0xFFFFFF, 0xFF0000u);
+  EXPECT_EQ(bitmap.GetPixel(3, 1) & 0xFFFFFF, 0u);
+  bitmap.DeleteCanvas();
+  EXPECT_FALSE(bitmap.CanvasAllocated());
+}
+
 TEST(Bitmap32Test, SettersFireOnlyOnChange) {
   TBitmap32 bitmap;
   EventCounter events(bitmap);
