@@ -60,7 +60,8 @@ inline constexpr std::int32_t SAR_14(std::int32_t value) { return value >> 14; }
 inline constexpr std::int32_t SAR_16(std::int32_t value) { return value >> 16; }
 
 // Rounded a*b/c: 64-bit product, halves away from zero, -1 when c is 0 or the quotient does not
-// fit in 32 bits.
+// fit in 32 bits. It differs from the painting core's ::MulDiv only in refusing a quotient of
+// exactly -2^31 that the high word already announces; call it qualified outside the namespace.
 std::int32_t MulDiv(std::int32_t a, std::int32_t b, std::int32_t c);
 
 // Fixed point. The additions wrap as 32-bit integers do.
@@ -73,8 +74,8 @@ inline constexpr int FixedRound(TFixed a) { return std::int32_t(std::uint32_t(a)
 inline TFixed FixedMul(TFixed a, TFixed b) { return MulDiv(a, b, 65536); }
 inline TFixed FixedDiv(TFixed a, TFixed b) { return MulDiv(a, 65536, b); }
 
-// Points.
-inline TPoint Point(int x, int y) { return TPoint{x, y}; }
+// Points; the integer point is the class library's own.
+using ::Point;
 TPoint Point(const TFloatPoint& point);
 TPoint Point(const TFixedPoint& point);
 inline TFloatPoint FloatPoint(float x, float y) { return TFloatPoint{x, y}; }
