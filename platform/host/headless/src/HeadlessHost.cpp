@@ -160,8 +160,16 @@ void HeadlessHost::ReleasePointer() { grabbedBy = 0; }
 POINT HeadlessHost::PointerPosition() { return pointer_; }
 void HeadlessHost::WarpPointer(POINT screen) { pointer_ = screen; }
 void HeadlessHost::SetCursor(HostWindow, const CursorImage& cursor) { lastCursor = cursor; }
-void HeadlessHost::SetClipboardText(const std::string& text) { clipboard_ = text; }
+void HeadlessHost::SetClipboardText(const std::string& text) {
+  clipboard_ = text;
+  clipboardImage_.reset();
+}
 std::optional<std::string> HeadlessHost::ClipboardText() { return clipboard_; }
+void HeadlessHost::SetClipboardImage(const std::string& bmp) {
+  clipboardImage_ = bmp;
+  clipboard_.reset();
+}
+std::optional<std::string> HeadlessHost::ClipboardImage() { return clipboardImage_; }
 void HeadlessHost::AcceptDrops(HostWindow, bool) {}
 std::vector<Monitor> HeadlessHost::Monitors() { return config_.monitors; }
 

@@ -125,6 +125,10 @@ class Host {
   // Clipboard text (UTF-8) and file drops.
   virtual void SetClipboardText(const std::string& text) = 0;
   virtual std::optional<std::string> ClipboardText() = 0;
+  // A clipboard picture: the bytes of a BMP file (offered and read as "image/bmp"). Setting text
+  // replaces a picture and the other way round.
+  virtual void SetClipboardImage(const std::string& bmp) = 0;
+  virtual std::optional<std::string> ClipboardImage() = 0;
   virtual void AcceptDrops(HostWindow window, bool accept) = 0;
 
   // Screen model.

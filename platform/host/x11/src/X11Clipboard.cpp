@@ -1,5 +1,6 @@
-// The X11 host's clipboard: the CLIPBOARD selection as UTF-8 text, owned and served (large
-// text in INCR pieces), or converted from its owner; and the property reading that drops share.
+// The X11 host's clipboard: the CLIPBOARD selection as UTF-8 text or as a BMP picture
+// ("image/bmp"), owned and served (large data in INCR pieces), or converted from its owner; and
+// the property reading that drops share.
 #include "win32/Clock.h"
 #include "X11State.h"  // Xlib's macros must come after our headers
 
@@ -163,32 +164,72 @@ std::optional<std::string> ReadProperty(State& state, Window window, Atom proper
   return whole;
 }
 
-void SetClipboard(State& state, const std::string& text) {
-  state.clipboard = text;
+namespace {
+
+void TakeClipboard(State& state) {
   XSetSelectionOwner(state.display, state.atoms.CLIPBOARD, state.helper, state.lastEventTime);
   if (XGetSelectionOwner(state.display, state.atoms.CLIPBOARD) != state.helper) {
     kLog("the X server did not give us the clipboard");
     state.clipboard.reset();
+    state.clipboardImage.reset();
   }
   state.ScheduleIfQueued();
+}
+
+// The clipboard's owner converts it to `target`. Null when it refuses that form (`refused` set)
+// or the transfer fails.
+std::optional<std::string> Convert(State& state, Atom target, bool& refused) {
+  refused = false;
+  XConvertSelection(state.display, state.atoms.CLIPBOARD, target, state.atoms.TARNWICK_SELECTION, state.helper,
+                    CurrentTime);
+  XEvent event;
+  SelectionMatch match{state.helper, state.atoms.CLIPBOARD};
+  if (!WaitForEvent(state, event, kTransferTimeoutMs, IsSelectionNotify, reinterpret_cast<XPointer>(&match))) {
+    kLog("the clipboard's owner did not answer");
+    return std::nullopt;
+  }
+  if (event.xselection.property == None) {
+    refused = true;
+    return std::nullopt;
+  }
+  return ReadProperty(state, state.helper, state.atoms.TARNWICK_SELECTION, nullptr);
+}
+
+// Sets the property to `data` at once, or in INCR pieces when it is too large for one request.
+void Offer(State& state, Window requestor, Atom property, Atom type, const std::string& data) {
+  const long maximum = XExtendedMaxRequestSize(state.display) ? XExtendedMaxRequestSize(state.display)
+                                                              : XMaxRequestSize(state.display);
+  const std::size_t piece = std::min<std::size_t>(kIncrPiece, std::size_t(std::max<long>(maximum - 64, 1024)) * 4);
+  if (data.size() <= piece) {
+    XChangeProperty(state.display, requestor, property, type, 8, PropModeReplace,
+                    reinterpret_cast<const unsigned char*>(data.data()), int(data.size()));
+  } else {
+    StartTransfer(state, requestor, property, type, std::make_shared<const std::string>(data));
+  }
+}
+
+}  // namespace
+
+void SetClipboard(State& state, const std::string& text) {
+  state.clipboard = text;
+  state.clipboardImage.reset();
+  TakeClipboard(state);
+}
+
+void SetClipboardImage(State& state, const std::string& bmp) {
+  state.clipboardImage = bmp;
+  state.clipboard.reset();
+  TakeClipboard(state);
 }
 
 std::optional<std::string> ReadClipboard(State& state) {
   const Window owner = XGetSelectionOwner(state.display, state.atoms.CLIPBOARD);
   if (owner == None) return std::nullopt;
-  if (owner == state.helper && state.clipboard) return state.clipboard;
+  if (owner == state.helper) return state.clipboard;
   for (Atom target : {state.atoms.UTF8_STRING, Atom(XA_STRING)}) {
-    XConvertSelection(state.display, state.atoms.CLIPBOARD, target, state.atoms.TARNWICK_SELECTION, state.helper,
-                      CurrentTime);
-    XEvent event;
-    SelectionMatch match{state.helper, state.atoms.CLIPBOARD};
-    if (!WaitForEvent(state, event, kTransferTimeoutMs, IsSelectionNotify, reinterpret_cast<XPointer>(&match))) {
-      kLog("the clipboard's owner did not answer");
-      return std::nullopt;
-    }
-    if (event.xselection.property == None) continue;  // not in this form: try the next
-    Atom type = None;
-    std::optional<std::string> text = ReadProperty(state, state.helper, state.atoms.TARNWICK_SELECTION, &type);
+    bool refused = false;
+    std::optional<std::string> text = Convert(state, target, refused);
+    if (refused) continue;  // not in this form: try the next
     if (!text) return std::nullopt;
     if (target == XA_STRING) {
       std::string converted;
@@ -198,6 +239,14 @@ std::optional<std::string> ReadClipboard(State& state) {
     return text;
   }
   return std::nullopt;
+}
+
+std::optional<std::string> ReadClipboardImage(State& state) {
+  const Window owner = XGetSelectionOwner(state.display, state.atoms.CLIPBOARD);
+  if (owner == None) return std::nullopt;
+  if (owner == state.helper) return state.clipboardImage;
+  bool refused = false;
+  return Convert(state, state.atoms.IMAGE_BMP, refused);
 }
 
 void AnswerSelectionRequest(State& state, const XSelectionRequestEvent& request) {
@@ -213,8 +262,6 @@ void AnswerSelectionRequest(State& state, const XSelectionRequestEvent& request)
   const Atom property = request.property != None ? request.property : request.target;
   if (request.selection == atoms.CLIPBOARD && state.clipboard) {
     const std::string& text = *state.clipboard;
-    const long maximum = XExtendedMaxRequestSize(state.display) ? XExtendedMaxRequestSize(state.display)
-                                                                : XMaxRequestSize(state.display);
     if (request.target == atoms.TARGETS) {
       Atom targets[] = {atoms.TARGETS, atoms.UTF8_STRING, atoms.TEXT_PLAIN_UTF8, atoms.TEXT, XA_STRING};
       XChangeProperty(state.display, request.requestor, property, XA_ATOM, 32, PropModeReplace,
@@ -223,16 +270,17 @@ void AnswerSelectionRequest(State& state, const XSelectionRequestEvent& request)
     } else if (request.target == atoms.UTF8_STRING || request.target == atoms.TEXT_PLAIN_UTF8 ||
                request.target == atoms.TEXT || request.target == XA_STRING) {
       const bool latin = request.target == XA_STRING;
-      const Atom type = latin ? Atom(XA_STRING) : atoms.UTF8_STRING;
-      const std::size_t piece = std::min<std::size_t>(kIncrPiece, std::size_t(std::max<long>(maximum - 64, 1024)) * 4);
-      if (text.size() <= piece) {
-        const std::string data = latin ? Latin1(text) : text;
-        XChangeProperty(state.display, request.requestor, property, type, 8, PropModeReplace,
-                        reinterpret_cast<const unsigned char*>(data.data()), int(data.size()));
-      } else {
-        StartTransfer(state, request.requestor, property, type,
-                      std::make_shared<const std::string>(latin ? Latin1(text) : text));
-      }
+      Offer(state, request.requestor, property, latin ? Atom(XA_STRING) : atoms.UTF8_STRING, latin ? Latin1(text) : text);
+      reply.property = property;
+    }
+  } else if (request.selection == atoms.CLIPBOARD && state.clipboardImage) {
+    if (request.target == atoms.TARGETS) {
+      Atom targets[] = {atoms.TARGETS, atoms.IMAGE_BMP};
+      XChangeProperty(state.display, request.requestor, property, XA_ATOM, 32, PropModeReplace,
+                      reinterpret_cast<unsigned char*>(targets), 2);
+      reply.property = property;
+    } else if (request.target == atoms.IMAGE_BMP) {
+      Offer(state, request.requestor, property, atoms.IMAGE_BMP, *state.clipboardImage);
       reply.property = property;
     }
   }

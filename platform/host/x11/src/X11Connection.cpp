@@ -78,7 +78,7 @@ void InternAtoms(Display* display, Atoms& atoms) {
       "UTF8_STRING", "CLIPBOARD", "TARGETS", "TEXT", "STRING", "INCR", "text/plain;charset=utf-8",
       "TARNWICK_SELECTION", "XdndAware", "XdndEnter", "XdndPosition", "XdndStatus", "XdndLeave", "XdndDrop",
       "XdndFinished", "XdndSelection", "XdndTypeList", "XdndActionCopy", "text/uri-list", "TARNWICK_DROP",
-      "_NET_SYSTEM_TRAY_OPCODE", "MANAGER", "_XEMBED_INFO"};
+      "_NET_SYSTEM_TRAY_OPCODE", "MANAGER", "_XEMBED_INFO", "image/bmp"};
   constexpr int kCount = int(sizeof kNames / sizeof kNames[0]);
   static_assert(sizeof(Atoms) == kCount * sizeof(Atom), "one name per atom, in order");
   XInternAtoms(display, const_cast<char**>(kNames), kCount, False, reinterpret_cast<Atom*>(&atoms));

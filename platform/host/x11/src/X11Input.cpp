@@ -241,7 +241,10 @@ void HandleEvent(State& state, XEvent& event) {
     case ClientMessage: HandleClientMessage(state, event.xclient); break;
     case SelectionRequest: AnswerSelectionRequest(state, event.xselectionrequest); break;
     case SelectionClear:
-      if (event.xselectionclear.selection == state.atoms.CLIPBOARD) state.clipboard.reset();
+      if (event.xselectionclear.selection == state.atoms.CLIPBOARD) {
+        state.clipboard.reset();
+        state.clipboardImage.reset();
+      }
       break;
     case SelectionNotify: HandleDropData(state, event.xselection); break;
     case MappingNotify:

@@ -41,7 +41,7 @@ struct Atoms {
       NET_SUPPORTING_WM_CHECK, MOTIF_WM_HINTS, UTF8_STRING, CLIPBOARD, TARGETS, TEXT, STRING, INCR,
       TEXT_PLAIN_UTF8, TARNWICK_SELECTION, XdndAware, XdndEnter, XdndPosition, XdndStatus, XdndLeave, XdndDrop,
       XdndFinished, XdndSelection, XdndTypeList, XdndActionCopy, TEXT_URI_LIST, TARNWICK_DROP,
-      NET_SYSTEM_TRAY_OPCODE, MANAGER, XEMBED_INFO;
+      NET_SYSTEM_TRAY_OPCODE, MANAGER, XEMBED_INFO, IMAGE_BMP;
 };
 void InternAtoms(Display* display, Atoms& atoms);
 
@@ -147,6 +147,7 @@ struct State {
   std::map<StandardCursor, Cursor> standardCursors;
   std::map<const gdi::Surface*, std::pair<std::shared_ptr<const gdi::Surface>, Cursor>> customCursors;
   std::optional<std::string> clipboard;  // what we own, when we own the CLIPBOARD selection
+  std::optional<std::string> clipboardImage;  // a BMP file's bytes we own instead of text
   Time lastEventTime = CurrentTime;
   std::optional<std::int64_t> timeOffset;  // clock ms minus server ms
   DropConversation drop;
@@ -199,6 +200,8 @@ void HandleEvent(State& state, XEvent& event);
 // Clipboard and drops (their own files).
 void SetClipboard(State& state, const std::string& text);
 std::optional<std::string> ReadClipboard(State& state);
+void SetClipboardImage(State& state, const std::string& bmp);
+std::optional<std::string> ReadClipboardImage(State& state);
 void AnswerSelectionRequest(State& state, const XSelectionRequestEvent& request);
 void HandleDropMessage(State& state, const XClientMessageEvent& message);
 void HandleDropData(State& state, const XSelectionEvent& event);

@@ -420,5 +420,7 @@ void X11Host::Bell(UINT) {
 
 void X11Host::SetClipboardText(const std::string& text) { x11::SetClipboard(*state_, text); }
 std::optional<std::string> X11Host::ClipboardText() { return x11::ReadClipboard(*state_); }
+void X11Host::SetClipboardImage(const std::string& bmp) { x11::SetClipboardImage(*state_, bmp); }
+std::optional<std::string> X11Host::ClipboardImage() { return x11::ReadClipboardImage(*state_); }
 
 }  // namespace platform::host

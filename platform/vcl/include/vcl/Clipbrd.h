@@ -1,11 +1,14 @@
-// The clipboard's text, over the host's clipboard (an in-process one when no host shows).
+// The clipboard's text or picture, over the host's clipboard (an in-process one when no host
+// shows). Pictures travel as BMP files.
 #pragma once
 
+#include <optional>
 #include <string>
 
 #include "vcl/Object.h"
 
 inline constexpr unsigned CF_TEXT = 1;
+inline constexpr unsigned CF_BITMAP = 2;
 
 class TClipboard : public TPersistent {
  public:
@@ -13,13 +16,23 @@ class TClipboard : public TPersistent {
   void SetAsText(const std::string& text);
   bool HasFormat(unsigned format) const;
   void Clear();
+  // A TBitmap, or a TPicture or any other picture (drawn into a bitmap), becomes the clipboard's
+  // picture; null clears it. Others raise EConvertError.
+  void Assign(const TPersistent* source) override;
   // Brackets several operations; nesting counts.
   void Open() { ++openCount_; }
   void Close() {
     if (openCount_ > 0) --openCount_;
   }
 
+ protected:
+  // Into a TBitmap or a TPicture: the clipboard's picture, or nothing (EInvalidGraphic) when it
+  // holds none or one that does not read.
+  void AssignTo(TPersistent* dest) const override;
+
  private:
+  std::optional<std::string> Image() const;
+  void SetImage(const std::string& bmp);
   int openCount_ = 0;
 };
 

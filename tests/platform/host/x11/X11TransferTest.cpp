@@ -55,6 +55,37 @@ TEST_F(X11Transfer, ClipboardTextComesFromAnotherClient) {
   EXPECT_EQ(*got, text);
 }
 
+// A picture's BMP bytes, offered as "image/bmp" and read back from another client's offer.
+TEST_F(X11Transfer, ClipboardPictureTravelsAsBmpBothWays) {
+  std::string bmp = "BM";
+  for (int i = 0; bmp.size() < 70000; ++i) bmp.push_back(char(i * 7));  // any bytes, zeros included
+  x11().SetClipboardImage(bmp);
+  EXPECT_EQ(x11().ClipboardImage(), bmp);
+  EXPECT_EQ(x11().ClipboardText(), std::nullopt) << "the picture replaced the text";
+  testsupport::ProcessResult result;
+  WhilePumping([&] { result = testsupport::RunProcess({"xclip", "-selection", "clipboard", "-t", "image/bmp", "-o"}); });
+  EXPECT_EQ(result.exitCode, 0) << result.errors;
+  EXPECT_TRUE(result.output == bmp) << result.output.size() << " bytes came back";
+
+  testsupport::TempDir dir;
+  std::string offered = bmp;
+  offered[5] = 'x';
+  testsupport::WriteFile(dir / "picture.bmp", offered);
+  const Atom clipboard = XInternAtom(probe(), "CLIPBOARD", False);
+  const Window ours = XGetSelectionOwner(probe(), clipboard);
+  std::thread owner([&] {
+    testsupport::RunProcess(
+        {"timeout", "20", "xclip", "-quiet", "-loops", "1", "-selection", "clipboard", "-t", "image/bmp", "-i", dir / "picture.bmp"});
+  });
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+  while (XGetSelectionOwner(probe(), clipboard) == ours && std::chrono::steady_clock::now() < deadline)
+    platform::PumpFor(20);
+  std::optional<std::string> got = x11().ClipboardImage();
+  owner.join();
+  ASSERT_TRUE(got.has_value());
+  EXPECT_TRUE(*got == offered) << got->size() << " bytes read";
+}
+
 TEST_F(X11Transfer, LargeClipboardTextTravelsBothWays) {
   // Hundreds of kilobytes, in one property each way.
   std::string text;

@@ -8,6 +8,7 @@
 #include "vcl/MenuPresenter.h"
 #include "vcl/Menus.h"
 #include "vcl/StdCtrls.h"
+#include "vcl/Strings.h"
 
 namespace ctltest {
 namespace {
@@ -390,6 +391,28 @@ TEST(Clipboard, TextRoundTripsWithoutAHost) {
   EXPECT_EQ(Clipboard()->AsText(), "päste");
   Clipboard()->Clear();
   EXPECT_EQ(Clipboard()->AsText(), "");
+}
+
+TEST(Clipboard, PictureRoundTripsWithoutAHost) {
+  TBitmap bitmap(3, 2);
+  bitmap.Canvas()->Brush()->SetColor(clRed);
+  bitmap.Canvas()->FillRect(Rect(1, 0, 3, 2));
+  Clipboard()->Assign(&bitmap);
+  EXPECT_TRUE(Clipboard()->HasFormat(CF_BITMAP));
+  EXPECT_FALSE(Clipboard()->HasFormat(CF_TEXT)) << "the picture replaced the text";
+  TPicture picture;
+  picture.Assign(Clipboard());
+  ASSERT_EQ(picture.Width(), 3);
+  ASSERT_EQ(picture.Height(), 2);
+  EXPECT_EQ(picture.Bitmap()->Canvas()->Pixels(0, 1), clWhite);
+  EXPECT_EQ(picture.Bitmap()->Canvas()->Pixels(2, 1), clRed);
+  Clipboard()->SetAsText("text again");
+  EXPECT_FALSE(Clipboard()->HasFormat(CF_BITMAP));
+  TBitmap pasted;
+  EXPECT_THROW(pasted.Assign(Clipboard()), EInvalidGraphic);
+  TStringList list;
+  EXPECT_THROW(Clipboard()->Assign(&list), EConvertError);
+  Clipboard()->Clear();
 }
 
 TEST_F(MouseMessages, ClipboardTextGoesThroughTheHost) {

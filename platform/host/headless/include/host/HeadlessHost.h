@@ -97,6 +97,8 @@ class HeadlessHost : public Host {
   void SetCursor(HostWindow window, const CursorImage& cursor) override;
   void SetClipboardText(const std::string& text) override;
   std::optional<std::string> ClipboardText() override;
+  void SetClipboardImage(const std::string& bmp) override;
+  std::optional<std::string> ClipboardImage() override;
   void AcceptDrops(HostWindow window, bool accept) override;
   std::vector<Monitor> Monitors() override;
   std::shared_ptr<gdi::Surface> ReadScreen(const RECT& area) override;
@@ -190,6 +192,7 @@ class HeadlessHost : public Host {
   HostWindow next_ = 1;
   POINT pointer_{0, 0};
   std::optional<std::string> clipboard_;
+  std::optional<std::string> clipboardImage_;
   std::shared_ptr<const gdi::Surface> overlay_;
   POINT overlayAt_{0, 0};
   bool trayPresent_ = true;

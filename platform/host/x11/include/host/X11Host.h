@@ -50,6 +50,8 @@ class X11Host final : public Host {
   void SetCursor(HostWindow window, const CursorImage& cursor) override;
   void SetClipboardText(const std::string& text) override;
   std::optional<std::string> ClipboardText() override;
+  void SetClipboardImage(const std::string& bmp) override;
+  std::optional<std::string> ClipboardImage() override;
   void AcceptDrops(HostWindow window, bool accept) override;
   std::vector<Monitor> Monitors() override;
   std::shared_ptr<gdi::Surface> ReadScreen(const RECT& area) override;
