@@ -6,6 +6,8 @@
 #include "vcl/Object.h"
 
 inline constexpr unsigned CF_TEXT = 1;
+// Answered like CF_TEXT: the clipboard's text is UTF-8 and serves both.
+inline constexpr unsigned CF_UNICODETEXT = 13;
 
 class TClipboard : public TPersistent {
  public:

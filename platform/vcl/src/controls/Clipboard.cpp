@@ -1,56 +1,18 @@
-// TClipboard: text through the host's clipboard.
-#include <mutex>
-#include <optional>
-
-#include "host/Host.h"
+// TClipboard: text through the window layer's clipboard text.
 #include "vcl/Clipbrd.h"
-#include "win32/Windows.h"
 
-namespace {
+#include "win32/ClipboardText.h"
 
-// Without a host the text stays in the process, so copy and paste still meet.
-struct LocalClipboard {
-  std::mutex lock;
-  std::optional<std::string> text;
-};
+std::string TClipboard::AsText() const { return platform::ClipboardText().value_or(""); }
 
-LocalClipboard& Local() {
-  static LocalClipboard local;
-  return local;
-}
-
-}  // namespace
-
-std::string TClipboard::AsText() const {
-  if (platform::host::Host* host = platform::CurrentHost()) return host->ClipboardText().value_or("");
-  std::lock_guard hold(Local().lock);
-  return Local().text.value_or("");
-}
-
-void TClipboard::SetAsText(const std::string& text) {
-  if (platform::host::Host* host = platform::CurrentHost()) {
-    host->SetClipboardText(text);
-    return;
-  }
-  std::lock_guard hold(Local().lock);
-  Local().text = text;
-}
+void TClipboard::SetAsText(const std::string& text) { platform::SetClipboardText(text); }
 
 bool TClipboard::HasFormat(unsigned format) const {
-  if (format != CF_TEXT) return false;
-  if (platform::host::Host* host = platform::CurrentHost()) return host->ClipboardText().has_value();
-  std::lock_guard hold(Local().lock);
-  return Local().text.has_value();
+  if (format != CF_TEXT && format != CF_UNICODETEXT) return false;
+  return platform::ClipboardText().has_value();
 }
 
-void TClipboard::Clear() {
-  if (platform::host::Host* host = platform::CurrentHost()) {
-    host->SetClipboardText("");
-    return;
-  }
-  std::lock_guard hold(Local().lock);
-  Local().text.reset();
-}
+void TClipboard::Clear() { platform::ClearClipboardText(); }
 
 TClipboard* Clipboard() {
   static TClipboard clipboard;

@@ -53,7 +53,10 @@ void TWinControl::PaintHandler(TMessage& message) {
   PaintControls(dc, nullptr);
 }
 
-void TWinControl::PaintWindow(HDC dc) { (void)dc; }
+void TWinControl::PaintWindow(HDC dc) {
+  // A platform class paints its own face into the DC it is handed.
+  if (subClassed_ && handle_) CallWindowProc(defWndProc_, handle_, WM_PAINT, reinterpret_cast<WPARAM>(dc), 0);
+}
 
 void TWinControl::PaintControls(HDC dc, TControl* first) {
   size_t start = 0;
