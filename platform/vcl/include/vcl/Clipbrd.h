@@ -9,6 +9,8 @@
 
 inline constexpr unsigned CF_TEXT = 1;
 inline constexpr unsigned CF_BITMAP = 2;
+// Answered like CF_TEXT: the clipboard's text is UTF-8 and serves both.
+inline constexpr unsigned CF_UNICODETEXT = 13;
 
 class TClipboard : public TPersistent {
  public:

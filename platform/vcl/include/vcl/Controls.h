@@ -388,6 +388,9 @@ struct TCreateParams {
   void* Param = nullptr;
   WNDCLASS WindowClass;
   std::string WinClassName;
+  // Set by CreateSubClass: the window's class procedure is a platform class's, which paints,
+  // takes the mouse first and keeps the window's text.
+  bool SubClassed = false;
 };
 
 using TTabOrder = int;
@@ -446,6 +449,13 @@ class TWinControl : public TControl {
   TRect ClientRect() override;
   TPoint ClientOrigin() override;
 
+  // 3-D borders (WS_EX_CLIENTEDGE) or flat ones (WS_BORDER) for controls with a border;
+  // ParentCtl3D follows the parent.
+  bool Ctl3D() const { return ctl3D_; }
+  void SetCtl3D(bool value);
+  bool ParentCtl3D() const { return parentCtl3D_; }
+  void SetParentCtl3D(bool value);
+
   bool Showing() const { return showing_; }
   // A window painted without a given device context erases and paints into a memory bitmap of its
   // size first and shows it with one copy, so a repaint never flickers.
@@ -481,8 +491,18 @@ class TWinControl : public TControl {
   friend class TCustomForm;
 
   virtual void CreateParams(TCreateParams& params);
-  // Uses another window class's procedure as the default one (a system class).
+  // Uses a platform window class's procedure and class style as the window's default handling
+  // (read from GetClassInfo on every call).
   void CreateSubClass(TCreateParams& params, const char* className);
+  // True when the window's default handling is a platform class's procedure.
+  bool SubClassed() const { return subClassed_; }
+  // Reads the window's text back into Text after the class procedure may have changed it; a
+  // control whose Text is another form of the window's text (a mask edit) overrides it.
+  virtual void SyncTextFromWindow();
+  // The window's own text as the class procedure holds it.
+  std::string WindowText();
+  // Sets Text without telling anyone (the window already holds it).
+  void StoreText(std::string text) { text_ = std::move(text); }
   virtual void CreateWnd();
   virtual void CreateWindowHandle(const TCreateParams& params);
   virtual void DestroyWnd();
@@ -537,6 +557,9 @@ class TWinControl : public TControl {
   bool recreating_ = false;
   bool settingBounds_ = false;
   bool doubleBuffered_ = false;
+  bool subClassed_ = false;
+  bool ctl3D_ = true;
+  bool parentCtl3D_ = true;
   std::unique_ptr<TBrush> brush_;
 };
 

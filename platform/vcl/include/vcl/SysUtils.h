@@ -46,6 +46,11 @@ class EInvalidOperation : public Exception {
  public:
   using Exception::Exception;
 };
+// A mask edit's text that its mask does not accept (the class library's data-aware edit error).
+class EDBEditError : public Exception {
+ public:
+  using Exception::Exception;
+};
 class EInvalidCast : public Exception {
  public:
   using Exception::Exception;

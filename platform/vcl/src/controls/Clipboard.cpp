@@ -6,14 +6,14 @@
 #include "vcl/Bitmap.h"
 #include "vcl/Clipbrd.h"
 #include "vcl/Picture.h"
+#include "win32/ClipboardText.h"
 #include "win32/Windows.h"
 
 namespace {
 
-// Without a host the text stays in the process, so copy and paste still meet.
+// Without a host the picture stays in the process, as the window layer keeps the text.
 struct LocalClipboard {
   std::mutex lock;
-  std::optional<std::string> text;
   std::optional<std::string> image;  // a BMP file's bytes
 };
 
@@ -24,37 +24,26 @@ LocalClipboard& Local() {
 
 }  // namespace
 
-std::string TClipboard::AsText() const {
-  if (platform::host::Host* host = platform::CurrentHost()) return host->ClipboardText().value_or("");
-  std::lock_guard hold(Local().lock);
-  return Local().text.value_or("");
-}
+std::string TClipboard::AsText() const { return platform::ClipboardText().value_or(""); }
 
+// A picture and a text never stand on the clipboard together.
 void TClipboard::SetAsText(const std::string& text) {
-  if (platform::host::Host* host = platform::CurrentHost()) {
-    host->SetClipboardText(text);
-    return;
-  }
+  platform::SetClipboardText(text);
+  if (platform::CurrentHost()) return;
   std::lock_guard hold(Local().lock);
-  Local().text = text;
   Local().image.reset();
 }
 
 bool TClipboard::HasFormat(unsigned format) const {
   if (format == CF_BITMAP) return Image().has_value();
-  if (format != CF_TEXT) return false;
-  if (platform::host::Host* host = platform::CurrentHost()) return host->ClipboardText().has_value();
-  std::lock_guard hold(Local().lock);
-  return Local().text.has_value();
+  if (format != CF_TEXT && format != CF_UNICODETEXT) return false;
+  return platform::ClipboardText().has_value();
 }
 
 void TClipboard::Clear() {
-  if (platform::host::Host* host = platform::CurrentHost()) {
-    host->SetClipboardText("");
-    return;
-  }
+  platform::ClearClipboardText();
+  if (platform::CurrentHost()) return;
   std::lock_guard hold(Local().lock);
-  Local().text.reset();
   Local().image.reset();
 }
 
@@ -69,9 +58,9 @@ void TClipboard::SetImage(const std::string& bmp) {
     host->SetClipboardImage(bmp);
     return;
   }
+  platform::ClearClipboardText();
   std::lock_guard hold(Local().lock);
   Local().image = bmp;
-  Local().text.reset();
 }
 
 void TClipboard::Assign(const TPersistent* source) {

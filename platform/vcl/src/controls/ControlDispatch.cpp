@@ -1,6 +1,7 @@
 // Message dispatch of controls: the handlers by number, mouse routing to graphic children, mouse
 // enter and leave, capture, the wheel, context menus, keys, and reflected notifications.
 #include "ControlsInternal.h"
+#include "vcl/Colors.h"
 #include "vcl/Menus.h"
 #include "win32/Gdi.h"
 
@@ -52,6 +53,8 @@ void TControl::Dispatch(TMessage& message) {
         message.Result = 1;
         return;
       }
+      // A platform class scrolls with it, or passes it to the parent itself.
+      if (auto* windowed = dynamic_cast<TWinControl*>(this); windowed && windowed->SubClassed()) break;
       if (parent_) {
         message.Result = parent_->Perform(message.Msg, message.WParam, message.LParam);
         return;
@@ -123,6 +126,12 @@ void TControl::Dispatch(TMessage& message) {
 }
 
 void TControl::HandleMouseMessage(TMessage& message) {
+  // A platform class takes the mouse first (a click places the caret), then the events run.
+  if (auto* windowed = dynamic_cast<TWinControl*>(this);
+      windowed && windowed->SubClassed() && message.Msg != WM_RBUTTONUP) {
+    DefaultHandler(message);
+    if (destroyingControl_) return;
+  }
   TShiftState keys = KeysToShiftState(message.WParam);
   switch (message.Msg) {
     case WM_MOUSEMOVE: {
@@ -365,7 +374,28 @@ void TWinControl::Dispatch(TMessage& message) {
     }
     case WM_SETTEXT:
       DefaultHandler(message);
-      text_ = message.LParam ? reinterpret_cast<const char*>(message.LParam) : "";
+      // A platform class may shape the text (one line, a case): Text is what the window holds.
+      if (subClassed_) SyncTextFromWindow();
+      else text_ = message.LParam ? reinterpret_cast<const char*>(message.LParam) : "";
+      return;
+    case CN_CTLCOLOREDIT:
+    case CN_CTLCOLORSTATIC:
+    case CN_CTLCOLORLISTBOX: {
+      HDC dc = reinterpret_cast<HDC>(message.WParam);
+      SetTextColor(dc, ColorToRGB(Font()->Color()));
+      SetBkColor(dc, ColorToRGB(Color()));
+      brush_->SetColor(Color());
+      message.Result = reinterpret_cast<LRESULT>(brush_->Handle());
+      return;
+    }
+    case CM_CTL3DCHANGED:
+      NotifyControls(CM_PARENTCTL3DCHANGED);
+      return;
+    case CM_PARENTCTL3DCHANGED:
+      if (parentCtl3D_ && parent_ && ctl3D_ != parent_->ctl3D_) {
+        ctl3D_ = parent_->ctl3D_;
+        Perform(CM_CTL3DCHANGED, 0, 0);
+      }
       return;
     case WM_CONTEXTMENU: {
       TPoint screen = MessagePoint(message);
@@ -469,6 +499,7 @@ void TWinControl::Dispatch(TMessage& message) {
       Invalidate();
       return;
     case CM_FONTCHANGED:
+      if (subClassed_ && handle_) Perform(WM_SETFONT, reinterpret_cast<WPARAM>(Font()->Handle()), 1);
       NotifyControls(CM_PARENTFONTCHANGED);
       Invalidate();
       return;
@@ -518,9 +549,10 @@ void TWinControl::DefaultHandler(TMessage& message) {
   }
   switch (message.Msg) {
     // Mouse and key messages that reach the default are the control's own: they stay here.
+    // A platform class passes the wheel and the menu request on only when it does not use them.
     case WM_MOUSEWHEEL:
     case WM_CONTEXTMENU:
-      if (parent_) {
+      if (parent_ && !subClassed_) {
         message.Result = parent_->Perform(message.Msg, message.WParam, message.LParam);
         return;
       }
@@ -529,6 +561,27 @@ void TWinControl::DefaultHandler(TMessage& message) {
       break;
   }
   message.Result = CallWindowProc(defWndProc_, handle_, message.Msg, message.WParam, message.LParam);
+  // A window on its way out holds no text any more: Text keeps what it had.
+  if (subClassed_ && handle_ && !ControlState().Contains(csDestroyingHandle)) {
+    switch (message.Msg) {
+      case WM_DESTROY:
+      case WM_NCDESTROY:
+      case WM_GETTEXT:
+      case WM_GETTEXTLENGTH:
+      case WM_PAINT:
+      case WM_ERASEBKGND:
+      case WM_NCPAINT:
+      case WM_NCHITTEST:
+      case WM_SETCURSOR:
+      case WM_MOUSEMOVE:
+      case WM_TIMER:
+        break;
+      default:
+        // Typing, pasting and the rest change the window's text: Text follows at once.
+        SyncTextFromWindow();
+        break;
+    }
+  }
 }
 
 bool TWinControl::ReflectToChild(TMessage& message) {

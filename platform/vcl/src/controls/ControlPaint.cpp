@@ -86,7 +86,10 @@ void TWinControl::PaintDoubleBuffered() {
   BitBlt(scope.screen, 0, 0, width, height, scope.memory, 0, 0, SRCCOPY);
 }
 
-void TWinControl::PaintWindow(HDC dc) { (void)dc; }
+void TWinControl::PaintWindow(HDC dc) {
+  // A platform class paints its own face into the DC it is handed.
+  if (subClassed_ && handle_) CallWindowProc(defWndProc_, handle_, WM_PAINT, reinterpret_cast<WPARAM>(dc), 0);
+}
 
 void TWinControl::PaintControls(HDC dc, TControl* first) {
   size_t start = 0;

@@ -168,24 +168,49 @@ void TWinControl::CreateParams(TCreateParams& params) {
 }
 
 void TWinControl::CreateSubClass(TCreateParams& params, const char* className) {
-  // The default procedure comes from a window of that class, made once and kept.
-  static std::map<std::string, WNDPROC> procedures;
-  auto it = procedures.find(className);
-  if (it == procedures.end()) {
-    HWND probe = CreateWindowEx(0, className, "", WS_POPUP, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr);
-    if (!probe) return;
-    WNDPROC procedure = SetWindowProc(probe, DefWindowProc);
-    params.WindowClass.style = UINT(GetClassLong(probe, GCL_STYLE));
-    DestroyWindow(probe);
-    it = procedures.emplace(className, procedure).first;
+  // Every control of the class gets the class's procedure and style, the first as the last.
+  WNDCLASS windowClass;
+  if (!GetClassInfo(nullptr, className, &windowClass)) {
+    kLog.printf("%s: no window class '%s'", Name().c_str(), className);
+    return;
   }
-  params.WindowClass.lpfnWndProc = it->second;
+  params.WindowClass.lpfnWndProc = windowClass.lpfnWndProc;
+  params.WindowClass.style = windowClass.style;
+  params.SubClassed = true;
+}
+
+void TWinControl::SyncTextFromWindow() {
+  if (!handle_ || !subClassed_) return;
+  text_ = WindowText();
+}
+
+std::string TWinControl::WindowText() {
+  if (!handle_) return text_;
+  const LRESULT length = CallWindowProc(defWndProc_, handle_, WM_GETTEXTLENGTH, 0, 0);
+  std::string text(std::size_t(std::max<LRESULT>(length, 0)) + 1, '\0');
+  const LRESULT got = CallWindowProc(defWndProc_, handle_, WM_GETTEXT, WPARAM(text.size()), reinterpret_cast<LPARAM>(text.data()));
+  text.resize(std::size_t(std::max<LRESULT>(got, 0)));
+  return text;
+}
+
+void TWinControl::SetCtl3D(bool value) {
+  parentCtl3D_ = false;
+  if (value == ctl3D_) return;
+  ctl3D_ = value;
+  Perform(CM_CTL3DCHANGED, 0, 0);
+}
+
+void TWinControl::SetParentCtl3D(bool value) {
+  if (value == parentCtl3D_) return;
+  parentCtl3D_ = value;
+  if (value && parent_) Perform(CM_PARENTCTL3DCHANGED, 0, 0);
 }
 
 void TWinControl::CreateWnd() {
   TCreateParams params;
   CreateParams(params);
   defWndProc_ = params.WindowClass.lpfnWndProc ? params.WindowClass.lpfnWndProc : WNDPROC(DefWindowProc);
+  subClassed_ = params.SubClassed;
   // One registration per class name; a name taken before keeps its first class style.
   static std::set<std::string> registered;
   auto registerClass = [&] {
@@ -203,7 +228,13 @@ void TWinControl::CreateWnd() {
     CreateWindowHandle(params);
   }
   if (!handle_) throw EOSError("Error creating window '" + Name() + "'", 0);
-  if (!text_.empty()) SetWindowText(handle_, text_.c_str());
+  if (subClassed_) {
+    // A platform class draws with the font it is given, and keeps the text it was created with.
+    Perform(WM_SETFONT, reinterpret_cast<WPARAM>(Font()->Handle()), 0);
+    if (!text_.empty() && params.Caption != text_) SetWindowText(handle_, text_.c_str());
+  } else if (!text_.empty()) {
+    SetWindowText(handle_, text_.c_str());
+  }
 }
 
 void TWinControl::CreateWindowHandle(const TCreateParams& params) {
@@ -351,6 +382,7 @@ void TWinControl::InsertControl(TControl* control) {
   if (auto* windowed = dynamic_cast<TWinControl*>(control)) {
     winControls_.push_back(windowed);
     InsertTabOrder(windowed);
+    if (windowed->parentCtl3D_) windowed->ctl3D_ = ctl3D_;
   } else {
     graphicControls_.push_back(control);
   }

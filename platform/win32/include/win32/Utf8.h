@@ -29,4 +29,8 @@ std::size_t Floor(std::string_view text, std::size_t offset);
 std::size_t CodePointCount(std::string_view text);
 void Append(std::string& text, char32_t codePoint);
 
+// The whole text as code points (malformed bytes as U+FFFD) and back.
+std::u32string ToCodePoints(std::string_view text);
+std::string FromCodePoints(std::u32string_view text);
+
 }  // namespace platform::utf8

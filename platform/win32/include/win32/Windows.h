@@ -54,18 +54,28 @@ inline constexpr UINT WM_NCPAINT = 0x0085;
 inline constexpr UINT WM_NCACTIVATE = 0x0086;
 inline constexpr UINT WM_GETDLGCODE = 0x0087;
 inline constexpr UINT WM_SYNCPAINT = 0x0088;
+inline constexpr UINT WM_NOTIFY = 0x004E;
+inline constexpr UINT WM_DRAWITEM = 0x002B;
+inline constexpr UINT WM_MEASUREITEM = 0x002C;
+inline constexpr UINT WM_COMMAND = 0x0111;
 inline constexpr UINT WM_SYSCOMMAND = 0x0112;
 inline constexpr UINT WM_HSCROLL = 0x0114;
 inline constexpr UINT WM_VSCROLL = 0x0115;
+// Colours a control asks of its parent before painting: wParam its DC, lParam its window; the
+// answer is the brush of its background.
+inline constexpr UINT WM_CTLCOLORMSGBOX = 0x0132;
+inline constexpr UINT WM_CTLCOLOREDIT = 0x0133;
+inline constexpr UINT WM_CTLCOLORLISTBOX = 0x0134;
+inline constexpr UINT WM_CTLCOLORBTN = 0x0135;
+inline constexpr UINT WM_CTLCOLORDLG = 0x0136;
+inline constexpr UINT WM_CTLCOLORSCROLLBAR = 0x0137;
+inline constexpr UINT WM_CTLCOLORSTATIC = 0x0138;
 inline constexpr UINT WM_PARENTNOTIFY = 0x0210;
 inline constexpr UINT WM_FONTCHANGE = 0x001D;
-inline constexpr UINT WM_DRAWITEM = 0x002B;
-inline constexpr UINT WM_MEASUREITEM = 0x002C;
-inline constexpr UINT WM_NOTIFY = 0x004E;
-inline constexpr UINT WM_COMMAND = 0x0111;
 inline constexpr UINT WM_INITMENUPOPUP = 0x0117;
 inline constexpr UINT WM_MENUCHAR = 0x0120;
 inline constexpr UINT WM_MOUSEHOVER = 0x02A1;
+// Clipboard commands a text control takes from its menu, its keys or any sender.
 inline constexpr UINT WM_CUT = 0x0300;
 inline constexpr UINT WM_COPY = 0x0301;
 inline constexpr UINT WM_PASTE = 0x0302;
@@ -466,6 +476,8 @@ BOOL SetCaretPos(int x, int y);
 BOOL GetCaretPos(POINT* point);
 BOOL ShowCaret(HWND window);
 BOOL HideCaret(HWND window);
+// The caret blinks on and off every this many milliseconds of the one clock.
+UINT GetCaretBlinkTime();
 
 // Painting protocol. Update regions are kept per window; WM_PAINT is generated when a thread's
 // queue has no posted message left, parents before their children.

@@ -80,4 +80,22 @@ void Append(std::string& text, char32_t c) {
   }
 }
 
+std::u32string ToCodePoints(std::string_view text) {
+  std::u32string out;
+  out.reserve(text.size());
+  for (std::size_t at = 0; at < text.size();) {
+    const Decoded d = DecodeAt(text, at);
+    out.push_back(d.codePoint);
+    at += d.length;
+  }
+  return out;
+}
+
+std::string FromCodePoints(std::u32string_view text) {
+  std::string out;
+  out.reserve(text.size());
+  for (char32_t c : text) Append(out, c);
+  return out;
+}
+
 }  // namespace platform::utf8

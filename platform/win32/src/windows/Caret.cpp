@@ -1,5 +1,6 @@
 // The caret: one per thread, drawn by inverting its rectangle in its window's client area. It
-// does not blink: a steady caret needs no timer and keeps captures deterministic.
+// blinks on a thread timer of the one clock while shown; every move shows it at once, so a
+// capture right after typing or a click always has it drawn.
 #include <algorithm>
 
 #include "WindowManager.h"
@@ -7,12 +8,15 @@
 
 namespace {
 
+constexpr UINT kBlinkMs = 530;
+
 struct Caret {
   HWND window = nullptr;
   SIZE size;
   POINT position;
   int hideCount = 1;  // a new caret starts hidden
   bool drawn = false;
+  UINT_PTR blinkTimer = 0;
 };
 thread_local Caret t_caret;
 
@@ -31,17 +35,35 @@ void DrawIfShown() {
   if (t_caret.window && t_caret.hideCount == 0 && !t_caret.drawn && IsWindowVisible(t_caret.window)) Invert();
 }
 
+void Blink(HWND, UINT, UINT_PTR, DWORD) {
+  if (!t_caret.window || t_caret.hideCount != 0 || !IsWindow(t_caret.window)) return;
+  if (t_caret.drawn) Invert();
+  else DrawIfShown();
+}
+
+void StopBlinking() {
+  if (t_caret.blinkTimer) KillTimer(nullptr, t_caret.blinkTimer);
+  t_caret.blinkTimer = 0;
+}
+
+// The phase starts anew with the caret drawn.
+void RestartBlinking() {
+  StopBlinking();
+  if (t_caret.window && t_caret.hideCount == 0) t_caret.blinkTimer = SetTimer(nullptr, 0, kBlinkMs, Blink);
+}
+
 }  // namespace
 
 BOOL CreateCaret(HWND window, HBITMAP, int width, int height) {
   if (!IsWindow(window)) return FALSE;
   DestroyCaret();
-  t_caret = Caret{window, SIZE{std::max(width, 1), std::max(height, 1)}, POINT{0, 0}, 1, false};
+  t_caret = Caret{window, SIZE{std::max(width, 1), std::max(height, 1)}, POINT{0, 0}, 1, false, 0};
   return TRUE;
 }
 
 BOOL DestroyCaret() {
   if (!t_caret.window) return FALSE;
+  StopBlinking();
   if (IsWindow(t_caret.window)) Erase();
   t_caret = Caret{};
   return TRUE;
@@ -49,10 +71,10 @@ BOOL DestroyCaret() {
 
 BOOL SetCaretPos(int x, int y) {
   if (!t_caret.window) return FALSE;
-  const bool wasDrawn = t_caret.drawn;
   Erase();
   t_caret.position = POINT{x, y};
-  if (wasDrawn) DrawIfShown();
+  DrawIfShown();
+  RestartBlinking();
   return TRUE;
 }
 
@@ -66,6 +88,7 @@ BOOL ShowCaret(HWND window) {
   if (!t_caret.window || (window && window != t_caret.window) || t_caret.hideCount == 0) return FALSE;
   --t_caret.hideCount;
   DrawIfShown();
+  RestartBlinking();
   return TRUE;
 }
 
@@ -73,6 +96,7 @@ BOOL HideCaret(HWND window) {
   if (!t_caret.window || (window && window != t_caret.window)) return FALSE;
   Erase();
   ++t_caret.hideCount;
+  StopBlinking();
   return TRUE;
 }
 
@@ -87,7 +111,11 @@ void ShowCaretAfterPaint(HWND window) {
 }
 
 void ForgetCaret(HWND window) {
-  if (t_caret.window == window) t_caret = Caret{};
+  if (t_caret.window != window) return;
+  StopBlinking();
+  t_caret = Caret{};
 }
 
 }  // namespace platform::detail
+
+UINT GetCaretBlinkTime() { return kBlinkMs; }
