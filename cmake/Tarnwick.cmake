@@ -14,6 +14,14 @@ if(TARNWICK_FUZZ)
   add_link_options(-fsanitize=address,undefined)
 endif()
 
+# Link option for shared libraries that must not leave a symbol undefined. In the fuzz
+# configuration the coverage hooks are defined only by the fuzz target that loads the library.
+if(TARNWICK_FUZZ)
+  set(TARNWICK_NO_UNDEFINED)
+else()
+  set(TARNWICK_NO_UNDEFINED -Wl,--no-undefined)
+endif()
+
 if(TARNWICK_SANITIZE STREQUAL "address")
   add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
   add_link_options(-fsanitize=address,undefined)

@@ -35,8 +35,11 @@ run_one() {
   cp tests/fuzz/corpus/"$target"/* "$corpus"/
   if "$root/build-fuzz/bin/fuzz_$target" "$corpus" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 \
       -malloc_limit_mb=2048 -artifact_prefix="$findings/" -print_final_stats=1 >"$work/$target.log" 2>&1; then
-    printf '%-16s %s\n' "$target" "$(grep -E 'stat::(number_of_executed_units|average_exec_per_sec)' \
-      "$work/$target.log" | awk '{printf "%s ", $2}') units, $(find "$corpus" -type f | wc -l) in corpus"
+    local runs rate
+    runs=$(awk '/stat::number_of_executed_units/ {print $2}' "$work/$target.log")
+    rate=$(awk '/stat::average_exec_per_sec/ {print $2}' "$work/$target.log")
+    printf '%-16s %10s runs, %6s per second, %5s inputs in corpus\n' "$target" "$runs" "$rate" \
+      "$(find "$corpus" -type f | wc -l)"
   else
     printf '%-16s FINDING, see %s and %s\n' "$target" "$work/$target.log" "$findings"
     tail -n 40 "$work/$target.log"
