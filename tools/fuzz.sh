@@ -48,8 +48,7 @@ run_one() {
 }
 
 failed=0
-pids=()
-names=()
+running=0
 for target in "${targets[@]}"; do
   if [ ! -x "$root/build-fuzz/bin/fuzz_$target" ]; then
     echo "no fuzz target $target"
@@ -57,12 +56,15 @@ for target in "${targets[@]}"; do
     continue
   fi
   run_one "$target" &
-  pids+=($!)
-  names+=("$target")
-  # Keep at most $jobs running.
-  while [ "$(jobs -rp | wc -l)" -ge "$jobs" ]; do sleep 1; done
+  running=$((running + 1))
+  # At most $jobs at once: wait for one to end before starting another.
+  if [ "$running" -ge "$jobs" ]; then
+    wait -n || failed=1
+    running=$((running - 1))
+  fi
 done
-for i in "${!pids[@]}"; do
-  if ! wait "${pids[$i]}"; then failed=1; fi
+while [ "$running" -gt 0 ]; do
+  wait -n || failed=1
+  running=$((running - 1))
 done
 exit $failed
