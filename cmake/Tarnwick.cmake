@@ -1,18 +1,63 @@
 # Shared build helpers: warnings, sanitizers, libraries and tests.
 
+if(TARNWICK_FUZZ)
+  # The fuzz configuration: libFuzzer needs Clang; every library is instrumented for coverage and
+  # checked by the address and undefined-behaviour sanitizers, and the fuzz targets link the fuzzer.
+  if(NOT CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
+    message(FATAL_ERROR "TARNWICK_FUZZ needs Clang (-DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++)")
+  endif()
+  if(NOT TARNWICK_SANITIZE STREQUAL "none")
+    message(FATAL_ERROR "TARNWICK_FUZZ brings its own sanitizers: leave TARNWICK_SANITIZE at none")
+  endif()
+  add_compile_options(-fsanitize=fuzzer-no-link,address,undefined -fno-omit-frame-pointer
+                      -fno-sanitize-recover=undefined)
+  add_link_options(-fsanitize=address,undefined)
+endif()
+
+# Link option for shared libraries that must not leave a symbol undefined. In the fuzz
+# configuration the coverage hooks are defined only by the fuzz target that loads the library.
+if(TARNWICK_FUZZ)
+  set(TARNWICK_NO_UNDEFINED)
+else()
+  set(TARNWICK_NO_UNDEFINED -Wl,--no-undefined)
+endif()
+
 if(TARNWICK_SANITIZE STREQUAL "address")
   add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
   add_link_options(-fsanitize=address,undefined)
 elseif(TARNWICK_SANITIZE STREQUAL "thread")
   add_compile_options(-fsanitize=thread -fno-omit-frame-pointer)
   add_link_options(-fsanitize=thread)
-elseif(NOT TARNWICK_SANITIZE STREQUAL "none" AND NOT TARNWICK_SANITIZE STREQUAL "OFF" AND NOT TARNWICK_SANITIZE STREQUAL "")
-  message(FATAL_ERROR "TARNWICK_SANITIZE must be none, address or thread")
+elseif(NOT TARNWICK_SANITIZE STREQUAL "none")
+  message(FATAL_ERROR "TARNWICK_SANITIZE must be none, address or thread, not \"${TARNWICK_SANITIZE}\"")
 endif()
 
-# Warnings are errors in our own code; system headers are included as SYSTEM.
+# Warnings are errors by default only under the compilers the project is checked with (GCC 12,
+# Clang 14 and 15), so that a newer compiler's new warning never fails a user's build; CI and
+# developers' builds turn it on whatever the compiler.
+set(tarnwick_known_compiler OFF)
+if((CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_GREATER_EQUAL 12
+    AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
+   OR (CMAKE_CXX_COMPILER_ID STREQUAL "Clang" AND CMAKE_CXX_COMPILER_VERSION VERSION_GREATER_EQUAL 14
+       AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 16))
+  set(tarnwick_known_compiler ON)
+endif()
+option(TARNWICK_WERROR "Treat warnings in our code as errors" ${tarnwick_known_compiler})
+
+set(TARNWICK_WARNING_FLAGS -Wall -Wextra -Wno-unused-parameter)
+if(TARNWICK_WERROR)
+  list(APPEND TARNWICK_WARNING_FLAGS -Werror)
+endif()
+# GCC 12 raises false -Wrestrict alarms inside libstdc++'s std::string code when -O3 inlines it
+# (Release): GCC bug 105651, mended in GCC 13. Only there is the warning off.
+if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_GREATER_EQUAL 12
+   AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
+  list(APPEND TARNWICK_WARNING_FLAGS $<$<CONFIG:Release>:-Wno-restrict>)
+endif()
+
+# Warnings in our own code; system headers are included as SYSTEM.
 function(tarnwick_warnings target)
-  target_compile_options(${target} PRIVATE -Wall -Wextra -Werror -Wno-unused-parameter)
+  target_compile_options(${target} PRIVATE ${TARNWICK_WARNING_FLAGS})
 endfunction()
 
 # add_subdirectory for every listed folder that has a CMakeLists.txt.
@@ -35,10 +80,11 @@ function(tarnwick_add_all_subdirectories)
   endforeach()
 endfunction()
 
-# tarnwick_test(NAME name LABELS subsystem [core] SOURCES ... LIBS ...)
+# tarnwick_test(NAME name LABELS subsystem [core] SOURCES ... LIBS ... [WRAPPER script])
 # One GoogleTest executable, built into the program folder, its cases registered with CTest.
+# A WRAPPER runs each case (given the executable and its arguments), exiting 77 to skip it.
 function(tarnwick_test)
-  cmake_parse_arguments(T "" "NAME;TIMEOUT" "LABELS;SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(T "" "NAME;TIMEOUT;WRAPPER" "LABELS;SOURCES;LIBS" ${ARGN})
   add_executable(${T_NAME} ${T_SOURCES})
   tarnwick_warnings(${T_NAME})
   target_link_libraries(${T_NAME} PRIVATE ${T_LIBS} testsupport GTest::gtest GTest::gtest_main GTest::gmock Threads::Threads)
@@ -58,9 +104,44 @@ function(tarnwick_test)
   else()
     set(temp "/tmp")
   endif()
+  set(skip)
+  if(T_WRAPPER)
+    # GoogleTest runs discovery and every case through the target's emulator.
+    set_target_properties(${T_NAME} PROPERTIES CROSSCOMPILING_EMULATOR ${T_WRAPPER})
+    set(skip SKIP_RETURN_CODE 77)
+  endif()
+  if("core" IN_LIST T_LABELS)
+    set_property(GLOBAL APPEND PROPERTY TARNWICK_CORE_TESTS ${T_NAME})
+  endif()
   gtest_discover_tests(${T_NAME}
     DISCOVERY_MODE PRE_TEST
     WORKING_DIRECTORY ${TARNWICK_PROGRAM_DIR}
-    PROPERTIES LABELS "${label}" TIMEOUT ${T_TIMEOUT}
+    PROPERTIES LABELS "${label}" TIMEOUT ${T_TIMEOUT} ${skip}
                ENVIRONMENT "XDG_CACHE_HOME=${temp}/tarnwick-test-cache")
+endfunction()
+
+# tarnwick_add_fuzz_target(NAME name SOURCES ... LIBS ...)
+# One fuzz target over LLVMFuzzerTestOneInput, its seed corpus in tests/fuzz/corpus/<name>/.
+# The fuzz configuration (TARNWICK_FUZZ) links it with libFuzzer as fuzz_<name>; every other
+# configuration links the replay driver instead and registers fuzz.<name> with CTest, which feeds
+# it every file of the corpus, so an input that once crashed stays a test.
+function(tarnwick_add_fuzz_target)
+  cmake_parse_arguments(F "" "NAME" "SOURCES;LIBS" ${ARGN})
+  set(target fuzz_${F_NAME})
+  set(corpus ${PROJECT_SOURCE_DIR}/tests/fuzz/corpus/${F_NAME})
+  if(NOT IS_DIRECTORY ${corpus})
+    message(FATAL_ERROR "fuzz target ${F_NAME} has no seed corpus in ${corpus}")
+  endif()
+  add_executable(${target} ${F_SOURCES})
+  tarnwick_warnings(${target})
+  target_link_libraries(${target} PRIVATE ${F_LIBS} Threads::Threads)
+  if(TARNWICK_FUZZ)
+    target_link_options(${target} PRIVATE -fsanitize=fuzzer)
+    add_dependencies(fuzz_targets ${target})
+    set_property(GLOBAL APPEND PROPERTY TARNWICK_FUZZ_TARGETS ${F_NAME})
+  else()
+    target_sources(${target} PRIVATE ${PROJECT_SOURCE_DIR}/tests/fuzz/support/Replay.cpp)
+    add_test(NAME fuzz.${F_NAME} COMMAND ${target} ${corpus} WORKING_DIRECTORY ${TARNWICK_PROGRAM_DIR})
+    set_tests_properties(fuzz.${F_NAME} PROPERTIES LABELS fuzz TIMEOUT 300)
+  endif()
 endfunction()

@@ -1,11 +1,20 @@
 #!/usr/bin/env bash
-# Builds the conversion core under the thread sanitizer and runs its tests. Reports whose whole
-# stack lies in uninstrumented system libraries are suppressed in tools/tsan.supp; none that
-# touches our code ever is.
+# Builds the conversion path (the tests labelled core and what they load) under the thread
+# sanitizer and runs those tests once, then the cases whose encoders run frame threads
+# TARNWICK_TSAN_REPEAT more times (default 10), as their races show only now and then.
+# tools/tsan.supp names only functions of the libraries themselves: a report with a frame of ours
+# on an access stack is never suppressed.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 jobs=$(nproc)
-cmake -S . -B build-tsan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DTARNWICK_SANITIZE=thread -DTARNWICK_BUILD_BENCH=OFF
-cmake --build build-tsan -j"$jobs"
-TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1 suppressions=$PWD/tools/tsan.supp" \
-  ctest --test-dir build-tsan --output-on-failure -j"$jobs" -L '^core' --timeout 900
+repeat=${TARNWICK_TSAN_REPEAT:-10}
+export CCACHE_BASEDIR=${CCACHE_BASEDIR:-$PWD}
+cmake -S . -B build-tsan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DTARNWICK_SANITIZE=thread -DTARNWICK_WERROR=ON \
+  -DTARNWICK_BUILD_BENCH=OFF
+cmake --build build-tsan -j"$jobs" --target core_tests
+export TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1 suppressions=$PWD/tools/tsan.supp"
+ctest --test-dir build-tsan --output-on-failure -j"$jobs" -L '^core' --timeout 900
+if [ "$repeat" -gt 0 ]; then
+  ctest --test-dir build-tsan --output-on-failure -j"$jobs" -L '^core' -R 'EncodedPicture|EncodeFormats|Threads' \
+    --repeat until-fail:"$repeat" --timeout 900
+fi

@@ -1,17 +1,53 @@
 #!/usr/bin/env bash
-# Install what the project needs on a fresh Debian 12, build, run every test through CTest,
-# then run the conversion core's tests again in an address+undefined sanitizer build.
+# What CI runs (.ci/run): installs what the project needs on Debian 12, then
+#  1. the Release build (what users and the benchmarks build) with every test;
+#  2. every test again, the X11 ones included, in an address+undefined sanitizer build;
+#  3. the conversion path's tests (label core) in a thread-sanitizer build, the encoder's
+#     frame-threaded cases repeated, as races show only now and then;
+#  4. the fuzz targets built with Clang, each run for FUZZ_SECONDS (default 30) from its corpus.
+# Warnings are errors in every build. TARNWICK_TEST_STEPS="release asan tsan fuzz" picks steps.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+root=$PWD
 
 bash tools/install-deps.sh
 
 jobs=$(nproc)
-cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
-cmake --build build -j"$jobs"
-ctest --test-dir build --output-on-failure -j"$jobs" --timeout 600
+steps=${TARNWICK_TEST_STEPS:-release asan tsan fuzz}
+# Compiler caches are shared between clones wherever they lie.
+export CCACHE_BASEDIR=${CCACHE_BASEDIR:-$root}
+# Tests write only below the temporary folder; their caches too.
+export TMPDIR=${TMPDIR:-/tmp}
 
-cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DTARNWICK_SANITIZE=address -DTARNWICK_BUILD_BENCH=OFF
-cmake --build build-asan -j"$jobs"
-ASAN_OPTIONS=detect_leaks=1 LSAN_OPTIONS=suppressions=$PWD/tools/lsan.supp:print_suppressions=0 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
-  ctest --test-dir build-asan --output-on-failure -j"$jobs" -L '^core' --timeout 900
+step() { printf '\n==== %s (%s)\n' "$1" "$(date -u +%H:%M:%S)"; }
+wants() { [[ " $steps " == *" $1 "* ]]; }
+
+if wants release; then
+  step "Release build and every test"
+  cmake -S . -B build-release -G Ninja -DCMAKE_BUILD_TYPE=Release -DTARNWICK_WERROR=ON
+  cmake --build build-release -j"$jobs"
+  ctest --test-dir build-release --output-on-failure -j"$jobs" --timeout 600
+fi
+
+if wants asan; then
+  step "address+undefined sanitizer build and every test"
+  cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DTARNWICK_SANITIZE=address -DTARNWICK_WERROR=ON \
+    -DTARNWICK_BUILD_BENCH=OFF
+  cmake --build build-asan -j"$jobs"
+  ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 \
+    LSAN_OPTIONS=suppressions=$root/tools/lsan.supp:print_suppressions=0 \
+    UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+    ctest --test-dir build-asan --output-on-failure -j"$jobs" --timeout 900
+fi
+
+if wants tsan; then
+  step "thread sanitizer build and the conversion path's tests"
+  TARNWICK_TSAN_REPEAT=${TARNWICK_TSAN_REPEAT:-10} bash tools/sanitize-thread.sh
+fi
+
+if wants fuzz; then
+  step "fuzz targets, ${FUZZ_SECONDS:-30} s each"
+  bash tools/fuzz.sh "${FUZZ_SECONDS:-30}"
+fi
+
+step "all passed"

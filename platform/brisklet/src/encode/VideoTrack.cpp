@@ -126,7 +126,14 @@ std::unique_ptr<VideoTrack> VideoTrack::Create(const VideoCodecDescriptor& codec
               std::int64_t(options.displayAspect.num) * size.height, std::int64_t(options.displayAspect.den) * size.width,
               INT_MAX);
   }
-  context->thread_count = 0;  // as many as the machine has: video encoding is most of a conversion's work
+  // As many threads as the machine has: video encoding is most of a conversion's work. Under the
+  // thread sanitizer one: FFmpeg's frame threads hand pictures over through atomics of its own,
+  // which the sanitizer cannot see in an uninstrumented library, and every report would be false.
+#if defined(__SANITIZE_THREAD__)
+  context->thread_count = 1;
+#else
+  context->thread_count = 0;
+#endif
   if (!ContainerStoresReorderedFrames(output.format()->name)) context->max_b_frames = 0;
   if (options.bitexact) context->flags |= AV_CODEC_FLAG_BITEXACT;
   if (output.needsGlobalHeaders()) context->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;

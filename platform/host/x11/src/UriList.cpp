@@ -19,6 +19,7 @@ std::optional<std::string> PercentDecode(std::string_view text) {
   std::string out;
   out.reserve(text.size());
   for (std::size_t i = 0; i < text.size(); ++i) {
+    if (text[i] == '\0') return std::nullopt;  // a path holds no NUL, raw or escaped
     if (text[i] != '%') {
       out.push_back(text[i]);
       continue;

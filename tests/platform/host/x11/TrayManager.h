@@ -1,6 +1,7 @@
 // A small system tray manager for tests: its own X connection and thread, a window at the
 // bottom right of the screen that owns the tray selection, announces itself to the root, and
-// docks the icons that ask into itself, side by side.
+// docks the icons that ask into itself, side by side. After each change it wakes the thread that
+// made it, which pumps and waits for what Docked() says.
 #pragma once
 
 #include <X11/Xlib.h>
@@ -14,6 +15,8 @@
 #include <vector>
 
 #include "XdndSource.h"  // NextEvent
+#include "win32/MessageLoop.h"
+#include "win32/Threads.h"
 
 namespace x11test {
 
@@ -23,7 +26,7 @@ class TrayManager {
   static constexpr int kLeft = 1000, kTop = 980, kWidth = 240, kHeight = 40;
 
   // Owns the selection and has announced itself when the constructor returns.
-  explicit TrayManager(int iconSize = 24) : iconSize_(iconSize) {
+  explicit TrayManager(int iconSize = 24) : iconSize_(iconSize), pumper_(GetCurrentThreadId()) {
     display_ = XOpenDisplay(nullptr);
     if (!display_) return;
     const Window root = DefaultRootWindow(display_);
@@ -83,15 +86,20 @@ class TrayManager {
         iconSize_ = size;
         for (Window icon : docked_) XResizeWindow(display_, icon, unsigned(size), unsigned(size));
         XFlush(display_);
+        platform::WakeThread(pumper_);
       }
       XEvent event;
       if (!NextEvent(display_, event, 20)) continue;
       if (event.type == ClientMessage && event.xclient.message_type == opcode_ && event.xclient.data.l[1] == 0) {
         Dock(Window(event.xclient.data.l[2]));
+        platform::WakeThread(pumper_);
       } else if (event.type == DestroyNotify || (event.type == ReparentNotify && event.xreparent.parent != window_)) {
         const Window gone = event.type == DestroyNotify ? event.xdestroywindow.window : event.xreparent.window;
-        std::lock_guard lock(mutex_);
-        std::erase(docked_, gone);
+        {
+          std::lock_guard lock(mutex_);
+          std::erase(docked_, gone);
+        }
+        platform::WakeThread(pumper_);
       }
     }
   }
@@ -121,6 +129,7 @@ class TrayManager {
   Atom selection_ = 0, opcode_ = 0, embedInfo_ = 0;
   Window window_ = 0;
   int iconSize_;
+  const DWORD pumper_;  // the thread whose pump waits for the tray's changes
   std::atomic<int> resizeTo_{0};
   std::atomic<bool> stop_{false};
   mutable std::mutex mutex_;

@@ -1,16 +1,19 @@
 // Reading text/uri-list: which entries become paths, and how they decode.
 #include <gtest/gtest.h>
 
+#include <string_view>
+
 #include "host/UriList.h"
 
 namespace {
 
 using platform::host::FilePathsFromUriList;
 using Paths = std::vector<std::string>;
+using namespace std::string_view_literals;
 
 struct UriCase {
   const char* name;
-  const char* list;
+  std::string_view list;
   Paths paths;
 };
 
@@ -29,6 +32,7 @@ INSTANTIATE_TEST_SUITE_P(
         UriCase{"CommentsAndBlankLinesSkipped", "# from a file manager\r\n\r\nfile:///k", Paths{"/k"}},
         UriCase{"BadEscapesSkipTheirEntryOnly", "file:///bad%zz\r\nfile:///cut%4\r\nfile:///ok", Paths{"/ok"}},
         UriCase{"AnEncodedNulNeverBecomesAPath", "file:///a%00b\r\nfile:///c", Paths{"/c"}},
+        UriCase{"ARawNulNeverBecomesAPath", "file:///a\0b\r\nfile:///c"sv, Paths{"/c"}},
         UriCase{"Empty", "", Paths{}}),
     [](const ::testing::TestParamInfo<UriCase>& info) { return std::string(info.param.name); });
 
