@@ -6,11 +6,12 @@
 #include <string>
 
 #include "vcl/Object.h"
+#include "win32/Windows.h"
 
 inline constexpr unsigned CF_TEXT = 1;
 inline constexpr unsigned CF_BITMAP = 2;
-// Answered like CF_TEXT: the clipboard's text is UTF-8 and serves both.
-inline constexpr unsigned CF_UNICODETEXT = 13;
+// CF_UNICODETEXT (the window layer's) is answered like CF_TEXT: the clipboard's text is UTF-8 and
+// serves both.
 
 class TClipboard : public TPersistent {
  public:
