@@ -628,12 +628,10 @@ void SetColours(TspSkinColors& c) {
 void AddMenuAndHint(TspSkinData& skin) {
   const int menuIndex = int(skin.ActivePictures.size());
   Raster menu(120, 80, Hex(0x0d0f13));
-  menu.RoundRect(Box{0, 0, 120, 40}, 0, Hex(0x0d0f13));
   menu.Fill(Box{1, 1, 119, 39}, Hex(0x262b35));
   menu.Fill(Box{0, 40, 120, 60}, Hex(0x262b35));  // item
+  menu.Fill(Box{0, 60, 120, 80}, Hex(0x262b35));
   menu.RoundRect(Box{2, 60, 118, 80}, 3, kAccent, kAccentDeep);  // hovered item
-  menu.Fill(Box{0, 60, 2, 80}, Hex(0x262b35));
-  menu.Fill(Box{118, 60, 120, 80}, Hex(0x262b35));
   const int dividerTop = 36;
   menu.Fill(Box{6, float(dividerTop), 114, float(dividerTop + 1)}, kPanelEdge);
   AddPicture(skin, "menu.bmp", menu.ToBitmap());

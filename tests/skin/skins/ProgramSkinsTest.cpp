@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <set>
 #include <sstream>
 
 #include "skin/data/Geometry.h"
@@ -200,6 +201,25 @@ TEST_P(ProgramSkinControls, NoNinePartFaceHasAnEmptySpan) {
     ASSERT_LT(picture, int(skin->ActivePictures.size()));
     EXPECT_LE(face->skinrect.right, SkinData::BitmapWidth(skin->ActivePictures[std::size_t(picture)].get()));
     EXPECT_LE(face->skinrect.bottom, SkinData::BitmapHeight(skin->ActivePictures[std::size_t(picture)].get()));
+  }
+}
+
+bool NonNegative(const TRect& r) { return r.left >= 0 && r.top >= 0 && r.right >= 0 && r.bottom >= 0; }
+
+TEST_P(ProgramSkinControls, NamesAreUniqueAndNoRectangleIsNegative) {
+  auto skin = Load(GetParam());
+  std::set<std::string> objects, controls, areas;
+  for (const auto& object : skin->ObjectRecords) {
+    EXPECT_TRUE(objects.insert(object->IDName).second) << "object " << object->IDName << " twice";
+    EXPECT_TRUE(NonNegative(object->skinrect) && NonNegative(object->activeskinrect)) << object->IDName;
+  }
+  for (const auto& control : skin->ControlRecords) {
+    EXPECT_TRUE(controls.insert(control->IDName).second) << "control " << control->IDName << " twice";
+    EXPECT_TRUE(NonNegative(control->skinrect)) << control->IDName;
+  }
+  for (const auto& area : skin->AreaRecords) {
+    EXPECT_TRUE(areas.insert(area->IDName).second) << "area " << area->IDName << " twice";
+    EXPECT_TRUE(NonNegative(area->AreaBounds)) << area->IDName;
   }
 }
 
