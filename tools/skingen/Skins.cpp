@@ -428,9 +428,15 @@ ControlSet BuildControls(int index) {
   a.Pixels().Fill(B(activeItemTile), kField);
   a.Pixels().RoundRect(B(activeItemTile), 3, kAccentDeep, Hex(0x1f56b0));
   {
+    // The drop-down button lies in the right corner piece, so the face keeps it as it stretches.
     auto& c = static_cast<TspDataSkinComboBox&>(add("combobox", "combobox"));
-    NinePart(c, field, 4);
-    c.activeskinrect = fieldActive;
+    const TRect combo = FieldTile(a, 60, 22, false), comboActive = FieldTile(a, 60, 22, true);
+    for (const TRect& face : {combo, comboActive})
+      a.Pixels().Copy(a.Pixels(), comboN.left, comboN.top, 18, 18, face.left + 40, face.top + 2);
+    NinePart(c, combo, 4);
+    c.righttoppoint.x = c.rightbottompoint.x = 38;
+    c.clientrect.right = 38;
+    c.activeskinrect = comboActive;
     Font(c.fontname, c.fontheight, c.fontcolor, kText);
     c.activefontcolor = c.focusfontcolor = ToTColor(Hex(0xffffff));
     c.itemrect = itemTile, c.activeitemrect = c.focusitemrect = activeItemTile;
@@ -440,7 +446,6 @@ ControlSet BuildControls(int index) {
     c.activebuttonrect = comboH, c.downbuttonrect = comboD, c.unenabledbuttonrect = comboX;
     c.listboxname = "listbox";
     c.showfocus = true;
-    (void)comboN;
   }
   {
     auto& l = static_cast<TspDataSkinListBox&>(add("listbox", "listbox"));
@@ -472,19 +477,32 @@ ControlSet BuildControls(int index) {
         add(kind == 0 ? "hscrollbar" : kind == 1 ? "vscrollbar" : "bothhscrollbar", "scrollbar"));
     const TRect track = vertical ? a.Take(14, 60) : a.Take(60, 14);
     a.Pixels().Fill(B(track), Hex(0x1a1d24));
-    NinePart(s, track, 3);
+    // The arrows sit in the end pieces; only the span between them stretches.
+    if (vertical) {
+      s.skinrect = track;
+      s.lefttoppoint = TPoint{3, 14}, s.righttoppoint = TPoint{11, 14};
+      s.leftbottompoint = TPoint{3, 46}, s.rightbottompoint = TPoint{11, 46};
+      s.clientrect = TRect{3, 14, 11, 46};
+    } else {
+      s.skinrect = track;
+      s.lefttoppoint = TPoint{14, 3}, s.righttoppoint = TPoint{46, 3};
+      s.leftbottompoint = TPoint{14, 11}, s.rightbottompoint = TPoint{46, 11};
+      s.clientrect = TRect{14, 3, 46, 11};
+    }
     s.trackarea = vertical ? TRect{0, 14, 14, 46} : TRect{14, 0, 46, 14};
     const Glyph up = vertical ? Glyph::ArrowUp : Glyph::ArrowLeft, down = vertical ? Glyph::ArrowDown : Glyph::ArrowRight;
     s.upbuttonrect = vertical ? TRect{0, 0, 14, 14} : TRect{0, 0, 14, 14};
     s.downbuttonrect = vertical ? TRect{0, 46, 14, 60} : TRect{46, 0, 60, 14};
+    const TRect upNormal = GlyphTile(a, 14, 14, up, State::Normal), downNormal = GlyphTile(a, 14, 14, down, State::Normal);
     s.activeupbuttonrect = GlyphTile(a, 14, 14, up, State::Hover);
     s.downupbuttonrect = GlyphTile(a, 14, 14, up, State::Down);
     s.activedownbuttonrect = GlyphTile(a, 14, 14, down, State::Hover);
     s.downdownbuttonrect = GlyphTile(a, 14, 14, down, State::Down);
-    a.Pixels().Copy(a.Pixels(), s.activeupbuttonrect.left, s.activeupbuttonrect.top, 14, 14,
-                    track.left + s.upbuttonrect.left, track.top + s.upbuttonrect.top);
-    a.Pixels().Copy(a.Pixels(), s.activedownbuttonrect.left, s.activedownbuttonrect.top, 14, 14,
-                    track.left + s.downbuttonrect.left, track.top + s.downbuttonrect.top);
+    // The normal arrows are part of the track's face, in its corner pieces.
+    a.Pixels().Copy(a.Pixels(), upNormal.left, upNormal.top, 14, 14, track.left + s.upbuttonrect.left,
+                    track.top + s.upbuttonrect.top);
+    a.Pixels().Copy(a.Pixels(), downNormal.left, downNormal.top, 14, 14, track.left + s.downbuttonrect.left,
+                    track.top + s.downbuttonrect.top);
     for (int look = 0; look < 3; ++look) {
       const TRect thumb = vertical ? a.Take(14, 24) : a.Take(24, 14);
       a.Pixels().Fill(B(thumb), Hex(0x1a1d24));
