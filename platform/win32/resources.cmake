@@ -1,11 +1,12 @@
 # Text, pictures and the program's own images for the win32 layer. Included from CMakeLists.txt, it
-# links FreeType, fontconfig, libpng, libjpeg and zlib and compiles every picture under res/ into a
+# links FreeType, fontconfig, libpng, libjpeg and zlib and compiles every picture under res/ (BMP, ICO, CUR, PNG) into a
 # table of named byte arrays. Run with -P (the build step below), it writes that table.
 
 if(CMAKE_SCRIPT_MODE_FILE)
   cmake_minimum_required(VERSION 3.25)
   # Arguments: RES_DIR (the res/ folder), OUTPUT (the C++ file), TABLE_HEADER (its declarations).
-  file(GLOB_RECURSE files RELATIVE ${RES_DIR} ${RES_DIR}/*.bmp ${RES_DIR}/*.ico ${RES_DIR}/*.cur)
+  file(GLOB_RECURSE files RELATIVE ${RES_DIR} ${RES_DIR}/*.bmp ${RES_DIR}/*.ico ${RES_DIR}/*.cur
+       ${RES_DIR}/*.png)
   list(SORT files)
   set(arrays "")
   set(rows "")
@@ -17,6 +18,8 @@ if(CMAKE_SCRIPT_MODE_FILE)
     string(TOLOWER "${extension}" extension)
     if(extension STREQUAL ".bmp")
       set(kind Bitmap)
+    elseif(extension STREQUAL ".png")
+      set(kind Png)
     elseif(extension STREQUAL ".ico")
       set(kind Icon)
     else()
@@ -53,7 +56,8 @@ target_link_libraries(win32 PRIVATE PkgConfig::TARNWICK_WIN32_MEDIA)
 
 set(TARNWICK_RES_DIR ${PROJECT_SOURCE_DIR}/res)
 file(GLOB_RECURSE TARNWICK_RES_FILES CONFIGURE_DEPENDS
-     ${TARNWICK_RES_DIR}/*.bmp ${TARNWICK_RES_DIR}/*.ico ${TARNWICK_RES_DIR}/*.cur)
+     ${TARNWICK_RES_DIR}/*.bmp ${TARNWICK_RES_DIR}/*.ico ${TARNWICK_RES_DIR}/*.cur
+     ${TARNWICK_RES_DIR}/*.png)
 set(TARNWICK_RES_OUTPUT ${CMAKE_CURRENT_BINARY_DIR}/ResourceData.cpp)
 add_custom_command(
   OUTPUT ${TARNWICK_RES_OUTPUT}

@@ -1,4 +1,4 @@
-// The program's own pictures, compiled in from res/: bitmaps, icons and cursors found by name, as
+// The program's own pictures, compiled in from res/: bitmaps, icons, cursors and PNG pictures found by name, as
 // Windows finds resources in the program's module. Names compare without regard to case.
 #pragma once
 
@@ -12,7 +12,7 @@
 
 namespace platform::resources {
 
-enum class ResourceKind { Bitmap, Icon, Cursor };
+enum class ResourceKind { Bitmap, Icon, Cursor, Png };
 
 struct Resource {
   std::string_view name;
@@ -25,6 +25,8 @@ std::vector<Resource> AllResources();
 
 // A bitmap resource decoded; an error names the resource when it is missing or malformed.
 pictures::PictureResult LoadResourceBitmap(std::string_view name);
+// A PNG picture resource decoded (alpha kept); an error names the resource when it is missing or malformed.
+pictures::PictureResult LoadResourcePng(std::string_view name);
 // An icon or cursor resource decoded with all its images.
 pictures::IconFileResult LoadResourceIcons(std::string_view name, ResourceKind kind);
 

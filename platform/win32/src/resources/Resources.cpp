@@ -17,6 +17,7 @@ const char* KindName(ResourceKind kind) {
     case ResourceKind::Bitmap: return "bitmap";
     case ResourceKind::Icon: return "icon";
     case ResourceKind::Cursor: return "cursor";
+    case ResourceKind::Png: return "PNG picture";
   }
   return "resource";
 }
@@ -44,15 +45,23 @@ std::vector<Resource> AllResources() {
   return all;
 }
 
-pictures::PictureResult LoadResourceBitmap(std::string_view name) {
-  const std::string label = Label(name, ResourceKind::Bitmap);
-  auto found = FindResource(name, ResourceKind::Bitmap);
+namespace {
+
+pictures::PictureResult LoadPicture(std::string_view name, ResourceKind kind) {
+  const std::string label = Label(name, kind);
+  auto found = FindResource(name, kind);
   if (!found) {
     kLog(label + " does not exist");
     return {std::nullopt, label + " does not exist"};
   }
-  return pictures::DecodeBmp(found->data, label);
+  return kind == ResourceKind::Png ? pictures::DecodePng(found->data, label) : pictures::DecodeBmp(found->data, label);
 }
+
+}  // namespace
+
+pictures::PictureResult LoadResourceBitmap(std::string_view name) { return LoadPicture(name, ResourceKind::Bitmap); }
+
+pictures::PictureResult LoadResourcePng(std::string_view name) { return LoadPicture(name, ResourceKind::Png); }
 
 pictures::IconFileResult LoadResourceIcons(std::string_view name, ResourceKind kind) {
   const std::string label = Label(name, kind);

@@ -136,6 +136,8 @@ TEST(Resources, EveryResourceDecodesAndLookupIgnoresCase) {
     SCOPED_TRACE(std::string(resource.name));
     if (resource.kind == ResourceKind::Bitmap) {
       EXPECT_TRUE(platform::resources::LoadResourceBitmap(resource.name));
+    } else if (resource.kind == ResourceKind::Png) {
+      EXPECT_TRUE(platform::resources::LoadResourcePng(resource.name));
     } else {
       auto file = platform::resources::LoadResourceIcons(resource.name, resource.kind);
       ASSERT_TRUE(file) << file.error;

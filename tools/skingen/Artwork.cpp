@@ -1,0 +1,196 @@
+// The program's pictures outside the skins. Names are the resource names the program looks up.
+
+#include "Artwork.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <cstdlib>
+#include <cstdio>
+#include <filesystem>
+#include <stdexcept>
+#include <vector>
+
+#include "Glyphs.h"
+#include "Raster.h"
+#include "skin/data/SkinPictures.h"
+#include "vcl/PngImage.h"
+#include "vcl/Stream.h"
+
+namespace skingen {
+
+namespace {
+
+const Rgba kAccent = Hex(0x3d8bfd), kAccentDeep = Hex(0x2567d1), kText = Hex(0xe8ebf1), kMuted = Hex(0x98a1b0);
+
+struct Format {
+  const char* name;  // also the badge text
+  std::uint32_t colour;
+};
+// The banner's order; the PNG icons use their own order below.
+const Format kBannerFormats[] = {{"AVI", 0x3d8bfd}, {"MPEG", 0x8e6cf0}, {"WMV", 0x27a4c9}, {"RMVB", 0xe5534b},
+                                 {"MOV", 0x9aa3b2}, {"MP4", 0x2fb36b},  {"3GP", 0xf0a030}, {"FLV", 0xe0663a}};
+constexpr int kBannerX[] = {5, 82, 162, 241, 319, 398, 479, 557};
+const Format kIconFormats[] = {{"3GP", 0xf0a030}, {"AVI", 0x3d8bfd}, {"FLV", 0xe0663a}, {"MOV", 0x9aa3b2},
+                               {"MP4", 0x2fb36b}, {"MPEG", 0x8e6cf0}, {"RM", 0xe5534b}, {"WMV", 0x27a4c9}};
+const char* kIconNames[] = {"FORMAT_3GP", "FORMAT_AVI", "FORMAT_FLV",  "FORMAT_MOV",
+                            "FORMAT_MP4", "FORMAT_MPEG", "FORMAT_RM", "FORMAT_WMV"};
+
+void WriteBmp(const Raster& r, const std::string& path) {
+  auto bitmap = r.ToBitmap();
+  SkinData::SaveBitmapAsBmp(*bitmap, path);
+}
+
+void WritePng(const Raster& r, const std::string& path) {
+  TPngImage png;
+  png.CreateBlank(COLOR_RGBALPHA, 8, r.Width(), r.Height());
+  for (int y = 0; y < r.Height(); ++y) {
+    std::uint8_t* alpha = png.AlphaScanline(y);
+    for (int x = 0; x < r.Width(); ++x) {
+      const Rgba& p = r.At(x, y);
+      png.SetPixels(x, y, ToTColor(p));
+      alpha[x] = std::uint8_t(std::lround(std::clamp(p.a, 0.0f, 255.0f)));
+    }
+  }
+  TFileStream file(path, fmCreate);
+  png.SaveToStream(file);
+}
+
+void Put16(std::vector<std::uint8_t>& b, unsigned v) { b.push_back(v & 0xff), b.push_back((v >> 8) & 0xff); }
+void Put32(std::vector<std::uint8_t>& b, unsigned v) { Put16(b, v & 0xffff), Put16(b, v >> 16); }
+
+// An icon file of 32-bit images with their AND masks.
+void WriteIco(const std::vector<Raster>& images, const std::string& path) {
+  std::vector<std::uint8_t> out, data;
+  Put16(out, 0), Put16(out, 1), Put16(out, unsigned(images.size()));
+  std::size_t offset = 6 + 16 * images.size();
+  std::vector<std::vector<std::uint8_t>> blobs;
+  for (const Raster& r : images) {
+    std::vector<std::uint8_t> b;
+    const int w = r.Width(), h = r.Height(), maskStride = ((w + 31) / 32) * 4;
+    Put32(b, 40), Put32(b, unsigned(w)), Put32(b, unsigned(h * 2)), Put16(b, 1), Put16(b, 32), Put32(b, 0);
+    Put32(b, unsigned(w * h * 4 + maskStride * h)), Put32(b, 0), Put32(b, 0), Put32(b, 0), Put32(b, 0);
+    for (int y = h - 1; y >= 0; --y)
+      for (int x = 0; x < w; ++x) {
+        const Rgba& p = r.At(x, y);
+        for (float v : {p.b, p.g, p.r, p.a}) b.push_back(std::uint8_t(std::lround(std::clamp(v, 0.0f, 255.0f))));
+      }
+    for (int y = h - 1; y >= 0; --y) {
+      std::vector<std::uint8_t> row(std::size_t(maskStride), 0);
+      for (int x = 0; x < w; ++x)
+        if (r.At(x, y).a < 1) row[std::size_t(x / 8)] |= std::uint8_t(0x80 >> (x % 8));
+      b.insert(b.end(), row.begin(), row.end());
+    }
+    out.push_back(std::uint8_t(w)), out.push_back(std::uint8_t(h)), out.push_back(0), out.push_back(0);
+    Put16(out, 1), Put16(out, 32), Put32(out, unsigned(b.size())), Put32(out, unsigned(offset));
+    offset += b.size();
+    blobs.push_back(std::move(b));
+  }
+  for (auto& b : blobs) out.insert(out.end(), b.begin(), b.end());
+  std::FILE* f = std::fopen(path.c_str(), "wb");
+  if (!f) throw std::runtime_error("skingen: cannot write " + path);
+  const bool ok = std::fwrite(out.data(), 1, out.size(), f) == out.size();
+  if (std::fclose(f) != 0 || !ok) throw std::runtime_error("skingen: cannot write " + path);
+}
+
+// A format badge: a rounded tile of the format's colour with its name.
+void Badge(Raster& r, const Box& box, const Format& f, int textPixels) {
+  const Rgba c = Hex(f.colour);
+  r.RoundRect(box, (box.bottom - box.top) / 5, Mix(c, Hex(0xffffff), 0.12f), Mix(c, Hex(0), 0.25f));
+  r.Text(box, f.name, textPixels, true, Hex(0xffffff));
+}
+
+Raster Splash() {
+  Raster r(553, 260);
+  r.VerticalGradient(Box{0, 0, 553, 260}, Hex(0x232936), Hex(0x12151b));
+  for (int i = 0; i < 7; ++i)
+    r.Ring(440, 190, 60.0f + i * 28, 10, Rgba{kAccent.r, kAccent.g, kAccent.b, 14.0f + i * 2});
+  r.RoundRect(Box{40, 70, 110, 140}, 16, kAccent, kAccentDeep);
+  DrawGlyph(r, Glyph::Play, Box{55, 85, 95, 125}, Hex(0xffffff));
+  r.Text(Box{128, 70, 500, 115}, "Tarnwick", 44, true, kText, Align::Left);
+  r.Text(Box{130, 114, 500, 140}, "Video Converter", 20, false, kMuted, Align::Left);
+  r.Fill(Box{40, 168, 330, 170}, Rgba{kAccent.r, kAccent.g, kAccent.b, 160});
+  r.Text(Box{40, 178, 400, 198}, "AVI  MPEG  WMV  RealMedia  MOV  MP4  3GP  FLV", 13, false, kMuted, Align::Left);
+  r.Fill(Box{0, 0, 553, 1}, Hex(0x3a4250));
+  return r;
+}
+
+Raster Banner() {
+  Raster r(637, 83);
+  r.VerticalGradient(Box{0, 0, 637, 83}, Hex(0x2a303b), Hex(0x1c2028));
+  r.Fill(Box{0, 82, 637, 83}, Hex(0x0f1115));
+  for (int i = 0; i < 8; ++i) {
+    const float x = float(kBannerX[i]);
+    Badge(r, Box{x + 10, 10, x + 61, 52}, kBannerFormats[i], 13);
+    r.Text(Box{x, 56, x + 71, 76}, kBannerFormats[i].name, 12, false, kMuted);
+  }
+  return r;
+}
+
+Raster TrimMarker(bool start) {
+  // A pin pointing down at the frame; hard edges, so the colour key never blends into it.
+  Raster r(9, 9, Hex(0xff00ff));
+  for (int y = 0; y < 9; ++y)
+    for (int x = 0; x < 9; ++x)
+      if (y <= 4 || std::abs(x - 4) <= 8 - y) r.At(x, y) = start ? Hex(0x2fb36b) : Hex(0xe5534b);
+  for (int y = 1; y <= 3; ++y) r.At(4, y) = Hex(0xffffff);
+  return r;
+}
+
+Raster ListBackground() {
+  // "FileList" is 510 x 328; the header takes about 20 rows.
+  Raster r(506, 304, Hex(0x15181e));
+  const float cx = 253, cy = 130;
+  r.RoundFrame(Box{cx - 150, cy - 80, cx + 150, cy + 90}, 12, 2, Hex(0x2f3541));
+  DrawGlyph(r, Glyph::Film, Box{cx - 30, cy - 62, cx + 30, cy - 2}, Hex(0x3a4250));
+  DrawGlyph(r, Glyph::ArrowDown, Box{cx + 14, cy - 30, cx + 36, cy - 8}, kAccent);
+  r.Text(Box{cx - 150, cy + 8, cx + 150, cy + 34}, "Drop video files here", 18, true, Hex(0xb8c0cd));
+  r.Text(Box{cx - 150, cy + 36, cx + 150, cy + 56}, "or press Add to choose them", 13, false, Hex(0x6c7585));
+  return r;
+}
+
+Raster IconOf(Glyph g, int size, const Rgba& c) {
+  Raster r(size, size);
+  DrawGlyph(r, g, Box{0, 0, float(size), float(size)}, c);
+  return r;
+}
+
+Raster VideoFileIcon(int size) {
+  Raster r = IconOf(Glyph::File, size, Hex(0xdfe4ec));
+  const float s = size / 24.0f;
+  r.Polygon(std::vector<float>{9 * s, 11 * s, 16 * s, 15 * s, 9 * s, 19 * s}, kAccent);
+  return r;
+}
+
+}  // namespace
+
+void WriteArtwork(const std::string& res) {
+  for (const char* sub : {"bitmaps", "png", "icons"}) std::filesystem::create_directories(res + sub);
+  WriteBmp(Splash(), res + "bitmaps/SPLASH.bmp");
+  WriteBmp(Banner(), res + "bitmaps/OUTPUT_BANNER.bmp");
+  WriteBmp(TrimMarker(true), res + "bitmaps/TRIM_START.bmp");
+  WriteBmp(TrimMarker(false), res + "bitmaps/TRIM_END.bmp");
+  WriteBmp(ListBackground(), res + "bitmaps/LIST_BACKGROUND.bmp");
+  for (int i = 0; i < 8; ++i) {
+    Raster icon(16, 16);
+    Badge(icon, Box{0, 1, 16, 15}, kIconFormats[i], 7);
+    WritePng(icon, res + "png/" + kIconNames[i] + ".png");
+  }
+  Raster row(16, 16);
+  row.RoundRect(Box{1, 2, 15, 14}, 2, kAccent, kAccentDeep);
+  DrawGlyph(row, Glyph::Play, Box{4, 4, 12, 12}, Hex(0xffffff));
+  WritePng(row, res + "png/JOB_ROW.png");
+  struct ShellIcon {
+    const char* name;
+    Glyph glyph;
+    std::uint32_t colour;
+  };
+  const ShellIcon shell[] = {{"SHELL_FOLDER", Glyph::Folder, 0xf0c050},  {"SHELL_OPENFOLDER", Glyph::Browse, 0xf0c050},
+                             {"SHELL_FILE", Glyph::File, 0xdfe4ec},      {"SHELL_DRIVE", Glyph::Drive, 0xb8c0cd},
+                             {"SHELL_HOME", Glyph::Home, 0x6aa8ff},      {"SHELL_COMPUTER", Glyph::Computer, 0xb8c0cd}};
+  for (const ShellIcon& s : shell)
+    WriteIco({IconOf(s.glyph, 16, Hex(s.colour)), IconOf(s.glyph, 32, Hex(s.colour))}, res + "icons/" + s.name + ".ico");
+  WriteIco({VideoFileIcon(16), VideoFileIcon(32)}, res + "icons/SHELL_VIDEOFILE.ico");
+}
+
+}  // namespace skingen

@@ -1,0 +1,16 @@
+// The vector glyphs of the skin buttons and icons, drawn into any box at any size.
+#pragma once
+
+#include "Raster.h"
+
+namespace skingen {
+
+enum class Glyph {
+  None, AddFile, AddFolder, Remove, Clear, Up, Down, Settings, Profile, Options, Menu, Browse, Play, Pause, Stop,
+  StartMark, EndMark, Device, Jump, Minimize, Close, Film, Check, Dot, ArrowDown, ArrowUp, ArrowLeft, ArrowRight,
+  Folder, File, Drive, Home, Computer
+};
+
+void DrawGlyph(Raster& r, Glyph glyph, const Box& box, const Rgba& c);
+
+}  // namespace skingen

@@ -1,0 +1,49 @@
+// skingen: paints the program's skins and pictures. `skingen PROGRAM_FOLDER` writes
+// Skin/Tarnwick/ there; `--res FOLDER` also writes the pictures kept in res/.
+
+#include <cstdio>
+#include <cstring>
+#include <exception>
+#include <filesystem>
+#include <string>
+
+#include "Artwork.h"
+#include "Raster.h"
+#include "Skins.h"
+
+namespace {
+
+int Usage() {
+  std::fprintf(stderr, "usage: skingen [--res RES_FOLDER] PROGRAM_FOLDER\n");
+  return 2;
+}
+
+std::string Folder(std::string path) { return path.empty() || path.back() == '/' ? path : path + "/"; }
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  std::string res, program;
+  for (int i = 1; i < argc; ++i) {
+    if (std::strcmp(argv[i], "--res") == 0 && i + 1 < argc) {
+      res = Folder(argv[++i]);
+    } else if (argv[i][0] != '-' && program.empty()) {
+      program = Folder(argv[i]);
+    } else {
+      return Usage();
+    }
+  }
+  if (program.empty()) return Usage();
+  try {
+    skingen::PinFonts();
+    const std::string skins = program + "Skin/Tarnwick/";
+    std::filesystem::create_directories(skins);
+    skingen::WriteSkin(*skingen::BuildMainSkin(), skins, "MainSkin.ini");
+    skingen::WriteSkin(*skingen::BuildDialogSkin(), skins, "Skin.ini");
+    if (!res.empty()) skingen::WriteArtwork(res);
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "skingen: %s\n", e.what());
+    return 1;
+  }
+  return 0;
+}
