@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -27,6 +28,7 @@ class ShownForm : public TCustomForm {
     SetBounds(50, 50, width, height);
     SetVisible(true);
     HandleNeeded();
+    SetActiveWindow(Handle());
   }
 };
 
@@ -246,18 +248,23 @@ TEST_F(ImageControl, JobDialogViewShowsPixelForPixelAndCapturesTheLeftButton) {
 
   platform::host::HeadlessInput input(host());
   const auto screen = [&](int x, int y) { return image->ClientToScreen(Point(x, y)); };
-  input.Press(screen(10, 20));
-  input.MoveMouse(screen(130, 95));  // outside the control
-  input.Release(screen(130, 95));
-  input.MoveMouse(screen(135, 100));
-  host().PumpUntilIdle();
+  for (auto step : std::vector<std::function<void()>>{[&] { input.Press(screen(10, 20)); },
+                                                     [&] { input.MoveMouse(screen(130, 95)); },  // outside
+                                                     [&] { input.Release(screen(130, 95)); },
+                                                     [&] { input.MoveMouse(screen(135, 100)); }}) {
+    step();
+    host().PumpUntilIdle();
+  }
   EXPECT_EQ(seen, (std::vector<std::string>{"down 0 10,20", "move 130,95", "up 0 130,95"}));
 
   seen.clear();
-  input.Press(screen(10, 20), platform::host::HeadlessInput::Button::Right);
-  input.MoveMouse(screen(130, 95));
-  input.Release(screen(130, 95), platform::host::HeadlessInput::Button::Right);
-  host().PumpUntilIdle();
+  const auto right = platform::host::HeadlessInput::Button::Right;
+  for (auto step : std::vector<std::function<void()>>{[&] { input.Press(screen(10, 20), right); },
+                                                     [&] { input.MoveMouse(screen(130, 95)); },
+                                                     [&] { input.Release(screen(130, 95), right); }}) {
+    step();
+    host().PumpUntilIdle();
+  }
   EXPECT_EQ(seen, (std::vector<std::string>{"down 1 10,20"})) << "a right press does not capture";
 }
 
