@@ -139,13 +139,24 @@ void TPaintStages::Delete(int index) { items_.erase(items_.begin() + index); }
 // ---- TCustomImage32 ----
 
 TCustomImage32::TCustomImage32(TComponent* owner)
-    : TCustomPaintBox32(owner), bitmap_(new TBitmap32), paintStages_(new TPaintStages) {
+    : TCustomPaintBox32(owner),
+      bitmap_(new TBitmap32),
+      paintStages_(new TPaintStages),
+      layers_(new TLayerCollection(this)) {
+  layers_->SetCoordXForm(&transform_);
+  layers_->OnChange = [this](TObject*) { Changed(); };
+  layers_->OnGDIUpdate = [this](TObject*) {
+    if (HandleAllocated()) Paint();
+  };
   bitmap_->OnChange = [this](TObject*) { BitmapChanged(); };
   bitmap_->OnResize = [this](TObject*) { BitmapSizeChanged(); };
   InitDefaultStages();
 }
 
 TCustomImage32::~TCustomImage32() {
+  layers_->OnChange = nullptr;
+  layers_->OnGDIUpdate = nullptr;
+  layers_.reset();
   bitmap_->OnChange = nullptr;
   bitmap_->OnResize = nullptr;
 }
@@ -333,6 +344,21 @@ void TCustomImage32::ExecDrawBitmap(TBitmap32* dst) {
   bitmap_->Unlock();
 }
 
+void TCustomImage32::ExecDrawLayers(TBitmap32* dst, std::uint32_t param) {
+  for (int i = 0; i < layers_->Count(); ++i) {
+    TCustomLayer* layer = layers_->Items(i);
+    if (layer->LayerOptions() & param) layer->DoPaint(dst);
+  }
+}
+
+void TCustomImage32::DoPaintGDIOverlay() {
+  for (int i = 0; i < layers_->Count(); ++i) {
+    TCustomLayer* layer = layers_->Items(i);
+    if (layer->LayerOptions() & LOB_GDI_OVERLAY) layer->PaintGDI(Canvas());
+  }
+  TCustomPaintBox32::DoPaintGDIOverlay();
+}
+
 void TCustomImage32::RunStages(TBitmap32* dst) {
   const bool designing = ComponentState().Contains(csDesigning);
   for (int i = 0; i < paintStages_->Count(); ++i) {
@@ -351,8 +377,11 @@ void TCustomImage32::RunStages(TBitmap32* dst) {
       case PST_DRAW_BITMAP:
         ExecDrawBitmap(dst);
         break;
+      case PST_DRAW_LAYERS:
+        ExecDrawLayers(dst, stage.Param);
+        break;
       default:
-        break;  // no layers are placed yet; the frames are drawn only while designing
+        break;  // the frames are drawn only while designing
     }
   }
 }
@@ -404,15 +433,18 @@ void TCustomImage32::Resize() {
 
 void TCustomImage32::MouseDown(TMouseButton button, TShiftState shift, int x, int y) {
   TCustomPaintBox32::MouseDown(button, shift, x, y);
-  if (OnMouseDown) OnMouseDown(this, button, shift, x, y, nullptr);
+  TCustomLayer* layer = layers_->MouseEvents() ? layers_->MouseDown(button, shift, x, y) : nullptr;
+  if (OnMouseDown) OnMouseDown(this, button, shift, x, y, layer);
 }
 
 void TCustomImage32::MouseMove(TShiftState shift, int x, int y) {
-  if (OnMouseMove) OnMouseMove(this, shift, x, y, nullptr);
+  TCustomLayer* layer = layers_->MouseEvents() ? layers_->MouseMove(shift, x, y) : nullptr;
+  if (OnMouseMove) OnMouseMove(this, shift, x, y, layer);
 }
 
 void TCustomImage32::MouseUp(TMouseButton button, TShiftState shift, int x, int y) {
-  if (OnMouseUp) OnMouseUp(this, button, shift, x, y, nullptr);
+  TCustomLayer* layer = layers_->MouseEvents() ? layers_->MouseUp(button, shift, x, y) : nullptr;
+  if (OnMouseUp) OnMouseUp(this, button, shift, x, y, layer);
 }
 
 }  // namespace Bmp32

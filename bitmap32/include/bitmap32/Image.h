@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "bitmap32/Bitmap32.h"
+#include "bitmap32/Layers.h"
 #include "bitmap32/Transfers.h"
 #include "vcl/Controls.h"
 
@@ -102,7 +103,6 @@ class TPaintStages : public TObject {
 enum TBitmapAlign { baTopLeft, baCenter, baTile, baCustom };
 enum TScaleMode { smNormal, smStretch, smScale, smResize };
 
-class TCustomLayer;
 using TImgMouseEvent =
     std::function<void(TObject* sender, TMouseButton button, TShiftState shift, int x, int y, TCustomLayer* layer)>;
 using TImgMouseMoveEvent = std::function<void(TObject* sender, TShiftState shift, int x, int y, TCustomLayer* layer)>;
@@ -138,6 +138,7 @@ class TCustomImage32 : public TCustomPaintBox32 {
   float OffsetVert() const { return offsetVert_; }
   void SetOffsetVert(float value);
   TPaintStages* PaintStages() const { return paintStages_.get(); }
+  TLayerCollection* Layers() const { return layers_.get(); }
 
   virtual void BeginUpdate() { ++updateCount_; }
   virtual void EndUpdate() { --updateCount_; }
@@ -169,6 +170,7 @@ class TCustomImage32 : public TCustomPaintBox32 {
   virtual void DoScaleChange() {}
   virtual void InitDefaultStages();
   void DoPaintBuffer() override;
+  void DoPaintGDIOverlay() override;
   void Loaded() override;
   void Resize() override;
   void MouseDown(TMouseButton button, TShiftState shift, int x, int y) override;
@@ -183,9 +185,11 @@ class TCustomImage32 : public TCustomPaintBox32 {
   void ExecClearBuffer(TBitmap32* dst);
   void ExecClearBackgnd(TBitmap32* dst);
   void ExecDrawBitmap(TBitmap32* dst);
+  void ExecDrawLayers(TBitmap32* dst, std::uint32_t param);
 
   std::unique_ptr<TBitmap32> bitmap_;
   std::unique_ptr<TPaintStages> paintStages_;
+  std::unique_ptr<TLayerCollection> layers_;
   TBitmapAlign bitmapAlign_ = baTopLeft;
   TScaleMode scaleMode_ = smNormal;
   float scale_ = 1.0f;
