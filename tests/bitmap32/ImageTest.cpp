@@ -123,6 +123,38 @@ TEST_F(ImageControl, ScaleReadsAtLeastAThousandthAndSameValuesFireNothing) {
   EXPECT_EQ(changes, 1) << "updates silence OnChange";
 }
 
+TEST_F(ImageControl, BitmapResizeFiresOnceOutsideAnUpdateAndPaintToLeavesTheScreen) {
+  TImage32* image = MakeImage(60, 40);
+  image->SetColor(TColor(0x3C3C3C));
+  image->SetParentColor(false);
+  int resizes = 0;
+  image->OnBitmapResize = [&](TObject*) { ++resizes; };
+  image->Bitmap()->SetSize(30, 20);
+  EXPECT_EQ(resizes, 1);
+  image->Bitmap()->SetSize(30, 20);
+  EXPECT_EQ(resizes, 1) << "the same size is no change";
+  image->BeginUpdate();
+  image->Bitmap()->SetSize(10, 10);
+  image->EndUpdate();
+  EXPECT_EQ(resizes, 1);
+  image->Bitmap()->Clear(0xFFFF0000);
+  host().PumpUntilIdle();
+  auto before = host().CaptureWindow(image->Handle());
+  ASSERT_TRUE(before);
+  TBitmap32 print;
+  print.SetSize(200, 100);
+  image->PaintTo(&print, TRect{0, 0, 200, 100});
+  EXPECT_EQ(print.GetPixel(150, 80), 0xFFFF0000u) << "the bitmap fills the given rectangle";
+  host().PumpUntilIdle();
+  auto after = host().CaptureWindow(image->Handle());
+  ASSERT_TRUE(after);
+  for (int y = 0; y < 40; ++y) {
+    for (int x = 0; x < 60; ++x) ASSERT_EQ(after->Pixel(x, y), before->Pixel(x, y)) << x << "," << y;
+  }
+  EXPECT_EQ(before->Pixel(5, 5) & 0xFFFFFF, 0xFF0000u);
+  EXPECT_EQ(before->Pixel(15, 5) & 0xFFFFFF, 0x3C3C3Cu);
+}
+
 TEST_F(ImageControl, MappingRoundTripsAndCutsTowardZero) {
   TImage32* image = MakeImage(100, 100);
   image->Bitmap()->SetSize(50, 50);
