@@ -155,6 +155,25 @@ TEST_F(ImageControl, BitmapResizeFiresOnceOutsideAnUpdateAndPaintToLeavesTheScre
   EXPECT_EQ(before->Pixel(15, 5) & 0xFFFFFF, 0x3C3C3Cu);
 }
 
+TEST_F(ImageControl, StagesRunByTheirRunFlagAndCustomStagesReportTheirIndex) {
+  TImage32* image = MakeImage(40, 30);
+  TPaintStages& stages = *image->PaintStages();
+  ASSERT_EQ(stages.Count(), 5);
+  EXPECT_EQ(stages.Items(4)->Param, LOB_VISIBLE);
+  TPaintStage* designOnly = stages.Insert(-4);  // clamped to the front
+  *designOnly = TPaintStage{true, false, PST_CUSTOM, 0};
+  stages.Insert(99)->Kind = PST_CUSTOM;  // appended
+  stages.Insert(2)->Kind = PST_CUSTOM;
+  std::vector<std::uint32_t> ran;
+  image->OnPaintStage = [&](TObject*, TBitmap32*, std::uint32_t stage) { ran.push_back(stage); };
+  image->Invalidate();
+  host().PumpUntilIdle();
+  EXPECT_EQ(ran, (std::vector<std::uint32_t>{2, 7}));
+  stages.Delete(0);
+  stages.Clear();
+  EXPECT_EQ(stages.Count(), 0);
+}
+
 TEST_F(ImageControl, MappingRoundTripsAndCutsTowardZero) {
   TImage32* image = MakeImage(100, 100);
   image->Bitmap()->SetSize(50, 50);
