@@ -3,9 +3,41 @@
 // Neither fires Changed on the destination; the bitmaps' DrawTo does that.
 #pragma once
 
+#include <vector>
+
 #include "bitmap32/Bitmap32.h"
 
 namespace Bmp32 {
+
+// True maps the destination's pixel grid onto the source by the ratio of the sizes; false puts
+// the first and last destination pixels exactly on the first and last source pixels.
+inline bool FullEdge = true;
+
+// One source column (row) and its weight in 1/256.
+struct TPointRec {
+  int Pos;
+  int Weight;
+  bool operator==(const TPointRec&) const = default;
+};
+// The weighted source pixels of one destination column (row); the weights sum to exactly 256.
+using TCluster = std::vector<TPointRec>;
+// One cluster per destination column (row) inside the clip.
+using TMappingTable = std::vector<TCluster>;
+
+// The resampling kernels, each taking a distance in source pixels; with their radii.
+using TFilterFunction = float (*)(double x);
+float BoxFilter(double x);
+float LinearFilter(double x);
+float SplineFilter(double x);
+float LanczosFilter(double x);
+float MitchellFilter(double x);
+TFilterFunction FilterFunction(TStretchFilter filter);
+double FilterRadius(TStretchFilter filter);
+
+// The clusters mapping destination positions clipLo..clipHi (of the span dstLo..dstHi) onto the
+// source span srcLo..srcHi with the filter's kernel. Empty when the source span is.
+TMappingTable BuildMappingTable(int dstLo, int dstHi, int clipLo, int clipHi, int srcLo, int srcHi,
+                                TStretchFilter filter);
 
 class ETransformError : public Exception {
  public:
@@ -19,9 +51,9 @@ void BlockTransfer(TBitmap32* dst, int dstX, int dstY, const TRect& dstClip, TBi
                    TDrawMode combineOp, const TPixelCombineEvent& combineCallBack);
 
 // Maps srcRect of src onto dstRect of dst, producing only the pixels inside dstClip. Equal sizes
-// copy exactly under every filter; other sizes take the nearest source pixel for now (the
-// resampling filters come with the transfers' own work). A srcRect outside src raises
-// "Source rectangle is invalid".
+// copy exactly under every filter; otherwise sfNearest takes the nearest pixel, sfLinear
+// enlarging both ways interpolates bilinearly, and everything else resamples separably with the
+// filter's kernel. A srcRect outside src raises "Source rectangle is invalid".
 void StretchTransfer(TBitmap32* dst, const TRect& dstRect, const TRect& dstClip, TBitmap32* src, const TRect& srcRect,
                      TStretchFilter stretchFilter, TDrawMode combineOp, const TPixelCombineEvent& combineCallBack);
 
