@@ -3,7 +3,10 @@
 
 #include "skin/draw/Glyphs.h"
 #include "skin/draw/PlatformChecks.h"
+#include "skin/draw/SkinImage.h"
+#include "skin/draw/SkinRegion.h"
 #include "skin/draw/SkinText.h"
+#include "skin/data/SkinPictures.h"
 #include "skin/forms/SkinMenus.h"
 
 using namespace SPUtils;
@@ -17,9 +20,26 @@ constexpr UINT_PTR kScrollTimer = 1;
 constexpr UINT_PTR kFadeTimer = 2;
 }  // namespace
 
-TspSkinPopupWindow::TspSkinPopupWindow(TComponent* Owner, TspSkinMenu* Menu, TspDataSkinPopupWindow*)
+namespace {
+// An active picture of the skin by number; none for -1 or a number past the pictures.
+TBitmap* ActivePicture(TspSkinData* skin, int index) {
+  if (!skin || index < 0 || index >= int(skin->ActivePictures.size())) return nullptr;
+  TBitmap* picture = skin->ActivePictures[size_t(index)].get();
+  return SkinData::BitmapEmpty(picture) ? nullptr : picture;
+}
+int RectWidth(const TRect& r) { return r.right - r.left; }
+int RectHeight(const TRect& r) { return r.bottom - r.top; }
+}  // namespace
+
+TspSkinPopupWindow::TspSkinPopupWindow(TComponent* Owner, TspSkinMenu* Menu, TspDataSkinPopupWindow* Record)
     : TCustomControl(Owner), menu_(Menu), mouseTimer_(std::make_unique<TTimer>(nullptr)) {
   SetVisible(false);
+  // A window picture that names no picture gives the built-in look.
+  if (Record && (picture_ = ActivePicture(Menu->Skin(), Record->windowpictureindex))) {
+    record_ = Record;
+    skin_ = Menu->Skin();
+    mask_ = ActivePicture(skin_, Record->maskpictureindex);
+  }
   alphaBlend_ = Menu->AlphaBlend;
   alphaBlendValue_ = Menu->AlphaBlendValue;
   alphaBlendAnimation_ = Menu->AlphaBlendAnimation;
@@ -28,7 +48,9 @@ TspSkinPopupWindow::TspSkinPopupWindow(TComponent* Owner, TspSkinMenu* Menu, Tsp
   mouseTimer_->SetOnTimer([this](TObject* sender) { TestMouse(sender); });
 }
 
-TspSkinPopupWindow::~TspSkinPopupWindow() { mouseTimer_->SetEnabled(false); }
+TspSkinPopupWindow::~TspSkinPopupWindow() {
+  mouseTimer_->SetEnabled(false);
+}
 
 void TspSkinPopupWindow::CreateParams(TCreateParams& params) {
   TCustomControl::CreateParams(params);
@@ -104,16 +126,19 @@ void TspSkinPopupWindow::CreateMenu(TMenuItem* Item, TMenuItem* Item2, int Start
     textWidth = std::max(textWidth, r.right + 2);
   }
   glyphWidth_ = images_ ? images_->Width() + 5 : 16;
-  const int width = textWidth + glyphWidth_ + 16 + 10;
+  // Without a menu-item record the items keep the built-in margins inside a skinned frame.
+  const int frameW = Skinned() ? picture_->Width() - RectWidth(record_->itemsrect) : 0;
+  const int frameH = Skinned() ? picture_->Height() - RectHeight(record_->itemsrect) : 6;
+  const int width = textWidth + glyphWidth_ + 16 + 10 + frameW;
   int sum = 0;
   for (auto& item : items_) sum += item->Height();
   const int limit = menu_->MaxMenuItemsInWindow;
   int height;
   if (limit != 0 && limit < ItemCount()) {
-    height = menu_->DefaultMenuItemHeight * limit + 6 + 2 * kMarkerHeight;
+    height = menu_->DefaultMenuItemHeight * limit + frameH + 2 * kMarkerHeight;
     scroll_ = limited_ = true;
   } else {
-    height = sum + 6;
+    height = sum + frameH;
   }
   const TRect wa = menu_->WorkArea();
   if (height > wa.bottom - wa.top) {
@@ -121,8 +146,29 @@ void TspSkinPopupWindow::CreateMenu(TMenuItem* Item, TMenuItem* Item2, int Start
     scroll_ = true;
   }
   SetBounds(Left(), Top(), width, height);
-  itemsRect_ = TRect{3, 3, width - 3, height - 3};
+  if (Skinned()) {
+    const int pw = picture_->Width(), ph = picture_->Height();
+    const auto& r = *record_;
+    newLT_ = r.lefttoppoint;
+    newRT_ = TPoint{width + r.righttoppoint.x - pw, r.righttoppoint.y};
+    newLB_ = TPoint{r.leftbottompoint.x, height + r.leftbottompoint.y - ph};
+    newRB_ = TPoint{width + r.rightbottompoint.x - pw, height + r.rightbottompoint.y - ph};
+    itemsRect_ = TRect{r.itemsrect.left, r.itemsrect.top, width + r.itemsrect.right - pw, height + r.itemsrect.bottom - ph};
+  } else {
+    itemsRect_ = TRect{3, 3, width - 3, height - 3};
+  }
   CalcItemRects();
+  if (mask_) SetMenuWindowRegion();
+}
+
+void TspSkinPopupWindow::SetMenuWindowRegion() {
+  const auto& r = *record_;
+  HRGN region = nullptr;
+  CreateSkinRegion(region, r.lefttoppoint, r.righttoppoint, r.leftbottompoint, r.rightbottompoint, r.itemsrect, newLT_,
+                   newRT_, newLB_, newRB_, itemsRect_, mask_, Width(), Height());
+  HandleNeeded();
+  // The window takes the region and deletes the one it had.
+  SetWindowRgn(Handle(), region, TRUE);
 }
 
 void TspSkinPopupWindow::CalcItemRects() {
@@ -422,8 +468,15 @@ void TspSkinPopupWindow::RepaintItem(TspSkinMenuItem*) {
 
 void TspSkinPopupWindow::DrawMarker(TCanvas* C, bool Up) {
   const int W = Width(), H = Height();
-  const TRect r = Up ? TRect{3, 3, W - 3, 3 + kMarkerHeight} : TRect{3, H - 3 - kMarkerHeight, W - 3, H - 3};
   const bool scrolling = scrollCode_ == (Up ? 1 : 2);
+  if (Skinned()) {
+    const TRect& ir = itemsRect_;
+    const TRect r = Up ? TRect{ir.left, ir.top, ir.right, ir.top + kMarkerHeight}
+                       : TRect{ir.left, ir.bottom - kMarkerHeight, ir.right, ir.bottom};
+    DrawArrowImage(C, r, scrolling ? record_->scrollmarkeractivecolor : record_->scrollmarkercolor, Up ? 3 : 4);
+    return;
+  }
+  const TRect r = Up ? TRect{3, 3, W - 3, 3 + kMarkerHeight} : TRect{3, H - 3 - kMarkerHeight, W - 3, H - 3};
   DrawArrowImage(C, r, scrolling ? TColor(clBtnText) : TColor(clBtnShadow), Up ? 3 : 4);
 }
 
@@ -431,6 +484,20 @@ void TspSkinPopupWindow::PaintMenu(HDC DC) {
   TBitmap b;
   b.SetSize(Width(), Height());
   TCanvas* c = b.Canvas();
+  if (Skinned()) {
+    const auto& r = *record_;
+    CreateSkinImageBS(r.lefttoppoint, r.righttoppoint, r.leftbottompoint, r.rightbottompoint, r.itemsrect, newLT_, newRT_,
+                      newLB_, newRB_, itemsRect_, &b, picture_, TRect{0, 0, picture_->Width(), picture_->Height()},
+                      Width(), Height(), scroll_, r.leftstretch, r.topstretch, r.rightstretch, r.bottomstretch,
+                      r.stretcheffect, r.stretchtype);
+    for (int i = startIndex_; i < startIndex_ + visibleCount_ && i < ItemCount(); ++i) Item(i)->Draw(c);
+    if (scroll_) {
+      DrawMarker(c, true);
+      DrawMarker(c, false);
+    }
+    BitBlt(DC, 0, 0, Width(), Height(), c->Handle(), 0, 0, SRCCOPY);
+    return;
+  }
   const int column = images_ ? glyphWidth_ + 3 : 22;
   c->Brush()->SetColor(clWindow);
   c->FillRect(TRect{0, 0, Width(), Height()});

@@ -94,6 +94,7 @@ class TspSkinPopupWindow : public TCustomControl {
   int StartIndex() const { return startIndex_; }
   int VisibleCount() const { return visibleCount_; }
   bool Scroll() const { return scroll_; }
+  bool IsSkinned() const { return record_ != nullptr; }
   TRect ItemsRect() const { return itemsRect_; }
   TPoint ShowPosition() const { return showPos_; }
   void RepaintItem(TspSkinMenuItem* item);
@@ -118,7 +119,14 @@ class TspSkinPopupWindow : public TCustomControl {
   void ChangeActive(int newActive, bool kb);
 
   TspSkinMenu* menu_;
-  TspDataSkinPopupWindow* record_ = nullptr;  // the skinned look is not drawn yet: always none
+  void SetMenuWindowRegion();
+  bool Skinned() const { return record_ != nullptr; }
+
+  TspDataSkinPopupWindow* record_ = nullptr;  // set only for a skinned window
+  TspSkinData* skin_ = nullptr;
+  TBitmap* picture_ = nullptr;
+  TBitmap* mask_ = nullptr;
+  TPoint newLT_{}, newRT_{}, newLB_{}, newRB_{};
   std::vector<std::unique_ptr<TspSkinMenuItem>> items_;
   TCustomImageList* images_ = nullptr;
   int glyphWidth_ = 16;
