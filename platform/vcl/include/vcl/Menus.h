@@ -281,6 +281,8 @@ class TPopupMenu : public TMenu {
 
  protected:
   virtual void DoPopup(TObject* sender);
+  // Menus that replace Popup record their own point.
+  void SetPopupPoint(TPoint point) { popupPoint_ = point; }
 
  private:
   TPoint popupPoint_;
