@@ -1,0 +1,322 @@
+// The windowed skinned bases: record lookup, off-screen and border-strip painting, the size the
+// face allows, the window region from the mask and the parent-background relay.
+#include "skin/controls/SkinControl.h"
+
+#include "skin/controls/SkinPaint.h"
+#include "skin/data/Geometry.h"
+#include "skin/data/SkinData.h"
+#include "skin/data/SkinMessages.h"
+#include "skin/draw/SkinImage.h"
+#include "skin/draw/SkinRegion.h"
+#include "vcl/ControlMessages.h"
+
+using SPUtils::RectHeight;
+using SPUtils::RectWidth;
+
+// ---- TspSkinControl ----
+
+TspSkinControl::TspSkinControl(TComponent* owner) : TCustomControl(owner) {}
+
+void TspSkinControl::SetAlphaBlend(bool value) {
+  alphaBlend_ = value;
+  Repaint();
+}
+
+void TspSkinControl::SetAlphaBlendValue(std::uint8_t value) {
+  alphaBlendValue_ = value;
+  Repaint();
+}
+
+void TspSkinControl::SetSkinData(TspSkinData* value) {
+  skinData_ = value;
+  if (skinData_ && !skinData_->Empty && !ComponentState().Contains(csDesigning)) ChangeSkinData();
+}
+
+void TspSkinControl::GetSkinData() { SkinRecordIndex = SkinControls::LookupRecord(skinData_, skinDataName_); }
+
+void TspSkinControl::ApplySkinCursor() {
+  if (UseSkinCursor) SetCursor(SkinControls::SkinCursor(skinData_, SkinCursorIndex));
+}
+
+void TspSkinControl::ChangeSkinData() {
+  GetSkinData();
+  ApplySkinCursor();
+  Repaint();
+}
+
+void TspSkinControl::CheckControlsBackground() {
+  for (int i = 0; i < ControlCount(); ++i) {
+    TControl* child = Controls(i);
+    if (auto* windowed = dynamic_cast<TWinControl*>(child)) {
+      SendMessage(windowed->Handle(), WM_CHECKPARENTBG, 0, 0);
+    } else {
+      child->Perform(WM_CHECKPARENTBG, 0, 0);
+    }
+  }
+}
+
+void TspSkinControl::CheckParentBackground() {
+  if (!alphaBlend_) return;
+  Repaint();
+  CheckControlsBackground();
+}
+
+void TspSkinControl::Notification(TComponent* component, TOperation operation) {
+  TCustomControl::Notification(component, operation);
+  if (operation == opRemove && component == skinData_) skinData_ = nullptr;
+}
+
+void TspSkinControl::Paint() {
+  if (Width() <= 0 || Height() <= 0) return;
+  GetSkinData();
+  SkinControls::PaintOffscreen(
+      this, Canvas(),
+      [this](TBitmap* b) {
+        if (SkinRecordIndex != -1) {
+          CreateControlSkinImage(b);
+        } else if (DrawDefault) {
+          CreateControlDefaultImage(b);
+        }
+      },
+      alphaBlend_, alphaBlendValue_);
+}
+
+void TspSkinControl::Dispatch(TMessage& message) {
+  switch (message.Msg) {
+    case WM_CHECKPARENTBG:
+      CheckParentBackground();
+      return;
+    case WM_ERASEBKGND:
+      message.Result = 1;
+      return;
+    case WM_PAINT:
+      InWMPaint = true;
+      try {
+        TCustomControl::Dispatch(message);
+      } catch (...) {
+        InWMPaint = false;
+        throw;
+      }
+      InWMPaint = false;
+      return;
+    case WM_MOVE:
+      TCustomControl::Dispatch(message);
+      if (alphaBlend_) Repaint();
+      return;
+    default:
+      break;
+  }
+  TCustomControl::Dispatch(message);
+  const bool designing = ComponentState().Contains(csDesigning);
+  if (message.Msg == CM_MOUSEENTER && !designing && OnMouseEnter) OnMouseEnter(this);
+  if (message.Msg == CM_MOUSELEAVE && !designing && OnMouseLeave) OnMouseLeave(this);
+}
+
+// ---- TspSkinCustomControl ----
+
+TspSkinCustomControl::TspSkinCustomControl(TComponent* owner)
+    : TspSkinControl(owner), defaultFont_(std::make_unique<TFont>()) {
+  defaultFont_->SetName("Arial");
+  defaultFont_->SetStyle({});
+  defaultFont_->SetHeight(14);
+  defaultFont_->OnChange = [this](TObject* sender) { DefaultFontChanged(sender); };
+}
+
+// The window owns and frees its region; nothing is deleted here.
+TspSkinCustomControl::~TspSkinCustomControl() { defaultFont_->OnChange = nullptr; }
+
+void TspSkinCustomControl::SetDefaultFont(const TFont* value) {
+  defaultFont_->Assign(value);
+  DefaultFontChange();
+}
+
+void TspSkinCustomControl::DefaultFontChanged(TObject*) {
+  DefaultFontChange();
+  if (SkinRecordIndex == -1) Repaint();
+}
+
+void TspSkinCustomControl::SetDefaultWidth(int value) {
+  defaultWidth_ = value;
+  if (SkinRecordIndex == -1 && value > 0) SetWidth(value);
+}
+
+void TspSkinCustomControl::SetDefaultHeight(int value) {
+  defaultHeight_ = value;
+  if (SkinRecordIndex == -1 && value > 0) SetHeight(value);
+}
+
+void TspSkinCustomControl::GetSkinData() {
+  TspSkinControl::GetSkinData();
+  if (SkinRecordIndex == -1) return;
+  Face.Load(*skinData_, SkinRecordIndex, true, SkinCursorIndex);
+}
+
+void TspSkinCustomControl::CalcSize(int& W, int& H) { Face.CalcSize(SkinRecordIndex != -1, W, H); }
+
+void TspSkinCustomControl::SetBounds(int left, int top, int width, int height) {
+  GetSkinData();
+  const bool changed = SkinRecordIndex != -1 && (width != Width() || height != Height());
+  if (changed) {
+    CalcSize(width, height);
+    if (Face.SkinResizeMode == 0) Face.NewClientPartRect = Face.ClientPartRect;
+  }
+  top = SkinControls::CentredTop(Parent(), top, height);
+  TspSkinControl::SetBounds(left, top, width, height);
+  if (changed) {
+    SetControlRegion();
+    Repaint();
+  }
+  if (SkinRecordIndex != -1 && Face.ClientStretch) CheckControlsBackground();
+}
+
+void TspSkinCustomControl::ChangeSkinData() {
+  GetSkinData();
+  ApplySkinCursor();
+  const int oldW = Width(), oldH = Height();
+  if (SkinRecordIndex == -1) {
+    if (defaultWidth_ > 0) SetWidth(defaultWidth_);
+    if (defaultHeight_ > 0) SetHeight(defaultHeight_);
+  } else {
+    int w = Width(), h = Height();
+    CalcSize(w, h);
+    if (w != Width()) SetWidth(w);
+    if (h != Height()) SetHeight(h);
+  }
+  if (SkinRecordIndex == -1 || (Width() == oldW && Height() == oldH)) {
+    SetControlRegion();
+    Repaint();
+  }
+}
+
+void TspSkinCustomControl::CreateControlDefaultImage(TBitmap* B) {
+  B->Canvas()->Brush()->SetColor(clBtnFace);
+  B->Canvas()->FillRect(Rect(0, 0, B->Width(), B->Height()));
+}
+
+void TspSkinCustomControl::CreateControlSkinImage(TBitmap* B) {
+  // A record of another class, or one whose picture is missing, paints the default fill.
+  if (!Face.SkinPicture) {
+    CreateControlDefaultImage(B);
+    return;
+  }
+  CreateSkinControlImage(B, Face.SkinPicture, Face.SkinPictureRect);
+}
+
+void TspSkinCustomControl::CreateSkinControlImage(TBitmap* B, TBitmap* picture, const TRect& R) {
+  Face.Compose(B, picture, R, Width(), Height(), !BorderStripPaint);
+}
+
+void TspSkinCustomControl::SetControlRegion() {
+  if (SkinRecordIndex != -1 && Face.SkinMaskPicture) {
+    CreateControlRegion();
+  } else if (windowRegion_) {
+    if (HandleAllocated()) SetWindowRgn(Handle(), nullptr, TRUE);
+    windowRegion_ = nullptr;
+  }
+}
+
+void TspSkinCustomControl::CreateControlRegion() {
+  int w = Width(), h = Height();
+  CalcSize(w, h);
+  const auto& f = Face;
+  HRGN region = nullptr;
+  switch (f.SkinResizeMode) {
+    case 0:
+      SPUtils::CreateSkinSimplyRegion(region, f.SkinMaskPicture);
+      break;
+    case 1:
+      SPUtils::CreateSkinRegion(region, f.LeftTopPoint, f.RightTopPoint, f.LeftBottomPoint, f.RightBottomPoint,
+                                f.ClientPartRect, f.NewLeftTopPoint, f.NewRightTopPoint, f.NewLeftBottomPoint,
+                                f.NewRightBottomPoint, f.NewClientPartRect, f.SkinMaskPicture, Width(), Height());
+      break;
+    case 2: {
+      const TPoint right{Width() + f.RightTopPoint.x - RectWidth(f.SkinPictureRect), f.RightTopPoint.y};
+      SPUtils::CreateSkinRegion(region, f.LeftTopPoint, f.RightTopPoint, f.LeftTopPoint, f.RightTopPoint,
+                                f.ClientPartRect, f.LeftTopPoint, right, f.LeftTopPoint, right, f.NewClientPartRect,
+                                f.SkinMaskPicture, Width(), Height());
+      break;
+    }
+    case 3: {
+      const TPoint bottom{f.LeftBottomPoint.x, Height() + f.LeftBottomPoint.y - RectHeight(f.SkinPictureRect)};
+      SPUtils::CreateSkinRegion(region, f.LeftTopPoint, f.LeftTopPoint, f.LeftBottomPoint, f.LeftBottomPoint,
+                                f.ClientPartRect, f.LeftTopPoint, f.LeftTopPoint, bottom, bottom, f.NewClientPartRect,
+                                f.SkinMaskPicture, Width(), Height());
+      break;
+    }
+    default:
+      // An empty face builds no region: the window keeps the one it holds.
+      return;
+  }
+  windowRegion_ = region;
+  if (HandleAllocated()) {
+    // The window takes the region and frees the one it held.
+    SetWindowRgn(Handle(), region, TRUE);
+  } else if (region) {
+    // No window yet: CreateWnd builds the region again.
+    DeleteObject(region);
+    windowRegion_ = nullptr;
+  }
+}
+
+void TspSkinCustomControl::CreateWnd() {
+  TspSkinControl::CreateWnd();
+  GetSkinData();
+  SetControlRegion();
+}
+
+void TspSkinCustomControl::Paint() {
+  if (Width() < 1 || Height() < 1) return;
+  GetSkinData();
+  int w = Width(), h = Height();
+  CalcSize(w, h);
+  if (SkinRecordIndex == -1 || !BorderStripPaint || Face.SkinResizeMode != 1 || AlphaBlend() || !Face.SkinPicture) {
+    TspSkinControl::Paint();
+    return;
+  }
+  PaintBorderStrips();
+}
+
+void TspSkinCustomControl::PaintBorderStrips() {
+  const auto& f = Face;
+  TBitmap left, top, right, bottom;
+  SPUtils::CreateSkinBorderImages(f.LeftTopPoint, f.RightTopPoint, f.LeftBottomPoint, f.RightBottomPoint,
+                                  f.ClientPartRect, f.NewLeftTopPoint, f.NewRightTopPoint, f.NewLeftBottomPoint,
+                                  f.NewRightBottomPoint, f.NewClientPartRect, &left, &top, &right, &bottom,
+                                  f.SkinPicture, f.SkinPictureRect, Width(), Height(), f.LeftStretch, f.TopStretch,
+                                  f.RightStretch, f.BottomStretch);
+  CreateControlSkinImage(&top);
+  TCanvas* canvas = Canvas();
+  const TRect& client = f.NewClientPartRect;
+  const int tileW = RectWidth(f.ClientPartRect), tileH = RectHeight(f.ClientPartRect);
+  // A zero-size client tile is not tiled.
+  if (DrawSkinClient && tileW > 0 && tileH > 0 && RectWidth(client) > 0 && RectHeight(client) > 0) {
+    TBitmap tile;
+    tile.SetSize(tileW, tileH);
+    const TRect src{f.SkinPictureRect.left + f.ClientPartRect.left, f.SkinPictureRect.top + f.ClientPartRect.top,
+                    f.SkinPictureRect.left + f.ClientPartRect.right, f.SkinPictureRect.top + f.ClientPartRect.bottom};
+    tile.Canvas()->CopyRect(Rect(0, 0, tileW, tileH), f.SkinPicture->Canvas(), src);
+    HDC dc = canvas->Handle();
+    const int saved = SaveDC(dc);
+    IntersectClipRect(dc, client.left, client.top, client.right, client.bottom);
+    const int cw = RectWidth(client), ch = RectHeight(client);
+    if (!f.ClientStretch) {
+      for (int i = 0; i <= cw / tileW; ++i)
+        for (int j = 0; j <= ch / tileH; ++j) canvas->Draw(client.left + i * tileW, client.top + j * tileH, &tile);
+    } else if (f.ClientStretchType == spstFull) {
+      canvas->StretchDraw(client, &tile);
+    } else if (f.ClientStretchType == spstHorz) {
+      for (int i = 0; i <= cw / tileW; ++i)
+        canvas->StretchDraw(Rect(client.left + i * tileW, client.top, client.left + (i + 1) * tileW, client.bottom),
+                            &tile);
+    } else {
+      for (int j = 0; j <= ch / tileH; ++j)
+        canvas->StretchDraw(Rect(client.left, client.top + j * tileH, client.right, client.top + (j + 1) * tileH),
+                            &tile);
+    }
+    RestoreDC(dc, saved);
+  }
+  canvas->Draw(0, 0, &top);
+  canvas->Draw(0, top.Height(), &left);
+  canvas->Draw(Width() - right.Width(), top.Height(), &right);
+  canvas->Draw(0, Height() - bottom.Height(), &bottom);
+}
