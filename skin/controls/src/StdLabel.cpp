@@ -4,6 +4,7 @@
 #include "skin/controls/SkinPaint.h"
 #include "skin/data/SkinData.h"
 #include "skin/data/WindowRecords.h"
+#include "win32/Gdi.h"
 #include "win32/Text.h"
 
 TspSkinStdLabel::TspSkinStdLabel(TComponent* owner)
@@ -81,6 +82,7 @@ void TspSkinStdLabel::DoDrawText(TRect& rect, UINT flags) {
 
   auto draw = [&](TRect r) {
     HDC dc = Canvas()->Handle();
+    SetTextColor(dc, ColorToRGB(font->Color()));
     if (ellipsType_ != spetNone) {
       DrawTextEx(dc, text.c_str(), int(text.size()), &r, format, nullptr);
     } else {
