@@ -15,35 +15,6 @@ using SPUtils::RectWidth;
 
 // ---- TspSkinControl ----
 
-TspSkinControl::TspSkinControl(TComponent* owner) : TCustomControl(owner) {}
-
-void TspSkinControl::SetAlphaBlend(bool value) {
-  alphaBlend_ = value;
-  Repaint();
-}
-
-void TspSkinControl::SetAlphaBlendValue(std::uint8_t value) {
-  alphaBlendValue_ = value;
-  Repaint();
-}
-
-void TspSkinControl::SetSkinData(TspSkinData* value) {
-  skinData_ = value;
-  if (skinData_ && !skinData_->Empty && !ComponentState().Contains(csDesigning)) ChangeSkinData();
-}
-
-void TspSkinControl::GetSkinData() { SkinRecordIndex = SkinControls::LookupRecord(skinData_, skinDataName_); }
-
-void TspSkinControl::ApplySkinCursor() {
-  if (UseSkinCursor) SetCursor(SkinControls::SkinCursor(skinData_, SkinCursorIndex));
-}
-
-void TspSkinControl::ChangeSkinData() {
-  GetSkinData();
-  ApplySkinCursor();
-  Repaint();
-}
-
 void TspSkinControl::CheckControlsBackground() {
   for (int i = 0; i < ControlCount(); ++i) {
     TControl* child = Controls(i);
@@ -56,60 +27,24 @@ void TspSkinControl::CheckControlsBackground() {
 }
 
 void TspSkinControl::CheckParentBackground() {
-  if (!alphaBlend_) return;
+  if (!AlphaBlend()) return;
   Repaint();
   CheckControlsBackground();
 }
 
-void TspSkinControl::Notification(TComponent* component, TOperation operation) {
-  TCustomControl::Notification(component, operation);
-  if (operation == opRemove && component == skinData_) skinData_ = nullptr;
-}
-
-void TspSkinControl::Paint() {
-  if (Width() <= 0 || Height() <= 0) return;
-  GetSkinData();
-  SkinControls::PaintOffscreen(
-      this, Canvas(),
-      [this](TBitmap* b) {
-        if (SkinRecordIndex != -1) {
-          CreateControlSkinImage(b);
-        } else if (DrawDefault) {
-          CreateControlDefaultImage(b);
-        }
-      },
-      alphaBlend_, alphaBlendValue_);
-}
-
 void TspSkinControl::Dispatch(TMessage& message) {
-  switch (message.Msg) {
-    case WM_CHECKPARENTBG:
-      CheckParentBackground();
-      return;
-    case WM_ERASEBKGND:
-      message.Result = 1;
-      return;
-    case WM_PAINT:
-      InWMPaint = true;
-      try {
-        TCustomControl::Dispatch(message);
-      } catch (...) {
-        InWMPaint = false;
-        throw;
-      }
-      InWMPaint = false;
-      return;
-    case WM_MOVE:
-      TCustomControl::Dispatch(message);
-      if (alphaBlend_) Repaint();
-      return;
-    default:
-      break;
+  if (message.Msg != WM_PAINT) {
+    TspSkinBinding<TCustomControl>::Dispatch(message);
+    return;
   }
-  TCustomControl::Dispatch(message);
-  const bool designing = ComponentState().Contains(csDesigning);
-  if (message.Msg == CM_MOUSEENTER && !designing && OnMouseEnter) OnMouseEnter(this);
-  if (message.Msg == CM_MOUSELEAVE && !designing && OnMouseLeave) OnMouseLeave(this);
+  InWMPaint = true;
+  try {
+    TspSkinBinding<TCustomControl>::Dispatch(message);
+  } catch (...) {
+    InWMPaint = false;
+    throw;
+  }
+  InWMPaint = false;
 }
 
 // ---- TspSkinCustomControl ----

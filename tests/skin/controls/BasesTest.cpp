@@ -239,7 +239,7 @@ TEST_F(SkinBases, AVerticalClientStretchRepeatsDownwardsInBothFamilies) {
   windowed->SetSkinDataName("panel");
   windowed->SetSkinData(&skin.Skin());
   auto* windowless = Add<Windowless>(Bounds(5, 100, 100, 60));
-  windowless->SkinDataName = "panel";
+  windowless->SetSkinDataName("panel");
   windowless->SetSkinData(&skin.Skin());
   auto pixels = Capture();
   skintest::ControlTest::SaveShot(pixels, "stretch");

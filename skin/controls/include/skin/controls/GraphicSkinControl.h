@@ -7,51 +7,12 @@
 #include <string>
 
 #include "skin/controls/NinePartGeometry.h"
-#include "skin/controls/SkinClient.h"
+#include "skin/controls/SkinBinding.h"
 #include "vcl/Controls.h"
 
-class TspGraphicSkinControl : public TGraphicControl, public TspSkinClient {
+class TspGraphicSkinControl : public TspSkinBinding<TGraphicControl> {
  public:
-  explicit TspGraphicSkinControl(TComponent* owner);
-
-  bool AlphaBlend() const { return alphaBlend_; }
-  virtual void SetAlphaBlend(bool value);
-  std::uint8_t AlphaBlendValue() const { return alphaBlendValue_; }
-  virtual void SetAlphaBlendValue(std::uint8_t value);
-  TspSkinData* SkinData() const { return skinData_; }
-  virtual void SetSkinData(TspSkinData* value);
-  std::string SkinDataName;
-  bool UseSkinCursor = false;
-  bool DrawDefault = true;
-  std::string AreaName;
-  TNotifyEvent OnMouseEnter;
-  TNotifyEvent OnMouseLeave;
-
-  virtual void GetSkinData();
-  virtual void ChangeSkinData();
-  virtual void BeforeChangeSkinData() { SkinRecordIndex = -1; }
-
-  int SkinRecordIndex = -1;
-  int SkinCursorIndex = -1;
-
-  TspSkinData* ClientSkinData() const override { return skinData_; }
-  void ClientBeforeChangeSkinData() override { BeforeChangeSkinData(); }
-  void ClientChangeSkinData() override { ChangeSkinData(); }
-
-  void Dispatch(TMessage& message) override;
-
- protected:
-  virtual void CreateControlDefaultImage(TBitmap*) {}
-  virtual void CreateControlSkinImage(TBitmap*) {}
-  void Paint() override;
-  void Notification(TComponent* component, TOperation operation) override;
-  void ApplySkinCursor();
-
-  TspSkinData* skinData_ = nullptr;
-
- private:
-  bool alphaBlend_ = false;
-  std::uint8_t alphaBlendValue_ = 200;
+  explicit TspGraphicSkinControl(TComponent* owner) : TspSkinBinding<TGraphicControl>(owner) {}
 };
 
 class TspGraphicSkinCustomControl : public TspGraphicSkinControl {

@@ -8,61 +8,23 @@
 #include <string>
 
 #include "skin/controls/NinePartGeometry.h"
-#include "skin/controls/SkinClient.h"
+#include "skin/controls/SkinBinding.h"
 #include "vcl/Controls.h"
 
 class TspSkinData;
 
-class TspSkinControl : public TCustomControl, public TspSkinClient {
+class TspSkinControl : public TspSkinBinding<TCustomControl> {
  public:
-  explicit TspSkinControl(TComponent* owner);
+  explicit TspSkinControl(TComponent* owner) : TspSkinBinding<TCustomControl>(owner) {}
 
-  bool AlphaBlend() const { return alphaBlend_; }
-  virtual void SetAlphaBlend(bool value);
-  std::uint8_t AlphaBlendValue() const { return alphaBlendValue_; }
-  virtual void SetAlphaBlendValue(std::uint8_t value);
-  TspSkinData* SkinData() const { return skinData_; }
-  virtual void SetSkinData(TspSkinData* value);
-  const std::string& SkinDataName() const { return skinDataName_; }
-  // Stores only: the next lookup (every paint) uses the new name.
-  virtual void SetSkinDataName(const std::string& value) { skinDataName_ = value; }
-  bool UseSkinCursor = false;
-  bool DrawDefault = true;
-  std::string AreaName;
-  TNotifyEvent OnMouseEnter;
-  TNotifyEvent OnMouseLeave;
-
-  virtual void GetSkinData();
-  virtual void ChangeSkinData();
-  virtual void BeforeChangeSkinData() { SkinRecordIndex = -1; }
-  virtual void CheckParentBackground();
+  // A blended control also passes the change on to its children.
+  void CheckParentBackground() override;
   // Sends WM_CHECKPARENTBG to every child, creating the windows of windowed children first.
   void CheckControlsBackground();
 
-  int SkinRecordIndex = -1;
-  int SkinCursorIndex = -1;
   bool InWMPaint = false;
 
-  TspSkinData* ClientSkinData() const override { return skinData_; }
-  void ClientBeforeChangeSkinData() override { BeforeChangeSkinData(); }
-  void ClientChangeSkinData() override { ChangeSkinData(); }
-
   void Dispatch(TMessage& message) override;
-
- protected:
-  virtual void CreateControlDefaultImage(TBitmap*) {}
-  virtual void CreateControlSkinImage(TBitmap*) {}
-  void Paint() override;
-  void Notification(TComponent* component, TOperation operation) override;
-  // The skin cursor of the current record, when UseSkinCursor is on.
-  void ApplySkinCursor();
-
-  TspSkinData* skinData_ = nullptr;
-  std::string skinDataName_;
-
- private:
-  bool alphaBlend_ = false;
-  std::uint8_t alphaBlendValue_ = 200;
 };
 
 class TspSkinCustomControl : public TspSkinControl {
