@@ -49,92 +49,9 @@ void TspSkinControl::Dispatch(TMessage& message) {
 
 // ---- TspSkinCustomControl ----
 
-TspSkinCustomControl::TspSkinCustomControl(TComponent* owner)
-    : TspSkinControl(owner), defaultFont_(std::make_unique<TFont>()) {
-  defaultFont_->SetName("Arial");
-  defaultFont_->SetStyle({});
-  defaultFont_->SetHeight(14);
-  defaultFont_->OnChange = [this](TObject* sender) { DefaultFontChanged(sender); };
-}
-
-// The window owns and frees its region; nothing is deleted here.
-TspSkinCustomControl::~TspSkinCustomControl() { defaultFont_->OnChange = nullptr; }
-
-void TspSkinCustomControl::SetDefaultFont(const TFont* value) {
-  defaultFont_->Assign(value);
-  DefaultFontChange();
-}
-
-void TspSkinCustomControl::DefaultFontChanged(TObject*) {
-  DefaultFontChange();
-  if (SkinRecordIndex == -1) Repaint();
-}
-
-void TspSkinCustomControl::SetDefaultWidth(int value) {
-  defaultWidth_ = value;
-  if (SkinRecordIndex == -1 && value > 0) SetWidth(value);
-}
-
-void TspSkinCustomControl::SetDefaultHeight(int value) {
-  defaultHeight_ = value;
-  if (SkinRecordIndex == -1 && value > 0) SetHeight(value);
-}
-
-void TspSkinCustomControl::GetSkinData() {
-  TspSkinControl::GetSkinData();
-  if (SkinRecordIndex == -1) return;
-  Face.Load(*skinData_, SkinRecordIndex, true, SkinCursorIndex);
-}
-
-void TspSkinCustomControl::CalcSize(int& W, int& H) { Face.CalcSize(SkinRecordIndex != -1, W, H); }
-
-void TspSkinCustomControl::SetBounds(int left, int top, int width, int height) {
-  GetSkinData();
-  const bool changed = SkinRecordIndex != -1 && (width != Width() || height != Height());
-  if (changed) {
-    CalcSize(width, height);
-    if (Face.SkinResizeMode == 0) Face.NewClientPartRect = Face.ClientPartRect;
-  }
-  top = SkinControls::CentredTop(Parent(), top, height);
-  TspSkinControl::SetBounds(left, top, width, height);
-  if (changed) {
-    SetControlRegion();
-    Repaint();
-  }
-  if (SkinRecordIndex != -1 && Face.ClientStretch) CheckControlsBackground();
-}
-
-void TspSkinCustomControl::ChangeSkinData() {
-  GetSkinData();
-  ApplySkinCursor();
-  const int oldW = Width(), oldH = Height();
-  if (SkinRecordIndex == -1) {
-    if (defaultWidth_ > 0) SetWidth(defaultWidth_);
-    if (defaultHeight_ > 0) SetHeight(defaultHeight_);
-  } else {
-    int w = Width(), h = Height();
-    CalcSize(w, h);
-    if (w != Width()) SetWidth(w);
-    if (h != Height()) SetHeight(h);
-  }
-  if (SkinRecordIndex == -1 || (Width() == oldW && Height() == oldH)) {
-    SetControlRegion();
-    Repaint();
-  }
-}
-
-void TspSkinCustomControl::CreateControlDefaultImage(TBitmap* B) {
-  B->Canvas()->Brush()->SetColor(clBtnFace);
-  B->Canvas()->FillRect(Rect(0, 0, B->Width(), B->Height()));
-}
-
-void TspSkinCustomControl::CreateControlSkinImage(TBitmap* B) {
-  // A record of another class, or one whose picture is missing, paints the default fill.
-  if (!Face.SkinPicture) {
-    CreateControlDefaultImage(B);
-    return;
-  }
-  CreateSkinControlImage(B, Face.SkinPicture, Face.SkinPictureRect);
+void TspSkinCustomControl::FaceChanged() {
+  SetControlRegion();
+  Repaint();
 }
 
 void TspSkinCustomControl::CreateSkinControlImage(TBitmap* B, TBitmap* picture, const TRect& R) {
