@@ -151,6 +151,18 @@ TEST_F(StdLabelAndBevel, BevelShapesAndTheDivider) {
   EXPECT_EQ(PixelAt(pixels, 10 + 1, 60 + 4), Rgb(clWhite));
   EXPECT_EQ(PixelAt(pixels, 10 + 50, 60 + 3), Rgb(clWhite));
   (void)box;
+  // A raised box in skin colours: the light colour top and left, the dark one bottom and right.
+  auto* record = skin.AddControl<TspDataSkinBevel>("bevel");
+  record->lightcolor = TColor(0x00FFFF);
+  record->darkcolor = TColor(0x800000);
+  auto* skinned = Add<TspSkinBevel>(Bounds(150, 10, 40, 30));
+  skinned->SetStyle(bsRaised);
+  skinned->SetSkinData(&skin.Skin());
+  pixels = Capture();
+  EXPECT_EQ(PixelAt(pixels, 160, 10), TColor(0x00FFFF));
+  EXPECT_EQ(PixelAt(pixels, 150, 20), TColor(0x00FFFF));
+  EXPECT_EQ(PixelAt(pixels, 160, 39), TColor(0x800000));
+  EXPECT_EQ(PixelAt(pixels, 189, 20), TColor(0x800000));
 }
 
 }  // namespace

@@ -28,6 +28,8 @@ class TspSkinBevel : public TBevel, public TspSkinClient {
 
  protected:
   void Paint() override;
+  TColor HighlightColor() const override { return light_; }
+  TColor ShadowColor() const override { return dark_; }
   void Notification(TComponent* component, TOperation operation) override;
 
  private:
