@@ -64,6 +64,11 @@ class TBevel : public TGraphicControl {
 
  protected:
   void Paint() override;
+  // The edge colours; a skinned bevel takes them from its skin.
+  virtual TColor HighlightColor() const { return clBtnHighlight; }
+  virtual TColor ShadowColor() const { return clBtnShadow; }
+  // Colour `first` from bottom-left over top-left to top-right, `second` back round the other two.
+  void DrawBevelRect(const TRect& r, TColor first, TColor second);
 
  private:
   TBevelShape shape_ = bsBox;

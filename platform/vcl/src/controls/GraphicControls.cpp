@@ -24,21 +24,24 @@ void TBevel::SetStyle(TBevelStyle value) {
   Invalidate();
 }
 
+void TBevel::DrawBevelRect(const TRect& r, TColor first, TColor second) {
+  TCanvas* canvas = Canvas();
+  canvas->Pen()->SetColor(first);
+  const TPoint topLeft[] = {Point(r.left, r.bottom), Point(r.left, r.top), Point(r.right, r.top)};
+  canvas->Polyline(topLeft);
+  canvas->Pen()->SetColor(second);
+  const TPoint bottomRight[] = {Point(r.right, r.top), Point(r.right, r.bottom), Point(r.left, r.bottom)};
+  canvas->Polyline(bottomRight);
+}
+
 void TBevel::Paint() {
   TCanvas* canvas = Canvas();
   canvas->Pen()->SetWidth(1);
   canvas->Pen()->SetStyle(psSolid);
   canvas->Pen()->SetMode(pmCopy);
-  TColor color1 = style_ == bsLowered ? clBtnShadow : clBtnHighlight;
-  TColor color2 = style_ == bsLowered ? clBtnHighlight : clBtnShadow;
-  auto bevelRect = [&](const TRect& r, TColor first, TColor second) {
-    canvas->Pen()->SetColor(first);
-    const TPoint topLeft[] = {Point(r.left, r.bottom), Point(r.left, r.top), Point(r.right, r.top)};
-    canvas->Polyline(topLeft);
-    canvas->Pen()->SetColor(second);
-    const TPoint bottomRight[] = {Point(r.right, r.top), Point(r.right, r.bottom), Point(r.left, r.bottom)};
-    canvas->Polyline(bottomRight);
-  };
+  TColor color1 = style_ == bsLowered ? ShadowColor() : HighlightColor();
+  TColor color2 = style_ == bsLowered ? HighlightColor() : ShadowColor();
+  auto bevelRect = [&](const TRect& r, TColor first, TColor second) { DrawBevelRect(r, first, second); };
   auto bevelLine = [&](TColor color, int x1, int y1, int x2, int y2) {
     canvas->Pen()->SetColor(color);
     canvas->MoveTo(x1, y1);

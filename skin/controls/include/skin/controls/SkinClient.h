@@ -1,0 +1,33 @@
+// What a skinned form asks of every skinned control it re-skins, and the query by which a parent
+// (the skinned tool bar) centres its children vertically.
+#pragma once
+
+#include "vcl/Types.h"
+
+class TspSkinData;
+class TWinControl;
+
+// Implemented by every skinned control; the form's relay calls it around a skin change.
+class TspSkinClient {
+ public:
+  virtual ~TspSkinClient() = default;
+  // The skin the control uses (the relay skips controls of another skin).
+  virtual TspSkinData* ClientSkinData() const = 0;
+  // Before the skin changes: forget the record.
+  virtual void ClientBeforeChangeSkinData() = 0;
+  // After the skin changed: look the record up again and repaint.
+  virtual void ClientChangeSkinData() = 0;
+};
+
+// Answered by a parent that centres its children vertically on its skin client area.
+class TspCentringParent {
+ public:
+  virtual ~TspCentringParent() = default;
+  // True, with the area in parent coordinates, when children are to be centred now.
+  virtual bool CentringArea(TRect& area) const = 0;
+};
+
+namespace SkinControls {
+// The top that centres a control of `height` on a parent's centring area; `top` otherwise.
+int CentredTop(TWinControl* parent, int top, int height);
+}  // namespace SkinControls

@@ -1,0 +1,55 @@
+// The windowed skinned control bases: TspSkinControl binds a control to a skin record by name and
+// paints it off-screen (blended over its parent when asked); TspSkinCustomControl draws a
+// nine-part face, sizes the control to what the face allows and cuts its window region.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "skin/controls/NinePartBinding.h"
+#include "skin/controls/NinePartGeometry.h"
+#include "skin/controls/SkinBinding.h"
+#include "vcl/Controls.h"
+
+class TspSkinData;
+
+class TspSkinControl : public TspSkinBinding<TCustomControl> {
+ public:
+  explicit TspSkinControl(TComponent* owner) : TspSkinBinding<TCustomControl>(owner) {}
+
+  // A blended control also passes the change on to its children.
+  void CheckParentBackground() override;
+  // Sends WM_CHECKPARENTBG to every child, creating the windows of windowed children first.
+  void CheckControlsBackground();
+
+  bool InWMPaint = false;
+
+  void Dispatch(TMessage& message) override;
+};
+
+class TspSkinCustomControl : public TspNinePartBinding<TspSkinControl> {
+ public:
+  explicit TspSkinCustomControl(TComponent* owner) : TspNinePartBinding<TspSkinControl>(owner) {}
+
+  virtual void SetControlRegion();
+  // The window region that the control last gave its window (the window owns it), or null.
+  HRGN WindowRegion() const { return windowRegion_; }
+
+  bool BorderStripPaint = false;
+  bool DrawSkinClient = true;
+
+ protected:
+  bool UsesMask() const override { return true; }
+  void FaceChanged() override;
+  void ClientStretchResized() override { CheckControlsBackground(); }
+  void CreateSkinControlImage(TBitmap* B, TBitmap* picture, const TRect& R) override;
+  void CreateControlRegion();
+  void Paint() override;
+  void CreateWnd() override;
+
+ private:
+  void PaintBorderStrips();
+
+  HRGN windowRegion_ = nullptr;
+};

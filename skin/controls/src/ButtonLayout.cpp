@@ -1,0 +1,135 @@
+// Placing and drawing a glyph and a caption in a button's rectangle.
+#include "skin/controls/ButtonLayout.h"
+
+#include <functional>
+
+#include "skin/draw/Glyphs.h"
+#include "win32/Text.h"
+
+namespace SkinControls {
+
+TspButtonPlaces CalcButtonLayout(TspButtonLayout layout, const TRect& R, int gw, int gh, int tw, int th, int spacing,
+                                 int margin) {
+  const int cx = R.left + (R.right - R.left) / 2;
+  const int cy = R.top + (R.bottom - R.top) / 2;
+  TspButtonPlaces p;
+  if (margin == -1) {
+    const int hw = (tw + gw + spacing) / 2;
+    const int hh = (th + gh + spacing) / 2;
+    switch (layout) {
+      case blGlyphLeft:
+        p = {cx + hw - tw, cy - th / 2, cx - hw, cy - gh / 2};
+        break;
+      case blGlyphRight:
+        p = {cx - hw, cy - th / 2, cx + hw - gw, cy - gh / 2};
+        break;
+      case blGlyphTop:
+        p = {cx - tw / 2, cy + hh - th, cx - gw / 2, cy - hh};
+        break;
+      case blGlyphBottom:
+        p = {cx - tw / 2, cy - hh, cx - gw / 2, cy + hh - gh};
+        break;
+    }
+    return p;
+  }
+  switch (layout) {
+    case blGlyphLeft:
+      p.GlyphX = R.left + margin;
+      p.GlyphY = cy - gh / 2;
+      p.TextX = p.GlyphX + gw + spacing;
+      p.TextY = cy - th / 2;
+      break;
+    case blGlyphRight:
+      p.GlyphX = R.right - gw - margin;
+      p.GlyphY = cy - gh / 2;
+      p.TextX = p.GlyphX - spacing - tw;
+      p.TextY = cy - th / 2;
+      break;
+    case blGlyphTop:
+      p.GlyphY = R.top + margin;
+      p.GlyphX = cx - gw / 2;
+      p.TextY = p.GlyphY + gh + spacing;
+      p.TextX = cx - tw / 2;
+      break;
+    case blGlyphBottom:
+      p.GlyphY = R.bottom - gh - margin;
+      p.GlyphX = cx - gw / 2;
+      p.TextY = p.GlyphY - spacing - th;
+      p.TextX = cx - tw / 2;
+      break;
+  }
+  return p;
+}
+
+namespace {
+
+// The shared body: `drawGlyph` draws the glyph at a point; `barWidth` is the glyph's width.
+void DrawGlyphAndText(TCanvas* canvas, const TRect& R, int margin, int spacing, TspButtonLayout layout,
+                      const std::string& caption, int gw, int gh, bool clearBrushAlways, bool down, bool drawColorBar,
+                      TColor colorBar, const std::function<void(int, int)>& drawGlyph) {
+  int tw = 0, th = 0;
+  const UINT textFlags = DT_CENTER | DT_VCENTER | DT_WORDBREAK | DT_EXPANDTABS;
+  if (!caption.empty()) {
+    RECT measure{0, 0, R.right - R.left, R.bottom - R.top};
+    if (layout == blGlyphLeft || layout == blGlyphRight) {
+      measure.right -= gw;
+    } else {
+      measure.bottom -= gh;
+    }
+    DrawText(canvas->Handle(), caption.c_str(), int(caption.size()), &measure,
+             DT_CALCRECT | DT_EXPANDTABS | DT_WORDBREAK);
+    tw = measure.right - measure.left;
+    th = measure.bottom - measure.top;
+  }
+  if (clearBrushAlways || !caption.empty()) canvas->Brush()->SetStyle(bsClear);
+  TspButtonPlaces p = CalcButtonLayout(layout, R, gw, gh, tw, th, spacing, margin);
+  if (down) {
+    ++p.TextX;
+    ++p.TextY;
+    ++p.GlyphX;
+    ++p.GlyphY;
+  }
+  RECT textRect{p.TextX, p.TextY, p.TextX + tw + 2, p.TextY + th};
+  if (!caption.empty()) DrawText(canvas->Handle(), caption.c_str(), int(caption.size()), &textRect, textFlags);
+  const bool hasGlyph = gw > 0 && gh > 0;
+  if (hasGlyph) drawGlyph(p.GlyphX, p.GlyphY);
+  if (!drawColorBar) return;
+  canvas->Pen()->SetColor(colorBar);
+  auto hline = [canvas](int x1, int x2, int y) {
+    canvas->MoveTo(x1, y);
+    canvas->LineTo(x2, y);
+  };
+  if (hasGlyph) {
+    for (int d = -2; d <= 0; ++d) hline(p.GlyphX, p.GlyphX + gw, p.GlyphY + gh + d);
+  } else if (!caption.empty()) {
+    for (int d = -1; d <= 1; ++d) hline(textRect.left, textRect.right, textRect.bottom + d);
+  } else {
+    canvas->Brush()->SetStyle(bsSolid);
+    canvas->Brush()->SetColor(colorBar);
+    canvas->FillRect(Rect(R.left + 2, R.top + 2, R.right - 2, R.bottom - 2));
+  }
+}
+
+}  // namespace
+
+void DrawImageAndText(TCanvas* canvas, const TRect& R, int margin, int spacing, TspButtonLayout layout,
+                      const std::string& caption, int imageIndex, TCustomImageList* images, bool down, bool enabled,
+                      bool drawColorBar, TColor colorBar) {
+  const bool hasImage = images && imageIndex >= 0 && imageIndex < images->Count();
+  const int gw = hasImage ? images->Width() : 0;
+  const int gh = hasImage ? images->Height() : 0;
+  DrawGlyphAndText(canvas, R, margin, spacing, layout, caption, gw, gh, true, down, drawColorBar, colorBar,
+                   [&](int x, int y) { images->Draw(canvas, x, y, imageIndex, enabled); });
+}
+
+void DrawStripGlyphAndText(TCanvas* canvas, const TRect& R, int margin, int spacing, TspButtonLayout layout,
+                           const std::string& caption, TBitmap* glyph, int numGlyphs, int glyphNum, bool down,
+                           bool drawColorBar, TColor colorBar) {
+  const bool hasGlyph = glyph && !glyph->Empty() && numGlyphs > 0;
+  const int gw = hasGlyph ? glyph->Width() / numGlyphs : 0;
+  const int gh = hasGlyph ? glyph->Height() : 0;
+  DrawGlyphAndText(canvas, R, margin, spacing, layout, caption, gw, gh, false, down, drawColorBar, colorBar,
+                   [&](int x, int y) { SPUtils::DrawGlyph(canvas, x, y, glyph, numGlyphs, glyphNum); });
+}
+
+}  // namespace SkinControls

@@ -1,0 +1,106 @@
+// The standard label: record lookup on every paint and measure, fonts, emboss and ellipsis.
+#include "skin/controls/StdLabel.h"
+
+#include "skin/controls/SkinPaint.h"
+#include "skin/data/SkinData.h"
+#include "skin/data/WindowRecords.h"
+#include "win32/Gdi.h"
+#include "win32/Text.h"
+
+TspSkinStdLabel::TspSkinStdLabel(TComponent* owner)
+    : TCustomLabel(owner), defaultFont_(std::make_unique<TFont>()) {
+  SetTransparent(true);
+}
+
+TspSkinStdLabel::~TspSkinStdLabel() = default;
+
+void TspSkinStdLabel::SetEllipsType(TspEllipsType value) {
+  if (value == ellipsType_) return;
+  ellipsType_ = value;
+  Invalidate();
+}
+
+void TspSkinStdLabel::SetSkinData(TspSkinData* value) {
+  skinData_ = value;
+  if (skinData_) ChangeSkinData();
+}
+
+void TspSkinStdLabel::GetSkinData() {
+  recordIndex_ = SkinControls::LookupRecord(skinData_, SkinDataName);
+  haveRecordFont_ = false;
+  if (recordIndex_ == -1) return;
+  auto* record = dynamic_cast<TspDataSkinStdLabelControl*>(skinData_->ControlRecords[std::size_t(recordIndex_)].get());
+  if (!record) return;
+  fontName_ = record->fontname;
+  fontStyle_ = record->fontstyle;
+  fontHeight_ = record->fontheight;
+  fontColor_ = record->fontcolor;
+  haveRecordFont_ = true;
+}
+
+void TspSkinStdLabel::ChangeSkinData() {
+  GetSkinData();
+  if (AutoSize()) AdjustBounds();
+  Repaint();
+}
+
+void TspSkinStdLabel::Notification(TComponent* component, TOperation operation) {
+  TCustomLabel::Notification(component, operation);
+  if (operation == opRemove && component == skinData_) skinData_ = nullptr;
+}
+
+void TspSkinStdLabel::DoDrawText(TRect& rect, UINT flags) {
+  GetSkinData();
+  std::string text = GetLabelText();
+  if ((flags & DT_CALCRECT) && (text.empty() || (ShowAccelChar() && text == "&"))) text += " ";
+  UINT format = flags;
+  if (!ShowAccelChar()) format |= DT_NOPREFIX;
+  if (ellipsType_ == spetEndEllips) format |= DT_END_ELLIPSIS;
+  if (ellipsType_ == spetPathEllips) format |= DT_PATH_ELLIPSIS;
+  format = DrawTextBiDiModeFlags(format);
+
+  TFont* font = Canvas()->Font();
+  // A record of another class counts as a record but lends no font.
+  const bool skinned = recordIndex_ != -1;
+  if (!skinned) {
+    font->Assign(UseSkinFont ? defaultFont_.get() : Font());
+  } else {
+    if (UseSkinFont && haveRecordFont_) {
+      font->SetName(fontName_);
+      font->SetStyle(fontStyle_);
+      font->SetHeight(fontHeight_);
+    } else {
+      font->Assign(Font());
+    }
+    font->SetColor(UseSkinColor && haveRecordFont_ ? fontColor_ : Font()->Color());
+  }
+  if (skinData_ && skinData_->ResourceStrData()) {
+    font->SetCharset(TFontCharset(skinData_->ResourceStrData()->CharSet));
+  } else {
+    font->SetCharset(defaultFont_->Charset());
+  }
+
+  auto draw = [&](TRect r) {
+    HDC dc = Canvas()->Handle();
+    SetTextColor(dc, ColorToRGB(font->Color()));
+    if (ellipsType_ != spetNone) {
+      DrawTextEx(dc, text.c_str(), int(text.size()), &r, format, nullptr);
+    } else {
+      DrawText(dc, text.c_str(), int(text.size()), &r, format);
+    }
+    if (flags & DT_CALCRECT) rect = r;
+  };
+  Canvas()->Brush()->SetStyle(bsClear);
+  if (Enabled() || (flags & DT_CALCRECT)) {
+    draw(rect);
+    return;
+  }
+  const TColor highlight = skinned && skinData_->SkinColors ? skinData_->SkinColors->cbtnhighlight : clBtnHighlight;
+  const TColor shadow = skinned && skinData_->SkinColors ? skinData_->SkinColors->cbtnshadow : clBtnShadow;
+  const TColor keep = font->Color();
+  font->SetColor(highlight);
+  draw(Rect(rect.left + 1, rect.top + 1, rect.right + 1, rect.bottom + 1));
+  font->SetColor(shadow);
+  draw(rect);
+  font->SetColor(keep);
+}
