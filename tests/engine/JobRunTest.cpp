@@ -1,14 +1,13 @@
 // jobrun as a user runs it: what it prints, its exit code, and what it leaves on disk.
 #include <gtest/gtest.h>
 
-#include <sys/resource.h>
 #include <sys/stat.h>
 
-#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <ostream>
 
+#include "testsupport/FileSizeLimit.h"
 #include "testsupport/Ffprobe.h"
 #include "testsupport/MediaFixtures.h"
 #include "testsupport/Process.h"
@@ -126,27 +125,7 @@ TEST_F(JobRun, TheBuiltInDecoderCanBeForced) {
 
 namespace {
 
-// A file-size limit for the jobs started meanwhile (children inherit it): a "full disk".
-class FileSizeLimit {
- public:
-  explicit FileSizeLimit(rlim_t bytes) {
-    getrlimit(RLIMIT_FSIZE, &previous_);
-    previousHandler_ = std::signal(SIGXFSZ, SIG_IGN);
-    rlimit limit = previous_;
-    limit.rlim_cur = bytes;
-    setrlimit(RLIMIT_FSIZE, &limit);
-  }
-  ~FileSizeLimit() {
-    setrlimit(RLIMIT_FSIZE, &previous_);
-    std::signal(SIGXFSZ, previousHandler_);
-  }
-  FileSizeLimit(const FileSizeLimit&) = delete;
-  FileSizeLimit& operator=(const FileSizeLimit&) = delete;
-
- private:
-  rlimit previous_{};
-  void (*previousHandler_)(int) = nullptr;
-};
+using testsupport::FileSizeLimit;
 
 class JobRunEndings : public JobRun, public ::testing::WithParamInterface<const char*> {
  protected:

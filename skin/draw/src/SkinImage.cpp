@@ -132,8 +132,8 @@ void CreateSkinImageBS(const TPoint& LT, const TPoint& RT, const TPoint& LB, con
                        const TRect& NewCl, TBitmap* B, TBitmap* SB, const TRect& R, int W, int H, bool DrawClient,
                        bool LeftStretch, bool TopStretch, bool RightStretch, bool BottomStretch, bool ClientStretch,
                        TspStretchType StretchType) {
-  ComposeFace(FaceKind::Full, {LT, RT, LB, RB, Cl}, {NewLT, NewRT, NewLB, NewRB, NewCl}, B, SB, R, W, H, DrawClient,
-              LeftStretch, TopStretch, RightStretch, BottomStretch, ClientStretch, StretchType);
+  CreateSkinImage(LT, RT, LB, RB, Cl, NewLT, NewRT, NewLB, NewRB, NewCl, B, SB, R, W, H, DrawClient, LeftStretch,
+                  TopStretch, RightStretch, BottomStretch, ClientStretch, StretchType);
 }
 
 void CreateSkinImage2(const TPoint& LT, const TPoint& RT, const TPoint& LB, const TPoint& RB, const TRect& Cl,

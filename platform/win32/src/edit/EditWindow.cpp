@@ -222,12 +222,9 @@ void EditWindow::OnChar(char32_t c) {
 
 LRESULT EditWindow::OnKeyDown(WPARAM key, bool sys) {
   const bool shift = Held(VK_SHIFT), control = Held(VK_CONTROL);
-  if ((key == VK_F10 && shift) || key == VK_APPS) {
-    // The keyboard's context menu: (-1, -1) says it came from the keys.
-    SendMessage(window_, WM_CONTEXTMENU, reinterpret_cast<WPARAM>(window_), MAKELPARAM(0xFFFF, 0xFFFF));
-    return 0;
-  }
+  // Shift+F10 and the menu key reach the default procedure, which asks for the keyboard's context menu.
   if (sys) return DefWindowProc(window_, WM_SYSKEYDOWN, key, 0);
+  if (key == VK_APPS) return 0;
   const std::size_t caret = buffer_.Caret();
   auto move = [&](std::size_t to) {
     if (!shift && buffer_.HasSelection() && (key == VK_LEFT || key == VK_RIGHT)) {

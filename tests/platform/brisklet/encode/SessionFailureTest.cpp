@@ -2,17 +2,16 @@
 // calls in the wrong order; and a session fed from two threads at once.
 #include <gtest/gtest.h>
 
-#include <sys/resource.h>
 #include <sys/stat.h>
 
 #include <atomic>
-#include <csignal>
 #include <filesystem>
 #include <thread>
 
 #include "LogCapture.h"
 #include "SessionScript.h"
 #include "TestPictures.h"
+#include "testsupport/FileSizeLimit.h"
 #include "testsupport/Ffprobe.h"
 #include "testsupport/TempDir.h"
 
@@ -81,25 +80,7 @@ TEST(SessionFailure, FullDeviceFailsAnEncodeCallOrEndEncode) {
   EXPECT_EQ(after.st_rdev, before.st_rdev);
 }
 
-// A file-size limit makes the disk "full" for a regular file: writes past it fail.
-class FileSizeLimit {
- public:
-  explicit FileSizeLimit(rlim_t bytes) {
-    getrlimit(RLIMIT_FSIZE, &previous_);
-    previousHandler_ = std::signal(SIGXFSZ, SIG_IGN);
-    rlimit limit = previous_;
-    limit.rlim_cur = bytes;
-    setrlimit(RLIMIT_FSIZE, &limit);
-  }
-  ~FileSizeLimit() {
-    setrlimit(RLIMIT_FSIZE, &previous_);
-    std::signal(SIGXFSZ, previousHandler_);
-  }
-
- private:
-  rlimit previous_{};
-  void (*previousHandler_)(int) = nullptr;
-};
+using testsupport::FileSizeLimit;
 
 TEST(SessionFailure, EndEncodeReportsAnUnwritableEndAndKeepsThePartialFile) {
   testsupport::TempDir folder;
