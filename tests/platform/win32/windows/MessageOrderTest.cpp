@@ -2,6 +2,9 @@
 // top-level window, sizes kept to the tracking sizes, and the position messages of SetWindowRgn.
 #include <gtest/gtest.h>
 
+#include <optional>
+#include <vector>
+
 #include "WindowTestSupport.h"
 #include "win32/Gdi.h"
 #include "win32/Input.h"
@@ -147,15 +150,25 @@ TEST(DocumentedOrder, RestoreKeepsToTheMinimumTrackingSize) {
 }
 
 TEST(DocumentedOrder, SetWindowRgnAnnouncesAFrameChangeWithoutMovingOrSizing) {
+  // The position record lives only while its message is handled: read it there. The list outlives
+  // the recorder, whose windows still announce their end.
+  std::vector<UINT> announced;
   Recorder rec;
   HWND w = rec.Make("w", WS_POPUP | WS_VISIBLE, Rect(0, 0, 100, 100));
   Pump();
+  rec.handlers[WM_WINDOWPOSCHANGING] = [&](HWND, UINT, WPARAM, LPARAM lParam) -> std::optional<LRESULT> {
+    announced.push_back(reinterpret_cast<const WINDOWPOS*>(lParam)->flags);
+    return std::nullopt;
+  };
   for (BOOL redraw : {TRUE, FALSE}) {
     rec.Start();
+    announced.clear();
     ASSERT_TRUE(SetWindowRgn(w, CreateRectRgn(0, 0, 50, 50), redraw));
     const Sequence seen = rec.Take();
     ASSERT_GE(seen.size(), 3u);
-    const UINT flags = reinterpret_cast<const WINDOWPOS*>(seen[0].lParam)->flags;
+    EXPECT_EQ(seen[0].message, UINT(WM_WINDOWPOSCHANGING));
+    ASSERT_EQ(announced.size(), 1u);
+    const UINT flags = announced[0];
     const UINT expected = SWP_NOSIZE | SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED;
     EXPECT_EQ(flags & (expected | SWP_NOREDRAW), expected | (redraw ? 0 : SWP_NOREDRAW));
   }
