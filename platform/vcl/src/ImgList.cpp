@@ -1,12 +1,13 @@
-// Image lists: images cut from bitmaps, masked, alpha and greyed drawing through GDI transfers.
+// Image lists: the class library's face of the window layer's image lists, with the greyed look
+// of disabled controls drawn here.
 #include "vcl/ImgList.h"
 
 #include <algorithm>
 
 #include "vcl/Bitmap.h"
+#include "vcl/Canvas.h"
 #include "vcl/Icon.h"
 #include "win32/Gdi.h"
-#include "win32/Icons.h"
 #include "win32/Surface.h"
 
 namespace {
@@ -49,13 +50,7 @@ class ScratchBitmap {
   HGDIOBJ previous_ = nullptr;
 };
 
-std::uint32_t Mix(std::uint32_t pixel, std::uint32_t with, int percent) {
-  auto channel = [&](int shift) {
-    const int a = int((pixel >> shift) & 0xFF), b = int((with >> shift) & 0xFF);
-    return std::uint32_t((a * (100 - percent) + b * percent + 50) / 100) << shift;
-  };
-  return (pixel & 0xFF000000) | channel(16) | channel(8) | channel(0);
-}
+COLORREF ListColor(TColor color) { return color == clNone ? CLR_NONE : COLORREF(ColorToRGB(color)); }
 
 }  // namespace
 
@@ -67,16 +62,20 @@ void TChangeLink::Change() {
   if (OnChange) OnChange(Sender);
 }
 
-TCustomImageList::TCustomImageList(TComponent* owner) : TComponent(owner) {}
+TCustomImageList::TCustomImageList(TComponent* owner) : TCustomImageList(owner, 16, 16) {}
 
 TCustomImageList::TCustomImageList(TComponent* owner, int width, int height) : TComponent(owner) {
   width_ = std::max(width, 1);
   height_ = std::max(height, 1);
+  handle_ = ImageList_Create(width_, height_, ILC_COLOR32 | ILC_MASK, 4, 4);
 }
 
 TCustomImageList::~TCustomImageList() {
   for (TChangeLink* link : links_) link->Sender = nullptr;
+  ImageList_Destroy(handle_);
 }
+
+int TCustomImageList::Count() const { return ImageList_GetImageCount(handle_); }
 
 void TCustomImageList::Assign(const TPersistent* source) {
   if (auto list = dynamic_cast<const TCustomImageList*>(source)) {
@@ -87,7 +86,7 @@ void TCustomImageList::Assign(const TPersistent* source) {
     BlendColor = list->BlendColor;
     DrawingStyle = list->DrawingStyle;
     ImageType = list->ImageType;
-    images_ = list->images_;
+    platform::AssignImageList(handle_, list->handle_);
     Change();
     return;
   }
@@ -97,86 +96,44 @@ void TCustomImageList::Assign(const TPersistent* source) {
 void TCustomImageList::SetWidth(int width) {
   if (width == width_ || width <= 0) return;
   width_ = width;
-  images_.clear();
+  ImageList_SetIconSize(handle_, width_, height_);
   Change();
 }
 
 void TCustomImageList::SetHeight(int height) {
   if (height == height_ || height <= 0) return;
   height_ = height;
-  images_.clear();
+  ImageList_SetIconSize(handle_, width_, height_);
   Change();
 }
 
 void TCustomImageList::SetBkColor(TColor color) {
   if (color == bkColor_) return;
   bkColor_ = color;
+  ImageList_SetBkColor(handle_, ListColor(color));
   Change();
 }
 
-std::vector<TCustomImageList::Image> TCustomImageList::Split(TBitmap* image, TBitmap* mask, bool useKey,
-                                                              TColor key) const {
-  std::vector<Image> result;
-  if (!image || image->Empty()) return result;
-  const platform::pictures::Picture picture = image->ToPicture();
-  platform::pictures::Picture maskPicture;
-  if (mask && !mask->Empty()) maskPicture = mask->ToPicture();
-  bool alpha = false;
-  if (image->PixelFormat() == pf32bit)
-    for (std::uint32_t p : picture.pixels)
-      if (p >> 24) alpha = true;
-  const std::uint32_t keyPixel =
-      platform::gdi::PixelFromColorref(ColorToRGB(key == clDefault ? image->TransparentColor() : key));
-  const int count = std::max(1, picture.width / width_);
-  for (int n = 0; n < count; ++n) {
-    Image cut;
-    cut.alpha = alpha;
-    cut.pixels.assign(std::size_t(width_) * std::size_t(height_), 0);
-    cut.clear.assign(cut.pixels.size(), 1);
-    for (int y = 0; y < height_ && y < picture.height; ++y) {
-      for (int x = 0; x < width_; ++x) {
-        const int sx = n * width_ + x;
-        if (sx >= picture.width) break;
-        const std::size_t i = std::size_t(y) * std::size_t(width_) + std::size_t(x);
-        const std::uint32_t p = picture.at(sx, y);
-        cut.pixels[i] = alpha ? p : (p | 0xFF000000);
-        bool clear = false;
-        if (alpha) {
-          clear = (p >> 24) == 0;
-        } else if (useKey) {
-          clear = (p & 0xFFFFFF) == keyPixel;
-        } else if (sx < maskPicture.width && y < maskPicture.height) {
-          clear = (maskPicture.at(sx, y) & 0xFFFFFF) != 0;
-        }
-        cut.clear[i] = clear;
-      }
-    }
-    result.push_back(std::move(cut));
-  }
-  return result;
-}
-
-void TCustomImageList::InsertImages(int index, std::vector<Image> images) {
-  if (images.empty()) return;
-  if (index < 0 || index > Count()) index = Count();
-  images_.insert(images_.begin() + index, std::make_move_iterator(images.begin()),
-                 std::make_move_iterator(images.end()));
-  Change();
+void TCustomImageList::MoveAddedTo(int first, int index) {
+  const int count = Count();
+  if (first < 0 || index < 0 || index >= first) return;
+  // Each added image bubbles down to its place, the ones after it moving up by one.
+  for (int added = first; added < count; ++added)
+    for (int at = added; at > index + (added - first); --at) ImageList_Copy(handle_, at, handle_, at - 1, ILCF_SWAP);
 }
 
 int TCustomImageList::Add(TBitmap* image, TBitmap* mask) {
-  std::vector<Image> images = Split(image, mask, false, clNone);
-  if (images.empty()) return -1;
-  const int first = Count();
-  InsertImages(first, std::move(images));
+  if (!image || image->Empty()) return -1;
+  const int first = ImageList_Add(handle_, image->Handle(), mask && !mask->Empty() ? mask->Handle() : nullptr);
+  if (first >= 0) Change();
   return first;
 }
 
 int TCustomImageList::AddMasked(TBitmap* image, TColor maskColor) {
-  std::vector<Image> images = Split(image, nullptr, true, maskColor);
-  if (images.empty()) return -1;
-  const int first = Count();
-  InsertImages(first, std::move(images));
+  if (!image || image->Empty()) return -1;
+  const TColor key = maskColor == clDefault ? image->TransparentColor() : maskColor;
+  const int first = ImageList_AddMasked(handle_, image->Handle(), COLORREF(ColorToRGB(key)));
+  if (first >= 0) Change();
   return first;
 }
 
@@ -188,11 +145,20 @@ int TCustomImageList::AddIcon(TIcon* icon) {
 }
 
 void TCustomImageList::Insert(int index, TBitmap* image, TBitmap* mask) {
-  InsertImages(index, Split(image, mask, false, clNone));
+  if (!image || image->Empty()) return;
+  const int first = ImageList_Add(handle_, image->Handle(), mask && !mask->Empty() ? mask->Handle() : nullptr);
+  if (first < 0) return;
+  MoveAddedTo(first, index);
+  Change();
 }
 
 void TCustomImageList::InsertMasked(int index, TBitmap* image, TColor maskColor) {
-  InsertImages(index, Split(image, nullptr, true, maskColor));
+  if (!image || image->Empty()) return;
+  const TColor key = maskColor == clDefault ? image->TransparentColor() : maskColor;
+  const int first = ImageList_AddMasked(handle_, image->Handle(), COLORREF(ColorToRGB(key)));
+  if (first < 0) return;
+  MoveAddedTo(first, index);
+  Change();
 }
 
 void TCustomImageList::Delete(int index) {
@@ -201,38 +167,38 @@ void TCustomImageList::Delete(int index) {
     return;
   }
   if (index < 0 || index >= Count()) return;
-  images_.erase(images_.begin() + index);
+  ImageList_Remove(handle_, index);
   Change();
 }
 
 void TCustomImageList::Replace(int index, TBitmap* image, TBitmap* mask) {
-  if (index < 0 || index >= Count()) return;
-  std::vector<Image> images = Split(image, mask, false, clNone);
-  if (images.empty()) return;
-  images_[std::size_t(index)] = std::move(images.front());
-  Change();
+  if (index < 0 || index >= Count() || !image || image->Empty()) return;
+  if (ImageList_Replace(handle_, index, image->Handle(), mask && !mask->Empty() ? mask->Handle() : nullptr))
+    Change();
 }
 
 void TCustomImageList::ReplaceMasked(int index, TBitmap* image, TColor maskColor) {
-  if (index < 0 || index >= Count()) return;
-  std::vector<Image> images = Split(image, nullptr, true, maskColor);
-  if (images.empty()) return;
-  images_[std::size_t(index)] = std::move(images.front());
+  if (index < 0 || index >= Count() || !image || image->Empty()) return;
+  // Added masked at the end, its first image swapped into place, the old one and the rest removed.
+  const TColor key = maskColor == clDefault ? image->TransparentColor() : maskColor;
+  const int added = ImageList_AddMasked(handle_, image->Handle(), COLORREF(ColorToRGB(key)));
+  if (added < 0) return;
+  ImageList_Copy(handle_, index, handle_, added, ILCF_SWAP);
+  for (int last = Count() - 1; last >= added; --last) ImageList_Remove(handle_, last);
   Change();
 }
 
 void TCustomImageList::Move(int currentIndex, int newIndex) {
   if (currentIndex < 0 || currentIndex >= Count() || newIndex < 0 || newIndex >= Count() || currentIndex == newIndex)
     return;
-  Image moving = std::move(images_[std::size_t(currentIndex)]);
-  images_.erase(images_.begin() + currentIndex);
-  images_.insert(images_.begin() + newIndex, std::move(moving));
+  const int step = newIndex > currentIndex ? 1 : -1;
+  for (int at = currentIndex; at != newIndex; at += step) ImageList_Copy(handle_, at, handle_, at + step, ILCF_SWAP);
   Change();
 }
 
 void TCustomImageList::Clear() {
-  if (images_.empty()) return;
-  images_.clear();
+  if (Count() == 0) return;
+  ImageList_Remove(handle_, -1);
   Change();
 }
 
@@ -250,83 +216,23 @@ void TCustomImageList::Draw(TCanvas* canvas, int x, int y, int index, TDrawingSt
 void TCustomImageList::DoDraw(int index, TCanvas* canvas, int x, int y, UINT style, bool enabled) {
   if (index < 0 || index >= Count()) return;
   if (enabled) {
-    DrawImage(images_[std::size_t(index)], canvas, x, y, style);
+    ImageList_DrawEx(handle_, index, canvas->Handle(), x, y, 0, 0, ListColor(bkColor_),
+                     ListColor(BlendColor == clNone ? clHighlight : BlendColor), style);
   } else {
-    DrawDisabled(images_[std::size_t(index)], canvas, x, y);
+    DrawDisabled(index, canvas, x, y);
   }
 }
 
-void TCustomImageList::DrawImage(const Image& image, TCanvas* canvas, int x, int y, UINT style) {
-  HDC target = canvas->Handle();
-  const std::size_t count = image.pixels.size();
-  if (style & ILD_MASK) {
-    // The mask itself: black where the image is, white where it is transparent.
-    ScratchBitmap mask(width_, height_);
-    if (!mask.ok()) return;
-    for (std::size_t i = 0; i < count; ++i) mask.at(i) = image.clear[i] ? 0x00FFFFFF : 0;
-    BitBlt(target, x, y, width_, height_, mask.dc(), 0, 0, SRCCOPY);
-    return;
-  }
-  std::uint32_t blendWith = 0;
-  int blendPercent = 0;
-  if (style & (ILD_BLEND25 | ILD_BLEND50)) {
-    blendWith = platform::gdi::PixelFromColorref(ColorToRGB(BlendColor == clNone ? clHighlight : BlendColor));
-    blendPercent = (style & ILD_BLEND50) ? 50 : 25;
-  }
-  auto colour = [&](std::uint32_t p) { return blendPercent ? Mix(p, blendWith, blendPercent) : p; };
-
-  ScratchBitmap picture(width_, height_);
-  if (!picture.ok()) return;
-  if (bkColor_ != clNone && !(style & ILD_TRANSPARENT)) {
-    const std::uint32_t back = platform::gdi::PixelFromColorref(ColorToRGB(bkColor_));
-    for (std::size_t i = 0; i < count; ++i) {
-      const std::uint32_t p = colour(image.pixels[i]);
-      if (image.alpha) {
-        const std::uint32_t a = p >> 24;
-        std::uint32_t out = 0;
-        for (int shift : {0, 8, 16})
-          out |= ((((p >> shift) & 0xFF) * a + ((back >> shift) & 0xFF) * (255 - a) + 127) / 255) << shift;
-        picture.at(i) = out;
-      } else {
-        picture.at(i) = image.clear[i] ? back : (p & 0xFFFFFF);
-      }
-    }
-    BitBlt(target, x, y, width_, height_, picture.dc(), 0, 0, SRCCOPY);
-    return;
-  }
-  if (image.alpha) {
-    for (std::size_t i = 0; i < count; ++i) {
-      const std::uint32_t p = colour(image.pixels[i]), a = p >> 24;
-      std::uint32_t out = a << 24;
-      for (int shift : {0, 8, 16}) out |= ((((p >> shift) & 0xFF) * a + 127) / 255) << shift;
-      picture.at(i) = out;
-    }
-    BLENDFUNCTION blend;
-    blend.AlphaFormat = AC_SRC_ALPHA;
-    AlphaBlend(target, x, y, width_, height_, picture.dc(), 0, 0, width_, height_, blend);
-    return;
-  }
-  // Masked: the target is cleared to black under the image, then the image (black where
-  // transparent) is merged in.
-  ScratchBitmap mask(width_, height_);
-  if (!mask.ok()) return;
-  // The alpha bytes of the target stay as they are.
-  for (std::size_t i = 0; i < count; ++i) {
-    mask.at(i) = image.clear[i] ? 0xFFFFFFFF : 0xFF000000;
-    picture.at(i) = image.clear[i] ? 0 : (colour(image.pixels[i]) & 0xFFFFFF);
-  }
-  BitBlt(target, x, y, width_, height_, mask.dc(), 0, 0, SRCAND);
-  BitBlt(target, x, y, width_, height_, picture.dc(), 0, 0, SRCPAINT);
-}
-
-void TCustomImageList::DrawDisabled(const Image& image, TCanvas* canvas, int x, int y) {
+void TCustomImageList::DrawDisabled(int index, TCanvas* canvas, int x, int y) {
+  auto image = platform::GetImageListImage(handle_, index);
+  if (!image) return;
   // The greyed look: every opaque pixel that is not white, drawn in the highlight colour one pixel
   // down and right, then in the shadow colour in place.
   ScratchBitmap ink(width_, height_);
   if (!ink.ok()) return;
-  for (std::size_t i = 0; i < image.pixels.size(); ++i) {
-    const std::uint32_t p = image.pixels[i];
-    const bool opaque = image.alpha ? (p >> 24) >= 128 : !image.clear[i];
+  for (std::size_t i = 0; i < image->pixels.size(); ++i) {
+    const std::uint32_t p = image->pixels[i];
+    const bool opaque = image->alpha ? (p >> 24) >= 128 : !image->clear[i];
     ink.at(i) = opaque && (p & 0xFFFFFF) != 0xFFFFFF ? 0x00FFFFFF : 0;
   }
   const TColor previousColor = canvas->Brush()->Color();
@@ -348,22 +254,7 @@ bool TCustomImageList::GetBitmap(int index, TBitmap* image) {
 
 void TCustomImageList::GetIcon(int index, TIcon* icon) {
   if (!icon) return;
-  if (index < 0 || index >= Count()) {
-    icon->SetHandle(nullptr);
-    return;
-  }
-  const Image& image = images_[std::size_t(index)];
-  platform::pictures::IconImage made;
-  made.width = width_;
-  made.height = height_;
-  made.color = image.pixels;
-  made.mask = image.clear;
-  made.hasAlpha = image.alpha;
-  made.sourceBitsPerPixel = 32;
-  if (!image.alpha)
-    for (std::size_t i = 0; i < made.color.size(); ++i)
-      if (image.clear[i]) made.color[i] = 0;
-  icon->SetHandle(platform::CreateIconFromImage(made, false));
+  icon->SetHandle(index < 0 || index >= Count() ? nullptr : ImageList_GetIcon(handle_, index, ILD_NORMAL));
 }
 
 void TCustomImageList::RegisterChanges(TChangeLink* link) {

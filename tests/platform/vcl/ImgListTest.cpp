@@ -270,4 +270,44 @@ TEST(TImageList, AssignCopiesImagesAndSettings) {
   EXPECT_EQ(b.BkColor(), clBlue);
 }
 
+// The colour at each image's centre, in list order.
+std::string Centres(TImageList& list) {
+  std::string out;
+  for (int i = 0; i < list.Count(); ++i) {
+    TBitmap target;
+    Fill(target, 4, 4, clWhite);
+    list.Draw(target.Canvas(), 0, 0, i);
+    out += Legend(target.Canvas()->Pixels(1, 1));
+  }
+  return out;
+}
+
+TEST(TImageList, InsertingAStripKeepsItsOrderAtTheIndex) {
+  TImageList list(nullptr, 4, 4);
+  list.AddMasked(Strip({clRed, clBlue, clBlack}).get(), clFuchsia);
+  list.InsertMasked(1, Strip({clLime, clWhite}).get(), clFuchsia);
+  EXPECT_EQ(Centres(list), "rg.bk");
+  list.Move(4, 0);
+  EXPECT_EQ(Centres(list), "krg.b");
+  list.Move(1, 3);
+  EXPECT_EQ(Centres(list), "kg.rb");
+}
+
+TEST(TImageList, TheWindowLayerDrawsTheListByItsHandle) {
+  TImageList list(nullptr, 4, 4);
+  HIMAGELIST handle = list.Handle();
+  ASSERT_NE(handle, nullptr);
+  list.AddMasked(Strip({clRed, clBlue}).get(), clFuchsia);
+  list.SetBkColor(clLime);
+  EXPECT_EQ(ImageList_GetImageCount(handle), 2);
+  EXPECT_EQ(ImageList_GetBkColor(handle), COLORREF(ColorToRGB(clLime)));
+  TBitmap target;
+  Fill(target, 4, 4, clWhite);
+  ASSERT_TRUE(ImageList_Draw(handle, 1, target.Canvas()->Handle(), 0, 0, ILD_NORMAL));
+  EXPECT_EQ(Map(target.Canvas(), 4, 4, Legend), "gggg\ngbbg\ngbbg\ngggg\n");
+  list.SetWidth(8);
+  EXPECT_EQ(list.Handle(), handle) << "a new size keeps the handle windows hold";
+  EXPECT_EQ(ImageList_GetImageCount(handle), 0);
+}
+
 }  // namespace

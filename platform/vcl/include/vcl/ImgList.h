@@ -1,5 +1,6 @@
 // TCustomImageList and TImageList: equal-sized images with masks or alpha, drawn normally,
-// blended, as masks or greyed for disabled controls, with change links for their users.
+// blended, as masks or greyed for disabled controls, with change links for their users. The
+// images live in an image list of the window layer, whose handle windows draw from.
 #pragma once
 
 #include <cstdint>
@@ -8,21 +9,12 @@
 #include "vcl/Colors.h"
 #include "vcl/Component.h"
 #include "vcl/Types.h"
+#include "win32/ImageList.h"
 
 class TBitmap;
 class TCanvas;
 class TIcon;
 class TCustomImageList;
-
-// Drawing flags of image lists.
-inline constexpr UINT ILD_NORMAL = 0x0000;
-inline constexpr UINT ILD_TRANSPARENT = 0x0001;
-inline constexpr UINT ILD_BLEND25 = 0x0002;
-inline constexpr UINT ILD_BLEND50 = 0x0004;
-inline constexpr UINT ILD_MASK = 0x0010;
-inline constexpr UINT ILD_IMAGE = 0x0020;
-inline constexpr UINT ILD_FOCUS = ILD_BLEND25;
-inline constexpr UINT ILD_SELECTED = ILD_BLEND50;
 
 enum TDrawingStyle { dsFocus, dsSelected, dsNormal, dsTransparent };
 enum TImageType { itImage, itMask };
@@ -50,7 +42,9 @@ class TCustomImageList : public TComponent {
   void SetWidth(int width);
   int Height() const { return height_; }
   void SetHeight(int height);
-  int Count() const { return int(images_.size()); }
+  int Count() const;
+  // The window layer's list, owned by this object for its whole life (size changes keep it).
+  HIMAGELIST Handle() const { return handle_; }
 
   // clNone: transparent pixels show what lies beneath; otherwise they take this colour (normal
   // drawing only).
@@ -99,20 +93,14 @@ class TCustomImageList : public TComponent {
   virtual void Change();
 
  private:
-  struct Image {
-    std::vector<std::uint32_t> pixels;  // 0xAARRGGBB, alpha meaningful when `alpha`
-    std::vector<std::uint8_t> clear;    // 1 where the image is transparent
-    bool alpha = false;
-  };
-  std::vector<Image> Split(TBitmap* image, TBitmap* mask, bool useKey, TColor key) const;
-  void InsertImages(int index, std::vector<Image> images);
-  void DrawImage(const Image& image, TCanvas* canvas, int x, int y, UINT style);
-  void DrawDisabled(const Image& image, TCanvas* canvas, int x, int y);
+  // Inserts what ImageList_Add / ImageList_AddMasked added at the end at `index` instead.
+  void MoveAddedTo(int first, int index);
+  void DrawDisabled(int index, TCanvas* canvas, int x, int y);
 
+  HIMAGELIST handle_ = nullptr;
   int width_ = 16;
   int height_ = 16;
   TColor bkColor_ = clNone;
-  std::vector<Image> images_;
   std::vector<TChangeLink*> links_;
 };
 

@@ -7,9 +7,34 @@
 #include <vector>
 
 #include "vcl/Controls.h"
+#include "vcl/Set.h"
 #include "vcl/Strings.h"
 
 enum TEllipsisPosition { epNone, epPathEllipsis, epEndEllipsis, epWordEllipsis };
+
+// An owner-drawn item's state; the values follow the ODS_* bits of DRAWITEMSTRUCT's itemState in
+// order, so OwnerDrawStateFromItemState is a plain copy of the bits.
+enum TOwnerDrawStateFlag {
+  odSelected,
+  odGrayed,
+  odDisabled,
+  odChecked,
+  odFocused,
+  odDefault,
+  odHotLight,
+  odInactive,
+  odNoAccel,
+  odNoFocusRect,
+  odReserved1,
+  odReserved2,
+  odComboBoxEdit
+};
+using TOwnerDrawState = TSet<TOwnerDrawStateFlag>;
+inline TOwnerDrawState OwnerDrawStateFromItemState(UINT itemState) {
+  return TOwnerDrawState::FromBits(itemState & 0x1FFF);
+}
+
+enum TCheckBoxState { cbUnchecked, cbChecked, cbGrayed };
 
 // A caption painted on the parent: auto-sized by the text's DT_CALCRECT measure, wrapped or not,
 // placed by Alignment and Layout; with ShowAccelChar, "&" marks the accelerator that focuses

@@ -595,15 +595,10 @@ bool TWinControl::ReflectToChild(TMessage& message) {
   if (msg == kCommand || msg == kHScroll || msg == kVScroll || (msg >= CN_CTLCOLORMSGBOX - CN_BASE && msg <= CN_CTLCOLORSTATIC - CN_BASE)) {
     child = reinterpret_cast<HWND>(message.LParam);
   } else if (msg == kNotify && message.LParam) {
-    // The notification header starts with the sending window.
-    child = *reinterpret_cast<const HWND*>(message.LParam);
-  } else if (msg == kDrawItem) {
-    for (TWinControl* control : winControls_) {
-      if (control->handle_ && WPARAM(GetWindowLong(control->handle_, GWL_ID)) == message.WParam) {
-        child = control->handle_;
-        break;
-      }
-    }
+    child = reinterpret_cast<const NMHDR*>(message.LParam)->hwndFrom;
+  } else if (msg == kDrawItem && message.LParam) {
+    // Control ids are not unique here (every control window has 0): the item names its window.
+    child = reinterpret_cast<const DRAWITEMSTRUCT*>(message.LParam)->hwndItem;
   } else {
     return false;
   }

@@ -112,6 +112,37 @@ inline constexpr UINT ODS_NOACCEL = 0x0100;
 inline constexpr UINT ODS_NOFOCUSRECT = 0x0200;
 inline constexpr UINT ODS_COMBOBOXEDIT = 0x1000;
 
+// Owner-drawn control types (DRAWITEMSTRUCT's CtlType) and what changed (itemAction).
+inline constexpr UINT ODT_MENU = 1;
+inline constexpr UINT ODT_LISTBOX = 2;
+inline constexpr UINT ODT_COMBOBOX = 3;
+inline constexpr UINT ODT_BUTTON = 4;
+inline constexpr UINT ODT_STATIC = 5;
+inline constexpr UINT ODA_DRAWENTIRE = 0x0001;
+inline constexpr UINT ODA_SELECT = 0x0002;
+inline constexpr UINT ODA_FOCUS = 0x0004;
+
+// WM_DRAWITEM's lParam: one item of an owner-drawn control, to be drawn on `hDC` in `rcItem`.
+// The parent finds the control by `hwndItem` (wParam is the control's id, which need not be unique).
+struct DRAWITEMSTRUCT {
+  UINT CtlType = 0;
+  UINT CtlID = 0;
+  UINT itemID = 0;
+  UINT itemAction = 0;
+  UINT itemState = 0;
+  HWND hwndItem = nullptr;
+  HDC hDC = nullptr;
+  RECT rcItem;
+  UINT_PTR itemData = 0;
+};
+
+// WM_NOTIFY's lParam starts with this header; the first field names the sending window.
+struct NMHDR {
+  HWND hwndFrom = nullptr;
+  UINT_PTR idFrom = 0;
+  UINT code = 0;
+};
+
 // Clipboard formats (CF_TEXT is the class library's, Clipbrd.h).
 inline constexpr UINT CF_UNICODETEXT = 13;
 

@@ -313,6 +313,39 @@ TEST_F(MouseMessages, NotificationsToTheParentAreReflectedToTheChild) {
   EXPECT_EQ(SendMessage(form->Handle(), kCommand, 5, 0), 0) << "no child named: the parent's default";
 }
 
+TEST_F(MouseMessages, DrawItemGoesToTheChildTheItemNames) {
+  // Every control window has id 0, so only the item's window tells the children apart.
+  struct Drawn : TCustomControl {
+    using TCustomControl::TCustomControl;
+    std::vector<UINT> items;
+    void Dispatch(TMessage& message) override {
+      if (message.Msg == CN_DRAWITEM) {
+        items.push_back(reinterpret_cast<const DRAWITEMSTRUCT*>(message.LParam)->itemID);
+        message.Result = 1;
+        return;
+      }
+      TCustomControl::Dispatch(message);
+    }
+  };
+  TestForm* form = MakeForm();
+  auto* first = Add<Drawn>(form, "first", Bounds(10, 10, 40, 20));
+  auto* second = Add<Drawn>(form, "second", Bounds(10, 40, 40, 20));
+  DRAWITEMSTRUCT item;
+  item.CtlType = ODT_LISTBOX;
+  item.itemID = 3;
+  item.hwndItem = second->Handle();
+  EXPECT_EQ(SendMessage(form->Handle(), WM_DRAWITEM, 0, reinterpret_cast<LPARAM>(&item)), 1);
+  item.itemID = 4;
+  item.hwndItem = first->Handle();
+  SendMessage(form->Handle(), WM_DRAWITEM, 0, reinterpret_cast<LPARAM>(&item));
+  EXPECT_EQ(first->items, std::vector<UINT>{4});
+  EXPECT_EQ(second->items, std::vector<UINT>{3});
+  // The owner-draw state is the item state's bits in order.
+  EXPECT_EQ(OwnerDrawStateFromItemState(ODS_SELECTED | ODS_FOCUS), (TOwnerDrawState{odSelected, odFocused}));
+  EXPECT_EQ(OwnerDrawStateFromItemState(ODS_DISABLED | ODS_NOFOCUSRECT | ODS_COMBOBOXEDIT),
+            (TOwnerDrawState{odDisabled, odNoFocusRect, odComboBoxEdit}));
+}
+
 TEST_F(MouseMessages, BringToFrontRaisesTheChildWindow) {
   TestForm* form = MakeForm();
   auto* lower = Add<Pad>(form, "lower", Bounds(10, 10, 40, 40), &log, "lower");
