@@ -2,9 +2,8 @@
 # What CI runs (.ci/run): installs what the project needs on Debian 12, then
 #  1. the Release build (what users and the benchmarks build) with every test;
 #  2. every test again, the X11 ones included, in an address+undefined sanitizer build;
-#  3. only when asked (TARNWICK_TEST_STEPS names tsan): the conversion path's tests (label core) in
-#     a thread-sanitizer build, the encoder's frame-threaded cases repeated. It is not in the default
-#     run yet: GStreamer's uninstrumented video filters still give reports of their own locking;
+#  3. the conversion path's tests (label core) in a thread-sanitizer build, the encoder's
+#     frame-threaded cases repeated;
 #  4. the fuzz targets built with Clang, each run for FUZZ_SECONDS (default 30) from its corpus.
 # Warnings are errors in every build. TARNWICK_TEST_STEPS="release asan fuzz tsan" picks steps.
 set -euo pipefail
@@ -14,7 +13,7 @@ root=$PWD
 bash tools/install-deps.sh
 
 jobs=$(nproc)
-steps=${TARNWICK_TEST_STEPS:-release asan fuzz}
+steps=${TARNWICK_TEST_STEPS:-release asan tsan fuzz}
 # Compiler caches are shared between clones wherever they lie.
 export CCACHE_BASEDIR=${CCACHE_BASEDIR:-$root}
 # Tests write only below the temporary folder; their caches too.
