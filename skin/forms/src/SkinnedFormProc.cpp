@@ -32,6 +32,15 @@ void TspSkinnedForm::FirstDispatch(TMessage& m, bool& handled) {
     if (FSavedWndProc) FSavedWndProc(m);
   };
   switch (m.Msg) {
+    case WM_CREATE:
+      // A new window has no region yet and may come with another size than the last one.
+      callSaved();
+      TakeFormSize();
+      if (frameMode && FSkinActive)
+        CreateNewForm(true);
+      else if (frameMode)
+        CreateNewRegion(true);
+      break;
     case WM_DESTROY:
       StopTimers();
       break;
