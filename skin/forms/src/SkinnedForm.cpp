@@ -194,25 +194,30 @@ void TspSkinnedForm::ChangeSkinData() {
 
 namespace {
 bool UsesSkin(TspSkinClient* client, TspSkinData* skin) { return !skin || client->ClientSkinData() == skin; }
-}  // namespace
 
-void TspSkinnedForm::BeforeUpDateSkinControls(TspSkinData* skin, TWinControl* container) {
-  auto treat = [skin](TControl* control) {
-    auto* client = dynamic_cast<TspSkinClient*>(control);
-    if (client && client->ClientReachedByFormRelay() && UsesSkin(client, skin)) client->ClientBeforeChangeSkinData();
-  };
+// The container, then its controls in order, a windowed one with its whole tree before the next:
+// depth first, parent before children.
+void Walk(TWinControl* container, const std::function<void(TControl*)>& treat) {
   treat(container);
   for (int i = 0; i < container->ControlCount(); ++i) {
     TControl* control = container->Controls(i);
     if (auto* windowed = dynamic_cast<TWinControl*>(control))
-      BeforeUpDateSkinControls(skin, windowed);
+      Walk(windowed, treat);
     else
       treat(control);
   }
 }
+}  // namespace
+
+void TspSkinnedForm::BeforeUpDateSkinControls(TspSkinData* skin, TWinControl* container) {
+  Walk(container, [skin](TControl* control) {
+    auto* client = dynamic_cast<TspSkinClient*>(control);
+    if (client && client->ClientReachedByFormRelay() && UsesSkin(client, skin)) client->ClientBeforeChangeSkinData();
+  });
+}
 
 void TspSkinnedForm::UpDateSkinControls(TspSkinData* skin, TWinControl* container) {
-  auto treat = [skin](TControl* control) {
+  Walk(container, [skin](TControl* control) {
     if (dynamic_cast<TFrame*>(control)) {
       // A frame's own skin component decides for the frame, whatever skin it follows.
       for (int i = 0; i < control->ComponentCount(); ++i)
@@ -225,15 +230,7 @@ void TspSkinnedForm::UpDateSkinControls(TspSkinData* skin, TWinControl* containe
     }
     auto* client = dynamic_cast<TspSkinClient*>(control);
     if (client && client->ClientReachedByFormRelay() && UsesSkin(client, skin)) client->ClientChangeSkinData();
-  };
-  treat(container);
-  for (int i = 0; i < container->ControlCount(); ++i) {
-    TControl* control = container->Controls(i);
-    if (auto* windowed = dynamic_cast<TWinControl*>(control))
-      UpDateSkinControls(skin, windowed);
-    else
-      treat(control);
-  }
+  });
 }
 
 void TspSkinnedForm::BeforeUpDateSkinComponents() {

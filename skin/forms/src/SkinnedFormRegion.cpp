@@ -136,13 +136,7 @@ void TspSkinnedForm::PaintBG(HDC dc) {
   if (!skinData_ || skinData_->Empty) return;
   const TspSkinData& s = *skinData_;
   if (IsNullRect(s.clientrect)) {
-    TRect client{};
-    GetClientRect(FOwnerForm->Handle(), reinterpret_cast<RECT*>(&client));
-    TCanvas canvas;
-    canvas.SetHandle(dc);
-    canvas.Brush()->SetColor(clBtnFace);
-    canvas.FillRect(client);
-    canvas.SetHandle(nullptr);
+    FillClient(dc, false);
     return;
   }
   PaintBGImage(dc, s.PictureBitmap.get(), s.stretcheffect, s.stretchtype, s.clientrect);
@@ -161,14 +155,16 @@ void TspSkinnedForm::PaintBG2(HDC dc) {
   PaintBGImage(dc, image, s.stretcheffect, s.stretchtype, TRect{0, 0, image->Width(), image->Height()});
 }
 
-void TspSkinnedForm::PaintBGDefault(HDC dc) {
+void TspSkinnedForm::PaintBGDefault(HDC dc) { FillClient(dc, true); }
+
+void TspSkinnedForm::FillClient(HDC dc, bool logo) {
   TRect client{};
   GetClientRect(FOwnerForm->Handle(), reinterpret_cast<RECT*>(&client));
   TCanvas canvas;
   canvas.SetHandle(dc);
   canvas.Brush()->SetColor(clBtnFace);
   canvas.FillRect(client);
-  if (!logo_->Empty()) DrawLogoBitMap(&canvas);
+  if (logo && !logo_->Empty()) DrawLogoBitMap(&canvas);
   canvas.SetHandle(nullptr);
 }
 

@@ -349,3 +349,18 @@ TEST_F(Backgrounds, LogoCentred) {
   EXPECT_EQ(At(*c, 155, 70), 0x123456u);
   EXPECT_EQ(At(*c, 156, 70), kClient);
 }
+
+TEST_F(SkinnedFormGui, ShownSkinnedFormDropsTheClassicMenuBarBand) {
+  auto* menu = new TMainMenu(form);
+  auto* item = new TMenuItem(menu);
+  item->SetCaption("&File");
+  menu->Items()->Add(item);
+  form->SetMenu(menu);
+  Skinned();
+  form->Show();
+  Pump();
+  EXPECT_EQ(form->Menu(), nullptr);
+  RECT client{};
+  GetClientRect(form->Handle(), &client);
+  EXPECT_EQ(client, (RECT{0, 0, 292, 132})) << "no band taken from the frame";
+}

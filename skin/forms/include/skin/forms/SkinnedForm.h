@@ -188,6 +188,7 @@ class TspSkinnedForm : public TComponent, public TspSkinMenuHost {
   void RepaintFrame();
   void StopTimers();
   void TakeFormSize();
+  void FillClient(HDC dc, bool logo);
   void PaintBGImage(HDC dc, TBitmap* image, bool stretch, TspStretchType type, const TRect& source);
   void FirstDispatch(TMessage& message, bool& handled);
   void MouseDispatch(TMessage& message);
