@@ -387,11 +387,17 @@ void TspSkinnedForm::TestActive(int x, int y, bool active) {
   if (FActiveIndex == FOldActiveIndex) return;
   if (FOldActiveIndex >= 0 && FOldActiveIndex < int(objects_.size())) {
     TspActiveSkinObject* old = objects_[size_t(FOldActiveIndex)].get();
-    if (old->FIsEnabled && old->FIsVisible) old->MouseLeave();
+    if (old->FIsEnabled && old->FIsVisible) {
+      old->MouseLeave();
+      if (ShowObjectHint && SkinHint && !old->hint.empty()) SkinHint->HideHint();
+    }
   }
   if (FActiveIndex >= 0) {
     TspActiveSkinObject* now = objects_[size_t(FActiveIndex)].get();
-    if (now->FIsEnabled && now->FIsVisible) now->MouseEnter();
+    if (now->FIsEnabled && now->FIsVisible) {
+      now->MouseEnter();
+      if (GetFormActive() && ShowObjectHint && SkinHint && !now->hint.empty()) SkinHint->ActivateHint2(now->hint);
+    }
   }
 }
 

@@ -159,6 +159,27 @@ TEST_F(CaptionButtons, PressAndReleaseOnCloseClosesTheForm) {
   EXPECT_EQ(closes, 1);
 }
 
+TEST_F(CaptionButtons, ObjectHintShowsOverTheButtonAndHidesOffIt) {
+  struct Hints : TspObjectHintWindow {
+    void ActivateHint2(const std::string& text) override { log.push_back("show " + text); }
+    void HideHint() override { log.push_back("hide"); }
+    Log log;
+  } hints;
+  component->SkinHint = &hints;
+  input().MoveMouse(Screen(288, 8));
+  Pump();
+  EXPECT_TRUE(hints.log.empty()) << "object hints are off";
+  input().MoveMouse(Screen(150, 80));
+  Advance(60);
+  component->ShowObjectHint = true;
+  input().MoveMouse(Screen(288, 8));
+  Pump();
+  input().MoveMouse(Screen(100, 12));
+  Pump();
+  EXPECT_EQ(hints.log, (Log{"show Close the dialog", "hide"}));
+  component->SkinHint = nullptr;
+}
+
 TEST_F(CaptionButtons, PressMoveOffAndReleaseDoesNothing) {
   input().MoveMouse(Screen(288, 8));
   Pump();

@@ -60,7 +60,8 @@ inline skintest::SkinBuilder FrameSkin() {
                {"fontname", "Arial"}, {"fontheight", "13"}})
       .Object("Close", "stdbutton",
               {{"command", "cmclose"}, {"skinrectinapicture", "1"}, {"skinrect", "0,0,16,16"},
-               {"activeskinrect", "16,0,32,16"}, {"downrect", "32,0,48,16"}, {"activepictureindex", "0"}})
+               {"activeskinrect", "16,0,32,16"}, {"downrect", "32,0,48,16"}, {"activepictureindex", "0"},
+               {"hint", "Close the dialog"}})
       .Object("Go", "button", {{"skinrect", "60,4,76,20"}, {"activepictureindex", "-1"}, {"groupindex", "-1"}});
   return b;
 }

@@ -30,6 +30,15 @@ using TspMouseMoveObjectEvent = std::function<void(const std::string& idName, in
 using TspMouseEnterLeaveObjectEvent = std::function<void(const std::string& idName)>;
 using TspActivateCustomObjectEvent = std::function<void(const std::string& idName, bool& objectVisible)>;
 
+// What the form asks of the skinned hint window to show the hint of the object under the mouse.
+class TspObjectHintWindow {
+ public:
+  virtual ~TspObjectHintWindow() = default;
+  // Shows `text` after the application's hint pause.
+  virtual void ActivateHint2(const std::string& text) = 0;
+  virtual void HideHint() = 0;
+};
+
 class TspSkinnedForm : public TComponent, public TspSkinMenuHost {
  public:
   // The owner must be a form: any other owner raises EInvalidCast.
@@ -68,6 +77,8 @@ class TspSkinnedForm : public TComponent, public TspSkinMenuHost {
   bool Sizeable = true;
   // Draws the form active whatever has the focus; not stored.
   bool AlwaysActive = false;
+  bool ShowObjectHint = false;
+  TspObjectHintWindow* SkinHint = nullptr;
 
   TspCaptionPaintEvent OnCaptionPaint;
   TspChangeClientRectEvent OnChangeClientRect;
