@@ -52,7 +52,9 @@ TspSkinnedForm::TspSkinnedForm(TComponent* owner) : TComponent(owner), FOwnerFor
 
 TspSkinnedForm::~TspSkinnedForm() {
   StopTimers();
-  FOwnerForm->WindowProc = FSavedWndProc;
+  // A form that is going destroys its components after its controls' part: nothing of it is left
+  // to give the procedure back to.
+  if (!FOwnerForm->ComponentState().Contains(csDestroying)) FOwnerForm->WindowProc = FSavedWndProc;
   ClearObjects();
   // The window owns the region it was handed; it frees it with the window or the next region.
 }

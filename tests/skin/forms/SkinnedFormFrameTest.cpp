@@ -39,6 +39,16 @@ TEST_F(SkinnedFormGui, TakeOverRecreatesTheWindowOnceAndDestructionGivesTheProce
   EXPECT_NE(plain, (RECT{3, 22, 297, 157})) << "the form's own procedure is back";
 }
 
+TEST_F(SkinnedFormGui, FormGoesWithItsComponent) {
+  Skinned();
+  form->Show();
+  Pump();
+  delete form;  // the component goes with its owner, after the form's window
+  form = nullptr;
+  component = nullptr;
+  Pump();
+}
+
 TEST_F(SkinnedFormGui, OwnerThatIsNotAFormIsRefused) {
   TComponent owner(nullptr);
   EXPECT_THROW(TspSkinnedForm bad(&owner), EInvalidCast);
