@@ -319,14 +319,25 @@ TEST_F(Backgrounds, ClientPieceTiledOrStretched) {
   for (POINT p : {POINT{0, 0}, POINT{192, 0}, POINT{0, 72}, POINT{192, 72}}) EXPECT_EQ(At(*tiled, p.x, p.y), kMarker);
   EXPECT_EQ(At(*tiled, 3, 3), kClient);
 
-  auto builder = FrameSkin();
-  builder.Set("FORMINFO", {{"stretcheffect", "1"}, {"stretchtype", "stfull"}});
-  ASSERT_TRUE(Load(builder, *skin));
-  form->SetBounds(100, 100, 300, 160);
-  Pump();
-  auto stretched = Client();
-  EXPECT_EQ(At(*stretched, 2, 2), kMarker) << "the marker grows";
-  EXPECT_EQ(At(*stretched, 192, 0), kClient) << "no second tile";
+  // The 2 x 2 marker of the 192 x 72 piece, stretched over the 300 x 160 window by each type.
+  struct Case {
+    const char* type;
+    POINT marker[2];
+    POINT client[2];
+  };
+  const Case cases[] = {{"stfull", {{2, 2}, {0, 3}}, {{192, 0}, {0, 72}}},
+                        {"sthorz", {{0, 3}, {192, 3}}, {{2, 0}, {0, 72}}},
+                        {"stvert", {{2, 0}, {2, 72}}, {{0, 2}, {192, 0}}}};
+  for (const Case& c : cases) {
+    auto builder = FrameSkin();
+    builder.Set("FORMINFO", {{"stretcheffect", "1"}, {"stretchtype", c.type}});
+    ASSERT_TRUE(Load(builder, *skin));
+    form->SetBounds(100, 100, 300, 160);
+    Pump();
+    auto stretched = Client();
+    for (POINT p : c.marker) EXPECT_EQ(At(*stretched, p.x, p.y), kMarker) << c.type << " " << p.x << "," << p.y;
+    for (POINT p : c.client) EXPECT_EQ(At(*stretched, p.x, p.y), kClient) << c.type << " " << p.x << "," << p.y;
+  }
 }
 
 TEST_F(Backgrounds, BackgroundPictureTiledAndOutOfRangeIndex) {
