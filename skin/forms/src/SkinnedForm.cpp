@@ -78,6 +78,19 @@ void TspSkinnedForm::SetSkinData(TspSkinData* value) {
 void TspSkinnedForm::SetSkinnableForm(bool value) {
   FFormActive = GetFormActive();
   if (value == skinnableForm_) return;
+  if (FOwnerForm->FormStyle() == fsMDIForm && FOwnerForm->MDIChildCount() > 0) return;
+  // A maximized form comes back maximized in the other look.
+  const bool shown = FOwnerForm->Visible();
+  bool remaximize = false;
+  if (IsMaximized() && skinnableForm_) {
+    if (shown) FOwnerForm->Hide();
+    SetWindowState(wsNormal);
+    remaximize = true;
+  } else if (FOwnerForm->WindowState() == wsMaximized && !skinnableForm_) {
+    FOwnerForm->SetWindowState(wsNormal);
+    if (shown) FOwnerForm->Hide();
+    remaximize = true;
+  }
   skinnableForm_ = value;
   ChangeSkinData();
   UpDateSkinControls(nullptr, FOwnerForm);
@@ -85,6 +98,13 @@ void TspSkinnedForm::SetSkinnableForm(bool value) {
     SetWindowPos(FOwnerForm->Handle(), nullptr, 0, 0, 0, 0,
                  SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
     RedrawWindow(FOwnerForm->Handle(), nullptr, nullptr, RDW_FRAME | RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
+  }
+  if (remaximize) {
+    if (shown) FOwnerForm->Show();
+    if (value)
+      SetWindowState(wsMaximized);
+    else
+      FOwnerForm->SetWindowState(wsMaximized);
   }
 }
 

@@ -292,6 +292,22 @@ TEST_F(SkinnedFormGui, RegionFromTheMaskAtAnySize) {
   EXPECT_TRUE(form->BorderIcons().Contains(biMinimize));
 }
 
+TEST_F(SkinnedFormGui, SwitchingTheSkinWhileMaximizedComesBackMaximized) {
+  Skinned();
+  form->Show();
+  component->SetWindowState(wsMaximized);
+  Pump();
+  component->SetSkinnableForm(false);
+  Pump();
+  EXPECT_EQ(form->WindowState(), wsMaximized);
+  EXPECT_TRUE(form->Visible());
+  component->SetSkinnableForm(true);
+  Pump();
+  EXPECT_EQ(component->WindowState(), wsMaximized);
+  EXPECT_EQ(form->WindowState(), wsMaximized);
+  EXPECT_TRUE(form->Visible());
+}
+
 TEST_F(SkinnedFormGui, RegionWithoutMaskOrWithoutBorder) {
   Skinned();
   EXPECT_EQ(WindowRegion(form->Handle()), (std::vector<RECT>{{0, 0, 300, 160}}));
