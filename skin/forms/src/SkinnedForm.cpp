@@ -349,6 +349,26 @@ void TspSkinnedForm::CheckObjects() {
     first->defaultcaption = true;
     first->SimpleSetTextValue(FOwnerForm->Caption());
   }
+  CheckObjectsHint();
+}
+
+void TspSkinnedForm::CheckObjectsHint() {
+  if (!UseDefaultObjectHint || !skinData_) return;
+  for (auto& object : objects_) {
+    auto* button = dynamic_cast<TspSkinStdButtonObject*>(object.get());
+    if (!button) continue;
+    const char* key = nullptr;
+    switch (button->command) {
+      case cmClose: key = "CLOSEBUTTON_HINT"; break;
+      case cmMaximize: key = "MAXBUTTON_HINT"; break;
+      case cmMinimize: key = "MINBUTTON_HINT"; break;
+      case cmSysMenu: key = "MENUBUTTON_HINT"; break;
+      case cmRollUp: key = "ROLLUPBUTTON_HINT"; break;
+      case cmMinimizeToTray: key = "TRAYBUTTON_HINT"; break;
+      case cmDefault: break;
+    }
+    if (key) button->hint = SkinData::SkinText(skinData_->ResourceStrData(), key);
+  }
 }
 
 bool TspSkinnedForm::CanObjectTest(bool rollUp) const { return supportNCArea_ ? !rollUp : rollUp == FRolledUp; }

@@ -235,6 +235,9 @@ void TspSkinnedForm::FirstDispatch(TMessage& m, bool& handled) {
     case WM_CLOSESKINMENU:
       SkinMenuClose();
       break;
+    case WM_CHANGERESSTRDATA:
+      CheckObjectsHint();
+      break;
     case WM_CHANGEFORMSKINNABLE:
       if (skinData_ && reinterpret_cast<TspSkinData*>(m.WParam) == skinData_ &&
           FOwnerForm->FormStyle() != fsMDIChild)

@@ -176,7 +176,10 @@ TEST_F(CaptionButtons, ObjectHintShowsOverTheButtonAndHidesOffIt) {
   Pump();
   input().MoveMouse(Screen(100, 12));
   Pump();
-  EXPECT_EQ(hints.log, (Log{"show Close the dialog", "hide"}));
+  EXPECT_EQ(hints.log, (Log{"show Close", "hide"})) << "the default hint in place of the record's";
+  component->UseDefaultObjectHint = false;
+  ASSERT_TRUE(Load(FrameSkin(), *skin));
+  EXPECT_EQ(component->ObjectByName("Close")->hint, "Close the dialog");
   component->SkinHint = nullptr;
 }
 

@@ -146,6 +146,8 @@ class TspSkinnedForm : public TComponent, public TspSkinMenuHost {
   void LoadObjects();
   void ClearObjects();
   void CheckObjects();
+  // The caption buttons' hints from the skin's text table, or the built-in texts.
+  void CheckObjectsHint();
   bool CanObjectTest(bool rollUp) const;
   void DrawSkinObject(TspActiveSkinObject* object);
   void FormChangeActive(bool flag);
