@@ -107,6 +107,17 @@ TEST_F(Relay, FramesAndOwnedSkinComponentsAreTold) {
   EXPECT_EQ(log, want);
 }
 
+TEST_F(Relay, SkinSwitchedOffReachesTheFormAndEveryControl) {
+  skin->SetSkinnableForm(false);
+  EXPECT_FALSE(component->GetSkinnableForm());
+  EXPECT_EQ(component->ObjectCount(), 0);
+  EXPECT_EQ(log, (Log{"B.change", "A.change", "A1.change", "A2.change", "A2a.change"}));
+  log.clear();
+  skin->SetSkinnableForm(true);
+  EXPECT_TRUE(component->GetSkinnableForm());
+  EXPECT_EQ(component->ObjectCount(), 3);
+}
+
 TEST_F(SkinnedFormGui, SkinLoadOnAShownDialogSwapsTheFrame) {
   Skinned();
   component->AlwaysActive = true;
