@@ -379,6 +379,10 @@ TspActiveSkinObject* TspSkinnedForm::ObjectByName(const std::string& idName) con
   return nullptr;
 }
 
+void TspSkinnedForm::SetEnabled(const std::string& idName, bool value) {
+  if (TspActiveSkinObject* object = ObjectByName(idName)) object->FIsEnabled = value;
+}
+
 void TspSkinnedForm::DrawSkinObject(TspActiveSkinObject* object) {
   if (!CanObjectTest(object->rollup) || !FOwnerForm->HandleAllocated() || !HasBorder()) return;
   HDC dc = GetWindowDC(FOwnerForm->Handle());

@@ -194,6 +194,22 @@ TEST_F(CaptionButtons, ObjectHintShowsOverTheButtonAndHidesOffIt) {
   component->SkinHint = nullptr;
 }
 
+TEST_F(CaptionButtons, DisabledButtonTakesNoPress) {
+  component->SetEnabled("Close", false);
+  component->SetEnabled("Nothing", false);
+  input().MoveMouse(Screen(288, 8));
+  Pump();
+  input().Click(Screen(288, 8));
+  Pump();
+  EXPECT_EQ(closes, 0);
+  component->SetEnabled("Close", true);
+  input().MoveMouse(Screen(280, 8));
+  Pump();
+  input().Click(Screen(288, 8));
+  Pump();
+  EXPECT_EQ(closes, 1);
+}
+
 TEST_F(CaptionButtons, PressMoveOffAndReleaseDoesNothing) {
   input().MoveMouse(Screen(288, 8));
   Pump();

@@ -161,6 +161,8 @@ class TspSkinnedForm : public TComponent, public TspSkinMenuHost {
   int ObjectCount() const { return int(objects_.size()); }
   TspActiveSkinObject* Object(int index) const { return objects_[size_t(index)].get(); }
   TspActiveSkinObject* ObjectByName(const std::string& idName) const;
+  // Enables or disables the object of that name, without drawing; an unknown name does nothing.
+  void SetEnabled(const std::string& idName, bool value);
   int ActiveIndex() const { return FActiveIndex; }
   int CapturedIndex() const { return FCapturedIndex; }
 
