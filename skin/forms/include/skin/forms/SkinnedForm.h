@@ -94,7 +94,6 @@ class TspSkinnedForm : public TComponent, public TspSkinMenuHost {
   TspSkinMenu* SkinMenu() override { return skinMenu_; }
   void SkinMenuOpen() override;
   void SkinMenuClose() override;
-  bool SkinMenuIsOpen() const { return skinMenuOpen_; }
 
   // Applying a skin and relaying it.
   void ChangeSkinData();
@@ -181,15 +180,9 @@ class TspSkinnedForm : public TComponent, public TspSkinMenuHost {
   void MouseLeaveEvent(const std::string& id);
 
   TForm* OwnerForm() const { return FOwnerForm; }
-  TRect NewClRect() const { return FNewClRect; }
   TRect MaskRectArea() const { return FMaskRectArea; }
-  TRect CaptionRect() const { return FCaptionRect; }
-  bool InSkinChange() const { return FInSkinChange; }
   bool SkinActive() const { return FSkinActive; }
   bool FormActiveFlag() const { return FFormActive; }
-  bool ApplyingSkin() const { return FApplyingSkin; }
-  // The window procedure the component replaced.
-  const TWndMethod& SavedWndProc() const { return FSavedWndProc; }
 
  protected:
   void Notification(TComponent* component, TOperation operation) override;
