@@ -1,6 +1,7 @@
 // skin-render: renders the control record NAME (or FORM, POPUPWINDOW, HINTWINDOW) of a skin at a
-// given size through the face and region routines, writes the face as a 24-bit BMP and, with
-// --mask, the region's rectangles as a black (inside) and white picture. Exits 1 with the reason
+// given size through the face and region routines, or (FRAME) a frame-mode dialog of that size as
+// the skinned form paints it, writes the face as a 24-bit BMP and, with --mask, the region's
+// rectangles as a black (inside) and white picture. Exits 1 with the reason
 // when the skin, the record or its picture is missing, 2 on wrong usage.
 
 #include <cstdio>
@@ -13,13 +14,16 @@
 #include "skin/data/SkinData.h"
 #include "skin/draw/SkinImage.h"
 #include "skin/draw/SkinRegion.h"
+#include "skin/forms/SkinnedForm.h"
+#include "host/Start.h"
 
 namespace {
 
 int Usage() {
   std::fprintf(stderr,
                "usage: skin-render [--state normal|active|down|disabled] [--mask OUT.bmp] SKIN.ini NAME WIDTH HEIGHT "
-               "OUT.bmp\n");
+               "OUT.bmp\n       NAME is a control record, FORM, POPUPWINDOW, HINTWINDOW or FRAME (a dialog as the "
+               "skinned form paints it)\n");
   return 2;
 }
 
@@ -123,6 +127,73 @@ std::vector<std::string> ZeroSteps(const Face& f) {
   return pieces;
 }
 
+std::vector<RECT> RegionRects(HRGN region) {
+  std::vector<RECT> rects;
+  const DWORD size = GetRegionData(region, 0, nullptr);
+  std::vector<std::uint8_t> bytes(size);
+  auto* data = reinterpret_cast<RGNDATA*>(bytes.data());
+  if (size >= sizeof(RGNDATAHEADER) && GetRegionData(region, size, data) == size) {
+    const auto* first = reinterpret_cast<const RECT*>(bytes.data() + sizeof(RGNDATAHEADER));
+    rects.assign(first, first + data->rdh.nCount);
+  }
+  return rects;
+}
+
+void WriteMask(const std::vector<RECT>& rects, int W, int H, const std::string& path) {
+  TBitmap mask(W, H);
+  mask.SetPixelFormat(pf24bit);
+  TCanvas* canvas = mask.Canvas();
+  canvas->Brush()->SetColor(TColor(0xFFFFFF));
+  canvas->FillRect(Rect(0, 0, W, H));
+  canvas->Brush()->SetColor(TColor(0));
+  for (const RECT& r : rects) canvas->FillRect(r);
+  SkinData::SaveBitmapAsBmp(mask, path);
+}
+
+// A dialog of W x H skinned in frame mode on the headless host: its frame through CM_BENCPAINT and
+// its client background, with the window region it gets.
+int RenderFrame(const std::string& iniPath, int W, int H, const std::string& out, const std::string& maskPath) {
+  platform::StartOptions options;
+  options.clock = platform::ClockChoice::Virtual;
+  auto session = platform::Start(options);
+  if (!session) return Fail("the headless host does not start");
+  ApplicationScope scope;
+  Application->Initialize();
+  TspSkinData skin(nullptr);
+  if (!skin.LoadFromFile(iniPath)) return Fail(iniPath + " does not load as a skin");
+  TForm* form = TForm::CreateNew(Application);
+  form->SetCaption("Dialog");
+  auto* skinned = new TspSkinnedForm(form);
+  skinned->AlwaysActive = true;
+  skinned->SetSkinData(&skin);
+  form->SetBounds(0, 0, W, H);
+  if (form->Width() != W || form->Height() != H)
+    std::fprintf(stderr, "skin-render: warning: the dialog's limits make it %d x %d\n", form->Width(), form->Height());
+  const int w = form->Width(), h = form->Height();
+  TBitmap face(w, h);
+  face.SetPixelFormat(pf24bit);
+  HDC dc = face.Canvas()->Handle();
+  RECT client{};
+  GetClientRect(form->Handle(), &client);
+  POINT origin{0, 0};
+  ClientToScreen(form->Handle(), &origin);
+  const TRect bounds = form->BoundsRect();
+  const int saved = SaveDC(dc);
+  SetViewportOrgEx(dc, origin.x - bounds.left, origin.y - bounds.top, nullptr);
+  SendMessage(form->Handle(), WM_ERASEBKGND, reinterpret_cast<WPARAM>(dc), 0);
+  RestoreDC(dc, saved);
+  SendMessage(form->Handle(), CM_BENCPAINT, reinterpret_cast<WPARAM>(dc), kBeNcPaintParam);
+  SkinData::SaveBitmapAsBmp(face, out);
+  HRGN region = CreateRectRgn(0, 0, 0, 0);
+  std::vector<RECT> rects;
+  if (GetWindowRgn(form->Handle(), region) != ERROR) rects = RegionRects(region);
+  DeleteObject(region);
+  std::printf("region: %zu rectangles\n", rects.size());
+  if (!maskPath.empty()) WriteMask(rects, w, h, maskPath);
+  delete form;
+  return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -151,6 +222,7 @@ int main(int argc, char** argv) {
   if (*end || height <= 0 || height > 16384) return Fail("height must be 1 to 16384, not \"" + args[3] + "\"");
   const int W = int(width), H = int(height);
   try {
+    if (name == "FRAME") return RenderFrame(iniPath, W, H, args[4], maskPath);
     TspSkinData skin(nullptr);
     if (!skin.LoadFromFile(iniPath)) return Fail(iniPath + " does not load as a skin");
     Face f;
@@ -176,13 +248,7 @@ int main(int argc, char** argv) {
                                 H);
     std::vector<RECT> rects;
     if (region) {
-      const DWORD size = GetRegionData(region, 0, nullptr);
-      std::vector<std::uint8_t> bytes(size);
-      auto* data = reinterpret_cast<RGNDATA*>(bytes.data());
-      if (size >= sizeof(RGNDATAHEADER) && GetRegionData(region, size, data) == size) {
-        const auto* first = reinterpret_cast<const RECT*>(bytes.data() + sizeof(RGNDATAHEADER));
-        rects.assign(first, first + data->rdh.nCount);
-      }
+      rects = RegionRects(region);
       DeleteObject(region);
     }
     if (f.mask)
@@ -190,16 +256,9 @@ int main(int argc, char** argv) {
     else
       std::printf("region: none (the record has no mask)\n");
     if (!maskPath.empty()) {
-      TBitmap mask(W, H);
-      mask.SetPixelFormat(pf24bit);
-      TCanvas* canvas = mask.Canvas();
-      canvas->Brush()->SetColor(TColor(0xFFFFFF));
-      canvas->FillRect(Rect(0, 0, W, H));
-      canvas->Brush()->SetColor(TColor(0));
       // Without a mask the whole face is the window.
       if (!f.mask) rects.push_back(RECT{0, 0, W, H});
-      for (const RECT& r : rects) canvas->FillRect(r);
-      SkinData::SaveBitmapAsBmp(mask, maskPath);
+      WriteMask(rects, W, H, maskPath);
     }
     return 0;
   } catch (const Exception& e) {

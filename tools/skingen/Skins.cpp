@@ -815,7 +815,9 @@ std::unique_ptr<TspSkinData> BuildDialogSkin() {
   skin->clientrect = TRect{Edge, Band, W - Edge, H - Edge};
   skin->borderwidth = Edge;
   skin->captionrect = TRect{28, 0, 160, Band};
-  skin->buttonsrect = TRect{168, 0, W, Band};
+  // The caption buttons are laid out from this rectangle's top right: the close button's own place,
+  // so that its state images fall on the button the picture shows.
+  skin->buttonsrect = close;
   skin->startcursorindex = 1;
   skin->cursorindex = -1;
 

@@ -67,6 +67,32 @@ TEST(SkinRender, RendersAButtonRecordAtAnotherSize) {
   EXPECT_EQ(skintest::PixelOf(*bitmap, 40, 20), AsColor(kActive));
 }
 
+TEST(SkinRender, RendersAFrameModeDialogWithItsRegion) {
+  testsupport::TempDir dir;
+  skintest::SkinBuilder skin;
+  skin.Picture("frame.bmp", skintest::PictureSpec{40, 30, kBorder, {{Rect(3, 10, 37, 27), kFace}}}, "picture")
+      .Picture("mask.bmp", skintest::PictureSpec{40, 30, 0x000000, {{Rect(0, 0, 1, 1), 0xFFFFFF}}}, "mask")
+      .Set("FORMINFO", {{"lefttoppoint", "10,10"},
+                        {"righttoppoint", "30,10"},
+                        {"leftbottompoint", "10,27"},
+                        {"rightbottompoint", "30,27"},
+                        {"clientrect", "3,10,37,27"}});
+  const std::string ini = skin.Write(dir.path());
+  const std::string face = dir.path() + "face.bmp", mask = dir.path() + "mask.bmp";
+  auto result = testsupport::RunProcess({kTool, "--mask", mask, ini, "FRAME", "80", "60", face});
+  ASSERT_EQ(result.exitCode, 0) << result.errors;
+  auto bitmap = SkinData::LoadSkinBitmap(face);
+  ASSERT_EQ(bitmap->Width(), 80);
+  ASSERT_EQ(bitmap->Height(), 60);
+  EXPECT_EQ(skintest::PixelOf(*bitmap, 40, 4), AsColor(kBorder)) << "the caption band";
+  EXPECT_EQ(skintest::PixelOf(*bitmap, 40, 30), AsColor(kFace)) << "the client background";
+  EXPECT_EQ(skintest::PixelOf(*bitmap, 78, 58), AsColor(kBorder));
+  auto region = SkinData::LoadSkinBitmap(mask);
+  EXPECT_EQ(skintest::PixelOf(*region, 0, 0), TColor(0xFFFFFF));
+  EXPECT_EQ(skintest::PixelOf(*region, 1, 0), TColor(0));
+  EXPECT_EQ(skintest::PixelOf(*region, 79, 59), TColor(0));
+}
+
 TEST(SkinRender, FailsWithTheReason) {
   testsupport::TempDir dir;
   const std::string ini = ButtonSkin(dir.path());

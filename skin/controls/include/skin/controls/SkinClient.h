@@ -17,6 +17,8 @@ class TspSkinClient {
   virtual void ClientBeforeChangeSkinData() = 0;
   // After the skin changed: look the record up again and repaint.
   virtual void ClientChangeSkinData() = 0;
+  // False for the controls that only a frame's relay re-skins (the cool bar, the rich edit).
+  virtual bool ClientReachedByFormRelay() const { return true; }
 };
 
 // Answered by a parent that centres its children vertically on its skin client area.

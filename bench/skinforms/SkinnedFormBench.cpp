@@ -1,0 +1,44 @@
+// Painting a 400 x 300 dialog skinned in frame mode with the program's dialog skin (its frame
+// through CM_BENCPAINT and its client background), against a plain copy of a surface that size.
+#include <cstdio>
+#include <filesystem>
+
+#include "../support/Timing.h"
+#include "host/Start.h"
+#include "skin/forms/SkinnedForm.h"
+
+int main() {
+  platform::StartOptions options;
+  options.clock = platform::ClockChoice::Virtual;
+  auto session = platform::Start(options);
+  if (!session) return 1;
+  ApplicationScope scope;
+  Application->Initialize();
+  const auto folder = std::filesystem::read_symlink("/proc/self/exe").parent_path();
+  const std::string ini = (folder / "Skin/Tarnwick/Skin.ini").string();
+  TspSkinData skin(nullptr);
+  if (!skin.LoadFromFile(ini)) {
+    std::fprintf(stderr, "skinforms_bench: %s does not load (build the skins target)\n", ini.c_str());
+    return 1;
+  }
+  TForm* form = TForm::CreateNew(Application);
+  form->SetCaption("Output settings");
+  auto* skinned = new TspSkinnedForm(form);
+  skinned->AlwaysActive = true;
+  skinned->SetSkinData(&skin);
+  form->SetBounds(0, 0, 400, 300);
+  TBitmap frame(400, 300), client(400, 300), source(400, 300), copy(400, 300);
+  HDC frameDC = frame.Canvas()->Handle(), clientDC = client.Canvas()->Handle();
+  const double skinnedPaint = bench::MedianMicrosecondsPerRun(
+      [&] {
+        SendMessage(form->Handle(), CM_BENCPAINT, reinterpret_cast<WPARAM>(frameDC), kBeNcPaintParam);
+        SendMessage(form->Handle(), WM_ERASEBKGND, reinterpret_cast<WPARAM>(clientDC), 0);
+      },
+      10, 50);
+  const double plain = bench::MedianMicrosecondsPerRun(
+      [&] { copy.Canvas()->CopyRect(Rect(0, 0, 400, 300), source.Canvas(), Rect(0, 0, 400, 300)); }, 10, 50);
+  std::printf("skinned dialog 400x300, frame and client: %.1f us, plain copy %.1f us, ratio %.2f\n", skinnedPaint,
+              plain, skinnedPaint / plain);
+  delete form;
+  return 0;
+}

@@ -1,0 +1,145 @@
+// The live skin objects of a skinned form (caption buttons, buttons, the caption) and the base of
+// the non-visual components that follow a skin.
+#pragma once
+
+#include <string>
+
+#include "skin/data/ObjectRecords.h"
+#include "skin/data/SkinData.h"
+#include "vcl/Canvas.h"
+#include "vcl/Component.h"
+#include "vcl/Controls.h"
+#include "vcl/Menus.h"
+
+class TspSkinnedForm;
+
+// A non-visual component that follows a skin; the skinned form tells every one it owns around a
+// skin change, whatever skin it follows.
+class TspSkinComponent : public TComponent {
+ public:
+  explicit TspSkinComponent(TComponent* owner) : TComponent(owner) {}
+  TspSkinData* SkinData() const { return skinData_; }
+  virtual void SetSkinData(TspSkinData* value) { skinData_ = value; }
+  virtual void BeforeChangeSkinData() {}
+  virtual void ChangeSkinData() {}
+  // True for the skin component of a frame, which the form's relay tells whatever its skin.
+  virtual bool IsFrameSkin() const { return false; }
+
+ protected:
+  void Notification(TComponent* component, TOperation operation) override;
+
+ private:
+  TspSkinData* skinData_ = nullptr;
+};
+
+// One object of the skin's object list as it lives on a form.
+class TspActiveSkinObject : public TObject {
+ public:
+  TspActiveSkinObject(TspSkinnedForm* form, TspDataSkinObject* record);
+  ~TspActiveSkinObject() override = default;
+
+  virtual void Draw(TCanvas* canvas, bool update);
+  virtual void DblClick() {}
+  virtual void MouseDown(int x, int y, TMouseButton button);
+  virtual void MouseUp(int x, int y, TMouseButton button);
+  virtual void MouseMove(int x, int y);
+  virtual void MouseEnter();
+  virtual void MouseLeave();
+  virtual bool CanMorphing() const { return false; }
+
+  // Draws the object at once where it is.
+  void Redraw();
+
+  TspSkinnedForm* FSkinForm;
+  bool FMouseInside = false;
+  TBitmap* FFormPicture = nullptr;
+  TBitmap* FActiveBitmap = nullptr;
+  TspSkinData* FSkin = nullptr;
+  std::string IDName;
+  std::string hint;
+  TRect skinrect{};
+  TRect activeskinrect{};
+  TRect inactiveskinrect{};
+  TRect ObjectRect{};
+  bool FIsActive = false;
+  bool FIsEnabled = true;
+  int cursorindex = -1;
+  bool rollup = false;
+  bool FIsVisible = true;
+  bool skinrectinapicture = false;
+
+ protected:
+  // Copies `source` of `picture` stretched onto ObjectRect.
+  void CopyImage(TCanvas* canvas, TBitmap* picture, const TRect& source) const;
+  // The base rule with the given normal and active images.
+  void DrawStates(TCanvas* canvas, bool update, const TRect& normal, const TRect& active);
+};
+
+// A push button of the skin.
+class TspSkinButtonObject : public TspActiveSkinObject {
+ public:
+  TspSkinButtonObject(TspSkinnedForm* form, TspDataSkinButton* record);
+  void Draw(TCanvas* canvas, bool update) override;
+  void MouseDown(int x, int y, TMouseButton button) override;
+  void MouseUp(int x, int y, TMouseButton button) override;
+  void MouseEnter() override;
+  void MouseLeave() override;
+  void SetDown(bool value);
+
+  bool FIsDown = false;
+  TRect downrect{};
+  TRect disableskinrsect{};
+  int groupindex = -1;
+  TMenuItem* FLinkedMenuItem = nullptr;
+};
+
+// A caption button that runs a window command; without a record it draws the built-in look.
+class TspSkinStdButtonObject : public TspSkinButtonObject {
+ public:
+  TspSkinStdButtonObject(TspSkinnedForm* form, TspDataSkinStdButton* record);
+  // A default caption button of the built-in frame.
+  TspSkinStdButtonObject(TspSkinnedForm* form, const std::string& name, TStdCommand command);
+  void Draw(TCanvas* canvas, bool update) override;
+  void DefaultDraw(TCanvas* canvas);
+  void DblClick() override;
+  void MouseDown(int x, int y, TMouseButton button) override;
+  void MouseUp(int x, int y, TMouseButton button) override;
+  void DoCommand();
+  bool RestoreState() const;
+
+  bool FHasSkin = false;
+  TStdCommand command = cmClose;
+  TRect restorerect{};
+  TRect restoreactiverect{};
+  TRect restoredownrect{};
+  TRect restoreinactiverect{};
+};
+
+// The form's caption text over its place in the frame.
+class TspSkinCaptionObject : public TspActiveSkinObject {
+ public:
+  TspSkinCaptionObject(TspSkinnedForm* form, TspDataSkinCaption* record);
+  void Draw(TCanvas* canvas, bool update) override;
+  void MouseEnter() override;
+  void MouseLeave() override;
+  void SimpleSetTextValue(const std::string& text) { FShownText = text; }
+
+  std::string fontname;
+  int fontheight = 0;
+  TFontStyles fontstyle{};
+  TColor fontcolor = clBlack;
+  TColor activefontcolor = clBlack;
+  TColor shadowcolor = clBlack;
+  TColor activeshadowcolor = clBlack;
+  bool shadow = false;
+  TColor lightcolor = clWhite;
+  TColor activelightcolor = clWhite;
+  bool light = false;
+  TAlignment alignment = taLeftJustify;
+  TRect textrect{};
+  bool defaultcaption = false;
+  std::string FShownText;
+
+ private:
+  void DrawText(TCanvas* canvas, int dx, int dy, bool active);
+};

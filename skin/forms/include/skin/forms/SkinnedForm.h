@@ -1,0 +1,251 @@
+// TspSkinnedForm: the component that draws its form from a skin in frame mode, taking over the
+// form's window procedure, and relays every skin change to the form's skinned controls.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "skin/data/SkinData.h"
+#include "skin/forms/SkinMenus.h"
+#include "skin/forms/SkinObjects.h"
+#include "vcl/Bitmap.h"
+#include "vcl/Forms.h"
+#include "vcl/Icon.h"
+#include "vcl/Menus.h"
+#include "vcl/Timer.h"
+
+// The component's border icons as a bit mask: bit n for biSystemMenu, biMinimize, biMaximize,
+// biRollUp, biMinimizeToTray.
+using TspBorderIcons = unsigned;
+inline constexpr TspBorderIcons kspBiSystemMenu = 1, kspBiMinimize = 2, kspBiMaximize = 4, kspBiRollUp = 8,
+                                kspBiMinimizeToTray = 16;
+
+using TspCaptionPaintEvent = std::function<void(TCanvas* canvas, const TRect& r, bool active)>;
+using TspChangeClientRectEvent = std::function<void(const TRect& newClientRect)>;
+using TspMouseUpDownObjectEvent =
+    std::function<void(const std::string& idName, int x, int y, const TRect& objectRect, TMouseButton button)>;
+using TspMouseMoveObjectEvent = std::function<void(const std::string& idName, int x, int y, const TRect& objectRect)>;
+using TspMouseEnterLeaveObjectEvent = std::function<void(const std::string& idName)>;
+using TspActivateCustomObjectEvent = std::function<void(const std::string& idName, bool& objectVisible)>;
+
+// What the form asks of the skinned hint window to show the hint of the object under the mouse.
+class TspObjectHintWindow {
+ public:
+  virtual ~TspObjectHintWindow() = default;
+  // Shows `text` after the application's hint pause.
+  virtual void ActivateHint2(const std::string& text) = 0;
+  virtual void HideHint() = 0;
+};
+
+class TspSkinnedForm : public TComponent, public TspSkinMenuHost {
+ public:
+  // The owner must be a form: any other owner raises EInvalidCast.
+  explicit TspSkinnedForm(TComponent* owner);
+  // Gives the form its own window procedure back.
+  ~TspSkinnedForm() override;
+
+  // Published state.
+  TspSkinData* SkinData() override { return skinData_; }
+  void SetSkinData(TspSkinData* value);
+  TspSkinData* MenusSkinData() override { return menusSkinData_ ? menusSkinData_ : skinData_; }
+  void SetMenusSkinData(TspSkinData* value) { menusSkinData_ = value; }
+  bool GetSkinnableForm() const { return skinnableForm_; }
+  void SetSkinnableForm(bool value);
+  bool SupportNCArea() const { return supportNCArea_; }
+  void SetSupportNCArea(bool value) { supportNCArea_ = value; }
+  TspBorderIcons BorderIcons() const { return borderIcons_; }
+  void SetBorderIcons(TspBorderIcons value);
+  bool ShowIcon() const { return showIcon_; }
+  void SetShowIcon(bool value);
+  bool HideCaptionButtons() const { return hideCaptionButtons_; }
+  void SetHideCaptionButtons(bool value);
+  void SetFormStyle(TFormStyle value);
+  TBitmap* LogoBitMap() const { return logo_.get(); }
+  void SetLogoBitMap(TBitmap* value);
+  TFont* DefCaptionFont() const { return defCaptionFont_.get(); }
+  TFont* DefInActiveCaptionFont() const { return defInActiveCaptionFont_.get(); }
+
+  bool LogoBitMapTransparent = false;
+  bool UseFormCursorInNCArea = false;
+  int ClientWidth = 0;
+  int ClientHeight = 0;
+  bool MaximizeOnFullScreen = false;
+  bool UseDefaultObjectHint = true;
+  int MinHeight = 0, MinWidth = 0, MaxHeight = 0, MaxWidth = 0;
+  bool Sizeable = true;
+  // Draws the form active whatever has the focus; not stored.
+  bool AlwaysActive = false;
+  bool ShowObjectHint = false;
+  TspObjectHintWindow* SkinHint = nullptr;
+
+  TspCaptionPaintEvent OnCaptionPaint;
+  TspChangeClientRectEvent OnChangeClientRect;
+  TNotifyEvent OnChangeSkinData;
+  TspMouseUpDownObjectEvent OnMouseUpEvent, OnMouseDownEvent;
+  TspMouseMoveObjectEvent OnMouseMoveEvent;
+  TspMouseEnterLeaveObjectEvent OnMouseEnterEvent, OnMouseLeaveEvent;
+  TNotifyEvent OnActivate, OnDeActivate;
+  TspActivateCustomObjectEvent OnActivateCustomObject;
+  TNotifyEvent OnMinimize, OnRestore, OnMaximize;
+
+  // The menu host.
+  TspSkinMenu* SkinMenu() override { return skinMenu_; }
+  void SkinMenuOpen() override;
+  void SkinMenuClose() override;
+
+  // Applying a skin and relaying it.
+  void ChangeSkinData();
+  void BeforeUpDateSkinControls(TspSkinData* skin, TWinControl* container);
+  void UpDateSkinControls(TspSkinData* skin, TWinControl* container);
+  void BeforeUpDateSkinComponents();
+  void UpDateSkinComponents();
+  void CheckControlsBackground();
+  void LoadBorderIcons();
+  bool GetFormActive() const;
+  void UpDateForm();
+
+  // The window procedure put in front of the form's own.
+  void NewWndProc(TMessage& message);
+
+  // Frame geometry, painting and hit-testing.
+  bool CanNCSupport() const;
+  void CalcRects();
+  TRect CalcRealObjectRect(const TRect& r) const;
+  void CalcAllRealObjectRect();
+  void PaintNCSkin(HDC dc, bool useDC);
+  void PaintNCDefault(HDC dc, bool useDC);
+  void CalcDefRects();
+  TRect GetDefCaptionRect();
+  int GetDefCaptionHeight() const;
+  int GetDefButtonSize() const;
+  void LoadDefObjects();
+  TPoint PointToNCPoint(TPoint screen) const;
+  int NewNCHitTest(TPoint p);
+  int NewDefNCHitTest(TPoint p);
+  int GetMinWidth() const;
+  int GetMinHeight() const;
+  int GetMaxWidth() const;
+  int GetMaxHeight() const;
+  void GetIconSize(int& w, int& h) const;
+  void DrawFormIcon(TCanvas* canvas, int x, int y);
+  bool GetAutoRenderingInActiveImage() const;
+
+  // Region and backgrounds.
+  void CreateNewForm(bool full);
+  void CreateNewRegion(bool full);
+  bool PtInMask(TPoint p);
+  void PaintBG(HDC dc);
+  void PaintBG2(HDC dc);
+  void PaintBGDefault(HDC dc);
+  void DrawLogoBitMap(TCanvas* canvas);
+
+  // Objects.
+  void LoadObjects();
+  void ClearObjects();
+  void CheckObjects();
+  // The caption buttons' hints from the skin's text table, or the built-in texts.
+  void CheckObjectsHint();
+  bool CanObjectTest(bool rollUp) const;
+  void DrawSkinObject(TspActiveSkinObject* object);
+  void FormChangeActive(bool flag);
+  void SetDefaultCaptionText(const std::string& text);
+  void TestActive(int x, int y, bool active);
+  void TestMouse();
+  void MouseMove(int x, int y);
+  void MouseDown(TMouseButton button, int x, int y);
+  void MouseUp(TMouseButton button, int x, int y);
+  void MouseDBlClick();
+  int ObjectCount() const { return int(objects_.size()); }
+  TspActiveSkinObject* Object(int index) const { return objects_[size_t(index)].get(); }
+  TspActiveSkinObject* ObjectByName(const std::string& idName) const;
+  // Enables or disables the object of that name, without drawing; an unknown name does nothing.
+  void SetEnabled(const std::string& idName, bool value);
+  int ActiveIndex() const { return FActiveIndex; }
+  int CapturedIndex() const { return FCapturedIndex; }
+
+  // Window states (the platform's standard ones for now).
+  TWindowState WindowState() const { return FSkinWindowState; }
+  void SetWindowState(TWindowState value);
+  bool RolledUp() const { return FRolledUp; }
+  void SetRollUpState(bool value);
+  void MinimizeToTray();
+
+  // Event raisers for objects.
+  void MouseDownEvent(const std::string& id, int x, int y, const TRect& r, TMouseButton b);
+  void MouseUpEvent(const std::string& id, int x, int y, const TRect& r, TMouseButton b);
+  void MouseMoveEvent(const std::string& id, int x, int y, const TRect& r);
+  void MouseEnterEvent(const std::string& id);
+  void MouseLeaveEvent(const std::string& id);
+
+  TForm* OwnerForm() const { return FOwnerForm; }
+  TRect MaskRectArea() const { return FMaskRectArea; }
+  bool SkinActive() const { return FSkinActive; }
+  bool FormActiveFlag() const { return FFormActive; }
+
+ protected:
+  void Notification(TComponent* component, TOperation operation) override;
+
+ private:
+  bool HasBorder() const;
+  bool IsToolWindow() const;
+  bool IsMaximized() const { return FSkinWindowState == wsMaximized; }
+  bool IsMinimized() const { return FSkinWindowState == wsMinimized; }
+  TBitmap* Picture() const;
+  void RepaintFrame();
+  void StopTimers();
+  void TakeFormSize();
+  void FillClient(HDC dc, bool logo);
+  void PaintBGImage(HDC dc, TBitmap* image, bool stretch, TspStretchType type, const TRect& source);
+  void FirstDispatch(TMessage& message, bool& handled);
+  void MouseDispatch(TMessage& message);
+  void SetDefaultMinMax(MINMAXINFO* info) const;
+  TspSkinStdButtonObject* FindCaptionButton(TStdCommand command) const;
+  void SetRegion(HRGN region);
+
+  TspSkinData* skinData_ = nullptr;
+  TspSkinData* menusSkinData_ = nullptr;
+  bool skinnableForm_ = true;
+  bool supportNCArea_ = true;
+  TspBorderIcons borderIcons_ = kspBiSystemMenu | kspBiMinimize | kspBiMaximize | kspBiRollUp;
+  bool showIcon_ = false;
+  bool hideCaptionButtons_ = false;
+  std::unique_ptr<TBitmap> logo_;
+  std::unique_ptr<TFont> defCaptionFont_;
+  std::unique_ptr<TFont> defInActiveCaptionFont_;
+
+  bool FInSkinChange = false;
+  std::unique_ptr<TIcon> FSmallIcon;
+  bool FSkinActive = false;
+  bool FFormActive = false;
+  TPopupMenu* FSystemPopupMenu = nullptr;
+  bool FFullWindowDrag = true;
+  int FFormWidth = 0, FFormHeight = 0;
+  bool FInSizeMove = false;
+  bool FRolledUp = false;
+  int FRollUpRestoreHeight = 0;
+  std::unique_ptr<TBitmap> FMaskTop, FMaskBottom, FMaskLeft, FMaskRight;
+  TColor FMaskColor = clBlack;
+  TPoint FNewLTPoint{}, FNewRBPoint{}, FNewRTPoint{}, FNewLBPoint{};
+  TRect FNewClRect{};
+  TRect FCaptionRect{}, FButtonsRect{};
+  int FButtonsOffset = 0;
+  bool FButtonsInLeft = false;
+  TRect FMaskRectArea{};
+  TPoint FHitLTPoint{}, FHitRTPoint{}, FHitLBPoint{}, FHitRBPoint{};
+  TRect FDefCaptionRect{};
+  TWndMethod FSavedWndProc;
+  bool FApplyingSkin = false;
+  TWindowState FSkinWindowState = wsNormal;
+  TRect FSizeGripRect{};
+  TRect FIconRect{};
+  std::unique_ptr<TTimer> FMouseTimer;
+  int FActiveIndex = -1, FOldActiveIndex = -1, FCapturedIndex = -1;
+  TspSkinMenu* skinMenu_ = nullptr;
+  TForm* FOwnerForm = nullptr;
+  std::vector<std::unique_ptr<TspActiveSkinObject>> objects_;
+  bool skinMenuOpen_ = false;
+  bool hasRegion_ = false;
+  bool createdThrough_ = false;  // a window was created through NewWndProc
+};

@@ -1,0 +1,364 @@
+// The live skin objects of a skinned form: drawing rules, mouse rules and caption-button commands.
+#include "skin/forms/SkinObjects.h"
+
+#include "skin/data/Geometry.h"
+#include "skin/draw/Glyphs.h"
+#include "skin/draw/SkinText.h"
+#include "skin/forms/SkinnedForm.h"
+#include "win32/Gdi.h"
+
+using SPUtils::IsNullRect;
+
+void TspSkinComponent::Notification(TComponent* component, TOperation operation) {
+  TComponent::Notification(component, operation);
+  if (operation == opRemove && component == skinData_) skinData_ = nullptr;
+}
+
+TspActiveSkinObject::TspActiveSkinObject(TspSkinnedForm* form, TspDataSkinObject* record)
+    : FSkinForm(form), FSkin(form->SkinData()) {
+  if (!record) return;
+  IDName = record->IDName;
+  hint = record->hint;
+  skinrectinapicture = record->skinrectinapicture;
+  skinrect = record->skinrect;
+  activeskinrect = record->activeskinrect;
+  inactiveskinrect = record->inactiveskinrect;
+  cursorindex = record->cursorindex;
+  rollup = record->rollup;
+  const int index = record->activepictureindex;
+  if (FSkin && index >= 0 && index < int(FSkin->ActivePictures.size()))
+    FActiveBitmap = FSkin->ActivePictures[size_t(index)].get();
+  else
+    activeskinrect = TRect{};
+  ObjectRect = skinrect;
+  if (FSkin) FFormPicture = rollup ? FSkin->RollUpPictureBitmap.get() : FSkin->PictureBitmap.get();
+}
+
+void TspActiveSkinObject::CopyImage(TCanvas* canvas, TBitmap* picture, const TRect& source) const {
+  if (!picture || picture->Empty() || IsNullRect(source)) return;
+  canvas->CopyRect(ObjectRect, picture->Canvas(), source);
+}
+
+void TspActiveSkinObject::DrawStates(TCanvas* canvas, bool update, const TRect& normal, const TRect& active) {
+  if (FIsEnabled && !FSkinForm->GetFormActive() && !IsNullRect(inactiveskinrect)) {
+    CopyImage(canvas, FActiveBitmap, inactiveskinrect);
+    return;
+  }
+  if (FIsActive && !IsNullRect(active)) {
+    CopyImage(canvas, FActiveBitmap, active);
+    return;
+  }
+  // The form's background already shows the normal image of an object cut from the form picture.
+  if (!update && !skinrectinapicture) return;
+  CopyImage(canvas, skinrectinapicture ? FActiveBitmap : FFormPicture, normal);
+}
+
+void TspActiveSkinObject::Draw(TCanvas* canvas, bool update) { DrawStates(canvas, update, skinrect, activeskinrect); }
+
+void TspActiveSkinObject::Redraw() { FSkinForm->DrawSkinObject(this); }
+
+void TspActiveSkinObject::MouseDown(int x, int y, TMouseButton button) {
+  FSkinForm->MouseDownEvent(IDName, x, y, ObjectRect, button);
+}
+
+void TspActiveSkinObject::MouseUp(int x, int y, TMouseButton button) {
+  if (FMouseInside) FSkinForm->MouseUpEvent(IDName, x, y, ObjectRect, button);
+}
+
+void TspActiveSkinObject::MouseMove(int x, int y) { FSkinForm->MouseMoveEvent(IDName, x, y, ObjectRect); }
+
+void TspActiveSkinObject::MouseEnter() {
+  FMouseInside = true;
+  FIsActive = true;
+  if (!IsNullRect(activeskinrect)) Redraw();
+  FSkinForm->MouseEnterEvent(IDName);
+}
+
+void TspActiveSkinObject::MouseLeave() {
+  FMouseInside = false;
+  FIsActive = false;
+  if (!IsNullRect(activeskinrect)) Redraw();
+  FSkinForm->MouseLeaveEvent(IDName);
+}
+
+TspSkinButtonObject::TspSkinButtonObject(TspSkinnedForm* form, TspDataSkinButton* record)
+    : TspActiveSkinObject(form, record) {
+  if (!record) return;
+  downrect = record->downrect;
+  disableskinrsect = record->disableskinrsect;
+  groupindex = record->groupindex;
+}
+
+void TspSkinButtonObject::Draw(TCanvas* canvas, bool update) {
+  if (!FIsEnabled && !IsNullRect(disableskinrsect)) {
+    CopyImage(canvas, FActiveBitmap, disableskinrsect);
+  } else if (FIsDown && !IsNullRect(downrect) && (groupindex != -1 || FMouseInside)) {
+    CopyImage(canvas, FActiveBitmap, downrect);
+  } else {
+    TspActiveSkinObject::Draw(canvas, update);
+  }
+}
+
+void TspSkinButtonObject::SetDown(bool value) {
+  FIsDown = value;
+  if (value && groupindex != -1) {
+    for (int i = 0; i < FSkinForm->ObjectCount(); ++i) {
+      auto* other = dynamic_cast<TspSkinButtonObject*>(FSkinForm->Object(i));
+      if (other && other != this && other->IDName != IDName && other->groupindex == groupindex && other->FIsDown) {
+        other->SetDown(false);
+        break;
+      }
+    }
+  }
+  if (!value && !IsNullRect(downrect) && (groupindex != -1 || FLinkedMenuItem)) FIsActive = false;
+  Redraw();
+}
+
+void TspSkinButtonObject::MouseDown(int x, int y, TMouseButton button) {
+  if (!FIsEnabled) return;
+  if (button == mbLeft && !FIsDown) SetDown(true);
+  TspActiveSkinObject::MouseDown(x, y, button);
+}
+
+void TspSkinButtonObject::MouseUp(int x, int y, TMouseButton button) {
+  if (!FIsEnabled) return;
+  if (button == mbLeft && !FLinkedMenuItem && FIsDown && groupindex == -1) SetDown(false);
+  TspActiveSkinObject::MouseUp(x, y, button);
+}
+
+void TspSkinButtonObject::MouseEnter() {
+  FMouseInside = true;
+  FIsActive = true;
+  if (IsNullRect(downrect) || !FIsDown) {
+    if (!IsNullRect(activeskinrect)) Redraw();
+  } else if (groupindex == -1) {
+    Redraw();
+  }
+  FSkinForm->MouseEnterEvent(IDName);
+}
+
+void TspSkinButtonObject::MouseLeave() {
+  FMouseInside = false;
+  if (FIsDown && FLinkedMenuItem && IsNullRect(downrect)) {
+    FIsActive = false;
+  } else if (!FIsDown || IsNullRect(downrect) || (groupindex == -1 && !FLinkedMenuItem)) {
+    FIsActive = false;
+    if (!IsNullRect(activeskinrect) || (!IsNullRect(downrect) && groupindex == -1)) Redraw();
+  }
+  FSkinForm->MouseLeaveEvent(IDName);
+}
+
+TspSkinStdButtonObject::TspSkinStdButtonObject(TspSkinnedForm* form, TspDataSkinStdButton* record)
+    : TspSkinButtonObject(form, record) {
+  if (!record) return;
+  FHasSkin = true;
+  command = record->command;
+  restorerect = record->restorerect;
+  restoreactiverect = record->restoreactiverect;
+  restoredownrect = record->restoredownrect;
+  restoreinactiverect = record->restoreinactiverect;
+}
+
+TspSkinStdButtonObject::TspSkinStdButtonObject(TspSkinnedForm* form, const std::string& name, TStdCommand cmd)
+    : TspSkinButtonObject(form, nullptr) {
+  IDName = name;
+  command = cmd;
+  skinrect = activeskinrect = downrect = TRect{0, 0, 1, 1};
+  skinrectinapicture = true;
+}
+
+bool TspSkinStdButtonObject::RestoreState() const {
+  switch (command) {
+    case cmMaximize: return FSkinForm->WindowState() == wsMaximized;
+    case cmMinimize: return FSkinForm->WindowState() == wsMinimized;
+    case cmRollUp: return FSkinForm->RolledUp();
+    default: return false;
+  }
+}
+
+void TspSkinStdButtonObject::Draw(TCanvas* canvas, bool update) {
+  if (!FHasSkin) {
+    DefaultDraw(canvas);
+    return;
+  }
+  if (command == cmSysMenu && FSkinForm->ShowIcon() && skinrectinapicture) {
+    FSkinForm->DrawFormIcon(canvas, ObjectRect.left, ObjectRect.top);
+    return;
+  }
+  const bool restore = RestoreState();
+  if (!FIsEnabled || (!FSkinForm->GetFormActive() && !IsNullRect(inactiveskinrect) && !restore) ||
+      IsNullRect(restorerect) || !restore) {
+    TspSkinButtonObject::Draw(canvas, update);
+    return;
+  }
+  if (!FSkinForm->FormActiveFlag() && !IsNullRect(restoreinactiverect)) {
+    CopyImage(canvas, FActiveBitmap, restoreinactiverect);
+  } else if (FIsDown && !IsNullRect(restoredownrect) && FMouseInside) {
+    CopyImage(canvas, FActiveBitmap, restoredownrect);
+  } else {
+    // Both restore images lie in the active picture.
+    const bool inPicture = skinrectinapicture;
+    skinrectinapicture = true;
+    DrawStates(canvas, true, restorerect, restoreactiverect);
+    skinrectinapicture = inPicture;
+  }
+}
+
+void TspSkinStdButtonObject::DefaultDraw(TCanvas* canvas) {
+  const int w = SPUtils::RectWidth(ObjectRect), h = SPUtils::RectHeight(ObjectRect);
+  if (w <= 0 || h <= 0) return;
+  if (command == cmSysMenu && FSkinForm->ShowIcon()) {
+    FSkinForm->DrawFormIcon(canvas, ObjectRect.left, ObjectRect.top);
+    return;
+  }
+  TBitmap buffer(w, h);
+  TCanvas* c = buffer.Canvas();
+  const bool pressed = FIsDown && FMouseInside;
+  if (pressed || FMouseInside) {
+    c->Brush()->SetColor(TColor(pressed ? RGB(133, 147, 181) : RGB(182, 189, 210)));
+    c->FillRect(TRect{0, 0, w, h});
+    TRect frame{0, 0, w, h};
+    Frame3D(c, frame, TColor(RGB(0, 0, 128)), TColor(RGB(0, 0, 128)), 1);
+  } else {
+    c->Brush()->SetColor(clBtnFace);
+    c->FillRect(TRect{0, 0, w, h});
+  }
+  int x = w / 2 - 5, y = h / 2 - 4;
+  if (pressed) ++x, ++y;
+  const TColor ink = FIsEnabled ? clBtnText : clBtnShadow;
+  switch (command) {
+    case cmClose: SPUtils::DrawCloseImage(c, x, y, ink); break;
+    case cmMaximize:
+      if (RestoreState())
+        SPUtils::DrawRestoreImage(c, x, y, ink);
+      else
+        SPUtils::DrawMaximizeImage(c, x, y, ink);
+      break;
+    case cmMinimize:
+      if (RestoreState())
+        SPUtils::DrawRestoreImage(c, x, y, ink);
+      else
+        SPUtils::DrawMinimizeImage(c, x, y, ink);
+      break;
+    case cmSysMenu: SPUtils::DrawSysMenuImage(c, x, y, ink); break;
+    case cmRollUp:
+      if (RestoreState())
+        SPUtils::DrawRestoreRollUpImage(c, x, y, ink);
+      else
+        SPUtils::DrawRollUpImage(c, x, y, ink);
+      break;
+    case cmMinimizeToTray: SPUtils::DrawMTImage(c, x, y, ink); break;
+    case cmDefault: break;
+  }
+  canvas->Draw(ObjectRect.left, ObjectRect.top, &buffer);
+}
+
+void TspSkinStdButtonObject::DoCommand() {
+  switch (command) {
+    case cmClose: FSkinForm->OwnerForm()->Close(); break;
+    case cmMaximize:
+      FSkinForm->SetWindowState(FSkinForm->WindowState() == wsMaximized ? wsNormal : wsMaximized);
+      break;
+    case cmMinimize:
+      FSkinForm->SetWindowState(FSkinForm->SupportNCArea() && FSkinForm->WindowState() == wsMinimized ? wsNormal
+                                                                                                       : wsMinimized);
+      break;
+    case cmRollUp: FSkinForm->SetRollUpState(!FSkinForm->RolledUp()); break;
+    case cmMinimizeToTray: FSkinForm->MinimizeToTray(); break;
+    case cmSysMenu:
+    case cmDefault: break;
+  }
+}
+
+void TspSkinStdButtonObject::DblClick() {
+  if (command == cmSysMenu) FSkinForm->OwnerForm()->Close();
+}
+
+void TspSkinStdButtonObject::MouseDown(int, int, TMouseButton button) {
+  if (!FIsEnabled || button != mbLeft || FIsDown) return;
+  SetDown(true);
+}
+
+void TspSkinStdButtonObject::MouseUp(int x, int y, TMouseButton button) {
+  // The close runs last: the form may be gone after it.
+  if (command == cmClose) {
+    const bool run = FIsActive && button == mbLeft;
+    TspSkinButtonObject::MouseUp(x, y, button);
+    if (run) DoCommand();
+    return;
+  }
+  if (FIsActive && button == mbLeft) DoCommand();
+  TspSkinButtonObject::MouseUp(x, y, button);
+}
+
+TspSkinCaptionObject::TspSkinCaptionObject(TspSkinnedForm* form, TspDataSkinCaption* record)
+    : TspActiveSkinObject(form, record) {
+  if (!record) return;
+  fontname = record->fontname;
+  fontheight = record->fontheight;
+  fontstyle = record->fontstyle;
+  fontcolor = record->fontcolor;
+  activefontcolor = record->activefontcolor;
+  shadowcolor = record->shadowcolor;
+  activeshadowcolor = record->activeshadowcolor;
+  shadow = record->shadow;
+  light = record->light;
+  lightcolor = record->lightcolor;
+  activelightcolor = record->activelightcolor;
+  alignment = record->alignment;
+  textrect = record->textrect;
+  defaultcaption = record->defaultcaption;
+}
+
+void TspSkinCaptionObject::MouseEnter() {
+  FMouseInside = true;
+  FSkinForm->MouseEnterEvent(IDName);
+}
+
+void TspSkinCaptionObject::MouseLeave() {
+  FMouseInside = false;
+  FSkinForm->MouseLeaveEvent(IDName);
+}
+
+void TspSkinCaptionObject::DrawText(TCanvas* canvas, int dx, int dy, bool active) {
+  std::string text = FSkinForm->OwnerForm()->Caption();
+  if (FSkinForm->OnCaptionPaint) {
+    FSkinForm->OnCaptionPaint(canvas, ObjectRect, active);
+    return;
+  }
+  if (text.empty() || IsNullRect(textrect)) return;
+  TRect t = textrect;
+  t.right = SPUtils::RectWidth(ObjectRect) - (SPUtils::RectWidth(skinrect) - textrect.right);
+  TFont* font = canvas->Font();
+  font->SetName(fontname);
+  font->SetHeight(fontheight);
+  font->SetStyle(fontstyle);
+  font->SetColor(active ? activefontcolor : fontcolor);
+  SPUtils::CorrectTextbyWidthW(canvas, text, SPUtils::RectWidth(t));
+  const int w = canvas->TextWidth(text), h = SPUtils::CalcTextHeightW(canvas, text);
+  int y = t.top + SPUtils::RectHeight(t) / 2 - h / 2;
+  int x = alignment == taRightJustify ? t.right - w
+          : alignment == taCenter     ? t.left + SPUtils::RectWidth(t) / 2 - w / 2
+                                      : t.left;
+  x += dx, y += dy;
+  canvas->Brush()->SetStyle(bsClear);
+  auto out = [&](int px, int py, TColor colour) {
+    font->SetColor(colour);
+    TRect r{px, py, px + w, py + h};
+    SPUtils::SPDrawSkinText(canvas, text, r, DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
+  };
+  if (light) out(x - 1, y - 1, active ? activelightcolor : lightcolor);
+  if (shadow) out(x + 1, y + 1, active ? activeshadowcolor : shadowcolor);
+  out(x, y, active ? activefontcolor : fontcolor);
+}
+
+void TspSkinCaptionObject::Draw(TCanvas* canvas, bool update) {
+  FIsActive = FSkinForm->GetFormActive();
+  // Without an active image the text goes straight onto what the frame shows.
+  if (!update || IsNullRect(activeskinrect) || !FActiveBitmap) {
+    DrawText(canvas, ObjectRect.left, ObjectRect.top, FIsActive);
+    return;
+  }
+  CopyImage(canvas, FIsActive ? FActiveBitmap : FFormPicture, FIsActive ? activeskinrect : skinrect);
+  DrawText(canvas, ObjectRect.left, ObjectRect.top, FIsActive);
+}

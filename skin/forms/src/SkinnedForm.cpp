@@ -1,0 +1,547 @@
+// The skinned form component: construction and the window-procedure take-over, applying a skin,
+// the objects of the frame, window states and the skin-change relay to controls and components.
+#include "skin/forms/SkinnedForm.h"
+
+#include "skin/controls/SkinClient.h"
+#include "skin/data/Geometry.h"
+#include "vcl/SysUtils.h"
+#include "win32/Input.h"
+#include "win32/Windows.h"
+
+using SPUtils::IsNullRect;
+
+namespace {
+TForm* OwnerAsForm(TComponent* owner) {
+  auto* form = dynamic_cast<TForm*>(owner);
+  if (!form) throw EInvalidCast("Invalid class typecast");
+  return form;
+}
+}  // namespace
+
+TspSkinnedForm::TspSkinnedForm(TComponent* owner) : TComponent(owner), FOwnerForm(OwnerAsForm(owner)) {
+  logo_ = std::make_unique<TBitmap>();
+  defCaptionFont_ = std::make_unique<TFont>();
+  defCaptionFont_->SetName("Arial");
+  defCaptionFont_->SetStyle(TFontStyles{fsBold});
+  defCaptionFont_->SetHeight(14);
+  defCaptionFont_->SetColor(clBtnText);
+  defInActiveCaptionFont_ = std::make_unique<TFont>();
+  defInActiveCaptionFont_->Assign(defCaptionFont_.get());
+  defInActiveCaptionFont_->SetColor(clBtnShadow);
+  FMaskTop = std::make_unique<TBitmap>();
+  FMaskBottom = std::make_unique<TBitmap>();
+  FMaskLeft = std::make_unique<TBitmap>();
+  FMaskRight = std::make_unique<TBitmap>();
+  FMouseTimer = std::make_unique<TTimer>(nullptr);
+  FMouseTimer->SetEnabled(false);
+  FMouseTimer->SetInterval(50);
+  FMouseTimer->SetOnTimer([this](TObject*) { TestMouse(); });
+
+  FSystemPopupMenu = new TPopupMenu(this);
+  skinMenu_ = new TspSkinMenu(this, FOwnerForm);
+
+  // Every message of the window passes NewWndProc from here on; the window is made again once, so
+  // that its creation passes it too (unless emptying the border icons already remade it).
+  FSavedWndProc = FOwnerForm->WindowProc;
+  FOwnerForm->WindowProc = [this](TMessage& message) { NewWndProc(message); };
+  // The standard caption buttons never show: the frame draws its own.
+  FOwnerForm->SetBorderIcons(TBorderIcons{});
+  FOwnerForm->SetAutoSize(false);
+  if (FOwnerForm->HandleAllocated() && !createdThrough_) FOwnerForm->RecreateWnd();
+}
+
+TspSkinnedForm::~TspSkinnedForm() {
+  StopTimers();
+  // A form that is going destroys its components after its controls' part: nothing of it is left
+  // to give the procedure back to.
+  if (!FOwnerForm->ComponentState().Contains(csDestroying)) FOwnerForm->WindowProc = FSavedWndProc;
+  ClearObjects();
+  // The window owns the region it was handed; it frees it with the window or the next region.
+}
+
+void TspSkinnedForm::Notification(TComponent* component, TOperation operation) {
+  TComponent::Notification(component, operation);
+  if (operation != opRemove) return;
+  if (component == skinData_) skinData_ = nullptr;
+  if (component == menusSkinData_) menusSkinData_ = nullptr;
+}
+
+void TspSkinnedForm::SetSkinData(TspSkinData* value) {
+  skinData_ = value;
+  if (value) {
+    value->FreeNotification(this);
+    if (FOwnerForm->FormStyle() != fsMDIChild) skinnableForm_ = value->SkinnableForm();
+  }
+  ChangeSkinData();
+}
+
+void TspSkinnedForm::SetSkinnableForm(bool value) {
+  FFormActive = GetFormActive();
+  if (value == skinnableForm_) return;
+  if (FOwnerForm->FormStyle() == fsMDIForm && FOwnerForm->MDIChildCount() > 0) return;
+  // A maximized form comes back maximized in the other look.
+  const bool shown = FOwnerForm->Visible();
+  bool remaximize = false;
+  if (IsMaximized() && skinnableForm_) {
+    if (shown) FOwnerForm->Hide();
+    SetWindowState(wsNormal);
+    remaximize = true;
+  } else if (FOwnerForm->WindowState() == wsMaximized && !skinnableForm_) {
+    FOwnerForm->SetWindowState(wsNormal);
+    if (shown) FOwnerForm->Hide();
+    remaximize = true;
+  }
+  skinnableForm_ = value;
+  ChangeSkinData();
+  UpDateSkinControls(nullptr, FOwnerForm);
+  if (FOwnerForm->HandleAllocated()) {
+    SetWindowPos(FOwnerForm->Handle(), nullptr, 0, 0, 0, 0,
+                 SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
+    RedrawWindow(FOwnerForm->Handle(), nullptr, nullptr, RDW_FRAME | RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
+  }
+  if (remaximize) {
+    if (shown) FOwnerForm->Show();
+    if (value)
+      SetWindowState(wsMaximized);
+    else
+      FOwnerForm->SetWindowState(wsMaximized);
+  }
+}
+
+void TspSkinnedForm::SetBorderIcons(TspBorderIcons value) {
+  borderIcons_ = value;
+  if (supportNCArea_ || FSkinActive) {
+    CheckObjects();
+    RepaintFrame();
+  }
+}
+
+void TspSkinnedForm::SetShowIcon(bool value) {
+  showIcon_ = value;
+  RepaintFrame();
+}
+
+void TspSkinnedForm::SetHideCaptionButtons(bool value) {
+  hideCaptionButtons_ = value;
+  CheckObjects();
+  RepaintFrame();
+}
+
+void TspSkinnedForm::SetFormStyle(TFormStyle value) {
+  if (value != fsNormal && value != fsStayOnTop) return;
+  FOwnerForm->SetFormStyle(value);
+}
+
+void TspSkinnedForm::SetLogoBitMap(TBitmap* value) { logo_->Assign(value); }
+
+void TspSkinnedForm::LoadBorderIcons() {
+  TBorderIcons icons;
+  if (!hideCaptionButtons_ && !skinnableForm_) icons.Include(biSystemMenu);
+  if (borderIcons_ & kspBiMinimize) icons.Include(biMinimize);
+  if (borderIcons_ & kspBiMaximize) icons.Include(biMaximize);
+  FOwnerForm->SetBorderIcons(icons);
+}
+
+bool TspSkinnedForm::GetFormActive() const {
+  if (AlwaysActive) return true;
+  const TFormStyle style = FOwnerForm->FormStyle();
+  if (style == fsMDIChild || style == fsMDIForm) return FFormActive;
+  return FOwnerForm->Active() && Screen && Screen->ActiveForm() == FOwnerForm;
+}
+
+void TspSkinnedForm::UpDateForm() {
+  // The frame is computed again and repainted without touching the size.
+  if (!FOwnerForm->HandleAllocated()) return;
+  SetWindowPos(FOwnerForm->Handle(), nullptr, 0, 0, 0, 0,
+               SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
+}
+
+void TspSkinnedForm::TakeFormSize() {
+  FFormWidth = FOwnerForm->Width();
+  FFormHeight = FOwnerForm->Height();
+}
+
+void TspSkinnedForm::StopTimers() { FMouseTimer->SetEnabled(false); }
+
+void TspSkinnedForm::RepaintFrame() {
+  if (FOwnerForm->HandleAllocated()) SendMessage(FOwnerForm->Handle(), WM_NCPAINT, 1, 0);
+}
+
+void TspSkinnedForm::ChangeSkinData() {
+  FActiveIndex = FOldActiveIndex = FCapturedIndex = -1;
+  FSkinActive = skinData_ && !skinData_->Empty;
+  if (!supportNCArea_) return;  // client mode is not built
+  if (FSkinActive && skinnableForm_) {
+    LoadObjects();
+    CheckObjects();
+  } else {
+    ClearObjects();
+    TakeFormSize();
+    CreateNewRegion(true);
+  }
+  if (skinnableForm_)
+    FOwnerForm->SetBorderIcons(TBorderIcons{});
+  else
+    LoadBorderIcons();
+
+  FApplyingSkin = true;
+  const int minW = GetMinWidth(), minH = GetMinHeight();
+  const int w = FOwnerForm->Width(), h = FOwnerForm->Height();
+  if (w < minW && h < minH)
+    FOwnerForm->SetBounds(FOwnerForm->Left(), FOwnerForm->Top(), minW, minH);
+  else if (h < minH)
+    FOwnerForm->SetHeight(minH);
+  else if (w < minW)
+    FOwnerForm->SetWidth(minW);
+  else
+    UpDateForm();
+  if (FRolledUp || IsMinimized()) FOwnerForm->SetHeight(GetMinHeight());
+  if (IsMinimized()) FOwnerForm->SetWidth(GetMinWidth());
+
+  TakeFormSize();
+  if (FSkinActive) CreateNewForm(true);
+  if (FOwnerForm->HandleAllocated())
+    RedrawWindow(FOwnerForm->Handle(), nullptr, nullptr, RDW_FRAME | RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
+  FormChangeActive(true);
+  FMouseTimer->SetEnabled(true);
+  if (OnChangeSkinData) OnChangeSkinData(this);
+  FApplyingSkin = false;
+  if (!FRolledUp) {
+    if (ClientWidth > 0) FOwnerForm->SetClientWidth(ClientWidth);
+    if (ClientHeight > 0) FOwnerForm->SetClientHeight(ClientHeight);
+  }
+}
+
+// ---- The relay ----
+
+namespace {
+bool UsesSkin(TspSkinClient* client, TspSkinData* skin) { return !skin || client->ClientSkinData() == skin; }
+
+// The container, then its controls in order, a windowed one with its whole tree before the next:
+// depth first, parent before children.
+void Walk(TWinControl* container, const std::function<void(TControl*)>& treat) {
+  treat(container);
+  for (int i = 0; i < container->ControlCount(); ++i) {
+    TControl* control = container->Controls(i);
+    if (auto* windowed = dynamic_cast<TWinControl*>(control))
+      Walk(windowed, treat);
+    else
+      treat(control);
+  }
+}
+}  // namespace
+
+void TspSkinnedForm::BeforeUpDateSkinControls(TspSkinData* skin, TWinControl* container) {
+  Walk(container, [skin](TControl* control) {
+    auto* client = dynamic_cast<TspSkinClient*>(control);
+    if (client && client->ClientReachedByFormRelay() && UsesSkin(client, skin)) client->ClientBeforeChangeSkinData();
+  });
+}
+
+void TspSkinnedForm::UpDateSkinControls(TspSkinData* skin, TWinControl* container) {
+  Walk(container, [skin](TControl* control) {
+    if (dynamic_cast<TFrame*>(control)) {
+      // A frame's own skin component decides for the frame, whatever skin it follows.
+      for (int i = 0; i < control->ComponentCount(); ++i)
+        if (auto* frameSkin = dynamic_cast<TspSkinComponent*>(control->Components(i));
+            frameSkin && frameSkin->IsFrameSkin()) {
+          frameSkin->ChangeSkinData();
+          break;
+        }
+      return;
+    }
+    auto* client = dynamic_cast<TspSkinClient*>(control);
+    if (client && client->ClientReachedByFormRelay() && UsesSkin(client, skin)) client->ClientChangeSkinData();
+  });
+}
+
+void TspSkinnedForm::BeforeUpDateSkinComponents() {
+  for (int i = 0; i < FOwnerForm->ComponentCount(); ++i)
+    if (auto* component = dynamic_cast<TspSkinComponent*>(FOwnerForm->Components(i))) component->BeforeChangeSkinData();
+}
+
+void TspSkinnedForm::UpDateSkinComponents() {
+  for (int i = 0; i < FOwnerForm->ComponentCount(); ++i)
+    if (auto* component = dynamic_cast<TspSkinComponent*>(FOwnerForm->Components(i))) component->ChangeSkinData();
+}
+
+void TspSkinnedForm::CheckControlsBackground() {
+  for (int i = 0; i < FOwnerForm->ControlCount(); ++i)
+    if (auto* windowed = dynamic_cast<TWinControl*>(FOwnerForm->Controls(i)); windowed && windowed->HandleAllocated())
+      SendMessage(windowed->Handle(), WM_CHECKPARENTBG, 0, 0);
+}
+
+// ---- Menus ----
+
+void TspSkinnedForm::SkinMenuOpen() { skinMenuOpen_ = true; }
+
+void TspSkinnedForm::SkinMenuClose() {
+  skinMenuOpen_ = false;
+  for (auto& object : objects_)
+    if (auto* button = dynamic_cast<TspSkinButtonObject*>(object.get()); button && button->FIsDown)
+      if (button->FLinkedMenuItem) button->SetDown(false);
+}
+
+// ---- Objects ----
+
+void TspSkinnedForm::ClearObjects() {
+  objects_.clear();
+  FActiveIndex = FOldActiveIndex = FCapturedIndex = -1;
+}
+
+void TspSkinnedForm::LoadObjects() {
+  ClearObjects();
+  if (!skinData_) return;
+  for (auto& record : skinData_->ObjectRecords) {
+    TspDataSkinObject* r = record.get();
+    if (dynamic_cast<TspDataSkinMenuItem*>(r) || dynamic_cast<TspDataSkinMainMenuItem*>(r) ||
+        dynamic_cast<TspDataSkinMainMenuBarButton*>(r))
+      continue;
+    if (auto* std = dynamic_cast<TspDataSkinStdButton*>(r))
+      objects_.push_back(std::make_unique<TspSkinStdButtonObject>(this, std));
+    else if (auto* button = dynamic_cast<TspDataSkinButton*>(r))
+      objects_.push_back(std::make_unique<TspSkinButtonObject>(this, button));
+    else if (auto* caption = dynamic_cast<TspDataSkinCaption*>(r))
+      objects_.push_back(std::make_unique<TspSkinCaptionObject>(this, caption));
+    else if (dynamic_cast<TspDataUserObject*>(r) || dynamic_cast<TspDataSkinSwitch*>(r))
+      objects_.push_back(std::make_unique<TspActiveSkinObject>(this, r));
+  }
+}
+
+void TspSkinnedForm::CheckObjects() {
+  if (objects_.empty()) return;
+  for (auto& object : objects_) {
+    auto* button = dynamic_cast<TspSkinStdButtonObject*>(object.get());
+    if (!button) continue;
+    if (hideCaptionButtons_) {
+      button->FIsEnabled = false;
+      button->FIsVisible = !button->skinrectinapicture;
+      continue;
+    }
+    TspBorderIcons bit = 0;
+    switch (button->command) {
+      case cmMaximize: bit = kspBiMaximize; break;
+      case cmMinimize: bit = kspBiMinimize; break;
+      case cmSysMenu: bit = kspBiSystemMenu; break;
+      case cmRollUp: bit = kspBiRollUp; break;
+      case cmMinimizeToTray: bit = kspBiMinimizeToTray; break;
+      case cmClose: break;
+      case cmDefault: {
+        bool visible = false;
+        if (OnActivateCustomObject) OnActivateCustomObject(button->IDName, visible);
+        button->FIsVisible = visible;
+        break;
+      }
+    }
+    if (bit) {
+      button->FIsEnabled = (borderIcons_ & bit) != 0;
+      button->FIsVisible = button->skinrectinapicture ? button->FIsEnabled : true;
+    }
+  }
+  TspSkinCaptionObject* first = nullptr;
+  bool anyDefault = false;
+  for (auto& object : objects_)
+    if (auto* caption = dynamic_cast<TspSkinCaptionObject*>(object.get())) {
+      if (!first) first = caption;
+      anyDefault = anyDefault || caption->defaultcaption;
+    }
+  if (first && !anyDefault) {
+    first->defaultcaption = true;
+    first->SimpleSetTextValue(FOwnerForm->Caption());
+  }
+  CheckObjectsHint();
+}
+
+void TspSkinnedForm::CheckObjectsHint() {
+  if (!UseDefaultObjectHint || !skinData_) return;
+  for (auto& object : objects_) {
+    auto* button = dynamic_cast<TspSkinStdButtonObject*>(object.get());
+    if (!button) continue;
+    const char* key = nullptr;
+    switch (button->command) {
+      case cmClose: key = "CLOSEBUTTON_HINT"; break;
+      case cmMaximize: key = "MAXBUTTON_HINT"; break;
+      case cmMinimize: key = "MINBUTTON_HINT"; break;
+      case cmSysMenu: key = "MENUBUTTON_HINT"; break;
+      case cmRollUp: key = "ROLLUPBUTTON_HINT"; break;
+      case cmMinimizeToTray: key = "TRAYBUTTON_HINT"; break;
+      case cmDefault: break;
+    }
+    if (key) button->hint = SkinData::SkinText(skinData_->ResourceStrData(), key);
+  }
+}
+
+bool TspSkinnedForm::CanObjectTest(bool rollUp) const { return supportNCArea_ ? !rollUp : rollUp == FRolledUp; }
+
+TspActiveSkinObject* TspSkinnedForm::ObjectByName(const std::string& idName) const {
+  for (auto& object : objects_)
+    if (object->IDName == idName) return object.get();
+  return nullptr;
+}
+
+void TspSkinnedForm::SetEnabled(const std::string& idName, bool value) {
+  if (TspActiveSkinObject* object = ObjectByName(idName)) object->FIsEnabled = value;
+}
+
+void TspSkinnedForm::DrawSkinObject(TspActiveSkinObject* object) {
+  if (!CanObjectTest(object->rollup) || !FOwnerForm->HandleAllocated() || !HasBorder()) return;
+  HDC dc = GetWindowDC(FOwnerForm->Handle());
+  TCanvas canvas;
+  canvas.SetHandle(dc);
+  object->Draw(&canvas, true);
+  canvas.SetHandle(nullptr);
+  ReleaseDC(FOwnerForm->Handle(), dc);
+}
+
+void TspSkinnedForm::FormChangeActive(bool flag) {
+  const bool active = GetFormActive();
+  for (auto& object : objects_)
+    if (auto* caption = dynamic_cast<TspSkinCaptionObject*>(object.get());
+        caption && flag && CanObjectTest(caption->rollup) && !IsNullRect(caption->activeskinrect))
+      caption->Redraw();
+  if (active) {
+    if (OnActivate) OnActivate(this);
+  } else if (OnDeActivate) {
+    OnDeActivate(this);
+  }
+}
+
+void TspSkinnedForm::SetDefaultCaptionText(const std::string& text) {
+  if (!FSkinActive) return;
+  for (auto& object : objects_)
+    if (auto* caption = dynamic_cast<TspSkinCaptionObject*>(object.get()); caption && caption->defaultcaption)
+      caption->SimpleSetTextValue(text);
+}
+
+void TspSkinnedForm::TestActive(int x, int y, bool active) {
+  if (objects_.empty() || (!GetFormActive() && supportNCArea_)) return;
+  FOldActiveIndex = FActiveIndex;
+  int found = -1;
+  for (int i = 0; i < int(objects_.size()); ++i) {
+    TspActiveSkinObject* o = objects_[size_t(i)].get();
+    const TRect& r = o->ObjectRect;
+    if (CanObjectTest(o->rollup) && o->FIsEnabled && o->FIsVisible && x >= r.left && x < r.right && y >= r.top &&
+        y < r.bottom) {
+      found = i;
+      break;
+    }
+  }
+  int index = active ? found : -1;
+  if (FCapturedIndex != -1 && index != FCapturedIndex) index = -1;
+  if (index >= int(objects_.size())) index = -1;
+  FActiveIndex = index;
+  if (FActiveIndex == FOldActiveIndex) return;
+  if (FOldActiveIndex >= 0 && FOldActiveIndex < int(objects_.size())) {
+    TspActiveSkinObject* old = objects_[size_t(FOldActiveIndex)].get();
+    if (old->FIsEnabled && old->FIsVisible) {
+      old->MouseLeave();
+      if (ShowObjectHint && SkinHint && !old->hint.empty()) SkinHint->HideHint();
+    }
+  }
+  if (FActiveIndex >= 0) {
+    TspActiveSkinObject* now = objects_[size_t(FActiveIndex)].get();
+    if (now->FIsEnabled && now->FIsVisible) {
+      now->MouseEnter();
+      if (GetFormActive() && ShowObjectHint && SkinHint && !now->hint.empty()) SkinHint->ActivateHint2(now->hint);
+    }
+  }
+}
+
+void TspSkinnedForm::TestMouse() {
+  if (!supportNCArea_ || !FOwnerForm->HandleAllocated()) return;
+  if (FInSizeMove) {
+    FMouseTimer->SetEnabled(false);
+    return;
+  }
+  POINT cursor{};
+  GetCursorPos(&cursor);
+  const TPoint p = PointToNCPoint(TPoint{cursor.x, cursor.y});
+  const TRect client = FSkinActive ? FNewClRect
+                                   : TRect{3, GetDefCaptionHeight() + 3, FFormWidth - 3, FFormHeight - 3};
+  if (!SPUtils::PointInRect(client, p))
+    TestActive(p.x, p.y, true);
+  else if (FActiveIndex != -1)
+    TestActive(-1, -1, true);
+}
+
+void TspSkinnedForm::MouseMove(int x, int y) {
+  const int index = FCapturedIndex != -1 ? FCapturedIndex : FActiveIndex;
+  if (FCapturedIndex == -1) TestActive(x, y, true);
+  if (index >= 0 && index < int(objects_.size())) objects_[size_t(index)]->MouseMove(x, y);
+}
+
+void TspSkinnedForm::MouseDown(TMouseButton button, int x, int y) {
+  TestActive(x, y, true);
+  if (FActiveIndex == -1) return;
+  TspActiveSkinObject* object = objects_[size_t(FActiveIndex)].get();
+  if (!dynamic_cast<TspSkinCaptionObject*>(object)) SetCapture(FOwnerForm->Handle());
+  FCapturedIndex = FActiveIndex;
+  object->MouseDown(x, y, button);
+}
+
+void TspSkinnedForm::MouseUp(TMouseButton button, int x, int y) {
+  if (FCapturedIndex != -1 && FCapturedIndex < int(objects_.size())) {
+    TspActiveSkinObject* object = objects_[size_t(FCapturedIndex)].get();
+    if (!dynamic_cast<TspSkinCaptionObject*>(object)) ReleaseCapture();
+    FCapturedIndex = -1;
+    // The object may close the form; nothing of the component is touched afterwards.
+    object->MouseUp(x, y, button);
+    return;
+  }
+  FCapturedIndex = -1;
+}
+
+void TspSkinnedForm::MouseDBlClick() {
+  if (FActiveIndex >= 0 && FActiveIndex < int(objects_.size())) objects_[size_t(FActiveIndex)]->DblClick();
+}
+
+TspSkinStdButtonObject* TspSkinnedForm::FindCaptionButton(TStdCommand command) const {
+  for (auto& object : objects_)
+    if (auto* button = dynamic_cast<TspSkinStdButtonObject*>(object.get());
+        button && button->command == command && button->FIsVisible && button->skinrectinapicture)
+      return button;
+  return nullptr;
+}
+
+// ---- Window states ----
+
+void TspSkinnedForm::SetWindowState(TWindowState value) {
+  if (value == FSkinWindowState) return;
+  FSkinWindowState = value;
+  FOwnerForm->SetWindowState(value);
+  if (value == wsMaximized && OnMaximize) OnMaximize(this);
+  if (value == wsMinimized && OnMinimize) OnMinimize(this);
+  if (value == wsNormal && OnRestore) OnRestore(this);
+  RepaintFrame();
+}
+
+void TspSkinnedForm::SetRollUpState(bool value) {
+  if (value == FRolledUp) return;
+  if (value) {
+    FRollUpRestoreHeight = FOwnerForm->Height();
+    FRolledUp = true;
+    FOwnerForm->SetHeight(GetMinHeight());
+  } else {
+    FRolledUp = false;
+    FOwnerForm->SetHeight(FRollUpRestoreHeight);
+  }
+  RepaintFrame();
+}
+
+void TspSkinnedForm::MinimizeToTray() { SetWindowState(wsMinimized); }
+
+void TspSkinnedForm::MouseDownEvent(const std::string& id, int x, int y, const TRect& r, TMouseButton b) {
+  if (OnMouseDownEvent) OnMouseDownEvent(id, x, y, r, b);
+}
+void TspSkinnedForm::MouseUpEvent(const std::string& id, int x, int y, const TRect& r, TMouseButton b) {
+  if (OnMouseUpEvent) OnMouseUpEvent(id, x, y, r, b);
+}
+void TspSkinnedForm::MouseMoveEvent(const std::string& id, int x, int y, const TRect& r) {
+  if (OnMouseMoveEvent) OnMouseMoveEvent(id, x, y, r);
+}
+void TspSkinnedForm::MouseEnterEvent(const std::string& id) {
+  if (OnMouseEnterEvent) OnMouseEnterEvent(id);
+}
+void TspSkinnedForm::MouseLeaveEvent(const std::string& id) {
+  if (OnMouseLeaveEvent) OnMouseLeaveEvent(id);
+}

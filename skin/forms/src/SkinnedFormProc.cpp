@@ -1,0 +1,322 @@
+// The skinned form's window procedure: what it handles before the form's own procedure and the
+// mouse messages it routes to the frame's objects afterwards.
+#include <exception>
+
+#include "skin/data/Geometry.h"
+#include "skin/forms/SkinnedForm.h"
+#include "win32/Input.h"
+#include "win32/Screen.h"
+#include "win32/WindowFrame.h"
+#include "win32/Windows.h"
+
+namespace {
+TPoint PointOf(LPARAM lParam) {
+  return TPoint{int(static_cast<short>(LOWORD(DWORD(lParam)))), int(static_cast<short>(HIWORD(DWORD(lParam))))};
+}
+}  // namespace
+
+void TspSkinnedForm::NewWndProc(TMessage& message) {
+  if (message.Msg == WM_CREATE) createdThrough_ = true;
+  if (skinMenuOpen_ && SkinMenus::CanMenuClose(message.Msg)) skinMenu_->Hide();
+  bool handled = false;
+  FirstDispatch(message, handled);
+  if (!handled && FSavedWndProc) FSavedWndProc(message);
+  MouseDispatch(message);
+}
+
+void TspSkinnedForm::FirstDispatch(TMessage& m, bool& handled) {
+  const bool frameMode = supportNCArea_;
+  const bool skinnable = skinnableForm_;
+  auto callSaved = [&] {
+    handled = true;
+    if (FSavedWndProc) FSavedWndProc(m);
+  };
+  switch (m.Msg) {
+    case WM_CREATE:
+      // A new window has no region yet and may come with another size than the last one.
+      callSaved();
+      TakeFormSize();
+      if (frameMode && FSkinActive)
+        CreateNewForm(true);
+      else if (frameMode)
+        CreateNewRegion(true);
+      break;
+    case WM_DESTROY:
+      StopTimers();
+      break;
+    case WM_SIZE: {
+      if (FInSizeMove && FFullWindowDrag) {
+        if (frameMode && !logo_->Empty()) FOwnerForm->Invalidate();
+        break;
+      }
+      callSaved();
+      TakeFormSize();
+      if (FSkinActive && frameMode && skinData_) {
+        if (FFormWidth >= GetMinWidth() && FFormHeight >= GetMinHeight()) CreateNewForm(true);
+      } else if (frameMode) {
+        RepaintFrame();
+        CreateNewRegion(true);
+      }
+      if (frameMode && !logo_->Empty()) FOwnerForm->Invalidate();
+      break;
+    }
+    case WM_ACTIVATE:
+      if (!skinnable) break;
+      callSaved();
+      if (frameMode) {
+        RepaintFrame();
+        TestActive(-1, -1, false);
+      }
+      FormChangeActive(true);
+      break;
+    case WM_SETTEXT:
+      if (!skinnable) break;
+      callSaved();
+      if (HasBorder()) {
+        if (FSkinActive) SetDefaultCaptionText(FOwnerForm->Caption());
+        RepaintFrame();
+      }
+      break;
+    case WM_ERASEBKGND: {
+      if (FOwnerForm->FormStyle() == fsMDIForm) break;
+      if (!frameMode || !skinnable) break;
+      handled = true;
+      m.Result = 1;
+      HDC dc = reinterpret_cast<HDC>(m.WParam);
+      if (FSkinActive && skinData_->bgpictureindex != -1)
+        PaintBG2(dc);
+      else if (FSkinActive)
+        PaintBG(dc);
+      else
+        PaintBGDefault(dc);
+      break;
+    }
+    case WM_SHOWWINDOW:
+      if (skinnable && m.WParam && frameMode) {
+        UpDateForm();
+        // The classic menu bar would take a band of the skinned frame.
+        if (FOwnerForm->Menu()) FOwnerForm->SetMenu(nullptr);
+      }
+      break;
+    case WM_SETCURSOR:
+      if (frameMode && UseFormCursorInNCArea && skinnable) {
+        const WORD code = LOWORD(DWORD(m.LParam));
+        if (code < HTLEFT || code > HTBOTTOMRIGHT)
+          m.LParam = LPARAM((DWORD(m.LParam) & 0xFFFF0000u) | DWORD(HTCLIENT));
+      }
+      break;
+    case WM_GETMINMAXINFO:
+      if (skinnable) {
+        callSaved();
+        SetDefaultMinMax(reinterpret_cast<MINMAXINFO*>(m.LParam));
+      }
+      break;
+    case WM_NCCALCSIZE: {
+      if (!skinnable) break;
+      handled = true;
+      if (!frameMode || !HasBorder()) break;
+      RECT* r = m.WParam ? &reinterpret_cast<NCCALCSIZE_PARAMS*>(m.LParam)->rgrc[0] : reinterpret_cast<RECT*>(m.LParam);
+      if (CanNCSupport()) {
+        CalcRects();
+        const TRect& cl = skinData_->clientrect;
+        const int pw = skinData_->PictureBitmap->Width(), ph = skinData_->PictureBitmap->Height();
+        r->left += cl.left;
+        r->top += cl.top;
+        r->right += cl.right - pw;
+        r->bottom += cl.bottom - ph;
+      } else {
+        r->left += 3;
+        r->top += GetDefCaptionHeight() + 3;
+        r->right -= 3;
+        r->bottom -= 3;
+      }
+      if (r->right < r->left) r->right = r->left;
+      if (r->bottom < r->top) r->bottom = r->top;
+      m.Result = 0;
+      break;
+    }
+    case WM_NCHITTEST: {
+      if (!frameMode || !skinnable) break;
+      handled = true;
+      const TPoint p = PointToNCPoint(PointOf(m.LParam));
+      m.Result = FSkinActive ? NewNCHitTest(p) : NewDefNCHitTest(p);
+      if (!FMouseTimer->Enabled() && m.Result == HTOBJECT) {
+        TestActive(p.x, p.y, true);
+        FMouseTimer->SetEnabled(true);
+      }
+      break;
+    }
+    case WM_NCPAINT:
+      if (!skinnable) break;
+      handled = true;
+      if (HasBorder() && frameMode) {
+        if (FSkinActive)
+          PaintNCSkin(nullptr, false);
+        else
+          PaintNCDefault(nullptr, false);
+      }
+      break;
+    case WM_NCACTIVATE:
+      if (!skinnable) break;
+      if (skinMenuOpen_) skinMenu_->Hide();
+      FFormActive = m.WParam != 0;
+      handled = true;
+      m.Result = 1;
+      if (HasBorder()) RepaintFrame();
+      FormChangeActive(HasBorder());
+      break;
+    case WM_SYNCPAINT:
+      if (skinnable && FRolledUp && frameMode) {
+        handled = true;
+        RepaintFrame();
+        m.Result = 0;
+      }
+      break;
+    case WM_SYSCOMMAND:
+      if ((m.WParam & 0xFFF0) == SC_RESTORE && OnRestore) OnRestore(this);
+      break;
+    case WM_SIZING: {
+      if (!(FInSizeMove && FFullWindowDrag)) break;
+      callSaved();
+      const RECT* r = reinterpret_cast<const RECT*>(m.LParam);
+      const int w = r->right - r->left, h = r->bottom - r->top;
+      if (!skinData_ || (skinData_->Empty && skinnable && frameMode)) {
+        FFormWidth = w, FFormHeight = h;
+        CreateNewRegion(true);
+      } else if (frameMode && skinnable && w >= GetMinWidth() && h >= GetMinHeight() &&
+                 (w != FFormWidth || h != FFormHeight)) {
+        FFormWidth = w, FFormHeight = h;
+        CreateNewForm(true);
+      }
+      break;
+    }
+    case WM_MOVING:
+      if (skinnable && IsMaximized() && FOwnerForm->FormStyle() != fsMDIChild) {
+        callSaved();
+        *reinterpret_cast<RECT*>(m.LParam) = RECT(FOwnerForm->BoundsRect());
+      }
+      break;
+    case WM_ENTERSIZEMOVE:
+      if (frameMode && skinnable) {
+        FMouseTimer->SetEnabled(false);
+        TestActive(-1, -1, false);
+        FActiveIndex = FCapturedIndex = -1;
+        FInSizeMove = true;
+        BOOL full = TRUE;
+        SystemParametersInfo(SPI_GETDRAGFULLWINDOWS, 0, &full, 0);
+        FFullWindowDrag = full != FALSE;
+      }
+      break;
+    case WM_EXITSIZEMOVE:
+      if (frameMode && skinnable) {
+        FMouseTimer->SetEnabled(false);
+        FActiveIndex = FOldActiveIndex = FCapturedIndex = -1;
+        if (FSkinActive) RepaintFrame();
+      }
+      break;
+    case WM_BEFORECHANGESKINDATA:
+      if (reinterpret_cast<TspSkinData*>(m.WParam) == skinData_ && skinData_) {
+        FInSkinChange = true;
+        FSkinActive = false;
+        StopTimers();
+        ClearObjects();
+        BeforeUpDateSkinControls(skinData_, FOwnerForm);
+        BeforeUpDateSkinComponents();
+      }
+      break;
+    case WM_CHANGESKINDATA: {
+      FInSkinChange = false;
+      auto* skin = reinterpret_cast<TspSkinData*>(m.WParam);
+      if (skin && skin == skinData_) ChangeSkinData();
+      UpDateSkinControls(skin, FOwnerForm);
+      UpDateSkinComponents();
+      break;
+    }
+    case WM_CLOSESKINMENU:
+      SkinMenuClose();
+      break;
+    case WM_CHANGERESSTRDATA:
+      CheckObjectsHint();
+      break;
+    case WM_CHANGEFORMSKINNABLE:
+      if (skinData_ && reinterpret_cast<TspSkinData*>(m.WParam) == skinData_ &&
+          FOwnerForm->FormStyle() != fsMDIChild)
+        SetSkinnableForm(skinData_->SkinnableForm());
+      break;
+    case CM_BENCPAINT:
+      if (!skinnable || m.LParam != kBeNcPaintParam) break;
+      handled = true;
+      if (m.WParam && frameMode && HasBorder()) {
+        HDC dc = reinterpret_cast<HDC>(m.WParam);
+        if (FSkinActive)
+          PaintNCSkin(dc, true);
+        else if (!FInSkinChange)
+          PaintNCDefault(dc, true);
+      }
+      m.Result = kBeNcPaintParam;
+      break;
+    default: break;
+  }
+}
+
+void TspSkinnedForm::MouseDispatch(TMessage& m) {
+  const bool nc = m.Msg >= WM_NCMOUSEMOVE && m.Msg <= WM_NCRBUTTONDBLCLK;
+  if (nc && !(supportNCArea_ && skinnableForm_)) return;
+  TPoint p{};
+  if (nc) p = PointToNCPoint(PointOf(m.LParam));
+  switch (m.Msg) {
+    case WM_NCMOUSEMOVE: MouseMove(p.x, p.y); break;
+    case WM_NCLBUTTONDOWN:
+      if (FInSizeMove) {
+        // The button-down started a move or size loop that has already ended.
+        FInSizeMove = false;
+        break;
+      }
+      TestActive(p.x, p.y, true);
+      MouseDown(mbLeft, p.x, p.y);
+      if (m.WParam == HTCAPTION) FCapturedIndex = -1;
+      break;
+    case WM_NCLBUTTONUP:
+      try {
+        MouseUp(mbLeft, p.x, p.y);
+      } catch (const std::exception&) {
+        // A handler's failure on releasing a caption button is dropped, as the frame always did.
+      }
+      break;
+    case WM_NCLBUTTONDBLCLK:
+      TestActive(p.x, p.y, true);
+      MouseDown(mbLeft, p.x, p.y);
+      MouseDBlClick();
+      if (m.WParam == HTCAPTION) {
+        if (Sizeable && IsMinimized())
+          SetWindowState(wsNormal);
+        else if (Sizeable && !IsMaximized() && !FRolledUp && (borderIcons_ & kspBiMaximize))
+          SetWindowState(wsMaximized);
+        else if (Sizeable && IsMaximized())
+          SetWindowState(wsNormal);
+        else
+          SetRollUpState(!FRolledUp);
+        FCapturedIndex = -1;
+      }
+      break;
+    case WM_NCRBUTTONDOWN:
+    case WM_NCRBUTTONDBLCLK:
+      TestActive(p.x, p.y, true);
+      MouseDown(mbRight, p.x, p.y);
+      if (m.WParam == HTCAPTION) FCapturedIndex = -1;
+      break;
+    case WM_NCRBUTTONUP: MouseUp(mbRight, p.x, p.y); break;
+    case WM_LBUTTONUP:
+      if (supportNCArea_) MouseUp(mbLeft, -1, -1);
+      break;
+    case WM_RBUTTONUP:
+      if (supportNCArea_) MouseUp(mbRight, -1, -1);
+      break;
+    default: break;
+  }
+}
+
+void TspSkinnedForm::SetDefaultMinMax(MINMAXINFO* info) const {
+  info->ptMinTrackSize = POINT{GetMinWidth(), GetMinHeight()};
+  info->ptMaxTrackSize = POINT{GetMaxWidth(), GetMaxHeight()};
+}

@@ -1,0 +1,85 @@
+// A dialog skinned in frame mode on Xvfb: the X window is shaped by the skin's mask, the screen
+// shows the skinned frame, and a drag on the skinned caption moves the window.
+#include "SkinnedFormTestSupport.h"
+#include "win32/WindowFrame.h"
+
+// Xlib names a type Screen and a type Time, which the class library has as its screen object
+// and a function: Xlib's go by other names in this file.
+#define Screen XlibScreen
+#define Time XlibTime
+#include "X11Fixture.h"
+#undef Screen
+#undef Time
+
+namespace x11test {
+namespace {
+
+class X11SkinnedForm : public X11Test {
+ protected:
+  void SetUp() override {
+    X11Test::SetUp();
+    if (IsSkipped() || HasFatalFailure()) return;
+    scope_ = std::make_unique<ApplicationScope>();
+    Application->Initialize();
+    skin_ = std::make_unique<TspSkinData>(nullptr);
+    auto builder = formtest::FrameSkin();
+    builder.Picture("mask.bmp", formtest::LeftCutMask(), "mask");
+    ASSERT_TRUE(skin_->LoadFromFile(builder.Write(dir_.path())));
+    Application->CreateForm(form);
+    form->SetBounds(200, 150, 300, 160);
+    auto* skinned = new TspSkinnedForm(form);
+    skinned->SetSkinData(skin_.get());
+    form->Show();
+    ASSERT_TRUE(PumpUntil([&] { return form->Active(); })) << "the dialog did not become active";
+    windows_ = {form->Handle()};
+    UpdateAll();
+  }
+  void TearDown() override {
+    windows_.clear();
+    scope_.reset();
+    skin_.reset();
+    X11Test::TearDown();
+  }
+
+  testsupport::TempDir dir_;
+  std::unique_ptr<ApplicationScope> scope_;
+  std::unique_ptr<TspSkinData> skin_;
+  TForm* form = nullptr;
+};
+
+TEST_F(X11SkinnedForm, ScreenShowsTheShapedSkinnedFrame) {
+  RECT window;
+  GetWindowRect(form->Handle(), &window);
+  const RECT area{window.left - 10, window.top, window.right, window.bottom};
+  const std::vector<std::uint32_t> shown = Screenshot(area);
+  const int width = area.right - area.left;
+  auto at = [&](int x, int y) { return shown[std::size_t((y - area.top) * width + (x - area.left))]; };
+  const std::uint32_t root = at(area.left + 2, window.top + 80);
+  EXPECT_NE(root, formtest::kBorder);
+  EXPECT_EQ(at(window.left + 1, window.top + 80), root) << "cut away by the mask";
+  EXPECT_EQ(at(window.left + 2, window.top + 80), formtest::kBorder);
+  EXPECT_EQ(at(window.left + 150, window.top + 20), formtest::kBand);
+  EXPECT_EQ(at(window.left + 288, window.top + 8), formtest::kCloseNormal);
+}
+
+TEST_F(X11SkinnedForm, ADragOnTheSkinnedCaptionMovesTheWindow) {
+  RECT window;
+  GetWindowRect(form->Handle(), &window);
+  const POINT grip{window.left + 100, window.top + 12};
+  ASSERT_EQ(SendMessage(form->Handle(), WM_NCHITTEST, 0, MAKELPARAM(grip.x, grip.y)), HTCAPTION);
+  Tool({"xdotool", "mousemove", "--sync", std::to_string(grip.x), std::to_string(grip.y), "mousedown", "1",
+        "mousemove", "--sync", std::to_string(grip.x + 40), std::to_string(grip.y + 20), "mousemove", "--sync",
+        std::to_string(grip.x + 90), std::to_string(grip.y + 60), "mouseup", "1"});
+  ASSERT_TRUE(PumpUntil([&] { return form->Left() == 290 && form->Top() == 210; }))
+      << "the dialog is at " << form->Left() << "," << form->Top();
+  windows_ = {form->Handle()};
+  UpdateAll();
+  int x = 0, y = 0;
+  Window child = 0;
+  XTranslateCoordinates(probe(), XOf(form->Handle()), DefaultRootWindow(probe()), 0, 0, &x, &y, &child);
+  EXPECT_EQ(x, 290);
+  EXPECT_EQ(y, 210);
+}
+
+}  // namespace
+}  // namespace x11test
