@@ -1,5 +1,6 @@
-// bmp32_demo [seconds]: shows the range and gauge bars in both looks and the scrolling image view
-// on the display host for a while (5 seconds by default), for looking at them under Xvfb. Not a test.
+// bmp32_demo [seconds [shot.png]]: shows the range and gauge bars in both looks and the scrolling
+// image view on the display host for a while (5 seconds by default), for looking at them under
+// Xvfb; with a file name, the screen as it is at the end goes there as PNG. Not a test.
 #include <cmath>
 #include <cstdlib>
 #include <memory>
@@ -8,9 +9,12 @@
 #include "bitmap32/Library.h"
 #include "bitmap32/RangeBars.h"
 #include "host/Start.h"
+#include "vcl/Bitmap.h"
 #include "vcl/ExtCtrls.h"
 #include "vcl/Forms.h"
+#include "vcl/PngImage.h"
 #include "vcl/Timer.h"
+#include "win32/Surface.h"
 
 namespace {
 
@@ -50,7 +54,7 @@ int main(int argc, char** argv) {
     Application->Initialize();
     auto* form = new TForm(Application);
     form->SetCaption("Bars and image view");
-    form->SetBounds(60, 60, 640, 420);
+    form->SetBounds(40, 40, 660, 470);
 
     auto* range = Add<TRangeBar>(form, TRect{20, 20, 300, 36}, rbsDefault);
     range->SetParams(1000, 250);
@@ -96,7 +100,23 @@ int main(int argc, char** argv) {
     form->Show();
     TTimer quit(nullptr);
     quit.SetInterval(unsigned(argc > 1 ? std::atoi(argv[1]) : 5) * 1000);
-    quit.SetOnTimer([&](TObject*) { form->Close(); });
+    quit.SetOnTimer([&](TObject*) {
+      quit.SetEnabled(false);
+      if (argc > 2) {
+        auto screen = session->host().ReadScreen(RECT{0, 0, 720, 530});
+        TBitmap32 shot;
+        shot.SetSize(screen->width(), screen->height());
+        for (int y = 0; y < shot.Height(); ++y) {
+          for (int x = 0; x < shot.Width(); ++x) shot.SetPixel(x, y, 0xFF000000 | screen->Pixel(x, y));
+        }
+        TBitmap bitmap;
+        bitmap.Assign(&shot);
+        TPngImage png;
+        png.Assign(&bitmap);
+        png.SaveToFile(argv[2]);
+      }
+      Application->Terminate();
+    });
     Application->Run();
   }
   return 0;
