@@ -564,6 +564,11 @@ void TArrowBar::MouseUp(TMouseButton button, TShiftState shift, int x, int y) {
 }
 
 void TArrowBar::Dispatch(TMessage& message) {
+  if (!timer_) {
+    // On the way out (the window may still hear of its capture going): no state to keep.
+    TCustomControl::Dispatch(message);
+    return;
+  }
   switch (message.Msg) {
     case WM_ERASEBKGND:
       message.Result = -1;

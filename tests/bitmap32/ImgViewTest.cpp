@@ -133,6 +133,22 @@ TEST_F(ImageView, CornerShowsTheGripOnlyWhereItSizesTheForm) {
   EXPECT_FALSE(loose.IsSizeGripVisible());
 }
 
+TEST_F(ImageView, GripSetsTheSizingCursorOnlyWhileThePointerIsOverIt) {
+  TImgView32* view = View();
+  view->SetSizeGrip(sgAlways);
+  PumpedInput input(host());
+  const auto at = [&](int x, int y) {
+    const TPoint p = view->ClientToScreen(TPoint{x, y});
+    return POINT{p.x, p.y};
+  };
+  input.MoveMouse(at(100, 100));
+  EXPECT_EQ(Screen->Cursor(), crDefault);
+  input.MoveMouse(at(308, 208));
+  EXPECT_EQ(Screen->Cursor(), crSizeNWSE);
+  input.MoveMouse(at(100, 100));
+  EXPECT_EQ(Screen->Cursor(), crDefault) << "the screen cursor goes back once the pointer left the grip";
+}
+
 TEST_F(ImageView, ScrollPropertiesReachBothBars) {
   TImgView32* view = View();
   view->ScrollBars()->SetIncrement(20);

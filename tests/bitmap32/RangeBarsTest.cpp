@@ -1,15 +1,19 @@
 // The arrow, range and gauge bars on the headless host: geometry and zones, the handle arithmetic,
 // positions and their events, centring, the repeat and hover timer on the virtual clock, the
-// wheel, and the visual-style link that finds no styles here.
+// wheel, and the visual-style link that finds no styles here (bars and view look the same
+// without it).
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <vector>
 
 #include "ControlTestSupport.h"
+#include "bitmap32/ImgView.h"
 #include "bitmap32/LowLevel.h"
 #include "bitmap32/RangeBars.h"
 #include "bitmap32/ThemeLink.h"
 #include "win32/Input.h"
+#include "win32/Surface.h"
 
 namespace bmp32test {
 namespace {
@@ -442,21 +446,30 @@ TEST_F(Bars, VisualStyleLinkFindsNoStylesAndChangesNoPixel) {
   flat->SetTop(40);
   flat->SetStyle(rbsMac);
   flat->SetPosition(500);
+  auto* view = Place<TImgView32>(10, 70, 200, 150);
+  view->SetSizeGrip(sgAlways);
+  view->SetScale(3);
+  view->Bitmap()->SetSize(100, 100);
+  view->Bitmap()->Clear(0xFF336699);
+  const std::vector<TWinControl*> controls{plain, flat, view};
   const auto shots = [&] {
-    plain->Repaint();
-    flat->Repaint();
+    std::vector<std::shared_ptr<platform::gdi::Surface>> taken;
+    for (TWinControl* control : controls) control->Repaint();
     host().PumpUntilIdle();
-    return std::make_pair(host().CaptureWindow(plain->Handle()), host().CaptureWindow(flat->Handle()));
+    for (TWinControl* control : controls) taken.push_back(host().CaptureWindow(control->Handle()));
+    return taken;
   };
   const auto linked = shots();
   FinishThemeLink();
   const auto unlinked = shots();
   StartThemeLink();
-  for (const auto& [with, without] : {std::make_pair(linked.first, unlinked.first),
-                                      std::make_pair(linked.second, unlinked.second)}) {
-    ASSERT_TRUE(with && without);
-    for (int y = 0; y < 16; ++y) {
-      for (int x = 0; x < 216; ++x) ASSERT_EQ(with->Pixel(x, y), without->Pixel(x, y)) << x << "," << y;
+  for (std::size_t i = 0; i < controls.size(); ++i) {
+    ASSERT_TRUE(linked[i] && unlinked[i]);
+    ASSERT_EQ(linked[i]->width(), unlinked[i]->width());
+    for (int y = 0; y < linked[i]->height(); ++y) {
+      for (int x = 0; x < linked[i]->width(); ++x) {
+        ASSERT_EQ(linked[i]->Pixel(x, y), unlinked[i]->Pixel(x, y)) << "control " << i << " at " << x << "," << y;
+      }
     }
   }
 }
