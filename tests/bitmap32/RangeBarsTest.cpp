@@ -92,6 +92,22 @@ TEST_F(Bars, ButtonSizeFollowsLengthThicknessAndStyle) {
   }
 }
 
+TEST_F(Bars, SingleBorderIsASunkenEdgeOutsideTheClientArea) {
+  auto* bar = Place<TArrowBar>(0, 0, 100, 16);
+  EXPECT_EQ(bar->BorderStyle(), bsSingle);
+  EXPECT_EQ(bar->ClientWidth(), 98);
+  EXPECT_EQ(bar->ClientHeight(), 14);
+  EXPECT_EQ(bar->GetButtonSize(), 14);
+  auto shot = host().CaptureWindow(bar->Handle());
+  ASSERT_TRUE(shot);
+  EXPECT_EQ(shot->Pixel(50, 0) & 0xFFFFFF, Rgb(clBtnShadow)) << "the top edge";
+  EXPECT_EQ(shot->Pixel(50, 15) & 0xFFFFFF, Rgb(clBtnHighlight)) << "the bottom edge";
+  bar->SetBorderStyle(bsNone);
+  host().PumpUntilIdle();
+  EXPECT_EQ(bar->ClientWidth(), 100);
+  EXPECT_EQ(bar->GetButtonSize(), 16);
+}
+
 TEST_F(Bars, ZonesAlongTheBar) {
   ProbeRangeBar* bar = RangeBar(216, 1000, 100);
   bar->SetPosition(450);  // handle 99..117
