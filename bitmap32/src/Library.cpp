@@ -5,6 +5,7 @@
 
 #include "bitmap32/Blend.h"
 #include "bitmap32/LowLevel.h"
+#include "bitmap32/ThemeLink.h"
 #include "vcl/Bitmap.h"
 #include "win32/Gdi.h"
 
@@ -28,11 +29,13 @@ GraphicsLibrary::GraphicsLibrary() {
   sharedBitmap_ = std::make_unique<TBitmap>();
   sharedBitmap_->SetSize(8, 8);
   SelectBlendRoutines();
+  StartThemeLink();
   running = this;
 }
 
 GraphicsLibrary::~GraphicsLibrary() {
   running = nullptr;
+  FinishThemeLink();
   sharedBitmap_.reset();
   stockFont_ = nullptr;
 }

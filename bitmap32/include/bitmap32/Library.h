@@ -19,7 +19,7 @@ void SetGamma(float gamma);
 class GraphicsLibrary {
  public:
   // In this order: the gamma table for 0.7, the stock system font, the
-  // shared 8 x 8 bitmap, the processor test and the choice of the blend set. Only one may live at
+  // shared 8 x 8 bitmap, the processor test, the choice of the blend set and the visual-style link. Only one may live at
   // a time (EInvalidOperation otherwise).
   GraphicsLibrary();
   ~GraphicsLibrary();

@@ -1,0 +1,68 @@
+// libFuzzer target: a bitmap list read from arbitrary stored properties. A read either fails with
+// an exception of the class library's family, leaving the list as it was, or gives a list that
+// writes and reads back to the same bitmaps.
+#include <cstdint>
+#include <cstdlib>
+
+#include "bitmap32/BitmapList.h"
+#include "bitmap32/Library.h"
+#include "vcl/Filer.h"
+
+namespace {
+
+// Kept for the whole run, as the program keeps it.
+Bmp32::GraphicsLibrary& Library() {
+  static auto* library = new Bmp32::GraphicsLibrary();
+  return *library;
+}
+
+bool SameBitmaps(const Bmp32::TBitmap32List& a, const Bmp32::TBitmap32List& b) {
+  if (a.Bitmaps()->Count() != b.Bitmaps()->Count()) return false;
+  for (int i = 0; i < a.Bitmaps()->Count(); ++i) {
+    const Bmp32::TBitmap32* x = a.Bitmap(i);
+    const Bmp32::TBitmap32* y = b.Bitmap(i);
+    if (x->Width() != y->Width() || x->Height() != y->Height() || x->DrawMode() != y->DrawMode() ||
+        x->MasterAlpha() != y->MasterAlpha() || x->OuterColor() != y->OuterColor() ||
+        x->StretchFilter() != y->StretchFilter()) {
+      return false;
+    }
+    for (int row = 0; row < x->Height(); ++row) {
+      for (int column = 0; column < x->Width(); ++column) {
+        if (x->GetPixel(column, row) != y->GetPixel(column, row)) return false;
+      }
+    }
+  }
+  return true;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  Library();
+  TMemoryStream stream;
+  if (size > 0) stream.WriteBuffer(data, std::int64_t(size));
+  stream.SetPosition(0);
+
+  Bmp32::TBitmap32List list(nullptr);
+  Bmp32::TBitmap32* kept = list.Bitmaps()->Add()->Bitmap();
+  kept->SetSize(2, 1);
+  kept->SetPixel(0, 0, 0x11223344);
+  kept->SetPixel(1, 0, 0x55667788);
+  try {
+    ReadPropertiesFromStream(stream, list);
+  } catch (const Exception&) {
+    // Refused: the list must be untouched.
+    if (list.Bitmaps()->Count() != 1 || list.Bitmap(0)->Width() != 2 || list.Bitmap(0)->Height() != 1 ||
+        list.Bitmap(0)->GetPixel(0, 0) != 0x11223344 || list.Bitmap(0)->GetPixel(1, 0) != 0x55667788) {
+      std::abort();
+    }
+    return 0;
+  }
+  TMemoryStream written;
+  WritePropertiesToStream(written, list);
+  written.SetPosition(0);
+  Bmp32::TBitmap32List back(nullptr);
+  ReadPropertiesFromStream(written, back);
+  if (!SameBitmaps(list, back)) std::abort();
+  return 0;
+}
