@@ -10,6 +10,8 @@
 #include "vcl/Strings.h"
 
 enum TEllipsisPosition { epNone, epPathEllipsis, epEndEllipsis, epWordEllipsis };
+// The state of a check box: a grayed box is neither checked nor unchecked.
+enum TCheckBoxState { cbUnchecked, cbChecked, cbGrayed };
 
 // A caption painted on the parent: auto-sized by the text's DT_CALCRECT measure, wrapped or not,
 // placed by Alignment and Layout; with ShowAccelChar, "&" marks the accelerator that focuses
