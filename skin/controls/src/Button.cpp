@@ -57,6 +57,64 @@ TRect TspButtonSkin::FrameRect(int frame, const TRect& normal) const {
   return Rect(s.left, s.top + step * (frame - 1), s.right, s.top + step * frame);
 }
 
+void TspButtonSkin::ApplyFrame(const TspButtonState& state, bool animating, TRect& normal) {
+  const int frame = state.AnimateFrame;
+  if (!animating || !state.Animating() || frame < 1 || frame > FrameCount) return;
+  const TRect r = FrameRect(frame, normal);
+  if (state.AnimateForward) {
+    ActiveSkinRect = r;
+  } else {
+    normal = r;
+  }
+}
+
+TColor TspButtonSkin::CaptionColor(bool enabled, bool useSkinFontColor, TColor defaultColor, bool down,
+                                   bool mouseIn) const {
+  if (enabled && !useSkinFontColor) return defaultColor;
+  if (!enabled) return DisabledFontColor;
+  if (down && mouseIn) return DownFontColor;
+  return mouseIn ? ActiveFontColor : FontColor;
+}
+
+bool TspButtonSkin::HasDisabledFace() const { return !Empty(DisabledSkinRect); }
+bool TspButtonSkin::HasFrameStrip() const { return !Empty(AnimateSkinRect); }
+
+bool SkinEffectsOn(const TspSkinData* skin) { return skin && !skin->Empty && skin->EnableSkinEffects; }
+
+bool GlyphFromAction(TBitmap* glyph, TObject* sender) {
+  auto* action = dynamic_cast<TCustomAction*>(sender);
+  if (!action || !glyph->Empty() || !action->ActionList()) return false;
+  auto* images = dynamic_cast<TCustomImageList*>(action->ActionList()->Images());
+  if (!images || action->ImageIndex() < 0 || action->ImageIndex() >= images->Count()) return false;
+  glyph->SetSize(images->Width(), images->Height());
+  glyph->Canvas()->Brush()->SetColor(clFuchsia);
+  glyph->Canvas()->FillRect(Rect(0, 0, images->Width(), images->Height()));
+  images->Draw(glyph->Canvas(), 0, 0, action->ImageIndex(), true);
+  return true;
+}
+
+void ComposeButtonFace(TBitmap* B, const TspButtonSkin& skin, const TRect& normal, double k, bool morphing,
+                       bool enabled, bool pressed, bool active, const TspButtonFaceBuilder& build) {
+  if (morphing && k != 0 && k != 1 && enabled) {
+    TBitmap hot;
+    hot.SetSize(B->Width(), B->Height());
+    build(B, normal, false, false);
+    build(&hot, skin.ActiveSkinRect, false, true);
+    TspEffectBmp face(B->Handle());
+    TspEffectBmp hotFace(hot.Handle());
+    SPUtils::ApplyMorph(&face, &hotFace, k, skin.MorphKind);
+    face.Draw(B->Canvas()->Handle(), 0, 0);
+  } else if (!enabled && skin.HasDisabledFace()) {
+    build(B, skin.DisabledSkinRect, false, false);
+  } else if (pressed) {
+    build(B, skin.DownSkinRect, true, true);
+  } else if (active || (morphing && k == 1)) {
+    build(B, skin.ActiveSkinRect, false, true);
+  } else {
+    build(B, normal, false, false);
+  }
+}
+
 int GlyphNum(int numGlyphs, bool enabled, bool down, bool mouseIn) {
   if (down && mouseIn && numGlyphs > 2) return 3;
   if (mouseIn && !down && numGlyphs > 3) return 4;
@@ -145,24 +203,15 @@ void TspSkinButton::SetDefault(bool value) {
 
 bool TspSkinButton::IsFocused() { return canFocused_ && Focused(); }
 
-bool TspSkinButton::EnableAnimation() const {
-  return skinData_ && !skinData_->Empty && skinData_->EnableSkinEffects;
-}
+bool TspSkinButton::EnableAnimation() const { return SkinEffectsOn(skinData_); }
 
 bool TspSkinButton::EnableMorphing() const { return skin_.Morphing && EnableAnimation(); }
 
 bool TspSkinButton::ButtonAnimating() {
-  return SkinRecordIndex != -1 && EnableAnimation() && RectWidth(skin_.AnimateSkinRect) > 0 &&
-         RectHeight(skin_.AnimateSkinRect) > 0;
+  return SkinRecordIndex != -1 && EnableAnimation() && skin_.HasFrameStrip();
 }
 
-void TspSkinButton::ButtonReleaseGroup() {
-  if (!Parent()) return;
-  for (int i = 0; i < Parent()->ControlCount(); ++i) {
-    auto* other = dynamic_cast<TspSkinButton*>(Parent()->Controls(i));
-    if (other && other != this && other->GroupIndex() == GroupIndex() && other->Down()) other->SetDown(false);
-  }
-}
+void TspSkinButton::ButtonReleaseGroup() { ReleaseGroup(this, GroupIndex()); }
 
 void TspSkinButton::ButtonClick() {
   if (canFocused_) {
@@ -189,15 +238,7 @@ void TspSkinButton::GetSkinData() {
   state_.AnimateInterval = skin_.AnimateInterval;
   if (SkinRecordIndex == -1) return;
   if (!UseSkinSize) Face.SkinMaskPicture = nullptr;
-  const int frame = state_.AnimateFrame;
-  if (ButtonAnimating() && state_.Animating() && frame >= 1 && frame <= skin_.FrameCount) {
-    const TRect r = skin_.FrameRect(frame, Face.SkinPictureRect);
-    if (state_.AnimateForward) {
-      skin_.ActiveSkinRect = r;
-    } else {
-      Face.SkinPictureRect = r;
-    }
-  }
+  skin_.ApplyFrame(state_, ButtonAnimating(), Face.SkinPictureRect);
 }
 
 void TspSkinButton::ChangeSkinData() {
@@ -227,25 +268,9 @@ void TspSkinButton::Paint() {
   PaintOffscreen(
       this, Canvas(),
       [this](TBitmap* b) {
-        const double k = state_.MorphFactor;
-        if (EnableMorphing() && k != 0 && k != 1 && Enabled()) {
-          TBitmap hot;
-          hot.SetSize(b->Width(), b->Height());
-          CreateButtonImage(b, Face.SkinPictureRect, false, false);
-          CreateButtonImage(&hot, skin_.ActiveSkinRect, false, true);
-          TspEffectBmp normal(b->Handle());
-          TspEffectBmp active(hot.Handle());
-          SPUtils::ApplyMorph(&normal, &active, k, skin_.MorphKind);
-          normal.Draw(b->Canvas()->Handle(), 0, 0);
-        } else if (!Enabled() && RectWidth(skin_.DisabledSkinRect) > 0 && RectHeight(skin_.DisabledSkinRect) > 0) {
-          CreateButtonImage(b, skin_.DisabledSkinRect, false, false);
-        } else if (PressedLook()) {
-          CreateButtonImage(b, skin_.DownSkinRect, true, true);
-        } else if (IsFocused() || state_.HotLook || (EnableMorphing() && k == 1)) {
-          CreateButtonImage(b, skin_.ActiveSkinRect, false, true);
-        } else {
-          CreateButtonImage(b, Face.SkinPictureRect, false, false);
-        }
+        ComposeButtonFace(b, skin_, Face.SkinPictureRect, state_.MorphFactor, EnableMorphing(), Enabled(),
+                          PressedLook(), IsFocused() || state_.HotLook,
+                          [this](TBitmap* B, const TRect& R, bool down, bool in) { CreateButtonImage(B, R, down, in); });
       },
       AlphaBlend(), AlphaBlendValue());
 }
@@ -281,17 +306,7 @@ void TspSkinButton::FinishFace(TCanvas* canvas, const TRect& content, bool ADown
   TFont* font = canvas->Font();
   SetCaptionFont(font, UseSkinFont, skin_.HaveRecord, skin_.FontName, skin_.FontHeight, skin_.FontStyle,
                  DefaultFont(), skinData_);
-  if (Enabled() && !UseSkinFontColor) {
-    font->SetColor(DefaultFont()->Color());
-  } else if (!Enabled()) {
-    font->SetColor(skin_.DisabledFontColor);
-  } else if (ADown && AMouseIn) {
-    font->SetColor(skin_.DownFontColor);
-  } else if (AMouseIn) {
-    font->SetColor(skin_.ActiveFontColor);
-  } else {
-    font->SetColor(skin_.FontColor);
-  }
+  font->SetColor(skin_.CaptionColor(Enabled(), UseSkinFontColor, DefaultFont()->Color(), ADown, AMouseIn));
   if (skin_.ShowFocus && HandleAllocated() && Focused()) {
     canvas->Brush()->SetStyle(bsSolid);
     canvas->Brush()->SetColor(SkinColor(skinData_, &TspSkinColors::cbtnface, clBtnFace));
@@ -368,15 +383,7 @@ void TspSkinButton::MouseMove(TShiftState shift, int x, int y) {
 
 void TspSkinButton::ActionChange(TObject* sender, bool checkDefaults) {
   TspSkinCustomControl::ActionChange(sender, checkDefaults);
-  auto* action = dynamic_cast<TCustomAction*>(sender);
-  if (!action || !glyph_->Empty() || !action->ActionList()) return;
-  auto* images = dynamic_cast<TCustomImageList*>(action->ActionList()->Images());
-  if (!images || action->ImageIndex() < 0 || action->ImageIndex() >= images->Count()) return;
-  glyph_->SetSize(images->Width(), images->Height());
-  glyph_->Canvas()->Brush()->SetColor(clFuchsia);
-  glyph_->Canvas()->FillRect(Rect(0, 0, images->Width(), images->Height()));
-  images->Draw(glyph_->Canvas(), 0, 0, action->ImageIndex(), true);
-  Repaint();
+  if (GlyphFromAction(glyph_.get(), sender)) Repaint();
 }
 
 void TspSkinButton::Notification(TComponent* component, TOperation operation) {
@@ -417,15 +424,10 @@ void TspSkinButton::WndProc(TMessage& message) {
         break;
       case WM_LBUTTONDOWN:
       case WM_LBUTTONDBLCLK:
-        if (!Focused()) {
-          focusingByClick_ = true;
-          ::SetFocus(Handle());
-          focusingByClick_ = false;
-          if (!Focused()) return;
-        }
+        if (!FocusOnPress()) return;
         break;
       case CN_COMMAND:
-        if (focusingByClick_) return;
+        if (FocusingByClick) return;
         break;
       default:
         break;

@@ -409,15 +409,10 @@ void TspSkinCheckRadioBox::WndProc(TMessage& message) {
         break;
       case WM_LBUTTONDOWN:
       case WM_LBUTTONDBLCLK:
-        if (!Focused()) {
-          focusingByClick_ = true;
-          ::SetFocus(Handle());
-          focusingByClick_ = false;
-          if (!Focused()) return;
-        }
+        if (!FocusOnPress()) return;
         break;
       case CN_COMMAND:
-        if (focusingByClick_) return;
+        if (FocusingByClick) return;
         break;
       default:
         break;

@@ -82,8 +82,4 @@ void DrawPicturePart(TCanvas* canvas, int x, int y, TBitmap* picture, const TRec
   canvas->Draw(x, y, image.get());
 }
 
-SIZE TextSize(TCanvas* canvas, const std::string& text) {
-  return SIZE{canvas->TextWidth(text), canvas->TextHeight(text)};
-}
-
 }  // namespace SkinControls

@@ -5,9 +5,7 @@
 #include "skin/data/Geometry.h"
 #include "skin/data/SkinData.h"
 #include "skin/data/WindowRecords.h"
-#include "skin/draw/EffectBmp.h"
 #include "skin/draw/SkinImage.h"
-#include "vcl/ActnList.h"
 #include "vcl/ControlMessages.h"
 
 using SPUtils::RectHeight;
@@ -80,24 +78,15 @@ void TspSkinSpeedButton::SetLayout(TspButtonLayout value) {
   Repaint();
 }
 
-bool TspSkinSpeedButton::EnableAnimation() const {
-  return skinData_ && !skinData_->Empty && skinData_->EnableSkinEffects;
-}
+bool TspSkinSpeedButton::EnableAnimation() const { return SkinEffectsOn(skinData_); }
 
 bool TspSkinSpeedButton::EnableMorphing() const { return skin_.Morphing && EnableAnimation(); }
 
 bool TspSkinSpeedButton::ButtonAnimating() {
-  return SkinRecordIndex != -1 && EnableAnimation() && RectWidth(skin_.AnimateSkinRect) > 0 &&
-         RectHeight(skin_.AnimateSkinRect) > 0;
+  return SkinRecordIndex != -1 && EnableAnimation() && skin_.HasFrameStrip();
 }
 
-void TspSkinSpeedButton::ButtonReleaseGroup() {
-  if (!Parent()) return;
-  for (int i = 0; i < Parent()->ControlCount(); ++i) {
-    auto* other = dynamic_cast<TspSkinSpeedButton*>(Parent()->Controls(i));
-    if (other && other != this && other->GroupIndex() == GroupIndex() && other->Down()) other->SetDown(false);
-  }
-}
+void TspSkinSpeedButton::ButtonReleaseGroup() { ReleaseGroup(this, GroupIndex()); }
 
 void TspSkinSpeedButton::ButtonClick() {
   // Only the button's own event: no modal result, and an action runs through its OnClick alone.
@@ -114,15 +103,7 @@ void TspSkinSpeedButton::GetSkinData() {
   state_.FrameCount = skin_.FrameCount;
   state_.AnimateInterval = skin_.AnimateInterval;
   if (SkinRecordIndex == -1) return;
-  const int frame = state_.AnimateFrame;
-  if (ButtonAnimating() && state_.Animating() && frame >= 1 && frame <= skin_.FrameCount) {
-    const TRect r = skin_.FrameRect(frame, Face.SkinPictureRect);
-    if (state_.AnimateForward) {
-      skin_.ActiveSkinRect = r;
-    } else {
-      Face.SkinPictureRect = r;
-    }
-  }
+  skin_.ApplyFrame(state_, ButtonAnimating(), Face.SkinPictureRect);
 }
 
 void TspSkinSpeedButton::ChangeSkinData() {
@@ -170,25 +151,9 @@ void TspSkinSpeedButton::Paint() {
   PaintOffscreen(
       this, canvas,
       [this, pressed](TBitmap* b) {
-        const double k = state_.MorphFactor;
-        if (EnableMorphing() && k != 0 && k != 1 && Enabled()) {
-          TBitmap hot;
-          hot.SetSize(b->Width(), b->Height());
-          CreateButtonImage(b, Face.SkinPictureRect, false, false);
-          CreateButtonImage(&hot, skin_.ActiveSkinRect, false, true);
-          TspEffectBmp normal(b->Handle());
-          TspEffectBmp active(hot.Handle());
-          SPUtils::ApplyMorph(&normal, &active, k, skin_.MorphKind);
-          normal.Draw(b->Canvas()->Handle(), 0, 0);
-        } else if (!Enabled() && RectWidth(skin_.DisabledSkinRect) > 0 && RectHeight(skin_.DisabledSkinRect) > 0) {
-          CreateButtonImage(b, skin_.DisabledSkinRect, false, false);
-        } else if (pressed) {
-          CreateButtonImage(b, skin_.DownSkinRect, true, true);
-        } else if (state_.HotLook || (EnableMorphing() && k == 1)) {
-          CreateButtonImage(b, skin_.ActiveSkinRect, false, true);
-        } else {
-          CreateButtonImage(b, Face.SkinPictureRect, false, false);
-        }
+        ComposeButtonFace(b, skin_, Face.SkinPictureRect, state_.MorphFactor, EnableMorphing(), Enabled(), pressed,
+                          state_.HotLook,
+                          [this](TBitmap* B, const TRect& R, bool down, bool in) { CreateButtonImage(B, R, down, in); });
       },
       AlphaBlend(), AlphaBlendValue());
 }
@@ -212,17 +177,7 @@ void TspSkinSpeedButton::CreateButtonImage(TBitmap* B, const TRect& R, bool ADow
   TFont* font = B->Canvas()->Font();
   SetCaptionFont(font, UseSkinFont, skin_.HaveRecord, skin_.FontName, skin_.FontHeight, skin_.FontStyle, DefaultFont(),
                  skinData_);
-  if (Enabled() && !UseSkinFontColor) {
-    font->SetColor(DefaultFont()->Color());
-  } else if (!Enabled()) {
-    font->SetColor(skin_.DisabledFontColor);
-  } else if (ADown && AMouseIn) {
-    font->SetColor(skin_.DownFontColor);
-  } else if (AMouseIn) {
-    font->SetColor(skin_.ActiveFontColor);
-  } else {
-    font->SetColor(skin_.FontColor);
-  }
+  font->SetColor(skin_.CaptionColor(Enabled(), UseSkinFontColor, DefaultFont()->Color(), ADown, AMouseIn));
   DrawContent(B->Canvas(), content, ADown && AMouseIn, ADown, AMouseIn);
 }
 
@@ -273,15 +228,7 @@ void TspSkinSpeedButton::MouseMove(TShiftState shift, int x, int y) {
 
 void TspSkinSpeedButton::ActionChange(TObject* sender, bool checkDefaults) {
   TspGraphicSkinCustomControl::ActionChange(sender, checkDefaults);
-  auto* action = dynamic_cast<TCustomAction*>(sender);
-  if (!action || !glyph_->Empty() || !action->ActionList()) return;
-  auto* images = dynamic_cast<TCustomImageList*>(action->ActionList()->Images());
-  if (!images || action->ImageIndex() < 0 || action->ImageIndex() >= images->Count()) return;
-  glyph_->SetSize(images->Width(), images->Height());
-  glyph_->Canvas()->Brush()->SetColor(clFuchsia);
-  glyph_->Canvas()->FillRect(Rect(0, 0, images->Width(), images->Height()));
-  images->Draw(glyph_->Canvas(), 0, 0, action->ImageIndex(), true);
-  Repaint();
+  if (GlyphFromAction(glyph_.get(), sender)) Repaint();
 }
 
 void TspSkinSpeedButton::Notification(TComponent* component, TOperation operation) {

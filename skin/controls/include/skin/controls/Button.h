@@ -3,6 +3,7 @@
 // Escape, accelerators and the action link; a built-in flat look without a skin.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -34,7 +35,33 @@ struct TspButtonSkin {
   void Load(TspSkinData* skin, int index);
   // Frame k (1-based) of the strip beside or below each other.
   TRect FrameRect(int frame, const TRect& normal) const;
+  // While the strip plays, its frame stands in for the hot face (towards it) or the normal one.
+  void ApplyFrame(const TspButtonState& state, bool animating, TRect& normal);
+  // The caption colour of a face.
+  TColor CaptionColor(bool enabled, bool useSkinFontColor, TColor defaultColor, bool down, bool mouseIn) const;
+  bool HasDisabledFace() const;
+  bool HasFrameStrip() const;
 };
+
+// A skin that is loaded and lets effects (morph, frame strip) run.
+bool SkinEffectsOn(const TspSkinData* skin);
+// Fills an empty glyph from the image an action's list holds for it; true when it did.
+bool GlyphFromAction(TBitmap* glyph, TObject* action);
+// Composes a button's face into B: a blend of the normal and hot faces while a morph runs on an
+// enabled button, else one face: disabled, pressed, hot (`active`) or normal.
+using TspButtonFaceBuilder = std::function<void(TBitmap* B, const TRect& R, bool down, bool mouseIn)>;
+void ComposeButtonFace(TBitmap* B, const TspButtonSkin& skin, const TRect& normal, double morphFactor, bool morphing,
+                       bool enabled, bool pressed, bool active, const TspButtonFaceBuilder& build);
+// Releases the down members of `group` among `self`'s siblings of class T.
+template <class T>
+void ReleaseGroup(T* self, int group) {
+  TWinControl* parent = self->Parent();
+  if (!parent) return;
+  for (int i = 0; i < parent->ControlCount(); ++i) {
+    auto* other = dynamic_cast<T*>(parent->Controls(i));
+    if (other && other != self && other->GroupIndex() == group && other->Down()) other->SetDown(false);
+  }
+}
 
 // 1 normal, 2 disabled, 3 pressed, 4 hot, as far as the strip has them.
 int GlyphNum(int numGlyphs, bool enabled, bool down, bool mouseIn);
@@ -146,5 +173,4 @@ class TspSkinButton : public TspSkinCustomControl, public SkinControls::TspButto
   TspButtonLayout layout_ = blGlyphLeft;
   bool default_ = false;
   bool answersEnter_ = false;
-  bool focusingByClick_ = false;
 };

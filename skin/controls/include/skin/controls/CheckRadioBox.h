@@ -82,7 +82,6 @@ class TspSkinCheckRadioBox : public TspSkinCustomControl {
   bool radio_ = false;
   bool checked_ = false;
   bool flat_ = true;
-  bool focusingByClick_ = false;
   bool mouseOver_ = false;
   TRect checkImagePlace_{}, textPlace_{};
   TTimer* morphTimer_ = nullptr;

@@ -33,7 +33,5 @@ TColor SkinColor(const TspSkinData* skin, TColor TspSkinColors::*part, TColor fa
 // Copies `part` of `picture` and draws it transparently (its own transparent colour) at (x, y);
 // `grayed` lightens it halfway to white first.
 void DrawPicturePart(TCanvas* canvas, int x, int y, TBitmap* picture, const TRect& part, bool grayed = false);
-// The text's width and height in the canvas's font.
-SIZE TextSize(TCanvas* canvas, const std::string& text);
 
 }  // namespace SkinControls
