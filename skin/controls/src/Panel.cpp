@@ -246,11 +246,13 @@ void TspSkinPanel::ChangeSkinData() {
   if (RealHeight == -1) {
     Realign();
   } else {
-    // Roll up again to the new frame, keeping the unrolled height.
+    // Roll up again to the new frame, keeping the unrolled height; the children stay hidden and
+    // the alignment held off once.
     const int keep = RealHeight;
-    RealHeight = -1;
     SetHeight(keep);
-    DoRollUp(true);
+    GetSkinData();
+    SetHeight(SkinRecordIndex == -1 ? defaultCaptionHeight_ + 1 : keep - RectHeight(Face.NewClientPartRect));
+    RealHeight = keep;
   }
 }
 

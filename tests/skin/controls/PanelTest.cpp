@@ -126,8 +126,13 @@ TEST_F(Panels, RollingUpLeavesTheFrameBandsAndUnrollingRestoresEverything) {
   EXPECT_EQ(panel->RealHeight, 80);
   EXPECT_FALSE(child->Visible());
   EXPECT_EQ(panel->Constraints()->MinHeight(), 0);
+  // A new skin rolls it up again to that skin's frame.
+  Form()->RelaySkinChange(&skin.Skin());
+  EXPECT_EQ(panel->Height(), 20 + 5);
+  EXPECT_EQ(panel->RealHeight, 80);
   panel->SetRollUpState(false);
   EXPECT_EQ(panel->Height(), 80);
+  EXPECT_FALSE(panel->AlignDisabled()) << "alignment comes back after a skin change while rolled up";
   EXPECT_EQ(panel->RealHeight, -1);
   EXPECT_TRUE(child->Visible());
   EXPECT_EQ(panel->Constraints()->MinHeight(), 30) << "the user's constraints come back";
