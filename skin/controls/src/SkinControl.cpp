@@ -47,6 +47,14 @@ void TspSkinControl::Dispatch(TMessage& message) {
   InWMPaint = false;
 }
 
+bool TspSkinControl::FocusOnPress() {
+  if (Focused()) return true;
+  FocusingByClick = true;
+  ::SetFocus(Handle());
+  FocusingByClick = false;
+  return Focused();
+}
+
 // ---- TspSkinCustomControl ----
 
 void TspSkinCustomControl::FaceChanged() {

@@ -4,7 +4,9 @@
 #include <memory>
 
 #include "skin/controls/SkinClient.h"
+#include "skin/data/ResourceStrData.h"
 #include "skin/data/SkinData.h"
+#include "skin/data/WindowRecords.h"
 #include "skin/draw/EffectBmp.h"
 #include "skin/draw/ParentImage.h"
 
@@ -45,6 +47,39 @@ int CentredTop(TWinControl* parent, int top, int height) {
   TRect area{};
   if (!centring || !centring->CentringArea(area)) return top;
   return (area.bottom - area.top) / 2 + area.top - height / 2;
+}
+
+void SetCaptionFont(TFont* font, bool useSkinFont, bool haveRecord, const std::string& name, int height,
+                    TFontStyles style, const TFont* defaultFont, const TspSkinData* skin) {
+  if (useSkinFont && haveRecord) {
+    font->SetName(name);
+    font->SetHeight(height);
+    font->SetStyle(style);
+    font->SetCharset(defaultFont->Charset());
+  } else {
+    font->Assign(defaultFont);
+  }
+  if (skin && skin->ResourceStrData()) font->SetCharset(TFontCharset(skin->ResourceStrData()->CharSet));
+}
+
+TColor SkinColor(const TspSkinData* skin, TColor TspSkinColors::*part, TColor fallback) {
+  if (!skin || !skin->SkinColors) return fallback;
+  return (*skin->SkinColors).*part;
+}
+
+void DrawPicturePart(TCanvas* canvas, int x, int y, TBitmap* picture, const TRect& part, bool grayed) {
+  const int w = part.right - part.left, h = part.bottom - part.top;
+  if (!picture || w <= 0 || h <= 0) return;
+  auto image = std::make_unique<TBitmap>();
+  image->SetSize(w, h);
+  image->Canvas()->CopyRect(Rect(0, 0, w, h), picture->Canvas(), part);
+  if (grayed) {
+    TspEffectBmp effect(image->Handle());
+    effect.ChangeBrightness(0.5);
+    effect.Draw(image->Canvas()->Handle(), 0, 0);
+  }
+  image->SetTransparent(true);
+  canvas->Draw(x, y, image.get());
 }
 
 }  // namespace SkinControls

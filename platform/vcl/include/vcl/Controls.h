@@ -431,6 +431,12 @@ class TWinControl : public TControl {
   // Children's rectangle; scrolling containers may answer a larger one with a negative origin.
   virtual void AdjustClientRect(TRect& rect);
   void ScrollBy(int deltaX, int deltaY);
+  // Asks this container to bring `control` into view; containers that hide children (notebooks)
+  // answer it, the rest pass the request up.
+  virtual void ShowControl(TControl* control) {
+    (void)control;
+    if (Parent()) Parent()->ShowControl(this);
+  }
 
   // Focus.
   virtual bool CanFocus();

@@ -11,6 +11,8 @@
 #include "vcl/Strings.h"
 
 enum TEllipsisPosition { epNone, epPathEllipsis, epEndEllipsis, epWordEllipsis };
+// The state of a check box: a grayed box is neither checked nor unchecked.
+enum TCheckBoxState { cbUnchecked, cbChecked, cbGrayed };
 
 // An owner-drawn item's state; the values follow the ODS_* bits of DRAWITEMSTRUCT's itemState in
 // order, so OwnerDrawStateFromItemState is a plain copy of the bits.
@@ -33,8 +35,6 @@ using TOwnerDrawState = TSet<TOwnerDrawStateFlag>;
 inline TOwnerDrawState OwnerDrawStateFromItemState(UINT itemState) {
   return TOwnerDrawState::FromBits(itemState & 0x1FFF);
 }
-
-enum TCheckBoxState { cbUnchecked, cbChecked, cbGrayed };
 
 // A caption painted on the parent: auto-sized by the text's DT_CALCRECT measure, wrapped or not,
 // placed by Alignment and Layout; with ShowAccelChar, "&" marks the accelerator that focuses

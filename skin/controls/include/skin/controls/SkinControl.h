@@ -26,6 +26,13 @@ class TspSkinControl : public TspSkinBinding<TCustomControl> {
   bool InWMPaint = false;
 
   void Dispatch(TMessage& message) override;
+
+ protected:
+  // A press on an unfocused control focuses it first; false when the focus did not come (the
+  // press is then dropped).
+  bool FocusOnPress();
+  // Set while a press focuses the control: the command it causes meanwhile is dropped.
+  bool FocusingByClick = false;
 };
 
 class TspSkinCustomControl : public TspNinePartBinding<TspSkinControl> {

@@ -5,10 +5,13 @@
 #include <cstdint>
 #include <functional>
 
+#include <string>
+
 #include "vcl/Bitmap.h"
 #include "vcl/Controls.h"
 
 class TspSkinData;
+class TspSkinColors;
 
 namespace SkinControls {
 
@@ -20,5 +23,15 @@ void PaintOffscreen(TControl* control, TCanvas* canvas, const std::function<void
 TCursor SkinCursor(const TspSkinData* skin, int cursorIndex);
 // The record index of `name` in a loaded skin, -1 without one.
 int LookupRecord(const TspSkinData* skin, const std::string& name);
+
+// A control's caption font: the record's name, height and style with `useSkinFont` and a record
+// font, else `defaultFont`; the character set of the skin's text table when it has one.
+void SetCaptionFont(TFont* font, bool useSkinFont, bool haveRecord, const std::string& name, int height,
+                    TFontStyles style, const TFont* defaultFont, const TspSkinData* skin);
+// A colour of the skin's colour table, or `fallback` without a skin or table.
+TColor SkinColor(const TspSkinData* skin, TColor TspSkinColors::*part, TColor fallback);
+// Copies `part` of `picture` and draws it transparently (its own transparent colour) at (x, y);
+// `grayed` lightens it halfway to white first.
+void DrawPicturePart(TCanvas* canvas, int x, int y, TBitmap* picture, const TRect& part, bool grayed = false);
 
 }  // namespace SkinControls

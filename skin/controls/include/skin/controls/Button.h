@@ -1,0 +1,176 @@
+// The skinned push button: faces from a "button" record (normal, hot, pressed, disabled), the
+// morph and frame strip between them, auto-repeat, exclusive groups, the modal result, Enter and
+// Escape, accelerators and the action link; a built-in flat look without a skin.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "skin/controls/ButtonLayout.h"
+#include "skin/controls/ButtonState.h"
+#include "skin/controls/SkinControl.h"
+#include "skin/data/SkinTypes.h"
+#include "vcl/ImgList.h"
+
+namespace SkinControls {
+
+// The copies of a "button" record every paint refreshes, shared by push and speed buttons.
+struct TspButtonSkin {
+  std::string FontName;
+  TFontStyles FontStyle{};
+  int FontHeight = 0;
+  TColor FontColor = clBtnText, ActiveFontColor = clBtnText, DownFontColor = clBtnText,
+         DisabledFontColor = clBtnShadow;
+  TRect ActiveSkinRect{}, DownSkinRect{}, DisabledSkinRect{};
+  bool Morphing = false;
+  TMorphKind MorphKind = mkDefault;
+  TRect AnimateSkinRect{};
+  int FrameCount = 0;
+  int AnimateInterval = 0;
+  bool ShowFocus = false;
+  bool HaveRecord = false;
+
+  // Copies the record at `index` of `skin` when it is a button record; clears it otherwise.
+  void Load(TspSkinData* skin, int index);
+  // Frame k (1-based) of the strip beside or below each other.
+  TRect FrameRect(int frame, const TRect& normal) const;
+  // While the strip plays, its frame stands in for the hot face (towards it) or the normal one.
+  void ApplyFrame(const TspButtonState& state, bool animating, TRect& normal);
+  // The caption colour of a face.
+  TColor CaptionColor(bool enabled, bool useSkinFontColor, TColor defaultColor, bool down, bool mouseIn) const;
+  bool HasDisabledFace() const;
+  bool HasFrameStrip() const;
+};
+
+// A skin that is loaded and lets effects (morph, frame strip) run.
+bool SkinEffectsOn(const TspSkinData* skin);
+// Fills an empty glyph from the image an action's list holds for it; true when it did.
+bool GlyphFromAction(TBitmap* glyph, TObject* action);
+// Composes a button's face into B: a blend of the normal and hot faces while a morph runs on an
+// enabled button, else one face: disabled, pressed, hot (`active`) or normal.
+using TspButtonFaceBuilder = std::function<void(TBitmap* B, const TRect& R, bool down, bool mouseIn)>;
+void ComposeButtonFace(TBitmap* B, const TspButtonSkin& skin, const TRect& normal, double morphFactor, bool morphing,
+                       bool enabled, bool pressed, bool active, const TspButtonFaceBuilder& build);
+// Releases the down members of `group` among `self`'s siblings of class T.
+template <class T>
+void ReleaseGroup(T* self, int group) {
+  TWinControl* parent = self->Parent();
+  if (!parent) return;
+  for (int i = 0; i < parent->ControlCount(); ++i) {
+    auto* other = dynamic_cast<T*>(parent->Controls(i));
+    if (other && other != self && other->GroupIndex() == group && other->Down()) other->SetDown(false);
+  }
+}
+
+// 1 normal, 2 disabled, 3 pressed, 4 hot, as far as the strip has them.
+int GlyphNum(int numGlyphs, bool enabled, bool down, bool mouseIn);
+// The built-in looks: a pressed or hot frame in navy over a blue fill, or the plain face.
+void DrawDefaultButtonFace(TCanvas* canvas, const TRect& r, bool pressed, bool hot);
+
+}  // namespace SkinControls
+
+class TspSkinButton : public TspSkinCustomControl, public SkinControls::TspButtonHost {
+ public:
+  explicit TspSkinButton(TComponent* owner);
+  ~TspSkinButton() override;
+
+  TCustomImageList* ImageList = nullptr;
+  int ImageIndex() const { return imageIndex_; }
+  void SetImageIndex(int value);
+  bool UseSkinSize = true;
+  bool UseSkinFontColor = true;
+  bool RepeatMode() const { return state_.RepeatMode; }
+  void SetRepeatMode(bool value) { state_.RepeatMode = value; }
+  int RepeatInterval() const { return state_.RepeatInterval; }
+  void SetRepeatInterval(int value) { state_.RepeatInterval = value; }
+  bool AllowAllUp() const { return state_.AllowAllUp; }
+  void SetAllowAllUp(bool value) { state_.AllowAllUp = value; }
+  bool CanFocused() const { return canFocused_; }
+  void SetCanFocused(bool value);
+  bool Down() const { return state_.Down; }
+  void SetDown(bool value) { state_.SetDown(value); }
+  int GroupIndex() const { return state_.GroupIndex; }
+  void SetGroupIndex(int value);
+  TBitmap* Glyph() const { return glyph_.get(); }
+  void SetGlyph(TBitmap* value);
+  int NumGlyphs() const { return numGlyphs_; }
+  void SetNumGlyphs(int value);
+  int Margin() const { return margin_; }
+  void SetMargin(int value);
+  int Spacing() const { return spacing_; }
+  void SetSpacing(int value);
+  TspButtonLayout Layout() const { return layout_; }
+  void SetLayout(TspButtonLayout value);
+  bool Cancel = false;
+  bool Default() const { return default_; }
+  void SetDefault(bool value);
+  int ModalResult = 0;
+  // The button's own click, fired by ButtonClick (the class library's click stays unused).
+  TNotifyEvent OnClick;
+  // The space key presses and releases the button.
+  bool SpaceClicks = true;
+
+  bool HotLook() const { return state_.HotLook; }
+  bool AnswersEnter() const { return answersEnter_; }
+  double MorphFactor() const { return state_.MorphFactor; }
+  bool IsMorphing() const { return state_.Morphing(); }
+  int AnimateFrame() const { return state_.AnimateFrame; }
+  bool IsFocused();
+  bool EnableMorphing() const;
+  bool EnableAnimation() const;
+  void RefreshButton() { state_.Refresh(); }
+  virtual void ButtonClick();
+  void Click() override;
+
+  void GetSkinData() override;
+  void ChangeSkinData() override;
+  void CalcSize(int& W, int& H) override;
+  void Dispatch(TMessage& message) override;
+  void WndProc(TMessage& message) override;
+
+ protected:
+  virtual void CreateButtonImage(TBitmap* B, const TRect& R, bool ADown, bool AMouseIn);
+  // The face content (image list or glyph) in `R`; subclasses (menu buttons) add theirs.
+  virtual void DrawContent(TCanvas* canvas, const TRect& R, bool pressed, bool glyphDown, bool mouseIn);
+  void Paint() override;
+  void CreateControlDefaultImage(TBitmap* B) override;
+  void CreateControlSkinImage(TBitmap*) override {}
+  void CreateWnd() override;
+  void MouseDown(TMouseButton button, TShiftState shift, int x, int y) override;
+  void MouseUp(TMouseButton button, TShiftState shift, int x, int y) override;
+  void MouseMove(TShiftState shift, int x, int y) override;
+  void ActionChange(TObject* sender, bool checkDefaults) override;
+  void Notification(TComponent* component, TOperation operation) override;
+  void MouseEntered();
+  void MouseLeft();
+
+  // Host of the state machine.
+  TComponent* ButtonComponent() override { return this; }
+  void ButtonRepaint() override { Repaint(); }
+  void ButtonClicked() override { ButtonClick(); }
+  bool ButtonFocused() override { return IsFocused(); }
+  bool ButtonMorphing() override { return EnableMorphing() && SkinRecordIndex != -1; }
+  bool ButtonAnimating() override;
+  void ButtonReleaseGroup() override;
+
+  bool PressedLook();
+  void FocusChanged(TControl* sender);
+
+  SkinControls::TspButtonState state_{*this};
+  SkinControls::TspButtonSkin skin_;
+
+ private:
+  void CreateStretchButtonImage(TBitmap* B, const TRect& R, bool ADown, bool AMouseIn);
+  void FinishFace(TCanvas* canvas, const TRect& content, bool ADown, bool AMouseIn);
+
+  int imageIndex_ = -1;
+  bool canFocused_ = true;
+  std::unique_ptr<TBitmap> glyph_;
+  int numGlyphs_ = 1;
+  int margin_ = -1;
+  int spacing_ = 1;
+  TspButtonLayout layout_ = blGlyphLeft;
+  bool default_ = false;
+  bool answersEnter_ = false;
+};

@@ -1,0 +1,500 @@
+// The skinned push button: faces, keys, focus, the default-button look and the click.
+#include "skin/controls/Button.h"
+
+#include "skin/controls/SkinPaint.h"
+#include "skin/data/ControlRecords.h"
+#include "skin/data/Geometry.h"
+#include "skin/data/SkinData.h"
+#include "skin/data/WindowRecords.h"
+#include "skin/draw/EffectBmp.h"
+#include "skin/draw/SkinImage.h"
+#include "vcl/ActnList.h"
+#include "vcl/ControlMessages.h"
+#include "vcl/Forms.h"
+
+using SPUtils::RectHeight;
+using SPUtils::RectWidth;
+
+namespace SkinControls {
+
+namespace {
+bool Empty(const TRect& r) { return RectWidth(r) <= 0 || RectHeight(r) <= 0; }
+}  // namespace
+
+void TspButtonSkin::Load(TspSkinData* skin, int index) {
+  const TspButtonSkin cleared;
+  *this = cleared;
+  if (!skin || index < 0) return;
+  auto* r = dynamic_cast<TspDataSkinButtonControl*>(skin->ControlRecords[std::size_t(index)].get());
+  if (!r) return;
+  HaveRecord = true;
+  FontName = r->fontname;
+  FontStyle = r->fontstyle;
+  FontHeight = r->fontheight;
+  FontColor = r->fontcolor;
+  ActiveFontColor = r->activefontcolor;
+  DownFontColor = r->downfontcolor;
+  DisabledFontColor = r->disabledfontcolor;
+  ActiveSkinRect = Empty(r->activeskinrect) ? r->skinrect : r->activeskinrect;
+  DownSkinRect = Empty(r->downskinrect) ? ActiveSkinRect : r->downskinrect;
+  DisabledSkinRect = r->disabledskinrect;
+  Morphing = r->morphing;
+  MorphKind = r->morphkind;
+  AnimateSkinRect = r->animateskinrect;
+  FrameCount = r->framecount;
+  AnimateInterval = r->animateinterval;
+  ShowFocus = r->showfocus;
+}
+
+TRect TspButtonSkin::FrameRect(int frame, const TRect& normal) const {
+  const int n = FrameCount > 0 ? FrameCount : 1;
+  const TRect& s = AnimateSkinRect;
+  if (RectWidth(normal) < RectWidth(s)) {
+    const int step = RectWidth(s) / n;
+    return Rect(s.left + step * (frame - 1), s.top, s.left + step * frame, s.bottom);
+  }
+  const int step = RectHeight(s) / n;
+  return Rect(s.left, s.top + step * (frame - 1), s.right, s.top + step * frame);
+}
+
+void TspButtonSkin::ApplyFrame(const TspButtonState& state, bool animating, TRect& normal) {
+  const int frame = state.AnimateFrame;
+  if (!animating || !state.Animating() || frame < 1 || frame > FrameCount) return;
+  const TRect r = FrameRect(frame, normal);
+  if (state.AnimateForward) {
+    ActiveSkinRect = r;
+  } else {
+    normal = r;
+  }
+}
+
+TColor TspButtonSkin::CaptionColor(bool enabled, bool useSkinFontColor, TColor defaultColor, bool down,
+                                   bool mouseIn) const {
+  if (enabled && !useSkinFontColor) return defaultColor;
+  if (!enabled) return DisabledFontColor;
+  if (down && mouseIn) return DownFontColor;
+  return mouseIn ? ActiveFontColor : FontColor;
+}
+
+bool TspButtonSkin::HasDisabledFace() const { return !Empty(DisabledSkinRect); }
+bool TspButtonSkin::HasFrameStrip() const { return !Empty(AnimateSkinRect); }
+
+bool SkinEffectsOn(const TspSkinData* skin) { return skin && !skin->Empty && skin->EnableSkinEffects; }
+
+bool GlyphFromAction(TBitmap* glyph, TObject* sender) {
+  auto* action = dynamic_cast<TCustomAction*>(sender);
+  if (!action || !glyph->Empty() || !action->ActionList()) return false;
+  auto* images = dynamic_cast<TCustomImageList*>(action->ActionList()->Images());
+  if (!images || action->ImageIndex() < 0 || action->ImageIndex() >= images->Count()) return false;
+  glyph->SetSize(images->Width(), images->Height());
+  glyph->Canvas()->Brush()->SetColor(clFuchsia);
+  glyph->Canvas()->FillRect(Rect(0, 0, images->Width(), images->Height()));
+  images->Draw(glyph->Canvas(), 0, 0, action->ImageIndex(), true);
+  return true;
+}
+
+void ComposeButtonFace(TBitmap* B, const TspButtonSkin& skin, const TRect& normal, double k, bool morphing,
+                       bool enabled, bool pressed, bool active, const TspButtonFaceBuilder& build) {
+  if (morphing && k != 0 && k != 1 && enabled) {
+    TBitmap hot;
+    hot.SetSize(B->Width(), B->Height());
+    build(B, normal, false, false);
+    build(&hot, skin.ActiveSkinRect, false, true);
+    TspEffectBmp face(B->Handle());
+    TspEffectBmp hotFace(hot.Handle());
+    SPUtils::ApplyMorph(&face, &hotFace, k, skin.MorphKind);
+    face.Draw(B->Canvas()->Handle(), 0, 0);
+  } else if (!enabled && skin.HasDisabledFace()) {
+    build(B, skin.DisabledSkinRect, false, false);
+  } else if (pressed) {
+    build(B, skin.DownSkinRect, true, true);
+  } else if (active || (morphing && k == 1)) {
+    build(B, skin.ActiveSkinRect, false, true);
+  } else {
+    build(B, normal, false, false);
+  }
+}
+
+int GlyphNum(int numGlyphs, bool enabled, bool down, bool mouseIn) {
+  if (down && mouseIn && numGlyphs > 2) return 3;
+  if (mouseIn && !down && numGlyphs > 3) return 4;
+  if (!enabled && numGlyphs > 1) return 2;
+  return 1;
+}
+
+void DrawDefaultButtonFace(TCanvas* canvas, const TRect& r, bool pressed, bool hot) {
+  TRect frame = r;
+  if (pressed || hot) {
+    Frame3D(canvas, frame, clNavy, clNavy, 1);
+    canvas->Brush()->SetColor(pressed ? TColor(RGB(133, 147, 181)) : TColor(RGB(182, 189, 210)));
+  } else {
+    Frame3D(canvas, frame, clBtnShadow, clBtnShadow, 1);
+    canvas->Brush()->SetColor(clBtnFace);
+  }
+  canvas->Brush()->SetStyle(bsSolid);
+  canvas->FillRect(frame);
+}
+
+}  // namespace SkinControls
+
+using namespace SkinControls;
+
+TspSkinButton::TspSkinButton(TComponent* owner) : TspSkinCustomControl(owner), glyph_(std::make_unique<TBitmap>()) {
+  SetSkinDataName("button");
+  SetBounds(Left(), Top(), 75, 25);
+}
+
+TspSkinButton::~TspSkinButton() {
+  state_.StopMorph();
+  state_.StopRepeat();
+  state_.StopAnimate();
+}
+
+void TspSkinButton::SetImageIndex(int value) {
+  if (imageIndex_ == value) return;
+  imageIndex_ = value;
+  Repaint();
+}
+
+void TspSkinButton::SetCanFocused(bool value) {
+  canFocused_ = value;
+  SetTabStop(value);
+}
+
+void TspSkinButton::SetGroupIndex(int value) {
+  state_.GroupIndex = value;
+  if (value != 0) SetCanFocused(false);
+}
+
+void TspSkinButton::SetGlyph(TBitmap* value) {
+  glyph_->Assign(value);
+  Repaint();
+}
+
+void TspSkinButton::SetNumGlyphs(int value) {
+  numGlyphs_ = value < 1 ? 1 : (value > 4 ? 4 : value);
+  Repaint();
+}
+
+void TspSkinButton::SetMargin(int value) {
+  if (value < -1 || value == margin_) return;
+  margin_ = value;
+  Repaint();
+}
+
+void TspSkinButton::SetSpacing(int value) {
+  if (value == spacing_) return;
+  spacing_ = value;
+  Repaint();
+}
+
+void TspSkinButton::SetLayout(TspButtonLayout value) {
+  if (value == layout_) return;
+  layout_ = value;
+  Repaint();
+}
+
+void TspSkinButton::SetDefault(bool value) {
+  default_ = value;
+  if (!HandleAllocated() || !canFocused_) return;
+  if (TCustomForm* form = GetParentForm(this))
+    form->Perform(CM_FOCUSCHANGED, 0, reinterpret_cast<LPARAM>(form->ActiveControl()));
+}
+
+bool TspSkinButton::IsFocused() { return canFocused_ && Focused(); }
+
+bool TspSkinButton::EnableAnimation() const { return SkinEffectsOn(skinData_); }
+
+bool TspSkinButton::EnableMorphing() const { return skin_.Morphing && EnableAnimation(); }
+
+bool TspSkinButton::ButtonAnimating() {
+  return SkinRecordIndex != -1 && EnableAnimation() && skin_.HasFrameStrip();
+}
+
+void TspSkinButton::ButtonReleaseGroup() { ReleaseGroup(this, GroupIndex()); }
+
+void TspSkinButton::ButtonClick() {
+  if (canFocused_) {
+    if (TCustomForm* form = GetParentForm(this)) form->ModalResult = ModalResult;
+  }
+  // Our OnClick hides the class library's, so TControl::Click runs only the action link.
+  if (OnClick) {
+    TNotifyEvent handler = OnClick;
+    handler(this);
+  } else if (Action()) {
+    TspSkinCustomControl::Click();
+  }
+}
+
+void TspSkinButton::Click() {
+  if (Action()) return;
+  TspSkinCustomControl::Click();
+}
+
+void TspSkinButton::GetSkinData() {
+  TspSkinCustomControl::GetSkinData();
+  skin_.Load(skinData_, SkinRecordIndex);
+  state_.FrameCount = skin_.FrameCount;
+  state_.AnimateInterval = skin_.AnimateInterval;
+  if (SkinRecordIndex == -1) return;
+  if (!UseSkinSize) Face.SkinMaskPicture = nullptr;
+  skin_.ApplyFrame(state_, ButtonAnimating(), Face.SkinPictureRect);
+}
+
+void TspSkinButton::ChangeSkinData() {
+  state_.StopAnimate();
+  state_.StopMorph();
+  TspSkinCustomControl::ChangeSkinData();
+  if (EnableMorphing() && SkinRecordIndex != -1 && (state_.HotLook || IsFocused())) state_.MorphFactor = 1;
+}
+
+void TspSkinButton::CalcSize(int& W, int& H) {
+  if (UseSkinSize || Face.SkinResizeMode == 1) TspSkinCustomControl::CalcSize(W, H);
+}
+
+bool TspSkinButton::PressedLook() {
+  return state_.Down && (state_.GroupIndex != 0 || state_.HotLook || (IsFocused() && !state_.MousePressed));
+}
+
+void TspSkinButton::Paint() {
+  if (Width() < 1 || Height() < 1) return;
+  GetSkinData();
+  if (SkinRecordIndex == -1) {
+    TspSkinCustomControl::Paint();
+    return;
+  }
+  int w = Width(), h = Height();
+  CalcSize(w, h);
+  PaintOffscreen(
+      this, Canvas(),
+      [this](TBitmap* b) {
+        ComposeButtonFace(b, skin_, Face.SkinPictureRect, state_.MorphFactor, EnableMorphing(), Enabled(),
+                          PressedLook(), IsFocused() || state_.HotLook,
+                          [this](TBitmap* B, const TRect& R, bool down, bool in) { CreateButtonImage(B, R, down, in); });
+      },
+      AlphaBlend(), AlphaBlendValue());
+}
+
+void TspSkinButton::CreateButtonImage(TBitmap* B, const TRect& R, bool ADown, bool AMouseIn) {
+  if (!UseSkinSize && Face.SkinResizeMode != 1) {
+    CreateStretchButtonImage(B, R, ADown, AMouseIn);
+    return;
+  }
+  if (Face.SkinPicture) {
+    CreateSkinControlImage(B, Face.SkinPicture, R);
+  } else {
+    TspNinePartBinding<TspSkinControl>::CreateControlDefaultImage(B);
+  }
+  FinishFace(B->Canvas(), Face.NewClientPartRect, ADown, AMouseIn);
+}
+
+void TspSkinButton::CreateStretchButtonImage(TBitmap* B, const TRect& R, bool ADown, bool AMouseIn) {
+  if (!Face.SkinPicture) {
+    TspNinePartBinding<TspSkinControl>::CreateControlDefaultImage(B);
+  } else if (Face.SkinResizeMode == 0) {
+    B->Canvas()->CopyRect(Rect(0, 0, B->Width(), B->Height()), Face.SkinPicture->Canvas(), R);
+  } else {
+    SPUtils::CreateStretchImage(B, Face.SkinPicture, R, Face.ClientPartRect, true);
+  }
+  TRect content = Face.ClientPartRect;
+  content.right += B->Width() - RectWidth(R);
+  content.bottom += B->Height() - RectHeight(R);
+  FinishFace(B->Canvas(), content, ADown, AMouseIn);
+}
+
+void TspSkinButton::FinishFace(TCanvas* canvas, const TRect& content, bool ADown, bool AMouseIn) {
+  TFont* font = canvas->Font();
+  SetCaptionFont(font, UseSkinFont, skin_.HaveRecord, skin_.FontName, skin_.FontHeight, skin_.FontStyle,
+                 DefaultFont(), skinData_);
+  font->SetColor(skin_.CaptionColor(Enabled(), UseSkinFontColor, DefaultFont()->Color(), ADown, AMouseIn));
+  if (skin_.ShowFocus && HandleAllocated() && Focused()) {
+    canvas->Brush()->SetStyle(bsSolid);
+    canvas->Brush()->SetColor(SkinColor(skinData_, &TspSkinColors::cbtnface, clBtnFace));
+    canvas->DrawFocusRect(content);
+    canvas->Brush()->SetStyle(bsClear);
+  }
+  DrawContent(canvas, content, ADown && AMouseIn, ADown, AMouseIn);
+}
+
+void TspSkinButton::DrawContent(TCanvas* canvas, const TRect& R, bool pressed, bool glyphDown, bool mouseIn) {
+  if (ImageList && imageIndex_ >= 0 && imageIndex_ < ImageList->Count()) {
+    DrawImageAndText(canvas, R, margin_, spacing_, layout_, Caption(), imageIndex_, ImageList, pressed, Enabled(),
+                     false, clBlack);
+  } else {
+    DrawStripGlyphAndText(canvas, R, margin_, spacing_, layout_, Caption(), glyph_.get(), numGlyphs_,
+                          GlyphNum(numGlyphs_, Enabled(), glyphDown, mouseIn), pressed, false, clBlack);
+  }
+}
+
+void TspSkinButton::CreateControlDefaultImage(TBitmap* B) {
+  TspNinePartBinding<TspSkinControl>::CreateControlDefaultImage(B);
+  TCanvas* canvas = B->Canvas();
+  const bool pressed = PressedLook();
+  DrawDefaultButtonFace(canvas, Rect(0, 0, Width(), Height()), pressed, state_.HotLook || IsFocused());
+  SetCaptionFont(canvas->Font(), false, false, {}, 0, {}, DefaultFont(), skinData_);
+  if (!Enabled()) canvas->Font()->SetColor(clBtnShadow);
+  const TRect r = Rect(0, 0, Width(), Height());
+  if (ImageList && imageIndex_ >= 0 && imageIndex_ < ImageList->Count()) {
+    DrawImageAndText(canvas, r, margin_, spacing_, layout_, Caption(), imageIndex_, ImageList,
+                     state_.Down && state_.HotLook, Enabled(), false, clBlack);
+  } else {
+    DrawStripGlyphAndText(canvas, r, margin_, spacing_, layout_, Caption(), glyph_.get(), numGlyphs_,
+                          GlyphNum(numGlyphs_, Enabled(), state_.Down, state_.HotLook), pressed, false, clBlack);
+  }
+}
+
+void TspSkinButton::CreateWnd() {
+  TspSkinCustomControl::CreateWnd();
+  answersEnter_ = default_;
+}
+
+void TspSkinButton::MouseDown(TMouseButton button, TShiftState shift, int x, int y) {
+  TspSkinCustomControl::MouseDown(button, shift, x, y);
+  if (button == mbLeft) state_.Press();
+}
+
+void TspSkinButton::MouseUp(TMouseButton button, TShiftState shift, int x, int y) {
+  if (button == mbLeft) state_.Release();
+  // The click may have hidden the button or closed its form.
+  if (HandleAllocated() && Visible()) TspSkinCustomControl::MouseUp(button, shift, x, y);
+}
+
+void TspSkinButton::MouseEntered() {
+  const bool up = !state_.Down;
+  state_.Enter(state_.GroupIndex != 0 ? up : !(IsFocused() && up));
+}
+
+void TspSkinButton::MouseLeft() {
+  const bool up = !state_.Down;
+  state_.Leave(canFocused_ && default_ && answersEnter_ && !Focused(), state_.GroupIndex != 0 ? up : !(IsFocused() && up));
+}
+
+// While the button holds the mouse the window layer reports no leave: follow the pointer here.
+void TspSkinButton::MouseMove(TShiftState shift, int x, int y) {
+  TspSkinCustomControl::MouseMove(shift, x, y);
+  if (!state_.MousePressed) return;
+  const bool inside = x >= 0 && y >= 0 && x < Width() && y < Height();
+  if (inside && !state_.HotLook) {
+    MouseEntered();
+  } else if (!inside && state_.HotLook) {
+    MouseLeft();
+  }
+}
+
+void TspSkinButton::ActionChange(TObject* sender, bool checkDefaults) {
+  TspSkinCustomControl::ActionChange(sender, checkDefaults);
+  if (GlyphFromAction(glyph_.get(), sender)) Repaint();
+}
+
+void TspSkinButton::Notification(TComponent* component, TOperation operation) {
+  TspSkinCustomControl::Notification(component, operation);
+  if (operation == opRemove && component == ImageList) ImageList = nullptr;
+}
+
+void TspSkinButton::FocusChanged(TControl* sender) {
+  auto* pushButton = dynamic_cast<TspSkinButton*>(sender);
+  answersEnter_ = pushButton ? pushButton == this : default_;
+  if (!canFocused_ || !default_ || sender == this) return;
+  if (pushButton) {
+    state_.HotLook = false;
+    state_.ReDraw();
+  } else {
+    state_.HotLook = true;
+    if (EnableMorphing()) state_.MorphFactor = 1;
+    Repaint();
+  }
+}
+
+void TspSkinButton::WndProc(TMessage& message) {
+  if (canFocused_) {
+    switch (message.Msg) {
+      case WM_KEYDOWN:
+        if (message.WParam == VK_SPACE && SpaceClicks) {
+          state_.SetDown(true);
+          if (state_.RepeatMode) ButtonClick();
+        } else if (message.WParam == VK_RETURN) {
+          ButtonClick();
+        }
+        break;
+      case WM_KEYUP:
+        if (message.WParam == VK_SPACE && SpaceClicks) {
+          state_.SetDown(false);
+          ButtonClick();
+        }
+        break;
+      case WM_LBUTTONDOWN:
+      case WM_LBUTTONDBLCLK:
+        if (!FocusOnPress()) return;
+        break;
+      case CN_COMMAND:
+        if (FocusingByClick) return;
+        break;
+      default:
+        break;
+    }
+  }
+  TspSkinCustomControl::WndProc(message);
+}
+
+void TspSkinButton::Dispatch(TMessage& message) {
+  switch (message.Msg) {
+    case CM_DIALOGKEY: {
+      const bool noShift = KeyDataToShiftState(message.LParam).Empty();
+      if ((message.WParam == VK_RETURN && answersEnter_ && Enabled()) ||
+          (message.WParam == VK_ESCAPE && Cancel && canFocused_ && noShift && CanFocus())) {
+        ButtonClick();
+        message.Result = 1;
+        return;
+      }
+      break;
+    }
+    case CM_DIALOGCHAR:
+      if (IsAccel(WORD(message.WParam), Caption()) && CanFocus() && canFocused_) {
+        SetFocus();
+        ButtonClick();
+        message.Result = 1;
+        return;
+      }
+      break;
+    case CM_FOCUSCHANGED:
+      FocusChanged(reinterpret_cast<TControl*>(message.LParam));
+      break;
+    case CM_ENABLEDCHANGED:
+      TspSkinCustomControl::Dispatch(message);
+      if (EnableMorphing()) {
+        state_.StopMorph();
+        state_.MorphFactor = 0;
+      }
+      state_.HotLook = false;
+      Repaint();
+      return;
+    case CM_TEXTCHANGED:
+      TspSkinCustomControl::Dispatch(message);
+      if (SkinRecordIndex != -1 || DrawDefault) Repaint();
+      return;
+    case CM_MOUSEENTER:
+      TspSkinCustomControl::Dispatch(message);
+      MouseEntered();
+      return;
+    case CM_MOUSELEAVE:
+      TspSkinCustomControl::Dispatch(message);
+      MouseLeft();
+      return;
+    case WM_SETFOCUS:
+    case WM_KILLFOCUS: {
+      const bool gaining = message.Msg == WM_SETFOCUS;
+      TspSkinCustomControl::Dispatch(message);
+      if (!canFocused_) return;
+      if (!gaining) {
+        state_.StopRepeat();
+        if (state_.GroupIndex == 0) state_.Down = false;
+      }
+      if (ButtonAnimating()) state_.StartAnimate(gaining);
+      state_.ReDraw();
+      return;
+    }
+    default:
+      break;
+  }
+  TspSkinCustomControl::Dispatch(message);
+}

@@ -1,0 +1,276 @@
+// The windowless skinned speed button.
+#include "skin/controls/SpeedButton.h"
+
+#include "skin/controls/SkinPaint.h"
+#include "skin/data/Geometry.h"
+#include "skin/data/SkinData.h"
+#include "skin/data/WindowRecords.h"
+#include "skin/draw/SkinImage.h"
+#include "vcl/ControlMessages.h"
+
+using SPUtils::RectHeight;
+using SPUtils::RectWidth;
+using namespace SkinControls;
+
+TspSkinSpeedButton::TspSkinSpeedButton(TComponent* owner)
+    : TspGraphicSkinCustomControl(owner), glyph_(std::make_unique<TBitmap>()) {
+  SetControlStyle(TControlStyle{csCaptureMouse, csOpaque, csDoubleClicks});
+  SetSkinDataName("toolbutton");
+  SetBounds(Left(), Top(), 25, 25);
+}
+
+TspSkinSpeedButton::~TspSkinSpeedButton() {
+  state_.StopRepeat();
+  state_.StopAnimate();
+  state_.StopMorph();
+}
+
+void TspSkinSpeedButton::SetImageIndex(int value) {
+  imageIndex_ = value;
+  if (ImageList) Repaint();
+}
+
+void TspSkinSpeedButton::SetShowCaption(bool value) {
+  if (value == showCaption_) return;
+  showCaption_ = value;
+  if (WidthWithCaption > 0 && WidthWithoutCaption > 0) {
+    SetWidth(value ? WidthWithCaption : WidthWithoutCaption);
+  } else {
+    Repaint();
+  }
+}
+
+void TspSkinSpeedButton::SetFlat(bool value) {
+  flat_ = value;
+  if (value) {
+    ExcludeControlStyle(csOpaque);
+  } else {
+    IncludeControlStyle(csOpaque);
+  }
+  Repaint();
+}
+
+void TspSkinSpeedButton::SetGlyph(TBitmap* value) {
+  glyph_->Assign(value);
+  Repaint();
+}
+
+void TspSkinSpeedButton::SetNumGlyphs(int value) {
+  numGlyphs_ = value < 1 ? 1 : (value > 4 ? 4 : value);
+  Repaint();
+}
+
+void TspSkinSpeedButton::SetMargin(int value) {
+  if (value < -1 || value == margin_) return;
+  margin_ = value;
+  Repaint();
+}
+
+void TspSkinSpeedButton::SetSpacing(int value) {
+  if (value == spacing_) return;
+  spacing_ = value;
+  Repaint();
+}
+
+void TspSkinSpeedButton::SetLayout(TspButtonLayout value) {
+  if (value == layout_) return;
+  layout_ = value;
+  Repaint();
+}
+
+bool TspSkinSpeedButton::EnableAnimation() const { return SkinEffectsOn(skinData_); }
+
+bool TspSkinSpeedButton::EnableMorphing() const { return skin_.Morphing && EnableAnimation(); }
+
+bool TspSkinSpeedButton::ButtonAnimating() {
+  return SkinRecordIndex != -1 && EnableAnimation() && skin_.HasFrameStrip();
+}
+
+void TspSkinSpeedButton::ButtonReleaseGroup() { ReleaseGroup(this, GroupIndex()); }
+
+void TspSkinSpeedButton::ButtonClick() {
+  // Only the button's own event: no modal result, and an action runs through its OnClick alone.
+  if (OnClick) {
+    TNotifyEvent handler = OnClick;
+    handler(this);
+  }
+}
+
+void TspSkinSpeedButton::GetSkinData() {
+  TspGraphicSkinCustomControl::GetSkinData();
+  skin_.Load(skinData_, SkinRecordIndex);
+  if (flat_) skin_.Morphing = false;
+  state_.FrameCount = skin_.FrameCount;
+  state_.AnimateInterval = skin_.AnimateInterval;
+  if (SkinRecordIndex == -1) return;
+  skin_.ApplyFrame(state_, ButtonAnimating(), Face.SkinPictureRect);
+}
+
+void TspSkinSpeedButton::ChangeSkinData() {
+  state_.StopAnimate();
+  state_.StopMorph();
+  TspGraphicSkinCustomControl::ChangeSkinData();
+  if (EnableMorphing() && SkinRecordIndex != -1 && state_.HotLook) state_.MorphFactor = 1;
+}
+
+void TspSkinSpeedButton::CalcSize(int& W, int& H) {
+  if (UseSkinSize || Face.SkinResizeMode == 1) TspGraphicSkinCustomControl::CalcSize(W, H);
+}
+
+void TspSkinSpeedButton::Paint() {
+  if (Width() < 1 || Height() < 1) return;
+  GetSkinData();
+  int w = Width(), h = Height();
+  CalcSize(w, h);
+  const bool pressed = PressedLook();
+  TCanvas* canvas = Canvas();
+  if (SkinRecordIndex == -1) {
+    if (flat_ && !pressed && !state_.HotLook) {
+      // Only the content, over whatever the parent painted.
+      SetCaptionFont(canvas->Font(), false, false, {}, 0, {}, DefaultFont(), skinData_);
+      if (!Enabled()) canvas->Font()->SetColor(clBtnShadow);
+      DrawContent(canvas, ClientRect(), false, false, false);
+      return;
+    }
+    TspGraphicSkinCustomControl::Paint();
+    return;
+  }
+  if (flat_ && !state_.HotLook && !(state_.Down && state_.GroupIndex != 0)) {
+    SetCaptionFont(canvas->Font(), UseSkinFont, skin_.HaveRecord, skin_.FontName, skin_.FontHeight, skin_.FontStyle,
+                   DefaultFont(), skinData_);
+    if (!Enabled()) {
+      canvas->Font()->SetColor(SkinColor(skinData_, &TspSkinColors::cbtnshadow, clBtnShadow));
+    } else if (UseSkinFontColor) {
+      canvas->Font()->SetColor(SkinColor(skinData_, &TspSkinColors::cbtntext, clBtnText));
+    } else {
+      canvas->Font()->SetColor(DefaultFont()->Color());
+    }
+    DrawContent(canvas, Face.NewClientPartRect, false, false, false);
+    return;
+  }
+  PaintOffscreen(
+      this, canvas,
+      [this, pressed](TBitmap* b) {
+        ComposeButtonFace(b, skin_, Face.SkinPictureRect, state_.MorphFactor, EnableMorphing(), Enabled(), pressed,
+                          state_.HotLook,
+                          [this](TBitmap* B, const TRect& R, bool down, bool in) { CreateButtonImage(B, R, down, in); });
+      },
+      AlphaBlend(), AlphaBlendValue());
+}
+
+void TspSkinSpeedButton::CreateButtonImage(TBitmap* B, const TRect& R, bool ADown, bool AMouseIn) {
+  TRect content = Face.NewClientPartRect;
+  if (!Face.SkinPicture) {
+    TspNinePartBinding<TspGraphicSkinControl>::CreateControlDefaultImage(B);
+  } else if (!UseSkinSize && Face.SkinResizeMode != 1) {
+    if (Face.SkinResizeMode == 0) {
+      B->Canvas()->CopyRect(Rect(0, 0, B->Width(), B->Height()), Face.SkinPicture->Canvas(), R);
+    } else {
+      SPUtils::CreateStretchImage(B, Face.SkinPicture, R, Face.ClientPartRect, true);
+    }
+    content = Face.ClientPartRect;
+    content.right += B->Width() - RectWidth(R);
+    content.bottom += B->Height() - RectHeight(R);
+  } else {
+    CreateSkinControlImage(B, Face.SkinPicture, R);
+  }
+  TFont* font = B->Canvas()->Font();
+  SetCaptionFont(font, UseSkinFont, skin_.HaveRecord, skin_.FontName, skin_.FontHeight, skin_.FontStyle, DefaultFont(),
+                 skinData_);
+  font->SetColor(skin_.CaptionColor(Enabled(), UseSkinFontColor, DefaultFont()->Color(), ADown, AMouseIn));
+  DrawContent(B->Canvas(), content, ADown && AMouseIn, ADown, AMouseIn);
+}
+
+void TspSkinSpeedButton::DrawContent(TCanvas* canvas, const TRect& R, bool pressed, bool glyphDown, bool mouseIn) {
+  const std::string caption = ShownCaption();
+  if (glyph_->Empty() && ImageList) {
+    DrawImageAndText(canvas, R, margin_, spacing_, layout_, caption, imageIndex_, ImageList, pressed, Enabled(),
+                     ColorMarker, ColorValue);
+  } else {
+    DrawStripGlyphAndText(canvas, R, margin_, spacing_, layout_, caption, glyph_.get(), numGlyphs_,
+                          GlyphNum(numGlyphs_, Enabled(), glyphDown, mouseIn), pressed, ColorMarker, ColorValue);
+  }
+}
+
+void TspSkinSpeedButton::CreateControlDefaultImage(TBitmap* B) {
+  TspNinePartBinding<TspGraphicSkinControl>::CreateControlDefaultImage(B);
+  TCanvas* canvas = B->Canvas();
+  const bool pressed = PressedLook();
+  DrawDefaultButtonFace(canvas, Rect(0, 0, Width(), Height()), pressed, state_.HotLook);
+  SetCaptionFont(canvas->Font(), false, false, {}, 0, {}, DefaultFont(), skinData_);
+  if (!Enabled()) canvas->Font()->SetColor(clBtnShadow);
+  const bool listPressed = glyph_->Empty() && ImageList ? state_.Down && state_.HotLook : pressed;
+  DrawContent(canvas, Rect(0, 0, Width(), Height()), listPressed, state_.Down, state_.HotLook);
+}
+
+void TspSkinSpeedButton::MouseDown(TMouseButton button, TShiftState shift, int x, int y) {
+  TspGraphicSkinCustomControl::MouseDown(button, shift, x, y);
+  if (button == mbLeft) state_.Press();
+}
+
+void TspSkinSpeedButton::MouseUp(TMouseButton button, TShiftState shift, int x, int y) {
+  if (button == mbLeft) state_.Release();
+  TspGraphicSkinCustomControl::MouseUp(button, shift, x, y);
+}
+
+// While the button holds the mouse the window layer reports no leave: follow the pointer here.
+void TspSkinSpeedButton::MouseMove(TShiftState shift, int x, int y) {
+  TspGraphicSkinCustomControl::MouseMove(shift, x, y);
+  if (!state_.MousePressed) return;
+  const bool inside = x >= 0 && y >= 0 && x < Width() && y < Height();
+  const bool redraw = Enabled() && (state_.GroupIndex == 0 || !state_.Down);
+  if (inside && !state_.HotLook) {
+    state_.Enter(redraw);
+  } else if (!inside && state_.HotLook) {
+    state_.Leave(false, redraw);
+  }
+}
+
+void TspSkinSpeedButton::ActionChange(TObject* sender, bool checkDefaults) {
+  TspGraphicSkinCustomControl::ActionChange(sender, checkDefaults);
+  if (GlyphFromAction(glyph_.get(), sender)) Repaint();
+}
+
+void TspSkinSpeedButton::Notification(TComponent* component, TOperation operation) {
+  TspGraphicSkinCustomControl::Notification(component, operation);
+  if (operation == opRemove && component == ImageList) ImageList = nullptr;
+}
+
+void TspSkinSpeedButton::Dispatch(TMessage& message) {
+  switch (message.Msg) {
+    case CM_DIALOGCHAR:
+      if (IsAccel(WORD(message.WParam), Caption()) && Enabled() && Visible() && Parent() && Parent()->Showing()) {
+        ButtonClick();
+        message.Result = 1;
+        return;
+      }
+      break;
+    case CM_ENABLEDCHANGED:
+      TspGraphicSkinCustomControl::Dispatch(message);
+      if (EnableMorphing()) {
+        state_.StopMorph();
+        state_.MorphFactor = 0;
+      }
+      state_.HotLook = false;
+      Repaint();
+      return;
+    case CM_TEXTCHANGED:
+      TspGraphicSkinCustomControl::Dispatch(message);
+      if (SkinRecordIndex != -1 || DrawDefault) Repaint();
+      return;
+    case CM_MOUSEENTER:
+    case CM_MOUSELEAVE: {
+      TspGraphicSkinCustomControl::Dispatch(message);
+      const bool redraw = Enabled() && (state_.GroupIndex == 0 || !state_.Down);
+      if (message.Msg == CM_MOUSEENTER) {
+        state_.Enter(redraw);
+      } else {
+        state_.Leave(false, redraw);
+      }
+      return;
+    }
+    default:
+      break;
+  }
+  TspGraphicSkinCustomControl::Dispatch(message);
+}

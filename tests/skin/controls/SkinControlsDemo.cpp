@@ -1,0 +1,113 @@
+// skincontrols_demo [seconds] [unskinned]: shows the skinned buttons, check and radio boxes, panels
+// and the notebook on the display host with the program's dialog skin for a while (5 seconds by
+// default), for looking at them under Xvfb. Not a test.
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+
+#include "host/Start.h"
+#include "skin/controls/Button.h"
+#include "skin/controls/CheckRadioBox.h"
+#include "skin/controls/Notebook.h"
+#include "skin/controls/Panel.h"
+#include "skin/controls/SpeedButton.h"
+#include "skin/controls/StdLabel.h"
+#include "skin/data/SkinData.h"
+#include "vcl/Forms.h"
+#include "vcl/Timer.h"
+
+namespace {
+
+template <class T>
+T* Place(TComponent* owner, TWinControl* parent, TRect r, TspSkinData* skin, const std::string& caption = {}) {
+  auto* c = new T(owner);
+  c->SetParent(parent);
+  c->SetBoundsRect(r);
+  if (!caption.empty()) c->SetCaption(caption);
+  c->SetSkinData(skin);
+  return c;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  platform::StartOptions options;
+  options.host = platform::HostChoice::X11;
+  auto session = platform::Start(options);
+  if (!session) return 1;
+  const bool unskinned = argc > 2 && std::strcmp(argv[2], "unskinned") == 0;
+  const auto folder = std::filesystem::read_symlink("/proc/self/exe").parent_path() / "Skin" / "Tarnwick";
+  {
+    ApplicationScope scope;
+    Application->Initialize();
+    TspSkinData skinData(nullptr);
+    if (!unskinned && !skinData.LoadFromFile((folder / "Skin.ini").string())) return 1;
+    TspSkinData* skin = unskinned ? nullptr : &skinData;
+    auto* form = new TForm(Application);
+    form->SetCaption("Skinned controls");
+    form->SetBounds(40, 40, 620, 400);
+    auto* back = Place<TspSkinPanel>(form, form, Rect(0, 0, 620, 400), skin);
+    back->SetAlign(alClient);
+    back->SetBorderStyle(TspSkinBorderStyle::bvNone);
+
+    auto* ok = Place<TspSkinButton>(form, back, Bounds(20, 20, 75, 25), skin, "OK");
+    ok->SetDefault(true);
+    ok->SetCanFocused(true);
+    auto* cancel = Place<TspSkinButton>(form, back, Bounds(105, 20, 75, 25), skin, "Cancel");
+    cancel->Cancel = true;
+    cancel->SetCanFocused(true);
+    auto* browse = Place<TspSkinButton>(form, back, Bounds(190, 20, 90, 25), skin, "Browse...");
+    browse->SetCanFocused(true);
+    auto* disabled = Place<TspSkinButton>(form, back, Bounds(290, 20, 75, 25), skin, "Remove");
+    disabled->SetEnabled(false);
+    auto* tool = Place<TspSkinSpeedButton>(form, back, Bounds(380, 20, 75, 25), skin, "Tool");
+    (void)tool;
+
+    auto* group = Place<TspSkinGroupBox>(form, back, Bounds(20, 60, 270, 150), skin, "Options");
+    auto* check1 = Place<TspSkinCheckRadioBox>(form, group, Bounds(15, 30, 230, 22), skin, "Keep aspect ratio");
+    check1->SetFlat(false);
+    check1->SetChecked(true);
+    auto* check2 = Place<TspSkinCheckRadioBox>(form, group, Bounds(15, 56, 230, 22), skin, "Shut down when done");
+    check2->SetFlat(false);
+    auto* radio1 = Place<TspSkinCheckRadioBox>(form, group, Bounds(15, 82, 120, 22), skin, "Overwrite");
+    radio1->SetSkinDataName("radiobox");
+    radio1->SetRadio(true);
+    radio1->GroupIndex = 1;
+    radio1->SetFlat(false);
+    radio1->SetChecked(true);
+    auto* radio2 = Place<TspSkinCheckRadioBox>(form, group, Bounds(135, 82, 120, 22), skin, "Rename");
+    radio2->SetSkinDataName("radiobox");
+    radio2->SetRadio(true);
+    radio2->GroupIndex = 1;
+    radio2->SetFlat(false);
+    auto* flat = Place<TspSkinCheckRadioBox>(form, group, Bounds(15, 110, 230, 22), skin, "Flat check box");
+    flat->SetChecked(true);
+
+    auto* panel = Place<TspSkinPanel>(form, back, Bounds(20, 225, 270, 110), skin, "Panel");
+    panel->SetCaptionMode(true);
+    panel->SetCheckedMode(true);
+    panel->SetChecked(true);
+    panel->SetRollUpMode(true);
+    auto* inPanel = Place<TspSkinCheckRadioBox>(form, panel, Bounds(15, 40, 200, 22), skin, "Inside the panel");
+    inPanel->SetFlat(false);
+
+    auto* book = Place<TspSkinNotebook>(form, back, Bounds(310, 60, 290, 275), skin);
+    book->ButtonSkinDataName = "resizebutton";
+    book->Pages()->Clear();
+    book->Pages()->Add("Cropping && Aspect Ratio");
+    book->Pages()->Add("Multi-AV Streams Option");
+    book->Pages()->Add("Tags");
+    book->SetPageIndex(1);
+    book->SetButtonsMode(true);
+    auto* onPage = Place<TspSkinCheckRadioBox>(form, book->Page(1), Bounds(15, 15, 220, 22), skin, "Keep every audio stream");
+    onPage->SetFlat(false);
+    Place<TspSkinButton>(form, book->Page(1), Bounds(15, 50, 75, 25), skin, "Add")->SetCanFocused(true);
+
+    form->Show();
+    TTimer quit(nullptr);
+    quit.SetInterval(unsigned(argc > 1 ? std::atoi(argv[1]) : 5) * 1000);
+    quit.SetOnTimer([&](TObject*) { form->Close(); });
+    Application->Run();
+  }
+  return 0;
+}
