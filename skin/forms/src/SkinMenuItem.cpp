@@ -131,6 +131,7 @@ void TspSkinMenuItem::MouseEnter(bool Kb) {
     Redraw();
     menu->CheckItem(window_, this, false, Kb);
   }
+  if (window_->Hint() != menuItem_->Hint()) window_->SetHint(menuItem_->Hint());
 }
 
 void TspSkinMenuItem::MouseLeave() {

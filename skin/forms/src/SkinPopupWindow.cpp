@@ -300,6 +300,7 @@ void TspSkinPopupWindow::ShowBuilt(const TRect& R, bool PopupByItem, bool PopupU
     SetWindowLong(Handle(), GWL_EXSTYLE, GetWindowLong(Handle(), GWL_EXSTYLE) | WS_EX_LAYERED);
     SetAlphaBlendTransparent(Handle(), fade ? 0 : alphaBlendValue_);
   }
+  if (Skinned() && record_->cursorindex != -1) SetCursor(TCursor(skin_->startcursorindex + record_->cursorindex));
   SetWindowPos(Handle(), HWND_TOPMOST, showPos_.x, showPos_.y, 0, 0, SWP_SHOWWINDOW | SWP_NOACTIVATE | SWP_NOSIZE);
   TControl::SetVisible(true);
   if (fade) {
