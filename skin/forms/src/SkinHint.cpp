@@ -1,6 +1,7 @@
 // Skinned tooltips: sizing around the text, the mask region, the skinned or tooltip face, blending and the
 // delayed hint of skin objects and menu items.
 #include "skin/forms/SkinHint.h"
+#include "SkinFrames.h"
 
 #include <algorithm>
 #include <vector>
@@ -21,12 +22,6 @@ using namespace SPUtils;
 namespace {
 // The one component whose handler sits in Application->OnShowHint, so that it can take it back.
 TspSkinHint* gShowHintOwner = nullptr;
-
-TBitmap* PictureAt(TspSkinData* skin, int index) {
-  if (!skin || index < 0 || index >= int(skin->ActivePictures.size())) return nullptr;
-  TBitmap* picture = skin->ActivePictures[size_t(index)].get();
-  return SkinData::BitmapEmpty(picture) ? nullptr : picture;
-}
 
 TRect MeasureText(TCanvas* C, const std::string& S) {
   TRect r{0, 0, 0, 0};
@@ -65,11 +60,11 @@ TspSkinHint* TspSkinHintWindow::FindHintComponent() {
 }
 
 TBitmap* TspSkinHintWindow::FramePicture() const {
-  return Record() ? PictureAt(skin_, Record()->windowpictureindex) : nullptr;
+  return Record() ? SkinForms::SkinPicture(skin_, Record()->windowpictureindex) : nullptr;
 }
 
 TBitmap* TspSkinHintWindow::MaskPicture() const {
-  return Record() ? PictureAt(skin_, Record()->maskpictureindex) : nullptr;
+  return Record() ? SkinForms::SkinPicture(skin_, Record()->maskpictureindex) : nullptr;
 }
 
 void TspSkinHintWindow::PrepareFont(TCanvas* C) {
@@ -103,12 +98,10 @@ void TspSkinHintWindow::CalcHintSize(TCanvas* Cnvs, const std::string& S, int& W
   const int pw = picture->Width(), ph = picture->Height();
   W = std::max(W + r.clientrect.left + pw - r.clientrect.right, pw);
   H = std::max(H + r.clientrect.top + ph - r.clientrect.bottom, ph);
-  const int dw = W - pw, dh = H - ph;
-  newClRect_ = TRect{r.clientrect.left, r.clientrect.top, r.clientrect.right + dw, r.clientrect.bottom + dh};
-  newLTPoint_ = r.lefttoppoint;
-  newRTPoint_ = TPoint{r.righttoppoint.x + dw, r.righttoppoint.y};
-  newLBPoint_ = TPoint{r.leftbottompoint.x, r.leftbottompoint.y + dh};
-  newRBPoint_ = TPoint{r.rightbottompoint.x + dw, r.rightbottompoint.y + dh};
+  const SkinForms::ResizedFrame f =
+      SkinForms::ResizeFrame(r.lefttoppoint, r.righttoppoint, r.leftbottompoint, r.rightbottompoint, r.clientrect, pw, ph, W, H);
+  newLTPoint_ = f.LT, newRTPoint_ = f.RT, newLBPoint_ = f.LB, newRBPoint_ = f.RB;
+  newClRect_ = f.Client;
 }
 
 void TspSkinHintWindow::ActivateHint(TRect Rect, const std::string& AHint) {

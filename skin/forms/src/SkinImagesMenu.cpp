@@ -12,23 +12,17 @@
 #include "skin/draw/SkinRegion.h"
 #include "skin/draw/SkinText.h"
 #include "skin/forms/SkinHint.h"
+#include "SkinFrames.h"
 #include "vcl/Bitmap.h"
 #include "win32/Gdi.h"
 #include "win32/Text.h"
 
 using namespace SPUtils;
+using SkinForms::SkinPicture;
 
 namespace {
 constexpr UINT_PTR kFadeTimer = 1;
 
-int RectWidth(const TRect& r) { return r.right - r.left; }
-int RectHeight(const TRect& r) { return r.bottom - r.top; }
-
-TBitmap* PictureAt(TspSkinData* skin, int index) {
-  if (!skin || index < 0 || index >= int(skin->ActivePictures.size())) return nullptr;
-  TBitmap* picture = skin->ActivePictures[size_t(index)].get();
-  return SkinData::BitmapEmpty(picture) ? nullptr : picture;
-}
 
 // The messages that close an open grid without a choice when the application sees them.
 bool ClosesGrid(UINT message) {
@@ -104,7 +98,7 @@ bool TspSkinImagesMenuPopupWindow::IsSkinned() const {
   TspSkinData* skin = menu_->SkinData();
   // A window picture past the skin's pictures gives the plain look, as none does.
   return skin && !skin->Empty && skin->PopupWindow && skin->PopupWindow->windowpictureindex != -1 &&
-         PictureAt(skin, skin->PopupWindow->windowpictureindex);
+         SkinPicture(skin, skin->PopupWindow->windowpictureindex);
 }
 
 void TspSkinImagesMenuPopupWindow::AssignItemRects() {
@@ -156,16 +150,15 @@ void TspSkinImagesMenuPopupWindow::CreateMenu() {
   }
   TspSkinData* skin = menu_->SkinData();
   const TspDataSkinPopupWindow& r = *skin->PopupWindow;
-  picture_ = PictureAt(skin, r.windowpictureindex);
-  mask_ = PictureAt(skin, r.maskpictureindex);
+  picture_ = SkinPicture(skin, r.windowpictureindex);
+  mask_ = SkinPicture(skin, r.maskpictureindex);
   const int pw = picture_->Width(), ph = picture_->Height();
   const int W = pw + contentW - RectWidth(r.itemsrect), H = ph + contentH - RectHeight(r.itemsrect);
   SetBounds(Left(), Top(), W, H);
-  newLT_ = r.lefttoppoint;
-  newRT_ = TPoint{W + r.righttoppoint.x - pw, r.righttoppoint.y};
-  newLB_ = TPoint{r.leftbottompoint.x, H + r.leftbottompoint.y - ph};
-  newRB_ = TPoint{W + r.rightbottompoint.x - pw, H + r.rightbottompoint.y - ph};
-  itemsRect_ = TRect{r.itemsrect.left, r.itemsrect.top, W + r.itemsrect.right - pw, H + r.itemsrect.bottom - ph};
+  const SkinForms::ResizedFrame f =
+      SkinForms::ResizeFrame(r.lefttoppoint, r.righttoppoint, r.leftbottompoint, r.rightbottompoint, r.itemsrect, pw, ph, W, H);
+  newLT_ = f.LT, newRT_ = f.RT, newLB_ = f.LB, newRB_ = f.RB;
+  itemsRect_ = f.Client;
   if (mask_) SetMenuWindowRegion();
 }
 
@@ -366,7 +359,7 @@ void TspSkinImagesMenuPopupWindow::DrawItems(int Hover, int Selected, TCanvas* C
 void TspSkinImagesMenuPopupWindow::DrawActiveItem(const TRect& R, TCanvas* C, bool Pressed) {
   const int W = RectWidth(R), H = RectHeight(R);
   TspDataSkinButtonControl* record = skinned_ ? CellButtonRecord(menu_->SkinData()) : nullptr;
-  TBitmap* picture = record ? PictureAt(menu_->SkinData(), record->pictureindex) : nullptr;
+  TBitmap* picture = record ? SkinPicture(menu_->SkinData(), record->pictureindex) : nullptr;
   if (picture && W > 0 && H > 0) {
     TRect source = Pressed && !IsRectEmpty(&record->downskinrect) ? record->downskinrect : record->activeskinrect;
     if (IsRectEmpty(&source)) source = record->skinrect;

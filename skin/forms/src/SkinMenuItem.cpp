@@ -9,6 +9,7 @@
 #include "skin/draw/SkinImage.h"
 #include "skin/draw/SkinText.h"
 #include "skin/forms/SkinMenus.h"
+#include "SkinFrames.h"
 
 using namespace SPUtils;
 #include "vcl/Bitmap.h"
@@ -27,9 +28,6 @@ GlyphRoutine BuiltInGlyph(const std::string& name) {
   auto it = glyphs.find(name);
   return it == glyphs.end() ? nullptr : it->second;
 }
-
-int RectWidth(const TRect& r) { return r.right - r.left; }
-int RectHeight(const TRect& r) { return r.bottom - r.top; }
 
 // The font of an item: a copy of the manager's default item font, or the record's face with its character set,
 // then the character set of the skin's text table when there is one.
@@ -57,11 +55,7 @@ TspSkinMenuItem::TspSkinMenuItem(TspSkinPopupWindow* Window, TMenuItem* MenuItem
     : window_(Window), record_(Record), menuItem_(MenuItem) {
   if (!record_) return;
   // A record without a usable picture leaves this item empty; the record itself stays as the skin loaded it.
-  TspSkinData* skin = window_->Skin();
-  const int index = record_->activepictureindex;
-  if (skin && index >= 0 && index < int(skin->ActivePictures.size()) &&
-      !SkinData::BitmapEmpty(skin->ActivePictures[size_t(index)].get()))
-    activePicture_ = skin->ActivePictures[size_t(index)].get();
+  activePicture_ = SkinForms::SkinPicture(window_->Skin(), record_->activepictureindex);
 }
 
 bool TspSkinMenuItem::EnableAnimation() const {

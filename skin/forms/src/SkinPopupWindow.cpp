@@ -8,6 +8,7 @@
 #include "skin/draw/SkinText.h"
 #include "skin/data/SkinPictures.h"
 #include "skin/forms/SkinMenus.h"
+#include "SkinFrames.h"
 
 using namespace SPUtils;
 #include "vcl/Bitmap.h"
@@ -20,16 +21,9 @@ constexpr UINT_PTR kScrollTimer = 1;
 constexpr UINT_PTR kFadeTimer = 2;
 }  // namespace
 
-namespace {
-// An active picture of the skin by number; none for -1 or a number past the pictures.
-TBitmap* ActivePicture(TspSkinData* skin, int index) {
-  if (!skin || index < 0 || index >= int(skin->ActivePictures.size())) return nullptr;
-  TBitmap* picture = skin->ActivePictures[size_t(index)].get();
-  return SkinData::BitmapEmpty(picture) ? nullptr : picture;
-}
-int RectWidth(const TRect& r) { return r.right - r.left; }
-int RectHeight(const TRect& r) { return r.bottom - r.top; }
-}  // namespace
+using SkinForms::SkinPicture;
+using SPUtils::RectHeight;
+using SPUtils::RectWidth;
 
 TspSkinPopupWindow::TspSkinPopupWindow(TComponent* Owner, TspSkinMenu* Menu, TspDataSkinPopupWindow* Record)
     : TCustomControl(Owner),
@@ -38,10 +32,10 @@ TspSkinPopupWindow::TspSkinPopupWindow(TComponent* Owner, TspSkinMenu* Menu, Tsp
       morphTimer_(std::make_unique<TTimer>(nullptr)) {
   SetVisible(false);
   // A window picture that names no picture gives the built-in look.
-  if (Record && (picture_ = ActivePicture(Menu->Skin(), Record->windowpictureindex))) {
+  if (Record && (picture_ = SkinPicture(Menu->Skin(), Record->windowpictureindex))) {
     record_ = Record;
     skin_ = Menu->Skin();
-    mask_ = ActivePicture(skin_, Record->maskpictureindex);
+    mask_ = SkinPicture(skin_, Record->maskpictureindex);
   }
   alphaBlend_ = Menu->AlphaBlend;
   alphaBlendValue_ = Menu->AlphaBlendValue;
@@ -195,13 +189,12 @@ void TspSkinPopupWindow::CreateMenu(TMenuItem* Item, TMenuItem* Item2, int Start
   }
   SetBounds(Left(), Top(), width, height);
   if (Skinned()) {
-    const int pw = picture_->Width(), ph = picture_->Height();
     const auto& r = *record_;
-    newLT_ = r.lefttoppoint;
-    newRT_ = TPoint{width + r.righttoppoint.x - pw, r.righttoppoint.y};
-    newLB_ = TPoint{r.leftbottompoint.x, height + r.leftbottompoint.y - ph};
-    newRB_ = TPoint{width + r.rightbottompoint.x - pw, height + r.rightbottompoint.y - ph};
-    itemsRect_ = TRect{r.itemsrect.left, r.itemsrect.top, width + r.itemsrect.right - pw, height + r.itemsrect.bottom - ph};
+    const SkinForms::ResizedFrame f = SkinForms::ResizeFrame(r.lefttoppoint, r.righttoppoint, r.leftbottompoint,
+                                                             r.rightbottompoint, r.itemsrect, picture_->Width(),
+                                                             picture_->Height(), width, height);
+    newLT_ = f.LT, newRT_ = f.RT, newLB_ = f.LB, newRB_ = f.RB;
+    itemsRect_ = f.Client;
   } else {
     itemsRect_ = TRect{3, 3, width - 3, height - 3};
   }
