@@ -205,3 +205,31 @@ TEST_F(SkinnedItems, RecordWithoutAUsablePictureGivesEmptyItemsAndStaysAsLoaded)
   EXPECT_TRUE(EqualRect(&record->skinrect, &kNormalRect));
   EXPECT_TRUE(EqualRect(&record->activeskinrect, &kLitRect));
 }
+
+TEST_F(SkinnedItems, FramesPlayForwardOnTheAnimationIntervalAndBackAfterLeaving) {
+  record->animateskinrect = TRect{0, 20, 60, 40};  // three 20-pixel frames side by side
+  record->framecount = 3;
+  record->animateinterval = 30;
+  record->inactiveanimation = true;
+  AddItem(menu->Items(), "First");
+  AddItem(menu->Items(), "Second");
+  input().MoveMouse(POINT{600, 600});
+  menu->Popup(100, 100);
+  TspSkinMenuItem* item = window(0)->Item(0);
+  ASSERT_TRUE(item->EnableAnimation());
+  EXPECT_EQ(window(0)->MorphTimer()->Interval(), 30u);
+  for (int frame = 1; frame <= 4; ++frame) {
+    Advance(30);
+    EXPECT_EQ(item->CurrentFrame(), frame);
+  }
+  Advance(30);
+  EXPECT_EQ(item->CurrentFrame(), 4);  // the last step stopped the timer
+  window(0)->PopupKeyDown(VK_DOWN);
+  for (int frame = 3; frame >= 0; --frame) {
+    Advance(30);
+    EXPECT_EQ(item->CurrentFrame(), frame);
+  }
+  // Skin effects off: no animation.
+  memory.Skin().EnableSkinEffects = false;
+  EXPECT_FALSE(item->EnableAnimation());
+}
