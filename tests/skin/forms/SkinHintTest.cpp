@@ -9,11 +9,6 @@
 using namespace menutest;
 
 namespace {
-COLORREF At(const platform::gdi::Surface& s, int x, int y) {
-  const std::uint32_t p = s.Pixel(x, y);
-  return RGB((p >> 16) & 0xFF, (p >> 8) & 0xFF, p & 0xFF);
-}
-
 // A 30 x 20 frame picture: blue border, the client (5, 5, 25, 15) yellow.
 std::unique_ptr<TBitmap> HintFrame() {
   auto picture = skintest::SolidBitmap(30, 20, clBlue);

@@ -13,27 +13,6 @@ constexpr COLORREF kLit = RGB(0, 0, 255);
 constexpr TRect kNormalRect{0, 0, 60, 20};
 constexpr TRect kLitRect{0, 20, 60, 40};
 
-COLORREF At(const platform::gdi::Surface& s, int x, int y) {
-  const std::uint32_t p = s.Pixel(x, y);
-  return RGB((p >> 16) & 0xFF, (p >> 8) & 0xFF, p & 0xFF);
-}
-int Count(const platform::gdi::Surface& s, TRect r, COLORREF c) {
-  int n = 0;
-  for (int y = r.top; y < r.bottom; ++y)
-    for (int x = r.left; x < r.right; ++x) n += At(s, x, y) == c;
-  return n;
-}
-// Text is smoothed: its brightest pixels tell a white caption.
-int Bright(const platform::gdi::Surface& s, TRect r) {
-  int n = 0;
-  for (int y = r.top; y < r.bottom; ++y)
-    for (int x = r.left; x < r.right; ++x) {
-      const COLORREF c = At(s, x, y);
-      n += GetRValue(c) > 160 && GetGValue(c) > 160 && GetBValue(c) > 160;
-    }
-  return n;
-}
-
 // The item picture: the normal face (rows 0..19) green, the lit face (20..39) blue, the divider (40..43) red.
 std::unique_ptr<TBitmap> ItemPicture() {
   auto picture = skintest::SolidBitmap(60, 44, TColor(kNormal));
