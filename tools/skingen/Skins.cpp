@@ -642,8 +642,13 @@ void SetColours(TspSkinColors& c) {
   c.c3ddkshadow = ToTColor(Hex(0x0b0d10));
 }
 
-// The popup menu frame and item looks, and the hint frame: one picture each.
+// The popup menu frame, the item looks and the hint frame: one picture each.
 void AddMenuAndHint(TspSkinData& skin) {
+  // The window's whole picture is its frame, so the item faces live in a picture of their own.
+  const int frameIndex = int(skin.ActivePictures.size());
+  Raster frame(120, 34, Hex(0x0d0f13));
+  frame.Fill(Box{1, 1, 119, 33}, Hex(0x262b35));
+  AddPicture(skin, "menuframe.bmp", frame.ToBitmap());
   const int menuIndex = int(skin.ActivePictures.size());
   Raster menu(120, 80, Hex(0x0d0f13));
   menu.Fill(Box{1, 1, 119, 39}, Hex(0x262b35));
@@ -654,7 +659,7 @@ void AddMenuAndHint(TspSkinData& skin) {
   menu.Fill(Box{6, float(dividerTop), 114, float(dividerTop + 1)}, kPanelEdge);
   AddPicture(skin, "menu.bmp", menu.ToBitmap());
   TspDataSkinPopupWindow& p = *skin.PopupWindow;
-  p.windowpictureindex = menuIndex;
+  p.windowpictureindex = frameIndex;
   p.maskpictureindex = -1;
   p.cursorindex = -1;
   p.lefttoppoint = TPoint{4, 4}, p.righttoppoint = TPoint{116, 4};
@@ -662,7 +667,8 @@ void AddMenuAndHint(TspSkinData& skin) {
   p.itemsrect = TRect{3, 3, 117, 31};
   p.scrollmarkercolor = ToTColor(kMuted);
   p.scrollmarkeractivecolor = ToTColor(Hex(0xffffff));
-  auto item = SkinData::CreateObjectRecord("menuitem", "MenuItem");
+  // The menus look the record up by this exact name.
+  auto item = SkinData::CreateObjectRecord("menuitem", "menuitem");
   auto& m = static_cast<TspDataSkinMenuItem&>(*item);
   m.skinrect = TRect{0, 40, 120, 60};
   m.activeskinrect = TRect{0, 60, 120, 80};

@@ -1,10 +1,15 @@
 // The drawn entry of a skinned menu window: pointer and key reactions and the built-in look.
 #include <algorithm>
+#include <cmath>
 #include <map>
 
+#include "skin/data/SkinPictures.h"
+#include "skin/draw/EffectBmp.h"
 #include "skin/draw/Glyphs.h"
+#include "skin/draw/SkinImage.h"
 #include "skin/draw/SkinText.h"
 #include "skin/forms/SkinMenus.h"
+#include "SkinFrames.h"
 
 using namespace SPUtils;
 #include "vcl/Bitmap.h"
@@ -24,6 +29,19 @@ GlyphRoutine BuiltInGlyph(const std::string& name) {
   return it == glyphs.end() ? nullptr : it->second;
 }
 
+// The font of an item: a copy of the manager's default item font, or the record's face with its character set,
+// then the character set of the skin's text table when there is one.
+void ItemFont(TFont* font, TspSkinMenu* menu, const TspDataSkinMenuItem* record) {
+  font->Assign(menu->DefaultMenuItemFont());
+  if (record && menu->UseSkinFont) {
+    font->SetName(record->fontname);
+    font->SetStyle(record->fontstyle);
+    font->SetHeight(record->fontheight);
+  }
+  if (menu->Skin() && menu->Skin()->ResourceStrData())
+    font->SetCharset(TFontCharset(menu->Skin()->ResourceStrData()->CharSet));
+}
+
 void DrawSubMenuArrow(TCanvas* C, int x, int y, TColor color) {
   C->Pen()->SetColor(color);
   for (int i = 0; i <= 3; ++i) {
@@ -34,12 +52,62 @@ void DrawSubMenuArrow(TCanvas* C, int x, int y, TColor color) {
 }  // namespace
 
 TspSkinMenuItem::TspSkinMenuItem(TspSkinPopupWindow* Window, TMenuItem* MenuItem, TspDataSkinMenuItem* Record)
-    : window_(Window), record_(Record), menuItem_(MenuItem) {}
+    : window_(Window), record_(Record), menuItem_(MenuItem) {
+  if (!record_) return;
+  // A record without a usable picture leaves this item empty; the record itself stays as the skin loaded it.
+  activePicture_ = SkinForms::SkinPicture(window_->Skin(), record_->activepictureindex);
+}
 
-void TspSkinMenuItem::Redraw() { window_->RepaintItem(this); }
+bool TspSkinMenuItem::EnableAnimation() const {
+  TspSkinData* skin = window_->Skin();
+  return record_ && !IsRectEmpty(&record_->animateskinrect) && record_->framecount > 0 && skin && !skin->Empty &&
+         skin->EnableSkinEffects;
+}
+
+bool TspSkinMenuItem::EnableMorphing() const {
+  TspSkinData* skin = window_->Skin();
+  return record_ && record_->morphing && skin && skin->EnableSkinEffects;
+}
+
+bool TspSkinMenuItem::CanMorphing() {
+  const bool lit = Active || Down;
+  if (!Visible && morphKf_ != 0) {
+    Active = Down = false;
+    morphKf_ = 0;
+  }
+  return Visible && ((lit && morphKf_ < 1) || (!lit && morphKf_ > 0));
+}
+
+// Rounded, so that five steps of 0.2 end exactly on 0 or 1 and the last step draws the plain face.
+void TspSkinMenuItem::SetMorphKf(double Value) { morphKf_ = std::clamp(std::round(Value * 1e6) / 1e6, 0.0, 1.0); }
+
+void TspSkinMenuItem::DoMorphing() {
+  SetMorphKf(Active || Down ? morphKf_ + 0.2 : morphKf_ - 0.2);
+  window_->RepaintItem(this);
+}
+
+void TspSkinMenuItem::Redraw() {
+  TTimer* timer = window_->MorphTimer();
+  if (EnableAnimation()) {
+    const unsigned interval = record_->animateinterval > 0 ? unsigned(record_->animateinterval) : 25u;
+    if (timer->Interval() != interval) timer->SetInterval(interval);
+    if (!record_->inactiveanimation && !Active) {
+      curFrame_ = 0;
+      window_->RepaintItem(this);
+    } else {
+      timer->SetEnabled(true);
+    }
+  } else if (EnableMorphing()) {
+    if (timer->Interval() != 20) timer->SetInterval(20);
+    timer->SetEnabled(true);
+  } else {
+    window_->RepaintItem(this);
+  }
+}
 
 void TspSkinMenuItem::MouseEnter(bool Kb) {
   Active = true;
+  if (EnableAnimation()) curFrame_ = 0;
   for (int i = 0; i < window_->ItemCount(); ++i) {
     TspSkinMenuItem* other = window_->Item(i);
     if (other != this && other->Down) {
@@ -57,11 +125,13 @@ void TspSkinMenuItem::MouseEnter(bool Kb) {
     Redraw();
     menu->CheckItem(window_, this, false, Kb);
   }
+  if (window_->Hint() != menuItem_->Hint()) window_->SetHint(menuItem_->Hint());
 }
 
 void TspSkinMenuItem::MouseLeave() {
   KbPreselection = false;
   Active = false;
+  if (EnableAnimation()) curFrame_ = record_->framecount + 1;
   if (!Down) Redraw();
   window_->OwnerMenu()->StopWaiting(this);
 }
@@ -71,19 +141,83 @@ void TspSkinMenuItem::MouseDown(int, int) {
   if (!Down && menuItem_->Enabled()) window_->OwnerMenu()->CheckItem(window_, this, true, false);
 }
 
+TRect TspSkinMenuItem::FrameRect(int Frame) const {
+  const TRect& a = record_->animateskinrect;
+  const int n = record_->framecount;
+  if (RectHeight(record_->skinrect) < RectHeight(a)) {
+    const int fh = RectHeight(a) / n;
+    return TRect{a.left, a.top + fh * (Frame - 1), a.right, a.top + fh * Frame};
+  }
+  const int fw = RectWidth(a) / n;
+  return TRect{a.left + fw * (Frame - 1), a.top, a.left + fw * Frame, a.bottom};
+}
+
 void TspSkinMenuItem::Draw(TCanvas* C) {
   if (!Visible) return;
-  DefaultDraw(C);
+  if (!record_) {
+    DefaultDraw(C);
+    return;
+  }
+  if (!activePicture_) return;
+  const int W = RectWidth(ObjectRect);
+  if (W <= 0 || RectHeight(ObjectRect) <= 0) return;
+  TBitmap b;
+  if (IsSeparator()) {
+    CreateHSkinImage(record_->dividerleftoffset, record_->dividerrightoffset, &b, activePicture_, record_->dividerrect,
+                     W, RectHeight(record_->dividerrect), record_->dividerstretcheffect);
+    C->Draw(ObjectRect.left, ObjectRect.top, &b);
+    return;
+  }
+  const bool lit = Active || Down;
+  if (EnableAnimation() && curFrame_ >= 1 && curFrame_ <= record_->framecount) {
+    const TRect frame = FrameRect(curFrame_);
+    DrawSkinFace(&b, lit, &frame);
+  } else if (!EnableMorphing() || (lit && morphKf_ == 1) || (!lit && morphKf_ == 0)) {
+    DrawSkinFace(&b, lit, nullptr);
+  } else {
+    TBitmap active;
+    DrawSkinFace(&b, false, nullptr);
+    DrawSkinFace(&active, true, nullptr);
+    TspEffectBmp from(b.Handle());
+    TspEffectBmp to(active.Handle());
+    ApplyMorph(&from, &to, morphKf_, record_->morphkind);
+    from.Draw(b.Canvas()->Handle(), 0, 0);
+  }
+  C->Draw(ObjectRect.left, ObjectRect.top, &b);
+}
+
+void TspSkinMenuItem::DrawSkinFace(TBitmap* B, bool Lit, const TRect* Frame) {
+  const auto& r = *record_;
+  TRect source = Lit ? r.activeskinrect : r.skinrect;
+  const bool stretch = Lit ? r.stretcheffect : (r.inactivestretcheffect || (Frame && r.stretcheffect));
+  if (Frame) source = *Frame;
+  const int W = RectWidth(ObjectRect);
+  CreateHSkinImage(r.itemleftoffset, r.itemrightoffset, B, activePicture_, source, W, RectHeight(ObjectRect), stretch);
+  const bool noImageRect = IsRectEmpty(&r.imagerect);
+  const int g = !noImageRect ? 0 : window_->Images() ? window_->GlyphWidth() : 16;
+  TRect tr = r.textrect;
+  tr.right = B->Width() + r.textrect.right - RectWidth(r.skinrect);
+  TCanvas* c = B->Canvas();
+  ItemFont(c->Font(), window_->OwnerMenu(), &r);
+  const TColor color = Lit ? r.activefontcolor : menuItem_->Enabled() ? r.fontcolor : r.unenabledfontcolor;
+  c->Font()->SetColor(color);
+  c->Brush()->SetStyle(bsClear);
+  if (menuItem_->OnDrawItem) {
+    menuItem_->OnDrawItem(this, c, tr, Lit);
+    return;
+  }
+  const TColor glyph = r.useimagecolor ? (Lit ? r.activeimagecolor : r.imagecolor) : color;
+  DrawContent(c, tr, g, 16, color, glyph, noImageRect ? nullptr : &r.imagerect, 0);
 }
 
 void TspSkinMenuItem::DefaultDraw(TCanvas* C) {
-  const int W = ObjectRect.right - ObjectRect.left, H = ObjectRect.bottom - ObjectRect.top;
+  const int W = RectWidth(ObjectRect), H = RectHeight(ObjectRect);
   if (W <= 0 || H <= 0) return;
   TBitmap b;
   b.SetSize(W, H);
   TCanvas* c = b.Canvas();
   const int g = window_->Images() ? window_->GlyphWidth() : 19;
-  c->Font()->Assign(window_->OwnerMenu()->DefaultMenuItemFont());
+  ItemFont(c->Font(), window_->OwnerMenu(), nullptr);
   const bool lit = (Active || Down) && !IsSeparator();
   TColor textColor = clWindowText;
   if (lit) {
@@ -107,38 +241,61 @@ void TspSkinMenuItem::DefaultDraw(TCanvas* C) {
   }
   c->Font()->SetColor(textColor);
   c->Brush()->SetStyle(bsClear);
-  const TRect ir{2, 2, W - 2, H - 2};
-  TRect cr{ir.left + g, 0, ir.right - 19, 0};
+  DrawContent(c, TRect{2, 2, W - 2, H - 2}, g, 19, textColor, textColor, nullptr, 1);
+  C->Draw(ObjectRect.left, ObjectRect.top, &b);
+}
+
+void TspSkinMenuItem::DrawContent(TCanvas* c, const TRect& area, int g, int gap, TColor color, TColor glyphColor,
+                                  const TRect* imageRect, int markDx) {
+  const int mid = area.top + RectHeight(area) / 2;
+  TRect cr{area.left + g, 0, area.right - gap, 0};
   SPDrawSkinText(c, menuItem_->Caption(), cr, DT_CALCRECT);
   const int ch = cr.bottom;
-  cr.top = ir.top + (ir.bottom - ir.top) / 2 - ch / 2;
+  cr.top = mid - ch / 2;
   cr.bottom = cr.top + ch;
   cr.right += 2;
-  SPDrawSkinText(c, menuItem_->Caption(), cr, DT_VCENTER);
+  SPDrawSkinText(c, menuItem_->Caption(), cr, DT_CENTER | DT_VCENTER);
   if (menuItem_->ShortCut()) {
     const std::string text = ShortCutToText(menuItem_->ShortCut());
     const int tw = c->TextWidth(text);
-    TRect sr{ir.right - tw - 19, cr.top, ir.right - 19, cr.bottom};
-    SPDrawSkinText(c, text, sr, DT_VCENTER);
+    TRect sr{area.right - tw - gap, cr.top, area.right - gap, cr.bottom};
+    SPDrawSkinText(c, text, sr, DT_CENTER | DT_VCENTER);
   }
-  if (menuItem_->Count() > 0) DrawSubMenuArrow(c, ir.right - 7, ir.top + (ir.bottom - ir.top) / 2 - 4, textColor);
-  const int gy = ir.top + (ir.bottom - ir.top) / 2;
+  if (menuItem_->Count() > 0) DrawSubMenuArrow(c, area.right - 7, mid - 4, color);
+
+  TBitmap* own = menuItem_->HasBitmap() && !SkinData::BitmapEmpty(menuItem_->Bitmap()) ? menuItem_->Bitmap() : nullptr;
   TCustomImageList* images = window_->Images();
-  const bool hasImage = images && menuItem_->ImageIndex() >= 0 && menuItem_->ImageIndex() < images->Count();
-  if (hasImage) {
-    const int x = ir.left + 2, y = gy - images->Height() / 2;
-    if (menuItem_->Checked()) {
-      c->Brush()->SetColor(textColor);
-      c->FrameRect(TRect{x - 1, y - 1, x + images->Width() + 1, y + images->Height() + 1});
+  const bool listed = images && menuItem_->ImageIndex() >= 0 && menuItem_->ImageIndex() < images->Count();
+  if (own || listed) {
+    const int iw = own ? own->Width() : images->Width(), ih = own ? own->Height() : images->Height();
+    int x = area.left + 2, y = mid - ih / 2;
+    if (imageRect) {
+      x = imageRect->left + (RectWidth(*imageRect) - iw) / 2;
+      y = imageRect->top + (RectHeight(*imageRect) - ih) / 2;
     }
-    images->Draw(c, x, y, menuItem_->ImageIndex(), menuItem_->Enabled());
-  } else if (GlyphRoutine glyph = BuiltInGlyph(menuItem_->Name())) {
-    glyph(c, ir.left + 2, gy - 4, textColor);
+    if (menuItem_->Checked()) {
+      c->Brush()->SetStyle(bsSolid);
+      c->Brush()->SetColor(glyphColor);
+      c->FrameRect(TRect{x - 1, y - 1, x + iw + 1, y + ih + 1});
+      c->Brush()->SetStyle(bsClear);
+    }
+    if (own)
+      c->Draw(x, y, own);
+    else
+      images->Draw(c, x, y, menuItem_->ImageIndex(), menuItem_->Enabled());
+    return;
+  }
+  int x = area.left + 2, y = mid - 4;
+  if (imageRect) {
+    x = imageRect->left + RectWidth(*imageRect) / 2 - 4;
+    y = imageRect->top + RectHeight(*imageRect) / 2 - 4;
+  }
+  if (GlyphRoutine glyph = BuiltInGlyph(menuItem_->Name())) {
+    glyph(c, x, y, glyphColor);
   } else if (menuItem_->Checked()) {
     if (menuItem_->RadioItem())
-      DrawRadioImage(c, ir.left + 3, gy - 3, textColor);
+      DrawRadioImage(c, x + markDx, y + 1, glyphColor);
     else
-      DrawCheckImage(c, ir.left + 3, gy - 4, textColor);
+      DrawCheckImage(c, x + markDx, y, glyphColor);
   }
-  C->Draw(ObjectRect.left, ObjectRect.top, &b);
 }

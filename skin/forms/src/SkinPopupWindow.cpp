@@ -8,6 +8,7 @@
 #include "skin/draw/SkinText.h"
 #include "skin/data/SkinPictures.h"
 #include "skin/forms/SkinMenus.h"
+#include "SkinFrames.h"
 
 using namespace SPUtils;
 #include "vcl/Bitmap.h"
@@ -20,25 +21,21 @@ constexpr UINT_PTR kScrollTimer = 1;
 constexpr UINT_PTR kFadeTimer = 2;
 }  // namespace
 
-namespace {
-// An active picture of the skin by number; none for -1 or a number past the pictures.
-TBitmap* ActivePicture(TspSkinData* skin, int index) {
-  if (!skin || index < 0 || index >= int(skin->ActivePictures.size())) return nullptr;
-  TBitmap* picture = skin->ActivePictures[size_t(index)].get();
-  return SkinData::BitmapEmpty(picture) ? nullptr : picture;
-}
-int RectWidth(const TRect& r) { return r.right - r.left; }
-int RectHeight(const TRect& r) { return r.bottom - r.top; }
-}  // namespace
+using SkinForms::SkinPicture;
+using SPUtils::RectHeight;
+using SPUtils::RectWidth;
 
 TspSkinPopupWindow::TspSkinPopupWindow(TComponent* Owner, TspSkinMenu* Menu, TspDataSkinPopupWindow* Record)
-    : TCustomControl(Owner), menu_(Menu), mouseTimer_(std::make_unique<TTimer>(nullptr)) {
+    : TCustomControl(Owner),
+      menu_(Menu),
+      mouseTimer_(std::make_unique<TTimer>(nullptr)),
+      morphTimer_(std::make_unique<TTimer>(nullptr)) {
   SetVisible(false);
   // A window picture that names no picture gives the built-in look.
-  if (Record && (picture_ = ActivePicture(Menu->Skin(), Record->windowpictureindex))) {
+  if (Record && (picture_ = SkinPicture(Menu->Skin(), Record->windowpictureindex))) {
     record_ = Record;
     skin_ = Menu->Skin();
-    mask_ = ActivePicture(skin_, Record->maskpictureindex);
+    mask_ = SkinPicture(skin_, Record->maskpictureindex);
   }
   alphaBlend_ = Menu->AlphaBlend;
   alphaBlendValue_ = Menu->AlphaBlendValue;
@@ -46,10 +43,14 @@ TspSkinPopupWindow::TspSkinPopupWindow(TComponent* Owner, TspSkinMenu* Menu, Tsp
   mouseTimer_->SetEnabled(false);
   mouseTimer_->SetInterval(50);
   mouseTimer_->SetOnTimer([this](TObject* sender) { TestMouse(sender); });
+  morphTimer_->SetEnabled(false);
+  morphTimer_->SetInterval(20);
+  morphTimer_->SetOnTimer([this](TObject* sender) { TestMorph(sender); });
 }
 
 TspSkinPopupWindow::~TspSkinPopupWindow() {
   mouseTimer_->SetEnabled(false);
+  morphTimer_->SetEnabled(false);
 }
 
 void TspSkinPopupWindow::CreateParams(TCreateParams& params) {
@@ -94,12 +95,50 @@ void TspSkinPopupWindow::Dispatch(TMessage& message) {
 }
 
 int TspSkinMenuItem::Height() const {
-  TspSkinMenu* menu = window_->OwnerMenu();
-  return IsSeparator() ? 4 : menu->DefaultMenuItemHeight;
+  if (IsSeparator()) return record_ ? RectHeight(record_->dividerrect) : 4;
+  if (!record_) return window_->OwnerMenu()->DefaultMenuItemHeight;
+  return activePicture_ ? RectHeight(record_->skinrect) : 0;
+}
+
+void TspSkinPopupWindow::TestMorph(TObject*) {
+  if (!Skinned()) return;
+  bool changed = false;
+  for (auto& item : items_) {
+    if (item->EnableMorphing() && item->CanMorphing()) {
+      item->DoMorphing();
+      changed = true;
+    } else if (item->EnableAnimation()) {
+      const int frames = item->Record()->framecount;
+      if (item->Active && item->CurrentFrame() <= frames) {
+        item->SetCurrentFrame(item->CurrentFrame() + 1);
+        RepaintItem(item.get());
+        changed = true;
+      } else if (!item->Active && item->CurrentFrame() > 0) {
+        item->SetCurrentFrame(item->CurrentFrame() - 1);
+        RepaintItem(item.get());
+        changed = true;
+      }
+    }
+  }
+  if (!changed) morphTimer_->SetEnabled(false);
 }
 
 void TspSkinPopupWindow::CreateMenu(TMenuItem* Item, TMenuItem* Item2, int StartIndex) {
-  Canvas()->Font()->Assign(menu_->DefaultMenuItemFont());
+  TFont* defaultFont = menu_->DefaultMenuItemFont();
+  Canvas()->Font()->Assign(defaultFont);
+  itemRecord_ = nullptr;
+  if (Skinned()) {
+    int index = skin_->GetIndex("MENUITEM");
+    if (index < 0) index = skin_->GetIndex("menuitem");
+    if (index >= 0) itemRecord_ = dynamic_cast<TspDataSkinMenuItem*>(skin_->ObjectRecords[size_t(index)].get());
+    if (itemRecord_ && menu_->UseSkinFont) {
+      Canvas()->Font()->SetHeight(itemRecord_->fontheight);
+      Canvas()->Font()->SetStyle(itemRecord_->fontstyle);
+      Canvas()->Font()->SetName(itemRecord_->fontname);
+    }
+  }
+  TspResourceStrData* texts = menu_->Skin() ? menu_->Skin()->ResourceStrData() : nullptr;
+  Canvas()->Font()->SetCharset(texts ? TFontCharset(texts->CharSet) : defaultFont->Charset());
   TMenu* owner = Item->GetParentMenu();
   if (owner && owner->AutoLineReduction() == maAutomatic) Item->RethinkLines();
   images_ = owner ? owner->Images() : nullptr;
@@ -108,7 +147,7 @@ void TspSkinPopupWindow::CreateMenu(TMenuItem* Item, TMenuItem* Item2, int Start
       TMenuItem* child = parent->Items(i);
       if (!child->Visible()) continue;
       child->InitiateAction();
-      items_.push_back(std::make_unique<TspSkinMenuItem>(this, child, nullptr));
+      items_.push_back(std::make_unique<TspSkinMenuItem>(this, child, itemRecord_));
     }
   };
   add(Item, StartIndex);
@@ -129,13 +168,16 @@ void TspSkinPopupWindow::CreateMenu(TMenuItem* Item, TMenuItem* Item2, int Start
   // Without a menu-item record the items keep the built-in margins inside a skinned frame.
   const int frameW = Skinned() ? picture_->Width() - RectWidth(record_->itemsrect) : 0;
   const int frameH = Skinned() ? picture_->Height() - RectHeight(record_->itemsrect) : 6;
-  const int width = textWidth + glyphWidth_ + 16 + 10 + frameW;
+  const int margins = itemRecord_ ? itemRecord_->textrect.left + RectWidth(itemRecord_->skinrect) - itemRecord_->textrect.right
+                                  : 10;
+  const int width = textWidth + glyphWidth_ + 16 + margins + frameW;
   int sum = 0;
   for (auto& item : items_) sum += item->Height();
   const int limit = menu_->MaxMenuItemsInWindow;
   int height;
   if (limit != 0 && limit < ItemCount()) {
-    height = menu_->DefaultMenuItemHeight * limit + frameH + 2 * kMarkerHeight;
+    const int itemHeight = itemRecord_ ? RectHeight(itemRecord_->skinrect) : menu_->DefaultMenuItemHeight;
+    height = itemHeight * limit + frameH + 2 * kMarkerHeight;
     scroll_ = limited_ = true;
   } else {
     height = sum + frameH;
@@ -147,13 +189,12 @@ void TspSkinPopupWindow::CreateMenu(TMenuItem* Item, TMenuItem* Item2, int Start
   }
   SetBounds(Left(), Top(), width, height);
   if (Skinned()) {
-    const int pw = picture_->Width(), ph = picture_->Height();
     const auto& r = *record_;
-    newLT_ = r.lefttoppoint;
-    newRT_ = TPoint{width + r.righttoppoint.x - pw, r.righttoppoint.y};
-    newLB_ = TPoint{r.leftbottompoint.x, height + r.leftbottompoint.y - ph};
-    newRB_ = TPoint{width + r.rightbottompoint.x - pw, height + r.rightbottompoint.y - ph};
-    itemsRect_ = TRect{r.itemsrect.left, r.itemsrect.top, width + r.itemsrect.right - pw, height + r.itemsrect.bottom - ph};
+    const SkinForms::ResizedFrame f = SkinForms::ResizeFrame(r.lefttoppoint, r.righttoppoint, r.leftbottompoint,
+                                                             r.rightbottompoint, r.itemsrect, picture_->Width(),
+                                                             picture_->Height(), width, height);
+    newLT_ = f.LT, newRT_ = f.RT, newLB_ = f.LB, newRB_ = f.RB;
+    itemsRect_ = f.Client;
   } else {
     itemsRect_ = TRect{3, 3, width - 3, height - 3};
   }
@@ -252,6 +293,7 @@ void TspSkinPopupWindow::ShowBuilt(const TRect& R, bool PopupByItem, bool PopupU
     SetWindowLong(Handle(), GWL_EXSTYLE, GetWindowLong(Handle(), GWL_EXSTYLE) | WS_EX_LAYERED);
     SetAlphaBlendTransparent(Handle(), fade ? 0 : alphaBlendValue_);
   }
+  if (Skinned() && record_->cursorindex != -1) SetCursor(TCursor(skin_->startcursorindex + record_->cursorindex));
   SetWindowPos(Handle(), HWND_TOPMOST, showPos_.x, showPos_.y, 0, 0, SWP_SHOWWINDOW | SWP_NOACTIVATE | SWP_NOSIZE);
   TControl::SetVisible(true);
   if (fade) {

@@ -5,29 +5,6 @@
 
 using namespace menutest;
 
-namespace {
-COLORREF At(const platform::gdi::Surface& s, int x, int y) {
-  const std::uint32_t p = s.Pixel(x, y);
-  return RGB((p >> 16) & 0xFF, (p >> 8) & 0xFF, p & 0xFF);
-}
-int Count(const platform::gdi::Surface& s, TRect r, COLORREF c) {
-  int n = 0;
-  for (int y = r.top; y < r.bottom; ++y)
-    for (int x = r.left; x < r.right; ++x) n += At(s, x, y) == c;
-  return n;
-}
-// Text is smoothed: its darkest pixels tell its colour.
-int Dark(const platform::gdi::Surface& s, TRect r) {
-  int n = 0;
-  for (int y = r.top; y < r.bottom; ++y)
-    for (int x = r.left; x < r.right; ++x) {
-      const COLORREF c = At(s, x, y);
-      n += GetRValue(c) < 64 && GetGValue(c) < 64 && GetBValue(c) < 64;
-    }
-  return n;
-}
-}  // namespace
-
 class MenuLook : public MenuGui {
  protected:
   std::shared_ptr<platform::gdi::Surface> Shot() {

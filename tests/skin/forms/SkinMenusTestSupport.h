@@ -66,6 +66,30 @@ class Form : public TForm {
   Log* log = nullptr;
 };
 
+// Pixels of a captured window as colour references.
+inline COLORREF At(const platform::gdi::Surface& s, int x, int y) {
+  const std::uint32_t p = s.Pixel(x, y);
+  return RGB((p >> 16) & 0xFF, (p >> 8) & 0xFF, p & 0xFF);
+}
+// How many pixels of `r` pass `test`.
+template <class Test>
+int CountIf(const platform::gdi::Surface& s, TRect r, Test test) {
+  int n = 0;
+  for (int y = r.top; y < r.bottom; ++y)
+    for (int x = r.left; x < r.right; ++x) n += test(At(s, x, y)) ? 1 : 0;
+  return n;
+}
+inline int Count(const platform::gdi::Surface& s, TRect r, COLORREF c) {
+  return CountIf(s, r, [c](COLORREF p) { return p == c; });
+}
+// Text is smoothed: its darkest pixels tell a dark caption, its brightest a white one.
+inline int Dark(const platform::gdi::Surface& s, TRect r) {
+  return CountIf(s, r, [](COLORREF c) { return GetRValue(c) < 64 && GetGValue(c) < 64 && GetBValue(c) < 64; });
+}
+inline int Bright(const platform::gdi::Surface& s, TRect r) {
+  return CountIf(s, r, [](COLORREF c) { return GetRValue(c) > 160 && GetGValue(c) > 160 && GetBValue(c) > 160; });
+}
+
 class MenuGui : public testsupport::GuiTest {
  protected:
   void SetUp() override {

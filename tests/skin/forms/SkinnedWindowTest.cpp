@@ -76,3 +76,17 @@ TEST_F(SkinnedMenu, WindowPictureThatNamesNoPictureGivesTheBuiltInLook) {
     Pump();
   }
 }
+
+TEST_F(SkinnedMenu, WindowTakesTheSkinCursorAndTheHintOfTheItemEntered) {
+  memory.Skin().PopupWindow->cursorindex = 2;
+  menu->Items()->Items(0)->SetHint("Opens a file");
+  menu->Popup(100, 100);
+  EXPECT_EQ(window(0)->Cursor(), TCursor(memory.Skin().startcursorindex + 2));
+  EXPECT_EQ(window(0)->Hint(), "Opens a file");
+  manager()->Hide();
+  Pump();
+  // The built-in look keeps the default cursor.
+  memory.Skin().PopupWindow->windowpictureindex = -1;
+  menu->Popup(100, 100);
+  EXPECT_EQ(window(0)->Cursor(), crDefault);
+}

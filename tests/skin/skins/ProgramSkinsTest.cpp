@@ -172,6 +172,8 @@ TEST_P(ProgramSkinControls, EveryPictureIndexPointsIntoTheActivePictures) {
   for (const auto& object : skin->ObjectRecords)
     if (SkinData::ObjectTypeWord(*object) == "menuitem") menuItem = valid(object->activepictureindex);
   EXPECT_TRUE(menuItem);
+  // Menus find the item look by its exact name.
+  EXPECT_GE(std::max(skin->GetIndex("MENUITEM"), skin->GetIndex("menuitem")), 0);
   EXPECT_NE(0, skin->SkinColors->cbtnface);
   for (int i = 0; i < skin->ActivePictureNames->Count(); ++i) {
     const std::string name = skin->ActivePictureNames->Strings(i);

@@ -35,7 +35,8 @@ HBITMAP CreateCompatibleBitmap(HDC hdc, int width, int height);
 // 4 bytes. `bits` receives the pixel memory, which lives as long as the bitmap.
 HBITMAP CreateDIBSection(HDC hdc, const BITMAPINFO* info, UINT usage, void** bits, HANDLE section, DWORD offset);
 // Copies `lines` scan lines from `start` (counted in the DIB's row order) into `bits` in the format of
-// `info` (24 or 32 bits). With null bits and biBitCount 0, fills in the bitmap's header.
+// `info` (24 or 32 bits; 1 bit for a monochrome bitmap, set bits white). With null bits and biBitCount 0,
+// fills in the bitmap's header.
 int GetDIBits(HDC hdc, HBITMAP bitmap, UINT start, UINT lines, void* bits, BITMAPINFO* info, UINT usage);
 int SetDIBitsToDevice(HDC hdc, int x, int y, DWORD width, DWORD height, int srcX, int srcY, UINT startScan,
                       UINT scanLines, const void* bits, const BITMAPINFO* info, UINT usage);

@@ -125,7 +125,15 @@ int GetDIBits(HDC hdc, HBITMAP hbitmap, UINT start, UINT lines, void* bits, BITM
                           std::size_t(surface.height()));
     return surface.height();
   }
-  const auto format = ReadDibHeader(info, "GetDIBits");
+  std::optional<DibFormat> format;
+  if (h.biBitCount == 1 && surface.bitsPerPixel() == 1 && h.biSize >= sizeof(BITMAPINFOHEADER) && h.biPlanes == 1 &&
+      h.biCompression == BI_RGB && h.biWidth > 0 && h.biHeight != 0 && h.biHeight != INT_MIN) {
+    // A monochrome bitmap read as it is stored: set bits are white, rows padded to 4 bytes.
+    format = DibFormat{h.biWidth, h.biHeight < 0 ? -h.biHeight : h.biHeight, PixelFormat::Mono1,
+                       h.biHeight < 0 ? RowOrder::TopDown : RowOrder::BottomUp};
+  } else {
+    format = ReadDibHeader(info, "GetDIBits");
+  }
   if (!format) return 0;
   if (format->width != surface.width()) {
     kGdiLog.printf("GetDIBits: width %d differs from the bitmap's %d", format->width, surface.width());

@@ -350,6 +350,32 @@ TEST(DibSection, TwentyFourBitRowsArePaddedToFourBytesInBlueGreenRedOrderBothWay
   }
 }
 
+TEST(DibTransfers, MonochromeBitmapReadsAsOneBitRowsInTheDibsRowOrder) {
+  // 10 x 3, rows of two bytes each padded to 4: row 0 all white, row 1 black at x = 0 and 9, row 2 black.
+  const std::uint8_t stored[6] = {0xFF, 0xC0, 0x7F, 0x80, 0x00, 0x00};
+  HBITMAP mono = CreateBitmap(10, 3, 1, 1, stored);
+  HDC dc = CreateCompatibleDC(nullptr);
+  for (int height : {3, -3}) {
+    BITMAPINFO info = Header(10, height, 1);
+    std::vector<std::uint8_t> bits(12, 0xAA);
+    ASSERT_EQ(GetDIBits(dc, mono, 0, 3, bits.data(), &info, DIB_RGB_COLORS), 3) << height;
+    EXPECT_EQ(info.bmiHeader.biSizeImage, 12u);
+    const int first = height < 0 ? 0 : 2, last = height < 0 ? 2 : 0;  // memory row of picture rows 0 and 2
+    EXPECT_EQ(bits[size_t(first * 4)], 0xFF) << height;
+    EXPECT_EQ(bits[size_t(first * 4 + 1)] & 0xC0, 0xC0) << height;
+    EXPECT_EQ(bits[4], 0x7F) << height;
+    EXPECT_EQ(bits[5] & 0xC0, 0x80) << height;
+    EXPECT_EQ(bits[size_t(last * 4)], 0x00) << height;
+  }
+  // A colour bitmap is not read as one bit.
+  Canvas colour(2, 2);
+  BITMAPINFO info = Header(2, 2, 1);
+  std::vector<std::uint8_t> bits(8);
+  EXPECT_EQ(GetDIBits(colour.dc(), colour.bitmap(), 0, 2, bits.data(), &info, DIB_RGB_COLORS), 0);
+  DeleteDC(dc);
+  DeleteObject(mono);
+}
+
 TEST(DibTransfers, GetDIBitsSetDIBitsToDeviceAndStretchDIBitsKeepRowOrder) {
   Canvas source(3, 4);
   source.CoordinateCode();

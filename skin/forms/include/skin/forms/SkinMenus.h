@@ -42,6 +42,14 @@ class TspSkinMenuItem : public TObject {
  public:
   TspSkinMenuItem(TspSkinPopupWindow* Window, TMenuItem* MenuItem, TspDataSkinMenuItem* Record);
 
+  bool EnableAnimation() const;
+  bool EnableMorphing() const;
+  virtual bool CanMorphing();
+  void DoMorphing();
+  void SetMorphKf(double Value);
+  double MorphKf() const { return morphKf_; }
+  int CurrentFrame() const { return curFrame_; }
+  void SetCurrentFrame(int Value) { curFrame_ = Value; }
   void MouseEnter(bool Kb);
   void MouseLeave();
   void MouseDown(int X, int Y);
@@ -51,6 +59,9 @@ class TspSkinMenuItem : public TObject {
 
   TMenuItem* MenuItem() const { return menuItem_; }
   TspSkinPopupWindow* Window() const { return window_; }
+  TspDataSkinMenuItem* Record() const { return record_; }
+  // False for an item of a skin whose record names no usable active picture: it takes no height.
+  bool HasActivePicture() const { return activePicture_ != nullptr; }
   bool IsSeparator() const { return menuItem_->IsLine(); }
   bool Selectable() const { return menuItem_->Enabled() && !IsSeparator(); }
   int Height() const;
@@ -62,9 +73,19 @@ class TspSkinMenuItem : public TObject {
   bool KbPreselection = false;
 
  private:
+  TRect FrameRect(int Frame) const;
+  void DrawSkinFace(TBitmap* B, bool Lit, const TRect* Frame);
+  // Caption, short cut, submenu arrow and image or glyph inside `area`, with `gap` kept free on the right; the
+  // image centred in `imageRect` when there is one; check marks `markDx` right of the glyph place.
+  void DrawContent(TCanvas* C, const TRect& area, int glyphColumn, int gap, TColor color, TColor glyphColor,
+                   const TRect* imageRect, int markDx);
+
   TspSkinPopupWindow* window_;
   TspDataSkinMenuItem* record_;
+  TBitmap* activePicture_ = nullptr;
+  double morphKf_ = 0;
   TMenuItem* menuItem_;
+  int curFrame_ = 0;
 };
 
 // One level of an open skinned menu: a topmost tool window that never activates.
@@ -95,6 +116,11 @@ class TspSkinPopupWindow : public TCustomControl {
   int VisibleCount() const { return visibleCount_; }
   bool Scroll() const { return scroll_; }
   bool IsSkinned() const { return record_ != nullptr; }
+  // The skin's menu-item record when the window is skinned and the skin has one.
+  TspDataSkinMenuItem* MenuItemRecord() const { return itemRecord_; }
+  TspSkinData* Skin() const { return skin_; }
+  TTimer* MorphTimer() const { return morphTimer_.get(); }
+  void TestMorph(TObject* Sender);
   TRect ItemsRect() const { return itemsRect_; }
   TPoint ShowPosition() const { return showPos_; }
   void RepaintItem(TspSkinMenuItem* item);
@@ -123,6 +149,7 @@ class TspSkinPopupWindow : public TCustomControl {
   bool Skinned() const { return record_ != nullptr; }
 
   TspDataSkinPopupWindow* record_ = nullptr;  // set only for a skinned window
+  TspDataSkinMenuItem* itemRecord_ = nullptr;
   TspSkinData* skin_ = nullptr;
   TBitmap* picture_ = nullptr;
   TBitmap* mask_ = nullptr;
@@ -141,6 +168,7 @@ class TspSkinPopupWindow : public TCustomControl {
   int activeItem_ = -1;
   int oldActiveItem_ = -1;
   std::unique_ptr<TTimer> mouseTimer_;
+  std::unique_ptr<TTimer> morphTimer_;
   bool alphaBlend_ = false;
   BYTE alphaBlendValue_ = 200;
   bool alphaBlendAnimation_ = false;
