@@ -64,6 +64,17 @@ void TspSkinnedForm::Notification(TComponent* component, TOperation operation) {
   if (operation != opRemove) return;
   if (component == skinData_) skinData_ = nullptr;
   if (component == menusSkinData_) menusSkinData_ = nullptr;
+  // Compared as a component: by now the going hint is no longer a hint window to a cast.
+  if (component == skinHintComponent_) {
+    SkinHint = nullptr;
+    skinHintComponent_ = nullptr;
+  }
+}
+
+void TspSkinnedForm::SetSkinHint(TspSkinHint* value) {
+  SkinHint = value;
+  skinHintComponent_ = value;
+  if (value) value->FreeNotification(this);
 }
 
 void TspSkinnedForm::SetSkinData(TspSkinData* value) {

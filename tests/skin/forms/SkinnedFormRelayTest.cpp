@@ -194,6 +194,14 @@ TEST_F(CaptionButtons, ObjectHintShowsOverTheButtonAndHidesOffIt) {
   component->SkinHint = nullptr;
 }
 
+TEST_F(CaptionButtons, AHintComponentThatGoesIsForgotten) {
+  auto* hint = new TspSkinHint(form);
+  component->SetSkinHint(hint);
+  EXPECT_EQ(component->SkinHint, hint);
+  delete hint;
+  EXPECT_EQ(component->SkinHint, nullptr) << "a freed hint component would be called on the next hover";
+}
+
 TEST_F(CaptionButtons, DisabledButtonTakesNoPress) {
   component->SetEnabled("Close", false);
   component->SetEnabled("Nothing", false);

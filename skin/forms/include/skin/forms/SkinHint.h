@@ -49,17 +49,26 @@ class TspSkinHintWindow : public THintWindow {
   TPoint newLTPoint_{}, newRTPoint_{}, newLBPoint_{}, newRBPoint_{};
 };
 
+// What the form asks of the skinned hint window to show the hint of the object under the mouse.
+class TspObjectHintWindow {
+ public:
+  virtual ~TspObjectHintWindow() = default;
+  // Shows `text` after the application's hint pause.
+  virtual void ActivateHint2(const std::string& text) = 0;
+  virtual void HideHint() = 0;
+};
+
 // Placed on the main form: makes every control hint a skinned one and shows hints on request.
-class TspSkinHint : public TComponent {
+class TspSkinHint : public TComponent, public TspObjectHintWindow {
  public:
   explicit TspSkinHint(TComponent* AOwner);
   ~TspSkinHint() override;
 
   // Shows S after the application's hint pause at the cursor, below the cursor's visible part.
-  void ActivateHint2(const std::string& S);
+  void ActivateHint2(const std::string& S) override;
   // Shows S at once at P.
   void ActivateHint(TPoint P, const std::string& S);
-  void HideHint();
+  void HideHint() override;
   bool IsVisible() const;
   // From the cursor's hot spot down to the bottom of its visible part.
   int GetCursorHeightMargin() const;

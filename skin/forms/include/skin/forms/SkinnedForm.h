@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "skin/data/SkinData.h"
+#include "skin/forms/SkinHint.h"
 #include "skin/forms/SkinMenus.h"
 #include "skin/forms/SkinObjects.h"
 #include "vcl/Bitmap.h"
@@ -29,15 +30,6 @@ using TspMouseUpDownObjectEvent =
 using TspMouseMoveObjectEvent = std::function<void(const std::string& idName, int x, int y, const TRect& objectRect)>;
 using TspMouseEnterLeaveObjectEvent = std::function<void(const std::string& idName)>;
 using TspActivateCustomObjectEvent = std::function<void(const std::string& idName, bool& objectVisible)>;
-
-// What the form asks of the skinned hint window to show the hint of the object under the mouse.
-class TspObjectHintWindow {
- public:
-  virtual ~TspObjectHintWindow() = default;
-  // Shows `text` after the application's hint pause.
-  virtual void ActivateHint2(const std::string& text) = 0;
-  virtual void HideHint() = 0;
-};
 
 class TspSkinnedForm : public TComponent, public TspSkinMenuHost {
  public:
@@ -78,7 +70,9 @@ class TspSkinnedForm : public TComponent, public TspSkinMenuHost {
   // Draws the form active whatever has the focus; not stored.
   bool AlwaysActive = false;
   bool ShowObjectHint = false;
+  // Object hints go through this; SetSkinHint also forgets the hint component when it goes.
   TspObjectHintWindow* SkinHint = nullptr;
+  void SetSkinHint(TspSkinHint* value);
 
   TspCaptionPaintEvent OnCaptionPaint;
   TspChangeClientRectEvent OnChangeClientRect;
@@ -188,6 +182,7 @@ class TspSkinnedForm : public TComponent, public TspSkinMenuHost {
   void Notification(TComponent* component, TOperation operation) override;
 
  private:
+  TComponent* skinHintComponent_ = nullptr;  // what SetSkinHint was given, to be forgotten when it goes
   bool HasBorder() const;
   bool IsToolWindow() const;
   bool IsMaximized() const { return FSkinWindowState == wsMaximized; }
