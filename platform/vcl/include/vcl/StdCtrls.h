@@ -1,7 +1,9 @@
 // The standard controls: the label (TCustomLabel, TLabel, painted on the parent), the edit
-// (TCustomEdit, TEdit) and the memo (TCustomMemo, TMemo) over the platform's edit class.
+// (TCustomEdit, TEdit) and the memo (TCustomMemo, TMemo) over the platform's edit class, the list
+// box (TCustomListBox, TListBox) over its list class.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -243,4 +245,140 @@ class TCustomMemo : public TCustomEdit {
 class TMemo : public TCustomMemo {
  public:
   explicit TMemo(TComponent* owner) : TCustomMemo(owner) {}
+};
+
+enum TListBoxStyle { lbStandard, lbOwnerDrawFixed, lbOwnerDrawVariable };
+using TDrawItemEvent = std::function<void(TWinControl* control, int index, const TRect& rect, TOwnerDrawState state)>;
+
+class TCustomListBox;
+
+// A list box's items: every change is a message of the window (LB_ADDSTRING, LB_INSERTSTRING,
+// LB_DELETESTRING, LB_RESETCONTENT), so a subclass sees each one; Objects are the item data, read
+// and written through the list box's overridable GetItemData and SetItemData. Without a window
+// (none made yet, or between a destruction and the next creation) the list box keeps them.
+class TListBoxStrings : public TStrings {
+ public:
+  explicit TListBoxStrings(TCustomListBox* listBox) : listBox_(listBox) {}
+  int GetCount() const override;
+  std::string Get(int index) const override;
+  void Put(int index, const std::string& text) override;
+  TObject* GetObject(int index) const override;
+  void PutObject(int index, TObject* object) override;
+  int Add(const std::string& text) override;
+  void Insert(int index, const std::string& text) override;
+  void Delete(int index) override;
+  void Clear() override;
+  int IndexOf(const std::string& text) const override;
+
+ protected:
+  void SetUpdateState(bool updating) override;
+
+ private:
+  TCustomListBox* listBox_;
+};
+
+// The list box over the platform's "LISTBOX" class: single, multiple or extended selection, one
+// or many columns, owner-drawn rows reflected to DrawItem, the scroll state in the window's scroll
+// information. Recreating the window keeps the items, their data, the selection and the top item.
+class TCustomListBox : public TWinControl {
+ public:
+  explicit TCustomListBox(TComponent* owner);
+  ~TCustomListBox() override;
+
+  TStrings* Items() const { return items_.get(); }
+  void SetItems(const TStrings* value) { items_->Assign(value); }
+  int Count() const { return items_->Count(); }
+  // The selected item (single selection) or the item with the focus rectangle (multiple); -1 for none.
+  int ItemIndex();
+  // Set in code: no Click.
+  void SetItemIndex(int value);
+  bool Selected(int index);
+  void SetSelected(int index, bool value);
+  // The selected items of a multiple-selection list; -1 for a single-selection list.
+  int SelCount();
+  int TopIndex();
+  void SetTopIndex(int value);
+  int ItemHeight() const { return itemHeight_; }
+  void SetItemHeight(int value);
+  TRect ItemRect(int index);
+  // The item at a client point; a point below the items gives -1 when `existing`, else Count.
+  int ItemAtPos(TPoint pos, bool existing);
+  virtual void Clear();
+  void SelectAll();
+  void ClearSelection();
+
+  TListBoxStyle Style() const { return style_; }
+  void SetStyle(TListBoxStyle value);
+  bool MultiSelect() const { return multiSelect_; }
+  void SetMultiSelect(bool value);
+  bool ExtendedSelect() const { return extendedSelect_; }
+  void SetExtendedSelect(bool value);
+  bool Sorted() const { return sorted_; }
+  void SetSorted(bool value);
+  int Columns() const { return columns_; }
+  void SetColumns(int value);
+  bool IntegralHeight() const { return integralHeight_; }
+  void SetIntegralHeight(bool value);
+  TBorderStyle BorderStyle() const { return borderStyle_; }
+  void SetBorderStyle(TBorderStyle value);
+  // Pixels of the horizontal scroll range of a one-column list (0: none).
+  int ScrollWidth() const { return scrollWidth_; }
+  void SetScrollWidth(int value);
+  // Typed characters select the first item that begins with what was typed within a second.
+  bool AutoComplete = true;
+  TCanvas* Canvas() const { return canvas_.get(); }
+
+  TDrawItemEvent OnDrawItem;
+
+  void Dispatch(TMessage& message) override;
+
+  // The item data slot; overridable so that a subclass can keep more per item (check states).
+  virtual LRESULT GetItemData(int index);
+  virtual void SetItemData(int index, LRESULT data);
+  virtual void DeleteString(int index);
+  virtual void ResetContent();
+
+ protected:
+  friend class TListBoxStrings;
+
+  void CreateParams(TCreateParams& params) override;
+  void CreateWnd() override;
+  void DestroyWnd() override;
+  void KeyPress(char32_t& key) override;
+  // Draws one owner-drawn item on Canvas: OnDrawItem, or the text on the highlight or the colour.
+  virtual void DrawItem(int index, const TRect& rect, TOwnerDrawState state);
+  void Click() override;
+
+ private:
+  struct Saved {
+    std::vector<std::string> strings;
+    std::vector<LRESULT> data;
+  };
+  // The window when one can be made (a parent, or a parent window); null otherwise.
+  HWND ListWindow();
+  void CNDrawItem(TMessage& message);
+  void UpdateColumnWidth();
+
+  std::unique_ptr<TListBoxStrings> items_;
+  std::unique_ptr<TControlCanvas> canvas_;
+  Saved saved_;
+  int savedItemIndex_ = -1;
+  int savedTopIndex_ = 0;
+  std::vector<int> savedSelection_;
+  TListBoxStyle style_ = lbStandard;
+  bool multiSelect_ = false;
+  bool extendedSelect_ = true;
+  bool sorted_ = false;
+  int columns_ = 0;
+  bool integralHeight_ = false;
+  TBorderStyle borderStyle_ = bsSingle;
+  int scrollWidth_ = 0;
+  int itemHeight_ = 16;
+  std::string typed_;
+  DWORD lastTyped_ = 0;
+};
+
+class TListBox : public TCustomListBox {
+ public:
+  explicit TListBox(TComponent* owner) : TCustomListBox(owner) {}
 };
