@@ -250,15 +250,20 @@ class TMemo : public TCustomMemo {
 enum TListBoxStyle { lbStandard, lbOwnerDrawFixed, lbOwnerDrawVariable };
 using TDrawItemEvent = std::function<void(TWinControl* control, int index, const TRect& rect, TOwnerDrawState state)>;
 
-class TCustomListBox;
+class TCustomListControl;
 
-// A list box's items: every change is a message of the window (LB_ADDSTRING, LB_INSERTSTRING,
-// LB_DELETESTRING, LB_RESETCONTENT), so a subclass sees each one; Objects are the item data, read
-// and written through the list box's overridable GetItemData and SetItemData. Without a window
-// (none made yet, or between a destruction and the next creation) the list box keeps them.
-class TListBoxStrings : public TStrings {
+// The messages by which a list control's window holds its items (the LB_* or the CB_* set).
+struct TItemMessages {
+  UINT add, insert, remove, reset, count, getText, getTextLength, findExact, getData, setData;
+};
+
+// A list control's items: every change is a message of the window (add, insert, delete, reset),
+// so a subclass sees each one; Objects are the item data, read and written through the control's
+// overridable GetItemData and SetItemData. Without a window (none made yet, or between a
+// destruction and the next creation) the control keeps them.
+class TListControlStrings : public TStrings {
  public:
-  explicit TListBoxStrings(TCustomListBox* listBox) : listBox_(listBox) {}
+  explicit TListControlStrings(TCustomListControl* control) : control_(control) {}
   int GetCount() const override;
   std::string Get(int index) const override;
   void Put(int index, const std::string& text) override;
@@ -274,24 +279,62 @@ class TListBoxStrings : public TStrings {
   void SetUpdateState(bool updating) override;
 
  private:
-  TCustomListBox* listBox_;
+  TCustomListControl* control_;
+};
+
+// What the list box and the combo box share: the items over the window's messages, the item data
+// slot, and the items kept while there is no window.
+class TCustomListControl : public TWinControl {
+ public:
+  TStrings* Items() const { return items_.get(); }
+  void SetItems(const TStrings* value) { items_->Assign(value); }
+  int Count() const { return items_->Count(); }
+  // The selected item; -1 for none. Set in code: no event.
+  virtual int ItemIndex() = 0;
+  virtual void SetItemIndex(int value) = 0;
+
+  // The item data slot; overridable so that a subclass can keep more per item (check states).
+  virtual LRESULT GetItemData(int index);
+  virtual void SetItemData(int index, LRESULT data);
+  virtual void DeleteString(int index);
+  virtual void ResetContent();
+
+ protected:
+  friend class TListControlStrings;
+  TCustomListControl(TComponent* owner, const TItemMessages& messages);
+
+  // The window when one can be made (a parent, or a parent window); null otherwise.
+  HWND ItemWindow();
+  // Whether the window sorts what is added (the kept items are sorted the same way).
+  virtual bool SortsItems() const = 0;
+  // Keeps the window's strings and each item's data read through GetItemData (DestroyWnd).
+  void SaveItems();
+  // Puts the kept strings back, then each item's data through SetItemData in index order
+  // (CreateWnd). Answers each kept item's new index.
+  std::vector<int> RestoreItems();
+
+ private:
+  struct Saved {
+    std::vector<std::string> strings;
+    std::vector<LRESULT> data;
+  };
+  const TItemMessages& messages_;
+  std::unique_ptr<TListControlStrings> items_;
+  Saved saved_;
 };
 
 // The list box over the platform's "LISTBOX" class: single, multiple or extended selection, one
 // or many columns, owner-drawn rows reflected to DrawItem, the scroll state in the window's scroll
 // information. Recreating the window keeps the items, their data, the selection and the top item.
-class TCustomListBox : public TWinControl {
+class TCustomListBox : public TCustomListControl {
  public:
   explicit TCustomListBox(TComponent* owner);
   ~TCustomListBox() override;
 
-  TStrings* Items() const { return items_.get(); }
-  void SetItems(const TStrings* value) { items_->Assign(value); }
-  int Count() const { return items_->Count(); }
   // The selected item (single selection) or the item with the focus rectangle (multiple); -1 for none.
-  int ItemIndex();
+  int ItemIndex() override;
   // Set in code: no Click.
-  void SetItemIndex(int value);
+  void SetItemIndex(int value) override;
   bool Selected(int index);
   void SetSelected(int index, bool value);
   // The selected items of a multiple-selection list; -1 for a single-selection list.
@@ -332,36 +375,20 @@ class TCustomListBox : public TWinControl {
 
   void Dispatch(TMessage& message) override;
 
-  // The item data slot; overridable so that a subclass can keep more per item (check states).
-  virtual LRESULT GetItemData(int index);
-  virtual void SetItemData(int index, LRESULT data);
-  virtual void DeleteString(int index);
-  virtual void ResetContent();
-
  protected:
-  friend class TListBoxStrings;
-
   void CreateParams(TCreateParams& params) override;
   void CreateWnd() override;
   void DestroyWnd() override;
   void KeyPress(char32_t& key) override;
   // Draws one owner-drawn item on Canvas: OnDrawItem, or the text on the highlight or the colour.
   virtual void DrawItem(int index, const TRect& rect, TOwnerDrawState state);
-  void Click() override;
+  bool SortsItems() const override { return sorted_; }
 
  private:
-  struct Saved {
-    std::vector<std::string> strings;
-    std::vector<LRESULT> data;
-  };
-  // The window when one can be made (a parent, or a parent window); null otherwise.
-  HWND ListWindow();
   void CNDrawItem(TMessage& message);
   void UpdateColumnWidth();
 
-  std::unique_ptr<TListBoxStrings> items_;
   std::unique_ptr<TControlCanvas> canvas_;
-  Saved saved_;
   int savedItemIndex_ = -1;
   int savedTopIndex_ = 0;
   std::vector<int> savedSelection_;

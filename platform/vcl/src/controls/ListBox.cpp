@@ -1,7 +1,5 @@
 // TCustomListBox: the class library's list box over the platform's "LISTBOX" window class.
 #include <algorithm>
-#include <deque>
-#include <map>
 
 #include "ControlsInternal.h"
 #include "vcl/StdCtrls.h"
@@ -17,99 +15,18 @@ constexpr DWORD kTypeAheadMs = 500;
 
 }  // namespace
 
-// --- TListBoxStrings -------------------------------------------------------------------------------
-
-int TListBoxStrings::GetCount() const {
-  if (HWND window = listBox_->ListWindow()) return int(SendMessage(window, LB_GETCOUNT, 0, 0));
-  return int(listBox_->saved_.strings.size());
-}
-
-std::string TListBoxStrings::Get(int index) const {
-  if (HWND window = listBox_->ListWindow()) {
-    const LRESULT length = SendMessage(window, LB_GETTEXTLEN, WPARAM(index), 0);
-    if (length == LB_ERR) IndexError(index);
-    std::string text(std::size_t(length) + 1, '\0');
-    SendMessage(window, LB_GETTEXT, WPARAM(index), reinterpret_cast<LPARAM>(text.data()));
-    text.resize(std::size_t(length));
-    return text;
-  }
-  if (index < 0 || index >= GetCount()) IndexError(index);
-  return listBox_->saved_.strings[std::size_t(index)];
-}
-
-void TListBoxStrings::Put(int index, const std::string& text) {
-  const int selected = listBox_->ItemIndex();
-  TObject* object = GetObject(index);
-  Delete(index);
-  InsertObject(index, text, object);
-  if (selected == index) listBox_->SetItemIndex(index);
-}
-
-TObject* TListBoxStrings::GetObject(int index) const {
-  const LRESULT data = listBox_->GetItemData(index);
-  if (data == LB_ERR) IndexError(index);
-  return reinterpret_cast<TObject*>(data);
-}
-
-void TListBoxStrings::PutObject(int index, TObject* object) {
-  if (index < 0 || index >= GetCount()) IndexError(index);
-  listBox_->SetItemData(index, reinterpret_cast<LRESULT>(object));
-}
-
-int TListBoxStrings::Add(const std::string& text) {
-  if (HWND window = listBox_->ListWindow()) {
-    const LRESULT index = SendMessage(window, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(text.c_str()));
-    if (index < 0) throw EOutOfResources("Insufficient memory for the list box item");
-    return int(index);
-  }
-  auto& saved = listBox_->saved_;
-  std::size_t at = saved.strings.size();
-  if (listBox_->sorted_) {
-    at = std::size_t(std::upper_bound(saved.strings.begin(), saved.strings.end(), text,
-                                      [this](const std::string& a, const std::string& b) {
-                                        return CompareStrings(a, b) < 0;
-                                      }) -
-                     saved.strings.begin());
-  }
-  saved.strings.insert(saved.strings.begin() + std::ptrdiff_t(at), text);
-  saved.data.insert(saved.data.begin() + std::ptrdiff_t(at), 0);
-  return int(at);
-}
-
-void TListBoxStrings::Insert(int index, const std::string& text) {
-  if (HWND window = listBox_->ListWindow()) {
-    if (SendMessage(window, LB_INSERTSTRING, WPARAM(index), reinterpret_cast<LPARAM>(text.c_str())) < 0)
-      IndexError(index);
-    return;
-  }
-  auto& saved = listBox_->saved_;
-  if (index < 0 || index > int(saved.strings.size())) IndexError(index);
-  saved.strings.insert(saved.strings.begin() + index, text);
-  saved.data.insert(saved.data.begin() + index, 0);
-}
-
-void TListBoxStrings::Delete(int index) { listBox_->DeleteString(index); }
-
-void TListBoxStrings::Clear() { listBox_->ResetContent(); }
-
-int TListBoxStrings::IndexOf(const std::string& text) const {
-  if (HWND window = listBox_->ListWindow()) {
-    const LRESULT found = SendMessage(window, LB_FINDSTRINGEXACT, WPARAM(-1), reinterpret_cast<LPARAM>(text.c_str()));
-    return found == LB_ERR ? -1 : int(found);
-  }
-  return TStrings::IndexOf(text);
-}
-
-void TListBoxStrings::SetUpdateState(bool updating) {
-  if (!listBox_->HandleAllocated()) return;
-  SendMessage(listBox_->Handle(), WM_SETREDRAW, updating ? 0 : 1, 0);
-  if (!updating) listBox_->Invalidate();
-}
-
 // --- TCustomListBox ----------------------------------------------------------------------------------
 
+namespace {
+
+constexpr TItemMessages kListBoxMessages = {LB_ADDSTRING,   LB_INSERTSTRING, LB_DELETESTRING,    LB_RESETCONTENT,
+                                            LB_GETCOUNT,    LB_GETTEXT,      LB_GETTEXTLEN,      LB_FINDSTRINGEXACT,
+                                            LB_GETITEMDATA, LB_SETITEMDATA};
+
+}  // namespace
+
 TCustomListBox::TCustomListBox(TComponent* owner)
-    : TWinControl(owner), items_(std::make_unique<TListBoxStrings>(this)), canvas_(std::make_unique<TControlCanvas>()) {
+    : TCustomListControl(owner, kListBoxMessages), canvas_(std::make_unique<TControlCanvas>()) {
   SetControlStyle({csSetCaption, csDoubleClicks, csOpaque});
   SetBounds(0, 0, 121, 97);
   SetTabStop(true);
@@ -122,13 +39,6 @@ TCustomListBox::~TCustomListBox() {
   Destroying();
   destroyingControl_ = true;
   canvas_->FreeHandle();
-}
-
-HWND TCustomListBox::ListWindow() {
-  if (HandleAllocated()) return Handle();
-  if (destroyingControl_ || ControlState().Contains(csDestroyingHandle)) return nullptr;
-  if (Parent() || ParentWindow()) return Handle();
-  return nullptr;
 }
 
 void TCustomListBox::CreateParams(TCreateParams& params) {
@@ -153,33 +63,14 @@ void TCustomListBox::CreateWnd() {
   if (style_ != lbStandard) SendMessage(window, LB_SETITEMHEIGHT, 0, MAKELPARAM(WORD(itemHeight_), 0));
   UpdateColumnWidth();
   if (scrollWidth_ > 0) SendMessage(window, LB_SETHORIZONTALEXTENT, WPARAM(scrollWidth_), 0);
-  if (saved_.strings.empty()) return;
-  Saved saved = std::move(saved_);
-  saved_ = {};
-  // The strings go back first (a sorted window orders them), then each item gets the data of the
-  // string it holds, in index order, through SetItemData, so a subclass restores its own state.
-  items_->BeginUpdate();
-  for (const std::string& text : saved.strings) SendMessage(window, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(text.c_str()));
-  std::map<std::string, std::deque<int>> waiting;
-  for (int k = 0; k < int(saved.strings.size()); ++k) waiting[saved.strings[std::size_t(k)]].push_back(k);
-  std::vector<int> newIndex(saved.strings.size(), -1);
-  const int count = items_->Count();
-  for (int i = 0; i < count; ++i) {
-    auto found = waiting.find(items_->Get(i));
-    if (found == waiting.end() || found->second.empty()) continue;
-    const int k = found->second.front();
-    found->second.pop_front();
-    newIndex[std::size_t(k)] = i;
-    SetItemData(i, saved.data[std::size_t(k)]);
-  }
-  items_->EndUpdate();
+  const std::vector<int> newIndex = RestoreItems();
   auto moved = [&](int k) { return k >= 0 && k < int(newIndex.size()) ? newIndex[std::size_t(k)] : -1; };
   if (multiSelect_) {
     for (int k : savedSelection_)
       if (moved(k) >= 0) SendMessage(window, LB_SETSEL, 1, moved(k));
   }
   if (moved(savedItemIndex_) >= 0) SetItemIndex(moved(savedItemIndex_));
-  SendMessage(window, LB_SETTOPINDEX, WPARAM(std::max(savedTopIndex_, 0)), 0);
+  if (!newIndex.empty()) SendMessage(window, LB_SETTOPINDEX, WPARAM(std::max(savedTopIndex_, 0)), 0);
   savedSelection_.clear();
   savedItemIndex_ = -1;
   savedTopIndex_ = 0;
@@ -188,71 +79,30 @@ void TCustomListBox::CreateWnd() {
 void TCustomListBox::DestroyWnd() {
   if (HandleAllocated()) {
     HWND window = Handle();
-    const int count = int(SendMessage(window, LB_GETCOUNT, 0, 0));
-    Saved saved;
-    saved.strings.reserve(std::size_t(count));
-    saved.data.reserve(std::size_t(count));
-    for (int i = 0; i < count; ++i) {
-      saved.strings.push_back(items_->Get(i));
-      saved.data.push_back(GetItemData(i));
-    }
     savedItemIndex_ = ItemIndex();
     savedTopIndex_ = int(SendMessage(window, LB_GETTOPINDEX, 0, 0));
     savedSelection_.clear();
+    const int count = int(SendMessage(window, LB_GETCOUNT, 0, 0));
     if (multiSelect_)
       for (int i = 0; i < count; ++i)
         if (SendMessage(window, LB_GETSEL, WPARAM(i), 0) > 0) savedSelection_.push_back(i);
-    saved_ = std::move(saved);
+    SaveItems();
   }
   canvas_->FreeHandle();
   TWinControl::DestroyWnd();
 }
 
-// --- item data ---------------------------------------------------------------------------------------
-
-LRESULT TCustomListBox::GetItemData(int index) {
-  if (HWND window = ListWindow()) return SendMessage(window, LB_GETITEMDATA, WPARAM(index), 0);
-  if (index < 0 || index >= int(saved_.data.size())) return LB_ERR;
-  return saved_.data[std::size_t(index)];
-}
-
-void TCustomListBox::SetItemData(int index, LRESULT data) {
-  if (HWND window = ListWindow()) {
-    SendMessage(window, LB_SETITEMDATA, WPARAM(index), data);
-    return;
-  }
-  if (index >= 0 && index < int(saved_.data.size())) saved_.data[std::size_t(index)] = data;
-}
-
-void TCustomListBox::DeleteString(int index) {
-  if (HWND window = ListWindow()) {
-    SendMessage(window, LB_DELETESTRING, WPARAM(index), 0);
-    return;
-  }
-  if (index < 0 || index >= int(saved_.strings.size())) return;
-  saved_.strings.erase(saved_.strings.begin() + index);
-  saved_.data.erase(saved_.data.begin() + index);
-}
-
-void TCustomListBox::ResetContent() {
-  if (HWND window = ListWindow()) {
-    SendMessage(window, LB_RESETCONTENT, 0, 0);
-    return;
-  }
-  saved_ = {};
-}
-
 // --- selection ---------------------------------------------------------------------------------------
 
 int TCustomListBox::ItemIndex() {
-  HWND window = ListWindow();
+  HWND window = ItemWindow();
   if (!window) return savedItemIndex_;
   const LRESULT index = SendMessage(window, multiSelect_ ? LB_GETCARETINDEX : LB_GETCURSEL, 0, 0);
   return index < 0 ? -1 : int(index);
 }
 
 void TCustomListBox::SetItemIndex(int value) {
-  HWND window = ListWindow();
+  HWND window = ItemWindow();
   if (!window) {
     savedItemIndex_ = value;
     return;
@@ -294,7 +144,7 @@ void TCustomListBox::ClearSelection() {
   else SetItemIndex(-1);
 }
 
-void TCustomListBox::Clear() { items_->Clear(); }
+void TCustomListBox::Clear() { Items()->Clear(); }
 
 int TCustomListBox::TopIndex() { return int(SendMessage(Handle(), LB_GETTOPINDEX, 0, 0)); }
 
@@ -400,7 +250,7 @@ void TCustomListBox::DrawItem(int index, const TRect& rect, TOwnerDrawState stat
     return;
   }
   canvas_->FillRect(rect);
-  if (index >= 0 && index < Count()) canvas_->TextOut(rect.left + 2, rect.top, items_->Get(index));
+  if (index >= 0 && index < Count()) canvas_->TextOut(rect.left + 2, rect.top, Items()->Get(index));
 }
 
 void TCustomListBox::CNDrawItem(TMessage& message) {
@@ -428,8 +278,6 @@ void TCustomListBox::CNDrawItem(TMessage& message) {
   canvas_->Unlock();
   message.Result = 1;
 }
-
-void TCustomListBox::Click() { TWinControl::Click(); }
 
 void TCustomListBox::KeyPress(char32_t& key) {
   TWinControl::KeyPress(key);
