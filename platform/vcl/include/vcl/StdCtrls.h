@@ -1,6 +1,6 @@
 // The standard controls: the label (TCustomLabel, TLabel, painted on the parent), the edit
 // (TCustomEdit, TEdit) and the memo (TCustomMemo, TMemo) over the platform's edit class, the list
-// box (TCustomListBox, TListBox) over its list class.
+// box (TCustomListBox, TListBox) and the combo box (TCustomComboBox, TComboBox) over their classes.
 #pragma once
 
 #include <functional>
@@ -408,4 +408,61 @@ class TCustomListBox : public TCustomListControl {
 class TListBox : public TCustomListBox {
  public:
   explicit TListBox(TComponent* owner) : TCustomListBox(owner) {}
+};
+
+enum TComboBoxStyle { csDropDown, csSimple, csDropDownList, csOwnerDrawFixed, csOwnerDrawVariable };
+
+// The combo box over the platform's "COMBOBOX" class: a drop-down list, or an edit with a list
+// (csDropDown). The list drops in a popup that never takes the focus; the user's choice raises
+// OnSelect (else OnChange), an ItemIndex set in code raises nothing. Recreating the window keeps
+// the items, their data, the current item and an edit's text.
+class TCustomComboBox : public TCustomListControl {
+ public:
+  explicit TCustomComboBox(TComponent* owner);
+  ~TCustomComboBox() override;
+
+  int ItemIndex() override;
+  void SetItemIndex(int value) override;
+  TComboBoxStyle Style() const { return style_; }
+  void SetStyle(TComboBoxStyle value);
+  // Rows the dropped list shows at most.
+  int DropDownCount() const { return dropDownCount_; }
+  void SetDropDownCount(int value);
+  bool Sorted() const { return sorted_; }
+  void SetSorted(bool value);
+  int MaxLength() const { return maxLength_; }
+  void SetMaxLength(int value);
+  bool DroppedDown();
+  void SetDroppedDown(bool value);
+  virtual void Clear();
+
+  TNotifyEvent OnChange;
+  TNotifyEvent OnSelect;
+  TNotifyEvent OnDropDown;
+  TNotifyEvent OnCloseUp;
+
+  void Dispatch(TMessage& message) override;
+
+ protected:
+  void CreateParams(TCreateParams& params) override;
+  void CreateWnd() override;
+  void DestroyWnd() override;
+  bool SortsItems() const override { return sorted_; }
+  virtual void Change();
+  // The user chose an item: OnSelect, or OnChange when there is no OnSelect.
+  virtual void Select();
+  virtual void DropDown();
+  virtual void CloseUp();
+
+ private:
+  TComboBoxStyle style_ = csDropDown;
+  int dropDownCount_ = 8;
+  bool sorted_ = false;
+  int maxLength_ = 0;
+  int savedItemIndex_ = -1;
+};
+
+class TComboBox : public TCustomComboBox {
+ public:
+  explicit TComboBox(TComponent* owner) : TCustomComboBox(owner) {}
 };
