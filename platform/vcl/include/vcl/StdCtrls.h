@@ -305,6 +305,13 @@ class TCustomListControl : public TWinControl {
 
   // The window when one can be made (a parent, or a parent window); null otherwise.
   HWND ItemWindow();
+  // Stores a value the window is made with, and makes the window again when it changed.
+  template <class T>
+  void SetCreationValue(T& field, T value) {
+    if (field == value) return;
+    field = value;
+    if (HandleAllocated()) RecreateWnd();
+  }
   // Whether the window sorts what is added (the kept items are sorted the same way).
   virtual bool SortsItems() const = 0;
   // Keeps the window's strings and each item's data read through GetItemData (DestroyWnd).

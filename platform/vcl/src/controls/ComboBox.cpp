@@ -75,22 +75,14 @@ void TCustomComboBox::SetItemIndex(int value) {
   SyncTextFromWindow();
 }
 
-void TCustomComboBox::SetStyle(TComboBoxStyle value) {
-  if (value == style_) return;
-  style_ = value;
-  if (HandleAllocated()) RecreateWnd();
-}
+void TCustomComboBox::SetStyle(TComboBoxStyle value) { SetCreationValue(style_, value); }
 
 void TCustomComboBox::SetDropDownCount(int value) {
   dropDownCount_ = std::max(1, value);
   if (HandleAllocated()) SendMessage(Handle(), CB_SETMINVISIBLE, WPARAM(dropDownCount_), 0);
 }
 
-void TCustomComboBox::SetSorted(bool value) {
-  if (value == sorted_) return;
-  sorted_ = value;
-  if (HandleAllocated()) RecreateWnd();
-}
+void TCustomComboBox::SetSorted(bool value) { SetCreationValue(sorted_, value); }
 
 void TCustomComboBox::SetMaxLength(int value) {
   maxLength_ = std::max(0, value);

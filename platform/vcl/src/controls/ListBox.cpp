@@ -185,29 +185,13 @@ void TCustomListBox::SetItemHeight(int value) {
   if (HandleAllocated() && style_ != lbStandard) SendMessage(Handle(), LB_SETITEMHEIGHT, 0, MAKELPARAM(WORD(value), 0));
 }
 
-void TCustomListBox::SetStyle(TListBoxStyle value) {
-  if (value == style_) return;
-  style_ = value;
-  if (HandleAllocated()) RecreateWnd();
-}
+void TCustomListBox::SetStyle(TListBoxStyle value) { SetCreationValue(style_, value); }
 
-void TCustomListBox::SetMultiSelect(bool value) {
-  if (value == multiSelect_) return;
-  multiSelect_ = value;
-  if (HandleAllocated()) RecreateWnd();
-}
+void TCustomListBox::SetMultiSelect(bool value) { SetCreationValue(multiSelect_, value); }
 
-void TCustomListBox::SetExtendedSelect(bool value) {
-  if (value == extendedSelect_) return;
-  extendedSelect_ = value;
-  if (HandleAllocated()) RecreateWnd();
-}
+void TCustomListBox::SetExtendedSelect(bool value) { SetCreationValue(extendedSelect_, value); }
 
-void TCustomListBox::SetSorted(bool value) {
-  if (value == sorted_) return;
-  sorted_ = value;
-  if (HandleAllocated()) RecreateWnd();
-}
+void TCustomListBox::SetSorted(bool value) { SetCreationValue(sorted_, value); }
 
 void TCustomListBox::SetColumns(int value) {
   value = std::max(0, value);
@@ -219,17 +203,9 @@ void TCustomListBox::SetColumns(int value) {
   else UpdateColumnWidth();
 }
 
-void TCustomListBox::SetIntegralHeight(bool value) {
-  if (value == integralHeight_) return;
-  integralHeight_ = value;
-  if (HandleAllocated()) RecreateWnd();
-}
+void TCustomListBox::SetIntegralHeight(bool value) { SetCreationValue(integralHeight_, value); }
 
-void TCustomListBox::SetBorderStyle(TBorderStyle value) {
-  if (value == borderStyle_) return;
-  borderStyle_ = value;
-  if (HandleAllocated()) RecreateWnd();
-}
+void TCustomListBox::SetBorderStyle(TBorderStyle value) { SetCreationValue(borderStyle_, value); }
 
 void TCustomListBox::SetScrollWidth(int value) {
   scrollWidth_ = std::max(0, value);

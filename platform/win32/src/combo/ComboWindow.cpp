@@ -3,11 +3,9 @@
 // the pointer or the keys move; Enter or a click commits it, Escape or a click elsewhere restores
 // the current item without a notification.
 #include <algorithm>
-#include <map>
-#include <memory>
-#include <mutex>
 #include <string>
 
+#include "../common/ClassWindows.h"
 #include "win32/ComboBox.h"
 #include "win32/Edit.h"
 #include "win32/Gdi.h"
@@ -68,43 +66,10 @@ class ComboWindow {
   std::string text_;      // a drop-down list's shown text
 };
 
-std::mutex& WindowsLock() {
-  static std::mutex lock;
-  return lock;
-}
-
-std::map<HWND, std::unique_ptr<ComboWindow>>& Windows() {
-  static std::map<HWND, std::unique_ptr<ComboWindow>> windows;
-  return windows;
-}
-
-ComboWindow* Find(HWND window) {
-  std::lock_guard hold(WindowsLock());
-  auto it = Windows().find(window);
-  return it == Windows().end() ? nullptr : it->second.get();
-}
+ComboWindow* Find(HWND window) { return ClassWindows<ComboWindow>::Find(window); }
 
 LRESULT ComboProc(HWND window, UINT msg, WPARAM wParam, LPARAM lParam) {
-  if (msg == WM_NCCREATE) {
-    auto made = std::make_unique<ComboWindow>(window);
-    std::lock_guard hold(WindowsLock());
-    Windows()[window] = std::move(made);
-  }
-  if (msg == WM_NCDESTROY) {
-    std::unique_ptr<ComboWindow> gone;
-    {
-      std::lock_guard hold(WindowsLock());
-      auto it = Windows().find(window);
-      if (it != Windows().end()) {
-        gone = std::move(it->second);
-        Windows().erase(it);
-      }
-    }
-    return DefWindowProc(window, msg, wParam, lParam);
-  }
-  ComboWindow* combo = Find(window);
-  if (!combo) return DefWindowProc(window, msg, wParam, lParam);
-  return combo->Handle(msg, wParam, lParam);
+  return ClassWindows<ComboWindow>::Dispatch(window, msg, wParam, lParam);
 }
 
 bool Inside(const RECT& rect, POINT point) {
@@ -413,12 +378,7 @@ LRESULT ComboWindow::Handle(UINT msg, WPARAM wParam, LPARAM lParam) {
       break;
     case WM_SETFONT: {
       font_ = reinterpret_cast<HFONT>(wParam);
-      HDC measure = CreateCompatibleDC(nullptr);
-      HGDIOBJ previous = SelectObject(measure, font_ ? HGDIOBJ(font_) : GetStockObject(SYSTEM_FONT));
-      TEXTMETRIC metrics;
-      if (GetTextMetrics(measure, &metrics)) itemHeight_ = std::max<int>(1, metrics.tmHeight);
-      SelectObject(measure, previous);
-      DeleteDC(measure);
+      itemHeight_ = FontRowHeight(font_, itemHeight_);
       SendMessage(list_, WM_SETFONT, wParam, 0);
       if (edit_) SendMessage(edit_, WM_SETFONT, wParam, lParam);
       if (LOWORD(std::uintptr_t(lParam))) InvalidateRect(window_, nullptr, TRUE);
@@ -432,17 +392,8 @@ LRESULT ComboWindow::Handle(UINT msg, WPARAM wParam, LPARAM lParam) {
       return 0;
     case WM_ERASEBKGND:
       return 1;
-    case WM_PAINT: {
-      if (wParam) {
-        Paint(reinterpret_cast<HDC>(wParam));
-        return 0;
-      }
-      PAINTSTRUCT ps;
-      HDC dc = BeginPaint(window_, &ps);
-      Paint(dc);
-      EndPaint(window_, &ps);
-      return 0;
-    }
+    case WM_PAINT:
+      return PaintMessage(window_, wParam, [this](HDC dc) { Paint(dc); });
     case WM_SETFOCUS:
       focused_ = true;
       if (edit_) {

@@ -3,6 +3,7 @@
 // by the parent through WM_DRAWITEM.
 #include <algorithm>
 
+#include "../common/ClassWindows.h"
 #include "ListBoxWindow.h"
 #include "win32/Gdi.h"
 #include "win32/Input.h"
@@ -15,12 +16,7 @@ namespace platform::listbox {
 void ListBoxWindow::SetFont(HFONT font) {
   font_ = font;
   if (OwnerDraw()) return;  // the owner sets the height of drawn rows
-  HDC measure = CreateCompatibleDC(nullptr);
-  HGDIOBJ previous = SelectObject(measure, font ? HGDIOBJ(font) : GetStockObject(SYSTEM_FONT));
-  TEXTMETRIC metrics;
-  if (GetTextMetrics(measure, &metrics)) itemHeight_ = std::max<int>(1, metrics.tmHeight);
-  SelectObject(measure, previous);
-  DeleteDC(measure);
+  itemHeight_ = FontRowHeight(font, itemHeight_);
   UpdateScrollInfo();
 }
 

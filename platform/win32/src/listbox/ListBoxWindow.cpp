@@ -2,11 +2,10 @@
 // pointer and the keys. Every change of the items is a message, so a subclass sees each one.
 #include "ListBoxWindow.h"
 
+#include "../common/ClassWindows.h"
+
 #include <algorithm>
 #include <cstring>
-#include <map>
-#include <memory>
-#include <mutex>
 
 #include "win32/Gdi.h"
 #include "win32/IniDocument.h"
@@ -19,42 +18,8 @@ namespace {
 constexpr LRESULT kWantArrows = 0x0001;
 constexpr LRESULT kWantChars = 0x0080;
 
-std::mutex& WindowsLock() {
-  static std::mutex lock;
-  return lock;
-}
-
-std::map<HWND, std::unique_ptr<ListBoxWindow>>& Windows() {
-  static std::map<HWND, std::unique_ptr<ListBoxWindow>> windows;
-  return windows;
-}
-
 LRESULT ListBoxProc(HWND window, UINT msg, WPARAM wParam, LPARAM lParam) {
-  if (msg == WM_NCCREATE) {
-    auto made = std::make_unique<ListBoxWindow>(window);
-    std::lock_guard hold(WindowsLock());
-    Windows()[window] = std::move(made);
-  }
-  if (msg == WM_NCDESTROY) {
-    std::unique_ptr<ListBoxWindow> gone;
-    {
-      std::lock_guard hold(WindowsLock());
-      auto it = Windows().find(window);
-      if (it != Windows().end()) {
-        gone = std::move(it->second);
-        Windows().erase(it);
-      }
-    }
-    return DefWindowProc(window, msg, wParam, lParam);
-  }
-  ListBoxWindow* list = nullptr;
-  {
-    std::lock_guard hold(WindowsLock());
-    auto it = Windows().find(window);
-    if (it != Windows().end()) list = it->second.get();
-  }
-  if (!list) return DefWindowProc(window, msg, wParam, lParam);
-  return list->Handle(msg, wParam, lParam);
+  return ClassWindows<ListBoxWindow>::Dispatch(window, msg, wParam, lParam);
 }
 
 // Case-insensitive order and matching, as the class library's strings compare.
@@ -452,17 +417,8 @@ LRESULT ListBoxWindow::Handle(UINT msg, WPARAM wParam, LPARAM lParam) {
       FillRect(dc, &client, Background(dc, &text));
       return 1;
     }
-    case WM_PAINT: {
-      if (wParam) {
-        Paint(reinterpret_cast<HDC>(wParam));
-        return 0;
-      }
-      PAINTSTRUCT ps;
-      HDC dc = BeginPaint(window_, &ps);
-      Paint(dc);
-      EndPaint(window_, &ps);
-      return 0;
-    }
+    case WM_PAINT:
+      return PaintMessage(window_, wParam, [this](HDC dc) { Paint(dc); });
     case WM_SETFOCUS:
       focused_ = true;
       if (caret_ < 0 && Count() > 0) caret_ = Multi() ? 0 : std::max(current_, 0);
