@@ -348,7 +348,8 @@ class TCustomListBox : public TCustomListControl {
   int SelCount();
   int TopIndex();
   void SetTopIndex(int value);
-  int ItemHeight() const { return itemHeight_; }
+  // The rows' height: the window's for standard rows (its font's), the one set for drawn rows.
+  int ItemHeight();
   void SetItemHeight(int value);
   TRect ItemRect(int index);
   // The item at a client point; a point below the items gives -1 when `existing`, else Count.

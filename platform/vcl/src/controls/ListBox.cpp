@@ -179,6 +179,11 @@ int TCustomListBox::ItemAtPos(TPoint pos, bool existing) {
 
 // --- properties ----------------------------------------------------------------------------------------
 
+int TCustomListBox::ItemHeight() {
+  if (style_ == lbStandard && HandleAllocated()) return int(SendMessage(Handle(), LB_GETITEMHEIGHT, 0, 0));
+  return itemHeight_;
+}
+
 void TCustomListBox::SetItemHeight(int value) {
   if (value <= 0 || value == itemHeight_) return;
   itemHeight_ = value;

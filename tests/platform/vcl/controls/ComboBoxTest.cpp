@@ -82,8 +82,9 @@ TEST_F(ComboGui, TheListDropsAboveWhenTheWorkAreaBelowIsShortAndNeverTakesTheFoc
   combo->SetTop(10);
   Pump();
   SendMessage(combo->Handle(), CB_SHOWDROPDOWN, 1, 0);
-  const TPoint moved = combo->ClientToScreen(Point(0, combo->Height()));
-  EXPECT_EQ(Dropped(combo).top, moved.y) << "below when there is room";
+  RECT frame;
+  GetWindowRect(combo->Handle(), &frame);
+  EXPECT_EQ(Dropped(combo).top, frame.bottom) << "below when there is room";
   SendMessage(combo->Handle(), CB_SHOWDROPDOWN, 0, 0);
 }
 
