@@ -486,13 +486,7 @@ LRESULT ComboWindow::Handle(UINT msg, WPARAM wParam, LPARAM lParam) {
 
 namespace platform {
 
-void RegisterComboBoxClass() {
-  WNDCLASS combo;
-  combo.lpszClassName = kComboBoxClassName;
-  combo.lpfnWndProc = combo::ComboProc;
-  combo.style = CS_DBLCLKS | CS_GLOBALCLASS;
-  RegisterClass(&combo);
-}
+void RegisterComboBoxClass() { RegisterControlClass(kComboBoxClassName, combo::ComboProc); }
 
 namespace {
 // The class is there before any program code runs.

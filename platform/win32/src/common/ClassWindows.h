@@ -1,12 +1,13 @@
-// What the window classes of this layer share: one state object per window of the class (made at
-// WM_NCCREATE, gone after WM_NCDESTROY), painting into a given DC or the paint message's, and the
-// row height of a font.
+// What the window classes of this layer share: their registration, one state object per window of
+// the class (made at WM_NCCREATE, gone after WM_NCDESTROY), painting into a given DC or the paint
+// message's, and the row height of a font.
 #pragma once
 
 #include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
+#include <utility>
 
 #include "win32/Gdi.h"
 #include "win32/Text.h"
@@ -59,6 +60,15 @@ class ClassWindows {
     return table;
   }
 };
+
+// Registers one of this layer's control classes (double clicks, global).
+inline void RegisterControlClass(const char* name, WNDPROC procedure) {
+  WNDCLASS windowClass;
+  windowClass.lpszClassName = name;
+  windowClass.lpfnWndProc = std::move(procedure);
+  windowClass.style = CS_DBLCLKS | CS_GLOBALCLASS;
+  RegisterClass(&windowClass);
+}
 
 // WM_PAINT: into the DC wParam gives (a parent printing the window), else between BeginPaint and
 // EndPaint.

@@ -472,13 +472,7 @@ LRESULT ListBoxWindow::Handle(UINT msg, WPARAM wParam, LPARAM lParam) {
 
 namespace platform {
 
-void RegisterListBoxClass() {
-  WNDCLASS list;
-  list.lpszClassName = kListBoxClassName;
-  list.lpfnWndProc = listbox::ListBoxProc;
-  list.style = CS_DBLCLKS | CS_GLOBALCLASS;
-  RegisterClass(&list);
-}
+void RegisterListBoxClass() { RegisterControlClass(kListBoxClassName, listbox::ListBoxProc); }
 
 namespace {
 // The class is there before any program code runs.

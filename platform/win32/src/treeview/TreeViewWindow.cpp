@@ -791,13 +791,7 @@ LRESULT TreeViewProc(HWND window, UINT msg, WPARAM wParam, LPARAM lParam) {
 
 namespace platform {
 
-void RegisterTreeViewClass() {
-  WNDCLASS tree;
-  tree.lpszClassName = kTreeViewClassName;
-  tree.lpfnWndProc = treeview::TreeViewProc;
-  tree.style = CS_DBLCLKS | CS_GLOBALCLASS;
-  RegisterClass(&tree);
-}
+void RegisterTreeViewClass() { RegisterControlClass(kTreeViewClassName, treeview::TreeViewProc); }
 
 namespace {
 // The class is there before any program code runs.
