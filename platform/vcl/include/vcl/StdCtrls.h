@@ -1,7 +1,9 @@
 // The standard controls: the label (TCustomLabel, TLabel, painted on the parent), the edit
-// (TCustomEdit, TEdit) and the memo (TCustomMemo, TMemo) over the platform's edit class.
+// (TCustomEdit, TEdit) and the memo (TCustomMemo, TMemo) over the platform's edit class, the list
+// box (TCustomListBox, TListBox) and the combo box (TCustomComboBox, TComboBox) over their classes.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -243,4 +245,232 @@ class TCustomMemo : public TCustomEdit {
 class TMemo : public TCustomMemo {
  public:
   explicit TMemo(TComponent* owner) : TCustomMemo(owner) {}
+};
+
+enum TListBoxStyle { lbStandard, lbOwnerDrawFixed, lbOwnerDrawVariable };
+using TDrawItemEvent = std::function<void(TWinControl* control, int index, const TRect& rect, TOwnerDrawState state)>;
+
+class TCustomListControl;
+
+// The messages by which a list control's window holds its items (the LB_* or the CB_* set).
+struct TItemMessages {
+  UINT add, insert, remove, reset, count, getText, getTextLength, findExact, getData, setData;
+};
+
+// A list control's items: every change is a message of the window (add, insert, delete, reset),
+// so a subclass sees each one; Objects are the item data, read and written through the control's
+// overridable GetItemData and SetItemData. Without a window (none made yet, or between a
+// destruction and the next creation) the control keeps them.
+class TListControlStrings : public TStrings {
+ public:
+  explicit TListControlStrings(TCustomListControl* control) : control_(control) {}
+  int GetCount() const override;
+  std::string Get(int index) const override;
+  void Put(int index, const std::string& text) override;
+  TObject* GetObject(int index) const override;
+  void PutObject(int index, TObject* object) override;
+  int Add(const std::string& text) override;
+  void Insert(int index, const std::string& text) override;
+  void Delete(int index) override;
+  void Clear() override;
+  int IndexOf(const std::string& text) const override;
+
+ protected:
+  void SetUpdateState(bool updating) override;
+
+ private:
+  TCustomListControl* control_;
+};
+
+// What the list box and the combo box share: the items over the window's messages, the item data
+// slot, and the items kept while there is no window.
+class TCustomListControl : public TWinControl {
+ public:
+  TStrings* Items() const { return items_.get(); }
+  void SetItems(const TStrings* value) { items_->Assign(value); }
+  int Count() const { return items_->Count(); }
+  // The selected item; -1 for none. Set in code: no event.
+  virtual int ItemIndex() = 0;
+  virtual void SetItemIndex(int value) = 0;
+
+  // The item data slot; overridable so that a subclass can keep more per item (check states).
+  virtual LRESULT GetItemData(int index);
+  virtual void SetItemData(int index, LRESULT data);
+  virtual void DeleteString(int index);
+  virtual void ResetContent();
+
+ protected:
+  friend class TListControlStrings;
+  TCustomListControl(TComponent* owner, const TItemMessages& messages);
+
+  // The window when one can be made (a parent, or a parent window); null otherwise.
+  HWND ItemWindow();
+  // Stores a value the window is made with, and makes the window again when it changed.
+  template <class T>
+  void SetCreationValue(T& field, T value) {
+    if (field == value) return;
+    field = value;
+    if (HandleAllocated()) RecreateWnd();
+  }
+  // Whether the window sorts what is added (the kept items are sorted the same way).
+  virtual bool SortsItems() const = 0;
+  // Keeps the window's strings and each item's data read through GetItemData (DestroyWnd).
+  void SaveItems();
+  // Puts the kept strings back, then each item's data through SetItemData in index order
+  // (CreateWnd). Answers each kept item's new index.
+  std::vector<int> RestoreItems();
+
+ private:
+  struct Saved {
+    std::vector<std::string> strings;
+    std::vector<LRESULT> data;
+  };
+  const TItemMessages& messages_;
+  std::unique_ptr<TListControlStrings> items_;
+  Saved saved_;
+};
+
+// The list box over the platform's "LISTBOX" class: single, multiple or extended selection, one
+// or many columns, owner-drawn rows reflected to DrawItem, the scroll state in the window's scroll
+// information. Recreating the window keeps the items, their data, the selection and the top item.
+class TCustomListBox : public TCustomListControl {
+ public:
+  explicit TCustomListBox(TComponent* owner);
+  ~TCustomListBox() override;
+
+  // The selected item (single selection) or the item with the focus rectangle (multiple); -1 for none.
+  int ItemIndex() override;
+  // Set in code: no Click.
+  void SetItemIndex(int value) override;
+  bool Selected(int index);
+  void SetSelected(int index, bool value);
+  // The selected items of a multiple-selection list; -1 for a single-selection list.
+  int SelCount();
+  int TopIndex();
+  void SetTopIndex(int value);
+  // The rows' height: the window's for standard rows (its font's), the one set for drawn rows.
+  int ItemHeight();
+  void SetItemHeight(int value);
+  TRect ItemRect(int index);
+  // The item at a client point; a point below the items gives -1 when `existing`, else Count.
+  int ItemAtPos(TPoint pos, bool existing);
+  virtual void Clear();
+  void SelectAll();
+  void ClearSelection();
+
+  TListBoxStyle Style() const { return style_; }
+  void SetStyle(TListBoxStyle value);
+  bool MultiSelect() const { return multiSelect_; }
+  void SetMultiSelect(bool value);
+  bool ExtendedSelect() const { return extendedSelect_; }
+  void SetExtendedSelect(bool value);
+  bool Sorted() const { return sorted_; }
+  void SetSorted(bool value);
+  int Columns() const { return columns_; }
+  void SetColumns(int value);
+  bool IntegralHeight() const { return integralHeight_; }
+  void SetIntegralHeight(bool value);
+  TBorderStyle BorderStyle() const { return borderStyle_; }
+  void SetBorderStyle(TBorderStyle value);
+  // Pixels of the horizontal scroll range of a one-column list (0: none).
+  int ScrollWidth() const { return scrollWidth_; }
+  void SetScrollWidth(int value);
+  // Typed characters select the first item that begins with what was typed within a second.
+  bool AutoComplete = true;
+  TCanvas* Canvas() const { return canvas_.get(); }
+
+  TDrawItemEvent OnDrawItem;
+
+  void Dispatch(TMessage& message) override;
+
+ protected:
+  void CreateParams(TCreateParams& params) override;
+  void CreateWnd() override;
+  void DestroyWnd() override;
+  void KeyPress(char32_t& key) override;
+  // Draws one owner-drawn item on Canvas: OnDrawItem, or the text on the highlight or the colour.
+  virtual void DrawItem(int index, const TRect& rect, TOwnerDrawState state);
+  bool SortsItems() const override { return sorted_; }
+
+ private:
+  void CNDrawItem(TMessage& message);
+  void UpdateColumnWidth();
+
+  std::unique_ptr<TControlCanvas> canvas_;
+  int savedItemIndex_ = -1;
+  int savedTopIndex_ = 0;
+  std::vector<int> savedSelection_;
+  TListBoxStyle style_ = lbStandard;
+  bool multiSelect_ = false;
+  bool extendedSelect_ = true;
+  bool sorted_ = false;
+  int columns_ = 0;
+  bool integralHeight_ = false;
+  TBorderStyle borderStyle_ = bsSingle;
+  int scrollWidth_ = 0;
+  int itemHeight_ = 16;
+  std::string typed_;
+  DWORD lastTyped_ = 0;
+};
+
+class TListBox : public TCustomListBox {
+ public:
+  explicit TListBox(TComponent* owner) : TCustomListBox(owner) {}
+};
+
+enum TComboBoxStyle { csDropDown, csSimple, csDropDownList, csOwnerDrawFixed, csOwnerDrawVariable };
+
+// The combo box over the platform's "COMBOBOX" class: a drop-down list, or an edit with a list
+// (csDropDown). The list drops in a popup that never takes the focus; the user's choice raises
+// OnSelect (else OnChange), an ItemIndex set in code raises nothing. Recreating the window keeps
+// the items, their data, the current item and an edit's text.
+class TCustomComboBox : public TCustomListControl {
+ public:
+  explicit TCustomComboBox(TComponent* owner);
+  ~TCustomComboBox() override;
+
+  int ItemIndex() override;
+  void SetItemIndex(int value) override;
+  TComboBoxStyle Style() const { return style_; }
+  void SetStyle(TComboBoxStyle value);
+  // Rows the dropped list shows at most.
+  int DropDownCount() const { return dropDownCount_; }
+  void SetDropDownCount(int value);
+  bool Sorted() const { return sorted_; }
+  void SetSorted(bool value);
+  int MaxLength() const { return maxLength_; }
+  void SetMaxLength(int value);
+  bool DroppedDown();
+  void SetDroppedDown(bool value);
+  virtual void Clear();
+
+  TNotifyEvent OnChange;
+  TNotifyEvent OnSelect;
+  TNotifyEvent OnDropDown;
+  TNotifyEvent OnCloseUp;
+
+  void Dispatch(TMessage& message) override;
+
+ protected:
+  void CreateParams(TCreateParams& params) override;
+  void CreateWnd() override;
+  void DestroyWnd() override;
+  bool SortsItems() const override { return sorted_; }
+  virtual void Change();
+  // The user chose an item: OnSelect, or OnChange when there is no OnSelect.
+  virtual void Select();
+  virtual void DropDown();
+  virtual void CloseUp();
+
+ private:
+  TComboBoxStyle style_ = csDropDown;
+  int dropDownCount_ = 8;
+  bool sorted_ = false;
+  int maxLength_ = 0;
+  int savedItemIndex_ = -1;
+};
+
+class TComboBox : public TCustomComboBox {
+ public:
+  explicit TComboBox(TComponent* owner) : TCustomComboBox(owner) {}
 };

@@ -4,9 +4,9 @@
 // EN_CHANGE once per real change.
 #include "EditWindow.h"
 
+#include "../common/ClassWindows.h"
+
 #include <algorithm>
-#include <map>
-#include <mutex>
 
 #include "win32/ClipboardText.h"
 #include "win32/Icons.h"
@@ -24,43 +24,8 @@ constexpr LRESULT kWantAllKeys = 0x0004;
 constexpr LRESULT kHasSetSel = 0x0008;
 constexpr LRESULT kWantChars = 0x0080;
 
-std::mutex& WindowsLock() {
-  static std::mutex lock;
-  return lock;
-}
-
-std::map<HWND, std::unique_ptr<EditWindow>>& Windows() {
-  static std::map<HWND, std::unique_ptr<EditWindow>> windows;
-  return windows;
-}
-
-EditWindow* Find(HWND window) {
-  std::lock_guard hold(WindowsLock());
-  auto it = Windows().find(window);
-  return it == Windows().end() ? nullptr : it->second.get();
-}
-
 LRESULT Procedure(HWND window, UINT msg, WPARAM wParam, LPARAM lParam, bool rich) {
-  if (msg == WM_NCCREATE) {
-    auto made = std::make_unique<EditWindow>(window, rich);
-    std::lock_guard hold(WindowsLock());
-    Windows()[window] = std::move(made);
-  }
-  if (msg == WM_NCDESTROY) {
-    std::unique_ptr<EditWindow> gone;
-    {
-      std::lock_guard hold(WindowsLock());
-      auto it = Windows().find(window);
-      if (it != Windows().end()) {
-        gone = std::move(it->second);
-        Windows().erase(it);
-      }
-    }
-    return DefWindowProc(window, msg, wParam, lParam);
-  }
-  EditWindow* edit = Find(window);
-  if (!edit) return DefWindowProc(window, msg, wParam, lParam);
-  return edit->Handle(msg, wParam, lParam);
+  return ClassWindows<EditWindow>::Dispatch(window, msg, wParam, lParam, rich);
 }
 
 LRESULT EditProc(HWND window, UINT msg, WPARAM wParam, LPARAM lParam) {
@@ -347,17 +312,8 @@ LRESULT EditWindow::Handle(UINT msg, WPARAM wParam, LPARAM lParam) {
       ScrollToCaret();
       Redraw();
       return 0;
-    case WM_PAINT: {
-      if (wParam) {
-        Paint(reinterpret_cast<HDC>(wParam));
-        return 0;
-      }
-      PAINTSTRUCT ps;
-      HDC dc = BeginPaint(window_, &ps);
-      Paint(dc);
-      EndPaint(window_, &ps);
-      return 0;
-    }
+    case WM_PAINT:
+      return PaintMessage(window_, wParam, [this](HDC dc) { Paint(dc); });
     case WM_SETFOCUS:
       focused_ = true;
       CreateCaret(window_, nullptr, 1, lineHeight_);

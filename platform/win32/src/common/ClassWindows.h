@@ -1,0 +1,98 @@
+// What the window classes of this layer share: their registration, one state object per window of
+// the class (made at WM_NCCREATE, gone after WM_NCDESTROY), painting into a given DC or the paint
+// message's, and the row height of a font.
+#pragma once
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <utility>
+
+#include "win32/Gdi.h"
+#include "win32/Text.h"
+#include "win32/Windows.h"
+
+namespace platform {
+
+template <class State>
+class ClassWindows {
+ public:
+  // The class procedure's body: `args` make the state at WM_NCCREATE; every other message goes to
+  // State::Handle, or to DefWindowProc before the state exists and after it is gone.
+  template <class... Args>
+  static LRESULT Dispatch(HWND window, UINT msg, WPARAM wParam, LPARAM lParam, Args&&... args) {
+    if (msg == WM_NCCREATE) {
+      auto made = std::make_unique<State>(window, std::forward<Args>(args)...);
+      std::lock_guard hold(Lock());
+      Table()[window] = std::move(made);
+    }
+    if (msg == WM_NCDESTROY) {
+      std::unique_ptr<State> gone;
+      {
+        std::lock_guard hold(Lock());
+        auto it = Table().find(window);
+        if (it != Table().end()) {
+          gone = std::move(it->second);
+          Table().erase(it);
+        }
+      }
+      return DefWindowProc(window, msg, wParam, lParam);
+    }
+    State* state = Find(window);
+    if (!state) return DefWindowProc(window, msg, wParam, lParam);
+    return state->Handle(msg, wParam, lParam);
+  }
+
+  static State* Find(HWND window) {
+    std::lock_guard hold(Lock());
+    auto it = Table().find(window);
+    return it == Table().end() ? nullptr : it->second.get();
+  }
+
+ private:
+  static std::mutex& Lock() {
+    static std::mutex lock;
+    return lock;
+  }
+  static std::map<HWND, std::unique_ptr<State>>& Table() {
+    static std::map<HWND, std::unique_ptr<State>> table;
+    return table;
+  }
+};
+
+// Registers one of this layer's control classes (double clicks, global).
+inline void RegisterControlClass(const char* name, WNDPROC procedure) {
+  WNDCLASS windowClass;
+  windowClass.lpszClassName = name;
+  windowClass.lpfnWndProc = std::move(procedure);
+  windowClass.style = CS_DBLCLKS | CS_GLOBALCLASS;
+  RegisterClass(&windowClass);
+}
+
+// WM_PAINT: into the DC wParam gives (a parent printing the window), else between BeginPaint and
+// EndPaint.
+inline LRESULT PaintMessage(HWND window, WPARAM wParam, const std::function<void(HDC)>& paint) {
+  if (wParam) {
+    paint(reinterpret_cast<HDC>(wParam));
+    return 0;
+  }
+  PAINTSTRUCT ps;
+  HDC dc = BeginPaint(window, &ps);
+  paint(dc);
+  EndPaint(window, &ps);
+  return 0;
+}
+
+// The height of a row of text in `font` (the system font for none); `fallback` when unknown.
+inline int FontRowHeight(HFONT font, int fallback) {
+  HDC measure = CreateCompatibleDC(nullptr);
+  HGDIOBJ previous = SelectObject(measure, font ? HGDIOBJ(font) : GetStockObject(SYSTEM_FONT));
+  TEXTMETRIC metrics;
+  const int height = GetTextMetrics(measure, &metrics) ? std::max<int>(1, metrics.tmHeight) : fallback;
+  SelectObject(measure, previous);
+  DeleteDC(measure);
+  return height;
+}
+
+}  // namespace platform

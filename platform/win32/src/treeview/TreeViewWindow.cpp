@@ -1,0 +1,801 @@
+// The tree view class's procedure: items under handles, the rows that show (children of expanded
+// items), selection and expansion by the user with notifications the parent may refuse, painting
+// with buttons, lines and the image lists it is given, the scroll state in rows and pixels.
+#include <algorithm>
+#include <cstring>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "../common/ClassWindows.h"
+#include "win32/IniDocument.h"
+#include "win32/Input.h"
+#include "win32/ScopedSaveDC.h"
+#include "win32/TreeView.h"
+#include "win32/WindowFrame.h"
+
+namespace platform::treeview {
+namespace {
+
+constexpr LRESULT kWantArrows = 0x0001;
+constexpr LRESULT kWantChars = 0x0080;
+constexpr int kButtonSize = 9;
+
+struct Item {
+  std::string text;
+  int image = 0;
+  int selectedImage = 0;
+  UINT state = 0;
+  int children = 0;  // what TVIF_CHILDREN said: 1 shows a button before there are children
+  LPARAM param = 0;
+  Item* parent = nullptr;
+  std::vector<std::unique_ptr<Item>> kids;
+  bool expanded = false;
+};
+
+class TreeViewWindow {
+ public:
+  explicit TreeViewWindow(HWND window) : window_(window) {
+    style_ = DWORD(GetWindowLong(window, GWL_STYLE));
+    itemHeight_ = std::max(16, FontRowHeight(nullptr, 16) + 2);
+  }
+  LRESULT Handle(UINT msg, WPARAM wParam, LPARAM lParam);
+
+ private:
+  HTREEITEM HandleOf(const Item* item) const { return reinterpret_cast<HTREEITEM>(const_cast<Item*>(item)); }
+  Item* From(HTREEITEM handle) const {
+    auto* item = reinterpret_cast<Item*>(handle);
+    return live_.count(item) ? item : nullptr;
+  }
+  std::vector<std::unique_ptr<Item>>& Siblings(Item* parent) { return parent ? parent->kids : roots_; }
+  bool HasButton(const Item* item) const { return !item->kids.empty() || item->children > 0; }
+  int Level(const Item* item) const {
+    int level = 0;
+    for (const Item* p = item->parent; p; p = p->parent) ++level;
+    return level;
+  }
+  // The rows that show, top to bottom.
+  std::vector<Item*> Rows() const;
+  void AddRows(const std::vector<std::unique_ptr<Item>>& items, std::vector<Item*>& rows) const;
+  int RowOf(const Item* item) const;
+  int FullRows() const;
+  RECT Client() const {
+    RECT client;
+    GetClientRect(window_, &client);
+    return client;
+  }
+  int Indent(const Item* item) const {
+    const bool root = (style_ & TVS_LINESATROOT) != 0;
+    return (Level(item) + (root ? 1 : 0)) * indent_;
+  }
+  RECT ItemRect(const Item* item, bool textOnly) const;
+
+  HTREEITEM Insert(const TVINSERTSTRUCT* insert);
+  void Delete(Item* item);
+  void Forget(Item* item);
+  bool Expand(Item* item, WPARAM action, bool notify);
+  bool Select(Item* item, UINT action);
+  LRESULT Notify(UINT code, UINT action, Item* oldItem, Item* newItem);
+  LRESULT NotifyHeader(NMHDR& header);
+  void FillItem(const Item* item, TVITEM& out) const;
+  void SetTop(int top);
+  void SetLeft(int left);
+  void EnsureVisible(Item* item);
+  void UpdateScroll();
+  void Invalidate() { InvalidateRect(window_, nullptr, TRUE); }
+  UINT HitTest(POINT point, Item** hit) const;
+  void OnButtonDown(int x, int y, bool doubleClick);
+  void OnKeyDown(WPARAM key);
+  void OnChar(char32_t c);
+  void OnScroll(bool vertical, WPARAM wParam, LPARAM lParam);
+  void Paint(HDC dc);
+  int TextWidth(const std::string& text) const;
+
+  HWND window_;
+  DWORD style_ = 0;
+  std::vector<std::unique_ptr<Item>> roots_;
+  std::set<Item*> live_;
+  Item* selected_ = nullptr;
+  int top_ = 0;
+  int left_ = 0;
+  int indent_ = 19;
+  int itemHeight_ = 16;
+  HFONT font_ = nullptr;
+  HIMAGELIST images_ = nullptr;
+  HIMAGELIST stateImages_ = nullptr;
+  bool focused_ = false;
+  bool redraw_ = true;
+};
+
+void TreeViewWindow::AddRows(const std::vector<std::unique_ptr<Item>>& items, std::vector<Item*>& rows) const {
+  for (const auto& item : items) {
+    rows.push_back(item.get());
+    if (item->expanded) AddRows(item->kids, rows);
+  }
+}
+
+std::vector<Item*> TreeViewWindow::Rows() const {
+  std::vector<Item*> rows;
+  AddRows(roots_, rows);
+  return rows;
+}
+
+int TreeViewWindow::RowOf(const Item* item) const {
+  const std::vector<Item*> rows = Rows();
+  auto it = std::find(rows.begin(), rows.end(), item);
+  return it == rows.end() ? -1 : int(it - rows.begin());
+}
+
+int TreeViewWindow::FullRows() const {
+  const RECT client = Client();
+  return std::max(0, int(client.bottom - client.top) / itemHeight_);
+}
+
+int TreeViewWindow::TextWidth(const std::string& text) const {
+  HDC dc = CreateCompatibleDC(nullptr);
+  HGDIOBJ previous = SelectObject(dc, font_ ? HGDIOBJ(font_) : GetStockObject(SYSTEM_FONT));
+  SIZE size{};
+  GetTextExtentPoint32(dc, text.c_str(), int(text.size()), &size);
+  SelectObject(dc, previous);
+  DeleteDC(dc);
+  return size.cx + 4;
+}
+
+RECT TreeViewWindow::ItemRect(const Item* item, bool textOnly) const {
+  const int row = RowOf(item);
+  RECT rect{0, (row - top_) * itemHeight_, Client().right, (row - top_ + 1) * itemHeight_};
+  if (textOnly) {
+    int x = Indent(item) - left_;
+    int imageWidth = 0, imageHeight = 0;
+    if (stateImages_ && ImageList_GetIconSize(stateImages_, &imageWidth, &imageHeight) && (item->state >> 12))
+      x += imageWidth;
+    if (images_ && ImageList_GetIconSize(images_, &imageWidth, &imageHeight)) x += imageWidth + 2;
+    rect.left = x;
+    rect.right = x + TextWidth(item->text);
+  }
+  return rect;
+}
+
+HTREEITEM TreeViewWindow::Insert(const TVINSERTSTRUCT* insert) {
+  if (!insert) return nullptr;
+  Item* parent = nullptr;
+  if (insert->hParent && insert->hParent != TVI_ROOT) {
+    parent = From(insert->hParent);
+    if (!parent) return nullptr;
+  }
+  auto made = std::make_unique<Item>();
+  const TVITEM& source = insert->item;
+  if (source.mask & TVIF_TEXT) made->text = source.pszText ? source.pszText : "";
+  if (source.mask & TVIF_IMAGE) made->image = source.iImage;
+  if (source.mask & TVIF_SELECTEDIMAGE) made->selectedImage = source.iSelectedImage;
+  if (source.mask & TVIF_PARAM) made->param = source.lParam;
+  if (source.mask & TVIF_CHILDREN) made->children = source.cChildren;
+  if (source.mask & TVIF_STATE) made->state = source.state & source.stateMask & TVIS_STATEIMAGEMASK;
+  made->parent = parent;
+  auto& siblings = Siblings(parent);
+  std::size_t at = siblings.size();
+  if (insert->hInsertAfter == TVI_FIRST) {
+    at = 0;
+  } else if (insert->hInsertAfter == TVI_SORT) {
+    at = 0;
+    while (at < siblings.size() && FoldCase(siblings[at]->text) <= FoldCase(made->text)) ++at;
+  } else if (insert->hInsertAfter && insert->hInsertAfter != TVI_LAST) {
+    for (std::size_t i = 0; i < siblings.size(); ++i)
+      if (HandleOf(siblings[i].get()) == insert->hInsertAfter) at = i + 1;
+  }
+  Item* item = made.get();
+  live_.insert(item);
+  siblings.insert(siblings.begin() + std::ptrdiff_t(at), std::move(made));
+  UpdateScroll();
+  Invalidate();
+  return HandleOf(item);
+}
+
+void TreeViewWindow::Forget(Item* item) {
+  for (auto& kid : item->kids) Forget(kid.get());
+  // The parent hears of each item before it goes, children first.
+  NMTREEVIEW notice;
+  notice.hdr.code = TVN_DELETEITEM;
+  FillItem(item, notice.itemOld);
+  NotifyHeader(notice.hdr);
+  live_.erase(item);
+}
+
+void TreeViewWindow::Delete(Item* item) {
+  if (!item) {
+    const bool hadSelection = selected_ != nullptr;
+    Item* old = selected_;
+    selected_ = nullptr;
+    for (auto& root : roots_) Forget(root.get());
+    roots_.clear();
+    top_ = left_ = 0;
+    if (hadSelection) Notify(TVN_SELCHANGED, TVC_UNKNOWN, nullptr, nullptr), (void)old;
+    UpdateScroll();
+    Invalidate();
+    return;
+  }
+  // Deleting the selected item (or one above it) selects a neighbour first: the next sibling, the
+  // previous one, else the parent.
+  bool selectionGoes = false;
+  for (Item* p = selected_; p; p = p->parent)
+    if (p == item) selectionGoes = true;
+  if (selectionGoes) {
+    auto& siblings = Siblings(item->parent);
+    Item* neighbour = item->parent;
+    for (std::size_t i = 0; i < siblings.size(); ++i) {
+      if (siblings[i].get() != item) continue;
+      if (i + 1 < siblings.size()) neighbour = siblings[i + 1].get();
+      else if (i > 0) neighbour = siblings[i - 1].get();
+    }
+    Item* old = selected_;
+    selected_ = neighbour;
+    Forget(item);
+    auto& list = Siblings(item->parent);
+    list.erase(std::remove_if(list.begin(), list.end(), [item](const auto& p) { return p.get() == item; }), list.end());
+    Notify(TVN_SELCHANGED, TVC_UNKNOWN, nullptr, neighbour);
+    (void)old;
+  } else {
+    Forget(item);
+    auto& list = Siblings(item->parent);
+    list.erase(std::remove_if(list.begin(), list.end(), [item](const auto& p) { return p.get() == item; }), list.end());
+  }
+  SetTop(top_);
+  UpdateScroll();
+  Invalidate();
+}
+
+LRESULT TreeViewWindow::NotifyHeader(NMHDR& header) {
+  HWND parent = GetParent(window_);
+  if (!parent) return 0;
+  header.hwndFrom = window_;
+  header.idFrom = UINT_PTR(GetWindowLong(window_, GWL_ID));
+  return SendMessage(parent, WM_NOTIFY, header.idFrom, reinterpret_cast<LPARAM>(&header));
+}
+
+void TreeViewWindow::FillItem(const Item* item, TVITEM& out) const {
+  out.mask = TVIF_HANDLE | TVIF_PARAM | TVIF_STATE;
+  out.hItem = item ? HandleOf(item) : nullptr;
+  out.lParam = item ? item->param : 0;
+  out.state = item ? ((item->expanded ? TVIS_EXPANDED : 0) | (item == selected_ ? TVIS_SELECTED : 0)) : 0;
+}
+
+LRESULT TreeViewWindow::Notify(UINT code, UINT action, Item* oldItem, Item* newItem) {
+  NMTREEVIEW notice;
+  notice.hdr.code = code;
+  notice.action = action;
+  FillItem(oldItem, notice.itemOld);
+  FillItem(newItem, notice.itemNew);
+  return NotifyHeader(notice.hdr);
+}
+
+bool TreeViewWindow::Expand(Item* item, WPARAM action, bool notify) {
+  if (!item) return false;
+  const bool open = action == TVE_TOGGLE ? !item->expanded : action == TVE_EXPAND;
+  if (open == item->expanded) return true;
+  if (open && !HasButton(item)) return false;
+  const UINT act = open ? UINT(TVE_EXPAND) : UINT(TVE_COLLAPSE);
+  if (notify && Notify(TVN_ITEMEXPANDING, act, nullptr, item)) return false;
+  if (!live_.count(item)) return false;
+  item->expanded = open;
+  if (!open) {
+    // A collapsed branch cannot hold the selection.
+    for (Item* p = selected_ ? selected_->parent : nullptr; p; p = p->parent) {
+      if (p == item) {
+        Select(item, TVC_UNKNOWN);
+        break;
+      }
+    }
+  }
+  if (notify) Notify(TVN_ITEMEXPANDED, act, nullptr, item);
+  SetTop(top_);
+  UpdateScroll();
+  Invalidate();
+  return true;
+}
+
+bool TreeViewWindow::Select(Item* item, UINT action) {
+  if (item == selected_) return true;
+  if (Notify(TVN_SELCHANGING, action, selected_, item)) return false;
+  if (item && !live_.count(item)) return false;
+  Item* old = selected_;
+  selected_ = item;
+  if (item) {
+    for (Item* p = item->parent; p; p = p->parent) p->expanded = true;
+    EnsureVisible(item);
+  }
+  UpdateScroll();
+  Invalidate();
+  Notify(TVN_SELCHANGED, action, old, item);
+  return true;
+}
+
+void TreeViewWindow::SetTop(int top) {
+  const int count = int(Rows().size());
+  top = std::clamp(top, 0, std::max(0, count - std::max(1, FullRows())));
+  if (top == top_) return;
+  top_ = top;
+  UpdateScroll();
+  Invalidate();
+}
+
+void TreeViewWindow::SetLeft(int left) {
+  int widest = 0;
+  for (Item* item : Rows()) widest = std::max(widest, Indent(item) + TextWidth(item->text) + 40);
+  left = std::clamp(left, 0, std::max(0, widest - int(Client().right)));
+  if (left == left_) return;
+  left_ = left;
+  UpdateScroll();
+  Invalidate();
+}
+
+void TreeViewWindow::EnsureVisible(Item* item) {
+  for (Item* p = item->parent; p; p = p->parent) p->expanded = true;
+  const int row = RowOf(item);
+  if (row < top_) SetTop(row);
+  else if (row >= top_ + std::max(1, FullRows())) SetTop(row - std::max(1, FullRows()) + 1);
+}
+
+void TreeViewWindow::UpdateScroll() {
+  if (!redraw_) return;
+  const std::vector<Item*> rows = Rows();
+  SCROLLINFO vertical;
+  vertical.fMask = SIF_RANGE | SIF_PAGE | SIF_POS;
+  vertical.nMin = 0;
+  vertical.nMax = std::max(0, int(rows.size()) - 1);
+  vertical.nPage = UINT(FullRows());
+  vertical.nPos = top_;
+  SetScrollInfo(window_, SB_VERT, &vertical, TRUE);
+  int widest = 0;
+  for (Item* item : rows) widest = std::max(widest, Indent(item) + TextWidth(item->text) + 40);
+  SCROLLINFO horizontal;
+  horizontal.fMask = SIF_RANGE | SIF_PAGE | SIF_POS;
+  horizontal.nMin = 0;
+  horizontal.nMax = std::max(0, widest - 1);
+  horizontal.nPage = UINT(std::max<int>(0, Client().right));
+  horizontal.nPos = left_;
+  SetScrollInfo(window_, SB_HORZ, &horizontal, TRUE);
+}
+
+UINT TreeViewWindow::HitTest(POINT point, Item** hit) const {
+  *hit = nullptr;
+  const std::vector<Item*> rows = Rows();
+  const int row = point.y < 0 ? -1 : top_ + point.y / itemHeight_;
+  if (row < 0 || row >= int(rows.size())) return TVHT_NOWHERE;
+  Item* item = rows[std::size_t(row)];
+  *hit = item;
+  const int x = point.x + left_;
+  const int indent = Indent(item);
+  const bool buttons = (style_ & TVS_HASBUTTONS) && (item->parent || (style_ & TVS_LINESATROOT));
+  if (x < indent) {
+    if (buttons && HasButton(item) && x >= indent - indent_) return TVHT_ONITEMBUTTON;
+    return TVHT_ONITEMINDENT;
+  }
+  const RECT text = ItemRect(item, true);
+  if (point.x >= text.right) return TVHT_ONITEMRIGHT;
+  return point.x >= text.left ? TVHT_ONITEMLABEL : TVHT_ONITEMICON;
+}
+
+void TreeViewWindow::OnButtonDown(int x, int y, bool doubleClick) {
+  if (GetFocus() != window_) SetFocus(window_);
+  Item* item = nullptr;
+  const UINT where = HitTest(POINT{x, y}, &item);
+  if (!item) return;
+  if (where == TVHT_ONITEMBUTTON) {
+    Expand(item, TVE_TOGGLE, true);
+    return;
+  }
+  Select(item, TVC_BYMOUSE);
+  if (doubleClick && selected_ == item) Expand(item, TVE_TOGGLE, true);
+}
+
+void TreeViewWindow::OnKeyDown(WPARAM key) {
+  const std::vector<Item*> rows = Rows();
+  if (rows.empty()) return;
+  const int row = selected_ ? RowOf(selected_) : -1;
+  const int page = std::max(1, FullRows() - 1);
+  auto go = [&](int to) { Select(rows[std::size_t(std::clamp(to, 0, int(rows.size()) - 1))], TVC_BYKEYBOARD); };
+  switch (key) {
+    case VK_UP: go(row - 1); break;
+    case VK_DOWN: go(row + 1); break;
+    case VK_PRIOR: go(row - page); break;
+    case VK_NEXT: go(row + page); break;
+    case VK_HOME: go(0); break;
+    case VK_END: go(int(rows.size()) - 1); break;
+    case VK_LEFT:
+      if (!selected_) go(0);
+      else if (selected_->expanded) Expand(selected_, TVE_COLLAPSE, true);
+      else if (selected_->parent) Select(selected_->parent, TVC_BYKEYBOARD);
+      break;
+    case VK_RIGHT:
+      if (!selected_) go(0);
+      else if (!selected_->expanded && HasButton(selected_)) Expand(selected_, TVE_EXPAND, true);
+      else if (!selected_->kids.empty()) Select(selected_->kids.front().get(), TVC_BYKEYBOARD);
+      break;
+    case VK_ADD:
+      if (selected_) Expand(selected_, TVE_EXPAND, true);
+      break;
+    case VK_SUBTRACT:
+      if (selected_) Expand(selected_, TVE_COLLAPSE, true);
+      break;
+  }
+}
+
+void TreeViewWindow::OnChar(char32_t c) {
+  if (c == U'+' && selected_) {
+    Expand(selected_, TVE_EXPAND, true);
+    return;
+  }
+  if (c == U'-' && selected_) {
+    Expand(selected_, TVE_COLLAPSE, true);
+    return;
+  }
+  if (c <= 0x20 || c > 0x7E) return;
+  // A typed letter moves to the next shown item that begins with it.
+  const std::vector<Item*> rows = Rows();
+  const int from = selected_ ? RowOf(selected_) : -1;
+  const std::string letter = FoldCase(std::string(1, char(c)));
+  for (std::size_t n = 1; n <= rows.size(); ++n) {
+    Item* item = rows[(std::size_t(from + 1) + n - 1) % rows.size()];
+    if (!item->text.empty() && FoldCase(item->text.substr(0, 1)) == letter) {
+      Select(item, TVC_BYKEYBOARD);
+      return;
+    }
+  }
+}
+
+void TreeViewWindow::OnScroll(bool vertical, WPARAM wParam, LPARAM lParam) {
+  const WORD request = LOWORD(wParam);
+  const int page = vertical ? std::max(1, FullRows()) : std::max(1, int(Client().right));
+  const int line = vertical ? 1 : 8;
+  int position = vertical ? top_ : left_;
+  switch (request) {
+    case SB_LINEUP: position -= line; break;
+    case SB_LINEDOWN: position += line; break;
+    case SB_PAGEUP: position -= page; break;
+    case SB_PAGEDOWN: position += page; break;
+    case SB_THUMBPOSITION:
+    case SB_THUMBTRACK: position = HIWORD(wParam); break;
+    case SB_THUMBPOSITION32: position = int(lParam); break;
+    case SB_TOP: position = 0; break;
+    case SB_BOTTOM: position = 1 << 30; break;
+    default: return;
+  }
+  if (vertical) SetTop(position);
+  else SetLeft(position);
+}
+
+void TreeViewWindow::Paint(HDC dc) {
+  ScopedSaveDC save(dc);
+  const RECT client = Client();
+  SetTextColor(dc, GetSysColor(COLOR_WINDOWTEXT));
+  SetBkColor(dc, GetSysColor(COLOR_WINDOW));
+  HBRUSH brush = nullptr;
+  if (HWND parent = GetParent(window_))
+    brush = reinterpret_cast<HBRUSH>(
+        SendMessage(parent, WM_CTLCOLOREDIT, reinterpret_cast<WPARAM>(dc), reinterpret_cast<LPARAM>(window_)));
+  if (!brush) brush = GetSysColorBrush(COLOR_WINDOW);
+  const COLORREF text = GetTextColor(dc);
+  FillRect(dc, &client, brush);
+  SelectObject(dc, font_ ? HGDIOBJ(font_) : GetStockObject(SYSTEM_FONT));
+  SetBkMode(dc, TRANSPARENT);
+  const std::vector<Item*> rows = Rows();
+  HPEN linePen = CreatePen(PS_DOT, 1, GetSysColor(COLOR_GRAYTEXT));
+  HPEN boxPen = CreatePen(PS_SOLID, 1, GetSysColor(COLOR_GRAYTEXT));
+  HPEN signPen = CreatePen(PS_SOLID, 1, GetSysColor(COLOR_WINDOWTEXT));
+  for (int row = top_; row < int(rows.size()) && (row - top_) * itemHeight_ < client.bottom; ++row) {
+    Item* item = rows[std::size_t(row)];
+    const int y = (row - top_) * itemHeight_;
+    const int middle = y + itemHeight_ / 2;
+    const int indent = Indent(item) - left_;
+    const bool rootLevel = !item->parent;
+    const bool lines = (style_ & TVS_HASLINES) && (!rootLevel || (style_ & TVS_LINESATROOT));
+    const int centre = indent - indent_ / 2;
+    if (lines) {
+      SelectObject(dc, linePen);
+      MoveToEx(dc, centre, middle, nullptr);
+      LineTo(dc, indent, middle);
+      const auto& siblings = item->parent ? item->parent->kids : roots_;
+      const bool last = siblings.back().get() == item;
+      MoveToEx(dc, centre, (rootLevel && row == 0) ? middle : y, nullptr);
+      LineTo(dc, centre, last ? middle + 1 : y + itemHeight_);
+      // The ancestors' lines pass by when they have siblings below.
+      int x = centre - indent_;
+      for (Item* p = item->parent; p && (p->parent || (style_ & TVS_LINESATROOT)); p = p->parent, x -= indent_) {
+        const auto& ps = p->parent ? p->parent->kids : roots_;
+        if (ps.back().get() != p) {
+          MoveToEx(dc, x, y, nullptr);
+          LineTo(dc, x, y + itemHeight_);
+        }
+      }
+    }
+    const bool buttons = (style_ & TVS_HASBUTTONS) && (!rootLevel || (style_ & TVS_LINESATROOT));
+    if (buttons && HasButton(item)) {
+      const int half = kButtonSize / 2;
+      RECT box{centre - half, middle - half, centre + half + 1, middle + half + 1};
+      FillRect(dc, &box, GetSysColorBrush(COLOR_WINDOW));
+      SelectObject(dc, boxPen);
+      SelectObject(dc, GetStockObject(NULL_BRUSH));
+      Rectangle(dc, box.left, box.top, box.right, box.bottom);
+      SelectObject(dc, signPen);
+      MoveToEx(dc, centre - 2, middle, nullptr);
+      LineTo(dc, centre + 3, middle);
+      if (!item->expanded) {
+        MoveToEx(dc, centre, middle - 2, nullptr);
+        LineTo(dc, centre, middle + 3);
+      }
+    }
+    int x = indent;
+    int width = 0, height = 0;
+    if (stateImages_ && (item->state >> 12) && ImageList_GetIconSize(stateImages_, &width, &height)) {
+      ImageList_Draw(stateImages_, int(item->state >> 12), dc, x, middle - height / 2, ILD_NORMAL);
+      x += width;
+    }
+    if (images_ && ImageList_GetIconSize(images_, &width, &height)) {
+      ImageList_Draw(images_, item == selected_ ? item->selectedImage : item->image, dc, x, middle - height / 2,
+                     ILD_NORMAL);
+      x += width + 2;
+    }
+    RECT label{x, y, x + TextWidth(item->text), y + itemHeight_};
+    const bool showSelection = item == selected_ && (focused_ || (style_ & TVS_SHOWSELALWAYS));
+    if (showSelection) {
+      FillRect(dc, &label, GetSysColorBrush(focused_ ? COLOR_HIGHLIGHT : COLOR_BTNFACE));
+      SetTextColor(dc, GetSysColor(focused_ ? COLOR_HIGHLIGHTTEXT : COLOR_WINDOWTEXT));
+    } else {
+      SetTextColor(dc, text);
+    }
+    RECT textRect = label;
+    textRect.left += 2;
+    DrawText(dc, item->text.c_str(), int(item->text.size()), &textRect, DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX);
+    if (item == selected_ && focused_) DrawFocusRect(dc, &label);
+  }
+  SelectObject(dc, GetStockObject(BLACK_PEN));
+  DeleteObject(linePen);
+  DeleteObject(boxPen);
+  DeleteObject(signPen);
+}
+
+LRESULT TreeViewWindow::Handle(UINT msg, WPARAM wParam, LPARAM lParam) {
+  switch (msg) {
+    case WM_CREATE:
+      style_ = DWORD(GetWindowLong(window_, GWL_STYLE));
+      UpdateScroll();
+      return 0;
+    case WM_STYLECHANGED:
+      style_ = DWORD(GetWindowLong(window_, GWL_STYLE));
+      Invalidate();
+      break;
+    case TVM_INSERTITEM:
+      return reinterpret_cast<LRESULT>(Insert(reinterpret_cast<const TVINSERTSTRUCT*>(lParam)));
+    case TVM_DELETEITEM: {
+      const auto handle = reinterpret_cast<HTREEITEM>(lParam);
+      if (!handle || handle == TVI_ROOT) {
+        Delete(nullptr);
+        return TRUE;
+      }
+      Item* item = From(handle);
+      if (!item) return FALSE;
+      Delete(item);
+      return TRUE;
+    }
+    case TVM_EXPAND:
+      // Asked for in code: no notifications, the caller runs its own checks.
+      return Expand(From(reinterpret_cast<HTREEITEM>(lParam)), wParam & 0x3, false) ? TRUE : FALSE;
+    case TVM_GETITEMRECT: {
+      auto* rect = reinterpret_cast<RECT*>(lParam);
+      if (!rect) return FALSE;
+      HTREEITEM handle = nullptr;
+      std::memcpy(&handle, rect, sizeof(handle));
+      Item* item = From(handle);
+      if (!item || RowOf(item) < 0) return FALSE;
+      *rect = ItemRect(item, wParam != 0);
+      return TRUE;
+    }
+    case TVM_GETCOUNT:
+      return LRESULT(live_.size());
+    case TVM_GETINDENT:
+      return indent_;
+    case TVM_SETINDENT:
+      indent_ = std::max(int(wParam), 4);
+      UpdateScroll();
+      Invalidate();
+      return 0;
+    case TVM_SETIMAGELIST: {
+      HIMAGELIST& slot = wParam == TVSIL_STATE ? stateImages_ : images_;
+      HIMAGELIST previous = slot;
+      slot = reinterpret_cast<HIMAGELIST>(lParam);
+      int width = 0, height = 0;
+      if (images_ && ImageList_GetIconSize(images_, &width, &height)) itemHeight_ = std::max(itemHeight_, height + 1);
+      UpdateScroll();
+      Invalidate();
+      return reinterpret_cast<LRESULT>(previous);
+    }
+    case TVM_GETIMAGELIST:
+      return reinterpret_cast<LRESULT>(wParam == TVSIL_STATE ? stateImages_ : images_);
+    case TVM_GETNEXTITEM: {
+      Item* item = From(reinterpret_cast<HTREEITEM>(lParam));
+      const std::vector<Item*> rows = Rows();
+      Item* found = nullptr;
+      switch (wParam) {
+        case TVGN_ROOT: found = roots_.empty() ? nullptr : roots_.front().get(); break;
+        case TVGN_CARET: found = selected_; break;
+        case TVGN_FIRSTVISIBLE: found = top_ < int(rows.size()) ? rows[std::size_t(top_)] : nullptr; break;
+        case TVGN_PARENT: found = item ? item->parent : nullptr; break;
+        case TVGN_CHILD:
+          if (!item && lParam == 0) found = roots_.empty() ? nullptr : roots_.front().get();
+          else if (item && !item->kids.empty()) found = item->kids.front().get();
+          break;
+        case TVGN_NEXT:
+        case TVGN_PREVIOUS:
+          if (item) {
+            auto& siblings = Siblings(item->parent);
+            for (std::size_t i = 0; i < siblings.size(); ++i) {
+              if (siblings[i].get() != item) continue;
+              if (wParam == TVGN_NEXT && i + 1 < siblings.size()) found = siblings[i + 1].get();
+              if (wParam == TVGN_PREVIOUS && i > 0) found = siblings[i - 1].get();
+            }
+          }
+          break;
+        case TVGN_NEXTVISIBLE:
+        case TVGN_PREVIOUSVISIBLE:
+          if (item) {
+            const int row = RowOf(item);
+            const int to = wParam == TVGN_NEXTVISIBLE ? row + 1 : row - 1;
+            if (row >= 0 && to >= 0 && to < int(rows.size())) found = rows[std::size_t(to)];
+          }
+          break;
+      }
+      return reinterpret_cast<LRESULT>(found ? HandleOf(found) : nullptr);
+    }
+    case TVM_SELECTITEM: {
+      Item* item = From(reinterpret_cast<HTREEITEM>(lParam));
+      if (wParam == TVGN_FIRSTVISIBLE) {
+        if (!item) return FALSE;
+        EnsureVisible(item);
+        SetTop(RowOf(item));
+        return TRUE;
+      }
+      if (lParam && !item) return FALSE;
+      return Select(item, TVC_UNKNOWN) ? TRUE : FALSE;
+    }
+    case TVM_GETITEM: {
+      auto* out = reinterpret_cast<TVITEM*>(lParam);
+      Item* item = out ? From(out->hItem) : nullptr;
+      if (!item) return FALSE;
+      if ((out->mask & TVIF_TEXT) && out->pszText && out->cchTextMax > 0) {
+        const std::size_t n = std::min(item->text.size(), std::size_t(out->cchTextMax - 1));
+        std::copy_n(item->text.data(), n, out->pszText);
+        out->pszText[n] = 0;
+      }
+      if (out->mask & TVIF_IMAGE) out->iImage = item->image;
+      if (out->mask & TVIF_SELECTEDIMAGE) out->iSelectedImage = item->selectedImage;
+      if (out->mask & TVIF_PARAM) out->lParam = item->param;
+      if (out->mask & TVIF_CHILDREN) out->cChildren = HasButton(item) ? 1 : 0;
+      if (out->mask & TVIF_STATE)
+        out->state = (item->state & TVIS_STATEIMAGEMASK) | (item->expanded ? TVIS_EXPANDED : 0) |
+                     (item == selected_ ? TVIS_SELECTED : 0);
+      return TRUE;
+    }
+    case TVM_SETITEM: {
+      const auto* in = reinterpret_cast<const TVITEM*>(lParam);
+      Item* item = in ? From(in->hItem) : nullptr;
+      if (!item) return FALSE;
+      if (in->mask & TVIF_TEXT) item->text = in->pszText ? in->pszText : "";
+      if (in->mask & TVIF_IMAGE) item->image = in->iImage;
+      if (in->mask & TVIF_SELECTEDIMAGE) item->selectedImage = in->iSelectedImage;
+      if (in->mask & TVIF_PARAM) item->param = in->lParam;
+      if (in->mask & TVIF_CHILDREN) item->children = in->cChildren;
+      if ((in->mask & TVIF_STATE) && (in->stateMask & TVIS_STATEIMAGEMASK))
+        item->state = (item->state & ~TVIS_STATEIMAGEMASK) | (in->state & TVIS_STATEIMAGEMASK);
+      UpdateScroll();
+      Invalidate();
+      return TRUE;
+    }
+    case TVM_GETVISIBLECOUNT:
+      return FullRows();
+    case TVM_HITTEST: {
+      auto* info = reinterpret_cast<TVHITTESTINFO*>(lParam);
+      if (!info) return 0;
+      Item* item = nullptr;
+      info->flags = HitTest(info->pt, &item);
+      info->hItem = item ? HandleOf(item) : nullptr;
+      return reinterpret_cast<LRESULT>(info->hItem);
+    }
+    case TVM_ENSUREVISIBLE: {
+      Item* item = From(reinterpret_cast<HTREEITEM>(lParam));
+      if (!item) return FALSE;
+      EnsureVisible(item);
+      UpdateScroll();
+      Invalidate();
+      return TRUE;
+    }
+    case TVM_SORTCHILDRENCB: {
+      const auto* sort = reinterpret_cast<const TVSORTCB*>(lParam);
+      if (!sort || !sort->lpfnCompare) return FALSE;
+      Item* parent = sort->hParent == TVI_ROOT || !sort->hParent ? nullptr : From(sort->hParent);
+      if (sort->hParent && sort->hParent != TVI_ROOT && !parent) return FALSE;
+      auto& siblings = Siblings(parent);
+      std::stable_sort(siblings.begin(), siblings.end(), [sort](const auto& a, const auto& b) {
+        return sort->lpfnCompare(a->param, b->param, sort->lParam) < 0;
+      });
+      Invalidate();
+      return TRUE;
+    }
+    case WM_SETFONT:
+      font_ = reinterpret_cast<HFONT>(wParam);
+      itemHeight_ = std::max(FontRowHeight(font_, 14) + 2, 16);
+      if (int width = 0, height = 0; images_ && ImageList_GetIconSize(images_, &width, &height))
+        itemHeight_ = std::max(itemHeight_, height + 1);
+      UpdateScroll();
+      if (LOWORD(std::uintptr_t(lParam))) Invalidate();
+      return 0;
+    case WM_GETFONT:
+      return reinterpret_cast<LRESULT>(font_);
+    case WM_SETREDRAW:
+      redraw_ = wParam != 0;
+      if (redraw_) {
+        UpdateScroll();
+        Invalidate();
+      }
+      return 0;
+    case WM_SIZE:
+      SetTop(top_);
+      UpdateScroll();
+      Invalidate();
+      return 0;
+    case WM_ERASEBKGND:
+      return 1;
+    case WM_PAINT:
+      return PaintMessage(window_, wParam, [this](HDC dc) { Paint(dc); });
+    case WM_SETFOCUS:
+    case WM_KILLFOCUS:
+      focused_ = msg == WM_SETFOCUS;
+      Invalidate();
+      return 0;
+    case WM_GETDLGCODE:
+      return kWantArrows | kWantChars;
+    case WM_LBUTTONDOWN:
+    case WM_LBUTTONDBLCLK:
+      OnButtonDown(GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam), msg == WM_LBUTTONDBLCLK);
+      return 0;
+    case WM_KEYDOWN:
+      OnKeyDown(wParam);
+      return 0;
+    case WM_CHAR:
+      OnChar(char32_t(wParam));
+      return 0;
+    case WM_VSCROLL:
+    case WM_HSCROLL:
+      OnScroll(msg == WM_VSCROLL, wParam, lParam);
+      return 0;
+    case WM_MOUSEWHEEL: {
+      const int before = top_;
+      SetTop(top_ - GET_WHEEL_DELTA_WPARAM(wParam) / WHEEL_DELTA * 3);
+      if (top_ == before) return DefWindowProc(window_, msg, wParam, lParam);
+      return 0;
+    }
+    case WM_DESTROY:
+      // The items go with the window, unannounced: a recreating owner keeps its own.
+      selected_ = nullptr;
+      return 0;
+  }
+  return DefWindowProc(window_, msg, wParam, lParam);
+}
+
+LRESULT TreeViewProc(HWND window, UINT msg, WPARAM wParam, LPARAM lParam) {
+  return ClassWindows<TreeViewWindow>::Dispatch(window, msg, wParam, lParam);
+}
+
+}  // namespace
+}  // namespace platform::treeview
+
+namespace platform {
+
+void RegisterTreeViewClass() { RegisterControlClass(kTreeViewClassName, treeview::TreeViewProc); }
+
+namespace {
+// The class is there before any program code runs.
+const bool kTreeViewClassRegistered = (RegisterTreeViewClass(), true);
+}  // namespace
+
+}  // namespace platform

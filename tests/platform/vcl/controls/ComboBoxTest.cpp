@@ -1,0 +1,154 @@
+// The combo box over the platform's combo class: hidden lists that keep their items, the dropped
+// list's place on a short work area, the focus that stays, and the keys and the pointer choosing
+// an item with the events the class library raises.
+#include "ControlsGuiSupport.h"
+#include "vcl/StdCtrls.h"
+#include "win32/ComboBox.h"
+
+namespace ctltest {
+namespace {
+
+using platform::host::kAlt;
+
+class ComboGui : public ControlsGui {
+ protected:
+  // The left monitor is 1024 x 700 with a 40-pixel taskbar: its work area ends at 660.
+  platform::host::HeadlessConfig config() const override {
+    return testsupport::SideBySideMonitors(SIZE{1024, 700}, 40, SIZE{800, 600});
+  }
+  TComboBox* MakeCombo(TWinControl* parent, TRect bounds, int items) {
+    auto* combo = Add<TComboBox>(parent, "combo", bounds);
+    combo->SetStyle(csDropDownList);
+    for (int i = 0; i < items; ++i) combo->Items()->Add("choice " + std::to_string(i));
+    combo->OnChange = [this](TObject*) { events.push_back("change"); };
+    combo->OnSelect = [this](TObject*) { events.push_back("select"); };
+    combo->OnDropDown = [this](TObject*) { events.push_back("dropdown"); };
+    combo->OnCloseUp = [this](TObject*) { events.push_back("closeup"); };
+    return combo;
+  }
+  RECT Dropped(TComboBox* combo) {
+    RECT rect{};
+    SendMessage(combo->Handle(), CB_GETDROPPEDCONTROLRECT, 0, reinterpret_cast<LPARAM>(&rect));
+    return rect;
+  }
+  std::vector<std::string> events;
+};
+
+TEST_F(ComboGui, AHiddenListKeepsItemsObjectsAndIndex) {
+  TestForm* form = MakeForm();
+  auto* combo = new TComboBox(form);
+  combo->SetStyle(csDropDownList);
+  combo->SetVisible(false);
+  // No parent yet: the items wait in the control.
+  for (int i = 0; i < 4; ++i) combo->Items()->AddObject("format " + std::to_string(i), reinterpret_cast<TObject*>(std::intptr_t(10 + i)));
+  combo->SetItemIndex(2);
+  EXPECT_EQ(combo->ItemIndex(), 2);
+  combo->SetParent(form);
+  combo->HandleNeeded();
+  EXPECT_EQ(combo->Items()->Count(), 4);
+  EXPECT_EQ(combo->Items()->Objects(3), reinterpret_cast<TObject*>(std::intptr_t(13)));
+  EXPECT_EQ(combo->ItemIndex(), 2);
+  EXPECT_EQ(combo->Text(), "format 2");
+  combo->SetItemIndex(1);
+  combo->SetSorted(true);  // made again
+  EXPECT_EQ(combo->ItemIndex(), 1);
+  EXPECT_EQ(combo->Items()->Objects(1), reinterpret_cast<TObject*>(std::intptr_t(11)));
+  EXPECT_EQ(combo->Items()->IndexOf("FORMAT 3"), 3);
+  EXPECT_FALSE(IsWindowVisible(combo->Handle()));
+}
+
+TEST_F(ComboGui, TheListDropsAboveWhenTheWorkAreaBelowIsShortAndNeverTakesTheFocus) {
+  TestForm* form = MakeForm(300, 200);
+  // The form's client ends near the bottom of the work area.
+  form->SetBounds(100, 430, 300, 200);
+  Pump();
+  auto* combo = MakeCombo(form, Bounds(10, 120, 150, 24), 12);
+  combo->SetDropDownCount(8);
+  combo->SetFocus();
+  Pump();
+  const TPoint top = combo->ClientToScreen(Point(0, 0));
+  input().Key(VK_DOWN, kAlt);
+  Pump();
+  ASSERT_TRUE(combo->DroppedDown());
+  const RECT list = Dropped(combo);
+  EXPECT_LE(list.bottom, top.y) << "above the combo";
+  EXPECT_GT(list.bottom - list.top, 8 * 10);
+  EXPECT_EQ(GetFocus(), combo->Handle());
+  EXPECT_EQ(GetActiveWindow(), form->Handle());
+  input().Key(VK_ESCAPE);
+  Pump();
+  EXPECT_FALSE(combo->DroppedDown());
+
+  combo->SetTop(10);
+  Pump();
+  SendMessage(combo->Handle(), CB_SHOWDROPDOWN, 1, 0);
+  RECT frame;
+  GetWindowRect(combo->Handle(), &frame);
+  EXPECT_EQ(Dropped(combo).top, frame.bottom) << "below when there is room";
+  SendMessage(combo->Handle(), CB_SHOWDROPDOWN, 0, 0);
+}
+
+TEST_F(ComboGui, EscapeRestoresTheIndexQuietlyAndEnterChooses) {
+  TestForm* form = MakeForm();
+  auto* combo = MakeCombo(form, Bounds(10, 10, 150, 24), 5);
+  combo->SetItemIndex(1);
+  EXPECT_TRUE(events.empty()) << "an index set in code raises nothing";
+  combo->SetFocus();
+  Pump();
+  input().Key(VK_F4);
+  input().Key(VK_DOWN);
+  input().Key(VK_DOWN);
+  Pump();
+  EXPECT_EQ(combo->ItemIndex(), 1) << "only the highlight moved";
+  input().Key(VK_ESCAPE);
+  Pump();
+  EXPECT_EQ(combo->ItemIndex(), 1);
+  EXPECT_EQ(combo->Text(), "choice 1");
+  EXPECT_EQ(events, (std::vector<std::string>{"dropdown", "closeup"}));
+  events.clear();
+
+  input().Key(VK_DOWN, kAlt);
+  input().Key(VK_DOWN);
+  input().Key(VK_RETURN);
+  Pump();
+  EXPECT_EQ(combo->ItemIndex(), 2);
+  EXPECT_EQ(combo->Text(), "choice 2");
+  EXPECT_EQ(events, (std::vector<std::string>{"dropdown", "select", "closeup"}));
+  events.clear();
+
+  input().Key(VK_DOWN);  // closed: the next item at once
+  Pump();
+  EXPECT_EQ(combo->ItemIndex(), 3);
+  EXPECT_EQ(events, std::vector<std::string>{"select"});
+}
+
+TEST_F(ComboGui, APointerChoiceInTheDroppedList) {
+  TestForm* form = MakeForm(300, 300);
+  auto* combo = MakeCombo(form, Bounds(10, 10, 150, 24), 5);
+  combo->OnSelect = nullptr;  // OnChange stands in
+  Pump();
+  input().Click(Screen(combo, 20, 10));
+  Pump();
+  ASSERT_TRUE(combo->DroppedDown());
+  const RECT list = Dropped(combo);
+  const int row = (list.bottom - list.top - 2) / 5;
+  input().MoveMouse(POINT{list.left + 10, list.top + 1 + row * 3 + row / 2});
+  input().Click(POINT{list.left + 10, list.top + 1 + row * 3 + row / 2});
+  Pump();
+  EXPECT_FALSE(combo->DroppedDown());
+  EXPECT_EQ(combo->ItemIndex(), 3);
+  EXPECT_EQ(events, (std::vector<std::string>{"dropdown", "change", "closeup"}));
+  EXPECT_EQ(GetFocus(), combo->Handle());
+
+  events.clear();
+  clock().Advance(1000);
+  input().Click(Screen(combo, 20, 10));
+  input().Click(Screen(form, 250, 250));  // elsewhere: closes, nothing chosen
+  Pump();
+  EXPECT_FALSE(combo->DroppedDown());
+  EXPECT_EQ(combo->ItemIndex(), 3);
+  EXPECT_EQ(events, (std::vector<std::string>{"dropdown", "closeup"}));
+}
+
+}  // namespace
+}  // namespace ctltest

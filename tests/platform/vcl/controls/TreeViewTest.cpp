@@ -1,0 +1,262 @@
+// The tree view over the platform's tree class: vetoes that leave selection and expansion as they
+// were, nodes whose children come on the first expansion, deletion moving the selection once, a
+// subclass keeping its own image list, counts, sorting, the scroll state, the keys, recreation.
+#include "ControlsGuiSupport.h"
+#include "vcl/ComCtrls.h"
+#include "vcl/ImgList.h"
+#include "win32/TreeView.h"
+#include "win32/WindowFrame.h"
+
+namespace ctltest {
+namespace {
+
+class TreeGui : public ControlsGui {
+ protected:
+  TTreeView* MakeTree(TRect bounds = Bounds(10, 10, 200, 150)) {
+    TestForm* form = MakeForm(400, 400);
+    auto* tree = Add<TTreeView>(form, "tree", bounds);
+    tree->OnChanging = [this](TObject*, TTreeNode* node, bool& allow) {
+      events.push_back("changing:" + (node ? node->Text() : std::string("-")));
+      allow = !vetoChange;
+    };
+    tree->OnChange = [this](TObject*, TTreeNode* node) { events.push_back("change:" + (node ? node->Text() : std::string("-"))); };
+    tree->OnExpanding = [this](TObject*, TTreeNode* node, bool& allow) {
+      events.push_back("expanding:" + node->Text());
+      allow = !vetoExpand;
+    };
+    tree->OnExpanded = [this](TObject*, TTreeNode* node) { events.push_back("expanded:" + node->Text()); };
+    return tree;
+  }
+  // a (a1, a2 (a21)), b, c (c1)
+  void Build(TTreeView* tree) {
+    TTreeNodes* nodes = tree->Items();
+    TTreeNode* a = nodes->Add(nullptr, "a");
+    nodes->AddChild(a, "a1");
+    TTreeNode* a2 = nodes->AddChild(a, "a2");
+    nodes->AddChild(a2, "a21");
+    nodes->Add(nullptr, "b");
+    TTreeNode* c = nodes->Add(nullptr, "c");
+    nodes->AddChild(c, "c1");
+  }
+  TTreeNode* Node(TTreeView* tree, const std::string& text) {
+    for (TTreeNode* node = tree->Items()->GetFirstNode(); node; node = node->GetNext())
+      if (node->Text() == text) return node;
+    return nullptr;
+  }
+  int RowHeight(TTreeView* tree) {
+    const TRect row = tree->Items()->GetFirstNode()->DisplayRect(false);
+    return row.bottom - row.top;
+  }
+  POINT RowPoint(TTreeView* tree, TTreeNode* node, bool button = false) {
+    const TRect text = node->DisplayRect(true);
+    const int x = button ? text.left - 2 - tree->Indent() / 2 - (tree->Images() ? 0 : 0) : text.left + 3;
+    return Screen(tree, x, (text.top + text.bottom) / 2);
+  }
+  std::vector<std::string> events;
+  bool vetoChange = false;
+  bool vetoExpand = false;
+};
+
+TEST_F(TreeGui, AVetoedChangeOrExpansionLeavesEverythingAsItWas) {
+  TTreeView* tree = MakeTree();
+  Build(tree);
+  tree->SetSelected(Node(tree, "b"));
+  EXPECT_EQ(events, (std::vector<std::string>{"changing:b", "change:b"}));
+  events.clear();
+  vetoChange = true;
+  tree->SetSelected(Node(tree, "a"));
+  input().Click(RowPoint(tree, Node(tree, "c")));
+  Pump();
+  EXPECT_EQ(tree->Selected(), Node(tree, "b"));
+  EXPECT_EQ(events, (std::vector<std::string>{"changing:a", "changing:c"})) << "no change after a veto";
+  events.clear();
+
+  vetoExpand = true;
+  Node(tree, "a")->Expand(false);
+  tree->SetFocus();
+  Pump();
+  input().Key(VK_HOME);  // refused: stays on b
+  EXPECT_EQ(tree->Selected(), Node(tree, "b"));
+  vetoChange = false;
+  input().Key(VK_HOME);
+  Pump();
+  EXPECT_EQ(tree->Selected(), Node(tree, "a"));
+  events.clear();
+  input().Key(VK_RIGHT);
+  Pump();
+  EXPECT_FALSE(Node(tree, "a")->Expanded());
+  EXPECT_EQ(events, std::vector<std::string>{"expanding:a"});
+  vetoExpand = false;
+  input().Key(VK_RIGHT);
+  Pump();
+  EXPECT_TRUE(Node(tree, "a")->Expanded());
+}
+
+TEST_F(TreeGui, ANodeWithHasChildrenGetsItsChildrenOnTheFirstExpansion) {
+  TTreeView* tree = MakeTree();
+  TTreeNode* folder = tree->Items()->Add(nullptr, "folder");
+  folder->SetHasChildren(true);
+  int fills = 0;
+  tree->OnExpanding = [&](TObject*, TTreeNode* node, bool& allow) {
+    allow = true;
+    if (node->Count() == 0) {
+      ++fills;
+      tree->Items()->AddChild(node, "inside 1");
+      tree->Items()->AddChild(node, "inside 2");
+    }
+  };
+  Pump();
+  TVHITTESTINFO hit;
+  const TRect text = folder->DisplayRect(true);
+  hit.pt = POINT{text.left - tree->Indent() / 2 - 1, (text.top + text.bottom) / 2};
+  SendMessage(tree->Handle(), TVM_HITTEST, 0, reinterpret_cast<LPARAM>(&hit));
+  EXPECT_EQ(hit.flags, TVHT_ONITEMBUTTON) << "a button before any child";
+  input().Click(Screen(tree, hit.pt.x, hit.pt.y));
+  Pump();
+  EXPECT_EQ(fills, 1);
+  EXPECT_TRUE(folder->Expanded());
+  EXPECT_EQ(folder->Count(), 2);
+  EXPECT_EQ(TreeView_GetCount(tree->Handle()), 3u);
+  input().Click(Screen(tree, hit.pt.x, hit.pt.y));
+  Pump();
+  EXPECT_FALSE(folder->Expanded());
+  input().Click(Screen(tree, hit.pt.x, hit.pt.y));
+  Pump();
+  EXPECT_EQ(fills, 1) << "filled once";
+}
+
+TEST_F(TreeGui, DeletingTheSelectedNodeSelectsANeighbourOnce) {
+  TTreeView* tree = MakeTree();
+  Build(tree);
+  std::vector<std::string> deleted;
+  tree->OnDeletion = [&](TObject*, TTreeNode* node) { deleted.push_back(node->Text()); };
+  Node(tree, "a")->Expand(true);
+  tree->SetSelected(Node(tree, "a21"));
+  events.clear();
+  Node(tree, "a2")->Delete();
+  EXPECT_EQ(deleted, (std::vector<std::string>{"a21", "a2"}));
+  EXPECT_EQ(events, std::vector<std::string>{"change:a1"}) << "the previous sibling, one change";
+  EXPECT_EQ(tree->Selected(), Node(tree, "a1"));
+  EXPECT_EQ(tree->Items()->Count(), 5);
+  EXPECT_EQ(TreeView_GetCount(tree->Handle()), 5u);
+  events.clear();
+  Node(tree, "b")->Delete();
+  EXPECT_TRUE(events.empty()) << "an unselected node leaves the selection alone";
+}
+
+TEST_F(TreeGui, ASubclassThatSwallowsTheImageListKeepsItsOwn) {
+  class OwnImages : public TTreeView {
+   public:
+    using TTreeView::TTreeView;
+    HIMAGELIST own = nullptr;
+    void WndProc(TMessage& message) override {
+      if (message.Msg == TVM_SETIMAGELIST && message.WParam == TVSIL_NORMAL && own &&
+          reinterpret_cast<HIMAGELIST>(message.LParam) != own) {
+        message.Result = SendMessage(Handle(), TVM_SETIMAGELIST, TVSIL_NORMAL, reinterpret_cast<LPARAM>(own));
+        return;
+      }
+      TTreeView::WndProc(message);
+    }
+  };
+  TestForm* form = MakeForm();
+  auto* tree = Add<OwnImages>(form, "tree", Bounds(10, 10, 200, 150));
+  TImageList system(form, 16, 16), other(form, 16, 16);
+  tree->own = system.Handle();
+  tree->HandleNeeded();
+  tree->SetImages(&other);
+  EXPECT_EQ(TreeView_GetImageList(tree->Handle(), TVSIL_NORMAL), system.Handle());
+  tree->SetStateImages(&other);
+  EXPECT_EQ(TreeView_GetImageList(tree->Handle(), TVSIL_STATE), other.Handle()) << "only the normal list is taken";
+}
+
+TEST_F(TreeGui, CountsScrollStateAndSorting) {
+  TTreeView* tree = MakeTree();
+  TTreeNode* root = tree->Items()->Add(nullptr, "root");
+  for (int i = 0; i < 49; ++i) tree->Items()->AddChild(root, "child " + std::to_string(48 - i));
+  const int row = RowHeight(tree);
+  tree->SetBounds(10, 10, 200, 10 * row + row / 2 + 4);  // 10 whole rows and a part
+  Pump();
+  EXPECT_EQ(TreeView_GetCount(tree->Handle()), 50u);
+  EXPECT_EQ(SendMessage(tree->Handle(), TVM_GETCOUNT, 0, 0), 50);
+  EXPECT_EQ(TreeView_GetVisibleCount(tree->Handle()), 10u);
+  SCROLLINFO info;
+  info.fMask = SIF_ALL;
+  GetScrollInfo(tree->Handle(), SB_VERT, &info);
+  EXPECT_EQ(info.nMax, 0) << "one row shows";
+  root->Expand(false);
+  GetScrollInfo(tree->Handle(), SB_VERT, &info);
+  EXPECT_EQ(info.nMax, 49);
+  EXPECT_EQ(info.nPage, 10u);
+  SendMessage(tree->Handle(), WM_VSCROLL, MAKEWPARAM(SB_THUMBPOSITION, 25), 0);
+  GetScrollInfo(tree->Handle(), SB_VERT, &info);
+  EXPECT_EQ(info.nPos, 25);
+  EXPECT_EQ(tree->TopItem()->Text(), "child 24");
+  SendMessage(tree->Handle(), WM_VSCROLL, MAKEWPARAM(SB_THUMBPOSITION32, 0), 45);
+  GetScrollInfo(tree->Handle(), SB_VERT, &info);
+  EXPECT_EQ(info.nPos, 40) << "the last page fills the window";
+
+  root->CustomSort([](TTreeNode* a, TTreeNode* b, LPARAM) { return a->Text().size() != b->Text().size() ? int(a->Text().size()) - int(b->Text().size()) : a->Text().compare(b->Text()); }, 0);
+  EXPECT_EQ(root->GetFirstChild()->Text(), "child 0");
+  EXPECT_EQ(root->Item(9)->Text(), "child 9");
+  EXPECT_EQ(root->Item(10)->Text(), "child 10");
+  // The window shows the same order.
+  HTREEITEM first = reinterpret_cast<HTREEITEM>(SendMessage(tree->Handle(), TVM_GETNEXTITEM, TVGN_CHILD, reinterpret_cast<LPARAM>(root->ItemId())));
+  HTREEITEM second = reinterpret_cast<HTREEITEM>(SendMessage(tree->Handle(), TVM_GETNEXTITEM, TVGN_NEXT, reinterpret_cast<LPARAM>(first)));
+  EXPECT_EQ(first, root->Item(0)->ItemId());
+  EXPECT_EQ(second, root->Item(1)->ItemId());
+}
+
+TEST_F(TreeGui, KeyboardNavigation) {
+  TTreeView* tree = MakeTree();
+  Build(tree);
+  tree->SetSelected(Node(tree, "a"));
+  tree->SetFocus();
+  Pump();
+  struct Step {
+    UINT key;
+    const char* selected;
+    bool aExpanded;
+  };
+  const Step steps[] = {
+      {VK_DOWN, "b", false},   {VK_UP, "a", false},     {VK_RIGHT, "a", true},    {VK_RIGHT, "a1", true},
+      {VK_DOWN, "a2", true},   {VK_RIGHT, "a2", true},  {VK_RIGHT, "a21", true},  {VK_LEFT, "a2", true},
+      {VK_LEFT, "a2", true},   {VK_LEFT, "a", true},    {VK_END, "c", true},      {VK_HOME, "a", true},
+      {VK_SUBTRACT, "a", false}, {VK_NEXT, "c", false}, {VK_PRIOR, "a", false},
+  };
+  for (const Step& step : steps) {
+    input().Key(step.key);
+    Pump();
+    ASSERT_NE(tree->Selected(), nullptr);
+    EXPECT_EQ(tree->Selected()->Text(), step.selected) << "after key " << step.key;
+    EXPECT_EQ(Node(tree, "a")->Expanded(), step.aExpanded) << "after key " << step.key;
+  }
+  input().Type("c");
+  Pump();
+  EXPECT_EQ(tree->Selected()->Text(), "c") << "type-ahead by the first letter";
+}
+
+TEST_F(TreeGui, RecreationKeepsNodesExpansionAndSelection) {
+  TTreeView* tree = MakeTree();
+  Build(tree);
+  int data = 7;
+  Node(tree, "a21")->SetData(&data);
+  Node(tree, "a")->Expand(false);
+  Node(tree, "a2")->Expand(false);
+  tree->SetSelected(Node(tree, "a21"));
+  events.clear();
+  tree->SetShowLines(false);  // made again
+  EXPECT_TRUE(events.empty()) << "rebuilding raises no events";
+  EXPECT_EQ(TreeView_GetCount(tree->Handle()), 7u);
+  EXPECT_EQ(tree->Selected(), Node(tree, "a21"));
+  EXPECT_EQ(tree->Selected()->Data(), &data);
+  EXPECT_TRUE(Node(tree, "a2")->Expanded());
+  EXPECT_FALSE(Node(tree, "c")->Expanded());
+  const TRect shown = Node(tree, "a21")->DisplayRect(true);
+  EXPECT_GT(shown.right, shown.left) << "its row shows";
+  tree->SetSelected(nullptr);
+  EXPECT_EQ(tree->Selected(), nullptr);
+  EXPECT_EQ(events.back(), "change:-");
+}
+
+}  // namespace
+}  // namespace ctltest
