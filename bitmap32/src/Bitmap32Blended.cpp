@@ -275,8 +275,9 @@ void TBitmap32::LineAS(int x1, int y1, int x2, int y2, TColor32 value, bool draw
 
 // Dots of SET_T256 (SET_TS256 when clipped) one pixel apart, the last one weighted by what is left
 // of the length. Positions are 16.16 values carried in 64 bits, so no sum can overflow.
-void TBitmap32::LineXWith(TFixed x1, TFixed y1, TFixed x2, TFixed y2, TColor32 value, bool drawLast,
-                          bool stippled) {
+void TBitmap32::LineXWith(TFixed x1, TFixed y1, TFixed x2, TFixed y2, TColor32 value, bool drawLast, bool stippled,
+                          bool clipped) {
+  const PixelStore dot = clipped ? &TBitmap32::SET_TS256 : &TBitmap32::SET_T256;
   const std::int64_t dx = std::int64_t(x2) - x1;
   const std::int64_t dy = std::int64_t(y2) - y1;
   const std::int64_t l = std::llround(std::hypot(double(dx), double(dy))) + (drawLast ? 0x10000 : 0);
@@ -290,14 +291,14 @@ void TBitmap32::LineXWith(TFixed x1, TFixed y1, TFixed x2, TFixed y2, TColor32 v
       sx = std::llround(double(float(dx) * s));
       sy = std::llround(double(float(dy) * s));
       for (std::int64_t i = l >> 16; i > 0; --i) {
-        SET_T256(Narrow(px >> 8), Narrow(py >> 8), stippled ? GetStippleColor() : value);
+        (this->*dot)(Narrow(px >> 8), Narrow(py >> 8), stippled ? GetStippleColor() : value);
         px += sx;
         py += sy;
       }
     }
     const TColor32 c = stippled ? GetStippleColor() : value;
-    SET_T256(Narrow((px + x2 - sx + 127) >> 9), Narrow((py + y2 - sy + 127) >> 9),
-             SetAlpha(c, int(((c >> 24) * std::uint32_t(l & 0xFFFF)) >> 16)));
+    (this->*dot)(Narrow((px + x2 - sx + 127) >> 9), Narrow((py + y2 - sy + 127) >> 9),
+                 SetAlpha(c, int(((c >> 24) * std::uint32_t(l & 0xFFFF)) >> 16)));
   }
   EMMS();
   Changed();
@@ -319,45 +320,18 @@ void TBitmap32::LineXSWith(TFixed x1, TFixed y1, TFixed x2, TFixed y2, TColor32 
   if (stippled && (x1 != givenX1 || y1 != givenY1)) {
     AdvanceStippleCounter(float(Distance(givenX1, givenY1, x1, y1)));
   }
+  // Well inside, no dot can reach past the edge and the dots need no check.
   const std::int64_t limitX = (std::int64_t(Width()) - 2) << 16;
   const std::int64_t limitY = (std::int64_t(Height()) - 2) << 16;
   const auto insideX = [&](TFixed v) { return v > 0 && v < limitX; };
   const auto insideY = [&](TFixed v) { return v > 0 && v < limitY; };
-  if (insideX(x1) && insideX(x2) && insideY(y1) && insideY(y2)) {
-    LineXWith(x1, y1, x2, y2, value, drawLast, stippled);
-  } else {
-    const std::int64_t dx = std::int64_t(x2) - x1;
-    const std::int64_t dy = std::int64_t(y2) - y1;
-    const std::int64_t l = std::llround(std::hypot(double(dx), double(dy))) + (drawLast ? 0x10000 : 0);
-    if (l >= 256) {
-      std::int64_t px = std::int64_t(x1) + 127;
-      std::int64_t py = std::int64_t(y1) + 127;
-      const std::int64_t ex = std::int64_t(x2) + 127;
-      const std::int64_t ey = std::int64_t(y2) + 127;
-      std::int64_t sx = dx;
-      std::int64_t sy = dy;
-      if (l >= 0x10000) {
-        const float s = 65536.0f / float(l);
-        sx = std::llround(double(float(dx) * s));
-        sy = std::llround(double(float(dy) * s));
-        for (std::int64_t i = l >> 16; i > 0; --i) {
-          SET_TS256(Narrow(px >> 8), Narrow(py >> 8), stippled ? GetStippleColor() : value);
-          px += sx;
-          py += sy;
-        }
-      }
-      const TColor32 c = stippled ? GetStippleColor() : value;
-      SET_TS256(Narrow((px + ex - sx) >> 9), Narrow((py + ey - sy) >> 9),
-                SetAlpha(c, int(((c >> 24) * std::uint32_t(l & 0xFFFF)) >> 16)));
-    }
-    EMMS();
-    Changed();
-  }
+  const bool inside = insideX(x1) && insideX(x2) && insideY(y1) && insideY(y2);
+  LineXWith(x1, y1, x2, y2, value, drawLast, stippled, !inside);
   if (stippled && endMoved) AdvanceStippleCounter(float(Distance(x2, y2, givenX2, givenY2)) - 1.0f);
 }
 
 void TBitmap32::LineX(TFixed x1, TFixed y1, TFixed x2, TFixed y2, TColor32 value, bool drawLast) {
-  LineXWith(x1, y1, x2, y2, value, drawLast, false);
+  LineXWith(x1, y1, x2, y2, value, drawLast, false, false);
 }
 
 void TBitmap32::LineF(float x1, float y1, float x2, float y2, TColor32 value, bool drawLast) {
@@ -373,7 +347,7 @@ void TBitmap32::LineFS(float x1, float y1, float x2, float y2, TColor32 value, b
 }
 
 void TBitmap32::LineXP(TFixed x1, TFixed y1, TFixed x2, TFixed y2, bool drawLast) {
-  LineXWith(x1, y1, x2, y2, 0, drawLast, true);
+  LineXWith(x1, y1, x2, y2, 0, drawLast, true, false);
 }
 
 void TBitmap32::LineFP(float x1, float y1, float x2, float y2, bool drawLast) {

@@ -91,32 +91,33 @@ void TAffineTransformation::Rotate(float cx, float cy, float alphaDegrees) {
   r[1][0] = float(std::sin(a));
   r[0][1] = float(-std::sin(a));
   r[1][1] = float(std::cos(a));
-  matrix_ = Mult(r, matrix_);
+  Append(r);
   if (moved) Translate(cx, cy);
-  transformValid_ = false;
 }
 
 void TAffineTransformation::Scale(float sx, float sy) {
   TFloatMatrix s = IdentityMatrix;
   s[0][0] = sx;
   s[1][1] = sy;
-  matrix_ = Mult(s, matrix_);
-  transformValid_ = false;
+  Append(s);
 }
 
 void TAffineTransformation::Skew(float fx, float fy) {
   TFloatMatrix k = IdentityMatrix;
   k[1][0] = fx;
   k[0][1] = fy;
-  matrix_ = Mult(k, matrix_);
-  transformValid_ = false;
+  Append(k);
 }
 
 void TAffineTransformation::Translate(float dx, float dy) {
   TFloatMatrix t = IdentityMatrix;
   t[2][0] = dx;
   t[2][1] = dy;
-  matrix_ = Mult(t, matrix_);
+  Append(t);
+}
+
+void TAffineTransformation::Append(const TFloatMatrix& step) {
+  matrix_ = Mult(step, matrix_);
   transformValid_ = false;
 }
 
@@ -267,17 +268,7 @@ void Transform(TBitmap32* dst, TBitmap32* src, TTransformation* transformation) 
   if (IsRectEmpty(dr)) return;
 
   const auto combine = [&](TColor32 color, TColor32& pixel) {
-    switch (combineOp) {
-      case dmOpaque:
-        pixel = color;
-        break;
-      case dmBlend:
-        BlendMemEx(color, pixel, masterAlpha);
-        break;
-      case dmCustom:
-        combiner(color, pixel, masterAlpha);
-        break;
-    }
+    CombinePixel(color, pixel, combineOp, masterAlpha, combiner);
   };
   // The bilinear sample at a 24.8 position; false where the source does not reach.
   const auto sample = [&](int sx, int sy, TColor32& color) {

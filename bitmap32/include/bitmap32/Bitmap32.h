@@ -307,7 +307,8 @@ class TBitmap32 : public TCustomMap {
   // The dotted sub-pixel line; `stippled` takes each dot's colour from the pattern. The clipped
   // form keeps the pattern's phase across what it cut.
   void LineAWith(int x1, int y1, int x2, int y2, TColor32 value, bool drawLast, bool clipped);
-  void LineXWith(TFixed x1, TFixed y1, TFixed x2, TFixed y2, TColor32 value, bool drawLast, bool stippled);
+  void LineXWith(TFixed x1, TFixed y1, TFixed x2, TFixed y2, TColor32 value, bool drawLast, bool stippled,
+                 bool clipped);
   void LineXSWith(TFixed x1, TFixed y1, TFixed x2, TFixed y2, TColor32 value, bool drawLast, bool stippled);
 
   BITMAPINFO bitmapInfo_{};

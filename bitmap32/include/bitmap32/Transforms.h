@@ -66,6 +66,8 @@ class TAffineTransformation : public TTransformation {
   TRect GetTransformedBounds() const override;
 
  private:
+  // The step is applied after the mapping so far.
+  void Append(const TFloatMatrix& step);
   // The inverse mapping in 20.12 fixed point.
   int a_ = 0, b_ = 0, c_ = 0, d_ = 0, e_ = 0, f_ = 0;
   TFloatMatrix matrix_ = IdentityMatrix;
