@@ -131,6 +131,12 @@ TEST(LayersTest, ScaledLocationFollowsTheImageTransform) {
   image.PaintTo(&target, TRect{7, 3, 47, 43});
   EXPECT_EQ((std::vector<int>{painted.left, painted.top, painted.right, painted.bottom}),
             (std::vector<int>{9, 7, 15, 15}));
+  // Into a rectangle of another scale the layer follows that rectangle, and the screen's mapping
+  // comes back afterwards.
+  image.PaintTo(&target, TRect{0, 0, 80, 80});
+  EXPECT_EQ((std::vector<int>{painted.left, painted.top, painted.right, painted.bottom}),
+            (std::vector<int>{4, 8, 16, 24}));
+  EXPECT_EQ(image.BitmapToControl(TPoint{1, 2}).x, 9);
 }
 
 // Records the layers it is told about.
