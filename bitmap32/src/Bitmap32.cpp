@@ -257,28 +257,37 @@ void TBitmap32::VertLineS(int x, int y1, int y2, TColor32 value) {
 }
 
 void TBitmap32::FrameRectS(int x1, int y1, int x2, int y2, TColor32 value) {
+  FrameRectWith(x1, y1, x2, y2, value, &TBitmap32::HorzLineS, &TBitmap32::VertLineS);
+}
+
+void TBitmap32::FrameRectWith(int x1, int y1, int x2, int y2, TColor32 value, LineStore horz, LineStore vert) {
   if (!(x1 < x2 && y1 < y2 && x1 < Width() && y1 < Height() && x2 > 0 && y2 > 0)) return;
   const int right = x2 - 1;
-  HorzLineS(x1, y1, right, value);
-  if (y1 < y2 - 1) HorzLineS(x1, y2 - 1, right, value);
+  (this->*horz)(x1, y1, right, value);
+  if (y1 < y2 - 1) (this->*horz)(x1, y2 - 1, right, value);
   if (y1 + 1 < y2 - 1) {
-    VertLineS(x1, y1 + 1, y2 - 2, value);
-    if (x1 < right) VertLineS(right, y1 + 1, y2 - 2, value);
+    (this->*vert)(x1, y1 + 1, y2 - 2, value);
+    if (x1 < right) (this->*vert)(right, y1 + 1, y2 - 2, value);
   }
   Changed();
 }
 
 void TBitmap32::Line(int x1, int y1, int x2, int y2, TColor32 value, bool drawLast) {
+  LineWith(x1, y1, x2, y2, value, drawLast, &TBitmap32::HorzLine, &TBitmap32::VertLine, &TBitmap32::SetPixel);
+}
+
+void TBitmap32::LineWith(int x1, int y1, int x2, int y2, TColor32 value, bool drawLast, LineStore horz,
+                         LineStore vert, PixelStore pixel) {
   const int dx = x2 - x1;
   const int dy = y2 - y1;
   if (dx == 0) {
-    if (dy > 0) VertLine(x1, y1, y2 - 1, value);
-    if (dy < 0) VertLine(x1, y2 + 1, y1, value);
+    if (dy > 0) (this->*vert)(x1, y1, y2 - 1, value);
+    if (dy < 0) (this->*vert)(x1, y2 + 1, y1, value);
   } else if (dy == 0) {
     if (x1 < x2) {
-      HorzLine(x1, y1, x2 - 1, value);
+      (this->*horz)(x1, y1, x2 - 1, value);
     } else {
-      HorzLine(x2 + 1, y1, x1, value);
+      (this->*horz)(x2 + 1, y1, x1, value);
     }
   } else {
     const int sx = dx > 0 ? 1 : -1;
@@ -290,7 +299,7 @@ void TBitmap32::Line(int x1, int y1, int x2, int y2, TColor32 value, bool drawLa
     if (ay < ax) {
       int error = ax / 2;
       for (int i = 0; i < ax; ++i) {
-        SetPixel(x, y, value);
+        (this->*pixel)(x, y, value);
         error += ay;
         x += sx;
         if (error > ax) {
@@ -301,7 +310,7 @@ void TBitmap32::Line(int x1, int y1, int x2, int y2, TColor32 value, bool drawLa
     } else {
       int error = ay / 2;
       for (int i = 0; i < ay; ++i) {
-        SetPixel(x, y, value);
+        (this->*pixel)(x, y, value);
         error += ax;
         y += sy;
         if (error > ay) {
@@ -311,7 +320,7 @@ void TBitmap32::Line(int x1, int y1, int x2, int y2, TColor32 value, bool drawLa
       }
     }
   }
-  if (drawLast) SetPixel(x2, y2, value);
+  if (drawLast) (this->*pixel)(x2, y2, value);
   Changed();
 }
 

@@ -4,6 +4,9 @@
 
 #include <algorithm>
 
+#include "vcl/ControlMessages.h"
+#include "vcl/Forms.h"
+#include "vcl/SysUtils.h"
 #include "win32/Gdi.h"
 #include "win32/Windows.h"
 
@@ -134,7 +137,10 @@ TPaintStage* TPaintStages::Insert(int index) {
   return &*items_.insert(items_.begin() + index, TPaintStage{false, true, 0, 0});
 }
 
-void TPaintStages::Delete(int index) { items_.erase(items_.begin() + index); }
+void TPaintStages::Delete(int index) {
+  if (index < 0 || index >= Count()) throw EListError("Invalid stage index");
+  items_.erase(items_.begin() + index);
+}
 
 // ---- TCustomImage32 ----
 
@@ -154,8 +160,10 @@ TCustomImage32::TCustomImage32(TComponent* owner)
 }
 
 TCustomImage32::~TCustomImage32() {
+  BeginUpdate();  // nothing repaints or signals while the parts go
   layers_->OnChange = nullptr;
   layers_->OnGDIUpdate = nullptr;
+  paintStages_.reset();
   layers_.reset();
   bitmap_->OnChange = nullptr;
   bitmap_->OnResize = nullptr;
@@ -209,6 +217,11 @@ void TCustomImage32::SetOffsetVert(float value) {
   offsetVert_ = value;
   InvalidateCache();
   Changed();
+}
+
+void TCustomImage32::EndUpdate() {
+  if (updateCount_ <= 0) throw EAssertionFailed("Unpaired EndUpdate call");
+  --updateCount_;
 }
 
 void TCustomImage32::Changed() {
@@ -280,7 +293,12 @@ TRect TCustomImage32::GetBitmapRect() {
 
 void TCustomImage32::UpdateCache() {
   if (cacheValid_) return;
-  cachedBitmapRect_ = GetBitmapRect();
+  ComputeTransform(GetBitmapRect());
+  cacheValid_ = true;
+}
+
+void TCustomImage32::ComputeTransform(const TRect& shown) {
+  cachedBitmapRect_ = shown;
   transform_ = TBitmapTransform{};
   const TRect& r = cachedBitmapRect_;
   const int w = r.right - r.left;
@@ -294,7 +312,6 @@ void TCustomImage32::UpdateCache() {
     transform_.RevScaleX = MulDiv(bitmap_->Width(), 65536, w);
     transform_.RevScaleY = MulDiv(bitmap_->Height(), 65536, h);
   }
-  cacheValid_ = true;
 }
 
 TPoint TCustomImage32::BitmapToControl(const TPoint& p) {
@@ -351,6 +368,12 @@ void TCustomImage32::ExecDrawLayers(TBitmap32* dst, std::uint32_t param) {
   }
 }
 
+// A one-pixel dotted frame that inverts what lies below, as the platform's focus rectangle does.
+void TCustomImage32::ExecFrame(TBitmap32* dst, const TRect& rect) {
+  if (!dst->Handle() || IsRectEmpty(rect)) return;
+  DrawFocusRect(dst->Handle(), &rect);
+}
+
 void TCustomImage32::DoPaintGDIOverlay() {
   for (int i = 0; i < layers_->Count(); ++i) {
     TCustomLayer* layer = layers_->Items(i);
@@ -359,11 +382,10 @@ void TCustomImage32::DoPaintGDIOverlay() {
   TCustomPaintBox32::DoPaintGDIOverlay();
 }
 
-void TCustomImage32::RunStages(TBitmap32* dst) {
-  const bool designing = ComponentState().Contains(csDesigning);
+void TCustomImage32::RunStages(TBitmap32* dst, const std::function<bool(const TPaintStage&)>& chosen) {
   for (int i = 0; i < paintStages_->Count(); ++i) {
     const TPaintStage stage = *paintStages_->Items(i);
-    if (!(designing ? stage.InDesign : stage.InRun)) continue;
+    if (!chosen(stage)) continue;
     switch (stage.Kind) {
       case PST_CUSTOM:
         if (OnPaintStage) OnPaintStage(this, dst, std::uint32_t(i));
@@ -380,33 +402,38 @@ void TCustomImage32::RunStages(TBitmap32* dst) {
       case PST_DRAW_LAYERS:
         ExecDrawLayers(dst, stage.Param);
         break;
+      case PST_CONTROL_FRAME:
+        ExecFrame(dst, TRect{0, 0, Width(), Height()});
+        break;
+      case PST_BITMAP_FRAME:
+        ExecFrame(dst, cachedBitmapRect_);
+        break;
       default:
-        break;  // the frames are drawn only while designing
+        break;
     }
   }
 }
 
 void TCustomImage32::DoPaintBuffer() {
   UpdateCache();
-  RunStages(Buffer());
+  const bool designing = ComponentState().Contains(csDesigning);
+  RunStages(Buffer(), [designing](const TPaintStage& stage) { return designing ? stage.InDesign : stage.InRun; });
   bufferValid_ = true;
 }
 
 void TCustomImage32::PaintTo(TBitmap32* dst, const TRect& dstRect) {
-  // The cache is pointed at dstRect for the run, then recomputed for the screen.
+  // The cache and the transform (which scaled layers follow) are pointed at dstRect for the run,
+  // then left stale so that the next screen paint recomputes them.
+  ComputeTransform(dstRect);
+  cacheValid_ = true;
   inPaintTo_ = true;
-  UpdateCache();
-  const TRect saved = cachedBitmapRect_;
-  cachedBitmapRect_ = dstRect;
   try {
-    RunStages(dst);
+    RunStages(dst, [](const TPaintStage& stage) { return stage.InRun; });
   } catch (...) {
-    cachedBitmapRect_ = saved;
     inPaintTo_ = false;
     cacheValid_ = false;
     throw;
   }
-  cachedBitmapRect_ = saved;
   inPaintTo_ = false;
   cacheValid_ = false;
 }
@@ -433,18 +460,37 @@ void TCustomImage32::Resize() {
 
 void TCustomImage32::MouseDown(TMouseButton button, TShiftState shift, int x, int y) {
   TCustomPaintBox32::MouseDown(button, shift, x, y);
+  if (TabStop() && CanFocus()) SetFocus();
   TCustomLayer* layer = layers_->MouseEvents() ? layers_->MouseDown(button, shift, x, y) : nullptr;
+  if (button == mbLeft || layers_->MouseListener()) SetMouseCapture(true);
   if (OnMouseDown) OnMouseDown(this, button, shift, x, y, layer);
 }
 
 void TCustomImage32::MouseMove(TShiftState shift, int x, int y) {
+  TCustomPaintBox32::MouseMove(shift, x, y);
   TCustomLayer* layer = layers_->MouseEvents() ? layers_->MouseMove(shift, x, y) : nullptr;
   if (OnMouseMove) OnMouseMove(this, shift, x, y, layer);
 }
 
 void TCustomImage32::MouseUp(TMouseButton button, TShiftState shift, int x, int y) {
   TCustomLayer* layer = layers_->MouseEvents() ? layers_->MouseUp(button, shift, x, y) : nullptr;
+  // The platform let go of the mouse on the left release; a layer that still holds it keeps it.
+  if (layers_->MouseListener()) {
+    SetMouseCapture(true);
+  } else if (button == mbLeft) {
+    SetMouseCapture(false);
+  }
   if (OnMouseUp) OnMouseUp(this, button, shift, x, y, layer);
+}
+
+void TCustomImage32::Dispatch(TMessage& message) {
+  if (message.Msg == CM_MOUSEENTER) {
+    if (OnMouseEnter) OnMouseEnter(this);
+  } else if (message.Msg == CM_MOUSELEAVE) {
+    if (layers_->MouseEvents() && !layers_->MouseListener() && Screen) Screen->SetCursor(crDefault);
+    if (OnMouseLeave) OnMouseLeave(this);
+  }
+  TCustomPaintBox32::Dispatch(message);
 }
 
 }  // namespace Bmp32

@@ -4,9 +4,15 @@
 #include <algorithm>
 
 #include "bitmap32/Image.h"
+#include "vcl/Forms.h"
 #include "vcl/SysUtils.h"
 
 namespace Bmp32 {
+namespace {
+void SetScreenCursor(TCursor cursor) {
+  if (Screen) Screen->SetCursor(cursor);
+}
+}  // namespace
 
 // ---- TLayerCollection ----
 
@@ -20,7 +26,27 @@ TCustomLayer* TLayerCollection::Items(int index) const {
   return items_[std::size_t(index)];
 }
 
+void TLayerCollection::SetItems(int index, const TCustomLayer* value) { Items(index)->Assign(value); }
+
 void TLayerCollection::Delete(int index) { delete Items(index); }
+
+void TLayerCollection::Assign(const TPersistent* source) {
+  const auto* other = dynamic_cast<const TLayerCollection*>(source);
+  if (!other) {
+    TPersistent::Assign(source);
+    return;
+  }
+  if (other == this) return;
+  BeginUpdate();
+  try {
+    while (!items_.empty()) delete items_.back();
+    for (const TCustomLayer* layer : other->items_) layer->NewOfSameClass(this)->Assign(layer);
+  } catch (...) {
+    EndUpdate();
+    throw;
+  }
+  EndUpdate();
+}
 
 void TLayerCollection::Clear() {
   BeginUpdate();
@@ -76,7 +102,11 @@ TCustomLayer* TLayerCollection::MouseDown(TMouseButton button, TShiftState shift
 
 TCustomLayer* TLayerCollection::MouseMove(TShiftState shift, int x, int y) {
   TCustomLayer* target = mouseListener_ ? mouseListener_ : FindLayerAtPos(x, y, LOB_MOUSE_EVENTS);
-  if (target) target->MouseMove(shift, x, y);
+  if (target) {
+    target->MouseMove(shift, x, y);
+  } else if (auto* control = dynamic_cast<TControl*>(owner_)) {
+    SetScreenCursor(control->Cursor());
+  }
   return target;
 }
 
@@ -134,7 +164,30 @@ TCustomLayer::TCustomLayer(TLayerCollection* collection) { SetLayerCollection(co
 
 TCustomLayer::~TCustomLayer() {
   if (OnDestroy) OnDestroy(this);
+  // A told layer may take itself off the list, or drop the whole list, while it is told.
+  while (notifyList_ && !notifyList_->empty()) {
+    TCustomLayer* told = notifyList_->back();
+    notifyList_->pop_back();
+    told->Notification(this);
+  }
+  notifyList_.reset();
   SetLayerCollection(nullptr);
+}
+
+void TCustomLayer::AddNotification(TCustomLayer* layer) {
+  if (!notifyList_) notifyList_ = std::make_unique<std::vector<TCustomLayer*>>();
+  if (std::find(notifyList_->begin(), notifyList_->end(), layer) == notifyList_->end()) notifyList_->push_back(layer);
+}
+
+void TCustomLayer::RemoveNotification(TCustomLayer* layer) {
+  if (!notifyList_) return;
+  std::erase(*notifyList_, layer);
+  if (notifyList_->empty()) notifyList_.reset();
+}
+
+void TCustomLayer::SetCursor(TCursor value) {
+  cursor_ = value;
+  if (collection_ && collection_->MouseListener() == this) SetScreenCursor(value);
 }
 
 void TCustomLayer::SetLayerCollection(TLayerCollection* value) {
@@ -201,7 +254,9 @@ void TCustomLayer::Changed() {
 }
 
 void TCustomLayer::SetAsMouseListener() {
-  if (collection_) collection_->SetMouseListener(this);
+  if (!collection_) return;
+  collection_->SetMouseListener(this);
+  SetScreenCursor(cursor_);
 }
 
 void TCustomLayer::MouseDown(TMouseButton button, TShiftState shift, int x, int y) {
@@ -209,10 +264,12 @@ void TCustomLayer::MouseDown(TMouseButton button, TShiftState shift, int x, int 
 }
 
 void TCustomLayer::MouseMove(TShiftState shift, int x, int y) {
+  SetScreenCursor(cursor_);
   if (OnMouseMove) OnMouseMove(this, shift, x, y);
 }
 
 void TCustomLayer::MouseUp(TMouseButton button, TShiftState shift, int x, int y) {
+  SetScreenCursor(crDefault);
   if (OnMouseUp) OnMouseUp(this, button, shift, x, y);
 }
 

@@ -7,6 +7,22 @@
 #include <vector>
 
 namespace Bmp32 {
+
+void CombinePixel(TColor32 color, TColor32& target, TDrawMode combineOp, std::uint32_t masterAlpha,
+                  const TPixelCombineEvent& callBack) {
+  switch (combineOp) {
+    case dmOpaque:
+      target = color;
+      break;
+    case dmBlend:
+      BlendMemEx(color, target, masterAlpha);
+      break;
+    case dmCustom:
+      callBack(color, target, masterAlpha);
+      break;
+  }
+}
+
 namespace {
 
 // Checks shared by both transfers; false when there is nothing to do.
@@ -91,21 +107,6 @@ TColor32 Mix(TColor32 a, TColor32 b, int wa) {
     result |= TColor32(((ca * wa + cb * (256 - wa)) >> 8) & 0xFF) << shift;
   }
   return result;
-}
-
-void CombinePixel(TColor32 color, TColor32& target, TDrawMode combineOp, std::uint32_t masterAlpha,
-                  const TPixelCombineEvent& callBack) {
-  switch (combineOp) {
-    case dmOpaque:
-      target = color;
-      break;
-    case dmBlend:
-      BlendMemEx(color, target, masterAlpha);
-      break;
-    case dmCustom:
-      callBack(color, target, masterAlpha);
-      break;
-  }
 }
 
 void Linear(TBitmap32* dst, const TRect& dstRect, const TRect& clip, TBitmap32* src, const TRect& srcRect,

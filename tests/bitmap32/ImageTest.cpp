@@ -13,6 +13,7 @@
 #include "host/HeadlessInput.h"
 #include "testsupport/GuiTest.h"
 #include "vcl/Forms.h"
+#include "vcl/SysUtils.h"
 #include "win32/Surface.h"
 #include "win32/Windows.h"
 
@@ -338,6 +339,24 @@ TEST_F(ImageControl, PaintBoxDrawsItsBufferOnEveryPaint) {
   auto capture = host().CaptureWindow(box->Handle());
   ASSERT_TRUE(capture);
   EXPECT_EQ(capture->Pixel(39, 29) & 0xFFFFFF, 0x112233u);
+}
+
+TEST(ImageControlErrors, UnpairedEndUpdateAndBadStageIndexesAreRefused) {
+  TImage32 image(nullptr);
+  EXPECT_THROW(image.EndUpdate(), EAssertionFailed);
+  image.BeginUpdate();
+  image.EndUpdate();
+  TPaintStages& stages = *image.PaintStages();
+  const int count = stages.Count();
+  for (int index : {-1, count}) {
+    try {
+      stages.Delete(index);
+      ADD_FAILURE() << "index " << index << " was taken";
+    } catch (const EListError& error) {
+      EXPECT_STREQ(error.what(), "Invalid stage index");
+    }
+  }
+  EXPECT_EQ(stages.Count(), count);
 }
 
 }  // namespace

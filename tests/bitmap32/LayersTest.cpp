@@ -2,12 +2,15 @@
 // listener, and positioned layers following the image's scaling.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "Bitmap32TestSupport.h"
 #include "bitmap32/Image.h"
 #include "bitmap32/Layers.h"
+#include "vcl/Forms.h"
+#include "vcl/SysUtils.h"
 
 namespace bmp32test {
 namespace {
@@ -128,6 +131,110 @@ TEST(LayersTest, ScaledLocationFollowsTheImageTransform) {
   image.PaintTo(&target, TRect{7, 3, 47, 43});
   EXPECT_EQ((std::vector<int>{painted.left, painted.top, painted.right, painted.bottom}),
             (std::vector<int>{9, 7, 15, 15}));
+  // Into a rectangle of another scale the layer follows that rectangle, and the screen's mapping
+  // comes back afterwards.
+  image.PaintTo(&target, TRect{0, 0, 80, 80});
+  EXPECT_EQ((std::vector<int>{painted.left, painted.top, painted.right, painted.bottom}),
+            (std::vector<int>{4, 8, 16, 24}));
+  EXPECT_EQ(image.BitmapToControl(TPoint{1, 2}).x, 9);
+}
+
+// Records the layers it is told about.
+class Watcher : public TCustomLayer {
+ public:
+  Watcher(TLayerCollection* collection, std::vector<std::string>& log, std::string name)
+      : TCustomLayer(collection), log_(log), name_(std::move(name)) {}
+  void Notification(TCustomLayer* layer) override {
+    log_.push_back(name_ + " told");
+    if (onNotify) onNotify(layer);
+  }
+  std::function<void(TCustomLayer*)> onNotify;
+
+ private:
+  std::vector<std::string>& log_;
+  std::string name_;
+};
+
+TEST(LayersTest, DestructionTellsTheNotifyListLastFirstAndLeavesTheCollection) {
+  TLayerCollection layers(nullptr);
+  std::vector<std::string> log;
+  auto* watched = layers.Add<TPositionedLayer>();
+  Watcher first(nullptr, log, "first");
+  Watcher second(nullptr, log, "second");
+  Watcher dropped(nullptr, log, "dropped");
+  watched->AddNotification(&first);
+  watched->AddNotification(&second);
+  watched->AddNotification(&second);  // held once
+  watched->AddNotification(&dropped);
+  watched->RemoveNotification(&dropped);
+  watched->OnDestroy = [&](TObject*) { log.push_back("destroy event"); };
+  watched->SetAsMouseListener();
+  delete watched;
+  EXPECT_EQ(log, (std::vector<std::string>{"destroy event", "second told", "first told"}));
+  EXPECT_EQ(layers.Count(), 0);
+  EXPECT_EQ(layers.MouseListener(), nullptr) << "a destroyed listener gives up the mouse";
+
+  // A told layer that takes the next one off the list ends the round there.
+  log.clear();
+  auto* other = layers.Add<TCustomLayer>();
+  other->AddNotification(&first);
+  other->AddNotification(&second);
+  second.onNotify = [&](TCustomLayer* layer) { layer->RemoveNotification(&first); };
+  delete other;
+  EXPECT_EQ(log, (std::vector<std::string>{"second told"}));
+}
+
+TEST(LayersTest, AssignCopiesEmptyCollectionsAndRefusesLayersItCannotCopy) {
+  TLayerCollection target(nullptr);
+  target.Add<TCustomLayer>();
+  target.Add<TCustomLayer>();
+  Recorder record(target);
+  TLayerCollection empty(nullptr);
+  target.Assign(&empty);
+  EXPECT_EQ(target.Count(), 0);
+  EXPECT_EQ(record.changes, 1) << "one update round";
+
+  // Layers define no assignment: the own layers are gone and one layer of the source's class
+  // stands when the class library refuses the copy, and the update is closed again.
+  TLayerCollection source(nullptr);
+  source.Add<TPositionedLayer>();
+  source.Add<TCustomLayer>();
+  target.Add<TCustomLayer>();
+  EXPECT_THROW(target.Assign(&source), EConvertError);
+  ASSERT_EQ(target.Count(), 1);
+  EXPECT_NE(dynamic_cast<TPositionedLayer*>(target.Items(0)), nullptr);
+  EXPECT_THROW(target.SetItems(0, source.Items(1)), EConvertError);
+  record.changes = 0;
+  target.Changed();
+  target.BeginUpdate();
+  target.EndUpdate();
+  EXPECT_EQ(record.changes, 2) << "no update was left open";
+
+  TImage32 image(nullptr);
+  image.SetLayers(&empty);
+  EXPECT_EQ(image.Layers()->Count(), 0);
+  EXPECT_THROW(target.Assign(nullptr), EConvertError);
+}
+
+TEST(LayersTest, ScreenCursorFollowsTheLayerUnderTheMouseAndReturnsToTheOwners) {
+  TImage32 image(nullptr);
+  image.SetBounds(0, 0, 100, 100);
+  image.SetCursor(crHandPoint);
+  TPositionedLayer* layer = Placed(*image.Layers(), {0, 0, 20, 20});
+  layer->SetCursor(crCross);
+  TLayerCollection& layers = *image.Layers();
+  layers.MouseMove({}, 5, 5);
+  EXPECT_EQ(Screen->Cursor(), crCross);
+  layers.MouseMove({}, 50, 50);
+  EXPECT_EQ(Screen->Cursor(), crHandPoint) << "over no layer, the owner's cursor";
+  layers.MouseDown(mbLeft, {}, 5, 5);
+  layer->SetCursor(crSizeAll);
+  EXPECT_EQ(Screen->Cursor(), crSizeAll) << "the listener shows a new cursor at once";
+  layers.MouseUp(mbLeft, {}, 60, 60);
+  EXPECT_EQ(Screen->Cursor(), crDefault);
+  layers.MouseMove({}, 60, 60);
+  EXPECT_EQ(Screen->Cursor(), crHandPoint);
+  Screen->SetCursor(crDefault);
 }
 
 }  // namespace

@@ -145,6 +145,78 @@ class TBitmap32 : public TCustomMap {
   void SetPenColor(TColor32 value) { penColor_ = value; }
   TPoint PenPos() const { return penPos_; }
 
+  // Blended, anti-aliased and stippled drawing. T blends the colour by its alpha, S clips, P takes
+  // its colours from the stipple pattern, X takes 16.16 coordinates, F floats, A is the
+  // anti-aliased integer line and 256 takes 24.8 coordinates. Forms without S check nothing.
+  void SetPixelT(int x, int y, TColor32 value);
+  // Blends into *ptr, then moves ptr to the next pixel.
+  void SetPixelT(TColor32*& ptr, TColor32 value);
+  void SetPixelTS(int x, int y, TColor32 value);
+  // The colour spread over the four pixels around a 24.8 point, weighted through the gamma table.
+  void SET_T256(int x, int y, TColor32 value);
+  // As SET_T256, writing only the covered pixels that lie inside.
+  void SET_TS256(int x, int y, TColor32 value);
+  void SetPixelF(float x, float y, TColor32 value);
+  void SetPixelX(TFixed x, TFixed y, TColor32 value);
+  void SetPixelFS(float x, float y, TColor32 value);
+  void SetPixelXS(TFixed x, TFixed y, TColor32 value);
+
+  // The stipple pattern runs along stippled lines; the counter (in pattern entries) carries its
+  // phase from one line to the next and advances by the step per pixel.
+  void SetStipple(const TArrayOfColor32& pattern);
+  const TArrayOfColor32& StipplePattern() const { return stipplePattern_; }
+  float StippleCounter() const { return stippleCounter_; }
+  void SetStippleCounter(float value) { stippleCounter_ = value; }
+  float StippleStep() const { return stippleStep_; }
+  void SetStippleStep(float value) { stippleStep_ = value; }
+  void AdvanceStippleCounter(float lengthPixels);
+  // The pattern colour at the counter (neighbouring entries mixed by its fraction), then a step
+  // on; opaque black without a pattern.
+  TColor32 GetStippleColor();
+
+  // Blended lines, both ends included; nothing when the second end is the smaller.
+  void HorzLineT(int x1, int y, int x2, TColor32 value);
+  void HorzLineTS(int x1, int y, int x2, TColor32 value);
+  void VertLineT(int x, int y1, int y2, TColor32 value);
+  void VertLineTS(int x, int y1, int y2, TColor32 value);
+  // Stippled, drawn from the first end towards the second; clipped parts advance the pattern as
+  // if drawn.
+  void HorzLineTSP(int x1, int y, int x2);
+  void VertLineTSP(int x, int y1, int y2);
+  void LineT(int x1, int y1, int x2, int y2, TColor32 value, bool drawLast = false);
+  void LineTS(int x1, int y1, int x2, int y2, TColor32 value, bool drawLast = false);
+  void LineA(int x1, int y1, int x2, int y2, TColor32 value, bool drawLast = false);
+  void LineAS(int x1, int y1, int x2, int y2, TColor32 value, bool drawLast = false);
+  void LineX(TFixed x1, TFixed y1, TFixed x2, TFixed y2, TColor32 value, bool drawLast = false);
+  void LineF(float x1, float y1, float x2, float y2, TColor32 value, bool drawLast = false);
+  void LineXS(TFixed x1, TFixed y1, TFixed x2, TFixed y2, TColor32 value, bool drawLast = false);
+  void LineFS(float x1, float y1, float x2, float y2, TColor32 value, bool drawLast = false);
+  void LineXP(TFixed x1, TFixed y1, TFixed x2, TFixed y2, bool drawLast = false);
+  void LineFP(float x1, float y1, float x2, float y2, bool drawLast = false);
+  void LineXSP(TFixed x1, TFixed y1, TFixed x2, TFixed y2, bool drawLast = false);
+  void LineFSP(float x1, float y1, float x2, float y2, bool drawLast = false);
+  void MoveToX(TFixed x, TFixed y) { fixedPenPos_ = TFixedPoint{x, y}; }
+  void MoveToF(float x, float y);
+  TFixedPoint FixedPenPos() const { return fixedPenPos_; }
+  // From the pen to (x, y) in PenColor (or the pattern) without the end point; the pen moves on.
+  void LineToTS(int x, int y);
+  void LineToAS(int x, int y);
+  void LineToXS(TFixed x, TFixed y);
+  void LineToFS(float x, float y);
+  void LineToXSP(TFixed x, TFixed y);
+  void LineToFSP(float x, float y);
+  void FillRectT(int x1, int y1, int x2, int y2, TColor32 value);
+  void FillRectTS(int x1, int y1, int x2, int y2, TColor32 value);
+  void FillRectTS(const TRect& rect, TColor32 value) { FillRectTS(rect.left, rect.top, rect.right, rect.bottom, value); }
+  void FrameRectTS(int x1, int y1, int x2, int y2, TColor32 value);
+  void FrameRectTS(const TRect& rect, TColor32 value) { FrameRectTS(rect.left, rect.top, rect.right, rect.bottom, value); }
+  // The pattern runs once round the frame, clockwise from the top-left corner.
+  void FrameRectTSP(int x1, int y1, int x2, int y2);
+  // A bevel: light top and left edges, dark bottom and right ones (swapped for a negative
+  // contrast, in percent).
+  void RaiseRectTS(int x1, int y1, int x2, int y2, int contrast);
+  void RaiseRectTS(const TRect& rect, int contrast) { RaiseRectTS(rect.left, rect.top, rect.right, rect.bottom, contrast); }
+
   // Drawing to and from other targets.
   void Draw(int dstX, int dstY, TBitmap32* src);
   void Draw(const TRect& dstRect, const TRect& srcRect, TBitmap32* src);
@@ -225,6 +297,19 @@ class TBitmap32 : public TCustomMap {
   void CopyToBitmap(TBitmap* target) const;
   void AssertInside(int x, int y) const;
   void RotateQuarter(TBitmap32* dst, bool clockwise);
+  using LineStore = void (TBitmap32::*)(int, int, int, TColor32);
+  using PixelStore = void (TBitmap32::*)(int, int, TColor32);
+  // The integer line with its pixels, runs and end point stored by the given members.
+  void LineWith(int x1, int y1, int x2, int y2, TColor32 value, bool drawLast, LineStore horz, LineStore vert,
+                PixelStore pixel);
+  // The clipped one-pixel outline drawn with the given clipped runs.
+  void FrameRectWith(int x1, int y1, int x2, int y2, TColor32 value, LineStore horz, LineStore vert);
+  // The dotted sub-pixel line; `stippled` takes each dot's colour from the pattern. The clipped
+  // form keeps the pattern's phase across what it cut.
+  void LineAWith(int x1, int y1, int x2, int y2, TColor32 value, bool drawLast, bool clipped);
+  void LineXWith(TFixed x1, TFixed y1, TFixed x2, TFixed y2, TColor32 value, bool drawLast, bool stippled,
+                 bool clipped);
+  void LineXSWith(TFixed x1, TFixed y1, TFixed x2, TFixed y2, TColor32 value, bool drawLast, bool stippled);
 
   BITMAPINFO bitmapInfo_{};
   TColor32* bits_ = nullptr;

@@ -139,9 +139,14 @@ class TCustomImage32 : public TCustomPaintBox32 {
   void SetOffsetVert(float value);
   TPaintStages* PaintStages() const { return paintStages_.get(); }
   TLayerCollection* Layers() const { return layers_.get(); }
+  // Copies into the owned collection.
+  void SetLayers(const TLayerCollection* value) { layers_->Assign(value); }
+  // True only while PaintTo runs.
+  bool InPaintTo() const { return inPaintTo_; }
 
   virtual void BeginUpdate() { ++updateCount_; }
-  virtual void EndUpdate() { --updateCount_; }
+  // EAssertionFailed "Unpaired EndUpdate call" without an open update. Repaints nothing.
+  virtual void EndUpdate();
   // Outside an update: Invalidate, then OnChange.
   virtual void Changed();
   void Invalidate() override;
@@ -164,6 +169,8 @@ class TCustomImage32 : public TCustomPaintBox32 {
   TImgMouseMoveEvent OnMouseMove;
   TImgMouseEvent OnMouseUp;
   TPaintStageEvent OnPaintStage;
+  TNotifyEvent OnMouseEnter;
+  TNotifyEvent OnMouseLeave;
 
  protected:
   virtual void BitmapResized();
@@ -176,8 +183,10 @@ class TCustomImage32 : public TCustomPaintBox32 {
   void MouseDown(TMouseButton button, TShiftState shift, int x, int y) override;
   void MouseMove(TShiftState shift, int x, int y) override;
   void MouseUp(TMouseButton button, TShiftState shift, int x, int y) override;
+  void Dispatch(TMessage& message) override;
   void UpdateCache();
-  void RunStages(TBitmap32* dst);
+  // Runs the stages chosen by `chosen` into dst.
+  void RunStages(TBitmap32* dst, const std::function<bool(const TPaintStage&)>& chosen);
 
  private:
   void BitmapChanged();
@@ -186,6 +195,8 @@ class TCustomImage32 : public TCustomPaintBox32 {
   void ExecClearBackgnd(TBitmap32* dst);
   void ExecDrawBitmap(TBitmap32* dst);
   void ExecDrawLayers(TBitmap32* dst, std::uint32_t param);
+  void ExecFrame(TBitmap32* dst, const TRect& rect);
+  void ComputeTransform(const TRect& shown);
 
   std::unique_ptr<TBitmap32> bitmap_;
   std::unique_ptr<TPaintStages> paintStages_;

@@ -32,6 +32,10 @@ class TLayerCollection : public TPersistent {
   explicit TLayerCollection(TPersistent* owner) : owner_(owner) {}
   ~TLayerCollection() override;
 
+  // From another collection, inside one update: the own layers go (last first), then each source
+  // layer is matched by a new layer of its class that the source layer is assigned into.
+  void Assign(const TPersistent* source) override;
+
   // A new layer of class T joins at the top.
   template <class T>
   T* Add() {
@@ -51,6 +55,8 @@ class TLayerCollection : public TPersistent {
   void Clear();
   int Count() const { return int(items_.size()); }
   TCustomLayer* Items(int index) const;
+  // Assigns the given layer's properties into the layer at index.
+  void SetItems(int index, const TCustomLayer* value);
 
   void BeginUpdate();
   // EAssertionFailed "Unpaired EndUpdate" without an open update.
@@ -93,6 +99,7 @@ class TLayerCollection : public TPersistent {
 class TCustomLayer : public TPersistent {
  public:
   explicit TCustomLayer(TLayerCollection* collection);
+  // Fires OnDestroy, tells the layers of the notify list (last first), then leaves the collection.
   ~TCustomLayer() override;
 
   TLayerCollection* LayerCollection() const { return collection_; }
@@ -110,7 +117,8 @@ class TCustomLayer : public TPersistent {
     SetLayerOptions(value ? options_ | LOB_MOUSE_EVENTS : options_ & ~LOB_MOUSE_EVENTS);
   }
   TCursor Cursor() const { return cursor_; }
-  void SetCursor(TCursor value) { cursor_ = value; }
+  // The mouse listener shows a new cursor at once.
+  void SetCursor(TCursor value);
   TLayerStates LayerStates() const { return states_; }
   void SetLayerStates(TLayerStates value) { states_ = value; }
 
@@ -119,6 +127,9 @@ class TCustomLayer : public TPersistent {
   void Changing();
   void Changed();
   void SetAsMouseListener();
+  // Layers told through Notification when this one is destroyed; each is held once.
+  void AddNotification(TCustomLayer* layer);
+  void RemoveNotification(TCustomLayer* layer);
 
   virtual bool DoHitTest(int x, int y) { return true; }
   virtual void MouseDown(TMouseButton button, TShiftState shift, int x, int y);
@@ -126,6 +137,10 @@ class TCustomLayer : public TPersistent {
   virtual void MouseUp(TMouseButton button, TShiftState shift, int x, int y);
   virtual void Paint(TBitmap32* buffer) {}
   virtual void PaintGDI(TCanvas* canvas) {}
+  // A layer of the notify list is being destroyed.
+  virtual void Notification(TCustomLayer* layer) {}
+  // A new layer of this object's class in the collection (how Assign copies a collection).
+  virtual TCustomLayer* NewOfSameClass(TLayerCollection* collection) const { return new TCustomLayer(collection); }
 
   THitTestEvent OnHitTest;
   TMouseEvent OnMouseDown;
@@ -139,6 +154,7 @@ class TCustomLayer : public TPersistent {
 
  private:
   TCursor cursor_ = 0;
+  std::unique_ptr<std::vector<TCustomLayer*>> notifyList_;
   TLayerCollection* collection_ = nullptr;
   TLayerStates states_;
 };
@@ -153,6 +169,9 @@ class TPositionedLayer : public TCustomLayer {
   // Location in control coordinates.
   TFloatRect GetAdjustedLocation() const;
   bool DoHitTest(int x, int y) override;
+  TCustomLayer* NewOfSameClass(TLayerCollection* collection) const override {
+    return new TPositionedLayer(collection);
+  }
 
  protected:
   virtual void DoSetLocation(const TFloatRect& value) { location_ = value; }

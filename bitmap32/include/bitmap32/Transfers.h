@@ -39,6 +39,11 @@ double FilterRadius(TStretchFilter filter);
 TMappingTable BuildMappingTable(int dstLo, int dstHi, int clipLo, int clipHi, int srcLo, int srcHi,
                                 TStretchFilter filter);
 
+// One source colour into the target pixel in the draw mode: stored, blended with the master alpha,
+// or handed to the callback (which dmCustom requires).
+void CombinePixel(TColor32 color, TColor32& target, TDrawMode combineOp, std::uint32_t masterAlpha,
+                  const TPixelCombineEvent& callBack);
+
 class ETransformError : public Exception {
  public:
   using Exception::Exception;
