@@ -31,6 +31,8 @@ struct Discovery {
   // The stream time of the file's first picture or sound (a file may start above zero): the
   // graph counts its times from here.
   REFERENCE_TIME start = 0;
+  // false: a seek may land elsewhere; a range is then cut from a run from the start.
+  bool seeksAccurately = true;
   std::vector<DiscoveredStream> streams;  // video and audio streams, in the file's order
 };
 
