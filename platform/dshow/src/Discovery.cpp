@@ -214,13 +214,29 @@ void OnPrerollPad(GstElement*, GstPad* pad, gpointer data) {
 
 }  // namespace
 
-void UseOneDecoderThread(GstBin*, GstBin*, GstElement* element, gpointer) {
+namespace {
+
+bool IsThreadedDecoder(GstElement* element) {
   GstElementFactory* factory = gst_element_get_factory(element);
   const gchar* name = factory ? gst_plugin_feature_get_name(GST_PLUGIN_FEATURE(factory)) : nullptr;
-  if (name && g_str_has_prefix(name, "avdec_") &&
-      g_object_class_find_property(G_OBJECT_GET_CLASS(element), "max-threads")) {
-    g_object_set(element, "max-threads", 1, nullptr);
-  }
+  return name && g_str_has_prefix(name, "avdec_") &&
+         g_object_class_find_property(G_OBJECT_GET_CLASS(element), "max-threads");
+}
+
+}  // namespace
+
+void UseOneDecoderThread(GstBin*, GstBin*, GstElement* element, gpointer) {
+  if (IsThreadedDecoder(element)) g_object_set(element, "max-threads", 1, nullptr);
+}
+
+void UseDecoderThreads(GstBin* bin, GstBin* child, GstElement* element, gpointer unused) {
+#if defined(__SANITIZE_THREAD__)
+  UseOneDecoderThread(bin, child, element, unused);
+#else
+  (void)bin, (void)child, (void)unused;
+  if (!IsThreadedDecoder(element)) return;
+  g_object_set(element, "max-threads", 0, nullptr);
+#endif
 }
 
 Discovery Discover(const std::string& path) {

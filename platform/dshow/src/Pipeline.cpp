@@ -138,7 +138,7 @@ HRESULT Pipeline::Build() {
     const HRESULT result = BuildBranch(*pin, type.majortype);
     if (FAILED(result)) return result;
   }
-  g_signal_connect(pipeline_, "deep-element-added", G_CALLBACK(&UseOneDecoderThread), nullptr);
+  g_signal_connect(pipeline_, "deep-element-added", G_CALLBACK(&UseDecoderThreads), nullptr);
   g_signal_connect(source_, "pad-added", G_CALLBACK(&Pipeline::OnPadAdded), this);
   g_signal_connect(source_, "no-more-pads", G_CALLBACK(&Pipeline::OnNoMorePads), this);
   for (const auto& tap : taps_) tap->ready.store(true, std::memory_order_release);
@@ -148,6 +148,13 @@ HRESULT Pipeline::Build() {
 
 HRESULT Pipeline::BuildBranch(Pin& sourcePin, MajorType major) {
   std::vector<GstElement*> chain;
+  // A few pictures or sound buffers between the decoder and the rest of the branch: conversion,
+  // turning and the transforms (a conversion's encoders) run on a thread of their own while the
+  // decoder goes on with the next ones.
+  GstElement* queue = Make("queue");
+  if (!queue) return E_FAIL;
+  g_object_set(queue, "max-size-buffers", 4u, "max-size-bytes", 0u, "max-size-time", guint64(0), nullptr);
+  chain.push_back(queue);
   for (Pin* output = &sourcePin; output && output->ConnectedTo();) {
     Pin* input = output->ConnectedTo();
     AM_MEDIA_TYPE type;
@@ -169,7 +176,10 @@ HRESULT Pipeline::BuildBranch(Pin& sourcePin, MajorType major) {
       chain.push_back(sink);
     }
   }
-  if (chain.empty()) return S_OK;
+  if (chain.size() == 1) {  // nothing after the queue
+    gst_object_unref(queue);
+    return S_OK;
+  }
   for (GstElement* element : chain) gst_bin_add(GST_BIN(pipeline_), element);
   for (size_t i = 1; i < chain.size(); ++i) {
     if (!gst_element_link(chain[i - 1], chain[i])) {
