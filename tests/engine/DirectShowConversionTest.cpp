@@ -25,8 +25,10 @@ class DirectShowConversion : public ::testing::Test {
  protected:
   DirectShowConversion() { TDecoderModeMap::CreateGlobal(); }
 
-  std::unique_ptr<TConvertJob> Job(MediaFixture fixture) {
-    auto job = std::make_unique<TConvertJob>(testsupport::FixturePath(fixture));
+  std::unique_ptr<TConvertJob> Job(MediaFixture fixture) { return Job(testsupport::FixturePath(fixture)); }
+
+  std::unique_ptr<TConvertJob> Job(const std::string& source) {
+    auto job = std::make_unique<TConvertJob>(source);
     auto profile = std::make_unique<TAVIProfile>("same size", "");
     profile->Width = 0;
     profile->Height = 0;
@@ -134,15 +136,7 @@ TEST_F(DirectShowConversion, OnlyBlackPicturesFailWhereTheSourceShowsMore) {
   };
   for (const Case& each : cases) {
     SCOPED_TRACE(each.name);
-    auto job = std::make_unique<TConvertJob>(each.source);
-    auto profile = std::make_unique<TAVIProfile>("same size", "");
-    profile->Width = 0;
-    profile->Height = 0;
-    profile->FrameRate = 25;
-    job->SetProfile(std::move(profile));
-    job->OutputPath = data / "out.avi";
-    ASSERT_TRUE(job->AnalyseSourceWithDecoder(dkDirectShow));
-    job->State = jsProcessing;
+    auto job = Job(each.source);
     const auto blacken = [](void*, std::uint8_t* frame, std::int32_t width, std::int32_t height,
                             TVideoFormatCode format) {
       if (format == vfIYUV || format == vfYV12) std::memset(frame, 16, size_t(width) * size_t(height));
