@@ -10,6 +10,7 @@
 #include <system_error>
 
 #include "engine/BuiltInDecoder.h"
+#include "engine/CodecEngine.h"
 #include "engine/Common.h"
 #include "engine/DirectShowDecoder.h"
 #include "engine/LastSettings.h"
@@ -49,6 +50,52 @@ constexpr std::int32_t kBlankHeight = 240;
 constexpr double kBlankFramesPerSecond = 24.0;
 constexpr std::int32_t kBlankSampleRate = 44100;
 constexpr std::int32_t kBlankChannels = 2;
+
+// Whether every sample of a picture's brightness is near black (the limited range's 16).
+bool IsBlackPicture(const std::uint8_t* frame, std::int32_t width, std::int32_t height, TVideoFormatCode format) {
+  constexpr std::uint8_t kDark = 24;
+  const size_t pixels = size_t(std::max(width, 0)) * size_t(std::max(height, 0));
+  switch (format) {
+    case vfYUY2:
+      for (size_t i = 0; i < pixels * 2; i += 2)
+        if (frame[i] > kDark) return false;
+      return true;
+    case vfRGB24:
+    case vfRGB32:
+      for (size_t i = 0; i < pixels * (format == vfRGB24 ? 3 : 4); ++i)
+        if ((format == vfRGB24 || i % 4 != 3) && frame[i] > kDark - 16) return false;
+      return true;
+    default:  // planar: the luma plane comes first
+      return std::all_of(frame, frame + pixels, [](std::uint8_t luma) { return luma <= kDark; });
+  }
+}
+
+// What the built-in decoder shows of a video stream's first second from `start`: whether any
+// picture is more than black. Callbacks come on the calling thread, inside Run.
+thread_local bool BuiltInSawPicture = false;
+thread_local std::int32_t BuiltInWidth = 0;
+thread_local std::int32_t BuiltInHeight = 0;
+
+bool BuiltInShowsPicture(const std::string& path, std::int32_t videoStream, double start) {
+  BriskletDecoder* decoder = CreateEngineDecoder(path);
+  if (!decoder) return false;
+  BriskletDecodeParams params = EngineDecodeParams(vfIYUV);
+  params.videoCallback = [](double, double, std::uint8_t* frame) {
+    if (!BuiltInSawPicture && !IsBlackPicture(frame, BuiltInWidth, BuiltInHeight, vfIYUV)) BuiltInSawPicture = true;
+    return true;
+  };
+  BuiltInSawPicture = false;
+  BriskletMediaInfo info{};
+  if (decoder->Open(&params) == 0 && decoder->GetMediaInfo(&info) == 0 && videoStream < info.videoStreamCount &&
+      decoder->SelectVideoStream(videoStream) == 0 && decoder->SetRange(start, start + 1.0) == 0 &&
+      decoder->Prepare() == 0) {
+    BuiltInWidth = info.videoStreams[videoStream].width;
+    BuiltInHeight = info.videoStreams[videoStream].height;
+    decoder->Run();
+  }
+  CodecEngine().FreeDecoder(decoder);
+  return BuiltInSawPicture;
+}
 
 StreamChooser& InstalledChooser() {
   static StreamChooser chooser;
@@ -248,6 +295,8 @@ void TConvertJob::Convert() {
   Run = RunGeometry{};
   Run.trimStart = TrimStart;
   Run.hasVideo = Source.HasVideo();
+  Run.directShow = Source.GetDecoderKind() == dkDirectShow;
+  OnlyBlackPictures = true;
   double framesPerSecond = kBlankFramesPerSecond;
   if (Run.hasVideo) {
     const VideoStreamInfo* video = Source.GetVideoStream(VideoStreamIndex);
@@ -372,6 +421,12 @@ void TConvertJob::CheckWhatCameThrough() {
     MarkFailed("no picture of the source's video was decoded");
     return;
   }
+  // A decoder that hands over only black where the other back-end shows a picture lost it.
+  if (Run.hasVideo && Run.directShow && OnlyBlackPictures &&
+      BuiltInShowsPicture(Source.GetFileName(), VideoStreamIndex, TrimStart == -1.0 ? 0 : TrimStart)) {
+    MarkFailed("the DirectShow decoder delivered only black pictures of a video that shows more");
+    return;
+  }
   if (Run.wantsAudio && AudioBlocksEncoded == 0) {
     MarkFailed("no sound of the source's audio was decoded");
     return;
@@ -455,6 +510,10 @@ bool TConvertJob::OnVideoFrame(double startSeconds, double stopSeconds, std::uin
   if (!job) return true;
   try {
     job->CallPreviewHook(frame, job->Run.width, job->Run.height, job->Run.format);
+    if (job->OnlyBlackPictures.load(std::memory_order_relaxed) &&
+        !IsBlackPicture(frame, job->Run.width, job->Run.height, job->Run.format)) {
+      job->OnlyBlackPictures = false;
+    }
     if (!job->Encoder->EncodeVideo(frame, startSeconds, stopSeconds)) job->MarkFailed("a picture was not encoded");
   } catch (const std::exception& exception) {
     kLog.printf("encoding a frame failed: %s", exception.what());

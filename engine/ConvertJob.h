@@ -138,6 +138,7 @@ class TConvertJob {
     TVideoFormatCode format = vfIYUV;
     double trimStart = -1.0;
     bool wantsAudio = false;  // the output has an audio stream
+    bool directShow = false;  // decoded by the DirectShow back-end
   };
 
   // The running job that takes a callback's data, with the times moved to the output's time
@@ -166,6 +167,7 @@ class TConvertJob {
   std::atomic<bool> RunFailed{false};
   std::atomic<std::int64_t> AudioBlocksEncoded{0};
   std::atomic<double> LastSourceSeconds{0};  // the latest end of a delivered item, in the source
+  std::atomic<bool> OnlyBlackPictures{true};  // every picture the decoder delivered was black
   mutable std::mutex NotesMutex;             // guards FailureReason and Warning
   std::string FailureReason;
   std::string Warning;

@@ -1,12 +1,20 @@
 // Prints what a conversion costs through jobrun against the ffmpeg command line doing the same
 // work (same clip, codecs, size, rates and bitrates): wall time, CPU time and peak memory of
-// each child process, and their ratios, measured side by side in one run.
+// each child process, and their ratios, measured side by side in one run. Each of the eight
+// formats' default profiles, at the source's size (3GP at its own), from H.264/AAC sources of
+// 640x480, 1280x720 and 1920x1080, on both decoder back-ends.
+// TARNWICK_BENCH_RUNS (pairs, at least 5 by default), TARNWICK_BENCH_SIZES ("480,720,1080"),
+// TARNWICK_BENCH_FORMATS (profile names' beginnings, as "MP4,AVI") and TARNWICK_BENCH_SCALE (a
+// fraction of the sources' lengths) narrow a run.
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 
 #include <algorithm>
+#include <fstream>
+#include <sstream>
+#include <thread>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -22,7 +30,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr int kRuns = 3;  // of each case and tool; the median is reported
 
 struct Cost {
   double wall = 0;      // seconds
@@ -73,11 +80,18 @@ Cost Median(std::vector<Cost> costs) {
   return median;
 }
 
-struct Case {
-  const char* name;
+// One format: its default profile and what the ffmpeg command line is told for the same work.
+struct Format {
+  const char* profile;                 // the shipped profile's file name
   const char* extension;
-  const char* profile;  // the [format section] and its keys
-  std::vector<std::string> ffmpegCodecs;
+  std::vector<std::string> ffmpeg;     // codecs, rates and bitrates; the size is added
+  bool keepsItsSize = false;           // 3GP: H.263 has only a few legal sizes
+};
+
+struct Source {
+  int width, height;
+  double seconds;
+  std::string path;
 };
 
 void WriteText(const std::string& path, const std::string& text) {
@@ -87,76 +101,155 @@ void WriteText(const std::string& path, const std::string& text) {
   }
 }
 
+std::string ReadText(const std::string& path) {
+  std::ifstream in(path);
+  std::stringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+// The shipped profile with its size set to the source's.
+std::string SizedProfile(const std::string& text, int width, int height) {
+  std::stringstream in(text);
+  std::string out;
+  for (std::string line; std::getline(in, line);) {
+    if (line.rfind("Width=", 0) == 0) line = "Width=" + std::to_string(width);
+    if (line.rfind("Height=", 0) == 0) line = "Height=" + std::to_string(height);
+    out += line + "\n";
+  }
+  return out;
+}
+
+std::vector<std::string> Split(const char* text) {
+  std::vector<std::string> parts;
+  std::stringstream in(text ? text : "");
+  for (std::string part; std::getline(in, part, ',');)
+    if (!part.empty()) parts.push_back(part);
+  return parts;
+}
+
 }  // namespace
 
 int main() {
   const std::string jobrun = platform::ProgramFolder() + "jobrun";
+  const std::string profiles = platform::ProgramFolder() + "Profiles/";
   char pattern[] = "/tmp/tarnwick-bench-XXXXXX";
   if (!mkdtemp(pattern)) return 1;
   const std::string folder = std::string(pattern) + "/";
   setenv("TARNWICK_DATA_DIR", folder.c_str(), 1);
 
-  const std::string clip = folder + "clip.mp4";
-  const Cost made = Measure({"ffmpeg", "-nostdin", "-y", "-v", "error", "-f", "lavfi", "-i",
-                             "testsrc2=size=640x480:rate=25:duration=20", "-f", "lavfi", "-i",
-                             "sine=frequency=440:sample_rate=44100:duration=20", "-ac", "2", "-c:v", "mpeg4", "-q:v",
-                             "2", "-c:a", "aac", "-b:a", "192k", clip});
-  if (!made.ok) {
-    std::fprintf(stderr, "conversion_bench: ffmpeg could not make the clip\n");
-    return 1;
+  const char* runsText = std::getenv("TARNWICK_BENCH_RUNS");
+  const int runs = runsText ? std::max(1, std::atoi(runsText)) : 5;
+  const char* scaleText = std::getenv("TARNWICK_BENCH_SCALE");
+  const double scale = scaleText && std::atof(scaleText) > 0 ? std::atof(scaleText) : 1.0;
+  std::vector<std::string> sizes = Split(std::getenv("TARNWICK_BENCH_SIZES"));
+  if (sizes.empty()) sizes = {"480", "720", "1080"};
+  const std::vector<std::string> formatsWanted = Split(std::getenv("TARNWICK_BENCH_FORMATS"));
+
+  // What each default profile asks for, told to ffmpeg the same way.
+  const std::vector<Format> formats = {
+      {"MP4 MPEG-4 320x240.pf", ".mp4",
+       {"-c:v", "mpeg4", "-r", "23.97", "-b:v", "1500k", "-maxrate", "1500k", "-bufsize", "1500k", "-c:a", "aac",
+        "-b:a", "128k", "-ar", "48000", "-ac", "2"}},
+      {"AVI MPEG-4 320x240.pf", ".avi",
+       {"-c:v", "mpeg4", "-r", "23.97", "-b:v", "1500k", "-maxrate", "1500k", "-bufsize", "1500k", "-c:a",
+        "libmp3lame", "-b:a", "128k", "-ar", "44100", "-ac", "2"}},
+      {"MOV MPEG-4 320x240.pf", ".mov",
+       {"-c:v", "mpeg4", "-r", "23.97", "-b:v", "1500k", "-c:a", "aac", "-b:a", "128k", "-ar", "48000", "-ac", "2"}},
+      {"MPEG-2 320x240.pf", ".mpg",
+       {"-c:v", "mpeg2video", "-r", "23.97", "-b:v", "1500k", "-maxrate", "1500k", "-bufsize", "1500k", "-c:a", "mp2",
+        "-b:a", "224k", "-ar", "44100", "-ac", "2", "-f", "dvd"}},
+      {"FLV Web Video 320x240.pf", ".flv",
+       {"-c:v", "flv", "-r", "10", "-b:v", "1500k", "-c:a", "libmp3lame", "-b:a", "128k", "-ar", "44100", "-ac", "2"}},
+      {"3GP Phone H.263 176x144.pf", ".3gp",
+       {"-s", "176x144", "-c:v", "h263", "-r", "15", "-b:v", "80k", "-bt", "60k", "-c:a", "libopencore_amrnb", "-b:a",
+        "12.2k", "-ar", "8000", "-ac", "1"},
+       true},
+      {"WMV 8 320x240.pf", ".wmv",
+       {"-c:v", "wmv2", "-r", "23.97", "-b:v", "768k", "-c:a", "wmav2", "-b:a", "64k", "-ar", "44100", "-ac", "2"}},
+      {"RealMedia 8 320x240.pf", ".rm",
+       {"-c:v", "rv20", "-r", "11", "-b:v", "768k", "-c:a", "ac3", "-b:a", "64k", "-ar", "44100", "-ac", "2"}},
+  };
+  std::vector<Source> sources;
+  for (const std::string& size : sizes) {
+    if (size == "480") sources.push_back({640, 480, 60, ""});
+    if (size == "720") sources.push_back({1280, 720, 60, ""});
+    if (size == "1080") sources.push_back({1920, 1080, 30, ""});
+  }
+  for (Source& source : sources) {
+    source.seconds *= scale;
+    source.path = folder + "source" + std::to_string(source.height) + ".mp4";
+    const std::string size = std::to_string(source.width) + "x" + std::to_string(source.height);
+    const std::string seconds = std::to_string(source.seconds);
+    const Cost made = Measure({"ffmpeg", "-nostdin", "-y", "-v", "error", "-f", "lavfi", "-i",
+                               "testsrc2=size=" + size + ":rate=25:duration=" + seconds, "-f", "lavfi", "-i",
+                               "sine=frequency=440:sample_rate=48000:duration=" + seconds, "-ac", "2", "-c:v",
+                               "libx264", "-preset", "veryfast", "-crf", "20", "-pix_fmt", "yuv420p", "-c:a", "aac",
+                               "-b:a", "160k", source.path});
+    if (!made.ok) {
+      std::fprintf(stderr, "conversion_bench: ffmpeg could not make the %s source\n", size.c_str());
+      return 1;
+    }
   }
 
-  // Both tools: 640x480, 25 fps, 1.5 Mbit/s with the rate held by max, min and buffer, bit-exact
-  // encoders and muxer; 128 kbit/s stereo at 44.1 kHz.
-  const std::vector<std::string> sharedVideo = {"-s", "640x480", "-r", "25", "-b:v", "1500k", "-maxrate", "1500k",
-                                                "-minrate", "1500k", "-bufsize", "1500k", "-flags", "+bitexact"};
-  const std::vector<std::string> sharedAudio = {"-b:a", "128k", "-ar", "44100", "-ac", "2", "-fflags", "+bitexact"};
-  const std::vector<Case> cases = {
-      {"MPEG-4/MP3 in AVI", ".avi",
-       "VideoFormat=AVI\n[AVIProfile]\nAVIVideoCodec=0\nAVIAudioCodec=0\n", {"-c:v", "mpeg4", "-c:a", "libmp3lame"}},
-      {"H.264/AAC in MP4", ".mp4",
-       "VideoFormat=MP4\n[MP4Profile]\nMP4VideoCodec=3\n", {"-c:v", "libx264", "-c:a", "aac"}},
-  };
-
-  std::printf("conversion: 640x480, 25 fps, 20 s, stereo 44.1 kHz; median of %d runs of each\n", kRuns);
-  std::printf("%-20s %-18s %8s %8s %9s\n", "case", "tool", "wall s", "cpu s", "peak MB");
+  std::printf("conversion: H.264/AAC sources, default profiles at the source's size; median of %d alternating "
+              "runs of each; %u cores\n",
+              runs, std::thread::hardware_concurrency());
+  std::printf("%-34s %-18s %8s %8s %9s\n", "case", "tool", "wall s", "cpu s", "peak MB");
   int failures = 0;
-  for (const Case& each : cases) {
-    const std::string profile = folder + "bench.pf";
-    WriteText(profile, std::string("[ProfileCommon]\nProfileName=bench\n") + each.profile +
-                           "Width=640\nHeight=480\nFrameRate=25\nVideoBitrate=1500000\nUseVBR=0\n"
-                           "AudioFrequency=44100\nAudioChannels=2\nAudioBitrate=128000\n");
-    const std::string jobrunOut = folder + "jobrun" + each.extension;
-    const std::string ffmpegOut = folder + "ffmpeg" + each.extension;
-    std::vector<std::string> ffmpeg = {"ffmpeg", "-nostdin", "-y", "-v", "error", "-i", clip};
-    ffmpeg.insert(ffmpeg.end(), each.ffmpegCodecs.begin(), each.ffmpegCodecs.end());
-    ffmpeg.insert(ffmpeg.end(), sharedVideo.begin(), sharedVideo.end());
-    ffmpeg.insert(ffmpeg.end(), sharedAudio.begin(), sharedAudio.end());
-    ffmpeg.push_back(ffmpegOut);
-
-    // Each decoder back-end against the same ffmpeg runs, alternating so that all meet the same
-    // machine.
-    const char* const backEnds[] = {"builtin", "directshow"};
-    std::vector<Cost> ours[2], theirs;
-    for (int run = 0; run < kRuns; ++run) {
-      for (int backEnd = 0; backEnd < 2; ++backEnd) {
-        fs::remove(jobrunOut);
-        ours[backEnd].push_back(Measure({jobrun, "--decoder", backEnds[backEnd], profile, clip, jobrunOut}));
+  for (const Source& source : sources) {
+    for (const Format& format : formats) {
+      const std::string name = format.profile;
+      if (!formatsWanted.empty() && std::none_of(formatsWanted.begin(), formatsWanted.end(),
+                                                 [&](const std::string& w) { return name.rfind(w, 0) == 0; }))
+        continue;
+      const std::string text = ReadText(profiles + format.profile);
+      if (text.empty()) {
+        std::fprintf(stderr, "conversion_bench: no profile %s\n", format.profile);
+        ++failures;
+        continue;
       }
-      theirs.push_back(Measure(ffmpeg));
+      const std::string profile = folder + "bench.pf";
+      WriteText(profile, format.keepsItsSize ? text : SizedProfile(text, source.width, source.height));
+      const std::string jobrunOut = folder + "jobrun" + format.extension;
+      const std::string ffmpegOut = folder + "ffmpeg" + format.extension;
+      std::vector<std::string> ffmpeg = {"ffmpeg", "-nostdin", "-y", "-v", "error", "-i", source.path};
+      if (!format.keepsItsSize) {
+        ffmpeg.insert(ffmpeg.end(), {"-s", std::to_string(source.width) + "x" + std::to_string(source.height)});
+      }
+      ffmpeg.insert(ffmpeg.end(), format.ffmpeg.begin(), format.ffmpeg.end());
+      ffmpeg.push_back(ffmpegOut);
+
+      // Each decoder back-end against the same ffmpeg runs, alternating so that all meet the
+      // same machine.
+      const char* const backEnds[] = {"builtin", "directshow"};
+      std::vector<Cost> ours[2], theirs;
+      for (int run = 0; run < runs; ++run) {
+        for (int backEnd = 0; backEnd < 2; ++backEnd) {
+          fs::remove(jobrunOut);
+          ours[backEnd].push_back(Measure({jobrun, "--decoder", backEnds[backEnd], profile, source.path, jobrunOut}));
+        }
+        fs::remove(ffmpegOut);
+        theirs.push_back(Measure(ffmpeg));
+      }
+      char label[64];
+      std::snprintf(label, sizeof label, "%dp %.*s", source.height,
+                    int(name.find(' ') == std::string::npos ? name.size() : name.find(' ')), name.c_str());
+      const Cost b = Median(theirs);
+      std::printf("%-34s %-18s %8.2f %8.2f %9.1f%s\n", label, "ffmpeg", b.wall, b.cpu, b.peakMb,
+                  b.ok ? "" : "  FAILED");
+      for (int backEnd = 0; backEnd < 2; ++backEnd) {
+        const Cost a = Median(ours[backEnd]);
+        const std::string tool = std::string("jobrun, ") + backEnds[backEnd];
+        std::printf("%-34s %-18s %8.2f %8.2f %9.1f%s\n", "", tool.c_str(), a.wall, a.cpu, a.peakMb,
+                    a.ok ? "" : "  FAILED");
+        std::printf("%-34s %-18s %8.2f %8.2f %9.2f\n", "", "  ratio", a.wall / b.wall, a.cpu / b.cpu,
+                    a.peakMb / b.peakMb);
+        failures += !a.ok;
+      }
+      std::fflush(stdout);
+      failures += !b.ok;
     }
-    const Cost b = Median(theirs);
-    std::printf("%-20s %-18s %8.2f %8.2f %9.1f%s\n", each.name, "ffmpeg", b.wall, b.cpu, b.peakMb, b.ok ? "" : "  FAILED");
-    for (int backEnd = 0; backEnd < 2; ++backEnd) {
-      const Cost a = Median(ours[backEnd]);
-      const std::string tool = std::string("jobrun, ") + backEnds[backEnd];
-      std::printf("%-20s %-18s %8.2f %8.2f %9.1f%s\n", "", tool.c_str(), a.wall, a.cpu, a.peakMb, a.ok ? "" : "  FAILED");
-      std::printf("%-20s %-18s %8.2f %8.2f %9.2f\n", "", "  ratio", a.wall / b.wall, a.cpu / b.cpu, a.peakMb / b.peakMb);
-      failures += !a.ok;
-    }
-    std::printf("%-20s %-18s %.1f kB jobrun (last), %.1f kB ffmpeg\n", "", "size",
-                double(fs::file_size(jobrunOut)) / 1024, double(fs::file_size(ffmpegOut)) / 1024);
-    failures += !b.ok;
   }
   fs::remove_all(folder);
   return failures == 0 ? 0 : 1;

@@ -1,8 +1,10 @@
 // Conversion jobs whose source was read through DirectShow: a whole run, pause and resume from
-// the GUI thread while the graph runs, and a run whose frames fail.
+// the GUI thread while the graph runs, a run whose frames fail, and one that delivers only black.
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <cstring>
+#include <filesystem>
 #include <stdexcept>
 
 #include "engine/ConvertJob.h"
@@ -10,6 +12,7 @@
 #include "engine/CodecEngineProfiles.h"
 #include "testsupport/Ffprobe.h"
 #include "testsupport/MediaFixtures.h"
+#include "testsupport/Process.h"
 #include "testsupport/TempDir.h"
 #include "win32/MessageLoop.h"
 #include "win32/Messages.h"
@@ -22,8 +25,10 @@ class DirectShowConversion : public ::testing::Test {
  protected:
   DirectShowConversion() { TDecoderModeMap::CreateGlobal(); }
 
-  std::unique_ptr<TConvertJob> Job(MediaFixture fixture) {
-    auto job = std::make_unique<TConvertJob>(testsupport::FixturePath(fixture));
+  std::unique_ptr<TConvertJob> Job(MediaFixture fixture) { return Job(testsupport::FixturePath(fixture)); }
+
+  std::unique_ptr<TConvertJob> Job(const std::string& source) {
+    auto job = std::make_unique<TConvertJob>(source);
     auto profile = std::make_unique<TAVIProfile>("same size", "");
     profile->Width = 0;
     profile->Height = 0;
@@ -108,6 +113,42 @@ TEST_F(DirectShowConversion, AFrameThatFailsEndsTheJobFailedWithoutHanging) {
   job->SetPreviewHook(nullptr, nullptr);
   EXPECT_EQ(job->State, jsFailed);
   EXPECT_LT(watch.frames, 20) << "the graph stops on the refused frame";
+}
+
+// A DirectShow decoder that hands over only black pictures (as one did with DNxHR) lost the
+// picture when the built-in back-end shows one; a source that is black all through converts.
+TEST_F(DirectShowConversion, OnlyBlackPicturesFailWhereTheSourceShowsMore) {
+  const std::string black = data / "black.avi";
+  ASSERT_EQ(testsupport::RunProcess({"ffmpeg", "-nostdin", "-v", "error", "-f", "lavfi", "-i",
+                                     "color=black:s=128x96:r=25:d=1", "-c:v", "mpeg4", "-q:v", "3", black})
+                .exitCode,
+            0);
+  struct Case {
+    const char* name;
+    std::string source;
+    bool blacken;  // the hook turns every delivered picture black, as a failing decoder would
+    TJobState ending;
+  };
+  const Case cases[] = {
+      {"pictures lost", testsupport::FixturePath(MediaFixture::kAvi), true, jsFailed},
+      {"pictures kept", testsupport::FixturePath(MediaFixture::kAvi), false, jsCompleted},
+      {"a black source", black, false, jsCompleted},
+  };
+  for (const Case& each : cases) {
+    SCOPED_TRACE(each.name);
+    auto job = Job(each.source);
+    const auto blacken = [](void*, std::uint8_t* frame, std::int32_t width, std::int32_t height,
+                            TVideoFormatCode format) {
+      if (format == vfIYUV || format == vfYV12) std::memset(frame, 16, size_t(width) * size_t(height));
+      return true;
+    };
+    if (each.blacken) job->SetPreviewHook(blacken, nullptr);
+    job->Convert();
+    job->SetPreviewHook(nullptr, nullptr);
+    EXPECT_EQ(job->State, each.ending);
+    EXPECT_EQ(std::filesystem::exists(job->OutputPath), each.ending == jsCompleted);
+    std::filesystem::remove(job->OutputPath);
+  }
 }
 
 }  // namespace

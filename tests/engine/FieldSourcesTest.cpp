@@ -33,7 +33,6 @@ struct FieldCase {
   double aspect;                     // the output's display aspect
   std::string reference;             // ffmpeg filters that make the expected picture (after its autorotate)
   bool directShowReads = true;       // false: the DirectShow probe refuses it and the other back-end converts
-  bool directShowMatches = true;     // false: the DirectShow back-end does not cut this source alike yet
 };
 
 void PrintTo(const FieldCase& each, std::ostream* out) { *out << each.name; }
@@ -41,13 +40,13 @@ void PrintTo(const FieldCase& each, std::ostream* out) { *out << each.name; }
 const std::vector<std::string> kTrim = {"--trim", "1.3", "3.3"};
 
 const FieldCase kCases[] = {
-    {"ts_trim", MediaFixture::kTsKeyEverySecond, kTrim, 0, 0, 33, 2.0, 128, 96, 4.0 / 3, "", true, false},
-    {"ts_one_key_frame_trim", MediaFixture::kTsOneKey, kTrim, 0, 0, 33, 2.0, 128, 96, 4.0 / 3, "", true, false},
-    {"ps_at_10_trim", MediaFixture::kPsAt10, kTrim, 0, 0, 33, 2.0, 128, 96, 4.0 / 3, "", true, false},
+    {"ts_trim", MediaFixture::kTsKeyEverySecond, kTrim, 0, 0, 33, 2.0, 128, 96, 4.0 / 3, ""},
+    {"ts_one_key_frame_trim", MediaFixture::kTsOneKey, kTrim, 0, 0, 33, 2.0, 128, 96, 4.0 / 3, ""},
+    {"ps_at_10_trim", MediaFixture::kPsAt10, kTrim, 0, 0, 33, 2.0, 128, 96, 4.0 / 3, ""},
     {"mp4_at_10", MediaFixture::kMp4At10, {}, 0, 0, 0, 4.0, 128, 96, 4.0 / 3, ""},
-    {"mp4_at_10_trim", MediaFixture::kMp4At10, kTrim, 0, 0, 33, 2.0, 128, 96, 4.0 / 3, "", true, false},
+    {"mp4_at_10_trim", MediaFixture::kMp4At10, kTrim, 0, 0, 33, 2.0, 128, 96, 4.0 / 3, ""},
     {"mkv_at_10_trim", MediaFixture::kMkvAt10, kTrim, 0, 0, 33, 2.0, 128, 96, 4.0 / 3, ""},
-    {"mp4_empty_edit", MediaFixture::kMp4EmptyEdit30, {}, 0, 0, 0, 2.0, 128, 96, 4.0 / 3, "", true, false},
+    {"mp4_empty_edit", MediaFixture::kMp4EmptyEdit30, {}, 0, 0, 0, 2.0, 128, 96, 4.0 / 3, "", false},
     {"wide_cropped_to_4_3", MediaFixture::kWide, {"--crop", "24", "24", "0", "0"}, 0, 0, 0, 2.0, 144, 108, 4.0 / 3,
      "crop=144:108:24:0"},
     {"wide_letterboxed", MediaFixture::kWide, {"--fix-aspect"}, 160, 120, -1, 2.0, 160, 120, 4.0 / 3,
@@ -199,8 +198,9 @@ TEST_P(FieldSources, ConvertOnBothBackEndsAsFfmpegShowsThem) {
   int builtInFirst = 0;
   const std::vector<std::string> builtInFrames = Check(builtIn, reference, &builtInFirst);
   if (!c.directShowReads) {
-    // The DirectShow probe refuses what it would decode to black; with DirectShow first in the
-    // decoder-mode table the built-in back-end converts it.
+    // The DirectShow probe refuses what it would decode to black (DNxHR) or cannot read (the
+    // framework's MP4 demuxer drops tracks much shorter than an empty edit in front of them);
+    // with DirectShow first in the decoder-mode table the built-in back-end converts it.
     testsupport::WriteFile(data / "DecoderMode.cfg", "[Default]\nDefaultDecoderMode=1\n[Ext]\n");
     const auto refused = testsupport::RunProcess(
         {platform::ProgramFolder() + "jobrun", "--decoder", "directshow", data / "field.pf", source, data / "x.mp4"});
@@ -211,9 +211,6 @@ TEST_P(FieldSources, ConvertOnBothBackEndsAsFfmpegShowsThem) {
     }
     return;
   }
-  // Trims through the framework's seeks, and an MP4 whose demuxer drops a track much shorter
-  // than its empty edit, are not yet cut alike on DirectShow: the built-in back-end is checked.
-  if (!c.directShowMatches) return;
   const std::string shown = Convert("directshow");
   ASSERT_FALSE(shown.empty());
   SCOPED_TRACE("DirectShow");

@@ -4,6 +4,7 @@
 #include <gst/gst.h>
 
 #include <atomic>
+#include <initializer_list>
 #include <memory>
 #include <mutex>
 #include <utility>
@@ -165,16 +166,15 @@ void OnUnknownType(GstElement*, GstPad*, GstCaps* caps, gpointer data) {
   preroll->calls.fetch_add(1, std::memory_order_acq_rel);
 }
 
-// Whether the file's demuxer reads its length from a header (MP4, Matroska), counted from zero
-// in front of a start above it, rather than from the time stamps (transport, program streams).
-bool HasHeaderTimeline(GstElement* pipeline) {
+// Whether the pipeline's demuxer is one of these.
+bool HasDemuxer(GstElement* pipeline, std::initializer_list<const char*> names) {
   bool found = false;
   GstIterator* elements = gst_bin_iterate_recurse(GST_BIN(pipeline));
   GValue item = G_VALUE_INIT;
   while (!found && gst_iterator_next(elements, &item) == GST_ITERATOR_OK) {
     GstElementFactory* factory = gst_element_get_factory(GST_ELEMENT(g_value_get_object(&item)));
     const gchar* name = factory ? gst_plugin_feature_get_name(GST_PLUGIN_FEATURE(factory)) : nullptr;
-    found = name && (g_str_equal(name, "qtdemux") || g_str_equal(name, "matroskademux"));
+    for (const char* each : names) found = found || (name && g_str_equal(name, each));
     g_value_reset(&item);
   }
   g_value_unset(&item);
@@ -214,13 +214,29 @@ void OnPrerollPad(GstElement*, GstPad* pad, gpointer data) {
 
 }  // namespace
 
-void UseOneDecoderThread(GstBin*, GstBin*, GstElement* element, gpointer) {
+namespace {
+
+bool IsThreadedDecoder(GstElement* element) {
   GstElementFactory* factory = gst_element_get_factory(element);
   const gchar* name = factory ? gst_plugin_feature_get_name(GST_PLUGIN_FEATURE(factory)) : nullptr;
-  if (name && g_str_has_prefix(name, "avdec_") &&
-      g_object_class_find_property(G_OBJECT_GET_CLASS(element), "max-threads")) {
-    g_object_set(element, "max-threads", 1, nullptr);
-  }
+  return name && g_str_has_prefix(name, "avdec_") &&
+         g_object_class_find_property(G_OBJECT_GET_CLASS(element), "max-threads");
+}
+
+}  // namespace
+
+void UseOneDecoderThread(GstBin*, GstBin*, GstElement* element, gpointer) {
+  if (IsThreadedDecoder(element)) g_object_set(element, "max-threads", 1, nullptr);
+}
+
+void UseDecoderThreads(GstBin* bin, GstBin* child, GstElement* element, gpointer unused) {
+#if defined(__SANITIZE_THREAD__)
+  UseOneDecoderThread(bin, child, element, unused);
+#else
+  (void)bin, (void)child, (void)unused;
+  if (!IsThreadedDecoder(element)) return;
+  g_object_set(element, "max-threads", 0, nullptr);
+#endif
 }
 
 Discovery Discover(const std::string& path) {
@@ -268,7 +284,12 @@ Discovery Discover(const std::string& path) {
     if (found.error.empty()) found.error = state == GST_STATE_CHANGE_ASYNC ? "no preroll in time" : "not media";
   }
   const bool prerolled = state == GST_STATE_CHANGE_SUCCESS || state == GST_STATE_CHANGE_NO_PREROLL;
-  const bool headerTimeline = HasHeaderTimeline(preroll.pipeline);
+  // MP4 and Matroska read their length from a header, counted from zero in front of a start
+  // above it, rather than from the time stamps (transport, program streams).
+  const bool headerTimeline = HasDemuxer(preroll.pipeline, {"qtdemux", "matroskademux"});
+  // The program-stream demuxer finds a position by its clock references, which land well after
+  // the time asked for in a file whose time stamps start late.
+  found.seeksAccurately = !HasDemuxer(preroll.pipeline, {"mpegpsdemux"});
   // A stream behind an empty edit prerolls on a gap, before its first picture or sound: run on
   // until every stream has shown where it starts (or the file ends).
   if (prerolled && !AllStarted(preroll)) {

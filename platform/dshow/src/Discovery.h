@@ -31,6 +31,8 @@ struct Discovery {
   // The stream time of the file's first picture or sound (a file may start above zero): the
   // graph counts its times from here.
   REFERENCE_TIME start = 0;
+  // false: a seek may land elsewhere; a range is then cut from a run from the start.
+  bool seeksAccurately = true;
   std::vector<DiscoveredStream> streams;  // video and audio streams, in the file's order
 };
 
@@ -39,9 +41,14 @@ void EnsureGstreamer();
 std::string FileUri(const std::string& path);
 Discovery Discover(const std::string& path);
 
-// For "deep-element-added": one thread per FFmpeg decoder. Its frame threads hand frames over
-// with atomics that the thread sanitizer cannot follow, and each branch already decodes on a
-// thread of its own.
+// For "deep-element-added": one thread per FFmpeg decoder, for a preroll that decodes a picture
+// or two.
 void UseOneDecoderThread(GstBin* bin, GstBin* child, GstElement* element, gpointer unused);
+// For "deep-element-added": FFmpeg decoders on as many threads as the machine has (slice
+// threads; this FFmpeg refuses frame threads to the framework's buffer allocator, which stays:
+// buffers of the decoder's own would cost a copy of every picture and give no frame threads
+// either). Under the thread sanitizer one thread: the workers hand pictures over with atomics
+// of an uninstrumented library that it cannot follow.
+void UseDecoderThreads(GstBin* bin, GstBin* child, GstElement* element, gpointer unused);
 
 }  // namespace dshow

@@ -65,6 +65,7 @@ HRESULT FilterGraph::RenderFile(const std::string& path) {
   sourcePath_ = path;
   duration_ = found.duration;
   origin_ = found.start;
+  seeksAccurately_ = found.seeksAccurately;
   auto source = std::make_shared<SourceFilter>(path);
   const DiscoveredStream* video = nullptr;
   const DiscoveredStream* audio = nullptr;
@@ -194,7 +195,9 @@ HRESULT FilterGraph::Cue() {
   if (sourcePath_.empty()) return VFW_E_NOT_FOUND;
   pipeline_ = std::make_unique<Pipeline>(*this);
   HRESULT result = pipeline_->Build();
-  const bool seek = SeekNeeded();
+  // A demuxer that cannot seek accurately runs from the start, and the range is cut on delivery.
+  const bool seek = SeekNeeded() && seeksAccurately_;
+  if (SUCCEEDED(result)) pipeline_->Keep(startPosition_, EffectiveStop());
   // Without a seek the first samples are the ones wanted; with one, the preroll before it is not.
   if (SUCCEEDED(result) && !seek) pipeline_->Arm();
   if (SUCCEEDED(result)) result = pipeline_->SetState(State_Paused);

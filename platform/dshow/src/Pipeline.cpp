@@ -138,7 +138,7 @@ HRESULT Pipeline::Build() {
     const HRESULT result = BuildBranch(*pin, type.majortype);
     if (FAILED(result)) return result;
   }
-  g_signal_connect(pipeline_, "deep-element-added", G_CALLBACK(&UseOneDecoderThread), nullptr);
+  g_signal_connect(pipeline_, "deep-element-added", G_CALLBACK(&UseDecoderThreads), nullptr);
   g_signal_connect(source_, "pad-added", G_CALLBACK(&Pipeline::OnPadAdded), this);
   g_signal_connect(source_, "no-more-pads", G_CALLBACK(&Pipeline::OnNoMorePads), this);
   for (const auto& tap : taps_) tap->ready.store(true, std::memory_order_release);
@@ -148,6 +148,13 @@ HRESULT Pipeline::Build() {
 
 HRESULT Pipeline::BuildBranch(Pin& sourcePin, MajorType major) {
   std::vector<GstElement*> chain;
+  // A few pictures or sound buffers between the decoder and the rest of the branch: conversion,
+  // turning and the transforms (a conversion's encoders) run on a thread of their own while the
+  // decoder goes on with the next ones.
+  GstElement* queue = Make("queue");
+  if (!queue) return E_FAIL;
+  g_object_set(queue, "max-size-buffers", 4u, "max-size-bytes", 0u, "max-size-time", guint64(0), nullptr);
+  chain.push_back(queue);
   for (Pin* output = &sourcePin; output && output->ConnectedTo();) {
     Pin* input = output->ConnectedTo();
     AM_MEDIA_TYPE type;
@@ -169,7 +176,10 @@ HRESULT Pipeline::BuildBranch(Pin& sourcePin, MajorType major) {
       chain.push_back(sink);
     }
   }
-  if (chain.empty()) return S_OK;
+  if (chain.size() == 1) {  // nothing after the queue
+    gst_object_unref(queue);
+    return S_OK;
+  }
   for (GstElement* element : chain) gst_bin_add(GST_BIN(pipeline_), element);
   for (size_t i = 1; i < chain.size(); ++i) {
     if (!gst_element_link(chain[i - 1], chain[i])) {
@@ -316,6 +326,7 @@ HRESULT Pipeline::Seek(REFERENCE_TIME start, REFERENCE_TIME stop) {
   // asked to, as with the built-in decoder.
   const auto flags = GstSeekFlags(GST_SEEK_FLAG_FLUSH | GST_SEEK_FLAG_ACCURATE);
   const REFERENCE_TIME origin = graph_.origin_;
+  Keep(start, stop);
   if (!gst_element_seek(pipeline_, 1.0, GST_FORMAT_TIME, flags, GST_SEEK_TYPE_SET, gint64(start + origin) * 100,
                         stop >= 0 ? GST_SEEK_TYPE_SET : GST_SEEK_TYPE_NONE, stop >= 0 ? gint64(stop + origin) * 100 : -1)) {
     kLog.printf("%s: the pipeline refused a seek", graph_.SourcePath().c_str());
@@ -420,10 +431,15 @@ GstPadProbeReturn Pipeline::OnProbe(GstPad*, GstPadProbeInfo* info, gpointer dat
     GstEvent* event = GST_PAD_PROBE_INFO_EVENT(info);
     if (GST_EVENT_TYPE(event) == GST_EVENT_SEGMENT) {
       gst_event_copy_segment(event, &tap.segment);
-    } else if (GST_EVENT_TYPE(event) == GST_EVENT_CAPS && tap.video) {
+    } else if (GST_EVENT_TYPE(event) == GST_EVENT_CAPS) {
       GstCaps* caps = nullptr;
       gst_event_parse_caps(event, &caps);
-      tap.haveInfo = caps && gst_video_info_from_caps(&tap.info, caps);
+      if (tap.video) {
+        tap.haveInfo = caps && gst_video_info_from_caps(&tap.info, caps);
+      } else {
+        GstAudioInfo audio;
+        tap.bytesPerFrame = caps && gst_audio_info_from_caps(&audio, caps) ? GST_AUDIO_INFO_BPF(&audio) : 0;
+      }
     }
   } else if (tap.failed) {
     result = GST_PAD_PROBE_DROP;
@@ -437,6 +453,7 @@ GstPadProbeReturn Pipeline::OnProbe(GstPad*, GstPadProbeInfo* info, gpointer dat
 GstPadProbeReturn Pipeline::Deliver(Tap& tap, GstBuffer* buffer) {
   // Times are the position in the file: the stream time of each time stamp.
   bool hasTime = false;
+  REFERENCE_TIME cutStop = -1;  // sound that runs past the range ends here
   REFERENCE_TIME start = 0;
   REFERENCE_TIME stop = 0;
   const GstClockTime pts = GST_BUFFER_PTS(buffer);
@@ -451,6 +468,18 @@ GstPadProbeReturn Pipeline::Deliver(Tap& tap, GstBuffer* buffer) {
     // Counted from the file's first time stamp, as the position in the file.
     start = REFERENCE_TIME(streamStart / 100) - tap.owner->graph_.origin_;
     stop = GST_CLOCK_TIME_IS_VALID(duration) ? start + REFERENCE_TIME(duration / 100) : start;
+    // A decoder clips the picture that a range starts in to the range: it keeps its own start,
+    // so that it is not taken for the next picture.
+    if (tap.video && tap.haveInfo && GST_VIDEO_INFO_FPS_N(&tap.info) > 0 && pts == tap.segment.start) {
+      const REFERENCE_TIME whole = REFERENCE_TIME(
+          gst_util_uint64_scale(kUnitsPerSecond, GST_VIDEO_INFO_FPS_D(&tap.info), GST_VIDEO_INFO_FPS_N(&tap.info)));
+      if (stop > start && stop - start < whole) start = stop - whole;
+    }
+    const REFERENCE_TIME keepStart = tap.owner->keepStart_;
+    const REFERENCE_TIME keepStop = tap.owner->keepStop_;
+    if (stop > start ? stop <= keepStart : start < keepStart) return GST_PAD_PROBE_OK;  // before the range
+    if (keepStop >= 0 && start >= keepStop) return GST_PAD_PROBE_OK;  // after it
+    if (keepStop >= 0 && stop > keepStop && !tap.video) cutStop = keepStop;
   }
 
   HRESULT result = S_OK;
@@ -527,8 +556,15 @@ GstPadProbeReturn Pipeline::Deliver(Tap& tap, GstBuffer* buffer) {
   } else {
     GstMapInfo map;
     if (!gst_buffer_map(buffer, &map, GST_MAP_READ)) return GST_PAD_PROBE_OK;
-    MediaSample sample(map.data, std::int32_t(map.size), start, stop, hasTime);
-    result = tap.filter->Receive(sample);
+    std::int32_t length = std::int32_t(map.size);
+    if (cutStop >= 0 && tap.bytesPerFrame > 0) {
+      const std::int64_t frames = std::int64_t(map.size) / tap.bytesPerFrame;
+      const std::int64_t kept = frames * (cutStop - start) / (stop - start);
+      length = std::int32_t(kept * tap.bytesPerFrame);
+      stop = cutStop;
+    }
+    MediaSample sample(map.data, length, start, stop, hasTime);
+    result = length > 0 ? tap.filter->Receive(sample) : S_OK;
     gst_buffer_unmap(buffer, &map);
   }
   if (SUCCEEDED(result)) return GST_PAD_PROBE_OK;

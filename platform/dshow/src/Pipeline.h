@@ -33,6 +33,12 @@ class Pipeline {
   // From now on samples reach the transforms; those before (a preroll that a seek throws away)
   // pass untouched.
   void Arm() { armed_ = true; }
+  // Only samples that overlap [start, stop) in the graph's times are delivered (stop -1: to the
+  // end); sound is cut at the stop. Seeks set it too.
+  void Keep(REFERENCE_TIME start, REFERENCE_TIME stop) {
+    keepStart_ = start;
+    keepStop_ = stop;
+  }
 
  private:
   // One in-place transform on a branch, seen from its streaming thread.
@@ -52,6 +58,7 @@ class Pipeline {
     GstSegment segment;
     GstVideoInfo info;
     bool haveInfo = false;
+    int bytesPerFrame = 0;  // sound: bytes of one sample on every channel
     bool failed = false;
     std::vector<std::uint8_t> scratch;
   };
@@ -81,6 +88,8 @@ class Pipeline {
   std::vector<Branch> branches_;
   std::mutex branchMutex_;
   std::atomic<bool> armed_{false};
+  std::atomic<REFERENCE_TIME> keepStart_{0};
+  std::atomic<REFERENCE_TIME> keepStop_{-1};
   // Publish the pipeline to the handlers that run on GStreamer's threads, and hand what they did
   // back to the thread that frees it (see Tap).
   std::atomic<bool> built_{false};

@@ -24,6 +24,7 @@ bool IsOutOfMemory(int error) { return error == AVERROR(ENOMEM); }
 
 bool DecodeSession::Open(MediaInput& input, const ProbedMedia& media, const SessionSetup& setup) {
   input_ = &input;
+  previewing_ = setup.formatCode == 1;  // YUY2 is what the preview asks for
   AVFormatContext* format = input.format();
   if (!format) return false;
   startOffset_ = input.StartSeconds();
@@ -62,10 +63,15 @@ bool DecodeSession::OpenTrack(Track& track, int streamIndex, double framesPerSec
   int result = context ? avcodec_parameters_to_context(context.get(), stream->codecpar) : AVERROR(ENOMEM);
   if (result >= 0) {
     context->pkt_timebase = stream->time_base;
-    // One thread: the decoder's own worker threads hold pictures back (a preview would answer a
-    // seek later) and hand buffers over through atomics that the race checker cannot follow;
-    // the encoder, not the decoder, is what takes the time in a conversion.
+    // A conversion's pictures decode on the codec's own threads, as many as the machine has, as
+    // the ffmpeg command line does. A preview decodes on one: worker threads hold pictures back,
+    // so it would answer a seek later. So does a build under the thread sanitizer: the workers
+    // hand buffers over through atomics of an uninstrumented library that it cannot follow.
+#if defined(__SANITIZE_THREAD__)
     context->thread_count = 1;
+#else
+    context->thread_count = previewing_ ? 1 : 0;
+#endif
     result = avcodec_open2(context.get(), codec, nullptr);
   }
   if (result < 0) {

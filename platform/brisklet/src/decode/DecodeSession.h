@@ -101,6 +101,7 @@ class DecodeSession {
   int seeks_ = 0;
   AvFramePtr frame_;
   double startOffset_ = 0;
+  bool previewing_ = false;  // pictures are shown as they come: no codec threads
   double rangeStart_ = 0;
   double rangeEnd_ = std::numeric_limits<double>::infinity();
   double discardBefore_ = 0;  // items before this time are dropped

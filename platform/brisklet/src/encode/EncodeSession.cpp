@@ -247,6 +247,12 @@ bool EncodeSession::Begin() {
     if (!audioTrack_) return false;
   }
   if (!output_->Open(options_)) return false;
+  stage_.Start([this](const EncodeStage::Item& item) {
+    return Guarded(item.video ? "encoding a video frame" : "encoding an audio block", false, [&] {
+      return item.video ? videoTrack_->Encode(item.data.data(), item.startSeconds, *output_)
+                        : audioTrack_->Encode(item.data.data(), int(item.data.size()), item.startSeconds, *output_);
+    });
+  });
   state_ = State::Encoding;
   return true;
 }
@@ -268,8 +274,9 @@ BriskletResult EncodeSession::EncodeVideo(const std::uint8_t* frame, double star
   return Guarded("EncodeVideo", kFailure, [&] {
     std::lock_guard lock(mutex_);
     if (auto result = Undeliverable("a video frame", videoTrack_ != nullptr, videoDiscardLogged_)) return *result;
-    if (frame == nullptr) return kFailure;
-    return ResultOf(videoTrack_->Encode(frame, startSeconds, *output_));
+    const std::size_t bytes = FrameBytes(video_.sourceFormat, video_.sourceWidth, video_.sourceHeight);
+    if (frame == nullptr || bytes == 0) return kFailure;
+    return ResultOf(stage_.Push(true, frame, bytes, startSeconds));
   });
 }
 
@@ -279,7 +286,7 @@ BriskletResult EncodeSession::EncodeAudio(const std::uint8_t* data, int byteLeng
     if (auto result = Undeliverable("an audio block", audioTrack_ != nullptr, audioDiscardLogged_)) return *result;
     if (byteLength < 0 || (data == nullptr && byteLength > 0)) return kFailure;
     if (byteLength == 0) return kSuccess;
-    return ResultOf(audioTrack_->Encode(data, byteLength, startSeconds, *output_));
+    return ResultOf(stage_.Push(false, data, std::size_t(byteLength), startSeconds));
   });
 }
 
@@ -296,7 +303,7 @@ BriskletResult EncodeSession::EndEncode() {
 }
 
 bool EncodeSession::End() {
-  bool finished = true;
+  bool finished = stage_.Finish();
   if (videoTrack_) finished = videoTrack_->Flush(*output_) && finished;
   if (audioTrack_) finished = audioTrack_->Flush(*output_) && finished;
   finished = output_->Finish() && finished;

@@ -11,6 +11,7 @@
 #include "brisklet/Brisklet.h"
 #include "encode/AudioTrack.h"
 #include "encode/CodecTable.h"
+#include "encode/EncodeStage.h"
 #include "encode/MuxedOutput.h"
 #include "encode/SessionOptions.h"
 #include "encode/VideoTrack.h"
@@ -19,7 +20,9 @@ namespace brisklet::encode {
 
 // Each operation is one call of the engine's surface: none throws, 0 is success.
 // Thread use: configuration, BeginEncode and EndEncode on one thread; EncodeVideo and EncodeAudio
-// may come from two decoder threads at once; GetOutputSize from any thread.
+// may come from two decoder threads at once; GetOutputSize from any thread. The encoding itself
+// runs on the session's own thread: a failure there is answered by the next EncodeVideo or
+// EncodeAudio and by EndEncode.
 class EncodeSession final : public BriskletEncodeSession {
  public:
   explicit EncodeSession(std::string outputPath);
@@ -77,6 +80,9 @@ class EncodeSession final : public BriskletEncodeSession {
   bool videoDiscardLogged_ = false;
   bool audioDiscardLogged_ = false;
   std::atomic<std::int64_t> outputSize_{0};
+  // Converts, scales, encodes and muxes what EncodeVideo and EncodeAudio hand over, in their
+  // order, while the callers go on; it alone uses the tracks and the output until End.
+  EncodeStage stage_;
 };
 
 }  // namespace brisklet::encode

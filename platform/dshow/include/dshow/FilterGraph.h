@@ -86,6 +86,7 @@ class FilterGraph {
   REFERENCE_TIME duration_ = -1;  // -1: unknown
   // The file's first time stamp: the graph's times count from it, as the file's position.
   REFERENCE_TIME origin_ = 0;
+  bool seeksAccurately_ = true;  // false: ranges are cut from a run from the start
   bool useClock_ = true;
   FILTER_STATE state_ = State_Stopped;
   REFERENCE_TIME startPosition_ = 0;

@@ -1,0 +1,65 @@
+// The session's encoding thread: order kept, the queue bounded while the encoder is slow, and a
+// failure that stops the encoding and is answered to the callers.
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <thread>
+#include <vector>
+
+#include "encode/EncodeStage.h"
+
+namespace brisklet_test {
+namespace {
+
+using brisklet::encode::EncodeStage;
+
+TEST(EncodeStage, EncodesInOrderWithABoundedQueue) {
+  EncodeStage stage;
+  std::atomic<bool> held{true};
+  std::atomic<int> waiting{0};
+  std::vector<double> seen;  // stage thread only, read after Finish
+  stage.Start([&](const EncodeStage::Item& item) {
+    while (held) std::this_thread::yield();
+    seen.push_back(item.startSeconds);
+    EXPECT_EQ(item.data.size(), item.video ? 6u : 2u);
+    return true;
+  });
+  const std::uint8_t bytes[6] = {1, 2, 3, 4, 5, 6};
+  std::thread feeder([&] {
+    for (int i = 0; i < 20; ++i) {
+      EXPECT_TRUE(stage.Push(i % 2 == 0, bytes, i % 2 == 0 ? 6 : 2, i));
+      ++waiting;
+    }
+  });
+  // The encoder holds the first item: the feeder gets no further than the queue's room.
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+  while (waiting < int(EncodeStage::kCapacity + 1) && std::chrono::steady_clock::now() < deadline)
+    std::this_thread::yield();
+  for (int i = 0; i < 10000; ++i) std::this_thread::yield();  // a feeder that would overrun gets the chance
+  EXPECT_EQ(waiting, int(EncodeStage::kCapacity + 1));
+  held = false;
+  feeder.join();
+  EXPECT_TRUE(stage.Finish());
+  ASSERT_EQ(seen.size(), 20u);
+  for (size_t i = 0; i < seen.size(); ++i) EXPECT_EQ(seen[i], double(i));
+}
+
+TEST(EncodeStage, AFailureStopsTheEncodingAndIsAnswered) {
+  EncodeStage stage;
+  std::atomic<int> encoded{0};
+  stage.Start([&](const EncodeStage::Item& item) {
+    if (item.startSeconds == 3) return false;
+    ++encoded;
+    return true;
+  });
+  const std::uint8_t byte = 0;
+  bool refused = false;
+  for (int i = 0; i < 100 && !refused; ++i) refused = !stage.Push(true, &byte, 1, i);
+  EXPECT_TRUE(refused) << "a push after the failure is refused";
+  EXPECT_FALSE(stage.Finish());
+  EXPECT_EQ(encoded, 3) << "nothing after the failing item is encoded";
+}
+
+}  // namespace
+}  // namespace brisklet_test
