@@ -138,6 +138,10 @@ UINT ListViewWindow::StateOf(int index) const {
 bool ListViewWindow::SetState(int index, UINT state, UINT mask) {
   if (index < 0 || index >= Count()) return false;
   mask &= LVIS_SELECTED | LVIS_FOCUSED;
+  // One item has the focus: the one that had it hears that it lost it first.
+  if ((mask & state & LVIS_FOCUSED) && focused_ >= 0 && focused_ != index) {
+    if (!SetState(focused_, 0, LVIS_FOCUSED)) return false;
+  }
   const UINT old = StateOf(index);
   const UINT wanted = (old & ~mask) | (state & mask);
   if (wanted == old) return true;
@@ -149,11 +153,6 @@ bool ListViewWindow::SetState(int index, UINT state, UINT mask) {
     selected_.erase(index);
   }
   if (wanted & LVIS_FOCUSED) {
-    if (focused_ >= 0 && focused_ != index) {
-      const int was = focused_;
-      focused_ = -1;
-      InvalidateItem(was);
-    }
     focused_ = index;
   } else if (focused_ == index) {
     focused_ = -1;
@@ -328,10 +327,6 @@ void ListViewWindow::OnButtonDown(POINT p, bool doubleClick) {
   if (edit_) EndEdit(true);
   if (GetFocus() != window_) SetFocus(window_);
   const LVHITTESTINFO hit = HitTest(p);
-  if (doubleClick) {
-    NotifyItem(NM_DBLCLK, hit.iItem, 0, 0, hit.iSubItem);
-    return;
-  }
   if (hit.iItem < 0) {
     if (!Held(VK_CONTROL) && !Held(VK_SHIFT)) ClearSelection();
   } else if (Held(VK_CONTROL) && !(Style() & LVS_SINGLESEL)) {
@@ -341,7 +336,7 @@ void ListViewWindow::OnButtonDown(POINT p, bool doubleClick) {
   } else {
     MoveFocus(hit.iItem, Held(VK_SHIFT), false);
   }
-  NotifyItem(NM_CLICK, hit.iItem, 0, 0, hit.iSubItem);
+  NotifyItem(doubleClick ? NM_DBLCLK : NM_CLICK, hit.iItem, 0, 0, hit.iSubItem);
 }
 
 LRESULT ListViewWindow::OnKeyDown(WPARAM key) {
