@@ -258,6 +258,14 @@ void ListViewWindow::UpdateScrollInfo() {
     if (Style() & LVS_NOSCROLL) vertical.nMax = horizontal.nMax = 0;
     SetScrollInfo(window_, SB_VERT, &vertical, TRUE);
     SetScrollInfo(window_, SB_HORZ, &horizontal, TRUE);
+    // The window layer hides a bar that is not needed and shows it again; the first time the
+    // list needs one it shows it itself (a skinned subclass gives its room back in WM_NCCALCSIZE).
+    const DWORD style = Style();
+    auto needed = [](const SCROLLINFO& info) { return info.nMax > info.nMin && UINT(info.nMax - info.nMin + 1) > info.nPage; };
+    if (!(style & LVS_NOSCROLL)) {
+      if (needed(vertical) && !(style & WS_VSCROLL)) ShowScrollBar(window_, SB_VERT, TRUE);
+      if (needed(horizontal) && !(style & WS_HSCROLL)) ShowScrollBar(window_, SB_HORZ, TRUE);
+    }
     const RECT after = Client();
     if (after.right == client.right && after.bottom == client.bottom) break;
   }
