@@ -233,6 +233,7 @@ class TCustomListView : public TWinControl {
   void SendItemTexts(int index, TListItem* item);
   void SendColumn(int index, UINT mask);
   void ColumnsChanged();
+  void InsertWindowColumns();
   void CNNotify(TMessage& message);
   LRESULT ImageListHandle(TCustomImageList* list) const;
 

@@ -246,14 +246,7 @@ void TCustomListView::CreateWnd() {
   SendMessage(window, LVM_SETEXTENDEDLISTVIEWSTYLE, 0, LPARAM(ex));
   if (smallImages_) ListView_SetImageList(window, smallImages_->Handle(), LVSIL_SMALL);
   if (largeImages_) ListView_SetImageList(window, largeImages_->Handle(), LVSIL_NORMAL);
-  for (int i = 0; i < columns_->Count(); ++i) {
-    LVCOLUMN column;
-    column.mask = LVCF_WIDTH;
-    column.cx = std::max(0, columns_->Items(i)->width_);
-    ListView_InsertColumn(window, i, &column);
-    SendColumn(i, LVCF_TEXT | LVCF_FMT | LVCF_IMAGE);
-    if (columns_->Items(i)->width_ < 0) columns_->Items(i)->SetWidth(columns_->Items(i)->width_);
-  }
+  InsertWindowColumns();
   if (ownerData_) {
     ListView_SetItemCount(window, items_->count_);
   } else {
@@ -319,15 +312,20 @@ void TCustomListView::SendColumn(int index, UINT mask) {
 // Columns were added, removed or moved: the window takes them all again.
 void TCustomListView::ColumnsChanged() {
   if (!HandleAllocated() || (ComponentState().Contains(csDestroying))) return;
-  HWND window = Handle();
-  while (SendMessage(window, LVM_DELETECOLUMN, 0, 0)) {
+  while (SendMessage(Handle(), LVM_DELETECOLUMN, 0, 0)) {
   }
+  InsertWindowColumns();
+}
+
+void TCustomListView::InsertWindowColumns() {
   for (int i = 0; i < columns_->Count(); ++i) {
+    TListColumn* from = columns_->Items(i);
     LVCOLUMN column;
     column.mask = LVCF_WIDTH;
-    column.cx = std::max(0, columns_->Items(i)->width_);
-    ListView_InsertColumn(window, i, &column);
+    column.cx = std::max(0, from->width_);
+    ListView_InsertColumn(Handle(), i, &column);
     SendColumn(i, LVCF_TEXT | LVCF_FMT | LVCF_IMAGE);
+    if (from->width_ < 0) from->SetWidth(from->width_);
   }
 }
 

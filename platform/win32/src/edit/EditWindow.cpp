@@ -4,6 +4,8 @@
 // EN_CHANGE once per real change.
 #include "EditWindow.h"
 
+#include "../classes/ClassWindows.h"
+
 #include <algorithm>
 #include <map>
 #include <mutex>
@@ -24,43 +26,13 @@ constexpr LRESULT kWantAllKeys = 0x0004;
 constexpr LRESULT kHasSetSel = 0x0008;
 constexpr LRESULT kWantChars = 0x0080;
 
-std::mutex& WindowsLock() {
-  static std::mutex lock;
-  return lock;
-}
-
-std::map<HWND, std::unique_ptr<EditWindow>>& Windows() {
-  static std::map<HWND, std::unique_ptr<EditWindow>> windows;
+ClassWindows<EditWindow>& Windows() {
+  static ClassWindows<EditWindow> windows;
   return windows;
 }
 
-EditWindow* Find(HWND window) {
-  std::lock_guard hold(WindowsLock());
-  auto it = Windows().find(window);
-  return it == Windows().end() ? nullptr : it->second.get();
-}
-
 LRESULT Procedure(HWND window, UINT msg, WPARAM wParam, LPARAM lParam, bool rich) {
-  if (msg == WM_NCCREATE) {
-    auto made = std::make_unique<EditWindow>(window, rich);
-    std::lock_guard hold(WindowsLock());
-    Windows()[window] = std::move(made);
-  }
-  if (msg == WM_NCDESTROY) {
-    std::unique_ptr<EditWindow> gone;
-    {
-      std::lock_guard hold(WindowsLock());
-      auto it = Windows().find(window);
-      if (it != Windows().end()) {
-        gone = std::move(it->second);
-        Windows().erase(it);
-      }
-    }
-    return DefWindowProc(window, msg, wParam, lParam);
-  }
-  EditWindow* edit = Find(window);
-  if (!edit) return DefWindowProc(window, msg, wParam, lParam);
-  return edit->Handle(msg, wParam, lParam);
+  return Windows().Dispatch(window, msg, wParam, lParam, [window, rich] { return std::make_unique<EditWindow>(window, rich); });
 }
 
 LRESULT EditProc(HWND window, UINT msg, WPARAM wParam, LPARAM lParam) {

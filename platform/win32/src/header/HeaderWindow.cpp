@@ -2,12 +2,11 @@
 // that resizes the item left of it, a click, a drag that reorders, and the classic button faces.
 // Everything the parent hears goes through WM_NOTIFY, so it can refuse a track or a reorder.
 #include <algorithm>
-#include <map>
 #include <memory>
-#include <mutex>
 #include <string>
 #include <vector>
 
+#include "../classes/ClassWindows.h"
 #include "win32/Fonts.h"
 #include "win32/Gdi.h"
 #include "win32/Header.h"
@@ -75,43 +74,13 @@ class HeaderWindow {
   int hot_ = -1;
 };
 
-std::mutex& WindowsLock() {
-  static std::mutex lock;
-  return lock;
-}
-
-std::map<HWND, std::unique_ptr<HeaderWindow>>& Windows() {
-  static std::map<HWND, std::unique_ptr<HeaderWindow>> windows;
+ClassWindows<HeaderWindow>& Windows() {
+  static ClassWindows<HeaderWindow> windows;
   return windows;
 }
 
-HeaderWindow* Find(HWND window) {
-  std::lock_guard hold(WindowsLock());
-  auto it = Windows().find(window);
-  return it == Windows().end() ? nullptr : it->second.get();
-}
-
 LRESULT HeaderProc(HWND window, UINT msg, WPARAM wParam, LPARAM lParam) {
-  if (msg == WM_NCCREATE) {
-    auto made = std::make_unique<HeaderWindow>(window);
-    std::lock_guard hold(WindowsLock());
-    Windows()[window] = std::move(made);
-  }
-  if (msg == WM_NCDESTROY) {
-    std::unique_ptr<HeaderWindow> gone;
-    {
-      std::lock_guard hold(WindowsLock());
-      auto it = Windows().find(window);
-      if (it != Windows().end()) {
-        gone = std::move(it->second);
-        Windows().erase(it);
-      }
-    }
-    return DefWindowProc(window, msg, wParam, lParam);
-  }
-  HeaderWindow* header = Find(window);
-  if (!header) return DefWindowProc(window, msg, wParam, lParam);
-  return header->Handle(msg, wParam, lParam);
+  return Windows().Dispatch(window, msg, wParam, lParam, [window] { return std::make_unique<HeaderWindow>(window); });
 }
 
 POINT PointOf(LPARAM lParam) { return POINT{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)}; }

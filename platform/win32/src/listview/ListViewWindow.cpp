@@ -6,10 +6,9 @@
 
 #include <algorithm>
 #include <cstring>
-#include <map>
 #include <memory>
-#include <mutex>
 
+#include "../classes/ClassWindows.h"
 #include "win32/Clock.h"
 #include "win32/Edit.h"
 #include "win32/Gdi.h"
@@ -26,43 +25,15 @@ constexpr DWORD kTypeAheadMs = 1000;
 constexpr LRESULT kWantArrows = 0x0001;
 constexpr LRESULT kWantChars = 0x0080;
 
-std::mutex& WindowsLock() {
-  static std::mutex lock;
-  return lock;
-}
-
-std::map<HWND, std::unique_ptr<ListViewWindow>>& Windows() {
-  static std::map<HWND, std::unique_ptr<ListViewWindow>> windows;
+ClassWindows<ListViewWindow>& Windows() {
+  static ClassWindows<ListViewWindow> windows;
   return windows;
 }
 
-ListViewWindow* FindWindowState(HWND window) {
-  std::lock_guard hold(WindowsLock());
-  auto it = Windows().find(window);
-  return it == Windows().end() ? nullptr : it->second.get();
-}
+ListViewWindow* FindWindowState(HWND window) { return Windows().Find(window); }
 
 LRESULT ListViewProc(HWND window, UINT msg, WPARAM wParam, LPARAM lParam) {
-  if (msg == WM_NCCREATE) {
-    auto made = std::make_unique<ListViewWindow>(window);
-    std::lock_guard hold(WindowsLock());
-    Windows()[window] = std::move(made);
-  }
-  if (msg == WM_NCDESTROY) {
-    std::unique_ptr<ListViewWindow> gone;
-    {
-      std::lock_guard hold(WindowsLock());
-      auto it = Windows().find(window);
-      if (it != Windows().end()) {
-        gone = std::move(it->second);
-        Windows().erase(it);
-      }
-    }
-    return DefWindowProc(window, msg, wParam, lParam);
-  }
-  ListViewWindow* list = FindWindowState(window);
-  if (!list) return DefWindowProc(window, msg, wParam, lParam);
-  return list->Handle(msg, wParam, lParam);
+  return Windows().Dispatch(window, msg, wParam, lParam, [window] { return std::make_unique<ListViewWindow>(window); });
 }
 
 bool Held(int key) { return (GetKeyState(key) & 0x8000) != 0; }
