@@ -306,7 +306,7 @@ void ListViewWindow::Scroll(int dx, int dy) {
   }
 }
 
-void ListViewWindow::OnScroll(int bar, WORD code, LPARAM lParam) {
+void ListViewWindow::OnScroll(int bar, WORD code, WORD position, LPARAM lParam) {
   SCROLLINFO info;
   info.fMask = SIF_ALL;
   GetScrollInfo(window_, bar, &info);
@@ -326,7 +326,7 @@ void ListViewWindow::OnScroll(int bar, WORD code, LPARAM lParam) {
     case SB_TOP: target = info.nMin; break;
     case SB_BOTTOM: target = info.nMax; break;
     case SB_THUMBPOSITION:
-    case SB_THUMBTRACK: target = info.nTrackPos; break;
+    case SB_THUMBTRACK: target = position; break;  // the high word, as a program sending it puts it
     case SB_THUMBPOSITION32: target = int(lParam); break;  // positions above 65535 in full
     default: return;
   }

@@ -654,7 +654,7 @@ LRESULT ListViewWindow::Handle(UINT msg, WPARAM wParam, LPARAM lParam) {
       return 0;
     case WM_VSCROLL:
     case WM_HSCROLL:
-      OnScroll(msg == WM_VSCROLL ? SB_VERT : SB_HORZ, LOWORD(wParam), lParam);
+      OnScroll(msg == WM_VSCROLL ? SB_VERT : SB_HORZ, LOWORD(wParam), HIWORD(wParam), lParam);
       return 0;
     case WM_MOUSEWHEEL: {
       const int steps = -short(HIWORD(wParam)) / 120;

@@ -78,7 +78,7 @@ class ListViewWindow {
   void UpdateScrollInfo();
   void ScrollTo(int top, int x);
   void Scroll(int dx, int dy);
-  void OnScroll(int bar, WORD code, LPARAM lParam);
+  void OnScroll(int bar, WORD code, WORD position, LPARAM lParam);
   void EnsureVisible(int index);
   void Paint(HDC dc, const RECT& update);
   void PaintReportRow(HDC dc, int index);

@@ -247,6 +247,8 @@ TEST_F(ListViewClass, ScrollStateOfEachViewLivesInTheWindowsScrollInformation) {
   EXPECT_EQ(ListView_GetTopIndex(report), 3);
   EXPECT_EQ(Scroll(report, SB_VERT).nPos, 3);
   EXPECT_EQ(ItemRect(report, 3).top, headerHeight);
+  SendMessage(report, WM_VSCROLL, MAKEWPARAM(SB_THUMBPOSITION, 20), 0);
+  EXPECT_EQ(ListView_GetTopIndex(report), 20) << "a sent thumb position is in the high word";
   SendMessage(report, WM_VSCROLL, MAKEWPARAM(SB_BOTTOM, 0), 0);
   EXPECT_EQ(ListView_GetTopIndex(report), 100 - page) << "the last page ends with the last row";
 
