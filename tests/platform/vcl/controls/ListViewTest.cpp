@@ -1,0 +1,194 @@
+// TListView on the headless host: the job list's shape (report, owner data, owner drawing, row
+// selection), the header takeover a WndProc override sees, selection events and label editing.
+#include <set>
+
+#include "ControlsGuiSupport.h"
+#include "vcl/ListView.h"
+#include "win32/DropFiles.h"
+#include "win32/Gdi.h"
+#include "win32/ListView.h"
+
+namespace ctltest {
+namespace {
+
+// Records the header announcements and dropped files its WndProc sees before the inherited one.
+class WatchedListView : public TListView {
+ public:
+  using TListView::TListView;
+  std::vector<std::string> seen;
+  std::vector<HWND> headers;
+  std::vector<std::string> dropped;
+  void WndProc(TMessage& message) override {
+    if (message.Msg == WM_PARENTNOTIFY && LOWORD(message.WParam) == WM_CREATE) {
+      char name[81] = {};
+      GetClassName(reinterpret_cast<HWND>(message.LParam), name, 80);
+      seen.push_back(name);
+      headers.push_back(reinterpret_cast<HWND>(message.LParam));
+    }
+    if (message.Msg == WM_DROPFILES) {
+      const HDROP drop = reinterpret_cast<HDROP>(message.WParam);
+      for (UINT i = 0; i < DragQueryFile(drop, 0xFFFFFFFF, nullptr, 0); ++i) {
+        char path[260] = {};
+        DragQueryFile(drop, i, path, sizeof path);
+        dropped.push_back(path);
+      }
+      DragFinish(drop);
+      return;
+    }
+    TListView::WndProc(message);
+  }
+};
+
+class ListViewGui : public ControlsGui {
+ protected:
+  WatchedListView* MakeList(bool ownerData) {
+    TestForm* form = MakeForm(360, 260);
+    auto* list = Add<WatchedListView>(form, "list", Bounds(10, 10, 320, 220));
+    list->SetViewStyle(vsReport);
+    list->SetOwnerData(ownerData);
+    list->SetRowSelect(true);
+    list->SetReadOnly(true);
+    for (const char* caption : {"File", "Format", "State"}) {
+      TListColumn* column = list->Columns()->Add();
+      column->SetCaption(caption);
+      column->SetWidth(90);
+    }
+    list->HandleNeeded();
+    return list;
+  }
+};
+
+TEST_F(ListViewGui, OwnerDataAndOwnerDrawingPaintOnlyTheVisibleRowsOnTheListsSurface) {
+  WatchedListView* list = MakeList(true);
+  list->SetOwnerDraw(true);
+  list->SetHideSelection(false);
+  std::set<int> fetched;
+  list->OnData = [&](TObject*, TListItem* item) {
+    fetched.insert(item->Index());
+    item->SetCaption("clip" + std::to_string(item->Index()) + ".avi");
+    item->SubItems()->Add("MP4");
+  };
+  std::vector<std::pair<int, TRect>> drawn;
+  list->OnDrawItem = [&](TCustomListView* sender, TListItem* item, TRect rect, TOwnerDrawState state) {
+    drawn.emplace_back(item->Index(), rect);
+    EXPECT_EQ(state.Contains(odSelected), item->Index() == 2) << "row " << item->Index();
+    // The job list's progress bar: an inverted block over what is there.
+    PatBlt(sender->Canvas()->Handle(), rect.left + 4, rect.top + 1, 10, 3, DSTINVERT);
+  };
+  list->Items()->SetCount(100000);
+  list->SetItemIndex(2);
+  host().PumpUntilIdle();
+  const int page = list->VisibleRowCount();
+  ASSERT_GT(page, 3);
+  ASSERT_FALSE(fetched.empty());
+  EXPECT_EQ(*fetched.begin(), 0);
+  EXPECT_LE(*fetched.rbegin(), page) << "a page of OnData calls for 100,000 items";
+  ASSERT_GE(int(drawn.size()), page);
+  for (const auto& [index, rect] : drawn) {
+    const TRect bounds = list->Items()->Item(index)->DisplayRect(drBounds);
+    EXPECT_EQ(rect.top, bounds.top);
+    EXPECT_EQ(rect.right, bounds.right);
+  }
+  EXPECT_EQ(list->Items()->Item(7)->Caption(), "clip7.avi");
+  EXPECT_EQ(list->Selected()->Index(), 2);
+  EXPECT_EQ(list->SelCount(), 1);
+  // Scrolling by rows of item 0's height, as a skinned bar does.
+  const TRect first = list->Items()->Item(0)->DisplayRect(drBounds);
+  list->Scroll(0, 3 * (first.bottom - first.top));
+  EXPECT_EQ(list->TopItem()->Index(), 3);
+  fetched.clear();
+  host().PumpUntilIdle();
+  ASSERT_FALSE(fetched.empty());
+  EXPECT_GE(*fetched.begin(), 3);
+}
+
+TEST_F(ListViewGui, AWndProcOverrideSeesEachNewHeaderAnnounced) {
+  WatchedListView* list = MakeList(false);
+  host().PumpUntilIdle();
+  // Each window the control made announced its one header.
+  ASSERT_FALSE(list->seen.empty());
+  EXPECT_EQ(list->seen.back(), "SysHeader32");
+  const std::size_t made = list->headers.size();
+  EXPECT_EQ(ListView_GetHeader(list->Handle()), list->headers.back());
+  EXPECT_EQ(Header_GetItemCount(list->headers.back()), 3);
+  list->RecreateWnd();
+  list->HandleNeeded();
+  ASSERT_EQ(list->headers.size(), made + 1);
+  EXPECT_EQ(ListView_GetHeader(list->Handle()), list->headers.back());
+  EXPECT_EQ(Header_GetItemCount(list->headers.back()), 3) << "the columns come back";
+  list->SetShowColumnHeaders(false);
+  list->HandleNeeded();
+  EXPECT_EQ(list->headers.size(), made + 1);
+  EXPECT_EQ(ListView_GetHeader(list->Handle()), nullptr);
+}
+
+TEST_F(ListViewGui, SelectionEventsColumnClicksAndRecreationKeepTheSelection) {
+  WatchedListView* list = MakeList(false);
+  list->SetMultiSelect(true);
+  for (int i = 0; i < 8; ++i) {
+    TListItem* item = list->Items()->Add();
+    item->SetCaption("Item " + std::to_string(i));
+    item->SubItems()->Add("sub");
+    item->Update();
+  }
+  std::vector<std::string> events;
+  list->OnSelectItem = [&](TObject*, TListItem* item, bool selected) {
+    events.push_back((selected ? "+" : "-") + std::to_string(item->Index()));
+  };
+  TListColumn* clicked = nullptr;
+  list->OnColumnClick = [&](TObject*, TListColumn* column) { clicked = column; };
+  host().PumpUntilIdle();
+  const TRect row1 = list->Items()->Item(1)->DisplayRect(drBounds);
+  const TRect row4 = list->Items()->Item(4)->DisplayRect(drBounds);
+  input().Click(Screen(list, 150, row1.top + 2));
+  input().KeyDown(VK_SHIFT);
+  input().Click(Screen(list, 150, row4.top + 2));
+  input().KeyUp(VK_SHIFT);
+  host().PumpUntilIdle();
+  EXPECT_EQ(events, (std::vector<std::string>{"+1", "+2", "+3", "+4"})) << "row select hits the sub-item column";
+  std::vector<int> walked;
+  for (TListItem* item = list->GetNextItem(nullptr, sdAll, TItemStates{isSelected}); item;
+       item = list->GetNextItem(item, sdAll, TItemStates{isSelected})) {
+    walked.push_back(item->Index());
+  }
+  EXPECT_EQ(walked, (std::vector<int>{1, 2, 3, 4}));
+  EXPECT_EQ(list->ItemFocused()->Index(), 4);
+  list->RecreateWnd();
+  list->HandleNeeded();
+  EXPECT_EQ(list->SelCount(), 4) << "the selection outlives the window";
+  EXPECT_EQ(list->Items()->Item(3)->Caption(), "Item 3");
+  EXPECT_EQ(list->FindCaption(0, "item 6", false, true, false)->Index(), 6);
+  HWND header = ListView_GetHeader(list->Handle());
+  RECT column{};
+  Header_GetItemRect(header, 1, &column);
+  POINT p{column.left + 20, 5};
+  ClientToScreen(header, &p);
+  input().Click(p);
+  host().PumpUntilIdle();
+  EXPECT_EQ(clicked, list->Columns()->Items(1));
+  // Files dropped on the list arrive there.
+  DragAcceptFiles(list->Handle(), TRUE);
+  input().Drop(Screen(list, 100, 120), {"/v/a.avi", "/v/b.mov"});
+  host().PumpUntilIdle();
+  EXPECT_EQ(list->dropped, (std::vector<std::string>{"/v/a.avi", "/v/b.mov"}));
+}
+
+TEST_F(ListViewGui, LabelEditingFollowsReadOnlyAndOnEdited) {
+  WatchedListView* list = MakeList(false);
+  TListItem* item = list->Items()->Add();
+  item->SetCaption("old");
+  EXPECT_FALSE(item->EditCaption()) << "a read-only list edits no label";
+  list->SetReadOnly(false);
+  list->HandleNeeded();
+  list->OnEdited = [](TObject*, TListItem*, std::string& text) { text += "!"; };
+  ASSERT_TRUE(list->Items()->Item(0)->EditCaption());
+  EXPECT_TRUE(list->IsEditing());
+  input().Type("new");
+  input().Key(VK_RETURN);
+  host().PumpUntilIdle();
+  EXPECT_FALSE(list->IsEditing());
+  EXPECT_EQ(list->Items()->Item(0)->Caption(), "new!");
+}
+
+}  // namespace
+}  // namespace ctltest
