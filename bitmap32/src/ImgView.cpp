@@ -277,12 +277,16 @@ void TCustomImgView32::Paint() {
 
 void TCustomImgView32::MouseMove(TShiftState shift, int x, int y) {
   const bool overGrip = IsSizeGripVisible() && Inside(GripRect(), x, y);
-  if (Screen && overGrip != gripCursor_) {
-    // The screen cursor goes back once the pointer leaves the grip.
-    Screen->SetCursor(overGrip ? crSizeNWSE : crDefault);
-    gripCursor_ = overGrip;
-  }
+  // The layers choose the screen cursor on every move; the grip's wins over their choice, and
+  // once the pointer leaves the grip only the grip's own cursor is taken back.
   TCustomImage32::MouseMove(shift, x, y);
+  if (!Screen) return;
+  if (overGrip) {
+    Screen->SetCursor(crSizeNWSE);
+  } else if (gripCursor_ && Screen->Cursor() == crSizeNWSE) {
+    Screen->SetCursor(crDefault);
+  }
+  gripCursor_ = overGrip;
 }
 
 void TCustomImgView32::MouseDown(TMouseButton button, TShiftState shift, int x, int y) {
