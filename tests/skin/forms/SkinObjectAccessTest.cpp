@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "SkinnedFormTestSupport.h"
 #include "skintest/ClientSkin.h"
@@ -128,6 +129,44 @@ TEST_F(SkinObjectAccess, TheClientSkinBuildsItsObjectsInOrderWithTheirClasses) {
   EXPECT_EQ(Str(component->GetAreaRect("FileList")), "20,80,500,400");
   EXPECT_EQ(Str(component->GetAreaRect("Preview")), "520,80,765,300");
   EXPECT_FALSE(component->CanScale());
+}
+
+}  // namespace
+
+namespace {
+
+// Two latching buttons of group 3 below the caption, where the frame keeps their places.
+skintest::SkinBuilder LatchSkin() {
+  skintest::SkinBuilder b = formtest::FrameSkin();
+  b.Object("A", "button", {{"skinrect", "100,30,116,46"}, {"activepictureindex", "-1"}, {"groupindex", "3"}})
+      .Object("B", "button", {{"skinrect", "120,30,136,46"}, {"activepictureindex", "-1"}, {"groupindex", "3"}});
+  return b;
+}
+
+TEST_F(SkinObjectAccess, ALatchGroupKeepsOneMemberDown) {
+  Skinned(LatchSkin());
+  component->AlwaysActive = true;
+  std::vector<std::string> ups;
+  component->OnMouseUpEvent = [&](const std::string& id, int, int, const TRect&, TMouseButton) { ups.push_back(id); };
+
+  component->MouseDown(mbLeft, 105, 35);
+  component->MouseUp(mbLeft, 105, 35);
+  EXPECT_TRUE(component->ButtonGetDown("A"));
+  component->MouseDown(mbLeft, 125, 35);
+  component->MouseUp(mbLeft, 125, 35);
+  EXPECT_FALSE(component->ButtonGetDown("A"));
+  EXPECT_TRUE(component->ButtonGetDown("B"));
+  // Pressing the member that is down changes nothing.
+  component->MouseDown(mbLeft, 125, 35);
+  component->MouseUp(mbLeft, 125, 35);
+  EXPECT_FALSE(component->ButtonGetDown("A"));
+  EXPECT_TRUE(component->ButtonGetDown("B"));
+  EXPECT_EQ(ups, (std::vector<std::string>{"A", "B", "B"}));
+
+  // By name the same rule holds.
+  component->ButtonSetDown("A", true);
+  EXPECT_TRUE(component->ButtonGetDown("A"));
+  EXPECT_FALSE(component->ButtonGetDown("B"));
 }
 
 }  // namespace
