@@ -320,8 +320,17 @@ void TspSkinCaptionObject::MouseLeave() {
   FSkinForm->MouseLeaveEvent(IDName);
 }
 
+void TspSkinCaptionObject::SetTextValue(const std::string& text) {
+  SimpleSetTextValue(text);
+  Redraw();
+}
+
+std::string TspSkinCaptionObject::ShownText() const {
+  return defaultcaption || !FTextSet ? FSkinForm->OwnerForm()->Caption() : FShownText;
+}
+
 void TspSkinCaptionObject::DrawText(TCanvas* canvas, int dx, int dy, bool active) {
-  std::string text = FSkinForm->OwnerForm()->Caption();
+  std::string text = ShownText();
   if (FSkinForm->OnCaptionPaint) {
     FSkinForm->OnCaptionPaint(canvas, ObjectRect, active);
     return;

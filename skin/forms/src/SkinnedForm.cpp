@@ -2,7 +2,9 @@
 // the objects of the frame, window states and the skin-change relay to controls and components.
 #include "skin/forms/SkinnedForm.h"
 
+#include "skin/controls/GraphicSkinControl.h"
 #include "skin/controls/SkinClient.h"
+#include "skin/controls/SkinControl.h"
 #include "skin/data/Geometry.h"
 #include "vcl/SysUtils.h"
 #include "win32/Input.h"
@@ -297,6 +299,7 @@ void TspSkinnedForm::SkinMenuClose() {
 
 void TspSkinnedForm::ClearObjects() {
   objects_.clear();
+  areaLinks_.clear();
   FActiveIndex = FOldActiveIndex = FCapturedIndex = -1;
 }
 
@@ -384,10 +387,88 @@ void TspSkinnedForm::CheckObjectsHint() {
 
 bool TspSkinnedForm::CanObjectTest(bool rollUp) const { return supportNCArea_ ? !rollUp : rollUp == FRolledUp; }
 
+int TspSkinnedForm::GetIndex(const std::string& idName) const {
+  for (size_t i = 0; i < objects_.size(); ++i)
+    if (objects_[i]->IDName == idName) return int(i);
+  return -1;
+}
+
 TspActiveSkinObject* TspSkinnedForm::ObjectByName(const std::string& idName) const {
-  for (auto& object : objects_)
-    if (object->IDName == idName) return object.get();
-  return nullptr;
+  const int index = GetIndex(idName);
+  return index < 0 ? nullptr : objects_[size_t(index)].get();
+}
+
+bool TspSkinnedForm::ButtonGetDown(const std::string& idName) const {
+  auto* button = dynamic_cast<TspSkinButtonObject*>(ObjectByName(idName));
+  return button && button->FIsDown;
+}
+
+void TspSkinnedForm::ButtonSetDown(const std::string& idName, bool value) {
+  if (auto* button = dynamic_cast<TspSkinButtonObject*>(ObjectByName(idName))) button->SetDown(value);
+}
+
+void TspSkinnedForm::CaptionSetText(const std::string& idName, const std::string& text) {
+  auto* caption = dynamic_cast<TspSkinCaptionObject*>(ObjectByName(idName));
+  if (!caption) return;
+  if (FApplyingSkin)
+    caption->SimpleSetTextValue(text);
+  else
+    caption->SetTextValue(text);
+}
+
+// ---- Areas ----
+
+TRect TspSkinnedForm::GetAreaRect(const std::string& areaName) const {
+  if (!skinData_ || skinData_->Empty) return TRect{};
+  TRect found{};
+  for (auto& area : skinData_->AreaRecords)
+    if (area->IDName == areaName) found = area->AreaBounds;
+  return found;
+}
+
+void TspSkinnedForm::LinkControlToArea(const std::string& areaName, TControl* control) {
+  if (!control || !skinData_ || skinData_->Empty) return;
+  const int index = skinData_->GetAreaIndex(areaName);
+  if (index < 0) return;
+  const TRect r = skinData_->AreaRecords[size_t(index)]->AreaBounds;
+  if (IsNullRect(r)) return;
+  control->SetAlign(alNone);
+  areaLinks_.push_back(AreaLink{control, r});
+}
+
+void TspSkinnedForm::UnLinkControlFromArea(TControl* control) {
+  for (auto it = areaLinks_.begin(); it != areaLinks_.end(); ++it)
+    if (it->control == control) {
+      areaLinks_.erase(it);
+      return;
+    }
+}
+
+void TspSkinnedForm::LinkControlsToAreas() {
+  for (int i = 0; i < FOwnerForm->ControlCount(); ++i) {
+    TControl* control = FOwnerForm->Controls(i);
+    const std::string* name = nullptr;
+    if (auto* windowed = dynamic_cast<TspSkinControl*>(control))
+      name = &windowed->AreaName;
+    else if (auto* graphic = dynamic_cast<TspGraphicSkinControl*>(control))
+      name = &graphic->AreaName;
+    if (name && !name->empty()) LinkControlToArea(*name, control);
+  }
+}
+
+void TspSkinnedForm::ControlsToAreas() {
+  const bool scale = CanScale();
+  for (const AreaLink& link : areaLinks_) {
+    const TRect r = scale ? CalcRealObjectRect(link.rect) : link.rect;
+    link.control->SetBoundsRect(r);
+    if (auto* windowed = dynamic_cast<TWinControl*>(link.control)) windowed->Realign();
+  }
+}
+
+bool TspSkinnedForm::CanScale() const {
+  if (!skinData_ || skinData_->Empty) return false;
+  const TspSkinData& s = *skinData_;
+  return s.rightbottompoint.x != s.lefttoppoint.x && s.rightbottompoint.y != s.lefttoppoint.y;
 }
 
 void TspSkinnedForm::SetEnabled(const std::string& idName, bool value) {

@@ -122,7 +122,14 @@ class TspSkinCaptionObject : public TspActiveSkinObject {
   void Draw(TCanvas* canvas, bool update) override;
   void MouseEnter() override;
   void MouseLeave() override;
-  void SimpleSetTextValue(const std::string& text) { FShownText = text; }
+  // Stores the text without drawing; a caption other than the default one shows it from then on.
+  void SimpleSetTextValue(const std::string& text) {
+    FShownText = text;
+    FTextSet = true;
+  }
+  void SetTextValue(const std::string& text);
+  // The text drawn: the form's caption for the default caption or until a text is set.
+  std::string ShownText() const;
 
   std::string fontname;
   int fontheight = 0;
@@ -139,6 +146,7 @@ class TspSkinCaptionObject : public TspActiveSkinObject {
   TRect textrect{};
   bool defaultcaption = false;
   std::string FShownText;
+  bool FTextSet = false;
 
  private:
   void DrawText(TCanvas* canvas, int dx, int dy, bool active);

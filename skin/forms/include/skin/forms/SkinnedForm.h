@@ -156,6 +156,22 @@ class TspSkinnedForm : public TComponent, public TspSkinMenuHost {
   TspActiveSkinObject* ObjectByName(const std::string& idName) const;
   // Enables or disables the object of that name, without drawing; an unknown name does nothing.
   void SetEnabled(const std::string& idName, bool value);
+  // Index of the first object of that name, or -1.
+  int GetIndex(const std::string& idName) const;
+  // Access by name: an unknown name, or an object of another kind, is ignored and getters answer
+  // their default; while a skin is applied the setters change state without drawing.
+  bool ButtonGetDown(const std::string& idName) const;
+  void ButtonSetDown(const std::string& idName, bool value);
+  void CaptionSetText(const std::string& idName, const std::string& text);
+
+  // Area links: controls placed into the skin's named areas; links end with the objects.
+  TRect GetAreaRect(const std::string& areaName) const;
+  void LinkControlToArea(const std::string& areaName, TControl* control);
+  void UnLinkControlFromArea(TControl* control);
+  void LinkControlsToAreas();
+  void ControlsToAreas();
+  // Whether the client-mode picture stretches with the form.
+  bool CanScale() const;
   int ActiveIndex() const { return FActiveIndex; }
   int CapturedIndex() const { return FCapturedIndex; }
 
@@ -240,6 +256,11 @@ class TspSkinnedForm : public TComponent, public TspSkinMenuHost {
   TspSkinMenu* skinMenu_ = nullptr;
   TForm* FOwnerForm = nullptr;
   std::vector<std::unique_ptr<TspActiveSkinObject>> objects_;
+  struct AreaLink {
+    TControl* control;
+    TRect rect;
+  };
+  std::vector<AreaLink> areaLinks_;
   bool skinMenuOpen_ = false;
   bool hasRegion_ = false;
   bool createdThrough_ = false;  // a window was created through NewWndProc
