@@ -8,6 +8,7 @@
 #include "vcl/Canvas.h"
 #include "vcl/Icon.h"
 #include "win32/Gdi.h"
+#include "win32/ScratchBitmap.h"
 #include "win32/Surface.h"
 
 namespace {
@@ -15,40 +16,7 @@ namespace {
 // Pattern where the source is white, the destination where it is black.
 constexpr DWORD kPaintWhereSourceWhite = 0x00E20746;
 
-// A 32-bit top-down section in a memory device context, for the length of a scope.
-class ScratchBitmap {
- public:
-  ScratchBitmap(int width, int height) {
-    BITMAPINFO info{};
-    info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
-    info.bmiHeader.biWidth = width;
-    info.bmiHeader.biHeight = -height;
-    info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = 32;
-    info.bmiHeader.biCompression = BI_RGB;
-    void* bits = nullptr;
-    bitmap_ = CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
-    bits_ = static_cast<std::uint32_t*>(bits);
-    dc_ = CreateCompatibleDC(nullptr);
-    previous_ = SelectObject(dc_, bitmap_);
-  }
-  ~ScratchBitmap() {
-    SelectObject(dc_, previous_);
-    DeleteDC(dc_);
-    DeleteObject(bitmap_);
-  }
-  ScratchBitmap(const ScratchBitmap&) = delete;
-  ScratchBitmap& operator=(const ScratchBitmap&) = delete;
-  bool ok() const { return bits_ != nullptr; }
-  HDC dc() const { return dc_; }
-  std::uint32_t& at(std::size_t i) { return bits_[i]; }
-
- private:
-  HBITMAP bitmap_ = nullptr;
-  std::uint32_t* bits_ = nullptr;
-  HDC dc_ = nullptr;
-  HGDIOBJ previous_ = nullptr;
-};
+using platform::ScratchBitmap;
 
 COLORREF ListColor(TColor color) { return color == clNone ? CLR_NONE : COLORREF(ColorToRGB(color)); }
 

@@ -11,9 +11,12 @@
 #include "win32/Gdi.h"
 #include "win32/Icons.h"
 #include "win32/Log.h"
+#include "win32/ScratchBitmap.h"
 #include "win32/Surface.h"
 
 namespace {
+
+using platform::ScratchBitmap;
 
 constexpr platform::Logger kLog("imagelist");
 
@@ -56,40 +59,6 @@ HIMAGELIST Register(std::shared_ptr<ImageListObject> object) {
   return handle;
 }
 
-// A 32-bit top-down section in a memory device context, for the length of a scope.
-class ScratchBitmap {
- public:
-  ScratchBitmap(int width, int height) {
-    BITMAPINFO info{};
-    info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
-    info.bmiHeader.biWidth = width;
-    info.bmiHeader.biHeight = -height;
-    info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = 32;
-    info.bmiHeader.biCompression = BI_RGB;
-    void* bits = nullptr;
-    bitmap_ = CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
-    bits_ = static_cast<std::uint32_t*>(bits);
-    dc_ = CreateCompatibleDC(nullptr);
-    previous_ = SelectObject(dc_, bitmap_);
-  }
-  ~ScratchBitmap() {
-    SelectObject(dc_, previous_);
-    DeleteDC(dc_);
-    DeleteObject(bitmap_);
-  }
-  ScratchBitmap(const ScratchBitmap&) = delete;
-  ScratchBitmap& operator=(const ScratchBitmap&) = delete;
-  bool ok() const { return bits_ != nullptr; }
-  HDC dc() const { return dc_; }
-  std::uint32_t& at(std::size_t i) { return bits_[i]; }
-
- private:
-  HBITMAP bitmap_ = nullptr;
-  std::uint32_t* bits_ = nullptr;
-  HDC dc_ = nullptr;
-  HGDIOBJ previous_ = nullptr;
-};
 
 std::uint32_t Mix(std::uint32_t pixel, std::uint32_t with, int percent) {
   auto channel = [&](int shift) {
