@@ -164,7 +164,7 @@ TRect TCustomListBox::ItemRect(int index) {
   } else if (index >= 0 && index < count) {
     SendMessage(Handle(), LB_GETITEMRECT, WPARAM(index), reinterpret_cast<LPARAM>(&rect));
   }
-  return TRect(rect.left, rect.top, rect.right, rect.bottom);
+  return TRect{rect.left, rect.top, rect.right, rect.bottom};
 }
 
 int TCustomListBox::ItemAtPos(TPoint pos, bool existing) {
@@ -237,7 +237,7 @@ void TCustomListBox::DrawItem(int index, const TRect& rect, TOwnerDrawState stat
 void TCustomListBox::CNDrawItem(TMessage& message) {
   const auto* item = reinterpret_cast<const DRAWITEMSTRUCT*>(message.LParam);
   const TOwnerDrawState state = OwnerDrawStateFromItemState(item->itemState);
-  const TRect rect(item->rcItem.left, item->rcItem.top, item->rcItem.right, item->rcItem.bottom);
+  const TRect rect{item->rcItem.left, item->rcItem.top, item->rcItem.right, item->rcItem.bottom};
   canvas_->Lock();
   canvas_->SetHandle(item->hDC);
   try {

@@ -132,7 +132,7 @@ TRect TTreeNode::DisplayRect(bool textOnly) const {
   // The rectangle carries the item in: its first bytes.
   std::memcpy(static_cast<void*>(&rect), &item_, sizeof(item_));
   if (!SendMessage(tree->Handle(), TVM_GETITEMRECT, textOnly ? 1 : 0, reinterpret_cast<LPARAM>(&rect))) return TRect();
-  return TRect(rect.left, rect.top, rect.right, rect.bottom);
+  return TRect{rect.left, rect.top, rect.right, rect.bottom};
 }
 
 void TTreeNode::MakeVisible() {
