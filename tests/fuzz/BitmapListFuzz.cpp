@@ -21,7 +21,9 @@ bool SameBitmaps(const Bmp32::TBitmap32List& a, const Bmp32::TBitmap32List& b) {
   for (int i = 0; i < a.Bitmaps()->Count(); ++i) {
     const Bmp32::TBitmap32* x = a.Bitmap(i);
     const Bmp32::TBitmap32* y = b.Bitmap(i);
-    if (x->Width() != y->Width() || x->Height() != y->Height() || x->DrawMode() != y->DrawMode() ||
+    // A bitmap without pixels writes no data, so a width kept beside no rows reads back as 0 x 0.
+    const bool sameSize = (x->Empty() && y->Empty()) || (x->Width() == y->Width() && x->Height() == y->Height());
+    if (!sameSize || x->DrawMode() != y->DrawMode() ||
         x->MasterAlpha() != y->MasterAlpha() || x->OuterColor() != y->OuterColor() ||
         x->StretchFilter() != y->StretchFilter()) {
       return false;

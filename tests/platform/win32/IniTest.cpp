@@ -215,6 +215,17 @@ TEST(IniDocumentModel, SerializeParsesBackToTheSameDocument) {
   EXPECT_EQ(once, "top line\r\n[A]\r\nk=v\r\n;c\r\nflag\r\n[B]\r\nx=y\r\n");
 }
 
+TEST(IniDocumentModel, AByteOrderMarkAfterABlankLineSurvivesTheRoundTrip) {
+  // The blank line is not kept, so the mark would start the file and be taken for the file's own.
+  platform::IniDocument document;
+  document.Parse("\n\xEF\xBB\xBFk=1\n");
+  const std::string once = document.Serialize();
+  platform::IniDocument again;
+  again.Parse(once);
+  EXPECT_EQ(again.Serialize(), once);
+  EXPECT_EQ(again.KeyNames(""), document.KeyNames(""));
+}
+
 TEST(IniDocumentModel, DeletingASectionKeepsLookupsOfTheOthers) {
   platform::IniDocument document;
   document.Parse("[A]\na=1\n[B]\nb=2\n[C]\nc=3\n");

@@ -167,6 +167,9 @@ std::string IniDocument::Serialize() const {
     out.append("[").append(section.name).append("]\r\n");
     writeLines(section.lines);
   }
+  // A first line that itself starts with the byte-order mark (it stood after a blank line, which
+  // is not kept) would lose the mark when read back: a mark of its own keeps it.
+  if (out.compare(0, 3, "\xEF\xBB\xBF") == 0) out.insert(0, "\xEF\xBB\xBF");
   return out;
 }
 
