@@ -14,9 +14,11 @@ namespace {
 
 using namespace Bmp32;
 
-class ProbeRangeBarView : public TRangeBar {
+// Reads the protected DrawEnabled of any bar through a member pointer (a cast to a class the bar
+// is not would be undefined).
+class ProbeRangeBarView : public TArrowBar {
  public:
-  using TRangeBar::DrawEnabled;
+  static bool DrawEnabledOf(TArrowBar* bar) { return (bar->*(&ProbeRangeBarView::DrawEnabled))(); }
 };
 
 std::string Text(const TRect& r) {
@@ -24,7 +26,7 @@ std::string Text(const TRect& r) {
          std::to_string(r.bottom);
 }
 
-bool Live(TCustomRangeBar* bar) { return static_cast<ProbeRangeBarView*>(bar)->DrawEnabled(); }
+bool Live(TCustomRangeBar* bar) { return ProbeRangeBarView::DrawEnabledOf(bar); }
 
 class ImageView : public ControlTest {
  protected:
