@@ -178,8 +178,10 @@ void TBitmap32::DefineProperties(TFiler& filer) {
 
 void TBitmap32::ReadData(TStream& stream) {
   Finally changed([this] { Changed(); });
-  const std::int32_t width = std::max(stream.ReadInteger(), 0);
-  const std::int32_t height = std::max(stream.ReadInteger(), 0);
+  std::int32_t width = std::max(stream.ReadInteger(), 0);
+  std::int32_t height = std::max(stream.ReadInteger(), 0);
+  // No pixels is 0 x 0: a lying side beside a zero one announced no bytes yet made long loops.
+  if (width == 0 || height == 0) width = height = 0;
   // The header is checked before anything is allocated: a lying size leaves the bitmap as it was.
   const std::uint64_t bytes = std::uint64_t(width) * std::uint64_t(height) * 4;
   if (bytes > kMaxDataBytes) {

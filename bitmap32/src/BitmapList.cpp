@@ -89,7 +89,13 @@ void TBitmap32List::DefineProperties(TFiler& filer) {
   TComponent::DefineProperties(filer);
   TBitmap32Collection& bitmaps = *bitmaps_;
   filer.DefineProperty(
-      "Bitmaps", [&bitmaps](TReader& reader) { reader.ReadCollection(bitmaps); },
+      "Bitmaps",
+      [this, &bitmaps](TReader& reader) {
+        // Read aside and taken over whole: a refused item leaves the list as it was.
+        TBitmap32Collection read(this, ClassOf<TBitmap32Item>());
+        reader.ReadCollection(read);
+        bitmaps.Assign(&read);
+      },
       [&bitmaps](TWriter& writer) { writer.WriteCollection(bitmaps); }, bitmaps.Count() > 0);
 }
 

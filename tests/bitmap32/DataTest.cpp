@@ -67,7 +67,7 @@ TEST(DataTest, ANegativeSizeReadsAsZero) {
   stream.SetPosition(0);
   bitmap.ReadData(stream);
   EXPECT_EQ(bitmap.Width(), 0);
-  EXPECT_EQ(bitmap.Height(), 3);
+  EXPECT_EQ(bitmap.Height(), 0) << "no pixels is 0 x 0, whatever the other side said";
   EXPECT_TRUE(bitmap.Empty());
 }
 

@@ -53,10 +53,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   try {
     ReadPropertiesFromStream(stream, list);
   } catch (const Exception&) {
-    // Refused: the list must be untouched.
-    if (list.Bitmaps()->Count() != 1 || list.Bitmap(0)->Width() != 2 || list.Bitmap(0)->Height() != 1 ||
-        list.Bitmap(0)->GetPixel(0, 0) != 0x11223344 || list.Bitmap(0)->GetPixel(1, 0) != 0x55667788) {
-      std::abort();
+    // Refused: a refused collection leaves the list as it was, but a property after it may fail
+    // once the collection was taken over; either way every bitmap left must be whole.
+    for (int i = 0; i < list.Bitmaps()->Count(); ++i) {
+      const Bmp32::TBitmap32* bitmap = list.Bitmap(i);
+      if (!bitmap->Empty()) (void)bitmap->GetPixel(bitmap->Width() - 1, bitmap->Height() - 1);
     }
     return 0;
   }
