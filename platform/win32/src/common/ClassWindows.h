@@ -61,12 +61,13 @@ class ClassWindows {
   }
 };
 
-// Registers one of this layer's control classes (double clicks, global).
-inline void RegisterControlClass(const char* name, WNDPROC procedure) {
+// Registers one of this layer's control classes (double clicks, global), with its class cursor.
+inline void RegisterControlClass(const char* name, WNDPROC procedure, HCURSOR cursor = nullptr) {
   WNDCLASS windowClass;
   windowClass.lpszClassName = name;
   windowClass.lpfnWndProc = std::move(procedure);
   windowClass.style = CS_DBLCLKS | CS_GLOBALCLASS;
+  windowClass.hCursor = cursor;
   RegisterClass(&windowClass);
 }
 

@@ -547,12 +547,7 @@ LRESULT HeaderWindow::Handle(UINT msg, WPARAM wParam, LPARAM lParam) {
 namespace platform {
 
 void RegisterHeaderClass() {
-  WNDCLASS header;
-  header.lpszClassName = kHeaderClassName;
-  header.lpfnWndProc = header::HeaderProc;
-  header.style = CS_DBLCLKS | CS_GLOBALCLASS;
-  header.hCursor = LoadCursor(nullptr, IDC_ARROW);
-  RegisterClass(&header);
+  RegisterControlClass(kHeaderClassName, header::HeaderProc, LoadCursor(nullptr, IDC_ARROW));
 }
 
 namespace {

@@ -851,12 +851,7 @@ LRESULT ListViewWindow::Handle(UINT msg, WPARAM wParam, LPARAM lParam) {
 namespace platform {
 
 void RegisterListViewClass() {
-  WNDCLASS list;
-  list.lpszClassName = kListViewClassName;
-  list.lpfnWndProc = listview::ListViewProc;
-  list.style = CS_DBLCLKS | CS_GLOBALCLASS;
-  list.hCursor = LoadCursor(nullptr, IDC_ARROW);
-  RegisterClass(&list);
+  RegisterControlClass(kListViewClassName, listview::ListViewProc, LoadCursor(nullptr, IDC_ARROW));
 }
 
 namespace {
