@@ -9,6 +9,7 @@
 #include "skin/data/SkinMessages.h"
 #include "skin/draw/Glyphs.h"
 #include "skin/draw/ParentImage.h"
+#include "skin/draw/SkinImage.h"
 #include "vcl/ControlMessages.h"
 #include "win32/Text.h"
 
@@ -239,6 +240,10 @@ void TspSkinPanel::GetSkinData() {
   checkImageRect_ = r->checkimagerect;
   uncheckImageRect_ = r->uncheckimagerect;
   markFrameRect_ = r->markframerect;
+  frameRect_ = r->framerect;
+  frameLeftOffset_ = r->frameleftoffset;
+  frameRightOffset_ = r->framerightoffset;
+  frameTextRect_ = r->frametextrect;
 }
 
 void TspSkinPanel::ChangeSkinData() {
@@ -272,19 +277,22 @@ int TspSkinPanel::CaptionWidth(TCanvas* canvas) const {
   return w;
 }
 
+int TspSkinPanel::CaptionImageWidth() const {
+  if (!glyph_->Empty()) return glyph_->Width() / numGlyphs_;
+  if (captionImageList_ && captionImageIndex_ >= 0 && captionImageIndex_ < captionImageList_->Count())
+    return captionImageList_->Width();
+  return 0;
+}
+
 int TspSkinPanel::DrawCaptionImage(TCanvas* canvas, int x, int top, int bottom) const {
   if (!glyph_->Empty()) {
-    const int gw = glyph_->Width() / numGlyphs_;
     const int num = !Enabled() && numGlyphs_ == 2 ? 2 : 1;
     SPUtils::DrawGlyph(canvas, x, top + (bottom - top) / 2 - glyph_->Height() / 2, glyph_.get(), numGlyphs_, num);
-    return gw;
-  }
-  if (captionImageList_ && captionImageIndex_ >= 0 && captionImageIndex_ < captionImageList_->Count()) {
+  } else if (CaptionImageWidth() > 0) {
     captionImageList_->Draw(canvas, x, top + (bottom - top) / 2 - captionImageList_->Height() / 2, captionImageIndex_,
                             Enabled());
-    return captionImageList_->Width();
   }
-  return 0;
+  return CaptionImageWidth();
 }
 
 void TspSkinPanel::CreateControlDefaultImage(TBitmap* B) {
@@ -404,10 +412,31 @@ void TspSkinPanel::DrawSkinCaption(TCanvas* canvas) {
     if (!Empty(markFrameRect_)) DrawPicturePart(canvas, column.left, column.top, Face.SkinPicture, markFrameRect_);
     SPUtils::DrawArrowImage(canvas, column, fontColor_, rollUpState_ ? 4 : 3);
   }
-  canvas->Brush()->SetStyle(bsClear);
-  const int imageW = DrawCaptionImage(canvas, tx, c.top, c.bottom);
+  // The caption frame sits under the text and image, so both are placed before anything is drawn.
+  int imageX = tx;
+  if (!Empty(frameRect_)) {
+    const int extra = RectWidth(frameRect_) - RectWidth(frameTextRect_);
+    int frameX = tx;
+    if (alignment_ == taRightJustify) {
+      frameX = tx - extra;
+      tx = frameX + frameTextRect_.left;
+    } else if (alignment_ == taCenter) {
+      frameX = tx - frameTextRect_.left - 2;
+      tx -= 2;
+    } else {
+      tx += frameTextRect_.left;
+    }
+    imageX = tx;
+    TBitmap frame;
+    SPUtils::CreateHSkinImage(frameLeftOffset_, frameRightOffset_, &frame, Face.SkinPicture, frameRect_, cw + extra,
+                     RectHeight(frameRect_), false);
+    if (!frame.Empty()) canvas->Draw(frameX, NewCaptionRect.top, &frame);
+  }
+  const int imageW = CaptionImageWidth();
   if (imageW > 0) tx += imageW + spacing_;
+  canvas->Brush()->SetStyle(bsClear);
   canvas->TextRect(c, tx, ty, Caption());
+  DrawCaptionImage(canvas, imageX, c.top, c.bottom);
 }
 
 TColor TspSkinPanel::FrameLineColor() const {

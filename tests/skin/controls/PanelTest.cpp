@@ -187,4 +187,59 @@ TEST_F(Panels, ARecordWithoutItsPicturesPaintsTheDefaultFill) {
   EXPECT_EQ(PixelAt(pixels, 50, 40), Rgb(clBtnFace));
 }
 
+TEST_F(Panels, TheCaptionFrameFollowsTheTextForEachAlignment) {
+  constexpr TColor kYellow = TColor(0x00FFFF), kMagenta = TColor(0xFF00FF), kCyan = TColor(0xFFFF00);
+  // Picture 2: the panel look on top, below it a strip with 6-pixel yellow and magenta ends and a
+  // cyan middle whose text area is the middle.
+  auto picture = skintest::SolidBitmap(40, 60, kRed);
+  TCanvas* c = picture->Canvas();
+  c->Brush()->SetColor(kBlue);
+  c->FillRect(Rect(5, 20, 35, 35));
+  c->Brush()->SetColor(kYellow);
+  c->FillRect(Rect(0, 45, 6, 55));
+  c->Brush()->SetColor(kCyan);
+  c->FillRect(Rect(6, 45, 24, 55));
+  c->Brush()->SetColor(kMagenta);
+  c->FillRect(Rect(24, 45, 30, 55));
+  skin.AddPicture(std::move(picture));
+  auto* r = Record("panel");
+  r->pictureindex = 2;
+  r->framerect = Rect(0, 45, 30, 55);
+  r->frametextrect = Rect(6, 45, 24, 55);
+  r->frameleftoffset = 6;
+  r->framerightoffset = 6;
+  TBitmap measure;
+  measure.Canvas()->Font()->SetName("Arial");
+  measure.Canvas()->Font()->SetHeight(12);
+  const int cw = measure.Canvas()->TextWidth("Files");
+  const int frameW = cw + 12;
+  struct Case {
+    TAlignment alignment;
+    // Where the frame starts, from the caption rectangle's left and right.
+    int (*frameX)(const TRect& caption, int cw);
+  } cases[] = {
+      {taLeftJustify, [](const TRect& k, int) { return k.left; }},
+      {taRightJustify, [](const TRect& k, int w) { return k.right - w - 12; }},
+      {taCenter, [](const TRect& k, int w) { return k.left + (k.right - k.left) / 2 - w / 2 - 6 - 2; }},
+  };
+  for (const auto& k : cases) {
+    r->alignment = k.alignment;
+    auto* panel = Add<TspSkinPanel>(Bounds(10, 10, 160, 80));
+    panel->SetCaption("Files");
+    panel->SetSkinData(&skin.Skin());
+    auto pixels = Capture(panel);
+    const TRect caption = panel->NewCaptionRect;
+    const int x = k.frameX(caption, cw);
+    const int y = caption.top + 1;
+    SCOPED_TRACE(testing::Message() << "alignment " << int(k.alignment) << ", frame at " << x);
+    EXPECT_EQ(PixelAt(pixels, x, y), kYellow);
+    EXPECT_EQ(PixelAt(pixels, x + 2, y + 8), kYellow);
+    EXPECT_EQ(PixelAt(pixels, x + frameW - 1, y), kMagenta);
+    EXPECT_EQ(PixelAt(pixels, x + frameW - 3, y + 8), kMagenta);
+    EXPECT_NE(PixelAt(pixels, x - 1, y), kYellow) << "the frame starts where the text says";
+    EXPECT_NE(PixelAt(pixels, x + frameW, y), kMagenta) << "the frame is as wide as the text plus its ends";
+    delete panel;
+  }
+}
+
 }  // namespace

@@ -87,10 +87,14 @@ class TspSkinPanel : public TspSkinCustomControl {
   TRect captionRect_{};
   int bgPictureIndex_ = -1;
   TRect checkImageRect_{}, uncheckImageRect_{}, markFrameRect_{};
+  // The caption frame: a strip of the picture whose ends keep their width and whose middle follows the text.
+  TRect frameRect_{}, frameTextRect_{};
+  int frameLeftOffset_ = 0, frameRightOffset_ = 0;
 
  private:
   TBitmap* BackgroundPicture() const;
   int CaptionWidth(TCanvas* canvas) const;
+  int CaptionImageWidth() const;
   // Draws the caption image or glyph at (x, centred in top..bottom); returns its width (0: none).
   int DrawCaptionImage(TCanvas* canvas, int x, int top, int bottom) const;
   void DrawSkinCaption(TCanvas* canvas);
