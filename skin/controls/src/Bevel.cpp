@@ -60,3 +60,7 @@ void TspSkinBevel::Paint() {
       break;
   }
 }
+
+bool TspSkinBevel::ClientRecordFits(const TspDataSkinControl& record) const {
+  return dynamic_cast<const TspDataSkinBevel*>(&record) != nullptr;
+}

@@ -498,3 +498,7 @@ void TspSkinButton::Dispatch(TMessage& message) {
   }
   TspSkinCustomControl::Dispatch(message);
 }
+
+bool TspSkinButton::ClientRecordFits(const TspDataSkinControl& record) const {
+  return dynamic_cast<const TspDataSkinButtonControl*>(&record) != nullptr;
+}

@@ -464,3 +464,7 @@ void TspSkinCheckRadioBox::Dispatch(TMessage& message) {
   }
   TspSkinCustomControl::Dispatch(message);
 }
+
+bool TspSkinCheckRadioBox::ClientRecordFits(const TspDataSkinControl& record) const {
+  return dynamic_cast<const TspDataSkinCheckRadioControl*>(&record) != nullptr;
+}

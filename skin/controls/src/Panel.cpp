@@ -581,3 +581,7 @@ TspSkinGroupBox::TspSkinGroupBox(TComponent* owner) : TspSkinPanel(owner) {
   SetSkinDataName("groupbox");
   SetCaptionMode(true);
 }
+
+bool TspSkinPanel::ClientRecordFits(const TspDataSkinControl& record) const {
+  return dynamic_cast<const TspDataSkinPanelControl*>(&record) != nullptr;
+}

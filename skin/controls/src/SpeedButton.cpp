@@ -274,3 +274,7 @@ void TspSkinSpeedButton::Dispatch(TMessage& message) {
   }
   TspGraphicSkinCustomControl::Dispatch(message);
 }
+
+bool TspSkinSpeedButton::ClientRecordFits(const TspDataSkinControl& record) const {
+  return dynamic_cast<const TspDataSkinButtonControl*>(&record) != nullptr;
+}

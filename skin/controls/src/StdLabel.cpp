@@ -104,3 +104,7 @@ void TspSkinStdLabel::DoDrawText(TRect& rect, UINT flags) {
   draw(rect);
   font->SetColor(keep);
 }
+
+bool TspSkinStdLabel::ClientRecordFits(const TspDataSkinControl& record) const {
+  return dynamic_cast<const TspDataSkinStdLabelControl*>(&record) != nullptr;
+}

@@ -25,6 +25,8 @@ class TspSkinBevel : public TBevel, public TspSkinClient {
   TspSkinData* ClientSkinData() const override { return skinData_; }
   void ClientBeforeChangeSkinData() override {}
   void ClientChangeSkinData() override { ChangeSkinData(); }
+  std::string ClientRecordName() const override { return SkinDataName; }
+  bool ClientRecordFits(const TspDataSkinControl& record) const override;
 
  protected:
   void Paint() override;

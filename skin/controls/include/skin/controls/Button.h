@@ -123,6 +123,7 @@ class TspSkinButton : public TspSkinCustomControl, public SkinControls::TspButto
   virtual void ButtonClick();
   void Click() override;
 
+  bool ClientRecordFits(const TspDataSkinControl& record) const override;
   void GetSkinData() override;
   void ChangeSkinData() override;
   void CalcSize(int& W, int& H) override;

@@ -45,6 +45,7 @@ class TspSkinCheckRadioBox : public TspSkinCustomControl {
   // The user's toggle: a check box flips, a radio box only checks.
   void SetCheckState();
 
+  bool ClientRecordFits(const TspDataSkinControl& record) const override;
   void GetSkinData() override;
   void ChangeSkinData() override;
   void CheckParentBackground() override;

@@ -7,6 +7,7 @@
 
 #include "skin/controls/NinePartGeometry.h"
 #include "skin/controls/SkinClient.h"
+#include "skin/data/ControlRecords.h"
 #include "skin/data/SkinData.h"
 #include "vcl/GraphicsObjects.h"
 
@@ -23,6 +24,10 @@ class TspNinePartBinding : public Base {
     };
   }
   ~TspNinePartBinding() override { defaultFont_->OnChange = nullptr; }
+
+  bool ClientRecordFits(const TspDataSkinControl& record) const override {
+    return dynamic_cast<const TspDataSkinCustomControl*>(&record) != nullptr;
+  }
 
   TFont* DefaultFont() const { return defaultFont_.get(); }
   void SetDefaultFont(const TFont* value) {

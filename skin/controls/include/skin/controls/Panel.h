@@ -15,6 +15,7 @@ enum class TspSkinBorderStyle { bvFrame, bvRaised, bvLowered, bvNone };
 
 class TspSkinPanel : public TspSkinCustomControl {
  public:
+  bool ClientRecordFits(const TspDataSkinControl& record) const override;
   explicit TspSkinPanel(TComponent* owner);
   ~TspSkinPanel() override;
 

@@ -2,8 +2,11 @@
 // (the skinned tool bar) centres its children vertically.
 #pragma once
 
+#include <string>
+
 #include "vcl/Types.h"
 
+class TspDataSkinControl;
 class TspSkinData;
 class TWinControl;
 
@@ -19,6 +22,10 @@ class TspSkinClient {
   virtual void ClientChangeSkinData() = 0;
   // False for the controls that only a frame's relay re-skins (the cool bar, the rich edit).
   virtual bool ClientReachedByFormRelay() const { return true; }
+  // The record name the control looks up in its skin (empty: it draws its own look).
+  virtual std::string ClientRecordName() const { return {}; }
+  // Whether a record of that name is of the class the control reads its fields from.
+  virtual bool ClientRecordFits(const TspDataSkinControl& record) const { return true; }
 };
 
 // Answered by a parent that centres its children vertically on its skin client area.

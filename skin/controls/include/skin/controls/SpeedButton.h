@@ -10,6 +10,7 @@
 
 class TspSkinSpeedButton : public TspGraphicSkinCustomControl, public SkinControls::TspButtonHost {
  public:
+  bool ClientRecordFits(const TspDataSkinControl& record) const override;
   explicit TspSkinSpeedButton(TComponent* owner);
   ~TspSkinSpeedButton() override;
 

@@ -33,6 +33,8 @@ class TspSkinStdLabel : public TCustomLabel, public TspSkinClient {
   TspSkinData* ClientSkinData() const override { return skinData_; }
   void ClientBeforeChangeSkinData() override {}
   void ClientChangeSkinData() override { ChangeSkinData(); }
+  std::string ClientRecordName() const override { return SkinDataName; }
+  bool ClientRecordFits(const TspDataSkinControl& record) const override;
 
  protected:
   void DoDrawText(TRect& rect, UINT flags) override;
