@@ -191,6 +191,33 @@ TEST(TspEffectBmp, GeometryMapsEveryPixelAndClipsToBothPictures) {
   EXPECT_EQ(doubled.GetPixel(0, 2), 0x111111);
 }
 
+// A 3 x 2 picture whose pixels are all different, turned and flipped: each target pixel names
+// the source pixel it must hold (W = 3, H = 2).
+TEST(TspEffectBmp, FlipsAndQuarterTurnsMoveEachPixelOfAThreeByTwo) {
+  TspEffectBmp source(3, 2);
+  for (int y = 0; y < 2; ++y)
+    for (int x = 0; x < 3; ++x) source.SetPixel(x, y, 0x100000 * (y + 1) + x + 1);
+  const auto at = [](int x, int y) { return 0x100000 * (y + 1) + x + 1; };
+  struct Case {
+    const char* what;
+    void (TspEffectBmp::*transform)(TspEffectBmp*) const;
+    int w, h;
+    std::vector<std::vector<int>> rows;
+  } cases[] = {
+      // target(y, W - 1 - x) = source(x, y)
+      {"Rotate90_1", &TspEffectBmp::Rotate90_1, 2, 3, {{at(2, 0), at(2, 1)}, {at(1, 0), at(1, 1)}, {at(0, 0), at(0, 1)}}},
+      // target(H - 1 - y, x) = source(x, y)
+      {"Rotate90_2", &TspEffectBmp::Rotate90_2, 2, 3, {{at(0, 1), at(0, 0)}, {at(1, 1), at(1, 0)}, {at(2, 1), at(2, 0)}}},
+      // target(x, H - 1 - y) = source(x, y)
+      {"FlipVert", &TspEffectBmp::FlipVert, 3, 2, {{at(0, 1), at(1, 1), at(2, 1)}, {at(0, 0), at(1, 0), at(2, 0)}}},
+  };
+  for (const Case& c : cases) {
+    TspEffectBmp target(c.w, c.h);
+    (source.*c.transform)(&target);
+    for (int y = 0; y < c.h; ++y) EXPECT_EQ(Row(target, y), c.rows[std::size_t(y)]) << c.what << ", row " << y;
+  }
+}
+
 TEST(TspEffectBmp, NoiseIsReproducibleFromTheSeed) {
   auto run = [](void (TspEffectBmp::*noise)(int)) {
     RandSeed = 1234;

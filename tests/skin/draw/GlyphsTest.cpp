@@ -178,7 +178,10 @@ TEST_F(SkinText, MeasuresAndDrawsCentredText) {
   EXPECT_GE(top, 20 - h / 2);
   EXPECT_LT(bottom, 20 - h / 2 + h);
   auto blank = SolidBitmap(50, 20, kWhite);
+  // An opaque brush would fill the rectangle if an empty text were drawn at all.
+  blank->Canvas()->Brush()->SetColor(clRed);
   SPUtils::SPDrawText(blank->Canvas(), "", Rect(0, 0, 50, 20));
+  SPUtils::SPDrawText3(blank->Canvas(), "", Rect(0, 0, 50, 20), 5);
   EXPECT_EQ(InkMap(*blank, kWhite), Art(std::vector<std::string>(20, std::string(50, '#'))));
 }
 
