@@ -4,7 +4,7 @@
 #  2. every test again, the X11 ones included, in an address+undefined sanitizer build;
 #  3. the conversion path's tests (label core) in a thread-sanitizer build, the encoder's
 #     frame-threaded cases repeated;
-#  4. the fuzz targets built with Clang, each run for FUZZ_SECONDS (default 30) from its corpus.
+#  4. the fuzz targets built with Clang, each run for FUZZ_SECONDS (default 15) from its corpus.
 # Warnings are errors in every build. TARNWICK_TEST_STEPS="release asan fuzz tsan" picks steps.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -19,6 +19,10 @@ export CCACHE_BASEDIR=${CCACHE_BASEDIR:-$root}
 # Tests write only below the temporary folder; their caches too.
 export TMPDIR=${TMPDIR:-/tmp}
 
+# Sanitizer reports need file and line only: line tables build faster than full debug information.
+line_tables=(-DCMAKE_C_FLAGS_DEBUG=-g1 -DCMAKE_CXX_FLAGS_DEBUG=-g1)
+export TARNWICK_DEBUG_INFO=-g1
+
 step() { printf '\n==== %s (%s)\n' "$1" "$(date -u +%H:%M:%S)"; }
 wants() { [[ " $steps " == *" $1 "* ]]; }
 
@@ -32,7 +36,7 @@ fi
 if wants asan; then
   step "address+undefined sanitizer build and every test"
   cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DTARNWICK_SANITIZE=address -DTARNWICK_WERROR=ON \
-    -DTARNWICK_BUILD_BENCH=OFF
+    -DTARNWICK_BUILD_BENCH=OFF "${line_tables[@]}"
   cmake --build build-asan -j"$jobs"
   ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 \
     LSAN_OPTIONS=suppressions=$root/tools/lsan.supp:print_suppressions=0 \
@@ -46,8 +50,9 @@ if wants tsan; then
 fi
 
 if wants fuzz; then
-  step "fuzz targets, ${FUZZ_SECONDS:-30} s each"
-  bash tools/fuzz.sh "${FUZZ_SECONDS:-30}"
+  # A smoke run: the corpora are replayed in every build above; long runs are made by hand.
+  step "fuzz targets, ${FUZZ_SECONDS:-15} s each"
+  bash tools/fuzz.sh "${FUZZ_SECONDS:-15}"
 fi
 
 step "all passed"
