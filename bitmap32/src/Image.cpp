@@ -81,6 +81,13 @@ void TCustomPaintBox32::DoPaintGDIOverlay() {
 void TCustomPaintBox32::Loaded() {
   bufferValid_ = false;
   TCustomControl::Loaded();
+  if (autoSize_) DoAutoSize();
+}
+
+void TCustomPaintBox32::SetAutoSize(bool value) {
+  if (value == autoSize_) return;
+  autoSize_ = value;
+  if (autoSize_ && !ComponentState().Contains(csLoading)) DoAutoSize();
 }
 
 void TCustomPaintBox32::Paint() {
@@ -202,6 +209,7 @@ void TCustomImage32::SetScale(float value) {
   scale_ = value;
   InvalidateCache();
   DoScaleChange();
+  if (AutoSize()) DoAutoSize();
   Changed();
 }
 
@@ -241,10 +249,32 @@ void TCustomImage32::BitmapChanged() { Changed(); }
 // The bitmap announces a new size through its OnResize; its Changed follows on its own.
 void TCustomImage32::BitmapSizeChanged() { BitmapResized(); }
 
+TSize TCustomImage32::AutoSizeExtent() const {
+  int w = bitmap_->Width(), h = bitmap_->Height();
+  if (scaleMode_ == smScale) {
+    w = RoundEven(double(w) * scale_);
+    h = RoundEven(double(h) * scale_);
+  }
+  return TSize{w, h};
+}
+
 void TCustomImage32::BitmapResized() {
+  if (AutoSize()) {
+    const TSize size = AutoSizeExtent();
+    if (size.cx > 0 && size.cy > 0) SetBounds(Left(), Top(), size.cx, size.cy);
+  }
   InvalidateCache();
   if (OnBitmapResize && updateCount_ == 0) OnBitmapResize(this);
   Changed();
+}
+
+bool TCustomImage32::CanAutoSize(int& newWidth, int& newHeight) {
+  InvalidateCache();
+  const TSize size = AutoSizeExtent();
+  if (ComponentState().Contains(csDesigning) && (size.cx <= 0 || size.cy <= 0)) return true;
+  if (Align() == alNone || Align() == alLeft || Align() == alRight) newWidth = size.cx;
+  if (Align() == alNone || Align() == alTop || Align() == alBottom) newHeight = size.cy;
+  return true;
 }
 
 TSize TCustomImage32::GetBitmapSize() {

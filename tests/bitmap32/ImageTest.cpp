@@ -156,6 +156,52 @@ TEST_F(ImageControl, BitmapResizeFiresOnceOutsideAnUpdateAndPaintToLeavesTheScre
   EXPECT_EQ(before->Pixel(15, 5) & 0xFFFFFF, 0x3C3C3Cu);
 }
 
+TEST_F(ImageControl, AutoSizeFitsTheControlToTheBitmapOnTheSidesItsAlignmentLeavesFree) {
+  struct Case {
+    const char* what;
+    TAlign align;
+    TScaleMode mode;
+    float scale;
+    TSize expected;  // the control's size after AutoSize on a 30 x 20 bitmap, from 60 x 40
+  } cases[] = {
+      {"not aligned", alNone, smNormal, 1.0f, {30, 20}},
+      {"not aligned, scaled", alNone, smScale, 1.5f, {45, 30}},
+      {"the scale counts only under smScale", alNone, smStretch, 1.5f, {30, 20}},
+      {"aligned left: the width", alLeft, smNormal, 1.0f, {30, -1}},
+      {"aligned top: the height", alTop, smNormal, 1.0f, {-1, 20}},
+      {"filling the client: neither", alClient, smNormal, 1.0f, {-1, -1}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TImage32* image = MakeImage(60, 40);
+    image->SetAlign(c.align);
+    const int alignedW = image->Width(), alignedH = image->Height();
+    image->SetScaleMode(c.mode);
+    image->SetScale(c.scale);
+    image->Bitmap()->SetSize(30, 20);
+    EXPECT_EQ(image->Width(), alignedW) << "nothing moves while AutoSize is off";
+    image->SetAutoSize(true);
+    EXPECT_EQ(image->Width(), c.expected.cx < 0 ? alignedW : c.expected.cx);
+    EXPECT_EQ(image->Height(), c.expected.cy < 0 ? alignedH : c.expected.cy);
+  }
+}
+
+TEST_F(ImageControl, AutoSizeFollowsTheBitmapAndTheScaleButAResizeToEmptyLeavesTheSize) {
+  TImage32* image = MakeImage(60, 40);
+  image->SetAutoSize(true);
+  EXPECT_EQ(image->Width(), 0) << "outside design an empty bitmap's size is taken";
+  image->Bitmap()->SetSize(25, 15);
+  EXPECT_EQ(image->Width(), 25);
+  EXPECT_EQ(image->Height(), 15);
+  image->SetScaleMode(smScale);
+  image->SetScale(2);
+  EXPECT_EQ(image->Width(), 50);
+  EXPECT_EQ(image->Height(), 30);
+  image->Bitmap()->SetSize(0, 0);
+  EXPECT_EQ(image->Width(), 50) << "an emptied bitmap leaves the size";
+  EXPECT_EQ(image->Height(), 30);
+}
+
 TEST_F(ImageControl, StagesRunByTheirRunFlagAndCustomStagesReportTheirIndex) {
   TImage32* image = MakeImage(40, 30);
   TPaintStages& stages = *image->PaintStages();

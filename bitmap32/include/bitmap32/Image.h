@@ -29,6 +29,9 @@ class TCustomPaintBox32 : public TCustomControl {
   bool BufferValid() const { return bufferValid_; }
   TPaintBoxOptions Options() const { return options_; }
   void SetOptions(TPaintBoxOptions value) { options_ = value; }
+  // Off by default; turning it on fits the control to its content at once.
+  bool AutoSize() const { return autoSize_; }
+  void SetAutoSize(bool value);
 
   // Copies the buffer's viewport-sized top-left area (or one rectangle of it) to the window.
   void Flush();
@@ -56,6 +59,7 @@ class TCustomPaintBox32 : public TCustomControl {
   std::unique_ptr<TBitmap32> buffer_;
   int bufferOversize_ = 40;
   TPaintBoxOptions options_;
+  bool autoSize_ = false;
 };
 
 class TPaintBox32 : public TCustomPaintBox32 {
@@ -175,6 +179,7 @@ class TCustomImage32 : public TCustomPaintBox32 {
  protected:
   virtual void BitmapResized();
   virtual void DoScaleChange() {}
+  bool CanAutoSize(int& newWidth, int& newHeight) override;
   virtual void InitDefaultStages();
   void DoPaintBuffer() override;
   void DoPaintGDIOverlay() override;
@@ -191,6 +196,8 @@ class TCustomImage32 : public TCustomPaintBox32 {
  private:
   void BitmapChanged();
   void BitmapSizeChanged();
+  // The bitmap's size, scaled under smScale: what AutoSize fits the control to.
+  TSize AutoSizeExtent() const;
   void ExecClearBuffer(TBitmap32* dst);
   void ExecClearBackgnd(TBitmap32* dst);
   void ExecDrawBitmap(TBitmap32* dst);

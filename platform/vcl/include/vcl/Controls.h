@@ -282,6 +282,11 @@ class TControl : public TComponent {
   virtual void Resize();
   // Width and height as the constraints allow; false refuses the change.
   virtual bool CanResize(int& newWidth, int& newHeight);
+  // Asked when a control whose AutoSize is on fits its content: may propose a size (starting from
+  // the current one) and answers whether to take it.
+  virtual bool CanAutoSize(int& newWidth, int& newHeight);
+  // Takes the size CanAutoSize proposes, when it answers true and the size differs.
+  void DoAutoSize();
   virtual void ConstrainedResize(int& minWidth, int& minHeight, int& maxWidth, int& maxHeight);
   void ApplyConstraints(int& width, int& height);
   // The size a SetBounds call really takes: never negative, as OnCanResize allows, within the

@@ -188,6 +188,16 @@ bool TControl::CanResize(int& newWidth, int& newHeight) {
   return resize;
 }
 
+bool TControl::CanAutoSize(int& newWidth, int& newHeight) {
+  (void)newWidth, (void)newHeight;
+  return true;
+}
+
+void TControl::DoAutoSize() {
+  int w = Width(), h = Height();
+  if (CanAutoSize(w, h) && (w != Width() || h != Height())) SetBounds(Left(), Top(), w, h);
+}
+
 void TControl::ConstrainedResize(int& minWidth, int& minHeight, int& maxWidth, int& maxHeight) {
   (void)minWidth, (void)minHeight, (void)maxWidth, (void)maxHeight;
 }
