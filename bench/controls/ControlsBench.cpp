@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "../support/Timing.h"
-#include "host/Start.h"
+#include "host/Session.h"
 #include "vcl/ExtCtrls.h"
 #include "vcl/StdCtrls.h"
 #include "win32/Fonts.h"
@@ -37,7 +37,7 @@ T* Place(TWinControl* parent, TRect bounds) {
 }  // namespace
 
 int main() {
-  auto session = platform::Start({platform::HostChoice::Headless, platform::ClockChoice::Real, {}});
+  auto session = platform::StartHeadless({}, platform::ClockChoice::Real);
   platform::SetFontOverride("/usr/share/fonts/truetype/liberation/LiberationSans-Regular.ttf");
   constexpr int kWidth = 320, kHeight = 200;
   {

@@ -4,13 +4,11 @@
 #include <filesystem>
 
 #include "../support/Timing.h"
-#include "host/Start.h"
+#include "host/Session.h"
 #include "skin/forms/SkinnedForm.h"
 
 int main() {
-  platform::StartOptions options;
-  options.clock = platform::ClockChoice::Virtual;
-  auto session = platform::Start(options);
+  auto session = platform::StartHeadless({}, platform::ClockChoice::Virtual);
   if (!session) return 1;
   ApplicationScope scope;
   Application->Initialize();

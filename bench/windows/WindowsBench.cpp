@@ -6,7 +6,7 @@
 #include <cstring>
 #include <vector>
 
-#include "host/Start.h"
+#include "host/Session.h"
 #include "win32/Gdi.h"
 #include "win32/MessageLoop.h"
 #include "win32/Windows.h"
@@ -42,7 +42,7 @@ LRESULT Procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
 }  // namespace
 
 int main() {
-  auto session = platform::Start({platform::HostChoice::Headless, platform::ClockChoice::Real, {}});
+  auto session = platform::StartHeadless({}, platform::ClockChoice::Real);
   g_brushes[0] = CreateSolidBrush(RGB(200, 60, 60));
   g_brushes[1] = CreateSolidBrush(RGB(60, 200, 60));
   g_brushes[2] = CreateSolidBrush(RGB(60, 60, 200));

@@ -52,7 +52,7 @@ TEST(Exports, NullHandlesAreRefusedByEveryFunction) {
   Real_SetManualSettingsParams(nullptr, &settings);
   EXPECT_EQ(Real_SetParamsMode(nullptr, 1), 1);
   EXPECT_STREQ(buffer, "untouched");
-  EXPECT_TRUE(log.contains("Real_BeginEncoding: null handle refused"));
+  EXPECT_TRUE(log.Contains("Real_BeginEncoding: null handle refused"));
 }
 
 TEST(Exports, NoHandleWhenTheSdkFailsToLoadOrMakeAJob) {
@@ -76,7 +76,7 @@ TEST(Exports, AMissingSdkLibraryGivesNoHandleAndEmptyLists) {
   EXPECT_EQ(Real_CreateEncoderHandle(), nullptr);
   EXPECT_EQ(Real_GetAudioCodecCount(nullptr), -1);
   EXPECT_EQ(Real_GetAvailableAudiencesCount(nullptr), -1);
-  EXPECT_TRUE(log.contains("cannot be loaded"));
+  EXPECT_TRUE(log.Contains("cannot be loaded"));
   quaverlin::testing::SetSdkRoot("");
   quaverlin::testing::ResetSdkLists();
 }
@@ -89,7 +89,7 @@ TEST(Exports, AudienceIndexesAreLimitedToOneHundred) {
   EXPECT_FALSE(Real_SetupAudiences(h, indexes.data(), 101));
   EXPECT_FALSE(Real_SetupAudiences(h, indexes.data(), 0));
   EXPECT_FALSE(Real_SetupAudiences(h, nullptr, 1));
-  EXPECT_TRUE(log.contains("101 audience indexes refused"));
+  EXPECT_TRUE(log.Contains("101 audience indexes refused"));
   EXPECT_TRUE(Real_SetupAudiences(h, indexes.data(), 100));
   Real_SetInputParms(h, 0, 1, 0, 0, 0.0, 2, 44100, 2);
   Real_SetParamsMode(h, 0);

@@ -253,7 +253,7 @@ TEST_F(SessionSequence, ChannelCountsMapToSpeakerMasks) {
     EXPECT_EQ(TheRecorder().linesStartingWith({"audioPin.layout"}), layout ? Lines{layout} : Lines{});
     if (!layout) {
       EXPECT_TRUE(TheRecorder().linesStartingWith({"job.start"}).empty());
-      EXPECT_TRUE(log.contains("audio channels cannot be encoded"));
+      EXPECT_TRUE(log.Contains("audio channels cannot be encoded"));
     }
   }
 }
@@ -309,7 +309,7 @@ TEST_F(SessionSequence, BeginFailsWhenTheStartIsNeverReported) {
   configure(h, TypicalManualSettings());
   quaverlintest::LogCapture log;
   EXPECT_FALSE(Real_BeginEncoding(h));
-  EXPECT_TRUE(log.contains("did not report the start in time"));
+  EXPECT_TRUE(log.Contains("did not report the start in time"));
 }
 
 }  // namespace

@@ -3,11 +3,9 @@
 
 #include <algorithm>
 #include <cmath>
-#include <mutex>
 
 #include "brisklet/FrameLayout.h"
 #include "testsupport/NumberedFrames.h"
-#include "win32/Log.h"
 
 namespace quaverlintest {
 
@@ -28,36 +26,6 @@ RealManualSettings TypicalManualSettings() {
   settings.BlackLevelPrefilter = 1;
   settings.AudioGainPrefilter = 1;
   return settings;
-}
-
-struct LogCapture::State {
-  mutable std::mutex mutex;
-  std::vector<std::string> lines;
-  platform::LogSink previous;
-};
-
-LogCapture::LogCapture() : state_(new State) {
-  State* state = state_;
-  state_->previous = platform::SetLogSink([state](std::string_view subsystem, std::string_view message) {
-    std::lock_guard lock(state->mutex);
-    state->lines.push_back(std::string(subsystem) + ": " + std::string(message));
-  });
-}
-
-LogCapture::~LogCapture() {
-  platform::SetLogSink(state_->previous);
-  delete state_;
-}
-
-std::vector<std::string> LogCapture::lines() const {
-  std::lock_guard lock(state_->mutex);
-  return state_->lines;
-}
-
-bool LogCapture::contains(const std::string& text) const {
-  for (const std::string& line : lines())
-    if (line.find(text) != std::string::npos) return true;
-  return false;
 }
 
 std::vector<std::uint8_t> NumberedFrame(int format, int width, int height, int number) {

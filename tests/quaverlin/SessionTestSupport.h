@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "quaverlin/Quaverlin.h"
+#include "win32/LogCapture.h"
 
 namespace quaverlintest {
 
@@ -26,17 +27,10 @@ class Handle {
 // Constant bit rate, "rv9", noise reduction "high", 15 fps, both prefilters, codec index 1.
 RealManualSettings TypicalManualSettings();
 
-// Collects log lines while it lives.
-class LogCapture {
+// Collects log lines, as "subsystem: message", while it lives.
+class LogCapture : public platform::LogCapture {
  public:
-  LogCapture();
-  ~LogCapture();
-  std::vector<std::string> lines() const;
-  bool contains(const std::string& text) const;
-
- private:
-  struct State;
-  State* state_;
+  LogCapture() : platform::LogCapture(platform::LogLines::WithSubsystem) {}
 };
 
 // A numbered I420 test frame converted into a frame format code (1 to 5) of the one frame

@@ -15,7 +15,7 @@
 #include "skin/draw/SkinImage.h"
 #include "skin/draw/SkinRegion.h"
 #include "skin/forms/SkinnedForm.h"
-#include "host/Start.h"
+#include "host/Session.h"
 
 namespace {
 
@@ -153,9 +153,7 @@ void WriteMask(const std::vector<RECT>& rects, int W, int H, const std::string& 
 // A dialog of W x H skinned in frame mode on the headless host: its frame through CM_BENCPAINT and
 // its client background, with the window region it gets.
 int RenderFrame(const std::string& iniPath, int W, int H, const std::string& out, const std::string& maskPath) {
-  platform::StartOptions options;
-  options.clock = platform::ClockChoice::Virtual;
-  auto session = platform::Start(options);
+  auto session = platform::StartHeadless({}, platform::ClockChoice::Virtual);
   if (!session) return Fail("the headless host does not start");
   ApplicationScope scope;
   Application->Initialize();

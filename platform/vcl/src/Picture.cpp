@@ -8,6 +8,7 @@
 #include "vcl/Icon.h"
 #include "vcl/Jpeg.h"
 #include "vcl/PngImage.h"
+#include "win32/AsciiCase.h"
 
 namespace {
 
@@ -40,17 +41,11 @@ std::vector<FileFormat>& Formats() {
   return formats;
 }
 
-std::string Lower(std::string text) {
-  for (char& c : text)
-    if (c >= 'A' && c <= 'Z') c = char(c - 'A' + 'a');
-  return text;
-}
-
 std::string ExtensionOf(const std::string& fileName) {
   const auto slash = fileName.find_last_of('/');
   const auto dot = fileName.find_last_of('.');
   if (dot == std::string::npos || (slash != std::string::npos && dot < slash)) return {};
-  return Lower(fileName.substr(dot + 1));
+  return platform::FoldCase(fileName.substr(dot + 1));
 }
 
 }  // namespace
@@ -58,7 +53,7 @@ std::string ExtensionOf(const std::string& fileName) {
 void TPicture::RegisterFormat(const std::string& extension, const std::string& description, const std::type_info& type,
                               Factory factory) {
   std::lock_guard<std::mutex> hold(FormatsLock());
-  Formats().push_back(FileFormat{Lower(extension), description, &type, factory});
+  Formats().push_back(FileFormat{platform::FoldCase(extension), description, &type, factory});
 }
 
 std::string TPicture::GraphicFilter() {

@@ -7,6 +7,7 @@
 #include <cstring>
 #include <limits>
 
+#include "win32/AsciiCase.h"
 #include "win32/IniDocument.h"
 
 void Abort() { throw EAbort(); }
@@ -104,21 +105,9 @@ std::string TrimRight(const std::string& text) {
   return text.substr(0, end);
 }
 
-std::string UpperCase(const std::string& text) {
-  std::string result = text;
-  for (char& c : result) {
-    if (c >= 'a' && c <= 'z') c = char(c - 'a' + 'A');
-  }
-  return result;
-}
+std::string UpperCase(const std::string& text) { return platform::AsciiUpperCase(text); }
 
-std::string LowerCase(const std::string& text) {
-  std::string result = text;
-  for (char& c : result) {
-    if (c >= 'A' && c <= 'Z') c = char(c - 'A' + 'a');
-  }
-  return result;
-}
+std::string LowerCase(const std::string& text) { return platform::FoldCase(text); }
 
 namespace {
 

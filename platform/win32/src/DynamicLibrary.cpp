@@ -3,6 +3,7 @@
 
 #include <dlfcn.h>
 
+#include "win32/AsciiCase.h"
 #include "win32/Log.h"
 #include "win32/Paths.h"
 #include "win32/Screen.h"
@@ -14,9 +15,7 @@ std::string LibraryFileFor(const std::string& name) {
   if (name.find('/') != std::string::npos) return name;
   const std::string suffix = ".dll";
   if (name.size() > suffix.size()) {
-    std::string tail = name.substr(name.size() - suffix.size());
-    for (char& c : tail) c = char(std::tolower(static_cast<unsigned char>(c)));
-    if (tail == suffix) return ProgramFolder() + "lib" + name.substr(0, name.size() - suffix.size()) + ".so";
+    if (EqualsIgnoreCase(std::string_view(name).substr(name.size() - suffix.size()), suffix)) return ProgramFolder() + "lib" + name.substr(0, name.size() - suffix.size()) + ".so";
   }
   return name;
 }

@@ -8,6 +8,7 @@
 #include <fstream>
 #include <system_error>
 
+#include "win32/AsciiCase.h"
 #include "win32/Log.h"
 
 namespace fs = std::filesystem;
@@ -83,7 +84,7 @@ std::string XdgUserFolder(const std::string& kind) {
     if (!value.empty()) return WithSlash(value);
   }
   std::string name = kind;
-  for (size_t i = 1; i < name.size(); ++i) name[i] = char(std::tolower(static_cast<unsigned char>(name[i])));
+  for (size_t i = 1; i < name.size(); ++i) name[i] = AsciiLower(name[i]);
   return WithSlash(home + name);
 }
 

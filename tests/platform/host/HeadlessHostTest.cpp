@@ -5,6 +5,7 @@
 #include <thread>
 
 #include "WindowTestSupport.h"
+#include "host/Start.h"
 #include "testsupport/GuiTest.h"
 #include "win32/Threads.h"
 

@@ -19,6 +19,7 @@
 #include "testsupport/Process.h"
 #include "testsupport/TempDir.h"
 #include "vcl/IniFiles.h"
+#include "win32/AsciiCase.h"
 
 namespace fs = std::filesystem;
 
@@ -178,9 +179,7 @@ TEST_P(ProgramSkinControls, EveryPictureIndexPointsIntoTheActivePictures) {
   for (int i = 0; i < skin->ActivePictureNames->Count(); ++i) {
     const std::string name = skin->ActivePictureNames->Strings(i);
     EXPECT_TRUE(SkinData::IsSafeSkinName(name)) << name;
-    std::string lower = name;
-    for (char& ch : lower) ch = char(std::tolower(static_cast<unsigned char>(ch)));
-    EXPECT_EQ(lower, name);
+    EXPECT_EQ(platform::FoldCase(name), name);
   }
 }
 

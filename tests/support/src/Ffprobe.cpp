@@ -6,14 +6,10 @@
 #include <sstream>
 
 #include "testsupport/Process.h"
+#include "win32/AsciiCase.h"
 
 namespace testsupport {
 namespace {
-
-std::string Lower(std::string text) {
-  std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return char(std::tolower(c)); });
-  return text;
-}
 
 std::string Unquote(std::string value) {
   if (value.size() >= 2 && value.front() == '"' && value.back() == '"') value = value.substr(1, value.size() - 2);
@@ -69,14 +65,14 @@ ProbedFile Ffprobe(const std::string& path) {
       if (file.streams.size() <= index) file.streams.resize(index + 1);
       std::string name = rest.substr(dot + 1);
       if (name.rfind("tags.", 0) == 0) {
-        file.streams[index].tags[Lower(name.substr(5))] = value;
+        file.streams[index].tags[platform::FoldCase(name.substr(5))] = value;
       } else {
         file.streams[index].fields[name] = value;
       }
     } else if (key.rfind("format.", 0) == 0) {
       std::string name = key.substr(7);
       if (name.rfind("tags.", 0) == 0) {
-        file.tags[Lower(name.substr(5))] = value;
+        file.tags[platform::FoldCase(name.substr(5))] = value;
       } else {
         file.format[name] = value;
       }

@@ -1,17 +1,15 @@
-// The clipboard's text or picture, over the host's clipboard (an in-process one when no host
-// shows). Pictures travel as BMP files.
+// The clipboard's text or picture, through the window layer's clipboard functions (over the
+// host's clipboard, or an in-process one when no host shows). Pictures travel as DIBs.
 #pragma once
 
 #include <optional>
 #include <string>
 
 #include "vcl/Object.h"
-#include "win32/Windows.h"
+#include "win32/Clipboard.h"
 
-inline constexpr unsigned CF_TEXT = 1;
-inline constexpr unsigned CF_BITMAP = 2;
-// CF_UNICODETEXT (the window layer's) is answered like CF_TEXT: the clipboard's text is UTF-8 and
-// serves both.
+// CF_TEXT, CF_UNICODETEXT and CF_BITMAP are the window layer's (win32/Clipboard.h): the text is
+// UTF-8 and serves both text formats.
 
 class TClipboard : public TPersistent {
  public:
@@ -22,11 +20,9 @@ class TClipboard : public TPersistent {
   // A TBitmap, or a TPicture or any other picture (drawn into a bitmap), becomes the clipboard's
   // picture; null clears it. Others raise EConvertError.
   void Assign(const TPersistent* source) override;
-  // Brackets several operations; nesting counts.
-  void Open() { ++openCount_; }
-  void Close() {
-    if (openCount_ > 0) --openCount_;
-  }
+  // Brackets several operations, holding the window layer's clipboard open; nesting counts.
+  void Open();
+  void Close();
 
  protected:
   // Into a TBitmap or a TPicture: the clipboard's picture, or nothing (EInvalidGraphic) when it

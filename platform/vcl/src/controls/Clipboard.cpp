@@ -1,66 +1,85 @@
-// TClipboard: text and pictures through the host's clipboard.
-#include <mutex>
+// TClipboard: text and pictures through the window layer's clipboard functions.
+#include <cstring>
 #include <optional>
 
-#include "host/Host.h"
 #include "vcl/Bitmap.h"
 #include "vcl/Clipbrd.h"
 #include "vcl/Picture.h"
-#include "win32/ClipboardText.h"
-#include "win32/Windows.h"
+#include "win32/Clipboard.h"
 
 namespace {
 
-// Without a host the picture stays in the process, as the window layer keeps the text.
-struct LocalClipboard {
-  std::mutex lock;
-  std::optional<std::string> image;  // a BMP file's bytes
+// Holds the clipboard open for one operation (or inside the caller's Open and Close).
+class Opened {
+ public:
+  explicit Opened(TClipboard& clipboard) : clipboard_(clipboard) { clipboard_.Open(); }
+  ~Opened() { clipboard_.Close(); }
+  Opened(const Opened&) = delete;
+  Opened& operator=(const Opened&) = delete;
+
+ private:
+  TClipboard& clipboard_;
 };
 
-LocalClipboard& Local() {
-  static LocalClipboard local;
-  return local;
+std::optional<std::string> Read(UINT format) {
+  HANDLE data = GetClipboardData(format);
+  if (!data) return std::nullopt;
+  const auto* bytes = static_cast<const char*>(GlobalLock(data));
+  std::string copy(bytes, GlobalSize(data));
+  GlobalUnlock(data);
+  return copy;
+}
+
+void Write(UINT format, const std::string& bytes) {
+  HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE, bytes.size());
+  if (!block) return;
+  std::memcpy(GlobalLock(block), bytes.data(), bytes.size());
+  GlobalUnlock(block);
+  EmptyClipboard();
+  if (!SetClipboardData(format, block)) GlobalFree(block);
 }
 
 }  // namespace
 
-std::string TClipboard::AsText() const { return platform::ClipboardText().value_or(""); }
+void TClipboard::Open() {
+  if (openCount_++ == 0) OpenClipboard(nullptr);
+}
+
+void TClipboard::Close() {
+  if (openCount_ > 0 && --openCount_ == 0) CloseClipboard();
+}
+
+std::string TClipboard::AsText() const {
+  Opened open(const_cast<TClipboard&>(*this));
+  std::string text = Read(CF_TEXT).value_or("");
+  text.resize(std::strlen(text.c_str()));  // up to the end mark
+  return text;
+}
 
 // A picture and a text never stand on the clipboard together.
 void TClipboard::SetAsText(const std::string& text) {
-  platform::SetClipboardText(text);
-  if (platform::CurrentHost()) return;
-  std::lock_guard hold(Local().lock);
-  Local().image.reset();
+  Opened open(*this);
+  Write(CF_TEXT, text + '\0');
 }
 
-bool TClipboard::HasFormat(unsigned format) const {
-  if (format == CF_BITMAP) return Image().has_value();
-  if (format != CF_TEXT && format != CF_UNICODETEXT) return false;
-  return platform::ClipboardText().has_value();
-}
+bool TClipboard::HasFormat(unsigned format) const { return IsClipboardFormatAvailable(format) != FALSE; }
 
 void TClipboard::Clear() {
-  platform::ClearClipboardText();
-  if (platform::CurrentHost()) return;
-  std::lock_guard hold(Local().lock);
-  Local().image.reset();
+  Opened open(*this);
+  EmptyClipboard();
 }
 
 std::optional<std::string> TClipboard::Image() const {
-  if (platform::host::Host* host = platform::CurrentHost()) return host->ClipboardImage();
-  std::lock_guard hold(Local().lock);
-  return Local().image;
+  Opened open(const_cast<TClipboard&>(*this));
+  const std::optional<std::string> dib = Read(CF_DIB);
+  return dib ? platform::BmpFileFromPackedDib(*dib) : std::nullopt;
 }
 
 void TClipboard::SetImage(const std::string& bmp) {
-  if (platform::host::Host* host = platform::CurrentHost()) {
-    host->SetClipboardImage(bmp);
-    return;
-  }
-  platform::ClearClipboardText();
-  std::lock_guard hold(Local().lock);
-  Local().image = bmp;
+  const std::optional<std::string> dib = platform::PackedDibFromBmpFile(bmp);
+  if (!dib) return;
+  Opened open(*this);
+  Write(CF_DIB, *dib);
 }
 
 void TClipboard::Assign(const TPersistent* source) {

@@ -10,6 +10,8 @@
 #include <utility>
 #include <vector>
 
+#include "win32/AsciiCase.h"
+
 namespace platform {
 
 // Rules, the same for every reader and writer of INI files:
@@ -79,9 +81,6 @@ class IniDocument {
   std::unordered_map<std::string, size_t> index_;  // folded section name -> position in sections_
 };
 
-// ASCII case folding as INI names use it (bytes above 127 stay as they are).
-std::string FoldCase(std::string_view text);
-bool EqualsIgnoreCase(std::string_view a, std::string_view b);
 // Trims spaces and tabs at both ends.
 std::string_view TrimBlanks(std::string_view text);
 

@@ -143,9 +143,6 @@ struct NMHDR {
   UINT code = 0;
 };
 
-// Clipboard formats (CF_TEXT is the class library's, Clipbrd.h).
-inline constexpr UINT CF_UNICODETEXT = 13;
-
 // Window styles.
 inline constexpr DWORD WS_OVERLAPPED = 0x00000000;
 inline constexpr DWORD WS_POPUP = 0x80000000;

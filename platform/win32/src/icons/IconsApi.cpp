@@ -6,6 +6,7 @@
 #include <mutex>
 
 #include "IconObject.h"
+#include "win32/AsciiCase.h"
 #include "win32/Gdi.h"
 #include "win32/Resources.h"
 
@@ -52,15 +53,10 @@ CursorState& Cursor() {
   return *state;
 }
 
-std::string Upper(std::string text) {
-  for (char& c : text) c = char(std::toupper(static_cast<unsigned char>(c)));
-  return text;
-}
-
 // The resource name for `name` (a standard number with no module, or a name); empty when none.
 std::string ResourceName(HINSTANCE instance, const char* name, bool cursor, const char* caller) {
   if (!name) return {};
-  if (!IS_INTRESOURCE(name)) return Upper(name);
+  if (!IS_INTRESOURCE(name)) return AsciiUpperCase(name);
   const unsigned id = unsigned(reinterpret_cast<std::uintptr_t>(name));
   if (!instance) {
     const std::span<const StandardImage> table = cursor ? std::span<const StandardImage>(kStandardCursors)

@@ -9,6 +9,7 @@
 #include <memory>
 
 #include "../common/ClassWindows.h"
+#include "win32/AsciiCase.h"
 #include "win32/Clock.h"
 #include "win32/Edit.h"
 #include "win32/Gdi.h"
@@ -34,11 +35,8 @@ LRESULT ListViewProc(HWND window, UINT msg, WPARAM wParam, LPARAM lParam) {
 bool Held(int key) { return (GetKeyState(key) & 0x8000) != 0; }
 
 bool StartsWithNoCase(const std::string& text, const std::string& prefix, bool whole) {
-  if (text.size() < prefix.size() || (whole && text.size() != prefix.size())) return false;
-  for (std::size_t i = 0; i < prefix.size(); ++i) {
-    if (std::tolower(static_cast<unsigned char>(text[i])) != std::tolower(static_cast<unsigned char>(prefix[i]))) return false;
-  }
-  return true;
+  if (whole && text.size() != prefix.size()) return false;
+  return StartsWithIgnoreCase(text, prefix);
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include "WindowTable.h"
 #include "../windows/InputState.h"
 #include "../windows/WindowManager.h"
+#include "win32/AsciiCase.h"
 #include "win32/Clock.h"
 #include "win32/LastError.h"
 #include "win32/Log.h"
@@ -245,8 +246,7 @@ UINT RegisterWindowMessage(const char* name) {
     UINT next = 0xC000;
   };
   static Registered* registered = new Registered;
-  std::string key(name);
-  std::transform(key.begin(), key.end(), key.begin(), [](unsigned char c) { return char(std::tolower(c)); });
+  const std::string key = platform::FoldCase(name);
   std::lock_guard lock(registered->lock);
   auto [it, added] = registered->numbers.emplace(key, registered->next);
   if (added) {

@@ -11,6 +11,7 @@
 #include "../threading/ThreadState.h"
 #include "../windows/InputState.h"
 #include "../windows/WindowManager.h"
+#include "win32/AsciiCase.h"
 #include "win32/LastError.h"
 #include "win32/Log.h"
 #include "win32/Threads.h"
@@ -35,11 +36,8 @@ UserState& State() {
   return *state;
 }
 
-std::string Lower(const char* text) {
-  std::string lower(text ? text : "");
-  std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return char(std::tolower(c)); });
-  return lower;
-}
+// Class names match without regard to ASCII case.
+std::string ClassKey(const char* name) { return FoldCase(name ? name : ""); }
 
 std::uintptr_t Key(HWND window) { return reinterpret_cast<std::uintptr_t>(window); }
 
@@ -146,7 +144,7 @@ ATOM RegisterClass(const WNDCLASS* windowClass) {
   entry->extraBytes.assign(std::size_t(std::max(windowClass->cbClsExtra, 0)), 0);
   std::unique_lock lock(UserLock());
   UserState& state = State();
-  const std::string key = Lower(windowClass->lpszClassName);
+  const std::string key = ClassKey(windowClass->lpszClassName);
   if (state.classes.count(key)) {
     SetLastError(ERROR_CLASS_ALREADY_EXISTS);
     return 0;
@@ -159,7 +157,7 @@ ATOM RegisterClass(const WNDCLASS* windowClass) {
 
 BOOL GetClassInfo(HINSTANCE, const char* className, WNDCLASS* windowClass) {
   std::shared_lock lock(UserLock());
-  auto it = State().classes.find(Lower(className));
+  auto it = State().classes.find(ClassKey(className));
   if (it == State().classes.end() || !windowClass) {
     SetLastError(ERROR_CLASS_DOES_NOT_EXIST);
     return FALSE;
@@ -181,7 +179,7 @@ BOOL GetClassInfo(HINSTANCE, const char* className, WNDCLASS* windowClass) {
 BOOL UnregisterClass(const char* className, HINSTANCE) {
   std::unique_lock lock(UserLock());
   UserState& state = State();
-  auto it = state.classes.find(Lower(className));
+  auto it = state.classes.find(ClassKey(className));
   if (it == state.classes.end()) {
     SetLastError(ERROR_CLASS_DOES_NOT_EXIST);
     return FALSE;
@@ -270,7 +268,7 @@ HWND CreateWindowEx(DWORD exStyle, const char* className, const char* windowName
   HWND owner = nullptr;
   {
     std::shared_lock lock(UserLock());
-    auto found = State().classes.find(Lower(className));
+    auto found = State().classes.find(ClassKey(className));
     if (found == State().classes.end()) {
       kLog.printf("CreateWindowEx: no window class \"%s\"", className ? className : "");
       SetLastError(ERROR_CANNOT_FIND_WND_CLASS);

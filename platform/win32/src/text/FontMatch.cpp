@@ -7,6 +7,7 @@
 
 #include "FontEngine.h"
 #include "FontState.h"
+#include "win32/AsciiCase.h"
 
 namespace platform::text {
 namespace {
@@ -31,11 +32,6 @@ struct MatchState {
 MatchState& State() {
   static auto* state = new MatchState();
   return *state;
-}
-
-std::string Lower(std::string text) {
-  for (char& c : text) c = char(std::tolower(static_cast<unsigned char>(c)));
-  return text;
 }
 
 std::string FaceName(const LOGFONT& font) {
@@ -77,7 +73,7 @@ FontMatch MatchFont(const LOGFONT& font) {
   const std::string face = FaceName(font);
   const bool bold = font.lfWeight >= FW_SEMIBOLD;
   const bool italic = font.lfItalic != 0;
-  const std::string key = Lower(face) + (bold ? "|b" : "|") + (italic ? "i" : "");
+  const std::string key = FoldCase(face) + (bold ? "|b" : "|") + (italic ? "i" : "");
   std::lock_guard lock(state.mutex);
   if (auto it = state.cache.find(key); it != state.cache.end()) return it->second;
 
@@ -108,9 +104,9 @@ FontMatch MatchFont(const LOGFONT& font) {
       match.fileBold = found->bold;
       match.fileItalic = found->italic;
       if (strcasecmp(found->family.c_str(), wanted.c_str()) != 0)
-        LogOnce(state, Lower(face), "font \"" + face + "\" is not installed; drawing it with \"" + found->family + "\"");
+        LogOnce(state, FoldCase(face), "font \"" + face + "\" is not installed; drawing it with \"" + found->family + "\"");
       else if (row)
-        LogOnce(state, Lower(face), "font \"" + face + "\" is drawn with \"" + found->family + "\"");
+        LogOnce(state, FoldCase(face), "font \"" + face + "\" is drawn with \"" + found->family + "\"");
     }
   }
   state.cache.emplace(key, match);

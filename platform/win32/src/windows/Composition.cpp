@@ -271,6 +271,21 @@ void HostSync(HWND window) {
   host->Restack(stacking);
 }
 
+WindowRecord* TopLevelRecordOfHostLocked(host::HostWindow hostWindow) {
+  if (!hostWindow) return nullptr;
+  for (HWND handle : TopLevelsLocked()) {
+    WindowRecord* record = FindWindowRecordLocked(handle);
+    if (record && record->composition && record->composition->hostWindow == hostWindow) return record;
+  }
+  return nullptr;
+}
+
+HWND TopLevelOfHostWindow(host::HostWindow hostWindow) {
+  std::shared_lock lock(UserLock());
+  const WindowRecord* record = TopLevelRecordOfHostLocked(hostWindow);
+  return record ? record->handle : nullptr;
+}
+
 }  // namespace platform::detail
 
 namespace platform {

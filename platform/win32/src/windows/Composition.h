@@ -11,6 +11,8 @@
 
 namespace platform::detail {
 
+struct WindowRecord;
+
 class Composition final : public gdi::DamageSink {
  public:
   // Any thread that draws through one of the window's DCs.
@@ -33,5 +35,10 @@ class Composition final : public gdi::DamageSink {
   std::vector<RECT> pending_;
   gdi::Region damage_;
 };
+
+// The top-level window shown in a host window: its record (the caller holds the window table's
+// lock) or its handle (taking the lock); null when no window shows there.
+WindowRecord* TopLevelRecordOfHostLocked(host::HostWindow hostWindow);
+HWND TopLevelOfHostWindow(host::HostWindow hostWindow);
 
 }  // namespace platform::detail

@@ -247,14 +247,7 @@ HWND GetForegroundWindow() { return GetActiveWindow(); }
 namespace platform::input {
 
 void HostFocusChanged(HostWindow hostWindow, bool focused) {
-  HWND root = nullptr;
-  {
-    std::shared_lock lock(UserLock());
-    for (HWND handle : TopLevelsLocked()) {
-      const WindowRecord* record = FindWindowRecordLocked(handle);
-      if (record && record->composition && record->composition->hostWindow == hostWindow) root = handle;
-    }
-  }
+  HWND root = TopLevelOfHostWindow(hostWindow);
   if (!root) return;
   if (focused) {
     if (!RefusesActivation(root) && IsWindowEnabled(root)) ActivateWindow(root, WA_ACTIVE);

@@ -11,16 +11,6 @@
 namespace platform::detail {
 namespace {
 
-// The top-level window behind a host window, or null.
-HWND WindowOf(host::HostWindow id) {
-  std::shared_lock lock(UserLock());
-  for (HWND handle : TopLevelsLocked()) {
-    const WindowRecord* record = FindWindowRecordLocked(handle);
-    if (record && record->composition && record->composition->hostWindow == id) return handle;
-  }
-  return nullptr;
-}
-
 class WindowLayerEvents final : public host::HostEvents {
  public:
   void PointerMoved(host::HostWindow window, POINT screen, DWORD time) override {
@@ -37,15 +27,12 @@ class WindowLayerEvents final : public host::HostEvents {
     input::Key(window, virtualKey, scanCode, down, text, time);
   }
   void CloseRequested(host::HostWindow window) override {
-    if (HWND target = WindowOf(window)) PostMessage(target, WM_CLOSE, 0, 0);
+    if (HWND target = TopLevelOfHostWindow(window)) PostMessage(target, WM_CLOSE, 0, 0);
   }
   void FocusChanged(host::HostWindow window, bool focused) override { input::HostFocusChanged(window, focused); }
   void Exposed(host::HostWindow window, const RECT& area) override {
     std::shared_lock lock(UserLock());
-    for (HWND handle : TopLevelsLocked()) {
-      const WindowRecord* record = FindWindowRecordLocked(handle);
-      if (record && record->composition && record->composition->hostWindow == window) record->composition->Add(area);
-    }
+    if (WindowRecord* record = TopLevelRecordOfHostLocked(window)) record->composition->Add(area);
   }
   void FilesDropped(host::HostWindow window, POINT screen, const std::vector<std::string>& paths) override {
     input::FilesDropped(window, screen, paths);

@@ -88,16 +88,6 @@ HWND RouteTarget(POINT screen, HWND root, LRESULT& hit) {
   return nullptr;
 }
 
-HWND RootOfHost(input::HostWindow hostWindow) {
-  if (!hostWindow) return nullptr;
-  std::shared_lock lock(UserLock());
-  for (HWND handle : TopLevelsLocked()) {
-    const WindowRecord* record = FindWindowRecordLocked(handle);
-    if (record && record->composition && record->composition->hostWindow == hostWindow) return handle;
-  }
-  return nullptr;
-}
-
 WPARAM MouseKeys() {
   std::lock_guard lock(InputLock());
   const BYTE* keys = Input().keys;
@@ -263,7 +253,7 @@ void PointerMoved(HostWindow hostWindow, POINT screen, DWORD time) {
     return;
   }
   LRESULT hit = HTNOWHERE;
-  HWND target = RouteTarget(screen, RootOfHost(hostWindow), hit);
+  HWND target = RouteTarget(screen, TopLevelOfHostWindow(hostWindow), hit);
   if (!target || hit == HTERROR) {
     CheckLeave(nullptr, true);
     return;
@@ -295,7 +285,7 @@ void PointerButton(HostWindow hostWindow, Button button, bool down, POINT screen
     return;
   }
   LRESULT hit = HTNOWHERE;
-  HWND target = RouteTarget(screen, RootOfHost(hostWindow), hit);
+  HWND target = RouteTarget(screen, TopLevelOfHostWindow(hostWindow), hit);
   if (!target) return;
   if (hit == HTERROR) {
     if (down) ClickOnDisabled(target);

@@ -4,6 +4,7 @@
 #include <shared_mutex>
 
 #include "InputState.h"
+#include "win32/CaptureLoop.h"
 #include "win32/Screen.h"
 
 namespace platform::detail {
@@ -103,19 +104,8 @@ void MoveSizeLoop(HWND window, LRESULT hit, POINT screen) {
   const POINT anchor = screen;
   POINT last = anchor;
   SetCapture(window);
-  for (;;) {
-    MSG msg;
-    if (!GetMessage(&msg, nullptr, 0, 0)) {
-      PostQuitMessage(int(msg.wParam));
-      break;
-    }
-    if (!IsWindow(window) || GetCapture() != window) {
-      TranslateMessage(&msg);
-      DispatchMessage(&msg);
-      break;
-    }
-    if (msg.message == WM_NCLBUTTONUP) msg.message = WM_LBUTTONUP;  // queued before the capture
-    if (msg.message == WM_LBUTTONUP && msg.pt.x == last.x && msg.pt.y == last.y) break;
+  const CaptureEnd end = RunCaptureLoop(window, [&](MSG& msg) {
+    if (msg.message == WM_LBUTTONUP && msg.pt.x == last.x && msg.pt.y == last.y) return CaptureStep::Done;
     if (msg.message == WM_MOUSEMOVE || msg.message == WM_LBUTTONUP) {
       last = msg.pt;
       const POINT delta{msg.pt.x - anchor.x, msg.pt.y - anchor.y};
@@ -127,25 +117,18 @@ void MoveSizeLoop(HWND window, LRESULT hit, POINT screen) {
         next = SizedRect(start, hit, delta, limits);
         SendMessage(window, WM_SIZING, SizingEdge(hit), reinterpret_cast<LPARAM>(&next));
       }
-      if (!IsWindow(window)) break;
+      if (!IsWindow(window)) return CaptureStep::Done;
       if (!Same(next, current)) {
         Place(window, next, moving);
         current = next;
       }
-      if (msg.message == WM_LBUTTONUP) break;
-      continue;
+      return msg.message == WM_LBUTTONUP ? CaptureStep::Done : CaptureStep::Handled;
     }
-    if (msg.message == WM_KEYDOWN && (msg.wParam == VK_ESCAPE || msg.wParam == VK_RETURN)) {
-      if (msg.wParam == VK_ESCAPE && !Same(current, start)) Place(window, start, moving);
-      break;
-    }
-    if ((msg.message >= WM_MOUSEFIRST && msg.message <= WM_MOUSELAST) || msg.message == WM_KEYUP ||
-        msg.message == WM_KEYDOWN || msg.message == WM_CHAR)
-      continue;  // the loop owns the pointer and the keys while it runs
-    TranslateMessage(&msg);
-    DispatchMessage(&msg);
-  }
-  if (GetCapture() == window) ReleaseCapture();
+    if (msg.message == WM_KEYDOWN && msg.wParam == VK_RETURN) return CaptureStep::Done;
+    return CaptureStep::Pass;
+  });
+  // Escape puts the window back where it was.
+  if (end == CaptureEnd::Cancelled && IsWindow(window) && !Same(current, start)) Place(window, start, moving);
   if (IsWindow(window)) SendMessage(window, WM_EXITSIZEMOVE, 0, 0);
 }
 

@@ -4,6 +4,7 @@
 #include <shared_mutex>
 
 #include "InputState.h"
+#include "win32/CaptureLoop.h"
 #include "win32/Gdi.h"
 #include "win32/Icons.h"
 #include "win32/Mdi.h"
@@ -333,25 +334,12 @@ void TrackCaptionButton(HWND window, LRESULT hit) {
   if (!(GetKeyState(VK_LBUTTON) & 0x8000)) return;
   SetCapture(window);
   bool over = true;
-  for (;;) {
-    MSG msg;
-    if (!GetMessage(&msg, nullptr, 0, 0)) {
-      PostQuitMessage(int(msg.wParam));
-      return;
-    }
-    if (GetCapture() != window) return;
-    if (msg.message == WM_NCLBUTTONUP) msg.message = WM_LBUTTONUP;  // queued before the capture
-    if (msg.message == WM_MOUSEMOVE || msg.message == WM_LBUTTONUP) {
-      over = SendMessage(window, WM_NCHITTEST, 0, MAKELPARAM(WORD(msg.pt.x), WORD(msg.pt.y))) == hit;
-      if (msg.message == WM_LBUTTONUP) break;
-      continue;
-    }
-    if (msg.message >= WM_MOUSEFIRST && msg.message <= WM_MOUSELAST) continue;
-    TranslateMessage(&msg);
-    DispatchMessage(&msg);
-  }
-  ReleaseCapture();
-  if (!over || !IsWindow(window)) return;
+  const CaptureEnd end = RunCaptureLoop(window, [&](MSG& msg) {
+    if (msg.message != WM_MOUSEMOVE && msg.message != WM_LBUTTONUP) return CaptureStep::Pass;
+    over = SendMessage(window, WM_NCHITTEST, 0, MAKELPARAM(WORD(msg.pt.x), WORD(msg.pt.y))) == hit;
+    return msg.message == WM_LBUTTONUP ? CaptureStep::Done : CaptureStep::Handled;
+  });
+  if (end != CaptureEnd::Done || !over || !IsWindow(window)) return;
   const WPARAM command = hit == HTCLOSE      ? SC_CLOSE
                          : hit == HTMINBUTTON ? SC_MINIMIZE
                          : IsZoomed(window)   ? SC_RESTORE

@@ -4,6 +4,7 @@
 #include <shared_mutex>
 
 #include "InputState.h"
+#include "win32/CaptureLoop.h"
 #include "win32/Gdi.h"
 #include "win32/Screen.h"
 #include "win32/SysColors.h"
@@ -193,26 +194,15 @@ void TrackScrollBar(HWND window, int bar, POINT screen) {
   }
   if (part != kThumb) SetTimer(window, kRepeatTimer, kFirstRepeatMs, nullptr);
   bool firstRepeat = true;
-  for (;;) {
-    MSG msg;
-    if (!GetMessage(&msg, nullptr, 0, 0)) {
-      PostQuitMessage(int(msg.wParam));
-      break;
-    }
-    if (!IsWindow(window) || GetCapture() != window) {
-      TranslateMessage(&msg);
-      DispatchMessage(&msg);
-      break;
-    }
+  RunCaptureLoop(window, [&](MSG& msg) {
     if (msg.message == WM_TIMER && msg.hwnd == window && msg.wParam == kRepeatTimer) {
       if (firstRepeat) {
         SetTimer(window, kRepeatTimer, kRepeatMs, nullptr);
         firstRepeat = false;
       }
       if (stillApplies()) Request(window, bar, step);
-      continue;
+      return CaptureStep::Handled;
     }
-    if (msg.message == WM_NCLBUTTONUP) msg.message = WM_LBUTTONUP;  // queued before the capture
     if (msg.message == WM_MOUSEMOVE || msg.message == WM_LBUTTONUP) {
       pointer = ToWindow(window, msg.pt);
       if (part == kThumb) {
@@ -223,17 +213,11 @@ void TrackScrollBar(HWND window, int bar, POINT screen) {
           Request(window, bar, SB_THUMBTRACK, position);
         }
       }
-      if (msg.message == WM_LBUTTONUP) break;
-      continue;
+      return msg.message == WM_LBUTTONUP ? CaptureStep::Done : CaptureStep::Handled;
     }
-    if ((msg.message >= WM_MOUSEFIRST && msg.message <= WM_MOUSELAST) || msg.message == WM_KEYDOWN ||
-        msg.message == WM_KEYUP || msg.message == WM_CHAR)
-      continue;
-    TranslateMessage(&msg);
-    DispatchMessage(&msg);
-  }
+    return CaptureStep::Pass;
+  });
   if (IsWindow(window)) KillTimer(window, kRepeatTimer);
-  if (GetCapture() == window) ReleaseCapture();
   if (!IsWindow(window)) return;
   if (part == kThumb) {
     Request(window, bar, SB_THUMBPOSITION, trackPosition);

@@ -7,6 +7,7 @@
 #include <mutex>
 #include <string>
 
+#include "win32/AsciiCase.h"
 #include "win32/Screen.h"
 #include "win32/WindowFrame.h"
 
@@ -45,8 +46,7 @@ Registry& Modules() {
 }
 
 std::string Normalized(const char* name) {
-  std::string key(name ? name : "");
-  for (char& c : key) c = char(std::tolower(static_cast<unsigned char>(c)));
+  std::string key = FoldCase(name ? name : "");
   if (key.size() > 4 && key.compare(key.size() - 4, 4, ".dll") == 0) key.resize(key.size() - 4);
   return key;
 }

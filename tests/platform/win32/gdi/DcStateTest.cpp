@@ -6,22 +6,12 @@
 #include "GdiTestSupport.h"
 #include "win32/DeviceContext.h"
 #include "win32/Gdi.h"
-#include "win32/Log.h"
+#include "win32/LogCapture.h"
 #include "win32/ScopedSaveDC.h"
 
 namespace {
 
 using gditest::Canvas;
-
-// Captures log lines for a scope.
-class LogCapture {
- public:
-  LogCapture() {
-    platform::SetLogSink([this](auto, std::string_view m) { lines.emplace_back(m); });
-  }
-  ~LogCapture() { platform::SetLogSink({}); }
-  std::vector<std::string> lines;
-};
 
 std::uint32_t Probe(HDC dc, int x, int y) {
   // Paints one logical pixel and reports whether it landed: the clip and origin at work.
@@ -61,7 +51,7 @@ TEST(SaveDC, NestedSavesRestoreClipOriginsColoursAndSelectionsLevelByLevel) {
   EXPECT_EQ(GetTextColor(dc), RGB(4, 5, 6));
   EXPECT_EQ(GetCurrentObject(dc, OBJ_PEN), red);
   EXPECT_FALSE(DeleteObject(red)) << "still selected";
-  LogCapture quiet;
+  platform::LogCapture quiet;
   EXPECT_FALSE(RestoreDC(dc, 2)) << "level 2 was consumed";
   ASSERT_TRUE(RestoreDC(dc, 1));
   EXPECT_EQ(GetTextColor(dc), RGB(1, 2, 3));
@@ -145,7 +135,7 @@ TEST(Views, AViewDrawsOnItsSurfaceAtItsOriginInsideItsVisibleRegion) {
   RECT box;
   EXPECT_EQ(GetClipBox(view, &box), COMPLEXREGION);
   EXPECT_EQ(box.right, 6);
-  LogCapture quiet;
+  platform::LogCapture quiet;
   HBITMAP bitmap = CreateCompatibleBitmap(view, 4, 4);
   EXPECT_EQ(SelectObject(view, bitmap), nullptr) << "bitmaps go into memory DCs only";
   DeleteObject(bitmap);
@@ -153,7 +143,7 @@ TEST(Views, AViewDrawsOnItsSurfaceAtItsOriginInsideItsVisibleRegion) {
 }
 
 TEST(Objects, LifetimesFollowWindowsRules) {
-  LogCapture log;
+  platform::LogCapture log;
   HBRUSH brush = CreateSolidBrush(RGB(1, 2, 3));
   LOGBRUSH lb;
   ASSERT_EQ(GetObject(brush, sizeof(lb), &lb), int(sizeof(lb)));
@@ -210,7 +200,7 @@ TEST(SystemColours, ClassicTableAndColorToRgb) {
   EXPECT_EQ(lb.lbColor, RGB(212, 208, 200));
   EXPECT_TRUE(DeleteObject(face));
   EXPECT_EQ(GetObjectType(face), OBJ_BRUSH) << "system colour brushes are stock objects";
-  LogCapture log;
+  platform::LogCapture log;
   EXPECT_EQ(GetSysColor(99), 0u);
   EXPECT_EQ(log.lines.size(), 1u);
 }

@@ -7,7 +7,7 @@
 #include <algorithm>
 #include <memory>
 
-#include "host/Start.h"
+#include "host/Session.h"
 #include "win32/MessageLoop.h"
 
 namespace testsupport {
@@ -30,11 +30,7 @@ inline platform::host::HeadlessConfig SideBySideMonitors(SIZE left, int taskbar,
 class GuiTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    platform::StartOptions options;
-    options.host = platform::HostChoice::Headless;
-    options.clock = platform::ClockChoice::Virtual;
-    options.headless = config();
-    session_ = platform::Start(options);
+    session_ = platform::StartHeadless(config(), platform::ClockChoice::Virtual);
     ASSERT_TRUE(session_ && session_->headless());
     host().SetFailureHandler([](const std::string& what) { ADD_FAILURE() << what; });
   }

@@ -1,4 +1,4 @@
-// Start-up: one call chooses the host and the clock for the process.
+// The installed host and clock for the process, and the headless start that needs no display.
 #pragma once
 
 #include <memory>
@@ -10,19 +10,7 @@
 
 namespace platform {
 
-enum class HostChoice {
-  Headless,
-  X11,
-  // X11 when DISPLAY is set, else headless: the program's own rule.
-  FromEnvironment,
-};
 enum class ClockChoice { Real, Virtual };
-
-struct StartOptions {
-  HostChoice host = HostChoice::Headless;
-  ClockChoice clock = ClockChoice::Real;
-  host::HeadlessConfig headless;
-};
 
 // The chosen host and clock, installed while it lives; destroy it after the last window. The
 // notification area goes through the host too, unless another tray service was installed.
@@ -49,7 +37,8 @@ class PlatformSession {
   std::unique_ptr<TrayService> previousTray_;
 };
 
-// Null (with a log line) when the chosen host cannot start.
-std::unique_ptr<PlatformSession> Start(const StartOptions& options);
+// The headless host on the chosen clock; what tests and headless tools start without linking a
+// display backend (platform::Start in host/Start.h also chooses one).
+std::unique_ptr<PlatformSession> StartHeadless(const host::HeadlessConfig& config, ClockChoice clock);
 
 }  // namespace platform

@@ -1,0 +1,13 @@
+# Fails when any of FILES (separated by '|') loads an X11 library or the X11 host, by ldd.
+string(REPLACE "|" ";" files "${FILES}")
+foreach(file IN LISTS files)
+  execute_process(COMMAND ldd ${file} OUTPUT_VARIABLE loads RESULT_VARIABLE failed ERROR_VARIABLE why)
+  if(failed)
+    message(FATAL_ERROR "ldd ${file} failed: ${why}")
+  endif()
+  string(REGEX MATCHALL "[^\n]*(libX[A-Za-z0-9]*\\.so|libxcb|TarnwickHostX11|TarnwickStart)[^\n]*" found "${loads}")
+  if(found)
+    message(FATAL_ERROR "${file} loads X11:\n${found}")
+  endif()
+  message(STATUS "${file}: no X11")
+endforeach()
