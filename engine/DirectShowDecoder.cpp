@@ -53,8 +53,8 @@ bool DirectShowDecoder::StartDecode() {
   }
   if (Session) {
     const std::int32_t state = DS_GetState(Session);
-    if (state == 1) return true;
-    if (state == 3) {
+    if (state == DS_STATE_RUNNING) return true;
+    if (state == DS_STATE_PAUSED) {
       DS_StartDecode(Session);
       return true;
     }
@@ -107,12 +107,12 @@ bool DirectShowDecoder::StartPreview(void*) {
   return started;
 }
 
-bool DirectShowDecoder::Pause() { return Session && DS_GetState(Session) == 1 && DS_Pause(Session); }
+bool DirectShowDecoder::Pause() { return Session && DS_GetState(Session) == DS_STATE_RUNNING && DS_Pause(Session); }
 
 bool DirectShowDecoder::Stop() {
   if (!Session) return false;
   const std::int32_t state = DS_GetState(Session);
-  if (state != 1 && state != 3) return false;
+  if (state != DS_STATE_RUNNING && state != DS_STATE_PAUSED) return false;
   CloseSession();
   return true;
 }
@@ -124,10 +124,10 @@ bool DirectShowDecoder::SetPosition(double seconds) { return Session && DS_SetCu
 TDecoderState DirectShowDecoder::GetState() {
   if (!Session) return dsStopped;
   switch (DS_GetState(Session)) {
-    case 1: return Previewing ? dsPreviewing : dsDecoding;
-    case 2: return dsStopped;
-    case 3: return dsPaused;
-    case 4: return dsFailed;
+    case DS_STATE_RUNNING: return Previewing ? dsPreviewing : dsDecoding;
+    case DS_STATE_STOPPED: return dsStopped;
+    case DS_STATE_PAUSED: return dsPaused;
+    case DS_STATE_FAILED: return dsFailed;
     default: return dsIdle;
   }
 }

@@ -108,5 +108,5 @@ BRANTLOWE_EXPORT bool DS_SetCurrentPosition(BrantloweHandle handle, double secon
 }
 
 BRANTLOWE_EXPORT std::int32_t DS_GetState(BrantloweHandle handle) {
-  return Guarded(handle, std::int32_t(2), [](brantlowe::DecodeSession& session) { return session.State(); });
+  return Guarded(handle, std::int32_t(DS_STATE_STOPPED), [](brantlowe::DecodeSession& session) { return session.State(); });
 }

@@ -9,7 +9,7 @@
 #include <functional>
 #include <numeric>
 
-#include "brisklet/FrameLayout.h"
+#include "framelayout/FrameLayout.h"
 #include "decode/ReadFault.h"
 #include "engine/BuiltInDecoder.h"
 #include "engine/DecoderModeMap.h"

@@ -6,7 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "brisklet/FrameLayout.h"
+#include "framelayout/FrameLayout.h"
 
 extern "C" {
 

@@ -7,7 +7,7 @@ extern "C" {
 
 #include <cmath>
 
-#include "brisklet/FrameLayout.h"
+#include "framelayout/FrameLayout.h"
 #include "common/Guarded.h"
 #include "win32/Log.h"
 
@@ -144,7 +144,7 @@ BriskletResult EncodeSession::SetVideoParams(int outWidth, int outHeight, int bi
                           std::int64_t(cropLeft) + cropRight < sourceWidth &&
                           std::int64_t(cropTop) + cropBottom < sourceHeight;
     if (outWidth < 1 || outHeight < 1 || bitrate < 0 || !std::isfinite(framesPerSecond) || framesPerSecond <= 0 ||
-        framesPerSecond > 1000 || sourceWidth < 1 || sourceHeight < 1 || !IsKnownFrameFormat(sourceFormat) ||
+        framesPerSecond > 1000 || sourceWidth < 1 || sourceHeight < 1 || !framelayout::IsKnownFrameFormat(sourceFormat) ||
         !cropFits) {
       kLog.printf("video parameters refused: %dx%d, %d bits per second, %g frames per second from a %dx%d frame of "
                   "format %d cropped by %d,%d,%d,%d (left, right, top, bottom)",
@@ -274,7 +274,7 @@ BriskletResult EncodeSession::EncodeVideo(const std::uint8_t* frame, double star
   return Guarded("EncodeVideo", kFailure, [&] {
     std::lock_guard lock(mutex_);
     if (auto result = Undeliverable("a video frame", videoTrack_ != nullptr, videoDiscardLogged_)) return *result;
-    const std::size_t bytes = FrameBytes(video_.sourceFormat, video_.sourceWidth, video_.sourceHeight);
+    const std::size_t bytes = framelayout::FrameBytes(video_.sourceFormat, video_.sourceWidth, video_.sourceHeight);
     if (frame == nullptr || bytes == 0) return kFailure;
     return ResultOf(stage_.Push(true, frame, bytes, startSeconds));
   });

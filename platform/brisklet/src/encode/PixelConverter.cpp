@@ -3,7 +3,7 @@
 
 #include <climits>
 
-#include "brisklet/FrameLayout.h"
+#include "framelayout/FrameLayout.h"
 #include "common/FrameImage.h"
 #include "common/Guarded.h"
 #include "win32/Log.h"
@@ -19,8 +19,8 @@ int PixelConverter::Init(int width, int height, int sourceFormat, int targetForm
   return Guarded("PixelConverter::Init", 0, [&] {
     context_.reset();
     width_ = height_ = 0;
-    const std::size_t bytes = FrameBytes(targetFormat, width, height);
-    if (!IsKnownFrameFormat(sourceFormat) || bytes == 0 || bytes > std::size_t(INT_MAX)) {
+    const std::size_t bytes = framelayout::FrameBytes(targetFormat, width, height);
+    if (!framelayout::IsKnownFrameFormat(sourceFormat) || bytes == 0 || bytes > std::size_t(INT_MAX)) {
       kLog.printf("pixel converter for %dx%d from format %d to %d refused", width, height, sourceFormat, targetFormat);
       return 0;
     }
@@ -39,7 +39,7 @@ int PixelConverter::Init(int width, int height, int sourceFormat, int targetForm
   });
 }
 
-int PixelConverter::GetOutputSize() { return context_ ? int(FrameBytes(targetFormat_, width_, height_)) : 0; }
+int PixelConverter::GetOutputSize() { return context_ ? int(framelayout::FrameBytes(targetFormat_, width_, height_)) : 0; }
 
 int PixelConverter::Convert(const std::uint8_t* source, std::uint8_t* target) {
   return Guarded("PixelConverter::Convert", 0, [&] {
