@@ -3,14 +3,20 @@
 
 #include "framelayout/FrameLayout.h"
 #include "common/FrameImage.h"
-#include "common/Guarded.h"
+#include "win32/ExportGuard.h"
 
 namespace brisklet::encode {
+
+namespace {
+
+constexpr platform::Logger kLog("Brisklet");
+
+}  // namespace
 
 BriskletResult FrameConverter::Setup(int outWidth, int outHeight, int sourceWidth, int sourceHeight, int sourceFormat,
                                      std::uint8_t fixAspect, int cropLeft, int cropRight, int cropTop, int cropBottom,
                                      int, int, int, int) {
-  return Guarded("FrameConverter::Setup", BriskletResult(1), [&] {
+  return platform::GuardExport(kLog, "FrameConverter::Setup", BriskletResult(1), [&] {
     ready_ = false;
     output_.clear();
     ScalerSetup setup;
@@ -31,7 +37,7 @@ BriskletResult FrameConverter::Setup(int outWidth, int outHeight, int sourceWidt
 }
 
 int FrameConverter::Convert(const std::uint8_t* frame) {
-  return Guarded("FrameConverter::Convert", 0, [&] {
+  return platform::GuardExport(kLog, "FrameConverter::Convert", 0, [&] {
     if (output_.empty() || frame == nullptr) return 0;
     FrameImage target = DescribeFrame(framelayout::kIYUV, outWidth_, outHeight_, output_.data(), PixelRole::Write);
     ready_ = scaler_.Scale(frame, target.planes, target.strides);
