@@ -13,7 +13,7 @@ namespace {
 constexpr platform::Logger kLog("engine");
 
 // The frame layout the object declares to the library: planar YUV 4:2:0, Y then U then V.
-constexpr int kIYUV = brisklet::kIYUV;
+constexpr int kIYUV = framelayout::kIYUV;
 
 // Buffer windows, quality and key-frame spacing the program always asks for.
 constexpr int kAudioBufferWindowMs = 1000;
