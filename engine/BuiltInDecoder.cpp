@@ -78,10 +78,7 @@ void BuiltInDecoder::CloseDecoder() {
     Thread->StopAndJoin();
     Thread.reset();
   }
-  if (Decoder) {
-    CodecEngine().FreeDecoder(Decoder);
-    Decoder = nullptr;
-  }
+  Decoder.reset();
 }
 
 bool BuiltInDecoder::SetVideoStream(std::int32_t index) {
@@ -157,7 +154,7 @@ bool BuiltInDecoder::StartDecode() {
     }
   }
   if (!OpenDecoder(vfIYUV)) return false;
-  Thread = std::make_unique<BuiltInDecoderThread>(Decoder);
+  Thread = std::make_unique<BuiltInDecoderThread>(Decoder.get());
   Thread->Resume();
   return true;
 }

@@ -10,6 +10,7 @@
 #include <thread>
 
 #include "brisklet/Brisklet.h"
+#include "engine/CodecEngine.h"
 #include "engine/Decoder.h"
 
 // Runs the engine's decode loop (BriskletDecoder::Run) once on a thread of its own. The owner
@@ -72,7 +73,7 @@ class BuiltInDecoder : public DecoderBase {
   // A stream index clamped to the streams that the engine found.
   static std::int32_t ClampStream(std::int32_t index, std::int32_t count, const char* kind);
 
-  BriskletDecoder* Decoder = nullptr;
+  EngineDecoderPtr Decoder;
   BriskletMediaInfo MediaInfo{};
   // Read by the format thunk on the engine's thread.
   std::atomic<std::int32_t> VideoStreamIndex{0};

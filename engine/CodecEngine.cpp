@@ -24,8 +24,8 @@ CodecEngineEntries SetCodecEngine(const CodecEngineEntries& entries) {
   return previous;
 }
 
-BriskletDecoder* CreateEngineDecoder(const std::string& path) {
-  BriskletDecoder* decoder = CodecEngine().CreateDecoder(path.c_str());
+EngineDecoderPtr CreateEngineDecoder(const std::string& path) {
+  EngineDecoderPtr decoder(CodecEngine().CreateDecoder(path.c_str()));
   if (!decoder) platform::Log("engine", "the codec engine gave no decoder for " + path);
   return decoder;
 }

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 
 #include "brisklet/Brisklet.h"
@@ -24,7 +25,21 @@ CodecEngineEntries SetCodecEngine(const CodecEngineEntries& entries);
 // The real engine, libBrisklet.so.
 CodecEngineEntries RealCodecEngine();
 
+// Owners of the engine's objects, which go back through the table in force (see SetCodecEngine).
+struct EngineDecoderFree {
+  void operator()(BriskletDecoder* decoder) const { CodecEngine().FreeDecoder(decoder); }
+};
+struct EngineSessionFree {
+  void operator()(BriskletEncodeSession* session) const { CodecEngine().FreeEncodeSession(session); }
+};
+struct FrameConverterFree {
+  void operator()(BriskletFrameConverter* converter) const { Brisklet_FreeFrameConverter(converter); }
+};
+using EngineDecoderPtr = std::unique_ptr<BriskletDecoder, EngineDecoderFree>;
+using EngineSessionPtr = std::unique_ptr<BriskletEncodeSession, EngineSessionFree>;
+using FrameConverterPtr = std::unique_ptr<BriskletFrameConverter, FrameConverterFree>;
+
 // An engine decoder for `path` from the table in force; null (with a log line) when it gives none.
-BriskletDecoder* CreateEngineDecoder(const std::string& path);
+EngineDecoderPtr CreateEngineDecoder(const std::string& path);
 // Decode parameters for the frame format `formatCode`, without callbacks.
 BriskletDecodeParams EngineDecodeParams(std::int32_t formatCode);

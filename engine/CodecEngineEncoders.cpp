@@ -34,9 +34,14 @@ const char* NameOf(std::span<const char* const> names, std::uint8_t code, const 
   return code < names.size() ? names[code] : other;
 }
 
+// H.264 pictures are sized in whole macroblocks; the other codecs take even sizes.
+SizeRounding RoundingOf(const std::string& codec) { return codec == "h264" ? SizeRounding::Sixteen : SizeRounding::Even; }
+
+// The codec and the size rounding it needs.
 void SetVideoCodec(SessionPlan& plan, const char* name) {
   plan.DivXTag = std::string(name) == kDivX;
   plan.VideoCodec = plan.DivXTag ? "xvid" : name;
+  plan.Rounding = RoundingOf(plan.VideoCodec);
 }
 
 // The parts that every plan takes from its profile's common fields.
@@ -70,7 +75,7 @@ std::unique_ptr<TEncoderObject> CreateConfigured(const Profile& profile, const T
 }  // namespace
 
 TCodecEngineEncoderObject::TCodecEngineEncoderObject(const TEncoderSetup& setup) : TEncoderObject(setup) {
-  Session = CodecEngine().CreateEncodeSession(OutputFile.c_str());
+  Session.reset(CodecEngine().CreateEncodeSession(OutputFile.c_str()));
   if (!Session) kLog.printf("the codec engine gave no encoder session for %s", OutputFile.c_str());
 }
 
@@ -81,8 +86,7 @@ TCodecEngineEncoderObject::~TCodecEngineEncoderObject() {
 }
 
 void TCodecEngineEncoderObject::ReleaseSession() {
-  CodecEngine().FreeEncodeSession(Session);
-  Session = nullptr;
+  Session.reset();
 }
 
 std::int32_t TCodecEngineEncoderObject::OutputDimension(std::int32_t profileSize, std::int32_t sourceSize,
@@ -211,7 +215,6 @@ bool TMPEGEncoderObject::Configure(const TMPEGProfile& profile) {
 bool TAVIEncoderObject::Configure(const TAVIProfile& profile) {
   SessionPlan plan = PlanFor(profile);
   plan.Container = "avi";
-  plan.Rounding = profile.AVIVideoCodec == 7 ? SizeRounding::Sixteen : SizeRounding::Even;
   SetVideoCodec(plan, NameOf(kAVIVideoCodecs, profile.AVIVideoCodec, kOtherVideoCodec));
   plan.RateControl = RateControlOptions::Bounds;
   plan.AudioCodec = NameOf(kAVIAudioCodecs, profile.AVIAudioCodec, "mp3");
@@ -221,8 +224,8 @@ bool TAVIEncoderObject::Configure(const TAVIProfile& profile) {
 bool T3GPEncoderObject::Configure(const T3GPProfile& profile) {
   SessionPlan plan = PlanFor(profile);
   plan.Container = profile.Format3GP == 0 ? "3gp" : "3g2";
-  plan.Rounding = SizeRounding::None;
   SetVideoCodec(plan, NameOf(k3GPVideoCodecs, profile.VideoCodec, kOtherVideoCodec));
+  plan.Rounding = SizeRounding::None;  // the 3GP codecs take any size
   plan.RateControl = RateControlOptions::Tolerance;
   plan.BitrateTolerance = profile.VideoBitrateTolerance;
   plan.AudioCodec = NameOf(k3GPAudioCodecs, profile.AudioCodec, "aac");
@@ -232,7 +235,6 @@ bool T3GPEncoderObject::Configure(const T3GPProfile& profile) {
 bool TMP4EncoderObject::Configure(const TMP4Profile& profile) {
   SessionPlan plan = PlanFor(profile);
   plan.Container = "mp4";
-  plan.Rounding = profile.MP4VideoCodec == 3 ? SizeRounding::Sixteen : SizeRounding::Even;
   SetVideoCodec(plan, NameOf(kMP4VideoCodecs, profile.MP4VideoCodec, kOtherVideoCodec));
   plan.RateControl = RateControlOptions::Bounds;
   plan.AudioCodec = "aac";
@@ -242,7 +244,6 @@ bool TMP4EncoderObject::Configure(const TMP4Profile& profile) {
 bool TMOVEncoderObject::Configure(const TMOVProfile& profile) {
   SessionPlan plan = PlanFor(profile);
   plan.Container = "mov";
-  plan.Rounding = profile.MOVVideoCodec == 3 ? SizeRounding::Sixteen : SizeRounding::Even;
   SetVideoCodec(plan, NameOf(kMOVVideoCodecs, profile.MOVVideoCodec, kOtherVideoCodec));
   plan.RateControl = RateControlOptions::None;  // the MOV writer applies no rate bounds
   plan.AudioCodec = "aac";

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "brisklet/Brisklet.h"
+#include "engine/CodecEngine.h"
 #include "engine/EncoderObject.h"
 
 class TVideoProfile;
@@ -69,7 +70,7 @@ class TCodecEngineEncoderObject : public TEncoderObject {
   // call releases the session and makes it false.
   bool ConfigureSession(const SessionPlan& plan, const TVideoProfile& profile);
 
-  BriskletEncodeSession* Session = nullptr;  // owned
+  EngineSessionPtr Session;
 
  private:
   void ReleaseSession();

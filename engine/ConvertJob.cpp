@@ -77,7 +77,7 @@ thread_local std::int32_t BuiltInWidth = 0;
 thread_local std::int32_t BuiltInHeight = 0;
 
 bool BuiltInShowsPicture(const std::string& path, std::int32_t videoStream, double start) {
-  BriskletDecoder* decoder = CreateEngineDecoder(path);
+  const EngineDecoderPtr decoder = CreateEngineDecoder(path);
   if (!decoder) return false;
   BriskletDecodeParams params = EngineDecodeParams(vfIYUV);
   params.videoCallback = [](double, double, std::uint8_t* frame) {
@@ -93,7 +93,6 @@ bool BuiltInShowsPicture(const std::string& path, std::int32_t videoStream, doub
     BuiltInHeight = info.videoStreams[videoStream].height;
     decoder->Run();
   }
-  CodecEngine().FreeDecoder(decoder);
   return BuiltInSawPicture;
 }
 

@@ -5,13 +5,16 @@
 #include <cstdint>
 #include <string>
 
-// The frame format codes shared by the decoders, the job and the encoder objects.
+#include "framelayout/FrameLayout.h"
+
+// The frame format codes shared by the decoders, the job and the encoder objects: the codes of
+// the one frame layout, whose descriptor rows say how each lies in memory.
 enum TVideoFormatCode : std::uint8_t {
-  vfYUY2 = 1,   // packed 4:2:2, 2 bytes per pixel
-  vfRGB24 = 2,  // 3 bytes per pixel, rows bottom to top
-  vfRGB32 = 3,  // 4 bytes per pixel, rows bottom to top
-  vfYV12 = 4,   // planar 4:2:0: Y, V, U
-  vfIYUV = 5,   // planar 4:2:0: Y, U, V
+  vfYUY2 = framelayout::kYUY2,
+  vfRGB24 = framelayout::kRGB24,
+  vfRGB32 = framelayout::kRGB32,
+  vfYV12 = framelayout::kYV12,
+  vfIYUV = framelayout::kIYUV,
 };
 
 // What GetState reports.

@@ -1,6 +1,9 @@
 // Driving a Brantlowe session for conversions and previews.
 #include "engine/DirectShowDecoder.h"
 
+#include <algorithm>
+#include <iterator>
+
 #include "engine/Common.h"
 #include "vcl/SysUtils.h"
 #include "win32/Log.h"
@@ -12,7 +15,26 @@ namespace {
 
 constexpr platform::Logger kLog("engine");
 
+// The frame formats asked for, most wanted first: a conversion takes the encoders' own format
+// first, a preview what the preview converter reads.
+constexpr TVideoFormatCode kConversionFormats[] = {vfIYUV, vfYV12, vfYUY2, vfRGB32};
+constexpr TVideoFormatCode kPreviewFormats[] = {vfYUY2, vfRGB32};
+
+DecodeParams SourceParams(const std::string& path, std::span<const TVideoFormatCode> formats) {
+  DecodeParams params{};
+  params.sourceKind = 1;
+  params.path = path.c_str();
+  params.deliverVideo = 1;
+  params.deliverAudio = 1;
+  static_assert(std::size(kConversionFormats) <= sizeof(DecodeParams::preferredFormats) / sizeof(std::int32_t));
+  std::copy(formats.begin(), formats.end(), std::begin(params.preferredFormats));
+  params.formatCount = std::int32_t(formats.size());
+  return params;
+}
+
 }  // namespace
+
+DecodeParams ConversionDecodeParams(const std::string& path) { return SourceParams(path, kConversionFormats); }
 
 DirectShowDecoder::DirectShowDecoder(std::string sourcePath) : DecoderBase(std::move(sourcePath)) {}
 
@@ -33,13 +55,9 @@ bool DirectShowDecoder::SetVideoStream(std::int32_t) { return true; }
 
 bool DirectShowDecoder::SetAudioStream(std::int32_t) { return true; }
 
-DecodeParams DirectShowDecoder::BaseParams() const {
-  DecodeParams params{};
+DecodeParams DirectShowDecoder::BaseParams(std::span<const TVideoFormatCode> formats) const {
+  DecodeParams params = SourceParams(SourcePath, formats);
   params.lock = 1;
-  params.sourceKind = 1;
-  params.path = SourcePath.c_str();
-  params.deliverVideo = 1;
-  params.deliverAudio = 1;
   params.startCallback = FormatCallback ? &DirectShowDecoder::OnFormatThunk : nullptr;
   params.videoCallback = VideoCallback ? &DirectShowDecoder::OnVideoThunk : nullptr;
   params.stopCallback = EndCallback ? &DirectShowDecoder::OnStopThunk : nullptr;
@@ -53,8 +71,8 @@ bool DirectShowDecoder::StartDecode() {
   }
   if (Session) {
     const std::int32_t state = DS_GetState(Session);
-    if (state == 1) return true;
-    if (state == 3) {
+    if (state == DS_STATE_RUNNING) return true;
+    if (state == DS_STATE_PAUSED) {
       DS_StartDecode(Session);
       return true;
     }
@@ -64,13 +82,8 @@ bool DirectShowDecoder::StartDecode() {
   if (!Session) return false;
   DS_SetDisplayWindow(Session, nullptr);
   DS_SetDecodeRange(Session, RangeStart, RangeEnd);
-  DecodeParams params = BaseParams();
+  DecodeParams params = BaseParams(kConversionFormats);
   params.freeRunning = 1;
-  params.preferredFormats[0] = vfIYUV;
-  params.preferredFormats[1] = vfYV12;
-  params.preferredFormats[2] = vfYUY2;
-  params.preferredFormats[3] = vfRGB32;
-  params.formatCount = 4;
   params.audioCallback = AudioCallback ? &DirectShowDecoder::OnAudioThunk : nullptr;
   ActiveDirectShowDecoder = this;
   if (!DS_SetBrantloweParameters(Session, &params)) {
@@ -90,11 +103,8 @@ bool DirectShowDecoder::StartPreview(void*) {
   if (!Session) {
     Session = DS_CreateBrantloweHandle();
     if (!Session) return false;
-    DecodeParams params = BaseParams();
+    DecodeParams params = BaseParams(kPreviewFormats);
     params.keepAudioRenderer = 1;  // the sound plays
-    params.preferredFormats[0] = vfYUY2;
-    params.preferredFormats[1] = vfRGB32;
-    params.formatCount = 2;
     ActiveDirectShowDecoder = this;
     if (!DS_SetBrantloweParameters(Session, &params)) {
       AppMessageBox("Can not preview this video!", kProductName, MB_ICONINFORMATION);
@@ -107,12 +117,12 @@ bool DirectShowDecoder::StartPreview(void*) {
   return started;
 }
 
-bool DirectShowDecoder::Pause() { return Session && DS_GetState(Session) == 1 && DS_Pause(Session); }
+bool DirectShowDecoder::Pause() { return Session && DS_GetState(Session) == DS_STATE_RUNNING && DS_Pause(Session); }
 
 bool DirectShowDecoder::Stop() {
   if (!Session) return false;
   const std::int32_t state = DS_GetState(Session);
-  if (state != 1 && state != 3) return false;
+  if (state != DS_STATE_RUNNING && state != DS_STATE_PAUSED) return false;
   CloseSession();
   return true;
 }
@@ -124,10 +134,10 @@ bool DirectShowDecoder::SetPosition(double seconds) { return Session && DS_SetCu
 TDecoderState DirectShowDecoder::GetState() {
   if (!Session) return dsStopped;
   switch (DS_GetState(Session)) {
-    case 1: return Previewing ? dsPreviewing : dsDecoding;
-    case 2: return dsStopped;
-    case 3: return dsPaused;
-    case 4: return dsFailed;
+    case DS_STATE_RUNNING: return Previewing ? dsPreviewing : dsDecoding;
+    case DS_STATE_STOPPED: return dsStopped;
+    case DS_STATE_PAUSED: return dsPaused;
+    case DS_STATE_FAILED: return dsFailed;
     default: return dsIdle;
   }
 }

@@ -4,6 +4,8 @@
 
 #include <atomic>
 #include <cstdint>
+#include <span>
+#include <string>
 
 #include "brantlowe/Brantlowe.h"
 #include "engine/Decoder.h"
@@ -39,12 +41,17 @@ class DirectShowDecoder : public DecoderBase {
   static bool OnVideoThunk(double start, double stop, std::uint8_t* data, std::int32_t length);
   static bool OnAudioThunk(double start, double stop, std::uint8_t* data, std::int32_t length);
   static void OnStopThunk();
-  // The record both runs start from: lock, file source, both streams delivered.
-  DecodeParams BaseParams() const;
+  // The record both runs start from: the source's record with the lock and the callbacks.
+  DecodeParams BaseParams(std::span<const TVideoFormatCode> formats) const;
 
   BrantloweHandle Session = nullptr;
   bool Previewing = false;
 };
+
+// The record a conversion hands Brantlowe, without callbacks: the file, both streams, the frame
+// formats it takes in the order wanted. A probe that builds its graph from it learns the format
+// a conversion will be given. The path is borrowed.
+DecodeParams ConversionDecodeParams(const std::string& path);
 
 // The decoder whose callbacks the thunks serve; set by StartDecode and StartPreview before the
 // session's parameters are passed, cleared when that decoder is deleted. One DirectShow decoder

@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "brisklet/Brisklet.h"
+#include "engine/CodecEngine.h"
 #include "engine/EncoderObject.h"
 #include "quaverlin/Quaverlin.h"
 
@@ -37,10 +38,7 @@ class TRealEncoderObject : public TEncoderObject {
   static std::int32_t OutputDimension(std::int32_t profileSize, std::int32_t sourceSize, std::int32_t cropBefore,
                                       std::int32_t cropAfter);
 
-  struct ConverterDeleter {
-    void operator()(BriskletFrameConverter* converter) const { Brisklet_FreeFrameConverter(converter); }
-  };
-  std::unique_ptr<BriskletFrameConverter, ConverterDeleter> Converter;  // null when the engine gave none
+  FrameConverterPtr Converter;  // null when the engine gave none
   bool Closed = true;  // no encode of this object running
 
  private:

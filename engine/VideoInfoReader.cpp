@@ -6,12 +6,14 @@
 
 #include <algorithm>
 #include <cstring>
+#include <initializer_list>
 
 #include "brantlowe/Brantlowe.h"
 #include "engine/CodecEngine.h"
 #include "engine/Common.h"
 #include "engine/Decoder.h"
 #include "engine/DecoderModeMap.h"
+#include "engine/DirectShowDecoder.h"
 #include "vcl/SysUtils.h"
 #include "win32/Log.h"
 
@@ -31,6 +33,18 @@ std::int32_t ClampCount(std::int32_t count, const char* kind, const std::string&
   return clamped;
 }
 
+// The back-ends each decoder mode tries, in order.
+struct DecoderOrder {
+  TDecoderMode mode;
+  std::initializer_list<TDecoderKind> kinds;
+};
+const DecoderOrder kDecoderOrders[] = {
+    {dmBuiltInFirst, {dkBuiltIn, dkDirectShow}},
+    {dmDirectShowFirst, {dkDirectShow, dkBuiltIn}},
+    {dmBuiltInOnly, {dkBuiltIn}},
+    {dmDirectShowOnly, {dkDirectShow}},
+};
+
 }  // namespace
 
 TVideoInfoReader::TVideoInfoReader(std::string path) : Path(std::move(path)) {}
@@ -47,37 +61,28 @@ void TVideoInfoReader::Reset() {
 
 bool TVideoInfoReader::Read() {
   const TDecoderMode mode = GlobalDecoderModeMap.GetDecoderMode(TDecoderModeMap::NormalizeExtension(ExtractFileExt(Path)));
-  switch (mode) {
-    case dmBuiltInFirst:
-      if (ReadByBuiltInDecoder()) {
-        DecoderKind = dkBuiltIn;
-      } else if (ReadByDirectShow()) {
-        DecoderKind = dkDirectShow;
-      }
+  const auto order = std::find_if(std::begin(kDecoderOrders), std::end(kDecoderOrders),
+                                  [mode](const DecoderOrder& row) { return row.mode == mode; });
+  if (order == std::end(kDecoderOrders)) {
+    kLog.printf("%s: decoder mode %d names no back-end; nothing probed", Path.c_str(), int(mode));
+    return Valid;
+  }
+  for (const TDecoderKind kind : order->kinds) {
+    if (ReadBy(kind)) {
+      DecoderKind = kind;
       break;
-    case dmDirectShowFirst:
-      if (ReadByDirectShow()) {
-        DecoderKind = dkDirectShow;
-      } else if (ReadByBuiltInDecoder()) {
-        DecoderKind = dkBuiltIn;
-      }
-      break;
-    case dmBuiltInOnly:
-      if (ReadByBuiltInDecoder()) DecoderKind = dkBuiltIn;
-      break;
-    case dmDirectShowOnly:
-      if (ReadByDirectShow()) DecoderKind = dkDirectShow;
-      break;
-    default:
-      kLog.printf("%s: decoder mode %d names no back-end; nothing probed", Path.c_str(), int(mode));
-      break;
+    }
   }
   return Valid;
 }
 
+bool TVideoInfoReader::ReadBy(TDecoderKind kind) {
+  return kind == dkDirectShow ? ReadByDirectShow() : ReadByBuiltInDecoder();
+}
+
 bool TVideoInfoReader::ReadWithDecoder(TDecoderKind kind) {
   if (Valid && DecoderKind == kind) return true;
-  const bool read = kind == dkDirectShow ? ReadByDirectShow() : ReadByBuiltInDecoder();
+  const bool read = ReadBy(kind);
   if (read) {
     DecoderKind = kind;
     return true;
@@ -102,16 +107,7 @@ bool TVideoInfoReader::ReadByDirectShow() {
   if (!session) return false;
   DS_SetDecodeRange(session, -1.0, -1.0);
   // The graph a conversion would build, so the format code is the one it will deliver.
-  DecodeParams params{};
-  params.sourceKind = 1;
-  params.path = Path.c_str();
-  params.deliverVideo = 1;
-  params.deliverAudio = 1;
-  params.preferredFormats[0] = vfIYUV;
-  params.preferredFormats[1] = vfYV12;
-  params.preferredFormats[2] = vfYUY2;
-  params.preferredFormats[3] = vfRGB32;
-  params.formatCount = 4;
+  DecodeParams params = ConversionDecodeParams(Path);
   DecodeMediaInfo info{};
   const bool read = DS_SetBrantloweParameters(session, &params) && DS_GetMediaInfoFromHandle(session, &info);
   DS_FreeBrantloweHandle(session);
@@ -144,12 +140,11 @@ bool TVideoInfoReader::ReadByDirectShow() {
 bool TVideoInfoReader::ReadByBuiltInDecoder() {
   Reset();
   if (!IsProbeable()) return false;
-  BriskletDecoder* decoder = CreateEngineDecoder(Path);
+  const EngineDecoderPtr decoder = CreateEngineDecoder(Path);
   if (!decoder) return false;
   const BriskletDecodeParams params = EngineDecodeParams(vfIYUV);
   BriskletMediaInfo info{};
   const bool read = decoder->Open(&params) == 0 && decoder->GetMediaInfo(&info) == 0;
-  CodecEngine().FreeDecoder(decoder);
   if (!read || !info.valid) {
     kLog.printf("the codec engine cannot read %s", Path.c_str());
     return false;

@@ -64,6 +64,7 @@ class TVideoInfoReader {
 
  private:
   void Reset();
+  bool ReadBy(TDecoderKind kind);
   // A regular file: a named pipe or a device would block the probe that opens it.
   bool IsProbeable() const;
 

@@ -13,7 +13,7 @@ namespace {
 constexpr platform::Logger kLog("engine");
 
 // The frame layout the object declares to the library: planar YUV 4:2:0, Y then U then V.
-constexpr int kIYUV = brisklet::kIYUV;
+constexpr int kIYUV = framelayout::kIYUV;
 
 // Buffer windows, quality and key-frame spacing the program always asks for.
 constexpr int kAudioBufferWindowMs = 1000;
@@ -27,9 +27,8 @@ bool Accepted(WMV_BOOL result) { return (result & 0xFF) != 0; }
 
 TWMVEncoderObject::TWMVEncoderObject(const TEncoderSetup& setup, WM9EncoderDllWarper* binding)
     : TEncoderObject(setup), Binding(binding) {
-  Converter = Brisklet_CreateFrameConverter();
+  Converter.reset(Brisklet_CreateFrameConverter());
   if (!Converter) {
-    Brisklet_FreeFrameConverter(Converter);
     kLog.printf("the codec engine gave no frame converter: no frame of %s can be encoded", OutputFile.c_str());
   }
   if (!Binding)
@@ -39,7 +38,6 @@ TWMVEncoderObject::TWMVEncoderObject(const TEncoderSetup& setup, WM9EncoderDllWa
 TWMVEncoderObject::~TWMVEncoderObject() {
   // Ending is how the file gets finished; the library answers a second end harmlessly.
   if (Binding) Binding->EndEncoding();
-  if (Converter) Brisklet_FreeFrameConverter(Converter);
 }
 
 std::int32_t TWMVEncoderObject::OutputDimension(std::int32_t profileSize, std::int32_t sourceSize,

@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "brisklet/Brisklet.h"
+#include "engine/CodecEngine.h"
 #include "engine/EncoderObject.h"
 
 class TWMVProfile;
@@ -33,7 +34,7 @@ class TWMVEncoderObject : public TEncoderObject {
   static std::int32_t OutputDimension(std::int32_t profileSize, std::int32_t sourceSize, std::int32_t cropBefore,
                                       std::int32_t cropAfter);
 
-  BriskletFrameConverter* Converter = nullptr;  // owned; null when the engine gave none
+  FrameConverterPtr Converter;  // null when the engine gave none
 
  private:
   WM9EncoderDllWarper* Binding;

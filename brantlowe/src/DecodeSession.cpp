@@ -25,18 +25,6 @@ Pin* FirstPin(const BaseFilter& filter, PIN_DIRECTION direction) {
 
 REFERENCE_TIME ToUnits(double seconds) { return REFERENCE_TIME(seconds * double(kUnitsPerSecond)); }
 
-// The subtype and bytes per pixel of a frame format code; none for a code outside 1 to 5.
-SubType SubtypeOf(std::int32_t code, double& bytesPerPixel) {
-  switch (code) {
-    case 1: bytesPerPixel = 2.0; return SubType::YUY2;
-    case 2: bytesPerPixel = 3.0; return SubType::RGB24;
-    case 3: bytesPerPixel = 4.0; return SubType::RGB32;
-    case 4: bytesPerPixel = 1.5; return SubType::YV12;
-    case 5: bytesPerPixel = 1.5; return SubType::IYUV;
-    default: return SubType::None;
-  }
-}
-
 }  // namespace
 
 DecodeSession::DecodeSession() : eventWindow_(std::make_unique<GraphEventDialog>(*this)) {}
@@ -251,10 +239,11 @@ bool DecodeSession::InsertVideoGrabber() {
   for (std::int32_t i = 0; i < count; ++i) {
     AM_MEDIA_TYPE accepted;
     accepted.majortype = MajorType::Video;
-    accepted.subtype = SubtypeOf(preferredFormats_[i], bytesPerPixel_);
+    accepted.subtype = SubTypeOfFrameFormat(preferredFormats_[i]);
     if (FAILED(videoGrabber_->SetAcceptedMediaType(&accepted))) continue;
     if (InsertFilter(*renderer, *videoGrabber_)) {
       mediaInfo_.formatCode = std::uint8_t(preferredFormats_[i]);
+      frameFormat_ = preferredFormats_[i];
       return true;
     }
   }
@@ -372,10 +361,10 @@ bool DecodeSession::IsStopped() const {
 }
 
 std::int32_t DecodeSession::State() const {
-  if (IsRunning()) return 1;
-  if (IsPaused()) return 3;
-  if (IsStopped() && failedRun_) return 4;
-  return 2;
+  if (IsRunning()) return DS_STATE_RUNNING;
+  if (IsPaused()) return DS_STATE_PAUSED;
+  if (IsStopped() && failedRun_) return DS_STATE_FAILED;
+  return DS_STATE_STOPPED;
 }
 
 bool DecodeSession::SetDisplayWindow(HWND parent) {
@@ -407,7 +396,7 @@ void DecodeSession::HandleGraphEvents() {
 }
 
 std::int64_t DecodeSession::FrameSize() const {
-  return std::int64_t(double(mediaInfo_.width) * double(mediaInfo_.height) * bytesPerPixel_);
+  return std::int64_t(framelayout::FrameBytes(frameFormat_, std::int32_t(mediaInfo_.width), std::int32_t(mediaInfo_.height)));
 }
 
 bool DecodeSession::OnVideoSample(double start, double stop, std::uint8_t* data, std::int32_t length, void* context) {

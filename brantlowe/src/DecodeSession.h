@@ -12,6 +12,7 @@
 #include "SampleGrabber.h"
 #include "brantlowe/Brantlowe.h"
 #include "dshow/FilterGraph.h"
+#include "framelayout/FrameLayout.h"
 
 namespace brantlowe {
 
@@ -80,7 +81,7 @@ class DecodeSession {
   std::int32_t preferredFormats_[4] = {};
   std::int32_t formatCount_ = 0;
   std::string sourcePath_;
-  double bytesPerPixel_ = 2.0;
+  std::int32_t frameFormat_ = framelayout::kYUY2;  // of the frames the video grabber connected with
   std::unique_ptr<GraphEventDialog> eventWindow_;
   std::mutex lock_;
   double rangeStart_ = -1.0;

@@ -1,9 +1,10 @@
 // The thirteen DS_* exports: each turns the handle into its session and keeps every exception
 // inside the library.
-#include <exception>
+#include <string>
 
 #include "DecodeSession.h"
 #include "brantlowe/Brantlowe.h"
+#include "win32/ExportGuard.h"
 #include "win32/Log.h"
 
 #define BRANTLOWE_EXPORT extern "C" __attribute__((visibility("default")))
@@ -18,14 +19,7 @@ brantlowe::DecodeSession* SessionOf(BrantloweHandle handle) { return static_cast
 template <class Result, class Body>
 Result Guarded(BrantloweHandle handle, Result fallback, Body body) {
   if (!handle) return fallback;
-  try {
-    return body(*SessionOf(handle));
-  } catch (const std::exception& exception) {
-    kLog.printf("a session operation failed: %s", exception.what());
-  } catch (...) {
-    kLog("a session operation failed");
-  }
-  return fallback;
+  return platform::GuardExport(kLog, "a session operation", fallback, [&] { return body(*SessionOf(handle)); });
 }
 
 }  // namespace
@@ -33,9 +27,11 @@ Result Guarded(BrantloweHandle handle, Result fallback, Body body) {
 BRANTLOWE_EXPORT bool DS_GetMediaInfo(const char* path, DecodeMediaInfo* info) {
   if (!path || !info) return false;
   *info = DecodeMediaInfo{};
-  try {
-    // The defaults of a new session: no callbacks, no preferred formats, renderers kept,
-    // free-running.
+  // The defaults of a new session: no callbacks, no preferred formats, renderers kept,
+  // free-running.
+  const std::string operation = std::string("reading the media information of ") + path;
+  bool completed = false;
+  const bool valid = platform::GuardExport(kLog, operation.c_str(), false, [&] {
     brantlowe::DecodeSession session;
     DecodeParams params{};
     params.lock = 1;
@@ -46,21 +42,18 @@ BRANTLOWE_EXPORT bool DS_GetMediaInfo(const char* path, DecodeMediaInfo* info) {
     session.SetParameters(&params);
     session.GetMediaInfo(info);
     session.Stop();
+    completed = true;
     return info->valid != 0;
-  } catch (const std::exception& exception) {
-    kLog.printf("media information of %s not read: %s", path, exception.what());
-    *info = DecodeMediaInfo{};
-    return false;
-  }
+  });
+  if (!completed) *info = DecodeMediaInfo{};
+  return valid;
 }
 
 BRANTLOWE_EXPORT BrantloweHandle DS_CreateBrantloweHandle() {
-  try {
-    return new brantlowe::DecodeSession();  // owned by the caller's handle until DS_FreeBrantloweHandle
-  } catch (const std::exception& exception) {
-    kLog.printf("no session: %s", exception.what());
-    return nullptr;
-  }
+  return platform::GuardExport(kLog, "creating a session", BrantloweHandle(nullptr), [] {
+    // Owned by the caller's handle until DS_FreeBrantloweHandle.
+    return static_cast<BrantloweHandle>(new brantlowe::DecodeSession());
+  });
 }
 
 BRANTLOWE_EXPORT bool DS_FreeBrantloweHandle(BrantloweHandle handle) {
@@ -108,5 +101,5 @@ BRANTLOWE_EXPORT bool DS_SetCurrentPosition(BrantloweHandle handle, double secon
 }
 
 BRANTLOWE_EXPORT std::int32_t DS_GetState(BrantloweHandle handle) {
-  return Guarded(handle, std::int32_t(2), [](brantlowe::DecodeSession& session) { return session.State(); });
+  return Guarded(handle, std::int32_t(DS_STATE_STOPPED), [](brantlowe::DecodeSession& session) { return session.State(); });
 }

@@ -1,11 +1,12 @@
 // The Real_* exports: each checks its handle, forwards to the session and keeps every
 // exception inside the library.
-#include <exception>
 #include <memory>
+#include <utility>
 
 #include "RealEncodeSession.h"
 #include "SdkLists.h"
 #include "quaverlin/Quaverlin.h"
+#include "win32/ExportGuard.h"
 #include "win32/Log.h"
 
 namespace quaverlin {
@@ -20,14 +21,7 @@ RealEncodeSession* SessionOf(RealEncoderHandle handle, const char* function) {
 
 template <class Result, class Body>
 Result Guarded(const char* function, Result failure, Body&& body) {
-  try {
-    return body();
-  } catch (const std::exception& error) {
-    kLog.printf("%s failed: %s", function, error.what());
-  } catch (...) {
-    kLog.printf("%s failed", function);
-  }
-  return failure;
+  return platform::GuardExport(kLog, function, failure, std::forward<Body>(body));
 }
 
 BOOL AsBool(realsdk::Result result) { return realsdk::Succeeded(result) ? TRUE : FALSE; }

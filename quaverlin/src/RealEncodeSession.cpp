@@ -8,7 +8,7 @@
 #include <filesystem>
 
 #include "SdkLists.h"
-#include "brisklet/FrameLayout.h"
+#include "framelayout/FrameLayout.h"
 #include "win32/Log.h"
 
 namespace quaverlin {
@@ -95,14 +95,10 @@ void RealEncodeSession::ResetForNextFile() {
 
 int RealEncodeSession::SetInputParms(bool hasVideo, bool hasAudio, int width, int height, double frameRate,
                                      int frameFormat, int sampleRate, int channels) {
-  switch (frameFormat) {
-    case brisklet::kYUY2: bitsPerPixel_ = 16; break;
-    case brisklet::kRGB24: bitsPerPixel_ = 24; break;
-    case brisklet::kRGB32: bitsPerPixel_ = 32; break;
-    case brisklet::kYV12:
-    case brisklet::kIYUV: bitsPerPixel_ = 12; break;
-    default: kLog.printf("unknown frame format %d: beginning will fail with video", frameFormat); break;
-  }
+  if (const framelayout::FrameFormatDescriptor* format = framelayout::FindFrameFormat(frameFormat))
+    bitsPerPixel_ = format->bitsPerPixel;
+  else
+    kLog.printf("unknown frame format %d: beginning will fail with video", frameFormat);
   hasVideo_ = hasVideo;
   hasAudio_ = hasAudio;
   width_ = width;
@@ -147,7 +143,7 @@ void RealEncodeSession::SetParamsMode(std::uint8_t mode) { paramsMode_ = mode; }
 void RealEncodeSession::SetManualSettings(const RealManualSettings& settings) { manual_ = settings; }
 
 std::size_t RealEncodeSession::videoFrameBytes() const {
-  return brisklet::FrameBytes(frameFormat_, width_, height_);
+  return framelayout::FrameBytes(frameFormat_, width_, height_);
 }
 
 double RealEncodeSession::declaredFrameRate() const {

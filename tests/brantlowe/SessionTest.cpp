@@ -55,7 +55,7 @@ std::vector<std::uint8_t> LumaOf(const std::uint8_t* data, int width, int height
     for (int x = 0; x < width; ++x) {
       std::uint8_t value = 0;
       switch (format) {
-        case 1: value = data[(size_t(y) * width + x) * 2]; break;
+        case 1: value = data[size_t(y) * ((width + 1) / 2 * 4) + size_t(x) * 2]; break;  // whole pixel pairs
         case 2: value = data[(size_t(height - 1 - y) * width + x) * 3 + 1]; break;  // green, last row first
         case 3: value = data[(size_t(height - 1 - y) * width + x) * 4 + 1]; break;
         default: value = data[size_t(y) * width + x]; break;
@@ -317,6 +317,21 @@ TEST_F(SessionTest, OddSizedPlanarFramesAreTight) {
   ASSERT_FALSE(record_.frames.empty());
   EXPECT_EQ(record_.frameLengths.front(), w * h + 2 * ((w + 1) / 2) * ((h + 1) / 2));
   EXPECT_EQ(record_.frames.back().second, fixture.frameCount - 1);
+}
+
+// The repacking once cut odd-width YUY2 rows to width * 2 bytes, so readers of the frame layout
+// (whole pixel pairs) read past every frame.
+TEST_F(SessionTest, OddWidthYuy2FramesCarryWholePixelPairs) {
+  const auto& fixture = DescribeFixture(MediaFixture::kOddSize);
+  ASSERT_TRUE(Open(Fixture(fixture.id), {1}));
+  EXPECT_EQ(record_.format, 1);
+  ASSERT_TRUE(RunToEnd());
+  const int w = fixture.video[0].width;
+  const int h = fixture.video[0].height;
+  std::lock_guard lock(record_.mutex);
+  ASSERT_EQ(int(record_.frames.size()), fixture.frameCount);
+  for (std::int32_t length : record_.frameLengths) ASSERT_EQ(length, (w + 1) / 2 * 4 * h);
+  for (size_t i = 0; i < record_.frames.size(); ++i) EXPECT_EQ(record_.frames[i].second, int(i));
 }
 
 TEST_F(SessionTest, AudioOnlySourceFollowsTheAudioSamples) {

@@ -9,8 +9,8 @@
 #include <functional>
 #include <numeric>
 
-#include "brisklet/FrameLayout.h"
-#include "decode/ReadFault.h"
+#include "framelayout/FrameLayout.h"
+#include "brisklet/BriskletTesting.h"
 #include "engine/BuiltInDecoder.h"
 #include "engine/DecoderModeMap.h"
 #include "engine/VideoInfoReader.h"
@@ -288,8 +288,8 @@ TEST_F(MediaDecode, DeletingAPausedDecoderEndsItsRun) {
 
 class ReadFaultScope {
  public:
-  explicit ReadFaultScope(const brisklet::decode::ReadFault& fault) { brisklet::decode::SetReadFault(fault); }
-  ~ReadFaultScope() { brisklet::decode::ClearReadFault(); }
+  explicit ReadFaultScope(const brisklet::testing::ReadFault& fault) { brisklet::testing::SetReadFault(fault); }
+  ~ReadFaultScope() { brisklet::testing::ClearReadFault(); }
 };
 
 TEST_F(MediaDecode, AReadErrorMidRunEndsFailedAndASkippedDamageDoesNot) {
@@ -301,7 +301,7 @@ TEST_F(MediaDecode, AReadErrorMidRunEndsFailedAndASkippedDamageDoesNot) {
     bool mostFrames;
   };
   for (const Case& c : {Case{true, dsFailed, false}, Case{false, dsStopped, true}}) {
-    brisklet::decode::ReadFault fault;
+    brisklet::testing::ReadFault fault;
     (c.unreadable ? fault.unreadableFrom : fault.damagedFrom) = size / 2;
     (c.unreadable ? fault.unreadableTo : fault.damagedTo) = size / 2 + (c.unreadable ? 1 : 64);
     ReadFaultScope scope(fault);

@@ -8,7 +8,7 @@
 #include <sstream>
 #include <thread>
 
-#include "brisklet/FrameLayout.h"
+#include "framelayout/FrameLayout.h"
 
 namespace enginetest {
 namespace {
@@ -141,7 +141,7 @@ BriskletResult FakeDecoder::Run() {
   const bool hasVideo = !source_.video.empty();
   const BriskletVideoStreamEntry video = hasVideo ? source_.video[size_t(videoIndex_)] : BriskletVideoStreamEntry{};
   const double fps = hasVideo ? video.framesPerSecond : 25.0;
-  std::vector<std::uint8_t> frame(std::max<size_t>(1, brisklet::FrameBytes(params.requestedFormat, video.width, video.height)));
+  std::vector<std::uint8_t> frame(std::max<size_t>(1, framelayout::FrameBytes(params.requestedFormat, video.width, video.height)));
   const bool hasAudio = !source_.audio.empty();
   const int rate = hasAudio ? source_.audio[size_t(audioIndex_)].sampleRate : 0;
   const int channels = hasAudio ? std::min(source_.audio[size_t(audioIndex_)].channels, 2) : 0;

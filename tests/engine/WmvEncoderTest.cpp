@@ -9,7 +9,7 @@
 #include <sstream>
 #include <vector>
 
-#include "brisklet/FrameLayout.h"
+#include "framelayout/FrameLayout.h"
 #include "engine/EncoderLibraries.h"
 #include "engine/WM9EncoderDllWarper.h"
 #include "engine/WMVEncoderObject.h"
@@ -162,7 +162,7 @@ class WmvEncoderTest : public ::testing::Test {
     setup.OutputFile = "/out/clip.wmv";
     setup.SourceWidth = width;
     setup.SourceHeight = height;
-    setup.SourceFormat = brisklet::kIYUV;
+    setup.SourceFormat = framelayout::kIYUV;
     setup.SourceFrameRate = 25;
     setup.SourceSampleRate = 44100;
     setup.SourceChannels = 2;
@@ -381,7 +381,7 @@ TEST_F(WmvEncoderTest, OpenTagsThenBeginsAndEndingHappensOnCloseAndAgainOnDestru
   encoder->Year = "2026";  // a Windows Media file carries no year
   stub.Forget();
   ASSERT_TRUE(encoder->Open());
-  const std::vector<std::uint8_t> frame(brisklet::FrameBytes(brisklet::kIYUV, 64, 48), 128);
+  const std::vector<std::uint8_t> frame(framelayout::FrameBytes(framelayout::kIYUV, 64, 48), 128);
   const std::vector<std::uint8_t> audio(4096, 0);
   EXPECT_TRUE(encoder->EncodeVideo(frame.data(), 0.04, 0.08));
   EXPECT_TRUE(encoder->EncodeAudio(audio.data(), 4096, 0.5, 0.55));
@@ -400,7 +400,7 @@ TEST_F(WmvEncoderTest, ResultsCountByTheirLowByte) {
   EXPECT_FALSE(encoder->Open());
   stub.SetResult("BeginEncoding", 0x101);
   EXPECT_TRUE(encoder->Open());
-  const std::vector<std::uint8_t> frame(brisklet::FrameBytes(brisklet::kIYUV, 64, 48), 128);
+  const std::vector<std::uint8_t> frame(framelayout::FrameBytes(framelayout::kIYUV, 64, 48), 128);
   stub.SetResult("EncodeVideoSample", 0x200);
   EXPECT_FALSE(encoder->EncodeVideo(frame.data(), 0, 0.04));
   stub.SetResult("EncodeAudioSample", 0x200);
@@ -435,7 +435,7 @@ TEST_F(WmvEncoderTest, WithoutTheLibraryNothingOpensAndNothingIsCalled) {
   auto encoder = Create(profile, Source(64, 48));
   ASSERT_NE(encoder, nullptr);
   EXPECT_FALSE(encoder->Open());
-  const std::vector<std::uint8_t> frame(brisklet::FrameBytes(brisklet::kIYUV, 64, 48), 128);
+  const std::vector<std::uint8_t> frame(framelayout::FrameBytes(framelayout::kIYUV, 64, 48), 128);
   EXPECT_FALSE(encoder->EncodeVideo(frame.data(), 0, 0.04));
   EXPECT_FALSE(encoder->EncodeAudio(frame.data(), 16, 0, 0.04));
   EXPECT_EQ(encoder->OutputSize(), 0);

@@ -7,7 +7,7 @@
 #include <thread>
 
 #include "SessionTestSupport.h"
-#include "brisklet/FrameLayout.h"
+#include "framelayout/FrameLayout.h"
 #include "quaverlin/QuaverlinTesting.h"
 #include "testsupport/Ffprobe.h"
 #include "testsupport/NumberedFrames.h"
@@ -90,8 +90,8 @@ TEST_F(RealConversion, EveryFrameFormatConvertsToRealVideoWithAc3) {
   const int musicCodec = CodecIndex("44 Kbps Music - RealAudio(music)");
   ASSERT_GE(musicCodec, 0) << "the profile's default audio format is not listed";
   const std::pair<int, const char*> formats[] = {
-      {brisklet::kIYUV, "iyuv"}, {brisklet::kYV12, "yv12"}, {brisklet::kYUY2, "yuy2"},
-      {brisklet::kRGB24, "rgb24"}, {brisklet::kRGB32, "rgb32"}};
+      {framelayout::kIYUV, "iyuv"}, {framelayout::kYV12, "yv12"}, {framelayout::kYUY2, "yuy2"},
+      {framelayout::kRGB24, "rgb24"}, {framelayout::kRGB32, "rgb32"}};
   for (const auto& [format, name] : formats) {
     SCOPED_TRACE(name);
     const std::string path = folder_ / (std::string(name) + ".rm");
@@ -138,9 +138,9 @@ TEST_F(RealConversion, VoiceCodecWritesRealAudio144AndSixChannelsStayAc3) {
     const std::string path = folder_ / "audio.rm";
     {
       Handle h;
-      Configure(h, path, brisklet::kIYUV, 32, 32, c.channels, codec);
+      Configure(h, path, framelayout::kIYUV, 32, 32, c.channels, codec);
       ASSERT_TRUE(Real_BeginEncoding(h));
-      SendClip(h, brisklet::kIYUV, 32, 32, 6, c.channels);
+      SendClip(h, framelayout::kIYUV, 32, 32, 6, c.channels);
       ASSERT_TRUE(Real_EndEncoding(h));
     }
     const testsupport::ProbedFile probe = testsupport::Ffprobe(path);
@@ -156,9 +156,9 @@ TEST_F(RealConversion, DisabledAudioLeavesAVideoOnlyFile) {
   const std::string path = folder_ / "silent.rm";
   {
     Handle h;
-    Configure(h, path, brisklet::kIYUV, 32, 32, 2, 1, false);
+    Configure(h, path, framelayout::kIYUV, 32, 32, 2, 1, false);
     ASSERT_TRUE(Real_BeginEncoding(h));
-    SendClip(h, brisklet::kIYUV, 32, 32, 6, 2);  // the audio is dropped
+    SendClip(h, framelayout::kIYUV, 32, 32, 6, 2);  // the audio is dropped
     ASSERT_TRUE(Real_EndEncoding(h));
   }
   const testsupport::ProbedFile probe = testsupport::Ffprobe(path);
@@ -170,14 +170,14 @@ TEST_F(RealConversion, TwoPassesUseTheAnalysisStatistics) {
   const std::string path = folder_ / "twopass.rm";
   {
     Handle h;
-    Configure(h, path, brisklet::kIYUV, 128, 96, 2, CodecIndex("64 Kbps Music - RealAudio(music)"));
+    Configure(h, path, framelayout::kIYUV, 128, 96, 2, CodecIndex("64 Kbps Music - RealAudio(music)"));
     ASSERT_TRUE(Real_SetUse2Pass(h, 1));
     ASSERT_TRUE(Real_BeginEncoding(h));
-    SendClip(h, brisklet::kIYUV, 128, 96, 12, 2);
+    SendClip(h, framelayout::kIYUV, 128, 96, 12, 2);
     EXPECT_GT(Real_GetOutputSize(h), 0u) << "the analysis statistics are the output so far";
     EXPECT_FALSE(std::filesystem::exists(path));
     EXPECT_EQ(Real_StartDo2Pass(h), 0);
-    SendClip(h, brisklet::kIYUV, 128, 96, 12, 2);
+    SendClip(h, framelayout::kIYUV, 128, 96, 12, 2);
     ASSERT_TRUE(Real_EndEncoding(h));
   }
   const testsupport::ProbedFile probe = testsupport::Ffprobe(path);
@@ -190,13 +190,13 @@ TEST_F(RealConversion, TwoPassesUseTheAnalysisStatistics) {
 TEST_F(RealConversion, VideoAndAudioFromTwoThreadsWhileTheSizeIsPolled) {
   const std::string path = folder_ / "threads.rm";
   Handle h;
-  Configure(h, path, brisklet::kIYUV, 64, 48, 2, CodecIndex("44 Kbps Music - RealAudio(music)"));
+  Configure(h, path, framelayout::kIYUV, 64, 48, 2, CodecIndex("44 Kbps Music - RealAudio(music)"));
   ASSERT_TRUE(Real_BeginEncoding(h));
   std::atomic<bool> done{false};
   std::atomic<int> failures{0};
   std::thread video([&] {
     for (int i = 0; i < 24; ++i) {
-      const std::vector<std::uint8_t> frame = quaverlintest::NumberedFrame(brisklet::kIYUV, 64, 48, i);
+      const std::vector<std::uint8_t> frame = quaverlintest::NumberedFrame(framelayout::kIYUV, 64, 48, i);
       if (!Real_EncodeVideoSample(h, frame.data(), i / kFps, (i + 1) / kFps)) ++failures;
     }
   });
@@ -233,13 +233,13 @@ TEST_F(RealConversion, AudienceModeEncodesForATemplate) {
   const std::string path = folder_ / "audience.rm";
   {
     Handle h;
-    Real_SetInputParms(h, 1, 1, 48, 32, 0.0, brisklet::kIYUV, kRate, 2);
+    Real_SetInputParms(h, 1, 1, 48, 32, 0.0, framelayout::kIYUV, kRate, 2);
     Real_SetupDestinationFile(h, path.c_str());
     Real_SetParamsMode(h, 0);
     const int audience = 4;
     ASSERT_TRUE(Real_SetupAudiences(h, &audience, 1));
     ASSERT_TRUE(Real_BeginEncoding(h));
-    SendClip(h, brisklet::kIYUV, 48, 32, 12, 2);
+    SendClip(h, framelayout::kIYUV, 48, 32, 12, 2);
     ASSERT_TRUE(Real_EndEncoding(h));
   }
   const testsupport::ProbedFile probe = testsupport::Ffprobe(path);

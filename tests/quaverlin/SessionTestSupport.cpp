@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "brisklet/FrameLayout.h"
+#include "framelayout/FrameLayout.h"
 #include "testsupport/NumberedFrames.h"
 
 namespace quaverlintest {
@@ -30,24 +30,24 @@ RealManualSettings TypicalManualSettings() {
 
 std::vector<std::uint8_t> NumberedFrame(int format, int width, int height, int number) {
   const std::vector<std::uint8_t> i420 = testsupport::NumberedFrameI420(width, height, number);
-  const brisklet::PlanarOffsets source = brisklet::PlaneOffsets(brisklet::kIYUV, width, height);
-  const std::size_t chromaWidth = brisklet::ChromaWidth(width);
+  const framelayout::PlanarOffsets source = framelayout::PlaneOffsets(framelayout::kIYUV, width, height);
+  const std::size_t chromaWidth = framelayout::ChromaWidth(width);
   auto luma = [&](int x, int y) { return i420[source.y + std::size_t(y) * width + x]; };
   auto u = [&](int x, int y) { return i420[source.u + std::size_t(y / 2) * chromaWidth + x / 2]; };
   auto v = [&](int x, int y) { return i420[source.v + std::size_t(y / 2) * chromaWidth + x / 2]; };
-  std::vector<std::uint8_t> frame(brisklet::FrameBytes(format, width, height));
+  std::vector<std::uint8_t> frame(framelayout::FrameBytes(format, width, height));
   switch (format) {
-    case brisklet::kIYUV: return i420;
-    case brisklet::kYV12: {
-      const brisklet::PlanarOffsets target = brisklet::PlaneOffsets(brisklet::kYV12, width, height);
-      const std::size_t chroma = chromaWidth * brisklet::ChromaHeight(height);
+    case framelayout::kIYUV: return i420;
+    case framelayout::kYV12: {
+      const framelayout::PlanarOffsets target = framelayout::PlaneOffsets(framelayout::kYV12, width, height);
+      const std::size_t chroma = chromaWidth * framelayout::ChromaHeight(height);
       std::copy_n(i420.begin() + std::ptrdiff_t(source.y), std::size_t(width) * height, frame.begin() + std::ptrdiff_t(target.y));
       std::copy_n(i420.begin() + std::ptrdiff_t(source.u), chroma, frame.begin() + std::ptrdiff_t(target.u));
       std::copy_n(i420.begin() + std::ptrdiff_t(source.v), chroma, frame.begin() + std::ptrdiff_t(target.v));
       return frame;
     }
-    case brisklet::kYUY2: {
-      const std::size_t row = brisklet::RowBytes(brisklet::kYUY2, width);
+    case framelayout::kYUY2: {
+      const std::size_t row = framelayout::RowBytes(framelayout::kYUY2, width);
       for (int y = 0; y < height; ++y)
         for (int x = 0; x < width; x += 2) {
           std::uint8_t* out = &frame[std::size_t(y) * row + std::size_t(x) * 2];
@@ -59,8 +59,8 @@ std::vector<std::uint8_t> NumberedFrame(int format, int width, int height, int n
       return frame;
     }
     default: {  // RGB24 and RGB32, the last picture row first
-      const int bytes = format == brisklet::kRGB24 ? 3 : 4;
-      const std::size_t row = brisklet::RowBytes(format, width);
+      const int bytes = format == framelayout::kRGB24 ? 3 : 4;
+      const std::size_t row = framelayout::RowBytes(format, width);
       for (int y = 0; y < height; ++y)
         for (int x = 0; x < width; ++x) {
           const double c = 1.164 * (luma(x, y) - 16), d = u(x, y) - 128, e = v(x, y) - 128;

@@ -80,8 +80,14 @@ bool DS_Pause(BrantloweHandle handle);
 bool DS_Stop(BrantloweHandle handle);
 bool DS_GetCurrentPosition(BrantloweHandle handle, double* seconds);
 bool DS_SetCurrentPosition(BrantloweHandle handle, double seconds);
-// 1 running, 3 paused, 4 stopped after a run that ended on an error (a graph error, a refused
-// sample, an abort, a lost device), 2 otherwise.
+// What DS_GetState answers.
+enum : std::int32_t {
+  DS_STATE_RUNNING = 1,
+  DS_STATE_STOPPED = 2,  // and every other case
+  DS_STATE_PAUSED = 3,
+  DS_STATE_FAILED = 4,   // stopped after a run that ended on an error (a graph error, a refused
+                         // sample, an abort, a lost device)
+};
 std::int32_t DS_GetState(BrantloweHandle handle);
 
 }  // extern "C"

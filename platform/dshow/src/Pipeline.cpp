@@ -26,15 +26,32 @@ GstElement* Make(const char* factory) {
   return element;
 }
 
+// GStreamer's names for the frame formats of the layout, whose bytes they match.
+struct GstFrameFormat {
+  framelayout::FrameFormat format;
+  GstVideoFormat gstFormat;
+  const char* name;
+};
+constexpr GstFrameFormat kGstFrameFormats[] = {
+    {framelayout::kYUY2, GST_VIDEO_FORMAT_YUY2, "YUY2"},
+    {framelayout::kRGB24, GST_VIDEO_FORMAT_BGR, "BGR"},    // bytes B, G, R as in a bitmap
+    {framelayout::kRGB32, GST_VIDEO_FORMAT_BGRx, "BGRx"},  // bytes B, G, R, unused
+    {framelayout::kYV12, GST_VIDEO_FORMAT_YV12, "YV12"},
+    {framelayout::kIYUV, GST_VIDEO_FORMAT_I420, "I420"},
+};
+
 const char* GstVideoFormatName(SubType subtype) {
-  switch (subtype) {
-    case SubType::YUY2: return "YUY2";
-    case SubType::RGB24: return "BGR";   // bytes B, G, R as in a bitmap
-    case SubType::RGB32: return "BGRx";  // bytes B, G, R, unused
-    case SubType::YV12: return "YV12";
-    case SubType::IYUV: return "I420";
-    default: return nullptr;
-  }
+  const int format = FrameFormatOf(subtype);
+  for (const GstFrameFormat& row : kGstFrameFormats)
+    if (row.format == format) return row.name;
+  return nullptr;
+}
+
+// The layout's format code of a GStreamer format; 0 for one outside the layout.
+int FrameFormatOfGst(GstVideoFormat gstFormat) {
+  for (const GstFrameFormat& row : kGstFrameFormats)
+    if (row.gstFormat == gstFormat) return row.format;
+  return 0;
 }
 
 // Whether a sound server listens: its client library starts threads as soon as it is asked, so
@@ -493,31 +510,20 @@ GstPadProbeReturn Pipeline::Deliver(Tap& tap, GstBuffer* buffer) {
     const auto plane = [&](int index) { return static_cast<const std::uint8_t*>(GST_VIDEO_FRAME_PLANE_DATA(&frame, index)); };
     const auto stride = [&](int index) { return GST_VIDEO_FRAME_PLANE_STRIDE(&frame, index); };
     std::vector<PlaneCopy> planes;
-    bool bottomUp = false;
-    const int chromaWidth = (width + 1) / 2;
-    const int chromaHeight = (height + 1) / 2;
-    switch (format) {
-      case GST_VIDEO_FORMAT_YUY2:
-        planes = {{plane(0), stride(0), width * 2, height}};
-        break;
-      case GST_VIDEO_FORMAT_BGR:
-        planes = {{plane(0), stride(0), width * 3, height}};
-        bottomUp = true;
-        break;
-      case GST_VIDEO_FORMAT_BGRx:
-        planes = {{plane(0), stride(0), width * 4, height}};
-        bottomUp = true;
-        break;
-      case GST_VIDEO_FORMAT_I420:
-      case GST_VIDEO_FORMAT_YV12:
-        // Plane 1 is U for I420 and V for YV12 in GStreamer's numbering, as in memory order.
-        planes = {{plane(0), stride(0), width, height},
-                  {plane(1), stride(1), chromaWidth, chromaHeight},
-                  {plane(2), stride(2), chromaWidth, chromaHeight}};
-        break;
-      default:
-        planes = {{plane(0), stride(0), int(GST_VIDEO_FRAME_SIZE(&frame)), 1}};
-        break;
+    const int layoutFormat = FrameFormatOfGst(format);
+    const bool bottomUp = framelayout::IsBottomUp(layoutFormat);
+    const int rowBytes = int(framelayout::RowBytes(layoutFormat, width));
+    if (framelayout::IsPlanar(layoutFormat)) {
+      // GStreamer numbers the planes in memory order, which is the layout's storage order.
+      const int chromaWidth = int(framelayout::ChromaWidth(width));
+      const int chromaHeight = int(framelayout::ChromaHeight(height));
+      planes = {{plane(0), stride(0), rowBytes, height},
+                {plane(1), stride(1), chromaWidth, chromaHeight},
+                {plane(2), stride(2), chromaWidth, chromaHeight}};
+    } else if (layoutFormat != 0) {
+      planes = {{plane(0), stride(0), rowBytes, height}};
+    } else {
+      planes = {{plane(0), stride(0), int(GST_VIDEO_FRAME_SIZE(&frame)), 1}};
     }
     // YUV in full range is brought to the limited range on the way.
     const bool fullRange = GST_VIDEO_INFO_IS_YUV(&tap.info) &&

@@ -1,10 +1,10 @@
 // The 47 WMV_* C entry points. Every one but WMV_GetOutputSize runs under one lock, so the
 // library's single encode is never touched by two calls at once; no exception leaves them.
-#include <exception>
 #include <mutex>
 
 #include "Library.h"
 #include "gossamel/Gossamel.h"
+#include "win32/ExportGuard.h"
 #include "win32/Log.h"
 
 namespace {
@@ -19,17 +19,14 @@ gossamel::Library& TheLibrary() {
   return library;
 }
 
+constexpr platform::Logger kLog("gossamel");
+
 template <class Result, class Call>
 Result Guarded(const char* name, Result fallback, Call&& call) noexcept {
-  try {
+  return platform::GuardExport(kLog, name, fallback, [&] {
     std::lock_guard<std::mutex> hold(LibraryLock());
     return call(TheLibrary());
-  } catch (const std::exception& error) {
-    platform::Logf("gossamel", "%s failed: %s", name, error.what());
-  } catch (...) {
-    platform::Logf("gossamel", "%s failed", name);
-  }
-  return fallback;
+  });
 }
 
 template <class Call>

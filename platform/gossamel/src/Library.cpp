@@ -11,6 +11,7 @@
 #include <system_error>
 
 #include "Catalogue.h"
+#include "common/FfmpegLog.h"
 #include "win32/Log.h"
 
 namespace gossamel {
@@ -59,7 +60,7 @@ const char* RateModeName(RateMode mode) {
 
 }  // namespace
 
-Library::Library() = default;
+Library::Library() { brisklet::RouteFfmpegLog(); }
 Library::~Library() = default;
 
 bool Library::Init() {

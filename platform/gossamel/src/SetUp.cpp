@@ -10,7 +10,7 @@ extern "C" {
 }
 
 #include "Catalogue.h"
-#include "brisklet/FrameLayout.h"
+#include "framelayout/FrameLayout.h"
 #include "win32/Log.h"
 
 namespace gossamel {
@@ -25,7 +25,7 @@ constexpr int kMaxInputChannels = 8;
 int EvenDown(int value) { return std::max(2, value / 2 * 2); }
 
 bool PlanVideo(const SetUp& s, Plan& plan) {
-  if (s.inputFormat != brisklet::kIYUV && s.inputFormat != brisklet::kYV12) {
+  if (s.inputFormat != framelayout::kIYUV && s.inputFormat != framelayout::kYV12) {
     kLog.printf("frame format %d is not taken: frames must be planar 4:2:0 (5 IYUV or 4 YV12)", s.inputFormat);
     return false;
   }

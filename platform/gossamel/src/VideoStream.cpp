@@ -7,7 +7,7 @@ extern "C" {
 #include <libavutil/imgutils.h>
 }
 
-#include "brisklet/FrameLayout.h"
+#include "framelayout/FrameLayout.h"
 #include "win32/Log.h"
 
 namespace gossamel {
@@ -104,9 +104,9 @@ bool VideoStream::Encode(const std::uint8_t* frame, double start, PacketSink& si
   }
 
   // The caller's frame: Y, U, V planes whatever their storage order; chroma ceil(w/2) x ceil(h/2).
-  const brisklet::PlanarOffsets offsets = brisklet::PlaneOffsets(inputFormat_, inputWidth_, inputHeight_);
+  const framelayout::PlanarOffsets offsets = framelayout::PlaneOffsets(inputFormat_, inputWidth_, inputHeight_);
   const std::uint8_t* planes[4] = {frame + offsets.y, frame + offsets.u, frame + offsets.v, nullptr};
-  const int chromaWidth = int(brisklet::ChromaWidth(inputWidth_));
+  const int chromaWidth = int(framelayout::ChromaWidth(inputWidth_));
   const int strides[4] = {inputWidth_, chromaWidth, chromaWidth, 0};
 
   AVFrame* f = frame_.get();

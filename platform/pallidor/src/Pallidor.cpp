@@ -9,7 +9,7 @@ extern "C" {
 #include <memory>
 #include <new>
 
-#include "brisklet/FrameLayout.h"
+#include "framelayout/FrameLayout.h"
 #include "common/FfmpegLog.h"
 #include "common/FrameImage.h"
 #include "win32/Log.h"
@@ -33,7 +33,7 @@ extern "C" {
 PallidorConverter* Pallidor_CreateConverter(int width, int height) {
   try {
     brisklet::RouteFfmpegLog();
-    if (brisklet::FrameBytes(brisklet::kRGB32, width, height) == 0) {
+    if (framelayout::FrameBytes(framelayout::kRGB32, width, height) == 0) {
       kLog.printf("no converter for a %dx%d frame", width, height);
       return nullptr;
     }
@@ -41,7 +41,7 @@ PallidorConverter* Pallidor_CreateConverter(int width, int height) {
     converter->width = width;
     converter->height = height;
     converter->context = sws_getContext(width, height, AV_PIX_FMT_YUYV422, width, height,
-                                        brisklet::PixelFormatOf(brisklet::kRGB32, brisklet::PixelRole::Write),
+                                        brisklet::PixelFormatOf(framelayout::kRGB32, brisklet::PixelRole::Write),
                                         SWS_BICUBIC | SWS_ACCURATE_RND, nullptr, nullptr, nullptr);
     if (converter->context == nullptr) {
       kLog.printf("libswscale has no converter for a %dx%d YUY2 frame", width, height);
@@ -63,8 +63,8 @@ int Pallidor_Convert(PallidorConverter* converter, const std::uint8_t* source, s
     return 0;
   }
   const brisklet::FrameImage from =
-      brisklet::DescribeSourceFrame(brisklet::kYUY2, converter->width, converter->height, source);
-  const brisklet::FrameImage to = brisklet::DescribeFrame(brisklet::kRGB32, converter->width, converter->height,
+      brisklet::DescribeSourceFrame(framelayout::kYUY2, converter->width, converter->height, source);
+  const brisklet::FrameImage to = brisklet::DescribeFrame(framelayout::kRGB32, converter->width, converter->height,
                                                           target, brisklet::PixelRole::Write);
   return sws_scale(converter->context, from.planes, from.strides, 0, converter->height, to.planes, to.strides) > 0
              ? 1

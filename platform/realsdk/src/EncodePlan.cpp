@@ -4,7 +4,7 @@
 #include <bit>
 
 #include "Plugins.h"
-#include "brisklet/FrameLayout.h"
+#include "framelayout/FrameLayout.h"
 #include "win32/Log.h"
 
 namespace realsdk::standin {
@@ -14,11 +14,11 @@ constexpr platform::Logger kLog("realsdk");
 
 int BriskletFormat(std::uint32_t pixelFormat) {
   switch (pixelFormat) {
-    case kPixelYuy2: return brisklet::kYUY2;
-    case kPixelRgb24: return brisklet::kRGB24;
-    case kPixelRgb32: return brisklet::kRGB32;
-    case kPixelYv12: return brisklet::kYV12;
-    case kPixelI420: return brisklet::kIYUV;
+    case kPixelYuy2: return framelayout::kYUY2;
+    case kPixelRgb24: return framelayout::kRGB24;
+    case kPixelRgb32: return framelayout::kRGB32;
+    case kPixelYv12: return framelayout::kYV12;
+    case kPixelI420: return framelayout::kIYUV;
     default: return 0;
   }
 }
@@ -110,7 +110,7 @@ Result PlanAudio(InputPlugin& input, const Audience& audience, AudioPlan* audio,
 
 std::size_t VideoFrameBytes(std::uint32_t pixelFormat, int width, int height) {
   const int format = BriskletFormat(pixelFormat);
-  return format ? brisklet::FrameBytes(format, width, height) : 0;
+  return format ? framelayout::FrameBytes(format, width, height) : 0;
 }
 
 Result BuildEncodePlan(InputPlugin& input, OutputProfile* output, MediaProfile& media, const PropertyStore& metadata,

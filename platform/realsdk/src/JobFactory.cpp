@@ -9,6 +9,7 @@
 #include "EncodingJob.h"
 #include "Plugins.h"
 #include "Samples.h"
+#include "common/FfmpegLog.h"
 #include "win32/Log.h"
 
 namespace realsdk::standin {
@@ -94,6 +95,7 @@ extern "C" REALSDK_ENTRY Result HXTCreateJobFactory(IJobFactory** factory) {
       return kUnexpected;
     }
   }
+  brisklet::RouteFfmpegLog();  // before the factory's jobs make FFmpeg objects
   *factory = standin::MakeObject<standin::JobFactory>().detach();
   return kOk;
 }

@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "brisklet/FrameLayout.h"
+#include "framelayout/FrameLayout.h"
 #include "win32/Log.h"
 
 namespace realsdk::standin {
@@ -31,23 +31,23 @@ void SourcePlanes(std::uint32_t pixelFormat, const std::uint8_t* frame, int widt
   switch (pixelFormat) {
     case kPixelYuy2:
       planes[0] = frame;
-      strides[0] = int(brisklet::RowBytes(brisklet::kYUY2, width));
+      strides[0] = int(framelayout::RowBytes(framelayout::kYUY2, width));
       break;
     case kPixelRgb24:
     case kPixelRgb32: {
-      const int row = int(brisklet::RowBytes(pixelFormat == kPixelRgb24 ? brisklet::kRGB24 : brisklet::kRGB32, width));
+      const int row = int(framelayout::RowBytes(pixelFormat == kPixelRgb24 ? framelayout::kRGB24 : framelayout::kRGB32, width));
       planes[0] = frame + std::size_t(height - 1) * std::size_t(row);
       strides[0] = -row;
       break;
     }
     default: {
-      const int format = pixelFormat == kPixelYv12 ? brisklet::kYV12 : brisklet::kIYUV;
-      const brisklet::PlanarOffsets offsets = brisklet::PlaneOffsets(format, width, height);
+      const int format = pixelFormat == kPixelYv12 ? framelayout::kYV12 : framelayout::kIYUV;
+      const framelayout::PlanarOffsets offsets = framelayout::PlaneOffsets(format, width, height);
       planes[0] = frame + offsets.y;
       planes[1] = frame + offsets.u;
       planes[2] = frame + offsets.v;
       strides[0] = width;
-      strides[1] = strides[2] = int(brisklet::ChromaWidth(width));
+      strides[1] = strides[2] = int(framelayout::ChromaWidth(width));
       break;
     }
   }

@@ -6,7 +6,10 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "brisklet/FrameLayout.h"
+#include "framelayout/FrameLayout.h"
+
+// The library exports its C entry points (and the testing header's hooks) and nothing else.
+#define BRISKLET_EXPORT __attribute__((visibility("default")))
 
 extern "C" {
 
@@ -169,13 +172,15 @@ class BriskletDecoder {
   ~BriskletDecoder() = default;
 };
 
-BriskletEncodeSession* Brisklet_CreateEncodeSession(const char* outputPath);
-void Brisklet_FreeEncodeSession(BriskletEncodeSession* session);
-BriskletFrameConverter* Brisklet_CreateFrameConverter();
-void Brisklet_FreeFrameConverter(BriskletFrameConverter* converter);
-BriskletPixelConverter* Brisklet_CreatePixelConverter();
-void Brisklet_FreePixelConverter(BriskletPixelConverter* converter);
-BriskletDecoder* Brisklet_CreateDecoder(const char* sourcePath);  // never null
-void Brisklet_FreeDecoder(BriskletDecoder* decoder);
+BRISKLET_EXPORT BriskletEncodeSession* Brisklet_CreateEncodeSession(const char* outputPath);
+BRISKLET_EXPORT void Brisklet_FreeEncodeSession(BriskletEncodeSession* session);
+BRISKLET_EXPORT BriskletFrameConverter* Brisklet_CreateFrameConverter();
+BRISKLET_EXPORT void Brisklet_FreeFrameConverter(BriskletFrameConverter* converter);
+BRISKLET_EXPORT BriskletPixelConverter* Brisklet_CreatePixelConverter();
+BRISKLET_EXPORT void Brisklet_FreePixelConverter(BriskletPixelConverter* converter);
+// Null when the decoder object cannot be made; a decoder for a missing or unreadable file is
+// still made and fails when opened.
+BRISKLET_EXPORT BriskletDecoder* Brisklet_CreateDecoder(const char* sourcePath);
+BRISKLET_EXPORT void Brisklet_FreeDecoder(BriskletDecoder* decoder);
 
 }  // extern "C"

@@ -5,39 +5,39 @@ extern "C" {
 #include <libavutil/pixdesc.h>
 }
 
-#include "brisklet/FrameLayout.h"
+#include "framelayout/FrameLayout.h"
 
 namespace brisklet {
 
 AVPixelFormat PixelFormatOf(int frameFormat, PixelRole role) {
   switch (frameFormat) {
-    case kYUY2: return AV_PIX_FMT_YUYV422;
-    case kRGB24: return AV_PIX_FMT_BGR24;
-    case kRGB32: return role == PixelRole::Read ? AV_PIX_FMT_BGR0 : AV_PIX_FMT_BGRA;
-    case kYV12:
-    case kIYUV: return AV_PIX_FMT_YUV420P;
+    case framelayout::kYUY2: return AV_PIX_FMT_YUYV422;
+    case framelayout::kRGB24: return AV_PIX_FMT_BGR24;
+    case framelayout::kRGB32: return role == PixelRole::Read ? AV_PIX_FMT_BGR0 : AV_PIX_FMT_BGRA;
+    case framelayout::kYV12:
+    case framelayout::kIYUV: return AV_PIX_FMT_YUV420P;
     default: return AV_PIX_FMT_NONE;
   }
 }
 
 FrameImage DescribeFrame(int frameFormat, int width, int height, std::uint8_t* buffer, PixelRole role) {
   FrameImage image;
-  if (!IsKnownFrameFormat(frameFormat) || FrameBytes(frameFormat, width, height) == 0 || buffer == nullptr)
+  if (!framelayout::IsKnownFrameFormat(frameFormat) || framelayout::FrameBytes(frameFormat, width, height) == 0 || buffer == nullptr)
     return image;
   image.format = PixelFormatOf(frameFormat, role);
   image.width = width;
   image.height = height;
-  const int rowBytes = int(RowBytes(frameFormat, width));
-  if (frameFormat == kYV12 || frameFormat == kIYUV) {
-    const PlanarOffsets offsets = PlaneOffsets(frameFormat, width, height);
-    const int chromaRow = int(ChromaWidth(width));
+  const int rowBytes = int(framelayout::RowBytes(frameFormat, width));
+  if (framelayout::IsPlanar(frameFormat)) {
+    const framelayout::PlanarOffsets offsets = framelayout::PlaneOffsets(frameFormat, width, height);
+    const int chromaRow = int(framelayout::ChromaWidth(width));
     image.planes[0] = buffer + offsets.y;
     image.planes[1] = buffer + offsets.u;
     image.planes[2] = buffer + offsets.v;
     image.strides[0] = rowBytes;
     image.strides[1] = chromaRow;
     image.strides[2] = chromaRow;
-  } else if (IsBottomUp(frameFormat)) {
+  } else if (framelayout::IsBottomUp(frameFormat)) {
     image.planes[0] = buffer + std::size_t(height - 1) * rowBytes;  // the picture's top is the last row
     image.strides[0] = -rowBytes;
   } else {

@@ -1,4 +1,4 @@
-// Frames of the one layout (brisklet/FrameLayout.h) described for libswscale: plane pointers in
+// Frames of the one layout (framelayout/FrameLayout.h) described for libswscale: plane pointers in
 // picture order with signed strides, so bottom-up RGB rows need no copy.
 #pragma once
 

@@ -6,7 +6,7 @@ extern "C" {
 #include <libavutil/pixdesc.h>
 }
 
-#include "brisklet/FrameLayout.h"
+#include "framelayout/FrameLayout.h"
 #include "win32/Log.h"
 
 namespace brisklet::decode {
@@ -41,8 +41,8 @@ void TurnPlane(const std::uint8_t* source, int sourceStride, int width, int heig
 }  // namespace
 
 bool FramePacker::Setup(int format, int width, int height, int rotation) {
-  const std::size_t bytes = FrameBytes(format, width, height);
-  if (!IsKnownFrameFormat(format) || bytes == 0) return false;
+  const std::size_t bytes = framelayout::FrameBytes(format, width, height);
+  if (!framelayout::IsKnownFrameFormat(format) || bytes == 0) return false;
   if (rotation != 0 && rotation != 90 && rotation != 180 && rotation != 270) return false;
   format_ = format;
   width_ = width;
@@ -56,8 +56,8 @@ bool FramePacker::PackTurned(const AVFrame* frame, const FrameImage& target) {
   const bool quarter = rotation_ == 90 || rotation_ == 270;
   const int storedWidth = quarter ? height_ : width_;
   const int storedHeight = quarter ? width_ : height_;
-  stored_.resize(FrameBytes(kIYUV, storedWidth, storedHeight));
-  const FrameImage stored = DescribeFrame(kIYUV, storedWidth, storedHeight, stored_.data(), PixelRole::Write);
+  stored_.resize(framelayout::FrameBytes(framelayout::kIYUV, storedWidth, storedHeight));
+  const FrameImage stored = DescribeFrame(framelayout::kIYUV, storedWidth, storedHeight, stored_.data(), PixelRole::Write);
   const int flags = frame->width == storedWidth && frame->height == storedHeight ? SWS_BILINEAR : SWS_BICUBIC;
   scaler_.reset(sws_getCachedContext(scaler_.release(), frame->width, frame->height, AVPixelFormat(frame->format),
                                      storedWidth, storedHeight, stored.format, flags, nullptr, nullptr, nullptr));
@@ -71,8 +71,8 @@ bool FramePacker::PackTurned(const AVFrame* frame, const FrameImage& target) {
   const bool planar = target.format == AV_PIX_FMT_YUV420P;
   FrameImage turned = target;
   if (!planar) {
-    turned_.resize(FrameBytes(kIYUV, width_, height_));
-    turned = DescribeFrame(kIYUV, width_, height_, turned_.data(), PixelRole::Write);
+    turned_.resize(framelayout::FrameBytes(framelayout::kIYUV, width_, height_));
+    turned = DescribeFrame(framelayout::kIYUV, width_, height_, turned_.data(), PixelRole::Write);
   }
   for (int plane = 0; plane < 3; ++plane) {
     const int width = plane == 0 ? storedWidth : (storedWidth + 1) / 2;

@@ -34,13 +34,20 @@ constexpr RefusedDemuxer kRefusedDemuxers[] = {
 constexpr int kBufferSize = 64 * 1024;
 
 }  // namespace
+}  // namespace brisklet::decode
+
+namespace brisklet::testing {
 
 void SetReadFault(const ReadFault& fault) {
-  std::lock_guard lock(faultMutex);
-  currentFault = fault;
+  std::lock_guard lock(decode::faultMutex);
+  decode::currentFault = fault;
 }
 
 void ClearReadFault() { SetReadFault(ReadFault{}); }
+
+}  // namespace brisklet::testing
+
+namespace brisklet::decode {
 
 MediaInput::~MediaInput() { Close(); }
 

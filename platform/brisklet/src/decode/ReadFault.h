@@ -1,22 +1,10 @@
-// Test hook of the decoders' input layer: byte ranges of the source that fail to read, as a bad
-// sector would, or that read back damaged. Inputs copy the setting when they open.
+// The decoders' input layer takes its test hook from the testing header.
 #pragma once
 
-#include <cstdint>
+#include "brisklet/BriskletTesting.h"
 
 namespace brisklet::decode {
 
-struct ReadFault {
-  // Reads that reach a byte in [unreadableFrom, unreadableTo) fail with an I/O error.
-  std::int64_t unreadableFrom = -1;
-  std::int64_t unreadableTo = -1;
-  // Bytes in [damagedFrom, damagedTo) read back inverted.
-  std::int64_t damagedFrom = -1;
-  std::int64_t damagedTo = -1;
-};
-
-// Applies to every input opened from now on, until cleared. Safe from any thread.
-void SetReadFault(const ReadFault& fault);
-void ClearReadFault();
+using testing::ReadFault;
 
 }  // namespace brisklet::decode

@@ -5,7 +5,7 @@
 #include <cmath>
 #include <exception>
 
-#include "brisklet/FrameLayout.h"
+#include "framelayout/FrameLayout.h"
 #include "common/FfmpegLog.h"
 #include "win32/Log.h"
 
@@ -70,7 +70,7 @@ BriskletResult SourceDecoder::Open(const BriskletDecodeParams* params) {
   bool opened = false;
   session_.reset();
   input_.Close();
-  if (!IsKnownFrameFormat(format)) {
+  if (!framelayout::IsKnownFrameFormat(format)) {
     kLog.printf("decoder open refused: unknown frame format %d", format);
   } else if (!input_.Open(path_)) {
     kLog.printf("cannot read \"%s\": %s", path_.c_str(), input_.error().c_str());
@@ -87,7 +87,7 @@ BriskletResult SourceDecoder::Open(const BriskletDecodeParams* params) {
       input_.Close();
     }
   }
-  media.info.formatCode = std::uint8_t(IsKnownFrameFormat(format) ? format : 0);
+  media.info.formatCode = std::uint8_t(framelayout::IsKnownFrameFormat(format) ? format : 0);
 
   std::lock_guard lock(mutex_);
   media_ = std::move(media);

@@ -7,8 +7,8 @@ extern "C" {
 
 #include <cmath>
 
-#include "brisklet/FrameLayout.h"
-#include "common/Guarded.h"
+#include "framelayout/FrameLayout.h"
+#include "win32/ExportGuard.h"
 #include "win32/Log.h"
 
 namespace brisklet::encode {
@@ -52,7 +52,7 @@ EncodeSession::EncodeSession(std::string outputPath) : path_(std::move(outputPat
 
 EncodeSession::~EncodeSession() {
   // A session freed while encoding still leaves a finished file.
-  Guarded("finishing a freed session", false, [&] {
+  platform::GuardExport(kLog, "finishing a freed session", false, [&] {
     std::lock_guard lock(mutex_);
     return state_ == State::Encoding ? End() : true;
   });
@@ -88,7 +88,7 @@ BriskletResult ChooseCodec(const char* kind, const char* name, const Descriptor*
 }
 
 BriskletResult EncodeSession::SetVideoCodec(const char* name) {
-  return Guarded("SetVideoCodec", kFailure, [&] {
+  return platform::GuardExport(kLog, "SetVideoCodec", kFailure, [&] {
     std::lock_guard lock(mutex_);
     if (!Configurable("SetVideoCodec")) return kFailure;
     return ChooseCodec("video", name, FindVideoCodec, videoCodec_);  // none: the session writes audio only
@@ -96,7 +96,7 @@ BriskletResult EncodeSession::SetVideoCodec(const char* name) {
 }
 
 BriskletResult EncodeSession::SetAudioCodec(const char* name) {
-  return Guarded("SetAudioCodec", kFailure, [&] {
+  return platform::GuardExport(kLog, "SetAudioCodec", kFailure, [&] {
     std::lock_guard lock(mutex_);
     if (!Configurable("SetAudioCodec")) return kFailure;
     return ChooseCodec("audio", name, FindAudioCodec, audioCodec_);  // none: the session writes video only
@@ -104,7 +104,7 @@ BriskletResult EncodeSession::SetAudioCodec(const char* name) {
 }
 
 BriskletResult EncodeSession::SetFormat(const char* container) {
-  return Guarded("SetFormat", kFailure, [&] {
+  return platform::GuardExport(kLog, "SetFormat", kFailure, [&] {
     std::lock_guard lock(mutex_);
     if (!Configurable("SetFormat")) return kFailure;
     const std::string text = TextOf(container);
@@ -119,7 +119,7 @@ BriskletResult EncodeSession::SetFormat(const char* container) {
 
 BriskletResult EncodeSession::SetAudioParams(int outRate, int outChannels, int bitrate, int sourceRate,
                                              int sourceChannels) {
-  return Guarded("SetAudioParams", kFailure, [&] {
+  return platform::GuardExport(kLog, "SetAudioParams", kFailure, [&] {
     std::lock_guard lock(mutex_);
     if (!Configurable("SetAudioParams")) return kFailure;
     if (outRate < 1 || outChannels < 1 || outChannels > 8 || bitrate < 0 || sourceRate < 1 || sourceChannels < 1 ||
@@ -137,14 +137,14 @@ BriskletResult EncodeSession::SetAudioParams(int outRate, int outChannels, int b
 BriskletResult EncodeSession::SetVideoParams(int outWidth, int outHeight, int bitrate, double framesPerSecond,
                                              int sourceWidth, int sourceHeight, int sourceFormat, int cropLeft,
                                              int cropRight, int cropTop, int cropBottom, int, int, int, int) {
-  return Guarded("SetVideoParams", kFailure, [&] {
+  return platform::GuardExport(kLog, "SetVideoParams", kFailure, [&] {
     std::lock_guard lock(mutex_);
     if (!Configurable("SetVideoParams")) return kFailure;
     const bool cropFits = cropLeft >= 0 && cropRight >= 0 && cropTop >= 0 && cropBottom >= 0 &&
                           std::int64_t(cropLeft) + cropRight < sourceWidth &&
                           std::int64_t(cropTop) + cropBottom < sourceHeight;
     if (outWidth < 1 || outHeight < 1 || bitrate < 0 || !std::isfinite(framesPerSecond) || framesPerSecond <= 0 ||
-        framesPerSecond > 1000 || sourceWidth < 1 || sourceHeight < 1 || !IsKnownFrameFormat(sourceFormat) ||
+        framesPerSecond > 1000 || sourceWidth < 1 || sourceHeight < 1 || !framelayout::IsKnownFrameFormat(sourceFormat) ||
         !cropFits) {
       kLog.printf("video parameters refused: %dx%d, %d bits per second, %g frames per second from a %dx%d frame of "
                   "format %d cropped by %d,%d,%d,%d (left, right, top, bottom)",
@@ -168,7 +168,7 @@ BriskletResult EncodeSession::Reserved5() { return kFailure; }
 BriskletResult EncodeSession::Reserved6() { return kFailure; }
 
 BriskletResult EncodeSession::SetOption(const char* name, const char* value) {
-  return Guarded("SetOption", kFailure, [&] {
+  return platform::GuardExport(kLog, "SetOption", kFailure, [&] {
     const std::string optionName = TextOf(name);
     const std::string optionValue = TextOf(value);
     if (optionName == "f") return SetFormat(value);  // takes the lock itself
@@ -207,7 +207,7 @@ bool EncodeSession::RouteOption(const std::string& name, const std::string& valu
 }
 
 BriskletResult EncodeSession::BeginEncode() {
-  return Guarded("BeginEncode", kFailure, [&] {
+  return platform::GuardExport(kLog, "BeginEncode", kFailure, [&] {
     std::lock_guard lock(mutex_);
     if (!Configurable("BeginEncode")) return kFailure;
     if (Begin()) return kSuccess;
@@ -248,7 +248,7 @@ bool EncodeSession::Begin() {
   }
   if (!output_->Open(options_)) return false;
   stage_.Start([this](const EncodeStage::Item& item) {
-    return Guarded(item.video ? "encoding a video frame" : "encoding an audio block", false, [&] {
+    return platform::GuardExport(kLog, item.video ? "encoding a video frame" : "encoding an audio block", false, [&] {
       return item.video ? videoTrack_->Encode(item.data.data(), item.startSeconds, *output_)
                         : audioTrack_->Encode(item.data.data(), int(item.data.size()), item.startSeconds, *output_);
     });
@@ -271,17 +271,17 @@ std::optional<BriskletResult> EncodeSession::Undeliverable(const char* what, boo
 }
 
 BriskletResult EncodeSession::EncodeVideo(const std::uint8_t* frame, double startSeconds) {
-  return Guarded("EncodeVideo", kFailure, [&] {
+  return platform::GuardExport(kLog, "EncodeVideo", kFailure, [&] {
     std::lock_guard lock(mutex_);
     if (auto result = Undeliverable("a video frame", videoTrack_ != nullptr, videoDiscardLogged_)) return *result;
-    const std::size_t bytes = FrameBytes(video_.sourceFormat, video_.sourceWidth, video_.sourceHeight);
+    const std::size_t bytes = framelayout::FrameBytes(video_.sourceFormat, video_.sourceWidth, video_.sourceHeight);
     if (frame == nullptr || bytes == 0) return kFailure;
     return ResultOf(stage_.Push(true, frame, bytes, startSeconds));
   });
 }
 
 BriskletResult EncodeSession::EncodeAudio(const std::uint8_t* data, int byteLength, double startSeconds) {
-  return Guarded("EncodeAudio", kFailure, [&] {
+  return platform::GuardExport(kLog, "EncodeAudio", kFailure, [&] {
     std::lock_guard lock(mutex_);
     if (auto result = Undeliverable("an audio block", audioTrack_ != nullptr, audioDiscardLogged_)) return *result;
     if (byteLength < 0 || (data == nullptr && byteLength > 0)) return kFailure;
@@ -291,7 +291,7 @@ BriskletResult EncodeSession::EncodeAudio(const std::uint8_t* data, int byteLeng
 }
 
 BriskletResult EncodeSession::EndEncode() {
-  return Guarded("EndEncode", kFailure, [&] {
+  return platform::GuardExport(kLog, "EndEncode", kFailure, [&] {
     std::lock_guard lock(mutex_);
     switch (state_) {
       case State::Configuring: return kFailure;  // nothing was begun, so nothing was finished

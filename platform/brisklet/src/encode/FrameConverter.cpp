@@ -1,16 +1,22 @@
 // Frame converter over the shared picture scaler.
 #include "encode/FrameConverter.h"
 
-#include "brisklet/FrameLayout.h"
+#include "framelayout/FrameLayout.h"
 #include "common/FrameImage.h"
-#include "common/Guarded.h"
+#include "win32/ExportGuard.h"
 
 namespace brisklet::encode {
+
+namespace {
+
+constexpr platform::Logger kLog("Brisklet");
+
+}  // namespace
 
 BriskletResult FrameConverter::Setup(int outWidth, int outHeight, int sourceWidth, int sourceHeight, int sourceFormat,
                                      std::uint8_t fixAspect, int cropLeft, int cropRight, int cropTop, int cropBottom,
                                      int, int, int, int) {
-  return Guarded("FrameConverter::Setup", BriskletResult(1), [&] {
+  return platform::GuardExport(kLog, "FrameConverter::Setup", BriskletResult(1), [&] {
     ready_ = false;
     output_.clear();
     ScalerSetup setup;
@@ -20,20 +26,20 @@ BriskletResult FrameConverter::Setup(int outWidth, int outHeight, int sourceWidt
     setup.crop = CropMargins{cropLeft, cropRight, cropTop, cropBottom};
     setup.outWidth = outWidth;
     setup.outHeight = outHeight;
-    setup.outFormat = PixelFormatOf(kIYUV, PixelRole::Write);
+    setup.outFormat = PixelFormatOf(framelayout::kIYUV, PixelRole::Write);
     setup.keepAspect = fixAspect != 0;
     if (!scaler_.Setup(setup)) return BriskletResult(1);
     outWidth_ = outWidth;
     outHeight_ = outHeight;
-    output_.assign(FrameBytes(kIYUV, outWidth, outHeight), 0);
+    output_.assign(framelayout::FrameBytes(framelayout::kIYUV, outWidth, outHeight), 0);
     return BriskletResult(0);
   });
 }
 
 int FrameConverter::Convert(const std::uint8_t* frame) {
-  return Guarded("FrameConverter::Convert", 0, [&] {
+  return platform::GuardExport(kLog, "FrameConverter::Convert", 0, [&] {
     if (output_.empty() || frame == nullptr) return 0;
-    FrameImage target = DescribeFrame(kIYUV, outWidth_, outHeight_, output_.data(), PixelRole::Write);
+    FrameImage target = DescribeFrame(framelayout::kIYUV, outWidth_, outHeight_, output_.data(), PixelRole::Write);
     ready_ = scaler_.Scale(frame, target.planes, target.strides);
     return ready_ ? 1 : 0;
   });

@@ -5,7 +5,7 @@ extern "C" {
 #include <libavutil/imgutils.h>
 }
 
-#include "brisklet/FrameLayout.h"
+#include "framelayout/FrameLayout.h"
 #include "win32/Log.h"
 
 namespace brisklet::encode {
@@ -46,7 +46,7 @@ bool PictureScaler::Setup(const ScalerSetup& setup) {
   context_.reset();
   setup_ = setup;
   crop_ = setup.crop;
-  if (!IsKnownFrameFormat(setup.sourceFormat)) {
+  if (!framelayout::IsKnownFrameFormat(setup.sourceFormat)) {
     kLog.printf("unknown source frame format %d", setup.sourceFormat);
     return false;
   }
@@ -61,7 +61,7 @@ bool PictureScaler::Setup(const ScalerSetup& setup) {
                 crop_.right, crop_.top, crop_.bottom, setup.sourceWidth, setup.sourceHeight);
     return false;
   }
-  if (setup.sourceFormat == kYUY2 && crop_.left % 2 != 0) {
+  if (setup.sourceFormat == framelayout::kYUY2 && crop_.left % 2 != 0) {
     --crop_.left;  // a YUY2 pixel pair shares its chroma; one more column stays visible
     kLog.printf("left crop %d moved to %d: YUY2 pictures start on an even column", setup.crop.left, crop_.left);
   }

@@ -3,9 +3,9 @@
 
 #include <climits>
 
-#include "brisklet/FrameLayout.h"
+#include "framelayout/FrameLayout.h"
 #include "common/FrameImage.h"
-#include "common/Guarded.h"
+#include "win32/ExportGuard.h"
 #include "win32/Log.h"
 
 namespace brisklet::encode {
@@ -16,11 +16,11 @@ constexpr platform::Logger kLog("Brisklet");
 }  // namespace
 
 int PixelConverter::Init(int width, int height, int sourceFormat, int targetFormat) {
-  return Guarded("PixelConverter::Init", 0, [&] {
+  return platform::GuardExport(kLog, "PixelConverter::Init", 0, [&] {
     context_.reset();
     width_ = height_ = 0;
-    const std::size_t bytes = FrameBytes(targetFormat, width, height);
-    if (!IsKnownFrameFormat(sourceFormat) || bytes == 0 || bytes > std::size_t(INT_MAX)) {
+    const std::size_t bytes = framelayout::FrameBytes(targetFormat, width, height);
+    if (!framelayout::IsKnownFrameFormat(sourceFormat) || bytes == 0 || bytes > std::size_t(INT_MAX)) {
       kLog.printf("pixel converter for %dx%d from format %d to %d refused", width, height, sourceFormat, targetFormat);
       return 0;
     }
@@ -39,10 +39,10 @@ int PixelConverter::Init(int width, int height, int sourceFormat, int targetForm
   });
 }
 
-int PixelConverter::GetOutputSize() { return context_ ? int(FrameBytes(targetFormat_, width_, height_)) : 0; }
+int PixelConverter::GetOutputSize() { return context_ ? int(framelayout::FrameBytes(targetFormat_, width_, height_)) : 0; }
 
 int PixelConverter::Convert(const std::uint8_t* source, std::uint8_t* target) {
-  return Guarded("PixelConverter::Convert", 0, [&] {
+  return platform::GuardExport(kLog, "PixelConverter::Convert", 0, [&] {
     if (!context_ || source == nullptr || target == nullptr) return 0;
     const FrameImage from = DescribeSourceFrame(sourceFormat_, width_, height_, source);
     const FrameImage to = DescribeFrame(targetFormat_, width_, height_, target, PixelRole::Write);

@@ -4,6 +4,8 @@
 
 #include <cstdint>
 
+#include "framelayout/FrameLayout.h"
+
 namespace dshow {
 
 using HRESULT = std::int32_t;
@@ -38,6 +40,30 @@ inline constexpr bool FAILED(HRESULT result) { return result < 0; }
 enum class MajorType { None, Video, Audio };
 // Native: the decoder's own uncompressed output, fixed only when the graph runs.
 enum class SubType { None, Native, YUY2, RGB24, RGB32, YV12, IYUV, PCM, Overlay };
+
+// The uncompressed video subtypes and the frame format codes of the one layout they carry.
+struct FrameSubType {
+  SubType subtype;
+  framelayout::FrameFormat format;
+};
+inline constexpr FrameSubType kFrameSubTypes[] = {
+    {SubType::YUY2, framelayout::kYUY2}, {SubType::RGB24, framelayout::kRGB24}, {SubType::RGB32, framelayout::kRGB32},
+    {SubType::YV12, framelayout::kYV12}, {SubType::IYUV, framelayout::kIYUV},
+};
+
+// None for a code outside the layout.
+inline constexpr SubType SubTypeOfFrameFormat(int format) {
+  for (const FrameSubType& row : kFrameSubTypes)
+    if (row.format == format) return row.subtype;
+  return SubType::None;
+}
+
+// 0 for a subtype that is no frame format.
+inline constexpr int FrameFormatOf(SubType subtype) {
+  for (const FrameSubType& row : kFrameSubTypes)
+    if (row.subtype == subtype) return row.format;
+  return 0;
+}
 enum class FormatType { None, VideoInfo, VideoInfo2, WaveFormatEx };
 
 struct VideoFormat {

@@ -1,5 +1,5 @@
 // Pallidor, the colour converter of the preview: YUY2 frames of a fixed size into RGB32, rows
-// last row first (the frame layout of brisklet/FrameLayout.h). No exception leaves it.
+// last row first (the frame layout of framelayout/FrameLayout.h). No exception leaves it.
 #pragma once
 
 #include <cstdint>

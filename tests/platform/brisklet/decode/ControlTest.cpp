@@ -6,7 +6,7 @@
 #include <thread>
 
 #include "DecodeRecorder.h"
-#include "decode/ReadFault.h"
+#include "brisklet/BriskletTesting.h"
 #include "testsupport/Ffprobe.h"
 #include "testsupport/MediaFixtures.h"
 #include "testsupport/TempDir.h"
@@ -41,8 +41,8 @@ std::vector<int> Sequence(int first, int last) {
 
 class ReadFaultScope {
  public:
-  explicit ReadFaultScope(const brisklet::decode::ReadFault& fault) { brisklet::decode::SetReadFault(fault); }
-  ~ReadFaultScope() { brisklet::decode::ClearReadFault(); }
+  explicit ReadFaultScope(const brisklet::testing::ReadFault& fault) { brisklet::testing::SetReadFault(fault); }
+  ~ReadFaultScope() { brisklet::testing::ClearReadFault(); }
 };
 
 TEST(RunControl, PauseResumeAndStopFromAnotherThread) {
@@ -134,7 +134,7 @@ TEST(RunControl, PauseAndResumeNeedARun) {
 TEST(RunFailure, AReadErrorMidRunEndsItFailed) {
   const std::string path = testsupport::FixturePath(MediaFixture::kAvi);
   const auto size = std::int64_t(testsupport::ReadFile(path).size());
-  brisklet::decode::ReadFault fault;
+  brisklet::testing::ReadFault fault;
   fault.unreadableFrom = size / 2;  // a bad spot in the middle of the pictures
   fault.unreadableTo = size / 2 + 1;
   ReadFaultScope scope(fault);
@@ -169,7 +169,7 @@ TEST(RunFailure, ADamagedFrameIsSkippedAndTheRunEnds) {
   }
   ASSERT_NE(damaged, nullptr);
   ASSERT_GT(nextKey, 0);
-  brisklet::decode::ReadFault fault;
+  brisklet::testing::ReadFault fault;
   fault.damagedFrom = damaged->position + 8;
   fault.damagedTo = damaged->position + damaged->size;
   ReadFaultScope scope(fault);

@@ -5,7 +5,7 @@
 #include <cstdlib>
 #include <stdexcept>
 
-#include "brisklet/FrameLayout.h"
+#include "framelayout/FrameLayout.h"
 #include "testsupport/NumberedFrames.h"
 
 namespace decodetest {
@@ -70,7 +70,7 @@ bool DecodeRecorder::OnVideo(double start, double stop, std::uint8_t* frame) {
     self->frames_.push_back({ReadNumber(frame, self->formatCode_, stream.width, stream.height), start, stop});
     if (self->keepFrames_)
       self->kept_.emplace_back(reinterpret_cast<const char*>(frame),
-                               brisklet::FrameBytes(self->formatCode_, stream.width, stream.height));
+                               framelayout::FrameBytes(self->formatCode_, stream.width, stream.height));
     count = int(self->frames_.size());
   }
   if (self->onFrame_) self->onFrame_(count);
@@ -164,7 +164,7 @@ long long DecodeRecorder::audioBytes() const {
 }
 
 int ReadNumber(const std::uint8_t* frame, int format, int width, int height) {
-  using namespace brisklet;
+  using namespace framelayout;
   if (width <= 0 || height <= 0) return -1;
   if (format == kIYUV || format == kYV12) return testsupport::ReadFrameNumber(frame, width, height, width);
   // Packed formats: take a luma-like value per pixel, top row first.

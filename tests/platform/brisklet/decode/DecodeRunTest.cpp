@@ -7,7 +7,7 @@
 #include <map>
 
 #include "DecodeRecorder.h"
-#include "brisklet/FrameLayout.h"
+#include "framelayout/FrameLayout.h"
 #include "testsupport/Ffprobe.h"
 #include "testsupport/MediaFixtures.h"
 
@@ -151,21 +151,21 @@ TEST_P(FrameFormats, MatchFfmpegInTheOneLayout) {
   ASSERT_EQ(Decode(test.fixture, recorder, options).runResult, 0);
   ExpectInOrderWithRisingTimes(recorder.frames(), 0);
   const auto ours = recorder.keptFrames();
-  const size_t bytes = brisklet::FrameBytes(test.format, width, height);
+  const size_t bytes = framelayout::FrameBytes(test.format, width, height);
   const auto theirs =
       testsupport::DecodeRawFrames(testsupport::FixturePath(test.fixture), test.pixelFormat, width, height, bytes);
   ASSERT_EQ(ours.size(), size_t(fixture.frameCount));
   ASSERT_EQ(theirs.size(), ours.size());
-  const size_t rowBytes = brisklet::RowBytes(test.format, width);
+  const size_t rowBytes = framelayout::RowBytes(test.format, width);
   for (size_t f = 0; f < ours.size(); ++f) {
     ASSERT_EQ(ours[f].size(), bytes);
     std::string expected = theirs[f];
-    if (test.format == brisklet::kYV12) {  // ffmpeg has no Y V U layout: swap its chroma planes
-      const auto planes = brisklet::PlaneOffsets(brisklet::kIYUV, width, height);
+    if (test.format == framelayout::kYV12) {  // ffmpeg has no Y V U layout: swap its chroma planes
+      const auto planes = framelayout::PlaneOffsets(framelayout::kIYUV, width, height);
       const size_t chroma = planes.v - planes.u;
       expected = theirs[f].substr(0, planes.u) + theirs[f].substr(planes.v, chroma) + theirs[f].substr(planes.u, chroma);
     }
-    if (brisklet::IsBottomUp(test.format)) {  // ffmpeg writes rows top to bottom
+    if (framelayout::IsBottomUp(test.format)) {  // ffmpeg writes rows top to bottom
       for (int row = 0; row < height; ++row)
         expected.replace(size_t(row) * rowBytes, rowBytes, theirs[f].substr(size_t(height - 1 - row) * rowBytes, rowBytes));
     }
@@ -182,12 +182,12 @@ TEST_P(FrameFormats, MatchFfmpegInTheOneLayout) {
 
 INSTANTIATE_TEST_SUITE_P(
     Layouts, FrameFormats,
-    testing::Values(FormatCase{"iyuv_odd", brisklet::kIYUV, MediaFixture::kOddSize, "yuv420p", true},
-                    FormatCase{"yv12_odd", brisklet::kYV12, MediaFixture::kOddSize, "yuv420p", true},
-                    FormatCase{"iyuv_padded", brisklet::kIYUV, MediaFixture::kAvi, "yuv420p", true},
-                    FormatCase{"yuy2", brisklet::kYUY2, MediaFixture::kAvi, "yuyv422", false},
-                    FormatCase{"rgb24", brisklet::kRGB24, MediaFixture::kAvi, "bgr24", false},
-                    FormatCase{"rgb32", brisklet::kRGB32, MediaFixture::kAvi, "bgr0", false}),
+    testing::Values(FormatCase{"iyuv_odd", framelayout::kIYUV, MediaFixture::kOddSize, "yuv420p", true},
+                    FormatCase{"yv12_odd", framelayout::kYV12, MediaFixture::kOddSize, "yuv420p", true},
+                    FormatCase{"iyuv_padded", framelayout::kIYUV, MediaFixture::kAvi, "yuv420p", true},
+                    FormatCase{"yuy2", framelayout::kYUY2, MediaFixture::kAvi, "yuyv422", false},
+                    FormatCase{"rgb24", framelayout::kRGB24, MediaFixture::kAvi, "bgr24", false},
+                    FormatCase{"rgb32", framelayout::kRGB32, MediaFixture::kAvi, "bgr0", false}),
     [](const testing::TestParamInfo<FormatCase>& param) { return std::string(param.param.name); });
 
 TEST(FrameFormats, OddSizesReadBackInEveryFormat) {

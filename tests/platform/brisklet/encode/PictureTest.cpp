@@ -9,7 +9,7 @@
 #include "LogCapture.h"
 #include "SessionScript.h"
 #include "TestPictures.h"
-#include "brisklet/FrameLayout.h"
+#include "framelayout/FrameLayout.h"
 #include "testsupport/TempDir.h"
 
 namespace brisklet_test {
@@ -132,13 +132,13 @@ TEST_P(EachFormat, FrameConverterGivesI420Bars) {
   ASSERT_NE(converter->Convert(frame.data()), 0);
   const std::uint8_t* output = converter->GetOutput();
   ASSERT_NE(output, nullptr);
-  const brisklet::PlanarOffsets planes = brisklet::PlaneOffsets(brisklet::kIYUV, kOutWidth, kOutHeight);
+  const framelayout::PlanarOffsets planes = framelayout::PlaneOffsets(framelayout::kIYUV, kOutWidth, kOutHeight);
   for (int row = 0; row < 2; ++row) {
     for (int column = 0; column < 4; ++column) {
       const int x = column * kOutWidth / 4 + kOutWidth / 8, y = row * kOutHeight / 2 + kOutHeight / 4;
       const Yuv expected = ToYuv(BarColour(x * 2, y * 2, kWidth, kHeight));
       const int luma = output[planes.y + std::size_t(y) * kOutWidth + x];
-      const std::size_t chroma = std::size_t(y / 2) * brisklet::ChromaWidth(kOutWidth) + x / 2;
+      const std::size_t chroma = std::size_t(y / 2) * framelayout::ChromaWidth(kOutWidth) + x / 2;
       EXPECT_NEAR(luma, expected.y, 4) << "bar " << row << "," << column;
       EXPECT_NEAR(output[planes.u + chroma], expected.u, 4) << "bar " << row << "," << column;
       EXPECT_NEAR(output[planes.v + chroma], expected.v, 4) << "bar " << row << "," << column;
@@ -150,7 +150,7 @@ TEST_P(EachFormat, PixelConverterGivesBottomUpRgb32Bars) {
   const int format = GetParam();
   std::unique_ptr<BriskletPixelConverter, PixelConverterFree> converter(Brisklet_CreatePixelConverter());
   ASSERT_TRUE(converter);
-  ASSERT_NE(converter->Init(kWidth, kHeight, format, brisklet::kRGB32), 0);
+  ASSERT_NE(converter->Init(kWidth, kHeight, format, framelayout::kRGB32), 0);
   ASSERT_EQ(converter->GetOutputSize(), kWidth * kHeight * 4);
   const std::vector<std::uint8_t> frame = BarFrame(format, kWidth, kHeight);
   std::vector<std::uint8_t> target(std::size_t(converter->GetOutputSize()));
@@ -168,17 +168,17 @@ TEST_P(EachFormat, PixelConverterGivesBottomUpRgb32Bars) {
 
 // A frame of two rows, white on top of black, written straight from the layout's rules.
 std::vector<std::uint8_t> TwoRowFrame(int format, int width) {
-  std::vector<std::uint8_t> frame(brisklet::FrameBytes(format, width, 2), 128);
+  std::vector<std::uint8_t> frame(framelayout::FrameBytes(format, width, 2), 128);
   switch (format) {
-    case brisklet::kYUY2:
+    case framelayout::kYUY2:
       for (int x = 0; x < width; ++x) {
         frame[std::size_t(x) * 2] = 235;                                   // top row first
-        frame[brisklet::RowBytes(format, width) + std::size_t(x) * 2] = 16;
+        frame[framelayout::RowBytes(format, width) + std::size_t(x) * 2] = 16;
       }
       break;
-    case brisklet::kRGB24:
-    case brisklet::kRGB32: {
-      const std::size_t row = brisklet::RowBytes(format, width);
+    case framelayout::kRGB24:
+    case framelayout::kRGB32: {
+      const std::size_t row = framelayout::RowBytes(format, width);
       std::fill(frame.begin(), frame.begin() + std::ptrdiff_t(row), std::uint8_t(16));   // bottom row first
       std::fill(frame.begin() + std::ptrdiff_t(row), frame.end(), std::uint8_t(235));
       break;
@@ -195,7 +195,7 @@ TEST_P(EachFormat, TwoRowFrameKeepsItsRowOrder) {
   const int format = GetParam();
   constexpr int kTwoRowWidth = 6;
   std::unique_ptr<BriskletPixelConverter, PixelConverterFree> converter(Brisklet_CreatePixelConverter());
-  ASSERT_NE(converter->Init(kTwoRowWidth, 2, format, brisklet::kRGB32), 0);
+  ASSERT_NE(converter->Init(kTwoRowWidth, 2, format, framelayout::kRGB32), 0);
   const std::vector<std::uint8_t> frame = TwoRowFrame(format, kTwoRowWidth);
   std::vector<std::uint8_t> target(std::size_t(converter->GetOutputSize()));
   ASSERT_NE(converter->Convert(frame.data(), target.data()), 0);
@@ -216,8 +216,8 @@ INSTANTIATE_TEST_SUITE_P(Formats, EachFormat, testing::Values(1, 2, 3, 4, 5), Fo
 TEST(FrameConverter, KeepsTheAspectInsideBlackMargins) {
   std::unique_ptr<BriskletFrameConverter, FrameConverterFree> converter(Brisklet_CreateFrameConverter());
   // Half the width cropped away: an 80x120 picture in a 160x120 output, 40 black columns each side.
-  ASSERT_EQ(converter->Setup(kWidth, kHeight, kWidth, kHeight, brisklet::kIYUV, 1, 80, 0, 0, 0, 0, 0, 0, 0), 0);
-  const std::vector<std::uint8_t> frame = BarFrame(brisklet::kIYUV, kWidth, kHeight);
+  ASSERT_EQ(converter->Setup(kWidth, kHeight, kWidth, kHeight, framelayout::kIYUV, 1, 80, 0, 0, 0, 0, 0, 0, 0), 0);
+  const std::vector<std::uint8_t> frame = BarFrame(framelayout::kIYUV, kWidth, kHeight);
   ASSERT_NE(converter->Convert(frame.data()), 0);
   const std::uint8_t* luma = converter->GetOutput();
   const int y = kHeight / 4;
@@ -230,9 +230,9 @@ TEST(FrameConverter, KeepsTheAspectInsideBlackMargins) {
 TEST(FrameConverter, RefusesACropThatLeavesNothing) {
   LogCapture log;
   std::unique_ptr<BriskletFrameConverter, FrameConverterFree> converter(Brisklet_CreateFrameConverter());
-  EXPECT_NE(converter->Setup(80, 60, kWidth, kHeight, brisklet::kIYUV, 0, 100, 60, 0, 0, 0, 0, 0, 0), 0);
+  EXPECT_NE(converter->Setup(80, 60, kWidth, kHeight, framelayout::kIYUV, 0, 100, 60, 0, 0, 0, 0, 0, 0), 0);
   EXPECT_TRUE(log.Contains("leaves nothing")) << log.All();
-  const std::vector<std::uint8_t> frame = BarFrame(brisklet::kIYUV, kWidth, kHeight);
+  const std::vector<std::uint8_t> frame = BarFrame(framelayout::kIYUV, kWidth, kHeight);
   EXPECT_EQ(converter->Convert(frame.data()), 0);
   EXPECT_EQ(converter->GetOutput(), nullptr);
 }
@@ -241,9 +241,9 @@ TEST(FrameConverter, Yuy2CropStartsOnAPixelPair) {
   LogCapture log;
   std::unique_ptr<BriskletFrameConverter, FrameConverterFree> converter(Brisklet_CreateFrameConverter());
   // Cropping 41 columns would split a YUY2 pixel pair: 40 go, and the picture is one column wider.
-  ASSERT_EQ(converter->Setup(119, kHeight, kWidth, kHeight, brisklet::kYUY2, 0, 41, 0, 0, 0, 0, 0, 0, 0), 0);
+  ASSERT_EQ(converter->Setup(119, kHeight, kWidth, kHeight, framelayout::kYUY2, 0, 41, 0, 0, 0, 0, 0, 0, 0), 0);
   EXPECT_TRUE(log.Contains("left crop 41 moved to 40")) << log.All();
-  const std::vector<std::uint8_t> frame = BarFrame(brisklet::kYUY2, kWidth, kHeight);
+  const std::vector<std::uint8_t> frame = BarFrame(framelayout::kYUY2, kWidth, kHeight);
   ASSERT_NE(converter->Convert(frame.data()), 0);
   // Output column 0 shows source column 40, the first column of the second bar.
   EXPECT_NEAR(converter->GetOutput()[std::size_t(kHeight / 4) * 119 + 0], ToYuv(BarColour(40, 0, kWidth, kHeight)).y, 6);
@@ -252,9 +252,9 @@ TEST(FrameConverter, Yuy2CropStartsOnAPixelPair) {
 TEST(PixelConverter, RefusesUnknownFormatsAndSizes) {
   std::unique_ptr<BriskletPixelConverter, PixelConverterFree> converter(Brisklet_CreatePixelConverter());
   LogCapture log;
-  EXPECT_EQ(converter->Init(kWidth, kHeight, 9, brisklet::kRGB32), 0);
-  EXPECT_EQ(converter->Init(0, kHeight, brisklet::kYUY2, brisklet::kRGB32), 0);
-  EXPECT_EQ(converter->Init(kWidth, kHeight, brisklet::kYUY2, 0), 0);
+  EXPECT_EQ(converter->Init(kWidth, kHeight, 9, framelayout::kRGB32), 0);
+  EXPECT_EQ(converter->Init(0, kHeight, framelayout::kYUY2, framelayout::kRGB32), 0);
+  EXPECT_EQ(converter->Init(kWidth, kHeight, framelayout::kYUY2, 0), 0);
   EXPECT_EQ(converter->GetOutputSize(), 0);
   std::vector<std::uint8_t> buffer(16);
   EXPECT_EQ(converter->Convert(buffer.data(), buffer.data()), 0);
@@ -262,12 +262,12 @@ TEST(PixelConverter, RefusesUnknownFormatsAndSizes) {
 
 TEST(FrameLayout, SizesAndPlanesOfOddFrames) {
   // 5x3: chroma planes of 3x2; YUY2 rows rounded up to whole pixel pairs.
-  EXPECT_EQ(brisklet::FrameBytes(brisklet::kIYUV, 5, 3), 15u + 2 * 6);
-  EXPECT_EQ(brisklet::FrameBytes(brisklet::kYUY2, 5, 3), 12u * 3);
-  EXPECT_EQ(brisklet::FrameBytes(brisklet::kRGB24, 5, 3), 45u);
-  EXPECT_EQ(brisklet::FrameBytes(brisklet::kRGB32, 5, 0), 0u);
-  const brisklet::PlanarOffsets iyuv = brisklet::PlaneOffsets(brisklet::kIYUV, 5, 3);
-  const brisklet::PlanarOffsets yv12 = brisklet::PlaneOffsets(brisklet::kYV12, 5, 3);
+  EXPECT_EQ(framelayout::FrameBytes(framelayout::kIYUV, 5, 3), 15u + 2 * 6);
+  EXPECT_EQ(framelayout::FrameBytes(framelayout::kYUY2, 5, 3), 12u * 3);
+  EXPECT_EQ(framelayout::FrameBytes(framelayout::kRGB24, 5, 3), 45u);
+  EXPECT_EQ(framelayout::FrameBytes(framelayout::kRGB32, 5, 0), 0u);
+  const framelayout::PlanarOffsets iyuv = framelayout::PlaneOffsets(framelayout::kIYUV, 5, 3);
+  const framelayout::PlanarOffsets yv12 = framelayout::PlaneOffsets(framelayout::kYV12, 5, 3);
   EXPECT_EQ(iyuv.u, 15u);
   EXPECT_EQ(iyuv.v, 21u);
   EXPECT_EQ(yv12.v, 15u);  // V before U
