@@ -256,8 +256,8 @@ TEST_F(TabControlClass, PaintsTheFrameAndTheSelectedTabOverIt) {
   const std::uint32_t faceRgb = ((face & 0xFF) << 16) | (face & 0xFF00) | ((face >> 16) & 0xFF);
   const std::uint32_t highlight = GetSysColor(COLOR_BTNHIGHLIGHT);
   const std::uint32_t highlightRgb = ((highlight & 0xFF) << 16) | (highlight & 0xFF00) | ((highlight >> 16) & 0xFF);
-  EXPECT_EQ(PixelOf(host(), tabs, 10, 22), highlightRgb) << "the frame's top edge under a tab that is not selected";
-  EXPECT_EQ(PixelOf(host(), tabs, 90, 22), faceRgb) << "the selected tab covers the frame's edge";
+  EXPECT_EQ(PixelOf(host(), tabs, 10, 23), highlightRgb) << "the frame's top edge under a tab that is not selected";
+  EXPECT_EQ(PixelOf(host(), tabs, 90, 23), faceRgb) << "the selected tab covers the frame's edge";
   EXPECT_EQ(PixelOf(host(), tabs, 150, 100), faceRgb) << "the display area";
 }
 
