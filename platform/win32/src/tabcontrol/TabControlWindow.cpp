@@ -74,6 +74,8 @@ class TabWindow {
   LRESULT Notify(UINT code) const;
   void Paint(HDC dc);
   void PaintTab(HDC dc, int index, RECT rect, bool selected);
+  void PaintText(HDC dc, const Item& item, RECT rect);
+  void PaintTurnedText(HDC dc, const std::string& text, RECT rect, bool upwards);
   void Changed();
 
   HWND window_;
@@ -348,6 +350,41 @@ void TabWindow::PaintTab(HDC dc, int index, RECT rect, bool selected) {
                                            : BF_RIGHT | BF_TOP | BF_BOTTOM;
     DrawEdge(dc, &edge, EDGE_RAISED, open | BF_SOFT);
   }
+  SetBkMode(dc, TRANSPARENT);
+  SetTextColor(dc, GetSysColor(index == hot_ && (style & TCS_HOTTRACK) ? COLOR_HOTLIGHT : COLOR_BTNTEXT));
+  if (side == Side::Left || side == Side::Right) {
+    PaintTurnedText(dc, item.text, rect, side == Side::Left);
+  } else {
+    PaintText(dc, item, rect);
+  }
+  if (selected && focused_) {
+    RECT focus = rect;
+    InflateRect(&focus, -3, -3);
+    DrawFocusRect(dc, &focus);
+  }
+}
+
+// Tabs on a side read along the side: upwards on the left, downwards on the right.
+void TabWindow::PaintTurnedText(HDC dc, const std::string& text, RECT rect, bool upwards) {
+  LOGFONT face{};
+  GetObject(GetCurrentObject(dc, OBJ_FONT), sizeof face, &face);
+  face.lfEscapement = face.lfOrientation = upwards ? 900 : 2700;
+  HFONT turned = CreateFontIndirect(&face);
+  HGDIOBJ old = SelectObject(dc, turned);
+  SIZE size{};
+  GetTextExtentPoint32(dc, text.c_str(), int(text.size()), &size);
+  const int across = rect.right - rect.left, along = rect.bottom - rect.top;
+  const int inset = std::max(0, (across - int(size.cy)) / 2), start = std::max(0, (along - int(size.cx)) / 2);
+  const int saved = SaveDC(dc);
+  IntersectClipRect(dc, rect.left, rect.top, rect.right, rect.bottom);
+  if (upwards) TextOut(dc, rect.left + inset, rect.bottom - start, text.c_str(), int(text.size()));
+  else TextOut(dc, rect.right - inset, rect.top + start, text.c_str(), int(text.size()));
+  RestoreDC(dc, saved);
+  SelectObject(dc, old);
+  DeleteObject(turned);
+}
+
+void TabWindow::PaintText(HDC dc, const Item& item, RECT rect) {
   RECT text = rect;
   InflateRect(&text, -kTextMargin / 2, -2);
   int cx = 0, cy = 0;
@@ -362,14 +399,7 @@ void TabWindow::PaintTab(HDC dc, int index, RECT rect, bool selected) {
     left += cx + kTextMargin / 2;
   }
   RECT label{left, text.top, text.right, text.bottom};
-  SetBkMode(dc, TRANSPARENT);
-  SetTextColor(dc, GetSysColor(index == hot_ && (style & TCS_HOTTRACK) ? COLOR_HOTLIGHT : COLOR_BTNTEXT));
   DrawText(dc, item.text.c_str(), int(item.text.size()), &label, DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX | DT_END_ELLIPSIS);
-  if (selected && focused_) {
-    RECT focus = rect;
-    InflateRect(&focus, -3, -3);
-    DrawFocusRect(dc, &focus);
-  }
 }
 
 void TabWindow::Paint(HDC dc) {
