@@ -186,7 +186,11 @@ RECT TabWindow::ItemRect(int index) const {
   const int height = TabHeight();
   const RECT client = Client();
   const int start = place.start - ScrollOffset(places);
-  const int near = kIndent + place.row * height;  // distance of the row from the outer edge
+  // The selected tab's row lies next to the frame; the rows keep their turn round it.
+  const int rows = places.back().row + 1;
+  int row = place.row;
+  if (current_ >= 0 && current_ < Count()) row = (row + rows - 1 - places[std::size_t(current_)].row) % rows;
+  const int near = kIndent + row * height;  // distance of the row from the outer edge
   switch (TabSide()) {
     case Side::Top:
       return RECT{start, near, start + place.length, near + height};

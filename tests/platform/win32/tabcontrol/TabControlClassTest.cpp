@@ -96,6 +96,12 @@ TEST_F(TabControlClass, ItemRectanglesWithAndWithoutAFixedSize) {
                            {182, 2, 242, 22}, {2, 22, 62, 42}, {62, 22, 122, 42}};
   for (int i = 0; i < 6; ++i) EXPECT_EQ(ItemRect(fixed, i), expected[i]) << "tab " << i;
   EXPECT_EQ(SendMessage(fixed, TCM_GETROWCOUNT, 0, 0), 2);
+  // Selecting a tab of the first row brings that row next to the frame.
+  TabCtrl_SetCurSel(fixed, 1);
+  EXPECT_EQ(ItemRect(fixed, 1), (RECT{62, 22, 122, 42}));
+  EXPECT_EQ(ItemRect(fixed, 4), (RECT{2, 2, 62, 22}));
+  TabCtrl_SetCurSel(fixed, 5);
+  EXPECT_EQ(ItemRect(fixed, 1), expected[1]);
   RECT none{};
   EXPECT_FALSE(TabCtrl_GetItemRect(fixed, 6, &none)) << "no such tab";
 
