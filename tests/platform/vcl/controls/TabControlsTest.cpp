@@ -8,6 +8,7 @@
 #include "vcl/TabCtrls.h"
 #include "win32/Gdi.h"
 #include "win32/Input.h"
+#include "win32/WindowFrame.h"
 
 namespace ctltest {
 namespace {
@@ -151,6 +152,35 @@ TEST_F(TabsGui, CtrlTabWalksThePagesWithTabsRoundTheEnds) {
   input().Key(VK_TAB);
   Pump();
   EXPECT_EQ(pages->ActivePage()->Caption(), "B") << "Tab alone moves the focus, not the page";
+}
+
+TEST_F(TabsGui, TheScrollerAndScrollMessagesReachTheWindowThroughTheControl) {
+  TPageControl* pages = MakePages({"General", "Video", "Audio", "Subtitles", "Tags", "Trim", "Crop", "Output"});
+  pages->SetTabWidth(80);
+  pages->SetBounds(10, 10, 300, 200);
+  Pump();
+  HWND scroller = nullptr;
+  for (HWND child = GetWindow(pages->Handle(), GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
+    char name[64] = {};
+    GetClassName(child, name, sizeof name);
+    if (std::string(name) == kUpDownClassName) scroller = child;
+  }
+  ASSERT_NE(scroller, nullptr);
+  RECT at{};
+  GetClientRect(scroller, &at);
+  POINT right{at.right - 4, at.bottom / 2};
+  ClientToScreen(scroller, &right);
+  input().Click(right);
+  Pump();
+  EXPECT_LE(pages->TabRect(0).right, 0);
+  EXPECT_GT(pages->TabRect(1).right, 0);
+  // A descendant with a scroller of its own takes the platform's away and scrolls by message.
+  DestroyWindow(scroller);
+  pages->Perform(WM_HSCROLL, MAKEWPARAM(SB_THUMBPOSITION, 3), 0);
+  EXPECT_LE(pages->TabRect(2).right, 0);
+  EXPECT_EQ(pages->TabRect(3).left, 0);
+  ClickTab(pages, 4);
+  EXPECT_EQ(pages->ActivePage(), sheets[4]);
 }
 
 // A descendant that answers the display area and the tab rectangles itself, as a skinned one does.
