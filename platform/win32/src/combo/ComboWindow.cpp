@@ -72,6 +72,7 @@ class ComboWindow {
   bool focused_ = false;
   int droppedFrom_ = -1;  // the current item when the list dropped
   std::string text_;      // a drop-down list's shown text
+  bool showing_ = false;  // the combo puts the current item's text in its edit: no edit notices
 };
 
 ComboWindow* Find(HWND window) { return ClassWindows<ComboWindow>::Find(window); }
@@ -116,6 +117,9 @@ void ComboWindow::OnCreate() {
                            WS_POPUP | WS_BORDER | WS_VSCROLL | itemStyle, 0, 0, 100, 100, window_, nullptr, nullptr,
                            nullptr);
   }
+  // The combo itself owns the list (not its top-level window), so the list's requests to draw,
+  // measure and colour items come here.
+  if (list_ && !Simple()) SetWindowLongPtr(list_, GWLP_HWNDPARENT, reinterpret_cast<LONG_PTR>(window_));
   if (!DropDownList()) {
     edit_ = CreateWindowEx(0, kEditClassName, "", WS_CHILD | WS_VISIBLE | ES_AUTOHSCROLL, 0, 0, 10, 10, window_,
                            nullptr, nullptr, nullptr);
@@ -175,7 +179,9 @@ void ComboWindow::ShowText() {
   const int current = Current();
   const std::string text = current >= 0 ? ItemText(current) : std::string();
   if (edit_) {
+    showing_ = true;
     SetWindowText(edit_, text.c_str());
+    showing_ = false;
     SendMessage(edit_, EM_SETSEL, 0, LPARAM(-1));
   } else {
     text_ = text;
@@ -369,7 +375,8 @@ LRESULT ComboWindow::Handle(UINT msg, WPARAM wParam, LPARAM lParam) {
       return 0;
     case WM_DESTROY:
       if (dropped_ && GetCapture() == window_) ReleaseCapture();
-      if (list_) DestroyWindow(list_);
+      // An owned list may have gone before its owner already.
+      if (list_ && IsWindow(list_)) DestroyWindow(list_);
       list_ = nullptr;
       return 0;
     case CB_ADDSTRING:
@@ -552,7 +559,8 @@ LRESULT ComboWindow::Handle(UINT msg, WPARAM wParam, LPARAM lParam) {
       if (HWND parent = GetParent(window_)) return SendMessage(parent, msg, wParam, lParam);
       break;
     case WM_COMMAND:
-      if (edit_ && reinterpret_cast<HWND>(lParam) == edit_) {
+      // Only the user's typing is an edit change; an item chosen is a selection change alone.
+      if (edit_ && reinterpret_cast<HWND>(lParam) == edit_ && !showing_) {
         if (HIWORD(wParam) == EN_CHANGE) Notify(CBN_EDITCHANGE);
         if (HIWORD(wParam) == EN_UPDATE) Notify(CBN_EDITUPDATE);
       }
