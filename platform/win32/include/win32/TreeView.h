@@ -17,6 +17,8 @@ inline constexpr DWORD TVS_LINESATROOT = 0x0004;
 inline constexpr DWORD TVS_EDITLABELS = 0x0008;
 inline constexpr DWORD TVS_DISABLEDRAGDROP = 0x0010;
 inline constexpr DWORD TVS_SHOWSELALWAYS = 0x0020;
+// No scroll bars (the scroll state is kept all the same).
+inline constexpr DWORD TVS_NOSCROLL = 0x2000;
 
 // Messages.
 inline constexpr UINT TV_FIRST = 0x1100;

@@ -9,10 +9,6 @@
 
 namespace platform {
 
-namespace {
-constexpr LRESULT kWantAllKeys = 0x0004;
-}  // namespace
-
 HWND BeginLabelEdit(HWND owner, const RECT& rect, const std::string& text, HFONT font,
                     std::function<void(HWND edit, bool accept)> end) {
   HWND edit = CreateWindowEx(0, kEditClassName, text.c_str(), WS_CHILD | WS_VISIBLE | WS_BORDER | ES_AUTOHSCROLL,
@@ -25,7 +21,7 @@ HWND BeginLabelEdit(HWND owner, const RECT& rect, const std::string& text, HFONT
   *previous = SetWindowProc(edit, [previous, end = std::move(end)](HWND self, UINT msg, WPARAM wParam,
                                                                    LPARAM lParam) -> LRESULT {
     // Return and Escape are the edit's, not the dialog's.
-    if (msg == WM_GETDLGCODE) return CallWindowProc(*previous, self, msg, wParam, lParam) | kWantAllKeys;
+    if (msg == WM_GETDLGCODE) return CallWindowProc(*previous, self, msg, wParam, lParam) | kLabelEditKeys;
     if (msg == WM_KEYDOWN && (wParam == VK_RETURN || wParam == VK_ESCAPE)) {
       end(self, wParam == VK_RETURN);
       return 0;

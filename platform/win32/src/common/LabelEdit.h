@@ -9,6 +9,9 @@
 
 namespace platform {
 
+// What an owner answers WM_GETDLGCODE while it edits a label (all keys).
+inline constexpr LRESULT kLabelEditKeys = 0x0004;
+
 // Makes the edit over `rect` of `owner` with `text` all selected and gives it the focus. `end`
 // hears (the edit, accepted) on Return, Escape or the focus going; it decides what happens to the
 // edit (normally destroys it). Null when the edit could not be made.

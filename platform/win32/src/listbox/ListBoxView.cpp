@@ -46,8 +46,7 @@ int ListBoxWindow::HeightOf(int index) const {
 void ListBoxWindow::MeasureItem(int index) {
   Item& item = items_[std::size_t(index)];
   item.height = itemHeight_;
-  HWND owner = GetParent(window_);
-  if (!owner) owner = GetWindow(window_, GW_OWNER);
+  HWND owner = Owner();
   if (!owner) return;
   MEASUREITEMSTRUCT measure;
   measure.CtlType = ODT_LISTBOX;
@@ -60,6 +59,11 @@ void ListBoxWindow::MeasureItem(int index) {
   SendMessage(owner, WM_MEASUREITEM, measure.CtlID, reinterpret_cast<LPARAM>(&measure));
   // The owner may have changed the items meanwhile.
   if (Valid(index)) items_[std::size_t(index)].height = std::clamp(int(measure.itemHeight), 1, 0x7FFF);
+}
+
+HWND ListBoxWindow::Owner() const {
+  HWND parent = GetParent(window_);
+  return parent ? parent : GetWindow(window_, GW_OWNER);
 }
 
 int ListBoxWindow::HighestTop() const {
@@ -296,9 +300,7 @@ HBRUSH ListBoxWindow::Background(HDC dc, COLORREF* text) {
   SetBkColor(dc, GetSysColor(COLOR_WINDOW));
   HBRUSH brush = nullptr;
   // The owner of a drop-down list answers for it as its parent would.
-  HWND asked = GetParent(window_);
-  if (!asked) asked = GetWindow(window_, GW_OWNER);
-  if (asked)
+  if (HWND asked = Owner())
     brush = reinterpret_cast<HBRUSH>(SendMessage(asked, WM_CTLCOLORLISTBOX, reinterpret_cast<WPARAM>(dc),
                                                  reinterpret_cast<LPARAM>(window_)));
   if (!brush) brush = GetSysColorBrush(COLOR_WINDOW);
@@ -311,8 +313,7 @@ void ListBoxWindow::DrawItem(HDC dc, int index, UINT action, HBRUSH background, 
   const bool selected = Selected(index);
   const bool focus = focused_ && index == caret_;
   if (OwnerDraw()) {
-    HWND parent = GetParent(window_);
-    if (!parent) parent = GetWindow(window_, GW_OWNER);
+    HWND parent = Owner();
     if (!parent) return;
     DRAWITEMSTRUCT item;
     item.CtlType = ODT_LISTBOX;

@@ -59,6 +59,8 @@ class ListBoxWindow {
   int HeightOf(int index) const;
   // Asks the owner for an added item's height (WM_MEASUREITEM).
   void MeasureItem(int index);
+  // Where drawing, measuring and colours are asked: the parent, or the owner of a dropped list.
+  HWND Owner() const;
   // The last top item that still fills the window (one-column lists).
   int HighestTop() const;
   RECT Client() const;

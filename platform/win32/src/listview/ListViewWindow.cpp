@@ -605,7 +605,8 @@ LRESULT ListViewWindow::Handle(UINT msg, WPARAM wParam, LPARAM lParam) {
       }
       return 0;
     case WM_GETDLGCODE:
-      return kWantArrows | kWantChars;
+      // While a label is edited, Return and Escape are the edit's, not the dialog's.
+      return kWantArrows | kWantChars | (edit_ ? kLabelEditKeys : 0);
     case WM_LBUTTONDOWN:
     case WM_LBUTTONDBLCLK:
       OnButtonDown(POINT{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)}, msg == WM_LBUTTONDBLCLK);

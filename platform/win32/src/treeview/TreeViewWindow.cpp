@@ -25,8 +25,6 @@ constexpr LRESULT kWantChars = 0x0080;
 constexpr int kButtonSize = 9;
 // A click on the selected item's label edits it once the double-click time has passed.
 constexpr UINT_PTR kEditTimer = 0x7EE1;
-// No scroll bars: the scroll state is kept all the same.
-constexpr DWORD kNoScroll = 0x2000;
 
 struct Item {
   std::string text;
@@ -386,7 +384,7 @@ void TreeViewWindow::UpdateScroll() {
     horizontal.nPage = UINT(std::max<int>(0, Client().right));
     horizontal.nPos = left_;
     SetScrollInfo(window_, SB_HORZ, &horizontal, TRUE);
-    if (style_ & kNoScroll) break;
+    if (style_ & TVS_NOSCROLL) break;
     // The bars show while there is something to scroll, whatever styles the window was made with.
     const DWORD style = DWORD(GetWindowLong(window_, GWL_STYLE));
     const bool needV = int(rows.size()) > FullRows() || top_ > 0;
@@ -871,7 +869,8 @@ LRESULT TreeViewWindow::Handle(UINT msg, WPARAM wParam, LPARAM lParam) {
       Invalidate();
       return 0;
     case WM_GETDLGCODE:
-      return kWantArrows | kWantChars;
+      // While a label is edited, Return and Escape are the edit's, not the dialog's.
+      return kWantArrows | kWantChars | (edit_ ? kLabelEditKeys : 0);
     case WM_TIMER:
       if (wParam != kEditTimer) break;
       if (Item* item = pendingEdit_; item && item == selected_) EditLabel(item);

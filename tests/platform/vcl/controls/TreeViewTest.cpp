@@ -272,6 +272,9 @@ TEST_F(TreeGui, LabelEditingCommitsThroughEditAndCancelsWithEscape) {
     edits.push_back("edited:" + node->Text() + ">" + text);
     text += "!";  // what OnEdited leaves wins
   };
+  // The form's default and cancel button leave Return and Escape to the edit.
+  auto* button = Add<Button>(form_.get(), "button", Bounds(300, 10, 60, 24), &log, "button");
+  button->Default = button->Cancel = true;
   tree->SetSelected(Node(tree, "b"));
   tree->SetFocus();
   Pump();
@@ -281,6 +284,7 @@ TEST_F(TreeGui, LabelEditingCommitsThroughEditAndCancelsWithEscape) {
   input().Type("bee");
   input().Key(VK_RETURN);
   Pump();
+  EXPECT_TRUE(log.empty());
   EXPECT_FALSE(tree->IsEditing());
   EXPECT_EQ(edits, (std::vector<std::string>{"editing:b", "edited:b>bee"}));
   TTreeNode* node = tree->Items()->Item(4);
@@ -301,6 +305,7 @@ TEST_F(TreeGui, LabelEditingCommitsThroughEditAndCancelsWithEscape) {
   input().Key(VK_ESCAPE);
   Pump();
   EXPECT_FALSE(tree->IsEditing());
+  EXPECT_TRUE(log.empty());
   EXPECT_EQ(node->Text(), "bee!");
   EXPECT_EQ(edits, std::vector<std::string>{"editing:bee!"}) << "a cancelled edit raises no OnEdited";
 
@@ -362,7 +367,7 @@ TEST_F(TreeGui, ASlowSecondClickOnTheSelectedLabelEditsAndLosingTheFocusCommits)
 }
 
 TEST_F(TreeGui, TheWindowsOwnBarsShowWhileThereIsSomethingToScroll) {
-  TTreeView* tree = MakeTree(Bounds(10, 10, 120, 100));
+  TTreeView* tree = MakeTree(Bounds(10, 10, 160, 100));
   TTreeNode* root = tree->Items()->Add(nullptr, "root");
   for (int i = 0; i < 20; ++i) tree->Items()->AddChild(root, "child " + std::to_string(i));
   Pump();
@@ -373,13 +378,41 @@ TEST_F(TreeGui, TheWindowsOwnBarsShowWhileThereIsSomethingToScroll) {
   EXPECT_EQ(bars(), DWORD(WS_VSCROLL));
   RECT client;
   GetClientRect(tree->Handle(), &client);
-  EXPECT_LT(client.right, 120 - 4 - 10) << "the bar takes its room";
+  EXPECT_LT(client.right, 160 - 4 - 10) << "the bar takes its room";
   tree->Items()->AddChild(root, "a child whose text is far too wide for the window");
   Pump();
   EXPECT_EQ(bars(), DWORD(WS_VSCROLL | WS_HSCROLL));
   root->Collapse(false);
   Pump();
   EXPECT_EQ(bars(), 0u);
+
+  // A subclass that takes away the bars' room (as the skinned trees do) still finds the scroll
+  // state in the window's scroll information.
+  class NoRoom : public TTreeView {
+   public:
+    using TTreeView::TTreeView;
+    void WndProc(TMessage& message) override {
+      if (message.Msg == WM_NCCALCSIZE) return;
+      TTreeView::WndProc(message);
+    }
+  };
+  auto* bare = Add<NoRoom>(form_.get(), "bare", Bounds(200, 10, 160, 100));
+  TTreeNode* top = bare->Items()->Add(nullptr, "top");
+  for (int i = 0; i < 20; ++i) bare->Items()->AddChild(top, "row " + std::to_string(i));
+  top->Expand(false);
+  Pump();
+  GetClientRect(bare->Handle(), &client);
+  EXPECT_EQ(client.right, 160) << "no room taken";
+  EXPECT_EQ(client.bottom, 100);
+  SCROLLINFO info;
+  info.fMask = SIF_ALL;
+  GetScrollInfo(bare->Handle(), SB_VERT, &info);
+  EXPECT_EQ(info.nMax, 20);
+  EXPECT_EQ(info.nPage, UINT(100 / RowHeight(bare)));
+  SendMessage(bare->Handle(), WM_VSCROLL, MAKEWPARAM(SB_THUMBPOSITION, 7), 0);
+  GetScrollInfo(bare->Handle(), SB_VERT, &info);
+  EXPECT_EQ(info.nPos, 7);
+  EXPECT_EQ(bare->TopItem()->Text(), "row 6");
 }
 
 }  // namespace
