@@ -77,6 +77,9 @@ class TTreeNode : public TPersistent {
   // The node's row (or its text) in the window's client coordinates; empty when it does not show.
   TRect DisplayRect(bool textOnly) const;
   void MakeVisible();
+  // Starts editing the label in place (false when the tree refuses); EndEdit commits or cancels.
+  bool EditText();
+  void EndEdit(bool cancel);
   void Delete();
   // Orders the children by `compare`.
   bool CustomSort(const TTVCompare& compare, LPARAM data);
@@ -178,8 +181,8 @@ class TCustomTreeView : public TWinControl {
   bool RightClickSelect = false;
   int Indent() const { return indent_; }
   void SetIndent(int value);
-  // Label editing in place is not there yet: never editing.
-  bool IsEditing() const { return false; }
+  // A label is being edited in place.
+  bool IsEditing();
 
   TTVChangingEvent OnChanging;
   TTVChangedEvent OnChange;

@@ -249,6 +249,7 @@ class TMemo : public TCustomMemo {
 
 enum TListBoxStyle { lbStandard, lbOwnerDrawFixed, lbOwnerDrawVariable };
 using TDrawItemEvent = std::function<void(TWinControl* control, int index, const TRect& rect, TOwnerDrawState state)>;
+using TMeasureItemEvent = std::function<void(TWinControl* control, int index, int& height)>;
 
 class TCustomListControl;
 
@@ -283,9 +284,11 @@ class TListControlStrings : public TStrings {
 };
 
 // What the list box and the combo box share: the items over the window's messages, the item data
-// slot, and the items kept while there is no window.
+// slot, the items kept while there is no window, and owner drawing (items drawn on Canvas, the
+// heights of a variable list measured as items come).
 class TCustomListControl : public TWinControl {
  public:
+  ~TCustomListControl() override;
   TStrings* Items() const { return items_.get(); }
   void SetItems(const TStrings* value) { items_->Assign(value); }
   int Count() const { return items_->Count(); }
@@ -299,9 +302,23 @@ class TCustomListControl : public TWinControl {
   virtual void DeleteString(int index);
   virtual void ResetContent();
 
+  TCanvas* Canvas() const { return canvas_.get(); }
+  TDrawItemEvent OnDrawItem;
+  // Variable owner-drawn lists: each item's height as it is added.
+  TMeasureItemEvent OnMeasureItem;
+
  protected:
   friend class TListControlStrings;
   TCustomListControl(TComponent* owner, const TItemMessages& messages);
+
+  // Draws one owner-drawn item on Canvas: OnDrawItem, or the text on the highlight or the colour.
+  virtual void DrawItem(int index, const TRect& rect, TOwnerDrawState state);
+  // The height of an item of a variable list: OnMeasureItem, else ItemHeight as it comes.
+  virtual void MeasureItem(int index, int& height);
+  // CN_DRAWITEM and CN_MEASUREITEM: Canvas on the item's DC, then DrawItem or MeasureItem.
+  void CNDrawItem(TMessage& message);
+  void CNMeasureItem(TMessage& message);
+  std::unique_ptr<TControlCanvas> canvas_;
 
   // The window when one can be made (a parent, or a parent window); null otherwise.
   HWND ItemWindow();
@@ -377,9 +394,6 @@ class TCustomListBox : public TCustomListControl {
   void SetScrollWidth(int value);
   // Typed characters select the first item that begins with what was typed within a second.
   bool AutoComplete = true;
-  TCanvas* Canvas() const { return canvas_.get(); }
-
-  TDrawItemEvent OnDrawItem;
 
   void Dispatch(TMessage& message) override;
 
@@ -388,15 +402,11 @@ class TCustomListBox : public TCustomListControl {
   void CreateWnd() override;
   void DestroyWnd() override;
   void KeyPress(char32_t& key) override;
-  // Draws one owner-drawn item on Canvas: OnDrawItem, or the text on the highlight or the colour.
-  virtual void DrawItem(int index, const TRect& rect, TOwnerDrawState state);
   bool SortsItems() const override { return sorted_; }
 
  private:
-  void CNDrawItem(TMessage& message);
   void UpdateColumnWidth();
 
-  std::unique_ptr<TControlCanvas> canvas_;
   int savedItemIndex_ = -1;
   int savedTopIndex_ = 0;
   std::vector<int> savedSelection_;
@@ -420,8 +430,10 @@ class TListBox : public TCustomListBox {
 
 enum TComboBoxStyle { csDropDown, csSimple, csDropDownList, csOwnerDrawFixed, csOwnerDrawVariable };
 
-// The combo box over the platform's "COMBOBOX" class: a drop-down list, or an edit with a list
-// (csDropDown). The list drops in a popup that never takes the focus; the user's choice raises
+// The combo box over the platform's "COMBOBOX" class: a drop-down list, an edit with a list
+// (csDropDown), an edit over a list always shown (csSimple), or a drop-down list whose items and
+// field are drawn by DrawItem (csOwnerDrawFixed, csOwnerDrawVariable with MeasureItem). The list
+// drops in a popup that never takes the focus; the user's choice raises
 // OnSelect (else OnChange), an ItemIndex set in code raises nothing. Recreating the window keeps
 // the items, their data, the current item and an edit's text.
 class TCustomComboBox : public TCustomListControl {
@@ -442,6 +454,9 @@ class TCustomComboBox : public TCustomListControl {
   void SetMaxLength(int value);
   bool DroppedDown();
   void SetDroppedDown(bool value);
+  // The drawn rows' height (and the field's) of an owner-drawn combo.
+  int ItemHeight();
+  void SetItemHeight(int value);
   virtual void Clear();
 
   TNotifyEvent OnChange;
@@ -456,6 +471,8 @@ class TCustomComboBox : public TCustomListControl {
   void CreateWnd() override;
   void DestroyWnd() override;
   bool SortsItems() const override { return sorted_; }
+  // The styles with an edit (the others show an item's text only).
+  bool HasEdit() const { return style_ == csDropDown || style_ == csSimple; }
   virtual void Change();
   // The user chose an item: OnSelect, or OnChange when there is no OnSelect.
   virtual void Select();
@@ -468,6 +485,7 @@ class TCustomComboBox : public TCustomListControl {
   bool sorted_ = false;
   int maxLength_ = 0;
   int savedItemIndex_ = -1;
+  int itemHeight_ = 16;
 };
 
 class TComboBox : public TCustomComboBox {

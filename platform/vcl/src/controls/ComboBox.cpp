@@ -33,7 +33,13 @@ void TCustomComboBox::CreateParams(TCreateParams& params) {
   params.Style |= CBS_HASSTRINGS | CBS_AUTOHSCROLL;
   if (Ctl3D()) params.ExStyle |= WS_EX_CLIENTEDGE;
   else params.Style |= WS_BORDER;
-  params.Style |= style_ == csDropDownList ? CBS_DROPDOWNLIST : style_ == csSimple ? CBS_SIMPLE : CBS_DROPDOWN;
+  switch (style_) {
+    case csDropDown: params.Style |= CBS_DROPDOWN; break;
+    case csSimple: params.Style |= CBS_SIMPLE; break;
+    case csDropDownList: params.Style |= CBS_DROPDOWNLIST; break;
+    case csOwnerDrawFixed: params.Style |= CBS_DROPDOWNLIST | CBS_OWNERDRAWFIXED; break;
+    case csOwnerDrawVariable: params.Style |= CBS_DROPDOWNLIST | CBS_OWNERDRAWVARIABLE; break;
+  }
   if (sorted_) params.Style |= CBS_SORT;
 }
 
@@ -42,12 +48,14 @@ void TCustomComboBox::CreateWnd() {
   TWinControl::CreateWnd();
   HWND window = Handle();
   SendMessage(window, CB_SETMINVISIBLE, WPARAM(dropDownCount_), 0);
-  if (style_ != csDropDownList) SendMessage(window, CB_LIMITTEXT, WPARAM(maxLength_), 0);
+  if (style_ == csOwnerDrawFixed || style_ == csOwnerDrawVariable)
+    SendMessage(window, CB_SETITEMHEIGHT, WPARAM(-1), MAKELPARAM(WORD(itemHeight_), 0));
+  if (HasEdit()) SendMessage(window, CB_LIMITTEXT, WPARAM(maxLength_), 0);
   const std::vector<int> newIndex = RestoreItems();
   const int index = savedItemIndex_ >= 0 && savedItemIndex_ < int(newIndex.size()) ? newIndex[std::size_t(savedItemIndex_)] : -1;
   savedItemIndex_ = -1;
   if (index >= 0) SendMessage(window, CB_SETCURSEL, WPARAM(index), 0);
-  if (style_ != csDropDownList && !text.empty()) SetWindowText(window, text.c_str());
+  if (HasEdit() && !text.empty()) SetWindowText(window, text.c_str());
   SyncTextFromWindow();
 }
 
@@ -56,6 +64,7 @@ void TCustomComboBox::DestroyWnd() {
     savedItemIndex_ = ItemIndex();
     SaveItems();
   }
+  canvas_->FreeHandle();
   TWinControl::DestroyWnd();
 }
 
@@ -88,12 +97,25 @@ void TCustomComboBox::SetSorted(bool value) { SetCreationValue(sorted_, value); 
 
 void TCustomComboBox::SetMaxLength(int value) {
   maxLength_ = std::max(0, value);
-  if (HandleAllocated() && style_ != csDropDownList) SendMessage(Handle(), CB_LIMITTEXT, WPARAM(maxLength_), 0);
+  if (HandleAllocated() && HasEdit()) SendMessage(Handle(), CB_LIMITTEXT, WPARAM(maxLength_), 0);
 }
 
 bool TCustomComboBox::DroppedDown() { return HandleAllocated() && SendMessage(Handle(), CB_GETDROPPEDSTATE, 0, 0) != 0; }
 
 void TCustomComboBox::SetDroppedDown(bool value) { SendMessage(Handle(), CB_SHOWDROPDOWN, value ? 1 : 0, 0); }
+
+int TCustomComboBox::ItemHeight() {
+  if (HandleAllocated() && (style_ != csOwnerDrawFixed && style_ != csOwnerDrawVariable))
+    return int(SendMessage(Handle(), CB_GETITEMHEIGHT, WPARAM(-1), 0));
+  return itemHeight_;
+}
+
+void TCustomComboBox::SetItemHeight(int value) {
+  if (value <= 0 || value == itemHeight_) return;
+  itemHeight_ = value;
+  if (HandleAllocated() && (style_ == csOwnerDrawFixed || style_ == csOwnerDrawVariable))
+    SendMessage(Handle(), CB_SETITEMHEIGHT, WPARAM(-1), MAKELPARAM(WORD(value), 0));
+}
 
 void TCustomComboBox::Clear() {
   Items()->Clear();
@@ -137,6 +159,14 @@ void TCustomComboBox::Dispatch(TMessage& message) {
         CloseUp();
         break;
     }
+    return;
+  }
+  if (message.Msg == CN_DRAWITEM) {
+    CNDrawItem(message);
+    return;
+  }
+  if (message.Msg == CN_MEASUREITEM) {
+    CNMeasureItem(message);
     return;
   }
   TWinControl::Dispatch(message);

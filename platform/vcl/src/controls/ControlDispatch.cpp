@@ -4,6 +4,7 @@
 #include "vcl/Colors.h"
 #include "vcl/Menus.h"
 #include "win32/Gdi.h"
+#include "win32/ListBox.h"
 
 using namespace controls_internal;
 
@@ -588,6 +589,7 @@ bool TWinControl::ReflectToChild(TMessage& message) {
   constexpr UINT kCommand = CN_COMMAND - CN_BASE;
   constexpr UINT kNotify = CN_NOTIFY - CN_BASE;
   constexpr UINT kDrawItem = CN_DRAWITEM - CN_BASE;
+  constexpr UINT kMeasureItem = CN_MEASUREITEM - CN_BASE;
   constexpr UINT kHScroll = CN_HSCROLL - CN_BASE;
   constexpr UINT kVScroll = CN_VSCROLL - CN_BASE;
   UINT msg = message.Msg;
@@ -599,6 +601,8 @@ bool TWinControl::ReflectToChild(TMessage& message) {
   } else if (msg == kDrawItem && message.LParam) {
     // Control ids are not unique here (every control window has 0): the item names its window.
     child = reinterpret_cast<const DRAWITEMSTRUCT*>(message.LParam)->hwndItem;
+  } else if (msg == kMeasureItem && message.LParam) {
+    child = reinterpret_cast<const MEASUREITEMSTRUCT*>(message.LParam)->hwndItem;
   } else {
     return false;
   }

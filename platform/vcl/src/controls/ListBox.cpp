@@ -26,19 +26,17 @@ constexpr TItemMessages kListBoxMessages = {LB_ADDSTRING,   LB_INSERTSTRING, LB_
 }  // namespace
 
 TCustomListBox::TCustomListBox(TComponent* owner)
-    : TCustomListControl(owner, kListBoxMessages), canvas_(std::make_unique<TControlCanvas>()) {
+    : TCustomListControl(owner, kListBoxMessages) {
   SetControlStyle({csSetCaption, csDoubleClicks, csOpaque});
   SetBounds(0, 0, 121, 97);
   SetTabStop(true);
   SetParentColor(false);
   SetColor(clWindow);
-  canvas_->SetControl(this);
 }
 
 TCustomListBox::~TCustomListBox() {
   Destroying();
   destroyingControl_ = true;
-  canvas_->FreeHandle();
 }
 
 void TCustomListBox::CreateParams(TCreateParams& params) {
@@ -225,41 +223,6 @@ void TCustomListBox::UpdateColumnWidth() {
 
 // --- drawing and messages ---------------------------------------------------------------------------------
 
-void TCustomListBox::DrawItem(int index, const TRect& rect, TOwnerDrawState state) {
-  if (OnDrawItem) {
-    OnDrawItem(this, index, rect, state);
-    return;
-  }
-  canvas_->FillRect(rect);
-  if (index >= 0 && index < Count()) canvas_->TextOut(rect.left + 2, rect.top, Items()->Get(index));
-}
-
-void TCustomListBox::CNDrawItem(TMessage& message) {
-  const auto* item = reinterpret_cast<const DRAWITEMSTRUCT*>(message.LParam);
-  const TOwnerDrawState state = OwnerDrawStateFromItemState(item->itemState);
-  const TRect rect{item->rcItem.left, item->rcItem.top, item->rcItem.right, item->rcItem.bottom};
-  canvas_->Lock();
-  canvas_->SetHandle(item->hDC);
-  try {
-    canvas_->Font()->Assign(Font());
-    canvas_->Brush()->Assign(Brush());
-    if (int(item->itemID) >= 0 && state.Contains(odSelected)) {
-      canvas_->Brush()->SetColor(clHighlight);
-      canvas_->Font()->SetColor(clHighlightText);
-    }
-    if (int(item->itemID) >= 0) DrawItem(int(item->itemID), rect, state);
-    else canvas_->FillRect(rect);
-    if (state.Contains(odFocused)) DrawFocusRect(item->hDC, &item->rcItem);
-  } catch (...) {
-    canvas_->SetHandle(nullptr);
-    canvas_->Unlock();
-    throw;
-  }
-  canvas_->SetHandle(nullptr);
-  canvas_->Unlock();
-  message.Result = 1;
-}
-
 void TCustomListBox::KeyPress(char32_t& key) {
   TWinControl::KeyPress(key);
   if (!AutoComplete || key < 0x20 || key == 0x7F || multiSelect_) return;
@@ -291,6 +254,9 @@ void TCustomListBox::Dispatch(TMessage& message) {
       return;
     case CN_DRAWITEM:
       CNDrawItem(message);
+      return;
+    case CN_MEASUREITEM:
+      CNMeasureItem(message);
       return;
     case WM_SIZE:
       TWinControl::Dispatch(message);

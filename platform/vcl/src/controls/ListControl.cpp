@@ -1,11 +1,13 @@
 // What the list box and the combo box share: their items over the window's messages, the item
-// data slot, and the items kept while there is no window.
+// data slot, the items kept while there is no window, and owner drawing.
 #include <algorithm>
 #include <deque>
 #include <map>
 
 #include "ControlsInternal.h"
 #include "vcl/StdCtrls.h"
+#include "win32/Gdi.h"
+#include "win32/ListBox.h"
 
 namespace {
 
@@ -106,7 +108,64 @@ void TListControlStrings::SetUpdateState(bool updating) {
 // --- TCustomListControl ------------------------------------------------------------------------------
 
 TCustomListControl::TCustomListControl(TComponent* owner, const TItemMessages& messages)
-    : TWinControl(owner), messages_(messages), items_(std::make_unique<TListControlStrings>(this)) {}
+    : TWinControl(owner),
+      canvas_(std::make_unique<TControlCanvas>()),
+      messages_(messages),
+      items_(std::make_unique<TListControlStrings>(this)) {
+  canvas_->SetControl(this);
+}
+
+TCustomListControl::~TCustomListControl() { canvas_->FreeHandle(); }
+
+// --- owner drawing ------------------------------------------------------------------------------------
+
+void TCustomListControl::DrawItem(int index, const TRect& rect, TOwnerDrawState state) {
+  if (OnDrawItem) {
+    OnDrawItem(this, index, rect, state);
+    return;
+  }
+  canvas_->FillRect(rect);
+  if (index >= 0 && index < Count()) canvas_->TextOut(rect.left + 2, rect.top, Items()->Get(index));
+}
+
+void TCustomListControl::MeasureItem(int index, int& height) {
+  if (OnMeasureItem) OnMeasureItem(this, index, height);
+}
+
+void TCustomListControl::CNMeasureItem(TMessage& message) {
+  auto* measure = reinterpret_cast<MEASUREITEMSTRUCT*>(message.LParam);
+  int height = int(measure->itemHeight);
+  MeasureItem(int(measure->itemID), height);
+  measure->itemHeight = UINT(std::max(1, height));
+  message.Result = 1;
+}
+
+void TCustomListControl::CNDrawItem(TMessage& message) {
+  const auto* item = reinterpret_cast<const DRAWITEMSTRUCT*>(message.LParam);
+  const TOwnerDrawState state = OwnerDrawStateFromItemState(item->itemState);
+  const TRect rect{item->rcItem.left, item->rcItem.top, item->rcItem.right, item->rcItem.bottom};
+  canvas_->Lock();
+  canvas_->SetHandle(item->hDC);
+  try {
+    canvas_->Font()->Assign(Font());
+    canvas_->Brush()->Assign(Brush());
+    if (int(item->itemID) >= 0 && state.Contains(odSelected)) {
+      canvas_->Brush()->SetColor(clHighlight);
+      canvas_->Font()->SetColor(clHighlightText);
+    }
+    if (int(item->itemID) >= 0) DrawItem(int(item->itemID), rect, state);
+    else canvas_->FillRect(rect);
+    if (state.Contains(odFocused)) DrawFocusRect(item->hDC, &item->rcItem);
+  } catch (...) {
+    canvas_->SetHandle(nullptr);
+    canvas_->Unlock();
+    throw;
+  }
+  canvas_->SetHandle(nullptr);
+  canvas_->Unlock();
+  message.Result = 1;
+}
+
 
 HWND TCustomListControl::ItemWindow() {
   if (HandleAllocated()) return Handle();

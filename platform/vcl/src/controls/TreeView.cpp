@@ -141,6 +141,17 @@ void TTreeNode::MakeVisible() {
   if (item_ && tree->HandleAllocated()) SendMessage(tree->Handle(), TVM_ENSUREVISIBLE, 0, reinterpret_cast<LPARAM>(item_));
 }
 
+bool TTreeNode::EditText() {
+  TCustomTreeView* tree = owner_->owner_;
+  if (!item_ || !tree->HandleAllocated()) return false;
+  return TreeView_EditLabel(tree->Handle(), item_) != nullptr;
+}
+
+void TTreeNode::EndEdit(bool cancel) {
+  TCustomTreeView* tree = owner_->owner_;
+  if (tree->HandleAllocated()) TreeView_EndEditLabelNow(tree->Handle(), cancel);
+}
+
 void TTreeNode::Delete() { owner_->Delete(this); }
 
 bool TTreeNode::CustomSort(const TTVCompare& compare, LPARAM data) {
@@ -418,6 +429,10 @@ void TCustomTreeView::SetStateImages(TCustomImageList* value) {
     Perform(TVM_SETIMAGELIST, TVSIL_STATE, reinterpret_cast<LPARAM>(stateImages_ ? stateImages_->Handle() : nullptr));
 }
 
+bool TCustomTreeView::IsEditing() {
+  return HandleAllocated() && TreeView_GetEditControl(Handle()) != nullptr;
+}
+
 void TCustomTreeView::SetIndent(int value) {
   indent_ = std::max(value, 4);
   if (HandleAllocated()) SendMessage(Handle(), TVM_SETINDENT, WPARAM(indent_), 0);
@@ -514,6 +529,16 @@ void TCustomTreeView::CNNotify(TMessage& message) {
       else Collapse(node);
       break;
     }
+    case TVN_BEGINLABELEDIT: {
+      const auto* info = reinterpret_cast<const NMTVDISPINFO*>(message.LParam);
+      TTreeNode* node = NodeOf(info->item);
+      message.Result = node && CanEdit(node) ? 0 : 1;
+      break;
+    }
+    case TVN_ENDLABELEDIT:
+      // Edit sets the node's text (what OnEdited left), which reaches the window; nothing more to keep.
+      Edit(reinterpret_cast<const NMTVDISPINFO*>(message.LParam)->item);
+      break;
     case TVN_DELETEITEM:
       if (TTreeNode* node = NodeOf(tree->itemOld)) {
         Delete(node);

@@ -1,6 +1,7 @@
-// The combo box window class "COMBOBOX": a drop-down list (CBS_DROPDOWNLIST) or an edit with a
-// list (CBS_DROPDOWN). The list drops in a popup "LISTBOX" that never takes activation or focus,
-// below the combo or above it when the work area below is short.
+// The combo box window class "COMBOBOX": a drop-down list (CBS_DROPDOWNLIST), an edit with a
+// list (CBS_DROPDOWN) or an edit over a list always shown (CBS_SIMPLE). The list drops in a popup
+// "LISTBOX" that never takes activation or focus, below the combo or above it when the work area
+// below is short. Owner-drawn combos have their items and field drawn (and measured) by the parent.
 #pragma once
 
 #include "win32/Windows.h"
@@ -12,6 +13,7 @@ inline constexpr DWORD CBS_SIMPLE = 0x0001;
 inline constexpr DWORD CBS_DROPDOWN = 0x0002;
 inline constexpr DWORD CBS_DROPDOWNLIST = 0x0003;
 inline constexpr DWORD CBS_OWNERDRAWFIXED = 0x0010;
+inline constexpr DWORD CBS_OWNERDRAWVARIABLE = 0x0020;
 inline constexpr DWORD CBS_AUTOHSCROLL = 0x0040;
 inline constexpr DWORD CBS_SORT = 0x0100;
 inline constexpr DWORD CBS_HASSTRINGS = 0x0200;

@@ -1,6 +1,7 @@
 // The list box window class "LISTBOX": strings with item data, single, multiple or extended
-// selection, one or many columns, owner-drawn fixed rows (WM_DRAWITEM to the parent), the scroll
-// state kept in the window's scroll information whatever room the bars take.
+// selection, one or many columns, owner-drawn rows of one height or of each item's own height
+// (WM_MEASUREITEM and WM_DRAWITEM to the parent), the scroll state kept in the window's scroll
+// information whatever room the bars take.
 #pragma once
 
 #include "win32/Windows.h"
@@ -64,6 +65,19 @@ inline constexpr WORD LBN_DBLCLK = 2;
 inline constexpr WORD LBN_SELCANCEL = 3;
 inline constexpr WORD LBN_SETFOCUS = 4;
 inline constexpr WORD LBN_KILLFOCUS = 5;
+
+// WM_MEASUREITEM's lParam: the owner sets itemHeight (and itemWidth) of an item of a variable
+// owner-drawn list as it is added. Control ids are not unique here, so the item names its window
+// as a drawn item does.
+struct MEASUREITEMSTRUCT {
+  UINT CtlType = 0;
+  UINT CtlID = 0;
+  UINT itemID = 0;
+  UINT itemWidth = 0;
+  UINT itemHeight = 0;
+  UINT_PTR itemData = 0;
+  HWND hwndItem = nullptr;
+};
 
 namespace platform {
 

@@ -17,6 +17,8 @@ inline constexpr DWORD TVS_LINESATROOT = 0x0004;
 inline constexpr DWORD TVS_EDITLABELS = 0x0008;
 inline constexpr DWORD TVS_DISABLEDRAGDROP = 0x0010;
 inline constexpr DWORD TVS_SHOWSELALWAYS = 0x0020;
+// No scroll bars (the scroll state is kept all the same).
+inline constexpr DWORD TVS_NOSCROLL = 0x2000;
 
 // Messages.
 inline constexpr UINT TV_FIRST = 0x1100;
@@ -143,6 +145,10 @@ inline constexpr UINT TVN_SELCHANGED = TVN_FIRST - 2;
 inline constexpr UINT TVN_ITEMEXPANDING = TVN_FIRST - 5;
 inline constexpr UINT TVN_ITEMEXPANDED = TVN_FIRST - 6;
 inline constexpr UINT TVN_DELETEITEM = TVN_FIRST - 9;
+// Label editing, with an NMTVDISPINFO: the parent may answer TRUE to the first to refuse the edit,
+// and TRUE to the second to keep the typed text (pszText is null when the edit was cancelled).
+inline constexpr UINT TVN_BEGINLABELEDIT = TVN_FIRST - 10;
+inline constexpr UINT TVN_ENDLABELEDIT = TVN_FIRST - 11;
 // How a selection changed (NMTREEVIEW's action).
 inline constexpr UINT TVC_UNKNOWN = 0;
 inline constexpr UINT TVC_BYMOUSE = 1;
@@ -155,6 +161,22 @@ struct NMTREEVIEW {
   TVITEM itemNew;
   POINT ptDrag;
 };
+
+struct NMTVDISPINFO {
+  NMHDR hdr;
+  TVITEM item;
+};
+
+// Starts editing an item's label (null when refused); TVM_ENDEDITLABELNOW's wParam cancels.
+inline HWND TreeView_EditLabel(HWND window, HTREEITEM item) {
+  return reinterpret_cast<HWND>(SendMessage(window, TVM_EDITLABEL, 0, reinterpret_cast<LPARAM>(item)));
+}
+inline HWND TreeView_GetEditControl(HWND window) {
+  return reinterpret_cast<HWND>(SendMessage(window, TVM_GETEDITCONTROL, 0, 0));
+}
+inline BOOL TreeView_EndEditLabelNow(HWND window, bool cancel) {
+  return BOOL(SendMessage(window, TVM_ENDEDITLABELNOW, cancel ? 1 : 0, 0));
+}
 
 namespace platform {
 

@@ -1,7 +1,8 @@
-// The combo box class's procedure: the items live in a popup list box owned by the combo; the
-// current item is that list's selection while it is closed. Dropped, the list shows the highlight
-// the pointer or the keys move; Enter or a click commits it, Escape or a click elsewhere restores
-// the current item without a notification.
+// The combo box class's procedure: the items live in a popup list box owned by the combo (a child
+// list under the edit for a simple combo); the current item is that list's selection while it is
+// closed. Dropped, the list shows the highlight the pointer or the keys move; Enter or a click
+// commits it, Escape or a click elsewhere restores the current item without a notification. The
+// list's drawing and measuring requests go on to the parent as the combo's own.
 #include <algorithm>
 #include <string>
 
@@ -35,6 +36,13 @@ class ComboWindow {
 
  private:
   bool DropDownList() const { return (style_ & 0x3) == CBS_DROPDOWNLIST; }
+  bool Simple() const { return (style_ & 0x3) == CBS_SIMPLE; }
+  bool OwnerDrawn() const { return (style_ & (CBS_OWNERDRAWFIXED | CBS_OWNERDRAWVARIABLE)) != 0; }
+  // The edit's (or the field's) height in a simple combo, over the list.
+  int EditHeight() const { return itemHeight_ + 6; }
+  // The list's WM_DRAWITEM or WM_MEASUREITEM, sent on to the parent as the combo's.
+  LRESULT ForwardItemMessage(UINT msg, LPARAM lParam);
+  void DrawField(HDC dc, const RECT& field, bool highlight);
   int Current() const { return int(SendMessage(list_, LB_GETCURSEL, 0, 0)); }
   int Count() const { return int(SendMessage(list_, LB_GETCOUNT, 0, 0)); }
   std::string ItemText(int index) const;
@@ -64,6 +72,7 @@ class ComboWindow {
   bool focused_ = false;
   int droppedFrom_ = -1;  // the current item when the list dropped
   std::string text_;      // a drop-down list's shown text
+  bool showing_ = false;  // the combo puts the current item's text in its edit: no edit notices
 };
 
 ComboWindow* Find(HWND window) { return ClassWindows<ComboWindow>::Find(window); }
@@ -95,10 +104,22 @@ void ComboWindow::Notify(WORD code) {
 void ComboWindow::OnCreate() {
   style_ = DWORD(GetWindowLong(window_, GWL_STYLE));
   // The list is a popup owned by the combo: it floats above everything and never activates.
-  const DWORD listStyle = WS_POPUP | WS_BORDER | WS_VSCROLL | LBS_NOTIFY | LBS_HASSTRINGS |
-                          ((style_ & CBS_SORT) ? LBS_SORT : 0);
-  list_ = CreateWindowEx(WS_EX_TOOLWINDOW | WS_EX_TOPMOST | WS_EX_NOACTIVATE, kListBoxClassName, "", listStyle, 0, 0,
-                         100, 100, window_, nullptr, nullptr, nullptr);
+  const DWORD itemStyle = LBS_NOTIFY | LBS_HASSTRINGS | ((style_ & CBS_SORT) ? LBS_SORT : 0) |
+                          ((style_ & CBS_OWNERDRAWFIXED) ? LBS_OWNERDRAWFIXED : 0) |
+                          ((style_ & CBS_OWNERDRAWVARIABLE) ? LBS_OWNERDRAWVARIABLE : 0);
+  if (Simple()) {
+    // A simple combo's list is always there, a child under the edit.
+    list_ = CreateWindowEx(0, kListBoxClassName, "",
+                           WS_CHILD | WS_VISIBLE | WS_BORDER | WS_VSCROLL | LBS_NOINTEGRALHEIGHT | itemStyle, 0, 0,
+                           100, 100, window_, nullptr, nullptr, nullptr);
+  } else {
+    list_ = CreateWindowEx(WS_EX_TOOLWINDOW | WS_EX_TOPMOST | WS_EX_NOACTIVATE, kListBoxClassName, "",
+                           WS_POPUP | WS_BORDER | WS_VSCROLL | itemStyle, 0, 0, 100, 100, window_, nullptr, nullptr,
+                           nullptr);
+  }
+  // The combo itself owns the list (not its top-level window), so the list's requests to draw,
+  // measure and colour items come here.
+  if (list_ && !Simple()) SetWindowLongPtr(list_, GWLP_HWNDPARENT, reinterpret_cast<LONG_PTR>(window_));
   if (!DropDownList()) {
     edit_ = CreateWindowEx(0, kEditClassName, "", WS_CHILD | WS_VISIBLE | ES_AUTOHSCROLL, 0, 0, 10, 10, window_,
                            nullptr, nullptr, nullptr);
@@ -112,9 +133,15 @@ void ComboWindow::OnCreate() {
 }
 
 void ComboWindow::Layout() {
-  if (!edit_) return;
   RECT client;
   GetClientRect(window_, &client);
+  if (Simple()) {
+    const int editHeight = std::min<int>(EditHeight(), client.bottom);
+    if (edit_) MoveWindow(edit_, 2, 2, std::max<int>(1, client.right - 4), std::max(1, editHeight - 4), TRUE);
+    if (list_) MoveWindow(list_, 0, editHeight, client.right, std::max<int>(0, client.bottom - editHeight), TRUE);
+    return;
+  }
+  if (!edit_) return;
   const RECT button = ButtonRect();
   MoveWindow(edit_, 2, 2, std::max<int>(1, button.left - 3), std::max<int>(1, client.bottom - 4), TRUE);
 }
@@ -122,6 +149,7 @@ void ComboWindow::Layout() {
 RECT ComboWindow::ButtonRect() const {
   RECT client;
   GetClientRect(window_, &client);
+  if (Simple()) return RECT{client.right, client.top, client.right, client.top};
   const int width = std::min<int>(GetSystemMetrics(SM_CXVSCROLL), client.right);
   return RECT{client.right - width, client.top, client.right, client.bottom};
 }
@@ -130,7 +158,11 @@ RECT ComboWindow::ListScreenRect() const {
   RECT combo;
   GetWindowRect(window_, &combo);
   const int rows = std::clamp(Count(), 1, std::max(1, visibleRows_));
-  const int height = rows * itemHeight_ + 2;
+  int height = rows * itemHeight_ + 2;
+  if (style_ & CBS_OWNERDRAWVARIABLE) {
+    height = 2;
+    for (int i = 0; i < rows; ++i) height += int(SendMessage(list_, LB_GETITEMHEIGHT, WPARAM(i), 0));
+  }
   RECT below{combo.left, combo.bottom, combo.right, combo.bottom + height};
   MONITORINFO monitor;
   monitor.cbSize = sizeof(monitor);
@@ -147,7 +179,9 @@ void ComboWindow::ShowText() {
   const int current = Current();
   const std::string text = current >= 0 ? ItemText(current) : std::string();
   if (edit_) {
+    showing_ = true;
     SetWindowText(edit_, text.c_str());
+    showing_ = false;
     SendMessage(edit_, EM_SETSEL, 0, LPARAM(-1));
   } else {
     text_ = text;
@@ -165,11 +199,12 @@ void ComboWindow::Select(int index, bool notify) {
 }
 
 void ComboWindow::Drop() {
-  if (dropped_) return;
+  if (dropped_ || Simple()) return;
   Notify(CBN_DROPDOWN);
   droppedFrom_ = Current();
   const RECT place = ListScreenRect();
-  SendMessage(list_, LB_SETITEMHEIGHT, 0, MAKELPARAM(WORD(itemHeight_), 0));
+  // A variable list keeps the heights its items were measured with.
+  if (!(style_ & CBS_OWNERDRAWVARIABLE)) SendMessage(list_, LB_SETITEMHEIGHT, 0, MAKELPARAM(WORD(itemHeight_), 0));
   SetWindowPos(list_, HWND_TOPMOST, place.left, place.top, place.right - place.left, place.bottom - place.top,
                SWP_SHOWWINDOW | SWP_NOACTIVATE);
   if (droppedFrom_ >= 0) SendMessage(list_, LB_SETTOPINDEX, WPARAM(droppedFrom_), 0);
@@ -199,6 +234,7 @@ void ComboWindow::CloseUp(bool commit) {
 }
 
 bool ComboWindow::OnKey(WPARAM key, bool alt) {
+  if (Simple() && (alt || key == VK_F4)) return false;
   if (alt && (key == VK_DOWN || key == VK_UP)) {
     if (dropped_) CloseUp(true);
     else Drop();
@@ -251,8 +287,12 @@ void ComboWindow::Paint(HDC dc) {
   const COLORREF text = GetTextColor(dc);
   RECT button = ButtonRect();
   RECT face{client.left, client.top, button.left, client.bottom};
+  if (Simple()) face.bottom = std::min<int>(face.bottom, EditHeight());
   FillRect(dc, &face, brush);
-  if (DropDownList()) {
+  if (Simple()) return;
+  if (DropDownList() && OwnerDrawn()) {
+    DrawField(dc, RECT{face.left + 2, face.top + 2, face.right - 2, face.bottom - 2}, focused_ && !dropped_);
+  } else if (DropDownList()) {
     RECT field{face.left + 2, face.top + 2, face.right - 2, face.bottom - 2};
     const bool highlight = focused_ && !dropped_;
     if (highlight) FillRect(dc, &field, GetSysColorBrush(COLOR_HIGHLIGHT));
@@ -266,6 +306,46 @@ void ComboWindow::Paint(HDC dc) {
   }
   DrawFrameControl(dc, &button, DFC_SCROLL,
                    DFCS_SCROLLCOMBOBOX | (dropped_ ? DFCS_PUSHED : 0) | (IsWindowEnabled(window_) ? 0 : DFCS_INACTIVE));
+}
+
+void ComboWindow::DrawField(HDC dc, const RECT& field, bool highlight) {
+  HWND parent = GetParent(window_);
+  if (!parent) return;
+  const int current = Current();
+  DRAWITEMSTRUCT item;
+  item.CtlType = ODT_COMBOBOX;
+  item.CtlID = UINT(GetWindowLong(window_, GWL_ID));
+  item.itemID = UINT(current);
+  item.itemAction = ODA_DRAWENTIRE;
+  item.itemState = ODS_COMBOBOXEDIT | (highlight ? ODS_SELECTED | ODS_FOCUS : 0) |
+                   (IsWindowEnabled(window_) ? 0 : ODS_DISABLED);
+  item.hwndItem = window_;
+  item.hDC = dc;
+  item.rcItem = field;
+  item.itemData = current >= 0 ? UINT_PTR(SendMessage(list_, LB_GETITEMDATA, WPARAM(current), 0)) : 0;
+  SendMessage(parent, WM_DRAWITEM, item.CtlID, reinterpret_cast<LPARAM>(&item));
+}
+
+LRESULT ComboWindow::ForwardItemMessage(UINT msg, LPARAM lParam) {
+  HWND parent = GetParent(window_);
+  if (!parent || !lParam) return FALSE;
+  const UINT id = UINT(GetWindowLong(window_, GWL_ID));
+  if (msg == WM_DRAWITEM) {
+    DRAWITEMSTRUCT item = *reinterpret_cast<const DRAWITEMSTRUCT*>(lParam);
+    item.CtlType = ODT_COMBOBOX;
+    item.CtlID = id;
+    item.hwndItem = window_;
+    return SendMessage(parent, WM_DRAWITEM, id, reinterpret_cast<LPARAM>(&item));
+  }
+  auto* asked = reinterpret_cast<MEASUREITEMSTRUCT*>(lParam);
+  MEASUREITEMSTRUCT measure = *asked;
+  measure.CtlType = ODT_COMBOBOX;
+  measure.CtlID = id;
+  measure.hwndItem = window_;
+  const LRESULT result = SendMessage(parent, WM_MEASUREITEM, id, reinterpret_cast<LPARAM>(&measure));
+  asked->itemWidth = measure.itemWidth;
+  asked->itemHeight = measure.itemHeight;
+  return result;
 }
 
 LRESULT ComboWindow::EditMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
@@ -295,7 +375,8 @@ LRESULT ComboWindow::Handle(UINT msg, WPARAM wParam, LPARAM lParam) {
       return 0;
     case WM_DESTROY:
       if (dropped_ && GetCapture() == window_) ReleaseCapture();
-      if (list_) DestroyWindow(list_);
+      // An owned list may have gone before its owner already.
+      if (list_ && IsWindow(list_)) DestroyWindow(list_);
       list_ = nullptr;
       return 0;
     case CB_ADDSTRING:
@@ -333,6 +414,7 @@ LRESULT ComboWindow::Handle(UINT msg, WPARAM wParam, LPARAM lParam) {
     case CB_FINDSTRINGEXACT:
       return SendMessage(list_, LB_FINDSTRINGEXACT, wParam, lParam);
     case CB_SHOWDROPDOWN:
+      if (Simple()) return FALSE;
       if (wParam) Drop();
       else CloseUp(false);
       return TRUE;
@@ -343,9 +425,16 @@ LRESULT ComboWindow::Handle(UINT msg, WPARAM wParam, LPARAM lParam) {
       return TRUE;
     case CB_SETITEMHEIGHT:
       if (LOWORD(std::uintptr_t(lParam)) == 0) return CB_ERR;
+      // A variable list's item heights are its own; -1 and the rest set the field's and the rows'.
+      if ((style_ & CBS_OWNERDRAWVARIABLE) && int(wParam) >= 0)
+        return SendMessage(list_, LB_SETITEMHEIGHT, wParam, lParam) == LB_ERR ? CB_ERR : CB_OKAY;
       itemHeight_ = LOWORD(std::uintptr_t(lParam));
+      SendMessage(list_, LB_SETITEMHEIGHT, WPARAM(-1), lParam);
+      Layout();
+      InvalidateRect(window_, nullptr, TRUE);
       return CB_OKAY;
     case CB_GETITEMHEIGHT:
+      if ((style_ & CBS_OWNERDRAWVARIABLE) && int(wParam) >= 0) return SendMessage(list_, LB_GETITEMHEIGHT, wParam, 0);
       return itemHeight_;
     case CB_SETMINVISIBLE:
       if (int(wParam) <= 0) return FALSE;
@@ -378,9 +467,11 @@ LRESULT ComboWindow::Handle(UINT msg, WPARAM wParam, LPARAM lParam) {
       break;
     case WM_SETFONT: {
       font_ = reinterpret_cast<HFONT>(wParam);
-      itemHeight_ = FontRowHeight(font_, itemHeight_);
+      // Drawn rows keep the height their owner set.
+      if (!OwnerDrawn()) itemHeight_ = FontRowHeight(font_, itemHeight_);
       SendMessage(list_, WM_SETFONT, wParam, 0);
       if (edit_) SendMessage(edit_, WM_SETFONT, wParam, lParam);
+      Layout();
       if (LOWORD(std::uintptr_t(lParam))) InvalidateRect(window_, nullptr, TRUE);
       return 0;
     }
@@ -468,11 +559,23 @@ LRESULT ComboWindow::Handle(UINT msg, WPARAM wParam, LPARAM lParam) {
       if (HWND parent = GetParent(window_)) return SendMessage(parent, msg, wParam, lParam);
       break;
     case WM_COMMAND:
-      if (edit_ && reinterpret_cast<HWND>(lParam) == edit_) {
+      // Only the user's typing is an edit change; an item chosen is a selection change alone.
+      if (edit_ && reinterpret_cast<HWND>(lParam) == edit_ && !showing_) {
         if (HIWORD(wParam) == EN_CHANGE) Notify(CBN_EDITCHANGE);
         if (HIWORD(wParam) == EN_UPDATE) Notify(CBN_EDITUPDATE);
       }
+      // A simple combo's list is the user's to click: its choice becomes the current item.
+      if (Simple() && list_ && reinterpret_cast<HWND>(lParam) == list_) {
+        if (HIWORD(wParam) == LBN_SELCHANGE) {
+          ShowText();
+          Notify(CBN_SELCHANGE);
+        }
+        if (HIWORD(wParam) == LBN_DBLCLK) Notify(CBN_DBLCLK);
+      }
       return 0;
+    case WM_DRAWITEM:
+    case WM_MEASUREITEM:
+      return ForwardItemMessage(msg, lParam);
     case WM_ENABLE:
       if (edit_) EnableWindow(edit_, wParam ? TRUE : FALSE);
       InvalidateRect(window_, nullptr, TRUE);

@@ -28,7 +28,52 @@ RECT ListBoxWindow::Client() const {
 
 int ListBoxWindow::Rows() const {
   const RECT client = Client();
-  return std::max(1, int(client.bottom - client.top) / std::max(1, itemHeight_));
+  const int height = int(client.bottom - client.top);
+  if (!Variable() || Count() == 0) return std::max(1, height / std::max(1, itemHeight_));
+  int rows = 0;
+  for (int index = top_, used = 0; index < Count(); ++index, ++rows) {
+    used += HeightOf(index);
+    if (used > height) break;
+  }
+  return std::max(1, rows);
+}
+
+int ListBoxWindow::HeightOf(int index) const {
+  if (Variable() && Valid(index)) return std::max(1, items_[std::size_t(index)].height);
+  return itemHeight_;
+}
+
+void ListBoxWindow::MeasureItem(int index) {
+  Item& item = items_[std::size_t(index)];
+  item.height = itemHeight_;
+  HWND owner = Owner();
+  if (!owner) return;
+  MEASUREITEMSTRUCT measure;
+  measure.CtlType = ODT_LISTBOX;
+  measure.CtlID = UINT(GetWindowLong(window_, GWL_ID));
+  measure.itemID = UINT(index);
+  measure.itemWidth = UINT(std::max<int>(0, Client().right));
+  measure.itemHeight = UINT(itemHeight_);
+  measure.itemData = item.data;
+  measure.hwndItem = window_;
+  SendMessage(owner, WM_MEASUREITEM, measure.CtlID, reinterpret_cast<LPARAM>(&measure));
+  // The owner may have changed the items meanwhile.
+  if (Valid(index)) items_[std::size_t(index)].height = std::clamp(int(measure.itemHeight), 1, 0x7FFF);
+}
+
+HWND ListBoxWindow::Owner() const {
+  HWND parent = GetParent(window_);
+  return parent ? parent : GetWindow(window_, GW_OWNER);
+}
+
+int ListBoxWindow::HighestTop() const {
+  if (!Variable()) return std::max(0, Count() - Rows());
+  const RECT client = Client();
+  const int height = int(client.bottom - client.top);
+  int top = Count() - 1;
+  for (int used = top >= 0 ? HeightOf(top) : 0; top > 0 && used + HeightOf(top - 1) <= height; --top)
+    used += HeightOf(top - 1);
+  return std::max(0, top);
 }
 
 int ListBoxWindow::ColumnWidth() const {
@@ -58,8 +103,13 @@ RECT ListBoxWindow::ItemRect(int index) const {
     rect.left = -hOffset_;
     rect.right = std::max<int>(client.right, horizontalExtent_) - hOffset_;
     rect.top = (index - top_) * itemHeight_;
+    if (Variable()) {
+      rect.top = 0;
+      for (int i = top_; i < index; ++i) rect.top += HeightOf(i);
+      for (int i = index; i < top_; ++i) rect.top -= HeightOf(i);
+    }
   }
-  rect.bottom = rect.top + itemHeight_;
+  rect.bottom = rect.top + HeightOf(index);
   return rect;
 }
 
@@ -74,6 +124,16 @@ int ListBoxWindow::ItemFromPoint(int x, int y, bool* outside) const {
     const int row = std::clamp(y / itemHeight_, 0, rows - 1);
     index = top_ + column * rows + row;
     *outside = x < 0 || y < 0 || y >= rows * itemHeight_ || index >= Count();
+  } else if (Variable()) {
+    index = top_ - 1;
+    if (y >= 0) {
+      int bottom = 0;
+      for (index = top_; index < Count(); ++index) {
+        bottom += HeightOf(index);
+        if (y < bottom) break;
+      }
+    }
+    *outside = x < client.left || x >= client.right || y < 0 || index >= Count();
   } else {
     index = top_ + (y >= 0 ? y / itemHeight_ : -1);
     *outside = x < client.left || x >= client.right || y < 0 || index >= Count();
@@ -89,7 +149,7 @@ void ListBoxWindow::SetTop(int top) {
     highest = std::max(0, columns - VisibleColumns()) * rows;
     top = std::clamp(top, 0, highest) / rows * rows;
   } else {
-    highest = std::max(0, Count() - Rows());
+    highest = HighestTop();
     top = std::clamp(top, 0, highest);
   }
   if (top == top_) return;
@@ -116,8 +176,20 @@ void ListBoxWindow::EnsureVisible(int index) {
     else if (index >= top_ + shown) SetTop((index / rows - VisibleColumns() + 1) * rows);
     return;
   }
-  if (index < top_) SetTop(index);
-  else if (index >= top_ + Rows()) SetTop(index - Rows() + 1);
+  if (index < top_) {
+    SetTop(index);
+  } else if (index >= top_ + Rows()) {
+    if (!Variable()) {
+      SetTop(index - Rows() + 1);
+      return;
+    }
+    // The highest top under which the item's row still ends inside the window.
+    const RECT client = Client();
+    int top = index;
+    for (int used = HeightOf(index); top > 0 && used + HeightOf(top - 1) <= client.bottom - client.top; --top)
+      used += HeightOf(top - 1);
+    SetTop(top);
+  }
 }
 
 void ListBoxWindow::OnScroll(bool vertical, WPARAM wParam, LPARAM lParam) {
@@ -228,9 +300,7 @@ HBRUSH ListBoxWindow::Background(HDC dc, COLORREF* text) {
   SetBkColor(dc, GetSysColor(COLOR_WINDOW));
   HBRUSH brush = nullptr;
   // The owner of a drop-down list answers for it as its parent would.
-  HWND asked = GetParent(window_);
-  if (!asked) asked = GetWindow(window_, GW_OWNER);
-  if (asked)
+  if (HWND asked = Owner())
     brush = reinterpret_cast<HBRUSH>(SendMessage(asked, WM_CTLCOLORLISTBOX, reinterpret_cast<WPARAM>(dc),
                                                  reinterpret_cast<LPARAM>(window_)));
   if (!brush) brush = GetSysColorBrush(COLOR_WINDOW);
@@ -243,8 +313,7 @@ void ListBoxWindow::DrawItem(HDC dc, int index, UINT action, HBRUSH background, 
   const bool selected = Selected(index);
   const bool focus = focused_ && index == caret_;
   if (OwnerDraw()) {
-    HWND parent = GetParent(window_);
-    if (!parent) parent = GetWindow(window_, GW_OWNER);
+    HWND parent = Owner();
     if (!parent) return;
     DRAWITEMSTRUCT item;
     item.CtlType = ODT_LISTBOX;
@@ -305,6 +374,7 @@ void ListBoxWindow::Paint(HDC dc) {
     const int last = std::min(Count() - 1, top_ + shown - 1);
     for (int index = top_; index <= last; ++index) {
       const RECT rect = ItemRect(index);
+      if (!MultiColumn() && rect.top >= client.bottom) break;
       if (!MultiColumn()) bottom = std::max<int>(bottom, rect.bottom);
       DrawItem(dc, index, ODA_DRAWENTIRE, background, text);
     }

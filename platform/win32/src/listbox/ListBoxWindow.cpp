@@ -92,6 +92,7 @@ LRESULT ListBoxWindow::InsertString(int index, const char* text) {
   item.text = text ? text : "";
   items_.insert(items_.begin() + index, std::move(item));
   ShiftIndexes(index, 1);
+  if (Variable()) MeasureItem(index);
   UpdateScrollInfo();
   Invalidate();
   return index;
@@ -378,12 +379,19 @@ LRESULT ListBoxWindow::Handle(UINT msg, WPARAM wParam, LPARAM lParam) {
     }
     case LB_SETITEMHEIGHT:
       if (LOWORD(std::uintptr_t(lParam)) == 0 || LOWORD(std::uintptr_t(lParam)) > 255) return LB_ERR;
-      itemHeight_ = LOWORD(std::uintptr_t(lParam));
+      // A variable list sets the height of the item wParam names; outside the items, the height
+      // the owner is offered for new ones.
+      if (Variable() && Valid(int(wParam))) {
+        items_[std::size_t(wParam)].height = LOWORD(std::uintptr_t(lParam));
+      } else {
+        itemHeight_ = LOWORD(std::uintptr_t(lParam));
+      }
       UpdateScrollInfo();
       SetTop(top_);
       Invalidate();
       return LB_OKAY;
     case LB_GETITEMHEIGHT:
+      if (Variable() && Valid(int(wParam))) return HeightOf(int(wParam));
       return itemHeight_;
     case LB_ITEMFROMPOINT: {
       bool outside = true;

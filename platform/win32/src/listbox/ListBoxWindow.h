@@ -14,6 +14,7 @@ struct Item {
   std::string text;
   UINT_PTR data = 0;
   bool selected = false;  // multiple and extended selection only
+  int height = 0;         // a variable owner-drawn list's row, as the owner measured it
 };
 
 class ListBoxWindow {
@@ -53,6 +54,15 @@ class ListBoxWindow {
   void SetFont(HFONT font);
   bool MultiColumn() const { return (style_ & LBS_MULTICOLUMN) != 0; }
   bool OwnerDraw() const { return (style_ & (LBS_OWNERDRAWFIXED | LBS_OWNERDRAWVARIABLE)) != 0; }
+  // Each row its own height (one-column lists only).
+  bool Variable() const { return (style_ & LBS_OWNERDRAWVARIABLE) && !MultiColumn(); }
+  int HeightOf(int index) const;
+  // Asks the owner for an added item's height (WM_MEASUREITEM).
+  void MeasureItem(int index);
+  // Where drawing, measuring and colours are asked: the parent, or the owner of a dropped list.
+  HWND Owner() const;
+  // The last top item that still fills the window (one-column lists).
+  int HighestTop() const;
   RECT Client() const;
   // Whole rows that fit (at least 1).
   int Rows() const;

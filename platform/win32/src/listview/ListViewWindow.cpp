@@ -9,6 +9,7 @@
 #include <memory>
 
 #include "../common/ClassWindows.h"
+#include "../common/LabelEdit.h"
 #include "win32/AsciiCase.h"
 #include "win32/Clock.h"
 #include "win32/Edit.h"
@@ -505,36 +506,13 @@ HWND ListViewWindow::EditLabel(int index) {
   label.right = std::max(label.right, label.left + 60);
   const std::string text = ItemText(index, 0);
   editing_ = index;
-  edit_ = CreateWindowEx(0, kEditClassName, text.c_str(), WS_CHILD | WS_VISIBLE | WS_BORDER | ES_AUTOHSCROLL,
-                         label.left, label.top, label.right - label.left, label.bottom - label.top, window_, nullptr,
-                         nullptr, nullptr);
-  if (!edit_) {
-    editing_ = -1;
-    return nullptr;
-  }
-  if (font_) SendMessage(edit_, WM_SETFONT, reinterpret_cast<WPARAM>(font_), 0);
-  SendMessage(edit_, EM_SETSEL, 0, -1);
-  // Return ends the edit, Escape cancels it, losing the focus ends it.
-  const HWND edit = edit_;
-  auto previous = std::make_shared<WNDPROC>();
   const HWND list = window_;
-  *previous = SetWindowProc(edit, [list, previous](HWND self, UINT msg, WPARAM wParam, LPARAM lParam) -> LRESULT {
+  edit_ = BeginLabelEdit(window_, label, text, font_, [list](HWND edit, bool accept) {
     ListViewWindow* owner = FindWindowState(list);
-    if (owner && msg == WM_GETDLGCODE) return CallWindowProc(*previous, self, msg, wParam, lParam) | 0x0004;
-    if (owner && msg == WM_KEYDOWN && (wParam == VK_RETURN || wParam == VK_ESCAPE)) {
-      owner->EndEdit(wParam == VK_RETURN);
-      return 0;
-    }
-    if (owner && msg == WM_CHAR && (wParam == '\r' || wParam == 27)) return 0;
-    if (owner && msg == WM_KILLFOCUS && owner->edit_ == self) {
-      const LRESULT result = CallWindowProc(*previous, self, msg, wParam, lParam);
-      owner->EndEdit(true);
-      return result;
-    }
-    return CallWindowProc(*previous, self, msg, wParam, lParam);
+    if (owner && owner->edit_ == edit) owner->EndEdit(accept);
   });
-  SetFocus(edit);
-  return edit;
+  if (!edit_) editing_ = -1;
+  return edit_;
 }
 
 void ListViewWindow::EndEdit(bool accept) {
@@ -542,16 +520,15 @@ void ListViewWindow::EndEdit(bool accept) {
   ending_ = true;
   const int index = editing_;
   const HWND edit = edit_;
-  char buffer[1024] = {};
-  GetWindowText(edit, buffer, int(sizeof buffer));
+  std::string typed = LabelEditText(edit);
   NMLVDISPINFO info;
   info.item.mask = LVIF_TEXT;
   info.item.iItem = index;
-  info.item.pszText = accept ? buffer : nullptr;
-  info.item.cchTextMax = int(sizeof buffer);
+  info.item.pszText = accept ? typed.data() : nullptr;
+  info.item.cchTextMax = int(typed.size()) + 1;
   const LRESULT keep = Notify(LVN_ENDLABELEDIT, &info);
   if (accept && keep && !OwnerData() && index >= 0 && index < Count()) {
-    items_[std::size_t(index)].texts[0] = buffer;
+    items_[std::size_t(index)].texts[0] = typed;
     InvalidateItem(index);
   }
   edit_ = nullptr;
@@ -626,7 +603,8 @@ LRESULT ListViewWindow::Handle(UINT msg, WPARAM wParam, LPARAM lParam) {
       }
       return 0;
     case WM_GETDLGCODE:
-      return kWantArrows | kWantChars;
+      // While a label is edited, Return and Escape are the edit's, not the dialog's.
+      return kWantArrows | kWantChars | (edit_ ? kLabelEditKeys : 0);
     case WM_LBUTTONDOWN:
     case WM_LBUTTONDBLCLK:
       OnButtonDown(POINT{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)}, msg == WM_LBUTTONDBLCLK);

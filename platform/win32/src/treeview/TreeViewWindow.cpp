@@ -1,6 +1,7 @@
 // The tree view class's procedure: items under handles, the rows that show (children of expanded
 // items), selection and expansion by the user with notifications the parent may refuse, painting
-// with buttons, lines and the image lists it is given, the scroll state in rows and pixels.
+// with buttons, lines and the image lists it is given, the scroll state in rows and pixels and the
+// window's bars shown while there is something to scroll, label editing in an "EDIT" child.
 #include <algorithm>
 #include <cstring>
 #include <memory>
@@ -9,6 +10,7 @@
 #include <vector>
 
 #include "../common/ClassWindows.h"
+#include "../common/LabelEdit.h"
 #include "win32/IniDocument.h"
 #include "win32/Input.h"
 #include "win32/ScopedSaveDC.h"
@@ -21,6 +23,8 @@ namespace {
 constexpr LRESULT kWantArrows = 0x0001;
 constexpr LRESULT kWantChars = 0x0080;
 constexpr int kButtonSize = 9;
+// A click on the selected item's label edits it once the double-click time has passed.
+constexpr UINT_PTR kEditTimer = 0x7EE1;
 
 struct Item {
   std::string text;
@@ -41,6 +45,8 @@ class TreeViewWindow {
     itemHeight_ = std::max(16, FontRowHeight(nullptr, 16) + 2);
   }
   LRESULT Handle(UINT msg, WPARAM wParam, LPARAM lParam);
+  HWND EditLabel(Item* item);
+  void EndEdit(bool accept);
 
  private:
   HTREEITEM HandleOf(const Item* item) const { return reinterpret_cast<HTREEITEM>(const_cast<Item*>(item)); }
@@ -91,6 +97,8 @@ class TreeViewWindow {
   void OnScroll(bool vertical, WPARAM wParam, LPARAM lParam);
   void Paint(HDC dc);
   int TextWidth(const std::string& text) const;
+  int Widest(const std::vector<Item*>& rows) const;
+  void CancelPendingEdit();
 
   HWND window_;
   DWORD style_ = 0;
@@ -106,7 +114,14 @@ class TreeViewWindow {
   HIMAGELIST stateImages_ = nullptr;
   bool focused_ = false;
   bool redraw_ = true;
+  bool updatingScroll_ = false;
+  HWND edit_ = nullptr;
+  Item* editing_ = nullptr;
+  Item* pendingEdit_ = nullptr;  // clicked on its label while selected: edited when the timer fires
+  bool ending_ = false;
 };
+
+TreeViewWindow* FindWindowState(HWND window) { return ClassWindows<TreeViewWindow>::Find(window); }
 
 void TreeViewWindow::AddRows(const std::vector<std::unique_ptr<Item>>& items, std::vector<Item*>& rows) const {
   for (const auto& item : items) {
@@ -199,7 +214,9 @@ void TreeViewWindow::Forget(Item* item) {
   notice.hdr.code = TVN_DELETEITEM;
   FillItem(item, notice.itemOld);
   NotifyHeader(notice.hdr);
+  if (item == pendingEdit_) CancelPendingEdit();
   live_.erase(item);
+  if (item == editing_) EndEdit(false);
 }
 
 void TreeViewWindow::Delete(Item* item) {
@@ -319,10 +336,20 @@ void TreeViewWindow::SetTop(int top) {
   Invalidate();
 }
 
-void TreeViewWindow::SetLeft(int left) {
+int TreeViewWindow::Widest(const std::vector<Item*>& rows) const {
+  int imageWidth = 0, stateWidth = 0, height = 0;
+  if (images_ && ImageList_GetIconSize(images_, &imageWidth, &height)) imageWidth += 2;
+  if (stateImages_) ImageList_GetIconSize(stateImages_, &stateWidth, &height);
   int widest = 0;
-  for (Item* item : Rows()) widest = std::max(widest, Indent(item) + TextWidth(item->text) + 40);
-  left = std::clamp(left, 0, std::max(0, widest - int(Client().right)));
+  for (Item* item : rows) {
+    const int state = (item->state >> 12) ? stateWidth : 0;
+    widest = std::max(widest, Indent(item) + state + imageWidth + TextWidth(item->text) + 2);
+  }
+  return widest;
+}
+
+void TreeViewWindow::SetLeft(int left) {
+  left = std::clamp(left, 0, std::max(0, Widest(Rows()) - int(Client().right)));
   if (left == left_) return;
   left_ = left;
   UpdateScroll();
@@ -337,24 +364,37 @@ void TreeViewWindow::EnsureVisible(Item* item) {
 }
 
 void TreeViewWindow::UpdateScroll() {
-  if (!redraw_) return;
+  if (!redraw_ || updatingScroll_) return;
+  updatingScroll_ = true;
   const std::vector<Item*> rows = Rows();
-  SCROLLINFO vertical;
-  vertical.fMask = SIF_RANGE | SIF_PAGE | SIF_POS;
-  vertical.nMin = 0;
-  vertical.nMax = std::max(0, int(rows.size()) - 1);
-  vertical.nPage = UINT(FullRows());
-  vertical.nPos = top_;
-  SetScrollInfo(window_, SB_VERT, &vertical, TRUE);
-  int widest = 0;
-  for (Item* item : rows) widest = std::max(widest, Indent(item) + TextWidth(item->text) + 40);
-  SCROLLINFO horizontal;
-  horizontal.fMask = SIF_RANGE | SIF_PAGE | SIF_POS;
-  horizontal.nMin = 0;
-  horizontal.nMax = std::max(0, widest - 1);
-  horizontal.nPage = UINT(std::max<int>(0, Client().right));
-  horizontal.nPos = left_;
-  SetScrollInfo(window_, SB_HORZ, &horizontal, TRUE);
+  // Showing a bar takes room from the client, which may call for the other bar: settle in two rounds.
+  for (int round = 0; round < 2; ++round) {
+    const int widest = Widest(rows);
+    SCROLLINFO vertical;
+    vertical.fMask = SIF_RANGE | SIF_PAGE | SIF_POS;
+    vertical.nMin = 0;
+    vertical.nMax = std::max(0, int(rows.size()) - 1);
+    vertical.nPage = UINT(FullRows());
+    vertical.nPos = top_;
+    SetScrollInfo(window_, SB_VERT, &vertical, TRUE);
+    SCROLLINFO horizontal;
+    horizontal.fMask = SIF_RANGE | SIF_PAGE | SIF_POS;
+    horizontal.nMin = 0;
+    horizontal.nMax = std::max(0, widest - 1);
+    horizontal.nPage = UINT(std::max<int>(0, Client().right));
+    horizontal.nPos = left_;
+    SetScrollInfo(window_, SB_HORZ, &horizontal, TRUE);
+    if (style_ & TVS_NOSCROLL) break;
+    // The bars show while there is something to scroll, whatever styles the window was made with.
+    const DWORD style = DWORD(GetWindowLong(window_, GWL_STYLE));
+    const bool needV = int(rows.size()) > FullRows() || top_ > 0;
+    const bool needH = widest > Client().right || left_ > 0;
+    const bool changeV = needV != ((style & WS_VSCROLL) != 0), changeH = needH != ((style & WS_HSCROLL) != 0);
+    if (!changeV && !changeH) break;
+    if (changeV) ShowScrollBar(window_, SB_VERT, needV);
+    if (changeH) ShowScrollBar(window_, SB_HORZ, needH);
+  }
+  updatingScroll_ = false;
 }
 
 UINT TreeViewWindow::HitTest(POINT point, Item** hit) const {
@@ -377,7 +417,10 @@ UINT TreeViewWindow::HitTest(POINT point, Item** hit) const {
 }
 
 void TreeViewWindow::OnButtonDown(int x, int y, bool doubleClick) {
-  if (GetFocus() != window_) SetFocus(window_);
+  if (edit_) EndEdit(true);
+  CancelPendingEdit();
+  const bool hadFocus = GetFocus() == window_;
+  if (!hadFocus) SetFocus(window_);
   Item* item = nullptr;
   const UINT where = HitTest(POINT{x, y}, &item);
   if (!item) return;
@@ -385,8 +428,76 @@ void TreeViewWindow::OnButtonDown(int x, int y, bool doubleClick) {
     Expand(item, TVE_TOGGLE, true);
     return;
   }
+  const bool wasSelected = item == selected_;
   Select(item, TVC_BYMOUSE);
-  if (doubleClick && selected_ == item) Expand(item, TVE_TOGGLE, true);
+  if (doubleClick && selected_ == item) {
+    Expand(item, TVE_TOGGLE, true);
+    return;
+  }
+  // A second, slow click on the label of the focused selection edits it; a double click before the
+  // timer fires toggles instead.
+  if (!doubleClick && wasSelected && hadFocus && where == TVHT_ONITEMLABEL && (style_ & TVS_EDITLABELS)) {
+    pendingEdit_ = item;
+    SetTimer(window_, kEditTimer, GetDoubleClickTime(), nullptr);
+  }
+}
+
+void TreeViewWindow::CancelPendingEdit() {
+  if (!pendingEdit_) return;
+  pendingEdit_ = nullptr;
+  KillTimer(window_, kEditTimer);
+}
+
+HWND TreeViewWindow::EditLabel(Item* item) {
+  if (edit_) EndEdit(true);
+  CancelPendingEdit();
+  if (!item || !live_.count(item)) return nullptr;
+  if (GetFocus() != window_) SetFocus(window_);
+  NMTVDISPINFO info;
+  info.hdr.code = TVN_BEGINLABELEDIT;
+  FillItem(item, info.item);
+  info.item.mask |= TVIF_TEXT;
+  info.item.pszText = item->text.data();
+  if (NotifyHeader(info.hdr) != 0 || !IsWindow(window_) || !live_.count(item)) return nullptr;
+  EnsureVisible(item);
+  RECT label = ItemRect(item, true);
+  label.right = std::max(label.right, label.left + 60);
+  editing_ = item;
+  const HWND tree = window_;
+  edit_ = BeginLabelEdit(window_, label, item->text, font_, [tree](HWND edit, bool accept) {
+    TreeViewWindow* owner = FindWindowState(tree);
+    if (owner && owner->edit_ == edit) owner->EndEdit(accept);
+  });
+  if (!edit_) editing_ = nullptr;
+  return edit_;
+}
+
+void TreeViewWindow::EndEdit(bool accept) {
+  if (!edit_ || ending_) return;
+  ending_ = true;
+  const HWND edit = edit_;
+  Item* item = live_.count(editing_) ? editing_ : nullptr;
+  std::string typed = LabelEditText(edit);
+  if (item) {
+    NMTVDISPINFO info;
+    info.hdr.code = TVN_ENDLABELEDIT;
+    FillItem(item, info.item);
+    info.item.mask |= TVIF_TEXT;
+    info.item.pszText = accept ? typed.data() : nullptr;
+    info.item.cchTextMax = int(typed.size()) + 1;
+    const LRESULT keep = NotifyHeader(info.hdr);
+    if (accept && keep && live_.count(item)) {
+      item->text = typed;
+      UpdateScroll();
+      Invalidate();
+    }
+  }
+  edit_ = nullptr;
+  editing_ = nullptr;
+  const bool hadFocus = GetFocus() == edit;
+  DestroyWindow(edit);
+  if (hadFocus && IsWindow(window_)) SetFocus(window_);
+  ending_ = false;
 }
 
 void TreeViewWindow::OnKeyDown(WPARAM key) {
@@ -418,6 +529,9 @@ void TreeViewWindow::OnKeyDown(WPARAM key) {
     case VK_SUBTRACT:
       if (selected_) Expand(selected_, TVE_COLLAPSE, true);
       break;
+    case VK_F1 + 1:  // F2
+      if ((style_ & TVS_EDITLABELS) && selected_) EditLabel(selected_);
+      break;
   }
 }
 
@@ -445,6 +559,8 @@ void TreeViewWindow::OnChar(char32_t c) {
 }
 
 void TreeViewWindow::OnScroll(bool vertical, WPARAM wParam, LPARAM lParam) {
+  // The edit stays over its label only while nothing moves.
+  if (edit_) EndEdit(true);
   const WORD request = LOWORD(wParam);
   const int page = vertical ? std::max(1, FullRows()) : std::max(1, int(Client().right));
   const int line = vertical ? 1 : 8;
@@ -753,7 +869,21 @@ LRESULT TreeViewWindow::Handle(UINT msg, WPARAM wParam, LPARAM lParam) {
       Invalidate();
       return 0;
     case WM_GETDLGCODE:
-      return kWantArrows | kWantChars;
+      // While a label is edited, Return and Escape are the edit's, not the dialog's.
+      return kWantArrows | kWantChars | (edit_ ? kLabelEditKeys : 0);
+    case WM_TIMER:
+      if (wParam != kEditTimer) break;
+      if (Item* item = pendingEdit_; item && item == selected_) EditLabel(item);
+      CancelPendingEdit();
+      return 0;
+    case TVM_EDITLABEL:
+      return reinterpret_cast<LRESULT>(EditLabel(From(reinterpret_cast<HTREEITEM>(lParam))));
+    case TVM_GETEDITCONTROL:
+      return reinterpret_cast<LRESULT>(edit_);
+    case TVM_ENDEDITLABELNOW:
+      if (!edit_) return FALSE;
+      EndEdit(wParam == 0);
+      return TRUE;
     case WM_LBUTTONDOWN:
     case WM_LBUTTONDBLCLK:
       OnButtonDown(GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam), msg == WM_LBUTTONDBLCLK);
@@ -769,6 +899,7 @@ LRESULT TreeViewWindow::Handle(UINT msg, WPARAM wParam, LPARAM lParam) {
       OnScroll(msg == WM_VSCROLL, wParam, lParam);
       return 0;
     case WM_MOUSEWHEEL: {
+      if (edit_) EndEdit(true);
       const int before = top_;
       SetTop(top_ - GET_WHEEL_DELTA_WPARAM(wParam) / WHEEL_DELTA * 3);
       if (top_ == before) return DefWindowProc(window_, msg, wParam, lParam);
@@ -777,6 +908,9 @@ LRESULT TreeViewWindow::Handle(UINT msg, WPARAM wParam, LPARAM lParam) {
     case WM_DESTROY:
       // The items go with the window, unannounced: a recreating owner keeps its own.
       selected_ = nullptr;
+      edit_ = nullptr;
+      editing_ = nullptr;
+      CancelPendingEdit();
       return 0;
   }
   return DefWindowProc(window_, msg, wParam, lParam);

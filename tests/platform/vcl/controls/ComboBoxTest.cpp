@@ -1,9 +1,12 @@
 // The combo box over the platform's combo class: hidden lists that keep their items, the dropped
-// list's place on a short work area, the focus that stays, and the keys and the pointer choosing
-// an item with the events the class library raises.
+// list's place on a short work area, the focus that stays, the keys and the pointer choosing
+// an item with the events the class library raises, the simple combo's list that is always there,
+// and owner-drawn combos.
 #include "ControlsGuiSupport.h"
 #include "vcl/StdCtrls.h"
 #include "win32/ComboBox.h"
+#include "win32/Edit.h"
+#include "win32/ListBox.h"
 
 namespace ctltest {
 namespace {
@@ -148,6 +151,128 @@ TEST_F(ComboGui, APointerChoiceInTheDroppedList) {
   EXPECT_FALSE(combo->DroppedDown());
   EXPECT_EQ(combo->ItemIndex(), 3);
   EXPECT_EQ(events, (std::vector<std::string>{"dropdown", "closeup"}));
+}
+
+// The child window of `parent` of the class `name`.
+HWND ChildOfClass(HWND parent, const char* name) {
+  for (HWND child = GetWindow(parent, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
+    char found[32] = {};
+    GetClassName(child, found, int(sizeof found));
+    if (std::string(found) == name) return child;
+  }
+  return nullptr;
+}
+
+TEST_F(ComboGui, ASimpleComboShowsItsListUnderTheEditAlways) {
+  TestForm* form = MakeForm(300, 300);
+  auto* combo = MakeCombo(form, Bounds(10, 10, 150, 140), 5);
+  combo->SetStyle(csSimple);
+  Pump();
+  HWND list = ChildOfClass(combo->Handle(), kListBoxClassName);
+  ASSERT_NE(list, nullptr);
+  EXPECT_TRUE(IsWindowVisible(list)) << "no dropping needed";
+  RECT listRect, editRect;
+  GetWindowRect(list, &listRect);
+  GetWindowRect(ChildOfClass(combo->Handle(), kEditClassName), &editRect);
+  EXPECT_GE(listRect.top, editRect.bottom) << "the list lies under the edit";
+  EXPECT_EQ(SendMessage(combo->Handle(), CB_SHOWDROPDOWN, 1, 0), FALSE);
+  EXPECT_FALSE(combo->DroppedDown());
+
+  RECT item{};
+  SendMessage(list, LB_GETITEMRECT, 2, reinterpret_cast<LPARAM>(&item));
+  POINT at{(item.left + item.right) / 2, (item.top + item.bottom) / 2};
+  ClientToScreen(list, &at);
+  input().Click(at);
+  Pump();
+  EXPECT_EQ(combo->ItemIndex(), 2);
+  EXPECT_EQ(combo->Text(), "choice 2");
+  EXPECT_EQ(events, std::vector<std::string>{"select"});
+
+  events.clear();
+  combo->SetFocus();
+  Pump();
+  input().Key(VK_DOWN);
+  Pump();
+  EXPECT_EQ(combo->ItemIndex(), 3);
+  EXPECT_EQ(combo->Text(), "choice 3");
+  EXPECT_EQ(SendMessage(list, LB_GETCURSEL, 0, 0), 3) << "the list shows the current item";
+  EXPECT_EQ(events, std::vector<std::string>{"select"});
+  input().Key(VK_DOWN, kAlt);
+  Pump();
+  EXPECT_FALSE(combo->DroppedDown());
+}
+
+// Draws each item (and the field) in a colour and logs what it was asked to draw.
+class DrawnCombo : public TComboBox {
+ public:
+  explicit DrawnCombo(TComponent* owner) : TComboBox(owner) {}
+  struct Drawn {
+    int index;
+    int height;
+    bool field;
+  };
+  std::vector<Drawn> drawn;
+
+ protected:
+  void DrawItem(int index, const TRect& rect, TOwnerDrawState state) override {
+    drawn.push_back({index, rect.bottom - rect.top, state.Contains(odComboBoxEdit)});
+    Canvas()->Brush()->SetColor(state.Contains(odComboBoxEdit) ? clLime : clRed);
+    Canvas()->FillRect(rect);
+  }
+};
+
+TEST_F(ComboGui, OwnerDrawnCombosDrawTheirFieldAndItemsAndMeasureVariableRows) {
+  TestForm* form = MakeForm(300, 400);
+  auto* combo = Add<DrawnCombo>(form, "combo", Bounds(10, 10, 150, 24));
+  combo->SetStyle(csOwnerDrawFixed);
+  combo->SetItemHeight(18);
+  for (int i = 0; i < 4; ++i) combo->Items()->Add("drawn " + std::to_string(i));
+  combo->SetItemIndex(1);
+  combo->Invalidate();
+  Pump();
+  ASSERT_FALSE(combo->drawn.empty());
+  EXPECT_EQ(combo->drawn.back().index, 1);
+  EXPECT_TRUE(combo->drawn.back().field) << "the field shows the current item";
+  auto pixels = host().CaptureWindow(form->Handle());
+  ASSERT_TRUE(pixels);
+  RECT frame;
+  GetWindowRect(form->Handle(), &frame);
+  const TPoint field = combo->ClientToScreen(Point(40, 10));
+  EXPECT_EQ(PixelAt(pixels, field.x - frame.left, field.y - frame.top), Rgb(clLime));
+
+  combo->drawn.clear();
+  combo->SetDroppedDown(true);
+  Pump();
+  int rows = 0;
+  for (const auto& item : combo->drawn) {
+    if (item.field) continue;
+    ++rows;
+    EXPECT_EQ(item.height, 18);
+  }
+  EXPECT_EQ(rows, 4) << "every dropped item, drawn by the combo's owner";
+  combo->SetDroppedDown(false);
+
+  auto* variable = Add<DrawnCombo>(form, "variable", Bounds(10, 200, 150, 24));
+  variable->SetStyle(csOwnerDrawVariable);
+  variable->OnMeasureItem = [&](TWinControl* control, int index, int& height) {
+    EXPECT_EQ(control, variable);
+    height = 12 + 4 * index;
+  };
+  for (int i = 0; i < 3; ++i) variable->Items()->Add("tall " + std::to_string(i));
+  Pump();
+  EXPECT_EQ(SendMessage(variable->Handle(), CB_GETITEMHEIGHT, 2, 0), 20);
+  RECT dropped{};
+  SendMessage(variable->Handle(), CB_GETDROPPEDCONTROLRECT, 0, reinterpret_cast<LPARAM>(&dropped));
+  EXPECT_EQ(dropped.bottom - dropped.top, 12 + 16 + 20 + 2) << "the dropped list fits the measured rows";
+  variable->drawn.clear();
+  variable->SetDroppedDown(true);
+  Pump();
+  for (const auto& item : variable->drawn) {
+    if (!item.field) {
+      EXPECT_EQ(item.height, 12 + 4 * item.index);
+    }
+  }
+  variable->SetDroppedDown(false);
 }
 
 }  // namespace

@@ -193,6 +193,54 @@ TEST_F(ListBoxGui, OwnerDrawnItemsAreReflectedToTheirOwnList) {
   EXPECT_EQ(at(second, 50, 150), Rgb(clWindow)) << "the background below the items";
 }
 
+TEST_F(ListBoxGui, VariableRowsTakeTheHeightsTheirOwnerMeasured) {
+  TestForm* form = MakeForm(300, 300);
+  auto* list = MakeList<DrawnList>(form, "list", Bounds(10, 10, 100, 100));
+  list->SetStyle(lbOwnerDrawVariable);
+  list->SetItemHeight(16);
+  std::vector<std::pair<int, int>> asked;  // index, offered height
+  list->OnMeasureItem = [&](TWinControl* control, int index, int& height) {
+    EXPECT_EQ(control, list);
+    asked.emplace_back(index, height);
+    height = 10 + 10 * (index % 3);  // 10, 20, 30, 10, ...
+  };
+  Fill(list, 8);
+  Pump();
+  ASSERT_EQ(asked.size(), 8u);
+  EXPECT_EQ(asked[5], std::make_pair(5, 16)) << "each item once, offered ItemHeight";
+  HWND window = list->Handle();
+  EXPECT_EQ(SendMessage(window, LB_GETITEMHEIGHT, 2, 0), 30);
+  const int width = list->ClientWidth();
+  EXPECT_EQ(list->ItemRect(2), Bounds(0, 30, width, 30));
+  EXPECT_EQ(list->ItemAtPos(Point(50, 35), true), 2);
+  EXPECT_EQ(list->ItemAtPos(Point(50, 65), true), 3);
+  SCROLLINFO info;
+  info.fMask = SIF_ALL;
+  GetScrollInfo(window, SB_VERT, &info);
+  EXPECT_EQ(info.nMax, 7);
+  EXPECT_EQ(info.nPage, 5u) << "10 + 20 + 30 + 10 + 20 rows fit whole";
+
+  // Selecting the last item scrolls just far enough for its whole row to show.
+  list->drawn.clear();
+  list->SetItemIndex(7);
+  Pump();
+  EXPECT_EQ(list->TopIndex(), 3);
+  EXPECT_EQ(list->ItemRect(7), Bounds(0, 70, width, 20)) << "10 + 20 + 30 + 10 above it";
+  ASSERT_FALSE(list->drawn.empty());
+  for (const auto& item : list->drawn) {
+    EXPECT_GE(item.index, 3);
+    EXPECT_EQ(item.rect.bottom - item.rect.top, 10 + 10 * (item.index % 3)) << "item " << item.index;
+  }
+  auto pixels = host().CaptureWindow(form->Handle());
+  ASSERT_TRUE(pixels);
+  RECT frame;
+  GetWindowRect(form->Handle(), &frame);
+  const TPoint row7 = list->ClientToScreen(Point(40, 80));
+  const TPoint row6 = list->ClientToScreen(Point(40, 65));
+  EXPECT_EQ(PixelAt(pixels, row7.x - frame.left, row7.y - frame.top), Rgb(clBlue)) << "the selected row";
+  EXPECT_EQ(PixelAt(pixels, row6.x - frame.left, row6.y - frame.top), Rgb(clRed));
+}
+
 TEST_F(ListBoxGui, ASubclassOverridingPaintWindowPaintsEveryPixel) {
   class Painted : public DrawnList {
    public:

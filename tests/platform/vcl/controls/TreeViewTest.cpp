@@ -1,6 +1,7 @@
 // The tree view over the platform's tree class: vetoes that leave selection and expansion as they
 // were, nodes whose children come on the first expansion, deletion moving the selection once, a
-// subclass keeping its own image list, counts, sorting, the scroll state, the keys, recreation.
+// subclass keeping its own image list, counts, sorting, the scroll state, the keys, recreation,
+// label editing and the window's own scroll bars.
 #include "ControlsGuiSupport.h"
 #include "vcl/ComCtrls.h"
 #include "vcl/ImgList.h"
@@ -256,6 +257,162 @@ TEST_F(TreeGui, RecreationKeepsNodesExpansionAndSelection) {
   tree->SetSelected(nullptr);
   EXPECT_EQ(tree->Selected(), nullptr);
   EXPECT_EQ(events.back(), "change:-");
+}
+
+TEST_F(TreeGui, LabelEditingCommitsThroughEditAndCancelsWithEscape) {
+  TTreeView* tree = MakeTree();
+  Build(tree);
+  std::vector<std::string> edits;
+  bool allowEdit = true;
+  tree->OnEditing = [&](TObject*, TTreeNode* node, bool& allow) {
+    edits.push_back("editing:" + node->Text());
+    allow = allowEdit;
+  };
+  tree->OnEdited = [&](TObject*, TTreeNode* node, std::string& text) {
+    edits.push_back("edited:" + node->Text() + ">" + text);
+    text += "!";  // what OnEdited leaves wins
+  };
+  // The form's default and cancel button leave Return and Escape to the edit.
+  auto* button = Add<Button>(form_.get(), "button", Bounds(300, 10, 60, 24), &log, "button");
+  button->Default = button->Cancel = true;
+  tree->SetSelected(Node(tree, "b"));
+  tree->SetFocus();
+  Pump();
+  input().Key(VK_F1 + 1);  // F2
+  Pump();
+  ASSERT_TRUE(tree->IsEditing());
+  input().Type("bee");
+  input().Key(VK_RETURN);
+  Pump();
+  EXPECT_TRUE(log.empty());
+  EXPECT_FALSE(tree->IsEditing());
+  EXPECT_EQ(edits, (std::vector<std::string>{"editing:b", "edited:b>bee"}));
+  TTreeNode* node = tree->Items()->Item(4);
+  EXPECT_EQ(node->Text(), "bee!");
+  char text[32] = {};
+  TVITEM item;
+  item.mask = TVIF_TEXT;
+  item.hItem = node->ItemId();
+  item.pszText = text;
+  item.cchTextMax = int(sizeof text);
+  SendMessage(tree->Handle(), TVM_GETITEM, 0, reinterpret_cast<LPARAM>(&item));
+  EXPECT_STREQ(text, "bee!") << "the window shows the edited text";
+  EXPECT_EQ(GetFocus(), tree->Handle()) << "the focus comes back from the edit";
+
+  edits.clear();
+  ASSERT_TRUE(node->EditText());
+  input().Type("lost");
+  input().Key(VK_ESCAPE);
+  Pump();
+  EXPECT_FALSE(tree->IsEditing());
+  EXPECT_TRUE(log.empty());
+  EXPECT_EQ(node->Text(), "bee!");
+  EXPECT_EQ(edits, std::vector<std::string>{"editing:bee!"}) << "a cancelled edit raises no OnEdited";
+
+  edits.clear();
+  allowEdit = false;
+  EXPECT_FALSE(node->EditText());
+  EXPECT_FALSE(tree->IsEditing());
+  EXPECT_EQ(edits, std::vector<std::string>{"editing:bee!"});
+
+  allowEdit = true;
+  tree->SetReadOnly(true);
+  tree->SetSelected(node);
+  tree->SetFocus();
+  Pump();
+  edits.clear();
+  input().Key(VK_F1 + 1);
+  Pump();
+  EXPECT_FALSE(tree->IsEditing()) << "a read-only tree edits no label";
+  EXPECT_TRUE(edits.empty());
+}
+
+TEST_F(TreeGui, ASlowSecondClickOnTheSelectedLabelEditsAndLosingTheFocusCommits) {
+  TTreeView* tree = MakeTree();
+  Build(tree);
+  auto* other = Add<TTreeView>(form_.get(), "other", Bounds(220, 10, 100, 100));
+  Pump();
+  const UINT wait = GetDoubleClickTime() + 10;
+  input().Click(RowPoint(tree, Node(tree, "b")));
+  Pump();
+  clock().Advance(wait);
+  Pump();
+  EXPECT_EQ(tree->Selected(), Node(tree, "b"));
+  EXPECT_FALSE(tree->IsEditing()) << "the click that selects does not edit";
+
+  input().Click(RowPoint(tree, Node(tree, "b")));
+  Pump();
+  EXPECT_FALSE(tree->IsEditing()) << "not before the double-click time";
+  clock().Advance(wait);
+  Pump();
+  ASSERT_TRUE(tree->IsEditing());
+  input().Type("x");
+  Pump();
+  other->SetFocus();
+  Pump();
+  EXPECT_FALSE(tree->IsEditing());
+  EXPECT_EQ(Node(tree, "x"), tree->Selected()) << "losing the focus commits";
+
+  // A double click on the selected label toggles it and edits nothing.
+  tree->SetSelected(Node(tree, "a"));
+  tree->SetFocus();
+  Pump();
+  clock().Advance(wait);
+  input().DoubleClick(RowPoint(tree, Node(tree, "a")));
+  Pump();
+  clock().Advance(wait);
+  Pump();
+  EXPECT_FALSE(tree->IsEditing());
+  EXPECT_TRUE(Node(tree, "a")->Expanded());
+}
+
+TEST_F(TreeGui, TheWindowsOwnBarsShowWhileThereIsSomethingToScroll) {
+  TTreeView* tree = MakeTree(Bounds(10, 10, 160, 100));
+  TTreeNode* root = tree->Items()->Add(nullptr, "root");
+  for (int i = 0; i < 20; ++i) tree->Items()->AddChild(root, "child " + std::to_string(i));
+  Pump();
+  auto bars = [&] { return DWORD(GetWindowLong(tree->Handle(), GWL_STYLE)) & (WS_VSCROLL | WS_HSCROLL); };
+  EXPECT_EQ(bars(), 0u) << "one row fits";
+  root->Expand(false);
+  Pump();
+  EXPECT_EQ(bars(), DWORD(WS_VSCROLL));
+  RECT client;
+  GetClientRect(tree->Handle(), &client);
+  EXPECT_LT(client.right, 160 - 4 - 10) << "the bar takes its room";
+  tree->Items()->AddChild(root, "a child whose text is far too wide for the window");
+  Pump();
+  EXPECT_EQ(bars(), DWORD(WS_VSCROLL | WS_HSCROLL));
+  root->Collapse(false);
+  Pump();
+  EXPECT_EQ(bars(), 0u);
+
+  // A subclass that takes away the bars' room (as the skinned trees do) still finds the scroll
+  // state in the window's scroll information.
+  class NoRoom : public TTreeView {
+   public:
+    using TTreeView::TTreeView;
+    void WndProc(TMessage& message) override {
+      if (message.Msg == WM_NCCALCSIZE) return;
+      TTreeView::WndProc(message);
+    }
+  };
+  auto* bare = Add<NoRoom>(form_.get(), "bare", Bounds(200, 10, 160, 100));
+  TTreeNode* top = bare->Items()->Add(nullptr, "top");
+  for (int i = 0; i < 20; ++i) bare->Items()->AddChild(top, "row " + std::to_string(i));
+  top->Expand(false);
+  Pump();
+  GetClientRect(bare->Handle(), &client);
+  EXPECT_EQ(client.right, 160) << "no room taken";
+  EXPECT_EQ(client.bottom, 100);
+  SCROLLINFO info;
+  info.fMask = SIF_ALL;
+  GetScrollInfo(bare->Handle(), SB_VERT, &info);
+  EXPECT_EQ(info.nMax, 20);
+  EXPECT_EQ(info.nPage, UINT(100 / RowHeight(bare)));
+  SendMessage(bare->Handle(), WM_VSCROLL, MAKEWPARAM(SB_THUMBPOSITION, 7), 0);
+  GetScrollInfo(bare->Handle(), SB_VERT, &info);
+  EXPECT_EQ(info.nPos, 7);
+  EXPECT_EQ(bare->TopItem()->Text(), "row 6");
 }
 
 }  // namespace
