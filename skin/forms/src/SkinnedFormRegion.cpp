@@ -23,6 +23,9 @@ void TspSkinnedForm::CreateNewForm(bool full) {
       FOwnerForm->Invalidate();
       CheckControlsBackground();
     }
+  } else {
+    if (FOwnerForm->HandleAllocated()) FOwnerForm->Invalidate();
+    ControlsToAreas();
   }
 }
 
