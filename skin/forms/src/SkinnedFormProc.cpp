@@ -77,7 +77,14 @@ void TspSkinnedForm::FirstDispatch(TMessage& m, bool& handled) {
     case WM_SETTEXT:
       if (!skinnable) break;
       callSaved();
-      if (HasBorder()) {
+      if (!frameMode) {
+        // The caption is on the face: the default captions show the new text at once.
+        if (!FSkinActive) break;
+        SetDefaultCaptionText(FOwnerForm->Caption());
+        for (auto& object : objects_)
+          if (auto* caption = dynamic_cast<TspSkinCaptionObject*>(object.get()); caption && caption->defaultcaption)
+            caption->Redraw();
+      } else if (HasBorder()) {
         if (FSkinActive) SetDefaultCaptionText(FOwnerForm->Caption());
         RepaintFrame();
       }

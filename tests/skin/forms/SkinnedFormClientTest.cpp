@@ -309,6 +309,31 @@ TEST_F(ClientMode, AFixedFaceIgnoresACaptionDoubleClick) {
   EXPECT_EQ(form->ClientHeight(), 521);
 }
 
+TEST_F(ClientMode, AnInactiveFaceShowsItsCaptionThroughTheInactiveEffect) {
+  auto builder = skintest::ClientSkin();
+  builder.Set("FORMINFO", {{"autorenderinginactiveimage", "1"}, {"inactiveeffect", "iegrayscale"}});
+  ClientSkinned(builder);
+  form->Show();
+  Pump();
+  auto shot = host().CaptureWindow(form->Handle());
+  ASSERT_TRUE(shot);
+  EXPECT_EQ(formtest::Rgb(skintest::PixelAt(shot, 700, 20)), skintest::kFace);
+
+  TForm* second = TForm::CreateNew(Application);
+  second->SetBounds(900, 700, 100, 100);
+  second->Show();
+  Pump();
+  ASSERT_FALSE(component->GetFormActive());
+  shot = host().CaptureWindow(form->Handle());
+  const std::uint32_t caption = formtest::Rgb(skintest::PixelAt(shot, 700, 20));
+  EXPECT_NE(caption, skintest::kFace);
+  EXPECT_EQ(caption >> 16, (caption >> 8) & 0xFF);
+  EXPECT_EQ(caption & 0xFF, (caption >> 8) & 0xFF);
+  // The rest of the face keeps its colours.
+  EXPECT_EQ(formtest::Rgb(skintest::PixelAt(shot, 400, 300)), skintest::kFace);
+  delete second;
+}
+
 TEST_F(ClientMode, ControlsLinkedInTheSkinChangeHandlerFollowEveryChange) {
   auto* list = new TPanel(form);
   list->SetParent(form);
