@@ -1,9 +1,9 @@
 // A full paint of the program's main window face in client mode (the 785 x 521 main skin with its
 // command buttons, through WM_ERASEBKGND), against a plain copy of a surface that size.
 #include <cstdio>
-#include <filesystem>
 
 #include "../support/Timing.h"
+#include "ProgramSkin.h"
 #include "host/Start.h"
 #include "skin/forms/SkinnedForm.h"
 
@@ -14,13 +14,8 @@ int main() {
   if (!session) return 1;
   ApplicationScope scope;
   Application->Initialize();
-  const auto folder = std::filesystem::read_symlink("/proc/self/exe").parent_path();
-  const std::string ini = (folder / "Skin/Tarnwick/MainSkin.ini").string();
   TspSkinData skin(nullptr);
-  if (!skin.LoadFromFile(ini)) {
-    std::fprintf(stderr, "skinforms_client_bench: %s does not load (build the skins target)\n", ini.c_str());
-    return 1;
-  }
+  if (!bench::LoadProgramSkin(skin, "MainSkin.ini", "skinforms_client_bench")) return 1;
   TForm* form = TForm::CreateNew(Application);
   form->SetBorderStyle(bsNone);
   auto* skinned = new TspSkinnedForm(form);

@@ -209,13 +209,4 @@ void TspSkinnedForm::PaintBG3(HDC dc) {
   PaintBGImage(dc, image, s.mdibgstretcheffect, s.mdibgstretchtype, TRect{0, 0, image->Width(), image->Height()});
 }
 
-void TspSkinnedForm::PaintMDIBGDefault(HDC dc) {
-  TRect client{};
-  GetClientRect(FOwnerForm->Handle(), reinterpret_cast<RECT*>(&client));
-  TCanvas canvas;
-  canvas.SetHandle(dc);
-  canvas.Brush()->SetColor(clAppWorkSpace);
-  canvas.FillRect(client);
-  if (!logo_->Empty()) DrawLogoBitMap(&canvas);
-  canvas.SetHandle(nullptr);
-}
+void TspSkinnedForm::PaintMDIBGDefault(HDC dc) { FillClient(dc, clAppWorkSpace, true); }

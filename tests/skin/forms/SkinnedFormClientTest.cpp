@@ -62,12 +62,14 @@ skintest::SkinBuilder ScalingSkin() {
 
 class ClientMode : public SkinnedFormGui {
  protected:
-  // A component in client mode on a borderless form at (100, 100), with `builder` applied.
-  void ClientSkinned(const skintest::SkinBuilder& builder = skintest::ClientSkin()) {
+  // A component in client mode on a borderless form at (100, 100), with `builder` applied and
+  // `onChange` as its skin-change handler.
+  void ClientSkinned(const skintest::SkinBuilder& builder = skintest::ClientSkin(), TNotifyEvent onChange = {}) {
     ASSERT_TRUE(Load(builder, *skin));
     form->SetBorderStyle(bsNone);
     component = new TspSkinnedForm(form);
     component->SetSupportNCArea(false);
+    component->OnChangeSkinData = std::move(onChange);
     component->SetSkinData(skin.get());
     form->HandleNeeded();
     Pump();
@@ -340,16 +342,11 @@ TEST_F(ClientMode, ControlsLinkedInTheSkinChangeHandlerFollowEveryChange) {
   auto* preview = new TPanel(form);
   preview->SetParent(form);
   int changes = 0;
-  ASSERT_TRUE(Load(skintest::ClientSkin(), *skin));
-  form->SetBorderStyle(bsNone);
-  component = new TspSkinnedForm(form);
-  component->SetSupportNCArea(false);
-  component->OnChangeSkinData = [&](TObject*) {
+  ClientSkinned(skintest::ClientSkin(), [&](TObject*) {
     ++changes;
     component->LinkControlToArea("FileList", list);
     component->LinkControlToArea("Preview", preview);
-  };
-  component->SetSkinData(skin.get());
+  });
   form->Show();
   Pump();
   EXPECT_EQ(changes, 1);
@@ -373,13 +370,7 @@ TEST_F(ClientMode, LinkedControlsScaleWithAStretchingFace) {
   builder.Area("Bottom:10,84,190,96");
   auto* bar = new TPanel(form);
   bar->SetParent(form);
-  ASSERT_TRUE(Load(builder, *skin));
-  form->SetBorderStyle(bsNone);
-  component = new TspSkinnedForm(form);
-  component->SetSupportNCArea(false);
-  component->OnChangeSkinData = [&](TObject*) { component->LinkControlToArea("Bottom", bar); };
-  component->SetSkinData(skin.get());
-  Pump();
+  ClientSkinned(builder, [&](TObject*) { component->LinkControlToArea("Bottom", bar); });
   // From the bottom-left zone to the bottom-right one: it moves down and grows to the right.
   EXPECT_EQ(Str(bar->BoundsRect()), "10,144,290,156");
   form->SetBounds(100, 100, 320, 170);

@@ -17,7 +17,8 @@
 namespace x11test {
 namespace {
 
-class X11SkinnedForm : public X11Test {
+// An application with a skin to load and a form to show, active, on the screen.
+class X11FormTest : public X11Test {
  protected:
   void SetUp() override {
     X11Test::SetUp();
@@ -25,17 +26,6 @@ class X11SkinnedForm : public X11Test {
     scope_ = std::make_unique<ApplicationScope>();
     Application->Initialize();
     skin_ = std::make_unique<TspSkinData>(nullptr);
-    auto builder = formtest::FrameSkin();
-    builder.Picture("mask.bmp", formtest::LeftCutMask(), "mask");
-    ASSERT_TRUE(skin_->LoadFromFile(builder.Write(dir_.path())));
-    Application->CreateForm(form);
-    form->SetBounds(200, 150, 300, 160);
-    auto* skinned = new TspSkinnedForm(form);
-    skinned->SetSkinData(skin_.get());
-    form->Show();
-    ASSERT_TRUE(PumpUntil([&] { return form->Active(); })) << "the dialog did not become active";
-    windows_ = {form->Handle()};
-    UpdateAll();
   }
   void TearDown() override {
     windows_.clear();
@@ -43,11 +33,33 @@ class X11SkinnedForm : public X11Test {
     skin_.reset();
     X11Test::TearDown();
   }
+  void ShowActive() {
+    form->Show();
+    ASSERT_TRUE(PumpUntil([&] { return form->Active(); })) << "the form did not become active";
+    windows_ = {form->Handle()};
+    UpdateAll();
+  }
 
   testsupport::TempDir dir_;
   std::unique_ptr<ApplicationScope> scope_;
   std::unique_ptr<TspSkinData> skin_;
   TForm* form = nullptr;
+};
+
+class X11SkinnedForm : public X11FormTest {
+ protected:
+  void SetUp() override {
+    X11FormTest::SetUp();
+    if (IsSkipped() || HasFatalFailure()) return;
+    auto builder = formtest::FrameSkin();
+    builder.Picture("mask.bmp", formtest::LeftCutMask(), "mask");
+    ASSERT_TRUE(skin_->LoadFromFile(builder.Write(dir_.path())));
+    Application->CreateForm(form);
+    form->SetBounds(200, 150, 300, 160);
+    auto* skinned = new TspSkinnedForm(form);
+    skinned->SetSkinData(skin_.get());
+    ShowActive();
+  }
 };
 
 TEST_F(X11SkinnedForm, ScreenShowsTheShapedSkinnedFrame) {
@@ -84,14 +96,11 @@ TEST_F(X11SkinnedForm, ADragOnTheSkinnedCaptionMovesTheWindow) {
   EXPECT_EQ(y, 210);
 }
 
-class X11ClientModeForm : public X11Test {
+class X11ClientModeForm : public X11FormTest {
  protected:
   void SetUp() override {
-    X11Test::SetUp();
+    X11FormTest::SetUp();
     if (IsSkipped() || HasFatalFailure()) return;
-    scope_ = std::make_unique<ApplicationScope>();
-    Application->Initialize();
-    skin_ = std::make_unique<TspSkinData>(nullptr);
     ASSERT_TRUE(skin_->LoadFromFile(skintest::ClientSkin().Write(dir_.path())));
     Application->CreateForm(form);
     form->SetBorderStyle(bsNone);
@@ -100,16 +109,7 @@ class X11ClientModeForm : public X11Test {
     skinned->SetSupportNCArea(false);
     skinned->SetSkinData(skin_.get());
     skinned->OnMouseUpEvent = [this](const std::string& id, int, int, const TRect&, TMouseButton) { ups.push_back(id); };
-    form->Show();
-    ASSERT_TRUE(PumpUntil([&] { return form->Active(); })) << "the window did not become active";
-    windows_ = {form->Handle()};
-    UpdateAll();
-  }
-  void TearDown() override {
-    windows_.clear();
-    scope_.reset();
-    skin_.reset();
-    X11Test::TearDown();
+    ShowActive();
   }
   void Drag(POINT from, POINT to) {
     Tool({"xdotool", "mousemove", "--sync", std::to_string(from.x), std::to_string(from.y), "mousedown", "1",
@@ -117,10 +117,6 @@ class X11ClientModeForm : public X11Test {
           "--sync", std::to_string(to.x), std::to_string(to.y), "mouseup", "1"});
   }
 
-  testsupport::TempDir dir_;
-  std::unique_ptr<ApplicationScope> scope_;
-  std::unique_ptr<TspSkinData> skin_;
-  TForm* form = nullptr;
   TspSkinnedForm* skinned = nullptr;
   std::vector<std::string> ups;
 };

@@ -227,7 +227,7 @@ class TspSkinnedForm : public TComponent, public TspSkinMenuHost {
   void RepaintFrame();
   void StopTimers();
   void TakeFormSize();
-  void FillClient(HDC dc, bool logo);
+  void FillClient(HDC dc, TColor colour, bool logo);
   void PaintBGImage(HDC dc, TBitmap* image, bool stretch, TspStretchType type, const TRect& source);
   void FirstDispatch(TMessage& message, bool& handled);
   void MouseDispatch(TMessage& message);
