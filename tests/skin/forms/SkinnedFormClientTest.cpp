@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "SkinnedFormTestSupport.h"
+#include "skin/controls/Panel.h"
 #include "skintest/ClientSkin.h"
 #include "vcl/ExtCtrls.h"
 
@@ -277,6 +278,35 @@ TEST_F(ClientMode, AButtonClickRaisesItsEventsAndAReleaseOffItDoesNot) {
   EXPECT_FALSE(component->ButtonGetDown("Go"));
 }
 
+TEST_F(ClientMode, CaptionButtonsOnTheFaceRunTheirCommands) {
+  ClientSkinned();
+  form->Show();
+  Pump();
+  std::vector<std::string> ups;
+  bool visibleAtEvent = false;
+  component->OnMouseUpEvent = [&](const std::string& id, int, int, const TRect&, TMouseButton) {
+    ups.push_back(id);
+    visibleAtEvent = form->Visible();
+  };
+  input().MoveMouse(ScreenAt(748, 14));
+  Advance(60);
+  input().Click(ScreenAt(748, 14));
+  Pump();
+  EXPECT_EQ(component->WindowState(), wsMinimized);
+  EXPECT_EQ(ups, std::vector<std::string>{"Minimize"});
+
+  component->SetWindowState(wsNormal);
+  Pump();
+  input().MoveMouse(ScreenAt(768, 14));
+  Advance(60);
+  input().Click(ScreenAt(768, 14));
+  Pump();
+  // The application hears of the close before the form goes.
+  EXPECT_EQ(ups, (std::vector<std::string>{"Minimize", "Close"}));
+  EXPECT_TRUE(visibleAtEvent);
+  EXPECT_FALSE(form->Visible());
+}
+
 TEST_F(ClientMode, DoubleClickOnTheCaptionMaximizesASizeableFace) {
   form->SetBoundsRect(TRect{100, 100, 400, 260});
   ClientSkinned(ScalingSkin());
@@ -341,6 +371,10 @@ TEST_F(ClientMode, ControlsLinkedInTheSkinChangeHandlerFollowEveryChange) {
   list->SetParent(form);
   auto* preview = new TPanel(form);
   preview->SetParent(form);
+  // A skinned control names its area itself.
+  auto* progress = new TspSkinPanel(form);
+  progress->SetParent(form);
+  progress->AreaName = "Progress";
   int changes = 0;
   ClientSkinned(skintest::ClientSkin(), [&](TObject*) {
     ++changes;
@@ -352,6 +386,7 @@ TEST_F(ClientMode, ControlsLinkedInTheSkinChangeHandlerFollowEveryChange) {
   EXPECT_EQ(changes, 1);
   EXPECT_EQ(Str(list->BoundsRect()), "20,80,500,400");
   EXPECT_EQ(Str(preview->BoundsRect()), "520,80,765,300");
+  EXPECT_EQ(Str(progress->BoundsRect()), "20,420,765,440");
 
   // A skin loaded into the same data drops the links; the handler links again.
   auto moved = skintest::ClientSkin();
