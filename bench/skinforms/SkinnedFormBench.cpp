@@ -1,9 +1,9 @@
 // Painting a 400 x 300 dialog skinned in frame mode with the program's dialog skin (its frame
 // through CM_BENCPAINT and its client background), against a plain copy of a surface that size.
 #include <cstdio>
-#include <filesystem>
 
 #include "../support/Timing.h"
+#include "ProgramSkin.h"
 #include "host/Session.h"
 #include "skin/forms/SkinnedForm.h"
 
@@ -12,13 +12,8 @@ int main() {
   if (!session) return 1;
   ApplicationScope scope;
   Application->Initialize();
-  const auto folder = std::filesystem::read_symlink("/proc/self/exe").parent_path();
-  const std::string ini = (folder / "Skin/Tarnwick/Skin.ini").string();
   TspSkinData skin(nullptr);
-  if (!skin.LoadFromFile(ini)) {
-    std::fprintf(stderr, "skinforms_bench: %s does not load (build the skins target)\n", ini.c_str());
-    return 1;
-  }
+  if (!bench::LoadProgramSkin(skin, "Skin.ini", "skinforms_bench")) return 1;
   TForm* form = TForm::CreateNew(Application);
   form->SetCaption("Output settings");
   auto* skinned = new TspSkinnedForm(form);

@@ -2,6 +2,7 @@
 #include "skin/forms/SkinObjects.h"
 
 #include "skin/data/Geometry.h"
+#include "skin/draw/EffectBmp.h"
 #include "skin/draw/Glyphs.h"
 #include "skin/draw/SkinText.h"
 #include "skin/forms/SkinnedForm.h"
@@ -310,6 +311,16 @@ TspSkinCaptionObject::TspSkinCaptionObject(TspSkinnedForm* form, TspDataSkinCapt
   defaultcaption = record->defaultcaption;
 }
 
+void TspSkinCaptionObject::MouseDown(int x, int y, TMouseButton button) {
+  if (!FSkinForm->SupportNCArea() && FSkinForm->WindowState() != wsMaximized) FSkinForm->StartDragg(x, y);
+  FSkinForm->MouseDownEvent(IDName, x, y, ObjectRect, button);
+}
+
+void TspSkinCaptionObject::MouseUp(int x, int y, TMouseButton button) {
+  if (!FSkinForm->SupportNCArea()) FSkinForm->EndDragg();
+  FSkinForm->MouseUpEvent(IDName, x, y, ObjectRect, button);
+}
+
 void TspSkinCaptionObject::MouseEnter() {
   FMouseInside = true;
   FSkinForm->MouseEnterEvent(IDName);
@@ -363,6 +374,24 @@ void TspSkinCaptionObject::DrawText(TCanvas* canvas, int dx, int dy, bool active
 
 void TspSkinCaptionObject::Draw(TCanvas* canvas, bool update) {
   FIsActive = FSkinForm->GetFormActive();
+  const bool clientMode = !FSkinForm->SupportNCArea();
+  // Drawn alone on a client-mode face: its piece of the picture first, the text over it, dimmed
+  // by the skin's inactive effect while the form is inactive.
+  if (clientMode && update && (IsNullRect(activeskinrect) || !FActiveBitmap || !FIsActive)) {
+    const int w = SPUtils::RectWidth(ObjectRect), h = SPUtils::RectHeight(ObjectRect);
+    if (w <= 0 || h <= 0 || !FFormPicture || FFormPicture->Empty()) return;
+    TBitmap image(w, h);
+    image.Canvas()->CopyRect(TRect{0, 0, w, h}, FFormPicture->Canvas(), skinrect);
+    DrawText(image.Canvas(), 0, 0, FIsActive);
+    if (!FIsActive && FSkinForm->GetAutoRenderingInActiveImage()) {
+      TspEffectBmp effect(image.Handle());
+      SPUtils::ApplyInActiveEffect(&effect, FSkin->inactiveeffect);
+      effect.Draw(canvas->Handle(), ObjectRect.left, ObjectRect.top);
+      return;
+    }
+    canvas->Draw(ObjectRect.left, ObjectRect.top, &image);
+    return;
+  }
   // Without an active image the text goes straight onto what the frame shows.
   if (!update || IsNullRect(activeskinrect) || !FActiveBitmap) {
     DrawText(canvas, ObjectRect.left, ObjectRect.top, FIsActive);

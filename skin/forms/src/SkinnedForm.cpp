@@ -40,6 +40,9 @@ TspSkinnedForm::TspSkinnedForm(TComponent* owner) : TComponent(owner), FOwnerFor
   FMouseTimer->SetOnTimer([this](TObject*) { TestMouse(); });
 
   FSystemPopupMenu = new TPopupMenu(this);
+  // The tray icon's menu shows over the form, in the form's skin.
+  FTrayPopupMenu = new TspSkinPopupMenu(this);
+  FTrayPopupMenu->HostForm = FOwnerForm;
   skinMenu_ = new TspSkinMenu(this, FOwnerForm);
 
   // Every message of the window passes NewWndProc from here on; the window is made again once, so
@@ -64,7 +67,13 @@ TspSkinnedForm::~TspSkinnedForm() {
 void TspSkinnedForm::Notification(TComponent* component, TOperation operation) {
   TComponent::Notification(component, operation);
   if (operation != opRemove) return;
-  if (component == skinData_) skinData_ = nullptr;
+  if (component == skinData_) {
+    // The objects draw from the going skin's pictures.
+    ClearObjects();
+    skinData_ = nullptr;
+    FSkinActive = false;
+    if (FTrayPopupMenu) FTrayPopupMenu->SkinData = nullptr;
+  }
   if (component == menusSkinData_) menusSkinData_ = nullptr;
   // Compared as a component: by now the going hint is no longer a hint window to a cast.
   if (component == skinHintComponent_) {
@@ -86,6 +95,7 @@ void TspSkinnedForm::SetSkinData(TspSkinData* value) {
     if (FOwnerForm->FormStyle() != fsMDIChild) skinnableForm_ = value->SkinnableForm();
   }
   ChangeSkinData();
+  FTrayPopupMenu->SkinData = value;
 }
 
 void TspSkinnedForm::SetSkinnableForm(bool value) {
@@ -170,6 +180,15 @@ void TspSkinnedForm::UpDateForm() {
 }
 
 void TspSkinnedForm::TakeFormSize() {
+  // The window's own size: inside the window layer's size loop the form learns its new bounds
+  // only after WM_SIZE.
+  if (FOwnerForm->HandleAllocated()) {
+    RECT r{};
+    GetWindowRect(FOwnerForm->Handle(), &r);
+    FFormWidth = r.right - r.left;
+    FFormHeight = r.bottom - r.top;
+    return;
+  }
   FFormWidth = FOwnerForm->Width();
   FFormHeight = FOwnerForm->Height();
 }
@@ -183,7 +202,10 @@ void TspSkinnedForm::RepaintFrame() {
 void TspSkinnedForm::ChangeSkinData() {
   FActiveIndex = FOldActiveIndex = FCapturedIndex = -1;
   FSkinActive = skinData_ && !skinData_->Empty;
-  if (!supportNCArea_) return;  // client mode is not built
+  if (!supportNCArea_) {
+    ChangeClientSkinData();
+    return;
+  }
   if (FSkinActive && skinnableForm_) {
     LoadObjects();
     CheckObjects();
@@ -476,8 +498,10 @@ void TspSkinnedForm::SetEnabled(const std::string& idName, bool value) {
 }
 
 void TspSkinnedForm::DrawSkinObject(TspActiveSkinObject* object) {
-  if (!CanObjectTest(object->rollup) || !FOwnerForm->HandleAllocated() || !HasBorder()) return;
-  HDC dc = GetWindowDC(FOwnerForm->Handle());
+  if (!CanObjectTest(object->rollup) || !FOwnerForm->HandleAllocated()) return;
+  if (supportNCArea_ && !HasBorder()) return;
+  // Frame-mode objects sit in the frame, client-mode ones on the face.
+  HDC dc = supportNCArea_ ? GetWindowDC(FOwnerForm->Handle()) : GetDC(FOwnerForm->Handle());
   TCanvas canvas;
   canvas.SetHandle(dc);
   object->Draw(&canvas, true);
@@ -487,10 +511,12 @@ void TspSkinnedForm::DrawSkinObject(TspActiveSkinObject* object) {
 
 void TspSkinnedForm::FormChangeActive(bool flag) {
   const bool active = GetFormActive();
-  for (auto& object : objects_)
-    if (auto* caption = dynamic_cast<TspSkinCaptionObject*>(object.get());
-        caption && flag && CanObjectTest(caption->rollup) && !IsNullRect(caption->activeskinrect))
-      caption->Redraw();
+  for (auto& object : objects_) {
+    auto* caption = dynamic_cast<TspSkinCaptionObject*>(object.get());
+    if (!caption || !flag || !CanObjectTest(caption->rollup)) continue;
+    if (!supportNCArea_) caption->FIsActive = active;
+    if (!supportNCArea_ || !IsNullRect(caption->activeskinrect)) caption->Redraw();
+  }
   if (active) {
     if (OnActivate) OnActivate(this);
   } else if (OnDeActivate) {
@@ -540,7 +566,21 @@ void TspSkinnedForm::TestActive(int x, int y, bool active) {
 }
 
 void TspSkinnedForm::TestMouse() {
-  if (!supportNCArea_ || !FOwnerForm->HandleAllocated()) return;
+  if (!FOwnerForm->HandleAllocated()) return;
+  if (!supportNCArea_) {
+    if (!FSkinActive || FDragActive) return;
+    POINT cursor{};
+    GetCursorPos(&cursor);
+    if (InForm(TPoint{cursor.x, cursor.y})) {
+      const TPoint p = FOwnerForm->ScreenToClient(TPoint{cursor.x, cursor.y});
+      TestActive(p.x, p.y, true);
+    } else {
+      TestActive(-1, -1, false);
+      FHoverTracking = false;
+      FMouseTimer->SetEnabled(false);
+    }
+    return;
+  }
   if (FInSizeMove) {
     FMouseTimer->SetEnabled(false);
     return;
@@ -557,12 +597,26 @@ void TspSkinnedForm::TestMouse() {
 }
 
 void TspSkinnedForm::MouseMove(int x, int y) {
+  if (!supportNCArea_ && FDragActive) return;
   const int index = FCapturedIndex != -1 ? FCapturedIndex : FActiveIndex;
   if (FCapturedIndex == -1) TestActive(x, y, true);
   if (index >= 0 && index < int(objects_.size())) objects_[size_t(index)]->MouseMove(x, y);
 }
 
 void TspSkinnedForm::MouseDown(TMouseButton button, int x, int y) {
+  if (!supportNCArea_) {
+    FDragActive = false;
+    TestActive(x, y, true);
+    if (FActiveIndex == -1) {
+      if (button == mbLeft && !IsMaximized() && DraggAble) StartDragg(x, y);
+      return;
+    }
+    // The face keeps the mouse until the button goes up, so a release off the object still comes here.
+    if (FOwnerForm->HandleAllocated()) SetCapture(FOwnerForm->Handle());
+    FCapturedIndex = FActiveIndex;
+    objects_[size_t(FActiveIndex)]->MouseDown(x, y, button);
+    return;
+  }
   TestActive(x, y, true);
   if (FActiveIndex == -1) return;
   TspActiveSkinObject* object = objects_[size_t(FActiveIndex)].get();
@@ -572,6 +626,15 @@ void TspSkinnedForm::MouseDown(TMouseButton button, int x, int y) {
 }
 
 void TspSkinnedForm::MouseUp(TMouseButton button, int x, int y) {
+  if (!supportNCArea_) {
+    EndDragg();
+    if (FOwnerForm->HandleAllocated() && GetCapture() == FOwnerForm->Handle()) ReleaseCapture();
+    const int index = FCapturedIndex;
+    FCapturedIndex = -1;
+    // The object may close the form; nothing of the component is touched afterwards.
+    if (index >= 0 && index < int(objects_.size())) objects_[size_t(index)]->MouseUp(x, y, button);
+    return;
+  }
   if (FCapturedIndex != -1 && FCapturedIndex < int(objects_.size())) {
     TspActiveSkinObject* object = objects_[size_t(FCapturedIndex)].get();
     if (!dynamic_cast<TspSkinCaptionObject*>(object)) ReleaseCapture();
@@ -609,6 +672,8 @@ void TspSkinnedForm::SetWindowState(TWindowState value) {
 
 void TspSkinnedForm::SetRollUpState(bool value) {
   if (value == FRolledUp) return;
+  // A client-mode face rolls up only into the skin's rolled-up picture.
+  if (!supportNCArea_ && (!FSkinActive || skinData_->RollUpPictureBitmap->Empty())) return;
   if (value) {
     FRollUpRestoreHeight = FOwnerForm->Height();
     FRolledUp = true;

@@ -332,8 +332,35 @@ TPoint TspSkinnedForm::PointToNCPoint(TPoint p) const {
   return TPoint{q.x + 3, q.y + GetDefCaptionHeight() + 3};
 }
 
-int TspSkinnedForm::NewNCHitTest(TPoint p) {
+// Whether p lies within the skin's border width of the window's edge or of the mask's edge.
+bool TspSkinnedForm::NearEdge(TPoint p) {
+  const int b = skinData_->borderwidth;
+  const TPoint probes[] = {{p.x - b, p.y}, {p.x, p.y - b}, {p.x + b, p.y}, {p.x, p.y + b}};
+  bool near = false;
+  if (skinData_->MaskBitmap->Empty()) {
+    const TRect window{0, 0, FOwnerForm->Width(), FOwnerForm->Height()};
+    for (const TPoint& q : probes) near = near || !PointInRect(window, q);
+  } else if (!PointInRect(FMaskRectArea, p)) {
+    for (const TPoint& q : probes) near = near || !PtInMask(q);
+  }
+  return near;
+}
+
+// The sizing code of a point near the edge, by the skin's hit-test corners; 0 when none fits.
+int TspSkinnedForm::EdgeCode(TPoint p) const {
   const int w = FOwnerForm->Width(), h = FOwnerForm->Height();
+  if (p.x <= FHitLTPoint.x && p.y <= FHitLTPoint.y) return HTTOPLEFT;
+  if (p.x >= FHitRTPoint.x && p.y <= FHitRTPoint.y) return HTTOPRIGHT;
+  if (p.x <= FHitLBPoint.x && p.y >= FHitLBPoint.y) return HTBOTTOMLEFT;
+  if (p.x >= FHitRBPoint.x && p.y >= FHitRBPoint.y) return HTBOTTOMRIGHT;
+  if (PointInRect(TRect{FHitLTPoint.x, 0, FHitRTPoint.x, FNewClRect.top}, p)) return HTTOP;
+  if (PointInRect(TRect{FHitLBPoint.x, FNewClRect.bottom, FHitRBPoint.x, h}, p)) return HTBOTTOM;
+  if (PointInRect(TRect{0, FHitLTPoint.y, FNewClRect.left, FHitLBPoint.y}, p)) return HTLEFT;
+  if (PointInRect(TRect{FNewClRect.right, FHitRTPoint.y, w, FHitRBPoint.y}, p)) return HTRIGHT;
+  return 0;
+}
+
+int TspSkinnedForm::NewNCHitTest(TPoint p) {
   auto onCaption = [&] {
     for (auto& object : objects_)
       if (dynamic_cast<TspSkinCaptionObject*>(object.get()) && CanObjectTest(object->rollup) &&
@@ -344,26 +371,11 @@ int TspSkinnedForm::NewNCHitTest(TPoint p) {
   if (!FRolledUp && !IsMinimized()) {
     if (FActiveIndex != -1 && !onCaption() && !PointInRect(FNewClRect, p) && !FInSizeMove) return HTOBJECT;
     if (!IsMaximized() && Sizeable) {
-      const int b = skinData_->borderwidth;
-      const TPoint probes[] = {{p.x - b, p.y}, {p.x, p.y - b}, {p.x + b, p.y}, {p.x, p.y + b}};
-      bool nearEdge = false;
-      if (skinData_->MaskBitmap->Empty()) {
-        for (const TPoint& q : probes) nearEdge = nearEdge || !PointInRect(TRect{0, 0, w, h}, q);
-      } else if (!PointInRect(FMaskRectArea, p)) {
-        for (const TPoint& q : probes) nearEdge = nearEdge || !PtInMask(q);
-      }
-      if (!nearEdge) {
+      if (!NearEdge(p)) {
         if (PointInRect(FNewClRect, p)) return HTCLIENT;
         return onCaption() ? HTCAPTION : HTOBJECT;
       }
-      if (p.x <= FHitLTPoint.x && p.y <= FHitLTPoint.y) return HTTOPLEFT;
-      if (p.x >= FHitRTPoint.x && p.y <= FHitRTPoint.y) return HTTOPRIGHT;
-      if (p.x <= FHitLBPoint.x && p.y >= FHitLBPoint.y) return HTBOTTOMLEFT;
-      if (p.x >= FHitRBPoint.x && p.y >= FHitRBPoint.y) return HTBOTTOMRIGHT;
-      if (PointInRect(TRect{FHitLTPoint.x, 0, FHitRTPoint.x, FNewClRect.top}, p)) return HTTOP;
-      if (PointInRect(TRect{FHitLBPoint.x, FNewClRect.bottom, FHitRBPoint.x, h}, p)) return HTBOTTOM;
-      if (PointInRect(TRect{0, FHitLTPoint.y, FNewClRect.left, FHitLBPoint.y}, p)) return HTLEFT;
-      if (PointInRect(TRect{FNewClRect.right, FHitRTPoint.y, w, FHitRBPoint.y}, p)) return HTRIGHT;
+      if (const int code = EdgeCode(p)) return code;
     }
     if (PointInRect(FNewClRect, p)) return HTCLIENT;
   }

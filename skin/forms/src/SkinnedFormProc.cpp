@@ -40,6 +40,8 @@ void TspSkinnedForm::FirstDispatch(TMessage& m, bool& handled) {
         CreateNewForm(true);
       else if (frameMode)
         CreateNewRegion(true);
+      else
+        ClientResized();
       break;
     case WM_DESTROY:
       StopTimers();
@@ -56,12 +58,15 @@ void TspSkinnedForm::FirstDispatch(TMessage& m, bool& handled) {
       } else if (frameMode) {
         RepaintFrame();
         CreateNewRegion(true);
+      } else {
+        ClientResized();
       }
       if (frameMode && !logo_->Empty()) FOwnerForm->Invalidate();
       break;
     }
     case WM_ACTIVATE:
       if (!skinnable) break;
+      EndDragg();
       callSaved();
       if (frameMode) {
         RepaintFrame();
@@ -72,17 +77,30 @@ void TspSkinnedForm::FirstDispatch(TMessage& m, bool& handled) {
     case WM_SETTEXT:
       if (!skinnable) break;
       callSaved();
-      if (HasBorder()) {
+      if (!frameMode) {
+        // The caption is on the face: the default captions show the new text at once.
+        if (!FSkinActive) break;
+        SetDefaultCaptionText(FOwnerForm->Caption());
+        for (auto& object : objects_)
+          if (auto* caption = dynamic_cast<TspSkinCaptionObject*>(object.get()); caption && caption->defaultcaption)
+            caption->Redraw();
+      } else if (HasBorder()) {
         if (FSkinActive) SetDefaultCaptionText(FOwnerForm->Caption());
         RepaintFrame();
       }
       break;
     case WM_ERASEBKGND: {
       if (FOwnerForm->FormStyle() == fsMDIForm) break;
-      if (!frameMode || !skinnable) break;
+      HDC dc = reinterpret_cast<HDC>(m.WParam);
+      if (!frameMode) {
+        handled = true;
+        m.Result = 1;
+        Paint(dc);
+        break;
+      }
+      if (!skinnable) break;
       handled = true;
       m.Result = 1;
-      HDC dc = reinterpret_cast<HDC>(m.WParam);
       if (FSkinActive && skinData_->bgpictureindex != -1)
         PaintBG2(dc);
       else if (FSkinActive)
@@ -92,9 +110,12 @@ void TspSkinnedForm::FirstDispatch(TMessage& m, bool& handled) {
       break;
     }
     case WM_SHOWWINDOW:
-      if (skinnable && m.WParam && frameMode) {
-        UpDateForm();
-        // The classic menu bar would take a band of the skinned frame.
+      if (skinnable && m.WParam) {
+        if (frameMode)
+          UpDateForm();
+        else
+          ControlsToAreas();
+        // The classic menu bar would take a band of the skinned face.
         if (FOwnerForm->Menu()) FOwnerForm->SetMenu(nullptr);
       }
       break;
@@ -136,6 +157,17 @@ void TspSkinnedForm::FirstDispatch(TMessage& m, bool& handled) {
       break;
     }
     case WM_NCHITTEST: {
+      if (!frameMode && FSkinActive) {
+        handled = true;
+        const TPoint p = FOwnerForm->ScreenToClient(PointOf(m.LParam));
+        if (!FHoverTracking) {
+          FHoverTracking = true;
+          TestActive(p.x, p.y, true);
+          FMouseTimer->SetEnabled(true);
+        }
+        m.Result = NewHitTest(p);
+        break;
+      }
       if (!frameMode || !skinnable) break;
       handled = true;
       const TPoint p = PointToNCPoint(PointOf(m.LParam));
@@ -307,11 +339,39 @@ void TspSkinnedForm::MouseDispatch(TMessage& m) {
       break;
     case WM_NCRBUTTONUP: MouseUp(mbRight, p.x, p.y); break;
     case WM_LBUTTONUP:
-      if (supportNCArea_) MouseUp(mbLeft, -1, -1);
+      if (supportNCArea_)
+        MouseUp(mbLeft, -1, -1);
+      else
+        MouseUp(mbLeft, PointOf(m.LParam).x, PointOf(m.LParam).y);
       break;
     case WM_RBUTTONUP:
-      if (supportNCArea_) MouseUp(mbRight, -1, -1);
+      if (supportNCArea_)
+        MouseUp(mbRight, -1, -1);
+      else
+        MouseUp(mbRight, PointOf(m.LParam).x, PointOf(m.LParam).y);
       break;
+    default: ClientMouseDispatch(m); break;
+  }
+}
+
+void TspSkinnedForm::ClientMouseDispatch(TMessage& m) {
+  if (supportNCArea_) return;
+  const TPoint p = PointOf(m.LParam);
+  switch (m.Msg) {
+    case WM_MOUSEMOVE:
+      MouseMove(p.x, p.y);
+      // The cursor where the message was made: a move queued before the window moved would
+      // give a client point of the old place.
+      if (FDragActive) DragTo(PointOf(LPARAM(GetMessagePos())));
+      break;
+    case WM_LBUTTONDOWN: MouseDown(mbLeft, p.x, p.y); break;
+    case WM_LBUTTONDBLCLK:
+      MouseDown(mbLeft, p.x, p.y);
+      MouseDBlClick();
+      CheckWindowState();
+      break;
+    case WM_RBUTTONDOWN:
+    case WM_RBUTTONDBLCLK: MouseDown(mbRight, p.x, p.y); break;
     default: break;
   }
 }

@@ -23,6 +23,9 @@ void TspSkinnedForm::CreateNewForm(bool full) {
       FOwnerForm->Invalidate();
       CheckControlsBackground();
     }
+  } else {
+    if (FOwnerForm->HandleAllocated()) FOwnerForm->Invalidate();
+    ControlsToAreas();
   }
 }
 
@@ -136,7 +139,7 @@ void TspSkinnedForm::PaintBG(HDC dc) {
   if (!skinData_ || skinData_->Empty) return;
   const TspSkinData& s = *skinData_;
   if (IsNullRect(s.clientrect)) {
-    FillClient(dc, false);
+    FillClient(dc, clBtnFace, false);
     return;
   }
   PaintBGImage(dc, s.PictureBitmap.get(), s.stretcheffect, s.stretchtype, s.clientrect);
@@ -155,14 +158,14 @@ void TspSkinnedForm::PaintBG2(HDC dc) {
   PaintBGImage(dc, image, s.stretcheffect, s.stretchtype, TRect{0, 0, image->Width(), image->Height()});
 }
 
-void TspSkinnedForm::PaintBGDefault(HDC dc) { FillClient(dc, true); }
+void TspSkinnedForm::PaintBGDefault(HDC dc) { FillClient(dc, clBtnFace, true); }
 
-void TspSkinnedForm::FillClient(HDC dc, bool logo) {
+void TspSkinnedForm::FillClient(HDC dc, TColor colour, bool logo) {
   TRect client{};
   GetClientRect(FOwnerForm->Handle(), reinterpret_cast<RECT*>(&client));
   TCanvas canvas;
   canvas.SetHandle(dc);
-  canvas.Brush()->SetColor(clBtnFace);
+  canvas.Brush()->SetColor(colour);
   canvas.FillRect(client);
   if (logo && !logo_->Empty()) DrawLogoBitMap(&canvas);
   canvas.SetHandle(nullptr);

@@ -1,6 +1,9 @@
-// A dialog skinned in frame mode on Xvfb: the X window is shaped by the skin's mask, the screen
-// shows the skinned frame, and a drag on the skinned caption moves the window.
+// Skinned forms on Xvfb. A dialog in frame mode: the X window is shaped by the skin's mask, the
+// screen shows the skinned frame, and a drag on the skinned caption moves the window. A window in
+// client mode: the screen shows its face, a button click reaches the application, and a drag on
+// its caption object moves it.
 #include "SkinnedFormTestSupport.h"
+#include "skintest/ClientSkin.h"
 #include "win32/WindowFrame.h"
 
 // Xlib names a type Screen and a type Time, which the class library has as its screen object
@@ -14,7 +17,8 @@
 namespace x11test {
 namespace {
 
-class X11SkinnedForm : public X11Test {
+// An application with a skin to load and a form to show, active, on the screen.
+class X11FormTest : public X11Test {
  protected:
   void SetUp() override {
     X11Test::SetUp();
@@ -22,17 +26,6 @@ class X11SkinnedForm : public X11Test {
     scope_ = std::make_unique<ApplicationScope>();
     Application->Initialize();
     skin_ = std::make_unique<TspSkinData>(nullptr);
-    auto builder = formtest::FrameSkin();
-    builder.Picture("mask.bmp", formtest::LeftCutMask(), "mask");
-    ASSERT_TRUE(skin_->LoadFromFile(builder.Write(dir_.path())));
-    Application->CreateForm(form);
-    form->SetBounds(200, 150, 300, 160);
-    auto* skinned = new TspSkinnedForm(form);
-    skinned->SetSkinData(skin_.get());
-    form->Show();
-    ASSERT_TRUE(PumpUntil([&] { return form->Active(); })) << "the dialog did not become active";
-    windows_ = {form->Handle()};
-    UpdateAll();
   }
   void TearDown() override {
     windows_.clear();
@@ -40,11 +33,33 @@ class X11SkinnedForm : public X11Test {
     skin_.reset();
     X11Test::TearDown();
   }
+  void ShowActive() {
+    form->Show();
+    ASSERT_TRUE(PumpUntil([&] { return form->Active(); })) << "the form did not become active";
+    windows_ = {form->Handle()};
+    UpdateAll();
+  }
 
   testsupport::TempDir dir_;
   std::unique_ptr<ApplicationScope> scope_;
   std::unique_ptr<TspSkinData> skin_;
   TForm* form = nullptr;
+};
+
+class X11SkinnedForm : public X11FormTest {
+ protected:
+  void SetUp() override {
+    X11FormTest::SetUp();
+    if (IsSkipped() || HasFatalFailure()) return;
+    auto builder = formtest::FrameSkin();
+    builder.Picture("mask.bmp", formtest::LeftCutMask(), "mask");
+    ASSERT_TRUE(skin_->LoadFromFile(builder.Write(dir_.path())));
+    Application->CreateForm(form);
+    form->SetBounds(200, 150, 300, 160);
+    auto* skinned = new TspSkinnedForm(form);
+    skinned->SetSkinData(skin_.get());
+    ShowActive();
+  }
 };
 
 TEST_F(X11SkinnedForm, ScreenShowsTheShapedSkinnedFrame) {
@@ -79,6 +94,63 @@ TEST_F(X11SkinnedForm, ADragOnTheSkinnedCaptionMovesTheWindow) {
   XTranslateCoordinates(probe(), XOf(form->Handle()), DefaultRootWindow(probe()), 0, 0, &x, &y, &child);
   EXPECT_EQ(x, 290);
   EXPECT_EQ(y, 210);
+}
+
+class X11ClientModeForm : public X11FormTest {
+ protected:
+  void SetUp() override {
+    X11FormTest::SetUp();
+    if (IsSkipped() || HasFatalFailure()) return;
+    ASSERT_TRUE(skin_->LoadFromFile(skintest::ClientSkin().Write(dir_.path())));
+    Application->CreateForm(form);
+    form->SetBorderStyle(bsNone);
+    form->SetBounds(100, 80, 400, 300);
+    skinned = new TspSkinnedForm(form);
+    skinned->SetSupportNCArea(false);
+    skinned->SetSkinData(skin_.get());
+    skinned->OnMouseUpEvent = [this](const std::string& id, int, int, const TRect&, TMouseButton) { ups.push_back(id); };
+    ShowActive();
+  }
+  void Drag(POINT from, POINT to) {
+    Tool({"xdotool", "mousemove", "--sync", std::to_string(from.x), std::to_string(from.y), "mousedown", "1",
+          "mousemove", "--sync", std::to_string((from.x + to.x) / 2), std::to_string((from.y + to.y) / 2), "mousemove",
+          "--sync", std::to_string(to.x), std::to_string(to.y), "mouseup", "1"});
+  }
+
+  TspSkinnedForm* skinned = nullptr;
+  std::vector<std::string> ups;
+};
+
+TEST_F(X11ClientModeForm, TheFaceShowsAndAButtonClickReachesTheApplication) {
+  ASSERT_EQ(form->ClientWidth(), 785);
+  RECT window;
+  GetWindowRect(form->Handle(), &window);
+  const std::vector<std::uint32_t> shown = Screenshot(window);
+  const int width = window.right - window.left;
+  auto at = [&](int x, int y) { return shown[std::size_t(y * width + x)]; };
+  EXPECT_EQ(at(400, 300), skintest::kFace);
+  EXPECT_EQ(at(150, 50), skintest::kFaceButton);
+
+  const int x = window.left + 150, y = window.top + 50;
+  Tool({"xdotool", "mousemove", "--sync", std::to_string(x), std::to_string(y), "click", "1"});
+  ASSERT_TRUE(PumpUntil([&] { return !ups.empty(); })) << "no mouse-up reached the application";
+  EXPECT_EQ(ups, std::vector<std::string>{"Go"});
+}
+
+TEST_F(X11ClientModeForm, ADragOnTheCaptionObjectMovesTheWindow) {
+  RECT window;
+  GetWindowRect(form->Handle(), &window);
+  Drag(POINT{window.left + 300, window.top + 10}, POINT{window.left + 380, window.top + 70});
+  ASSERT_TRUE(PumpUntil([&] { return form->Left() == 180 && form->Top() == 140; }))
+      << "the window is at " << form->Left() << "," << form->Top();
+  windows_ = {form->Handle()};
+  UpdateAll();
+  int x = 0, y = 0;
+  Window child = 0;
+  XTranslateCoordinates(probe(), XOf(form->Handle()), DefaultRootWindow(probe()), 0, 0, &x, &y, &child);
+  EXPECT_EQ(x, 180);
+  EXPECT_EQ(y, 140);
+  EXPECT_EQ(ups, std::vector<std::string>{"Caption"});
 }
 
 }  // namespace

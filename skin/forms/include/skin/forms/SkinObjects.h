@@ -120,6 +120,9 @@ class TspSkinCaptionObject : public TspActiveSkinObject {
  public:
   TspSkinCaptionObject(TspSkinnedForm* form, TspDataSkinCaption* record);
   void Draw(TCanvas* canvas, bool update) override;
+  // In client mode the caption drags the form.
+  void MouseDown(int x, int y, TMouseButton button) override;
+  void MouseUp(int x, int y, TMouseButton button) override;
   void MouseEnter() override;
   void MouseLeave() override;
   // Stores the text without drawing; a caption other than the default one shows it from then on.

@@ -1,5 +1,5 @@
-// TspSkinnedForm: the component that draws its form from a skin in frame mode, taking over the
-// form's window procedure, and relays every skin change to the form's skinned controls.
+// TspSkinnedForm: the component that draws its form from a skin, in frame mode or in client mode,
+// taking over the form's window procedure, and relays every skin change to the form's skinned controls.
 #pragma once
 
 #include <functional>
@@ -67,6 +67,8 @@ class TspSkinnedForm : public TComponent, public TspSkinMenuHost {
   bool UseDefaultObjectHint = true;
   int MinHeight = 0, MinWidth = 0, MaxHeight = 0, MaxWidth = 0;
   bool Sizeable = true;
+  // Client mode: a left drag on a free spot of the face moves the form.
+  bool DraggAble = false;
   // Draws the form active whatever has the focus; not stored.
   bool AlwaysActive = false;
   bool ShowObjectHint = false;
@@ -134,6 +136,24 @@ class TspSkinnedForm : public TComponent, public TspSkinMenuHost {
   void PaintBG2(HDC dc);
   void PaintBGDefault(HDC dc);
   void DrawLogoBitMap(TCanvas* canvas);
+  // The MDI client's background: the skin's MDI background picture, or the application workspace.
+  void PaintBG3(HDC dc);
+  void PaintMDIBGDefault(HDC dc);
+
+  // Client mode: the whole face composed off-screen, its hit-test, size, dragging and double click.
+  void Paint(HDC dc);
+  void CreateRealBitMap(TBitmap* target, TBitmap* picture);
+  int NewHitTest(TPoint p);
+  void CheckSize();
+  void StartDragg(int x, int y);
+  void EndDragg();
+  bool DragActive() const { return FDragActive; }
+  bool InForm(TPoint screen) const;
+  void CheckWindowState();
+  TRect SizeGripRect() const { return FSizeGripRect; }
+  // The system menu and the tray icon's menu; the component owns both.
+  TPopupMenu* SystemPopupMenu() const { return FSystemPopupMenu; }
+  TspSkinPopupMenu* TrayPopupMenu() const { return FTrayPopupMenu; }
 
   // Objects.
   void LoadObjects();
@@ -207,13 +227,20 @@ class TspSkinnedForm : public TComponent, public TspSkinMenuHost {
   void RepaintFrame();
   void StopTimers();
   void TakeFormSize();
-  void FillClient(HDC dc, bool logo);
+  void FillClient(HDC dc, TColor colour, bool logo);
   void PaintBGImage(HDC dc, TBitmap* image, bool stretch, TspStretchType type, const TRect& source);
   void FirstDispatch(TMessage& message, bool& handled);
   void MouseDispatch(TMessage& message);
+  void ClientMouseDispatch(TMessage& message);
   void SetDefaultMinMax(MINMAXINFO* info) const;
   TspSkinStdButtonObject* FindCaptionButton(TStdCommand command) const;
   void SetRegion(HRGN region);
+  void ChangeClientSkinData();
+  void ClientResized();
+  void DragTo(TPoint screen);
+  void DrawSizeGrip(TCanvas* canvas);
+  bool NearEdge(TPoint p);
+  int EdgeCode(TPoint p) const;
 
   TspSkinData* skinData_ = nullptr;
   TspSkinData* menusSkinData_ = nullptr;
@@ -231,6 +258,10 @@ class TspSkinnedForm : public TComponent, public TspSkinMenuHost {
   bool FSkinActive = false;
   bool FFormActive = false;
   TPopupMenu* FSystemPopupMenu = nullptr;
+  TspSkinPopupMenu* FTrayPopupMenu = nullptr;
+  bool FHoverTracking = false;
+  bool FDragActive = false;
+  TPoint FDragCursorPos{};
   bool FFullWindowDrag = true;
   int FFormWidth = 0, FFormHeight = 0;
   bool FInSizeMove = false;

@@ -1,0 +1,212 @@
+// The skinned form in client mode: applying the skin, the face composed from the picture with its
+// objects and size grip, the hit-test, the fit to the picture, dragging by the mouse and the
+// caption's double click; and the MDI client's background.
+#include "skin/data/Geometry.h"
+#include "skin/draw/SkinImage.h"
+#include "skin/forms/SkinnedForm.h"
+#include "win32/Gdi.h"
+#include "win32/Input.h"
+#include "win32/Windows.h"
+
+using SPUtils::IsNullRect;
+using SPUtils::PointInRect;
+using SPUtils::RectHeight;
+using SPUtils::RectWidth;
+
+void TspSkinnedForm::ChangeClientSkinData() {
+  if (!FSkinActive) {
+    // The objects draw from the skin's pictures: none outlives the skin in use.
+    ClearObjects();
+    TakeFormSize();
+    CreateNewRegion(true);
+    if (FOwnerForm->HandleAllocated()) FOwnerForm->Invalidate();
+    return;
+  }
+  const bool scale = CanScale();
+  if (FRolledUp && skinData_->RollUpPictureBitmap->Empty()) {
+    // A skin without a rolled-up look shows the form unrolled.
+    FRolledUp = false;
+    if (scale && FRollUpRestoreHeight > 0) FOwnerForm->SetHeight(FRollUpRestoreHeight);
+  }
+  if (!FRolledUp) CheckSize();
+  LoadObjects();
+  CheckObjects();
+  FApplyingSkin = true;
+  // The application links its controls to areas here: LoadObjects dropped the links.
+  if (OnChangeSkinData) OnChangeSkinData(this);
+  TakeFormSize();
+  if (!FRolledUp) {
+    const TBitmap* picture = skinData_->PictureBitmap.get();
+    if (scale)
+      CreateNewForm(true);
+    else if (picture->Width() == FOwnerForm->ClientWidth() && picture->Height() == FOwnerForm->ClientHeight())
+      CreateNewForm(false);
+  }
+  CalcAllRealObjectRect();
+  LinkControlsToAreas();
+  ControlsToAreas();
+  FormChangeActive(true);
+  FApplyingSkin = false;
+  FMouseTimer->SetEnabled(true);
+}
+
+void TspSkinnedForm::ClientResized() {
+  if (!FSkinActive || !skinData_ || FRolledUp) return;
+  const TBitmap* picture = skinData_->PictureBitmap.get();
+  // The form has no frame in client mode: its window size is its client size.
+  if (CanScale())
+    CreateNewForm(true);
+  else if (FFormWidth == picture->Width() && FFormHeight == picture->Height())
+    CreateNewForm(false);
+}
+
+void TspSkinnedForm::CheckSize() {
+  if (!skinData_ || skinData_->Empty) return;
+  const int pw = skinData_->PictureBitmap->Width(), ph = skinData_->PictureBitmap->Height();
+  if (CanScale()) {
+    if (MinWidth > 0 && MinHeight > 0) return;
+    if (FOwnerForm->ClientWidth() < pw) FOwnerForm->SetClientWidth(pw);
+    if (FOwnerForm->ClientHeight() < ph) FOwnerForm->SetClientHeight(ph);
+    return;
+  }
+  // A face that does not stretch is the form's exact size.
+  FOwnerForm->SetClientWidth(pw);
+  FOwnerForm->SetClientHeight(ph);
+  Sizeable = false;
+}
+
+void TspSkinnedForm::CreateRealBitMap(TBitmap* target, TBitmap* picture) {
+  const TspSkinData& s = *skinData_;
+  SPUtils::CreateSkinImage(s.lefttoppoint, s.righttoppoint, s.leftbottompoint, s.rightbottompoint, s.clientrect,
+                           FNewLTPoint, FNewRTPoint, FNewLBPoint, FNewRBPoint, FNewClRect, target, picture,
+                           TRect{0, 0, picture->Width(), picture->Height()}, FFormWidth, FFormHeight, true,
+                           s.leftstretch, s.topstretch, s.rightstretch, s.bottomstretch, s.stretcheffect,
+                           s.stretchtype);
+}
+
+void TspSkinnedForm::Paint(HDC dc) {
+  if (FFormWidth == 0 || FFormHeight == 0) TakeFormSize();
+  TCanvas canvas;
+  canvas.SetHandle(dc);
+  if (!skinData_ || skinData_->Empty) {
+    TRect client{};
+    GetClientRect(FOwnerForm->Handle(), reinterpret_cast<RECT*>(&client));
+    canvas.Brush()->SetColor(clBtnFace);
+    canvas.Pen()->SetColor(clBlack);
+    canvas.Rectangle(client);
+    canvas.SetHandle(nullptr);
+    return;
+  }
+  const TspSkinData& s = *skinData_;
+  TBitmap buffer;
+  TBitmap* rollUp = s.RollUpPictureBitmap.get();
+  if (!FRolledUp || rollUp->Empty()) {
+    TBitmap* picture = s.PictureBitmap.get();
+    const bool stretches = s.lefttoppoint.x != 0 || s.lefttoppoint.y != 0 || s.rightbottompoint.x != 0 ||
+                           s.rightbottompoint.y != 0;
+    if (stretches) {
+      CalcRects();
+      CreateRealBitMap(&buffer, picture);
+    } else {
+      buffer.Assign(picture);
+    }
+  } else if (s.rollupleftpoint.x < s.rolluprightpoint.x) {
+    SPUtils::CreateHSkinImage(s.rollupleftpoint.x, rollUp->Width() - s.rolluprightpoint.x, &buffer, rollUp,
+                              TRect{0, 0, rollUp->Width(), rollUp->Height()}, FOwnerForm->Width(), rollUp->Height(),
+                              false);
+  } else {
+    buffer.Assign(rollUp);
+  }
+  // A hidden caption button whose image is its own stays off the face.
+  for (auto& object : objects_)
+    if (object->rollup == FRolledUp && object->FIsVisible) object->Draw(buffer.Canvas(), false);
+  if (FSkinWindowState == wsNormal) DrawSizeGrip(buffer.Canvas());
+  canvas.Draw(0, 0, &buffer);
+  canvas.SetHandle(nullptr);
+}
+
+void TspSkinnedForm::DrawSizeGrip(TCanvas* canvas) {
+  const TspSkinData& s = *skinData_;
+  if (s.statusbarname.empty()) return;
+  const int index = s.GetControlIndex(s.statusbarname);
+  if (index < 0) return;
+  // Only a panel record has a grip; any other record draws none.
+  auto* panel = dynamic_cast<TspDataSkinPanelControl*>(s.ControlRecords[size_t(index)].get());
+  if (!panel || IsNullRect(panel->gripperrect)) return;
+  if (panel->pictureindex < 0 || panel->pictureindex >= int(s.ActivePictures.size())) return;
+  TBitmap* picture = s.ActivePictures[size_t(panel->pictureindex)].get();
+  if (picture->Empty()) return;
+  const TRect& g = panel->gripperrect;
+  TBitmap grip(RectWidth(g), RectHeight(g));
+  grip.Canvas()->CopyRect(TRect{0, 0, RectWidth(g), RectHeight(g)}, picture->Canvas(), g);
+  if (panel->grippertransparent) {
+    grip.SetTransparentMode(tmFixed);
+    grip.SetTransparentColor(panel->grippertransparentcolor);
+    grip.SetTransparent(true);
+  }
+  canvas->Draw(FSizeGripRect.left, FSizeGripRect.top, &grip);
+}
+
+int TspSkinnedForm::NewHitTest(TPoint p) {
+  if (!Sizeable || IsMaximized() || FRolledUp || FActiveIndex != -1 || !skinData_ || skinData_->Empty)
+    return HTCLIENT;
+  if (!IsNullRect(FSizeGripRect) && PointInRect(FSizeGripRect, p)) return HTBOTTOMRIGHT;
+  if (!NearEdge(p)) return HTCLIENT;
+  const int code = EdgeCode(p);
+  return code ? code : HTCLIENT;
+}
+
+void TspSkinnedForm::StartDragg(int x, int y) {
+  FDragActive = true;
+  const TPoint screen = FOwnerForm->ClientToScreen(TPoint{x, y});
+  FDragCursorPos = screen;
+  // The form follows the pointer even where it runs ahead of the window.
+  if (FOwnerForm->HandleAllocated()) SetCapture(FOwnerForm->Handle());
+}
+
+void TspSkinnedForm::EndDragg() {
+  if (!FDragActive) return;
+  FDragActive = false;
+  if (FOwnerForm->HandleAllocated() && GetCapture() == FOwnerForm->Handle()) ReleaseCapture();
+}
+
+void TspSkinnedForm::DragTo(TPoint screen) {
+  if (IsMaximized()) return;
+  const int dx = screen.x - FDragCursorPos.x, dy = screen.y - FDragCursorPos.y;
+  FDragCursorPos = screen;
+  if (dx == 0 && dy == 0) return;
+  FOwnerForm->SetBounds(FOwnerForm->Left() + dx, FOwnerForm->Top() + dy, FOwnerForm->Width(), FOwnerForm->Height());
+}
+
+bool TspSkinnedForm::InForm(TPoint screen) const {
+  return FOwnerForm->HandleAllocated() && WindowFromPoint(POINT{screen.x, screen.y}) == FOwnerForm->Handle();
+}
+
+void TspSkinnedForm::CheckWindowState() {
+  if (FActiveIndex < 0 || FActiveIndex >= int(objects_.size()) ||
+      !dynamic_cast<TspSkinCaptionObject*>(objects_[size_t(FActiveIndex)].get()))
+    return;
+  // The press of the double click started a drag; the state changes, the place does not.
+  EndDragg();
+  if (FRolledUp)
+    SetRollUpState(false);
+  else if (Sizeable)
+    SetWindowState(FSkinWindowState == wsNormal ? wsMaximized : wsNormal);
+  else
+    SetRollUpState(true);
+}
+
+void TspSkinnedForm::PaintBG3(HDC dc) {
+  if (!skinData_ || skinData_->Empty) return;
+  const TspSkinData& s = *skinData_;
+  const int index = s.mdibgpictureindex;
+  // An index past the pictures, or naming an empty one, leaves the workspace colour.
+  if (index < 0 || index >= int(s.ActivePictures.size()) || s.ActivePictures[size_t(index)]->Empty()) {
+    PaintMDIBGDefault(dc);
+    return;
+  }
+  TBitmap* image = s.ActivePictures[size_t(index)].get();
+  PaintBGImage(dc, image, s.mdibgstretcheffect, s.mdibgstretchtype, TRect{0, 0, image->Width(), image->Height()});
+}
+
+void TspSkinnedForm::PaintMDIBGDefault(HDC dc) { FillClient(dc, clAppWorkSpace, true); }
