@@ -301,6 +301,7 @@ void HeaderWindow::OnButtonUp(POINT p) {
     data.mask = HDI_WIDTH;
     data.cxy = trackWidth_;
     Notify(HDN_ENDTRACK, item, &data);
+    trackWidth_ = std::max(0, data.cxy);  // the parent may settle the width at the end
     if (IsWindow(window_) && item < Count() && items_[std::size_t(item)].width != trackWidth_) SetWidth(item, trackWidth_);
     return;
   }
