@@ -288,6 +288,18 @@ void TCustomHeaderControl::CNNotify(TMessage& message) {
 
 void TCustomHeaderControl::Dispatch(TMessage& message) {
   switch (message.Msg) {
+    case WM_LBUTTONDOWN:
+    case WM_LBUTTONDBLCLK:
+    case WM_MOUSEMOVE:
+    case WM_LBUTTONUP:
+      // Where the pointer is (a section or a divider) is asked through the window procedure before
+      // the mouse events run, so a descendant's WndProc knows it at every press, move and release.
+      if (HandleAllocated()) {
+        HDHITTESTINFO hit;
+        hit.pt = POINT{GET_X_LPARAM(message.LParam), GET_Y_LPARAM(message.LParam)};
+        Perform(HDM_HITTEST, 0, reinterpret_cast<LPARAM>(&hit));
+      }
+      break;
     case CN_NOTIFY:
       CNNotify(message);
       return;

@@ -2,6 +2,7 @@
 // dragged through the control, drag reordering and owner-drawn sections.
 #include "ControlsGuiSupport.h"
 #include "vcl/HeaderControl.h"
+#include "win32/Gdi.h"
 #include "win32/Header.h"
 
 namespace ctltest {
@@ -24,6 +25,36 @@ class WatchedHeader : public THeaderControl {
     drawn.emplace_back(section->Index(), rect);
     calls.push_back("draw:" + std::to_string(section->Index()) + (pressed ? ":pressed" : ""));
     THeaderControl::DrawSection(section, rect, pressed);
+  }
+};
+
+// A skinned header's shape: it paints its whole face itself and keeps, from the hit tests its
+// WndProc sees, whether the pointer is on a divider, which its mouse handling reads.
+class FaceHeader : public THeaderControl {
+ public:
+  using THeaderControl::THeaderControl;
+  bool onDivider = false;
+  Log seen;
+  void WndProc(TMessage& message) override {
+    THeaderControl::WndProc(message);
+    if (message.Msg == HDM_HITTEST) onDivider = reinterpret_cast<HDHITTESTINFO*>(message.LParam)->flags == HHT_ONDIVIDER;
+  }
+  void PaintWindow(HDC dc) override {
+    RECT client{};
+    GetClientRect(Handle(), &client);
+    HBRUSH face = CreateSolidBrush(COLORREF(ColorToRGB(clGreen)));
+    FillRect(dc, &client, face);
+    DeleteObject(face);
+  }
+
+ protected:
+  void MouseDown(TMouseButton button, TShiftState shift, int x, int y) override {
+    seen.push_back(std::string("down:") + (onDivider ? "divider" : "section"));
+    THeaderControl::MouseDown(button, shift, x, y);
+  }
+  void MouseUp(TMouseButton button, TShiftState shift, int x, int y) override {
+    seen.push_back(std::string("up:") + (onDivider ? "divider" : "section"));
+    THeaderControl::MouseUp(button, shift, x, y);
   }
 };
 
@@ -155,6 +186,18 @@ TEST_F(HeaderControlGui, ADividerDraggedThroughTheControlResizesItsSection) {
   first->SetMaxWidth(1000);
   Drag(header, 150, 187);
   EXPECT_EQ(first->Width(), 180);
+
+  // Without FullDrag the section keeps its width until the release.
+  header->SetFullDrag(false);
+  resized.clear();
+  input().Press(Screen(header, 180, 8));
+  input().MoveMouse(Screen(header, 200, 8));
+  Pump();
+  EXPECT_EQ(first->Width(), 180);
+  input().Release(Screen(header, 200, 8));
+  Pump();
+  EXPECT_EQ(first->Width(), 200);
+  EXPECT_EQ(resized, std::vector<int>{200});
 }
 
 TEST_F(HeaderControlGui, DragReorderAsksTheControlAndMovesTheSection) {
@@ -221,6 +264,41 @@ TEST_F(HeaderControlGui, OwnerDrawnSectionsGoThroughDrawSection) {
   input().Release(Screen(header, 130, 8));
   Pump();
   EXPECT_EQ(pixel(130, 8), Rgb(clLime));
+}
+
+TEST_F(HeaderControlGui, ADescendantPaintsItsOwnFaceAndKnowsWhenThePointerIsOnADivider) {
+  TestForm* form = MakeForm(420, 160);
+  auto* header = Add<FaceHeader>(form, "face", Bounds(0, 0, 420, 24));
+  for (int width : {100, 60}) header->Sections()->Add()->SetWidth(width);
+  Pump();
+  auto pixels = host().CaptureWindow(form->Handle());
+  RECT frame;
+  GetWindowRect(form->Handle(), &frame);
+  for (int x : {40, 130, 300}) {
+    const TPoint p = header->ClientToScreen(Point(x, 8));
+    EXPECT_EQ(PixelAt(pixels, p.x - frame.left, p.y - frame.top), Rgb(clGreen)) << "x " << x;
+  }
+  input().Click(Screen(header, 40, 8));
+  Drag(header, 100, 130);
+  Pump();
+  EXPECT_EQ(header->seen, (Log{"down:section", "up:section", "down:divider", "up:divider"}));
+  EXPECT_EQ(header->Sections()->Items(0)->Width(), 130);
+}
+
+TEST_F(HeaderControlGui, ImagesReachTheWindowAndAreForgottenWhenFreed) {
+  WatchedHeader* header = MakeHeader({100});
+  auto* images = new TImageList(nullptr, 16, 16);
+  header->SetImages(images);
+  auto windowList = [&] { return reinterpret_cast<HIMAGELIST>(SendMessage(header->Handle(), HDM_GETIMAGELIST, 0, 0)); };
+  EXPECT_EQ(windowList(), images->Handle());
+  header->RecreateWnd();
+  header->HandleNeeded();
+  EXPECT_EQ(windowList(), images->Handle()) << "a new window gets it again";
+  delete images;
+  EXPECT_EQ(header->Images(), nullptr);
+  EXPECT_EQ(windowList(), nullptr);
+  header->Invalidate();
+  Pump();
 }
 
 }  // namespace
