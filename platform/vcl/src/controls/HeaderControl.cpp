@@ -71,17 +71,9 @@ THeaderSections::THeaderSections(TCustomHeaderControl* owner) : TCollection(Clas
 TPersistent* THeaderSections::GetOwner() const { return owner_; }
 
 THeaderSection* THeaderSections::Add() {
-  adding_ = true;
-  TCollectionItem* item = nullptr;
-  try {
-    item = TCollection::Add();
-  } catch (...) {
-    adding_ = false;
-    throw;
-  }
-  adding_ = false;
+  THeaderSection* item = AddWholeItem<THeaderSection>(*this, adding_);
   owner_->SectionsChanged();
-  return static_cast<THeaderSection*>(item);
+  return item;
 }
 
 void THeaderSections::Update(TCollectionItem* item) {
@@ -251,11 +243,13 @@ void TCustomHeaderControl::CNNotify(TMessage& message) {
     case HDN_TRACK:
     case HDN_ENDTRACK: {
       if (!nm->pitem) return;
-      int width = std::clamp(nm->pitem->cxy, section->minWidth_, section->maxWidth_);
+      // The limits are read first: the handler may delete the section.
+      const int least = section->minWidth_, most = section->maxWidth_;
+      int width = std::clamp(nm->pitem->cxy, least, most);
       const TSectionTrackState state =
           nm->hdr.code == HDN_BEGINTRACK ? tsTrackBegin : nm->hdr.code == HDN_TRACK ? tsTrackMove : tsTrackEnd;
       SectionTrack(section, width, state);
-      nm->pitem->cxy = std::clamp(width, section->minWidth_, section->maxWidth_);
+      nm->pitem->cxy = std::clamp(width, least, most);
       return;
     }
     case HDN_ITEMCHANGING:

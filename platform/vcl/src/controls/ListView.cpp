@@ -59,17 +59,9 @@ TListColumns::TListColumns(TCustomListView* owner) : TCollection(ClassOf<TListCo
 TPersistent* TListColumns::GetOwner() const { return owner_; }
 
 TListColumn* TListColumns::Add() {
-  adding_ = true;
-  TCollectionItem* item = nullptr;
-  try {
-    item = TCollection::Add();
-  } catch (...) {
-    adding_ = false;
-    throw;
-  }
-  adding_ = false;
+  TListColumn* item = AddWholeItem<TListColumn>(*this, adding_);
   owner_->ColumnsChanged();
-  return static_cast<TListColumn*>(item);
+  return item;
 }
 
 void TListColumns::Update(TCollectionItem*) {
