@@ -1,11 +1,8 @@
 // An owner-data, owner-drawn report list of 100,000 rows (the job list's shape: texts fetched on
 // demand, every row drawn by the program with an inverted progress block) repainted whole and
 // paged through, against a plain copy of a surface of the same size measured in the same run.
-#include <cstdint>
 #include <cstdio>
-#include <cstring>
 #include <string>
-#include <vector>
 
 #include "../support/Timing.h"
 #include "host/Start.h"
@@ -94,14 +91,7 @@ int main() {
         50);
     const double fetchedPerPage = double(fetched) / double(pages);
 
-    std::vector<std::uint32_t> from(std::size_t(kWidth) * kHeight, 0x336699), to(from.size());
-    std::size_t step = 0;
-    const double copy = MillisecondsPerRun(
-        [&] {
-          std::memcpy(to.data(), from.data(), from.size() * 4);
-          from[step++ % from.size()] = to[0];  // keeps the copies from being folded
-        },
-        2000);
+    const double copy = bench::PlainCopyMicroseconds(kWidth, kHeight, 2000) / 1000;
     std::printf("%-62s %8.3f ms/frame\n", "paint 480 x 320 report list, 100,000 owner-data rows", paint);
     std::printf("%-62s %8.3f ms/page\n", "page down one page and paint it", paging);
     std::printf("%-62s %8.3f ms/frame\n", "plain copy of a 480 x 320 surface (reference)", copy);

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 
+#include "ControlsInternal.h"
 #include "vcl/ControlMessages.h"
 #include "win32/Header.h"
 
@@ -301,15 +302,10 @@ void TCustomHeaderControl::Dispatch(TMessage& message) {
       auto* draw = reinterpret_cast<DRAWITEMSTRUCT*>(message.LParam);
       THeaderSection* section = SectionOf(int(draw->itemID));
       if (draw->CtlType != ODT_HEADER || !section) break;
-      canvas_->SetHandle(draw->hDC);
-      canvas_->Font()->Assign(Font());
-      try {
+      controls_internal::DrawOnCanvas(*canvas_, draw->hDC, [&] {
+        canvas_->Font()->Assign(Font());
         DrawSection(section, draw->rcItem, (draw->itemState & ODS_SELECTED) != 0);
-      } catch (...) {
-        canvas_->SetHandle(nullptr);
-        throw;
-      }
-      canvas_->SetHandle(nullptr);
+      });
       message.Result = TRUE;
       return;
     }
