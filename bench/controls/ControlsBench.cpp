@@ -1,10 +1,7 @@
 // A form-less 320 x 200 window built in code (a panel on top with a caption, three labels, a
 // bevel, a 32 x 32 image and a paint box) repainted whole, against a plain copy of a surface of
 // the same size measured in the same run.
-#include <cstdint>
 #include <cstdio>
-#include <cstring>
-#include <vector>
 
 #include "../support/Timing.h"
 #include "host/Session.h"
@@ -70,14 +67,7 @@ int main() {
     const double paint = MillisecondsPerRun(
         [&] { RedrawWindow(window, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW); },
         50);
-    std::vector<std::uint32_t> from(std::size_t(kWidth) * kHeight, 0x336699), to(from.size());
-    std::size_t step = 0;
-    const double copy = MillisecondsPerRun(
-        [&] {
-          std::memcpy(to.data(), from.data(), from.size() * 4);
-          from[step++ % from.size()] = to[0];  // keeps the copies from being folded
-        },
-        2000);
+    const double copy = bench::PlainCopyMicroseconds(kWidth, kHeight, 2000) / 1000;
     std::printf("%-62s %8.3f ms/frame\n", "paint 320 x 200: panel, 3 labels, bevel, image, paint box", paint);
     std::printf("%-62s %8.3f ms/frame\n", "plain copy of a 320 x 200 surface (reference)", copy);
     std::printf("  ratio to the plain copy: %.1fx\n", paint / copy);

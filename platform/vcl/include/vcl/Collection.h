@@ -101,3 +101,16 @@ class TOwnedCollection : public TCollection {
  private:
   TPersistent* owner_;
 };
+
+// Adds an item to `collection` with `adding` set while it is made: the item's base joins the
+// collection (and reports the change) before the item is whole, and an owner that mirrors its
+// items elsewhere skips that report and takes the item once this returns.
+template <class T>
+T* AddWholeItem(TCollection& collection, bool& adding) {
+  struct Reset {
+    bool& flag;
+    ~Reset() { flag = false; }
+  } reset{adding};
+  adding = true;
+  return static_cast<T*>(collection.TCollection::Add());
+}

@@ -35,4 +35,16 @@ void SetCaptureControl(TControl* control);
 
 inline constexpr const char* kLogName = "vcl";
 
+// Runs `draw` with `canvas` on `dc` (an owner-draw request's), and takes the canvas off it again,
+// also when `draw` throws.
+template <class Draw>
+void DrawOnCanvas(TCanvas& canvas, HDC dc, Draw&& draw) {
+  struct Unbind {
+    TCanvas& canvas;
+    ~Unbind() { canvas.SetHandle(nullptr); }
+  } unbind{canvas};
+  canvas.SetHandle(dc);
+  draw();
+}
+
 }  // namespace controls_internal

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "ControlsInternal.h"
 #include "vcl/ControlMessages.h"
 #include "win32/ListView.h"
 
@@ -59,17 +60,9 @@ TListColumns::TListColumns(TCustomListView* owner) : TCollection(ClassOf<TListCo
 TPersistent* TListColumns::GetOwner() const { return owner_; }
 
 TListColumn* TListColumns::Add() {
-  adding_ = true;
-  TCollectionItem* item = nullptr;
-  try {
-    item = TCollection::Add();
-  } catch (...) {
-    adding_ = false;
-    throw;
-  }
-  adding_ = false;
+  TListColumn* item = AddWholeItem<TListColumn>(*this, adding_);
   owner_->ColumnsChanged();
-  return static_cast<TListColumn*>(item);
+  return item;
 }
 
 void TListColumns::Update(TCollectionItem*) {
@@ -575,14 +568,9 @@ void TCustomListView::Dispatch(TMessage& message) {
       auto* draw = reinterpret_cast<DRAWITEMSTRUCT*>(message.LParam);
       if (!ownerDraw_ || draw->itemID >= UINT(items_->Count())) break;
       // The canvas is the list's own surface for the call, so raster operations see the rows.
-      canvas_->SetHandle(draw->hDC);
-      try {
+      controls_internal::DrawOnCanvas(*canvas_, draw->hDC, [&] {
         DrawItem(items_->Item(int(draw->itemID)), draw->rcItem, OwnerDrawStateFromItemState(draw->itemState));
-      } catch (...) {
-        canvas_->SetHandle(nullptr);
-        throw;
-      }
-      canvas_->SetHandle(nullptr);
+      });
       message.Result = TRUE;
       return;
     }

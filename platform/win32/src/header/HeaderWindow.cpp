@@ -44,6 +44,9 @@ class HeaderWindow {
   RECT ItemRect(int index) const;
   HDHITTESTINFO HitTest(POINT p) const;
   LRESULT Notify(UINT code, int item, HDITEM* data) const;
+  // A parent may destroy the header while it hears a notification, and this state goes with it:
+  // after each notification the handlers ask by the handle they kept, touching nothing of this.
+  static bool Alive(HWND self);
   bool SetWidth(int item, int width);
   int OrderSlotAt(int x) const;
   void Paint(HDC dc);
@@ -152,13 +155,16 @@ LRESULT HeaderWindow::Notify(UINT code, int item, HDITEM* data) const {
   return SendMessage(parent, WM_NOTIFY, WPARAM(header.hdr.idFrom), reinterpret_cast<LPARAM>(&header));
 }
 
+bool HeaderWindow::Alive(HWND self) { return ClassWindows<HeaderWindow>::Find(self) != nullptr; }
+
 bool HeaderWindow::SetWidth(int item, int width) {
   if (item < 0 || item >= Count()) return false;
   HDITEM change;
   change.mask = HDI_WIDTH;
   change.cxy = std::max(0, width);
+  const HWND self = window_;
   if (Notify(HDN_ITEMCHANGING, item, &change) != 0) return false;
-  if (!IsWindow(window_) || item >= Count()) return false;
+  if (!Alive(self) || item >= Count()) return false;
   items_[std::size_t(item)].width = change.cxy;
   Redraw();
   Notify(HDN_ITEMCHANGED, item, &change);
@@ -217,8 +223,9 @@ BOOL HeaderWindow::GetItem(int index, HDITEM* item) const {
 BOOL HeaderWindow::SetItem(int index, const HDITEM* item) {
   if (!item || index < 0 || index >= Count()) return FALSE;
   HDITEM change = *item;
+  const HWND self = window_;
   if (Notify(HDN_ITEMCHANGING, index, &change) != 0) return FALSE;
-  if (index >= Count()) return FALSE;
+  if (!Alive(self) || index >= Count()) return FALSE;
   Item& to = items_[std::size_t(index)];
   if (item->mask & HDI_WIDTH) to.width = std::max(0, item->cxy);
   if (item->mask & HDI_TEXT) to.text = item->pszText ? item->pszText : "";
@@ -240,7 +247,8 @@ void HeaderWindow::OnButtonDown(POINT p) {
     HDITEM data;
     data.mask = HDI_WIDTH;
     data.cxy = items_[std::size_t(hit.iItem)].width;
-    if (Notify(HDN_BEGINTRACK, hit.iItem, &data) != 0) return;
+    const HWND self = window_;
+    if (Notify(HDN_BEGINTRACK, hit.iItem, &data) != 0 || !Alive(self)) return;
     tracking_ = hit.iItem;
     trackStartX_ = p.x;
     trackStartWidth_ = trackWidth_ = data.cxy;
@@ -257,14 +265,16 @@ void HeaderWindow::OnButtonDown(POINT p) {
 }
 
 void HeaderWindow::OnMouseMove(POINT p) {
+  const HWND self = window_;
   if (tracking_ >= 0) {
     HDITEM data;
     data.mask = HDI_WIDTH;
     data.cxy = std::max(0, trackStartWidth_ + p.x - trackStartX_);
     if (Notify(HDN_TRACK, tracking_, &data) != 0) {
-      ReleaseCapture();
+      if (Alive(self)) ReleaseCapture();
       return;
     }
+    if (!Alive(self)) return;
     trackWidth_ = data.cxy;
     if (Style() & HDS_FULLDRAG) SetWidth(tracking_, trackWidth_);
     return;
@@ -272,7 +282,9 @@ void HeaderWindow::OnMouseMove(POINT p) {
   if (pressed_ >= 0) {
     if (dragging_ < 0 && (Style() & HDS_DRAGDROP) &&
         std::abs(p.x - pressPoint_.x) > std::max(1, GetSystemMetrics(SM_CXDRAG))) {
-      if (Notify(HDN_BEGINDRAG, pressed_, nullptr) == 0) dragging_ = pressed_;
+      const LRESULT refused = Notify(HDN_BEGINDRAG, pressed_, nullptr);
+      if (!Alive(self)) return;
+      if (refused == 0) dragging_ = pressed_;
     }
     RECT rect = ItemRect(pressed_);
     const bool inside = PtInRect(&rect, p) != FALSE;
@@ -300,8 +312,11 @@ void HeaderWindow::OnButtonUp(POINT p) {
     HDITEM data;
     data.mask = HDI_WIDTH;
     data.cxy = trackWidth_;
+    const HWND self = window_;
     Notify(HDN_ENDTRACK, item, &data);
-    if (IsWindow(window_) && item < Count() && items_[std::size_t(item)].width != trackWidth_) SetWidth(item, trackWidth_);
+    if (!Alive(self)) return;
+    trackWidth_ = std::max(0, data.cxy);  // the parent may settle the width at the end
+    if (item < Count() && items_[std::size_t(item)].width != trackWidth_) SetWidth(item, trackWidth_);
     return;
   }
   if (pressed_ < 0) return;
@@ -316,7 +331,8 @@ void HeaderWindow::OnButtonUp(POINT p) {
     HDITEM data;
     data.mask = HDI_ORDER;
     data.iOrder = OrderSlotAt(p.x);
-    if (Notify(HDN_ENDDRAG, dragged, &data) != 0 || !IsWindow(window_) || dragged >= Count()) return;
+    const HWND self = window_;
+    if (Notify(HDN_ENDDRAG, dragged, &data) != 0 || !Alive(self) || dragged >= Count()) return;
     order_.erase(std::find(order_.begin(), order_.end(), dragged));
     order_.insert(order_.begin() + std::clamp(data.iOrder, 0, int(order_.size())), dragged);
     Redraw();
@@ -428,14 +444,18 @@ LRESULT HeaderWindow::Handle(UINT msg, WPARAM wParam, LPARAM lParam) {
           Notify(HDN_DIVIDERDBLCLICK, hit.iItem, nullptr);
           return 0;
         }
+        const HWND self = window_;
         if (hit.flags & HHT_ONHEADER) Notify(HDN_ITEMDBLCLICK, hit.iItem, nullptr);
+        if (!Alive(self)) return 0;
       }
       OnButtonDown(PointOf(lParam));
       return 0;
-    case WM_MOUSEMOVE:
+    case WM_MOUSEMOVE: {
+      const HWND self = window_;
       OnMouseMove(PointOf(lParam));
-      if (tracking_ >= 0 && !(Style() & HDS_FULLDRAG)) InvalidateRect(window_, nullptr, FALSE);
+      if (Alive(self) && tracking_ >= 0 && !(Style() & HDS_FULLDRAG)) InvalidateRect(window_, nullptr, FALSE);
       return 0;
+    }
     case WM_LBUTTONUP:
       OnButtonUp(PointOf(lParam));
       return 0;

@@ -6,6 +6,7 @@
 #include "vcl/ListView.h"
 #include "win32/DropFiles.h"
 #include "win32/Gdi.h"
+#include "win32/Header.h"
 #include "win32/ListView.h"
 
 namespace ctltest {
@@ -188,6 +189,106 @@ TEST_F(ListViewGui, LabelEditingFollowsReadOnlyAndOnEdited) {
   host().PumpUntilIdle();
   EXPECT_FALSE(list->IsEditing());
   EXPECT_EQ(list->Items()->Item(0)->Caption(), "new!");
+}
+
+
+// The folder list's shape: owner data, icons first, columns made when the report view is chosen,
+// and a skinned list's header takeover, which happens only while ShowColumnHeaders is on.
+class FolderList : public TListView {
+ public:
+  explicit FolderList(TComponent* owner) : TListView(owner) { SetOwnerData(true); }
+  std::vector<HWND> takenOver;
+  std::vector<int> asked;
+  void SetViewStyle(TViewStyle value) override {
+    TListView::SetViewStyle(value);
+    if (value != vsReport) return;
+    Columns()->BeginUpdate();
+    Columns()->Clear();
+    for (const char* caption : {"Name", "Size", "Type", "Modified"}) Columns()->Add()->SetCaption(caption);
+    Columns()->EndUpdate();
+  }
+  void WndProc(TMessage& message) override {
+    if (message.Msg == WM_PARENTNOTIFY && LOWORD(message.WParam) == WM_CREATE) {
+      char name[81] = {};
+      GetClassName(reinterpret_cast<HWND>(message.LParam), name, 80);
+      if (std::string(name) == "SysHeader32" && ShowColumnHeaders()) TakeOver(reinterpret_cast<HWND>(message.LParam));
+    }
+    TListView::WndProc(message);
+  }
+  ~FolderList() override {
+    if (header_ && IsWindow(header_)) SetWindowProc(header_, previous_);
+  }
+
+ private:
+  void TakeOver(HWND header) {
+    if (header_ && IsWindow(header_)) SetWindowProc(header_, previous_);
+    header_ = header;
+    takenOver.push_back(header);
+    previous_ = SetWindowProc(header, [this](HWND window, UINT msg, WPARAM wParam, LPARAM lParam) -> LRESULT {
+      if (msg == WM_WINDOWPOSCHANGING) {
+        auto* pos = reinterpret_cast<WINDOWPOS*>(lParam);
+        if (!(pos->flags & SWP_NOSIZE)) {
+          asked.push_back(pos->cx);
+          pos->cx += 4;
+        }
+        return 0;
+      }
+      return CallWindowProc(previous_, window, msg, wParam, lParam);
+    });
+  }
+  HWND header_ = nullptr;
+  WNDPROC previous_ = nullptr;
+};
+
+TEST_F(ListViewGui, AFolderListTakesOverItsHeaderOnlyWhileColumnHeadersShow) {
+  TestForm* form = MakeForm(360, 260);
+  auto* list = Add<FolderList>(form, "folders", Bounds(10, 10, 320, 220));
+  list->Items()->SetCount(40);
+  list->HandleNeeded();
+  Pump();
+  EXPECT_TRUE(list->takenOver.empty()) << "icons have no header";
+  EXPECT_EQ(ListView_GetHeader(list->Handle()), nullptr);
+
+  auto width = [](HWND window) {
+    RECT rect{};
+    GetWindowRect(window, &rect);
+    return rect.right - rect.left;
+  };
+  list->SetViewStyle(vsReport);
+  list->HandleNeeded();
+  Pump();
+  ASSERT_EQ(list->takenOver.size(), 1u);
+  HWND header = list->takenOver.back();
+  EXPECT_EQ(ListView_GetHeader(list->Handle()), header);
+  EXPECT_EQ(Header_GetItemCount(header), 4);
+  ASSERT_FALSE(list->asked.empty());
+  EXPECT_EQ(width(header), list->asked.back() + 4);
+
+  // Headers off: the list makes none, so nothing is taken over; back on, the new one is.
+  list->SetShowColumnHeaders(false);
+  list->HandleNeeded();
+  Pump();
+  EXPECT_EQ(ListView_GetHeader(list->Handle()), nullptr);
+  EXPECT_EQ(list->takenOver.size(), 1u);
+  EXPECT_FALSE(IsWindow(header));
+  list->SetShowColumnHeaders(true);
+  list->HandleNeeded();
+  Pump();
+  ASSERT_EQ(list->takenOver.size(), 2u);
+  EXPECT_EQ(ListView_GetHeader(list->Handle()), list->takenOver.back());
+  EXPECT_EQ(Header_GetItemCount(list->takenOver.back()), 4) << "the columns come back";
+  list->asked.clear();
+  list->SetBounds(10, 10, 280, 200);
+  ASSERT_FALSE(list->asked.empty());
+  EXPECT_EQ(width(list->takenOver.back()), list->asked.back() + 4);
+  // Back to icons and to the report again: a new header, taken over the same way.
+  list->SetViewStyle(vsIcon);
+  list->SetViewStyle(vsReport);
+  list->HandleNeeded();
+  Pump();
+  ASSERT_EQ(list->takenOver.size(), 3u);
+  EXPECT_FALSE(IsWindow(list->takenOver[1]));
+  EXPECT_EQ(ListView_GetHeader(list->Handle()), list->takenOver.back());
 }
 
 }  // namespace

@@ -158,6 +158,38 @@ TEST_F(HeaderClass, ButtonsLookPressedOnlyWhileHeldAndAClickReportsTheItem) {
   input.Release(OnScreen(flat, 40, 10));
 }
 
+TEST_F(HeaderClass, AParentMayDestroyTheHeaderWhileItHearsANotification) {
+  HeadlessInput input(host());
+  // Each gesture with the notification that ends the header on the way.
+  struct Case {
+    UINT code;
+    int from, to;  // a press at `from`, moves to `to`, the release there
+  } cases[] = {
+      {HDN_BEGINTRACK, 100, 140}, {HDN_TRACK, 100, 140},  {HDN_ITEMCHANGING, 100, 140}, {HDN_ITEMCHANGED, 100, 140},
+      {HDN_ENDTRACK, 100, 140},   {HDN_BEGINDRAG, 40, 200}, {HDN_ENDDRAG, 40, 200},     {HDN_ITEMCLICK, 40, 40},
+  };
+  for (const Case& c : cases) {
+    HWND header = MakeHeader(HDS_BUTTONS | HDS_FULLDRAG | HDS_DRAGDROP, {100, 60, 80});
+    bool destroyed = false;
+    parent->onNotify = [&](NMHDR* nm) -> LRESULT {
+      if (nm->hwndFrom == header && nm->code == c.code && !destroyed) {
+        destroyed = true;
+        DestroyWindow(header);
+      }
+      return 0;
+    };
+    input.Press(OnScreen(parent->window, c.from, 10));
+    input.MoveMouse(OnScreen(parent->window, (c.from + c.to) / 2, 10));
+    input.MoveMouse(OnScreen(parent->window, c.to, 10));
+    input.Release(OnScreen(parent->window, c.to, 10));
+    host().PumpUntilIdle();
+    EXPECT_TRUE(destroyed) << "code " << int(c.code);
+    EXPECT_FALSE(IsWindow(header)) << "code " << int(c.code);
+    EXPECT_EQ(GetCapture(), nullptr) << "code " << int(c.code);
+    parent->onNotify = nullptr;
+  }
+}
+
 TEST_F(HeaderClass, PaintsIntoACallersDeviceContextAndLeavesItUsable) {
   HWND header = MakeHeader(HDS_BUTTONS, {100, 60});
   HDC screen = GetDC(nullptr);
