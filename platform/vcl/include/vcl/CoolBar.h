@@ -69,7 +69,6 @@ class TCoolBands : public TOwnedCollection {
 
  private:
   TCoolBar* owner_;
-  bool adding_ = false;  // a new band is not whole until Add returns
 };
 
 class TCoolBar : public TNonClientBevelled<TWinControl> {

@@ -54,6 +54,8 @@ class TSplitter : public TGraphicControl {
 
  private:
   TControl* FindNeighbour() const;
+  // Takes the line off the screen and drops the neighbour, the DC and the key filter.
+  void ForgetDrag();
   void CalcSplitSize(int x, int y, int& newSize, int& split) const;
   void UpdateControlSize();
   void DrawLine();

@@ -102,22 +102,12 @@ TCoolBand* TCoolBands::FindBand(const TControl* control) const {
 }
 
 TCoolBand* TCoolBands::Add() {
-  adding_ = true;
-  TCollectionItem* item = nullptr;
-  try {
-    item = TCollection::Add();
-  } catch (...) {
-    adding_ = false;
-    throw;
-  }
-  adding_ = false;
+  auto* band = static_cast<TCoolBand*>(AddWithoutUpdate());
   owner_->UpdateBands();
-  return static_cast<TCoolBand*>(item);
+  return band;
 }
 
-void TCoolBands::Update(TCollectionItem*) {
-  if (!adding_) owner_->UpdateBands();
-}
+void TCoolBands::Update(TCollectionItem*) { owner_->UpdateBands(); }
 
 // --- TCoolBar -------------------------------------------------------------------------------------
 

@@ -16,8 +16,7 @@ TSplitter::TSplitter(TComponent* owner) : TGraphicControl(owner) {
 
 TSplitter::~TSplitter() {
   if (control_) control_->RemoveFreeNotification(this);
-  control_ = nullptr;
-  ReleaseLineDC();
+  ForgetDrag();
 }
 
 void TSplitter::SetBeveled(bool value) {
@@ -205,25 +204,24 @@ void TSplitter::CancelSizing() {
 
 void TSplitter::StopSizing() {
   if (!control_) return;
-  if (lineVisible_) DrawLine();
   control_->RemoveFreeNotification(this);
-  control_ = nullptr;
-  ReleaseLineDC();
-  if (keyFilter_) platform::RemoveMessageFilter(keyFilter_);
-  keyFilter_ = 0;
+  ForgetDrag();
   if (MouseCapture()) SetMouseCapture(false);
   if (OnMoved && !destroyingControl_) OnMoved(this);
 }
 
-void TSplitter::Notification(TComponent* component, TOperation operation) {
-  TGraphicControl::Notification(component, operation);
-  if (operation != opRemove || component != control_) return;
-  // The neighbour went away mid-drag: nothing is left to size.
+void TSplitter::ForgetDrag() {
   if (lineVisible_) DrawLine();
   control_ = nullptr;
   ReleaseLineDC();
   if (keyFilter_) platform::RemoveMessageFilter(keyFilter_);
   keyFilter_ = 0;
+}
+
+void TSplitter::Notification(TComponent* component, TOperation operation) {
+  TGraphicControl::Notification(component, operation);
+  // The neighbour went away mid-drag: nothing is left to size.
+  if (operation == opRemove && component == control_) ForgetDrag();
 }
 
 void TSplitter::Dispatch(TMessage& message) {

@@ -181,6 +181,28 @@ TEST_F(Splitters, EscapeDuringALineDragLeavesTheSizeAndTheScreenAlone) {
   EXPECT_EQ(left->Width(), 100);
 }
 
+TEST_F(Splitters, ANeighbourOrASplitterGoingAwayMidDragLeavesNothingBehind) {
+  Build(rsLine);
+  Press();
+  MoveBy(30);
+  delete left;
+  Pump();
+  EXPECT_FALSE(splitter->Sizing());
+  EXPECT_FALSE(host().overlay()) << "the line went with the drag";
+  Release();
+  Build(rsLine);
+  Press();
+  MoveBy(30);
+  platform::PresentWindows();
+  ASSERT_TRUE(host().overlay());
+  delete splitter;
+  EXPECT_FALSE(host().overlay());
+  input().Key(VK_ESCAPE);
+  lastX = 140;
+  Release();
+  EXPECT_FALSE(host().overlay());
+}
+
 TEST_F(Splitters, ABottomSplitterGrowsItsNeighbourUpwards) {
   form = MakeForm(300, 300);
   auto* bottom = Add<TPanel>(form, "bottom", Bounds(0, 200, 10, 80));
