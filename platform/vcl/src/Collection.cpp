@@ -81,6 +81,19 @@ TCollectionItem* TCollection::Add() {
   return itemClass_->CreateItem(this);
 }
 
+TCollectionItem* TCollection::AddWithoutUpdate() {
+  ++updateCount_;
+  TCollectionItem* item = nullptr;
+  try {
+    item = Add();
+  } catch (...) {
+    --updateCount_;
+    throw;
+  }
+  --updateCount_;
+  return item;
+}
+
 TCollectionItem* TCollection::Insert(int index) {
   if (index < 0 || index > Count()) throw EListError("List index out of bounds (" + std::to_string(index) + ")");
   BeginUpdate();

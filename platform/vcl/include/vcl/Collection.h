@@ -79,6 +79,9 @@ class TCollection : public TPersistent {
   // Reports a change of one item, or of all (item null), outside updates.
   virtual void Update(TCollectionItem* item) {}
   virtual void Notify(TCollectionItem* item, TCollectionNotification action) {}
+  // Add without Update while the new item is made (a derived item's own constructor runs after it
+  // joined the collection): the caller tells its owner once the item is whole.
+  TCollectionItem* AddWithoutUpdate();
   void Changed();
 
  private:
