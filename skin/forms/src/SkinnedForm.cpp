@@ -38,6 +38,7 @@ TspSkinnedForm::TspSkinnedForm(TComponent* owner) : TComponent(owner), FOwnerFor
   FMouseTimer->SetEnabled(false);
   FMouseTimer->SetInterval(50);
   FMouseTimer->SetOnTimer([this](TObject*) { TestMouse(); });
+  CreateObjectTimers();
 
   FSystemPopupMenu = new TPopupMenu(this);
   skinMenu_ = new TspSkinMenu(this, FOwnerForm);
@@ -174,7 +175,10 @@ void TspSkinnedForm::TakeFormSize() {
   FFormHeight = FOwnerForm->Height();
 }
 
-void TspSkinnedForm::StopTimers() { FMouseTimer->SetEnabled(false); }
+void TspSkinnedForm::StopTimers() {
+  FMouseTimer->SetEnabled(false);
+  StopObjectTimers();
+}
 
 void TspSkinnedForm::RepaintFrame() {
   if (FOwnerForm->HandleAllocated()) SendMessage(FOwnerForm->Handle(), WM_NCPAINT, 1, 0);
@@ -293,6 +297,16 @@ void TspSkinnedForm::SkinMenuClose() {
   for (auto& object : objects_)
     if (auto* button = dynamic_cast<TspSkinButtonObject*>(object.get()); button && button->FIsDown)
       if (button->FLinkedMenuItem) button->SetDown(false);
+  for (auto& object : objects_)
+    if (auto* animate = dynamic_cast<TspSkinAnimateObject*>(object.get()); animate && animate->FMenuShowing) {
+      // The animation runs back from its last frame once its menu is gone.
+      animate->FPressed = animate->FMenuShowing = false;
+      animate->FIsActive = true;
+      animate->FFrameIndex = animate->countframes;
+      animate->FForward = false;
+      StartAnimateTimer();
+      break;
+    }
 }
 
 // ---- Objects ----
@@ -306,30 +320,37 @@ void TspSkinnedForm::ClearObjects() {
 void TspSkinnedForm::LoadObjects() {
   ClearObjects();
   if (!skinData_) return;
-  for (auto& record : skinData_->ObjectRecords) {
-    TspDataSkinObject* r = record.get();
-    if (dynamic_cast<TspDataSkinMenuItem*>(r) || dynamic_cast<TspDataSkinMainMenuItem*>(r) ||
-        dynamic_cast<TspDataSkinMainMenuBarButton*>(r))
-      continue;
-    if (auto* std = dynamic_cast<TspDataSkinStdButton*>(r))
-      objects_.push_back(std::make_unique<TspSkinStdButtonObject>(this, std));
-    else if (auto* button = dynamic_cast<TspDataSkinButton*>(r))
-      objects_.push_back(std::make_unique<TspSkinButtonObject>(this, button));
-    else if (auto* caption = dynamic_cast<TspDataSkinCaption*>(r))
-      objects_.push_back(std::make_unique<TspSkinCaptionObject>(this, caption));
-    else if (dynamic_cast<TspDataUserObject*>(r) || dynamic_cast<TspDataSkinSwitch*>(r))
-      objects_.push_back(std::make_unique<TspActiveSkinObject>(this, r));
-  }
+  for (auto& record : skinData_->ObjectRecords)
+    if (auto object = MakeObject(record.get())) objects_.push_back(std::move(object));
 }
 
 void TspSkinnedForm::CheckObjects() {
   if (objects_.empty()) return;
   for (auto& object : objects_) {
     auto* button = dynamic_cast<TspSkinStdButtonObject*>(object.get());
-    if (!button) continue;
+    auto* animate = dynamic_cast<TspSkinAnimateObject*>(object.get());
+    if (!button && !animate) continue;
     if (hideCaptionButtons_) {
-      button->FIsEnabled = false;
-      button->FIsVisible = !button->skinrectinapicture;
+      object->FIsEnabled = false;
+      object->FIsVisible = !object->skinrectinapicture;
+      continue;
+    }
+    if (animate) {
+      // An animation with button style follows the border icons as the caption buttons do.
+      if (!animate->buttonstyle || animate->command == cmDefault) continue;
+      TspBorderIcons bit = 0;
+      switch (animate->command) {
+        case cmMaximize: bit = kspBiMaximize; break;
+        case cmMinimize: bit = kspBiMinimize; break;
+        case cmSysMenu: bit = kspBiSystemMenu; break;
+        case cmRollUp: bit = kspBiRollUp; break;
+        case cmMinimizeToTray: bit = kspBiMinimizeToTray; break;
+        default: break;
+      }
+      if (bit) {
+        animate->FIsEnabled = (borderIcons_ & bit) != 0;
+        animate->FIsVisible = animate->skinrectinapicture ? animate->FIsEnabled : true;
+      }
       continue;
     }
     TspBorderIcons bit = 0;
@@ -370,9 +391,10 @@ void TspSkinnedForm::CheckObjectsHint() {
   if (!UseDefaultObjectHint || !skinData_) return;
   for (auto& object : objects_) {
     auto* button = dynamic_cast<TspSkinStdButtonObject*>(object.get());
-    if (!button) continue;
+    auto* animate = dynamic_cast<TspSkinAnimateObject*>(object.get());
+    if (!button && !animate) continue;
     const char* key = nullptr;
-    switch (button->command) {
+    switch (button ? button->command : animate->command) {
       case cmClose: key = "CLOSEBUTTON_HINT"; break;
       case cmMaximize: key = "MAXBUTTON_HINT"; break;
       case cmMinimize: key = "MINBUTTON_HINT"; break;
@@ -381,7 +403,7 @@ void TspSkinnedForm::CheckObjectsHint() {
       case cmMinimizeToTray: key = "TRAYBUTTON_HINT"; break;
       case cmDefault: break;
     }
-    if (key) button->hint = SkinData::SkinText(skinData_->ResourceStrData(), key);
+    if (key) object->hint = SkinData::SkinText(skinData_->ResourceStrData(), key);
   }
 }
 
