@@ -51,7 +51,8 @@ skintest::SkinBuilder DemoSkin() {
                         {"rightbottompoint", "340,256"},
                         {"clientrect", "4,104,396,256"},
                         {"captionrect", "4,0,396,26"},
-                        {"borderwidth", "4"}})
+                        {"borderwidth", "4"},
+                        {"topstretch", "1"}})
       .Object("Caption", "caption",
               {{"skinrect", "4,0,300,26"}, {"textrect", "6,0,290,26"}, {"activepictureindex", "-1"}, {"fontname", "Arial"},
                {"fontheight", "14"}, {"fontcolor", "15790320"}, {"activefontcolor", "16777215"}})
@@ -96,7 +97,7 @@ int main(int argc, char** argv) {
     if (!skin.LoadFromFile(ini)) return 1;
     auto* form = new TForm(Application);
     form->SetCaption("Skin objects");
-    form->SetBounds(40, 40, 520, 320);
+    form->SetBounds(40, 40, 400, 260);  // the picture's own size: nothing stretches
     auto* skinned = new TspSkinnedForm(form);
     skinned->AlwaysActive = true;
     skinned->SetSkinData(&skin);
@@ -115,7 +116,7 @@ int main(int argc, char** argv) {
     });
     TTimer quit(nullptr);
     quit.SetInterval(unsigned(argc > 1 ? std::atoi(argv[1]) : 5) * 1000);
-    quit.SetOnTimer([&](TObject*) { form->Close(); });
+    quit.SetOnTimer([&](TObject*) { Application->Terminate(); });
     Application->Run();
   }
   std::filesystem::remove_all(folder);
