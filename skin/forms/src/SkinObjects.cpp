@@ -112,6 +112,14 @@ void TspActiveSkinObject::MouseUp(int x, int y, TMouseButton button) {
 
 void TspActiveSkinObject::MouseMove(int x, int y) { FSkinForm->MouseMoveEvent(IDName, x, y, ObjectRect); }
 
+void TspActiveSkinObject::NoteHover(bool inside) {
+  FMouseInside = inside;
+  if (inside)
+    FSkinForm->MouseEnterEvent(IDName);
+  else
+    FSkinForm->MouseLeaveEvent(IDName);
+}
+
 void TspActiveSkinObject::MouseEnter() {
   FMouseInside = true;
   FIsActive = true;

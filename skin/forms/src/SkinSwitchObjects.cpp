@@ -28,15 +28,9 @@ void TspSkinSwitchObject::MouseDown(int x, int y, TMouseButton button) {
   TspActiveSkinObject::MouseDown(x, y, button);
 }
 
-void TspSkinSwitchObject::MouseEnter() {
-  FMouseInside = true;
-  FSkinForm->MouseEnterEvent(IDName);
-}
+void TspSkinSwitchObject::MouseEnter() { NoteHover(true); }
 
-void TspSkinSwitchObject::MouseLeave() {
-  FMouseInside = false;
-  FSkinForm->MouseLeaveEvent(IDName);
-}
+void TspSkinSwitchObject::MouseLeave() { NoteHover(false); }
 
 // ---- Animation ----
 
@@ -124,32 +118,23 @@ void TspSkinAnimateObject::Stop() {
   FElapsed = 25;
 }
 
-void TspSkinAnimateObject::HoverChanged() {
-  if (!FPressed || IsNullRect(downskinrect))
-    FSkinForm->StartAnimateTimer();
-  else
-    FSkinForm->DrawSkinObject(this);
+void TspSkinAnimateObject::Hover(bool inside) {
+  if (buttonstyle) {
+    // Runs forward while hovered and back once the mouse has gone.
+    FIsActive = true;
+    FForward = inside;
+    if (!FPressed || IsNullRect(downskinrect))
+      FSkinForm->StartAnimateTimer();
+    else
+      FSkinForm->DrawSkinObject(this);
+  }
+  NoteHover(inside);
 }
 
-void TspSkinAnimateObject::MouseEnter() {
-  FMouseInside = true;
-  if (buttonstyle) {
-    FIsActive = true;
-    FForward = true;
-    HoverChanged();
-  }
-  FSkinForm->MouseEnterEvent(IDName);
-}
+void TspSkinAnimateObject::MouseEnter() { Hover(true); }
 
 void TspSkinAnimateObject::MouseLeave() {
-  if (!FMouseInside) return;
-  FMouseInside = false;
-  if (buttonstyle) {
-    FIsActive = true;
-    FForward = false;
-    HoverChanged();
-  }
-  FSkinForm->MouseLeaveEvent(IDName);
+  if (FMouseInside) Hover(false);
 }
 
 void TspSkinAnimateObject::MouseDown(int x, int y, TMouseButton button) {

@@ -243,13 +243,13 @@ void TspSkinGaugeObject::Draw(TCanvas* canvas, bool update) {
 }
 
 void TspSkinGaugeObject::MouseEnter() {
-  FMouseInside = FIsActive = true;
-  FSkinForm->MouseEnterEvent(IDName);
+  FIsActive = true;
+  NoteHover(true);
 }
 
 void TspSkinGaugeObject::MouseLeave() {
-  FMouseInside = FIsActive = false;
-  FSkinForm->MouseLeaveEvent(IDName);
+  FIsActive = false;
+  NoteHover(false);
 }
 
 // ---- Frame strips ----
@@ -320,13 +320,13 @@ void TspSkinFrameGaugeObject::SetValue(int value) {
 }
 
 void TspSkinFrameGaugeObject::MouseEnter() {
-  FMouseInside = FIsActive = true;
-  FSkinForm->MouseEnterEvent(IDName);
+  FIsActive = true;
+  NoteHover(true);
 }
 
 void TspSkinFrameGaugeObject::MouseLeave() {
-  FMouseInside = FIsActive = false;
-  FSkinForm->MouseLeaveEvent(IDName);
+  FIsActive = false;
+  NoteHover(false);
 }
 
 // ---- Frame regulator ----

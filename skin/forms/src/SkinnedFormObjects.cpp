@@ -38,6 +38,17 @@ template <typename Kind>
 Kind* Find(const TspSkinnedForm* form, const std::string& idName) {
   return dynamic_cast<Kind*>(form->ObjectByName(idName));
 }
+
+// The quiet setter while a skin is applied, the drawing one otherwise.
+template <typename Kind>
+void SetValueOf(const TspSkinnedForm* form, const std::string& idName, int value, bool applying) {
+  Kind* object = Find<Kind>(form, idName);
+  if (!object) return;
+  if (applying)
+    object->SimplySetValue(value);
+  else
+    object->SetValue(value);
+}
 }  // namespace
 
 TSwitchState TspSkinnedForm::SwitchGetState(const std::string& idName) const {
@@ -60,30 +71,15 @@ int TspSkinnedForm::TrackBarGetValue(const std::string& idName) const {
 }
 
 void TspSkinnedForm::TrackBarSetValue(const std::string& idName, int value) {
-  auto* track = Find<TspSkinTrackBarObject>(this, idName);
-  if (!track) return;
-  if (FApplyingSkin)
-    track->SimplySetValue(value);
-  else
-    track->SetValue(value);
+  SetValueOf<TspSkinTrackBarObject>(this, idName, value, FApplyingSkin);
 }
 
 void TspSkinnedForm::GaugeSetValue(const std::string& idName, int value) {
-  auto* gauge = Find<TspSkinGaugeObject>(this, idName);
-  if (!gauge) return;
-  if (FApplyingSkin)
-    gauge->SimplySetValue(value);
-  else
-    gauge->SetValue(value);
+  SetValueOf<TspSkinGaugeObject>(this, idName, value, FApplyingSkin);
 }
 
 void TspSkinnedForm::FrameGaugeSetValue(const std::string& idName, int value) {
-  auto* gauge = Find<TspSkinFrameGaugeObject>(this, idName);
-  if (!gauge) return;
-  if (FApplyingSkin)
-    gauge->SimplySetValue(value);
-  else
-    gauge->SetValue(value);
+  SetValueOf<TspSkinFrameGaugeObject>(this, idName, value, FApplyingSkin);
 }
 
 int TspSkinnedForm::FrameRegulatorGetValue(const std::string& idName) const {
@@ -92,12 +88,7 @@ int TspSkinnedForm::FrameRegulatorGetValue(const std::string& idName) const {
 }
 
 void TspSkinnedForm::FrameRegulatorSetValue(const std::string& idName, int value) {
-  auto* regulator = Find<TspSkinFrameRegulatorObject>(this, idName);
-  if (!regulator) return;
-  if (FApplyingSkin)
-    regulator->SimplySetValue(value);
-  else
-    regulator->SetValue(value);
+  SetValueOf<TspSkinFrameRegulatorObject>(this, idName, value, FApplyingSkin);
 }
 
 void TspSkinnedForm::LabelSetText(const std::string& idName, const std::string& text) {

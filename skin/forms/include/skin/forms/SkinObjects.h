@@ -78,6 +78,8 @@ class TspActiveSkinObject : public TObject {
   bool skinrectinapicture = false;
 
  protected:
+  // Follows the mouse in or out and tells the form, drawing nothing.
+  void NoteHover(bool inside);
   // Copies `source` of `picture` stretched onto ObjectRect.
   void CopyImage(TCanvas* canvas, TBitmap* picture, const TRect& source) const;
   // The base rule with the given normal and active images.

@@ -63,7 +63,7 @@ class TspSkinAnimateObject : public TspActiveSkinObject {
   TRect restoredownrect{};
 
  private:
-  void HoverChanged();
+  void Hover(bool inside);
 };
 
 // An area of the picture the application paints through the form's OnPaintEvent.
