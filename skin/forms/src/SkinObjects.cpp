@@ -46,7 +46,8 @@ void TspActiveSkinObject::CopyImage(TCanvas* canvas, TBitmap* picture, const TRe
 }
 
 void TspActiveSkinObject::DrawStates(TCanvas* canvas, bool update, const TRect& normal, const TRect& active) {
-  if (FIsEnabled && !FSkinForm->GetFormActive() && !IsNullRect(inactiveskinrect)) {
+  // Without an active picture there is no inactive image to show: the normal one stands.
+  if (FIsEnabled && FActiveBitmap && !FSkinForm->GetFormActive() && !IsNullRect(inactiveskinrect)) {
     CopyImage(canvas, FActiveBitmap, inactiveskinrect);
     return;
   }

@@ -91,6 +91,11 @@ void TspSkinAnimateObject::SetFrame(int index) {
 }
 
 void TspSkinAnimateObject::ChangeFrame() {
+  // A strip without frames has nothing to run through: it would keep the timer going for ever.
+  if (countframes < 1) {
+    FIsActive = false;
+    return;
+  }
   if (FElapsed < timerinterval) {
     FElapsed += 25;
     return;

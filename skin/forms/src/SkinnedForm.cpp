@@ -335,26 +335,11 @@ void TspSkinnedForm::CheckObjects() {
       object->FIsVisible = !object->skinrectinapicture;
       continue;
     }
-    if (animate) {
-      // An animation with button style follows the border icons as the caption buttons do.
-      if (!animate->buttonstyle || animate->command == cmDefault) continue;
-      TspBorderIcons bit = 0;
-      switch (animate->command) {
-        case cmMaximize: bit = kspBiMaximize; break;
-        case cmMinimize: bit = kspBiMinimize; break;
-        case cmSysMenu: bit = kspBiSystemMenu; break;
-        case cmRollUp: bit = kspBiRollUp; break;
-        case cmMinimizeToTray: bit = kspBiMinimizeToTray; break;
-        default: break;
-      }
-      if (bit) {
-        animate->FIsEnabled = (borderIcons_ & bit) != 0;
-        animate->FIsVisible = animate->skinrectinapicture ? animate->FIsEnabled : true;
-      }
-      continue;
-    }
+    // An animation with button style follows the border icons as the caption buttons do.
+    if (animate && (!animate->buttonstyle || animate->command == cmDefault)) continue;
+    const TStdCommand command = button ? button->command : animate->command;
     TspBorderIcons bit = 0;
-    switch (button->command) {
+    switch (command) {
       case cmMaximize: bit = kspBiMaximize; break;
       case cmMinimize: bit = kspBiMinimize; break;
       case cmSysMenu: bit = kspBiSystemMenu; break;
@@ -369,8 +354,8 @@ void TspSkinnedForm::CheckObjects() {
       }
     }
     if (bit) {
-      button->FIsEnabled = (borderIcons_ & bit) != 0;
-      button->FIsVisible = button->skinrectinapicture ? button->FIsEnabled : true;
+      object->FIsEnabled = (borderIcons_ & bit) != 0;
+      object->FIsVisible = object->skinrectinapicture ? object->FIsEnabled : true;
     }
   }
   TspSkinCaptionObject* first = nullptr;

@@ -142,6 +142,41 @@ TEST_F(SkinObjectKinds, WhileTheSkinIsAppliedSettersChangeStateQuietly) {
   EXPECT_EQ(events, std::vector<std::string>{"Power"});
 }
 
+TEST_F(SkinObjectKinds, TheBaseDrawRuleByStateAndPicture) {
+  Skinned(formtest::KindsSkin());
+  TspDataSkinSwitch record("Rule");
+  record.skinrect = TRect{10, 56, 26, 72};
+  record.activeskinrect = TRect{16, 0, 32, 16};
+  record.inactiveskinrect = TRect{32, 0, 48, 16};
+  constexpr std::uint32_t kNothing = 0xFFFFFF;
+  const struct {
+    int picture;
+    bool enabled, formActive, hovered, update;
+    std::uint32_t shown;
+  } rows[] = {
+      // A full paint of the normal look leaves it to the form picture; drawn alone it copies it.
+      {0, true, true, false, false, kNothing},
+      {0, true, true, false, true, formtest::kClient},
+      {0, true, true, true, false, formtest::kCloseActive},
+      {0, true, false, false, true, formtest::kCloseDown},
+      // Disabled on an inactive form: the normal image, not the inactive one.
+      {0, false, false, false, true, formtest::kClient},
+      // No active picture: the normal image in every state.
+      {-1, true, true, true, true, formtest::kClient},
+      {-1, true, false, false, true, formtest::kClient},
+      {5, true, true, true, true, formtest::kClient},
+  };
+  for (const auto& row : rows) {
+    record.activepictureindex = row.picture;
+    TspSkinSwitchObject object(component, &record);
+    object.FIsEnabled = row.enabled;
+    object.FIsActive = row.hovered;
+    component->AlwaysActive = row.formActive;
+    auto b = Drawn(&object, row.update);
+    EXPECT_EQ(At(*b, 12, 58), row.shown) << row.picture << row.enabled << row.formActive << row.hovered << row.update;
+  }
+}
+
 // ---- Track bars ----
 
 TEST_F(SkinObjectKinds, TrackBarPlacesItsButtonByValueAndJumpsToAPress) {
@@ -540,6 +575,15 @@ TEST_F(SkinObjectKinds, AnimationsStepOnTheirIntervalAndWrapInTheirDirection) {
   slow->FForward = true;
   slow->SetFrame(5);
   EXPECT_EQ(slow->FFrameIndex, 1);
+
+  // A strip of no frames stops at once instead of ticking for ever.
+  spin->countframes = 0;
+  spin->cycle = true;
+  spin->Start();
+  Advance(25);
+  Advance(25);
+  EXPECT_FALSE(spin->FIsActive);
+  EXPECT_FALSE(component->AnimateTimerRunning());
 }
 
 TEST_F(SkinObjectKinds, HoverIsFoundByTheMousePoll) {
@@ -557,6 +601,27 @@ TEST_F(SkinObjectKinds, HoverIsFoundByTheMousePoll) {
   Advance(50);
   EXPECT_EQ(component->ActiveIndex(), -1);
   EXPECT_EQ(left, std::vector<std::string>{"Caption"});
+}
+
+TEST_F(SkinObjectKinds, AButtonStyleAnimationFollowsTheBorderIconsAndTakesTheirHint) {
+  skintest::SkinBuilder b = formtest::FrameSkin();
+  auto animation = [](const std::string& command, bool buttonStyle) {
+    return skintest::Keys{{"skinrect", "100,30,110,40"}, {"activeskinrect", "0,0,40,10"}, {"countframes", "4"},
+                          {"activepictureindex", "0"}, {"command", command}, {"buttonstyle", buttonStyle ? "1" : "0"},
+                          {"skinrectinapicture", "1"}, {"hint", "own"}};
+  };
+  b.Object("Max", "animate", animation("cmmaximize", true))
+      .Object("Plain", "animate", animation("cmmaximize", false))
+      .Object("Custom", "animate", animation("cmdefault", true));
+  Skinned(b);
+  component->SetBorderIcons(kspBiSystemMenu | kspBiMinimize);
+  auto* max = Obj<TspSkinAnimateObject>("Max");
+  EXPECT_FALSE(max->FIsEnabled);
+  EXPECT_FALSE(max->FIsVisible);
+  EXPECT_EQ(max->hint, "Maximize");
+  EXPECT_TRUE(Obj<TspSkinAnimateObject>("Plain")->FIsEnabled);
+  EXPECT_TRUE(Obj<TspSkinAnimateObject>("Custom")->FIsVisible);
+  EXPECT_EQ(Obj<TspSkinAnimateObject>("Custom")->hint, "own");
 }
 
 // ---- Menus and cursors ----
