@@ -1,6 +1,9 @@
 // The live skin objects of a skinned form: drawing rules, mouse rules and caption-button commands.
 #include "skin/forms/SkinObjects.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "skin/data/Geometry.h"
 #include "skin/draw/EffectBmp.h"
 #include "skin/draw/Glyphs.h"
@@ -24,6 +27,8 @@ TspActiveSkinObject::TspActiveSkinObject(TspSkinnedForm* form, TspDataSkinObject
   skinrect = record->skinrect;
   activeskinrect = record->activeskinrect;
   inactiveskinrect = record->inactiveskinrect;
+  morphing = record->morphing;
+  morphkind = record->morphkind;
   cursorindex = record->cursorindex;
   rollup = record->rollup;
   const int index = record->activepictureindex;
@@ -41,8 +46,24 @@ void TspActiveSkinObject::CopyImage(TCanvas* canvas, TBitmap* picture, const TRe
 }
 
 void TspActiveSkinObject::DrawStates(TCanvas* canvas, bool update, const TRect& normal, const TRect& active) {
-  if (FIsEnabled && !FSkinForm->GetFormActive() && !IsNullRect(inactiveskinrect)) {
+  // Without an active picture there is no inactive image to show: the normal one stands.
+  if (FIsEnabled && FActiveBitmap && !FSkinForm->GetFormActive() && !IsNullRect(inactiveskinrect)) {
     CopyImage(canvas, FActiveBitmap, inactiveskinrect);
+    return;
+  }
+  // A morph needs an active image to go toward; without one the plain states show.
+  if (EnableMorphing() && FActiveBitmap && !IsNullRect(active) &&
+      ((FIsActive && FMorphFactor != 1.0) || (!FIsActive && FMorphFactor != 0.0))) {
+    const int w = SPUtils::RectWidth(ObjectRect), h = SPUtils::RectHeight(ObjectRect);
+    if (w <= 0 || h <= 0) return;
+    TBitmap from(w, h), to(w, h);
+    TBitmap* normalPicture = skinrectinapicture ? FActiveBitmap : FFormPicture;
+    if (normalPicture && !normalPicture->Empty())
+      from.Canvas()->CopyRect(TRect{0, 0, w, h}, normalPicture->Canvas(), normal);
+    to.Canvas()->CopyRect(TRect{0, 0, w, h}, FActiveBitmap->Canvas(), active);
+    TspEffectBmp fromEffect(from.Handle()), toEffect(to.Handle());
+    SPUtils::ApplyMorph(&fromEffect, &toEffect, FMorphFactor, morphkind);
+    fromEffect.Draw(canvas->Handle(), ObjectRect.left, ObjectRect.top);
     return;
   }
   if (FIsActive && !IsNullRect(active)) {
@@ -56,7 +77,31 @@ void TspActiveSkinObject::DrawStates(TCanvas* canvas, bool update, const TRect& 
 
 void TspActiveSkinObject::Draw(TCanvas* canvas, bool update) { DrawStates(canvas, update, skinrect, activeskinrect); }
 
-void TspActiveSkinObject::Redraw() { FSkinForm->DrawSkinObject(this); }
+bool TspActiveSkinObject::CanMorphing() const {
+  return (FIsActive && FMorphFactor < 1.0) || (!FIsActive && FMorphFactor > 0.0);
+}
+
+bool TspActiveSkinObject::EnableMorphing() const {
+  TspSkinData* skin = FSkinForm->SkinData();
+  return morphing && skin && skin->EnableSkinEffects;
+}
+
+void TspActiveSkinObject::SetMorphKf(double value) {
+  // Rounded so that five 0.2 steps land exactly on the ends.
+  FMorphFactor = std::clamp(std::round(value * 1e6) / 1e6, 0.0, 1.0);
+}
+
+void TspActiveSkinObject::DoMorphing() {
+  SetMorphKf(FIsActive ? FMorphFactor + 0.2 : FMorphFactor - 0.2);
+  FSkinForm->DrawSkinObject(this);
+}
+
+void TspActiveSkinObject::Redraw() {
+  if (EnableMorphing())
+    FSkinForm->StartMorphTimer();
+  else
+    FSkinForm->DrawSkinObject(this);
+}
 
 void TspActiveSkinObject::MouseDown(int x, int y, TMouseButton button) {
   FSkinForm->MouseDownEvent(IDName, x, y, ObjectRect, button);
@@ -67,6 +112,14 @@ void TspActiveSkinObject::MouseUp(int x, int y, TMouseButton button) {
 }
 
 void TspActiveSkinObject::MouseMove(int x, int y) { FSkinForm->MouseMoveEvent(IDName, x, y, ObjectRect); }
+
+void TspActiveSkinObject::NoteHover(bool inside) {
+  FMouseInside = inside;
+  if (inside)
+    FSkinForm->MouseEnterEvent(IDName);
+  else
+    FSkinForm->MouseLeaveEvent(IDName);
+}
 
 void TspActiveSkinObject::MouseEnter() {
   FMouseInside = true;
@@ -102,7 +155,9 @@ void TspSkinButtonObject::Draw(TCanvas* canvas, bool update) {
 
 void TspSkinButtonObject::SetDown(bool value) {
   FIsDown = value;
-  if (value && groupindex != -1) {
+  const bool morph = EnableMorphing();
+  auto releaseGroup = [this] {
+    if (groupindex == -1) return;
     for (int i = 0; i < FSkinForm->ObjectCount(); ++i) {
       auto* other = dynamic_cast<TspSkinButtonObject*>(FSkinForm->Object(i));
       if (other && other != this && other->IDName != IDName && other->groupindex == groupindex && other->FIsDown) {
@@ -110,14 +165,45 @@ void TspSkinButtonObject::SetDown(bool value) {
         break;
       }
     }
+  };
+  if (FLinkedMenuItem && IsNullRect(downrect)) {
+    if (value) {
+      FMouseInside = FIsActive = true;
+      if (morph) FMorphFactor = 1;
+      FSkinForm->DrawSkinObject(this);
+    } else {
+      FSkinForm->DrawSkinObject(this);
+      if (morph) Redraw();
+    }
+    return;
   }
-  if (!value && !IsNullRect(downrect) && (groupindex != -1 || FLinkedMenuItem)) FIsActive = false;
+  if (IsNullRect(downrect)) {
+    if (value) releaseGroup();
+    return;
+  }
+  if (value) {
+    if (morph) FMorphFactor = 1;
+    FSkinForm->DrawSkinObject(this);
+    releaseGroup();
+    return;
+  }
+  if (groupindex != -1 || FLinkedMenuItem) FIsActive = false;
+  if (morph) FSkinForm->DrawSkinObject(this);
   Redraw();
 }
 
+bool TspSkinButtonObject::CanMorphing() const {
+  return !(FLinkedMenuItem && FIsDown) && TspActiveSkinObject::CanMorphing();
+}
+
+void TspSkinButtonObject::TrackMenu() { FSkinForm->PopupObjectMenu(FLinkedMenuItem, ObjectRect, FMenuUpward); }
+
 void TspSkinButtonObject::MouseDown(int x, int y, TMouseButton button) {
   if (!FIsEnabled) return;
-  if (button == mbLeft && !FIsDown) SetDown(true);
+  if (button == mbLeft && !FIsDown) {
+    SetDown(true);
+    TrackMenu();
+  }
   TspActiveSkinObject::MouseDown(x, y, button);
 }
 
@@ -144,6 +230,8 @@ void TspSkinButtonObject::MouseLeave() {
     FIsActive = false;
   } else if (!FIsDown || IsNullRect(downrect) || (groupindex == -1 && !FLinkedMenuItem)) {
     FIsActive = false;
+    // The fade back starts from the full active look.
+    if (FIsDown && EnableMorphing()) FMorphFactor = 1;
     if (!IsNullRect(activeskinrect) || (!IsNullRect(downrect) && groupindex == -1)) Redraw();
   }
   FSkinForm->MouseLeaveEvent(IDName);
@@ -168,13 +256,20 @@ TspSkinStdButtonObject::TspSkinStdButtonObject(TspSkinnedForm* form, const std::
   skinrectinapicture = true;
 }
 
-bool TspSkinStdButtonObject::RestoreState() const {
+bool TspSkinStdButtonObject::RestoreStateOf(const TspSkinnedForm* form, TStdCommand command) {
   switch (command) {
-    case cmMaximize: return FSkinForm->WindowState() == wsMaximized;
-    case cmMinimize: return FSkinForm->WindowState() == wsMinimized;
-    case cmRollUp: return FSkinForm->RolledUp();
+    case cmMaximize: return form->WindowState() == wsMaximized;
+    case cmMinimize: return form->WindowState() == wsMinimized;
+    case cmRollUp: return form->RolledUp();
     default: return false;
   }
+}
+
+bool TspSkinStdButtonObject::RestoreState() const { return RestoreStateOf(FSkinForm, command); }
+
+bool TspSkinStdButtonObject::CanMorphing() const {
+  if (command == cmSysMenu && FSkinForm->ShowIcon() && skinrectinapicture) return false;
+  return TspSkinButtonObject::CanMorphing();
 }
 
 void TspSkinStdButtonObject::Draw(TCanvas* canvas, bool update) {
@@ -254,22 +349,21 @@ void TspSkinStdButtonObject::DefaultDraw(TCanvas* canvas) {
   canvas->Draw(ObjectRect.left, ObjectRect.top, &buffer);
 }
 
-void TspSkinStdButtonObject::DoCommand() {
+void TspSkinStdButtonObject::RunCommand(TspSkinnedForm* form, TStdCommand command) {
   switch (command) {
-    case cmClose: FSkinForm->OwnerForm()->Close(); break;
-    case cmMaximize:
-      FSkinForm->SetWindowState(FSkinForm->WindowState() == wsMaximized ? wsNormal : wsMaximized);
-      break;
+    case cmClose: form->OwnerForm()->Close(); break;
+    case cmMaximize: form->SetWindowState(form->WindowState() == wsMaximized ? wsNormal : wsMaximized); break;
     case cmMinimize:
-      FSkinForm->SetWindowState(FSkinForm->SupportNCArea() && FSkinForm->WindowState() == wsMinimized ? wsNormal
-                                                                                                       : wsMinimized);
+      form->SetWindowState(form->SupportNCArea() && form->WindowState() == wsMinimized ? wsNormal : wsMinimized);
       break;
-    case cmRollUp: FSkinForm->SetRollUpState(!FSkinForm->RolledUp()); break;
-    case cmMinimizeToTray: FSkinForm->MinimizeToTray(); break;
+    case cmRollUp: form->SetRollUpState(!form->RolledUp()); break;
+    case cmMinimizeToTray: form->MinimizeToTray(); break;
     case cmSysMenu:
     case cmDefault: break;
   }
 }
+
+void TspSkinStdButtonObject::DoCommand() { RunCommand(FSkinForm, command); }
 
 void TspSkinStdButtonObject::DblClick() {
   if (command == cmSysMenu) FSkinForm->OwnerForm()->Close();

@@ -38,6 +38,7 @@ TspSkinnedForm::TspSkinnedForm(TComponent* owner) : TComponent(owner), FOwnerFor
   FMouseTimer->SetEnabled(false);
   FMouseTimer->SetInterval(50);
   FMouseTimer->SetOnTimer([this](TObject*) { TestMouse(); });
+  CreateObjectTimers();
 
   FSystemPopupMenu = new TPopupMenu(this);
   // The tray icon's menu shows over the form, in the form's skin.
@@ -193,7 +194,10 @@ void TspSkinnedForm::TakeFormSize() {
   FFormHeight = FOwnerForm->Height();
 }
 
-void TspSkinnedForm::StopTimers() { FMouseTimer->SetEnabled(false); }
+void TspSkinnedForm::StopTimers() {
+  FMouseTimer->SetEnabled(false);
+  StopObjectTimers();
+}
 
 void TspSkinnedForm::RepaintFrame() {
   if (FOwnerForm->HandleAllocated()) SendMessage(FOwnerForm->Handle(), WM_NCPAINT, 1, 0);
@@ -315,6 +319,16 @@ void TspSkinnedForm::SkinMenuClose() {
   for (auto& object : objects_)
     if (auto* button = dynamic_cast<TspSkinButtonObject*>(object.get()); button && button->FIsDown)
       if (button->FLinkedMenuItem) button->SetDown(false);
+  for (auto& object : objects_)
+    if (auto* animate = dynamic_cast<TspSkinAnimateObject*>(object.get()); animate && animate->FMenuShowing) {
+      // The animation runs back from its last frame once its menu is gone.
+      animate->FPressed = animate->FMenuShowing = false;
+      animate->FIsActive = true;
+      animate->FFrameIndex = animate->countframes;
+      animate->FForward = false;
+      StartAnimateTimer();
+      break;
+    }
 }
 
 // ---- Objects ----
@@ -328,34 +342,26 @@ void TspSkinnedForm::ClearObjects() {
 void TspSkinnedForm::LoadObjects() {
   ClearObjects();
   if (!skinData_) return;
-  for (auto& record : skinData_->ObjectRecords) {
-    TspDataSkinObject* r = record.get();
-    if (dynamic_cast<TspDataSkinMenuItem*>(r) || dynamic_cast<TspDataSkinMainMenuItem*>(r) ||
-        dynamic_cast<TspDataSkinMainMenuBarButton*>(r))
-      continue;
-    if (auto* std = dynamic_cast<TspDataSkinStdButton*>(r))
-      objects_.push_back(std::make_unique<TspSkinStdButtonObject>(this, std));
-    else if (auto* button = dynamic_cast<TspDataSkinButton*>(r))
-      objects_.push_back(std::make_unique<TspSkinButtonObject>(this, button));
-    else if (auto* caption = dynamic_cast<TspDataSkinCaption*>(r))
-      objects_.push_back(std::make_unique<TspSkinCaptionObject>(this, caption));
-    else if (dynamic_cast<TspDataUserObject*>(r) || dynamic_cast<TspDataSkinSwitch*>(r))
-      objects_.push_back(std::make_unique<TspActiveSkinObject>(this, r));
-  }
+  for (auto& record : skinData_->ObjectRecords)
+    if (auto object = MakeObject(record.get())) objects_.push_back(std::move(object));
 }
 
 void TspSkinnedForm::CheckObjects() {
   if (objects_.empty()) return;
   for (auto& object : objects_) {
     auto* button = dynamic_cast<TspSkinStdButtonObject*>(object.get());
-    if (!button) continue;
+    auto* animate = dynamic_cast<TspSkinAnimateObject*>(object.get());
+    if (!button && !animate) continue;
     if (hideCaptionButtons_) {
-      button->FIsEnabled = false;
-      button->FIsVisible = !button->skinrectinapicture;
+      object->FIsEnabled = false;
+      object->FIsVisible = !object->skinrectinapicture;
       continue;
     }
+    // An animation with button style follows the border icons as the caption buttons do.
+    if (animate && (!animate->buttonstyle || animate->command == cmDefault)) continue;
+    const TStdCommand command = button ? button->command : animate->command;
     TspBorderIcons bit = 0;
-    switch (button->command) {
+    switch (command) {
       case cmMaximize: bit = kspBiMaximize; break;
       case cmMinimize: bit = kspBiMinimize; break;
       case cmSysMenu: bit = kspBiSystemMenu; break;
@@ -370,8 +376,8 @@ void TspSkinnedForm::CheckObjects() {
       }
     }
     if (bit) {
-      button->FIsEnabled = (borderIcons_ & bit) != 0;
-      button->FIsVisible = button->skinrectinapicture ? button->FIsEnabled : true;
+      object->FIsEnabled = (borderIcons_ & bit) != 0;
+      object->FIsVisible = object->skinrectinapicture ? object->FIsEnabled : true;
     }
   }
   TspSkinCaptionObject* first = nullptr;
@@ -392,9 +398,10 @@ void TspSkinnedForm::CheckObjectsHint() {
   if (!UseDefaultObjectHint || !skinData_) return;
   for (auto& object : objects_) {
     auto* button = dynamic_cast<TspSkinStdButtonObject*>(object.get());
-    if (!button) continue;
+    auto* animate = dynamic_cast<TspSkinAnimateObject*>(object.get());
+    if (!button && !animate) continue;
     const char* key = nullptr;
-    switch (button->command) {
+    switch (button ? button->command : animate->command) {
       case cmClose: key = "CLOSEBUTTON_HINT"; break;
       case cmMaximize: key = "MAXBUTTON_HINT"; break;
       case cmMinimize: key = "MINBUTTON_HINT"; break;
@@ -403,7 +410,7 @@ void TspSkinnedForm::CheckObjectsHint() {
       case cmMinimizeToTray: key = "TRAYBUTTON_HINT"; break;
       case cmDefault: break;
     }
-    if (key) button->hint = SkinData::SkinText(skinData_->ResourceStrData(), key);
+    if (key) object->hint = SkinData::SkinText(skinData_->ResourceStrData(), key);
   }
 }
 

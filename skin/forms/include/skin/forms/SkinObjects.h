@@ -45,12 +45,19 @@ class TspActiveSkinObject : public TObject {
   virtual void MouseMove(int x, int y);
   virtual void MouseEnter();
   virtual void MouseLeave();
-  virtual bool CanMorphing() const { return false; }
+  // Whether a morph step is still due for the current state.
+  virtual bool CanMorphing() const;
 
-  // Draws the object at once where it is.
+  // With morphing the form's morph timer takes over; otherwise the object is drawn at once.
   void Redraw();
+  bool EnableMorphing() const;
+  // Stores the factor clamped to 0 .. 1.
+  void SetMorphKf(double value);
+  // One 0.2 step toward the look of the current state, drawn at once.
+  void DoMorphing();
 
   TspSkinnedForm* FSkinForm;
+  double FMorphFactor = 0;
   bool FMouseInside = false;
   TBitmap* FFormPicture = nullptr;
   TBitmap* FActiveBitmap = nullptr;
@@ -60,6 +67,8 @@ class TspActiveSkinObject : public TObject {
   TRect skinrect{};
   TRect activeskinrect{};
   TRect inactiveskinrect{};
+  bool morphing = false;
+  TMorphKind morphkind = mkDefault;
   TRect ObjectRect{};
   bool FIsActive = false;
   bool FIsEnabled = true;
@@ -69,6 +78,8 @@ class TspActiveSkinObject : public TObject {
   bool skinrectinapicture = false;
 
  protected:
+  // Follows the mouse in or out and tells the form, drawing nothing.
+  void NoteHover(bool inside);
   // Copies `source` of `picture` stretched onto ObjectRect.
   void CopyImage(TCanvas* canvas, TBitmap* picture, const TRect& source) const;
   // The base rule with the given normal and active images.
@@ -84,9 +95,13 @@ class TspSkinButtonObject : public TspActiveSkinObject {
   void MouseUp(int x, int y, TMouseButton button) override;
   void MouseEnter() override;
   void MouseLeave() override;
+  bool CanMorphing() const override;
   void SetDown(bool value);
+  // Drops the linked menu's items down from the button.
+  void TrackMenu();
 
   bool FIsDown = false;
+  bool FMenuUpward = false;
   TRect downrect{};
   TRect disableskinrsect{};
   int groupindex = -1;
@@ -104,8 +119,13 @@ class TspSkinStdButtonObject : public TspSkinButtonObject {
   void DblClick() override;
   void MouseDown(int x, int y, TMouseButton button) override;
   void MouseUp(int x, int y, TMouseButton button) override;
+  bool CanMorphing() const override;
   void DoCommand();
   bool RestoreState() const;
+  // The window command as every command object of the form runs it.
+  static void RunCommand(TspSkinnedForm* form, TStdCommand command);
+  // Whether the command's window state is in effect (the restore images show then).
+  static bool RestoreStateOf(const TspSkinnedForm* form, TStdCommand command);
 
   bool FHasSkin = false;
   TStdCommand command = cmClose;

@@ -10,7 +10,10 @@
 #include "skin/data/SkinData.h"
 #include "skin/forms/SkinHint.h"
 #include "skin/forms/SkinMenus.h"
+#include "skin/forms/SkinLabelObjects.h"
 #include "skin/forms/SkinObjects.h"
+#include "skin/forms/SkinSwitchObjects.h"
+#include "skin/forms/SkinValueObjects.h"
 #include "vcl/Bitmap.h"
 #include "vcl/Forms.h"
 #include "vcl/Icon.h"
@@ -30,6 +33,9 @@ using TspMouseUpDownObjectEvent =
 using TspMouseMoveObjectEvent = std::function<void(const std::string& idName, int x, int y, const TRect& objectRect)>;
 using TspMouseEnterLeaveObjectEvent = std::function<void(const std::string& idName)>;
 using TspActivateCustomObjectEvent = std::function<void(const std::string& idName, bool& objectVisible)>;
+using TspPaintEvent = std::function<void(const std::string& idName, TCanvas* canvas, const TRect& objectRect)>;
+using TspSwitchChangeStateEvent = std::function<void(const std::string& idName, TSwitchState state)>;
+using TspChangeValueEvent = std::function<void(const std::string& idName, int value)>;
 
 class TspSkinnedForm : public TComponent, public TspSkinMenuHost {
  public:
@@ -85,6 +91,11 @@ class TspSkinnedForm : public TComponent, public TspSkinMenuHost {
   TNotifyEvent OnActivate, OnDeActivate;
   TspActivateCustomObjectEvent OnActivateCustomObject;
   TNotifyEvent OnMinimize, OnRestore, OnMaximize;
+  TspPaintEvent OnPaintEvent;
+  TspSwitchChangeStateEvent OnSwitchChangeStateEvent;
+  TspChangeValueEvent OnTrackBarChangeValueEvent, OnFrameRegulatorChangeValueEvent;
+  // In client mode the cursor follows the object under the mouse.
+  bool UseSkinCursors = false;
 
   // The menu host.
   TspSkinMenu* SkinMenu() override { return skinMenu_; }
@@ -183,6 +194,37 @@ class TspSkinnedForm : public TComponent, public TspSkinMenuHost {
   bool ButtonGetDown(const std::string& idName) const;
   void ButtonSetDown(const std::string& idName, bool value);
   void CaptionSetText(const std::string& idName, const std::string& text);
+  TSwitchState SwitchGetState(const std::string& idName) const;
+  void SwitchSetState(const std::string& idName, TSwitchState state);
+  int TrackBarGetValue(const std::string& idName) const;
+  void TrackBarSetValue(const std::string& idName, int value);
+  void GaugeSetValue(const std::string& idName, int value);
+  void FrameGaugeSetValue(const std::string& idName, int value);
+  int FrameRegulatorGetValue(const std::string& idName) const;
+  void FrameRegulatorSetValue(const std::string& idName, int value);
+  void LabelSetText(const std::string& idName, const std::string& text);
+  void BitLabelSetText(const std::string& idName, const std::string& text);
+  void AnimateStart(const std::string& idName);
+  void AnimateStop(const std::string& idName);
+  void UserObjectDraw(const std::string& idName);
+  // The menu's items drop down from a button, or from an animation object with button style.
+  void LinkMenu(const std::string& idName, TMenu* menu, bool popupUp);
+
+  // Object timers and cursors.
+  void StartMorphTimer();
+  void StartAnimateTimer();
+  bool MorphTimerRunning() const;
+  bool AnimateTimerRunning() const;
+  void TestMorph();
+  void TestAnimate();
+  // The form's cursor from the object under the mouse, or the skin's own.
+  void TestCursors();
+  // Every object forgets the mouse.
+  void UpDateActiveObjects();
+  // An object's rectangle on the screen, and its menu dropped from there.
+  TRect ObjectRectToScreen(const TRect& r) const;
+  void PopupObjectMenu(TMenuItem* item, const TRect& objectRect, bool popupUp);
+  TMenuItem* SystemMenuItems() const;
 
   // Area links: controls placed into the skin's named areas; links end with the objects.
   TRect GetAreaRect(const std::string& areaName) const;
@@ -208,6 +250,10 @@ class TspSkinnedForm : public TComponent, public TspSkinMenuHost {
   void MouseMoveEvent(const std::string& id, int x, int y, const TRect& r);
   void MouseEnterEvent(const std::string& id);
   void MouseLeaveEvent(const std::string& id);
+  void PaintEvent(const std::string& id, TCanvas* canvas, const TRect& r);
+  void SwitchChangeStateEvent(const std::string& id, TSwitchState state);
+  void TrackBarChangeValueEvent(const std::string& id, int value);
+  void FrameRegulatorChangeValueEvent(const std::string& id, int value);
 
   TForm* OwnerForm() const { return FOwnerForm; }
   TRect MaskRectArea() const { return FMaskRectArea; }
@@ -283,6 +329,11 @@ class TspSkinnedForm : public TComponent, public TspSkinMenuHost {
   TRect FSizeGripRect{};
   TRect FIconRect{};
   std::unique_ptr<TTimer> FMouseTimer;
+  std::unique_ptr<TTimer> FMorphTimer, FAnimateTimer;
+  void CreateObjectTimers();
+  void StopObjectTimers();
+  // The object for one record, or none for the records menus use.
+  std::unique_ptr<TspActiveSkinObject> MakeObject(TspDataSkinObject* record);
   int FActiveIndex = -1, FOldActiveIndex = -1, FCapturedIndex = -1;
   TspSkinMenu* skinMenu_ = nullptr;
   TForm* FOwnerForm = nullptr;

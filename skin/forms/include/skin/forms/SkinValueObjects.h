@@ -1,0 +1,132 @@
+// Skin objects that show or take a value: the track bar, the gauge, and the frame-strip gauge and
+// regulator.
+#pragma once
+
+#include "skin/forms/SkinObjects.h"
+
+// A track with a draggable button; points are relative to the object's top-left corner.
+class TspSkinTrackBarObject : public TspActiveSkinObject {
+ public:
+  TspSkinTrackBarObject(TspSkinnedForm* form, TspDataSkinTrackBar* record);
+  void Draw(TCanvas* canvas, bool update) override;
+  void MouseDown(int x, int y, TMouseButton button) override;
+  void MouseUp(int x, int y, TMouseButton button) override;
+  void MouseMove(int x, int y) override;
+
+  // The button centre for the stored value.
+  TPoint CalcButtonPos(int value) const;
+  // The value for the button centre.
+  int CalcValue() const;
+  TRect CalcButtonRect(const TPoint& centre) const;
+  void SimplySetValue(int value);
+  void SetValue(int value);
+  void SetButtonPos(const TPoint& point);
+
+  TPoint FButtonPoint{};
+  TPoint FPrevButtonPoint{};
+  int FTrackValue = 0;
+  bool FDragActive = false;
+  TPoint FDragPoint{};
+  TTrackKind FTrackOrientation = tkHorizontal;
+  TRect buttonrect{};
+  TRect activebuttonrect{};
+  TPoint beginpoint{};
+  TPoint endpoint{};
+  int minvalue = 0;
+  int maxvalue = 0;
+  bool mousedownchangevalue = false;
+  bool buttontransparent = false;
+  TColor buttontransparentcolor = clBlack;
+
+ private:
+  void Changed();
+};
+
+// A progress bar: the filled part comes from the active picture, the rest from the form picture.
+class TspSkinGaugeObject : public TspActiveSkinObject {
+ public:
+  TspSkinGaugeObject(TspSkinnedForm* form, TspDataSkinGauge* record);
+  void Draw(TCanvas* canvas, bool update) override;
+  void MouseEnter() override;
+  void MouseLeave() override;
+
+  TPoint CalcProgressPos() const;
+  void SimplySetValue(int value);
+  // Draws even when the value does not change.
+  void SetValue(int value);
+
+  TPoint FProgressPoint{};
+  TPoint FPrevProgressPoint{};
+  int FGaugeValue = 0;
+  int minvalue = 0;
+  int maxvalue = 0;
+  TGaugeKind kind = gkHorizontal;
+};
+
+// One frame of a strip of equal frames in the active picture.
+class TspSkinFrameObject : public TspActiveSkinObject {
+ public:
+  TspSkinFrameObject(TspSkinnedForm* form, TspDataSkinObject* record, int frames, TFramesPlacement placement);
+  void Draw(TCanvas* canvas, bool update) override;
+  void SetFrame(int index);
+  // The frame for `value` over the range: 1 for fewer than two frames, never past the last.
+  int FrameOf(int value, int minValue, int maxValue) const;
+
+  int FFrameIndex = 1;
+  int FFrameWidth = 0;
+  int FFrameHeight = 0;
+  int countframes = 0;
+  TFramesPlacement framesplacement = fpHorizontal;
+};
+
+// A gauge drawn as the frame its value selects; values outside the range are ignored.
+class TspSkinFrameGaugeObject : public TspSkinFrameObject {
+ public:
+  TspSkinFrameGaugeObject(TspSkinnedForm* form, TspDataSkinFrameGaugeObject* record);
+  void Draw(TCanvas* canvas, bool update) override;
+  void MouseEnter() override;
+  void MouseLeave() override;
+  int CalcFrame() const { return FrameOf(FGaugeValue, minvalue, maxvalue); }
+  void SimplySetValue(int value);
+  void SetValue(int value);
+
+  int FGaugeValue = 0;
+  int minvalue = 0;
+  int maxvalue = 0;
+};
+
+// A knob (round) or slider regulator turned by dragging; one step per frame of the strip.
+class TspSkinFrameRegulatorObject : public TspSkinFrameObject {
+ public:
+  TspSkinFrameRegulatorObject(TspSkinnedForm* form, TspDataSkinFrameRegulatorObject* record);
+  void Draw(TCanvas* canvas, bool update) override;
+  void MouseDown(int x, int y, TMouseButton button) override;
+  void MouseUp(int x, int y, TMouseButton button) override;
+  void MouseMove(int x, int y) override;
+
+  // The knob angle of a point relative to the object: 0 straight down, growing clockwise on screen
+  // (left 90, up 180, right 270); -1 at the exact centre, where there is no angle.
+  int GetRoundValue(int x, int y) const;
+  void CalcRoundValue();
+  void CalcValue();
+  int CalcFrame() const { return FrameOf(FRegulatorValue, minvalue, maxvalue); }
+  void SimplySetValue(int value);
+  void SetValue(int value);
+
+  int FPixelStep = 1;
+  int FValueStep = 1;
+  bool FDragActive = false;
+  int FPressPos = 0;
+  int FCurrentPos = 0;
+  int FDragValue = 0;
+  int FPrevPos = 0;
+  int FRegulatorValue = 0;
+  int minvalue = 0;
+  int maxvalue = 0;
+  TRegulatorKind kind = rkRound;
+
+ private:
+  // The drag position of a form point: degrees for a knob, pixels otherwise (up counts up).
+  int PositionOf(int x, int y) const;
+  void Step(bool up);
+};

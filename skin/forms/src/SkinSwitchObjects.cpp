@@ -1,0 +1,191 @@
+// Switches, frame animations and user objects.
+#include "skin/forms/SkinSwitchObjects.h"
+
+#include "skin/data/Geometry.h"
+#include "skin/forms/SkinnedForm.h"
+
+using SPUtils::IsNullRect;
+using SPUtils::RectHeight;
+using SPUtils::RectWidth;
+
+// ---- Switch ----
+
+void TspSkinSwitchObject::SetState(TSwitchState state) {
+  FSwitchState = state;
+  FIsActive = state == swsOn;
+  Redraw();
+  FSkinForm->SwitchChangeStateEvent(IDName, state);
+}
+
+void TspSkinSwitchObject::SimpleSetState(TSwitchState state) {
+  FSwitchState = state;
+  FIsActive = state == swsOn;
+  if (FIsActive) FMorphFactor = 1.0;
+}
+
+void TspSkinSwitchObject::MouseDown(int x, int y, TMouseButton button) {
+  if (button == mbLeft) SetState(FSwitchState == swsOn ? swsOff : swsOn);
+  TspActiveSkinObject::MouseDown(x, y, button);
+}
+
+void TspSkinSwitchObject::MouseEnter() { NoteHover(true); }
+
+void TspSkinSwitchObject::MouseLeave() { NoteHover(false); }
+
+// ---- Animation ----
+
+TspSkinAnimateObject::TspSkinAnimateObject(TspSkinnedForm* form, TspDataSkinAnimate* record)
+    : TspActiveSkinObject(form, record) {
+  morphing = false;
+  if (!record) return;
+  countframes = record->countframes;
+  cycle = record->cycle;
+  buttonstyle = record->buttonstyle;
+  // The timer ticks every 25 ms: a shorter interval cannot be kept.
+  timerinterval = record->timerinterval < 25 ? 25 : record->timerinterval;
+  command = record->command;
+  downskinrect = record->downskinrect;
+  restorerect = record->restorerect;
+  restoreactiverect = record->restoreactiverect;
+  restoredownrect = record->restoredownrect;
+  restoreinactiverect = record->restoreinactiverect;
+}
+
+void TspSkinAnimateObject::Draw(TCanvas* canvas, bool update) {
+  const bool restore = !IsNullRect(restorerect) && TspSkinStdButtonObject::RestoreStateOf(FSkinForm, command);
+  const TRect& normal = restore ? restorerect : skinrect;
+  const TRect& active = restore ? restoreactiverect : activeskinrect;
+  const TRect& down = restore ? restoredownrect : downskinrect;
+  const TRect& inactive = restore ? restoreinactiverect : inactiveskinrect;
+  // Frames, pressed and inactive images lie in the active picture; without it the normal image shows.
+  if (!FActiveBitmap || FActiveBitmap->Empty()) {
+    if (update) CopyImage(canvas, FFormPicture, skinrect);
+    return;
+  }
+  const int w = RectWidth(normal), h = RectHeight(normal);
+  auto frame = [&](int n) {
+    return TRect{active.left + w * (n - 1), active.top, active.left + w * n, active.top + h};
+  };
+  if (FMenuShowing) {
+    if (!IsNullRect(down)) {
+      CopyImage(canvas, FActiveBitmap, down);
+    } else {
+      FFrameIndex = countframes;
+      CopyImage(canvas, FActiveBitmap, frame(countframes));
+    }
+    return;
+  }
+  if (!FSkinForm->GetFormActive() && !IsNullRect(inactive))
+    CopyImage(canvas, FActiveBitmap, inactive);
+  else if (FPressed && FMouseInside && !IsNullRect(down))
+    CopyImage(canvas, FActiveBitmap, down);
+  else
+    CopyImage(canvas, FActiveBitmap, frame(FFrameIndex));
+}
+
+void TspSkinAnimateObject::SetFrame(int index) {
+  if (FForward && index > countframes) index = 1;
+  if (!FForward && index < 1) index = countframes;
+  FFrameIndex = index;
+  FSkinForm->DrawSkinObject(this);
+}
+
+void TspSkinAnimateObject::ChangeFrame() {
+  // A strip without frames has nothing to run through: it would keep the timer going for ever.
+  if (countframes < 1) {
+    FIsActive = false;
+    return;
+  }
+  if (FElapsed < timerinterval) {
+    FElapsed += 25;
+    return;
+  }
+  if (FForward) {
+    SetFrame(FFrameIndex + 1);
+    if (!cycle && FFrameIndex == countframes) FIsActive = false;
+  } else {
+    SetFrame(FFrameIndex - 1);
+    if (FFrameIndex == 1) FIsActive = false;
+  }
+  FElapsed = 25;
+}
+
+void TspSkinAnimateObject::Start() {
+  FElapsed = 25;
+  FFrameIndex = 1;
+  FIsActive = true;
+  FSkinForm->StartAnimateTimer();
+}
+
+void TspSkinAnimateObject::Stop() {
+  SetFrame(1);
+  FIsActive = false;
+  FElapsed = 25;
+}
+
+void TspSkinAnimateObject::Hover(bool inside) {
+  if (buttonstyle) {
+    // Runs forward while hovered and back once the mouse has gone.
+    FIsActive = true;
+    FForward = inside;
+    if (!FPressed || IsNullRect(downskinrect))
+      FSkinForm->StartAnimateTimer();
+    else
+      FSkinForm->DrawSkinObject(this);
+  }
+  NoteHover(inside);
+}
+
+void TspSkinAnimateObject::MouseEnter() { Hover(true); }
+
+void TspSkinAnimateObject::MouseLeave() {
+  if (FMouseInside) Hover(false);
+}
+
+void TspSkinAnimateObject::MouseDown(int x, int y, TMouseButton button) {
+  TspActiveSkinObject::MouseDown(x, y, button);
+  if (!IsNullRect(downskinrect) && button == mbLeft) {
+    FFrameIndex = countframes;
+    FPressed = true;
+    FSkinForm->DrawSkinObject(this);
+  }
+  if (command == cmSysMenu && buttonstyle && FMouseInside && button == mbLeft) DoCommand();
+}
+
+void TspSkinAnimateObject::MouseUp(int x, int y, TMouseButton button) {
+  TspActiveSkinObject::MouseUp(x, y, button);
+  if (FMenuShowing) return;
+  if (!IsNullRect(downskinrect) && button == mbLeft) {
+    FPressed = false;
+    FSkinForm->DrawSkinObject(this);
+    FSkinForm->StartAnimateTimer();
+  }
+  if (command != cmSysMenu && buttonstyle && FMouseInside && button == mbLeft) DoCommand();
+}
+
+void TspSkinAnimateObject::DblClick() {
+  if (command == cmSysMenu) FSkinForm->OwnerForm()->Close();
+}
+
+void TspSkinAnimateObject::DoCommand() {
+  switch (command) {
+    case cmSysMenu:
+      FLinkedMenuItem = FSkinForm->SystemMenuItems();
+      TrackMenu();
+      break;
+    case cmDefault:
+      if (FLinkedMenuItem) TrackMenu();
+      break;
+    default: TspSkinStdButtonObject::RunCommand(FSkinForm, command); break;
+  }
+}
+
+void TspSkinAnimateObject::TrackMenu() {
+  if (!FLinkedMenuItem || FLinkedMenuItem->Count() == 0) return;
+  FMenuShowing = true;
+  FSkinForm->PopupObjectMenu(FLinkedMenuItem, ObjectRect, FMenuUpward);
+}
+
+// ---- User object ----
+
+void TspUserObject::Draw(TCanvas* canvas, bool) { FSkinForm->PaintEvent(IDName, canvas, ObjectRect); }

@@ -1,0 +1,459 @@
+// Track bars, gauges, frame gauges and regulators: value and position arithmetic, dragging and drawing.
+#include "skin/forms/SkinValueObjects.h"
+
+#include <cmath>
+#include <cstdlib>
+#include <numbers>
+
+#include "skin/data/Geometry.h"
+#include "skin/forms/SkinnedForm.h"
+
+using SPUtils::IsNullRect;
+using SPUtils::RectHeight;
+using SPUtils::RectWidth;
+
+namespace {
+// Round to nearest, halves to even.
+int RoundEven(double v) { return int(std::nearbyint(v)); }
+
+int Clamp(int v, int lo, int hi) {
+  if (v > hi) v = hi;
+  if (v < lo) v = lo;
+  return v;
+}
+
+// The fraction of the range a value has reached; 0 for an empty range.
+double Fraction(int value, int minValue, int maxValue) {
+  return maxValue == minValue ? 0.0 : double(value - minValue) / double(maxValue - minValue);
+}
+
+bool HasPicture(const TBitmap* picture) { return picture && !picture->Empty(); }
+
+// Copies `source` of `picture` unscaled to (x, y) of `canvas`, when both exist and the part is not empty.
+void CopyPart(TCanvas* canvas, int x, int y, const TBitmap* picture, int sx, int sy, int w, int h) {
+  if (!HasPicture(picture) || w <= 0 || h <= 0) return;
+  canvas->CopyRect(TRect{x, y, x + w, y + h}, const_cast<TBitmap*>(picture)->Canvas(), TRect{sx, sy, sx + w, sy + h});
+}
+}  // namespace
+
+// ---- Track bar ----
+
+TspSkinTrackBarObject::TspSkinTrackBarObject(TspSkinnedForm* form, TspDataSkinTrackBar* record)
+    : TspActiveSkinObject(form, record) {
+  if (record) {
+    buttonrect = record->buttonrect;
+    activebuttonrect = record->activebuttonrect;
+    beginpoint = record->beginpoint;
+    endpoint = record->endpoint;
+    minvalue = record->minvalue;
+    maxvalue = record->maxvalue;
+    mousedownchangevalue = record->mousedownchangevalue;
+    buttontransparent = record->buttontransparent;
+    buttontransparentcolor = record->buttontransparentcolor;
+  }
+  FTrackOrientation =
+      std::abs(beginpoint.y - endpoint.y) >= std::abs(endpoint.x - beginpoint.x) ? tkVertical : tkHorizontal;
+  FTrackValue = minvalue;
+  FButtonPoint = FPrevButtonPoint = CalcButtonPos(FTrackValue);
+}
+
+TPoint TspSkinTrackBarObject::CalcButtonPos(int) const {
+  const double k = Fraction(FTrackValue, minvalue, maxvalue);
+  if (FTrackOrientation == tkHorizontal)
+    return TPoint{beginpoint.x + RoundEven((endpoint.x - beginpoint.x) * k), beginpoint.y};
+  return TPoint{beginpoint.x, endpoint.y + RoundEven((beginpoint.y - endpoint.y) * (1 - k))};
+}
+
+int TspSkinTrackBarObject::CalcValue() const {
+  double x;
+  if (FTrackOrientation == tkHorizontal) {
+    const int span = endpoint.x - beginpoint.x;
+    x = span == 0 ? 0.0 : double(FButtonPoint.x - beginpoint.x) / span;
+  } else {
+    const int span = beginpoint.y - endpoint.y;
+    x = span == 0 ? 0.0 : 1.0 - double(FButtonPoint.y - endpoint.y) / span;
+  }
+  return minvalue + RoundEven((maxvalue - minvalue) * x);
+}
+
+TRect TspSkinTrackBarObject::CalcButtonRect(const TPoint& p) const {
+  const int w = RectWidth(buttonrect), h = RectHeight(buttonrect);
+  return TRect{p.x - w / 2, p.y - h / 2, p.x - w / 2 + w, p.y - h / 2 + h};
+}
+
+void TspSkinTrackBarObject::Changed() { FSkinForm->TrackBarChangeValueEvent(IDName, FTrackValue); }
+
+void TspSkinTrackBarObject::SimplySetValue(int value) {
+  FTrackValue = Clamp(value, minvalue, maxvalue);
+  FPrevButtonPoint = FButtonPoint;
+  FButtonPoint = CalcButtonPos(FTrackValue);
+  Changed();
+}
+
+void TspSkinTrackBarObject::SetValue(int value) {
+  if (value == FTrackValue) return;
+  FTrackValue = Clamp(value, minvalue, maxvalue);
+  FPrevButtonPoint = FButtonPoint;
+  FButtonPoint = CalcButtonPos(FTrackValue);
+  FSkinForm->DrawSkinObject(this);
+  Changed();
+}
+
+void TspSkinTrackBarObject::SetButtonPos(const TPoint& point) {
+  if (point.x == FButtonPoint.x && point.y == FButtonPoint.y) return;
+  FPrevButtonPoint = FButtonPoint;
+  FButtonPoint = point;
+  FTrackValue = CalcValue();
+  FSkinForm->DrawSkinObject(this);
+  Changed();
+}
+
+void TspSkinTrackBarObject::MouseDown(int x, int y, TMouseButton button) {
+  const TPoint p{x - ObjectRect.left, y - ObjectRect.top};
+  const TRect b = CalcButtonRect(FButtonPoint);
+  if (button == mbLeft && p.x >= b.left && p.x < b.right && p.y >= b.top && p.y < b.bottom) {
+    FDragActive = true;
+    FDragPoint = p;
+    if (!IsNullRect(activebuttonrect)) FSkinForm->DrawSkinObject(this);
+  } else if (mousedownchangevalue && button == mbLeft) {
+    if (FTrackOrientation == tkHorizontal)
+      SetButtonPos(TPoint{Clamp(p.x, beginpoint.x, endpoint.x), beginpoint.y});
+    else
+      SetButtonPos(TPoint{beginpoint.x, Clamp(p.y, endpoint.y, beginpoint.y)});
+  }
+  TspActiveSkinObject::MouseDown(x, y, button);
+}
+
+void TspSkinTrackBarObject::MouseMove(int x, int y) {
+  const TPoint p{x - ObjectRect.left, y - ObjectRect.top};
+  if (FDragActive) {
+    // A move that would carry the button past an end leaves it where it is.
+    if (FTrackOrientation == tkHorizontal) {
+      const int candidate = FButtonPoint.x + p.x - FDragPoint.x;
+      if (candidate >= beginpoint.x && candidate <= endpoint.x) SetButtonPos(TPoint{candidate, FButtonPoint.y});
+    } else {
+      const int candidate = FButtonPoint.y + p.y - FDragPoint.y;
+      if (candidate >= endpoint.y && candidate <= beginpoint.y) SetButtonPos(TPoint{FButtonPoint.x, candidate});
+    }
+  }
+  FDragPoint = p;
+  TspActiveSkinObject::MouseMove(x, y);
+}
+
+void TspSkinTrackBarObject::MouseUp(int x, int y, TMouseButton button) {
+  if (button == mbLeft && FDragActive) {
+    FDragActive = false;
+    if (!IsNullRect(activebuttonrect)) FSkinForm->DrawSkinObject(this);
+  }
+  TspActiveSkinObject::MouseUp(x, y, button);
+}
+
+void TspSkinTrackBarObject::Draw(TCanvas* canvas, bool) {
+  const int w = RectWidth(skinrect), h = RectHeight(skinrect);
+  if (w <= 0 || h <= 0) return;
+  TBitmap image(w, h);
+  TCanvas* c = image.Canvas();
+  // The part the button has passed comes from the active picture, when there is one.
+  const bool split = HasPicture(FActiveBitmap) && !IsNullRect(activeskinrect);
+  if (!split) {
+    CopyPart(c, 0, 0, FFormPicture, skinrect.left, skinrect.top, w, h);
+  } else if (FTrackOrientation == tkHorizontal) {
+    const int bx = Clamp(FButtonPoint.x, 0, w);
+    CopyPart(c, 0, 0, FActiveBitmap, activeskinrect.left, activeskinrect.top, bx, h);
+    CopyPart(c, bx, 0, FFormPicture, skinrect.left + bx, skinrect.top, w - bx, h);
+  } else {
+    const int by = Clamp(FButtonPoint.y, 0, h);
+    CopyPart(c, 0, 0, FFormPicture, skinrect.left, skinrect.top, w, by);
+    CopyPart(c, 0, by, FActiveBitmap, activeskinrect.left, activeskinrect.top + by, w, h - by);
+  }
+  // The button images lie in the active picture; without one the track shows no button.
+  const TRect source = FDragActive && !IsNullRect(activebuttonrect) ? activebuttonrect : buttonrect;
+  const TRect place = CalcButtonRect(FButtonPoint);
+  if (HasPicture(FActiveBitmap) && !IsNullRect(source)) {
+    const int bw = RectWidth(source), bh = RectHeight(source);
+    if (buttontransparent) {
+      TBitmap button(bw, bh);
+      CopyPart(button.Canvas(), 0, 0, FActiveBitmap, source.left, source.top, bw, bh);
+      button.SetTransparent(true);
+      button.SetTransparentColor(buttontransparentcolor);
+      c->Draw(place.left, place.top, &button);
+    } else {
+      CopyPart(c, place.left, place.top, FActiveBitmap, source.left, source.top, bw, bh);
+    }
+  }
+  canvas->Draw(ObjectRect.left, ObjectRect.top, &image);
+}
+
+// ---- Gauge ----
+
+TspSkinGaugeObject::TspSkinGaugeObject(TspSkinnedForm* form, TspDataSkinGauge* record)
+    : TspActiveSkinObject(form, record) {
+  if (record) {
+    minvalue = record->minvalue;
+    maxvalue = record->maxvalue;
+    kind = record->kind;
+  }
+  FGaugeValue = minvalue;
+  FProgressPoint = FPrevProgressPoint = CalcProgressPos();
+}
+
+TPoint TspSkinGaugeObject::CalcProgressPos() const {
+  const double k = Fraction(FGaugeValue, minvalue, maxvalue);
+  if (kind == gkHorizontal) return TPoint{RoundEven(k * RectWidth(skinrect)), 0};
+  return TPoint{0, RoundEven(RectHeight(skinrect) * (1 - k))};
+}
+
+void TspSkinGaugeObject::SimplySetValue(int value) {
+  if (value == FGaugeValue) return;
+  FGaugeValue = Clamp(value, minvalue, maxvalue);
+  FPrevProgressPoint = FProgressPoint;
+  FProgressPoint = CalcProgressPos();
+}
+
+void TspSkinGaugeObject::SetValue(int value) {
+  SimplySetValue(value);
+  FSkinForm->DrawSkinObject(this);
+}
+
+void TspSkinGaugeObject::Draw(TCanvas* canvas, bool update) {
+  // The form picture shows the empty gauge already.
+  if (FGaugeValue == minvalue && !update) return;
+  const int w = RectWidth(ObjectRect), h = RectHeight(ObjectRect);
+  if (w <= 0 || h <= 0) return;
+  TBitmap image(w, h);
+  TCanvas* c = image.Canvas();
+  // Without an active picture the fill is left out and the empty gauge shows.
+  const TBitmap* fill = HasPicture(FActiveBitmap) && !IsNullRect(activeskinrect) ? FActiveBitmap : nullptr;
+  if (kind == gkHorizontal) {
+    const int px = Clamp(FProgressPoint.x, 0, w);
+    if (fill)
+      CopyPart(c, 0, 0, fill, activeskinrect.left, activeskinrect.top, px, h);
+    else
+      CopyPart(c, 0, 0, FFormPicture, skinrect.left, skinrect.top, px, h);
+    CopyPart(c, px, 0, FFormPicture, skinrect.left + px, skinrect.top, w - px, h);
+  } else {
+    const int py = Clamp(FProgressPoint.y, 0, h);
+    CopyPart(c, 0, 0, FFormPicture, skinrect.left, skinrect.top, w, py);
+    if (fill)
+      CopyPart(c, 0, py, fill, activeskinrect.left, activeskinrect.top + py, w, h - py);
+    else
+      CopyPart(c, 0, py, FFormPicture, skinrect.left, skinrect.top + py, w, h - py);
+  }
+  canvas->Draw(ObjectRect.left, ObjectRect.top, &image);
+}
+
+void TspSkinGaugeObject::MouseEnter() {
+  FIsActive = true;
+  NoteHover(true);
+}
+
+void TspSkinGaugeObject::MouseLeave() {
+  FIsActive = false;
+  NoteHover(false);
+}
+
+// ---- Frame strips ----
+
+TspSkinFrameObject::TspSkinFrameObject(TspSkinnedForm* form, TspDataSkinObject* record, int frames,
+                                       TFramesPlacement placement)
+    : TspActiveSkinObject(form, record), countframes(frames), framesplacement(placement) {
+  if (countframes <= 0) return;
+  if (framesplacement == fpHorizontal) {
+    FFrameWidth = RectWidth(activeskinrect) / countframes;
+    FFrameHeight = RectHeight(activeskinrect);
+  } else {
+    FFrameHeight = RectHeight(activeskinrect) / countframes;
+    FFrameWidth = RectWidth(activeskinrect);
+  }
+}
+
+int TspSkinFrameObject::FrameOf(int value, int minValue, int maxValue) const {
+  if (countframes < 2) return 1;
+  const int step = (maxValue - minValue) / (countframes - 1);
+  if (step == 0) return 1;
+  const int frame = std::abs(value - minValue) / step + 1;
+  return frame > countframes ? countframes : frame;
+}
+
+void TspSkinFrameObject::SetFrame(int index) {
+  FFrameIndex = index;
+  FSkinForm->DrawSkinObject(this);
+}
+
+void TspSkinFrameObject::Draw(TCanvas* canvas, bool update) {
+  if (!HasPicture(FActiveBitmap) || IsNullRect(activeskinrect) || FFrameWidth <= 0 || FFrameHeight <= 0) {
+    // Nothing to cut frames from: the normal image of the form picture.
+    if (update) CopyImage(canvas, FFormPicture, skinrect);
+    return;
+  }
+  const int n = FFrameIndex;
+  const TRect source = framesplacement == fpHorizontal
+                           ? TRect{activeskinrect.left + FFrameWidth * (n - 1), activeskinrect.top,
+                                   activeskinrect.left + FFrameWidth * n, activeskinrect.top + FFrameHeight}
+                           : TRect{activeskinrect.left, activeskinrect.top + FFrameHeight * (n - 1),
+                                   activeskinrect.left + FFrameWidth, activeskinrect.top + FFrameHeight * n};
+  CopyImage(canvas, FActiveBitmap, source);
+}
+
+// ---- Frame gauge ----
+
+TspSkinFrameGaugeObject::TspSkinFrameGaugeObject(TspSkinnedForm* form, TspDataSkinFrameGaugeObject* record)
+    : TspSkinFrameObject(form, record, record ? record->countframes : 0, record ? record->framesplacement : fpHorizontal) {
+  if (!record) return;
+  minvalue = record->minvalue;
+  maxvalue = record->maxvalue;
+}
+
+void TspSkinFrameGaugeObject::Draw(TCanvas* canvas, bool update) {
+  FFrameIndex = CalcFrame();
+  TspSkinFrameObject::Draw(canvas, update);
+}
+
+void TspSkinFrameGaugeObject::SimplySetValue(int value) {
+  if (value != FGaugeValue && value >= minvalue && value <= maxvalue) FGaugeValue = value;
+}
+
+void TspSkinFrameGaugeObject::SetValue(int value) {
+  if (value == FGaugeValue || value < minvalue || value > maxvalue) return;
+  FGaugeValue = value;
+  FSkinForm->DrawSkinObject(this);
+}
+
+void TspSkinFrameGaugeObject::MouseEnter() {
+  FIsActive = true;
+  NoteHover(true);
+}
+
+void TspSkinFrameGaugeObject::MouseLeave() {
+  FIsActive = false;
+  NoteHover(false);
+}
+
+// ---- Frame regulator ----
+
+TspSkinFrameRegulatorObject::TspSkinFrameRegulatorObject(TspSkinnedForm* form, TspDataSkinFrameRegulatorObject* record)
+    : TspSkinFrameObject(form, record, record ? record->countframes : 0, record ? record->framesplacement : fpHorizontal) {
+  if (!record) return;
+  minvalue = record->minvalue;
+  maxvalue = record->maxvalue;
+  kind = record->kind;
+  FRegulatorValue = Clamp(0, minvalue, maxvalue);
+}
+
+void TspSkinFrameRegulatorObject::Draw(TCanvas* canvas, bool update) {
+  FFrameIndex = CalcFrame();
+  TspSkinFrameObject::Draw(canvas, update);
+}
+
+void TspSkinFrameRegulatorObject::SimplySetValue(int value) {
+  if (value == FRegulatorValue || value < minvalue || value > maxvalue) return;
+  FRegulatorValue = value;
+  FSkinForm->FrameRegulatorChangeValueEvent(IDName, FRegulatorValue);
+}
+
+void TspSkinFrameRegulatorObject::SetValue(int value) {
+  if (value == FRegulatorValue || value < minvalue || value > maxvalue) return;
+  FRegulatorValue = value;
+  FSkinForm->DrawSkinObject(this);
+  FSkinForm->FrameRegulatorChangeValueEvent(IDName, FRegulatorValue);
+}
+
+int TspSkinFrameRegulatorObject::GetRoundValue(int x, int y) const {
+  const int w = RectWidth(ObjectRect), h = RectHeight(ObjectRect);
+  x = Clamp(x, 0, w);
+  y = Clamp(y, 0, h);
+  const int cx = w / 2, cy = h / 2;
+  const double dx = cx - x, dy = cy - y;
+  int base;
+  if (x <= cx && y < cy)
+    base = 90;
+  else if (x < cx && y >= cy)
+    base = 180;
+  else if (x >= cx && y > cy)
+    base = 270;
+  else if (x > cx && y <= cy)
+    base = 0;
+  else
+    return -1;  // the centre
+  const double r = std::sqrt(dx * dx + dy * dy);
+  const double s = (base == 0 || base == 180 ? std::abs(dy) : std::abs(dx)) / r;
+  const double a = std::asin(s) * 180.0 / std::numbers::pi;
+  const int v = int(std::trunc(base + a));
+  const int result = 270 - v;
+  return result < 0 ? result + 360 : result;
+}
+
+int TspSkinFrameRegulatorObject::PositionOf(int x, int y) const {
+  const int px = x - ObjectRect.left, py = y - ObjectRect.top;
+  switch (kind) {
+    case rkRound: {
+      // The exact centre has no angle: the previous one holds.
+      const int angle = GetRoundValue(px, py);
+      return angle < 0 ? FPrevPos : angle;
+    }
+    case rkHorizontal: return px;
+    case rkVertical: return -py;
+  }
+  return 0;
+}
+
+void TspSkinFrameRegulatorObject::Step(bool up) {
+  FDragValue = Clamp(up ? FDragValue + FValueStep : FDragValue - FValueStep, minvalue, maxvalue);
+  SetValue(FDragValue);
+}
+
+void TspSkinFrameRegulatorObject::CalcValue() {
+  if (countframes < 2) return;
+  const int k = kind == rkHorizontal ? FFrameWidth : FFrameHeight;
+  FPixelStep = k / (countframes - 1);
+  FValueStep = (maxvalue - minvalue) / (countframes - 1);
+  if (FPixelStep == 0) FPixelStep = 1;
+  if (FValueStep == 0) FValueStep = 1;
+  if (std::abs(FCurrentPos - FPressPos) < FPixelStep) return;
+  const bool up = FCurrentPos >= FPressPos;
+  FPressPos = FCurrentPos;
+  Step(up);
+}
+
+void TspSkinFrameRegulatorObject::CalcRoundValue() {
+  if (countframes < 2) return;
+  FPixelStep = 360 / (countframes - 1);
+  FValueStep = (maxvalue - minvalue) / (countframes - 1);
+  if (FPixelStep == 0) FPixelStep = 1;
+  if (FValueStep == 0) FValueStep = 1;
+  if (std::abs(FCurrentPos - FPrevPos) > 300) {
+    // Crossed the seam at the bottom.
+    FPressPos = FCurrentPos;
+    Step(FCurrentPos < FPrevPos);
+    return;
+  }
+  const bool up = FCurrentPos >= FPressPos;
+  if (std::abs(FCurrentPos - FPressPos) < FPixelStep) return;
+  FPressPos = FCurrentPos;
+  Step(up);
+}
+
+void TspSkinFrameRegulatorObject::MouseDown(int x, int y, TMouseButton button) {
+  FDragActive = true;
+  FDragValue = FRegulatorValue;
+  FPressPos = PositionOf(x, y);
+  if (kind == rkRound) FPrevPos = FPressPos;
+  TspActiveSkinObject::MouseDown(x, y, button);
+}
+
+void TspSkinFrameRegulatorObject::MouseMove(int x, int y) {
+  if (FDragActive) {
+    FCurrentPos = PositionOf(x, y);
+    if (kind == rkRound)
+      CalcRoundValue();
+    else
+      CalcValue();
+    FPrevPos = FCurrentPos;
+  }
+  TspActiveSkinObject::MouseMove(x, y);
+}
+
+void TspSkinFrameRegulatorObject::MouseUp(int x, int y, TMouseButton button) {
+  FDragActive = false;
+  TspActiveSkinObject::MouseUp(x, y, button);
+}
