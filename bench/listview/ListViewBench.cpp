@@ -5,7 +5,7 @@
 #include <string>
 
 #include "../support/Timing.h"
-#include "host/Start.h"
+#include "host/Session.h"
 #include "vcl/ListView.h"
 #include "win32/Fonts.h"
 #include "win32/Gdi.h"
@@ -27,7 +27,7 @@ class Sheet : public TCustomControl {
 }  // namespace
 
 int main() {
-  auto session = platform::Start({platform::HostChoice::Headless, platform::ClockChoice::Real, {}});
+  auto session = platform::StartHeadless({}, platform::ClockChoice::Real);
   platform::SetFontOverride("/usr/share/fonts/truetype/liberation/LiberationSans-Regular.ttf");
   constexpr int kWidth = 480, kHeight = 320;
   {
