@@ -135,17 +135,7 @@ TGraphicControl::~TGraphicControl() {
 
 void TGraphicControl::Dispatch(TMessage& message) {
   if (message.Msg == WM_PAINT && message.WParam && !destroyingControl_) {
-    canvas_->Lock();
-    canvas_->SetHandle(reinterpret_cast<HDC>(message.WParam));
-    try {
-      Paint();
-    } catch (...) {
-      canvas_->SetHandle(nullptr);
-      canvas_->Unlock();
-      throw;
-    }
-    canvas_->SetHandle(nullptr);
-    canvas_->Unlock();
+    controls_internal::PaintOnCanvas(*canvas_, reinterpret_cast<HDC>(message.WParam), [this] { Paint(); });
     return;
   }
   TControl::Dispatch(message);

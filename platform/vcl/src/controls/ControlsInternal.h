@@ -2,6 +2,7 @@
 // controls that the mouse is over or that hold the capture.
 #pragma once
 
+#include <utility>
 #include <vector>
 
 #include "vcl/Controls.h"
@@ -45,6 +46,17 @@ void DrawOnCanvas(TCanvas& canvas, HDC dc, Draw&& draw) {
   } unbind{canvas};
   canvas.SetHandle(dc);
   draw();
+}
+
+// The same for a paint: the canvas is also locked while `draw` runs.
+template <class Draw>
+void PaintOnCanvas(TCanvas& canvas, HDC dc, Draw&& draw) {
+  canvas.Lock();
+  struct Unlock {
+    TCanvas& canvas;
+    ~Unlock() { canvas.Unlock(); }
+  } unlock{canvas};
+  DrawOnCanvas(canvas, dc, std::forward<Draw>(draw));
 }
 
 }  // namespace controls_internal

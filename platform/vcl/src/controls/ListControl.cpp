@@ -144,9 +144,7 @@ void TCustomListControl::CNDrawItem(TMessage& message) {
   const auto* item = reinterpret_cast<const DRAWITEMSTRUCT*>(message.LParam);
   const TOwnerDrawState state = OwnerDrawStateFromItemState(item->itemState);
   const TRect rect{item->rcItem.left, item->rcItem.top, item->rcItem.right, item->rcItem.bottom};
-  canvas_->Lock();
-  canvas_->SetHandle(item->hDC);
-  try {
+  controls_internal::PaintOnCanvas(*canvas_, item->hDC, [&] {
     canvas_->Font()->Assign(Font());
     canvas_->Brush()->Assign(Brush());
     if (int(item->itemID) >= 0 && state.Contains(odSelected)) {
@@ -156,13 +154,7 @@ void TCustomListControl::CNDrawItem(TMessage& message) {
     if (int(item->itemID) >= 0) DrawItem(int(item->itemID), rect, state);
     else canvas_->FillRect(rect);
     if (state.Contains(odFocused)) DrawFocusRect(item->hDC, &item->rcItem);
-  } catch (...) {
-    canvas_->SetHandle(nullptr);
-    canvas_->Unlock();
-    throw;
-  }
-  canvas_->SetHandle(nullptr);
-  canvas_->Unlock();
+  });
   message.Result = 1;
 }
 

@@ -2,6 +2,7 @@
 // cuts and the multiple-document frame; TFrame.
 #include <algorithm>
 
+#include "../controls/ControlsInternal.h"
 #include "vcl/ActnList.h"
 #include "vcl/Forms.h"
 #include "vcl/MenuPresenter.h"
@@ -500,17 +501,7 @@ void TForm::Paint() {
 }
 
 void TForm::PaintWindow(HDC dc) {
-  canvas_->Lock();
-  canvas_->SetHandle(dc);
-  try {
-    Paint();
-  } catch (...) {
-    canvas_->SetHandle(nullptr);
-    canvas_->Unlock();
-    throw;
-  }
-  canvas_->SetHandle(nullptr);
-  canvas_->Unlock();
+  controls_internal::PaintOnCanvas(*canvas_, dc, [this] { Paint(); });
 }
 
 // --- messages -----------------------------------------------------------------------------------
