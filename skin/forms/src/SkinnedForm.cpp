@@ -586,6 +586,7 @@ void TspSkinnedForm::TestMouse() {
       FHoverTracking = false;
       FMouseTimer->SetEnabled(false);
     }
+    if (UseSkinCursors) TestCursors();
     return;
   }
   if (FInSizeMove) {

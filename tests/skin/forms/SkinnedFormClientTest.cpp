@@ -448,4 +448,25 @@ TEST_F(ClientMode, TheComponentOwnsTheSystemAndTrayMenus) {
   EXPECT_EQ(component->TrayPopupMenu()->SkinData, nullptr);
 }
 
+TEST_F(ClientMode, WithSkinCursorsThePollSetsTheCursorOfTheObjectUnderThePointer) {
+  skintest::SkinBuilder b = skintest::ClientSkin();
+  b.File("a.cur", skintest::CursorFileBytes())
+      .File("b.cur", skintest::CursorFileBytes())
+      .Set("CURSORS", {{"startcursorindex", "20"}, {"cursorscount", "2"}, {"0", "a.cur"}, {"1", "b.cur"}})
+      .Object("Pointer", "button", {{"skinrect", "300,200,340,230"}, {"activepictureindex", "-1"}, {"cursorindex", "1"}});
+  ClientSkinned(b);
+  form->Show();
+  Pump();
+  input().MoveMouse(ScreenAt(320, 215));
+  Advance(60);
+  EXPECT_EQ(form->Cursor(), crDefault) << "only with UseSkinCursors";
+  component->UseSkinCursors = true;
+  input().MoveMouse(ScreenAt(322, 216));
+  Advance(60);
+  EXPECT_EQ(form->Cursor(), TCursor(21));
+  input().MoveMouse(ScreenAt(600, 400));
+  Advance(60);
+  EXPECT_EQ(form->Cursor(), crDefault) << "off the object the skin's own cursor (none) comes back";
+}
+
 }  // namespace
