@@ -26,10 +26,14 @@ constexpr EngineFormat kEngineFormats[] = {
     {vfIYUV, "IYUV", 12, Planes::YUV, false},
 };
 
+// Finds the row by its code without comparing pointers, which the sanitizer builds cannot do
+// at compile time.
 constexpr bool Agrees(const EngineFormat& format) {
-  const framelayout::FrameFormatDescriptor* row = framelayout::FindFrameFormat(format.code);
-  return row && row->code == int(format.code) && row->name == format.name && row->bitsPerPixel == format.bitsPerPixel &&
-         row->planes == format.planes && row->bottomUp == format.bottomUp;
+  for (const framelayout::FrameFormatDescriptor& row : framelayout::kFrameFormats)
+    if (row.code == int(format.code))
+      return row.name == format.name && row.bitsPerPixel == format.bitsPerPixel && row.planes == format.planes &&
+             row.bottomUp == format.bottomUp;
+  return false;
 }
 
 // A row that drifts from the engine's code stops the build before any test runs.
@@ -40,6 +44,9 @@ TEST(FrameFormats, EveryEngineCodeHasItsOwnDescriptorRow) {
   for (const EngineFormat& format : kEngineFormats) {
     SCOPED_TRACE(format.name);
     EXPECT_TRUE(Agrees(format));
+    const framelayout::FrameFormatDescriptor* row = framelayout::FindFrameFormat(format.code);
+    ASSERT_NE(row, nullptr);
+    EXPECT_EQ(row->code, int(format.code));
     // The bytes of a frame follow from the row: bits per pixel over an even picture.
     EXPECT_EQ(framelayout::FrameBytes(format.code, 16, 8), std::size_t(16 * 8 * format.bitsPerPixel / 8));
   }
