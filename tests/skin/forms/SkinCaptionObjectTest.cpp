@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <vector>
 
 #include "SkinnedFormTestSupport.h"
 
@@ -42,8 +43,15 @@ skintest::SkinBuilder CaptionSkin() {
 
 class SkinCaptionObject : public SkinnedFormGui {
  protected:
-  void ClientSkinned() {
+  void ClientSkinned(TFormStyle style = fsNormal) {
     ASSERT_TRUE(Load(CaptionSkin(), *skin));
+    if (style != fsNormal) {
+      // The style is chosen before the form has a window, and an MDI frame is the main form.
+      delete form;
+      Application->CreateForm(form);
+      form->SetFormStyle(style);
+      form->SetBoundsRect(TRect{100, 100, 400, 260});
+    }
     form->SetBorderStyle(bsNone);
     form->SetCaption("I");
     component = new TspSkinnedForm(form);
@@ -61,6 +69,16 @@ class SkinCaptionObject : public SkinnedFormGui {
     auto b = skintest::SolidBitmap(200, 100, clWhite);
     object->Draw(b->Canvas(), update);
     return formtest::Rgb(skintest::PixelOf(*b, object->ObjectRect.right - 5, object->ObjectRect.bottom - 3));
+  }
+  // The caption's text drawn alone on its face, as a row-major list of pixels.
+  std::vector<std::uint32_t> TextPixels(TspSkinCaptionObject* object) {
+    auto b = skintest::SolidBitmap(200, 100, clWhite);
+    object->Draw(b->Canvas(), false);
+    std::vector<std::uint32_t> pixels;
+    const TRect r = object->ObjectRect;
+    for (int y = r.top; y < r.bottom; ++y)
+      for (int x = r.left; x < r.right; ++x) pixels.push_back(formtest::Rgb(skintest::PixelOf(*b, x, y)));
+    return pixels;
   }
   std::uint32_t Shown(int x, int y) { return host().CaptureWindow(form->Handle())->Pixel(x, y) & 0xFFFFFF; }
   TspSkinCaptionObject* caption = nullptr;
@@ -174,6 +192,29 @@ TEST_F(SkinCaptionObject, ActivationPlaysTheFramesOnTheClockAndDeactivationPlays
   component->FormChangeActive(true);
   EXPECT_EQ(caption->FAnimFrame, 0);
   delete second;
+}
+
+TEST_F(SkinCaptionObject, AnMdiMainFormNamesItsMaximizedChild) {
+  ClientSkinned(fsMDIForm);
+  form->SetCaption("Editor");
+  form->Show();
+  Pump();
+  TForm* child = new TForm(Application);
+  child->AfterConstruction();
+  child->SetFormStyle(fsMDIChild);
+  child->SetCaption("Doc1");
+  child->Show();
+  Pump();
+  const auto plain = TextPixels(framed);
+  child->SetWindowState(wsMaximized);
+  Pump();
+  ASSERT_EQ(form->ActiveMDIChild(), child);
+  const auto named = TextPixels(framed);
+  EXPECT_NE(named, plain);
+  child->SetWindowState(wsNormal);
+  Pump();
+  form->SetCaption("Editor - [Doc1]");
+  EXPECT_EQ(TextPixels(framed), named);
 }
 
 }  // namespace
