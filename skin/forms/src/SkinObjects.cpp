@@ -7,6 +7,7 @@
 #include "skin/data/Geometry.h"
 #include "skin/draw/EffectBmp.h"
 #include "skin/draw/Glyphs.h"
+#include "skin/draw/SkinImage.h"
 #include "skin/draw/SkinText.h"
 #include "skin/forms/SkinnedForm.h"
 #include "win32/Gdi.h"
@@ -403,6 +404,111 @@ TspSkinCaptionObject::TspSkinCaptionObject(TspSkinnedForm* form, TspDataSkinCapt
   alignment = record->alignment;
   textrect = record->textrect;
   defaultcaption = record->defaultcaption;
+  framerect = record->framerect;
+  activeframerect = record->activeframerect;
+  frameleftoffset = record->frameleftoffset;
+  framerightoffset = record->framerightoffset;
+  frametextrect = record->frametextrect;
+  stretcheffect = record->stretcheffect;
+  animateskinrect = record->animateskinrect;
+  framecount = record->framecount;
+  animateinterval = record->animateinterval;
+  inactiveanimation = record->inactiveanimation;
+  fullframe = record->fullframe;
+}
+
+bool TspSkinCaptionObject::EnableAnimation() const {
+  // A strip without frames or without its picture has nothing to show.
+  return FSkin && FSkin->EnableSkinEffects && !FSkin->Empty && !IsNullRect(animateskinrect) && framecount > 0 &&
+         FActiveBitmap && !FActiveBitmap->Empty();
+}
+
+bool TspSkinCaptionObject::AnimationStep() {
+  if (!EnableAnimation()) return false;
+  if (FAnimElapsed < animateinterval) {
+    FAnimElapsed += 25;
+    return true;
+  }
+  if (FIsActive && FAnimFrame <= framecount) {
+    ++FAnimFrame;
+  } else if (!FIsActive && FAnimFrame > 0) {
+    --FAnimFrame;
+  } else {
+    return false;
+  }
+  FSkinForm->DrawSkinObject(this);
+  FAnimElapsed = 25;
+  return true;
+}
+
+bool TspSkinCaptionObject::HasActiveImage() const {
+  return !IsNullRect(activeskinrect) && FActiveBitmap && !FActiveBitmap->Empty();
+}
+
+int TspSkinCaptionObject::StretchKind() const {
+  if (SPUtils::RectWidth(ObjectRect) == SPUtils::RectWidth(skinrect) &&
+      SPUtils::RectHeight(ObjectRect) == SPUtils::RectHeight(skinrect))
+    return 0;
+  if (!FSkin) return 0;
+  if (skinrect.top <= FSkin->lefttoppoint.y && skinrect.bottom < FSkin->righttoppoint.y) return 1;
+  if (skinrect.top >= FSkin->leftbottompoint.y && skinrect.bottom > FSkin->rightbottompoint.y) return 2;
+  if (skinrect.top <= FSkin->lefttoppoint.y && skinrect.bottom > FSkin->leftbottompoint.y) return 3;
+  return 4;
+}
+
+void TspSkinCaptionObject::Compose(TBitmap& image, TBitmap* picture, const TRect& source, bool horizontalOnly) const {
+  const int w = SPUtils::RectWidth(ObjectRect), h = SPUtils::RectHeight(ObjectRect);
+  image.SetSize(w, h);
+  const int kind = StretchKind();
+  const bool vertical = !horizontalOnly && (kind == 3 || kind == 4);
+  int a = 0, b = 0;
+  if (FSkin && (horizontalOnly || FSkinForm->CanScale())) {
+    if (kind == 1) {
+      a = FSkin->lefttoppoint.x - skinrect.left, b = skinrect.right - FSkin->righttoppoint.x;
+    } else if (kind == 2) {
+      a = FSkin->leftbottompoint.x - skinrect.left, b = skinrect.right - FSkin->rightbottompoint.x;
+    } else if (vertical && kind == 3) {
+      a = FSkin->lefttoppoint.y - skinrect.top, b = skinrect.bottom - FSkin->leftbottompoint.y;
+    } else if (vertical && kind == 4) {
+      a = FSkin->righttoppoint.y - skinrect.top, b = skinrect.bottom - FSkin->rightbottompoint.y;
+    }
+    a = std::max(a, 0), b = std::max(b, 0);
+  }
+  if (a == 0 && b == 0) {
+    image.Canvas()->CopyRect(TRect{0, 0, w, h}, picture->Canvas(), source);
+  } else if (vertical) {
+    SPUtils::CreateVSkinImage(a, b, &image, picture, source, w, h, stretcheffect);
+  } else {
+    SPUtils::CreateHSkinImage(a, b, &image, picture, source, w, h, stretcheffect);
+  }
+}
+
+TRect TspSkinCaptionObject::AnimationFrameRect() const {
+  const TRect& a = animateskinrect;
+  const int n = std::clamp(FAnimFrame, 1, framecount);
+  if (SPUtils::RectHeight(a) > SPUtils::RectHeight(skinrect)) {
+    const int fh = SPUtils::RectHeight(a) / framecount;
+    return TRect{a.left, a.top + (n - 1) * fh, a.right, a.top + n * fh};
+  }
+  const int fw = SPUtils::RectWidth(a) / framecount;
+  return TRect{a.left + (n - 1) * fw, a.top, a.left + n * fw, a.bottom};
+}
+
+void TspSkinCaptionObject::DrawStraight(TCanvas* canvas) {
+  DrawText(canvas, ObjectRect.left, ObjectRect.top, FIsActive);
+  if (FSkinForm->OnCaptionPaint) FSkinForm->OnCaptionPaint(canvas, ObjectRect, FIsActive);
+}
+
+// Shows a composed image; a caption painter draws over it so that its painting stays visible.
+void TspSkinCaptionObject::DrawImage(TCanvas* canvas, TBitmap& image, bool active, bool inactiveEffect) {
+  if (inactiveEffect) {
+    TspEffectBmp effect(image.Handle());
+    SPUtils::ApplyInActiveEffect(&effect, FSkin->inactiveeffect);
+    effect.Draw(canvas->Handle(), ObjectRect.left, ObjectRect.top);
+  } else {
+    canvas->Draw(ObjectRect.left, ObjectRect.top, &image);
+  }
+  if (FSkinForm->OnCaptionPaint) FSkinForm->OnCaptionPaint(canvas, ObjectRect, active);
 }
 
 void TspSkinCaptionObject::MouseDown(int x, int y, TMouseButton button) {
@@ -436,13 +542,22 @@ std::string TspSkinCaptionObject::ShownText() const {
 
 void TspSkinCaptionObject::DrawText(TCanvas* canvas, int dx, int dy, bool active) {
   std::string text = ShownText();
-  if (FSkinForm->OnCaptionPaint) {
-    FSkinForm->OnCaptionPaint(canvas, ObjectRect, active);
-    return;
+  // A caption painter takes the text's place; it is called where the caption is shown.
+  if (FSkinForm->OnCaptionPaint) return;
+  // An MDI main form names its maximized child, whose own caption bar is hidden.
+  TForm* owner = FSkinForm->OwnerForm();
+  if (owner->FormStyle() == fsMDIForm && (defaultcaption || !FTextSet)) {
+    TForm* child = owner->ActiveMDIChild();
+    if (child && child->WindowState() == wsMaximized) text += " - [" + child->Caption() + "]";
   }
   if (text.empty() || IsNullRect(textrect)) return;
   TRect t = textrect;
   t.right = SPUtils::RectWidth(ObjectRect) - (SPUtils::RectWidth(skinrect) - textrect.right);
+  if (!IsNullRect(framerect)) {
+    t.left += frametextrect.left;
+    t.top += frametextrect.top;
+    t.right -= SPUtils::RectWidth(framerect) - frametextrect.right;
+  }
   TFont* font = canvas->Font();
   font->SetName(fontname);
   font->SetHeight(fontheight);
@@ -456,6 +571,21 @@ void TspSkinCaptionObject::DrawText(TCanvas* canvas, int dx, int dy, bool active
                                       : t.left;
   x += dx, y += dy;
   canvas->Brush()->SetStyle(bsClear);
+  if (!IsNullRect(framerect) && FActiveBitmap && !FActiveBitmap->Empty()) {
+    const TRect& source = active && !IsNullRect(activeframerect) ? activeframerect : framerect;
+    const int offset = FSkin ? FSkin->buttonsoffset : 0;
+    const int fw = fullframe ? SPUtils::RectWidth(ObjectRect) - 2 * offset
+                             : SPUtils::RectWidth(framerect) + w - SPUtils::RectWidth(frametextrect);
+    if (fw > 0) {
+      TBitmap frame;
+      SPUtils::CreateHSkinImage(frameleftoffset, framerightoffset, &frame, FActiveBitmap, source, fw,
+                       SPUtils::RectHeight(framerect), false);
+      if (fullframe)
+        canvas->Draw(dx + offset, y - frametextrect.top, &frame);
+      else
+        canvas->Draw(x - frametextrect.left, y - frametextrect.top, &frame);
+    }
+  }
   auto out = [&](int px, int py, TColor colour) {
     font->SetColor(colour);
     TRect r{px, py, px + w, py + h};
@@ -469,28 +599,48 @@ void TspSkinCaptionObject::DrawText(TCanvas* canvas, int dx, int dy, bool active
 void TspSkinCaptionObject::Draw(TCanvas* canvas, bool update) {
   FIsActive = FSkinForm->GetFormActive();
   const bool clientMode = !FSkinForm->SupportNCArea();
-  // Drawn alone on a client-mode face: its piece of the picture first, the text over it, dimmed
-  // by the skin's inactive effect while the form is inactive.
-  if (clientMode && update && (IsNullRect(activeskinrect) || !FActiveBitmap || !FIsActive)) {
-    const int w = SPUtils::RectWidth(ObjectRect), h = SPUtils::RectHeight(ObjectRect);
-    if (w <= 0 || h <= 0 || !FFormPicture || FFormPicture->Empty()) return;
-    TBitmap image(w, h);
-    image.Canvas()->CopyRect(TRect{0, 0, w, h}, FFormPicture->Canvas(), skinrect);
-    DrawText(image.Canvas(), 0, 0, FIsActive);
-    if (!FIsActive && FSkinForm->GetAutoRenderingInActiveImage()) {
-      TspEffectBmp effect(image.Handle());
-      SPUtils::ApplyInActiveEffect(&effect, FSkin->inactiveeffect);
-      effect.Draw(canvas->Handle(), ObjectRect.left, ObjectRect.top);
+  const int w = SPUtils::RectWidth(ObjectRect), h = SPUtils::RectHeight(ObjectRect);
+  const bool formPicture = FFormPicture && !FFormPicture->Empty();
+  const bool dimmed = !FIsActive && FSkinForm->GetAutoRenderingInActiveImage() && FSkin;
+  // An animation frame shows the text in the colours of the state being left.
+  if (EnableAnimation() && FAnimFrame >= 1 && FAnimFrame <= framecount && w > 0 && h > 0) {
+    TBitmap image;
+    Compose(image, FActiveBitmap, AnimationFrameRect(), !clientMode);
+    DrawText(image.Canvas(), 0, 0, !FIsActive);
+    DrawImage(canvas, image, !FIsActive, false);
+    return;
+  }
+  if (!clientMode && !HasActiveImage()) {
+    DrawStraight(canvas);
+    return;
+  }
+  if (HasActiveImage() && w > 0 && h > 0 && (FIsActive || (FMorphFactor != 0 && EnableMorphing()))) {
+    TBitmap active;
+    Compose(active, FActiveBitmap, activeskinrect, false);
+    DrawText(active.Canvas(), 0, 0, true);
+    if (FIsActive && ((FMorphFactor == 0 && !EnableMorphing()) || FMorphFactor == 1.0)) {
+      DrawImage(canvas, active, true, false);
       return;
     }
-    canvas->Draw(ObjectRect.left, ObjectRect.top, &image);
+    if (formPicture) {
+      TBitmap normal;
+      Compose(normal, FFormPicture, skinrect, false);
+      DrawText(normal.Canvas(), 0, 0, false);
+      TspEffectBmp from(normal.Handle()), to(active.Handle());
+      SPUtils::ApplyMorph(&from, &to, FMorphFactor, morphkind);
+      if (dimmed) SPUtils::ApplyInActiveEffect(&from, FSkin->inactiveeffect);
+      from.Draw(canvas->Handle(), ObjectRect.left, ObjectRect.top);
+      if (FSkinForm->OnCaptionPaint) FSkinForm->OnCaptionPaint(canvas, ObjectRect, FIsActive);
+      return;
+    }
+  }
+  if (!update) {
+    DrawStraight(canvas);
     return;
   }
-  // Without an active image the text goes straight onto what the frame shows.
-  if (!update || IsNullRect(activeskinrect) || !FActiveBitmap) {
-    DrawText(canvas, ObjectRect.left, ObjectRect.top, FIsActive);
-    return;
-  }
-  CopyImage(canvas, FIsActive ? FActiveBitmap : FFormPicture, FIsActive ? activeskinrect : skinrect);
-  DrawText(canvas, ObjectRect.left, ObjectRect.top, FIsActive);
+  if (w <= 0 || h <= 0 || !formPicture) return;
+  TBitmap image;
+  Compose(image, FFormPicture, skinrect, false);
+  DrawText(image.Canvas(), 0, 0, FIsActive);
+  DrawImage(canvas, image, FIsActive, dimmed);
 }

@@ -520,8 +520,17 @@ void TspSkinnedForm::FormChangeActive(bool flag) {
   const bool active = GetFormActive();
   for (auto& object : objects_) {
     auto* caption = dynamic_cast<TspSkinCaptionObject*>(object.get());
-    if (!caption || !flag || !CanObjectTest(caption->rollup)) continue;
+    if (!caption) continue;
+    if (!flag || !CanObjectTest(caption->rollup)) {
+      if (caption->morphing) caption->SetMorphKf(active ? 1.0 : 0.0);
+      continue;
+    }
     if (!supportNCArea_) caption->FIsActive = active;
+    if (caption->EnableAnimation()) {
+      caption->FAnimElapsed = 25;
+      caption->FAnimFrame = active ? 1 : caption->inactiveanimation ? caption->framecount : 0;
+      StartAnimateTimer();
+    }
     if (!supportNCArea_ || !IsNullRect(caption->activeskinrect)) caption->Redraw();
   }
   if (active) {

@@ -198,6 +198,8 @@ void TspSkinnedForm::TestAnimate() {
     if (animate && animate->FIsActive && (!animate->FPressed || IsNullRect(animate->downskinrect))) {
       animate->ChangeFrame();
       due = true;
+    } else if (auto* caption = dynamic_cast<TspSkinCaptionObject*>(objects_[i].get())) {
+      if (caption->AnimationStep()) due = true;
     }
   }
   if (!due) FAnimateTimer->SetEnabled(false);

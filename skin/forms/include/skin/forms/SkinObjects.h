@@ -170,7 +170,34 @@ class TspSkinCaptionObject : public TspActiveSkinObject {
   bool defaultcaption = false;
   std::string FShownText;
   bool FTextSet = false;
+  TRect framerect{};
+  TRect activeframerect{};
+  int frameleftoffset = 0;
+  int framerightoffset = 0;
+  TRect frametextrect{};
+  bool stretcheffect = false;
+  TRect animateskinrect{};
+  int framecount = 0;
+  int animateinterval = 0;
+  bool inactiveanimation = false;
+  bool fullframe = false;
+  // Milliseconds counted toward the next frame, and the frame shown: 0 and framecount + 1 show none.
+  int FAnimElapsed = 0;
+  int FAnimFrame = 0;
+
+  // Skin effects on, a skin in use and a strip of frames in a readable active picture.
+  bool EnableAnimation() const;
+  // The form's animation timer steps the frames; true while the caption still has steps to go.
+  bool AnimationStep();
 
  private:
   void DrawText(TCanvas* canvas, int dx, int dy, bool active);
+  // The caption's image of the object's size from a source rectangle of a picture, keeping the
+  // frame corners when the form stretches its picture.
+  void Compose(TBitmap& image, TBitmap* picture, const TRect& source, bool horizontalOnly) const;
+  int StretchKind() const;
+  TRect AnimationFrameRect() const;
+  bool HasActiveImage() const;
+  void DrawImage(TCanvas* canvas, TBitmap& image, bool active, bool inactiveEffect);
+  void DrawStraight(TCanvas* canvas);
 };
