@@ -364,8 +364,8 @@ TEST_F(ConvertJobTest, StopAtHalfClosesThePartialFileAndLeavesTheState) {
   std::future<void> run;
   FakeDecoder* fake = ConvertUntilHeld(*job, run, 25);
   ASSERT_NE(fake, nullptr);
+  // The job's teardown stops the held decoder and frees it: the fake is not touched after Stop.
   job->Stop();
-  fake->Release();
   run.get();
   EXPECT_EQ(job->State, jsProcessing);
   EXPECT_EQ(job->GetFrameCount(), 25);
@@ -489,8 +489,7 @@ TEST_F(ConvertJobTest, ProgressIsTheShareOfTheTrimmedSpan) {
   job->TrimStart = 15;
   job->TrimEnd = 15;
   EXPECT_DOUBLE_EQ(job->GetProgress(), 0);
-  job->Stop();
-  fake->Release();
+  job->Stop();  // ends the held run; the fake goes with the decoder
   run.get();
 }
 
