@@ -10,8 +10,6 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$PWD
 
-bash tools/install-deps.sh
-
 jobs=$(nproc)
 steps=${TARNWICK_TEST_STEPS:-release asan tsan fuzz}
 # Compiler caches are shared between clones wherever they lie.
@@ -23,21 +21,46 @@ export TMPDIR=${TMPDIR:-/tmp}
 line_tables=(-DCMAKE_C_FLAGS_DEBUG=-g1 -DCMAKE_CXX_FLAGS_DEBUG=-g1)
 export TARNWICK_DEBUG_INFO=-g1
 
-step() { printf '\n==== %s (%s)\n' "$1" "$(date -u +%H:%M:%S)"; }
+# Each step's wall time is listed again at the end, where a CI log's tail shows it.
+timings=()
+step_name=""
+step_start=$SECONDS
+end_step() {
+  if [ -n "$step_name" ]; then timings+=("$(printf '%5d s  %s' $((SECONDS - step_start)) "$step_name")"); fi
+}
+step() {
+  end_step
+  step_name=$1
+  step_start=$SECONDS
+  printf '\n==== %s (%s)\n' "$1" "$(date -u +%H:%M:%S)"
+}
+# Also after a failure: the timings show where CI's time goes.
+report_timings() {
+  end_step
+  step_name=""
+  printf '%s\n' "${timings[@]}"
+  printf '%5d s  in all\n' "$SECONDS"
+}
+trap report_timings EXIT
 wants() { [[ " $steps " == *" $1 "* ]]; }
 
+step "packages"
+bash tools/install-deps.sh
+
 if wants release; then
-  step "Release build and every test"
+  step "Release build"
   cmake -S . -B build-release -G Ninja -DCMAKE_BUILD_TYPE=Release -DTARNWICK_WERROR=ON
   cmake --build build-release -j"$jobs"
+  step "Release: every test"
   ctest --test-dir build-release --output-on-failure -j"$jobs" --timeout 600
 fi
 
 if wants asan; then
-  step "address+undefined sanitizer build and every test"
+  step "address+undefined sanitizer build"
   cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DTARNWICK_SANITIZE=address -DTARNWICK_WERROR=ON \
     -DTARNWICK_BUILD_BENCH=OFF "${line_tables[@]}"
   cmake --build build-asan -j"$jobs"
+  step "address+undefined sanitizer: every test"
   ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 \
     LSAN_OPTIONS=suppressions=$root/tools/lsan.supp:print_suppressions=0 \
     UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
@@ -55,4 +78,6 @@ if wants fuzz; then
   bash tools/fuzz.sh "${FUZZ_SECONDS:-15}"
 fi
 
-step "all passed"
+end_step
+step_name=""
+printf '\n==== all passed (%s)\n' "$(date -u +%H:%M:%S)"
