@@ -76,6 +76,7 @@ void TspSkinnedForm::Notification(TComponent* component, TOperation operation) {
     if (FTrayPopupMenu) FTrayPopupMenu->SkinData = nullptr;
   }
   if (component == menusSkinData_) menusSkinData_ = nullptr;
+  ForgetBars(component);
   // Compared as a component: by now the going hint is no longer a hint window to a cast.
   if (component == skinHintComponent_) {
     SkinHint = nullptr;

@@ -23,6 +23,9 @@
 // The component's border icons as a bit mask: bit n for biSystemMenu, biMinimize, biMaximize,
 // biRollUp, biMinimizeToTray.
 using TspBorderIcons = unsigned;
+
+class TspSkinMainMenuBar;
+class TspSkinMDITabsBar;
 inline constexpr TspBorderIcons kspBiSystemMenu = 1, kspBiMinimize = 2, kspBiMaximize = 4, kspBiRollUp = 8,
                                 kspBiMinimizeToTray = 16;
 
@@ -243,6 +246,11 @@ class TspSkinnedForm : public TComponent, public TspSkinMenuHost {
   bool RolledUp() const { return FRolledUp; }
   void SetRollUpState(bool value);
   void MinimizeToTray();
+  // The system menu as a skinned menu at a screen point, beside a screen rectangle, or under the
+  // system-menu caption button.
+  void TrackSystemMenu(int x, int y);
+  void TrackSystemMenu2(const TRect& r);
+  void PopupSystemMenu();
 
   // Event raisers for objects.
   void MouseDownEvent(const std::string& id, int x, int y, const TRect& r, TMouseButton b);
@@ -255,6 +263,13 @@ class TspSkinnedForm : public TComponent, public TspSkinMenuHost {
   void TrackBarChangeValueEvent(const std::string& id, int value);
   void FrameRegulatorChangeValueEvent(const std::string& id, int value);
 
+  // The separate menu-bar control that shows the main menu, and the tabs bar of MDI children; the
+  // component forgets either when it goes.
+  TspSkinMainMenuBar* MainMenuBar() const { return FMainMenuBar; }
+  void SetMainMenuBar(TspSkinMainMenuBar* value);
+  TspSkinMDITabsBar* MDITabsBar() const { return FMDITabsBar; }
+  void SetMDITabsBar(TspSkinMDITabsBar* value);
+
   TForm* OwnerForm() const { return FOwnerForm; }
   TRect MaskRectArea() const { return FMaskRectArea; }
   bool SkinActive() const { return FSkinActive; }
@@ -265,6 +280,28 @@ class TspSkinnedForm : public TComponent, public TspSkinMenuHost {
 
  private:
   TComponent* skinHintComponent_ = nullptr;  // what SetSkinHint was given, to be forgotten when it goes
+
+  // What the form asks of its menu-bar control and of the main form's tabs bar (SkinnedFormBarLinks.cpp);
+  // each does nothing without the control.
+  void MenuBarMenuEnter();
+  void MenuBarMenuExit();
+  void MenuBarMenuClose();
+  bool MenuBarFindHotKeyItem(WORD key);
+  bool MenuBarCheckReturnKey();
+  void MenuBarNextMainMenuItem();
+  void MenuBarPriorMainMenuItem();
+  TMainMenu* MenuBarMainMenu() const;
+  TMainMenu* MenuBarGetChildMainMenu() const;
+  void MenuBarUpDateItems();
+  void MenuBarMDIChildMaximize();
+  void MenuBarMDIChildRestore();
+  void TabsBarAddTab(TCustomForm* child);
+  void TabsBarDeleteTab(TCustomForm* child);
+  void TabsBarCheckActive();
+  void TabsBarRedrawTabsOf(TCustomForm* child);
+  void ForgetBars(TComponent* component);
+  TspSkinMainMenuBar* FMainMenuBar = nullptr;
+  TspSkinMDITabsBar* FMDITabsBar = nullptr;
   bool HasBorder() const;
   bool IsToolWindow() const;
   bool IsMaximized() const { return FSkinWindowState == wsMaximized; }
