@@ -88,7 +88,7 @@ TPoint TspSkinnedForm::GetMinimizeCoord() {
     area = TRect{info.rcWork.left, info.rcWork.top, info.rcWork.right, info.rcWork.bottom};
     if (Screen)
       for (int i = 0; i < Screen->FormCount(); ++i)
-        if (Screen->Forms(i) != Application->MainForm()) others.push_back(Screen->Forms(i));
+        if (!Application || Screen->Forms(i) != Application->MainForm()) others.push_back(Screen->Forms(i));
   }
   auto taken = [&](int x, int y) {
     for (TForm* form : others) {
