@@ -290,7 +290,8 @@ TEST_F(WindowStates, RestoringFromMaximizedRollsDownOnlyWhatWasRolledUpWhileMaxi
 
 inline constexpr std::uint32_t kRollUp = 0x70A0D0;
 
-TEST_F(WindowStates, ClientModeShowsTheRollUpPictureWithItsRegionAndHidesTheChildren) {
+// The client skin with a 300 x 30 rolled-up picture whose mask leaves out the two left columns.
+skintest::SkinBuilder RollUpSkin() {
   auto builder = skintest::ClientSkin();
   skintest::PictureSpec rollUp;
   rollUp.width = 300, rollUp.height = 30, rollUp.background = kRollUp;
@@ -298,7 +299,11 @@ TEST_F(WindowStates, ClientModeShowsTheRollUpPictureWithItsRegionAndHidesTheChil
   mask.width = 300, mask.height = 30, mask.background = 0x000000;
   mask.fills = {{RECT{0, 0, 2, 30}, 0xFFFFFF}};
   builder.Picture("rollup.bmp", rollUp, "rolluppicture").Picture("rollupmask.bmp", mask, "rollupmask");
-  ASSERT_TRUE(Load(builder, *skin));
+  return builder;
+}
+
+TEST_F(WindowStates, ClientModeShowsTheRollUpPictureWithItsRegionAndHidesTheChildren) {
+  ASSERT_TRUE(Load(RollUpSkin(), *skin));
   form->SetBorderStyle(bsNone);
   component = new TspSkinnedForm(form);
   component->SetSupportNCArea(false);
@@ -331,6 +336,36 @@ TEST_F(WindowStates, ClientModeShowsTheRollUpPictureWithItsRegionAndHidesTheChil
   // What was hidden before stays hidden.
   EXPECT_FALSE(hidden->Visible());
   EXPECT_NE(WindowRegion(form->Handle()), (std::vector<RECT>{{2, 0, 300, 30}}));
+}
+
+TEST_F(WindowStates, ASkinChangeWhileRolledUpKeepsOrLeavesTheRolledUpLook) {
+  ASSERT_TRUE(Load(RollUpSkin(), *skin));
+  form->SetBorderStyle(bsNone);
+  component = new TspSkinnedForm(form);
+  component->SetSupportNCArea(false);
+  component->SetSkinData(skin.get());
+  auto* panel = new TPanel(form);
+  panel->SetParent(form);
+  form->Show();
+  Pump();
+  const TRect before = form->BoundsRect();
+  component->SetRollUpState(true);
+  Pump();
+
+  // A skin with a rolled-up look: still rolled up, in the new skin's shape.
+  ASSERT_TRUE(Load(RollUpSkin(), *skin));
+  Pump();
+  EXPECT_TRUE(component->RolledUp());
+  EXPECT_EQ(form->Height(), 30);
+  EXPECT_FALSE(panel->Visible());
+  EXPECT_EQ(WindowRegion(form->Handle()), (std::vector<RECT>{{2, 0, 300, 30}}));
+
+  // A skin without one: unrolled, at the face's size, with the children back.
+  ASSERT_TRUE(Load(skintest::ClientSkin(), *skin));
+  Pump();
+  EXPECT_FALSE(component->RolledUp());
+  EXPECT_EQ(form->BoundsRect(), before);
+  EXPECT_TRUE(panel->Visible());
 }
 
 TEST_F(WindowStates, ClientModeWithoutARollUpPictureStaysUnrolled) {
