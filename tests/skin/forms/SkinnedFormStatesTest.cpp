@@ -215,6 +215,58 @@ TEST_F(WindowStates, RestoringWithoutRecordedBoundsKeepsTheBounds) {
   EXPECT_GT(form->Height(), 0);
 }
 
+TEST_F(WindowStates, MdiChildrenMinimizeIntoTheirWorkAreaAndMaximizeToFillIt) {
+  ASSERT_TRUE(Load(FrameSkin(), *skin));
+  delete form;
+  Application->CreateForm(form);
+  form->SetFormStyle(fsMDIForm);
+  form->SetBoundsRect(TRect{50, 50, 750, 550});
+  form->Show();
+  Pump();
+  std::vector<UINT> told;
+  const TWndMethod saved = form->WindowProc;
+  form->WindowProc = [&](TMessage& m) {
+    if (m.Msg == WM_MDICHILDMAX || m.Msg == WM_MDICHILDRESTORE) told.push_back(m.Msg);
+    saved(m);
+  };
+  std::vector<std::pair<TForm*, TspSkinnedForm*>> children;
+  for (int i = 0; i < 2; ++i) {
+    auto* child = new TForm(Application);
+    child->AfterConstruction();
+    child->SetFormStyle(fsMDIChild);
+    child->Show();
+    auto* c = new TspSkinnedForm(child);
+    c->SetSkinData(skin.get());
+    children.emplace_back(child, c);
+  }
+  Pump();
+  RECT work{};
+  GetClientRect(form->ClientHandle(), &work);
+  ASSERT_GT(work.bottom, 28);
+
+  children[0].second->SetWindowState(wsMinimized);
+  children[1].second->SetWindowState(wsMinimized);
+  Pump();
+  EXPECT_EQ(TopLeft(children[0].second), (TPoint{0, work.bottom - 28}));
+  EXPECT_EQ(TopLeft(children[1].second), (TPoint{200, work.bottom - 28}));
+  EXPECT_EQ(told, (std::vector<UINT>{WM_MDICHILDRESTORE, WM_MDICHILDRESTORE}));
+
+  told.clear();
+  children[0].second->SetWindowState(wsMaximized);
+  Pump();
+  EXPECT_EQ(children[0].first->BoundsRect(), (TRect{0, 0, work.right, work.bottom}));
+  EXPECT_EQ(told, std::vector<UINT>{WM_MDICHILDMAX});
+  // The system menu of a maximized child offers no roll-up.
+  EXPECT_EQ(children[0].second->GetSystemMenu()->Count(), 4);
+
+  form->WindowProc = saved;
+  for (auto& [child, c] : children) {
+    delete c;
+    delete child;
+  }
+  Pump();
+}
+
 // The primary monitor has no task bar: its work area is the whole monitor.
 class WindowStatesWithoutTaskBar : public SkinnedFormGui {
  protected:
