@@ -177,8 +177,8 @@ TEST_F(WindowStates, AMaximizedFormCannotBeDragged) {
   component->SetWindowState(wsMaximized);
   Pump();
   const TRect before = form->BoundsRect();
-  host().SetScript(input().DragSteps({POINT{300, 12}, POINT{400, 200}}));
-  input().Press(POINT{200, 12});
+  host().SetScript(input().DragSteps({POINT{100, 12}, POINT{150, 62}}));
+  input().Press(POINT{50, 12});
   Pump();
   EXPECT_TRUE(host().ScriptDone());
   EXPECT_EQ(form->BoundsRect(), before);
