@@ -372,7 +372,9 @@ void TspSkinStdButtonObject::DblClick() {
 
 void TspSkinStdButtonObject::MouseDown(int, int, TMouseButton button) {
   if (!FIsEnabled || button != mbLeft || FIsDown) return;
+  if (command == cmSysMenu) FLinkedMenuItem = FSkinForm->SystemMenuItems();
   SetDown(true);
+  if (command == cmSysMenu) TrackMenu();
 }
 
 void TspSkinStdButtonObject::MouseUp(int x, int y, TMouseButton button) {

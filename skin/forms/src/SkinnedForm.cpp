@@ -77,6 +77,7 @@ void TspSkinnedForm::Notification(TComponent* component, TOperation operation) {
   }
   if (component == menusSkinData_) menusSkinData_ = nullptr;
   ForgetBars(component);
+  ForgetSystemMenu(component);
   // Compared as a component: by now the going hint is no longer a hint window to a cast.
   if (component == skinHintComponent_) {
     SkinHint = nullptr;
@@ -677,31 +678,6 @@ TspSkinStdButtonObject* TspSkinnedForm::FindCaptionButton(TStdCommand command) c
 }
 
 // ---- Window states ----
-
-void TspSkinnedForm::SetWindowState(TWindowState value) {
-  if (value == FSkinWindowState) return;
-  FSkinWindowState = value;
-  FOwnerForm->SetWindowState(value);
-  if (value == wsMaximized && OnMaximize) OnMaximize(this);
-  if (value == wsMinimized && OnMinimize) OnMinimize(this);
-  if (value == wsNormal && OnRestore) OnRestore(this);
-  RepaintFrame();
-}
-
-void TspSkinnedForm::SetRollUpState(bool value) {
-  if (value == FRolledUp) return;
-  // A client-mode face rolls up only into the skin's rolled-up picture.
-  if (!supportNCArea_ && (!FSkinActive || skinData_->RollUpPictureBitmap->Empty())) return;
-  if (value) {
-    FRollUpRestoreHeight = FOwnerForm->Height();
-    FRolledUp = true;
-    FOwnerForm->SetHeight(GetMinHeight());
-  } else {
-    FRolledUp = false;
-    FOwnerForm->SetHeight(FRollUpRestoreHeight);
-  }
-  RepaintFrame();
-}
 
 void TspSkinnedForm::MinimizeToTray() { SetWindowState(wsMinimized); }
 

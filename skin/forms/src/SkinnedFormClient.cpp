@@ -24,13 +24,15 @@ void TspSkinnedForm::ChangeClientSkinData() {
   }
   const bool scale = CanScale();
   if (FRolledUp && skinData_->RollUpPictureBitmap->Empty()) {
-    // A skin without a rolled-up look shows the form unrolled.
+    // A skin without a rolled-up look shows the form unrolled, its children again.
     FRolledUp = false;
-    if (scale && FRollUpRestoreHeight > 0) FOwnerForm->SetHeight(FRollUpRestoreHeight);
+    RestoreRollUpForm();
   }
   if (!FRolledUp) CheckSize();
   LoadObjects();
   CheckObjects();
+  // The new skin's rolled-up picture and mask.
+  if (FRolledUp) CreateRollUpForm();
   FApplyingSkin = true;
   // The application links its controls to areas here: LoadObjects dropped the links.
   if (OnChangeSkinData) OnChangeSkinData(this);

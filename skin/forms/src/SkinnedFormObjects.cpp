@@ -125,8 +125,6 @@ void TspSkinnedForm::LinkMenu(const std::string& idName, TMenu* menu, bool popup
 
 // ---- Object menus ----
 
-TMenuItem* TspSkinnedForm::SystemMenuItems() const { return FSystemPopupMenu->Items(); }
-
 TRect TspSkinnedForm::ObjectRectToScreen(const TRect& r) const {
   TPoint origin{FOwnerForm->Left(), FOwnerForm->Top()};
   if (FOwnerForm->FormStyle() == fsMDIChild) {

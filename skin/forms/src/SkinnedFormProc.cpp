@@ -336,6 +336,8 @@ void TspSkinnedForm::MouseDispatch(TMessage& m) {
       TestActive(p.x, p.y, true);
       MouseDown(mbRight, p.x, p.y);
       if (m.WParam == HTCAPTION) FCapturedIndex = -1;
+      // The default frame has no system menu of its own: the caption's right click opens ours.
+      if (m.Msg == WM_NCRBUTTONDOWN && m.WParam == HTCAPTION) TrackSystemMenu(PointOf(m.LParam).x, PointOf(m.LParam).y);
       break;
     case WM_NCRBUTTONUP: MouseUp(mbRight, p.x, p.y); break;
     case WM_LBUTTONUP:

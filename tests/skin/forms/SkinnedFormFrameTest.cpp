@@ -297,14 +297,17 @@ TEST_F(SkinnedFormGui, SwitchingTheSkinWhileMaximizedComesBackMaximized) {
   form->Show();
   component->SetWindowState(wsMaximized);
   Pump();
+  const TRect maximized = form->BoundsRect();
   component->SetSkinnableForm(false);
   Pump();
   EXPECT_EQ(form->WindowState(), wsMaximized);
   EXPECT_TRUE(form->Visible());
   component->SetSkinnableForm(true);
   Pump();
+  // Skinned, the component keeps the state and the form only its bounds.
   EXPECT_EQ(component->WindowState(), wsMaximized);
-  EXPECT_EQ(form->WindowState(), wsMaximized);
+  EXPECT_EQ(form->WindowState(), wsNormal);
+  EXPECT_EQ(form->BoundsRect(), maximized);
   EXPECT_TRUE(form->Visible());
 }
 

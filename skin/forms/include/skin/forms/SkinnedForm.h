@@ -227,7 +227,7 @@ class TspSkinnedForm : public TComponent, public TspSkinMenuHost {
   // An object's rectangle on the screen, and its menu dropped from there.
   TRect ObjectRectToScreen(const TRect& r) const;
   void PopupObjectMenu(TMenuItem* item, const TRect& objectRect, bool popupUp);
-  TMenuItem* SystemMenuItems() const;
+  TMenuItem* SystemMenuItems();
 
   // Area links: controls placed into the skin's named areas; links end with the objects.
   TRect GetAreaRect(const std::string& areaName) const;
@@ -240,7 +240,7 @@ class TspSkinnedForm : public TComponent, public TspSkinMenuHost {
   int ActiveIndex() const { return FActiveIndex; }
   int CapturedIndex() const { return FCapturedIndex; }
 
-  // Window states (the platform's standard ones for now).
+  // Window states: the component's own, not the platform's.
   TWindowState WindowState() const { return FSkinWindowState; }
   void SetWindowState(TWindowState value);
   bool RolledUp() const { return FRolledUp; }
@@ -251,6 +251,36 @@ class TspSkinnedForm : public TComponent, public TspSkinMenuHost {
   void TrackSystemMenu(int x, int y);
   void TrackSystemMenu2(const TRect& r);
   void PopupSystemMenu();
+
+  // Window states, roll-up and the system menu (SkinnedFormStates.cpp, SkinnedFormSysMenu.cpp).
+  // A user system menu replaces the built one; with UseDefaultSysMenu the standard items are put
+  // around its own ones each time it opens. The component forgets the menu when it goes.
+  TPopupMenu* SystemMenu() const { return FUserSystemMenu; }
+  void SetSystemMenu(TPopupMenu* value);
+  bool UseDefaultSysMenu = true;
+  TNotifyEvent OnChangeRollUpState;
+  // The items the system menu shows, built afresh for the current state.
+  TMenuItem* GetSystemMenu();
+  void CreateSysMenu();
+  void CreateUserSysMenu();
+  void SM_Min(TObject* sender);
+  void SM_Max(TObject* sender);
+  void SM_Restore(TObject* sender);
+  void SM_RollUp(TObject* sender);
+  void SM_Close(TObject* sender);
+  void SM_MinToTray(TObject* sender);
+  void DoMinimize();
+  void DoMaximize();
+  void DoNormalize();
+  // Where a minimized form goes: the first free slot of an icon row along the bottom.
+  TPoint GetMinimizeCoord();
+  // The bounds to return to; the null rectangle when none are recorded.
+  TRect RestoreBounds() const { return FRestoreBounds; }
+  void CreateRollUpForm();
+  void RestoreRollUpForm();
+  void CreateRollUpForm2();
+  void RestoreRollUpForm2();
+  void SetRollUpFormRegion();
 
   // Event raisers for objects.
   void MouseDownEvent(const std::string& id, int x, int y, const TRect& r, TMouseButton b);
@@ -363,6 +393,21 @@ class TspSkinnedForm : public TComponent, public TspSkinMenuHost {
   TWndMethod FSavedWndProc;
   bool FApplyingSkin = false;
   TWindowState FSkinWindowState = wsNormal;
+  // Window states, roll-up and the system menu.
+  TRect FRestoreBounds{};
+  bool FFirstPlacement = true;
+  bool FRolledUpMaximized = false;
+  bool FRolledUpBeforeMaximize = false;
+  std::vector<TControl*> FRollUpHiddenControls;
+  TPopupMenu* FUserSystemMenu = nullptr;
+  void ForgetSystemMenu(TComponent* component);
+  TMenuItem* AddSysMenuItem(TMenuItem* parent, int index, const char* name, const char* key,
+                            void (TspSkinnedForm::*handler)(TObject*));
+  // Links to parts built elsewhere, wired at merge: the first placement's position, the MDI work
+  // area, and whether minimizing goes to the tray.
+  TPoint FirstPlacementPosition(int left, int top, int width, int height);
+  TRect MDIWorkAreaRect() const;
+  bool MinimizesToTray() const;
   TRect FSizeGripRect{};
   TRect FIconRect{};
   std::unique_ptr<TTimer> FMouseTimer;

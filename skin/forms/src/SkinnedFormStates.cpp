@@ -1,0 +1,317 @@
+// The skinned form's own window states: minimizing to an icon row or with the application,
+// maximizing into the monitor, restoring to the recorded bounds, and rolling up to the caption.
+#include <algorithm>
+
+#include "skin/data/Geometry.h"
+#include "skin/draw/SkinImage.h"
+#include "skin/draw/SkinRegion.h"
+#include "skin/forms/SkinnedForm.h"
+#include "win32/Gdi.h"
+#include "win32/Screen.h"
+#include "win32/Windows.h"
+
+using SPUtils::IsNullRect;
+using SPUtils::RectHeight;
+using SPUtils::RectWidth;
+
+namespace {
+TspSkinnedForm* ComponentOf(TCustomForm* form) {
+  if (!form) return nullptr;
+  for (int i = 0; i < form->ComponentCount(); ++i)
+    if (auto* component = dynamic_cast<TspSkinnedForm*>(form->Components(i))) return component;
+  return nullptr;
+}
+
+bool IsMainForm(const TForm* form) { return Application && Application->MainForm() == form; }
+
+MONITORINFO MonitorOf(const TRect& bounds) {
+  MONITORINFO info{};
+  const RECT r(bounds);
+  GetMonitorInfo(MonitorFromRect(&r, MONITOR_DEFAULTTONEAREST), &info);
+  return info;
+}
+
+bool SameRect(const RECT& a, const RECT& b) {
+  return a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom;
+}
+}  // namespace
+
+void TspSkinnedForm::SetWindowState(TWindowState value) {
+  if (value == FSkinWindowState) return;
+  const TWindowState old = FSkinWindowState;
+  // The main form goes down with the application and keeps its state: nothing is left to restore.
+  if (!(value == wsMinimized && IsMainForm(FOwnerForm))) FSkinWindowState = value;
+  switch (value) {
+    case wsMinimized: DoMinimize(); break;
+    case wsMaximized:
+      FRolledUpBeforeMaximize = FRolledUp;
+      DoMaximize();
+      break;
+    case wsNormal:
+      if (old == wsMaximized && FRolledUp && !FRolledUpBeforeMaximize) SetRollUpState(false);
+      FRolledUpBeforeMaximize = false;
+      DoNormalize();
+      break;
+  }
+  // The caption buttons show the restore look of the new state.
+  RepaintFrame();
+}
+
+void TspSkinnedForm::DoMinimize() {
+  if (IsMainForm(FOwnerForm) || !supportNCArea_) {
+    if (Application) Application->Minimize();
+  } else {
+    if (IsNullRect(FRestoreBounds)) FRestoreBounds = FOwnerForm->BoundsRect();
+    const TPoint p = GetMinimizeCoord();
+    // The form shrinks to its caption.
+    FOwnerForm->SetBounds(p.x, p.y, GetMinWidth(), GetMinHeight());
+    if (FOwnerForm->FormStyle() == fsMDIChild && Application && Application->MainForm() &&
+        Application->MainForm()->HandleAllocated())
+      SendMessage(Application->MainForm()->Handle(), WM_MDICHILDRESTORE, 0, 0);
+  }
+  if (OnMinimize) OnMinimize(this);
+}
+
+TPoint TspSkinnedForm::GetMinimizeCoord() {
+  const int w = GetMinWidth(), h = GetMinHeight();
+  // A size of 0 (a skin without a picture) would never leave a taken slot.
+  const int stepX = std::max(w, 1), stepY = std::max(h, 1);
+  std::vector<TForm*> others;
+  TRect area{};
+  if (FOwnerForm->FormStyle() == fsMDIChild) {
+    const TRect work = MDIWorkAreaRect();
+    area = TRect{0, 0, RectWidth(work), RectHeight(work)};
+    if (TForm* main = Application ? Application->MainForm() : nullptr)
+      for (int i = 0; i < main->MDIChildCount(); ++i) others.push_back(main->MDIChildren(i));
+  } else {
+    const MONITORINFO info = MonitorOf(FOwnerForm->BoundsRect());
+    area = TRect{info.rcWork.left, info.rcWork.top, info.rcWork.right, info.rcWork.bottom};
+    if (Screen)
+      for (int i = 0; i < Screen->FormCount(); ++i)
+        if (!Application || Screen->Forms(i) != Application->MainForm()) others.push_back(Screen->Forms(i));
+  }
+  auto taken = [&](int x, int y) {
+    for (TForm* form : others) {
+      if (form == FOwnerForm || !form->Visible()) continue;
+      TspSkinnedForm* component = ComponentOf(form);
+      if (component && component->WindowState() == wsMinimized && form->Left() == x && form->Top() == y) return true;
+    }
+    return false;
+  };
+  int x = area.left, y = area.bottom - h;
+  while (taken(x, y)) {
+    x += stepX;
+    if (x + w > area.right) {
+      x = area.left;
+      y -= stepY;
+    }
+    if (y < area.top) {
+      y = area.bottom - h;
+      break;
+    }
+  }
+  return TPoint{x, y};
+}
+
+void TspSkinnedForm::DoMaximize() {
+  if (IsNullRect(FRestoreBounds)) FRestoreBounds = FOwnerForm->BoundsRect();
+  if (FOwnerForm->FormStyle() == fsMDIChild) {
+    FMouseTimer->SetEnabled(false);
+    TestActive(-1, -1, false);
+    const TRect work = MDIWorkAreaRect();
+    const int w = RectWidth(work), h = RectHeight(work);
+    const bool sameSize = FOwnerForm->Width() == w && FOwnerForm->Height() == h;
+    FOwnerForm->SetBounds(0, 0, w, h);
+    if (sameSize) UpDateForm();
+    if (TForm* main = Application ? Application->MainForm() : nullptr; main && main->HandleAllocated())
+      SendMessage(main->Handle(), WM_MDICHILDMAX, 0, 0);
+  } else {
+    const MONITORINFO info = MonitorOf(FOwnerForm->BoundsRect());
+    RECT target = MaximizeOnFullScreen ? info.rcMonitor : info.rcWork;
+    MONITORINFO primary{};
+    GetMonitorInfo(MonitorFromPoint(POINT{0, 0}, MONITOR_DEFAULTTOPRIMARY), &primary);
+    const bool workIsMonitor = info.rcWork.right - info.rcWork.left == info.rcMonitor.right - info.rcMonitor.left &&
+                               info.rcWork.bottom - info.rcWork.top == info.rcMonitor.bottom - info.rcMonitor.top;
+    // A task bar that hides itself still gets the pointer at the screen's edge.
+    if (workIsMonitor && SameRect(info.rcMonitor, primary.rcMonitor)) {
+      ++target.left, ++target.top;
+      --target.right, --target.bottom;
+    }
+    FOwnerForm->SetBoundsRect(TRect{target.left, target.top, target.right, target.bottom});
+  }
+  if (OnMaximize) OnMaximize(this);
+}
+
+void TspSkinnedForm::DoNormalize() {
+  FRolledUpMaximized = false;
+  // Without recorded bounds (a form that went down with the application) the form stays where it is.
+  TRect target = IsNullRect(FRestoreBounds) ? FOwnerForm->BoundsRect() : FRestoreBounds;
+  if (supportNCArea_) {
+    if (FFirstPlacement) {
+      FFirstPlacement = false;
+      const int w = RectWidth(target), h = RectHeight(target);
+      const TPoint p = FirstPlacementPosition(target.left, target.top, w, h);
+      target = TRect{p.x, p.y, p.x + w, p.y + h};
+    }
+    const bool sameSize =
+        FOwnerForm->Width() == RectWidth(target) && FOwnerForm->Height() == RectHeight(target);
+    FOwnerForm->SetBoundsRect(target);
+    FMouseTimer->SetEnabled(true);
+    if (sameSize) UpDateForm();
+    if (FOwnerForm->HandleAllocated())
+      RedrawWindow(FOwnerForm->Handle(), nullptr, nullptr, RDW_FRAME | RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
+    if (FOwnerForm->FormStyle() == fsMDIChild && Application && Application->MainForm() &&
+        Application->MainForm()->HandleAllocated())
+      SendMessage(Application->MainForm()->Handle(), WM_MDICHILDRESTORE, 0, 0);
+  } else {
+    FOwnerForm->SetBoundsRect(target);
+    FMouseTimer->SetEnabled(true);
+  }
+  FRestoreBounds = SPUtils::NullRect();
+  if (OnRestore) OnRestore(this);
+}
+
+// ---- Roll-up ----
+
+void TspSkinnedForm::SetRollUpState(bool value) {
+  if (!supportNCArea_ && !FSkinActive) return;
+  if (!(borderIcons_ & kspBiRollUp)) return;
+  if (FRolledUp && IsMaximized() && !FRolledUpMaximized) return;
+  if (IsMinimized()) return;
+  // Rolling up twice would record the rolled-up height as the one to come back to.
+  if (value == FRolledUp) return;
+  if (IsMaximized()) FRolledUpMaximized = value;
+  FRolledUp = value;
+  if (supportNCArea_) {
+    if (value)
+      CreateRollUpForm2();
+    else
+      RestoreRollUpForm2();
+  } else if (skinData_->RollUpPictureBitmap->Empty()) {
+    FRolledUp = false;
+    FRolledUpMaximized = false;
+  } else if (value) {
+    FRollUpRestoreHeight = FOwnerForm->Height();
+    CreateRollUpForm();
+  } else {
+    RestoreRollUpForm();
+  }
+  if (OnChangeRollUpState) OnChangeRollUpState(this);
+}
+
+void TspSkinnedForm::CreateRollUpForm2() {
+  FRollUpRestoreHeight = FOwnerForm->Height();
+  // While rolled up the minimum height is the frame without its client area.
+  FOwnerForm->SetHeight(GetMinHeight());
+  RepaintFrame();
+}
+
+void TspSkinnedForm::RestoreRollUpForm2() {
+  if (ClientHeight > 0)
+    FOwnerForm->SetClientHeight(ClientHeight);
+  else if (FRollUpRestoreHeight > 0)
+    FOwnerForm->SetHeight(FRollUpRestoreHeight);
+  RepaintFrame();
+}
+
+void TspSkinnedForm::CreateRollUpForm() {
+  const TspSkinData& s = *skinData_;
+  TBitmap* picture = s.RollUpPictureBitmap.get();
+  const int h = picture->Height();
+  const bool stretches = s.rollupleftpoint.x < s.rolluprightpoint.x;
+  int w = picture->Width();
+  if (stretches) {
+    w = FOwnerForm->Width();
+    const int dx = w - picture->Width();
+    for (auto& object : objects_) {
+      if (!object->rollup) continue;
+      TRect r = object->skinrect;
+      if (r.left >= s.rolluprightpoint.x) {
+        r.left += dx;
+        r.right += dx;
+      } else if (s.rollupleftpoint.x < r.left) {
+        // Between the two points: it keeps its place.
+      } else if (r.right >= s.rolluprightpoint.x) {
+        r.right += dx;
+      }
+      object->ObjectRect = r;
+    }
+  }
+  TestActive(-1, -1, true);
+  FMouseTimer->SetEnabled(false);
+  FMorphTimer->SetEnabled(false);
+  if (FRollUpHiddenControls.empty())
+    for (int i = 0; i < FOwnerForm->ControlCount(); ++i)
+      if (TControl* control = FOwnerForm->Controls(i); control->Visible()) {
+        control->Hide();
+        FRollUpHiddenControls.push_back(control);
+      }
+  if (stretches)
+    FOwnerForm->SetHeight(h);
+  else
+    FOwnerForm->SetBounds(FOwnerForm->Left(), FOwnerForm->Top(), w, h);
+  TakeFormSize();
+  SetRollUpFormRegion();
+  if (FOwnerForm->HandleAllocated()) FOwnerForm->Invalidate();
+  FMouseTimer->SetEnabled(true);
+  FMorphTimer->SetEnabled(true);
+}
+
+void TspSkinnedForm::RestoreRollUpForm() {
+  TestActive(-1, -1, true);
+  FMouseTimer->SetEnabled(false);
+  FMorphTimer->SetEnabled(false);
+  // Only controls that are still the form's come back: one freed meanwhile is not touched.
+  for (TControl* control : FRollUpHiddenControls)
+    for (int i = 0; i < FOwnerForm->ControlCount(); ++i)
+      if (FOwnerForm->Controls(i) == control) {
+        control->Show();
+        break;
+      }
+  FRollUpHiddenControls.clear();
+  if (CanScale() && FRollUpRestoreHeight > 0) FOwnerForm->SetHeight(FRollUpRestoreHeight);
+  CheckSize();
+  TakeFormSize();
+  ClientResized();
+  if (FOwnerForm->HandleAllocated()) FOwnerForm->Invalidate();
+  FMouseTimer->SetEnabled(true);
+  FMorphTimer->SetEnabled(true);
+}
+
+void TspSkinnedForm::SetRollUpFormRegion() {
+  const TspSkinData& s = *skinData_;
+  TBitmap* mask = s.RollUpMaskBitmap.get();
+  if (mask->Empty()) {
+    if (hasRegion_) SetRegion(nullptr);
+    return;
+  }
+  TBitmap widened;
+  TBitmap* source = mask;
+  if (s.rollupleftpoint.x < s.rolluprightpoint.x) {
+    SPUtils::CreateHSkinImage(s.rollupleftpoint.x, mask->Width() - s.rolluprightpoint.x, &widened, mask,
+                              TRect{0, 0, mask->Width(), mask->Height()}, FOwnerForm->Width(), mask->Height(), false);
+    source = &widened;
+  }
+  RGNDATA* data = nullptr;
+  const int size = SPUtils::CreateRgnFromBmp(source, 0, 0, data);
+  if (size == 0) return;
+  HRGN region = ExtCreateRegion(nullptr, DWORD(size), data);
+  SPUtils::FreeRgnData(data);
+  if (region) SetRegion(region);
+}
+
+// ---- Links wired at merge ----
+
+// wired to GetPositionInMonitor at merge
+TPoint TspSkinnedForm::FirstPlacementPosition(int left, int top, int, int) { return TPoint{left, top}; }
+
+// wired to the MDI work area at merge: the main form's MDI client window until then.
+TRect TspSkinnedForm::MDIWorkAreaRect() const {
+  TForm* main = Application ? Application->MainForm() : nullptr;
+  RECT r{};
+  if (main && main->ClientHandle()) GetClientRect(main->ClientHandle(), &r);
+  return TRect{r.left, r.top, r.right, r.bottom};
+}
+
+// wired to AlwaysMinimizeToTray at merge
+bool TspSkinnedForm::MinimizesToTray() const { return false; }

@@ -1,0 +1,158 @@
+// The skinned form's system menu: the items built for the current state and border icons, with
+// captions from the skin's text table, merged into a user system menu, and shown as a skinned menu.
+#include <algorithm>
+#include <iterator>
+
+#include "skin/forms/SkinnedForm.h"
+#include "vcl/ShortCut.h"
+#include "win32/Windows.h"
+
+namespace {
+TspSkinnedForm* ComponentOf(TCustomForm* form) {
+  if (!form) return nullptr;
+  for (int i = 0; i < form->ComponentCount(); ++i)
+    if (auto* component = dynamic_cast<TspSkinnedForm*>(form->Components(i))) return component;
+  return nullptr;
+}
+
+constexpr const char* kStandardItems[] = {"DSF_MINITEM",   "DSF_MAXITEM", "DSF_CLOSE",
+                                          "DSF_MINTOTRAY", "DSF_ROLLUP",  "DSF_RESTORE"};
+
+bool IsStandardItem(const TMenuItem* item) {
+  return std::find(std::begin(kStandardItems), std::end(kStandardItems), item->Name()) != std::end(kStandardItems);
+}
+}  // namespace
+
+void TspSkinnedForm::SetSystemMenu(TPopupMenu* value) {
+  FUserSystemMenu = value;
+  if (value) value->FreeNotification(this);
+}
+
+void TspSkinnedForm::ForgetSystemMenu(TComponent* component) {
+  if (component == FUserSystemMenu) FUserSystemMenu = nullptr;
+}
+
+TMenuItem* TspSkinnedForm::AddSysMenuItem(TMenuItem* parent, int index, const char* name, const char* key,
+                                          void (TspSkinnedForm::*handler)(TObject*)) {
+  auto* item = new TMenuItem(this);
+  item->SetName(name);
+  // An attached table without the key gives an empty caption; without a table the built-in text.
+  item->SetCaption(SkinData::SkinText(skinData_ ? skinData_->ResourceStrData() : nullptr, key));
+  item->OnClick = [this, handler](TObject* sender) { (this->*handler)(sender); };
+  parent->Insert(index, item);
+  return item;
+}
+
+void TspSkinnedForm::CreateSysMenu() {
+  TMenuItem* items = FSystemPopupMenu->Items();
+  items->Clear();
+  const bool maximizedChild = FOwnerForm->FormStyle() == fsMDIChild && IsMaximized();
+  auto add = [&](const char* name, const char* key, void (TspSkinnedForm::*handler)(TObject*)) {
+    return AddSysMenuItem(items, items->Count(), name, key, handler);
+  };
+  if (!IsMinimized() && (borderIcons_ & kspBiMinimize)) add("DSF_MINITEM", "MI_MINCAPTION", &TspSkinnedForm::SM_Min);
+  if (!IsMaximized() && (borderIcons_ & kspBiMaximize)) add("DSF_MAXITEM", "MI_MAXCAPTION", &TspSkinnedForm::SM_Max);
+  if (FSkinWindowState != wsNormal || FRolledUp) add("DSF_RESTORE", "MI_RESTORECAPTION", &TspSkinnedForm::SM_Restore);
+  if (!maximizedChild && !FRolledUp && !IsMinimized() && (borderIcons_ & kspBiRollUp))
+    add("DSF_ROLLUP", "MI_ROLLUPCAPTION", &TspSkinnedForm::SM_RollUp);
+  if (borderIcons_ & kspBiMinimizeToTray) add("DSF_MINTOTRAY", "MI_MINTOTRAYCAPTION", &TspSkinnedForm::SM_MinToTray);
+  if (items->Count() > 0) {
+    auto* line = new TMenuItem(this);
+    line->SetCaption(cLineCaption);
+    items->Add(line);
+  }
+  TMenuItem* close = add("DSF_CLOSE", "MI_CLOSECAPTION", &TspSkinnedForm::SM_Close);
+  close->SetShortCut(ShortCut(VK_F4, FOwnerForm->FormStyle() == fsMDIChild ? TShiftState{ssCtrl} : TShiftState{ssAlt}));
+}
+
+void TspSkinnedForm::CreateUserSysMenu() {
+  // The built menu's items carry the same names and the same owner: they go first.
+  FSystemPopupMenu->Items()->Clear();
+  TMenuItem* items = FUserSystemMenu->Items();
+  for (bool removed = true; removed;) {
+    removed = false;
+    for (int i = 0; i < items->Count(); ++i)
+      if (IsStandardItem(items->Items(i))) {
+        delete items->Items(i);
+        removed = true;
+        break;
+      }
+  }
+  const bool maximizedChild = FOwnerForm->FormStyle() == fsMDIChild && IsMaximized();
+  auto top = [&](const char* name, const char* key, void (TspSkinnedForm::*handler)(TObject*)) {
+    return AddSysMenuItem(items, 0, name, key, handler);
+  };
+  if (borderIcons_ & kspBiMinimizeToTray) top("DSF_MINTOTRAY", "MI_MINTOTRAYCAPTION", &TspSkinnedForm::SM_MinToTray);
+  if (!maximizedChild && !FRolledUp && !IsMinimized() && (borderIcons_ & kspBiRollUp))
+    top("DSF_ROLLUP", "MI_ROLLUPCAPTION", &TspSkinnedForm::SM_RollUp);
+  if (!IsMaximized() && (borderIcons_ & kspBiMaximize)) top("DSF_MAXITEM", "MI_MAXCAPTION", &TspSkinnedForm::SM_Max);
+  if (FSkinWindowState != wsNormal || FRolledUp) top("DSF_RESTORE", "MI_RESTORECAPTION", &TspSkinnedForm::SM_Restore);
+  if (!IsMinimized() && (borderIcons_ & kspBiMinimize)) top("DSF_MINITEM", "MI_MINCAPTION", &TspSkinnedForm::SM_Min);
+  TMenuItem* close = AddSysMenuItem(items, items->Count(), "DSF_CLOSE", "MI_CLOSECAPTION", &TspSkinnedForm::SM_Close);
+  close->SetShortCut(ShortCut(VK_F4, FOwnerForm->FormStyle() == fsMDIChild ? TShiftState{ssCtrl} : TShiftState{ssAlt}));
+}
+
+TMenuItem* TspSkinnedForm::GetSystemMenu() {
+  if (FUserSystemMenu) {
+    if (UseDefaultSysMenu) CreateUserSysMenu();
+    return FUserSystemMenu->Items();
+  }
+  CreateSysMenu();
+  return FSystemPopupMenu->Items();
+}
+
+TMenuItem* TspSkinnedForm::SystemMenuItems() { return GetSystemMenu(); }
+
+void TspSkinnedForm::TrackSystemMenu(int x, int y) { TrackSystemMenu2(TRect{x, y, x, y}); }
+
+void TspSkinnedForm::TrackSystemMenu2(const TRect& r) {
+  // An MDI child's menu opens through the main form, whose menu engine shows its menus.
+  TspSkinnedForm* shower = this;
+  if (FOwnerForm->FormStyle() == fsMDIChild) {
+    shower = ComponentOf(Application ? Application->MainForm() : nullptr);
+    if (!shower) return;
+  }
+  // An open menu may show the items about to be built afresh: it closes first.
+  TspSkinMenu* menu = shower->SkinMenu();
+  if (menu->Visible()) menu->Hide();
+  TMenuItem* items = GetSystemMenu();
+  shower->SkinMenuOpen();
+  menu->Popup(nullptr, shower->MenusSkinData(), 0, r, items, false);
+  // Nothing opened: the form must not stay in its menu-open state.
+  if (!menu->Visible()) shower->SkinMenuClose();
+}
+
+void TspSkinnedForm::PopupSystemMenu() {
+  for (auto& object : objects_) {
+    auto* button = dynamic_cast<TspSkinStdButtonObject*>(object.get());
+    auto* animate = dynamic_cast<TspSkinAnimateObject*>(object.get());
+    const bool sysMenu = (button && button->command == cmSysMenu) || (animate && animate->command == cmSysMenu);
+    if (!sysMenu || !object->FIsEnabled) continue;
+    TrackSystemMenu2(ObjectRectToScreen(object->ObjectRect));
+    return;
+  }
+}
+
+// ---- Menu handlers ----
+
+void TspSkinnedForm::SM_Min(TObject*) {
+  if (MinimizesToTray())
+    MinimizeToTray();
+  else
+    SetWindowState(wsMinimized);
+}
+
+void TspSkinnedForm::SM_Max(TObject*) { SetWindowState(wsMaximized); }
+
+void TspSkinnedForm::SM_Restore(TObject*) {
+  if (FRolledUpMaximized || (FRolledUp && FSkinWindowState == wsNormal))
+    SetRollUpState(false);
+  else
+    SetWindowState(wsNormal);
+}
+
+void TspSkinnedForm::SM_RollUp(TObject*) { SetRollUpState(true); }
+
+void TspSkinnedForm::SM_Close(TObject*) { FOwnerForm->Close(); }
+
+void TspSkinnedForm::SM_MinToTray(TObject*) { MinimizeToTray(); }
