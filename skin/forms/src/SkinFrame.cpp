@@ -54,6 +54,13 @@ void TspSkinFrame::NewWndProc(TMessage& message) {
     return;
   }
   savedWndProc_(message);
+  // A stretched background changes under the controls with the size: blended ones show it anew.
+  if (frame_ && message.Msg == WM_SIZE && DrawBackground && SkinData() && !SkinData()->Empty &&
+      SkinData()->stretcheffect) {
+    for (int i = 0; i < frame_->ControlCount(); ++i)
+      if (auto* windowed = dynamic_cast<TWinControl*>(frame_->Controls(i)); windowed && windowed->HandleAllocated())
+        SendMessage(windowed->Handle(), WM_CHECKPARENTBG, 0, 0);
+  }
 }
 
 void TspSkinFrame::ChangeSkinData() {

@@ -371,6 +371,21 @@ TEST_F(MDITabsBar, BottomAlignedSkinnedBarShowsItsFacesUpsideDown) {
   EXPECT_EQ(At(*bottom, 1, 18), kTabTop);
 }
 
+TEST_F(MDITabsBar, WithoutUseSkinSizeTheFaceIsStretchedToTheDefaultHeight) {
+  TabSkin();
+  AddChildren(1);
+  bar->UseSkinSize = false;
+  bar->SetDefaultHeight(40);
+  bar->SetSkinData(&memory.Skin());
+  ASSERT_TRUE(bar->Skinned());
+  EXPECT_EQ(bar->Height(), 40);
+  auto face = bar->Face();
+  EXPECT_EQ(At(*face, 50, 1), kTabTop);
+  EXPECT_EQ(At(*face, 50, 19), kTabTop) << "the upper half now spans 20 rows";
+  EXPECT_EQ(At(*face, 50, 21), kTabBottom);
+  EXPECT_EQ(At(*face, 50, 39), kTabBottom);
+}
+
 TEST_F(MDITabsBar, TextColourFollowsTheTabStateAndTheActiveTabUsesFocusFontColor) {
   TabSkin();
   AddChild("MMMM");
