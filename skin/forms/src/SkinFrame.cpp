@@ -30,6 +30,11 @@ void TspSkinFrame::Notification(TComponent* component, TOperation operation) {
   if (operation == opRemove && component == ctrlsSkinData_) ctrlsSkinData_ = nullptr;
 }
 
+void TspSkinFrame::SetSkinData(TspSkinData* value) {
+  if (value) value->FreeNotification(this);
+  TspSkinComponent::SetSkinData(value);
+}
+
 void TspSkinFrame::SetCtrlsSkinData(TspSkinData* value) {
   if (value == ctrlsSkinData_) return;
   ctrlsSkinData_ = value;

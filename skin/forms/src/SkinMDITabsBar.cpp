@@ -210,6 +210,11 @@ void TspSkinMDITabsBar::SetDefaultHeight(int value) {
 
 void TspSkinMDITabsBar::SetDefaultFont(const TFont* value) { defaultFont_->Assign(value); }
 
+void TspSkinMDITabsBar::SetSkinData(TspSkinData* value) {
+  if (value) value->FreeNotification(this);
+  TspSkinControl::SetSkinData(value);
+}
+
 void TspSkinMDITabsBar::GetSkinData() {
   TspSkinControl::GetSkinData();
   skinned_ = false;
@@ -390,6 +395,9 @@ void TspSkinMDITabsBar::CreateControlSkinImage(TBitmap* B) {
     SPUtils::GetParentImage(this, c);
   } else {
     const int w = RectWidth(bgRect_), h = RectHeight(bgRect_);
+    // A skin without a background piece leaves the bar in the button-face colour.
+    c->Brush()->SetColor(clBtnFace);
+    c->FillRect(TRect{0, 0, Width(), Height()});
     if (w > 0 && h > 0) {
       for (int x = 0; x < Width(); x += w)
         for (int y = 0; y < Height(); y += h)

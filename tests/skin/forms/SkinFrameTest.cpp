@@ -248,6 +248,11 @@ TEST_F(SkinFrame, GoingControlsSkinIsForgotten) {
   component->SetCtrlsSkinData(other.get());
   other.reset();
   EXPECT_EQ(component->CtrlsSkinData(), nullptr);
+  auto own = std::make_unique<TspSkinData>(nullptr);
+  component->SetSkinData(own.get());
+  own.reset();
+  EXPECT_EQ(component->SkinData(), nullptr);
+  EXPECT_EQ(At(*Erase(), 5, 5), TColor(ColorToRGB(clBtnFace)));
 }
 
 }  // namespace

@@ -424,6 +424,24 @@ TEST_F(MDITabsBar, RecordWithoutAPictureOrOfAnotherKindDrawsTheDefaultLook) {
   EXPECT_EQ(At(*face, 150, 5), TColor(ColorToRGB(clBtnFace)));
 }
 
+TEST_F(MDITabsBar, SkinWithoutABackgroundPieceShowsTheButtonFaceBesideTheTabs) {
+  TabSkin()->tabsbgrect = TRect{};
+  AddChildren(1);
+  bar->SetSkinData(&memory.Skin());
+  auto face = bar->Face();
+  EXPECT_EQ(At(*face, 1, 1), kTabTop);
+  EXPECT_EQ(At(*face, 150, 5), TColor(ColorToRGB(clBtnFace)));
+}
+
+TEST_F(MDITabsBar, GoingSkinIsForgotten) {
+  auto skin = std::make_unique<TspSkinData>(nullptr);
+  bar->SetSkinData(skin.get());
+  skin.reset();
+  EXPECT_EQ(bar->SkinData(), nullptr);
+  AddChildren(1);
+  Pump();
+}
+
 TEST_F(MDITabsBar, ButtonTabsWithoutAResizeButtonRecordShowOnlyTheBackground) {
   TabSkin();
   AddChildren(1);

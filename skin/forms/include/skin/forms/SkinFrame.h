@@ -14,6 +14,8 @@ class TspSkinFrame : public TspSkinComponent {
   ~TspSkinFrame() override;
 
   TFrame* Frame() const { return frame_; }
+  // Also forgets the skin when it goes.
+  void SetSkinData(TspSkinData* value) override;
   bool DrawBackground = true;
   TspSkinData* CtrlsSkinData() const { return ctrlsSkinData_; }
   // A new skin goes to the frame's controls at once; the same one again changes nothing.

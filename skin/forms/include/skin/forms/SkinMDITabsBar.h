@@ -91,6 +91,8 @@ class TspSkinMDITabsBar : public TspSkinControl {
   bool Skinned() const { return skinned_; }
   bool Dragging() const { return dragging_; }
 
+  // Also forgets the skin when it goes.
+  void SetSkinData(TspSkinData* value) override;
   void GetSkinData() override;
   void ChangeSkinData() override;
   void Dispatch(TMessage& message) override;
