@@ -8,6 +8,8 @@
 #include <string>
 
 #include "SkinnedFormTestSupport.h"
+#include "skin/controls/Bevel.h"
+#include "skin/controls/GraphicSkinControl.h"
 #include "skin/controls/SkinControl.h"
 #include "skin/controls/StdLabel.h"
 #include "skin/data/ControlRecords.h"
@@ -194,8 +196,14 @@ TEST_F(SkinFrame, ControlsSkinGoesToTheFramesSkinnedControlsOnce) {
   // Placed on the frame but owned by the form: not the frame's.
   auto* foreign = new CountingControl(form);
   foreign->SetParent(frame);
+  auto* graphic = new TspGraphicSkinControl(frame);
+  graphic->SetParent(frame);
+  auto* bevel = new TspSkinBevel(frame);
+  bevel->SetParent(frame);
   TspSkinData& skin = memory.Skin();
   component->SetCtrlsSkinData(&skin);
+  EXPECT_EQ(graphic->SkinData(), &skin);
+  EXPECT_EQ(bevel->SkinData(), &skin);
   EXPECT_EQ(control->SkinData(), &skin);
   EXPECT_EQ(frameOnly->SkinData(), &skin);
   EXPECT_EQ(foreign->SkinData(), nullptr);
@@ -241,6 +249,16 @@ TEST_F(SkinFrame, ResizingAStretchedBackgroundLetsTheControlsShowItAnew) {
   frame->SetBounds(10, 10, 240, 140);
   Pump();
   EXPECT_EQ(control->backgroundChecks, 1);
+}
+
+TEST_F(SkinFrame, SkinChangeRepaintsTheFrame) {
+  component->SetSkinData(&Skin(-1, false, spstFull));
+  Pump();
+  RECT pending{};
+  ASSERT_FALSE(GetUpdateRect(frame->Handle(), &pending, FALSE));
+  component->ChangeSkinData();
+  EXPECT_TRUE(GetUpdateRect(frame->Handle(), &pending, FALSE));
+  Pump();
 }
 
 TEST_F(SkinFrame, GoingControlsSkinIsForgotten) {
