@@ -256,7 +256,7 @@ void TspSkinMDITabsBar::Dispatch(TMessage& message) {
       if (Transparent()) Repaint();
       return;
     case WM_MOVE:
-      TCustomControl::Dispatch(message);
+      TspSkinControl::Dispatch(message);
       if (Transparent() && Align() == alNone) Repaint();
       return;
     case CM_MOUSELEAVE:
