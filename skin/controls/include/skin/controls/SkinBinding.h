@@ -61,6 +61,7 @@ class TspSkinBinding : public Base, public TspSkinClient {
   TspSkinData* ClientSkinData() const override { return skinData_; }
   void ClientBeforeChangeSkinData() override { BeforeChangeSkinData(); }
   void ClientChangeSkinData() override { ChangeSkinData(); }
+  void ClientSetSkinData(TspSkinData* value) override { SetSkinData(value); }
   std::string ClientRecordName() const override { return skinDataName_; }
 
   void Dispatch(TMessage& message) override {

@@ -20,6 +20,9 @@ class TspSkinClient {
   virtual void ClientBeforeChangeSkinData() = 0;
   // After the skin changed: look the record up again and repaint.
   virtual void ClientChangeSkinData() = 0;
+  // Follows another skin (a skinned frame hands its controls one); a control without a skin of its
+  // own ignores it.
+  virtual void ClientSetSkinData(TspSkinData*) {}
   // False for the controls that only a frame's relay re-skins (the cool bar, the rich edit).
   virtual bool ClientReachedByFormRelay() const { return true; }
   // The record name the control looks up in its skin (empty: it draws its own look).

@@ -33,6 +33,7 @@ class TspSkinStdLabel : public TCustomLabel, public TspSkinClient {
   TspSkinData* ClientSkinData() const override { return skinData_; }
   void ClientBeforeChangeSkinData() override {}
   void ClientChangeSkinData() override { ChangeSkinData(); }
+  void ClientSetSkinData(TspSkinData* value) override { SetSkinData(value); }
   std::string ClientRecordName() const override { return SkinDataName; }
   bool ClientRecordFits(const TspDataSkinControl& record) const override;
 
