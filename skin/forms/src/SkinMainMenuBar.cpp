@@ -67,12 +67,17 @@ TspSkinMainMenuBar::~TspSkinMainMenuBar() {
 void TspSkinMainMenuBar::Notification(TComponent* component, TOperation operation) {
   TspSkinControl::Notification(component, operation);
   if (operation != opRemove) return;
+  if (component == FSkinnedForm) FSkinnedForm = nullptr;
   if (component == FMainMenu) {
     FMainMenu = nullptr;
+    FMenuWatcher.reset();
     ClearObjects();
+    PaintNow();
+    return;
   }
+  const bool shown = component == FShownChildMenu;
   if (component == FMergedMenu) FMergedMenu = nullptr;
-  if (component == FSkinnedForm) FSkinnedForm = nullptr;
+  if (shown) ShownMenuGone();
 }
 
 // ---- Properties ----
@@ -202,7 +207,7 @@ TMainMenu* TspSkinMainMenuBar::GetChildMainMenu() const {
 }
 
 TMainMenu* TspSkinMainMenuBar::ChildMenuForBar() const {
-  if (!FSkinnedForm) return nullptr;
+  if (!FSkinnedForm || FChildMenuGone) return nullptr;
   TForm* form = FSkinnedForm->OwnerForm();
   if ((form && form->FormStyle() == fsMDIForm) || FMergedMenu) return GetChildMainMenu();
   return nullptr;
@@ -231,8 +236,13 @@ std::vector<TMenuItem*> TspSkinMainMenuBar::MenuItems(TMainMenu* childMenu) cons
 
 void TspSkinMainMenuBar::CreateMenu() {
   ClearObjects();
-  if (!FMainMenu) return;
+  FShownChildMenu = nullptr;
+  if (!FMainMenu) {
+    FMenuWatcher.reset();
+    return;
+  }
   TMainMenu* childMenu = ChildMenuForBar();
+  WatchMenus(childMenu);
   TspDataSkinMainMenuBarItem* record = ItemRecord();
   FChildMenuMode = childMenu != nullptr;
   // The marker lists the main menu's own items: with a merged menu it would list the wrong ones.
@@ -249,6 +259,40 @@ void TspSkinMainMenuBar::CreateMenu() {
     AddButtons();
     if (TspSkinnedForm* child = SkinnedFormOf(MaximizedChild())) CheckButtons(child->BorderIcons());
   }
+}
+
+void TspSkinMainMenuBar::WatchMenus(TMainMenu* childMenu) {
+  // A new watcher each time: the one the menus held before expires with the old pointer.
+  FMenuWatcher = std::make_shared<TMenuChangeWatcher>(
+      [this](TMenuItem* source, bool rebuild) { ShownMenuChanged(source, rebuild); });
+  FMainMenu->WatchChanges(FMenuWatcher);
+  if (!childMenu) return;
+  FShownChildMenu = childMenu;
+  childMenu->FreeNotification(this);
+  childMenu->WatchChanges(FMenuWatcher);
+}
+
+void TspSkinMainMenuBar::ShownMenuChanged(TMenuItem* source, bool rebuild) {
+  if (!source || (source->Parent() && source->Parent()->Parent())) return;
+  std::vector<TMenuItem*> shown, wanted;
+  for (int i = 0; i < ItemCount(); ++i) shown.push_back(Item(i)->FLinkedMenuItem);
+  for (TMenuItem* item : MenuItems(FShownChildMenu))
+    if (item->Visible()) wanted.push_back(item);
+  if (rebuild && shown != wanted) {
+    // Rebuilt only when the shown items differ, so that an open item's menu stays as it is.
+    const bool menuMode = FMenuMode;
+    CreateMenu();
+    FMenuMode = menuMode;
+  }
+  PaintNow();  // a caption changes the item's width
+}
+
+void TspSkinMainMenuBar::ShownMenuGone() {
+  FShownChildMenu = nullptr;
+  FChildMenuGone = true;
+  CreateMenu();
+  FChildMenuGone = false;
+  PaintNow();
 }
 
 void TspSkinMainMenuBar::Merge(TMainMenu* menu) {

@@ -273,10 +273,44 @@ TEST_F(MenuBarGui, AnMdiMainFormMergesItsActiveChildsMainMenu) {
   EXPECT_EQ(bar->GetChildMainMenu(), childMenu);
   bar->UpDateItems();
   EXPECT_EQ(ShownCaptions(), (std::vector<std::string>{"File", "Document"}));
+  // The child goes with its menu: the bar shows the main menu's own items at once.
   delete child;
+  EXPECT_EQ(ShownCaptions(), (std::vector<std::string>{"File", "Window"}));
   Pump();
   bar->UpDateItems();
   EXPECT_EQ(ShownCaptions(), (std::vector<std::string>{"File", "Window"}));
+}
+
+// The bar keeps pointers to the items it shows: a change of a shown menu must not leave it any
+// freed item (the sanitizer build reads them on the next paint).
+TEST_F(MenuBarGui, ItemsFollowTopItemsAddedRemovedHiddenAndMenusThatGo) {
+  MakeForm();
+  AddMenu(menu->Items(), "File");
+  TMenuItem* edit = AddMenu(menu->Items(), "Edit");
+  bar->SetMainMenu(menu);
+  auto* merged = new TMainMenu(form);
+  AddMenu(merged->Items(), "Sheet", 3);
+  bar->Merge(merged);
+  EXPECT_EQ(ShownCaptions(), (std::vector<std::string>{"File", "Edit", "Sheet"}));
+  delete edit;
+  EXPECT_EQ(ShownCaptions(), (std::vector<std::string>{"File", "Sheet"}));
+  Pump();
+  AddMenu(menu->Items(), "Help", 9);
+  EXPECT_EQ(ShownCaptions(), (std::vector<std::string>{"File", "Sheet", "Help"}));
+  menu->Items()->Items(0)->SetVisible(false);
+  EXPECT_EQ(ShownCaptions(), (std::vector<std::string>{"Sheet", "Help"}));
+  // A change below a top item leaves the items as they are.
+  TspSkinMainMenuBarItem* first = bar->Item(0);
+  Add(merged->Items()->Items(0), "Deeper");
+  EXPECT_EQ(bar->Item(0), first);
+  delete merged;
+  EXPECT_EQ(ShownCaptions(), (std::vector<std::string>{"Help"}));
+  Pump();
+  delete menu;
+  menu = nullptr;
+  EXPECT_EQ(bar->ObjectCount(), 0);
+  EXPECT_EQ(bar->MainMenu(), nullptr);
+  Pump();
 }
 
 class MenuBarMdi : public MenuBarGui {
@@ -334,6 +368,53 @@ TEST_F(MenuBarMdi, MaximizingAChildAddsItsButtonsAndRestoringRemovesThem) {
   EXPECT_FALSE(bar->ChildMaximized());
   ASSERT_EQ(bar->ItemCount(), 1);
   EXPECT_EQ(bar->Item(0)->ObjectRect.left, 2);
+}
+
+TEST_F(MenuBarMdi, TheSystemMenuButtonOpensTheChildsSystemMenuAndIsReleasedWhenItCloses) {
+  MakeChild(kspBiSystemMenu | kspBiMinimize | kspBiMaximize);
+  // The child's own system menu, as its component builds it.
+  Add(childComponent->SystemPopupMenu()->Items(), "Restore");
+  Add(childComponent->SystemPopupMenu()->Items(), "Close");
+  childComponent->SetWindowState(wsMaximized);
+  bar->MDIChildMaximize();
+  Pump();
+  ASSERT_EQ(bar->ButtonCount(), 4);
+  input().Press(Screen(Button(0)->ObjectRect));
+  Pump();
+  EXPECT_TRUE(Button(0)->FIsDown);
+  ASSERT_TRUE(engine()->Visible());
+  ASSERT_NE(childComponent->SystemMenuItems(), nullptr);
+  EXPECT_EQ(engine()->Window(0)->ItemCount(), 2);
+  input().Release(Screen(Button(0)->ObjectRect));
+  Pump();
+  EXPECT_TRUE(Button(0)->FIsDown);  // held while its menu is open
+  engine()->Hide();
+  Pump();
+  EXPECT_FALSE(engine()->Visible());
+  EXPECT_FALSE(Button(0)->FIsDown);
+}
+
+TEST_F(MenuBarMdi, TheCloseButtonClosesTheMaximizedChild) {
+  MakeChild(kspBiSystemMenu | kspBiMinimize | kspBiMaximize);
+  childComponent->SetWindowState(wsMaximized);
+  bar->MDIChildMaximize();
+  Pump();
+  bool closed = false;
+  child->OnClose = [&closed](TObject*, TCloseAction& action) {
+    closed = true;
+    action = caNone;
+  };
+  input().Click(Screen(Button(1)->ObjectRect));
+  Pump();
+  EXPECT_TRUE(closed);
+  // A press that leaves the button before its release runs nothing.
+  closed = false;
+  input().Press(Screen(Button(1)->ObjectRect));
+  input().MoveMouse(Screen(bar->Item(0)->ObjectRect));
+  Advance(50);
+  input().Release(Screen(bar->Item(0)->ObjectRect));
+  Pump();
+  EXPECT_FALSE(closed);
 }
 
 TEST_F(MenuBarMdi, AChildWithoutMinimizeGetsADisabledMinimizeButton) {

@@ -285,6 +285,11 @@ class TspSkinMainMenuBar : public TspSkinControl {
   int IndexOf(const TspMenuBarObject* object) const;
   bool Usable(int index) const;
   bool MenuOpen() const;
+  // Items follow changes of the menus they show: a top item added, removed or hidden rebuilds them.
+  void WatchMenus(TMainMenu* childMenu);
+  void ShownMenuChanged(TMenuItem* source, bool rebuild);
+  // A shown menu went: the items are rebuilt without it at once, so none keeps its freed items.
+  void ShownMenuGone();
 
   std::unique_ptr<TFont> FDefItemFont;
   int FDefaultWidth = 0;
@@ -309,6 +314,9 @@ class TspSkinMainMenuBar : public TspSkinControl {
   bool stretcheffect = false, itemtransparent = false;
   std::vector<std::unique_ptr<TspMenuBarObject>> FObjects;
   bool FChildMenuMode = false;
+  TMainMenu* FShownChildMenu = nullptr;
+  bool FChildMenuGone = false;
+  std::shared_ptr<TMenuChangeWatcher> FMenuWatcher;
   int FBarPaints = 0;
   // Stands in for the form's main-menu-active flag until the form's menu keyboard is merged.
   bool FFormMainMenuActive = false;
