@@ -115,10 +115,21 @@ class MenuBarGui : public testsupport::GuiTest {
 };
 
 // A menu-bar skin: the bar picture cut from active picture 0, its items from the same picture.
-skintest::SkinBuilder BarSkin(bool itemTransparent, const std::string& recordName = "mainmenubar") {
+// Below them, three animation frames side by side.
+skintest::SkinBuilder BarSkin(bool itemTransparent, const std::string& recordName = "mainmenubar",
+                              const skintest::Keys& itemKeys = {}) {
   skintest::PictureSpec picture;
-  picture.width = 120, picture.height = 60, picture.background = 0x204060;
-  picture.fills = {{RECT{0, 30, 40, 50}, 0x00FF00}, {RECT{40, 30, 80, 50}, 0xFF0000}};
+  picture.width = 120, picture.height = 80, picture.background = 0x204060;
+  picture.fills = {{RECT{0, 30, 40, 50}, 0x00FF00},  {RECT{40, 30, 80, 50}, 0xFF0000},
+                   {RECT{0, 60, 40, 80}, 0x000011},  {RECT{40, 60, 80, 80}, 0x000022},
+                   {RECT{80, 60, 120, 80}, 0x000033}};
+  skintest::Keys keys = {{"skinrect", "0,30,40,50"},
+                         {"activeskinrect", "40,30,80,50"},
+                         {"textrect", "4,2,36,18"},
+                         {"activepictureindex", "0"},
+                         {"fontname", "Arial"},
+                         {"fontheight", "13"}};
+  keys.insert(keys.end(), itemKeys.begin(), itemKeys.end());
   skintest::SkinBuilder b;
   b.ActivePicture("bar.bmp", picture)
       .Control(recordName, "mainmenubar",
@@ -127,13 +138,7 @@ skintest::SkinBuilder BarSkin(bool itemTransparent, const std::string& recordNam
                 {"itemsrect", "4,2,96,22"},
                 {"menubaritem", "MenuBarItem"},
                 {"itemtransparent", itemTransparent ? "1" : "0"}})
-      .Object("MenuBarItem", "mainmenubaritem",
-              {{"skinrect", "0,30,40,50"},
-               {"activeskinrect", "40,30,80,50"},
-               {"textrect", "4,2,36,18"},
-               {"activepictureindex", "0"},
-               {"fontname", "Arial"},
-               {"fontheight", "13"}});
+      .Object("MenuBarItem", "mainmenubaritem", keys);
   return b;
 }
 
@@ -311,6 +316,115 @@ TEST_F(MenuBarGui, ItemsFollowTopItemsAddedRemovedHiddenAndMenusThatGo) {
   EXPECT_EQ(bar->ObjectCount(), 0);
   EXPECT_EQ(bar->MainMenu(), nullptr);
   Pump();
+}
+
+TEST_F(MenuBarGui, HoverMorphsOnTheMorphTimerWhichStopsWhenTheItemsAreThere) {
+  MakeForm();
+  AddMenu(menu->Items(), "File");
+  bar->SetMainMenu(menu);
+  ASSERT_TRUE(Load(BarSkin(false, "mainmenubar", {{"morphing", "1"}})));
+  bar->SetSkinData(skin.get());
+  Pump();
+  TspSkinMainMenuBarItem* item = bar->Item(0);
+  ASSERT_TRUE(item->EnableMorphing());
+  EXPECT_EQ(bar->MorphTimer()->Interval(), 25u);
+  EXPECT_EQ(bar->MouseTimer()->Interval(), 50u);
+  input().MoveMouse(Screen(item->ObjectRect));
+  Advance(50);
+  ASSERT_TRUE(item->FIsActive);
+  EXPECT_TRUE(bar->MorphTimer()->Enabled());
+  for (int i = 0; i < 6; ++i) Advance(25);
+  EXPECT_DOUBLE_EQ(item->FMorphFactor, 1.0);
+  EXPECT_FALSE(bar->MorphTimer()->Enabled());
+  auto shot = host().CaptureWindow(bar->Handle());
+  EXPECT_EQ(At(*shot, item->ObjectRect.left + 1, item->ObjectRect.top + 1), RGB(0xFF, 0, 0));
+  // Leaving runs the morph back to the normal image.
+  input().MoveMouse(Screen(TRect{bar->Width() - 10, 2, bar->Width() - 8, 4}));
+  Advance(50);
+  EXPECT_FALSE(item->FIsActive);
+  for (int i = 0; i < 6; ++i) Advance(25);
+  EXPECT_DOUBLE_EQ(item->FMorphFactor, 0.0);
+  EXPECT_FALSE(bar->MorphTimer()->Enabled());
+  shot = host().CaptureWindow(bar->Handle());
+  EXPECT_EQ(At(*shot, item->ObjectRect.left + 1, item->ObjectRect.top + 1), RGB(0, 0xFF, 0));
+}
+
+TEST_F(MenuBarGui, HoverPlaysTheFramesOnTheAnimationTimerAtTheItemsInterval) {
+  MakeForm();
+  AddMenu(menu->Items(), "File");
+  bar->SetMainMenu(menu);
+  ASSERT_TRUE(Load(BarSkin(false, "mainmenubar",
+                           {{"animateskinrect", "0,60,120,80"}, {"framecount", "3"}, {"animateinterval", "40"}})));
+  bar->SetSkinData(skin.get());
+  Pump();
+  TspSkinMainMenuBarItem* item = bar->Item(0);
+  ASSERT_TRUE(item->EnableAnimation());
+  input().MoveMouse(Screen(item->ObjectRect));
+  Advance(50);
+  ASSERT_TRUE(item->FIsActive);
+  EXPECT_TRUE(bar->AnimateTimer()->Enabled());
+  EXPECT_EQ(bar->AnimateTimer()->Interval(), 40u);
+  const std::uint32_t frames[] = {0x11, 0x22, 0x33};
+  while (item->FAnimFrame < 1) Advance(40);
+  for (int frame = 1; frame <= 3; ++frame) {
+    ASSERT_EQ(item->FAnimFrame, frame);
+    auto shot = host().CaptureWindow(bar->Handle());
+    EXPECT_EQ(At(*shot, item->ObjectRect.left + 1, item->ObjectRect.top + 1), COLORREF(RGB(0, 0, frames[frame - 1])))
+        << frame;
+    Advance(40);
+  }
+  // Past the last frame the hot image stays and the timer stops.
+  Advance(40);
+  EXPECT_FALSE(bar->AnimateTimer()->Enabled());
+  auto shot = host().CaptureWindow(bar->Handle());
+  EXPECT_EQ(At(*shot, item->ObjectRect.left + 1, item->ObjectRect.top + 1), RGB(0xFF, 0, 0));
+  // Without inactiveanimation leaving shows the normal image at once.
+  input().MoveMouse(Screen(TRect{bar->Width() - 10, 2, bar->Width() - 8, 4}));
+  Advance(50);
+  EXPECT_EQ(item->FAnimFrame, 0);
+  shot = host().CaptureWindow(bar->Handle());
+  EXPECT_EQ(At(*shot, item->ObjectRect.left + 1, item->ObjectRect.top + 1), RGB(0, 0xFF, 0));
+}
+
+TEST_F(MenuBarGui, ItemEventsHintsEnabledStatesAndTheSkinnedMainMenu) {
+  MakeForm();
+  TMenuItem* file = AddMenu(menu->Items(), "File");
+  file->SetHint("Files and folders");
+  TMenuItem* edit = AddMenu(menu->Items(), "Edit");
+  bar->SetMainMenu(menu);
+  Pump();
+  std::vector<std::string> events;
+  bar->OnItemMouseEnter = [&events](TMenuItem* item) { events.push_back("enter." + item->Caption()); };
+  bar->OnItemMouseLeave = [&events](TMenuItem* item) { events.push_back("leave." + item->Caption()); };
+  input().MoveMouse(Screen(bar->Item(0)->ObjectRect));
+  Advance(50);
+  input().MoveMouse(Screen(bar->Item(1)->ObjectRect));
+  Advance(50);
+  EXPECT_EQ(events, (std::vector<std::string>{"enter.File", "leave.File", "enter.Edit"}));
+  EXPECT_EQ(bar->Hint(), "");
+  input().MoveMouse(Screen(bar->Item(0)->ObjectRect));
+  Advance(50);
+  EXPECT_EQ(bar->Hint(), "Files and folders");
+  // Outside the bar the mouse timer stops and nothing stays hot.
+  input().MoveMouse(POINT{5, 5});
+  Advance(50);
+  EXPECT_FALSE(bar->MouseTimer()->Enabled());
+  EXPECT_FALSE(bar->Item(0)->FIsActive);
+  edit->SetEnabled(false);
+  EXPECT_TRUE(bar->Item(1)->FIsEnabled);  // until asked
+  bar->UpDateEnabledItems();
+  EXPECT_FALSE(bar->Item(1)->FIsEnabled);
+  // A disabled item is never hot.
+  input().MoveMouse(Screen(bar->Item(1)->ObjectRect));
+  Advance(50);
+  EXPECT_FALSE(bar->Item(1)->FIsActive);
+
+  auto* skinned = new TspSkinMainMenu(form);
+  auto popupSkin = std::make_unique<TspSkinData>(nullptr);
+  skinned->SetSkinData(popupSkin.get());
+  EXPECT_EQ(skinned->SkinData(), popupSkin.get());
+  popupSkin.reset();
+  EXPECT_EQ(skinned->SkinData(), nullptr);
 }
 
 class MenuBarMdi : public MenuBarGui {
