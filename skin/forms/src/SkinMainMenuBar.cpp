@@ -65,8 +65,10 @@ TspSkinMainMenuBar::~TspSkinMainMenuBar() {
 }
 
 void TspSkinMainMenuBar::Notification(TComponent* component, TOperation operation) {
+  const bool skinGone = operation == opRemove && component && component == skinData_;
   TspSkinControl::Notification(component, operation);
   if (operation != opRemove) return;
+  if (skinGone) DropSkin();
   if (component == FSkinnedForm) FSkinnedForm = nullptr;
   if (component == FMainMenu) {
     FMainMenu = nullptr;
@@ -155,6 +157,22 @@ void TspSkinMainMenuBar::GetSkinData() {
   stretcheffect = record->stretcheffect;
   itemtransparent = record->itemtransparent;
   FSkinPicture = ActivePicture(record->pictureindex);
+}
+
+void TspSkinMainMenuBar::SetSkinData(TspSkinData* value) {
+  TspSkinControl::SetSkinData(value);
+  if (value) value->FreeNotification(this);
+  if (!value || value->Empty) DropSkin();
+}
+
+void TspSkinMainMenuBar::DropSkin() {
+  FHasSkin = false;
+  SkinRecordIndex = -1;
+  FSkinPicture = nullptr;
+  itemtransparent = stretcheffect = false;
+  CreateMenu();
+  if (FDefaultHeight > 0) SetHeight(FDefaultHeight);
+  PaintNow();
 }
 
 void TspSkinMainMenuBar::BeforeChangeSkinData() {
@@ -462,7 +480,7 @@ void TspSkinMainMenuBar::PaintMenuBar(TCanvas* canvas) {
   if (!FHasSkin) {
     image.Canvas()->Brush()->SetColor(clBtnFace);
     image.Canvas()->FillRect(TRect{0, 0, w, h});
-  } else if (skinData_->mainmenubartransparent) {
+  } else if (skinData_ && skinData_->mainmenubartransparent) {
     SPUtils::GetParentImage(this, image.Canvas());
   } else if (FSkinPicture) {
     SPUtils::CreateHSkinImage(itemsrect.left, RectWidth(skinrect) - itemsrect.right, &image, FSkinPicture, skinrect, w, h,

@@ -195,6 +195,34 @@ TEST_F(MenuBarGui, ASkinRecordSetsTheHeightAndTheItemsFromItsPictures) {
   EXPECT_EQ(At(*shot, item->ObjectRect.left + 1, item->ObjectRect.top + 1), RGB(0, 0xFF, 0));
 }
 
+// The items and the bar keep pointers into the skin's pictures: a skin taken away or freed must
+// leave none behind (the sanitizer build reads them on the next paint).
+TEST_F(MenuBarGui, ASkinTakenAwayOrFreedGivesTheBuiltInLookAtOnce) {
+  MakeForm();
+  AddMenu(menu->Items(), "File");
+  bar->SetMainMenu(menu);
+  for (const bool freeIt : {false, true}) {
+    SCOPED_TRACE(freeIt);
+    ASSERT_TRUE(Load(BarSkin(false)));
+    bar->SetSkinData(skin.get());
+    Pump();
+    ASSERT_TRUE(bar->HasSkin());
+    ASSERT_TRUE(bar->Item(0)->FHasSkin);
+    if (freeIt)
+      skin.reset();
+    else
+      bar->SetSkinData(nullptr);
+    EXPECT_FALSE(bar->HasSkin());
+    EXPECT_EQ(bar->SkinData(), nullptr);
+    EXPECT_FALSE(bar->Item(0)->FHasSkin);
+    EXPECT_EQ(bar->Height(), 22);
+    bar->Repaint();
+    Pump();
+    auto shot = host().CaptureWindow(bar->Handle());
+    EXPECT_EQ(At(*shot, 0, 0), ColorToRGB(clBtnFace));
+  }
+}
+
 TEST_F(MenuBarGui, TooLongAMenuHidesTheRestBehindTheMarkerWhichListsExactlyThem) {
   MakeForm(fsNormal, 260);
   for (const char* caption : {"Alpha", "Bravo", "Charlie", "Delta", "Echo", "Foxtrot", "Golf", "Hotel"})

@@ -225,6 +225,8 @@ class TspSkinMainMenuBar : public TspSkinControl {
   void StartAnimateTimer(int interval);
 
   void SetBounds(int left, int top, int width, int height) override;
+  // No skin, or an empty one, gives the built-in look at once: nothing keeps the old skin's pictures.
+  void SetSkinData(TspSkinData* value) override;
   void GetSkinData() override;
   void ChangeSkinData() override;
   void BeforeChangeSkinData() override;
@@ -278,6 +280,8 @@ class TspSkinMainMenuBar : public TspSkinControl {
   TspDataSkinMainMenuBar* Record() const;
   TspDataSkinMainMenuBarButton* ButtonRecord(const std::string& name) const;
   void PaintNow();
+  // Back to the built-in look, the items rebuilt without the skin's records and pictures.
+  void DropSkin();
   // The items the bar shows, in order: the main menu's, or merged with the child menu's by group.
   std::vector<TMenuItem*> MenuItems(TMainMenu* childMenu) const;
   TMainMenu* ChildMenuForBar() const;
