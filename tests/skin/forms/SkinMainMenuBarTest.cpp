@@ -559,6 +559,48 @@ TEST_F(MenuBarMdi, TheCloseButtonClosesTheMaximizedChild) {
   EXPECT_FALSE(closed);
 }
 
+TEST_F(MenuBarMdi, ASkinnedBarMakesTheButtonsFromItsRecordsCentredInTheItemsArea) {
+  MakeChild(kspBiSystemMenu | kspBiMinimize | kspBiMaximize);
+  skintest::SkinBuilder b = BarSkin(false);
+  b.Set("mainmenubar", {{"closebutton", "BarClose"}, {"maxbutton", "BarMax"}, {"minbutton", "BarMin"},
+                        {"sysmenubutton", "BarSys"}});
+  const struct {
+    const char* name;
+    const char* command;
+  } records[] = {{"BarClose", "cmclose"}, {"BarMax", "cmmaximize"}, {"BarMin", "cmminimize"}};
+  for (const auto& r : records)
+    b.Object(r.name, "mainmenubarbutton",
+             {{"command", r.command}, {"skinrect", "80,30,96,46"}, {"activeskinrect", "96,30,112,46"},
+              {"activepictureindex", "0"}});
+  ASSERT_TRUE(Load(b));
+  bar->SetSkinData(skin.get());
+  childComponent->SetWindowState(wsMaximized);
+  bar->MDIChildMaximize();
+  Pump();
+  ASSERT_EQ(bar->ButtonCount(), 4);
+  const struct {
+    const char* name;
+    TStdCommand command;
+    bool hasSkin;
+  } expected[] = {{"BarSys", cmSysMenu, false}, {"BarClose", cmClose, true}, {"BarMax", cmMaximize, true},
+                  {"BarMin", cmMinimize, true}};
+  const TRect area = TRect{4, 2, bar->Width() - 4, 22};
+  for (int i = 0; i < 4; ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_EQ(Button(i)->IDName, expected[i].name);
+    EXPECT_EQ(Button(i)->command, expected[i].command);
+    EXPECT_EQ(Button(i)->FHasSkin, expected[i].hasSkin);
+  }
+  // A record's button has its picture's size, centred; one without a record is a square of the area.
+  EXPECT_EQ(Button(0)->ObjectRect.left, area.left);
+  EXPECT_EQ(Button(0)->ObjectRect.right - Button(0)->ObjectRect.left, 20);
+  EXPECT_EQ(Button(1)->ObjectRect.right, area.right);
+  EXPECT_EQ(Button(1)->ObjectRect.right - Button(1)->ObjectRect.left, 16);
+  EXPECT_EQ(Button(1)->ObjectRect.top, 2 + 10 - 8);
+  EXPECT_EQ(Button(2)->ObjectRect.right, Button(1)->ObjectRect.left - 2);
+  EXPECT_EQ(bar->Item(0)->ObjectRect.left, area.left + 20 + 2);
+}
+
 TEST_F(MenuBarMdi, AChildWithoutMinimizeGetsADisabledMinimizeButton) {
   MakeChild(kspBiSystemMenu | kspBiMaximize);
   childComponent->SetWindowState(wsMaximized);
@@ -609,6 +651,11 @@ TEST_F(MenuBarGui, AnAcceleratorOpensItsMenuAndRightMovesItToTheNextEnabledItemA
   EXPECT_TRUE(bar->Item(3)->FIsDown);
   EXPECT_EQ(OpenItems(), (std::vector<TMenuItem*>{help->Items(0)}));
   EXPECT_EQ(engine()->Count(), 1);
+  // The menu closed, the item stays hot without being pressed.
+  engine()->Hide();
+  bar->MenuClose();
+  EXPECT_FALSE(bar->Item(3)->FIsDown);
+  EXPECT_TRUE(bar->Item(3)->FIsActive);
   bar->MenuExit();
   EXPECT_FALSE(bar->MenuMode());
   for (int i = 0; i < bar->ItemCount(); ++i) EXPECT_FALSE(bar->Item(i)->FIsDown || bar->Item(i)->FIsActive) << i;
