@@ -1,0 +1,327 @@
+// TspSkinMainMenuBar: a skinned control showing a main menu's top items as a menu bar, with the
+// overflow marker, the merge of an MDI child's menu and the maximized child's buttons;
+// TspSkinMainMenu, a main menu carrying the skin of its popups.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "skin/controls/SkinControl.h"
+#include "skin/data/ControlRecords.h"
+#include "skin/data/ObjectRecords.h"
+#include "skin/forms/SkinnedForm.h"
+#include "vcl/Menus.h"
+#include "vcl/Timer.h"
+
+class TspSkinMainMenuBar;
+
+// A main menu whose popups follow their own skin.
+class TspSkinMainMenu : public TMainMenu {
+ public:
+  explicit TspSkinMainMenu(TComponent* owner) : TMainMenu(owner) {}
+  TspSkinData* SkinData() const { return FSkinData; }
+  void SetSkinData(TspSkinData* value);
+
+ protected:
+  void Notification(TComponent* component, TOperation operation) override;
+
+ private:
+  TspSkinData* FSkinData = nullptr;
+};
+
+using TMainMenuItemClick = std::function<void(const std::string& idName)>;
+using TspItemEnterEvent = std::function<void(TMenuItem* menuItem)>;
+using TspItemLeaveEvent = std::function<void(TMenuItem* menuItem)>;
+
+// One object on the bar: the base of its items and of the maximized child's buttons. Every image
+// comes from the active picture the record names.
+class TspMenuBarObject : public TObject {
+ public:
+  TspMenuBarObject(TspSkinMainMenuBar* bar, TspDataSkinObject* record);
+  ~TspMenuBarObject() override = default;
+
+  // With morphing the bar's morph timer takes over; otherwise the bar draws the object at once.
+  virtual void Redraw();
+  virtual void Draw(TCanvas*) {}
+  virtual void DblClick() {}
+  virtual void MouseDown(int, int, TMouseButton) {}
+  virtual void MouseUp(int, int, TMouseButton) {}
+  virtual void MouseEnter();
+  virtual void MouseLeave();
+  virtual bool CanMorphing() const;
+
+  // Morphing on and skin effects allowed by the bar's skin.
+  bool EnableMorphing() const;
+  // Stores the factor clamped to 0 .. 1.
+  void SetMorphKf(double value);
+  // One 0.2 step toward the look of the current state, drawn at once.
+  void DoMorphing();
+
+  TspSkinMainMenuBar* FBar;
+  double FMorphFactor = 0;
+  bool FMouseInside = false;
+  TBitmap* FActiveBitmap = nullptr;
+  bool FIsDown = false;
+  std::string IDName;
+  TRect skinrect{};
+  TRect activeskinrect{};
+  TRect FDownRect{};
+  bool morphing = false;
+  TMorphKind morphkind = mkDefault;
+  TRect ObjectRect{};
+  bool FIsActive = false;
+  bool FIsEnabled = true;
+  bool FIsVisible = true;
+
+ protected:
+  // Copies `source` of the active picture onto ObjectRect.
+  void CopyImage(TCanvas* canvas, const TRect& source) const;
+  // The normal image morphed toward `active` by the morph factor, drawn on ObjectRect.
+  void DrawMorph(TCanvas* canvas, const TRect& normal, const TRect& active) const;
+};
+
+// A button of the maximized MDI child: system menu, close, restore or minimize.
+class TspSkinMainMenuBarButton : public TspMenuBarObject {
+ public:
+  // Without a record the button has the built-in look of `command`, named `name`.
+  TspSkinMainMenuBarButton(TspSkinMainMenuBar* bar, TspDataSkinMainMenuBarButton* record, const std::string& name,
+                           TStdCommand defaultCommand);
+  void Draw(TCanvas* canvas) override;
+  void DblClick() override;
+  void MouseDown(int x, int y, TMouseButton button) override;
+  void MouseUp(int x, int y, TMouseButton button) override;
+  void MouseEnter() override;
+  void MouseLeave() override;
+  // Runs the command on the maximized child; nothing when none is maximized.
+  void DoCommand();
+  void DefaultDraw(TCanvas* canvas);
+
+  bool FHasSkin = false;
+  TStdCommand command = cmClose;
+};
+
+// A top item of the menu.
+class TspSkinMainMenuBarItem : public TspMenuBarObject {
+ public:
+  // Without a record the item has the built-in look.
+  TspSkinMainMenuBarItem(TspSkinMainMenuBar* bar, TspDataSkinMainMenuBarItem* record);
+  void Redraw() override;
+  void Draw(TCanvas* canvas) override;
+  void MouseDown(int x, int y, TMouseButton button) override;
+  void MouseEnter() override;
+  void MouseLeave() override;
+
+  // Pressed opens the item's menu; released lets the animation or morph run back.
+  void SetDown(bool value);
+  // Opens the item's children under it through the form's menu engine.
+  void TrackMenu();
+  bool EnableAnimation() const;
+  // The item's size at the bar's fonts: the text width plus the frame of the look.
+  int ItemWidth() const;
+  int ItemHeight() const;
+  bool HasChildren() const { return FLinkedMenuItem && FLinkedMenuItem->Count() > 0; }
+  // Records whether the item fits; an item that stops fitting is disabled until it fits again.
+  void SetFits(bool value);
+
+  bool FHasSkin = false;
+  bool FSavedEnabled = true;
+  bool FFits = true;
+  TMenuItem* FLinkedMenuItem = nullptr;
+  std::string fontname;
+  int fontheight = 0;
+  TFontStyles fontstyle{};
+  TColor unenabledfontColor = clGrayText;
+  TColor fontcolor = clBtnText;
+  TColor activefontcolor = clBtnText;
+  TColor downfontcolor = clBtnText;
+  TRect textrect{};
+  TRect downrect{};
+  int itemleftoffset = 0;
+  int itemrightoffset = 0;
+  bool stretcheffect = false;
+  TRect animateskinrect{};
+  int framecount = 0;
+  int animateinterval = 0;
+  int FAnimFrame = 0;
+  bool inactiveanimation = false;
+
+ private:
+  void SetItemFont(TFont* font) const;
+  int TextWidth() const;
+  void DefaultDraw(TCanvas* canvas);
+  TRect AnimationFrameRect() const;
+};
+
+class TspSkinMainMenuBar : public TspSkinControl {
+ public:
+  explicit TspSkinMainMenuBar(TComponent* owner);
+  ~TspSkinMainMenuBar() override;
+
+  // Published state.
+  bool UseSkinFont = true;
+  bool ScrollMenu = true;
+  TFont* DefItemFont() const { return FDefItemFont.get(); }
+  void SetDefItemFont(TFont* value);
+  int DefaultWidth() const { return FDefaultWidth; }
+  void SetDefaultWidth(int value);
+  int DefaultHeight() const { return FDefaultHeight; }
+  void SetDefaultHeight(int value);
+  bool PopupToUp = false;
+  TspSkinnedForm* SkinnedForm() const { return FSkinnedForm; }
+  void SetSkinnedForm(TspSkinnedForm* value);
+  TMainMenu* MainMenu() const { return FMainMenu; }
+  void SetMainMenu(TMainMenu* value);
+  TMainMenuItemClick OnMainMenuItemClick;
+  TspItemEnterEvent OnItemMouseEnter;
+  TspItemLeaveEvent OnItemMouseLeave;
+
+  // Items and the MDI merge.
+  void Merge(TMainMenu* menu);
+  void UnMerge();
+  void UpDateItems();
+  void UpDateEnabledItems();
+  void CreateMenu();
+  void ClearObjects();
+  // The merged menu, else the main form's active MDI child's first main menu, else none.
+  TMainMenu* GetChildMainMenu() const;
+
+  // The maximized MDI child's buttons.
+  void AddButtons();
+  void DeleteButtons();
+  void CheckButtons(TspBorderIcons icons);
+  void MDIChildMaximize();
+  void MDIChildRestore();
+  // The maximized MDI child of the main form, or none.
+  TForm* MaximizedChild() const;
+
+  // Keyboard menu mode, driven by the form.
+  void MenuEnter();
+  void MenuClose();
+  void MenuExit();
+  bool FindHotKeyItem(int key);
+  void NextMainMenuItem();
+  void PriorMainMenuItem();
+  bool CheckReturnKey();
+
+  // Opens the items that do not fit, from the marker.
+  void TrackScrollMenu();
+  // Releases a pressed system-menu button once its menu has closed.
+  void CloseSysMenu();
+
+  // Layout and drawing.
+  void CalcRects();
+  TRect GetMarkerRect() const;
+  void DrawMarker(TCanvas* canvas);
+  void DrawSkinObject(TspMenuBarObject* object);
+  void PaintMenuBar(TCanvas* canvas);
+
+  // Hit-testing and the three timers.
+  void TestActive(int x, int y);
+  void TestMouse(TObject* sender);
+  void TestMorph(TObject* sender);
+  void TestAnimate(TObject* sender);
+  void StartMorphTimer();
+  void StartAnimateTimer(int interval);
+
+  void SetBounds(int left, int top, int width, int height) override;
+  // No skin, or an empty one, gives the built-in look at once: nothing keeps the old skin's pictures.
+  void SetSkinData(TspSkinData* value) override;
+  void GetSkinData() override;
+  void ChangeSkinData() override;
+  void BeforeChangeSkinData() override;
+  void Dispatch(TMessage& message) override;
+
+  // State the objects and tests read.
+  int ObjectCount() const { return int(FObjects.size()); }
+  TspMenuBarObject* Object(int index) const { return FObjects[size_t(index)].get(); }
+  int ButtonCount() const { return FButtonCount; }
+  int ItemCount() const { return ObjectCount() - FButtonCount; }
+  TspSkinMainMenuBarItem* Item(int index) const;
+  bool HasSkin() const { return FHasSkin; }
+  bool ChildMaximized() const { return FChildMaximized; }
+  bool MenuMode() const { return FMenuMode; }
+  void MenuModeOn() { FMenuMode = true; }
+  bool Overflow() const { return FOverflow; }
+  bool MarkerHot() const { return FMarkerHot; }
+  bool ChildMenuMode() const { return FChildMenuMode; }
+  int ActiveIndex() const { return FActiveIndex; }
+  int CapturedIndex() const { return FCapturedIndex; }
+  TRect ItemsArea() const { return FItemsArea; }
+  bool ItemTransparent() const { return itemtransparent; }
+  TTimer* MouseTimer() const { return FMouseTimer.get(); }
+  TTimer* MorphTimer() const { return FMorphTimer.get(); }
+  TTimer* AnimateTimer() const { return FAnimateTimer.get(); }
+  // How many times the whole bar was painted: hovering a transparent item paints it all.
+  int BarPaintCount() const { return FBarPaints; }
+  // The skin's menu-bar item record, or none.
+  TspDataSkinMainMenuBarItem* ItemRecord() const;
+  // The active picture numbered `index` of the bar's skin, or none.
+  TBitmap* ActivePicture(int index) const;
+  // The skinned-form component of `form`, or none.
+  static TspSkinnedForm* SkinnedFormOf(TCustomForm* form);
+
+  // The form's menu state; each goes through the form's keyboard menu handling once it is merged.
+  bool FormMainMenuActive() const;
+  void SetFormMainMenuActive(bool value);
+  void FormSkinMainMenuClose();
+  void FormMainMenuEnter();
+  void FormHookApp();
+  void FormSkinMenuOpenOff();
+
+ protected:
+  void Notification(TComponent* component, TOperation operation) override;
+  void Paint() override {}
+  void MouseDown(TMouseButton button, TShiftState shift, int x, int y) override;
+  void MouseUp(TMouseButton button, TShiftState shift, int x, int y) override;
+  void MouseMove(TShiftState shift, int x, int y) override;
+
+ private:
+  TspDataSkinMainMenuBar* Record() const;
+  TspDataSkinMainMenuBarButton* ButtonRecord(const std::string& name) const;
+  void PaintNow();
+  // Back to the built-in look, the items rebuilt without the skin's records and pictures.
+  void DropSkin();
+  // The items the bar shows, in order: the main menu's, or merged with the child menu's by group.
+  std::vector<TMenuItem*> MenuItems(TMainMenu* childMenu) const;
+  TMainMenu* ChildMenuForBar() const;
+  int FittingItemCount() const;
+  int IndexOf(const TspMenuBarObject* object) const;
+  bool Usable(int index) const;
+  bool MenuOpen() const;
+  // Items follow changes of the menus they show: a top item added, removed or hidden rebuilds them.
+  void WatchMenus(TMainMenu* childMenu);
+  void ShownMenuChanged(TMenuItem* source, bool rebuild);
+  // A shown menu went: the items are rebuilt without it at once, so none keeps its freed items.
+  void ShownMenuGone();
+
+  std::unique_ptr<TFont> FDefItemFont;
+  int FDefaultWidth = 0;
+  int FDefaultHeight = 22;
+  TspSkinnedForm* FSkinnedForm = nullptr;
+  TMainMenu* FMainMenu = nullptr;
+
+  bool FHasSkin = false;
+  int FButtonCount = 0;
+  bool FChildMaximized = false;
+  bool FMenuMode = false;
+  bool FOverflow = false;
+  bool FMarkerHot = false;
+  std::unique_ptr<TTimer> FMorphTimer, FMouseTimer, FAnimateTimer;
+  int FActiveIndex = -1, FOldActiveIndex = -1, FCapturedIndex = -1;
+  TRect FItemsArea{};
+  TMainMenu* FMergedMenu = nullptr;
+  TRect skinrect{}, itemsrect{};
+  std::string menubaritem, maxbutton, minbutton, sysmenubutton, closebutton;
+  TColor trackmarkcolor = clBtnText, trackmarkactivecolor = clBtnText;
+  TBitmap* FSkinPicture = nullptr;
+  bool stretcheffect = false, itemtransparent = false;
+  std::vector<std::unique_ptr<TspMenuBarObject>> FObjects;
+  bool FChildMenuMode = false;
+  TMainMenu* FShownChildMenu = nullptr;
+  bool FChildMenuGone = false;
+  std::shared_ptr<TMenuChangeWatcher> FMenuWatcher;
+  int FBarPaints = 0;
+  // Stands in for the form's main-menu-active flag until the form's menu keyboard is merged.
+  bool FFormMainMenuActive = false;
+};

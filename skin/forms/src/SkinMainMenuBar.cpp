@@ -1,0 +1,828 @@
+// TspSkinMainMenuBar: items from the main menu (merged with an MDI child's by group), the maximized
+// child's buttons, layout with the overflow marker, painting, the mouse, the keyboard menu mode.
+#include "skin/forms/SkinMainMenuBar.h"
+
+#include <algorithm>
+
+#include "skin/data/Geometry.h"
+#include "skin/data/SkinMessages.h"
+#include "skin/draw/Glyphs.h"
+#include "skin/draw/ParentImage.h"
+#include "skin/draw/SkinImage.h"
+#include "vcl/ControlMessages.h"
+#include "win32/Input.h"
+
+using SPUtils::IsNullRect;
+using SPUtils::RectHeight;
+using SPUtils::RectWidth;
+
+// ---- TspSkinMainMenu ----
+
+void TspSkinMainMenu::SetSkinData(TspSkinData* value) {
+  FSkinData = value;
+  if (value) value->FreeNotification(this);
+}
+
+void TspSkinMainMenu::Notification(TComponent* component, TOperation operation) {
+  TMainMenu::Notification(component, operation);
+  if (operation == opRemove && component == FSkinData) FSkinData = nullptr;
+}
+
+// ---- Construction ----
+
+TspSkinMainMenuBar::TspSkinMainMenuBar(TComponent* owner)
+    : TspSkinControl(owner),
+      FDefItemFont(std::make_unique<TFont>()),
+      FMorphTimer(std::make_unique<TTimer>(nullptr)),
+      FMouseTimer(std::make_unique<TTimer>(nullptr)),
+      FAnimateTimer(std::make_unique<TTimer>(nullptr)) {
+  FDefItemFont->SetName("Arial");
+  FDefItemFont->SetStyle(TFontStyles{});
+  FDefItemFont->SetHeight(14);
+  FDefItemFont->SetColor(clBtnText);
+  const struct {
+    TTimer* timer;
+    unsigned interval;
+    void (TspSkinMainMenuBar::*handler)(TObject*);
+  } timers[] = {{FMouseTimer.get(), 50, &TspSkinMainMenuBar::TestMouse},
+                {FMorphTimer.get(), 25, &TspSkinMainMenuBar::TestMorph},
+                {FAnimateTimer.get(), 25, &TspSkinMainMenuBar::TestAnimate}};
+  for (const auto& t : timers) {
+    t.timer->SetEnabled(false);
+    t.timer->SetInterval(t.interval);
+    t.timer->SetOnTimer([this, handler = t.handler](TObject* sender) { (this->*handler)(sender); });
+  }
+  skinDataName_ = "mainmenubar";
+  SetAlign(alTop);
+  SetHeight(22);
+}
+
+TspSkinMainMenuBar::~TspSkinMainMenuBar() {
+  FMouseTimer->SetEnabled(false);
+  FMorphTimer->SetEnabled(false);
+  FAnimateTimer->SetEnabled(false);
+  FObjects.clear();
+}
+
+void TspSkinMainMenuBar::Notification(TComponent* component, TOperation operation) {
+  const bool skinGone = operation == opRemove && component && component == skinData_;
+  TspSkinControl::Notification(component, operation);
+  if (operation != opRemove) return;
+  if (skinGone) DropSkin();
+  if (component == FSkinnedForm) FSkinnedForm = nullptr;
+  if (component == FMainMenu) {
+    FMainMenu = nullptr;
+    FMenuWatcher.reset();
+    ClearObjects();
+    PaintNow();
+    return;
+  }
+  const bool shown = component == FShownChildMenu;
+  if (component == FMergedMenu) FMergedMenu = nullptr;
+  if (shown) ShownMenuGone();
+}
+
+// ---- Properties ----
+
+void TspSkinMainMenuBar::SetDefItemFont(TFont* value) {
+  FDefItemFont->Assign(value);
+  if (!FHasSkin) PaintNow();
+}
+
+void TspSkinMainMenuBar::SetDefaultWidth(int value) {
+  FDefaultWidth = value;
+  if (value > 0 && !FHasSkin) SetWidth(value);
+}
+
+void TspSkinMainMenuBar::SetDefaultHeight(int value) {
+  FDefaultHeight = value;
+  if (value > 0 && !FHasSkin) SetHeight(value);
+}
+
+void TspSkinMainMenuBar::SetSkinnedForm(TspSkinnedForm* value) {
+  FSkinnedForm = value;
+  if (value) value->FreeNotification(this);
+}
+
+void TspSkinMainMenuBar::SetMainMenu(TMainMenu* value) {
+  FMainMenu = value;
+  if (value) value->FreeNotification(this);
+  CreateMenu();
+  PaintNow();
+}
+
+// ---- Skin ----
+
+TspDataSkinMainMenuBar* TspSkinMainMenuBar::Record() const {
+  if (!skinData_ || SkinRecordIndex < 0 || SkinRecordIndex >= int(skinData_->ControlRecords.size())) return nullptr;
+  return dynamic_cast<TspDataSkinMainMenuBar*>(skinData_->ControlRecords[size_t(SkinRecordIndex)].get());
+}
+
+TBitmap* TspSkinMainMenuBar::ActivePicture(int index) const {
+  if (!skinData_ || skinData_->Empty || index < 0 || index >= int(skinData_->ActivePictures.size())) return nullptr;
+  TBitmap* picture = skinData_->ActivePictures[size_t(index)].get();
+  return picture && !picture->Empty() ? picture : nullptr;
+}
+
+TspDataSkinMainMenuBarItem* TspSkinMainMenuBar::ItemRecord() const {
+  if (!skinData_ || skinData_->Empty || !FHasSkin) return nullptr;
+  const int index = skinData_->GetIndex(menubaritem);
+  if (index < 0) return nullptr;
+  return dynamic_cast<TspDataSkinMainMenuBarItem*>(skinData_->ObjectRecords[size_t(index)].get());
+}
+
+TspDataSkinMainMenuBarButton* TspSkinMainMenuBar::ButtonRecord(const std::string& name) const {
+  if (!skinData_ || skinData_->Empty || !FHasSkin) return nullptr;
+  const int index = skinData_->GetIndex(name);
+  if (index < 0) return nullptr;
+  return dynamic_cast<TspDataSkinMainMenuBarButton*>(skinData_->ObjectRecords[size_t(index)].get());
+}
+
+void TspSkinMainMenuBar::GetSkinData() {
+  TspSkinControl::GetSkinData();
+  TspDataSkinMainMenuBar* record = Record();
+  if (!record) {
+    FSkinPicture = nullptr;
+    return;
+  }
+  skinrect = record->skinrect;
+  itemsrect = record->itemsrect;
+  menubaritem = record->menubaritem;
+  closebutton = record->closebutton;
+  maxbutton = record->maxbutton;
+  minbutton = record->minbutton;
+  sysmenubutton = record->sysmenubutton;
+  trackmarkcolor = record->trackmarkcolor;
+  trackmarkactivecolor = record->trackmarkactivecolor;
+  stretcheffect = record->stretcheffect;
+  itemtransparent = record->itemtransparent;
+  FSkinPicture = ActivePicture(record->pictureindex);
+}
+
+void TspSkinMainMenuBar::SetSkinData(TspSkinData* value) {
+  TspSkinControl::SetSkinData(value);
+  if (value) value->FreeNotification(this);
+  if (!value || value->Empty) DropSkin();
+}
+
+void TspSkinMainMenuBar::DropSkin() {
+  FHasSkin = false;
+  SkinRecordIndex = -1;
+  FSkinPicture = nullptr;
+  itemtransparent = stretcheffect = false;
+  CreateMenu();
+  if (FDefaultHeight > 0) SetHeight(FDefaultHeight);
+  PaintNow();
+}
+
+void TspSkinMainMenuBar::BeforeChangeSkinData() {
+  FHasSkin = false;
+  TspSkinControl::BeforeChangeSkinData();
+  ClearObjects();
+}
+
+void TspSkinMainMenuBar::ChangeSkinData() {
+  GetSkinData();
+  FHasSkin = Record() != nullptr;
+  if (!FHasSkin) itemtransparent = stretcheffect = false;
+  CreateMenu();
+  if (FHasSkin)
+    SetHeight(RectHeight(skinrect));
+  else if (FDefaultHeight > 0)
+    SetHeight(FDefaultHeight);
+  PaintNow();
+}
+
+void TspSkinMainMenuBar::SetBounds(int left, int top, int width, int height) {
+  if (FHasSkin && !IsNullRect(skinrect)) height = RectHeight(skinrect);
+  TspSkinControl::SetBounds(left, top, width, height);
+  PaintNow();
+}
+
+// ---- Items and the MDI merge ----
+
+void TspSkinMainMenuBar::ClearObjects() {
+  FObjects.clear();
+  FButtonCount = 0;
+  FActiveIndex = FOldActiveIndex = FCapturedIndex = -1;
+}
+
+TspSkinnedForm* TspSkinMainMenuBar::SkinnedFormOf(TCustomForm* form) {
+  if (!form) return nullptr;
+  for (int i = 0; i < form->ComponentCount(); ++i)
+    if (auto* skinned = dynamic_cast<TspSkinnedForm*>(form->Components(i))) return skinned;
+  return nullptr;
+}
+
+TMainMenu* TspSkinMainMenuBar::GetChildMainMenu() const {
+  if (FMergedMenu) return FMergedMenu;
+  TForm* main = Application ? Application->MainForm() : nullptr;
+  TForm* child = main ? main->ActiveMDIChild() : nullptr;
+  if (!child) return nullptr;
+  for (int i = 0; i < child->ComponentCount(); ++i)
+    if (auto* menu = dynamic_cast<TMainMenu*>(child->Components(i))) return menu;
+  return nullptr;
+}
+
+TMainMenu* TspSkinMainMenuBar::ChildMenuForBar() const {
+  if (!FSkinnedForm || FChildMenuGone) return nullptr;
+  TForm* form = FSkinnedForm->OwnerForm();
+  if ((form && form->FormStyle() == fsMDIForm) || FMergedMenu) return GetChildMainMenu();
+  return nullptr;
+}
+
+std::vector<TMenuItem*> TspSkinMainMenuBar::MenuItems(TMainMenu* childMenu) const {
+  std::vector<TMenuItem*> list;
+  TMenuItem* top = FMainMenu->Items();
+  if (!childMenu) {
+    for (int i = 0; i < top->Count(); ++i) list.push_back(top->Items(i));
+    return list;
+  }
+  TMenuItem* childTop = childMenu->Items();
+  auto childHasGroup = [childTop](int group) {
+    for (int i = 0; i < childTop->Count(); ++i)
+      if (childTop->Items(i)->GroupIndex() == group) return true;
+    return false;
+  };
+  for (int i = 0; i < top->Count(); ++i)
+    if (!childHasGroup(top->Items(i)->GroupIndex())) list.push_back(top->Items(i));
+  for (int i = 0; i < childTop->Count(); ++i) list.push_back(childTop->Items(i));
+  std::stable_sort(list.begin(), list.end(),
+                   [](const TMenuItem* a, const TMenuItem* b) { return a->GroupIndex() < b->GroupIndex(); });
+  return list;
+}
+
+void TspSkinMainMenuBar::CreateMenu() {
+  ClearObjects();
+  FShownChildMenu = nullptr;
+  if (!FMainMenu) {
+    FMenuWatcher.reset();
+    return;
+  }
+  TMainMenu* childMenu = ChildMenuForBar();
+  WatchMenus(childMenu);
+  TspDataSkinMainMenuBarItem* record = ItemRecord();
+  FChildMenuMode = childMenu != nullptr;
+  // The marker lists the main menu's own items: with a merged menu it would list the wrong ones.
+  if (FChildMenuMode) ScrollMenu = false;
+  for (TMenuItem* menuItem : MenuItems(childMenu)) {
+    if (!menuItem->Visible()) continue;
+    auto item = std::make_unique<TspSkinMainMenuBarItem>(this, record);
+    item->IDName = menuItem->Name();
+    item->FIsEnabled = item->FSavedEnabled = menuItem->Enabled();
+    item->FLinkedMenuItem = menuItem;
+    FObjects.push_back(std::move(item));
+  }
+  if (FChildMaximized) {
+    AddButtons();
+    if (TspSkinnedForm* child = SkinnedFormOf(MaximizedChild())) CheckButtons(child->BorderIcons());
+  }
+}
+
+void TspSkinMainMenuBar::WatchMenus(TMainMenu* childMenu) {
+  // A new watcher each time: the one the menus held before expires with the old pointer.
+  FMenuWatcher = std::make_shared<TMenuChangeWatcher>(
+      [this](TMenuItem* source, bool rebuild) { ShownMenuChanged(source, rebuild); });
+  FMainMenu->WatchChanges(FMenuWatcher);
+  if (!childMenu) return;
+  FShownChildMenu = childMenu;
+  childMenu->FreeNotification(this);
+  childMenu->WatchChanges(FMenuWatcher);
+}
+
+void TspSkinMainMenuBar::ShownMenuChanged(TMenuItem* source, bool rebuild) {
+  if (!source || (source->Parent() && source->Parent()->Parent())) return;
+  std::vector<TMenuItem*> shown, wanted;
+  for (int i = 0; i < ItemCount(); ++i) shown.push_back(Item(i)->FLinkedMenuItem);
+  for (TMenuItem* item : MenuItems(FShownChildMenu))
+    if (item->Visible()) wanted.push_back(item);
+  if (rebuild && shown != wanted) {
+    // Rebuilt only when the shown items differ, so that an open item's menu stays as it is.
+    const bool menuMode = FMenuMode;
+    CreateMenu();
+    FMenuMode = menuMode;
+  }
+  PaintNow();  // a caption changes the item's width
+}
+
+void TspSkinMainMenuBar::ShownMenuGone() {
+  FShownChildMenu = nullptr;
+  FChildMenuGone = true;
+  CreateMenu();
+  FChildMenuGone = false;
+  PaintNow();
+}
+
+void TspSkinMainMenuBar::Merge(TMainMenu* menu) {
+  FMergedMenu = menu;
+  if (menu) menu->FreeNotification(this);
+  UpDateItems();
+}
+
+void TspSkinMainMenuBar::UnMerge() {
+  FMergedMenu = nullptr;
+  UpDateItems();
+}
+
+void TspSkinMainMenuBar::UpDateItems() {
+  CreateMenu();
+  PaintNow();
+  FActiveIndex = FOldActiveIndex = -1;
+  FMouseTimer->SetEnabled(true);
+}
+
+void TspSkinMainMenuBar::UpDateEnabledItems() {
+  for (int i = 0; i < ItemCount(); ++i) {
+    TspSkinMainMenuBarItem* item = Item(i);
+    if (!item->FLinkedMenuItem) continue;
+    item->FSavedEnabled = item->FLinkedMenuItem->Enabled();
+    if (item->FFits) item->FIsEnabled = item->FSavedEnabled;
+  }
+  PaintNow();
+}
+
+TspSkinMainMenuBarItem* TspSkinMainMenuBar::Item(int index) const {
+  return static_cast<TspSkinMainMenuBarItem*>(FObjects[size_t(FButtonCount + index)].get());
+}
+
+// ---- The maximized child's buttons ----
+
+TForm* TspSkinMainMenuBar::MaximizedChild() const {
+  TForm* main = Application ? Application->MainForm() : nullptr;
+  if (!main) return nullptr;
+  for (int i = 0; i < main->MDIChildCount(); ++i) {
+    TForm* child = main->MDIChildren(i);
+    TspSkinnedForm* skinned = SkinnedFormOf(child);
+    const TWindowState state = skinned ? skinned->WindowState() : child->WindowState();
+    if (state == wsMaximized) return child;
+  }
+  return nullptr;
+}
+
+void TspSkinMainMenuBar::AddButtons() {
+  FButtonCount = 0;
+  const bool named = FHasSkin;
+  // Inserted at the front one after the other: the list ends as system menu, close, maximize, minimize.
+  const struct {
+    std::string name;
+    const char* defaultName;
+    TStdCommand command;
+  } buttons[] = {{minbutton, "MinButton", cmMinimize},
+                 {maxbutton, "MaxButton", cmMaximize},
+                 {closebutton, "CloseButton", cmClose},
+                 {sysmenubutton, "SysMenuButton", cmSysMenu}};
+  for (const auto& b : buttons) {
+    TspDataSkinMainMenuBarButton* record = named ? ButtonRecord(b.name) : nullptr;
+    auto button = std::make_unique<TspSkinMainMenuBarButton>(this, record, named ? b.name : b.defaultName, b.command);
+    FObjects.insert(FObjects.begin(), std::move(button));
+    ++FButtonCount;
+  }
+}
+
+void TspSkinMainMenuBar::CheckButtons(TspBorderIcons icons) {
+  for (int i = 0; i < FButtonCount; ++i) {
+    auto* button = static_cast<TspSkinMainMenuBarButton*>(FObjects[size_t(i)].get());
+    button->FIsEnabled = true;
+    if (button->command == cmMinimize && !(icons & kspBiMinimize)) button->FIsEnabled = false;
+    if (button->command == cmSysMenu && !(icons & kspBiSystemMenu)) button->FIsEnabled = false;
+  }
+}
+
+void TspSkinMainMenuBar::DeleteButtons() {
+  FObjects.erase(FObjects.begin(), FObjects.begin() + FButtonCount);
+  FActiveIndex = FCapturedIndex = -1;
+  FButtonCount = 0;
+}
+
+void TspSkinMainMenuBar::MDIChildMaximize() {
+  if (FChildMaximized) return;
+  FChildMaximized = true;
+  FActiveIndex = FOldActiveIndex = FCapturedIndex = -1;
+  AddButtons();
+  if (TspSkinnedForm* child = SkinnedFormOf(MaximizedChild())) CheckButtons(child->BorderIcons());
+  PaintNow();
+}
+
+void TspSkinMainMenuBar::MDIChildRestore() {
+  TForm* maximized = MaximizedChild();
+  if (!maximized && FChildMaximized) {
+    FChildMaximized = false;
+    DeleteButtons();
+    PaintNow();
+  } else if (maximized) {
+    if (TspSkinnedForm* child = SkinnedFormOf(maximized)) CheckButtons(child->BorderIcons());
+  }
+}
+
+// ---- Layout and painting ----
+
+void TspSkinMainMenuBar::CalcRects() {
+  const int w = Width(), h = Height();
+  if (FHasSkin)
+    FItemsArea = TRect{itemsrect.left, itemsrect.top, w - (RectWidth(skinrect) - itemsrect.right), itemsrect.bottom};
+  else
+    FItemsArea = TRect{2, 2, w - 2, h - 2};
+  if (FChildMaximized && FButtonCount == 4) {
+    auto place = [this](TspMenuBarObject* object, bool atLeft) {
+      auto* button = static_cast<TspSkinMainMenuBarButton*>(object);
+      int bw, bh;
+      if (button->FHasSkin) {
+        bw = RectWidth(button->skinrect), bh = RectHeight(button->skinrect);
+      } else {
+        bw = bh = RectHeight(FItemsArea);
+      }
+      const int top = FItemsArea.top + RectHeight(FItemsArea) / 2 - bh / 2;
+      if (atLeft) {
+        button->ObjectRect = TRect{FItemsArea.left, top, FItemsArea.left + bw, top + bh};
+        FItemsArea.left += bw + 2;
+      } else {
+        button->ObjectRect = TRect{FItemsArea.right - bw, top, FItemsArea.right, top + bh};
+        FItemsArea.right -= bw + 2;
+      }
+    };
+    place(FObjects[0].get(), true);
+    for (int i = 1; i < 4; ++i) place(FObjects[size_t(i)].get(), false);
+  }
+  // Items follow one another from the area's left; those past the limit are hidden and disabled.
+  const int limit = ScrollMenu ? FItemsArea.right - 5 : FItemsArea.right;
+  int left = FItemsArea.left;
+  for (int i = 0; i < ItemCount(); ++i) {
+    TspSkinMainMenuBarItem* item = Item(i);
+    const int iw = item->ItemWidth(), ih = item->ItemHeight();
+    item->ObjectRect = TRect{left, FItemsArea.top, left + iw, FItemsArea.top + ih};
+    left += iw;
+    const bool fits = item->ObjectRect.right <= limit;
+    item->SetFits(fits);
+    item->FIsVisible = fits;
+    if (!fits) FOverflow = true;
+  }
+}
+
+TRect TspSkinMainMenuBar::GetMarkerRect() const {
+  return TRect{FItemsArea.right - 5, FItemsArea.top, FItemsArea.right, FItemsArea.bottom};
+}
+
+void TspSkinMainMenuBar::DrawMarker(TCanvas* canvas) {
+  TColor color;
+  if (FHasSkin)
+    color = FMarkerHot ? trackmarkactivecolor : trackmarkcolor;
+  else
+    color = FMarkerHot ? clBtnText : clBtnShadow;
+  SPUtils::DrawArrowImage(canvas, GetMarkerRect(), color, 2);
+}
+
+void TspSkinMainMenuBar::PaintMenuBar(TCanvas* canvas) {
+  const int w = Width(), h = Height();
+  if (w <= 0 || h <= 0) return;
+  ++FBarPaints;
+  GetSkinData();
+  TBitmap image(w, h);
+  if (!FHasSkin) {
+    image.Canvas()->Brush()->SetColor(clBtnFace);
+    image.Canvas()->FillRect(TRect{0, 0, w, h});
+  } else if (skinData_ && skinData_->mainmenubartransparent) {
+    SPUtils::GetParentImage(this, image.Canvas());
+  } else if (FSkinPicture) {
+    SPUtils::CreateHSkinImage(itemsrect.left, RectWidth(skinrect) - itemsrect.right, &image, FSkinPicture, skinrect, w, h,
+                     stretcheffect);
+  }
+  FOverflow = false;
+  CalcRects();
+  for (auto& object : FObjects)
+    if (object->FIsVisible) object->Draw(image.Canvas());
+  if (FOverflow && ScrollMenu) DrawMarker(image.Canvas());
+  canvas->Draw(0, 0, &image);
+}
+
+void TspSkinMainMenuBar::PaintNow() {
+  if (!HandleAllocated()) return;
+  Invalidate();
+  Update();
+}
+
+void TspSkinMainMenuBar::DrawSkinObject(TspMenuBarObject* object) {
+  if (!HandleAllocated()) return;
+  if (FHasSkin && itemtransparent && dynamic_cast<TspSkinMainMenuBarItem*>(object)) {
+    // A transparent item shows the bar under it: only a whole paint composes both.
+    PaintNow();
+    return;
+  }
+  if (object->FIsVisible) object->Draw(Canvas());
+}
+
+// ---- The mouse ----
+
+int TspSkinMainMenuBar::IndexOf(const TspMenuBarObject* object) const {
+  for (size_t i = 0; i < FObjects.size(); ++i)
+    if (FObjects[i].get() == object) return int(i);
+  return -1;
+}
+
+void TspSkinMainMenuBar::TestActive(int x, int y) {
+  if (FObjects.empty()) return;
+  FOldActiveIndex = FActiveIndex;
+  int found = -1;
+  for (size_t i = 0; i < FObjects.size(); ++i) {
+    const TspMenuBarObject* object = FObjects[i].get();
+    if (object->FIsEnabled && PtInRect(&object->ObjectRect, POINT{x, y})) {
+      found = int(i);
+      break;
+    }
+  }
+  // In menu mode the hot item stays hot while the mouse is off the items.
+  if (found == -1 && FMenuMode && FOldActiveIndex >= FButtonCount && FOldActiveIndex < ObjectCount())
+    found = FOldActiveIndex;
+  if (FCapturedIndex != -1 && found != FCapturedIndex) found = -1;
+  if (found >= ObjectCount()) found = -1;
+  if (FOldActiveIndex >= ObjectCount()) FOldActiveIndex = -1;
+  FActiveIndex = found;
+  if (FActiveIndex != FOldActiveIndex) {
+    if (FOldActiveIndex != -1 && Object(FOldActiveIndex)->FIsEnabled) Object(FOldActiveIndex)->MouseLeave();
+    if (FActiveIndex != -1 && Object(FActiveIndex)->FIsEnabled) Object(FActiveIndex)->MouseEnter();
+  }
+  if (FOverflow && ScrollMenu) {
+    const TRect marker = GetMarkerRect();
+    const bool hot = PtInRect(&marker, POINT{x, y});
+    if (hot != FMarkerHot) {
+      FMarkerHot = hot;
+      if (HandleAllocated()) DrawMarker(Canvas());
+    }
+  }
+}
+
+void TspSkinMainMenuBar::TestMouse(TObject*) {
+  POINT screen{};
+  GetCursorPos(&screen);
+  const TPoint p = ScreenToClient(TPoint{screen.x, screen.y});
+  if (p.x < 0 || p.y < 0 || p.x >= Width() || p.y >= Height()) {
+    if (FMouseTimer->Enabled()) {
+      FMouseTimer->SetEnabled(false);
+      TestActive(-1, -1);
+    }
+    return;
+  }
+  TestActive(p.x, p.y);
+}
+
+void TspSkinMainMenuBar::MouseDown(TMouseButton button, TShiftState shift, int x, int y) {
+  TspSkinControl::MouseDown(button, shift, x, y);
+  TestActive(x, y);
+  if (FActiveIndex != -1) {
+    FCapturedIndex = FActiveIndex;
+    TspMenuBarObject* object = Object(FActiveIndex);
+    object->MouseDown(x, y, button);
+    if (shift.Contains(ssDouble) && IndexOf(object) != -1) object->DblClick();
+    return;
+  }
+  const TRect marker = GetMarkerRect();
+  if (FOverflow && ScrollMenu && PtInRect(&marker, POINT{x, y})) TrackScrollMenu();
+}
+
+void TspSkinMainMenuBar::MouseUp(TMouseButton button, TShiftState shift, int x, int y) {
+  if (FCapturedIndex != -1 && FCapturedIndex < ObjectCount()) Object(FCapturedIndex)->MouseUp(x, y, button);
+  FCapturedIndex = -1;
+  TspSkinControl::MouseUp(button, shift, x, y);
+}
+
+void TspSkinMainMenuBar::MouseMove(TShiftState shift, int x, int y) {
+  FMouseTimer->SetEnabled(true);
+  TspSkinControl::MouseMove(shift, x, y);
+}
+
+void TspSkinMainMenuBar::StartMorphTimer() { FMorphTimer->SetEnabled(true); }
+
+void TspSkinMainMenuBar::StartAnimateTimer(int interval) {
+  if (interval > 0) FAnimateTimer->SetInterval(unsigned(interval));
+  FAnimateTimer->SetEnabled(true);
+}
+
+void TspSkinMainMenuBar::TestMorph(TObject*) {
+  bool due = false;
+  for (size_t i = 0; i < FObjects.size(); ++i) {
+    TspMenuBarObject* object = FObjects[i].get();
+    if (object->EnableMorphing() && object->CanMorphing()) {
+      object->DoMorphing();
+      due = true;
+    }
+  }
+  if (!due) FMorphTimer->SetEnabled(false);
+}
+
+void TspSkinMainMenuBar::TestAnimate(TObject*) {
+  bool moved = false;
+  for (int i = 0; i < ItemCount(); ++i) {
+    TspSkinMainMenuBarItem* item = Item(i);
+    if (!item->EnableAnimation()) continue;
+    if (item->FIsActive && item->FAnimFrame <= item->framecount) {
+      ++item->FAnimFrame;
+    } else if (!item->FIsActive && item->FAnimFrame > 0) {
+      --item->FAnimFrame;
+    } else {
+      continue;
+    }
+    moved = true;
+    DrawSkinObject(item);
+  }
+  if (!moved) FAnimateTimer->SetEnabled(false);
+}
+
+// ---- Messages ----
+
+void TspSkinMainMenuBar::Dispatch(TMessage& message) {
+  switch (message.Msg) {
+    case WM_ERASEBKGND: {
+      TCanvas canvas;
+      canvas.SetHandle(reinterpret_cast<HDC>(message.WParam));
+      PaintMenuBar(&canvas);
+      canvas.SetHandle(nullptr);
+      message.Result = 1;
+      return;
+    }
+    case WM_CHECKPARENTBG:
+      if (FHasSkin && skinData_ && skinData_->mainmenubartransparent) PaintNow();
+      return;
+    case WM_MOVE:
+      TCustomControl::Dispatch(message);
+      if (Align() == alNone && FHasSkin && skinData_ && skinData_->mainmenubartransparent) PaintNow();
+      return;
+    case WM_CLOSESKINMENU:
+      CloseSysMenu();
+      TspSkinControl::Dispatch(message);
+      return;
+    case WM_SIZE:
+      TspSkinControl::Dispatch(message);
+      PaintNow();
+      return;
+    default: break;
+  }
+  TspSkinControl::Dispatch(message);
+  const bool designing = ComponentState().Contains(csDesigning);
+  if (message.Msg == CM_MOUSEENTER && !designing) FMouseTimer->SetEnabled(true);
+  if (message.Msg == CM_MOUSELEAVE) {
+    FMouseTimer->SetEnabled(false);
+    TestActive(-1, -1);
+  }
+}
+
+void TspSkinMainMenuBar::CloseSysMenu() {
+  for (int i = 0; i < FButtonCount; ++i) {
+    auto* button = static_cast<TspSkinMainMenuBarButton*>(FObjects[size_t(i)].get());
+    if (button->command != cmSysMenu || !button->FIsDown) continue;
+    button->FIsDown = false;
+    if (FActiveIndex != i) button->FIsActive = button->FMouseInside = false;
+    DrawSkinObject(button);
+  }
+}
+
+// ---- The marker ----
+
+int TspSkinMainMenuBar::FittingItemCount() const {
+  int n = 0;
+  for (int i = 0; i < ItemCount(); ++i)
+    if (Item(i)->FFits) ++n;
+  return n;
+}
+
+void TspSkinMainMenuBar::TrackScrollMenu() {
+  if (!FSkinnedForm || !FSkinnedForm->SkinMenu() || !FMainMenu) return;
+  const int n = FittingItemCount();
+  const TRect marker = GetMarkerRect();
+  const TPoint topLeft = ClientToScreen(TPoint{marker.left, marker.top});
+  const TRect r{topLeft.x, topLeft.y, topLeft.x + 5, topLeft.y + RectHeight(marker)};
+  TMainMenu* childMenu = ChildMenuForBar();
+  FSkinnedForm->SkinMenuOpen();
+  if (!childMenu)
+    FSkinnedForm->SkinMenu()->Popup(nullptr, SkinData(), n, r, FMainMenu->Items(), false);
+  else
+    FSkinnedForm->SkinMenu()->Popup2(nullptr, SkinData(), n, r, FMainMenu->Items(), childMenu->Items(), false);
+}
+
+// ---- The keyboard menu mode ----
+
+bool TspSkinMainMenuBar::Usable(int index) const {
+  const TspSkinMainMenuBarItem* item = Item(index);
+  return item->FIsEnabled && item->FFits;
+}
+
+bool TspSkinMainMenuBar::MenuOpen() const {
+  return FSkinnedForm && FSkinnedForm->SkinMenu() && FSkinnedForm->SkinMenu()->Visible();
+}
+
+void TspSkinMainMenuBar::MenuEnter() {
+  FMenuMode = true;
+  TspSkinMainMenuBarItem* target = nullptr;
+  for (int i = 0; i < ItemCount() && !target; ++i)
+    if (Item(i)->FIsActive) target = Item(i);
+  if (!target && ItemCount() > 0) target = Item(0);
+  if (target) {
+    target->MouseEnter();
+    FActiveIndex = IndexOf(target);
+  }
+  FormHookApp();
+  SetFormMainMenuActive(true);
+  FormMainMenuEnter();
+}
+
+bool TspSkinMainMenuBar::FindHotKeyItem(int key) {
+  if (!FSkinnedForm || FObjects.empty()) return false;
+  TForm* form = FSkinnedForm->OwnerForm();
+  if (!form || !form->Visible()) return false;
+  for (int i = 0; i < ItemCount(); ++i) {
+    TspSkinMainMenuBarItem* item = Item(i);
+    if (!Usable(i) || !item->FLinkedMenuItem || !IsAccel(WORD(key), item->FLinkedMenuItem->Caption())) continue;
+    item->MouseEnter();
+    FActiveIndex = IndexOf(item);
+    if (!(MenuOpen() && item->HasChildren())) item->MouseDown(0, 0, mbLeft);
+    return true;
+  }
+  return false;
+}
+
+void TspSkinMainMenuBar::NextMainMenuItem() {
+  const int count = ItemCount();
+  int first = -1, current = -1;
+  for (int i = 0; i < count; ++i) {
+    if (first == -1 && Usable(i)) first = i;
+    if (current == -1 && (Item(i)->FIsActive || Item(i)->FIsDown)) current = i;
+  }
+  if (first == -1) return;
+  int next = first;
+  if (current != -1) {
+    Item(current)->MouseLeave();
+    for (int step = 1; step <= count; ++step) {
+      const int i = (current + step) % count;
+      if (Usable(i)) {
+        next = i;
+        break;
+      }
+    }
+  }
+  Item(next)->MouseEnter();
+  FActiveIndex = FButtonCount + next;
+}
+
+void TspSkinMainMenuBar::PriorMainMenuItem() {
+  const int count = ItemCount();
+  int last = -1, current = -1;
+  for (int i = count - 1; i >= 0; --i)
+    if (last == -1 && Usable(i)) last = i;
+  for (int i = 0; i < count && current == -1; ++i)
+    if (Item(i)->FIsActive || Item(i)->FIsDown) current = i;
+  if (last == -1) return;
+  int prior = last;
+  if (current != -1) {
+    Item(current)->MouseLeave();
+    for (int step = 1; step <= count; ++step) {
+      const int i = (current - step + count) % count;
+      if (Usable(i)) {
+        prior = i;
+        break;
+      }
+    }
+  }
+  Item(prior)->MouseEnter();
+  FActiveIndex = FButtonCount + prior;
+}
+
+bool TspSkinMainMenuBar::CheckReturnKey() {
+  const bool open = MenuOpen();
+  for (int i = 0; i < ItemCount(); ++i) {
+    TspSkinMainMenuBarItem* item = Item(i);
+    if ((item->FIsDown && !item->HasChildren()) || (item->FIsActive && !open)) {
+      item->FIsActive = false;
+      item->MouseDown(0, 0, mbLeft);
+      return true;
+    }
+  }
+  return false;
+}
+
+void TspSkinMainMenuBar::MenuClose() {
+  for (int i = 0; i < ItemCount(); ++i) {
+    TspSkinMainMenuBarItem* item = Item(i);
+    if (!item->FIsDown) continue;
+    item->FIsDown = false;
+    item->FIsActive = true;
+    if (item->EnableMorphing()) item->SetMorphKf(1);
+    DrawSkinObject(item);
+    return;
+  }
+}
+
+void TspSkinMainMenuBar::MenuExit() {
+  FMenuMode = false;
+  for (int i = 0; i < ItemCount(); ++i) {
+    TspSkinMainMenuBarItem* item = Item(i);
+    if (!item->FIsDown && !item->FIsActive) continue;
+    item->FIsActive = item->FMouseInside = item->FIsDown = false;
+    if (item->EnableMorphing()) item->SetMorphKf(1);
+    if (item->EnableAnimation() && !item->inactiveanimation) {
+      item->FAnimFrame = 0;
+      DrawSkinObject(item);
+    } else {
+      item->Redraw();
+    }
+    break;
+  }
+  FActiveIndex = FOldActiveIndex = -1;
+}

@@ -1,0 +1,483 @@
+// The objects of the skinned menu bar: the top items of the menu and the maximized MDI child's buttons.
+#include <algorithm>
+#include <cmath>
+
+#include "skin/data/Geometry.h"
+#include "skin/draw/EffectBmp.h"
+#include "skin/draw/Glyphs.h"
+#include "skin/draw/SkinImage.h"
+#include "skin/forms/SkinMainMenuBar.h"
+#include "win32/Text.h"
+
+using SPUtils::IsNullRect;
+using SPUtils::RectHeight;
+using SPUtils::RectWidth;
+
+// ---- The base object ----
+
+TspMenuBarObject::TspMenuBarObject(TspSkinMainMenuBar* bar, TspDataSkinObject* record) : FBar(bar) {
+  if (!record) return;
+  IDName = record->IDName;
+  skinrect = record->skinrect;
+  activeskinrect = record->activeskinrect;
+  FDownRect = record->activeskinrect;
+  morphing = record->morphing;
+  morphkind = record->morphkind;
+  FActiveBitmap = bar->ActivePicture(record->activepictureindex);
+  ObjectRect = skinrect;
+}
+
+void TspMenuBarObject::Redraw() {
+  if (EnableMorphing())
+    FBar->StartMorphTimer();
+  else
+    FBar->DrawSkinObject(this);
+}
+
+void TspMenuBarObject::MouseEnter() {
+  FMouseInside = true;
+  FIsActive = true;
+  Redraw();
+}
+
+void TspMenuBarObject::MouseLeave() {
+  FMouseInside = false;
+  FIsActive = false;
+  Redraw();
+}
+
+bool TspMenuBarObject::CanMorphing() const {
+  if (FIsDown && !IsNullRect(FDownRect)) return false;
+  return (FIsActive && FMorphFactor < 1.0) || (!FIsActive && FMorphFactor > 0.0);
+}
+
+bool TspMenuBarObject::EnableMorphing() const {
+  TspSkinData* skin = FBar->SkinData();
+  return morphing && skin && !skin->Empty && skin->EnableSkinEffects;
+}
+
+void TspMenuBarObject::SetMorphKf(double value) {
+  // Rounded so that five 0.2 steps land exactly on the ends.
+  FMorphFactor = std::clamp(std::round(value * 1e6) / 1e6, 0.0, 1.0);
+}
+
+void TspMenuBarObject::DoMorphing() {
+  SetMorphKf(FIsActive ? FMorphFactor + 0.2 : FMorphFactor - 0.2);
+  FBar->DrawSkinObject(this);
+}
+
+void TspMenuBarObject::CopyImage(TCanvas* canvas, const TRect& source) const {
+  if (!FActiveBitmap || IsNullRect(source) || IsNullRect(ObjectRect)) return;
+  canvas->CopyRect(ObjectRect, FActiveBitmap->Canvas(), source);
+}
+
+void TspMenuBarObject::DrawMorph(TCanvas* canvas, const TRect& normal, const TRect& active) const {
+  const int w = RectWidth(ObjectRect), h = RectHeight(ObjectRect);
+  if (!FActiveBitmap || w <= 0 || h <= 0) return;
+  TBitmap from(w, h), to(w, h);
+  from.Canvas()->CopyRect(TRect{0, 0, w, h}, FActiveBitmap->Canvas(), normal);
+  to.Canvas()->CopyRect(TRect{0, 0, w, h}, FActiveBitmap->Canvas(), active);
+  TspEffectBmp fromEffect(from.Handle()), toEffect(to.Handle());
+  SPUtils::ApplyMorph(&fromEffect, &toEffect, FMorphFactor, morphkind);
+  fromEffect.Draw(canvas->Handle(), ObjectRect.left, ObjectRect.top);
+}
+
+// ---- The maximized child's buttons ----
+
+TspSkinMainMenuBarButton::TspSkinMainMenuBarButton(TspSkinMainMenuBar* bar, TspDataSkinMainMenuBarButton* record,
+                                                   const std::string& name, TStdCommand defaultCommand)
+    : TspMenuBarObject(bar, record), FHasSkin(record != nullptr), command(defaultCommand) {
+  IDName = name;
+  if (!record) return;
+  command = record->command;
+  FDownRect = record->downrect;
+}
+
+void TspSkinMainMenuBarButton::DefaultDraw(TCanvas* canvas) {
+  const int w = RectWidth(ObjectRect), h = RectHeight(ObjectRect);
+  if (w <= 0 || h <= 0) return;
+  TBitmap buffer(w, h);
+  TCanvas* c = buffer.Canvas();
+  const bool pressed = FIsDown && FMouseInside;
+  if (pressed || FMouseInside) {
+    c->Brush()->SetColor(TColor(pressed ? RGB(133, 147, 181) : RGB(182, 189, 210)));
+    c->FillRect(TRect{0, 0, w, h});
+    TRect frame{0, 0, w, h};
+    Frame3D(c, frame, TColor(RGB(0, 0, 128)), TColor(RGB(0, 0, 128)), 1);
+  } else {
+    c->Brush()->SetColor(clBtnFace);
+    c->FillRect(TRect{0, 0, w, h});
+  }
+  int x = w / 2 - 5, y = h / 2 - 4;
+  if (pressed) ++x, ++y;
+  const TColor ink = FIsEnabled ? clBtnText : clBtnShadow;
+  switch (command) {
+    case cmClose: SPUtils::DrawCloseImage(c, x, y, ink); break;
+    // The child is maximized while its buttons show: the maximize button restores.
+    case cmMaximize: SPUtils::DrawRestoreImage(c, x, y, ink); break;
+    case cmMinimize: SPUtils::DrawMinimizeImage(c, x, y, ink); break;
+    case cmSysMenu: SPUtils::DrawSysMenuImage(c, x, y, ink); break;
+    default: break;
+  }
+  canvas->Draw(ObjectRect.left, ObjectRect.top, &buffer);
+}
+
+void TspSkinMainMenuBarButton::Draw(TCanvas* canvas) {
+  if (!FHasSkin || !FActiveBitmap) {
+    DefaultDraw(canvas);
+    return;
+  }
+  if (FIsDown && FMouseInside && !IsNullRect(FDownRect)) {
+    CopyImage(canvas, FDownRect);
+    return;
+  }
+  if (EnableMorphing() && !IsNullRect(activeskinrect) &&
+      ((FIsActive && FMorphFactor != 1.0) || (!FIsActive && FMorphFactor != 0.0))) {
+    DrawMorph(canvas, skinrect, activeskinrect);
+    return;
+  }
+  CopyImage(canvas, FIsActive && !IsNullRect(activeskinrect) ? activeskinrect : skinrect);
+}
+
+void TspSkinMainMenuBarButton::DblClick() {
+  if (command != cmSysMenu || !FBar->ChildMaximized()) return;
+  TForm* child = FBar->MaximizedChild();
+  TspSkinnedForm* form = FBar->SkinnedForm();
+  if (form && form->SkinMenu()) {
+    form->SkinMenu()->Hide();
+    form->SkinMenuClose();
+  }
+  if (child) child->Close();
+}
+
+void TspSkinMainMenuBarButton::MouseDown(int, int, TMouseButton button) {
+  if (!FIsEnabled || button != mbLeft || FIsDown) return;
+  FIsDown = true;
+  if (EnableMorphing() && !IsNullRect(FDownRect)) SetMorphKf(1);
+  FBar->DrawSkinObject(this);
+  if (command == cmSysMenu) DoCommand();
+}
+
+void TspSkinMainMenuBarButton::MouseUp(int, int, TMouseButton button) {
+  if (!FIsEnabled || button != mbLeft || command == cmSysMenu) return;
+  FIsDown = false;
+  FBar->DrawSkinObject(this);
+  if (EnableMorphing()) Redraw();
+  if (FIsActive) DoCommand();
+}
+
+void TspSkinMainMenuBarButton::MouseEnter() {
+  if (FIsDown && command == cmSysMenu) {
+    FIsActive = FMouseInside = true;
+    return;
+  }
+  if (FIsDown && EnableMorphing()) {
+    FIsActive = FMouseInside = true;
+    FBar->DrawSkinObject(this);
+    return;
+  }
+  TspMenuBarObject::MouseEnter();
+}
+
+void TspSkinMainMenuBarButton::MouseLeave() {
+  if (FIsDown && command == cmSysMenu) {
+    FIsActive = FMouseInside = false;
+    if (EnableMorphing()) SetMorphKf(1);
+    return;
+  }
+  if (FIsDown && EnableMorphing()) {
+    FIsActive = FMouseInside = false;
+    FBar->DrawSkinObject(this);
+    return;
+  }
+  TspMenuBarObject::MouseLeave();
+}
+
+void TspSkinMainMenuBarButton::DoCommand() {
+  TForm* child = FBar->MaximizedChild();
+  if (!child) return;
+  TspSkinnedForm* childForm = TspSkinMainMenuBar::SkinnedFormOf(child);
+  switch (command) {
+    case cmClose: child->Close(); break;
+    case cmMaximize:
+      if (childForm)
+        childForm->SetWindowState(wsNormal);
+      else
+        child->SetWindowState(wsNormal);
+      break;
+    case cmMinimize:
+      if (childForm)
+        childForm->SetWindowState(wsMinimized);
+      else
+        child->SetWindowState(wsMinimized);
+      break;
+    case cmSysMenu: {
+      FBar->Repaint();
+      TspSkinnedForm* form = FBar->SkinnedForm();
+      if (!form || !form->SkinMenu() || !childForm || !childForm->SystemMenuItems()) return;
+      const TPoint topLeft = FBar->ClientToScreen(TPoint{ObjectRect.left, ObjectRect.top});
+      const TRect r{topLeft.x, topLeft.y, topLeft.x + RectWidth(ObjectRect), topLeft.y + RectHeight(ObjectRect)};
+      form->SkinMenuOpen();
+      form->SkinMenu()->Popup(FBar, form->MenusSkinData(), 0, r, childForm->SystemMenuItems(), FBar->PopupToUp);
+      break;
+    }
+    default: break;
+  }
+}
+
+// ---- The menu's top items ----
+
+TspSkinMainMenuBarItem::TspSkinMainMenuBarItem(TspSkinMainMenuBar* bar, TspDataSkinMainMenuBarItem* record)
+    : TspMenuBarObject(bar, record), FHasSkin(record != nullptr) {
+  if (!record) return;
+  fontname = record->fontname;
+  fontheight = record->fontheight;
+  fontstyle = record->fontstyle;
+  unenabledfontColor = record->unenabledfontColor;
+  fontcolor = record->fontcolor;
+  activefontcolor = record->activefontcolor;
+  downfontcolor = record->downfontcolor;
+  textrect = record->textrect;
+  downrect = record->downrect;
+  if (IsNullRect(downrect)) downrect = IsNullRect(activeskinrect) ? skinrect : activeskinrect;
+  itemleftoffset = record->itemleftoffset;
+  itemrightoffset = record->itemrightoffset;
+  stretcheffect = record->stretcheffect;
+  animateskinrect = record->animateskinrect;
+  framecount = record->framecount;
+  animateinterval = record->animateinterval;
+  inactiveanimation = record->inactiveanimation;
+  if (IsNullRect(activeskinrect)) morphing = false;
+}
+
+void TspSkinMainMenuBarItem::SetItemFont(TFont* font) const {
+  TspSkinData* skin = FBar->SkinData();
+  if (FHasSkin && FBar->UseSkinFont) {
+    font->SetName(fontname);
+    font->SetHeight(fontheight);
+    font->SetStyle(fontstyle);
+  } else {
+    font->Assign(FBar->DefItemFont());
+  }
+  if (skin && skin->ResourceStrData()) font->SetCharset(TFontCharset(skin->ResourceStrData()->CharSet));
+}
+
+int TspSkinMainMenuBarItem::TextWidth() const {
+  if (!FLinkedMenuItem) return 0;
+  TBitmap measure(1, 1);
+  TCanvas* c = measure.Canvas();
+  SetItemFont(c->Font());
+  RECT r{0, 0, 0, 0};
+  const std::string& caption = FLinkedMenuItem->Caption();
+  DrawText(c->Handle(), caption.c_str(), int(caption.size()), &r, DT_CALCRECT | DT_SINGLELINE);
+  return r.right - r.left;
+}
+
+int TspSkinMainMenuBarItem::ItemWidth() const {
+  if (FHasSkin) return RectWidth(skinrect) - RectWidth(textrect) + TextWidth() + 2;
+  return TextWidth() + 12;
+}
+
+int TspSkinMainMenuBarItem::ItemHeight() const {
+  if (FHasSkin) return RectHeight(skinrect);
+  return RectHeight(FBar->ItemsArea());
+}
+
+void TspSkinMainMenuBarItem::SetFits(bool value) {
+  if (value == FFits) return;
+  if (!value) FSavedEnabled = FIsEnabled;
+  FFits = value;
+  FIsEnabled = value ? FSavedEnabled : false;
+}
+
+bool TspSkinMainMenuBarItem::EnableAnimation() const {
+  TspSkinData* skin = FBar->SkinData();
+  return FHasSkin && !IsNullRect(animateskinrect) && framecount > 0 && skin && !skin->Empty &&
+         skin->EnableSkinEffects;
+}
+
+TRect TspSkinMainMenuBarItem::AnimationFrameRect() const {
+  const TRect& a = animateskinrect;
+  const int frame = std::clamp(FAnimFrame, 1, std::max(framecount, 1)) - 1;
+  if (RectHeight(a) > RectHeight(skinrect)) {
+    const int h = RectHeight(a) / framecount;
+    return TRect{a.left, a.top + frame * h, a.right, a.top + (frame + 1) * h};
+  }
+  const int w = RectWidth(a) / framecount;
+  return TRect{a.left + frame * w, a.top, a.left + (frame + 1) * w, a.bottom};
+}
+
+void TspSkinMainMenuBarItem::Redraw() {
+  if (EnableAnimation()) {
+    FBar->StartAnimateTimer(animateinterval);
+    return;
+  }
+  TspMenuBarObject::Redraw();
+}
+
+void TspSkinMainMenuBarItem::DefaultDraw(TCanvas* canvas) {
+  const int w = RectWidth(ObjectRect), h = RectHeight(ObjectRect);
+  if (w <= 0 || h <= 0) return;
+  TBitmap buffer(w, h);
+  TCanvas* c = buffer.Canvas();
+  if (FIsDown || FMouseInside) {
+    c->Brush()->SetColor(TColor(FIsDown ? RGB(133, 147, 181) : RGB(182, 189, 210)));
+    c->FillRect(TRect{0, 0, w, h});
+    TRect frame{0, 0, w, h};
+    Frame3D(c, frame, TColor(RGB(0, 0, 128)), TColor(RGB(0, 0, 128)), 1);
+  } else {
+    c->Brush()->SetColor(clBtnFace);
+    c->FillRect(TRect{0, 0, w, h});
+  }
+  SetItemFont(c->Font());
+  c->Brush()->SetStyle(bsClear);
+  TRect r{0, 0, w, h};
+  if (FIsDown) OffsetRect(&r, 1, 1);
+  const std::string caption = FLinkedMenuItem ? FLinkedMenuItem->Caption() : std::string{};
+  DrawText(c->Handle(), caption.c_str(), int(caption.size()), &r,
+           FBar->DrawTextBiDiModeFlags(DT_CENTER | DT_VCENTER | DT_SINGLELINE));
+  canvas->Draw(ObjectRect.left, ObjectRect.top, &buffer);
+}
+
+void TspSkinMainMenuBarItem::Draw(TCanvas* canvas) {
+  if (!FHasSkin) {
+    DefaultDraw(canvas);
+    return;
+  }
+  if (IsNullRect(skinrect) || IsNullRect(textrect)) return;
+  const int w = RectWidth(ObjectRect), h = RectHeight(ObjectRect);
+  if (w <= 0 || h <= 0 || !FActiveBitmap) return;
+  TRect source = skinrect;
+  bool hot = false;
+  bool morphNow = false;
+  if (FIsDown) {
+    source = downrect;
+    hot = true;
+  } else if (EnableAnimation() && FAnimFrame >= 1 && FAnimFrame <= framecount) {
+    source = AnimationFrameRect();
+    hot = true;
+  } else if (EnableMorphing() && ((FIsActive && FMorphFactor != 1.0) || (!FIsActive && FMorphFactor != 0.0))) {
+    morphNow = true;
+    hot = FIsActive;
+  } else if (FIsActive) {
+    source = IsNullRect(activeskinrect) ? skinrect : activeskinrect;
+    hot = true;
+  }
+  TBitmap image(w, h);
+  if (morphNow) {
+    TBitmap from(w, h), to(w, h);
+    SPUtils::CreateHSkinImage(itemleftoffset, itemrightoffset, &from, FActiveBitmap, skinrect, w, h, false);
+    SPUtils::CreateHSkinImage(itemleftoffset, itemrightoffset, &to, FActiveBitmap, activeskinrect, w, h, stretcheffect);
+    TspEffectBmp fromEffect(from.Handle()), toEffect(to.Handle());
+    SPUtils::ApplyMorph(&fromEffect, &toEffect, FMorphFactor, morphkind);
+    fromEffect.Draw(image.Canvas()->Handle(), 0, 0);
+  } else if (FBar->ItemTransparent() && EqualRect(&source, &skinrect)) {
+    // The bar's own background shows under a transparent item at rest.
+    image.Canvas()->CopyRect(TRect{0, 0, w, h}, canvas, ObjectRect);
+  } else {
+    SPUtils::CreateHSkinImage(itemleftoffset, itemrightoffset, &image, FActiveBitmap, source, w, h, hot && stretcheffect);
+  }
+  TCanvas* c = image.Canvas();
+  SetItemFont(c->Font());
+  c->Brush()->SetStyle(bsClear);
+  TColor color = fontcolor;
+  if (FIsDown)
+    color = downfontcolor;
+  else if (hot)
+    color = activefontcolor;
+  else if (!(FLinkedMenuItem && FLinkedMenuItem->Enabled()))
+    color = unenabledfontColor;
+  c->Font()->SetColor(color);
+  const std::string caption = FLinkedMenuItem ? FLinkedMenuItem->Caption() : std::string{};
+  TRect r{textrect.left, textrect.top, textrect.left + TextWidth() + 2, textrect.bottom};
+  DrawText(c->Handle(), caption.c_str(), int(caption.size()), &r,
+           FBar->DrawTextBiDiModeFlags(DT_CENTER | DT_VCENTER | DT_SINGLELINE));
+  canvas->Draw(ObjectRect.left, ObjectRect.top, &image);
+}
+
+void TspSkinMainMenuBarItem::MouseEnter() {
+  TspSkinMainMenuBarItem* pressed = nullptr;
+  for (int i = 0; i < FBar->ItemCount(); ++i)
+    if (TspSkinMainMenuBarItem* item = FBar->Item(i); item != this && item->FIsDown) pressed = item;
+  if (pressed) {
+    // An open menu follows the mouse to this item.
+    pressed->SetDown(false);
+    FIsActive = FMouseInside = true;
+    if (EnableMorphing()) SetMorphKf(1);
+    SetDown(true);
+    return;
+  }
+  for (int i = 0; i < FBar->ItemCount(); ++i)
+    if (TspSkinMainMenuBarItem* item = FBar->Item(i); item != this && item->FIsActive) item->MouseLeave();
+  FIsActive = FMouseInside = true;
+  Redraw();
+  if (FBar->OnItemMouseEnter) FBar->OnItemMouseEnter(FLinkedMenuItem);
+  if (FLinkedMenuItem && FBar->Hint() != FLinkedMenuItem->Hint()) FBar->SetHint(FLinkedMenuItem->Hint());
+}
+
+void TspSkinMainMenuBarItem::MouseLeave() {
+  FIsActive = FMouseInside = false;
+  if (EnableAnimation() && !inactiveanimation) {
+    FAnimFrame = 0;
+    FBar->DrawSkinObject(this);
+  }
+  if (EnableMorphing() && FIsDown) SetMorphKf(0);
+  Redraw();
+  if (FBar->OnItemMouseLeave) FBar->OnItemMouseLeave(FLinkedMenuItem);
+}
+
+void TspSkinMainMenuBarItem::MouseDown(int, int, TMouseButton button) {
+  if (!FIsEnabled || !FBar->SkinnedForm() || button != mbLeft) return;
+  TspSkinMainMenuBar* bar = FBar;
+  if (bar->OnMainMenuItemClick) bar->OnMainMenuItemClick(IDName);
+  if (HasChildren()) {
+    // Keyboard or click menu mode: the item stays hot while the mouse is away.
+    bar->MenuModeOn();
+    SetDown(true);
+    return;
+  }
+  if (bar->FormMainMenuActive()) bar->FormSkinMainMenuClose();
+  bar->FormSkinMenuOpenOff();
+  if (EnableMorphing())
+    Redraw();
+  else
+    bar->DrawSkinObject(this);
+  TMenuItem* item = FLinkedMenuItem;
+  if (item && item->Enabled()) item->Click();
+}
+
+void TspSkinMainMenuBarItem::SetDown(bool value) {
+  if (value) {
+    FIsDown = true;
+    FBar->DrawSkinObject(this);
+    if (!FBar->FormMainMenuActive()) FBar->FormMainMenuEnter();
+    TrackMenu();
+    return;
+  }
+  FIsDown = false;
+  FIsActive = false;
+  if (EnableAnimation()) {
+    if (inactiveanimation) {
+      FAnimFrame = framecount + 1;
+      Redraw();
+    } else {
+      FAnimFrame = 0;
+      FBar->DrawSkinObject(this);
+    }
+  } else if (EnableMorphing()) {
+    SetMorphKf(1);
+    Redraw();
+  } else {
+    FBar->DrawSkinObject(this);
+  }
+}
+
+void TspSkinMainMenuBarItem::TrackMenu() {
+  const TPoint topLeft = FBar->ClientToScreen(TPoint{ObjectRect.left, ObjectRect.top});
+  const TRect r{topLeft.x, topLeft.y, topLeft.x + RectWidth(ObjectRect), topLeft.y + RectHeight(ObjectRect)};
+  TspSkinnedForm* form = FBar->SkinnedForm();
+  if (!form || !form->SkinMenu()) return;
+  form->SkinMenuOpen();
+  FBar->SetFormMainMenuActive(true);
+  form->SkinMenu()->Popup(nullptr, FBar->SkinData(), 0, r, FLinkedMenuItem, FBar->PopupToUp);
+}
