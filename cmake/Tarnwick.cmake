@@ -55,9 +55,20 @@ if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_G
   list(APPEND TARNWICK_WARNING_FLAGS $<$<CONFIG:Release>:-Wno-restrict>)
 endif()
 
-# Warnings in our own code; system headers are included as SYSTEM.
+# Precompiled standard headers: parsing them is most of a translation unit's compile time, so a
+# build from scratch (CI) takes about half the compile time with them. Off by default: compiler
+# caches hit less.
+option(TARNWICK_PCH "Precompile the standard headers (and GoogleTest for the tests) per target" OFF)
+set(TARNWICK_PCH_HEADERS <algorithm> <atomic> <chrono> <cstdint> <cstring> <filesystem> <functional> <map>
+    <memory> <mutex> <optional> <string> <vector>)
+
+# Warnings in our own code; system headers are included as SYSTEM. Every target of ours goes
+# through here, so it also takes the precompiled headers.
 function(tarnwick_warnings target)
   target_compile_options(${target} PRIVATE ${TARNWICK_WARNING_FLAGS})
+  if(TARNWICK_PCH)
+    target_precompile_headers(${target} PRIVATE ${TARNWICK_PCH_HEADERS})
+  endif()
 endfunction()
 
 # add_subdirectory for every listed folder that has a CMakeLists.txt.
@@ -87,6 +98,9 @@ function(tarnwick_test)
   cmake_parse_arguments(T "" "NAME;TIMEOUT;WRAPPER" "LABELS;SOURCES;LIBS" ${ARGN})
   add_executable(${T_NAME} ${T_SOURCES})
   tarnwick_warnings(${T_NAME})
+  if(TARNWICK_PCH)
+    target_precompile_headers(${T_NAME} PRIVATE <gtest/gtest.h>)
+  endif()
   target_link_libraries(${T_NAME} PRIVATE ${T_LIBS} testsupport GTest::gtest GTest::gtest_main GTest::gmock Threads::Threads)
   if(NOT T_TIMEOUT)
     set(T_TIMEOUT 300)

@@ -11,7 +11,7 @@ repeat=${TARNWICK_TSAN_REPEAT:-10}
 export CCACHE_BASEDIR=${CCACHE_BASEDIR:-$PWD}
 debug_info=${TARNWICK_DEBUG_INFO:--g}
 cmake -S . -B build-tsan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DTARNWICK_SANITIZE=thread -DTARNWICK_WERROR=ON \
-  -DTARNWICK_BUILD_BENCH=OFF -DCMAKE_C_FLAGS_DEBUG="$debug_info" -DCMAKE_CXX_FLAGS_DEBUG="$debug_info"
+  -DTARNWICK_BUILD_BENCH=OFF -DTARNWICK_PCH="${TARNWICK_PCH:-OFF}" -DCMAKE_C_FLAGS_DEBUG="$debug_info" -DCMAKE_CXX_FLAGS_DEBUG="$debug_info"
 cmake --build build-tsan -j"$jobs" --target core_tests
 export TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1 suppressions=$PWD/tools/tsan.supp"
 ctest --test-dir build-tsan --output-on-failure -j"$jobs" -L '^core' --timeout 900

@@ -17,6 +17,10 @@ export CCACHE_BASEDIR=${CCACHE_BASEDIR:-$root}
 # Tests write only below the temporary folder; their caches too.
 export TMPDIR=${TMPDIR:-/tmp}
 
+# Every configuration is built from scratch here: precompiled standard headers halve the compile time.
+export TARNWICK_PCH=${TARNWICK_PCH:-ON}
+pch=(-DTARNWICK_PCH="$TARNWICK_PCH")
+
 # Sanitizer reports need file and line only: line tables build faster than full debug information.
 line_tables=(-DCMAKE_C_FLAGS_DEBUG=-g1 -DCMAKE_CXX_FLAGS_DEBUG=-g1)
 export TARNWICK_DEBUG_INFO=-g1
@@ -49,7 +53,7 @@ bash tools/install-deps.sh
 
 if wants release; then
   step "Release build"
-  cmake -S . -B build-release -G Ninja -DCMAKE_BUILD_TYPE=Release -DTARNWICK_WERROR=ON
+  cmake -S . -B build-release -G Ninja -DCMAKE_BUILD_TYPE=Release -DTARNWICK_WERROR=ON "${pch[@]}"
   cmake --build build-release -j"$jobs"
   step "Release: every test"
   ctest --test-dir build-release --output-on-failure -j"$jobs" --timeout 600
@@ -58,7 +62,7 @@ fi
 if wants asan; then
   step "address+undefined sanitizer build"
   cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DTARNWICK_SANITIZE=address -DTARNWICK_WERROR=ON \
-    -DTARNWICK_BUILD_BENCH=OFF "${line_tables[@]}"
+    -DTARNWICK_BUILD_BENCH=OFF "${line_tables[@]}" "${pch[@]}"
   cmake --build build-asan -j"$jobs"
   step "address+undefined sanitizer: every test"
   ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 \

@@ -1,23 +1,66 @@
 // TspSkinnedForm: the form's side of its menu-bar control and of the main form's tabs bar.
+#include "skin/forms/SkinMDITabsBar.h"
+#include "skin/forms/SkinMainMenuBar.h"
 #include "skin/forms/SkinnedForm.h"
 
-void TspSkinnedForm::SetMainMenuBar(TspSkinMainMenuBar* value) { FMainMenuBar = value; }
-void TspSkinnedForm::SetMDITabsBar(TspSkinMDITabsBar* value) { FMDITabsBar = value; }
-void TspSkinnedForm::ForgetBars(TComponent*) {}
+void TspSkinnedForm::SetMainMenuBar(TspSkinMainMenuBar* value) {
+  FMainMenuBar = value;
+  if (value) value->FreeNotification(this);
+}
 
-void TspSkinnedForm::MenuBarMenuEnter() {}
-void TspSkinnedForm::MenuBarMenuExit() {}
-void TspSkinnedForm::MenuBarMenuClose() {}
-bool TspSkinnedForm::MenuBarFindHotKeyItem(WORD) { return false; }
-bool TspSkinnedForm::MenuBarCheckReturnKey() { return false; }
-void TspSkinnedForm::MenuBarNextMainMenuItem() {}
-void TspSkinnedForm::MenuBarPriorMainMenuItem() {}
-TMainMenu* TspSkinnedForm::MenuBarMainMenu() const { return nullptr; }
-TMainMenu* TspSkinnedForm::MenuBarGetChildMainMenu() const { return nullptr; }
-void TspSkinnedForm::MenuBarUpDateItems() {}
-void TspSkinnedForm::MenuBarMDIChildMaximize() {}
-void TspSkinnedForm::MenuBarMDIChildRestore() {}
-void TspSkinnedForm::TabsBarAddTab(TCustomForm*) {}
-void TspSkinnedForm::TabsBarDeleteTab(TCustomForm*) {}
-void TspSkinnedForm::TabsBarCheckActive() {}
-void TspSkinnedForm::TabsBarRedrawTabsOf(TCustomForm*) {}
+void TspSkinnedForm::SetMDITabsBar(TspSkinMDITabsBar* value) {
+  FMDITabsBar = value;
+  if (value) value->FreeNotification(this);
+}
+
+// Compared as components: by the time the notification comes the bar may be only a component.
+void TspSkinnedForm::ForgetBars(TComponent* component) {
+  if (FMainMenuBar && component == static_cast<TComponent*>(FMainMenuBar)) FMainMenuBar = nullptr;
+  if (FMDITabsBar && component == static_cast<TComponent*>(FMDITabsBar)) FMDITabsBar = nullptr;
+}
+
+void TspSkinnedForm::MenuBarMenuEnter() {
+  if (FMainMenuBar) FMainMenuBar->MenuEnter();
+}
+void TspSkinnedForm::MenuBarMenuExit() {
+  if (FMainMenuBar) FMainMenuBar->MenuExit();
+}
+void TspSkinnedForm::MenuBarMenuClose() {
+  if (FMainMenuBar) FMainMenuBar->MenuClose();
+}
+bool TspSkinnedForm::MenuBarFindHotKeyItem(WORD key) { return FMainMenuBar && FMainMenuBar->FindHotKeyItem(key); }
+bool TspSkinnedForm::MenuBarCheckReturnKey() { return FMainMenuBar && FMainMenuBar->CheckReturnKey(); }
+void TspSkinnedForm::MenuBarNextMainMenuItem() {
+  if (FMainMenuBar) FMainMenuBar->NextMainMenuItem();
+}
+void TspSkinnedForm::MenuBarPriorMainMenuItem() {
+  if (FMainMenuBar) FMainMenuBar->PriorMainMenuItem();
+}
+TMainMenu* TspSkinnedForm::MenuBarMainMenu() const { return FMainMenuBar ? FMainMenuBar->MainMenu() : nullptr; }
+TMainMenu* TspSkinnedForm::MenuBarGetChildMainMenu() const {
+  return FMainMenuBar ? FMainMenuBar->GetChildMainMenu() : nullptr;
+}
+void TspSkinnedForm::MenuBarUpDateItems() {
+  if (FMainMenuBar) FMainMenuBar->UpDateItems();
+}
+void TspSkinnedForm::MenuBarMDIChildMaximize() {
+  if (FMainMenuBar) FMainMenuBar->MDIChildMaximize();
+}
+void TspSkinnedForm::MenuBarMDIChildRestore() {
+  if (FMainMenuBar) FMainMenuBar->MDIChildRestore();
+}
+
+void TspSkinnedForm::TabsBarAddTab(TCustomForm* child) {
+  if (FMDITabsBar) FMDITabsBar->AddTab(child);
+}
+void TspSkinnedForm::TabsBarDeleteTab(TCustomForm* child) {
+  if (FMDITabsBar) FMDITabsBar->DeleteTab(child);
+}
+void TspSkinnedForm::TabsBarCheckActive() {
+  if (FMDITabsBar) FMDITabsBar->CheckActive();
+}
+void TspSkinnedForm::TabsBarRedrawTabsOf(TCustomForm* child) {
+  if (!FMDITabsBar || !FMDITabsBar->HandleAllocated()) return;
+  for (int i = 0; i < FMDITabsBar->TabCount(); ++i)
+    if (FMDITabsBar->Tab(i)->Child == child) FMDITabsBar->Tab(i)->Draw(FMDITabsBar->Canvas());
+}

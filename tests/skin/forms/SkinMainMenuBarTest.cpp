@@ -514,9 +514,6 @@ TEST_F(MenuBarMdi, MaximizingAChildAddsItsButtonsAndRestoringRemovesThem) {
 
 TEST_F(MenuBarMdi, TheSystemMenuButtonOpensTheChildsSystemMenuAndIsReleasedWhenItCloses) {
   MakeChild(kspBiSystemMenu | kspBiMinimize | kspBiMaximize);
-  // The child's own system menu, as its component builds it.
-  Add(childComponent->SystemPopupMenu()->Items(), "Restore");
-  Add(childComponent->SystemPopupMenu()->Items(), "Close");
   childComponent->SetWindowState(wsMaximized);
   bar->MDIChildMaximize();
   Pump();
@@ -525,8 +522,13 @@ TEST_F(MenuBarMdi, TheSystemMenuButtonOpensTheChildsSystemMenuAndIsReleasedWhenI
   Pump();
   EXPECT_TRUE(Button(0)->FIsDown);
   ASSERT_TRUE(engine()->Visible());
-  ASSERT_NE(childComponent->SystemMenuItems(), nullptr);
-  EXPECT_EQ(engine()->Window(0)->ItemCount(), 2);
+  // The child's own system menu, as its component builds it for a maximized child.
+  TMenuItem* items = childComponent->SystemMenuItems();
+  ASSERT_NE(items, nullptr);
+  int visible = 0;
+  for (int i = 0; i < items->Count(); ++i) visible += items->Items(i)->Visible() ? 1 : 0;
+  EXPECT_GT(visible, 0);
+  EXPECT_EQ(engine()->Window(0)->ItemCount(), visible);
   input().Release(Screen(Button(0)->ObjectRect));
   Pump();
   EXPECT_TRUE(Button(0)->FIsDown);  // held while its menu is open
