@@ -74,6 +74,11 @@ class MenuForm : public formtest::SkinnedFormGui {
  protected:
   void SetUp() override {
     formtest::SkinnedFormGui::SetUp();
+    BuildMenu();
+  }
+
+  // The main menu and the logging control on the form.
+  void BuildMenu() {
     mainMenu = new TMainMenu(form);
     file = Add(mainMenu->Items(), "&File", "FileItem");
     open = Add(file, "&Open", "OpenItem");

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "SkinnedFormMenusSupport.h"
+#include "vcl/StdCtrls.h"
 
 using namespace menuformtest;
 
@@ -324,6 +325,84 @@ TEST_F(FormMenus, SettingAndLosingTheMainMenuRebuildsTheItems) {
   EXPECT_FALSE(component->SkinMenuIsOpen());
   EXPECT_FALSE(component->MainMenuActive());
   EXPECT_FALSE(component->AppHooked());
+}
+
+}  // namespace
+
+namespace {
+
+// Takes the cancel-mode message that closes a drop-down.
+class CancelLog : public TEdit {
+ public:
+  explicit CancelLog(TComponent* owner) : TEdit(owner) {}
+  void Dispatch(TMessage& message) override {
+    if (message.Msg == CM_CANCELMODE) ++cancels;
+    TEdit::Dispatch(message);
+  }
+  int cancels = 0;
+};
+
+class MdiFormMenus : public MenuForm {
+ protected:
+  // The form becomes the application's MDI main form, skinned, with the main menu, and one
+  // child with a component of its own.
+  void ShowMdi() {
+    delete form;
+    Application->CreateForm(form);
+    form->SetFormStyle(fsMDIForm);
+    form->SetBoundsRect(TRect{100, 100, 400, 260});
+    BuildMenu();
+    Show();
+    child = new TForm(Application);
+    child->AfterConstruction();
+    child->SetFormStyle(fsMDIChild);
+    child->SetBoundsRect(TRect{0, 0, 120, 80});
+    childComponent = new TspSkinnedForm(child);
+    child->Show();
+    Pump();
+    ASSERT_EQ(form->ActiveMDIChild(), child);
+  }
+  TForm* child = nullptr;
+  TspSkinnedForm* childComponent = nullptr;
+};
+
+TEST_F(MdiFormMenus, AChildsKeysGoToTheMainFormsOpenMenu) {
+  ShowMdi();
+  input().Click(ItemPoint("FileItem"));
+  Pump();
+  ASSERT_TRUE(menu()->Visible());
+  ASSERT_EQ(menu()->Window(0)->ActiveItem(), 0);
+  TWMKey down{WM_KEYDOWN, VK_DOWN, 0, 0, 0};
+  childComponent->FormKeyDown(down);
+  EXPECT_EQ(menu()->Window(0)->ActiveItem(), 1);
+  TWMKey escape{WM_KEYDOWN, VK_ESCAPE, 0, 0, 0};
+  childComponent->FormKeyDown(escape);
+  EXPECT_FALSE(menu()->Visible());
+  EXPECT_FALSE(component->SkinMenuIsOpen());
+  delete child;
+}
+
+TEST_F(MdiFormMenus, AClickOnTheMainFormClosesTheActiveChildsMenuAndCancelsDropDowns) {
+  ShowMdi();
+  auto* edit = new CancelLog(form);
+  edit->SetBoundsRect(TRect{10, 10, 60, 30});
+  edit->SetParent(form);
+  edit->HandleNeeded();
+  auto* popup = new TPopupMenu(child);
+  auto* entry = new TMenuItem(popup);
+  entry->SetCaption("Paste");
+  popup->Items()->Add(entry);
+  childComponent->PopupSkinMenu(popup, TPoint{150, 150});
+  ASSERT_TRUE(childComponent->SkinMenu()->Visible());
+  ASSERT_TRUE(childComponent->AppHooked());
+
+  SendMessage(form->Handle(), WM_NCLBUTTONDOWN, HTCAPTION, MAKELPARAM(250, 105));
+  Pump();
+  EXPECT_FALSE(childComponent->SkinMenu()->Visible());
+  EXPECT_FALSE(childComponent->SkinMenuIsOpen());
+  EXPECT_FALSE(childComponent->AppHooked());
+  EXPECT_GE(edit->cancels, 1);
+  delete child;
 }
 
 }  // namespace
