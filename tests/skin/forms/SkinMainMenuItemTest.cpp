@@ -178,3 +178,42 @@ TEST_F(MainMenuItems, ARecordWithoutAValidActivePictureDrawsTheDefaultLook) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(MainMenuItems, InClientModeTheItemsSitOnTheFaceAndOpenTheirMenusBelowThemselves) {
+  for (bool stretches : {true, false}) {
+    SCOPED_TRACE(stretches ? "stretching face" : "fixed face");
+    skintest::SkinBuilder builder = MenuSkin();
+    if (!stretches)
+      builder.Set("FORMINFO", {{"lefttoppoint", "0,0"}, {"righttoppoint", "0,0"}, {"leftbottompoint", "0,0"},
+                               {"rightbottompoint", "0,0"}});
+    ASSERT_TRUE(Load(builder, *skin));
+    form->SetBorderStyle(bsNone);
+    component = new TspSkinnedForm(form);
+    component->SetSupportNCArea(false);
+    component->SetSkinData(skin.get());
+    component->SetMainMenu(mainMenu);
+    form->Show();
+    Pump();
+    auto items = Items();
+    ASSERT_EQ(items.size(), 3u);
+    EXPECT_EQ(items[0]->ObjectRect.left, 4);
+    EXPECT_EQ(items[0]->ObjectRect.top, 20);
+    for (auto* item : items) EXPECT_TRUE(item->FFits) << item->IDName;
+    input().Click(ItemPoint("EditItem"));
+    Pump();
+    ASSERT_TRUE(menu()->Visible());
+    EXPECT_EQ(FirstEntryOf(0)->Name(), "CopyItem");
+    const TRect itemOnScreen = component->ObjectRectToScreen(Item("EditItem")->ObjectRect);
+    EXPECT_GE(menu()->Window(0)->ShowPosition().y, itemOnScreen.bottom - 1);
+    input().Click(Screen(150, 70));  // the face, which fits a fixed picture
+    Pump();
+    EXPECT_FALSE(menu()->Visible());
+    EXPECT_FALSE(component->AppHooked());
+    delete component;
+    component = nullptr;
+  }
+}
+
+}  // namespace
