@@ -49,7 +49,9 @@ TspSkinMainMenuItem::TspSkinMainMenuItem(TspSkinnedForm* form, TspDataSkinMainMe
   FSavedEnabled = FIsEnabled;
 }
 
-std::string TspSkinMainMenuItem::Caption() const { return FLinkedMenuItem ? FLinkedMenuItem->Caption() : std::string(); }
+std::string TspSkinMainMenuItem::Caption() const {
+  return FLinkedMenuItem ? FLinkedMenuItem->Caption() : std::string();
+}
 
 bool TspSkinMainMenuItem::HasChildren() const {
   if (!FLinkedMenuItem) return false;

@@ -77,6 +77,13 @@ void TspSkinnedForm::ForgetMainMenu(TComponent* component) {
   if (!FMainMenu || component != FMainMenu) return;
   // The menu's items are gone by now: the bar items forget them, and an open menu closes.
   for (TspSkinMainMenuItem* item : MainMenuItems()) item->FLinkedMenuItem = nullptr;
+  if (FOwnerForm->ComponentState().Contains(csDestroying)) {
+    // A going form draws nothing more: the items just go.
+    FMainMenu = nullptr;
+    std::erase_if(objects_, [](const auto& object) { return dynamic_cast<TspSkinMainMenuItem*>(object.get()); });
+    FActiveIndex = FOldActiveIndex = FCapturedIndex = -1;
+    return;
+  }
   if (skinMenu_->Visible()) skinMenu_->CloseMenu(0);
   if (skinMenuOpen_) SkinMenuClose();
   if (FMainMenuActive) SkinMainMenuClose();
@@ -91,7 +98,8 @@ void TspSkinnedForm::CalcMainMenuRect() {
   const int dx = FFormWidth - s.PictureBitmap->Width(), dy = FFormHeight - s.PictureBitmap->Height();
   FMainMenuRect.right += dx;
   const TRect lowerLeft{0, s.leftbottompoint.y, s.leftbottompoint.x, s.PictureBitmap->Height()};
-  if (PointInRect(lowerLeft, TPoint{s.mainmenurect.left, s.mainmenurect.top})) FMainMenuRect = Moved(FMainMenuRect, 0, dy);
+  if (PointInRect(lowerLeft, TPoint{s.mainmenurect.left, s.mainmenurect.top}))
+    FMainMenuRect = Moved(FMainMenuRect, 0, dy);
 }
 
 void TspSkinnedForm::LayoutMainMenuItems() {
@@ -271,19 +279,20 @@ void TspSkinnedForm::NewAppMessage(MSG& message, bool& handled) {
 
 // ---- Keyboard menu mode ----
 
-void TspSkinnedForm::KeyMenu(LPARAM key) {
+bool TspSkinnedForm::KeyMenu(LPARAM key) {
   // Alt with a character is an access key the short-cut step did not take.
-  if (key != 0) return;
+  if (key != 0) return true;
   const bool wasActive = FMainMenuActive;
   if (skinMenu_->Visible()) skinMenu_->Hide();
   if (wasActive) {
     if (FMainMenuActive) SkinMainMenuClose();
-    return;
+    return true;
   }
   if (MainMenuBar())
     MenuBarMenuEnter();
   else
     ActivateMenu();
+  return true;
 }
 
 void TspSkinnedForm::ActivateMenu() {
@@ -394,7 +403,8 @@ void TspSkinnedForm::FormKeyDown(TWMKey& message) {
     return;
   }
   if (key == kReturn || key == kDown) {
-    if (!CheckReturnKey() && skinMenu_->Visible() && skinMenu_->LastWindow()) skinMenu_->LastWindow()->PopupKeyDown(key);
+    if (!CheckReturnKey() && skinMenu_->Visible() && skinMenu_->LastWindow())
+      skinMenu_->LastWindow()->PopupKeyDown(key);
     return;
   }
   if (skinMenu_->Visible() && skinMenu_->LastWindow()) skinMenu_->LastWindow()->PopupKeyDown(key);

@@ -206,7 +206,7 @@ void TspSkinnedForm::FirstDispatch(TMessage& m, bool& handled) {
       break;
     case WM_SYSCOMMAND:
       if ((m.WParam & 0xFFF0) == SC_RESTORE && OnRestore) OnRestore(this);
-      if ((m.WParam & 0xFFF0) == SC_KEYMENU) { handled = true; KeyMenu(m.LParam); }
+      if ((m.WParam & 0xFFF0) == SC_KEYMENU) handled = KeyMenu(m.LParam);
       break;
     case WM_SIZING: {
       if (!(FInSizeMove && FFullWindowDrag)) break;
@@ -337,7 +337,8 @@ void TspSkinnedForm::MouseDispatch(TMessage& m) {
       TestActive(p.x, p.y, true);
       MouseDown(mbRight, p.x, p.y);
       if (m.WParam == HTCAPTION) FCapturedIndex = -1;
-      if (m.WParam == HTCAPTION && m.Msg == WM_NCRBUTTONDOWN) TrackSystemMenu(PointOf(m.LParam).x, PointOf(m.LParam).y);
+      if (m.WParam == HTCAPTION && m.Msg == WM_NCRBUTTONDOWN)
+        TrackSystemMenu(PointOf(m.LParam).x, PointOf(m.LParam).y);
       break;
     case WM_NCRBUTTONUP: MouseUp(mbRight, p.x, p.y); break;
     case WM_LBUTTONUP:

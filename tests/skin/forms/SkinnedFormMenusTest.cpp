@@ -288,8 +288,7 @@ TEST_F(FormMenus, AltSpaceIsTheFormsShortCutAndOtherKeysGoOnToTheMenusShortCuts)
   component->SetMainMenu(nullptr);  // Alt+Space works without a main menu
   input().Key(VK_SPACE, platform::host::kAlt);
   Pump();
-  EXPECT_TRUE(keyLog->sysKeys.empty() || keyLog->sysKeys == std::vector<WORD>{VK_MENU})
-      << "the short-cut step took Alt+Space";
+  EXPECT_EQ(keyLog->sysKeys, std::vector<WORD>{VK_MENU}) << "the short-cut step took Alt+Space, not the Alt before it";
 
   component->SetMainMenu(mainMenu);
   Keys({VK_F1});
@@ -304,6 +303,19 @@ TEST_F(FormMenus, AltSpaceIsTheFormsShortCutAndOtherKeysGoOnToTheMenusShortCuts)
   Keys({VK_F1});
   EXPECT_TRUE(asked);
   EXPECT_EQ(clicks.size(), 1u) << "the component's handler took the key first";
+}
+
+TEST_F(FormMenus, AFormThatGoesWithItsMenuOpenTakesItsHookAlong) {
+  Show();
+  InstallProgramHandler();
+  input().Click(ItemPoint("FileItem"));
+  Pump();
+  ASSERT_TRUE(component->AppHooked());
+  delete form;  // the component and the main menu go with it
+  form = nullptr;
+  component = nullptr;
+  Pump();
+  EXPECT_TRUE(ProgramHandlerInPlace());
 }
 
 TEST_F(FormMenus, SettingAndLosingTheMainMenuRebuildsTheItems) {

@@ -434,7 +434,8 @@ class TspSkinnedForm : public TComponent, public TspSkinMenuHost {
   void LayoutMainMenuItems();
   // Draws a menu-bar item into its strip of the frame; false for any other object.
   bool DrawMainMenuItem(TspActiveSkinObject* object, TCanvas* top, TCanvas* bottom);
-  void KeyMenu(LPARAM key);
+  // The keyboard menu entry; true: the form's own procedure has nothing more to do.
+  bool KeyMenu(LPARAM key);
   void ForgetMainMenu(TComponent* component);
   void TakeShortCuts();
   void GiveBackShortCuts();
