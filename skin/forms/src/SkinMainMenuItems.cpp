@@ -271,14 +271,14 @@ void TspSkinMainMenuItem::TrackMenu() {
   TspSkinMenu* menu = form->SkinMenu();
   form->SkinMenuOpen();
   const TRect r = form->ObjectRectToScreen(ObjectRect);
-  if (TspSkinData* barSkin = MenuBarSkinOf(FLinkedMenuItem)) {
-    menu->Popup(nullptr, barSkin, 0, r, FLinkedMenuItem, barSkin->mainmenupopupup);
-  } else if (HasChildren()) {
-    const bool up = form->SkinData() && form->SkinData()->mainmenupopupup;
-    menu->Popup(nullptr, form->MenusSkinData(), 0, r, FLinkedMenuItem, up);
-  } else {
+  if (!HasChildren()) {
     // The menu of the item before goes even when this one has nothing to open.
     menu->CloseMenu(0);
+  } else if (TspSkinData* barSkin = MenuBarSkinOf(FLinkedMenuItem)) {
+    menu->Popup(nullptr, barSkin, 0, r, FLinkedMenuItem, barSkin->mainmenupopupup);
+  } else {
+    const bool up = form->SkinData() && form->SkinData()->mainmenupopupup;
+    menu->Popup(nullptr, form->MenusSkinData(), 0, r, FLinkedMenuItem, up);
   }
   // Nothing to show: no menu-open state and no hook stay behind.
   if (!menu->Visible()) form->SkinMenuClose();

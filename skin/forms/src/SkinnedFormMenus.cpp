@@ -22,6 +22,15 @@ TspSkinnedForm* ComponentOf(TCustomForm* form) {
 }
 
 bool Usable(const TspSkinMainMenuItem* item) { return item->FIsEnabled && item->FFits; }
+
+// The menu engine opens an empty window for items that are all hidden: such a menu shows nothing.
+bool ShowsSomething(TMenu* menu) {
+  TMenuItem* items = menu ? menu->Items() : nullptr;
+  if (!items) return false;
+  for (int i = 0; i < items->Count(); ++i)
+    if (items->Items(i)->Visible()) return true;
+  return false;
+}
 }  // namespace
 
 // ---- Menu-bar items ----
@@ -125,7 +134,7 @@ void TspSkinnedForm::SkinMenuOpen() {
 void TspSkinnedForm::PopupSkinMenu(TMenu* menu, TPoint p) { PopupSkinMenu1(menu, TRect{p.x, p.y, p.x, p.y}, false); }
 
 void TspSkinnedForm::PopupSkinMenu1(TMenu* menu, const TRect& r, bool popupUp) {
-  if (!menu) return;
+  if (!ShowsSomething(menu)) return;
   SkinMenuOpen();
   skinMenu_->Popup(nullptr, MenusSkinData(), 0, r, menu->Items(), popupUp);
   // A menu with nothing to show leaves no menu-open state and no hook behind.
@@ -139,6 +148,8 @@ void TspSkinnedForm::DoPopupMenu(TPopupMenu* menu, int x, int y) {
     skinMenu_->CloseMenu(0);
     SkinMenuClose();
   }
+  // Checked after OnPopup, which may show or hide items.
+  if (!ShowsSomething(menu)) return;
   SkinMenuOpen();
   skinMenu_->Popup(nullptr, skinData_, 0, TRect{x, y, x, y}, menu->Items(), false);
   if (!skinMenu_->Visible()) SkinMenuClose();

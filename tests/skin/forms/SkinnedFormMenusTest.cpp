@@ -246,6 +246,11 @@ TEST_F(FormMenus, APopupThatOpensNothingLeavesKeysReachingTheProgram) {
   Show();
   for (int i = 0; i < file->Count(); ++i) file->Items(i)->SetVisible(false);
   auto* empty = new TPopupMenu(form);
+  auto* hidden = new TPopupMenu(form);
+  auto* hiddenEntry = new TMenuItem(hidden);
+  hiddenEntry->SetCaption("Hidden");
+  hiddenEntry->SetVisible(false);
+  hidden->Items()->Add(hiddenEntry);
   struct Case {
     const char* name;
     std::function<void()> open;
@@ -253,6 +258,8 @@ TEST_F(FormMenus, APopupThatOpensNothingLeavesKeysReachingTheProgram) {
       {"bar item without visible children", [&] { input().Click(ItemPoint("FileItem")); }},
       {"popup without items", [&] { component->PopupSkinMenu(empty, TPoint{150, 150}); }},
       {"popup menu without items", [&] { component->DoPopupMenu(empty, 150, 150); }},
+      {"popup with hidden items only", [&] { component->PopupSkinMenu(hidden, TPoint{150, 150}); }},
+      {"popup menu with hidden items only", [&] { component->DoPopupMenu(hidden, 150, 150); }},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
