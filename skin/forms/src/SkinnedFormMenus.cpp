@@ -125,7 +125,8 @@ bool TspSkinnedForm::DrawMainMenuItem(TspActiveSkinObject* object, TCanvas* top,
 // ---- Opening ----
 
 void TspSkinnedForm::SkinMenuOpen() {
-  if (!FMainMenuActive) HookApp();
+  // Keyboard menu mode has the hook in place already; HookApp keeps to one hook either way.
+  HookApp();
   if (skinMenuOpen_) return;
   skinMenuOpen_ = true;
   if (OnSkinMenuOpen) OnSkinMenuOpen(this);
