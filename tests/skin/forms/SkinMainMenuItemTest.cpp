@@ -217,3 +217,41 @@ TEST_F(MainMenuItems, InClientModeTheItemsSitOnTheFaceAndOpenTheirMenusBelowThem
 }
 
 }  // namespace
+
+namespace {
+
+// The menu band below the client area: the items go into the frame's bottom strip.
+skintest::SkinBuilder BottomMenuSkin() {
+  skintest::SkinBuilder b = MenuSkin();
+  skintest::PictureSpec frame;
+  frame.width = 200, frame.height = 100, frame.background = formtest::kBorder;
+  frame.fills = {{RECT{4, 0, 196, 20}, formtest::kBand},
+                 {RECT{4, 20, 196, 78}, formtest::kClient},
+                 {RECT{4, 78, 196, 96}, kMenuBand}};
+  b.Picture("frame.bmp", frame, "picture")
+      .Set("FORMINFO", {{"lefttoppoint", "40,20"},
+                        {"righttoppoint", "160,20"},
+                        {"leftbottompoint", "40,78"},
+                        {"rightbottompoint", "160,78"},
+                        {"clientrect", "4,20,196,78"},
+                        {"mainmenurect", "4,78,196,96"}});
+  return b;
+}
+
+TEST_F(MainMenuItems, ABandBelowTheClientAreaFollowsTheBottomEdgeAndDrawsItsItemsThere) {
+  Show(BottomMenuSkin());
+  const TRect area = component->MainMenuRect();
+  EXPECT_EQ(area, (TRect{4, 138, 296, 156})) << "the 160-pixel form moves the band down by 60";
+  TspSkinMainMenuItem* item = Item("FileItem");
+  ASSERT_EQ(item->ObjectRect.top, 138);
+  auto frame = Frame();
+  EXPECT_GT(CountIn(*frame, item->ObjectRect, kItemNormal), 0);
+  EXPECT_EQ(item->ObjectRect.top, 138) << "the frame paint gives the item its own rectangle back";
+  EXPECT_EQ(CountIn(*frame, TRect{4, 20, 296, 40}, kItemNormal), 0) << "nothing drawn at the unmoved place";
+  input().Click(ItemPoint("FileItem"));
+  Pump();
+  ASSERT_TRUE(menu()->Visible());
+  EXPECT_EQ(FirstEntryOf(0), open);
+}
+
+}  // namespace
