@@ -54,6 +54,10 @@ TEST_F(FormMenus, WhileAMenuIsOpenNoKeyDownOrWheelReachesTheProgram) {
   EXPECT_TRUE(keyLog->keys.empty());
   EXPECT_EQ(keyLog->wheels, 0);
   EXPECT_EQ(menu()->Window(0)->ActiveItem(), 1) << "Down went to the menu, which showed with its first entry hot";
+  // The program's own loop filters through the hook too.
+  PostMessage(keyLog->Handle(), WM_KEYDOWN, 'Y', 0);
+  Application->ProcessMessages();
+  EXPECT_TRUE(keyLog->keys.empty());
 
   input().Click(Screen(150, 80));  // the client area closes the menu
   Pump();
