@@ -1,21 +1,29 @@
-// TspSkinMainMenuBar: what the bar asks of its form's keyboard menu state. The form's menu
-// handling is merged separately; until then the bar keeps the main-menu-active flag itself.
+// TspSkinMainMenuBar: what the bar asks of its form's keyboard menu state. A bar without a skinned
+// form keeps the main-menu-active flag itself.
 #include "skin/forms/SkinMainMenuBar.h"
 
-// wired at merge: the form's FMainMenuActive
-bool TspSkinMainMenuBar::FormMainMenuActive() const { return FFormMainMenuActive; }
+bool TspSkinMainMenuBar::FormMainMenuActive() const {
+  return FSkinnedForm ? FSkinnedForm->MainMenuActive() : FFormMainMenuActive;
+}
 
-// wired at merge: the form's FMainMenuActive
-void TspSkinMainMenuBar::SetFormMainMenuActive(bool value) { FFormMainMenuActive = value; }
+void TspSkinMainMenuBar::SetFormMainMenuActive(bool value) {
+  FFormMainMenuActive = value;
+  if (FSkinnedForm) FSkinnedForm->SetMainMenuActive(value);
+}
 
-// wired at merge: the form's SkinMainMenuClose
-void TspSkinMainMenuBar::FormSkinMainMenuClose() { FFormMainMenuActive = false; }
+void TspSkinMainMenuBar::FormSkinMainMenuClose() {
+  FFormMainMenuActive = false;
+  if (FSkinnedForm) FSkinnedForm->SkinMainMenuClose();
+}
 
-// wired at merge: the form's OnMainMenuEnter, raised with the bar as sender
-void TspSkinMainMenuBar::FormMainMenuEnter() {}
+void TspSkinMainMenuBar::FormMainMenuEnter() {
+  if (FSkinnedForm && FSkinnedForm->OnMainMenuEnter) FSkinnedForm->OnMainMenuEnter(this);
+}
 
-// wired at merge: the form's HookApp
-void TspSkinMainMenuBar::FormHookApp() {}
+void TspSkinMainMenuBar::FormHookApp() {
+  if (FSkinnedForm) FSkinnedForm->HookApp();
+}
 
-// wired at merge: the form's FSkinMenuOpen := false
-void TspSkinMainMenuBar::FormSkinMenuOpenOff() {}
+void TspSkinMainMenuBar::FormSkinMenuOpenOff() {
+  if (FSkinnedForm) FSkinnedForm->ClearSkinMenuOpen();
+}

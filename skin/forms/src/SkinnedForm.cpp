@@ -50,6 +50,7 @@ TspSkinnedForm::TspSkinnedForm(TComponent* owner) : TComponent(owner), FOwnerFor
   // that its creation passes it too (unless emptying the border icons already remade it).
   FSavedWndProc = FOwnerForm->WindowProc;
   FOwnerForm->WindowProc = [this](TMessage& message) { NewWndProc(message); };
+  TakeShortCuts();
   // The standard caption buttons never show: the frame draws its own.
   FOwnerForm->SetBorderIcons(TBorderIcons{});
   FOwnerForm->SetAutoSize(false);
@@ -61,6 +62,8 @@ TspSkinnedForm::~TspSkinnedForm() {
   // A form that is going destroys its components after its controls' part: nothing of it is left
   // to give the procedure back to.
   if (!FOwnerForm->ComponentState().Contains(csDestroying)) FOwnerForm->WindowProc = FSavedWndProc;
+  GiveBackShortCuts();
+  UnHookApp();
   ClearObjects();
   // The window owns the region it was handed; it frees it with the window or the next region.
 }
@@ -78,6 +81,7 @@ void TspSkinnedForm::Notification(TComponent* component, TOperation operation) {
   if (component == menusSkinData_) menusSkinData_ = nullptr;
   ForgetBars(component);
   ForgetSystemMenu(component);
+  ForgetMainMenu(component);
   // Compared as a component: by now the going hint is no longer a hint window to a cast.
   if (component == skinHintComponent_) {
     SkinHint = nullptr;
@@ -312,27 +316,6 @@ void TspSkinnedForm::CheckControlsBackground() {
       SendMessage(windowed->Handle(), WM_CHECKPARENTBG, 0, 0);
 }
 
-// ---- Menus ----
-
-void TspSkinnedForm::SkinMenuOpen() { skinMenuOpen_ = true; }
-
-void TspSkinnedForm::SkinMenuClose() {
-  skinMenuOpen_ = false;
-  for (auto& object : objects_)
-    if (auto* button = dynamic_cast<TspSkinButtonObject*>(object.get()); button && button->FIsDown)
-      if (button->FLinkedMenuItem) button->SetDown(false);
-  for (auto& object : objects_)
-    if (auto* animate = dynamic_cast<TspSkinAnimateObject*>(object.get()); animate && animate->FMenuShowing) {
-      // The animation runs back from its last frame once its menu is gone.
-      animate->FPressed = animate->FMenuShowing = false;
-      animate->FIsActive = true;
-      animate->FFrameIndex = animate->countframes;
-      animate->FForward = false;
-      StartAnimateTimer();
-      break;
-    }
-}
-
 // ---- Objects ----
 
 void TspSkinnedForm::ClearObjects() {
@@ -346,6 +329,7 @@ void TspSkinnedForm::LoadObjects() {
   if (!skinData_) return;
   for (auto& record : skinData_->ObjectRecords)
     if (auto object = MakeObject(record.get())) objects_.push_back(std::move(object));
+  CreateMainMenu();
 }
 
 void TspSkinnedForm::CheckObjects() {

@@ -73,6 +73,7 @@ void TspSkinnedForm::CalcRects() {
   FHitRBPoint = TPoint{s.hittestrightbottompoint.x + dx, s.hittestrightbottompoint.y + dy};
   FMaskRectArea = TRect{s.maskrectarea.left, s.maskrectarea.top, s.maskrectarea.right + dx, s.maskrectarea.bottom + dy};
   FIconRect = CalcRealObjectRect(s.iconrect);
+  CalcMainMenuRect();
 }
 
 TRect TspSkinnedForm::CalcRealObjectRect(const TRect& r) const {
@@ -109,6 +110,7 @@ TRect TspSkinnedForm::CalcRealObjectRect(const TRect& r) const {
 
 void TspSkinnedForm::CalcAllRealObjectRect() {
   for (auto& object : objects_) object->ObjectRect = CalcRealObjectRect(object->skinrect);
+  LayoutMainMenuItems();
   FSizeGripRect = FSkinActive && !IsNullRect(skinData_->sizegriparea) ? CalcRealObjectRect(skinData_->sizegriparea)
                                                                       : TRect{};
   if (!supportNCArea_) return;
@@ -184,6 +186,7 @@ void TspSkinnedForm::PaintNCSkin(HDC dc, bool useDC) {
                                   &bottom, picture, TRect{0, 0, picture->Width(), picture->Height()}, FFormWidth,
                                   FFormHeight, s.leftstretch, s.topstretch, s.rightstretch, s.bottomstretch);
   for (auto& object : objects_) {
+    if (DrawMainMenuItem(object.get(), top.Canvas(), bottom.Canvas())) continue;
     if (!CanObjectTest(object->rollup) || !object->FIsVisible) continue;
     if (object->ObjectRect.bottom <= FNewClRect.top) {
       object->Draw(top.Canvas(), false);

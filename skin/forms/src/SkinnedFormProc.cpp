@@ -17,7 +17,7 @@ TPoint PointOf(LPARAM lParam) {
 
 void TspSkinnedForm::NewWndProc(TMessage& message) {
   if (message.Msg == WM_CREATE) createdThrough_ = true;
-  if (skinMenuOpen_ && SkinMenus::CanMenuClose(message.Msg)) skinMenu_->Hide();
+  CheckMenuVisible(message.Msg);
   bool handled = false;
   FirstDispatch(message, handled);
   if (!handled && FSavedWndProc) FSavedWndProc(message);
@@ -206,6 +206,7 @@ void TspSkinnedForm::FirstDispatch(TMessage& m, bool& handled) {
       break;
     case WM_SYSCOMMAND:
       if ((m.WParam & 0xFFF0) == SC_RESTORE && OnRestore) OnRestore(this);
+      if ((m.WParam & 0xFFF0) == SC_KEYMENU) handled = KeyMenu(m.LParam);
       break;
     case WM_SIZING: {
       if (!(FInSizeMove && FFullWindowDrag)) break;

@@ -25,6 +25,7 @@
 using TspBorderIcons = unsigned;
 
 class TspSkinMainMenuBar;
+class TspSkinMainMenuItem;
 class TspSkinMDITabsBar;
 inline constexpr TspBorderIcons kspBiSystemMenu = 1, kspBiMinimize = 2, kspBiMaximize = 4, kspBiRollUp = 8,
                                 kspBiMinimizeToTray = 16;
@@ -104,6 +105,48 @@ class TspSkinnedForm : public TComponent, public TspSkinMenuHost {
   TspSkinMenu* SkinMenu() override { return skinMenu_; }
   void SkinMenuOpen() override;
   void SkinMenuClose() override;
+
+  // Form menus: the main menu's items as skin objects, popups in the form's skin, keyboard menu
+  // mode, and the application hook that hands keys to an open menu.
+  TMainMenu* MainMenu() const { return FMainMenu; }
+  void SetMainMenu(TMainMenu* value);
+  void CreateMainMenu();
+  void UpdateMainMenu(bool redraw);
+  void PopupSkinMenu(TMenu* menu, TPoint p);
+  void PopupSkinMenu1(TMenu* menu, const TRect& r, bool popupUp);
+  void DoPopupMenu(TPopupMenu* menu, int x, int y);
+  // The popup of a menu-bar item closed by Escape; keyboard menu mode goes on.
+  void SkinMenuClose2();
+  // Keyboard menu mode ends.
+  void SkinMainMenuClose();
+  // Alt alone: keyboard menu mode starts on the first menu-bar item.
+  void ActivateMenu();
+  void NextMainMenuItem();
+  void PriorMainMenuItem();
+  bool CanNextMainMenuItem() const;
+  bool CanPriorMainMenuItem() const;
+  bool FindHotKeyItem(WORD key);
+  bool CheckReturnKey();
+  // The hook is in place at most once; UnHookApp gives the application its own handler back.
+  void HookApp();
+  void UnHookApp();
+  void NewAppMessage(MSG& message, bool& handled);
+  void FormKeyDown(TWMKey& message);
+  // The form's short-cut handler: Alt+Space, access keys of the menu bar, menu short cuts.
+  void FormShortCut(TWMKey& message, bool& handled);
+  // Closes the open menus on the messages that close menus.
+  void CheckMenuVisible(UINT msg);
+  void CancelMessageToControls();
+  bool SkinMenuIsOpen() const { return skinMenuOpen_; }
+  bool MainMenuActive() const { return FMainMenuActive; }
+  // The menu-bar control runs keyboard menu mode and opens its menus through these.
+  void SetMainMenuActive(bool value) { FMainMenuActive = value; }
+  void ClearSkinMenuOpen() { skinMenuOpen_ = false; }
+  bool AppHooked() const { return FAppHooked; }
+  TRect MainMenuRect() const { return FMainMenuRect; }
+  TRect NewClientRect() const { return FNewClRect; }
+  TShortCutEvent OnShortCut;
+  TNotifyEvent OnSkinMenuOpen, OnSkinMenuClose, OnMainMenuEnter, OnMainMenuExit;
 
   // Applying a skin and relaying it.
   void ChangeSkinData();
@@ -426,6 +469,27 @@ class TspSkinnedForm : public TComponent, public TspSkinMenuHost {
   };
   std::vector<AreaLink> areaLinks_;
   bool skinMenuOpen_ = false;
+  // Form menus.
+  friend class TspSkinMainMenuItem;
+  TMainMenu* FMainMenu = nullptr;
+  bool FMainMenuActive = false;
+  bool FAppHooked = false;
+  TMessageEvent FOldAppOnMessage;
+  TShortCutEvent FOldFormShortCut;
+  bool FMenuShortCut = false;
+  TRect FMainMenuRect{};
+  void CalcMainMenuRect();
+  void LayoutMainMenuItems();
+  // Draws a menu-bar item into its strip of the frame; false for any other object.
+  bool DrawMainMenuItem(TspActiveSkinObject* object, TCanvas* top, TCanvas* bottom);
+  // The keyboard menu entry; true: the form's own procedure has nothing more to do.
+  bool KeyMenu(LPARAM key);
+  void ForgetMainMenu(TComponent* component);
+  void TakeShortCuts();
+  void GiveBackShortCuts();
+  // The menu-bar item objects, in list order.
+  std::vector<TspSkinMainMenuItem*> MainMenuItems() const;
+  bool MenuShortCutIn(TMenu* menu, TWMKey& message, bool& handled);
   bool hasRegion_ = false;
   bool createdThrough_ = false;  // a window was created through NewWndProc
 };

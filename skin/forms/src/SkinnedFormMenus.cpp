@@ -1,0 +1,471 @@
+// The skinned form's menus: menu-bar items from the main menu, popups in the form's skin, opening
+// and closing, keyboard menu mode, short cuts and the application hook that takes keys while a
+// menu of the form is open.
+#include "skin/data/Geometry.h"
+#include "skin/forms/SkinMainMenuItems.h"
+#include "skin/forms/SkinnedForm.h"
+#include "vcl/Forms.h"
+#include "vcl/StdCtrls.h"
+#include "win32/Windows.h"
+
+using SPUtils::IsNullRect;
+using SPUtils::PointInRect;
+
+namespace {
+TRect Moved(TRect r, int dx, int dy) { return TRect{r.left + dx, r.top + dy, r.right + dx, r.bottom + dy}; }
+
+constexpr WORD kEscape = 27, kReturn = 13, kLeft = 37, kRight = 39, kDown = 40, kF4 = 0x73, kSpace = 32;
+
+// The skinned-form component of a form, or none.
+TspSkinnedForm* ComponentOf(TCustomForm* form) {
+  return form ? dynamic_cast<TspSkinnedForm*>(FindSkinMenuHost(form)) : nullptr;
+}
+
+bool Usable(const TspSkinMainMenuItem* item) { return item->FIsEnabled && item->FFits; }
+
+// The menu engine opens an empty window for items that are all hidden: such a menu shows nothing.
+bool ShowsSomething(TMenu* menu) {
+  TMenuItem* items = menu ? menu->Items() : nullptr;
+  if (!items) return false;
+  for (int i = 0; i < items->Count(); ++i)
+    if (items->Items(i)->Visible()) return true;
+  return false;
+}
+}  // namespace
+
+// ---- Menu-bar items ----
+
+std::vector<TspSkinMainMenuItem*> TspSkinnedForm::MainMenuItems() const {
+  std::vector<TspSkinMainMenuItem*> items;
+  for (const auto& object : objects_)
+    if (auto* item = dynamic_cast<TspSkinMainMenuItem*>(object.get())) items.push_back(item);
+  return items;
+}
+
+void TspSkinnedForm::CreateMainMenu() {
+  if (!FMainMenu || !skinData_) return;
+  const int index = skinData_->GetIndex("MAINMENUITEM");
+  if (index < 0) return;
+  auto* record = dynamic_cast<TspDataSkinMainMenuItem*>(skinData_->ObjectRecords[size_t(index)].get());
+  if (!record) return;
+  TMenuItem* items = FMainMenu->Items();
+  for (int i = 0; i < items->Count(); ++i) {
+    TMenuItem* menuItem = items->Items(i);
+    if (!menuItem->Visible()) continue;
+    auto item = std::make_unique<TspSkinMainMenuItem>(this, record);
+    item->IDName = menuItem->Name();
+    item->FIsEnabled = item->FSavedEnabled = menuItem->Enabled();
+    item->FLinkedMenuItem = menuItem;
+    objects_.push_back(std::move(item));
+  }
+}
+
+void TspSkinnedForm::UpdateMainMenu(bool redraw) {
+  // Indices into the list go stale with the items.
+  FActiveIndex = FOldActiveIndex = FCapturedIndex = -1;
+  std::erase_if(objects_, [](const auto& object) { return dynamic_cast<TspSkinMainMenuItem*>(object.get()); });
+  CreateMainMenu();
+  if (!redraw || !FOwnerForm->HandleAllocated()) return;
+  if (supportNCArea_) {
+    RepaintFrame();
+  } else {
+    const RECT r = FMainMenuRect;
+    InvalidateRect(FOwnerForm->Handle(), &r, TRUE);
+  }
+}
+
+void TspSkinnedForm::SetMainMenu(TMainMenu* value) {
+  if (FMainMenu == value) return;
+  if (FMainMenu) FMainMenu->RemoveFreeNotification(this);
+  FMainMenu = value;
+  if (FMainMenu) FMainMenu->FreeNotification(this);
+  if (skinData_ && !skinData_->Empty && !ComponentState().Contains(csDesigning)) UpdateMainMenu(true);
+}
+
+void TspSkinnedForm::ForgetMainMenu(TComponent* component) {
+  if (!FMainMenu || component != FMainMenu) return;
+  // The menu's items are gone by now: the bar items forget them, and an open menu closes.
+  for (TspSkinMainMenuItem* item : MainMenuItems()) item->FLinkedMenuItem = nullptr;
+  if (FOwnerForm->ComponentState().Contains(csDestroying)) {
+    // A going form draws nothing more: the items just go.
+    FMainMenu = nullptr;
+    std::erase_if(objects_, [](const auto& object) { return dynamic_cast<TspSkinMainMenuItem*>(object.get()); });
+    FActiveIndex = FOldActiveIndex = FCapturedIndex = -1;
+    return;
+  }
+  if (skinMenu_->Visible()) skinMenu_->CloseMenu(0);
+  if (skinMenuOpen_) SkinMenuClose();
+  if (FMainMenuActive) SkinMainMenuClose();
+  FMainMenu = nullptr;
+  UpdateMainMenu(false);
+}
+
+void TspSkinnedForm::CalcMainMenuRect() {
+  const TspSkinData& s = *skinData_;
+  FMainMenuRect = s.mainmenurect;
+  if (!CanScale()) return;
+  const int dx = FFormWidth - s.PictureBitmap->Width(), dy = FFormHeight - s.PictureBitmap->Height();
+  FMainMenuRect.right += dx;
+  const TRect lowerLeft{0, s.leftbottompoint.y, s.leftbottompoint.x, s.PictureBitmap->Height()};
+  if (PointInRect(lowerLeft, TPoint{s.mainmenurect.left, s.mainmenurect.top}))
+    FMainMenuRect = Moved(FMainMenuRect, 0, dy);
+}
+
+void TspSkinnedForm::LayoutMainMenuItems() {
+  for (TspSkinMainMenuItem* item : MainMenuItems()) item->Layout();
+}
+
+bool TspSkinnedForm::DrawMainMenuItem(TspActiveSkinObject* object, TCanvas* top, TCanvas* bottom) {
+  auto* item = dynamic_cast<TspSkinMainMenuItem*>(object);
+  if (!item) return false;
+  item->Draw(FNewClRect.top < FMainMenuRect.top ? bottom : top, false);
+  return true;
+}
+
+// ---- Opening ----
+
+void TspSkinnedForm::SkinMenuOpen() {
+  // Keyboard menu mode has the hook in place already; HookApp keeps to one hook either way.
+  HookApp();
+  if (skinMenuOpen_) return;
+  skinMenuOpen_ = true;
+  if (OnSkinMenuOpen) OnSkinMenuOpen(this);
+}
+
+void TspSkinnedForm::PopupSkinMenu(TMenu* menu, TPoint p) { PopupSkinMenu1(menu, TRect{p.x, p.y, p.x, p.y}, false); }
+
+void TspSkinnedForm::PopupSkinMenu1(TMenu* menu, const TRect& r, bool popupUp) {
+  if (!ShowsSomething(menu)) return;
+  SkinMenuOpen();
+  skinMenu_->Popup(nullptr, MenusSkinData(), 0, r, menu->Items(), popupUp);
+  // A menu with nothing to show leaves no menu-open state and no hook behind.
+  if (!skinMenu_->Visible()) SkinMenuClose();
+}
+
+void TspSkinnedForm::DoPopupMenu(TPopupMenu* menu, int x, int y) {
+  if (!menu) return;
+  if (menu->OnPopup) menu->OnPopup(this);
+  if (skinMenu_->Visible() || skinMenuOpen_) {
+    skinMenu_->CloseMenu(0);
+    SkinMenuClose();
+  }
+  // Checked after OnPopup, which may show or hide items.
+  if (!ShowsSomething(menu)) return;
+  SkinMenuOpen();
+  skinMenu_->Popup(nullptr, skinData_, 0, TRect{x, y, x, y}, menu->Items(), false);
+  if (!skinMenu_->Visible()) SkinMenuClose();
+}
+
+// ---- Closing ----
+
+void TspSkinnedForm::SkinMenuClose() {
+  skinMenuOpen_ = false;
+  bool released = false;
+  for (TspSkinMainMenuItem* item : MainMenuItems())
+    if (item->FIsDown) {
+      item->FIsActive = false;
+      item->SetDown(false);
+      released = true;
+      break;
+    }
+  for (size_t i = 0; i < objects_.size() && !released; ++i)
+    if (auto* button = dynamic_cast<TspSkinButtonObject*>(objects_[i].get());
+        button && button->FIsDown && button->FLinkedMenuItem) {
+      button->SetDown(false);
+      released = true;
+    }
+  for (size_t i = 0; i < objects_.size() && !released; ++i)
+    if (auto* animate = dynamic_cast<TspSkinAnimateObject*>(objects_[i].get()); animate && animate->FMenuShowing) {
+      // The animation runs back from its last frame once its menu is gone.
+      animate->FPressed = animate->FMenuShowing = false;
+      animate->FIsActive = true;
+      animate->FFrameIndex = animate->countframes;
+      animate->FForward = false;
+      StartAnimateTimer();
+      released = true;
+    }
+  UnHookApp();
+  if (OnSkinMenuClose) OnSkinMenuClose(this);
+  if (FMainMenuActive) {
+    FMainMenuActive = false;
+    MenuBarMenuExit();
+    if (OnMainMenuExit) OnMainMenuExit(this);
+  }
+}
+
+void TspSkinnedForm::SkinMenuClose2() {
+  skinMenuOpen_ = false;
+  if (MainMenuBar()) {
+    MenuBarMenuClose();
+  } else {
+    for (TspSkinMainMenuItem* item : MainMenuItems())
+      if (item->FIsDown) {
+        item->SetDown(false);
+        item->MouseEnter();
+        break;
+      }
+  }
+  if (OnSkinMenuClose) OnSkinMenuClose(this);
+}
+
+void TspSkinnedForm::SkinMainMenuClose() {
+  FMainMenuActive = false;
+  if (skinMenu_->Visible()) skinMenu_->Hide();
+  if (MainMenuBar()) {
+    MenuBarMenuExit();
+  } else {
+    for (TspSkinMainMenuItem* item : MainMenuItems())
+      if (item->FIsActive) {
+        item->MouseLeave();
+        break;
+      }
+  }
+  UnHookApp();
+  if (OnMainMenuExit) OnMainMenuExit(this);
+}
+
+void TspSkinnedForm::CheckMenuVisible(UINT msg) {
+  if (!SkinMenus::CanMenuClose(msg)) return;
+  if (ShowObjectHint && SkinHint) SkinHint->HideHint();
+  if (!FMainMenuActive || skinMenuOpen_) {
+    if (skinMenu_->Visible()) {
+      skinMenu_->Hide();
+    } else if (skinMenuOpen_) {
+      SkinMenuClose();
+    } else if (FOwnerForm->FormStyle() == fsMDIForm && FOwnerForm->Visible()) {
+      if (TspSkinnedForm* child = ComponentOf(FOwnerForm->ActiveMDIChild())) child->CheckMenuVisible(msg);
+    }
+  } else {
+    SkinMainMenuClose();
+  }
+  CancelMessageToControls();
+}
+
+void TspSkinnedForm::CancelMessageToControls() {
+  const auto state = ComponentState();
+  if (state.Contains(csLoading) || state.Contains(csDesigning) || state.Contains(csDestroying)) return;
+  if (FOwnerForm->FormStyle() != fsMDIForm || !FOwnerForm->Visible()) return;
+  for (int i = 0; i < FOwnerForm->ComponentCount(); ++i) {
+    // Drop-down lists of the form's edit and combo controls close with the menus.
+    auto* control = dynamic_cast<TWinControl*>(FOwnerForm->Components(i));
+    if (!control || !(dynamic_cast<TCustomComboBox*>(control) || dynamic_cast<TCustomEdit*>(control))) continue;
+    if (control->Visible() && control->Enabled() && control->HandleAllocated())
+      SendMessage(control->Handle(), CM_CANCELMODE, 0, 0);
+  }
+}
+
+// ---- The application hook ----
+
+void TspSkinnedForm::HookApp() {
+  // A second menu over the first keeps the one hook: saving again would save the hook itself.
+  if (FAppHooked || !Application) return;
+  FOldAppOnMessage = Application->OnMessage;
+  Application->OnMessage = [this](MSG& message, bool& handled) { NewAppMessage(message, handled); };
+  FAppHooked = true;
+}
+
+void TspSkinnedForm::UnHookApp() {
+  if (!FAppHooked) return;
+  FAppHooked = false;
+  if (Application) Application->OnMessage = std::move(FOldAppOnMessage);
+  FOldAppOnMessage = nullptr;
+}
+
+void TspSkinnedForm::NewAppMessage(MSG& message, bool& handled) {
+  if (message.message == WM_KEYDOWN || message.message == WM_MOUSEWHEEL) {
+    if (message.message == WM_KEYDOWN) {
+      TWMKey key{WM_KEYDOWN, WORD(message.wParam), 0, LONG(message.lParam), 0};
+      // The key may close the last menu, which puts the program's handler back in place of this one.
+      FormKeyDown(key);
+    }
+    message.message = 0;
+    handled = true;
+    return;
+  }
+  // Everything else goes on to the handler the program had.
+  if (FOldAppOnMessage) {
+    TMessageEvent saved = FOldAppOnMessage;
+    saved(message, handled);
+  }
+}
+
+// ---- Keyboard menu mode ----
+
+bool TspSkinnedForm::KeyMenu(LPARAM key) {
+  // Alt with a character is an access key the short-cut step did not take.
+  if (key != 0) return true;
+  const bool wasActive = FMainMenuActive;
+  if (skinMenu_->Visible()) skinMenu_->Hide();
+  if (wasActive) {
+    if (FMainMenuActive) SkinMainMenuClose();
+    return true;
+  }
+  if (MainMenuBar())
+    MenuBarMenuEnter();
+  else
+    ActivateMenu();
+  return true;
+}
+
+void TspSkinnedForm::ActivateMenu() {
+  const std::vector<TspSkinMainMenuItem*> items = MainMenuItems();
+  // Without a menu bar there is nothing to walk: the keys stay with the program.
+  if (!items.empty()) {
+    TspSkinMainMenuItem* first = nullptr;
+    for (TspSkinMainMenuItem* item : items)
+      if (Usable(item)) {
+        first = item;
+        break;
+      }
+    (first ? first : items.front())->MouseEnter();
+    FMainMenuActive = true;
+    HookApp();
+  }
+  if (OnMainMenuEnter) OnMainMenuEnter(this);
+}
+
+bool TspSkinnedForm::CanNextMainMenuItem() const {
+  TspSkinPopupWindow* last = skinMenu_->LastWindow();
+  if (!skinMenu_->Visible() || !last) return true;
+  if (last->ActiveItem() < 0 || last->ActiveItem() >= last->ItemCount()) return true;
+  return last->Item(last->ActiveItem())->MenuItem()->Count() == 0;
+}
+
+bool TspSkinnedForm::CanPriorMainMenuItem() const { return !skinMenu_->Visible() || skinMenu_->Count() <= 1; }
+
+void TspSkinnedForm::NextMainMenuItem() {
+  std::vector<TspSkinMainMenuItem*> items;
+  for (TspSkinMainMenuItem* item : MainMenuItems())
+    if (Usable(item)) items.push_back(item);
+  if (items.empty()) return;
+  for (size_t i = 0; i < items.size(); ++i)
+    if (items[i]->FIsActive || items[i]->FIsDown) {
+      TspSkinMainMenuItem* next = i + 1 < items.size() ? items[i + 1] : items.front();
+      items[i]->MouseLeave();
+      next->MouseEnter();
+      return;
+    }
+  items.front()->MouseEnter();
+}
+
+void TspSkinnedForm::PriorMainMenuItem() {
+  std::vector<TspSkinMainMenuItem*> items;
+  for (TspSkinMainMenuItem* item : MainMenuItems())
+    if (Usable(item)) items.push_back(item);
+  if (items.empty()) return;
+  for (size_t i = items.size(); i-- > 0;)
+    if (items[i]->FIsActive || items[i]->FIsDown) {
+      TspSkinMainMenuItem* prior = i > 0 ? items[i - 1] : items.back();
+      items[i]->MouseLeave();
+      prior->MouseEnter();
+      return;
+    }
+  items.back()->MouseEnter();
+}
+
+bool TspSkinnedForm::FindHotKeyItem(WORD key) {
+  if (MainMenuBar()) return MenuBarFindHotKeyItem(key);
+  for (TspSkinMainMenuItem* item : MainMenuItems()) {
+    if (!Usable(item) || !IsAccel(key, item->Caption())) continue;
+    item->MouseEnter();
+    if (!(skinMenuOpen_ && item->HasChildren())) item->MouseDown(0, 0, mbLeft);
+    return true;
+  }
+  return false;
+}
+
+bool TspSkinnedForm::CheckReturnKey() {
+  if (MainMenuBar()) return MenuBarCheckReturnKey();
+  for (TspSkinMainMenuItem* item : MainMenuItems()) {
+    const bool chosen = (item->FIsDown && !item->HasChildren()) || (item->FIsActive && !skinMenuOpen_);
+    if (!chosen) continue;
+    item->FIsActive = false;
+    item->MouseDown(0, 0, mbLeft);
+    return true;
+  }
+  return false;
+}
+
+void TspSkinnedForm::FormKeyDown(TWMKey& message) {
+  if (FOwnerForm->FormStyle() == fsMDIChild && Application) {
+    TspSkinnedForm* main = ComponentOf(Application->MainForm());
+    if (main && main != this && (main->skinMenuOpen_ || main->FMainMenuActive || main->skinMenu_->Visible())) {
+      main->FormKeyDown(message);
+      return;
+    }
+  }
+  const WORD key = message.CharCode;
+  if (FMainMenuActive && FindHotKeyItem(key)) return;
+  if (key == kEscape && FMainMenuActive && !skinMenuOpen_) {
+    SkinMainMenuClose();
+    return;
+  }
+  if (key == kLeft && FMainMenuActive && CanPriorMainMenuItem()) {
+    if (MainMenuBar())
+      MenuBarPriorMainMenuItem();
+    else
+      PriorMainMenuItem();
+    return;
+  }
+  if (key == kRight && FMainMenuActive && CanNextMainMenuItem()) {
+    if (MainMenuBar())
+      MenuBarNextMainMenuItem();
+    else
+      NextMainMenuItem();
+    return;
+  }
+  if (key == kReturn || key == kDown) {
+    if (!CheckReturnKey() && skinMenu_->Visible() && skinMenu_->LastWindow())
+      skinMenu_->LastWindow()->PopupKeyDown(key);
+    return;
+  }
+  if (skinMenu_->Visible() && skinMenu_->LastWindow()) skinMenu_->LastWindow()->PopupKeyDown(key);
+  if (key == kEscape && skinMenu_->Count() == 0) {
+    if (FMainMenuActive)
+      SkinMenuClose2();
+    else
+      SkinMenuClose();
+  }
+}
+
+// ---- Short cuts ----
+
+void TspSkinnedForm::TakeShortCuts() {
+  FOldFormShortCut = FOwnerForm->OnShortCut;
+  FOwnerForm->OnShortCut = [this](TWMKey& message, bool& handled) { FormShortCut(message, handled); };
+}
+
+void TspSkinnedForm::GiveBackShortCuts() {
+  // A going form has nothing left to give it back to.
+  if (!FOwnerForm->ComponentState().Contains(csDestroying)) FOwnerForm->OnShortCut = std::move(FOldFormShortCut);
+}
+
+bool TspSkinnedForm::MenuShortCutIn(TMenu* menu, TWMKey& message, bool& handled) {
+  const bool alt = (message.KeyData & kKeyDataAltDown) != 0;
+  if (alt && message.CharCode != kF4 && FindHotKeyItem(message.CharCode)) {
+    handled = true;
+    return true;
+  }
+  FMenuShortCut = menu->IsShortCut(message);
+  handled = FMenuShortCut;
+  return handled;
+}
+
+void TspSkinnedForm::FormShortCut(TWMKey& message, bool& handled) {
+  if (OnShortCut) {
+    OnShortCut(message, handled);
+    if (handled) return;
+  }
+  const TShiftState shift = KeyMessageShiftState(message.KeyData);
+  if (message.CharCode == kSpace && shift == TShiftState{ssAlt}) {
+    PopupSystemMenu();
+    FMenuShortCut = false;
+    handled = true;
+    return;
+  }
+  if (FMenuShortCut) FMenuShortCut = false;
+  TMenu* menu = MainMenuBar() && MenuBarMainMenu() ? MenuBarMainMenu() : FMainMenu;
+  if (menu && MenuShortCutIn(menu, message, handled)) return;
+  if (MainMenuBar())
+    if (TMenu* child = MenuBarGetChildMainMenu()) MenuShortCutIn(child, message, handled);
+}

@@ -1,0 +1,431 @@
+// The skinned form's menus and menu keyboard: the application hook while a menu is open, keyboard
+// menu mode, access keys and short cuts, and menus closed by the messages that close menus.
+#include <gtest/gtest.h>
+
+#include "SkinnedFormMenusSupport.h"
+#include "vcl/StdCtrls.h"
+
+using namespace menuformtest;
+
+namespace {
+
+class FormMenus : public MenuForm {
+ protected:
+  // Puts a program handler on the application that counts what it sees.
+  void InstallProgramHandler() {
+    Application->OnMessage = [this](MSG& message, bool&) {
+      if (message.message == WM_KEYDOWN) ++programKeys;
+    };
+  }
+  // Whether the application's handler now is the program's own: a key-down given to it counts.
+  bool ProgramHandlerInPlace() {
+    if (!Application->OnMessage) return false;
+    const int before = programKeys;
+    MSG probe{};
+    probe.message = WM_KEYDOWN;
+    probe.wParam = 'Q';
+    bool handled = false;
+    Application->OnMessage(probe, handled);
+    return programKeys == before + 1 && !handled;
+  }
+  void Keys(std::initializer_list<UINT> keys) {
+    for (UINT key : keys) input().Key(key);
+    Pump();
+  }
+  int programKeys = 0;
+};
+
+TEST_F(FormMenus, WhileAMenuIsOpenNoKeyDownOrWheelReachesTheProgram) {
+  Show();
+  input().Key('Z');
+  input().Wheel(Screen(50, 60), 1);
+  Pump();
+  ASSERT_EQ(keyLog->keys, (std::vector<WORD>{'Z'})) << "the control has the keys before";
+  keyLog->keys.clear();
+  keyLog->wheels = 0;
+
+  input().Click(ItemPoint("FileItem"));
+  Pump();
+  ASSERT_TRUE(menu()->Visible());
+  input().Key('Z');
+  input().Key(VK_DOWN);
+  input().Wheel(Screen(50, 60), 1);
+  Pump();
+  EXPECT_TRUE(keyLog->keys.empty());
+  EXPECT_EQ(keyLog->wheels, 0);
+  EXPECT_EQ(menu()->Window(0)->ActiveItem(), 1) << "Down went to the menu, which showed with its first entry hot";
+  // The program's own loop filters through the hook too.
+  PostMessage(keyLog->Handle(), WM_KEYDOWN, 'Y', 0);
+  Application->ProcessMessages();
+  EXPECT_TRUE(keyLog->keys.empty());
+
+  input().Click(Screen(150, 80));  // the client area closes the menu
+  Pump();
+  ASSERT_FALSE(menu()->Visible());
+  EXPECT_FALSE(component->MainMenuActive()) << "the menu mode that the mouse started ends with the menu";
+  input().Key('Z');
+  Pump();
+  EXPECT_EQ(keyLog->keys, (std::vector<WORD>{'Z'}));
+  EXPECT_FALSE(component->AppHooked());
+}
+
+TEST_F(FormMenus, AltF4IsNeverAMenuAccessKey) {
+  // F4 is 0x73, an 's' to the access-key test.
+  auto* settings = Add(mainMenu->Items(), "&Settings", "SettingsItem");
+  Show();
+  ASSERT_NE(Item("SettingsItem"), nullptr);
+  TWMKey altF4{WM_SYSKEYDOWN, VK_F4, 0, kKeyDataAltDown, 0};
+  bool handled = false;
+  component->FormShortCut(altF4, handled);
+  EXPECT_FALSE(handled);
+  EXPECT_TRUE(clicks.empty());
+
+  // The same letter as a key of its own is the access key.
+  TWMKey altS{WM_SYSKEYDOWN, 'S', 0, kKeyDataAltDown, 0};
+  component->FormShortCut(altS, handled);
+  EXPECT_TRUE(handled);
+  EXPECT_EQ(clicks, (std::vector<std::string>{"SettingsItem"}));
+  (void)settings;
+}
+
+TEST_F(FormMenus, AltAloneHighlightsTheBarAndArrowsReturnAndAccessKeysWalkIt) {
+  Show();
+  std::vector<std::string> events;
+  component->OnMainMenuEnter = [&](TObject*) { events.push_back("enter"); };
+  component->OnMainMenuExit = [&](TObject*) { events.push_back("exit"); };
+  Keys({VK_MENU});
+  ASSERT_TRUE(component->MainMenuActive());
+  EXPECT_TRUE(Item("FileItem")->FIsActive);
+  EXPECT_TRUE(component->AppHooked());
+  EXPECT_FALSE(menu()->Visible());
+
+  struct Step {
+    UINT key;
+    const char* hot;
+  } steps[] = {{VK_RIGHT, "EditItem"}, {VK_RIGHT, "HelpItem"}, {VK_RIGHT, "FileItem"}, {VK_LEFT, "HelpItem"}};
+  for (const Step& step : steps) {
+    Keys({step.key});
+    for (auto* item : Items()) EXPECT_EQ(item->FIsActive, item->IDName == step.hot) << step.key << " " << item->IDName;
+  }
+  EXPECT_TRUE(keyLog->keys.empty());
+
+  Keys({'E'});  // the access key opens its item
+  EXPECT_TRUE(Item("EditItem")->FIsDown);
+  ASSERT_TRUE(menu()->Visible());
+  EXPECT_EQ(FirstEntryOf(0)->Name(), "CopyItem");
+  Keys({VK_RETURN});  // no entry highlighted yet: Return goes to the menu and does nothing
+  Keys({VK_DOWN, VK_RETURN});
+  EXPECT_EQ(clicks, (std::vector<std::string>{"CopyItem"}));
+  EXPECT_FALSE(menu()->Visible());
+  EXPECT_FALSE(component->MainMenuActive());
+  EXPECT_FALSE(component->AppHooked());
+  EXPECT_EQ(events, (std::vector<std::string>{"enter", "exit"}));
+}
+
+TEST_F(FormMenus, RightOnAHighlightedEntryWithASubmenuOpensItInsteadOfMovingAlongTheBar) {
+  Show();
+  Keys({VK_MENU, VK_DOWN});  // Down on the bar opens the hot item, with "Open" (a submenu) hot
+  ASSERT_TRUE(menu()->Visible());
+  ASSERT_TRUE(Item("FileItem")->FIsDown);
+  ASSERT_EQ(menu()->Window(0)->ActiveItem(), 0);
+  Keys({VK_RIGHT});
+  ASSERT_EQ(menu()->Count(), 2);
+  EXPECT_EQ(FirstEntryOf(1)->Name(), "RecentItem");
+  EXPECT_TRUE(Item("FileItem")->FIsDown);
+  EXPECT_FALSE(Item("EditItem")->FIsActive);
+
+  // Right inside the submenu, on an entry without one, moves along the bar.
+  Keys({VK_RIGHT});
+  EXPECT_TRUE(Item("EditItem")->FIsActive);
+  EXPECT_FALSE(Item("FileItem")->FIsDown);
+}
+
+TEST_F(FormMenus, EscapeClosesOnlyTheSubmenuThenTheMenuKeepingTheBarHotThenEndsTheMode) {
+  Show();
+  Keys({VK_MENU, VK_DOWN, VK_RIGHT});
+  ASSERT_EQ(menu()->Count(), 2);
+
+  Keys({VK_ESCAPE});
+  EXPECT_EQ(menu()->Count(), 1);
+  EXPECT_TRUE(menu()->Visible());
+  EXPECT_TRUE(component->SkinMenuIsOpen());
+
+  Keys({VK_ESCAPE});
+  EXPECT_FALSE(menu()->Visible());
+  EXPECT_FALSE(component->SkinMenuIsOpen());
+  EXPECT_TRUE(component->MainMenuActive()) << "keyboard menu mode goes on";
+  EXPECT_FALSE(Item("FileItem")->FIsDown);
+  EXPECT_TRUE(Item("FileItem")->FIsActive) << "the bar stays highlighted";
+  EXPECT_TRUE(component->AppHooked());
+  EXPECT_TRUE(keyLog->keys.empty());
+
+  Keys({VK_ESCAPE});
+  EXPECT_FALSE(component->MainMenuActive());
+  EXPECT_FALSE(Item("FileItem")->FIsActive);
+  EXPECT_FALSE(component->AppHooked());
+  Keys({'Z'});
+  EXPECT_EQ(keyLog->keys, (std::vector<WORD>{'Z'}));
+}
+
+TEST_F(FormMenus, AClickOnTheFormClosesAnOpenMenuBeforeTheFormHandlesIt) {
+  Show();
+  bool openWhenHandled = true;
+  int downs = 0;
+  form->OnMouseDown = [&](TObject*, TMouseButton, TShiftState, int, int) {
+    ++downs;
+    openWhenHandled = menu()->Visible() || component->SkinMenuIsOpen();
+  };
+  input().Click(ItemPoint("FileItem"));
+  Pump();
+  ASSERT_TRUE(menu()->Visible());
+  input().Click(Screen(150, 80));
+  Pump();
+  EXPECT_EQ(downs, 1);
+  EXPECT_FALSE(openWhenHandled);
+  EXPECT_FALSE(Item("FileItem")->FIsDown);
+}
+
+TEST_F(FormMenus, TheHookIsInPlaceFromTheFirstOpenToTheLastCloseAndTheProgramHandlerComesBack) {
+  Show();
+  InstallProgramHandler();
+  ASSERT_TRUE(ProgramHandlerInPlace());
+  int opens = 0, closes = 0;
+  component->OnSkinMenuOpen = [&](TObject*) { ++opens; };
+  component->OnSkinMenuClose = [&](TObject*) { ++closes; };
+
+  input().Click(ItemPoint("FileItem"));
+  Pump();
+  ASSERT_TRUE(component->AppHooked());
+  EXPECT_FALSE(ProgramHandlerInPlace());
+  // A second menu over the first, as Alt+Space does with the system menu.
+  auto* popup = new TPopupMenu(form);
+  auto* entry = new TMenuItem(popup);
+  entry->SetCaption("Entry");
+  popup->Items()->Add(entry);
+  component->PopupSkinMenu(popup, TPoint{150, 150});
+  ASSERT_TRUE(menu()->Visible());
+  EXPECT_TRUE(component->AppHooked());
+  TWMKey altSpace{WM_SYSKEYDOWN, VK_SPACE, 0, kKeyDataAltDown, 0};
+  bool handled = false;
+  component->FormShortCut(altSpace, handled);
+  EXPECT_TRUE(handled);
+  EXPECT_EQ(opens, 1);
+
+  input().Click(Screen(150, 80));
+  Pump();
+  EXPECT_FALSE(menu()->Visible());
+  EXPECT_FALSE(component->SkinMenuIsOpen());
+  EXPECT_FALSE(component->MainMenuActive());
+  EXPECT_FALSE(component->AppHooked());
+  EXPECT_TRUE(ProgramHandlerInPlace());
+  EXPECT_GE(closes, 1);
+
+  // Open and close again: still the program's handler afterwards, never the hook saved as it.
+  component->PopupSkinMenu(popup, TPoint{150, 150});
+  component->PopupSkinMenu(popup, TPoint{160, 160});
+  EXPECT_TRUE(component->AppHooked());
+  Keys({VK_ESCAPE});
+  EXPECT_FALSE(menu()->Visible());
+  EXPECT_FALSE(component->AppHooked());
+  EXPECT_TRUE(ProgramHandlerInPlace());
+  Keys({'Z'});
+  EXPECT_EQ(keyLog->keys, (std::vector<WORD>{'Z'}));
+}
+
+TEST_F(FormMenus, WhileHookedOtherMessagesStillReachTheProgramHandler) {
+  Show();
+  int seen = 0;
+  Application->OnMessage = [&](MSG& message, bool&) {
+    if (message.message == WM_USER + 7) ++seen;
+  };
+  input().Click(ItemPoint("FileItem"));
+  Pump();
+  ASSERT_TRUE(component->AppHooked());
+  PostMessage(form->Handle(), WM_USER + 7, 0, 0);
+  Pump();
+  EXPECT_EQ(seen, 1);
+}
+
+TEST_F(FormMenus, APopupThatOpensNothingLeavesKeysReachingTheProgram) {
+  Show();
+  for (int i = 0; i < file->Count(); ++i) file->Items(i)->SetVisible(false);
+  auto* empty = new TPopupMenu(form);
+  auto* hidden = new TPopupMenu(form);
+  auto* hiddenEntry = new TMenuItem(hidden);
+  hiddenEntry->SetCaption("Hidden");
+  hiddenEntry->SetVisible(false);
+  hidden->Items()->Add(hiddenEntry);
+  struct Case {
+    const char* name;
+    std::function<void()> open;
+  } cases[] = {
+      {"bar item without visible children", [&] { input().Click(ItemPoint("FileItem")); }},
+      {"popup without items", [&] { component->PopupSkinMenu(empty, TPoint{150, 150}); }},
+      {"popup menu without items", [&] { component->DoPopupMenu(empty, 150, 150); }},
+      {"popup with hidden items only", [&] { component->PopupSkinMenu(hidden, TPoint{150, 150}); }},
+      {"popup menu with hidden items only", [&] { component->DoPopupMenu(hidden, 150, 150); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    keyLog->keys.clear();
+    c.open();
+    Pump();
+    EXPECT_FALSE(menu()->Visible());
+    EXPECT_FALSE(component->SkinMenuIsOpen());
+    EXPECT_FALSE(component->AppHooked());
+    EXPECT_FALSE(Item("FileItem")->FIsDown);
+    input().Key('Z');
+    Pump();
+    EXPECT_EQ(keyLog->keys, (std::vector<WORD>{'Z'}));
+  }
+}
+
+TEST_F(FormMenus, AltAloneWithoutAMainMenuLeavesTheKeysWithTheProgram) {
+  Skinned(MenuSkin());
+  keyLog->SetBoundsRect(TRect{10, 10, 60, 30});
+  keyLog->SetParent(form);
+  form->Show();
+  Pump();
+  keyLog->SetFocus();
+  Keys({VK_MENU, 'Z'});
+  EXPECT_FALSE(component->MainMenuActive());
+  EXPECT_FALSE(component->AppHooked());
+  EXPECT_EQ(keyLog->keys, (std::vector<WORD>{'Z'}));
+}
+
+TEST_F(FormMenus, AltSpaceIsTheFormsShortCutAndOtherKeysGoOnToTheMenusShortCuts) {
+  help->SetShortCut(ShortCut(VK_F1, {}));
+  Show();
+  component->SetMainMenu(nullptr);  // Alt+Space works without a main menu
+  input().Key(VK_SPACE, platform::host::kAlt);
+  Pump();
+  EXPECT_EQ(keyLog->sysKeys, std::vector<WORD>{VK_MENU}) << "the short-cut step took Alt+Space, not the Alt before it";
+
+  component->SetMainMenu(mainMenu);
+  Keys({VK_F1});
+  EXPECT_EQ(clicks, (std::vector<std::string>{"HelpItem"}));
+  EXPECT_TRUE(keyLog->keys.empty()) << "a menu short cut does not reach the control";
+
+  bool asked = false;
+  component->OnShortCut = [&](TWMKey&, bool& handled) {
+    asked = true;
+    handled = true;
+  };
+  Keys({VK_F1});
+  EXPECT_TRUE(asked);
+  EXPECT_EQ(clicks.size(), 1u) << "the component's handler took the key first";
+}
+
+TEST_F(FormMenus, AFormThatGoesWithItsMenuOpenTakesItsHookAlong) {
+  Show();
+  InstallProgramHandler();
+  input().Click(ItemPoint("FileItem"));
+  Pump();
+  ASSERT_TRUE(component->AppHooked());
+  delete form;  // the component and the main menu go with it
+  form = nullptr;
+  component = nullptr;
+  Pump();
+  EXPECT_TRUE(ProgramHandlerInPlace());
+}
+
+TEST_F(FormMenus, SettingAndLosingTheMainMenuRebuildsTheItems) {
+  Show();
+  ASSERT_EQ(Items().size(), 3u);
+  component->SetMainMenu(nullptr);
+  EXPECT_TRUE(Items().empty());
+  component->SetMainMenu(mainMenu);
+  ASSERT_EQ(Items().size(), 3u);
+  input().Click(ItemPoint("FileItem"));
+  Pump();
+  ASSERT_TRUE(menu()->Visible());
+  delete mainMenu;
+  mainMenu = nullptr;
+  Pump();
+  EXPECT_EQ(component->MainMenu(), nullptr);
+  EXPECT_TRUE(Items().empty());
+  EXPECT_FALSE(menu()->Visible());
+  EXPECT_FALSE(component->SkinMenuIsOpen());
+  EXPECT_FALSE(component->MainMenuActive());
+  EXPECT_FALSE(component->AppHooked());
+}
+
+}  // namespace
+
+namespace {
+
+// Takes the cancel-mode message that closes a drop-down.
+class CancelLog : public TEdit {
+ public:
+  explicit CancelLog(TComponent* owner) : TEdit(owner) {}
+  void Dispatch(TMessage& message) override {
+    if (message.Msg == CM_CANCELMODE) ++cancels;
+    TEdit::Dispatch(message);
+  }
+  int cancels = 0;
+};
+
+class MdiFormMenus : public MenuForm {
+ protected:
+  // The form becomes the application's MDI main form, skinned, with the main menu, and one
+  // child with a component of its own.
+  void ShowMdi() {
+    delete form;
+    Application->CreateForm(form);
+    form->SetFormStyle(fsMDIForm);
+    form->SetBoundsRect(TRect{100, 100, 400, 260});
+    BuildMenu();
+    Show();
+    child = new TForm(Application);
+    child->AfterConstruction();
+    child->SetFormStyle(fsMDIChild);
+    child->SetBoundsRect(TRect{0, 0, 120, 80});
+    childComponent = new TspSkinnedForm(child);
+    child->Show();
+    Pump();
+    ASSERT_EQ(form->ActiveMDIChild(), child);
+  }
+  TForm* child = nullptr;
+  TspSkinnedForm* childComponent = nullptr;
+};
+
+TEST_F(MdiFormMenus, AChildsKeysGoToTheMainFormsOpenMenu) {
+  ShowMdi();
+  input().Click(ItemPoint("FileItem"));
+  Pump();
+  ASSERT_TRUE(menu()->Visible());
+  ASSERT_EQ(menu()->Window(0)->ActiveItem(), 0);
+  TWMKey down{WM_KEYDOWN, VK_DOWN, 0, 0, 0};
+  childComponent->FormKeyDown(down);
+  EXPECT_EQ(menu()->Window(0)->ActiveItem(), 1);
+  TWMKey escape{WM_KEYDOWN, VK_ESCAPE, 0, 0, 0};
+  childComponent->FormKeyDown(escape);
+  EXPECT_FALSE(menu()->Visible());
+  EXPECT_FALSE(component->SkinMenuIsOpen());
+  delete child;
+}
+
+TEST_F(MdiFormMenus, AClickOnTheMainFormClosesTheActiveChildsMenuAndCancelsDropDowns) {
+  ShowMdi();
+  auto* edit = new CancelLog(form);
+  edit->SetBoundsRect(TRect{10, 10, 60, 30});
+  edit->SetParent(form);
+  edit->HandleNeeded();
+  auto* popup = new TPopupMenu(child);
+  auto* entry = new TMenuItem(popup);
+  entry->SetCaption("Paste");
+  popup->Items()->Add(entry);
+  childComponent->PopupSkinMenu(popup, TPoint{150, 150});
+  ASSERT_TRUE(childComponent->SkinMenu()->Visible());
+  ASSERT_TRUE(childComponent->AppHooked());
+
+  SendMessage(form->Handle(), WM_NCLBUTTONDOWN, HTCAPTION, MAKELPARAM(250, 105));
+  Pump();
+  EXPECT_FALSE(childComponent->SkinMenu()->Visible());
+  EXPECT_FALSE(childComponent->SkinMenuIsOpen());
+  EXPECT_FALSE(childComponent->AppHooked());
+  EXPECT_GE(edit->cancels, 1);
+  delete child;
+}
+
+}  // namespace
