@@ -44,6 +44,7 @@ TspSkinnedForm::TspSkinnedForm(TComponent* owner) : TComponent(owner), FOwnerFor
   // The tray icon's menu shows over the form, in the form's skin.
   FTrayPopupMenu = new TspSkinPopupMenu(this);
   FTrayPopupMenu->HostForm = FOwnerForm;
+  CreateSysTrayMenu();
   skinMenu_ = new TspSkinMenu(this, FOwnerForm);
 
   // Every message of the window passes NewWndProc from here on; the window is made again once, so
@@ -58,6 +59,7 @@ TspSkinnedForm::TspSkinnedForm(TComponent* owner) : TComponent(owner), FOwnerFor
 
 TspSkinnedForm::~TspSkinnedForm() {
   StopTimers();
+  DetachTrayIcon();
   // A form that is going destroys its components after its controls' part: nothing of it is left
   // to give the procedure back to.
   if (!FOwnerForm->ComponentState().Contains(csDestroying)) FOwnerForm->WindowProc = FSavedWndProc;
@@ -76,6 +78,7 @@ void TspSkinnedForm::Notification(TComponent* component, TOperation operation) {
     if (FTrayPopupMenu) FTrayPopupMenu->SkinData = nullptr;
   }
   if (component == menusSkinData_) menusSkinData_ = nullptr;
+  if (component == FTrayIcon) FTrayIcon = nullptr;
   ForgetBars(component);
   // Compared as a component: by now the going hint is no longer a hint window to a cast.
   if (component == skinHintComponent_) {
@@ -98,6 +101,7 @@ void TspSkinnedForm::SetSkinData(TspSkinData* value) {
   }
   ChangeSkinData();
   FTrayPopupMenu->SkinData = value;
+  CheckTrayMenuCaptions();
 }
 
 void TspSkinnedForm::SetSkinnableForm(bool value) {
@@ -702,8 +706,6 @@ void TspSkinnedForm::SetRollUpState(bool value) {
   }
   RepaintFrame();
 }
-
-void TspSkinnedForm::MinimizeToTray() { SetWindowState(wsMinimized); }
 
 void TspSkinnedForm::MouseDownEvent(const std::string& id, int x, int y, const TRect& r, TMouseButton b) {
   if (OnMouseDownEvent) OnMouseDownEvent(id, x, y, r, b);
