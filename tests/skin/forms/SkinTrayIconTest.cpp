@@ -318,6 +318,31 @@ TEST_F(TrayIconGui, MinimizedOnStartStartsInTheTray) {
   EXPECT_EQ(platform::TrayIcons().size(), 1u);
 }
 
+TEST_F(TrayIconGui, TheFormsProcedureChainStaysWholeWhicheverGoesFirst) {
+  // The icon's procedure goes in front of the form's first, the skinned form's in front of it.
+  icon = MakeIcon(form);
+  Skinned();
+  ASSERT_EQ(Hit(288, 8), HTOBJECT) << "the skinned frame answers";
+  delete icon;
+  icon = nullptr;
+  EXPECT_EQ(Hit(288, 8), HTOBJECT) << "the skinned form's procedure is still in front";
+  form->RecreateWnd();
+  Pump();
+  EXPECT_EQ(Hit(288, 8), HTOBJECT);
+
+  // The other way round: the skinned form goes first, then the icon.
+  icon = MakeIcon(form);
+  delete component;
+  component = nullptr;
+  EXPECT_NE(Hit(288, 8), HTOBJECT);
+  delete icon;
+  icon = nullptr;
+  form->RecreateWnd();
+  form->Show();
+  Pump();
+  EXPECT_TRUE(IsWindowVisible(form->Handle()));
+}
+
 // ---- The skinned form and the tray ----
 
 class SkinnedFormTray : public TrayIconGui {
