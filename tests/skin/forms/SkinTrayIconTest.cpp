@@ -522,6 +522,19 @@ TEST_F(SkinnedFormTray, TheTrayMenuHasRestoreAndCloseWithTheSkinsTexts) {
     skin.reset();
   }
   skin = std::make_unique<TspSkinData>(nullptr);
+
+  // A table attached to the skin in use renames the items at once.
+  Skinned();
+  TspResourceStrData table(nullptr);
+  table.ResStrings()->Clear();
+  table.ResStrings()->Add("MI_RESTORECAPTION=Wiederherstellen");
+  skin->SetResourceStrData(&table);
+  Pump();
+  TMenuItem* items = component->TrayPopupMenu()->Items();
+  EXPECT_EQ(items->Items(0)->Caption(), "Wiederherstellen");
+  EXPECT_EQ(items->Items(2)->Caption(), "");
+  skin->SetResourceStrData(nullptr);
+  EXPECT_EQ(items->Items(2)->Caption(), "&Close");
 }
 
 TEST_F(SkinnedFormTray, TheTrayMenusCloseClosesTheForm) {
