@@ -6,6 +6,7 @@
 #include "SkinnedFormTestSupport.h"
 #include "skin/forms/SkinTrayIcon.h"
 #include "vcl/ImgList.h"
+#include "vcl/StdCtrls.h"
 #include "win32/Services.h"
 #include "win32/TrayService.h"
 
@@ -272,6 +273,15 @@ TEST_F(TrayIconGui, TheIconIndexStaysInTheListAndCyclingWraps) {
   Advance(500);
   EXPECT_EQ(next.size(), 5u);
 
+  // A bitmap becomes a 16 x 16 icon through a list of its own.
+  TIcon made;
+  auto square = skintest::SolidBitmap(16, 16, clBlue);
+  EXPECT_TRUE(icon->BitmapToIcon(square.get(), &made, clFuchsia));
+  ASSERT_FALSE(made.Empty());
+  EXPECT_EQ(made.Width(), 16);
+  icon->SetIcon(&made);
+  EXPECT_NE(tray().Calls().back().icon.icon, nullptr);
+
   // The list going takes the index back to 0.
   icon->SetIconIndex(3);
   list.reset();
@@ -341,6 +351,31 @@ TEST_F(TrayIconGui, TheFormsProcedureChainStaysWholeWhicheverGoesFirst) {
   form->Show();
   Pump();
   EXPECT_TRUE(IsWindowVisible(form->Handle()));
+}
+
+TEST_F(TrayIconGui, ActivatingTheOwnerFormKeepsItActiveAndItsControlFocused) {
+  auto* mine = new TEdit(form);
+  mine->SetParent(form);
+  mine->SetBounds(10, 10, 100, 24);
+  auto* second = TForm::CreateNew(Application);
+  second->SetBoundsRect(TRect{500, 100, 800, 260});
+  auto* theirs = new TEdit(second);
+  theirs->SetParent(second);
+  theirs->SetBounds(10, 10, 100, 24);
+  icon = MakeIcon(form);
+  form->Show();
+  form->SetActiveControl(mine);
+  second->Show();
+  second->SetActiveControl(theirs);
+  Pump();
+  ASSERT_EQ(::Screen->ActiveForm(), second);
+  ASSERT_EQ(GetFocus(), theirs->Handle());
+
+  form->BringToFront();
+  Pump();
+  EXPECT_EQ(::Screen->ActiveForm(), form) << "the focus did not go back to the other form";
+  EXPECT_EQ(GetFocus(), mine->Handle());
+  delete second;
 }
 
 // ---- The skinned form and the tray ----
