@@ -54,8 +54,9 @@ struct TspTrayIcon::FormHookProc {
 
 TspTrayIcon::TspTrayIcon(TComponent* owner) : TComponent(owner), icon_(std::make_unique<TIcon>()) {
   taskbarCreated_ = RegisterWindowMessage(kTaskbarCreatedMessageName);
-  handle_ = platform::CreateMessageWindow(
-      [this](HWND window, UINT msg, WPARAM wParam, LPARAM lParam) { return HandleIconMessage(window, msg, wParam, lParam); });
+  handle_ = platform::CreateMessageWindow([this](HWND window, UINT msg, WPARAM wParam, LPARAM lParam) {
+    return HandleIconMessage(window, msg, wParam, lParam);
+  });
   data_.cbSize = sizeof(NOTIFYICONDATA);
   data_.hWnd = handle_;
   data_.uID = kIconId;
@@ -409,7 +410,8 @@ void TspTrayIcon::UnHookApp() {
 
 void TspTrayIcon::AppMessage(UINT msg, WPARAM wParam, LPARAM) {
   if (msg == WM_WINDOWPOSCHANGED && firstShow_ && Application && Application->MainForm()) {
-    if (Application->MainForm()->FormStyle() == fsMDIForm && MinimizedOnStart) ShowWindow(Application->Handle(), SW_HIDE);
+    if (Application->MainForm()->FormStyle() == fsMDIForm && MinimizedOnStart)
+      ShowWindow(Application->Handle(), SW_HIDE);
     firstShow_ = false;
   } else if (msg == taskbarCreated_ && taskbarCreated_ != 0) {
     if (iconVisible_) ShowIcon();

@@ -8,13 +8,14 @@
 namespace {
 
 struct TrayItem {
-  const char* name;
-  const char* key;  // text-table key of the caption; none for the separator
+  const char* name;  // none for the separator
+  const char* key;   // text-table key of the caption
+  void (TspSkinnedForm::*handler)(TObject* sender);
 };
 constexpr TrayItem kTrayItems[] = {
-    {"TRAY_DSF_RESTORE", "MI_RESTORECAPTION"},
-    {nullptr, nullptr},
-    {"TRAY_DSF_CLOSE", "MI_CLOSECAPTION"},
+    {"TRAY_DSF_RESTORE", "MI_RESTORECAPTION", &TspSkinnedForm::TSM_Restore},
+    {nullptr, nullptr, nullptr},
+    {"TRAY_DSF_CLOSE", "MI_CLOSECAPTION", &TspSkinnedForm::TSM_Close},
 };
 
 }  // namespace
@@ -30,13 +31,10 @@ void TspSkinnedForm::CreateSysTrayMenu() {
       continue;
     }
     item->SetName(entry.name);
-    if (std::string(entry.name) == "TRAY_DSF_RESTORE") {
-      item->OnClick = [this](TObject* sender) { TSM_Restore(sender); };
-    } else {
-      item->OnClick = [this](TObject* sender) { TSM_Close(sender); };
+    item->OnClick = [this, handler = entry.handler](TObject* sender) { (this->*handler)(sender); };
+    if (entry.handler == &TspSkinnedForm::TSM_Close)
       item->SetShortCut(FOwnerForm->FormStyle() == fsMDIChild ? ShortCut(VK_F4, TShiftState{ssCtrl})
                                                               : ShortCut(VK_F4, TShiftState{ssAlt}));
-    }
     items->Add(item);
   }
   CheckTrayMenuCaptions();
@@ -48,7 +46,8 @@ void TspSkinnedForm::CheckTrayMenuCaptions() {
   TMenuItem* items = FTrayPopupMenu->Items();
   for (int i = 0; i < items->Count(); ++i)
     for (const TrayItem& entry : kTrayItems)
-      if (entry.name && items->Items(i)->Name() == entry.name) items->Items(i)->SetCaption(SkinData::SkinText(table, entry.key));
+      if (entry.name && items->Items(i)->Name() == entry.name)
+        items->Items(i)->SetCaption(SkinData::SkinText(table, entry.key));
 }
 
 void TspSkinnedForm::SetTrayIcon(TspTrayIcon* value) {

@@ -53,7 +53,9 @@ class TrayIconGui : public SkinnedFormGui {
     on->OnMouseDown = [this](TObject*, TMouseButton b, TShiftState s, int x, int y) {
       log.push_back(Mouse("down", b, s, x, y));
     };
-    on->OnMouseUp = [this](TObject*, TMouseButton b, TShiftState s, int x, int y) { log.push_back(Mouse("up", b, s, x, y)); };
+    on->OnMouseUp = [this](TObject*, TMouseButton b, TShiftState s, int x, int y) {
+      log.push_back(Mouse("up", b, s, x, y));
+    };
   }
   static std::string Mouse(const char* what, TMouseButton b, TShiftState s, int x, int y) {
     const bool flag = b == mbLeft ? s.Contains(ssLeft) : b == mbRight ? s.Contains(ssRight) : s.Contains(ssMiddle);
@@ -179,7 +181,8 @@ TEST_F(TrayIconGui, OtherButtonsTheBalloonAndADisabledIcon) {
 
   icon->Enabled = false;
   log.clear();
-  for (LPARAM event : {LPARAM(WM_LBUTTONDOWN), LPARAM(WM_LBUTTONUP), LPARAM(WM_RBUTTONDOWN), NIN_BALLOONUSERCLICK}) Inject(icon, event);
+  for (LPARAM event : {LPARAM(WM_LBUTTONDOWN), LPARAM(WM_LBUTTONUP), LPARAM(WM_RBUTTONDOWN), NIN_BALLOONUSERCLICK})
+    Inject(icon, event);
   Advance(2 * GetDoubleClickTime());
   EXPECT_TRUE(log.empty());
   EXPECT_EQ(balloonClicks, 1);
@@ -531,7 +534,8 @@ TEST_F(SkinnedFormTray, TheTrayMenuHasRestoreAndCloseWithTheSkinsTexts) {
   };
   const Case cases[] = {
       {"built-in", {}, false, "&Restore", "&Close"},
-      {"table", {"MI_RESTORECAPTION=Wiederherstellen", "MI_CLOSECAPTION=Schliessen"}, true, "Wiederherstellen", "Schliessen"},
+      {"table", {"MI_RESTORECAPTION=Wiederherstellen", "MI_CLOSECAPTION=Schliessen"}, true, "Wiederherstellen",
+       "Schliessen"},
       {"table lacking a key", {"MI_CLOSECAPTION=Schliessen"}, true, "", "Schliessen"},
   };
   for (const Case& c : cases) {

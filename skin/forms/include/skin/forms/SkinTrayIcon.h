@@ -82,8 +82,6 @@ class TspTrayIcon : public TComponent {
 
   // The window the icon's reports go to (the icon is (Handle(), 1) for the shell).
   HWND Handle() const { return handle_; }
-  // The record as it was last handed to the shell.
-  const NOTIFYICONDATA& IconData() const { return data_; }
 
  protected:
   void Notification(TComponent* component, TOperation operation) override;
