@@ -355,6 +355,10 @@ void TspSkinStdButtonObject::RunCommand(TspSkinnedForm* form, TStdCommand comman
     case cmClose: form->OwnerForm()->Close(); break;
     case cmMaximize: form->SetWindowState(form->WindowState() == wsMaximized ? wsNormal : wsMaximized); break;
     case cmMinimize:
+      if (form->AlwaysMinimizeToTray) {
+        form->MinimizeToTray();
+        break;
+      }
       form->SetWindowState(form->SupportNCArea() && form->WindowState() == wsMinimized ? wsNormal : wsMinimized);
       break;
     case cmRollUp: form->SetRollUpState(!form->RolledUp()); break;

@@ -44,6 +44,7 @@ TspSkinnedForm::TspSkinnedForm(TComponent* owner) : TComponent(owner), FOwnerFor
   // The tray icon's menu shows over the form, in the form's skin.
   FTrayPopupMenu = new TspSkinPopupMenu(this);
   FTrayPopupMenu->HostForm = FOwnerForm;
+  CreateSysTrayMenu();
   skinMenu_ = new TspSkinMenu(this, FOwnerForm);
 
   // Every message of the window passes NewWndProc from here on; the window is made again once, so
@@ -59,6 +60,7 @@ TspSkinnedForm::TspSkinnedForm(TComponent* owner) : TComponent(owner), FOwnerFor
 
 TspSkinnedForm::~TspSkinnedForm() {
   StopTimers();
+  DetachTrayIcon();
   // A form that is going destroys its components after its controls' part: nothing of it is left
   // to give the procedure back to.
   if (!FOwnerForm->ComponentState().Contains(csDestroying)) FOwnerForm->WindowProc = FSavedWndProc;
@@ -79,6 +81,7 @@ void TspSkinnedForm::Notification(TComponent* component, TOperation operation) {
     if (FTrayPopupMenu) FTrayPopupMenu->SkinData = nullptr;
   }
   if (component == menusSkinData_) menusSkinData_ = nullptr;
+  if (component == FTrayIcon) FTrayIcon = nullptr;
   ForgetBars(component);
   ForgetSystemMenu(component);
   ForgetMainMenu(component);
@@ -103,6 +106,7 @@ void TspSkinnedForm::SetSkinData(TspSkinData* value) {
   }
   ChangeSkinData();
   FTrayPopupMenu->SkinData = value;
+  CheckTrayMenuCaptions();
 }
 
 void TspSkinnedForm::SetSkinnableForm(bool value) {
@@ -660,10 +664,6 @@ TspSkinStdButtonObject* TspSkinnedForm::FindCaptionButton(TStdCommand command) c
       return button;
   return nullptr;
 }
-
-// ---- Window states ----
-
-void TspSkinnedForm::MinimizeToTray() { SetWindowState(wsMinimized); }
 
 void TspSkinnedForm::MouseDownEvent(const std::string& id, int x, int y, const TRect& r, TMouseButton b) {
   if (OnMouseDownEvent) OnMouseDownEvent(id, x, y, r, b);

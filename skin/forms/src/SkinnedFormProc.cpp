@@ -270,6 +270,7 @@ void TspSkinnedForm::FirstDispatch(TMessage& m, bool& handled) {
       break;
     case WM_CHANGERESSTRDATA:
       CheckObjectsHint();
+      CheckTrayMenuCaptions();
       break;
     case WM_CHANGEFORMSKINNABLE:
       if (skinData_ && reinterpret_cast<TspSkinData*>(m.WParam) == skinData_ &&

@@ -312,6 +312,3 @@ TRect TspSkinnedForm::MDIWorkAreaRect() const {
   if (main && main->ClientHandle()) GetClientRect(main->ClientHandle(), &r);
   return TRect{r.left, r.top, r.right, r.bottom};
 }
-
-// wired to AlwaysMinimizeToTray at merge
-bool TspSkinnedForm::MinimizesToTray() const { return false; }

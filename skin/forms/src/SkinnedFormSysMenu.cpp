@@ -136,7 +136,7 @@ void TspSkinnedForm::PopupSystemMenu() {
 // ---- Menu handlers ----
 
 void TspSkinnedForm::SM_Min(TObject*) {
-  if (MinimizesToTray())
+  if (AlwaysMinimizeToTray)
     MinimizeToTray();
   else
     SetWindowState(wsMinimized);

@@ -1,8 +1,9 @@
 // The notification area: Shell_NotifyIconA's commands and fields over the recording tray, the
-// tray's callback messages and "TaskbarCreated" delivered to the icon's window, no tray at all;
-// and help requests through the help service.
+// tray's callback messages delivered to the icon's window, "TaskbarCreated" to the windows with
+// icons and to every top-level window, no tray at all; and help requests through the help service.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -13,6 +14,7 @@
 #include "win32/LastError.h"
 #include "win32/LogCapture.h"
 #include "win32/Services.h"
+#include "win32/Windows.h"
 
 namespace {
 
@@ -184,6 +186,49 @@ TEST_F(TrayTest, ANewTrayForgetsTheIconsAndAnnouncesTaskbarCreated) {
   EXPECT_TRUE(Shell_NotifyIconA(NIM_ADD, &data));
   EXPECT_TRUE(Shell_NotifyIconA(NIM_ADD, &lateData));
   EXPECT_EQ(platform::TrayIcons().size(), 2u);
+}
+
+TEST_F(TrayTest, TaskbarCreatedReachesEveryTopLevelWindowOnce) {
+  const UINT taskbarCreated = RegisterWindowMessage("TaskbarCreated");
+  std::vector<UINT> heard;  // one entry per window and message, by the window's number below
+  WNDCLASS windowClass;
+  windowClass.lpszClassName = "TrayTestTopLevel";
+  windowClass.lpfnWndProc = [&](HWND window, UINT message, WPARAM wParam, LPARAM lParam) -> LRESULT {
+    if (message == taskbarCreated) heard.push_back(UINT(GetWindowLongPtr(window, GWLP_USERDATA)));
+    return DefWindowProc(window, message, wParam, lParam);
+  };
+  RegisterClass(&windowClass);
+  auto make = [](DWORD style, HWND parent, LONG_PTR number) {
+    HWND window = CreateWindowEx(0, "TrayTestTopLevel", "", style, 0, 0, 10, 10, parent, nullptr, nullptr, nullptr);
+    SetWindowLongPtr(window, GWLP_USERDATA, number);
+    return window;
+  };
+  // 1: hidden, as an application window; 2: shown; 3: a child of 2; 4: hidden with its own icon.
+  HWND hidden = make(WS_POPUP, nullptr, 1);
+  HWND shown = make(WS_POPUP | WS_VISIBLE, nullptr, 2);
+  HWND child = make(WS_CHILD | WS_VISIBLE, shown, 3);
+  HWND withIcon = make(WS_POPUP, nullptr, 4);
+  ASSERT_TRUE(hidden && shown && child && withIcon);
+  platform::ScopedService<platform::RecordingTray> tray;
+  NOTIFYICONDATA data = Data(withIcon, 1, NIF_TIP);
+  ASSERT_TRUE(Shell_NotifyIconA(NIM_ADD, &data));
+  NOTIFYICONDATA messageOnly = Standard("Tarnwick");
+  ASSERT_TRUE(Shell_NotifyIconA(NIM_ADD, &messageOnly));
+
+  tray->Restart();
+  platform::ProcessMessages();
+  std::sort(heard.begin(), heard.end());
+  EXPECT_EQ(heard, (std::vector<UINT>{1, 2, 4})) << "each top-level window once, children not at all";
+  using R = win32test::RecordingWindow::Received;
+  EXPECT_EQ(window_.received, (std::vector<R>{{taskbarCreated, 0, 0}})) << "the message-only window with an icon";
+
+  // A message-only window that never called the shell is no top-level window.
+  win32test::RecordingWindow bystander;
+  tray->Restart();
+  platform::ProcessMessages();
+  EXPECT_TRUE(bystander.received.empty());
+  EXPECT_EQ(heard.size(), 6u);
+  for (HWND window : {child, shown, hidden, withIcon}) DestroyWindow(window);
 }
 
 TEST_F(TrayTest, WindowsThatAreGoneHearNothing) {

@@ -289,6 +289,8 @@ class TApplication : public TComponent {
   void HandleMessage();
   void Terminate();
   bool Terminated() const { return terminated_; }
+  // Sent to the application window as WM_SYSCOMMAND SC_MINIMIZE / SC_RESTORE, whose handling
+  // there minimizes or restores the main form and raises OnMinimize / OnRestore.
   void Minimize();
   void Restore();
   bool Active() const { return active_; }
@@ -344,6 +346,8 @@ class TApplication : public TComponent {
   void StopHintTimer();
   void SetActive(bool value);
   void IconChanged();
+  void MinimizeMainForm();
+  void RestoreMainForm();
 
   HWND handle_ = nullptr;
   std::string title_;

@@ -151,6 +151,18 @@ void TApplication::WndProc(HWND window, UINT msg, WPARAM wParam, LPARAM lParam, 
       case WM_CLOSE:
         if (mainForm_) mainForm_->Close();
         return;
+      case WM_SYSCOMMAND:
+        // The application minimizes and restores through its main form; the hidden window
+        // itself never changes state.
+        if ((wParam & 0xFFF0) == SC_MINIMIZE) {
+          MinimizeMainForm();
+          return;
+        }
+        if ((wParam & 0xFFF0) == SC_RESTORE) {
+          RestoreMainForm();
+          return;
+        }
+        break;
       default:
         break;
     }
@@ -251,12 +263,28 @@ void TApplication::Terminate() {
   PostQuitMessage(0);
 }
 
+// Through the application window, so that a procedure put in front of it sees the application
+// being minimized or restored before it happens.
 void TApplication::Minimize() {
+  if (HWND window = Handle())
+    SendMessage(window, WM_SYSCOMMAND, SC_MINIMIZE, 0);
+  else
+    MinimizeMainForm();
+}
+
+void TApplication::Restore() {
+  if (HWND window = Handle())
+    SendMessage(window, WM_SYSCOMMAND, SC_RESTORE, 0);
+  else
+    RestoreMainForm();
+}
+
+void TApplication::MinimizeMainForm() {
   if (mainForm_ && mainForm_->HandleAllocated()) ShowWindow(mainForm_->Handle(), SW_MINIMIZE);
   if (OnMinimize) OnMinimize(this);
 }
 
-void TApplication::Restore() {
+void TApplication::RestoreMainForm() {
   if (mainForm_ && mainForm_->HandleAllocated()) ShowWindow(mainForm_->Handle(), SW_RESTORE);
   if (OnRestore) OnRestore(this);
 }

@@ -96,8 +96,9 @@ std::unique_ptr<TrayService> InstallService<TrayService>(std::unique_ptr<TraySer
 std::vector<TrayIcon> TrayIcons();
 
 // For tray services: a (new) tray exists. The shell forgets its icons, as a restarted tray
-// shows none, and posts the registered "TaskbarCreated" message to every window that has called
-// Shell_NotifyIconA and still exists, so that their owners add their icons again.
+// shows none, and posts the registered "TaskbarCreated" message once to each window that has
+// called Shell_NotifyIconA and still exists and to each top-level window of the process (hidden
+// ones included), so that their owners add their icons again.
 void AnnounceTaskbarCreated();
 
 // Posts the callback message of icon (window, id) as the tray does for mouse input: wParam the

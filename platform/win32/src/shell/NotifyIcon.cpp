@@ -7,6 +7,7 @@
 #include "win32/Log.h"
 #include "win32/Messages.h"
 #include "win32/TrayService.h"
+#include "win32/Windows.h"
 
 namespace platform {
 namespace {
@@ -92,6 +93,12 @@ void AnnounceTaskbarCreated() {
     std::erase_if(shell.clients, [](HWND window) { return !IsWindow(window); });
     clients = shell.clients;
   }
+  // The shell tells every top-level window as well: a program may listen on a window that never
+  // called the shell, as its hidden application window. Enumerated outside the shell's lock.
+  EnumWindows([&clients](HWND window) {
+    if (std::find(clients.begin(), clients.end(), window) == clients.end()) clients.push_back(window);
+    return TRUE;
+  });
   for (HWND window : clients) PostMessage(window, message, 0, 0);
 }
 

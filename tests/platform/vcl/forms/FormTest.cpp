@@ -1,6 +1,7 @@
 // A form's own life: window styles from its border, icons and form style, its events in order,
 // closing with each close action, and the application's activation and minimizing.
 #include "FormsGuiSupport.h"
+#include "win32/WindowFrame.h"
 
 using namespace formtest;
 
@@ -140,6 +141,51 @@ TEST_F(FormLife, MinimizeAndRestoreTheMainForm) {
   Application->Restore();
   EXPECT_FALSE(IsIconic(main->Handle()));
   EXPECT_EQ(main->WindowState(), wsNormal);
+}
+
+TEST_F(FormLife, MinimizeAndRestoreReachAProcedureInFrontOfTheApplicationWindowFirst) {
+  TForm* main = nullptr;
+  Application->CreateForm(main);
+  main->Show();
+  Log log;
+  Application->OnMinimize = [&](TObject*) { log.push_back("OnMinimize"); };
+  Application->OnRestore = [&](TObject*) { log.push_back("OnRestore"); };
+  HWND app = Application->Handle();
+  bool swallow = false;
+  WNDPROC saved;
+  saved = SetWindowProc(app, [&](HWND window, UINT msg, WPARAM wParam, LPARAM lParam) -> LRESULT {
+    if (msg == WM_SYSCOMMAND) {
+      const WPARAM command = wParam & 0xFFF0;
+      log.push_back(command == SC_MINIMIZE ? "hook minimize" : command == SC_RESTORE ? "hook restore" : "hook other");
+      // The main form is not minimized yet when the hook hears of it.
+      log.push_back(IsIconic(main->Handle()) ? "iconic" : "not iconic");
+      if (swallow) return 0;
+    }
+    return CallWindowProc(saved, window, msg, wParam, lParam);
+  });
+  Application->Minimize();
+  EXPECT_TRUE(IsIconic(main->Handle()));
+  EXPECT_FALSE(IsIconic(app)) << "the hidden window keeps its state";
+  Application->Restore();
+  EXPECT_FALSE(IsIconic(main->Handle()));
+  EXPECT_EQ(log, (Log{"hook minimize", "not iconic", "OnMinimize", "hook restore", "iconic", "OnRestore"}));
+
+  // A hook that keeps the command for itself stops the minimize.
+  log.clear();
+  swallow = true;
+  Application->Minimize();
+  EXPECT_FALSE(IsIconic(main->Handle()));
+  EXPECT_EQ(log, (Log{"hook minimize", "not iconic"}));
+  SetWindowProc(app, saved);
+}
+
+TEST_F(FormLife, MinimizeWithoutAMainFormStillRaisesTheEvents) {
+  Log log;
+  Application->OnMinimize = [&](TObject*) { log.push_back("OnMinimize"); };
+  Application->OnRestore = [&](TObject*) { log.push_back("OnRestore"); };
+  Application->Minimize();
+  Application->Restore();
+  EXPECT_EQ(log, (Log{"OnMinimize", "OnRestore"}));
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 // Skinned forms on Xvfb. A dialog in frame mode: the X window is shaped by the skin's mask, the
-// screen shows the skinned frame, and a drag on the skinned caption moves the window. A window in
+// screen shows the skinned frame, a drag on the skinned caption moves the window, and minimized to
+// the tray it leaves the screen for an icon docked into a tray manager. A window in
 // client mode: the screen shows its face, a button click reaches the application, and a drag on
 // its caption object moves it.
 #include "SkinnedFormTestSupport.h"
@@ -10,6 +11,7 @@
 // and a function: Xlib's go by other names in this file.
 #define Screen XlibScreen
 #define Time XlibTime
+#include "TrayManager.h"
 #include "X11Fixture.h"
 #undef Screen
 #undef Time
@@ -56,10 +58,17 @@ class X11SkinnedForm : public X11FormTest {
     ASSERT_TRUE(skin_->LoadFromFile(builder.Write(dir_.path())));
     Application->CreateForm(form);
     form->SetBounds(200, 150, 300, 160);
-    auto* skinned = new TspSkinnedForm(form);
+    skinned = new TspSkinnedForm(form);
     skinned->SetSkinData(skin_.get());
     ShowActive();
   }
+  bool Mapped(Window window) {
+    XWindowAttributes attributes{};
+    XSync(probe(), False);
+    return XGetWindowAttributes(probe(), window, &attributes) && attributes.map_state == IsViewable;
+  }
+
+  TspSkinnedForm* skinned = nullptr;
 };
 
 TEST_F(X11SkinnedForm, ScreenShowsTheShapedSkinnedFrame) {
@@ -94,6 +103,38 @@ TEST_F(X11SkinnedForm, ADragOnTheSkinnedCaptionMovesTheWindow) {
   XTranslateCoordinates(probe(), XOf(form->Handle()), DefaultRootWindow(probe()), 0, 0, &x, &y, &child);
   EXPECT_EQ(x, 290);
   EXPECT_EQ(y, 210);
+}
+
+TEST_F(X11SkinnedForm, MinimizedToTheTrayTheFormLeavesTheScreenAndADoubleClickOnTheIconBringsItBack) {
+  TrayManager tray;
+  ASSERT_TRUE(tray.running());
+  const Window formWindow = XOf(form->Handle());
+  auto* icon = new TspTrayIcon(form);
+  icon->SetHint("Tarnwick");
+  skinned->SetTrayIcon(icon);
+  PumpFor(50);
+  EXPECT_TRUE(tray.Docked().empty()) << "the bound icon waits for the form to go to the tray";
+
+  skinned->MinimizeToTray();
+  Window docked = 0;
+  ASSERT_TRUE(PumpUntil([&] {
+    const std::vector<Window> icons = tray.Docked();
+    if (icons.empty() || !Mapped(icons.front())) return false;
+    docked = icons.front();
+    return true;
+  })) << "the icon docked into the tray";
+  ASSERT_TRUE(PumpUntil([&] { return !Mapped(formWindow); })) << "the form left the screen";
+
+  XWindowAttributes attributes{};
+  XGetWindowAttributes(probe(), docked, &attributes);
+  int x = 0, y = 0;
+  Window child = 0;
+  XTranslateCoordinates(probe(), docked, DefaultRootWindow(probe()), 0, 0, &x, &y, &child);
+  Tool({"xdotool", "mousemove", std::to_string(x + attributes.width / 2), std::to_string(y + attributes.height / 2),
+        "click", "--repeat", "2", "--delay", "60", "1"});
+  ASSERT_TRUE(PumpUntil([&] { return Mapped(XOf(form->Handle())); })) << "the form came back";
+  EXPECT_FALSE(IsIconic(form->Handle()));
+  ASSERT_TRUE(PumpUntil([&] { return tray.Docked().empty(); })) << "the icon left the tray";
 }
 
 class X11ClientModeForm : public X11FormTest {

@@ -13,6 +13,7 @@
 #include "skin/forms/SkinLabelObjects.h"
 #include "skin/forms/SkinObjects.h"
 #include "skin/forms/SkinSwitchObjects.h"
+#include "skin/forms/SkinTrayIcon.h"
 #include "skin/forms/SkinValueObjects.h"
 #include "vcl/Bitmap.h"
 #include "vcl/Forms.h"
@@ -211,6 +212,18 @@ class TspSkinnedForm : public TComponent, public TspSkinMenuHost {
   // The system menu and the tray icon's menu; the component owns both.
   TPopupMenu* SystemPopupMenu() const { return FSystemPopupMenu; }
   TspSkinPopupMenu* TrayPopupMenu() const { return FTrayPopupMenu; }
+  // The tray: the notification-area icon the form minimizes into, and the tray menu's items
+  // (SkinnedFormTray.cpp). Without a TrayIcon, minimizing to and restoring from the tray do nothing.
+  TspTrayIcon* TrayIcon() const { return FTrayIcon; }
+  void SetTrayIcon(TspTrayIcon* value);
+  bool AlwaysShowInTray = false;
+  bool AlwaysMinimizeToTray = false;
+  TNotifyEvent OnMinimizeToTray, OnRestoreFromTray;
+  void CreateSysTrayMenu();
+  void RestoreFromTray();
+  void TrayIconDBLCLK(TObject* sender);
+  void TSM_Restore(TObject* sender);
+  void TSM_Close(TObject* sender);
 
   // Objects.
   void LoadObjects();
@@ -415,6 +428,13 @@ class TspSkinnedForm : public TComponent, public TspSkinMenuHost {
   bool FFormActive = false;
   TPopupMenu* FSystemPopupMenu = nullptr;
   TspSkinPopupMenu* FTrayPopupMenu = nullptr;
+  // The tray.
+  TspTrayIcon* FTrayIcon = nullptr;
+  bool trayDblClickBound_ = false;  // the icon's OnDblClick is this component's
+  // The tray menu's captions from the skin's text table, or the built-in texts.
+  void CheckTrayMenuCaptions();
+  // The icon forgets what this component gave it.
+  void DetachTrayIcon();
   bool FHoverTracking = false;
   bool FDragActive = false;
   TPoint FDragCursorPos{};
@@ -447,10 +467,9 @@ class TspSkinnedForm : public TComponent, public TspSkinMenuHost {
   TMenuItem* AddSysMenuItem(TMenuItem* parent, int index, const char* name, const char* key,
                             void (TspSkinnedForm::*handler)(TObject*));
   // Links to parts built elsewhere, wired at merge: the first placement's position, the MDI work
-  // area, and whether minimizing goes to the tray.
+  // area.
   TPoint FirstPlacementPosition(int left, int top, int width, int height);
   TRect MDIWorkAreaRect() const;
-  bool MinimizesToTray() const;
   TRect FSizeGripRect{};
   TRect FIconRect{};
   std::unique_ptr<TTimer> FMouseTimer;
