@@ -320,6 +320,19 @@ TEST_F(SkinMessageGui, ShowAgainFlagValueTrueShowsTheBoxUncheckedAndCheckingItCl
   EXPECT_TRUE(message->ShowAgainFlagValue);
 }
 
+TEST_F(SkinMessageGui, AShowThatFailsStillTakesTheBoxsStateAndFreesTheDialog) {
+  message->ShowAgainFlag = true;
+  message->ShowAgainFlagValue = true;
+  const int formsBefore = ::Screen->FormCount();
+  auto form = message->CreateMessageForm("x", mtInformation, {mbOK});
+  form->CheckBox()->SetChecked(true);
+  // A visible form cannot be made modal.
+  form->Show();
+  EXPECT_THROW(message->ShowMessageForm(std::move(form), 0, {}), EInvalidOperation);
+  EXPECT_FALSE(message->ShowAgainFlagValue);
+  EXPECT_EQ(::Screen->FormCount(), formsBefore);
+}
+
 // ---- Keys, freeing ----
 
 struct KeyCase {
