@@ -114,7 +114,8 @@ TEST_P(SkinMessageRow, DefaultAndCancelMarksAndTheRowCentred) {
 INSTANTIATE_TEST_SUITE_P(
     Rows, SkinMessageRow,
     ::testing::Values(RowCase{"YesNoCancel", {mbYes, mbNo, mbCancel}, {mbYes, mbNo, mbCancel}, mbYes, mbCancel},
-                      RowCase{"AbortRetryIgnore", {mbAbort, mbRetry, mbIgnore}, {mbAbort, mbRetry, mbIgnore}, mbRetry, -1},
+                      RowCase{"AbortRetryIgnore", {mbAbort, mbRetry, mbIgnore}, {mbAbort, mbRetry, mbIgnore}, mbRetry,
+                              -1},
                       RowCase{"YesNoFallsToNoForEscape", {mbNo, mbYes}, {mbYes, mbNo}, mbYes, mbNo},
                       RowCase{"OkAloneIsBoth", {mbOK}, {mbOK}, mbOK, mbOK},
                       RowCase{"TableOrderWhateverTheSet", {mbHelp, mbYesToAll, mbOK, mbNoToAll, mbAll},
@@ -289,6 +290,37 @@ TEST_F(SkinMessageGui, TheShowAgainBoxIsMeasuredFromItsText) {
   EXPECT_EQ(box->BoundsRect(), Bounds(5, form->ClientHeight() - 25 - 50, w + 55, 30));
   EXPECT_EQ(form->ClientWidth(), std::max(70 + 40 + 50, w + 60));
   EXPECT_EQ(form->ClientHeight(), 25 + form->MessageLabel()->Height() + 50 + 40);
+}
+
+TEST_F(SkinMessageGui, TheShowAgainBoxIsMeasuredInItsRecordsFontWhenItUsesSkinFonts) {
+  skintest::PictureSpec faces;
+  faces.width = 80, faces.height = 30;
+  skintest::SkinBuilder b;
+  b.ActivePicture("faces.bmp", faces)
+      .Control("checkbox", "checkradio",
+               {{"pictureindex", "0"}, {"skinrect", "0,0,60,18"}, {"clientrect", "2,2,58,16"},
+                {"fontname", "Arial"}, {"fontheight", "24"}, {"fontstyle", "fsbold"}});
+  ctrlSkin = std::make_unique<TspSkinData>(nullptr);
+  ASSERT_TRUE(Load(b, *ctrlSkin));
+  message->SetCtrlSkinData(ctrlSkin.get());
+  message->ShowAgainFlag = true;
+  const std::string text = "Do not display this message again";
+  TBitmap measure;
+  measure.SetSize(1, 1);
+  measure.Canvas()->Font()->SetName("Arial");
+  measure.Canvas()->Font()->SetHeight(24);
+  measure.Canvas()->Font()->SetStyle(TFontStyles{fsBold});
+  const int skinWidth = measure.Canvas()->TextWidth(text);
+  measure.Canvas()->Font()->Assign(message->DefaultFont());
+  const int defaultWidth = measure.Canvas()->TextWidth(text);
+  ASSERT_GT(skinWidth, defaultWidth);
+
+  auto form = message->CreateMessageForm("x", mtInformation, {mbOK});
+  EXPECT_EQ(form->CheckBox()->Width(), skinWidth + 55);
+  EXPECT_EQ(form->ClientWidth(), skinWidth + 60);
+  // Without skin fonts the default font measures it.
+  message->UseSkinFont = false;
+  EXPECT_EQ(message->CreateMessageForm("x", mtInformation, {mbOK})->CheckBox()->Width(), defaultWidth + 55);
 }
 
 TEST_F(SkinMessageGui, ShowAgainFlagValueTrueShowsTheBoxUncheckedAndCheckingItClearsTheFlag) {
@@ -467,7 +499,8 @@ TEST_F(SkinMessageBoxService, AppMessageBoxShowsASkinnedDialogCaptionedWithThePr
   InstallSkinned();
   std::string caption, text;
   bool skinned = false, hasIcon = false;
-  const int answer = Run([&] { return AppMessageBox("Invalid Aspect Ratio!", kProductName, MB_YESNO | MB_ICONQUESTION); },
+  const UINT flags = MB_YESNO | MB_ICONQUESTION;
+  const int answer = Run([&] { return AppMessageBox("Invalid Aspect Ratio!", kProductName, flags); },
                          {[&] {
                             TspMessageForm* shown = Shown();
                             ASSERT_NE(shown, nullptr);
