@@ -1,6 +1,6 @@
 // The common dialogs as components: TOpenDialog and TSaveDialog (filter, options, chosen files,
 // default extension and the overwrite question) and SelectDirectory, all asked through the file
-// dialog service.
+// dialog service; the kinds and button sets of message dialogs.
 #pragma once
 
 #include <memory>
@@ -9,9 +9,16 @@
 
 #include "vcl/Component.h"
 #include "vcl/FileDialogService.h"
+#include "vcl/Set.h"
 
 class TStrings;
 class TStringList;
+
+// What a message dialog tells: its caption and icon.
+enum TMsgDlgType { mtWarning, mtError, mtInformation, mtConfirmation, mtCustom };
+// The buttons of a message dialog, in the order they stand in its row.
+enum TMsgDlgBtn { mbYes, mbNo, mbOK, mbCancel, mbAbort, mbRetry, mbIgnore, mbAll, mbNoToAll, mbYesToAll, mbHelp };
+using TMsgDlgButtons = TSet<TMsgDlgBtn>;
 
 class TCommonDialog : public TComponent {
  public:
