@@ -45,6 +45,8 @@ void TspSkinnedForm::FirstDispatch(TMessage& m, bool& handled) {
       break;
     case WM_DESTROY:
       StopTimers();
+      StopFade();
+      MdiChildDestroyed();
       break;
     case WM_SIZE: {
       if (FInSizeMove && FFullWindowDrag) {
@@ -53,6 +55,8 @@ void TspSkinnedForm::FirstDispatch(TMessage& m, bool& handled) {
       }
       callSaved();
       TakeFormSize();
+      ClearMagnetStuck();
+      FirstPlacementOnSize();
       if (FSkinActive && frameMode && skinData_) {
         if (FFormWidth >= GetMinWidth() && FFormHeight >= GetMinHeight()) CreateNewForm(true);
       } else if (frameMode) {
@@ -73,10 +77,12 @@ void TspSkinnedForm::FirstDispatch(TMessage& m, bool& handled) {
         TestActive(-1, -1, false);
       }
       FormChangeActive(true);
+      if (IsMDIForm()) CheckMDIMainMenu();
       break;
     case WM_SETTEXT:
       if (!skinnable) break;
       callSaved();
+      if (IsMDIChild()) UpDateChildCaptionInMenu(), RefreshMDIBarTab();
       if (!frameMode) {
         // The caption is on the face: the default captions show the new text at once.
         if (!FSkinActive) break;
@@ -110,6 +116,7 @@ void TspSkinnedForm::FirstDispatch(TMessage& m, bool& handled) {
       break;
     }
     case WM_SHOWWINDOW:
+      MdiShowWindow(m.WParam != 0, skinnable);
       if (skinnable && m.WParam) {
         if (frameMode)
           UpDateForm();
@@ -194,8 +201,10 @@ void TspSkinnedForm::FirstDispatch(TMessage& m, bool& handled) {
       FFormActive = m.WParam != 0;
       handled = true;
       m.Result = 1;
+      if (IsMDIChild() || (IsMDIForm() && !FVistaOrLater)) callSaved();
       if (HasBorder()) RepaintFrame();
       FormChangeActive(HasBorder());
+      MdiChildActivated();
       break;
     case WM_SYNCPAINT:
       if (skinnable && FRolledUp && frameMode) {
@@ -207,8 +216,12 @@ void TspSkinnedForm::FirstDispatch(TMessage& m, bool& handled) {
     case WM_SYSCOMMAND:
       if ((m.WParam & 0xFFF0) == SC_RESTORE && OnRestore) OnRestore(this);
       break;
+    case WM_TIMER:
+      if (m.WParam == 1) FadeStep();
+      break;
     case WM_SIZING: {
       if (!(FInSizeMove && FFullWindowDrag)) break;
+      ClearMagnetStuck();
       callSaved();
       const RECT* r = reinterpret_cast<const RECT*>(m.LParam);
       const int w = r->right - r->left, h = r->bottom - r->top;
@@ -226,9 +239,12 @@ void TspSkinnedForm::FirstDispatch(TMessage& m, bool& handled) {
       if (skinnable && IsMaximized() && FOwnerForm->FormStyle() != fsMDIChild) {
         callSaved();
         *reinterpret_cast<RECT*>(m.LParam) = RECT(FOwnerForm->BoundsRect());
+      } else if (skinnable && Magnetic) {
+        MagneticMoving(m);
       }
       break;
     case WM_ENTERSIZEMOVE:
+      RememberMagnetCursor();
       if (frameMode && skinnable) {
         FMouseTimer->SetEnabled(false);
         TestActive(-1, -1, false);
@@ -264,6 +280,12 @@ void TspSkinnedForm::FirstDispatch(TMessage& m, bool& handled) {
       UpDateSkinComponents();
       break;
     }
+    case WM_AFTERCHANGESKINDATA:
+      if (skinData_ && reinterpret_cast<TspSkinData*>(m.WParam) == skinData_ && IsMDIForm()) ResizeMDIChilds();
+      break;
+    case WM_MDICHILDRESIZE: MdiChildResize(); break;
+    case WM_MDICHILDMAX: MdiChildMaximized(); break;
+    case WM_MDICHILDRESTORE: MdiChildRestored(); break;
     case WM_CLOSESKINMENU:
       SkinMenuClose();
       break;
@@ -364,7 +386,10 @@ void TspSkinnedForm::ClientMouseDispatch(TMessage& m) {
       // give a client point of the old place.
       if (FDragActive) DragTo(PointOf(LPARAM(GetMessagePos())));
       break;
-    case WM_LBUTTONDOWN: MouseDown(mbLeft, p.x, p.y); break;
+    case WM_LBUTTONDOWN:
+      RememberMagnetCursor();
+      MouseDown(mbLeft, p.x, p.y);
+      break;
     case WM_LBUTTONDBLCLK:
       MouseDown(mbLeft, p.x, p.y);
       MouseDBlClick();
