@@ -60,11 +60,13 @@ TspSkinnedForm::TspSkinnedForm(TComponent* owner) : TComponent(owner), FOwnerFor
 
 TspSkinnedForm::~TspSkinnedForm() {
   StopTimers();
-  StopFade();
   UnhookClientWindow();
   // A form that is going destroys its components after its controls' part: nothing of it is left
   // to give the procedure back to.
-  if (!FOwnerForm->ComponentState().Contains(csDestroying)) FOwnerForm->WindowProc = FSavedWndProc;
+  if (!FOwnerForm->ComponentState().Contains(csDestroying)) {
+    StopFade();
+    FOwnerForm->WindowProc = FSavedWndProc;
+  }
   ClearObjects();
   // The window owns the region it was handed; it frees it with the window or the next region.
 }

@@ -51,6 +51,7 @@ void TspSkinnedForm::StartFade() {
   SetLayered(window, true);
   SetAlphaBlendTransparent(window, 0);
   FFading = true;
+  FFadeWindow = window;
   FFadeAlpha = 0;
   FFadeLastStep = 0;
   SetTimer(window, kFadeTimer, kFadeFirstTick, nullptr);
@@ -84,10 +85,10 @@ void TspSkinnedForm::FadeStep() {
 void TspSkinnedForm::StopFade() {
   if (!FFading) return;
   FFading = false;
-  if (!FOwnerForm->HandleAllocated()) return;
-  KillTimer(FOwnerForm->Handle(), kFadeTimer);
+  // Called on WM_DESTROY too, when the form no longer counts its window as its own.
+  KillTimer(FFadeWindow, kFadeTimer);
   // A half-faded window does not stay half transparent: without AlphaBlend it ends opaque.
-  if (!alphaBlend_) SetLayered(FOwnerForm->Handle(), false);
+  if (!alphaBlend_) SetLayered(FFadeWindow, false);
 }
 
 void TspSkinnedForm::AlphaBlendHidden() {

@@ -468,6 +468,7 @@ class TspSkinnedForm : public TComponent, public TspSkinMenuHost {
   bool alphaBlend_ = false;
   BYTE alphaBlendValue_ = 200;
   bool FFading = false;
+  HWND FFadeWindow = nullptr;  // the window whose timer steps the fade: it may be going already
   int FFadeAlpha = 0;
   DWORD FFadeLastStep = 0;
 };
