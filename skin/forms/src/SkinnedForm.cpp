@@ -691,6 +691,7 @@ void TspSkinnedForm::SetWindowState(TWindowState value) {
   if (value == wsMaximized && OnMaximize) OnMaximize(this);
   if (value == wsMinimized && OnMinimize) OnMinimize(this);
   if (value == wsNormal && OnRestore) OnRestore(this);
+  if (value == wsNormal) FirstPlacementOnRestore();
   RepaintFrame();
 }
 

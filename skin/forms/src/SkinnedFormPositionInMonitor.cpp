@@ -34,11 +34,10 @@ void TspSkinnedForm::FirstPlacementOnShow() {
   ApplyPositionInMonitor();
 }
 
-void TspSkinnedForm::FirstPlacementOnSize() {
-  if (!FFirstPlacement || PositionInMonitor == sppDefault || !FOwnerForm->HandleAllocated()) return;
-  HWND window = FOwnerForm->Handle();
-  if (!IsWindowVisible(window) || IsZoomed(window) || IsIconic(window)) return;
-  if (FSkinWindowState != wsNormal || FOwnerForm->WindowState() != wsNormal) return;
+void TspSkinnedForm::FirstPlacementOnRestore() {
+  if (!FFirstPlacement || PositionInMonitor == sppDefault || !FOwnerForm->HandleAllocated() ||
+      !IsWindowVisible(FOwnerForm->Handle()))
+    return;
   FFirstPlacement = false;
   ApplyPositionInMonitor();
 }

@@ -56,7 +56,6 @@ void TspSkinnedForm::FirstDispatch(TMessage& m, bool& handled) {
       callSaved();
       TakeFormSize();
       ClearMagnetStuck();
-      FirstPlacementOnSize();
       if (FSkinActive && frameMode && skinData_) {
         if (FFormWidth >= GetMinWidth() && FFormHeight >= GetMinHeight()) CreateNewForm(true);
       } else if (frameMode) {

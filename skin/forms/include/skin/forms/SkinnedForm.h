@@ -454,7 +454,8 @@ class TspSkinnedForm : public TComponent, public TspSkinMenuHost {
   void RememberMagnetCursor();
   void DoMagneticAt(int& l, int& t, int w, int h, TPoint cursor);
   void FirstPlacementOnShow();
-  void FirstPlacementOnSize();
+  // The first return to the normal state of a form first shown in another places it.
+  void FirstPlacementOnRestore();
   // The slot of a minimized child; wired to the window states' GetMinimizeCoord at merge.
   TPoint MinimizeSlot() const;
   bool FMDIChildMaximized = false;
