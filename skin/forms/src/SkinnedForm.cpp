@@ -66,6 +66,8 @@ TspSkinnedForm::~TspSkinnedForm() {
   if (!FOwnerForm->ComponentState().Contains(csDestroying)) {
     StopFade();
     FOwnerForm->WindowProc = FSavedWndProc;
+  } else {
+    MdiChildGoing();
   }
   ClearObjects();
   // The window owns the region it was handed; it frees it with the window or the next region.

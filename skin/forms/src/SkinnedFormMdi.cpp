@@ -107,8 +107,10 @@ void TspSkinnedForm::MdiChildResize() {
 void TspSkinnedForm::ResizeMDIChilds() {
   TForm* main = MainForm();
   if (!main || main != FOwnerForm) return;
+  // Posted: the main form's aligned controls take their new places only after the size change
+  // that brought the client window here, and the work area is made of them.
   for (TForm* child : ChildrenOf(main))
-    if (child->HandleAllocated()) SendMessage(child->Handle(), WM_MDICHILDRESIZE, 0, 0);
+    if (child->HandleAllocated()) PostMessage(child->Handle(), WM_MDICHILDRESIZE, 0, 0);
   ArangeMinimizedChilds();
 }
 
@@ -188,6 +190,7 @@ LRESULT TspSkinnedForm::FormClientWindowProcHook(HWND window, UINT message, WPAR
 
 void TspSkinnedForm::MdiShowWindow(bool show, bool skinnable) {
   if (show) {
+    if (IsMDIChild()) FShownAsMDIChild = true;
     FirstPlacementOnShow();
     StartFade();
     if (IsMDIForm()) SubclassClientWindow();
@@ -221,6 +224,20 @@ void TspSkinnedForm::MdiChildDestroyed() {
   if (TForm* main = MainForm(); main && main->HandleAllocated()) SendMessage(main->Handle(), WM_MDICHILDRESTORE, 0, 0);
   CheckMDIMainMenu();
   CheckMDIBar();
+}
+
+void TspSkinnedForm::MdiChildGoing() {
+  if (!FShownAsMDIChild) return;
+  FSkinWindowState = wsNormal;
+  TForm* main = MainForm();
+  // Only the component part of the going form is left: it is passed on, never asked.
+  if (!main || main->ComponentState().Contains(csDestroying)) return;
+  if (main->HandleAllocated()) SendMessage(main->Handle(), WM_MDICHILDRESTORE, 0, 0);
+  if (TspSkinnedForm* component = SkinnedFormOf(main)) {
+    component->TabsBarDeleteTab(FOwnerForm);
+    if (component->MainMenuBar() && component->MenuBarGetChildMainMenu()) component->MenuBarUpDateItems();
+    component->TabsBarCheckActive();
+  }
 }
 
 void TspSkinnedForm::AddChildToMenu() {

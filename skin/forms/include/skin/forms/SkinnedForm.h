@@ -441,6 +441,8 @@ class TspSkinnedForm : public TComponent, public TspSkinMenuHost {
   void UnhookClientWindow();
   void MdiShowWindow(bool show, bool skinnable);
   void MdiChildDestroyed();
+  // The child's form is going: its window went without a message reaching the component.
+  void MdiChildGoing();
   void MdiChildActivated();
   void MdiChildMaximized();
   void MdiChildRestored();
@@ -459,6 +461,7 @@ class TspSkinnedForm : public TComponent, public TspSkinMenuHost {
   // The slot of a minimized child; wired to the window states' GetMinimizeCoord at merge.
   TPoint MinimizeSlot() const;
   bool FMDIChildMaximized = false;
+  bool FShownAsMDIChild = false;  // the form was shown as an MDI child: the main form hears of its end
   HWND FClientWindow = nullptr;  // the MDI client window subclassed, or null
   WNDPROC FOldClientWndProc;
   bool FMagnetStuck[4] = {false, false, false, false};  // left, top, right, bottom
