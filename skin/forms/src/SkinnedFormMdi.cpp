@@ -218,6 +218,14 @@ void TspSkinnedForm::MdiChildActivated() {
   CheckMDIBar();
 }
 
+void TspSkinnedForm::MdiChildMouseActivate() {
+  // A click into the active child that lost its active look (a menu of the main form, say).
+  TForm* main = MainForm();
+  if (!IsMDIChild() || !main || main->ActiveMDIChild() != FOwnerForm || FFormActive) return;
+  FFormActive = true;
+  FormChangeActive(!IsMaximized());
+}
+
 void TspSkinnedForm::MdiChildDestroyed() {
   if (!IsMDIChild()) return;
   FSkinWindowState = wsNormal;

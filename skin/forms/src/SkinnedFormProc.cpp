@@ -75,7 +75,7 @@ void TspSkinnedForm::FirstDispatch(TMessage& m, bool& handled) {
         RepaintFrame();
         TestActive(-1, -1, false);
       }
-      FormChangeActive(true);
+      FormChangeActive(!IsMaximizedChild());
       if (IsMDIForm()) CheckMDIMainMenu();
       break;
     case WM_SETTEXT:
@@ -131,6 +131,9 @@ void TspSkinnedForm::FirstDispatch(TMessage& m, bool& handled) {
         if (code < HTLEFT || code > HTBOTTOMRIGHT)
           m.LParam = LPARAM((DWORD(m.LParam) & 0xFFFF0000u) | DWORD(HTCLIENT));
       }
+      break;
+    case WM_MOUSEACTIVATE:
+      if (skinnable) MdiChildMouseActivate();
       break;
     case WM_GETMINMAXINFO:
       if (skinnable) {

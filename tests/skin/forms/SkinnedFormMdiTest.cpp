@@ -240,6 +240,31 @@ TEST_F(SkinnedFormMdi, AMaximizedChildKeepsFillingTheWorkArea) {
   EXPECT_EQ(children[0]->BoundsRect(), (TRect{10, 10, 230, 160}));
 }
 
+TEST_F(SkinnedFormMdi, AMaximizedChildHasNoFrameAndComesBackWithIt) {
+  MainSkinned();
+  TForm* a = AddChild("alpha");
+  auto clientSize = [&] {
+    RECT r{};
+    GetClientRect(a->Handle(), &r);
+    return SIZE{r.right, r.bottom};
+  };
+  // Framed: the skin's 4-pixel borders and 24-pixel caption band.
+  EXPECT_EQ(clientSize().cx, a->Width() - 8);
+  EXPECT_EQ(clientSize().cy, a->Height() - 28);
+  ComponentOf(a)->SetWindowState(wsMaximized);
+  Pump();
+  EXPECT_EQ(clientSize().cx, a->Width());
+  EXPECT_EQ(clientSize().cy, a->Height());
+  // Nothing of the frame is painted into a given device context either.
+  auto bitmap = skintest::SolidBitmap(a->Width(), a->Height(), clWhite);
+  SendMessage(a->Handle(), CM_BENCPAINT, reinterpret_cast<WPARAM>(bitmap->Canvas()->Handle()), kBeNcPaintParam);
+  EXPECT_EQ(Rgb(skintest::PixelOf(*bitmap, 1, 1)), 0xFFFFFFu);
+  ComponentOf(a)->SetWindowState(wsNormal);
+  Pump();
+  EXPECT_EQ(clientSize().cx, a->Width() - 8);
+  EXPECT_EQ(clientSize().cy, a->Height() - 28);
+}
+
 TEST_F(SkinnedFormMdi, TheMainFormKnowsWhetherAChildIsMaximized) {
   MainSkinned();
   TForm* a = AddChild("alpha");
