@@ -176,7 +176,7 @@ void TspSkinnedForm::DragTo(TPoint screen) {
   FDragCursorPos = screen;
   if (dx == 0 && dy == 0) return;
   int l = FOwnerForm->Left() + dx, t = FOwnerForm->Top() + dy;
-  if (Magnetic) DoMagneticAt(l, t, FOwnerForm->Width(), FOwnerForm->Height(), screen);
+  if (Magnetic) SnapPlacement(l, t, FOwnerForm->Width(), FOwnerForm->Height(), screen);
   FOwnerForm->SetBounds(l, t, FOwnerForm->Width(), FOwnerForm->Height());
 }
 

@@ -61,10 +61,22 @@ void TspSkinnedForm::DoMagneticAt(int& l, int& t, int w, int h, TPoint cursor) {
   t = snap(kBottom, t + h, area.bottom, cursor.y, FMagnetCursor.y) - h;
 }
 
+void TspSkinnedForm::SnapPlacement(int& l, int& t, int w, int h, TPoint cursor) {
+  HWND parent = FOwnerForm->HandleAllocated() ? GetParent(FOwnerForm->Handle()) : nullptr;
+  POINT origin{0, 0};
+  if (parent) ClientToScreen(parent, &origin);
+  l += origin.x, t += origin.y;
+  DoMagneticAt(l, t, w, h, cursor);
+  l -= origin.x, t -= origin.y;
+}
+
 void TspSkinnedForm::MagneticMoving(TMessage& message) {
+  // The move loop proposes the place in the parent's coordinates.
   auto* r = reinterpret_cast<RECT*>(message.LParam);
   int l = r->left, t = r->top;
   const int w = r->right - r->left, h = r->bottom - r->top;
-  DoMagnetic(l, t, w, h);
+  POINT cursor{};
+  GetCursorPos(&cursor);
+  SnapPlacement(l, t, w, h, TPoint{cursor.x, cursor.y});
   *r = RECT{l, t, l + w, t + h};
 }

@@ -288,6 +288,28 @@ TEST_F(SkinnedFormMdi, TheMainFormKnowsWhetherAChildIsMaximized) {
   EXPECT_FALSE(mainComponent->IsMDIChildMaximized());
 }
 
+TEST_F(SkinnedFormMdi, AChildSnapsToTheMdiWorkAreaInTheMoveLoop) {
+  MainSkinned();
+  auto* side = new TPanel(main);
+  side->SetParent(main);
+  side->SetAlign(alLeft);
+  side->SetWidth(50);
+  TForm* a = AddChild("alpha");
+  a->SetBounds(100, 100, 220, 150);
+  ComponentOf(a)->Magnetic = true;
+  Pump();
+  POINT grip{30, 12};
+  ClientToScreen(main->ClientHandle(), &grip);
+  grip.x += 100, grip.y += 100;
+  // 6 pixels right of the panel: the child's left edge snaps to the panel's right edge.
+  host().SetScript(input().DragSteps({POINT{grip.x - 44, grip.y}}));
+  input().Press(grip);
+  Pump();
+  EXPECT_TRUE(host().ScriptDone());
+  EXPECT_EQ(a->Left(), 50);
+  EXPECT_EQ(a->Top(), 100);
+}
+
 TEST_F(SkinnedFormMdi, TheClientWindowHasNoFrameAndPaintsTheSkinsBackground) {
   MainSkinned();
   HWND client = main->ClientHandle();

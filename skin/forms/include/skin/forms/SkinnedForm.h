@@ -456,6 +456,8 @@ class TspSkinnedForm : public TComponent, public TspSkinMenuHost {
   void ClearMagnetStuck();
   void RememberMagnetCursor();
   void DoMagneticAt(int& l, int& t, int w, int h, TPoint cursor);
+  // The same for a place in the window's parent coordinates (an MDI child's are its client window's).
+  void SnapPlacement(int& l, int& t, int w, int h, TPoint cursor);
   void FirstPlacementOnShow();
   // The first return to the normal state of a form first shown in another places it.
   void FirstPlacementOnRestore();
