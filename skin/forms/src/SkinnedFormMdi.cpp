@@ -27,16 +27,11 @@ TForm* MainForm() { return Application ? Application->MainForm() : nullptr; }
 
 bool IsChildItem(const TMenuItem* item) { return item->Name().find(kChildItemSuffix) != std::string::npos; }
 
-// The child's name that an item stands for: its own name less the suffix.
-std::string ChildNameOf(const TMenuItem* item) {
-  std::string name = item->Name();
-  if (const auto at = name.find(kChildItemSuffix); at != std::string::npos) name.erase(at, std::string(kChildItemSuffix).size());
-  return name;
-}
-
-TMenuItem* ItemOfChild(TMenuItem* windowMenu, const std::string& childName) {
+// The child's own item: the one its component owns. Children are told apart by that, not by
+// their names alone, which forms made in code may leave empty or share.
+TMenuItem* ItemOfChild(TMenuItem* windowMenu, const TComponent* component) {
   for (int i = 0; i < windowMenu->Count(); ++i)
-    if (TMenuItem* item = windowMenu->Items(i); IsChildItem(item) && ChildNameOf(item) == childName) return item;
+    if (TMenuItem* item = windowMenu->Items(i); IsChildItem(item) && item->Owner() == component) return item;
   return nullptr;
 }
 
@@ -252,7 +247,7 @@ void TspSkinnedForm::AddChildToMenu() {
   TForm* main = MainForm();
   if (!main || !main->WindowMenu()) return;
   TMenuItem* windowMenu = main->WindowMenu();
-  if (TMenuItem* item = ItemOfChild(windowMenu, FOwnerForm->Name())) {
+  if (TMenuItem* item = ItemOfChild(windowMenu, this)) {
     item->SetCaption(FOwnerForm->Caption());
     return;
   }
@@ -267,7 +262,7 @@ void TspSkinnedForm::DeleteChildFromMenu() {
   TForm* main = MainForm();
   if (!main || !main->WindowMenu()) return;
   TMenuItem* windowMenu = main->WindowMenu();
-  delete ItemOfChild(windowMenu, FOwnerForm->Name());
+  delete ItemOfChild(windowMenu, this);
   if (main->MDIChildCount() > 0) return;
   for (int i = 0; i < windowMenu->Count(); ++i)
     if (TMenuItem* item = windowMenu->Items(i); IsChildItem(item)) {
@@ -279,7 +274,7 @@ void TspSkinnedForm::DeleteChildFromMenu() {
 void TspSkinnedForm::UpDateChildCaptionInMenu() {
   TForm* main = MainForm();
   if (!main || !main->WindowMenu()) return;
-  if (TMenuItem* item = ItemOfChild(main->WindowMenu(), FOwnerForm->Name())) item->SetCaption(FOwnerForm->Caption());
+  if (TMenuItem* item = ItemOfChild(main->WindowMenu(), this)) item->SetCaption(FOwnerForm->Caption());
 }
 
 void TspSkinnedForm::UpDateChildActiveInMenu() {
@@ -289,18 +284,17 @@ void TspSkinnedForm::UpDateChildActiveInMenu() {
   TMenuItem* windowMenu = main->WindowMenu();
   for (int i = 0; i < windowMenu->Count(); ++i)
     if (TMenuItem* item = windowMenu->Items(i); IsChildItem(item))
-      item->SetChecked(active && ChildNameOf(item) == active->Name());
+      item->SetChecked(active && item->Owner() == SkinnedFormOf(active));
 }
 
 void TspSkinnedForm::MDIItemClick(TObject* sender) {
   auto* item = dynamic_cast<TMenuItem*>(sender);
   TForm* main = MainForm();
   if (!item || !main) return;
-  const std::string name = ChildNameOf(item);
   for (TForm* child : ChildrenOf(main)) {
-    if (child->Name() != name) continue;
-    if (TspSkinnedForm* component = SkinnedFormOf(child); component && component->FSkinWindowState == wsMinimized)
-      component->SetWindowState(wsNormal);
+    TspSkinnedForm* component = SkinnedFormOf(child);
+    if (!component || item->Owner() != component) continue;
+    if (component->FSkinWindowState == wsMinimized) component->SetWindowState(wsNormal);
     child->Show();
   }
 }

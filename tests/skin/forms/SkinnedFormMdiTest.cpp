@@ -210,6 +210,30 @@ TEST_F(SkinnedFormMdi, AChildsWindowMenuItemIsCheckedExactlyWhileItIsActive) {
   EXPECT_EQ(windowMenu->Count(), 2);
 }
 
+TEST_F(SkinnedFormMdi, ChildrenWithoutNamesKeepAnItemEach) {
+  MainSkinned();
+  TForm* a = AddChild("");
+  TForm* b = AddChild("");
+  a->SetCaption("first");
+  b->SetCaption("second");
+  ASSERT_EQ(windowMenu->Count(), 2);
+  TMenuItem* itemA = windowMenu->Items(0);
+  TMenuItem* itemB = windowMenu->Items(1);
+  EXPECT_EQ(itemA->Caption(), "first");
+  EXPECT_EQ(itemB->Caption(), "second");
+  EXPECT_FALSE(itemA->Checked());
+  EXPECT_TRUE(itemB->Checked());
+  itemA->Click();
+  Pump();
+  EXPECT_EQ(main->ActiveMDIChild(), a);
+  EXPECT_TRUE(itemA->Checked());
+  EXPECT_FALSE(itemB->Checked());
+  b->Hide();
+  Pump();
+  ASSERT_EQ(windowMenu->Count(), 1);
+  EXPECT_EQ(windowMenu->Items(0), itemA);
+}
+
 TEST_F(SkinnedFormMdi, FreeingAChildFreesItsItem) {
   MainSkinned();
   AddChild("alpha");
