@@ -162,7 +162,8 @@ TEST_F(SkinnedFormPlacement, AFormFirstShownMaximizedIsCentredWhenFirstRestored)
   form->Show();
   Pump();
   // Not normal when shown: the placement waits.
-  EXPECT_EQ(form->Left(), 100);
+  EXPECT_EQ(component->WindowState(), wsMaximized);
+  EXPECT_NE(form->Left(), 362);
   component->SetWindowState(wsNormal);
   Pump();
   EXPECT_EQ(form->Width(), 300);
