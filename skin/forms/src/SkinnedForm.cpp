@@ -61,14 +61,13 @@ TspSkinnedForm::TspSkinnedForm(TComponent* owner) : TComponent(owner), FOwnerFor
 TspSkinnedForm::~TspSkinnedForm() {
   StopTimers();
   UnhookClientWindow();
+  if (FOwnerForm->ComponentState().Contains(csDestroying))
+    MdiChildGoing();
+  else
+    StopFade();
   // A form that is going destroys its components after its controls' part: nothing of it is left
   // to give the procedure back to.
-  if (!FOwnerForm->ComponentState().Contains(csDestroying)) {
-    StopFade();
-    FOwnerForm->WindowProc = FSavedWndProc;
-  } else {
-    MdiChildGoing();
-  }
+  if (!FOwnerForm->ComponentState().Contains(csDestroying)) FOwnerForm->WindowProc = FSavedWndProc;
   ClearObjects();
   // The window owns the region it was handed; it frees it with the window or the next region.
 }
