@@ -213,6 +213,12 @@ void TspSkinnedForm::MdiChildActivated() {
   CheckMDIBar();
 }
 
+void TspSkinnedForm::MdiChildCaptionChanged() {
+  if (!IsMDIChild()) return;
+  UpDateChildCaptionInMenu();
+  RefreshMDIBarTab();
+}
+
 void TspSkinnedForm::MdiChildMouseActivate() {
   // A click into the active child that lost its active look (a menu of the main form, say).
   TForm* main = MainForm();

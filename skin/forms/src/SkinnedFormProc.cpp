@@ -81,7 +81,7 @@ void TspSkinnedForm::FirstDispatch(TMessage& m, bool& handled) {
     case WM_SETTEXT:
       if (!skinnable) break;
       callSaved();
-      if (IsMDIChild()) UpDateChildCaptionInMenu(), RefreshMDIBarTab();
+      MdiChildCaptionChanged();
       if (!frameMode) {
         // The caption is on the face: the default captions show the new text at once.
         if (!FSkinActive) break;

@@ -444,6 +444,7 @@ class TspSkinnedForm : public TComponent, public TspSkinMenuHost {
   // The child's form is going: its window went without a message reaching the component.
   void MdiChildGoing();
   void MdiChildActivated();
+  void MdiChildCaptionChanged();
   void MdiChildMouseActivate();
   void MdiChildMaximized();
   void MdiChildRestored();
