@@ -3,9 +3,10 @@
 #include <algorithm>
 #include <cmath>
 #include <string>
+#include <vector>
 
-#include "skin/data/SkinMessages.h"
 #include "skin/data/Geometry.h"
+#include "skin/data/SkinMessages.h"
 #include "skin/forms/SkinnedForm.h"
 #include "win32/Windows.h"
 
