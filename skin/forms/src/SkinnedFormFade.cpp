@@ -12,8 +12,8 @@ using SPUtils::SetAlphaBlendTransparent;
 
 namespace {
 constexpr UINT_PTR kFadeTimer = 1;
-// The first tick comes at once; the steps after it come more than 5 ms apart.
-constexpr UINT kFadeFirstTick = 1, kFadeStepPeriod = 6;
+// The shortest period the window layer keeps: every tick is more than the 5 ms between steps.
+constexpr UINT kFadeStepPeriod = USER_TIMER_MINIMUM;
 constexpr DWORD kFadeStepGap = 5;
 constexpr int kFadeStepAlpha = 10;
 
@@ -54,7 +54,7 @@ void TspSkinnedForm::StartFade() {
   FFadeWindow = window;
   FFadeAlpha = 0;
   FFadeLastStep = 0;
-  SetTimer(window, kFadeTimer, kFadeFirstTick, nullptr);
+  SetTimer(window, kFadeTimer, kFadeStepPeriod, nullptr);
 }
 
 void TspSkinnedForm::FadeStep() {
@@ -70,10 +70,7 @@ void TspSkinnedForm::FadeStep() {
       SetAlphaBlendTransparent(window, BYTE(FFadeAlpha));
       FFadeLastStep = now;
     }
-    if (FFadeAlpha < target) {
-      SetTimer(window, kFadeTimer, kFadeStepPeriod, nullptr);
-      return;
-    }
+    if (FFadeAlpha < target) return;
   } else if (target != 255) {
     SetAlphaBlendTransparent(window, BYTE(target));
   }
