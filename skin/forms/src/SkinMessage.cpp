@@ -77,9 +77,10 @@ void MakeFont(TFont& font) {
   font.SetStyle(TFontStyles{});
 }
 
-// The 35 helpers give the skinned form its alpha blending; until then the settings stop here.
-void PassAlphaBlend(TspSkinnedForm*, bool /*alphaBlend*/, bool /*animation*/, std::uint8_t /*value*/) {
-  // wired at merge
+void PassAlphaBlend(TspSkinnedForm* form, bool alphaBlend, bool animation, std::uint8_t value) {
+  form->SetAlphaBlendValue(value);
+  form->AlphaBlendAnimation = animation;
+  form->SetAlphaBlend(alphaBlend);
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include "skin/controls/SkinClient.h"
 #include "skin/controls/SkinControl.h"
 #include "skin/data/Geometry.h"
+#include "skin/draw/PlatformChecks.h"
 #include "vcl/SysUtils.h"
 #include "win32/Input.h"
 #include "win32/Windows.h"
@@ -39,6 +40,7 @@ TspSkinnedForm::TspSkinnedForm(TComponent* owner) : TComponent(owner), FOwnerFor
   FMouseTimer->SetInterval(50);
   FMouseTimer->SetOnTimer([this](TObject*) { TestMouse(); });
   CreateObjectTimers();
+  FVistaOrLater = SPUtils::IsVistaOs();
 
   FSystemPopupMenu = new TPopupMenu(this);
   // The tray icon's menu shows over the form, in the form's skin.
@@ -61,6 +63,11 @@ TspSkinnedForm::TspSkinnedForm(TComponent* owner) : TComponent(owner), FOwnerFor
 TspSkinnedForm::~TspSkinnedForm() {
   StopTimers();
   DetachTrayIcon();
+  UnhookClientWindow();
+  if (FOwnerForm->ComponentState().Contains(csDestroying))
+    MdiChildGoing();
+  else
+    StopFade();
   // A form that is going destroys its components after its controls' part: nothing of it is left
   // to give the procedure back to.
   if (!FOwnerForm->ComponentState().Contains(csDestroying)) FOwnerForm->WindowProc = FSavedWndProc;

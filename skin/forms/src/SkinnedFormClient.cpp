@@ -177,7 +177,9 @@ void TspSkinnedForm::DragTo(TPoint screen) {
   const int dx = screen.x - FDragCursorPos.x, dy = screen.y - FDragCursorPos.y;
   FDragCursorPos = screen;
   if (dx == 0 && dy == 0) return;
-  FOwnerForm->SetBounds(FOwnerForm->Left() + dx, FOwnerForm->Top() + dy, FOwnerForm->Width(), FOwnerForm->Height());
+  int l = FOwnerForm->Left() + dx, t = FOwnerForm->Top() + dy;
+  if (Magnetic) SnapPlacement(l, t, FOwnerForm->Width(), FOwnerForm->Height(), screen);
+  FOwnerForm->SetBounds(l, t, FOwnerForm->Width(), FOwnerForm->Height());
 }
 
 bool TspSkinnedForm::InForm(TPoint screen) const {

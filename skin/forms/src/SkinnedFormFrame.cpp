@@ -36,7 +36,8 @@ class FrameDC {
 };
 }  // namespace
 
-bool TspSkinnedForm::HasBorder() const { return FOwnerForm->BorderStyle() != bsNone; }
+// A maximized MDI child shows no frame: the main form's caption names it instead.
+bool TspSkinnedForm::HasBorder() const { return FOwnerForm->BorderStyle() != bsNone && !IsMaximizedChild(); }
 
 bool TspSkinnedForm::IsToolWindow() const {
   return FOwnerForm->BorderStyle() == bsToolWindow || FOwnerForm->BorderStyle() == bsSizeToolWin;

@@ -45,6 +45,8 @@ void TspSkinnedForm::FirstDispatch(TMessage& m, bool& handled) {
       break;
     case WM_DESTROY:
       StopTimers();
+      StopFade();
+      MdiChildDestroyed();
       break;
     case WM_SIZE: {
       if (FInSizeMove && FFullWindowDrag) {
@@ -53,6 +55,7 @@ void TspSkinnedForm::FirstDispatch(TMessage& m, bool& handled) {
       }
       callSaved();
       TakeFormSize();
+      ClearMagnetStuck();
       if (FSkinActive && frameMode && skinData_) {
         if (FFormWidth >= GetMinWidth() && FFormHeight >= GetMinHeight()) CreateNewForm(true);
       } else if (frameMode) {
@@ -72,11 +75,13 @@ void TspSkinnedForm::FirstDispatch(TMessage& m, bool& handled) {
         RepaintFrame();
         TestActive(-1, -1, false);
       }
-      FormChangeActive(true);
+      FormChangeActive(!IsMaximizedChild());
+      if (IsMDIForm()) CheckMDIMainMenu();
       break;
     case WM_SETTEXT:
       if (!skinnable) break;
       callSaved();
+      MdiChildCaptionChanged();
       if (!frameMode) {
         // The caption is on the face: the default captions show the new text at once.
         if (!FSkinActive) break;
@@ -110,6 +115,7 @@ void TspSkinnedForm::FirstDispatch(TMessage& m, bool& handled) {
       break;
     }
     case WM_SHOWWINDOW:
+      MdiShowWindow(m.WParam != 0, skinnable);
       if (skinnable && m.WParam) {
         if (frameMode)
           UpDateForm();
@@ -125,6 +131,9 @@ void TspSkinnedForm::FirstDispatch(TMessage& m, bool& handled) {
         if (code < HTLEFT || code > HTBOTTOMRIGHT)
           m.LParam = LPARAM((DWORD(m.LParam) & 0xFFFF0000u) | DWORD(HTCLIENT));
       }
+      break;
+    case WM_MOUSEACTIVATE:
+      if (skinnable) MdiChildMouseActivate();
       break;
     case WM_GETMINMAXINFO:
       if (skinnable) {
@@ -194,8 +203,10 @@ void TspSkinnedForm::FirstDispatch(TMessage& m, bool& handled) {
       FFormActive = m.WParam != 0;
       handled = true;
       m.Result = 1;
+      if (IsMDIChild() || (IsMDIForm() && !FVistaOrLater)) callSaved();
       if (HasBorder()) RepaintFrame();
       FormChangeActive(HasBorder());
+      MdiChildActivated();
       break;
     case WM_SYNCPAINT:
       if (skinnable && FRolledUp && frameMode) {
@@ -208,8 +219,12 @@ void TspSkinnedForm::FirstDispatch(TMessage& m, bool& handled) {
       if ((m.WParam & 0xFFF0) == SC_RESTORE && OnRestore) OnRestore(this);
       if ((m.WParam & 0xFFF0) == SC_KEYMENU) handled = KeyMenu(m.LParam);
       break;
+    case WM_TIMER:
+      if (m.WParam == 1) FadeStep();
+      break;
     case WM_SIZING: {
       if (!(FInSizeMove && FFullWindowDrag)) break;
+      ClearMagnetStuck();
       callSaved();
       const RECT* r = reinterpret_cast<const RECT*>(m.LParam);
       const int w = r->right - r->left, h = r->bottom - r->top;
@@ -227,9 +242,12 @@ void TspSkinnedForm::FirstDispatch(TMessage& m, bool& handled) {
       if (skinnable && IsMaximized() && FOwnerForm->FormStyle() != fsMDIChild) {
         callSaved();
         *reinterpret_cast<RECT*>(m.LParam) = RECT(FOwnerForm->BoundsRect());
+      } else if (skinnable && Magnetic) {
+        MagneticMoving(m);
       }
       break;
     case WM_ENTERSIZEMOVE:
+      RememberMagnetCursor();
       if (frameMode && skinnable) {
         FMouseTimer->SetEnabled(false);
         TestActive(-1, -1, false);
@@ -265,6 +283,12 @@ void TspSkinnedForm::FirstDispatch(TMessage& m, bool& handled) {
       UpDateSkinComponents();
       break;
     }
+    case WM_AFTERCHANGESKINDATA:
+      if (skinData_ && reinterpret_cast<TspSkinData*>(m.WParam) == skinData_ && IsMDIForm()) ResizeMDIChilds();
+      break;
+    case WM_MDICHILDRESIZE: MdiChildResize(); break;
+    case WM_MDICHILDMAX: MdiChildMaximized(); break;
+    case WM_MDICHILDRESTORE: MdiChildRestored(); break;
     case WM_CLOSESKINMENU:
       SkinMenuClose();
       break;
@@ -368,7 +392,10 @@ void TspSkinnedForm::ClientMouseDispatch(TMessage& m) {
       // give a client point of the old place.
       if (FDragActive) DragTo(PointOf(LPARAM(GetMessagePos())));
       break;
-    case WM_LBUTTONDOWN: MouseDown(mbLeft, p.x, p.y); break;
+    case WM_LBUTTONDOWN:
+      RememberMagnetCursor();
+      MouseDown(mbLeft, p.x, p.y);
+      break;
     case WM_LBUTTONDBLCLK:
       MouseDown(mbLeft, p.x, p.y);
       MouseDBlClick();

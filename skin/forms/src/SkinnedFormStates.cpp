@@ -300,15 +300,14 @@ void TspSkinnedForm::SetRollUpFormRegion() {
   if (region) SetRegion(region);
 }
 
-// ---- Links wired at merge ----
+// ---- Links to placement and the MDI work area ----
 
-// wired to GetPositionInMonitor at merge
-TPoint TspSkinnedForm::FirstPlacementPosition(int left, int top, int, int) { return TPoint{left, top}; }
+TPoint TspSkinnedForm::FirstPlacementPosition(int left, int top, int width, int height) {
+  return GetPositionInMonitor(left, top, width, height);
+}
 
-// wired to the MDI work area at merge: the main form's MDI client window until then.
 TRect TspSkinnedForm::MDIWorkAreaRect() const {
-  TForm* main = Application ? Application->MainForm() : nullptr;
-  RECT r{};
-  if (main && main->ClientHandle()) GetClientRect(main->ClientHandle(), &r);
-  return TRect{r.left, r.top, r.right, r.bottom};
+  TRect r{};
+  GetMDIWorkArea(r);
+  return r;
 }

@@ -483,3 +483,37 @@ TEST_F(MDITabsBar, ButtonTabsAreCutFromTheResizeButtonRecordByState) {
 }
 
 }  // namespace
+
+// The main form's component keeps the bar in step with skinned children on its own: a child shown
+// gets its tab, the active child's tab is the active one, and a child freed takes its tab along.
+TEST_F(MDITabsBar, SkinnedChildrenReachTheMainFormsBarThroughItsComponent) {
+  auto* mainComponent = new TspSkinnedForm(form);
+  mainComponent->SetMDITabsBar(bar);
+  std::vector<TForm*> skinned;
+  for (const char* caption : {"first", "second"}) {
+    auto* child = new TForm(Application);
+    child->AfterConstruction();
+    child->SetFormStyle(fsMDIChild);
+    child->SetCaption(caption);
+    child->SetBounds(10, 10, 200, 150);
+    new TspSkinnedForm(child);
+    child->Show();
+    skinned.push_back(child);
+    Pump();
+  }
+  ASSERT_EQ(bar->TabCount(), 2);
+  EXPECT_EQ(Order(), (std::vector<TCustomForm*>{skinned[0], skinned[1]}));
+  EXPECT_TRUE(bar->TabOf(form->ActiveMDIChild())->Active);
+
+  delete skinned[1];
+  Pump();
+  ASSERT_EQ(bar->TabCount(), 1);
+  EXPECT_EQ(bar->Tab(0)->Child, skinned[0]);
+
+  // The bar going first leaves the component nothing to call.
+  delete bar;
+  bar = nullptr;
+  EXPECT_EQ(mainComponent->MDITabsBar(), nullptr);
+  delete skinned[0];
+  Pump();
+}

@@ -739,3 +739,36 @@ TEST_P(MenuBarHover, HoveringRepaintsTheWholeBarOnlyWithTransparentItems) {
 INSTANTIATE_TEST_SUITE_P(Transparency, MenuBarHover, testing::Bool());
 
 }  // namespace
+
+// The form hands its keyboard menu mode to the bar it is linked to: Alt alone enters it on the bar,
+// Right moves along the bar, an access key opens that item's menu, and Escape twice ends it.
+TEST_F(MenuBarGui, TheFormsKeysDriveItsLinkedBar) {
+  MakeForm();
+  AddMenu(menu->Items(), "&File");
+  TMenuItem* edit = AddMenu(menu->Items(), "&Edit");
+  bar->SetMainMenu(menu);
+  component->SetMainMenuBar(bar);
+  form->Show();
+  Pump();
+  input().Key(VK_MENU);
+  Pump();
+  EXPECT_TRUE(bar->MenuMode());
+  EXPECT_TRUE(component->MainMenuActive());
+  EXPECT_TRUE(bar->Item(0)->FIsActive);
+  input().Key(VK_RIGHT);
+  Pump();
+  EXPECT_TRUE(bar->Item(1)->FIsActive);
+  EXPECT_FALSE(bar->Item(0)->FIsActive);
+  input().KeyDown(VK_MENU);
+  input().Key('E');
+  input().KeyUp(VK_MENU);
+  Pump();
+  ASSERT_TRUE(engine()->Visible());
+  EXPECT_EQ(OpenItems(), (std::vector<TMenuItem*>{edit->Items(0)}));
+  input().Key(VK_ESCAPE);
+  input().Key(VK_ESCAPE);
+  Pump();
+  EXPECT_FALSE(engine()->Visible());
+  EXPECT_FALSE(component->MainMenuActive());
+  EXPECT_FALSE(component->AppHooked());
+}

@@ -240,8 +240,10 @@ TEST_F(WindowStates, MdiChildrenMinimizeIntoTheirWorkAreaAndMaximizeToFillIt) {
     children.emplace_back(child, c);
   }
   Pump();
-  RECT work{};
-  GetClientRect(form->ClientHandle(), &work);
+  // Each child's component remakes its window, and the old window's end tells the main form.
+  told.clear();
+  TRect work{};
+  children[0].second->GetMDIWorkArea(work);
   ASSERT_GT(work.bottom, 28);
 
   children[0].second->SetWindowState(wsMinimized);

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "skin/data/SkinData.h"
+#include "skin/forms/PositionInMonitor.h"
 #include "skin/forms/SkinHint.h"
 #include "skin/forms/SkinMenus.h"
 #include "skin/forms/SkinLabelObjects.h"
@@ -197,6 +198,51 @@ class TspSkinnedForm : public TComponent, public TspSkinMenuHost {
   // The MDI client's background: the skin's MDI background picture, or the application workspace.
   void PaintBG3(HDC dc);
   void PaintMDIBGDefault(HDC dc);
+
+  // ---- MDI forms, translucency and fades, magnetic snapping, placement and shadow ----
+  // The main form's client area less its visible aligned children, in its client coordinates;
+  // unchanged without a main form.
+  void GetMDIWorkArea(TRect& r) const;
+  TForm* GetMaximizeMDIChild() const;
+  bool IsMDIChildMaximized() const { return FMDIChildMaximized; }
+  // Arranging the children of an MDI main form; other forms do nothing.
+  void Tile();
+  void Cascade();
+  void MinimizeAll();
+  void MaximizeAll();
+  void RestoreAll();
+  void CloseAll();
+  void ResizeMDIChilds();
+  void ArangeMinimizedChilds();
+  // The procedure put in front of the MDI client window's own.
+  LRESULT FormClientWindowProcHook(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+  // The child's item in the main form's window menu and its tab in the main form's tabs bar.
+  void AddChildToMenu();
+  void DeleteChildFromMenu();
+  void UpDateChildCaptionInMenu();
+  void UpDateChildActiveInMenu();
+  void MDIItemClick(TObject* sender);
+  void AddChildToBar();
+  void DeleteChildFromBar();
+  void RefreshMDIBarTab();
+  void CheckMDIBar();
+  void CheckMDIMainMenu();
+  bool AlphaBlend() const { return alphaBlend_; }
+  void SetAlphaBlend(bool value);
+  BYTE AlphaBlendValue() const { return alphaBlendValue_; }
+  void SetAlphaBlendValue(BYTE value);
+  bool AlphaBlendAnimation = false;
+  // Whether a fade-in is running (from the show to the last step).
+  bool Fading() const { return FFading; }
+  bool Magnetic = false;
+  BYTE MagneticSize = 10;
+  // Snaps a form at (l, t) of that size to the edges of its work area, by the cursor.
+  void DoMagnetic(int& l, int& t, int w, int h);
+  TspPositionInMonitor PositionInMonitor = sppDefault;
+  TPoint GetPositionInMonitor(int l, int t, int w, int h) const;
+  void ApplyPositionInMonitor();
+  void EnableShadow(bool enable, bool reshow);
+  bool Shadow() const { return FShadow; }
 
   // Client mode: the whole face composed off-screen, its hit-test, size, dragging and double click.
   void Paint(HDC dc);
@@ -466,8 +512,7 @@ class TspSkinnedForm : public TComponent, public TspSkinMenuHost {
   void ForgetSystemMenu(TComponent* component);
   TMenuItem* AddSysMenuItem(TMenuItem* parent, int index, const char* name, const char* key,
                             void (TspSkinnedForm::*handler)(TObject*));
-  // Links to parts built elsewhere, wired at merge: the first placement's position, the MDI work
-  // area.
+  // The first placement's position and the MDI work area, as the window states use them.
   TPoint FirstPlacementPosition(int left, int top, int width, int height);
   TRect MDIWorkAreaRect() const;
   TRect FSizeGripRect{};
@@ -511,4 +556,50 @@ class TspSkinnedForm : public TComponent, public TspSkinMenuHost {
   bool MenuShortCutIn(TMenu* menu, TWMKey& message, bool& handled);
   bool hasRegion_ = false;
   bool createdThrough_ = false;  // a window was created through NewWndProc
+
+  // ---- MDI forms, translucency and fades, magnetic snapping, placement and shadow ----
+  bool IsMDIChild() const { return FOwnerForm->FormStyle() == fsMDIChild; }
+  bool IsMDIForm() const { return FOwnerForm->FormStyle() == fsMDIForm; }
+  bool IsMaximizedChild() const { return IsMDIChild() && IsMaximized(); }
+  // The component of the application's main form, or null.
+  TspSkinnedForm* MainFormComponent() const;
+  // Message handling of this topic, called from NewWndProc.
+  void SubclassClientWindow();
+  void UnhookClientWindow();
+  void MdiShowWindow(bool show, bool skinnable);
+  void MdiChildDestroyed();
+  // The child's form is going: its window went without a message reaching the component.
+  void MdiChildGoing();
+  void MdiChildActivated();
+  void MdiChildCaptionChanged();
+  void MdiChildMouseActivate();
+  void MdiChildMaximized();
+  void MdiChildRestored();
+  void MdiChildResize();
+  void StartFade();
+  void FadeStep();
+  void StopFade();
+  void AlphaBlendHidden();
+  void MagneticMoving(TMessage& message);
+  void ClearMagnetStuck();
+  void RememberMagnetCursor();
+  void DoMagneticAt(int& l, int& t, int w, int h, TPoint cursor);
+  // The same for a place in the window's parent coordinates (an MDI child's are its client window's).
+  void SnapPlacement(int& l, int& t, int w, int h, TPoint cursor);
+  void FirstPlacementOnShow();
+  // The first return to the normal state of a form first shown in another places it.
+  bool FMDIChildMaximized = false;
+  bool FShownAsMDIChild = false;  // the form was shown as an MDI child: the main form hears of its end
+  HWND FClientWindow = nullptr;  // the MDI client window subclassed, or null
+  WNDPROC FOldClientWndProc;
+  bool FMagnetStuck[4] = {false, false, false, false};  // left, top, right, bottom
+  TPoint FMagnetCursor{-1, -1};
+  bool FShadow = false;
+  bool FVistaOrLater = false;
+  bool alphaBlend_ = false;
+  BYTE alphaBlendValue_ = 200;
+  bool FFading = false;
+  HWND FFadeWindow = nullptr;  // the window whose timer steps the fade: it may be going already
+  int FFadeAlpha = 0;
+  DWORD FFadeLastStep = 0;
 };
