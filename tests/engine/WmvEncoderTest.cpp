@@ -401,12 +401,27 @@ TEST_F(WmvEncoderTest, ResultsCountByTheirLowByte) {
   stub.SetResult("BeginEncoding", 0x101);
   EXPECT_TRUE(encoder->Open());
   const std::vector<std::uint8_t> frame(framelayout::FrameBytes(framelayout::kIYUV, 64, 48), 128);
-  stub.SetResult("EncodeVideoSample", 0x200);
-  EXPECT_FALSE(encoder->EncodeVideo(frame.data(), 0, 0.04));
-  stub.SetResult("EncodeAudioSample", 0x200);
-  EXPECT_FALSE(encoder->EncodeAudio(frame.data(), 16, 0, 0.04));
   stub.SetResult("EndEncoding", 0);
   EXPECT_FALSE(encoder->Close());
+  // Samples are encoded on the object's own thread: a refused one fails a later call and Close,
+  // and nothing after it reaches the library.
+  for (const char* refused : {"EncodeVideoSample", "EncodeAudioSample"}) {
+    SCOPED_TRACE(refused);
+    stub.Forget();  // the default results again
+    ASSERT_TRUE(encoder->Open());
+    stub.Forget();
+    stub.SetResult(refused, 0x200);
+    EXPECT_TRUE(std::string(refused) == "EncodeVideoSample" ? encoder->EncodeVideo(frame.data(), 0, 0.04)
+                                                            : encoder->EncodeAudio(frame.data(), 16, 0, 0.04));
+    bool refusedLater = false;
+    for (int i = 1; i < 100 && !refusedLater; ++i) refusedLater = !encoder->EncodeVideo(frame.data(), i * 0.04, 0);
+    EXPECT_TRUE(refusedLater);
+    EXPECT_FALSE(encoder->Close());
+    const Calls calls = stub.Recorded();
+    ASSERT_EQ(calls.size(), 2u);
+    EXPECT_EQ(calls[0].rfind(refused, 0), 0u) << calls[0];
+    EXPECT_EQ(calls[1], "EndEncoding()");
+  }
 }
 
 TEST_F(WmvEncoderTest, WithoutAudioBlocksAreDroppedBeforeTheLibrary) {
