@@ -4,12 +4,14 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <memory>
 #include <ostream>
 #include <sstream>
 #include <vector>
 
 #include "framelayout/FrameLayout.h"
+#include "JobTestSupport.h"
 #include "engine/EncoderLibraries.h"
 #include "engine/WM9EncoderDllWarper.h"
 #include "engine/WMVEncoderObject.h"
@@ -459,6 +461,28 @@ TEST_F(WmvEncoderTest, WithoutTheLibraryNothingOpensAndNothingIsCalled) {
   EXPECT_TRUE(AnyLineHas(log.lines, "Windows Media encoder library is not available"));
   EXPECT_EQ(stub.Recorded(), Calls{});
   ReplaceWM9Encoder(std::move(binding));
+}
+
+// The library refusing a picture in the middle of a conversion: the job ends "Failed" after
+// joining the decoder and the object's threads, and leaves no file.
+TEST_F(WmvEncoderTest, APictureRefusedInTheEncodingStageFailsTheJob) {
+  TDecoderModeMap::CreateGlobal();
+  testsupport::DataFolderScope data;
+  std::string error;
+  const std::string source = testsupport::FixturePath(testsupport::MediaFixture::kAvi, &error);
+  ASSERT_TRUE(error.empty()) << error;
+  auto profile = std::make_unique<TWMVProfile>("w", "");
+  auto job = jobtest::ReadyJob(source, std::move(profile), data / "refused.wmv");
+  stub.SetResult("EncodeVideoSample", 0);
+  job->Convert();
+  EXPECT_EQ(job->State, jsFailed);
+  EXPECT_FALSE(job->GetFailureReason().empty());
+  EXPECT_FALSE(std::filesystem::exists(job->OutputPath));
+  const Calls calls = stub.Recorded();
+  EXPECT_EQ(std::count_if(calls.begin(), calls.end(),
+                          [](const std::string& call) { return call.rfind("EncodeVideoSample", 0) == 0; }),
+            1);  // nothing after the refusal reaches the library
+  EXPECT_EQ(calls.back(), "EndEncoding()");
 }
 
 // --- the lists of the settings pages ---
