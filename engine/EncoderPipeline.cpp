@@ -6,9 +6,9 @@
 
 namespace {
 
-// Pixels one converter thread keeps up with while the library encodes: 480p needs one, 1080p
-// about four.
-constexpr std::int64_t kPixelsPerConverterThread = 640 * 480;
+// Pixels one converter thread keeps up with while the library encodes: one up to 1080p, more only
+// for larger frames, as each thread holds a frame and its picture more.
+constexpr std::int64_t kPixelsPerConverterThread = 1920 * 1080;
 constexpr int kMostConverterThreads = 4;
 
 }  // namespace
@@ -21,8 +21,7 @@ int EncoderPipeline::ConverterThreadsFor(std::int32_t width, std::int32_t height
   return 1;
 #else
   const std::int64_t pixels = std::int64_t(std::max(width, 1)) * std::max(height, 1);
-  const int wanted = int(std::min<std::int64_t>(kMostConverterThreads,
-                                                (pixels + kPixelsPerConverterThread - 1) / kPixelsPerConverterThread));
+  const int wanted = int(std::min<std::int64_t>(kMostConverterThreads, pixels / kPixelsPerConverterThread));
   const int cores = int(std::max(1u, std::thread::hardware_concurrency()));
   return std::clamp(wanted, 1, std::max(1, cores - 1));
 #endif
@@ -157,7 +156,7 @@ void EncoderPipeline::EncodeLoop() {
       failed_ = true;
       queue_.clear();  // the output is lost anyway; a converter still at work holds its own item
     }
-    if (spare_.size() < kCapacity) spare_.push_back(std::move(item));
+    if (spare_.size() < kCapacity + converters_.size()) spare_.push_back(std::move(item));
     changed_.notify_all();
   }
 }

@@ -28,8 +28,8 @@ class EncoderPipeline {
   using AudioSink = std::function<bool(const std::uint8_t* data, std::int32_t bytes, double start, double end)>;
 
   // Items waiting or in work at most, besides one per converter thread: memory stays bounded
-  // whatever the source's length.
-  static constexpr std::size_t kCapacity = 4;
+  // whatever the source's length, and a large frame is held only a few times over.
+  static constexpr std::size_t kCapacity = 2;
 
   EncoderPipeline() = default;
   ~EncoderPipeline() { Finish(); }

@@ -114,8 +114,8 @@ TEST(EncoderPipeline, WithoutConvertersNothingStartsAndNothingIsTaken) {
   EXPECT_TRUE(pipeline.Finish());
 }
 
-// A decoder blocked on a full queue while the job ends: the push gives up or is encoded, every
-// push that was taken is encoded, and every thread is joined.
+// A decoder blocked on a full queue while the job ends: its push gives up at once, everything
+// taken is still encoded, and every thread is joined.
 TEST(EncoderPipeline, AFinishWhileTheQueueIsFullReleasesTheBlockedDecoder) {
   std::mutex gateMutex;
   std::condition_variable gateChanged;
@@ -140,9 +140,14 @@ TEST(EncoderPipeline, AFinishWhileTheQueueIsFullReleasesTheBlockedDecoder) {
       }
     }
   });
-  // The queue fills while the library does not answer; no more than its capacity is taken.
-  while (taken < int(EncoderPipeline::kCapacity) + 2) std::this_thread::yield();
+  // The queue fills while the library does not answer: one item in the library, the queue full.
+  const int full = 1 + int(EncoderPipeline::kCapacity) + 2;
+  while (taken < full) std::this_thread::yield();
+  for (int i = 0; i < 10000; ++i) std::this_thread::yield();  // a decoder that would overrun gets the chance
+  EXPECT_EQ(taken.load(), full);
+  // The job ends while the decoder waits for room: the decoder is let go at once.
   std::thread finisher([&] { EXPECT_TRUE(pipeline.Finish()); });
+  while (!refused) std::this_thread::yield();
   {
     std::lock_guard lock(gateMutex);
     open = true;
@@ -150,9 +155,8 @@ TEST(EncoderPipeline, AFinishWhileTheQueueIsFullReleasesTheBlockedDecoder) {
   gateChanged.notify_all();
   finisher.join();
   decoder.join();
-  EXPECT_TRUE(refused);
-  EXPECT_LE(taken.load(), 1 + int(EncoderPipeline::kCapacity) + 2 + 1);
-  EXPECT_EQ(int(recorder.calls.size()), taken.load());
+  EXPECT_EQ(taken.load(), full);
+  EXPECT_EQ(int(recorder.calls.size()), full);  // everything taken is encoded
 }
 
 // --- whole conversions, twice ---

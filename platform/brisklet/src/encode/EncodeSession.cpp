@@ -48,20 +48,20 @@ bool MuxerKnows(const std::string& muxer, const std::string& option) {
          nullptr;
 }
 
-// Converter threads for frames of this size on this machine: a 640x480 frame converts well
-// within an encoder's time for it, a 1920x1080 one needs about four threads to keep up; never
-// more than the machine has besides the encoding thread. Under the thread sanitizer one: FFmpeg's
-// scaler is not instrumented.
+// Converter threads for frames of this size on this machine: one keeps up with frames up to
+// 1080p, larger ones get more (each thread holds a frame and its picture more); never more than
+// the machine has besides the encoding thread. Under the thread sanitizer one: FFmpeg's scaler is
+// not instrumented.
 int ConverterThreadsFor(int width, int height) {
 #if defined(__SANITIZE_THREAD__)
   (void)width;
   (void)height;
   return 1;
 #else
-  constexpr std::int64_t kPixelsPerThread = 640 * 480;
+  constexpr std::int64_t kPixelsPerThread = 1920 * 1080;
   constexpr int kMostThreads = 4;
   const std::int64_t pixels = std::int64_t(std::max(width, 1)) * std::max(height, 1);
-  const int wanted = int(std::min<std::int64_t>(kMostThreads, (pixels + kPixelsPerThread - 1) / kPixelsPerThread));
+  const int wanted = int(std::min<std::int64_t>(kMostThreads, pixels / kPixelsPerThread));
   const int cores = int(std::max(1u, std::thread::hardware_concurrency()));
   return std::clamp(wanted, 1, std::max(1, cores - 1));
 #endif

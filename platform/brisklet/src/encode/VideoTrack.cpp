@@ -2,6 +2,7 @@
 #include "encode/VideoTrack.h"
 
 extern "C" {
+#include <libavutil/imgutils.h>
 #include <libavutil/opt.h>
 #include <libavutil/pixdesc.h>
 }
@@ -17,6 +18,8 @@ namespace brisklet::encode {
 namespace {
 
 constexpr platform::Logger kLog("Brisklet");
+// Rows of a picture start this far apart at least, as the scaler's and encoders' vector code wants.
+constexpr int kPictureAlignment = 64;
 
 bool EncoderTakes(const AVCodec* encoder, AVPixelFormat format) {
   if (encoder->pix_fmts == nullptr) return true;
@@ -173,6 +176,12 @@ VideoTrack::VideoTrack(AvCodecContextPtr encoder, AVStream* stream, AVRational f
       pictureAspect_(encoder_->sample_aspect_ratio) {}
 
 bool VideoTrack::SetupConverters(int count) {
+  if (!pictures_) {
+    const int bytes = av_image_get_buffer_size(pictureFormat_, pictureWidth_, pictureHeight_, kPictureAlignment);
+    if (bytes < 0) return false;
+    pictures_.reset(av_buffer_pool_init(std::size_t(bytes) + kPictureAlignment, nullptr));
+    if (!pictures_) return false;
+  }
   std::vector<PictureScaler> scalers(std::size_t(std::max(1, count)));
   for (PictureScaler& scaler : scalers)
     if (!scaler.Setup(scalerSetup_)) return false;
@@ -182,7 +191,8 @@ bool VideoTrack::SetupConverters(int count) {
 
 bool VideoTrack::Convert(int worker, const std::uint8_t* frame, AvFramePtr& picture) {
   if (worker < 0 || std::size_t(worker) >= scalers_.size()) return false;
-  // A buffer of its own for each picture: the encoder may still hold the ones before.
+  // A buffer of its own for each picture, as the encoder may still hold the ones before; from
+  // the pool, so that the same few are used again.
   picture.reset(av_frame_alloc());
   if (!picture) return false;
   picture->format = pictureFormat_;
@@ -190,11 +200,14 @@ bool VideoTrack::Convert(int worker, const std::uint8_t* frame, AvFramePtr& pict
   picture->height = pictureHeight_;
   picture->color_range = pictureRange_;
   picture->sample_aspect_ratio = pictureAspect_;
-  const int error = av_frame_get_buffer(picture.get(), 0);
-  if (error < 0) {
-    kLog.printf("no picture buffer: %s", AvErrorText(error).c_str());
+  picture->buf[0] = av_buffer_pool_get(pictures_.get());
+  if (picture->buf[0] == nullptr) {
+    kLog("no picture buffer");
     return false;
   }
+  if (av_image_fill_arrays(picture->data, picture->linesize, picture->buf[0]->data, pictureFormat_, pictureWidth_,
+                           pictureHeight_, kPictureAlignment) < 0)
+    return false;
   if (!scalers_[std::size_t(worker)].Scale(frame, picture->data, picture->linesize)) {
     kLog("a frame could not be converted");
     return false;

@@ -62,6 +62,12 @@ class VideoTrack {
   AVColorRange pictureRange_;
   AVRational pictureAspect_;
   AvFramePtr previous_;  // the last picture sent, repeated into gaps
+  // Picture buffers used again once the encoder lets go of them; safe from any thread, and it
+  // lives on inside FFmpeg until the last buffer is back.
+  struct BufferPoolFree {
+    void operator()(AVBufferPool* pool) const { av_buffer_pool_uninit(&pool); }
+  };
+  std::unique_ptr<AVBufferPool, BufferPoolFree> pictures_;
 };
 
 }  // namespace brisklet::encode
