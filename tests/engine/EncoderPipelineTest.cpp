@@ -13,9 +13,11 @@
 #include <thread>
 #include <vector>
 
+#include "brisklet/BriskletTesting.h"
 #include "engine/EncoderPipeline.h"
 #include "framelayout/FrameLayout.h"
 #include "JobTestSupport.h"
+#include "testsupport/TempDir.h"
 
 namespace {
 
@@ -173,9 +175,9 @@ struct RepeatCase {
 
 void PrintTo(const RepeatCase& each, std::ostream* out) { *out << each.profile; }
 
-class RepeatedConversion : public jobtest::EncoderLibraryJobTest, public ::testing::WithParamInterface<RepeatCase> {};
+class PipelineConversion : public jobtest::EncoderLibraryJobTest, public ::testing::WithParamInterface<RepeatCase> {};
 
-TEST_P(RepeatedConversion, TwoRunsGiveTheSameBytes) {
+TEST_P(PipelineConversion, TwoRunsGiveTheSameBytes) {
   std::string outputs[2];
   for (int run = 0; run < 2; ++run) {
     auto job = Job(testsupport::MediaFixture::kAvi, jobtest::ShippedProfile(GetParam().profile),
@@ -189,7 +191,27 @@ TEST_P(RepeatedConversion, TwoRunsGiveTheSameBytes) {
   EXPECT_TRUE(outputs[0] == outputs[1]) << "sizes " << outputs[0].size() << " and " << outputs[1].size();
 }
 
-INSTANTIATE_TEST_SUITE_P(ShippedProfiles, RepeatedConversion,
+// The source failing to read in the middle: the decoder stage fails, and the job ends "Failed"
+// with the encoder's stages joined and no file left.
+TEST_P(PipelineConversion, AReadErrorInTheMiddleEndsTheJobFailed) {
+  std::string error;
+  const std::string source = testsupport::FixturePath(testsupport::MediaFixture::kAvi, &error);
+  ASSERT_TRUE(error.empty()) << error;
+  auto job = Job(testsupport::MediaFixture::kAvi, jobtest::ShippedProfile(GetParam().profile),
+                 std::string("unreadable") + GetParam().extension);
+  const auto size = std::int64_t(testsupport::ReadFile(source).size());
+  brisklet::testing::ReadFault fault;
+  fault.unreadableFrom = size / 2;
+  fault.unreadableTo = size / 2 + 1;
+  brisklet::testing::SetReadFault(fault);
+  job->Convert();
+  brisklet::testing::ClearReadFault();
+  EXPECT_EQ(job->State, jsFailed);
+  EXPECT_EQ(job->GetFailureReason(), "decoding failed");
+  EXPECT_FALSE(fs::exists(job->OutputPath));
+}
+
+INSTANTIATE_TEST_SUITE_P(ShippedProfiles, PipelineConversion,
                          ::testing::Values(RepeatCase{"WMV 8 320x240", ".wmv"}, RepeatCase{"RealMedia 8 320x240", ".rm"},
                                            RepeatCase{"MP4 MPEG-4 320x240", ".mp4"},
                                            RepeatCase{"FLV Web Video 320x240", ".flv"}),
