@@ -5,18 +5,20 @@
 #include <cstring>
 #include <exception>
 #include <iterator>
+#include <string>
 
 #include "engine/EncoderLibraries.h"
 #include "engine/RealEncoderDllWarper.h"
 #include "engine/RealLists.h"
 #include "engine/WmvRealProfiles.h"
+#include "framelayout/FrameLayout.h"
 #include "win32/Log.h"
 
 namespace {
 
 constexpr platform::Logger kLog("engine");
 
-constexpr std::int32_t kIYUV = 5;  // what the frame converter delivers
+constexpr std::int32_t kIYUV = framelayout::kIYUV;  // what the frame converter delivers
 constexpr std::int32_t kManualSettingsMode = 1;
 constexpr std::int32_t kSmallestSide = 4;
 
@@ -79,6 +81,8 @@ bool TRealEncoderObject::Configure(const TRealProfile& profile) {
   const std::int32_t width = OutputDimension(profile.Width, SourceWidth, CropLeft, CropRight);
   const std::int32_t height = OutputDimension(profile.Height, SourceHeight, CropTop, CropBottom);
   const bool sizeFits = width >= kSmallestSide && height >= kSmallestSide;
+  pictureWidth_ = width;
+  pictureHeight_ = height;
   if (Converter && sizeFits) {
     Converter->Setup(width, height, SourceWidth, SourceHeight, SourceFormat, FixAspect ? 1 : 0, CropLeft, CropRight,
                      CropTop, CropBottom, Extra1, Extra2, Extra3, Extra4);
@@ -117,38 +121,58 @@ bool TRealEncoderObject::Open() {
     return false;
   }
   Closed = false;
+  const auto makeConverter = [this]() {
+    FrameConverterPtr converter(Brisklet_CreateFrameConverter());
+    if (converter)
+      converter->Setup(pictureWidth_, pictureHeight_, SourceWidth, SourceHeight, SourceFormat, FixAspect ? 1 : 0,
+                       CropLeft, CropRight, CropTop, CropBottom, Extra1, Extra2, Extra3, Extra4);
+    return converter;
+  };
+  RealEncoderDllWarper* binding = binding_;
+  const std::string file = OutputFile;
+  const bool started = pipeline_.Start(
+      makeConverter, EncoderPipeline::ConverterThreadsFor(SourceWidth, SourceHeight),
+      framelayout::FrameBytes(kIYUV, pictureWidth_, pictureHeight_),
+      [binding, file](const std::uint8_t* picture, double start, double end) {
+        try {
+          return (binding->EncodeVideoSample(picture, start, end) & 0xFF) != 0;
+        } catch (const std::exception& error) {
+          kLog.printf("%s: a video frame failed: %s", file.c_str(), error.what());
+        } catch (...) {
+          kLog.printf("%s: a video frame failed", file.c_str());
+        }
+        return false;
+      },
+      [binding, file](const std::uint8_t* data, std::int32_t bytes, double start, double end) {
+        try {
+          return (binding->EncodeAudioSample(data, bytes, start, end) & 0xFF) != 0;
+        } catch (const std::exception& error) {
+          kLog.printf("%s: an audio block failed: %s", file.c_str(), error.what());
+        } catch (...) {
+          kLog.printf("%s: an audio block failed", file.c_str());
+        }
+        return false;
+      });
+  if (!started) kLog.printf("no frame converters: no frame of %s can be encoded", OutputFile.c_str());
   return true;
 }
 
 bool TRealEncoderObject::Close() {
   if (Closed) return true;
   Closed = true;
-  return binding_->EndEncoding() != 0;
+  const bool encoded = pipeline_.Finish();
+  return binding_->EndEncoding() != 0 && encoded;
 }
 
 bool TRealEncoderObject::EncodeVideo(const void* frame, double startTime, double endTime) {
   if (!Converter || Closed) return false;
-  try {
-    if (Converter->Convert(static_cast<const std::uint8_t*>(frame)) == 0) return false;
-    return (binding_->EncodeVideoSample(Converter->GetOutput(), startTime, endTime) & 0xFF) != 0;
-  } catch (const std::exception& error) {
-    kLog.printf("%s: a video frame failed: %s", OutputFile.c_str(), error.what());
-  } catch (...) {
-    kLog.printf("%s: a video frame failed", OutputFile.c_str());
-  }
-  return false;
+  return pipeline_.PushVideo(frame, framelayout::FrameBytes(SourceFormat, SourceWidth, SourceHeight), startTime,
+                             endTime);
 }
 
 bool TRealEncoderObject::EncodeAudio(const void* data, std::int32_t length, double startTime, double endTime) {
   if (Closed) return false;
-  try {
-    return (binding_->EncodeAudioSample(data, length, startTime, endTime) & 0xFF) != 0;
-  } catch (const std::exception& error) {
-    kLog.printf("%s: an audio block failed: %s", OutputFile.c_str(), error.what());
-  } catch (...) {
-    kLog.printf("%s: an audio block failed", OutputFile.c_str());
-  }
-  return false;
+  return pipeline_.PushAudio(data, length, startTime, endTime);
 }
 
 std::int64_t TRealEncoderObject::OutputSize() {

@@ -8,17 +8,22 @@
 #include "brisklet/Brisklet.h"
 #include "engine/CodecEngine.h"
 #include "engine/EncoderObject.h"
+#include "engine/EncoderPipeline.h"
 #include "quaverlin/Quaverlin.h"
 
 class RealEncoderDllWarper;
 class TRealProfile;
 
+// Between Open and Close frames and blocks go through the object's pipeline: converted on
+// converter threads, handed to the session on a thread of its own in their order; a refused one
+// fails the next call and Close.
 class TRealEncoderObject : public TEncoderObject {
  public:
   // `binding` is borrowed (the holder's, null when RealMedia output is unavailable) and must
   // outlive the object. Creates the frame converter.
   TRealEncoderObject(const TEncoderSetup& setup, RealEncoderDllWarper* binding);
-  // Ends a running encode once; the module session stays with the binding.
+  // Encodes what is queued and ends a running encode once; the module session stays with the
+  // binding.
   ~TRealEncoderObject() override;
 
   // Opens a fresh session in the binding and sets it up from `profile`; false when the binding
@@ -44,4 +49,7 @@ class TRealEncoderObject : public TEncoderObject {
  private:
   RealEncoderDllWarper* binding_;
   bool configured_ = false;  // the last Configure ran to its end: Open may begin
+  std::int32_t pictureWidth_ = 0;  // the converted frames' size, set by Configure
+  std::int32_t pictureHeight_ = 0;
+  EncoderPipeline pipeline_;
 };

@@ -6,6 +6,7 @@
 #include "engine/WM9EncoderDllWarper.h"
 #include "engine/WmvLists.h"
 #include "engine/WmvRealProfiles.h"
+#include "framelayout/FrameLayout.h"
 #include "win32/Log.h"
 
 namespace {
@@ -36,6 +37,7 @@ TWMVEncoderObject::TWMVEncoderObject(const TEncoderSetup& setup, WM9EncoderDllWa
 }
 
 TWMVEncoderObject::~TWMVEncoderObject() {
+  Pipeline.Finish();
   // Ending is how the file gets finished; the library answers a second end harmlessly.
   if (Binding) Binding->EndEncoding();
 }
@@ -50,6 +52,8 @@ std::int32_t TWMVEncoderObject::OutputDimension(std::int32_t profileSize, std::i
 void TWMVEncoderObject::Configure(const TWMVProfile& profile) {
   const std::int32_t width = OutputDimension(profile.Width, SourceWidth, CropLeft, CropRight);
   const std::int32_t height = OutputDimension(profile.Height, SourceHeight, CropTop, CropBottom);
+  PictureWidth = width;
+  PictureHeight = height;
   if (Converter) {
     Converter->Setup(width, height, SourceWidth, SourceHeight, SourceFormat, FixAspect ? 1 : 0, CropLeft, CropRight,
                      CropTop, CropBottom, Extra1, Extra2, Extra3, Extra4);
@@ -100,23 +104,46 @@ void TWMVEncoderObject::Configure(const TWMVProfile& profile) {
 bool TWMVEncoderObject::Open() {
   if (!Binding) return false;
   Binding->SetVideoTag(Title.c_str(), Author.c_str(), Copyright.c_str(), Comment.c_str(), "");
-  if (Accepted(Binding->BeginEncoding())) return true;
-  kLog.printf("the Windows Media encoder library cannot begin writing %s", OutputFile.c_str());
-  return false;
+  if (!Accepted(Binding->BeginEncoding())) {
+    kLog.printf("the Windows Media encoder library cannot begin writing %s", OutputFile.c_str());
+    return false;
+  }
+  const auto makeConverter = [this]() {
+    FrameConverterPtr converter(Brisklet_CreateFrameConverter());
+    if (converter)
+      converter->Setup(PictureWidth, PictureHeight, SourceWidth, SourceHeight, SourceFormat, FixAspect ? 1 : 0,
+                       CropLeft, CropRight, CropTop, CropBottom, Extra1, Extra2, Extra3, Extra4);
+    return converter;
+  };
+  WM9EncoderDllWarper* binding = Binding;
+  const bool started = Pipeline.Start(
+      makeConverter, EncoderPipeline::ConverterThreadsFor(SourceWidth, SourceHeight),
+      framelayout::FrameBytes(kIYUV, PictureWidth, PictureHeight),
+      [binding](const std::uint8_t* picture, double start, double) {
+        return Accepted(binding->EncodeVideoSample(picture, start));
+      },
+      [binding](const std::uint8_t* data, std::int32_t bytes, double start, double) {
+        return Accepted(binding->EncodeAudioSample(data, bytes, start));
+      });
+  if (!started) kLog.printf("no frame converters: no frame of %s can be encoded", OutputFile.c_str());
+  return true;
 }
 
-bool TWMVEncoderObject::Close() { return Binding && Accepted(Binding->EndEncoding()); }
+bool TWMVEncoderObject::Close() {
+  const bool encoded = Pipeline.Finish();
+  return Binding && Accepted(Binding->EndEncoding()) && encoded;
+}
 
-bool TWMVEncoderObject::EncodeVideo(const void* frame, double startTime, double) {
+bool TWMVEncoderObject::EncodeVideo(const void* frame, double startTime, double endTime) {
   if (!Binding || !Converter) return false;
-  if (Converter->Convert(static_cast<const std::uint8_t*>(frame)) == 0) return false;
-  return Accepted(Binding->EncodeVideoSample(Converter->GetOutput(), startTime));
+  return Pipeline.PushVideo(frame, framelayout::FrameBytes(SourceFormat, SourceWidth, SourceHeight), startTime,
+                            endTime);
 }
 
-bool TWMVEncoderObject::EncodeAudio(const void* data, std::int32_t length, double startTime, double) {
+bool TWMVEncoderObject::EncodeAudio(const void* data, std::int32_t length, double startTime, double endTime) {
   // Without audio the file was declared without it: blocks are dropped here.
   if (NoAudio) return true;
-  return Binding && Accepted(Binding->EncodeAudioSample(static_cast<const std::uint8_t*>(data), length, startTime));
+  return Binding && Pipeline.PushAudio(data, length, startTime, endTime);
 }
 
 std::int64_t TWMVEncoderObject::OutputSize() { return Binding ? std::int64_t(Binding->GetOutputSize()) : 0; }

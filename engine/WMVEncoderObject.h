@@ -7,18 +7,22 @@
 #include "brisklet/Brisklet.h"
 #include "engine/CodecEngine.h"
 #include "engine/EncoderObject.h"
+#include "engine/EncoderPipeline.h"
 
 class TWMVProfile;
 class WM9EncoderDllWarper;
 
 // The library keeps one encode program-wide, so the object holds no handle of it: the encode is
-// the one configured last, and jobs run one at a time. Without a binding nothing is written:
+// the one configured last, and jobs run one at a time. Between Open and Close frames and blocks
+// go through the object's pipeline: converted on converter threads, encoded on a thread of its
+// own in their order; a refused one fails the next call and Close. Without a binding nothing is written:
 // Open fails and every other call answers false or 0.
 class TWMVEncoderObject : public TEncoderObject {
  public:
   // `binding` is borrowed (the resource holder's, or null when the library is not available).
   TWMVEncoderObject(const TEncoderSetup& setup, WM9EncoderDllWarper* binding);
-  // Ends the library's encode (again, when Close already did) and frees the converter.
+  // Encodes what is queued, ends the library's encode (again, when Close already did) and frees
+  // the converters.
   ~TWMVEncoderObject() override;
 
   // The set-up sequence with the profile; reads no result and reports nothing.
@@ -38,4 +42,7 @@ class TWMVEncoderObject : public TEncoderObject {
 
  private:
   WM9EncoderDllWarper* Binding;
+  std::int32_t PictureWidth = 0;  // the converted frames' size, set by Configure
+  std::int32_t PictureHeight = 0;
+  EncoderPipeline Pipeline;
 };

@@ -403,19 +403,38 @@ TEST_F(RealEncoding, FramesAreConvertedAndSamplesCarryBothTimes) {
   const size_t start = recorder->calls.size();
   EXPECT_TRUE(encoder->EncodeVideo(frame.data(), 0.04, 0.08));
   EXPECT_TRUE(encoder->EncodeAudio(audio.data(), 400, 0.5, 0.625));
-  recorder->sampleResult = FALSE;
-  EXPECT_FALSE(encoder->EncodeVideo(frame.data(), 0.08, 0.12));
-  EXPECT_FALSE(encoder->EncodeAudio(audio.data(), 400, 0.625, 0.75));
-  recorder->sampleResult = 0x100;  // only the low byte counts
-  EXPECT_FALSE(encoder->EncodeAudio(audio.data(), 400, 0.75, 0.875));
-  EXPECT_EQ(CallsSince(start),
-            (Calls{"EncodeVideoSample(h1,frame,0.04,0.08)", "EncodeAudioSample(h1,data,400,0.5,0.625)",
-                   "EncodeVideoSample(h1,frame,0.08,0.12)", "EncodeAudioSample(h1,data,400,0.625,0.75)",
-                   "EncodeAudioSample(h1,data,400,0.75,0.875)"}));
+  EXPECT_TRUE(encoder->Close());
+  EXPECT_EQ(CallsSince(start), (Calls{"EncodeVideoSample(h1,frame,0.04,0.08)",
+                                      "EncodeAudioSample(h1,data,400,0.5,0.625)", "EndEncoding(h1)"}));
   recorder->outputSize = 3145728;
   EXPECT_EQ(encoder->OutputSize(), 3145728);
   recorder->outputSize = 0xFFFFFFFFu;
   EXPECT_EQ(encoder->OutputSize(), 0xFFFFFFFFll);
+}
+
+// Samples are encoded on the object's own thread: a refused one fails a later call and Close,
+// nothing after it reaches the module, and the file is still ended.
+TEST_F(RealEncoding, ARefusedSampleFailsTheCallsAfterItAndTheClose) {
+  for (const unsigned refusal : {0u, 0x100u}) {  // only the low byte counts
+    SCOPED_TRACE(refusal);
+    auto encoder = Configured(SourceSized(), Source(64, 48));
+    ASSERT_TRUE(encoder->Open());
+    const std::vector<std::uint8_t> frame(64 * 48 * 3 / 2, 128);
+    const std::vector<std::uint8_t> audio(400, 0);
+    recorder->sampleResult = BOOL(refusal);
+    const size_t start = recorder->calls.size();
+    EXPECT_TRUE(encoder->EncodeVideo(frame.data(), 0.04, 0.08));
+    bool refusedLater = false;
+    for (int i = 0; i < 100 && !refusedLater; ++i)
+      refusedLater = !encoder->EncodeAudio(audio.data(), 400, 0.5 + i * 0.125, 0.625 + i * 0.125);
+    EXPECT_TRUE(refusedLater);
+    EXPECT_FALSE(encoder->Close());
+    const Calls calls = CallsSince(start);
+    ASSERT_EQ(calls.size(), 2u);
+    EXPECT_EQ(calls[0], "EncodeVideoSample(h" + std::to_string(recorder->sessionsCreated) + ",frame,0.04,0.08)");
+    EXPECT_EQ(calls[1], "EndEncoding(h" + std::to_string(recorder->sessionsCreated) + ")");
+    recorder->sampleResult = TRUE;
+  }
 }
 
 TEST_F(RealEncoding, WithoutTheModuleOrASessionTheObjectNeverOpens) {

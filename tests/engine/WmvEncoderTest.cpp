@@ -4,12 +4,14 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <memory>
 #include <ostream>
 #include <sstream>
 #include <vector>
 
 #include "framelayout/FrameLayout.h"
+#include "JobTestSupport.h"
 #include "engine/EncoderLibraries.h"
 #include "engine/WM9EncoderDllWarper.h"
 #include "engine/WMVEncoderObject.h"
@@ -401,12 +403,27 @@ TEST_F(WmvEncoderTest, ResultsCountByTheirLowByte) {
   stub.SetResult("BeginEncoding", 0x101);
   EXPECT_TRUE(encoder->Open());
   const std::vector<std::uint8_t> frame(framelayout::FrameBytes(framelayout::kIYUV, 64, 48), 128);
-  stub.SetResult("EncodeVideoSample", 0x200);
-  EXPECT_FALSE(encoder->EncodeVideo(frame.data(), 0, 0.04));
-  stub.SetResult("EncodeAudioSample", 0x200);
-  EXPECT_FALSE(encoder->EncodeAudio(frame.data(), 16, 0, 0.04));
   stub.SetResult("EndEncoding", 0);
   EXPECT_FALSE(encoder->Close());
+  // Samples are encoded on the object's own thread: a refused one fails a later call and Close,
+  // and nothing after it reaches the library.
+  for (const char* refused : {"EncodeVideoSample", "EncodeAudioSample"}) {
+    SCOPED_TRACE(refused);
+    stub.Forget();  // the default results again
+    ASSERT_TRUE(encoder->Open());
+    stub.Forget();
+    stub.SetResult(refused, 0x200);
+    EXPECT_TRUE(std::string(refused) == "EncodeVideoSample" ? encoder->EncodeVideo(frame.data(), 0, 0.04)
+                                                            : encoder->EncodeAudio(frame.data(), 16, 0, 0.04));
+    bool refusedLater = false;
+    for (int i = 1; i < 100 && !refusedLater; ++i) refusedLater = !encoder->EncodeVideo(frame.data(), i * 0.04, 0);
+    EXPECT_TRUE(refusedLater);
+    EXPECT_FALSE(encoder->Close());
+    const Calls calls = stub.Recorded();
+    ASSERT_EQ(calls.size(), 2u);
+    EXPECT_EQ(calls[0].rfind(refused, 0), 0u) << calls[0];
+    EXPECT_EQ(calls[1], "EndEncoding()");
+  }
 }
 
 TEST_F(WmvEncoderTest, WithoutAudioBlocksAreDroppedBeforeTheLibrary) {
@@ -444,6 +461,28 @@ TEST_F(WmvEncoderTest, WithoutTheLibraryNothingOpensAndNothingIsCalled) {
   EXPECT_TRUE(AnyLineHas(log.lines, "Windows Media encoder library is not available"));
   EXPECT_EQ(stub.Recorded(), Calls{});
   ReplaceWM9Encoder(std::move(binding));
+}
+
+// The library refusing a picture in the middle of a conversion: the job ends "Failed" after
+// joining the decoder and the object's threads, and leaves no file.
+TEST_F(WmvEncoderTest, APictureRefusedInTheEncodingStageFailsTheJob) {
+  TDecoderModeMap::CreateGlobal();
+  testsupport::DataFolderScope data;
+  std::string error;
+  const std::string source = testsupport::FixturePath(testsupport::MediaFixture::kAvi, &error);
+  ASSERT_TRUE(error.empty()) << error;
+  auto profile = std::make_unique<TWMVProfile>("w", "");
+  auto job = jobtest::ReadyJob(source, std::move(profile), data / "refused.wmv");
+  stub.SetResult("EncodeVideoSample", 0);
+  job->Convert();
+  EXPECT_EQ(job->State, jsFailed);
+  EXPECT_FALSE(job->GetFailureReason().empty());
+  EXPECT_FALSE(std::filesystem::exists(job->OutputPath));
+  const Calls calls = stub.Recorded();
+  EXPECT_EQ(std::count_if(calls.begin(), calls.end(),
+                          [](const std::string& call) { return call.rfind("EncodeVideoSample", 0) == 0; }),
+            1);  // nothing after the refusal reaches the library
+  EXPECT_EQ(calls.back(), "EndEncoding()");
 }
 
 // --- the lists of the settings pages ---

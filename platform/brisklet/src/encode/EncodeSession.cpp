@@ -5,7 +5,9 @@ extern "C" {
 #include <libavutil/opt.h>
 }
 
+#include <algorithm>
 #include <cmath>
+#include <thread>
 
 #include "framelayout/FrameLayout.h"
 #include "win32/ExportGuard.h"
@@ -44,6 +46,25 @@ bool MuxerKnows(const std::string& muxer, const std::string& option) {
   const AVClass* generic = avformat_get_class();
   return av_opt_find(&generic, option.c_str(), nullptr, AV_OPT_FLAG_ENCODING_PARAM, AV_OPT_SEARCH_FAKE_OBJ) !=
          nullptr;
+}
+
+// Converter threads for frames of this size on this machine: one keeps up with frames up to
+// 1080p, larger ones get more (each thread holds a frame and its picture more); never more than
+// the machine has besides the encoding thread. Under the thread sanitizer one: FFmpeg's scaler is
+// not instrumented.
+int ConverterThreadsFor(int width, int height) {
+#if defined(__SANITIZE_THREAD__)
+  (void)width;
+  (void)height;
+  return 1;
+#else
+  constexpr std::int64_t kPixelsPerThread = 1920 * 1080;
+  constexpr int kMostThreads = 4;
+  const std::int64_t pixels = std::int64_t(std::max(width, 1)) * std::max(height, 1);
+  const int wanted = int(std::min<std::int64_t>(kMostThreads, pixels / kPixelsPerThread));
+  const int cores = int(std::max(1u, std::thread::hardware_concurrency()));
+  return std::clamp(wanted, 1, std::max(1, cores - 1));
+#endif
 }
 
 }  // namespace
@@ -247,12 +268,24 @@ bool EncodeSession::Begin() {
     if (!audioTrack_) return false;
   }
   if (!output_->Open(options_)) return false;
-  stage_.Start([this](const EncodeStage::Item& item) {
-    return platform::GuardExport(kLog, item.video ? "encoding a video frame" : "encoding an audio block", false, [&] {
-      return item.video ? videoTrack_->Encode(item.data.data(), item.startSeconds, *output_)
-                        : audioTrack_->Encode(item.data.data(), int(item.data.size()), item.startSeconds, *output_);
-    });
-  });
+  const int converters = videoTrack_ ? ConverterThreadsFor(video_.sourceWidth, video_.sourceHeight) : 0;
+  if (videoTrack_ && !videoTrack_->SetupConverters(converters)) return false;
+  stage_.Start(
+      [this](EncodeStage::Item& item) {
+        return platform::GuardExport(kLog, item.video ? "encoding a video frame" : "encoding an audio block", false,
+                                     [&] {
+                                       return item.video ? videoTrack_->EncodePicture(std::move(item.picture),
+                                                                                      item.placement, *output_)
+                                                         : audioTrack_->Encode(item.data.data(), int(item.data.size()),
+                                                                               item.startSeconds, *output_);
+                                     });
+      },
+      [this](int worker, EncodeStage::Item& item) {
+        return platform::GuardExport(kLog, "converting a video frame", false, [&] {
+          return videoTrack_->Convert(worker, item.data.data(), item.picture);
+        });
+      },
+      converters);
   state_ = State::Encoding;
   return true;
 }
@@ -276,7 +309,10 @@ BriskletResult EncodeSession::EncodeVideo(const std::uint8_t* frame, double star
     if (auto result = Undeliverable("a video frame", videoTrack_ != nullptr, videoDiscardLogged_)) return *result;
     const std::size_t bytes = framelayout::FrameBytes(video_.sourceFormat, video_.sourceWidth, video_.sourceHeight);
     if (frame == nullptr || bytes == 0) return kFailure;
-    return ResultOf(stage_.Push(true, frame, bytes, startSeconds));
+    // Placed here, in the callers' order, so that a dropped frame is never converted.
+    const FrameClock::Placement placement = videoTrack_->Place(startSeconds);
+    if (!placement.keep) return kSuccess;
+    return ResultOf(stage_.Push(true, frame, bytes, startSeconds, placement));
   });
 }
 

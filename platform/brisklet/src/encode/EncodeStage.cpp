@@ -1,33 +1,49 @@
-// The session's encoding thread and the short queue in front of it.
+// The session's converter threads, its encoding thread and the short queue in front of them.
 #include "encode/EncodeStage.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace brisklet::encode {
 
-void EncodeStage::Start(Handler handler) {
+void EncodeStage::Start(Handler handler, Converter converter, int converterThreads) {
   Finish();
-  std::lock_guard lock(mutex_);
-  handler_ = std::move(handler);
-  finishing_ = false;
-  failed_ = false;
+  const int converters = converter ? std::max(0, converterThreads) : 0;
+  {
+    std::lock_guard lock(mutex_);
+    handler_ = std::move(handler);
+    converter_ = converters > 0 ? std::move(converter) : Converter();
+    capacity_ = kCapacity + std::size_t(converters);
+    queue_.clear();
+    finishing_ = false;
+    failed_ = false;
+  }
   thread_ = std::thread([this] { Loop(); });
+  for (int worker = 0; worker < converters; ++worker)
+    converterThreads_.emplace_back([this, worker] { ConvertLoop(worker); });
 }
 
-bool EncodeStage::Push(bool video, const std::uint8_t* data, std::size_t bytes, double startSeconds) {
+bool EncodeStage::Push(bool video, const std::uint8_t* data, std::size_t bytes, double startSeconds,
+                       FrameClock::Placement placement) {
   std::unique_lock lock(mutex_);
-  changed_.wait(lock, [&] { return failed_ || queue_.size() < kCapacity; });
+  changed_.wait(lock, [&] { return failed_ || queue_.size() < capacity_; });
   if (failed_) return false;
-  Item item;
+  SlotPtr slot;
+  if (!spare_.empty()) {
+    slot = std::move(spare_.back());
+    spare_.pop_back();
+  } else {
+    slot = std::make_shared<Slot>();
+  }
+  Item& item = slot->item;
   item.video = video;
   item.startSeconds = startSeconds;
-  if (!spare_.empty()) {
-    item.data = std::move(spare_.back());
-    spare_.pop_back();
-  }
+  item.placement = placement;
+  item.picture.reset();
   item.data.resize(bytes);
   if (bytes > 0) std::memcpy(item.data.data(), data, bytes);
-  queue_.push_back(std::move(item));
+  slot->state = video && converter_ ? State::Waiting : State::Ready;
+  queue_.push_back(std::move(slot));
   changed_.notify_all();
   return true;
 }
@@ -39,27 +55,63 @@ bool EncodeStage::Finish() {
     changed_.notify_all();
   }
   if (thread_.joinable()) thread_.join();
+  for (std::thread& converter : converterThreads_) converter.join();
+  converterThreads_.clear();
   std::lock_guard lock(mutex_);
+  queue_.clear();
   return !failed_;
+}
+
+void EncodeStage::ConvertLoop(int worker) {
+  std::unique_lock lock(mutex_);
+  for (;;) {
+    SlotPtr next;
+    changed_.wait(lock, [&] {
+      if (failed_) return true;
+      const auto waiting =
+          std::find_if(queue_.begin(), queue_.end(), [](const SlotPtr& slot) { return slot->state == State::Waiting; });
+      if (waiting != queue_.end()) {
+        next = *waiting;
+        return true;
+      }
+      return finishing_;
+    });
+    if (!next) return;  // finishing with nothing left to convert, or failed
+    next->state = State::Converting;
+    lock.unlock();
+    const bool converted = converter_(worker, next->item);
+    lock.lock();
+    next->state = converted ? State::Ready : State::Failed;
+    changed_.notify_all();
+  }
 }
 
 void EncodeStage::Loop() {
   std::unique_lock lock(mutex_);
   for (;;) {
-    changed_.wait(lock, [&] { return finishing_ || !queue_.empty(); });
-    if (queue_.empty()) return;  // finishing, and everything is encoded
-    Item item = std::move(queue_.front());
+    changed_.wait(lock, [&] {
+      if (queue_.empty() || failed_) return finishing_;
+      const State front = queue_.front()->state;
+      return front == State::Ready || front == State::Failed;
+    });
+    if (queue_.empty() || failed_) return;  // finishing, and everything is encoded
+    SlotPtr slot = std::move(queue_.front());
     queue_.pop_front();
-    const bool failed = failed_;
     changed_.notify_all();  // room for the next one while this one is encoded
-    lock.unlock();
-    const bool encoded = failed || handler_(item);
-    lock.lock();
-    if (!encoded) failed_ = true;
-    // What is still queued after a failure is dropped: the output is lost anyway.
-    if (failed_) queue_.clear();
-    spare_.push_back(std::move(item.data));
-    if (spare_.size() > kCapacity) spare_.pop_back();
+    bool encoded = slot->state == State::Ready;
+    if (encoded) {
+      lock.unlock();
+      encoded = handler_(slot->item);
+      lock.lock();
+    }
+    if (!encoded) {
+      failed_ = true;
+      // What is still queued after a failure is dropped: the output is lost anyway. A converter
+      // still at work holds its own slot.
+      queue_.clear();
+    }
+    slot->item.picture.reset();
+    if (spare_.size() < capacity_) spare_.push_back(std::move(slot));
     changed_.notify_all();
   }
 }

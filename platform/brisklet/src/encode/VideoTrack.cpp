@@ -2,10 +2,12 @@
 #include "encode/VideoTrack.h"
 
 extern "C" {
+#include <libavutil/imgutils.h>
 #include <libavutil/opt.h>
 #include <libavutil/pixdesc.h>
 }
 
+#include <algorithm>
 #include <climits>
 #include <cmath>
 #include <cstdlib>
@@ -16,6 +18,8 @@ namespace brisklet::encode {
 namespace {
 
 constexpr platform::Logger kLog("Brisklet");
+// Rows of a picture start this far apart at least, as the scaler's and encoders' vector code wants.
+constexpr int kPictureAlignment = 64;
 
 bool EncoderTakes(const AVCodec* encoder, AVPixelFormat format) {
   if (encoder->pix_fmts == nullptr) return true;
@@ -153,7 +157,7 @@ std::unique_ptr<VideoTrack> VideoTrack::Create(const VideoCodecDescriptor& codec
   ApplyVideoTag(stream, output.format(), options.videoTag);
 
   std::unique_ptr<VideoTrack> track(new VideoTrack(std::move(context), stream, frameRate));
-  ScalerSetup scaler;
+  ScalerSetup& scaler = track->scalerSetup_;
   scaler.sourceFormat = request.sourceFormat;
   scaler.sourceWidth = request.sourceWidth;
   scaler.sourceHeight = request.sourceHeight;
@@ -162,28 +166,50 @@ std::unique_ptr<VideoTrack> VideoTrack::Create(const VideoCodecDescriptor& codec
   scaler.outHeight = size.height;
   scaler.outFormat = pixelFormat;
   scaler.keepAspect = options.fixAspect;
-  if (!track->scaler_.Setup(scaler)) return nullptr;
+  if (!track->SetupConverters(1)) return nullptr;
   return track;
 }
 
 VideoTrack::VideoTrack(AvCodecContextPtr encoder, AVStream* stream, AVRational frameRate)
-    : encoder_(std::move(encoder)), stream_(stream), clock_(frameRate), current_(av_frame_alloc()),
-      previous_(av_frame_alloc()) {
-  if (!current_ || !previous_) throw std::bad_alloc();
+    : encoder_(std::move(encoder)), stream_(stream), clock_(frameRate), pictureFormat_(encoder_->pix_fmt),
+      pictureWidth_(encoder_->width), pictureHeight_(encoder_->height), pictureRange_(encoder_->color_range),
+      pictureAspect_(encoder_->sample_aspect_ratio) {}
+
+bool VideoTrack::SetupConverters(int count) {
+  if (!pictures_) {
+    const int bytes = av_image_get_buffer_size(pictureFormat_, pictureWidth_, pictureHeight_, kPictureAlignment);
+    if (bytes < 0) return false;
+    pictures_.reset(av_buffer_pool_init(std::size_t(bytes) + kPictureAlignment, nullptr));
+    if (!pictures_) return false;
+  }
+  std::vector<PictureScaler> scalers(std::size_t(std::max(1, count)));
+  for (PictureScaler& scaler : scalers)
+    if (!scaler.Setup(scalerSetup_)) return false;
+  scalers_ = std::move(scalers);
+  return true;
 }
 
-// A picture buffer of our own to write into: the encoder may still hold the last one.
-bool VideoTrack::PrepareWritable(AvFramePtr& frame) {
-  if (frame->buf[0] != nullptr && av_frame_is_writable(frame.get())) return true;
-  av_frame_unref(frame.get());
-  frame->format = encoder_->pix_fmt;
-  frame->width = encoder_->width;
-  frame->height = encoder_->height;
-  frame->color_range = encoder_->color_range;
-  frame->sample_aspect_ratio = encoder_->sample_aspect_ratio;
-  const int error = av_frame_get_buffer(frame.get(), 0);
-  if (error < 0) {
-    kLog.printf("no picture buffer: %s", AvErrorText(error).c_str());
+bool VideoTrack::Convert(int worker, const std::uint8_t* frame, AvFramePtr& picture) {
+  if (worker < 0 || std::size_t(worker) >= scalers_.size()) return false;
+  // A buffer of its own for each picture, as the encoder may still hold the ones before; from
+  // the pool, so that the same few are used again.
+  picture.reset(av_frame_alloc());
+  if (!picture) return false;
+  picture->format = pictureFormat_;
+  picture->width = pictureWidth_;
+  picture->height = pictureHeight_;
+  picture->color_range = pictureRange_;
+  picture->sample_aspect_ratio = pictureAspect_;
+  picture->buf[0] = av_buffer_pool_get(pictures_.get());
+  if (picture->buf[0] == nullptr) {
+    kLog("no picture buffer");
+    return false;
+  }
+  if (av_image_fill_arrays(picture->data, picture->linesize, picture->buf[0]->data, pictureFormat_, pictureWidth_,
+                           pictureHeight_, kPictureAlignment) < 0)
+    return false;
+  if (!scalers_[std::size_t(worker)].Scale(frame, picture->data, picture->linesize)) {
+    kLog("a frame could not be converted");
     return false;
   }
   return true;
@@ -195,21 +221,16 @@ bool VideoTrack::Send(AVFrame* frame, std::int64_t slot, MuxedOutput& output) {
   return output.Encode(encoder_.get(), frame, stream_);
 }
 
-bool VideoTrack::Encode(const std::uint8_t* frame, double startSeconds, MuxedOutput& output) {
-  const FrameClock::Placement placement = clock_.Place(startSeconds);
+bool VideoTrack::EncodePicture(AvFramePtr picture, const FrameClock::Placement& placement, MuxedOutput& output) {
   if (!placement.keep) return true;
-  if (!PrepareWritable(current_)) return false;
-  if (!scaler_.Scale(frame, current_->data, current_->linesize)) {
-    kLog("a frame could not be converted");
-    return false;
-  }
+  if (!picture) return false;
   // At the very start there is no earlier picture: the first one fills the gap before it.
-  AVFrame* filler = previous_->buf[0] != nullptr ? previous_.get() : current_.get();
+  AVFrame* filler = previous_ ? previous_.get() : picture.get();
   bool sent = true;
   for (std::int64_t i = 0; i < placement.fill; ++i)
     sent = Send(filler, placement.slot - placement.fill + i, output) && sent;
-  sent = Send(current_.get(), placement.slot, output) && sent;
-  std::swap(current_, previous_);
+  sent = Send(picture.get(), placement.slot, output) && sent;
+  previous_ = std::move(picture);
   return sent;
 }
 

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <vector>
 
 #include "common/AvHandles.h"
 #include "encode/CodecTable.h"
@@ -32,20 +33,41 @@ class VideoTrack {
   static std::unique_ptr<VideoTrack> Create(const VideoCodecDescriptor& codec, const VideoRequest& request,
                                             const SessionOptions& options, MuxedOutput& output);
 
-  bool Encode(const std::uint8_t* frame, double startSeconds, MuxedOutput& output);
+  // Where a frame starting at `startSeconds` goes on the grid; frames are placed in their order,
+  // on the caller's thread, before they are converted.
+  FrameClock::Placement Place(double startSeconds) { return clock_.Place(startSeconds); }
+  // Scalers for `count` converter threads, set up as the track's own; false when one cannot be.
+  bool SetupConverters(int count);
+  // On converter thread `worker`: the encoder's picture made of one source frame, in a buffer of
+  // its own.
+  bool Convert(int worker, const std::uint8_t* frame, AvFramePtr& picture);
+  // On the encoding thread, in the frames' order: sends a converted picture to its placement,
+  // filling the gap before it.
+  bool EncodePicture(AvFramePtr picture, const FrameClock::Placement& placement, MuxedOutput& output);
   bool Flush(MuxedOutput& output);
 
  private:
   VideoTrack(AvCodecContextPtr encoder, AVStream* stream, AVRational frameRate);
-  bool PrepareWritable(AvFramePtr& frame);
   bool Send(AVFrame* frame, std::int64_t slot, MuxedOutput& output);
 
   AvCodecContextPtr encoder_;
   AVStream* stream_;
-  FrameClock clock_;
-  PictureScaler scaler_;
-  AvFramePtr current_;
+  FrameClock clock_;  // the callers' side: used by Place only
+  ScalerSetup scalerSetup_;
+  std::vector<PictureScaler> scalers_;  // one per converter thread
+  // The pictures' shape, copied from the encoder so that converter threads never read it.
+  AVPixelFormat pictureFormat_;
+  int pictureWidth_;
+  int pictureHeight_;
+  AVColorRange pictureRange_;
+  AVRational pictureAspect_;
   AvFramePtr previous_;  // the last picture sent, repeated into gaps
+  // Picture buffers used again once the encoder lets go of them; safe from any thread, and it
+  // lives on inside FFmpeg until the last buffer is back.
+  struct BufferPoolFree {
+    void operator()(AVBufferPool* pool) const { av_buffer_pool_uninit(&pool); }
+  };
+  std::unique_ptr<AVBufferPool, BufferPoolFree> pictures_;
 };
 
 }  // namespace brisklet::encode

@@ -1,5 +1,6 @@
 // The session's encoding thread: order kept, the queue bounded while the encoder is slow, and a
-// failure that stops the encoding and is answered to the callers.
+// failure that stops the encoding and is answered to the callers; video converted on converter
+// threads side by side and still encoded in order.
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -59,6 +60,58 @@ TEST(EncodeStage, AFailureStopsTheEncodingAndIsAnswered) {
   EXPECT_TRUE(refused) << "a push after the failure is refused";
   EXPECT_FALSE(stage.Finish());
   EXPECT_EQ(encoded, 3) << "nothing after the failing item is encoded";
+}
+
+// Converters that take different times: the encoding thread still sees the items in their
+// order, each video item converted by the time it is encoded, audio items untouched.
+TEST(EncodeStage, ConverterThreadsConvertAheadAndTheOrderHolds) {
+  for (const int converters : {1, 3}) {
+    SCOPED_TRACE(converters);
+    EncodeStage stage;
+    std::vector<double> seen;  // stage thread only, read after Finish
+    std::atomic<int> converted{0};
+    stage.Start(
+        [&](EncodeStage::Item& item) {
+          EXPECT_EQ(item.picture != nullptr, item.video);
+          if (item.picture) {
+            EXPECT_EQ(item.picture->pts, std::int64_t(item.startSeconds));
+          }
+          seen.push_back(item.startSeconds);
+          return true;
+        },
+        [&](int worker, EncodeStage::Item& item) {
+          EXPECT_GE(worker, 0);
+          EXPECT_LT(worker, converters);
+          for (int i = 0; i < (int(item.startSeconds) % 4) * 2000; ++i) std::this_thread::yield();
+          item.picture.reset(av_frame_alloc());
+          item.picture->pts = std::int64_t(item.startSeconds);
+          ++converted;
+          return true;
+        },
+        converters);
+    const std::uint8_t bytes[2] = {1, 2};
+    for (int i = 0; i < 40; ++i) ASSERT_TRUE(stage.Push(i % 5 != 0, bytes, 2, i));
+    EXPECT_TRUE(stage.Finish());
+    EXPECT_EQ(converted, 32);
+    ASSERT_EQ(seen.size(), 40u);
+    for (size_t i = 0; i < seen.size(); ++i) EXPECT_EQ(seen[i], double(i));
+  }
+}
+
+TEST(EncodeStage, AFrameThatDoesNotConvertStopsTheEncoding) {
+  EncodeStage stage;
+  std::atomic<int> encoded{0};
+  stage.Start([&](EncodeStage::Item&) {
+    ++encoded;
+    return true;
+  },
+              [&](int, EncodeStage::Item& item) { return item.startSeconds != 2; }, 2);
+  const std::uint8_t byte = 0;
+  bool refused = false;
+  for (int i = 0; i < 100 && !refused; ++i) refused = !stage.Push(true, &byte, 1, i);
+  EXPECT_TRUE(refused);
+  EXPECT_FALSE(stage.Finish());
+  EXPECT_EQ(encoded, 2) << "nothing from the frame that did not convert on is encoded";
 }
 
 }  // namespace

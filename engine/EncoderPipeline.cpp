@@ -1,0 +1,162 @@
+// Converter threads and the encoding thread of an encoder library's pipeline.
+#include "engine/EncoderPipeline.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace {
+
+// Pixels one converter thread keeps up with while the library encodes: one up to 1080p, more only
+// for larger frames, as each thread holds a frame and its picture more.
+constexpr std::int64_t kPixelsPerConverterThread = 1920 * 1080;
+constexpr int kMostConverterThreads = 4;
+
+}  // namespace
+
+int EncoderPipeline::ConverterThreadsFor(std::int32_t width, std::int32_t height) {
+#if defined(__SANITIZE_THREAD__)
+  // FFmpeg's scaler is not instrumented: one thread, so that nothing it shares can be misread.
+  (void)width;
+  (void)height;
+  return 1;
+#else
+  const std::int64_t pixels = std::int64_t(std::max(width, 1)) * std::max(height, 1);
+  const int wanted = int(std::min<std::int64_t>(kMostConverterThreads, pixels / kPixelsPerConverterThread));
+  const int cores = int(std::max(1u, std::thread::hardware_concurrency()));
+  return std::clamp(wanted, 1, std::max(1, cores - 1));
+#endif
+}
+
+bool EncoderPipeline::Start(const ConverterFactory& makeConverter, int converterThreads, std::size_t pictureBytes,
+                            VideoSink video, AudioSink audio) {
+  Finish();
+  std::vector<FrameConverterPtr> converters;
+  for (int i = 0; i < std::max(1, converterThreads); ++i) {
+    FrameConverterPtr converter = makeConverter();
+    if (!converter) return false;
+    converters.push_back(std::move(converter));
+  }
+  {
+    std::lock_guard lock(mutex_);
+    video_ = std::move(video);
+    audio_ = std::move(audio);
+    converters_ = std::move(converters);
+    pictureBytes_ = pictureBytes;
+    queue_.clear();
+    running_ = true;
+    finishing_ = false;
+    failed_ = false;
+  }
+  encoder_ = std::thread([this] { EncodeLoop(); });
+  for (const FrameConverterPtr& converter : converters_)
+    converterThreads_.emplace_back([this, each = converter.get()] { ConvertLoop(each); });
+  return true;
+}
+
+bool EncoderPipeline::PushVideo(const void* frame, std::size_t bytes, double start, double end) {
+  if (frame == nullptr || bytes == 0) return false;
+  return Push(true, frame, bytes, start, end);
+}
+
+bool EncoderPipeline::PushAudio(const void* data, std::int32_t bytes, double start, double end) {
+  if (bytes < 0 || (data == nullptr && bytes > 0)) return false;
+  return Push(false, data, std::size_t(bytes), start, end);
+}
+
+bool EncoderPipeline::Push(bool video, const void* data, std::size_t bytes, double start, double end) {
+  std::unique_lock lock(mutex_);
+  const std::size_t capacity = kCapacity + converters_.size();
+  changed_.wait(lock, [&] { return failed_ || finishing_ || queue_.size() < capacity; });
+  if (failed_ || finishing_ || !running_) return false;
+  ItemPtr item;
+  if (!spare_.empty()) {
+    item = std::move(spare_.back());
+    spare_.pop_back();
+  } else {
+    item = std::make_shared<Item>();
+  }
+  item->video = video;
+  item->state = video ? ItemState::Waiting : ItemState::Ready;
+  item->start = start;
+  item->end = end;
+  item->data.resize(bytes);
+  if (bytes > 0) std::memcpy(item->data.data(), data, bytes);
+  queue_.push_back(std::move(item));
+  changed_.notify_all();
+  return true;
+}
+
+bool EncoderPipeline::Finish() {
+  {
+    std::lock_guard lock(mutex_);
+    finishing_ = true;
+    changed_.notify_all();
+  }
+  if (encoder_.joinable()) encoder_.join();
+  for (std::thread& thread : converterThreads_) thread.join();
+  converterThreads_.clear();
+  std::vector<FrameConverterPtr> converters;  // freed after the lock is let go
+  std::lock_guard lock(mutex_);
+  converters.swap(converters_);
+  queue_.clear();
+  running_ = false;
+  return !failed_;
+}
+
+void EncoderPipeline::ConvertLoop(BriskletFrameConverter* converter) {
+  std::unique_lock lock(mutex_);
+  for (;;) {
+    ItemPtr next;
+    changed_.wait(lock, [&] {
+      if (failed_) return true;
+      const auto waiting = std::find_if(queue_.begin(), queue_.end(),
+                                        [](const ItemPtr& item) { return item->state == ItemState::Waiting; });
+      if (waiting != queue_.end()) {
+        next = *waiting;
+        return true;
+      }
+      return finishing_;
+    });
+    if (!next) return;  // finishing with nothing left to convert, or failed
+    next->state = ItemState::Converting;
+    lock.unlock();
+    // Each converter thread has its converter: frames convert side by side, each on its own.
+    const std::uint8_t* output =
+        converter->Convert(next->data.data()) != 0 ? converter->GetOutput() : nullptr;
+    // The converter's output lasts until its next frame: the encoding thread gets a copy.
+    if (output != nullptr) next->picture.assign(output, output + pictureBytes_);
+    const bool converted = output != nullptr;
+    lock.lock();
+    next->state = converted ? ItemState::Ready : ItemState::Failed;
+    changed_.notify_all();
+  }
+}
+
+void EncoderPipeline::EncodeLoop() {
+  std::unique_lock lock(mutex_);
+  for (;;) {
+    changed_.wait(lock, [&] {
+      if (failed_) return finishing_;
+      if (queue_.empty()) return finishing_;
+      const ItemState front = queue_.front()->state;
+      return front == ItemState::Ready || front == ItemState::Failed;
+    });
+    if (failed_ || queue_.empty()) return;  // finishing
+    ItemPtr item = std::move(queue_.front());
+    queue_.pop_front();
+    changed_.notify_all();  // room for the next push while this one is encoded
+    bool encoded = item->state == ItemState::Ready;
+    if (encoded) {
+      lock.unlock();
+      encoded = item->video ? video_(item->picture.data(), item->start, item->end)
+                            : audio_(item->data.data(), std::int32_t(item->data.size()), item->start, item->end);
+      lock.lock();
+    }
+    if (!encoded) {
+      failed_ = true;
+      queue_.clear();  // the output is lost anyway; a converter still at work holds its own item
+    }
+    if (spare_.size() < kCapacity + converters_.size()) spare_.push_back(std::move(item));
+    changed_.notify_all();
+  }
+}
