@@ -94,32 +94,17 @@ TspSkinMainMenuBarButton::TspSkinMainMenuBarButton(TspSkinMainMenuBar* bar, TspD
 }
 
 void TspSkinMainMenuBarButton::DefaultDraw(TCanvas* canvas) {
-  const int w = RectWidth(ObjectRect), h = RectHeight(ObjectRect);
-  if (w <= 0 || h <= 0) return;
-  TBitmap buffer(w, h);
-  TCanvas* c = buffer.Canvas();
-  const bool pressed = FIsDown && FMouseInside;
-  if (pressed || FMouseInside) {
-    c->Brush()->SetColor(TColor(pressed ? RGB(133, 147, 181) : RGB(182, 189, 210)));
-    c->FillRect(TRect{0, 0, w, h});
-    TRect frame{0, 0, w, h};
-    Frame3D(c, frame, TColor(RGB(0, 0, 128)), TColor(RGB(0, 0, 128)), 1);
-  } else {
-    c->Brush()->SetColor(clBtnFace);
-    c->FillRect(TRect{0, 0, w, h});
-  }
-  int x = w / 2 - 5, y = h / 2 - 4;
-  if (pressed) ++x, ++y;
-  const TColor ink = FIsEnabled ? clBtnText : clBtnShadow;
-  switch (command) {
-    case cmClose: SPUtils::DrawCloseImage(c, x, y, ink); break;
-    // The child is maximized while its buttons show: the maximize button restores.
-    case cmMaximize: SPUtils::DrawRestoreImage(c, x, y, ink); break;
-    case cmMinimize: SPUtils::DrawMinimizeImage(c, x, y, ink); break;
-    case cmSysMenu: SPUtils::DrawSysMenuImage(c, x, y, ink); break;
-    default: break;
-  }
-  canvas->Draw(ObjectRect.left, ObjectRect.top, &buffer);
+  DrawDefaultCaptionButton(canvas, ObjectRect, FIsDown, FMouseInside, FIsEnabled,
+                           [this](TCanvas* c, int x, int y, TColor ink) {
+    switch (command) {
+      case cmClose: SPUtils::DrawCloseImage(c, x, y, ink); break;
+      // The child is maximized while its buttons show: the maximize button restores.
+      case cmMaximize: SPUtils::DrawRestoreImage(c, x, y, ink); break;
+      case cmMinimize: SPUtils::DrawMinimizeImage(c, x, y, ink); break;
+      case cmSysMenu: SPUtils::DrawSysMenuImage(c, x, y, ink); break;
+      default: break;
+    }
+  });
 }
 
 void TspSkinMainMenuBarButton::Draw(TCanvas* canvas) {

@@ -301,17 +301,14 @@ void TspSkinStdButtonObject::Draw(TCanvas* canvas, bool update) {
   }
 }
 
-void TspSkinStdButtonObject::DefaultDraw(TCanvas* canvas) {
-  const int w = SPUtils::RectWidth(ObjectRect), h = SPUtils::RectHeight(ObjectRect);
+void DrawDefaultCaptionButton(TCanvas* canvas, const TRect& r, bool down, bool mouseInside, bool enabled,
+                              const TspCaptionGlyph& glyph) {
+  const int w = SPUtils::RectWidth(r), h = SPUtils::RectHeight(r);
   if (w <= 0 || h <= 0) return;
-  if (command == cmSysMenu && FSkinForm->ShowIcon()) {
-    FSkinForm->DrawFormIcon(canvas, ObjectRect.left, ObjectRect.top);
-    return;
-  }
   TBitmap buffer(w, h);
   TCanvas* c = buffer.Canvas();
-  const bool pressed = FIsDown && FMouseInside;
-  if (pressed || FMouseInside) {
+  const bool pressed = down && mouseInside;
+  if (pressed || mouseInside) {
     c->Brush()->SetColor(TColor(pressed ? RGB(133, 147, 181) : RGB(182, 189, 210)));
     c->FillRect(TRect{0, 0, w, h});
     TRect frame{0, 0, w, h};
@@ -322,32 +319,44 @@ void TspSkinStdButtonObject::DefaultDraw(TCanvas* canvas) {
   }
   int x = w / 2 - 5, y = h / 2 - 4;
   if (pressed) ++x, ++y;
-  const TColor ink = FIsEnabled ? clBtnText : clBtnShadow;
-  switch (command) {
-    case cmClose: SPUtils::DrawCloseImage(c, x, y, ink); break;
-    case cmMaximize:
-      if (RestoreState())
-        SPUtils::DrawRestoreImage(c, x, y, ink);
-      else
-        SPUtils::DrawMaximizeImage(c, x, y, ink);
-      break;
-    case cmMinimize:
-      if (RestoreState())
-        SPUtils::DrawRestoreImage(c, x, y, ink);
-      else
-        SPUtils::DrawMinimizeImage(c, x, y, ink);
-      break;
-    case cmSysMenu: SPUtils::DrawSysMenuImage(c, x, y, ink); break;
-    case cmRollUp:
-      if (RestoreState())
-        SPUtils::DrawRestoreRollUpImage(c, x, y, ink);
-      else
-        SPUtils::DrawRollUpImage(c, x, y, ink);
-      break;
-    case cmMinimizeToTray: SPUtils::DrawMTImage(c, x, y, ink); break;
-    case cmDefault: break;
+  glyph(c, x, y, enabled ? clBtnText : clBtnShadow);
+  canvas->Draw(r.left, r.top, &buffer);
+}
+
+void TspSkinStdButtonObject::DefaultDraw(TCanvas* canvas) {
+  if (command == cmSysMenu && FSkinForm->ShowIcon() && SPUtils::RectWidth(ObjectRect) > 0 &&
+      SPUtils::RectHeight(ObjectRect) > 0) {
+    FSkinForm->DrawFormIcon(canvas, ObjectRect.left, ObjectRect.top);
+    return;
   }
-  canvas->Draw(ObjectRect.left, ObjectRect.top, &buffer);
+  const bool restore = RestoreState();
+  DrawDefaultCaptionButton(canvas, ObjectRect, FIsDown, FMouseInside, FIsEnabled,
+                           [this, restore](TCanvas* c, int x, int y, TColor ink) {
+    switch (command) {
+      case cmClose: SPUtils::DrawCloseImage(c, x, y, ink); break;
+      case cmMaximize:
+        if (restore)
+          SPUtils::DrawRestoreImage(c, x, y, ink);
+        else
+          SPUtils::DrawMaximizeImage(c, x, y, ink);
+        break;
+      case cmMinimize:
+        if (restore)
+          SPUtils::DrawRestoreImage(c, x, y, ink);
+        else
+          SPUtils::DrawMinimizeImage(c, x, y, ink);
+        break;
+      case cmSysMenu: SPUtils::DrawSysMenuImage(c, x, y, ink); break;
+      case cmRollUp:
+        if (restore)
+          SPUtils::DrawRestoreRollUpImage(c, x, y, ink);
+        else
+          SPUtils::DrawRollUpImage(c, x, y, ink);
+        break;
+      case cmMinimizeToTray: SPUtils::DrawMTImage(c, x, y, ink); break;
+      case cmDefault: break;
+    }
+  });
 }
 
 void TspSkinStdButtonObject::RunCommand(TspSkinnedForm* form, TStdCommand command) {

@@ -2,6 +2,7 @@
 // the non-visual components that follow a skin.
 #pragma once
 
+#include <functional>
 #include <string>
 
 #include "skin/data/ObjectRecords.h"
@@ -109,6 +110,12 @@ class TspSkinButtonObject : public TspActiveSkinObject {
 };
 
 // A caption button that runs a window command; without a record it draws the built-in look.
+// The built-in look of a caption button at `r`: the face by its pressed and hover state, and the
+// glyph that `glyph` draws at its corner (x, y) in `ink`, a pixel lower and righter while pressed.
+using TspCaptionGlyph = std::function<void(TCanvas* canvas, int x, int y, TColor ink)>;
+void DrawDefaultCaptionButton(TCanvas* canvas, const TRect& r, bool down, bool mouseInside, bool enabled,
+                              const TspCaptionGlyph& glyph);
+
 class TspSkinStdButtonObject : public TspSkinButtonObject {
  public:
   TspSkinStdButtonObject(TspSkinnedForm* form, TspDataSkinStdButton* record);
