@@ -305,15 +305,7 @@ void TspSkinMainMenuBarItem::DefaultDraw(TCanvas* canvas) {
   if (w <= 0 || h <= 0) return;
   TBitmap buffer(w, h);
   TCanvas* c = buffer.Canvas();
-  if (FIsDown || FMouseInside) {
-    c->Brush()->SetColor(TColor(FIsDown ? RGB(133, 147, 181) : RGB(182, 189, 210)));
-    c->FillRect(TRect{0, 0, w, h});
-    TRect frame{0, 0, w, h};
-    Frame3D(c, frame, TColor(RGB(0, 0, 128)), TColor(RGB(0, 0, 128)), 1);
-  } else {
-    c->Brush()->SetColor(clBtnFace);
-    c->FillRect(TRect{0, 0, w, h});
-  }
+  DrawDefaultButtonFace(c, w, h, FIsDown, FIsDown || FMouseInside);
   SetItemFont(c->Font());
   c->Brush()->SetStyle(bsClear);
   TRect r{0, 0, w, h};

@@ -301,14 +301,8 @@ void TspSkinStdButtonObject::Draw(TCanvas* canvas, bool update) {
   }
 }
 
-void DrawDefaultCaptionButton(TCanvas* canvas, const TRect& r, bool down, bool mouseInside, bool enabled,
-                              const TspCaptionGlyph& glyph) {
-  const int w = SPUtils::RectWidth(r), h = SPUtils::RectHeight(r);
-  if (w <= 0 || h <= 0) return;
-  TBitmap buffer(w, h);
-  TCanvas* c = buffer.Canvas();
-  const bool pressed = down && mouseInside;
-  if (pressed || mouseInside) {
+void DrawDefaultButtonFace(TCanvas* c, int w, int h, bool pressed, bool hot) {
+  if (hot) {
     c->Brush()->SetColor(TColor(pressed ? RGB(133, 147, 181) : RGB(182, 189, 210)));
     c->FillRect(TRect{0, 0, w, h});
     TRect frame{0, 0, w, h};
@@ -317,6 +311,16 @@ void DrawDefaultCaptionButton(TCanvas* canvas, const TRect& r, bool down, bool m
     c->Brush()->SetColor(clBtnFace);
     c->FillRect(TRect{0, 0, w, h});
   }
+}
+
+void DrawDefaultCaptionButton(TCanvas* canvas, const TRect& r, bool down, bool mouseInside, bool enabled,
+                              const TspCaptionGlyph& glyph) {
+  const int w = SPUtils::RectWidth(r), h = SPUtils::RectHeight(r);
+  if (w <= 0 || h <= 0) return;
+  TBitmap buffer(w, h);
+  TCanvas* c = buffer.Canvas();
+  const bool pressed = down && mouseInside;
+  DrawDefaultButtonFace(c, w, h, pressed, pressed || mouseInside);
   int x = w / 2 - 5, y = h / 2 - 4;
   if (pressed) ++x, ++y;
   glyph(c, x, y, enabled ? clBtnText : clBtnShadow);
