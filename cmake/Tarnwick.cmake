@@ -61,6 +61,12 @@ endif()
 option(TARNWICK_PCH "Precompile the standard headers (and GoogleTest for the tests) per target" OFF)
 set(TARNWICK_PCH_HEADERS <algorithm> <atomic> <chrono> <cstdint> <cstring> <filesystem> <functional> <map>
     <memory> <mutex> <optional> <string> <vector>)
+# A precompiled header loses GCC 12's note that the standard headers are system headers, so the
+# false bounds alarms it raises in std::string code that -O3 inlines reach our code: off there.
+if(TARNWICK_PCH AND CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
+  list(APPEND TARNWICK_WARNING_FLAGS $<$<CONFIG:Release>:-Wno-array-bounds> $<$<CONFIG:Release>:-Wno-stringop-overflow>
+       $<$<CONFIG:Release>:-Wno-stringop-overread>)
+endif()
 
 # Warnings in our own code; system headers are included as SYSTEM. Every target of ours goes
 # through here, so it also takes the precompiled headers.
