@@ -43,6 +43,14 @@ class WindowStates : public SkinnedFormGui {
     extras_.clear();
     SkinnedFormGui::TearDown();
   }
+  // The fixture's form without a frame, skinned in client mode by `builder`; not shown yet.
+  void ClientMode(const skintest::SkinBuilder& builder) {
+    ASSERT_TRUE(Load(builder, *skin));
+    form->SetBorderStyle(bsNone);
+    component = new TspSkinnedForm(form);
+    component->SetSupportNCArea(false);
+    component->SetSkinData(skin.get());
+  }
   // Another shown frame-mode form with the fixture's skin, its window at `bounds`.
   TspSkinnedForm* AnotherForm(const TRect& bounds) {
     Extra extra;
@@ -195,11 +203,7 @@ TEST_F(WindowStates, AMaximizedFormCannotBeDragged) {
 
 TEST_F(WindowStates, RestoringWithoutRecordedBoundsKeepsTheBounds) {
   // A client-mode form that is not the main form goes down with the application and records none.
-  ASSERT_TRUE(Load(skintest::ClientSkin(), *skin));
-  form->SetBorderStyle(bsNone);
-  component = new TspSkinnedForm(form);
-  component->SetSupportNCArea(false);
-  component->SetSkinData(skin.get());
+  ASSERT_NO_FATAL_FAILURE(ClientMode(skintest::ClientSkin()));
   form->Show();
   Pump();
   const TRect before = form->BoundsRect();
@@ -357,11 +361,7 @@ skintest::SkinBuilder RollUpSkin() {
 }
 
 TEST_F(WindowStates, ClientModeShowsTheRollUpPictureWithItsRegionAndHidesTheChildren) {
-  ASSERT_TRUE(Load(RollUpSkin(), *skin));
-  form->SetBorderStyle(bsNone);
-  component = new TspSkinnedForm(form);
-  component->SetSupportNCArea(false);
-  component->SetSkinData(skin.get());
+  ASSERT_NO_FATAL_FAILURE(ClientMode(RollUpSkin()));
   auto* panel = new TPanel(form);
   panel->SetParent(form);
   panel->SetBounds(20, 80, 100, 100);
@@ -393,11 +393,7 @@ TEST_F(WindowStates, ClientModeShowsTheRollUpPictureWithItsRegionAndHidesTheChil
 }
 
 TEST_F(WindowStates, ASkinChangeWhileRolledUpKeepsOrLeavesTheRolledUpLook) {
-  ASSERT_TRUE(Load(RollUpSkin(), *skin));
-  form->SetBorderStyle(bsNone);
-  component = new TspSkinnedForm(form);
-  component->SetSupportNCArea(false);
-  component->SetSkinData(skin.get());
+  ASSERT_NO_FATAL_FAILURE(ClientMode(RollUpSkin()));
   auto* panel = new TPanel(form);
   panel->SetParent(form);
   form->Show();
@@ -423,11 +419,7 @@ TEST_F(WindowStates, ASkinChangeWhileRolledUpKeepsOrLeavesTheRolledUpLook) {
 }
 
 TEST_F(WindowStates, ClientModeWithoutARollUpPictureStaysUnrolled) {
-  ASSERT_TRUE(Load(skintest::ClientSkin(), *skin));
-  form->SetBorderStyle(bsNone);
-  component = new TspSkinnedForm(form);
-  component->SetSupportNCArea(false);
-  component->SetSkinData(skin.get());
+  ASSERT_NO_FATAL_FAILURE(ClientMode(skintest::ClientSkin()));
   form->Show();
   Pump();
   const TRect before = form->BoundsRect();
