@@ -179,8 +179,7 @@ bool VideoTrack::SetupConverters(int count) {
   if (!pictures_) {
     const int bytes = av_image_get_buffer_size(pictureFormat_, pictureWidth_, pictureHeight_, kPictureAlignment);
     if (bytes < 0) return false;
-    pictures_.reset(av_buffer_pool_init(std::size_t(bytes) + kPictureAlignment, nullptr));
-    if (!pictures_) return false;
+    pictures_ = std::make_unique<PicturePool>(std::size_t(bytes) + kPictureAlignment);
   }
   std::vector<PictureScaler> scalers(std::size_t(std::max(1, count)));
   for (PictureScaler& scaler : scalers)
@@ -200,7 +199,7 @@ bool VideoTrack::Convert(int worker, const std::uint8_t* frame, AvFramePtr& pict
   picture->height = pictureHeight_;
   picture->color_range = pictureRange_;
   picture->sample_aspect_ratio = pictureAspect_;
-  picture->buf[0] = av_buffer_pool_get(pictures_.get());
+  picture->buf[0] = pictures_->Get();
   if (picture->buf[0] == nullptr) {
     kLog("no picture buffer");
     return false;

@@ -11,6 +11,7 @@
 #include "encode/CodecTable.h"
 #include "encode/MediaClock.h"
 #include "encode/MuxedOutput.h"
+#include "encode/PicturePool.h"
 #include "encode/PictureScaler.h"
 #include "encode/SessionOptions.h"
 
@@ -62,12 +63,7 @@ class VideoTrack {
   AVColorRange pictureRange_;
   AVRational pictureAspect_;
   AvFramePtr previous_;  // the last picture sent, repeated into gaps
-  // Picture buffers used again once the encoder lets go of them; safe from any thread, and it
-  // lives on inside FFmpeg until the last buffer is back.
-  struct BufferPoolFree {
-    void operator()(AVBufferPool* pool) const { av_buffer_pool_uninit(&pool); }
-  };
-  std::unique_ptr<AVBufferPool, BufferPoolFree> pictures_;
+  std::unique_ptr<PicturePool> pictures_;  // used again once the encoder lets go of them
 };
 
 }  // namespace brisklet::encode
