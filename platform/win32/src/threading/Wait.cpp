@@ -73,7 +73,9 @@ DWORD Wait(const WaitRequest& request) {
   for (;;) {
     waiter.Arm();
     MessageQueue* queue = self.queue.get();
-    if (queue && request.inputMask) DispatchHostEvents();
+    // Events handed over end the wait even when they post nothing: they may have changed what
+    // the caller waits for.
+    const bool handedOver = queue && request.inputMask && DispatchHostEvents();
     if (queue && RunSentMessages() && (request.inputMask & QS_SENDMESSAGE)) {
       result = inputResult;
       break;
@@ -85,6 +87,10 @@ DWORD Wait(const WaitRequest& request) {
     if (!objects.empty()) {
       std::lock_guard lock(KernelLock());
       if (TryTake(objects, request.waitAll, self.id, result)) break;
+    }
+    if (handedOver) {
+      result = inputResult;
+      break;
     }
     Clock& clock = CurrentClock();
     const std::uint64_t now = clock.NowMs();

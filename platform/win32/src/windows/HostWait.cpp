@@ -44,13 +44,17 @@ class HostWaitBridge {
 
   // GUI thread, inside its wait.
   bool Queued() { return host_->EventsQueued(); }
-  void Dispatch() {
+  // True when the watcher had seen events arrive.
+  bool Dispatch() {
     host_->DispatchPendingEvents();
+    bool seen;
     {
       std::lock_guard lock(mutex_);
+      seen = pending_;
       pending_ = false;
     }
     changed_.notify_all();
+    return seen;
   }
 
  private:
@@ -97,13 +101,13 @@ void StartHostWait(host::Host* host) {
   previous.reset();  // joins the old watcher outside the lock
 }
 
-void DispatchHostEvents() {
+bool DispatchHostEvents() {
   std::shared_ptr<HostWaitBridge> bridge;
   {
     std::lock_guard lock(g_bridgeLock);
     bridge = g_bridge;
   }
-  if (bridge && bridge->guiThread() == GetCurrentThreadId()) bridge->Dispatch();
+  return bridge && bridge->guiThread() == GetCurrentThreadId() && bridge->Dispatch();
 }
 
 bool HostEventsQueued() {

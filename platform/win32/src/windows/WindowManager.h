@@ -71,9 +71,10 @@ void HostSyncIcon(HWND window);
 host::HostEvents& WindowLayerHostEvents();
 
 // The host's wait hook: StartHostWait (from SetHost, on the GUI thread) watches the host's
-// descriptor; DispatchHostEvents runs in every message wait of the GUI thread.
+// descriptor; DispatchHostEvents runs in every message wait of the GUI thread and is true when it
+// handed over events that arrived on the descriptor.
 void StartHostWait(host::Host* host);
-void DispatchHostEvents();
+bool DispatchHostEvents();
 // On the GUI thread before it sleeps: true when the host holds events its descriptor no longer
 // shows, so the wait must dispatch them first.
 bool HostEventsQueued();
