@@ -1,6 +1,7 @@
 // The page control, its sheets and the string tab control over the platform's tab class: the
 // user's page changes asked and told once, exactly the active sheet shown in the display area,
 // hidden and removed sheets, Ctrl+Tab, a subclass's display area and its own painting.
+#include <functional>
 #include <memory>
 
 #include "ControlsGuiSupport.h"
@@ -57,14 +58,15 @@ class TabsGui : public ControlsGui {
     input().Click(Screen(tabs, (rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2));
     Pump();
   }
-  // The composed colour of a control's client point.
-  TColor Pixel(TWinControl* control, int x, int y) {
+  // The composed colours of a control's client points, from one capture of its window.
+  std::function<TColor(int, int)> Composed(TWinControl* control) {
     HWND top = GetAncestor(control->Handle(), GA_ROOT);
-    auto surface = host().CaptureWindow(top);
     RECT window{};
     GetWindowRect(top, &window);
-    const POINT p = Screen(control, x, y);
-    return PixelAt(surface, p.x - window.left, p.y - window.top);
+    return [this, control, window, surface = host().CaptureWindow(top)](int x, int y) {
+      const POINT p = Screen(control, x, y);
+      return PixelAt(surface, p.x - window.left, p.y - window.top);
+    };
   }
   std::vector<TTabSheet*> sheets;
   std::vector<std::string> events;
@@ -229,11 +231,12 @@ TEST_F(TabsGui, ADescendantsPaintWindowReplacesTabsAndFrame) {
   const TRect display = pages->DisplayRect();
   const TRect sheet = sheets[0]->BoundsRect();
   int others = 0;
+  const auto pixel = Composed(pages);
   for (int y = 0; y < pages->Height(); y += 3) {
     for (int x = 0; x < pages->Width(); x += 3) {
       const POINT p{x, y};
       if (PtInRect(&sheet, p)) continue;
-      if (Pixel(pages, x, y) != TColor(0x0000FF)) ++others;
+      if (pixel(x, y) != TColor(0x0000FF)) ++others;
     }
   }
   EXPECT_EQ(others, 0) << "every pixel outside the sheet is the descendant's";
