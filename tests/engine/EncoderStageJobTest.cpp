@@ -3,6 +3,10 @@
 // codec engine, with every thread joined at the end.
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+
+#include <csignal>
+
 #include <chrono>
 #include <condition_variable>
 #include <filesystem>
@@ -438,6 +442,47 @@ TEST_P(EncoderStageJob, ARefusedSampleMidRunFailsTheJobAndLeavesNoFile) {
     EXPECT_EQ(CurrentConvertJob.load(), nullptr);
     EXPECT_LE(ThreadCount(), threads);
   }
+}
+
+// Files of the process stop growing past `bytes` while it lives, as on a disk that has filled:
+// a write beyond fails (the signal that would end the process is ignored meanwhile).
+class FileSizeLimit {
+ public:
+  explicit FileSizeLimit(rlim_t bytes) : previousHandler_(std::signal(SIGXFSZ, SIG_IGN)) {
+    getrlimit(RLIMIT_FSIZE, &previous_);
+    rlimit limited = previous_;
+    limited.rlim_cur = bytes;
+    setrlimit(RLIMIT_FSIZE, &limited);
+  }
+  ~FileSizeLimit() {
+    setrlimit(RLIMIT_FSIZE, &previous_);
+    std::signal(SIGXFSZ, previousHandler_);
+  }
+  FileSizeLimit(const FileSizeLimit&) = delete;
+  FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+
+ private:
+  rlimit previous_{};
+  void (*previousHandler_)(int);
+};
+
+// The disk filling while the encoder stage writes: the run ends "Failed", not "Completed" with a
+// cut file, and leaves nothing.
+TEST_P(EncoderStageJob, AWriteThatFailsMidRunFailsTheJobAndLeavesNoFile) {
+  gate_->Arm(0);
+  const int threads = ThreadCount();
+  auto job = StageJob("full");
+  std::future<void> run;
+  {
+    const FileSizeLimit limit(16 * 1024);
+    run = ConvertInBackground(*job);
+    ASSERT_TRUE(Ended(run));
+  }
+  EXPECT_EQ(job->State, jsFailed);
+  EXPECT_NE(job->GetFailureReason(), "");
+  EXPECT_FALSE(fs::exists(job->OutputPath));
+  EXPECT_EQ(CurrentConvertJob.load(), nullptr);
+  EXPECT_LE(ThreadCount(), threads);
 }
 
 INSTANTIATE_TEST_SUITE_P(ShippedProfiles, EncoderStageJob,
