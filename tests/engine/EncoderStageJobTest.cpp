@@ -7,6 +7,7 @@
 
 #include <csignal>
 
+#include <algorithm>
 #include <chrono>
 #include <condition_variable>
 #include <filesystem>
@@ -209,6 +210,17 @@ std::string Bytes(const fs::path& path) {
   return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
+// A file of the clip's first two seconds shows pictures and sound up to its end.
+void ExpectPicturesAndSoundToTheEnd(const std::string& path) {
+  double lastVideo = -1, lastAudio = -1;
+  for (const testsupport::ProbedPacket& packet : testsupport::FfprobePackets(path)) {
+    double& last = packet.codecType == "video" ? lastVideo : lastAudio;
+    last = std::max(last, packet.ptsTime);
+  }
+  EXPECT_NEAR(lastVideo, 2.0, 0.25) << path;
+  EXPECT_NEAR(lastAudio, 2.0, 0.25) << path;
+}
+
 enum class Encoder { WindowsMedia, RealMedia, CodecEngine };
 
 struct StageCase {
@@ -274,6 +286,9 @@ class EncoderStageJob : public jobtest::EncoderLibraryJobTest, public ::testing:
                    name + GetParam().extension);
     job->TrimEnd = 2.0;
     EXPECT_NE(job->Source.GetDecoderKind(), dkDirectShow);  // the counted decoder is the engine's
+    // What the job's pipeline holds of this source, read before the run changes the job.
+    const VideoStreamInfo* video = job->Source.GetVideoStream(job->VideoStreamIndex);
+    queued_ = int(EncoderPipeline::kCapacity) + EncoderPipeline::ConverterThreadsFor(video->Width, video->Height);
     return job;
   }
 
@@ -304,11 +319,9 @@ class EncoderStageJob : public jobtest::EncoderLibraryJobTest, public ::testing:
   // because every queue between them is full. An encoder library has the job's pipeline in front
   // of it, which holds kCapacity items and one per converter thread; the codec engine's session
   // is gated where the job calls it, so there the decoder waits in the gate itself.
-  bool WaitUntilTheQueuesAreFull(const TConvertJob& job) {
+  bool WaitUntilTheQueuesAreFull() {
     if (GetParam().encoder == Encoder::CodecEngine)
       return gate_->WaitFor([](const SampleGate& gate) { return gate.holding; }, kLongest);
-    const VideoStreamInfo* video = job.Source.GetVideoStream(job.VideoStreamIndex);
-    const int queued = int(EncoderPipeline::kCapacity) + EncoderPipeline::ConverterThreadsFor(video->Width, video->Height);
     CallbackCount& count = Callbacks();
     const auto deadline = std::chrono::steady_clock::now() + kLongest;
     std::unique_lock lock(count.mutex);
@@ -317,7 +330,7 @@ class EncoderStageJob : public jobtest::EncoderLibraryJobTest, public ::testing:
       // and then, but what is waited for is the state alone.
       const bool full = count.begun == count.returned + 1 && [&] {
         std::lock_guard gateLock(gate_->mutex);
-        return gate_->holding && count.returned - gate_->Samples() == queued;
+        return gate_->holding && count.returned - gate_->Samples() == queued_;
       }();
       if (full) return true;
       if (count.changed.wait_until(lock, std::min(deadline, std::chrono::steady_clock::now() + 5ms)) ==
@@ -359,8 +372,21 @@ class EncoderStageJob : public jobtest::EncoderLibraryJobTest, public ::testing:
  private:
   HMODULE library_ = nullptr;
   const char* gateFunction_ = "";
+  int queued_ = 0;  // items the job's pipeline holds besides the one in the library
   SampleGate sessionGate_;
   std::unique_ptr<CountingEngine> engine_;
+};
+
+// Lets a held sample go when a test ends early, so that the run it waits on can end too.
+class LetGoAtTheEnd {
+ public:
+  explicit LetGoAtTheEnd(SampleGate& gate) : gate_(gate) {}
+  ~LetGoAtTheEnd() { gate_.Let(SampleGate::Outcome::Encode); }
+  LetGoAtTheEnd(const LetGoAtTheEnd&) = delete;
+  LetGoAtTheEnd& operator=(const LetGoAtTheEnd&) = delete;
+
+ private:
+  SampleGate& gate_;
 };
 
 // The sample the gate holds or refuses: well inside the 50 frames.
@@ -370,6 +396,7 @@ TEST_P(EncoderStageJob, APauseWithFullQueuesThenAResumeGivesTheFileOfAnUndisturb
   gate_->Arm(0);
   auto undisturbed = StageJob("undisturbed");
   std::future<void> run = ConvertInBackground(*undisturbed);
+  const LetGoAtTheEnd letGo(*gate_);
   ASSERT_TRUE(Ended(run));
   ASSERT_EQ(undisturbed->State, jsCompleted) << undisturbed->GetFailureReason();
   const int frames = undisturbed->GetFrameCount();
@@ -378,7 +405,7 @@ TEST_P(EncoderStageJob, APauseWithFullQueuesThenAResumeGivesTheFileOfAnUndisturb
   gate_->Arm(kHeldFrame);
   auto job = StageJob("paused");
   run = ConvertInBackground(*job);
-  ASSERT_TRUE(WaitUntilTheQueuesAreFull(*job));
+  ASSERT_TRUE(WaitUntilTheQueuesAreFull());
   job->Pause();
   EXPECT_EQ(job->State, jsPaused);
   gate_->Let(SampleGate::Outcome::Encode);
@@ -395,6 +422,7 @@ TEST_P(EncoderStageJob, APauseWithFullQueuesThenAResumeGivesTheFileOfAnUndisturb
   const std::string written = Bytes(job->OutputPath);
   EXPECT_FALSE(expected.empty());
   EXPECT_TRUE(written == expected) << "sizes " << written.size() << " and " << expected.size();
+  ExpectPicturesAndSoundToTheEnd(job->OutputPath);
 }
 
 TEST_P(EncoderStageJob, AStopWithFullQueuesKeepsThePartialFileAndJoinsEveryThread) {
@@ -402,7 +430,8 @@ TEST_P(EncoderStageJob, AStopWithFullQueuesKeepsThePartialFileAndJoinsEveryThrea
   gate_->Arm(kHeldFrame);
   auto job = StageJob("stopped");
   std::future<void> run = ConvertInBackground(*job);
-  ASSERT_TRUE(WaitUntilTheQueuesAreFull(*job));
+  const LetGoAtTheEnd letGo(*gate_);
+  ASSERT_TRUE(WaitUntilTheQueuesAreFull());
   job->Stop();
   // The encoder gets going again only after the stop, as a slow one would.
   gate_->Let(SampleGate::Outcome::Encode);
@@ -428,8 +457,9 @@ TEST_P(EncoderStageJob, ARefusedSampleMidRunFailsTheJobAndLeavesNoFile) {
     gate_->Arm(held ? kHeldFrame : 0, held ? 0 : kHeldFrame);
     auto job = StageJob(held ? "held" : "refused");
     std::future<void> run = ConvertInBackground(*job);
+    const LetGoAtTheEnd letGo(*gate_);
     if (held) {
-      ASSERT_TRUE(WaitUntilTheQueuesAreFull(*job));
+      ASSERT_TRUE(WaitUntilTheQueuesAreFull());
       gate_->Let(SampleGate::Outcome::Refuse);
     }
     ASSERT_TRUE(Ended(run));
