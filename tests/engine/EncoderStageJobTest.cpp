@@ -1,15 +1,14 @@
 // Whole conversions whose encoder stage falls behind, so that the decoder waits on full queues:
 // pause and resume, stop, and a sample refused mid-run, through both encoder libraries and the
-// codec engine, with every thread joined at the end.
+// codec engine, with every thread joined at the end; and a disk that fills mid-run.
 #include <gtest/gtest.h>
 
 #include <sys/resource.h>
 
-#include <csignal>
-
 #include <algorithm>
 #include <chrono>
 #include <condition_variable>
+#include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <future>
@@ -246,7 +245,7 @@ class EncoderStageJob : public jobtest::EncoderLibraryJobTest, public ::testing:
       case Encoder::RealMedia: {
         const std::string path = platform::ProgramFolder() + "libHeldQuaverlin.so";
         library_ = LoadLibrary(path.c_str());
-        // The module's sessions go one at a time: the original binding's goes first.
+        // The original binding and its session go first: only the gated one holds a session.
         ReplaceRealEncoder(nullptr);
         auto held = std::make_unique<RealEncoderDllWarper>(path.c_str());
         held->CreateEncoderHandle();
