@@ -58,3 +58,8 @@ std::unique_ptr<WM9EncoderDllWarper> ReplaceWM9Encoder(std::unique_ptr<WM9Encode
 }
 
 RealEncoderDllWarper* RealEncoder() { return Held().real.get(); }
+
+std::unique_ptr<RealEncoderDllWarper> ReplaceRealEncoder(std::unique_ptr<RealEncoderDllWarper> binding) {
+  std::swap(Held().real, binding);
+  return binding;
+}

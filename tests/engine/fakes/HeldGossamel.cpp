@@ -1,0 +1,39 @@
+// The Windows Media encoder library with a gate in front of its sample calls: every other WMV_*
+// name comes from libGossamel.so, on which this library depends, so that a binding loading it
+// gets the real library with samples that a test can hold or refuse.
+#include <dlfcn.h>
+
+#include "SampleGate.h"
+#include "gossamel/Gossamel.h"
+
+#define HELD_EXPORT extern "C" __attribute__((visibility("default")))
+
+namespace {
+
+SampleGate& Gate() {
+  static SampleGate gate;
+  return gate;
+}
+
+// The real library's `name`: already loaded as this library's dependency.
+template <class Function>
+Function Real(const char* name) {
+  static void* const library = dlopen("libGossamel.so", RTLD_NOW | RTLD_NOLOAD);
+  return library ? reinterpret_cast<Function>(dlsym(library, name)) : nullptr;
+}
+
+}  // namespace
+
+HELD_EXPORT SampleGate* HeldGossamel_Gate() { return &Gate(); }
+
+HELD_EXPORT WMV_BOOL WMV_EncodeVideoSample(const uint8_t* frame, double start) {
+  static const auto real = Real<decltype(&WMV_EncodeVideoSample)>("WMV_EncodeVideoSample");
+  if (!Gate().Pass(true)) return 0;
+  return real ? real(frame, start) : 0;
+}
+
+HELD_EXPORT WMV_BOOL WMV_EncodeAudioSample(const uint8_t* data, int bytes, double start) {
+  static const auto real = Real<decltype(&WMV_EncodeAudioSample)>("WMV_EncodeAudioSample");
+  if (!Gate().Pass(false)) return 0;
+  return real ? real(data, bytes, start) : 0;
+}

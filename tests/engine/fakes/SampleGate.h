@@ -1,0 +1,72 @@
+// A gate in front of an encoder's sample calls, for tests: it counts the video and audio samples
+// that reach the encoder, holds one video sample until the test lets it go (an encoder that does
+// not keep up), and refuses one (an encoder that fails mid-run).
+#pragma once
+
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
+
+struct SampleGate {
+  enum class Outcome { Encode, Refuse };
+
+  // Called on the encoder's thread for each sample, before the encoder sees it: whether the
+  // sample goes on to the encoder (false: refused). The held sample waits for Let.
+  bool Pass(bool video) {
+    std::unique_lock lock(mutex);
+    const int number = video ? ++videoSamples : ++audioSamples;
+    changed.notify_all();
+    if (!video) return true;
+    if (number == refuseVideo) return false;
+    if (number != holdVideo) return true;
+    holding = true;
+    changed.notify_all();
+    changed.wait(lock, [&] { return let; });
+    holding = false;
+    return outcome == Outcome::Encode;
+  }
+
+  // Sets the gate up for a run: video sample `hold` (counted from 1, 0 none) waits for Let, and
+  // `refuse` is refused. Counts start again.
+  void Arm(int hold, int refuse = 0) {
+    std::lock_guard lock(mutex);
+    holdVideo = hold;
+    refuseVideo = refuse;
+    videoSamples = 0;
+    audioSamples = 0;
+    holding = false;
+    let = false;
+    outcome = Outcome::Encode;
+  }
+
+  // Lets the held sample (and any later one) go with `result`.
+  void Let(Outcome result) {
+    std::lock_guard lock(mutex);
+    outcome = result;
+    let = true;
+    changed.notify_all();
+  }
+
+  // Waits, bounded, until `done` holds under the gate's lock (see Samples); false on time-out.
+  template <class Condition>
+  bool WaitFor(Condition done, std::chrono::seconds limit = std::chrono::seconds(120)) {
+    std::unique_lock lock(mutex);
+    return changed.wait_for(lock, limit, [&] { return done(*this); });
+  }
+
+  // Samples that reached the gate, the held one included; read under the lock.
+  int Samples() const { return videoSamples + audioSamples; }
+
+  std::mutex mutex;
+  std::condition_variable changed;
+  int holdVideo = 0;
+  int refuseVideo = 0;
+  int videoSamples = 0;
+  int audioSamples = 0;
+  bool holding = false;  // a video sample waits in the gate
+  bool let = false;
+  Outcome outcome = Outcome::Encode;
+};
+
+// The name of the function that hands a gated library's gate to the test.
+using SampleGateFunction = SampleGate* (*)();
