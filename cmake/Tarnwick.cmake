@@ -133,8 +133,10 @@ function(tarnwick_test)
   if("core" IN_LIST T_LABELS)
     set_property(GLOBAL APPEND PROPERTY TARNWICK_CORE_TESTS ${T_NAME})
   endif()
+  # Listing the tests of a sanitizer build on a loaded machine can take longer than the default 5 s.
   gtest_discover_tests(${T_NAME}
     DISCOVERY_MODE PRE_TEST
+    DISCOVERY_TIMEOUT 120
     WORKING_DIRECTORY ${TARNWICK_PROGRAM_DIR}
     PROPERTIES LABELS "${label}" TIMEOUT ${T_TIMEOUT} ${skip}
                ENVIRONMENT "XDG_CACHE_HOME=${temp}/tarnwick-test-cache")

@@ -3,12 +3,9 @@
 // codec engine, with every thread joined at the end; and a disk that fills mid-run.
 #include <gtest/gtest.h>
 
-#include <sys/resource.h>
-
 #include <algorithm>
 #include <chrono>
 #include <condition_variable>
-#include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <future>
@@ -27,6 +24,7 @@
 #include "engine/RealEncoderDllWarper.h"
 #include "engine/WM9EncoderDllWarper.h"
 #include "testsupport/Ffprobe.h"
+#include "testsupport/FileSizeLimit.h"
 #include "win32/DynamicLibrary.h"
 #include "win32/Paths.h"
 
@@ -473,28 +471,6 @@ TEST_P(EncoderStageJob, ARefusedSampleMidRunFailsTheJobAndLeavesNoFile) {
   }
 }
 
-// Files of the process stop growing past `bytes` while it lives, as on a disk that has filled:
-// a write beyond fails (the signal that would end the process is ignored meanwhile).
-class FileSizeLimit {
- public:
-  explicit FileSizeLimit(rlim_t bytes) : previousHandler_(std::signal(SIGXFSZ, SIG_IGN)) {
-    getrlimit(RLIMIT_FSIZE, &previous_);
-    rlimit limited = previous_;
-    limited.rlim_cur = bytes;
-    setrlimit(RLIMIT_FSIZE, &limited);
-  }
-  ~FileSizeLimit() {
-    setrlimit(RLIMIT_FSIZE, &previous_);
-    std::signal(SIGXFSZ, previousHandler_);
-  }
-  FileSizeLimit(const FileSizeLimit&) = delete;
-  FileSizeLimit& operator=(const FileSizeLimit&) = delete;
-
- private:
-  rlimit previous_{};
-  void (*previousHandler_)(int);
-};
-
 // The disk filling while the encoder stage writes: the run ends "Failed", not "Completed" with a
 // cut file, and leaves nothing.
 TEST_P(EncoderStageJob, AWriteThatFailsMidRunFailsTheJobAndLeavesNoFile) {
@@ -503,7 +479,7 @@ TEST_P(EncoderStageJob, AWriteThatFailsMidRunFailsTheJobAndLeavesNoFile) {
   auto job = StageJob("full");
   std::future<void> run;
   {
-    const FileSizeLimit limit(16 * 1024);
+    const testsupport::FileSizeLimit limit(16 * 1024);
     run = ConvertInBackground(*job);
     ASSERT_TRUE(Ended(run));
   }

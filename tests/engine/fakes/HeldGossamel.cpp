@@ -1,12 +1,8 @@
 // The Windows Media encoder library with a gate in front of its sample calls: every other WMV_*
 // name comes from libGossamel.so, on which this library depends, so that a binding loading it
 // gets the real library with samples that a test can hold or refuse.
-#include <dlfcn.h>
-
 #include "SampleGate.h"
 #include "gossamel/Gossamel.h"
-
-#define HELD_EXPORT extern "C" __attribute__((visibility("default")))
 
 namespace {
 
@@ -15,11 +11,9 @@ SampleGate& Gate() {
   return gate;
 }
 
-// The real library's `name`: already loaded as this library's dependency.
 template <class Function>
 Function Real(const char* name) {
-  static void* const library = dlopen("libGossamel.so", RTLD_NOW | RTLD_NOLOAD);
-  return library ? reinterpret_cast<Function>(dlsym(library, name)) : nullptr;
+  return RealFunction<Function>("libGossamel.so", name);
 }
 
 }  // namespace

@@ -1,12 +1,8 @@
 // Quaverlin with a gate in front of its sample calls: every other Real_* name comes from
 // libQuaverlin.so, on which this library depends, so that a binding loading it gets the real
 // module (and its SDK stand-in) with samples that a test can hold or refuse.
-#include <dlfcn.h>
-
 #include "SampleGate.h"
 #include "quaverlin/Quaverlin.h"
-
-#define HELD_EXPORT extern "C" __attribute__((visibility("default")))
 
 namespace {
 
@@ -15,11 +11,9 @@ SampleGate& Gate() {
   return gate;
 }
 
-// The real module's `name`: already loaded as this library's dependency.
 template <class Function>
 Function Real(const char* name) {
-  static void* const library = dlopen("libQuaverlin.so", RTLD_NOW | RTLD_NOLOAD);
-  return library ? reinterpret_cast<Function>(dlsym(library, name)) : nullptr;
+  return RealFunction<Function>("libQuaverlin.so", name);
 }
 
 }  // namespace

@@ -3,6 +3,8 @@
 // not keep up), and refuses one (an encoder that fails mid-run).
 #pragma once
 
+#include <dlfcn.h>
+
 #include <chrono>
 #include <condition_variable>
 #include <mutex>
@@ -70,3 +72,14 @@ struct SampleGate {
 
 // The name of the function that hands a gated library's gate to the test.
 using SampleGateFunction = SampleGate* (*)();
+
+// What the gated libraries export in place of the real library's function.
+#define HELD_EXPORT extern "C" __attribute__((visibility("default")))
+
+// The real library's function `name`, from `library`, already loaded as the gated library's
+// dependency; null when it is not there.
+template <class Function>
+Function RealFunction(const char* library, const char* name) {
+  void* const loaded = dlopen(library, RTLD_NOW | RTLD_NOLOAD);
+  return loaded ? reinterpret_cast<Function>(dlsym(loaded, name)) : nullptr;
+}
