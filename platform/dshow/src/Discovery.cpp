@@ -56,6 +56,7 @@ struct Slot {
   DiscoveredStream stream;  // guarded by Preroll::mutex
   GstClockTime first = GST_CLOCK_TIME_NONE;  // stream time of the first buffer; guarded too
   bool onItsSide = false;  // the picture is shown turned by a quarter: width and height swap
+  bool turned = false;     // shown turned or mirrored at all
 };
 struct Preroll {
   std::mutex mutex;  // guards slots and their streams
@@ -120,9 +121,12 @@ GstPadProbeReturn OnPrerollCaps(GstPad* pad, GstPadProbeInfo* info, gpointer dat
     gchar* orientation = nullptr;
     if (tags && gst_tag_list_get_string(tags, GST_TAG_IMAGE_ORIENTATION, &orientation)) {
       const bool side = g_str_has_suffix(orientation, "-90") || g_str_has_suffix(orientation, "-270");
+      const bool turned = !g_str_equal(orientation, "rotate-0");
       std::lock_guard lock(preroll->mutex);
       for (const auto& slot : preroll->slots) {
-        if (slot->pad == pad) slot->onItsSide = side;
+        if (slot->pad != pad) continue;
+        slot->onItsSide = side;
+        slot->turned = turned;
       }
       g_free(orientation);
     }
@@ -313,6 +317,7 @@ Discovery Discover(const std::string& path) {
     for (const auto& slot : preroll.slots) {
       if (!prerolled || slot->stream.major == MajorType::None) continue;
       found.streams.push_back(slot->stream);
+      found.streams.back().turned = slot->turned && slot->stream.major == MajorType::Video;
       // The branch turns such pictures upright: they are delivered at the displayed size.
       if (slot->onItsSide && slot->stream.major == MajorType::Video) {
         DiscoveredStream& shown = found.streams.back();
