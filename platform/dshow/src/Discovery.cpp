@@ -4,9 +4,11 @@
 #include <gst/gst.h>
 
 #include <atomic>
+#include <filesystem>
 #include <initializer_list>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <utility>
 
 #include "win32/Log.h"
@@ -243,7 +245,9 @@ void UseDecoderThreads(GstBin* bin, GstBin* child, GstElement* element, gpointer
 #endif
 }
 
-Discovery Discover(const std::string& path) {
+namespace {
+
+Discovery DiscoverNow(const std::string& path) {
   EnsureGstreamer();
   Discovery found;
   const std::string uri = FileUri(path);
@@ -349,6 +353,60 @@ Discovery Discover(const std::string& path) {
   }
   found.readable = prerolled && !found.streams.empty();
   if (prerolled && found.streams.empty()) found.error = "no video or audio stream";
+  return found;
+}
+
+// A file as it is on disk now: the same name, length and time of writing are taken for the same
+// contents.
+struct FileStamp {
+  std::string uri;
+  std::uintmax_t size = 0;
+  std::filesystem::file_time_type written;
+  bool operator==(const FileStamp&) const = default;
+};
+
+std::optional<FileStamp> StampOf(const std::string& path, const std::string& uri) {
+  std::error_code error;
+  FileStamp stamp;
+  stamp.uri = uri;
+  stamp.size = std::filesystem::file_size(path, error);
+  if (error) return std::nullopt;
+  stamp.written = std::filesystem::last_write_time(path, error);
+  if (error) return std::nullopt;
+  return stamp;
+}
+
+// The last file found readable. A conversion reads the file's media information and then opens
+// it again to decode it: the second preroll, decoders and all, would find the same.
+struct LastFound {
+  std::mutex mutex;
+  std::optional<FileStamp> stamp;  // guarded by mutex
+  Discovery found;                 // guarded by mutex
+};
+
+LastFound& Last() {
+  static LastFound last;
+  return last;
+}
+
+}  // namespace
+
+Discovery Discover(const std::string& path) {
+  EnsureGstreamer();
+  const std::string uri = path.empty() ? std::string() : FileUri(path);
+  const std::optional<FileStamp> stamp = uri.empty() ? std::nullopt : StampOf(path, uri);
+  LastFound& last = Last();
+  if (stamp) {
+    std::lock_guard lock(last.mutex);
+    if (last.stamp == stamp) return last.found;
+  }
+  Discovery found = DiscoverNow(path);
+  // Read again after the preroll: a file written meanwhile is not taken for what was found.
+  if (stamp && found.readable && StampOf(path, uri) == stamp) {
+    std::lock_guard lock(last.mutex);
+    last.stamp = stamp;
+    last.found = found;
+  }
   return found;
 }
 

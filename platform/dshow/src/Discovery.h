@@ -40,6 +40,8 @@ struct Discovery {
 void EnsureGstreamer();
 // A file URI for a local path (relative paths are made absolute); empty on failure.
 std::string FileUri(const std::string& path);
+// The last file found readable is remembered: while its length and time of writing stay, it is
+// not prerolled again.
 Discovery Discover(const std::string& path);
 
 // For "deep-element-added": one thread per FFmpeg decoder, for a preroll that decodes a picture
