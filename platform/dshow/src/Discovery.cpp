@@ -4,9 +4,11 @@
 #include <gst/gst.h>
 
 #include <atomic>
+#include <filesystem>
 #include <initializer_list>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <utility>
 
 #include "win32/Log.h"
@@ -56,6 +58,7 @@ struct Slot {
   DiscoveredStream stream;  // guarded by Preroll::mutex
   GstClockTime first = GST_CLOCK_TIME_NONE;  // stream time of the first buffer; guarded too
   bool onItsSide = false;  // the picture is shown turned by a quarter: width and height swap
+  bool turned = false;     // shown turned or mirrored at all
 };
 struct Preroll {
   std::mutex mutex;  // guards slots and their streams
@@ -120,9 +123,12 @@ GstPadProbeReturn OnPrerollCaps(GstPad* pad, GstPadProbeInfo* info, gpointer dat
     gchar* orientation = nullptr;
     if (tags && gst_tag_list_get_string(tags, GST_TAG_IMAGE_ORIENTATION, &orientation)) {
       const bool side = g_str_has_suffix(orientation, "-90") || g_str_has_suffix(orientation, "-270");
+      const bool turned = !g_str_equal(orientation, "rotate-0");
       std::lock_guard lock(preroll->mutex);
       for (const auto& slot : preroll->slots) {
-        if (slot->pad == pad) slot->onItsSide = side;
+        if (slot->pad != pad) continue;
+        slot->onItsSide = side;
+        slot->turned = turned;
       }
       g_free(orientation);
     }
@@ -239,7 +245,9 @@ void UseDecoderThreads(GstBin* bin, GstBin* child, GstElement* element, gpointer
 #endif
 }
 
-Discovery Discover(const std::string& path) {
+namespace {
+
+Discovery DiscoverNow(const std::string& path) {
   EnsureGstreamer();
   Discovery found;
   const std::string uri = FileUri(path);
@@ -313,6 +321,7 @@ Discovery Discover(const std::string& path) {
     for (const auto& slot : preroll.slots) {
       if (!prerolled || slot->stream.major == MajorType::None) continue;
       found.streams.push_back(slot->stream);
+      found.streams.back().turned = slot->turned && slot->stream.major == MajorType::Video;
       // The branch turns such pictures upright: they are delivered at the displayed size.
       if (slot->onItsSide && slot->stream.major == MajorType::Video) {
         DiscoveredStream& shown = found.streams.back();
@@ -344,6 +353,60 @@ Discovery Discover(const std::string& path) {
   }
   found.readable = prerolled && !found.streams.empty();
   if (prerolled && found.streams.empty()) found.error = "no video or audio stream";
+  return found;
+}
+
+// A file as it is on disk now: the same name, length and time of writing are taken for the same
+// contents.
+struct FileStamp {
+  std::string uri;
+  std::uintmax_t size = 0;
+  std::filesystem::file_time_type written;
+  bool operator==(const FileStamp&) const = default;
+};
+
+std::optional<FileStamp> StampOf(const std::string& path, const std::string& uri) {
+  std::error_code error;
+  FileStamp stamp;
+  stamp.uri = uri;
+  stamp.size = std::filesystem::file_size(path, error);
+  if (error) return std::nullopt;
+  stamp.written = std::filesystem::last_write_time(path, error);
+  if (error) return std::nullopt;
+  return stamp;
+}
+
+// The last file found readable. A conversion reads the file's media information and then opens
+// it again to decode it: the second preroll, decoders and all, would find the same.
+struct LastFound {
+  std::mutex mutex;
+  std::optional<FileStamp> stamp;  // guarded by mutex
+  Discovery found;                 // guarded by mutex
+};
+
+LastFound& Last() {
+  static LastFound last;
+  return last;
+}
+
+}  // namespace
+
+Discovery Discover(const std::string& path) {
+  EnsureGstreamer();
+  const std::string uri = path.empty() ? std::string() : FileUri(path);
+  const std::optional<FileStamp> stamp = uri.empty() ? std::nullopt : StampOf(path, uri);
+  LastFound& last = Last();
+  if (stamp) {
+    std::lock_guard lock(last.mutex);
+    if (last.stamp == stamp) return last.found;
+  }
+  Discovery found = DiscoverNow(path);
+  // Read again after the preroll: a file written meanwhile is not taken for what was found.
+  if (stamp && found.readable && StampOf(path, uri) == stamp) {
+    std::lock_guard lock(last.mutex);
+    last.stamp = stamp;
+    last.found = found;
+  }
   return found;
 }
 

@@ -21,6 +21,7 @@ struct DiscoveredStream {
   std::uint32_t channels = 0;
   std::uint32_t sampleRate = 0;
   bool decoded = true;   // false: the framework found no decoder (raw caps of the coded stream)
+  bool turned = false;   // a picture shown turned or mirrored (its orientation tag)
   std::string codec;     // the caps name, for the log
 };
 
@@ -39,16 +40,18 @@ struct Discovery {
 void EnsureGstreamer();
 // A file URI for a local path (relative paths are made absolute); empty on failure.
 std::string FileUri(const std::string& path);
+// The last file found readable is remembered: while its length and time of writing stay, it is
+// not prerolled again.
 Discovery Discover(const std::string& path);
 
 // For "deep-element-added": one thread per FFmpeg decoder, for a preroll that decodes a picture
 // or two.
 void UseOneDecoderThread(GstBin* bin, GstBin* child, GstElement* element, gpointer unused);
-// For "deep-element-added": FFmpeg decoders on as many threads as the machine has (slice
-// threads; this FFmpeg refuses frame threads to the framework's buffer allocator, which stays:
-// buffers of the decoder's own would cost a copy of every picture and give no frame threads
-// either). Under the thread sanitizer one thread: the workers hand pictures over with atomics
-// of an uninstrumented library that it cannot follow.
+// For "deep-element-added": FFmpeg decoders on as many threads as the machine has (frame
+// threads where the codec has them, as the command line decodes; the framework's buffer
+// allocator stays, as buffers of the decoder's own cost one more copy of every picture). Under
+// the thread sanitizer one thread: the workers hand pictures over with atomics of an
+// uninstrumented library that it cannot follow.
 void UseDecoderThreads(GstBin* bin, GstBin* child, GstElement* element, gpointer unused);
 
 }  // namespace dshow

@@ -66,11 +66,15 @@ HRESULT FilterGraph::RenderFile(const std::string& path) {
   duration_ = found.duration;
   origin_ = found.start;
   seeksAccurately_ = found.seeksAccurately;
+  videoTurned_ = false;
   auto source = std::make_shared<SourceFilter>(path);
   const DiscoveredStream* video = nullptr;
   const DiscoveredStream* audio = nullptr;
   for (const DiscoveredStream& stream : found.streams) {
-    if (stream.major == MajorType::Video && !video) video = &stream;
+    if (stream.major == MajorType::Video && !video) {
+      video = &stream;
+      videoTurned_ = stream.turned;
+    }
     if (stream.major == MajorType::Audio && !audio) audio = &stream;
   }
   if (video) {

@@ -176,7 +176,8 @@ HRESULT Pipeline::BuildBranch(Pin& sourcePin, MajorType major) {
     Pin* input = output->ConnectedTo();
     AM_MEDIA_TYPE type;
     output->ConnectionMediaType(type);
-    if (!AddConverter(type, chain)) return E_FAIL;
+    // What leaves an in-place transform is what it was given, converted already.
+    if (output->Filter().Role() != FilterRole::TransInPlace && !AddConverter(type, chain)) return E_FAIL;
     std::shared_ptr<BaseFilter> filter = graph_.Find(input->Filter());
     if (!filter || !AddFilterElements(filter, major, chain)) return E_FAIL;
     output = nullptr;
@@ -216,17 +217,22 @@ bool Pipeline::AddConverter(const AM_MEDIA_TYPE& type, std::vector<GstElement*>&
   GstCaps* caps = nullptr;
   if (const char* format = GstVideoFormatName(type.subtype)) {
     // Pictures go upright (a phone's rotation tag), converted first into a format the turn takes.
+    // Only a tagged file gets the turn: it copies every picture even when it leaves it as it is.
     GstElement* convert = Make("videoconvert");
-    GstElement* turn = Make("videoflip");
-    GstElement* after = Make("videoconvert");
-    if (!convert || !turn || !after) {
-      for (GstElement* element : {convert, turn, after}) {
-        if (element) gst_object_unref(element);
+    if (!convert) return false;
+    chain.push_back(convert);
+    if (graph_.videoTurned_) {
+      GstElement* turn = Make("videoflip");
+      GstElement* after = Make("videoconvert");
+      if (!turn || !after) {
+        for (GstElement* element : {turn, after}) {
+          if (element) gst_object_unref(element);
+        }
+        return false;
       }
-      return false;
+      gst_util_set_object_arg(G_OBJECT(turn), "video-direction", "auto");
+      chain.insert(chain.end(), {turn, after});
     }
-    gst_util_set_object_arg(G_OBJECT(turn), "video-direction", "auto");
-    chain.insert(chain.end(), {convert, turn, after});
     caps = gst_caps_new_simple("video/x-raw", "format", G_TYPE_STRING, format, nullptr);
   } else if (type.subtype == SubType::PCM) {
     GstElement* convert = Make("audioconvert");
@@ -314,6 +320,10 @@ bool Pipeline::AddFilterElements(const std::shared_ptr<BaseFilter>& filter, Majo
       GstPad* pad = gst_element_get_static_pad(element, "sink");
       gst_pad_add_probe(pad, GstPadProbeType(GST_PAD_PROBE_TYPE_BUFFER | GST_PAD_PROBE_TYPE_EVENT_DOWNSTREAM),
                         &Pipeline::OnProbe, tap.get(), nullptr);
+      if (tap->video) {
+        gst_pad_add_probe(pad, GstPadProbeType(GST_PAD_PROBE_TYPE_QUERY_DOWNSTREAM | GST_PAD_PROBE_TYPE_PUSH),
+                          &Pipeline::OnAllocationQuery, nullptr, nullptr);
+      }
       gst_object_unref(pad);
       taps_.push_back(std::move(tap));
       chain.push_back(element);
@@ -437,6 +447,15 @@ void Pipeline::OnNoMorePads(GstElement*, gpointer data) {
     gst_pad_send_event(branch.head, gst_event_new_eos());
   }
   self->handlerCalls_.fetch_add(1, std::memory_order_acq_rel);
+}
+
+GstPadProbeReturn Pipeline::OnAllocationQuery(GstPad*, GstPadProbeInfo* info, gpointer) {
+  GstQuery* query = GST_PAD_PROBE_INFO_QUERY(info);
+  if (GST_QUERY_TYPE(query) != GST_QUERY_ALLOCATION) return GST_PAD_PROBE_OK;
+  // The tap reads pictures through their strides, so a decoder may hand over the pictures it
+  // decoded into, padding and all, instead of copying each one into a tight buffer first.
+  gst_query_add_allocation_meta(query, GST_VIDEO_META_API_TYPE, nullptr);
+  return GST_PAD_PROBE_HANDLED;
 }
 
 GstPadProbeReturn Pipeline::OnProbe(GstPad*, GstPadProbeInfo* info, gpointer data) {

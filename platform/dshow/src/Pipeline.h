@@ -72,6 +72,7 @@ class Pipeline {
   static void OnPadAdded(GstElement* source, GstPad* pad, gpointer self);
   static void OnNoMorePads(GstElement* source, gpointer self);
   static GstPadProbeReturn OnProbe(GstPad* pad, GstPadProbeInfo* info, gpointer tap);
+  static GstPadProbeReturn OnAllocationQuery(GstPad* pad, GstPadProbeInfo* info, gpointer unused);
 
   HRESULT BuildBranch(Pin& sourcePin, MajorType major);
   bool AddConverter(const AM_MEDIA_TYPE& type, std::vector<GstElement*>& chain);

@@ -2,10 +2,13 @@
 // filters, seeking positions, and the media detector.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "dshow/FilterGraph.h"
 #include "dshow/MediaDet.h"
 #include "dshow/TransInPlaceFilter.h"
 #include "testsupport/MediaFixtures.h"
+#include "testsupport/TempDir.h"
 
 namespace {
 
@@ -116,6 +119,46 @@ TEST(FilterGraphTest, ConnectInsertsConvertersOnlyWhereTheyHelp) {
   ASSERT_EQ(graph.RemoveFilter(*fit), S_OK);
   EXPECT_EQ(audioOut->ConnectedTo(), nullptr);
   EXPECT_EQ(graph.RemoveFilter(*fit), VFW_E_NOT_FOUND);
+}
+
+// A file is prerolled once for its media information and once more to decode it; the second
+// takes what the first found only while the file is still the same.
+TEST(FilterGraphTest, AFileChangedUnderItsNameIsReadAgain) {
+  namespace fs = std::filesystem;
+  testsupport::TempDir dir;
+  const std::string path = dir / "clip";
+  const auto& first = DescribeFixture(MediaFixture::kAvi);
+  const auto& second = DescribeFixture(MediaFixture::kOddSize);
+  const auto widthOf = [&](HRESULT expected) {
+    FilterGraph graph;
+    EXPECT_EQ(graph.RenderFile(path), expected);
+    BaseFilter* video = FindByName(graph, "Video Renderer");
+    AM_MEDIA_TYPE type;
+    if (!video || FirstPin(*video, PINDIR_INPUT)->ConnectionMediaType(type) != S_OK) return 0;
+    return int(type.video.width);
+  };
+  // Written a second later than what was there, as a file system may keep whole seconds only.
+  const auto replace = [&](const std::string& contents) {
+    const fs::file_time_type before = fs::last_write_time(path);
+    testsupport::WriteFile(path, contents);
+    fs::last_write_time(path, before + std::chrono::seconds(1));
+  };
+
+  fs::copy_file(FixturePath(first.id), path);
+  EXPECT_EQ(widthOf(S_OK), first.video[0].width);
+  EXPECT_EQ(widthOf(S_OK), first.video[0].width);
+
+  replace(testsupport::ReadFile(FixturePath(second.id)));
+  EXPECT_EQ(widthOf(S_OK), second.video[0].width) << "another file under the same name";
+
+  // The same length, other bytes: no longer a video at all.
+  replace(std::string(fs::file_size(path), 'x'));
+  EXPECT_EQ(widthOf(VFW_E_CANNOT_RENDER), 0);
+
+  fs::copy_file(FixturePath(first.id), path, fs::copy_options::overwrite_existing);
+  EXPECT_EQ(widthOf(S_OK), first.video[0].width);
+  fs::remove(path);
+  EXPECT_EQ(widthOf(VFW_E_CANNOT_RENDER), 0) << "a file removed since";
 }
 
 TEST(FilterGraphTest, SeekingWhileStoppedStoresPositions) {

@@ -87,6 +87,7 @@ class FilterGraph {
   // The file's first time stamp: the graph's times count from it, as the file's position.
   REFERENCE_TIME origin_ = 0;
   bool seeksAccurately_ = true;  // false: ranges are cut from a run from the start
+  bool videoTurned_ = false;     // the pictures need turning upright on their way
   bool useClock_ = true;
   FILTER_STATE state_ = State_Stopped;
   REFERENCE_TIME startPosition_ = 0;
