@@ -6,28 +6,21 @@
 
 namespace {
 
-SampleGate& Gate() {
-  static SampleGate gate;
-  return gate;
-}
-
-template <class Function>
-Function Real(const char* name) {
-  return RealFunction<Function>("libGossamel.so", name);
-}
+constexpr char kReal[] = "libGossamel.so";
+using Held = GatedLibrary<kReal>;
 
 }  // namespace
 
-HELD_EXPORT SampleGate* HeldGossamel_Gate() { return &Gate(); }
+HELD_EXPORT SampleGate* HeldGossamel_Gate() { return &Held::Gate(); }
 
 HELD_EXPORT WMV_BOOL WMV_EncodeVideoSample(const uint8_t* frame, double start) {
-  static const auto real = Real<decltype(&WMV_EncodeVideoSample)>("WMV_EncodeVideoSample");
-  if (!Gate().Pass(true)) return 0;
+  static const auto real = Held::Real<decltype(&WMV_EncodeVideoSample)>("WMV_EncodeVideoSample");
+  if (!Held::Gate().Pass(true)) return 0;
   return real ? real(frame, start) : 0;
 }
 
 HELD_EXPORT WMV_BOOL WMV_EncodeAudioSample(const uint8_t* data, int bytes, double start) {
-  static const auto real = Real<decltype(&WMV_EncodeAudioSample)>("WMV_EncodeAudioSample");
-  if (!Gate().Pass(false)) return 0;
+  static const auto real = Held::Real<decltype(&WMV_EncodeAudioSample)>("WMV_EncodeAudioSample");
+  if (!Held::Gate().Pass(false)) return 0;
   return real ? real(data, bytes, start) : 0;
 }

@@ -6,29 +6,22 @@
 
 namespace {
 
-SampleGate& Gate() {
-  static SampleGate gate;
-  return gate;
-}
-
-template <class Function>
-Function Real(const char* name) {
-  return RealFunction<Function>("libQuaverlin.so", name);
-}
+constexpr char kReal[] = "libQuaverlin.so";
+using Held = GatedLibrary<kReal>;
 
 }  // namespace
 
-HELD_EXPORT SampleGate* HeldQuaverlin_Gate() { return &Gate(); }
+HELD_EXPORT SampleGate* HeldQuaverlin_Gate() { return &Held::Gate(); }
 
 HELD_EXPORT BOOL Real_EncodeVideoSample(RealEncoderHandle handle, const void* frame, double start, double end) {
-  static const auto real = Real<decltype(&Real_EncodeVideoSample)>("Real_EncodeVideoSample");
-  if (!Gate().Pass(true)) return FALSE;
+  static const auto real = Held::Real<decltype(&Real_EncodeVideoSample)>("Real_EncodeVideoSample");
+  if (!Held::Gate().Pass(true)) return FALSE;
   return real ? real(handle, frame, start, end) : FALSE;
 }
 
 HELD_EXPORT BOOL Real_EncodeAudioSample(RealEncoderHandle handle, const void* data, int bytes, double start,
                                         double end) {
-  static const auto real = Real<decltype(&Real_EncodeAudioSample)>("Real_EncodeAudioSample");
-  if (!Gate().Pass(false)) return FALSE;
+  static const auto real = Held::Real<decltype(&Real_EncodeAudioSample)>("Real_EncodeAudioSample");
+  if (!Held::Gate().Pass(false)) return FALSE;
   return real ? real(handle, data, bytes, start, end) : FALSE;
 }

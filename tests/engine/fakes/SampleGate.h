@@ -83,3 +83,17 @@ Function RealFunction(const char* library, const char* name) {
   void* const loaded = dlopen(library, RTLD_NOW | RTLD_NOLOAD);
   return loaded ? reinterpret_cast<Function>(dlsym(loaded, name)) : nullptr;
 }
+
+// A gated library's gate and its real library's functions; `Library` names the real library,
+// a constant of the gated library's own, so that each gated library has its own gate.
+template <const char* Library>
+struct GatedLibrary {
+  static SampleGate& Gate() {
+    static SampleGate gate;
+    return gate;
+  }
+  template <class Function>
+  static Function Real(const char* name) {
+    return RealFunction<Function>(Library, name);
+  }
+};
