@@ -247,8 +247,8 @@ void UseDecoderThreads(GstBin* bin, GstBin* child, GstElement* element, gpointer
 
 namespace {
 
+// Discover's own work, after it has started the framework.
 Discovery DiscoverNow(const std::string& path) {
-  EnsureGstreamer();
   Discovery found;
   const std::string uri = FileUri(path);
   if (path.empty() || uri.empty()) {

@@ -338,25 +338,10 @@ void TspSkinStdButtonObject::DefaultDraw(TCanvas* canvas) {
                            [this, restore](TCanvas* c, int x, int y, TColor ink) {
     switch (command) {
       case cmClose: SPUtils::DrawCloseImage(c, x, y, ink); break;
-      case cmMaximize:
-        if (restore)
-          SPUtils::DrawRestoreImage(c, x, y, ink);
-        else
-          SPUtils::DrawMaximizeImage(c, x, y, ink);
-        break;
-      case cmMinimize:
-        if (restore)
-          SPUtils::DrawRestoreImage(c, x, y, ink);
-        else
-          SPUtils::DrawMinimizeImage(c, x, y, ink);
-        break;
+      case cmMaximize: (restore ? SPUtils::DrawRestoreImage : SPUtils::DrawMaximizeImage)(c, x, y, ink); break;
+      case cmMinimize: (restore ? SPUtils::DrawRestoreImage : SPUtils::DrawMinimizeImage)(c, x, y, ink); break;
       case cmSysMenu: SPUtils::DrawSysMenuImage(c, x, y, ink); break;
-      case cmRollUp:
-        if (restore)
-          SPUtils::DrawRestoreRollUpImage(c, x, y, ink);
-        else
-          SPUtils::DrawRollUpImage(c, x, y, ink);
-        break;
+      case cmRollUp: (restore ? SPUtils::DrawRestoreRollUpImage : SPUtils::DrawRollUpImage)(c, x, y, ink); break;
       case cmMinimizeToTray: SPUtils::DrawMTImage(c, x, y, ink); break;
       case cmDefault: break;
     }

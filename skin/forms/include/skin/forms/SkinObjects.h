@@ -109,7 +109,6 @@ class TspSkinButtonObject : public TspActiveSkinObject {
   TMenuItem* FLinkedMenuItem = nullptr;
 };
 
-// A caption button that runs a window command; without a record it draws the built-in look.
 // The built-in face of a flat button on `canvas` from (0, 0): the button face at rest, framed and
 // lighter under the pointer, darker while pressed.
 void DrawDefaultButtonFace(TCanvas* canvas, int w, int h, bool pressed, bool hot);
@@ -120,6 +119,7 @@ using TspCaptionGlyph = std::function<void(TCanvas* canvas, int x, int y, TColor
 void DrawDefaultCaptionButton(TCanvas* canvas, const TRect& r, bool down, bool mouseInside, bool enabled,
                               const TspCaptionGlyph& glyph);
 
+// A caption button that runs a window command; without a record it draws the built-in look.
 class TspSkinStdButtonObject : public TspSkinButtonObject {
  public:
   TspSkinStdButtonObject(TspSkinnedForm* form, TspDataSkinStdButton* record);
