@@ -14,9 +14,20 @@ if(TARNWICK_FUZZ)
   add_link_options(-fsanitize=address,undefined)
 endif()
 
+# GCC names the sanitizer a build runs under with these macros and Clang 14 does not: the code asks
+# one way under both.
+if(CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
+  if(TARNWICK_FUZZ OR TARNWICK_SANITIZE STREQUAL "address")
+    add_compile_definitions(__SANITIZE_ADDRESS__=1)
+  elseif(TARNWICK_SANITIZE STREQUAL "thread")
+    add_compile_definitions(__SANITIZE_THREAD__=1)
+  endif()
+endif()
+
 # Link option for shared libraries that must not leave a symbol undefined. In the fuzz
-# configuration the coverage hooks are defined only by the fuzz target that loads the library.
-if(TARNWICK_FUZZ)
+# configuration the coverage hooks are defined only by the fuzz target that loads the library, and
+# Clang links a sanitizer's runtime into the executables only.
+if(TARNWICK_FUZZ OR (CMAKE_CXX_COMPILER_ID STREQUAL "Clang" AND NOT TARNWICK_SANITIZE STREQUAL "none"))
   set(TARNWICK_NO_UNDEFINED)
 else()
   set(TARNWICK_NO_UNDEFINED -Wl,--no-undefined)

@@ -4,15 +4,6 @@
 #include <algorithm>
 #include <cstring>
 
-namespace {
-
-// Pixels one converter thread keeps up with while the library encodes: one up to 1080p, more only
-// for larger frames, as each thread holds a frame and its picture more.
-constexpr std::int64_t kPixelsPerConverterThread = 1920 * 1080;
-constexpr int kMostConverterThreads = 4;
-
-}  // namespace
-
 int EncoderPipeline::ConverterThreadsFor(std::int32_t width, std::int32_t height) {
 #if defined(__SANITIZE_THREAD__)
   // FFmpeg's scaler is not instrumented: one thread, so that nothing it shares can be misread.
@@ -20,6 +11,10 @@ int EncoderPipeline::ConverterThreadsFor(std::int32_t width, std::int32_t height
   (void)height;
   return 1;
 #else
+  // Pixels one converter thread keeps up with while the library encodes: one up to 1080p, more only
+  // for larger frames, as each thread holds a frame and its picture more.
+  constexpr std::int64_t kPixelsPerConverterThread = 1920 * 1080;
+  constexpr int kMostConverterThreads = 4;
   const std::int64_t pixels = std::int64_t(std::max(width, 1)) * std::max(height, 1);
   const int wanted = int(std::min<std::int64_t>(kMostConverterThreads, pixels / kPixelsPerConverterThread));
   const int cores = int(std::max(1u, std::thread::hardware_concurrency()));

@@ -42,6 +42,7 @@ TEST(Bitmap32Test, SetSizeMakesNegativeSizesZeroAndFiresOnce) {
   EXPECT_TRUE(bitmap.Empty());
   EXPECT_EQ(bitmap.Height(), 2);
   EXPECT_EQ(handles, 2);
+  bitmap.OnHandleChanged = nullptr;  // the bitmap outlives the counter
 }
 
 TEST(Bitmap32Test, UpdatesSilenceChangedButNotResized) {

@@ -42,14 +42,24 @@ inline std::string Map(const TBitmap32& bitmap, TColor32 ink) {
   return map;
 }
 
-// Counts OnChange and OnResize of a bitmap.
+// Counts OnChange and OnResize of a bitmap. Declared after its bitmap, it goes first: it takes its
+// handlers back, as the bitmap's own end still resizes it.
 struct EventCounter {
-  explicit EventCounter(TBitmap32& bitmap) {
+  explicit EventCounter(TBitmap32& bitmap) : bitmap_(bitmap) {
     bitmap.OnChange = [this](TObject*) { ++changes; };
     bitmap.OnResize = [this](TObject*) { ++resizes; };
   }
+  ~EventCounter() {
+    bitmap_.OnChange = nullptr;
+    bitmap_.OnResize = nullptr;
+  }
+  EventCounter(const EventCounter&) = delete;
+  EventCounter& operator=(const EventCounter&) = delete;
   int changes = 0;
   int resizes = 0;
+
+ private:
+  TBitmap32& bitmap_;
 };
 
 }  // namespace bmp32test

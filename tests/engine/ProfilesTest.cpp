@@ -130,7 +130,9 @@ TEST_P(EveryFormat, CloneIsEqualAndSharesNothing) {
   GetParam().changeSettings(*profile);
   profile->SetAdditionalParam("g", "250");
   auto clone = profile->Clone();
-  EXPECT_EQ(typeid(*clone), typeid(*profile));
+  const auto& cloned = *clone;
+  const auto& original = *profile;
+  EXPECT_EQ(typeid(cloned), typeid(original));
   EXPECT_TRUE(clone->IsEqual(*profile));
   EXPECT_EQ(clone->FileName, profile->FileName);
   EXPECT_EQ(clone->DefaultExt(), profile->DefaultExt());

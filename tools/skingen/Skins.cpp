@@ -742,7 +742,7 @@ std::unique_ptr<TspSkinData> BuildMainSkin() {
 
   for (const auto& [row, left] : sheet.columns) {
     const int w = SPUtils::RectWidth(row->rect), h = SPUtils::RectHeight(row->rect);
-    auto state = [&](int s) { return TRect{left, s * sheet.height, left + w, s * sheet.height + h}; };
+    auto state = [&, left = left](int s) { return TRect{left, s * sheet.height, left + w, s * sheet.height + h}; };
     const char* word = row->kind == Row::Button ? "button" : "stdbutton";
     auto record = SkinData::CreateObjectRecord(word, row->id);
     auto& b = static_cast<TspDataSkinButton&>(*record);

@@ -163,9 +163,9 @@ TEST_F(SkinBases, TheFaceForcesSizesAndDefaultSizesApplyOnlyUnskinned) {
     auto* control = Add<Windowed>(Bounds(10, 10, 60, 45));
     control->SetSkinDataName(c.name);
     control->SetSkinData(&skin.Skin());
-    EXPECT_EQ(TSize(control->Width(), control->Height()), c.afterChange) << c.name;
+    EXPECT_EQ((TSize{control->Width(), control->Height()}), c.afterChange) << c.name;
     control->SetBounds(5, 5, 90, 70);
-    EXPECT_EQ(TSize(control->Width(), control->Height()), c.afterSetBounds) << c.name;
+    EXPECT_EQ((TSize{control->Width(), control->Height()}), c.afterSetBounds) << c.name;
     control->SetDefaultWidth(33);
     EXPECT_EQ(control->DefaultWidth(), 33);
     EXPECT_EQ(control->Width(), c.afterSetBounds.cx) << "a skinned control only stores DefaultWidth";

@@ -116,13 +116,13 @@ TEST_F(TrayIconGui, TheShellIsToldOfAddModifyAndDeleteWithTipsAndBalloons) {
 
 TEST_F(TrayIconGui, LongTextsAreCutToWhatTheShellTakes) {
   icon = MakeIcon(form, std::string(200, 'h'));
-  icon->ShowBalloonHint(std::string(100, 't'), std::string(300, 'b'), TspBalloonHintIcon(7));
+  icon->ShowBalloonHint(std::string(100, 't'), std::string(300, 'b'), spbitWarning);
   const auto calls = tray().Calls();
   ASSERT_EQ(calls.size(), 3u);
   EXPECT_EQ(calls[0].icon.tip, std::string(127, 'h'));
   EXPECT_EQ(calls[2].icon.info, std::string(255, 'b'));
   EXPECT_EQ(calls[2].icon.infoTitle, std::string(63, 't'));
-  EXPECT_EQ(calls[2].icon.infoFlags, NIIF_NONE) << "no such balloon icon";
+  EXPECT_EQ(calls[2].icon.infoFlags, NIIF_WARNING);
 }
 
 TEST_F(TrayIconGui, ASingleClickFiresOnClickOnceTheDoubleClickTimeHasPassed) {

@@ -4,13 +4,10 @@
 #include "host/HeadlessHost.h"
 #include "win32/Clock.h"
 #include "win32/Gdi.h"
-#include "win32/Log.h"
 #include "win32/MessageLoop.h"
 
 namespace platform::host {
 namespace {
-
-const Logger kLog("headless");
 
 // A loop that keeps finding work after this many rounds is repainting or reposting itself.
 constexpr int kIdleRounds = 100000;

@@ -50,7 +50,7 @@ class ListForm : public TForm {
       TCanvas* canvas = drawn->Canvas();
       canvas->FillRect(rect);
       canvas->Brush()->SetColor(kColours[index % 4]);
-      canvas->FillRect(TRect(rect.left + 3, rect.top + 3, rect.left + 19, rect.bottom - 3));
+      canvas->FillRect(TRect{rect.left + 3, rect.top + 3, rect.left + 19, rect.bottom - 3});
       canvas->Brush()->SetStyle(bsClear);
       canvas->TextOut(rect.left + 26, rect.top + 3, drawn->Items()->Get(index));
       (void)state;
@@ -119,7 +119,7 @@ class MoreListsForm : public TForm {
       TCanvas* canvas = tall->Canvas();
       canvas->FillRect(rect);
       canvas->Brush()->SetColor(kSwatches[index % 5]);
-      canvas->FillRect(TRect(rect.left + 3, rect.top + 2, rect.left + 19, rect.bottom - 2));
+      canvas->FillRect(TRect{rect.left + 3, rect.top + 2, rect.left + 19, rect.bottom - 2});
       canvas->Brush()->SetStyle(bsClear);
       canvas->TextOut(rect.left + 26, rect.top + (rect.bottom - rect.top - 14) / 2, tall->Items()->Get(index));
     };
@@ -136,7 +136,7 @@ class MoreListsForm : public TForm {
       TCanvas* canvas = drawnCombo->Canvas();
       canvas->FillRect(rect);
       canvas->Brush()->SetColor(kSwatches[index % 5]);
-      canvas->FillRect(TRect(rect.left + 3, rect.top + 3, rect.left + 31, rect.bottom - 3));
+      canvas->FillRect(TRect{rect.left + 3, rect.top + 3, rect.left + 31, rect.bottom - 3});
       canvas->Brush()->SetStyle(bsClear);
       canvas->TextOut(rect.left + 38, rect.top + 2, drawnCombo->Items()->Get(index));
     };

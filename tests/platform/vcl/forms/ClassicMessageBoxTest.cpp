@@ -44,7 +44,7 @@ class ClassicBoxKeys : public ClassicBox, public ::testing::WithParamInterface<K
 TEST_P(ClassicBoxKeys, AnswerWithTheRightId) {
   const KeyCase& row = GetParam();
   std::vector<platform::host::HeadlessHost::Step> steps;
-  for (const auto& [key, modifiers] : row.keys) steps.push_back([this, key, modifiers] { input().Key(key, modifiers); });
+  for (const auto& [key, modifiers] : row.keys) steps.push_back([this, key = key, modifiers = modifiers] { input().Key(key, modifiers); });
   EXPECT_EQ(Show("Go on?", row.flags, std::move(steps)), row.expected);
 }
 

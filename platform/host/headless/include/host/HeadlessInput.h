@@ -49,8 +49,6 @@ class HeadlessInput {
   bool Held(UINT virtualKey) const;
 
   HeadlessHost& host_;
-  bool shift_ = false;
-  bool control_ = false;
 };
 
 }  // namespace platform::host
