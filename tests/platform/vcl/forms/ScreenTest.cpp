@@ -15,6 +15,10 @@ TEST_F(ScreenObject, FormsKeepTheirCreationOrderWhileActivationMoves) {
   TForm* third = MakeForm("third", Bounds(100, 100, 200, 100));
   Field* field = Add<Field>(second, "field", Bounds(5, 5, 50, 20));
   int changes = 0;
+  // The fixture frees the remaining forms after this body has returned: the handler goes first.
+  struct Unhook {
+    ~Unhook() { Screen->OnActiveFormChange = nullptr; }
+  } unhook;
   Screen->OnActiveFormChange = [&](TObject*) { ++changes; };
   third->Show();
   second->Show();
