@@ -69,9 +69,14 @@ endif()
 # Precompiled standard headers: parsing them is most of a translation unit's compile time, so a
 # build from scratch (CI) takes about half the compile time with them. Off by default: compiler
 # caches hit less.
-option(TARNWICK_PCH "Precompile the standard headers (and GoogleTest for the tests) per target" OFF)
+option(TARNWICK_PCH "Precompile the standard headers (and GoogleTest for the tests)" OFF)
 set(TARNWICK_PCH_HEADERS <algorithm> <atomic> <chrono> <cstdint> <cstring> <filesystem> <functional> <map>
     <memory> <mutex> <optional> <string> <vector>)
+# -pthread defines _REENTRANT, and a precompiled header made without a macro is refused where it is
+# defined: every target compiles with it, as nearly all link threads anyway.
+if(TARNWICK_PCH)
+  add_compile_options(-pthread)
+endif()
 # A precompiled header loses GCC 12's note that the standard headers are system headers, so the
 # false bounds alarms it raises in std::string code that -O3 inlines reach our code: off there.
 if(TARNWICK_PCH AND CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
@@ -84,8 +89,66 @@ endif()
 function(tarnwick_warnings target)
   target_compile_options(${target} PRIVATE ${TARNWICK_WARNING_FLAGS})
   if(TARNWICK_PCH)
-    target_precompile_headers(${target} PRIVATE ${TARNWICK_PCH_HEADERS})
+    set_property(GLOBAL APPEND PROPERTY TARNWICK_PCH_TARGETS ${target})
   endif()
+endfunction()
+
+# Called once every target exists. A precompiled header is valid only under the position-
+# independence and visibility flags it was made with, so targets share one per such flavour (and
+# one more with GoogleTest for the tests): made once by a small carrier target, not once per target.
+function(tarnwick_share_precompiled_headers)
+  if(NOT TARNWICK_PCH)
+    return()
+  endif()
+  get_property(targets GLOBAL PROPERTY TARNWICK_PCH_TARGETS)
+  set(carrier_dir ${CMAKE_BINARY_DIR}/pch)
+  file(WRITE ${carrier_dir}/carrier.cpp "int main() { return 0; }\n")
+  foreach(target IN LISTS targets)
+    get_target_property(type ${target} TYPE)
+    get_target_property(pic ${target} POSITION_INDEPENDENT_CODE)
+    get_target_property(visibility ${target} CXX_VISIBILITY_PRESET)
+    get_target_property(inlines ${target} VISIBILITY_INLINES_HIDDEN)
+    get_target_property(gtest ${target} TARNWICK_PCH_GTEST)
+    if(type STREQUAL "EXECUTABLE" AND pic)
+      set(code pie)
+    elseif(type MATCHES "^(SHARED|MODULE)_LIBRARY$" OR (pic AND NOT type STREQUAL "EXECUTABLE"))
+      set(code pic)
+    else()
+      set(code plain)
+    endif()
+    if(NOT visibility)
+      set(visibility default)
+    endif()
+    if(NOT inlines)
+      set(inlines OFF)
+    endif()
+    if(NOT gtest)
+      set(gtest OFF)
+    endif()
+    set(carrier tarnwick_pch_${code}_${visibility}_${inlines}_${gtest})
+    if(NOT TARGET ${carrier})
+      if(code STREQUAL "pie")
+        add_executable(${carrier} ${carrier_dir}/carrier.cpp)
+      else()
+        add_library(${carrier} OBJECT ${carrier_dir}/carrier.cpp)
+        if(code STREQUAL "pic")
+          set_target_properties(${carrier} PROPERTIES POSITION_INDEPENDENT_CODE ON)
+        else()
+          set_target_properties(${carrier} PROPERTIES POSITION_INDEPENDENT_CODE OFF)
+        endif()
+      endif()
+      set_target_properties(${carrier} PROPERTIES CXX_VISIBILITY_PRESET ${visibility}
+                            VISIBILITY_INLINES_HIDDEN ${inlines} RUNTIME_OUTPUT_DIRECTORY ${carrier_dir})
+      target_compile_options(${carrier} PRIVATE ${TARNWICK_WARNING_FLAGS})
+      target_precompile_headers(${carrier} PRIVATE ${TARNWICK_PCH_HEADERS})
+      if(gtest)
+        target_compile_options(${carrier} PRIVATE ${TARNWICK_TEST_CODE_FLAGS})
+        target_link_libraries(${carrier} PRIVATE GTest::gtest GTest::gmock)
+        target_precompile_headers(${carrier} PRIVATE <gtest/gtest.h>)
+      endif()
+    endif()
+    target_precompile_headers(${target} REUSE_FROM ${carrier})
+  endforeach()
 endfunction()
 
 # add_subdirectory for every listed folder that has a CMakeLists.txt.
@@ -108,6 +171,10 @@ function(tarnwick_add_all_subdirectories)
   endforeach()
 endfunction()
 
+# The tests' own code compiles unoptimised in every build type: a build type is about the
+# libraries they link, and optimising the tests' templates took half of a Release build's time.
+set(TARNWICK_TEST_CODE_FLAGS -O0)
+
 # tarnwick_test(NAME name LABELS subsystem [core] SOURCES ... LIBS ... [WRAPPER script])
 # One GoogleTest executable, built into the program folder, its cases registered with CTest.
 # A WRAPPER runs each case (given the executable and its arguments), exiting 77 to skip it.
@@ -115,9 +182,8 @@ function(tarnwick_test)
   cmake_parse_arguments(T "" "NAME;TIMEOUT;WRAPPER" "LABELS;SOURCES;LIBS" ${ARGN})
   add_executable(${T_NAME} ${T_SOURCES})
   tarnwick_warnings(${T_NAME})
-  if(TARNWICK_PCH)
-    target_precompile_headers(${T_NAME} PRIVATE <gtest/gtest.h>)
-  endif()
+  target_compile_options(${T_NAME} PRIVATE ${TARNWICK_TEST_CODE_FLAGS})
+  set_target_properties(${T_NAME} PROPERTIES TARNWICK_PCH_GTEST ON)
   target_link_libraries(${T_NAME} PRIVATE ${T_LIBS} testsupport GTest::gtest GTest::gtest_main GTest::gmock Threads::Threads)
   if(NOT T_TIMEOUT)
     set(T_TIMEOUT 300)

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds the conversion path (the tests labelled core and what they load) under the thread
-# sanitizer and runs those tests once, then the cases whose encoders run frame threads
-# TARNWICK_TSAN_REPEAT more times (default 10), as their races show only now and then.
+# sanitizer and runs those tests once, then the cases that hand pictures between the encoder's
+# frame threads and ours, or feed a session from several threads, TARNWICK_TSAN_REPEAT more times
+# (default 10), as their races show only now and then.
 # tools/tsan.supp names only functions of the libraries themselves: a report with a frame of ours
 # on an access stack is never suppressed.
 set -euo pipefail
@@ -10,12 +11,14 @@ jobs=$(nproc)
 repeat=${TARNWICK_TSAN_REPEAT:-10}
 export CCACHE_BASEDIR=${CCACHE_BASEDIR:-$PWD}
 debug_info=${TARNWICK_DEBUG_INFO:--g}
-cmake -S . -B build-tsan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DTARNWICK_SANITIZE=thread -DTARNWICK_WERROR=ON \
+# Clang builds the instrumented tree in well under half the time GCC takes.
+cmake -S . -B build-tsan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
+  -DTARNWICK_SANITIZE=thread -DTARNWICK_WERROR=ON \
   -DTARNWICK_BUILD_BENCH=OFF -DTARNWICK_PCH="${TARNWICK_PCH:-OFF}" -DCMAKE_C_FLAGS_DEBUG="$debug_info" -DCMAKE_CXX_FLAGS_DEBUG="$debug_info"
 cmake --build build-tsan -j"$jobs" --target core_tests
 export TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1 suppressions=$PWD/tools/tsan.supp"
 ctest --test-dir build-tsan --output-on-failure -j"$jobs" -L '^core' --timeout 900
 if [ "$repeat" -gt 0 ]; then
-  ctest --test-dir build-tsan --output-on-failure -j"$jobs" -L '^core' -R 'EncodedPicture|EncodeFormats|Threads' \
+  ctest --test-dir build-tsan --output-on-failure -j"$jobs" -L '^core' -R 'EncodedPicture|Threads' \
     --repeat until-fail:"$repeat" --timeout 900
 fi

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # What CI runs (.ci/run): installs what the project needs on Debian 12, then
 #  1. the Release build (what users and the benchmarks build) with every test;
-#  2. every test again, the X11 ones included, in an address+undefined sanitizer build;
+#  2. every test again, the X11 ones included, in an address+undefined sanitizer build (Clang);
 #  3. the conversion path's tests (label core) in a thread-sanitizer build, the encoder's
 #     frame-threaded cases repeated;
 #  4. the fuzz targets built with Clang, each run for FUZZ_SECONDS (default 15) from its corpus.
@@ -61,8 +61,10 @@ fi
 
 if wants asan; then
   step "address+undefined sanitizer build"
-  cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DTARNWICK_SANITIZE=address -DTARNWICK_WERROR=ON \
-    -DTARNWICK_BUILD_BENCH=OFF "${line_tables[@]}" "${pch[@]}"
+  # Clang builds the instrumented tree in about half GCC's time, and its checker caught stack
+  # objects used after their scope that GCC's let pass; the Release build above is GCC's.
+  cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
+    -DTARNWICK_SANITIZE=address -DTARNWICK_WERROR=ON -DTARNWICK_BUILD_BENCH=OFF "${line_tables[@]}" "${pch[@]}"
   cmake --build build-asan -j"$jobs"
   step "address+undefined sanitizer: every test"
   ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 \
