@@ -3,6 +3,7 @@
 
 #include <gst/gst.h>
 
+#include <algorithm>
 #include <atomic>
 #include <filesystem>
 #include <initializer_list>
@@ -235,13 +236,24 @@ void UseOneDecoderThread(GstBin*, GstBin*, GstElement* element, gpointer) {
   if (IsThreadedDecoder(element)) g_object_set(element, "max-threads", 1, nullptr);
 }
 
-void UseDecoderThreads(GstBin* bin, GstBin* child, GstElement* element, gpointer unused) {
+int DecoderThreadsFor(std::int32_t width, std::int32_t height, unsigned cores) {
+  constexpr std::int64_t kPixelsPerThread = 1920 * 1088;
+  const std::int64_t pixels = std::int64_t(std::max(width, 0)) * std::max(height, 0);
+  const std::int64_t wanted = std::max<std::int64_t>(1, (pixels + kPixelsPerThread - 1) / kPixelsPerThread);
+  return int(std::min<std::int64_t>(wanted, std::max(cores, 1u)));
+}
+
+void UseDecoderThreads(GstBin* bin, GstBin* child, GstElement* element, gpointer threads) {
 #if defined(__SANITIZE_THREAD__)
-  UseOneDecoderThread(bin, child, element, unused);
+  (void)threads;
+  UseOneDecoderThread(bin, child, element, nullptr);
 #else
-  (void)bin, (void)child, (void)unused;
+  (void)bin, (void)child;
   if (!IsThreadedDecoder(element)) return;
-  g_object_set(element, "max-threads", 0, nullptr);
+  g_object_set(element, "max-threads", std::max(GPOINTER_TO_INT(threads), 1), nullptr);
+  if (g_object_class_find_property(G_OBJECT_GET_CLASS(element), "direct-rendering")) {
+    g_object_set(element, "direct-rendering", FALSE, nullptr);
+  }
 #endif
 }
 
