@@ -243,18 +243,18 @@ int DecoderThreadsFor(std::int32_t width, std::int32_t height, unsigned cores) {
   return int(std::min<std::int64_t>(wanted, std::max(cores, 1u)));
 }
 
-void UseDecoderThreads(GstBin* bin, GstBin* child, GstElement* element, gpointer threads) {
+void UseDecoderThreads(GstBin*, GstBin*, GstElement* element, gpointer threads) {
+  if (!IsThreadedDecoder(element)) return;
 #if defined(__SANITIZE_THREAD__)
   (void)threads;
-  UseOneDecoderThread(bin, child, element, nullptr);
+  const int count = 1;
 #else
-  (void)bin, (void)child;
-  if (!IsThreadedDecoder(element)) return;
-  g_object_set(element, "max-threads", std::max(GPOINTER_TO_INT(threads), 1), nullptr);
+  const int count = std::max(GPOINTER_TO_INT(threads), 1);
+#endif
+  g_object_set(element, "max-threads", count, nullptr);
   if (g_object_class_find_property(G_OBJECT_GET_CLASS(element), "direct-rendering")) {
     g_object_set(element, "direct-rendering", FALSE, nullptr);
   }
-#endif
 }
 
 namespace {
