@@ -59,4 +59,5 @@ int DecoderThreadsFor(std::int32_t width, std::int32_t height, unsigned cores);
 // once into buffers of a pool that are used again. Under the thread sanitizer one thread: the
 // workers hand pictures over with atomics of an uninstrumented library that it cannot follow.
 void UseDecoderThreads(GstBin* bin, GstBin* child, GstElement* element, gpointer threads);
+
 }  // namespace dshow
