@@ -239,7 +239,7 @@ void UseOneDecoderThread(GstBin*, GstBin*, GstElement* element, gpointer) {
 int DecoderThreadsFor(std::int32_t width, std::int32_t height, unsigned cores) {
   constexpr std::int64_t kPixelsPerThread = 2 * 1920 * 1088;
   const std::int64_t pixels = std::int64_t(std::max(width, 0)) * std::max(height, 0);
-  const std::int64_t wanted = std::max<std::int64_t>(1, (pixels + kPixelsPerThread - 1) / kPixelsPerThread);
+  const std::int64_t wanted = std::max<std::int64_t>(2, (pixels + kPixelsPerThread - 1) / kPixelsPerThread);
   return int(std::min<std::int64_t>(wanted, std::max(cores, 1u)));
 }
 

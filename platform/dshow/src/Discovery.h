@@ -47,10 +47,10 @@ Discovery Discover(const std::string& path);
 // For "deep-element-added": one thread per FFmpeg decoder, for a preroll that decodes a picture
 // or two.
 void UseOneDecoderThread(GstBin* bin, GstBin* child, GstElement* element, gpointer unused);
-// Decoder threads for pictures of this size: one for every two 1080p pictures' worth of pixels
-// (one up to 1440p, two at 4K), never more than the machine's cores. Each frame thread holds
-// pictures of its own (about 12 MB per thread at 1080p, 50 MB at 4K) and costs CPU time to hand
-// them over, while one thread decodes 1080p far faster than the encoders take it.
+// Decoder threads for pictures of this size: two, or one for every two 1080p pictures' worth of
+// pixels where that is more (8K), never more than the machine's cores. Each frame thread holds
+// pictures of its own (about 16 MB per thread at 1080p, 50 MB at 4K) and costs CPU time to hand
+// them over; one thread alone falls behind a fast encoder from 720p on.
 int DecoderThreadsFor(std::int32_t width, std::int32_t height, unsigned cores);
 // For "deep-element-added", with the thread count as the user data (GINT_TO_POINTER): FFmpeg
 // video decoders on that many threads, decoding into their own pictures. Pictures the framework
