@@ -170,13 +170,13 @@ HRESULT Pipeline::Build() {
 
 HRESULT Pipeline::BuildBranch(Pin& sourcePin, MajorType major) {
   std::vector<GstElement*> chain;
-  // Two pictures or sound buffers between the decoder and the rest of the branch: conversion,
+  // One picture or sound buffer between the decoder and the rest of the branch: conversion,
   // turning and the transforms (a conversion's encoders) run on a thread of their own while the
   // decoder goes on with the next one. The job queues a few pictures of its own behind the
   // grabber, so more here would only hold more 1080p pictures (3 MB each).
   GstElement* queue = Make("queue");
   if (!queue) return E_FAIL;
-  g_object_set(queue, "max-size-buffers", 2u, "max-size-bytes", 0u, "max-size-time", guint64(0), nullptr);
+  g_object_set(queue, "max-size-buffers", 1u, "max-size-bytes", 0u, "max-size-time", guint64(0), nullptr);
   chain.push_back(queue);
   for (Pin* output = &sourcePin; output && output->ConnectedTo();) {
     Pin* input = output->ConnectedTo();
