@@ -319,6 +319,30 @@ TEST_F(SessionTest, OddSizedPlanarFramesAreTight) {
   EXPECT_EQ(record_.frames.back().second, fixture.frameCount - 1);
 }
 
+// H.264 decoders keep pictures as references after handing them over and store them taller than
+// shown (108 rows coded as 112): each picture still arrives once, in order, tight at its shown size.
+TEST_F(SessionTest, H264PicturesArriveOnceInOrderAtTheirShownSize) {
+  for (MediaFixture id : {MediaFixture::kWide, MediaFixture::kMkv}) {
+    const auto& fixture = DescribeFixture(id);
+    SCOPED_TRACE(fixture.name);
+    ASSERT_TRUE(Open(Fixture(id), {5}));
+    ASSERT_TRUE(RunToEnd());
+    const int w = fixture.video[0].width;
+    const int h = fixture.video[0].height;
+    std::vector<int> expected(size_t(fixture.frameCount));
+    for (int i = 0; i < fixture.frameCount; ++i) expected[size_t(i)] = i;
+    EXPECT_EQ(Numbers(), expected);
+    {
+      std::lock_guard lock(record_.mutex);
+      for (std::int32_t length : record_.frameLengths) ASSERT_EQ(length, w * h * 3 / 2);
+      record_.frames.clear();
+      record_.frameLengths.clear();
+    }
+    DS_FreeBrantloweHandle(handle_);
+    handle_ = nullptr;
+  }
+}
+
 // The repacking once cut odd-width YUY2 rows to width * 2 bytes, so readers of the frame layout
 // (whole pixel pairs) read past every frame.
 TEST_F(SessionTest, OddWidthYuy2FramesCarryWholePixelPairs) {

@@ -3,6 +3,7 @@
 
 #include <gst/gst.h>
 
+#include <algorithm>
 #include <atomic>
 #include <filesystem>
 #include <initializer_list>
@@ -235,14 +236,25 @@ void UseOneDecoderThread(GstBin*, GstBin*, GstElement* element, gpointer) {
   if (IsThreadedDecoder(element)) g_object_set(element, "max-threads", 1, nullptr);
 }
 
-void UseDecoderThreads(GstBin* bin, GstBin* child, GstElement* element, gpointer unused) {
-#if defined(__SANITIZE_THREAD__)
-  UseOneDecoderThread(bin, child, element, unused);
-#else
-  (void)bin, (void)child, (void)unused;
+int DecoderThreadsFor(std::int32_t width, std::int32_t height, unsigned cores) {
+  constexpr std::int64_t kPixelsPerThread = 2 * 1920 * 1088;
+  const std::int64_t pixels = std::int64_t(std::max(width, 0)) * std::max(height, 0);
+  const std::int64_t wanted = std::max<std::int64_t>(2, (pixels + kPixelsPerThread - 1) / kPixelsPerThread);
+  return int(std::min<std::int64_t>(wanted, std::max(cores, 1u)));
+}
+
+void UseDecoderThreads(GstBin*, GstBin*, GstElement* element, gpointer threads) {
   if (!IsThreadedDecoder(element)) return;
-  g_object_set(element, "max-threads", 0, nullptr);
+#if defined(__SANITIZE_THREAD__)
+  (void)threads;
+  const int count = 1;
+#else
+  const int count = std::max(GPOINTER_TO_INT(threads), 1);
 #endif
+  g_object_set(element, "max-threads", count, nullptr);
+  if (g_object_class_find_property(G_OBJECT_GET_CLASS(element), "direct-rendering")) {
+    g_object_set(element, "direct-rendering", FALSE, nullptr);
+  }
 }
 
 namespace {

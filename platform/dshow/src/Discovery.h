@@ -47,11 +47,17 @@ Discovery Discover(const std::string& path);
 // For "deep-element-added": one thread per FFmpeg decoder, for a preroll that decodes a picture
 // or two.
 void UseOneDecoderThread(GstBin* bin, GstBin* child, GstElement* element, gpointer unused);
-// For "deep-element-added": FFmpeg decoders on as many threads as the machine has (frame
-// threads where the codec has them, as the command line decodes; the framework's buffer
-// allocator stays, as buffers of the decoder's own cost one more copy of every picture). Under
-// the thread sanitizer one thread: the workers hand pictures over with atomics of an
-// uninstrumented library that it cannot follow.
-void UseDecoderThreads(GstBin* bin, GstBin* child, GstElement* element, gpointer unused);
+// Decoder threads for pictures of this size: two, or one for every two 1080p pictures' worth of
+// pixels where that is more (8K), never more than the machine's cores. Each frame thread holds
+// pictures of its own (about 16 MB per thread at 1080p, 50 MB at 4K) and costs CPU time to hand
+// them over; one thread alone falls behind a fast encoder from 720p on.
+int DecoderThreadsFor(std::int32_t width, std::int32_t height, unsigned cores);
+// For "deep-element-added", with the thread count as the user data (GINT_TO_POINTER): FFmpeg
+// video decoders on that many threads, decoding into their own pictures. Pictures the framework
+// lends them stay mapped while the codec keeps them as references, and the framework then copies
+// every picture into newly allocated memory on its way out; the decoders' own pictures are copied
+// once into buffers of a pool that are used again. Under the thread sanitizer one thread: the
+// workers hand pictures over with atomics of an uninstrumented library that it cannot follow.
+void UseDecoderThreads(GstBin* bin, GstBin* child, GstElement* element, gpointer threads);
 
 }  // namespace dshow

@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <thread>
 
 #include "Discovery.h"
 #include "SourceFilter.h"
@@ -148,14 +149,18 @@ HRESULT Pipeline::Build() {
   gst_bus_set_sync_handler(bus, &Pipeline::OnBusMessage, this, nullptr);
   gst_object_unref(bus);
 
+  int decoderThreads = 1;
   for (Pin* pin : source->EnumPins()) {
     if (!pin->ConnectedTo()) continue;
     AM_MEDIA_TYPE type;
     pin->ConnectionMediaType(type);
+    if (type.majortype == MajorType::Video) {
+      decoderThreads = DecoderThreadsFor(type.video.width, type.video.height, std::thread::hardware_concurrency());
+    }
     const HRESULT result = BuildBranch(*pin, type.majortype);
     if (FAILED(result)) return result;
   }
-  g_signal_connect(pipeline_, "deep-element-added", G_CALLBACK(&UseDecoderThreads), nullptr);
+  g_signal_connect(pipeline_, "deep-element-added", G_CALLBACK(&UseDecoderThreads), GINT_TO_POINTER(decoderThreads));
   g_signal_connect(source_, "pad-added", G_CALLBACK(&Pipeline::OnPadAdded), this);
   g_signal_connect(source_, "no-more-pads", G_CALLBACK(&Pipeline::OnNoMorePads), this);
   for (const auto& tap : taps_) tap->ready.store(true, std::memory_order_release);
@@ -165,12 +170,13 @@ HRESULT Pipeline::Build() {
 
 HRESULT Pipeline::BuildBranch(Pin& sourcePin, MajorType major) {
   std::vector<GstElement*> chain;
-  // A few pictures or sound buffers between the decoder and the rest of the branch: conversion,
+  // One picture or sound buffer between the decoder and the rest of the branch: conversion,
   // turning and the transforms (a conversion's encoders) run on a thread of their own while the
-  // decoder goes on with the next ones.
+  // decoder goes on with the next one. The job queues a few pictures of its own behind the
+  // grabber, so more here would only hold more 1080p pictures (3 MB each).
   GstElement* queue = Make("queue");
   if (!queue) return E_FAIL;
-  g_object_set(queue, "max-size-buffers", 4u, "max-size-bytes", 0u, "max-size-time", guint64(0), nullptr);
+  g_object_set(queue, "max-size-buffers", 1u, "max-size-bytes", 0u, "max-size-time", guint64(0), nullptr);
   chain.push_back(queue);
   for (Pin* output = &sourcePin; output && output->ConnectedTo();) {
     Pin* input = output->ConnectedTo();
