@@ -188,8 +188,8 @@ function(tarnwick_test)
   if(NOT T_TIMEOUT)
     set(T_TIMEOUT 300)
   endif()
-  # gtest_discover_tests cannot carry a list of labels, so each executable gets one: its first
-  # label, prefixed with "core-" when the conversion core's sanitizer run must include it.
+  # Each executable's cases get one label: its first, prefixed with "core-" when the conversion
+  # core's sanitizer run must include it.
   list(GET T_LABELS 0 label)
   if("core" IN_LIST T_LABELS AND NOT label STREQUAL "core")
     set(label "core-${label}")
@@ -203,20 +203,32 @@ function(tarnwick_test)
   endif()
   set(skip)
   if(T_WRAPPER)
-    # GoogleTest runs discovery and every case through the target's emulator.
-    set_target_properties(${T_NAME} PROPERTIES CROSSCOMPILING_EMULATOR ${T_WRAPPER})
-    set(skip SKIP_RETURN_CODE 77)
+    # The listing and every group run through the wrapper.
+    set(skip "SKIP_RETURN_CODE 77")
   endif()
   if("core" IN_LIST T_LABELS)
     set_property(GLOBAL APPEND PROPERTY TARNWICK_CORE_TESTS ${T_NAME})
   endif()
-  # Listing the tests of a sanitizer build on a loaded machine can take longer than the default 5 s.
-  gtest_discover_tests(${T_NAME}
-    DISCOVERY_MODE PRE_TEST
-    DISCOVERY_TIMEOUT 120
-    WORKING_DIRECTORY ${TARNWICK_PROGRAM_DIR}
-    PROPERTIES LABELS "${label}" TIMEOUT ${T_TIMEOUT} ${skip}
-               ENVIRONMENT "XDG_CACHE_HOME=${temp}/tarnwick-test-cache")
+  # CTest lists the cases when it starts and runs them in groups (cmake/TestGroups.cmake).
+  set(launcher "")
+  if(T_WRAPPER)
+    set(launcher "[=[${T_WRAPPER}]=]")
+  endif()
+  set(include_file ${CMAKE_CURRENT_BINARY_DIR}/${T_NAME}_groups_include.cmake)
+  file(GENERATE OUTPUT ${include_file} CONTENT
+"set(TG_EXECUTABLE [==[$<TARGET_FILE:${T_NAME}>]==])
+set(TG_EMULATOR [==[${T_WRAPPER}]==])
+set(TG_LAUNCHER [==[${launcher}]==])
+set(TG_WORKING_DIRECTORY [==[${TARNWICK_PROGRAM_DIR}]==])
+set(TG_LABEL [==[${label}]==])
+set(TG_TIMEOUT ${T_TIMEOUT})
+set(TG_ENVIRONMENT [==[XDG_CACHE_HOME=${temp}/tarnwick-test-cache]==])
+set(TG_PROPERTIES [==[${skip}]==])
+set(TG_GROUP_SIZE 8)
+set(TG_LIST [==[${CMAKE_CURRENT_BINARY_DIR}/${T_NAME}_groups.cmake]==])
+include([==[${PROJECT_SOURCE_DIR}/cmake/TestGroups.cmake]==])
+")
+  set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${include_file})
 endfunction()
 
 # tarnwick_add_fuzz_target(NAME name SOURCES ... LIBS ...)

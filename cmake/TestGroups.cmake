@@ -1,0 +1,53 @@
+# Included by CTest before it runs anything, once per test executable (see tarnwick_test): lists
+# the executable's cases and registers them in groups of up to TG_GROUP_SIZE cases of one suite,
+# each group one process. Starting a process of a sanitizer build costs about half a second, which
+# per case was a third of the whole suite's time. A group's name is its GoogleTest filter, so that
+# `ctest -R` still finds a case by its name. The list is kept in TG_LIST until the executable
+# changes.
+# An executable a partial build left out (the thread-sanitizer build makes only the conversion
+# path's) stands as one case that fails when it is run, under the label its cases would have had.
+if(NOT EXISTS "${TG_EXECUTABLE}")
+  get_filename_component(name "${TG_EXECUTABLE}" NAME)
+  add_test([==[${name}_NOT_BUILT]==] [==[${TG_EXECUTABLE}]==])
+  set_tests_properties([==[${name}_NOT_BUILT]==] PROPERTIES LABELS [==[${TG_LABEL}]==])
+  return()
+endif()
+if(NOT EXISTS "${TG_LIST}" OR "${TG_EXECUTABLE}" IS_NEWER_THAN "${TG_LIST}")
+  execute_process(COMMAND ${TG_EMULATOR} "${TG_EXECUTABLE}" --gtest_list_tests
+    WORKING_DIRECTORY "${TG_WORKING_DIRECTORY}" TIMEOUT 120
+    OUTPUT_VARIABLE listing ERROR_VARIABLE errors RESULT_VARIABLE result)
+  if(NOT result EQUAL 0)
+    message(FATAL_ERROR "${TG_EXECUTABLE} could not list its tests (${result}):\n${listing}${errors}")
+  endif()
+  # Parameters printed after a case's name may hold list separators.
+  string(REPLACE ";" "," listing "${listing}")
+  string(REPLACE "\n" ";" lines "${listing}")
+  set(script "")
+  set(suite "")
+  set(cases "")
+  # A sentinel suite line flushes the last suite.
+  foreach(line IN LISTS lines ITEMS "@end.")
+    if(line MATCHES "^([A-Za-z_@][A-Za-z0-9_/]*)\\.( .*)?$")
+      list(LENGTH cases count)
+      set(index 0)
+      while(index LESS count)
+        list(SUBLIST cases ${index} ${TG_GROUP_SIZE} group)
+        list(LENGTH group size)
+        list(TRANSFORM group PREPEND "${suite}.")
+        list(JOIN group ":" filter)
+        math(EXPR timeout "${TG_TIMEOUT} * ${size}")
+        string(APPEND script
+          "add_test([==[${filter}]==] ${TG_LAUNCHER} [==[${TG_EXECUTABLE}]==] [==[--gtest_filter=${filter}]==])\n"
+          "set_tests_properties([==[${filter}]==] PROPERTIES WORKING_DIRECTORY [==[${TG_WORKING_DIRECTORY}]==] "
+          "LABELS [==[${TG_LABEL}]==] TIMEOUT ${timeout} ENVIRONMENT [==[${TG_ENVIRONMENT}]==] ${TG_PROPERTIES})\n")
+        math(EXPR index "${index} + ${TG_GROUP_SIZE}")
+      endwhile()
+      set(suite "${CMAKE_MATCH_1}")
+      set(cases "")
+    elseif(line MATCHES "^  ([A-Za-z_][A-Za-z0-9_/]*)( .*)?$")
+      list(APPEND cases "${CMAKE_MATCH_1}")
+    endif()
+  endforeach()
+  file(WRITE "${TG_LIST}" "${script}")
+endif()
+include("${TG_LIST}")
