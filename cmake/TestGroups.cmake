@@ -19,6 +19,10 @@ if(NOT EXISTS "${TG_LIST}" OR "${TG_EXECUTABLE}" IS_NEWER_THAN "${TG_LIST}")
   if(NOT result EQUAL 0)
     message(FATAL_ERROR "${TG_EXECUTABLE} could not list its tests (${result}):\n${listing}${errors}")
   endif()
+  set(launcher "")
+  if(TG_EMULATOR)
+    set(launcher "[=[${TG_EMULATOR}]=]")
+  endif()
   # Parameters printed after a case's name may hold list separators.
   string(REPLACE ";" "," listing "${listing}")
   string(REPLACE "\n" ";" lines "${listing}")
@@ -37,7 +41,7 @@ if(NOT EXISTS "${TG_LIST}" OR "${TG_EXECUTABLE}" IS_NEWER_THAN "${TG_LIST}")
         list(JOIN group ":" filter)
         math(EXPR timeout "${TG_TIMEOUT} * ${size}")
         string(APPEND script
-          "add_test([==[${filter}]==] ${TG_LAUNCHER} [==[${TG_EXECUTABLE}]==] [==[--gtest_filter=${filter}]==])\n"
+          "add_test([==[${filter}]==] ${launcher} [==[${TG_EXECUTABLE}]==] [==[--gtest_filter=${filter}]==])\n"
           "set_tests_properties([==[${filter}]==] PROPERTIES WORKING_DIRECTORY [==[${TG_WORKING_DIRECTORY}]==] "
           "LABELS [==[${TG_LABEL}]==] TIMEOUT ${timeout} ENVIRONMENT [==[${TG_ENVIRONMENT}]==] ${TG_PROPERTIES})\n")
         math(EXPR index "${index} + ${TG_GROUP_SIZE}")
