@@ -174,6 +174,11 @@ endfunction()
 # The tests' own code compiles unoptimised in every build type: a build type is about the
 # libraries they link, and optimising the tests' templates took half of a Release build's time.
 set(TARNWICK_TEST_CODE_FLAGS -O0)
+# A test file's own compile is mostly GoogleTest's templates and the precompiled header's load, the
+# same in every file: compiled six at a time in one unit, the tests build in a third of the CPU time.
+# Their helpers then share a unit with other files' helpers (keep file-specific ones in a named
+# namespace of the file). CI builds this way; off by default, so that editing a test recompiles it alone.
+option(TARNWICK_UNITY_TESTS "Compile each test executable's sources six at a time in one unit" OFF)
 
 # tarnwick_test(NAME name LABELS subsystem [core] SOURCES ... LIBS ... [WRAPPER script])
 # One GoogleTest executable, built into the program folder, its cases registered with CTest.
@@ -184,6 +189,13 @@ function(tarnwick_test)
   tarnwick_warnings(${T_NAME})
   target_compile_options(${T_NAME} PRIVATE ${TARNWICK_TEST_CODE_FLAGS})
   set_target_properties(${T_NAME} PROPERTIES TARNWICK_PCH_GTEST ON)
+  if(TARNWICK_UNITY_TESTS)
+    set_target_properties(${T_NAME} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 6)
+    # GCC takes the included files for headers and warns of fixtures in their anonymous namespaces.
+    if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+      target_compile_options(${T_NAME} PRIVATE -Wno-subobject-linkage)
+    endif()
+  endif()
   target_link_libraries(${T_NAME} PRIVATE ${T_LIBS} testsupport GTest::gtest GTest::gtest_main GTest::gmock Threads::Threads)
   if(NOT T_TIMEOUT)
     set(T_TIMEOUT 300)

@@ -122,12 +122,7 @@ class Recorder {
   std::atomic<bool> late_{false};
 };
 
-std::string Fixture(MediaFixture fixture) {
-  std::string error;
-  const std::string path = testsupport::FixturePath(fixture, &error);
-  EXPECT_FALSE(path.empty()) << error;
-  return path;
-}
+using testsupport::Fixture;
 
 // ffprobe's display aspect of a stream; 0:1 when it does not know one.
 std::pair<int, int> OracleAspect(const std::string& path, int videoStream) {

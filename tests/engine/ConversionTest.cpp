@@ -31,12 +31,7 @@ namespace {
 namespace fs = std::filesystem;
 using testsupport::MediaFixture;
 
-std::string Fixture(MediaFixture fixture) {
-  std::string error;
-  const std::string path = testsupport::FixturePath(fixture, &error);
-  EXPECT_FALSE(path.empty()) << error;
-  return path;
-}
+using testsupport::Fixture;
 
 // Seconds of the first video stream: the pictures ffprobe decodes at the rate asked for.
 double VideoSeconds(const std::string& path, double framesPerSecond) {

@@ -163,10 +163,6 @@ TEST(EncoderPipeline, AFinishWhileTheQueueIsFullReleasesTheBlockedDecoder) {
 
 // --- whole conversions, twice ---
 
-std::string Bytes(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
 
 struct RepeatCase {
   const char* profile;
@@ -185,7 +181,7 @@ TEST_P(PipelineConversion, TwoRunsGiveTheSameBytes) {
     job->TrimEnd = 2.0;
     job->Convert();
     ASSERT_EQ(job->State, jsCompleted) << job->GetFailureReason();
-    outputs[run] = Bytes(job->OutputPath);
+    outputs[run] = testsupport::ReadFile(job->OutputPath);
   }
   EXPECT_FALSE(outputs[0].empty());
   EXPECT_TRUE(outputs[0] == outputs[1]) << "sizes " << outputs[0].size() << " and " << outputs[1].size();

@@ -202,10 +202,6 @@ int ThreadCount() {
   return threads;
 }
 
-std::string Bytes(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
 
 // A file of the clip's first two seconds shows pictures and sound up to its end.
 void ExpectPicturesAndSoundToTheEnd(const std::string& path) {
@@ -415,8 +411,8 @@ TEST_P(EncoderStageJob, APauseWithFullQueuesThenAResumeGivesTheFileOfAnUndisturb
   ASSERT_TRUE(Ended(run));
   EXPECT_EQ(job->State, jsCompleted) << job->GetFailureReason();
   EXPECT_EQ(job->GetFrameCount(), frames);
-  const std::string expected = Bytes(undisturbed->OutputPath);
-  const std::string written = Bytes(job->OutputPath);
+  const std::string expected = testsupport::ReadFile(undisturbed->OutputPath);
+  const std::string written = testsupport::ReadFile(job->OutputPath);
   EXPECT_FALSE(expected.empty());
   EXPECT_TRUE(written == expected) << "sizes " << written.size() << " and " << expected.size();
   ExpectPicturesAndSoundToTheEnd(job->OutputPath);

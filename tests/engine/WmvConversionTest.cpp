@@ -17,7 +17,7 @@
 #include "testsupport/TempDir.h"
 #include "win32/Paths.h"
 
-namespace {
+namespace wmvconversion {
 
 namespace fs = std::filesystem;
 using testsupport::MediaFixture;
@@ -155,4 +155,4 @@ TEST_F(WmvConversion, JobrunConvertsWithTheShippedProfile) {
   EXPECT_EQ(probed.firstOfType("video")->get("codec_name"), "wmv2");
 }
 
-}  // namespace
+}  // namespace wmvconversion

@@ -9,7 +9,7 @@
 #include "win32/Input.h"
 
 namespace wintest {
-namespace {
+namespace layered {
 
 constexpr std::uint32_t kGreen = 0x00FF00, kRed = 0xFF0000;
 constexpr COLORREF kKey = RGB(255, 0, 255);
@@ -109,5 +109,5 @@ TEST_F(Layered, PerPixelAlphaBlendsAndAlphaZeroLetsThePointerThrough) {
   EXPECT_FALSE(UpdateLayeredWindow(under, nullptr, nullptr, nullptr, memory, &from, 0, &blend, ULW_ALPHA));
 }
 
-}  // namespace
+}  // namespace layered
 }  // namespace wintest

@@ -6,7 +6,7 @@
 #include "testsupport/GuiTest.h"
 
 namespace wintest {
-namespace {
+namespace painting {
 
 using Sequence = std::vector<Seen>;
 constexpr COLORREF kRed = RGB(255, 0, 0);
@@ -451,5 +451,5 @@ TEST_F(Painting, TheCaretInvertsItsRectangleAndStepsAsideWhileTheWindowPaints) {
   DestroyCaret();
 }
 
-}  // namespace
+}  // namespace painting
 }  // namespace wintest

@@ -8,7 +8,7 @@
 #include "win32/Pictures.h"
 
 namespace wintest {
-namespace {
+namespace printing {
 
 using Sequence = std::vector<Seen>;
 constexpr std::uint32_t kRed = 0xFF0000, kBlue = 0x0000FF, kGreen = 0x00FF00, kWhite = 0xFFFFFF, kMagenta = 0xFF00FF;
@@ -201,5 +201,5 @@ TEST_F(Printing, NcPaintGetsTheInvalidPartOfTheFrame) {
   EXPECT_FALSE(regions[0].has_value()) << "the whole frame is 1";
 }
 
-}  // namespace
+}  // namespace printing
 }  // namespace wintest

@@ -13,7 +13,7 @@
 #include "win32/DeviceContext.h"
 
 namespace wintest {
-namespace {
+namespace screendc {
 
 namespace gdi = platform::gdi;
 
@@ -243,5 +243,5 @@ TEST_F(ScreenDcLeftMonitor, DeviceCoordinatesAreScreenCoordinates) {
   EXPECT_EQ(Colour(*host().CaptureScreen(), 105, 105), ~kBluePixel & 0xFFFFFF);
 }
 
-}  // namespace
+}  // namespace screendc
 }  // namespace wintest

@@ -9,7 +9,7 @@
 #include "skintest/ControlTest.h"
 #include "skintest/DrawSupport.h"
 
-namespace {
+namespace basestest {
 
 using skintest::PixelAt;
 using skintest::Rgb;
@@ -328,4 +328,4 @@ TEST_F(SkinBases, MouseEnterAndLeaveFireTheirEvents) {
   EXPECT_EQ(events.Entries(), (std::vector<std::string>{"OnMouseEnter(panel1)", "OnMouseLeave(panel1)"}));
 }
 
-}  // namespace
+}  // namespace basestest

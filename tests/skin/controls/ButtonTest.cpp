@@ -11,7 +11,7 @@
 #include "vcl/ActnList.h"
 #include "vcl/StdCtrls.h"
 
-namespace {
+namespace buttontest {
 
 using platform::host::HeadlessInput;
 using skintest::PixelAt;
@@ -473,4 +473,4 @@ TEST_F(SpeedButtons, AGroupedDownButtonDoesNotRedrawOnEnterOrLeave) {
   EXPECT_EQ(disabled->paints, disabledBefore);
 }
 
-}  // namespace
+}  // namespace buttontest

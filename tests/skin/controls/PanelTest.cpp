@@ -8,7 +8,7 @@
 #include "skintest/ControlTest.h"
 #include "skintest/DrawSupport.h"
 
-namespace {
+namespace paneltest {
 
 using platform::host::HeadlessInput;
 using skintest::PixelAt;
@@ -242,4 +242,4 @@ TEST_F(Panels, TheCaptionFrameFollowsTheTextForEachAlignment) {
   }
 }
 
-}  // namespace
+}  // namespace paneltest

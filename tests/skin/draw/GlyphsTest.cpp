@@ -11,7 +11,7 @@
 #include "skintest/DrawSupport.h"
 #include "win32/Fonts.h"
 
-namespace {
+namespace glyphstest {
 
 using skintest::InkMap;
 using skintest::SolidBitmap;
@@ -185,4 +185,4 @@ TEST_F(SkinText, MeasuresAndDrawsCentredText) {
   EXPECT_EQ(InkMap(*blank, kWhite), Art(std::vector<std::string>(20, std::string(50, '#'))));
 }
 
-}  // namespace
+}  // namespace glyphstest

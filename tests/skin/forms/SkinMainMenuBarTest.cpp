@@ -6,6 +6,7 @@
 
 #include "host/HeadlessHost.h"
 #include "host/HeadlessInput.h"
+#include "SkinMenusTestSupport.h"
 #include "skin/forms/SkinMainMenuBar.h"
 #include "skintest/SkinBuilder.h"
 #include "testsupport/GuiTest.h"
@@ -15,10 +16,7 @@
 
 namespace {
 
-COLORREF At(const platform::gdi::Surface& s, int x, int y) {
-  const std::uint32_t p = s.Pixel(x, y);
-  return RGB((p >> 16) & 0xFF, (p >> 8) & 0xFF, p & 0xFF);
-}
+using menutest::At;
 
 // The width of `text` in the bar's default item font, measured apart from the bar.
 int TextWidthAt(const std::string& text, int height) {

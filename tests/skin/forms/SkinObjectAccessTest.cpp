@@ -13,10 +13,7 @@ namespace {
 
 using formtest::SkinnedFormGui;
 
-std::string Str(const TRect& r) {
-  return std::to_string(r.left) + "," + std::to_string(r.top) + "," + std::to_string(r.right) + "," +
-         std::to_string(r.bottom);
-}
+using formtest::Str;
 
 // The frame skin with a second "Go" of another place, a second caption and two areas of one name.
 skintest::SkinBuilder AccessSkin() {

@@ -17,10 +17,7 @@ using formtest::SkinnedFormGui;
 
 inline constexpr std::uint32_t kGrip = 0xE0E000, kGripKey = 0xFF00FF;
 
-std::string Str(const TRect& r) {
-  return std::to_string(r.left) + "," + std::to_string(r.top) + "," + std::to_string(r.right) + "," +
-         std::to_string(r.bottom);
-}
+using formtest::Str;
 
 // The client skin with a status-bar panel whose grip (a 12 x 12 square, its top-left pixel the
 // transparent key) lies in active picture 1 and shows in the face's bottom-right corner.

@@ -18,6 +18,12 @@
 
 namespace formtest {
 
+// A rectangle as "left,top,right,bottom".
+inline std::string Str(const TRect& r) {
+  return std::to_string(r.left) + "," + std::to_string(r.top) + "," + std::to_string(r.right) + "," +
+         std::to_string(r.bottom);
+}
+
 // Colours of the test skin's 200 x 100 picture.
 inline constexpr std::uint32_t kBorder = 0xFF0000;   // the four borders
 inline constexpr std::uint32_t kBand = 0x00FF00;     // the 24-pixel caption band

@@ -20,7 +20,7 @@
 
 namespace fs = std::filesystem;
 
-namespace {
+namespace skindatause {
 
 const fs::path kSkins = fs::read_symlink("/proc/self/exe").parent_path() / "Skin" / "Tarnwick";
 
@@ -102,4 +102,4 @@ TEST(SkinDataUse, CalendarAndRectangleHelpers) {
   EXPECT_FALSE(SPUtils::IsNullRect(TRect{5, 5, 6, 6}));
 }
 
-}  // namespace
+}  // namespace skindatause

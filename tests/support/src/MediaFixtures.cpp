@@ -1,6 +1,8 @@
 // The shared media fixtures: one recipe per file, made with ffmpeg on first use.
 #include "testsupport/MediaFixtures.h"
 
+#include <gtest/gtest.h>
+
 #include <cstdio>
 #include <filesystem>
 #include <map>
@@ -254,6 +256,13 @@ std::string FixturePath(MediaFixture fixture, std::string* error) {
     }
   }
   cache.paths[fixture] = path;
+  return path;
+}
+
+std::string Fixture(MediaFixture fixture) {
+  std::string error;
+  std::string path = FixturePath(fixture, &error);
+  EXPECT_FALSE(path.empty()) << error;
   return path;
 }
 

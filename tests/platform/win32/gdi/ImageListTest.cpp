@@ -6,7 +6,7 @@
 #include "win32/Icons.h"
 #include "win32/ImageList.h"
 
-namespace {
+namespace imagelisttest {
 
 using gditest::Canvas;
 
@@ -114,4 +114,4 @@ TEST(ImageListHandle, DuplicatesAreIndependentAndDeadHandlesFail) {
   EXPECT_EQ(ImageList_Create(0, 16, ILC_COLOR32, 1, 1), nullptr);
 }
 
-}  // namespace
+}  // namespace imagelisttest

@@ -79,5 +79,7 @@ const MediaFixtureInfo& DescribeFixture(MediaFixture fixture);
 // The fixture's file, made on first use (safe from several threads). Empty, with the reason in
 // *error when given, when ffmpeg could not make it.
 std::string FixturePath(MediaFixture fixture, std::string* error = nullptr);
+// The same, failing the running test with the reason when ffmpeg could not make it.
+std::string Fixture(MediaFixture fixture);
 
 }  // namespace testsupport
