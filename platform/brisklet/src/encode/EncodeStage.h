@@ -46,6 +46,12 @@ class EncodeStage {
   // from then on nothing more is converted or encoded.
   bool Push(bool video, const std::uint8_t* data, std::size_t bytes, double startSeconds,
             FrameClock::Placement placement = {});
+  // Queues a video item whose picture `make` writes on the caller's thread once there is room,
+  // for frames that only need copying: the copy takes the place of the queue's own, and no
+  // converter thread sees it. False once an item has failed, or when `make` fails (which fails
+  // the stage).
+  bool PushPicture(double startSeconds, FrameClock::Placement placement,
+                   const std::function<bool(AvFramePtr& picture)>& make);
   // Converts and encodes what is queued and joins every thread; whether every item was encoded.
   bool Finish();
 
@@ -58,6 +64,8 @@ class EncodeStage {
   // Shared with a converter thread while it converts, so that a failure may drop the queue.
   using SlotPtr = std::shared_ptr<Slot>;
 
+  // Waits for room and takes a slot for the next item; null once the stage has failed.
+  SlotPtr TakeSlot(std::unique_lock<std::mutex>& lock);
   void Loop();
   void ConvertLoop(int worker);
 
