@@ -34,8 +34,9 @@ class EncodeStage {
   using Converter = std::function<bool(int worker, Item&)>;
 
   // Items waiting at most, besides one per converter thread: memory stays bounded whatever the
-  // source's length.
-  static constexpr std::size_t kCapacity = 4;
+  // source's length. Two keep the encoder fed (a decoder hands over faster than it encodes), and
+  // each one more is a picture more held at the largest size.
+  static constexpr std::size_t kCapacity = 2;
 
   ~EncodeStage() { Finish(); }
 
