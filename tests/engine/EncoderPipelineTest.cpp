@@ -1,6 +1,6 @@
 // The encoder libraries' pipeline: order kept across converter threads, failures of a converter
-// and of the library answered later and by Finish, a finish while the queue is full; and whole
-// conversions that give the same bytes twice.
+// and of the library answered later and by Finish, a finish while the queue is full, frames that
+// need no converter; and whole conversions that give the same bytes twice.
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -114,6 +114,75 @@ TEST(EncoderPipeline, WithoutConvertersNothingStartsAndNothingIsTaken) {
   ASSERT_FALSE(pipeline.Start([] { return FrameConverterPtr(); }, 2, kFrameBytes, recorder.Video(), recorder.Audio()));
   EXPECT_FALSE(pipeline.PushVideo(GreyFrame(1).data(), kFrameBytes, 0, 1));
   EXPECT_TRUE(pipeline.Finish());
+}
+
+// Frames that are already the library's pictures skip the converters: the library gets the
+// very bytes a converter would have made, in the order they came, and a refusal still ends it.
+TEST(EncoderPipeline, UnconvertedFramesReachTheLibraryAsAConverterWouldMakeThem) {
+  std::vector<std::uint8_t> frame(kFrameBytes);
+  for (std::size_t i = 0; i < frame.size(); ++i) frame[i] = std::uint8_t(i * 13 + i / 7);
+  std::vector<std::uint8_t> pictures[2];
+  for (const bool unconverted : {false, true}) {
+    SCOPED_TRACE(unconverted);
+    std::vector<std::uint8_t>& seen = pictures[unconverted];
+    Recorder recorder;
+    const EncoderPipeline::VideoSink video = [&](const std::uint8_t* picture, double start, double end) {
+      seen.insert(seen.end(), picture, picture + kFrameBytes);
+      return recorder.Video()(picture, start, end);
+    };
+    EncoderPipeline pipeline;
+    ASSERT_TRUE(unconverted ? pipeline.StartUnconverted(video, recorder.Audio())
+                            : pipeline.Start(SameSizeConverters(), 2, kFrameBytes, video, recorder.Audio()));
+    const std::vector<std::uint8_t> block(64, 0);
+    std::vector<std::string> expected;
+    for (int i = 0; i < 12; ++i) {
+      frame[0] = std::uint8_t(i);
+      ASSERT_TRUE(pipeline.PushVideo(frame.data(), kFrameBytes, i, i + 1));
+      expected.push_back("v" + std::to_string(i) + "@" + std::to_string(i));
+      if (i % 2 == 0) {
+        ASSERT_TRUE(pipeline.PushAudio(block.data(), 64, i, i + 1));
+        expected.push_back("a64@" + std::to_string(i));
+      }
+    }
+    EXPECT_TRUE(pipeline.Finish());
+    EXPECT_EQ(recorder.calls, expected);
+  }
+  EXPECT_TRUE(pictures[0] == pictures[1]);
+
+  Recorder refusing;
+  refusing.failAt = 1;
+  EncoderPipeline pipeline;
+  ASSERT_TRUE(pipeline.StartUnconverted(refusing.Video(), refusing.Audio()));
+  bool refused = false;
+  for (int i = 0; i < 200 && !refused; ++i) refused = !pipeline.PushVideo(GreyFrame(i).data(), kFrameBytes, i, i + 1);
+  EXPECT_TRUE(refused);
+  EXPECT_FALSE(pipeline.Finish());
+  EXPECT_EQ(refusing.calls, (std::vector<std::string>{"v0@0", "v1@1"}));
+}
+
+TEST(EncoderPipeline, OnlyUncroppedIyuvFramesAtThePictureSizeAreThePictures) {
+  struct Row {
+    const char* what;
+    int format;
+    int cropLeft, cropRight, cropTop, cropBottom;
+    int pictureWidth, pictureHeight;
+    bool arePictures;
+  };
+  const Row rows[] = {
+      {"IYUV at the picture size", framelayout::kIYUV, 0, 0, 0, 0, 640, 480, true},
+      {"YV12: other plane order", framelayout::kYV12, 0, 0, 0, 0, 640, 480, false},
+      {"YUY2", framelayout::kYUY2, 0, 0, 0, 0, 640, 480, false},
+      {"RGB24", framelayout::kRGB24, 0, 0, 0, 0, 640, 480, false},
+      {"scaled", framelayout::kIYUV, 0, 0, 0, 0, 320, 240, false},
+      {"cropped to the picture's size", framelayout::kIYUV, 0, 0, 4, 4, 640, 472, false},
+      {"cropped on the left", framelayout::kIYUV, 2, 0, 0, 0, 640, 480, false},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.what);
+    EXPECT_EQ(EncoderPipeline::FramesAreThePictures(row.format, 640, 480, row.cropLeft, row.cropRight, row.cropTop,
+                                                    row.cropBottom, row.pictureWidth, row.pictureHeight),
+              row.arePictures);
+  }
 }
 
 // A decoder blocked on a full queue while the job ends: its push gives up at once, everything
