@@ -32,7 +32,8 @@ std::vector<std::uint8_t> NumberedFrame(int format, int width, int height) {
 
 // A picture of the encoder's shape with rows padded past their width, as the encoder's are.
 struct Picture {
-  Picture(AVPixelFormat format, int width, int height) : bytes(std::size_t(av_image_get_buffer_size(format, width + 13, height, 64)), 0xAB) {
+  Picture(AVPixelFormat format, int width, int height)
+      : bytes(std::size_t(av_image_get_buffer_size(format, width + 13, height, 64)), 0xAB) {
     av_image_fill_arrays(planes, strides, bytes.data(), format, width + 13, height, 64);
   }
   std::vector<std::uint8_t> bytes;
