@@ -17,6 +17,8 @@
 #include "engine/EncoderPipeline.h"
 #include "framelayout/FrameLayout.h"
 #include "JobTestSupport.h"
+#include "testsupport/Ffprobe.h"
+#include "testsupport/NumberedFrames.h"
 #include "testsupport/TempDir.h"
 
 namespace {
@@ -257,6 +259,44 @@ TEST_P(PipelineConversion, TwoRunsGiveTheSameBytes) {
     outputs[run] = Bytes(job->OutputPath);
   }
   EXPECT_FALSE(outputs[0].empty());
+  EXPECT_TRUE(outputs[0] == outputs[1]) << "sizes " << outputs[0].size() << " and " << outputs[1].size();
+}
+
+// At the source's own size an IYUV frame is the encoder's picture as it comes, with no converter
+// between: the pictures written are still the source's, in their order, and the bytes repeat.
+TEST_P(PipelineConversion, AtTheSourcesSizeThePicturesAreTheSourcesInOrder) {
+  constexpr int kSourceWidth = 128;  // the AVI fixture's size
+  constexpr int kSourceHeight = 96;
+  std::string outputs[2];
+  for (int run = 0; run < 2; ++run) {
+    auto profile = jobtest::ShippedProfile(GetParam().profile);
+    profile->Width = kSourceWidth;
+    profile->Height = kSourceHeight;
+    auto job = Job(testsupport::MediaFixture::kAvi, std::move(profile),
+                   "own" + std::to_string(run) + GetParam().extension);
+    job->TrimEnd = 2.0;
+    job->Convert();
+    ASSERT_EQ(job->State, jsCompleted) << job->GetFailureReason();
+    outputs[run] = Bytes(job->OutputPath);
+    if (run > 0) continue;
+    const std::vector<std::string> frames =
+        testsupport::DecodeLumaFrames(job->OutputPath, kSourceWidth, kSourceHeight);
+    ASSERT_GE(frames.size(), 10u);
+    // RealVideo at this size and rate blurs a digit now and then: most pictures must read.
+    int last = -1;
+    std::size_t unreadable = 0;
+    for (std::size_t i = 0; i < frames.size(); ++i) {
+      const int number = testsupport::ReadFrameNumber(frames[i], kSourceWidth, kSourceHeight);
+      if (number < 0) {
+        ++unreadable;
+        continue;
+      }
+      EXPECT_GE(number, last) << "picture " << i;
+      last = number;
+    }
+    EXPECT_LE(unreadable * 5, frames.size()) << unreadable << " of " << frames.size() << " pictures do not read";
+    EXPECT_GE(last, 40) << "the pictures reach the trim's end (frame 50)";
+  }
   EXPECT_TRUE(outputs[0] == outputs[1]) << "sizes " << outputs[0].size() << " and " << outputs[1].size();
 }
 
