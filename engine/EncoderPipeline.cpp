@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <cstring>
 
+#include "framelayout/FrameLayout.h"
+
 int EncoderPipeline::ConverterThreadsFor(std::int32_t width, std::int32_t height) {
 #if defined(__SANITIZE_THREAD__)
   // FFmpeg's scaler is not instrumented: one thread, so that nothing it shares can be misread.
@@ -48,6 +50,31 @@ bool EncoderPipeline::Start(const ConverterFactory& makeConverter, int converter
   return true;
 }
 
+bool EncoderPipeline::StartUnconverted(VideoSink video, AudioSink audio) {
+  Finish();
+  {
+    std::lock_guard lock(mutex_);
+    video_ = std::move(video);
+    audio_ = std::move(audio);
+    converters_.clear();
+    pictureBytes_ = 0;
+    queue_.clear();
+    running_ = true;
+    finishing_ = false;
+    failed_ = false;
+  }
+  encoder_ = std::thread([this] { EncodeLoop(); });
+  return true;
+}
+
+bool EncoderPipeline::FramesAreThePictures(std::int32_t sourceFormat, std::int32_t sourceWidth,
+                                           std::int32_t sourceHeight, std::int32_t cropLeft, std::int32_t cropRight,
+                                           std::int32_t cropTop, std::int32_t cropBottom, std::int32_t pictureWidth,
+                                           std::int32_t pictureHeight) {
+  return sourceFormat == framelayout::kIYUV && cropLeft == 0 && cropRight == 0 && cropTop == 0 && cropBottom == 0 &&
+         sourceWidth > 0 && sourceHeight > 0 && sourceWidth == pictureWidth && sourceHeight == pictureHeight;
+}
+
 bool EncoderPipeline::PushVideo(const void* frame, std::size_t bytes, double start, double end) {
   if (frame == nullptr || bytes == 0) return false;
   return Push(true, frame, bytes, start, end);
@@ -71,7 +98,7 @@ bool EncoderPipeline::Push(bool video, const void* data, std::size_t bytes, doub
     item = std::make_shared<Item>();
   }
   item->video = video;
-  item->state = video ? ItemState::Waiting : ItemState::Ready;
+  item->state = video && !converters_.empty() ? ItemState::Waiting : ItemState::Ready;
   item->start = start;
   item->end = end;
   item->data.resize(bytes);
@@ -142,8 +169,10 @@ void EncoderPipeline::EncodeLoop() {
     changed_.notify_all();  // room for the next push while this one is encoded
     bool encoded = item->state == ItemState::Ready;
     if (encoded) {
+      // Without converters a frame is its own picture.
+      const std::vector<std::uint8_t>& picture = converters_.empty() ? item->data : item->picture;
       lock.unlock();
-      encoded = item->video ? video_(item->picture.data(), item->start, item->end)
+      encoded = item->video ? video_(picture.data(), item->start, item->end)
                             : audio_(item->data.data(), std::int32_t(item->data.size()), item->start, item->end);
       lock.lock();
     }

@@ -41,6 +41,15 @@ class EncoderPipeline {
   // cannot be made.
   bool Start(const ConverterFactory& makeConverter, int converterThreads, std::size_t pictureBytes, VideoSink video,
              AudioSink audio);
+  // Starts the encoding thread alone, for frames that are already the library's pictures: the
+  // video sink gets each frame as it was pushed, with no converter's pass and no copy of its
+  // output.
+  bool StartUnconverted(VideoSink video, AudioSink audio);
+  // Whether frames of this layout are the library's pictures as they come (planar 4:2:0 in the
+  // IYUV plane order, at the picture's size, nothing cropped), so that StartUnconverted fits.
+  static bool FramesAreThePictures(std::int32_t sourceFormat, std::int32_t sourceWidth, std::int32_t sourceHeight,
+                                   std::int32_t cropLeft, std::int32_t cropRight, std::int32_t cropTop,
+                                   std::int32_t cropBottom, std::int32_t pictureWidth, std::int32_t pictureHeight);
   // Copies `bytes` bytes of a source frame into the queue, waiting while it is full. False when
   // not running or once anything has failed.
   bool PushVideo(const void* frame, std::size_t bytes, double start, double end);
@@ -72,7 +81,7 @@ class EncoderPipeline {
 
   VideoSink video_;
   AudioSink audio_;
-  std::vector<FrameConverterPtr> converters_;  // one per converter thread
+  std::vector<FrameConverterPtr> converters_;  // one per converter thread; none when frames pass unconverted
   std::vector<std::thread> converterThreads_;
   std::thread encoder_;
   std::size_t pictureBytes_ = 0;

@@ -130,29 +130,34 @@ bool TRealEncoderObject::Open() {
   };
   RealEncoderDllWarper* binding = binding_;
   const std::string file = OutputFile;
-  const bool started = pipeline_.Start(
-      makeConverter, EncoderPipeline::ConverterThreadsFor(SourceWidth, SourceHeight),
-      framelayout::FrameBytes(kIYUV, pictureWidth_, pictureHeight_),
-      [binding, file](const std::uint8_t* picture, double start, double end) {
-        try {
-          return (binding->EncodeVideoSample(picture, start, end) & 0xFF) != 0;
-        } catch (const std::exception& error) {
-          kLog.printf("%s: a video frame failed: %s", file.c_str(), error.what());
-        } catch (...) {
-          kLog.printf("%s: a video frame failed", file.c_str());
-        }
-        return false;
-      },
-      [binding, file](const std::uint8_t* data, std::int32_t bytes, double start, double end) {
-        try {
-          return (binding->EncodeAudioSample(data, bytes, start, end) & 0xFF) != 0;
-        } catch (const std::exception& error) {
-          kLog.printf("%s: an audio block failed: %s", file.c_str(), error.what());
-        } catch (...) {
-          kLog.printf("%s: an audio block failed", file.c_str());
-        }
-        return false;
-      });
+  EncoderPipeline::VideoSink video = [binding, file](const std::uint8_t* picture, double start, double end) {
+    try {
+      return (binding->EncodeVideoSample(picture, start, end) & 0xFF) != 0;
+    } catch (const std::exception& error) {
+      kLog.printf("%s: a video frame failed: %s", file.c_str(), error.what());
+    } catch (...) {
+      kLog.printf("%s: a video frame failed", file.c_str());
+    }
+    return false;
+  };
+  EncoderPipeline::AudioSink audio = [binding, file](const std::uint8_t* data, std::int32_t bytes, double start,
+                                                     double end) {
+    try {
+      return (binding->EncodeAudioSample(data, bytes, start, end) & 0xFF) != 0;
+    } catch (const std::exception& error) {
+      kLog.printf("%s: an audio block failed: %s", file.c_str(), error.what());
+    } catch (...) {
+      kLog.printf("%s: an audio block failed", file.c_str());
+    }
+    return false;
+  };
+  const bool started =
+      EncoderPipeline::FramesAreThePictures(SourceFormat, SourceWidth, SourceHeight, CropLeft, CropRight, CropTop,
+                                            CropBottom, pictureWidth_, pictureHeight_)
+          ? pipeline_.StartUnconverted(std::move(video), std::move(audio))
+          : pipeline_.Start(makeConverter, EncoderPipeline::ConverterThreadsFor(SourceWidth, SourceHeight),
+                            framelayout::FrameBytes(kIYUV, pictureWidth_, pictureHeight_), std::move(video),
+                            std::move(audio));
   if (!started) kLog.printf("no frame converters: no frame of %s can be encoded", OutputFile.c_str());
   return true;
 }

@@ -116,15 +116,19 @@ bool TWMVEncoderObject::Open() {
     return converter;
   };
   WM9EncoderDllWarper* binding = Binding;
-  const bool started = Pipeline.Start(
-      makeConverter, EncoderPipeline::ConverterThreadsFor(SourceWidth, SourceHeight),
-      framelayout::FrameBytes(kIYUV, PictureWidth, PictureHeight),
-      [binding](const std::uint8_t* picture, double start, double) {
-        return Accepted(binding->EncodeVideoSample(picture, start));
-      },
-      [binding](const std::uint8_t* data, std::int32_t bytes, double start, double) {
-        return Accepted(binding->EncodeAudioSample(data, bytes, start));
-      });
+  EncoderPipeline::VideoSink video = [binding](const std::uint8_t* picture, double start, double) {
+    return Accepted(binding->EncodeVideoSample(picture, start));
+  };
+  EncoderPipeline::AudioSink audio = [binding](const std::uint8_t* data, std::int32_t bytes, double start, double) {
+    return Accepted(binding->EncodeAudioSample(data, bytes, start));
+  };
+  const bool started =
+      EncoderPipeline::FramesAreThePictures(SourceFormat, SourceWidth, SourceHeight, CropLeft, CropRight, CropTop,
+                                            CropBottom, PictureWidth, PictureHeight)
+          ? Pipeline.StartUnconverted(std::move(video), std::move(audio))
+          : Pipeline.Start(makeConverter, EncoderPipeline::ConverterThreadsFor(SourceWidth, SourceHeight),
+                           framelayout::FrameBytes(kIYUV, PictureWidth, PictureHeight), std::move(video),
+                           std::move(audio));
   if (!started) kLog.printf("no frame converters: no frame of %s can be encoded", OutputFile.c_str());
   return true;
 }

@@ -146,19 +146,20 @@ int main() {
   if (sizes.empty()) sizes = {"480", "720", "1080"};
   const std::vector<std::string> formatsWanted = Split(std::getenv("TARNWICK_BENCH_FORMATS"));
 
-  // What each default profile asks for, told to ffmpeg the same way.
+  // What each default profile asks for, told to ffmpeg the same way. A profile at a constant rate
+  // bounds it on both sides, as the encoder objects set it.
   const std::vector<Format> formats = {
       {"MP4 MPEG-4 320x240.pf", ".mp4",
-       {"-c:v", "mpeg4", "-r", "23.97", "-b:v", "1500k", "-maxrate", "1500k", "-bufsize", "1500k", "-c:a", "aac",
-        "-b:a", "128k", "-ar", "48000", "-ac", "2"}},
+       {"-c:v", "mpeg4", "-r", "23.97", "-b:v", "1500k", "-maxrate", "1500k", "-minrate", "1500k", "-bufsize",
+        "1500k", "-c:a", "aac", "-b:a", "128k", "-ar", "48000", "-ac", "2"}},
       {"AVI MPEG-4 320x240.pf", ".avi",
-       {"-c:v", "mpeg4", "-r", "23.97", "-b:v", "1500k", "-maxrate", "1500k", "-bufsize", "1500k", "-c:a",
-        "libmp3lame", "-b:a", "128k", "-ar", "44100", "-ac", "2"}},
+       {"-c:v", "mpeg4", "-r", "23.97", "-b:v", "1500k", "-maxrate", "1500k", "-minrate", "1500k", "-bufsize",
+        "1500k", "-c:a", "libmp3lame", "-b:a", "128k", "-ar", "44100", "-ac", "2"}},
       {"MOV MPEG-4 320x240.pf", ".mov",
        {"-c:v", "mpeg4", "-r", "23.97", "-b:v", "1500k", "-c:a", "aac", "-b:a", "128k", "-ar", "48000", "-ac", "2"}},
       {"MPEG-2 320x240.pf", ".mpg",
-       {"-c:v", "mpeg2video", "-r", "23.97", "-b:v", "1500k", "-maxrate", "1500k", "-bufsize", "1500k", "-c:a", "mp2",
-        "-b:a", "224k", "-ar", "44100", "-ac", "2", "-f", "dvd"}},
+       {"-c:v", "mpeg2video", "-r", "23.97", "-b:v", "1500k", "-maxrate", "1500k", "-minrate", "1500k", "-bufsize",
+        "1500k", "-c:a", "mp2", "-b:a", "224k", "-ar", "44100", "-ac", "2", "-f", "dvd"}},
       {"FLV Web Video 320x240.pf", ".flv",
        {"-c:v", "flv", "-r", "10", "-b:v", "1500k", "-c:a", "libmp3lame", "-b:a", "128k", "-ar", "44100", "-ac", "2"}},
       {"3GP Phone H.263 176x144.pf", ".3gp",

@@ -1,6 +1,6 @@
 // The encoder libraries' pipeline: order kept across converter threads, failures of a converter
-// and of the library answered later and by Finish, a finish while the queue is full; and whole
-// conversions that give the same bytes twice.
+// and of the library answered later and by Finish, a finish while the queue is full, frames that
+// need no converter; and whole conversions that give the same bytes twice.
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -17,6 +17,8 @@
 #include "engine/EncoderPipeline.h"
 #include "framelayout/FrameLayout.h"
 #include "JobTestSupport.h"
+#include "testsupport/Ffprobe.h"
+#include "testsupport/NumberedFrames.h"
 #include "testsupport/TempDir.h"
 
 namespace {
@@ -116,6 +118,75 @@ TEST(EncoderPipeline, WithoutConvertersNothingStartsAndNothingIsTaken) {
   EXPECT_TRUE(pipeline.Finish());
 }
 
+// Frames that are already the library's pictures skip the converters: the library gets the
+// very bytes a converter would have made, in the order they came, and a refusal still ends it.
+TEST(EncoderPipeline, UnconvertedFramesReachTheLibraryAsAConverterWouldMakeThem) {
+  std::vector<std::uint8_t> frame(kFrameBytes);
+  for (std::size_t i = 0; i < frame.size(); ++i) frame[i] = std::uint8_t(i * 13 + i / 7);
+  std::vector<std::uint8_t> pictures[2];
+  for (const bool unconverted : {false, true}) {
+    SCOPED_TRACE(unconverted);
+    std::vector<std::uint8_t>& seen = pictures[unconverted];
+    Recorder recorder;
+    const EncoderPipeline::VideoSink video = [&](const std::uint8_t* picture, double start, double end) {
+      seen.insert(seen.end(), picture, picture + kFrameBytes);
+      return recorder.Video()(picture, start, end);
+    };
+    EncoderPipeline pipeline;
+    ASSERT_TRUE(unconverted ? pipeline.StartUnconverted(video, recorder.Audio())
+                            : pipeline.Start(SameSizeConverters(), 2, kFrameBytes, video, recorder.Audio()));
+    const std::vector<std::uint8_t> block(64, 0);
+    std::vector<std::string> expected;
+    for (int i = 0; i < 12; ++i) {
+      frame[0] = std::uint8_t(i);
+      ASSERT_TRUE(pipeline.PushVideo(frame.data(), kFrameBytes, i, i + 1));
+      expected.push_back("v" + std::to_string(i) + "@" + std::to_string(i));
+      if (i % 2 == 0) {
+        ASSERT_TRUE(pipeline.PushAudio(block.data(), 64, i, i + 1));
+        expected.push_back("a64@" + std::to_string(i));
+      }
+    }
+    EXPECT_TRUE(pipeline.Finish());
+    EXPECT_EQ(recorder.calls, expected);
+  }
+  EXPECT_TRUE(pictures[0] == pictures[1]);
+
+  Recorder refusing;
+  refusing.failAt = 1;
+  EncoderPipeline pipeline;
+  ASSERT_TRUE(pipeline.StartUnconverted(refusing.Video(), refusing.Audio()));
+  bool refused = false;
+  for (int i = 0; i < 200 && !refused; ++i) refused = !pipeline.PushVideo(GreyFrame(i).data(), kFrameBytes, i, i + 1);
+  EXPECT_TRUE(refused);
+  EXPECT_FALSE(pipeline.Finish());
+  EXPECT_EQ(refusing.calls, (std::vector<std::string>{"v0@0", "v1@1"}));
+}
+
+TEST(EncoderPipeline, OnlyUncroppedIyuvFramesAtThePictureSizeAreThePictures) {
+  struct Row {
+    const char* what;
+    int format;
+    int cropLeft, cropRight, cropTop, cropBottom;
+    int pictureWidth, pictureHeight;
+    bool arePictures;
+  };
+  const Row rows[] = {
+      {"IYUV at the picture size", framelayout::kIYUV, 0, 0, 0, 0, 640, 480, true},
+      {"YV12: other plane order", framelayout::kYV12, 0, 0, 0, 0, 640, 480, false},
+      {"YUY2", framelayout::kYUY2, 0, 0, 0, 0, 640, 480, false},
+      {"RGB24", framelayout::kRGB24, 0, 0, 0, 0, 640, 480, false},
+      {"scaled", framelayout::kIYUV, 0, 0, 0, 0, 320, 240, false},
+      {"cropped to the picture's size", framelayout::kIYUV, 0, 0, 4, 4, 640, 472, false},
+      {"cropped on the left", framelayout::kIYUV, 2, 0, 0, 0, 640, 480, false},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.what);
+    EXPECT_EQ(EncoderPipeline::FramesAreThePictures(row.format, 640, 480, row.cropLeft, row.cropRight, row.cropTop,
+                                                    row.cropBottom, row.pictureWidth, row.pictureHeight),
+              row.arePictures);
+  }
+}
+
 // A decoder blocked on a full queue while the job ends: its push gives up at once, everything
 // taken is still encoded, and every thread is joined.
 TEST(EncoderPipeline, AFinishWhileTheQueueIsFullReleasesTheBlockedDecoder) {
@@ -184,6 +255,44 @@ TEST_P(PipelineConversion, TwoRunsGiveTheSameBytes) {
     outputs[run] = testsupport::ReadFile(job->OutputPath);
   }
   EXPECT_FALSE(outputs[0].empty());
+  EXPECT_TRUE(outputs[0] == outputs[1]) << "sizes " << outputs[0].size() << " and " << outputs[1].size();
+}
+
+// At the source's own size an IYUV frame is the encoder's picture as it comes, with no converter
+// between: the pictures written are still the source's, in their order, and the bytes repeat.
+TEST_P(PipelineConversion, AtTheSourcesSizeThePicturesAreTheSourcesInOrder) {
+  constexpr int kSourceWidth = 128;  // the AVI fixture's size
+  constexpr int kSourceHeight = 96;
+  std::string outputs[2];
+  for (int run = 0; run < 2; ++run) {
+    auto profile = jobtest::ShippedProfile(GetParam().profile);
+    profile->Width = kSourceWidth;
+    profile->Height = kSourceHeight;
+    auto job = Job(testsupport::MediaFixture::kAvi, std::move(profile),
+                   "own" + std::to_string(run) + GetParam().extension);
+    job->TrimEnd = 2.0;
+    job->Convert();
+    ASSERT_EQ(job->State, jsCompleted) << job->GetFailureReason();
+    outputs[run] = testsupport::ReadFile(job->OutputPath);
+    if (run > 0) continue;
+    const std::vector<std::string> frames =
+        testsupport::DecodeLumaFrames(job->OutputPath, kSourceWidth, kSourceHeight);
+    ASSERT_GE(frames.size(), 10u);
+    // RealVideo at this size and rate blurs a digit now and then: most pictures must read.
+    int last = -1;
+    std::size_t unreadable = 0;
+    for (std::size_t i = 0; i < frames.size(); ++i) {
+      const int number = testsupport::ReadFrameNumber(frames[i], kSourceWidth, kSourceHeight);
+      if (number < 0) {
+        ++unreadable;
+        continue;
+      }
+      EXPECT_GE(number, last) << "picture " << i;
+      last = number;
+    }
+    EXPECT_LE(unreadable * 5, frames.size()) << unreadable << " of " << frames.size() << " pictures do not read";
+    EXPECT_GE(last, 40) << "the pictures reach the trim's end (frame 50)";
+  }
   EXPECT_TRUE(outputs[0] == outputs[1]) << "sizes " << outputs[0].size() << " and " << outputs[1].size();
 }
 

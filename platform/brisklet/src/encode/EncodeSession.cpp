@@ -268,7 +268,10 @@ bool EncodeSession::Begin() {
     if (!audioTrack_) return false;
   }
   if (!output_->Open(options_)) return false;
-  const int converters = videoTrack_ ? ConverterThreadsFor(video_.sourceWidth, video_.sourceHeight) : 0;
+  // Frames that only need copying are copied into their pictures by EncodeVideo itself.
+  const int converters = videoTrack_ && !videoTrack_->CopiesFrames()
+                             ? ConverterThreadsFor(video_.sourceWidth, video_.sourceHeight)
+                             : 0;
   if (videoTrack_ && !videoTrack_->SetupConverters(converters)) return false;
   stage_.Start(
       [this](EncodeStage::Item& item) {
@@ -312,6 +315,11 @@ BriskletResult EncodeSession::EncodeVideo(const std::uint8_t* frame, double star
     // Placed here, in the callers' order, so that a dropped frame is never converted.
     const FrameClock::Placement placement = videoTrack_->Place(startSeconds);
     if (!placement.keep) return kSuccess;
+    if (videoTrack_->CopiesFrames()) {
+      return ResultOf(stage_.PushPicture(startSeconds, placement, [&](AvFramePtr& picture) {
+        return videoTrack_->Convert(0, frame, picture);
+      }));
+    }
     return ResultOf(stage_.Push(true, frame, bytes, startSeconds, placement));
   });
 }

@@ -23,11 +23,9 @@ void EncodeStage::Start(Handler handler, Converter converter, int converterThrea
     converterThreads_.emplace_back([this, worker] { ConvertLoop(worker); });
 }
 
-bool EncodeStage::Push(bool video, const std::uint8_t* data, std::size_t bytes, double startSeconds,
-                       FrameClock::Placement placement) {
-  std::unique_lock lock(mutex_);
+EncodeStage::SlotPtr EncodeStage::TakeSlot(std::unique_lock<std::mutex>& lock) {
   changed_.wait(lock, [&] { return failed_ || queue_.size() < capacity_; });
-  if (failed_) return false;
+  if (failed_) return nullptr;
   SlotPtr slot;
   if (!spare_.empty()) {
     slot = std::move(spare_.back());
@@ -35,6 +33,14 @@ bool EncodeStage::Push(bool video, const std::uint8_t* data, std::size_t bytes, 
   } else {
     slot = std::make_shared<Slot>();
   }
+  return slot;
+}
+
+bool EncodeStage::Push(bool video, const std::uint8_t* data, std::size_t bytes, double startSeconds,
+                       FrameClock::Placement placement) {
+  std::unique_lock lock(mutex_);
+  SlotPtr slot = TakeSlot(lock);
+  if (!slot) return false;
   Item& item = slot->item;
   item.video = video;
   item.startSeconds = startSeconds;
@@ -43,6 +49,32 @@ bool EncodeStage::Push(bool video, const std::uint8_t* data, std::size_t bytes, 
   item.data.resize(bytes);
   if (bytes > 0) std::memcpy(item.data.data(), data, bytes);
   slot->state = video && converter_ ? State::Waiting : State::Ready;
+  queue_.push_back(std::move(slot));
+  changed_.notify_all();
+  return true;
+}
+
+bool EncodeStage::PushPicture(double startSeconds, FrameClock::Placement placement,
+                              const std::function<bool(AvFramePtr& picture)>& make) {
+  std::unique_lock lock(mutex_);
+  SlotPtr slot = TakeSlot(lock);
+  if (!slot) return false;
+  Item& item = slot->item;
+  item.video = true;
+  item.startSeconds = startSeconds;
+  item.placement = placement;
+  item.picture.reset();
+  item.data.clear();
+  // Under the lock, as the queue's own copy is: the encoding thread only waits for it when the
+  // queue was empty.
+  if (!make(item.picture)) {
+    item.picture.reset();
+    spare_.push_back(std::move(slot));
+    failed_ = true;
+    changed_.notify_all();
+    return false;
+  }
+  slot->state = State::Ready;
   queue_.push_back(std::move(slot));
   changed_.notify_all();
   return true;

@@ -34,8 +34,9 @@ class EncodeStage {
   using Converter = std::function<bool(int worker, Item&)>;
 
   // Items waiting at most, besides one per converter thread: memory stays bounded whatever the
-  // source's length.
-  static constexpr std::size_t kCapacity = 4;
+  // source's length. Two keep the encoder fed (a decoder hands over faster than it encodes), and
+  // each one more is a picture more held at the largest size.
+  static constexpr std::size_t kCapacity = 2;
 
   ~EncodeStage() { Finish(); }
 
@@ -46,6 +47,12 @@ class EncodeStage {
   // from then on nothing more is converted or encoded.
   bool Push(bool video, const std::uint8_t* data, std::size_t bytes, double startSeconds,
             FrameClock::Placement placement = {});
+  // Queues a video item whose picture `make` writes on the caller's thread once there is room,
+  // for frames that only need copying: the copy takes the place of the queue's own, and no
+  // converter thread sees it. False once an item has failed, or when `make` fails (which fails
+  // the stage).
+  bool PushPicture(double startSeconds, FrameClock::Placement placement,
+                   const std::function<bool(AvFramePtr& picture)>& make);
   // Converts and encodes what is queued and joins every thread; whether every item was encoded.
   bool Finish();
 
@@ -58,6 +65,8 @@ class EncodeStage {
   // Shared with a converter thread while it converts, so that a failure may drop the queue.
   using SlotPtr = std::shared_ptr<Slot>;
 
+  // Waits for room and takes a slot for the next item; null once the stage has failed.
+  SlotPtr TakeSlot(std::unique_lock<std::mutex>& lock);
   void Loop();
   void ConvertLoop(int worker);
 

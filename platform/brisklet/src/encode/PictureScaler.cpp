@@ -44,6 +44,7 @@ PictureRect FitKeepingAspect(int pictureWidth, int pictureHeight, int outWidth, 
 
 bool PictureScaler::Setup(const ScalerSetup& setup) {
   context_.reset();
+  copiesOnly_ = false;
   setup_ = setup;
   crop_ = setup.crop;
   if (!framelayout::IsKnownFrameFormat(setup.sourceFormat)) {
@@ -70,6 +71,12 @@ bool PictureScaler::Setup(const ScalerSetup& setup) {
   picture_ = setup.keepAspect ? FitKeepingAspect(pictureWidth, pictureHeight, setup.outWidth, setup.outHeight)
                               : PictureRect{0, 0, setup.outWidth, setup.outHeight};
   padded_ = picture_.width != setup.outWidth || picture_.height != setup.outHeight;
+  const AVPixelFormat sourcePixels = PixelFormatOf(setup.sourceFormat, PixelRole::Read);
+  if (sourcePixels == setup.outFormat && !padded_ && pictureWidth == setup.outWidth &&
+      pictureHeight == setup.outHeight) {
+    copiesOnly_ = true;
+    return true;
+  }
   context_.reset(sws_getContext(pictureWidth, pictureHeight, PixelFormatOf(setup.sourceFormat, PixelRole::Read),
                                 picture_.width, picture_.height, setup.outFormat, SWS_BICUBIC | SWS_ACCURATE_RND,
                                 nullptr, nullptr, nullptr));
@@ -82,10 +89,17 @@ bool PictureScaler::Setup(const ScalerSetup& setup) {
 }
 
 bool PictureScaler::Scale(const std::uint8_t* frame, std::uint8_t* const planes[4], const int strides[4]) {
-  if (!context_ || frame == nullptr) return false;
+  if ((!context_ && !copiesOnly_) || frame == nullptr) return false;
   FrameImage source = DescribeSourceFrame(setup_.sourceFormat, setup_.sourceWidth, setup_.sourceHeight, frame);
   CropImage(source, crop_.left, crop_.top, setup_.sourceWidth - crop_.left - crop_.right,
             setup_.sourceHeight - crop_.top - crop_.bottom);
+  if (copiesOnly_) {
+    std::uint8_t* targetPlanes[4] = {planes[0], planes[1], planes[2], planes[3]};
+    int targetStrides[4] = {strides[0], strides[1], strides[2], strides[3]};
+    av_image_copy(targetPlanes, targetStrides, const_cast<const std::uint8_t**>(source.planes), source.strides,
+                  setup_.outFormat, setup_.outWidth, setup_.outHeight);
+    return true;
+  }
   FrameImage target;
   target.format = setup_.outFormat;
   for (int plane = 0; plane < 4; ++plane) {

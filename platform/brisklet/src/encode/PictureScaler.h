@@ -52,13 +52,17 @@ class PictureScaler {
   bool Scale(const std::uint8_t* frame, std::uint8_t* const planes[4], const int strides[4]);
 
   const PictureRect& picture() const { return picture_; }
+  // Whether a picture is only the (cropped) frame's planes copied: same pixel format, nothing
+  // scaled, no margins. libswscale would copy them too, at the cost of a second pass over them.
+  bool copiesOnly() const { return copiesOnly_; }
 
  private:
   ScalerSetup setup_;
   CropMargins crop_;  // as applied: a packed 4:2:2 source starts on an even column
   PictureRect picture_;
   bool padded_ = false;
-  SwsContextPtr context_;
+  bool copiesOnly_ = false;
+  SwsContextPtr context_;  // none when the picture is only copied
 };
 
 }  // namespace brisklet::encode

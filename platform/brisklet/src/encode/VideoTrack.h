@@ -39,6 +39,9 @@ class VideoTrack {
   FrameClock::Placement Place(double startSeconds) { return clock_.Place(startSeconds); }
   // Scalers for `count` converter threads, set up as the track's own; false when one cannot be.
   bool SetupConverters(int count);
+  // Whether a frame's picture is only its planes copied; then the caller's thread makes it, as
+  // worker 0, and the session has no converter threads.
+  bool CopiesFrames() const { return !scalers_.empty() && scalers_.front().copiesOnly(); }
   // On converter thread `worker`: the encoder's picture made of one source frame, in a buffer of
   // its own.
   bool Convert(int worker, const std::uint8_t* frame, AvFramePtr& picture);

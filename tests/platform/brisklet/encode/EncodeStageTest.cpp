@@ -1,6 +1,6 @@
 // The session's encoding thread: order kept, the queue bounded while the encoder is slow, and a
 // failure that stops the encoding and is answered to the callers; video converted on converter
-// threads side by side and still encoded in order.
+// threads side by side and still encoded in order; pictures made by the caller queued as they are.
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -13,6 +13,7 @@
 namespace brisklet_test {
 namespace {
 
+using brisklet::AvFramePtr;
 using brisklet::encode::EncodeStage;
 
 TEST(EncodeStage, EncodesInOrderWithABoundedQueue) {
@@ -112,6 +113,72 @@ TEST(EncodeStage, AFrameThatDoesNotConvertStopsTheEncoding) {
   EXPECT_TRUE(refused);
   EXPECT_FALSE(stage.Finish());
   EXPECT_EQ(encoded, 2) << "nothing from the frame that did not convert on is encoded";
+}
+
+// Pictures made on the caller's thread, between audio blocks: each arrives at the encoding thread
+// as it was made, in its order, and the queue stays bounded while the encoder is held.
+TEST(EncodeStage, PicturesMadeByTheCallerKeepTheirOrderInABoundedQueue) {
+  EncodeStage stage;
+  std::atomic<bool> held{true};
+  std::atomic<int> queued{0};
+  std::vector<double> seen;  // stage thread only, read after Finish
+  stage.Start([&](EncodeStage::Item& item) {
+    while (held) std::this_thread::yield();
+    if (item.video) {
+      EXPECT_TRUE(item.data.empty()) << "a made picture is not copied again";
+      EXPECT_TRUE(item.picture && item.picture->pts == std::int64_t(item.startSeconds));
+    } else {
+      EXPECT_EQ(item.picture, nullptr);
+    }
+    seen.push_back(item.startSeconds);
+    return true;
+  });
+  std::thread feeder([&] {
+    const std::uint8_t bytes[2] = {1, 2};
+    for (int i = 0; i < 20; ++i) {
+      const bool pushed = i % 3 == 2 ? stage.Push(false, bytes, 2, i)
+                                     : stage.PushPicture(i, {}, [&](AvFramePtr& picture) {
+                                         picture.reset(av_frame_alloc());
+                                         picture->pts = i;
+                                         return true;
+                                       });
+      EXPECT_TRUE(pushed);
+      ++queued;
+    }
+  });
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+  while (queued < int(EncodeStage::kCapacity + 1) && std::chrono::steady_clock::now() < deadline)
+    std::this_thread::yield();
+  for (int i = 0; i < 10000; ++i) std::this_thread::yield();
+  EXPECT_EQ(queued, int(EncodeStage::kCapacity + 1));
+  held = false;
+  feeder.join();
+  EXPECT_TRUE(stage.Finish());
+  ASSERT_EQ(seen.size(), 20u);
+  for (size_t i = 0; i < seen.size(); ++i) EXPECT_EQ(seen[i], double(i));
+}
+
+// A picture that cannot be made (no memory for it) fails the stage at once.
+TEST(EncodeStage, APictureThatCannotBeMadeFailsTheStage) {
+  EncodeStage stage;
+  std::atomic<int> encoded{0};
+  stage.Start([&](EncodeStage::Item&) {
+    ++encoded;
+    return true;
+  });
+  auto make = [](bool succeeds) {
+    return [succeeds](AvFramePtr& picture) {
+      picture.reset(av_frame_alloc());
+      return succeeds;
+    };
+  };
+  EXPECT_TRUE(stage.PushPicture(0, {}, make(true)));
+  EXPECT_FALSE(stage.PushPicture(1, {}, make(false)));
+  EXPECT_FALSE(stage.PushPicture(2, {}, make(true))) << "nothing is taken after the failure";
+  const std::uint8_t byte = 0;
+  EXPECT_FALSE(stage.Push(false, &byte, 1, 3));
+  EXPECT_FALSE(stage.Finish());
+  EXPECT_LE(encoded, 1);
 }
 
 }  // namespace
