@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "engine/EncoderObject.h"
 #include "framelayout/FrameLayout.h"
 
 int EncoderPipeline::ConverterThreadsFor(std::int32_t width, std::int32_t height) {
@@ -65,6 +66,16 @@ bool EncoderPipeline::StartUnconverted(VideoSink video, AudioSink audio) {
   }
   encoder_ = std::thread([this] { EncodeLoop(); });
   return true;
+}
+
+bool EncoderPipeline::StartFor(const TEncoderObject& object, std::int32_t pictureWidth, std::int32_t pictureHeight,
+                               const ConverterFactory& makeConverter, VideoSink video, AudioSink audio) {
+  if (FramesAreThePictures(object.SourceFormat, object.SourceWidth, object.SourceHeight, object.CropLeft,
+                           object.CropRight, object.CropTop, object.CropBottom, pictureWidth, pictureHeight))
+    return StartUnconverted(std::move(video), std::move(audio));
+  return Start(makeConverter, ConverterThreadsFor(object.SourceWidth, object.SourceHeight),
+               framelayout::FrameBytes(framelayout::kIYUV, pictureWidth, pictureHeight), std::move(video),
+               std::move(audio));
 }
 
 bool EncoderPipeline::FramesAreThePictures(std::int32_t sourceFormat, std::int32_t sourceWidth,

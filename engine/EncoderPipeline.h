@@ -14,6 +14,8 @@
 
 #include "engine/CodecEngine.h"
 
+class TEncoderObject;
+
 // Thread use: Start, Finish and the destructor on one thread (the GUI thread); PushVideo and
 // PushAudio from the decoder's threads; the converters run on the converter threads, the sinks
 // on the encoding thread only, so a library sees one caller at a time. A failure (a converter or
@@ -45,6 +47,10 @@ class EncoderPipeline {
   // video sink gets each frame as it was pushed, with no converter's pass and no copy of its
   // output.
   bool StartUnconverted(VideoSink video, AudioSink audio);
+  // Start or StartUnconverted, whichever fits the object's frames and pictures of this size:
+  // converter threads for the frames' size, IYUV pictures.
+  bool StartFor(const TEncoderObject& object, std::int32_t pictureWidth, std::int32_t pictureHeight,
+                const ConverterFactory& makeConverter, VideoSink video, AudioSink audio);
   // Whether frames of this layout are the library's pictures as they come (planar 4:2:0 in the
   // IYUV plane order, at the picture's size, nothing cropped), so that StartUnconverted fits.
   static bool FramesAreThePictures(std::int32_t sourceFormat, std::int32_t sourceWidth, std::int32_t sourceHeight,

@@ -152,12 +152,7 @@ bool TRealEncoderObject::Open() {
     return false;
   };
   const bool started =
-      EncoderPipeline::FramesAreThePictures(SourceFormat, SourceWidth, SourceHeight, CropLeft, CropRight, CropTop,
-                                            CropBottom, pictureWidth_, pictureHeight_)
-          ? pipeline_.StartUnconverted(std::move(video), std::move(audio))
-          : pipeline_.Start(makeConverter, EncoderPipeline::ConverterThreadsFor(SourceWidth, SourceHeight),
-                            framelayout::FrameBytes(kIYUV, pictureWidth_, pictureHeight_), std::move(video),
-                            std::move(audio));
+      pipeline_.StartFor(*this, pictureWidth_, pictureHeight_, makeConverter, std::move(video), std::move(audio));
   if (!started) kLog.printf("no frame converters: no frame of %s can be encoded", OutputFile.c_str());
   return true;
 }

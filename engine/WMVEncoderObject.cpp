@@ -123,12 +123,7 @@ bool TWMVEncoderObject::Open() {
     return Accepted(binding->EncodeAudioSample(data, bytes, start));
   };
   const bool started =
-      EncoderPipeline::FramesAreThePictures(SourceFormat, SourceWidth, SourceHeight, CropLeft, CropRight, CropTop,
-                                            CropBottom, PictureWidth, PictureHeight)
-          ? Pipeline.StartUnconverted(std::move(video), std::move(audio))
-          : Pipeline.Start(makeConverter, EncoderPipeline::ConverterThreadsFor(SourceWidth, SourceHeight),
-                           framelayout::FrameBytes(kIYUV, PictureWidth, PictureHeight), std::move(video),
-                           std::move(audio));
+      Pipeline.StartFor(*this, PictureWidth, PictureHeight, makeConverter, std::move(video), std::move(audio));
   if (!started) kLog.printf("no frame converters: no frame of %s can be encoded", OutputFile.c_str());
   return true;
 }
