@@ -4,6 +4,8 @@
 # per case was a third of the whole suite's time. A group's name is its GoogleTest filter, so that
 # `ctest -R` still finds a case by its name. The list is kept in TG_LIST until the executable
 # changes.
+# Cases whose full name matches TG_REPEAT (TARNWICK_TEST_REPEAT) are registered once more, each
+# alone under the label "repeat", for runs that repeat only them (tools/sanitize-thread.sh).
 # An executable a partial build left out (the thread-sanitizer build makes only the conversion
 # path's) stands as one case that fails when it is run, under the label its cases would have had.
 if(NOT EXISTS "${TG_EXECUTABLE}")
@@ -12,7 +14,15 @@ if(NOT EXISTS "${TG_EXECUTABLE}")
   set_tests_properties([==[${name}_NOT_BUILT]==] PROPERTIES LABELS [==[${TG_LABEL}]==])
   return()
 endif()
-if(NOT EXISTS "${TG_LIST}" OR "${TG_EXECUTABLE}" IS_NEWER_THAN "${TG_LIST}")
+set(header "# repeated: ${TG_REPEAT}")
+set(stale TRUE)
+if(EXISTS "${TG_LIST}" AND NOT "${TG_EXECUTABLE}" IS_NEWER_THAN "${TG_LIST}")
+  file(STRINGS "${TG_LIST}" first LIMIT_COUNT 1)
+  if(first STREQUAL header)
+    set(stale FALSE)
+  endif()
+endif()
+if(stale)
   execute_process(COMMAND ${TG_EMULATOR} "${TG_EXECUTABLE}" --gtest_list_tests
     WORKING_DIRECTORY "${TG_WORKING_DIRECTORY}" TIMEOUT 120
     OUTPUT_VARIABLE listing ERROR_VARIABLE errors RESULT_VARIABLE result)
@@ -26,12 +36,13 @@ if(NOT EXISTS "${TG_LIST}" OR "${TG_EXECUTABLE}" IS_NEWER_THAN "${TG_LIST}")
   # Parameters printed after a case's name may hold list separators.
   string(REPLACE ";" "," listing "${listing}")
   string(REPLACE "\n" ";" lines "${listing}")
-  set(script "")
+  set(script "${header}\n")
   set(suite "")
   set(cases "")
   # A sentinel suite line flushes the last suite.
   foreach(line IN LISTS lines ITEMS "@end.")
     if(line MATCHES "^([A-Za-z_@][A-Za-z0-9_/]*)\\.( .*)?$")
+      set(next_suite "${CMAKE_MATCH_1}")
       list(LENGTH cases count)
       set(index 0)
       while(index LESS count)
@@ -46,7 +57,17 @@ if(NOT EXISTS "${TG_LIST}" OR "${TG_EXECUTABLE}" IS_NEWER_THAN "${TG_LIST}")
           "LABELS [==[${TG_LABEL}]==] TIMEOUT ${timeout} ENVIRONMENT [==[${TG_ENVIRONMENT}]==] ${TG_PROPERTIES})\n")
         math(EXPR index "${index} + ${TG_GROUP_SIZE}")
       endwhile()
-      set(suite "${CMAKE_MATCH_1}")
+      foreach(case IN LISTS cases)
+        if(TG_REPEAT AND "${suite}.${case}" MATCHES "${TG_REPEAT}")
+          string(APPEND script
+            "add_test([==[repeat:${suite}.${case}]==] ${launcher} [==[${TG_EXECUTABLE}]==] "
+            "[==[--gtest_filter=${suite}.${case}]==])\n"
+            "set_tests_properties([==[repeat:${suite}.${case}]==] PROPERTIES WORKING_DIRECTORY "
+            "[==[${TG_WORKING_DIRECTORY}]==] LABELS repeat TIMEOUT ${TG_TIMEOUT} "
+            "ENVIRONMENT [==[${TG_ENVIRONMENT}]==] ${TG_PROPERTIES})\n")
+        endif()
+      endforeach()
+      set(suite "${next_suite}")
       set(cases "")
     elseif(line MATCHES "^  ([A-Za-z_][A-Za-z0-9_/]*)( .*)?$")
       list(APPEND cases "${CMAKE_MATCH_1}")

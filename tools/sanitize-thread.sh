@@ -14,11 +14,11 @@ debug_info=${TARNWICK_DEBUG_INFO:--g}
 # Clang builds the instrumented tree in well under half the time GCC takes.
 cmake -S . -B build-tsan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
   -DTARNWICK_SANITIZE=thread -DTARNWICK_WERROR=ON \
-  -DTARNWICK_BUILD_BENCH=OFF -DTARNWICK_PCH="${TARNWICK_PCH:-OFF}" -DTARNWICK_UNITY_TESTS="${TARNWICK_UNITY_TESTS:-OFF}" -DCMAKE_C_FLAGS_DEBUG="$debug_info" -DCMAKE_CXX_FLAGS_DEBUG="$debug_info"
+  -DTARNWICK_TEST_REPEAT='EncodedPicture|Threads' -DTARNWICK_BUILD_BENCH=OFF -DTARNWICK_PCH="${TARNWICK_PCH:-OFF}" -DTARNWICK_UNITY_TESTS="${TARNWICK_UNITY_TESTS:-OFF}" -DCMAKE_C_FLAGS_DEBUG="$debug_info" -DCMAKE_CXX_FLAGS_DEBUG="$debug_info"
 cmake --build build-tsan -j"$jobs" --target core_tests
 export TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1 suppressions=$PWD/tools/tsan.supp"
 ctest --test-dir build-tsan --output-on-failure -j"$jobs" -L '^core' --timeout 900
 if [ "$repeat" -gt 0 ]; then
-  ctest --test-dir build-tsan --output-on-failure -j"$jobs" -L '^core' -R 'EncodedPicture|Threads' \
-    --repeat until-fail:"$repeat" --timeout 900
+  # Each of those cases alone, so that the repeats spread over the cores.
+  ctest --test-dir build-tsan --output-on-failure -j"$jobs" -L '^repeat$' --repeat until-fail:"$repeat" --timeout 900
 fi

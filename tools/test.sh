@@ -2,8 +2,8 @@
 # What CI runs (.ci/run): installs what the project needs on Debian 12, then
 #  1. the Release build (what users and the benchmarks build) with every test;
 #  2. every test again, the X11 ones included, in an address+undefined sanitizer build (Clang);
-#  3. the conversion path's tests (label core) in a thread-sanitizer build (Clang), the cases that
-#     hand pictures or samples across threads repeated;
+#  3. the conversion path's tests (label core) in a thread-sanitizer build (Clang), then the cases
+#     that hand pictures or samples across threads again, each alone, ten times;
 #  4. the fuzz targets built with Clang, each run for FUZZ_SECONDS (default 15) from its corpus.
 # Warnings are errors in every build. TARNWICK_TEST_STEPS="release asan fuzz tsan" picks steps.
 set -euo pipefail
