@@ -66,8 +66,9 @@ if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_G
   list(APPEND TARNWICK_WARNING_FLAGS $<$<CONFIG:Release>:-Wno-restrict>)
 endif()
 
-# Precompiled standard headers: parsing them is most of a translation unit's compile time, so a
-# build from scratch (CI) takes about half the compile time with them. Off by default: compiler
+# Precompiled standard headers: parsing them is most of a translation unit's compile time under
+# Clang, whose build from scratch (CI) takes about half the compile time with them. GCC 12 is
+# slower with them than without: every unit maps its large header. Off by default: compiler
 # caches hit less.
 option(TARNWICK_PCH "Precompile the standard headers (and GoogleTest for the tests)" OFF)
 set(TARNWICK_PCH_HEADERS <algorithm> <atomic> <chrono> <cstdint> <cstring> <filesystem> <functional> <map>

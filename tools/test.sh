@@ -17,12 +17,13 @@ export CCACHE_BASEDIR=${CCACHE_BASEDIR:-$root}
 # Tests write only below the temporary folder; their caches too.
 export TMPDIR=${TMPDIR:-/tmp}
 
-# Every configuration is built from scratch here: precompiled standard headers halve the compile time.
+# Every configuration is built from scratch here. Precompiled standard headers nearly halve
+# Clang's compile time (the sanitizer and fuzz builds); GCC 12 compiles slower with them than
+# without (a unit maps the header's 60 to 100 MB), so the Release build, GCC's, goes without.
 export TARNWICK_PCH=${TARNWICK_PCH:-ON}
-common=(-DTARNWICK_PCH="$TARNWICK_PCH")
 # Test files compile a few at a time in one unit: a third of their CPU time.
 export TARNWICK_UNITY_TESTS=${TARNWICK_UNITY_TESTS:-ON}
-common+=(-DTARNWICK_UNITY_TESTS="$TARNWICK_UNITY_TESTS")
+common=(-DTARNWICK_UNITY_TESTS="$TARNWICK_UNITY_TESTS")
 
 # Sanitizer reports need file and line only: line tables build faster than full debug information.
 line_tables=(-DCMAKE_C_FLAGS_DEBUG=-g1 -DCMAKE_CXX_FLAGS_DEBUG=-g1)
@@ -56,7 +57,7 @@ bash tools/install-deps.sh
 
 if wants release; then
   step "Release build"
-  cmake -S . -B build-release -G Ninja -DCMAKE_BUILD_TYPE=Release -DTARNWICK_WERROR=ON "${common[@]}"
+  cmake -S . -B build-release -G Ninja -DCMAKE_BUILD_TYPE=Release -DTARNWICK_WERROR=ON -DTARNWICK_PCH=OFF "${common[@]}"
   cmake --build build-release -j"$jobs"
   step "Release: every test"
   ctest --test-dir build-release --output-on-failure -j"$jobs" --timeout 600
@@ -67,7 +68,7 @@ if wants asan; then
   # Clang builds the instrumented tree in about half GCC's time, and its checker caught stack
   # objects used after their scope that GCC's let pass; the Release build above is GCC's.
   cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
-    -DTARNWICK_SANITIZE=address -DTARNWICK_WERROR=ON -DTARNWICK_BUILD_BENCH=OFF "${line_tables[@]}" "${common[@]}"
+    -DTARNWICK_SANITIZE=address -DTARNWICK_WERROR=ON -DTARNWICK_BUILD_BENCH=OFF "${line_tables[@]}" -DTARNWICK_PCH="$TARNWICK_PCH" "${common[@]}"
   cmake --build build-asan -j"$jobs"
   step "address+undefined sanitizer: every test"
   ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 \
