@@ -23,7 +23,8 @@ void EncodeStage::Start(Handler handler, Converter converter, int converterThrea
     converterThreads_.emplace_back([this, worker] { ConvertLoop(worker); });
 }
 
-EncodeStage::SlotPtr EncodeStage::TakeSlot(std::unique_lock<std::mutex>& lock) {
+EncodeStage::SlotPtr EncodeStage::TakeSlot(std::unique_lock<std::mutex>& lock, bool video, double startSeconds,
+                                           FrameClock::Placement placement) {
   changed_.wait(lock, [&] { return failed_ || queue_.size() < capacity_; });
   if (failed_) return nullptr;
   SlotPtr slot;
@@ -33,19 +34,20 @@ EncodeStage::SlotPtr EncodeStage::TakeSlot(std::unique_lock<std::mutex>& lock) {
   } else {
     slot = std::make_shared<Slot>();
   }
+  Item& item = slot->item;
+  item.video = video;
+  item.startSeconds = startSeconds;
+  item.placement = placement;
+  item.picture.reset();
   return slot;
 }
 
 bool EncodeStage::Push(bool video, const std::uint8_t* data, std::size_t bytes, double startSeconds,
                        FrameClock::Placement placement) {
   std::unique_lock lock(mutex_);
-  SlotPtr slot = TakeSlot(lock);
+  SlotPtr slot = TakeSlot(lock, video, startSeconds, placement);
   if (!slot) return false;
   Item& item = slot->item;
-  item.video = video;
-  item.startSeconds = startSeconds;
-  item.placement = placement;
-  item.picture.reset();
   item.data.resize(bytes);
   if (bytes > 0) std::memcpy(item.data.data(), data, bytes);
   slot->state = video && converter_ ? State::Waiting : State::Ready;
@@ -57,13 +59,9 @@ bool EncodeStage::Push(bool video, const std::uint8_t* data, std::size_t bytes, 
 bool EncodeStage::PushPicture(double startSeconds, FrameClock::Placement placement,
                               const std::function<bool(AvFramePtr& picture)>& make) {
   std::unique_lock lock(mutex_);
-  SlotPtr slot = TakeSlot(lock);
+  SlotPtr slot = TakeSlot(lock, true, startSeconds, placement);
   if (!slot) return false;
   Item& item = slot->item;
-  item.video = true;
-  item.startSeconds = startSeconds;
-  item.placement = placement;
-  item.picture.reset();
   item.data.clear();
   // Under the lock, as the queue's own copy is: the encoding thread only waits for it when the
   // queue was empty.

@@ -65,8 +65,10 @@ class EncodeStage {
   // Shared with a converter thread while it converts, so that a failure may drop the queue.
   using SlotPtr = std::shared_ptr<Slot>;
 
-  // Waits for room and takes a slot for the next item; null once the stage has failed.
-  SlotPtr TakeSlot(std::unique_lock<std::mutex>& lock);
+  // Waits for room and takes a slot for the next item, its kind and times set and no picture;
+  // null once the stage has failed.
+  SlotPtr TakeSlot(std::unique_lock<std::mutex>& lock, bool video, double startSeconds,
+                   FrameClock::Placement placement);
   void Loop();
   void ConvertLoop(int worker);
 
