@@ -179,10 +179,10 @@ set(TARNWICK_TEST_CODE_FLAGS -O0)
 # same in every file: compiled six at a time in one unit, the tests build in a third of the CPU time.
 # Their helpers then share a unit with other files' helpers (keep file-specific ones in a named
 # namespace of the file). CI builds this way; off by default, so that editing a test recompiles it alone.
+option(TARNWICK_UNITY_TESTS "Compile each test executable's sources six at a time in one unit" OFF)
 # Cases (a regular expression on "Suite.case") that CTest also lists one by one under the label
 # "repeat", so that a run can repeat just them.
 set(TARNWICK_TEST_REPEAT "" CACHE STRING "Cases also registered one by one under the label repeat")
-option(TARNWICK_UNITY_TESTS "Compile each test executable's sources six at a time in one unit" OFF)
 
 # tarnwick_test(NAME name LABELS subsystem [core] SOURCES ... LIBS ... [WRAPPER script] [SLOW])
 # One GoogleTest executable, built into the program folder, its cases registered with CTest.

@@ -33,6 +33,13 @@ if(stale)
   if(TG_EMULATOR)
     set(launcher "[=[${TG_EMULATOR}]=]")
   endif()
+  # Appends to `script` one test named `name` that runs the cases `filter` selects.
+  macro(tg_register name filter label timeout)
+    string(APPEND script
+      "add_test([==[${name}]==] ${launcher} [==[${TG_EXECUTABLE}]==] [==[--gtest_filter=${filter}]==])\n"
+      "set_tests_properties([==[${name}]==] PROPERTIES WORKING_DIRECTORY [==[${TG_WORKING_DIRECTORY}]==] "
+      "LABELS [==[${label}]==] TIMEOUT ${timeout} ENVIRONMENT [==[${TG_ENVIRONMENT}]==] ${TG_PROPERTIES})\n")
+  endmacro()
   # Parameters printed after a case's name may hold list separators.
   string(REPLACE ";" "," listing "${listing}")
   string(REPLACE "\n" ";" lines "${listing}")
@@ -51,20 +58,12 @@ if(stale)
         list(TRANSFORM group PREPEND "${suite}.")
         list(JOIN group ":" filter)
         math(EXPR timeout "${TG_TIMEOUT} * ${size}")
-        string(APPEND script
-          "add_test([==[${filter}]==] ${launcher} [==[${TG_EXECUTABLE}]==] [==[--gtest_filter=${filter}]==])\n"
-          "set_tests_properties([==[${filter}]==] PROPERTIES WORKING_DIRECTORY [==[${TG_WORKING_DIRECTORY}]==] "
-          "LABELS [==[${TG_LABEL}]==] TIMEOUT ${timeout} ENVIRONMENT [==[${TG_ENVIRONMENT}]==] ${TG_PROPERTIES})\n")
+        tg_register("${filter}" "${filter}" "${TG_LABEL}" ${timeout})
         math(EXPR index "${index} + ${TG_GROUP_SIZE}")
       endwhile()
       foreach(case IN LISTS cases)
         if(TG_REPEAT AND "${suite}.${case}" MATCHES "${TG_REPEAT}")
-          string(APPEND script
-            "add_test([==[repeat:${suite}.${case}]==] ${launcher} [==[${TG_EXECUTABLE}]==] "
-            "[==[--gtest_filter=${suite}.${case}]==])\n"
-            "set_tests_properties([==[repeat:${suite}.${case}]==] PROPERTIES WORKING_DIRECTORY "
-            "[==[${TG_WORKING_DIRECTORY}]==] LABELS repeat TIMEOUT ${TG_TIMEOUT} "
-            "ENVIRONMENT [==[${TG_ENVIRONMENT}]==] ${TG_PROPERTIES})\n")
+          tg_register("repeat:${suite}.${case}" "${suite}.${case}" repeat ${TG_TIMEOUT})
         endif()
       endforeach()
       set(suite "${next_suite}")
