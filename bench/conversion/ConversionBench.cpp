@@ -166,10 +166,14 @@ int main() {
        {"-s", "176x144", "-c:v", "h263", "-r", "15", "-b:v", "80k", "-bt", "60k", "-c:a", "libopencore_amrnb", "-b:a",
         "12.2k", "-ar", "8000", "-ac", "1"},
        true},
+      // Windows Media at a constant rate: a ten-second buffer and a key picture every eight seconds.
       {"WMV 8 320x240.pf", ".wmv",
-       {"-c:v", "wmv2", "-r", "23.97", "-b:v", "768k", "-c:a", "wmav2", "-b:a", "64k", "-ar", "44100", "-ac", "2"}},
+       {"-c:v", "wmv2", "-r", "23.97", "-b:v", "768k", "-maxrate", "768k", "-bufsize", "7680k", "-g", "192", "-c:a",
+        "wmav2", "-b:a", "64k", "-ar", "44100", "-ac", "2"}},
+      // RealMedia: a key picture every ten seconds, each picture within one packet of the container.
       {"RealMedia 8 320x240.pf", ".rm",
-       {"-c:v", "rv20", "-r", "11", "-b:v", "768k", "-c:a", "ac3", "-b:a", "64k", "-ar", "44100", "-ac", "2"}},
+       {"-c:v", "rv20", "-r", "11", "-b:v", "768k", "-maxrate", "5280k", "-bufsize", "480k", "-g", "110", "-c:a",
+        "ac3", "-b:a", "64k", "-ar", "44100", "-ac", "2"}},
   };
   std::vector<Source> sources;
   for (const std::string& size : sizes) {

@@ -7,6 +7,8 @@ namespace realsdk::standin {
 namespace {
 
 constexpr platform::Logger kLog("realsdk");
+// FFmpeg's RealMedia muxer writes a coded picture as one packet, with a 16-bit length.
+constexpr int kLargestPacket = 0xFFFF;
 
 }  // namespace
 
@@ -56,8 +58,14 @@ bool RealMediaWriter::write(AVPacket* packet, AVRational timeBase, int stream) {
   if (stream < 0 || unsigned(stream) >= format_->nb_streams) return false;
   packet->stream_index = stream;
   av_packet_rescale_ts(packet, timeBase, format_->streams[stream]->time_base);
+  const int size = packet->size;  // the write takes the packet
   if (int result = av_interleaved_write_frame(format_, packet); result < 0) {
-    kLog.printf("cannot write to %s: %s", filename_.c_str(), FfmpegError(result).c_str());
+    if (size > kLargestPacket)
+      kLog.printf("cannot write to %s: a coded picture of %d bytes is larger than a RealMedia packet holds; a "
+                  "smaller frame size or a lower bit rate fits",
+                  filename_.c_str(), size);
+    else
+      kLog.printf("cannot write to %s: %s", filename_.c_str(), FfmpegError(result).c_str());
     return false;
   }
   return true;

@@ -53,6 +53,28 @@ void SourcePlanes(std::uint32_t pixelFormat, const std::uint8_t* frame, int widt
   }
 }
 
+// FFmpeg's RealMedia muxer writes a coded picture as one packet of at most 64 kB, less the
+// packet's own header: the rate control keeps each picture below this.
+constexpr std::int64_t kLargestPictureBits = 60000 * 8;
+
+// A rate control buffer of at most a packet's worth bounds the size of each picture. Without a
+// peak rate it refills within one frame, so that it bounds nothing else. Where the rate leaves an
+// average picture larger than the bound, the bound cannot hold and is not set.
+void BoundPictureSize(AVCodecContext* context, double frameRate) {
+  if (!(frameRate > 0) || double(context->bit_rate) / frameRate > double(kLargestPictureBits)) {
+    kLog.printf("at %lld bits per second and %g frames per second pictures may be larger than a RealMedia "
+                "packet holds",
+                static_cast<long long>(context->bit_rate), frameRate);
+    return;
+  }
+  if (context->rc_max_rate > 0) {
+    context->rc_buffer_size = int(std::min<std::int64_t>(context->rc_max_rate, kLargestPictureBits));
+    return;
+  }
+  context->rc_buffer_size = int(kLargestPictureBits);
+  context->rc_max_rate = std::max<std::int64_t>(context->bit_rate, std::llround(std::ceil(kLargestPictureBits * frameRate)));
+}
+
 // Quality 0 to 100 as a quantiser from 31 (worst) down to 2.
 int QuantiserForQuality(int quality) { return std::clamp(31 - quality * 29 / 100, 2, 31); }
 
@@ -90,13 +112,12 @@ std::unique_ptr<VideoEncoder> VideoEncoder::Open(const VideoPlan& plan, EncodePa
   switch (plan.rateMode) {
     case RateMode::kConstant:
       context->bit_rate = plan.bitrate;
+      BoundPictureSize(context, plan.frameRate);
       break;
     case RateMode::kVariableBitrate:
       context->bit_rate = plan.bitrate;
-      if (plan.maxBitrate > plan.bitrate) {
-        context->rc_max_rate = plan.maxBitrate;
-        context->rc_buffer_size = int(std::min<std::int64_t>(plan.maxBitrate, INT32_MAX));
-      }
+      if (plan.maxBitrate > plan.bitrate) context->rc_max_rate = plan.maxBitrate;
+      BoundPictureSize(context, plan.frameRate);
       break;
     case RateMode::kVariableQuality:
       context->flags |= AV_CODEC_FLAG_QSCALE;

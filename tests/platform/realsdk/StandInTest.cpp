@@ -101,8 +101,8 @@ class StandIn : public ::testing::Test {
     return object;
   }
 
-  // A job with a mono 8 kHz audio pin, a 64x48 I420 video pin at 10 fps when asked, and the
-  // first audience template with the given audio codec.
+  // A job with a mono 8 kHz audio pin, an I420 video pin at 10 fps (64x48 unless given) when
+  // asked, and the given audience template (the first unless given) with the given audio codec.
   struct Job {
     Ref<IEncodingJob> job;
     Ref<ISampleSink> audio;
@@ -111,7 +111,7 @@ class StandIn : public ::testing::Test {
     EventLog* events = nullptr;
   };
   Job makeJob(const std::string& file, bool withVideo, const char* audioCodec, std::uint32_t flavor,
-              const std::string& tempDir = "") {
+              const std::string& tempDir = "", int width = 64, int height = 48, std::uint32_t audienceIndex = 0) {
     Job made;
     made.job = make<IEncodingJob>(kIidEncodingJob);
     made.input = build<IInputPlugin>(kIidInputPlugin, {{"pluginType", "mediaSinkInput"}});
@@ -129,7 +129,7 @@ class StandIn : public ::testing::Test {
       made.video = pin.query<ISampleSink>(kIidSampleSink);
       made.video->SetStreamEnabled(1);
       auto videoFormat = pin.query<IVideoFormat>(kIidVideoFormat);
-      videoFormat->SetDimensions(64, 48);
+      videoFormat->SetDimensions(std::uint32_t(width), std::uint32_t(height));
       videoFormat->SetPixelFormat(kPixelI420);
       videoFormat->SetFrameRate(10);
     }
@@ -143,7 +143,7 @@ class StandIn : public ::testing::Test {
     auto templates = make<IAudienceEnumerator>(kIidAudienceEnumerator);
     EXPECT_EQ(templates->LoadTemplates((root_ + "audiences").c_str()), kOk);
     Ref<IAudience> audience;
-    templates->GetAudience(0, audience.put());
+    templates->GetAudience(audienceIndex, audience.put());
     Ref<IMediaProfile> media;
     made.job->GetMediaProfile(media.put());
     media->AddAudience(audience.get());
@@ -282,6 +282,33 @@ TEST_F(StandIn, SinglePassNamesTheFileStartsAndFinishes) {
   EXPECT_EQ(probe.firstOfType("audio")->get("codec_name"), "ra_144");
   EXPECT_EQ(probe.firstOfType("video")->get("codec_name"), "rv20");
   EXPECT_EQ(job.audio->WriteSample(sample(nullptr, 0, 0, 0).get()), kUnexpected) << "after the end";
+}
+
+// The RealMedia muxer takes packets of up to 64 kB; a key picture of a detailed large frame,
+// coded as the rate alone would have it, is larger.
+TEST_F(StandIn, LargeDetailedPicturesFitTheContainersPackets) {
+  constexpr int kWidth = 1280, kHeight = 720;
+  for (const std::uint32_t audience : {0u, 7u}) {
+    const std::string file = folder_ / ("large" + std::to_string(audience) + ".rm");
+    Job job = makeJob(file, true, "ac3", 0, "", kWidth, kHeight, audience);
+    ASSERT_EQ(job.job->StartEncoding(), kOk);
+    sendTone(job, 0.3);
+    // A zone plate: detail up to the finest the picture holds, moving from frame to frame.
+    std::vector<std::uint8_t> frame(kWidth * kHeight * 3 / 2, 128);
+    for (int i = 0; i < 10; ++i) {
+      for (int y = 0; y < kHeight; ++y)
+        for (int x = 0; x < kWidth; ++x)
+          frame[std::size_t(y * kWidth + x)] =
+              std::uint8_t(128 + 127 * std::sin(((x - 640) * (x - 640) + (y - 360) * (y - 360)) * 0.0005 + i));
+      ASSERT_EQ(job.video->WriteSample(sample(frame.data(), frame.size(), i * 100, i * 100 + 100).get()), kOk)
+          << "audience " << audience << ", frame " << i;
+    }
+    ASSERT_EQ(job.video->WriteSample(sample(nullptr, 0, 1000, 1000, kSampleEndOfStream).get()), kOk);
+    ASSERT_TRUE(job.events->waitFor("1 0"));
+    const testsupport::ProbedFile probe = testsupport::Ffprobe(file);
+    ASSERT_TRUE(probe.ok);
+    EXPECT_EQ(probe.firstOfType("video")->get("width"), std::to_string(kWidth));
+  }
 }
 
 TEST_F(StandIn, TwoPassesKeepStatisticsInTheTemporaryFolderUntilTheEnd) {
