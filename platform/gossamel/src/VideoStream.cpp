@@ -7,6 +7,7 @@ extern "C" {
 #include <libavutil/imgutils.h>
 }
 
+#include "common/AvHandles.h"
 #include "framelayout/FrameLayout.h"
 #include "win32/Log.h"
 
@@ -110,7 +111,7 @@ bool VideoStream::Encode(const std::uint8_t* frame, double start, PacketSink& si
   const int strides[4] = {inputWidth_, chromaWidth, chromaWidth, 0};
 
   AVFrame* f = frame_.get();
-  if (av_frame_make_writable(f) < 0) return false;
+  if (!brisklet::RenewPicture(f)) return false;
   if (scaler_) {
     sws_scale(scaler_.get(), planes, strides, 0, inputHeight_, f->data, f->linesize);
   } else {

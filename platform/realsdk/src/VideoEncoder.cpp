@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "common/AvHandles.h"
 #include "framelayout/FrameLayout.h"
 #include "win32/Log.h"
 
@@ -175,7 +176,7 @@ bool VideoEncoder::encode(const std::uint8_t* frame, std::int64_t startMs, const
                   static_cast<long long>(startMs));
     return true;
   }
-  if (av_frame_make_writable(frame_) < 0) return false;
+  if (!brisklet::RenewPicture(frame_)) return false;
   const std::uint8_t* planes[4] = {};
   int strides[4] = {};
   SourcePlanes(plan_.pixelFormat, frame, plan_.inputWidth, plan_.inputHeight, planes, strides);

@@ -9,4 +9,16 @@ std::string AvErrorText(int error) {
   return text;
 }
 
+bool RenewPicture(AVFrame* frame) {
+  if (frame->buf[0] && av_frame_is_writable(frame)) return true;
+  const int format = frame->format;
+  const int width = frame->width;
+  const int height = frame->height;
+  av_frame_unref(frame);
+  frame->format = format;
+  frame->width = width;
+  frame->height = height;
+  return av_frame_get_buffer(frame, 0) >= 0;
+}
+
 }  // namespace brisklet

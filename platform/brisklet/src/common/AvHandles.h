@@ -47,4 +47,9 @@ using AvAudioFifoPtr = std::unique_ptr<AVAudioFifo, AvAudioFifoFree>;
 // FFmpeg's text for an error code.
 std::string AvErrorText(int error);
 
+// Readies a video frame's buffer for a whole new picture: a buffer an encoder still holds is left
+// to it and a fresh one taken, where av_frame_make_writable would first copy the old picture into
+// the new buffer. Keeps the frame's format and size only. False when no buffer can be had.
+bool RenewPicture(AVFrame* frame);
+
 }  // namespace brisklet
