@@ -7,8 +7,6 @@ namespace realsdk::standin {
 namespace {
 
 constexpr platform::Logger kLog("realsdk");
-// FFmpeg's RealMedia muxer writes a coded picture as one packet, with a 16-bit length.
-constexpr int kLargestPacket = 0xFFFF;
 
 }  // namespace
 

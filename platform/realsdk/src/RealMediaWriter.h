@@ -11,6 +11,9 @@ namespace realsdk::standin {
 
 class RealMediaWriter {
  public:
+  // FFmpeg's RealMedia muxer writes a coded picture as one packet, with a 16-bit length.
+  static constexpr int kLargestPacket = 0xFFFF;
+
   static std::unique_ptr<RealMediaWriter> Create(const std::string& filename, std::string* error);
   ~RealMediaWriter();  // closes the file; without finish() it lacks its index
   RealMediaWriter(const RealMediaWriter&) = delete;

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "RealMediaWriter.h"
 #include "common/AvHandles.h"
 #include "framelayout/FrameLayout.h"
 #include "win32/Log.h"
@@ -54,26 +55,29 @@ void SourcePlanes(std::uint32_t pixelFormat, const std::uint8_t* frame, int widt
   }
 }
 
-// FFmpeg's RealMedia muxer writes a coded picture as one packet of at most 64 kB, less the
-// packet's own header: the rate control keeps each picture below this.
+// The rate control keeps each picture within one packet of the container, with room to spare for
+// the packet's own header.
 constexpr std::int64_t kLargestPictureBits = 60000 * 8;
+static_assert(kLargestPictureBits / 8 < RealMediaWriter::kLargestPacket);
 
 // A rate control buffer of at most a packet's worth bounds the size of each picture. Without a
 // peak rate it refills within one frame, so that it bounds nothing else. Where the rate leaves an
-// average picture larger than the bound, the bound cannot hold and is not set.
+// average picture larger than the bound, the bound cannot hold: a peak rate keeps a second's
+// buffer, and without one none is set.
 void BoundPictureSize(AVCodecContext* context, double frameRate) {
-  if (!(frameRate > 0) || double(context->bit_rate) / frameRate > double(kLargestPictureBits)) {
+  const bool fits = frameRate > 0 && double(context->bit_rate) / frameRate <= double(kLargestPictureBits);
+  if (!fits)
     kLog.printf("at %lld bits per second and %g frames per second pictures may be larger than a RealMedia "
                 "packet holds",
                 static_cast<long long>(context->bit_rate), frameRate);
-    return;
-  }
   if (context->rc_max_rate > 0) {
-    context->rc_buffer_size = int(std::min<std::int64_t>(context->rc_max_rate, kLargestPictureBits));
+    const std::int64_t bound = fits ? kLargestPictureBits : INT32_MAX;
+    context->rc_buffer_size = int(std::min<std::int64_t>(context->rc_max_rate, bound));
     return;
   }
+  if (!fits) return;
   context->rc_buffer_size = int(kLargestPictureBits);
-  context->rc_max_rate = std::max<std::int64_t>(context->bit_rate, std::llround(std::ceil(kLargestPictureBits * frameRate)));
+  context->rc_max_rate = std::max(context->bit_rate, std::int64_t(std::ceil(double(kLargestPictureBits) * frameRate)));
 }
 
 // Quality 0 to 100 as a quantiser from 31 (worst) down to 2.

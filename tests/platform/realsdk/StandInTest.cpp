@@ -311,6 +311,34 @@ TEST_F(StandIn, LargeDetailedPicturesFitTheContainersPackets) {
   }
 }
 
+// A rate whose average picture is larger than a packet leaves the pictures unbounded, but the
+// peak rate still needs its buffer for the encoder to open.
+TEST_F(StandIn, APeakRateAboveThePacketBoundStillEncodes) {
+  const std::string file = folder_ / "peak.rm";
+  Job job = makeJob(file, true, "ac3", 0);
+  Ref<IMediaProfile> media;
+  job.job->GetMediaProfile(media.put());
+  Ref<IAudience> audience;
+  media->GetAudience(0, audience.put());
+  for (std::uint32_t i = 0; i < audience->GetStreamCount(); ++i) {
+    Ref<IPropertyBag> stream;
+    audience->GetStream(i, stream.put());
+    const char* type = "";
+    stream->GetString("pluginType", &type);
+    if (std::strcmp(type, "videoStream") != 0) continue;
+    stream->SetString("encodingType", "vbrBitrate");
+    stream->SetInteger("avgBitrate", 10000000);
+    stream->SetInteger("maxBitrate", 12000000);
+  }
+  auto previous = platform::SetLogSink([](std::string_view, std::string_view) {});
+  ASSERT_EQ(job.job->StartEncoding(), kOk);
+  platform::SetLogSink(previous);
+  sendTone(job, 0.3);
+  sendFrames(job, 10);
+  ASSERT_TRUE(job.events->waitFor("1 0"));
+  EXPECT_EQ(testsupport::Ffprobe(file).firstOfType("video")->get("codec_name"), "rv20");
+}
+
 TEST_F(StandIn, TwoPassesKeepStatisticsInTheTemporaryFolderUntilTheEnd) {
   const std::string file = folder_ / "twopass.rm";
   testsupport::TempDir temp;
