@@ -2,6 +2,7 @@
 #include "Discovery.h"
 
 #include <gst/gst.h>
+#include <malloc.h>
 
 #include <algorithm>
 #include <atomic>
@@ -413,6 +414,9 @@ Discovery Discover(const std::string& path) {
     if (last.stamp == stamp) return last.found;
   }
   Discovery found = DiscoverNow(path);
+  // The preroll's pictures were freed into the memory arenas of its threads, which are gone and
+  // which the conversion that follows does not use: their pages go back to the system.
+  malloc_trim(0);
   // Read again after the preroll: a file written meanwhile is not taken for what was found.
   if (stamp && found.readable && StampOf(path, uri) == stamp) {
     std::lock_guard lock(last.mutex);
