@@ -71,37 +71,71 @@ TEST_F(DirectShowConversion, ARunCompletesWithEveryFrame) {
   EXPECT_NE(probed.firstOfType("audio"), nullptr);
 }
 
-TEST_F(DirectShowConversion, PauseAndResumeLoseNothing) {
-  const auto& fixture = testsupport::DescribeFixture(MediaFixture::kAvi);
-  auto job = Job(fixture.id);
-  FrameWatch watch;
-  watch.postAt = 30;
+// What a run that is paused from the GUI thread at a frame and then resumed saw.
+struct PausedRun {
   TJobState paused = jsQueue;
   TDecoderState decoderPaused = dsIdle;
   bool resumed = false;
+};
+
+PausedRun ConvertPausingAt(TConvertJob& job, int frame) {
+  FrameWatch watch;
+  watch.postAt = frame;
+  PausedRun run;
   watch.window = platform::CreateMessageWindow([&](HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) -> LRESULT {
     if (message == WM_APP) {
-      job->Pause();
-      paused = job->State;
-      decoderPaused = job->Decoder->GetState();
+      job.Pause();
+      run.paused = job.State;
+      run.decoderPaused = job.Decoder->GetState();
       PostMessage(hwnd, WM_APP + 1, 0, 0);
       return 0;
     }
     if (message == WM_APP + 1) {
-      resumed = job->Resume();
+      run.resumed = job.Resume();
       return 0;
     }
     return DefWindowProc(hwnd, message, wParam, lParam);
   });
-  job->SetPreviewHook(&FrameWatch::OnFrame, &watch);
-  job->Convert();
-  job->SetPreviewHook(nullptr, nullptr);
+  job.SetPreviewHook(&FrameWatch::OnFrame, &watch);
+  job.Convert();
+  job.SetPreviewHook(nullptr, nullptr);
   DestroyWindow(watch.window);
-  EXPECT_EQ(paused, jsPaused);
-  EXPECT_EQ(decoderPaused, dsPaused);
-  EXPECT_TRUE(resumed);
+  return run;
+}
+
+TEST_F(DirectShowConversion, PauseAndResumeLoseNothing) {
+  const auto& fixture = testsupport::DescribeFixture(MediaFixture::kAvi);
+  auto job = Job(fixture.id);
+  const PausedRun run = ConvertPausingAt(*job, 30);
+  EXPECT_EQ(run.paused, jsPaused);
+  EXPECT_EQ(run.decoderPaused, dsPaused);
+  EXPECT_TRUE(run.resumed);
   EXPECT_EQ(job->State, jsCompleted);
   EXPECT_EQ(job->GetFrameCount(), fixture.frameCount);
+}
+
+// A running conversion bounds how far one stream is read ahead of the other; a file that stores
+// its sound five seconds before the pictures that go with it still prerolls, converts, pauses
+// and resumes whole.
+TEST_F(DirectShowConversion, SoundStoredFarAheadOfItsPicturesStillConvertsWhole) {
+  const std::string source = data / "sound-ahead.mkv";
+  ASSERT_EQ(testsupport::RunProcess({"ffmpeg", "-nostdin", "-v", "error", "-f", "lavfi", "-i",
+                                     "testsrc2=size=160x120:rate=25:duration=8", "-f", "lavfi", "-i",
+                                     "sine=frequency=440:duration=8", "-c:v", "libx264", "-c:a", "aac",
+                                     "-audio_preload", "5000000", "-max_interleave_delta", "0", source})
+                .exitCode,
+            0);
+  auto job = Job(source);
+  const PausedRun run = ConvertPausingAt(*job, 100);
+  EXPECT_EQ(run.paused, jsPaused);
+  EXPECT_TRUE(run.resumed);
+  EXPECT_EQ(job->State, jsCompleted);
+  EXPECT_EQ(job->GetFrameCount(), 200);
+  const testsupport::ProbedFile probed = testsupport::Ffprobe(job->OutputPath);
+  ASSERT_TRUE(probed.ok);
+  const auto* sound = probed.firstOfType("audio");
+  ASSERT_NE(sound, nullptr);
+  EXPECT_NEAR(sound->getDouble("duration"), 8.0, 0.1);
 }
 
 TEST_F(DirectShowConversion, AFrameThatFailsEndsTheJobFailedWithoutHanging) {

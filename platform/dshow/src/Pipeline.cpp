@@ -20,6 +20,7 @@ namespace {
 
 constexpr platform::Logger kLog("dshow");
 constexpr GstClockTime kStateTimeout = 20 * GST_SECOND;
+constexpr guint64 kStreamLead = 2 * GST_SECOND;
 
 GstElement* Make(const char* factory) {
   GstElement* element = gst_element_factory_make(factory, nullptr);
@@ -125,6 +126,7 @@ Pipeline::~Pipeline() {
   for (Branch& branch : branches_) {
     if (branch.head) gst_object_unref(branch.head);
   }
+  for (const StreamQueue& queue : streamQueues_) gst_object_unref(queue.element);
   if (pipeline_) gst_object_unref(pipeline_);
 }
 
@@ -161,6 +163,7 @@ HRESULT Pipeline::Build() {
     if (FAILED(result)) return result;
   }
   g_signal_connect(pipeline_, "deep-element-added", G_CALLBACK(&UseDecoderThreads), GINT_TO_POINTER(decoderThreads));
+  g_signal_connect(pipeline_, "deep-element-added", G_CALLBACK(&Pipeline::OnElementAdded), this);
   g_signal_connect(source_, "pad-added", G_CALLBACK(&Pipeline::OnPadAdded), this);
   g_signal_connect(source_, "no-more-pads", G_CALLBACK(&Pipeline::OnNoMorePads), this);
   for (const auto& tap : taps_) tap->ready.store(true, std::memory_order_release);
@@ -343,6 +346,7 @@ HRESULT Pipeline::SetState(FILTER_STATE state) {
   const GstState target = state == State_Running ? GST_STATE_PLAYING
                           : state == State_Paused ? GST_STATE_PAUSED
                                                   : GST_STATE_NULL;
+  BoundStreamLead(state == State_Running && !graph_.HasClock());
   GstStateChangeReturn result = gst_element_set_state(pipeline_, target);
   if (result == GST_STATE_CHANGE_ASYNC && state == State_Paused) {
     result = gst_element_get_state(pipeline_, nullptr, nullptr, kStateTimeout);
@@ -453,6 +457,34 @@ void Pipeline::OnNoMorePads(GstElement*, gpointer data) {
     gst_pad_send_event(branch.head, gst_event_new_eos());
   }
   self->handlerCalls_.fetch_add(1, std::memory_order_acq_rel);
+}
+
+void Pipeline::OnElementAdded(GstBin*, GstBin*, GstElement* element, gpointer data) {
+  auto* self = static_cast<Pipeline*>(data);
+  self->built_.load(std::memory_order_acquire);
+  GstElementFactory* factory = gst_element_get_factory(element);
+  if (factory && g_str_equal(gst_plugin_feature_get_name(GST_PLUGIN_FEATURE(factory)), "multiqueue")) {
+    std::lock_guard lock(self->branchMutex_);
+    self->streamQueues_.push_back({GST_ELEMENT(gst_object_ref(element)), 0});
+  }
+  self->handlerCalls_.fetch_add(1, std::memory_order_acq_rel);
+}
+
+void Pipeline::BoundStreamLead(bool bounded) {
+  // The decoding bin lets the queue of a slower stream (pictures) grow without end while a faster
+  // one (sound) runs empty: a conversion then decodes sound ten seconds ahead, and that sound,
+  // the pictures queued meanwhile and what the muxer holds back to interleave them take memory.
+  // The bound only holds while a conversion runs, where nothing waits for the other stream:
+  // a preroll or a paced preview of a file that stores one stream far ahead of the other needs
+  // the queues to grow.
+  std::lock_guard lock(branchMutex_);
+  if (bounded == leadBounded_) return;
+  leadBounded_ = bounded;
+  for (StreamQueue& queue : streamQueues_) {
+    if (bounded) g_object_get(queue.element, "max-size-time", &queue.ownLimit, nullptr);
+    const guint64 limit = bounded && (queue.ownLimit == 0 || queue.ownLimit > kStreamLead) ? kStreamLead : queue.ownLimit;
+    g_object_set(queue.element, "max-size-time", limit, nullptr);
+  }
 }
 
 GstPadProbeReturn Pipeline::OnAllocationQuery(GstPad*, GstPadProbeInfo* info, gpointer) {

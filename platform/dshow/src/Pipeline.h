@@ -73,6 +73,10 @@ class Pipeline {
   static void OnNoMorePads(GstElement* source, gpointer self);
   static GstPadProbeReturn OnProbe(GstPad* pad, GstPadProbeInfo* info, gpointer tap);
   static GstPadProbeReturn OnAllocationQuery(GstPad* pad, GstPadProbeInfo* info, gpointer unused);
+  static void OnElementAdded(GstBin* bin, GstBin* child, GstElement* element, gpointer self);
+  // Whether the decoding bin's queues hold at most kStreamLead of each stream (a running
+  // conversion) or what the bin chose itself.
+  void BoundStreamLead(bool bounded);
 
   HRESULT BuildBranch(Pin& sourcePin, MajorType major);
   bool AddConverter(const AM_MEDIA_TYPE& type, std::vector<GstElement*>& chain);
@@ -87,6 +91,13 @@ class Pipeline {
   GstElement* source_ = nullptr;
   std::vector<std::unique_ptr<Tap>> taps_;
   std::vector<Branch> branches_;
+  // The decoding bin's multiqueues with the time limit it gave each, guarded by branchMutex_.
+  struct StreamQueue {
+    GstElement* element = nullptr;
+    guint64 ownLimit = 0;
+  };
+  std::vector<StreamQueue> streamQueues_;
+  bool leadBounded_ = false;  // guarded by branchMutex_
   std::mutex branchMutex_;
   std::atomic<bool> armed_{false};
   std::atomic<REFERENCE_TIME> keepStart_{0};
