@@ -273,22 +273,27 @@ bool EncodeSession::Begin() {
                              ? ConverterThreadsFor(video_.sourceWidth, video_.sourceHeight)
                              : 0;
   if (videoTrack_ && !videoTrack_->SetupConverters(converters)) return false;
-  stage_.Start(
-      [this](EncodeStage::Item& item) {
-        return platform::GuardExport(kLog, item.video ? "encoding a video frame" : "encoding an audio block", false,
-                                     [&] {
-                                       return item.video ? videoTrack_->EncodePicture(std::move(item.picture),
-                                                                                      item.placement, *output_)
-                                                         : audioTrack_->Encode(item.data.data(), int(item.data.size()),
-                                                                               item.startSeconds, *output_);
-                                     });
-      },
-      [this](int worker, EncodeStage::Item& item) {
-        return platform::GuardExport(kLog, "converting a video frame", false, [&] {
-          return videoTrack_->Convert(worker, item.data.data(), item.picture);
-        });
-      },
-      converters);
+  if (videoTrack_) {
+    videoStage_.Start(
+        [this](EncodeStage::Item& item) {
+          return platform::GuardExport(kLog, "encoding a video frame", false, [&] {
+            return videoTrack_->EncodePicture(std::move(item.picture), item.placement, *output_);
+          });
+        },
+        [this](int worker, EncodeStage::Item& item) {
+          return platform::GuardExport(kLog, "converting a video frame", false, [&] {
+            return videoTrack_->Convert(worker, item.data.data(), item.picture);
+          });
+        },
+        converters);
+  }
+  if (audioTrack_) {
+    audioStage_.Start([this](EncodeStage::Item& item) {
+      return platform::GuardExport(kLog, "encoding an audio block", false, [&] {
+        return audioTrack_->Encode(item.data.data(), int(item.data.size()), item.startSeconds, *output_);
+      });
+    });
+  }
   state_ = State::Encoding;
   return true;
 }
@@ -316,11 +321,11 @@ BriskletResult EncodeSession::EncodeVideo(const std::uint8_t* frame, double star
     const FrameClock::Placement placement = videoTrack_->Place(startSeconds);
     if (!placement.keep) return kSuccess;
     if (videoTrack_->CopiesFrames()) {
-      return ResultOf(stage_.PushPicture(startSeconds, placement, [&](AvFramePtr& picture) {
+      return ResultOf(videoStage_.PushPicture(startSeconds, placement, [&](AvFramePtr& picture) {
         return videoTrack_->Convert(0, frame, picture);
       }));
     }
-    return ResultOf(stage_.Push(true, frame, bytes, startSeconds, placement));
+    return ResultOf(videoStage_.Push(true, frame, bytes, startSeconds, placement));
   });
 }
 
@@ -330,7 +335,7 @@ BriskletResult EncodeSession::EncodeAudio(const std::uint8_t* data, int byteLeng
     if (auto result = Undeliverable("an audio block", audioTrack_ != nullptr, audioDiscardLogged_)) return *result;
     if (byteLength < 0 || (data == nullptr && byteLength > 0)) return kFailure;
     if (byteLength == 0) return kSuccess;
-    return ResultOf(stage_.Push(false, data, std::size_t(byteLength), startSeconds));
+    return ResultOf(audioStage_.Push(false, data, std::size_t(byteLength), startSeconds));
   });
 }
 
@@ -347,7 +352,8 @@ BriskletResult EncodeSession::EndEncode() {
 }
 
 bool EncodeSession::End() {
-  bool finished = stage_.Finish();
+  bool finished = videoStage_.Finish();
+  finished = audioStage_.Finish() && finished;
   if (videoTrack_) finished = videoTrack_->Flush(*output_) && finished;
   if (audioTrack_) finished = audioTrack_->Flush(*output_) && finished;
   finished = output_->Finish() && finished;

@@ -80,9 +80,11 @@ class EncodeSession final : public BriskletEncodeSession {
   bool videoDiscardLogged_ = false;
   bool audioDiscardLogged_ = false;
   std::atomic<std::int64_t> outputSize_{0};
-  // Converts, scales, encodes and muxes what EncodeVideo and EncodeAudio hand over, in their
-  // order, while the callers go on; it alone uses the tracks and the output until End.
-  EncodeStage stage_;
+  // Convert, scale, encode and mux what EncodeVideo and EncodeAudio hand over, each stream in
+  // its order and on its own thread, while the callers go on; until End only they use the
+  // tracks, each its own, and the output.
+  EncodeStage videoStage_;
+  EncodeStage audioStage_;
 };
 
 }  // namespace brisklet::encode

@@ -1,6 +1,6 @@
-// The threads a session encodes on: the caller's frames and audio blocks are copied into a short
-// queue; converter threads turn frames into the encoder's pictures side by side, and one thread
-// encodes and muxes everything in the order it came, so that a decoder goes on with the next
+// The threads a session encodes one stream on: the caller's frames or audio blocks are copied into
+// a short queue; converter threads turn frames into the encoder's pictures side by side, and one
+// thread encodes and muxes them in the order they came, so that a decoder goes on with the next
 // picture meanwhile and a large frame is never scaled on the encoding thread.
 #pragma once
 

@@ -59,12 +59,7 @@ std::unique_ptr<MuxedOutput> MuxedOutput::Create(const std::string& muxer, const
 }
 
 MuxedOutput::MuxedOutput(AVFormatContext* context, std::string path, std::atomic<std::int64_t>& sizeCounter)
-    : context_(context), path_(std::move(path)), packet_(av_packet_alloc()), size_(sizeCounter) {
-  if (!packet_) {
-    avformat_free_context(context_);
-    throw std::bad_alloc();
-  }
-}
+    : context_(context), path_(std::move(path)), size_(sizeCounter) {}
 
 MuxedOutput::~MuxedOutput() {
   if (fileOpen_) avio_closep(&context_->pb);
@@ -72,10 +67,14 @@ MuxedOutput::~MuxedOutput() {
 }
 
 AVStream* MuxedOutput::AddStream(const AVCodecContext* encoder) {
+  AvPacketPtr packet(av_packet_alloc());
+  if (!packet) return nullptr;
   AVStream* stream = avformat_new_stream(context_, nullptr);
   if (stream == nullptr) return nullptr;
   if (avcodec_parameters_from_context(stream->codecpar, encoder) < 0) return nullptr;
   stream->time_base = encoder->time_base;
+  packets_.resize(std::size_t(stream->index) + 1);
+  packets_[std::size_t(stream->index)] = std::move(packet);
   return stream;
 }
 
@@ -131,14 +130,15 @@ bool MuxedOutput::Encode(AVCodecContext* encoder, const AVFrame* frame, AVStream
     return false;
   }
   bool written = true;
+  AVPacket* packet = packets_[std::size_t(stream->index)].get();
   while (true) {
-    error = avcodec_receive_packet(encoder, packet_.get());
+    error = avcodec_receive_packet(encoder, packet);
     if (error == AVERROR(EAGAIN) || error == AVERROR_EOF) break;
     if (error < 0) {
       kLog.printf("%s encoder failed: %s", encoder->codec->name, AvErrorText(error).c_str());
       return false;
     }
-    written = Write(packet_.get(), stream, encoder->time_base) && written;
+    written = Write(packet, stream, encoder->time_base) && written;
   }
   return written;
 }
@@ -146,6 +146,8 @@ bool MuxedOutput::Encode(AVCodecContext* encoder, const AVFrame* frame, AVStream
 bool MuxedOutput::Write(AVPacket* packet, AVStream* stream, AVRational encoderTimeBase) {
   av_packet_rescale_ts(packet, encoderTimeBase, stream->time_base);
   packet->stream_index = stream->index;
+  // The interleaver puts the packets in time order whichever stream's thread comes first.
+  std::lock_guard lock(writeMutex_);
   const int error = av_interleaved_write_frame(context_, packet);  // takes the packet's data
   UpdateSize();
   if (error < 0) {

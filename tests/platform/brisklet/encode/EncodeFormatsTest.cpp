@@ -262,5 +262,28 @@ TEST_P(EncodeFormats, WritesWhatTheProfileAsksFor) {
 INSTANTIATE_TEST_SUITE_P(Profiles, EncodeFormats, testing::ValuesIn(Cases()),
                          [](const testing::TestParamInfo<FormatCase>& info) { return info.param.name; });
 
+// Each stream is encoded on a thread of its own and the muxer interleaves what comes: the same
+// clip gives the same bytes however the two threads meet.
+TEST(EncodeFormatsTwice, TheSameClipGivesTheSameBytes) {
+  const ProfileCalls profiles[] = {Profile("avi", "mpeg4", "mp3"), Profile("mp4", "mpeg4", "aac"),
+                                   Profile("dvd", "mpeg2video", "mp2"), Profile("flv", "flv", "mp3"),
+                                   Profile("3gp", "h263", "aac")};
+  testsupport::TempDir folder;
+  for (const ProfileCalls& profile : profiles) {
+    SCOPED_TRACE(profile.container);
+    SourceClip source;
+    source.width = profile.width;
+    source.height = profile.height;
+    std::string bytes[3];
+    for (int run = 0; run < 3; ++run) {
+      const std::string path = folder / ("run" + std::to_string(run) + "." + profile.container);
+      ASSERT_TRUE(EncodeClip(path, profile, source, 3.0));
+      bytes[run] = testsupport::ReadFile(path);
+    }
+    ASSERT_GT(bytes[0].size(), 1000u);
+    EXPECT_TRUE(bytes[0] == bytes[1] && bytes[0] == bytes[2]);
+  }
+}
+
 }  // namespace
 }  // namespace brisklet_test
