@@ -70,28 +70,81 @@ std::unique_ptr<AsfWriter> AsfWriter::Open(const Plan& plan, int inputFormat) {
     return nullptr;
   }
   self->NoteWritten();
+  if (self->video_) self->videoThread_ = std::thread([writer = self.get()] { writer->EncodeLoop(); });
   return self;
 }
 
-AsfWriter::~AsfWriter() = default;
+AsfWriter::~AsfWriter() { StopVideoThread(); }
 
 void AsfWriter::NoteWritten() {
-  if (muxer_ && muxer_->pb) written_ = std::max<int64_t>(written_, avio_tell(muxer_->pb));
+  if (muxer_ && muxer_->pb && avio_tell(muxer_->pb) > written_.load()) written_.store(avio_tell(muxer_->pb));
 }
 
 bool AsfWriter::WritePacket(AVPacket* packet) {
+  std::lock_guard lock(writeMutex_);
   const int result = av_interleaved_write_frame(muxer_.get(), packet);
   NoteWritten();
   if (result < 0) {
-    if (!writeFailed_) kLog.printf("writing %s failed: %s", path_.c_str(), ErrorText(result).c_str());
-    writeFailed_ = true;
+    if (!writeFailed_.exchange(true)) kLog.printf("writing %s failed: %s", path_.c_str(), ErrorText(result).c_str());
     return false;
   }
   return true;
 }
 
 bool AsfWriter::WriteVideo(const std::uint8_t* frame, double start) {
-  return !writeFailed_ && video_ && video_->Encode(frame, start, *this);
+  if (writeFailed_ || !video_) return false;
+  std::unique_lock lock(queueMutex_);
+  queueChanged_.wait(lock, [&] { return videoFailed_ || queued_.size() < kQueuedPictures; });
+  if (videoFailed_) return false;
+  FramePtr picture;
+  if (!spare_.empty()) {
+    picture = std::move(spare_.back());
+    spare_.pop_back();
+  } else {
+    picture.reset(av_frame_alloc());
+    if (!picture) return false;
+  }
+  lock.unlock();
+  bool dropped = false;
+  const bool prepared = video_->Prepare(frame, start, *picture, dropped);
+  lock.lock();
+  if (!prepared || dropped) {
+    spare_.push_back(std::move(picture));
+    return prepared;
+  }
+  queued_.push_back(std::move(picture));
+  queueChanged_.notify_all();
+  return true;
+}
+
+void AsfWriter::EncodeLoop() {
+  std::unique_lock lock(queueMutex_);
+  for (;;) {
+    queueChanged_.wait(lock, [&] { return stopping_ || !queued_.empty(); });
+    if (queued_.empty() || videoFailed_) return;  // stopping, with everything encoded
+    FramePtr picture = std::move(queued_.front());
+    queued_.pop_front();
+    lock.unlock();
+    const bool encoded = !writeFailed_ && video_->EncodePicture(*picture, *this);
+    lock.lock();
+    if (!encoded) {
+      videoFailed_ = true;
+      queued_.clear();  // the file is lost anyway
+    }
+    spare_.push_back(std::move(picture));
+    queueChanged_.notify_all();
+  }
+}
+
+bool AsfWriter::StopVideoThread() {
+  {
+    std::lock_guard lock(queueMutex_);
+    stopping_ = true;
+    queueChanged_.notify_all();
+  }
+  if (videoThread_.joinable()) videoThread_.join();
+  std::lock_guard lock(queueMutex_);
+  return !videoFailed_;
 }
 
 bool AsfWriter::WriteAudio(const std::uint8_t* data, int bytes, double start) {
@@ -101,7 +154,7 @@ bool AsfWriter::WriteAudio(const std::uint8_t* data, int bytes, double start) {
 bool AsfWriter::Finish() {
   if (finished_) return false;
   finished_ = true;
-  bool ok = !writeFailed_;
+  bool ok = StopVideoThread() && !writeFailed_;
   if (video_ && !video_->Flush(*this)) ok = false;
   if (audio_ && !audio_->Flush(*this)) ok = false;
   int result = av_write_trailer(muxer_.get());
@@ -121,7 +174,7 @@ bool AsfWriter::Finish() {
   std::error_code error;
   if (std::filesystem::is_regular_file(path_, error)) {
     const auto size = std::filesystem::file_size(path_, error);
-    if (!error) written_ = int64_t(size);
+    if (!error) written_.store(int64_t(size));
   }
   return ok;
 }

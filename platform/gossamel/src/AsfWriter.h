@@ -1,9 +1,18 @@
 // One encode into one ASF file: the muxer, its video and audio streams and the bytes written.
+// Pictures are encoded on a thread of the writer's own behind a short queue, so that copying
+// the next frame and encoding sound go on meanwhile; the muxer interleaves what both write by
+// time, so the file does not depend on which comes first.
 #pragma once
 
+#include <atomic>
+#include <condition_variable>
 #include <cstdint>
+#include <deque>
 #include <memory>
+#include <mutex>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include "AudioStream.h"
 #include "Ffmpeg.h"
@@ -21,13 +30,15 @@ class AsfWriter final : private PacketSink {
   AsfWriter(const AsfWriter&) = delete;
   AsfWriter& operator=(const AsfWriter&) = delete;
 
+  // False once anything has failed, the picture encoder included; from then on nothing more is
+  // encoded. One caller at a time.
   bool WriteVideo(const std::uint8_t* frame, double start);
   bool WriteAudio(const std::uint8_t* data, int bytes, double start);
   // Drains the encoders, writes the trailer and closes the file; true only when every byte of
   // the file reached it.
   bool Finish();
 
-  int64_t bytesWritten() const { return written_; }
+  int64_t bytesWritten() const { return written_.load(std::memory_order_relaxed); }
   VideoStream* video() const { return video_.get(); }
   AudioStream* audio() const { return audio_.get(); }
 
@@ -35,6 +46,12 @@ class AsfWriter final : private PacketSink {
   AsfWriter() = default;
   bool WritePacket(AVPacket* packet) override;
   void NoteWritten();
+  void EncodeLoop();
+  // Encodes what is queued and joins the picture thread; whether every picture was encoded.
+  bool StopVideoThread();
+
+  // Pictures waiting for the picture thread at most: each is a frame held at the output size.
+  static constexpr std::size_t kQueuedPictures = 1;
 
   struct MuxerFree {
     void operator()(AVFormatContext* c) const;
@@ -43,9 +60,18 @@ class AsfWriter final : private PacketSink {
   std::unique_ptr<VideoStream> video_;
   std::unique_ptr<AudioStream> audio_;
   std::string path_;
-  bool writeFailed_ = false;
+  std::mutex writeMutex_;  // the muxer, for the picture thread and the caller
+  std::atomic<bool> writeFailed_{false};
   bool finished_ = false;
-  int64_t written_ = 0;
+  std::atomic<int64_t> written_{0};
+
+  std::thread videoThread_;
+  std::mutex queueMutex_;  // guards what follows
+  std::condition_variable queueChanged_;
+  std::deque<FramePtr> queued_;
+  std::vector<FramePtr> spare_;  // encoded pictures, their buffers used again once the encoder lets go
+  bool stopping_ = false;
+  bool videoFailed_ = false;
 };
 
 }  // namespace gossamel

@@ -96,10 +96,17 @@ std::unique_ptr<VideoStream> VideoStream::Create(const Plan& plan, int inputForm
 }
 
 bool VideoStream::Encode(const std::uint8_t* frame, double start, PacketSink& sink) {
+  bool dropped = false;
+  if (!Prepare(frame, start, *frame_, dropped)) return false;
+  return dropped || EncodePicture(*frame_, sink);
+}
+
+bool VideoStream::Prepare(const std::uint8_t* frame, double start, AVFrame& picture, bool& dropped) {
   ++framesIn_;
   const double position = std::isfinite(start) && start > 0 ? start : 0.0;
   const int64_t pts = std::llround(position * frameRate_);
-  if (pts <= lastPts_) {
+  dropped = pts <= lastPts_;
+  if (dropped) {
     ++dropped_;
     return true;
   }
@@ -110,17 +117,24 @@ bool VideoStream::Encode(const std::uint8_t* frame, double start, PacketSink& si
   const int chromaWidth = int(framelayout::ChromaWidth(inputWidth_));
   const int strides[4] = {inputWidth_, chromaWidth, chromaWidth, 0};
 
-  AVFrame* f = frame_.get();
-  if (!brisklet::RenewPicture(f)) return false;
+  picture.format = frame_->format;
+  picture.width = frame_->width;
+  picture.height = frame_->height;
+  if (!brisklet::RenewPicture(&picture)) return false;
   if (scaler_) {
-    sws_scale(scaler_.get(), planes, strides, 0, inputHeight_, f->data, f->linesize);
+    sws_scale(scaler_.get(), planes, strides, 0, inputHeight_, picture.data, picture.linesize);
   } else {
-    av_image_copy(f->data, f->linesize, planes, strides, AVPixelFormat(f->format), f->width, f->height);
+    av_image_copy(picture.data, picture.linesize, planes, strides, AVPixelFormat(picture.format), picture.width,
+                  picture.height);
   }
-  f->pts = pts;
-  f->quality = codec_->global_quality;  // fixed-quantiser encoders read it from each frame
+  picture.pts = pts;
+  picture.quality = codec_->global_quality;  // fixed-quantiser encoders read it from each frame
   lastPts_ = pts;
-  return EncodeAndDrain(codec_.get(), f, packet_.get(), stream_, sink);
+  return true;
+}
+
+bool VideoStream::EncodePicture(const AVFrame& picture, PacketSink& sink) {
+  return EncodeAndDrain(codec_.get(), &picture, packet_.get(), stream_, sink);
 }
 
 bool VideoStream::Flush(PacketSink& sink) { return EncodeAndDrain(codec_.get(), nullptr, packet_.get(), stream_, sink); }

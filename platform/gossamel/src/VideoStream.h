@@ -18,6 +18,12 @@ class VideoStream {
   // One whole input frame starting at start seconds. A frame that falls on the grid slot of the
   // previous one is dropped (the output rate is lower than the input's): that is not a failure.
   bool Encode(const std::uint8_t* frame, double start, PacketSink& sink);
+  // Encode in two halves, for an encoder on a thread of its own: the caller's frame copied (or
+  // scaled) into `picture`, which gets buffers of its own unless the encoder has let go of those
+  // it has, with `dropped` telling a frame that is not to be encoded; then the picture encoded.
+  // Prepare calls come in the frames' order, and so do EncodePicture calls.
+  bool Prepare(const std::uint8_t* frame, double start, AVFrame& picture, bool& dropped);
+  bool EncodePicture(const AVFrame& picture, PacketSink& sink);
   // Hands out what the encoder still holds.
   bool Flush(PacketSink& sink);
 
