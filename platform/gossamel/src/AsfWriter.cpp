@@ -70,11 +70,17 @@ std::unique_ptr<AsfWriter> AsfWriter::Open(const Plan& plan, int inputFormat) {
     return nullptr;
   }
   self->NoteWritten();
-  if (self->video_) self->videoThread_ = std::thread([writer = self.get()] { writer->EncodeLoop(); });
+  if (self->video_) {
+    AsfWriter* writer = self.get();
+    self->pictures_ = std::make_unique<brisklet::PictureWorker>(
+        [writer](AVFrame& picture) { return !writer->writeFailed_ && writer->video_->EncodePicture(picture, *writer); });
+  }
   return self;
 }
 
-AsfWriter::~AsfWriter() { StopVideoThread(); }
+AsfWriter::~AsfWriter() {
+  if (pictures_) pictures_->Finish();
+}
 
 void AsfWriter::NoteWritten() {
   if (muxer_ && muxer_->pb && avio_tell(muxer_->pb) > written_.load()) written_.store(avio_tell(muxer_->pb));
@@ -92,59 +98,12 @@ bool AsfWriter::WritePacket(AVPacket* packet) {
 }
 
 bool AsfWriter::WriteVideo(const std::uint8_t* frame, double start) {
-  if (writeFailed_ || !video_) return false;
-  std::unique_lock lock(queueMutex_);
-  queueChanged_.wait(lock, [&] { return videoFailed_ || queued_.size() < kQueuedPictures; });
-  if (videoFailed_) return false;
-  FramePtr picture;
-  if (!spare_.empty()) {
-    picture = std::move(spare_.back());
-    spare_.pop_back();
-  } else {
-    picture.reset(av_frame_alloc());
-    if (!picture) return false;
-  }
-  lock.unlock();
-  bool dropped = false;
-  const bool prepared = video_->Prepare(frame, start, *picture, dropped);
-  lock.lock();
-  if (!prepared || dropped) {
-    spare_.push_back(std::move(picture));
-    return prepared;
-  }
-  queued_.push_back(std::move(picture));
-  queueChanged_.notify_all();
-  return true;
-}
-
-void AsfWriter::EncodeLoop() {
-  std::unique_lock lock(queueMutex_);
-  for (;;) {
-    queueChanged_.wait(lock, [&] { return stopping_ || !queued_.empty(); });
-    if (queued_.empty() || videoFailed_) return;  // stopping, with everything encoded
-    FramePtr picture = std::move(queued_.front());
-    queued_.pop_front();
-    lock.unlock();
-    const bool encoded = !writeFailed_ && video_->EncodePicture(*picture, *this);
-    lock.lock();
-    if (!encoded) {
-      videoFailed_ = true;
-      queued_.clear();  // the file is lost anyway
-    }
-    spare_.push_back(std::move(picture));
-    queueChanged_.notify_all();
-  }
-}
-
-bool AsfWriter::StopVideoThread() {
-  {
-    std::lock_guard lock(queueMutex_);
-    stopping_ = true;
-    queueChanged_.notify_all();
-  }
-  if (videoThread_.joinable()) videoThread_.join();
-  std::lock_guard lock(queueMutex_);
-  return !videoFailed_;
+  if (writeFailed_ || !pictures_) return false;
+  return pictures_->Submit([&](AVFrame& picture) {
+    bool dropped = false;
+    if (!video_->Prepare(frame, start, picture, dropped)) return brisklet::PictureWorker::Prepared::Failed;
+    return dropped ? brisklet::PictureWorker::Prepared::Dropped : brisklet::PictureWorker::Prepared::Ready;
+  });
 }
 
 bool AsfWriter::WriteAudio(const std::uint8_t* data, int bytes, double start) {
@@ -154,7 +113,7 @@ bool AsfWriter::WriteAudio(const std::uint8_t* data, int bytes, double start) {
 bool AsfWriter::Finish() {
   if (finished_) return false;
   finished_ = true;
-  bool ok = StopVideoThread() && !writeFailed_;
+  bool ok = (!pictures_ || pictures_->Finish()) && !writeFailed_;
   if (video_ && !video_->Flush(*this)) ok = false;
   if (audio_ && !audio_->Flush(*this)) ok = false;
   int result = av_write_trailer(muxer_.get());

@@ -5,17 +5,14 @@
 #pragma once
 
 #include <atomic>
-#include <condition_variable>
 #include <cstdint>
-#include <deque>
 #include <memory>
 #include <mutex>
 #include <string>
-#include <thread>
-#include <vector>
 
 #include "AudioStream.h"
 #include "Ffmpeg.h"
+#include "common/PictureWorker.h"
 #include "SetUp.h"
 #include "VideoStream.h"
 
@@ -46,12 +43,6 @@ class AsfWriter final : private PacketSink {
   AsfWriter() = default;
   bool WritePacket(AVPacket* packet) override;
   void NoteWritten();
-  void EncodeLoop();
-  // Encodes what is queued and joins the picture thread; whether every picture was encoded.
-  bool StopVideoThread();
-
-  // Pictures waiting for the picture thread at most: each is a frame held at the output size.
-  static constexpr std::size_t kQueuedPictures = 1;
 
   struct MuxerFree {
     void operator()(AVFormatContext* c) const;
@@ -64,14 +55,7 @@ class AsfWriter final : private PacketSink {
   std::atomic<bool> writeFailed_{false};
   bool finished_ = false;
   std::atomic<int64_t> written_{0};
-
-  std::thread videoThread_;
-  std::mutex queueMutex_;  // guards what follows
-  std::condition_variable queueChanged_;
-  std::deque<FramePtr> queued_;
-  std::vector<FramePtr> spare_;  // encoded pictures, their buffers used again once the encoder lets go
-  bool stopping_ = false;
-  bool videoFailed_ = false;
+  std::unique_ptr<brisklet::PictureWorker> pictures_;  // with a video stream
 };
 
 }  // namespace gossamel
