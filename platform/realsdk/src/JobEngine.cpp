@@ -77,6 +77,12 @@ Result JobEngine::openFinalPass(EncodePass pass, const std::string& statistics, 
     return kFail;
   }
   if (!writer_->begin(plan_.metadata, error)) return kFail;
+  if (video_) {
+    pictures_ = std::make_unique<brisklet::PictureWorker>([this](AVFrame& picture) {
+      return video_->encodePicture(
+          picture, [this](AVPacket* packet, AVRational timeBase) { return writer_->write(packet, timeBase, videoStream_); });
+    });
+  }
   videoEnded_ = audioEnded_ = false;
   state_ = State::kFinal;
   events_->post(kEventOutputFile, 0, plan_.filename);
@@ -98,6 +104,16 @@ Result JobEngine::deliver(StreamKind kind, IMediaSample* sample) {
     if (own->Length() < frameBytes_) {
       kLog.printf("video sample of %zu bytes refused: a frame has %zu", own->Length(), frameBytes_);
       return kInvalidArgument;
+    }
+    if (pictures_) {
+      const std::uint8_t* frame = own->Data();
+      const std::int64_t startMs = own->startMs();
+      const bool taken = pictures_->Submit([&](AVFrame& picture) {
+        bool dropped = false;
+        if (!video_->prepare(frame, startMs, picture, dropped)) return brisklet::PictureWorker::Prepared::Failed;
+        return dropped ? brisklet::PictureWorker::Prepared::Dropped : brisklet::PictureWorker::Prepared::Ready;
+      });
+      return taken ? kOk : fail("video encoding failed");
     }
     const bool analysis = state_ == State::kAnalysis;
     const PacketSink sink = analysis ? PacketSink() : [this](AVPacket* packet, AVRational timeBase) {
@@ -147,8 +163,16 @@ Result JobEngine::endOfStream(StreamKind kind) {
   return kOk;
 }
 
+bool JobEngine::stopPictures() {
+  if (!pictures_) return true;
+  const bool encoded = pictures_->Finish();
+  pictures_.reset();
+  return encoded;
+}
+
 bool JobEngine::finishFile() {
-  bool ok = true;
+  bool ok = stopPictures();
+  if (!ok) kLog("video encoding failed");
   if (video_ && writer_)
     ok = video_->finish([this](AVPacket* p, AVRational tb) { return writer_->write(p, tb, videoStream_); }) && ok;
   if (audio_ && writer_)
@@ -163,6 +187,7 @@ bool JobEngine::finishFile() {
 Result JobEngine::fail(const std::string& why) {
   kLog.printf("job failed: %s", why.c_str());
   state_ = State::kFailed;
+  stopPictures();
   video_.reset();
   audio_.reset();
   writer_.reset();
@@ -186,6 +211,7 @@ void JobEngine::close() {
     if (state_ == State::kFinal) finishFile();
     state_ = State::kFinished;
   }
+  stopPictures();
   video_.reset();
   audio_.reset();
   writer_.reset();

@@ -18,6 +18,7 @@
 #include "Plugins.h"
 #include "RealMediaWriter.h"
 #include "VideoEncoder.h"
+#include "common/PictureWorker.h"
 
 namespace realsdk::standin {
 
@@ -39,6 +40,8 @@ class JobEngine final : public SampleTarget {
   Result openFinalPass(EncodePass pass, const std::string& statistics, std::string* error);
   Result endOfStream(StreamKind kind);
   bool finishFile();
+  // Encodes the pictures still queued and joins the picture thread; whether all were encoded.
+  bool stopPictures();
   Result fail(const std::string& why);
   void removeStatisticsFile();
   bool allStreamsEnded() const;
@@ -51,6 +54,9 @@ class JobEngine final : public SampleTarget {
   std::unique_ptr<VideoEncoder> video_;
   std::unique_ptr<AudioEncoder> audio_;
   std::unique_ptr<RealMediaWriter> writer_;
+  // The written pass encodes its pictures on a thread of its own while the caller's thread
+  // scales the next frame and encodes the sound; the analysis pass encodes on the caller's.
+  std::unique_ptr<brisklet::PictureWorker> pictures_;
   int videoStream_ = -1;
   int audioStream_ = -1;
   bool videoEnded_ = false;

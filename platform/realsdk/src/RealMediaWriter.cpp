@@ -57,6 +57,7 @@ bool RealMediaWriter::write(AVPacket* packet, AVRational timeBase, int stream) {
   packet->stream_index = stream;
   av_packet_rescale_ts(packet, timeBase, format_->streams[stream]->time_base);
   const int size = packet->size;  // the write takes the packet
+  std::lock_guard lock(writeMutex_);
   if (int result = av_interleaved_write_frame(format_, packet); result < 0) {
     if (size > kLargestPacket)
       kLog.printf("cannot write to %s: a coded picture of %d bytes is larger than a RealMedia packet holds; a "

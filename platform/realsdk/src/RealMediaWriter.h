@@ -2,6 +2,7 @@
 #pragma once
 
 #include <memory>
+#include <mutex>
 #include <string>
 
 #include "EncodePlan.h"
@@ -24,6 +25,8 @@ class RealMediaWriter {
   // A stream for an opened encoder; its index.
   int addStream(const AVCodecContext* encoder);
   bool begin(const Metadata& metadata, std::string* error);
+  // From the picture thread and the caller's at once: the muxer interleaves the packets by time,
+  // whichever comes first.
   bool write(AVPacket* packet, AVRational timeBase, int stream);
   bool finish();
 
@@ -32,6 +35,7 @@ class RealMediaWriter {
 
   std::string filename_;
   AVFormatContext* format_ = nullptr;
+  std::mutex writeMutex_;
   bool open_ = false;
   bool finished_ = false;
 };

@@ -172,23 +172,37 @@ VideoEncoder::~VideoEncoder() {
 }
 
 bool VideoEncoder::encode(const std::uint8_t* frame, std::int64_t startMs, const PacketSink& sink) {
+  bool dropped = false;
+  if (!prepare(frame, startMs, *frame_, dropped)) return false;
+  return dropped || encodePicture(*frame_, sink);
+}
+
+bool VideoEncoder::prepare(const std::uint8_t* frame, std::int64_t startMs, AVFrame& picture, bool& dropped) {
   const std::int64_t pts =
       av_rescale_q_rnd(startMs, AVRational{1, 1000}, codec_->time_base, AVRounding(AV_ROUND_NEAR_INF));
-  if (pts <= lastPts_) {
+  dropped = pts <= lastPts_;
+  if (dropped) {
     if (dropped_++ == 0)
       kLog.printf("video frames closer than 1/%g s are dropped (first at %lld ms)", plan_.frameRate,
                   static_cast<long long>(startMs));
     return true;
   }
-  if (!brisklet::RenewPicture(frame_)) return false;
+  picture.format = frame_->format;
+  picture.width = frame_->width;
+  picture.height = frame_->height;
+  if (!brisklet::RenewPicture(&picture)) return false;
   const std::uint8_t* planes[4] = {};
   int strides[4] = {};
   SourcePlanes(plan_.pixelFormat, frame, plan_.inputWidth, plan_.inputHeight, planes, strides);
-  sws_scale(scaler_, planes, strides, 0, plan_.inputHeight, frame_->data, frame_->linesize);
-  frame_->pts = pts;
-  if (plan_.rateMode == RateMode::kVariableQuality) frame_->quality = codec_->global_quality;
+  sws_scale(scaler_, planes, strides, 0, plan_.inputHeight, picture.data, picture.linesize);
+  picture.pts = pts;
+  if (plan_.rateMode == RateMode::kVariableQuality) picture.quality = codec_->global_quality;
   lastPts_ = pts;
-  if (int result = avcodec_send_frame(codec_, frame_); result < 0) {
+  return true;
+}
+
+bool VideoEncoder::encodePicture(AVFrame& picture, const PacketSink& sink) {
+  if (int result = avcodec_send_frame(codec_, &picture); result < 0) {
     kLog.printf("RealVideo G2 encoder refused a frame: %s", FfmpegError(result).c_str());
     return false;
   }
