@@ -30,8 +30,9 @@ class EncoderPipeline {
   using AudioSink = std::function<bool(const std::uint8_t* data, std::int32_t bytes, double start, double end)>;
 
   // Items waiting or in work at most, besides one per converter thread: memory stays bounded
-  // whatever the source's length, and a large frame is held only a few times over.
-  static constexpr std::size_t kCapacity = 2;
+  // whatever the source's length, and a large frame is held only a few times over. One is
+  // enough: the libraries queue a picture of their own and encode it on a thread of theirs.
+  static constexpr std::size_t kCapacity = 1;
 
   EncoderPipeline() = default;
   ~EncoderPipeline() { Finish(); }
