@@ -20,7 +20,7 @@ namespace {
 
 constexpr platform::Logger kLog("dshow");
 constexpr GstClockTime kStateTimeout = 20 * GST_SECOND;
-constexpr guint64 kStreamLead = 2 * GST_SECOND;
+constexpr guint64 kStreamLead = 1 * GST_SECOND;
 
 GstElement* Make(const char* factory) {
   GstElement* element = gst_element_factory_make(factory, nullptr);
