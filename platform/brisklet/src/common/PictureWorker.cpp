@@ -38,6 +38,7 @@ void PictureWorker::Loop() {
     if (queued_.empty() || failed_) return;  // finishing, with everything encoded
     AvFramePtr picture = std::move(queued_.front());
     queued_.pop_front();
+    changed_.notify_all();  // room for the next one while this one is encoded
     lock.unlock();
     const bool encoded = encode_(*picture);
     lock.lock();
