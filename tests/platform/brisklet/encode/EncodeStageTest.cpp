@@ -4,10 +4,10 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
-#include <chrono>
 #include <thread>
 #include <vector>
 
+#include "SettledCount.h"
 #include "encode/EncodeStage.h"
 
 namespace brisklet_test {
@@ -35,11 +35,7 @@ TEST(EncodeStage, EncodesInOrderWithABoundedQueue) {
     }
   });
   // The encoder holds the first item: the feeder gets no further than the queue's room.
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-  while (waiting < int(EncodeStage::kCapacity + 1) && std::chrono::steady_clock::now() < deadline)
-    std::this_thread::yield();
-  for (int i = 0; i < 10000; ++i) std::this_thread::yield();  // a feeder that would overrun gets the chance
-  EXPECT_EQ(waiting, int(EncodeStage::kCapacity + 1));
+  EXPECT_EQ(SettledCount(waiting, int(EncodeStage::kCapacity + 1)), int(EncodeStage::kCapacity + 1));
   held = false;
   feeder.join();
   EXPECT_TRUE(stage.Finish());
@@ -146,11 +142,7 @@ TEST(EncodeStage, PicturesMadeByTheCallerKeepTheirOrderInABoundedQueue) {
       ++queued;
     }
   });
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-  while (queued < int(EncodeStage::kCapacity + 1) && std::chrono::steady_clock::now() < deadline)
-    std::this_thread::yield();
-  for (int i = 0; i < 10000; ++i) std::this_thread::yield();
-  EXPECT_EQ(queued, int(EncodeStage::kCapacity + 1));
+  EXPECT_EQ(SettledCount(queued, int(EncodeStage::kCapacity + 1)), int(EncodeStage::kCapacity + 1));
   held = false;
   feeder.join();
   EXPECT_TRUE(stage.Finish());

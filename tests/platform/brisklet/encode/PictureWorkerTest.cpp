@@ -4,10 +4,10 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
-#include <chrono>
 #include <thread>
 #include <vector>
 
+#include "SettledCount.h"
 #include "common/PictureWorker.h"
 
 namespace brisklet_test {
@@ -40,11 +40,7 @@ TEST(PictureWorker, EncodesInOrderBehindABoundedQueueAndSkipsDroppedFrames) {
     }
   });
   // The worker holds the first picture: the caller gets no further than the queue's room.
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-  while (submitted < int(PictureWorker::kQueued + 1) && std::chrono::steady_clock::now() < deadline)
-    std::this_thread::yield();
-  for (int i = 0; i < 10000; ++i) std::this_thread::yield();  // a caller that would overrun gets the chance
-  EXPECT_EQ(submitted, int(PictureWorker::kQueued + 1));
+  EXPECT_EQ(SettledCount(submitted, int(PictureWorker::kQueued + 1)), int(PictureWorker::kQueued + 1));
   held = false;
   caller.join();
   EXPECT_TRUE(worker.Finish());
