@@ -83,7 +83,9 @@ AsfWriter::~AsfWriter() {
 }
 
 void AsfWriter::NoteWritten() {
-  if (muxer_ && muxer_->pb && avio_tell(muxer_->pb) > written_.load()) written_.store(avio_tell(muxer_->pb));
+  if (!muxer_ || !muxer_->pb) return;
+  const int64_t position = avio_tell(muxer_->pb);
+  if (position > written_.load()) written_.store(position);
 }
 
 bool AsfWriter::WritePacket(AVPacket* packet) {
@@ -99,11 +101,7 @@ bool AsfWriter::WritePacket(AVPacket* packet) {
 
 bool AsfWriter::WriteVideo(const std::uint8_t* frame, double start) {
   if (writeFailed_ || !pictures_) return false;
-  return pictures_->Submit([&](AVFrame& picture) {
-    bool dropped = false;
-    if (!video_->Prepare(frame, start, picture, dropped)) return brisklet::PictureWorker::Prepared::Failed;
-    return dropped ? brisklet::PictureWorker::Prepared::Dropped : brisklet::PictureWorker::Prepared::Ready;
-  });
+  return pictures_->Submit([&](AVFrame& picture) { return video_->Prepare(frame, start, picture); });
 }
 
 bool AsfWriter::WriteAudio(const std::uint8_t* data, int bytes, double start) {

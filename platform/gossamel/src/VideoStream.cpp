@@ -29,9 +29,8 @@ std::unique_ptr<VideoStream> VideoStream::Create(const Plan& plan, int inputForm
   self->frameRate_ = plan.frameRate;
 
   self->codec_.reset(avcodec_alloc_context3(encoder));
-  self->frame_.reset(av_frame_alloc());
   self->packet_.reset(av_packet_alloc());
-  if (!self->codec_ || !self->frame_ || !self->packet_) return nullptr;
+  if (!self->codec_ || !self->packet_) return nullptr;
 
   AVCodecContext* c = self->codec_.get();
   const AVRational rate = av_d2q(plan.frameRate, 65535);
@@ -74,12 +73,6 @@ std::unique_ptr<VideoStream> VideoStream::Create(const Plan& plan, int inputForm
   if (plan.videoTag) self->stream_->codecpar->codec_tag = plan.videoTag;
   if (!plan.language.empty()) av_dict_set(&self->stream_->metadata, "language", plan.language.c_str(), 0);
 
-  AVFrame* f = self->frame_.get();
-  f->format = c->pix_fmt;
-  f->width = c->width;
-  f->height = c->height;
-  if (av_frame_get_buffer(f, 0) < 0) return nullptr;
-
   if (plan.inputWidth != plan.width || plan.inputHeight != plan.height ||
       plan.inputPixelFormat != plan.outputPixelFormat) {
     self->scaler_.reset(sws_getContext(plan.inputWidth, plan.inputHeight, AVPixelFormat(plan.inputPixelFormat),
@@ -95,20 +88,14 @@ std::unique_ptr<VideoStream> VideoStream::Create(const Plan& plan, int inputForm
   return self;
 }
 
-bool VideoStream::Encode(const std::uint8_t* frame, double start, PacketSink& sink) {
-  bool dropped = false;
-  if (!Prepare(frame, start, *frame_, dropped)) return false;
-  return dropped || EncodePicture(*frame_, sink);
-}
-
-bool VideoStream::Prepare(const std::uint8_t* frame, double start, AVFrame& picture, bool& dropped) {
+brisklet::PictureWorker::Prepared VideoStream::Prepare(const std::uint8_t* frame, double start, AVFrame& picture) {
+  using Prepared = brisklet::PictureWorker::Prepared;
   ++framesIn_;
   const double position = std::isfinite(start) && start > 0 ? start : 0.0;
   const int64_t pts = std::llround(position * frameRate_);
-  dropped = pts <= lastPts_;
-  if (dropped) {
+  if (pts <= lastPts_) {
     ++dropped_;
-    return true;
+    return Prepared::Dropped;
   }
 
   // The caller's frame: Y, U, V planes whatever their storage order; chroma ceil(w/2) x ceil(h/2).
@@ -117,10 +104,10 @@ bool VideoStream::Prepare(const std::uint8_t* frame, double start, AVFrame& pict
   const int chromaWidth = int(framelayout::ChromaWidth(inputWidth_));
   const int strides[4] = {inputWidth_, chromaWidth, chromaWidth, 0};
 
-  picture.format = frame_->format;
-  picture.width = frame_->width;
-  picture.height = frame_->height;
-  if (!brisklet::RenewPicture(&picture)) return false;
+  picture.format = codec_->pix_fmt;
+  picture.width = codec_->width;
+  picture.height = codec_->height;
+  if (!brisklet::RenewPicture(&picture)) return Prepared::Failed;
   if (scaler_) {
     sws_scale(scaler_.get(), planes, strides, 0, inputHeight_, picture.data, picture.linesize);
   } else {
@@ -130,7 +117,7 @@ bool VideoStream::Prepare(const std::uint8_t* frame, double start, AVFrame& pict
   picture.pts = pts;
   picture.quality = codec_->global_quality;  // fixed-quantiser encoders read it from each frame
   lastPts_ = pts;
-  return true;
+  return Prepared::Ready;
 }
 
 bool VideoStream::EncodePicture(const AVFrame& picture, PacketSink& sink) {

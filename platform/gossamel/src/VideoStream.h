@@ -7,6 +7,7 @@
 
 #include "Ffmpeg.h"
 #include "SetUp.h"
+#include "common/PictureWorker.h"
 
 namespace gossamel {
 
@@ -15,14 +16,12 @@ class VideoStream {
   // Opens the encoder and adds the stream to the muxer; null (logged) when that fails.
   static std::unique_ptr<VideoStream> Create(const Plan& plan, int inputFormat, AVFormatContext* muxer);
 
-  // One whole input frame starting at start seconds. A frame that falls on the grid slot of the
-  // previous one is dropped (the output rate is lower than the input's): that is not a failure.
-  bool Encode(const std::uint8_t* frame, double start, PacketSink& sink);
-  // Encode in two halves, for an encoder on a thread of its own: the caller's frame copied (or
-  // scaled) into `picture`, which gets buffers of its own unless the encoder has let go of those
-  // it has, with `dropped` telling a frame that is not to be encoded; then the picture encoded.
-  // Prepare calls come in the frames' order, and so do EncodePicture calls.
-  bool Prepare(const std::uint8_t* frame, double start, AVFrame& picture, bool& dropped);
+  // One whole input frame starting at start seconds, in two halves for an encoder on a thread of
+  // its own: the caller's frame copied (or scaled) into `picture`, which gets buffers of its own
+  // unless the encoder has let go of those it has; then the picture encoded. A frame that falls
+  // on the grid slot of the previous one is dropped (the output rate is lower than the input's):
+  // that is not a failure. Prepare calls come in the frames' order, and so do EncodePicture calls.
+  brisklet::PictureWorker::Prepared Prepare(const std::uint8_t* frame, double start, AVFrame& picture);
   bool EncodePicture(const AVFrame& picture, PacketSink& sink);
   // Hands out what the encoder still holds.
   bool Flush(PacketSink& sink);
@@ -37,7 +36,6 @@ class VideoStream {
   CodecContextPtr codec_;
   AVStream* stream_ = nullptr;
   ScalerPtr scaler_;  // null when the input already has the output's size and layout
-  FramePtr frame_;
   PacketPtr packet_;
   int inputFormat_ = 0;
   int inputWidth_ = 0;

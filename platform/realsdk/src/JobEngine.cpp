@@ -108,11 +108,8 @@ Result JobEngine::deliver(StreamKind kind, IMediaSample* sample) {
     if (pictures_) {
       const std::uint8_t* frame = own->Data();
       const std::int64_t startMs = own->startMs();
-      const bool taken = pictures_->Submit([&](AVFrame& picture) {
-        bool dropped = false;
-        if (!video_->prepare(frame, startMs, picture, dropped)) return brisklet::PictureWorker::Prepared::Failed;
-        return dropped ? brisklet::PictureWorker::Prepared::Dropped : brisklet::PictureWorker::Prepared::Ready;
-      });
+      const bool taken =
+          pictures_->Submit([&](AVFrame& picture) { return video_->prepare(frame, startMs, picture); });
       return taken ? kOk : fail("video encoding failed");
     }
     const bool analysis = state_ == State::kAnalysis;

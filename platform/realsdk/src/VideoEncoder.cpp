@@ -172,25 +172,27 @@ VideoEncoder::~VideoEncoder() {
 }
 
 bool VideoEncoder::encode(const std::uint8_t* frame, std::int64_t startMs, const PacketSink& sink) {
-  bool dropped = false;
-  if (!prepare(frame, startMs, *frame_, dropped)) return false;
-  return dropped || encodePicture(*frame_, sink);
+  switch (prepare(frame, startMs, *frame_)) {
+    case Prepared::Ready: return encodePicture(*frame_, sink);
+    case Prepared::Dropped: return true;
+    case Prepared::Failed: break;
+  }
+  return false;
 }
 
-bool VideoEncoder::prepare(const std::uint8_t* frame, std::int64_t startMs, AVFrame& picture, bool& dropped) {
+VideoEncoder::Prepared VideoEncoder::prepare(const std::uint8_t* frame, std::int64_t startMs, AVFrame& picture) {
   const std::int64_t pts =
       av_rescale_q_rnd(startMs, AVRational{1, 1000}, codec_->time_base, AVRounding(AV_ROUND_NEAR_INF));
-  dropped = pts <= lastPts_;
-  if (dropped) {
+  if (pts <= lastPts_) {
     if (dropped_++ == 0)
       kLog.printf("video frames closer than 1/%g s are dropped (first at %lld ms)", plan_.frameRate,
                   static_cast<long long>(startMs));
-    return true;
+    return Prepared::Dropped;
   }
   picture.format = frame_->format;
   picture.width = frame_->width;
   picture.height = frame_->height;
-  if (!brisklet::RenewPicture(&picture)) return false;
+  if (!brisklet::RenewPicture(&picture)) return Prepared::Failed;
   const std::uint8_t* planes[4] = {};
   int strides[4] = {};
   SourcePlanes(plan_.pixelFormat, frame, plan_.inputWidth, plan_.inputHeight, planes, strides);
@@ -198,7 +200,7 @@ bool VideoEncoder::prepare(const std::uint8_t* frame, std::int64_t startMs, AVFr
   picture.pts = pts;
   if (plan_.rateMode == RateMode::kVariableQuality) picture.quality = codec_->global_quality;
   lastPts_ = pts;
-  return true;
+  return Prepared::Ready;
 }
 
 bool VideoEncoder::encodePicture(AVFrame& picture, const PacketSink& sink) {

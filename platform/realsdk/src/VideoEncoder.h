@@ -7,6 +7,7 @@
 
 #include "EncodePlan.h"
 #include "FfmpegTypes.h"
+#include "common/PictureWorker.h"
 
 namespace realsdk::standin {
 
@@ -28,10 +29,10 @@ class VideoEncoder {
   // One input frame of VideoFrameBytes bytes starting at startMs. A frame that falls on the
   // written frame rate's slot of the previous one is dropped. False on an encoder failure.
   bool encode(const std::uint8_t* frame, std::int64_t startMs, const PacketSink& sink);
-  // encode in two halves, for an encoder on a thread of its own: the frame scaled into `picture`
-  // (`dropped` tells a frame that is not to be encoded), then the picture encoded. Each half is
-  // called in the frames' order.
-  bool prepare(const std::uint8_t* frame, std::int64_t startMs, AVFrame& picture, bool& dropped);
+  // encode in two halves, for an encoder on a thread of its own: the frame scaled into `picture`,
+  // then the picture encoded. Each half is called in the frames' order.
+  using Prepared = brisklet::PictureWorker::Prepared;
+  Prepared prepare(const std::uint8_t* frame, std::int64_t startMs, AVFrame& picture);
   bool encodePicture(AVFrame& picture, const PacketSink& sink);
   // Drains the encoder.
   bool finish(const PacketSink& sink);

@@ -101,6 +101,18 @@ class StandIn : public ::testing::Test {
     return object;
   }
 
+  // Calls `change` with each of the audience's streams of this plugin type.
+  template <class Change>
+  static void forEachStream(IAudience& audience, const char* pluginType, Change change) {
+    for (std::uint32_t i = 0; i < audience.GetStreamCount(); ++i) {
+      Ref<IPropertyBag> stream;
+      audience.GetStream(i, stream.put());
+      const char* type = "";
+      stream->GetString("pluginType", &type);
+      if (std::strcmp(type, pluginType) == 0) change(*stream.get());
+    }
+  }
+
   // A job with a mono 8 kHz audio pin, an I420 video pin at 10 fps (64x48 unless given) when
   // asked, and the given audience template (the first unless given) with the given audio codec.
   struct Job {
@@ -148,16 +160,10 @@ class StandIn : public ::testing::Test {
     made.job->GetMediaProfile(media.put());
     media->AddAudience(audience.get());
     media->GetAudience(0, audience.put());
-    for (std::uint32_t i = 0; i < audience->GetStreamCount(); ++i) {
-      Ref<IPropertyBag> stream;
-      audience->GetStream(i, stream.put());
-      const char* type = "";
-      stream->GetString("pluginType", &type);
-      if (std::strcmp(type, "audioStream") == 0) {
-        stream->SetString("codecName", audioCodec);
-        stream->SetInteger("codecFlavor", flavor);
-      }
-    }
+    forEachStream(*audience.get(), "audioStream", [&](IPropertyBag& stream) {
+      stream.SetString("codecName", audioCodec);
+      stream.SetInteger("codecFlavor", flavor);
+    });
     made.events = new EventLog;
     Ref<IEventManager> manager;
     made.job->GetEventManager(manager.put());
@@ -320,16 +326,11 @@ TEST_F(StandIn, APeakRateAboveThePacketBoundStillEncodes) {
   job.job->GetMediaProfile(media.put());
   Ref<IAudience> audience;
   media->GetAudience(0, audience.put());
-  for (std::uint32_t i = 0; i < audience->GetStreamCount(); ++i) {
-    Ref<IPropertyBag> stream;
-    audience->GetStream(i, stream.put());
-    const char* type = "";
-    stream->GetString("pluginType", &type);
-    if (std::strcmp(type, "videoStream") != 0) continue;
-    stream->SetString("encodingType", "vbrBitrate");
-    stream->SetInteger("avgBitrate", 10000000);
-    stream->SetInteger("maxBitrate", 12000000);
-  }
+  forEachStream(*audience.get(), "videoStream", [](IPropertyBag& stream) {
+    stream.SetString("encodingType", "vbrBitrate");
+    stream.SetInteger("avgBitrate", 10000000);
+    stream.SetInteger("maxBitrate", 12000000);
+  });
   auto previous = platform::SetLogSink([](std::string_view, std::string_view) {});
   ASSERT_EQ(job.job->StartEncoding(), kOk);
   platform::SetLogSink(previous);
