@@ -200,7 +200,10 @@ int main() {
   std::printf("conversion: H.264/AAC sources, default profiles at the source's size; median of %d alternating "
               "runs of each; %u cores\n",
               runs, std::thread::hardware_concurrency());
-  std::printf("%-34s %-18s %8s %8s %9s\n", "case", "tool", "wall s", "cpu s", "peak MB");
+  // One row per case: the command line's median, ours and their ratios (ours / the command line's).
+  std::printf("%-20s %-10s | %-22s | %-22s | %s\n", "", "", "ffmpeg", "jobrun", "ratio");
+  std::printf("%-20s %-10s | %s | %s | %s\n", "case", "decoder", "wall s  cpu s  peak MB", "wall s  cpu s  peak MB",
+              " wall   cpu   mem");
   int failures = 0;
   for (const Source& source : sources) {
     for (const Format& format : formats) {
@@ -241,15 +244,11 @@ int main() {
       std::snprintf(label, sizeof label, "%dp %.*s", source.height,
                     int(name.find(' ') == std::string::npos ? name.size() : name.find(' ')), name.c_str());
       const Cost b = Median(theirs);
-      std::printf("%-34s %-18s %8.2f %8.2f %9.1f%s\n", label, "ffmpeg", b.wall, b.cpu, b.peakMb,
-                  b.ok ? "" : "  FAILED");
       for (int backEnd = 0; backEnd < 2; ++backEnd) {
         const Cost a = Median(ours[backEnd]);
-        const std::string tool = std::string("jobrun, ") + backEnds[backEnd];
-        std::printf("%-34s %-18s %8.2f %8.2f %9.1f%s\n", "", tool.c_str(), a.wall, a.cpu, a.peakMb,
-                    a.ok ? "" : "  FAILED");
-        std::printf("%-34s %-18s %8.2f %8.2f %9.2f\n", "", "  ratio", a.wall / b.wall, a.cpu / b.cpu,
-                    a.peakMb / b.peakMb);
+        std::printf("%-20s %-10s | %6.2f %6.2f %8.1f | %6.2f %6.2f %8.1f | %5.2f %5.2f %5.2f%s%s\n", label,
+                    backEnds[backEnd], b.wall, b.cpu, b.peakMb, a.wall, a.cpu, a.peakMb, a.wall / b.wall,
+                    a.cpu / b.cpu, a.peakMb / b.peakMb, b.ok ? "" : "  ffmpeg FAILED", a.ok ? "" : "  jobrun FAILED");
         failures += !a.ok;
       }
       std::fflush(stdout);
