@@ -226,6 +226,10 @@ def filer():
     node = ident("TFuzzNode") + ident("Node1") + ident("Caption") + string("n") + b"\x00" + leaf + b"\x00"
     write("filer", "components", b"\x01" + b"TCF1" + ident("TFuzzRoot") + ident("Root") + ident("Int") + int32(3) +
           b"\x00" + node + ident("TFuzzLeaf") + ident("") + b"\x00" + b"\x00" + b"\x00")
+    # Nodes nested far deeper than the reader's bound: refused, not a stack overflow.
+    depth = 100000
+    write("filer", "components-nested", b"\x01" + b"TCF1" + ident("TFuzzRoot") + ident("Root") + b"\x00" +
+          (ident("TFuzzNode") + ident("") + b"\x00") * depth + b"\x00" * (depth + 1))
 
 
 def main():

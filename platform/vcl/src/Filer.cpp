@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <string>
 
 #include "vcl/ClassRegistry.h"
 #include "vcl/Collection.h"
@@ -12,6 +13,10 @@ namespace {
 const char kSignature[4] = {'T', 'C', 'F', '1'};
 
 [[noreturn]] void InvalidValue() { throw EReadError("Invalid property value"); }
+
+// Components and collections are read by recursion: a bound far above any real form keeps a
+// crafted stream of deep nesting from overflowing the stack.
+constexpr int kMaxNesting = 256;
 
 }  // namespace
 
@@ -249,8 +254,24 @@ void TReader::ReadProperties(TPersistent* instance) {
   ReadListEnd();
 }
 
+// Counts one level of nesting while it lives; EReadError past the bound.
+class TReader::NestingLevel {
+ public:
+  explicit NestingLevel(int& depth) : depth_(depth) {
+    if (depth_ >= kMaxNesting) throw EReadError("Stream nests deeper than " + std::to_string(kMaxNesting) + " levels");
+    ++depth_;
+  }
+  ~NestingLevel() { --depth_; }
+  NestingLevel(const NestingLevel&) = delete;
+  NestingLevel& operator=(const NestingLevel&) = delete;
+
+ private:
+  int& depth_;
+};
+
 void TReader::ReadCollection(TCollection& collection) {
   Expect(TValueType::Collection);
+  const NestingLevel level(nesting_);
   const int oldCount = collection.Count();
   collection.BeginUpdate();
   try {
@@ -270,6 +291,7 @@ void TReader::ReadCollection(TCollection& collection) {
 }
 
 TComponent* TReader::ReadComponent() {
+  const NestingLevel level(nesting_);
   const std::string className = ReadIdent();
   const std::string name = ReadIdent();
   TClass cls = GetClass(className);

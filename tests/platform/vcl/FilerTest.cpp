@@ -309,4 +309,61 @@ TEST_F(ComponentStreaming, UnregisteredClassAndWrongRootAreRejected) {
   EXPECT_THROW(ReadComponentFromStream(stream, wrongRoot), EReadError);
 }
 
+// Owns what is read inside it, so that a stream can nest it in itself.
+class TStreamNest : public TComponent {
+ public:
+  using TComponent::TComponent;
+  TComponent* GetChildOwner() override { return this; }
+};
+
+// A TStreamForm holding `depth` nests one inside the other, written byte by byte: the writer
+// itself would recurse as deep.
+void WriteNested(TMemoryStream& stream, int depth) {
+  const auto ident = [&stream](const std::string& name) {
+    stream.WriteByte(std::uint8_t(name.size()));
+    stream.WriteBuffer(name.data(), std::int64_t(name.size()));
+  };
+  stream.WriteBuffer("TCF1", 4);
+  ident("TStreamForm");
+  ident("");
+  stream.WriteByte(0);  // the form's properties end
+  for (int i = 0; i < depth; ++i) {
+    ident("TStreamNest");
+    ident("");
+    stream.WriteByte(0);  // its properties end
+  }
+  for (int i = 0; i <= depth; ++i) stream.WriteByte(0);  // every child list ends, the form's last
+  stream.SetPosition(0);
+}
+
+int NestDepth(TComponent& root) {
+  int depth = 0;
+  for (TComponent* at = &root; at->ComponentCount() > 0; at = at->Components(0)) ++depth;
+  return depth;
+}
+
+TEST(FilerNesting, DepthUpToTheBoundReadsAndDeeperIsRefusedWithoutCreatingAnything) {
+  RegisterClass(ClassOf<TStreamNest>());
+  {
+    TMemoryStream stream;
+    WriteNested(stream, 256);
+    TStreamForm form(nullptr);
+    ReadComponentFromStream(stream, form);
+    EXPECT_EQ(NestDepth(form), 256);
+  }
+  for (const int depth : {257, 100000}) {
+    TMemoryStream stream;
+    WriteNested(stream, depth);
+    TStreamForm form(nullptr);
+    try {
+      ReadComponentFromStream(stream, form);
+      ADD_FAILURE() << depth << " levels read";
+    } catch (const EReadError& error) {
+      EXPECT_EQ(error.Message, "Stream nests deeper than 256 levels");
+    }
+    EXPECT_EQ(form.ComponentCount(), 0) << depth;
+  }
+  UnRegisterClass(ClassOf<TStreamNest>());
+}
+
 }  // namespace

@@ -111,6 +111,7 @@ class TReader : public TFiler {
   // for a name that `instance` does not define.
   void ReadProperties(TPersistent* instance);
   // Reads one stored component: created by its registered class, owned by Owner, placed in Parent.
+  // Components and collections nested more than 256 deep raise EReadError.
   TComponent* ReadComponent();
   // Properties, then the children (each owned by the component's GetChildOwner or the root).
   void ReadData(TComponent* component);
@@ -131,8 +132,10 @@ class TReader : public TFiler {
   bool EndOfNames();
   std::uint32_t ReadLength();
 
+  class NestingLevel;
   std::string propName_;
   bool propFound_ = false;
+  int nesting_ = 0;  // components and collections being read, one inside the other
   class Guard;
   std::unique_ptr<Guard> guard_;  // the components this reader created, while they live
 };
