@@ -394,9 +394,25 @@ void TBitmap::LoadFromStream(TStream& stream) {
     Changed();
     return;
   }
-  if (std::uint64_t(remaining) > (std::uint64_t(1) << 30)) throw EInvalidGraphic("Bitmap image is not valid");
-  std::vector<std::uint8_t> bytes(static_cast<std::size_t>(remaining));
-  stream.ReadBuffer(bytes.data(), remaining);
+  // Only the image's own bytes, as its file header counts them: a stream of many pictures is
+  // read once, not once more per picture. A header that is not a BMP's, or that claims more than
+  // remains, is read whole so that the decoder says what is wrong.
+  constexpr std::int64_t kFileHeaderSize = 14;
+  std::vector<std::uint8_t> bytes(static_cast<std::size_t>(std::min(remaining, kFileHeaderSize)));
+  stream.ReadBuffer(bytes.data(), std::int64_t(bytes.size()));
+  std::int64_t length = remaining;
+  if (bytes.size() == kFileHeaderSize && bytes[0] == 'B' && bytes[1] == 'M') {
+    const std::int64_t fileSize = std::int64_t(bytes[2]) | std::int64_t(bytes[3]) << 8 | std::int64_t(bytes[4]) << 16 |
+                                  std::int64_t(bytes[5]) << 24;
+    if (fileSize >= kFileHeaderSize && fileSize <= remaining) length = fileSize;
+  }
+  if (std::uint64_t(length) > (std::uint64_t(1) << 30)) {
+    stream.SetPosition(start);
+    throw EInvalidGraphic("Bitmap image is not valid");
+  }
+  const std::size_t have = bytes.size();
+  bytes.resize(static_cast<std::size_t>(length));
+  stream.ReadBuffer(bytes.data() + have, length - std::int64_t(have));
   std::size_t position = 0;
   platform::pictures::PictureResult result = platform::pictures::DecodeBmpAt(bytes, position, "bitmap");
   if (!result) {

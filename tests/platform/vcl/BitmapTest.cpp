@@ -235,6 +235,33 @@ TEST(TBitmap, StreamsRoundTripEachFormat) {
   }
 }
 
+// Counts the bytes read through it.
+class TCountingStream : public TMemoryStream {
+ public:
+  std::int64_t Read(void* buffer, std::int64_t count) override {
+    const std::int64_t got = TMemoryStream::Read(buffer, count);
+    bytesRead += got;
+    return got;
+  }
+  std::int64_t bytesRead = 0;
+};
+
+TEST(TBitmap, AStreamOfManyPicturesIsReadOnce) {
+  TBitmap picture;
+  Fill(picture, 4, 4, clRed);
+  TCountingStream stream;
+  constexpr int kPictures = 200;
+  for (int i = 0; i < kPictures; ++i) picture.SaveToStream(stream);
+  stream.SetPosition(0);
+  for (int i = 0; i < kPictures; ++i) {
+    TBitmap loaded;
+    loaded.LoadFromStream(stream);
+    ASSERT_EQ(loaded.Canvas()->Pixels(3, 3), clRed) << i;
+  }
+  EXPECT_EQ(stream.Position(), stream.Size());
+  EXPECT_EQ(stream.bytesRead, stream.Size());
+}
+
 TEST(TBitmap, ThirtyTwoBitStreamsKeepAlpha) {
   TBitmap b;
   b.SetPixelFormat(pf32bit);
