@@ -183,6 +183,9 @@ option(TARNWICK_UNITY_TESTS "Compile each test executable's sources six at a tim
 # Cases (a regular expression on "Suite.case") that CTest also lists one by one under the label
 # "repeat", so that a run can repeat just them.
 set(TARNWICK_TEST_REPEAT "" CACHE STRING "Cases also registered one by one under the label repeat")
+# What GoogleTest prints when its filter selected no case (1.12 exits 0 then): a run registered
+# with a filter fails on it, so that a renamed case cannot drop out of its run unnoticed.
+set(TARNWICK_TEST_NOTHING_RAN [==[\] 0 tests from 0 test suites ran\.]==])
 
 # tarnwick_test(NAME name LABELS subsystem [core] SOURCES ... LIBS ... [WRAPPER script] [SLOW])
 # One GoogleTest executable, built into the program folder, its cases registered with CTest.
@@ -242,6 +245,7 @@ set(TG_ENVIRONMENT [==[XDG_CACHE_HOME=${temp}/tarnwick-test-cache]==])
 set(TG_PROPERTIES [==[${properties}]==])
 set(TG_GROUP_SIZE 8)
 set(TG_REPEAT [==[${TARNWICK_TEST_REPEAT}]==])
+set(TG_NOTHING_RAN [==[${TARNWICK_TEST_NOTHING_RAN}]==])
 set(TG_LIST [==[${CMAKE_CURRENT_BINARY_DIR}/${T_NAME}_groups.cmake]==])
 include([==[${PROJECT_SOURCE_DIR}/cmake/TestGroups.cmake]==])
 ")

@@ -6,6 +6,7 @@
 # changes.
 # Cases whose full name matches TG_REPEAT (TARNWICK_TEST_REPEAT) are registered once more, each
 # alone under the label "repeat", for runs that repeat only them (tools/sanitize-thread.sh).
+# Each run fails when its filter selects no case (TG_NOTHING_RAN: GoogleTest 1.12 passes then).
 # An executable a partial build left out (the thread-sanitizer build makes only the conversion
 # path's) stands as one case that fails when it is run, under the label its cases would have had.
 if(NOT EXISTS "${TG_EXECUTABLE}")
@@ -14,7 +15,7 @@ if(NOT EXISTS "${TG_EXECUTABLE}")
   set_tests_properties([==[${name}_NOT_BUILT]==] PROPERTIES LABELS [==[${TG_LABEL}]==])
   return()
 endif()
-set(header "# repeated: ${TG_REPEAT}; properties: ${TG_PROPERTIES}")
+set(header "# repeated: ${TG_REPEAT}; properties: ${TG_PROPERTIES}; nothing ran: ${TG_NOTHING_RAN}")
 set(stale TRUE)
 if(EXISTS "${TG_LIST}" AND NOT "${TG_EXECUTABLE}" IS_NEWER_THAN "${TG_LIST}")
   file(STRINGS "${TG_LIST}" first LIMIT_COUNT 1)
@@ -38,7 +39,8 @@ if(stale)
     string(APPEND script
       "add_test([==[${name}]==] ${launcher} [==[${TG_EXECUTABLE}]==] [==[--gtest_filter=${filter}]==])\n"
       "set_tests_properties([==[${name}]==] PROPERTIES WORKING_DIRECTORY [==[${TG_WORKING_DIRECTORY}]==] "
-      "LABELS [==[${label}]==] TIMEOUT ${timeout} ENVIRONMENT [==[${TG_ENVIRONMENT}]==] ${TG_PROPERTIES})\n")
+      "LABELS [==[${label}]==] TIMEOUT ${timeout} ENVIRONMENT [==[${TG_ENVIRONMENT}]==] "
+      "FAIL_REGULAR_EXPRESSION [==[${TG_NOTHING_RAN}]==] ${TG_PROPERTIES})\n")
   endmacro()
   # Parameters printed after a case's name may hold list separators.
   string(REPLACE ";" "," listing "${listing}")

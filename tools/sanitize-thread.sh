@@ -20,5 +20,5 @@ export TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1 suppressions=$PWD/t
 ctest --test-dir build-tsan --output-on-failure -j"$jobs" -L '^core' --timeout 900
 if [ "$repeat" -gt 0 ]; then
   # Each of those cases alone, so that the repeats spread over the cores.
-  ctest --test-dir build-tsan --output-on-failure -j"$jobs" -L '^repeat$' --repeat until-fail:"$repeat" --timeout 900
+  ctest --test-dir build-tsan --output-on-failure -j"$jobs" -L '^repeat$' --repeat until-fail:"$repeat" --timeout 900 --no-tests=error
 fi
