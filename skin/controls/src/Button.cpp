@@ -1,6 +1,7 @@
 // The skinned push button: faces, keys, focus, the default-button look and the click.
 #include "skin/controls/Button.h"
 
+#include "skin/controls/DefaultLookColors.h"
 #include "skin/controls/SkinPaint.h"
 #include "skin/data/ControlRecords.h"
 #include "skin/data/Geometry.h"
@@ -126,7 +127,7 @@ void DrawDefaultButtonFace(TCanvas* canvas, const TRect& r, bool pressed, bool h
   TRect frame = r;
   if (pressed || hot) {
     Frame3D(canvas, frame, clNavy, clNavy, 1);
-    canvas->Brush()->SetColor(pressed ? TColor(RGB(133, 147, 181)) : TColor(RGB(182, 189, 210)));
+    canvas->Brush()->SetColor(pressed ? kDefaultPressedFill : kDefaultHotFill);
   } else {
     Frame3D(canvas, frame, clBtnShadow, clBtnShadow, 1);
     canvas->Brush()->SetColor(clBtnFace);

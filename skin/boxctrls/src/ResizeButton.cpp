@@ -1,0 +1,53 @@
+// Button faces of any size composed from a skin's button record.
+#include "skin/boxctrls/ResizeButton.h"
+
+#include <memory>
+
+#include "skin/data/ControlRecords.h"
+#include "skin/data/Geometry.h"
+#include "skin/data/SkinData.h"
+#include "skin/draw/SkinImage.h"
+#include "vcl/Bitmap.h"
+
+namespace SkinBoxCtrls {
+
+using SPUtils::RectHeight;
+using SPUtils::RectWidth;
+
+namespace {
+bool Empty(const TRect& r) { return RectWidth(r) <= 0 || RectHeight(r) <= 0; }
+}  // namespace
+
+void DrawResizeButton(TspSkinData& skin, const TspDataSkinButtonControl& record, TCanvas* canvas, const TRect& R,
+                      bool active, bool down) {
+  const int w = RectWidth(R), h = RectHeight(R);
+  if (w <= 0 || h <= 0) return;
+  if (record.pictureindex < 0 || record.pictureindex >= int(skin.ActivePictures.size())) return;
+  TBitmap* picture = skin.ActivePictures[std::size_t(record.pictureindex)].get();
+  if (!picture || picture->Width() <= 0 || Empty(record.skinrect)) return;
+  const TRect activeRect = Empty(record.activeskinrect) ? record.skinrect : record.activeskinrect;
+  const TRect downRect = Empty(record.downskinrect) ? activeRect : record.downskinrect;
+  const TRect& source = active && down ? downRect : active ? activeRect : record.skinrect;
+  auto face = std::make_unique<TBitmap>();
+  face->SetSize(w, h);
+  const TPoint& lt = record.lefttoppoint;
+  const TPoint& rb = record.rightbottompoint;
+  if (rb.x == lt.x || rb.y == lt.y) {
+    // A record without a frame is stretched whole.
+    face->Canvas()->CopyRect(Rect(0, 0, w, h), picture->Canvas(), source);
+  } else {
+    const int dW = w - RectWidth(record.skinrect), dH = h - RectHeight(record.skinrect);
+    const TPoint rt{record.righttoppoint.x + dW, record.righttoppoint.y};
+    const TPoint lb{record.leftbottompoint.x, record.leftbottompoint.y + dH};
+    const TPoint newRb{rb.x + dW, rb.y + dH};
+    TRect client = record.clientrect;
+    client.right += dW;
+    client.bottom += dH;
+    SPUtils::CreateSkinImage(lt, record.righttoppoint, record.leftbottompoint, rb, record.clientrect, lt, rt, lb, newRb,
+                             client, face.get(), picture, source, w, h, true, record.leftstretch, record.topstretch,
+                             record.rightstretch, record.bottomstretch, record.stretcheffect, record.stretchtype);
+  }
+  canvas->Draw(R.left, R.top, face.get());
+}
+
+}  // namespace SkinBoxCtrls

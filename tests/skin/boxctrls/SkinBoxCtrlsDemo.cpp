@@ -1,0 +1,83 @@
+// skinboxctrls_demo [seconds] [unskinned]: shows the skinned edit, list and combo controls (for now
+// the up/down in both orientations, with and without the skin's size) on the display host with
+// the program's dialog skin for a while (5 seconds by default), for looking at them under Xvfb.
+// Not a test.
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <string>
+
+#include "host/Start.h"
+#include "skin/boxctrls/UpDown.h"
+#include "skin/controls/Panel.h"
+#include "skin/controls/StdLabel.h"
+#include "skin/data/SkinData.h"
+#include "vcl/Forms.h"
+#include "vcl/Timer.h"
+
+namespace {
+
+template <class T>
+T* Place(TComponent* owner, TWinControl* parent, TRect r, TspSkinData* skin) {
+  auto* c = new T(owner);
+  c->SetParent(parent);
+  c->SetBoundsRect(r);
+  c->SetSkinData(skin);
+  return c;
+}
+
+// An up/down with a label that shows its position.
+void UpDownWithLabel(TComponent* owner, TWinControl* parent, TRect r, TspSkinData* skin, TUDOrientation orientation,
+                     bool useSkinSize, const std::string& what) {
+  auto* label = new TspSkinStdLabel(owner);
+  label->SetParent(parent);
+  label->SetBounds(r.left, r.top - 22, 240, 18);
+  label->SetSkinData(skin);
+  auto* updown = new TspSkinUpDown(owner);
+  updown->UseSkinSize = useSkinSize;
+  updown->SetOrientation(orientation);
+  updown->SetSkinDataName(orientation == udVertical ? "vupdown" : "hupdown");
+  updown->SetParent(parent);
+  updown->SetBoundsRect(r);
+  updown->SetSkinData(skin);
+  updown->SetMax(20);
+  auto show = [label, updown, what](TObject*) { label->SetCaption(what + ": " + std::to_string(updown->Position())); };
+  updown->OnChange = show;
+  show(nullptr);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  platform::StartOptions options;
+  options.host = platform::HostChoice::X11;
+  auto session = platform::Start(options);
+  if (!session) return 1;
+  const bool unskinned = argc > 2 && std::strcmp(argv[2], "unskinned") == 0;
+  const auto folder = std::filesystem::read_symlink("/proc/self/exe").parent_path() / "Skin" / "Tarnwick";
+  {
+    ApplicationScope scope;
+    Application->Initialize();
+    TspSkinData skinData(nullptr);
+    if (!unskinned && !skinData.LoadFromFile((folder / "Skin.ini").string())) return 1;
+    TspSkinData* skin = unskinned ? nullptr : &skinData;
+    auto* form = new TForm(Application);
+    form->SetCaption("Skinned box controls");
+    form->SetBounds(40, 40, 520, 260);
+    auto* back = Place<TspSkinPanel>(form, form, Rect(0, 0, 520, 260), skin);
+    back->SetAlign(alClient);
+    back->SetBorderStyle(TspSkinBorderStyle::bvNone);
+
+    UpDownWithLabel(form, back, Bounds(20, 40, 40, 20), skin, udHorizontal, true, "Horizontal");
+    UpDownWithLabel(form, back, Bounds(270, 40, 20, 40), skin, udVertical, true, "Vertical");
+    UpDownWithLabel(form, back, Bounds(20, 140, 48, 22), skin, udHorizontal, false, "Horizontal, any size");
+    UpDownWithLabel(form, back, Bounds(270, 140, 22, 48), skin, udVertical, false, "Vertical, any size");
+
+    form->Show();
+    TTimer quit(nullptr);
+    quit.SetInterval(unsigned(argc > 1 ? std::atoi(argv[1]) : 5) * 1000);
+    quit.SetOnTimer([&](TObject*) { form->Close(); });
+    Application->Run();
+  }
+  return 0;
+}
