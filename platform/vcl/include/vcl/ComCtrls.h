@@ -58,7 +58,8 @@ class TTreeNode : public TPersistent {
   void SetHasChildren(bool value);
   bool Expanded() const { return expanded_; }
   void SetExpanded(bool value);
-  // Through CanExpand / CanCollapse, then Expand / Collapse.
+  // Through CanExpand / CanCollapse, then Expand / Collapse (from the window's notifications when
+  // there is a window, so expanding by the user and in code run the same way).
   void Expand(bool recurse);
   void Collapse(bool recurse);
   TTreeNode* Parent() const { return parent_; }
@@ -219,6 +220,8 @@ class TCustomTreeView : public TWinControl {
 
  private:
   void SetStyleFlag(bool& flag, bool value);
+  // Expands or collapses a node's item, the checks and events running once; false when refused.
+  bool ExpandItem(TTreeNode* node, bool expand);
   void InsertItem(TTreeNode* node, HTREEITEM after);
   void InsertItems(TTreeNode* parent);
   void ForgetItems(std::vector<std::unique_ptr<TTreeNode>>& nodes);

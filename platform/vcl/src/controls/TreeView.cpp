@@ -60,29 +60,33 @@ void TTreeNode::SetExpanded(bool value) {
 void TTreeNode::Expand(bool recurse) {
   TCustomTreeView* tree = owner_->owner_;
   if (!expanded_ && HasChildren()) {
-    if (!tree->CanExpand(this)) return;
-    expanded_ = true;
     if (item_ && tree->HandleAllocated()) {
       UpdateItem(TVIF_CHILDREN);
-      SendMessage(tree->Handle(), TVM_EXPAND, TVE_EXPAND, reinterpret_cast<LPARAM>(item_));
+      if (!tree->ExpandItem(this, true)) return;
+    } else {
+      if (!tree->CanExpand(this)) return;
+      expanded_ = true;
+      tree->Expand(this);
     }
-    tree->Expand(this);
   }
+  // By index: OnExpanding may have made the children just now, and a handler may change them.
   if (recurse)
-    for (auto& child : children_) child->Expand(true);
+    for (std::size_t i = 0; i < children_.size(); ++i) children_[i]->Expand(true);
 }
 
 void TTreeNode::Collapse(bool recurse) {
   TCustomTreeView* tree = owner_->owner_;
   if (expanded_) {
-    if (!tree->CanCollapse(this)) return;
-    expanded_ = false;
-    if (item_ && tree->HandleAllocated())
-      SendMessage(tree->Handle(), TVM_EXPAND, TVE_COLLAPSE, reinterpret_cast<LPARAM>(item_));
-    tree->Collapse(this);
+    if (item_ && tree->HandleAllocated()) {
+      if (!tree->ExpandItem(this, false)) return;
+    } else {
+      if (!tree->CanCollapse(this)) return;
+      expanded_ = false;
+      tree->Collapse(this);
+    }
   }
   if (recurse)
-    for (auto& child : children_) child->Collapse(true);
+    for (std::size_t i = 0; i < children_.size(); ++i) children_[i]->Collapse(true);
 }
 
 int TTreeNode::Index() const {
@@ -136,9 +140,11 @@ TRect TTreeNode::DisplayRect(bool textOnly) const {
 }
 
 void TTreeNode::MakeVisible() {
-  for (TTreeNode* p = parent_; p; p = p->parent_) p->expanded_ = true;
   TCustomTreeView* tree = owner_->owner_;
+  // The window expands the parents with its notifications, which keep the nodes' state.
   if (item_ && tree->HandleAllocated()) SendMessage(tree->Handle(), TVM_ENSUREVISIBLE, 0, reinterpret_cast<LPARAM>(item_));
+  else
+    for (TTreeNode* p = parent_; p; p = p->parent_) p->expanded_ = true;
 }
 
 bool TTreeNode::EditText() {
@@ -474,6 +480,26 @@ bool TCustomTreeView::CanCollapse(TTreeNode* node) {
 
 void TCustomTreeView::Collapse(TTreeNode* node) {
   if (OnCollapsed) OnCollapsed(this, node);
+}
+
+bool TCustomTreeView::ExpandItem(TTreeNode* node, bool expand) {
+  TVITEM item;
+  item.mask = TVIF_STATE;
+  item.hItem = node->item_;
+  item.stateMask = TVIS_EXPANDEDONCE;
+  SendMessage(Handle(), TVM_GETITEM, 0, reinterpret_cast<LPARAM>(&item));
+  // The window tells of an item's first expansion, and the checks and events run from its
+  // notifications; after that it expands silently, so the checks and events run here.
+  const bool silent = (item.state & TVIS_EXPANDEDONCE) != 0;
+  if (silent && !(expand ? CanExpand(node) : CanCollapse(node))) return false;
+  const WPARAM action = expand ? TVE_EXPAND : TVE_COLLAPSE;
+  if (!SendMessage(Handle(), TVM_EXPAND, action, reinterpret_cast<LPARAM>(node->item_))) return false;
+  if (silent) {
+    node->expanded_ = expand;
+    if (expand) Expand(node);
+    else Collapse(node);
+  }
+  return true;
 }
 
 bool TCustomTreeView::CanEdit(TTreeNode* node) {

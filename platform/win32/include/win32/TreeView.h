@@ -79,10 +79,15 @@ inline constexpr UINT TVIS_EXPANDED = 0x0020;
 inline constexpr UINT TVIS_EXPANDEDONCE = 0x0040;
 inline constexpr UINT TVIS_STATEIMAGEMASK = 0xF000;
 
-// TVM_EXPAND actions.
+// TVM_EXPAND actions. The first expansion of an item (and every one by the user, or to show a
+// selected or revealed item) sends TVN_ITEMEXPANDING, which may refuse, then TVN_ITEMEXPANDED, and
+// sets TVIS_EXPANDEDONCE; while that is set, TVM_EXPAND sends neither. Expanding an expanded item
+// answers TRUE, collapsing a collapsed one FALSE. With TVE_COLLAPSE, TVE_COLLAPSERESET also deletes
+// the children and clears TVIS_EXPANDEDONCE.
 inline constexpr WPARAM TVE_COLLAPSE = 0x0001;
 inline constexpr WPARAM TVE_EXPAND = 0x0002;
 inline constexpr WPARAM TVE_TOGGLE = 0x0003;
+inline constexpr WPARAM TVE_COLLAPSERESET = 0x8000;
 
 // TVM_GETNEXTITEM / TVM_SELECTITEM relations.
 inline constexpr WPARAM TVGN_ROOT = 0x0000;
@@ -138,7 +143,8 @@ struct TVSORTCB {
 };
 
 // Notifications (WM_NOTIFY codes) with an NMTREEVIEW; the changing and expanding ones may answer
-// TRUE to refuse.
+// TRUE to refuse. An item announced with cChildren 1 and no children yet gets them from the parent
+// during TVN_ITEMEXPANDING, and they show.
 inline constexpr UINT TVN_FIRST = UINT(-400);
 inline constexpr UINT TVN_SELCHANGING = TVN_FIRST - 1;
 inline constexpr UINT TVN_SELCHANGED = TVN_FIRST - 2;

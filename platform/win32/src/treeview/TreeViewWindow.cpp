@@ -36,7 +36,14 @@ struct Item {
   Item* parent = nullptr;
   std::vector<std::unique_ptr<Item>> kids;
   bool expanded = false;
+  // Set by the first expansion: later expansions asked for in code tell the parent nothing.
+  bool expandedOnce = false;
+  int textWidth = -1;  // measured once per text and font
 };
+
+// Who asks for an expansion: the user and the reveal of an item (selecting it, making it visible)
+// always ask the parent; TVM_EXPAND only until the item has been expanded once.
+enum class ExpandBy { kUser, kReveal, kMessage };
 
 class TreeViewWindow {
  public:
@@ -44,6 +51,11 @@ class TreeViewWindow {
     style_ = DWORD(GetWindowLong(window, GWL_STYLE));
     itemHeight_ = std::max(16, FontRowHeight(nullptr, 16) + 2);
   }
+  ~TreeViewWindow() {
+    if (measure_) DeleteDC(measure_);
+  }
+  TreeViewWindow(const TreeViewWindow&) = delete;
+  TreeViewWindow& operator=(const TreeViewWindow&) = delete;
   LRESULT Handle(UINT msg, WPARAM wParam, LPARAM lParam);
   HWND EditLabel(Item* item);
   void EndEdit(bool accept);
@@ -61,10 +73,23 @@ class TreeViewWindow {
     for (const Item* p = item->parent; p; p = p->parent) ++level;
     return level;
   }
-  // The rows that show, top to bottom.
-  std::vector<Item*> Rows() const;
+  // The rows that show, top to bottom: kept, and rebuilt only after the expansion or the order of
+  // shown items changed; their number is kept exactly at every change.
+  const std::vector<Item*>& Rows() const;
   void AddRows(const std::vector<std::unique_ptr<Item>>& items, std::vector<Item*>& rows) const;
+  int RowCount() const { return shownCount_; }
   int RowOf(const Item* item) const;
+  bool IsShown(const Item* item) const {
+    for (const Item* p = item->parent; p; p = p->parent)
+      if (!p->expanded) return false;
+    return true;
+  }
+  // The rows an expanded item shows below itself.
+  int ShownUnder(const Item* item) const;
+  void RowsChanged() {
+    rowsValid_ = false;
+    widestValid_ = false;
+  }
   int FullRows() const;
   RECT Client() const {
     RECT client;
@@ -80,7 +105,12 @@ class TreeViewWindow {
   HTREEITEM Insert(const TVINSERTSTRUCT* insert);
   void Delete(Item* item);
   void Forget(Item* item);
-  bool Expand(Item* item, WPARAM action, bool notify);
+  // Takes a forgotten item (and its children) out of its parent's list and the rows.
+  void Unlink(Item* item);
+  bool Expand(Item* item, WPARAM action, ExpandBy by);
+  // Expands the collapsed parents of an item, top down; false when the parent refused one.
+  bool RevealParents(Item* item);
+  void ExpandAll(Item* item);
   bool Select(Item* item, UINT action);
   LRESULT Notify(UINT code, UINT action, Item* oldItem, Item* newItem);
   LRESULT NotifyHeader(NMHDR& header);
@@ -96,14 +126,21 @@ class TreeViewWindow {
   void OnChar(char32_t c);
   void OnScroll(bool vertical, WPARAM wParam, LPARAM lParam);
   void Paint(HDC dc);
-  int TextWidth(const std::string& text) const;
-  int Widest(const std::vector<Item*>& rows) const;
+  int TextWidth(Item* item) const;
+  int RowWidth(Item* item) const;
+  int Widest() const;
   void CancelPendingEdit();
 
   HWND window_;
   DWORD style_ = 0;
   std::vector<std::unique_ptr<Item>> roots_;
   std::set<Item*> live_;
+  mutable std::vector<Item*> rows_;
+  mutable bool rowsValid_ = true;
+  int shownCount_ = 0;
+  mutable int widest_ = 0;
+  mutable bool widestValid_ = true;
+  mutable HDC measure_ = nullptr;
   Item* selected_ = nullptr;
   int top_ = 0;
   int left_ = 0;
@@ -130,14 +167,26 @@ void TreeViewWindow::AddRows(const std::vector<std::unique_ptr<Item>>& items, st
   }
 }
 
-std::vector<Item*> TreeViewWindow::Rows() const {
-  std::vector<Item*> rows;
-  AddRows(roots_, rows);
-  return rows;
+const std::vector<Item*>& TreeViewWindow::Rows() const {
+  if (!rowsValid_) {
+    rows_.clear();
+    rows_.reserve(std::size_t(shownCount_));
+    AddRows(roots_, rows_);
+    rowsValid_ = true;
+  }
+  return rows_;
+}
+
+int TreeViewWindow::ShownUnder(const Item* item) const {
+  if (!item->expanded) return 0;
+  int count = 0;
+  for (const auto& kid : item->kids) count += 1 + ShownUnder(kid.get());
+  return count;
 }
 
 int TreeViewWindow::RowOf(const Item* item) const {
-  const std::vector<Item*> rows = Rows();
+  if (!IsShown(item)) return -1;
+  const std::vector<Item*>& rows = Rows();
   auto it = std::find(rows.begin(), rows.end(), item);
   return it == rows.end() ? -1 : int(it - rows.begin());
 }
@@ -147,14 +196,16 @@ int TreeViewWindow::FullRows() const {
   return std::max(0, int(client.bottom - client.top) / itemHeight_);
 }
 
-int TreeViewWindow::TextWidth(const std::string& text) const {
-  HDC dc = CreateCompatibleDC(nullptr);
-  HGDIOBJ previous = SelectObject(dc, font_ ? HGDIOBJ(font_) : GetStockObject(SYSTEM_FONT));
+int TreeViewWindow::TextWidth(Item* item) const {
+  if (item->textWidth >= 0) return item->textWidth;
+  // One measuring DC for the window's life: a DC per row made inserting quadratic.
+  if (!measure_) measure_ = CreateCompatibleDC(nullptr);
+  HGDIOBJ previous = SelectObject(measure_, font_ ? HGDIOBJ(font_) : GetStockObject(SYSTEM_FONT));
   SIZE size{};
-  GetTextExtentPoint32(dc, text.c_str(), int(text.size()), &size);
-  SelectObject(dc, previous);
-  DeleteDC(dc);
-  return size.cx + 4;
+  GetTextExtentPoint32(measure_, item->text.c_str(), int(item->text.size()), &size);
+  SelectObject(measure_, previous);
+  item->textWidth = size.cx + 4;
+  return item->textWidth;
 }
 
 RECT TreeViewWindow::ItemRect(const Item* item, bool textOnly) const {
@@ -167,7 +218,7 @@ RECT TreeViewWindow::ItemRect(const Item* item, bool textOnly) const {
       x += imageWidth;
     if (images_ && ImageList_GetIconSize(images_, &imageWidth, &imageHeight)) x += imageWidth + 2;
     rect.left = x;
-    rect.right = x + TextWidth(item->text);
+    rect.right = x + TextWidth(const_cast<Item*>(item));
   }
   return rect;
 }
@@ -194,14 +245,29 @@ HTREEITEM TreeViewWindow::Insert(const TVINSERTSTRUCT* insert) {
     at = 0;
   } else if (insert->hInsertAfter == TVI_SORT) {
     at = 0;
-    while (at < siblings.size() && FoldCase(siblings[at]->text) <= FoldCase(made->text)) ++at;
+    const std::string key = FoldCase(made->text);
+    while (at < siblings.size() && FoldCase(siblings[at]->text) <= key) ++at;
   } else if (insert->hInsertAfter && insert->hInsertAfter != TVI_LAST) {
-    for (std::size_t i = 0; i < siblings.size(); ++i)
-      if (HandleOf(siblings[i].get()) == insert->hInsertAfter) at = i + 1;
+    // From the end: a caller appending after the last item it made costs one step.
+    for (std::size_t i = siblings.size(); i-- > 0;) {
+      if (HandleOf(siblings[i].get()) == insert->hInsertAfter) {
+        at = i + 1;
+        break;
+      }
+    }
   }
   Item* item = made.get();
   live_.insert(item);
   siblings.insert(siblings.begin() + std::ptrdiff_t(at), std::move(made));
+  if (IsShown(item)) {
+    ++shownCount_;
+    // A row added after the last one keeps the rows; one anywhere else rebuilds them when next asked.
+    bool last = true;
+    for (const Item* p = item; p && last; p = p->parent) last = Siblings(p->parent).back().get() == p;
+    if (rowsValid_ && last) rows_.push_back(item);
+    else rowsValid_ = false;
+    if (widestValid_) widest_ = std::max(widest_, RowWidth(item));
+  }
   UpdateScroll();
   Invalidate();
   return HandleOf(item);
@@ -219,15 +285,29 @@ void TreeViewWindow::Forget(Item* item) {
   if (item == editing_) EndEdit(false);
 }
 
+void TreeViewWindow::Unlink(Item* item) {
+  if (IsShown(item)) shownCount_ -= 1 + ShownUnder(item);
+  RowsChanged();
+  auto& list = Siblings(item->parent);
+  for (std::size_t i = list.size(); i-- > 0;) {
+    if (list[i].get() == item) {
+      list.erase(list.begin() + std::ptrdiff_t(i));
+      break;
+    }
+  }
+}
+
 void TreeViewWindow::Delete(Item* item) {
   if (!item) {
     const bool hadSelection = selected_ != nullptr;
-    Item* old = selected_;
     selected_ = nullptr;
     for (auto& root : roots_) Forget(root.get());
     roots_.clear();
+    rows_.clear();
+    rowsValid_ = widestValid_ = true;
+    shownCount_ = widest_ = 0;
     top_ = left_ = 0;
-    if (hadSelection) Notify(TVN_SELCHANGED, TVC_UNKNOWN, nullptr, nullptr), (void)old;
+    if (hadSelection) Notify(TVN_SELCHANGED, TVC_UNKNOWN, nullptr, nullptr);
     UpdateScroll();
     Invalidate();
     return;
@@ -245,17 +325,13 @@ void TreeViewWindow::Delete(Item* item) {
       if (i + 1 < siblings.size()) neighbour = siblings[i + 1].get();
       else if (i > 0) neighbour = siblings[i - 1].get();
     }
-    Item* old = selected_;
     selected_ = neighbour;
     Forget(item);
-    auto& list = Siblings(item->parent);
-    list.erase(std::remove_if(list.begin(), list.end(), [item](const auto& p) { return p.get() == item; }), list.end());
+    Unlink(item);
     Notify(TVN_SELCHANGED, TVC_UNKNOWN, nullptr, neighbour);
-    (void)old;
   } else {
     Forget(item);
-    auto& list = Siblings(item->parent);
-    list.erase(std::remove_if(list.begin(), list.end(), [item](const auto& p) { return p.get() == item; }), list.end());
+    Unlink(item);
   }
   SetTop(top_);
   UpdateScroll();
@@ -274,7 +350,9 @@ void TreeViewWindow::FillItem(const Item* item, TVITEM& out) const {
   out.mask = TVIF_HANDLE | TVIF_PARAM | TVIF_STATE;
   out.hItem = item ? HandleOf(item) : nullptr;
   out.lParam = item ? item->param : 0;
-  out.state = item ? ((item->expanded ? TVIS_EXPANDED : 0) | (item == selected_ ? TVIS_SELECTED : 0)) : 0;
+  out.state = item ? ((item->expanded ? TVIS_EXPANDED : 0) | (item->expandedOnce ? TVIS_EXPANDEDONCE : 0) |
+                      (item == selected_ ? TVIS_SELECTED : 0))
+                   : 0;
 }
 
 LRESULT TreeViewWindow::Notify(UINT code, UINT action, Item* oldItem, Item* newItem) {
@@ -286,15 +364,38 @@ LRESULT TreeViewWindow::Notify(UINT code, UINT action, Item* oldItem, Item* newI
   return NotifyHeader(notice.hdr);
 }
 
-bool TreeViewWindow::Expand(Item* item, WPARAM action, bool notify) {
+bool TreeViewWindow::Expand(Item* item, WPARAM action, ExpandBy by) {
   if (!item) return false;
-  const bool open = action == TVE_TOGGLE ? !item->expanded : action == TVE_EXPAND;
-  if (open == item->expanded) return true;
+  const WPARAM kind = action & TVE_TOGGLE;
+  const bool open = kind == TVE_TOGGLE ? !item->expanded : kind == TVE_EXPAND;
+  if (!open && (action & TVE_COLLAPSERESET)) {
+    // Collapsed with its children gone: the next expansion asks the parent again.
+    if (item->expanded) Expand(item, TVE_COLLAPSE, by);
+    if (item->expanded || !live_.count(item)) return false;
+    // Collapsed, the children hold neither rows nor the selection; they go in order.
+    std::vector<std::unique_ptr<Item>> kids = std::move(item->kids);
+    item->kids.clear();
+    for (auto& kid : kids) Forget(kid.get());
+    item->expandedOnce = false;
+    Invalidate();
+    return true;
+  }
+  // Expanding an expanded item succeeds; collapsing a collapsed one does not.
+  if (open == item->expanded) return open;
   if (open && !HasButton(item)) return false;
   const UINT act = open ? UINT(TVE_EXPAND) : UINT(TVE_COLLAPSE);
+  const bool notify = by != ExpandBy::kMessage || !item->expandedOnce;
+  // The parent may fill the item's children here, or refuse.
   if (notify && Notify(TVN_ITEMEXPANDING, act, nullptr, item)) return false;
   if (!live_.count(item)) return false;
-  item->expanded = open;
+  if (item->expanded != open) {
+    const bool shown = IsShown(item);
+    if (!open && shown) shownCount_ -= ShownUnder(item);
+    item->expanded = open;
+    if (open && shown) shownCount_ += ShownUnder(item);
+    RowsChanged();
+  }
+  if (open) item->expandedOnce = true;
   if (!open) {
     // A collapsed branch cannot hold the selection.
     for (Item* p = selected_ ? selected_->parent : nullptr; p; p = p->parent) {
@@ -304,23 +405,39 @@ bool TreeViewWindow::Expand(Item* item, WPARAM action, bool notify) {
       }
     }
   }
-  if (notify) Notify(TVN_ITEMEXPANDED, act, nullptr, item);
+  if (notify && live_.count(item)) Notify(TVN_ITEMEXPANDED, act, nullptr, item);
   SetTop(top_);
   UpdateScroll();
   Invalidate();
   return true;
 }
 
+bool TreeViewWindow::RevealParents(Item* item) {
+  std::vector<Item*> closed;
+  for (Item* p = item->parent; p; p = p->parent)
+    if (!p->expanded) closed.push_back(p);
+  for (auto it = closed.rbegin(); it != closed.rend(); ++it) {
+    if (!live_.count(*it) || !Expand(*it, TVE_EXPAND, ExpandBy::kReveal)) return false;
+  }
+  return live_.count(item) != 0;
+}
+
+void TreeViewWindow::ExpandAll(Item* item) {
+  if (!live_.count(item)) return;
+  if (!item->expanded && HasButton(item) && !Expand(item, TVE_EXPAND, ExpandBy::kUser)) return;
+  if (!item->expanded) return;
+  // By index: the parent may add or remove children while each expands.
+  for (std::size_t i = 0; live_.count(item) && i < item->kids.size(); ++i) ExpandAll(item->kids[i].get());
+}
+
 bool TreeViewWindow::Select(Item* item, UINT action) {
   if (item == selected_) return true;
+  if (item && !RevealParents(item)) return false;
   if (Notify(TVN_SELCHANGING, action, selected_, item)) return false;
   if (item && !live_.count(item)) return false;
   Item* old = selected_;
   selected_ = item;
-  if (item) {
-    for (Item* p = item->parent; p; p = p->parent) p->expanded = true;
-    EnsureVisible(item);
-  }
+  if (item) EnsureVisible(item);
   UpdateScroll();
   Invalidate();
   Notify(TVN_SELCHANGED, action, old, item);
@@ -328,28 +445,32 @@ bool TreeViewWindow::Select(Item* item, UINT action) {
 }
 
 void TreeViewWindow::SetTop(int top) {
-  const int count = int(Rows().size());
-  top = std::clamp(top, 0, std::max(0, count - std::max(1, FullRows())));
+  top = std::clamp(top, 0, std::max(0, RowCount() - std::max(1, FullRows())));
   if (top == top_) return;
   top_ = top;
   UpdateScroll();
   Invalidate();
 }
 
-int TreeViewWindow::Widest(const std::vector<Item*>& rows) const {
+int TreeViewWindow::RowWidth(Item* item) const {
   int imageWidth = 0, stateWidth = 0, height = 0;
   if (images_ && ImageList_GetIconSize(images_, &imageWidth, &height)) imageWidth += 2;
-  if (stateImages_) ImageList_GetIconSize(stateImages_, &stateWidth, &height);
-  int widest = 0;
-  for (Item* item : rows) {
-    const int state = (item->state >> 12) ? stateWidth : 0;
-    widest = std::max(widest, Indent(item) + state + imageWidth + TextWidth(item->text) + 2);
+  if (stateImages_ && (item->state >> 12)) ImageList_GetIconSize(stateImages_, &stateWidth, &height);
+  return Indent(item) + stateWidth + imageWidth + TextWidth(item) + 2;
+}
+
+int TreeViewWindow::Widest() const {
+  if (!widestValid_) {
+    // Each row's text keeps its measure: this only adds up.
+    widest_ = 0;
+    for (Item* item : Rows()) widest_ = std::max(widest_, RowWidth(item));
+    widestValid_ = true;
   }
-  return widest;
+  return widest_;
 }
 
 void TreeViewWindow::SetLeft(int left) {
-  left = std::clamp(left, 0, std::max(0, Widest(Rows()) - int(Client().right)));
+  left = std::clamp(left, 0, std::max(0, Widest() - int(Client().right)));
   if (left == left_) return;
   left_ = left;
   UpdateScroll();
@@ -357,7 +478,7 @@ void TreeViewWindow::SetLeft(int left) {
 }
 
 void TreeViewWindow::EnsureVisible(Item* item) {
-  for (Item* p = item->parent; p; p = p->parent) p->expanded = true;
+  if (!RevealParents(item)) return;
   const int row = RowOf(item);
   if (row < top_) SetTop(row);
   else if (row >= top_ + std::max(1, FullRows())) SetTop(row - std::max(1, FullRows()) + 1);
@@ -366,14 +487,14 @@ void TreeViewWindow::EnsureVisible(Item* item) {
 void TreeViewWindow::UpdateScroll() {
   if (!redraw_ || updatingScroll_) return;
   updatingScroll_ = true;
-  const std::vector<Item*> rows = Rows();
+  const int rows = RowCount();
   // Showing a bar takes room from the client, which may call for the other bar: settle in two rounds.
   for (int round = 0; round < 2; ++round) {
-    const int widest = Widest(rows);
+    const int widest = Widest();
     SCROLLINFO vertical;
     vertical.fMask = SIF_RANGE | SIF_PAGE | SIF_POS;
     vertical.nMin = 0;
-    vertical.nMax = std::max(0, int(rows.size()) - 1);
+    vertical.nMax = std::max(0, rows - 1);
     vertical.nPage = UINT(FullRows());
     vertical.nPos = top_;
     SetScrollInfo(window_, SB_VERT, &vertical, TRUE);
@@ -387,7 +508,7 @@ void TreeViewWindow::UpdateScroll() {
     if (style_ & TVS_NOSCROLL) break;
     // The bars show while there is something to scroll, whatever styles the window was made with.
     const DWORD style = DWORD(GetWindowLong(window_, GWL_STYLE));
-    const bool needV = int(rows.size()) > FullRows() || top_ > 0;
+    const bool needV = rows > FullRows() || top_ > 0;
     const bool needH = widest > Client().right || left_ > 0;
     const bool changeV = needV != ((style & WS_VSCROLL) != 0), changeH = needH != ((style & WS_HSCROLL) != 0);
     if (!changeV && !changeH) break;
@@ -399,7 +520,7 @@ void TreeViewWindow::UpdateScroll() {
 
 UINT TreeViewWindow::HitTest(POINT point, Item** hit) const {
   *hit = nullptr;
-  const std::vector<Item*> rows = Rows();
+  const std::vector<Item*>& rows = Rows();
   const int row = point.y < 0 ? -1 : top_ + point.y / itemHeight_;
   if (row < 0 || row >= int(rows.size())) return TVHT_NOWHERE;
   Item* item = rows[std::size_t(row)];
@@ -425,13 +546,13 @@ void TreeViewWindow::OnButtonDown(int x, int y, bool doubleClick) {
   const UINT where = HitTest(POINT{x, y}, &item);
   if (!item) return;
   if (where == TVHT_ONITEMBUTTON) {
-    Expand(item, TVE_TOGGLE, true);
+    Expand(item, TVE_TOGGLE, ExpandBy::kUser);
     return;
   }
   const bool wasSelected = item == selected_;
   Select(item, TVC_BYMOUSE);
   if (doubleClick && selected_ == item) {
-    Expand(item, TVE_TOGGLE, true);
+    Expand(item, TVE_TOGGLE, ExpandBy::kUser);
     return;
   }
   // A second, slow click on the label of the focused selection edits it; a double click before the
@@ -501,11 +622,14 @@ void TreeViewWindow::EndEdit(bool accept) {
 }
 
 void TreeViewWindow::OnKeyDown(WPARAM key) {
-  const std::vector<Item*> rows = Rows();
+  const std::vector<Item*>& rows = Rows();
   if (rows.empty()) return;
   const int row = selected_ ? RowOf(selected_) : -1;
   const int page = std::max(1, FullRows() - 1);
-  auto go = [&](int to) { Select(rows[std::size_t(std::clamp(to, 0, int(rows.size()) - 1))], TVC_BYKEYBOARD); };
+  auto go = [&](int to) {
+    Item* target = rows[std::size_t(std::clamp(to, 0, int(rows.size()) - 1))];
+    Select(target, TVC_BYKEYBOARD);
+  };
   switch (key) {
     case VK_UP: go(row - 1); break;
     case VK_DOWN: go(row + 1); break;
@@ -515,19 +639,23 @@ void TreeViewWindow::OnKeyDown(WPARAM key) {
     case VK_END: go(int(rows.size()) - 1); break;
     case VK_LEFT:
       if (!selected_) go(0);
-      else if (selected_->expanded) Expand(selected_, TVE_COLLAPSE, true);
+      else if (selected_->expanded) Expand(selected_, TVE_COLLAPSE, ExpandBy::kUser);
       else if (selected_->parent) Select(selected_->parent, TVC_BYKEYBOARD);
       break;
     case VK_RIGHT:
       if (!selected_) go(0);
-      else if (!selected_->expanded && HasButton(selected_)) Expand(selected_, TVE_EXPAND, true);
+      else if (!selected_->expanded && HasButton(selected_)) Expand(selected_, TVE_EXPAND, ExpandBy::kUser);
       else if (!selected_->kids.empty()) Select(selected_->kids.front().get(), TVC_BYKEYBOARD);
       break;
+    // The keypad's keys; the characters they make are ignored in WM_CHAR, so one press asks once.
     case VK_ADD:
-      if (selected_) Expand(selected_, TVE_EXPAND, true);
+      if (selected_) Expand(selected_, TVE_EXPAND, ExpandBy::kUser);
       break;
     case VK_SUBTRACT:
-      if (selected_) Expand(selected_, TVE_COLLAPSE, true);
+      if (selected_) Expand(selected_, TVE_COLLAPSE, ExpandBy::kUser);
+      break;
+    case VK_MULTIPLY:
+      if (selected_) ExpandAll(selected_);
       break;
     case VK_F1 + 1:  // F2
       if ((style_ & TVS_EDITLABELS) && selected_) EditLabel(selected_);
@@ -536,17 +664,10 @@ void TreeViewWindow::OnKeyDown(WPARAM key) {
 }
 
 void TreeViewWindow::OnChar(char32_t c) {
-  if (c == U'+' && selected_) {
-    Expand(selected_, TVE_EXPAND, true);
-    return;
-  }
-  if (c == U'-' && selected_) {
-    Expand(selected_, TVE_COLLAPSE, true);
-    return;
-  }
+  if (c == U'+' || c == U'-' || c == U'*') return;
   if (c <= 0x20 || c > 0x7E) return;
   // A typed letter moves to the next shown item that begins with it.
-  const std::vector<Item*> rows = Rows();
+  const std::vector<Item*>& rows = Rows();
   const int from = selected_ ? RowOf(selected_) : -1;
   const std::string letter = FoldCase(std::string(1, char(c)));
   for (std::size_t n = 1; n <= rows.size(); ++n) {
@@ -595,7 +716,7 @@ void TreeViewWindow::Paint(HDC dc) {
   FillRect(dc, &client, brush);
   SelectObject(dc, font_ ? HGDIOBJ(font_) : GetStockObject(SYSTEM_FONT));
   SetBkMode(dc, TRANSPARENT);
-  const std::vector<Item*> rows = Rows();
+  const std::vector<Item*>& rows = Rows();
   HPEN linePen = CreatePen(PS_DOT, 1, GetSysColor(COLOR_GRAYTEXT));
   HPEN boxPen = CreatePen(PS_SOLID, 1, GetSysColor(COLOR_GRAYTEXT));
   HPEN signPen = CreatePen(PS_SOLID, 1, GetSysColor(COLOR_WINDOWTEXT));
@@ -652,7 +773,7 @@ void TreeViewWindow::Paint(HDC dc) {
                      ILD_NORMAL);
       x += width + 2;
     }
-    RECT label{x, y, x + TextWidth(item->text), y + itemHeight_};
+    RECT label{x, y, x + TextWidth(item), y + itemHeight_};
     const bool showSelection = item == selected_ && (focused_ || (style_ & TVS_SHOWSELALWAYS));
     if (showSelection) {
       FillRect(dc, &label, GetSysColorBrush(focused_ ? COLOR_HIGHLIGHT : COLOR_BTNFACE));
@@ -679,6 +800,7 @@ LRESULT TreeViewWindow::Handle(UINT msg, WPARAM wParam, LPARAM lParam) {
       return 0;
     case WM_STYLECHANGED:
       style_ = DWORD(GetWindowLong(window_, GWL_STYLE));
+      widestValid_ = false;
       Invalidate();
       break;
     case TVM_INSERTITEM:
@@ -695,8 +817,7 @@ LRESULT TreeViewWindow::Handle(UINT msg, WPARAM wParam, LPARAM lParam) {
       return TRUE;
     }
     case TVM_EXPAND:
-      // Asked for in code: no notifications, the caller runs its own checks.
-      return Expand(From(reinterpret_cast<HTREEITEM>(lParam)), wParam & 0x3, false) ? TRUE : FALSE;
+      return Expand(From(reinterpret_cast<HTREEITEM>(lParam)), wParam, ExpandBy::kMessage) ? TRUE : FALSE;
     case TVM_GETITEMRECT: {
       auto* rect = reinterpret_cast<RECT*>(lParam);
       if (!rect) return FALSE;
@@ -713,6 +834,7 @@ LRESULT TreeViewWindow::Handle(UINT msg, WPARAM wParam, LPARAM lParam) {
       return indent_;
     case TVM_SETINDENT:
       indent_ = std::max(int(wParam), 4);
+      widestValid_ = false;
       UpdateScroll();
       Invalidate();
       return 0;
@@ -720,6 +842,7 @@ LRESULT TreeViewWindow::Handle(UINT msg, WPARAM wParam, LPARAM lParam) {
       HIMAGELIST& slot = wParam == TVSIL_STATE ? stateImages_ : images_;
       HIMAGELIST previous = slot;
       slot = reinterpret_cast<HIMAGELIST>(lParam);
+      widestValid_ = false;
       int width = 0, height = 0;
       if (images_ && ImageList_GetIconSize(images_, &width, &height)) itemHeight_ = std::max(itemHeight_, height + 1);
       UpdateScroll();
@@ -730,7 +853,7 @@ LRESULT TreeViewWindow::Handle(UINT msg, WPARAM wParam, LPARAM lParam) {
       return reinterpret_cast<LRESULT>(wParam == TVSIL_STATE ? stateImages_ : images_);
     case TVM_GETNEXTITEM: {
       Item* item = From(reinterpret_cast<HTREEITEM>(lParam));
-      const std::vector<Item*> rows = Rows();
+      const std::vector<Item*>& rows = Rows();
       Item* found = nullptr;
       switch (wParam) {
         case TVGN_ROOT: found = roots_.empty() ? nullptr : roots_.front().get(); break;
@@ -768,6 +891,7 @@ LRESULT TreeViewWindow::Handle(UINT msg, WPARAM wParam, LPARAM lParam) {
       if (wParam == TVGN_FIRSTVISIBLE) {
         if (!item) return FALSE;
         EnsureVisible(item);
+        if (RowOf(item) < 0) return FALSE;
         SetTop(RowOf(item));
         return TRUE;
       }
@@ -789,14 +913,18 @@ LRESULT TreeViewWindow::Handle(UINT msg, WPARAM wParam, LPARAM lParam) {
       if (out->mask & TVIF_CHILDREN) out->cChildren = HasButton(item) ? 1 : 0;
       if (out->mask & TVIF_STATE)
         out->state = (item->state & TVIS_STATEIMAGEMASK) | (item->expanded ? TVIS_EXPANDED : 0) |
-                     (item == selected_ ? TVIS_SELECTED : 0);
+                     (item->expandedOnce ? TVIS_EXPANDEDONCE : 0) | (item == selected_ ? TVIS_SELECTED : 0);
       return TRUE;
     }
     case TVM_SETITEM: {
       const auto* in = reinterpret_cast<const TVITEM*>(lParam);
       Item* item = in ? From(in->hItem) : nullptr;
       if (!item) return FALSE;
-      if (in->mask & TVIF_TEXT) item->text = in->pszText ? in->pszText : "";
+      if (in->mask & TVIF_TEXT) {
+        item->text = in->pszText ? in->pszText : "";
+        item->textWidth = -1;
+        widestValid_ = false;
+      }
       if (in->mask & TVIF_IMAGE) item->image = in->iImage;
       if (in->mask & TVIF_SELECTEDIMAGE) item->selectedImage = in->iSelectedImage;
       if (in->mask & TVIF_PARAM) item->param = in->lParam;
@@ -834,11 +962,14 @@ LRESULT TreeViewWindow::Handle(UINT msg, WPARAM wParam, LPARAM lParam) {
       std::stable_sort(siblings.begin(), siblings.end(), [sort](const auto& a, const auto& b) {
         return sort->lpfnCompare(a->param, b->param, sort->lParam) < 0;
       });
+      rowsValid_ = false;
       Invalidate();
       return TRUE;
     }
     case WM_SETFONT:
       font_ = reinterpret_cast<HFONT>(wParam);
+      for (Item* item : live_) item->textWidth = -1;
+      widestValid_ = false;
       itemHeight_ = std::max(FontRowHeight(font_, 14) + 2, 16);
       if (int width = 0, height = 0; images_ && ImageList_GetIconSize(images_, &width, &height))
         itemHeight_ = std::max(itemHeight_, height + 1);

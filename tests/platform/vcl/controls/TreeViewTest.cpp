@@ -2,6 +2,9 @@
 // were, nodes whose children come on the first expansion, deletion moving the selection once, a
 // subclass keeping its own image list, counts, sorting, the scroll state, the keys, recreation,
 // label editing and the window's own scroll bars.
+#include <map>
+#include <set>
+
 #include "ControlsGuiSupport.h"
 #include "vcl/ComCtrls.h"
 #include "vcl/ImgList.h"
@@ -124,6 +127,100 @@ TEST_F(TreeGui, ANodeWithHasChildrenGetsItsChildrenOnTheFirstExpansion) {
   input().Click(Screen(tree, hit.pt.x, hit.pt.y));
   Pump();
   EXPECT_EQ(fills, 1) << "filled once";
+}
+
+TEST_F(TreeGui, ALazyTreeFillsEachLevelOnceWhateverExpandsItAndARefusalLeavesItUnfilled) {
+  TTreeView* tree = MakeTree(Bounds(10, 10, 240, 300));
+  // Three levels, each announced with children and filled only when it first opens.
+  std::map<std::string, int> fills;
+  std::set<std::string> refuse;
+  tree->OnExpanding = [&](TObject*, TTreeNode* node, bool& allow) {
+    events.push_back("expanding:" + node->Text());
+    allow = !refuse.count(node->Text());
+    if (!allow || node->Count() > 0) return;
+    ++fills[node->Text()];
+    for (int i = 0; i < 2; ++i) {
+      TTreeNode* child = tree->Items()->AddChild(node, node->Text() + "." + std::to_string(i));
+      child->SetHasChildren(node->Level() < 1);
+    }
+  };
+  tree->OnCollapsing = [&](TObject*, TTreeNode* node, bool& allow) {
+    events.push_back("collapsing:" + node->Text());
+    allow = true;
+  };
+  tree->OnCollapsed = [&](TObject*, TTreeNode* node) { events.push_back("collapsed:" + node->Text()); };
+  for (const char* text : {"by code", "by keys", "by star", "by click", "refused"})
+    tree->Items()->Add(nullptr, text)->SetHasChildren(true);
+  Pump();
+  using Events = std::vector<std::string>;
+  auto take = [&] {
+    Pump();
+    Events taken = events;
+    events.clear();
+    return taken;
+  };
+
+  TTreeNode* code = Node(tree, "by code");
+  code->Expand(false);
+  EXPECT_EQ(take(), (Events{"expanding:by code", "expanded:by code"})) << "the first TVM_EXPAND, once each";
+  code->Collapse(false);
+  EXPECT_EQ(take(), (Events{"collapsing:by code", "collapsed:by code"})) << "the window was silent: the tree tells";
+  EXPECT_FALSE(code->Expanded());
+  code->Expand(true);
+  EXPECT_EQ(take(), (Events{"expanding:by code", "expanded:by code", "expanding:by code.0", "expanded:by code.0",
+                            "expanding:by code.1", "expanded:by code.1"}));
+  EXPECT_TRUE(Node(tree, "by code.1")->Expanded());
+  EXPECT_EQ(Node(tree, "by code.1")->Count(), 2) << "the third level";
+
+  tree->SetSelected(Node(tree, "by keys"));
+  tree->SetFocus();
+  take();
+  input().Key(VK_RIGHT);
+  EXPECT_EQ(take(), (Events{"expanding:by keys", "expanded:by keys"}));
+  input().Key(VK_DOWN);
+  input().Key(VK_ADD);
+  EXPECT_EQ(take(), (Events{"changing:by keys.0", "change:by keys.0", "expanding:by keys.0", "expanded:by keys.0"}));
+  EXPECT_EQ(Node(tree, "by keys.0")->Count(), 2);
+
+  tree->SetSelected(Node(tree, "by star"));
+  take();
+  input().Key(VK_MULTIPLY);
+  EXPECT_EQ(take(), (Events{"expanding:by star", "expanded:by star", "expanding:by star.0", "expanded:by star.0",
+                            "expanding:by star.1", "expanded:by star.1"}));
+
+  TTreeNode* click = Node(tree, "by click");
+  click->MakeVisible();
+  input().Click(RowPoint(tree, click, true));
+  EXPECT_EQ(take(), (Events{"expanding:by click", "expanded:by click"}));
+  EXPECT_TRUE(click->Expanded());
+  input().Click(RowPoint(tree, click, true));
+  input().Click(RowPoint(tree, click, true));
+  EXPECT_EQ(take(), (Events{"collapsing:by click", "collapsed:by click", "expanding:by click", "expanded:by click"}))
+      << "the user's expansions always ask";
+
+  // Selecting a node under a collapsed parent opens the parent, and the node knows.
+  Node(tree, "by code")->Collapse(false);
+  take();
+  tree->SetSelected(Node(tree, "by code.0.1"));
+  EXPECT_EQ(take(), (Events{"expanding:by code", "expanded:by code", "changing:by code.0.1", "change:by code.0.1"}));
+  EXPECT_TRUE(Node(tree, "by code")->Expanded());
+
+  refuse = {"refused"};
+  TTreeNode* refused = Node(tree, "refused");
+  refused->Expand(false);
+  tree->SetSelected(refused);
+  tree->SetFocus();
+  take();
+  input().Key(VK_RIGHT);
+  input().Key(VK_ADD);
+  input().Click(RowPoint(tree, refused, true));
+  EXPECT_EQ(take(), (Events{"expanding:refused", "expanding:refused", "expanding:refused"}));
+  EXPECT_FALSE(refused->Expanded());
+  EXPECT_EQ(refused->Count(), 0) << "unfilled";
+
+  for (const auto& [text, count] : fills) EXPECT_EQ(count, 1) << text << " filled once";
+  EXPECT_EQ(fills.size(), 9u);
+  EXPECT_EQ(TreeView_GetCount(tree->Handle()), UINT(tree->Items()->Count()));
 }
 
 TEST_F(TreeGui, DeletingTheSelectedNodeSelectsANeighbourOnce) {
