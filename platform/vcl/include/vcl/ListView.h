@@ -107,6 +107,7 @@ class TListItem : public TPersistent {
   std::unique_ptr<TStringList> subItems_;
   int imageIndex_ = -1;
   int index_ = -1;  // an owner-data list's stand-in item: the index it stands for
+  bool deletionAnnounced_ = false;
 };
 
 class TListItems : public TPersistent {
@@ -121,6 +122,8 @@ class TListItems : public TPersistent {
   TListItem* Item(int index);
   TListItem* Add();
   TListItem* Insert(int index);
+  // Each item going is announced once (Delete, OnDeletion), from the window's LVN_DELETEITEM or,
+  // without a window, here; freeing the control clears its items so.
   void Delete(int index);
   void Clear();
   int IndexOf(const TListItem* item) const;
@@ -209,6 +212,8 @@ class TCustomListView : public TWinControl {
   TLVOwnerDataEvent OnData;
   TLVOwnerDataFindEvent OnDataFind;
   TLVDrawItemEvent OnDrawItem;
+  // An item is going (once for each): the place to free what its Data points to.
+  TLVNotifyEvent OnDeletion;
 
   void Dispatch(TMessage& message) override;
 
@@ -223,6 +228,7 @@ class TCustomListView : public TWinControl {
   virtual bool CanEdit(TListItem* item);
   virtual void ColClick(TListColumn* column);
   virtual void DrawItem(TListItem* item, TRect rect, TOwnerDrawState state);
+  virtual void Delete(TListItem* item);
 
  private:
   friend class TListColumn;
@@ -235,6 +241,7 @@ class TCustomListView : public TWinControl {
   void ColumnsChanged();
   void InsertWindowColumns();
   void CNNotify(TMessage& message);
+  void AnnounceDeletion(TListItem* item);
   LRESULT ImageListHandle(TCustomImageList* list) const;
 
   TViewStyle viewStyle_ = vsIcon;

@@ -164,12 +164,17 @@ TListItem* TListItems::Insert(int index) {
 
 void TListItems::Delete(int index) {
   if (owner_->OwnerData() || index < 0 || index >= int(items_.size())) return;
+  TListItem* item = items_[std::size_t(index)].get();
   if (owner_->HandleAllocated()) SendMessage(owner_->Handle(), LVM_DELETEITEM, WPARAM(index), 0);
-  items_.erase(items_.begin() + index);
+  // Announced here when the window's notification did not reach the control.
+  owner_->AnnounceDeletion(item);
+  index = IndexOf(item);
+  if (index >= 0) items_.erase(items_.begin() + index);
 }
 
 void TListItems::Clear() {
   if (owner_->HandleAllocated()) SendMessage(owner_->Handle(), LVM_DELETEALLITEMS, 0, 0);
+  for (std::size_t i = 0; i < items_.size(); ++i) owner_->AnnounceDeletion(items_[i].get());
   items_.clear();
   count_ = 0;
 }
@@ -208,6 +213,8 @@ TCustomListView::TCustomListView(TComponent* owner)
 
 TCustomListView::~TCustomListView() {
   Destroying();
+  // The items go before the window, each announced once, so their data can be freed.
+  if (!ownerData_) items_->Clear();
   destroyingControl_ = true;
 }
 
@@ -491,9 +498,28 @@ void TCustomListView::DrawItem(TListItem* item, TRect rect, TOwnerDrawState stat
   if (OnDrawItem) OnDrawItem(this, item, rect, state);
 }
 
+void TCustomListView::Delete(TListItem* item) {
+  if (OnDeletion) OnDeletion(this, item);
+}
+
+void TCustomListView::AnnounceDeletion(TListItem* item) {
+  if (!item || item->deletionAnnounced_) return;
+  item->deletionAnnounced_ = true;
+  Delete(item);
+}
+
 void TCustomListView::CNNotify(TMessage& message) {
   auto* nm = reinterpret_cast<NMHDR*>(message.LParam);
   switch (nm->code) {
+    case LVN_DELETEALLITEMS:
+      message.Result = FALSE;  // each item is announced on its own
+      return;
+    case LVN_DELETEITEM: {
+      const int index = reinterpret_cast<NMLISTVIEW*>(nm)->iItem;
+      if (!ownerData_ && index >= 0 && index < int(items_->items_.size()))
+        AnnounceDeletion(items_->items_[std::size_t(index)].get());
+      return;
+    }
     case LVN_GETDISPINFO: {
       auto* info = reinterpret_cast<NMLVDISPINFO*>(nm);
       if (!ownerData_) return;

@@ -236,6 +236,17 @@ inline int ListView_InsertItem(HWND list, const LVITEM* item) {
   return int(SendMessage(list, LVM_INSERTITEM, 0, reinterpret_cast<LPARAM>(item)));
 }
 inline void ListView_SetItemCount(HWND list, int count) { SendMessage(list, LVM_SETITEMCOUNT, WPARAM(count), 0); }
+// LVN_DELETEALLITEMS first: an answer of TRUE spares the parent one LVN_DELETEITEM per item.
+inline BOOL ListView_DeleteAllItems(HWND list) { return BOOL(SendMessage(list, LVM_DELETEALLITEMS, 0, 0)); }
+inline BOOL ListView_DeleteItem(HWND list, int index) { return BOOL(SendMessage(list, LVM_DELETEITEM, WPARAM(index), 0)); }
+inline int ListView_GetColumnWidth(HWND list, int column) {
+  return int(SendMessage(list, LVM_GETCOLUMNWIDTH, WPARAM(column), 0));
+}
+// LVSCW_AUTOSIZE fits the widest text; LVSCW_AUTOSIZE_USEHEADER the header's too, and makes the
+// last column fill the rest of the client width.
+inline BOOL ListView_SetColumnWidth(HWND list, int column, int width) {
+  return BOOL(SendMessage(list, LVM_SETCOLUMNWIDTH, WPARAM(column), LPARAM(width)));
+}
 inline HIMAGELIST ListView_SetImageList(HWND list, HIMAGELIST images, WPARAM which) {
   return reinterpret_cast<HIMAGELIST>(SendMessage(list, LVM_SETIMAGELIST, which, reinterpret_cast<LPARAM>(images)));
 }

@@ -107,6 +107,13 @@ bool ListViewWindow::SetState(int index, UINT state, UINT mask) {
   if ((mask & state & LVIS_FOCUSED) && focused_ >= 0 && focused_ != index) {
     if (!SetState(focused_, 0, LVIS_FOCUSED)) return false;
   }
+  // A single-selection list holds one selected item: the one that had it hears first.
+  if ((mask & state & LVIS_SELECTED) && (Style() & LVS_SINGLESEL)) {
+    const std::vector<int> was(selected_.begin(), selected_.end());
+    for (int at : was) {
+      if (at != index && !SetState(at, 0, LVIS_SELECTED)) return false;
+    }
+  }
   const UINT old = StateOf(index);
   const UINT wanted = (old & ~mask) | (state & mask);
   if (wanted == old) return true;
@@ -203,8 +210,10 @@ BOOL ListViewWindow::DeleteItem(int index) {
 }
 
 void ListViewWindow::DeleteAll() {
-  if (!OwnerData() && !items_.empty()) {
-    NotifyItem(LVN_DELETEALLITEMS, -1, 0, 0);
+  // The parent answers TRUE to LVN_DELETEALLITEMS to hear nothing of each item; else each is
+  // announced, in order, while its data is still there.
+  if (!OwnerData() && !items_.empty() && !NotifyItem(LVN_DELETEALLITEMS, -1, 0, 0)) {
+    for (int index = 0; index < Count(); ++index) NotifyItem(LVN_DELETEITEM, index, 0, 0);
   }
   items_.clear();
   virtualCount_ = 0;
@@ -294,7 +303,8 @@ void ListViewWindow::OnButtonDown(POINT p, bool doubleClick) {
   const LVHITTESTINFO hit = HitTest(p);
   if (hit.iItem < 0) {
     if (!Held(VK_CONTROL) && !Held(VK_SHIFT)) ClearSelection();
-  } else if (Held(VK_CONTROL) && !(Style() & LVS_SINGLESEL)) {
+  } else if (Held(VK_CONTROL)) {
+    // Toggles the item; a single-selection list drops its other selection as it selects.
     SetState(hit.iItem, StateOf(hit.iItem) ^ LVIS_SELECTED, LVIS_SELECTED);
     SetState(hit.iItem, LVIS_FOCUSED, LVIS_FOCUSED);
     anchor_ = hit.iItem;
@@ -458,6 +468,14 @@ BOOL ListViewWindow::SetColumnWidth(int index, int width) {
     int imageWidth = 0, imageHeight = 0;
     if (index == 0 && small_) ImageList_GetIconSize(small_, &imageWidth, &imageHeight);
     for (int at = first; at < last; ++at) widest = std::max(widest, TextWidth(ItemText(at, index)) + 12 + imageWidth);
+    // The last column, sized by its header, fills what the others leave of the client width.
+    if (width == LVSCW_AUTOSIZE_USEHEADER && index + 1 == int(columns_.size())) {
+      RECT client;
+      GetClientRect(window_, &client);
+      int others = 0;
+      for (int i = 0; i < index; ++i) others += columns_[std::size_t(i)].width;
+      widest = std::max(widest, int(client.right) - others);
+    }
     width = widest;
   }
   LVCOLUMN column;

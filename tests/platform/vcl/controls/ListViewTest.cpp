@@ -1,5 +1,6 @@
 // TListView on the headless host: the job list's shape (report, owner data, owner drawing, row
 // selection), the header takeover a WndProc override sees, selection events and label editing.
+#include <functional>
 #include <set>
 
 #include "ControlsGuiSupport.h"
@@ -289,6 +290,88 @@ TEST_F(ListViewGui, AFolderListTakesOverItsHeaderOnlyWhileColumnHeadersShow) {
   ASSERT_EQ(list->takenOver.size(), 3u);
   EXPECT_FALSE(IsWindow(list->takenOver[1]));
   EXPECT_EQ(ListView_GetHeader(list->Handle()), list->takenOver.back());
+}
+
+}  // namespace
+}  // namespace ctltest
+
+namespace ctltest {
+namespace {
+
+// Items whose Data is a heap block freed in OnDeletion: each block freed once, whichever way its
+// item goes (the address sanitizer reports a leak or a second free).
+class OwnedDataList : public ListViewGui {
+ protected:
+  struct Payload {
+    int id;
+  };
+  TListView* MakeOwningList(int count, bool window) {
+    TestForm* form = MakeForm(360, 260);
+    auto* list = Add<TListView>(form, "owning", Bounds(10, 10, 320, 220));
+    list->SetViewStyle(vsReport);
+    list->Columns()->Add()->SetCaption("Name");
+    list->OnDeletion = [this](TObject*, TListItem* item) {
+      auto* payload = static_cast<Payload*>(item->Data);
+      ASSERT_NE(payload, nullptr) << "announced once, while its data is there";
+      freed.push_back(payload->id);
+      delete payload;
+      item->Data = nullptr;
+    };
+    for (int i = 0; i < count; ++i) {
+      TListItem* item = list->Items()->Add();
+      item->SetCaption("clip " + std::to_string(i));
+      item->Data = new Payload{i};
+    }
+    if (window) list->HandleNeeded();
+    return list;
+  }
+  std::vector<int> freed;
+};
+
+TEST_F(OwnedDataList, EachItemsDataIsFreedOnceWhateverDeletesIt) {
+  struct Case {
+    const char* path;
+    bool window;
+    std::function<void(TListView*)> act;
+    std::vector<int> freed;
+  } cases[] = {
+      {"Clear with a window", true, [](TListView* list) { list->Items()->Clear(); }, {0, 1, 2, 3}},
+      {"Clear before there is a window", false, [](TListView* list) { list->Items()->Clear(); }, {0, 1, 2, 3}},
+      {"Delete one by one from the front", true,
+       [](TListView* list) {
+         while (list->Items()->Count() > 0) list->Items()->Delete(0);
+       },
+       {0, 1, 2, 3}},
+      {"Delete one by one from the back, without a window", false,
+       [](TListView* list) {
+         while (list->Items()->Count() > 0) list->Items()->Delete(list->Items()->Count() - 1);
+       },
+       {3, 2, 1, 0}},
+      {"the control freed", true, [](TListView* list) { list->Free(); }, {0, 1, 2, 3}},
+      {"the control freed before it had a window", false, [](TListView* list) { list->Free(); }, {0, 1, 2, 3}},
+      {"the form freed with the control on it", true, [this](TListView*) { form_.reset(); }, {0, 1, 2, 3}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.path);
+    freed.clear();
+    TListView* list = MakeOwningList(4, c.window);
+    c.act(list);
+    EXPECT_EQ(freed, c.freed);
+    form_.reset();
+    EXPECT_EQ(freed, c.freed) << "nothing announced twice";
+  }
+}
+
+TEST_F(OwnedDataList, ANewWindowForTheListFreesNothing) {
+  TListView* list = MakeOwningList(3, true);
+  list->SetViewStyle(vsList);  // a new window
+  list->SetMultiSelect(true);
+  EXPECT_TRUE(freed.empty());
+  EXPECT_EQ(ListView_GetItemCount(list->Handle()), 3);
+  list->Items()->Delete(1);
+  EXPECT_EQ(freed, std::vector<int>{1});
+  form_.reset();
+  EXPECT_EQ(freed, (std::vector<int>{1, 0, 2}));
 }
 
 }  // namespace
