@@ -212,9 +212,10 @@ void TCustomEdit::Dispatch(TMessage& message) {
       }
       return;
     case CM_TEXTCHANGED:
-      // With a window, its EN_CHANGE tells the change.
+      // A single-line window tells the change by EN_CHANGE; a multi-line one tells nothing of
+      // WM_SETTEXT, so the control does.
       TWinControl::Dispatch(message);
-      if (!HandleAllocated()) Change();
+      if (!HandleAllocated() || (GetWindowLong(Handle(), GWL_STYLE) & ES_MULTILINE)) Change();
       return;
     case CM_ENTER:
       // Tabbing into a single-line edit selects everything; a click places the caret instead,

@@ -443,7 +443,8 @@ LRESULT ComboWindow::Handle(UINT msg, WPARAM wParam, LPARAM lParam) {
     case CB_GETMINVISIBLE:
       return visibleRows_;
     case CB_LIMITTEXT:
-      return edit_ ? SendMessage(edit_, EM_LIMITTEXT, wParam, 0) : CB_ERR;
+      if (edit_) SendMessage(edit_, EM_LIMITTEXT, wParam, 0);
+      return TRUE;
     case CB_GETEDITSEL:
       return edit_ ? SendMessage(edit_, EM_GETSEL, wParam, lParam) : CB_ERR;
     case CB_SETEDITSEL:

@@ -69,12 +69,14 @@ void EditWindow::Notify(WORD code) {
   SendMessage(parent, WM_COMMAND, MAKEWPARAM(id, code), reinterpret_cast<LPARAM>(window_));
 }
 
-void EditWindow::TextChanged(bool notify) {
+void EditWindow::TextChanged(bool notify, bool change) {
   Layout();
   ScrollToCaret();
   UpdateCaret();
+  // EN_UPDATE once the text is laid out, before it shows; EN_CHANGE after.
+  if (notify) Notify(EN_UPDATE);
   Redraw();
-  if (notify) Notify(EN_CHANGE);
+  if (notify && change) Notify(EN_CHANGE);
 }
 
 void EditWindow::OnCreate(const CREATESTRUCT* create) {
@@ -92,7 +94,8 @@ void EditWindow::OnSetText(const char* text) {
   modified_ = false;
   xOffset_ = 0;
   firstLine_ = 0;
-  TextChanged(changed);
+  // A multi-line edit says nothing of a change that WM_SETTEXT made but that it updates.
+  TextChanged(changed, !MultiLine());
 }
 
 void EditWindow::Insert(const std::u32string& text, EditBuffer::Undoable undoable, bool typed) {
@@ -103,12 +106,9 @@ void EditWindow::Insert(const std::u32string& text, EditBuffer::Undoable undoabl
   const EditBuffer::Inserted inserted = buffer_.ReplaceSelection(text, Rules(), undoable, typed);
   if (inserted.changed) {
     modified_ = true;
-    TextChanged(!inserted.truncated);
+    TextChanged(true);
   }
-  if (inserted.truncated) {
-    if (inserted.changed) Notify(EN_CHANGE);
-    Notify(EN_MAXTEXT);
-  }
+  if (inserted.truncated) Notify(EN_MAXTEXT);
 }
 
 void EditWindow::Cut() {
@@ -451,7 +451,9 @@ LRESULT EditWindow::Handle(UINT msg, WPARAM wParam, LPARAM lParam) {
     }
     case EM_LINELENGTH: {
       const std::size_t at = (std::int32_t)wParam < 0 ? buffer_.Caret() : std::size_t(wParam);
-      return LRESULT(lines_[LineOf(std::min(at, buffer_.Length()))].length);
+      // An index past the end of the text names no line.
+      if (at > buffer_.Length()) return 0;
+      return LRESULT(lines_[LineOf(at)].length);
     }
     case EM_LINEFROMCHAR: {
       const std::size_t at = (std::int32_t)wParam < 0 ? buffer_.SelStart() : std::size_t(wParam);

@@ -45,8 +45,9 @@ class EditWindow {
   bool MultiLine() const { return (style_ & ES_MULTILINE) != 0; }
   // Tells the parent (WM_COMMAND with the code); the last thing a handler does.
   void Notify(WORD code);
-  // After the text changed: lay out, keep the caret in view, repaint, and tell EN_CHANGE.
-  void TextChanged(bool notify);
+  // After the text changed: lay out, keep the caret in view, tell EN_UPDATE, repaint, and tell
+  // EN_CHANGE unless `change` is false.
+  void TextChanged(bool notify, bool change = true);
 
   // --- view (EditView.cpp) ---
  public:

@@ -86,6 +86,21 @@ TEST_F(MemoGui, LinesAndTextRoundTripWithCrLf) {
   EXPECT_EQ(memo->Lines()->Get(1), "b");
 }
 
+TEST_F(MemoGui, OnChangeFiresOnceForTypingAndForTextSetInCode) {
+  // The multi-line window tells nothing of WM_SETTEXT; the memo tells it itself, once.
+  TMemo* memo = MakeMemo();
+  std::vector<std::string> seen;
+  memo->OnChange = [&](TObject*) { seen.push_back(memo->Text()); };
+  memo->SetText("one");
+  memo->Lines()->Add("two");
+  memo->SetText(memo->Text());  // the text it has
+  memo->SetFocus();
+  Pump();
+  input().Type("x");
+  Pump();
+  EXPECT_EQ(seen, (std::vector<std::string>{"one", "one\r\ntwo", "xone\r\ntwo"}));
+}
+
 TEST_F(MemoGui, ReturnAndTabAsTheMemoWantsThem) {
   TMemo* memo = MakeMemo();
   memo->SetFocus();

@@ -49,7 +49,8 @@ TEST_F(EditClass, ChangesTellTheParentOnceEachAndTheLimitSaysMaxText) {
   SendMessage(edit, EM_SETSEL, 2, 2);
   SendMessage(edit, EM_REPLACESEL, TRUE, reinterpret_cast<LPARAM>("xyz"));
   EXPECT_EQ(Text(edit), "abx");
-  EXPECT_EQ(Notifications(), (std::vector<WORD>{EN_CHANGE, EN_CHANGE, EN_CHANGE, EN_MAXTEXT}));
+  EXPECT_EQ(Notifications(),
+            (std::vector<WORD>{EN_UPDATE, EN_CHANGE, EN_UPDATE, EN_CHANGE, EN_UPDATE, EN_CHANGE, EN_MAXTEXT}));
   SendMessage(edit, WM_CHAR, 'q', 0);
   EXPECT_EQ(Text(edit), "abx");
   EXPECT_EQ(Notifications(), (std::vector<WORD>{EN_MAXTEXT}));
