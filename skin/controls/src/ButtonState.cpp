@@ -4,8 +4,6 @@
 namespace SkinControls {
 
 namespace {
-// Extended-precision step, as the face blends in five ticks.
-constexpr long double kMorphStep = 0.2L;
 constexpr int kMorphInterval = 20;
 }  // namespace
 
@@ -63,10 +61,8 @@ void TspButtonState::DoMorph() {
     StopMorph();
     return;
   }
-  if (active && MorphFactor < 1) {
-    MorphFactor = double(MorphFactor + kMorphStep);
-  } else if (!active && MorphFactor > 0) {
-    MorphFactor = double(MorphFactor - kMorphStep);
+  if (MorphFactor.Due(active)) {
+    MorphFactor.Step(active);
   } else {
     MorphFactor = active ? 1 : 0;
     StopMorph();

@@ -20,7 +20,6 @@ using SPUtils::RectWidth;
 using namespace SkinControls;
 
 namespace {
-constexpr long double kMorphStep = 0.2L;
 bool Empty(const TRect& r) { return RectWidth(r) <= 0 || RectHeight(r) <= 0; }
 }  // namespace
 
@@ -141,10 +140,8 @@ void TspSkinCheckRadioBox::DoMorph() {
     StopMorph();
     return;
   }
-  if (active && morphFactor_ < 1) {
-    morphFactor_ = double(morphFactor_ + kMorphStep);
-  } else if (!active && morphFactor_ > 0) {
-    morphFactor_ = double(morphFactor_ - kMorphStep);
+  if (morphFactor_.Due(active)) {
+    morphFactor_.Step(active);
   } else {
     morphFactor_ = active ? 1 : 0;
     StopMorph();

@@ -56,13 +56,10 @@ bool TspMenuBarObject::EnableMorphing() const {
   return morphing && skin && !skin->Empty && skin->EnableSkinEffects;
 }
 
-void TspMenuBarObject::SetMorphKf(double value) {
-  // Rounded so that five 0.2 steps land exactly on the ends.
-  FMorphFactor = std::clamp(std::round(value * 1e6) / 1e6, 0.0, 1.0);
-}
+void TspMenuBarObject::SetMorphKf(double value) { FMorphFactor = value; }
 
 void TspMenuBarObject::DoMorphing() {
-  SetMorphKf(FIsActive ? FMorphFactor + 0.2 : FMorphFactor - 0.2);
+  FMorphFactor.Step(FIsActive);
   FBar->DrawSkinObject(this);
 }
 

@@ -78,11 +78,10 @@ bool TspSkinMenuItem::CanMorphing() {
   return Visible && ((lit && morphKf_ < 1) || (!lit && morphKf_ > 0));
 }
 
-// Rounded, so that five steps of 0.2 end exactly on 0 or 1 and the last step draws the plain face.
-void TspSkinMenuItem::SetMorphKf(double Value) { morphKf_ = std::clamp(std::round(Value * 1e6) / 1e6, 0.0, 1.0); }
+void TspSkinMenuItem::SetMorphKf(double Value) { morphKf_ = Value; }
 
 void TspSkinMenuItem::DoMorphing() {
-  SetMorphKf(Active || Down ? morphKf_ + 0.2 : morphKf_ - 0.2);
+  morphKf_.Step(Active || Down);
   window_->RepaintItem(this);
 }
 

@@ -87,13 +87,10 @@ bool TspActiveSkinObject::EnableMorphing() const {
   return morphing && skin && skin->EnableSkinEffects;
 }
 
-void TspActiveSkinObject::SetMorphKf(double value) {
-  // Rounded so that five 0.2 steps land exactly on the ends.
-  FMorphFactor = std::clamp(std::round(value * 1e6) / 1e6, 0.0, 1.0);
-}
+void TspActiveSkinObject::SetMorphKf(double value) { FMorphFactor = value; }
 
 void TspActiveSkinObject::DoMorphing() {
-  SetMorphKf(FIsActive ? FMorphFactor + 0.2 : FMorphFactor - 0.2);
+  FMorphFactor.Step(FIsActive);
   FSkinForm->DrawSkinObject(this);
 }
 

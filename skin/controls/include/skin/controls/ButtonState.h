@@ -3,6 +3,7 @@
 // over a small host interface for repaints, clicks and timers.
 #pragma once
 
+#include "skin/draw/MorphFactor.h"
 #include "vcl/Component.h"
 #include "vcl/Timer.h"
 
@@ -45,7 +46,7 @@ class TspButtonState {
   // The left button went down on a grouped button that was already down.
   bool RePressed = false;
   // 0 shows the normal face, 1 the hot face.
-  double MorphFactor = 0;
+  TspMorphFactor MorphFactor;
   // The frame strip: current frame (0 idle), direction (true towards the hot look) and the
   // record's frame count and interval.
   int AnimateFrame = 0;

@@ -6,6 +6,7 @@
 
 #include "skin/controls/SkinControl.h"
 #include "skin/data/SkinTypes.h"
+#include "skin/draw/MorphFactor.h"
 #include "vcl/ImgList.h"
 #include "vcl/StdCtrls.h"
 #include "vcl/Timer.h"
@@ -86,7 +87,7 @@ class TspSkinCheckRadioBox : public TspSkinCustomControl {
   bool mouseOver_ = false;
   TRect checkImagePlace_{}, textPlace_{};
   TTimer* morphTimer_ = nullptr;
-  double morphFactor_ = 0;
+  TspMorphFactor morphFactor_;
 
   // Copies of the record.
   bool haveRecord_ = false;

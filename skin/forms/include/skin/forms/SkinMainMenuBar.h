@@ -10,6 +10,7 @@
 #include "skin/controls/SkinControl.h"
 #include "skin/data/ControlRecords.h"
 #include "skin/data/ObjectRecords.h"
+#include "skin/draw/MorphFactor.h"
 #include "skin/forms/SkinnedForm.h"
 #include "vcl/Menus.h"
 #include "vcl/Timer.h"
@@ -53,13 +54,12 @@ class TspMenuBarObject : public TObject {
 
   // Morphing on and skin effects allowed by the bar's skin.
   bool EnableMorphing() const;
-  // Stores the factor clamped to 0 .. 1.
   void SetMorphKf(double value);
   // One 0.2 step toward the look of the current state, drawn at once.
   void DoMorphing();
 
   TspSkinMainMenuBar* FBar;
-  double FMorphFactor = 0;
+  TspMorphFactor FMorphFactor;
   bool FMouseInside = false;
   TBitmap* FActiveBitmap = nullptr;
   bool FIsDown = false;

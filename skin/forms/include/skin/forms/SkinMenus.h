@@ -8,6 +8,7 @@
 #include "skin/data/ObjectRecords.h"
 #include "skin/data/SkinData.h"
 #include "skin/data/WindowRecords.h"
+#include "skin/draw/MorphFactor.h"
 #include "vcl/Controls.h"
 #include "vcl/Forms.h"
 #include "vcl/Menus.h"
@@ -83,7 +84,7 @@ class TspSkinMenuItem : public TObject {
   TspSkinPopupWindow* window_;
   TspDataSkinMenuItem* record_;
   TBitmap* activePicture_ = nullptr;
-  double morphKf_ = 0;
+  TspMorphFactor morphKf_;
   TMenuItem* menuItem_;
   int curFrame_ = 0;
 };

@@ -7,6 +7,7 @@
 
 #include "skin/data/ObjectRecords.h"
 #include "skin/data/SkinData.h"
+#include "skin/draw/MorphFactor.h"
 #include "vcl/Canvas.h"
 #include "vcl/Component.h"
 #include "vcl/Controls.h"
@@ -52,13 +53,12 @@ class TspActiveSkinObject : public TObject {
   // With morphing the form's morph timer takes over; otherwise the object is drawn at once.
   void Redraw();
   bool EnableMorphing() const;
-  // Stores the factor clamped to 0 .. 1.
   void SetMorphKf(double value);
   // One 0.2 step toward the look of the current state, drawn at once.
   void DoMorphing();
 
   TspSkinnedForm* FSkinForm;
-  double FMorphFactor = 0;
+  TspMorphFactor FMorphFactor;
   bool FMouseInside = false;
   TBitmap* FFormPicture = nullptr;
   TBitmap* FActiveBitmap = nullptr;
