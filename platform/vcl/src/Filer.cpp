@@ -227,7 +227,8 @@ void TReader::DefineBinaryProperty(const std::string& name, const TStreamProc& r
   const std::uint32_t length = ReadLength();
   // The reader sees exactly the stored bytes, never what follows them.
   TMemoryStream data;
-  data.CopyFrom(stream_, length);
+  // CopyFrom takes a count of 0 as "the whole source": empty data copies nothing.
+  if (length > 0) data.CopyFrom(stream_, length);
   data.SetPosition(0);
   read(data);
 }

@@ -94,6 +94,33 @@ TEST(Filer, PropertiesWithoutDataAreNotWritten) {
   EXPECT_EQ(copy.Width, 0);
 }
 
+// Data that a writer left empty: the reader sees no bytes and the properties after it stay whole.
+class TEmptyBlob : public TPersistent {
+ public:
+  std::int64_t blobSize = -1;
+  std::string Caption;
+  void DefineProperties(TFiler& filer) override {
+    filer.DefineBinaryProperty(
+        "Blob", [this](TStream& s) { blobSize = s.Remaining(); }, [](TStream&) {}, true);
+    filer.DefineProperty(
+        "Caption", [this](TReader& r) { Caption = r.ReadString(); }, [this](TWriter& w) { w.WriteString(Caption); },
+        !Caption.empty());
+  }
+};
+
+TEST(Filer, AnEmptyBinaryPropertyReadsAsNoBytes) {
+  TEmptyBlob source;
+  source.Caption = "after";
+  TMemoryStream stream;
+  WritePropertiesToStream(stream, source);
+  stream.SetPosition(0);
+  TEmptyBlob copy;
+  ReadPropertiesFromStream(stream, copy);
+  EXPECT_EQ(copy.blobSize, 0);
+  EXPECT_EQ(copy.Caption, "after");
+  EXPECT_EQ(stream.Remaining(), 0);
+}
+
 TEST(Filer, EveryTruncationIsRejected) {
   TPixels source;
   source.Width = 1;
