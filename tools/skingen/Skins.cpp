@@ -371,7 +371,9 @@ ControlSet BuildControls(int index) {
     NinePart(c, back, 2);
     Font(c.fontname, c.fontheight, c.fontcolor, kText);
     c.activefontcolor = ToTColor(Hex(0xffffff));
-    c.unenabledfontcolor = c.framefontcolor = ToTColor(kDisabled);
+    // A flat box (the groups' items) writes its text in the frame colour: the normal text colour.
+    c.framefontcolor = c.fontcolor;
+    c.unenabledfontcolor = ToTColor(kDisabled);
     c.activeskinrect = back;
     c.checkimagearea = TRect{0, 2, 14, 16};
     c.textarea = TRect{18, 0, 60, 18};
