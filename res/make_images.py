@@ -310,18 +310,20 @@ def bitmaps():
     c.polygon([(5.5, 8), (1.5, 3), (9.5, 3)], BLACK)
     out["SP_BB_DOWN"] = (c, 8)
 
-    # Slider pieces: two thumb states side by side, and ruler tiles.
-    c = Canvas(18, 17, SILVER)
+    # Slider pieces: two thumb states side by side, and ruler tiles. The slider draws them
+    # transparent by their bottom-left pixel: the thumbs keep that pixel in a key colour of their
+    # own, so that the normal face, in the slider's grey, stays solid.
+    c = Canvas(18, 17, KEY)
     for s, face in ((0, SILVER), (9, (224, 224, 224))):
         c.polygon([(s, 0), (s + 9, 0), (s + 9, 12), (s + 4.5, 17), (s, 12)], face)
         c.line(s, 0, s + 8, 0, WHITE)
         c.line(s, 0, s, 12, WHITE)
         c.line(s + 8, 0, s + 8, 12, DARK)
     out["SP_HTB"] = (c, 8)
-    c = Canvas(38, 9, SILVER)
+    c = Canvas(38, 9, KEY)
     for s, face in ((0, SILVER), (19, (224, 224, 224))):
-        c.rect(s, 0, s + 19, 9, face)
-        c.frame(s, 0, s + 19, 9, DARK)
+        c.rect(s, 0, s + 19, 8, face)
+        c.frame(s, 0, s + 19, 8, DARK)
         c.line(s, 0, s + 18, 0, WHITE)
     out["SP_VTB"] = (c, 8)
     c = Canvas(10, 8, SILVER)
