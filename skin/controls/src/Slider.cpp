@@ -481,6 +481,8 @@ TspSkinCustomSlider::JumpKind TspSkinCustomSlider::JumpTo(int x, int y) const {
 }
 
 void TspSkinCustomSlider::TimerTrack() {
+  // A timer message queued before the release comes too late to step.
+  if (!tracking_) return;
   // Once the thumb has passed the point, the jump would go back: nothing more happens.
   if (trackJump_ == jkNone || JumpTo(trackPoint_.x, trackPoint_.y) != trackJump_) return;
   ThumbJump(trackJump_);

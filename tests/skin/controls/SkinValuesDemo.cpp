@@ -90,7 +90,7 @@ skintest::SkinBuilder ValuesSkin() {
   // The slider record: a ruler with dark ends and two thumb states, normal and pressed. Each piece
   // keeps a row or column of the picture's magenta at its bottom-left, the colour it is drawn
   // transparent by.
-  PictureSpec slider{120, 40, 0xFF00FF, {}, PictureSpec::Format::Bmp};
+  PictureSpec slider{120, 64, 0xFF00FF, {}, PictureSpec::Format::Bmp};
   slider.fills = {{R(0, 0, 60, 8), 0x6A7480},    {R(0, 0, 4, 8), 0x303840},      {R(56, 0, 60, 8), 0x303840},
                   {R(0, 10, 12, 28), 0xD8D8D8},  {R(12, 10, 24, 28), 0x5080F0},  {R(71, 0, 79, 60), 0x6A7480},
                   {R(71, 0, 79, 4), 0x303840},   {R(71, 56, 79, 60), 0x303840},  {R(80, 0, 98, 12), 0xD8D8D8},
@@ -189,6 +189,7 @@ int main(int argc, char** argv) {
     status->SetParent(back);
     status->SetBounds(20, 470, 680, 20);
     status->SetTransparent(true);
+    status->Font()->SetColor(unskinned ? clWindowText : TColor(0xE0E0E0));
     auto show = [&](TObject*) {
       status->SetCaption("switch " + std::to_string(sw->State()) + "  gauge " + std::to_string(gauge->Value()) +
                          "  knob " + std::to_string(knob->Value()) + "  fader " + std::to_string(fader->Value()) +

@@ -120,6 +120,23 @@ TEST_F(Slider, HoldingTheMouseOnTheRulerStepsEvery400MsUntilTheThumbPassesIt) {
   EXPECT_EQ(events.Entries().back(), "changed(slider)");
 }
 
+TEST_F(Slider, ATimerMessageLeftOverFromTrackingDoesNotStepAgain) {
+  auto* s = Make();
+  input().Press(Screen(s, 100, 10));
+  Pump();
+  input().Release(Screen(s, 100, 10));
+  Pump();
+  ASSERT_EQ(s->Value(), 10);
+  // The message a busy queue still held when the release came.
+  s->Perform(WM_TIMER, 1, 0);
+  for (int t = 0; t < 1000; t += 100) {
+    clock().Advance(100);
+    Pump();
+  }
+  EXPECT_EQ(s->Value(), 10);
+  EXPECT_FALSE(s->Tracking());
+}
+
 TEST_F(Slider, ARulerPressLeftOfTheThumbStepsDown) {
   auto* s = Make();
   s->SetValue(50);
