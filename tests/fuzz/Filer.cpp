@@ -1,13 +1,14 @@
 // Fuzz target of the class library's binary filer. The first byte chooses what the rest is read
-// as: 0, the properties of one object (every kind of value, binary data read as a bitmap, an icon
-// or raw bytes, a collection, a list); otherwise, component data (a tree of components of
-// registered classes, read into a root with the loading protocol).
+// as: 0, the properties of one object (every kind of value, binary data read as a bitmap, an icon,
+// the slider's image flags or raw bytes, a collection, a list); otherwise, component data (a tree
+// of components of registered classes, read into a root with the loading protocol).
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <string>
 #include <vector>
 
+#include "skin/controls/Slider.h"
 #include "vcl/Bitmap.h"
 #include "vcl/ClassRegistry.h"
 #include "vcl/Collection.h"
@@ -55,6 +56,7 @@ void DefineEverything(TFiler& filer, TCollection& items, std::vector<std::string
       nullptr, false);
   filer.DefineBinaryProperty("Bitmap", [](TStream& s) { TBitmap().LoadFromStream(s); }, nullptr, false);
   filer.DefineBinaryProperty("Icon", [](TStream& s) { TIcon().LoadFromStream(s); }, nullptr, false);
+  filer.DefineBinaryProperty("UserImages", [](TStream& s) { SkinControls::ReadSliderUserImages(s); }, nullptr, false);
 }
 
 class TFuzzObject : public TPersistent {

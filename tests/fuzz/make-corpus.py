@@ -222,6 +222,9 @@ def filer():
     with open(os.path.join(CORPUS, "icon", "seed-4bit.ico"), "rb") as f:
         icon = f.read()
     write("filer", "pictures", b"\x00" + ident("Bitmap") + binary(bitmap) + ident("Icon") + binary(icon) + b"\x00")
+    # The slider's image flags, and data left empty (once read as the whole stream).
+    write("filer", "slider-flags", b"\x00" + ident("UserImages") + binary(b"\x05") + ident("Data") + binary(b"") +
+          ident("UserImages") + binary(b"\x01\x02") + b"\x00")
     leaf = ident("TFuzzLeaf") + ident("Leaf1") + ident("Tag2") + int32(7) + b"\x00" + b"\x00"
     node = ident("TFuzzNode") + ident("Node1") + ident("Caption") + string("n") + b"\x00" + leaf + b"\x00"
     write("filer", "components", b"\x01" + b"TCF1" + ident("TFuzzRoot") + ident("Root") + ident("Int") + int32(3) +
