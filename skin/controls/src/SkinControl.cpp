@@ -13,11 +13,9 @@
 using SPUtils::RectHeight;
 using SPUtils::RectWidth;
 
-// ---- TspSkinControl ----
-
-void TspSkinControl::CheckControlsBackground() {
-  for (int i = 0; i < ControlCount(); ++i) {
-    TControl* child = Controls(i);
+void SkinControls::CheckControlsBackground(TWinControl* control) {
+  for (int i = 0; i < control->ControlCount(); ++i) {
+    TControl* child = control->Controls(i);
     if (auto* windowed = dynamic_cast<TWinControl*>(child)) {
       SendMessage(windowed->Handle(), WM_CHECKPARENTBG, 0, 0);
     } else {
@@ -25,6 +23,8 @@ void TspSkinControl::CheckControlsBackground() {
     }
   }
 }
+
+// ---- TspSkinControl ----
 
 void TspSkinControl::CheckParentBackground() {
   if (!AlphaBlend()) return;

@@ -7,9 +7,9 @@
 #include "skin/controls/SkinPaint.h"
 #include "skin/data/ControlRecords.h"
 #include "skin/data/Geometry.h"
-#include "skin/draw/EffectBmp.h"
 #include "skin/draw/ParentImage.h"
 #include "skin/draw/SkinImage.h"
+#include "skin/draw/SkinTabFace.h"
 #include "skin/draw/SkinText.h"
 #include "skin/forms/SkinnedForm.h"
 #include "win32/Gdi.h"
@@ -26,22 +26,6 @@ TspSkinnedForm* SkinnedFormOf(TComponent* form) {
   for (int i = 0; i < form->ComponentCount(); ++i)
     if (auto* component = dynamic_cast<TspSkinnedForm*>(form->Components(i))) return component;
   return nullptr;
-}
-
-// The active picture `index` of the skin, or none when it names no loaded picture.
-TBitmap* ActivePicture(const TspSkinData* skin, int index) {
-  if (!skin || index < 0 || index >= int(skin->ActivePictures.size())) return nullptr;
-  TBitmap* picture = skin->ActivePictures[size_t(index)].get();
-  return picture && !picture->Empty() ? picture : nullptr;
-}
-
-// Turns `B` upside down: a bottom-aligned bar shows its faces mirrored.
-void FlipVertically(TBitmap* B) {
-  if (B->Width() <= 0 || B->Height() <= 0) return;
-  TspEffectBmp source(B->Handle());
-  TspEffectBmp flipped(source.Width(), source.Height());
-  source.FlipVert(&flipped);
-  flipped.Draw(B->Canvas()->Handle(), 0, 0);
 }
 
 const TRect& OrElse(const TRect& r, const TRect& fallback) { return IsNullRect(r) ? fallback : r; }
@@ -85,9 +69,8 @@ void TspMDITab::Draw(TCanvas* C) {
     const TRect& source = state == State::pointer ? bar.mouseInTabRect_
                           : state == State::active ? bar.activeTabRect_
                                                    : bar.tabRect_;
-    SPUtils::CreateHSkinImage(bar.tabLeftOffset_, bar.tabRightOffset_, &face, bar.picture_, source, w, h,
-                              bar.tabStretchEffect_);
-    if (bar.Align() == alBottom) FlipVertically(&face);
+    SPUtils::CreateTabFace(&face, bar.picture_, source, bar.tabLeftOffset_, bar.tabRightOffset_, w, 0,
+                           bar.tabStretchEffect_, bar.Align() == alBottom);
     SkinControls::SetCaptionFont(canvas->Font(), bar.UseSkinFont, true, bar.fontName_, bar.fontHeight_,
                                  bar.fontStyle_, bar.defaultFont_.get(), bar.SkinData());
     canvas->Font()->SetColor(state == State::pointer  ? bar.mouseInFontColor_
@@ -114,9 +97,8 @@ void TspMDITab::ResizeDraw(TCanvas* C) {
                         : state == State::active ? bar.activeTabRect_
                                                  : bar.tabRect_;
   TBitmap face;
-  SPUtils::CreateHSkinImage(bar.tabLeftOffset_, bar.tabRightOffset_, &face, bar.picture_, source, w,
-                            RectHeight(bar.tabRect_), false);
-  if (bar.Align() == alBottom) FlipVertically(&face);
+  SPUtils::CreateTabFace(&face, bar.picture_, source, bar.tabLeftOffset_, bar.tabRightOffset_, w,
+                         RectHeight(bar.tabRect_), false, bar.Align() == alBottom);
   TBitmap sized;
   sized.SetSize(w, h);
   TCanvas* canvas = sized.Canvas();
@@ -138,7 +120,7 @@ void TspMDITab::ButtonDraw(TCanvas* C) {
   const int index = skin->GetControlIndex("resizebutton");
   if (index == -1) return;
   auto* record = dynamic_cast<TspDataSkinButtonControl*>(skin->ControlRecords[size_t(index)].get());
-  TBitmap* picture = record ? ActivePicture(skin, record->pictureindex) : nullptr;
+  TBitmap* picture = record ? SPUtils::SkinActivePicture(skin, record->pictureindex) : nullptr;
   if (!picture) return;
   const State state = TabState();
   TRect source = record->skinrect;
@@ -222,7 +204,7 @@ void TspSkinMDITabsBar::GetSkinData() {
   if (SkinRecordIndex == -1) return;
   auto* r = dynamic_cast<TspDataSkinTabControl*>(skinData_->ControlRecords[size_t(SkinRecordIndex)].get());
   if (!r) return;
-  picture_ = ActivePicture(skinData_, r->pictureindex);
+  picture_ = SPUtils::SkinActivePicture(skinData_, r->pictureindex);
   // A record that names no picture has nothing to cut faces from: the built-in look stands in.
   skinned_ = picture_ != nullptr;
   tabRect_ = r->tabrect;

@@ -14,14 +14,19 @@
 
 class TspSkinData;
 
+namespace SkinControls {
+// Tells every child of `control` that its parent's image changed: WM_CHECKPARENTBG to windowed
+// children (creating their windows first), the same message performed on windowless ones.
+void CheckControlsBackground(TWinControl* control);
+}  // namespace SkinControls
+
 class TspSkinControl : public TspSkinBinding<TCustomControl> {
  public:
   explicit TspSkinControl(TComponent* owner) : TspSkinBinding<TCustomControl>(owner) {}
 
   // A blended control also passes the change on to its children.
   void CheckParentBackground() override;
-  // Sends WM_CHECKPARENTBG to every child, creating the windows of windowed children first.
-  void CheckControlsBackground();
+  void CheckControlsBackground() { SkinControls::CheckControlsBackground(this); }
 
   bool InWMPaint = false;
 
