@@ -219,10 +219,11 @@ TTreeNode* TTreeNodes::InsertObject(TTreeNode* sibling, const std::string& text,
 
 std::unique_ptr<TTreeNode> TTreeNodes::Detach(TTreeNode* node) {
   auto& siblings = Siblings(node->parent_);
-  for (auto it = siblings.begin(); it != siblings.end(); ++it) {
-    if (it->get() != node) continue;
-    std::unique_ptr<TTreeNode> taken = std::move(*it);
-    siblings.erase(it);
+  // From the end: Clear takes the last node each time.
+  for (std::size_t i = siblings.size(); i-- > 0;) {
+    if (siblings[i].get() != node) continue;
+    std::unique_ptr<TTreeNode> taken = std::move(siblings[i]);
+    siblings.erase(siblings.begin() + std::ptrdiff_t(i));
     return taken;
   }
   return nullptr;

@@ -119,6 +119,7 @@ class TreeViewWindow {
   void SetLeft(int left);
   void EnsureVisible(Item* item);
   void UpdateScroll();
+  void SetBar(int bar, int max, int page, int position);
   void Invalidate() { InvalidateRect(window_, nullptr, TRUE); }
   UINT HitTest(POINT point, Item** hit) const;
   void OnButtonDown(int x, int y, bool doubleClick);
@@ -267,9 +268,11 @@ HTREEITEM TreeViewWindow::Insert(const TVINSERTSTRUCT* insert) {
     if (rowsValid_ && last) rows_.push_back(item);
     else rowsValid_ = false;
     if (widestValid_) widest_ = std::max(widest_, RowWidth(item));
+    UpdateScroll();
+    Invalidate();
+  } else if (parent->kids.size() == 1 && IsShown(parent)) {
+    Invalidate();  // its parent's button appears
   }
-  UpdateScroll();
-  Invalidate();
   return HandleOf(item);
 }
 
@@ -491,20 +494,8 @@ void TreeViewWindow::UpdateScroll() {
   // Showing a bar takes room from the client, which may call for the other bar: settle in two rounds.
   for (int round = 0; round < 2; ++round) {
     const int widest = Widest();
-    SCROLLINFO vertical;
-    vertical.fMask = SIF_RANGE | SIF_PAGE | SIF_POS;
-    vertical.nMin = 0;
-    vertical.nMax = std::max(0, rows - 1);
-    vertical.nPage = UINT(FullRows());
-    vertical.nPos = top_;
-    SetScrollInfo(window_, SB_VERT, &vertical, TRUE);
-    SCROLLINFO horizontal;
-    horizontal.fMask = SIF_RANGE | SIF_PAGE | SIF_POS;
-    horizontal.nMin = 0;
-    horizontal.nMax = std::max(0, widest - 1);
-    horizontal.nPage = UINT(std::max<int>(0, Client().right));
-    horizontal.nPos = left_;
-    SetScrollInfo(window_, SB_HORZ, &horizontal, TRUE);
+    SetBar(SB_VERT, std::max(0, rows - 1), FullRows(), top_);
+    SetBar(SB_HORZ, std::max(0, widest - 1), std::max<int>(0, Client().right), left_);
     if (style_ & TVS_NOSCROLL) break;
     // The bars show while there is something to scroll, whatever styles the window was made with.
     const DWORD style = DWORD(GetWindowLong(window_, GWL_STYLE));
@@ -516,6 +507,21 @@ void TreeViewWindow::UpdateScroll() {
     if (changeH) ShowScrollBar(window_, SB_HORZ, needH);
   }
   updatingScroll_ = false;
+}
+
+void TreeViewWindow::SetBar(int bar, int max, int page, int position) {
+  SCROLLINFO info;
+  info.fMask = SIF_RANGE | SIF_PAGE | SIF_POS;
+  GetScrollInfo(window_, bar, &info);
+  if (info.nMin == 0 && info.nMax == max && info.nPage == UINT(page) && info.nPos == position) return;
+  info.nMin = 0;
+  info.nMax = max;
+  info.nPage = UINT(page);
+  info.nPos = position;
+  SetScrollInfo(window_, bar, &info, FALSE);
+  // The bar shows its new state with the next paint: a bar drawn on every insert cost more than
+  // the insert.
+  RedrawWindow(window_, nullptr, nullptr, RDW_INVALIDATE | RDW_FRAME);
 }
 
 UINT TreeViewWindow::HitTest(POINT point, Item** hit) const {
