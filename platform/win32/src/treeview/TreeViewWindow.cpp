@@ -954,10 +954,13 @@ LRESULT TreeViewWindow::Handle(UINT msg, WPARAM wParam, LPARAM lParam) {
     case TVM_ENSUREVISIBLE: {
       Item* item = From(reinterpret_cast<HTREEITEM>(lParam));
       if (!item) return FALSE;
+      const bool hidden = !IsShown(item);
+      const int before = top_;
       EnsureVisible(item);
       UpdateScroll();
       Invalidate();
-      return TRUE;
+      // Nonzero when the rows scrolled and no parent had to open.
+      return !hidden && top_ != before ? TRUE : FALSE;
     }
     case TVM_SORTCHILDRENCB: {
       const auto* sort = reinterpret_cast<const TVSORTCB*>(lParam);

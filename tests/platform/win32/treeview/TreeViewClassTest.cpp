@@ -219,7 +219,7 @@ TEST_F(TreeViewClass, TheParentHearsOfExpansionAndSelectionAsDocumented) {
       {"a parent that refuses keeps the item from being selected", nullptr, {"a"}, [&] { return SelectItem("a2"); },
        FALSE, {"expanding:a"}, "a", 0, {"a", "b", "c"}},
       {"TVM_ENSUREVISIBLE expands the parent with its notifications", nullptr, {},
-       [&] { return SendMessage(tree, TVM_ENSUREVISIBLE, 0, LPARAM(items.at("a1"))); }, kAnyResult,
+       [&] { return SendMessage(tree, TVM_ENSUREVISIBLE, 0, LPARAM(items.at("a1"))); }, FALSE,
        {"expanding:a", "expanded:a"}, "a", TVIS_EXPANDED | TVIS_EXPANDEDONCE, {}},
       {"TVE_COLLAPSERESET collapses, deletes the children and clears TVIS_EXPANDEDONCE",
        [&] { Expand("b", TVE_EXPAND); }, {}, [&] { return Expand("b", reset); }, TRUE, {"deleted:b1", "deleted:b2"}, "b",
@@ -371,6 +371,9 @@ TEST_F(TreeViewClass, DeletionAndExpansionKeepTheRowsAndTheWidestRowRight) {
   SendMessage(tree, WM_VSCROLL, MAKEWPARAM(SB_BOTTOM, 0), 0);
   EXPECT_EQ(TextOf(tree, Next(nullptr, TVGN_FIRSTVISIBLE)),
             "row " + std::to_string(300 - int(TreeView_GetVisibleCount(tree))));
+  EXPECT_EQ(SendMessage(tree, TVM_ENSUREVISIBLE, 0, LPARAM(items["row 0"])), TRUE) << "scrolled, nothing opened";
+  EXPECT_EQ(TextOf(tree, Next(nullptr, TVGN_FIRSTVISIBLE)), "row 0") << "scrolled no further than needed";
+  EXPECT_EQ(SendMessage(tree, TVM_ENSUREVISIBLE, 0, LPARAM(items["row 0"])), FALSE) << "already in view";
   SendMessage(tree, TVM_DELETEITEM, 0, LPARAM(TVI_ROOT));
   EXPECT_EQ(TreeView_GetCount(tree), 0u);
   EXPECT_EQ(Scroll(SB_VERT).nMax, 0);
