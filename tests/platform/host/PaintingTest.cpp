@@ -304,6 +304,78 @@ TEST_F(Painting, MovingAChildRepaintsWhatItUncovered) {
   EXPECT_EQ(At(host().CaptureWindow(kid), 1, 1), kBluePixel);
 }
 
+// Siblings with a two-pixel green frame and a blue client; `front` starts over the top-left
+// corner of `back`, frame included.
+struct UncoverCase {
+  const char* name;
+  RECT frontAfter;  // where SetWindowPos puts the front window
+  UINT flags;
+};
+void PrintTo(const UncoverCase& row, std::ostream* out) { *out << row.name; }
+
+class UncoveredSiblings : public Painting, public ::testing::WithParamInterface<UncoverCase> {};
+
+TEST_P(UncoveredSiblings, MovingOrSizingAChildRepaintsTheParentAndTheSiblingFramesItUncovers) {
+  const UncoverCase& row = GetParam();
+  Recorder parentClass(Brush(kRed)), childClass(Brush(kBlue));
+  HBRUSH green = Brush(kGreen);
+  childClass.handlers[WM_NCCALCSIZE] = TwoPixelFrame;
+  childClass.handlers[WM_NCPAINT] = [green](HWND window, UINT, WPARAM, LPARAM) -> std::optional<LRESULT> {
+    HDC hdc = GetWindowDC(window);
+    RECT whole;
+    GetWindowRect(window, &whole);
+    OffsetRect(&whole, -whole.left, -whole.top);
+    FillRect(hdc, &whole, green);
+    ReleaseDC(window, hdc);
+    return 0;
+  };
+  HWND top = parentClass.Make("top", WS_POPUP | WS_VISIBLE | WS_CLIPCHILDREN, Rect(0, 0, 200, 200));
+  // Made first, so it is in front.
+  HWND front = childClass.Make("front", WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS, Rect(0, 0, 50, 50), top);
+  HWND back = childClass.Make("back", WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS, Rect(20, 20, 120, 120), top);
+  host().PumpUntilIdle();
+  auto pixels = host().CaptureWindow(top);
+  ASSERT_EQ(At(pixels, 21, 30), kBluePixel) << "the front window covers the back one's frame";
+  ASSERT_EQ(At(pixels, 21, 60), kGreenPixel);
+  ASSERT_EQ(At(pixels, 30, 30), kBluePixel);
+  ASSERT_EQ(At(pixels, 10, 10), kBluePixel);
+  const RECT& to = row.frontAfter;
+  SetWindowPos(front, nullptr, to.left, to.top, to.right - to.left, to.bottom - to.top, row.flags);
+  host().PumpUntilIdle();
+  pixels = host().CaptureWindow(top);
+  EXPECT_EQ(At(pixels, 21, 30), kGreenPixel) << "the back window's frame it uncovered";
+  EXPECT_EQ(At(pixels, 30, 21), kGreenPixel);
+  EXPECT_EQ(At(pixels, 30, 30), kBluePixel) << "the back window's client it uncovered";
+  EXPECT_EQ(At(pixels, 10, 10), kRedPixel) << "the parent it uncovered";
+  EXPECT_EQ(At(pixels, 10, 45), kRedPixel);
+  (void)back;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rows, UncoveredSiblings,
+    ::testing::Values(UncoverCase{"moved", {140, 140, 190, 190}, SWP_NOZORDER | SWP_NOSIZE},
+                      UncoverCase{"sized", {0, 0, 5, 5}, SWP_NOZORDER | SWP_NOMOVE},
+                      UncoverCase{"moved_and_sized", {150, 0, 160, 10}, SWP_NOZORDER},
+                      UncoverCase{"hidden", {}, SWP_NOZORDER | SWP_NOMOVE | SWP_NOSIZE | SWP_HIDEWINDOW}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// Sent to the back, a window uncovers the siblings that now stand in front of it.
+TEST_F(Painting, SendingAChildToTheBackRepaintsTheSiblingsNowInFront) {
+  Recorder rec(Brush(kRed)), frontClass(Brush(kBlue));
+  HWND top = rec.Make("top", WS_POPUP | WS_VISIBLE | WS_CLIPCHILDREN, Rect(0, 0, 100, 100));
+  HWND front = frontClass.Make("front", WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS, Rect(0, 0, 50, 50), top);
+  Recorder backClass(Brush(kGreen));
+  HWND back = backClass.Make("back", WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS, Rect(20, 20, 80, 80), top);
+  host().PumpUntilIdle();
+  ASSERT_EQ(At(host().CaptureWindow(top), 30, 30), kBluePixel);
+  SetWindowPos(front, HWND_BOTTOM, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+  host().PumpUntilIdle();
+  auto pixels = host().CaptureWindow(top);
+  EXPECT_EQ(At(pixels, 30, 30), kGreenPixel);
+  EXPECT_EQ(At(pixels, 10, 10), kBluePixel);
+  (void)back;
+}
+
 TEST_F(Painting, TheFramePaintsThroughTheWindowDcAndTheClientThroughBeginPaint) {
   Recorder rec(Brush(kRed));
   HBRUSH green = Brush(kGreen);

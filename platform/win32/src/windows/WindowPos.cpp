@@ -15,10 +15,39 @@ namespace gdi = platform::gdi;
 
 namespace {
 
-// The part of the parent (its window coordinates) that the window covers at `rect`.
-gdi::Region AreaInParent(const WindowRecord& parent, const RECT& rect) {
-  return gdi::Region(RECT{rect.left + parent.client.left, rect.top + parent.client.top,
-                          rect.right + parent.client.left, rect.bottom + parent.client.top});
+// The siblings of the window, front first.
+std::vector<HWND> SiblingOrder(const WindowRecord& record) {
+  const std::vector<HWND>* siblings = SiblingsLocked(record);
+  return siblings ? *siblings : std::vector<HWND>{};
+}
+
+// What a child window left when it moved, sized, hid or went behind siblings is painted again
+// by the parent and by every sibling standing there, frames included (a sibling's caption that
+// the window covered). `uncovered` is in the parent's client coordinates.
+void RepaintUncoveredLocked(WindowRecord& record, WindowRecord& parent, const gdi::Region& uncovered,
+                            const std::vector<HWND>& frontBefore) {
+  const gdi::Region inParent = gdi::Region::Combine(uncovered.Offsetted(parent.client.left, parent.client.top),
+                                                    gdi::Region(parent.client), gdi::RegionOp::And);
+  if (!inParent.empty()) {
+    // The window itself is not in the way: its own area is painted by its own rules.
+    const bool wasVisible = (record.style & WS_VISIBLE) != 0;
+    record.style &= ~WS_VISIBLE;
+    InvalidateLocked(parent, inParent, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN);
+    if (wasVisible) record.style |= WS_VISIBLE;
+  }
+  if (!(record.style & WS_VISIBLE)) return;
+  // Siblings that were behind the window and now stand in front of it.
+  const std::vector<HWND> frontAfter = SiblingOrder(record);
+  for (HWND handle : frontAfter) {
+    if (handle == record.handle) break;
+    if (std::find(frontBefore.begin(), frontBefore.end(), handle) != frontBefore.end()) continue;
+    WindowRecord* sibling = FindWindowRecordLocked(handle);
+    if (!sibling || !(sibling->style & WS_VISIBLE)) continue;
+    RECT overlap;
+    if (!IntersectRect(&overlap, &sibling->rect, &record.rect)) continue;
+    OffsetRect(&overlap, -sibling->rect.left, -sibling->rect.top);
+    InvalidateLocked(*sibling, gdi::Region(overlap), RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN);
+  }
 }
 
 }  // namespace
@@ -132,9 +161,11 @@ BOOL SetWindowPos(HWND window, HWND insertAfter, int x, int y, int width, int he
     const bool redraw = !(pos.flags & SWP_NOREDRAW) && !messageOnly;
     const bool geometry = !(pos.flags & SWP_NOMOVE) || !(pos.flags & SWP_NOSIZE);
     const bool zorder = !(pos.flags & SWP_NOZORDER);
-    // What the window leaves behind is the parent's to paint again.
-    if (redraw && parent && wasVisible && (geometry || (pos.flags & SWP_HIDEWINDOW)))
-      InvalidateLocked(*parent, AreaInParent(*parent, oldRect), RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
+    std::vector<HWND> frontBefore;
+    if (zorder) {
+      frontBefore = SiblingOrder(*record);
+      frontBefore.erase(std::find(frontBefore.begin(), frontBefore.end(), record->handle), frontBefore.end());
+    }
     record->rect = newRect;
     record->client = newClient;
     if (zorder) LinkLocked(*record, pos.hwndInsertAfter);
@@ -143,16 +174,24 @@ BOOL SetWindowPos(HWND window, HWND insertAfter, int x, int y, int width, int he
       record->style &= ~WS_VISIBLE;
       ValidateLocked(*record, gdi::Region(RECT{0, 0, pos.cx, pos.cy}), RDW_VALIDATE | RDW_ALLCHILDREN);
     }
+    // What the window leaves behind is the parent's and the siblings' to paint again.
+    if (redraw && parent && wasVisible && (geometry || zorder || (pos.flags & SWP_HIDEWINDOW))) {
+      gdi::Region uncovered(oldRect);
+      if (record->style & WS_VISIBLE)
+        uncovered = gdi::Region::Combine(uncovered, gdi::Region(newRect), gdi::RegionOp::Diff);
+      RepaintUncoveredLocked(*record, *parent, uncovered, frontBefore);
+    }
     if (topLevel && !(pos.flags & SWP_NOSIZE)) EnsureSurfaceLocked(*record);
     const bool shown = (pos.flags & SWP_SHOWWINDOW) != 0;
     const bool sized = !(pos.flags & SWP_NOSIZE);
-    // A child's pixels stay where they were drawn, so a move repaints it; a size change keeps
-    // what still fits unless the class asks for a whole redraw when that side changes.
+    // A child's pixels stay where they were drawn, so a move or a size change repaints it; a
+    // top-level window's size change keeps what still fits unless the class asks for a whole
+    // redraw when that side changes.
     const UINT classStyle = record->windowClass->style;
     const bool widthChanged = pos.cx != oldRect.right - oldRect.left;
     const bool heightChanged = pos.cy != oldRect.bottom - oldRect.top;
     const bool clientShifted = newClient.left != oldClient.left || newClient.top != oldClient.top;
-    const bool whole = shown || (pos.flags & SWP_FRAMECHANGED) || (!topLevel && (!(pos.flags & SWP_NOMOVE) || zorder)) ||
+    const bool whole = shown || (pos.flags & SWP_FRAMECHANGED) || (!topLevel && (geometry || zorder)) ||
                        (sized && (clientShifted || ((classStyle & CS_HREDRAW) && widthChanged) ||
                                   ((classStyle & CS_VREDRAW) && heightChanged)));
     const gdi::Region all(RECT{0, 0, pos.cx, pos.cy});
