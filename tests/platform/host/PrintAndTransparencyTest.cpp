@@ -168,6 +168,45 @@ INSTANTIATE_TEST_SUITE_P(Rows, TransparentSibling,
                                            TransparentCase{"opaque", 0, kWhite}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// Put on top of its siblings later and painted at once with the rest of the parent: the
+// transparent window still waits for the sibling beneath it.
+TEST_F(Printing, ATransparentChildBroughtToTheTopPaintsAfterTheSiblingBeneathOnUpdateNow) {
+  Recorder rec(Brush(kWhite));
+  HWND parent = rec.Make("parent", WS_POPUP | WS_VISIBLE, Rect(0, 0, 100, 60));
+  HWND under = rec.Make("under", WS_CHILD | WS_CLIPSIBLINGS | WS_VISIBLE, Rect(10, 10, 60, 50), parent);
+  HWND glass = rec.Make("glass", WS_CHILD | WS_CLIPSIBLINGS | WS_VISIBLE, Rect(30, 20, 80, 40), parent,
+                        WS_EX_TRANSPARENT);
+  HWND other = rec.Make("other", WS_CHILD | WS_CLIPSIBLINGS | WS_VISIBLE, Rect(85, 5, 95, 15), parent);
+  HBRUSH red = Brush(kRed), blue = Brush(kBlue);
+  rec.handlers[WM_ERASEBKGND] = [&](HWND window, UINT message, WPARAM wParam, LPARAM lParam) -> std::optional<LRESULT> {
+    if (window == glass) return 1;
+    return DefWindowProc(window, message, wParam, lParam);
+  };
+  rec.handlers[WM_PAINT] = [&](HWND window, UINT, WPARAM, LPARAM) -> std::optional<LRESULT> {
+    PAINTSTRUCT paint;
+    HDC hdc = BeginPaint(window, &paint);
+    if (window == under) Fill(hdc, Rect(0, 0, 50, 40), red);
+    if (window == glass) Fill(hdc, Rect(0, 0, 4, 4), blue);
+    EndPaint(window, &paint);
+    return 0;
+  };
+  host().PumpUntilIdle();
+  SetWindowPos(glass, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+  host().PumpUntilIdle();
+  rec.ignored.insert({WM_NCPAINT, WM_ERASEBKGND});
+  rec.Start();
+  RedrawWindow(parent, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+  std::vector<std::string> order;
+  for (const Seen& seen : rec.Take())
+    if (seen.message == WM_PAINT) order.push_back(seen.who);
+  EXPECT_EQ(order, (std::vector<std::string>{"parent", "under", "other", "glass"}));
+  auto pixels = host().CaptureWindow(parent);
+  ASSERT_TRUE(pixels);
+  EXPECT_EQ(pixels->Pixel(40, 30) & 0xFFFFFF, kRed) << "the sibling beneath shows through";
+  EXPECT_EQ(pixels->Pixel(31, 21) & 0xFFFFFF, kBlue);
+  (void)other;
+}
+
 // WM_NCPAINT's wParam: the invalid part of the frame in screen coordinates, or 1 for all of it.
 TEST_F(Printing, NcPaintGetsTheInvalidPartOfTheFrame) {
   Recorder rec;

@@ -279,19 +279,31 @@ void EraseNow(HWND window) {
   }
 }
 
-// Paints the window now if it needs it, then (with children) its descendants, parents first.
+// Paints the window now if it needs it, then (with children) its descendants, parents first;
+// transparent children after every sibling beneath them, so that what those paint shows through.
 void PaintNow(HWND window, bool children) {
   bool needs = false;
-  std::vector<HWND> kids;
+  std::vector<HWND> kids, transparentKids;
   {
     std::shared_lock lock(UserLock());
     const WindowRecord* record = FindWindowRecordLocked(window);
     if (!record) return;
     needs = record->inPaintList;
-    if (children) kids = record->children;
+    if (children) {
+      for (HWND handle : record->children) {
+        const WindowRecord* kid = FindWindowRecordLocked(handle);
+        if (kid && IsTransparentChild(*kid)) {
+          transparentKids.push_back(handle);
+        } else {
+          kids.push_back(handle);
+        }
+      }
+    }
   }
   if (needs) SendMessage(window, WM_PAINT, 0, 0);
   for (HWND kid : kids) PaintNow(kid, true);
+  // Back to front: a transparent child paints after the transparent ones beneath it too.
+  for (auto it = transparentKids.rbegin(); it != transparentKids.rend(); ++it) PaintNow(*it, true);
 }
 
 }  // namespace
