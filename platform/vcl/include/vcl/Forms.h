@@ -341,6 +341,7 @@ class TApplication : public TComponent {
   friend class TForm;
   void WndProc(HWND window, UINT msg, WPARAM wParam, LPARAM lParam, LRESULT& result);
   void HintMouseMessage(TControl* control, const MSG& message);
+  void HintMouseLeave(HWND window);
   void HintTimerExpired();
   void StartHintTimer(UINT id, int delay);
   void StopHintTimer();

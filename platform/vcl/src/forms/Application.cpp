@@ -204,6 +204,8 @@ bool TApplication::FilterMessage(MSG& message) {
     }
     if (message.message >= WM_MOUSEFIRST && message.message <= WM_MOUSELAST) {
       HintMouseMessage(FindControl(message.hwnd), message);
+    } else if (message.message == WM_MOUSELEAVE) {
+      HintMouseLeave(message.hwnd);
     } else if (IsKeyDown(message.message) || message.message == WM_NCMOUSEMOVE) {
       CancelHint();
     }

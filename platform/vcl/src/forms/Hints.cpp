@@ -4,8 +4,11 @@
 
 #include "vcl/Forms.h"
 #include "win32/Gdi.h"
+#include "win32/Input.h"
+#include "win32/Messages.h"
 #include "win32/Screen.h"
 #include "win32/Text.h"
+#include "win32/Threads.h"
 
 namespace {
 
@@ -152,6 +155,26 @@ void TApplication::HintMouseMessage(TControl* control, const MSG& message) {
   GetCursorPos(reinterpret_cast<POINT*>(&hintCursor_));
   // Moving from one hint to the next shows the next one almost at once.
   StartHintTimer(kHintShowTimer, hintActive_ ? HintShortPause : HintPause);
+}
+
+// The pointer left the window that holds the control under it: the control is no longer under
+// the pointer, so coming back onto it is a new rest that shows its hint again. Off the
+// application's windows the hint goes too; onto another of them, the move there decides, and a
+// hint still shown lets the next one come after the short pause.
+void TApplication::HintMouseLeave(HWND window) {
+  if (!mouseControl_ || !window) return;
+  TControl* holder = mouseControl_;
+  while (holder && !dynamic_cast<TWinControl*>(holder)) holder = holder->Parent();
+  auto* windowed = static_cast<TWinControl*>(holder);
+  if (!windowed || !windowed->HandleAllocated() || windowed->Handle() != window) return;
+  mouseControl_->RemoveFreeNotification(this);
+  mouseControl_ = nullptr;
+  POINT cursor;
+  GetCursorPos(&cursor);
+  const HWND under = WindowFromPoint(cursor);
+  if (under && GetWindowThreadProcessId(under, nullptr) == GetCurrentThreadId()) return;
+  SetHint(std::string());
+  CancelHint();
 }
 
 void TApplication::HintTimerExpired() {

@@ -111,6 +111,42 @@ TEST_F(Hints, OnShowHintChangesOrRefusesTheHintAndAPressCancelsIt) {
   EXPECT_FALSE(HintVisible());
 }
 
+// A control drawn by its parent window, with a hint of its own.
+class Mark : public TGraphicControl {
+ public:
+  explicit Mark(TComponent* owner) : TGraphicControl(owner) {}
+};
+
+// Leaving the application's windows ends the hint state: back on the same control, a rest shows
+// its hint again, for a windowed control as for one its parent draws.
+TEST_F(Hints, AHintComesBackOnTheSameControlAfterThePointerLeftTheWindow) {
+  Mark* mark = Add<Mark>(form, "mark", Bounds(10, 50, 60, 20));
+  mark->SetHint("Mark");
+  mark->SetShowHint(true);
+  Pump();
+  for (TControl* control : std::vector<TControl*>{save, mark}) {
+    SCOPED_TRACE(control->Name());
+    RecordingHintWindow::shown.clear();
+    const TPoint on = control->ClientToScreen(Point(5, 5));
+    input().MoveMouse(on);
+    Pump();
+    host().AdvanceTime(Application->HintPause);
+    ASSERT_TRUE(HintVisible());
+    input().MoveMouse(Point(20, 20));  // off the form, onto the desktop
+    Pump();
+    EXPECT_FALSE(HintVisible()) << "leaving the window hides the hint";
+    input().MoveMouse(on);
+    Pump();
+    input().MoveMouse(Point(on.x + 1, on.y));
+    Pump();
+    host().AdvanceTime(Application->HintPause);
+    EXPECT_TRUE(HintVisible());
+    EXPECT_EQ(RecordingHintWindow::shown.size(), 2u);
+    input().MoveMouse(Point(20, 20));
+    Pump();
+  }
+}
+
 TEST_F(Hints, NoHintWhenTheApplicationShowsNone) {
   Application->SetShowHint(false);
   input().MoveMouse(save->ClientToScreen(Point(5, 5)));
