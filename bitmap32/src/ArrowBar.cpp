@@ -538,6 +538,8 @@ void TArrowBar::MouseLeft() {
 
 void TArrowBar::MouseDown(TMouseButton button, TShiftState shift, int x, int y) {
   if (button == mbLeft) {
+    // The wheel goes to the focused window: a clicked bar takes the wheel that follows.
+    if (CanFocus() && !Focused()) SetFocus();
     dragZone_ = GetZone(x, y);
     Invalidate();
     pressPoint_ = TPoint{x, y};

@@ -301,4 +301,14 @@ void TCustomImgView32::MouseDown(TMouseButton button, TShiftState shift, int x, 
   TCustomImage32::MouseDown(button, shift, x, y);
 }
 
+bool TCustomImgView32::DoMouseWheel(TShiftState shift, int wheelDelta, TPoint mousePos) {
+  if (TCustomImage32::DoMouseWheel(shift, wheelDelta, mousePos)) return true;
+  TCustomRangeBar* bar = shift.Contains(ssShift) ? hScroll_.get() : vScroll_.get();
+  if (!bar) return false;
+  // A step away from the user shows what lies above, as in every scrolled view; the bar follows
+  // and the picture with it.
+  bar->SetPosition(bar->Position() - float(bar->Increment()) * float(wheelDelta) / 120.0f);
+  return true;
+}
+
 }  // namespace Bmp32

@@ -70,6 +70,11 @@ class PumpedInput {
     Press(at);
     Release(at);
   }
+  // Steps away from the user (positive) or towards the user (negative).
+  void Wheel(POINT at, int steps) {
+    input_.Wheel(at, steps);
+    host_.PumpUntilIdle();
+  }
 
  private:
   platform::host::HeadlessHost& host_;

@@ -96,6 +96,40 @@ TEST_F(ImageView, WithoutCentringTheOffsetsAreTheNegatedPositions) {
   EXPECT_EQ(view->OffsetVert(), -50.0f);
 }
 
+// The wheel scrolls the picture: over a bar of the view that was clicked, by the bar's own wheel
+// step, and over the picture itself once a click focused the view, down for a step towards the
+// user as every scrolled view does.
+TEST_F(ImageView, TheWheelScrollsThePictureOverABarAndOverTheView) {
+  TImgView32* view = View();
+  view->SetTabStop(true);
+  view->SetScale(4);
+  view->Bitmap()->SetSize(100, 100);  // 400 x 400 shown, scrolled to 50, 100
+  PumpedInput input(host());
+  const auto screen = [&](TControl* control, int x, int y) {
+    const TPoint p = control->ClientToScreen(TPoint{x, y});
+    return POINT{p.x, p.y};
+  };
+  TCustomRangeBar* vertical = view->VerScroll();
+  input.Press(screen(vertical, 8, 100));
+  input.Release(screen(vertical, 8, 100));
+  ASSERT_TRUE(vertical->Focused());
+  const float afterClick = vertical->Position();
+  input.Wheel(screen(vertical, 8, 100), 1);
+  EXPECT_EQ(vertical->Position(), afterClick + 8) << "the bar's wheel step";
+  EXPECT_EQ(view->OffsetVert(), -vertical->Position()) << "the picture follows the bar";
+
+  input.Click(screen(view, 150, 100));
+  ASSERT_TRUE(view->Focused());
+  const float before = vertical->Position();
+  const float horizontal = view->HorScroll()->Position();
+  input.Wheel(screen(view, 150, 100), -2);
+  EXPECT_EQ(vertical->Position(), before + 16);
+  EXPECT_EQ(view->OffsetVert(), -vertical->Position());
+  EXPECT_EQ(view->HorScroll()->Position(), horizontal);
+  input.Wheel(screen(view, 150, 100), 1);
+  EXPECT_EQ(vertical->Position(), before + 8);
+}
+
 TEST_F(ImageView, CornerShowsTheGripOnlyWhereItSizesTheForm) {
   // Inside a panel that is not client-aligned the automatic grip stays away.
   auto* panel = Place<TPanel>(0, 0, 400, 300);

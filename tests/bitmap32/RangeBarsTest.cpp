@@ -358,6 +358,30 @@ TEST_F(Bars, WheelStepsByIncrementOrWholeSmallChanges) {
   }
 }
 
+// The wheel goes to the focused window: a click on a bar gives it the focus, so that the wheel
+// turned over it then moves it.
+TEST_F(Bars, AClickedBarTakesTheFocusAndTheWheel) {
+  ProbeRangeBar* range = RangeBar(216, 1000, 100);
+  auto* gauge = Place<ProbeGaugeBar>(10, 40, 200, 16);
+  gauge->SetPosition(50);
+  ProbeRangeBar* idle = Place<ProbeRangeBar>(10, 70, 200, 16);
+  idle->SetParams(0, 0);
+  PumpedInput input(host());
+  input.Click(Screen(range, 20, 8));  // on the handle: no step
+  EXPECT_EQ(range->Focused(), true);
+  input.Wheel(Screen(range, 20, 8), 1);
+  EXPECT_EQ(range->Position(), 8.0f);
+  input.Click(Screen(gauge, 100, 8));
+  EXPECT_EQ(gauge->Focused(), true);
+  const int before = gauge->Position();
+  input.Wheel(Screen(gauge, 100, 8), -2);
+  EXPECT_EQ(gauge->Position(), before - 2);
+  EXPECT_EQ(range->Position(), 8.0f) << "the wheel follows the focus";
+  // A bar with nothing to scroll ignores the press altogether.
+  input.Click(Screen(idle, 100, 8));
+  EXPECT_EQ(idle->Focused(), false);
+}
+
 TEST_F(Bars, GaugeKeepsMinBelowMaxAndThePositionBetween) {
   auto* gauge = Place<ProbeGaugeBar>(10, 40, 200, 16);
   EventLog log;

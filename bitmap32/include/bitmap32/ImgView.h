@@ -71,6 +71,9 @@ class TCustomImgView32 : public TCustomImage32 {
   void MouseDown(TMouseButton button, TShiftState shift, int x, int y) override;
   void MouseMove(TShiftState shift, int x, int y) override;
   void Resize() override;
+  // A wheel step the view's events leave moves the picture by the bars' increment: up and down,
+  // or left and right with Shift held.
+  bool DoMouseWheel(TShiftState shift, int wheelDelta, TPoint mousePos) override;
 
  private:
   friend class TIVScrollProperties;
