@@ -263,14 +263,21 @@ void Transform(TBitmap32* dst, TBitmap32* src, TTransformation* transformation) 
       !IntersectRect(si, MakeRect(transformation->SrcRect(), rrClosest), TRect{0, 0, src->Width() - 1, src->Height() - 1})) {
     return;  // no source pixel to take
   }
+  // A source mapped to no area draws nothing; otherwise the rows and columns drawn hold their
+  // right and bottom ones, so a destination one pixel wide gets its column.
+  const TRect bounds = transformation->GetTransformedBounds();
   TRect dr{};
-  IntersectRect(dr, transformation->GetTransformedBounds(), TRect{0, 0, dst->Width() - 1, dst->Height() - 1});
-  if (IsRectEmpty(dr)) return;
+  if (IsRectEmpty(bounds) || dst->Empty() ||
+      !IntersectRect(dr, bounds, TRect{0, 0, dst->Width() - 1, dst->Height() - 1})) {
+    return;
+  }
 
   const auto combine = [&](TColor32 color, TColor32& pixel) {
     CombinePixel(color, pixel, combineOp, masterAlpha, combiner);
   };
-  // The bilinear sample at a 24.8 position; false where the source does not reach.
+  // The bilinear sample at a 24.8 position; false where the source does not reach. SI's last
+  // column and row are pixels of the source, blended towards what lies beyond them as the
+  // first ones are towards what lies before them.
   const auto sample = [&](int sx, int sy, TColor32& color) {
     const int x = sx >> 8;
     const int y = sy >> 8;
@@ -283,7 +290,7 @@ void Transform(TBitmap32* dst, TBitmap32* src, TTransformation* transformation) 
       c10 = p[1];
       c01 = p[src->Width()];
       c11 = p[src->Width() + 1];
-    } else if (x < si.left - 1 || y < si.top - 1 || x >= si.right || y >= si.bottom) {
+    } else if (x < si.left - 1 || y < si.top - 1 || x > si.right || y > si.bottom) {
       return false;
     } else {
       c00 = src->GetPixelS(x, y);
@@ -291,7 +298,11 @@ void Transform(TBitmap32* dst, TBitmap32* src, TTransformation* transformation) 
       c01 = src->GetPixelS(x, y + 1);
       c11 = src->GetPixelS(x + 1, y + 1);
     }
-    color = CombineReg(CombineReg(c00, c10, wx), CombineReg(c01, c11, wx), wy);
+    // A whole position takes its pixel as it is: the blend's rounding would otherwise pull it
+    // towards a neighbour that has no weight (beyond the last column, the outer colour).
+    const TColor32 upper = wx == 255 ? c00 : CombineReg(c00, c10, wx);
+    const TColor32 lower = wx == 255 ? c01 : CombineReg(c01, c11, wx);
+    color = wy == 255 ? upper : CombineReg(upper, lower, wy);
     return true;
   };
 

@@ -94,19 +94,12 @@ TEST(TransformsTest, DrawingThroughTransformations) {
   dst.Clear(0);
   Transform(&dst, &src, &affine);
   EXPECT_EQ(Pixels(dst), Pixels(src)) << "affine";
-  // Sampled bilinearly at whole positions the pixels come back within the blend's last bit; the
-  // sample needs a right and a lower neighbour, so the last column and row are left alone.
+  // Sampled bilinearly at whole positions every pixel comes back as it is, the last column and
+  // row included.
   src.SetStretchFilter(sfLinear);
   dst.Clear(0);
   Transform(&dst, &src, &affine);
-  for (int y = 0; y < 4; ++y) {
-    for (int x = 0; x < 5; ++x) {
-      for (int shift : {0, 8, 16, 24}) {
-        EXPECT_NEAR(int(dst.GetPixel(x, y) >> shift & 0xFF), int(src.GetPixel(x, y) >> shift & 0xFF), 1) << x << "," << y;
-      }
-    }
-  }
-  EXPECT_EQ(dst.GetPixel(5, 4), 0u);
+  EXPECT_EQ(Pixels(dst), Pixels(src)) << "bilinear";
   src.SetStretchFilter(sfNearest);
   TProjectiveTransformation projective;
   projective.SetSrcRect(FloatRect(0, 0, 6, 5));
@@ -167,6 +160,23 @@ TEST(TransformsTest, RotatedPictureLandsWhereTheMatrixSays) {
   for (int y = 0; y < 4; ++y) {
     EXPECT_EQ(dst.GetPixel(1, y), src.GetPixel(y, 0)) << y;
     EXPECT_EQ(dst.GetPixel(0, y), src.GetPixel(y, 1)) << y;
+  }
+}
+
+// A quarter turn of one row into a one-pixel-wide destination: its bounds are one column wide,
+// and that column is drawn, by either filter.
+TEST(TransformsTest, AOnePixelWideDestinationGetsItsColumn) {
+  for (TStretchFilter filter : {sfNearest, sfLinear}) {
+    TBitmap32 src, dst;
+    Picture(src, 4, 1);
+    src.SetStretchFilter(filter);
+    TAffineTransformation t;
+    t.SetSrcRect(FloatRect(0, 0, 4, 1));
+    t.Rotate(0, 0, -90);
+    dst.SetSize(1, 4);
+    dst.Clear(0);
+    Transform(&dst, &src, &t);
+    for (int y = 0; y < 4; ++y) EXPECT_EQ(dst.GetPixel(0, y), src.GetPixel(y, 0)) << "filter " << int(filter) << ", row " << y;
   }
 }
 
