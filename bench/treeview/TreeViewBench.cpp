@@ -1,6 +1,7 @@
 // Inserting into a shown tree view with redraw on: 1,000, 4,000 and 10,000 roots, 10,000 children
-// of an expanded root and of a collapsed one through the window class, and 10,000 nodes through
-// the class library's tree; the time per item shows whether inserting stays linear.
+// of an expanded root and of a collapsed one through the window class, deleting 10,000 roots one
+// by one, and 10,000 nodes through the class library's tree; the time per item shows whether
+// inserting stays linear.
 #include <chrono>
 #include <cstdio>
 #include <functional>
@@ -88,6 +89,17 @@ int main() {
     };
     const double roots1k = roots(1000), roots4k = roots(4000), roots10k = roots(10000);
     const double shownChildren = children(true), hiddenChildren = children(false);
+    const double deleteRoots = BestMilliseconds(
+        [&] {
+          clear();
+          for (const std::string& name : names) Insert(tree, TVI_ROOT, name);
+          platform::ProcessMessages();
+        },
+        [&] {
+          // From the first: every row below moves up.
+          while (HTREEITEM first = reinterpret_cast<HTREEITEM>(SendMessage(tree, TVM_GETNEXTITEM, TVGN_ROOT, 0)))
+            SendMessage(tree, TVM_DELETEITEM, 0, reinterpret_cast<LPARAM>(first));
+        });
     const double nodes = BestMilliseconds(
         [&] {
           view->Items()->Clear();
@@ -106,6 +118,8 @@ int main() {
                 shownChildren * 1000 / 10000);
     std::printf("%-58s %9.2f ms  %6.2f us/item\n", "10,000 children of a collapsed root", hiddenChildren,
                 hiddenChildren * 1000 / 10000);
+    std::printf("%-58s %9.2f ms  %6.2f us/item\n", "10,000 roots deleted one by one, TVM_DELETEITEM", deleteRoots,
+                deleteRoots * 1000 / 10000);
     std::printf("%-58s %9.2f ms  %6.2f us/item\n", "10,000 root nodes through TTreeNodes::Add", nodes,
                 nodes * 1000 / 10000);
     std::printf("  per item, 10,000 roots against 1,000: %.2fx (1.0 is linear)\n", (roots10k / 10000) / (roots1k / 1000));

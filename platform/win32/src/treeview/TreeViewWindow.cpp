@@ -107,6 +107,8 @@ class TreeViewWindow {
   void Forget(Item* item);
   // Takes a forgotten item (and its children) out of its parent's list and the rows.
   void Unlink(Item* item);
+  // The place of an item among its siblings (their number when it is not there).
+  static std::size_t IndexIn(const std::vector<std::unique_ptr<Item>>& list, const Item* item);
   bool Expand(Item* item, WPARAM action, ExpandBy by);
   // Expands the collapsed parents of an item, top down; false when the parent refused one.
   bool RevealParents(Item* item);
@@ -130,6 +132,8 @@ class TreeViewWindow {
   int TextWidth(Item* item) const;
   int RowWidth(Item* item) const;
   int Widest() const;
+  // Takes a shown row's width into the widest and the number of rows that wide.
+  void CountWidth(int width) const;
   void CancelPendingEdit();
 
   HWND window_;
@@ -140,6 +144,7 @@ class TreeViewWindow {
   mutable bool rowsValid_ = true;
   int shownCount_ = 0;
   mutable int widest_ = 0;
+  mutable int widestRows_ = 0;  // how many shown rows are that wide
   mutable bool widestValid_ = true;
   mutable HDC measure_ = nullptr;
   Item* selected_ = nullptr;
@@ -249,13 +254,7 @@ HTREEITEM TreeViewWindow::Insert(const TVINSERTSTRUCT* insert) {
     const std::string key = FoldCase(made->text);
     while (at < siblings.size() && FoldCase(siblings[at]->text) <= key) ++at;
   } else if (insert->hInsertAfter && insert->hInsertAfter != TVI_LAST) {
-    // From the end: a caller appending after the last item it made costs one step.
-    for (std::size_t i = siblings.size(); i-- > 0;) {
-      if (HandleOf(siblings[i].get()) == insert->hInsertAfter) {
-        at = i + 1;
-        break;
-      }
-    }
+    if (Item* after = From(insert->hInsertAfter); after && after->parent == parent) at = IndexIn(siblings, after) + 1;
   }
   Item* item = made.get();
   live_.insert(item);
@@ -267,7 +266,7 @@ HTREEITEM TreeViewWindow::Insert(const TVINSERTSTRUCT* insert) {
     for (const Item* p = item; p && last; p = p->parent) last = Siblings(p->parent).back().get() == p;
     if (rowsValid_ && last) rows_.push_back(item);
     else rowsValid_ = false;
-    if (widestValid_) widest_ = std::max(widest_, RowWidth(item));
+    if (widestValid_) CountWidth(RowWidth(item));
     UpdateScroll();
     Invalidate();
   } else if (parent->kids.size() == 1 && IsShown(parent)) {
@@ -288,16 +287,28 @@ void TreeViewWindow::Forget(Item* item) {
   if (item == editing_) EndEdit(false);
 }
 
-void TreeViewWindow::Unlink(Item* item) {
-  if (IsShown(item)) shownCount_ -= 1 + ShownUnder(item);
-  RowsChanged();
-  auto& list = Siblings(item->parent);
-  for (std::size_t i = list.size(); i-- > 0;) {
-    if (list[i].get() == item) {
-      list.erase(list.begin() + std::ptrdiff_t(i));
-      break;
-    }
+std::size_t TreeViewWindow::IndexIn(const std::vector<std::unique_ptr<Item>>& list, const Item* item) {
+  // From both ends at once: the first and the last items, the ones callers add after and delete
+  // most, cost a step or two.
+  for (std::size_t front = 0, back = list.size(); front < back; ++front) {
+    if (list[front].get() == item) return front;
+    if (list[--back].get() == item) return back;
   }
+  return list.size();
+}
+
+void TreeViewWindow::Unlink(Item* item) {
+  if (IsShown(item)) {
+    const int gone = 1 + ShownUnder(item);
+    shownCount_ -= gone;
+    // The last row going keeps the rows; a row narrower than the widest keeps the width.
+    if (rowsValid_ && gone == 1 && !rows_.empty() && rows_.back() == item) rows_.pop_back();
+    else rowsValid_ = false;
+    if (widestValid_ && gone > 1) widestValid_ = false;
+    else if (widestValid_ && RowWidth(item) >= widest_ && --widestRows_ <= 0) widestValid_ = false;
+  }
+  auto& list = Siblings(item->parent);
+  if (const std::size_t at = IndexIn(list, item); at < list.size()) list.erase(list.begin() + std::ptrdiff_t(at));
 }
 
 void TreeViewWindow::Delete(Item* item) {
@@ -308,7 +319,7 @@ void TreeViewWindow::Delete(Item* item) {
     roots_.clear();
     rows_.clear();
     rowsValid_ = widestValid_ = true;
-    shownCount_ = widest_ = 0;
+    shownCount_ = widest_ = widestRows_ = 0;
     top_ = left_ = 0;
     if (hadSelection) Notify(TVN_SELCHANGED, TVC_UNKNOWN, nullptr, nullptr);
     UpdateScroll();
@@ -462,11 +473,20 @@ int TreeViewWindow::RowWidth(Item* item) const {
   return Indent(item) + stateWidth + imageWidth + TextWidth(item) + 2;
 }
 
+void TreeViewWindow::CountWidth(int width) const {
+  if (width > widest_) {
+    widest_ = width;
+    widestRows_ = 1;
+  } else if (width == widest_) {
+    ++widestRows_;
+  }
+}
+
 int TreeViewWindow::Widest() const {
   if (!widestValid_) {
     // Each row's text keeps its measure: this only adds up.
-    widest_ = 0;
-    for (Item* item : Rows()) widest_ = std::max(widest_, RowWidth(item));
+    widest_ = widestRows_ = 0;
+    for (Item* item : Rows()) CountWidth(RowWidth(item));
     widestValid_ = true;
   }
   return widest_;
@@ -859,12 +879,11 @@ LRESULT TreeViewWindow::Handle(UINT msg, WPARAM wParam, LPARAM lParam) {
       return reinterpret_cast<LRESULT>(wParam == TVSIL_STATE ? stateImages_ : images_);
     case TVM_GETNEXTITEM: {
       Item* item = From(reinterpret_cast<HTREEITEM>(lParam));
-      const std::vector<Item*>& rows = Rows();
       Item* found = nullptr;
       switch (wParam) {
         case TVGN_ROOT: found = roots_.empty() ? nullptr : roots_.front().get(); break;
         case TVGN_CARET: found = selected_; break;
-        case TVGN_FIRSTVISIBLE: found = top_ < int(rows.size()) ? rows[std::size_t(top_)] : nullptr; break;
+        case TVGN_FIRSTVISIBLE: found = top_ < RowCount() ? Rows()[std::size_t(top_)] : nullptr; break;
         case TVGN_PARENT: found = item ? item->parent : nullptr; break;
         case TVGN_CHILD:
           if (!item && lParam == 0) found = roots_.empty() ? nullptr : roots_.front().get();
@@ -874,11 +893,9 @@ LRESULT TreeViewWindow::Handle(UINT msg, WPARAM wParam, LPARAM lParam) {
         case TVGN_PREVIOUS:
           if (item) {
             auto& siblings = Siblings(item->parent);
-            for (std::size_t i = 0; i < siblings.size(); ++i) {
-              if (siblings[i].get() != item) continue;
-              if (wParam == TVGN_NEXT && i + 1 < siblings.size()) found = siblings[i + 1].get();
-              if (wParam == TVGN_PREVIOUS && i > 0) found = siblings[i - 1].get();
-            }
+            const std::size_t i = IndexIn(siblings, item);
+            if (wParam == TVGN_NEXT && i + 1 < siblings.size()) found = siblings[i + 1].get();
+            if (wParam == TVGN_PREVIOUS && i > 0 && i < siblings.size()) found = siblings[i - 1].get();
           }
           break;
         case TVGN_NEXTVISIBLE:
@@ -886,7 +903,7 @@ LRESULT TreeViewWindow::Handle(UINT msg, WPARAM wParam, LPARAM lParam) {
           if (item) {
             const int row = RowOf(item);
             const int to = wParam == TVGN_NEXTVISIBLE ? row + 1 : row - 1;
-            if (row >= 0 && to >= 0 && to < int(rows.size())) found = rows[std::size_t(to)];
+            if (row >= 0 && to >= 0 && to < RowCount()) found = Rows()[std::size_t(to)];
           }
           break;
       }

@@ -340,6 +340,12 @@ TEST_F(TreeViewClass, DeletionAndExpansionKeepTheRowsAndTheWidestRowRight) {
   EXPECT_EQ(Scroll(SB_VERT).nMax, 4);
   EXPECT_EQ(ShownRows(), (std::vector<std::string>{"folder", "one", wide, "three", "other"}));
 
+  // A second row as wide: the width stays while either is there.
+  HTREEITEM twin = Add(folder, wide, items["three"]);
+  SendMessage(tree, TVM_DELETEITEM, 0, LPARAM(twin));
+  EXPECT_EQ(Scroll(SB_HORZ).nMax, wideWidth) << "one row that wide is left";
+  items[wide] = Next(items["one"], TVGN_NEXT);
+
   notices.clear();
   SendMessage(tree, TVM_DELETEITEM, 0, LPARAM(items[wide]));
   EXPECT_EQ(notices, std::vector<std::string>{"deleted:" + wide});
