@@ -312,7 +312,8 @@ def bitmaps():
 
     # Slider pieces: two thumb states side by side, and ruler tiles. The slider draws them
     # transparent by their bottom-left pixel: the thumbs keep that pixel in a key colour of their
-    # own, so that the normal face, in the slider's grey, stays solid.
+    # own, so that the normal face, in the slider's grey, stays solid; the rulers keep it grey, so
+    # that only their groove shows.
     c = Canvas(18, 17, KEY)
     for s, face in ((0, SILVER), (9, (224, 224, 224))):
         c.polygon([(s, 0), (s + 9, 0), (s + 9, 12), (s + 4.5, 17), (s, 12)], face)
@@ -329,7 +330,7 @@ def bitmaps():
     c = Canvas(10, 8, SILVER)
     c.line(0, 3, 9, 3, GREY)
     c.line(0, 4, 9, 4, WHITE)
-    c.line(0, 6, 0, 7, DARK)
+    c.line(0, 0, 0, 1, DARK)
     out["SP_HRL"] = (c, 8)
     c = Canvas(8, 10, SILVER)
     c.line(3, 0, 3, 9, GREY)
