@@ -3,8 +3,8 @@
 
 #include <cmath>
 #include <cstdlib>
-#include <numbers>
 
+#include "skin/controls/FrameControls.h"
 #include "skin/data/Geometry.h"
 #include "skin/forms/SkinnedForm.h"
 
@@ -360,27 +360,8 @@ void TspSkinFrameRegulatorObject::SetValue(int value) {
 
 int TspSkinFrameRegulatorObject::GetRoundValue(int x, int y) const {
   const int w = RectWidth(ObjectRect), h = RectHeight(ObjectRect);
-  x = Clamp(x, 0, w);
-  y = Clamp(y, 0, h);
-  const int cx = w / 2, cy = h / 2;
-  const double dx = cx - x, dy = cy - y;
-  int base;
-  if (x <= cx && y < cy)
-    base = 90;
-  else if (x < cx && y >= cy)
-    base = 180;
-  else if (x >= cx && y > cy)
-    base = 270;
-  else if (x > cx && y <= cy)
-    base = 0;
-  else
-    return -1;  // the centre
-  const double r = std::sqrt(dx * dx + dy * dy);
-  const double s = (base == 0 || base == 180 ? std::abs(dy) : std::abs(dx)) / r;
-  const double a = std::asin(s) * 180.0 / std::numbers::pi;
-  const int v = int(std::trunc(base + a));
-  const int result = 270 - v;
-  return result < 0 ? result + 360 : result;
+  // A point outside the knob counts from its edge; the angle is the skinned regulator control's.
+  return SkinControls::RoundAngle(w, h, Clamp(x, 0, w), Clamp(y, 0, h));
 }
 
 int TspSkinFrameRegulatorObject::PositionOf(int x, int y) const {
