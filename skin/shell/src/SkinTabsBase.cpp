@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "skin/boxctrls/UpDown.h"
 #include "skin/controls/Button.h"
 #include "skin/controls/SkinPaint.h"
 #include "skin/data/ControlRecords.h"
@@ -17,6 +18,7 @@
 #include "vcl/ControlMessages.h"
 #include "vcl/ImgList.h"
 #include "win32/ScopedSaveDC.h"
+#include "win32/WindowFrame.h"
 
 using SPUtils::IsNullRect;
 using SPUtils::RectHeight;
@@ -522,24 +524,77 @@ int TspSkinTabsBase<Base>::GetInVisibleItemCount() {
 }
 
 template <class Base>
-void TspSkinTabsBase<Base>::CheckScroll() {}
+void TspSkinTabsBase<Base>::CheckScroll() {
+  if (checkingScroll_ || !this->HandleAllocated()) return;
+  checkingScroll_ = true;
+  // The platform's own scroller goes: the skinned one takes its place.
+  for (HWND child = GetWindow(this->Handle(), GW_CHILD); child;) {
+    HWND next = GetWindow(child, GW_HWNDNEXT);
+    char name[64] = {};
+    GetClassName(child, name, sizeof name);
+    if (std::string(name) == kUpDownClassName) DestroyWindow(child);
+    child = next;
+  }
+  const int hidden = GetInVisibleItemCount();
+  if (hidden == 0 || !ScrollerWanted()) HideSkinUpDown();
+  else if (!upDown_) ShowSkinUpDown();
+  if (upDown_) {
+    // Counted again with the scroller in place: it covers the row's end.
+    upDown_->SetMax(GetInVisibleItemCount());
+    PlaceSkinUpDown();
+  }
+  checkingScroll_ = false;
+}
 
 template <class Base>
-void TspSkinTabsBase<Base>::ShowSkinUpDown() {}
+void TspSkinTabsBase<Base>::PlaceSkinUpDown() {
+  const TSize size = ScrollerSize();
+  const int top = this->TabPosition() == tpTop ? 0 : this->Height() - int(size.cy);
+  upDown_->SetBounds(this->Width() - int(size.cx), top, int(size.cx), int(size.cy));
+}
 
 template <class Base>
-void TspSkinTabsBase<Base>::HideSkinUpDown() {}
+void TspSkinTabsBase<Base>::ShowSkinUpDown() {
+  auto* upDown = new TspSkinUpDown(this);
+  // Sized by the control, its buttons laid out in halves: left scrolls back, right on.
+  upDown->UseSkinSize = false;
+  upDown->SetMin(0);
+  upDown->SetMax(GetInVisibleItemCount());
+  upDown->SetPosition(GetPosition());
+  upDown->SetIncrement(1);
+  upDown->OnChange = [this](TObject* sender) { OnUpDownChange(sender); };
+  if (index_ != -1) upDown->SetSkinDataName(values_.UpDown);
+  upDown->SetSkinData(skinData_);
+  upDown_ = upDown;
+  PlaceSkinUpDown();
+  upDown->SetParent(this);
+  upDown->SetVisible(true);
+}
 
 template <class Base>
-void TspSkinTabsBase<Base>::OnUpDownChange(TObject*) {}
+void TspSkinTabsBase<Base>::HideSkinUpDown() {
+  // Cleared first: the owner's removal notice must not find it half gone.
+  TspSkinUpDown* upDown = upDown_;
+  upDown_ = nullptr;
+  delete upDown;
+}
+
+template <class Base>
+void TspSkinTabsBase<Base>::OnUpDownChange(TObject*) {
+  if (!upDown_ || !this->HandleAllocated()) return;
+  upDown_->SetMax(GetInVisibleItemCount());
+  SendMessage(this->Handle(), WM_HSCROLL, MAKEWPARAM(SB_THUMBPOSITION, WORD(upDown_->Position())), 0);
+}
 
 template <class Base>
 void TspSkinTabsBase<Base>::Change2() {
+  if (upDown_) upDown_->SetPosition(GetPosition());
   this->Invalidate();
 }
 
 template <class Base>
 void TspSkinTabsBase<Base>::Change() {
+  if (upDown_) upDown_->SetPosition(GetPosition());
   Base::Change();
   this->Invalidate();
 }
@@ -566,6 +621,7 @@ template <class Base>
 void TspSkinTabsBase<Base>::Notification(TComponent* component, TOperation operation) {
   Base::Notification(component, operation);
   if (operation != opRemove) return;
+  if (component == upDown_) upDown_ = nullptr;
   if (component == skinData_) {
     skinData_ = nullptr;
     index_ = -1;
@@ -588,6 +644,17 @@ void TspSkinTabsBase<Base>::Dispatch(TMessage& message) {
     case WM_HSCROLL:
       Base::Dispatch(message);
       this->Invalidate();
+      return;
+    case TCM_INSERTITEM:
+    case TCM_DELETEITEM:
+    case TCM_DELETEALLITEMS:
+    case TCM_SETITEM:
+    case TCM_SETITEMSIZE:
+    case TCM_SETIMAGELIST:
+    case WM_SETFONT:
+      // The platform puts its own scroller back whenever the row changes: the skinned one stays.
+      Base::Dispatch(message);
+      if (!this->MultiLine()) CheckScroll();
       return;
     case CM_MOUSELEAVE: {
       const int count = ShownTabCount();

@@ -7,6 +7,7 @@
 #include <filesystem>
 
 #include "SkinTabsTestSupport.h"
+#include "skin/boxctrls/UpDown.h"
 #include "skin/controls/Panel.h"
 #include "skin/data/SkinMessages.h"
 #include "skin/forms/SkinnedForm.h"
@@ -241,6 +242,54 @@ TEST_F(TabsUse, TabsOnATransparentStripShowTheParentBehindThem) {
   EXPECT_EQ(PixelAt(Capture(pages), 190, 5), kStrip);
 }
 
+TEST_F(TabsUse, TabsThatDoNotFitScrollWithTheSkinnedScrollerInPlaceOfThePlatformsOwn) {
+  auto* pages = ProgramPages(Bounds(0, 0, 160, 120), kJobSheets);
+  ASSERT_NE(pages->SkinUpDown(), nullptr);
+  EXPECT_FALSE(HasPlatformScroller(pages->Handle()));
+  TspSkinUpDown* scroller = pages->SkinUpDown();
+  EXPECT_EQ(scroller->BoundsRect(), Bounds(120, 0, 40, 20));
+  EXPECT_EQ(scroller->SkinDataName(), "hupdown");
+  EXPECT_EQ(scroller->SkinData(), dialog.get());
+  EXPECT_EQ(scroller->Max(), pages->GetInVisibleItemCount());
+  EXPECT_EQ(scroller->Position(), 0);
+  // The right button shows the next tab: the first one scrolls off to the left.
+  const TRect right = scroller->ButtonRect(TspSkinUpDown::kUpButton);
+  input().Click(scroller->ClientToScreen(Point((right.left + right.right) / 2, (right.top + right.bottom) / 2)));
+  Pump();
+  EXPECT_EQ(scroller->Position(), 1);
+  EXPECT_LE(pages->GetItemRect(0).right, 0);
+  EXPECT_EQ(pages->GetPosition(), 1);
+  // The tab height follows DefaultItemHeight; the scroller's size too.
+  pages->SetSkinData(nullptr);
+  pages->ChangeSkinData();
+  pages->SetDefaultItemHeight(24);
+  pages->SetWidth(150);
+  Pump();
+  ASSERT_NE(pages->SkinUpDown(), nullptr);
+  EXPECT_EQ(pages->SkinUpDown()->BoundsRect(), Bounds(102, 0, 48, 24));
+  EXPECT_FALSE(HasPlatformScroller(pages->Handle()));
+  // Wide enough for every tab: no scroller at all.
+  pages->SetWidth(600);
+  Pump();
+  EXPECT_EQ(pages->SkinUpDown(), nullptr);
+  EXPECT_FALSE(HasPlatformScroller(pages->Handle()));
+}
+
+TEST_F(TabsUse, TheTabControlsScrollerIsAlways36By18AndBelowForBottomTabs) {
+  auto* tabs = TabControl(Bounds(0, 0, 120, 100), {"Video", "Audio", "Subtitles", "Tags"}, dialog.get());
+  tabs->SetDefaultItemHeight(30);
+  tabs->SetWidth(130);
+  Pump();
+  ASSERT_NE(tabs->SkinUpDown(), nullptr);
+  EXPECT_EQ(tabs->SkinUpDown()->BoundsRect(), Bounds(94, 0, 36, 18));
+  tabs->SetTabPosition(tpBottom);
+  tabs->SetWidth(120);
+  Pump();
+  ASSERT_NE(tabs->SkinUpDown(), nullptr);
+  EXPECT_EQ(tabs->SkinUpDown()->BoundsRect(), Bounds(84, 82, 36, 18));
+  EXPECT_FALSE(HasPlatformScroller(tabs->Handle()));
+}
+
 // A skin with a "tab" record whose tabs are `tabHeight` high and the dialog's "hupdown" record.
 skintest::SkinBuilder TabSkin(int tabHeight, std::uint32_t face) {
   skintest::PictureSpec picture;
@@ -263,7 +312,7 @@ skintest::SkinBuilder TabSkin(int tabHeight, std::uint32_t face) {
   return b;
 }
 
-TEST_F(TabsUse, LoadingAnotherSkinOnASkinnedFormReReadsTheRecordAndResizesTheTabs) {
+TEST_F(TabsUse, LoadingAnotherSkinOnASkinnedFormReReadsTheRecordResizesTheTabsAndRemakesTheScroller) {
   testsupport::TempDir dir;
   auto* form = TForm::CreateNew(Application);
   form->SetBounds(30, 30, 400, 300);
@@ -273,7 +322,7 @@ TEST_F(TabsUse, LoadingAnotherSkinOnASkinnedFormReReadsTheRecordAndResizesTheTab
   component->SetSkinData(&data);
   auto* pages = new TspSkinPageControl(form);
   pages->SetParent(form);
-  pages->SetBounds(10, 10, 300, 200);
+  pages->SetBounds(10, 10, 150, 200);
   for (const std::string& caption : kJobSheets) {
     auto* sheet = new TspSkinTabSheet(form);
     sheet->SetPageControl(pages);
@@ -283,10 +332,15 @@ TEST_F(TabsUse, LoadingAnotherSkinOnASkinnedFormReReadsTheRecordAndResizesTheTab
   form->Show();
   Pump();
   EXPECT_EQ(pages->TabRect(0).bottom - pages->TabRect(0).top, 18);
+  ASSERT_NE(pages->SkinUpDown(), nullptr);
+  pages->SkinUpDown()->Tag = 1;
   ASSERT_TRUE(data.LoadFromFile(TabSkin(28, 0x406080).Write(dir / "b/")));
   Pump();
   EXPECT_TRUE(pages->Skinned());
   EXPECT_EQ(pages->TabRect(0).bottom - pages->TabRect(0).top, 28);
+  ASSERT_NE(pages->SkinUpDown(), nullptr);
+  EXPECT_EQ(pages->SkinUpDown()->Tag, 0) << "a new scroller";
+  EXPECT_EQ(pages->SkinUpDown()->SkinData(), &data);
   EXPECT_EQ(PixelAt(host().CaptureWindow(pages->Handle()), pages->GetItemRect(1).left + 2, 20),
             TColor(RGB(0x40, 0x60, 0x80)));
   delete form;

@@ -155,6 +155,7 @@ class TspSkinTabsBase : public Base, public TspSkinClient {
 
  private:
   void ApplyItemSize();
+  void PlaceSkinUpDown();
   void AdjustDisplayRect(RECT& rect);
   void AdjustItemRect(RECT& rect);
   // Draws a tab at once on the window (hover changes).
