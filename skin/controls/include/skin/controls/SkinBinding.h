@@ -29,9 +29,12 @@ class TspSkinBinding : public Base, public TspSkinClient {
     this->Repaint();
   }
   TspSkinData* SkinData() const { return skinData_; }
-  // Applies a loaded skin at once; an empty one waits for its load.
+  // Applies a loaded skin at once; an empty one waits for its load. A skin freed first is
+  // forgotten, and the control paints its own look.
   virtual void SetSkinData(TspSkinData* value) {
+    if (skinData_ && skinData_ != value) skinData_->RemoveFreeNotification(this);
     skinData_ = value;
+    if (skinData_) skinData_->FreeNotification(this);
     if (skinData_ && !skinData_->Empty && !this->ComponentState().Contains(csDesigning)) ChangeSkinData();
   }
   const std::string& SkinDataName() const { return skinDataName_; }
@@ -104,7 +107,10 @@ class TspSkinBinding : public Base, public TspSkinClient {
   }
   void Notification(TComponent* component, TOperation operation) override {
     Base::Notification(component, operation);
-    if (operation == opRemove && component == skinData_) skinData_ = nullptr;
+    if (operation == opRemove && component == skinData_) {
+      skinData_ = nullptr;
+      SkinRecordIndex = -1;
+    }
   }
   void ApplySkinCursor() {
     if (UseSkinCursor) this->SetCursor(SkinControls::SkinCursor(skinData_, SkinCursorIndex));
