@@ -1,17 +1,21 @@
-// skincontrols_demo [seconds] [unskinned]: shows the skinned buttons, check and radio boxes, panels
-// and the notebook on the display host with the program's dialog skin for a while (5 seconds by
+// skincontrols_demo [seconds] [unskinned]: shows the skinned buttons, check and radio boxes, panels,
+// the notebook, gauges, track bars and scroll bars on the display host with the program's dialog skin for a while (5 seconds by
 // default), for looking at them under Xvfb. Not a test.
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <string>
 
 #include "host/Start.h"
 #include "skin/controls/Button.h"
 #include "skin/controls/CheckRadioBox.h"
+#include "skin/controls/Gauge.h"
 #include "skin/controls/Notebook.h"
 #include "skin/controls/Panel.h"
+#include "skin/controls/ScrollBar.h"
 #include "skin/controls/SpeedButton.h"
 #include "skin/controls/StdLabel.h"
+#include "skin/controls/TrackBar.h"
 #include "skin/data/SkinData.h"
 #include "vcl/Forms.h"
 #include "vcl/Timer.h"
@@ -45,8 +49,8 @@ int main(int argc, char** argv) {
     TspSkinData* skin = unskinned ? nullptr : &skinData;
     auto* form = new TForm(Application);
     form->SetCaption("Skinned controls");
-    form->SetBounds(40, 40, 620, 400);
-    auto* back = Place<TspSkinPanel>(form, form, Rect(0, 0, 620, 400), skin);
+    form->SetBounds(40, 40, 620, 600);
+    auto* back = Place<TspSkinPanel>(form, form, Rect(0, 0, 620, 600), skin);
     back->SetAlign(alClient);
     back->SetBorderStyle(TspSkinBorderStyle::bvNone);
 
@@ -102,6 +106,55 @@ int main(int argc, char** argv) {
     auto* onPage = Place<TspSkinCheckRadioBox>(form, book->Page(1), Bounds(15, 15, 220, 22), skin, "Keep every audio stream");
     onPage->SetFlat(false);
     Place<TspSkinButton>(form, book->Page(1), Bounds(15, 50, 75, 25), skin, "Add")->SetCanFocused(true);
+
+    // Value controls: a gauge at 66 % with its text, a vertical gauge, track bars, scroll bars and
+    // a pair of bars sharing a corner.
+    auto* gauge = Place<TspSkinGauge>(form, back, Bounds(20, 350, 270, 20), skin);
+    gauge->SetMaxValue(3);
+    gauge->SetValue(2);
+    gauge->SetProgressText("Converting: ");
+    gauge->SetShowProgressText(true);
+    gauge->SetShowPercent(true);
+    auto* vgauge = Place<TspSkinGauge>(form, back, Bounds(300, 350, 24, 200), skin);
+    vgauge->SetSkinDataName("vgauge");
+    vgauge->SetVertical(true);
+    vgauge->SetValue(40);
+    vgauge->SetShowPercent(true);
+    auto* seek = Place<TspSkinTrackBar>(form, back, Bounds(20, 385, 270, 20), skin);
+    seek->JumpWhenClick = true;
+    seek->SetValue(30);
+    auto* vseek = Place<TspSkinTrackBar>(form, back, Bounds(340, 350, 24, 200), skin);
+    vseek->SetSkinDataName("trackbar");
+    vseek->SetVertical(true);
+    vseek->SetValue(70);
+    auto* hbar = Place<TspSkinScrollBar>(form, back, Bounds(20, 420, 270, 19), skin);
+    hbar->SetRange(0, 99, 20, 25);
+    hbar->SetLargeChange(25);
+    auto* vbar = Place<TspSkinScrollBar>(form, back, Bounds(380, 350, 19, 200), skin);
+    vbar->SetSkinDataName("vscrollbar");
+    vbar->SetKind(sbVertical);
+    vbar->SetRange(0, 99, 0, 40);
+    // The pair: a list area with a vertical bar at its right and a horizontal one under it.
+    auto* listArea = Place<TspSkinPanel>(form, back, Bounds(20, 455, 270, 120), skin);
+    auto* pairV = Place<TspSkinScrollBar>(form, listArea, Bounds(251, 0, 19, 101), skin);
+    pairV->SetSkinDataName("vscrollbar");
+    pairV->SetKind(sbVertical);
+    pairV->SetRange(0, 50, 10, 10);
+    auto* pairH = Place<TspSkinScrollBar>(form, listArea, Bounds(0, 101, 270, 19), skin);
+    pairH->SetBothMarkerWidth(19);
+    pairH->SetBoth(true);
+    pairH->SetRange(0, 50, 5, 20);
+    auto* status = Place<TspSkinStdLabel>(form, back, Bounds(420, 350, 190, 60), skin);
+    auto show = [=](TObject*) {
+      status->SetCaption("Seek " + std::to_string(seek->Value()) + ", vertical " + std::to_string(vseek->Value()) +
+                         "\nBar " + std::to_string(hbar->Position()) + ", vertical " +
+                         std::to_string(vbar->Position()));
+    };
+    seek->OnChange = show;
+    vseek->OnChange = show;
+    hbar->OnChange = show;
+    vbar->OnChange = show;
+    show(nullptr);
 
     form->Show();
     TTimer quit(nullptr);

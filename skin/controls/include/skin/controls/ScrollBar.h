@@ -1,0 +1,160 @@
+// The skinned scroll bar: two arrow buttons, a track and a thumb over an integer range, stepping
+// and paging with a repeat on a window timer of the one clock, drawn from a scroll-bar record or
+// flat. The skinned lists, memos and views drive it through SetRange and its events.
+#pragma once
+
+#include <string>
+
+#include "skin/controls/SkinControl.h"
+
+class TspDataSkinScrollBarControl;
+
+class TspSkinScrollBar : public TspSkinCustomControl {
+ public:
+  // The parts, in hit-test order.
+  static constexpr int kThumb = 0;
+  static constexpr int kUpButton = 1;
+  static constexpr int kDownButton = 2;
+
+  explicit TspSkinScrollBar(TComponent* owner);
+  ~TspSkinScrollBar() override;
+
+  TScrollBarKind Kind() const { return kind_; }
+  void SetKind(TScrollBarKind value);
+  int Min() const { return min_; }
+  // Raises Position to the new Min; no event.
+  void SetMin(int value);
+  int Max() const { return max_; }
+  // Clamps Position to the new range as SetPosition does; no event.
+  void SetMax(int value);
+  int Position() const { return position_; }
+  // Clamps (below Min gives Min, then at most Max, or Max - PageSize + 1 with a page) and fires
+  // OnChange when the result differs.
+  void SetPosition(int value);
+  // The same clamping and store without OnChange.
+  void SimplySetPosition(int value);
+  // 0 gives a thumb of fixed size.
+  int PageSize() const { return pageSize_; }
+  // Kept only when PageSize + Position <= Max - Min + 1.
+  void SetPageSize(int value);
+  int SmallChange() const { return smallChange_; }
+  void SetSmallChange(int value);
+  int LargeChange() const { return largeChange_; }
+  void SetLargeChange(int value);
+  // Stores the range and page and the clamped position at once; no event.
+  void SetRange(int min, int max, int position, int pageSize);
+
+  // The bar shares a corner with a bar of the other kind: it draws from BothSkinDataName's record
+  // (or leaves BothMarkerWidth free at its right end in the built-in look).
+  bool Both() const { return both_; }
+  void SetBoth(bool value);
+  int BothMarkerWidth() const { return bothMarkerWidth_; }
+  void SetBothMarkerWidth(int value);
+  std::string BothSkinDataName = "bothhscrollbar";
+
+  bool CanFocused() const { return canFocused_; }
+  void SetCanFocused(bool value);
+  bool IsFocused();
+
+  // Replace the steps of the arrow buttons: Position is then left to the handler.
+  TNotifyEvent OnUpButtonClick;
+  TNotifyEvent OnDownButtonClick;
+  TNotifyEvent OnChange;
+  // The left button was released after pressing the thumb.
+  TNotifyEvent OnLastChange;
+  TNotifyEvent OnPageUp;
+  TNotifyEvent OnPageDown;
+
+  // The layout of the last paint, press or size.
+  TRect PartRect(int part) const { return parts_[part].rect; }
+  bool PartHot(int part) const { return parts_[part].hot; }
+  bool PartPressed(int part) const { return parts_[part].pressed; }
+  TRect TrackRect() const { return track_; }
+  bool Dragging() const { return dragging_; }
+  // The repeat timer runs (paused while the pointer is off the held button).
+  bool Repeating() const { return repeating_; }
+  // Lays the parts out for the current size, range and skin.
+  void CalcRects();
+
+  bool ClientRecordFits(const TspDataSkinControl& record) const override;
+  void GetSkinData() override;
+  void CalcSize(int& W, int& H) override;
+  void WndProc(TMessage& message) override;
+  void Dispatch(TMessage& message) override;
+
+ protected:
+  void CreateControlDefaultImage(TBitmap* B) override;
+  void CreateControlSkinImage(TBitmap* B) override;
+  void MouseDown(TMouseButton button, TShiftState shift, int x, int y) override;
+  void MouseMove(TShiftState shift, int x, int y) override;
+  void MouseUp(TMouseButton button, TShiftState shift, int x, int y) override;
+  void KeyDown(WORD& key, TShiftState shift) override;
+  void Notification(TComponent* component, TOperation operation) override;
+
+ private:
+  struct Part {
+    TRect rect{};
+    bool hot = false;
+    bool pressed = false;
+  };
+
+  bool Horizontal() const { return kind_ == sbHorizontal; }
+  int Clamped(int value) const;
+  int CalcValue(int offset);
+  void TestActive(int x, int y);
+  void ButtonDown(int part);
+  void ButtonUp(int part);
+  void ButtonEnter(int part);
+  void ButtonLeave(int part);
+  void StartTimer(unsigned interval);
+  void KillRepeatTimer();
+  void StopTimer();
+  void StartScroll();
+  void RepeatTick();
+  // The press ended without a release on the bar (capture lost, cancel, hidden, disabled).
+  void CancelPress();
+  bool BeforeThumb(int x, int y) const;
+  bool BeyondThumb(int x, int y) const;
+  void Fire(const TNotifyEvent& event);
+  void StepUp();
+  void StepDown();
+  void DrawDefaultPart(TCanvas* canvas, int part);
+  void DrawSkinArrow(TCanvas* canvas, int part);
+  void DrawSkinThumb(TBitmap* face);
+
+  TScrollBarKind kind_ = sbHorizontal;
+  int min_ = 0;
+  int max_ = 100;
+  int position_ = 0;
+  int pageSize_ = 0;
+  int smallChange_ = 1;
+  int largeChange_ = 1;
+  bool both_ = false;
+  int bothMarkerWidth_ = 0;
+  bool canFocused_ = false;
+  // The record name in force before Both was switched on.
+  std::string savedSkinDataName_;
+
+  Part parts_[3];
+  TRect track_{};
+  // Positions of the thumb's centre at the two ends of the track, and its distance from the start.
+  int travelStart_ = 0;
+  int travelEnd_ = 0;
+  int thumbOffset_ = 0;
+  bool dragging_ = false;
+  int dragStart_ = 0;
+  int dragStartOffset_ = 0;
+  bool firstTick_ = false;
+  TPoint lastMouse_{};
+  bool mouseHeld_ = false;
+  // 0 none, 1 step down, 2 step up, 3 page towards Min, 4 page towards Max.
+  int repeatMode_ = 0;
+  bool repeating_ = false;
+  int hot_ = -1;
+  int previousHot_ = -1;
+  int pressed_ = -1;
+  // Set while the class library handles a release: the capture it gives back then ends no press.
+  bool releasing_ = false;
+  // The scroll-bar record in use, or null; owned by the skin.
+  const TspDataSkinScrollBarControl* record_ = nullptr;
+};

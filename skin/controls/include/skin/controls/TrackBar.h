@@ -1,0 +1,91 @@
+// The skinned track bar: a thumb that selects Value between MinValue and MaxValue, dragged with
+// any mouse button, jumping to a click when asked, stepped by keys and the wheel when focusable;
+// drawn from a track-bar record (with its active track and blended thumb) or flat.
+#pragma once
+
+#include "skin/controls/SkinControl.h"
+
+class TspDataSkinTrackBarControl;
+
+class TspSkinTrackBar : public TspSkinCustomControl {
+ public:
+  explicit TspSkinTrackBar(TComponent* owner);
+  ~TspSkinTrackBar() override;
+
+  // A click on the track (not on the thumb) moves the thumb's centre there.
+  bool JumpWhenClick = false;
+  // The mouse can drag the thumb and jump.
+  bool MouseSupport = true;
+  bool CanFocused() const { return canFocused_; }
+  void SetCanFocused(bool value);
+  bool IsFocused();
+  int MinValue() const { return minValue_; }
+  // Raises Value to the new lower end without OnChange.
+  void SetMinValue(int value);
+  int MaxValue() const { return maxValue_; }
+  // Lowers Value to the new upper end without OnChange.
+  void SetMaxValue(int value);
+  int Value() const { return value_; }
+  // Clamps into the range; a change repaints and fires OnChange.
+  void SetValue(int value);
+  // The value grows upwards.
+  bool Vertical() const { return vertical_; }
+  void SetVertical(bool value);
+  TNotifyEvent OnChange;
+  // A drag ended, or a key or wheel step was made.
+  TNotifyEvent OnLastChange;
+  TNotifyEvent OnStartDragButton;
+
+  // The thumb of the last layout, in control coordinates.
+  TRect ThumbRect() const { return thumb_; }
+  bool Dragging() const { return dragging_; }
+
+  bool ClientRecordFits(const TspDataSkinControl& record) const override;
+  void GetSkinData() override;
+  void CalcSize(int& W, int& H) override;
+  void WndProc(TMessage& message) override;
+  void Dispatch(TMessage& message) override;
+
+ protected:
+  void CreateControlDefaultImage(TBitmap* B) override;
+  void CreateControlSkinImage(TBitmap* B) override;
+  void MouseDown(TMouseButton button, TShiftState shift, int x, int y) override;
+  void MouseMove(TShiftState shift, int x, int y) override;
+  void MouseUp(TMouseButton button, TShiftState shift, int x, int y) override;
+  void KeyDown(WORD& key, TShiftState shift) override;
+  void Notification(TComponent* component, TOperation operation) override;
+
+ private:
+  // Lays the thumb out on track K.
+  void CalcButtonRect(const TRect& K);
+  // The track the thumb runs on for the current look and size.
+  TRect LayoutTrack() const;
+  // The record's track widened to a W x H face.
+  void UpdateWorkTrack(int W, int H);
+  int CalcValue(int offset) const;
+  void Fire(const TNotifyEvent& event);
+  void StepBy(int delta);
+  // The drag ended without a release on the bar (capture lost, cancel, hidden, disabled).
+  void CancelDrag();
+
+  bool canFocused_ = false;
+  int minValue_ = 0;
+  int maxValue_ = 100;
+  int value_ = 50;
+  bool vertical_ = false;
+  int travelStart_ = 0;
+  int travelEnd_ = 0;
+  int thumbOffset_ = 0;
+  TRect thumb_{};
+  bool dragging_ = false;
+  int dragStart_ = 0;
+  int dragStartOffset_ = 0;
+  // The drag took the mouse itself (a press of another button than the left one).
+  bool ownCapture_ = false;
+  // Set while the class library handles a release: the capture it gives back then ends no drag.
+  bool releasing_ = false;
+  // The record's "trackarea" widened to the control's size.
+  TRect workTrack_{};
+  // The track-bar record in use, or null; owned by the skin.
+  const TspDataSkinTrackBarControl* record_ = nullptr;
+};

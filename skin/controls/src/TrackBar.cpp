@@ -1,0 +1,361 @@
+// The skinned track bar: value arithmetic, thumb layout, drag and jump, keys, wheel and faces.
+#include "skin/controls/TrackBar.h"
+
+#include <algorithm>
+#include <memory>
+
+#include "skin/controls/Button.h"
+#include "skin/data/ControlRecords.h"
+#include "skin/data/Geometry.h"
+#include "skin/data/SkinData.h"
+#include "skin/draw/EffectBmp.h"
+#include "vcl/ControlMessages.h"
+#include "vcl/SysUtils.h"
+#include "win32/Input.h"
+
+using SPUtils::RectHeight;
+using SPUtils::RectWidth;
+
+namespace {
+
+// Halves to even.
+int RoundHalfEven(double value) { return int(Round(value)); }
+bool Empty(const TRect& r) { return RectWidth(r) <= 0 || RectHeight(r) <= 0; }
+}  // namespace
+
+TspSkinTrackBar::TspSkinTrackBar(TComponent* owner) : TspSkinCustomControl(owner) {
+  SetBounds(Left(), Top(), 100, 20);
+  SetSkinDataName("htrackbar");
+}
+
+TspSkinTrackBar::~TspSkinTrackBar() {
+  if (ownCapture_ && HandleAllocated() && GetCapture() == Handle()) {
+    releasing_ = true;
+    ReleaseCapture();
+  }
+}
+
+void TspSkinTrackBar::SetCanFocused(bool value) {
+  canFocused_ = value;
+  SetTabStop(value);
+}
+
+bool TspSkinTrackBar::IsFocused() { return canFocused_ && HandleAllocated() && Focused(); }
+
+void TspSkinTrackBar::Fire(const TNotifyEvent& event) {
+  if (!event) return;
+  TNotifyEvent handler = event;
+  handler(this);
+}
+
+void TspSkinTrackBar::SetValue(int value) {
+  const int clamped = value > maxValue_ ? maxValue_ : value < minValue_ ? minValue_ : value;
+  if (clamped == value_) return;
+  value_ = clamped;
+  Repaint();
+  Fire(OnChange);
+}
+
+void TspSkinTrackBar::SetMinValue(int value) {
+  minValue_ = value;
+  if (value_ < minValue_) value_ = minValue_;
+  Repaint();
+}
+
+void TspSkinTrackBar::SetMaxValue(int value) {
+  maxValue_ = value;
+  if (value_ > maxValue_) value_ = maxValue_;
+  Repaint();
+}
+
+void TspSkinTrackBar::SetVertical(bool value) {
+  vertical_ = value;
+  if (ComponentState().Contains(csDesigning) && !ComponentState().Contains(csLoading))
+    SetSkinDataName(value ? "trackbar" : "htrackbar");
+  Repaint();
+}
+
+// ---- skin and layout ----
+
+bool TspSkinTrackBar::ClientRecordFits(const TspDataSkinControl& record) const {
+  return dynamic_cast<const TspDataSkinTrackBarControl*>(&record) != nullptr;
+}
+
+void TspSkinTrackBar::GetSkinData() {
+  TspSkinCustomControl::GetSkinData();
+  record_ = SkinRecordIndex == -1
+                ? nullptr
+                : dynamic_cast<const TspDataSkinTrackBarControl*>(
+                      skinData_->ControlRecords[std::size_t(SkinRecordIndex)].get());
+  // A record of another class cannot lay the thumb out: the bar draws its own look.
+  if (!record_) {
+    SkinRecordIndex = -1;
+    return;
+  }
+  vertical_ = record_->vertical;
+  UpdateWorkTrack(Width(), Height());
+}
+
+void TspSkinTrackBar::UpdateWorkTrack(int W, int H) {
+  workTrack_ = record_->trackarea;
+  if (Face.SkinResizeMode <= 0) return;
+  if (vertical_) {
+    workTrack_.bottom += H - RectHeight(record_->skinrect);
+  } else {
+    workTrack_.right += W - RectWidth(record_->skinrect);
+  }
+}
+
+void TspSkinTrackBar::Notification(TComponent* component, TOperation operation) {
+  TspSkinCustomControl::Notification(component, operation);
+  if (operation == opRemove && !skinData_) record_ = nullptr;
+}
+
+void TspSkinTrackBar::CalcSize(int& W, int& H) {
+  TspSkinCustomControl::CalcSize(W, H);
+  if (record_) UpdateWorkTrack(W, H);
+}
+
+TRect TspSkinTrackBar::LayoutTrack() const {
+  return record_ ? workTrack_ : Rect(2, 2, Width() - 2, Height() - 2);
+}
+
+void TspSkinTrackBar::CalcButtonRect(const TRect& K) {
+  const double f = maxValue_ == minValue_ ? 0 : double(value_ - minValue_) / double(maxValue_ - minValue_);
+  int w, h;
+  if (record_) {
+    w = RectWidth(record_->buttonrect);
+    h = RectHeight(record_->buttonrect);
+  } else if (vertical_) {
+    w = Width() - 4;
+    h = w / 2;
+  } else {
+    h = Height() - 4;
+    w = h / 2;
+  }
+  if (vertical_) {
+    travelStart_ = K.top + h / 2;
+    travelEnd_ = K.bottom - h / 2;
+    thumbOffset_ = RoundHalfEven((travelEnd_ - travelStart_) * f);
+    const int top = travelEnd_ - thumbOffset_ - h / 2;
+    const int left = K.left + RectWidth(K) / 2 - w / 2;
+    thumb_ = Rect(left, top, left + w, top + h);
+  } else {
+    travelStart_ = K.left + w / 2;
+    travelEnd_ = K.right - w / 2;
+    thumbOffset_ = RoundHalfEven((travelEnd_ - travelStart_) * f);
+    const int left = travelStart_ + thumbOffset_ - w / 2;
+    const int top = K.top + RectHeight(K) / 2 - h / 2;
+    thumb_ = Rect(left, top, left + w, top + h);
+  }
+}
+
+int TspSkinTrackBar::CalcValue(int offset) const {
+  const int travel = travelEnd_ - travelStart_;
+  const double f = travel <= 0 ? 0 : std::clamp(double(offset) / travel, 0.0, 1.0);
+  return minValue_ + RoundHalfEven((maxValue_ - minValue_) * f);
+}
+
+// ---- mouse ----
+
+void TspSkinTrackBar::MouseDown(TMouseButton button, TShiftState shift, int x, int y) {
+  TspSkinCustomControl::MouseDown(button, shift, x, y);
+  if (!MouseSupport) return;
+  GetSkinData();
+  CalcButtonRect(LayoutTrack());
+  if (x < thumb_.left || x > thumb_.right || y < thumb_.top || y > thumb_.bottom) return;
+  dragStart_ = vertical_ ? y : x;
+  dragStartOffset_ = thumbOffset_;
+  dragging_ = true;
+  // The class library captures only for the left button; a drag with another follows the
+  // pointer outside the bar too.
+  if (HandleAllocated() && GetCapture() != Handle()) {
+    SetCapture(Handle());
+    ownCapture_ = true;
+  }
+  Repaint();
+  Fire(OnStartDragButton);
+}
+
+void TspSkinTrackBar::MouseMove(TShiftState shift, int x, int y) {
+  if (MouseSupport && dragging_) {
+    const int d = vertical_ ? dragStart_ - y + dragStartOffset_ : x - dragStart_ + dragStartOffset_;
+    SetValue(CalcValue(d));
+  }
+  TspSkinCustomControl::MouseMove(shift, x, y);
+}
+
+void TspSkinTrackBar::MouseUp(TMouseButton button, TShiftState shift, int x, int y) {
+  TspSkinCustomControl::MouseUp(button, shift, x, y);
+  if (!MouseSupport) return;
+  if (dragging_) {
+    dragging_ = false;
+    if (ownCapture_) {
+      ownCapture_ = false;
+      if (HandleAllocated() && GetCapture() == Handle()) ReleaseCapture();
+    }
+    Repaint();
+    Fire(OnLastChange);
+    return;
+  }
+  if (!JumpWhenClick) return;
+  CalcButtonRect(LayoutTrack());
+  const int w = RectWidth(thumb_), h = RectHeight(thumb_);
+  if (vertical_) {
+    const int margin = record_ ? workTrack_.top : 2;
+    SetValue(CalcValue(Height() - y - h / 2 - margin));
+  } else {
+    const int margin = record_ ? workTrack_.left : 2;
+    SetValue(CalcValue(x - w / 2 - margin));
+  }
+}
+
+void TspSkinTrackBar::CancelDrag() {
+  if (!dragging_) return;
+  dragging_ = false;
+  ownCapture_ = false;
+  Repaint();
+  // A drag cut short ends where the thumb was left: the bar's users settle on it.
+  Fire(OnLastChange);
+}
+
+// ---- keys and messages ----
+
+void TspSkinTrackBar::StepBy(int delta) {
+  SetValue(value_ + delta);
+  Fire(OnLastChange);
+}
+
+void TspSkinTrackBar::KeyDown(WORD& key, TShiftState shift) {
+  TspSkinCustomControl::KeyDown(key, shift);
+  if (!canFocused_) return;
+  if (key == VK_LEFT || key == VK_DOWN) StepBy(-1);
+  if (key == VK_UP || key == VK_RIGHT) StepBy(1);
+}
+
+void TspSkinTrackBar::WndProc(TMessage& message) {
+  switch (message.Msg) {
+    case WM_LBUTTONDOWN:
+    case WM_LBUTTONDBLCLK:
+      if (canFocused_ && !ComponentState().Contains(csDesigning) && !FocusOnPress()) return;
+      break;
+    case CN_COMMAND:
+      if (FocusingByClick) return;
+      break;
+    case WM_LBUTTONUP:
+    case WM_RBUTTONUP:
+    case WM_MBUTTONUP:
+      releasing_ = true;
+      TspSkinCustomControl::WndProc(message);
+      releasing_ = false;
+      return;
+    default:
+      break;
+  }
+  TspSkinCustomControl::WndProc(message);
+}
+
+void TspSkinTrackBar::Dispatch(TMessage& message) {
+  switch (message.Msg) {
+    case WM_ERASEBKGND:
+      if (!InWMPaint) PaintWindow(reinterpret_cast<HDC>(message.WParam));
+      message.Result = 1;
+      return;
+    case WM_SETFOCUS:
+    case WM_KILLFOCUS:
+      TspSkinCustomControl::Dispatch(message);
+      if (canFocused_) Repaint();
+      return;
+    case WM_MOUSEWHEEL:
+      if (IsFocused()) {
+        const bool away = std::int32_t(message.WParam) > 0;
+        StepBy(away == vertical_ ? 1 : -1);
+        message.Result = 1;
+        return;
+      }
+      break;
+    case CM_WANTSPECIALKEY:
+      TspSkinCustomControl::Dispatch(message);
+      if (canFocused_ && message.WParam >= VK_LEFT && message.WParam <= VK_DOWN) message.Result = 1;
+      return;
+    case WM_CAPTURECHANGED:
+      TspSkinCustomControl::Dispatch(message);
+      if (!releasing_) CancelDrag();
+      return;
+    case CM_CANCELMODE:
+      TspSkinCustomControl::Dispatch(message);
+      if (message.LParam != reinterpret_cast<LPARAM>(static_cast<TControl*>(this))) CancelDrag();
+      return;
+    case WM_CANCELMODE:
+    case CM_VISIBLECHANGED:
+      TspSkinCustomControl::Dispatch(message);
+      CancelDrag();
+      return;
+    case CM_ENABLEDCHANGED:
+      TspSkinCustomControl::Dispatch(message);
+      CancelDrag();
+      Repaint();
+      return;
+    default:
+      break;
+  }
+  TspSkinCustomControl::Dispatch(message);
+}
+
+// ---- faces ----
+
+void TspSkinTrackBar::CreateControlDefaultImage(TBitmap* B) {
+  TCanvas* c = B->Canvas();
+  const int w = B->Width(), h = B->Height();
+  c->Brush()->SetStyle(bsSolid);
+  c->Brush()->SetColor(clBtnFace);
+  TRect r = Rect(0, 0, w, h);
+  c->FillRect(r);
+  Frame3D(c, r, clBtnShadow, clBtnShadow, 1);
+  CalcButtonRect(Rect(2, 2, w - 2, h - 2));
+  TRect groove = vertical_ ? Rect(w / 2 - 1, 4, w / 2 + 1, h - 4) : Rect(4, h / 2 - 1, w - 4, h / 2 + 1);
+  Frame3D(c, groove, clBtnShadow, clBtnHighlight, 1);
+  c->Brush()->SetColor(clBtnFace);
+  c->FillRect(thumb_);
+  SkinControls::DrawDefaultButtonFace(c, thumb_, dragging_, IsFocused());
+}
+
+void TspSkinTrackBar::CreateControlSkinImage(TBitmap* B) {
+  TspSkinCustomControl::CreateControlSkinImage(B);
+  if (!record_ || !Face.SkinPicture) return;
+  const TspDataSkinTrackBarControl& r = *record_;
+  CalcButtonRect(workTrack_);
+  const int w = B->Width(), h = B->Height();
+  const int tw = RectWidth(thumb_), th = RectHeight(thumb_);
+  if (!Empty(r.activeskinrect)) {
+    auto active = std::make_unique<TBitmap>();
+    active->SetSize(w, h);
+    CreateSkinControlImage(active.get(), Face.SkinPicture, r.activeskinrect);
+    if (vertical_) {
+      const int from = thumb_.top + th / 2;
+      if (from < h) B->Canvas()->CopyRect(Rect(0, from, w, h), active->Canvas(), Rect(0, from, w, h));
+    } else {
+      const int to = thumb_.left + tw / 2;
+      if (to > 0) B->Canvas()->CopyRect(Rect(0, 0, to, h), active->Canvas(), Rect(0, 0, to, h));
+    }
+  }
+  if (tw <= 0 || th <= 0) return;
+  const TRect& source = (dragging_ || IsFocused()) && !Empty(r.activebuttonrect) ? r.activebuttonrect : r.buttonrect;
+  auto button = std::make_unique<TBitmap>();
+  button->SetSize(tw, th);
+  button->Canvas()->CopyRect(Rect(0, 0, tw, th), Face.SkinPicture->Canvas(), source);
+  if (AlphaBlend() && !r.buttontransparent) {
+    auto under = std::make_unique<TBitmap>();
+    under->SetSize(tw, th);
+    under->Canvas()->CopyRect(Rect(0, 0, tw, th), B->Canvas(), thumb_);
+    TspEffectBmp a(button->Handle());
+    TspEffectBmp b(under->Handle());
+    a.Morph(&b, 1.0 - double(AlphaBlendValue()) / 255.0);
+    a.Draw(button->Canvas()->Handle(), 0, 0);
+  } else if (r.buttontransparent) {
+    button->SetTransparentMode(tmFixed);
+    button->SetTransparentColor(r.buttontransparentcolor);
+    button->SetTransparent(true);
+  }
+  B->Canvas()->Draw(thumb_.left, thumb_.top, button.get());
+}
