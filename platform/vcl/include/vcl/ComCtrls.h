@@ -103,6 +103,7 @@ class TTreeNode : public TPersistent {
   int stateIndex_ = -1;
   bool hasChildren_ = false;
   bool expanded_ = false;
+  bool deletionAnnounced_ = false;
 };
 
 // A tree view's nodes, in tree order for Item and Count.
@@ -222,6 +223,8 @@ class TCustomTreeView : public TWinControl {
   void SetStyleFlag(bool& flag, bool value);
   // Expands or collapses a node's item, the checks and events running once; false when refused.
   bool ExpandItem(TTreeNode* node, bool expand);
+  // Delete (OnDeletion) once for a node that goes.
+  void AnnounceDeletion(TTreeNode* node);
   void InsertItem(TTreeNode* node, HTREEITEM after);
   void InsertItems(TTreeNode* parent);
   void ForgetItems(std::vector<std::unique_ptr<TTreeNode>>& nodes);

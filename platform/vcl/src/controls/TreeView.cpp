@@ -232,18 +232,18 @@ std::unique_ptr<TTreeNode> TTreeNodes::Detach(TTreeNode* node) {
 void TTreeNodes::Delete(TTreeNode* node) {
   if (!node) return;
   TTreeNode* parent = node->parent_;
-  if (owner_->HandleAllocated() && node->item_) {
-    // The window announces each item as it goes (children first), then moves the selection.
+  // The window announces each item as it goes (children first), then moves the selection.
+  if (owner_->HandleAllocated() && node->item_)
     SendMessage(owner_->Handle(), TVM_DELETEITEM, 0, reinterpret_cast<LPARAM>(node->item_));
-  } else {
-    std::vector<TTreeNode*> order;
-    std::function<void(TTreeNode*)> collect = [&](TTreeNode* n) {
-      for (auto& child : n->children_) collect(child.get());
-      order.push_back(n);
-    };
-    collect(node);
-    for (TTreeNode* n : order) owner_->Delete(n);
-  }
+  // What it did not announce (there is no window, or its notice never reached the control) is
+  // announced here, children first: each node once.
+  std::vector<TTreeNode*> order;
+  std::function<void(TTreeNode*)> collect = [&](TTreeNode* n) {
+    for (auto& child : n->children_) collect(child.get());
+    order.push_back(n);
+  };
+  collect(node);
+  for (TTreeNode* n : order) owner_->AnnounceDeletion(n);
   if (owner_->savedSelected_ == node) owner_->savedSelected_ = nullptr;
   std::unique_ptr<TTreeNode> gone = Detach(node);
   if (parent && parent->children_.empty()) parent->UpdateItem(TVIF_CHILDREN);
@@ -289,6 +289,8 @@ TCustomTreeView::TCustomTreeView(TComponent* owner) : TWinControl(owner), items_
 
 TCustomTreeView::~TCustomTreeView() {
   Destroying();
+  // The nodes go before the window, each announced once (OnDeletion), so their data can be freed.
+  if (items_->GetFirstNode()) items_->Clear();
   destroyingControl_ = true;
   if (images_) images_->RemoveFreeNotification(this);
   if (stateImages_) stateImages_->RemoveFreeNotification(this);
@@ -521,6 +523,13 @@ void TCustomTreeView::Delete(TTreeNode* node) {
   if (OnDeletion) OnDeletion(this, node);
 }
 
+void TCustomTreeView::AnnounceDeletion(TTreeNode* node) {
+  if (!node || node->deletionAnnounced_) return;
+  node->deletionAnnounced_ = true;
+  node->item_ = nullptr;
+  Delete(node);
+}
+
 void TCustomTreeView::GetImageIndex(TTreeNode* node) {
   if (OnGetImageIndex) OnGetImageIndex(this, node);
 }
@@ -567,10 +576,7 @@ void TCustomTreeView::CNNotify(TMessage& message) {
       Edit(reinterpret_cast<const NMTVDISPINFO*>(message.LParam)->item);
       break;
     case TVN_DELETEITEM:
-      if (TTreeNode* node = NodeOf(tree->itemOld)) {
-        Delete(node);
-        node->item_ = nullptr;
-      }
+      AnnounceDeletion(NodeOf(tree->itemOld));
       break;
   }
 }

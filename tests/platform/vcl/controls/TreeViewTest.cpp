@@ -2,6 +2,7 @@
 // were, nodes whose children come on the first expansion, deletion moving the selection once, a
 // subclass keeping its own image list, counts, sorting, the scroll state, the keys, recreation,
 // label editing and the window's own scroll bars.
+#include <functional>
 #include <map>
 #include <set>
 
@@ -240,6 +241,9 @@ TEST_F(TreeGui, DeletingTheSelectedNodeSelectsANeighbourOnce) {
   events.clear();
   Node(tree, "b")->Delete();
   EXPECT_TRUE(events.empty()) << "an unselected node leaves the selection alone";
+  form_.reset();
+  EXPECT_EQ(deleted, (std::vector<std::string>{"a21", "a2", "b", "c1", "c", "a1", "a"}))
+      << "the rest go with the control, each once";
 }
 
 TEST_F(TreeGui, ASubclassThatSwallowsTheImageListKeepsItsOwn) {
@@ -510,6 +514,65 @@ TEST_F(TreeGui, TheWindowsOwnBarsShowWhileThereIsSomethingToScroll) {
   GetScrollInfo(bare->Handle(), SB_VERT, &info);
   EXPECT_EQ(info.nPos, 7);
   EXPECT_EQ(bare->TopItem()->Text(), "row 6");
+}
+
+}  // namespace
+}  // namespace ctltest
+
+namespace ctltest {
+namespace {
+
+// Nodes whose Data is a heap block freed in OnDeletion: each freed once, whichever way it goes
+// (the address sanitizer reports a leak or a second free).
+TEST_F(TreeGui, EachNodesDataIsFreedOnceWhateverDeletesIt) {
+  struct Payload {
+    std::string name;
+  };
+  std::vector<std::string> freed;
+  auto make = [&](bool window) {
+    TTreeView* tree = MakeTree();
+    tree->OnDeletion = [&](TObject*, TTreeNode* node) {
+      auto* payload = static_cast<Payload*>(node->Data());
+      ASSERT_NE(payload, nullptr) << "announced once, while its data is there";
+      freed.push_back(payload->name);
+      delete payload;
+      node->SetData(nullptr);
+    };
+    TTreeNode* a = tree->Items()->AddObject(nullptr, "a", new Payload{"a"});
+    tree->Items()->AddChildObject(a, "a1", new Payload{"a1"});
+    tree->Items()->AddObject(nullptr, "b", new Payload{"b"});
+    if (window) tree->HandleNeeded();
+    return tree;
+  };
+  using Names = std::vector<std::string>;
+  struct Case {
+    const char* path;
+    bool window;
+    std::function<void(TTreeView*)> act;
+    Names freed;
+  } cases[] = {
+      {"Clear with a window", true, [](TTreeView* tree) { tree->Items()->Clear(); }, {"b", "a1", "a"}},
+      {"Clear before there is a window", false, [](TTreeView* tree) { tree->Items()->Clear(); }, {"b", "a1", "a"}},
+      {"Delete a parent", true, [](TTreeView* tree) { tree->Items()->GetFirstNode()->Delete(); }, {"a1", "a"}},
+      {"the control freed", true, [](TTreeView* tree) { tree->Free(); }, {"b", "a1", "a"}},
+      {"the control freed after a new window", true,
+       [](TTreeView* tree) {
+         tree->SetShowLines(false);
+         tree->Free();
+       },
+       {"b", "a1", "a"}},
+      {"the control freed before it had a window", false, [](TTreeView* tree) { tree->Free(); }, {"b", "a1", "a"}},
+      {"the form freed with the control on it", true, [this](TTreeView*) { form_.reset(); }, {"b", "a1", "a"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.path);
+    freed.clear();
+    TTreeView* tree = make(c.window);
+    c.act(tree);
+    EXPECT_EQ(freed, c.freed);
+    form_.reset();
+    EXPECT_EQ(freed.size(), 3u) << "the rest freed with the form, nothing twice";
+  }
 }
 
 }  // namespace
