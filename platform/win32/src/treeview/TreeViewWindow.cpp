@@ -38,6 +38,7 @@ struct Item {
   bool expanded = false;
   // Set by the first expansion: later expansions asked for in code tell the parent nothing.
   bool expandedOnce = false;
+  bool asking = false;  // its TVN_ITEMEXPANDING is out: a request from the parent then asks nothing
   int textWidth = -1;  // measured once per text and font
 };
 
@@ -398,10 +399,15 @@ bool TreeViewWindow::Expand(Item* item, WPARAM action, ExpandBy by) {
   if (open == item->expanded) return open;
   if (open && !HasButton(item)) return false;
   const UINT act = open ? UINT(TVE_EXPAND) : UINT(TVE_COLLAPSE);
-  const bool notify = by != ExpandBy::kMessage || !item->expandedOnce;
-  // The parent may fill the item's children here, or refuse.
-  if (notify && Notify(TVN_ITEMEXPANDING, act, nullptr, item)) return false;
-  if (!live_.count(item)) return false;
+  const bool notify = (by != ExpandBy::kMessage || !item->expandedOnce) && !item->asking;
+  if (notify) {
+    // The parent may fill the item's children here, or refuse.
+    item->asking = true;
+    const LRESULT refused = Notify(TVN_ITEMEXPANDING, act, nullptr, item);
+    if (!live_.count(item)) return false;
+    item->asking = false;
+    if (refused) return false;
+  }
   if (item->expanded != open) {
     const bool shown = IsShown(item);
     if (!open && shown) shownCount_ -= ShownUnder(item);

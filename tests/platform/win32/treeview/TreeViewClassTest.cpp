@@ -67,6 +67,7 @@ class TreeViewClass : public testsupport::GuiTest {
         const bool opening = notice.action == TVE_EXPAND;
         notices.push_back((opening ? "expanding:" : "collapsing:") + newText);
         if (refused.count(newText)) return TRUE;
+        if (reenter.count(newText)) SendMessage(tree, TVM_EXPAND, notice.action, LPARAM(notice.itemNew.hItem));
         // Lazily filled: an item gets its children when it first opens without any.
         auto fill = lazy.find(newText);
         if (opening && fill != lazy.end() && !SendMessage(tree, TVM_GETNEXTITEM, TVGN_CHILD, LPARAM(notice.itemNew.hItem))) {
@@ -173,6 +174,7 @@ class TreeViewClass : public testsupport::GuiTest {
   std::map<std::string, HTREEITEM> items;
   std::vector<std::string> notices;
   std::set<std::string> refused;
+  std::set<std::string> reenter;  // the parent expands these itself while asked
   std::map<std::string, std::vector<std::pair<std::string, int>>> lazy;
   std::map<std::string, int> fills;
 };
@@ -247,6 +249,9 @@ TEST_F(TreeViewClass, TheParentHearsOfExpansionAndSelectionAsDocumented) {
        [&] { return Key(VK_MULTIPLY), kAnyResult; }, kAnyResult,
        {"expanding:b", "expanded:b", "expanding:b1", "expanded:b1"}, "b1", TVIS_EXPANDED | TVIS_EXPANDEDONCE,
        {"a", "b", "b1", "b11", "b2", "c"}},
+      {"a parent that expands the item itself while asked hears of it once", [&] { reenter = {"a"}; }, {},
+       [&] { return Expand("a", TVE_EXPAND); }, TRUE, {"expanding:a", "expanded:a"}, "a",
+       TVIS_EXPANDED | TVIS_EXPANDEDONCE, {"a", "a1", "a2", "b", "c"}},
       {"collapsing the selected item's parent selects the parent",
        [&] { SelectItem("a1"), SetFocus(tree); }, {}, [&] { return Key(VK_LEFT), Key(VK_LEFT), kAnyResult; },
        kAnyResult, {"selchanging:a", "selchanged:a", "collapsing:a", "collapsed:a"}, "a", TVIS_EXPANDEDONCE,
@@ -257,6 +262,7 @@ TEST_F(TreeViewClass, TheParentHearsOfExpansionAndSelectionAsDocumented) {
     SendMessage(tree, TVM_DELETEITEM, 0, LPARAM(TVI_ROOT));
     items.clear();
     refused.clear();
+    reenter.clear();
     BuildLazyTree();
     if (c.before) c.before();
     host().PumpUntilIdle();
