@@ -6,6 +6,7 @@
 
 #include "skin/boxctrls/UpDown.h"
 #include "skin/controls/Button.h"
+#include "skin/controls/DefaultLookColors.h"
 #include "skin/controls/SkinPaint.h"
 #include "skin/data/ControlRecords.h"
 #include "skin/data/Geometry.h"
@@ -395,11 +396,14 @@ void TspSkinTabsBase<Base>::DrawTab(int TI, const TRect& Rct, bool Active, bool 
   B.SetSize(w, h);
   TCanvas* canvas = B.Canvas();
   if (index_ == -1) {
-    // The built-in faces: a selected tab framed, hovered and selected ones tinted; the frame of
-    // the unframed ones falls outside the bitmap.
-    const TRect whole{0, 0, w, h}, beyond{-1, -1, w + 1, h + 1};
-    if (Active) SkinControls::DrawDefaultButtonFace(canvas, whole, focused, !focused);
-    else SkinControls::DrawDefaultButtonFace(canvas, beyond, false, MouseIn);
+    // The built-in faces: the selected tab framed, darker while the control has the focus.
+    if (Active) {
+      SkinControls::DrawDefaultButtonFace(canvas, TRect{0, 0, w, h}, focused, !focused);
+    } else {
+      canvas->Brush()->SetStyle(bsSolid);
+      canvas->Brush()->SetColor(MouseIn ? SkinControls::kDefaultHotFill : clBtnFace);
+      canvas->FillRect(TRect{0, 0, w, h});
+    }
     SkinControls::SetCaptionFont(canvas->Font(), false, false, {}, 0, {}, this->Font(), skinData_);
   } else {
     const TspTabSkinValues& v = values_;

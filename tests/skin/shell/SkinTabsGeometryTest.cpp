@@ -303,3 +303,62 @@ TEST_F(TabsGeometry, ARecordOfAnotherClassLeavesTheBuiltInLook) {
 
 }  // namespace
 }  // namespace skintabstest
+
+namespace skintabstest {
+namespace {
+
+TEST_F(TabsGeometry, OwnerDrawingReplacesTheContentsOnTheTabsOwnBitmap) {
+  Record();
+  auto* pages = PageControl(Bounds(10, 10, 280, 150), {"One", "Two"}, &skin.Skin());
+  std::vector<std::string> calls;
+  pages->OnDrawSkinTab = [&](int index, const TRect& r, bool active, bool mouseIn, TCanvas* c) {
+    calls.push_back(std::to_string(index) + (active ? " active" : "") + (mouseIn ? " hot" : ""));
+    EXPECT_EQ(r.left, 0);
+    EXPECT_EQ(r.top, 0);
+    c->Brush()->SetColor(clYellow);
+    c->FillRect(TRect{2, 2, 6, 6});
+  };
+  pages->Invalidate();
+  auto shot = Capture(pages);
+  const TRect second = pages->GetItemRect(1);
+  EXPECT_EQ(PixelAt(shot, second.left + 3, second.top + 3), Rgb(clYellow));
+  EXPECT_EQ(CountInk(shot, second, kText), 0) << "no caption";
+  // Each shown tab on the strip, then the selected one again over the frame.
+  EXPECT_EQ(calls, (std::vector<std::string>{"0 active", "1", "0 active"}));
+}
+
+TEST_F(TabsGeometry, AFocusedControlShowsTheFocusImageTextAndRectangle) {
+  auto* record = Record();
+  record->focustabrect = Rect(120, 0, 160, 16);
+  record->showfocus = true;
+  record->focusoffsetx = record->focusoffsety = 3;
+  auto* pages = PageControl(Bounds(10, 10, 280, 150), {"One", "Two"}, &skin.Skin());
+  const TRect selected = pages->GetItemRect(0);
+  EXPECT_EQ(Dominant(Capture(pages), selected), kActive);
+  pages->SetFocus();
+  auto shot = Capture(pages);
+  EXPECT_EQ(Dominant(shot, selected), kMouseIn) << "the focus piece";
+  EXPECT_GT(CountInk(shot, selected, kFocusText), 0);
+  // The dotted rectangle 3 pixels in: some of its pixels differ from the face beside it.
+  int dotted = 0;
+  for (int x = selected.left + 3; x < selected.right - 3; ++x)
+    dotted += PixelAt(shot, x, selected.bottom - 4) != kMouseIn;
+  EXPECT_GT(dotted, 0);
+}
+
+TEST_F(TabsGeometry, ADisabledPagesCaptionIsGreyAndAnUnskinnedHoveredTabTinted) {
+  auto* pages = PageControl(Bounds(10, 10, 280, 150), {"One", "Two", "Three"}, nullptr);
+  pages->Pages(1)->SetEnabled(false);
+  pages->Invalidate();
+  input().MoveMouse(TabCentre(pages, 2));
+  auto shot = Capture(pages);
+  const TRect disabled = pages->GetItemRect(1), hovered = pages->GetItemRect(2);
+  int grey = 0;
+  for (int y = disabled.top; y < disabled.bottom; ++y)
+    for (int x = disabled.left; x < disabled.right; ++x) grey += PixelAt(shot, x, y) == Rgb(clGrayText);
+  EXPECT_GT(grey, 0);
+  EXPECT_EQ(PixelAt(shot, hovered.left + 1, hovered.top + 1), TColor(RGB(182, 189, 210)));
+}
+
+}  // namespace
+}  // namespace skintabstest

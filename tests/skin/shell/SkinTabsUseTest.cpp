@@ -176,6 +176,20 @@ TEST_F(TabsUse, AnEmptySkinGivesTheBuiltInLookInTheDefaultFont) {
   EXPECT_GT(CountInk(shot, pages->GetItemRect(1), Rgb(clMaroon)), 0);
 }
 
+TEST_F(TabsUse, ASheetThatGoesHandsOverToItsNeighbourAndPaintsNoMore) {
+  auto* pages = ProgramPages(Bounds(0, 0, 300, 200), kJobSheets);
+  auto wall = skintest::SolidBitmap(8, 8, clYellow);
+  Sheet(pages, 0)->SetWallPaper(wall.get());
+  delete pages->Pages(0);
+  EXPECT_EQ(pages->PageCount(), 2);
+  EXPECT_EQ(pages->ActivePage()->Caption(), "Output Settings");
+  EXPECT_TRUE(pages->ActivePage()->Visible());
+  auto shot = Capture(pages);
+  const TRect display = pages->DisplayRect();
+  EXPECT_NE(PixelAt(shot, display.left + 10, display.top + 10), Rgb(clYellow));
+  EXPECT_GT(pages->GetItemRect(0).right - pages->GetItemRect(0).left, 0);
+}
+
 // Counts the parent-image messages it gets.
 template <class Base>
 class BackgroundWatcher : public Base {
