@@ -658,7 +658,7 @@ void TspSkinTabsBase<Base>::Dispatch(TMessage& message) {
     case WM_SETFONT:
       // The platform puts its own scroller back whenever the row changes: the skinned one stays.
       Base::Dispatch(message);
-      if (!this->MultiLine()) CheckScroll();
+      CheckScroll();
       return;
     case CM_MOUSELEAVE: {
       const int count = ShownTabCount();

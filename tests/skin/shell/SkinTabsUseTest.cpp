@@ -282,6 +282,13 @@ TEST_F(TabsUse, TabsThatDoNotFitScrollWithTheSkinnedScrollerInPlaceOfThePlatform
   ASSERT_NE(pages->SkinUpDown(), nullptr);
   EXPECT_EQ(pages->SkinUpDown()->BoundsRect(), Bounds(102, 0, 48, 24));
   EXPECT_FALSE(HasPlatformScroller(pages->Handle()));
+  // Several rows need no scroller.
+  pages->SetMultiLine(true);
+  Pump();
+  EXPECT_EQ(pages->SkinUpDown(), nullptr);
+  pages->SetMultiLine(false);
+  Pump();
+  ASSERT_NE(pages->SkinUpDown(), nullptr);
   // Wide enough for every tab: no scroller at all.
   pages->SetWidth(600);
   Pump();
