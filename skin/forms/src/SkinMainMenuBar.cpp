@@ -699,9 +699,15 @@ void TspSkinMainMenuBar::TrackScrollMenu() {
 
 // ---- The keyboard menu mode ----
 
-bool TspSkinMainMenuBar::Usable(int index) const {
-  const TspSkinMainMenuBarItem* item = Item(index);
-  return item->FIsEnabled && item->FFits;
+TspMenuBarEntries TspSkinMainMenuBar::Entries() const {
+  TspMenuBarEntries entries;
+  for (int i = 0; i < ItemCount(); ++i) entries.push_back(Item(i));
+  return entries;
+}
+
+void TspSkinMainMenuBar::FollowKeys() {
+  auto* lit = dynamic_cast<TspSkinMainMenuBarItem*>(MenuBarNavigator::Current(Entries()));
+  FActiveIndex = lit ? IndexOf(lit) : -1;
 }
 
 bool TspSkinMainMenuBar::MenuOpen() const {
@@ -710,14 +716,8 @@ bool TspSkinMainMenuBar::MenuOpen() const {
 
 void TspSkinMainMenuBar::MenuEnter() {
   FMenuMode = true;
-  TspSkinMainMenuBarItem* target = nullptr;
-  for (int i = 0; i < ItemCount() && !target; ++i)
-    if (Item(i)->FIsActive) target = Item(i);
-  if (!target && ItemCount() > 0) target = Item(0);
-  if (target) {
-    target->MouseEnter();
-    FActiveIndex = IndexOf(target);
-  }
+  MenuBarNavigator::Enter(Entries());
+  FollowKeys();
   FormHookApp();
   SetFormMainMenuActive(true);
   FormMainMenuEnter();
@@ -727,102 +727,27 @@ bool TspSkinMainMenuBar::FindHotKeyItem(int key) {
   if (!FSkinnedForm || FObjects.empty()) return false;
   TForm* form = FSkinnedForm->OwnerForm();
   if (!form || !form->Visible()) return false;
-  for (int i = 0; i < ItemCount(); ++i) {
-    TspSkinMainMenuBarItem* item = Item(i);
-    if (!Usable(i) || !item->FLinkedMenuItem || !IsAccel(WORD(key), item->FLinkedMenuItem->Caption())) continue;
-    item->MouseEnter();
-    FActiveIndex = IndexOf(item);
-    if (!(MenuOpen() && item->HasChildren())) item->MouseDown(0, 0, mbLeft);
-    return true;
-  }
-  return false;
+  if (!MenuBarNavigator::AccessKey(Entries(), WORD(key), MenuOpen())) return false;
+  FollowKeys();
+  return true;
 }
 
 void TspSkinMainMenuBar::NextMainMenuItem() {
-  const int count = ItemCount();
-  int first = -1, current = -1;
-  for (int i = 0; i < count; ++i) {
-    if (first == -1 && Usable(i)) first = i;
-    if (current == -1 && (Item(i)->FIsActive || Item(i)->FIsDown)) current = i;
-  }
-  if (first == -1) return;
-  int next = first;
-  if (current != -1) {
-    Item(current)->MouseLeave();
-    for (int step = 1; step <= count; ++step) {
-      const int i = (current + step) % count;
-      if (Usable(i)) {
-        next = i;
-        break;
-      }
-    }
-  }
-  Item(next)->MouseEnter();
-  FActiveIndex = FButtonCount + next;
+  MenuBarNavigator::Next(Entries());
+  FollowKeys();
 }
 
 void TspSkinMainMenuBar::PriorMainMenuItem() {
-  const int count = ItemCount();
-  int last = -1, current = -1;
-  for (int i = count - 1; i >= 0; --i)
-    if (last == -1 && Usable(i)) last = i;
-  for (int i = 0; i < count && current == -1; ++i)
-    if (Item(i)->FIsActive || Item(i)->FIsDown) current = i;
-  if (last == -1) return;
-  int prior = last;
-  if (current != -1) {
-    Item(current)->MouseLeave();
-    for (int step = 1; step <= count; ++step) {
-      const int i = (current - step + count) % count;
-      if (Usable(i)) {
-        prior = i;
-        break;
-      }
-    }
-  }
-  Item(prior)->MouseEnter();
-  FActiveIndex = FButtonCount + prior;
+  MenuBarNavigator::Prior(Entries());
+  FollowKeys();
 }
 
-bool TspSkinMainMenuBar::CheckReturnKey() {
-  const bool open = MenuOpen();
-  for (int i = 0; i < ItemCount(); ++i) {
-    TspSkinMainMenuBarItem* item = Item(i);
-    if ((item->FIsDown && !item->HasChildren()) || (item->FIsActive && !open)) {
-      item->FIsActive = false;
-      item->MouseDown(0, 0, mbLeft);
-      return true;
-    }
-  }
-  return false;
-}
+bool TspSkinMainMenuBar::CheckReturnKey() { return MenuBarNavigator::Return(Entries(), MenuOpen()); }
 
-void TspSkinMainMenuBar::MenuClose() {
-  for (int i = 0; i < ItemCount(); ++i) {
-    TspSkinMainMenuBarItem* item = Item(i);
-    if (!item->FIsDown) continue;
-    item->FIsDown = false;
-    item->FIsActive = true;
-    if (item->EnableMorphing()) item->SetMorphKf(1);
-    DrawSkinObject(item);
-    return;
-  }
-}
+void TspSkinMainMenuBar::MenuClose() { MenuBarNavigator::MenuClosed(Entries()); }
 
 void TspSkinMainMenuBar::MenuExit() {
   FMenuMode = false;
-  for (int i = 0; i < ItemCount(); ++i) {
-    TspSkinMainMenuBarItem* item = Item(i);
-    if (!item->FIsDown && !item->FIsActive) continue;
-    item->FIsActive = item->FMouseInside = item->FIsDown = false;
-    if (item->EnableMorphing()) item->SetMorphKf(1);
-    if (item->EnableAnimation() && !item->inactiveanimation) {
-      item->FAnimFrame = 0;
-      DrawSkinObject(item);
-    } else {
-      item->Redraw();
-    }
-    break;
-  }
+  MenuBarNavigator::Exit(Entries());
   FActiveIndex = FOldActiveIndex = -1;
 }

@@ -420,6 +420,29 @@ void TspSkinMainMenuBarItem::MouseDown(int, int, TMouseButton button) {
   if (item && item->Enabled()) item->Click();
 }
 
+void TspSkinMainMenuBarItem::EntryChoose() {
+  FIsActive = false;
+  MouseDown(0, 0, mbLeft);
+}
+
+void TspSkinMainMenuBarItem::EntryRelease() {
+  FIsDown = false;
+  FIsActive = true;
+  if (EnableMorphing()) SetMorphKf(1);
+  FBar->DrawSkinObject(this);
+}
+
+void TspSkinMainMenuBarItem::EntryDrop() {
+  FIsActive = FMouseInside = FIsDown = false;
+  if (EnableMorphing()) SetMorphKf(1);
+  if (EnableAnimation() && !inactiveanimation) {
+    FAnimFrame = 0;
+    FBar->DrawSkinObject(this);
+  } else {
+    Redraw();
+  }
+}
+
 void TspSkinMainMenuBarItem::SetDown(bool value) {
   if (value) {
     FIsDown = true;

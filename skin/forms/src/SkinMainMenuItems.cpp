@@ -188,7 +188,7 @@ void TspSkinMainMenuItem::Draw(TCanvas* canvas, bool update) {
 void TspSkinMainMenuItem::SearchActive() {
   for (int i = 0; i < FSkinForm->ObjectCount(); ++i) {
     auto* other = dynamic_cast<TspSkinMainMenuItem*>(FSkinForm->Object(i));
-    if (other && other != this && other->IDName != IDName && other->FIsActive) {
+    if (other && other != this && other->FIsActive) {
       other->MouseLeave();
       return;
     }
@@ -198,7 +198,7 @@ void TspSkinMainMenuItem::SearchActive() {
 bool TspSkinMainMenuItem::SearchDown() {
   for (int i = 0; i < FSkinForm->ObjectCount(); ++i) {
     auto* other = dynamic_cast<TspSkinMainMenuItem*>(FSkinForm->Object(i));
-    if (other && other != this && other->IDName != IDName && other->FIsDown) {
+    if (other && other != this && other->FIsDown) {
       other->SetDown(false);
       return true;
     }
@@ -248,6 +248,23 @@ void TspSkinMainMenuItem::MouseDown(int x, int y, TMouseButton button) {
     }
   }
   TspActiveSkinObject::MouseDown(x, y, button);
+}
+
+void TspSkinMainMenuItem::EntryChoose() {
+  FIsActive = false;
+  MouseDown(0, 0, mbLeft);
+}
+
+void TspSkinMainMenuItem::EntryRelease() {
+  SetDown(false);
+  MouseEnter();
+}
+
+void TspSkinMainMenuItem::EntryDrop() {
+  if (FIsDown)
+    SetDown(false);
+  else
+    MouseLeave();
 }
 
 void TspSkinMainMenuItem::SetDown(bool value) {

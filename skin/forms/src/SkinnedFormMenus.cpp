@@ -21,8 +21,6 @@ TspSkinnedForm* ComponentOf(TCustomForm* form) {
   return form ? dynamic_cast<TspSkinnedForm*>(FindSkinMenuHost(form)) : nullptr;
 }
 
-bool Usable(const TspSkinMainMenuItem* item) { return item->FIsEnabled && item->FFits; }
-
 // The menu engine opens an empty window for items that are all hidden: such a menu shows nothing.
 bool ShowsSomething(TMenu* menu) {
   TMenuItem* items = menu ? menu->Items() : nullptr;
@@ -40,6 +38,12 @@ std::vector<TspSkinMainMenuItem*> TspSkinnedForm::MainMenuItems() const {
   for (const auto& object : objects_)
     if (auto* item = dynamic_cast<TspSkinMainMenuItem*>(object.get())) items.push_back(item);
   return items;
+}
+
+TspMenuBarEntries TspSkinnedForm::MainMenuEntries() const {
+  TspMenuBarEntries entries;
+  for (TspSkinMainMenuItem* item : MainMenuItems()) entries.push_back(item);
+  return entries;
 }
 
 void TspSkinnedForm::CreateMainMenu() {
@@ -195,31 +199,20 @@ void TspSkinnedForm::SkinMenuClose() {
 
 void TspSkinnedForm::SkinMenuClose2() {
   skinMenuOpen_ = false;
-  if (MainMenuBar()) {
+  if (MainMenuBar())
     MenuBarMenuClose();
-  } else {
-    for (TspSkinMainMenuItem* item : MainMenuItems())
-      if (item->FIsDown) {
-        item->SetDown(false);
-        item->MouseEnter();
-        break;
-      }
-  }
+  else
+    MenuBarNavigator::MenuClosed(MainMenuEntries());
   if (OnSkinMenuClose) OnSkinMenuClose(this);
 }
 
 void TspSkinnedForm::SkinMainMenuClose() {
   FMainMenuActive = false;
   if (skinMenu_->Visible()) skinMenu_->Hide();
-  if (MainMenuBar()) {
+  if (MainMenuBar())
     MenuBarMenuExit();
-  } else {
-    for (TspSkinMainMenuItem* item : MainMenuItems())
-      if (item->FIsActive) {
-        item->MouseLeave();
-        break;
-      }
-  }
+  else
+    MenuBarNavigator::Exit(MainMenuEntries());
   UnHookApp();
   if (OnMainMenuExit) OnMainMenuExit(this);
 }
@@ -308,16 +301,10 @@ bool TspSkinnedForm::KeyMenu(LPARAM key) {
 }
 
 void TspSkinnedForm::ActivateMenu() {
-  const std::vector<TspSkinMainMenuItem*> items = MainMenuItems();
+  const TspMenuBarEntries entries = MainMenuEntries();
   // Without a menu bar there is nothing to walk: the keys stay with the program.
-  if (!items.empty()) {
-    TspSkinMainMenuItem* first = nullptr;
-    for (TspSkinMainMenuItem* item : items)
-      if (Usable(item)) {
-        first = item;
-        break;
-      }
-    (first ? first : items.front())->MouseEnter();
+  if (!entries.empty()) {
+    MenuBarNavigator::Enter(entries);
     FMainMenuActive = true;
     HookApp();
   }
@@ -333,57 +320,18 @@ bool TspSkinnedForm::CanNextMainMenuItem() const {
 
 bool TspSkinnedForm::CanPriorMainMenuItem() const { return !skinMenu_->Visible() || skinMenu_->Count() <= 1; }
 
-void TspSkinnedForm::NextMainMenuItem() {
-  std::vector<TspSkinMainMenuItem*> items;
-  for (TspSkinMainMenuItem* item : MainMenuItems())
-    if (Usable(item)) items.push_back(item);
-  if (items.empty()) return;
-  for (size_t i = 0; i < items.size(); ++i)
-    if (items[i]->FIsActive || items[i]->FIsDown) {
-      TspSkinMainMenuItem* next = i + 1 < items.size() ? items[i + 1] : items.front();
-      items[i]->MouseLeave();
-      next->MouseEnter();
-      return;
-    }
-  items.front()->MouseEnter();
-}
+void TspSkinnedForm::NextMainMenuItem() { MenuBarNavigator::Next(MainMenuEntries()); }
 
-void TspSkinnedForm::PriorMainMenuItem() {
-  std::vector<TspSkinMainMenuItem*> items;
-  for (TspSkinMainMenuItem* item : MainMenuItems())
-    if (Usable(item)) items.push_back(item);
-  if (items.empty()) return;
-  for (size_t i = items.size(); i-- > 0;)
-    if (items[i]->FIsActive || items[i]->FIsDown) {
-      TspSkinMainMenuItem* prior = i > 0 ? items[i - 1] : items.back();
-      items[i]->MouseLeave();
-      prior->MouseEnter();
-      return;
-    }
-  items.back()->MouseEnter();
-}
+void TspSkinnedForm::PriorMainMenuItem() { MenuBarNavigator::Prior(MainMenuEntries()); }
 
 bool TspSkinnedForm::FindHotKeyItem(WORD key) {
   if (MainMenuBar()) return MenuBarFindHotKeyItem(key);
-  for (TspSkinMainMenuItem* item : MainMenuItems()) {
-    if (!Usable(item) || !IsAccel(key, item->Caption())) continue;
-    item->MouseEnter();
-    if (!(skinMenuOpen_ && item->HasChildren())) item->MouseDown(0, 0, mbLeft);
-    return true;
-  }
-  return false;
+  return MenuBarNavigator::AccessKey(MainMenuEntries(), key, skinMenuOpen_);
 }
 
 bool TspSkinnedForm::CheckReturnKey() {
   if (MainMenuBar()) return MenuBarCheckReturnKey();
-  for (TspSkinMainMenuItem* item : MainMenuItems()) {
-    const bool chosen = (item->FIsDown && !item->HasChildren()) || (item->FIsActive && !skinMenuOpen_);
-    if (!chosen) continue;
-    item->FIsActive = false;
-    item->MouseDown(0, 0, mbLeft);
-    return true;
-  }
-  return false;
+  return MenuBarNavigator::Return(MainMenuEntries(), skinMenuOpen_);
 }
 
 void TspSkinnedForm::FormKeyDown(TWMKey& message) {

@@ -770,3 +770,102 @@ TEST_F(MenuBarGui, TheFormsKeysDriveItsLinkedBar) {
   EXPECT_FALSE(component->MainMenuActive());
   EXPECT_FALSE(component->AppHooked());
 }
+
+namespace {
+
+// The form's keyboard menu mode over its linked bar, as the user drives it.
+class MenuBarKeys : public MenuBarGui {
+ protected:
+  void SetUp() override {
+    MenuBarGui::SetUp();
+    MakeForm();
+    file = AddMenu(menu->Items(), "&File");
+    edit = AddMenu(menu->Items(), "&Edit");
+    bar->SetMainMenu(menu);
+    component->SetMainMenuBar(bar);
+    form->Show();
+    Pump();
+  }
+  void AltChord(UINT key) {
+    input().KeyDown(VK_MENU);
+    input().Key(key);
+    input().KeyUp(VK_MENU);
+    Pump();
+  }
+  void Key(UINT key) {
+    input().Key(key);
+    Pump();
+  }
+  // The items shown hot or pressed: one at most, always.
+  std::vector<int> Lit() const {
+    std::vector<int> lit;
+    for (int i = 0; i < bar->ItemCount(); ++i)
+      if (bar->Item(i)->FIsActive || bar->Item(i)->FIsDown) lit.push_back(i);
+    return lit;
+  }
+  // A third item, after Edit.
+  void Help() {
+    AddMenu(menu->Items(), "&Help");
+    bar->UpDateItems();
+    Pump();
+  }
+  TMenuItem* file = nullptr;
+  TMenuItem* edit = nullptr;
+};
+
+TEST_F(MenuBarKeys, RightOnAnEntryWithoutChildrenMovesTheOpenMenuAndEscapeLeavesOneItemLit) {
+  AltChord('F');
+  ASSERT_TRUE(engine()->Visible());
+  Key(VK_DOWN);
+  Key(VK_RIGHT);
+  EXPECT_EQ(Lit(), std::vector<int>{1});
+  EXPECT_TRUE(bar->Item(1)->FIsDown);
+  EXPECT_EQ(OpenItems(), (std::vector<TMenuItem*>{edit->Items(0)}));
+  EXPECT_EQ(engine()->Count(), 1);
+  Key(VK_ESCAPE);
+  EXPECT_FALSE(engine()->Visible());
+  EXPECT_EQ(Lit(), std::vector<int>{1});
+  Key(VK_ESCAPE);
+  EXPECT_EQ(Lit(), std::vector<int>{});
+  EXPECT_FALSE(bar->MenuMode());
+  EXPECT_FALSE(component->MainMenuActive());
+}
+
+TEST_F(MenuBarKeys, AnAccessKeyAfterEscapeOpensItsMenuAgain) {
+  AltChord('F');
+  ASSERT_TRUE(engine()->Visible());
+  Key(VK_ESCAPE);
+  EXPECT_FALSE(engine()->Visible());
+  AltChord('F');
+  ASSERT_TRUE(engine()->Visible());
+  EXPECT_EQ(OpenItems(), (std::vector<TMenuItem*>{file->Items(0)}));
+  EXPECT_EQ(Lit(), std::vector<int>{0});
+  Key(VK_RIGHT);
+  EXPECT_EQ(OpenItems(), (std::vector<TMenuItem*>{edit->Items(0)}));
+  EXPECT_EQ(Lit(), std::vector<int>{1});
+}
+
+TEST_F(MenuBarKeys, RightFromALitItemThatWasDisabledLightsTheNextUsableItemAfterIt) {
+  Help();
+  Key(VK_MENU);
+  Key(VK_RIGHT);
+  ASSERT_EQ(Lit(), std::vector<int>{1});
+  bar->Item(1)->FIsEnabled = false;
+  Key(VK_RIGHT);
+  EXPECT_EQ(Lit(), std::vector<int>{2});
+  EXPECT_EQ(bar->ActiveIndex(), bar->ButtonCount() + 2);
+  Key(VK_LEFT);
+  EXPECT_EQ(Lit(), std::vector<int>{0});
+}
+
+TEST_F(MenuBarKeys, AnAltChordWhoseAltIsUpBeforeTheLetterIsHandledStillOpensTheMenu) {
+  input().KeyDown(VK_MENU);
+  input().KeyDown('F', "f");
+  input().KeyUp('F');
+  input().KeyUp(VK_MENU);
+  Pump();
+  ASSERT_TRUE(engine()->Visible());
+  EXPECT_EQ(OpenItems(), (std::vector<TMenuItem*>{file->Items(0)}));
+}
+
+}  // namespace

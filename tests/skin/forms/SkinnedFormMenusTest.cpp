@@ -350,6 +350,100 @@ TEST_F(FormMenus, SettingAndLosingTheMainMenuRebuildsTheItems) {
   EXPECT_FALSE(component->AppHooked());
 }
 
+// The keyboard walk of the frame's items as the user drives it, over menu items without names as
+// most programs make them: one item lit at a time, always.
+class FormMenuKeys : public FormMenus {
+ protected:
+  void SetUp() override {
+    FormMenus::SetUp();
+    for (TMenuItem* item : {file, open, edit, help}) item->SetName("");
+  }
+  void AltChord(UINT key) {
+    input().KeyDown(VK_MENU);
+    input().Key(key);
+    input().KeyUp(VK_MENU);
+    Pump();
+  }
+  // The items shown hot or pressed, by position: File 0, Edit 1, Help 2.
+  std::vector<int> Lit() {
+    std::vector<int> lit;
+    const auto items = Items();
+    for (size_t i = 0; i < items.size(); ++i)
+      if (items[i]->FIsActive || items[i]->FIsDown) lit.push_back(int(i));
+    return lit;
+  }
+  bool Pressed(int index) { return Items()[size_t(index)]->FIsDown; }
+};
+
+TEST_F(FormMenuKeys, RightFromASubmenuEntryWithoutChildrenMovesTheOpenMenuAndEscapeLeavesOneItemLit) {
+  Show();
+  AltChord('F');
+  ASSERT_TRUE(menu()->Visible());
+  Keys({VK_RIGHT});  // "Open", lit as the menu opened, has a submenu: Right opens it
+  ASSERT_EQ(menu()->Count(), 2);
+  Keys({VK_RIGHT});
+  EXPECT_EQ(Lit(), std::vector<int>{1});
+  EXPECT_TRUE(Pressed(1));
+  ASSERT_EQ(menu()->Count(), 1);
+  EXPECT_EQ(FirstEntryOf(0)->Caption(), "&Copy");
+  Keys({VK_ESCAPE});
+  EXPECT_FALSE(menu()->Visible());
+  EXPECT_EQ(Lit(), std::vector<int>{1});
+  Keys({VK_ESCAPE});
+  EXPECT_EQ(Lit(), std::vector<int>{});
+  EXPECT_FALSE(component->MainMenuActive());
+  EXPECT_FALSE(component->AppHooked());
+}
+
+TEST_F(FormMenuKeys, AnAccessKeyAfterEscapeOpensItsMenuAgain) {
+  Show();
+  // The form itself has the keys, as on a form without a focusable control.
+  SetFocus(form->Handle());
+  Pump();
+  // One Escape closes the menu and keeps the bar's keyboard mode, a second one ends it.
+  for (int escapes : {1, 2}) {
+    AltChord('E');
+    ASSERT_TRUE(menu()->Visible()) << escapes;
+    for (int i = 0; i < escapes; ++i) Keys({VK_ESCAPE});
+    EXPECT_FALSE(menu()->Visible());
+    AltChord('E');
+    ASSERT_TRUE(menu()->Visible()) << escapes;
+    EXPECT_EQ(FirstEntryOf(0)->Caption(), "&Copy");
+    EXPECT_EQ(Lit(), std::vector<int>{1});
+    Keys({VK_LEFT});
+    ASSERT_TRUE(menu()->Visible());
+    EXPECT_EQ(FirstEntryOf(0), open);
+    EXPECT_EQ(Lit(), std::vector<int>{0});
+    Keys({VK_ESCAPE, VK_ESCAPE});
+    EXPECT_FALSE(component->MainMenuActive());
+    EXPECT_EQ(Lit(), std::vector<int>{});
+  }
+}
+
+// The lit item is found among all items, not only the usable ones: one disabled while lit is left
+// for the next usable item after it, instead of staying lit beside the first usable one.
+TEST_F(FormMenuKeys, RightFromALitItemThatWasDisabledLightsTheNextUsableItemAfterIt) {
+  Show();
+  Keys({VK_MENU, VK_RIGHT});
+  ASSERT_EQ(Lit(), std::vector<int>{1});
+  Items()[1]->FIsEnabled = false;
+  Keys({VK_RIGHT});
+  EXPECT_EQ(Lit(), std::vector<int>{2});
+  Keys({VK_LEFT});
+  EXPECT_EQ(Lit(), std::vector<int>{0}) << "Left passes over the disabled item";
+}
+
+TEST_F(FormMenuKeys, AnAltChordWhoseAltIsUpBeforeTheLetterIsHandledStillOpensTheMenu) {
+  Show();
+  input().KeyDown(VK_MENU);
+  input().KeyDown('E', "e");
+  input().KeyUp('E');
+  input().KeyUp(VK_MENU);
+  Pump();
+  ASSERT_TRUE(menu()->Visible());
+  EXPECT_EQ(FirstEntryOf(0)->Caption(), "&Copy");
+}
+
 }  // namespace
 
 namespace {

@@ -49,6 +49,9 @@ void NoteInputRetrieved(const MSG& message) {
       const UINT key = UINT(message.wParam) & 0xFF;
       SetKey(keys, key, down);
       if (UINT generic = GenericKey(key)) SetKey(keys, generic, down);
+      // Any other key pressed while Alt is held ends "Alt alone", whether or not the program
+      // lets the key reach the default procedure (a menu access key it took itself).
+      if (down && key != VK_MENU && GenericKey(key) != VK_MENU && key != VK_F10) Input().altAlone = false;
       return;
     }
     case WM_NCLBUTTONDOWN:

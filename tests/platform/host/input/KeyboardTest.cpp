@@ -121,6 +121,33 @@ TEST_F(Keyboard, AltWithALetterIsASystemCharacterAndTheKeyMenuWithIt) {
   EXPECT_EQ(seen[3].lParam, LPARAM('f'));
 }
 
+// A program that takes Alt+F as its own access key handles the letter's messages itself (a menu
+// opened by it takes the release too): the key came between Alt's press and release, so releasing
+// Alt must not ask for the key menu as Alt alone does (which closed the menu the letter opened).
+TEST_F(Keyboard, AltWithALetterTheProgramTookAsksForNoKeyMenuOnRelease) {
+  rec.ignored.erase(WM_SYSCOMMAND);
+  auto takeF = [](HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (wParam == 'F' || wParam == 'f') return Answer(0);
+    return Answer(DefWindowProc(window, message, wParam, lParam));
+  };
+  rec.handlers[WM_SYSKEYDOWN] = takeF;
+  rec.handlers[WM_SYSCHAR] = takeF;
+  rec.handlers[WM_SYSKEYUP] = takeF;
+  rec.handlers[WM_SYSCOMMAND] = [](HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    return Answer(DefWindowProc(window, message, wParam, lParam));
+  };
+  input().KeyDown(VK_MENU);
+  input().Key('F');
+  input().KeyUp(VK_MENU);
+  Pump();
+  EXPECT_TRUE(Only(rec.Take(), {WM_SYSCOMMAND}).empty());
+  // Alt alone afterwards still asks for it.
+  rec.Start();
+  input().Key(VK_MENU);
+  Pump();
+  EXPECT_EQ(Only(rec.Take(), {WM_SYSCOMMAND}).size(), 1u);
+}
+
 TEST_F(Keyboard, WithoutFocusKeysReachTheActiveWindowAsSystemKeys) {
   SetFocus(nullptr);
   rec.Start();

@@ -102,7 +102,7 @@ class TspSkinMainMenuBarButton : public TspMenuBarObject {
 };
 
 // A top item of the menu.
-class TspSkinMainMenuBarItem : public TspMenuBarObject {
+class TspSkinMainMenuBarItem : public TspMenuBarObject, public TspMenuBarEntry {
  public:
   // Without a record the item has the built-in look.
   TspSkinMainMenuBarItem(TspSkinMainMenuBar* bar, TspDataSkinMainMenuBarItem* record);
@@ -123,6 +123,18 @@ class TspSkinMainMenuBarItem : public TspMenuBarObject {
   bool HasChildren() const { return FLinkedMenuItem && FLinkedMenuItem->Count() > 0; }
   // Records whether the item fits; an item that stops fitting is disabled until it fits again.
   void SetFits(bool value);
+
+  // The keyboard walk of the bar's items.
+  bool EntryHot() const override { return FIsActive; }
+  bool EntryPressed() const override { return FIsDown; }
+  bool EntryUsable() const override { return FIsEnabled && FFits; }
+  bool EntryHasChildren() const override { return HasChildren(); }
+  std::string EntryCaption() const override { return FLinkedMenuItem ? FLinkedMenuItem->Caption() : std::string{}; }
+  void EntryEnter() override { MouseEnter(); }
+  void EntryLeave() override { MouseLeave(); }
+  void EntryChoose() override;
+  void EntryRelease() override;
+  void EntryDrop() override;
 
   bool FHasSkin = false;
   bool FSavedEnabled = true;
@@ -287,7 +299,9 @@ class TspSkinMainMenuBar : public TspSkinControl {
   TMainMenu* ChildMenuForBar() const;
   int FittingItemCount() const;
   int IndexOf(const TspMenuBarObject* object) const;
-  bool Usable(int index) const;
+  TspMenuBarEntries Entries() const;
+  // The hot index follows the item the keys lit.
+  void FollowKeys();
   bool MenuOpen() const;
   // Items follow changes of the menus they show: a top item added, removed or hidden rebuilds them.
   void WatchMenus(TMainMenu* childMenu);

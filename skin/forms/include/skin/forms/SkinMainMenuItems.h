@@ -5,10 +5,11 @@
 #include <string>
 
 #include "skin/data/ObjectRecords.h"
+#include "skin/forms/MenuBarNavigator.h"
 #include "skin/forms/SkinObjects.h"
 #include "vcl/Menus.h"
 
-class TspSkinMainMenuItem : public TspActiveSkinObject {
+class TspSkinMainMenuItem : public TspActiveSkinObject, public TspMenuBarEntry {
  public:
   TspSkinMainMenuItem(TspSkinnedForm* form, TspDataSkinMainMenuItem* record);
 
@@ -32,6 +33,18 @@ class TspSkinMainMenuItem : public TspActiveSkinObject {
   std::string Caption() const;
   // Whether the linked menu item has visible children to open.
   bool HasChildren() const;
+
+  // The keyboard walk of the form's items.
+  bool EntryHot() const override { return FIsActive; }
+  bool EntryPressed() const override { return FIsDown; }
+  bool EntryUsable() const override { return FIsEnabled && FFits; }
+  bool EntryHasChildren() const override { return HasChildren(); }
+  std::string EntryCaption() const override { return Caption(); }
+  void EntryEnter() override { MouseEnter(); }
+  void EntryLeave() override { MouseLeave(); }
+  void EntryChoose() override;
+  void EntryRelease() override;
+  void EntryDrop() override;
 
   TRect FSavedRect{};
   bool FIsDown = false;

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "skin/data/SkinData.h"
+#include "skin/forms/MenuBarNavigator.h"
 #include "skin/forms/PositionInMonitor.h"
 #include "skin/forms/SkinHint.h"
 #include "skin/forms/SkinMenus.h"
@@ -553,6 +554,8 @@ class TspSkinnedForm : public TComponent, public TspSkinMenuHost {
   void GiveBackShortCuts();
   // The menu-bar item objects, in list order.
   std::vector<TspSkinMainMenuItem*> MainMenuItems() const;
+  // The same items as the keyboard walks them.
+  TspMenuBarEntries MainMenuEntries() const;
   bool MenuShortCutIn(TMenu* menu, TWMKey& message, bool& handled);
   bool hasRegion_ = false;
   bool createdThrough_ = false;  // a window was created through NewWndProc
