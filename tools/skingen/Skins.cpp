@@ -492,9 +492,10 @@ ControlSet BuildControls(int index) {
       s.clientrect = TRect{14, 3, 46, 11};
     }
     s.trackarea = vertical ? TRect{0, 14, 14, 46} : TRect{14, 0, 46, 14};
-    const Glyph up = vertical ? Glyph::ArrowUp : Glyph::ArrowLeft, down = vertical ? Glyph::ArrowDown : Glyph::ArrowRight;
-    s.upbuttonrect = vertical ? TRect{0, 0, 14, 14} : TRect{0, 0, 14, 14};
-    s.downbuttonrect = vertical ? TRect{0, 46, 14, 60} : TRect{46, 0, 60, 14};
+    // The up button raises the position: it sits at the far end (right, or bottom) and points there.
+    const Glyph up = vertical ? Glyph::ArrowDown : Glyph::ArrowRight, down = vertical ? Glyph::ArrowUp : Glyph::ArrowLeft;
+    s.upbuttonrect = vertical ? TRect{0, 46, 14, 60} : TRect{46, 0, 60, 14};
+    s.downbuttonrect = TRect{0, 0, 14, 14};
     const TRect upNormal = GlyphTile(a, 14, 14, up, State::Normal), downNormal = GlyphTile(a, 14, 14, down, State::Normal);
     s.activeupbuttonrect = GlyphTile(a, 14, 14, up, State::Hover);
     s.downupbuttonrect = GlyphTile(a, 14, 14, up, State::Down);
@@ -514,14 +515,20 @@ ControlSet BuildControls(int index) {
     s.thumboffset1 = s.thumboffset2 = 5;
   }
   {
+    // A 28 x 16 face of two buttons, down (left arrow) then up (right arrow); the button rectangles
+    // are places on the face, the active and pressed ones pieces of the picture.
     auto& u = static_cast<TspDataSkinUpDownControl&>(add("hupdown", "updown"));
-    u.skinrect = TRect{};
-    u.upbuttonrect = GlyphTile(a, 14, 16, Glyph::ArrowLeft, State::Normal);
-    u.activeupbuttonrect = GlyphTile(a, 14, 16, Glyph::ArrowLeft, State::Hover);
-    u.downupbuttonrect = GlyphTile(a, 14, 16, Glyph::ArrowLeft, State::Down);
-    u.downbuttonrect = GlyphTile(a, 14, 16, Glyph::ArrowRight, State::Normal);
-    u.activedownbuttonrect = GlyphTile(a, 14, 16, Glyph::ArrowRight, State::Hover);
-    u.downdownbuttonrect = GlyphTile(a, 14, 16, Glyph::ArrowRight, State::Down);
+    const TRect downNormal = GlyphTile(a, 14, 16, Glyph::ArrowLeft, State::Normal);
+    const TRect upNormal = GlyphTile(a, 14, 16, Glyph::ArrowRight, State::Normal);
+    u.skinrect = a.Take(28, 16);
+    a.Pixels().Copy(a.Pixels(), downNormal.left, downNormal.top, 14, 16, u.skinrect.left, u.skinrect.top);
+    a.Pixels().Copy(a.Pixels(), upNormal.left, upNormal.top, 14, 16, u.skinrect.left + 14, u.skinrect.top);
+    u.downbuttonrect = TRect{0, 0, 14, 16};
+    u.upbuttonrect = TRect{14, 0, 28, 16};
+    u.activeupbuttonrect = GlyphTile(a, 14, 16, Glyph::ArrowRight, State::Hover);
+    u.downupbuttonrect = GlyphTile(a, 14, 16, Glyph::ArrowRight, State::Down);
+    u.activedownbuttonrect = GlyphTile(a, 14, 16, Glyph::ArrowLeft, State::Hover);
+    u.downdownbuttonrect = GlyphTile(a, 14, 16, Glyph::ArrowLeft, State::Down);
   }
 
   // Panels, group box, bevel, labels.

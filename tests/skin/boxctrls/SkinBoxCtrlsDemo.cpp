@@ -30,6 +30,8 @@ T* Place(TComponent* owner, TWinControl* parent, TRect r, TspSkinData* skin) {
 void UpDownWithLabel(TComponent* owner, TWinControl* parent, TRect r, TspSkinData* skin, TUDOrientation orientation,
                      bool useSkinSize, const std::string& what) {
   auto* label = new TspSkinStdLabel(owner);
+  // A fixed size: sizing to the text measures on the screen's device context at every step.
+  label->SetAutoSize(false);
   label->SetParent(parent);
   label->SetBounds(r.left, r.top - 22, 240, 18);
   label->SetSkinData(skin);

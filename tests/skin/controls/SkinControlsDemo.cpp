@@ -145,6 +145,9 @@ int main(int argc, char** argv) {
     pairH->SetBoth(true);
     pairH->SetRange(0, 50, 5, 20);
     auto* status = Place<TspSkinStdLabel>(form, back, Bounds(420, 350, 190, 60), skin);
+    // A fixed size: sizing to the text measures on the screen's device context at every step.
+    status->SetAutoSize(false);
+    status->SetBounds(420, 350, 190, 60);
     auto show = [=](TObject*) {
       status->SetCaption("Seek " + std::to_string(seek->Value()) + ", vertical " + std::to_string(vseek->Value()) +
                          "\nBar " + std::to_string(hbar->Position()) + ", vertical " +

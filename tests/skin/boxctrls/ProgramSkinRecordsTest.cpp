@@ -1,0 +1,49 @@
+// The value controls (gauge, track bar, scroll bar, up/down) find records of their own class in
+// the program's dialog skin, and the record check names one pointed at a record of another class.
+#include <gtest/gtest-spi.h>
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "skin/boxctrls/UpDown.h"
+#include "skin/controls/Gauge.h"
+#include "skin/controls/ScrollBar.h"
+#include "skin/controls/TrackBar.h"
+#include "skin/data/SkinData.h"
+#include "skintest/ControlTest.h"
+#include "skintest/SkinnedControlsCheck.h"
+
+namespace programskinrecords {
+
+namespace fs = std::filesystem;
+
+const fs::path kDialogSkin = fs::read_symlink("/proc/self/exe").parent_path() / "Skin" / "Tarnwick" / "Skin.ini";
+
+class ProgramSkinRecords : public skintest::ControlTest {
+ protected:
+  template <class T>
+  T* Skinned(TRect bounds, const char* name, const char* record) {
+    auto* c = Add<T>(bounds);
+    c->SetName(name);
+    c->SetSkinDataName(record);
+    c->SetSkinData(&skin);
+    return c;
+  }
+  TspSkinData skin{nullptr};
+};
+
+TEST_F(ProgramSkinRecords, TheValueControlsResolveOnTheDialogSkin) {
+  ASSERT_TRUE(skin.LoadFromFile(kDialogSkin.string()));
+  auto* gauge = Skinned<TspSkinGauge>(Bounds(10, 10, 200, 20), "Progress", "gauge");
+  Skinned<TspSkinTrackBar>(Bounds(10, 40, 200, 20), "Preview", "htrackbar");
+  auto* bar = Skinned<TspSkinScrollBar>(Bounds(10, 70, 200, 19), "Scroller", "hscrollbar");
+  Skinned<TspSkinUpDown>(Bounds(10, 100, 40, 20), "Tabs", "hupdown");
+  Pump();
+  skintest::ExpectSkinnedControlsResolve(Form());
+  bar->SetBoth(true);
+  skintest::ExpectSkinnedControlsResolve(Form());
+  gauge->SetSkinDataName("htrackbar");
+  EXPECT_NONFATAL_FAILURE(skintest::ExpectSkinnedControlsResolve(Form()), "\"Progress\"");
+}
+
+}  // namespace programskinrecords
