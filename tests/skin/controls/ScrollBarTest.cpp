@@ -236,6 +236,16 @@ TEST_F(ScrollBars, AHeldArrowStepsAtOnceThenAfter550MsThenEvery50AndPausesOffThe
   EXPECT_FALSE(bar->Repeating());
 }
 
+TEST_F(ScrollBars, AnArrowClickedAndLeftForAnotherControlLosesItsHotLook) {
+  auto* bar = AddBar();
+  auto* other = Add<TspSkinScrollBar>(Bounds(10, 100, 200, 19));
+  Press(At(bar, 190, 9));
+  Release(At(bar, 190, 9));
+  EXPECT_TRUE(bar->PartHot(TspSkinScrollBar::kUpButton));
+  Move(At(other, 100, 9));
+  EXPECT_FALSE(bar->PartHot(TspSkinScrollBar::kUpButton));
+}
+
 TEST_F(ScrollBars, AnAssignedUpButtonEventTakesOverTheStepsWithTheSameTiming) {
   auto* bar = AddBar(5);
   bar->OnUpButtonClick = events.Notify("up");
