@@ -579,6 +579,8 @@ void TspSkinMainMenuBar::MouseDown(TMouseButton button, TShiftState shift, int x
 }
 
 void TspSkinMainMenuBar::MouseUp(TMouseButton button, TShiftState shift, int x, int y) {
+  // Judged where the release happened, not by the hover the mouse timer last saw.
+  if (FCapturedIndex != -1 && FCapturedIndex < ObjectCount()) TestActive(x, y);
   if (FCapturedIndex != -1 && FCapturedIndex < ObjectCount()) Object(FCapturedIndex)->MouseUp(x, y, button);
   FCapturedIndex = -1;
   TspSkinControl::MouseUp(button, shift, x, y);

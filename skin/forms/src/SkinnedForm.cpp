@@ -640,6 +640,10 @@ void TspSkinnedForm::MouseDown(TMouseButton button, int x, int y) {
 }
 
 void TspSkinnedForm::MouseUp(TMouseButton button, int x, int y) {
+  // The release is judged where it happened, not by the hover the 50 ms poll last saw: a press
+  // flicked off a button and released at once must not click it.
+  if (FCapturedIndex != -1 && FCapturedIndex < int(objects_.size()) && !(supportNCArea_ && FInSizeMove))
+    TestActive(x, y, true);
   if (!supportNCArea_) {
     EndDragg();
     if (FOwnerForm->HandleAllocated() && GetCapture() == FOwnerForm->Handle()) ReleaseCapture();

@@ -367,16 +367,23 @@ void TspSkinnedForm::MouseDispatch(TMessage& m) {
       break;
     case WM_NCRBUTTONUP: MouseUp(mbRight, p.x, p.y); break;
     case WM_LBUTTONUP:
-      if (supportNCArea_)
-        MouseUp(mbLeft, -1, -1);
-      else
-        MouseUp(mbLeft, PointOf(m.LParam).x, PointOf(m.LParam).y);
+    case WM_RBUTTONUP: {
+      // Under the capture a frame object's release comes as a client message: its point is taken
+      // into the frame's coordinates, where the objects lie.
+      TPoint at = PointOf(m.LParam);
+      if (supportNCArea_) at = PointToNCPoint(FOwnerForm->ClientToScreen(at));
+      MouseUp(m.Msg == WM_LBUTTONUP ? mbLeft : mbRight, at.x, at.y);
       break;
-    case WM_RBUTTONUP:
-      if (supportNCArea_)
-        MouseUp(mbRight, -1, -1);
-      else
-        MouseUp(mbRight, PointOf(m.LParam).x, PointOf(m.LParam).y);
+    }
+    case WM_MOUSEMOVE:
+      if (!supportNCArea_) {
+        ClientMouseDispatch(m);
+      } else if (FCapturedIndex != -1) {
+        // A frame object holding the capture (a track bar's thumb being dragged) follows the
+        // pointer wherever it goes, the client area included.
+        const TPoint at = PointToNCPoint(FOwnerForm->ClientToScreen(PointOf(m.LParam)));
+        MouseMove(at.x, at.y);
+      }
       break;
     default: ClientMouseDispatch(m); break;
   }

@@ -675,4 +675,71 @@ TEST_F(SkinObjectKinds, SkinCursorsFollowTheObjectUnderTheMouse) {
   }
 }
 
+// Skin objects driven by the pointer through the window's messages, as a user drives them.
+class SkinObjectPointer : public formtest::SkinnedFormGui {
+ protected:
+  // The kinds skin on a shown form, in frame mode or in client mode (the face is the picture).
+  void Visible(bool frameMode = true) {
+    if (frameMode) {
+      Skinned(formtest::KindsSkin());
+    } else {
+      ASSERT_TRUE(Load(formtest::KindsSkin(), *skin));
+      form->SetBorderStyle(bsNone);
+      component = new TspSkinnedForm(form);
+      component->SetSupportNCArea(false);
+      component->SetSkinData(skin.get());
+    }
+    component->AlwaysActive = true;
+    form->Show();
+    Pump();
+  }
+  // A point of an object on the screen: objects lie in window coordinates in frame mode, in
+  // client coordinates in client mode.
+  POINT At(const TspActiveSkinObject* object, int dx, int dy) {
+    const int x = object->ObjectRect.left + dx, y = object->ObjectRect.top + dy;
+    if (component->SupportNCArea()) return Screen(x, y);
+    const TPoint p = form->ClientToScreen(TPoint{x, y});
+    return POINT{p.x, p.y};
+  }
+};
+
+TEST_F(SkinObjectPointer, ATrackBarsThumbFollowsADragAndReportsEachValue) {
+  Visible(false);
+  auto* track = dynamic_cast<TspSkinTrackBarObject*>(component->ObjectByName("Volume"));
+  ASSERT_NE(track, nullptr);
+  track->SimplySetValue(50);  // the thumb's centre 60 pixels into the object
+  std::vector<int> values;
+  component->OnTrackBarChangeValueEvent = [&](const std::string&, int v) { values.push_back(v); };
+  input().Press(At(track, 60, 5));
+  Pump();
+  ASSERT_TRUE(track->FDragActive);
+  for (int dx : {10, 20, 30}) {
+    input().MoveMouse(At(track, 60 + dx, 5));
+    Pump();
+  }
+  input().Release(At(track, 90, 5));
+  Pump();
+  EXPECT_EQ(values, (std::vector<int>{60, 70, 80}));
+  EXPECT_EQ(track->FTrackValue, 80);
+  EXPECT_FALSE(track->FDragActive);
+}
+
+TEST_F(SkinObjectPointer, APressFlickedOffAButtonAndReleasedAtOnceDoesNotClickIt) {
+  Visible();
+  TspActiveSkinObject* close = component->ObjectByName("Close");
+  ASSERT_NE(close, nullptr);
+  // No clock tick between the move and the release: the hover poll never sees the pointer leave.
+  input().Press(At(close, 8, 8));
+  input().MoveMouse(Screen(100, 60));
+  input().Release(Screen(100, 60));
+  Pump();
+  EXPECT_TRUE(form->Visible());
+  EXPECT_FALSE(close->FMouseInside);
+  // Released on it, it closes the form.
+  input().Press(At(close, 8, 8));
+  input().Release(At(close, 8, 8));
+  Pump();
+  EXPECT_FALSE(form->Visible());
+}
+
 }  // namespace
