@@ -1,6 +1,6 @@
 // skinviews_demo [seconds] [unskinned]: shows a skinned list view built like the program's job list
 // (its columns, owner data, owner-drawn rows, a "HeadButton" header whose captions it draws itself,
-// two linked skinned bars) on the program's dialog skin (or the built-in look), on the display
+// two linked skinned bars) and a folder tree with its own two bars on the program's dialog skin (or the built-in look), on the display
 // host for a while (30 seconds by default), for looking at it under Xvfb. Not a test.
 #include <cstdlib>
 #include <cstring>
@@ -11,6 +11,7 @@
 #include "skin/controls/Panel.h"
 #include "skin/controls/ScrollBar.h"
 #include "skin/controls/SkinListView.h"
+#include "skin/controls/SkinTreeView.h"
 #include "skin/data/SkinData.h"
 #include "vcl/Forms.h"
 #include "vcl/StdCtrls.h"
@@ -139,6 +140,38 @@ int main(int argc, char** argv) {
     list->SetHScrollBar(hbar);
     list->SetSkinData(dialog);
     list->Items()->SetCount(500);
+
+    // A folder tree long enough to scroll, opened by clicks.
+    auto* treeHolder = new TspSkinPanel(form);
+    treeHolder->SetParent(back);
+    treeHolder->SetSkinData(dialog);
+    treeHolder->SetBorderStyle(TspSkinBorderStyle::bvNone);
+    treeHolder->SetBounds(10, 320, 360, 200);
+    auto* treeV = new TspSkinScrollBar(form);
+    treeV->SetKind(sbVertical);
+    treeV->SetSkinDataName("vscrollbar");
+    treeV->SetParent(treeHolder);
+    treeV->SetSkinData(dialog);
+    treeV->SetWidth(19);
+    treeV->SetAlign(alRight);
+    auto* treeH = new TspSkinScrollBar(form);
+    treeH->SetParent(treeHolder);
+    treeH->SetSkinData(dialog);
+    treeH->SetHeight(19);
+    treeH->SetAlign(alBottom);
+    auto* tree = new TspSkinTreeView(form);
+    tree->SetParent(treeHolder);
+    tree->SetAlign(alClient);
+    tree->SetVScrollBar(treeV);
+    tree->SetHScrollBar(treeH);
+    tree->SetSkinData(dialog);
+    for (int i = 0; i < 12; ++i) {
+      TTreeNode* folder = tree->Items()->Add(nullptr, "Folder " + std::to_string(i));
+      for (int k = 0; k < 6; ++k) {
+        TTreeNode* child = tree->Items()->AddChild(folder, "Videos of a rather long named subfolder " + std::to_string(k));
+        tree->Items()->AddChild(child, "Clips");
+      }
+    }
 
     form->Show();
     TTimer quit(nullptr);
