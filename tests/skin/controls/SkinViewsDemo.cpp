@@ -1,6 +1,6 @@
 // skinviews_demo [seconds] [unskinned]: shows a skinned list view built like the program's job list
 // (its columns, owner data, owner-drawn rows, a "HeadButton" header whose captions it draws itself,
-// two linked skinned bars) and a folder tree with its own two bars on the program's dialog skin (or the built-in look), on the display
+// two linked skinned bars), a folder tree with its own two bars and a header control on the program's dialog skin (or the built-in look), on the display
 // host for a while (30 seconds by default), for looking at it under Xvfb. Not a test.
 #include <cstdlib>
 #include <cstring>
@@ -10,6 +10,7 @@
 #include "host/Start.h"
 #include "skin/controls/Panel.h"
 #include "skin/controls/ScrollBar.h"
+#include "skin/controls/SkinHeaderControl.h"
 #include "skin/controls/SkinListView.h"
 #include "skin/controls/SkinTreeView.h"
 #include "skin/data/SkinData.h"
@@ -172,6 +173,29 @@ int main(int argc, char** argv) {
         tree->Items()->AddChild(child, "Clips");
       }
     }
+
+    // A header control whose clicks show in the line under it.
+    auto* header = new TspSkinHeaderControl(form);
+    header->SetParent(back);
+    header->SetSkinData(dialog);
+    header->SetAlign(alNone);
+    header->SetBounds(380, 320, 360, 24);
+    header->SetDragReorder(true);
+    for (const char* text : {"Name", "Size", "Modified", "A section with a caption too long"}) {
+      auto* section = static_cast<THeaderSection*>(header->Sections()->Add());
+      section->SetText(text);
+      section->SetWidth(80);
+      section->SetAlignment(taCenter);
+    }
+    auto* status = new TLabel(form);
+    status->SetParent(back);
+    status->SetBounds(380, 360, 360, 20);
+    status->SetTransparent(true);
+    status->Font()->SetColor(unskinned ? clWindowText : TColor(0xE0E0E0));
+    status->SetCaption("Click a section");
+    header->OnSkinSectionClick = [status](TCustomHeaderControl*, THeaderSection* section) {
+      status->SetCaption("Clicked " + section->Text());
+    };
 
     form->Show();
     TTimer quit(nullptr);
