@@ -3,12 +3,15 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <initializer_list>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "host/HeadlessInput.h"
 #include "skin/controls/SkinHeaderControl.h"
+#include "skin/controls/SkinListView.h"
+#include "skin/controls/SkinTreeView.h"
 #include "skin/data/ControlRecords.h"
 #include "skin/data/SkinData.h"
 #include "skintest/ControlTest.h"
@@ -187,6 +190,30 @@ TEST_F(SkinHeaders, TheRelayReachesItAndTheDialogSkinResolves) {
   ASSERT_TRUE(dialog.LoadFromFile(path.string()));
   header->SetSkinData(&dialog);
   skintest::ExpectSkinnedControlsResolve(Form());
+}
+
+}  // namespace skinheadertest
+
+namespace skinheadertest {
+
+// A skinned frame hands its controls its skin through the client interface.
+TEST_F(SkinHeaders, AFramesSkinReachesEachView) {
+  auto* header = AddHeader(false);
+  auto* r = skin.AddControl<TspDataSkinButtonControl>("resizebutton");
+  r->skinrect = Rect(0, 0, 60, 22);
+  r->pictureindex = 0;
+  skin.AddPicture(skintest::SolidBitmap(60, 22, kRed));
+  auto* list = Add<TspSkinListView>(Bounds(10, 60, 200, 100));
+  auto* tree = Add<TspSkinTreeView>(Bounds(220, 60, 200, 100));
+  skin.AddControl<TspDataSkinListView>("listview")->bgcolor = kBlue;
+  skin.AddControl<TspDataSkinTreeView>("treeview")->bgcolor = kGreen;
+  for (TspSkinClient* client : std::initializer_list<TspSkinClient*>{header, list, tree}) {
+    client->ClientSetSkinData(&skin.Skin());
+    EXPECT_EQ(client->ClientSkinData(), &skin.Skin());
+  }
+  EXPECT_EQ(header->Height(), 22);
+  EXPECT_EQ(list->Color(), kBlue);
+  EXPECT_EQ(tree->Color(), kGreen);
 }
 
 }  // namespace skinheadertest
