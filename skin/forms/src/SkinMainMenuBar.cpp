@@ -16,6 +16,11 @@ using SPUtils::IsNullRect;
 using SPUtils::RectHeight;
 using SPUtils::RectWidth;
 
+namespace {
+// Posted to the bar when an item's menu closed without a form to tell it.
+constexpr UINT kMenuClosedCheck = WM_APP + 0x184;
+}  // namespace
+
 // ---- TspSkinMainMenu ----
 
 void TspSkinMainMenu::SetSkinData(TspSkinData* value) {
@@ -647,6 +652,9 @@ void TspSkinMainMenuBar::Dispatch(TMessage& message) {
       TCustomControl::Dispatch(message);
       if (Align() == alNone && FHasSkin && skinData_ && skinData_->mainmenubartransparent) PaintNow();
       return;
+    case kMenuClosedCheck:
+      LeaveMenuModeAfterClose();
+      return;
     case WM_CLOSESKINMENU:
       CloseSysMenu();
       TspSkinControl::Dispatch(message);
@@ -674,6 +682,18 @@ void TspSkinMainMenuBar::CloseSysMenu() {
     if (FActiveIndex != i) button->FIsActive = button->FMouseInside = false;
     DrawSkinObject(button);
   }
+}
+
+void TspSkinMainMenuBar::ItemMenuClosed() {
+  if (HandleAllocated()) PostMessage(Handle(), kMenuClosedCheck, 0, 0);
+}
+
+void TspSkinMainMenuBar::LeaveMenuModeAfterClose() {
+  if (MenuOpen() || (FSkinnedForm && FSkinnedForm->MainMenuBar() == this)) return;
+  FMenuMode = false;
+  MenuBarNavigator::Exit(Entries());
+  FActiveIndex = FOldActiveIndex = -1;
+  FFormMainMenuActive = false;
 }
 
 // ---- The marker ----

@@ -477,4 +477,10 @@ void TspSkinMainMenuBarItem::TrackMenu() {
   form->SkinMenuOpen();
   FBar->SetFormMainMenuActive(true);
   form->SkinMenu()->Popup(nullptr, FBar->SkinData(), 0, r, FLinkedMenuItem, FBar->PopupToUp);
+  if (form->MainMenuBar() == FBar || !form->SkinMenu()->Visible()) return;
+  // No form walks this bar's menu mode: the bar ends it itself whenever the menu closes (a command
+  // chosen, a click outside, Escape).
+  form->SkinMenu()->OnMenuClose = [alive = FBar->LifeToken(), bar = FBar](TObject*) {
+    if (!alive.expired()) bar->ItemMenuClosed();
+  };
 }

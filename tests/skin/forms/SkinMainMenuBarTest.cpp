@@ -1,5 +1,6 @@
 // The skinned menu bar: the default look, the overflow marker, the MDI merge by group, the maximized
 // child's buttons, the keyboard menu mode and the repaint of transparent items.
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -856,6 +857,43 @@ TEST_F(MenuBarKeys, RightFromALitItemThatWasDisabledLightsTheNextUsableItemAfter
   EXPECT_EQ(bar->ActiveIndex(), bar->ButtonCount() + 2);
   Key(VK_LEFT);
   EXPECT_EQ(Lit(), std::vector<int>{0});
+}
+
+// A bar whose form was never told of it still leaves menu mode whenever its menu closes.
+TEST_F(MenuBarGui, WithoutAFormToldOfTheBarItsItemUnlightsHoweverItsMenuCloses) {
+  MakeForm();
+  AddMenu(menu->Items(), "File");
+  AddMenu(menu->Items(), "Edit");
+  bar->SetMainMenu(menu);
+  Pump();
+  const struct {
+    const char* how;
+    std::function<void()> close;
+  } ways[] = {
+      {"command",
+       [&] {
+         TspSkinPopupWindow* w = engine()->Window(0);
+         const TPoint o = w->ShowPosition();
+         const TRect r = w->Item(0)->ObjectRect;
+         input().Click(POINT{o.x + (r.left + r.right) / 2, o.y + (r.top + r.bottom) / 2});
+       }},
+      {"click outside", [&] { input().Click(POINT{form->Left() + 200, form->Top() + 200}); }},
+      {"escape", [&] { input().Key(VK_ESCAPE); }},
+  };
+  for (const auto& way : ways) {
+    input().Click(Screen(bar->Item(0)->ObjectRect));
+    Pump();
+    ASSERT_TRUE(engine()->Visible()) << way.how;
+    ASSERT_TRUE(bar->MenuMode());
+    way.close();
+    Pump();
+    Advance(100);
+    EXPECT_FALSE(engine()->Visible()) << way.how;
+    EXPECT_FALSE(bar->MenuMode()) << way.how;
+    for (int i = 0; i < bar->ItemCount(); ++i)
+      EXPECT_FALSE(bar->Item(i)->FIsDown || bar->Item(i)->FIsActive) << way.how << " " << i;
+  }
+  EXPECT_EQ(log, (std::vector<std::string>{"click.File entry"}));
 }
 
 TEST_F(MenuBarKeys, AnAltChordWhoseAltIsUpBeforeTheLetterIsHandledStillOpensTheMenu) {

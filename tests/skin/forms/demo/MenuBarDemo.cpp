@@ -74,6 +74,8 @@ int main(int argc, char** argv) {
     skinnedBar->SetSkinnedForm(skinned);
     skinnedBar->SetMainMenu(skinMenu);
     skinnedBar->SetSkinData(&skin);
+    // As the program wires its bar: the form drives the skinned bar's keyboard menu mode.
+    skinned->SetMainMenuBar(skinnedBar);
     auto* plainBar = new TspSkinMainMenuBar(form);
     plainBar->SetParent(form);
     plainBar->SetSkinnedForm(skinned);

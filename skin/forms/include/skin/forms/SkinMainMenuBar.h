@@ -220,6 +220,11 @@ class TspSkinMainMenuBar : public TspSkinControl {
   void TrackScrollMenu();
   // Releases a pressed system-menu button once its menu has closed.
   void CloseSysMenu();
+  // An item's menu closed while no form walks the bar: once the close has been handled, the bar
+  // leaves menu mode and no item stays lit, unless a menu is open again (it moved to another item).
+  void ItemMenuClosed();
+  // Expires with the bar, for callbacks that may come after it.
+  std::weak_ptr<int> LifeToken() const { return FLifeToken; }
 
   // Layout and drawing.
   void CalcRects();
@@ -303,6 +308,7 @@ class TspSkinMainMenuBar : public TspSkinControl {
   // The hot index follows the item the keys lit.
   void FollowKeys();
   bool MenuOpen() const;
+  void LeaveMenuModeAfterClose();
   // Items follow changes of the menus they show: a top item added, removed or hidden rebuilds them.
   void WatchMenus(TMainMenu* childMenu);
   void ShownMenuChanged(TMenuItem* source, bool rebuild);
@@ -336,6 +342,7 @@ class TspSkinMainMenuBar : public TspSkinControl {
   bool FChildMenuGone = false;
   std::shared_ptr<TMenuChangeWatcher> FMenuWatcher;
   int FBarPaints = 0;
+  std::shared_ptr<int> FLifeToken = std::make_shared<int>(0);
   // Stands in for the form's main-menu-active flag until the form's menu keyboard is merged.
   bool FFormMainMenuActive = false;
 };
