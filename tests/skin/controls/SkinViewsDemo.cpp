@@ -200,7 +200,11 @@ int main(int argc, char** argv) {
     form->Show();
     TTimer quit(nullptr);
     quit.SetInterval(unsigned(seconds) * 1000);
-    quit.SetOnTimer([&](TObject*) { form->Close(); });
+    // The form is not the main form: closing it alone would leave the loop running.
+    quit.SetOnTimer([&](TObject*) {
+      form->Close();
+      Application->Terminate();
+    });
     Application->Run();
   }
   return 0;
