@@ -1,6 +1,7 @@
 // The skinned form's menus: menu-bar items from the main menu, popups in the form's skin, opening
 // and closing, keyboard menu mode, short cuts and the application hook that takes keys while a
 // menu of the form is open.
+#include "skin/controls/SkinClient.h"
 #include "skin/data/Geometry.h"
 #include "skin/forms/SkinMainMenuItems.h"
 #include "skin/forms/SkinnedForm.h"
@@ -241,7 +242,8 @@ void TspSkinnedForm::CancelMessageToControls() {
   for (int i = 0; i < FOwnerForm->ComponentCount(); ++i) {
     // Drop-down lists of the form's edit and combo controls close with the menus.
     auto* control = dynamic_cast<TWinControl*>(FOwnerForm->Components(i));
-    if (!control || !(dynamic_cast<TCustomComboBox*>(control) || dynamic_cast<TCustomEdit*>(control))) continue;
+    auto* client = dynamic_cast<TspSkinClient*>(control);
+    if (!control || !(dynamic_cast<TCustomComboBox*>(control) || (client && client->ClientTakesCancelMode()))) continue;
     if (control->Visible() && control->Enabled() && control->HandleAllocated())
       SendMessage(control->Handle(), CM_CANCELMODE, 0, 0);
   }

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "SkinnedFormMenusSupport.h"
+#include "skin/controls/SkinClient.h"
 #include "vcl/StdCtrls.h"
 
 using namespace menuformtest;
@@ -448,10 +449,14 @@ TEST_F(FormMenuKeys, AnAltChordWhoseAltIsUpBeforeTheLetterIsHandledStillOpensThe
 
 namespace {
 
-// Takes the cancel-mode message that closes a drop-down.
-class CancelLog : public TEdit {
+// Takes the cancel-mode message that closes a drop-down, as a skinned edit asks for it.
+class CancelLog : public TEdit, public TspSkinClient {
  public:
   explicit CancelLog(TComponent* owner) : TEdit(owner) {}
+  TspSkinData* ClientSkinData() const override { return nullptr; }
+  void ClientBeforeChangeSkinData() override {}
+  void ClientChangeSkinData() override {}
+  bool ClientTakesCancelMode() const override { return true; }
   void Dispatch(TMessage& message) override {
     if (message.Msg == CM_CANCELMODE) ++cancels;
     TEdit::Dispatch(message);

@@ -29,6 +29,9 @@ class TspSkinClient {
   virtual std::string ClientRecordName() const { return {}; }
   // Whether a record of that name is of the class the control reads its fields from.
   virtual bool ClientRecordFits(const TspDataSkinControl& record) const { return true; }
+  // True for the controls that close what they dropped down when the form's menus open (the
+  // skinned edits): the form sends them CM_CANCELMODE.
+  virtual bool ClientTakesCancelMode() const { return false; }
 };
 
 // Answered by a parent that centres its children vertically on its skin client area.

@@ -1,0 +1,261 @@
+// The inner edit: its context menu, read-only filter, transparent mode and dialog keys.
+#include "skin/boxctrls/CustomEdit.h"
+
+#include "skin/data/ResourceStrData.h"
+#include "skin/data/SkinData.h"
+#include "skin/data/SkinMessages.h"
+#include "skin/forms/SkinMenus.h"
+#include "skin/forms/SkinnedForm.h"
+#include "vcl/Clipbrd.h"
+#include "vcl/ControlMessages.h"
+#include "vcl/Forms.h"
+#include "vcl/Menus.h"
+#include "win32/Edit.h"
+#include "win32/Gdi.h"
+#include "win32/Utf8.h"
+#include "win32/Windows.h"
+
+namespace {
+
+// The value is one line: what follows the first line break goes.
+std::string FirstLine(const std::string& text) { return text.substr(0, text.find_first_of("\r\n")); }
+
+// The text table of the skin of the first skinned form among the form's components, or null.
+const TspResourceStrData* TextTable(TCustomForm* form) {
+  if (!form) return nullptr;
+  for (int i = 0; i < form->ComponentCount(); ++i) {
+    if (auto* skinned = dynamic_cast<TspSkinnedForm*>(form->Components(i))) {
+      TspSkinData* skin = skinned->SkinData();
+      return skin ? skin->ResourceStrData() : nullptr;
+    }
+  }
+  return nullptr;
+}
+
+}  // namespace
+
+TspCustomEdit::TspCustomEdit(TComponent* owner) : TCustomMaskEdit(owner) {
+  auto style = ControlStyle();
+  style.Include(csOpaque);
+  SetControlStyle(style);
+}
+
+TspCustomEdit::~TspCustomEdit() {
+  // The menu is a component of the edit and goes with it.
+  sysPopupMenu_ = nullptr;
+}
+
+void TspCustomEdit::SetEditTransparent(bool value) {
+  editTransparent_ = value;
+  RecreateWnd();
+}
+
+void TspCustomEdit::CreateParams(TCreateParams& params) {
+  TCustomMaskEdit::CreateParams(params);
+  params.Style &= ~DWORD(WS_BORDER);
+  params.ExStyle &= ~DWORD(WS_EX_CLIENTEDGE);
+  if (editTransparent_) params.ExStyle |= WS_EX_TRANSPARENT;
+  // A password window is single-line; any other is a multi-line window kept to one line.
+  if (PasswordChar() != 0) params.Style |= ES_PASSWORD;
+  else params.Style |= ES_MULTILINE;
+}
+
+void TspCustomEdit::Change() {
+  TCustomMaskEdit::Change();
+  InvalidateIfTransparent();
+}
+
+void TspCustomEdit::Invalidate() {
+  if (!editTransparent_) {
+    TCustomMaskEdit::Invalidate();
+    return;
+  }
+  TWinControl* parent = Parent();
+  if (!parent || !parent->HandleAllocated() || !HandleAllocated()) return;
+  // The parent repaints its background under the edit, then the edit its text over it.
+  const TPoint topLeft = parent->ScreenToClient(ClientToScreen(Point(0, 0)));
+  const TPoint bottomRight = parent->ScreenToClient(ClientToScreen(Point(ClientWidth(), ClientHeight())));
+  const RECT r{topLeft.x, topLeft.y, bottomRight.x, bottomRight.y};
+  InvalidateRect(parent->Handle(), &r, TRUE);
+  RedrawWindow(Handle(), nullptr, nullptr, RDW_FRAME | RDW_INVALIDATE);
+}
+
+void TspCustomEdit::CreateSysPopupMenu() {
+  if (sysPopupMenu_) sysPopupMenu_->Free();
+  sysPopupMenu_ = new TspSkinPopupMenu(this);
+  TCustomForm* form = GetParentForm(this);
+  auto* asForm = dynamic_cast<TForm*>(form);
+  sysPopupMenu_->HostForm =
+      asForm && asForm->FormStyle() == fsMDIChild && Application ? Application->MainForm() : form;
+  const TspResourceStrData* table = TextTable(form);
+  const auto caption = [table](const char* key) { return SkinData::SkinText(table, key); };
+
+  const int selStart = SelStart();
+  const int selEnd = selStart + SelLength();
+  const bool selection = selStart < selEnd;
+  const int length = int(platform::utf8::CodePointCount(Text()));
+  const bool clipboardText = !Clipboard()->AsText().empty();
+  struct Row {
+    const char* key;  // null: a separator
+    bool enabled;
+    void (TspCustomEdit::*action)();
+  };
+  const Row rows[] = {
+      {"EDIT_UNDO", CanUndo(), &TspCustomEdit::Undo},
+      {nullptr, true, nullptr},
+      {"EDIT_CUT", selection && !readOnly_, &TspCustomEdit::CutToClipboard},
+      {"EDIT_COPY", selection, &TspCustomEdit::CopyToClipboard},
+      {"EDIT_PASTE", clipboardText && !readOnly_, &TspCustomEdit::PasteFromClipboard},
+      {"EDIT_DELETE", selection && !readOnly_, &TspCustomEdit::ClearSelection},
+      {nullptr, true, nullptr},
+      {"EDIT_SELECTALL", !(selStart == 0 && selEnd == length), &TspCustomEdit::SelectAll},
+  };
+  for (const Row& row : rows) {
+    auto* item = new TMenuItem(sysPopupMenu_);
+    item->SetCaption(row.key ? caption(row.key) : "-");
+    item->SetEnabled(row.enabled);
+    if (row.action) {
+      auto action = row.action;
+      item->OnClick = [this, action](TObject*) { (this->*action)(); };
+    }
+    sysPopupMenu_->Items()->Add(item);
+  }
+}
+
+void TspCustomEdit::ShowContextMenu(TMessage& message) {
+  CreateSysPopupMenu();
+  int x = GET_X_LPARAM(message.LParam);
+  int y = GET_Y_LPARAM(message.LParam);
+  if (x < 0 || y < 0) {
+    const TPoint origin = ClientToScreen(Point(0, 0));
+    x = origin.x + Width() / 2;
+    y = origin.y + Height() / 2;
+  }
+  sysPopupMenu_->Popup2(this, x, y);
+  message.Result = 1;
+}
+
+void TspCustomEdit::CharMessage(TMessage& message) {
+  const char32_t c = char32_t(message.WParam);
+  if (c == 13 || c == 27) {
+    // The form's default or cancel button acts; the edit window never sees the key.
+    if (OnKeyPress) {
+      char32_t copy = c;
+      OnKeyPress(this, copy);
+    }
+    if (TCustomForm* form = GetParentForm(this)) form->Perform(CM_DIALOGKEY, WPARAM(c), message.LParam);
+    return;
+  }
+  // A typed line feed (Ctrl+Enter) would break the one line.
+  if (c == 10) return;
+  if (readOnly_) {
+    // Copying (Ctrl+C) and selecting keep working; every character that edits goes.
+    if (c == 3 && !DoKeyPress(message)) DefaultHandler(message);
+    return;
+  }
+  TCustomMaskEdit::Dispatch(message);
+}
+
+void TspCustomEdit::PasteOneLine() {
+  const std::string text = FirstLine(Clipboard()->AsText());
+  SendMessage(Handle(), EM_REPLACESEL, TRUE, reinterpret_cast<LPARAM>(text.c_str()));
+}
+
+void TspCustomEdit::Dispatch(TMessage& message) {
+  switch (message.Msg) {
+    case WM_CONTEXTMENU:
+      if (PopupMenu()) break;
+      if (HandleAllocated()) ShowContextMenu(message);
+      return;
+    case WM_AFTERDISPATCH:
+      if (sysPopupMenu_) {
+        TspSkinPopupMenu* menu = sysPopupMenu_;
+        sysPopupMenu_ = nullptr;
+        menu->Free();
+      }
+      return;
+    case CM_CANCELMODE:
+      TCustomMaskEdit::Dispatch(message);
+      if (OnCancelMode) OnCancelMode(reinterpret_cast<TControl*>(message.LParam));
+      return;
+    case WM_SETFONT:
+      TCustomMaskEdit::Dispatch(message);
+      if (HandleAllocated()) SendMessage(Handle(), EM_SETMARGINS, EC_LEFTMARGIN | EC_RIGHTMARGIN, MAKELPARAM(2, 0));
+      return;
+    case WM_CHAR:
+      CharMessage(message);
+      return;
+    case CN_CTLCOLOREDIT:
+    case CN_CTLCOLORSTATIC:
+      if (!editTransparent_) break;
+      {
+        HDC dc = reinterpret_cast<HDC>(message.WParam);
+        SetBkMode(dc, TRANSPARENT);
+        SetTextColor(dc, ColorToRGB(Font()->Color()));
+        message.Result = reinterpret_cast<LRESULT>(GetStockObject(NULL_BRUSH));
+      }
+      return;
+    case WM_ERASEBKGND:
+      if (!editTransparent_) break;
+      Invalidate();
+      message.Result = 1;
+      return;
+    case WM_KEYDOWN:
+      if (readOnly_ && message.WParam == VK_DELETE) return;
+      TCustomMaskEdit::Dispatch(message);
+      InvalidateIfTransparent();
+      return;
+    case WM_SETTEXT: {
+      // Text set from code keeps to one line too.
+      const char* given = message.LParam ? reinterpret_cast<const char*>(message.LParam) : "";
+      const std::string line = FirstLine(given);
+      message.LParam = reinterpret_cast<LPARAM>(line.c_str());
+      TCustomMaskEdit::Dispatch(message);
+      message.LParam = reinterpret_cast<LPARAM>(given);
+      InvalidateIfTransparent();
+      return;
+    }
+    case WM_PASTE:
+      if (readOnly_) return;
+      if (IsMasked() || !HandleAllocated()) TCustomMaskEdit::Dispatch(message);
+      else PasteOneLine();
+      InvalidateIfTransparent();
+      return;
+    case WM_CUT:
+    case WM_CLEAR:
+    case WM_UNDO:
+      if (readOnly_) return;
+      TCustomMaskEdit::Dispatch(message);
+      InvalidateIfTransparent();
+      return;
+    case WM_MOVE:
+      TCustomMaskEdit::Dispatch(message);
+      InvalidateIfTransparent();
+      return;
+    case WM_LBUTTONDOWN:
+      TCustomMaskEdit::Dispatch(message);
+      down_ = true;
+      InvalidateIfTransparent();
+      return;
+    case WM_LBUTTONUP:
+      TCustomMaskEdit::Dispatch(message);
+      down_ = false;
+      return;
+    case WM_MOUSEMOVE:
+      TCustomMaskEdit::Dispatch(message);
+      if (down_) InvalidateIfTransparent();
+      return;
+    case WM_SETFOCUS:
+      TCustomMaskEdit::Dispatch(message);
+      InvalidateIfTransparent();
+      if (AutoSelect && HandleAllocated()) SelectAll();
+      return;
+    case WM_KILLFOCUS:
+      TCustomMaskEdit::Dispatch(message);
+      InvalidateIfTransparent();
+      return;
+    default:
+      break;
+  }
+  TCustomMaskEdit::Dispatch(message);
+}
