@@ -157,8 +157,9 @@ void TspCompressedStoredSkin::ReadCompressFile(TStream& stream, const std::strin
   stream.SetPosition(0);
   if (stream.Remaining() < 4) fail("the data ends inside its version");
   const std::int32_t version = stream.ReadInteger();
-  if (version > kStoredSkinMaxVersion) {
-    kLog.printf("%s not read: its version %d is above %d", source.c_str(), version, kStoredSkinMaxVersion);
+  if (version < kStoredSkinMinVersion || version > kStoredSkinMaxVersion) {
+    kLog.printf("%s not read: its version %d is not one of %d to %d", source.c_str(), version, kStoredSkinMinVersion,
+                kStoredSkinMaxVersion);
     compressed_ = std::make_unique<TMemoryStream>();
     return;
   }

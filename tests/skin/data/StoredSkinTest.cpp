@@ -266,7 +266,7 @@ TEST_F(StoredSkin, PayloadVersionsHoldTheirPictures) {
   }
 }
 
-TEST_F(StoredSkin, VersionAboveThreeChangesAndSendsNothing) {
+TEST_F(StoredSkin, VersionAboveThreeOrFileVersionBelowZeroChangesAndSendsNothing) {
   TspSkinData skin(nullptr);
   LoadKeptSkin(skin);
   const std::string before = SkinData::DescribeSkin(skin);
@@ -276,7 +276,9 @@ TEST_F(StoredSkin, VersionAboveThreeChangesAndSendsNothing) {
   };
   const std::vector<Case> cases = {{"file version 4", SknFile(Deflated(Payload(2)), 4)},
                                    {"payload version 4", SknFile(Deflated(Payload(4)))},
-                                   {"file version 3, payload version 9", SknFile(Deflated(Payload(9)), 3)}};
+                                   {"file version 3, payload version 9", SknFile(Deflated(Payload(9)), 3)},
+                                   {"file version -1", SknFile(Deflated(Payload(2)), -1)},
+                                   {"most negative file version", SknFile(Deflated(Payload(2)), INT_MIN)}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     testsupport::WriteFile(dir / "new.skn", c.file);
@@ -286,12 +288,14 @@ TEST_F(StoredSkin, VersionAboveThreeChangesAndSendsNothing) {
     EXPECT_FALSE(skin.Empty);
     EXPECT_FALSE(skin.Loading);
   }
-  // A file version above 3 leaves the component empty.
-  TspCompressedStoredSkin stored(nullptr);
-  stored.LoadFromSkinData(skin);
-  TStringStream refused(SknFile(Deflated(Payload(2)), 4));
-  stored.LoadFromCompressStream(refused);
-  EXPECT_TRUE(stored.GetEmpty());
+  // A file version above 3 or below 0 leaves the component empty.
+  for (const std::int32_t version : {4, -1}) {
+    TspCompressedStoredSkin stored(nullptr);
+    stored.LoadFromSkinData(skin);
+    TStringStream refused(SknFile(Deflated(Payload(2)), version));
+    stored.LoadFromCompressStream(refused);
+    EXPECT_TRUE(stored.GetEmpty()) << version;
+  }
 }
 
 TEST_F(StoredSkin, MalformedFileRaisesItsCauseKeepsTheSkinAndSendsNothing) {

@@ -29,9 +29,14 @@ std::string SizeProblem(std::int64_t width, std::int64_t height) {
     std::snprintf(buffer, sizeof buffer, "its size %lld x %lld is not positive", (long long)width, (long long)height);
     return buffer;
   }
-  if (width > kMaxSide || height > kMaxSide || std::uint64_t(width) * std::uint64_t(height) > kMaxPixels) {
+  if (width > kMaxSide || height > kMaxSide) {
     std::snprintf(buffer, sizeof buffer, "its size %lld x %lld is larger than the %d x %d pixels accepted",
                   (long long)width, (long long)height, kMaxSide, kMaxSide);
+    return buffer;
+  }
+  if (std::uint64_t(width) * std::uint64_t(height) > kMaxPixels) {
+    std::snprintf(buffer, sizeof buffer, "its size %lld x %lld holds more than the %llu pixels accepted",
+                  (long long)width, (long long)height, (unsigned long long)kMaxPixels);
     return buffer;
   }
   return {};

@@ -71,6 +71,27 @@ TEST(MalformedBmp, EveryDamagedFileIsRefused) {
   }
 }
 
+TEST(MalformedBmp, ASizeRefusedSaysWhichLimitItPasses) {
+  const struct {
+    const char* name;
+    std::uint32_t width, height;
+    const char* says;
+  } cases[] = {
+      {"wide", 40000, 4, "is larger than the 32768 x 32768 pixels accepted"},
+      {"large area", 30000, 30000, "holds more than the 67108864 pixels accepted"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Bytes file = ValidBmp(24);
+    Put32(file, 18, c.width);
+    Put32(file, 22, c.height);
+    platform::LogCapture log;
+    const auto result = pictures::DecodeBmp(file, c.name);
+    EXPECT_FALSE(result);
+    EXPECT_NE(result.error.find(c.says), std::string::npos) << result.error;
+  }
+}
+
 TEST(MalformedBmp, PalettesAndRunsThatLie) {
   Bytes palette = ValidBmp(8);
   Put32(palette, 10, 0);  // pixels follow the colour table...

@@ -16,8 +16,10 @@ namespace SkinData {
 
 // The .skn file: int32 version, int32 N, then N bytes of zlib data (all little-endian).
 inline constexpr std::int32_t kStoredSkinFileVersion = 2;
-// The inflated payload starts with its own version; both versions above this are not read.
+// The inflated payload starts with its own version; both versions above this are not read, nor
+// a file version below kStoredSkinMinVersion (a payload version below 0 reads as 0).
 inline constexpr std::int32_t kStoredSkinPayloadVersion = 2;
+inline constexpr std::int32_t kStoredSkinMinVersion = 0;
 inline constexpr std::int32_t kStoredSkinMaxVersion = 3;
 // A payload never inflates beyond this: a small file must not fill the memory.
 inline constexpr std::int64_t kStoredSkinMaxPayload = std::int64_t(256) << 20;
