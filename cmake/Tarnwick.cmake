@@ -1,17 +1,25 @@
 # Shared build helpers: warnings, sanitizers, libraries and tests.
 
+# The fuzz configurations: libFuzzer needs Clang; every library is instrumented for coverage and
+# checked by the address and undefined-behaviour sanitizers, and the fuzz targets link the fuzzer.
+# Alone (TARNWICK_SANITIZE none) only the fuzz targets and what they link are built, optimised, for
+# long runs by hand; with TARNWICK_SANITIZE=address (CI) the whole tree and its tests are built
+# once under the sanitizers and the fuzz targets come with it, instead of a tree of their own.
+set(TARNWICK_FUZZ_ONLY OFF)
 if(TARNWICK_FUZZ)
-  # The fuzz configuration: libFuzzer needs Clang; every library is instrumented for coverage and
-  # checked by the address and undefined-behaviour sanitizers, and the fuzz targets link the fuzzer.
   if(NOT CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
     message(FATAL_ERROR "TARNWICK_FUZZ needs Clang (-DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++)")
   endif()
-  if(NOT TARNWICK_SANITIZE STREQUAL "none")
-    message(FATAL_ERROR "TARNWICK_FUZZ brings its own sanitizers: leave TARNWICK_SANITIZE at none")
+  if(TARNWICK_SANITIZE STREQUAL "none")
+    set(TARNWICK_FUZZ_ONLY ON)
+    add_compile_options(-fsanitize=fuzzer-no-link,address,undefined -fno-omit-frame-pointer
+                        -fno-sanitize-recover=undefined)
+    add_link_options(-fsanitize=address,undefined)
+  elseif(TARNWICK_SANITIZE STREQUAL "address")
+    add_compile_options(-fsanitize=fuzzer-no-link)
+  else()
+    message(FATAL_ERROR "TARNWICK_FUZZ goes with the address sanitizer only: leave TARNWICK_SANITIZE at none or address")
   endif()
-  add_compile_options(-fsanitize=fuzzer-no-link,address,undefined -fno-omit-frame-pointer
-                      -fno-sanitize-recover=undefined)
-  add_link_options(-fsanitize=address,undefined)
 endif()
 
 # GCC names the sanitizer a build runs under with these macros and Clang 14 does not: the code asks
@@ -254,9 +262,10 @@ endfunction()
 
 # tarnwick_add_fuzz_target(NAME name SOURCES ... LIBS ...)
 # One fuzz target over LLVMFuzzerTestOneInput, its seed corpus in tests/fuzz/corpus/<name>/.
-# The fuzz configuration (TARNWICK_FUZZ) links it with libFuzzer as fuzz_<name>; every other
-# configuration links the replay driver instead and registers fuzz.<name> with CTest, which feeds
-# it every file of the corpus, so an input that once crashed stays a test.
+# The fuzz configurations (TARNWICK_FUZZ) link it with libFuzzer as fuzz_<name>; every other
+# configuration links the replay driver instead. Every configuration but the fuzz targets' own
+# registers fuzz.<name> with CTest, which feeds it every file of the corpus whole (libFuzzer's
+# files named one by one: it would cut a folder's at 1 MB), so an input that once crashed stays a test.
 function(tarnwick_add_fuzz_target)
   cmake_parse_arguments(F "" "NAME" "SOURCES;LIBS" ${ARGN})
   set(target fuzz_${F_NAME})
@@ -271,9 +280,13 @@ function(tarnwick_add_fuzz_target)
     target_link_options(${target} PRIVATE -fsanitize=fuzzer)
     add_dependencies(fuzz_targets ${target})
     set_property(GLOBAL APPEND PROPERTY TARNWICK_FUZZ_TARGETS ${F_NAME})
+    file(GLOB inputs CONFIGURE_DEPENDS ${corpus}/*)
   else()
     target_sources(${target} PRIVATE ${PROJECT_SOURCE_DIR}/tests/fuzz/support/Replay.cpp)
-    add_test(NAME fuzz.${F_NAME} COMMAND ${target} ${corpus} WORKING_DIRECTORY ${TARNWICK_PROGRAM_DIR})
+    set(inputs ${corpus})
+  endif()
+  if(NOT TARNWICK_FUZZ_ONLY)
+    add_test(NAME fuzz.${F_NAME} COMMAND ${target} ${inputs} WORKING_DIRECTORY ${TARNWICK_PROGRAM_DIR})
     set_tests_properties(fuzz.${F_NAME} PROPERTIES LABELS fuzz TIMEOUT 300)
   endif()
 endfunction()

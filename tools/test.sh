@@ -4,16 +4,25 @@
 #  2. every test again, the X11 ones included, in an address+undefined sanitizer build (Clang);
 #  3. the conversion path's tests (label core) in a thread-sanitizer build (Clang), then the cases
 #     that hand pictures or samples across threads again, each alone, ten times;
-#  4. the fuzz targets built with Clang, each run for FUZZ_SECONDS (default 15) from its corpus.
-# Warnings are errors in every build. TARNWICK_TEST_STEPS="release asan fuzz tsan" picks steps.
+#  4. the fuzz targets, which the sanitizer build of step 2 links with libFuzzer too, each run for
+#     FUZZ_SECONDS (default 15) from its corpus.
+# Warnings are errors in every build. TARNWICK_TEST_STEPS="release asan fuzz tsan" picks steps;
+# TARNWICK_TEST_REGEX runs only the CTest tests it matches in each.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$PWD
 
 jobs=$(nproc)
 steps=${TARNWICK_TEST_STEPS:-release asan tsan fuzz}
-# Compiler caches are shared between clones wherever they lie.
-export CCACHE_BASEDIR=${CCACHE_BASEDIR:-$root}
+# Compiler caches are shared between clones wherever they lie: paths below the clone are hashed
+# relative to it, and the working folder is left out of the hash even where debug information
+# names it.
+export CCACHE_BASEDIR=${CCACHE_BASEDIR:-$root} CCACHE_NOHASHDIR=${CCACHE_NOHASHDIR:-1}
+# Units built with a precompiled header are cached only when the cache may ignore its macros' and
+# headers' times.
+export CCACHE_SLOPPINESS=${CCACHE_SLOPPINESS:-pch_defines,time_macros,include_file_mtime,include_file_ctime}
+select=()
+if [ -n "${TARNWICK_TEST_REGEX:-}" ]; then select=(-R "$TARNWICK_TEST_REGEX"); fi
 # Tests write only below the temporary folder; their caches too.
 export TMPDIR=${TMPDIR:-/tmp}
 
@@ -29,17 +38,32 @@ common=(-DTARNWICK_UNITY_TESTS="$TARNWICK_UNITY_TESTS")
 line_tables=(-DCMAKE_C_FLAGS_DEBUG=-g1 -DCMAKE_CXX_FLAGS_DEBUG=-g1)
 export TARNWICK_DEBUG_INFO=-g1
 
-# Each step's wall time is listed again at the end, where a CI log's tail shows it.
+# Each step's wall time and CPU time (user+system of everything it ran) are listed again at the
+# end, where a CI log's tail shows them: the CPU time tells what a machine with fewer cores takes.
 timings=()
 step_name=""
 step_start=$SECONDS
+# CPU seconds of the finished children so far (cutime+cstime of this shell, read in the shell
+# itself: a subshell would count its own children), left in $cpu.
+cpu_now() {
+  local stat
+  read -r -a stat </proc/$$/stat
+  cpu=$(( (stat[15] + stat[16]) / $(getconf CLK_TCK) ))
+}
+cpu_now
+step_cpu=$cpu
 end_step() {
-  if [ -n "$step_name" ]; then timings+=("$(printf '%5d s  %s' $((SECONDS - step_start)) "$step_name")"); fi
+  if [ -n "$step_name" ]; then
+    cpu_now
+    timings+=("$(printf '%5d s %7d CPU-s  %s' $((SECONDS - step_start)) $((cpu - step_cpu)) "$step_name")")
+  fi
 }
 step() {
   end_step
   step_name=$1
   step_start=$SECONDS
+  cpu_now
+  step_cpu=$cpu
   printf '\n==== %s (%s)\n' "$1" "$(date -u +%H:%M:%S)"
 }
 # Also after a failure: the timings show where CI's time goes.
@@ -47,7 +71,8 @@ report_timings() {
   end_step
   step_name=""
   printf '%s\n' "${timings[@]}"
-  printf '%5d s  in all\n' "$SECONDS"
+  cpu_now
+  printf '%5d s %7d CPU-s  in all\n' "$SECONDS" "$cpu"
 }
 trap report_timings EXIT
 wants() { [[ " $steps " == *" $1 "* ]]; }
@@ -60,21 +85,28 @@ if wants release; then
   cmake -S . -B build-release -G Ninja -DCMAKE_BUILD_TYPE=Release -DTARNWICK_WERROR=ON -DTARNWICK_PCH=OFF "${common[@]}"
   cmake --build build-release -j"$jobs"
   step "Release: every test"
-  ctest --test-dir build-release --output-on-failure -j"$jobs" --timeout 600
+  ctest --test-dir build-release --output-on-failure -j"$jobs" --timeout 600 "${select[@]}"
 fi
+
+# Clang builds the instrumented tree in about half GCC's time, and its checker caught stack
+# objects used after their scope that GCC's let pass; the Release build above is GCC's. The fuzz
+# targets are built here too, linked with libFuzzer, the tree compiled for its coverage: one build
+# less than a fuzz tree of their own.
+configure_asan() {
+  cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
+    -DTARNWICK_SANITIZE=address -DTARNWICK_FUZZ=ON -DTARNWICK_WERROR=ON -DTARNWICK_BUILD_BENCH=OFF "${line_tables[@]}" \
+    -DTARNWICK_PCH="$TARNWICK_PCH" "${common[@]}"
+}
 
 if wants asan; then
   step "address+undefined sanitizer build"
-  # Clang builds the instrumented tree in about half GCC's time, and its checker caught stack
-  # objects used after their scope that GCC's let pass; the Release build above is GCC's.
-  cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
-    -DTARNWICK_SANITIZE=address -DTARNWICK_WERROR=ON -DTARNWICK_BUILD_BENCH=OFF "${line_tables[@]}" -DTARNWICK_PCH="$TARNWICK_PCH" "${common[@]}"
+  configure_asan
   cmake --build build-asan -j"$jobs"
   step "address+undefined sanitizer: every test"
   ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 \
     LSAN_OPTIONS=suppressions=$root/tools/lsan.supp:print_suppressions=0 \
     UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
-    ctest --test-dir build-asan --output-on-failure -j"$jobs" --timeout 900
+    ctest --test-dir build-asan --output-on-failure -j"$jobs" --timeout 900 "${select[@]}"
 fi
 
 if wants tsan; then
@@ -85,7 +117,8 @@ fi
 if wants fuzz; then
   # A smoke run: the corpora are replayed in every build above; long runs are made by hand.
   step "fuzz targets, ${FUZZ_SECONDS:-15} s each"
-  bash tools/fuzz.sh "${FUZZ_SECONDS:-15}"
+  if ! wants asan; then configure_asan; fi
+  FUZZ_BUILD=build-asan bash tools/fuzz.sh "${FUZZ_SECONDS:-15}"
 fi
 
 end_step

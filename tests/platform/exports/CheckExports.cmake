@@ -33,8 +33,9 @@ foreach(line IN LISTS lines)
     continue()
   endif()
   set(symbol "${CMAKE_MATCH_2}")
-  # (sanitizer builds add their own markers).
-  if(symbol MATCHES "^(_init|_fini|_edata|_end|__bss_start)$" OR symbol MATCHES "^__(odr_asan|asan|sanitizer|tsan)")
+  # (sanitizer builds add their own markers, and coverage for the fuzzer the bounds of its sections).
+  if(symbol MATCHES "^(_init|_fini|_edata|_end|__bss_start)$" OR symbol MATCHES "^__(odr_asan|asan|sanitizer|tsan)"
+     OR symbol MATCHES "^__(start|stop)___sancov_")
     continue()
   endif()
   # A C++ hook keeps its own name: what stands before its parameters, after its namespaces.
