@@ -6,6 +6,7 @@
 # long runs by hand; with TARNWICK_SANITIZE=address (CI) the whole tree and its tests are built
 # once under the sanitizers and the fuzz targets come with it, instead of a tree of their own.
 set(TARNWICK_FUZZ_ONLY OFF)
+set(TARNWICK_COVERAGE_FLAGS)
 if(TARNWICK_FUZZ)
   if(NOT CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
     message(FATAL_ERROR "TARNWICK_FUZZ needs Clang (-DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++)")
@@ -16,7 +17,9 @@ if(TARNWICK_FUZZ)
                         -fno-sanitize-recover=undefined)
     add_link_options(-fsanitize=address,undefined)
   elseif(TARNWICK_SANITIZE STREQUAL "address")
-    add_compile_options(-fsanitize=fuzzer-no-link)
+    # Every target but the tests' own code (tarnwick_warnings): a fuzz target links no test, and
+    # coverage of GoogleTest's templates costs compile time and test time for nothing.
+    set(TARNWICK_COVERAGE_FLAGS -fsanitize=fuzzer-no-link)
   else()
     message(FATAL_ERROR "TARNWICK_FUZZ goes with the address sanitizer only: leave TARNWICK_SANITIZE at none or address")
   endif()
@@ -94,9 +97,13 @@ if(TARNWICK_PCH AND CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_
 endif()
 
 # Warnings in our own code; system headers are included as SYSTEM. Every target of ours goes
-# through here, so it also takes the precompiled headers.
+# through here, so it also takes the precompiled headers and, but for TEST_CODE (the tests' own
+# executables), the fuzzer's coverage.
 function(tarnwick_warnings target)
   target_compile_options(${target} PRIVATE ${TARNWICK_WARNING_FLAGS})
+  if(NOT "TEST_CODE" IN_LIST ARGN)
+    target_compile_options(${target} PRIVATE ${TARNWICK_COVERAGE_FLAGS})
+  endif()
   if(TARNWICK_PCH)
     set_property(GLOBAL APPEND PROPERTY TARNWICK_PCH_TARGETS ${target})
   endif()
@@ -150,6 +157,10 @@ function(tarnwick_share_precompiled_headers)
                             VISIBILITY_INLINES_HIDDEN ${inlines} RUNTIME_OUTPUT_DIRECTORY ${carrier_dir})
       target_compile_options(${carrier} PRIVATE ${TARNWICK_WARNING_FLAGS})
       target_precompile_headers(${carrier} PRIVATE ${TARNWICK_PCH_HEADERS})
+      # A precompiled header is refused where the coverage flags differ.
+      if(NOT gtest)
+        target_compile_options(${carrier} PRIVATE ${TARNWICK_COVERAGE_FLAGS})
+      endif()
       if(gtest)
         target_compile_options(${carrier} PRIVATE ${TARNWICK_TEST_CODE_FLAGS})
         target_link_libraries(${carrier} PRIVATE GTest::gtest GTest::gmock)
@@ -202,7 +213,7 @@ set(TARNWICK_TEST_NOTHING_RAN [==[\] 0 tests from 0 test suites ran\.]==])
 function(tarnwick_test)
   cmake_parse_arguments(T "SLOW" "NAME;TIMEOUT;WRAPPER" "LABELS;SOURCES;LIBS" ${ARGN})
   add_executable(${T_NAME} ${T_SOURCES})
-  tarnwick_warnings(${T_NAME})
+  tarnwick_warnings(${T_NAME} TEST_CODE)
   target_compile_options(${T_NAME} PRIVATE ${TARNWICK_TEST_CODE_FLAGS})
   set_target_properties(${T_NAME} PROPERTIES TARNWICK_PCH_GTEST ON)
   if(TARNWICK_UNITY_TESTS)
