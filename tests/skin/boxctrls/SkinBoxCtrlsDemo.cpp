@@ -1,5 +1,5 @@
 // skinboxctrls_demo [seconds] [unskinned]: shows the skinned edit, list and combo controls (for now
-// the up/down in both orientations, with and without the skin's size) on the display host with
+// the up/down in both orientations, with and without the skin's size, and three edits) on the display host with
 // the program's dialog skin for a while (5 seconds by default), for looking at them under Xvfb.
 // Not a test.
 #include <cstdlib>
@@ -8,6 +8,7 @@
 #include <string>
 
 #include "host/Start.h"
+#include "skin/boxctrls/SkinEdit.h"
 #include "skin/boxctrls/UpDown.h"
 #include "skin/controls/Panel.h"
 #include "skin/controls/StdLabel.h"
@@ -65,8 +66,8 @@ int main(int argc, char** argv) {
     TspSkinData* skin = unskinned ? nullptr : &skinData;
     auto* form = new TForm(Application);
     form->SetCaption("Skinned box controls");
-    form->SetBounds(40, 40, 520, 260);
-    auto* back = Place<TspSkinPanel>(form, form, Rect(0, 0, 520, 260), skin);
+    form->SetBounds(40, 40, 520, 330);
+    auto* back = Place<TspSkinPanel>(form, form, Rect(0, 0, 520, 330), skin);
     back->SetAlign(alClient);
     back->SetBorderStyle(TspSkinBorderStyle::bvNone);
 
@@ -75,7 +76,18 @@ int main(int argc, char** argv) {
     UpDownWithLabel(form, back, Bounds(20, 140, 48, 22), skin, udHorizontal, false, "Horizontal, any size");
     UpDownWithLabel(form, back, Bounds(270, 140, 22, 48), skin, udVertical, false, "Vertical, any size");
 
+    // Edits: one to type in, one with its button, one disabled.
+    auto* typed = Place<TspSkinEdit>(form, back, Bounds(20, 230, 150, 20), skin);
+    typed->SetText("Output folder");
+    auto* withButton = Place<TspSkinEdit>(form, back, Bounds(190, 230, 150, 20), skin);
+    withButton->SetButtonMode(true);
+    withButton->SetText("Profile");
+    auto* disabled = Place<TspSkinEdit>(form, back, Bounds(360, 230, 140, 20), skin);
+    disabled->SetText("Disabled");
+    disabled->SetEnabled(false);
+
     form->Show();
+    typed->SetFocus();
     TTimer quit(nullptr);
     quit.SetInterval(unsigned(argc > 1 ? std::atoi(argv[1]) : 5) * 1000);
     quit.SetOnTimer([&](TObject*) { form->Close(); });
