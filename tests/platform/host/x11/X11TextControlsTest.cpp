@@ -115,7 +115,10 @@ TEST_F(X11TextControls, TypingClicksAndClipboardKeysEditTheControls) {
   Type("Pasted: ");
   Keys({"ctrl+v", "Return"});
   Type("Second line");
-  ASSERT_TRUE(PumpUntil([&] { return form->memo->Lines()->Count() == 4; })) << form->memo->Text();
+  // The fourth line exists at its first key: wait for its last.
+  ASSERT_TRUE(PumpUntil([&] {
+    return form->memo->Lines()->Count() == 4 && form->memo->Lines()->Get(3) == "Second line";
+  })) << form->memo->Text();
   EXPECT_EQ(form->memo->Lines()->Get(2), "Pasted: Holiday clip");
   EXPECT_EQ(form->memo->Lines()->Get(3), "Second line");
 
