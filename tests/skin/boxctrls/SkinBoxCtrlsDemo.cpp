@@ -8,6 +8,7 @@
 #include <string>
 
 #include "host/Start.h"
+#include "skin/boxctrls/ListBox.h"
 #include "skin/boxctrls/SkinEdit.h"
 #include "skin/boxctrls/UpDown.h"
 #include "skin/controls/Panel.h"
@@ -66,8 +67,8 @@ int main(int argc, char** argv) {
     TspSkinData* skin = unskinned ? nullptr : &skinData;
     auto* form = new TForm(Application);
     form->SetCaption("Skinned box controls");
-    form->SetBounds(40, 40, 520, 330);
-    auto* back = Place<TspSkinPanel>(form, form, Rect(0, 0, 520, 330), skin);
+    form->SetBounds(40, 40, 520, 540);
+    auto* back = Place<TspSkinPanel>(form, form, Rect(0, 0, 520, 540), skin);
     back->SetAlign(alClient);
     back->SetBorderStyle(TspSkinBorderStyle::bvNone);
 
@@ -85,6 +86,18 @@ int main(int argc, char** argv) {
     auto* disabled = Place<TspSkinEdit>(form, back, Bounds(360, 230, 140, 20), skin);
     disabled->SetText("Disabled");
     disabled->SetEnabled(false);
+    // Media lists: many items with extended selection, one of them wider than the box.
+    for (int column = 0; column < 2; ++column) {
+      auto* list = Place<TspSkinListBox>(form, back, Bounds(20 + column * 250, 290, 220, 220), skin);
+      list->SetMultiSelect(true);
+      list->SetExtendedSelect(true);
+      list->SetHorizontalExtent(column == 0);
+      list->Items()->BeginUpdate();
+      for (int i = 1; i <= 40; ++i) list->Items()->Add((column == 0 ? "clip" : "other") + std::to_string(i) + ".avi");
+      if (column == 0) list->Items()->Add("a very long file name that needs the horizontal bar to be read.mpg");
+      list->Items()->EndUpdate();
+      list->UpDateScrollBar();
+    }
 
     form->Show();
     typed->SetFocus();

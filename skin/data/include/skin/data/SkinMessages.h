@@ -18,7 +18,9 @@ inline constexpr UINT WM_CHANGERESSTRDATA = 1274;
 inline constexpr UINT WM_CHECKPARENTBG = 1284;
 inline constexpr UINT WM_CHANGEFORMSKINNABLE = 1294;
 inline constexpr UINT CM_BENCPAINT = 0xBC4B;
-// lParam of the skin-change messages, and the answer to CM_BENCPAINT.
+// Asks an empty skinned list to paint its background into the DC in wParam.
+inline constexpr UINT CM_BEPAINT = 0xBC4A;
+// lParam of the skin-change messages, and the answer to CM_BENCPAINT and CM_BEPAINT.
 inline constexpr LPARAM kSkinMessageParam = 1000;
 inline constexpr LPARAM kBeNcPaintParam = 16802;
 

@@ -1,0 +1,196 @@
+// The skinned list box: the owner-drawn inner list window TspListBox and the nine-part container
+// TspSkinCustomListBox around it, which mirrors the inner list's own scroll state in skinned
+// scroll bars made and freed as the state asks.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "skin/controls/SkinControl.h"
+#include "skin/data/ControlRecords.h"
+#include "vcl/StdCtrls.h"
+
+class TspSkinCustomListBox;
+class TspSkinScrollBar;
+class TCustomImageList;
+
+// Draws an item's content onto the item bitmap over the background already made; no sender.
+using TspDrawSkinItemEvent = std::function<void(TCanvas* Cnvs, int Index, int ItemWidth, int ItemHeight,
+                                                const TRect& TxtRect, TOwnerDrawState State)>;
+
+namespace SkinListBox {
+// The tab stops of up to ten lines of pixel widths: a line of digits gives its value (clamped to
+// kMaxTabStop), an empty line or one with anything else gives 0.
+constexpr int kMaxTabStop = 1 << 20;
+std::vector<int> TabStops(const TStrings* tabWidths);
+}  // namespace SkinListBox
+
+// The window that shows a skinned list box's items. It has no non-client area, so the native
+// bars take no room while their scroll state stays readable for the owner's skinned bars.
+class TspListBox : public TListBox {
+ public:
+  explicit TspListBox(TComponent* owner);
+
+  // Pixels by which images and plain texts shift left (the owner's horizontal bar).
+  int ScrollOffset = 0;
+  // The skinned list box that owns the window; set by the owner at once.
+  TspSkinCustomListBox* OwnerListBox = nullptr;
+
+  void SetBounds(int left, int top, int width, int height) override;
+  void WndProc(TMessage& message) override;
+  void Dispatch(TMessage& message) override;
+
+  TOwnerDrawState GetState(int index);
+  // The three item routines: the built-in look, the skin at its item height, the skin stretched.
+  void DrawDefaultItem(TCanvas* Cnvs, int Index, const TRect& R, TOwnerDrawState State);
+  void DrawSkinItem(TCanvas* Cnvs, int Index, const TRect& R, TOwnerDrawState State);
+  void DrawStretchSkinItem(TCanvas* Cnvs, int Index, const TRect& R, TOwnerDrawState State);
+  void PaintBG(HDC dc);
+  void PaintBGWH(TCanvas* Cnvs, int W, int H, int X, int Y);
+
+ protected:
+  void CreateParams(TCreateParams& params) override;
+  void CreateWnd() override;
+  void PaintWindow(HDC dc) override;
+  void MouseDown(TMouseButton button, TShiftState shift, int x, int y) override;
+  void MouseUp(TMouseButton button, TShiftState shift, int x, int y) override;
+  void MouseMove(TShiftState shift, int x, int y) override;
+  void KeyDown(WORD& key, TShiftState shift) override;
+  void KeyPress(char32_t& key) override;
+  void Click() override;
+
+ private:
+  void DrawItemWith(TCanvas* Cnvs, int Index, const TRect& R, TOwnerDrawState State);
+  void PaintItems(HDC dc, bool columns);
+  // Image and text of an item on `canvas` in TR (plain text) or `tabbed` (tabbed text).
+  void DrawImageAndText(TCanvas* canvas, int Index, const TRect& TR, const TRect& tabbed);
+  void DrawTabbedString(const std::string& S, TCanvas* Cnvs, const TRect& R, int Offset);
+};
+
+// The skinned list box: a nine-part frame ("listbox" records) or a 1-pixel built-in frame around
+// the inner list, with a main and a horizontal skinned scroll bar that exist only while needed.
+class TspSkinCustomListBox : public TspSkinCustomControl {
+ public:
+  explicit TspSkinCustomListBox(TComponent* owner);
+  ~TspSkinCustomListBox() override;
+
+  TspListBox* ListBox() const { return listBox_; }
+  TspSkinScrollBar* ScrollBar() const { return scrollBar_; }
+  TspSkinScrollBar* HScrollBar() const { return hScrollBar_; }
+
+  TStrings* Items() const;
+  void SetItems(const TStrings* value);
+  int ItemIndex() const;
+  void SetItemIndex(int value);
+  bool Selected(int index) const;
+  void SetSelected(int index, bool value);
+  int SelCount() const;
+  int TopIndex() const;
+  void SetTopIndex(int value);
+  int ItemHeight() const;
+  void SetItemHeight(int value);
+  bool MultiSelect() const;
+  void SetMultiSelect(bool value);
+  bool ExtendedSelect() const;
+  void SetExtendedSelect(bool value);
+  bool Sorted() const;
+  // The window is made again: the main bar goes first and comes back with the next update.
+  void SetSorted(bool value);
+  int Columns() const;
+  void SetColumns(int value);
+  void Clear();
+
+  // Rows the control's height shows exactly (0: any height).
+  int RowCount() const { return rowCount_; }
+  void SetRowCount(int value);
+  bool HorizontalExtent() const { return horizontalExtent_; }
+  void SetHorizontalExtent(bool value);
+  TCustomImageList* Images() const { return images_; }
+  void SetImages(TCustomImageList* value);
+  // 0 or more: that image on every item; -1: item N shows image N.
+  int ImageIndex() const { return imageIndex_; }
+  void SetImageIndex(int value);
+  TStrings* TabWidths() const { return tabWidths_.get(); }
+  int DefaultItemHeight() const { return defaultItemHeight_; }
+  void SetDefaultItemHeight(int value);
+  bool UseSkinItemHeight = true;
+
+  TspDrawSkinItemEvent OnDrawItem;
+  TNotifyEvent OnListBoxClick;
+  TNotifyEvent OnListBoxDblClick;
+  TNotifyEvent OnListBoxEnter;
+  TNotifyEvent OnListBoxExit;
+  TMouseEvent OnListBoxMouseDown;
+  TMouseEvent OnListBoxMouseUp;
+  TMouseMoveEvent OnListBoxMouseMove;
+  TKeyEvent OnListBoxKeyDown;
+  TKeyPressEvent OnListBoxKeyPress;
+
+  // The control height that shows exactly `rows` items.
+  int CalcHeight(int rows);
+  // Places the bars and the inner window.
+  void CalcRects();
+  // Mirrors the inner window's native scroll state in the skinned bars.
+  void UpDateScrollBar();
+
+  // The list-box record in force, read in place (null while unskinned or on a record of another
+  // class); refreshed by every lookup and forgotten with the skin.
+  const TspDataSkinListBox* ListRecord() const { return record_; }
+  TRect ListRect() const { return listRect_; }
+
+  // What the inner window forwards; the descendants may veto its messages in ListBoxWProc.
+  virtual void ListBoxWProc(TMessage& message, bool& proceed);
+  virtual void ListBoxCreateWnd() {}
+  virtual void ListBoxMouseDown(TMouseButton button, TShiftState shift, int x, int y);
+  virtual void ListBoxMouseUp(TMouseButton button, TShiftState shift, int x, int y);
+  virtual void ListBoxMouseMove(TShiftState shift, int x, int y);
+  virtual void ListBoxKeyDown(WORD& key, TShiftState shift);
+  virtual void ListBoxKeyPress(char32_t& key);
+  virtual void ListBoxClick();
+  virtual void ListBoxDblClick();
+  virtual void ListBoxEnter();
+  virtual void ListBoxExit();
+
+  bool ClientRecordFits(const TspDataSkinControl& record) const override;
+  void GetSkinData() override;
+  void ChangeSkinData() override;
+  void SetBounds(int left, int top, int width, int height) override;
+  void Dispatch(TMessage& message) override;
+  // Whether a list-box record is in force (the item keys are read only then).
+  bool ItemsSkinned() const { return SkinRecordIndex != -1 && record_ != nullptr; }
+
+ protected:
+  void DefaultFontChange() override;
+  void CreateParams(TCreateParams& params) override;
+  void CreateControlDefaultImage(TBitmap* B) override;
+  void Notification(TComponent* component, TOperation operation) override;
+
+ private:
+  void ShowScrollBar();
+  void ShowHScrollBar();
+  void HideScrollBar();
+  void HideHScrollBar();
+  void SBChange(TObject* sender);
+  void HSBChange(TObject* sender);
+  int MaxItemWidth();
+
+  TspListBox* listBox_ = nullptr;
+  TspSkinScrollBar* scrollBar_ = nullptr;
+  TspSkinScrollBar* hScrollBar_ = nullptr;
+  TRect listRect_{};
+  int rowCount_ = 0;
+  bool horizontalExtent_ = false;
+  bool updatingSkin_ = false;
+  const TspDataSkinListBox* record_ = nullptr;
+  TCustomImageList* images_ = nullptr;
+  int imageIndex_ = -1;
+  std::unique_ptr<TStringList> tabWidths_;
+  int defaultItemHeight_ = 20;
+};
+
+class TspSkinListBox : public TspSkinCustomListBox {
+ public:
+  explicit TspSkinListBox(TComponent* owner) : TspSkinCustomListBox(owner) {}
+};
