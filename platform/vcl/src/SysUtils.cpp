@@ -298,6 +298,10 @@ bool DirectoryExists(const std::string& path) {
   return stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
 }
 
+bool CreateDir(const std::string& dir) {
+  return !dir.empty() && mkdir(dir.c_str(), 0777) == 0;
+}
+
 std::uint32_t RandSeed = 0;
 
 int Random(int n) {

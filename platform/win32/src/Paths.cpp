@@ -83,6 +83,9 @@ std::string XdgUserFolder(const std::string& kind) {
     if (value.rfind("$HOME", 0) == 0) value = home + value.substr(value.size() > 5 && value[5] == '/' ? 6 : 5);
     if (!value.empty()) return WithSlash(value);
   }
+  // Two XDG default names are not the kind's own word capitalised.
+  if (kind == "DOWNLOAD") return home + "Downloads/";
+  if (kind == "PUBLICSHARE") return home + "Public/";
   std::string name = kind;
   for (size_t i = 1; i < name.size(); ++i) name[i] = AsciiLower(name[i]);
   return WithSlash(home + name);

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <limits>
 
+#include "testsupport/TempDir.h"
 #include "vcl/SysUtils.h"
 
 namespace {
@@ -158,6 +159,16 @@ TEST(Texts, FileNames) {
   EXPECT_EQ(ChangeFileExt("/a.b/clip", ".mp4"), "/a.b/clip.mp4");
   EXPECT_EQ(IncludeTrailingPathDelimiter("/tmp"), "/tmp/");
   EXPECT_EQ(ExcludeTrailingPathDelimiter("/tmp/"), "/tmp");
+}
+
+TEST(Texts, CreateDirMakesOneFolderAndRaisesNothing) {
+  testsupport::TempDir folder;
+  EXPECT_TRUE(CreateDir(folder / "new"));
+  EXPECT_TRUE(DirectoryExists(folder / "new"));
+  EXPECT_FALSE(CreateDir(folder / "new"));          // already there
+  EXPECT_FALSE(CreateDir(folder / "missing/child"));  // parent missing
+  EXPECT_FALSE(DirectoryExists(folder / "missing"));
+  EXPECT_FALSE(CreateDir(""));
 }
 
 TDateTime FixedNow() { return EncodeDate(2024, 3, 9) + EncodeTime(14, 5, 7, 25); }

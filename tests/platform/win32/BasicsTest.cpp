@@ -3,6 +3,9 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <optional>
+#include <string>
 
 #include "testsupport/TempDir.h"
 #include "win32/DynamicLibrary.h"
@@ -35,6 +38,39 @@ TEST(Paths, DataFolderFollowsOverrideAndReceivesDefaults) {
   if (std::filesystem::exists(platform::ProgramFolder() + "DecoderMode.cfg")) {
     EXPECT_TRUE(std::filesystem::exists(data / "DecoderMode.cfg"));
   }
+}
+
+// Sets an environment variable for its lifetime and puts back the previous value.
+class ScopedVariable {
+ public:
+  ScopedVariable(const char* name, const std::string& value) : name_(name) {
+    if (const char* old = std::getenv(name)) previous_ = old;
+    setenv(name, value.c_str(), 1);
+  }
+  ~ScopedVariable() {
+    if (previous_) setenv(name_, previous_->c_str(), 1);
+    else unsetenv(name_);
+  }
+  ScopedVariable(const ScopedVariable&) = delete;
+  ScopedVariable& operator=(const ScopedVariable&) = delete;
+
+ private:
+  const char* name_;
+  std::optional<std::string> previous_;
+};
+
+TEST(Paths, XdgUserFoldersFallBackToTheXdgDefaultNames) {
+  testsupport::TempDir home;
+  ScopedVariable homeVariable("HOME", home.path());
+  ScopedVariable configVariable("XDG_CONFIG_HOME", home / "config");
+  EXPECT_EQ(platform::XdgUserFolder("DOWNLOAD"), home / "Downloads/");
+  EXPECT_EQ(platform::XdgUserFolder("PUBLICSHARE"), home / "Public/");
+  EXPECT_EQ(platform::XdgUserFolder("VIDEOS"), home / "Videos/");
+  EXPECT_EQ(platform::XdgUserFolder("DOCUMENTS"), home / "Documents/");
+
+  std::filesystem::create_directories(home / "config");
+  std::ofstream(home / "config/user-dirs.dirs") << "XDG_DOWNLOAD_DIR=\"$HOME/Fetched\"\n";
+  EXPECT_EQ(platform::XdgUserFolder("DOWNLOAD"), home / "Fetched/");
 }
 
 TEST(DynamicLibrary, WindowsNamesMapToSharedObjectsInProgramFolder) {

@@ -236,6 +236,8 @@ std::string IncludeTrailingPathDelimiter(const std::string& path);
 std::string ExcludeTrailingPathDelimiter(const std::string& path);
 bool FileExists(const std::string& fileName);
 bool DirectoryExists(const std::string& path);
+// Makes one folder (its parent must exist): true when it was made, false otherwise; raises nothing.
+bool CreateDir(const std::string& dir);
 
 // ---- Dates and times: days since 30 December 1899, the time as the fraction of a day ----
 

@@ -17,7 +17,7 @@ std::string ProgramFolder();
 std::string DataFolder();
 
 // An XDG user folder ("VIDEOS", "DOCUMENTS", ...) with a trailing "/": user-dirs.dirs first,
-// else ~/Videos, ~/Documents and so on.
+// else the XDG defaults: ~/Videos, ~/Documents, ~/Downloads, ~/Public and so on.
 std::string XdgUserFolder(const std::string& kind);
 
 // Home folder with a trailing "/".
