@@ -542,6 +542,9 @@ class TWinControl : public TControl {
 
   // Reflects a parent's notification about a child window back to that child's control.
   bool ReflectToChild(TMessage& message);
+  // WM_SETCURSOR in the client area: Screen->Cursor while it is not crDefault, else the Cursor of
+  // the graphic child under the pointer, else the control's own; false leaves it to the class.
+  bool ShowControlCursor(TMessage& message);
   TBrush* Brush() const { return brush_.get(); }
 
  private:

@@ -2,6 +2,7 @@
 // enter and leave, capture, the wheel, context menus, keys, and reflected notifications.
 #include "ControlsInternal.h"
 #include "vcl/Colors.h"
+#include "vcl/Forms.h"
 #include "vcl/Menus.h"
 #include "win32/Gdi.h"
 #include "win32/ListBox.h"
@@ -341,9 +342,30 @@ void TWinControl::WndProc(TMessage& message) {
   TControl::WndProc(message);
 }
 
+bool TWinControl::ShowControlCursor(TMessage& message) {
+  // Only the window under the pointer answers in its client area; for a child's window the
+  // parent leaves the answer to the child.
+  if (!handle_ || HWND(message.WParam) != handle_ || std::int16_t(LOWORD(DWORD(message.LParam))) != HTCLIENT) return false;
+  if (!::Screen) return false;
+  TCursor cursor = ::Screen->Cursor();
+  if (cursor == crDefault) {
+    POINT screen;
+    GetCursorPos(&screen);
+    if (TControl* child = ControlAtPos(ScreenToClient(TPoint{screen.x, screen.y}), false)) cursor = child->Cursor();
+    if (cursor == crDefault) cursor = cursor_;
+  }
+  if (cursor == crDefault) return false;  // the class's cursor
+  ::SetCursor(::Screen->Cursors(cursor));
+  message.Result = TRUE;
+  return true;
+}
+
 void TWinControl::Dispatch(TMessage& message) {
   if (destroyingControl_) return;
   switch (message.Msg) {
+    case WM_SETCURSOR:
+      if (ShowControlCursor(message)) return;
+      break;
     case WM_PAINT:
       PaintHandler(message);
       return;

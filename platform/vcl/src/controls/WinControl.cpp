@@ -164,6 +164,8 @@ void TWinControl::CreateParams(TCreateParams& params) {
   if (!params.WndParent) params.Style = (params.Style & ~WS_CHILD) | WS_POPUP;
   params.WindowClass.style = CS_VREDRAW | CS_HREDRAW | CS_DBLCLKS;
   params.WindowClass.lpfnWndProc = DefWindowProc;
+  // Without a class cursor a window would show whatever the display shows behind it.
+  params.WindowClass.hCursor = LoadCursor(nullptr, IDC_ARROW);
   params.WinClassName = ClassName();
 }
 
@@ -176,6 +178,7 @@ void TWinControl::CreateSubClass(TCreateParams& params, const char* className) {
   }
   params.WindowClass.lpfnWndProc = windowClass.lpfnWndProc;
   params.WindowClass.style = windowClass.style;
+  if (windowClass.hCursor) params.WindowClass.hCursor = windowClass.hCursor;
   params.SubClassed = true;
 }
 

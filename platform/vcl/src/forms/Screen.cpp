@@ -66,13 +66,35 @@ void TScreen::SetActiveForm(TForm* form) {
 void TScreen::SetCursor(TCursor value) {
   cursor_ = value;
   platform::Service<platform::CursorService>().SetCursor(value);
+  if (value != crDefault) {
+    ::SetCursor(Cursors(value));
+    return;
+  }
+  // Back to each control's own: the window under the pointer chooses, as on a pointer move.
+  POINT at;
+  GetCursorPos(&at);
+  if (HWND under = WindowFromPoint(at)) {
+    const LRESULT hit = SendMessage(under, WM_NCHITTEST, 0, MAKELPARAM(WORD(at.x), WORD(at.y)));
+    SendMessage(under, WM_SETCURSOR, WPARAM(under), MAKELPARAM(WORD(hit), WORD(WM_MOUSEMOVE)));
+  }
 }
 
 HCURSOR TScreen::Cursors(int index) const {
   for (const auto& [slot, cursor] : cursors_) {
     if (slot == index) return cursor;
   }
-  if (index == crDefault) return nullptr;
+  // The standard cursors by their numbers; crNone hides the pointer.
+  static const std::pair<TCursor, const char*> kStandard[] = {
+      {crArrow, IDC_ARROW},       {crCross, IDC_CROSS},       {crIBeam, IDC_IBEAM},     {crSizeNESW, IDC_SIZENESW},
+      {crSizeNS, IDC_SIZENS},     {crSizeNWSE, IDC_SIZENWSE}, {crSizeWE, IDC_SIZEWE},   {crUpArrow, IDC_UPARROW},
+      {crHourGlass, IDC_WAIT},    {crNoDrop, IDC_NO},         {crHSplit, IDC_SIZEWE},   {crVSplit, IDC_SIZENS},
+      {crNo, IDC_NO},             {crAppStart, IDC_APPSTARTING}, {crHelp, IDC_HELP},  {crHandPoint, IDC_HAND},
+      {crSizeAll, IDC_SIZEALL},
+  };
+  if (index == crDefault || index == crNone) return nullptr;
+  for (const auto& [number, name] : kStandard) {
+    if (number == index) return LoadCursor(nullptr, name);
+  }
   return LoadCursor(nullptr, IDC_ARROW);
 }
 

@@ -5,6 +5,7 @@
 #include "vcl/ActnList.h"
 #include "vcl/Clipbrd.h"
 #include "vcl/ExtCtrls.h"
+#include "vcl/Forms.h"
 #include "vcl/MenuPresenter.h"
 #include "vcl/Menus.h"
 #include "vcl/StdCtrls.h"
@@ -460,6 +461,55 @@ TEST_F(MouseMessages, MouseCursorPosIsTheScreensPointer) {
   Pump();
   EXPECT_EQ(Mouse()->CursorPos().x, 123);
   EXPECT_EQ(Mouse()->CursorPos().y, 45);
+}
+
+// The pointer shape over windowed and graphic controls: each one's Cursor, the class's arrow for
+// crDefault, and Screen->Cursor over all of them while it is set.
+TEST_F(MouseMessages, ThePointerShowsTheCursorOfTheControlUnderItOrTheScreensCursor) {
+  TestForm* form = MakeForm();
+  auto* pad = Add<Pad>(form, "pad", Bounds(100, 10, 80, 80), &log, "pad");
+  auto* spot = Add<Spot>(pad, "spot", Bounds(20, 20, 20, 20), &log, "spot");
+  auto* plain = Add<Spot>(form, "plain", Bounds(10, 100, 20, 20), &log, "plain");
+  pad->SetCursor(crHandPoint);
+  spot->SetCursor(crCross);
+  form->SetCursor(crIBeam);
+  Pump();
+  const HCURSOR arrow = LoadCursor(nullptr, IDC_ARROW), hand = LoadCursor(nullptr, IDC_HAND),
+                cross = LoadCursor(nullptr, IDC_CROSS), beam = LoadCursor(nullptr, IDC_IBEAM),
+                wait = LoadCursor(nullptr, IDC_WAIT);
+  const struct {
+    const char* where;
+    POINT at;
+    HCURSOR shows;
+  } places[] = {
+      {"a windowed control", Screen(pad, 5, 5), hand},
+      {"a graphic control in it", Screen(spot, 5, 5), cross},
+      {"a graphic control of crDefault on the form", Screen(plain, 5, 5), beam},
+      {"the form", Screen(form, 5, 150), beam},
+  };
+  for (const auto& place : places) {
+    SCOPED_TRACE(place.where);
+    input().MoveMouse(place.at);
+    Pump();
+    EXPECT_EQ(GetCursor(), place.shows);
+  }
+  form->SetCursor(crDefault);
+  input().MoveMouse(Screen(form, 6, 150));
+  Pump();
+  EXPECT_EQ(GetCursor(), arrow) << "the class's cursor, not none";
+
+  ::Screen->SetCursor(crHourGlass);
+  EXPECT_EQ(GetCursor(), wait) << "at once";
+  for (const auto& place : places) {
+    SCOPED_TRACE(place.where);
+    input().MoveMouse(place.at);
+    Pump();
+    EXPECT_EQ(GetCursor(), wait);
+  }
+  input().MoveMouse(Screen(spot, 6, 6));
+  Pump();
+  ::Screen->SetCursor(crDefault);
+  EXPECT_EQ(GetCursor(), cross) << "the control under the pointer chooses again at once";
 }
 
 }  // namespace
