@@ -1,6 +1,7 @@
 // The tracking loop under the capture.
 #include "win32/CaptureLoop.h"
 
+#include "InputState.h"
 #include "win32/Input.h"
 
 namespace platform {
@@ -53,6 +54,8 @@ CaptureEnd Loop(HWND window, const std::function<CaptureStep(MSG&)>& step) {
 CaptureEnd RunCaptureLoop(HWND window, const std::function<CaptureStep(MSG&)>& step) {
   const CaptureEnd end = Loop(window, step);
   if (GetCapture() == window) ReleaseCapture();
+  // The loop showed its own shape (a resize arrow): the window now under the pointer chooses again.
+  detail::AskPointerShape();
   return end;
 }
 

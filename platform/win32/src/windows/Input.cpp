@@ -234,6 +234,16 @@ HWND WindowAtPoint(POINT screen, HWND root, const std::set<HWND>& skip) {
   return nullptr;
 }
 
+void AskPointerShape() {
+  if (GetCapture()) return;
+  POINT screen;
+  GetCursorPos(&screen);
+  LRESULT hit = HTNOWHERE;
+  HWND target = RouteTarget(screen, nullptr, hit);
+  if (!target || hit == HTERROR) return;
+  SendMessage(target, WM_SETCURSOR, WPARAM(target), MAKELPARAM(WORD(hit), WORD(WM_MOUSEMOVE)));
+}
+
 }  // namespace platform::detail
 
 namespace platform::input {

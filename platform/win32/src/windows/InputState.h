@@ -74,6 +74,10 @@ void PostInput(HWND window, UINT message, WPARAM wParam, LPARAM lParam, POINT sc
 // by z-order (or only `root` when given), children front to back; a disabled child stops the
 // search at its parent; windows in `skip` are treated as absent.
 HWND WindowAtPoint(POINT screen, HWND root, const std::set<HWND>& skip);
+// Sends WM_SETCURSOR to the window under the pointer, as a pointer move would, so that a shape
+// set while something else held the pointer does not stay until the pointer moves again.
+// Nothing while a window holds the capture.
+void AskPointerShape();
 
 // Activation: makes `root` (a top-level window or null) the active window with the activation
 // messages, `how` being WA_ACTIVE or WA_CLICKACTIVE.

@@ -109,5 +109,18 @@ TEST_F(CaptureLoopTest, PassedInputIsDroppedAndOtherMessagesAreDispatched) {
   EXPECT_EQ(Only(rec.Take(), {WM_KEYDOWN, WM_CHAR, WM_RBUTTONDOWN, WM_USER + 5}), (Sequence{{"w", WM_USER + 5}}));
 }
 
+TEST_F(CaptureLoopTest, TheWindowUnderThePointerChoosesItsShapeWhenTheLoopEnds) {
+  // A size loop showed its arrow until the release; the window the pointer is over now (here
+  // another one) is asked again at once, not on the next move.
+  rec.ignored.erase(WM_SETCURSOR);
+  input().MoveMouse(POINT{450, 150});
+  Pump();
+  rec.Take();
+  host().SetScript({[this] { PostMessage(window, WM_LBUTTONUP, 0, 0); }});
+  EXPECT_EQ(Run(), CaptureEnd::Done);
+  const Sequence asked = Only(rec.Take(), {WM_SETCURSOR});
+  EXPECT_EQ(asked, (Sequence{{"other", WM_SETCURSOR}}));
+}
+
 }  // namespace
 }  // namespace inputtest
