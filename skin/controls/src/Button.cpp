@@ -202,7 +202,11 @@ void TspSkinButton::SetDefault(bool value) {
     form->Perform(CM_FOCUSCHANGED, 0, reinterpret_cast<LPARAM>(form->ActiveControl()));
 }
 
-bool TspSkinButton::IsFocused() { return canFocused_ && Focused(); }
+bool TspSkinButton::IsFocused() { return canFocused_ && HasFocus(); }
+
+// The window layer still names this window as the focus while WM_KILLFOCUS runs: the redraw made
+// then must already show the button unfocused.
+bool TspSkinButton::HasFocus() { return !losingFocus_ && Focused(); }
 
 bool TspSkinButton::EnableAnimation() const { return SkinEffectsOn(skinData_); }
 
@@ -308,7 +312,7 @@ void TspSkinButton::FinishFace(TCanvas* canvas, const TRect& content, bool ADown
   SetCaptionFont(font, UseSkinFont, skin_.HaveRecord, skin_.FontName, skin_.FontHeight, skin_.FontStyle,
                  DefaultFont(), skinData_);
   font->SetColor(skin_.CaptionColor(Enabled(), UseSkinFontColor, DefaultFont()->Color(), ADown, AMouseIn));
-  if (skin_.ShowFocus && HandleAllocated() && Focused()) {
+  if (skin_.ShowFocus && HandleAllocated() && HasFocus()) {
     canvas->Brush()->SetStyle(bsSolid);
     canvas->Brush()->SetColor(SkinColor(skinData_, &TspSkinColors::cbtnface, clBtnFace));
     canvas->DrawFocusRect(content);
@@ -367,7 +371,7 @@ void TspSkinButton::MouseEntered() {
 
 void TspSkinButton::MouseLeft() {
   const bool up = !state_.Down;
-  state_.Leave(canFocused_ && default_ && answersEnter_ && !Focused(), state_.GroupIndex != 0 ? up : !(IsFocused() && up));
+  state_.Leave(canFocused_ && default_ && answersEnter_ && !HasFocus(), state_.GroupIndex != 0 ? up : !(IsFocused() && up));
 }
 
 // While the button holds the mouse the window layer reports no leave: follow the pointer here.
@@ -484,14 +488,17 @@ void TspSkinButton::Dispatch(TMessage& message) {
     case WM_SETFOCUS:
     case WM_KILLFOCUS: {
       const bool gaining = message.Msg == WM_SETFOCUS;
+      losingFocus_ = !gaining;
       TspSkinCustomControl::Dispatch(message);
-      if (!canFocused_) return;
-      if (!gaining) {
-        state_.StopRepeat();
-        if (state_.GroupIndex == 0) state_.Down = false;
+      if (canFocused_) {
+        if (!gaining) {
+          state_.StopRepeat();
+          if (state_.GroupIndex == 0) state_.Down = false;
+        }
+        if (ButtonAnimating()) state_.StartAnimate(gaining);
+        state_.ReDraw();
       }
-      if (ButtonAnimating()) state_.StartAnimate(gaining);
-      state_.ReDraw();
+      losingFocus_ = false;
       return;
     }
     default:

@@ -354,6 +354,41 @@ TEST_F(Buttons, TheDefaultLookFollowsTheFocus) {
   EXPECT_FALSE(other->AnswersEnter());
 }
 
+// Tabbing through a row of buttons (the skinned message box's) leaves only the focused one
+// looking focused: losing the focus redraws the face and the focus rectangle away.
+TEST_F(Buttons, LosingTheFocusRedrawsTheButtonUnfocused) {
+  auto* r = Record();
+  r->showfocus = true;
+  for (const bool morphing : {false, true}) {
+    SCOPED_TRACE(morphing ? "morphing" : "not morphing");
+    r->morphing = morphing;
+    auto* a = Add<TspSkinButton>(Bounds(10, 40, 40, 20));
+    auto* b = Add<TspSkinButton>(Bounds(60, 40, 40, 20));
+    for (TspSkinButton* button : {a, b}) {
+      button->SetCanFocused(true);
+      button->SetCaption("No");
+      button->SetSkinData(&skin.Skin());
+    }
+    Move(Outside(b));
+    Tick(200);
+    const auto rest = Capture(a);
+    a->SetFocus();
+    Tick(200);
+    ASSERT_EQ(PixelAt(Capture(a), 1, 1), kGreen) << "focused";
+    b->SetFocus();
+    Tick(200);
+    const auto after = Capture(a);
+    EXPECT_EQ(PixelAt(after, 1, 1), kRed);
+    int differ = 0;
+    for (int y = 0; y < rest->height(); ++y)
+      for (int x = 0; x < rest->width(); ++x) differ += PixelAt(rest, x, y) != PixelAt(after, x, y);
+    EXPECT_EQ(differ, 0) << "no focus rectangle left";
+    EXPECT_EQ(PixelAt(Capture(b), 1, 1), kGreen);
+    a->Free();
+    b->Free();
+  }
+}
+
 TEST_F(Buttons, AnActionLendsItsImageAndRunsOnlyForThePushButton) {
   auto* images = new TImageList(Form());
   images->SetWidth(8);

@@ -117,6 +117,7 @@ class TspSkinButton : public TspSkinCustomControl, public SkinControls::TspButto
   bool IsMorphing() const { return state_.Morphing(); }
   int AnimateFrame() const { return state_.AnimateFrame; }
   bool IsFocused();
+  bool HasFocus();
   bool EnableMorphing() const;
   bool EnableAnimation() const;
   void RefreshButton() { state_.Refresh(); }
@@ -167,6 +168,7 @@ class TspSkinButton : public TspSkinCustomControl, public SkinControls::TspButto
 
   int imageIndex_ = -1;
   bool canFocused_ = true;
+  bool losingFocus_ = false;  // inside WM_KILLFOCUS
   std::unique_ptr<TBitmap> glyph_;
   int numGlyphs_ = 1;
   int margin_ = -1;
