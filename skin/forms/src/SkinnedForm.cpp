@@ -135,6 +135,18 @@ void TspSkinnedForm::SetSkinnableForm(bool value) {
   skinnableForm_ = value;
   ChangeSkinData();
   UpDateSkinControls(nullptr, FOwnerForm);
+  // An MDI main form's client window: its own procedure and sunken edge while the form is not
+  // skinned, the skin's again (frameless, the skin's background) when skinning comes back on.
+  if (IsMDIForm()) {
+    if (value) {
+      SubclassClientWindow();
+      UpDateForm();
+    } else if (FClientWindow) {
+      HWND client = FClientWindow;
+      UnhookClientWindow();
+      SetWindowPos(client, nullptr, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
+    }
+  }
   if (FOwnerForm->HandleAllocated()) {
     SetWindowPos(FOwnerForm->Handle(), nullptr, 0, 0, 0, 0,
                  SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);

@@ -3,6 +3,7 @@
 #include <exception>
 
 #include "skin/data/Geometry.h"
+#include "skin/forms/SkinObjects.h"
 #include "skin/forms/SkinnedForm.h"
 #include "win32/Input.h"
 #include "win32/Screen.h"
@@ -409,7 +410,18 @@ void TspSkinnedForm::ClientMouseDispatch(TMessage& m) {
       CheckWindowState();
       break;
     case WM_RBUTTONDOWN:
-    case WM_RBUTTONDBLCLK: MouseDown(mbRight, p.x, p.y); break;
+    case WM_RBUTTONDBLCLK:
+      MouseDown(mbRight, p.x, p.y);
+      // As in frame mode, a right click on the caption opens the system menu there.
+      if (m.Msg == WM_RBUTTONDOWN && FCapturedIndex >= 0 && FCapturedIndex < int(objects_.size()) &&
+          dynamic_cast<TspSkinCaptionObject*>(objects_[size_t(FCapturedIndex)].get())) {
+        EndDragg();
+        if (FOwnerForm->HandleAllocated() && GetCapture() == FOwnerForm->Handle()) ReleaseCapture();
+        FCapturedIndex = -1;
+        const TPoint screen = FOwnerForm->ClientToScreen(p);
+        TrackSystemMenu(screen.x, screen.y);
+      }
+      break;
     default: break;
   }
 }

@@ -352,6 +352,32 @@ TEST_F(SkinnedFormMdi, TheClientWindowHasNoFrameAndPaintsTheSkinsBackground) {
   EXPECT_EQ(pixels->Pixel(at.x, at.y) & 0xFFFFFF, kClient);
 }
 
+TEST_F(SkinnedFormMdi, SkinningSwitchedOffAndOnAgainSubclassesTheClientWindowAgain) {
+  MainSkinned();
+  // The client window of the moment (switching may give the form a new window).
+  const auto framed = [this] {
+    RECT window{}, inner{};
+    GetWindowRect(main->ClientHandle(), &window);
+    GetClientRect(main->ClientHandle(), &inner);
+    return inner.right < window.right - window.left;
+  };
+  ASSERT_FALSE(framed());
+  mainComponent->SetSkinnableForm(false);
+  Pump();
+  EXPECT_TRUE(framed()) << "its own sunken edge while not skinned";
+  mainComponent->SetSkinnableForm(true);
+  Pump();
+  HWND client = main->ClientHandle();
+  EXPECT_FALSE(framed()) << "subclassed again";
+  EXPECT_EQ(SendMessage(client, WM_NCACTIVATE, 0, 0), 1);
+  RECT window{};
+  GetWindowRect(client, &window);
+  auto pixels = host().CaptureWindow(main->Handle());
+  ASSERT_TRUE(pixels);
+  const RECT frame = host().Describe(main->Handle()).bounds;
+  EXPECT_EQ(pixels->Pixel(window.left - frame.left + 20, window.top - frame.top + 20) & 0xFFFFFF, kClient);
+}
+
 TEST_F(SkinnedFormMdi, CloseAllAndMinimizeAllReachEveryChild) {
   MainSkinned();
   for (int i = 0; i < 3; ++i) AddChild("child" + std::to_string(i));

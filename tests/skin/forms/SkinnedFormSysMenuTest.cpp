@@ -179,6 +179,33 @@ TEST_F(SystemMenu, RightClickOnTheCaptionOpensItAtTheCursor) {
   EXPECT_FALSE(component->SkinMenu()->Visible());
 }
 
+TEST_F(SystemMenu, RightClickOnTheCaptionOfAClientModeFormOpensItAtTheCursor) {
+  ASSERT_TRUE(Load(SysMenuSkin(), *skin));
+  form->SetBorderStyle(bsNone);
+  form->SetBoundsRect(TRect{100, 100, 400, 260});
+  component = new TspSkinnedForm(form);
+  component->SetSupportNCArea(false);
+  component->SetSkinData(skin.get());
+  form->Show();
+  Pump();
+  const TPoint at = form->ClientToScreen(TPoint{70, 12});
+  input().Click(POINT{at.x, at.y}, platform::host::HeadlessInput::Button::Right);
+  Pump();
+  ASSERT_TRUE(component->SkinMenu()->Visible());
+  ASSERT_NE(OpenWindow(), nullptr);
+  EXPECT_EQ(OpenWindow()->BoundsRect().left, at.x);
+  EXPECT_EQ(OpenWindow()->BoundsRect().top, at.y);
+  EXPECT_FALSE(component->DragActive()) << "no drag left running under the menu";
+
+  // Below the caption nothing opens.
+  component->SkinMenu()->Hide();
+  Pump();
+  const TPoint below = form->ClientToScreen(TPoint{70, 60});
+  input().Click(POINT{below.x, below.y}, platform::host::HeadlessInput::Button::Right);
+  Pump();
+  EXPECT_FALSE(component->SkinMenu()->Visible());
+}
+
 TEST_F(SystemMenu, PopupSystemMenuOpensUnderTheSystemMenuButton) {
   Shown();
   ASSERT_EQ(form->Menu(), nullptr);
