@@ -3,11 +3,14 @@
 // caption, close button and edges.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <string>
 
 #include "SkinnedFormTestSupport.h"
+#include "skin/controls/CheckRadioBox.h"
+#include "skin/data/ControlRecords.h"
 
 namespace {
 
@@ -136,6 +139,48 @@ TEST_F(ProgramSkinsOnScreen, ADialogShowsItsCaptionCloseButtonAndSeamlessEdges) 
   input().Click(POINT{b.left + closeX, b.top + closeY});
   Pump();
   EXPECT_TRUE(closed);
+}
+
+TEST_F(ProgramSkinsOnScreen, ADialogsFlatCheckAndRadioBoxesWriteInTheTextColourNotTheDisabledOne) {
+  ASSERT_TRUE(skin->LoadFromFile((kSkins / "Skin.ini").string()));
+  component = new TspSkinnedForm(form);
+  component->SetSkinData(skin.get());
+  form->SetBoundsRect(TRect{100, 100, 400, 300});
+  TspSkinCheckRadioBox* boxes[2];
+  for (const bool radio : {false, true}) {
+    auto* box = new TspSkinCheckRadioBox(form);
+    box->SetParent(form);
+    box->SetRadio(radio);
+    box->SetFlat(true);
+    box->SetSkinData(skin.get());
+    box->SetCaption("Remember the folder");
+    box->SetBounds(20, radio ? 60 : 20, 200, 20);
+    boxes[radio] = box;
+  }
+  form->Show();
+  Pump();
+  for (const bool radio : {false, true}) {
+    SCOPED_TRACE(radio ? "radio box" : "check box");
+    const int index = skin->GetControlIndex(radio ? "radiobox" : "checkbox");
+    ASSERT_GE(index, 0);
+    const auto& record = static_cast<const TspDataSkinCheckRadioControl&>(*skin->ControlRecords[std::size_t(index)]);
+    ASSERT_NE(record.fontcolor, record.unenabledfontcolor);
+    TspSkinCheckRadioBox* box = boxes[radio];
+    auto shot = host().CaptureWindow(box->Handle());
+    ASSERT_TRUE(shot);
+    // The light text colour on the dark face: the glyphs' cores reach near it, while text in the
+    // disabled grey never gets that light.
+    const std::uint32_t ink = Rgb(record.fontcolor);
+    const auto near = [ink](std::uint32_t pixel) {
+      for (int shift : {0, 8, 16})
+        if (std::abs(int((pixel >> shift) & 0xFF) - int((ink >> shift) & 0xFF)) > 0x30) return false;
+      return true;
+    };
+    int text = 0;
+    for (int y = 0; y < box->Height(); ++y)
+      for (int x = 20; x < box->Width(); ++x) text += near(shot->Pixel(x, y) & 0xFFFFFF);
+    EXPECT_GT(text, 20);
+  }
 }
 
 }  // namespace
