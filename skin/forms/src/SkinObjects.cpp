@@ -546,11 +546,7 @@ void TspSkinCaptionObject::DrawText(TCanvas* canvas, int dx, int dy, bool active
   // A caption painter takes the text's place; it is called where the caption is shown.
   if (FSkinForm->OnCaptionPaint) return;
   // An MDI main form names its maximized child, whose own caption bar is hidden.
-  TForm* owner = FSkinForm->OwnerForm();
-  if (owner->FormStyle() == fsMDIForm && (defaultcaption || !FTextSet)) {
-    TForm* child = owner->ActiveMDIChild();
-    if (child && child->WindowState() == wsMaximized) text += " - [" + child->Caption() + "]";
-  }
+  if (defaultcaption || !FTextSet) text += FSkinForm->MaximizedChildCaptionSuffix();
   if (text.empty() || IsNullRect(textrect)) return;
   TRect t = textrect;
   t.right = SPUtils::RectWidth(ObjectRect) - (SPUtils::RectWidth(skinrect) - textrect.right);

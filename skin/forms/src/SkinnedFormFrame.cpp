@@ -292,7 +292,7 @@ void TspSkinnedForm::PaintNCDefault(HDC dc, bool useDC) {
   }
   const bool active = GetFormActive();
   c->Font()->Assign(active ? defCaptionFont_.get() : defInActiveCaptionFont_.get());
-  std::string text = FOwnerForm->Caption();
+  std::string text = FOwnerForm->Caption() + MaximizedChildCaptionSuffix();
   if (OnCaptionPaint) {
     OnCaptionPaint(c, TRect{l, 0, bandWidth - g - 3, ch}, active);
   } else if (!text.empty()) {

@@ -8,6 +8,7 @@
 #include "skin/data/Geometry.h"
 #include "skin/data/SkinMessages.h"
 #include "skin/forms/SkinnedForm.h"
+#include "win32/Mdi.h"
 #include "win32/Windows.h"
 
 using SPUtils::RectHeight;
@@ -77,6 +78,15 @@ TForm* TspSkinnedForm::GetMaximizeMDIChild() const {
   for (TForm* child : ChildrenOf(main))
     if (maximized(child)) return child;
   return nullptr;
+}
+
+std::string TspSkinnedForm::MaximizedChildCaptionSuffix() const {
+  if (!IsMDIForm() || FOwnerForm != MainForm()) return std::string();
+  // A child with a skinned form of its own keeps its window normal while it fills the work area.
+  TForm* child = GetMaximizeMDIChild();
+  if (TForm* active = FOwnerForm->ActiveMDIChild(); !child && active && active->WindowState() == wsMaximized)
+    child = active;
+  return child ? " - [" + child->Caption() + "]" : std::string();
 }
 
 void TspSkinnedForm::MdiChildMaximized() {
@@ -173,6 +183,14 @@ LRESULT TspSkinnedForm::FormClientWindowProcHook(HWND window, UINT message, WPAR
       return 1;
     }
     case WM_NCACTIVATE: return 1;
+    case WM_MDIACTIVATE:
+    case WM_MDINEXT:
+    case WM_MDIDESTROY: {
+      // The child brought to the front, skinned or not, is the one the tabs mark.
+      const LRESULT result = CallWindowProc(FOldClientWndProc, window, message, wParam, lParam);
+      TabsBarCheckActive();
+      return result;
+    }
     default: return CallWindowProc(FOldClientWndProc, window, message, wParam, lParam);
   }
 }
@@ -213,6 +231,7 @@ void TspSkinnedForm::MdiChildCaptionChanged() {
   if (!IsMDIChild()) return;
   UpDateChildCaptionInMenu();
   RefreshMDIBarTab();
+  if (TspSkinnedForm* main = MainFormComponent(); main && IsMaximized()) main->RepaintFrame();
 }
 
 void TspSkinnedForm::MdiChildMouseActivate() {

@@ -194,7 +194,12 @@ TEST_F(SkinCaptionObject, ActivationPlaysTheFramesOnTheClockAndDeactivationPlays
   delete second;
 }
 
-TEST_F(SkinCaptionObject, AnMdiMainFormNamesItsMaximizedChild) {
+// Maximized as a window, or by its own skinned form (which keeps the window's state normal and
+// fills the work area), the child is named in the main form's caption.
+class MaximizedChildCaption : public SkinCaptionObject, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(MaximizedChildCaption, AnMdiMainFormNamesItsMaximizedChild) {
+  const bool skinnedChild = GetParam();
   ClientSkinned(fsMDIForm);
   form->SetCaption("Editor");
   form->Show();
@@ -203,18 +208,35 @@ TEST_F(SkinCaptionObject, AnMdiMainFormNamesItsMaximizedChild) {
   child->AfterConstruction();
   child->SetFormStyle(fsMDIChild);
   child->SetCaption("Doc1");
+  TspSkinnedForm* childComponent = nullptr;
+  if (skinnedChild) {
+    childComponent = new TspSkinnedForm(child);
+    childComponent->SetSkinData(skin.get());
+  }
   child->Show();
   Pump();
   const auto plain = TextPixels(framed);
-  child->SetWindowState(wsMaximized);
+  if (childComponent) {
+    childComponent->SetWindowState(wsMaximized);
+  } else {
+    child->SetWindowState(wsMaximized);
+  }
   Pump();
   ASSERT_EQ(form->ActiveMDIChild(), child);
   const auto named = TextPixels(framed);
   EXPECT_NE(named, plain);
-  child->SetWindowState(wsNormal);
+  if (childComponent) {
+    childComponent->SetWindowState(wsNormal);
+  } else {
+    child->SetWindowState(wsNormal);
+  }
   Pump();
+  EXPECT_EQ(TextPixels(framed), plain) << "restored, the child is no longer named";
   form->SetCaption("Editor - [Doc1]");
   EXPECT_EQ(TextPixels(framed), named);
 }
+
+INSTANTIATE_TEST_SUITE_P(Children, MaximizedChildCaption, ::testing::Bool(),
+                         [](const auto& info) { return std::string(info.param ? "skinned" : "plain"); });
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "SkinnedFormTestSupport.h"
+#include "win32/Screen.h"
 #include "skin/data/ControlRecords.h"
 #include "skin/forms/SkinMDITabsBar.h"
 
@@ -279,6 +280,43 @@ TEST_F(MDITabsBar, CheckActiveMarksTheMainFormsActiveChildAndDefaultLookShowsIt)
   auto face = bar->Face();
   const int activeLeft = bar->Tab(1)->ObjectRect.left;
   EXPECT_EQ(At(*face, activeLeft + 1, 1), TColor(RGB(133, 147, 181)));
+}
+
+// Children without a skinned form of their own: a click into one or a drag of another by its
+// caption brings it to the front, and the bar of the main form's component marks its tab.
+TEST_F(MDITabsBar, TheChildAClickOrADragBringsToTheFrontHasItsTabMarked) {
+  auto* mainComponent = new TspSkinnedForm(form);
+  mainComponent->SetMDITabsBar(bar);
+  Pump();
+  AddChildren(3);
+  children[0]->SetBounds(300, 120, 200, 150);
+  children[1]->SetBounds(20, 200, 200, 150);
+  Pump();
+  ASSERT_EQ(form->ActiveMDIChild(), children[2]);
+  bar->CheckActive();
+  const auto marked = [&](TCustomForm* child) {
+    for (int i = 0; i < 3; ++i)
+      if (bar->Tab(i)->Active != (bar->Tab(i)->Child == child)) return false;
+    return true;
+  };
+  ASSERT_TRUE(marked(children[2]));
+  const TPoint inside = children[0]->ClientToScreen(TPoint{100, 100});
+  input().Click(POINT{inside.x, inside.y});
+  Pump();
+  ASSERT_EQ(form->ActiveMDIChild(), children[0]);
+  EXPECT_TRUE(marked(children[0])) << "a click";
+  // The caption lies above the client area, below the top border.
+  RECT frame;
+  GetWindowRect(children[1]->Handle(), &frame);
+  const POINT caption{frame.left + 60, frame.top + GetSystemMetrics(SM_CYFRAME) + 4};
+  ASSERT_EQ(SendMessage(children[1]->Handle(), WM_NCHITTEST, 0, MAKELPARAM(caption.x, caption.y)), HTCAPTION);
+  input().Press(POINT{caption.x, caption.y});
+  input().MoveMouse(POINT{caption.x + 30, caption.y + 20});
+  input().Release(POINT{caption.x + 30, caption.y + 20});
+  Pump();
+  ASSERT_EQ(form->ActiveMDIChild(), children[1]);
+  EXPECT_TRUE(marked(children[1])) << "a drag";
+  delete mainComponent;
 }
 
 TEST_F(MDITabsBar, CheckActiveWithoutAnActiveChildKeepsTheMarks) {

@@ -312,6 +312,35 @@ TEST_F(SkinnedFormMdi, TheMainFormKnowsWhetherAChildIsMaximized) {
   EXPECT_FALSE(mainComponent->IsMDIChildMaximized());
 }
 
+// The built-in frame of a main form without a skin names its maximized child too.
+TEST_F(SkinnedFormMdi, TheBuiltInFrameNamesTheMaximizedChild) {
+  mainComponent = new TspSkinnedForm(main);
+  main->SetCaption("Editor");
+  main->SetBounds(0, 0, 640, 480);
+  main->Show();
+  Pump();
+  TForm* a = AddChild("alpha");
+  const auto band = [&] {
+    auto bitmap = skintest::SolidBitmap(main->Width(), main->Height(), clWhite);
+    SendMessage(main->Handle(), CM_BENCPAINT, reinterpret_cast<WPARAM>(bitmap->Canvas()->Handle()), kBeNcPaintParam);
+    std::vector<std::uint32_t> pixels;
+    for (int y = 0; y < 24; ++y)
+      for (int x = 0; x < main->Width(); ++x) pixels.push_back(Rgb(skintest::PixelOf(*bitmap, x, y)));
+    return pixels;
+  };
+  const auto plain = band();
+  ComponentOf(a)->SetWindowState(wsMaximized);
+  Pump();
+  ASSERT_TRUE(mainComponent->IsMDIChildMaximized());
+  const auto named = band();
+  EXPECT_NE(named, plain);
+  ComponentOf(a)->SetWindowState(wsNormal);
+  Pump();
+  EXPECT_EQ(band(), plain);
+  main->SetCaption("Editor - [alpha caption]");
+  EXPECT_EQ(band(), named);
+}
+
 TEST_F(SkinnedFormMdi, AChildSnapsToTheMdiWorkAreaInTheMoveLoop) {
   MainSkinned();
   auto* side = new TPanel(main);

@@ -281,4 +281,58 @@ TEST_F(SystemMenu, AnMdiChildsMenuOpensThroughTheMainFormsComponent) {
   Pump();
 }
 
+// A maximized child shows no caption of its own: Alt+Space with the focus in it still opens its
+// own system menu, whose Restore brings its frame back and whose Close closes it.
+TEST_F(SystemMenu, AMaximizedMdiChildIsRestoredAndClosedByKeyboard) {
+  ASSERT_TRUE(Load(SysMenuSkin(), *skin));
+  delete form;
+  Application->CreateForm(form);
+  form->SetFormStyle(fsMDIForm);
+  form->SetBoundsRect(TRect{50, 50, 650, 450});
+  component = new TspSkinnedForm(form);
+  component->SetSkinData(skin.get());
+  form->Show();
+  Pump();
+  const auto makeChild = [&](const char* name) {
+    auto* child = new TForm(Application);
+    child->AfterConstruction();
+    child->SetName(name);
+    child->SetFormStyle(fsMDIChild);
+    // A document window goes when it closes (an MDI child minimizes by default).
+    child->OnClose = [](TObject*, TCloseAction& action) { action = caFree; };
+    (new TspSkinnedForm(child))->SetSkinData(skin.get());
+    child->Show();
+    Pump();
+    return child;
+  };
+  const auto componentOf = [](TForm* f) {
+    for (int i = 0; i < f->ComponentCount(); ++i)
+      if (auto* c = dynamic_cast<TspSkinnedForm*>(f->Components(i))) return c;
+    return static_cast<TspSkinnedForm*>(nullptr);
+  };
+  TForm* child = makeChild("doc");
+  componentOf(child)->SetWindowState(wsMaximized);
+  Pump();
+  ASSERT_EQ(form->ActiveMDIChild(), child);
+  ASSERT_TRUE(component->IsMDIChildMaximized());
+
+  input().Key(VK_SPACE, platform::host::kAlt);
+  Pump();
+  ASSERT_TRUE(component->SkinMenu()->Visible()) << "Alt+Space opens the child's system menu";
+  input().Key('R');
+  Pump();
+  EXPECT_FALSE(component->SkinMenu()->Visible());
+  EXPECT_EQ(componentOf(child)->WindowState(), wsNormal);
+  EXPECT_FALSE(component->IsMDIChildMaximized());
+
+  componentOf(child)->SetWindowState(wsMaximized);
+  Pump();
+  input().Key(VK_SPACE, platform::host::kAlt);
+  Pump();
+  ASSERT_TRUE(component->SkinMenu()->Visible());
+  input().Key('C');
+  Pump();
+  EXPECT_EQ(form->MDIChildCount(), 0) << "Close closes the child";
+}
+
 }  // namespace

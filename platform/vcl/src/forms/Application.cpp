@@ -210,14 +210,18 @@ bool TApplication::FilterMessage(MSG& message) {
       CancelHint();
     }
     if (IsKeyDown(message.message)) {
+      // An MDI child takes its own short cuts (its system menu's Alt+Space) before its main form.
+      TForm* mdiChild = nullptr;
       HWND top = message.hwnd;
-      while (top && GetParent(top) && (GetWindowLong(top, GWL_STYLE) & WS_CHILD)) top = GetParent(top);
+      for (; top && GetParent(top) && (GetWindowLong(top, GWL_STYLE) & WS_CHILD); top = GetParent(top)) {
+        auto* child = dynamic_cast<TForm*>(FindControl(top));
+        if (!mdiChild && child && child->FormStyle() == fsMDIChild) mdiChild = child;
+      }
       auto* form = dynamic_cast<TForm*>(FindControl(top));
       if (!form && Screen) form = Screen->ActiveForm();
-      if (form && form->Enabled()) {
-        TWMKey key{message.message, WORD(message.wParam), 0, LONG(message.lParam), 0};
-        if (form->IsShortCut(key)) return true;
-      }
+      TWMKey key{message.message, WORD(message.wParam), 0, LONG(message.lParam), 0};
+      if (mdiChild && mdiChild->Enabled() && mdiChild->IsShortCut(key)) return true;
+      if (form && form->Enabled() && form->IsShortCut(key)) return true;
     }
     return IsKeyMessage(message);
   } catch (const std::exception& error) {

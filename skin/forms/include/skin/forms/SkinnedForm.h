@@ -206,6 +206,9 @@ class TspSkinnedForm : public TComponent, public TspSkinMenuHost {
   void GetMDIWorkArea(TRect& r) const;
   TForm* GetMaximizeMDIChild() const;
   bool IsMDIChildMaximized() const { return FMDIChildMaximized; }
+  // What an MDI main form's caption adds for its maximized child, " - [" + its caption + "]";
+  // empty for other forms and while no child is maximized.
+  std::string MaximizedChildCaptionSuffix() const;
   // Arranging the children of an MDI main form; other forms do nothing.
   void Tile();
   void Cascade();
