@@ -15,8 +15,6 @@ using SPUtils::RectWidth;
 
 namespace {
 
-constexpr UINT_PTR kRepeatTimer = 1;
-
 bool Empty(const TRect& r) { return RectWidth(r) <= 0 || RectHeight(r) <= 0; }
 const TRect& Or(const TRect& r, const TRect& fallback) { return Empty(r) ? fallback : r; }
 // Edges inclusive: a point on the shared middle line belongs to the button tested first.
@@ -29,7 +27,7 @@ TspSkinUpDown::TspSkinUpDown(TComponent* owner) : TspSkinCustomControl(owner) {
   SetBounds(Left(), Top(), 25, 50);
 }
 
-TspSkinUpDown::~TspSkinUpDown() { KillRepeatTimer(); }
+TspSkinUpDown::~TspSkinUpDown() { repeat_.Kill(); }
 
 void TspSkinUpDown::SetOrientation(TUDOrientation value) {
   orientation_ = value;
@@ -117,19 +115,8 @@ void TspSkinUpDown::TestActive(int x, int y) {
   if (hot_ != -1) ButtonEnter(hot_);
 }
 
-void TspSkinUpDown::SetRepeatTimer(unsigned interval) {
-  if (!HandleAllocated()) return;
-  SetTimer(Handle(), kRepeatTimer, interval, nullptr);
-  repeating_ = true;
-}
-
-void TspSkinUpDown::KillRepeatTimer() {
-  if (repeating_ && HandleAllocated()) KillTimer(Handle(), kRepeatTimer);
-  repeating_ = false;
-}
-
 void TspSkinUpDown::StopTimer() {
-  KillRepeatTimer();
+  repeat_.Kill();
   repeatMode_ = 0;
 }
 
@@ -140,7 +127,7 @@ void TspSkinUpDown::ButtonDown(int i) {
   if (increment_ == 0) return;
   repeatMode_ = i == kUpButton ? 2 : 1;
   firstTick_ = true;
-  SetRepeatTimer(500);
+  repeat_.Start(500);
 }
 
 void TspSkinUpDown::ButtonEnter(int i) {
@@ -149,13 +136,13 @@ void TspSkinUpDown::ButtonEnter(int i) {
   buttons_[other].hot = false;
   buttons_[i].hot = true;
   Repaint();
-  if (increment_ != 0 && buttons_[i].pressed) SetRepeatTimer(50);
+  if (increment_ != 0 && buttons_[i].pressed) repeat_.Start(50);
 }
 
 void TspSkinUpDown::ButtonLeave(int i) {
   buttons_[i].hot = false;
   Repaint();
-  if (increment_ != 0 && buttons_[i].pressed) KillRepeatTimer();
+  if (increment_ != 0 && buttons_[i].pressed) repeat_.Kill();
 }
 
 void TspSkinUpDown::ButtonUp(int i) {
@@ -213,13 +200,8 @@ void TspSkinUpDown::MouseUp(TMouseButton button, TShiftState shift, int x, int y
 }
 
 void TspSkinUpDown::WndProc(TMessage& message) {
-  if (message.Msg != WM_LBUTTONUP && message.Msg != WM_RBUTTONUP && message.Msg != WM_MBUTTONUP) {
-    TspSkinCustomControl::WndProc(message);
-    return;
-  }
-  releasing_ = true;
+  if (press_.Release(message, [&] { TspSkinCustomControl::WndProc(message); })) return;
   TspSkinCustomControl::WndProc(message);
-  releasing_ = false;
 }
 
 void TspSkinUpDown::Dispatch(TMessage& message) {
@@ -233,10 +215,10 @@ void TspSkinUpDown::Dispatch(TMessage& message) {
       return;
     case WM_TIMER:
       TspSkinCustomControl::Dispatch(message);
-      if (message.WParam != kRepeatTimer) return;
+      if (!repeat_.Ticked(message)) return;
       if (firstTick_) {
         firstTick_ = false;
-        SetRepeatTimer(100);
+        repeat_.Start(100);
         return;
       }
       if (repeatMode_ == 1) SetPosition(position_ - increment_);
@@ -254,20 +236,12 @@ void TspSkinUpDown::Dispatch(TMessage& message) {
       }
       return;
     case WM_CAPTURECHANGED:
-      // Another window took the mouse (a dialog opened from OnChange, say): the press is over.
-      TspSkinCustomControl::Dispatch(message);
-      if (!releasing_) CancelPress();
-      return;
     case CM_CANCELMODE:
-      // Sent to the focused control when any press starts, this one's own included.
-      TspSkinCustomControl::Dispatch(message);
-      if (message.LParam != reinterpret_cast<LPARAM>(static_cast<TControl*>(this))) CancelPress();
-      return;
     case WM_CANCELMODE:
     case CM_ENABLEDCHANGED:
     case CM_VISIBLECHANGED:
       TspSkinCustomControl::Dispatch(message);
-      CancelPress();
+      if (press_.Ends(message, this)) CancelPress();
       return;
     default:
       break;

@@ -23,7 +23,6 @@ namespace {
 // Halves to even.
 int RoundHalfEven(double value) { return int(Round(value)); }
 
-constexpr UINT_PTR kRepeatTimer = 1;
 constexpr int kDefaultButton = 17;
 constexpr int kDefaultThumb = 16;
 
@@ -39,7 +38,7 @@ TspSkinScrollBar::TspSkinScrollBar(TComponent* owner) : TspSkinCustomControl(own
   SetDefaultHeight(19);
 }
 
-TspSkinScrollBar::~TspSkinScrollBar() { KillRepeatTimer(); }
+TspSkinScrollBar::~TspSkinScrollBar() { repeat_.Kill(); }
 
 // ---- range ----
 
@@ -296,25 +295,14 @@ void TspSkinScrollBar::StepDown() {
 
 // ---- timer ----
 
-void TspSkinScrollBar::StartTimer(unsigned interval) {
-  if (!HandleAllocated()) return;
-  SetTimer(Handle(), kRepeatTimer, interval, nullptr);
-  repeating_ = true;
-}
-
-void TspSkinScrollBar::KillRepeatTimer() {
-  if (repeating_ && HandleAllocated()) KillTimer(Handle(), kRepeatTimer);
-  repeating_ = false;
-}
-
 void TspSkinScrollBar::StopTimer() {
-  KillRepeatTimer();
+  repeat_.Kill();
   repeatMode_ = 0;
 }
 
 void TspSkinScrollBar::StartScroll() {
-  KillRepeatTimer();
-  StartTimer(50);
+  repeat_.Kill();
+  repeat_.Start(50);
 }
 
 void TspSkinScrollBar::RepeatTick() {
@@ -369,13 +357,13 @@ void TspSkinScrollBar::TestActive(int x, int y) {
 void TspSkinScrollBar::ButtonEnter(int part) {
   parts_[part].hot = true;
   Repaint();
-  if (part != kThumb && parts_[part].pressed) StartTimer(50);
+  if (part != kThumb && parts_[part].pressed) repeat_.Start(50);
 }
 
 void TspSkinScrollBar::ButtonLeave(int part) {
   parts_[part].hot = false;
   Repaint();
-  if (part != kThumb && parts_[part].pressed) KillRepeatTimer();
+  if (part != kThumb && parts_[part].pressed) repeat_.Kill();
 }
 
 void TspSkinScrollBar::ButtonDown(int part) {
@@ -385,12 +373,12 @@ void TspSkinScrollBar::ButtonDown(int part) {
     case kUpButton:
       StepUp();
       repeatMode_ = 2;
-      StartTimer(500);
+      repeat_.Start(500);
       break;
     case kDownButton:
       StepDown();
       repeatMode_ = 1;
-      StartTimer(500);
+      repeat_.Start(500);
       break;
     default:
       dragStart_ = Horizontal() ? lastMouse_.x : lastMouse_.y;
@@ -431,12 +419,12 @@ void TspSkinScrollBar::MouseDown(TMouseButton button, TShiftState shift, int x, 
   if (BeforeThumb(x, y)) {
     SetPosition(position_ - largeChange_);
     repeatMode_ = 3;
-    StartTimer(500);
+    repeat_.Start(500);
     Fire(OnPageUp);
   } else {
     SetPosition(position_ + largeChange_);
     repeatMode_ = 4;
-    StartTimer(500);
+    repeat_.Start(500);
     Fire(OnPageDown);
   }
 }
@@ -496,16 +484,10 @@ void TspSkinScrollBar::WndProc(TMessage& message) {
     case CN_COMMAND:
       if (FocusingByClick) return;
       break;
-    case WM_LBUTTONUP:
-    case WM_RBUTTONUP:
-    case WM_MBUTTONUP:
-      releasing_ = true;
-      TspSkinCustomControl::WndProc(message);
-      releasing_ = false;
-      return;
     default:
       break;
   }
+  if (press_.Release(message, [&] { TspSkinCustomControl::WndProc(message); })) return;
   TspSkinCustomControl::WndProc(message);
 }
 
@@ -517,7 +499,7 @@ void TspSkinScrollBar::Dispatch(TMessage& message) {
       return;
     case WM_TIMER:
       TspSkinCustomControl::Dispatch(message);
-      if (message.WParam == kRepeatTimer) RepeatTick();
+      if (repeat_.Ticked(message)) RepeatTick();
       return;
     case WM_SETFOCUS:
     case WM_KILLFOCUS:
@@ -550,24 +532,13 @@ void TspSkinScrollBar::Dispatch(TMessage& message) {
       if (mouseHeld_ && repeatMode_ == 4) StopTimer();
       return;
     case WM_CAPTURECHANGED:
-      // Another window took the mouse (a dialog opened from a handler, say): the press is over.
-      TspSkinCustomControl::Dispatch(message);
-      if (!releasing_) CancelPress();
-      return;
     case CM_CANCELMODE:
-      // Sent to the focused control when any press starts, this one's own included.
-      TspSkinCustomControl::Dispatch(message);
-      if (message.LParam != reinterpret_cast<LPARAM>(static_cast<TControl*>(this))) CancelPress();
-      return;
     case WM_CANCELMODE:
     case CM_VISIBLECHANGED:
-      TspSkinCustomControl::Dispatch(message);
-      CancelPress();
-      return;
     case CM_ENABLEDCHANGED:
       TspSkinCustomControl::Dispatch(message);
-      CancelPress();
-      Repaint();
+      if (press_.Ends(message, this)) CancelPress();
+      if (message.Msg == CM_ENABLEDCHANGED) Repaint();
       return;
     default:
       break;

@@ -29,8 +29,9 @@ TspSkinTrackBar::TspSkinTrackBar(TComponent* owner) : TspSkinCustomControl(owner
 }
 
 TspSkinTrackBar::~TspSkinTrackBar() {
+  // Going away ends the drag unreported: the capture change this sends finds none.
   if (ownCapture_ && HandleAllocated() && GetCapture() == Handle()) {
-    releasing_ = true;
+    dragging_ = false;
     ReleaseCapture();
   }
 }
@@ -242,16 +243,10 @@ void TspSkinTrackBar::WndProc(TMessage& message) {
     case CN_COMMAND:
       if (FocusingByClick) return;
       break;
-    case WM_LBUTTONUP:
-    case WM_RBUTTONUP:
-    case WM_MBUTTONUP:
-      releasing_ = true;
-      TspSkinCustomControl::WndProc(message);
-      releasing_ = false;
-      return;
     default:
       break;
   }
+  if (press_.Release(message, [&] { TspSkinCustomControl::WndProc(message); })) return;
   TspSkinCustomControl::WndProc(message);
 }
 
@@ -279,22 +274,13 @@ void TspSkinTrackBar::Dispatch(TMessage& message) {
       if (canFocused_ && message.WParam >= VK_LEFT && message.WParam <= VK_DOWN) message.Result = 1;
       return;
     case WM_CAPTURECHANGED:
-      TspSkinCustomControl::Dispatch(message);
-      if (!releasing_) CancelDrag();
-      return;
     case CM_CANCELMODE:
-      TspSkinCustomControl::Dispatch(message);
-      if (message.LParam != reinterpret_cast<LPARAM>(static_cast<TControl*>(this))) CancelDrag();
-      return;
     case WM_CANCELMODE:
     case CM_VISIBLECHANGED:
-      TspSkinCustomControl::Dispatch(message);
-      CancelDrag();
-      return;
     case CM_ENABLEDCHANGED:
       TspSkinCustomControl::Dispatch(message);
-      CancelDrag();
-      Repaint();
+      if (press_.Ends(message, this)) CancelDrag();
+      if (message.Msg == CM_ENABLEDCHANGED) Repaint();
       return;
     default:
       break;

@@ -2,6 +2,7 @@
 // stepping at the release and repeating while held, drawn from an up/down record or flat.
 #pragma once
 
+#include "skin/controls/HeldPress.h"
 #include "skin/controls/SkinControl.h"
 
 class TspDataSkinUpDownControl;
@@ -42,7 +43,7 @@ class TspSkinUpDown : public TspSkinCustomControl {
   int HotButton() const { return hot_; }
   int PressedButton() const { return pressed_; }
   // The repeat timer runs (paused while the pointer is off the held button).
-  bool Repeating() const { return repeating_; }
+  bool Repeating() const { return repeat_.Running(); }
 
   bool ClientRecordFits(const TspDataSkinControl& record) const override;
   void GetSkinData() override;
@@ -72,8 +73,6 @@ class TspSkinUpDown : public TspSkinCustomControl {
   void ButtonUp(int i);
   void ButtonEnter(int i);
   void ButtonLeave(int i);
-  void SetRepeatTimer(unsigned interval);
-  void KillRepeatTimer();
   void StopTimer();
   // The press ended without a release on the control (capture lost, cancel, hidden, disabled):
   // no step, no event.
@@ -94,9 +93,8 @@ class TspSkinUpDown : public TspSkinCustomControl {
   // 0 none, 1 step down, 2 step up.
   int repeatMode_ = 0;
   bool firstTick_ = false;
-  bool repeating_ = false;
-  // Set while the class library handles the release: the capture it gives back then ends no press.
-  bool releasing_ = false;
+  SkinControls::TspRepeatTimer repeat_{*this};
+  SkinControls::TspPressWatch press_;
   // The up/down record in use, or null; owned by the skin.
   const TspDataSkinUpDownControl* record_ = nullptr;
 };

@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "skin/controls/HeldPress.h"
 #include "skin/controls/SkinControl.h"
 
 class TspDataSkinScrollBarControl;
@@ -72,7 +73,7 @@ class TspSkinScrollBar : public TspSkinCustomControl {
   TRect TrackRect() const { return track_; }
   bool Dragging() const { return dragging_; }
   // The repeat timer runs (paused while the pointer is off the held button).
-  bool Repeating() const { return repeating_; }
+  bool Repeating() const { return repeat_.Running(); }
   // Lays the parts out for the current size, range and skin.
   void CalcRects();
 
@@ -106,8 +107,6 @@ class TspSkinScrollBar : public TspSkinCustomControl {
   void ButtonUp(int part);
   void ButtonEnter(int part);
   void ButtonLeave(int part);
-  void StartTimer(unsigned interval);
-  void KillRepeatTimer();
   void StopTimer();
   void StartScroll();
   void RepeatTick();
@@ -149,12 +148,11 @@ class TspSkinScrollBar : public TspSkinCustomControl {
   bool mouseHeld_ = false;
   // 0 none, 1 step down, 2 step up, 3 page towards Min, 4 page towards Max.
   int repeatMode_ = 0;
-  bool repeating_ = false;
+  SkinControls::TspRepeatTimer repeat_{*this};
   int hot_ = -1;
   int previousHot_ = -1;
   int pressed_ = -1;
-  // Set while the class library handles a release: the capture it gives back then ends no press.
-  bool releasing_ = false;
+  SkinControls::TspPressWatch press_;
   // The scroll-bar record in use, or null; owned by the skin.
   const TspDataSkinScrollBarControl* record_ = nullptr;
 };

@@ -3,6 +3,7 @@
 // drawn from a track-bar record (with its active track and blended thumb) or flat.
 #pragma once
 
+#include "skin/controls/HeldPress.h"
 #include "skin/controls/SkinControl.h"
 
 class TspDataSkinTrackBarControl;
@@ -82,8 +83,7 @@ class TspSkinTrackBar : public TspSkinCustomControl {
   int dragStartOffset_ = 0;
   // The drag took the mouse itself (a press of another button than the left one).
   bool ownCapture_ = false;
-  // Set while the class library handles a release: the capture it gives back then ends no drag.
-  bool releasing_ = false;
+  SkinControls::TspPressWatch press_;
   // The record's "trackarea" widened to the control's size.
   TRect workTrack_{};
   // The track-bar record in use, or null; owned by the skin.
