@@ -35,62 +35,22 @@ class FlagScope {
 }  // namespace
 
 TspSkinCustomListView::TspSkinCustomListView(TComponent* owner)
-    : TCustomListView(owner), defaultFont_(std::make_unique<TFont>()) {
-  defaultFont_->SetName("Arial");
-  defaultFont_->SetHeight(14);
-  defaultFont_->SetStyle({});
-  Font()->Assign(defaultFont_.get());
+    : TCustomListView(owner), binding_(*this, [this] { ChangeSkinData(); }, [this] { SyncScrollBars(); }) {
+  Font()->Assign(binding_.DefaultFont());
 }
 
 TspSkinCustomListView::~TspSkinCustomListView() {
   ReleaseHeader();
-  if (skinData_) skinData_->RemoveFreeNotification(this);
-  if (vScrollBar_) vScrollBar_->RemoveFreeNotification(this);
-  if (hScrollBar_) hScrollBar_->RemoveFreeNotification(this);
 }
 
 // ---- skin ----
-
-void TspSkinCustomListView::SetSkinData(TspSkinData* value) {
-  if (skinData_ && skinData_ != value) skinData_->RemoveFreeNotification(this);
-  skinData_ = value;
-  if (skinData_) skinData_->FreeNotification(this);
-  if (ComponentState().Contains(csDesigning)) return;
-  if (!skinData_ || !skinData_->Empty) ChangeSkinData();
-}
-
-void TspSkinCustomListView::SetDefaultFont(const TFont* value) {
-  defaultFont_->Assign(value);
-  if (recordIndex_ == -1) Font()->Assign(defaultFont_.get());
-}
-
-void TspSkinCustomListView::SetDefaultColor(TColor value) {
-  defaultColor_ = value;
-  if (recordIndex_ == -1) SetColor(value);
-}
 
 bool TspSkinCustomListView::ClientRecordFits(const TspDataSkinControl& record) const {
   return dynamic_cast<const TspDataSkinListView*>(&record) != nullptr;
 }
 
 void TspSkinCustomListView::ChangeSkinData() {
-  recordIndex_ = SkinControls::LookupRecord(skinData_, SkinDataName);
-  if (recordIndex_ == -1) {
-    SetColor(defaultColor_);
-    Font()->Assign(defaultFont_.get());
-  } else if (auto* record = dynamic_cast<const TspDataSkinListView*>(
-                 skinData_->ControlRecords[std::size_t(recordIndex_)].get())) {
-    SkinControls::SetCaptionFont(Font(), UseSkinFont, true, record->fontname, record->fontheight, record->fontstyle,
-                                 defaultFont_.get(), skinData_);
-    Font()->SetColor(record->fontcolor);
-    SetColor(record->bgcolor);
-  }
-  // The text table names the character set whatever the record.
-  if (skinData_ && skinData_->ResourceStrData()) {
-    Font()->SetCharset(TFontCharset(skinData_->ResourceStrData()->CharSet));
-  } else {
-    Font()->SetCharset(defaultFont_->Charset());
-  }
+  binding_.ApplySkin<TspDataSkinListView>(SkinDataName, UseSkinFont);
   SyncScrollBars();
   if (ViewStyle() == vsReport && header_) InvalidateRect(header_, nullptr, TRUE);
 }
@@ -102,15 +62,10 @@ void TspSkinCustomListView::Loaded() {
 
 void TspSkinCustomListView::Notification(TComponent* component, TOperation operation) {
   TCustomListView::Notification(component, operation);
-  if (operation != opRemove) return;
-  if (component == skinData_) {
-    skinData_ = nullptr;
-    headerSkin_ = {};
-    headerRecordIndex_ = -1;
-    if (!ComponentState().Contains(csDestroying)) ChangeSkinData();
-  }
-  if (component == vScrollBar_) vScrollBar_ = nullptr;
-  if (component == hScrollBar_) hScrollBar_ = nullptr;
+  if (!binding_.Forget(component, operation)) return;
+  headerSkin_ = {};
+  headerRecordIndex_ = -1;
+  if (!ComponentState().Contains(csDestroying)) ChangeSkinData();
 }
 
 // ---- window ----
@@ -129,8 +84,7 @@ void TspSkinCustomListView::Dispatch(TMessage& message) {
       return;
     case CM_VISIBLECHANGED:
       TCustomListView::Dispatch(message);
-      if (vScrollBar_) vScrollBar_->SetVisible(Visible());
-      if (hScrollBar_) hScrollBar_->SetVisible(Visible());
+      binding_.FollowVisible();
       SyncScrollBars();
       return;
     default:
@@ -149,7 +103,7 @@ void TspSkinCustomListView::WndProc(TMessage& message) {
   switch (message.Msg) {
     case WM_SIZE:
     case WM_PAINT:
-      if (!syncGuard_) SyncScrollBars();
+      if (!binding_.Syncing()) SyncScrollBars();
       break;
     // The wheel and keys scroll natively: the bars follow at once.
     case WM_KEYDOWN:
@@ -167,27 +121,11 @@ void TspSkinCustomListView::WndProc(TMessage& message) {
 // ---- linked bars ----
 
 void TspSkinCustomListView::SetVScrollBar(TspSkinScrollBar* value) {
-  if (vScrollBar_ && vScrollBar_ != value) vScrollBar_->RemoveFreeNotification(this);
-  vScrollBar_ = value;
-  if (vScrollBar_) {
-    vScrollBar_->FreeNotification(this);
-    vScrollBar_->SetEnabled(true);
-    vScrollBar_->SetVisible(false);
-    vScrollBar_->OnChange = [this](TObject* sender) { VScrollChanged(sender); };
-  }
-  SyncScrollBars();
+  binding_.SetVScrollBar(value, [this] { VScrollChanged(); });
 }
 
 void TspSkinCustomListView::SetHScrollBar(TspSkinScrollBar* value) {
-  if (hScrollBar_ && hScrollBar_ != value) hScrollBar_->RemoveFreeNotification(this);
-  hScrollBar_ = value;
-  if (hScrollBar_) {
-    hScrollBar_->FreeNotification(this);
-    hScrollBar_->SetEnabled(true);
-    hScrollBar_->SetVisible(false);
-    hScrollBar_->OnChange = [this](TObject* sender) { HScrollChanged(sender); };
-  }
-  SyncScrollBars();
+  binding_.SetHScrollBar(value, [this] { HScrollChanged(); });
 }
 
 int TspSkinCustomListView::ItemHeight() {
@@ -196,17 +134,12 @@ int TspSkinCustomListView::ItemHeight() {
   return r.bottom - r.top;
 }
 
-bool TspSkinCustomListView::ShowBar(TspSkinScrollBar* bar, bool show) {
-  if (bar->Visible() == show) return false;
-  FlagScope guard(syncGuard_);
-  bar->SetVisible(show);
-  return true;
-}
-
 void TspSkinCustomListView::SyncScrollBars() {
-  if (!HandleAllocated() || fromScrollBar_ || Width() < 6 || Height() < 6 || syncGuard_) return;
+  if (!HandleAllocated() || fromScrollBar_ || Width() < 6 || Height() < 6 || binding_.Syncing()) return;
   if (ComponentState().Contains(csLoading)) return;
   HWND list = Handle();
+  TspSkinScrollBar* vScrollBar = binding_.VScrollBar();
+  TspSkinScrollBar* hScrollBar = binding_.HScrollBar();
   bool changed = false;
   int vMin = 0, vMax = 0, hMin = 0, hMax = 0;
   GetScrollRange(list, SB_VERT, &vMin, &vMax);
@@ -217,97 +150,88 @@ void TspSkinCustomListView::SyncScrollBars() {
     case vsIcon:
     case vsSmallIcon: {
       const int change = std::max(1, ItemHeight() / 2);
-      if (vScrollBar_) {
-        changed |= ShowBar(vScrollBar_, vMax > Height() && visible);
-        if (vScrollBar_->Visible()) {
-          vScrollBar_->SetSmallChange(change);
-          vScrollBar_->SetLargeChange(change);
-          vScrollBar_->SetRange(vMin, vMax, vPos, Height());
+      if (vScrollBar) {
+        changed |= binding_.ShowBar(vScrollBar, vMax > Height() && visible);
+        if (vScrollBar->Visible()) {
+          vScrollBar->SetSmallChange(change);
+          vScrollBar->SetLargeChange(change);
+          vScrollBar->SetRange(vMin, vMax, vPos, Height());
           lastVPosition_ = vPos;
         }
       }
-      if (hScrollBar_) {
-        changed |= ShowBar(hScrollBar_, hMax > Width() && visible);
-        if (hScrollBar_->Visible()) {
-          hScrollBar_->SetSmallChange(change);
-          hScrollBar_->SetLargeChange(change);
-          hScrollBar_->SetRange(hMin, hMax, hPos, Width());
+      if (hScrollBar) {
+        changed |= binding_.ShowBar(hScrollBar, hMax > Width() && visible);
+        if (hScrollBar->Visible()) {
+          hScrollBar->SetSmallChange(change);
+          hScrollBar->SetLargeChange(change);
+          hScrollBar->SetRange(hMin, hMax, hPos, Width());
           lastHPosition_ = hPos;
         }
       }
       break;
     }
     case vsList: {
-      if (vScrollBar_) changed |= ShowBar(vScrollBar_, false);
-      if (hScrollBar_) {
+      if (vScrollBar) changed |= binding_.ShowBar(vScrollBar, false);
+      if (hScrollBar) {
         int itemWidth = 1;
         RECT r{};
         if (ListView_GetItemCount(list) > 0 && ListView_GetItemRect(list, 0, &r, LVIR_BOUNDS)) {
           itemWidth = std::max(1, int(r.right - r.left));
         }
-        changed |= ShowBar(hScrollBar_, ListView_GetCountPerPage(list) < ListView_GetItemCount(list) && visible);
-        if (hScrollBar_->Visible()) {
-          hScrollBar_->SetRange(hMin, hMax, hPos, Width() / itemWidth);
-          hScrollBar_->SetSmallChange(1);
-          hScrollBar_->SetLargeChange(1);
+        changed |= binding_.ShowBar(hScrollBar, ListView_GetCountPerPage(list) < ListView_GetItemCount(list) && visible);
+        if (hScrollBar->Visible()) {
+          hScrollBar->SetRange(hMin, hMax, hPos, Width() / itemWidth);
+          hScrollBar->SetSmallChange(1);
+          hScrollBar->SetLargeChange(1);
           lastHPosition_ = hPos;
         }
       }
       break;
     }
     case vsReport: {
-      if (vScrollBar_) {
+      if (vScrollBar) {
         const int perPage = ListView_GetCountPerPage(list);
-        changed |= ShowBar(vScrollBar_, perPage < vMax + 1 && visible);
-        if (vScrollBar_->Visible()) {
-          vScrollBar_->SetRange(vMin, vMax, vPos, perPage);
+        changed |= binding_.ShowBar(vScrollBar, perPage < vMax + 1 && visible);
+        if (vScrollBar->Visible()) {
+          vScrollBar->SetRange(vMin, vMax, vPos, perPage);
           lastVPosition_ = vPos;
-          vScrollBar_->SetSmallChange(1);
-          vScrollBar_->SetLargeChange(std::max(1, perPage));
+          vScrollBar->SetSmallChange(1);
+          vScrollBar->SetLargeChange(std::max(1, perPage));
         }
       }
-      if (hScrollBar_) {
-        changed |= ShowBar(hScrollBar_, hMax > Width() && visible);
-        if (hScrollBar_->Visible()) {
-          hScrollBar_->SetRange(hMin, hMax, hPos, Width());
+      if (hScrollBar) {
+        changed |= binding_.ShowBar(hScrollBar, hMax > Width() && visible);
+        if (hScrollBar->Visible()) {
+          hScrollBar->SetRange(hMin, hMax, hPos, Width());
           lastHPosition_ = hPos;
         }
       }
       break;
     }
   }
-  FinishSync(changed);
+  binding_.FinishSync(changed);
 }
 
-void TspSkinCustomListView::FinishSync(bool changed) {
-  if (vScrollBar_ && hScrollBar_) {
-    if (!vScrollBar_->Visible() && hScrollBar_->Both()) hScrollBar_->SetBoth(false);
-    if (vScrollBar_->Visible() && !hScrollBar_->Both()) hScrollBar_->SetBoth(true);
-  }
-  if (changed && Align() != alNone && Parent()) {
-    FlagScope guard(syncGuard_);
-    Parent()->Realign();
-  }
-}
-
-void TspSkinCustomListView::VScrollChanged(TObject*) {
-  if (!vScrollBar_ || !HandleAllocated()) return;
+void TspSkinCustomListView::VScrollChanged() {
+  TspSkinScrollBar* vScrollBar = binding_.VScrollBar();
+  if (!vScrollBar || !HandleAllocated()) return;
   {
     FlagScope scope(fromScrollBar_);
-    const int delta = vScrollBar_->Position() - lastVPosition_;
+    const int delta = vScrollBar->Position() - lastVPosition_;
     if (ViewStyle() == vsIcon || ViewStyle() == vsSmallIcon) {
       Scroll(0, delta);
     } else {
       Scroll(0, delta * ItemHeight());
     }
-    lastVPosition_ = vScrollBar_->Position();
+    lastVPosition_ = vScrollBar->Position();
   }
 }
 
-void TspSkinCustomListView::HScrollChanged(TObject*) {
-  if (!hScrollBar_ || !HandleAllocated()) return;
+void TspSkinCustomListView::HScrollChanged() {
+  TspSkinScrollBar* hScrollBar = binding_.HScrollBar();
+  if (!hScrollBar || !HandleAllocated()) return;
   FlagScope scope(fromScrollBar_);
-  const int delta = hScrollBar_->Position() - lastHPosition_;
+  const int delta = hScrollBar->Position() - lastHPosition_;
   if (ViewStyle() == vsList) {
     // The list moves by whole columns: one line message per column.
     const WPARAM code = delta < 0 ? SB_LINELEFT : SB_LINERIGHT;
@@ -315,7 +239,7 @@ void TspSkinCustomListView::HScrollChanged(TObject*) {
   } else {
     Scroll(delta, 0);
   }
-  lastHPosition_ = hScrollBar_->Position();
+  lastHPosition_ = hScrollBar->Position();
 }
 
 // ---- header ----
@@ -436,7 +360,7 @@ TRect TspSkinCustomListView::GetHeaderSectionRect(int index) {
 }
 
 void TspSkinCustomListView::HGetSkinData() {
-  headerSkin_ = SkinControls::ReadHeaderSkin(skinData_, HeaderSkinDataName, &headerRecordIndex_);
+  headerSkin_ = SkinControls::ReadHeaderSkin(binding_.SkinData(), HeaderSkinDataName, &headerRecordIndex_);
 }
 
 void TspSkinCustomListView::DrawHeaderSection(TCanvas* canvas, TListColumn* column, bool first, bool pressed,

@@ -12,35 +12,9 @@
 #include "win32/Windows.h"
 
 TspSkinCustomTreeView::TspSkinCustomTreeView(TComponent* owner)
-    : TCustomTreeView(owner), defaultFont_(std::make_unique<TFont>()) {
-  defaultFont_->SetName("Arial");
-  defaultFont_->SetHeight(14);
-  defaultFont_->SetStyle({});
-}
+    : TCustomTreeView(owner), binding_(*this, [this] { ChangeSkinData(); }, [this] { SyncScrollBars(); }) {}
 
-TspSkinCustomTreeView::~TspSkinCustomTreeView() {
-  if (skinData_) skinData_->RemoveFreeNotification(this);
-  if (vScrollBar_) vScrollBar_->RemoveFreeNotification(this);
-  if (hScrollBar_) hScrollBar_->RemoveFreeNotification(this);
-}
-
-void TspSkinCustomTreeView::SetSkinData(TspSkinData* value) {
-  if (skinData_ && skinData_ != value) skinData_->RemoveFreeNotification(this);
-  skinData_ = value;
-  if (skinData_) skinData_->FreeNotification(this);
-  if (ComponentState().Contains(csDesigning)) return;
-  if (!skinData_ || !skinData_->Empty) ChangeSkinData();
-}
-
-void TspSkinCustomTreeView::SetDefaultFont(const TFont* value) {
-  defaultFont_->Assign(value);
-  if (recordIndex_ == -1) Font()->Assign(defaultFont_.get());
-}
-
-void TspSkinCustomTreeView::SetDefaultColor(TColor value) {
-  defaultColor_ = value;
-  if (recordIndex_ == -1) SetColor(value);
-}
+TspSkinCustomTreeView::~TspSkinCustomTreeView() = default;
 
 bool TspSkinCustomTreeView::ClientRecordFits(const TspDataSkinControl& record) const {
   return dynamic_cast<const TspDataSkinTreeView*>(&record) != nullptr;
@@ -48,22 +22,7 @@ bool TspSkinCustomTreeView::ClientRecordFits(const TspDataSkinControl& record) c
 
 void TspSkinCustomTreeView::ChangeSkinData() {
   if (ComponentState().Contains(csLoading)) return;
-  recordIndex_ = SkinControls::LookupRecord(skinData_, SkinDataName);
-  if (recordIndex_ == -1) {
-    SetColor(defaultColor_);
-    Font()->Assign(defaultFont_.get());
-  } else if (auto* record = dynamic_cast<const TspDataSkinTreeView*>(
-                 skinData_->ControlRecords[std::size_t(recordIndex_)].get())) {
-    SkinControls::SetCaptionFont(Font(), UseSkinFont, true, record->fontname, record->fontheight, record->fontstyle,
-                                 defaultFont_.get(), skinData_);
-    Font()->SetColor(record->fontcolor);
-    SetColor(record->bgcolor);
-  }
-  if (skinData_ && skinData_->ResourceStrData()) {
-    Font()->SetCharset(TFontCharset(skinData_->ResourceStrData()->CharSet));
-  } else {
-    Font()->SetCharset(defaultFont_->Charset());
-  }
+  binding_.ApplySkin<TspDataSkinTreeView>(SkinDataName, UseSkinFont);
   // The images draw over the tree's own background.
   if (Images()) Images()->SetBkColor(Color());
   if (StateImages()) StateImages()->SetBkColor(Color());
@@ -77,13 +36,7 @@ void TspSkinCustomTreeView::Loaded() {
 
 void TspSkinCustomTreeView::Notification(TComponent* component, TOperation operation) {
   TCustomTreeView::Notification(component, operation);
-  if (operation != opRemove) return;
-  if (component == skinData_) {
-    skinData_ = nullptr;
-    if (!ComponentState().Contains(csDestroying)) ChangeSkinData();
-  }
-  if (component == vScrollBar_) vScrollBar_ = nullptr;
-  if (component == hScrollBar_) hScrollBar_ = nullptr;
+  if (binding_.Forget(component, operation) && !ComponentState().Contains(csDestroying)) ChangeSkinData();
 }
 
 void TspSkinCustomTreeView::Change(TTreeNode* node) {
@@ -105,8 +58,7 @@ void TspSkinCustomTreeView::Dispatch(TMessage& message) {
       return;
     case CM_VISIBLECHANGED:
       TCustomTreeView::Dispatch(message);
-      if (vScrollBar_) vScrollBar_->SetVisible(Visible());
-      if (hScrollBar_) hScrollBar_->SetVisible(Visible());
+      binding_.FollowVisible();
       SyncScrollBars();
       return;
     default:
@@ -118,7 +70,7 @@ void TspSkinCustomTreeView::WndProc(TMessage& message) {
   TCustomTreeView::WndProc(message);
   switch (message.Msg) {
     case WM_SIZE:
-      if (!syncGuard_) SyncScrollBars();
+      if (!binding_.Syncing()) SyncScrollBars();
       break;
     // The wheel and keys scroll natively: the bars follow at once.
     case WM_PAINT:
@@ -133,27 +85,11 @@ void TspSkinCustomTreeView::WndProc(TMessage& message) {
 }
 
 void TspSkinCustomTreeView::SetVScrollBar(TspSkinScrollBar* value) {
-  if (vScrollBar_ && vScrollBar_ != value) vScrollBar_->RemoveFreeNotification(this);
-  vScrollBar_ = value;
-  if (vScrollBar_) {
-    vScrollBar_->FreeNotification(this);
-    vScrollBar_->SetEnabled(true);
-    vScrollBar_->SetVisible(false);
-    vScrollBar_->OnChange = [this](TObject*) { ScrollFromBar(vScrollBar_, WM_VSCROLL); };
-  }
-  SyncScrollBars();
+  binding_.SetVScrollBar(value, [this] { ScrollFromBar(binding_.VScrollBar(), WM_VSCROLL); });
 }
 
 void TspSkinCustomTreeView::SetHScrollBar(TspSkinScrollBar* value) {
-  if (hScrollBar_ && hScrollBar_ != value) hScrollBar_->RemoveFreeNotification(this);
-  hScrollBar_ = value;
-  if (hScrollBar_) {
-    hScrollBar_->FreeNotification(this);
-    hScrollBar_->SetEnabled(true);
-    hScrollBar_->SetVisible(false);
-    hScrollBar_->OnChange = [this](TObject*) { ScrollFromBar(hScrollBar_, WM_HSCROLL); };
-  }
-  SyncScrollBars();
+  binding_.SetHScrollBar(value, [this] { ScrollFromBar(binding_.HScrollBar(), WM_HSCROLL); });
 }
 
 void TspSkinCustomTreeView::ScrollFromBar(TspSkinScrollBar* bar, UINT message) {
@@ -164,41 +100,27 @@ void TspSkinCustomTreeView::ScrollFromBar(TspSkinScrollBar* bar, UINT message) {
   if (position > 0xFFFF) SendMessage(Handle(), message, SB_THUMBPOSITION32, LPARAM(position));
 }
 
-bool TspSkinCustomTreeView::ShowBar(TspSkinScrollBar* bar, bool show) {
-  if (bar->Visible() == show) return false;
-  syncGuard_ = true;
-  bar->SetVisible(show);
-  syncGuard_ = false;
-  return true;
-}
-
 void TspSkinCustomTreeView::SyncScrollBars() {
-  if (!HandleAllocated() || syncGuard_ || ComponentState().Contains(csLoading)) return;
+  if (!HandleAllocated() || binding_.Syncing() || ComponentState().Contains(csLoading)) return;
   HWND tree = Handle();
+  TspSkinScrollBar* vScrollBar = binding_.VScrollBar();
+  TspSkinScrollBar* hScrollBar = binding_.HScrollBar();
   bool changed = false;
-  if (vScrollBar_) {
+  if (vScrollBar) {
     int minimum = 0, maximum = 0;
     GetScrollRange(tree, SB_VERT, &minimum, &maximum);
     const int position = GetScrollPos(tree, SB_VERT);
     const int visibleCount = int(TreeView_GetVisibleCount(tree));
-    changed |= ShowBar(vScrollBar_, maximum > 0 && visibleCount <= maximum &&
+    changed |= binding_.ShowBar(vScrollBar, maximum > 0 && visibleCount <= maximum &&
                                         maximum < int(TreeView_GetCount(tree)) && Visible());
-    if (vScrollBar_->Visible()) vScrollBar_->SetRange(minimum, maximum, position, visibleCount);
+    if (vScrollBar->Visible()) vScrollBar->SetRange(minimum, maximum, position, visibleCount);
   }
-  if (hScrollBar_) {
+  if (hScrollBar) {
     int minimum = 0, maximum = 0;
     GetScrollRange(tree, SB_HORZ, &minimum, &maximum);
     const int position = GetScrollPos(tree, SB_HORZ);
-    changed |= ShowBar(hScrollBar_, maximum > Width() && Visible());
-    if (hScrollBar_->Visible()) hScrollBar_->SetRange(minimum, maximum, position, Width());
+    changed |= binding_.ShowBar(hScrollBar, maximum > Width() && Visible());
+    if (hScrollBar->Visible()) hScrollBar->SetRange(minimum, maximum, position, Width());
   }
-  if (vScrollBar_ && hScrollBar_) {
-    if (!vScrollBar_->Visible() && hScrollBar_->Both()) hScrollBar_->SetBoth(false);
-    if (vScrollBar_->Visible() && !hScrollBar_->Both()) hScrollBar_->SetBoth(true);
-  }
-  if (changed && Align() != alNone && Parent()) {
-    syncGuard_ = true;
-    Parent()->Realign();
-    syncGuard_ = false;
-  }
+  binding_.FinishSync(changed);
 }

@@ -9,11 +9,9 @@
 
 #include "skin/controls/HeaderSection.h"
 #include "skin/controls/SkinClient.h"
+#include "skin/controls/SkinViewBinding.h"
 #include "vcl/ListView.h"
 #include "win32/Messages.h"
-
-class TspSkinData;
-class TspSkinScrollBar;
 
 using TspDrawHeaderSectionEvent =
     std::function<void(TCanvas* Cnvs, TListColumn* Column, bool Pressed, const TRect& R)>;
@@ -23,17 +21,17 @@ class TspSkinCustomListView : public TCustomListView, public TspSkinClient {
   explicit TspSkinCustomListView(TComponent* owner);
   ~TspSkinCustomListView() override;
 
-  TspSkinData* SkinData() const { return skinData_; }
-  void SetSkinData(TspSkinData* value);
+  TspSkinData* SkinData() const { return binding_.SkinData(); }
+  void SetSkinData(TspSkinData* value) { binding_.SetSkinData(value); }
   std::string SkinDataName = "listview";
-  TFont* DefaultFont() const { return defaultFont_.get(); }
-  void SetDefaultFont(const TFont* value);
-  TColor DefaultColor() const { return defaultColor_; }
-  void SetDefaultColor(TColor value);
+  TFont* DefaultFont() const { return binding_.DefaultFont(); }
+  void SetDefaultFont(const TFont* value) { binding_.SetDefaultFont(value); }
+  TColor DefaultColor() const { return binding_.DefaultColor(); }
+  void SetDefaultColor(TColor value) { binding_.SetDefaultColor(value); }
   bool UseSkinFont = true;
-  TspSkinScrollBar* VScrollBar() const { return vScrollBar_; }
+  TspSkinScrollBar* VScrollBar() const { return binding_.VScrollBar(); }
   void SetVScrollBar(TspSkinScrollBar* value);
-  TspSkinScrollBar* HScrollBar() const { return hScrollBar_; }
+  TspSkinScrollBar* HScrollBar() const { return binding_.HScrollBar(); }
   void SetHScrollBar(TspSkinScrollBar* value);
   // The header's button record ("resizebutton" by default).
   std::string HeaderSkinDataName = "resizebutton";
@@ -41,7 +39,7 @@ class TspSkinCustomListView : public TCustomListView, public TspSkinClient {
   TspDrawHeaderSectionEvent OnDrawHeaderSection;
 
   void ChangeSkinData();
-  int SkinRecordIndex() const { return recordIndex_; }
+  int SkinRecordIndex() const { return binding_.RecordIndex(); }
 
   // The header window while it is taken over, else null.
   HWND HeaderHandle() const { return header_; }
@@ -56,7 +54,7 @@ class TspSkinCustomListView : public TCustomListView, public TspSkinClient {
   // Brings the linked bars in step with the window's scroll state.
   void SyncScrollBars();
 
-  TspSkinData* ClientSkinData() const override { return skinData_; }
+  TspSkinData* ClientSkinData() const override { return binding_.SkinData(); }
   void ClientBeforeChangeSkinData() override {}
   void ClientChangeSkinData() override { ChangeSkinData(); }
   void ClientSetSkinData(TspSkinData* value) override { SetSkinData(value); }
@@ -79,20 +77,10 @@ class TspSkinCustomListView : public TCustomListView, public TspSkinClient {
   void InvalidateHeader();
   int SectionAt(int x, int y);
   int ItemHeight();
-  void VScrollChanged(TObject*);
-  void HScrollChanged(TObject*);
-  // Shows or hides a bar under the guard; true when its visibility changed.
-  bool ShowBar(TspSkinScrollBar* bar, bool show);
-  void FinishSync(bool changed);
+  void VScrollChanged();
+  void HScrollChanged();
 
-  TspSkinData* skinData_ = nullptr;
-  int recordIndex_ = -1;
-  std::unique_ptr<TFont> defaultFont_;
-  TColor defaultColor_ = clWindow;
-  TspSkinScrollBar* vScrollBar_ = nullptr;
-  TspSkinScrollBar* hScrollBar_ = nullptr;
-  // Set while the view changes a bar's visibility or realigns its parent.
-  bool syncGuard_ = false;
+  TspSkinViewBinding binding_;
   // Set while the view scrolls itself because a linked bar moved.
   bool fromScrollBar_ = false;
   int lastVPosition_ = 0;

@@ -2,40 +2,37 @@
 // or native bars, and two linked skinned scroll bars kept in step with it and scrolling it.
 #pragma once
 
-#include <memory>
 #include <string>
 
 #include "skin/controls/SkinClient.h"
+#include "skin/controls/SkinViewBinding.h"
 #include "vcl/ComCtrls.h"
-
-class TspSkinData;
-class TspSkinScrollBar;
 
 class TspSkinCustomTreeView : public TCustomTreeView, public TspSkinClient {
  public:
   explicit TspSkinCustomTreeView(TComponent* owner);
   ~TspSkinCustomTreeView() override;
 
-  TspSkinData* SkinData() const { return skinData_; }
-  void SetSkinData(TspSkinData* value);
+  TspSkinData* SkinData() const { return binding_.SkinData(); }
+  void SetSkinData(TspSkinData* value) { binding_.SetSkinData(value); }
   std::string SkinDataName = "treeview";
-  TFont* DefaultFont() const { return defaultFont_.get(); }
-  void SetDefaultFont(const TFont* value);
-  TColor DefaultColor() const { return defaultColor_; }
-  void SetDefaultColor(TColor value);
+  TFont* DefaultFont() const { return binding_.DefaultFont(); }
+  void SetDefaultFont(const TFont* value) { binding_.SetDefaultFont(value); }
+  TColor DefaultColor() const { return binding_.DefaultColor(); }
+  void SetDefaultColor(TColor value) { binding_.SetDefaultColor(value); }
   bool UseSkinFont = true;
-  TspSkinScrollBar* VScrollBar() const { return vScrollBar_; }
+  TspSkinScrollBar* VScrollBar() const { return binding_.VScrollBar(); }
   void SetVScrollBar(TspSkinScrollBar* value);
-  TspSkinScrollBar* HScrollBar() const { return hScrollBar_; }
+  TspSkinScrollBar* HScrollBar() const { return binding_.HScrollBar(); }
   void SetHScrollBar(TspSkinScrollBar* value);
 
   // Ignored while the control loads: Loaded applies the skin once.
   virtual void ChangeSkinData();
-  int SkinRecordIndex() const { return recordIndex_; }
+  int SkinRecordIndex() const { return binding_.RecordIndex(); }
   // Brings the linked bars in step with the window's scroll state.
   void SyncScrollBars();
 
-  TspSkinData* ClientSkinData() const override { return skinData_; }
+  TspSkinData* ClientSkinData() const override { return binding_.SkinData(); }
   void ClientBeforeChangeSkinData() override {}
   void ClientChangeSkinData() override { ChangeSkinData(); }
   void ClientSetSkinData(TspSkinData* value) override { SetSkinData(value); }
@@ -53,16 +50,8 @@ class TspSkinCustomTreeView : public TCustomTreeView, public TspSkinClient {
 
  private:
   void ScrollFromBar(TspSkinScrollBar* bar, UINT message);
-  bool ShowBar(TspSkinScrollBar* bar, bool show);
 
-  // Set while the view changes a bar's visibility or realigns its parent.
-  bool syncGuard_ = false;
-  TspSkinData* skinData_ = nullptr;
-  int recordIndex_ = -1;
-  std::unique_ptr<TFont> defaultFont_;
-  TColor defaultColor_ = clWindow;
-  TspSkinScrollBar* vScrollBar_ = nullptr;
-  TspSkinScrollBar* hScrollBar_ = nullptr;
+  TspSkinViewBinding binding_;
 };
 
 class TspSkinTreeView : public TspSkinCustomTreeView {

@@ -1,0 +1,84 @@
+// What the skinned list and tree views share, owned by each: the skin and its record, the font and
+// colour shown without one, and the two linked skinned scroll bars with the guard against re-entry.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "skin/controls/SkinPaint.h"
+#include "skin/data/SkinData.h"
+#include "vcl/Controls.h"
+
+class TspSkinScrollBar;
+
+// The views paint natively, so they own this rather than deriving from TspSkinBinding, whose base
+// paints off-screen.
+class TspSkinViewBinding {
+ public:
+  // `changeSkin` applies the skin to the view; `syncBars` brings the linked bars in step with it.
+  TspSkinViewBinding(TWinControl& view, std::function<void()> changeSkin, std::function<void()> syncBars);
+  ~TspSkinViewBinding();
+  TspSkinViewBinding(const TspSkinViewBinding&) = delete;
+  TspSkinViewBinding& operator=(const TspSkinViewBinding&) = delete;
+
+  TspSkinData* SkinData() const { return skinData_; }
+  // Applies a loaded skin at once (or the default look for none); an empty one waits for its load.
+  void SetSkinData(TspSkinData* value);
+  TFont* DefaultFont() const { return defaultFont_.get(); }
+  void SetDefaultFont(const TFont* value);
+  TColor DefaultColor() const { return defaultColor_; }
+  void SetDefaultColor(TColor value);
+  int RecordIndex() const { return recordIndex_; }
+
+  // Looks the record up and gives the view its font and colours, or the defaults without one;
+  // the text table names the character set whatever the record.
+  template <class Record>
+  void ApplySkin(const std::string& recordName, bool useSkinFont) {
+    recordIndex_ = SkinControls::LookupRecord(skinData_, recordName);
+    TFont* font = view_.Font();
+    if (recordIndex_ == -1) {
+      view_.SetColor(defaultColor_);
+      font->Assign(defaultFont_.get());
+    } else if (auto* record = dynamic_cast<const Record*>(skinData_->ControlRecords[std::size_t(recordIndex_)].get())) {
+      SkinControls::SetCaptionFont(font, useSkinFont, true, record->fontname, record->fontheight, record->fontstyle,
+                                   defaultFont_.get(), skinData_);
+      font->SetColor(record->fontcolor);
+      view_.SetColor(record->bgcolor);
+    }
+    ApplyCharset();
+  }
+
+  TspSkinScrollBar* VScrollBar() const { return vScrollBar_; }
+  TspSkinScrollBar* HScrollBar() const { return hScrollBar_; }
+  // Links a bar (null unlinks): it starts enabled and hidden, and `scrolled` runs when it moves.
+  void SetVScrollBar(TspSkinScrollBar* value, std::function<void()> scrolled);
+  void SetHScrollBar(TspSkinScrollBar* value, std::function<void()> scrolled);
+
+  // Forgets a freed skin or bar; true when it was the skin.
+  bool Forget(TComponent* component, TOperation operation);
+  // The bars show and hide with the view.
+  void FollowVisible();
+  // True while the view changes a bar's visibility or realigns its parent.
+  bool Syncing() const { return syncGuard_; }
+  // Shows or hides a bar under the guard; true when its visibility changed.
+  bool ShowBar(TspSkinScrollBar* bar, bool show);
+  // Leaves the corner to the vertical bar while it shows, and realigns an aligned view whose bars
+  // appeared or vanished.
+  void FinishSync(bool changed);
+
+ private:
+  void ApplyCharset();
+  void LinkBar(TspSkinScrollBar*& slot, TspSkinScrollBar* value, std::function<void()> scrolled);
+
+  TWinControl& view_;
+  std::function<void()> changeSkin_;
+  std::function<void()> syncBars_;
+  TspSkinData* skinData_ = nullptr;
+  int recordIndex_ = -1;
+  std::unique_ptr<TFont> defaultFont_;
+  TColor defaultColor_ = clWindow;
+  TspSkinScrollBar* vScrollBar_ = nullptr;
+  TspSkinScrollBar* hScrollBar_ = nullptr;
+  bool syncGuard_ = false;
+};

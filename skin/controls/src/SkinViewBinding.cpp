@@ -1,0 +1,105 @@
+// The skin and linked bars shared by the skinned list and tree views.
+#include "skin/controls/SkinViewBinding.h"
+
+#include <utility>
+
+#include "skin/controls/ScrollBar.h"
+
+TspSkinViewBinding::TspSkinViewBinding(TWinControl& view, std::function<void()> changeSkin,
+                                       std::function<void()> syncBars)
+    : view_(view),
+      changeSkin_(std::move(changeSkin)),
+      syncBars_(std::move(syncBars)),
+      defaultFont_(std::make_unique<TFont>()) {
+  defaultFont_->SetName("Arial");
+  defaultFont_->SetHeight(14);
+  defaultFont_->SetStyle({});
+}
+
+TspSkinViewBinding::~TspSkinViewBinding() {
+  if (skinData_) skinData_->RemoveFreeNotification(&view_);
+  if (vScrollBar_) vScrollBar_->RemoveFreeNotification(&view_);
+  if (hScrollBar_) hScrollBar_->RemoveFreeNotification(&view_);
+}
+
+void TspSkinViewBinding::SetSkinData(TspSkinData* value) {
+  if (skinData_ && skinData_ != value) skinData_->RemoveFreeNotification(&view_);
+  skinData_ = value;
+  if (skinData_) skinData_->FreeNotification(&view_);
+  if (view_.ComponentState().Contains(csDesigning)) return;
+  if (!skinData_ || !skinData_->Empty) changeSkin_();
+}
+
+void TspSkinViewBinding::SetDefaultFont(const TFont* value) {
+  defaultFont_->Assign(value);
+  if (recordIndex_ == -1) view_.Font()->Assign(defaultFont_.get());
+}
+
+void TspSkinViewBinding::SetDefaultColor(TColor value) {
+  defaultColor_ = value;
+  if (recordIndex_ == -1) view_.SetColor(value);
+}
+
+void TspSkinViewBinding::ApplyCharset() {
+  if (skinData_ && skinData_->ResourceStrData()) {
+    view_.Font()->SetCharset(TFontCharset(skinData_->ResourceStrData()->CharSet));
+  } else {
+    view_.Font()->SetCharset(defaultFont_->Charset());
+  }
+}
+
+void TspSkinViewBinding::SetVScrollBar(TspSkinScrollBar* value, std::function<void()> scrolled) {
+  LinkBar(vScrollBar_, value, std::move(scrolled));
+}
+
+void TspSkinViewBinding::SetHScrollBar(TspSkinScrollBar* value, std::function<void()> scrolled) {
+  LinkBar(hScrollBar_, value, std::move(scrolled));
+}
+
+void TspSkinViewBinding::LinkBar(TspSkinScrollBar*& slot, TspSkinScrollBar* value, std::function<void()> scrolled) {
+  if (slot && slot != value) slot->RemoveFreeNotification(&view_);
+  slot = value;
+  if (slot) {
+    slot->FreeNotification(&view_);
+    slot->SetEnabled(true);
+    slot->SetVisible(false);
+    slot->OnChange = [scrolled = std::move(scrolled)](TObject*) { scrolled(); };
+  }
+  syncBars_();
+}
+
+bool TspSkinViewBinding::Forget(TComponent* component, TOperation operation) {
+  if (operation != opRemove) return false;
+  if (component == vScrollBar_) vScrollBar_ = nullptr;
+  if (component == hScrollBar_) hScrollBar_ = nullptr;
+  if (component != skinData_) return false;
+  skinData_ = nullptr;
+  return true;
+}
+
+void TspSkinViewBinding::FollowVisible() {
+  if (vScrollBar_) vScrollBar_->SetVisible(view_.Visible());
+  if (hScrollBar_) hScrollBar_->SetVisible(view_.Visible());
+}
+
+bool TspSkinViewBinding::ShowBar(TspSkinScrollBar* bar, bool show) {
+  if (bar->Visible() == show) return false;
+  const bool saved = syncGuard_;
+  syncGuard_ = true;
+  bar->SetVisible(show);
+  syncGuard_ = saved;
+  return true;
+}
+
+void TspSkinViewBinding::FinishSync(bool changed) {
+  if (vScrollBar_ && hScrollBar_) {
+    if (!vScrollBar_->Visible() && hScrollBar_->Both()) hScrollBar_->SetBoth(false);
+    if (vScrollBar_->Visible() && !hScrollBar_->Both()) hScrollBar_->SetBoth(true);
+  }
+  if (changed && view_.Align() != alNone && view_.Parent()) {
+    const bool saved = syncGuard_;
+    syncGuard_ = true;
+    view_.Parent()->Realign();
+    syncGuard_ = saved;
+  }
+}
