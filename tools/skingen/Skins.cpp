@@ -614,6 +614,9 @@ ControlSet BuildControls(int index) {
     };
     t.tabrect = tab(false);
     t.activetabrect = t.focustabrect = tab(true);
+    // The bar behind the tabs is tiled with the faces' own background.
+    t.tabsbgrect = a.Take(8, SPUtils::RectHeight(t.tabrect));
+    a.Pixels().Fill(B(t.tabsbgrect), kBack);
     t.mouseintabrect = t.tabrect;
     t.tableftoffset = t.tabrightoffset = 6;
     Font(t.fontname, t.fontheight, t.fontcolor, kMuted);
@@ -683,8 +686,9 @@ void AddMenuAndHint(TspSkinData& skin) {
   m.activeskinrect = TRect{0, 60, 120, 80};
   m.activepictureindex = menuIndex;
   m.cursorindex = -1;
-  m.dividerrect = TRect{0, dividerTop - 2, 120, dividerTop + 3};
-  m.dividerleftoffset = m.dividerrightoffset = 6;
+  // Inside the picture's dark frame column on either side: the separator is stretched from it.
+  m.dividerrect = TRect{1, dividerTop - 2, 119, dividerTop + 3};
+  m.dividerleftoffset = m.dividerrightoffset = 5;
   m.itemleftoffset = m.itemrightoffset = 4;
   m.fontname = "Arial";
   m.fontheight = 13;

@@ -15,6 +15,7 @@
 #include "skin/data/RecordKinds.h"
 #include "skin/data/SkinData.h"
 #include "skin/data/SkinPictures.h"
+#include "skintest/DrawSupport.h"
 #include "skintest/RecordingCursorSlots.h"
 #include "testsupport/Process.h"
 #include "testsupport/TempDir.h"
@@ -222,6 +223,35 @@ TEST_P(ProgramSkinControls, NamesAreUniqueAndNoRectangleIsNegative) {
     EXPECT_TRUE(areas.insert(area->IDName).second) << "area " << area->IDName << " twice";
     EXPECT_TRUE(NonNegative(area->AreaBounds)) << area->IDName;
   }
+}
+
+// Pieces that are tiled or stretched across a whole bar or menu take only the skin's own colours:
+// the tabs bar's background is the tab faces' background, not an empty piece that leaves the
+// bar in the light system colour, and the menu separator takes nothing of the menu frame's dark
+// column (which showed as dark ticks at both ends of every separator).
+TEST_P(ProgramSkinControls, TheTabsBackgroundAndTheMenuDividerTakeOnlyTheirOwnPixels) {
+  auto skin = Load(GetParam());
+  const auto& tab = static_cast<const TspDataSkinTabControl&>(*skin->ControlRecords[std::size_t(skin->GetControlIndex("tab"))]);
+  ASSERT_FALSE(SPUtils::IsNullRect(tab.tabsbgrect));
+  EXPECT_EQ(SPUtils::RectHeight(tab.tabsbgrect), SPUtils::RectHeight(tab.tabrect)) << "one tile fills the bar's height";
+  TBitmap& controls = *skin->ActivePictures[std::size_t(tab.pictureindex)];
+  const TColor around = skintest::PixelOf(controls, tab.tabrect.left, tab.tabrect.top);
+  for (int y = tab.tabsbgrect.top; y < tab.tabsbgrect.bottom; ++y)
+    for (int x = tab.tabsbgrect.left; x < tab.tabsbgrect.right; ++x)
+      ASSERT_EQ(skintest::PixelOf(controls, x, y), around) << x << "," << y;
+
+  const TspDataSkinMenuItem* item = nullptr;
+  for (const auto& object : skin->ObjectRecords)
+    if (SkinData::ObjectTypeWord(*object) == "menuitem") item = static_cast<const TspDataSkinMenuItem*>(object.get());
+  ASSERT_NE(item, nullptr);
+  TBitmap& menu = *skin->ActivePictures[std::size_t(item->activepictureindex)];
+  const TColor frame = skintest::PixelOf(menu, 0, 0);
+  const TColor face = skintest::PixelOf(menu, item->dividerrect.left + item->dividerleftoffset - 1,
+                                        item->dividerrect.top);
+  EXPECT_NE(face, frame);
+  for (int y = item->dividerrect.top; y < item->dividerrect.bottom; ++y)
+    for (int x = item->dividerrect.left; x < item->dividerrect.right; ++x)
+      ASSERT_NE(skintest::PixelOf(menu, x, y), frame) << x << "," << y;
 }
 
 INSTANTIATE_TEST_SUITE_P(BothSkins, ProgramSkinControls, ::testing::Values(kMain, kDialog),
