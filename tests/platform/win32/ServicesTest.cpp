@@ -109,6 +109,20 @@ TEST(XdgLauncher, PassesTheTargetAsOneArgumentWithoutAShell) {
   EXPECT_FALSE(std::filesystem::exists("pwned2"));
 }
 
+TEST(XdgLauncher, StartsTheOpenerInTheGivenFolderAndKeepsOurs) {
+  testsupport::TempDir dir;
+  const std::string script = dir / "pwd-recorder";
+  WriteFile(script, "#!/bin/sh\npwd > \"$(dirname \"$0\")/where\"\n");
+  ::chmod(script.c_str(), 0755);
+  std::filesystem::create_directory(dir / "work");
+  const auto before = std::filesystem::current_path();
+  platform::XdgLauncher launcher(script);
+  ASSERT_TRUE(launcher.Open(dir / "work/clip.avi", dir / "work"));
+  launcher.WaitForOpeners();
+  EXPECT_EQ(ReadFile(dir / "where"), (dir / "work") + "\n");
+  EXPECT_EQ(std::filesystem::current_path(), before);
+}
+
 TEST(XdgLauncher, LeadingDashIsNotTakenForAnOption) {
   testsupport::TempDir dir;
   platform::XdgLauncher launcher(MakeRecorder(dir));
@@ -176,6 +190,14 @@ TEST_P(ShellExecuteRows, OpensThroughTheLauncher) {
   const bool reached = row.file && *row.file && (!row.verb || std::string(row.verb) == "open" ||
                                                  std::string(row.verb) == "Open");
   EXPECT_EQ(launcher->opened.size(), reached ? 1u : 0u);
+}
+
+TEST(ShellExecuteDirectory, HandsTheFolderToTheLauncher) {
+  platform::ScopedService<platform::RecordingLauncher> launcher;
+  ShellExecuteA(nullptr, "open", "/videos/out/a.avi", nullptr, "/videos/out", 1);
+  ShellExecuteA(nullptr, nullptr, "/videos/b.avi", nullptr, nullptr, 1);
+  EXPECT_EQ(launcher->opened, (std::vector<std::string>{"/videos/out/a.avi", "/videos/b.avi"}));
+  EXPECT_EQ(launcher->openedIn, (std::vector<std::string>{"/videos/out", ""}));
 }
 
 INSTANTIATE_TEST_SUITE_P(Rows, ShellExecuteRows,

@@ -15,8 +15,10 @@ class LauncherService {
  public:
   using Interface = LauncherService;
   virtual ~LauncherService() = default;
-  // Starts opening `target` (a path or a link); true when the opener was started.
-  virtual bool Open(const std::string& target) = 0;
+  // Starts opening `target` (a path or a link) in `directory` (the opener's own working directory,
+  // none: the program's); true when the opener was started. The program's own is never changed.
+  virtual bool Open(const std::string& target, const std::string& directory) = 0;
+  bool Open(const std::string& target) { return Open(target, std::string()); }
   // Asks the user which program should open files matching `pattern` ("*.htm"); true when the
   // chooser was started.
   virtual bool OpenWith(const std::string& pattern) = 0;
@@ -33,7 +35,8 @@ class XdgLauncher final : public LauncherService {
  public:
   explicit XdgLauncher(std::string program = "xdg-open");
   ~XdgLauncher() override;
-  bool Open(const std::string& target) override;
+  using LauncherService::Open;
+  bool Open(const std::string& target, const std::string& directory) override;
   // Linux desktops offer no common application chooser to call: logged, nothing started.
   bool OpenWith(const std::string& pattern) override;
   // Waits until every opener started so far has ended.
@@ -46,13 +49,16 @@ class XdgLauncher final : public LauncherService {
   std::vector<pid_t> running_;
 };
 
-// Records every target and every open-with pattern; `fail` makes both return false.
+// Records every target with its working directory and every open-with pattern; `fail` makes both
+// return false.
 class RecordingLauncher final : public LauncherService {
  public:
-  bool Open(const std::string& target) override;
+  using LauncherService::Open;
+  bool Open(const std::string& target, const std::string& directory) override;
   bool OpenWith(const std::string& pattern) override;
 
   std::vector<std::string> opened;
+  std::vector<std::string> openedIn;  // the working directory of each entry of `opened`
   std::vector<std::string> openedWith;
   bool fail = false;
 };

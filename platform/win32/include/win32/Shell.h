@@ -5,8 +5,8 @@
 #include "win32/Types.h"
 
 // Answers a value above 32 when the launcher started; SE_ERR_NOASSOC for another verb, a refused
-// launch or nothing to open. Parameters and the folder are not passed on: the user's program gets
-// the target alone.
+// launch or nothing to open. Parameters are not passed on: the user's program gets the target
+// alone, started in `directory` when one is given.
 HINSTANCE ShellExecuteA(HWND window, const char* operation, const char* file, const char* parameters,
                         const char* directory, int showCommand);
 inline HINSTANCE ShellExecute(HWND window, const char* operation, const char* file, const char* parameters,

@@ -3,8 +3,9 @@
 
 namespace platform {
 
-bool RecordingLauncher::Open(const std::string& target) {
+bool RecordingLauncher::Open(const std::string& target, const std::string& directory) {
   opened.push_back(target);
+  openedIn.push_back(directory);
   return !fail;
 }
 

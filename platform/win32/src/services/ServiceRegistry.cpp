@@ -9,7 +9,8 @@ namespace {
 
 class UnavailableLauncher final : public LauncherService {
  public:
-  bool Open(const std::string& target) override {
+  using LauncherService::Open;
+  bool Open(const std::string& target, const std::string&) override {
     Logf("services", "not opening %s: no launcher installed", target.c_str());
     return false;
   }

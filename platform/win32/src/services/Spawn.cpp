@@ -13,14 +13,19 @@ extern char** environ;
 
 namespace platform::detail {
 
-pid_t SpawnProgram(const std::vector<std::string>& argv) {
+pid_t SpawnProgram(const std::vector<std::string>& argv, const std::string& directory) {
   if (argv.empty() || argv.front().empty()) return -1;
   std::vector<char*> arguments;
   arguments.reserve(argv.size() + 1);
   for (const std::string& argument : argv) arguments.push_back(const_cast<char*>(argument.c_str()));
   arguments.push_back(nullptr);
   pid_t pid = -1;
-  int error = ::posix_spawnp(&pid, arguments[0], nullptr, nullptr, arguments.data(), environ);
+  posix_spawn_file_actions_t actions;
+  ::posix_spawn_file_actions_init(&actions);
+  // The child changes folder after the fork: the program's own current directory stays.
+  if (!directory.empty()) ::posix_spawn_file_actions_addchdir_np(&actions, directory.c_str());
+  int error = ::posix_spawnp(&pid, arguments[0], &actions, nullptr, arguments.data(), environ);
+  ::posix_spawn_file_actions_destroy(&actions);
   if (error != 0) {
     Logf("services", "cannot start %s: %s", argv.front().c_str(), std::strerror(error));
     return -1;

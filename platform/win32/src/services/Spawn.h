@@ -8,8 +8,9 @@
 
 namespace platform::detail {
 
-// The child's process id, or -1 (with a log line) when it could not be started.
-pid_t SpawnProgram(const std::vector<std::string>& argv);
+// The child's process id, or -1 (with a log line) when it could not be started. A `directory` is
+// entered by the child alone; one it cannot enter fails the start.
+pid_t SpawnProgram(const std::vector<std::string>& argv, const std::string& directory = {});
 // Waits for the child; its exit code, or -1 when it did not exit normally.
 int WaitForProgram(pid_t pid);
 

@@ -13,7 +13,7 @@ XdgLauncher::XdgLauncher(std::string program) : program_(std::move(program)) {}
 
 XdgLauncher::~XdgLauncher() { ReapFinished(); }
 
-bool XdgLauncher::Open(const std::string& target) {
+bool XdgLauncher::Open(const std::string& target, const std::string& directory) {
   ReapFinished();
   if (target.empty()) {
     Log("services", "not opening an empty path");
@@ -21,7 +21,7 @@ bool XdgLauncher::Open(const std::string& target) {
   }
   // The opener would take a leading "-" for one of its options.
   const std::string argument = target.front() == '-' ? "./" + target : target;
-  pid_t pid = detail::SpawnProgram({program_, argument});
+  pid_t pid = detail::SpawnProgram({program_, argument}, directory);
   if (pid < 0) return false;
   running_.push_back(pid);
   return true;

@@ -16,7 +16,8 @@ HINSTANCE Answer(std::intptr_t value) { return reinterpret_cast<HINSTANCE>(value
 
 }  // namespace
 
-HINSTANCE ShellExecuteA(HWND, const char* operation, const char* file, const char* parameters, const char*, int) {
+HINSTANCE ShellExecuteA(HWND, const char* operation, const char* file, const char* parameters, const char* directory,
+                        int) {
   if (operation && *operation && strcasecmp(operation, "open") != 0) {
     kLog.printf("ShellExecuteA: the verb \"%s\" is not offered", operation);
     return Answer(SE_ERR_NOASSOC);
@@ -26,7 +27,7 @@ HINSTANCE ShellExecuteA(HWND, const char* operation, const char* file, const cha
     return Answer(SE_ERR_NOASSOC);
   }
   if (parameters && *parameters) kLog.printf("ShellExecuteA: the parameters for \"%s\" are not passed on", file);
-  if (!platform::Service<platform::LauncherService>().Open(file)) {
+  if (!platform::Service<platform::LauncherService>().Open(file, directory ? directory : "")) {
     kLog.printf("ShellExecuteA: \"%s\" could not be opened", file);
     return Answer(SE_ERR_NOASSOC);
   }
