@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <climits>
 
+#include "skin/controls/HeldPress.h"
 #include "skin/controls/ScrollBar.h"
 #include "skin/data/SkinData.h"
 #include "skin/data/SkinMessages.h"
@@ -301,6 +302,12 @@ void TspListBox::DrawDefaultItem(TCanvas* Cnvs, int Index, const TRect& R, TOwne
   B.SetSize(RectWidth(R), RectHeight(R));
   TCanvas* c = B.Canvas();
   const TRect R1 = Rect(0, 0, B.Width(), B.Height());
+  // A check column left of the item area shows the window colour.
+  const TRect FR = Rect(std::min(CheckColumnWidth(), B.Width()), 0, B.Width(), B.Height());
+  if (FR.left > 0) {
+    c->Brush()->SetColor(clWindow);
+    c->FillRect(R1);
+  }
   TFont* ownerFont = OwnerListBox ? OwnerListBox->Font() : Font();
   c->Font()->Assign(ownerFont);
   if (State.Contains(odSelected)) {
@@ -309,14 +316,15 @@ void TspListBox::DrawDefaultItem(TCanvas* Cnvs, int Index, const TRect& R, TOwne
   } else {
     c->Brush()->SetColor(clWindow);
   }
-  c->FillRect(R1);
-  const TRect TR = Rect(R1.left + 2, R1.top, R1.right - 2, R1.bottom);
+  c->FillRect(FR);
+  TRect TR = Rect(FR.left + 2, FR.top, FR.right - 2, FR.bottom);
+  DrawItemCheck(c, Index, R1, TR, ItemLook::Default);
   if (OwnerListBox && OwnerListBox->OnDrawItem) {
     OwnerListBox->OnDrawItem(c, Index, B.Width(), B.Height(), TR, State);
   } else {
-    DrawImageAndText(c, Index, TR, R1);
+    DrawImageAndText(c, Index, TR, FR.left > 0 ? TR : R1);
   }
-  if (State.Contains(odFocused)) c->DrawFocusRect(R1);
+  if (State.Contains(odFocused)) c->DrawFocusRect(FR);
   Cnvs->Draw(R.left, R.top, &B);
 }
 
@@ -346,6 +354,7 @@ void TspListBox::DrawSkinItem(TCanvas* Cnvs, int Index, const TRect& R, TOwnerDr
   }
   c->Font()->SetColor(focused && selected ? rec.focusfontcolor : selected ? rec.activefontcolor : rec.fontcolor);
   c->Brush()->SetStyle(bsClear);
+  DrawItemCheck(c, Index, Rect(0, 0, B.Width(), B.Height()), TR, ItemLook::Skin);
   if (OwnerListBox->OnDrawItem) {
     OwnerListBox->OnDrawItem(c, Index, B.Width(), B.Height(), TR, State);
   } else {
@@ -386,6 +395,7 @@ void TspListBox::DrawStretchSkinItem(TCanvas* Cnvs, int Index, const TRect& R, T
   }
   c->Font()->SetColor(focused ? rec.focusfontcolor : selected ? rec.activefontcolor : rec.fontcolor);
   c->Brush()->SetStyle(bsClear);
+  DrawItemCheck(c, Index, Rect(0, 0, B.Width(), B.Height()), TR, ItemLook::Stretch);
   if (OwnerListBox->OnDrawItem) {
     OwnerListBox->OnDrawItem(c, Index, IW, RectHeight(rec.itemrect), TR, State);
   } else {
@@ -426,7 +436,13 @@ void TspListBox::DrawTabbedString(const std::string& S, TCanvas* Cnvs, const TRe
 // TspSkinCustomListBox
 
 TspSkinCustomListBox::TspSkinCustomListBox(TComponent* owner)
-    : TspSkinCustomControl(owner), tabWidths_(std::make_unique<TStringList>()) {
+    : TspSkinCustomListBox(owner, [](TspSkinCustomListBox* self) { return new TspListBox(self); }) {}
+
+TspSkinCustomListBox::TspSkinCustomListBox(TComponent* owner, TspMakeList makeList)
+    : TspSkinCustomControl(owner),
+      tabWidths_(std::make_unique<TStringList>()),
+      glyph_(std::make_unique<TBitmap>()),
+      defaultCaptionFont_(std::make_unique<TFont>()) {
   SetControlStyle(TControlStyle{csAcceptsControls, csCaptureMouse, csClickEvents, csOpaque, csDoubleClicks,
                                 csReplicatable});
   BorderStripPaint = true;
@@ -435,7 +451,13 @@ TspSkinCustomListBox::TspSkinCustomListBox(TComponent* owner)
   Font()->SetHeight(14);
   Font()->SetColor(clWindowText);
   Font()->SetStyle({});
-  listBox_ = new TspListBox(this);
+  defaultCaptionFont_->SetName("Arial");
+  defaultCaptionFont_->SetHeight(14);
+  defaultCaptionFont_->OnChange = [this](TObject*) {
+    if (SkinRecordIndex == -1 && captionMode_) Repaint();
+  };
+  // The inner window is owned by this control as a component (freed with it).
+  listBox_ = makeList(this);
   listBox_->OwnerListBox = this;
   listBox_->SetStyle(lbOwnerDrawFixed);
   listBox_->SetItemHeight(defaultItemHeight_);
@@ -449,6 +471,8 @@ TspSkinCustomListBox::TspSkinCustomListBox(TComponent* owner)
 TspSkinCustomListBox::~TspSkinCustomListBox() {
   // The inner window calls back into this control while it goes: cut it loose first.
   if (listBox_) listBox_->OwnerListBox = nullptr;
+  defaultCaptionFont_->OnChange = nullptr;
+  StopTimer();
 }
 
 TStrings* TspSkinCustomListBox::Items() const { return listBox_->Items(); }
@@ -597,26 +621,40 @@ void TspSkinCustomListBox::SetBounds(int left, int top, int width, int height) {
 }
 
 void TspSkinCustomListBox::Dispatch(TMessage& message) {
-  TspSkinCustomControl::Dispatch(message);
-  if (message.Msg == WM_SIZE && listBox_) {
-    CalcRects();
-    UpDateScrollBar();
-    if (scrollBar_) scrollBar_->Repaint();
+  if (message.Msg == WM_TIMER && message.WParam == SkinControls::TspRepeatTimer::kId) {
+    RepeatStep();
+    return;
   }
-}
-
-void TspSkinCustomListBox::CreateControlDefaultImage(TBitmap* B) {
-  TCanvas* c = B->Canvas();
-  c->Brush()->SetColor(clWindow);
-  c->FillRect(Rect(0, 0, B->Width(), B->Height()));
-  c->Brush()->SetColor(clBtnShadow);
-  c->FrameRect(Rect(0, 0, B->Width(), B->Height()));
+  TspSkinCustomControl::Dispatch(message);
+  switch (message.Msg) {
+    case WM_SIZE:
+      if (!listBox_) break;
+      CalcRects();
+      UpDateScrollBar();
+      if (scrollBar_) scrollBar_->Repaint();
+      break;
+    case CM_MOUSEENTER:
+      if (captionMode_) TestActive(-1, -1);
+      break;
+    case CM_MOUSELEAVE:
+      ClearHotButtons();
+      break;
+    case CM_TEXTCHANGED:
+      if (captionMode_) Repaint();
+      break;
+    case CM_ENABLEDCHANGED:
+      Repaint();
+      break;
+    default:
+      break;
+  }
 }
 
 int TspSkinCustomListBox::CalcHeight(int rows) {
   int height;
   if (SkinRecordIndex == -1) {
     height = rows * listBox_->ItemHeight() + 4;
+    if (captionMode_) height += defaultCaptionHeight_;
   } else {
     height = RectHeight(Face.SkinPictureRect) - RectHeight(Face.ClientPartRect) + rows * listBox_->ItemHeight();
   }
@@ -633,7 +671,8 @@ void TspSkinCustomListBox::CalcRects() {
     area.right += Width() - RectWidth(Face.SkinPictureRect);
     area.bottom += Height() - RectHeight(Face.SkinPictureRect);
   }
-  const int CT = 1;
+  // The unskinned caption bar's bottom line is the list's top frame line.
+  const int CT = captionMode_ ? defaultCaptionHeight_ : 1;
   int HB = 0;
   if (Columns() == 0 && hScrollBar_ && hScrollBar_->Visible()) {
     if (!skinned) {

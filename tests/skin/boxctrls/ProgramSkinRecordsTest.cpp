@@ -5,6 +5,8 @@
 
 #include <filesystem>
 
+#include "skin/boxctrls/CheckListBox.h"
+#include "skin/boxctrls/ListBox.h"
 #include "skin/boxctrls/UpDown.h"
 #include "skin/controls/Gauge.h"
 #include "skin/controls/ScrollBar.h"
@@ -44,6 +46,16 @@ TEST_F(ProgramSkinRecords, TheValueControlsResolveOnTheDialogSkin) {
   skintest::ExpectSkinnedControlsResolve(Form());
   gauge->SetSkinDataName("htrackbar");
   EXPECT_NONFATAL_FAILURE(skintest::ExpectSkinnedControlsResolve(Form()), "\"Progress\"");
+}
+
+TEST_F(ProgramSkinRecords, TheListBoxesResolveOnTheDialogSkin) {
+  ASSERT_TRUE(skin.LoadFromFile(kDialogSkin.string()));
+  Skinned<TspSkinListBox>(Bounds(10, 10, 200, 100), "Supported", "listbox");
+  auto* checks = Skinned<TspSkinCheckListBox>(Bounds(10, 120, 200, 100), "Streams", "listbox");
+  Pump();
+  skintest::ExpectSkinnedControlsResolve(Form());
+  checks->SetSkinDataName("edit");
+  EXPECT_NONFATAL_FAILURE(skintest::ExpectSkinnedControlsResolve(Form()), "\"Streams\"");
 }
 
 }  // namespace programskinrecords

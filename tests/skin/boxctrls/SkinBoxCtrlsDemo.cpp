@@ -1,6 +1,7 @@
 // skinboxctrls_demo [seconds] [unskinned]: shows the skinned edit, list and combo controls (for now
-// the up/down in both orientations, with and without the skin's size, and three edits) on the display host with
-// the program's dialog skin for a while (5 seconds by default), for looking at them under Xvfb.
+// the up/down in both orientations, with and without the skin's size, three edits, two media lists
+// with caption bars and a check list) on the display host with the program's dialog skin for a while
+// (5 seconds by default), for looking at them under Xvfb.
 // Not a test.
 #include <cstdlib>
 #include <cstring>
@@ -8,6 +9,7 @@
 #include <string>
 
 #include "host/Start.h"
+#include "skin/boxctrls/CheckListBox.h"
 #include "skin/boxctrls/ListBox.h"
 #include "skin/boxctrls/SkinEdit.h"
 #include "skin/boxctrls/UpDown.h"
@@ -15,6 +17,7 @@
 #include "skin/controls/StdLabel.h"
 #include "skin/data/SkinData.h"
 #include "vcl/Forms.h"
+#include "vcl/ImgList.h"
 #include "vcl/Timer.h"
 
 namespace {
@@ -67,8 +70,8 @@ int main(int argc, char** argv) {
     TspSkinData* skin = unskinned ? nullptr : &skinData;
     auto* form = new TForm(Application);
     form->SetCaption("Skinned box controls");
-    form->SetBounds(40, 40, 520, 540);
-    auto* back = Place<TspSkinPanel>(form, form, Rect(0, 0, 520, 540), skin);
+    form->SetBounds(40, 40, 760, 540);
+    auto* back = Place<TspSkinPanel>(form, form, Rect(0, 0, 760, 540), skin);
     back->SetAlign(alClient);
     back->SetBorderStyle(TspSkinBorderStyle::bvNone);
 
@@ -86,9 +89,30 @@ int main(int argc, char** argv) {
     auto* disabled = Place<TspSkinEdit>(form, back, Bounds(360, 230, 140, 20), skin);
     disabled->SetText("Disabled");
     disabled->SetEnabled(false);
-    // Media lists: many items with extended selection, one of them wider than the box.
+    // A 16 x 16 file picture (magenta is transparent) for every item of the media lists.
+    auto* images = new TImageList(form);
+    images->SetWidth(16);
+    images->SetHeight(16);
+    {
+      TBitmap picture;
+      picture.SetSize(16, 16);
+      TCanvas* c = picture.Canvas();
+      c->Brush()->SetColor(TColor(0xFF00FF));
+      c->FillRect(Rect(0, 0, 16, 16));
+      c->Brush()->SetColor(TColor(0xF0F0F0));
+      c->Pen()->SetColor(TColor(0x404040));
+      c->Rectangle(Rect(2, 1, 14, 15));
+      c->Brush()->SetColor(TColor(0xC06020));
+      c->FillRect(Rect(4, 5, 12, 11));
+      images->AddMasked(&picture, TColor(0xFF00FF));
+    }
+    // Media lists: a caption bar, many items with extended selection, one of them wider than the box.
     for (int column = 0; column < 2; ++column) {
-      auto* list = Place<TspSkinListBox>(form, back, Bounds(20 + column * 250, 290, 220, 220), skin);
+      auto* list = Place<TspSkinListBox>(form, back, Bounds(20 + column * 240, 290, 220, 220), skin);
+      list->SetCaptionMode(true);
+      list->SetCaption(column == 0 ? "Supported files" : "Unsupported files");
+      list->SetImages(images);
+      list->SetImageIndex(0);
       list->SetMultiSelect(true);
       list->SetExtendedSelect(true);
       list->SetHorizontalExtent(column == 0);
@@ -98,6 +122,21 @@ int main(int argc, char** argv) {
       list->Items()->EndUpdate();
       list->UpDateScrollBar();
     }
+    // A check list with a caption bar and a grayed item.
+    // The dialog skin has no check-list record: its list-box record skins the frame and the items.
+    auto* checks = Place<TspSkinCheckListBox>(form, back, Bounds(500, 290, 220, 220), nullptr);
+    checks->SetSkinDataName("listbox");
+    checks->SetSkinData(skin);
+    checks->SetCaptionMode(true);
+    checks->SetCaption("Streams");
+    const char* streams[] = {"Video: mpeg4 640x480", "Audio: mp3 stereo", "Audio: ac3 5.1", "Subtitles", "Chapters",
+                             "Cover picture", "Attachments", "Data track", "Commentary", "Second angle",
+                             "Teletext", "Closed captions"};
+    for (const char* stream : streams) checks->Items()->Add(stream);
+    checks->SetChecked(0, true);
+    checks->SetChecked(1, true);
+    checks->SetState(3, cbGrayed);
+    checks->UpDateScrollBar();
 
     form->Show();
     typed->SetFocus();

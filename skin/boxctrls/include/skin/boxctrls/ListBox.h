@@ -1,6 +1,6 @@
 // The skinned list box: the owner-drawn inner list window TspListBox and the nine-part container
 // TspSkinCustomListBox around it, which mirrors the inner list's own scroll state in skinned
-// scroll bars made and freed as the state asks.
+// scroll bars made and freed as the state asks and can show a caption bar with three buttons.
 #pragma once
 
 #include <functional>
@@ -10,6 +10,7 @@
 
 #include "skin/controls/SkinControl.h"
 #include "skin/data/ControlRecords.h"
+#include "vcl/Alignment.h"
 #include "vcl/StdCtrls.h"
 
 class TspSkinCustomListBox;
@@ -30,6 +31,9 @@ std::vector<int> TabStops(const TStrings* tabWidths);
 // The window that shows a skinned list box's items. It has no non-client area, so the native
 // bars take no room while their scroll state stays readable for the owner's skinned bars.
 class TspListBox : public TListBox {
+  // The caption's check button clicks the list.
+  friend class TspSkinCustomListBox;
+
  public:
   explicit TspListBox(TComponent* owner);
 
@@ -61,18 +65,38 @@ class TspListBox : public TListBox {
   void KeyPress(char32_t& key) override;
   void Click() override;
 
+ protected:
+  enum class ItemLook { Default, Skin, Stretch };
+  // What a descendant draws on an item before its content (the check list's check box), with the
+  // item's font and colours set; it may narrow the text rectangle TR. `item` is the item bitmap.
+  virtual void DrawItemCheck(TCanvas*, int /*Index*/, const TRect& /*item*/, TRect& /*TR*/, ItemLook) {}
+  // The width of the built-in look's column left of the item area.
+  virtual int CheckColumnWidth() const { return 0; }
+  // Image and text of an item on `canvas` in TR (plain text) or `tabbed` (tabbed text).
+  void DrawImageAndText(TCanvas* canvas, int Index, const TRect& TR, const TRect& tabbed);
+
  private:
   void DrawItemWith(TCanvas* Cnvs, int Index, const TRect& R, TOwnerDrawState State);
   void PaintItems(HDC dc, bool columns);
-  // Image and text of an item on `canvas` in TR (plain text) or `tabbed` (tabbed text).
-  void DrawImageAndText(TCanvas* canvas, int Index, const TRect& TR, const TRect& tabbed);
   void DrawTabbedString(const std::string& S, TCanvas* Cnvs, const TRect& R, int Offset);
 };
 
+// A button of the caption bar: where the last paint put it, and whether the mouse is over it or
+// holds it.
+struct TspCaptionButton {
+  TRect Place{};
+  bool MouseIn = false;
+  bool Down = false;
+};
+
 // The skinned list box: a nine-part frame ("listbox" records) or a 1-pixel built-in frame around
-// the inner list, with a main and a horizontal skinned scroll bar that exist only while needed.
+// the inner list, with a main and a horizontal skinned scroll bar that exist only while needed,
+// and in caption mode a caption bar with up, down and check buttons that repeat while held.
 class TspSkinCustomListBox : public TspSkinCustomControl {
  public:
+  // The caption buttons' indexes.
+  enum { kUpButton = 0, kDownButton = 1, kCheckButton = 2 };
+
   explicit TspSkinCustomListBox(TComponent* owner);
   ~TspSkinCustomListBox() override;
 
@@ -116,6 +140,28 @@ class TspSkinCustomListBox : public TspSkinCustomControl {
   int DefaultItemHeight() const { return defaultItemHeight_; }
   void SetDefaultItemHeight(int value);
   bool UseSkinItemHeight = true;
+
+  // The caption bar. Caption is the control's own.
+  bool CaptionMode() const { return captionMode_; }
+  void SetCaptionMode(bool value);
+  TAlignment Alignment() const { return alignment_; }
+  void SetAlignment(TAlignment value);
+  // Owned; with two glyphs side by side the second shows while the control is disabled.
+  TBitmap* Glyph() const { return glyph_.get(); }
+  void SetGlyph(const TBitmap* value);
+  int NumGlyphs() const { return numGlyphs_; }
+  void SetNumGlyphs(int value);
+  int Spacing() const { return spacing_; }
+  void SetSpacing(int value);
+  int DefaultCaptionHeight() const { return defaultCaptionHeight_; }
+  void SetDefaultCaptionHeight(int value);
+  TFont* DefaultCaptionFont() const { return defaultCaptionFont_.get(); }
+  const TspCaptionButton& CaptionButton(int index) const { return buttons_[std::size_t(index)]; }
+  TRect CaptionPlace() const { return captionPlace_; }
+  // Replace the buttons' own actions (stepping the selection, the check button's action).
+  TNotifyEvent OnUpButtonClick;
+  TNotifyEvent OnDownButtonClick;
+  TNotifyEvent OnCheckButtonClick;
 
   TspDrawSkinItemEvent OnDrawItem;
   TNotifyEvent OnListBoxClick;
@@ -162,12 +208,41 @@ class TspSkinCustomListBox : public TspSkinCustomControl {
   bool ItemsSkinned() const { return SkinRecordIndex != -1 && record_ != nullptr; }
 
  protected:
+  // Makes the inner window of a descendant's own class.
+  using TspMakeList = TspListBox* (*)(TspSkinCustomListBox* owner);
+  TspSkinCustomListBox(TComponent* owner, TspMakeList makeList);
+
   void DefaultFontChange() override;
   void CreateParams(TCreateParams& params) override;
   void CreateControlDefaultImage(TBitmap* B) override;
+  void CreateControlSkinImage(TBitmap* B) override;
   void Notification(TComponent* component, TOperation operation) override;
+  void MouseDown(TMouseButton button, TShiftState shift, int x, int y) override;
+  void MouseUp(TMouseButton button, TShiftState shift, int x, int y) override;
+  void MouseMove(TShiftState shift, int x, int y) override;
+
+  // The check button's own action; the list box clicks the inner list.
+  virtual void CheckButtonAction();
+  // Whether a held button's event fires wherever the mouse is released (else only over it).
+  virtual bool ButtonEventOnAnyRelease() const { return false; }
+  // The character set of the unskinned caption font follows the skin's text table.
+  virtual bool CaptionTakesSkinCharset() const { return true; }
 
  private:
+  // Caption bar (ListBoxCaption.cpp).
+  void DrawCaption(TCanvas* canvas, const TRect& place, int textY, bool skinned);
+  void DrawButton(TCanvas* canvas, int index);
+  void TestActive(int x, int y);
+  void ButtonDown(int index);
+  void ButtonUp(int index);
+  void ButtonEnter(int index);
+  void ButtonLeave(int index);
+  void StartTimer(unsigned interval);
+  void StopTimer();
+  void RepeatStep();
+  void ClearHotButtons();
+  TNotifyEvent& ButtonEvent(int index);
+
   void ShowScrollBar();
   void ShowHScrollBar();
   void HideScrollBar();
@@ -188,6 +263,23 @@ class TspSkinCustomListBox : public TspSkinCustomControl {
   int imageIndex_ = -1;
   std::unique_ptr<TStringList> tabWidths_;
   int defaultItemHeight_ = 20;
+
+  bool captionMode_ = false;
+  TAlignment alignment_ = taLeftJustify;
+  std::unique_ptr<TBitmap> glyph_;
+  int numGlyphs_ = 1;
+  int spacing_ = 2;
+  int defaultCaptionHeight_ = 20;
+  std::unique_ptr<TFont> defaultCaptionFont_;
+  TspCaptionButton buttons_[3];
+  int oldActiveButton_ = -1;
+  int activeButton_ = -1;
+  int captureButton_ = -1;
+  TRect captionPlace_{};
+  // 0: no repeat, 1: stepping up, 2: stepping down.
+  int repeatMode_ = 0;
+  bool firstTick_ = false;
+  bool timerRunning_ = false;
 };
 
 class TspSkinListBox : public TspSkinCustomListBox {
