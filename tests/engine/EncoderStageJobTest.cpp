@@ -25,6 +25,8 @@
 #include "engine/WM9EncoderDllWarper.h"
 #include "testsupport/Ffprobe.h"
 #include "testsupport/FileSizeLimit.h"
+#include "testsupport/Process.h"
+#include "testsupport/NumberedFrames.h"
 #include "win32/DynamicLibrary.h"
 #include "win32/Paths.h"
 
@@ -484,6 +486,38 @@ TEST_P(EncoderStageJob, AWriteThatFailsMidRunFailsTheJobAndLeavesNoFile) {
   EXPECT_FALSE(fs::exists(job->OutputPath));
   EXPECT_EQ(CurrentConvertJob.load(), nullptr);
   EXPECT_LE(ThreadCount(), threads);
+}
+
+// A refused write is noticed when it happens, not after the rest of a long source was encoded: the
+// writer neither keeps a buffer of packets nor lets a quiet stream hold the other back. Over a source
+// of noise every profile writes near its bit rate; over numbered pictures little, so the 16 kB limit
+// comes later and interleaving holds more back. Either way the encoder takes what was on its way
+// (the pipeline's queue) and about a second more of the 20 s source than reaching the limit took.
+TEST_P(EncoderStageJob, AWriteThatFailsEndsALongRunWithinASecondOfTheSource) {
+  constexpr int kFps = 25;
+  const std::string noise = data / "noise.avi";
+  ASSERT_TRUE(testsupport::RunFfmpeg({"-f", "lavfi", "-i", "testsrc2=size=320x240:rate=25:duration=20,noise=alls=60:allf=t",
+                                      "-f", "lavfi", "-i", "sine=frequency=440:duration=20", "-c:v", "mpeg4",
+                                      "-q:v", "4", "-c:a", "mp3", noise}));
+  const std::string numbered = data / "numbered.avi";
+  ASSERT_TRUE(testsupport::MakeNumberedClip(numbered, 320, 240, kFps, 20 * kFps, 44100, 2,
+                                            {"-c:v", "mpeg4", "-q:v", "5", "-c:a", "mp3"}));
+  const int onTheWay = int(EncoderPipeline::kCapacity) + EncoderPipeline::ConverterThreadsFor(320, 240);
+  for (const std::string& source : {noise, numbered}) {
+    SCOPED_TRACE(source);
+    gate_->Arm(0);
+    auto job = jobtest::ReadyJob(source, jobtest::ShippedProfile(GetParam().profile),
+                                 data / (std::string("written") + GetParam().extension));
+    std::future<void> run;
+    {
+      const testsupport::FileSizeLimit limit(16 * 1024);
+      run = ConvertInBackground(*job);
+      ASSERT_TRUE(Ended(run));
+    }
+    EXPECT_EQ(job->State, jsFailed);
+    EXPECT_LT(job->GetFrameCount(), 2 * kFps + onTheWay) << "of " << 20 * kFps;
+    EXPECT_FALSE(fs::exists(job->OutputPath));
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(ShippedProfiles, EncoderStageJob,

@@ -62,6 +62,10 @@ std::unique_ptr<AsfWriter> AsfWriter::Open(const Plan& plan, int inputFormat) {
     kLog.printf("cannot create %s: %s", plan.destination.c_str(), ErrorText(result).c_str());
     return nullptr;
   }
+  // A refused write shows at the packet that met it, not a buffer or an interleaving window later:
+  // each packet goes to the file at once, and a quiet stream holds the other back for a second at most.
+  muxer->flush_packets = 1;
+  muxer->max_interleave_delta = AV_TIME_BASE;
   result = avformat_write_header(muxer, nullptr);
   if (result < 0) {
     kLog.printf("cannot write the header of %s: %s", plan.destination.c_str(), ErrorText(result).c_str());

@@ -45,6 +45,9 @@ bool RealMediaWriter::begin(const Metadata& metadata, std::string* error) {
     return false;
   }
   open_ = true;
+  // A refused write shows at the packet that met it, not a buffer or an interleaving window later.
+  format_->flush_packets = 1;
+  format_->max_interleave_delta = AV_TIME_BASE;
   if (int result = avformat_write_header(format_, nullptr); result < 0) {
     *error = "cannot write the RealMedia header: " + FfmpegError(result);
     return false;
