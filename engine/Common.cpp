@@ -20,7 +20,7 @@ MyCursor::MyCursor(TCursor cursor) { platform::Service<platform::CursorService>(
 
 MyCursor::~MyCursor() { platform::Service<platform::CursorService>().SetCursor(crDefault); }
 
-std::string GetHelpFileName() { return platform::ProgramFolder() + "Tarnwick.chm"; }
+std::string GetHelpFileName() { return platform::ProgramFolder() + "Tarnwick.html"; }
 
 std::string ReplaceFirst(const std::string& text, const std::string& find, const std::string& replacement) {
   if (find.empty()) return text;

@@ -24,7 +24,7 @@ class MyCursor {
   MyCursor& operator=(const MyCursor&) = delete;
 };
 
-// The help file beside the program: the program folder + "Tarnwick.chm".
+// The help file beside the program: the program folder + "Tarnwick.html", opened in the browser.
 std::string GetHelpFileName();
 
 // `text` with the first occurrence of `find` (case counts) replaced; unchanged when `find` does

@@ -114,6 +114,6 @@ int FillWMVAudioFormats(WM9EncoderDllWarper* binding, TStrings& list) {
   const int codec = FindWMVAudioCodec(*binding);
   const int count = binding->GetAudioFormatCount(codec);
   for (int format = 0; format < count; ++format)
-    list.Add(ReadName([&](char* buffer) { binding->GetAudioFormat(codec, format, buffer); }));
+    list.Add(Trim(ReadName([&](char* buffer) { binding->GetAudioFormat(codec, format, buffer); })));
   return list.Count() > 0 ? 0 : -1;
 }

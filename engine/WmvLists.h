@@ -27,7 +27,8 @@ int FindWMVVideoCodec(WM9EncoderDllWarper& binding, int version);
 int FindWMVSystemProfile(WM9EncoderDllWarper& binding, const std::string& profileName);
 
 // Add the library's system profile names, or the formats of its Windows Media Audio codec, to
-// `list` (the resource holder's hidden lists until the windows exist). Nothing without a binding.
+// `list` (the resource holder's hidden lists until the windows exist), audio formats trimmed of
+// blanks at both ends as the profiles store them. Nothing without a binding.
 // Return the item to select: 0 when the list has items, else -1.
 int FillWMVSystemProfiles(WM9EncoderDllWarper* binding, TStrings& list);
 int FillWMVAudioFormats(WM9EncoderDllWarper* binding, TStrings& list);

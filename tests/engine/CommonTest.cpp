@@ -87,7 +87,7 @@ TEST(MyCursor, InnerGuardRestoresTheDefaultWhileTheOuterLives) {
 }
 
 TEST(Folders, HelpFileBesideTheProgramWithItsExactName) {
-  EXPECT_EQ(GetHelpFileName(), platform::ProgramFolder() + "Tarnwick.chm");
+  EXPECT_EQ(GetHelpFileName(), platform::ProgramFolder() + "Tarnwick.html");
 }
 
 TEST(Folders, PersonalFolderIsTheXdgDocumentsFolderCreatedWhenMissing) {

@@ -6,6 +6,7 @@
 #include <ostream>
 #include <vector>
 
+#include "EncoderStandIns.h"
 #include "RecordingQuaverlin.h"
 #include "engine/RealEncoderDllWarper.h"
 #include "engine/RealEncoderObject.h"
@@ -19,28 +20,7 @@ namespace {
 
 using Calls = std::vector<std::string>;
 
-// A recording Quaverlin of the program folder, its state fresh for each test.
-class RecordingModule {
- public:
-  explicit RecordingModule(const char* name) : module_(LoadLibrary(name)) {
-    if (!module_) return;
-    auto state = reinterpret_cast<RecordingQuaverlinStateFunction>(GetProcAddress(module_, "RecordingQuaverlin_State"));
-    if (state) state_ = state();
-    if (state_) *state_ = RecordingQuaverlinState{};
-  }
-  ~RecordingModule() {
-    if (module_) FreeLibrary(module_);
-  }
-  RecordingModule(const RecordingModule&) = delete;
-  RecordingModule& operator=(const RecordingModule&) = delete;
-
-  RecordingQuaverlinState* operator->() const { return state_; }
-  bool ok() const { return state_ != nullptr; }
-
- private:
-  HMODULE module_;
-  RecordingQuaverlinState* state_ = nullptr;
-};
+using standins::RecordingModule;
 
 constexpr const char* kRecording = "RecordingQuaverlin.dll";
 

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "framelayout/FrameLayout.h"
+#include "EncoderStandIns.h"
 #include "JobTestSupport.h"
 #include "engine/EncoderLibraries.h"
 #include "engine/WM9EncoderDllWarper.h"
@@ -26,56 +27,12 @@ namespace {
 
 using Calls = std::vector<std::string>;
 
-std::string StubPath(const char* name) { return platform::ProgramFolder() + "lib" + name + ".so"; }
+using standins::StubLibrary;
+using standins::StubPath;
 
 bool AnyLineHas(const std::vector<std::string>& lines, const std::string& text) {
   return std::any_of(lines.begin(), lines.end(), [&](const std::string& line) { return line.find(text) != std::string::npos; });
 }
-
-// One of the recording stand-ins, kept loaded for the whole test so that its record outlives
-// every binding that loads and releases it.
-class StubLibrary {
- public:
-  explicit StubLibrary(const char* name) : module_(LoadLibrary(StubPath(name).c_str())) {
-    if (!module_) return;
-    reset_ = reinterpret_cast<void (*)()>(GetProcAddress(module_, "WmvStub_Reset"));
-    setList_ = reinterpret_cast<void (*)(const char*, const char*)>(GetProcAddress(module_, "WmvStub_SetList"));
-    setResult_ = reinterpret_cast<void (*)(const char*, int)>(GetProcAddress(module_, "WmvStub_SetResult"));
-    calls_ = reinterpret_cast<const char* (*)()>(GetProcAddress(module_, "WmvStub_Calls"));
-    if (reset_) reset_();
-  }
-  ~StubLibrary() {
-    if (module_) FreeLibrary(module_);
-  }
-  bool ok() const { return reset_ && setList_ && setResult_ && calls_; }
-
-  void SetList(const char* list, const Calls& items) {
-    std::string joined;
-    for (const std::string& item : items) joined += item + "\n";
-    setList_(list, joined.c_str());
-  }
-  void SetResult(const char* entry, int result) { setResult_(entry, result); }
-  Calls Recorded() const {
-    Calls lines;
-    std::istringstream text(calls_());
-    for (std::string line; std::getline(text, line);) lines.push_back(line);
-    return lines;
-  }
-  // The calls that set something: what the library is told, without the reading of its lists.
-  Calls Setters() const {
-    Calls lines = Recorded();
-    std::erase_if(lines, [](const std::string& line) { return line.rfind("Get", 0) == 0; });
-    return lines;
-  }
-  void Forget() { reset_(); }  // also puts the default lists back
-
- private:
-  HMODULE module_;
-  void (*reset_)() = nullptr;
-  void (*setList_)(const char*, const char*) = nullptr;
-  void (*setResult_)(const char*, int) = nullptr;
-  const char* (*calls_)() = nullptr;
-};
 
 // --- the binding ---
 

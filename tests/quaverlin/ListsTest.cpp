@@ -29,6 +29,12 @@ class Lists : public ::testing::Test {
 };
 
 TEST_F(Lists, FirstCodecQueryBuildsBothListsAndWritesAudiencesFile) {
+  // A by-hand run of the program may have left one in the current folder (the program folder).
+  const std::filesystem::path inCurrentFolder = std::filesystem::absolute("Audiences.Lst");
+  std::error_code ignored;
+  const auto before = std::filesystem::exists(inCurrentFolder)
+                          ? std::filesystem::last_write_time(inCurrentFolder, ignored)
+                          : std::filesystem::file_time_type::min();
   TheRecorder().switches.codecs.push_back({"No Type Codec", "", "nt", 0});
   EXPECT_EQ(Real_GetAudioCodecCount(nullptr), 4);
   EXPECT_EQ(codecName(0), "Voice Codec(voice)");
@@ -38,7 +44,10 @@ TEST_F(Lists, FirstCodecQueryBuildsBothListsAndWritesAudiencesFile) {
   EXPECT_EQ(codecName(-1), "<none>");
 
   EXPECT_EQ(testsupport::ReadFile(data_ / "Audiences.Lst"), "Audience 0\r\nAudience 1\r\nAudience 2");
-  EXPECT_FALSE(std::filesystem::exists("Audiences.Lst")) << "written into the current folder";
+  const bool writtenHere = std::filesystem::exists(inCurrentFolder) &&
+                          (before == std::filesystem::file_time_type::min() ||
+                           std::filesystem::last_write_time(inCurrentFolder, ignored) != before);
+  EXPECT_FALSE(writtenHere) << "written into the current folder";
   // The audience list was counted by the same build: no second SDK copy.
   EXPECT_EQ(Real_GetAvailableAudiencesCount(nullptr), 3);
   EXPECT_EQ(audienceName(2), "Audience 2");

@@ -1,0 +1,43 @@
+// The base of the program's forms: the drop-shadow class style on platforms that draw one, and the
+// dialog conventions (skinned by the dialog skin, centred, keys previewed, Escape cancels).
+#pragma once
+
+#include "vcl/Forms.h"
+
+class TspSkinnedForm;
+class TspSkinData;
+
+namespace tarnwick {
+
+// Whether the platform's version asks for the drop-shadow style (NT 5.1 and later).
+bool DropShadowWanted();
+
+// A form of the program: adds CS_DROPSHADOW to its window class where DropShadowWanted.
+class TAppForm : public TForm {
+ public:
+  explicit TAppForm(TComponent* owner) : TForm(owner, CreateNewTag{}) {}
+
+ protected:
+  void CreateParams(TCreateParams& params) override;
+};
+
+// A dialog of the program: a bsDialog form skinned by `skin` through its TspSkinnedForm without
+// border icons (the skin's close button still shows and acts as Escape), centred on the screen,
+// previewing keys; Escape closes it with modal result 2.
+class TAppDialog : public TAppForm {
+ public:
+  TAppDialog(TComponent* owner, TspSkinData* skin);
+
+  TspSkinnedForm* SkinnedForm() const { return skinnedForm_; }
+  TspSkinData* Skin() const { return skin_; }
+
+ protected:
+  // Escape closes with mrCancel; the key goes no further.
+  void KeyDown(WORD& key, TShiftState shift) override;
+
+ private:
+  TspSkinnedForm* skinnedForm_ = nullptr;
+  TspSkinData* skin_ = nullptr;
+};
+
+}  // namespace tarnwick

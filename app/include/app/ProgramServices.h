@@ -1,0 +1,37 @@
+// The services the program puts in place once its dialog skin is loaded, and takes back at its end:
+// the skinned message box and help opened through the launcher.
+#pragma once
+
+#include <memory>
+
+#include "win32/HelpService.h"
+
+class TspSkinData;
+
+namespace tarnwick {
+
+// Help opens the help file (an HTML page) with the user's program through the launcher service.
+class LauncherHelp final : public platform::HelpService {
+ public:
+  bool Help(HWND window, const std::string& helpFile, UINT command, ULONGLONG data) override;
+};
+
+// Installs for its lifetime: the skinned message box (only in place of the platform's own box and
+// only on a display) and LauncherHelp in
+// place of the default help. What it replaced comes back when it ends.
+class ProgramServices {
+ public:
+  explicit ProgramServices(TspSkinData* dialogSkin);
+  ~ProgramServices();
+  ProgramServices(const ProgramServices&) = delete;
+  ProgramServices& operator=(const ProgramServices&) = delete;
+
+  bool SkinMessageBoxInstalled() const { return skinMessageBox_; }
+
+ private:
+  bool skinMessageBox_ = false;
+  bool helpInstalled_ = false;
+  std::unique_ptr<platform::HelpService> previousHelp_;
+};
+
+}  // namespace tarnwick

@@ -1,0 +1,46 @@
+// The remembered settings of LastSettings.ini (section [LastSettings]): one table of the eighteen
+// keys with their types and defaults, and the typed reads and writes each window makes through
+// its own TIniFile on the file.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+class TCustomIniFile;
+class TIniFile;
+
+namespace tarnwick {
+
+enum class SettingKind { Text, YesNo, Integer };
+
+struct LastSetting {
+  const char* key;
+  SettingKind kind;
+  int defaultNumber;        // yes/no (0 or 1) and integer keys
+  const char* defaultText;  // text keys; OutputFolder's default is the videos folder instead
+};
+
+// Every key of the file, in the order the file documents them.
+const std::vector<LastSetting>& LastSettings();
+// The row of `key`; std::invalid_argument for a key the table lacks (a typo in code).
+const LastSetting& FindLastSetting(const std::string& key);
+// The default of a row as text ("1" for a yes, the folder for OutputFolder).
+std::string LastSettingDefault(const LastSetting& setting);
+
+// Reads of one key with its default when it is missing or not a number; a yes/no key is yes when
+// its number is not 0. std::invalid_argument when the key is not of that kind.
+std::string ReadLastText(const TCustomIniFile& ini, const std::string& key);
+bool ReadLastYesNo(const TCustomIniFile& ini, const std::string& key);
+int ReadLastInteger(const TCustomIniFile& ini, const std::string& key);
+// Writes; a yes/no as "0" or "1". A refused write raises EIniFileException ("Unable to write to ...").
+void WriteLastText(TCustomIniFile& ini, const std::string& key, const std::string& value);
+void WriteLastYesNo(TCustomIniFile& ini, const std::string& key, bool value);
+void WriteLastInteger(TCustomIniFile& ini, const std::string& key, int value);
+
+// Runs `write` over a TIniFile on LastSettingsFileName(). A refused write ends it and is shown once
+// through the application's exception display, never thrown: windows call it from destructors and
+// FormDestroy. True when every write went through.
+bool WriteLastSettingsGuarded(const std::function<void(TIniFile& ini)>& write);
+
+}  // namespace tarnwick

@@ -1,0 +1,42 @@
+// The program's services over the dialog skin.
+#include "app/ProgramServices.h"
+
+#include "skin/forms/SkinMessage.h"
+#include "vcl/Forms.h"
+#include "win32/LauncherService.h"
+#include "win32/Log.h"
+#include "win32/MessageBoxService.h"
+
+namespace tarnwick {
+
+namespace {
+const platform::Logger kLog("app");
+}
+
+bool LauncherHelp::Help(HWND, const std::string& helpFile, UINT command, ULONGLONG) {
+  // The page has no topics to jump to: every request shows it from the top; quitting closes nothing.
+  if (command == HELP_QUIT) return true;
+  if (helpFile.empty()) return false;
+  if (!platform::Service<platform::LauncherService>().Open(helpFile)) {
+    kLog.printf("help file %s could not be opened", helpFile.c_str());
+    return false;
+  }
+  return true;
+}
+
+ProgramServices::ProgramServices(TspSkinData* dialogSkin) {
+  skinMessageBox_ = InstallSkinMessageBox(dialogSkin, dialogSkin);
+  if (dynamic_cast<platform::NoHelp*>(&platform::Service<platform::HelpService>())) {
+    previousHelp_ = platform::InstallService<platform::HelpService>(std::make_unique<LauncherHelp>());
+    helpInstalled_ = true;
+  }
+}
+
+ProgramServices::~ProgramServices() {
+  if (helpInstalled_) platform::InstallService<platform::HelpService>(std::move(previousHelp_));
+  // The skinned box follows skins that are about to go: the platform's own box again.
+  if (skinMessageBox_ && dynamic_cast<TspSkinMessageBox*>(&platform::Service<platform::MessageBoxService>()))
+    platform::InstallService<platform::MessageBoxService>(nullptr);
+}
+
+}  // namespace tarnwick

@@ -1,0 +1,107 @@
+// The remembered-settings table and its typed reads and writes.
+#include "app/Settings.h"
+
+#include <stdexcept>
+
+#include "engine/LastSettings.h"
+#include "vcl/Forms.h"
+#include "vcl/IniFiles.h"
+#include "vcl/SysUtils.h"
+#include "win32/Log.h"
+#include "win32/Paths.h"
+
+namespace tarnwick {
+
+namespace {
+
+const platform::Logger kLog("app");
+
+const LastSetting& Checked(const std::string& key, SettingKind kind) {
+  const LastSetting& setting = FindLastSetting(key);
+  if (setting.kind != kind) throw std::invalid_argument("LastSettings.ini key of another type: " + key);
+  return setting;
+}
+
+}  // namespace
+
+const std::vector<LastSetting>& LastSettings() {
+  // MultiStreamsMethod reads as 0 everywhere: "let the user choose" only once chosen.
+  static const std::vector<LastSetting> table = {
+      {"OutputFolder", SettingKind::Text, 0, ""},
+      {"PreviewMovie", SettingKind::YesNo, 1, ""},
+      {"IncludedSubdir", SettingKind::YesNo, 0, ""},
+      {"AutoCloseAnalysisForm", SettingKind::YesNo, 1, ""},
+      {"MultiStreamsMethod", SettingKind::Integer, 0, ""},
+      {"AdvanceSettingsFormWidth", SettingKind::Integer, 705, ""},
+      {"AdvanceSettingsFormHeight", SettingKind::Integer, 740, ""},
+      {"FixAspectRatio", SettingKind::YesNo, 0, ""},
+      {"DisableAudio", SettingKind::YesNo, 0, ""},
+      {"Last3GPProfile", SettingKind::Text, 0, ""},
+      {"LastAVIProfile", SettingKind::Text, 0, ""},
+      {"LastMPEGProfile", SettingKind::Text, 0, ""},
+      {"LastMP4Profile", SettingKind::Text, 0, ""},
+      {"LastWMVProfile", SettingKind::Text, 0, ""},
+      {"LastRealProfile", SettingKind::Text, 0, ""},
+      {"LastMOVProfile", SettingKind::Text, 0, ""},
+      {"LastFLVProfile", SettingKind::Text, 0, ""},
+      {"LastVideoFormat", SettingKind::Integer, 1, ""},
+  };
+  return table;
+}
+
+const LastSetting& FindLastSetting(const std::string& key) {
+  for (const LastSetting& setting : LastSettings())
+    if (key == setting.key) return setting;
+  throw std::invalid_argument("no such LastSettings.ini key: " + key);
+}
+
+std::string LastSettingDefault(const LastSetting& setting) {
+  if (std::string(setting.key) == "OutputFolder") return platform::XdgUserFolder("VIDEOS");
+  if (setting.kind == SettingKind::Text) return setting.defaultText;
+  return std::to_string(setting.defaultNumber);
+}
+
+std::string ReadLastText(const TCustomIniFile& ini, const std::string& key) {
+  const LastSetting& setting = Checked(key, SettingKind::Text);
+  if (!ini.ValueExists(kLastSettingsSection, key)) return LastSettingDefault(setting);
+  return ini.ReadString(kLastSettingsSection, key, "");
+}
+
+bool ReadLastYesNo(const TCustomIniFile& ini, const std::string& key) {
+  const LastSetting& setting = Checked(key, SettingKind::YesNo);
+  return ini.ReadInteger(kLastSettingsSection, key, setting.defaultNumber) != 0;
+}
+
+int ReadLastInteger(const TCustomIniFile& ini, const std::string& key) {
+  const LastSetting& setting = Checked(key, SettingKind::Integer);
+  return ini.ReadInteger(kLastSettingsSection, key, setting.defaultNumber);
+}
+
+void WriteLastText(TCustomIniFile& ini, const std::string& key, const std::string& value) {
+  Checked(key, SettingKind::Text);
+  ini.WriteString(kLastSettingsSection, key, value);
+}
+
+void WriteLastYesNo(TCustomIniFile& ini, const std::string& key, bool value) {
+  Checked(key, SettingKind::YesNo);
+  ini.WriteInteger(kLastSettingsSection, key, value ? 1 : 0);
+}
+
+void WriteLastInteger(TCustomIniFile& ini, const std::string& key, int value) {
+  Checked(key, SettingKind::Integer);
+  ini.WriteInteger(kLastSettingsSection, key, value);
+}
+
+bool WriteLastSettingsGuarded(const std::function<void(TIniFile& ini)>& write) {
+  try {
+    TIniFile ini(LastSettingsFileName());
+    write(ini);
+    return true;
+  } catch (const Exception& error) {
+    kLog.printf("settings not saved: %s", error.Message.c_str());
+    if (Application) Application->ShowException(error);
+  }
+  return false;
+}
+
+}  // namespace tarnwick

@@ -1,0 +1,115 @@
+// The ten start-up steps, the loop and the orderly end.
+#include "app/StartUp.h"
+
+#include <memory>
+
+#include "app/CoverFrm.h"
+#include "app/MainFrm.h"
+#include "app/ProgramServices.h"
+#include "app/ResourceFrm.h"
+#include "bitmap32/Library.h"
+#include "engine/Common.h"
+#include "ex/ExThemes.h"
+#include "vcl/Forms.h"
+#include "vcl/SysUtils.h"
+#include "win32/Paths.h"
+
+namespace tarnwick {
+
+struct LibraryStartUp::Parts {
+  Bmp32::GraphicsLibrary graphics;
+  ExUnitsScope exUnits;
+};
+
+LibraryStartUp::LibraryStartUp() : parts_(new Parts) {}
+LibraryStartUp::~LibraryStartUp() { delete parts_; }
+
+std::string ProgramSkinFolder() { return platform::ProgramFolder() + "Skin/Tarnwick/"; }
+
+namespace {
+
+// Each start-up status is painted before the step it names runs.
+struct Step {
+  const char* status;
+  void (*run)(TResourceForm& holder);
+};
+const Step kSteps[] = {
+    {"Loading Main UI resources...", [](TResourceForm& holder) { holder.LoadMainSkin(); }},
+    {"Loading Other UI resources...", [](TResourceForm& holder) { holder.LoadFormSkin(); }},
+    {"Loading Profiles...", [](TResourceForm& holder) { holder.LoadProfilesAndLists(); }},
+};
+
+// Steps 1 to 9: the main window exists and the splash is gone. The services come once the dialog
+// skin is loaded and stay in `services` until the loop ends.
+TMainForm* StartUp(const std::string& skinFolder, const StartUpHooks& hooks,
+                   std::unique_ptr<ProgramServices>& services) {
+  Application->Initialize();
+  Application->SetTitle(kProductName);
+  Application->HintPause = 0;
+  Application->HelpFile = GetHelpFileName();
+  Screen->SetCursor(crHourGlass);
+
+  TCoverForm* cover = TForm::Create<TCoverForm>(Application);
+  cover->Show();
+  cover->RepaintNow();
+
+  ResourceForm = TForm::Create<TResourceForm>(Application, skinFolder);
+  if (hooks.holderCreated) hooks.holderCreated(*ResourceForm);
+  for (const Step& step : kSteps) {
+    cover->SetStatus(step.status);
+    step.run(*ResourceForm);
+    if (&step == &kSteps[1]) services = std::make_unique<ProgramServices>(ResourceForm->FormSkinData);
+  }
+  cover->RepaintNow();
+  cover->SetStatus("Starting...");
+
+  TMainForm* mainForm = nullptr;
+  Application->CreateForm(mainForm);
+
+  cover->Close();
+  cover->Free();
+  Screen->SetCursor(crDefault);
+  return mainForm;
+}
+
+void ShowEndingException(const std::exception& error) {
+  if (dynamic_cast<const Exception*>(&error)) {
+    Application->ShowException(error);
+  } else {
+    Application->ShowException(Exception(""));
+  }
+}
+
+}  // namespace
+
+int RunProgram(const std::string& skinFolder, const StartUpHooks& hooks) {
+  int status = 0;
+  LibraryStartUp libraries;
+  {
+    ApplicationScope application;
+    std::unique_ptr<ProgramServices> services;
+    try {
+      TMainForm* mainForm = StartUp(skinFolder, hooks, services);
+      if (hooks.loopStarting) hooks.loopStarting(*mainForm);
+      Application->Run();
+    } catch (const std::exception& error) {
+      ShowEndingException(error);
+      status = 1;
+    } catch (...) {
+      ShowEndingException(Exception(""));
+      status = 1;
+    }
+    // The forms go in reverse order of creation, the holder with the skins last; the services that
+    // follow those skins go just before it.
+    while (Application->ComponentCount() > 0) {
+      TComponent* last = Application->Components(Application->ComponentCount() - 1);
+      if (last == ResourceForm) services.reset();
+      last->Free();
+    }
+    services.reset();
+    Screen->SetCursor(crDefault);
+  }
+  return status;
+}
+
+}  // namespace tarnwick

@@ -1,0 +1,149 @@
+// The remembered settings: the eighteen keys' defaults, round trips per type, and refused writes.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+
+#include "AppTestSupport.h"
+#include "app/MainFrm.h"
+#include "app/Settings.h"
+#include "engine/LastSettings.h"
+#include "vcl/Forms.h"
+#include "vcl/IniFiles.h"
+#include "win32/AtomicFile.h"
+
+namespace {
+
+using namespace tarnwick;
+
+// Sets an environment variable for its lifetime.
+class ScopedEnvironment {
+ public:
+  ScopedEnvironment(const char* name, const std::string& value) : name_(name) {
+    if (const char* old = std::getenv(name)) previous_ = old;
+    setenv(name, value.c_str(), 1);
+  }
+  ~ScopedEnvironment() {
+    if (previous_) setenv(name_, previous_->c_str(), 1);
+    else unsetenv(name_);
+  }
+
+ private:
+  const char* name_;
+  std::optional<std::string> previous_;
+};
+
+// Refuses every atomic save while it lives.
+class RefusedSaves {
+ public:
+  RefusedSaves() : previous_(platform::SetAtomicSaveHook([](platform::AtomicSaveStage, const std::string&) { return true; })) {}
+  ~RefusedSaves() { platform::SetAtomicSaveHook(previous_); }
+
+ private:
+  platform::AtomicSaveHook previous_;
+};
+
+class LastSettingsFile : public apptest::ProgramTest {};
+
+TEST_F(LastSettingsFile, WithoutAFileEveryKeyReadsItsDefault) {
+  testsupport::TempDir config;
+  std::ofstream(config / "user-dirs.dirs") << "XDG_VIDEOS_DIR=\"/srv/films\"\n";
+  ScopedEnvironment variable("XDG_CONFIG_HOME", config.path());
+  struct Expected {
+    const char* key;
+    std::string value;
+  };
+  const Expected expected[] = {
+      {"OutputFolder", "/srv/films/"},   {"PreviewMovie", "1"},      {"IncludedSubdir", "0"},
+      {"AutoCloseAnalysisForm", "1"},    {"MultiStreamsMethod", "0"}, {"AdvanceSettingsFormWidth", "705"},
+      {"AdvanceSettingsFormHeight", "740"}, {"FixAspectRatio", "0"}, {"DisableAudio", "0"},
+      {"Last3GPProfile", ""},            {"LastAVIProfile", ""},     {"LastMPEGProfile", ""},
+      {"LastMP4Profile", ""},            {"LastWMVProfile", ""},     {"LastRealProfile", ""},
+      {"LastMOVProfile", ""},            {"LastFLVProfile", ""},     {"LastVideoFormat", "1"},
+  };
+  ASSERT_EQ(LastSettings().size(), std::size(expected));
+  TIniFile ini(LastSettingsFileName());
+  ASSERT_FALSE(std::filesystem::exists(LastSettingsFileName()));
+  for (size_t i = 0; i < std::size(expected); ++i) {
+    const LastSetting& row = LastSettings()[i];
+    SCOPED_TRACE(row.key);
+    EXPECT_STREQ(row.key, expected[i].key);
+    switch (row.kind) {
+      case SettingKind::Text: EXPECT_EQ(ReadLastText(ini, row.key), expected[i].value); break;
+      case SettingKind::YesNo: EXPECT_EQ(ReadLastYesNo(ini, row.key) ? "1" : "0", expected[i].value); break;
+      case SettingKind::Integer: EXPECT_EQ(std::to_string(ReadLastInteger(ini, row.key)), expected[i].value); break;
+    }
+    EXPECT_EQ(LastSettingDefault(row), expected[i].value);
+  }
+  EXPECT_FALSE(std::filesystem::exists(LastSettingsFileName())) << "reading wrote the file";
+}
+
+TEST_F(LastSettingsFile, EachKindOfKeyComesBackAsWritten) {
+  {
+    TIniFile ini(LastSettingsFileName());
+    WriteLastText(ini, "LastMP4Profile", "Ünïcode  name");
+    WriteLastText(ini, "OutputFolder", "");
+    WriteLastYesNo(ini, "PreviewMovie", false);
+    WriteLastYesNo(ini, "IncludedSubdir", true);
+    WriteLastInteger(ini, "LastVideoFormat", 7);
+    WriteLastInteger(ini, "AdvanceSettingsFormWidth", -3);
+  }
+  TIniFile ini(LastSettingsFileName());
+  EXPECT_EQ(ReadLastText(ini, "LastMP4Profile"), "Ünïcode  name");
+  EXPECT_EQ(ReadLastText(ini, "OutputFolder"), "") << "a folder written empty is not the default";
+  EXPECT_FALSE(ReadLastYesNo(ini, "PreviewMovie"));
+  EXPECT_TRUE(ReadLastYesNo(ini, "IncludedSubdir"));
+  EXPECT_EQ(ReadLastInteger(ini, "LastVideoFormat"), 7);
+  EXPECT_EQ(ReadLastInteger(ini, "AdvanceSettingsFormWidth"), -3);
+  const std::string text = testsupport::ReadFile(LastSettingsFileName());
+  EXPECT_NE(text.find("[LastSettings]"), std::string::npos);
+  EXPECT_NE(text.find("IncludedSubdir=1"), std::string::npos) << text;
+}
+
+TEST_F(LastSettingsFile, AnyNumberButZeroIsYesAndTextIsTheDefault) {
+  testsupport::WriteFile(LastSettingsFileName(),
+                         "[LastSettings]\nPreviewMovie=0\nIncludedSubdir=2\nFixAspectRatio=yes\nLastVideoFormat=abc\n");
+  TIniFile ini(LastSettingsFileName());
+  EXPECT_FALSE(ReadLastYesNo(ini, "PreviewMovie"));
+  EXPECT_TRUE(ReadLastYesNo(ini, "IncludedSubdir"));
+  EXPECT_FALSE(ReadLastYesNo(ini, "FixAspectRatio")) << "not a number: the default";
+  EXPECT_EQ(ReadLastInteger(ini, "LastVideoFormat"), 1);
+}
+
+TEST_F(LastSettingsFile, AKeyOfAnotherKindOrUnknownIsACodingError) {
+  TIniFile ini(LastSettingsFileName());
+  EXPECT_THROW(ReadLastYesNo(ini, "OutputFolder"), std::invalid_argument);
+  EXPECT_THROW(ReadLastText(ini, "OutputFolders"), std::invalid_argument);
+  EXPECT_THROW(WriteLastInteger(ini, "PreviewMovie", 1), std::invalid_argument);
+}
+
+TEST_F(LastSettingsFile, ARefusedWriteIsShownOnceAndLeavesTheOldFile) {
+  const std::string old = "[LastSettings]\nPreviewMovie=0\n";
+  testsupport::WriteFile(LastSettingsFileName(), old);
+  {
+    RefusedSaves refused;
+    EXPECT_FALSE(WriteLastSettingsGuarded([](TIniFile& ini) {
+      WriteLastYesNo(ini, "PreviewMovie", true);
+      WriteLastText(ini, "OutputFolder", "/elsewhere");
+    }));
+  }
+  ASSERT_EQ(boxes->calls.size(), 1u);
+  EXPECT_EQ(boxes->calls[0].text, "Unable to write to " + LastSettingsFileName() + ".");
+  EXPECT_EQ(testsupport::ReadFile(LastSettingsFileName()), old);
+}
+
+TEST_F(LastSettingsFile, TheMainWindowsRefusedWriteAtItsEndIsShownNotThrown) {
+  const std::string old = "[LastSettings]\nPreviewMovie=0\n";
+  testsupport::WriteFile(LastSettingsFileName(), old);
+  std::optional<RefusedSaves> refused;
+  const int status = apptest::RunAndClose(ProgramSkinFolder(), [&](TMainForm&) { refused.emplace(); });
+  refused.reset();
+  EXPECT_EQ(status, 0);
+  ASSERT_EQ(boxes->calls.size(), 1u);
+  EXPECT_NE(boxes->calls[0].text.find("Unable to write to"), std::string::npos);
+  EXPECT_EQ(testsupport::ReadFile(LastSettingsFileName()), old);
+}
+
+}  // namespace

@@ -1,0 +1,198 @@
+// The program's start-up on the headless host: the splash's steps, the holder's contents, a skin
+// that cannot be read, the services and the orderly end.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "AppTestSupport.h"
+#include "app/MainFrm.h"
+#include "app/ResourceFrm.h"
+#include "engine/Common.h"
+#include "engine/DecoderModeMap.h"
+#include "engine/EncoderLibraries.h"
+#include "engine/ProfileManager.h"
+#include "skin/data/SkinData.h"
+#include "skin/forms/SkinMessage.h"
+#include "skin/forms/SkinnedForm.h"
+#include "skintest/SkinBuilder.h"
+#include "vcl/FileDialogService.h"
+#include "vcl/ClassicFileDialog.h"
+#include "vcl/Forms.h"
+#include "vcl/StdCtrls.h"
+#include "win32/HelpService.h"
+#include "win32/Paths.h"
+
+namespace {
+
+using apptest::ProgramTest;
+using apptest::RunAndClose;
+using tarnwick::ResourceForm;
+using tarnwick::TCoverForm;
+using tarnwick::TMainForm;
+
+class ProgramStartUp : public ProgramTest {};
+
+TEST_F(ProgramStartUp, SplashShowsEachStatusBeforeItsStepAndGoesOnceTheMainWindowExists) {
+  struct Painted {
+    std::string status;
+    bool mainWindow;
+  };
+  std::vector<Painted> painted;
+  TCoverForm::OnPainted() = [&](TCoverForm& cover) {
+    painted.push_back({cover.lblInfoText->Caption(), Application->MainForm() != nullptr});
+    EXPECT_TRUE(cover.Visible());
+    EXPECT_EQ(cover.lblVersion->Caption(), "Version: 2.6.0(Build: 20071016)");
+    EXPECT_EQ(Screen->Cursor(), crHourGlass);
+  };
+  bool looped = false;
+  const int status = RunAndClose(tarnwick::ProgramSkinFolder(), [&](TMainForm& mainForm) {
+    looped = true;
+    EXPECT_EQ(Application->Title(), "Tarnwick");
+    EXPECT_EQ(Application->HintPause, 0);
+    EXPECT_EQ(Application->MainForm(), &mainForm);
+    EXPECT_EQ(Screen->Cursor(), crDefault);
+    for (int i = 0; i < Screen->FormCount(); ++i)
+      EXPECT_EQ(dynamic_cast<TCoverForm*>(Screen->Forms(i)), nullptr) << "the splash outlived start-up";
+    EXPECT_EQ(mainForm.SkinnedForm()->SkinData(), ResourceForm->MainSkinData);
+  });
+  EXPECT_EQ(status, 0);
+  EXPECT_TRUE(looped);
+
+  std::vector<std::string> statuses;
+  for (const Painted& p : painted) {
+    EXPECT_FALSE(p.mainWindow) << "painted after the main window existed: " << p.status;
+    if (statuses.empty() || statuses.back() != p.status) statuses.push_back(p.status);
+  }
+  const std::vector<std::string> expected = {"", "Loading Main UI resources...", "Loading Other UI resources...",
+                                             "Loading Profiles...", "Starting..."};
+  EXPECT_EQ(statuses, expected);
+  EXPECT_EQ(ResourceForm, nullptr);
+  EXPECT_TRUE(boxes->calls.empty()) << boxes->calls.front().text;
+}
+
+TEST_F(ProgramStartUp, HolderHasBothSkinsTheProfilesAndTheDecoderModes) {
+  GlobalDecoderModeMap = TDecoderModeMap();
+  RunAndClose(tarnwick::ProgramSkinFolder(), [&](TMainForm&) {
+    ASSERT_NE(ResourceForm, nullptr);
+    EXPECT_FALSE(ResourceForm->MainSkinData->Empty);
+    EXPECT_FALSE(ResourceForm->FormSkinData->Empty);
+    EXPECT_NE(ResourceForm->MainSkinData->GetIndex("Close"), -1) << "the main skin's close button";
+    // The fresh data folder received the shipped profiles and table, and both were read.
+    EXPECT_GT(ResourceForm->ProfileManager()->GetCount(), 0);
+    EXPECT_EQ(ProfilesFolder(), data.path() + "Profiles/");
+    EXPECT_GT(GlobalDecoderModeMap.GetCount(), 0);
+  });
+  EXPECT_EQ(WM9Encoder(), nullptr) << "the bindings go with the holder";
+  EXPECT_EQ(RealEncoder(), nullptr);
+}
+
+TEST_F(ProgramStartUp, RemembersTheOutputFolderAndPreviewSwitch) {
+  RunAndClose(tarnwick::ProgramSkinFolder(), [&](TMainForm& mainForm) {
+    EXPECT_EQ(CurrentOutputFolder, platform::XdgUserFolder("VIDEOS"));
+    EXPECT_TRUE(mainForm.PreviewMovie());
+    CurrentOutputFolder = data.path() + "out/";
+  });
+  const std::string written = testsupport::ReadFile(data / "LastSettings.ini");
+  EXPECT_NE(written.find("OutputFolder=" + data.path() + "out/"), std::string::npos) << written;
+  EXPECT_NE(written.find("PreviewMovie=1"), std::string::npos) << written;
+  RunAndClose(tarnwick::ProgramSkinFolder(), [&](TMainForm&) {
+    EXPECT_EQ(CurrentOutputFolder, data.path() + "out/");
+    EXPECT_TRUE(std::filesystem::is_directory(data.path() + "out/")) << "a remembered folder is made again";
+  });
+}
+
+// A skin whose picture is a text file: the error names it, no main window, the skin unchanged.
+class UnreadableSkin : public ProgramTest, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(UnreadableSkin, IsShownAndEndsStartUpWithoutAMainWindow) {
+  testsupport::TempDir skins;
+  const std::string broken = GetParam();
+  for (const char* name : {"MainSkin.ini", "Skin.ini"}) {
+    if (broken == name) {
+      skintest::SkinBuilder().File("face.bmp", "this is text, not a picture").Set("PICTURES", "picture", "face.bmp")
+          .Write(skins.path(), name);
+    } else {
+      std::filesystem::copy_file(tarnwick::ProgramSkinFolder() + name, skins / name);
+    }
+  }
+  // The good skin's pictures stand beside it.
+  for (const auto& entry : std::filesystem::directory_iterator(tarnwick::ProgramSkinFolder()))
+    if (entry.path().extension() != ".ini")
+      std::filesystem::copy_file(entry.path(), skins / entry.path().filename().string(),
+                                 std::filesystem::copy_options::skip_existing);
+  bool looped = false;
+  bool skinEmpty = false;
+  TCoverForm::OnPainted() = [&](TCoverForm&) {
+    if (ResourceForm) skinEmpty = (broken == "Skin.ini" ? ResourceForm->FormSkinData : ResourceForm->MainSkinData)->Empty;
+  };
+  const int status = RunAndClose(skins.path(), [&](TMainForm&) { looped = true; });
+  EXPECT_NE(status, 0);
+  EXPECT_FALSE(looped);
+  EXPECT_TRUE(skinEmpty) << "the skin took something of the broken file";
+  ASSERT_EQ(boxes->calls.size(), 1u);
+  EXPECT_NE(boxes->calls[0].text.find("face.bmp"), std::string::npos) << boxes->calls[0].text;
+  EXPECT_EQ(boxes->calls[0].caption, "Tarnwick");
+  EXPECT_EQ(ResourceForm, nullptr);
+  EXPECT_EQ(Screen->FormCount(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(EitherSkin, UnreadableSkin, ::testing::Values("MainSkin.ini", "Skin.ini"));
+
+TEST_F(ProgramStartUp, AMissingSkinFileChangesNothingAndStartUpGoesOn) {
+  testsupport::TempDir empty;
+  bool looped = false;
+  EXPECT_EQ(RunAndClose(empty.path(), [&](TMainForm&) {
+              looped = true;
+              EXPECT_TRUE(ResourceForm->MainSkinData->Empty);
+              EXPECT_TRUE(ResourceForm->FormSkinData->Empty);
+            }),
+            0);
+  EXPECT_TRUE(looped);
+}
+
+TEST_F(ProgramStartUp, HeadlessStartUpLeavesTheConsoleBoxTheClassicFileDialogAndTheTestsFakes) {
+  // The recording box of the fixture stays: start-up replaces only the platform's own.
+  RunAndClose(tarnwick::ProgramSkinFolder(), [&](TMainForm&) {
+    EXPECT_NE(dynamic_cast<platform::RecordingMessageBox*>(&platform::Service<platform::MessageBoxService>()), nullptr);
+    EXPECT_NE(dynamic_cast<platform::ClassicFileDialog*>(&platform::Service<platform::FileDialogService>()), nullptr);
+  });
+  platform::ScopedService<platform::RecordingFileDialog> dialogs;
+  platform::ScopedService<platform::ConsoleMessageBox> console;
+  RunAndClose(tarnwick::ProgramSkinFolder(), [&](TMainForm&) {
+    EXPECT_EQ(&platform::Service<platform::FileDialogService>(), &*dialogs);
+    EXPECT_EQ(&platform::Service<platform::MessageBoxService>(), &*console) << "nobody could answer a skinned box";
+  });
+}
+
+TEST_F(ProgramStartUp, HelpOpensTheProgramFoldersPageThroughTheLauncher) {
+  RunAndClose(tarnwick::ProgramSkinFolder(), [&](TMainForm&) {
+    EXPECT_EQ(Application->HelpFile, platform::ProgramFolder() + "Tarnwick.html");
+    EXPECT_TRUE(Application->HelpCommand(HELP_FINDER, 0));
+  });
+  EXPECT_EQ(launcher->opened, std::vector<std::string>{platform::ProgramFolder() + "Tarnwick.html"});
+  EXPECT_NE(dynamic_cast<platform::NoHelp*>(&platform::Service<platform::HelpService>()), nullptr)
+      << "the program's help stays after it ended";
+}
+
+TEST_F(ProgramStartUp, ASkinnedMessageBoxAsksWithTheProgramsFlagsAndAnswersYes) {
+  ApplicationScope application;
+  Application->Initialize();
+  TspSkinData skin(nullptr);
+  ASSERT_TRUE(skin.LoadFromFile(tarnwick::ProgramSkinFolder() + "Skin.ini"));
+  platform::ScopedService<TspSkinMessageBox> skinned(&skin, &skin);
+  // The box runs a modal loop: the script presses Yes once it shows.
+  int answer = 0;
+  host().SetScript({[&] {
+    TForm* shown = Screen->ActiveForm();
+    ASSERT_NE(shown, nullptr);
+    auto* yes = dynamic_cast<TControl*>(shown->FindComponent("Yes"));
+    ASSERT_NE(yes, nullptr);
+    shown->ModalResult = mrYes;
+  }});
+  answer = AppMessageBox("Convert the list now?", kProductName, 68);
+  EXPECT_EQ(answer, IDYES);
+}
+
+}  // namespace
