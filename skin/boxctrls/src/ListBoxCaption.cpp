@@ -7,6 +7,7 @@
 #include "skin/data/ResourceStrData.h"
 #include "skin/data/SkinData.h"
 #include "skin/draw/Glyphs.h"
+#include "skin/draw/StylePainter.h"
 #include "vcl/ControlMessages.h"
 
 namespace {
@@ -24,9 +25,6 @@ TRect Moved(TRect r, int dx, int dy) {
 }
 
 constexpr UINT_PTR kRepeatTimer = SkinControls::TspRepeatTimer::kId;
-// The pressed and hot fills of the built-in buttons.
-constexpr TColor kDownButtonFill = TColor(0xB59385);
-constexpr TColor kHotButtonFill = TColor(0xD2BDB6);
 
 }  // namespace
 
@@ -163,19 +161,13 @@ void TspSkinCustomListBox::DrawButton(TCanvas* c, int index) {
   const TRect P = b.Place;
   if (SkinRecordIndex == -1 || !record_) {
     if (!captionMode_ || RectEmpty(P)) return;
-    if (b.MouseIn) {
-      TRect inner = P;
-      Frame3D(c, inner, clNavy, clNavy, 1);
-      c->Brush()->SetColor(b.Down ? kDownButtonFill : kHotButtonFill);
-      c->FillRect(inner);
-    } else {
-      c->Brush()->SetColor(clBtnFace);
-      c->FillRect(P);
-    }
+    StylePainter::DrawButtonFace(c, P, {.hot = b.MouseIn, .pressed = b.MouseIn && b.Down},
+                                 StylePainter::TspFaceFrame::FlatAtRest);
     if (index == kCheckButton) {
       SPUtils::DrawCheckImage(c, P.left + 4, P.top + 4, clBlack);
     } else {
-      SPUtils::DrawArrowImage(c, P, clBlack, index == kUpButton ? 3 : 4);
+      using Direction = StylePainter::TspArrowDirection;
+      StylePainter::DrawArrow(c, P, index == kUpButton ? Direction::Up : Direction::Down, {});
     }
     return;
   }

@@ -14,6 +14,7 @@
 #include "skin/draw/EffectBmp.h"
 #include "skin/draw/ParentImage.h"
 #include "skin/draw/SkinImage.h"
+#include "skin/draw/StylePainter.h"
 #include "vcl/ControlMessages.h"
 #include "win32/Edit.h"
 #include "win32/Gdi.h"
@@ -304,18 +305,9 @@ void TspSkinCustomEdit::DrawFrame(TBitmap* bitmap) {
   if (!Skinned()) {
     const int b = buttonMode_ ? Width() - buttonRect_.left : 0;
     const TRect outer = Rect(0, 0, Width() - b, Height());
-    Outline(c, outer, clBtnShadow);
-    Outline(c, Rect(outer.left + 1, outer.top + 1, outer.right - 1, outer.bottom - 1), clBtnFace);
-    if (buttonMode_) {
-      TColor frame = clBtnShadow, fill = clBtnFace;
-      if (buttonActive_) {
-        frame = clNavy;
-        fill = buttonPressed_ ? TColor(0xB59385) : TColor(0xD2BDB6);
-      }
-      c->Brush()->SetColor(fill);
-      c->FillRect(buttonRect_);
-      Outline(c, buttonRect_, frame);
-    }
+    Outline(c, StylePainter::DrawFrame(c, outer, TspSkinBorderStyle::bvFrame), clBtnFace);
+    if (buttonMode_)
+      StylePainter::DrawButtonFace(c, buttonRect_, {.hot = buttonActive_, .pressed = buttonActive_ && buttonPressed_});
     return;
   }
   if (!picture_) return;

@@ -2,11 +2,11 @@
 #include "skin/boxctrls/UpDown.h"
 
 #include "skin/boxctrls/ResizeButton.h"
-#include "skin/controls/Button.h"
 #include "skin/data/ControlRecords.h"
 #include "skin/data/Geometry.h"
 #include "skin/data/SkinData.h"
 #include "skin/draw/Glyphs.h"
+#include "skin/draw/StylePainter.h"
 #include "vcl/ControlMessages.h"
 #include "win32/Input.h"
 
@@ -249,21 +249,17 @@ void TspSkinUpDown::Dispatch(TMessage& message) {
   TspSkinCustomControl::Dispatch(message);
 }
 
-void TspSkinUpDown::DrawArrow(TCanvas* canvas, int i, TRect r, TColor color) {
-  int code;
-  if (i == kUpButton) {
-    code = orientation_ == udVertical ? 3 : 2;
-  } else {
-    code = orientation_ == udVertical ? 4 : 1;
-  }
-  SPUtils::DrawArrowImage(canvas, r, color, code);
+StylePainter::TspArrowDirection TspSkinUpDown::ArrowDirection(int i) const {
+  using Direction = StylePainter::TspArrowDirection;
+  if (i == kUpButton) return orientation_ == udVertical ? Direction::Up : Direction::Right;
+  return orientation_ == udVertical ? Direction::Down : Direction::Left;
 }
 
 void TspSkinUpDown::DrawButton(TCanvas* canvas, int i) {
   const Button& b = buttons_[i];
   if (!record_) {
-    SkinControls::DrawDefaultButtonFace(canvas, b.rect, b.pressed && b.hot, b.hot);
-    DrawArrow(canvas, i, b.rect, clBlack);
+    StylePainter::DrawButtonFace(canvas, b.rect, {.hot = b.hot, .pressed = b.pressed && b.hot});
+    StylePainter::DrawArrow(canvas, b.rect, ArrowDirection(i), {});
     return;
   }
   const bool up = i == kUpButton;
@@ -289,7 +285,9 @@ void TspSkinUpDown::DrawResizeButton(TCanvas* canvas, int i) {
   SkinBoxCtrls::DrawResizeButton(*skinData_, *record, canvas, b.rect, b.hot, down);
   TRect arrow = b.rect;
   if (down) OffsetRect(&arrow, 2, 2);
-  DrawArrow(canvas, i, arrow, down ? record->downfontcolor : b.hot ? record->activefontcolor : record->fontcolor);
+  SPUtils::DrawArrowImage(canvas, arrow,
+                          down ? record->downfontcolor : b.hot ? record->activefontcolor : record->fontcolor,
+                          int(ArrowDirection(i)));
 }
 
 void TspSkinUpDown::CreateControlDefaultImage(TBitmap* B) {

@@ -1,7 +1,6 @@
 // The skinned push button: faces, keys, focus, the default-button look and the click.
 #include "skin/controls/Button.h"
 
-#include "skin/controls/DefaultLookColors.h"
 #include "skin/controls/SkinPaint.h"
 #include "skin/data/ControlRecords.h"
 #include "skin/data/Geometry.h"
@@ -9,6 +8,7 @@
 #include "skin/data/WindowRecords.h"
 #include "skin/draw/EffectBmp.h"
 #include "skin/draw/SkinImage.h"
+#include "skin/draw/StylePainter.h"
 #include "vcl/ActnList.h"
 #include "vcl/ControlMessages.h"
 #include "vcl/Forms.h"
@@ -121,19 +121,6 @@ int GlyphNum(int numGlyphs, bool enabled, bool down, bool mouseIn) {
   if (mouseIn && !down && numGlyphs > 3) return 4;
   if (!enabled && numGlyphs > 1) return 2;
   return 1;
-}
-
-void DrawDefaultButtonFace(TCanvas* canvas, const TRect& r, bool pressed, bool hot) {
-  TRect frame = r;
-  if (pressed || hot) {
-    Frame3D(canvas, frame, clNavy, clNavy, 1);
-    canvas->Brush()->SetColor(pressed ? kDefaultPressedFill : kDefaultHotFill);
-  } else {
-    Frame3D(canvas, frame, clBtnShadow, clBtnShadow, 1);
-    canvas->Brush()->SetColor(clBtnFace);
-  }
-  canvas->Brush()->SetStyle(bsSolid);
-  canvas->FillRect(frame);
 }
 
 }  // namespace SkinControls
@@ -335,7 +322,8 @@ void TspSkinButton::CreateControlDefaultImage(TBitmap* B) {
   TspNinePartBinding<TspSkinControl>::CreateControlDefaultImage(B);
   TCanvas* canvas = B->Canvas();
   const bool pressed = PressedLook();
-  DrawDefaultButtonFace(canvas, Rect(0, 0, Width(), Height()), pressed, state_.HotLook || IsFocused());
+  StylePainter::DrawButtonFace(canvas, Rect(0, 0, Width(), Height()),
+                               {.hot = state_.HotLook, .pressed = pressed, .focused = IsFocused()});
   SetCaptionFont(canvas->Font(), false, false, {}, 0, {}, DefaultFont(), skinData_);
   if (!Enabled()) canvas->Font()->SetColor(clBtnShadow);
   const TRect r = Rect(0, 0, Width(), Height());

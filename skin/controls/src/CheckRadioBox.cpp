@@ -9,8 +9,8 @@
 #include "skin/data/SkinData.h"
 #include "skin/data/WindowRecords.h"
 #include "skin/draw/EffectBmp.h"
-#include "skin/draw/Glyphs.h"
 #include "skin/draw/ParentImage.h"
+#include "skin/draw/StylePainter.h"
 #include "vcl/ActnList.h"
 #include "vcl/ControlMessages.h"
 #include "win32/Text.h"
@@ -243,21 +243,9 @@ void TspSkinCheckRadioBox::CreateImage(TBitmap* B, const TRect& R, bool active) 
 }
 
 void TspSkinCheckRadioBox::DrawDefaultMark(TCanvas* canvas, int h) const {
-  canvas->Brush()->SetStyle(bsClear);
-  canvas->Pen()->SetColor(mouseOver_ ? clNavy : clBtnShadow);
-  canvas->Rectangle(Rect(3, h / 2 - 7, 17, h / 2 + 7));
-  const TColor mark = Enabled() ? clBlack : clBtnShadow;
-  if (state_ == cbGrayed && !radio_) {
-    SPUtils::DrawCheckImage(canvas, 7, h / 2 - 4, clGrayText);
-  } else if (checked_) {
-    if (radio_) {
-      canvas->Brush()->SetStyle(bsSolid);
-      canvas->Brush()->SetColor(mark);
-      canvas->FillRect(Rect(7, h / 2 - 3, 13, h / 2 + 3));
-    } else {
-      SPUtils::DrawCheckImage(canvas, 7, h / 2 - 4, mark);
-    }
-  }
+  StylePainter::DrawCheck(
+      canvas, Rect(3, h / 2 - 7, 17, h / 2 + 7), radio_ ? StylePainter::TspCheckKind::Radio : StylePainter::TspCheckKind::Check,
+      {.hot = mouseOver_, .disabled = !Enabled(), .checked = checked_, .grayed = state_ == cbGrayed});
 }
 
 void TspSkinCheckRadioBox::DrawFlat(TBitmap* B) {

@@ -4,13 +4,13 @@
 
 #include <memory>
 
-#include "skin/controls/DefaultLookColors.h"
 #include "skin/controls/SkinPaint.h"
 #include "skin/data/ControlRecords.h"
 #include "skin/data/Geometry.h"
 #include "skin/data/SkinData.h"
 #include "skin/draw/EffectBmp.h"
 #include "skin/draw/ParentImage.h"
+#include "skin/draw/StylePainter.h"
 
 using SPUtils::RectHeight;
 using SPUtils::RectWidth;
@@ -164,14 +164,14 @@ void TspSkinGauge::DrawProgressText(TCanvas* canvas) {
 
 void TspSkinGauge::CreateControlDefaultImage(TBitmap* B) {
   TCanvas* c = B->Canvas();
-  TRect r = Rect(0, 0, B->Width(), B->Height());
+  const TRect r = Rect(0, 0, B->Width(), B->Height());
   c->Brush()->SetStyle(bsSolid);
   c->Brush()->SetColor(clWindow);
   c->FillRect(r);
-  Frame3D(c, r, clBtnShadow, clBtnShadow, 1);
+  StylePainter::DrawFrame(c, r, TspSkinBorderStyle::bvFrame);
   const TRect progress = CalcProgressRect(Rect(1, 1, B->Width() - 1, B->Height() - 1));
   if (RectWidth(progress) > 0 && RectHeight(progress) > 0) {
-    c->Brush()->SetColor(SkinControls::kDefaultHotFill);
+    c->Brush()->SetColor(StylePainter::kHotFill);
     c->FillRect(progress);
   }
   DrawProgressText(c);

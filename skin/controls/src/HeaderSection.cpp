@@ -4,12 +4,12 @@
 
 #include <memory>
 
-#include "skin/controls/DefaultLookColors.h"
 #include "skin/controls/SkinPaint.h"
 #include "skin/data/ControlRecords.h"
 #include "skin/data/SkinData.h"
 #include "skin/draw/SkinImage.h"
 #include "skin/draw/SkinText.h"
+#include "skin/draw/StylePainter.h"
 #include "vcl/Canvas.h"
 #include "vcl/ImgList.h"
 
@@ -75,14 +75,8 @@ TColor DrawHeaderFace(TBitmap* face, const HeaderSkin& skin, HeaderFace state) {
     RenderFace(face, skin, source, w, h, false);
     return state == HeaderFace::Pressed ? r.downfontcolor : state == HeaderFace::Hot ? r.activefontcolor : r.fontcolor;
   }
-  TCanvas* c = face->Canvas();
-  TRect rect = Rect(0, 0, w, h);
-  const bool lit = state != HeaderFace::Normal;
-  Frame3D(c, rect, lit ? clNavy : clBtnShadow, lit ? clNavy : clBtnShadow, 1);
-  c->Brush()->SetStyle(bsSolid);
-  c->Brush()->SetColor(state == HeaderFace::Pressed ? kDefaultPressedFill : state == HeaderFace::Hot ? kDefaultHotFill
-                                                                                                   : clBtnFace);
-  c->FillRect(rect);
+  StylePainter::DrawButtonFace(face->Canvas(), Rect(0, 0, w, h),
+                               {.hot = state == HeaderFace::Hot, .pressed = state == HeaderFace::Pressed});
   return clBtnText;
 }
 
@@ -94,10 +88,7 @@ void DrawHeaderRemainder(TCanvas* canvas, const HeaderSkin& skin, const TRect& r
   if (skin.Skinned()) {
     RenderFace(face.get(), skin, skin.record->skinrect, w, h, true);
   } else {
-    TRect r = Rect(0, 0, w, h);
-    Frame3D(face->Canvas(), r, clBtnShadow, clBtnShadow, 1);
-    face->Canvas()->Brush()->SetColor(clBtnFace);
-    face->Canvas()->FillRect(r);
+    StylePainter::DrawButtonFace(face->Canvas(), Rect(0, 0, w, h), {});
   }
   canvas->Draw(rect.left, rect.top, face.get());
 }

@@ -10,6 +10,7 @@
 #include "skin/draw/Glyphs.h"
 #include "skin/draw/ParentImage.h"
 #include "skin/draw/SkinImage.h"
+#include "skin/draw/StylePainter.h"
 #include "vcl/ControlMessages.h"
 #include "win32/Text.h"
 
@@ -299,30 +300,12 @@ void TspSkinPanel::CreateControlDefaultImage(TBitmap* B) {
   TspSkinCustomControl::CreateControlDefaultImage(B);
   TCanvas* canvas = B->Canvas();
   const int W = Width(), H = Height();
-  TRect all = Rect(0, 0, W, H);
-  switch (borderStyle_) {
-    case BS::bvFrame:
-      Frame3D(canvas, all, clBtnShadow, clBtnShadow, 1);
-      break;
-    case BS::bvRaised:
-      Frame3D(canvas, all, clBtnHighlight, clBtnShadow, 1);
-      break;
-    case BS::bvLowered:
-      Frame3D(canvas, all, clBtnShadow, clBtnHighlight, 1);
-      break;
-    case BS::bvNone:
-      break;
-  }
+  StylePainter::DrawFrame(canvas, Rect(0, 0, W, H), borderStyle_);
   if (!captionMode_) return;
-  TRect bar = borderStyle_ == BS::bvFrame ? Rect(0, 0, W, defaultCaptionHeight_)
-                                          : Rect(1, 1, W - 1, defaultCaptionHeight_);
-  if (borderStyle_ == BS::bvFrame) {
-    Frame3D(canvas, bar, clBtnShadow, clBtnShadow, 1);
-    Frame3D(canvas, bar, clBtnHighlight, clBtnFace, 1);
-  } else {
-    Frame3D(canvas, bar, clBtnShadow, clBtnHighlight, 1);
-    Frame3D(canvas, bar, clBtnHighlight, clBtnShadow, 1);
-  }
+  const TRect bar = StylePainter::DrawCaptionBar(canvas,
+                                                 borderStyle_ == BS::bvFrame ? Rect(0, 0, W, defaultCaptionHeight_)
+                                                                             : Rect(1, 1, W - 1, defaultCaptionHeight_),
+                                                 borderStyle_);
   TRect text = bar;
   if (checkedMode_) text.left += 20;
   if (rollUpMode_) text.right -= 10;
@@ -334,19 +317,16 @@ void TspSkinPanel::CreateControlDefaultImage(TBitmap* B) {
   int tx = text.left + 2;
   if (defaultAlignment_ == taRightJustify) tx = text.right - cw;
   if (defaultAlignment_ == taCenter) tx = text.left + 2 + (RectWidth(text) - cw) / 2;
-  if (checkedMode_) {
-    const TRect box = Rect(5, centre - 7, 19, centre + 7);
-    canvas->Brush()->SetColor(clBtnShadow);
-    canvas->FrameRect(box);
-    if (checked_) SPUtils::DrawCheckImage(canvas, box.left + 1 + 3, box.top + 1 + 2, clBtnText);
-  }
+  if (checkedMode_)
+    StylePainter::DrawCheck(canvas, Rect(5, centre - 7, 19, centre + 7), StylePainter::TspCheckKind::Check,
+                            {.checked = checked_});
   const int imageW = DrawCaptionImage(canvas, tx, bar.top, bar.bottom);
   if (imageW > 0) tx += imageW + spacing_;
   canvas->Brush()->SetStyle(bsClear);
   canvas->TextRect(text, tx, ty, Caption());
   if (rollUpMode_)
-    SPUtils::DrawArrowImage(canvas, Rect(text.right, bar.top, text.right + 10, bar.bottom), clBtnText,
-                            rollUpState_ ? 4 : 3);
+    StylePainter::DrawArrow(canvas, Rect(text.right, bar.top, text.right + 10, bar.bottom),
+                            rollUpState_ ? StylePainter::TspArrowDirection::Down : StylePainter::TspArrowDirection::Up, {});
 }
 
 void TspSkinPanel::PaintTiled(TCanvas* canvas, TBitmap* tile, const TRect& target, bool stretch) const {

@@ -4,13 +4,12 @@
 #include <algorithm>
 #include <memory>
 
-#include "skin/controls/Button.h"
 #include "skin/data/ControlRecords.h"
 #include "skin/data/Geometry.h"
 #include "skin/data/SkinData.h"
 #include "skin/draw/EffectBmp.h"
-#include "skin/draw/Glyphs.h"
 #include "skin/draw/SkinImage.h"
+#include "skin/draw/StylePainter.h"
 #include "vcl/ControlMessages.h"
 #include "vcl/SysUtils.h"
 #include "win32/Input.h"
@@ -551,17 +550,14 @@ void TspSkinScrollBar::Dispatch(TMessage& message) {
 void TspSkinScrollBar::DrawDefaultPart(TCanvas* canvas, int part) {
   const Part& p = parts_[part];
   const bool pressedLook = (p.pressed && p.hot) || (part == kThumb && (p.pressed || IsFocused()));
-  SkinControls::DrawDefaultButtonFace(canvas, p.rect, pressedLook, p.hot);
+  StylePainter::DrawButtonFace(canvas, p.rect, {.hot = p.hot, .pressed = pressedLook});
   if (part == kThumb) return;
   TRect inner = p.rect;
   InflateRect(&inner, -1, -1);
-  int code;
-  if (part == kUpButton) {
-    code = Horizontal() ? 2 : 4;
-  } else {
-    code = Horizontal() ? 1 : 3;
-  }
-  SPUtils::DrawArrowImage(canvas, inner, clBlack, code);
+  using Direction = StylePainter::TspArrowDirection;
+  const Direction direction = part == kUpButton ? (Horizontal() ? Direction::Right : Direction::Down)
+                                                : (Horizontal() ? Direction::Left : Direction::Up);
+  StylePainter::DrawArrow(canvas, inner, direction, {});
 }
 
 void TspSkinScrollBar::CreateControlDefaultImage(TBitmap* B) {
@@ -569,9 +565,8 @@ void TspSkinScrollBar::CreateControlDefaultImage(TBitmap* B) {
   TCanvas* c = B->Canvas();
   c->Brush()->SetColor(clBtnFace);
   c->Brush()->SetStyle(bsSolid);
-  TRect r = Rect(0, 0, B->Width(), B->Height());
-  c->FillRect(r);
-  Frame3D(c, r, clBtnFace, clBtnFace, 1);
+  // The face-coloured frame around the parts is the fill itself.
+  c->FillRect(Rect(0, 0, B->Width(), B->Height()));
   if (Enabled()) DrawDefaultPart(c, kThumb);
   DrawDefaultPart(c, kUpButton);
   DrawDefaultPart(c, kDownButton);

@@ -6,6 +6,7 @@
 #include "skin/data/SkinData.h"
 #include "skin/data/WindowRecords.h"
 #include "skin/draw/SkinImage.h"
+#include "skin/draw/StylePainter.h"
 #include "vcl/ControlMessages.h"
 
 using SPUtils::RectHeight;
@@ -196,7 +197,7 @@ void TspSkinSpeedButton::CreateControlDefaultImage(TBitmap* B) {
   TspNinePartBinding<TspGraphicSkinControl>::CreateControlDefaultImage(B);
   TCanvas* canvas = B->Canvas();
   const bool pressed = PressedLook();
-  DrawDefaultButtonFace(canvas, Rect(0, 0, Width(), Height()), pressed, state_.HotLook);
+  StylePainter::DrawButtonFace(canvas, Rect(0, 0, Width(), Height()), {.hot = state_.HotLook, .pressed = pressed});
   SetCaptionFont(canvas->Font(), false, false, {}, 0, {}, DefaultFont(), skinData_);
   if (!Enabled()) canvas->Font()->SetColor(clBtnShadow);
   const bool listPressed = glyph_->Empty() && ImageList ? state_.Down && state_.HotLook : pressed;

@@ -4,11 +4,11 @@
 #include <algorithm>
 #include <memory>
 
-#include "skin/controls/Button.h"
 #include "skin/data/ControlRecords.h"
 #include "skin/data/Geometry.h"
 #include "skin/data/SkinData.h"
 #include "skin/draw/EffectBmp.h"
+#include "skin/draw/StylePainter.h"
 #include "vcl/ControlMessages.h"
 #include "vcl/SysUtils.h"
 #include "win32/Input.h"
@@ -295,15 +295,13 @@ void TspSkinTrackBar::CreateControlDefaultImage(TBitmap* B) {
   const int w = B->Width(), h = B->Height();
   c->Brush()->SetStyle(bsSolid);
   c->Brush()->SetColor(clBtnFace);
-  TRect r = Rect(0, 0, w, h);
+  const TRect r = Rect(0, 0, w, h);
   c->FillRect(r);
-  Frame3D(c, r, clBtnShadow, clBtnShadow, 1);
+  StylePainter::DrawFrame(c, r, TspSkinBorderStyle::bvFrame);
   CalcButtonRect(Rect(2, 2, w - 2, h - 2));
-  TRect groove = vertical_ ? Rect(w / 2 - 1, 4, w / 2 + 1, h - 4) : Rect(4, h / 2 - 1, w - 4, h / 2 + 1);
-  Frame3D(c, groove, clBtnShadow, clBtnHighlight, 1);
-  c->Brush()->SetColor(clBtnFace);
-  c->FillRect(thumb_);
-  SkinControls::DrawDefaultButtonFace(c, thumb_, dragging_, IsFocused());
+  const TRect groove = vertical_ ? Rect(w / 2 - 1, 4, w / 2 + 1, h - 4) : Rect(4, h / 2 - 1, w - 4, h / 2 + 1);
+  StylePainter::DrawFrame(c, groove, TspSkinBorderStyle::bvLowered);
+  StylePainter::DrawButtonFace(c, thumb_, {.pressed = dragging_, .focused = IsFocused()});
 }
 
 void TspSkinTrackBar::CreateControlSkinImage(TBitmap* B) {

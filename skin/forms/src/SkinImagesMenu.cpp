@@ -11,6 +11,7 @@
 #include "skin/draw/SkinImage.h"
 #include "skin/draw/SkinRegion.h"
 #include "skin/draw/SkinText.h"
+#include "skin/draw/StylePainter.h"
 #include "skin/forms/SkinHint.h"
 #include "SkinFrames.h"
 #include "vcl/Bitmap.h"
@@ -376,11 +377,7 @@ void TspSkinImagesMenuPopupWindow::DrawActiveItem(const TRect& R, TCanvas* C, bo
     C->Draw(R.left, R.top, &face);
     return;
   }
-  C->Brush()->SetStyle(bsSolid);
-  C->Brush()->SetColor(Pressed ? TColor(RGB(133, 147, 181)) : TColor(RGB(182, 189, 210)));
-  C->FillRect(R);
-  C->Brush()->SetColor(TColor(RGB(0, 0, 128)));
-  C->FrameRect(R);
+  StylePainter::DrawButtonFace(C, R, {.hot = true, .pressed = Pressed});
 }
 
 void TspSkinImagesMenuPopupWindow::DrawItemCaption(const std::string& Text, TRect R, TCanvas* C, bool Active,

@@ -11,6 +11,7 @@
 #include "skin/draw/SkinImage.h"
 #include "skin/draw/SkinTabFace.h"
 #include "skin/draw/SkinText.h"
+#include "skin/draw/StylePainter.h"
 #include "skin/forms/SkinnedForm.h"
 #include "win32/Gdi.h"
 
@@ -79,10 +80,9 @@ void TspMDITab::Draw(TCanvas* C) {
     DrawCaption(canvas, TRect{bar.tabLeftOffset_, 0, w - bar.tabRightOffset_, face.Height()}, false);
   } else {
     face.SetSize(w, h);
-    canvas->Brush()->SetColor(state == State::pointer  ? TColor(RGB(182, 189, 210))
-                              : state == State::active ? TColor(RGB(133, 147, 181))
-                                                       : clBtnFace);
-    canvas->FillRect(TRect{0, 0, w, h});
+    StylePainter::DrawButtonFace(canvas, TRect{0, 0, w, h},
+                                 {.hot = state == State::pointer, .pressed = state == State::active},
+                                 StylePainter::TspFaceFrame::None);
     SkinControls::SetCaptionFont(canvas->Font(), false, false, {}, 0, {}, bar.defaultFont_.get(), bar.SkinData());
     DrawCaption(canvas, TRect{2, 0, w - 2, h}, false);
   }

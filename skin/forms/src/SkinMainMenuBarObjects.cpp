@@ -6,6 +6,7 @@
 #include "skin/draw/EffectBmp.h"
 #include "skin/draw/Glyphs.h"
 #include "skin/draw/SkinImage.h"
+#include "skin/draw/StylePainter.h"
 #include "skin/forms/SkinMainMenuBar.h"
 #include "win32/Text.h"
 
@@ -91,8 +92,9 @@ TspSkinMainMenuBarButton::TspSkinMainMenuBarButton(TspSkinMainMenuBar* bar, TspD
 }
 
 void TspSkinMainMenuBarButton::DefaultDraw(TCanvas* canvas) {
-  DrawDefaultCaptionButton(canvas, ObjectRect, FIsDown, FMouseInside, FIsEnabled,
-                           [this](TCanvas* c, int x, int y, TColor ink) {
+  StylePainter::DrawCaptionButton(canvas, ObjectRect,
+                                  {.hot = FMouseInside, .pressed = FIsDown && FMouseInside, .disabled = !FIsEnabled},
+                                  [this](TCanvas* c, int x, int y, TColor ink) {
     switch (command) {
       case cmClose: SPUtils::DrawCloseImage(c, x, y, ink); break;
       // The child is maximized while its buttons show: the maximize button restores.
@@ -302,7 +304,8 @@ void TspSkinMainMenuBarItem::DefaultDraw(TCanvas* canvas) {
   if (w <= 0 || h <= 0) return;
   TBitmap buffer(w, h);
   TCanvas* c = buffer.Canvas();
-  DrawDefaultButtonFace(c, w, h, FIsDown, FIsDown || FMouseInside);
+  StylePainter::DrawButtonFace(c, TRect{0, 0, w, h}, {.hot = FMouseInside, .pressed = FIsDown},
+                               StylePainter::TspFaceFrame::FlatAtRest);
   SetItemFont(c->Font());
   c->Brush()->SetStyle(bsClear);
   TRect r{0, 0, w, h};

@@ -8,6 +8,7 @@
 #include "skin/draw/Glyphs.h"
 #include "skin/draw/SkinImage.h"
 #include "skin/draw/SkinText.h"
+#include "skin/draw/StylePainter.h"
 #include "skin/forms/SkinMenus.h"
 #include "SkinFrames.h"
 
@@ -220,10 +221,7 @@ void TspSkinMenuItem::DefaultDraw(TCanvas* C) {
   const bool lit = (Active || Down) && !IsSeparator();
   TColor textColor = clWindowText;
   if (lit) {
-    c->Brush()->SetColor(TColor(RGB(182, 189, 210)));
-    c->FillRect(TRect{0, 0, W, H});
-    c->Brush()->SetColor(TColor(RGB(0, 0, 128)));
-    c->FrameRect(TRect{0, 0, W, H});
+    StylePainter::DrawButtonFace(c, TRect{0, 0, W, H}, {.hot = true});
   } else {
     c->Brush()->SetColor(clBtnFace);
     c->FillRect(TRect{0, 0, g, H});

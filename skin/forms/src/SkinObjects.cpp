@@ -9,6 +9,7 @@
 #include "skin/draw/Glyphs.h"
 #include "skin/draw/SkinImage.h"
 #include "skin/draw/SkinText.h"
+#include "skin/draw/StylePainter.h"
 #include "skin/forms/SkinnedForm.h"
 #include "win32/Gdi.h"
 
@@ -298,32 +299,6 @@ void TspSkinStdButtonObject::Draw(TCanvas* canvas, bool update) {
   }
 }
 
-void DrawDefaultButtonFace(TCanvas* c, int w, int h, bool pressed, bool hot) {
-  if (hot) {
-    c->Brush()->SetColor(TColor(pressed ? RGB(133, 147, 181) : RGB(182, 189, 210)));
-    c->FillRect(TRect{0, 0, w, h});
-    TRect frame{0, 0, w, h};
-    Frame3D(c, frame, TColor(RGB(0, 0, 128)), TColor(RGB(0, 0, 128)), 1);
-  } else {
-    c->Brush()->SetColor(clBtnFace);
-    c->FillRect(TRect{0, 0, w, h});
-  }
-}
-
-void DrawDefaultCaptionButton(TCanvas* canvas, const TRect& r, bool down, bool mouseInside, bool enabled,
-                              const TspCaptionGlyph& glyph) {
-  const int w = SPUtils::RectWidth(r), h = SPUtils::RectHeight(r);
-  if (w <= 0 || h <= 0) return;
-  TBitmap buffer(w, h);
-  TCanvas* c = buffer.Canvas();
-  const bool pressed = down && mouseInside;
-  DrawDefaultButtonFace(c, w, h, pressed, pressed || mouseInside);
-  int x = w / 2 - 5, y = h / 2 - 4;
-  if (pressed) ++x, ++y;
-  glyph(c, x, y, enabled ? clBtnText : clBtnShadow);
-  canvas->Draw(r.left, r.top, &buffer);
-}
-
 void TspSkinStdButtonObject::DefaultDraw(TCanvas* canvas) {
   if (command == cmSysMenu && FSkinForm->ShowIcon() && SPUtils::RectWidth(ObjectRect) > 0 &&
       SPUtils::RectHeight(ObjectRect) > 0) {
@@ -331,8 +306,9 @@ void TspSkinStdButtonObject::DefaultDraw(TCanvas* canvas) {
     return;
   }
   const bool restore = RestoreState();
-  DrawDefaultCaptionButton(canvas, ObjectRect, FIsDown, FMouseInside, FIsEnabled,
-                           [this, restore](TCanvas* c, int x, int y, TColor ink) {
+  StylePainter::DrawCaptionButton(canvas, ObjectRect,
+                                  {.hot = FMouseInside, .pressed = FIsDown && FMouseInside, .disabled = !FIsEnabled},
+                                  [this, restore](TCanvas* c, int x, int y, TColor ink) {
     switch (command) {
       case cmClose: SPUtils::DrawCloseImage(c, x, y, ink); break;
       case cmMaximize: (restore ? SPUtils::DrawRestoreImage : SPUtils::DrawMaximizeImage)(c, x, y, ink); break;

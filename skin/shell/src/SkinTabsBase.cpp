@@ -6,7 +6,6 @@
 
 #include "skin/boxctrls/UpDown.h"
 #include "skin/controls/Button.h"
-#include "skin/controls/DefaultLookColors.h"
 #include "skin/controls/SkinPaint.h"
 #include "skin/data/ControlRecords.h"
 #include "skin/data/Geometry.h"
@@ -16,6 +15,7 @@
 #include "skin/draw/ParentImage.h"
 #include "skin/draw/SkinImage.h"
 #include "skin/draw/SkinTabFace.h"
+#include "skin/draw/StylePainter.h"
 #include "vcl/ControlMessages.h"
 #include "vcl/ImgList.h"
 #include "win32/ScopedSaveDC.h"
@@ -398,11 +398,9 @@ void TspSkinTabsBase<Base>::DrawTab(int TI, const TRect& Rct, bool Active, bool 
   if (index_ == -1) {
     // The built-in faces: the selected tab framed, darker while the control has the focus.
     if (Active) {
-      SkinControls::DrawDefaultButtonFace(canvas, TRect{0, 0, w, h}, focused, !focused);
+      StylePainter::DrawButtonFace(canvas, TRect{0, 0, w, h}, {.hot = !focused, .pressed = focused});
     } else {
-      canvas->Brush()->SetStyle(bsSolid);
-      canvas->Brush()->SetColor(MouseIn ? SkinControls::kDefaultHotFill : clBtnFace);
-      canvas->FillRect(TRect{0, 0, w, h});
+      StylePainter::DrawButtonFace(canvas, TRect{0, 0, w, h}, {.hot = MouseIn}, StylePainter::TspFaceFrame::None);
     }
     SkinControls::SetCaptionFont(canvas->Font(), false, false, {}, 0, {}, this->Font(), skinData_);
   } else {

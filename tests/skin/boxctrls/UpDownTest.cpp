@@ -6,7 +6,7 @@
 
 #include "host/HeadlessInput.h"
 #include "skin/boxctrls/UpDown.h"
-#include "skin/controls/DefaultLookColors.h"
+#include "skin/draw/StylePainter.h"
 #include "skin/data/ControlRecords.h"
 #include "skintest/ControlTest.h"
 #include "skintest/DrawSupport.h"
@@ -240,12 +240,12 @@ TEST_F(UpDowns, TheBuiltInLookLightsTheButtonUnderThePointerAndPressesIt) {
   EXPECT_EQ(PixelAt(pixels, 30, 3), Rgb(clBtnFace));
   Move(Up(u));
   pixels = Capture(u);
-  EXPECT_EQ(PixelAt(pixels, 30, 3), SkinControls::kDefaultHotFill);
+  EXPECT_EQ(PixelAt(pixels, 30, 3), StylePainter::kHotFill);
   EXPECT_EQ(PixelAt(pixels, 10, 3), Rgb(clBtnFace));
   EXPECT_EQ(PixelAt(pixels, 20, 0), Rgb(clNavy));
   input_->Press(Up(u));
   Pump();
-  EXPECT_EQ(PixelAt(Capture(u), 30, 3), SkinControls::kDefaultPressedFill);
+  EXPECT_EQ(PixelAt(Capture(u), 30, 3), StylePainter::kPressedFill);
   Release(Up(u));
 }
 

@@ -4,7 +4,7 @@
 
 #include <memory>
 
-#include "skin/controls/DefaultLookColors.h"
+#include "skin/draw/StylePainter.h"
 #include "skin/controls/Gauge.h"
 #include "skin/data/ControlRecords.h"
 #include "skintest/ControlTest.h"
@@ -25,7 +25,7 @@ class Gauges : public skintest::ControlTest {
     const int length = vertical ? pixels->height() : pixels->width();
     for (int i = 0; i < length; ++i) {
       const int x = vertical ? 3 : i, y = vertical ? i : 3;
-      n += PixelAt(pixels, x, y) == SkinControls::kDefaultHotFill;
+      n += PixelAt(pixels, x, y) == StylePainter::kHotFill;
     }
     return n;
   }
@@ -133,7 +133,7 @@ TEST_F(Gauges, AVerticalGaugeGrowsFromTheBottomWithItsTextRunningUpwards) {
   g->SetShowPercent(true);
   auto pixels = Capture(g);
   EXPECT_EQ(Filled(pixels, true), 29);
-  EXPECT_EQ(PixelAt(pixels, 3, 117), SkinControls::kDefaultHotFill);
+  EXPECT_EQ(PixelAt(pixels, 3, 117), StylePainter::kHotFill);
   EXPECT_EQ(PixelAt(pixels, 3, 2), Rgb(clWindow));
   const TRect ink = Ink(pixels);
   EXPECT_GT(ink.bottom - ink.top, 3 * (ink.right - ink.left)) << "the text runs along the gauge";

@@ -7,7 +7,7 @@
 #include <memory>
 
 #include "host/HeadlessInput.h"
-#include "skin/controls/DefaultLookColors.h"
+#include "skin/draw/StylePainter.h"
 #include "skin/controls/ScrollBar.h"
 #include "skin/data/ControlRecords.h"
 #include "skintest/ControlTest.h"
@@ -371,7 +371,7 @@ TEST_F(ScrollBars, TheBuiltInLookDrawsTheThumbOnlyWhileEnabledAndLightsTheHotArr
   EXPECT_EQ(PixelAt(pixels, 92, 9), Rgb(clBtnShadow)) << "the thumb's frame";
   EXPECT_EQ(PixelAt(pixels, 60, 9), Rgb(clBtnFace)) << "the track";
   Move(At(bar, 190, 9));
-  EXPECT_EQ(PixelAt(Capture(bar), 186, 4), SkinControls::kDefaultHotFill);
+  EXPECT_EQ(PixelAt(Capture(bar), 186, 4), StylePainter::kHotFill);
   Move(At(bar, 60, 60));
   bar->SetEnabled(false);
   pixels = Capture(bar);

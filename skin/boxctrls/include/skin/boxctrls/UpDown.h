@@ -4,6 +4,7 @@
 
 #include "skin/controls/HeldPress.h"
 #include "skin/controls/SkinControl.h"
+#include "skin/draw/StylePainter.h"
 
 class TspDataSkinUpDownControl;
 
@@ -79,7 +80,7 @@ class TspSkinUpDown : public TspSkinCustomControl {
   void CancelPress();
   void DrawButton(TCanvas* canvas, int i);
   void DrawResizeButton(TCanvas* canvas, int i);
-  void DrawArrow(TCanvas* canvas, int i, TRect r, TColor color);
+  StylePainter::TspArrowDirection ArrowDirection(int i) const;
 
   TUDOrientation orientation_ = udHorizontal;
   int increment_ = 1;

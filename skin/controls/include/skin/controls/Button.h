@@ -65,8 +65,6 @@ void ReleaseGroup(T* self, int group) {
 
 // 1 normal, 2 disabled, 3 pressed, 4 hot, as far as the strip has them.
 int GlyphNum(int numGlyphs, bool enabled, bool down, bool mouseIn);
-// The built-in looks: a pressed or hot frame in navy over a blue fill, or the plain face.
-void DrawDefaultButtonFace(TCanvas* canvas, const TRect& r, bool pressed, bool hot);
 
 }  // namespace SkinControls
 

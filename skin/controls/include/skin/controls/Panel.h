@@ -8,10 +8,8 @@
 #include <string>
 
 #include "skin/controls/SkinControl.h"
+#include "skin/draw/StylePainter.h"  // TspSkinBorderStyle, scoped: the panel bevel names bvNone too
 #include "vcl/ImgList.h"
-
-// Scoped: the class library's panel bevel already names bvNone, bvLowered and bvRaised.
-enum class TspSkinBorderStyle { bvFrame, bvRaised, bvLowered, bvNone };
 
 class TspSkinPanel : public TspSkinCustomControl {
  public:

@@ -109,16 +109,6 @@ class TspSkinButtonObject : public TspActiveSkinObject {
   TMenuItem* FLinkedMenuItem = nullptr;
 };
 
-// The built-in face of a flat button on `canvas` from (0, 0): the button face at rest, framed and
-// lighter under the pointer, darker while pressed.
-void DrawDefaultButtonFace(TCanvas* canvas, int w, int h, bool pressed, bool hot);
-
-// The built-in look of a caption button at `r`: the face by its pressed and hover state, and the
-// glyph that `glyph` draws at its corner (x, y) in `ink`, a pixel lower and righter while pressed.
-using TspCaptionGlyph = std::function<void(TCanvas* canvas, int x, int y, TColor ink)>;
-void DrawDefaultCaptionButton(TCanvas* canvas, const TRect& r, bool down, bool mouseInside, bool enabled,
-                              const TspCaptionGlyph& glyph);
-
 // A caption button that runs a window command; without a record it draws the built-in look.
 class TspSkinStdButtonObject : public TspSkinButtonObject {
  public:
