@@ -14,8 +14,9 @@ namespace {
 // so the popup finds the form's skinned menu host.
 class ContextMenuSession : public TComponent {
  public:
-  ContextMenuSession(TCustomForm* form, TWinControl* control, std::shared_ptr<IContextMenu2> menu)
-      : TComponent(form), control_(control), shellMenu_(std::move(menu)) {
+  ContextMenuSession(TCustomForm* form, TWinControl* control, std::shared_ptr<IContextMenu2> menu,
+                     std::function<void()> closed)
+      : TComponent(form), control_(control), shellMenu_(std::move(menu)), closed_(std::move(closed)) {
     control_->FreeNotification(this);
     popup_ = new TspSkinPopupMenu(this);  // owned by this session
     popup_->HostForm = form;
@@ -38,6 +39,7 @@ class ContextMenuSession : public TComponent {
     active = shellMenu_;
     popup_->OnMenuClose = [this](TObject*) {
       if (active == shellMenu_) active.reset();
+      if (control_ && closed_) closed_();
     };
     popup_->Popup(x, y);
     // Nothing opened (a form without a skinned form): no menu is open either.
@@ -77,6 +79,7 @@ class ContextMenuSession : public TComponent {
   TWinControl* control_;
   std::shared_ptr<IContextMenu2> shellMenu_;
   TspSkinPopupMenu* popup_ = nullptr;
+  std::function<void()> closed_;
 };
 
 ContextMenuSession* ContextMenuSession::current = nullptr;
@@ -86,7 +89,7 @@ std::shared_ptr<IContextMenu2> ContextMenuSession::active;
 
 std::shared_ptr<IContextMenu2> ActiveContextMenu() { return ContextMenuSession::active; }
 
-void InvokeContextMenu(TWinControl* control, TspShellFolder* folder, int x, int y) {
+void InvokeContextMenu(TWinControl* control, TspShellFolder* folder, int x, int y, std::function<void()> closed) {
   if (!folder || !control) return;
   auto parent = folder->ParentShellFolder();
   if (!parent) return;
@@ -102,7 +105,7 @@ void InvokeContextMenu(TWinControl* control, TspShellFolder* folder, int x, int 
   std::vector<ContextMenuEntry> entries;
   menu->QueryContextMenu(entries, 1, 0x7FFF, CMF_EXPLORE | CMF_CANRENAME);
   if (entries.empty()) return;
-  auto* session = new ContextMenuSession(form, control, menu);  // owned by the form
+  auto* session = new ContextMenuSession(form, control, menu, std::move(closed));  // owned by the form
   ContextMenuSession::current = session;
   for (const ContextMenuEntry& entry : entries) session->AddEntry(entry);
   POINT point{x, y};

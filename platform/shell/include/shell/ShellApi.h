@@ -10,6 +10,7 @@
 #include "win32/Com.h"
 #include "win32/Icons.h"
 #include "win32/ImageList.h"
+#include "win32/ListView.h"
 #include "win32/Types.h"
 
 using ULONG = std::uint32_t;
@@ -116,8 +117,6 @@ inline constexpr ULONG SFGAO_FILESYSTEM = 0x40000000;
 inline constexpr ULONG SFGAO_HASSUBFOLDER = 0x80000000;
 
 // ---- Details: column texts of a folder's items.
-inline constexpr int LVCFMT_LEFT = 0;
-inline constexpr int LVCFMT_RIGHT = 1;
 struct SHELLDETAILS {
   int fmt;
   int cxChar;

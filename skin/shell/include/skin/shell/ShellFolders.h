@@ -3,6 +3,7 @@
 // unit's start-up object that holds the desktop's folder object.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -130,8 +131,10 @@ std::shared_ptr<IShellFolder> BindFolderInterface(const std::shared_ptr<IShellFo
                                                   HWND window);
 bool FolderHasChildren(const std::shared_ptr<IShellFolder>& folder, DWORD flags);
 // Shows the item's context menu at a client point of Control on its skinned form's menu and runs
-// the chosen command when an item is clicked (the call itself returns at once).
-void InvokeContextMenu(TWinControl* control, TspShellFolder* folder, int x, int y);
+// the chosen command when an item is clicked (the call itself returns at once); `closed` runs when
+// the menu closes, whether a command was chosen or not.
+void InvokeContextMenu(TWinControl* control, TspShellFolder* folder, int x, int y,
+                       std::function<void()> closed = {});
 void InvokeVerb(TspShellFolder* folder, const std::string& verb);
 // Owned by the caller.
 std::unique_ptr<TspShellFolder> FolderObjectFromIdList(LPCITEMIDLIST absolute);
