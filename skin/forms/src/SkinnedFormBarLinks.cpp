@@ -1,4 +1,6 @@
-// TspSkinnedForm: the form's side of its menu-bar control and of the main form's tabs bar.
+// TspSkinnedForm: the form's side of its menu-bar control, of the main form's tabs bar and of its
+// status bar's grip.
+#include "skin/controls/StatusBar.h"
 #include "skin/forms/SkinMDITabsBar.h"
 #include "skin/forms/SkinMainMenuBar.h"
 #include "skin/forms/SkinnedForm.h"
@@ -13,10 +15,20 @@ void TspSkinnedForm::SetMDITabsBar(TspSkinMDITabsBar* value) {
   if (value) value->FreeNotification(this);
 }
 
+void TspSkinnedForm::SetStatusBar(TspSkinStatusBar* value) {
+  FStatusBar = value;
+  if (value) value->FreeNotification(this);
+}
+
+void TspSkinnedForm::StatusBarShowGrip(bool show) {
+  if (FStatusBar && FStatusBar->SizeGrip()) FStatusBar->SetShowGrip(show);
+}
+
 // Compared as components: by the time the notification comes the bar may be only a component.
 void TspSkinnedForm::ForgetBars(TComponent* component) {
   if (FMainMenuBar && component == static_cast<TComponent*>(FMainMenuBar)) FMainMenuBar = nullptr;
   if (FMDITabsBar && component == static_cast<TComponent*>(FMDITabsBar)) FMDITabsBar = nullptr;
+  if (FStatusBar && component == static_cast<TComponent*>(FStatusBar)) FStatusBar = nullptr;
 }
 
 void TspSkinnedForm::MenuBarMenuEnter() {

@@ -139,6 +139,7 @@ void TspSkinnedForm::DoMaximize() {
     }
     FOwnerForm->SetBoundsRect(TRect{target.left, target.top, target.right, target.bottom});
   }
+  StatusBarShowGrip(false);
   if (OnMaximize) OnMaximize(this);
 }
 
@@ -168,6 +169,7 @@ void TspSkinnedForm::DoNormalize() {
     FMouseTimer->SetEnabled(true);
   }
   FRestoreBounds = SPUtils::NullRect();
+  StatusBarShowGrip(true);
   if (OnRestore) OnRestore(this);
 }
 

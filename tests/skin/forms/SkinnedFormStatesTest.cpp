@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "SkinnedFormTestSupport.h"
+#include "skin/controls/StatusBar.h"
 #include "skintest/ClientSkin.h"
 #include "vcl/ExtCtrls.h"
 #include "skin/data/Geometry.h"
@@ -177,6 +178,35 @@ TEST_F(WindowStates, MaximizingFillsTheWorkAreaOrTheWholeMonitorAndRestores) {
   component->SetWindowState(wsMaximized);
   Pump();
   EXPECT_EQ(form->BoundsRect(), (TRect{800, 0, 1440, 60}));
+}
+
+TEST_F(WindowStates, AStatusBarsGripHidesWhileMaximizedAndTheFormForgetsAFreedBar) {
+  Skinned();
+  auto* bar = new TspSkinStatusBar(form);
+  bar->SetParent(form);
+  auto* plain = new TspSkinStatusBar(form);
+  plain->SetParent(form);
+  bar->SetSizeGrip(true);
+  component->SetStatusBar(bar);
+  form->Show();
+  Pump();
+  component->SetWindowState(wsMaximized);
+  Pump();
+  EXPECT_FALSE(bar->ShowGrip());
+  EXPECT_FALSE(bar->HasGrip());
+  component->SetWindowState(wsNormal);
+  Pump();
+  EXPECT_TRUE(bar->HasGrip());
+  // A bar without SizeGrip is left as it is.
+  component->SetStatusBar(plain);
+  plain->SetShowGrip(true);
+  component->SetWindowState(wsMaximized);
+  Pump();
+  EXPECT_TRUE(plain->ShowGrip());
+  component->SetWindowState(wsNormal);
+  Pump();
+  delete plain;
+  EXPECT_EQ(component->StatusBar(), nullptr);
 }
 
 TEST_F(WindowStates, AMaximizedFormCannotBeDragged) {

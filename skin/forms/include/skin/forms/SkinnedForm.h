@@ -30,6 +30,7 @@ using TspBorderIcons = unsigned;
 class TspSkinMainMenuBar;
 class TspSkinMainMenuItem;
 class TspSkinMDITabsBar;
+class TspSkinStatusBar;
 inline constexpr TspBorderIcons kspBiSystemMenu = 1, kspBiMinimize = 2, kspBiMaximize = 4, kspBiRollUp = 8,
                                 kspBiMinimizeToTray = 16;
 
@@ -405,6 +406,9 @@ class TspSkinnedForm : public TComponent, public TspSkinMenuHost {
   void SetMainMenuBar(TspSkinMainMenuBar* value);
   TspSkinMDITabsBar* MDITabsBar() const { return FMDITabsBar; }
   void SetMDITabsBar(TspSkinMDITabsBar* value);
+  // The status bar whose size grip hides while the form is maximized; forgotten when it goes.
+  TspSkinStatusBar* StatusBar() const { return FStatusBar; }
+  void SetStatusBar(TspSkinStatusBar* value);
 
   TForm* OwnerForm() const { return FOwnerForm; }
   TRect MaskRectArea() const { return FMaskRectArea; }
@@ -420,6 +424,8 @@ class TspSkinnedForm : public TComponent, public TspSkinMenuHost {
   // What the form asks of its menu-bar control and of the main form's tabs bar (SkinnedFormBarLinks.cpp);
   // each does nothing without the control.
   void MenuBarMenuEnter();
+  // A status bar with SizeGrip shows or hides its grip.
+  void StatusBarShowGrip(bool show);
   void MenuBarMenuExit();
   void MenuBarMenuClose();
   bool MenuBarFindHotKeyItem(WORD key);
@@ -438,6 +444,7 @@ class TspSkinnedForm : public TComponent, public TspSkinMenuHost {
   void ForgetBars(TComponent* component);
   TspSkinMainMenuBar* FMainMenuBar = nullptr;
   TspSkinMDITabsBar* FMDITabsBar = nullptr;
+  TspSkinStatusBar* FStatusBar = nullptr;
   bool HasBorder() const;
   bool IsToolWindow() const;
   bool IsMaximized() const { return FSkinWindowState == wsMaximized; }

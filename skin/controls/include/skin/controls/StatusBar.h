@@ -1,0 +1,44 @@
+// The skinned status bar: a panel docked at the bottom with an optional size grip that sizes the
+// top-level form, handing its skin on to the skinned controls placed on it.
+#pragma once
+
+#include "skin/controls/Panel.h"
+
+class TspSkinStatusBar : public TspSkinPanel {
+ public:
+  explicit TspSkinStatusBar(TComponent* owner);
+
+  bool SizeGrip() const { return sizeGrip_; }
+  void SetSizeGrip(bool value);
+  // The form hides the grip while maximized.
+  bool ShowGrip() const { return showGrip_; }
+  void SetShowGrip(bool value);
+  // Whether the grip shows now (both switches on).
+  bool HasGrip() const { return sizeGrip_ && showGrip_; }
+  // The grip's rectangle in client coordinates.
+  void GetGripRect(TRect& R);
+
+  void AdjustClientRect(TRect& R) override;
+  void GetSkinData() override;
+  void SetSkinData(TspSkinData* value) override;
+  void Dispatch(TMessage& message) override;
+
+ protected:
+  void CreateControlDefaultImage(TBitmap* B) override;
+  void CreateControlSkinImage(TBitmap* B) override;
+
+ private:
+  bool SkinnedGrip() const;
+  void Changed();
+
+  bool sizeGrip_ = false;
+  bool showGrip_ = true;
+  TRect gripperRect_{};
+  bool gripperTransparent_ = false;
+  TColor gripperTransparentColor_ = clFuchsia;
+};
+
+namespace SkinControls {
+// Pairs of diagonal strokes 3 pixels apart from the bottom edge of `R` to its right edge.
+void DrawDefaultGripper(const TRect& R, TCanvas* canvas, TColor shadowColor, TColor lightColor);
+}  // namespace SkinControls
