@@ -409,21 +409,33 @@ ControlSet BuildControls(int index) {
     m.disabledfontcolor = ToTColor(kDisabled);
     m.bgcolor = m.activebgcolor = ToTColor(kField);
   }
-  const TRect spinUpN = GlyphTile(a, 16, 10, Glyph::ArrowUp, State::Normal),
-              spinUpH = GlyphTile(a, 16, 10, Glyph::ArrowUp, State::Hover),
-              spinUpD = GlyphTile(a, 16, 10, Glyph::ArrowUp, State::Down),
-              spinDnN = GlyphTile(a, 16, 10, Glyph::ArrowDown, State::Normal),
-              spinDnH = GlyphTile(a, 16, 10, Glyph::ArrowDown, State::Hover),
-              spinDnD = GlyphTile(a, 16, 10, Glyph::ArrowDown, State::Down);
+  // The spin buttons are only 10 high: their arrows fill the whole tile to stay readable.
+  const auto spinTile = [&a](Glyph g, State s) {
+    const TRect t = ButtonTile(a, 16, 10, s);
+    DrawGlyph(a.Pixels(), g, B(t), kText);
+    return t;
+  };
+  const TRect spinUpN = spinTile(Glyph::ArrowUp, State::Normal), spinUpH = spinTile(Glyph::ArrowUp, State::Hover),
+              spinUpD = spinTile(Glyph::ArrowUp, State::Down), spinDnN = spinTile(Glyph::ArrowDown, State::Normal),
+              spinDnH = spinTile(Glyph::ArrowDown, State::Hover), spinDnD = spinTile(Glyph::ArrowDown, State::Down);
   {
+    // The field holds its two buttons at the right end, in the fixed right piece, so the face
+    // keeps them as it stretches; the button rectangles are the control's own.
     auto& s = static_cast<TspDataSkinSpinEditControl&>(add("spinedit", "spinedit"));
-    NinePart(s, field, 4);
-    s.activeskinrect = fieldActive;
+    const TRect spin = FieldTile(a, 60, 22, false), spinActive = FieldTile(a, 60, 22, true);
+    for (const TRect& face : {spin, spinActive}) {
+      a.Pixels().Copy(a.Pixels(), spinUpN.left, spinUpN.top, 16, 10, face.left + 42, face.top + 1);
+      a.Pixels().Copy(a.Pixels(), spinDnN.left, spinDnN.top, 16, 10, face.left + 42, face.top + 11);
+    }
+    NinePart(s, spin, 4);
+    s.righttoppoint.x = s.rightbottompoint.x = 40;
+    s.clientrect.right = 40;
+    s.activeskinrect = spinActive;
     Font(s.fontname, s.fontheight, s.fontcolor, kText);
     s.activefontcolor = ToTColor(Hex(0xffffff));
     s.disabledfontcolor = ToTColor(kDisabled);
-    s.upbuttonrect = spinUpN, s.activeupbuttonrect = spinUpH, s.downupbuttonrect = spinUpD;
-    s.downbuttonrect = spinDnN, s.activedownbuttonrect = spinDnH, s.downdownbuttonrect = spinDnD;
+    s.upbuttonrect = TRect{42, 1, 58, 11}, s.activeupbuttonrect = spinUpH, s.downupbuttonrect = spinUpD;
+    s.downbuttonrect = TRect{42, 11, 58, 21}, s.activedownbuttonrect = spinDnH, s.downdownbuttonrect = spinDnD;
   }
   const TRect itemTile = a.Take(60, 18), activeItemTile = a.Take(60, 18);
   a.Pixels().Fill(B(itemTile), kField);

@@ -6,6 +6,7 @@
 #include "skin/data/ControlRecords.h"
 #include "skin/data/Geometry.h"
 #include "skin/data/SkinData.h"
+#include "skin/controls/SkinPaint.h"
 #include "skin/draw/SkinImage.h"
 #include "vcl/Bitmap.h"
 
@@ -48,6 +49,15 @@ void DrawResizeButton(TspSkinData& skin, const TspDataSkinButtonControl& record,
                              record.rightstretch, record.bottomstretch, record.stretcheffect, record.stretchtype);
   }
   canvas->Draw(R.left, R.top, face.get());
+}
+
+const TspDataSkinButtonControl* EditButtonRecord(TspSkinData* skin) {
+  for (const char* name : {"editbutton", "resizebutton"}) {
+    const int index = SkinControls::LookupRecord(skin, name);
+    if (index == -1) continue;
+    return dynamic_cast<const TspDataSkinButtonControl*>(skin->ControlRecords[std::size_t(index)].get());
+  }
+  return nullptr;
 }
 
 }  // namespace SkinBoxCtrls

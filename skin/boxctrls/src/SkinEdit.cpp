@@ -38,16 +38,6 @@ TBitmap* PictureAt(TspSkinData& skin, int index) {
   return picture && picture->Width() > 0 && picture->Height() > 0 ? picture : nullptr;
 }
 
-// The button record of the nine-part frame: "editbutton", else "resizebutton".
-const TspDataSkinButtonControl* EditButtonRecord(TspSkinData* skin) {
-  for (const char* name : {"editbutton", "resizebutton"}) {
-    const int index = SkinControls::LookupRecord(skin, name);
-    if (index == -1) continue;
-    return dynamic_cast<const TspDataSkinButtonControl*>(skin->ControlRecords[std::size_t(index)].get());
-  }
-  return nullptr;
-}
-
 // Unskinned frame pieces: a one-pixel rectangle outline in one colour.
 void Outline(TCanvas* canvas, const TRect& r, TColor color) {
   canvas->Brush()->SetColor(color);
@@ -328,7 +318,7 @@ void TspSkinCustomEdit::DrawFrame(TBitmap* bitmap) {
 void TspSkinCustomEdit::DrawNinePartFrame(TBitmap* bitmap) {
   if (picture_) SPUtils::CreateStretchImage(bitmap, picture_, StateRect(), record_->clientrect, false);
   if (!buttonMode_) return;
-  if (const TspDataSkinButtonControl* button = EditButtonRecord(skinData_))
+  if (const TspDataSkinButtonControl* button = SkinBoxCtrls::EditButtonRecord(skinData_))
     SkinBoxCtrls::DrawResizeButton(*skinData_, *button, bitmap->Canvas(), buttonRect_, buttonActive_, buttonPressed_);
 }
 

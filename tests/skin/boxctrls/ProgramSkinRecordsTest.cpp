@@ -7,6 +7,8 @@
 
 #include "skin/boxctrls/CheckListBox.h"
 #include "skin/boxctrls/ListBox.h"
+#include "skin/boxctrls/SkinEdit.h"
+#include "skin/boxctrls/SpinEdit.h"
 #include "skin/boxctrls/UpDown.h"
 #include "skin/controls/Gauge.h"
 #include "skin/controls/ScrollBar.h"
@@ -56,6 +58,16 @@ TEST_F(ProgramSkinRecords, TheListBoxesResolveOnTheDialogSkin) {
   skintest::ExpectSkinnedControlsResolve(Form());
   checks->SetSkinDataName("edit");
   EXPECT_NONFATAL_FAILURE(skintest::ExpectSkinnedControlsResolve(Form()), "\"Streams\"");
+}
+
+TEST_F(ProgramSkinRecords, TheEditsResolveOnTheDialogSkin) {
+  ASSERT_TRUE(skin.LoadFromFile(kDialogSkin.string()));
+  auto* edit = Add<TspSkinEdit>(Bounds(10, 10, 200, 20));
+  edit->SetName("OutputFolder");
+  edit->SetSkinData(&skin);
+  Skinned<TspSkinSpinEdit>(Bounds(10, 40, 80, 20), "VideoWidth", "spinedit");
+  Pump();
+  skintest::ExpectSkinnedControlsResolve(Form());
 }
 
 }  // namespace programskinrecords

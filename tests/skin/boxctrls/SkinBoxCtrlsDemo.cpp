@@ -1,7 +1,7 @@
 // skinboxctrls_demo [seconds] [unskinned]: shows the skinned edit, list and combo controls (for now
-// the up/down in both orientations, with and without the skin's size, three edits, two media lists
-// with caption bars and a check list) on the display host with the program's dialog skin for a while
-// (5 seconds by default), for looking at them under Xvfb.
+// the up/down in both orientations, with and without the skin's size, three edits, three spin
+// edits, two media lists with caption bars and a check list) on the display host with the
+// program's dialog skin for a while (5 seconds by default), for looking at them under Xvfb.
 // Not a test.
 #include <cstdlib>
 #include <cstring>
@@ -12,10 +12,12 @@
 #include "skin/boxctrls/CheckListBox.h"
 #include "skin/boxctrls/ListBox.h"
 #include "skin/boxctrls/SkinEdit.h"
+#include "skin/boxctrls/SpinEdit.h"
 #include "skin/boxctrls/UpDown.h"
 #include "skin/controls/Panel.h"
 #include "skin/controls/StdLabel.h"
 #include "skin/data/SkinData.h"
+#include "skin/forms/SkinnedForm.h"
 #include "vcl/Forms.h"
 #include "vcl/ImgList.h"
 #include "vcl/Timer.h"
@@ -71,6 +73,9 @@ int main(int argc, char** argv) {
     auto* form = new TForm(Application);
     form->SetCaption("Skinned box controls");
     form->SetBounds(40, 40, 760, 540);
+    // The dialog skin's frame, and the menu host of the edits' context menus.
+    auto* frame = new TspSkinnedForm(form);
+    frame->SetSkinData(skin);
     auto* back = Place<TspSkinPanel>(form, form, Rect(0, 0, 760, 540), skin);
     back->SetAlign(alClient);
     back->SetBorderStyle(TspSkinBorderStyle::bvNone);
@@ -89,6 +94,20 @@ int main(int argc, char** argv) {
     auto* disabled = Place<TspSkinEdit>(form, back, Bounds(360, 230, 140, 20), skin);
     disabled->SetText("Disabled");
     disabled->SetEnabled(false);
+    // Spin edits: a whole number as the program's fields have them, a decimal one, one of any size.
+    auto* width = Place<TspSkinSpinEdit>(form, back, Bounds(520, 40, 100, 20), skin);
+    width->SetMaxValue(10000);
+    width->Increment = 10;
+    width->SetValue(640);
+    auto* rate = Place<TspSkinSpinEdit>(form, back, Bounds(520, 90, 100, 20), skin);
+    rate->SetValueType(vtFloat);
+    rate->Increment = 0.25;
+    rate->SetValue(29.97);
+    auto* tall = Place<TspSkinSpinEdit>(form, back, Bounds(520, 140, 120, 30), skin);
+    tall->UseSkinSize = false;
+    tall->SetSkinData(skin);
+    tall->SetBounds(520, 140, 120, 30);
+    tall->SetValue(5);
     // A 16 x 16 file picture (magenta is transparent) for every item of the media lists.
     auto* images = new TImageList(form);
     images->SetWidth(16);

@@ -16,5 +16,8 @@ namespace SkinBoxCtrls {
 // picture.
 void DrawResizeButton(TspSkinData& skin, const TspDataSkinButtonControl& record, TCanvas* canvas, const TRect& R,
                       bool active, bool down);
+// The button record of the edits' stretched faces: "editbutton", else "resizebutton", or null
+// (also for a record of another class).
+const TspDataSkinButtonControl* EditButtonRecord(TspSkinData* skin);
 
 }  // namespace SkinBoxCtrls
