@@ -173,7 +173,7 @@ TColor TspSkinCustomEdit::SkinDisabledFontColor() const { return record_ ? recor
 void TspSkinCustomEdit::ApplyFontColor() {
   if (!Enabled()) Font()->SetColor(Skinned() ? SkinDisabledFontColor() : clGrayText);
   else if (!Skinned()) Font()->SetColor(defaultFont_->Color());
-  else Font()->SetColor(Focused() || mouseIn_ ? SkinActiveFontColor() : SkinFontColor());
+  else Font()->SetColor(hasFocus_ || mouseIn_ ? SkinActiveFontColor() : SkinFontColor());
 }
 
 void TspSkinCustomEdit::ChangeSkinData() {
@@ -270,7 +270,7 @@ void TspSkinCustomEdit::InvalidateNC() {
 }
 
 TRect TspSkinCustomEdit::StateRect() {
-  return mouseIn_ || Focused() ? Or(record_->activeskinrect, record_->skinrect) : record_->skinrect;
+  return mouseIn_ || hasFocus_ ? Or(record_->activeskinrect, record_->skinrect) : record_->skinrect;
 }
 
 void TspSkinCustomEdit::PaintFrame(HDC dc) {
@@ -541,6 +541,8 @@ void TspSkinCustomEdit::Dispatch(TMessage& message) {
       return;
     case WM_SETFOCUS:
     case WM_KILLFOCUS:
+      // The window layer still names this window as the focus while it is told of the loss.
+      hasFocus_ = message.Msg == WM_SETFOCUS;
       TspCustomEdit::Dispatch(message);
       InvalidateNC();
       Invalidate();
@@ -549,7 +551,7 @@ void TspSkinCustomEdit::Dispatch(TMessage& message) {
     case CM_MOUSEENTER:
       TspCustomEdit::Dispatch(message);
       mouseIn_ = true;
-      if (!Focused() && Skinned()) {
+      if (!hasFocus_ && Skinned()) {
         Font()->SetColor(SkinActiveFontColor());
         InvalidateNC();
         Invalidate();
@@ -559,7 +561,7 @@ void TspSkinCustomEdit::Dispatch(TMessage& message) {
     case CM_MOUSELEAVE:
       TspCustomEdit::Dispatch(message);
       mouseIn_ = false;
-      if (!Focused() && Skinned()) {
+      if (!hasFocus_ && Skinned()) {
         Font()->SetColor(SkinFontColor());
         InvalidateNC();
         Invalidate();

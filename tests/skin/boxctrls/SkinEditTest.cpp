@@ -356,6 +356,22 @@ TEST_F(SkinEdits, TheButtonMovesOnlyInTheFixedRightPieceAndEmptyStatesFallBack) 
   EXPECT_EQ(PixelAt(Capture(e), 1, 1), kBlue);
 }
 
+TEST_F(SkinEdits, AnEditThatLosesTheFocusShowsItsNormalFaceAgain) {
+  skintest::MemorySkin skin;
+  TspDataSkinEditControl* r = AddEditRecord(skin);
+  r->activeskinrect = Rect(60, 0, 120, 20);
+  auto* first = AddEdit();
+  auto* second = AddEdit();
+  second->SetTop(50);
+  first->SetSkinData(&skin.Skin());
+  second->SetSkinData(&skin.Skin());
+  Focus(first);
+  EXPECT_EQ(PixelAt(Capture(first), 1, 1), kBlue);
+  Focus(second);
+  EXPECT_EQ(PixelAt(Capture(first), 1, 1), kRed) << "tabbing on left the active face behind";
+  EXPECT_EQ(first->Font()->Color(), clBlack);
+}
+
 TEST_F(SkinEdits, OnlyTheFramePaintCodeOfBeNcPaintPaintsAndARecordOfAnotherKindLendsNothing) {
   skintest::MemorySkin skin;
   AddEditRecord(skin);

@@ -116,6 +116,8 @@ class TspSkinCustomEdit : public TspCustomEdit, public TspSkinClient {
   bool buttonPressed_ = false;
   bool buttonActive_ = false;
   bool mouseIn_ = false;
+  // Follows WM_SETFOCUS and WM_KILLFOCUS, which Focused() lags behind.
+  bool hasFocus_ = false;
 };
 
 class TspSkinEdit : public TspSkinCustomEdit {
