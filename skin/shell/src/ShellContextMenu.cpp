@@ -22,6 +22,7 @@ class ContextMenuSession : public TComponent {
     popup_->HostForm = form;
   }
   ~ContextMenuSession() override {
+    alive_.reset();  // the menu's handlers, wherever their copies are, see that the session is gone
     if (control_) control_->RemoveFreeNotification(this);
     if (current == this) current = nullptr;
     if (active == shellMenu_) active.reset();
@@ -31,13 +32,16 @@ class ContextMenuSession : public TComponent {
     auto* item = new TMenuItem(popup_);
     item->SetCaption(entry.caption);
     item->SetDefault(entry.isDefault);
-    item->OnClick = [this, command = entry.command](TObject*) { Run(command); };
+    item->OnClick = [this, alive = std::weak_ptr<int>(alive_), command = entry.command](TObject*) {
+      if (!alive.expired()) Run(command);
+    };
     popup_->Items()->Add(item);
   }
 
   void Open(TCustomForm* form, int x, int y) {
     active = shellMenu_;
-    popup_->OnMenuClose = [this](TObject*) {
+    popup_->OnMenuClose = [this, alive = std::weak_ptr<int>(alive_)](TObject*) {
+      if (alive.expired()) return;
       if (active == shellMenu_) active.reset();
       if (control_ && closed_) closed_();
     };
@@ -80,6 +84,7 @@ class ContextMenuSession : public TComponent {
   std::shared_ptr<IContextMenu2> shellMenu_;
   TspSkinPopupMenu* popup_ = nullptr;
   std::function<void()> closed_;
+  std::shared_ptr<int> alive_ = std::make_shared<int>(0);
 };
 
 ContextMenuSession* ContextMenuSession::current = nullptr;

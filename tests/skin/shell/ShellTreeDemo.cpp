@@ -123,8 +123,9 @@ int main(int argc, char** argv) {
     });
     TTimer quit(nullptr);
     quit.SetInterval(seconds * 1000);
-    quit.SetOnTimer([&](TObject*) { form->Close(); });
+    quit.SetOnTimer([&](TObject*) { Application->Terminate(); });
     Application->Run();
+    delete form;  // before the skin it draws with
   }
   std::filesystem::remove_all(base);
   return result;

@@ -256,7 +256,6 @@ class ShellTreeMenus : public ShellTreeViews {
     Pump();
   }
   void TearDown() override {
-    delete view;
     ShellTreeViews::TearDown();
   }
   TspSkinMenu* menus() { return skinned->SkinMenu(); }
@@ -317,6 +316,22 @@ TEST_F(ShellTreeMenus, RenameStartsEditingTheLabel) {
   ASSERT_EQ(menus()->Count(), 1);
   Choose(1);
   EXPECT_TRUE(view->IsEditing());
+  EXPECT_TRUE(launcher->opened.empty());
+}
+
+TEST_F(ShellTreeMenus, AMenuOutlivingItsTreeOrFormRunsNothing) {
+  RightClickSelected();
+  ASSERT_EQ(menus()->Count(), 1);
+  delete view;
+  view = nullptr;
+  input().Key(VK_ESCAPE);
+  Pump();
+  EXPECT_FALSE(ActiveContextMenu());
+  view = AddTree();
+  view->SetPath(tree.Path("home/Videos/clips"));
+  RightClickSelected();
+  ASSERT_EQ(menus()->Count(), 1);
+  // Left open: the form goes with the menu showing (clean under the sanitizers).
   EXPECT_TRUE(launcher->opened.empty());
 }
 
