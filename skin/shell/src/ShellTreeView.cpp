@@ -379,6 +379,9 @@ void TspCustomShellTreeView::SetPathFromID(LPCITEMIDLIST absolute) {
     SetSelected(target);
   }
   if (target) {
+    // Expanding may bring the horizontal bar in, which takes rows away: shown once it is there.
+    target->MakeVisible();
+    SyncScrollBars();
     target->MakeVisible();
     FlagScope sync(synchronising_);
     if (listView_) listView_->TreeUpdate(FolderOf(target)->AbsoluteIdList());
