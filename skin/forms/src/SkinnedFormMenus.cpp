@@ -243,7 +243,7 @@ void TspSkinnedForm::CancelMessageToControls() {
     // Drop-down lists of the form's edit and combo controls close with the menus.
     auto* control = dynamic_cast<TWinControl*>(FOwnerForm->Components(i));
     auto* client = dynamic_cast<TspSkinClient*>(control);
-    if (!control || !(dynamic_cast<TCustomComboBox*>(control) || (client && client->ClientTakesCancelMode()))) continue;
+    if (!control || !client || !client->ClientTakesCancelMode()) continue;
     if (control->Visible() && control->Enabled() && control->HandleAllocated())
       SendMessage(control->Handle(), CM_CANCELMODE, 0, 0);
   }

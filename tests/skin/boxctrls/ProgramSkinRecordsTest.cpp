@@ -6,6 +6,7 @@
 #include <filesystem>
 
 #include "skin/boxctrls/CheckListBox.h"
+#include "skin/boxctrls/ComboBox.h"
 #include "skin/boxctrls/ListBox.h"
 #include "skin/boxctrls/SkinEdit.h"
 #include "skin/boxctrls/SpinEdit.h"
@@ -68,6 +69,17 @@ TEST_F(ProgramSkinRecords, TheEditsResolveOnTheDialogSkin) {
   Skinned<TspSkinSpinEdit>(Bounds(10, 40, 80, 20), "VideoWidth", "spinedit");
   Pump();
   skintest::ExpectSkinnedControlsResolve(Form());
+}
+
+TEST_F(ProgramSkinRecords, TheComboBoxResolvesOnTheDialogSkin) {
+  ASSERT_TRUE(skin.LoadFromFile(kDialogSkin.string()));
+  auto* combo = Skinned<TspSkinComboBox>(Bounds(10, 10, 200, 20), "Codec", "combobox");
+  Pump();
+  skintest::ExpectSkinnedControlsResolve(Form());
+  // Its drop-down follows the record's list-box name.
+  EXPECT_EQ(combo->ListBox()->SkinDataName(), "listbox");
+  combo->SetSkinDataName("listbox");
+  EXPECT_NONFATAL_FAILURE(skintest::ExpectSkinnedControlsResolve(Form()), "\"Codec\"");
 }
 
 }  // namespace programskinrecords

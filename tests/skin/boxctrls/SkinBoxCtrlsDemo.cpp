@@ -1,7 +1,8 @@
 // skinboxctrls_demo [seconds] [unskinned]: shows the skinned edit, list and combo controls (for now
 // the up/down in both orientations, with and without the skin's size, three edits, three spin
-// edits, two media lists with caption bars and a check list) on the display host with the
-// program's dialog skin for a while (5 seconds by default), for looking at them under Xvfb.
+// edits, two media lists with caption bars, a check list, fixed and edit-style combo boxes) on the
+// display host with the program's dialog skin for a while (5 seconds by default), for looking at
+// them under Xvfb.
 // Not a test.
 #include <cstdlib>
 #include <cstring>
@@ -10,6 +11,7 @@
 
 #include "host/Start.h"
 #include "skin/boxctrls/CheckListBox.h"
+#include "skin/boxctrls/ComboBox.h"
 #include "skin/boxctrls/ListBox.h"
 #include "skin/boxctrls/SkinEdit.h"
 #include "skin/boxctrls/SpinEdit.h"
@@ -72,11 +74,11 @@ int main(int argc, char** argv) {
     TspSkinData* skin = unskinned ? nullptr : &skinData;
     auto* form = new TForm(Application);
     form->SetCaption("Skinned box controls");
-    form->SetBounds(40, 40, 760, 540);
+    form->SetBounds(40, 40, 1000, 540);
     // The dialog skin's frame, and the menu host of the edits' context menus.
     auto* frame = new TspSkinnedForm(form);
     frame->SetSkinData(skin);
-    auto* back = Place<TspSkinPanel>(form, form, Rect(0, 0, 760, 540), skin);
+    auto* back = Place<TspSkinPanel>(form, form, Rect(0, 0, 1000, 540), skin);
     back->SetAlign(alClient);
     back->SetBorderStyle(TspSkinBorderStyle::bvNone);
 
@@ -156,6 +158,20 @@ int main(int argc, char** argv) {
     checks->SetChecked(1, true);
     checks->SetState(3, cbGrayed);
     checks->UpDateScrollBar();
+
+    // Combo boxes: two fixed ones and an editable year.
+    auto* format = Place<TspSkinComboBox>(form, back, Bounds(760, 40, 220, 20), skin);
+    for (const char* f : {"AVI", "MPEG-1", "MPEG-2", "MPEG-4", "3GP", "Windows Media", "RealMedia", "Flash video",
+                          "QuickTime", "Matroska", "Ogg"})
+      format->Items()->Add(f);
+    format->SetItemIndex(3);
+    auto* sampleRate = Place<TspSkinComboBox>(form, back, Bounds(760, 90, 220, 20), skin);
+    for (const char* r : {"8000 Hz", "11025 Hz", "22050 Hz", "44100 Hz", "48000 Hz"}) sampleRate->Items()->Add(r);
+    sampleRate->SetItemIndex(3);
+    auto* year = Place<TspSkinComboBox>(form, back, Bounds(760, 140, 120, 20), skin);
+    for (int y = 1990; y <= 2010; ++y) year->Items()->Add(std::to_string(y));
+    year->SetStyle(spcbEditStyle);
+    year->SetText("2004");
 
     form->Show();
     typed->SetFocus();

@@ -1,0 +1,231 @@
+// The skinned combo box: the drop-down lists TspPopupListBox and TspPopupCheckListBox (skinned
+// list boxes shown as popups that never take the activation, faded in on a window timer), and
+// TspSkinCustomComboBox, which paints its face, keeps its items in its drop-down list, tracks the
+// mouse and the keyboard over it, and in the edit style lays an inner edit over its item area.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "skin/boxctrls/CheckListBox.h"
+#include "skin/boxctrls/ListBox.h"
+
+class TspCustomEdit;
+class TspSkinCustomComboBox;
+
+// The drop-down list of a skinned combo box: a top-level tool window that answers MA_NOACTIVATE.
+class TspPopupListBox : public TspSkinListBox {
+ public:
+  explicit TspPopupListBox(TComponent* owner);
+  ~TspPopupListBox() override;
+
+  // Shows the list with its top-left at the screen point P and its current size; a combo owner's
+  // ListBoxAlphaBlend settings make it translucent or fade it in from fully transparent.
+  void Show(const TPoint& P);
+  void Hide();
+  bool Fading() const { return fading_; }
+
+  void Dispatch(TMessage& message) override;
+
+ protected:
+  void CreateParams(TCreateParams& params) override;
+
+ private:
+  void StopFade();
+
+  bool layeredApplied_ = false;
+  BYTE currentAlpha_ = 0;
+  bool fading_ = false;
+  int fadeAlpha_ = 0;
+  int fadeTarget_ = 0;
+};
+
+// The drop-down check list of the check combo box: the same window, always opaque.
+class TspPopupCheckListBox : public TspSkinCheckListBox {
+ public:
+  explicit TspPopupCheckListBox(TComponent* owner);
+
+  void Show(const TPoint& P);
+  void Hide();
+  void Dispatch(TMessage& message) override;
+
+ protected:
+  void CreateParams(TCreateParams& params) override;
+};
+
+enum TspSkinCustomComboBoxStyle { spcbEditStyle, spcbFixedStyle };
+
+// The skinned combo box: "combobox" records or the built-in look; a fixed style that draws the
+// selected item and searches as the user types, and an edit style with completion.
+class TspSkinCustomComboBox : public TspSkinCustomControl {
+ public:
+  explicit TspSkinCustomComboBox(TComponent* owner);
+  ~TspSkinCustomComboBox() override;
+
+  TspPopupListBox* ListBox() const { return listBox_; }
+  // The inner edit of the edit style; null in the fixed style.
+  TspCustomEdit* Edit() const { return edit_; }
+
+  TStrings* Items() const;
+  void SetItems(const TStrings* value);
+  int ItemIndex() const;
+  // Selects item `value` (-1: none, the text kept): the text follows, then OnClick and Change
+  // (not while loading).
+  void SetItemIndex(int value);
+  TspSkinCustomComboBoxStyle Style() const { return style_; }
+  void SetStyle(TspSkinCustomComboBoxStyle value);
+  int DropDownCount() const { return dropDownCount_; }
+  void SetDropDownCount(int value);
+  // The open list's width; 0: the combo's.
+  int ListBoxWidth = 0;
+  bool AutoComplete = true;
+  bool HideSelection = true;
+  TEditCharCase CharCase() const { return charCase_; }
+  void SetCharCase(TEditCharCase value);
+  TColor DefaultColor() const { return defaultColor_; }
+  void SetDefaultColor(TColor value);
+  // On: the face follows the skin's resize rules; off: it stretches to any size.
+  bool UseSkinSize = true;
+  bool Sorted() const;
+  void SetSorted(bool value);
+  TCustomImageList* Images() const;
+  void SetImages(TCustomImageList* value);
+  int ImageIndex() const;
+  void SetImageIndex(int value);
+  TStrings* TabWidths() const;
+  bool ListBoxAlphaBlend = false;
+  bool ListBoxAlphaBlendAnimation = false;
+  BYTE ListBoxAlphaBlendValue = 200;
+
+  TNotifyEvent OnChange;
+  TNotifyEvent OnClick;
+  TNotifyEvent OnCloseUp;
+  TNotifyEvent OnDropDown;
+  // Draws the rows of the open list (also set as the list's OnDrawItem).
+  const TspDrawSkinItemEvent& OnListBoxDrawItem() const { return onListBoxDrawItem_; }
+  void SetOnListBoxDrawItem(TspDrawSkinItemEvent value);
+  // Draws the selected item on the face instead of its image and text.
+  TspDrawSkinItemEvent OnComboBoxDrawItem;
+
+  void DropDown();
+  void CloseUp(bool AcceptChanges);
+  bool IsPopupVisible() const;
+  bool CanCancelDropDown();
+  int SelStart() const;
+  void SetSelStart(int value);
+  int SelLength() const;
+  void SetSelLength(int value);
+  // After the selection or the typed text changed; for descendants.
+  virtual void Change() {}
+
+  // The index the face shows while the list is open (the selection the list opened with).
+  int OldItemIndex() const { return oldItemIndex_; }
+  TRect ItemArea() const { return itemArea_; }
+  TRect ButtonArea() const { return buttonArea_; }
+  bool ButtonActive() const { return buttonActive_; }
+  bool ButtonPressed() const { return buttonDown_; }
+  // The auto-scroll of the open list under a drag: 0 none, 1 up, 2 down.
+  int TimerMode() const { return timerMode_; }
+  // The colour of a disabled combo's text: the skin's "edit" record's, else clGrayText.
+  TColor GetDisabledFontColor() const;
+  // The combo-box record in force, read in place (null while unskinned or on a record of another class).
+  const TspDataSkinComboBox* ComboRecord() const { return record_; }
+
+  bool ClientRecordFits(const TspDataSkinControl& record) const override;
+  // The skinned form closes the open list with CM_CANCELMODE when its menus open.
+  bool ClientTakesCancelMode() const override { return true; }
+  void GetSkinData() override;
+  void ChangeSkinData() override;
+  void CalcSize(int& W, int& H) override;
+  void SetControlRegion() override;
+  void Invalidate() override;
+  void Dispatch(TMessage& message) override;
+  void CalcRects();
+
+ protected:
+  void DefaultFontChange() override;
+  void CreateControlDefaultImage(TBitmap* B) override;
+  void CreateControlSkinImage(TBitmap* B) override;
+  void Notification(TComponent* component, TOperation operation) override;
+  void KeyDown(WORD& key, TShiftState shift) override;
+  void KeyPress(char32_t& key) override;
+  void MouseDown(TMouseButton button, TShiftState shift, int x, int y) override;
+  void MouseUp(TMouseButton button, TShiftState shift, int x, int y) override;
+  void MouseMove(TShiftState shift, int x, int y) override;
+
+ private:
+  // Face (ComboBoxFace.cpp).
+  void DrawButton(TCanvas* C);
+  void DrawResizeButton(TCanvas* C);
+  void DrawDefaultItem(TCanvas* C);
+  void DrawSkinItem(TCanvas* C, bool resized);
+  void DrawItemContent(TCanvas* c, const TRect& textRect, int width, int height);
+  void AdjustEditHeight();
+  int ShownIndex() const;
+  bool IsFocused();
+  bool Hot() const;
+  TFontCharset ItemCharset() const;
+  void EraseInto(HDC dc);
+  // The face under the transparent inner edit, into the edit's device context.
+  void PaintEditBackground(HDC dc);
+
+  // Behaviour (ComboBox.cpp).
+  void SetTextQuietly(const std::string& text);
+  void FindLBItem(const std::string& S);
+  void FindLBItemFromEdit();
+  void ProcessListBox();
+  void StartTimer();
+  void StopTimer();
+  void ListBoxWindowProcHook(TMessage& message);
+  void ListBoxMouseMove(TObject* sender, TShiftState shift, int x, int y);
+  void EditWindowProcHook(TMessage& message);
+  void EditCancelMode(TControl* sender);
+  void EditChange(TObject* sender);
+  void EditUp1(bool setIndex);
+  void EditDown1(bool setIndex);
+  void EditPageUp1(bool setIndex);
+  void EditPageDown1(bool setIndex);
+  void EditUp(bool setText);
+  void EditDown(bool setText);
+  void ShowEditor();
+  void HideEditor();
+  void ApplyEditFont();
+  void SetEditFontColor(TColor color);
+  bool CancelsFrom(const TControl* sender) const;
+  HWND InnerList() const;
+  int ListCount() const;
+  int ListIndex() const;
+  void SetListIndex(int value);
+  bool Loading() const;
+
+  TspPopupListBox* listBox_ = nullptr;  // owned as a component
+  TspCustomEdit* edit_ = nullptr;       // owned as a component
+  TWndMethod oldListWindowProc_;
+  TWndMethod oldEditWindowProc_;
+  const TspDataSkinComboBox* record_ = nullptr;
+  TspSkinCustomComboBoxStyle style_ = spcbFixedStyle;
+  int dropDownCount_ = 8;
+  TEditCharCase charCase_ = ecNormal;
+  TColor defaultColor_ = clWindow;
+  TspDrawSkinItemEvent onListBoxDrawItem_;
+
+  bool listEntered_ = false;
+  int timerMode_ = 0;
+  DWORD lastKeyTime_ = 0;
+  std::string searchText_;
+  bool mouseIn_ = false;
+  int oldItemIndex_ = -1;
+  bool listTracking_ = false;
+  TRect itemArea_{};
+  TOwnerDrawState itemState_;
+  TRect buttonArea_{};
+  bool buttonActive_ = false;
+  bool buttonDown_ = false;
+  bool editChanging_ = false;
+};
+
+class TspSkinComboBox : public TspSkinCustomComboBox {
+ public:
+  explicit TspSkinComboBox(TComponent* owner) : TspSkinCustomComboBox(owner) {}
+};

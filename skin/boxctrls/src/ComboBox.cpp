@@ -1,0 +1,838 @@
+// The skinned combo box's behaviour: items held by its drop-down list, selection and its events,
+// opening and closing the list, mouse tracking under the capture with auto-scroll, the keyboard,
+// type-ahead, and the edit style's inner edit with completion.
+#include "skin/boxctrls/ComboBox.h"
+
+#include <algorithm>
+
+#include "skin/boxctrls/CustomEdit.h"
+#include "skin/controls/ScrollBar.h"
+#include "skin/data/ResourceStrData.h"
+#include "skin/data/SkinData.h"
+#include "skin/draw/PlatformChecks.h"
+#include "vcl/ControlMessages.h"
+#include "win32/Clock.h"
+#include "win32/ListBox.h"
+
+namespace {
+
+bool Inside(const TRect& r, int x, int y) { return x >= r.left && x < r.right && y >= r.top && y < r.bottom; }
+
+// Code points in a UTF-8 string (continuation bytes not counted).
+int CodePoints(const std::string& s) {
+  int n = 0;
+  for (unsigned char c : s) n += (c & 0xC0) != 0x80;
+  return n;
+}
+
+std::string Utf8(char32_t c) {
+  std::string out;
+  if (c < 0x80) {
+    out += char(c);
+  } else if (c < 0x800) {
+    out += char(0xC0 | (c >> 6));
+    out += char(0x80 | (c & 0x3F));
+  } else if (c < 0x10000) {
+    out += char(0xE0 | (c >> 12));
+    out += char(0x80 | ((c >> 6) & 0x3F));
+    out += char(0x80 | (c & 0x3F));
+  } else {
+    out += char(0xF0 | (c >> 18));
+    out += char(0x80 | ((c >> 12) & 0x3F));
+    out += char(0x80 | ((c >> 6) & 0x3F));
+    out += char(0x80 | (c & 0x3F));
+  }
+  return out;
+}
+
+constexpr UINT_PTR kScrollTimer = 1;
+constexpr UINT kScrollStepMs = 25;
+// Type-ahead forgets what was typed after this pause; completion waits this long between runs.
+constexpr DWORD kSearchPauseMs = 499;
+constexpr DWORD kCompletionPauseMs = 200;
+
+}  // namespace
+
+TspSkinCustomComboBox::TspSkinCustomComboBox(TComponent* owner) : TspSkinCustomControl(owner) {
+  SetTabStop(true);
+  SetControlStyle(TControlStyle{csAcceptsControls, csCaptureMouse, csOpaque, csDoubleClicks});
+  Font()->SetName("Arial");
+  Font()->SetHeight(14);
+  Font()->SetColor(clWindowText);
+  Font()->SetStyle({});
+  SetWidth(120);
+  SetHeight(20);
+  listBox_ = new TspPopupListBox(this);
+  TspListBox* inner = listBox_->ListBox();
+  inner->SetTabStop(false);
+  inner->OnMouseMove = [this](TObject* sender, TShiftState shift, int x, int y) { ListBoxMouseMove(sender, shift, x, y); };
+  oldListWindowProc_ = inner->WindowProc;
+  inner->WindowProc = [this](TMessage& message) { ListBoxWindowProcHook(message); };
+  listBox_->OnCheckButtonClick = [this](TObject*) { CloseUp(true); };
+  CalcRects();
+  SetSkinDataName("combobox");
+}
+
+TspSkinCustomComboBox::~TspSkinCustomComboBox() {
+  StopTimer();
+  // The inner windows go first, with their own procedures back.
+  if (edit_) {
+    edit_->WindowProc = oldEditWindowProc_;
+    delete edit_;
+    edit_ = nullptr;
+  }
+  if (listBox_) {
+    if (listBox_->ListBox()) listBox_->ListBox()->WindowProc = oldListWindowProc_;
+    delete listBox_;
+    listBox_ = nullptr;
+  }
+}
+
+void TspSkinCustomComboBox::Notification(TComponent* component, TOperation operation) {
+  TspSkinCustomControl::Notification(component, operation);
+  if (operation != opRemove) return;
+  if (component == listBox_) listBox_ = nullptr;
+  if (component == edit_) edit_ = nullptr;
+  if (component == skinData_) record_ = nullptr;
+}
+
+bool TspSkinCustomComboBox::Loading() const {
+  const auto state = ComponentState();
+  return state.Contains(csLoading) || state.Contains(csDesigning);
+}
+
+HWND TspSkinCustomComboBox::InnerList() const { return listBox_->ListBox()->Handle(); }
+int TspSkinCustomComboBox::ListCount() const { return listBox_->Items()->Count(); }
+int TspSkinCustomComboBox::ListIndex() const { return listBox_->ItemIndex(); }
+void TspSkinCustomComboBox::SetListIndex(int value) { listBox_->SetItemIndex(value); }
+
+TStrings* TspSkinCustomComboBox::Items() const { return listBox_->Items(); }
+void TspSkinCustomComboBox::SetItems(const TStrings* value) { listBox_->Items()->Assign(value); }
+int TspSkinCustomComboBox::ItemIndex() const { return ListIndex(); }
+
+void TspSkinCustomComboBox::SetItemIndex(int value) {
+  SetListIndex(value);
+  const int index = ListIndex();
+  if (ListCount() > 0 && index != -1) SetText(Items()->Get(index));
+  oldItemIndex_ = index;
+  if (style_ == spcbFixedStyle) Repaint();
+  if (Loading()) return;
+  if (OnClick) OnClick(this);
+  Change();
+}
+
+void TspSkinCustomComboBox::SetDropDownCount(int value) {
+  if (value > 0) dropDownCount_ = value;
+}
+
+void TspSkinCustomComboBox::SetCharCase(TEditCharCase value) {
+  charCase_ = value;
+  if (edit_) edit_->SetCharCase(value);
+}
+
+void TspSkinCustomComboBox::SetDefaultColor(TColor value) {
+  defaultColor_ = value;
+  if (SkinRecordIndex != -1) return;
+  Invalidate();
+  if (edit_) edit_->SetColor(value);
+}
+
+bool TspSkinCustomComboBox::Sorted() const { return listBox_->Sorted(); }
+void TspSkinCustomComboBox::SetSorted(bool value) { listBox_->SetSorted(value); }
+TCustomImageList* TspSkinCustomComboBox::Images() const { return listBox_->Images(); }
+void TspSkinCustomComboBox::SetImages(TCustomImageList* value) {
+  listBox_->SetImages(value);
+  Repaint();
+}
+int TspSkinCustomComboBox::ImageIndex() const { return listBox_->ImageIndex(); }
+void TspSkinCustomComboBox::SetImageIndex(int value) {
+  listBox_->SetImageIndex(value);
+  Repaint();
+}
+TStrings* TspSkinCustomComboBox::TabWidths() const { return listBox_->TabWidths(); }
+
+void TspSkinCustomComboBox::SetOnListBoxDrawItem(TspDrawSkinItemEvent value) {
+  onListBoxDrawItem_ = value;
+  listBox_->OnDrawItem = std::move(value);
+}
+
+bool TspSkinCustomComboBox::IsPopupVisible() const { return listBox_ && listBox_->Visible(); }
+
+bool TspSkinCustomComboBox::CanCancelDropDown() {
+  if (!IsPopupVisible()) return false;
+  POINT p;
+  GetCursorPos(&p);
+  const TPoint local = ScreenToClient(TPoint{p.x, p.y});
+  return !Inside(Rect(0, 0, Width(), Height()), local.x, local.y);
+}
+
+int TspSkinCustomComboBox::SelStart() const { return edit_ ? edit_->SelStart() : 0; }
+void TspSkinCustomComboBox::SetSelStart(int value) {
+  if (edit_) edit_->SetSelStart(value);
+}
+int TspSkinCustomComboBox::SelLength() const { return edit_ ? edit_->SelLength() : 0; }
+void TspSkinCustomComboBox::SetSelLength(int value) {
+  if (edit_) edit_->SetSelLength(value);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Opening and closing
+
+void TspSkinCustomComboBox::DropDown() {
+  if (ListCount() == 0) return;
+  listEntered_ = false;
+  if (timerMode_ != 0) StopTimer();
+  if (OnDropDown) OnDropDown(this);
+  if (!listBox_) return;
+  listBox_->SetWidth(ListBoxWidth > 0 ? ListBoxWidth : Width());
+  const int rows = std::min(dropDownCount_, ListCount());
+  listBox_->SetHeight(listBox_->CalcHeight(rows));
+  TPoint P{Left(), Top() + Height()};
+  if (Parent()) P = Parent()->ClientToScreen(P);
+  const TRect work = SPUtils::GetMonitorWorkArea(Handle(), true);
+  // Above the combo when the work area has no room below; the left edge stays the combo's.
+  if (P.y + listBox_->Height() > work.bottom) P.y -= Height() + listBox_->Height();
+  if (edit_ && edit_->CanFocus()) edit_->SetFocus();
+  oldItemIndex_ = ListIndex();
+  if (oldItemIndex_ == 0 && ListCount() > 1) {
+    // The first row is drawn anew as the selected one.
+    SetListIndex(1);
+    SetListIndex(0);
+  }
+  listBox_->SetTopIndex(std::max(0, ListIndex()));
+  listBox_->Show(P);
+}
+
+void TspSkinCustomComboBox::CloseUp(bool AcceptChanges) {
+  if (timerMode_ != 0) StopTimer();
+  if (!IsPopupVisible()) return;
+  listBox_->Hide();
+  const int index = ListIndex();
+  if (index < 0) {
+    SetListIndex(oldItemIndex_);
+  } else if (index < ListCount() && AcceptChanges) {
+    const std::string item = Items()->Get(index);
+    if (edit_) {
+      edit_->SetText(item);
+      edit_->SelectAll();
+    } else {
+      SetText(item);
+      Repaint();
+    }
+    if (OnClick) OnClick(this);
+    Change();
+  } else {
+    SetListIndex(oldItemIndex_);
+  }
+  Repaint();
+  if (AcceptChanges && OnCloseUp) OnCloseUp(this);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Mouse
+
+void TspSkinCustomComboBox::MouseDown(TMouseButton button, TShiftState shift, int x, int y) {
+  TspSkinCustomControl::MouseDown(button, shift, x, y);
+  if (style_ == spcbFixedStyle && !Focused() && CanFocus()) SetFocus();
+  if (button != mbLeft) return;
+  buttonActive_ = Inside(buttonArea_, x, y);
+  const bool hit = buttonActive_ || (style_ == spcbFixedStyle && Inside(itemArea_, x, y));
+  if (hit) {
+    buttonDown_ = true;
+    Repaint();
+    if (!IsPopupVisible()) {
+      listEntered_ = false;
+      listTracking_ = true;
+      DropDown();
+      return;
+    }
+  }
+  if (IsPopupVisible()) CloseUp(false);
+}
+
+void TspSkinCustomComboBox::MouseUp(TMouseButton button, TShiftState shift, int x, int y) {
+  if (listTracking_ && listEntered_) {
+    ReleaseCapture();
+    listTracking_ = false;
+    StopTimer();
+    POINT p;
+    GetCursorPos(&p);
+    CloseUp(listBox_->ListBox()->HandleAllocated() && WindowFromPoint(p) == InnerList());
+  } else {
+    listTracking_ = false;
+  }
+  TspSkinCustomControl::MouseUp(button, shift, x, y);
+  bool repaint = false;
+  if (buttonDown_) {
+    buttonDown_ = false;
+    repaint = true;
+  }
+  // No leave message follows a release outside while the combo held the capture.
+  if (!Inside(Rect(0, 0, Width(), Height()), x, y) && (mouseIn_ || buttonActive_)) {
+    mouseIn_ = false;
+    buttonActive_ = false;
+    repaint = true;
+  }
+  if (repaint) Repaint();
+}
+
+void TspSkinCustomComboBox::MouseMove(TShiftState shift, int x, int y) {
+  TspSkinCustomControl::MouseMove(shift, x, y);
+  if (listTracking_) {
+    ProcessListBox();
+    return;
+  }
+  // Under the capture the combo follows the pointer itself: no enter or leave messages come.
+  if (HandleAllocated() && GetCapture() == Handle()) {
+    const bool in = Inside(Rect(0, 0, Width(), Height()), x, y);
+    if (in != mouseIn_) {
+      mouseIn_ = in;
+      Invalidate();
+    }
+  }
+  const bool active = Inside(buttonArea_, x, y);
+  if (active != buttonActive_) {
+    buttonActive_ = active;
+    Repaint();
+  }
+}
+
+void TspSkinCustomComboBox::ProcessListBox() {
+  TspListBox* inner = listBox_->ListBox();
+  if (!inner->HandleAllocated()) return;
+  POINT p;
+  GetCursorPos(&p);
+  ::ScreenToClient(inner->Handle(), &p);
+  const bool bar = listBox_->ScrollBar() != nullptr;
+  int direction = 0;
+  if (p.y < 0 || p.y > inner->Height()) {
+    if (!bar || !listEntered_) return;
+    direction = p.y < 0 ? 1 : 2;
+  } else {
+    if (timerMode_ != 0) StopTimer();
+    SendMessage(inner->Handle(), WM_MOUSEMOVE, 0, MAKELPARAM(1, p.y));
+    listEntered_ = true;
+  }
+  if (direction != 0 && direction != timerMode_) {
+    timerMode_ = direction;
+    StartTimer();
+  }
+}
+
+void TspSkinCustomComboBox::StartTimer() {
+  if (!HandleAllocated()) return;
+  KillTimer(Handle(), kScrollTimer);
+  SetTimer(Handle(), kScrollTimer, kScrollStepMs, nullptr);
+}
+
+void TspSkinCustomComboBox::StopTimer() {
+  if (HandleAllocated()) KillTimer(Handle(), kScrollTimer);
+  timerMode_ = 0;
+}
+
+void TspSkinCustomComboBox::ListBoxWindowProcHook(TMessage& message) {
+  switch (message.Msg) {
+    case WM_LBUTTONDOWN:
+      // A press in the list tracks like a press on the button: the combo takes the mouse.
+      listTracking_ = true;
+      listEntered_ = true;
+      SetCapture(Handle());
+      return;
+    case WM_LBUTTONUP:
+    case WM_RBUTTONDOWN:
+    case WM_RBUTTONUP:
+    case WM_MBUTTONDOWN:
+    case WM_MBUTTONUP:
+      return;
+    case WM_MOUSEACTIVATE:
+      message.Result = MA_NOACTIVATE;
+      return;
+    default:
+      break;
+  }
+  if (oldListWindowProc_) oldListWindowProc_(message);
+}
+
+void TspSkinCustomComboBox::ListBoxMouseMove(TObject*, TShiftState, int x, int y) {
+  const int index = listBox_->ListBox()->ItemAtPos(TPoint{x, y}, true);
+  if (index != -1 && index != ListIndex()) SetListIndex(index);
+}
+
+bool TspSkinCustomComboBox::CancelsFrom(const TControl* sender) const {
+  if (!sender) return true;
+  if (sender == this || sender == listBox_) return false;
+  if (listBox_ && (sender == listBox_->ListBox() || sender == listBox_->ScrollBar() || sender == listBox_->HScrollBar()))
+    return false;
+  return true;
+}
+
+void TspSkinCustomComboBox::EditCancelMode(TControl* sender) {
+  if (CancelsFrom(sender)) CloseUp(false);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Keyboard
+
+void TspSkinCustomComboBox::EditUp1(bool setIndex) {
+  const int index = ListIndex();
+  if (index <= 0) return;
+  setIndex ? SetItemIndex(index - 1) : SetListIndex(index - 1);
+}
+
+void TspSkinCustomComboBox::EditDown1(bool setIndex) {
+  const int index = ListIndex();
+  if (index >= ListCount() - 1) return;
+  setIndex ? SetItemIndex(index + 1) : SetListIndex(index + 1);
+}
+
+void TspSkinCustomComboBox::EditPageUp1(bool setIndex) {
+  if (ListCount() == 0) return;
+  const int index = std::max(0, ListIndex() - dropDownCount_ - 1);
+  setIndex ? SetItemIndex(index) : SetListIndex(index);
+}
+
+void TspSkinCustomComboBox::EditPageDown1(bool setIndex) {
+  if (ListCount() == 0) return;
+  const int index = std::min(ListCount() - 1, ListIndex() + dropDownCount_ - 1);
+  setIndex ? SetItemIndex(index) : SetListIndex(index);
+}
+
+void TspSkinCustomComboBox::KeyDown(WORD& key, TShiftState shift) {
+  TspSkinCustomControl::KeyDown(key, shift);
+  const bool alt = shift.Contains(ssAlt);
+  switch (key) {
+    case VK_RETURN:
+      if (IsPopupVisible()) CloseUp(true);
+      break;
+    case VK_ESCAPE:
+      if (IsPopupVisible()) CloseUp(false);
+      break;
+    case VK_PRIOR:
+      EditPageUp1(true);
+      break;
+    case VK_NEXT:
+      EditPageDown1(true);
+      break;
+    case VK_LEFT:
+    case VK_UP:
+      if (alt) {
+        if (IsPopupVisible()) CloseUp(false);
+      } else {
+        EditUp1(true);
+      }
+      break;
+    case VK_RIGHT:
+    case VK_DOWN:
+      if (alt) {
+        if (!IsPopupVisible()) DropDown();
+      } else {
+        EditDown1(true);
+      }
+      break;
+    default:
+      break;
+  }
+}
+
+void TspSkinCustomComboBox::KeyPress(char32_t& key) {
+  TspSkinCustomControl::KeyPress(key);
+  if (key >= U' ' && key != 127) FindLBItem(Utf8(key));
+}
+
+void TspSkinCustomComboBox::FindLBItem(const std::string& S) {
+  if (!listBox_) return;
+  std::string search = S;
+  if (AutoComplete) {
+    const DWORD now = GetTickCount();
+    if (now - lastKeyTime_ > kSearchPauseMs) searchText_.clear();
+    lastKeyTime_ = now;
+    searchText_ += S;
+    search = searchText_;
+  }
+  if (search.empty()) return;
+  // One character searches after the current item and wraps; more search from the top.
+  const WPARAM start = CodePoints(search) == 1 ? WPARAM(ListIndex()) : WPARAM(-1);
+  const LRESULT found = SendMessage(InnerList(), LB_FINDSTRING, start, reinterpret_cast<LPARAM>(search.c_str()));
+  if (found != LB_ERR) SetItemIndex(int(found));
+}
+
+// ---------------------------------------------------------------------------------------------
+// Edit style
+
+void TspSkinCustomComboBox::SetStyle(TspSkinCustomComboBoxStyle value) {
+  if (value == style_ && ComponentState().Contains(csDesigning)) return;
+  style_ = value;
+  if (value == spcbEditStyle) {
+    // A second switch keeps the edit there is.
+    if (!edit_) ShowEditor();
+    if (!ComponentState().Contains(csDesigning)) {
+      if (TabStop()) {
+        SetTabStop(false);
+        edit_->SetTabStop(true);
+      } else {
+        edit_->SetTabStop(false);
+      }
+    }
+    edit_->SetText(Text());
+    if (Focused() && edit_->CanFocus()) edit_->SetFocus();
+  } else if (edit_) {
+    HideEditor();
+  }
+  CalcRects();
+  Repaint();
+}
+
+void TspSkinCustomComboBox::ShowEditor() {
+  edit_ = new TspCustomEdit(this);
+  edit_->SetParent(this);
+  edit_->SetColor(defaultColor_);
+  edit_->SetAutoSize(false);
+  edit_->SetHideSelection(HideSelection);
+  edit_->SetVisible(true);
+  edit_->SetEditTransparent(false);
+  oldEditWindowProc_ = edit_->WindowProc;
+  edit_->WindowProc = [this](TMessage& message) { EditWindowProcHook(message); };
+  edit_->OnCancelMode = [this](TControl* sender) { EditCancelMode(sender); };
+  edit_->OnChange = [this](TObject* sender) { EditChange(sender); };
+  edit_->OnKeyDown = [this](TObject*, WORD& key, TShiftState shift) {
+    if (OnKeyDown) OnKeyDown(this, key, shift);
+  };
+  edit_->OnKeyPress = [this](TObject*, char32_t& key) {
+    if (OnKeyPress) OnKeyPress(this, key);
+  };
+  edit_->OnKeyUp = [this](TObject*, WORD& key, TShiftState shift) {
+    if (OnKeyUp) OnKeyUp(this, key, shift);
+  };
+  edit_->SetCharCase(charCase_);
+  ApplyEditFont();
+  // Skinned, the edit draws its text over the combo's face.
+  if (SkinRecordIndex != -1) edit_->SetEditTransparent(true);
+  CalcRects();
+}
+
+void TspSkinCustomComboBox::HideEditor() {
+  if (!edit_) return;
+  TspCustomEdit* edit = edit_;
+  edit_ = nullptr;
+  edit->SetVisible(false);
+  edit->WindowProc = oldEditWindowProc_;
+  oldEditWindowProc_ = nullptr;
+  delete edit;
+}
+
+void TspSkinCustomComboBox::ApplyEditFont() {
+  if (!edit_) return;
+  TFont* font = edit_->Font();
+  if (SkinRecordIndex != -1 && record_ && UseSkinFont) {
+    font->SetStyle(record_->fontstyle);
+    font->SetHeight(record_->fontheight);
+    font->SetName(record_->fontname);
+    font->SetColor(record_->fontcolor);
+  } else if (SkinRecordIndex != -1 && record_) {
+    font->Assign(DefaultFont());
+    font->SetColor(record_->fontcolor);
+  } else {
+    font->SetName(Font()->Name());
+    font->SetStyle(Font()->Style());
+    font->SetHeight(Font()->Height());
+    font->SetColor(Font()->Color());
+  }
+  font->SetCharset(ItemCharset());
+  if (record_ && SkinRecordIndex != -1 && record_->activeskinrect.right > record_->activeskinrect.left &&
+      (edit_->Focused() || mouseIn_))
+    font->SetColor(record_->activefontcolor);
+  if (!Enabled()) font->SetColor(GetDisabledFontColor());
+}
+
+void TspSkinCustomComboBox::SetEditFontColor(TColor color) {
+  if (edit_) edit_->Font()->SetColor(color);
+  Invalidate();
+}
+
+void TspSkinCustomComboBox::EditChange(TObject*) {
+  editChanging_ = true;
+  const std::string text = edit_->Text();
+  if (!text.empty() && listBox_) {
+    const LRESULT found = SendMessage(InnerList(), LB_FINDSTRING, WPARAM(-1), reinterpret_cast<LPARAM>(text.c_str()));
+    if (found != LB_ERR) SendMessage(InnerList(), AutoComplete ? LB_SETCURSEL : LB_SETTOPINDEX, WPARAM(found), 0);
+  }
+  SetText(text);
+  editChanging_ = false;
+}
+
+void TspSkinCustomComboBox::EditUp(bool setText) {
+  const int index = ListIndex();
+  if (index <= 0) return;
+  SetListIndex(index - 1);
+  if (!setText) return;
+  SetText(Items()->Get(index - 1));
+  if (edit_) edit_->SelectAll();
+  if (OnClick) OnClick(this);
+}
+
+void TspSkinCustomComboBox::EditDown(bool setText) {
+  const int index = ListIndex();
+  if (index >= ListCount() - 1) return;
+  SetListIndex(index + 1);
+  if (!setText) return;
+  SetText(Items()->Get(index + 1));
+  if (edit_) edit_->SelectAll();
+  if (OnClick) OnClick(this);
+}
+
+void TspSkinCustomComboBox::FindLBItemFromEdit() {
+  if (!listBox_ || !edit_) return;
+  const DWORD now = GetTickCount();
+  if (now - lastKeyTime_ <= kCompletionPauseMs) return;
+  lastKeyTime_ = now;
+  const std::string typed = Text();
+  if (typed.empty()) return;
+  const WPARAM start = CodePoints(typed) == 1 ? WPARAM(ListIndex()) : WPARAM(-1);
+  const LRESULT found = SendMessage(InnerList(), LB_FINDSTRING, start, reinterpret_cast<LPARAM>(typed.c_str()));
+  if (found == LB_ERR) return;
+  SetItemIndex(int(found));
+  if (!edit_) return;
+  // The completed tail is selected, so the next key replaces it.
+  const int typedLength = CodePoints(typed);
+  edit_->SetSelStart(typedLength);
+  edit_->SetSelLength(CodePoints(Text()) - typedLength);
+}
+
+void TspSkinCustomComboBox::EditWindowProcHook(TMessage& message) {
+  const bool active = SkinRecordIndex != -1 && record_ &&
+                      record_->activeskinrect.right > record_->activeskinrect.left;
+  auto passOn = [&] {
+    if (oldEditWindowProc_) oldEditWindowProc_(message);
+  };
+  switch (message.Msg) {
+    case WM_SETFOCUS:
+      if (active) SetEditFontColor(record_->activefontcolor);
+      passOn();
+      Invalidate();
+      return;
+    case WM_KILLFOCUS:
+      if (IsPopupVisible()) CloseUp(false);
+      if (active) SetEditFontColor(record_->fontcolor);
+      passOn();
+      Invalidate();
+      return;
+    case WM_KEYDOWN:
+      switch (message.WParam) {
+        case VK_RETURN:
+          if (IsPopupVisible()) CloseUp(true);
+          break;
+        case VK_ESCAPE:
+          if (IsPopupVisible()) CloseUp(false);
+          break;
+        case VK_PRIOR:
+          if (IsPopupVisible()) SetListIndex(std::max(0, ListIndex() - dropDownCount_ - 1));
+          break;
+        case VK_NEXT:
+          if (IsPopupVisible()) SetListIndex(std::min(ListCount() - 1, ListIndex() + dropDownCount_ - 1));
+          break;
+        case VK_UP:
+          EditUp(true);
+          return;
+        case VK_DOWN:
+          EditDown(true);
+          return;
+        default:
+          break;
+      }
+      passOn();
+      return;
+    case WM_KEYUP:
+    case WM_SYSKEYUP: {
+      const TFontCharset charset = ItemCharset();
+      const WPARAM key = message.WParam;
+      if (charset == 128 || charset == 134 || charset == 136) {
+        // An input method's composed text replaces the selected completion.
+        if (key == VK_DELETE || key == VK_BACK) {
+          passOn();
+          return;
+        }
+        if (edit_) edit_->ClearSelection();
+        passOn();
+        if (AutoComplete) FindLBItemFromEdit();
+        return;
+      }
+      passOn();
+      if (message.Msg == WM_KEYUP && key >= 48 && AutoComplete) FindLBItemFromEdit();
+      return;
+    }
+    case WM_LBUTTONDOWN:
+    case WM_RBUTTONDOWN:
+      if (IsPopupVisible()) CloseUp(false);
+      passOn();
+      return;
+    case WM_ERASEBKGND:
+      if (!edit_->EditTransparent() || !message.WParam) break;
+      PaintEditBackground(reinterpret_cast<HDC>(message.WParam));
+      message.Result = 1;
+      return;
+    case WM_PAINT:
+      // The transparent edit draws only its text: the face goes under it first.
+      if (edit_->EditTransparent() && edit_->HandleAllocated()) {
+        HDC dc = GetDC(edit_->Handle());
+        PaintEditBackground(dc);
+        ReleaseDC(edit_->Handle(), dc);
+      }
+      passOn();
+      return;
+    case WM_MOUSEWHEEL:
+      if (int(std::int32_t(message.WParam)) > 0) {
+        EditUp(!IsPopupVisible());
+      } else {
+        EditDown(!IsPopupVisible());
+      }
+      passOn();
+      return;
+    default:
+      passOn();
+      return;
+  }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Messages
+
+TColor TspSkinCustomComboBox::GetDisabledFontColor() const {
+  if (SkinRecordIndex != -1 && skinData_) {
+    const int index = skinData_->GetControlIndex("edit");
+    if (index != -1) {
+      if (const auto* edit =
+              dynamic_cast<const TspDataSkinEditControl*>(skinData_->ControlRecords[std::size_t(index)].get()))
+        return edit->disabledfontcolor;
+    }
+  }
+  return clGrayText;
+}
+
+bool TspSkinCustomComboBox::ClientRecordFits(const TspDataSkinControl& record) const {
+  return dynamic_cast<const TspDataSkinComboBox*>(&record) != nullptr;
+}
+
+void TspSkinCustomComboBox::GetSkinData() {
+  TspSkinCustomControl::GetSkinData();
+  record_ = SkinRecordIndex == -1 ? nullptr
+                                  : dynamic_cast<const TspDataSkinComboBox*>(
+                                        skinData_->ControlRecords[std::size_t(SkinRecordIndex)].get());
+}
+
+void TspSkinCustomComboBox::ChangeSkinData() {
+  TspSkinCustomControl::ChangeSkinData();
+  CalcRects();
+  if (edit_) {
+    ApplyEditFont();
+    edit_->SetEditTransparent(SkinRecordIndex != -1);
+  }
+  Repaint();
+  if (!listBox_) return;
+  listBox_->SetSkinDataName(SkinRecordIndex != -1 && record_ ? record_->listboxname : std::string());
+  listBox_->SetSkinData(skinData_);
+  listBox_->UpDateScrollBar();
+  CalcRects();
+}
+
+void TspSkinCustomComboBox::DefaultFontChange() { Font()->Assign(DefaultFont()); }
+
+void TspSkinCustomComboBox::Invalidate() {
+  TspSkinCustomControl::Invalidate();
+  if (SkinRecordIndex != -1 && edit_) edit_->Invalidate();
+}
+
+void TspSkinCustomComboBox::Dispatch(TMessage& message) {
+  switch (message.Msg) {
+    case WM_TIMER:
+      if (message.WParam != kScrollTimer) break;
+      if (timerMode_ == 1 && ListIndex() > 0) SetListIndex(ListIndex() - 1);
+      if (timerMode_ == 2 && ListIndex() < ListCount() - 1) SetListIndex(ListIndex() + 1);
+      return;
+    case WM_ERASEBKGND:
+      if (!InWMPaint && message.WParam) EraseInto(reinterpret_cast<HDC>(message.WParam));
+      message.Result = 1;
+      return;
+    case WM_SETFOCUS:
+      if (edit_ && edit_->CanFocus()) {
+        edit_->SetFocus();
+        return;
+      }
+      TspSkinCustomControl::Dispatch(message);
+      Invalidate();
+      return;
+    case WM_KILLFOCUS:
+      TspSkinCustomControl::Dispatch(message);
+      if (style_ == spcbFixedStyle && IsPopupVisible()) CloseUp(false);
+      // Painted once the window layer no longer names this window as the focus.
+      Invalidate();
+      return;
+    case WM_MOUSEWHEEL:
+      if (edit_) return;
+      if (int(std::int32_t(message.WParam)) > 0) {
+        EditUp1(!IsPopupVisible());
+      } else {
+        EditDown1(!IsPopupVisible());
+      }
+      message.Result = 0;
+      return;
+    case WM_GETDLGCODE:
+      message.Result = DLGC_WANTARROWS;
+      return;
+    case CM_WANTSPECIALKEY:
+      if (message.WParam >= VK_LEFT && message.WParam <= VK_DOWN) {
+        message.Result = 1;
+        return;
+      }
+      // An open list takes Enter and Escape before the form does.
+      if ((message.WParam == VK_RETURN || message.WParam == VK_ESCAPE) && IsPopupVisible()) {
+        message.Result = 1;
+        return;
+      }
+      break;
+    case CM_CANCELMODE:
+      TspSkinCustomControl::Dispatch(message);
+      if (CancelsFrom(reinterpret_cast<const TControl*>(message.LParam))) CloseUp(false);
+      return;
+    default:
+      break;
+  }
+  TspSkinCustomControl::Dispatch(message);
+  switch (message.Msg) {
+    case WM_SIZE:
+      CalcRects();
+      break;
+    case CM_TEXTCHANGED:
+      if (edit_ && !editChanging_) edit_->SetText(Text());
+      if (OnChange) OnChange(this);
+      if (editChanging_) Change();
+      break;
+    case CM_MOUSEENTER:
+      mouseIn_ = true;
+      if (SkinRecordIndex != -1 && record_ && record_->activeskinrect.right > record_->activeskinrect.left) {
+        if (edit_ && !edit_->Focused()) edit_->Font()->SetColor(record_->activefontcolor);
+        Invalidate();
+      }
+      break;
+    case CM_MOUSELEAVE:
+      mouseIn_ = false;
+      if (buttonActive_) {
+        buttonActive_ = false;
+        Repaint();
+      }
+      if (SkinRecordIndex != -1 && record_ && record_->activeskinrect.right > record_->activeskinrect.left) {
+        if (edit_ && !edit_->Focused()) edit_->Font()->SetColor(record_->fontcolor);
+        Invalidate();
+      }
+      break;
+    case CM_ENABLEDCHANGED:
+      if (edit_) {
+        edit_->Font()->SetColor(!Enabled()                ? GetDisabledFontColor()
+                                : SkinRecordIndex == -1 || !record_ ? DefaultFont()->Color()
+                                                                    : record_->fontcolor);
+      }
+      Repaint();
+      break;
+    default:
+      break;
+  }
+}
