@@ -1,7 +1,7 @@
 // skinspecialedits_demo [seconds] [unskinned]: shows the skinned special edits (a link edit, a mail
-// link and numeric edits) on a frame-mode skinned form with the program's dialog skin, or with
-// `unskinned` in the built-in look, on the display host for a while (5 seconds by default), for
-// looking at them under Xvfb. Not a test.
+// link, numeric edits and a time edit) on a frame-mode skinned form with the program's dialog
+// skin, or with `unskinned` in the built-in look, on the display host for a while (5 seconds by
+// default), for looking at them under Xvfb. Not a test.
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -9,6 +9,7 @@
 
 #include "host/Start.h"
 #include "skin/boxctrls/NumericEdit.h"
+#include "skin/boxctrls/TimeEdit.h"
 #include "skin/boxctrls/URLEdit.h"
 #include "skin/controls/Panel.h"
 #include "skin/controls/StdLabel.h"
@@ -54,10 +55,10 @@ int main(int argc, char** argv) {
     TspSkinData* skin = unskinned ? nullptr : &skinData;
     auto* form = new TForm(Application);
     form->SetCaption("Skinned special edits");
-    form->SetBounds(40, 40, 420, 300);
+    form->SetBounds(40, 40, 420, 320);
     auto* frame = new TspSkinnedForm(form);
     frame->SetSkinData(skin);
-    auto* back = Place<TspSkinPanel>(form, form, Rect(0, 0, 420, 300), skin);
+    auto* back = Place<TspSkinPanel>(form, form, Rect(0, 0, 420, 320), skin);
     back->SetAlign(alClient);
     back->SetBorderStyle(TspSkinBorderStyle::bvNone);
 
@@ -78,6 +79,10 @@ int main(int argc, char** argv) {
     auto* rate = Place<TspSkinNumericEdit>(form, back, Bounds(20, 198, 160, 20), skin);
     rate->ValueType = vtFloat;
     rate->SetValue(25);
+    Caption(form, back, 20, 228, "Start time, with milliseconds", skin);
+    auto* start = Place<TspSkinTimeEdit>(form, back, Bounds(20, 250, 160, 20), skin);
+    start->SetShowMilliseconds(true);
+    start->SetMilliseconds(3723004);
 
     form->Show();
     bitrate->SetFocus();
