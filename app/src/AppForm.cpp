@@ -1,6 +1,8 @@
 // The program's form and dialog bases.
 #include "app/AppForm.h"
 
+#include "skin/controls/Button.h"
+#include "skin/controls/StdLabel.h"
 #include "skin/forms/SkinnedForm.h"
 #include "win32/Screen.h"
 #include "win32/Windows.h"
@@ -30,6 +32,33 @@ TAppDialog::TAppDialog(TComponent* owner, TspSkinData* skin) : TAppForm(owner), 
   skinnedForm_->Sizeable = false;
   skinnedForm_->SetSkinData(skin);
   skinnedForm_->SetMenusSkinData(skin);
+}
+
+TspSkinStdLabel* TAppDialog::AddLabel(const char* name, const std::string& caption, int left, int top,
+                                      TWinControl* parent) {
+  auto* label = new TspSkinStdLabel(this);
+  label->SetName(name);
+  label->SetSkinData(skin_);
+  label->SetAutoSize(true);
+  label->SetCaption(caption);
+  label->SetLeft(left);
+  label->SetTop(top);
+  label->SetParent(parent ? parent : this);
+  return label;
+}
+
+TspSkinButton* TAppDialog::AddButton(const char* name, const std::string& caption, int modalResult, TRect bounds) {
+  auto* button = new TspSkinButton(this);
+  button->SetName(name);
+  button->SetCanFocused(true);
+  button->SetCaption(caption);
+  button->ModalResult = modalResult;
+  const int width = int(bounds.right - bounds.left), height = int(bounds.bottom - bounds.top);
+  button->SetDefaultHeight(height);
+  button->SetBounds(bounds.left, bounds.top, width, height);
+  button->SetSkinData(skin_);
+  button->SetParent(this);
+  return button;
 }
 
 void TAppDialog::KeyDown(WORD& key, TShiftState shift) {

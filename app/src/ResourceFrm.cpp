@@ -13,6 +13,8 @@ namespace tarnwick {
 
 TResourceForm* ResourceForm = nullptr;
 
+TspSkinData* DialogSkin() { return ResourceForm ? ResourceForm->FormSkinData : nullptr; }
+
 TResourceForm::TResourceForm(TComponent* owner, std::string skinFolder)
     : TAppForm(owner),
       skinFolder_(std::move(skinFolder)),

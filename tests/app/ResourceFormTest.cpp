@@ -33,6 +33,12 @@ std::vector<int> Objects(const TStrings& list) {
 
 class HolderLists : public apptest::ProgramTest {
  protected:
+  static void SetUpTestSuite() {
+    // Kept loaded for the whole run: the stand-in's thread-local copy of its record must not be
+    // unmapped under the leak checker, which walks every thread's storage at exit.
+    static HMODULE kept = LoadLibrary(standins::StubPath("WmvStub").c_str());
+    (void)kept;
+  }
   void SetUp() override {
     apptest::ProgramTest::SetUp();
     ASSERT_TRUE(wmv.ok());

@@ -2,10 +2,14 @@
 // dialog conventions (skinned by the dialog skin, centred, keys previewed, Escape cancels).
 #pragma once
 
+#include <string>
+
 #include "vcl/Forms.h"
 
 class TspSkinnedForm;
 class TspSkinData;
+class TspSkinStdLabel;
+class TspSkinButton;
 
 namespace tarnwick {
 
@@ -32,6 +36,12 @@ class TAppDialog : public TAppForm {
   TspSkinData* Skin() const { return skin_; }
 
  protected:
+  // Controls of the dialog skin, owned by the form and placed on it (`parent` when given): a label
+  // sized to its text, and a push button closing the dialog with `modalResult` (0: none).
+  TspSkinStdLabel* AddLabel(const char* name, const std::string& caption, int left, int top,
+                            TWinControl* parent = nullptr);
+  TspSkinButton* AddButton(const char* name, const std::string& caption, int modalResult, TRect bounds);
+
   // Escape closes with mrCancel; the key goes no further.
   void KeyDown(WORD& key, TShiftState shift) override;
 

@@ -1,9 +1,10 @@
 // The services the program puts in place once its dialog skin is loaded, and takes back at its end:
-// the skinned message box and help opened through the launcher.
+// the skinned message box, the stream chooser and help opened through the launcher.
 #pragma once
 
 #include <memory>
 
+#include "engine/ConvertJob.h"
 #include "win32/HelpService.h"
 
 class TspSkinData;
@@ -17,7 +18,7 @@ class LauncherHelp final : public platform::HelpService {
 };
 
 // Installs for its lifetime: the skinned message box (only in place of the platform's own box and
-// only on a display) and LauncherHelp in
+// only on a display), the stream choice dialog as the jobs' stream chooser, and LauncherHelp in
 // place of the default help. What it replaced comes back when it ends.
 class ProgramServices {
  public:
@@ -30,6 +31,7 @@ class ProgramServices {
 
  private:
   bool skinMessageBox_ = false;
+  StreamChooser previousChooser_;
   bool helpInstalled_ = false;
   std::unique_ptr<platform::HelpService> previousHelp_;
 };

@@ -59,5 +59,7 @@ class TResourceForm : public TAppForm {
 
 // The one holder while the program runs; null before and after.
 extern TResourceForm* ResourceForm;
+// The holder's dialog skin; null without a holder (the dialogs then draw their built-in look).
+TspSkinData* DialogSkin();
 
 }  // namespace tarnwick

@@ -1,0 +1,93 @@
+// The stream choice dialog, built in code.
+#include "app/SelectStreamFrm.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "app/ResourceFrm.h"
+#include "engine/VideoInfoReader.h"
+#include "skin/controls/Button.h"
+#include "skin/controls/StdLabel.h"
+#include "vcl/StdCtrls.h"
+#include "vcl/SysUtils.h"
+
+namespace tarnwick {
+
+namespace {
+
+constexpr int kClientWidth = 500, kClientHeight = 150;
+constexpr int kFieldLeft = 110, kFieldWidth = 375;
+
+std::string CodecName(const char (&name)[32]) { return std::string(name, strnlen(name, sizeof name)); }
+
+}  // namespace
+
+std::string TSelectStreamForm::VideoLine(int number, const TVideoInfoReader& source, int index) {
+  const VideoStreamInfo* stream = source.GetVideoStream(index);
+  if (!stream) return {};
+  return Format("Video Stream %d : %d x %d (%d : %d), %.3f fps, Video Codec: %s", number, stream->Width,
+                stream->Height, stream->AspectNumerator, stream->AspectDenominator, stream->FramesPerSecond,
+                CodecName(stream->Name));
+}
+
+std::string TSelectStreamForm::AudioLine(int number, const TVideoInfoReader& source, int index) {
+  const AudioStreamInfo* stream = source.GetAudioStream(index);
+  if (!stream) return {};
+  return Format("Audio Stream %d : %d Hz, %d channels, Audio Codec: %s", number, stream->SampleRate,
+                stream->Channels, CodecName(stream->Name));
+}
+
+TSelectStreamForm::TSelectStreamForm(TComponent* owner, TVideoInfoReader* source)
+    : TAppDialog(owner, DialogSkin()) {
+  BeginLoading();
+  SetName("SelectStreamForm");
+  // The form shows its caption as it stands: one ampersand.
+  SetCaption("Select a video & audio stream ");
+  HandleNeeded();
+  SetClientWidth(kClientWidth);
+  SetClientHeight(kClientHeight);
+
+  AddLabel("lblFile", "File:", 12, 14);
+  lblFileName = AddLabel("lblFileName", "", kFieldLeft, 14);
+  lblFileName->SetAutoSize(false);
+  lblFileName->SetShowAccelChar(false);
+  lblFileName->SetBounds(kFieldLeft, 14, kFieldWidth, 16);
+  lblFileName->SetShowHint(true);
+
+  AddLabel("lblVideoStreams", "Video Streams:", 12, 46);
+  cbVideoStream = new TComboBox(this);
+  cbVideoStream->SetName("cbVideoStream");
+  cbVideoStream->SetStyle(csDropDownList);
+  cbVideoStream->SetBounds(kFieldLeft, 42, kFieldWidth, 22);
+  cbVideoStream->SetParent(this);
+
+  AddLabel("lblAudioStreams", "Audio Streams:", 12, 80);
+  cbAudioStream = new TComboBox(this);
+  cbAudioStream->SetName("cbAudioStream");
+  cbAudioStream->SetStyle(csDropDownList);
+  cbAudioStream->SetBounds(kFieldLeft, 76, kFieldWidth, 22);
+  cbAudioStream->SetParent(this);
+
+  btnOK = AddButton("btnOK", "&OK", mrOk, Bounds((kClientWidth - 90) / 2, 112, 90, 25));
+  btnOK->SetDefault(true);
+  EndLoading();
+
+  if (source) {
+    lblFileName->SetCaption(source->GetFileName());
+    lblFileName->SetHint(source->GetFileName());
+    for (int i = 0; i < source->GetVideoStreamCount(); ++i) cbVideoStream->Items()->Add(VideoLine(i + 1, *source, i));
+    for (int i = 0; i < source->GetAudioStreamCount(); ++i) cbAudioStream->Items()->Add(AudioLine(i + 1, *source, i));
+  }
+  if (cbVideoStream->Items()->Count() > 0) cbVideoStream->SetItemIndex(0);
+  if (cbAudioStream->Items()->Count() > 0) cbAudioStream->SetItemIndex(0);
+}
+
+void ChooseStreams(TComponent* owner, TVideoInfoReader& source, std::int32_t& videoIndex, std::int32_t& audioIndex) {
+  TOwnedComponent<TSelectStreamForm> form(TForm::Create<TSelectStreamForm>(owner, &source));
+  form->ShowModal();
+  // Escape and the close button keep what is selected: the first streams unless the user chose.
+  videoIndex = std::max(0, form->cbVideoStream->ItemIndex());
+  audioIndex = std::max(0, form->cbAudioStream->ItemIndex());
+}
+
+}  // namespace tarnwick

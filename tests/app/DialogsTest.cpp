@@ -1,0 +1,203 @@
+// The stream choice and about dialogs on the headless host: their texts, keys, the skin's close
+// button, the links, and the stream chooser that job analysis asks.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "AppTestSupport.h"
+#include "app/AboutFrm.h"
+#include "app/ProgramServices.h"
+#include "app/ResourceFrm.h"
+#include "app/SelectStreamFrm.h"
+#include "engine/ConvertJob.h"
+#include "engine/LastSettings.h"
+#include "engine/VideoInfoReader.h"
+#include "ex/ExLabel.h"
+#include "host/HeadlessInput.h"
+#include "skin/controls/Button.h"
+#include "skin/controls/StdLabel.h"
+#include "skin/data/SkinData.h"
+#include "skintest/SkinnedControlsCheck.h"
+#include "testsupport/Process.h"
+#include "vcl/IniFiles.h"
+#include "vcl/StdCtrls.h"
+
+namespace {
+
+using namespace tarnwick;
+
+// A clip with two video streams (320 x 240 at 25 fps, 160 x 120 at 15 fps) and one audio stream.
+const std::string& TwoVideoClip() {
+  static testsupport::TempDir folder;
+  static const std::string path = [] {
+    const std::string clip = folder / "two videos.mkv";
+    std::string errors;
+    const bool made = testsupport::RunFfmpeg(
+        {"-f", "lavfi", "-i", "testsrc=size=320x240:rate=25:duration=1", "-f", "lavfi", "-i",
+         "testsrc=size=160x120:rate=15:duration=1", "-f", "lavfi", "-i", "sine=frequency=440:duration=1", "-map",
+         "0", "-map", "1", "-map", "2", "-c:v", "mpeg4", "-c:a", "mp2", clip},
+        &errors);
+    return made ? clip : std::string();
+  }();
+  return path;
+}
+
+// The program's state around a dialog: the library start-up, an application and the holder with
+// the shipped dialog skin.
+class ProgramDialog : public apptest::ProgramTest {
+ protected:
+  void SetUp() override {
+    apptest::ProgramTest::SetUp();
+    libraries_ = std::make_unique<LibraryStartUp>();
+    application_ = std::make_unique<ApplicationScope>();
+    Application->Initialize();
+    ResourceForm = TForm::Create<TResourceForm>(Application, ProgramSkinFolder());
+    ASSERT_TRUE(ResourceForm->LoadFormSkin());
+  }
+  void TearDown() override {
+    host().PumpUntilIdle();
+    if (ResourceForm) ResourceForm->Free();
+    application_.reset();
+    libraries_.reset();
+    apptest::ProgramTest::TearDown();
+  }
+
+  platform::host::HeadlessInput input() { return platform::host::HeadlessInput(host()); }
+  // The skin's close button on the caption of a dialog: the right end of its frame.
+  static POINT CloseButton(TForm& form) {
+    RECT window;
+    GetWindowRect(form.Handle(), &window);
+    return POINT{window.right - 18, window.top + 14};
+  }
+  static POINT Inside(TControl& control, int x, int y) {
+    TPoint point = control.ClientToScreen(TPoint{x, y});
+    return POINT{point.x, point.y};
+  }
+
+ private:
+  std::unique_ptr<LibraryStartUp> libraries_;
+  std::unique_ptr<ApplicationScope> application_;
+};
+
+class StreamChoice : public ProgramDialog {
+ protected:
+  void SetUp() override {
+    ProgramDialog::SetUp();
+    ASSERT_FALSE(TwoVideoClip().empty()) << "ffmpeg could not make the clip";
+    ASSERT_TRUE(source.Read());
+    ASSERT_EQ(source.GetVideoStreamCount(), 2);
+    ASSERT_EQ(source.GetAudioStreamCount(), 1);
+  }
+  // Runs the chooser with `step` run once the dialog shows.
+  std::pair<int, int> Choose(const std::function<void(TSelectStreamForm&)>& step) {
+    std::int32_t video = -1, audio = -1;
+    host().SetScript({[&] {
+      auto* form = dynamic_cast<TSelectStreamForm*>(Screen->ActiveForm());
+      ASSERT_NE(form, nullptr) << "the stream choice is not the active form";
+      step(*form);
+    }});
+    ChooseStreams(Application, source, video, audio);
+    EXPECT_TRUE(host().ScriptDone());
+    return {video, audio};
+  }
+
+  TVideoInfoReader source{TwoVideoClip()};
+};
+
+TEST_F(StreamChoice, ListsEachStreamInItsLineAndTheFirstAreSelected) {
+  TOwnedComponent<TSelectStreamForm> form(TForm::Create<TSelectStreamForm>(Application, &source));
+  EXPECT_EQ(form->Caption(), "Select a video & audio stream ");
+  EXPECT_EQ(form->lblFileName->Caption(), TwoVideoClip());
+  EXPECT_EQ(form->lblFileName->Hint(), TwoVideoClip());
+  ASSERT_EQ(form->cbVideoStream->Items()->Count(), 2);
+  EXPECT_EQ(form->cbVideoStream->Items()->Strings(0),
+            "Video Stream 1 : 320 x 240 (4 : 3), 25.000 fps, Video Codec: mpeg4");
+  EXPECT_EQ(form->cbVideoStream->Items()->Strings(1),
+            "Video Stream 2 : 160 x 120 (4 : 3), 15.000 fps, Video Codec: mpeg4");
+  ASSERT_EQ(form->cbAudioStream->Items()->Count(), 1);
+  EXPECT_EQ(form->cbAudioStream->Items()->Strings(0), "Audio Stream 1 : 44100 Hz, 1 channels, Audio Codec: mp2");
+  EXPECT_EQ(form->cbVideoStream->ItemIndex(), 0);
+  EXPECT_EQ(form->cbAudioStream->ItemIndex(), 0);
+  EXPECT_EQ(form->btnOK->ModalResult, mrOk);
+  skintest::ExpectSkinnedControlsResolve(form.get());
+}
+
+TEST_F(StreamChoice, TheSecondVideoLineGivesIndexOne) {
+  const auto chosen = Choose([&](TSelectStreamForm& form) {
+    form.cbVideoStream->SetItemIndex(1);
+    input().Click(Inside(*form.btnOK, 10, 10));
+  });
+  EXPECT_EQ(chosen, std::make_pair(1, 0));
+}
+
+TEST_F(StreamChoice, EscapeAndTheCloseButtonKeepTheFirstStreams) {
+  EXPECT_EQ(Choose([&](TSelectStreamForm&) { input().Key(VK_ESCAPE); }), std::make_pair(0, 0));
+  EXPECT_EQ(Choose([&](TSelectStreamForm& form) { input().Click(CloseButton(form)); }), std::make_pair(0, 0));
+}
+
+TEST_F(StreamChoice, AnalysisAsksOnlyWhenTheMethodIsNotZero) {
+  ProgramServices services(ResourceForm->FormSkinData);
+  for (const char* method : {"", "0"}) {
+    SCOPED_TRACE(std::string("method ") + method);
+    if (*method) TIniFile(LastSettingsFileName()).WriteString(kLastSettingsSection, "MultiStreamsMethod", method);
+    TConvertJob job(TwoVideoClip());
+    ASSERT_TRUE(job.AnalyseSource());  // a dialog here would run dry: the host fails the test
+    EXPECT_EQ(job.VideoStreamIndex, 0);
+  }
+  TIniFile(LastSettingsFileName()).WriteInteger(kLastSettingsSection, "MultiStreamsMethod", 1);
+  TConvertJob job(TwoVideoClip());
+  host().SetScript({[&] {
+    auto* form = dynamic_cast<TSelectStreamForm*>(Screen->ActiveForm());
+    ASSERT_NE(form, nullptr);
+    form->cbVideoStream->SetItemIndex(1);
+    input().Key(VK_RETURN);
+  }});
+  ASSERT_TRUE(job.AnalyseSource());
+  EXPECT_TRUE(host().ScriptDone()) << "the stream choice was not asked";
+  EXPECT_EQ(job.VideoStreamIndex, 1);
+  EXPECT_EQ(job.AudioStreamIndex, 0);
+}
+
+class AboutBox : public ProgramDialog {};
+
+TEST_F(AboutBox, ShowsTheProductVersionAndLinks) {
+  TOwnedComponent<TAboutForm> form(TForm::Create<TAboutForm>(Application));
+  EXPECT_EQ(form->Caption(), "About Tarnwick");
+  EXPECT_EQ(form->lblNameAndCopy->Caption(), "Tarnwick");
+  EXPECT_EQ(form->lblVersion->Caption(), "Version: 2.6.0(Build: 20071016)");
+  EXPECT_NE(form->lblCopyright->Caption().find("Copyright"), std::string::npos);
+  EXPECT_EQ(form->lblSupportMail->URL().rfind("mailto:", 0), 0u);
+  EXPECT_EQ(form->btnClose->Caption(), "Close");
+  EXPECT_EQ(form->btnClose->ModalResult, mrOk);
+  EXPECT_NE(GetClassLong(form->Handle(), GCL_STYLE) & CS_DROPSHADOW, 0u);
+  skintest::ExpectSkinnedControlsResolve(form.get());
+}
+
+TEST_F(AboutBox, ALinkClickReachesTheLauncherAndThePointerOverItIsTheHand) {
+  TOwnedComponent<TAboutForm> form(TForm::Create<TAboutForm>(Application));
+  HCURSOR pointer = nullptr;
+  host().SetScript({[&] {
+    input().MoveMouse(Inside(*form->lblSiteURL, 5, 5));
+    host().PumpUntilIdle();
+    pointer = GetCursor();
+    input().Click(Inside(*form->lblSiteURL, 5, 5));
+    input().Click(Inside(*form->lblSupportMail, 5, 5));
+    host().PumpUntilIdle();
+    input().Key(VK_ESCAPE);
+  }});
+  EXPECT_EQ(form->ShowModal(), mrCancel);
+  EXPECT_EQ(pointer, ::Screen->Cursors(crExHandCursor));
+  EXPECT_EQ(launcher->opened,
+            (std::vector<std::string>{form->lblSiteURL->URL(), form->lblSupportMail->URL()}));
+}
+
+TEST_F(AboutBox, CloseAndTheSkinsCloseButtonEndIt) {
+  TOwnedComponent<TAboutForm> form(TForm::Create<TAboutForm>(Application));
+  host().SetScript({[&] { input().Click(Inside(*form->btnClose, 10, 10)); }});
+  EXPECT_EQ(form->ShowModal(), mrOk);
+  host().SetScript({[&] { input().Click(CloseButton(*form)); }});
+  EXPECT_EQ(form->ShowModal(), mrCancel);
+}
+
+}  // namespace

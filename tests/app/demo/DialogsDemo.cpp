@@ -1,0 +1,113 @@
+// app_dialogs_demo [seconds [shot.png]]: the program's dialogs on the display host with the shipped
+// skins, after the library start-up and the resource holder: the stream choice over a clip with two
+// video streams, the about box and a question through AppMessageBox. Each closes by itself after a
+// while (5 seconds by default) unless closed; with a file name, the screen is saved as a PNG
+// picture late while each shows (name-1.png, name-2.png, ...). For looking at it under Xvfb. Not a test.
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "app/AboutFrm.h"
+#include "app/ResourceFrm.h"
+#include "app/SelectStreamFrm.h"
+#include "app/StartUp.h"
+#include "engine/Common.h"
+#include "engine/VideoInfoReader.h"
+#include "host/Start.h"
+#include "skin/forms/SkinMessage.h"
+#include "testsupport/Process.h"
+#include "testsupport/TempDir.h"
+#include "vcl/Bitmap.h"
+#include "vcl/Forms.h"
+#include "vcl/PngImage.h"
+#include "vcl/Timer.h"
+
+namespace {
+
+void SaveScreen(platform::PlatformSession& session, const std::string& fileName) {
+  auto screen = session.host().ReadScreen(RECT{0, 0, 1280, 1024});
+  TBitmap bitmap;
+  bitmap.SetPixelFormat(pf32bit);
+  bitmap.SetSize(screen->width(), screen->height());
+  for (int y = 0; y < screen->height(); ++y) {
+    auto* row = static_cast<std::uint32_t*>(bitmap.ScanLine(y));
+    for (int x = 0; x < screen->width(); ++x) row[x] = 0xFF000000 | screen->Pixel(x, y);
+  }
+  TPngImage png;
+  png.Assign(&bitmap);
+  png.SaveToFile(fileName);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  platform::StartOptions options;
+  options.host = platform::HostChoice::X11;
+  auto session = platform::Start(options);
+  if (!session) return 1;
+  const unsigned seconds = unsigned(argc > 1 ? std::atoi(argv[1]) : 5);
+  const std::string shotName = argc > 2 ? argv[2] : "";
+  testsupport::TempDir folder;
+  const std::string clip = folder / "two videos.mkv";
+  if (!testsupport::RunFfmpeg({"-f", "lavfi", "-i", "testsrc=size=320x240:rate=25:duration=1", "-f", "lavfi", "-i",
+                               "testsrc=size=160x120:rate=15:duration=1", "-f", "lavfi", "-i",
+                               "sine=frequency=440:duration=1", "-map", "0", "-map", "1", "-map", "2", "-c:v",
+                               "mpeg4", "-c:a", "mp2", clip})) {
+    std::fprintf(stderr, "the two-video clip could not be made\n");
+    return 1;
+  }
+  {
+    tarnwick::LibraryStartUp libraries;
+    ApplicationScope scope;
+    Application->Initialize();
+    Application->SetTitle(kProductName);
+    tarnwick::ResourceForm = TForm::Create<tarnwick::TResourceForm>(Application, tarnwick::ProgramSkinFolder());
+    if (!tarnwick::ResourceForm->LoadMainSkin() || !tarnwick::ResourceForm->LoadFormSkin()) return 1;
+    InstallSkinMessageBox(tarnwick::ResourceForm->FormSkinData, tarnwick::ResourceForm->FormSkinData);
+
+    int shot = 0;
+    TTimer shoot(nullptr), close(nullptr);
+    shoot.SetEnabled(false);
+    close.SetEnabled(false);
+    shoot.SetInterval(seconds * 750);  // late: a skinned dialog paints slowly on a busy machine
+    close.SetInterval(seconds * 1000);
+    shoot.SetOnTimer([&](TObject*) {
+      shoot.SetEnabled(false);
+      if (shotName.empty()) return;
+      SaveScreen(*session, shotName.substr(0, shotName.size() - 4) + "-" + std::to_string(++shot) + ".png");
+    });
+    close.SetOnTimer([&](TObject*) {
+      close.SetEnabled(false);
+      if (TForm* shown = Screen->ActiveForm()) shown->ModalResult = mrCancel;
+    });
+    auto timed = [&](const std::function<void()>& show) {
+      shoot.SetEnabled(true);
+      close.SetEnabled(true);
+      show();
+      shoot.SetEnabled(false);
+      close.SetEnabled(false);
+    };
+
+    TVideoInfoReader source(clip);
+    if (!source.Read()) std::fprintf(stderr, "the clip could not be read\n");
+    timed([&] {
+      std::int32_t video = 0, audio = 0;
+      tarnwick::ChooseStreams(Application, source, video, audio);
+      std::printf("streams %d and %d\n", int(video), int(audio));
+    });
+    timed([&] {
+      TOwnedComponent<tarnwick::TAboutForm> about(TForm::Create<tarnwick::TAboutForm>(Application));
+      std::printf("about: %d\n", about->ShowModal());
+    });
+    timed([&] {
+      std::printf("answer %d\n", AppMessageBox("Convert the 3 files of the list now?", kProductName, 68));
+    });
+    std::fflush(stdout);
+    platform::InstallService<platform::MessageBoxService>(nullptr);
+    while (Application->ComponentCount() > 0) Application->Components(Application->ComponentCount() - 1)->Free();
+  }
+  return 0;
+}
