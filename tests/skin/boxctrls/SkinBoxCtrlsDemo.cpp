@@ -1,8 +1,8 @@
 // skinboxctrls_demo [seconds] [unskinned]: shows the skinned edit, list and combo controls (for now
 // the up/down in both orientations, with and without the skin's size, three edits, three spin
-// edits, two media lists with caption bars, a check list, fixed and edit-style combo boxes) on the
-// display host with the program's dialog skin for a while (5 seconds by default), for looking at
-// them under Xvfb.
+// edits, a track edit, two media lists with caption bars, a check list, fixed and edit-style combo
+// boxes) on the display host with the program's dialog skin for a while (5 seconds by default),
+// for looking at them under Xvfb.
 // Not a test.
 #include <cstdlib>
 #include <cstring>
@@ -15,6 +15,7 @@
 #include "skin/boxctrls/ListBox.h"
 #include "skin/boxctrls/SkinEdit.h"
 #include "skin/boxctrls/SpinEdit.h"
+#include "skin/boxctrls/TrackEdit.h"
 #include "skin/boxctrls/UpDown.h"
 #include "skin/controls/Panel.h"
 #include "skin/controls/StdLabel.h"
@@ -110,6 +111,20 @@ int main(int argc, char** argv) {
     tall->SetSkinData(skin);
     tall->SetBounds(520, 140, 120, 30);
     tall->SetValue(5);
+    // A number with a track bar that drops down wider than the edit, growing to the left.
+    auto* level = new TspSkinTrackEdit(form);
+    level->SetParent(back);
+    level->SetBounds(560, 230, 100, 20);
+    level->SetSkinData(skin);
+    level->MinValue = 0;
+    level->MaxValue = 255;
+    level->SetValue(128);
+    level->TrackBarWidth = 180;
+    level->PopupKind = tbpLeft;
+    level->SetJumpWhenClick(true);
+    auto* levelLabel = Place<TspSkinStdLabel>(form, back, Bounds(560, 208, 100, 18), skin);
+    levelLabel->SetAutoSize(false);
+    levelLabel->SetCaption("Brightness");
     // A 16 x 16 file picture (magenta is transparent) for every item of the media lists.
     auto* images = new TImageList(form);
     images->SetWidth(16);

@@ -10,6 +10,8 @@
 #include "skin/controls/PaintPanel.h"
 #include "skin/controls/Splitters.h"
 #include "skin/controls/StatusBar.h"
+#include "skin/controls/StdLabel.h"
+#include "skin/data/ControlRecords.h"
 #include "skin/forms/SkinnedForm.h"
 #include "vcl/Forms.h"
 #include "vcl/Timer.h"
@@ -27,6 +29,65 @@ T* Make(TForm* form, TWinControl* parent, TAlign align, TRect bounds, const char
   return control;
 }
 
+// The dialog skin has no splitter or status-bar records: these add them over a picture of their
+// own in the skin's colours, as a skin author would.
+void AddRecords(TspSkinData& skin) {
+  auto picture = std::make_unique<TBitmap>();
+  picture->SetSize(64, 40);
+  TCanvas* c = picture->Canvas();
+  auto fill = [c](TRect r, TColor color) {
+    c->Brush()->SetColor(color);
+    c->FillRect(r);
+  };
+  const TColor dark = TColor(0x2B2520), face = TColor(0x453B33), light = TColor(0x6A5A4E), dot = TColor(0xB09A88);
+  fill(Rect(0, 0, 64, 40), face);
+  // The vertical strip (0..6) and the horizontal one (8..40, 0..6) with dark edges.
+  fill(Rect(0, 0, 1, 32), dark);
+  fill(Rect(5, 0, 6, 32), dark);
+  fill(Rect(8, 0, 40, 1), dark);
+  fill(Rect(8, 5, 40, 6), dark);
+  // Grippers: dots along the strip.
+  for (int i = 0; i < 5; ++i) fill(Rect(44 + i * 3 + 0, 1, 44 + i * 3 + 2, 3), dot);
+  fill(Rect(44, 4, 64, 8), face);
+  for (int i = 0; i < 5; ++i) fill(Rect(57, 10 + i * 3, 59, 12 + i * 3), dot);
+  // The status bar: a light line on top of a dark band.
+  fill(Rect(0, 18, 40, 40), dark);
+  fill(Rect(0, 18, 40, 19), light);
+  const int index = int(skin.ActivePictures.size());
+  skin.ActivePictures.push_back(std::move(picture));
+  if (skin.ActivePictureNames) skin.ActivePictureNames->Add("demo-splitters");
+
+  auto v = std::make_unique<TspDataSkinSplitterControl>("vsplitter");
+  v->pictureindex = index;
+  v->maskpictureindex = -1;
+  v->skinrect = Rect(0, 0, 6, 32);
+  v->lefttoppoint = TPoint{0, 1};
+  v->leftbottompoint = TPoint{0, 31};
+  v->stretcheffect = true;
+  v->gripperrect = Rect(57, 10, 59, 24);
+  auto h = std::make_unique<TspDataSkinSplitterControl>("hsplitter");
+  h->pictureindex = index;
+  h->maskpictureindex = -1;
+  h->skinrect = Rect(8, 0, 40, 6);
+  h->lefttoppoint = TPoint{1, 0};
+  h->righttoppoint = TPoint{31, 0};
+  h->stretcheffect = true;
+  h->gripperrect = Rect(44, 1, 58, 3);
+  auto bar = std::make_unique<TspDataSkinPanelControl>("statusbar");
+  bar->pictureindex = index;
+  bar->maskpictureindex = -1;
+  bar->skinrect = Rect(0, 18, 40, 40);
+  bar->lefttoppoint = TPoint{2, 2};
+  bar->righttoppoint = TPoint{38, 2};
+  bar->leftbottompoint = TPoint{2, 20};
+  bar->rightbottompoint = TPoint{38, 20};
+  bar->clientrect = Rect(2, 2, 38, 20);
+  bar->bgpictureindex = -1;
+  skin.ControlRecords.push_back(std::move(v));
+  skin.ControlRecords.push_back(std::move(h));
+  skin.ControlRecords.push_back(std::move(bar));
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -39,6 +100,7 @@ int main(int argc, char** argv) {
   Application->Initialize();
   TspSkinData skin(nullptr);
   if (!unskinned && !skin.LoadFromFile(platform::ProgramFolder() + "Skin/Tarnwick/Skin.ini")) return 1;
+  if (!unskinned) AddRecords(skin);
   TForm* form = nullptr;
   Application->CreateForm(form);
   form->SetCaption("Splitters and status bar");
@@ -50,6 +112,10 @@ int main(int argc, char** argv) {
 
   auto* status = Make<TspSkinStatusBar>(form, form, alBottom, Bounds(0, 300, 560, 21), "Ready");
   status->SetSizeGrip(true);
+  auto* ready = new TspSkinStdLabel(form);
+  ready->SetParent(status);
+  ready->SetBounds(8, 3, 200, 16);
+  ready->SetCaption("Ready: drag the splitters or the grip");
   skinned->SetStatusBar(status);
 
   auto* folders = Make<TspSkinPanel>(form, form, alLeft, Bounds(0, 0, 150, 200), "Folders");
@@ -76,15 +142,14 @@ int main(int argc, char** argv) {
   auto* right = Make<TspCustomSplitter>(form, rest, alRight, Bounds(240, 200, 5, 100));
   right->SetColor(clBtnShadow);
   right->SetParentColor(false);
-  (void)details;
-  (void)notes;
-  (void)folders;
+  for (TspSkinPanel* panel : {folders, details, notes}) panel->SetCaptionMode(true);
   middle->SetSkinDataName("hsplitter");
   if (use) {
     for (TspSkinClient* client : std::initializer_list<TspSkinClient*>{status, folders, rest, preview, middle, details,
                                                                         notes, right})
       client->ClientSetSkinData(use);
     left->SetSkinData(use);
+    ready->SetSkinData(use);
   }
   form->Show();
   TTimer quit(nullptr);
