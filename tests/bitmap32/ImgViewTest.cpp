@@ -181,6 +181,7 @@ TEST_F(ImageView, GripSetsTheSizingCursorOnlyWhileThePointerIsOverIt) {
   EXPECT_EQ(Screen->Cursor(), crDefault);
   input.MoveMouse(at(308, 208));
   EXPECT_EQ(Screen->Cursor(), crSizeNWSE);
+  EXPECT_EQ(GetCursor(), LoadCursor(nullptr, IDC_SIZENWSE)) << "the pointer shows the diagonal arrow";
   input.MoveMouse(at(100, 100));
   EXPECT_EQ(Screen->Cursor(), crDefault) << "the screen cursor goes back once the pointer left the grip";
 }

@@ -573,6 +573,7 @@ void TspSkinMainMenuBar::MouseDown(TMouseButton button, TShiftState shift, int x
   TspSkinControl::MouseDown(button, shift, x, y);
   TestActive(x, y);
   if (FActiveIndex != -1) {
+    if (!FMenuMode) FMenuByMouse = true;
     FCapturedIndex = FActiveIndex;
     TspMenuBarObject* object = Object(FActiveIndex);
     object->MouseDown(x, y, button);
@@ -691,6 +692,7 @@ void TspSkinMainMenuBar::ItemMenuClosed() {
 void TspSkinMainMenuBar::LeaveMenuModeAfterClose() {
   if (MenuOpen() || (FSkinnedForm && FSkinnedForm->MainMenuBar() == this)) return;
   FMenuMode = false;
+  FMenuByMouse = false;
   MenuBarNavigator::Exit(Entries());
   FActiveIndex = FOldActiveIndex = -1;
   FFormMainMenuActive = false;
@@ -738,6 +740,7 @@ bool TspSkinMainMenuBar::MenuOpen() const {
 
 void TspSkinMainMenuBar::MenuEnter() {
   FMenuMode = true;
+  FMenuByMouse = false;
   MenuBarNavigator::Enter(Entries());
   FollowKeys();
   FormHookApp();
@@ -770,6 +773,7 @@ void TspSkinMainMenuBar::MenuClose() { MenuBarNavigator::MenuClosed(Entries()); 
 
 void TspSkinMainMenuBar::MenuExit() {
   FMenuMode = false;
+  FMenuByMouse = false;
   MenuBarNavigator::Exit(Entries());
   FActiveIndex = FOldActiveIndex = -1;
 }

@@ -34,6 +34,7 @@ void TspSkinnedForm::ForgetBars(TComponent* component) {
 void TspSkinnedForm::MenuBarMenuEnter() {
   if (FMainMenuBar) FMainMenuBar->MenuEnter();
 }
+bool TspSkinnedForm::MenuBarMenuByMouse() const { return FMainMenuBar && FMainMenuBar->MenuByMouse(); }
 void TspSkinnedForm::MenuBarMenuExit() {
   if (FMainMenuBar) FMainMenuBar->MenuExit();
 }

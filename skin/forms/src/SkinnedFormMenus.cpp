@@ -371,7 +371,8 @@ void TspSkinnedForm::FormKeyDown(TWMKey& message) {
   }
   if (skinMenu_->Visible() && skinMenu_->LastWindow()) skinMenu_->LastWindow()->PopupKeyDown(key);
   if (key == kEscape && skinMenu_->Count() == 0) {
-    if (FMainMenuActive)
+    // A menu the keyboard opened goes back to the bar; one a click opened ends the menu mode.
+    if (FMainMenuActive && !MenuBarMenuByMouse())
       SkinMenuClose2();
     else
       SkinMenuClose();

@@ -418,6 +418,11 @@ TEST_F(ExLinks, AVisitedLinkShowsTheVisitedColourUnderlinedWithTheHandCursor) {
   ASSERT_NE(hand, nullptr);
   EXPECT_EQ(::Screen->Cursors(crExHandCursor), hand);
   EXPECT_NE(hand, LoadCursor(nullptr, IDC_ARROW));
+  // The hand is what the pointer shows over the link.
+  const TPoint over = link->ClientToScreen(Point(2, link->Height() / 2));
+  input().MoveMouse(POINT{over.x, over.y});
+  Pump();
+  EXPECT_EQ(GetCursor(), hand);
   EXPECT_TRUE(link->Font()->Style().Contains(fsUnderline));
   EXPECT_EQ(link->Font()->Color(), clHighlight);
   link->SetColor(clWhite);

@@ -217,6 +217,28 @@ TEST_F(ExPanels, DockedPanelsGrowAwayFromTheirEdge) {
 
 // --- the size panel -------------------------------------------------------------------------------
 
+// The pointer a user sees: the split shapes over a movable bar and its collapse spot, the panel's
+// own over a locked bar.
+TEST_F(ExPanels, ThePointerShowsTheSplitShapesOverTheBarAndItsCollapseSpot) {
+  const HCURSOR spot = LoadCursor(GetModuleHandle(nullptr), "EXSPLIT_HORZHOTSPOT"),
+                bar = LoadCursor(GetModuleHandle(nullptr), "EXSPLIT_HORZ"), arrow = LoadCursor(nullptr, IDC_ARROW);
+  ASSERT_NE(spot, nullptr);
+  ASSERT_NE(bar, nullptr);
+  for (bool locked : {false, true}) {
+    SCOPED_TRACE(locked ? "locked bar" : "movable bar");
+    TExSizePanel* pane = MakeDetailsPane(locked);
+    input().MoveMouse(HotSpot(pane));
+    Pump();
+    EXPECT_EQ(GetCursor(), locked ? arrow : spot);
+    input().MoveMouse(BarAwayFromHotSpot(pane));
+    Pump();
+    EXPECT_EQ(GetCursor(), locked ? arrow : bar);
+    input().MoveMouse(Screen(pane, 100, 50));
+    Pump();
+    EXPECT_EQ(GetCursor(), arrow) << "inside the panel";
+  }
+}
+
 TEST_F(ExPanels, TheHotSpotCollapsesTheDetailsPaneToItsBarAndRestoresIt) {
   TExSizePanel* pane = MakeDetailsPane();
   int clicks = 0;

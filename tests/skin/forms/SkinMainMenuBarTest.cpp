@@ -896,6 +896,19 @@ TEST_F(MenuBarGui, WithoutAFormToldOfTheBarItsItemUnlightsHoweverItsMenuCloses) 
   EXPECT_EQ(log, (std::vector<std::string>{"click.File entry"}));
 }
 
+// With the form told of the bar, a menu opened by a click closes on the first Escape and leaves
+// no item lit and the bar out of menu mode at once.
+TEST_F(MenuBarKeys, OneEscapeClosesAClickedMenuAndUnlightsTheBar) {
+  input().Click(Screen(bar->Item(0)->ObjectRect));
+  Pump();
+  ASSERT_TRUE(engine()->Visible());
+  Key(VK_ESCAPE);
+  EXPECT_FALSE(engine()->Visible());
+  EXPECT_EQ(Lit(), std::vector<int>{});
+  EXPECT_FALSE(bar->MenuMode());
+  EXPECT_FALSE(component->MainMenuActive());
+}
+
 TEST_F(MenuBarKeys, AnAltChordWhoseAltIsUpBeforeTheLetterIsHandledStillOpensTheMenu) {
   input().KeyDown(VK_MENU);
   input().KeyDown('F', "f");

@@ -258,6 +258,8 @@ class TspSkinMainMenuBar : public TspSkinControl {
   bool HasSkin() const { return FHasSkin; }
   bool ChildMaximized() const { return FChildMaximized; }
   bool MenuMode() const { return FMenuMode; }
+  // The menu mode began with a click on an item, not with the keyboard: Escape ends it at once.
+  bool MenuByMouse() const { return FMenuByMouse; }
   void MenuModeOn() { FMenuMode = true; }
   bool Overflow() const { return FOverflow; }
   bool MarkerHot() const { return FMarkerHot; }
@@ -325,6 +327,7 @@ class TspSkinMainMenuBar : public TspSkinControl {
   int FButtonCount = 0;
   bool FChildMaximized = false;
   bool FMenuMode = false;
+  bool FMenuByMouse = false;
   bool FOverflow = false;
   bool FMarkerHot = false;
   std::unique_ptr<TTimer> FMorphTimer, FMouseTimer, FAnimateTimer;

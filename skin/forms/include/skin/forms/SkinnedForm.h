@@ -424,6 +424,7 @@ class TspSkinnedForm : public TComponent, public TspSkinMenuHost {
   // What the form asks of its menu-bar control and of the main form's tabs bar (SkinnedFormBarLinks.cpp);
   // each does nothing without the control.
   void MenuBarMenuEnter();
+  bool MenuBarMenuByMouse() const;
   // A status bar with SizeGrip shows or hides its grip.
   void StatusBarShowGrip(bool show);
   void MenuBarMenuExit();
