@@ -59,11 +59,9 @@ int main() {
   const TRect Cl = Rect(8, 30, 292, 170);
   const int dw = kWidth - 300, dh = kHeight - 200;
   TBitmap face;
-  const double compose = PerRun([&] {
-    SPUtils::CreateSkinImage(LT, RT, LB, RB, Cl, LT, {RT.x + dw, RT.y}, {LB.x, LB.y + dh}, {RB.x + dw, RB.y + dh},
-                             Rect(Cl.left, Cl.top, Cl.right + dw, Cl.bottom + dh), &face, picture.get(), R, kWidth,
-                             kHeight, true, false, false, false, false, false, spstFull);
-  });
+  const TspNinePartFrame frame{LT, RT, LB, RB, Cl};
+  const TspNinePart part{.Source = frame, .Target = frame.Grown(dw, dh)};
+  const double compose = PerRun([&] { SPUtils::CreateSkinImage(part, &face, picture.get(), R, kWidth, kHeight); });
   auto source = Picture(kWidth, kHeight);
   TBitmap copy(kWidth, kHeight);
   const double plain = PerRun([&] {

@@ -236,8 +236,10 @@ int main(int argc, char** argv) {
     const TRect NewCl = Rect(f.Cl.left, f.Cl.top, f.Cl.right + dw, f.Cl.bottom + dh);
     TBitmap face;
     face.SetPixelFormat(pf24bit);
-    SPUtils::CreateSkinImage(f.LT, f.RT, f.LB, f.RB, f.Cl, NewLT, NewRT, NewLB, NewRB, NewCl, &face, f.picture,
-                             f.skinrect, W, H, true, f.left, f.top, f.right, f.bottom, f.client, f.type);
+    SPUtils::CreateSkinImage({.Source = {f.LT, f.RT, f.LB, f.RB, f.Cl},
+                              .Target = {NewLT, NewRT, NewLB, NewRB, NewCl},
+                              .Stretch = {f.left, f.top, f.right, f.bottom, f.client, f.type}},
+                             &face, f.picture, f.skinrect, W, H);
     SkinData::SaveBitmapAsBmp(face, args[4]);
 
     HRGN region = nullptr;

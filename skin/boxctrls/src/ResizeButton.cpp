@@ -38,15 +38,12 @@ void DrawResizeButton(TspSkinData& skin, const TspDataSkinButtonControl& record,
     face->Canvas()->CopyRect(Rect(0, 0, w, h), picture->Canvas(), source);
   } else {
     const int dW = w - RectWidth(record.skinrect), dH = h - RectHeight(record.skinrect);
-    const TPoint rt{record.righttoppoint.x + dW, record.righttoppoint.y};
-    const TPoint lb{record.leftbottompoint.x, record.leftbottompoint.y + dH};
-    const TPoint newRb{rb.x + dW, rb.y + dH};
-    TRect client = record.clientrect;
-    client.right += dW;
-    client.bottom += dH;
-    SPUtils::CreateSkinImage(lt, record.righttoppoint, record.leftbottompoint, rb, record.clientrect, lt, rt, lb, newRb,
-                             client, face.get(), picture, source, w, h, true, record.leftstretch, record.topstretch,
-                             record.rightstretch, record.bottomstretch, record.stretcheffect, record.stretchtype);
+    const TspNinePartFrame frame{lt, record.righttoppoint, record.leftbottompoint, rb, record.clientrect};
+    SPUtils::CreateSkinImage({.Source = frame,
+                              .Target = frame.Grown(dW, dH),
+                              .Stretch = {record.leftstretch, record.topstretch, record.rightstretch,
+                                          record.bottomstretch, record.stretcheffect, record.stretchtype}},
+                             face.get(), picture, source, w, h);
   }
   canvas->Draw(R.left, R.top, face.get());
 }

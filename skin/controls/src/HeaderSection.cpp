@@ -28,14 +28,12 @@ void RenderFace(TBitmap* target, const HeaderSkin& skin, const TRect& source, in
   const auto& r = *skin.record;
   const int dw = w - RectWidth(r.skinrect), dh = h - RectHeight(r.skinrect);
   if (r.leftbottompoint.x != 0 || r.leftbottompoint.y != 0) {
-    const TPoint newRT{r.righttoppoint.x + dw, r.righttoppoint.y};
-    const TPoint newLB{r.leftbottompoint.x, r.leftbottompoint.y + dh};
-    const TPoint newRB{r.rightbottompoint.x + dw, r.rightbottompoint.y + dh};
-    const TRect newCl{r.clientrect.left, r.clientrect.top, r.clientrect.right + dw, r.clientrect.bottom + dh};
+    const TspNinePartFrame frame{r.lefttoppoint, r.righttoppoint, r.leftbottompoint, r.rightbottompoint, r.clientrect};
     auto render = openEnded ? &SPUtils::CreateSkinImage2 : &SPUtils::CreateSkinImage;
-    render(r.lefttoppoint, r.righttoppoint, r.leftbottompoint, r.rightbottompoint, r.clientrect, r.lefttoppoint,
-           newRT, newLB, newRB, newCl, target, skin.picture, source, w, h, true, r.leftstretch, r.topstretch,
-           r.rightstretch, r.bottomstretch, r.stretcheffect, r.stretchtype);
+    render({.Source = frame,
+            .Target = frame.Grown(dw, dh),
+            .Stretch = {r.leftstretch, r.topstretch, r.rightstretch, r.bottomstretch, r.stretcheffect, r.stretchtype}},
+           target, skin.picture, source, w, h);
     return;
   }
   auto strip = std::make_unique<TBitmap>();

@@ -170,6 +170,12 @@ TRect TspNinePartGeometry::GetNewRect(const TRect& R, int W, int H) const {
   return result;
 }
 
+TspNinePart TspNinePartGeometry::NinePart() const {
+  return {.Source = {LeftTopPoint, RightTopPoint, LeftBottomPoint, RightBottomPoint, ClientPartRect},
+          .Target = {NewLeftTopPoint, NewRightTopPoint, NewLeftBottomPoint, NewRightBottomPoint, NewClientPartRect},
+          .Stretch = {LeftStretch, TopStretch, RightStretch, BottomStretch, ClientStretch, ClientStretchType}};
+}
+
 void TspNinePartGeometry::Compose(TBitmap* B, TBitmap* picture, const TRect& R, int W, int H,
                                   bool composeNinePart) const {
   if (!picture) return;
@@ -180,10 +186,7 @@ void TspNinePartGeometry::Compose(TBitmap* B, TBitmap* picture, const TRect& R, 
       break;
     case 1:
       if (composeNinePart) {
-        SPUtils::CreateSkinImage(LeftTopPoint, RightTopPoint, LeftBottomPoint, RightBottomPoint, ClientPartRect,
-                                 NewLeftTopPoint, NewRightTopPoint, NewLeftBottomPoint, NewRightBottomPoint,
-                                 NewClientPartRect, B, picture, R, W, H, true, LeftStretch, TopStretch,
-                                 RightStretch, BottomStretch, ClientStretch, ClientStretchType);
+        SPUtils::CreateSkinImage(NinePart(), B, picture, R, W, H);
       }
       break;
     case 2:

@@ -6,6 +6,14 @@
 #include "win32/Gdi.h"
 #include "win32/ScopedSaveDC.h"
 
+TspNinePartFrame TspNinePartFrame::Grown(int dw, int dh) const {
+  return {LeftTop,
+          {RightTop.x + dw, RightTop.y},
+          {LeftBottom.x, LeftBottom.y + dh},
+          {RightBottom.x + dw, RightBottom.y + dh},
+          Rect(Client.left, Client.top, Client.right + dw, Client.bottom + dh)};
+}
+
 namespace SPUtils {
 
 using detail::CopyPiece;
@@ -15,11 +23,6 @@ using detail::StretchPiece;
 using detail::TileBoth;
 
 namespace {
-
-struct Frame {
-  TPoint LT, RT, LB, RB;
-  TRect Cl;
-};
 
 TRect Offset(const TRect& r, const TRect& by) {
   return Rect(r.left + by.left, r.top + by.top, r.right + by.left, r.bottom + by.top);
@@ -78,9 +81,17 @@ void FillClient(TBitmap* B, TBitmap* picture, const TRect& src, const TRect& des
 
 enum class FaceKind { Full, NoRightBorder };
 
-void ComposeFace(FaceKind kind, const Frame& f, const Frame& n, TBitmap* B, TBitmap* SB, const TRect& R, int W, int H,
-                 bool drawClient, bool leftStretch, bool topStretch, bool rightStretch, bool bottomStretch,
-                 bool clientStretch, TspStretchType type) {
+void ComposeFace(FaceKind kind, const TspNinePart& part, TBitmap* B, TBitmap* SB, const TRect& R, int W, int H) {
+  struct Frame {
+    TPoint LT, RT, LB, RB;
+    TRect Cl;
+  };
+  const TspNinePartFrame& source = part.Source;
+  const TspNinePartFrame& target = part.Target;
+  const Frame f{source.LeftTop, source.RightTop, source.LeftBottom, source.RightBottom, source.Client};
+  const Frame n{target.LeftTop, target.RightTop, target.LeftBottom, target.RightBottom, target.Client};
+  const bool leftStretch = part.Stretch.Left, topStretch = part.Stretch.Top, bottomStretch = part.Stretch.Bottom;
+  const bool rightStretch = kind == FaceKind::Full && part.Stretch.Right;
   B->SetSize(W, H);
   if (f.RB.x == f.LT.x || f.RB.y == f.LT.y || !SB || SB->Empty() || B->Empty()) return;
   TCanvas* t = B->Canvas();
@@ -111,49 +122,35 @@ void ComposeFace(FaceKind kind, const Frame& f, const Frame& n, TBitmap* B, TBit
     CopyPiece(t, Rect(n.Cl.right, n.RB.y, W, n.Cl.bottom), s, src(f.Cl.right, f.RB.y, Rw, f.Cl.bottom));
   }
 
-  if (!drawClient) return;
+  if (!part.DrawClient) return;
   const TRect client = full ? n.Cl : Rect(n.Cl.left, n.Cl.top, W, n.Cl.bottom);
-  FillClient(B, SB, Offset(f.Cl, R), client, clientStretch, type);
+  FillClient(B, SB, Offset(f.Cl, R), client, part.Stretch.Client, part.Stretch.ClientType);
 }
 
 }  // namespace
 
-void CreateSkinImage(const TPoint& LT, const TPoint& RT, const TPoint& LB, const TPoint& RB, const TRect& Cl,
-                     const TPoint& NewLT, const TPoint& NewRT, const TPoint& NewLB, const TPoint& NewRB,
-                     const TRect& NewCl, TBitmap* B, TBitmap* SB, const TRect& R, int W, int H, bool DrawClient,
-                     bool LeftStretch, bool TopStretch, bool RightStretch, bool BottomStretch, bool ClientStretch,
-                     TspStretchType StretchType) {
-  ComposeFace(FaceKind::Full, {LT, RT, LB, RB, Cl}, {NewLT, NewRT, NewLB, NewRB, NewCl}, B, SB, R, W, H, DrawClient,
-              LeftStretch, TopStretch, RightStretch, BottomStretch, ClientStretch, StretchType);
+void CreateSkinImage(const TspNinePart& part, TBitmap* B, TBitmap* SB, const TRect& R, int W, int H) {
+  ComposeFace(FaceKind::Full, part, B, SB, R, W, H);
 }
 
-void CreateSkinImageBS(const TPoint& LT, const TPoint& RT, const TPoint& LB, const TPoint& RB, const TRect& Cl,
-                       const TPoint& NewLT, const TPoint& NewRT, const TPoint& NewLB, const TPoint& NewRB,
-                       const TRect& NewCl, TBitmap* B, TBitmap* SB, const TRect& R, int W, int H, bool DrawClient,
-                       bool LeftStretch, bool TopStretch, bool RightStretch, bool BottomStretch, bool ClientStretch,
-                       TspStretchType StretchType) {
-  CreateSkinImage(LT, RT, LB, RB, Cl, NewLT, NewRT, NewLB, NewRB, NewCl, B, SB, R, W, H, DrawClient, LeftStretch,
-                  TopStretch, RightStretch, BottomStretch, ClientStretch, StretchType);
+void CreateSkinImageBS(const TspNinePart& part, TBitmap* B, TBitmap* SB, const TRect& R, int W, int H) {
+  ComposeFace(FaceKind::Full, part, B, SB, R, W, H);
 }
 
-void CreateSkinImage2(const TPoint& LT, const TPoint& RT, const TPoint& LB, const TPoint& RB, const TRect& Cl,
-                      const TPoint& NewLT, const TPoint& NewRT, const TPoint& NewLB, const TPoint& NewRB,
-                      const TRect& NewCl, TBitmap* B, TBitmap* SB, const TRect& R, int W, int H, bool DrawClient,
-                      bool LeftStretch, bool TopStretch, bool /*RightStretch*/, bool BottomStretch,
-                      bool ClientStretch, TspStretchType StretchType) {
-  ComposeFace(FaceKind::NoRightBorder, {LT, RT, LB, RB, Cl}, {NewLT, NewRT, NewLB, NewRB, NewCl}, B, SB, R, W, H,
-              DrawClient, LeftStretch, TopStretch, false, BottomStretch, ClientStretch, StretchType);
+void CreateSkinImage2(const TspNinePart& part, TBitmap* B, TBitmap* SB, const TRect& R, int W, int H) {
+  ComposeFace(FaceKind::NoRightBorder, part, B, SB, R, W, H);
 }
 
 void CreateStretchImage(TBitmap* B, TBitmap* SB, const TRect& R, const TRect& Cl, bool DrawClient) {
   const int W = B->Width(), H = B->Height();
   const int Rw = RectWidth(R), Rh = RectHeight(R);
-  const TPoint LT{Cl.left, Cl.top}, RT{Cl.right, Cl.top}, LB{Cl.left, Cl.bottom}, RB{Cl.right, Cl.bottom};
-  const TRect NewCl = Rect(Cl.left, Cl.top, W - (Rw - Cl.right), H - (Rh - Cl.bottom));
-  const TPoint NewLT{NewCl.left, NewCl.top}, NewRT{NewCl.right, NewCl.top}, NewLB{NewCl.left, NewCl.bottom},
-      NewRB{NewCl.right, NewCl.bottom};
-  CreateSkinImage(LT, RT, LB, RB, Cl, NewLT, NewRT, NewLB, NewRB, NewCl, B, SB, R, W, H, DrawClient, true, true,
-                  true, true, true, spstFull);
+  // The corners sit on the client's corners; every piece stretches.
+  const TspNinePartFrame source{{Cl.left, Cl.top}, {Cl.right, Cl.top}, {Cl.left, Cl.bottom}, {Cl.right, Cl.bottom}, Cl};
+  CreateSkinImage({.Source = source,
+                   .Target = source.Grown(W - Rw, H - Rh),
+                   .Stretch = {true, true, true, true, true, spstFull},
+                   .DrawClient = DrawClient},
+                  B, SB, R, W, H);
 }
 
 namespace {

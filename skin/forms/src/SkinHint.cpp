@@ -182,10 +182,11 @@ void TspSkinHintWindow::Paint() {
   const std::string text = Caption();
   if (TBitmap* picture = skin_ ? FramePicture() : nullptr) {
     const TspDataSkinHintWindow& r = *Record();
-    CreateSkinImageBS(r.lefttoppoint, r.righttoppoint, r.leftbottompoint, r.rightbottompoint, r.clientrect,
-                      newLTPoint_, newRTPoint_, newLBPoint_, newRBPoint_, newClRect_, &b, picture,
-                      TRect{0, 0, picture->Width(), picture->Height()}, W, H, true, r.leftstretch, r.topstretch,
-                      r.rightstretch, r.bottomstretch, r.stretcheffect, r.stretchtype);
+    CreateSkinImageBS({.Source = {r.lefttoppoint, r.righttoppoint, r.leftbottompoint, r.rightbottompoint, r.clientrect},
+                       .Target = {newLTPoint_, newRTPoint_, newLBPoint_, newRBPoint_, newClRect_},
+                       .Stretch = {r.leftstretch, r.topstretch, r.rightstretch, r.bottomstretch, r.stretcheffect,
+                                   r.stretchtype}},
+                      &b, picture, TRect{0, 0, picture->Width(), picture->Height()}, W, H);
     c->Brush()->SetStyle(bsClear);
     const TRect extent = MeasureText(c, text);
     const int tw = extent.right - extent.left, th = extent.bottom - extent.top;

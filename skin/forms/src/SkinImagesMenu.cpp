@@ -320,10 +320,11 @@ void TspSkinImagesMenuPopupWindow::Paint() {
   TCanvas* c = b.Canvas();
   if (skinned_ && picture_) {
     const TspDataSkinPopupWindow& r = *menu_->SkinData()->PopupWindow;
-    CreateSkinImageBS(r.lefttoppoint, r.righttoppoint, r.leftbottompoint, r.rightbottompoint, r.itemsrect, newLT_, newRT_,
-                      newLB_, newRB_, itemsRect_, &b, picture_, TRect{0, 0, picture_->Width(), picture_->Height()},
-                      Width(), Height(), true, r.leftstretch, r.topstretch, r.rightstretch, r.bottomstretch,
-                      r.stretcheffect, r.stretchtype);
+    CreateSkinImageBS({.Source = {r.lefttoppoint, r.righttoppoint, r.leftbottompoint, r.rightbottompoint, r.itemsrect},
+                       .Target = {newLT_, newRT_, newLB_, newRB_, itemsRect_},
+                       .Stretch = {r.leftstretch, r.topstretch, r.rightstretch, r.bottomstretch, r.stretcheffect,
+                                   r.stretchtype}},
+                      &b, picture_, TRect{0, 0, picture_->Width(), picture_->Height()}, Width(), Height());
   } else {
     c->Pen()->SetColor(clBtnShadow);
     c->Brush()->SetColor(clWindow);
@@ -367,13 +368,13 @@ void TspSkinImagesMenuPopupWindow::DrawActiveItem(const TRect& R, TCanvas* C, bo
     const int dw = W - RectWidth(record->skinrect), dh = H - RectHeight(record->skinrect);
     const TRect& cl = record->clientrect;
     TBitmap face;
-    CreateSkinImage(record->lefttoppoint, record->righttoppoint, record->leftbottompoint, record->rightbottompoint, cl,
-                    record->lefttoppoint, TPoint{record->righttoppoint.x + dw, record->righttoppoint.y},
-                    TPoint{record->leftbottompoint.x, record->leftbottompoint.y + dh},
-                    TPoint{record->rightbottompoint.x + dw, record->rightbottompoint.y + dh},
-                    TRect{cl.left, cl.top, cl.right + dw, cl.bottom + dh}, &face, picture, source, W, H, true,
-                    record->leftstretch, record->topstretch, record->rightstretch, record->bottomstretch,
-                    record->stretcheffect, record->stretchtype);
+    const TspNinePartFrame frame{record->lefttoppoint, record->righttoppoint, record->leftbottompoint,
+                                 record->rightbottompoint, cl};
+    CreateSkinImage({.Source = frame,
+                     .Target = frame.Grown(dw, dh),
+                     .Stretch = {record->leftstretch, record->topstretch, record->rightstretch, record->bottomstretch,
+                                 record->stretcheffect, record->stretchtype}},
+                    &face, picture, source, W, H);
     C->Draw(R.left, R.top, &face);
     return;
   }

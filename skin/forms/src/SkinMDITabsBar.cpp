@@ -133,21 +133,21 @@ void TspMDITab::ButtonDraw(TCanvas* C) {
     color = record->activefontcolor;
   }
   const int dw = w - RectWidth(record->skinrect), dh = h - RectHeight(record->skinrect);
-  const TPoint newRT{record->righttoppoint.x + dw, record->righttoppoint.y};
-  const TPoint newLB{record->leftbottompoint.x, record->leftbottompoint.y + dh};
-  const TPoint newRB{record->rightbottompoint.x + dw, record->rightbottompoint.y + dh};
-  const TRect& cl = record->clientrect;
-  const TRect newCl{cl.left, cl.top, cl.right + dw, cl.bottom + dh};
+  const TspNinePartFrame frame{record->lefttoppoint, record->righttoppoint, record->leftbottompoint,
+                               record->rightbottompoint, record->clientrect};
+  const TspNinePartFrame target = frame.Grown(dw, dh);
   TBitmap face;
-  SPUtils::CreateSkinImage(record->lefttoppoint, record->righttoppoint, record->leftbottompoint,
-                           record->rightbottompoint, cl, record->lefttoppoint, newRT, newLB, newRB, newCl, &face,
-                           picture, source, w, h, true, record->leftstretch, record->topstretch, record->rightstretch,
-                           record->bottomstretch, record->stretcheffect, record->stretchtype);
+  SPUtils::CreateSkinImage(
+      {.Source = frame,
+       .Target = target,
+       .Stretch = {record->leftstretch, record->topstretch, record->rightstretch, record->bottomstretch,
+                   record->stretcheffect, record->stretchtype}},
+      &face, picture, source, w, h);
   TCanvas* canvas = face.Canvas();
   SkinControls::SetCaptionFont(canvas->Font(), bar.UseSkinFont, true, bar.fontName_, bar.fontHeight_, bar.fontStyle_,
                                bar.defaultFont_.get(), skin);
   canvas->Font()->SetColor(color);
-  DrawCaption(canvas, newCl, true);
+  DrawCaption(canvas, target.Client, true);
   C->Draw(ObjectRect.left, ObjectRect.top, &face);
 }
 

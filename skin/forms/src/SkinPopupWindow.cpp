@@ -528,10 +528,12 @@ void TspSkinPopupWindow::PaintMenu(HDC DC) {
   TCanvas* c = b.Canvas();
   if (Skinned()) {
     const auto& r = *record_;
-    CreateSkinImageBS(r.lefttoppoint, r.righttoppoint, r.leftbottompoint, r.rightbottompoint, r.itemsrect, newLT_, newRT_,
-                      newLB_, newRB_, itemsRect_, &b, picture_, TRect{0, 0, picture_->Width(), picture_->Height()},
-                      Width(), Height(), scroll_, r.leftstretch, r.topstretch, r.rightstretch, r.bottomstretch,
-                      r.stretcheffect, r.stretchtype);
+    CreateSkinImageBS({.Source = {r.lefttoppoint, r.righttoppoint, r.leftbottompoint, r.rightbottompoint, r.itemsrect},
+                       .Target = {newLT_, newRT_, newLB_, newRB_, itemsRect_},
+                       .Stretch = {r.leftstretch, r.topstretch, r.rightstretch, r.bottomstretch, r.stretcheffect,
+                                   r.stretchtype},
+                       .DrawClient = scroll_},
+                      &b, picture_, TRect{0, 0, picture_->Width(), picture_->Height()}, Width(), Height());
     for (int i = startIndex_; i < startIndex_ + visibleCount_ && i < ItemCount(); ++i) Item(i)->Draw(c);
     if (scroll_) {
       DrawMarker(c, true);

@@ -79,11 +79,11 @@ void TspSkinnedForm::CheckSize() {
 
 void TspSkinnedForm::CreateRealBitMap(TBitmap* target, TBitmap* picture) {
   const TspSkinData& s = *skinData_;
-  SPUtils::CreateSkinImage(s.lefttoppoint, s.righttoppoint, s.leftbottompoint, s.rightbottompoint, s.clientrect,
-                           FNewLTPoint, FNewRTPoint, FNewLBPoint, FNewRBPoint, FNewClRect, target, picture,
-                           TRect{0, 0, picture->Width(), picture->Height()}, FFormWidth, FFormHeight, true,
-                           s.leftstretch, s.topstretch, s.rightstretch, s.bottomstretch, s.stretcheffect,
-                           s.stretchtype);
+  SPUtils::CreateSkinImage(
+      {.Source = {s.lefttoppoint, s.righttoppoint, s.leftbottompoint, s.rightbottompoint, s.clientrect},
+       .Target = {FNewLTPoint, FNewRTPoint, FNewLBPoint, FNewRBPoint, FNewClRect},
+       .Stretch = {s.leftstretch, s.topstretch, s.rightstretch, s.bottomstretch, s.stretcheffect, s.stretchtype}},
+      target, picture, TRect{0, 0, picture->Width(), picture->Height()}, FFormWidth, FFormHeight);
 }
 
 void TspSkinnedForm::Paint(HDC dc) {

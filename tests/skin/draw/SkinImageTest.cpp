@@ -6,6 +6,7 @@
 
 #include "skin/draw/SkinImage.h"
 #include "skintest/DrawSupport.h"
+#include "win32/Rects.h"
 
 namespace {
 
@@ -39,20 +40,12 @@ struct Design {
   int Rh() const { return R.bottom - R.top; }
 };
 
-struct Flags {
-  bool left, top, right, bottom, client;
-  TspStretchType type;
-};
+using Flags = TspNinePartStretch;
 
 void Compose(const Design& d, TBitmap& target, TBitmap& picture, int W, int H, const Flags& f,
-             void (*routine)(const TPoint&, const TPoint&, const TPoint&, const TPoint&, const TRect&, const TPoint&,
-                             const TPoint&, const TPoint&, const TPoint&, const TRect&, TBitmap*, TBitmap*,
-                             const TRect&, int, int, bool, bool, bool, bool, bool, bool, TspStretchType) =
-                 SPUtils::CreateSkinImage) {
-  const int dw = W - d.Rw(), dh = H - d.Rh();
-  routine(d.LT, d.RT, d.LB, d.RB, d.Cl, d.LT, TPoint{d.RT.x + dw, d.RT.y}, TPoint{d.LB.x, d.LB.y + dh},
-          TPoint{d.RB.x + dw, d.RB.y + dh}, Rect(d.Cl.left, d.Cl.top, d.Cl.right + dw, d.Cl.bottom + dh), &target,
-          &picture, d.R, W, H, true, f.left, f.top, f.right, f.bottom, f.client, f.type);
+             void (*routine)(const TspNinePart&, TBitmap*, TBitmap*, const TRect&, int, int) = SPUtils::CreateSkinImage) {
+  const TspNinePartFrame frame{d.LT, d.RT, d.LB, d.RB, d.Cl};
+  routine({.Source = frame, .Target = frame.Grown(W - d.Rw(), H - d.Rh()), .Stretch = f}, &target, &picture, d.R, W, H);
 }
 
 TEST(CreateSkinImage, TheDesignSizeReproducesTheSkinRectangleWhateverTheFlags) {
@@ -68,7 +61,7 @@ TEST(CreateSkinImage, TheDesignSizeReproducesTheSkinRectangleWhateverTheFlags) {
     ASSERT_EQ(face.Width(), d.Rw());
     ASSERT_EQ(face.Height(), d.Rh());
     ExpectArea(face, Rect(0, 0, d.Rw(), d.Rh()), [&](int x, int y) { return TPoint{d.R.left + x, d.R.top + y}; },
-               "stretch type " + std::to_string(f.type) + (f.client ? " stretched" : " repeated"));
+               "stretch type " + std::to_string(f.ClientType) + (f.Client ? " stretched" : " repeated"));
   }
 }
 
@@ -176,20 +169,50 @@ TEST(CreateSkinImage, ZeroStepPiecesAndDegenerateFramesDrawNothingAndDoNotCrash)
   // Top edge of zero length, client of zero width, repeated and stretched by rows.
   for (bool clientStretch : {false, true}) {
     TBitmap face;
-    SPUtils::CreateSkinImage({5, 5}, {5, 5}, {5, 15}, {15, 15}, Rect(5, 5, 5, 15), {5, 5}, {25, 5}, {5, 15},
-                             {35, 15}, Rect(5, 5, 25, 15), &face, picture.get(), Rect(0, 0, 20, 20), 40, 20, true,
-                             false, false, false, false, clientStretch, spstHorz);
+    SPUtils::CreateSkinImage({.Source = {{5, 5}, {5, 5}, {5, 15}, {15, 15}, Rect(5, 5, 5, 15)},
+                              .Target = {{5, 5}, {25, 5}, {5, 15}, {35, 15}, Rect(5, 5, 25, 15)},
+                              .Stretch = {.Client = clientStretch, .ClientType = spstHorz}},
+                             &face, picture.get(), Rect(0, 0, 20, 20), 40, 20);
     EXPECT_EQ(face.Width(), 40);
     EXPECT_EQ(Source(face, 0, 0).x, 0);  // the corners are still there
   }
   // RB.x = LT.x: the target is resized and left unpainted (white).
   TBitmap face;
-  SPUtils::CreateSkinImage({5, 5}, {5, 5}, {5, 15}, {5, 15}, Rect(5, 5, 15, 15), {5, 5}, {5, 5}, {5, 15}, {5, 15},
-                           Rect(5, 5, 15, 15), &face, picture.get(), Rect(0, 0, 20, 20), 33, 21, true, false, false,
-                           false, false, false, spstFull);
+  const TspNinePartFrame degenerate{{5, 5}, {5, 5}, {5, 15}, {5, 15}, Rect(5, 5, 15, 15)};
+  SPUtils::CreateSkinImage({.Source = degenerate, .Target = degenerate}, &face, picture.get(), Rect(0, 0, 20, 20), 33,
+                           21);
   EXPECT_EQ(face.Width(), 33);
   EXPECT_EQ(face.Height(), 21);
   EXPECT_EQ(PixelOf(face, 3, 3), TColor(0xFFFFFF));
+}
+
+TEST(CreateSkinImage, AFrameGrowsByItsRightAndBottomPartsAndTheClientCanBeLeftOut) {
+  const TspNinePartFrame frame{{5, 6}, {15, 7}, {4, 16}, {14, 17}, Rect(3, 2, 18, 19)};
+  const TspNinePartFrame grown = frame.Grown(10, -2);
+  EXPECT_EQ(grown.LeftTop.x, 5);
+  EXPECT_EQ(grown.LeftTop.y, 6);
+  EXPECT_EQ(grown.RightTop.x, 25);
+  EXPECT_EQ(grown.RightTop.y, 7);
+  EXPECT_EQ(grown.LeftBottom.x, 4);
+  EXPECT_EQ(grown.LeftBottom.y, 14);
+  EXPECT_EQ(grown.RightBottom.x, 24);
+  EXPECT_EQ(grown.RightBottom.y, 15);
+  const TRect client = Rect(3, 2, 28, 17);
+  EXPECT_TRUE(EqualRect(&grown.Client, &client));
+
+  // Without the client piece the caller's client stays as the resize left it (white); the
+  // popup-menu entry composes the same face.
+  ClientDesign d;
+  auto picture = CoordinateBitmap(20, 20);
+  const TspNinePartFrame source{d.LT, d.RT, d.LB, d.RB, d.Cl};
+  for (auto routine : {SPUtils::CreateSkinImage, SPUtils::CreateSkinImageBS}) {
+    TBitmap face;
+    routine({.Source = source, .Target = source.Grown(10, 10), .DrawClient = false}, &face, picture.get(), d.R, 30, 30);
+    EXPECT_EQ(PixelOf(face, 15, 15), TColor(0xFFFFFF));
+    EXPECT_EQ(Source(face, 2, 2).x, 2);
+    EXPECT_EQ(Source(face, 27, 27).x, 17);
+    EXPECT_EQ(Source(face, 27, 27).y, 17);
+  }
 }
 
 TEST(CreateStretchImage, KeepsTheBordersAndStretchesTheRest) {

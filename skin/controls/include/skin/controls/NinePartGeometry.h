@@ -3,6 +3,7 @@
 #pragma once
 
 #include "skin/data/SkinTypes.h"
+#include "skin/draw/SkinImage.h"
 #include "vcl/Bitmap.h"
 #include "vcl/Types.h"
 
@@ -28,6 +29,8 @@ struct TspNinePartGeometry {
   // picture or geometry; a picture index that names no picture leaves the picture null.
   // Returns false for a record of another class; `cursorIndex` gets the record's "cursorindex".
   bool Load(TspSkinData& skin, int index, bool withMask, int& cursorIndex);
+  // The record's nine parts and their places on the current face, the client piece drawn.
+  TspNinePart NinePart() const;
   // -1 empty "skinrect", 1 nine-part, 2 horizontal, 3 vertical, 0 fixed.
   int GetResizeMode() const;
   // Adjusts W and H to what the face allows and recomputes the New… geometry for them.

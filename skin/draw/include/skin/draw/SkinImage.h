@@ -7,29 +7,41 @@
 #include "vcl/Bitmap.h"
 #include "vcl/Types.h"
 
+// Where a nine-part face's four inner corner points and its client rectangle lie.
+struct TspNinePartFrame {
+  TPoint LeftTop{}, RightTop{}, LeftBottom{}, RightBottom{};
+  TRect Client{};
+
+  // The same frame on a face `dw` wider and `dh` higher: the right and bottom parts move with the
+  // size, the client grows by it.
+  TspNinePartFrame Grown(int dw, int dh) const;
+};
+
+// How the pieces between the corners fill their place: stretched, or repeated from the top-left.
+struct TspNinePartStretch {
+  bool Left = false, Top = false, Right = false, Bottom = false, Client = false;
+  TspStretchType ClientType = spstFull;  // how a stretched client piece stretches
+};
+
+// A nine-part face: its frame in the source rectangle, the frame's place on the target face, the
+// stretch rules, and whether the client piece is drawn or left to the caller.
+struct TspNinePart {
+  TspNinePartFrame Source{}, Target{};
+  TspNinePartStretch Stretch{};
+  bool DrawClient = true;
+};
+
 namespace SPUtils {
 
-// The target bitmap becomes W x H. LT..RB and Cl are relative to R's top-left in the skin picture;
-// the primed values (NewLT..NewCl) are their places in the target. A degenerate frame (RB.x = LT.x
-// or RB.y = LT.y) or an empty picture leaves the resized target unpainted. A repeated piece whose
-// source step is not positive is skipped.
-void CreateSkinImage(const TPoint& LT, const TPoint& RT, const TPoint& LB, const TPoint& RB, const TRect& Cl,
-                     const TPoint& NewLT, const TPoint& NewRT, const TPoint& NewLB, const TPoint& NewRB,
-                     const TRect& NewCl, TBitmap* B, TBitmap* SB, const TRect& R, int W, int H, bool DrawClient,
-                     bool LeftStretch, bool TopStretch, bool RightStretch, bool BottomStretch, bool ClientStretch,
-                     TspStretchType StretchType);
+// The target bitmap becomes W x H. The source frame is relative to R's top-left in the skin picture
+// SB. A degenerate source frame (right bottom x or y equal to the left top's) or an empty picture
+// leaves the resized target unpainted. A repeated piece whose source step is not positive is skipped.
+void CreateSkinImage(const TspNinePart& part, TBitmap* B, TBitmap* SB, const TRect& R, int W, int H);
 // The popup-menu, image-menu and hint windows' entry: the same face.
-void CreateSkinImageBS(const TPoint& LT, const TPoint& RT, const TPoint& LB, const TPoint& RB, const TRect& Cl,
-                       const TPoint& NewLT, const TPoint& NewRT, const TPoint& NewLB, const TPoint& NewRB,
-                       const TRect& NewCl, TBitmap* B, TBitmap* SB, const TRect& R, int W, int H, bool DrawClient,
-                       bool LeftStretch, bool TopStretch, bool RightStretch, bool BottomStretch, bool ClientStretch,
-                       TspStretchType StretchType);
-// A face without a right border: the top and bottom edges and the client run to W.
-void CreateSkinImage2(const TPoint& LT, const TPoint& RT, const TPoint& LB, const TPoint& RB, const TRect& Cl,
-                      const TPoint& NewLT, const TPoint& NewRT, const TPoint& NewLB, const TPoint& NewRB,
-                      const TRect& NewCl, TBitmap* B, TBitmap* SB, const TRect& R, int W, int H, bool DrawClient,
-                      bool LeftStretch, bool TopStretch, bool RightStretch, bool BottomStretch, bool ClientStretch,
-                      TspStretchType StretchType);
+void CreateSkinImageBS(const TspNinePart& part, TBitmap* B, TBitmap* SB, const TRect& R, int W, int H);
+// A face without a right border: the top and bottom edges and the client run to W; the right
+// stretch rule is not used.
+void CreateSkinImage2(const TspNinePart& part, TBitmap* B, TBitmap* SB, const TRect& R, int W, int H);
 // Keeps the four borders of R around Cl and stretches the rest to B's current size.
 void CreateStretchImage(TBitmap* B, TBitmap* SB, const TRect& R, const TRect& Cl, bool DrawClient);
 
