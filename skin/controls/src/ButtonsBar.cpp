@@ -34,18 +34,55 @@ int ImageIn(const TCustomImageList* images, int index) {
 
 }  // namespace
 
-// ---- items ----
+// ---- entries and items ----
 
-void TspButtonBarItem::SetText(const std::string& value) {
+void TspButtonBarEntry::SetText(const std::string& value) {
   if (value == text_) return;
   text_ = value;
   Changed(false);
 }
 
-void TspButtonBarItem::SetImageIndex(int value) {
+void TspButtonBarEntry::SetImageIndex(int value) {
   if (value == imageIndex_) return;
   imageIndex_ = value;
   Changed(false);
+}
+
+void TspButtonBarEntry::SetMargin(int value) {
+  margin_ = value;
+  Changed(false);
+}
+
+void TspButtonBarEntry::SetSpacing(int value) {
+  spacing_ = value;
+  Changed(false);
+}
+
+bool TspButtonBarEntry::AssignEntry(const TPersistent* source) {
+  auto* entry = dynamic_cast<const TspButtonBarEntry*>(source);
+  if (!entry) return false;
+  text_ = entry->text_;
+  imageIndex_ = entry->imageIndex_;
+  Tag = entry->Tag;
+  OnClick = entry->OnClick;
+  OnDblClick = entry->OnDblClick;
+  margin_ = entry->margin_;
+  spacing_ = entry->spacing_;
+  return true;
+}
+
+std::string TspButtonBarEntry::GetDisplayName() const {
+  return text_.empty() ? TCollectionItem::GetDisplayName() : text_;
+}
+
+void TspButtonBarEntry::DefineProperties(TFiler& filer) {
+  DefineString(filer, "Text", [this] { return text_; }, [this](const std::string& v) { text_ = v; }, !text_.empty());
+  DefineString(filer, "Hint", [this] { return Hint; }, [this](const std::string& v) { Hint = v; }, !Hint.empty());
+  DefineInteger(filer, "ImageIndex", [this] { return imageIndex_; }, [this](int v) { imageIndex_ = v; },
+                imageIndex_ != 0);
+  DefineInteger(filer, "Tag", [this] { return Tag; }, [this](int v) { Tag = v; }, Tag != 0);
+  DefineInteger(filer, "Margin", [this] { return margin_; }, [this](int v) { margin_ = v; }, margin_ != -1);
+  DefineInteger(filer, "Spacing", [this] { return spacing_; }, [this](int v) { spacing_ = v; }, spacing_ != 1);
 }
 
 void TspButtonBarItem::SetLayout(TspButtonLayout value) {
@@ -54,46 +91,19 @@ void TspButtonBarItem::SetLayout(TspButtonLayout value) {
   Changed(false);
 }
 
-void TspButtonBarItem::SetMargin(int value) {
-  margin_ = value;
-  Changed(false);
-}
-
-void TspButtonBarItem::SetSpacing(int value) {
-  spacing_ = value;
-  Changed(false);
-}
-
 void TspButtonBarItem::Assign(const TPersistent* source) {
-  if (auto* item = dynamic_cast<const TspButtonBarItem*>(source)) {
-    text_ = item->text_;
-    imageIndex_ = item->imageIndex_;
-    OnClick = item->OnClick;
-    OnDblClick = item->OnDblClick;
-    Tag = item->Tag;
-    layout_ = item->layout_;
-    margin_ = item->margin_;
-    spacing_ = item->spacing_;
+  if (!AssignEntry(source)) {
+    TCollectionItem::Assign(source);
     return;
   }
-  TCollectionItem::Assign(source);
-}
-
-std::string TspButtonBarItem::GetDisplayName() const {
-  return text_.empty() ? TCollectionItem::GetDisplayName() : text_;
+  if (auto* item = dynamic_cast<const TspButtonBarItem*>(source)) layout_ = item->layout_;
 }
 
 void TspButtonBarItem::DefineProperties(TFiler& filer) {
-  DefineString(filer, "Text", [this] { return text_; }, [this](const std::string& v) { text_ = v; }, !text_.empty());
-  DefineString(filer, "Hint", [this] { return Hint; }, [this](const std::string& v) { Hint = v; }, !Hint.empty());
-  DefineInteger(filer, "ImageIndex", [this] { return imageIndex_; }, [this](int v) { imageIndex_ = v; },
-                imageIndex_ != 0);
-  DefineInteger(filer, "Tag", [this] { return Tag; }, [this](int v) { Tag = v; }, Tag != 0);
+  TspButtonBarEntry::DefineProperties(filer);
   DefineInteger(filer, "Layout", [this] { return int(layout_); },
                 [this](int v) { layout_ = v >= blGlyphLeft && v <= blGlyphBottom ? TspButtonLayout(v) : blGlyphTop; },
                 layout_ != blGlyphTop);
-  DefineInteger(filer, "Margin", [this] { return margin_; }, [this](int v) { margin_ = v; }, margin_ != -1);
-  DefineInteger(filer, "Spacing", [this] { return spacing_; }, [this](int v) { spacing_ = v; }, spacing_ != 1);
 }
 
 TspButtonBarItems::TspButtonBarItems(TspButtonBarSection* section)
@@ -115,61 +125,20 @@ void TspButtonBarItems::Update(TCollectionItem*) {
 // ---- sections ----
 
 TspButtonBarSection::TspButtonBarSection(TCollection* collection)
-    : TCollectionItem(collection), items_(std::make_unique<TspButtonBarItems>(this)) {}
+    : TspButtonBarEntry(collection), items_(std::make_unique<TspButtonBarItems>(this)) {}
 
 TspButtonBarSection::~TspButtonBarSection() = default;
 
-void TspButtonBarSection::SetText(const std::string& value) {
-  if (value == text_) return;
-  text_ = value;
-  Changed(false);
-}
-
-void TspButtonBarSection::SetImageIndex(int value) {
-  if (value == imageIndex_) return;
-  imageIndex_ = value;
-  Changed(false);
-}
-
-void TspButtonBarSection::SetMargin(int value) {
-  margin_ = value;
-  Changed(false);
-}
-
-void TspButtonBarSection::SetSpacing(int value) {
-  spacing_ = value;
-  Changed(false);
-}
-
+// The items are not copied: a section copies only what it shows itself.
 void TspButtonBarSection::Assign(const TPersistent* source) {
-  if (auto* section = dynamic_cast<const TspButtonBarSection*>(source)) {
-    text_ = section->text_;
-    imageIndex_ = section->imageIndex_;
-    Tag = section->Tag;
-    OnClick = section->OnClick;
-    OnDblClick = section->OnDblClick;
-    margin_ = section->margin_;
-    spacing_ = section->spacing_;
-    return;
-  }
-  TCollectionItem::Assign(source);
-}
-
-std::string TspButtonBarSection::GetDisplayName() const {
-  return text_.empty() ? TCollectionItem::GetDisplayName() : text_;
+  if (!AssignEntry(source)) TCollectionItem::Assign(source);
 }
 
 void TspButtonBarSection::DefineProperties(TFiler& filer) {
-  DefineString(filer, "Text", [this] { return text_; }, [this](const std::string& v) { text_ = v; }, !text_.empty());
-  DefineString(filer, "Hint", [this] { return Hint; }, [this](const std::string& v) { Hint = v; }, !Hint.empty());
+  TspButtonBarEntry::DefineProperties(filer);
   filer.DefineProperty(
       "Items", [this](TReader& r) { r.ReadCollection(*items_); }, [this](TWriter& w) { w.WriteCollection(*items_); },
       items_->Count() > 0);
-  DefineInteger(filer, "Tag", [this] { return Tag; }, [this](int v) { Tag = v; }, Tag != 0);
-  DefineInteger(filer, "ImageIndex", [this] { return imageIndex_; }, [this](int v) { imageIndex_ = v; },
-                imageIndex_ != 0);
-  DefineInteger(filer, "Margin", [this] { return margin_; }, [this](int v) { margin_ = v; }, margin_ != -1);
-  DefineInteger(filer, "Spacing", [this] { return spacing_; }, [this](int v) { spacing_ = v; }, spacing_ != 1);
 }
 
 TspButtonBarSections::TspButtonBarSections(TspSkinButtonsBar* bar)

@@ -17,9 +17,11 @@
 class TspSkinButtonsBar;
 class TspButtonBarSection;
 
-class TspButtonBarItem : public TCollectionItem {
+// What a section and an item have alike: a caption, a hint, an image, a tag, the layout numbers
+// of their button and the two events (sender the entry); a change reports the entry changed.
+class TspButtonBarEntry : public TCollectionItem {
  public:
-  explicit TspButtonBarItem(TCollection* collection) : TCollectionItem(collection) {}
+  explicit TspButtonBarEntry(TCollection* collection) : TCollectionItem(collection) {}
 
   const std::string& Text() const { return text_; }
   void SetText(const std::string& value);
@@ -27,8 +29,6 @@ class TspButtonBarItem : public TCollectionItem {
   int ImageIndex() const { return imageIndex_; }
   void SetImageIndex(int value);
   int Tag = 0;
-  TspButtonLayout Layout() const { return layout_; }
-  void SetLayout(TspButtonLayout value);
   int Margin() const { return margin_; }
   void SetMargin(int value);
   int Spacing() const { return spacing_; }
@@ -36,16 +36,32 @@ class TspButtonBarItem : public TCollectionItem {
   TNotifyEvent OnClick;
   TNotifyEvent OnDblClick;
 
-  void Assign(const TPersistent* source) override;
   std::string GetDisplayName() const override;
   void DefineProperties(TFiler& filer) override;
+
+ protected:
+  // Copies what entries share; false when `source` is no entry.
+  bool AssignEntry(const TPersistent* source);
 
  private:
   std::string text_;
   int imageIndex_ = 0;
-  TspButtonLayout layout_ = blGlyphTop;
   int margin_ = -1;
   int spacing_ = 1;
+};
+
+class TspButtonBarItem : public TspButtonBarEntry {
+ public:
+  explicit TspButtonBarItem(TCollection* collection) : TspButtonBarEntry(collection) {}
+
+  TspButtonLayout Layout() const { return layout_; }
+  void SetLayout(TspButtonLayout value);
+
+  void Assign(const TPersistent* source) override;
+  void DefineProperties(TFiler& filer) override;
+
+ private:
+  TspButtonLayout layout_ = blGlyphTop;
 };
 
 // A section's items; any change refreshes the section.
@@ -64,38 +80,20 @@ class TspButtonBarItems : public TCollection {
   bool adding_ = false;
 };
 
-class TspButtonBarSection : public TCollectionItem {
+class TspButtonBarSection : public TspButtonBarEntry {
  public:
   explicit TspButtonBarSection(TCollection* collection);
   ~TspButtonBarSection() override;
 
-  const std::string& Text() const { return text_; }
-  void SetText(const std::string& value);
-  std::string Hint;
   TspButtonBarItems* Items() const { return items_.get(); }
-  int Tag = 0;
-  int ImageIndex() const { return imageIndex_; }
-  void SetImageIndex(int value);
-  int Margin() const { return margin_; }
-  void SetMargin(int value);
-  int Spacing() const { return spacing_; }
-  void SetSpacing(int value);
-  TNotifyEvent OnClick;
-  TNotifyEvent OnDblClick;
-
   // The section's own change report, for its items.
   void ItemsChanged() { Changed(false); }
 
   void Assign(const TPersistent* source) override;
-  std::string GetDisplayName() const override;
   void DefineProperties(TFiler& filer) override;
 
  private:
-  std::string text_;
   std::unique_ptr<TspButtonBarItems> items_;
-  int imageIndex_ = 0;
-  int margin_ = -1;
-  int spacing_ = 1;
 };
 
 class TspButtonBarSections : public TCollection {
