@@ -8,7 +8,7 @@
 #include "engine/VideoInfoReader.h"
 #include "skin/controls/Button.h"
 #include "skin/controls/StdLabel.h"
-#include "vcl/StdCtrls.h"
+#include "skin/boxctrls/ComboBox.h"
 #include "vcl/SysUtils.h"
 
 namespace tarnwick {
@@ -55,16 +55,18 @@ TSelectStreamForm::TSelectStreamForm(TComponent* owner, TVideoInfoReader* source
   lblFileName->SetShowHint(true);
 
   AddLabel("lblVideoStreams", "Video Streams:", 12, 46);
-  cbVideoStream = new TComboBox(this);
+  cbVideoStream = new TspSkinComboBox(this);
   cbVideoStream->SetName("cbVideoStream");
-  cbVideoStream->SetStyle(csDropDownList);
+  cbVideoStream->SetStyle(spcbFixedStyle);
+  cbVideoStream->SetSkinData(Skin());
   cbVideoStream->SetBounds(kFieldLeft, 42, kFieldWidth, 22);
   cbVideoStream->SetParent(this);
 
   AddLabel("lblAudioStreams", "Audio Streams:", 12, 80);
-  cbAudioStream = new TComboBox(this);
+  cbAudioStream = new TspSkinComboBox(this);
   cbAudioStream->SetName("cbAudioStream");
-  cbAudioStream->SetStyle(csDropDownList);
+  cbAudioStream->SetStyle(spcbFixedStyle);
+  cbAudioStream->SetSkinData(Skin());
   cbAudioStream->SetBounds(kFieldLeft, 76, kFieldWidth, 22);
   cbAudioStream->SetParent(this);
 

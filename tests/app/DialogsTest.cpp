@@ -10,6 +10,9 @@
 #include "app/ProgramServices.h"
 #include "app/ResourceFrm.h"
 #include "app/SelectStreamFrm.h"
+#include "app/TagEditFrm.h"
+#include "skin/boxctrls/ComboBox.h"
+#include "skin/boxctrls/SkinEdit.h"
 #include "engine/ConvertJob.h"
 #include "engine/LastSettings.h"
 #include "engine/VideoInfoReader.h"
@@ -198,6 +201,101 @@ TEST_F(AboutBox, CloseAndTheSkinsCloseButtonEndIt) {
   EXPECT_EQ(form->ShowModal(), mrOk);
   host().SetScript({[&] { input().Click(CloseButton(*form)); }});
   EXPECT_EQ(form->ShowModal(), mrCancel);
+}
+
+}  // namespace
+
+namespace {
+
+using namespace tarnwick;
+
+class TagEditor : public ProgramDialog {
+ protected:
+  TagEditor() {
+    job.Title = "Holiday";
+    job.Author = "Zoë Ångström";
+    job.Copyright = "© 2007";
+    job.Comment = "first cut";
+    job.Year = "";
+  }
+  // Shows the editor modally with `step` run once it shows; the modal result.
+  int Edit(const std::function<void(TTagEditForm&)>& step) {
+    TOwnedComponent<TTagEditForm> form(TForm::Create<TTagEditForm>(Application, &job));
+    host().SetScript({[&] { step(*form); }});
+    const int result = form->ShowModal();
+    EXPECT_TRUE(host().ScriptDone());
+    return result;
+  }
+  void ExpectUnchanged() {
+    EXPECT_EQ(job.Title, "Holiday");
+    EXPECT_EQ(job.Author, "Zoë Ångström");
+    EXPECT_EQ(job.Copyright, "© 2007");
+    EXPECT_EQ(job.Comment, "first cut");
+    EXPECT_EQ(job.Year, "");
+  }
+
+  TConvertJob job{"/videos/holiday.avi"};
+};
+
+TEST_F(TagEditor, ShowsTheJobsTagsAndAnEmptyYearEmpty) {
+  TOwnedComponent<TTagEditForm> form(TForm::Create<TTagEditForm>(Application, &job));
+  EXPECT_EQ(form->Caption(), "Edit Metadata");
+  EXPECT_EQ(form->edtTitle->Text(), "Holiday");
+  EXPECT_EQ(form->edtAuthor->Text(), "Zoë Ångström");
+  EXPECT_EQ(form->edtCopyright->Text(), "© 2007");
+  EXPECT_EQ(form->edtComment->Text(), "first cut");
+  EXPECT_EQ(form->edtYear->Text(), "") << "the form's 2005 stays only without a job";
+  ASSERT_EQ(form->edtYear->Items()->Count(), 31);
+  EXPECT_EQ(form->edtYear->Items()->Strings(0), "1980");
+  EXPECT_EQ(form->edtYear->Items()->Strings(30), "2010");
+  EXPECT_EQ(form->edtYear->Style(), spcbEditStyle);
+  EXPECT_EQ(form->btnCancel->ModalResult, mrCancel);
+  skintest::ExpectSkinnedControlsResolve(form.get());
+
+  TOwnedComponent<TTagEditForm> blank(TForm::Create<TTagEditForm>(nullptr, nullptr));
+  EXPECT_EQ(blank->edtYear->Text(), "2005");
+}
+
+TEST_F(TagEditor, OKWritesTheFiveTextsAsTyped) {
+  EXPECT_EQ(Edit([&](TTagEditForm& form) {
+              form.edtTitle->SetFocus();
+              input().Key(VK_END);
+              input().Type(" – Ünïcode");
+              form.edtComment->SetText("");
+              form.edtYear->SetItemIndex(26);
+              form.edtCopyright->SetText("  spaced  ");
+              input().Click(Inside(*form.btnOK, 10, 10));
+            }),
+            mrOk);
+  EXPECT_EQ(job.Title, "Holiday – Ünïcode");
+  EXPECT_EQ(job.Author, "Zoë Ångström");
+  EXPECT_EQ(job.Comment, "");
+  EXPECT_EQ(job.Copyright, "  spaced  ");
+  EXPECT_EQ(job.Year, "2006");
+
+  EXPECT_EQ(Edit([&](TTagEditForm& form) {
+              form.edtYear->SetText("circa 1999");
+              input().Click(Inside(*form.btnOK, 10, 10));
+            }),
+            mrOk);
+  EXPECT_EQ(job.Year, "circa 1999") << "a year typed, not chosen";
+}
+
+TEST_F(TagEditor, CancelEscapeAndTheCloseButtonChangeNothing) {
+  const std::function<void(TTagEditForm&)> closers[] = {
+      [&](TTagEditForm& form) { input().Click(Inside(*form.btnCancel, 10, 10)); },
+      [&](TTagEditForm&) { input().Key(VK_ESCAPE); },
+      [&](TTagEditForm& form) { input().Click(CloseButton(form)); },
+  };
+  for (const auto& close : closers) {
+    EXPECT_EQ(Edit([&](TTagEditForm& form) {
+                form.edtTitle->SetText("changed");
+                form.edtYear->SetText("1990");
+                close(form);
+              }),
+              mrCancel);
+    ExpectUnchanged();
+  }
 }
 
 }  // namespace

@@ -6,7 +6,7 @@
 
 #include "app/AppForm.h"
 
-class TComboBox;
+class TspSkinComboBox;
 class TVideoInfoReader;
 
 namespace tarnwick {
@@ -22,8 +22,8 @@ class TSelectStreamForm : public TAppDialog {
 
   TspSkinStdLabel* lblFileName = nullptr;
   // The chosen streams are their item indexes once the dialog is closed (also by Escape).
-  TComboBox* cbVideoStream = nullptr;
-  TComboBox* cbAudioStream = nullptr;
+  TspSkinComboBox* cbVideoStream = nullptr;
+  TspSkinComboBox* cbAudioStream = nullptr;
   TspSkinButton* btnOK = nullptr;
 };
 

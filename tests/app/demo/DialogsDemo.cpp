@@ -1,5 +1,6 @@
 // app_dialogs_demo [seconds [shot.png]]: the program's dialogs on the display host with the shipped
-// skins, after the library start-up and the resource holder: the stream choice over a clip with two
+// skins, after the library start-up and the resource holder: the tag editor with tags beyond
+// ASCII, the stream choice over a clip with two
 // video streams, the about box and a question through AppMessageBox. Each closes by itself after a
 // while (5 seconds by default) unless closed; with a file name, the screen is saved as a PNG
 // picture late while each shows (name-1.png, name-2.png, ...). For looking at it under Xvfb. Not a test.
@@ -14,6 +15,8 @@
 #include "app/ResourceFrm.h"
 #include "app/SelectStreamFrm.h"
 #include "app/StartUp.h"
+#include "app/TagEditFrm.h"
+#include "engine/ConvertJob.h"
 #include "engine/Common.h"
 #include "engine/VideoInfoReader.h"
 #include "host/Start.h"
@@ -91,6 +94,16 @@ int main(int argc, char** argv) {
       close.SetEnabled(false);
     };
 
+    TConvertJob job(clip);
+    job.Title = "Sommerfest – Ünïcode";
+    job.Author = "Zoë Ångström";
+    job.Copyright = "© 2007 Ørsted Films";
+    job.Comment = "Première, 日本語のコメント";
+    job.Year = "2006";
+    timed([&] {
+      TOwnedComponent<tarnwick::TTagEditForm> tags(TForm::Create<tarnwick::TTagEditForm>(Application, &job));
+      std::printf("tags: %d\n", tags->ShowModal());
+    });
     TVideoInfoReader source(clip);
     if (!source.Read()) std::fprintf(stderr, "the clip could not be read\n");
     timed([&] {
