@@ -138,12 +138,13 @@ void TspCustomShellListView::SetTreeLink(TspCustomShellTreeView* tree) {
 void TspCustomShellListView::SetShellComboBox(TspShellViewLink* value) {
   if (value == comboBox_) return;
   if (comboBox_) {
-    comboBox_->SetTreeLink(nullptr);
+    comboBox_->SetListLink(nullptr);
     if (TComponent* old = comboBox_->LinkComponent()) old->RemoveFreeNotification(this);
   }
   comboBox_ = value;
   if (comboBox_) {
     comboBox_->LinkSetRoot(root_);
+    comboBox_->SetListLink(this);
     if (TComponent* linked = comboBox_->LinkComponent()) linked->FreeNotification(this);
   }
 }

@@ -8,7 +8,9 @@
 #include "ShellTestSupport.h"
 #include "host/HeadlessInput.h"
 #include "skin/data/SkinData.h"
+#include "skin/controls/StdLabel.h"
 #include "skin/shell/FileCtrls.h"
+#include "skin/shell/PathRoutines.h"
 #include "skintest/ControlTest.h"
 #include "skintest/SkinnedControlsCheck.h"
 #include "vcl/StdCtrls.h"
@@ -128,6 +130,20 @@ TEST_F(FileLists, AFolderThatCannotBeEnteredRaisesAndChangesNothing) {
   EXPECT_THROW(files->SetDirectory(tree.Path("disk/other")), EInOutError);
   EXPECT_EQ(files->Directory(), tree.Path("disk/a/b/c"));
   EXPECT_EQ(Texts(files), filesBefore);
+}
+
+TEST_F(FileLists, TheDirLabelShowsTheFolderShortenedToItsWidth) {
+  auto* label = Add<TspSkinStdLabel>(TRect{10, 340, 90, 356});
+  label->SetAutoSize(false);
+  label->SetWidth(80);
+  dirs->SetDirLabel(label);
+  dirs->SetDirectory(tree.Path("disk/a/b/c"));
+  EXPECT_EQ(label->Caption(), MinimizeName(tree.Path("disk/a/b/c"), label->Canvas(), 80));
+  EXPECT_NE(label->Caption(), tree.Path("disk/a/b/c"));
+  EXPECT_NE(label->Caption().find("c"), std::string::npos);
+  label->SetWidth(2000);
+  dirs->SetDirectory(tree.Path("disk/a"));
+  EXPECT_EQ(label->Caption(), tree.Path("disk/a"));
 }
 
 TEST_F(FileLists, TheDialogSkinResolves) {

@@ -10,6 +10,7 @@
 #include "skin/shell/ShellFolders.h"
 
 class TspCustomShellTreeView;
+class TspCustomShellListView;
 
 // What the tree asks of a linked list view or combo box (both implement it).
 class TspShellViewLink {
@@ -19,6 +20,8 @@ class TspShellViewLink {
   virtual void TreeUpdate(LPCITEMIDLIST absolute) = 0;
   virtual void LinkSetRoot(const std::string& root) = 0;
   virtual void SetTreeLink(TspCustomShellTreeView* tree) = 0;
+  // Records the list view that links to it (a combo box follows one); nothing for a list view.
+  virtual void SetListLink(TspCustomShellListView*) {}
   virtual TComponent* LinkComponent() = 0;
 };
 
