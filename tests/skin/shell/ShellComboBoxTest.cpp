@@ -1,0 +1,128 @@
+// The skinned shell combo box over a temporary home with a test mount table: the drop-down's rows
+// and indents, picking a mount point, a chain three levels below one, and following the folder
+// tree and the file list without moving them while its list is open.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "ShellTestSupport.h"
+#include "skin/data/SkinData.h"
+#include "skin/shell/ShellComboBox.h"
+#include "skin/shell/ShellListView.h"
+#include "skintest/ControlTest.h"
+#include "skintest/SkinnedControlsCheck.h"
+
+namespace shellcombotest {
+
+const std::filesystem::path kDialogSkin =
+    std::filesystem::read_symlink("/proc/self/exe").parent_path() / "Skin" / "Tarnwick" / "Skin.ini";
+
+struct Row {
+  std::string caption;
+  int indent;
+  friend bool operator==(const Row&, const Row&) = default;
+};
+void PrintTo(const Row& row, std::ostream* out) { *out << row.caption << "@" << row.indent; }
+
+std::vector<Row> Rows(TspCustomShellComboBox* combo) {
+  std::vector<Row> rows;
+  for (int i = 0; i < combo->ItemsEx()->Count(); ++i)
+    rows.push_back({combo->ItemsEx()->GetItem(i)->Caption, combo->ItemsEx()->GetItem(i)->Indent});
+  return rows;
+}
+
+class ShellCombos : public skintest::ControlTest {
+ protected:
+  void TearDown() override {
+    skintest::ControlTest::TearDown();
+    EXPECT_EQ(std::filesystem::current_path(), tree.StartDirectory());
+  }
+  TspSkinShellComboBox* AddCombo() {
+    auto* combo = Add<TspSkinShellComboBox>(TRect{10, 10, 300, 32});
+    combo->HandleNeeded();
+    Pump();
+    return combo;
+  }
+  const std::vector<Row> kDesktopRows = {{"Desktop", 0}, {"Home", 1},  {"Desktop", 1}, {"Documents", 1},
+                                         {"Videos", 1},  {"Computer", 1}, {"/", 2},     {"disk", 2}};
+
+  shelltest::ShellTree tree;
+  ShellControlsUnit unit;
+};
+
+TEST_F(ShellCombos, TheDesktopRootListsItsFoldersAndComputersMountPoints) {
+  auto* combo = AddCombo();
+  EXPECT_EQ(Rows(combo), kDesktopRows);
+  EXPECT_EQ(combo->ItemIndex(), 0);
+  EXPECT_EQ(combo->Items()->Count(), 8);
+  combo->SetRoot("rfdesktop");
+  EXPECT_EQ(Rows(combo), kDesktopRows) << "the same root in other letter case changes nothing";
+  combo->SetRoot("rfMyComputer");
+  combo->SetRoot("rfdesktop");
+  EXPECT_EQ(Rows(combo), (std::vector<Row>(kDesktopRows.begin(), kDesktopRows.begin() + 6)));
+}
+
+TEST_F(ShellCombos, PickingAMountPointRebuildsAndSelectsIt) {
+  auto* combo = AddCombo();
+  combo->SetItemIndex(7);
+  EXPECT_EQ(Rows(combo), kDesktopRows);
+  EXPECT_EQ(combo->ItemIndex(), 7);
+  EXPECT_EQ(combo->GetPath(), tree.Path("disk"));
+}
+
+TEST_F(ShellCombos, AFolderThreeLevelsBelowAMountPointInsertsThreeLevels) {
+  tree.MakeFolder("disk/one/two/three");
+  auto* combo = AddCombo();
+  combo->SetPath(tree.Path("disk/one/two/three"));
+  std::vector<Row> expected = kDesktopRows;
+  expected.push_back({"one", 3});
+  expected.push_back({"two", 4});
+  expected.push_back({"three", 5});
+  EXPECT_EQ(Rows(combo), expected);
+  EXPECT_EQ(combo->ItemIndex(), 10);
+  EXPECT_EQ(combo->GetPath(), tree.Path("disk/one/two/three"));
+  EXPECT_EQ(combo->IndexFromID(combo->GetFolder(8)->AbsoluteIdList()), 8);
+  EXPECT_EQ(combo->GetFolder(99), combo->GetFolder(10));
+  EXPECT_THROW(combo->SetPath(tree.Path("disk/missing")), EInvalidPath);
+}
+
+TEST_F(ShellCombos, TheTreeTheListAndTheComboFollowEachOther) {
+  tree.MakeFolder("home/Documents/sub");
+  auto* folders = Add<TspSkinDirTreeView>(TRect{10, 40, 200, 400});
+  auto* list = Add<TspSkinFileListView>(TRect{210, 40, 500, 400});
+  folders->HandleNeeded();
+  list->HandleNeeded();
+  auto* combo = AddCombo();
+  combo->SetShellTreeView(folders);
+  combo->SetShellListView(list);
+  list->SetShellTreeView(folders);
+  folders->SetPath(tree.Path("home/Documents/sub"));
+  EXPECT_EQ(combo->GetPath(), tree.Path("home/Documents/sub"));
+  EXPECT_EQ(list->GetPath(), tree.Path("home/Documents/sub"));
+  list->SetPath(tree.Path("home/Videos"));
+  EXPECT_EQ(combo->GetPath(), tree.Path("home/Videos"));
+  EXPECT_EQ(folders->GetPath(), tree.Path("home/Videos"));
+  combo->SetItemIndex(3);  // Documents
+  EXPECT_EQ(folders->GetPath(), tree.Path("home/Documents"));
+  EXPECT_EQ(list->GetPath(), tree.Path("home/Documents"));
+  // While the list is open, moving the selection moves nothing else.
+  combo->DropDown();
+  Pump();
+  ASSERT_TRUE(combo->IsPopupVisible());
+  combo->SetItemIndex(4);
+  EXPECT_EQ(folders->GetPath(), tree.Path("home/Documents"));
+  EXPECT_EQ(list->GetPath(), tree.Path("home/Documents"));
+  combo->CloseUp(false);
+  Pump();
+}
+
+TEST_F(ShellCombos, TheDialogSkinResolves) {
+  TspSkinData dialog(nullptr);
+  ASSERT_TRUE(dialog.LoadFromFile(kDialogSkin.string()));
+  auto* combo = AddCombo();
+  combo->SetSkinData(&dialog);
+  skintest::ExpectSkinnedControlsResolve(Form());
+  combo->SetSkinData(nullptr);
+}
+
+}  // namespace shellcombotest
