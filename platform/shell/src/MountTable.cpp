@@ -134,4 +134,28 @@ std::string MountLabel(const MountEntry& entry, const std::string& labelFolder) 
   return {};
 }
 
+bool IsRemovableDevice(const std::string& source) {
+  namespace fs = std::filesystem;
+  if (source.rfind("/dev/", 0) != 0) return false;
+  std::error_code error;
+  const fs::path device = fs::canonical(source, error);
+  if (error) return false;
+  fs::path folder = fs::canonical(fs::path("/sys/class/block") / device.filename(), error);
+  if (error) return false;
+  for (; !folder.empty() && folder != folder.root_path(); folder = folder.parent_path()) {
+    std::ifstream flag(folder / "removable");
+    char value = 0;
+    if (flag >> value) return value == '1';
+  }
+  return false;
+}
+
+DriveKind DriveKindOf(const MountEntry& entry) {
+  if (IsNetworkFileSystem(entry.type)) return DriveKind::Remote;
+  if (entry.type == "iso9660" || entry.type == "udf") return DriveKind::CDRom;
+  if (entry.type == "tmpfs" || entry.type == "ramfs") return DriveKind::RamDisk;
+  if (IsRemovableDevice(entry.source)) return DriveKind::Removable;
+  return DriveKind::Fixed;
+}
+
 }  // namespace platform::shell

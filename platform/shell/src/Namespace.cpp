@@ -57,23 +57,6 @@ bool HasSubfolder(const std::string& path) {
   return found;
 }
 
-// /sys/class/block/<device>/removable, or its disk's for a partition.
-bool IsRemovableDevice(const std::string& source) {
-  if (source.rfind("/dev/", 0) != 0) return false;
-  char resolved[PATH_MAX];
-  if (!::realpath(source.c_str(), resolved)) return false;
-  std::string device = resolved;
-  device = device.substr(device.rfind('/') + 1);
-  char sysPath[PATH_MAX];
-  if (!::realpath(("/sys/class/block/" + device).c_str(), sysPath)) return false;
-  for (std::string folder = sysPath; folder.size() > 1; folder = ParentPath(folder)) {
-    std::ifstream flag(folder + "/removable");
-    char value = 0;
-    if (flag >> value) return value == '1';
-  }
-  return false;
-}
-
 std::string BaseName(const std::string& path) {
   if (path == "/") return "/";
   return path.substr(path.rfind('/') + 1);

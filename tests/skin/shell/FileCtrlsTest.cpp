@@ -10,6 +10,7 @@
 #include "skin/data/SkinData.h"
 #include "skin/controls/StdLabel.h"
 #include "skin/shell/FileCtrls.h"
+#include "skin/shell/FilterComboBox.h"
 #include "skin/shell/PathRoutines.h"
 #include "skintest/ControlTest.h"
 #include "skintest/SkinnedControlsCheck.h"
@@ -144,6 +145,36 @@ TEST_F(FileLists, TheDirLabelShowsTheFolderShortenedToItsWidth) {
   label->SetWidth(2000);
   dirs->SetDirectory(tree.Path("disk/a"));
   EXPECT_EQ(label->Caption(), tree.Path("disk/a"));
+}
+
+TEST_F(FileLists, TheFilterComboSetsTheFileListsMask) {
+  auto* filter = new TspSkinFilterComboBox(Form());
+  EXPECT_EQ(filter->Items()->Count(), 1);
+  EXPECT_EQ(filter->Items()->Strings(0), "All files (*.*)");
+  EXPECT_EQ(filter->GetMask(), "*.*");
+  filter->SetFilter("Videos (*.avi;*.mkv)|*.avi;*.mkv|Text|*.txt|Everything|*.*|Dangling");
+  ASSERT_EQ(filter->Items()->Count(), 3);
+  EXPECT_EQ(filter->ItemIndex(), 0);
+  // Chosen before the window exists: the choice holds.
+  filter->SetItemIndex(1);
+  filter->SetParent(Form());
+  filter->SetBoundsRect(TRect{10, 340, 200, 361});
+  filter->HandleNeeded();
+  EXPECT_EQ(filter->GetMask(), "*.txt");
+  dirs->SetDirectory(tree.Path("disk/a/b/c"));
+  filter->SetFileList(files);
+  filter->SetItemIndex(0);
+  EXPECT_EQ(files->Mask(), "*.avi;*.mkv");
+  EXPECT_EQ(Texts(files), (std::vector<std::string>{"clip.avi"}));
+  filter->SetItemIndex(-1);
+  EXPECT_EQ(filter->GetMask(), "*.*") << "none selected: the last entry";
+  EXPECT_EQ(filter->ItemIndex(), 2);
+  filter->SetFilter("EVERYTHING|*.*");
+  filter->SetFilter("everything|*.*");
+  EXPECT_EQ(filter->Items()->Strings(0), "EVERYTHING") << "a change of letter case alone is ignored";
+  filter->SetFilter("no bars at all");
+  EXPECT_EQ(filter->Items()->Count(), 0);
+  EXPECT_EQ(filter->GetMask(), "*.*");
 }
 
 TEST_F(FileLists, TheDialogSkinResolves) {

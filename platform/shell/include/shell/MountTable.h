@@ -26,6 +26,14 @@ bool IsPseudoMount(const MountEntry& entry);
 // True for file systems whose source names a remote host (NFS, SMB/CIFS, SSHFS, ...).
 bool IsNetworkFileSystem(const std::string& type);
 
+// What kind of drive a mount is, by the values GetDriveType answers.
+enum class DriveKind { Removable = 2, Fixed = 3, Remote = 4, CDRom = 5, RamDisk = 6 };
+// Network file systems are remote, iso9660 and udf CD-ROMs, tmpfs and ramfs RAM disks, a device
+// whose disk says so in /sys/class/block removable, anything else fixed.
+DriveKind DriveKindOf(const MountEntry& entry);
+// /sys/class/block/<device>/removable, or its disk's for a partition.
+bool IsRemovableDevice(const std::string& source);
+
 // The table file read by CurrentMounts; an empty path restores /proc/self/mounts. For tests.
 void SetMountTableFile(std::string path);
 
