@@ -1,7 +1,7 @@
 // skinspecialedits_demo [seconds] [unskinned]: shows the skinned special edits (a link edit, a mail
-// link, numeric edits and a time edit) on a frame-mode skinned form with the program's dialog
-// skin, or with `unskinned` in the built-in look, on the display host for a while (5 seconds by
-// default), for looking at them under Xvfb. Not a test.
+// link, numeric edits, a time edit and password edits) on a frame-mode skinned form with the
+// program's dialog skin, or with `unskinned` in the built-in look, on the display host for a while
+// (5 seconds by default), for looking at them under Xvfb. Not a test.
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -9,6 +9,7 @@
 
 #include "host/Start.h"
 #include "skin/boxctrls/NumericEdit.h"
+#include "skin/boxctrls/PasswordEdit.h"
 #include "skin/boxctrls/TimeEdit.h"
 #include "skin/boxctrls/URLEdit.h"
 #include "skin/controls/Panel.h"
@@ -55,10 +56,10 @@ int main(int argc, char** argv) {
     TspSkinData* skin = unskinned ? nullptr : &skinData;
     auto* form = new TForm(Application);
     form->SetCaption("Skinned special edits");
-    form->SetBounds(40, 40, 420, 320);
+    form->SetBounds(40, 40, 420, 380);
     auto* frame = new TspSkinnedForm(form);
     frame->SetSkinData(skin);
-    auto* back = Place<TspSkinPanel>(form, form, Rect(0, 0, 420, 320), skin);
+    auto* back = Place<TspSkinPanel>(form, form, Rect(0, 0, 420, 380), skin);
     back->SetAlign(alClient);
     back->SetBorderStyle(TspSkinBorderStyle::bvNone);
 
@@ -83,6 +84,12 @@ int main(int argc, char** argv) {
     auto* start = Place<TspSkinTimeEdit>(form, back, Bounds(20, 250, 160, 20), skin);
     start->SetShowMilliseconds(true);
     start->SetMilliseconds(3723004);
+    Caption(form, back, 20, 280, "Password: round, square and triangle glyphs", skin);
+    for (int kind = 0; kind < 3; ++kind) {
+      auto* secret = Place<TspSkinPasswordEdit>(form, back, Bounds(20 + kind * 125, 302, 115, 21), skin);
+      secret->SetPasswordKind(TspPasswordKind(kind));
+      secret->SetText(kind == 0 ? "secret" : kind == 1 ? "pä€ss" : "a long password that scrolls");
+    }
 
     form->Show();
     bitrate->SetFocus();
