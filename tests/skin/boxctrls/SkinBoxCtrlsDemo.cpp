@@ -1,8 +1,8 @@
 // skinboxctrls_demo [seconds] [unskinned]: shows the skinned edit, list and combo controls (for now
 // the up/down in both orientations, with and without the skin's size, three edits, three spin
-// edits, a track edit, two media lists with caption bars, a check list, fixed and edit-style combo
-// boxes) on the display host with the program's dialog skin for a while (5 seconds by default),
-// for looking at them under Xvfb.
+// edits, a track edit, two media lists with caption bars, a check list, fixed, edit-style, image
+// and MRU combo boxes) on the display host with the program's dialog skin for a while (5 seconds
+// by default), for looking at them under Xvfb.
 // Not a test.
 #include <cstdlib>
 #include <cstring>
@@ -12,6 +12,7 @@
 #include "host/Start.h"
 #include "skin/boxctrls/CheckListBox.h"
 #include "skin/boxctrls/ComboBox.h"
+#include "skin/boxctrls/ComboBoxEx.h"
 #include "skin/boxctrls/ListBox.h"
 #include "skin/boxctrls/SkinEdit.h"
 #include "skin/boxctrls/SpinEdit.h"
@@ -187,6 +188,25 @@ int main(int argc, char** argv) {
     for (int y = 1990; y <= 2010; ++y) year->Items()->Add(std::to_string(y));
     year->SetStyle(spcbEditStyle);
     year->SetText("2004");
+    // The profile chooser: 329 wide, a list 600 wide, a picture per profile.
+    auto* profiles = Place<TspSkinComboBoxEx>(form, back, Bounds(640, 190, 329, 20), skin);
+    profiles->SetImages(images);
+    profiles->ListBoxWidth = 600;
+    const char* names[] = {"AVI - DivX 640x480, MP3 128 kbit/s", "MPEG-1 - VCD 352x288", "MPEG-2 - DVD 720x576",
+                           "MP4 - H.264 1280x720, AAC", "3GP - mobile 176x144, AMR", "Windows Media - 800 kbit/s",
+                           "RealMedia - 450 kbit/s", "Flash video - 320x240"};
+    for (const char* name : names) {
+      TspComboExItem* item = profiles->ItemsEx()->Add();
+      item->SetCaption(name);
+      item->SetImageIndex(0);
+    }
+    profiles->ItemsEx()->GetItem(2)->Indent = 2;
+    profiles->SetItemIndex(3);
+    // The last used output folders.
+    auto* recent = Place<TspSkinMRUComboBox>(form, back, Bounds(700, 240, 220, 20), skin);
+    for (const char* folder : {"/home/user/Videos", "/media/usb/clips", "/tmp"}) recent->AddMRUItem(folder);
+    recent->AddMRUItem("/media/USB/clips");
+    recent->SetItemIndex(0);
 
     form->Show();
     typed->SetFocus();
