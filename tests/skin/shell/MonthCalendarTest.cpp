@@ -1,0 +1,200 @@
+// The skinned month calendar: where a month starts in the grid, stepping by month and year with
+// its limits, the held arrow's repeat, clicks that choose a day or nothing, the day names, today,
+// the label colours of a skin and a skin freed under it.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "host/HeadlessInput.h"
+#include "skin/data/ControlRecords.h"
+#include "skin/data/SkinData.h"
+#include "skin/shell/MonthCalendar.h"
+#include "skintest/ControlTest.h"
+#include "skintest/SkinBuilder.h"
+#include "testsupport/TempDir.h"
+
+namespace calendartest {
+
+using platform::host::HeadlessInput;
+
+TDateTime PinnedToday() { return EncodeDate(2026, 12, 14); }
+
+class Calendars : public skintest::ControlTest {
+ protected:
+  void SetUp() override {
+    ControlTest::SetUp();
+    input_ = std::make_unique<HeadlessInput>(host());
+    previousNow_ = SetNowSource(&PinnedToday);
+  }
+  void TearDown() override {
+    SetNowSource(previousNow_);
+    ControlTest::TearDown();
+  }
+  TspSkinMonthCalendar* Calendar() {
+    auto* c = Add<TspSkinMonthCalendar>(Bounds(10, 10, 220, 180));
+    c->SetName("calendar");
+    Pump();
+    return c;
+  }
+  // The day under column `col` of the grid's first row, as the last painting placed it: the first
+  // row is the highest band in which any column holds a number.
+  int FirstRowDay(TspSkinMonthCalendar* c, int col) {
+    Capture(c);
+    TRect r = Rect(0, 0, c->Width(), c->Height());
+    c->AdjustClientRect(r);
+    const int cw = (r.right - r.left - 2) / 7;
+    for (int y = r.top; y < r.bottom; ++y)
+      for (int k = 0; k < 7; ++k)
+        if (c->DayNumFromPoint(r.left + 1 + k * cw + cw / 2, y) != 0)
+          return c->DayNumFromPoint(r.left + 1 + col * cw + cw / 2, y);
+    return -1;
+  }
+  HeadlessInput& input() { return *input_; }
+
+  std::unique_ptr<HeadlessInput> input_;
+  TNowSource previousNow_ = nullptr;
+  TFormatSettingsScope english_{TFormatSettings{}};
+};
+
+TEST_F(Calendars, AMonthStartsInTheColumnOfItsFirstWeekday) {
+  auto* c = Calendar();
+  // 1 March 2026 is a Sunday; 1 August 2026 a Saturday.
+  struct Case {
+    TDateTime date;
+    TspDaysOfWeek first;
+    int column;  // of day 1 in the first row
+  } cases[] = {{EncodeDate(2026, 3, 10), Sun, 0},
+               {EncodeDate(2026, 8, 10), Sun, 6},
+               {EncodeDate(2026, 3, 10), Mon, 6},
+               {EncodeDate(2026, 8, 10), Sat, 0}};
+  for (const auto& k : cases) {
+    c->SetDate(k.date);
+    c->SetFirstDayOfWeek(k.first);
+    SCOPED_TRACE(testing::Message() << "first day " << int(k.first) << ", column " << k.column);
+    EXPECT_EQ(FirstRowDay(c, k.column), 1);
+    if (k.column > 0) {
+      EXPECT_EQ(FirstRowDay(c, k.column - 1), 0) << "nothing before the first";
+    }
+  }
+}
+
+TEST_F(Calendars, SteppingKeepsTheDayWithinTheMonthAndTheYearsWithinTheirRange) {
+  auto* c = Calendar();
+  struct Case {
+    const char* what;
+    TDateTime from;
+    void (TspSkinMonthCalendar::*step)(TObject*);
+    TDateTime to;
+  } cases[] = {
+      {"31 March, next month", EncodeDate(2026, 3, 31), &TspSkinMonthCalendar::NextMButtonClick,
+       EncodeDate(2026, 4, 30)},
+      {"29 February, next year", EncodeDate(2024, 2, 29), &TspSkinMonthCalendar::NextYButtonClick,
+       EncodeDate(2025, 2, 28)},
+      {"December 9999, next month", EncodeDate(9999, 12, 5), &TspSkinMonthCalendar::NextMButtonClick,
+       EncodeDate(9999, 1, 5)},
+      {"January, previous month", EncodeDate(2026, 1, 15), &TspSkinMonthCalendar::PriorMButtonClick,
+       EncodeDate(2025, 12, 15)},
+      {"1761, previous year", EncodeDate(1761, 6, 1), &TspSkinMonthCalendar::PriorYButtonClick,
+       EncodeDate(1761, 6, 1)},
+  };
+  for (const auto& k : cases) {
+    c->SetDate(k.from);
+    (c->*k.step)(nullptr);
+    EXPECT_EQ(c->Date(), k.to) << k.what;
+  }
+}
+
+TEST_F(Calendars, AHeldMonthArrowStepsOncePer250Milliseconds) {
+  auto* c = Calendar();
+  c->SetDate(EncodeDate(2026, 1, 15));
+  TspSkinSpeedButton* next = c->Button(1);
+  const TPoint at = next->ClientToScreen(Point(next->Width() / 2, next->Height() / 2));
+  input().MoveMouse(at);
+  input().Press(at);
+  Pump();
+  for (int t = 0; t < 760; t += 10) {
+    clock().Advance(10);
+    Pump();
+  }
+  input().Release(at);
+  Pump();
+  int year = 0, month = 0, day = 0;
+  DecodeDate(c->Date(), year, month, day);
+  // Three repeats while held and the release on the button.
+  EXPECT_EQ(month, 5);
+}
+
+TEST_F(Calendars, OnlyAClickOnANumberChoosesADay) {
+  auto* c = Calendar();
+  c->SetDate(EncodeDate(2026, 8, 10));  // starts on a Saturday: the first row is empty up to it
+  int clicks = 0;
+  c->OnNumberClick = [&clicks](TObject*) { ++clicks; };
+  Capture(c);
+  TRect r = Rect(0, 0, c->Width(), c->Height());
+  c->AdjustClientRect(r);
+  const int cw = (r.right - r.left - 2) / 7;
+  // The caption, the day names and an empty cell of the first row.
+  for (int y : {r.top + 6, r.top + 36}) {
+    input().Click(c->ClientToScreen(Point(c->Width() / 2, y)));
+    Pump();
+  }
+  int emptyY = -1;
+  for (int y = r.top + 40; y < r.bottom && emptyY < 0; ++y)
+    if (c->DayNumFromPoint(r.left + 1 + 6 * cw + cw / 2, y) == 1) emptyY = y;
+  ASSERT_GT(emptyY, 0);
+  input().Click(c->ClientToScreen(Point(r.left + 1 + cw / 2, emptyY)));
+  Pump();
+  EXPECT_EQ(c->Date(), EncodeDate(2026, 8, 10));
+  EXPECT_EQ(clicks, 0);
+  input().Click(c->ClientToScreen(Point(r.left + 1 + 6 * cw + cw / 2, emptyY)));
+  Pump();
+  EXPECT_EQ(c->Date(), EncodeDate(2026, 8, 1));
+  EXPECT_EQ(clicks, 1);
+  input().Click(c->ClientToScreen(Point(r.left + 1 + 6 * cw + cw / 2, emptyY)), platform::host::HeadlessInput::Button::Right);
+  Pump();
+  EXPECT_EQ(clicks, 1) << "only the left button chooses";
+}
+
+TEST_F(Calendars, LongDayNamesShowFourCharactersAndTodayComesWithTodayDefault) {
+  TFormatSettings wide;
+  wide.ShortDayNames = {"Sunday", "Monday", "Tuesday", "Wednesday", "Thursday", "Friday", "Saturday"};
+  TFormatSettingsScope scope(wide);
+  auto* c = Calendar();
+  c->SetDate(EncodeDate(2000, 1, 1));
+  auto cut = Capture(c);
+  c->SetDate(EncodeDate(2000, 1, 1));
+  // The same picture as with names of exactly four characters.
+  TFormatSettings four;
+  four.ShortDayNames = {"Sund", "Mond", "Tues", "Wedn", "Thur", "Frid", "Satu"};
+  TFormatSettingsScope fourScope(four);
+  c->Repaint();
+  auto exact = Capture(c);
+  ASSERT_EQ(cut->width(), exact->width());
+  int differing = 0;
+  for (int y = 0; y < cut->height(); ++y)
+    for (int x = 0; x < cut->width(); ++x)
+      if (skintest::PixelAt(cut, x, y) != skintest::PixelAt(exact, x, y)) ++differing;
+  EXPECT_EQ(differing, 0);
+  c->SetTodayDefault(true);
+  EXPECT_EQ(c->Date(), PinnedToday());
+}
+
+TEST_F(Calendars, ASkinsLabelColoursTheNumbersAndAFreedSkinLeavesTheBuiltInLook) {
+  testsupport::TempDir dir;
+  skintest::SkinBuilder b;
+  b.Control("stdlabel", "stdlabel", {{"fontcolor", "255"}, {"activefontcolor", "65280"}});
+  auto* owner = new TComponent(nullptr);
+  auto* skin = new TspSkinData(owner);
+  ASSERT_TRUE(skin->LoadFromFile(b.Write(dir.path())));
+  auto* c = Calendar();
+  c->SetSkinData(skin);
+  EXPECT_EQ(c->NumberColor(), TColor(255));
+  EXPECT_EQ(c->CaptionColor(), TColor(65280));
+  delete owner;  // the skin goes with its owner
+  EXPECT_EQ(c->SkinData(), nullptr);
+  for (int i = 0; i < 4; ++i) EXPECT_EQ(c->Button(i)->SkinData(), nullptr);
+  Capture(c);  // paints in the built-in look without touching the freed skin
+}
+
+}  // namespace calendartest
