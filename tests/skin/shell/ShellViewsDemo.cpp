@@ -1,9 +1,10 @@
 // shellviews_demo [seconds [shot.png]]: a frame-mode form with the program's dialog skin holding the
-// folder tree linked to the file list, and the directory list, file list and its file edit
-// chained below, over a temporary folder of sample files; after a third of the time the file list
-// shows large icons. Closes after a while (6 seconds by default); with a file name the screen is
-// saved as a PNG picture in the report view and as name-2.png in the icon view. For looking at it
-// under Xvfb. Not a test.
+// shell combo box over the file list, linked to a folder tree, and the drive combo, directory list,
+// file list with its file edit and filter combo chained below, over a temporary folder of sample
+// files; after a quarter of the time the file list shows large icons, after half of it the shell
+// combo's list opens. Closes after a while (8 seconds by default); with a file name the screen is
+// saved as a PNG picture in the report view, as name-2.png in the icon view and as name-3.png with
+// the drop-down open. For looking at it under Xvfb. Not a test.
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
@@ -15,7 +16,10 @@
 #include "skin/controls/ScrollBar.h"
 #include "skin/data/SkinData.h"
 #include "skin/forms/SkinnedForm.h"
+#include "skin/shell/DriveComboBox.h"
 #include "skin/shell/FileCtrls.h"
+#include "skin/shell/FilterComboBox.h"
+#include "skin/shell/ShellComboBox.h"
 #include "skin/shell/ShellListView.h"
 #include "vcl/Bitmap.h"
 #include "vcl/Forms.h"
@@ -107,7 +111,10 @@ int main(int argc, char** argv) {
     tree->SetAlign(alClient);
     tree->SetSkinData(&skin);
 
-    auto* listHolder = Place<TspSkinPanel>(form, back, TRect{266, 8, 918, 368});
+    auto* combo = Place<TspSkinShellComboBox>(form, back, TRect{266, 8, 918, 29});
+    combo->SetSkinData(&skin);
+    combo->SetDropDownCount(12);
+    auto* listHolder = Place<TspSkinPanel>(form, back, TRect{266, 36, 918, 368});
     listHolder->SetSkinData(&skin);
     auto* list = Place<TspSkinFileListView>(form, listHolder, TRect{0, 0, 10, 10});
     list->SetVScrollBar(Bar(form, listHolder, &skin, true));
@@ -116,32 +123,47 @@ int main(int argc, char** argv) {
     list->SetSkinData(&skin);
     list->SetViewStyle(vsReport);
     list->SetShellTreeView(tree);
+    combo->SetShellTreeView(tree);
+    combo->SetShellListView(list);
 
-    auto* dirs = Place<TspSkinDirectoryListBox>(form, back, TRect{8, 378, 300, 560});
+    auto* drives = Place<TspSkinDriveComboBox>(form, back, TRect{8, 378, 300, 399});
+    drives->SetSkinData(&skin);
+    auto* dirs = Place<TspSkinDirectoryListBox>(form, back, TRect{8, 406, 300, 588});
     dirs->SetSkinData(&skin);
-    auto* files = Place<TspSkinFileListBox>(form, back, TRect{308, 378, 600, 560});
+    auto* files = Place<TspSkinFileListBox>(form, back, TRect{308, 406, 600, 560});
     files->SetSkinData(&skin);
     files->SetFileType({TspFileAttr::spftNormal, TspFileAttr::spftDirectory});
     auto* edit = Place<TEdit>(form, back, TRect{308, 566, 600, 588});
+    auto* filter = Place<TspSkinFilterComboBox>(form, back, TRect{308, 378, 600, 399});
+    filter->SetSkinData(&skin);
+    filter->SetFilter("All files (*.*)|*.*|Videos (*.avi;*.mp4;*.mkv;*.wmv)|*.avi;*.mp4;*.mkv;*.wmv|Text (*.txt)|*.txt");
+    drives->SetDirListBox(dirs);
     dirs->SetFileListBox(files);
     files->SetFileEdit(edit);
+    filter->SetFileList(files);
 
     form->Show();
     tree->SetPath(videos);
     dirs->SetDirectory(videos);
+    filter->SetItemIndex(1);
     list->SetItemIndex(3);
 
-    const unsigned seconds = unsigned(argc > 1 ? std::atoi(argv[1]) : 6);
+    const unsigned seconds = unsigned(argc > 1 ? std::atoi(argv[1]) : 8);
     std::string shotName = argc > 2 ? argv[2] : "";
     int step = 0;
     TTimer steps(nullptr);
-    steps.SetInterval(seconds * 1000 / 3);
+    steps.SetInterval(seconds * 1000 / 4);
     steps.SetOnTimer([&](TObject*) {
       if (step == 0) {
         SaveScreen(*session, shotName);
         list->SetViewStyle(vsIcon);
       } else if (step == 1) {
         SaveScreen(*session, shotName.empty() ? "" : shotName.substr(0, shotName.size() - 4) + "-2.png");
+        list->SetViewStyle(vsReport);
+        combo->DropDown();
+      } else if (step == 2) {
+        SaveScreen(*session, shotName.empty() ? "" : shotName.substr(0, shotName.size() - 4) + "-3.png");
+        combo->CloseUp(false);
       } else {
         Application->Terminate();
       }
