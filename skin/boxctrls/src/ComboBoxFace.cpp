@@ -12,6 +12,7 @@
 #include "skin/draw/Glyphs.h"
 #include "skin/draw/SkinImage.h"
 #include "skin/draw/SkinText.h"
+#include "skin/draw/StylePainter.h"
 #include "vcl/ImgList.h"
 #include "win32/ScopedSaveDC.h"
 #include "win32/Text.h"
@@ -21,9 +22,6 @@ namespace {
 int RectWidth(const TRect& r) { return r.right - r.left; }
 int RectHeight(const TRect& r) { return r.bottom - r.top; }
 bool RectEmpty(const TRect& r) { return r.right <= r.left || r.bottom <= r.top; }
-
-constexpr TColor kDownButtonFill = TColor(0xB59385);
-constexpr TColor kHotButtonFill = TColor(0xD2BDB6);
 
 // The unfocused item piece when the focus piece is missing.
 TRect FocusPiece(const TspDataSkinComboBox& r) { return RectEmpty(r.focusitemrect) ? r.itemrect : r.focusitemrect; }
@@ -140,12 +138,12 @@ void TspSkinCustomComboBox::CreateControlSkinImage(TBitmap* B) {
 void TspSkinCustomComboBox::DrawButton(TCanvas* C) {
   if (RectEmpty(buttonArea_)) return;
   if (SkinRecordIndex == -1 || !record_) {
-    TRect R = buttonArea_;
-    const bool down = buttonDown_ && buttonActive_;
-    Frame3D(C, R, buttonActive_ ? clNavy : clBtnShadow, buttonActive_ ? clNavy : clBtnShadow, 1);
-    C->Brush()->SetColor(down ? kDownButtonFill : buttonActive_ ? kHotButtonFill : clBtnFace);
-    C->FillRect(R);
-    SPUtils::DrawArrowImage(C, buttonArea_, Enabled() ? clBlack : clBtnShadow, 4);
+    StylePainter::TspStyleState state;
+    state.hot = buttonActive_;
+    state.pressed = buttonDown_ && buttonActive_;
+    state.disabled = !Enabled();
+    StylePainter::DrawButtonFace(C, buttonArea_, state);
+    StylePainter::DrawArrow(C, buttonArea_, StylePainter::TspArrowDirection::Down, state);
     return;
   }
   if (!Face.SkinPicture) return;

@@ -8,6 +8,7 @@
 #include "skin/data/SkinData.h"
 #include "skin/draw/Glyphs.h"
 #include "skin/draw/StylePainter.h"
+#include "skin/draw/StylePainter.h"
 #include "vcl/ControlMessages.h"
 
 namespace {

@@ -10,6 +10,7 @@
 #include "skin/boxctrls/CheckListBox.h"
 #include "skin/controls/ScrollBar.h"
 #include "skintest/ControlTest.h"
+#include "skintest/DrawSupport.h"
 #include "vcl/SysUtils.h"
 
 namespace checklistboxtest {
@@ -195,6 +196,56 @@ TEST_F(CheckLists, TheBuiltInLookDrawsTheBoxTheMarkAndAWindowColouredColumn) {
   EXPECT_EQ(PixelAt(pixels, 1, 41), Rgb(clWindow));
   EXPECT_EQ(PixelAt(pixels, 19, 59), Rgb(clWindow));
   EXPECT_EQ(PixelAt(pixels, 21, 42), Rgb(clHighlight));
+}
+
+TEST_F(CheckLists, ACheckListRecordDrawsItsCheckImagesAndTakesClicksInItsCheckArea) {
+  constexpr TColor kRed = TColor(0x0000FF), kBlue = TColor(0xFF0000), kYellow = TColor(0x00FFFF),
+                   kMagenta = TColor(0xFF00FF);
+  skintest::MemorySkin skin;
+  auto picture = skintest::SolidBitmap(100, 40, kRed);
+  TCanvas* c = picture->Canvas();
+  c->Brush()->SetColor(kBlue);
+  c->FillRect(Rect(40, 0, 80, 18));
+  // The check images: white rims (the transparent colour) around yellow and magenta.
+  c->Brush()->SetColor(clWhite);
+  c->FillRect(Rect(80, 0, 92, 12));
+  c->FillRect(Rect(80, 20, 92, 32));
+  c->Brush()->SetColor(kYellow);
+  c->FillRect(Rect(81, 1, 91, 11));
+  c->Brush()->SetColor(kMagenta);
+  c->FillRect(Rect(81, 21, 91, 31));
+  skin.AddPicture(std::move(picture));
+  auto* r = skin.AddControl<TspDataSkinCheckListBox>("checklistbox");
+  r->pictureindex = 0;
+  r->maskpictureindex = -1;
+  r->cursorindex = -1;
+  r->skinrect = Rect(0, 0, 40, 40);
+  r->lefttoppoint = Point(2, 2);
+  r->righttoppoint = Point(38, 2);
+  r->leftbottompoint = Point(2, 38);
+  r->rightbottompoint = Point(38, 38);
+  r->clientrect = Rect(2, 2, 38, 38);
+  r->itemrect = Rect(40, 0, 80, 18);
+  r->itemtextrect = Rect(20, 0, 40, 18);
+  r->itemcheckrect = Rect(2, 2, 16, 16);
+  r->checkimagerect = Rect(80, 0, 92, 12);
+  r->uncheckimagerect = Rect(80, 20, 92, 32);
+  auto* list = AddList(3);
+  list->SetChecked(0, true);
+  list->SetSkinData(&skin.Skin());
+  Pump();
+  ASSERT_NE(list->CheckRecord(), nullptr);
+  EXPECT_EQ(list->ItemHeight(), 18);
+  // The 12 x 12 images centred in (2, 2, 16, 16) of each row: from (3, 3).
+  auto pixels = Capture(list->ListBox());
+  EXPECT_EQ(PixelAt(pixels, 9, 9), kYellow);
+  EXPECT_EQ(PixelAt(pixels, 9, 18 + 9), kMagenta);
+  EXPECT_EQ(PixelAt(pixels, 3, 3), kBlue) << "the rim is transparent";
+  Click(ItemPoint(list, 1, 9));
+  EXPECT_TRUE(list->Checked(1));
+  Click(ItemPoint(list, 2, 20));
+  EXPECT_FALSE(list->Checked(2));
+  EXPECT_EQ(list->ItemIndex(), 2);
 }
 
 }  // namespace checklistboxtest

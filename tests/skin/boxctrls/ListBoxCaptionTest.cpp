@@ -9,6 +9,7 @@
 #include "host/HeadlessInput.h"
 #include "skin/boxctrls/CheckListBox.h"
 #include "skin/boxctrls/ListBox.h"
+#include "skin/draw/StylePainter.h"
 #include "skintest/ControlTest.h"
 
 namespace listboxcaptiontest {
@@ -214,7 +215,7 @@ TEST_F(CaptionBars, HoverLightsAButtonAndLeavingTheControlClearsIt) {
   const TRect p = button.Place;
   auto pixels = Capture(list);
   EXPECT_EQ(PixelAt(pixels, p.left, p.top), Rgb(clNavy));
-  EXPECT_EQ(PixelAt(pixels, p.left + 1, p.bottom - 2), TColor(0xD2BDB6));
+  EXPECT_EQ(PixelAt(pixels, p.left + 1, p.bottom - 2), StylePainter::kHotFill);
   Move(list->ClientToScreen(Point(200, 60)));
   EXPECT_FALSE(button.MouseIn);
   EXPECT_EQ(PixelAt(Capture(list), p.left, p.top), Rgb(clBtnFace));
