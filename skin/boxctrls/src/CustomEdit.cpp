@@ -1,11 +1,15 @@
 // The inner edit: its context menu, read-only filter, transparent mode and dialog keys.
 #include "skin/boxctrls/CustomEdit.h"
 
+#include <memory>
+
 #include "skin/data/ResourceStrData.h"
 #include "skin/data/SkinData.h"
 #include "skin/data/SkinMessages.h"
+#include "skin/draw/ParentImage.h"
 #include "skin/forms/SkinMenus.h"
 #include "skin/forms/SkinnedForm.h"
+#include "vcl/Bitmap.h"
 #include "vcl/Clipbrd.h"
 #include "vcl/ControlMessages.h"
 #include "vcl/Forms.h"
@@ -70,14 +74,16 @@ void TspCustomEdit::Invalidate() {
     TCustomMaskEdit::Invalidate();
     return;
   }
-  TWinControl* parent = Parent();
-  if (!parent || !parent->HandleAllocated() || !HandleAllocated()) return;
-  // The parent repaints its background under the edit, then the edit its text over it.
-  const TPoint topLeft = parent->ScreenToClient(ClientToScreen(Point(0, 0)));
-  const TPoint bottomRight = parent->ScreenToClient(ClientToScreen(Point(ClientWidth(), ClientHeight())));
-  const RECT r{topLeft.x, topLeft.y, bottomRight.x, bottomRight.y};
-  InvalidateRect(parent->Handle(), &r, TRUE);
-  RedrawWindow(Handle(), nullptr, nullptr, RDW_FRAME | RDW_INVALIDATE);
+  // The edit erases itself with its parent's image, then draws its text over it.
+  if (HandleAllocated()) RedrawWindow(Handle(), nullptr, nullptr, RDW_FRAME | RDW_INVALIDATE | RDW_ERASE);
+}
+
+void TspCustomEdit::PaintParentImage(HDC dc) {
+  // A parent that clips its children never paints beneath the edit: its image is drawn here.
+  auto image = std::make_unique<TBitmap>();
+  image->SetSize(Width(), Height());
+  SPUtils::GetParentImage(this, image->Canvas());
+  BitBlt(dc, 0, 0, Width(), Height(), image->Canvas()->Handle(), 0, 0, SRCCOPY);
 }
 
 void TspCustomEdit::CreateSysPopupMenu() {
@@ -197,8 +203,11 @@ void TspCustomEdit::Dispatch(TMessage& message) {
       return;
     case WM_ERASEBKGND:
       if (!editTransparent_) break;
-      Invalidate();
+      if (message.WParam) PaintParentImage(reinterpret_cast<HDC>(message.WParam));
       message.Result = 1;
+      return;
+    case WM_CHECKPARENTBG:
+      InvalidateIfTransparent();
       return;
     case WM_KEYDOWN:
       if (readOnly_ && message.WParam == VK_DELETE) return;

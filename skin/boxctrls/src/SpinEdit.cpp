@@ -3,7 +3,6 @@
 #include "skin/boxctrls/SpinEdit.h"
 
 #include <algorithm>
-#include <memory>
 
 #include "skin/boxctrls/ResizeButton.h"
 #include "skin/data/ControlRecords.h"
@@ -11,7 +10,6 @@
 #include "skin/data/ResourceStrData.h"
 #include "skin/data/SkinData.h"
 #include "skin/draw/Glyphs.h"
-#include "skin/draw/ParentImage.h"
 #include "skin/draw/SkinImage.h"
 #include "skin/draw/StylePainter.h"
 #include "vcl/ControlMessages.h"
@@ -69,25 +67,8 @@ void TspSkinNumEdit::KeyPress(char32_t& key) {
   TspCustomEdit::KeyPress(key);
 }
 
-void TspSkinNumEdit::Invalidate() {
-  // Transparent, the field repaints its own background from the face behind it.
-  if (EditTransparent() && HandleAllocated()) RedrawWindow(Handle(), nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE);
-  else TspCustomEdit::Invalidate();
-}
-
 void TspSkinNumEdit::Dispatch(TMessage& message) {
   switch (message.Msg) {
-    case WM_ERASEBKGND: {
-      if (!EditTransparent() || !message.WParam) break;
-      // The face of the control beneath, which clips this field out of its own painting.
-      auto image = std::make_unique<TBitmap>();
-      image->SetSize(Width(), Height());
-      SPUtils::GetParentImage(this, image->Canvas());
-      BitBlt(reinterpret_cast<HDC>(message.WParam), 0, 0, Width(), Height(), image->Canvas()->Handle(), 0, 0,
-             SRCCOPY);
-      message.Result = 1;
-      return;
-    }
     case CM_MOUSEENTER:
       TspCustomEdit::Dispatch(message);
       if (OnEditMouseEnter) OnEditMouseEnter(this);

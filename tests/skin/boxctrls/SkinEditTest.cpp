@@ -16,6 +16,7 @@
 #include "skintest/DrawSupport.h"
 #include "vcl/Clipbrd.h"
 #include "vcl/ControlMessages.h"
+#include "vcl/ExtCtrls.h"
 #include "vcl/Menus.h"
 #include "win32/Edit.h"
 
@@ -116,6 +117,24 @@ TEST_F(SkinEdits, SettingEditTransparentToItsValueStillRecreatesTheWindow) {
   EXPECT_NE(e->Handle(), before);
   EXPECT_FALSE(IsWindow(before));
   EXPECT_EQ(e->Text(), "hello");
+}
+
+TEST_F(SkinEdits, ATransparentInnerEditShowsItsParentAroundItsGlyphs) {
+  auto* panel = Add<TPanel>(Bounds(10, 40, 200, 40));
+  panel->SetColor(kGreen);
+  panel->SetBevelOuter(bvNone);
+  auto* e = new TspCustomEdit(Form());
+  e->SetParent(panel);
+  e->SetBounds(10, 10, 150, 20);
+  e->SetEditTransparent(true);
+  e->SetText("WWW");
+  Pump();
+  auto pixels = Capture(e);
+  EXPECT_EQ(PixelAt(pixels, 140, 10), kGreen) << "right of the text: the panel";
+  bool ink = false;
+  for (int x = 0; x < 40 && !ink; ++x)
+    for (int y = 0; y < 20 && !ink; ++y) ink = PixelAt(pixels, x, y) != kGreen;
+  EXPECT_TRUE(ink) << "the glyphs are drawn over it";
 }
 
 TEST_F(SkinEdits, ReadOnlyBlocksEveryEditingPath) {

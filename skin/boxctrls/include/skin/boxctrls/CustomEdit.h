@@ -42,6 +42,7 @@ class TspCustomEdit : public TCustomMaskEdit {
   // WM_CHAR: Enter and Escape to the form, the read-only filter, the one-line rule.
   void CharMessage(TMessage& message);
   void PasteOneLine();
+  void PaintParentImage(HDC dc);
   void InvalidateIfTransparent() {
     if (editTransparent_) Invalidate();
   }

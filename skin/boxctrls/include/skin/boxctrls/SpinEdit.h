@@ -24,7 +24,6 @@ class TspSkinNumEdit : public TspCustomEdit {
   bool EditorEnabled = true;
   bool FloatMode = false;
 
-  void Invalidate() override;
   void Dispatch(TMessage& message) override;
 
  protected:
