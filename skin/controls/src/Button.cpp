@@ -209,13 +209,8 @@ void TspSkinButton::ButtonClick() {
   if (canFocused_) {
     if (TCustomForm* form = GetParentForm(this)) form->ModalResult = ModalResult;
   }
-  // Our OnClick hides the class library's, so TControl::Click runs only the action link.
-  if (OnClick) {
-    TNotifyEvent handler = OnClick;
-    handler(this);
-  } else if (Action()) {
-    TspSkinCustomControl::Click();
-  }
+  // OnClick, or the action when there is none.
+  TspSkinCustomControl::Click();
 }
 
 void TspSkinButton::Click() {

@@ -68,6 +68,7 @@ void TspSkinCheckRadioBox::SetRadio(bool value) {
 }
 
 void TspSkinCheckRadioBox::FireClick() {
+  // OnClick alone: a linked action only sets the box's caption and state.
   if (OnClick) {
     TNotifyEvent handler = OnClick;
     handler(this);

@@ -16,6 +16,7 @@
 #include "vcl/ControlMessages.h"
 #include "vcl/Filer.h"
 #include "vcl/Stream.h"
+#include "vcl/SysUtils.h"
 #include "win32/Gdi.h"
 #include "win32/Log.h"
 
@@ -29,9 +30,6 @@ constexpr unsigned kTrackInterval = 400;
 constexpr const char* kResourceNames[4] = {"SP_HTB", "SP_HRL", "SP_VTB", "SP_VRL"};
 constexpr const char* kPropertyNames[4] = {"ImageHThumb", "ImageHRuler", "ImageVThumb", "ImageVRuler"};
 constexpr std::uint8_t kAllImages = 0x0F;
-
-// Rounds to the nearest integer, halves to even.
-int RoundEven(double x) { return int(std::nearbyint(x)); }
 
 bool IsRuler(int index) { return index == 1 || index == 3; }
 
@@ -399,7 +397,8 @@ int TspSkinCustomSlider::GetOffsetByValue(int value) {
   const long long range = (long long)maxValue_ - minValue_;
   int offset = a;
   // A ruler not longer than its thumb, or an empty range, keeps the thumb at the start.
-  if (length > 0 && range > 0) offset = a + RoundEven(double(length) * double((long long)value - minValue_) / double(range));
+  if (length > 0 && range > 0)
+    offset = a + int(Round(double(length) * double((long long)value - minValue_) / double(range)));
   if (orientation_ == soVertical) offset = S.top + S.bottom - offset - ThumbHeight();
   return std::max(offset, a);
 }
@@ -411,8 +410,8 @@ int TspSkinCustomSlider::GetValueByOffset(int offset) {
   const int length = RulerLength();
   const long long range = (long long)maxValue_ - minValue_;
   if (length <= 0 || range <= 0) return value_;
-  int x = RoundEven(double(offset - OffsetOrigin()) * double(range) / double(length));
-  if (!options_.Contains(soSmooth)) x = increment_ * RoundEven(double(x) / double(increment_));
+  int x = int(Round(double(offset - OffsetOrigin()) * double(range) / double(length)));
+  if (!options_.Contains(soSmooth)) x = increment_ * int(Round(double(x) / double(increment_)));
   return std::min<long long>(std::max(x, 0) + (long long)minValue_, maxValue_);
 }
 
@@ -503,10 +502,10 @@ void TspSkinCustomSlider::ThumbJump(JumpKind kind) {
       target = maxValue_;
       break;
     case jkUp:
-      target = (long long)increment_ + (long long)increment_ * RoundEven(steps);
+      target = (long long)increment_ + (long long)increment_ * int(Round(steps));
       break;
     case jkDown:
-      target = (long long)increment_ * RoundEven(steps) - increment_;
+      target = (long long)increment_ * int(Round(steps)) - increment_;
       break;
     default:
       return;
@@ -675,7 +674,7 @@ void TspSkinCustomSlider::InternalDrawPoints(TCanvas* canvas, int step, int poin
   long long s = step;
   for (long long k = 1;; ++k) {
     s = (long long)step * k;
-    const long long n = RoundEven(double(range) / double(s)) + 1;
+    const long long n = int(Round(double(range) / double(s))) + 1;
     const long long spacing = n > 1 ? length / (n - 1) : length;
     if (spacing >= 4 || spacing >= length) break;
   }

@@ -3,13 +3,13 @@
 #include <vector>
 
 #include "skin/draw/EffectBmp.h"
+#include "vcl/SysUtils.h"  // Round: halves to even
 
 namespace {
 
 double Clamp01(double k) { return k < 0 ? 0 : k > 1 ? 1 : k; }
-int Round(double v) { return int(std::lrint(v)); }  // halves to even
 std::uint8_t Channel(double v) {
-  const int r = Round(v);
+  const int r = int(Round(v));
   return std::uint8_t(r < 0 ? 0 : r > 255 ? 255 : r);
 }
 int ClampInt(int v, int low, int high) { return v < low ? low : v > high ? high : v; }
@@ -60,7 +60,7 @@ void TspEffectBmp::MorphGrad(const TspEffectBmp* Other, double K) {
 void TspEffectBmp::MorphHGrad(const TspEffectBmp* Other, double K) {
   if (!SameSize(Other) || Width_ == 0) return;
   const int W = Width_;
-  const int a = Round(W * (K < 0 ? 0 : K));
+  const int a = int(Round(W * (K < 0 ? 0 : K)));
   const int b = (W - a) / 2;
   const double e = b == 0 ? 1 : 1.0 / b;
   const int g = ClampInt(W / 2 - a / 2, 0, W - 1), f = ClampInt(W / 2 + a / 2, 0, W - 1);
@@ -80,7 +80,7 @@ void TspEffectBmp::MorphHGrad(const TspEffectBmp* Other, double K) {
 void TspEffectBmp::MorphVGrad(const TspEffectBmp* Other, double K) {
   if (!SameSize(Other) || Height_ == 0) return;
   const int H = Height_, W = Width_;
-  const int a = Round(H * (K < 0 ? 0 : K));
+  const int a = int(Round(H * (K < 0 ? 0 : K)));
   const int b = (H - 1 - a) / 2;
   const double e = b == 0 ? 0 : 1.0 / b;
   const int g = ClampInt(H / 2 - a / 2, 0, H - 1), f = ClampInt(H / 2 + a / 2, 0, H - 1);
@@ -101,7 +101,7 @@ void TspEffectBmp::MorphVGrad(const TspEffectBmp* Other, double K) {
 void TspEffectBmp::MorphLeftGrad(const TspEffectBmp* Other, double K) {
   if (!SameSize(Other) || Width_ == 0) return;
   const int W = Width_;
-  int a = Round(W * K);
+  int a = int(Round(W * K));
   a = a < 1 ? 1 : a;
   a = a > W - 1 ? W - 1 : a;
   const double e = a > 0 ? 1.0 / a : 1;
@@ -118,7 +118,7 @@ void TspEffectBmp::MorphLeftGrad(const TspEffectBmp* Other, double K) {
 void TspEffectBmp::MorphRightGrad(const TspEffectBmp* Other, double K) {
   if (!SameSize(Other) || Width_ == 0) return;
   const int W = Width_;
-  const int a = ClampInt(W - Round(W * K), 0, W - 1);
+  const int a = ClampInt(W - int(Round(W * K)), 0, W - 1);
   const double e = W - a == 0 ? 1 : 1.0 / (W - a);
   std::vector<std::uint8_t> row(3 * std::size_t(W)), other(3 * std::size_t(W));
   for (int y = 0; y < Height_; ++y) {
@@ -133,7 +133,7 @@ void TspEffectBmp::MorphRightGrad(const TspEffectBmp* Other, double K) {
 void TspEffectBmp::MorphPush(const TspEffectBmp* Other, double K) {
   if (!SameSize(Other) || Width_ == 0) return;
   const int W = Width_;
-  const int a = ClampInt(Round(W * K), 0, W - 1);
+  const int a = ClampInt(int(Round(W * K)), 0, W - 1);
   std::vector<std::uint8_t> row(3 * std::size_t(W)), other(3 * std::size_t(W));
   for (int y = 0; y < Height_; ++y) {
     GetScanLine(y, row.data());
@@ -151,7 +151,7 @@ void TspEffectBmp::MorphPush(const TspEffectBmp* Other, double K) {
 void TspEffectBmp::MorphLeftSlide(const TspEffectBmp* Other, double K) {
   if (!SameSize(Other) || Width_ < 2) return;
   const int W = Width_;
-  const int b = ClampInt(Round(W * K), 1, W - 1);
+  const int b = ClampInt(int(Round(W * K)), 1, W - 1);
   std::vector<std::uint8_t> row(3 * std::size_t(W)), other(3 * std::size_t(W));
   for (int y = 0; y < Height_; ++y) {
     GetScanLine(y, row.data());
@@ -164,7 +164,7 @@ void TspEffectBmp::MorphLeftSlide(const TspEffectBmp* Other, double K) {
 void TspEffectBmp::MorphRightSlide(const TspEffectBmp* Other, double K) {
   if (!SameSize(Other) || Width_ < 2) return;
   const int W = Width_;
-  const int b = ClampInt(Round(W * K), 1, W - 1);
+  const int b = ClampInt(int(Round(W * K)), 1, W - 1);
   std::vector<std::uint8_t> row(3 * std::size_t(W)), other(3 * std::size_t(W));
   for (int y = 0; y < Height_; ++y) {
     GetScanLine(y, row.data());

@@ -9,7 +9,7 @@ namespace {
 
 double Clamp01(double k) { return k < 0 ? 0 : k > 1 ? 1 : k; }
 std::uint8_t Channel(double v) {
-  const long r = std::lrint(v);  // halves to even
+  const std::int64_t r = Round(v);  // halves to even
   return std::uint8_t(r < 0 ? 0 : r > 255 ? 255 : r);
 }
 std::uint8_t ClampByte(int v) { return std::uint8_t(v < 0 ? 0 : v > 255 ? 255 : v); }

@@ -7,15 +7,13 @@
 #include "skin/controls/FrameControls.h"
 #include "skin/data/Geometry.h"
 #include "skin/forms/SkinnedForm.h"
+#include "vcl/SysUtils.h"
 
 using SPUtils::IsNullRect;
 using SPUtils::RectHeight;
 using SPUtils::RectWidth;
 
 namespace {
-// Round to nearest, halves to even.
-int RoundEven(double v) { return int(std::nearbyint(v)); }
-
 int Clamp(int v, int lo, int hi) {
   if (v > hi) v = hi;
   if (v < lo) v = lo;
@@ -60,8 +58,8 @@ TspSkinTrackBarObject::TspSkinTrackBarObject(TspSkinnedForm* form, TspDataSkinTr
 TPoint TspSkinTrackBarObject::CalcButtonPos(int) const {
   const double k = Fraction(FTrackValue, minvalue, maxvalue);
   if (FTrackOrientation == tkHorizontal)
-    return TPoint{beginpoint.x + RoundEven((endpoint.x - beginpoint.x) * k), beginpoint.y};
-  return TPoint{beginpoint.x, endpoint.y + RoundEven((beginpoint.y - endpoint.y) * (1 - k))};
+    return TPoint{beginpoint.x + int(Round((endpoint.x - beginpoint.x) * k)), beginpoint.y};
+  return TPoint{beginpoint.x, endpoint.y + int(Round((beginpoint.y - endpoint.y) * (1 - k)))};
 }
 
 int TspSkinTrackBarObject::CalcValue() const {
@@ -73,7 +71,7 @@ int TspSkinTrackBarObject::CalcValue() const {
     const int span = beginpoint.y - endpoint.y;
     x = span == 0 ? 0.0 : 1.0 - double(FButtonPoint.y - endpoint.y) / span;
   }
-  return minvalue + RoundEven((maxvalue - minvalue) * x);
+  return minvalue + int(Round((maxvalue - minvalue) * x));
 }
 
 TRect TspSkinTrackBarObject::CalcButtonRect(const TPoint& p) const {
@@ -199,8 +197,8 @@ TspSkinGaugeObject::TspSkinGaugeObject(TspSkinnedForm* form, TspDataSkinGauge* r
 
 TPoint TspSkinGaugeObject::CalcProgressPos() const {
   const double k = Fraction(FGaugeValue, minvalue, maxvalue);
-  if (kind == gkHorizontal) return TPoint{RoundEven(k * RectWidth(skinrect)), 0};
-  return TPoint{0, RoundEven(RectHeight(skinrect) * (1 - k))};
+  if (kind == gkHorizontal) return TPoint{int(Round(k * RectWidth(skinrect))), 0};
+  return TPoint{0, int(Round(RectHeight(skinrect) * (1 - k)))};
 }
 
 void TspSkinGaugeObject::SimplySetValue(int value) {

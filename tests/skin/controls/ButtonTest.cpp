@@ -157,6 +157,19 @@ TEST_F(Buttons, OnlyAFocusableButtonSetsTheModalResult) {
   EXPECT_TRUE(ok->Focused()) << "a press focuses a focusable button";
 }
 
+// Code that knows only a TControl hooks the button's one click event, and the class library's
+// Click fires it too.
+TEST_F(Buttons, TheClickEventIsTheControlsOwn) {
+  auto* b = Add<TspSkinButton>(Bounds(10, 10, 75, 25));
+  b->SetName("b");
+  static_cast<TControl*>(b)->OnClick = events.Notify("click");
+  Pump();
+  input().Click(Centre(b));
+  Pump();
+  static_cast<TControl*>(b)->Click();
+  EXPECT_EQ(events.Entries(), (std::vector<std::string>{"click(b)", "click(b)"}));
+}
+
 TEST_F(Buttons, AReleaseOutsideNeitherClicksNorStaysDown) {
   for (bool windowed : {true, false}) {
     SCOPED_TRACE(windowed ? "push button" : "speed button");

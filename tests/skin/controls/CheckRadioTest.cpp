@@ -40,6 +40,18 @@ class CheckRadio : public skintest::ControlTest {
   std::unique_ptr<HeadlessInput> input_;
 };
 
+// Code that knows only a TControl hooks the box's one click event.
+TEST_F(CheckRadio, TheClickEventIsTheControlsOwn) {
+  auto* box = Add<TspSkinCheckRadioBox>(Bounds(10, 10, 100, 20));
+  box->SetName("box");
+  static_cast<TControl*>(box)->OnClick = events.Notify("click");
+  Pump();
+  input().Click(Centre(box));
+  Pump();
+  EXPECT_TRUE(box->Checked());
+  EXPECT_EQ(events.Entries(), std::vector<std::string>{"click(box)"});
+}
+
 TEST_F(CheckRadio, CheckingARadioBoxUnchecksItsGroupOnTheSameParentOnly) {
   auto* a = Box("a", Bounds(10, 10, 100, 20), true, 1);
   auto* b = Box("b", Bounds(10, 40, 100, 20), true, 1);

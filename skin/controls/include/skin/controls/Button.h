@@ -104,8 +104,6 @@ class TspSkinButton : public TspSkinCustomControl, public SkinControls::TspButto
   bool Default() const { return default_; }
   void SetDefault(bool value);
   int ModalResult = 0;
-  // The button's own click, fired by ButtonClick (the class library's click stays unused).
-  TNotifyEvent OnClick;
   // The space key presses and releases the button.
   bool SpaceClicks = true;
 

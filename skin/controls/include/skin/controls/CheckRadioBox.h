@@ -35,8 +35,6 @@ class TspSkinCheckRadioBox : public TspSkinCustomControl {
   int GroupIndex = 0;
   bool Flat() const { return flat_; }
   void SetFlat(bool value);
-  // The box's own click, fired by the check logic (hides the class library's).
-  TNotifyEvent OnClick;
 
   bool MouseOver() const { return mouseOver_; }
   double MorphFactor() const { return morphFactor_; }
