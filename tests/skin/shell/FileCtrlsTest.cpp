@@ -180,11 +180,14 @@ TEST_F(FileLists, TheFilterComboSetsTheFileListsMask) {
 TEST_F(FileLists, TheDialogSkinResolves) {
   TspSkinData dialog(nullptr);
   ASSERT_TRUE(dialog.LoadFromFile(kDialogSkin.string()));
+  auto* filter = Add<TspSkinFilterComboBox>(TRect{10, 340, 200, 361});
   dirs->SetSkinData(&dialog);
   files->SetSkinData(&dialog);
+  filter->SetSkinData(&dialog);
   skintest::ExpectSkinnedControlsResolve(Form());
   dirs->SetSkinData(nullptr);
   files->SetSkinData(nullptr);
+  filter->SetSkinData(nullptr);
 }
 
 }  // namespace filectrlstest
