@@ -237,6 +237,13 @@ class TspSkinnedForm : public TComponent, public TspSkinMenuHost {
   BYTE AlphaBlendValue() const { return alphaBlendValue_; }
   void SetAlphaBlendValue(BYTE value);
   bool AlphaBlendAnimation = false;
+  // The blending of the form's skinned menus, kept by its menu object.
+  bool MenusAlphaBlend() const { return skinMenu_->AlphaBlend; }
+  void SetMenusAlphaBlend(bool value) { skinMenu_->AlphaBlend = value; }
+  BYTE MenusAlphaBlendValue() const { return skinMenu_->AlphaBlendValue; }
+  void SetMenusAlphaBlendValue(BYTE value) { skinMenu_->AlphaBlendValue = value; }
+  bool MenusAlphaBlendAnimation() const { return skinMenu_->AlphaBlendAnimation; }
+  void SetMenusAlphaBlendAnimation(bool value) { skinMenu_->AlphaBlendAnimation = value; }
   // Whether a fade-in is running (from the show to the last step).
   bool Fading() const { return FFading; }
   bool Magnetic = false;

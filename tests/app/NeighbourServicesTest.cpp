@@ -1,0 +1,237 @@
+// What the program's windows rely on of the conversion core and the skin library, one row per
+// promise: the common routines, the skinned form and menus, the standard skinned controls and the
+// edit, list and combo controls. Classes the windows will place that are not built yet (the tool
+// bar panel, the menu speed button, the extended combo box, the scroll box) have no rows.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "engine/Common.h"
+#include "engine/RealEncoderDllWarper.h"
+#include "skin/boxctrls/ComboBox.h"
+#include "skin/boxctrls/SpinEdit.h"
+#include "skin/boxctrls/TrackEdit.h"
+#include "skin/boxctrls/UpDown.h"
+#include "skin/controls/CheckRadioBox.h"
+#include "skin/controls/Gauge.h"
+#include "skin/controls/TrackBar.h"
+#include "skin/forms/SkinnedForm.h"
+#include "testsupport/GuiTest.h"
+#include "vcl/Forms.h"
+#include "vcl/StdCtrls.h"
+#include "win32/CursorService.h"
+#include "win32/MessageBoxService.h"
+#include "win32/Service.h"
+
+namespace {
+
+// One promise: its words, and the check that it holds.
+struct Row {
+  const char* promise;
+  std::function<void(TForm& form)> check;
+};
+
+class NeighbourServices : public testsupport::GuiTest {
+ protected:
+  void Run(const std::vector<Row>& rows) {
+    ApplicationScope application;
+    Application->Initialize();
+    for (const Row& row : rows) {
+      SCOPED_TRACE(row.promise);
+      TOwnedComponent<TForm> form(TForm::CreateNew(nullptr));
+      form->SetBounds(10, 10, 400, 300);
+      form->Show();
+      row.check(*form);
+    }
+  }
+  template <class T>
+  static T* Place(TForm& form) {
+    auto* control = new T(&form);
+    control->SetBounds(10, 10, 150, 24);
+    control->SetParent(&form);
+    return control;
+  }
+};
+
+TEST_F(NeighbourServices, TheConversionCoresCommonRoutines) {
+  Run({
+      {"AppMessageBox goes through the message-box service with the caption and flags given",
+       [](TForm&) {
+         platform::ScopedService<platform::RecordingMessageBox> boxes;
+         boxes->answers.push_back(IDYES);
+         EXPECT_EQ(AppMessageBox("Go on?", kProductName, 68), IDYES);
+         ASSERT_EQ(boxes->calls.size(), 1u);
+         EXPECT_EQ(boxes->calls[0].caption, "Tarnwick");
+         EXPECT_EQ(boxes->calls[0].flags, 68u);
+       }},
+      {"MyCursor shows the hourglass for its lifetime, then the default cursor",
+       [](TForm&) {
+         platform::ScopedService<platform::RecordingCursor> cursor;
+         {
+           MyCursor busy;
+           EXPECT_EQ(cursor->GetCursor(), crHourGlass);
+         }
+         EXPECT_EQ(cursor->GetCursor(), crDefault);
+       }},
+      {"the RealMedia binding of a missing module is unbound and answers nothing",
+       [](TForm&) {
+         RealEncoderDllWarper binding("NoSuchRealModule.dll");
+         EXPECT_FALSE(binding.Loaded());
+         EXPECT_EQ(binding.GetAudioCodecCount(), 0);
+       }},
+  });
+}
+
+TEST_F(NeighbourServices, TheSkinnedForm) {
+  Run({
+      {"LinkControlToArea with an area the skin lacks leaves the control where it is",
+       [](TForm& form) {
+         auto* skinned = new TspSkinnedForm(&form);
+         auto* edit = Place<TEdit>(form);
+         edit->SetAlign(alTop);
+         const TRect before = edit->BoundsRect();
+         skinned->LinkControlToArea("NoSuchArea", edit);
+         EXPECT_EQ(edit->Align(), alTop);
+         EXPECT_EQ(edit->BoundsRect().left, before.left);
+         EXPECT_EQ(edit->BoundsRect().top, before.top);
+       }},
+      {"SetEnabled of an unknown IDName does nothing",
+       [](TForm& form) {
+         auto* skinned = new TspSkinnedForm(&form);
+         EXPECT_NO_THROW(skinned->SetEnabled("NoSuchButton", false));
+       }},
+      {"the menus' blending settings reach the form's skinned menus",
+       [](TForm& form) {
+         auto* skinned = new TspSkinnedForm(&form);
+         skinned->SetMenusAlphaBlend(true);
+         skinned->SetMenusAlphaBlendValue(150);
+         skinned->SetMenusAlphaBlendAnimation(true);
+         EXPECT_TRUE(skinned->SkinMenu()->AlphaBlend);
+         EXPECT_EQ(skinned->SkinMenu()->AlphaBlendValue, 150);
+         EXPECT_TRUE(skinned->SkinMenu()->AlphaBlendAnimation);
+       }},
+      {"a form's BorderIcons can be emptied, as the dialogs built in code do",
+       [](TForm& form) {
+         auto* skinned = new TspSkinnedForm(&form);
+         skinned->SetBorderIcons(0);
+         EXPECT_EQ(skinned->BorderIcons(), TspBorderIcons(0));
+       }},
+  });
+}
+
+TEST_F(NeighbourServices, TheStandardSkinnedControls) {
+  Run({
+      {"a radio's SetChecked fires OnClick only when it becomes checked",
+       [](TForm& form) {
+         auto* radio = Place<TspSkinCheckRadioBox>(form);
+         radio->SetRadio(true);
+         int clicks = 0;
+         radio->OnClick = [&](TObject*) { ++clicks; };
+         radio->SetChecked(true);
+         radio->SetChecked(false);
+         EXPECT_EQ(clicks, 1) << "unchecking is silent";
+         EXPECT_FALSE(radio->Checked());
+       }},
+      {"checking a radio unchecks the others of its group",
+       [](TForm& form) {
+         auto* first = Place<TspSkinCheckRadioBox>(form);
+         auto* second = Place<TspSkinCheckRadioBox>(form);
+         for (auto* radio : {first, second}) {
+           radio->SetRadio(true);
+           radio->GroupIndex = 1;
+         }
+         first->SetChecked(true);
+         second->SetChecked(true);
+         EXPECT_FALSE(first->Checked());
+       }},
+      {"a check box's SetChecked fires OnClick on every change",
+       [](TForm& form) {
+         auto* box = Place<TspSkinCheckRadioBox>(form);
+         int clicks = 0;
+         box->OnClick = [&](TObject*) { ++clicks; };
+         box->SetChecked(true);
+         box->SetChecked(false);
+         EXPECT_EQ(clicks, 2);
+       }},
+      {"the track bar's SetValue clamps and fires OnChange only on a change",
+       [](TForm& form) {
+         auto* bar = Place<TspSkinTrackBar>(form);
+         bar->SetMinValue(0);
+         bar->SetMaxValue(10);
+         bar->SetValue(5);
+         int changes = 0;
+         bar->OnChange = [&](TObject*) { ++changes; };
+         bar->SetValue(25);
+         EXPECT_EQ(bar->Value(), 10);
+         bar->SetValue(10);
+         EXPECT_EQ(changes, 1);
+       }},
+      {"the gauge clamps its value to its maximum",
+       [](TForm& form) {
+         auto* gauge = Place<TspSkinGauge>(form);
+         gauge->SetMaxValue(50);
+         gauge->SetValue(80);
+         EXPECT_EQ(gauge->Value(), 50);
+         gauge->SetValue(-3);
+         EXPECT_EQ(gauge->Value(), gauge->MinValue());
+       }},
+  });
+}
+
+TEST_F(NeighbourServices, TheSkinnedEditListAndComboControls) {
+  Run({
+      {"a spin edit clamps only when MinValue or MaxValue is not 0",
+       [](TForm& form) {
+         auto* spin = Place<TspSkinSpinEdit>(form);
+         spin->SetValue(1234);
+         EXPECT_EQ(spin->Value(), 1234) << "both ends 0: no range";
+         spin->SetMaxValue(100);
+         spin->SetValue(1234);
+         EXPECT_EQ(spin->Value(), 100);
+       }},
+      {"the up/down ignores a position outside its range and fires on any other",
+       [](TForm& form) {
+         auto* upDown = Place<TspSkinUpDown>(form);
+         upDown->SetMin(0);
+         upDown->SetMax(10);
+         int changes = 0;
+         upDown->OnChange = [&](TObject*) { ++changes; };
+         upDown->SetPosition(11);
+         EXPECT_EQ(changes, 0);
+         upDown->SetPosition(4);
+         upDown->SetPosition(4);
+         EXPECT_EQ(upDown->Position(), 4);
+         EXPECT_EQ(changes, 2) << "also when unchanged";
+       }},
+      {"a combo's SetItemIndex fires OnChange only when the text changes",
+       [](TForm& form) {
+         auto* combo = Place<TspSkinComboBox>(form);
+         combo->Items()->Add("same");
+         combo->Items()->Add("same");
+         combo->Items()->Add("other");
+         int changes = 0;
+         combo->OnChange = [&](TObject*) { ++changes; };
+         combo->SetItemIndex(0);
+         combo->SetItemIndex(1);
+         EXPECT_EQ(changes, 1);
+         combo->SetItemIndex(2);
+         EXPECT_EQ(changes, 2);
+         EXPECT_EQ(combo->Text(), "other");
+       }},
+      {"a track edit clamps its value unless both ends are equal",
+       [](TForm& form) {
+         auto* edit = Place<TspSkinTrackEdit>(form);
+         edit->MinValue = 0;
+         edit->MaxValue = 20;
+         edit->SetValue(30);
+         EXPECT_EQ(edit->Value(), 20);
+         edit->MaxValue = 0;
+         edit->SetValue(30);
+         EXPECT_EQ(edit->Value(), 30);
+       }},
+  });
+}
+
+}  // namespace
