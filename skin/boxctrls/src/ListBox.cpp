@@ -898,6 +898,9 @@ void TspSkinCustomListBox::ListBoxKeyDown(WORD& key, TShiftState shift) {
 void TspSkinCustomListBox::ListBoxKeyPress(char32_t& key) {
   if (OnListBoxKeyPress) OnListBoxKeyPress(this, key);
 }
+void TspSkinCustomListBox::ListBoxKeyUp(WORD& key, TShiftState shift) {
+  if (OnListBoxKeyUp) OnListBoxKeyUp(this, key, shift);
+}
 void TspSkinCustomListBox::ListBoxClick() {
   if (OnListBoxClick) OnListBoxClick(this);
 }

@@ -201,6 +201,27 @@ TEST_F(ListBoxes, TheSelectedItemShowsTheHighlightAndTheOthersTheWindowColour) {
   EXPECT_EQ(PixelAt(pixels, 80, 100), Rgb(clWindow));
 }
 
+TEST_F(ListBoxes, TheDragEventsAreTheInnerWindowsOwnWithItAsSender) {
+  auto* list = AddList(Bounds(10, 10, 120, 120), 3);
+  std::vector<TObject*> senders;
+  list->SetOnListBoxDragDrop([&](TObject* sender, TObject*, int, int) { senders.push_back(sender); });
+  list->SetOnListBoxDragOver([&](TObject* sender, TObject*, int, int, TDragState, bool& accept) {
+    senders.push_back(sender);
+    accept = true;
+  });
+  list->SetListBoxDragMode(dmAutomatic);
+  TspListBox* inner = list->ListBox();
+  EXPECT_EQ(inner->DragMode, dmAutomatic);
+  // The class library never starts a drag itself: call them as it would.
+  ASSERT_TRUE(inner->OnDragDrop && inner->OnDragOver);
+  bool accept = false;
+  inner->OnDragOver(inner, list, 5, 5, dsDragMove, accept);
+  inner->OnDragDrop(inner, list, 5, 5);
+  EXPECT_TRUE(accept);
+  EXPECT_EQ(senders, (std::vector<TObject*>{inner, inner}));
+  EXPECT_FALSE(list->OnDragDrop);
+}
+
 TEST(ListBoxTabStops, DigitsGiveTheirValueAndAnythingElseZero) {
   struct Case {
     const char* line;

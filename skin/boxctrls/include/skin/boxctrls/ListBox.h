@@ -163,6 +163,31 @@ class TspSkinCustomListBox : public TspSkinCustomControl {
   TNotifyEvent OnDownButtonClick;
   TNotifyEvent OnCheckButtonClick;
 
+  // The inner window's own font, tab place, drag settings and menu.
+  TFont* ListBoxFont() const { return listBox_->Font(); }
+  void SetListBoxFont(const TFont* value) { listBox_->Font()->Assign(value); }
+  TTabOrder ListBoxTabOrder() const { return listBox_->TabOrder(); }
+  void SetListBoxTabOrder(TTabOrder value) { listBox_->SetTabOrder(value); }
+  bool ListBoxTabStop() const { return listBox_->TabStop(); }
+  void SetListBoxTabStop(bool value) { listBox_->SetTabStop(value); }
+  TDragMode ListBoxDragMode() const { return listBox_->DragMode; }
+  void SetListBoxDragMode(TDragMode value) { listBox_->DragMode = value; }
+  TDragKind ListBoxDragKind() const { return listBox_->DragKind; }
+  void SetListBoxDragKind(TDragKind value) { listBox_->DragKind = value; }
+  TCursor ListBoxDragCursor() const { return listBox_->DragCursor; }
+  void SetListBoxDragCursor(TCursor value) { listBox_->DragCursor = value; }
+  TPopupMenu* ListBoxPopupMenu() const { return listBox_->PopupMenu(); }
+  void SetListBoxPopupMenu(TPopupMenu* value) { listBox_->SetPopupMenu(value); }
+  // The inner window's drag events: the inner window is their sender.
+  const TDragDropEvent& OnListBoxDragDrop() const { return listBox_->OnDragDrop; }
+  void SetOnListBoxDragDrop(TDragDropEvent value) { listBox_->OnDragDrop = std::move(value); }
+  const TDragOverEvent& OnListBoxDragOver() const { return listBox_->OnDragOver; }
+  void SetOnListBoxDragOver(TDragOverEvent value) { listBox_->OnDragOver = std::move(value); }
+  const TStartDragEvent& OnListBoxStartDrag() const { return listBox_->OnStartDrag; }
+  void SetOnListBoxStartDrag(TStartDragEvent value) { listBox_->OnStartDrag = std::move(value); }
+  const TEndDragEvent& OnListBoxEndDrag() const { return listBox_->OnEndDrag; }
+  void SetOnListBoxEndDrag(TEndDragEvent value) { listBox_->OnEndDrag = std::move(value); }
+
   TspDrawSkinItemEvent OnDrawItem;
   TNotifyEvent OnListBoxClick;
   TNotifyEvent OnListBoxDblClick;
@@ -173,6 +198,8 @@ class TspSkinCustomListBox : public TspSkinCustomControl {
   TMouseMoveEvent OnListBoxMouseMove;
   TKeyEvent OnListBoxKeyDown;
   TKeyPressEvent OnListBoxKeyPress;
+  // The inner window does not forward key releases: only a descendant's call fires it.
+  TKeyEvent OnListBoxKeyUp;
 
   // The control height that shows exactly `rows` items.
   int CalcHeight(int rows);
@@ -194,6 +221,7 @@ class TspSkinCustomListBox : public TspSkinCustomControl {
   virtual void ListBoxMouseMove(TShiftState shift, int x, int y);
   virtual void ListBoxKeyDown(WORD& key, TShiftState shift);
   virtual void ListBoxKeyPress(char32_t& key);
+  virtual void ListBoxKeyUp(WORD& key, TShiftState shift);
   virtual void ListBoxClick();
   virtual void ListBoxDblClick();
   virtual void ListBoxEnter();
