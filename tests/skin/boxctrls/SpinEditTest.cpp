@@ -280,6 +280,22 @@ TEST_F(SpinEdits, SignsAreTakenOnlyFirstAndOnce) {
 
 // --- keys, wheel and buttons ----------------------------------------------------------------
 
+TEST_F(SpinEdits, TheFocusGoesOnToTheFieldAndItsEventsCarryTheSpinEdit) {
+  auto* s = AddSpin();
+  s->OnEditEnter = events.Notify("enter");
+  s->OnEditExit = events.Notify("exit");
+  auto* other = AddSpin();
+  other->SetTop(60);
+  s->SetFocus();
+  Pump();
+  EXPECT_TRUE(s->Edit()->Focused());
+  EXPECT_TRUE(s->EditFocused());
+  other->Edit()->SetFocus();
+  Pump();
+  EXPECT_FALSE(s->EditFocused());
+  EXPECT_EQ(Log(), (Entries{"enter(" + s->Name() + ")", "exit(" + s->Name() + ")"}));
+}
+
 TEST_F(SpinEdits, ArrowsAndTheWheelStepAndTheFilterRefusesLettersWithABeep) {
   auto* s = AddSpin();
   s->Increment = 10;
