@@ -9,6 +9,8 @@
 #include "AppTestSupport.h"
 #include "app/MainFrm.h"
 #include "app/ResourceFrm.h"
+#include "bitmap32/Library.h"
+#include "ex/ExThemes.h"
 #include "engine/Common.h"
 #include "engine/DecoderModeMap.h"
 #include "engine/EncoderLibraries.h"
@@ -33,6 +35,33 @@ using tarnwick::TCoverForm;
 using tarnwick::TMainForm;
 
 class ProgramStartUp : public ProgramTest {};
+
+// Writes down the names of the components it watches as they go.
+class Departures : public TComponent {
+ public:
+  Departures() : TComponent(nullptr) {}
+  std::vector<std::string> gone;
+
+ protected:
+  void Notification(TComponent* component, TOperation operation) override {
+    if (operation == opRemove) gone.push_back(component->Name());
+    TComponent::Notification(component, operation);
+  }
+};
+
+TEST_F(ProgramStartUp, EndsInReverseOrderWithTheHolderLastAndUndoesTheLibraryStartUp) {
+  Departures departures;
+  bool librariesRan = false;
+  RunAndClose(tarnwick::ProgramSkinFolder(), [&](TMainForm& mainForm) {
+    departures.FreeNotification(&mainForm);
+    departures.FreeNotification(ResourceForm);
+    librariesRan = Bmp32::GraphicsLibrary::Started() && ExUnitsStartCount() > 0;
+  });
+  EXPECT_EQ(departures.gone, (std::vector<std::string>{"MainForm", "ResourceForm"}));
+  EXPECT_TRUE(librariesRan);
+  EXPECT_FALSE(Bmp32::GraphicsLibrary::Started());
+  EXPECT_EQ(ExUnitsStartCount(), 0);
+}
 
 TEST_F(ProgramStartUp, SplashShowsEachStatusBeforeItsStepAndGoesOnceTheMainWindowExists) {
   struct Painted {
