@@ -376,6 +376,31 @@ TEST_F(Painting, SendingAChildToTheBackRepaintsTheSiblingsNowInFront) {
   (void)back;
 }
 
+// A child reaching past its parent's client area is cut at it, so the parent's frame there is
+// still the parent's to paint.
+TEST_F(Painting, AChildReachingOverItsParentsFrameLeavesTheFramePainted) {
+  Recorder parentClass(Brush(kRed)), childClass(Brush(kBlue));
+  HBRUSH green = Brush(kGreen);
+  parentClass.handlers[WM_NCCALCSIZE] = TwoPixelFrame;
+  parentClass.handlers[WM_NCPAINT] = [green](HWND window, UINT, WPARAM, LPARAM) -> std::optional<LRESULT> {
+    HDC hdc = GetWindowDC(window);
+    RECT whole;
+    GetWindowRect(window, &whole);
+    OffsetRect(&whole, -whole.left, -whole.top);
+    FillRect(hdc, &whole, green);
+    ReleaseDC(window, hdc);
+    return 0;
+  };
+  HWND top = parentClass.Make("top", WS_POPUP | WS_VISIBLE | WS_CLIPCHILDREN, Rect(0, 0, 40, 40));
+  childClass.Make("wide", WS_CHILD | WS_VISIBLE, Rect(10, 10, 100, 100), top);
+  host().PumpUntilIdle();
+  auto pixels = host().CaptureWindow(top);
+  EXPECT_EQ(At(pixels, 39, 20), kGreenPixel) << "the right edge of the frame";
+  EXPECT_EQ(At(pixels, 20, 39), kGreenPixel) << "the bottom edge";
+  EXPECT_EQ(At(pixels, 30, 30), kBluePixel) << "the child inside the client area";
+  EXPECT_EQ(At(pixels, 5, 5), kRedPixel);
+}
+
 TEST_F(Painting, TheFramePaintsThroughTheWindowDcAndTheClientThroughBeginPaint) {
   Recorder rec(Brush(kRed));
   HBRUSH green = Brush(kGreen);

@@ -1,8 +1,8 @@
 // skinboxctrls_demo [seconds] [unskinned]: shows the skinned edit, list and combo controls (for now
 // the up/down in both orientations, with and without the skin's size, three edits, three spin
-// edits, a track edit, two media lists with caption bars, a check list, fixed, edit-style, image
-// and MRU combo boxes) on the display host with the program's dialog skin for a while (5 seconds
-// by default), for looking at them under Xvfb.
+// edits, a track edit, an overfull scroll box, two media lists with caption bars, a check list,
+// fixed, edit-style, image and MRU combo boxes) on the display host with the program's dialog skin
+// for a while (5 seconds by default), for looking at them under Xvfb.
 // Not a test.
 #include <cstdlib>
 #include <cstring>
@@ -13,12 +13,14 @@
 #include "skin/boxctrls/CheckListBox.h"
 #include "skin/boxctrls/ComboBox.h"
 #include "skin/boxctrls/ComboBoxEx.h"
+#include "skin/boxctrls/ScrollBox.h"
 #include "skin/boxctrls/ListBox.h"
 #include "skin/boxctrls/SkinEdit.h"
 #include "skin/boxctrls/SpinEdit.h"
 #include "skin/boxctrls/TrackEdit.h"
 #include "skin/boxctrls/UpDown.h"
 #include "skin/controls/Panel.h"
+#include "skin/controls/ScrollBar.h"
 #include "skin/controls/StdLabel.h"
 #include "skin/data/SkinData.h"
 #include "skin/forms/SkinnedForm.h"
@@ -208,7 +210,23 @@ int main(int argc, char** argv) {
     recent->AddMRUItem("/media/USB/clips");
     recent->SetItemIndex(0);
 
+    // An overfull scroll box: six framed panels in two columns, scrolled by two linked bars.
+    auto* box = Place<TspSkinScrollBox>(form, back, Bounds(760, 290, 200, 200), nullptr);
+    box->SetSkinDataName("panel");  // the dialog skin has no scroll-box record; its panel frames it
+    box->SetSkinData(skin);
+    auto* boxV = Place<TspSkinScrollBar>(form, back, Bounds(962, 290, 16, 200), skin);
+    boxV->SetKind(sbVertical);
+    boxV->SetSkinDataName("vscrollbar");
+    auto* boxH = Place<TspSkinScrollBar>(form, back, Bounds(760, 492, 200, 16), skin);
+    boxH->SetSkinDataName("hscrollbar");
+    for (int i = 0; i < 6; ++i) {
+      auto* tile = Place<TspSkinGroupBox>(form, box, Bounds(8 + (i % 2) * 160, 8 + (i / 2) * 90, 150, 80), skin);
+      tile->SetCaption("Clip " + std::to_string(i + 1));
+    }
+    box->SetVScrollBar(boxV);
+    box->SetHScrollBar(boxH);
     form->Show();
+    box->UpdateScrollRange();
     typed->SetFocus();
     TTimer quit(nullptr);
     quit.SetInterval(unsigned(argc > 1 ? std::atoi(argv[1]) : 5) * 1000);

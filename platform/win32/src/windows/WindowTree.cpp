@@ -150,12 +150,16 @@ gdi::Region VisibleRegionLocked(const WindowRecord& record, Area area, bool clip
     visible = gdi::Region::Combine(visible, gdi::Region(client), gdi::RegionOp::And);
   }
   if (clipChildren) {
+    // A child shows only inside the client area: where it reaches over the frame, the frame stays.
+    const gdi::Region clientArea(RECT{offset.x + record.client.left, offset.y + record.client.top,
+                                      offset.x + record.client.right, offset.y + record.client.bottom});
     for (HWND handle : record.children) {
       const WindowRecord* child = FindWindowRecordLocked(handle);
       if (!child || !(child->style & WS_VISIBLE)) continue;
       const POINT at{offset.x + record.client.left + child->rect.left, offset.y + record.client.top + child->rect.top};
       if (!Meets(visible, *child, at)) continue;
-      visible = gdi::Region::Combine(visible, RectAndRegion(*child, at), gdi::RegionOp::Diff);
+      visible = gdi::Region::Combine(
+          visible, gdi::Region::Combine(RectAndRegion(*child, at), clientArea, gdi::RegionOp::And), gdi::RegionOp::Diff);
     }
   }
   const WindowRecord* current = &record;

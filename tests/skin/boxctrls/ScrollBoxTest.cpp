@@ -1,0 +1,170 @@
+// The skinned scroll box: ranges from the visible children, bars that show only while the content
+// does not fit, growth that pulls scrolled content back, the focus on a click, and its background.
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "host/HeadlessInput.h"
+#include "skin/boxctrls/ScrollBox.h"
+#include "skin/controls/Panel.h"
+#include "skin/controls/ScrollBar.h"
+#include "skin/data/ControlRecords.h"
+#include "skintest/ControlTest.h"
+#include "skintest/DrawSupport.h"
+#include "vcl/StdCtrls.h"
+
+namespace scrollboxtest {
+
+using platform::host::HeadlessInput;
+using skintest::PixelAt;
+
+constexpr TColor kRed = TColor(0x0000FF), kGreen = TColor(0x00FF00), kBlue = TColor(0xFF0000);
+
+class ScrollBoxes : public skintest::ControlTest {
+ protected:
+  void SetUp() override {
+    ControlTest::SetUp();
+    input_ = std::make_unique<HeadlessInput>(host());
+    Form()->SetBounds(50, 50, 500, 400);
+    box = Add<TspSkinScrollBox>(Bounds(10, 10, 200, 150));
+    vBar = Add<TspSkinScrollBar>(Bounds(212, 10, 16, 150));
+    vBar->SetKind(sbVertical);
+    hBar = Add<TspSkinScrollBar>(Bounds(10, 162, 200, 16));
+    box->SetVScrollBar(vBar);
+    box->SetHScrollBar(hBar);
+    content = Add<TspSkinPanel>(Bounds(10, 10, 50, 50), box);
+    Pump();
+  }
+  std::unique_ptr<HeadlessInput> input_;
+  TspSkinScrollBox* box = nullptr;
+  TspSkinScrollBar* vBar = nullptr;
+  TspSkinScrollBar* hBar = nullptr;
+  TspSkinPanel* content = nullptr;
+};
+
+TEST_F(ScrollBoxes, AVerticalRangeOfContentHeightHIsZeroToHMinusOneWithTheClientHeightAsPage) {
+  EXPECT_FALSE(vBar->Visible());
+  EXPECT_FALSE(hBar->Visible());
+  content->SetBounds(0, 0, 50, 400);
+  box->UpdateScrollRange();
+  EXPECT_TRUE(vBar->Visible());
+  EXPECT_FALSE(hBar->Visible());
+  EXPECT_EQ(vBar->Min(), 0);
+  EXPECT_EQ(vBar->Max(), 399);
+  EXPECT_EQ(vBar->PageSize(), box->ClientHeight());
+  EXPECT_EQ(box->ClientHeight(), 148) << "a one-pixel frame";
+}
+
+TEST_F(ScrollBoxes, TheBarMovesTheChildrenAndAllFittingHidesBothBarsWithTheOffsetBackAtZero) {
+  content->SetBounds(10, 10, 400, 400);
+  box->UpdateScrollRange();
+  ASSERT_TRUE(vBar->Visible());
+  ASSERT_TRUE(hBar->Visible());
+  EXPECT_TRUE(hBar->Both()) << "the horizontal bar leaves the corner to the vertical one";
+  box->VScroll(100);
+  box->HScroll(30);
+  EXPECT_EQ(content->Top(), 10 - 100);
+  EXPECT_EQ(content->Left(), 10 - 30);
+  content->SetBounds(content->Left(), content->Top(), 50, 50);
+  box->UpdateScrollRange();
+  EXPECT_FALSE(vBar->Visible());
+  EXPECT_FALSE(hBar->Visible());
+  EXPECT_EQ(content->Top(), 10);
+  EXPECT_EQ(content->Left(), 10);
+  EXPECT_EQ(vBar->Position(), 0);
+}
+
+TEST_F(ScrollBoxes, GrowingAScrolledBoxPullsTheContentBackSoNoEmptyBandShows) {
+  content->SetBounds(0, 0, 50, 400);
+  box->UpdateScrollRange();
+  box->VScroll(vBar->Max());
+  ASSERT_GT(vBar->Position(), 0);
+  const int bottomBefore = content->Top() + content->Height();
+  EXPECT_LE(bottomBefore - box->ClientHeight(), 1) << "scrolled to the end";
+  box->SetBounds(box->Left(), box->Top(), box->Width(), box->Height() + 60);
+  Pump();
+  EXPECT_GE(content->Top() + content->Height(), box->ClientHeight()) << "no empty band at the bottom";
+  EXPECT_EQ(content->Top(), -vBar->Position());
+  // Grown past the content: everything fits and the offset goes.
+  box->SetBounds(box->Left(), box->Top(), box->Width(), 420);
+  Pump();
+  EXPECT_FALSE(vBar->Visible());
+  EXPECT_EQ(content->Top(), 0);
+}
+
+TEST_F(ScrollBoxes, WithoutCanFocusedClicksReachTheBoxUnfocusedWithItAClickThatCannotFocusIsSwallowed) {
+  auto* other = Add<TEdit>(Bounds(300, 10, 80, 20));
+  other->SetFocus();
+  Pump();
+  int presses = 0;
+  box->OnMouseDown = [&](TObject*, TMouseButton, TShiftState, int, int) { ++presses; };
+  const TPoint at = box->ClientToScreen(Point(150, 100));
+  input_->Click(POINT{at.x, at.y});
+  Pump();
+  EXPECT_EQ(presses, 1);
+  EXPECT_EQ(GetFocus(), other->Handle());
+
+  box->CanFocused = true;
+  input_->Click(POINT{at.x, at.y});
+  Pump();
+  EXPECT_EQ(presses, 2);
+  EXPECT_EQ(GetFocus(), box->Handle());
+
+  other->SetFocus();
+  box->OnEnter = [&](TObject*) { other->SetFocus(); };
+  input_->Click(POINT{at.x, at.y});
+  Pump();
+  EXPECT_EQ(presses, 2) << "swallowed";
+  EXPECT_EQ(GetFocus(), other->Handle());
+}
+
+TEST_F(ScrollBoxes, AFreedBoxUnhooksItsBarsAndAFreedBarIsForgotten) {
+  content->SetBounds(0, 0, 50, 400);
+  box->UpdateScrollRange();
+  delete hBar;
+  EXPECT_EQ(box->HScrollBar(), nullptr);
+  delete box;
+  vBar->SetPosition(20);  // no handler of the freed box runs
+  EXPECT_EQ(vBar->Position(), 20);
+}
+
+TEST_F(ScrollBoxes, ABackgroundPictureIndexThatNamesNoPictureShowsTheClientPiece) {
+  skintest::MemorySkin skin;
+  // A 30 x 30 red frame around a green 20 x 20 client piece.
+  auto picture = skintest::SolidBitmap(30, 30, kRed);
+  picture->Canvas()->Brush()->SetColor(kGreen);
+  picture->Canvas()->FillRect(Rect(5, 5, 25, 25));
+  skin.AddPicture(std::move(picture));
+  auto* r = skin.AddControl<TspDataSkinScrollBoxControl>("scrollbox");
+  r->pictureindex = 0;
+  r->maskpictureindex = -1;
+  r->skinrect = Rect(0, 0, 30, 30);
+  r->clientrect = Rect(5, 5, 25, 25);
+  r->lefttoppoint = TPoint{5, 5};
+  r->righttoppoint = TPoint{25, 5};
+  r->leftbottompoint = TPoint{5, 25};
+  r->rightbottompoint = TPoint{25, 25};
+  r->bgpictureindex = 7;
+  // A child reaching past the client area stays out of the frame.
+  content->SetBounds(100, 60, 300, 300);
+  content->SetColor(kBlue);
+  box->SetSkinData(&skin.Skin());
+  Pump();
+  auto pixels = Capture(box);
+  EXPECT_EQ(box->ClientWidth(), 200 - 10) << "the record's frame is the non-client area";
+  for (TPoint p : {Point(1, 1), Point(198, 70), Point(100, 148), Point(3, 70)})
+    EXPECT_EQ(PixelAt(pixels, p.x, p.y), kRed) << "the frame at " << p.x << "," << p.y;
+  EXPECT_EQ(PixelAt(pixels, 50, 30), kGreen) << "the client piece tiled";
+  r->bgpictureindex = skin.AddPicture(skintest::SolidBitmap(8, 8, kBlue));
+  box->ChangeSkinData();
+  Pump();
+  pixels = Capture(box);
+  EXPECT_EQ(box->ClientWidth(), 200) << "a background picture takes the whole box";
+  content->SetVisible(false);
+  Pump();
+  pixels = Capture(box);
+  EXPECT_EQ(PixelAt(pixels, 1, 1), kBlue);
+  box->SetSkinData(nullptr);
+}
+
+}  // namespace scrollboxtest
