@@ -125,8 +125,9 @@ int main(int argc, char** argv) {
     level->TrackBarWidth = 180;
     level->PopupKind = tbpLeft;
     level->SetJumpWhenClick(true);
-    auto* levelLabel = Place<TspSkinStdLabel>(form, back, Bounds(560, 208, 100, 18), skin);
+    auto* levelLabel = Place<TspSkinStdLabel>(form, back, Bounds(560, 212, 75, 16), skin);
     levelLabel->SetAutoSize(false);
+    levelLabel->SetBounds(560, 212, 75, 16);  // sized again: the automatic size had shrunk it to the empty caption
     levelLabel->SetCaption("Brightness");
     // A 16 x 16 file picture (magenta is transparent) for every item of the media lists.
     auto* images = new TImageList(form);
