@@ -3,38 +3,22 @@
 
 #include <memory>
 
-#include "skin/data/ResourceStrData.h"
-#include "skin/data/SkinData.h"
+#include "skin/boxctrls/EditMenu.h"
 #include "skin/data/SkinMessages.h"
 #include "skin/draw/ParentImage.h"
 #include "skin/forms/SkinMenus.h"
-#include "skin/forms/SkinnedForm.h"
 #include "vcl/Bitmap.h"
 #include "vcl/Clipbrd.h"
 #include "vcl/ControlMessages.h"
 #include "vcl/Forms.h"
-#include "vcl/Menus.h"
 #include "win32/Edit.h"
 #include "win32/Gdi.h"
-#include "win32/Utf8.h"
 #include "win32/Windows.h"
 
 namespace {
 
 // The value is one line: what follows the first line break goes.
 std::string FirstLine(const std::string& text) { return text.substr(0, text.find_first_of("\r\n")); }
-
-// The text table of the skin of the first skinned form among the form's components, or null.
-const TspResourceStrData* TextTable(TCustomForm* form) {
-  if (!form) return nullptr;
-  for (int i = 0; i < form->ComponentCount(); ++i) {
-    if (auto* skinned = dynamic_cast<TspSkinnedForm*>(form->Components(i))) {
-      TspSkinData* skin = skinned->SkinData();
-      return skin ? skin->ResourceStrData() : nullptr;
-    }
-  }
-  return nullptr;
-}
 
 }  // namespace
 
@@ -88,44 +72,7 @@ void TspCustomEdit::PaintParentImage(HDC dc) {
 
 void TspCustomEdit::CreateSysPopupMenu() {
   if (sysPopupMenu_) sysPopupMenu_->Free();
-  sysPopupMenu_ = new TspSkinPopupMenu(this);
-  TCustomForm* form = GetParentForm(this);
-  auto* asForm = dynamic_cast<TForm*>(form);
-  sysPopupMenu_->HostForm =
-      asForm && asForm->FormStyle() == fsMDIChild && Application ? Application->MainForm() : form;
-  const TspResourceStrData* table = TextTable(form);
-  const auto caption = [table](const char* key) { return SkinData::SkinText(table, key); };
-
-  const int selStart = SelStart();
-  const int selEnd = selStart + SelLength();
-  const bool selection = selStart < selEnd;
-  const int length = int(platform::utf8::CodePointCount(Text()));
-  const bool clipboardText = !Clipboard()->AsText().empty();
-  struct Row {
-    const char* key;  // null: a separator
-    bool enabled;
-    void (TspCustomEdit::*action)();
-  };
-  const Row rows[] = {
-      {"EDIT_UNDO", CanUndo(), &TspCustomEdit::Undo},
-      {nullptr, true, nullptr},
-      {"EDIT_CUT", selection && !readOnly_, &TspCustomEdit::CutToClipboard},
-      {"EDIT_COPY", selection, &TspCustomEdit::CopyToClipboard},
-      {"EDIT_PASTE", clipboardText && !readOnly_, &TspCustomEdit::PasteFromClipboard},
-      {"EDIT_DELETE", selection && !readOnly_, &TspCustomEdit::ClearSelection},
-      {nullptr, true, nullptr},
-      {"EDIT_SELECTALL", !(selStart == 0 && selEnd == length), &TspCustomEdit::SelectAll},
-  };
-  for (const Row& row : rows) {
-    auto* item = new TMenuItem(sysPopupMenu_);
-    item->SetCaption(row.key ? caption(row.key) : "-");
-    item->SetEnabled(row.enabled);
-    if (row.action) {
-      auto action = row.action;
-      item->OnClick = [this, action](TObject*) { (this->*action)(); };
-    }
-    sysPopupMenu_->Items()->Add(item);
-  }
+  sysPopupMenu_ = SkinBoxCtrls::CreateEditPopupMenu(*this, readOnly_);
 }
 
 void TspCustomEdit::ShowContextMenu(TMessage& message) {
