@@ -30,6 +30,30 @@ TExBlinkingControlsList& BlinkList() {
 
 }  // namespace
 
+void PaintStyledCaption(const TStyledCaption& caption, const TCaptionCopy& copy) {
+  if (!caption.enabled) {
+    copy(1, 1, clBtnHighlight);
+    copy(0, 0, clBtnShadow);
+    return;
+  }
+  switch (caption.style) {
+    case tsRaised:
+    case tsRecessed: {
+      // The light style leaves out the copy in the highlight colour.
+      const bool raised = caption.style == tsRaised;
+      if (!(caption.lightTextStyle && raised)) copy(1, 1, raised ? caption.shadow : caption.highlight);
+      if (!(caption.lightTextStyle && !raised)) copy(-1, -1, raised ? caption.highlight : caption.shadow);
+      break;
+    }
+    case tsShadow:
+      copy(caption.shadowOffset.x, caption.shadowOffset.y, caption.shadow);
+      break;
+    case tsNormal:
+      break;
+  }
+  copy(caption.textOffset.x, caption.textOffset.y, caption.text);
+}
+
 // --- the blink list -------------------------------------------------------------------------------
 
 TExBlinkingControlsList::TExBlinkingControlsList() : timer_(std::make_unique<TTimer>(nullptr)) {
@@ -319,6 +343,18 @@ void TExLabel::Paint() {
   else PaintStraightText();
 }
 
+TStyledCaption TExLabel::StyledCaption() const {
+  TStyledCaption look;
+  look.style = textStyle_;
+  look.lightTextStyle = lightTextStyle_;
+  look.highlight = highlightColor_;
+  look.shadow = shadowColor_;
+  look.shadowOffset = {shadowDepth_, shadowDepth_};
+  look.text = textColor_;
+  look.enabled = Enabled();
+  return look;
+}
+
 void TExLabel::DrawCopy(const std::string& text, TRect rect, UINT flags, TColor color) {
   TCanvas* canvas = Canvas();
   canvas->Font()->SetColor(color);
@@ -409,28 +445,12 @@ void TExLabel::PaintStraightText() {
     }
   };
 
-  if (!Enabled()) {
-    copyAt(1, 1, clBtnHighlight);
-    copyAt(0, 0, clBtnShadow);
-    return;
+  TStyledCaption look = StyledCaption();
+  if (flat) {
+    look.shadowOffset = {h, h};
+    if (textStyle_ == tsShadow) look.textOffset = {-h, -h};
   }
-  switch (textStyle_) {
-    case tsRaised:
-    case tsRecessed: {
-      const bool raised = textStyle_ == tsRaised;
-      if (!(lightTextStyle_ && raised)) copyAt(1, 1, raised ? shadowColor_ : highlightColor_);
-      if (!(lightTextStyle_ && !raised)) copyAt(-1, -1, raised ? highlightColor_ : shadowColor_);
-      break;
-    }
-    case tsShadow:
-      if (flat) copyAt(h, h, shadowColor_);
-      else copyAt(shadowDepth_, shadowDepth_, shadowColor_);
-      break;
-    case tsNormal:
-      break;
-  }
-  if (flat && textStyle_ == tsShadow) copyAt(-h, -h, textColor_);
-  else copyAt(0, 0, textColor_);
+  PaintStyledCaption(look, copyAt);
 }
 
 void TExLabel::PaintCurvedText() {
@@ -462,6 +482,7 @@ void TExLabel::PaintCurvedText() {
   double a = angle_ * std::numbers::pi / 180;
   // A label too small for a radius would divide by zero: one pixel is the least.
   const double step = std::max(rx, 1);
+  const TStyledCaption look = StyledCaption();
   auto glyph = [&](const std::string& character, int x, int y, TColor color) {
     canvas->Font()->SetColor(color);
     canvas->TextOut(x, y, character);
@@ -475,19 +496,7 @@ void TExLabel::PaintCurvedText() {
     HFONT font = CreateFontIndirect(&description);
     canvas->Font()->SetHandle(font);
     DeleteObject(font);
-    if (!Enabled()) {
-      glyph(character, x + 1, y + 1, clBtnHighlight);
-      glyph(character, x, y, clBtnShadow);
-    } else {
-      if (textStyle_ == tsRaised || textStyle_ == tsRecessed) {
-        const bool raised = textStyle_ == tsRaised;
-        if (!(lightTextStyle_ && raised)) glyph(character, x + 1, y + 1, raised ? shadowColor_ : highlightColor_);
-        if (!(lightTextStyle_ && !raised)) glyph(character, x - 1, y - 1, raised ? highlightColor_ : shadowColor_);
-      } else if (textStyle_ == tsShadow) {
-        glyph(character, x + shadowDepth_, y + shadowDepth_, shadowColor_);
-      }
-      glyph(character, x, y, textColor_);
-    }
+    PaintStyledCaption(look, [&](int dx, int dy, TColor color) { glyph(character, x + dx, y + dy, color); });
     a -= (canvas->TextWidth("w") + 2) / step;
   }
 }

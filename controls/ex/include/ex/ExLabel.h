@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -17,6 +18,22 @@ enum TCenterPoint {
   cpUpperLeft, cpUpperCenter, cpUpperRight, cpLeftCenter, cpCenter, cpRightCenter, cpLowerLeft, cpLowerCenter,
   cpLowerRight
 };
+
+// A caption in one of the text styles, as the labels and the Ex buttons draw it: the copies
+// behind it (raised, recessed or shadowed), then the text itself; disabled, the engraved look.
+struct TStyledCaption {
+  TTextStyle style = tsNormal;
+  bool lightTextStyle = false;
+  TColor highlight = clBtnHighlight;
+  TColor shadow = clBtnShadow;
+  TPoint shadowOffset{2, 2};  // the tsShadow copy
+  TPoint textOffset{0, 0};    // the text itself, enabled
+  TColor text = clWindowText;
+  bool enabled = true;
+};
+// `copy` draws the caption moved by (dx, dy) in `color`; it is called once per copy, back to front.
+using TCaptionCopy = std::function<void(int dx, int dy, TColor color)>;
+void PaintStyledCaption(const TStyledCaption& caption, const TCaptionCopy& copy);
 
 // The cursor slot of the link labels' hand cursor.
 inline constexpr TCursor crExHandCursor = 26000;
@@ -126,6 +143,7 @@ class TExLabel : public TLabel {
  private:
   bool Loading() const { return ComponentState().Contains(csLoading); }
   TExFrames Frames() const;
+  TStyledCaption StyledCaption() const;
   TPoint PivotPoint();
   void PaintStraightText();
   void PaintCurvedText();
