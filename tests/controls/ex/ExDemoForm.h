@@ -1,11 +1,12 @@
 // A demo form of the Ex controls, built in code with the loading protocol: a headline, a black
 // preview panel holding an image, the blinking hint line, a link, the eleven frame styles and the
-// details pane with its hot spot. The demo-form test checks its pixels; ex_demo shows it on X11.
+// details pane with its hot spot, and a row of Ex buttons. The demo-form test checks its pixels; ex_demo shows it on X11.
 #pragma once
 
 #include <array>
 #include <string>
 
+#include "ex/ExButton.h"
 #include "ex/ExLabel.h"
 #include "ex/ExSplit.h"
 #include "vcl/Bitmap.h"
@@ -22,6 +23,14 @@ struct DemoControls {
   TExURLLabel* link = nullptr;
   TExSizePanel* details = nullptr;
   std::array<TExPanel*, 11> frames{};
+  // The button row: OK (default), Cancel (cancel), MP4 and AVI (one group, MP4 down), a hot-tracked
+  // one and one with a raised caption.
+  TExPanel* buttonRow = nullptr;
+  TExButton* ok = nullptr;
+  TExButton* cancel = nullptr;
+  std::array<TExButton*, 2> group{};
+  TExButton* hot = nullptr;
+  TExButton* raised = nullptr;
 };
 
 inline const char* const kFrameStyleNames[] = {"fsNone",       "fsFlat",  "fsGroove",   "fsBump",
@@ -85,6 +94,37 @@ inline DemoControls BuildDemoForm(TWinControl* form, TComponent* owner) {
   demo.link->SetParent(bottom);
   demo.link->SetBounds(300, 7, 200, 16);
   demo.link->SetCaption("https://tarnwick.example/");
+
+  demo.buttonRow = new TExPanel(owner);
+  demo.buttonRow->SetParent(form);
+  demo.buttonRow->SetAlign(alBottom);
+  demo.buttonRow->SetHeight(40);
+  demo.buttonRow->SetBorderOuter(fsNone);
+  int x = 10;
+  auto button = [&](const char* caption) {
+    auto* made = new TExButton(owner);
+    made->SetParent(demo.buttonRow);
+    made->SetBounds(x, 8, 80, 25);
+    made->SetCaption(caption);
+    x += 90;
+    return made;
+  };
+  demo.ok = button("OK");
+  demo.ok->SetDefault(true);
+  demo.ok->ModalResult = mrOk;
+  demo.cancel = button("Cancel");
+  demo.cancel->Cancel = true;
+  demo.cancel->ModalResult = mrCancel;
+  demo.group[0] = button("MP4");
+  demo.group[1] = button("AVI");
+  for (TExButton* member : demo.group) member->SetGroupIndex(1);
+  demo.group[0]->SetDown(true);
+  demo.hot = button("Hot track");
+  demo.hot->SetHotTrack(true);
+  demo.raised = button("Raised");
+  demo.raised->SetTextStyle(tsRaised);
+  demo.raised->Font()->SetStyle({fsBold});
+  demo.raised->Font()->SetColor(clNavy);
 
   demo.details = new TExSizePanel(owner);
   demo.details->SetParent(form);

@@ -1,6 +1,6 @@
 // The program's two uses of the Ex controls on one demo form, composed by the headless host: the
 // recessed hint line in the light style blinking at 200/200, and the black frameless preview
-// panel holding an image; the details pane and the framed panels beside them.
+// panel holding an image; the details pane and the framed panels beside them; the button row.
 #include "ExDemoForm.h"
 #include "ExGuiSupport.h"
 
@@ -74,6 +74,17 @@ TEST_F(ExDemo, TheHintLineBlinksAndThePreviewShowsItsImageOnBlack) {
   EXPECT_EQ(At(pixels, lowered, 0, 0), TColor(ColorToRGB(clBtnShadow)));
   EXPECT_EQ(At(pixels, lowered, 1, 1), TColor(ColorToRGB(cl3DDkShadow)));
   EXPECT_EQ(At(pixels, lowered, lowered->Width() - 1, lowered->Height() - 1), TColor(ColorToRGB(clBtnHighlight)));
+
+  // The button row: the default button's frame ring, the down group member's dither, the flat ring.
+  EXPECT_EQ(At(pixels, demo.ok, 0, 0), TColor(ColorToRGB(clWindowFrame)));
+  EXPECT_NE(At(pixels, demo.cancel, 0, 0), TColor(ColorToRGB(clWindowFrame)));
+  EXPECT_TRUE(demo.group[0]->Down());
+  EXPECT_FALSE(demo.group[1]->Down());
+  const TColor dot = ColorToRGB(clBtnFace) == ColorToRGB(clSilver) ? clGray : clSilver;
+  EXPECT_GT(CountIn(pixels, demo.group[0], dot), 100);
+  EXPECT_LT(CountIn(pixels, demo.group[1], dot), CountIn(pixels, demo.group[0], dot) / 4);
+  EXPECT_EQ(At(pixels, demo.hot, 2, 0), TColor(ColorToRGB(DarkenBy(clBtnFace, 20))));
+  EXPECT_EQ(At(pixels, demo.hot, 1, 1), TColor(ColorToRGB(DarkenBy(clBtnFace, 20))));
 }
 
 }  // namespace
