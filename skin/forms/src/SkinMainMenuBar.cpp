@@ -36,37 +36,19 @@ void TspSkinMainMenu::Notification(TComponent* component, TOperation operation) 
 // ---- Construction ----
 
 TspSkinMainMenuBar::TspSkinMainMenuBar(TComponent* owner)
-    : TspSkinControl(owner),
-      FDefItemFont(std::make_unique<TFont>()),
-      FMorphTimer(std::make_unique<TTimer>(nullptr)),
-      FMouseTimer(std::make_unique<TTimer>(nullptr)),
-      FAnimateTimer(std::make_unique<TTimer>(nullptr)) {
+    : TspSkinControl(owner), FDefItemFont(std::make_unique<TFont>()) {
   FDefItemFont->SetName("Arial");
   FDefItemFont->SetStyle(TFontStyles{});
   FDefItemFont->SetHeight(14);
   FDefItemFont->SetColor(clBtnText);
-  const struct {
-    TTimer* timer;
-    unsigned interval;
-    void (TspSkinMainMenuBar::*handler)(TObject*);
-  } timers[] = {{FMouseTimer.get(), 50, &TspSkinMainMenuBar::TestMouse},
-                {FMorphTimer.get(), 25, &TspSkinMainMenuBar::TestMorph},
-                {FAnimateTimer.get(), 25, &TspSkinMainMenuBar::TestAnimate}};
-  for (const auto& t : timers) {
-    t.timer->SetEnabled(false);
-    t.timer->SetInterval(t.interval);
-    t.timer->SetOnTimer([this, handler = t.handler](TObject* sender) { (this->*handler)(sender); });
-  }
   skinDataName_ = "mainmenubar";
   SetAlign(alTop);
   SetHeight(22);
 }
 
 TspSkinMainMenuBar::~TspSkinMainMenuBar() {
-  FMouseTimer->SetEnabled(false);
-  FMorphTimer->SetEnabled(false);
-  FAnimateTimer->SetEnabled(false);
-  FObjects.clear();
+  host_.StopTimers();
+  host_.Clear();
 }
 
 void TspSkinMainMenuBar::Notification(TComponent* component, TOperation operation) {
@@ -207,9 +189,8 @@ void TspSkinMainMenuBar::SetBounds(int left, int top, int width, int height) {
 // ---- Items and the MDI merge ----
 
 void TspSkinMainMenuBar::ClearObjects() {
-  FObjects.clear();
+  host_.Clear();
   FButtonCount = 0;
-  FActiveIndex = FOldActiveIndex = FCapturedIndex = -1;
 }
 
 TspSkinnedForm* TspSkinMainMenuBar::SkinnedFormOf(TCustomForm* form) {
@@ -276,7 +257,7 @@ void TspSkinMainMenuBar::CreateMenu() {
     item->IDName = menuItem->Name();
     item->FIsEnabled = item->FSavedEnabled = menuItem->Enabled();
     item->FLinkedMenuItem = menuItem;
-    FObjects.push_back(std::move(item));
+    host_.Objects().push_back(std::move(item));
   }
   if (FChildMaximized) {
     AddButtons();
@@ -332,8 +313,8 @@ void TspSkinMainMenuBar::UnMerge() {
 void TspSkinMainMenuBar::UpDateItems() {
   CreateMenu();
   PaintNow();
-  FActiveIndex = FOldActiveIndex = -1;
-  FMouseTimer->SetEnabled(true);
+  host_.ClearHover();
+  host_.MouseTimer()->SetEnabled(true);
 }
 
 void TspSkinMainMenuBar::UpDateEnabledItems() {
@@ -347,7 +328,7 @@ void TspSkinMainMenuBar::UpDateEnabledItems() {
 }
 
 TspSkinMainMenuBarItem* TspSkinMainMenuBar::Item(int index) const {
-  return static_cast<TspSkinMainMenuBarItem*>(FObjects[size_t(FButtonCount + index)].get());
+  return static_cast<TspSkinMainMenuBarItem*>(host_.Objects()[size_t(FButtonCount + index)].get());
 }
 
 // ---- The maximized child's buttons ----
@@ -379,14 +360,14 @@ void TspSkinMainMenuBar::AddButtons() {
   for (const auto& b : buttons) {
     TspDataSkinMainMenuBarButton* record = named ? ButtonRecord(b.name) : nullptr;
     auto button = std::make_unique<TspSkinMainMenuBarButton>(this, record, named ? b.name : b.defaultName, b.command);
-    FObjects.insert(FObjects.begin(), std::move(button));
+    host_.Objects().insert(host_.Objects().begin(), std::move(button));
     ++FButtonCount;
   }
 }
 
 void TspSkinMainMenuBar::CheckButtons(TspBorderIcons icons) {
   for (int i = 0; i < FButtonCount; ++i) {
-    auto* button = static_cast<TspSkinMainMenuBarButton*>(FObjects[size_t(i)].get());
+    auto* button = static_cast<TspSkinMainMenuBarButton*>(host_.Objects()[size_t(i)].get());
     button->FIsEnabled = true;
     if (button->command == cmMinimize && !(icons & kspBiMinimize)) button->FIsEnabled = false;
     if (button->command == cmSysMenu && !(icons & kspBiSystemMenu)) button->FIsEnabled = false;
@@ -394,15 +375,16 @@ void TspSkinMainMenuBar::CheckButtons(TspBorderIcons icons) {
 }
 
 void TspSkinMainMenuBar::DeleteButtons() {
-  FObjects.erase(FObjects.begin(), FObjects.begin() + FButtonCount);
-  FActiveIndex = FCapturedIndex = -1;
+  host_.Objects().erase(host_.Objects().begin(), host_.Objects().begin() + FButtonCount);
+  host_.SetActiveIndex(-1);
+  host_.ReleaseCaptured();
   FButtonCount = 0;
 }
 
 void TspSkinMainMenuBar::MDIChildMaximize() {
   if (FChildMaximized) return;
   FChildMaximized = true;
-  FActiveIndex = FOldActiveIndex = FCapturedIndex = -1;
+  host_.ResetIndices();
   AddButtons();
   if (TspSkinnedForm* child = SkinnedFormOf(MaximizedChild())) CheckButtons(child->BorderIcons());
   PaintNow();
@@ -445,8 +427,8 @@ void TspSkinMainMenuBar::CalcRects() {
         FItemsArea.right -= bw + 2;
       }
     };
-    place(FObjects[0].get(), true);
-    for (int i = 1; i < 4; ++i) place(FObjects[size_t(i)].get(), false);
+    place(host_.Objects()[0].get(), true);
+    for (int i = 1; i < 4; ++i) place(host_.Objects()[size_t(i)].get(), false);
   }
   // Items follow one another from the area's left; those past the limit are hidden and disabled.
   const int limit = ScrollMenu ? FItemsArea.right - 5 : FItemsArea.right;
@@ -493,8 +475,8 @@ void TspSkinMainMenuBar::PaintMenuBar(TCanvas* canvas) {
   }
   FOverflow = false;
   CalcRects();
-  for (auto& object : FObjects)
-    if (object->FIsVisible) object->Draw(image.Canvas());
+  for (auto& object : host_.Objects())
+    if (object->FIsVisible) object->Draw(image.Canvas(), true);
   if (FOverflow && ScrollMenu) DrawMarker(image.Canvas());
   canvas->Draw(0, 0, &image);
 }
@@ -512,44 +494,23 @@ void TspSkinMainMenuBar::DrawSkinObject(TspMenuBarObject* object) {
     PaintNow();
     return;
   }
-  if (object->FIsVisible) object->Draw(Canvas());
+  if (object->FIsVisible) object->Draw(Canvas(), true);
 }
 
 // ---- The mouse ----
 
-int TspSkinMainMenuBar::IndexOf(const TspMenuBarObject* object) const {
-  for (size_t i = 0; i < FObjects.size(); ++i)
-    if (FObjects[i].get() == object) return int(i);
-  return -1;
-}
-
 void TspSkinMainMenuBar::TestActive(int x, int y) {
-  if (FObjects.empty()) return;
-  FOldActiveIndex = FActiveIndex;
-  int found = -1;
-  for (size_t i = 0; i < FObjects.size(); ++i) {
-    const TspMenuBarObject* object = FObjects[i].get();
-    if (object->FIsEnabled && PtInRect(&object->ObjectRect, POINT{x, y})) {
-      found = int(i);
-      break;
-    }
-  }
+  if (host_.Empty()) return;
+  int found = host_.FindAt(x, y, [](const TspHostedObject& object) { return object.FIsEnabled; });
   // In menu mode the hot item stays hot while the mouse is off the items.
-  if (found == -1 && FMenuMode && FOldActiveIndex >= FButtonCount && FOldActiveIndex < ObjectCount())
-    found = FOldActiveIndex;
-  if (FCapturedIndex != -1 && found != FCapturedIndex) found = -1;
-  if (found >= ObjectCount()) found = -1;
-  if (FOldActiveIndex >= ObjectCount()) FOldActiveIndex = -1;
-  FActiveIndex = found;
-  if (FActiveIndex != FOldActiveIndex) {
-    if (FOldActiveIndex != -1 && Object(FOldActiveIndex)->FIsEnabled) Object(FOldActiveIndex)->MouseLeave();
-    if (FActiveIndex != -1 && Object(FActiveIndex)->FIsEnabled) Object(FActiveIndex)->MouseEnter();
-  }
+  const int hot = host_.ActiveIndex();
+  if (found == -1 && FMenuMode && hot >= FButtonCount && hot < ObjectCount()) found = hot;
+  host_.MoveHover(found);
   if (FOverflow && ScrollMenu) {
     const TRect marker = GetMarkerRect();
-    const bool hot = PtInRect(&marker, POINT{x, y});
-    if (hot != FMarkerHot) {
-      FMarkerHot = hot;
+    const bool markerHot = PtInRect(&marker, POINT{x, y});
+    if (markerHot != FMarkerHot) {
+      FMarkerHot = markerHot;
       if (HandleAllocated()) DrawMarker(Canvas());
     }
   }
@@ -560,8 +521,8 @@ void TspSkinMainMenuBar::TestMouse(TObject*) {
   GetCursorPos(&screen);
   const TPoint p = ScreenToClient(TPoint{screen.x, screen.y});
   if (p.x < 0 || p.y < 0 || p.x >= Width() || p.y >= Height()) {
-    if (FMouseTimer->Enabled()) {
-      FMouseTimer->SetEnabled(false);
+    if (host_.MouseTimer()->Enabled()) {
+      host_.MouseTimer()->SetEnabled(false);
       TestActive(-1, -1);
     }
     return;
@@ -572,12 +533,12 @@ void TspSkinMainMenuBar::TestMouse(TObject*) {
 void TspSkinMainMenuBar::MouseDown(TMouseButton button, TShiftState shift, int x, int y) {
   TspSkinControl::MouseDown(button, shift, x, y);
   TestActive(x, y);
-  if (FActiveIndex != -1) {
+  if (host_.ActiveIndex() != -1) {
     if (!FMenuMode) FMenuByMouse = true;
-    FCapturedIndex = FActiveIndex;
-    TspMenuBarObject* object = Object(FActiveIndex);
+    host_.CaptureActive();
+    TspMenuBarObject* object = Object(host_.ActiveIndex());
     object->MouseDown(x, y, button);
-    if (shift.Contains(ssDouble) && IndexOf(object) != -1) object->DblClick();
+    if (shift.Contains(ssDouble) && host_.IndexOf(object) != -1) object->DblClick();
     return;
   }
   const TRect marker = GetMarkerRect();
@@ -586,53 +547,21 @@ void TspSkinMainMenuBar::MouseDown(TMouseButton button, TShiftState shift, int x
 
 void TspSkinMainMenuBar::MouseUp(TMouseButton button, TShiftState shift, int x, int y) {
   // Judged where the release happened, not by the hover the mouse timer last saw.
-  if (FCapturedIndex != -1 && FCapturedIndex < ObjectCount()) TestActive(x, y);
-  if (FCapturedIndex != -1 && FCapturedIndex < ObjectCount()) Object(FCapturedIndex)->MouseUp(x, y, button);
-  FCapturedIndex = -1;
+  if (host_.CapturedIndex() != -1 && host_.CapturedIndex() < ObjectCount()) TestActive(x, y);
+  if (host_.CapturedIndex() != -1 && host_.CapturedIndex() < ObjectCount()) Object(host_.CapturedIndex())->MouseUp(x, y, button);
+  host_.ReleaseCaptured();
   TspSkinControl::MouseUp(button, shift, x, y);
 }
 
 void TspSkinMainMenuBar::MouseMove(TShiftState shift, int x, int y) {
-  FMouseTimer->SetEnabled(true);
+  host_.MouseTimer()->SetEnabled(true);
   TspSkinControl::MouseMove(shift, x, y);
 }
 
-void TspSkinMainMenuBar::StartMorphTimer() { FMorphTimer->SetEnabled(true); }
-
-void TspSkinMainMenuBar::StartAnimateTimer(int interval) {
-  if (interval > 0) FAnimateTimer->SetInterval(unsigned(interval));
-  FAnimateTimer->SetEnabled(true);
-}
-
-void TspSkinMainMenuBar::TestMorph(TObject*) {
-  bool due = false;
-  for (size_t i = 0; i < FObjects.size(); ++i) {
-    TspMenuBarObject* object = FObjects[i].get();
-    if (object->EnableMorphing() && object->CanMorphing()) {
-      object->DoMorphing();
-      due = true;
-    }
-  }
-  if (!due) FMorphTimer->SetEnabled(false);
-}
-
-void TspSkinMainMenuBar::TestAnimate(TObject*) {
-  bool moved = false;
-  for (int i = 0; i < ItemCount(); ++i) {
-    TspSkinMainMenuBarItem* item = Item(i);
-    if (!item->EnableAnimation()) continue;
-    if (item->FIsActive && item->FAnimFrame <= item->framecount) {
-      ++item->FAnimFrame;
-    } else if (!item->FIsActive && item->FAnimFrame > 0) {
-      --item->FAnimFrame;
-    } else {
-      continue;
-    }
-    moved = true;
-    DrawSkinObject(item);
-  }
-  if (!moved) FAnimateTimer->SetEnabled(false);
-}
+void TspSkinMainMenuBar::StartMorphTimer() { host_.StartMorphTimer(); }
+void TspSkinMainMenuBar::StartAnimateTimer(int interval) { host_.StartAnimateTimer(interval); }
+void TspSkinMainMenuBar::TestMorph(TObject*) { host_.TestMorph(); }
+void TspSkinMainMenuBar::TestAnimate(TObject*) { host_.TestAnimate(); }
 
 // ---- Messages ----
 
@@ -668,19 +597,19 @@ void TspSkinMainMenuBar::Dispatch(TMessage& message) {
   }
   TspSkinControl::Dispatch(message);
   const bool designing = ComponentState().Contains(csDesigning);
-  if (message.Msg == CM_MOUSEENTER && !designing) FMouseTimer->SetEnabled(true);
+  if (message.Msg == CM_MOUSEENTER && !designing) host_.MouseTimer()->SetEnabled(true);
   if (message.Msg == CM_MOUSELEAVE) {
-    FMouseTimer->SetEnabled(false);
+    host_.MouseTimer()->SetEnabled(false);
     TestActive(-1, -1);
   }
 }
 
 void TspSkinMainMenuBar::CloseSysMenu() {
   for (int i = 0; i < FButtonCount; ++i) {
-    auto* button = static_cast<TspSkinMainMenuBarButton*>(FObjects[size_t(i)].get());
+    auto* button = static_cast<TspSkinMainMenuBarButton*>(host_.Objects()[size_t(i)].get());
     if (button->command != cmSysMenu || !button->FIsDown) continue;
     button->FIsDown = false;
-    if (FActiveIndex != i) button->FIsActive = button->FMouseInside = false;
+    if (host_.ActiveIndex() != i) button->FIsActive = button->FMouseInside = false;
     DrawSkinObject(button);
   }
 }
@@ -694,7 +623,7 @@ void TspSkinMainMenuBar::LeaveMenuModeAfterClose() {
   FMenuMode = false;
   FMenuByMouse = false;
   MenuBarNavigator::Exit(Entries());
-  FActiveIndex = FOldActiveIndex = -1;
+  host_.ClearHover();
   FFormMainMenuActive = false;
 }
 
@@ -731,7 +660,7 @@ TspMenuBarEntries TspSkinMainMenuBar::Entries() const {
 
 void TspSkinMainMenuBar::FollowKeys() {
   auto* lit = dynamic_cast<TspSkinMainMenuBarItem*>(MenuBarNavigator::Current(Entries()));
-  FActiveIndex = lit ? IndexOf(lit) : -1;
+  host_.SetActiveIndex(lit ? host_.IndexOf(lit) : -1);
 }
 
 bool TspSkinMainMenuBar::MenuOpen() const {
@@ -749,7 +678,7 @@ void TspSkinMainMenuBar::MenuEnter() {
 }
 
 bool TspSkinMainMenuBar::FindHotKeyItem(int key) {
-  if (!FSkinnedForm || FObjects.empty()) return false;
+  if (!FSkinnedForm || host_.Empty()) return false;
   TForm* form = FSkinnedForm->OwnerForm();
   if (!form || !form->Visible()) return false;
   if (!MenuBarNavigator::AccessKey(Entries(), WORD(key), MenuOpen())) return false;
@@ -775,5 +704,5 @@ void TspSkinMainMenuBar::MenuExit() {
   FMenuMode = false;
   FMenuByMouse = false;
   MenuBarNavigator::Exit(Entries());
-  FActiveIndex = FOldActiveIndex = -1;
+  host_.ClearHover();
 }

@@ -16,52 +16,16 @@ using SPUtils::RectWidth;
 
 // ---- The base object ----
 
-TspMenuBarObject::TspMenuBarObject(TspSkinMainMenuBar* bar, TspDataSkinObject* record) : FBar(bar) {
+TspMenuBarObject::TspMenuBarObject(TspSkinMainMenuBar* bar, TspDataSkinObject* record)
+    : TspHostedObject(&bar->ObjectHost(), record), FBar(bar) {
   if (!record) return;
-  IDName = record->IDName;
-  skinrect = record->skinrect;
-  activeskinrect = record->activeskinrect;
   FDownRect = record->activeskinrect;
-  morphing = record->morphing;
-  morphkind = record->morphkind;
   FActiveBitmap = bar->ActivePicture(record->activepictureindex);
-  ObjectRect = skinrect;
-}
-
-void TspMenuBarObject::Redraw() {
-  if (EnableMorphing())
-    FBar->StartMorphTimer();
-  else
-    FBar->DrawSkinObject(this);
-}
-
-void TspMenuBarObject::MouseEnter() {
-  FMouseInside = true;
-  FIsActive = true;
-  Redraw();
-}
-
-void TspMenuBarObject::MouseLeave() {
-  FMouseInside = false;
-  FIsActive = false;
-  Redraw();
 }
 
 bool TspMenuBarObject::CanMorphing() const {
   if (FIsDown && !IsNullRect(FDownRect)) return false;
-  return (FIsActive && FMorphFactor < 1.0) || (!FIsActive && FMorphFactor > 0.0);
-}
-
-bool TspMenuBarObject::EnableMorphing() const {
-  TspSkinData* skin = FBar->SkinData();
-  return morphing && skin && !skin->Empty && skin->EnableSkinEffects;
-}
-
-void TspMenuBarObject::SetMorphKf(double value) { FMorphFactor = value; }
-
-void TspMenuBarObject::DoMorphing() {
-  FMorphFactor.Step(FIsActive);
-  FBar->DrawSkinObject(this);
+  return TspHostedObject::CanMorphing();
 }
 
 void TspMenuBarObject::CopyImage(TCanvas* canvas, const TRect& source) const {
@@ -106,7 +70,7 @@ void TspSkinMainMenuBarButton::DefaultDraw(TCanvas* canvas) {
   });
 }
 
-void TspSkinMainMenuBarButton::Draw(TCanvas* canvas) {
+void TspSkinMainMenuBarButton::Draw(TCanvas* canvas, bool) {
   if (!FHasSkin || !FActiveBitmap) {
     DefaultDraw(canvas);
     return;
@@ -280,6 +244,18 @@ bool TspSkinMainMenuBarItem::EnableAnimation() const {
          skin->EnableSkinEffects;
 }
 
+bool TspSkinMainMenuBarItem::AnimationStep() {
+  if (!EnableAnimation()) return false;
+  if (FIsActive && FAnimFrame <= framecount)
+    ++FAnimFrame;
+  else if (!FIsActive && FAnimFrame > 0)
+    --FAnimFrame;
+  else
+    return false;
+  FBar->DrawSkinObject(this);
+  return true;
+}
+
 TRect TspSkinMainMenuBarItem::AnimationFrameRect() const {
   const TRect& a = animateskinrect;
   const int frame = std::clamp(FAnimFrame, 1, std::max(framecount, 1)) - 1;
@@ -316,7 +292,7 @@ void TspSkinMainMenuBarItem::DefaultDraw(TCanvas* canvas) {
   canvas->Draw(ObjectRect.left, ObjectRect.top, &buffer);
 }
 
-void TspSkinMainMenuBarItem::Draw(TCanvas* canvas) {
+void TspSkinMainMenuBarItem::Draw(TCanvas* canvas, bool) {
   if (!FHasSkin) {
     DefaultDraw(canvas);
     return;

@@ -21,16 +21,11 @@ void TspSkinComponent::Notification(TComponent* component, TOperation operation)
 }
 
 TspActiveSkinObject::TspActiveSkinObject(TspSkinnedForm* form, TspDataSkinObject* record)
-    : FSkinForm(form), FSkin(form->SkinData()) {
+    : TspHostedObject(&form->ObjectHost(), record), FSkinForm(form), FSkin(form->SkinData()) {
   if (!record) return;
-  IDName = record->IDName;
   hint = record->hint;
   skinrectinapicture = record->skinrectinapicture;
-  skinrect = record->skinrect;
-  activeskinrect = record->activeskinrect;
   inactiveskinrect = record->inactiveskinrect;
-  morphing = record->morphing;
-  morphkind = record->morphkind;
   cursorindex = record->cursorindex;
   rollup = record->rollup;
   const int index = record->activepictureindex;
@@ -38,7 +33,6 @@ TspActiveSkinObject::TspActiveSkinObject(TspSkinnedForm* form, TspDataSkinObject
     FActiveBitmap = FSkin->ActivePictures[size_t(index)].get();
   else
     activeskinrect = TRect{};
-  ObjectRect = skinrect;
   if (FSkin) FFormPicture = rollup ? FSkin->RollUpPictureBitmap.get() : FSkin->PictureBitmap.get();
 }
 
@@ -78,29 +72,6 @@ void TspActiveSkinObject::DrawStates(TCanvas* canvas, bool update, const TRect& 
 }
 
 void TspActiveSkinObject::Draw(TCanvas* canvas, bool update) { DrawStates(canvas, update, skinrect, activeskinrect); }
-
-bool TspActiveSkinObject::CanMorphing() const {
-  return (FIsActive && FMorphFactor < 1.0) || (!FIsActive && FMorphFactor > 0.0);
-}
-
-bool TspActiveSkinObject::EnableMorphing() const {
-  TspSkinData* skin = FSkinForm->SkinData();
-  return morphing && skin && skin->EnableSkinEffects;
-}
-
-void TspActiveSkinObject::SetMorphKf(double value) { FMorphFactor = value; }
-
-void TspActiveSkinObject::DoMorphing() {
-  FMorphFactor.Step(FIsActive);
-  FSkinForm->DrawSkinObject(this);
-}
-
-void TspActiveSkinObject::Redraw() {
-  if (EnableMorphing())
-    FSkinForm->StartMorphTimer();
-  else
-    FSkinForm->DrawSkinObject(this);
-}
 
 void TspActiveSkinObject::MouseDown(int x, int y, TMouseButton button) {
   FSkinForm->MouseDownEvent(IDName, x, y, ObjectRect, button);

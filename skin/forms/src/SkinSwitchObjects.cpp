@@ -90,6 +90,12 @@ void TspSkinAnimateObject::SetFrame(int index) {
   FSkinForm->DrawSkinObject(this);
 }
 
+bool TspSkinAnimateObject::AnimationStep() {
+  if (!FIsActive || (FPressed && !IsNullRect(downskinrect))) return false;
+  ChangeFrame();
+  return true;
+}
+
 void TspSkinAnimateObject::ChangeFrame() {
   // A strip without frames has nothing to run through: it would keep the timer going for ever.
   if (countframes < 1) {

@@ -35,11 +35,6 @@ TspSkinnedForm::TspSkinnedForm(TComponent* owner) : TComponent(owner), FOwnerFor
   FMaskBottom = std::make_unique<TBitmap>();
   FMaskLeft = std::make_unique<TBitmap>();
   FMaskRight = std::make_unique<TBitmap>();
-  FMouseTimer = std::make_unique<TTimer>(nullptr);
-  FMouseTimer->SetEnabled(false);
-  FMouseTimer->SetInterval(50);
-  FMouseTimer->SetOnTimer([this](TObject*) { TestMouse(); });
-  CreateObjectTimers();
   FVistaOrLater = SPUtils::IsVistaOs();
 
   FSystemPopupMenu = new TPopupMenu(this);
@@ -224,8 +219,7 @@ void TspSkinnedForm::TakeFormSize() {
 }
 
 void TspSkinnedForm::StopTimers() {
-  FMouseTimer->SetEnabled(false);
-  StopObjectTimers();
+  host_.StopTimers();
 }
 
 void TspSkinnedForm::RepaintFrame() {
@@ -233,7 +227,7 @@ void TspSkinnedForm::RepaintFrame() {
 }
 
 void TspSkinnedForm::ChangeSkinData() {
-  FActiveIndex = FOldActiveIndex = FCapturedIndex = -1;
+  host_.ResetIndices();
   FSkinActive = skinData_ && !skinData_->Empty;
   if (!supportNCArea_) {
     ChangeClientSkinData();
@@ -271,7 +265,7 @@ void TspSkinnedForm::ChangeSkinData() {
   if (FOwnerForm->HandleAllocated())
     RedrawWindow(FOwnerForm->Handle(), nullptr, nullptr, RDW_FRAME | RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
   FormChangeActive(true);
-  FMouseTimer->SetEnabled(true);
+  host_.MouseTimer()->SetEnabled(true);
   if (OnChangeSkinData) OnChangeSkinData(this);
   FApplyingSkin = false;
   if (!FRolledUp) {
@@ -342,22 +336,21 @@ void TspSkinnedForm::CheckControlsBackground() {
 // ---- Objects ----
 
 void TspSkinnedForm::ClearObjects() {
-  objects_.clear();
+  host_.Clear();
   areaLinks_.clear();
-  FActiveIndex = FOldActiveIndex = FCapturedIndex = -1;
 }
 
 void TspSkinnedForm::LoadObjects() {
   ClearObjects();
   if (!skinData_) return;
   for (auto& record : skinData_->ObjectRecords)
-    if (auto object = MakeObject(record.get())) objects_.push_back(std::move(object));
+    if (auto object = MakeObject(record.get())) host_.Objects().push_back(std::move(object));
   CreateMainMenu();
 }
 
 void TspSkinnedForm::CheckObjects() {
-  if (objects_.empty()) return;
-  for (auto& object : objects_) {
+  if (host_.Empty()) return;
+  for (auto& object : host_.Objects()) {
     auto* button = dynamic_cast<TspSkinStdButtonObject*>(object.get());
     auto* animate = dynamic_cast<TspSkinAnimateObject*>(object.get());
     if (!button && !animate) continue;
@@ -391,7 +384,7 @@ void TspSkinnedForm::CheckObjects() {
   }
   TspSkinCaptionObject* first = nullptr;
   bool anyDefault = false;
-  for (auto& object : objects_)
+  for (auto& object : host_.Objects())
     if (auto* caption = dynamic_cast<TspSkinCaptionObject*>(object.get())) {
       if (!first) first = caption;
       anyDefault = anyDefault || caption->defaultcaption;
@@ -405,7 +398,7 @@ void TspSkinnedForm::CheckObjects() {
 
 void TspSkinnedForm::CheckObjectsHint() {
   if (!UseDefaultObjectHint || !skinData_) return;
-  for (auto& object : objects_) {
+  for (auto& object : host_.Objects()) {
     auto* button = dynamic_cast<TspSkinStdButtonObject*>(object.get());
     auto* animate = dynamic_cast<TspSkinAnimateObject*>(object.get());
     if (!button && !animate) continue;
@@ -426,14 +419,12 @@ void TspSkinnedForm::CheckObjectsHint() {
 bool TspSkinnedForm::CanObjectTest(bool rollUp) const { return supportNCArea_ ? !rollUp : rollUp == FRolledUp; }
 
 int TspSkinnedForm::GetIndex(const std::string& idName) const {
-  for (size_t i = 0; i < objects_.size(); ++i)
-    if (objects_[i]->IDName == idName) return int(i);
-  return -1;
+  return host_.IndexOf(idName);
 }
 
 TspActiveSkinObject* TspSkinnedForm::ObjectByName(const std::string& idName) const {
   const int index = GetIndex(idName);
-  return index < 0 ? nullptr : objects_[size_t(index)].get();
+  return index < 0 ? nullptr : host_.At(index);
 }
 
 bool TspSkinnedForm::ButtonGetDown(const std::string& idName) const {
@@ -527,7 +518,7 @@ void TspSkinnedForm::DrawSkinObject(TspActiveSkinObject* object) {
 
 void TspSkinnedForm::FormChangeActive(bool flag) {
   const bool active = GetFormActive();
-  for (auto& object : objects_) {
+  for (auto& object : host_.Objects()) {
     auto* caption = dynamic_cast<TspSkinCaptionObject*>(object.get());
     if (!caption) continue;
     if (!flag || !CanObjectTest(caption->rollup)) {
@@ -551,43 +542,25 @@ void TspSkinnedForm::FormChangeActive(bool flag) {
 
 void TspSkinnedForm::SetDefaultCaptionText(const std::string& text) {
   if (!FSkinActive) return;
-  for (auto& object : objects_)
+  for (auto& object : host_.Objects())
     if (auto* caption = dynamic_cast<TspSkinCaptionObject*>(object.get()); caption && caption->defaultcaption)
       caption->SimpleSetTextValue(text);
 }
 
 void TspSkinnedForm::TestActive(int x, int y, bool active) {
-  if (objects_.empty() || (!GetFormActive() && supportNCArea_)) return;
-  FOldActiveIndex = FActiveIndex;
-  int found = -1;
-  for (int i = 0; i < int(objects_.size()); ++i) {
-    TspActiveSkinObject* o = objects_[size_t(i)].get();
-    const TRect& r = o->ObjectRect;
-    if (CanObjectTest(o->rollup) && o->FIsEnabled && o->FIsVisible && x >= r.left && x < r.right && y >= r.top &&
-        y < r.bottom) {
-      found = i;
-      break;
-    }
-  }
-  int index = active ? found : -1;
-  if (FCapturedIndex != -1 && index != FCapturedIndex) index = -1;
-  if (index >= int(objects_.size())) index = -1;
-  FActiveIndex = index;
-  if (FActiveIndex == FOldActiveIndex) return;
-  if (FOldActiveIndex >= 0 && FOldActiveIndex < int(objects_.size())) {
-    TspActiveSkinObject* old = objects_[size_t(FOldActiveIndex)].get();
-    if (old->FIsEnabled && old->FIsVisible) {
-      old->MouseLeave();
-      if (ShowObjectHint && SkinHint && !old->hint.empty()) SkinHint->HideHint();
-    }
-  }
-  if (FActiveIndex >= 0) {
-    TspActiveSkinObject* now = objects_[size_t(FActiveIndex)].get();
-    if (now->FIsEnabled && now->FIsVisible) {
-      now->MouseEnter();
-      if (GetFormActive() && ShowObjectHint && SkinHint && !now->hint.empty()) SkinHint->ActivateHint2(now->hint);
-    }
-  }
+  if (host_.Empty() || (!GetFormActive() && supportNCArea_)) return;
+  const int found = host_.FindAt(x, y, [this](const TspHostedObject& object) {
+    return CanObjectTest(static_cast<const TspActiveSkinObject&>(object).rollup) && object.FIsEnabled &&
+           object.FIsVisible;
+  });
+  host_.MoveHover(active ? found : -1, [this](TspHostedObject& moved, bool entered) {
+    const std::string& hint = static_cast<TspActiveSkinObject&>(moved).hint;
+    if (!ShowObjectHint || !SkinHint || hint.empty()) return;
+    if (!entered)
+      SkinHint->HideHint();
+    else if (GetFormActive())
+      SkinHint->ActivateHint2(hint);
+  });
 }
 
 void TspSkinnedForm::TestMouse() {
@@ -602,13 +575,13 @@ void TspSkinnedForm::TestMouse() {
     } else {
       TestActive(-1, -1, false);
       FHoverTracking = false;
-      FMouseTimer->SetEnabled(false);
+      host_.MouseTimer()->SetEnabled(false);
     }
     if (UseSkinCursors) TestCursors();
     return;
   }
   if (FInSizeMove) {
-    FMouseTimer->SetEnabled(false);
+    host_.MouseTimer()->SetEnabled(false);
     return;
   }
   POINT cursor{};
@@ -618,70 +591,70 @@ void TspSkinnedForm::TestMouse() {
                                    : TRect{3, GetDefCaptionHeight() + 3, FFormWidth - 3, FFormHeight - 3};
   if (!SPUtils::PointInRect(client, p))
     TestActive(p.x, p.y, true);
-  else if (FActiveIndex != -1)
+  else if (host_.ActiveIndex() != -1)
     TestActive(-1, -1, true);
 }
 
 void TspSkinnedForm::MouseMove(int x, int y) {
   if (!supportNCArea_ && FDragActive) return;
-  const int index = FCapturedIndex != -1 ? FCapturedIndex : FActiveIndex;
-  if (FCapturedIndex == -1) TestActive(x, y, true);
-  if (index >= 0 && index < int(objects_.size())) objects_[size_t(index)]->MouseMove(x, y);
+  const int index = host_.CapturedIndex() != -1 ? host_.CapturedIndex() : host_.ActiveIndex();
+  if (host_.CapturedIndex() == -1) TestActive(x, y, true);
+  if (host_.Has(index)) host_.At(index)->MouseMove(x, y);
 }
 
 void TspSkinnedForm::MouseDown(TMouseButton button, int x, int y) {
   if (!supportNCArea_) {
     FDragActive = false;
     TestActive(x, y, true);
-    if (FActiveIndex == -1) {
+    if (host_.ActiveIndex() == -1) {
       if (button == mbLeft && !IsMaximized() && DraggAble) StartDragg(x, y);
       return;
     }
     // The face keeps the mouse until the button goes up, so a release off the object still comes here.
     if (FOwnerForm->HandleAllocated()) SetCapture(FOwnerForm->Handle());
-    FCapturedIndex = FActiveIndex;
-    objects_[size_t(FActiveIndex)]->MouseDown(x, y, button);
+    host_.CaptureActive();
+    host_.At(host_.ActiveIndex())->MouseDown(x, y, button);
     return;
   }
   TestActive(x, y, true);
-  if (FActiveIndex == -1) return;
-  TspActiveSkinObject* object = objects_[size_t(FActiveIndex)].get();
+  if (host_.ActiveIndex() == -1) return;
+  TspActiveSkinObject* object = host_.At(host_.ActiveIndex());
   if (!dynamic_cast<TspSkinCaptionObject*>(object)) SetCapture(FOwnerForm->Handle());
-  FCapturedIndex = FActiveIndex;
+  host_.CaptureActive();
   object->MouseDown(x, y, button);
 }
 
 void TspSkinnedForm::MouseUp(TMouseButton button, int x, int y) {
   // The release is judged where it happened, not by the hover the 50 ms poll last saw: a press
   // flicked off a button and released at once must not click it.
-  if (FCapturedIndex != -1 && FCapturedIndex < int(objects_.size()) && !(supportNCArea_ && FInSizeMove))
+  if (host_.Has(host_.CapturedIndex()) && !(supportNCArea_ && FInSizeMove))
     TestActive(x, y, true);
   if (!supportNCArea_) {
     EndDragg();
     if (FOwnerForm->HandleAllocated() && GetCapture() == FOwnerForm->Handle()) ReleaseCapture();
-    const int index = FCapturedIndex;
-    FCapturedIndex = -1;
+    const int index = host_.CapturedIndex();
+    host_.ReleaseCaptured();
     // The object may close the form; nothing of the component is touched afterwards.
-    if (index >= 0 && index < int(objects_.size())) objects_[size_t(index)]->MouseUp(x, y, button);
+    if (host_.Has(index)) host_.At(index)->MouseUp(x, y, button);
     return;
   }
-  if (FCapturedIndex != -1 && FCapturedIndex < int(objects_.size())) {
-    TspActiveSkinObject* object = objects_[size_t(FCapturedIndex)].get();
+  if (host_.Has(host_.CapturedIndex())) {
+    TspActiveSkinObject* object = host_.At(host_.CapturedIndex());
     if (!dynamic_cast<TspSkinCaptionObject*>(object)) ReleaseCapture();
-    FCapturedIndex = -1;
+    host_.ReleaseCaptured();
     // The object may close the form; nothing of the component is touched afterwards.
     object->MouseUp(x, y, button);
     return;
   }
-  FCapturedIndex = -1;
+  host_.ReleaseCaptured();
 }
 
 void TspSkinnedForm::MouseDBlClick() {
-  if (FActiveIndex >= 0 && FActiveIndex < int(objects_.size())) objects_[size_t(FActiveIndex)]->DblClick();
+  if (host_.Has(host_.ActiveIndex())) host_.At(host_.ActiveIndex())->DblClick();
 }
 
 TspSkinStdButtonObject* TspSkinnedForm::FindCaptionButton(TStdCommand command) const {
-  for (auto& object : objects_)
+  for (auto& object : host_.Objects())
     if (auto* button = dynamic_cast<TspSkinStdButtonObject*>(object.get());
         button && button->command == command && button->FIsVisible && button->skinrectinapicture)
       return button;

@@ -49,7 +49,7 @@ void TspSkinnedForm::ChangeClientSkinData() {
   ControlsToAreas();
   FormChangeActive(true);
   FApplyingSkin = false;
-  FMouseTimer->SetEnabled(true);
+  host_.MouseTimer()->SetEnabled(true);
 }
 
 void TspSkinnedForm::ClientResized() {
@@ -120,7 +120,7 @@ void TspSkinnedForm::Paint(HDC dc) {
     buffer.Assign(rollUp);
   }
   // A hidden caption button whose image is its own stays off the face.
-  for (auto& object : objects_)
+  for (auto& object : host_.Objects())
     if (object->rollup == FRolledUp && object->FIsVisible) object->Draw(buffer.Canvas(), false);
   if (FSkinWindowState == wsNormal) DrawSizeGrip(buffer.Canvas());
   canvas.Draw(0, 0, &buffer);
@@ -150,7 +150,7 @@ void TspSkinnedForm::DrawSizeGrip(TCanvas* canvas) {
 }
 
 int TspSkinnedForm::NewHitTest(TPoint p) {
-  if (!Sizeable || IsMaximized() || FRolledUp || FActiveIndex != -1 || !skinData_ || skinData_->Empty)
+  if (!Sizeable || IsMaximized() || FRolledUp || host_.ActiveIndex() != -1 || !skinData_ || skinData_->Empty)
     return HTCLIENT;
   if (!IsNullRect(FSizeGripRect) && PointInRect(FSizeGripRect, p)) return HTBOTTOMRIGHT;
   if (!NearEdge(p)) return HTCLIENT;
@@ -187,8 +187,7 @@ bool TspSkinnedForm::InForm(TPoint screen) const {
 }
 
 void TspSkinnedForm::CheckWindowState() {
-  if (FActiveIndex < 0 || FActiveIndex >= int(objects_.size()) ||
-      !dynamic_cast<TspSkinCaptionObject*>(objects_[size_t(FActiveIndex)].get()))
+  if (!host_.Has(host_.ActiveIndex()) || !dynamic_cast<TspSkinCaptionObject*>(host_.At(host_.ActiveIndex())))
     return;
   // The press of the double click started a drag; the state changes, the place does not.
   EndDragg();

@@ -110,7 +110,7 @@ TRect TspSkinnedForm::CalcRealObjectRect(const TRect& r) const {
 }
 
 void TspSkinnedForm::CalcAllRealObjectRect() {
-  for (auto& object : objects_) object->ObjectRect = CalcRealObjectRect(object->skinrect);
+  for (auto& object : host_.Objects()) object->ObjectRect = CalcRealObjectRect(object->skinrect);
   LayoutMainMenuItems();
   FSizeGripRect = FSkinActive && !IsNullRect(skinData_->sizegriparea) ? CalcRealObjectRect(skinData_->sizegriparea)
                                                                       : TRect{};
@@ -123,10 +123,10 @@ void TspSkinnedForm::CalcAllRealObjectRect() {
     if (o->command == cmSysMenu && showIcon_) GetIconSize(w, h);
   };
   TspSkinCaptionObject* caption = nullptr;
-  for (auto& object : objects_)
+  for (auto& object : host_.Objects())
     if ((caption = dynamic_cast<TspSkinCaptionObject*>(object.get()))) break;
   std::vector<TspSkinStdButtonObject*> defaults;
-  for (auto& object : objects_)
+  for (auto& object : host_.Objects())
     if (auto* b = dynamic_cast<TspSkinStdButtonObject*>(object.get());
         b && b->command == cmDefault && b->FIsVisible && b->skinrectinapicture)
       defaults.push_back(b);
@@ -186,7 +186,7 @@ void TspSkinnedForm::PaintNCSkin(HDC dc, bool useDC) {
                                   FNewLTPoint, FNewRTPoint, FNewLBPoint, FNewRBPoint, FNewClRect, &left, &top, &right,
                                   &bottom, picture, TRect{0, 0, picture->Width(), picture->Height()}, FFormWidth,
                                   FFormHeight, s.leftstretch, s.topstretch, s.rightstretch, s.bottomstretch);
-  for (auto& object : objects_) {
+  for (auto& object : host_.Objects()) {
     if (DrawMainMenuItem(object.get(), top.Canvas(), bottom.Canvas())) continue;
     if (!CanObjectTest(object->rollup) || !object->FIsVisible) continue;
     if (object->ObjectRect.bottom <= FNewClRect.top) {
@@ -241,12 +241,12 @@ void TspSkinnedForm::LoadDefObjects() {
   const std::pair<const char*, TStdCommand> defaults[] = {
       {"closebutton", cmClose},   {"maxbutton", cmMaximize},      {"minbutton", cmMinimize},
       {"rollupbutton", cmRollUp}, {"sysmenubutton", cmSysMenu}, {"traybutton", cmMinimizeToTray}};
-  for (auto [name, command] : defaults) objects_.push_back(std::make_unique<TspSkinStdButtonObject>(this, name, command));
+  for (auto [name, command] : defaults) host_.Objects().push_back(std::make_unique<TspSkinStdButtonObject>(this, name, command));
   CheckObjects();
 }
 
 void TspSkinnedForm::CalcDefRects() {
-  if (objects_.empty()) return;
+  if (host_.Empty()) return;
   const int s = GetDefButtonSize();
   int x = FFormWidth - 3;
   FDefCaptionRect = TRect{3, 3, x, GetDefCaptionHeight()};
@@ -275,7 +275,7 @@ void TspSkinnedForm::PaintNCDefault(HDC dc, bool useDC) {
   if (!useDC && !FOwnerForm->HandleAllocated()) return;
   if (FFormWidth == 0) FFormWidth = FOwnerForm->Width();
   if (FFormHeight == 0) FFormHeight = FOwnerForm->Height();
-  if (objects_.empty() && !FSkinActive) LoadDefObjects();
+  if (host_.Empty() && !FSkinActive) LoadDefObjects();
   CalcDefRects();
   const int ch = GetDefCaptionHeight();
   const int bandWidth = FFormWidth - 6;
@@ -305,7 +305,7 @@ void TspSkinnedForm::PaintNCDefault(HDC dc, bool useDC) {
     c->Brush()->SetStyle(bsClear);
     SPUtils::SPDrawSkinText(c, text, r, DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
   }
-  for (auto& object : objects_) {
+  for (auto& object : host_.Objects()) {
     if (!object->FIsVisible) continue;
     const TRect saved = object->ObjectRect;
     object->ObjectRect = Moved(saved, -3, -3);
@@ -366,14 +366,14 @@ int TspSkinnedForm::EdgeCode(TPoint p) const {
 
 int TspSkinnedForm::NewNCHitTest(TPoint p) {
   auto onCaption = [&] {
-    for (auto& object : objects_)
+    for (auto& object : host_.Objects())
       if (dynamic_cast<TspSkinCaptionObject*>(object.get()) && CanObjectTest(object->rollup) &&
           PointInRect(object->ObjectRect, p))
         return true;
     return false;
   };
   if (!FRolledUp && !IsMinimized()) {
-    if (FActiveIndex != -1 && !onCaption() && !PointInRect(FNewClRect, p) && !FInSizeMove) return HTOBJECT;
+    if (host_.ActiveIndex() != -1 && !onCaption() && !PointInRect(FNewClRect, p) && !FInSizeMove) return HTOBJECT;
     if (!IsMaximized() && Sizeable) {
       if (!NearEdge(p)) {
         if (PointInRect(FNewClRect, p)) return HTCLIENT;
@@ -389,7 +389,7 @@ int TspSkinnedForm::NewNCHitTest(TPoint p) {
 int TspSkinnedForm::NewDefNCHitTest(TPoint p) {
   const int w = FOwnerForm->Width(), h = FOwnerForm->Height();
   if (!IsMaximized() && !FRolledUp && Sizeable && !IsMinimized()) {
-    if (FActiveIndex != -1) return HTOBJECT;
+    if (host_.ActiveIndex() != -1) return HTOBJECT;
     if (p.x <= 2 && p.y <= 2) return HTTOPLEFT;
     if (p.x >= w - 2 && p.y <= 2) return HTTOPRIGHT;
     if (p.x <= 2 && p.y >= h - 2) return HTBOTTOMLEFT;

@@ -36,7 +36,7 @@ bool ShowsSomething(TMenu* menu) {
 
 std::vector<TspSkinMainMenuItem*> TspSkinnedForm::MainMenuItems() const {
   std::vector<TspSkinMainMenuItem*> items;
-  for (const auto& object : objects_)
+  for (const auto& object : host_.Objects())
     if (auto* item = dynamic_cast<TspSkinMainMenuItem*>(object.get())) items.push_back(item);
   return items;
 }
@@ -61,14 +61,14 @@ void TspSkinnedForm::CreateMainMenu() {
     item->IDName = menuItem->Name();
     item->FIsEnabled = item->FSavedEnabled = menuItem->Enabled();
     item->FLinkedMenuItem = menuItem;
-    objects_.push_back(std::move(item));
+    host_.Objects().push_back(std::move(item));
   }
 }
 
 void TspSkinnedForm::UpdateMainMenu(bool redraw) {
   // Indices into the list go stale with the items.
-  FActiveIndex = FOldActiveIndex = FCapturedIndex = -1;
-  std::erase_if(objects_, [](const auto& object) { return dynamic_cast<TspSkinMainMenuItem*>(object.get()); });
+  host_.ResetIndices();
+  std::erase_if(host_.Objects(), [](const auto& object) { return dynamic_cast<TspSkinMainMenuItem*>(object.get()); });
   CreateMainMenu();
   if (!redraw || !FOwnerForm->HandleAllocated()) return;
   if (supportNCArea_) {
@@ -94,8 +94,8 @@ void TspSkinnedForm::ForgetMainMenu(TComponent* component) {
   if (FOwnerForm->ComponentState().Contains(csDestroying)) {
     // A going form draws nothing more: the items just go.
     FMainMenu = nullptr;
-    std::erase_if(objects_, [](const auto& object) { return dynamic_cast<TspSkinMainMenuItem*>(object.get()); });
-    FActiveIndex = FOldActiveIndex = FCapturedIndex = -1;
+    std::erase_if(host_.Objects(), [](const auto& object) { return dynamic_cast<TspSkinMainMenuItem*>(object.get()); });
+    host_.ResetIndices();
     return;
   }
   if (skinMenu_->Visible()) skinMenu_->CloseMenu(0);
@@ -173,14 +173,14 @@ void TspSkinnedForm::SkinMenuClose() {
       released = true;
       break;
     }
-  for (size_t i = 0; i < objects_.size() && !released; ++i)
-    if (auto* button = dynamic_cast<TspSkinButtonObject*>(objects_[i].get());
+  for (size_t i = 0; i < host_.Objects().size() && !released; ++i)
+    if (auto* button = dynamic_cast<TspSkinButtonObject*>(host_.Objects()[i].get());
         button && button->FIsDown && button->FLinkedMenuItem) {
       button->SetDown(false);
       released = true;
     }
-  for (size_t i = 0; i < objects_.size() && !released; ++i)
-    if (auto* animate = dynamic_cast<TspSkinAnimateObject*>(objects_[i].get()); animate && animate->FMenuShowing) {
+  for (size_t i = 0; i < host_.Objects().size() && !released; ++i)
+    if (auto* animate = dynamic_cast<TspSkinAnimateObject*>(host_.Objects()[i].get()); animate && animate->FMenuShowing) {
       // The animation runs back from its last frame once its menu is gone.
       animate->FPressed = animate->FMenuShowing = false;
       animate->FIsActive = true;

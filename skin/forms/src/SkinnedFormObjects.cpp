@@ -149,62 +149,15 @@ void TspSkinnedForm::PopupObjectMenu(TMenuItem* item, const TRect& objectRect, b
 
 // ---- Timers ----
 
-void TspSkinnedForm::CreateObjectTimers() {
-  FMorphTimer = std::make_unique<TTimer>(nullptr);
-  FMorphTimer->SetEnabled(false);
-  FMorphTimer->SetInterval(25);
-  FMorphTimer->SetOnTimer([this](TObject*) { TestMorph(); });
-  FAnimateTimer = std::make_unique<TTimer>(nullptr);
-  FAnimateTimer->SetEnabled(false);
-  FAnimateTimer->SetInterval(25);
-  FAnimateTimer->SetOnTimer([this](TObject*) { TestAnimate(); });
-}
-
-void TspSkinnedForm::StopObjectTimers() {
-  FMorphTimer->SetEnabled(false);
-  FAnimateTimer->SetEnabled(false);
-}
-
-void TspSkinnedForm::StartMorphTimer() {
-  if (!FMorphTimer->Enabled()) FMorphTimer->SetEnabled(true);
-}
-
-void TspSkinnedForm::StartAnimateTimer() {
-  if (!FAnimateTimer->Enabled()) FAnimateTimer->SetEnabled(true);
-}
-
-bool TspSkinnedForm::MorphTimerRunning() const { return FMorphTimer->Enabled(); }
-bool TspSkinnedForm::AnimateTimerRunning() const { return FAnimateTimer->Enabled(); }
-
-void TspSkinnedForm::TestMorph() {
-  bool due = false;
-  // Index loop: drawing may not add objects, but it must not hold an iterator over a changing list.
-  for (size_t i = 0; i < objects_.size(); ++i) {
-    TspActiveSkinObject* object = objects_[i].get();
-    if (object->EnableMorphing() && object->CanMorphing()) {
-      object->DoMorphing();
-      due = true;
-    }
-  }
-  if (!due) FMorphTimer->SetEnabled(false);
-}
-
-void TspSkinnedForm::TestAnimate() {
-  bool due = false;
-  for (size_t i = 0; i < objects_.size(); ++i) {
-    auto* animate = dynamic_cast<TspSkinAnimateObject*>(objects_[i].get());
-    if (animate && animate->FIsActive && (!animate->FPressed || IsNullRect(animate->downskinrect))) {
-      animate->ChangeFrame();
-      due = true;
-    } else if (auto* caption = dynamic_cast<TspSkinCaptionObject*>(objects_[i].get())) {
-      if (caption->AnimationStep()) due = true;
-    }
-  }
-  if (!due) FAnimateTimer->SetEnabled(false);
-}
+void TspSkinnedForm::StartMorphTimer() { host_.StartMorphTimer(); }
+void TspSkinnedForm::StartAnimateTimer() { host_.StartAnimateTimer(); }
+bool TspSkinnedForm::MorphTimerRunning() const { return host_.MorphTimer()->Enabled(); }
+bool TspSkinnedForm::AnimateTimerRunning() const { return host_.AnimateTimer()->Enabled(); }
+void TspSkinnedForm::TestMorph() { host_.TestMorph(); }
+void TspSkinnedForm::TestAnimate() { host_.TestAnimate(); }
 
 void TspSkinnedForm::UpDateActiveObjects() {
-  for (auto& object : objects_) {
+  for (auto& object : host_.Objects()) {
     if (auto* animate = dynamic_cast<TspSkinAnimateObject*>(object.get())) {
       animate->FMouseInside = animate->FIsActive = false;
       animate->FFrameIndex = 1;
@@ -220,8 +173,8 @@ void TspSkinnedForm::UpDateActiveObjects() {
 void TspSkinnedForm::TestCursors() {
   if (!skinData_) return;
   int index = skinData_->cursorindex;
-  if (FActiveIndex >= 0 && FActiveIndex < int(objects_.size()) && objects_[size_t(FActiveIndex)]->cursorindex != -1)
-    index = objects_[size_t(FActiveIndex)]->cursorindex;
+  if (host_.Has(host_.ActiveIndex()) && host_.At(host_.ActiveIndex())->cursorindex != -1)
+    index = host_.At(host_.ActiveIndex())->cursorindex;
   // The skin's cursors sit in the screen's cursor slots from its start index on.
   const TCursor cursor = index == -1 ? TCursor(crDefault) : TCursor(skinData_->startcursorindex + index);
   if (FOwnerForm->Cursor() != cursor) FOwnerForm->SetCursor(cursor);

@@ -87,7 +87,7 @@ void TspSkinnedForm::FirstDispatch(TMessage& m, bool& handled) {
         // The caption is on the face: the default captions show the new text at once.
         if (!FSkinActive) break;
         SetDefaultCaptionText(FOwnerForm->Caption());
-        for (auto& object : objects_)
+        for (auto& object : host_.Objects())
           if (auto* caption = dynamic_cast<TspSkinCaptionObject*>(object.get()); caption && caption->defaultcaption)
             caption->Redraw();
       } else if (HasBorder()) {
@@ -173,7 +173,7 @@ void TspSkinnedForm::FirstDispatch(TMessage& m, bool& handled) {
         if (!FHoverTracking) {
           FHoverTracking = true;
           TestActive(p.x, p.y, true);
-          FMouseTimer->SetEnabled(true);
+          host_.MouseTimer()->SetEnabled(true);
         }
         m.Result = NewHitTest(p);
         break;
@@ -182,9 +182,9 @@ void TspSkinnedForm::FirstDispatch(TMessage& m, bool& handled) {
       handled = true;
       const TPoint p = PointToNCPoint(PointOf(m.LParam));
       m.Result = FSkinActive ? NewNCHitTest(p) : NewDefNCHitTest(p);
-      if (!FMouseTimer->Enabled() && m.Result == HTOBJECT) {
+      if (!host_.MouseTimer()->Enabled() && m.Result == HTOBJECT) {
         TestActive(p.x, p.y, true);
-        FMouseTimer->SetEnabled(true);
+        host_.MouseTimer()->SetEnabled(true);
       }
       break;
     }
@@ -250,9 +250,10 @@ void TspSkinnedForm::FirstDispatch(TMessage& m, bool& handled) {
     case WM_ENTERSIZEMOVE:
       RememberMagnetCursor();
       if (frameMode && skinnable) {
-        FMouseTimer->SetEnabled(false);
+        host_.MouseTimer()->SetEnabled(false);
         TestActive(-1, -1, false);
-        FActiveIndex = FCapturedIndex = -1;
+        host_.SetActiveIndex(-1);
+        host_.ReleaseCaptured();
         FInSizeMove = true;
         BOOL full = TRUE;
         SystemParametersInfo(SPI_GETDRAGFULLWINDOWS, 0, &full, 0);
@@ -261,8 +262,8 @@ void TspSkinnedForm::FirstDispatch(TMessage& m, bool& handled) {
       break;
     case WM_EXITSIZEMOVE:
       if (frameMode && skinnable) {
-        FMouseTimer->SetEnabled(false);
-        FActiveIndex = FOldActiveIndex = FCapturedIndex = -1;
+        host_.MouseTimer()->SetEnabled(false);
+        host_.ResetIndices();
         if (FSkinActive) RepaintFrame();
       }
       break;
@@ -333,7 +334,7 @@ void TspSkinnedForm::MouseDispatch(TMessage& m) {
       }
       TestActive(p.x, p.y, true);
       MouseDown(mbLeft, p.x, p.y);
-      if (m.WParam == HTCAPTION) FCapturedIndex = -1;
+      if (m.WParam == HTCAPTION) host_.ReleaseCaptured();
       break;
     case WM_NCLBUTTONUP:
       try {
@@ -355,14 +356,14 @@ void TspSkinnedForm::MouseDispatch(TMessage& m) {
           SetWindowState(wsNormal);
         else
           SetRollUpState(!FRolledUp);
-        FCapturedIndex = -1;
+        host_.ReleaseCaptured();
       }
       break;
     case WM_NCRBUTTONDOWN:
     case WM_NCRBUTTONDBLCLK:
       TestActive(p.x, p.y, true);
       MouseDown(mbRight, p.x, p.y);
-      if (m.WParam == HTCAPTION) FCapturedIndex = -1;
+      if (m.WParam == HTCAPTION) host_.ReleaseCaptured();
       // The default frame has no system menu of its own: the caption's right click opens ours.
       if (m.Msg == WM_NCRBUTTONDOWN && m.WParam == HTCAPTION) TrackSystemMenu(PointOf(m.LParam).x, PointOf(m.LParam).y);
       break;
@@ -379,7 +380,7 @@ void TspSkinnedForm::MouseDispatch(TMessage& m) {
     case WM_MOUSEMOVE:
       if (!supportNCArea_) {
         ClientMouseDispatch(m);
-      } else if (FCapturedIndex != -1) {
+      } else if (host_.CapturedIndex() != -1) {
         // A frame object holding the capture (a track bar's thumb being dragged) follows the
         // pointer wherever it goes, the client area included.
         const TPoint at = PointToNCPoint(FOwnerForm->ClientToScreen(PointOf(m.LParam)));
@@ -413,11 +414,11 @@ void TspSkinnedForm::ClientMouseDispatch(TMessage& m) {
     case WM_RBUTTONDBLCLK:
       MouseDown(mbRight, p.x, p.y);
       // As in frame mode, a right click on the caption opens the system menu there.
-      if (m.Msg == WM_RBUTTONDOWN && FCapturedIndex >= 0 && FCapturedIndex < int(objects_.size()) &&
-          dynamic_cast<TspSkinCaptionObject*>(objects_[size_t(FCapturedIndex)].get())) {
+      if (m.Msg == WM_RBUTTONDOWN && host_.Has(host_.CapturedIndex()) &&
+          dynamic_cast<TspSkinCaptionObject*>(host_.At(host_.CapturedIndex()))) {
         EndDragg();
         if (FOwnerForm->HandleAllocated() && GetCapture() == FOwnerForm->Handle()) ReleaseCapture();
-        FCapturedIndex = -1;
+        host_.ReleaseCaptured();
         const TPoint screen = FOwnerForm->ClientToScreen(p);
         TrackSystemMenu(screen.x, screen.y);
       }

@@ -116,7 +116,7 @@ TPoint TspSkinnedForm::GetMinimizeCoord() {
 void TspSkinnedForm::DoMaximize() {
   if (IsNullRect(FRestoreBounds)) FRestoreBounds = FOwnerForm->BoundsRect();
   if (FOwnerForm->FormStyle() == fsMDIChild) {
-    FMouseTimer->SetEnabled(false);
+    host_.MouseTimer()->SetEnabled(false);
     TestActive(-1, -1, false);
     const TRect work = MDIWorkAreaRect();
     const int w = RectWidth(work), h = RectHeight(work);
@@ -157,7 +157,7 @@ void TspSkinnedForm::DoNormalize() {
     const bool sameSize =
         FOwnerForm->Width() == RectWidth(target) && FOwnerForm->Height() == RectHeight(target);
     FOwnerForm->SetBoundsRect(target);
-    FMouseTimer->SetEnabled(true);
+    host_.MouseTimer()->SetEnabled(true);
     if (sameSize) UpDateForm();
     if (FOwnerForm->HandleAllocated())
       RedrawWindow(FOwnerForm->Handle(), nullptr, nullptr, RDW_FRAME | RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
@@ -166,7 +166,7 @@ void TspSkinnedForm::DoNormalize() {
       SendMessage(Application->MainForm()->Handle(), WM_MDICHILDRESTORE, 0, 0);
   } else {
     FOwnerForm->SetBoundsRect(target);
-    FMouseTimer->SetEnabled(true);
+    host_.MouseTimer()->SetEnabled(true);
   }
   FRestoreBounds = SPUtils::NullRect();
   StatusBarShowGrip(true);
@@ -225,7 +225,7 @@ void TspSkinnedForm::CreateRollUpForm() {
   if (stretches) {
     w = FOwnerForm->Width();
     const int dx = w - picture->Width();
-    for (auto& object : objects_) {
+    for (auto& object : host_.Objects()) {
       if (!object->rollup) continue;
       TRect r = object->skinrect;
       if (r.left >= s.rolluprightpoint.x) {
@@ -240,8 +240,8 @@ void TspSkinnedForm::CreateRollUpForm() {
     }
   }
   TestActive(-1, -1, true);
-  FMouseTimer->SetEnabled(false);
-  FMorphTimer->SetEnabled(false);
+  host_.MouseTimer()->SetEnabled(false);
+  host_.MorphTimer()->SetEnabled(false);
   if (FRollUpHiddenControls.empty())
     for (int i = 0; i < FOwnerForm->ControlCount(); ++i)
       if (TControl* control = FOwnerForm->Controls(i); control->Visible()) {
@@ -255,14 +255,14 @@ void TspSkinnedForm::CreateRollUpForm() {
   TakeFormSize();
   SetRollUpFormRegion();
   if (FOwnerForm->HandleAllocated()) FOwnerForm->Invalidate();
-  FMouseTimer->SetEnabled(true);
-  FMorphTimer->SetEnabled(true);
+  host_.MouseTimer()->SetEnabled(true);
+  host_.MorphTimer()->SetEnabled(true);
 }
 
 void TspSkinnedForm::RestoreRollUpForm() {
   TestActive(-1, -1, true);
-  FMouseTimer->SetEnabled(false);
-  FMorphTimer->SetEnabled(false);
+  host_.MouseTimer()->SetEnabled(false);
+  host_.MorphTimer()->SetEnabled(false);
   // Only controls that are still the form's come back: one freed meanwhile is not touched.
   for (TControl* control : FRollUpHiddenControls)
     for (int i = 0; i < FOwnerForm->ControlCount(); ++i)
@@ -276,8 +276,8 @@ void TspSkinnedForm::RestoreRollUpForm() {
   TakeFormSize();
   ClientResized();
   if (FOwnerForm->HandleAllocated()) FOwnerForm->Invalidate();
-  FMouseTimer->SetEnabled(true);
-  FMorphTimer->SetEnabled(true);
+  host_.MouseTimer()->SetEnabled(true);
+  host_.MorphTimer()->SetEnabled(true);
 }
 
 void TspSkinnedForm::SetRollUpFormRegion() {

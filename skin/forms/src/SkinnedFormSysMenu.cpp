@@ -123,7 +123,7 @@ void TspSkinnedForm::TrackSystemMenu2(const TRect& r) {
 }
 
 void TspSkinnedForm::PopupSystemMenu() {
-  for (auto& object : objects_) {
+  for (auto& object : host_.Objects()) {
     auto* button = dynamic_cast<TspSkinStdButtonObject*>(object.get());
     auto* animate = dynamic_cast<TspSkinAnimateObject*>(object.get());
     const bool sysMenu = (button && button->command == cmSysMenu) || (animate && animate->command == cmSysMenu);

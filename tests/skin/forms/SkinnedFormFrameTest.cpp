@@ -258,15 +258,7 @@ TEST_F(SkinnedFormGui, MinMaxInfoAndTheSizeLoopStopAtTheMinimum) {
   EXPECT_EQ(form->Height(), 28);
 }
 
-namespace {
-std::vector<RECT> WindowRegion(HWND window) {
-  HRGN region = CreateRectRgn(0, 0, 0, 0);
-  std::vector<RECT> rects;
-  if (GetWindowRgn(window, region) != ERROR) rects = skintest::RegionRects(region);
-  DeleteObject(region);
-  return rects;
-}
-}  // namespace
+using formtest::WindowRegion;
 
 TEST_F(SkinnedFormGui, RegionFromTheMaskAtAnySize) {
   auto builder = FrameSkin();

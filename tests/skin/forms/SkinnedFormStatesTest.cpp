@@ -20,14 +20,8 @@ namespace {
 
 using formtest::FrameSkin;
 using formtest::SkinnedFormGui;
+using formtest::WindowRegion;
 
-std::vector<RECT> WindowRegion(HWND window) {
-  HRGN region = CreateRectRgn(0, 0, 0, 0);
-  std::vector<RECT> rects;
-  if (GetWindowRgn(window, region) != ERROR) rects = skintest::RegionRects(region);
-  DeleteObject(region);
-  return rects;
-}
 
 // The primary monitor (800 x 600) has a 40-pixel task bar; the one right of it (800..1440, 0..60)
 // has none and room for two rows of three minimized test forms (200 x 28 each).

@@ -4,6 +4,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "host/HeadlessHost.h"
 #include "host/HeadlessInput.h"
@@ -162,5 +163,14 @@ class SkinnedFormGui : public testsupport::GuiTest {
   std::unique_ptr<platform::host::HeadlessInput> input_;
   int loads_ = 0;
 };
+
+// The rectangles of a window's region; none when it has no region.
+inline std::vector<RECT> WindowRegion(HWND window) {
+  HRGN region = CreateRectRgn(0, 0, 0, 0);
+  std::vector<RECT> rects;
+  if (GetWindowRgn(window, region) != ERROR) rects = skintest::RegionRects(region);
+  DeleteObject(region);
+  return rects;
+}
 
 }  // namespace formtest

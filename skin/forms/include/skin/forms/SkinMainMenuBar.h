@@ -10,7 +10,6 @@
 #include "skin/controls/SkinControl.h"
 #include "skin/data/ControlRecords.h"
 #include "skin/data/ObjectRecords.h"
-#include "skin/draw/MorphFactor.h"
 #include "skin/forms/SkinnedForm.h"
 #include "vcl/Menus.h"
 #include "vcl/Timer.h"
@@ -37,42 +36,17 @@ using TspItemLeaveEvent = std::function<void(TMenuItem* menuItem)>;
 
 // One object on the bar: the base of its items and of the maximized child's buttons. Every image
 // comes from the active picture the record names.
-class TspMenuBarObject : public TObject {
+class TspMenuBarObject : public TspHostedObject {
  public:
   TspMenuBarObject(TspSkinMainMenuBar* bar, TspDataSkinObject* record);
   ~TspMenuBarObject() override = default;
 
-  // With morphing the bar's morph timer takes over; otherwise the bar draws the object at once.
-  virtual void Redraw();
-  virtual void Draw(TCanvas*) {}
-  virtual void DblClick() {}
-  virtual void MouseDown(int, int, TMouseButton) {}
-  virtual void MouseUp(int, int, TMouseButton) {}
-  virtual void MouseEnter();
-  virtual void MouseLeave();
-  virtual bool CanMorphing() const;
-
-  // Morphing on and skin effects allowed by the bar's skin.
-  bool EnableMorphing() const;
-  void SetMorphKf(double value);
-  // One 0.2 step toward the look of the current state, drawn at once.
-  void DoMorphing();
+  // A pressed object with a down image does not morph.
+  bool CanMorphing() const override;
 
   TspSkinMainMenuBar* FBar;
-  TspMorphFactor FMorphFactor;
-  bool FMouseInside = false;
-  TBitmap* FActiveBitmap = nullptr;
   bool FIsDown = false;
-  std::string IDName;
-  TRect skinrect{};
-  TRect activeskinrect{};
   TRect FDownRect{};
-  bool morphing = false;
-  TMorphKind morphkind = mkDefault;
-  TRect ObjectRect{};
-  bool FIsActive = false;
-  bool FIsEnabled = true;
-  bool FIsVisible = true;
 
  protected:
   // Copies `source` of the active picture onto ObjectRect.
@@ -87,7 +61,7 @@ class TspSkinMainMenuBarButton : public TspMenuBarObject {
   // Without a record the button has the built-in look of `command`, named `name`.
   TspSkinMainMenuBarButton(TspSkinMainMenuBar* bar, TspDataSkinMainMenuBarButton* record, const std::string& name,
                            TStdCommand defaultCommand);
-  void Draw(TCanvas* canvas) override;
+  void Draw(TCanvas* canvas, bool update) override;
   void DblClick() override;
   void MouseDown(int x, int y, TMouseButton button) override;
   void MouseUp(int x, int y, TMouseButton button) override;
@@ -107,7 +81,9 @@ class TspSkinMainMenuBarItem : public TspMenuBarObject, public TspMenuBarEntry {
   // Without a record the item has the built-in look.
   TspSkinMainMenuBarItem(TspSkinMainMenuBar* bar, TspDataSkinMainMenuBarItem* record);
   void Redraw() override;
-  void Draw(TCanvas* canvas) override;
+  void Draw(TCanvas* canvas, bool update) override;
+  // The frame strip steps toward the hot or the cold end; drawn at each step.
+  bool AnimationStep() override;
   void MouseDown(int x, int y, TMouseButton button) override;
   void MouseEnter() override;
   void MouseLeave() override;
@@ -250,8 +226,9 @@ class TspSkinMainMenuBar : public TspSkinControl {
   void Dispatch(TMessage& message) override;
 
   // State the objects and tests read.
-  int ObjectCount() const { return int(FObjects.size()); }
-  TspMenuBarObject* Object(int index) const { return FObjects[size_t(index)].get(); }
+  int ObjectCount() const { return host_.Count(); }
+  TspMenuBarObject* Object(int index) const { return host_.At(index); }
+  TspSkinObjectHost& ObjectHost() { return host_; }
   int ButtonCount() const { return FButtonCount; }
   int ItemCount() const { return ObjectCount() - FButtonCount; }
   TspSkinMainMenuBarItem* Item(int index) const;
@@ -264,13 +241,13 @@ class TspSkinMainMenuBar : public TspSkinControl {
   bool Overflow() const { return FOverflow; }
   bool MarkerHot() const { return FMarkerHot; }
   bool ChildMenuMode() const { return FChildMenuMode; }
-  int ActiveIndex() const { return FActiveIndex; }
-  int CapturedIndex() const { return FCapturedIndex; }
+  int ActiveIndex() const { return host_.ActiveIndex(); }
+  int CapturedIndex() const { return host_.CapturedIndex(); }
   TRect ItemsArea() const { return FItemsArea; }
   bool ItemTransparent() const { return itemtransparent; }
-  TTimer* MouseTimer() const { return FMouseTimer.get(); }
-  TTimer* MorphTimer() const { return FMorphTimer.get(); }
-  TTimer* AnimateTimer() const { return FAnimateTimer.get(); }
+  TTimer* MouseTimer() const { return host_.MouseTimer(); }
+  TTimer* MorphTimer() const { return host_.MorphTimer(); }
+  TTimer* AnimateTimer() const { return host_.AnimateTimer(); }
   // How many times the whole bar was painted: hovering a transparent item paints it all.
   int BarPaintCount() const { return FBarPaints; }
   // The skin's menu-bar item record, or none.
@@ -305,7 +282,6 @@ class TspSkinMainMenuBar : public TspSkinControl {
   std::vector<TMenuItem*> MenuItems(TMainMenu* childMenu) const;
   TMainMenu* ChildMenuForBar() const;
   int FittingItemCount() const;
-  int IndexOf(const TspMenuBarObject* object) const;
   TspMenuBarEntries Entries() const;
   // The hot index follows the item the keys lit.
   void FollowKeys();
@@ -330,8 +306,6 @@ class TspSkinMainMenuBar : public TspSkinControl {
   bool FMenuByMouse = false;
   bool FOverflow = false;
   bool FMarkerHot = false;
-  std::unique_ptr<TTimer> FMorphTimer, FMouseTimer, FAnimateTimer;
-  int FActiveIndex = -1, FOldActiveIndex = -1, FCapturedIndex = -1;
   TRect FItemsArea{};
   TMainMenu* FMergedMenu = nullptr;
   TRect skinrect{}, itemsrect{};
@@ -339,7 +313,11 @@ class TspSkinMainMenuBar : public TspSkinControl {
   TColor trackmarkcolor = clBtnText, trackmarkactivecolor = clBtnText;
   TBitmap* FSkinPicture = nullptr;
   bool stretcheffect = false, itemtransparent = false;
-  std::vector<std::unique_ptr<TspMenuBarObject>> FObjects;
+  // The buttons, then the items; the hover and capture and the mouse, morph and animation timers.
+  TspObjectList<TspMenuBarObject> host_{TspSkinObjectHost::Links{
+      [this] { return SkinData(); },
+      [this](TspHostedObject* object) { DrawSkinObject(static_cast<TspMenuBarObject*>(object)); },
+      [this] { TestMouse(nullptr); }}};
   bool FChildMenuMode = false;
   TMainMenu* FShownChildMenu = nullptr;
   bool FChildMenuGone = false;

@@ -7,7 +7,7 @@
 
 #include "skin/data/ObjectRecords.h"
 #include "skin/data/SkinData.h"
-#include "skin/draw/MorphFactor.h"
+#include "skin/forms/SkinObjectHost.h"
 #include "vcl/Canvas.h"
 #include "vcl/Component.h"
 #include "vcl/Controls.h"
@@ -35,47 +35,26 @@ class TspSkinComponent : public TComponent {
 };
 
 // One object of the skin's object list as it lives on a form.
-class TspActiveSkinObject : public TObject {
+class TspActiveSkinObject : public TspHostedObject {
  public:
   TspActiveSkinObject(TspSkinnedForm* form, TspDataSkinObject* record);
   ~TspActiveSkinObject() override = default;
 
-  virtual void Draw(TCanvas* canvas, bool update);
-  virtual void DblClick() {}
-  virtual void MouseDown(int x, int y, TMouseButton button);
-  virtual void MouseUp(int x, int y, TMouseButton button);
+  void Draw(TCanvas* canvas, bool update) override;
+  void MouseDown(int x, int y, TMouseButton button) override;
+  void MouseUp(int x, int y, TMouseButton button) override;
   virtual void MouseMove(int x, int y);
-  virtual void MouseEnter();
-  virtual void MouseLeave();
-  // Whether a morph step is still due for the current state.
-  virtual bool CanMorphing() const;
-
-  // With morphing the form's morph timer takes over; otherwise the object is drawn at once.
-  void Redraw();
-  bool EnableMorphing() const;
-  void SetMorphKf(double value);
-  // One 0.2 step toward the look of the current state, drawn at once.
-  void DoMorphing();
+  // Drawn again only when it has an active image; the form hears of the mouse either way.
+  void MouseEnter() override;
+  void MouseLeave() override;
 
   TspSkinnedForm* FSkinForm;
-  TspMorphFactor FMorphFactor;
-  bool FMouseInside = false;
   TBitmap* FFormPicture = nullptr;
-  TBitmap* FActiveBitmap = nullptr;
   TspSkinData* FSkin = nullptr;
-  std::string IDName;
   std::string hint;
-  TRect skinrect{};
-  TRect activeskinrect{};
   TRect inactiveskinrect{};
-  bool morphing = false;
-  TMorphKind morphkind = mkDefault;
-  TRect ObjectRect{};
-  bool FIsActive = false;
-  bool FIsEnabled = true;
   int cursorindex = -1;
   bool rollup = false;
-  bool FIsVisible = true;
   bool skinrectinapicture = false;
 
  protected:
@@ -189,7 +168,7 @@ class TspSkinCaptionObject : public TspActiveSkinObject {
   // Skin effects on, a skin in use and a strip of frames in a readable active picture.
   bool EnableAnimation() const;
   // The form's animation timer steps the frames; true while the caption still has steps to go.
-  bool AnimationStep();
+  bool AnimationStep() override;
 
  private:
   void DrawText(TCanvas* canvas, int dx, int dy, bool active);

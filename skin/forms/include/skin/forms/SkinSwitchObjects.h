@@ -39,6 +39,8 @@ class TspSkinAnimateObject : public TspActiveSkinObject {
   void Stop();
   // One 25 ms tick of the animation timer.
   void ChangeFrame();
+  // While hot, and not pressed over a down image, the next frame shows.
+  bool AnimationStep() override;
   // Moves to a frame, wrapping around in the running direction, and draws it.
   void SetFrame(int index);
   void DoCommand();

@@ -299,8 +299,9 @@ class TspSkinnedForm : public TComponent, public TspSkinMenuHost {
   void MouseDown(TMouseButton button, int x, int y);
   void MouseUp(TMouseButton button, int x, int y);
   void MouseDBlClick();
-  int ObjectCount() const { return int(objects_.size()); }
-  TspActiveSkinObject* Object(int index) const { return objects_[size_t(index)].get(); }
+  int ObjectCount() const { return host_.Count(); }
+  TspActiveSkinObject* Object(int index) const { return host_.At(index); }
+  TspSkinObjectHost& ObjectHost() { return host_; }
   TspActiveSkinObject* ObjectByName(const std::string& idName) const;
   // Enables or disables the object of that name, without drawing; an unknown name does nothing.
   void SetEnabled(const std::string& idName, bool value);
@@ -351,8 +352,8 @@ class TspSkinnedForm : public TComponent, public TspSkinMenuHost {
   void ControlsToAreas();
   // Whether the client-mode picture stretches with the form.
   bool CanScale() const;
-  int ActiveIndex() const { return FActiveIndex; }
-  int CapturedIndex() const { return FCapturedIndex; }
+  int ActiveIndex() const { return host_.ActiveIndex(); }
+  int CapturedIndex() const { return host_.CapturedIndex(); }
 
   // Window states: the component's own, not the platform's.
   TWindowState WindowState() const { return FSkinWindowState; }
@@ -536,16 +537,15 @@ class TspSkinnedForm : public TComponent, public TspSkinMenuHost {
   TRect MDIWorkAreaRect() const;
   TRect FSizeGripRect{};
   TRect FIconRect{};
-  std::unique_ptr<TTimer> FMouseTimer;
-  std::unique_ptr<TTimer> FMorphTimer, FAnimateTimer;
-  void CreateObjectTimers();
-  void StopObjectTimers();
   // The object for one record, or none for the records menus use.
   std::unique_ptr<TspActiveSkinObject> MakeObject(TspDataSkinObject* record);
-  int FActiveIndex = -1, FOldActiveIndex = -1, FCapturedIndex = -1;
   TspSkinMenu* skinMenu_ = nullptr;
   TForm* FOwnerForm = nullptr;
-  std::vector<std::unique_ptr<TspActiveSkinObject>> objects_;
+  // The objects, the hover and capture, and the mouse, morph and animation timers.
+  TspObjectList<TspActiveSkinObject> host_{TspSkinObjectHost::Links{
+      [this] { return skinData_; },
+      [this](TspHostedObject* object) { DrawSkinObject(static_cast<TspActiveSkinObject*>(object)); },
+      [this] { TestMouse(); }}};
   struct AreaLink {
     TControl* control;
     TRect rect;
