@@ -214,8 +214,8 @@ void TspSkinButton::ButtonClick() {
 }
 
 void TspSkinButton::Click() {
-  if (Action()) return;
-  TspSkinCustomControl::Click();
+  // The button clicks through its own press logic (ButtonClick); the class library's mouse click
+  // would fire OnClick and the action a second time.
 }
 
 void TspSkinButton::GetSkinData() {

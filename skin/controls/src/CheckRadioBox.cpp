@@ -67,6 +67,17 @@ void TspSkinCheckRadioBox::SetRadio(bool value) {
   if (SkinRecordIndex == -1 && DrawDefault) Repaint();
 }
 
+void TspSkinCheckRadioBox::Click() {
+  // The box fires OnClick itself as its state changes (FireClick): the class library's mouse click
+  // runs only a linked action.
+  TBasicAction* action = Action();
+  if (!action) return;
+  TComponent* previous = action->ActionComponent;
+  action->ActionComponent = this;
+  action->Execute();
+  action->ActionComponent = previous;
+}
+
 void TspSkinCheckRadioBox::FireClick() {
   // OnClick alone: a linked action only sets the box's caption and state.
   if (OnClick) {

@@ -59,6 +59,7 @@ class TspSkinCheckRadioBox : public TspSkinCustomControl {
   void MouseDown(TMouseButton button, TShiftState shift, int x, int y) override;
   void MouseUp(TMouseButton button, TShiftState shift, int x, int y) override;
   void ActionChange(TObject* sender, bool checkDefaults) override;
+  void Click() override;
   void Notification(TComponent* component, TOperation operation) override;
 
  private:
