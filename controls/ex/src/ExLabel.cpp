@@ -423,7 +423,8 @@ void TExLabel::PaintStraightText() {
   // The rectangle of an unrotated copy, placed by the layout.
   auto placed = [&](TRect rect) {
     if (Layout() != tlTop) {
-      TRect measured = rect;
+      // Measured at the unmoved place, so each copy keeps its own offset after centring.
+      TRect measured = area;
       HDC dc = canvas->Handle();
       DrawText(dc, text.c_str(), int(text.size()), &measured, flags | DT_CALCRECT);
       int offset = Height() - borderWidth_ - measured.bottom;

@@ -244,6 +244,12 @@ TEST_F(ExButtons, TheRaisedCaptionIsTheRaisedLabelsDrawing) {
   EXPECT_NE(fromButton.find('y'), std::string::npos);
   EXPECT_NE(fromButton.find('b'), std::string::npos);
   EXPECT_EQ(fromButton, CroppedInk(labelBitmap, legend));
+  // Centred or bottom-aligned, the label's copies keep their offsets.
+  for (TTextLayout layout : {tlCenter, tlBottom}) {
+    label->SetLayout(layout);
+    PaintGraphic(label, labelBitmap);
+    EXPECT_EQ(fromButton, CroppedInk(labelBitmap, legend)) << int(layout);
+  }
 }
 
 TEST_F(ExButtons, TheHotTrackLookRingsTheButtonOnlyWhileThePointerIsOver) {
