@@ -71,30 +71,6 @@ inline DemoControls BuildDemoForm(TWinControl* form, TComponent* owner) {
   demo.headline->SetBlinkIntervalOff(200);
   demo.headline->SetBlinkIntervalOn(200);
 
-  auto* bottom = new TExPanel(owner);
-  bottom->SetParent(form);
-  bottom->SetAlign(alBottom);
-  bottom->SetHeight(28);
-  bottom->SetBorderOuter(fsGroove);
-  bottom->SetBorderSides({sdTop});
-
-  demo.hint = new TExLabel(owner);
-  demo.hint->SetParent(bottom);
-  demo.hint->SetBounds(10, 7, 240, 16);
-  demo.hint->SetCaption("Converting clip.avi to MP4...");
-  demo.hint->SetTextStyle(tsRecessed);
-  demo.hint->SetLightTextStyle(true);
-  demo.hint->Font()->SetColor(clBlack);
-  demo.hint->SetBlinkColor(clRed);
-  demo.hint->SetBlinkIntervalOff(200);
-  demo.hint->SetBlinkIntervalOn(200);
-  demo.hint->SetBlinking(true);
-
-  demo.link = new TExURLLabel(owner);
-  demo.link->SetParent(bottom);
-  demo.link->SetBounds(300, 7, 200, 16);
-  demo.link->SetCaption("https://tarnwick.example/");
-
   demo.buttonRow = new TExPanel(owner);
   demo.buttonRow->SetParent(form);
   demo.buttonRow->SetAlign(alBottom);
@@ -125,6 +101,30 @@ inline DemoControls BuildDemoForm(TWinControl* form, TComponent* owner) {
   demo.raised->SetTextStyle(tsRaised);
   demo.raised->Font()->SetStyle({fsBold});
   demo.raised->Font()->SetColor(clNavy);
+
+  auto* bottom = new TExPanel(owner);
+  bottom->SetParent(form);
+  bottom->SetAlign(alBottom);
+  bottom->SetHeight(28);
+  bottom->SetBorderOuter(fsGroove);
+  bottom->SetBorderSides({sdTop});
+
+  demo.hint = new TExLabel(owner);
+  demo.hint->SetParent(bottom);
+  demo.hint->SetBounds(10, 7, 240, 16);
+  demo.hint->SetCaption("Converting clip.avi to MP4...");
+  demo.hint->SetTextStyle(tsRecessed);
+  demo.hint->SetLightTextStyle(true);
+  demo.hint->Font()->SetColor(clBlack);
+  demo.hint->SetBlinkColor(clRed);
+  demo.hint->SetBlinkIntervalOff(200);
+  demo.hint->SetBlinkIntervalOn(200);
+  demo.hint->SetBlinking(true);
+
+  demo.link = new TExURLLabel(owner);
+  demo.link->SetParent(bottom);
+  demo.link->SetBounds(300, 7, 200, 16);
+  demo.link->SetCaption("https://tarnwick.example/");
 
   demo.details = new TExSizePanel(owner);
   demo.details->SetParent(form);
