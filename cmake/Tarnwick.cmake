@@ -96,11 +96,33 @@ if(TARNWICK_PCH AND CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_
        $<$<CONFIG:Release>:-Wno-stringop-overread>)
 endif()
 
+# A library's units are mostly the same headers over again: compiled TARNWICK_UNITY_BATCH at a time
+# in one unit, a library builds in a fraction of the CPU time. Libraries join with
+# tarnwick_warnings(<target> UNITY); their files then share units, so a name in a file's anonymous
+# namespace must be unique in its library (a file's logger is k<File>Log) and a helper that several
+# files need lives in one private header. On in Release builds (CI's first step and every build
+# before landing, so that a clash shows there); off by default in the others, so that editing a
+# file recompiles it alone.
+if(CMAKE_BUILD_TYPE STREQUAL "Release")
+  set(tarnwick_unity_default ON)
+else()
+  set(tarnwick_unity_default OFF)
+endif()
+option(TARNWICK_UNITY_LIBS "Compile the files of libraries marked UNITY TARNWICK_UNITY_BATCH at a time in one unit" ${tarnwick_unity_default})
+set(TARNWICK_UNITY_BATCH 8 CACHE STRING "Source files per unit of a library's unity build (0: the whole library)")
+
 # Warnings in our own code; system headers are included as SYSTEM. Every target of ours goes
-# through here, so it also takes the precompiled headers and, but for TEST_CODE (the tests' own
-# executables), the fuzzer's coverage.
+# through here, so it also takes the precompiled headers, the unity build (UNITY) and, but for
+# TEST_CODE (the tests' own executables), the fuzzer's coverage.
 function(tarnwick_warnings target)
   target_compile_options(${target} PRIVATE ${TARNWICK_WARNING_FLAGS})
+  if(TARNWICK_UNITY_LIBS AND "UNITY" IN_LIST ARGN)
+    set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${TARNWICK_UNITY_BATCH})
+    # GCC takes the included files for headers and warns of types of their anonymous namespaces.
+    if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+      target_compile_options(${target} PRIVATE -Wno-subobject-linkage)
+    endif()
+  endif()
   if(NOT "TEST_CODE" IN_LIST ARGN)
     target_compile_options(${target} PRIVATE ${TARNWICK_COVERAGE_FLAGS})
   endif()

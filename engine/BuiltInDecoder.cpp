@@ -10,7 +10,7 @@
 
 namespace {
 
-constexpr platform::Logger kLog("engine");
+constexpr platform::Logger kBuiltInDecoderLog("engine");
 
 // The engine's Stop only reaches a loop that has begun; until the worker is inside Run, the stop
 // is repeated at this interval.
@@ -93,7 +93,7 @@ bool BuiltInDecoder::SetAudioStream(std::int32_t index) {
 
 std::int32_t BuiltInDecoder::ClampStream(std::int32_t index, std::int32_t count, const char* kind) {
   const std::int32_t clamped = count <= 0 ? 0 : index < 0 ? 0 : index >= count ? count - 1 : index;
-  if (clamped != index) kLog.printf("%s stream %d clamped to %d: the source has %d", kind, index, clamped, count);
+  if (clamped != index) kBuiltInDecoderLog.printf("%s stream %d clamped to %d: the source has %d", kind, index, clamped, count);
   return clamped;
 }
 
@@ -115,7 +115,7 @@ bool BuiltInDecoder::OpenDecoder(std::int32_t formatCode) {
   MediaInfo = BriskletMediaInfo{};
   Decoder->GetMediaInfo(&MediaInfo);
   if (!MediaInfo.valid) {
-    kLog.printf("the codec engine cannot read %s", SourcePath.c_str());
+    kBuiltInDecoderLog.printf("the codec engine cannot read %s", SourcePath.c_str());
     CloseDecoder();
     return false;
   }
@@ -127,13 +127,13 @@ bool BuiltInDecoder::OpenDecoder(std::int32_t formatCode) {
     if (MediaInfo.audioStreamCount > 0) Decoder->SelectAudioStream(AudioStreamIndex);
     // A refused range would otherwise decode the whole file.
     if (Decoder->SetRange(RangeStart, RangeEnd) != 0) {
-      kLog.printf("decode range %.3f to %.3f s of %s refused", RangeStart, RangeEnd, SourcePath.c_str());
+      kBuiltInDecoderLog.printf("decode range %.3f to %.3f s of %s refused", RangeStart, RangeEnd, SourcePath.c_str());
     } else {
       prepared = Decoder->Prepare() == 0;
     }
   }
   if (!opened || !prepared) {
-    kLog.printf("cannot %s the decoding of %s", opened ? "prepare" : "open", SourcePath.c_str());
+    kBuiltInDecoderLog.printf("cannot %s the decoding of %s", opened ? "prepare" : "open", SourcePath.c_str());
     CloseDecoder();
     return false;
   }
@@ -142,7 +142,7 @@ bool BuiltInDecoder::OpenDecoder(std::int32_t formatCode) {
 
 bool BuiltInDecoder::StartDecode() {
   if (!FileExists(SourcePath)) {
-    kLog.printf("cannot decode %s: the file does not exist", SourcePath.c_str());
+    kBuiltInDecoderLog.printf("cannot decode %s: the file does not exist", SourcePath.c_str());
     return false;
   }
   if (Decoder) {
@@ -161,7 +161,7 @@ bool BuiltInDecoder::StartDecode() {
 
 bool BuiltInDecoder::StartPreview(void* window) {
   if (!FileExists(SourcePath)) {
-    kLog.printf("cannot preview %s: the file does not exist", SourcePath.c_str());
+    kBuiltInDecoderLog.printf("cannot preview %s: the file does not exist", SourcePath.c_str());
     return false;
   }
   if (!Decoder && !OpenDecoder(vfYUY2)) return false;

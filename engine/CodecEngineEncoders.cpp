@@ -12,7 +12,7 @@
 
 namespace {
 
-constexpr platform::Logger kLog("engine");
+constexpr platform::Logger kCodecEngineEncodersLog("engine");
 
 // Stands for DivX in the codec tables: Xvid written with the DIVX four-character code.
 constexpr const char* kDivX = "divx";
@@ -76,12 +76,12 @@ std::unique_ptr<TEncoderObject> CreateConfigured(const Profile& profile, const T
 
 TCodecEngineEncoderObject::TCodecEngineEncoderObject(const TEncoderSetup& setup) : TEncoderObject(setup) {
   Session.reset(CodecEngine().CreateEncodeSession(OutputFile.c_str()));
-  if (!Session) kLog.printf("the codec engine gave no encoder session for %s", OutputFile.c_str());
+  if (!Session) kCodecEngineEncodersLog.printf("the codec engine gave no encoder session for %s", OutputFile.c_str());
 }
 
 TCodecEngineEncoderObject::~TCodecEngineEncoderObject() {
   if (!Session) return;
-  if (Session->EndEncode() != 0) kLog.printf("%s was not finished", OutputFile.c_str());
+  if (Session->EndEncode() != 0) kCodecEngineEncodersLog.printf("%s was not finished", OutputFile.c_str());
   ReleaseSession();
 }
 
@@ -124,7 +124,7 @@ bool TCodecEngineEncoderObject::ConfigureSession(const SessionPlan& plan, const 
                     (!plan.VideoCodecFirst || videoCodec()) && (!plan.BitExact || option("bitexact", "1")) &&
                     (!FixAspect || option("fix_aspect_ratio", "1"));
   if (configured && (width < 2 || height < 2)) {
-    kLog.printf("%s: output size %dx%d is too small (a crop larger than the %dx%d source?)", OutputFile.c_str(), width,
+    kCodecEngineEncodersLog.printf("%s: output size %dx%d is too small (a crop larger than the %dx%d source?)", OutputFile.c_str(), width,
                 height, SourceWidth, SourceHeight);
     configured = false;
     step = "the output size";
@@ -155,7 +155,7 @@ bool TCodecEngineEncoderObject::ConfigureSession(const SessionPlan& plan, const 
     configured = name == "f" ? call("SetFormat", Session->SetFormat(value.c_str())) : option(name.c_str(), value);
   }
   if (!configured) {
-    kLog.printf("%s: the encoder session refused %s; nothing will be written", OutputFile.c_str(), step);
+    kCodecEngineEncodersLog.printf("%s: the encoder session refused %s; nothing will be written", OutputFile.c_str(), step);
     ReleaseSession();
   }
   return configured;
@@ -170,13 +170,13 @@ bool TCodecEngineEncoderObject::Open() {
                                                              {"rec_timestamp", &Year}};
   for (const auto& [name, value] : tags) {
     if (Session->SetOption(name, value->c_str()) != 0) {
-      kLog.printf("%s: the encoder session refused the tag %s", OutputFile.c_str(), name);
+      kCodecEngineEncodersLog.printf("%s: the encoder session refused the tag %s", OutputFile.c_str(), name);
       ReleaseSession();
       return false;
     }
   }
   if (Session->BeginEncode() == 0) return true;
-  kLog.printf("cannot begin writing %s", OutputFile.c_str());
+  kCodecEngineEncodersLog.printf("cannot begin writing %s", OutputFile.c_str());
   Session->EndEncode();
   ReleaseSession();
   return false;
@@ -185,7 +185,7 @@ bool TCodecEngineEncoderObject::Open() {
 bool TCodecEngineEncoderObject::Close() {
   if (!Session) return true;
   const bool finished = Session->EndEncode() == 0;
-  if (!finished) kLog.printf("%s was not finished", OutputFile.c_str());
+  if (!finished) kCodecEngineEncodersLog.printf("%s was not finished", OutputFile.c_str());
   ReleaseSession();
   return finished;
 }

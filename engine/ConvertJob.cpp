@@ -26,7 +26,7 @@ std::atomic<TConvertJob*> CurrentConvertJob{nullptr};
 
 namespace {
 
-constexpr platform::Logger kLog("engine");
+constexpr platform::Logger kConvertJobLog("engine");
 
 // The longest message wait of the conversion loop when nothing wakes it.
 constexpr DWORD kWaitSliceMs = 100;
@@ -103,7 +103,7 @@ StreamChooser& InstalledChooser() {
 
 std::int32_t Clamp(std::int32_t index, std::int32_t count, const char* kind) {
   const std::int32_t clamped = count <= 0 ? 0 : index < 0 ? 0 : index >= count ? count - 1 : index;
-  if (clamped != index) kLog.printf("%s stream %d clamped to %d: the source has %d", kind, index, clamped, count);
+  if (clamped != index) kConvertJobLog.printf("%s stream %d clamped to %d: the source has %d", kind, index, clamped, count);
   return clamped;
 }
 
@@ -175,7 +175,7 @@ bool TConvertJob::ChooseStreams(bool valid) {
   try {
     method = TIniFile(LastSettingsFileName()).ReadInteger(kLastSettingsSection, "MultiStreamsMethod", 0);
   } catch (const EIniFileException& exception) {
-    kLog.printf("MultiStreamsMethod not read (%s): the first streams are converted", exception.Message.c_str());
+    kConvertJobLog.printf("MultiStreamsMethod not read (%s): the first streams are converted", exception.Message.c_str());
   }
   VideoStreamIndex = 0;
   AudioStreamIndex = 0;
@@ -206,7 +206,7 @@ void TConvertJob::MakeOutputPathUnique() {
   const std::string stem = ChangeFileExt(OutputPath, "");
   std::string candidate = OutputPath;
   for (unsigned n = 1; FileExists(candidate); ++n) candidate = stem + "_" + std::to_string(n) + extension;
-  if (candidate != OutputPath) kLog.printf("%s exists: writing %s", OutputPath.c_str(), candidate.c_str());
+  if (candidate != OutputPath) kConvertJobLog.printf("%s exists: writing %s", OutputPath.c_str(), candidate.c_str());
   OutputPath = candidate;
 }
 
@@ -221,7 +221,7 @@ void TConvertJob::MarkFailed(const std::string& reason) {
     std::lock_guard lock(NotesMutex);
     if (FailureReason.empty()) {
       FailureReason = reason;
-      kLog.printf("%s: %s", Source.GetFileName().c_str(), reason.c_str());
+      kConvertJobLog.printf("%s: %s", Source.GetFileName().c_str(), reason.c_str());
     }
   }
   RunFailed = true;
@@ -366,7 +366,7 @@ void TConvertJob::Convert() {
   // finishes the file after joining the decoder.
   while (!RunEnded()) {
     if (platform::PumpUntil([this] { return RunEnded(); }, kWaitSliceMs) == platform::PumpResult::Quit) {
-      kLog.printf("the program is closing: the conversion of %s stops", Source.GetFileName().c_str());
+      kConvertJobLog.printf("the program is closing: the conversion of %s stops", Source.GetFileName().c_str());
       StopRequested = true;
     }
   }
@@ -389,7 +389,7 @@ void TConvertJob::TearDown(bool decoderStarted) {
   if (!decoderStarted) {
     // Nothing was decoded: whatever Open created goes (the name was free before this run).
     std::error_code error;
-    if (fs::remove(OutputPath, error)) kLog.printf("%s removed: the conversion did not start", OutputPath.c_str());
+    if (fs::remove(OutputPath, error)) kConvertJobLog.printf("%s removed: the conversion did not start", OutputPath.c_str());
   } else if (DecodeEnded && !StopRequested && !RunFailed) {
     // After a stop the callbacks dropped what came: such a file is never complete.
     if (decoderFailed) {
@@ -407,7 +407,7 @@ void TConvertJob::TearDown(bool decoderStarted) {
     // stopped run keeps its partial file, as the user asked for.
     std::error_code error;
     if (decoderStarted && fs::remove(OutputPath, error))
-      kLog.printf("%s removed: the conversion failed", OutputPath.c_str());
+      kConvertJobLog.printf("%s removed: the conversion failed", OutputPath.c_str());
   }
   CurrentConvertJob = nullptr;
   // No decoder thread is left to read an older hook entry.
@@ -437,7 +437,7 @@ void TConvertJob::CheckWhatCameThrough() {
   if (announced > 0 && ended < announced - std::max(kTruncationSlack, announced * 0.01)) {
     std::lock_guard lock(NotesMutex);
     Warning = Text("the source ended at %.2f s of the %.2f s it announces", ended, announced);
-    kLog.printf("%s: %s", Source.GetFileName().c_str(), Warning.c_str());
+    kConvertJobLog.printf("%s: %s", Source.GetFileName().c_str(), Warning.c_str());
   }
 }
 
@@ -515,7 +515,7 @@ bool TConvertJob::OnVideoFrame(double startSeconds, double stopSeconds, std::uin
     }
     if (!job->Encoder->EncodeVideo(frame, startSeconds, stopSeconds)) job->MarkFailed("a picture was not encoded");
   } catch (const std::exception& exception) {
-    kLog.printf("encoding a frame failed: %s", exception.what());
+    kConvertJobLog.printf("encoding a frame failed: %s", exception.what());
     job->MarkFailed();
     return false;
   }
@@ -542,7 +542,7 @@ bool TConvertJob::OnAudioSamples(double startSeconds, double stopSeconds, std::u
     if (!job->Encoder->EncodeAudio(data, byteLength, startSeconds, stopSeconds)) job->MarkFailed("sound was not encoded");
     ++job->AudioBlocksEncoded;
   } catch (const std::exception& exception) {
-    kLog.printf("encoding audio failed: %s", exception.what());
+    kConvertJobLog.printf("encoding audio failed: %s", exception.what());
     job->MarkFailed();
     return false;
   }

@@ -11,7 +11,7 @@
 
 namespace {
 
-constexpr platform::Logger kLog("engine");
+constexpr platform::Logger kDecoderModeMapLog("engine");
 constexpr const char* kDefaultSection = "Default";
 constexpr const char* kDefaultKey = "DefaultDecoderMode";
 constexpr const char* kExtSection = "Ext";
@@ -56,7 +56,7 @@ bool TDecoderModeMap::LoadFromFile(const std::string& path) {
       item.Note = ini.ReadString(written, kNoteKey, "");
       item.DecoderMode = TDecoderMode(std::uint8_t(ini.ReadInteger(written, kModeKey, 0)));
       if (item.DecoderMode > dmDirectShowOnly) {
-        kLog.printf("%s: decoder mode %d of %s is not 0 to 3; no back-end will be tried for it", path.c_str(),
+        kDecoderModeMapLog.printf("%s: decoder mode %d of %s is not 0 to 3; no back-end will be tried for it", path.c_str(),
                     int(item.DecoderMode), item.Extension.c_str());
       }
       entries_.emplace(item.Extension, std::move(item));
@@ -78,7 +78,7 @@ bool TDecoderModeMap::SaveToFile(const std::string& path) const {
     }
     ini.UpdateFile();
   } catch (const EIniFileException& exception) {
-    kLog.printf("the decoder-mode table was not saved: %s", exception.Message.c_str());
+    kDecoderModeMapLog.printf("the decoder-mode table was not saved: %s", exception.Message.c_str());
     return false;
   }
   return true;
@@ -90,7 +90,7 @@ bool TDecoderModeMap::SetItem(const TDecoderModeMapItem& item) {
   if (stored.Extension.empty() || !platform::IniDocument::IsValidKeyName(stored.Extension) ||
       !platform::IniDocument::IsValidSectionName(stored.Extension) ||
       stored.Extension.find_first_of(" \t") != std::string::npos) {
-    kLog.printf("decoder mode refused for extension \"%s\"", item.Extension.c_str());
+    kDecoderModeMapLog.printf("decoder mode refused for extension \"%s\"", item.Extension.c_str());
     return false;
   }
   entries_.insert_or_assign(stored.Extension, std::move(stored));

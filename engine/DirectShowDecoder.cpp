@@ -13,7 +13,7 @@ std::atomic<DirectShowDecoder*> ActiveDirectShowDecoder{nullptr};
 
 namespace {
 
-constexpr platform::Logger kLog("engine");
+constexpr platform::Logger kDirectShowDecoderLog("engine");
 
 // The frame formats asked for, most wanted first: a conversion takes the encoders' own format
 // first, a preview what the preview converter reads.
@@ -66,7 +66,7 @@ DecodeParams DirectShowDecoder::BaseParams(std::span<const TVideoFormatCode> for
 
 bool DirectShowDecoder::StartDecode() {
   if (!FileExists(SourcePath)) {
-    kLog.printf("cannot decode %s: the file does not exist", SourcePath.c_str());
+    kDirectShowDecoderLog.printf("cannot decode %s: the file does not exist", SourcePath.c_str());
     return false;
   }
   if (Session) {
@@ -87,7 +87,7 @@ bool DirectShowDecoder::StartDecode() {
   params.audioCallback = AudioCallback ? &DirectShowDecoder::OnAudioThunk : nullptr;
   ActiveDirectShowDecoder = this;
   if (!DS_SetBrantloweParameters(Session, &params)) {
-    kLog.printf("DirectShow cannot decode %s", SourcePath.c_str());
+    kDirectShowDecoderLog.printf("DirectShow cannot decode %s", SourcePath.c_str());
     CloseSession();
     return false;
   }
@@ -97,7 +97,7 @@ bool DirectShowDecoder::StartDecode() {
 
 bool DirectShowDecoder::StartPreview(void*) {
   if (!FileExists(SourcePath)) {
-    kLog.printf("cannot preview %s: the file does not exist", SourcePath.c_str());
+    kDirectShowDecoderLog.printf("cannot preview %s: the file does not exist", SourcePath.c_str());
     return false;
   }
   if (!Session) {

@@ -10,7 +10,7 @@
 
 namespace {
 
-constexpr platform::Logger kLog("engine");
+constexpr platform::Logger kEncoderLibrariesLog("engine");
 
 struct EncoderLibraries {
   std::unique_ptr<WM9EncoderDllWarper> wm9;
@@ -38,7 +38,7 @@ void CreateEncoderLibraries() {
     real->CreateEncoderHandle();
     held.real = std::move(real);
   } else {
-    kLog("RealMedia encoder module binding not available: RealMedia output cannot be written");
+    kEncoderLibrariesLog("RealMedia encoder module binding not available: RealMedia output cannot be written");
   }
 }
 

@@ -17,7 +17,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr platform::Logger kLog("engine");
+constexpr platform::Logger kProfileManagerLog("engine");
 
 bool HasProfileExtension(const fs::path& path) { return platform::EqualsIgnoreCase(path.extension().string(), ".pf"); }
 
@@ -31,7 +31,7 @@ TProfileManager::~TProfileManager() { Clear(); }
 
 TVideoProfile* TProfileManager::GetProfile(std::int32_t index) const {
   if (index < 0 || index >= GetCount()) {
-    kLog.printf("no profile at position %d of %d", index, GetCount());
+    kProfileManagerLog.printf("no profile at position %d of %d", index, GetCount());
     return nullptr;
   }
   return ProfileList[size_t(index)].get();
@@ -80,7 +80,7 @@ void TProfileManager::ScanProfiles() {
         AppMessageBox("Failed to read the Profiles file:\n" + path, kProductName, MB_ICONHAND | MB_OK);
         return;
       case ProfileFileStatus::UnknownFormat:
-      case ProfileFileStatus::NotLoaded: kLog.printf("profile file %s skipped: %s", path.c_str(), file.reason.c_str()); break;
+      case ProfileFileStatus::NotLoaded: kProfileManagerLog.printf("profile file %s skipped: %s", path.c_str(), file.reason.c_str()); break;
     }
   }
 }

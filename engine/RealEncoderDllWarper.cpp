@@ -8,7 +8,7 @@
 
 namespace {
 
-constexpr platform::Logger kLog("engine");
+constexpr platform::Logger kRealEncoderDllWarperLog("engine");
 
 constexpr double kBytesPerMegabyte = 1048576.0;
 
@@ -17,14 +17,14 @@ constexpr double kBytesPerMegabyte = 1048576.0;
 RealEncoderDllWarper::RealEncoderDllWarper(const char* libraryName) {
   module = LoadLibrary(libraryName);
   if (!module) {
-    kLog.printf("the RealMedia encoding module %s did not load", libraryName);
+    kRealEncoderDllWarperLog.printf("the RealMedia encoding module %s did not load", libraryName);
     return;
   }
   int missing = 0;
   auto resolve = [&](const char* name, auto& entry) {
     entry = reinterpret_cast<std::remove_reference_t<decltype(entry)>>(GetProcAddress(module, name));
     if (!entry) {
-      kLog.printf("the RealMedia encoding module %s lacks %s", libraryName, name);
+      kRealEncoderDllWarperLog.printf("the RealMedia encoding module %s lacks %s", libraryName, name);
       ++missing;
     }
   };
@@ -65,16 +65,16 @@ void RealEncoderDllWarper::CreateEncoderHandle() {
   }
   if (!loaded) return;
   handle = Real_CreateEncoderHandle();
-  if (!handle) kLog("the RealMedia encoding module gave no session: RealMedia output cannot be written now");
+  if (!handle) kRealEncoderDllWarperLog("the RealMedia encoding module gave no session: RealMedia output cannot be written now");
 }
 
 bool RealEncoderDllWarper::Usable(const char* operation) const {
   if (!loaded) {
-    kLog.printf("RealMedia %s refused: the encoding module is not bound", operation);
+    kRealEncoderDllWarperLog.printf("RealMedia %s refused: the encoding module is not bound", operation);
     return false;
   }
   if (!handle) {
-    kLog.printf("RealMedia %s refused: no encoding session", operation);
+    kRealEncoderDllWarperLog.printf("RealMedia %s refused: no encoding session", operation);
     return false;
   }
   return true;

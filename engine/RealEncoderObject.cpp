@@ -16,7 +16,7 @@
 
 namespace {
 
-constexpr platform::Logger kLog("engine");
+constexpr platform::Logger kRealEncoderObjectLog("engine");
 
 constexpr std::int32_t kIYUV = framelayout::kIYUV;  // what the frame converter delivers
 constexpr std::int32_t kManualSettingsMode = 1;
@@ -33,11 +33,11 @@ constexpr std::int32_t kNoiseReductionHigh = 2;
 TRealEncoderObject::TRealEncoderObject(const TEncoderSetup& setup, RealEncoderDllWarper* binding)
     : TEncoderObject(setup), binding_(binding) {
   Converter.reset(Brisklet_CreateFrameConverter());
-  if (!Converter) kLog.printf("the codec engine gave no frame converter: %s gets no video", OutputFile.c_str());
+  if (!Converter) kRealEncoderObjectLog.printf("the codec engine gave no frame converter: %s gets no video", OutputFile.c_str());
 }
 
 TRealEncoderObject::~TRealEncoderObject() {
-  if (!TRealEncoderObject::Close()) kLog.printf("%s was not finished", OutputFile.c_str());
+  if (!TRealEncoderObject::Close()) kRealEncoderObjectLog.printf("%s was not finished", OutputFile.c_str());
 }
 
 std::int32_t TRealEncoderObject::OutputDimension(std::int32_t profileSize, std::int32_t sourceSize,
@@ -75,7 +75,7 @@ RealManualSettings TRealEncoderObject::ManualSettingsFor(const TRealProfile& pro
 bool TRealEncoderObject::Configure(const TRealProfile& profile) {
   configured_ = false;
   if (!binding_) {
-    kLog.printf("cannot write %s: the RealMedia encoding module is not available", OutputFile.c_str());
+    kRealEncoderObjectLog.printf("cannot write %s: the RealMedia encoding module is not available", OutputFile.c_str());
     return false;
   }
   const std::int32_t width = OutputDimension(profile.Width, SourceWidth, CropLeft, CropRight);
@@ -91,18 +91,18 @@ bool TRealEncoderObject::Configure(const TRealProfile& profile) {
   // never be begun again.
   binding_->CreateEncoderHandle();
   if (!sizeFits) {
-    kLog.printf("%s: output size %dx%d is too small (a crop larger than the %dx%d source?)", OutputFile.c_str(), width,
+    kRealEncoderObjectLog.printf("%s: output size %dx%d is too small (a crop larger than the %dx%d source?)", OutputFile.c_str(), width,
                 height, SourceWidth, SourceHeight);
     return false;
   }
   binding_->SetInputParms(1, NoAudio ? 0 : 1, width, height, SourceFrameRate, kIYUV, SourceSampleRate,
                           SourceChannels);
   if (!binding_->SetupDestinationFile(OutputFile.c_str())) {
-    kLog.printf("the RealMedia encoding module refused the destination %s", OutputFile.c_str());
+    kRealEncoderObjectLog.printf("the RealMedia encoding module refused the destination %s", OutputFile.c_str());
     return false;
   }
   if (!binding_->SetupMediaProfile(0, 0)) {
-    kLog.printf("the RealMedia encoding module refused the media profile for %s", OutputFile.c_str());
+    kRealEncoderObjectLog.printf("the RealMedia encoding module refused the media profile for %s", OutputFile.c_str());
     return false;
   }
   binding_->SetParamsMode(kManualSettingsMode);
@@ -117,7 +117,7 @@ bool TRealEncoderObject::Open() {
   if (!configured_) return false;
   if (!binding_->SetupTag(Title.c_str(), Author.c_str(), Copyright.c_str(), Comment.c_str(), "")) return false;
   if (!binding_->BeginEncoding()) {
-    kLog.printf("the RealMedia encoding module did not begin %s", OutputFile.c_str());
+    kRealEncoderObjectLog.printf("the RealMedia encoding module did not begin %s", OutputFile.c_str());
     return false;
   }
   Closed = false;
@@ -134,9 +134,9 @@ bool TRealEncoderObject::Open() {
     try {
       return (binding->EncodeVideoSample(picture, start, end) & 0xFF) != 0;
     } catch (const std::exception& error) {
-      kLog.printf("%s: a video frame failed: %s", file.c_str(), error.what());
+      kRealEncoderObjectLog.printf("%s: a video frame failed: %s", file.c_str(), error.what());
     } catch (...) {
-      kLog.printf("%s: a video frame failed", file.c_str());
+      kRealEncoderObjectLog.printf("%s: a video frame failed", file.c_str());
     }
     return false;
   };
@@ -145,15 +145,15 @@ bool TRealEncoderObject::Open() {
     try {
       return (binding->EncodeAudioSample(data, bytes, start, end) & 0xFF) != 0;
     } catch (const std::exception& error) {
-      kLog.printf("%s: an audio block failed: %s", file.c_str(), error.what());
+      kRealEncoderObjectLog.printf("%s: an audio block failed: %s", file.c_str(), error.what());
     } catch (...) {
-      kLog.printf("%s: an audio block failed", file.c_str());
+      kRealEncoderObjectLog.printf("%s: an audio block failed", file.c_str());
     }
     return false;
   };
   const bool started =
       pipeline_.StartFor(*this, pictureWidth_, pictureHeight_, makeConverter, std::move(video), std::move(audio));
-  if (!started) kLog.printf("no frame converters: no frame of %s can be encoded", OutputFile.c_str());
+  if (!started) kRealEncoderObjectLog.printf("no frame converters: no frame of %s can be encoded", OutputFile.c_str());
   return true;
 }
 

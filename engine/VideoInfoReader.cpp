@@ -19,7 +19,7 @@
 
 namespace {
 
-constexpr platform::Logger kLog("engine");
+constexpr platform::Logger kVideoInfoReaderLog("engine");
 
 template <size_t N>
 void CopyName(char (&target)[N], const char* source) {
@@ -29,7 +29,7 @@ void CopyName(char (&target)[N], const char* source) {
 
 std::int32_t ClampCount(std::int32_t count, const char* kind, const std::string& path) {
   const std::int32_t clamped = std::clamp(count, 0, TVideoInfoReader::kMaxStreams);
-  if (clamped != count) kLog.printf("%s: %d %s streams reported, %d kept", path.c_str(), count, kind, clamped);
+  if (clamped != count) kVideoInfoReaderLog.printf("%s: %d %s streams reported, %d kept", path.c_str(), count, kind, clamped);
   return clamped;
 }
 
@@ -64,7 +64,7 @@ bool TVideoInfoReader::Read() {
   const auto order = std::find_if(std::begin(kDecoderOrders), std::end(kDecoderOrders),
                                   [mode](const DecoderOrder& row) { return row.mode == mode; });
   if (order == std::end(kDecoderOrders)) {
-    kLog.printf("%s: decoder mode %d names no back-end; nothing probed", Path.c_str(), int(mode));
+    kVideoInfoReaderLog.printf("%s: decoder mode %d names no back-end; nothing probed", Path.c_str(), int(mode));
     return Valid;
   }
   for (const TDecoderKind kind : order->kinds) {
@@ -96,7 +96,7 @@ bool TVideoInfoReader::IsProbeable() const {
   if (::stat(Path.c_str(), &info) != 0) return true;
   std::string why;
   if (IsRegularSourceFile(Path, &why)) return true;
-  kLog.printf("%s is not probed: %s", Path.c_str(), why.c_str());
+  kVideoInfoReaderLog.printf("%s is not probed: %s", Path.c_str(), why.c_str());
   return false;
 }
 
@@ -112,7 +112,7 @@ bool TVideoInfoReader::ReadByDirectShow() {
   const bool read = DS_SetBrantloweParameters(session, &params) && DS_GetMediaInfoFromHandle(session, &info);
   DS_FreeBrantloweHandle(session);
   if (!read || !info.valid) {
-    kLog.printf("DirectShow cannot read %s", Path.c_str());
+    kVideoInfoReaderLog.printf("DirectShow cannot read %s", Path.c_str());
     return false;
   }
   Valid = true;
@@ -146,7 +146,7 @@ bool TVideoInfoReader::ReadByBuiltInDecoder() {
   BriskletMediaInfo info{};
   const bool read = decoder->Open(&params) == 0 && decoder->GetMediaInfo(&info) == 0;
   if (!read || !info.valid) {
-    kLog.printf("the codec engine cannot read %s", Path.c_str());
+    kVideoInfoReaderLog.printf("the codec engine cannot read %s", Path.c_str());
     return false;
   }
   Valid = true;
@@ -180,12 +180,12 @@ bool TVideoInfoReader::ReadByBuiltInDecoder() {
 
 const VideoStreamInfo* TVideoInfoReader::GetVideoStream(std::int32_t index) const {
   const std::int32_t clamped = std::clamp(index, 0, kMaxStreams - 1);
-  if (clamped != index) kLog.printf("video stream entry %d does not exist; entry %d given", index, clamped);
+  if (clamped != index) kVideoInfoReaderLog.printf("video stream entry %d does not exist; entry %d given", index, clamped);
   return &VideoStreams[clamped];
 }
 
 const AudioStreamInfo* TVideoInfoReader::GetAudioStream(std::int32_t index) const {
   const std::int32_t clamped = std::clamp(index, 0, kMaxStreams - 1);
-  if (clamped != index) kLog.printf("audio stream entry %d does not exist; entry %d given", index, clamped);
+  if (clamped != index) kVideoInfoReaderLog.printf("audio stream entry %d does not exist; entry %d given", index, clamped);
   return &AudioStreams[clamped];
 }

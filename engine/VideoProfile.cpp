@@ -17,7 +17,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr platform::Logger kLog("engine");
+constexpr platform::Logger kVideoProfileLog("engine");
 constexpr const char* kCommonSection = "ProfileCommon";
 constexpr const char* kParamSection = "AdditionalParam";
 constexpr const char* kUnknownName = "Unknow";
@@ -71,7 +71,7 @@ std::string TVideoProfile::FreeDefaultFileName() const {
   for (unsigned n = 1;; ++n) {
     std::string candidate = stem + "_" + std::to_string(n) + ".pf";
     if (isFree(candidate)) {
-      kLog.printf("profile \"%s\" saved as %s: its default file name belongs to another profile",
+      kVideoProfileLog.printf("profile \"%s\" saved as %s: its default file name belongs to another profile",
                   ProfileName.c_str(), candidate.c_str());
       return candidate;
     }
@@ -115,7 +115,7 @@ bool TVideoProfile::LoadAs(TProfileFormat format, const ReadSettings& readSettin
     Format = format;
     return true;
   } catch (const EIniFileException& exception) {
-    kLog.printf("cannot load the profile %s: %s", FileName.c_str(), exception.Message.c_str());
+    kVideoProfileLog.printf("cannot load the profile %s: %s", FileName.c_str(), exception.Message.c_str());
     return false;
   }
 }
@@ -135,7 +135,7 @@ bool TVideoProfile::SaveAs(const std::string& path, const WriteSettings& writeSe
     for (size_t i = 0; i < ParamNames.size(); ++i) ini.WriteString(kParamSection, ParamNames[i], ParamValues[i]);
     ini.UpdateFile();
   } catch (const EIniFileException& exception) {
-    kLog.printf("profile \"%s\" not saved: %s", ProfileName.c_str(), exception.Message.c_str());
+    kVideoProfileLog.printf("profile \"%s\" not saved: %s", ProfileName.c_str(), exception.Message.c_str());
     return false;
   }
   if (!FileName.empty() && !SameFile(FileName, target)) DeleteProfileFile();

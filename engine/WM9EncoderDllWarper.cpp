@@ -5,7 +5,7 @@
 
 namespace {
 
-constexpr platform::Logger kLog("engine");
+constexpr platform::Logger kWM9EncoderDllWarperLog("engine");
 
 // Calls `entry` with the arguments when the binding is complete; else the fallback result.
 template <class Result, class Entry, class... Args>
@@ -123,14 +123,14 @@ std::unique_ptr<WM9EncoderDllWarper> CreateWM9Encoder(const char* libraryName) {
   // Unbound, Init answers 0 without reaching the library: nothing is initialised there.
   binding->Uninit();
   if (binding->IsLoaded()) {
-    kLog.printf("the Windows Media encoder library %s did not initialise: WMV output cannot be written", libraryName);
+    kWM9EncoderDllWarperLog.printf("the Windows Media encoder library %s did not initialise: WMV output cannot be written", libraryName);
   } else if (!binding->MissingEntryPoints().empty()) {
     std::string names;
     for (const std::string& name : binding->MissingEntryPoints()) names += (names.empty() ? "" : ", ") + name;
-    kLog.printf("the Windows Media encoder library %s lacks %s: WMV output cannot be written", libraryName,
+    kWM9EncoderDllWarperLog.printf("the Windows Media encoder library %s lacks %s: WMV output cannot be written", libraryName,
                 names.c_str());
   } else {
-    kLog.printf("the Windows Media encoder library %s is not available: WMV output cannot be written", libraryName);
+    kWM9EncoderDllWarperLog.printf("the Windows Media encoder library %s is not available: WMV output cannot be written", libraryName);
   }
   return nullptr;
 }

@@ -11,10 +11,10 @@
 
 namespace {
 
-constexpr platform::Logger kLog("engine");
+constexpr platform::Logger kWMVEncoderObjectLog("engine");
 
 // The frame layout the object declares to the library: planar YUV 4:2:0, Y then U then V.
-constexpr int kIYUV = framelayout::kIYUV;
+constexpr int kWmvIYUV = framelayout::kIYUV;
 
 // Buffer windows, quality and key-frame spacing the program always asks for.
 constexpr int kAudioBufferWindowMs = 1000;
@@ -30,10 +30,10 @@ TWMVEncoderObject::TWMVEncoderObject(const TEncoderSetup& setup, WM9EncoderDllWa
     : TEncoderObject(setup), Binding(binding) {
   Converter.reset(Brisklet_CreateFrameConverter());
   if (!Converter) {
-    kLog.printf("the codec engine gave no frame converter: no frame of %s can be encoded", OutputFile.c_str());
+    kWMVEncoderObjectLog.printf("the codec engine gave no frame converter: no frame of %s can be encoded", OutputFile.c_str());
   }
   if (!Binding)
-    kLog.printf("the Windows Media encoder library is not available: %s cannot be written", OutputFile.c_str());
+    kWMVEncoderObjectLog.printf("the Windows Media encoder library is not available: %s cannot be written", OutputFile.c_str());
 }
 
 TWMVEncoderObject::~TWMVEncoderObject() {
@@ -97,7 +97,7 @@ void TWMVEncoderObject::Configure(const TWMVProfile& profile) {
 
   wmv.SetVideoWidth(width);
   wmv.SetVideoHeight(height);
-  wmv.SetInputParms(1, NoAudio ? 0 : 1, width, height, SourceFrameRate, kIYUV, SourceSampleRate, SourceChannels);
+  wmv.SetInputParms(1, NoAudio ? 0 : 1, width, height, SourceFrameRate, kWmvIYUV, SourceSampleRate, SourceChannels);
   wmv.SetupDestinationFile(OutputFile.c_str());
 }
 
@@ -105,7 +105,7 @@ bool TWMVEncoderObject::Open() {
   if (!Binding) return false;
   Binding->SetVideoTag(Title.c_str(), Author.c_str(), Copyright.c_str(), Comment.c_str(), "");
   if (!Accepted(Binding->BeginEncoding())) {
-    kLog.printf("the Windows Media encoder library cannot begin writing %s", OutputFile.c_str());
+    kWMVEncoderObjectLog.printf("the Windows Media encoder library cannot begin writing %s", OutputFile.c_str());
     return false;
   }
   const auto makeConverter = [this]() {
@@ -124,7 +124,7 @@ bool TWMVEncoderObject::Open() {
   };
   const bool started =
       Pipeline.StartFor(*this, PictureWidth, PictureHeight, makeConverter, std::move(video), std::move(audio));
-  if (!started) kLog.printf("no frame converters: no frame of %s can be encoded", OutputFile.c_str());
+  if (!started) kWMVEncoderObjectLog.printf("no frame converters: no frame of %s can be encoded", OutputFile.c_str());
   return true;
 }
 

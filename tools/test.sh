@@ -30,9 +30,11 @@ export TMPDIR=${TMPDIR:-/tmp}
 # Clang's compile time (the sanitizer and fuzz builds); GCC 12 compiles slower with them than
 # without (a unit maps the header's 60 to 100 MB), so the Release build, GCC's, goes without.
 export TARNWICK_PCH=${TARNWICK_PCH:-ON}
-# Test files compile a few at a time in one unit: a third of their CPU time.
+# Test files compile a few at a time in one unit: a third of their CPU time; library files eight
+# at a time (the default in Release builds).
 export TARNWICK_UNITY_TESTS=${TARNWICK_UNITY_TESTS:-ON}
-common=(-DTARNWICK_UNITY_TESTS="$TARNWICK_UNITY_TESTS")
+export TARNWICK_UNITY_LIBS=${TARNWICK_UNITY_LIBS:-ON}
+common=(-DTARNWICK_UNITY_TESTS="$TARNWICK_UNITY_TESTS" -DTARNWICK_UNITY_LIBS="$TARNWICK_UNITY_LIBS")
 
 # Sanitizer reports need file and line only: line tables build faster than full debug information.
 line_tables=(-DCMAKE_C_FLAGS_DEBUG=-g1 -DCMAKE_CXX_FLAGS_DEBUG=-g1)

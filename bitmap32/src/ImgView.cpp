@@ -14,7 +14,7 @@
 namespace Bmp32 {
 namespace {
 
-bool Inside(const TRect& r, int x, int y) { return x >= r.left && x < r.right && y >= r.top && y < r.bottom; }
+bool InView(const TRect& r, int x, int y) { return x >= r.left && x < r.right && y >= r.top && y < r.bottom; }
 
 // Holds the view's scroll lock: the bars' own change events are the view's doing meanwhile.
 class ScrollLock {
@@ -276,7 +276,7 @@ void TCustomImgView32::Paint() {
 }
 
 void TCustomImgView32::MouseMove(TShiftState shift, int x, int y) {
-  const bool overGrip = IsSizeGripVisible() && Inside(GripRect(), x, y);
+  const bool overGrip = IsSizeGripVisible() && InView(GripRect(), x, y);
   // The layers choose the screen cursor on every move; the grip's wins over their choice, and
   // once the pointer leaves the grip only the grip's own cursor is taken back.
   TCustomImage32::MouseMove(shift, x, y);
@@ -291,7 +291,7 @@ void TCustomImgView32::MouseMove(TShiftState shift, int x, int y) {
 
 void TCustomImgView32::MouseDown(TMouseButton button, TShiftState shift, int x, int y) {
   auto* form = dynamic_cast<TCustomForm*>(Owner());
-  if (IsSizeGripVisible() && Inside(GripRect(), x, y) && form && form->HandleAllocated()) {
+  if (IsSizeGripVisible() && InView(GripRect(), x, y) && form && form->HandleAllocated()) {
     if (Application) Application->ProcessMessages();
     if (Mouse()->Capture()) Mouse()->SetCapture(nullptr);
     const TPoint screen = ClientToScreen(TPoint{x, y});

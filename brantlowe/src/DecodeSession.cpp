@@ -13,7 +13,7 @@ using namespace dshow;
 
 namespace {
 
-constexpr platform::Logger kLog("brantlowe");
+constexpr platform::Logger kDecodeSessionLog("brantlowe");
 constexpr std::uint32_t kSeekFlags = AM_SEEKING_AbsolutePositioning | AM_SEEKING_SeekToKeyFrame;  // 5
 
 Pin* FirstPin(const BaseFilter& filter, PIN_DIRECTION direction) {
@@ -67,7 +67,7 @@ bool DecodeSession::SetParameters(const DecodeParams* params) {
   formatCount_ = params->formatCount;
   std::copy(std::begin(params->preferredFormats), std::end(params->preferredFormats), preferredFormats_);
   if (params->sourceKind != 1) {
-    kLog.printf("source kind %u refused: only files are decoded", unsigned(params->sourceKind));
+    kDecodeSessionLog.printf("source kind %u refused: only files are decoded", unsigned(params->sourceKind));
     return false;
   }
   const std::string path = params->path ? params->path : "";
@@ -80,7 +80,7 @@ bool DecodeSession::OpenFile(const std::string& path) {
   sourcePath_ = path;
   if (FAILED(graph_->RenderFile(path))) return false;
   if (!InsertAudioGrabber()) {
-    kLog.printf("%s: the audio cannot be delivered as 16-bit PCM", path.c_str());
+    kDecodeSessionLog.printf("%s: the audio cannot be delivered as 16-bit PCM", path.c_str());
     return false;
   }
   mediaInfo_ = DecodeMediaInfo{};
@@ -88,7 +88,7 @@ bool DecodeSession::OpenFile(const std::string& path) {
   if (!keepVideoRenderer_ && !ReplaceVideoRenderer()) return false;
   if (!keepAudioRenderer_ && !ReplaceAudioRenderer()) return false;
   if (!InsertVideoGrabber()) {
-    kLog.printf("%s: none of the preferred frame formats connects", path.c_str());
+    kDecodeSessionLog.printf("%s: none of the preferred frame formats connects", path.c_str());
     return false;
   }
   if (freeRunning_) graph_->SetSyncSource(false);
@@ -318,7 +318,7 @@ bool DecodeSession::Start() {
   if (videoGrabber_) videoGrabber_->SetCallback(deliverVideo_ ? &DecodeSession::OnVideoSample : nullptr, this);
   if (audioGrabber_) audioGrabber_->SetCallback(deliverAudio_ ? &DecodeSession::OnAudioSample : nullptr, this);
   if (FAILED(graph_->Run())) {
-    kLog.printf("%s cannot be decoded", sourcePath_.c_str());
+    kDecodeSessionLog.printf("%s cannot be decoded", sourcePath_.c_str());
     failedRun_ = true;
     return false;
   }
@@ -389,7 +389,7 @@ void DecodeSession::HandleGraphEvents() {
       StopRun(false);
     } else if (code == EC_USERABORT || code == EC_ERRORABORT || code == EC_DEVICE_LOST) {
       // Only a real end of stream completes a run.
-      kLog.printf("%s: the graph stopped on an error (event %ld)", sourcePath_.c_str(), code);
+      kDecodeSessionLog.printf("%s: the graph stopped on an error (event %ld)", sourcePath_.c_str(), code);
       StopRun(true);
     }
   }

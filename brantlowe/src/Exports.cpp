@@ -11,7 +11,7 @@
 
 namespace {
 
-constexpr platform::Logger kLog("brantlowe");
+constexpr platform::Logger kExportsLog("brantlowe");
 
 brantlowe::DecodeSession* SessionOf(BrantloweHandle handle) { return static_cast<brantlowe::DecodeSession*>(handle); }
 
@@ -19,7 +19,7 @@ brantlowe::DecodeSession* SessionOf(BrantloweHandle handle) { return static_cast
 template <class Result, class Body>
 Result Guarded(BrantloweHandle handle, Result fallback, Body body) {
   if (!handle) return fallback;
-  return platform::GuardExport(kLog, "a session operation", fallback, [&] { return body(*SessionOf(handle)); });
+  return platform::GuardExport(kExportsLog, "a session operation", fallback, [&] { return body(*SessionOf(handle)); });
 }
 
 }  // namespace
@@ -31,7 +31,7 @@ BRANTLOWE_EXPORT bool DS_GetMediaInfo(const char* path, DecodeMediaInfo* info) {
   // free-running.
   const std::string operation = std::string("reading the media information of ") + path;
   bool completed = false;
-  const bool valid = platform::GuardExport(kLog, operation.c_str(), false, [&] {
+  const bool valid = platform::GuardExport(kExportsLog, operation.c_str(), false, [&] {
     brantlowe::DecodeSession session;
     DecodeParams params{};
     params.lock = 1;
@@ -50,7 +50,7 @@ BRANTLOWE_EXPORT bool DS_GetMediaInfo(const char* path, DecodeMediaInfo* info) {
 }
 
 BRANTLOWE_EXPORT BrantloweHandle DS_CreateBrantloweHandle() {
-  return platform::GuardExport(kLog, "creating a session", BrantloweHandle(nullptr), [] {
+  return platform::GuardExport(kExportsLog, "creating a session", BrantloweHandle(nullptr), [] {
     // Owned by the caller's handle until DS_FreeBrantloweHandle.
     return static_cast<BrantloweHandle>(new brantlowe::DecodeSession());
   });

@@ -10,7 +10,7 @@
 namespace quaverlin {
 namespace {
 
-constexpr platform::Logger kLog("quaverlin");
+constexpr platform::Logger kEncoderModuleLog("quaverlin");
 constexpr char kModuleName[] = "Real Media Encoder";
 constexpr char kFileFilter[] = "Real Audio Files [*.ra]|*.ra";
 
@@ -32,7 +32,7 @@ int ModuleInit(const char* outputPath, const EncoderTagSource* tags, EncoderAudi
                const EncoderModuleOption* options, int optionCount) {
   try {
     if (!record) {
-      kLog("module begin without an audio record refused");
+      kEncoderModuleLog("module begin without an audio record refused");
       return -1;
     }
     RealEncodeSession& session = ModuleSession();
@@ -47,7 +47,7 @@ int ModuleInit(const char* outputPath, const EncoderTagSource* tags, EncoderAudi
     session.SetDestination(outputPath);
     session.SetModes(0, 0);
     int audience = 0;
-    if (optionCount > 0 && !options) kLog("module options counted but not given: audience 0");
+    if (optionCount > 0 && !options) kEncoderModuleLog("module options counted but not given: audience 0");
     for (int i = 0; options && i < optionCount; ++i) {
       if (options[i].key == 0) {
         audience = options[i].value;
@@ -62,7 +62,7 @@ int ModuleInit(const char* outputPath, const EncoderTagSource* tags, EncoderAudi
     record->outputBlockHint = 512;
     return realsdk::Succeeded(session.BeginEncoding()) ? 0 : -1;
   } catch (const std::exception& error) {
-    kLog.printf("module begin failed: %s", error.what());
+    kEncoderModuleLog.printf("module begin failed: %s", error.what());
     return -1;
   }
 }
@@ -72,13 +72,13 @@ int ModuleEncode(EncoderAudioRecord* record) {
     if (!record) return -1;
     const long long bytes = 2LL * record->outputChannels * record->samplesPerChannel;
     if (bytes < 0 || bytes > INT_MAX) {
-      kLog.printf("module block of %d channels x %d samples refused", record->outputChannels,
+      kEncoderModuleLog.printf("module block of %d channels x %d samples refused", record->outputChannels,
                   record->samplesPerChannel);
       return -1;
     }
     return realsdk::Succeeded(ModuleSession().EncodeSample(nullptr, record->data, int(bytes))) ? 0 : -1;
   } catch (const std::exception& error) {
-    kLog.printf("module encode failed: %s", error.what());
+    kEncoderModuleLog.printf("module encode failed: %s", error.what());
     return -1;
   }
 }
@@ -87,7 +87,7 @@ int ModuleEnd(void*) {
   try {
     ModuleSession().EndEncoding();
   } catch (const std::exception& error) {
-    kLog.printf("module end failed: %s", error.what());
+    kEncoderModuleLog.printf("module end failed: %s", error.what());
   }
   return 0;
 }

@@ -12,16 +12,16 @@
 namespace quaverlin {
 namespace {
 
-constexpr platform::Logger kLog("quaverlin");
+constexpr platform::Logger kExportsLog("quaverlin");
 
 RealEncodeSession* SessionOf(RealEncoderHandle handle, const char* function) {
-  if (!handle) kLog.printf("%s: null handle refused", function);
+  if (!handle) kExportsLog.printf("%s: null handle refused", function);
   return static_cast<RealEncodeSession*>(handle);
 }
 
 template <class Result, class Body>
 Result Guarded(const char* function, Result failure, Body&& body) {
-  return platform::GuardExport(kLog, function, failure, std::forward<Body>(body));
+  return platform::GuardExport(kExportsLog, function, failure, std::forward<Body>(body));
 }
 
 BOOL AsBool(realsdk::Result result) { return realsdk::Succeeded(result) ? TRUE : FALSE; }
@@ -42,7 +42,7 @@ RealEncoderHandle Real_CreateEncoderHandle() {
     auto session = std::make_unique<RealEncodeSession>();
     if (realsdk::Failed(session->LoadSdk()) || realsdk::Failed(session->InitOptionalSdkObjects(false)) ||
         realsdk::Failed(session->CreateJob())) {
-      quaverlin::kLog("no encoding session: the SDK did not load or made no job");
+      quaverlin::kExportsLog("no encoding session: the SDK did not load or made no job");
       return RealEncoderHandle(nullptr);
     }
     return RealEncoderHandle(session.release());
@@ -157,7 +157,7 @@ void Real_SetManualSettingsParams(RealEncoderHandle handle, const RealManualSett
   RealEncodeSession* session = SessionOf(handle, __func__);
   if (!session) return;
   if (!settings) {
-    quaverlin::kLog.printf("%s: null settings refused", __func__);
+    quaverlin::kExportsLog.printf("%s: null settings refused", __func__);
     return;
   }
   session->SetManualSettings(*settings);

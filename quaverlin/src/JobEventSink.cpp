@@ -8,7 +8,7 @@
 namespace quaverlin {
 namespace {
 
-constexpr platform::Logger kLog("quaverlin");
+constexpr platform::Logger kJobEventSinkLog("quaverlin");
 
 }  // namespace
 
@@ -43,7 +43,7 @@ realsdk::Result JobEventSink::OnEvent(std::uint32_t type, std::uint32_t value, c
       case realsdk::kEventAnalysisDone: analysisDone_ = true; break;
       case realsdk::kEventOutputFile: {
         const std::size_t length = text ? strnlen(text, kFileNameLimit + 1) : 0;
-        if (length > kFileNameLimit) kLog.printf("the job's file name is cut at %zu characters", kFileNameLimit);
+        if (length > kFileNameLimit) kJobEventSinkLog.printf("the job's file name is cut at %zu characters", kFileNameLimit);
         fileName_.assign(text ? text : "", std::min(length, kFileNameLimit));
         break;
       }

@@ -14,7 +14,7 @@
 namespace quaverlin {
 namespace {
 
-constexpr platform::Logger kLog("quaverlin");
+constexpr platform::Logger kRealEncodeSessionLog("quaverlin");
 
 using realsdk::Failed;
 using realsdk::Succeeded;
@@ -33,7 +33,7 @@ RealEncodeSession::RealEncodeSession() = default;
 RealEncodeSession::~RealEncodeSession() {
   std::lock_guard lock(mutex_);
   if (encoding_) {
-    kLog("session freed without ending: the encode is ended now");
+    kRealEncodeSessionLog("session freed without ending: the encode is ended now");
     endLocked();
   } else {
     releaseSdk();
@@ -49,7 +49,7 @@ Result RealEncodeSession::CreateJob() {
   if (!factory_) return realsdk::kFail;
   Result r = factory_->CreateInstance(realsdk::kIidEncodingJob, job_.putVoid());
   if (Failed(r)) {
-    kLog.printf("the SDK made no encoding job (0x%08x)", unsigned(r));
+    kRealEncodeSessionLog.printf("the SDK made no encoding job (0x%08x)", unsigned(r));
     return r;
   }
   Ref<JobEventSink> sink = Ref<JobEventSink>::Adopt(new JobEventSink);
@@ -60,7 +60,7 @@ Result RealEncodeSession::CreateJob() {
   Ref<realsdk::IEventManager> events;
   if (Failed(r = job_->GetEventManager(events.put()))) return r;
   r = events->Subscribe(sink.get());
-  if (Failed(r)) kLog.printf("the job refused the event sink (0x%08x)", unsigned(r));
+  if (Failed(r)) kRealEncodeSessionLog.printf("the job refused the event sink (0x%08x)", unsigned(r));
   return r;
 }
 
@@ -77,7 +77,7 @@ Result RealEncodeSession::InitOptionalSdkObjects(bool create) {
 void RealEncodeSession::ResetForNextFile() {
   std::lock_guard lock(mutex_);
   if (encoding_) {
-    kLog("a new file begins before the last one ended: the last one is ended now");
+    kRealEncodeSessionLog("a new file begins before the last one ended: the last one is ended now");
     endLocked();
   } else {
     releaseSdk();
@@ -98,7 +98,7 @@ int RealEncodeSession::SetInputParms(bool hasVideo, bool hasAudio, int width, in
   if (const framelayout::FrameFormatDescriptor* format = framelayout::FindFrameFormat(frameFormat))
     bitsPerPixel_ = format->bitsPerPixel;
   else
-    kLog.printf("unknown frame format %d: beginning will fail with video", frameFormat);
+    kRealEncodeSessionLog.printf("unknown frame format %d: beginning will fail with video", frameFormat);
   hasVideo_ = hasVideo;
   hasAudio_ = hasAudio;
   width_ = width;
@@ -121,7 +121,7 @@ void RealEncodeSession::SetUse2Pass(bool twoPasses) { twoPasses_ = twoPasses; }
 
 bool RealEncodeSession::SetAudiences(const int* indexes, int count) {
   if (count < 1 || count > kRealMaxAudiences || !indexes) {
-    kLog.printf("%d audience indexes refused: 1 to %d are taken", count, kRealMaxAudiences);
+    kRealEncodeSessionLog.printf("%d audience indexes refused: 1 to %d are taken", count, kRealMaxAudiences);
     return false;
   }
   std::copy(indexes, indexes + count, audienceIndexes_.begin());
@@ -174,7 +174,7 @@ Result RealEncodeSession::EncodeVideoSample(const void* frame, double start, dou
   if (!encoding_) return realsdk::kFail;
   if (!hasVideo_) return realsdk::kOk;
   if (!frame) {
-    kLog("video sample without a frame refused");
+    kRealEncodeSessionLog("video sample without a frame refused");
     return realsdk::kPointer;
   }
   ++videoFrames_;
@@ -189,7 +189,7 @@ Result RealEncodeSession::EncodeAudioSample(const void* data, int bytes, double 
   if (!encoding_) return realsdk::kFail;
   if (!hasAudio_) return realsdk::kOk;  // audio off: dropped
   if (bytes < 0 || (!data && bytes > 0)) {
-    kLog.printf("audio sample of %d bytes without data refused", bytes);
+    kRealEncodeSessionLog.printf("audio sample of %d bytes without data refused", bytes);
     return realsdk::kInvalidArgument;
   }
   const std::uint64_t samples = std::uint64_t(bytes) / 2 / std::uint64_t(channels_);
@@ -207,7 +207,7 @@ Result RealEncodeSession::EncodeSample(const void* videoFrame, const void* audio
   std::lock_guard lock(mutex_);
   if (!encoding_) return realsdk::kFail;
   if (audioBytes < 0 || (!audioData && audioBytes > 0)) {
-    kLog.printf("audio block of %d bytes without data refused", audioBytes);
+    kRealEncodeSessionLog.printf("audio block of %d bytes without data refused", audioBytes);
     return realsdk::kInvalidArgument;
   }
   const std::uint64_t samples = hasAudio_ ? std::uint64_t(audioBytes) / 2 / std::uint64_t(channels_) : 0;
@@ -229,7 +229,7 @@ Result RealEncodeSession::EncodeSample(const void* videoFrame, const void* audio
 Result RealEncodeSession::StartDo2Pass() {
   std::lock_guard lock(mutex_);
   if (!encoding_ || !twoPasses_ || secondPassStarted_) {
-    kLog("the analysis pass can only end once, in a running two-pass encode");
+    kRealEncodeSessionLog("the analysis pass can only end once, in a running two-pass encode");
     return realsdk::kFail;
   }
   double time = hasAudio_ ? double(audioSamples_) / sampleRate_ : 0.0;
@@ -243,7 +243,7 @@ Result RealEncodeSession::StartDo2Pass() {
   videoFrames_ = audioSamples_ = 0;
   lastVideoStart_ = lastAudioStart_ = 0;
   if (Succeeded(r) && !eventSink_->waitFor(JobEventSink::Flag::kAnalysisDone, CurrentWaitLimits().analysisDone)) {
-    kLog("the SDK did not finish the analysis pass in time");
+    kRealEncodeSessionLog("the SDK did not finish the analysis pass in time");
     r = realsdk::kFail;
   }
   secondPassStarted_ = true;
@@ -257,7 +257,7 @@ Result RealEncodeSession::EndEncoding() {
 
 Result RealEncodeSession::endLocked() {
   bool ok = encoding_;
-  if (!ok) kLog("ending a session that is not encoding: nothing is finished");
+  if (!ok) kRealEncodeSessionLog("ending a session that is not encoding: nothing is finished");
   const int rounds = twoPasses_ && !secondPassStarted_ ? 2 : 1;
   for (int round = 0; round < rounds && ok; ++round) {
     const double time = std::max(lastAudioStart_, lastVideoStart_);
@@ -265,7 +265,7 @@ Result RealEncodeSession::endLocked() {
     if (hasVideo_ && ok) ok = Succeeded(writeEndOfStream(videoSink_.get(), time == 0 ? lastVideoStart_ : time));
     if (round == 0 && rounds == 2 && ok) {
       ok = eventSink_->waitFor(JobEventSink::Flag::kAnalysisDone, CurrentWaitLimits().analysisDone);
-      if (!ok) kLog("the SDK did not finish the analysis pass in time");
+      if (!ok) kRealEncodeSessionLog("the SDK did not finish the analysis pass in time");
       videoFrames_ = audioSamples_ = 0;
       lastVideoStart_ = lastAudioStart_ = 0;
     }
@@ -273,10 +273,10 @@ Result RealEncodeSession::endLocked() {
   allocator_.reset();
   if (ok) {
     ok = eventSink_->waitFor(JobEventSink::Flag::kFinished, CurrentWaitLimits().finished);
-    if (!ok) kLog("the SDK did not finish the file in time");
+    if (!ok) kRealEncodeSessionLog("the SDK did not finish the file in time");
   }
   if (ok && eventSink_->jobFailed()) {
-    kLog("the SDK could not finish the file");
+    kRealEncodeSessionLog("the SDK could not finish the file");
     ok = false;
   }
   releaseSdk();

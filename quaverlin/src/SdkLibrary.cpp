@@ -11,7 +11,7 @@
 namespace quaverlin {
 namespace {
 
-constexpr platform::Logger kLog("quaverlin");
+constexpr platform::Logger kSdkLibraryLog("quaverlin");
 
 struct Overrides {
   std::mutex mutex;
@@ -43,7 +43,7 @@ bool BuildFolderList(const std::string& root, FolderList& list) {
     const int written = std::snprintf(list.data() + used, room, "%s=%s%s", entry[0], root.c_str(), entry[1]);
     if (written < 0 || std::size_t(written) + 1 > room) {
       list.fill(0);
-      kLog.printf("the RealCommon folder %s is too long for the SDK's folder list", root.c_str());
+      kSdkLibraryLog.printf("the RealCommon folder %s is too long for the SDK's folder list", root.c_str());
       return false;
     }
     used += std::size_t(written) + 1;
@@ -71,7 +71,7 @@ Result LoadSdk(FolderList& folderList, HMODULE* module, Ref<realsdk::IJobFactory
     const std::string file = root + "tools/libencsession.so";
     *module = LoadLibrary(file.c_str());
     if (!*module) {
-      kLog.printf("the RealMedia encoding SDK %s cannot be loaded", file.c_str());
+      kSdkLibraryLog.printf("the RealMedia encoding SDK %s cannot be loaded", file.c_str());
       return realsdk::kFail;
     }
     setAccessPath = reinterpret_cast<realsdk::SetDllAccessPathFunction>(GetProcAddress(*module, "SetDLLAccessPath"));
@@ -79,14 +79,14 @@ Result LoadSdk(FolderList& folderList, HMODULE* module, Ref<realsdk::IJobFactory
         reinterpret_cast<realsdk::CreateJobFactoryFunction>(GetProcAddress(*module, "HXTCreateJobFactory"));
   }
   if (!setAccessPath || !createFactory) {
-    kLog("the RealMedia encoding SDK lacks SetDLLAccessPath or HXTCreateJobFactory");
+    kSdkLibraryLog("the RealMedia encoding SDK lacks SetDLLAccessPath or HXTCreateJobFactory");
     UnloadSdk(*module);
     return realsdk::kFail;
   }
   Result result = setAccessPath(folderList.data());
   if (realsdk::Succeeded(result)) result = createFactory(factory->put());
   if (realsdk::Failed(result)) {
-    kLog.printf("the RealMedia encoding SDK did not start (0x%08x)", unsigned(result));
+    kSdkLibraryLog.printf("the RealMedia encoding SDK did not start (0x%08x)", unsigned(result));
     factory->reset();
     UnloadSdk(*module);
   }

@@ -13,7 +13,7 @@
 namespace quaverlin {
 namespace {
 
-constexpr platform::Logger kLog("quaverlin");
+constexpr platform::Logger kSdkListsLog("quaverlin");
 
 using realsdk::Failed;
 using realsdk::Succeeded;
@@ -38,7 +38,7 @@ void WriteAudienceFile(const std::vector<std::string>& names) {
     std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
     out << SdkLists::AudienceFileText(names);
     if (!out.flush()) {
-      kLog.printf("cannot write %s", path.c_str());
+      kSdkListsLog.printf("cannot write %s", path.c_str());
       std::error_code ignored;
       std::filesystem::remove(temporary, ignored);
       return;
@@ -46,7 +46,7 @@ void WriteAudienceFile(const std::vector<std::string>& names) {
   }
   std::error_code error;
   std::filesystem::rename(temporary, path, error);
-  if (error) kLog.printf("cannot write %s: %s", path.c_str(), error.message().c_str());
+  if (error) kSdkListsLog.printf("cannot write %s: %s", path.c_str(), error.message().c_str());
 }
 
 // The SDK objects of one list build, released in reverse order of creation.
@@ -146,7 +146,7 @@ void SdkLists::build() {
   audienceCount_ = codecCount_ = -1;
   ListBuild sdk;
   if (Failed(LoadSdk(sdk.folderList, &sdk.module, &sdk.factory)) || Failed(sdk.prepareJob())) {
-    kLog("the audience and codec lists stay empty: the SDK did not prepare a job");
+    kSdkListsLog("the audience and codec lists stay empty: the SDK did not prepare a job");
     return;
   }
 
@@ -164,7 +164,7 @@ void SdkLists::build() {
       names.push_back(name);
     }
   } else {
-    kLog.printf("no audience templates could be loaded from %s", templates.c_str());
+    kSdkListsLog.printf("no audience templates could be loaded from %s", templates.c_str());
   }
   WriteAudienceFile(names);
   audienceNames_ = std::move(names);
@@ -175,7 +175,7 @@ void SdkLists::build() {
   Ref<realsdk::IPropertyBag> filter = sdk.bag({{"pluginType", "audioStream"}});
   Ref<realsdk::ICodecList> list;
   if (!codecs || !filter || Failed(codecs->ListCodecs(filter.get(), list.put()))) {
-    kLog("the SDK did not list its audio codecs");
+    kSdkListsLog("the SDK did not list its audio codecs");
     return;
   }
   codecCount_ = int(list->GetCount());
@@ -204,12 +204,12 @@ int SdkLists::codecCount() {
 bool SdkLists::copyName(const std::vector<std::string>& names, int index, char* buffer, const char* what) {
   if (index < 0 || std::size_t(index) >= names.size()) return false;
   if (!buffer) {
-    kLog.printf("%s name %d asked without a buffer", what, index);
+    kSdkListsLog.printf("%s name %d asked without a buffer", what, index);
     return false;
   }
   const std::string& name = names[std::size_t(index)];
   const std::size_t length = std::min(name.size(), kRealNameBufferSize - 1);
-  if (length < name.size()) kLog.printf("%s name %d cut to %zu bytes", what, index, length);
+  if (length < name.size()) kSdkListsLog.printf("%s name %d cut to %zu bytes", what, index, length);
   std::memcpy(buffer, name.data(), length);
   buffer[length] = '\0';
   return true;

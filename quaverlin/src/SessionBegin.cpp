@@ -10,7 +10,7 @@
 namespace quaverlin {
 namespace {
 
-constexpr platform::Logger kLog("quaverlin");
+constexpr platform::Logger kSessionBeginLog("quaverlin");
 
 using realsdk::Failed;
 using realsdk::Succeeded;
@@ -45,7 +45,7 @@ const char* ComplexityName(int code) { return code == 0 ? "low" : code == 1 ? "m
 
 // Logs a failed step once, as it passes.
 Result Step(Result result, const char* what) {
-  if (Failed(result)) kLog.printf("%s failed (0x%08x)", what, unsigned(result));
+  if (Failed(result)) kSessionBeginLog.printf("%s failed (0x%08x)", what, unsigned(result));
   return result;
 }
 
@@ -61,27 +61,27 @@ Ref<realsdk::IPropertyBag> RealEncodeSession::newBag(std::initializer_list<std::
 
 Result RealEncodeSession::BeginEncoding() {
   if (!job_ || !factory_) {
-    kLog("cannot begin: the session has no encoding job");
+    kSessionBeginLog("cannot begin: the session has no encoding job");
     return realsdk::kFail;
   }
   if (encoding_) {
-    kLog("cannot begin: the session is already encoding");
+    kSessionBeginLog("cannot begin: the session is already encoding");
     return realsdk::kFail;
   }
   if (!paramsMode_ || *paramsMode_ > 1) {
-    kLog("cannot begin: the parameter mode is not set to 0 (audiences) or 1 (manual settings)");
+    kSessionBeginLog("cannot begin: the parameter mode is not set to 0 (audiences) or 1 (manual settings)");
     return realsdk::kFail;
   }
   if (*paramsMode_ == 1 && !manual_) {
-    kLog("cannot begin: manual mode without manual settings");
+    kSessionBeginLog("cannot begin: manual mode without manual settings");
     return realsdk::kFail;
   }
   if (hasAudio_ && sampleRate_ <= 0) {
-    kLog.printf("cannot begin: audio sample rate %d", sampleRate_);
+    kSessionBeginLog.printf("cannot begin: audio sample rate %d", sampleRate_);
     return realsdk::kFail;
   }
   if (hasVideo_ && videoFrameBytes() == 0) {
-    kLog.printf("cannot begin: video of %dx%d in frame format %d", width_, height_, frameFormat_);
+    kSessionBeginLog.printf("cannot begin: video of %dx%d in frame format %d", width_, height_, frameFormat_);
     return realsdk::kFail;
   }
   const bool manual = *paramsMode_ == 1;
@@ -100,7 +100,7 @@ Result RealEncodeSession::BeginEncoding() {
 
   videoFrames_ = audioSamples_ = 0;
   if (Succeeded(r) && !eventSink_->waitFor(JobEventSink::Flag::kStarted, CurrentWaitLimits().started)) {
-    kLog("the SDK did not report the start in time");
+    kSessionBeginLog("the SDK did not report the start in time");
     r = realsdk::kFail;
   }
   encoding_ = Succeeded(r);
@@ -143,7 +143,7 @@ Result RealEncodeSession::setupAudioPin(realsdk::IInputPlugin* input) {
   if (Failed(r = format->SetSampleFormat(1032))) return r;
   const std::uint32_t layout = ChannelLayout(channels_);
   if (layout == 0) {
-    kLog.printf("%d audio channels cannot be encoded: 1, 2, 4, 5 or 6 are taken", channels_);
+    kSessionBeginLog.printf("%d audio channels cannot be encoded: 1, 2, 4, 5 or 6 are taken", channels_);
     return realsdk::kFail;
   }
   return format->SetChannelLayout(layout);
@@ -161,7 +161,7 @@ Result RealEncodeSession::setupVideoPin(realsdk::IInputPlugin* input) {
   if (Failed(r = format->SetDimensions(std::uint32_t(width_), std::uint32_t(height_)))) return r;
   if (const int pixelFormat = PixelFormat(frameFormat_); pixelFormat >= 0)
     if (Failed(r = format->SetPixelFormat(std::uint32_t(pixelFormat)))) return r;
-  if (*paramsMode_ != 1 && frameRate_ == 0.0) kLog("input frame rate 0 declared as 24");
+  if (*paramsMode_ != 1 && frameRate_ == 0.0) kSessionBeginLog("input frame rate 0 declared as 24");
   return format->SetFrameRate(declaredFrameRate());
 }
 
@@ -200,7 +200,7 @@ Result RealEncodeSession::addPrefilters(realsdk::IInputPlugin* input) {
 bool RealEncodeSession::prepareTempFolder() {
   std::string pattern = (std::filesystem::temp_directory_path() / "tarnwick-real-XXXXXX").string();
   if (!::mkdtemp(pattern.data())) {
-    kLog.printf("cannot create a temporary folder like %s", pattern.c_str());
+    kSessionBeginLog.printf("cannot create a temporary folder like %s", pattern.c_str());
     return false;
   }
   std::lock_guard lock(outputMutex_);
@@ -238,7 +238,7 @@ Result RealEncodeSession::setupMediaProfile(Ref<realsdk::IMediaProfile>* media) 
   if (videoMode_ > 3) videoMode_ = 0;
   if (audioMode_ > 1) audioMode_ = 0;
   if (videoMode_ < 0 || audioMode_ < 0) {
-    kLog.printf("negative media profile modes %d and %d refused", videoMode_, audioMode_);
+    kSessionBeginLog.printf("negative media profile modes %d and %d refused", videoMode_, audioMode_);
     return realsdk::kFail;
   }
   static constexpr const char* kVideoModes[] = {"normal", "smooth", "sharp", "sharp"};
@@ -260,7 +260,7 @@ Result RealEncodeSession::setupManualAudience(realsdk::IMediaProfile* media) {
   if (Failed(r)) return r;
   Ref<realsdk::IAudience> chosen;
   if (audienceIndexes_[0] < 0 || Failed(r = templates->GetAudience(std::uint32_t(audienceIndexes_[0]), chosen.put()))) {
-    kLog.printf("no audience template %d", audienceIndexes_[0]);
+    kSessionBeginLog.printf("no audience template %d", audienceIndexes_[0]);
     return Failed(r) ? r : realsdk::kFail;
   }
   if (Failed(r = media->AddAudience(chosen.get()))) return r;
@@ -313,7 +313,7 @@ Result RealEncodeSession::setupManualStream(realsdk::IPropertyBag* stream) {
     if (m.VideoCodec == 2 && Failed(r = stream->SetString("encodingType", "cbr"))) return r;
     Ref<realsdk::IPropertyBag> codec = FindAudioCodec(m.AudioCodecIndex);
     if (!codec) {
-      kLog.printf("no audio codec %d", m.AudioCodecIndex);
+      kSessionBeginLog.printf("no audio codec %d", m.AudioCodecIndex);
       return realsdk::kFail;
     }
     Ref<realsdk::IObject> infoObject;
@@ -342,7 +342,7 @@ Result RealEncodeSession::setupAudienceList(realsdk::IMediaProfile* media) {
             ? realsdk::kInvalidArgument
             : templates->GetAudience(std::uint32_t(audienceIndexes_[std::size_t(i)]), audience.put());
     if (Succeeded(r)) r = media->AddAudience(audience.get());
-    if (Failed(r)) kLog.printf("audience template %d not added", audienceIndexes_[std::size_t(i)]);
+    if (Failed(r)) kSessionBeginLog.printf("audience template %d not added", audienceIndexes_[std::size_t(i)]);
   }
   return r;
 }

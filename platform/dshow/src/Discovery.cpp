@@ -19,7 +19,7 @@ namespace dshow {
 
 namespace {
 
-constexpr platform::Logger kLog("dshow");
+constexpr platform::Logger kDiscoveryLog("dshow");
 constexpr GstClockTime kDiscoverTimeout = 15 * GST_SECOND;
 constexpr GstClockTime kStartTimeout = 5 * GST_SECOND;
 
@@ -30,7 +30,7 @@ void EnsureGstreamer() {
   std::call_once(once, [] {
     GError* error = nullptr;
     if (!gst_init_check(nullptr, nullptr, &error)) {
-      kLog.printf("GStreamer cannot start: %s", error ? error->message : "unknown error");
+      kDiscoveryLog.printf("GStreamer cannot start: %s", error ? error->message : "unknown error");
       if (error) g_error_free(error);
     }
   });

@@ -13,7 +13,7 @@ namespace dshow {
 
 namespace {
 
-constexpr platform::Logger kLog("dshow");
+constexpr platform::Logger kFilterGraphLog("dshow");
 
 // What the framework's converters can make of a decoded type, in the order it tries them.
 std::vector<AM_MEDIA_TYPE> ConvertedTypes(const AM_MEDIA_TYPE& from) {
@@ -59,7 +59,7 @@ HRESULT FilterGraph::RenderFile(const std::string& path) {
   if (state_ != State_Stopped) return VFW_E_WRONG_STATE;
   const Discovery found = Discover(path);
   if (!found.readable) {
-    kLog.printf("cannot render %s: %s", path.c_str(), found.error.c_str());
+    kFilterGraphLog.printf("cannot render %s: %s", path.c_str(), found.error.c_str());
     return VFW_E_CANNOT_RENDER;
   }
   sourcePath_ = path;

@@ -18,13 +18,13 @@ namespace dshow {
 
 namespace {
 
-constexpr platform::Logger kLog("dshow");
+constexpr platform::Logger kPipelineLog("dshow");
 constexpr GstClockTime kStateTimeout = 20 * GST_SECOND;
 constexpr guint64 kStreamLead = 1 * GST_SECOND;
 
 GstElement* Make(const char* factory) {
   GstElement* element = gst_element_factory_make(factory, nullptr);
-  if (!element) kLog.printf("the GStreamer element %s is missing", factory);
+  if (!element) kPipelineLog.printf("the GStreamer element %s is missing", factory);
   return element;
 }
 
@@ -210,7 +210,7 @@ HRESULT Pipeline::BuildBranch(Pin& sourcePin, MajorType major) {
   for (GstElement* element : chain) gst_bin_add(GST_BIN(pipeline_), element);
   for (size_t i = 1; i < chain.size(); ++i) {
     if (!gst_element_link(chain[i - 1], chain[i])) {
-      kLog.printf("%s: a branch of the graph cannot be linked", graph_.SourcePath().c_str());
+      kPipelineLog.printf("%s: a branch of the graph cannot be linked", graph_.SourcePath().c_str());
       return VFW_E_CANNOT_CONNECT;
     }
   }
@@ -289,7 +289,7 @@ GstElement* Pipeline::MakeAudioSink() {
       gst_element_set_state(sink, GST_STATE_NULL);
       gst_object_unref(sink);
     }
-    kLog("no sound output opens: the audio renderer only keeps time");
+    kPipelineLog("no sound output opens: the audio renderer only keeps time");
   }
   return MakeSink(true);
 }
@@ -351,7 +351,7 @@ HRESULT Pipeline::SetState(FILTER_STATE state) {
   if (result == GST_STATE_CHANGE_ASYNC && state == State_Paused) {
     result = gst_element_get_state(pipeline_, nullptr, nullptr, kStateTimeout);
     if (result == GST_STATE_CHANGE_ASYNC) {
-      kLog.printf("%s: the pipeline did not preroll in time", graph_.SourcePath().c_str());
+      kPipelineLog.printf("%s: the pipeline did not preroll in time", graph_.SourcePath().c_str());
       return VFW_E_TIMEOUT;
     }
   }
@@ -366,7 +366,7 @@ HRESULT Pipeline::Seek(REFERENCE_TIME start, REFERENCE_TIME stop) {
   Keep(start, stop);
   if (!gst_element_seek(pipeline_, 1.0, GST_FORMAT_TIME, flags, GST_SEEK_TYPE_SET, gint64(start + origin) * 100,
                         stop >= 0 ? GST_SEEK_TYPE_SET : GST_SEEK_TYPE_NONE, stop >= 0 ? gint64(stop + origin) * 100 : -1)) {
-    kLog.printf("%s: the pipeline refused a seek", graph_.SourcePath().c_str());
+    kPipelineLog.printf("%s: the pipeline refused a seek", graph_.SourcePath().c_str());
     return E_FAIL;
   }
   GstState current = GST_STATE_NULL;
@@ -395,7 +395,7 @@ GstBusSyncReply Pipeline::OnBusMessage(GstBus*, GstMessage* message, gpointer da
       const bool fromSink = GST_IS_ELEMENT(GST_MESSAGE_SRC(message)) &&
                             GST_OBJECT_FLAG_IS_SET(GST_MESSAGE_SRC(message), GST_ELEMENT_FLAG_SINK);
       const bool deviceLost = fromSink && error && error->domain == GST_RESOURCE_ERROR;
-      kLog.printf("%s: %s", self->graph_.SourcePath().c_str(), error ? error->message : "pipeline error");
+      kPipelineLog.printf("%s: %s", self->graph_.SourcePath().c_str(), error ? error->message : "pipeline error");
       if (error) g_error_free(error);
       g_free(debug);
       if (!self->errorReported_.exchange(true)) self->graph_.NotifyEvent(deviceLost ? EC_DEVICE_LOST : EC_ERRORABORT);
@@ -424,7 +424,7 @@ void Pipeline::OnPadAdded(GstElement*, GstPad* pad, gpointer data) {
       if (branch.major != major || branch.linked) continue;
       branch.linked = true;
       if (gst_pad_link(pad, branch.head) != GST_PAD_LINK_OK) {
-        kLog.printf("%s: a decoded stream cannot reach its branch", self->graph_.SourcePath().c_str());
+        kPipelineLog.printf("%s: a decoded stream cannot reach its branch", self->graph_.SourcePath().c_str());
       }
       self->handlerCalls_.fetch_add(1, std::memory_order_acq_rel);
       return;

@@ -9,7 +9,7 @@
 namespace gossamel {
 namespace {
 
-constexpr platform::Logger kLog("gossamel");
+constexpr platform::Logger kAsfWriterLog("gossamel");
 
 void SetTag(AVDictionary** tags, const char* key, const std::string& value) {
   if (!value.empty()) av_dict_set(tags, key, value.c_str(), 0);
@@ -32,7 +32,7 @@ std::unique_ptr<AsfWriter> AsfWriter::Open(const Plan& plan, int inputFormat) {
   self->path_ = plan.destination;
   AVFormatContext* muxer = nullptr;
   if (avformat_alloc_output_context2(&muxer, nullptr, "asf", nullptr) < 0 || !muxer) {
-    kLog("no ASF muxer in this FFmpeg");
+    kAsfWriterLog("no ASF muxer in this FFmpeg");
     return nullptr;
   }
   self->muxer_.reset(muxer);
@@ -59,7 +59,7 @@ std::unique_ptr<AsfWriter> AsfWriter::Open(const Plan& plan, int inputFormat) {
   // "file:" keeps a colon in the name from being read as a protocol.
   int result = avio_open(&muxer->pb, ("file:" + plan.destination).c_str(), AVIO_FLAG_WRITE);
   if (result < 0) {
-    kLog.printf("cannot create %s: %s", plan.destination.c_str(), ErrorText(result).c_str());
+    kAsfWriterLog.printf("cannot create %s: %s", plan.destination.c_str(), ErrorText(result).c_str());
     return nullptr;
   }
   // A refused write shows at the packet that met it, not a buffer or an interleaving window later:
@@ -68,7 +68,7 @@ std::unique_ptr<AsfWriter> AsfWriter::Open(const Plan& plan, int inputFormat) {
   muxer->max_interleave_delta = AV_TIME_BASE;
   result = avformat_write_header(muxer, nullptr);
   if (result < 0) {
-    kLog.printf("cannot write the header of %s: %s", plan.destination.c_str(), ErrorText(result).c_str());
+    kAsfWriterLog.printf("cannot write the header of %s: %s", plan.destination.c_str(), ErrorText(result).c_str());
     self->muxer_.reset();
     RemoveIfRegularFile(plan.destination);
     return nullptr;
@@ -97,7 +97,7 @@ bool AsfWriter::WritePacket(AVPacket* packet) {
   const int result = av_interleaved_write_frame(muxer_.get(), packet);
   NoteWritten();
   if (result < 0) {
-    if (!writeFailed_.exchange(true)) kLog.printf("writing %s failed: %s", path_.c_str(), ErrorText(result).c_str());
+    if (!writeFailed_.exchange(true)) kAsfWriterLog.printf("writing %s failed: %s", path_.c_str(), ErrorText(result).c_str());
     return false;
   }
   return true;
@@ -121,16 +121,16 @@ bool AsfWriter::Finish() {
   int result = av_write_trailer(muxer_.get());
   NoteWritten();
   if (result < 0) {
-    kLog.printf("cannot write the end of %s: %s", path_.c_str(), ErrorText(result).c_str());
+    kAsfWriterLog.printf("cannot write the end of %s: %s", path_.c_str(), ErrorText(result).c_str());
     ok = false;
   }
   result = avio_closep(&muxer_->pb);
   if (result < 0) {
-    kLog.printf("cannot close %s: %s", path_.c_str(), ErrorText(result).c_str());
+    kAsfWriterLog.printf("cannot close %s: %s", path_.c_str(), ErrorText(result).c_str());
     ok = false;
   }
   if (video_ && video_->droppedFrames() > 0)
-    kLog.printf("%d of %lld frames fell on an earlier frame's slot at %.3f fps and were dropped",
+    kAsfWriterLog.printf("%d of %lld frames fell on an earlier frame's slot at %.3f fps and were dropped",
                 video_->droppedFrames(), static_cast<long long>(video_->framesIn()), video_->frameRate());
   std::error_code error;
   if (std::filesystem::is_regular_file(path_, error)) {

@@ -15,14 +15,14 @@ extern "C" {
 
 namespace gossamel {
 namespace {
-constexpr platform::Logger kLog("gossamel");
+constexpr platform::Logger kAudioStreamLog("gossamel");
 constexpr int kPcmFrameSize = 1024;  // PCM takes any frame size; this one keeps packets small
 }
 
 std::unique_ptr<AudioStream> AudioStream::Create(const Plan& plan, AVFormatContext* muxer) {
   const AVCodec* encoder = avcodec_find_encoder_by_name(plan.audioEncoder.c_str());
   if (!encoder || !encoder->sample_fmts) {
-    kLog.printf("no %s encoder in this FFmpeg", plan.audioEncoder.c_str());
+    kAudioStreamLog.printf("no %s encoder in this FFmpeg", plan.audioEncoder.c_str());
     return nullptr;
   }
   std::unique_ptr<AudioStream> self(new AudioStream);
@@ -42,7 +42,7 @@ std::unique_ptr<AudioStream> AudioStream::Create(const Plan& plan, AVFormatConte
   if (muxer->oformat->flags & AVFMT_GLOBALHEADER) c->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
   int result = avcodec_open2(c, encoder, nullptr);
   if (result < 0) {
-    kLog.printf("cannot open the %s encoder at %d Hz, %d channels: %s", plan.audioEncoder.c_str(), plan.sampleRate,
+    kAudioStreamLog.printf("cannot open the %s encoder at %d Hz, %d channels: %s", plan.audioEncoder.c_str(), plan.sampleRate,
                 plan.channels, ErrorText(result).c_str());
     return nullptr;
   }
@@ -62,12 +62,12 @@ std::unique_ptr<AudioStream> AudioStream::Create(const Plan& plan, AVFormatConte
   av_channel_layout_uninit(&inputLayout);
   self->resampler_.reset(resampler);
   if (result < 0 || swr_init(resampler) < 0) {
-    kLog.printf("cannot convert audio of %d Hz, %d channels to %d Hz, %d channels", plan.inputSampleRate,
+    kAudioStreamLog.printf("cannot convert audio of %d Hz, %d channels to %d Hz, %d channels", plan.inputSampleRate,
                 plan.inputChannels, plan.sampleRate, plan.channels);
     return nullptr;
   }
   if (plan.inputSampleRate != plan.sampleRate || plan.inputChannels != plan.channels)
-    kLog.printf("audio of %d Hz, %d channels is resampled to %d Hz, %d channels", plan.inputSampleRate,
+    kAudioStreamLog.printf("audio of %d Hz, %d channels is resampled to %d Hz, %d channels", plan.inputSampleRate,
                 plan.inputChannels, plan.sampleRate, plan.channels);
 
   self->fifo_.reset(av_audio_fifo_alloc(c->sample_fmt, plan.channels, self->frameSize_ * 4));
@@ -119,7 +119,7 @@ bool AudioStream::Encode(const std::uint8_t* data, int bytes, double start, Pack
   const std::size_t used = std::size_t(samples) * std::size_t(sampleBytes);
   std::vector<std::uint8_t> rest(block + used, block + available);
   if (samples > 0 && !Convert(block, samples)) {
-    kLog("audio conversion failed");
+    kAudioStreamLog("audio conversion failed");
     return false;
   }
   partial_ = std::move(rest);

@@ -19,11 +19,11 @@ gossamel::Library& TheLibrary() {
   return library;
 }
 
-constexpr platform::Logger kLog("gossamel");
+constexpr platform::Logger kExportsLog("gossamel");
 
 template <class Result, class Call>
 Result Guarded(const char* name, Result fallback, Call&& call) noexcept {
-  return platform::GuardExport(kLog, name, fallback, [&] {
+  return platform::GuardExport(kExportsLog, name, fallback, [&] {
     std::lock_guard<std::mutex> hold(LibraryLock());
     return call(TheLibrary());
   });

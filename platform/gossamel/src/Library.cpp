@@ -17,7 +17,7 @@
 namespace gossamel {
 namespace {
 
-constexpr platform::Logger kLog("gossamel");
+constexpr platform::Logger kLibraryLog("gossamel");
 
 template <class T>
 bool InRange(int index, std::span<const T> list) {
@@ -39,7 +39,7 @@ bool CopyListed(std::span<const T> list, int index, char* buffer, NameOf nameOf)
 template <class T, class NameOf>
 void SetListed(int& field, int index, std::span<const T> list, const char* what, NameOf nameOf) {
   if (!InRange(index, list)) {
-    kLog.printf("%s index %d is not listed: keeping %s", what, index,
+    kLibraryLog.printf("%s index %d is not listed: keeping %s", what, index,
                 std::string(nameOf(list[std::size_t(field)])).c_str());
     return;
   }
@@ -67,7 +67,7 @@ bool Library::Init() {
   bool ready = true;
   auto need = [&](const AVCodec* codec, const char* name) {
     if (!codec) {
-      kLog.printf("this FFmpeg has no %s encoder", name);
+      kLibraryLog.printf("this FFmpeg has no %s encoder", name);
       ready = false;
     }
   };
@@ -78,7 +78,7 @@ bool Library::Init() {
   need(avcodec_find_encoder_by_name("rawvideo"), "rawvideo");
   need(avcodec_find_encoder_by_name("pcm_s16le"), "pcm_s16le");
   if (!av_guess_format("asf", nullptr, nullptr)) {
-    kLog("this FFmpeg has no ASF muxer");
+    kLibraryLog("this FFmpeg has no ASF muxer");
     ready = false;
   }
   return ready;
@@ -86,7 +86,7 @@ bool Library::Init() {
 
 void Library::Uninit() {
   if (writer_) {
-    kLog("shut down while encoding: the running file is finished first");
+    kLibraryLog("shut down while encoding: the running file is finished first");
     EndEncoding();
   }
   setUp_ = SetUp{};
@@ -105,7 +105,7 @@ void Library::SetLanguage(int index) {
 }
 
 void Library::SetUseSMPTEStream(bool use) {
-  if (use) kLog("a time-code stream cannot be written: the file has none");
+  if (use) kLibraryLog("a time-code stream cannot be written: the file has none");
   setUp_.smpteStream = use;
 }
 
@@ -132,7 +132,7 @@ bool Library::GetAudioFormat(int codec, int format, char* buffer) const {
 
 void Library::SetAudioCodecAndFormat(int codec, int format) {
   if (!InRange(codec, AudioCodecs()) || !InRange(format, AudioCodecs()[std::size_t(codec)].formats)) {
-    kLog.printf("audio codec %d with format %d is not listed: keeping the audio format", codec, format);
+    kLibraryLog.printf("audio codec %d with format %d is not listed: keeping the audio format", codec, format);
     return;
   }
   setUp_.audioCodec = codec;
@@ -143,7 +143,7 @@ void Library::SetAudioUseUncompressed(bool use) { setUp_.audioUncompressed = use
 
 void Library::SetAudioBufferWindow(int milliseconds) {
   if (milliseconds < 0) {
-    kLog.printf("audio buffer window %d ms is negative: keeping %d ms", milliseconds, setUp_.audioBufferWindow);
+    kLibraryLog.printf("audio buffer window %d ms is negative: keeping %d ms", milliseconds, setUp_.audioBufferWindow);
     return;
   }
   setUp_.audioBufferWindow = milliseconds;
@@ -182,7 +182,7 @@ void Library::SetVideoUseVBR(bool use) { setUp_.useVbr = use; }
 
 void Library::SetVideoVBRMode(int mode) {
   if (mode < 0 || mode > int(RateMode::kPeakConstrained)) {
-    kLog.printf("VBR mode %d is not known: keeping %s", mode, RateModeName(setUp_.vbrMode));
+    kLibraryLog.printf("VBR mode %d is not known: keeping %s", mode, RateModeName(setUp_.vbrMode));
     return;
   }
   setUp_.vbrMode = RateMode(mode);
@@ -190,7 +190,7 @@ void Library::SetVideoVBRMode(int mode) {
 
 void Library::SetVideoBufferWindow(int milliseconds) {
   if (milliseconds < 0) {
-    kLog.printf("video buffer window %d ms is negative: keeping %d ms", milliseconds, setUp_.videoBufferWindow);
+    kLibraryLog.printf("video buffer window %d ms is negative: keeping %d ms", milliseconds, setUp_.videoBufferWindow);
     return;
   }
   setUp_.videoBufferWindow = milliseconds;
@@ -198,7 +198,7 @@ void Library::SetVideoBufferWindow(int milliseconds) {
 
 void Library::SetVideoBitrate(int bitsPerSecond) { setUp_.videoBitrate = bitsPerSecond; }
 void Library::SetVideoQuality(int quality) {
-  if (quality < 0 || quality > 100) kLog.printf("video quality %d clamped to 0..100", quality);
+  if (quality < 0 || quality > 100) kLibraryLog.printf("video quality %d clamped to 0..100", quality);
   setUp_.videoQuality = std::clamp(quality, 0, 100);
 }
 void Library::SetVideoVBRMaxBitrate(int bitsPerSecond) { setUp_.vbrMaxBitrate = std::max(bitsPerSecond, 0); }
@@ -206,18 +206,18 @@ void Library::SetVideoVBRMaxBuffer(int milliseconds) { setUp_.vbrMaxBuffer = std
 void Library::SetVideoVBRQuality(int quality) { setUp_.vbrQuality = quality; }
 
 void Library::SetVideoWidth(int pixels) {
-  if (pixels < 0) kLog.printf("video width %d is negative: the input's width is used", pixels);
+  if (pixels < 0) kLibraryLog.printf("video width %d is negative: the input's width is used", pixels);
   setUp_.width = std::max(pixels, 0);
 }
 
 void Library::SetVideoHeight(int pixels) {
-  if (pixels < 0) kLog.printf("video height %d is negative: the input's height is used", pixels);
+  if (pixels < 0) kLibraryLog.printf("video height %d is negative: the input's height is used", pixels);
   setUp_.height = std::max(pixels, 0);
 }
 
 void Library::SetVideoFPS(double framesPerSecond) {
   if (!std::isfinite(framesPerSecond) || framesPerSecond < 0) {
-    kLog.printf("frame rate %g is not usable: the input's rate is used", framesPerSecond);
+    kLibraryLog.printf("frame rate %g is not usable: the input's rate is used", framesPerSecond);
     framesPerSecond = 0;
   }
   setUp_.frameRate = framesPerSecond;
@@ -227,7 +227,7 @@ void Library::SetVideoSecsKeyframe(int seconds) { setUp_.secondsPerKeyframe = se
 
 bool Library::SaveProfile(const char* path) const {
   if (!path || !*path) {
-    kLog("no file given to save the profile in");
+    kLibraryLog("no file given to save the profile in");
     return false;
   }
   const SetUp s = WithSystemProfile(setUp_);
@@ -263,7 +263,7 @@ bool Library::SaveProfile(const char* path) const {
     out << text;
     out.flush();
     if (!out) {
-      kLog.printf("cannot write the profile %s", path);
+      kLibraryLog.printf("cannot write the profile %s", path);
       std::error_code error;
       std::filesystem::remove(temporary, error);
       return false;
@@ -272,7 +272,7 @@ bool Library::SaveProfile(const char* path) const {
   std::error_code error;
   std::filesystem::rename(temporary, path, error);
   if (error) {
-    kLog.printf("cannot write the profile %s: %s", path, error.message().c_str());
+    kLibraryLog.printf("cannot write the profile %s: %s", path, error.message().c_str());
     std::filesystem::remove(temporary, error);
     return false;
   }
@@ -296,7 +296,7 @@ void Library::SetInputParms(bool hasVideo, bool hasAudio, int width, int height,
 bool Library::SetupDestinationFile(const char* path) {
   setUp_.destination = Text(path);
   if (setUp_.destination.empty()) {
-    kLog("the destination file name is empty");
+    kLibraryLog("the destination file name is empty");
     return false;
   }
   return true;
@@ -308,7 +308,7 @@ void Library::NoteSize() {
 
 bool Library::BeginEncoding() {
   if (writer_) {
-    kLog("a new encode begins while one is running: the running file is finished first");
+    kLibraryLog("a new encode begins while one is running: the running file is finished first");
     EndEncoding();
   }
   lastEndResult_ = false;
@@ -335,16 +335,16 @@ bool Library::EndEncoding() {
 
 bool Library::EncodeVideoSample(const std::uint8_t* frame, double start) {
   if (!writer_) {
-    kLog("a video frame arrived with no encode running");
+    kLibraryLog("a video frame arrived with no encode running");
     return false;
   }
   if (!writer_->video()) {
-    if (!strayVideoLogged_) kLog("video frames arrive for a file declared without video: they are discarded");
+    if (!strayVideoLogged_) kLibraryLog("video frames arrive for a file declared without video: they are discarded");
     strayVideoLogged_ = true;
     return true;
   }
   if (!frame) {
-    kLog("a null video frame was rejected");
+    kLibraryLog("a null video frame was rejected");
     return false;
   }
   const bool ok = writer_->WriteVideo(frame, start);
@@ -354,17 +354,17 @@ bool Library::EncodeVideoSample(const std::uint8_t* frame, double start) {
 
 bool Library::EncodeAudioSample(const std::uint8_t* data, int bytes, double start) {
   if (!writer_) {
-    kLog("an audio block arrived with no encode running");
+    kLibraryLog("an audio block arrived with no encode running");
     return false;
   }
   if (!writer_->audio()) {
-    if (!strayAudioLogged_) kLog("audio arrives for a file declared without audio: it is discarded");
+    if (!strayAudioLogged_) kLibraryLog("audio arrives for a file declared without audio: it is discarded");
     strayAudioLogged_ = true;
     return true;
   }
   if (bytes == 0) return true;
   if (!data || bytes < 0) {
-    kLog.printf("an audio block of %d bytes at %p was rejected", bytes, static_cast<const void*>(data));
+    kLibraryLog.printf("an audio block of %d bytes at %p was rejected", bytes, static_cast<const void*>(data));
     return false;
   }
   const bool ok = writer_->WriteAudio(data, bytes, start);
@@ -374,7 +374,7 @@ bool Library::EncodeAudioSample(const std::uint8_t* data, int bytes, double star
 
 bool Library::EncodeSample(const std::uint8_t* frame, const std::uint8_t* audio, int audioBytes) {
   if (!writer_) {
-    kLog("a sample arrived with no encode running");
+    kLibraryLog("a sample arrived with no encode running");
     return false;
   }
   double start = 0;
@@ -399,7 +399,7 @@ bool Library::GetUseSystemProfileName(int index, char* buffer) const {
 
 void Library::SetUseSystemProfile(bool use, int index) {
   if (!InRange(index, SystemProfiles())) {
-    if (use) kLog.printf("system profile index %d is not listed: using %s", index, std::string(SystemProfiles()[0].name).c_str());
+    if (use) kLibraryLog.printf("system profile index %d is not listed: using %s", index, std::string(SystemProfiles()[0].name).c_str());
     index = 0;
   }
   setUp_.useSystemProfile = use;

@@ -16,7 +16,7 @@ extern "C" {
 namespace gossamel {
 namespace {
 
-constexpr platform::Logger kLog("gossamel");
+constexpr platform::Logger kSetUpLog("gossamel");
 constexpr double kMinFrameRate = 1.0;
 constexpr double kMaxFrameRate = 120.0;
 constexpr int kFallbackBitrate = 768000;
@@ -26,11 +26,11 @@ int EvenDown(int value) { return std::max(2, value / 2 * 2); }
 
 bool PlanVideo(const SetUp& s, Plan& plan) {
   if (s.inputFormat != framelayout::kIYUV && s.inputFormat != framelayout::kYV12) {
-    kLog.printf("frame format %d is not taken: frames must be planar 4:2:0 (5 IYUV or 4 YV12)", s.inputFormat);
+    kSetUpLog.printf("frame format %d is not taken: frames must be planar 4:2:0 (5 IYUV or 4 YV12)", s.inputFormat);
     return false;
   }
   if (s.inputWidth < 1 || s.inputHeight < 1) {
-    kLog.printf("input frame size %d x %d is not usable", s.inputWidth, s.inputHeight);
+    kSetUpLog.printf("input frame size %d x %d is not usable", s.inputWidth, s.inputHeight);
     return false;
   }
   plan.inputWidth = s.inputWidth;
@@ -49,7 +49,7 @@ bool PlanVideo(const SetUp& s, Plan& plan) {
     plan.outputPixelFormat = format.pixelFormat;
   } else {
     const VideoCodecEntry& entry = VideoCodecs()[std::size_t(s.videoCodec)];
-    if (!entry.substitution.empty()) kLog(entry.substitution);
+    if (!entry.substitution.empty()) kSetUpLog(entry.substitution);
     plan.videoEncoder = std::string(entry.encoder);
     plan.outputPixelFormat = AV_PIX_FMT_YUV420P;
   }
@@ -59,23 +59,23 @@ bool PlanVideo(const SetUp& s, Plan& plan) {
   plan.width = EvenDown(width);
   plan.height = EvenDown(height);
   if (plan.width != width || plan.height != height)
-    kLog.printf("frame size %d x %d rounded to %d x %d: the codecs take even sizes", width, height, plan.width,
+    kSetUpLog.printf("frame size %d x %d rounded to %d x %d: the codecs take even sizes", width, height, plan.width,
                 plan.height);
 
   if (frameRate <= 0) frameRate = s.inputFrameRate;
   if (!(frameRate > 0) || !std::isfinite(frameRate)) {
-    kLog("no usable frame rate given: writing 25 frames per second");
+    kSetUpLog("no usable frame rate given: writing 25 frames per second");
     frameRate = 25.0;
   }
   const double clamped = std::clamp(frameRate, kMinFrameRate, kMaxFrameRate);
-  if (clamped != frameRate) kLog.printf("frame rate %.3f clamped to %.3f", frameRate, clamped);
+  if (clamped != frameRate) kSetUpLog.printf("frame rate %.3f clamped to %.3f", frameRate, clamped);
   plan.frameRate = clamped;
 
-  if (s.secondsPerKeyframe < 1) kLog.printf("key frame every %d s is not possible: at least every frame", s.secondsPerKeyframe);
+  if (s.secondsPerKeyframe < 1) kSetUpLog.printf("key frame every %d s is not possible: at least every frame", s.secondsPerKeyframe);
   plan.keyframeInterval = KeyframeInterval(s.secondsPerKeyframe, plan.frameRate);
 
   if (mode != RateMode::kQuality && bitrate <= 0) {
-    kLog.printf("video bit rate %d is not usable: writing %d", bitrate, kFallbackBitrate);
+    kSetUpLog.printf("video bit rate %d is not usable: writing %d", bitrate, kFallbackBitrate);
     bitrate = kFallbackBitrate;
   }
   plan.rateMode = mode;
@@ -89,7 +89,7 @@ bool PlanVideo(const SetUp& s, Plan& plan) {
       }
       break;
     case RateMode::kQuality:
-      if (s.vbrQuality < 1 || s.vbrQuality > 100) kLog.printf("VBR quality %d clamped to 1..100", s.vbrQuality);
+      if (s.vbrQuality < 1 || s.vbrQuality > 100) kSetUpLog.printf("VBR quality %d clamped to 1..100", s.vbrQuality);
       plan.quantiser = QuantiserForQuality(s.vbrQuality);
       break;
     case RateMode::kAverage:
@@ -97,7 +97,7 @@ bool PlanVideo(const SetUp& s, Plan& plan) {
     case RateMode::kPeakConstrained:
       plan.maxBitrate = std::max<int64_t>(s.vbrMaxBitrate, plan.bitrate);
       if (s.vbrMaxBitrate < plan.bitrate)
-        kLog.printf("peak bit rate %d is below the average: using %lld", s.vbrMaxBitrate,
+        kSetUpLog.printf("peak bit rate %d is below the average: using %lld", s.vbrMaxBitrate,
                     static_cast<long long>(plan.maxBitrate));
       plan.bufferBits = BufferBits(plan.maxBitrate, s.vbrMaxBuffer > 0 ? s.vbrMaxBuffer : s.videoBufferWindow);
       break;
@@ -107,7 +107,7 @@ bool PlanVideo(const SetUp& s, Plan& plan) {
 
 bool PlanAudio(const SetUp& s, Plan& plan) {
   if (s.inputSampleRate < 1 || s.inputChannels < 1 || s.inputChannels > kMaxInputChannels) {
-    kLog.printf("input audio of %d Hz with %d channels is not usable", s.inputSampleRate, s.inputChannels);
+    kSetUpLog.printf("input audio of %d Hz with %d channels is not usable", s.inputSampleRate, s.inputChannels);
     return false;
   }
   plan.inputSampleRate = s.inputSampleRate;
@@ -151,11 +151,11 @@ bool MakePlan(const SetUp& caller, Plan& plan) {
   plan = Plan{};
   const SetUp setUp = WithSystemProfile(caller);
   if (!setUp.hasVideo && !setUp.hasAudio) {
-    kLog("nothing to encode: the input has neither video nor audio");
+    kSetUpLog("nothing to encode: the input has neither video nor audio");
     return false;
   }
   if (setUp.destination.empty()) {
-    kLog("no destination file was set up");
+    kSetUpLog("no destination file was set up");
     return false;
   }
   plan.video = setUp.hasVideo;

@@ -13,13 +13,13 @@ extern "C" {
 
 namespace gossamel {
 namespace {
-constexpr platform::Logger kLog("gossamel");
+constexpr platform::Logger kVideoStreamLog("gossamel");
 }
 
 std::unique_ptr<VideoStream> VideoStream::Create(const Plan& plan, int inputFormat, AVFormatContext* muxer) {
   const AVCodec* encoder = avcodec_find_encoder_by_name(plan.videoEncoder.c_str());
   if (!encoder) {
-    kLog.printf("no %s encoder in this FFmpeg", plan.videoEncoder.c_str());
+    kVideoStreamLog.printf("no %s encoder in this FFmpeg", plan.videoEncoder.c_str());
     return nullptr;
   }
   std::unique_ptr<VideoStream> self(new VideoStream);
@@ -60,7 +60,7 @@ std::unique_ptr<VideoStream> VideoStream::Create(const Plan& plan, int inputForm
   if (muxer->oformat->flags & AVFMT_GLOBALHEADER) c->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
   int result = avcodec_open2(c, encoder, nullptr);
   if (result < 0) {
-    kLog.printf("cannot open the %s encoder at %d x %d: %s", plan.videoEncoder.c_str(), plan.width, plan.height,
+    kVideoStreamLog.printf("cannot open the %s encoder at %d x %d: %s", plan.videoEncoder.c_str(), plan.width, plan.height,
                 ErrorText(result).c_str());
     return nullptr;
   }
@@ -78,11 +78,11 @@ std::unique_ptr<VideoStream> VideoStream::Create(const Plan& plan, int inputForm
     self->scaler_.reset(sws_getContext(plan.inputWidth, plan.inputHeight, AVPixelFormat(plan.inputPixelFormat),
                                        plan.width, plan.height, c->pix_fmt, SWS_BICUBIC, nullptr, nullptr, nullptr));
     if (!self->scaler_) {
-      kLog.printf("cannot scale %d x %d to %d x %d", plan.inputWidth, plan.inputHeight, plan.width, plan.height);
+      kVideoStreamLog.printf("cannot scale %d x %d to %d x %d", plan.inputWidth, plan.inputHeight, plan.width, plan.height);
       return nullptr;
     }
     if (plan.inputWidth != plan.width || plan.inputHeight != plan.height)
-      kLog.printf("frames of %d x %d are scaled to %d x %d", plan.inputWidth, plan.inputHeight, plan.width,
+      kVideoStreamLog.printf("frames of %d x %d are scaled to %d x %d", plan.inputWidth, plan.inputHeight, plan.width,
                   plan.height);
   }
   return self;

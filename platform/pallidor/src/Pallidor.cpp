@@ -16,7 +16,7 @@ extern "C" {
 
 namespace {
 
-constexpr platform::Logger kLog("Pallidor");
+constexpr platform::Logger kPallidorLog("Pallidor");
 
 }  // namespace
 
@@ -34,7 +34,7 @@ PallidorConverter* Pallidor_CreateConverter(int width, int height) {
   try {
     brisklet::RouteFfmpegLog();
     if (framelayout::FrameBytes(framelayout::kRGB32, width, height) == 0) {
-      kLog.printf("no converter for a %dx%d frame", width, height);
+      kPallidorLog.printf("no converter for a %dx%d frame", width, height);
       return nullptr;
     }
     auto converter = std::make_unique<PallidorConverter>();
@@ -44,14 +44,14 @@ PallidorConverter* Pallidor_CreateConverter(int width, int height) {
                                         brisklet::PixelFormatOf(framelayout::kRGB32, brisklet::PixelRole::Write),
                                         SWS_BICUBIC | SWS_ACCURATE_RND, nullptr, nullptr, nullptr);
     if (converter->context == nullptr) {
-      kLog.printf("libswscale has no converter for a %dx%d YUY2 frame", width, height);
+      kPallidorLog.printf("libswscale has no converter for a %dx%d YUY2 frame", width, height);
       return nullptr;
     }
     return converter.release();
   } catch (const std::exception& error) {
-    kLog.printf("creating a converter failed: %s", error.what());
+    kPallidorLog.printf("creating a converter failed: %s", error.what());
   } catch (...) {
-    kLog("creating a converter failed");
+    kPallidorLog("creating a converter failed");
   }
   return nullptr;
 }
@@ -59,7 +59,7 @@ PallidorConverter* Pallidor_CreateConverter(int width, int height) {
 int Pallidor_Convert(PallidorConverter* converter, const std::uint8_t* source, std::uint8_t* target, int flags) {
   if (converter == nullptr || source == nullptr || target == nullptr) return 0;
   if (flags != 0) {
-    kLog.printf("conversion flags %d are not supported", flags);
+    kPallidorLog.printf("conversion flags %d are not supported", flags);
     return 0;
   }
   const brisklet::FrameImage from =

@@ -13,7 +13,7 @@
 namespace realsdk::standin {
 namespace {
 
-constexpr platform::Logger kLog("realsdk");
+constexpr platform::Logger kAudiencesLog("realsdk");
 
 std::string Trim(const std::string& text) {
   const auto first = text.find_first_not_of(" \t\r");
@@ -122,7 +122,7 @@ Result AudienceEnumerator::LoadTemplates(const char* folder) {
   for (const auto& entry : fs::directory_iterator(folder, failure))
     if (entry.path().extension() == ".aud") files.push_back(entry.path());
   if (failure) {
-    kLog.printf("cannot read audience templates in %s: %s", folder, failure.message().c_str());
+    kAudiencesLog.printf("cannot read audience templates in %s: %s", folder, failure.message().c_str());
     return kNotFound;
   }
   std::sort(files.begin(), files.end());
@@ -135,11 +135,11 @@ Result AudienceEnumerator::LoadTemplates(const char* folder) {
     if (auto audience = ParseAudienceTemplate(text.str(), &error)) {
       loaded.push_back(std::move(*audience));
     } else {
-      kLog.printf("audience template %s skipped: %s", file.c_str(), error.c_str());
+      kAudiencesLog.printf("audience template %s skipped: %s", file.c_str(), error.c_str());
     }
   }
   if (loaded.empty()) {
-    kLog.printf("no audience templates in %s", folder);
+    kAudiencesLog.printf("no audience templates in %s", folder);
     return kNotFound;
   }
   std::lock_guard lock(mutex_);

@@ -9,7 +9,7 @@
 namespace realsdk::standin {
 namespace {
 
-constexpr platform::Logger kLog("realsdk");
+constexpr platform::Logger kAudioEncoderLog("realsdk");
 
 bool SupportsLayout(const AVCodec* codec, const AVChannelLayout& layout) {
   if (!codec->ch_layouts) return true;
@@ -65,7 +65,7 @@ std::unique_ptr<AudioEncoder> AudioEncoder::Open(const AudioPlan& plan, bool glo
     *error = voice ? "no RealAudio 1.0 encoder" : "no AC-3 encoder";
     return nullptr;
   }
-  kLog.printf("audio codec \"%s\" is written as %s at %d kbps", plan.codec->longName,
+  kAudioEncoderLog.printf("audio codec \"%s\" is written as %s at %d kbps", plan.codec->longName,
               voice ? "RealAudio 1.0 (14.4K)" : "AC-3", plan.codec->bitrate / 1000);
   AVCodecContext* context = encoder->codec_ = avcodec_alloc_context3(codec);
   encoder->frame_ = av_frame_alloc();
@@ -83,7 +83,7 @@ std::unique_ptr<AudioEncoder> AudioEncoder::Open(const AudioPlan& plan, bool glo
   context->time_base = AVRational{1, context->sample_rate};
   if (globalHeader) context->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
   if (context->sample_rate != plan.inputRate || context->ch_layout.nb_channels != plan.inputChannels)
-    kLog.printf("audio of %d Hz, %d channels is written at %d Hz, %d channels", plan.inputRate, plan.inputChannels,
+    kAudioEncoderLog.printf("audio of %d Hz, %d channels is written at %d Hz, %d channels", plan.inputRate, plan.inputChannels,
                 context->sample_rate, context->ch_layout.nb_channels);
   if (int result = avcodec_open2(context, codec, nullptr); result < 0) {
     *error = std::string("cannot open the audio encoder: ") + FfmpegError(result);
@@ -148,7 +148,7 @@ bool AudioEncoder::encode(std::uint8_t* pcm, std::size_t bytes, const PacketSink
   if (plan_.gainDb != 0) ApplyGain(reinterpret_cast<std::int16_t*>(pcm), samples * std::size_t(plan_.inputChannels),
                                    plan_.gainDb);
   if (!convert(pcm, int(samples))) {
-    kLog("audio conversion failed");
+    kAudioEncoderLog("audio conversion failed");
     return false;
   }
   return sendFrames(false, sink);
@@ -172,7 +172,7 @@ bool AudioEncoder::sendFrames(bool includePartial, const PacketSink& sink) {
     frame_->pts = nextPts_;
     nextPts_ += frameSize;
     if (int result = avcodec_send_frame(codec_, frame_); result < 0) {
-      kLog.printf("audio encoder refused a frame: %s", FfmpegError(result).c_str());
+      kAudioEncoderLog.printf("audio encoder refused a frame: %s", FfmpegError(result).c_str());
       return false;
     }
     if (!drain(sink)) return false;
@@ -185,7 +185,7 @@ bool AudioEncoder::drain(const PacketSink& sink) {
     const int result = avcodec_receive_packet(codec_, packet_);
     if (result == AVERROR(EAGAIN) || result == AVERROR_EOF) return true;
     if (result < 0) {
-      kLog.printf("audio encoding failed: %s", FfmpegError(result).c_str());
+      kAudioEncoderLog.printf("audio encoding failed: %s", FfmpegError(result).c_str());
       return false;
     }
     const bool taken = !sink || sink(packet_, codec_->time_base);

@@ -10,7 +10,7 @@
 namespace realsdk::standin {
 namespace {
 
-constexpr platform::Logger kLog("realsdk");
+constexpr platform::Logger kEncodePlanLog("realsdk");
 
 int BriskletFormat(std::uint32_t pixelFormat) {
   switch (pixelFormat) {
@@ -50,13 +50,13 @@ Result PlanVideo(InputPlugin& input, const Audience& audience, VideoPlan* video,
   video->width = video->inputWidth / 4 * 4;
   video->height = video->inputHeight / 4 * 4;
   if (video->width != video->inputWidth || video->height != video->inputHeight)
-    kLog.printf("video of %dx%d is written at %dx%d: RealVideo needs sizes in multiples of 4", video->inputWidth,
+    kEncodePlanLog.printf("video of %dx%d is written at %dx%d: RealVideo needs sizes in multiples of 4", video->inputWidth,
                 video->inputHeight, video->width, video->height);
 
   video->codecName = settings.stringValue("codecName").value_or("");
   if (video->codecName != "rv8" && video->codecName != "rv9" && video->codecName != "rv10")
     return Refuse(error, "unknown video codec \"" + video->codecName + "\"");
-  kLog.printf("video codec %s is written as RealVideo G2 (rv20)", video->codecName.c_str());
+  kEncodePlanLog.printf("video codec %s is written as RealVideo G2 (rv20)", video->codecName.c_str());
 
   const std::string type = settings.stringValue("encodingType").value_or("cbr");
   if (type == "cbr") {
@@ -79,7 +79,7 @@ Result PlanVideo(InputPlugin& input, const Audience& audience, VideoPlan* video,
   video->frameRate = format.frameRate;
   const double maxFrameRate = settings.doubleValue("maxFrameRate").value_or(0);
   if (maxFrameRate > 0 && maxFrameRate < video->frameRate) {
-    kLog.printf("frame rate %g capped at the stream's maximum %g", video->frameRate, maxFrameRate);
+    kEncodePlanLog.printf("frame rate %g capped at the stream's maximum %g", video->frameRate, maxFrameRate);
     video->frameRate = maxFrameRate;
   }
   const double keyFrames = settings.doubleValue("maxKeyFrameInterval").value_or(0);
@@ -141,7 +141,7 @@ Result BuildEncodePlan(InputPlugin& input, OutputProfile* output, MediaProfile& 
   const Audience& audience = *audiences.front().get();
   plan->audienceName = audience.properties().stringValue("name").value_or("");
   if (audiences.size() > 1)
-    kLog.printf("%zu audiences asked: the file is written for the first, \"%s\"", audiences.size(),
+    kEncodePlanLog.printf("%zu audiences asked: the file is written for the first, \"%s\"", audiences.size(),
                 plan->audienceName.c_str());
 
   if (hasVideo) {
@@ -158,7 +158,7 @@ Result BuildEncodePlan(InputPlugin& input, OutputProfile* output, MediaProfile& 
     if (type == "audioGainPrefilter") {
       if (plan->audio) plan->audio->gainDb = properties.doubleValue("gain").value_or(0);
     } else {
-      kLog.printf("%s (level \"%s\") accepted and not applied", type.c_str(),
+      kEncodePlanLog.printf("%s (level \"%s\") accepted and not applied", type.c_str(),
                   properties.stringValue("level").value_or("").c_str());
     }
   }

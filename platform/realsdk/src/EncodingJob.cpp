@@ -7,7 +7,7 @@
 namespace realsdk::standin {
 namespace {
 
-constexpr platform::Logger kLog("realsdk");
+constexpr platform::Logger kEncodingJobLog("realsdk");
 
 template <class I, class T>
 Result HandOut(const Ref<T>& object, I** out) {
@@ -60,7 +60,7 @@ Result EncodingJob::StartEncoding() {
   std::lock_guard lock(mutex_);
   if (started_) return kUnexpected;
   if (!input_) {
-    kLog("cannot start: the job has no input");
+    kEncodingJobLog("cannot start: the job has no input");
     return kInvalidArgument;
   }
   EncodePlan plan;
@@ -68,7 +68,7 @@ Result EncodingJob::StartEncoding() {
   if (Result r = BuildEncodePlan(*input_.get(), output_.get(), *media_.get(), metadata_->properties(), properties(),
                                  &plan, &error);
       Failed(r)) {
-    kLog.printf("cannot start: %s", error.c_str());
+    kEncodingJobLog.printf("cannot start: %s", error.c_str());
     return r;
   }
   input_->lockFormats();

@@ -10,7 +10,7 @@
 namespace realsdk::standin {
 namespace {
 
-constexpr platform::Logger kLog("realsdk");
+constexpr platform::Logger kJobEngineLog("realsdk");
 
 std::string StatisticsFileName(const std::string& folder) {
   std::random_device random;
@@ -40,18 +40,18 @@ Result JobEngine::start(EncodePlan plan) {
     if (plan_.video) {
       video_ = VideoEncoder::Open(*plan_.video, EncodePass::kAnalysis, {}, false, &error);
       if (!video_) {
-        kLog.printf("cannot start the analysis pass: %s", error.c_str());
+        kJobEngineLog.printf("cannot start the analysis pass: %s", error.c_str());
         return kFail;
       }
       if (!plan_.tempDir.empty()) {
         statisticsPath_ = StatisticsFileName(plan_.tempDir);
         statisticsFile_.open(statisticsPath_, std::ios::binary | std::ios::trunc);
-        if (!statisticsFile_) kLog.printf("cannot write %s: the statistics stay in memory", statisticsPath_.c_str());
+        if (!statisticsFile_) kJobEngineLog.printf("cannot write %s: the statistics stay in memory", statisticsPath_.c_str());
       }
     }
     state_ = State::kAnalysis;
   } else if (Result r = openFinalPass(EncodePass::kSingle, {}, &error); Failed(r)) {
-    kLog.printf("cannot start: %s", error.c_str());
+    kJobEngineLog.printf("cannot start: %s", error.c_str());
     return r;
   }
   events_->post(kEventStarted);
@@ -97,12 +97,12 @@ Result JobEngine::deliver(StreamKind kind, IMediaSample* sample) {
   const bool video = kind == StreamKind::kVideo;
   if (own->flags() & kSampleEndOfStream) return endOfStream(kind);
   if (video ? videoEnded_ : audioEnded_) {
-    kLog.printf("%s sample after the end of its stream refused", video ? "video" : "audio");
+    kJobEngineLog.printf("%s sample after the end of its stream refused", video ? "video" : "audio");
     return kUnexpected;
   }
   if (video) {
     if (own->Length() < frameBytes_) {
-      kLog.printf("video sample of %zu bytes refused: a frame has %zu", own->Length(), frameBytes_);
+      kJobEngineLog.printf("video sample of %zu bytes refused: a frame has %zu", own->Length(), frameBytes_);
       return kInvalidArgument;
     }
     if (pictures_) {
@@ -169,7 +169,7 @@ bool JobEngine::stopPictures() {
 
 bool JobEngine::finishFile() {
   bool ok = stopPictures();
-  if (!ok) kLog("video encoding failed");
+  if (!ok) kJobEngineLog("video encoding failed");
   if (video_ && writer_)
     ok = video_->finish([this](AVPacket* p, AVRational tb) { return writer_->write(p, tb, videoStream_); }) && ok;
   if (audio_ && writer_)
@@ -182,7 +182,7 @@ bool JobEngine::finishFile() {
 }
 
 Result JobEngine::fail(const std::string& why) {
-  kLog.printf("job failed: %s", why.c_str());
+  kJobEngineLog.printf("job failed: %s", why.c_str());
   state_ = State::kFailed;
   stopPictures();
   video_.reset();
@@ -204,7 +204,7 @@ void JobEngine::removeStatisticsFile() {
 void JobEngine::close() {
   std::lock_guard lock(mutex_);
   if (state_ == State::kAnalysis || state_ == State::kFinal) {
-    kLog("the job was released before its streams ended: the file is closed as far as it got");
+    kJobEngineLog("the job was released before its streams ended: the file is closed as far as it got");
     if (state_ == State::kFinal) finishFile();
     state_ = State::kFinished;
   }

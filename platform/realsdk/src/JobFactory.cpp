@@ -15,7 +15,7 @@
 namespace realsdk::standin {
 namespace {
 
-constexpr platform::Logger kLog("realsdk");
+constexpr platform::Logger kJobFactoryLog("realsdk");
 
 struct AccessPaths {
   std::mutex mutex;
@@ -75,7 +75,7 @@ extern "C" REALSDK_ENTRY Result SetDLLAccessPath(const char* folderList) {
   for (const char* entry = folderList; *entry; entry += std::strlen(entry) + 1) {
     const char* equals = std::strchr(entry, '=');
     if (!equals || equals == entry) {
-      standin::kLog.printf("folder list entry \"%s\" refused: expected key=folder", entry);
+      standin::kJobFactoryLog.printf("folder list entry \"%s\" refused: expected key=folder", entry);
       return kInvalidArgument;
     }
     folders[std::string(entry, equals)] = equals + 1;
@@ -91,7 +91,7 @@ extern "C" REALSDK_ENTRY Result HXTCreateJobFactory(IJobFactory** factory) {
   {
     std::lock_guard lock(standin::Paths().mutex);
     if (standin::Paths().folders.empty()) {
-      standin::kLog("the job factory needs SetDLLAccessPath first");
+      standin::kJobFactoryLog("the job factory needs SetDLLAccessPath first");
       return kUnexpected;
     }
   }

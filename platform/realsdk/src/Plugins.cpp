@@ -10,7 +10,7 @@
 namespace realsdk::standin {
 namespace {
 
-constexpr platform::Logger kLog("realsdk");
+constexpr platform::Logger kPluginsLog("realsdk");
 
 bool IsKnownPixelFormat(std::uint32_t format) {
   switch (format) {
@@ -68,7 +68,7 @@ Result AudioPin::SetSampleRate(std::uint32_t rate) {
   std::lock_guard lock(mutex_);
   if (lockedWhileHeld()) return kUnexpected;
   if (rate < 1000 || rate > 192000) {
-    kLog.printf("audio sample rate %u refused", rate);
+    kPluginsLog.printf("audio sample rate %u refused", rate);
     return kInvalidArgument;
   }
   format_.sampleRate = rate;
@@ -79,7 +79,7 @@ Result AudioPin::SetSampleFormat(std::uint32_t format) {
   std::lock_guard lock(mutex_);
   if (lockedWhileHeld()) return kUnexpected;
   if (format != kSampleFormatPcm16) {
-    kLog.printf("audio sample format %u refused: only 16-bit PCM (%u) is taken", format, kSampleFormatPcm16);
+    kPluginsLog.printf("audio sample format %u refused: only 16-bit PCM (%u) is taken", format, kSampleFormatPcm16);
     return kInvalidArgument;
   }
   format_.sampleFormat = format;
@@ -91,7 +91,7 @@ Result AudioPin::SetChannelLayout(std::uint32_t speakerMask) {
   if (lockedWhileHeld()) return kUnexpected;
   const int channels = std::popcount(speakerMask);
   if (channels < 1 || channels > 8) {
-    kLog.printf("channel layout %u refused", speakerMask);
+    kPluginsLog.printf("channel layout %u refused", speakerMask);
     return kInvalidArgument;
   }
   format_.channelMask = speakerMask;
@@ -107,7 +107,7 @@ Result VideoPin::SetDimensions(std::uint32_t width, std::uint32_t height) {
   std::lock_guard lock(mutex_);
   if (lockedWhileHeld()) return kUnexpected;
   if (width < 4 || height < 4 || width > 4096 || height > 4096) {
-    kLog.printf("video size %ux%u refused: 4 to 4096 pixels each way", width, height);
+    kPluginsLog.printf("video size %ux%u refused: 4 to 4096 pixels each way", width, height);
     return kInvalidArgument;
   }
   format_.width = width;
@@ -119,7 +119,7 @@ Result VideoPin::SetPixelFormat(std::uint32_t format) {
   std::lock_guard lock(mutex_);
   if (lockedWhileHeld()) return kUnexpected;
   if (!IsKnownPixelFormat(format)) {
-    kLog.printf("pixel format %u refused", format);
+    kPluginsLog.printf("pixel format %u refused", format);
     return kInvalidArgument;
   }
   format_.pixelFormat = format;
@@ -130,7 +130,7 @@ Result VideoPin::SetFrameRate(double framesPerSecond) {
   std::lock_guard lock(mutex_);
   if (lockedWhileHeld()) return kUnexpected;
   if (!std::isfinite(framesPerSecond) || framesPerSecond <= 0 || framesPerSecond > 240) {
-    kLog.printf("frame rate %g refused", framesPerSecond);
+    kPluginsLog.printf("frame rate %g refused", framesPerSecond);
     return kInvalidArgument;
   }
   format_.frameRate = framesPerSecond;
@@ -165,7 +165,7 @@ Result InputPlugin::GetPin(const char* name, IObject** pin) {
   } else if (std::strcmp(name, "videoInputPin") == 0) {
     *pin = static_cast<ISampleSink*>(Ref<VideoPin>(video_).detach());
   } else {
-    kLog.printf("no input pin named \"%s\"", name);
+    kPluginsLog.printf("no input pin named \"%s\"", name);
     return kNotFound;
   }
   return kOk;
@@ -276,7 +276,7 @@ Result BuildPlugin(const Guid& iid, IPropertyBag* description, void** object) {
     *object = static_cast<IDestination*>(MakeObject<Destination>(properties).detach());
     return kOk;
   }
-  kLog.printf("cannot build a plug-in of type \"%s\" named \"%s\" for the interface asked", type.c_str(),
+  kPluginsLog.printf("cannot build a plug-in of type \"%s\" named \"%s\" for the interface asked", type.c_str(),
               name.c_str());
   return kInvalidArgument;
 }

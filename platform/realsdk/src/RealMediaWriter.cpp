@@ -6,7 +6,7 @@
 namespace realsdk::standin {
 namespace {
 
-constexpr platform::Logger kLog("realsdk");
+constexpr platform::Logger kRealMediaWriterLog("realsdk");
 
 }  // namespace
 
@@ -39,7 +39,7 @@ bool RealMediaWriter::begin(const Metadata& metadata, std::string* error) {
   av_dict_set(&format_->metadata, "author", metadata.author.c_str(), 0);
   av_dict_set(&format_->metadata, "copyright", metadata.copyright.c_str(), 0);
   av_dict_set(&format_->metadata, "comment", metadata.description.c_str(), 0);
-  if (!metadata.keywords.empty()) kLog("RealMedia files have no place for keywords: they are not written");
+  if (!metadata.keywords.empty()) kRealMediaWriterLog("RealMedia files have no place for keywords: they are not written");
   if (int result = avio_open(&format_->pb, filename_.c_str(), AVIO_FLAG_WRITE); result < 0) {
     *error = "cannot create " + filename_ + ": " + FfmpegError(result);
     return false;
@@ -63,11 +63,11 @@ bool RealMediaWriter::write(AVPacket* packet, AVRational timeBase, int stream) {
   std::lock_guard lock(writeMutex_);
   if (int result = av_interleaved_write_frame(format_, packet); result < 0) {
     if (size > kLargestPacket)
-      kLog.printf("cannot write to %s: a coded picture of %d bytes is larger than a RealMedia packet holds; a "
+      kRealMediaWriterLog.printf("cannot write to %s: a coded picture of %d bytes is larger than a RealMedia packet holds; a "
                   "smaller frame size or a lower bit rate fits",
                   filename_.c_str(), size);
     else
-      kLog.printf("cannot write to %s: %s", filename_.c_str(), FfmpegError(result).c_str());
+      kRealMediaWriterLog.printf("cannot write to %s: %s", filename_.c_str(), FfmpegError(result).c_str());
     return false;
   }
   return true;
@@ -80,7 +80,7 @@ bool RealMediaWriter::finish() {
   const int closed = avio_closep(&format_->pb);
   open_ = false;
   if (trailer < 0 || closed < 0) {
-    kLog.printf("cannot finish %s: %s", filename_.c_str(), FfmpegError(trailer < 0 ? trailer : closed).c_str());
+    kRealMediaWriterLog.printf("cannot finish %s: %s", filename_.c_str(), FfmpegError(trailer < 0 ? trailer : closed).c_str());
     return false;
   }
   return true;

@@ -13,7 +13,7 @@
 namespace realsdk::standin {
 namespace {
 
-constexpr platform::Logger kLog("realsdk");
+constexpr platform::Logger kVideoEncoderLog("realsdk");
 
 AVPixelFormat SourcePixelFormat(std::uint32_t pixelFormat) {
   switch (pixelFormat) {
@@ -67,7 +67,7 @@ static_assert(kLargestPictureBits / 8 < RealMediaWriter::kLargestPacket);
 void BoundPictureSize(AVCodecContext* context, double frameRate) {
   const bool fits = frameRate > 0 && double(context->bit_rate) / frameRate <= double(kLargestPictureBits);
   if (!fits)
-    kLog.printf("at %lld bits per second and %g frames per second pictures may be larger than a RealMedia "
+    kVideoEncoderLog.printf("at %lld bits per second and %g frames per second pictures may be larger than a RealMedia "
                 "packet holds",
                 static_cast<long long>(context->bit_rate), frameRate);
   if (context->rc_max_rate > 0) {
@@ -140,7 +140,7 @@ std::unique_ptr<VideoEncoder> VideoEncoder::Open(const VideoPlan& plan, EncodePa
     context->flags |= AV_CODEC_FLAG_PASS2;
     context->stats_in = encoder->statisticsIn_.data();
   } else if (pass == EncodePass::kFinal) {
-    kLog("a two-pass encode by quality needs no statistics: the second pass runs on quality alone");
+    kVideoEncoderLog("a two-pass encode by quality needs no statistics: the second pass runs on quality alone");
   }
   if (globalHeader) context->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
   if (int result = avcodec_open2(context, codec, nullptr); result < 0) {
@@ -185,7 +185,7 @@ VideoEncoder::Prepared VideoEncoder::prepare(const std::uint8_t* frame, std::int
       av_rescale_q_rnd(startMs, AVRational{1, 1000}, codec_->time_base, AVRounding(AV_ROUND_NEAR_INF));
   if (pts <= lastPts_) {
     if (dropped_++ == 0)
-      kLog.printf("video frames closer than 1/%g s are dropped (first at %lld ms)", plan_.frameRate,
+      kVideoEncoderLog.printf("video frames closer than 1/%g s are dropped (first at %lld ms)", plan_.frameRate,
                   static_cast<long long>(startMs));
     return Prepared::Dropped;
   }
@@ -205,7 +205,7 @@ VideoEncoder::Prepared VideoEncoder::prepare(const std::uint8_t* frame, std::int
 
 bool VideoEncoder::encodePicture(AVFrame& picture, const PacketSink& sink) {
   if (int result = avcodec_send_frame(codec_, &picture); result < 0) {
-    kLog.printf("RealVideo G2 encoder refused a frame: %s", FfmpegError(result).c_str());
+    kVideoEncoderLog.printf("RealVideo G2 encoder refused a frame: %s", FfmpegError(result).c_str());
     return false;
   }
   return drain(sink);
@@ -221,7 +221,7 @@ bool VideoEncoder::drain(const PacketSink& sink) {
     const int result = avcodec_receive_packet(codec_, packet_);
     if (result == AVERROR(EAGAIN) || result == AVERROR_EOF) return true;
     if (result < 0) {
-      kLog.printf("RealVideo G2 encoding failed: %s", FfmpegError(result).c_str());
+      kVideoEncoderLog.printf("RealVideo G2 encoding failed: %s", FfmpegError(result).c_str());
       return false;
     }
     if (pass_ == EncodePass::kAnalysis && codec_->stats_out) statisticsOut_ += codec_->stats_out;

@@ -43,7 +43,7 @@ FileDialogAnswer RecordingFileDialog::Ask(const FileDialogRequest& request) {
 
 namespace {
 
-const platform::Logger kLog("dialogs");
+const platform::Logger kDialogsLog("dialogs");
 
 // "jpg" from "jpg", ".jpg" and "*.jpg".
 std::string BareExtension(const std::string& extension) {
@@ -87,7 +87,7 @@ std::vector<platform::FileDialogFilter> TOpenDialog::ParseFilter(const std::stri
   std::vector<platform::FileDialogFilter> filters;
   for (size_t i = 0; i + 1 < parts.size(); i += 2) filters.push_back({parts[i], parts[i + 1]});
   if (parts.size() % 2 == 1 && !(parts.size() > 1 && parts.back().empty())) {
-    kLog.printf("filter entry \"%s\" has no file masks; left out", parts.back().c_str());
+    kDialogsLog.printf("filter entry \"%s\" has no file masks; left out", parts.back().c_str());
   }
   return filters;
 }
@@ -115,7 +115,7 @@ std::string TOpenDialog::WithDefaultExt(const std::string& name) const {
 bool TOpenDialog::Accept(const platform::FileDialogAnswer& answer) {
   if (!answer.accepted) return false;
   if (answer.files.empty()) {
-    kLog("a file dialog was accepted without a file; taken as cancelled");
+    kDialogsLog("a file dialog was accepted without a file; taken as cancelled");
     return false;
   }
   const int requested = Request().filterIndex;

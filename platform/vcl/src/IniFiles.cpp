@@ -8,7 +8,7 @@
 
 namespace {
 
-constexpr platform::Logger kLog("ini");
+constexpr platform::Logger kIniFilesLog("ini");
 
 void RequireStorable(const std::string& fileName, const std::string& section, const std::string& ident,
                      const std::string& value) {
@@ -16,7 +16,7 @@ void RequireStorable(const std::string& fileName, const std::string& section, co
       platform::IniDocument::IsValidValue(value)) {
     return;
   }
-  kLog.printf("write refused in %s: [%s] %s cannot be stored in an INI file", fileName.c_str(), section.c_str(),
+  kIniFilesLog.printf("write refused in %s: [%s] %s cannot be stored in an INI file", fileName.c_str(), section.c_str(),
               ident.c_str());
   throw EIniFileException("Unable to write to " + fileName);
 }
@@ -30,7 +30,7 @@ std::string TCustomIniFile::CutValue(const std::string& section, const std::stri
   size_t cut = MaxValueLength;
   // Do not split a UTF-8 character: back up over continuation bytes.
   while (cut > 0 && (static_cast<unsigned char>(value[cut]) & 0xC0) == 0x80) --cut;
-  kLog.printf("%s: value of [%s] %s cut from %zu to %zu bytes", fileName_.c_str(), section.c_str(), ident.c_str(),
+  kIniFilesLog.printf("%s: value of [%s] %s cut from %zu to %zu bytes", fileName_.c_str(), section.c_str(), ident.c_str(),
               value.size(), cut);
   value.resize(cut);
   return value;
@@ -41,7 +41,7 @@ int TCustomIniFile::ReadInteger(const std::string& section, const std::string& i
   if (text.empty()) return defaultValue;
   auto value = platform::ParseIniInteger(text);
   if (!value) {
-    kLog.printf("%s: [%s] %s=%s is not an integer; using %d", fileName_.c_str(), section.c_str(), ident.c_str(),
+    kIniFilesLog.printf("%s: [%s] %s=%s is not an integer; using %d", fileName_.c_str(), section.c_str(), ident.c_str(),
                 text.c_str(), defaultValue);
     return defaultValue;
   }
@@ -65,7 +65,7 @@ double TCustomIniFile::ReadFloat(const std::string& section, const std::string& 
   if (text.empty()) return defaultValue;
   auto value = platform::ParseIniFloat(text);
   if (!value) {
-    kLog.printf("%s: [%s] %s=%s is not a number; using %s", fileName_.c_str(), section.c_str(), ident.c_str(),
+    kIniFilesLog.printf("%s: [%s] %s=%s is not a number; using %s", fileName_.c_str(), section.c_str(), ident.c_str(),
                 text.c_str(), platform::FormatIniFloat(defaultValue).c_str());
     return defaultValue;
   }

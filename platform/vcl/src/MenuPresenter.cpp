@@ -11,7 +11,7 @@
 namespace platform {
 namespace {
 
-detail::ServiceSlot<MenuPresenter>& Slot() {
+detail::ServiceSlot<MenuPresenter>& MenuPresenterSlot() {
   static detail::ServiceSlot<MenuPresenter> slot([] { return std::make_unique<UnavailableMenuPresenter>(); });
   return slot;
 }
@@ -33,11 +33,11 @@ std::string ShownText(const TMenuItem& item) {
 
 template <>
 MenuPresenter& Service<MenuPresenter>() {
-  return Slot().Get();
+  return MenuPresenterSlot().Get();
 }
 template <>
 std::unique_ptr<MenuPresenter> InstallService<MenuPresenter>(std::unique_ptr<MenuPresenter> next) {
-  return Slot().Install(std::move(next));
+  return MenuPresenterSlot().Install(std::move(next));
 }
 
 template <>

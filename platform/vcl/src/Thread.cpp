@@ -14,7 +14,7 @@
 
 namespace {
 
-constexpr platform::Logger kLog("thread");
+constexpr platform::Logger kThreadLog("thread");
 
 // A Synchronize call waiting for the GUI thread, or the note that a thread ended.
 struct Request {
@@ -100,7 +100,7 @@ TThread::TThread(bool createSuspended) : suspended_(createSuspended) {
 
 TThread::~TThread() {
   if (threadId_ != 0 && GetCurrentThreadId() == threadId_) {
-    kLog("a thread cannot free itself from its own Execute; it is left running");
+    kThreadLog("a thread cannot free itself from its own Execute; it is left running");
     return;
   }
   Terminate();
@@ -286,5 +286,5 @@ void TThread::ShutdownThreads() {
     s.shuttingDown = false;
   }
   ResetEvent(s.shutdown.get());
-  if (!alive.empty()) kLog.printf("joined %zu thread(s) at shutdown", alive.size());
+  if (!alive.empty()) kThreadLog.printf("joined %zu thread(s) at shutdown", alive.size());
 }

@@ -10,7 +10,7 @@
 
 namespace {
 
-constexpr platform::Logger kLog("zlib");
+constexpr platform::Logger kZLibLog("zlib");
 constexpr size_t kChunk = 16384;
 
 }  // namespace
@@ -33,7 +33,7 @@ TCompressionStream::~TCompressionStream() {
   try {
     Finish();
   } catch (const Exception& error) {
-    kLog.printf("compressed data left unfinished: %s", error.Message.c_str());
+    kZLibLog.printf("compressed data left unfinished: %s", error.Message.c_str());
   }
   deflateEnd(&state_->z);
 }

@@ -16,7 +16,7 @@ namespace fs = std::filesystem;
 namespace platform {
 namespace {
 
-constexpr Logger kLog("paths");
+constexpr Logger kPathsLog("paths");
 
 std::string WithSlash(std::string path) {
   if (path.empty() || path.back() != '/') path += '/';
@@ -32,11 +32,11 @@ void SeedDefaults(const std::string& dataFolder) {
   std::error_code error;
   if (!fs::exists(dataFolder + "Profiles", error) && fs::is_directory(program + "Profiles", error)) {
     fs::copy(program + "Profiles", dataFolder + "Profiles", fs::copy_options::recursive, error);
-    if (error) kLog.printf("cannot copy default profiles into %s: %s", dataFolder.c_str(), error.message().c_str());
+    if (error) kPathsLog.printf("cannot copy default profiles into %s: %s", dataFolder.c_str(), error.message().c_str());
   }
   if (!fs::exists(dataFolder + "DecoderMode.cfg", error) && fs::exists(program + "DecoderMode.cfg", error)) {
     fs::copy_file(program + "DecoderMode.cfg", dataFolder + "DecoderMode.cfg", error);
-    if (error) kLog.printf("cannot copy DecoderMode.cfg into %s: %s", dataFolder.c_str(), error.message().c_str());
+    if (error) kPathsLog.printf("cannot copy DecoderMode.cfg into %s: %s", dataFolder.c_str(), error.message().c_str());
   }
 }
 
@@ -66,7 +66,7 @@ std::string DataFolder() {
   }
   std::error_code error;
   fs::create_directories(folder, error);
-  if (error) kLog.printf("cannot create data folder %s: %s", folder.c_str(), error.message().c_str());
+  if (error) kPathsLog.printf("cannot create data folder %s: %s", folder.c_str(), error.message().c_str());
   SeedDefaults(folder);
   return folder;
 }

@@ -11,7 +11,7 @@ extern "C" {
 namespace brisklet::decode {
 namespace {
 
-constexpr platform::Logger kLog("Brisklet");
+constexpr platform::Logger kAudioPackerLog("Brisklet");
 
 }  // namespace
 
@@ -52,7 +52,7 @@ bool AudioPacker::Pack(const AVFrame* frame) {
     if (result >= 0) result = swr_init(resampler_.get());
     av_channel_layout_uninit(&outputLayout);
     if (result < 0) {
-      kLog.printf("cannot convert %d-channel %s audio at %d Hz: %s", layout.nb_channels,
+      kAudioPackerLog.printf("cannot convert %d-channel %s audio at %d Hz: %s", layout.nb_channels,
                   av_get_sample_fmt_name(AVSampleFormat(frame->format)), frame->sample_rate,
                   AvErrorText(result).c_str());
       resampler_.reset();
@@ -60,7 +60,7 @@ bool AudioPacker::Pack(const AVFrame* frame) {
       return false;
     }
     if (layout.nb_channels > channels_ && av_channel_layout_compare(&layout, &inputLayout_) != 0)
-      kLog.printf("%d audio channels downmixed to %d", layout.nb_channels, channels_);
+      kAudioPackerLog.printf("%d audio channels downmixed to %d", layout.nb_channels, channels_);
     av_channel_layout_uninit(&inputLayout_);
     inputLayout_ = layout;  // takes over what the layout owns
     layout = AVChannelLayout{};
@@ -84,7 +84,7 @@ bool AudioPacker::Convert(const std::uint8_t** input, int inputSamples) {
   std::uint8_t* output = block_.data();
   const int converted = swr_convert(resampler_.get(), &output, capacity + 1, input, inputSamples);
   if (converted < 0) {
-    kLog.printf("audio conversion failed: %s", AvErrorText(converted).c_str());
+    kAudioPackerLog.printf("audio conversion failed: %s", AvErrorText(converted).c_str());
     return false;
   }
   samples_ = converted;

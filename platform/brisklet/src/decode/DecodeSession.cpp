@@ -10,7 +10,7 @@
 namespace brisklet::decode {
 namespace {
 
-constexpr platform::Logger kLog("Brisklet");
+constexpr platform::Logger kDecodeSessionLog("Brisklet");
 
 // Times within a microsecond count as equal, so that a frame stamped 25/25 s belongs to [1, 3).
 constexpr double kTimeSlack = 1e-6;
@@ -43,7 +43,7 @@ bool DecodeSession::Open(MediaInput& input, const ProbedMedia& media, const Sess
     const size_t entryIndex = size_t(setup.videoEntry);
     const int rotation = entryIndex < media.videoRotations.size() ? media.videoRotations[entryIndex] : 0;
     if (!framePacker_.Setup(setup.formatCode, entry.width, entry.height, rotation)) {
-      kLog.printf("cannot hand out frames of format %d at %dx%d", setup.formatCode, entry.width, entry.height);
+      kDecodeSessionLog.printf("cannot hand out frames of format %d at %dx%d", setup.formatCode, entry.width, entry.height);
       return false;
     }
     if (!OpenTrack(video_, media.videoStreams[size_t(setup.videoEntry)], entry.framesPerSecond)) return false;
@@ -80,7 +80,7 @@ bool DecodeSession::OpenTrack(Track& track, int streamIndex, double framesPerSec
     result = avcodec_open2(context.get(), codec, nullptr);
   }
   if (result < 0) {
-    kLog.printf("cannot open the %s decoder of stream %d: %s", avcodec_get_name(stream->codecpar->codec_id),
+    kDecodeSessionLog.printf("cannot open the %s decoder of stream %d: %s", avcodec_get_name(stream->codecpar->codec_id),
                 streamIndex, AvErrorText(result).c_str());
     return false;
   }
@@ -136,11 +136,11 @@ void DecodeSession::SeekBefore(double seconds) {
     if (result < 0) result = av_seek_frame(format, -1, timestamp, AVSEEK_FLAG_BACKWARD);
   }
   if (result < 0) {
-    kLog.printf("cannot seek to %.3f s (%s); decoding from the start instead", seconds, AvErrorText(result).c_str());
+    kDecodeSessionLog.printf("cannot seek to %.3f s (%s); decoding from the start instead", seconds, AvErrorText(result).c_str());
     result = av_seek_frame(format, -1, 0, AVSEEK_FLAG_BYTE);
     checkSeek_ = false;
     fromStart = true;
-    if (result < 0) kLog.printf("cannot seek to the start either: %s", AvErrorText(result).c_str());
+    if (result < 0) kDecodeSessionLog.printf("cannot seek to the start either: %s", AvErrorText(result).c_str());
   }
   for (Track* track : {&video_, &audio_}) {
     if (!track->active()) continue;
@@ -196,15 +196,15 @@ DecodeSession::Status DecodeSession::Step(DecodeSink& sink) {
   if (result == AVERROR(EAGAIN)) return Status::More;
   if (result < 0) {
     if (input_->ReadFailed()) {
-      kLog.printf("read error in the source at byte %lld", static_cast<long long>(avio_tell(format->pb)));
+      kDecodeSessionLog.printf("read error in the source at byte %lld", static_cast<long long>(avio_tell(format->pb)));
       return Status::Failed;
     }
     if (result == AVERROR_EOF || avio_feof(format->pb)) return Finish(sink);
     if (IsOutOfMemory(result) || ++readErrorsInARow_ > kMaxErrorsInARow) {
-      kLog.printf("the source cannot be read on: %s", AvErrorText(result).c_str());
+      kDecodeSessionLog.printf("the source cannot be read on: %s", AvErrorText(result).c_str());
       return Status::Failed;
     }
-    if (++skipped_ <= kLoggedSkips) kLog.printf("damaged data skipped: %s", AvErrorText(result).c_str());
+    if (++skipped_ <= kLoggedSkips) kDecodeSessionLog.printf("damaged data skipped: %s", AvErrorText(result).c_str());
     return Status::More;
   }
   readErrorsInARow_ = 0;
@@ -267,11 +267,11 @@ DecodeSession::Status DecodeSession::Decode(Track& track, const AVPacket* packet
   const int result = avcodec_send_packet(track.codec.get(), packet);
   if (result < 0 && result != AVERROR_EOF && result != AVERROR(EAGAIN)) {
     if (IsOutOfMemory(result) || ++track.errorsInARow > kMaxErrorsInARow) {
-      kLog.printf("stream %d cannot be decoded on: %s", track.streamIndex, AvErrorText(result).c_str());
+      kDecodeSessionLog.printf("stream %d cannot be decoded on: %s", track.streamIndex, AvErrorText(result).c_str());
       return Status::Failed;
     }
     if (++skipped_ <= kLoggedSkips)
-      kLog.printf("damaged packet of stream %d skipped: %s", track.streamIndex, AvErrorText(result).c_str());
+      kDecodeSessionLog.printf("damaged packet of stream %d skipped: %s", track.streamIndex, AvErrorText(result).c_str());
     return Status::More;
   }
   return Receive(track, sink);
@@ -283,11 +283,11 @@ DecodeSession::Status DecodeSession::Receive(Track& track, DecodeSink& sink) {
     if (result == AVERROR(EAGAIN) || result == AVERROR_EOF) return Status::More;
     if (result < 0) {
       if (IsOutOfMemory(result) || ++track.errorsInARow > kMaxErrorsInARow) {
-        kLog.printf("stream %d cannot be decoded on: %s", track.streamIndex, AvErrorText(result).c_str());
+        kDecodeSessionLog.printf("stream %d cannot be decoded on: %s", track.streamIndex, AvErrorText(result).c_str());
         return Status::Failed;
       }
       if (++skipped_ <= kLoggedSkips)
-        kLog.printf("damaged frame of stream %d skipped: %s", track.streamIndex, AvErrorText(result).c_str());
+        kDecodeSessionLog.printf("damaged frame of stream %d skipped: %s", track.streamIndex, AvErrorText(result).c_str());
       continue;
     }
     track.errorsInARow = 0;

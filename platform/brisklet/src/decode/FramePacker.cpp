@@ -12,7 +12,7 @@ extern "C" {
 namespace brisklet::decode {
 namespace {
 
-constexpr platform::Logger kLog("Brisklet");
+constexpr platform::Logger kFramePackerLog("Brisklet");
 
 }  // namespace
 
@@ -63,7 +63,7 @@ bool FramePacker::PackTurned(const AVFrame* frame, const FrameImage& target) {
                                      storedWidth, storedHeight, stored.format, flags, nullptr, nullptr, nullptr));
   if (!scaler_ || sws_scale(scaler_.get(), frame->data, frame->linesize, 0, frame->height, stored.planes,
                             stored.strides) <= 0) {
-    if (!warned_) kLog.printf("cannot turn a %dx%d picture", frame->width, frame->height);
+    if (!warned_) kFramePackerLog.printf("cannot turn a %dx%d picture", frame->width, frame->height);
     warned_ = true;
     return false;
   }
@@ -110,7 +110,7 @@ bool FramePacker::Scale(const AVFrame* frame, const FrameImage& target) {
   if (!scaler_) {
     if (warned_) return false;
     warned_ = true;
-    kLog.printf("cannot convert %dx%d %s pictures to format %d at %dx%d", frame->width, frame->height,
+    kFramePackerLog.printf("cannot convert %dx%d %s pictures to format %d at %dx%d", frame->width, frame->height,
                 av_get_pix_fmt_name(sourceFormat), format_, width_, height_);
     return false;
   }
@@ -118,7 +118,7 @@ bool FramePacker::Scale(const AVFrame* frame, const FrameImage& target) {
   const int rows =
       sws_scale(scaler_.get(), frame->data, frame->linesize, 0, frame->height, target.planes, target.strides);
   if (rows <= 0) {
-    if (!warned_) kLog.printf("converting a %dx%d picture failed", frame->width, frame->height);
+    if (!warned_) kFramePackerLog.printf("converting a %dx%d picture failed", frame->width, frame->height);
     warned_ = true;
     return false;
   }

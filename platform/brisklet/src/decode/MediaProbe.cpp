@@ -15,7 +15,7 @@ extern "C" {
 namespace brisklet::decode {
 namespace {
 
-constexpr platform::Logger kLog("Brisklet");
+constexpr platform::Logger kMediaProbeLog("Brisklet");
 constexpr int kMaxStreams = 16;
 
 void CopyName(char (&target)[32], const char* name) {
@@ -28,15 +28,15 @@ void CopyName(char (&target)[32], const char* name) {
 bool Admit(const AVCodecParameters* parameters, int index, const char* kind, const char* lacking,
            std::size_t reported) {
   if (lacking) {
-    kLog.printf("%s stream %d left out: %s", kind, index, lacking);
+    kMediaProbeLog.printf("%s stream %d left out: %s", kind, index, lacking);
     return false;
   }
   if (!avcodec_find_decoder(parameters->codec_id)) {
-    kLog.printf("stream %d (%s) left out: no decoder for it", index, avcodec_get_name(parameters->codec_id));
+    kMediaProbeLog.printf("stream %d (%s) left out: no decoder for it", index, avcodec_get_name(parameters->codec_id));
     return false;
   }
   if (reported >= std::size_t(kMaxStreams)) {
-    kLog.printf("%s stream %d left out: at most %d %s streams are reported", kind, index, kMaxStreams, kind);
+    kMediaProbeLog.printf("%s stream %d left out: at most %d %s streams are reported", kind, index, kMaxStreams, kind);
     return false;
   }
   return true;
@@ -83,7 +83,7 @@ int DisplayRotation(const AVStream* stream) {
   for (int quarter : {0, 90, 180, 270, 360}) {
     if (std::fabs(degrees - quarter) < 1) return quarter % 360;
   }
-  kLog.printf("a rotation of %.0f degrees is not applied", degrees);
+  kMediaProbeLog.printf("a rotation of %.0f degrees is not applied", degrees);
   return 0;
 }
 

@@ -11,7 +11,7 @@
 namespace brisklet::decode {
 namespace {
 
-constexpr platform::Logger kLog("Brisklet");
+constexpr platform::Logger kPreviewClockLog("Brisklet");
 
 }  // namespace
 
@@ -44,7 +44,7 @@ bool PreviewClock::WaitUntil(std::int64_t deadlineMs) {
     const DWORD result = MsgWaitForMultipleObjects(1, &wake, FALSE, remaining, QS_TIMER);
     if (result == WAIT_OBJECT_0) break;  // woken
     if (result == WAIT_FAILED) {
-      kLog("the preview's clock wait failed");
+      kPreviewClockLog("the preview's clock wait failed");
       break;
     }
   }

@@ -12,7 +12,7 @@
 namespace brisklet::decode {
 namespace {
 
-constexpr platform::Logger kLog("Brisklet");
+constexpr platform::Logger kSourceDecoderLog("Brisklet");
 
 }  // namespace
 
@@ -52,14 +52,14 @@ void SourceDecoder::WakeLoop() {
 
 BriskletResult SourceDecoder::Open(const BriskletDecodeParams* params) {
   if (!params) {
-    kLog("decoder open refused: no parameters");
+    kSourceDecoderLog("decoder open refused: no parameters");
     return 1;
   }
   {
     std::unique_lock lock(mutex_);
     AwaitEndingLoop(lock);
     if (activity_ != Activity::Idle) {
-      kLog("decoder open refused: the decoder is busy");
+      kSourceDecoderLog("decoder open refused: the decoder is busy");
       return 1;
     }
     activity_ = Activity::Configuring;
@@ -71,19 +71,19 @@ BriskletResult SourceDecoder::Open(const BriskletDecodeParams* params) {
   session_.reset();
   input_.Close();
   if (!framelayout::IsKnownFrameFormat(format)) {
-    kLog.printf("decoder open refused: unknown frame format %d", format);
+    kSourceDecoderLog.printf("decoder open refused: unknown frame format %d", format);
   } else if (!input_.Open(path_)) {
-    kLog.printf("cannot read \"%s\": %s", path_.c_str(), input_.error().c_str());
+    kSourceDecoderLog.printf("cannot read \"%s\": %s", path_.c_str(), input_.error().c_str());
   } else {
     try {
       media = ProbeMedia(input_, format);
     } catch (const std::exception& error) {
-      kLog.printf("probing \"%s\" failed: %s", path_.c_str(), error.what());
+      kSourceDecoderLog.printf("probing \"%s\" failed: %s", path_.c_str(), error.what());
       media = ProbedMedia{};
     }
     opened = media.info.valid != 0;
     if (!opened) {
-      kLog.printf("cannot read \"%s\": no video or audio stream that can be decoded", path_.c_str());
+      kSourceDecoderLog.printf("cannot read \"%s\": no video or audio stream that can be decoded", path_.c_str());
       input_.Close();
     }
   }
@@ -114,14 +114,14 @@ BriskletResult SourceDecoder::GetMediaInfo(BriskletMediaInfo* info) {
 BriskletResult SourceDecoder::SetRange(double startSeconds, double endSeconds) {
   if (std::isnan(startSeconds) || std::isnan(endSeconds) ||
       (startSeconds >= 0 && endSeconds >= 0 && endSeconds <= startSeconds)) {
-    kLog.printf("decode range %.3f to %.3f s refused: it holds nothing", startSeconds, endSeconds);
+    kSourceDecoderLog.printf("decode range %.3f to %.3f s refused: it holds nothing", startSeconds, endSeconds);
     return 1;
   }
   std::lock_guard lock(mutex_);
   rangeStart_ = startSeconds >= 0 ? startSeconds : -1.0;
   rangeEnd_ = endSeconds >= 0 ? endSeconds : -1.0;
   if (LoopRunning()) {
-    kLog("decode range takes effect at the next start");
+    kSourceDecoderLog("decode range takes effect at the next start");
   } else {
     prepared_ = false;
   }
@@ -137,7 +137,7 @@ BriskletResult SourceDecoder::SelectStream(int index, bool video) {
   const int count = video ? media_.info.videoStreamCount : media_.info.audioStreamCount;
   if (!opened_ || index < 0 || index >= count) {
     if (opened_ && !(count == 0 && index == 0))
-      kLog.printf("%s stream %d refused: the source has %d", kind, index, count);
+      kSourceDecoderLog.printf("%s stream %d refused: the source has %d", kind, index, count);
     return 1;
   }
   int& entry = video ? videoEntry_ : audioEntry_;
@@ -149,7 +149,7 @@ BriskletResult SourceDecoder::SelectStream(int index, bool video) {
     streamsChanged_ = true;
     WakeLoop();
   } else {
-    kLog.printf("%s stream %d takes effect at the next start", kind, index);
+    kSourceDecoderLog.printf("%s stream %d takes effect at the next start", kind, index);
   }
   return 0;
 }
@@ -184,22 +184,22 @@ BriskletResult SourceDecoder::Prepare() {
   std::unique_lock lock(mutex_);
   AwaitEndingLoop(lock);
   if (!opened_ || activity_ != Activity::Idle) {
-    kLog(opened_ ? "decoder prepare refused: the decoder is busy" : "decoder prepare refused: no source open");
+    kSourceDecoderLog(opened_ ? "decoder prepare refused: the decoder is busy" : "decoder prepare refused: no source open");
     return 1;
   }
   try {
     prepared_ = PrepareSession();
   } catch (const std::exception& error) {
-    kLog.printf("decoder prepare failed: %s", error.what());
+    kSourceDecoderLog.printf("decoder prepare failed: %s", error.what());
     prepared_ = false;
   }
-  if (!prepared_) kLog.printf("cannot prepare the decoding of \"%s\"", path_.c_str());
+  if (!prepared_) kSourceDecoderLog.printf("cannot prepare the decoding of \"%s\"", path_.c_str());
   return prepared_ ? 0 : 1;
 }
 
 bool SourceDecoder::BeginLoop(Mode mode, std::unique_lock<std::mutex>& lock) {
   if (!opened_ || activity_ != Activity::Idle) {
-    kLog(opened_ ? "decoding refused: the decoder is busy" : "decoding refused: no source open");
+    kSourceDecoderLog(opened_ ? "decoding refused: the decoder is busy" : "decoding refused: no source open");
     return false;
   }
   if (!prepared_) {
@@ -207,10 +207,10 @@ bool SourceDecoder::BeginLoop(Mode mode, std::unique_lock<std::mutex>& lock) {
     try {
       ok = PrepareSession();
     } catch (const std::exception& error) {
-      kLog.printf("decoder prepare failed: %s", error.what());
+      kSourceDecoderLog.printf("decoder prepare failed: %s", error.what());
     }
     if (!ok) {
-      kLog.printf("cannot prepare the decoding of \"%s\"", path_.c_str());
+      kSourceDecoderLog.printf("cannot prepare the decoding of \"%s\"", path_.c_str());
       return false;
     }
   }
@@ -255,7 +255,7 @@ BriskletResult SourceDecoder::StartPreview(void* /*window: the callers paint the
       return 0;
     }
     if (activity_ == Activity::Looping) {
-      kLog("preview refused: the decoder is busy");
+      kSourceDecoderLog("preview refused: the decoder is busy");
       return 1;
     }
   }
@@ -279,7 +279,7 @@ BriskletResult SourceDecoder::StartPreview(void* /*window: the callers paint the
       }
     });
   } catch (const std::exception& error) {
-    kLog.printf("cannot start the preview thread: %s", error.what());
+    kSourceDecoderLog.printf("cannot start the preview thread: %s", error.what());
     FinishLoop();
     state_ = kStopped;
     return 1;
@@ -302,11 +302,11 @@ BriskletResult SourceDecoder::RunLoop() {
   try {
     end = Loop();
   } catch (const std::exception& error) {
-    kLog.printf("decoding \"%s\" failed: %s", path_.c_str(), error.what());
+    kSourceDecoderLog.printf("decoding \"%s\" failed: %s", path_.c_str(), error.what());
     end = LoopEnd::Failed;
   }
   if (session_ && session_->skipped() > 0)
-    kLog.printf("\"%s\": %d damaged packets or pictures skipped", path_.c_str(), session_->skipped());
+    kSourceDecoderLog.printf("\"%s\": %d damaged packets or pictures skipped", path_.c_str(), session_->skipped());
   session_.reset();
   if (end == LoopEnd::Stopped) {
     state_ = kStopped;
@@ -332,7 +332,7 @@ SourceDecoder::LoopEnd SourceDecoder::Loop() {
   if (params_.formatCallback) {
     BriskletMediaInfo info = DeliveredInfo();
     if (!params_.formatCallback(&info)) {
-      kLog("decoding ended: the format callback refused the source's format");
+      kSourceDecoderLog("decoding ended: the format callback refused the source's format");
       return LoopEnd::Failed;
     }
   }
@@ -477,11 +477,11 @@ BriskletResult SourceDecoder::GetPosition(double* seconds) {
 
 BriskletResult SourceDecoder::SetPosition(double seconds) {
   if (std::isnan(seconds)) {
-    kLog("position refused: not a number");
+    kSourceDecoderLog("position refused: not a number");
     return 1;
   }
   if (seconds < 0) {
-    kLog.printf("position %.3f s clamped to 0", seconds);
+    kSourceDecoderLog.printf("position %.3f s clamped to 0", seconds);
     seconds = 0;
   }
   std::lock_guard lock(mutex_);

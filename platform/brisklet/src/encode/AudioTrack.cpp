@@ -16,7 +16,7 @@ extern "C" {
 namespace brisklet::encode {
 namespace {
 
-constexpr platform::Logger kLog("Brisklet");
+constexpr platform::Logger kAudioTrackLog("Brisklet");
 constexpr int kPcmFrameSamples = 1024;  // codecs without a frame size get blocks of this many samples
 constexpr int kSilenceChunk = 4096;
 
@@ -43,7 +43,7 @@ int ChooseRate(const AVCodec* encoder, const AudioCodecDescriptor& codec, std::s
   const std::vector<int> rates = AllowedRates(encoder, codec.sampleRates, containerRates);
   if (rates.empty() || std::find(rates.begin(), rates.end(), wanted) != rates.end()) return wanted;
   const int rate = NearestOf(rates, wanted);
-  kLog.printf("sample rate %d Hz snapped to %d Hz for %s in %s", wanted, rate, encoder->name, container);
+  kAudioTrackLog.printf("sample rate %d Hz snapped to %d Hz for %s in %s", wanted, rate, encoder->name, container);
   return rate;
 }
 
@@ -58,7 +58,7 @@ int ChooseChannels(const AVCodec* encoder, const AudioCodecDescriptor& codec, in
       if (best == 0 || std::abs(layout->nb_channels - wanted) < std::abs(best - wanted)) best = layout->nb_channels;
     }
   }
-  if (best != wanted) kLog.printf("%d audio channels changed to %d for %s", wanted, best, encoder->name);
+  if (best != wanted) kAudioTrackLog.printf("%d audio channels changed to %d for %s", wanted, best, encoder->name);
   return best;
 }
 
@@ -67,7 +67,7 @@ int ChooseBitrate(const AudioCodecDescriptor& codec, int rate, int wanted) {
   const std::span<const int> legal = codec.legalBitrates(rate);
   if (legal.empty() || wanted <= 0 || std::find(legal.begin(), legal.end(), wanted) != legal.end()) return wanted;
   const int bitrate = NearestOf(legal, wanted);
-  kLog.printf("audio bitrate %d clamped to %d for %s at %d Hz", wanted, bitrate, codec.encoder, rate);
+  kAudioTrackLog.printf("audio bitrate %d clamped to %d for %s at %d Hz", wanted, bitrate, codec.encoder, rate);
   return bitrate;
 }
 
@@ -80,15 +80,15 @@ std::unique_ptr<AudioTrack> AudioTrack::Create(const AudioCodecDescriptor& codec
   const char* encoderName = codec.encoder;
   if (rule != nullptr && rule->encoder != nullptr) {
     encoderName = rule->encoder;
-    kLog(rule->note);
+    kAudioTrackLog(rule->note);
   }
   const AVCodec* encoder = avcodec_find_encoder_by_name(encoderName);
   if (encoder == nullptr) {
-    kLog.printf("this FFmpeg has no %s encoder", encoderName);
+    kAudioTrackLog.printf("this FFmpeg has no %s encoder", encoderName);
     return nullptr;
   }
   if (avformat_query_codec(output.format(), encoder->id, FF_COMPLIANCE_NORMAL) == 0) {
-    kLog.printf("the %s container cannot hold %s audio", container, encoderName);
+    kAudioTrackLog.printf("the %s container cannot hold %s audio", container, encoderName);
     return nullptr;
   }
   const int rate = ChooseRate(encoder, codec, rule != nullptr ? rule->sampleRates : std::span<const int>(),
@@ -115,12 +115,12 @@ std::unique_ptr<AudioTrack> AudioTrack::Create(const AudioCodecDescriptor& codec
   AvCodecContextPtr context;
   int error = openAt(bitrate, context);
   if (error < 0 && bitrate > 0 && codec.defaultQuality > 0) {
-    kLog.printf("%s takes no %d bits per second at %d Hz, %d channels: written at its default quality", encoderName,
+    kAudioTrackLog.printf("%s takes no %d bits per second at %d Hz, %d channels: written at its default quality", encoderName,
                 bitrate, rate, channels);
     error = openAt(0, context);
   }
   if (error < 0) {
-    kLog.printf("cannot open the %s encoder at %d Hz, %d channels, %d bits per second: %s", encoderName, rate,
+    kAudioTrackLog.printf("cannot open the %s encoder at %d Hz, %d channels, %d bits per second: %s", encoderName, rate,
                 channels, bitrate, AvErrorText(error).c_str());
     return nullptr;
   }
@@ -136,7 +136,7 @@ std::unique_ptr<AudioTrack> AudioTrack::Create(const AudioCodecDescriptor& codec
   SwrContextPtr resamplerOwner(resampler);
   if (swrError >= 0) swrError = swr_init(resampler);
   if (swrError < 0) {
-    kLog.printf("no resampler from %d Hz, %d channels to %d Hz, %d channels: %s", request.sourceRate,
+    kAudioTrackLog.printf("no resampler from %d Hz, %d channels to %d Hz, %d channels: %s", request.sourceRate,
                 request.sourceChannels, rate, channels, AvErrorText(swrError).c_str());
     return nullptr;
   }
@@ -171,7 +171,7 @@ bool AudioTrack::Resample(const std::uint8_t* samples, int count) {
   const std::uint8_t* input[1] = {samples};
   const int produced = swr_convert(resampler_.get(), planes, capacity, samples != nullptr ? input : nullptr, count);
   if (produced < 0) {
-    kLog.printf("resampling failed: %s", AvErrorText(produced).c_str());
+    kAudioTrackLog.printf("resampling failed: %s", AvErrorText(produced).c_str());
     return false;
   }
   return produced == 0 || av_audio_fifo_write(fifo_.get(), reinterpret_cast<void**>(planes), produced) == produced;
@@ -221,7 +221,7 @@ bool AudioTrack::SendFrames(MuxedOutput& output, bool final) {
 bool AudioTrack::Encode(const std::uint8_t* data, int byteLength, double startSeconds, MuxedOutput& output) {
   const int sampleBytes = 2 * sourceChannels_;
   if (byteLength % sampleBytes != 0 && !partialLogged_) {
-    kLog.printf("audio block of %d bytes is not whole %d-channel samples: the rest is dropped", byteLength,
+    kAudioTrackLog.printf("audio block of %d bytes is not whole %d-channel samples: the rest is dropped", byteLength,
                 sourceChannels_);
     partialLogged_ = true;
   }

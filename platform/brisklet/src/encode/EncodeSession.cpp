@@ -16,7 +16,7 @@ extern "C" {
 namespace brisklet::encode {
 namespace {
 
-constexpr platform::Logger kLog("Brisklet");
+constexpr platform::Logger kEncodeSessionLog("Brisklet");
 constexpr BriskletResult kSuccess = 0;
 constexpr BriskletResult kFailure = 1;
 
@@ -73,7 +73,7 @@ EncodeSession::EncodeSession(std::string outputPath) : path_(std::move(outputPat
 
 EncodeSession::~EncodeSession() {
   // A session freed while encoding still leaves a finished file.
-  platform::GuardExport(kLog, "finishing a freed session", false, [&] {
+  platform::GuardExport(kEncodeSessionLog, "finishing a freed session", false, [&] {
     std::lock_guard lock(mutex_);
     return state_ == State::Encoding ? End() : true;
   });
@@ -81,7 +81,7 @@ EncodeSession::~EncodeSession() {
 
 bool EncodeSession::Configurable(const char* operation) const {
   if (state_ == State::Configuring) return true;
-  kLog.printf("%s after the encoding began is refused", operation);
+  kEncodeSessionLog.printf("%s after the encoding began is refused", operation);
   return false;
 }
 
@@ -96,11 +96,11 @@ BriskletResult ChooseCodec(const char* kind, const char* name, const Descriptor*
   }
   const Descriptor* codec = find(text);
   if (codec == nullptr) {
-    kLog.printf("unknown %s codec \"%s\"", kind, text.c_str());
+    kEncodeSessionLog.printf("unknown %s codec \"%s\"", kind, text.c_str());
     return kFailure;
   }
   if (avcodec_find_encoder_by_name(codec->encoder) == nullptr) {
-    kLog.printf("%s codec \"%s\" needs FFmpeg's %s encoder, which is not installed", kind, text.c_str(),
+    kEncodeSessionLog.printf("%s codec \"%s\" needs FFmpeg's %s encoder, which is not installed", kind, text.c_str(),
                 codec->encoder);
     return kFailure;
   }
@@ -109,7 +109,7 @@ BriskletResult ChooseCodec(const char* kind, const char* name, const Descriptor*
 }
 
 BriskletResult EncodeSession::SetVideoCodec(const char* name) {
-  return platform::GuardExport(kLog, "SetVideoCodec", kFailure, [&] {
+  return platform::GuardExport(kEncodeSessionLog, "SetVideoCodec", kFailure, [&] {
     std::lock_guard lock(mutex_);
     if (!Configurable("SetVideoCodec")) return kFailure;
     return ChooseCodec("video", name, FindVideoCodec, videoCodec_);  // none: the session writes audio only
@@ -117,7 +117,7 @@ BriskletResult EncodeSession::SetVideoCodec(const char* name) {
 }
 
 BriskletResult EncodeSession::SetAudioCodec(const char* name) {
-  return platform::GuardExport(kLog, "SetAudioCodec", kFailure, [&] {
+  return platform::GuardExport(kEncodeSessionLog, "SetAudioCodec", kFailure, [&] {
     std::lock_guard lock(mutex_);
     if (!Configurable("SetAudioCodec")) return kFailure;
     return ChooseCodec("audio", name, FindAudioCodec, audioCodec_);  // none: the session writes video only
@@ -125,12 +125,12 @@ BriskletResult EncodeSession::SetAudioCodec(const char* name) {
 }
 
 BriskletResult EncodeSession::SetFormat(const char* container) {
-  return platform::GuardExport(kLog, "SetFormat", kFailure, [&] {
+  return platform::GuardExport(kEncodeSessionLog, "SetFormat", kFailure, [&] {
     std::lock_guard lock(mutex_);
     if (!Configurable("SetFormat")) return kFailure;
     const std::string text = TextOf(container);
     if (text.empty() || av_guess_format(text.c_str(), nullptr, nullptr) == nullptr) {
-      kLog.printf("unknown container \"%s\"", text.c_str());
+      kEncodeSessionLog.printf("unknown container \"%s\"", text.c_str());
       return kFailure;
     }
     muxer_ = text;
@@ -140,12 +140,12 @@ BriskletResult EncodeSession::SetFormat(const char* container) {
 
 BriskletResult EncodeSession::SetAudioParams(int outRate, int outChannels, int bitrate, int sourceRate,
                                              int sourceChannels) {
-  return platform::GuardExport(kLog, "SetAudioParams", kFailure, [&] {
+  return platform::GuardExport(kEncodeSessionLog, "SetAudioParams", kFailure, [&] {
     std::lock_guard lock(mutex_);
     if (!Configurable("SetAudioParams")) return kFailure;
     if (outRate < 1 || outChannels < 1 || outChannels > 8 || bitrate < 0 || sourceRate < 1 || sourceChannels < 1 ||
         sourceChannels > 8) {
-      kLog.printf("audio parameters refused: %d Hz, %d channels, %d bits per second from %d Hz, %d channels", outRate,
+      kEncodeSessionLog.printf("audio parameters refused: %d Hz, %d channels, %d bits per second from %d Hz, %d channels", outRate,
                   outChannels, bitrate, sourceRate, sourceChannels);
       return kFailure;
     }
@@ -158,7 +158,7 @@ BriskletResult EncodeSession::SetAudioParams(int outRate, int outChannels, int b
 BriskletResult EncodeSession::SetVideoParams(int outWidth, int outHeight, int bitrate, double framesPerSecond,
                                              int sourceWidth, int sourceHeight, int sourceFormat, int cropLeft,
                                              int cropRight, int cropTop, int cropBottom, int, int, int, int) {
-  return platform::GuardExport(kLog, "SetVideoParams", kFailure, [&] {
+  return platform::GuardExport(kEncodeSessionLog, "SetVideoParams", kFailure, [&] {
     std::lock_guard lock(mutex_);
     if (!Configurable("SetVideoParams")) return kFailure;
     const bool cropFits = cropLeft >= 0 && cropRight >= 0 && cropTop >= 0 && cropBottom >= 0 &&
@@ -167,7 +167,7 @@ BriskletResult EncodeSession::SetVideoParams(int outWidth, int outHeight, int bi
     if (outWidth < 1 || outHeight < 1 || bitrate < 0 || !std::isfinite(framesPerSecond) || framesPerSecond <= 0 ||
         framesPerSecond > 1000 || sourceWidth < 1 || sourceHeight < 1 || !framelayout::IsKnownFrameFormat(sourceFormat) ||
         !cropFits) {
-      kLog.printf("video parameters refused: %dx%d, %d bits per second, %g frames per second from a %dx%d frame of "
+      kEncodeSessionLog.printf("video parameters refused: %dx%d, %d bits per second, %g frames per second from a %dx%d frame of "
                   "format %d cropped by %d,%d,%d,%d (left, right, top, bottom)",
                   outWidth, outHeight, bitrate, framesPerSecond, sourceWidth, sourceHeight, sourceFormat, cropLeft,
                   cropRight, cropTop, cropBottom);
@@ -189,14 +189,14 @@ BriskletResult EncodeSession::Reserved5() { return kFailure; }
 BriskletResult EncodeSession::Reserved6() { return kFailure; }
 
 BriskletResult EncodeSession::SetOption(const char* name, const char* value) {
-  return platform::GuardExport(kLog, "SetOption", kFailure, [&] {
+  return platform::GuardExport(kEncodeSessionLog, "SetOption", kFailure, [&] {
     const std::string optionName = TextOf(name);
     const std::string optionValue = TextOf(value);
     if (optionName == "f") return SetFormat(value);  // takes the lock itself
     std::lock_guard lock(mutex_);
     if (!Configurable("SetOption")) return kFailure;
     if (optionName.empty()) {
-      kLog("an option without a name is refused");
+      kEncodeSessionLog("an option without a name is refused");
       return kFailure;
     }
     switch (ApplyNamedOption(options_, optionName, optionValue)) {
@@ -222,13 +222,13 @@ bool EncodeSession::RouteOption(const std::string& name, const std::string& valu
     SetListValue(options_.muxer, name, value);
     return true;
   }
-  kLog.printf("unknown option \"%s\": neither the video encoder, the audio encoder nor the %s muxer knows it",
+  kEncodeSessionLog.printf("unknown option \"%s\": neither the video encoder, the audio encoder nor the %s muxer knows it",
               name.c_str(), muxer_.empty() ? "(unset)" : muxer_.c_str());
   return false;
 }
 
 BriskletResult EncodeSession::BeginEncode() {
-  return platform::GuardExport(kLog, "BeginEncode", kFailure, [&] {
+  return platform::GuardExport(kEncodeSessionLog, "BeginEncode", kFailure, [&] {
     std::lock_guard lock(mutex_);
     if (!Configurable("BeginEncode")) return kFailure;
     if (Begin()) return kSuccess;
@@ -243,18 +243,18 @@ bool EncodeSession::Begin() {
   if (muxer_.empty()) {
     const AVOutputFormat* guessed = av_guess_format(nullptr, path_.c_str(), nullptr);
     if (guessed == nullptr) {
-      kLog.printf("no container set and none fits \"%s\"", path_.c_str());
+      kEncodeSessionLog.printf("no container set and none fits \"%s\"", path_.c_str());
       return false;
     }
     muxer_ = guessed->name;
-    kLog.printf("no container set: %s from the file name", muxer_.c_str());
+    kEncodeSessionLog.printf("no container set: %s from the file name", muxer_.c_str());
   }
   if (videoCodec_ == nullptr && audioCodec_ == nullptr) {
-    kLog("neither a video nor an audio codec is set");
+    kEncodeSessionLog("neither a video nor an audio codec is set");
     return false;
   }
   if ((videoCodec_ != nullptr && !videoParamsSet_) || (audioCodec_ != nullptr && !audioParamsSet_)) {
-    kLog.printf("the %s parameters are missing", videoCodec_ != nullptr && !videoParamsSet_ ? "video" : "audio");
+    kEncodeSessionLog.printf("the %s parameters are missing", videoCodec_ != nullptr && !videoParamsSet_ ? "video" : "audio");
     return false;
   }
   output_ = MuxedOutput::Create(muxer_, path_, outputSize_);
@@ -276,12 +276,12 @@ bool EncodeSession::Begin() {
   if (videoTrack_) {
     videoStage_.Start(
         [this](EncodeStage::Item& item) {
-          return platform::GuardExport(kLog, "encoding a video frame", false, [&] {
+          return platform::GuardExport(kEncodeSessionLog, "encoding a video frame", false, [&] {
             return videoTrack_->EncodePicture(std::move(item.picture), item.placement, *output_);
           });
         },
         [this](int worker, EncodeStage::Item& item) {
-          return platform::GuardExport(kLog, "converting a video frame", false, [&] {
+          return platform::GuardExport(kEncodeSessionLog, "converting a video frame", false, [&] {
             return videoTrack_->Convert(worker, item.data.data(), item.picture);
           });
         },
@@ -289,7 +289,7 @@ bool EncodeSession::Begin() {
   }
   if (audioTrack_) {
     audioStage_.Start([this](EncodeStage::Item& item) {
-      return platform::GuardExport(kLog, "encoding an audio block", false, [&] {
+      return platform::GuardExport(kEncodeSessionLog, "encoding an audio block", false, [&] {
         return audioTrack_->Encode(item.data.data(), int(item.data.size()), item.startSeconds, *output_);
       });
     });
@@ -300,11 +300,11 @@ bool EncodeSession::Begin() {
 
 std::optional<BriskletResult> EncodeSession::Undeliverable(const char* what, bool hasStream, bool& discardLogged) {
   if (state_ != State::Encoding) {
-    kLog.printf("%s outside BeginEncode and EndEncode is refused", what);
+    kEncodeSessionLog.printf("%s outside BeginEncode and EndEncode is refused", what);
     return kFailure;
   }
   if (!hasStream) {
-    if (!discardLogged) kLog.printf("the session has no stream for %s: discarded", what);
+    if (!discardLogged) kEncodeSessionLog.printf("the session has no stream for %s: discarded", what);
     discardLogged = true;
     return kSuccess;
   }
@@ -312,7 +312,7 @@ std::optional<BriskletResult> EncodeSession::Undeliverable(const char* what, boo
 }
 
 BriskletResult EncodeSession::EncodeVideo(const std::uint8_t* frame, double startSeconds) {
-  return platform::GuardExport(kLog, "EncodeVideo", kFailure, [&] {
+  return platform::GuardExport(kEncodeSessionLog, "EncodeVideo", kFailure, [&] {
     std::lock_guard lock(mutex_);
     if (auto result = Undeliverable("a video frame", videoTrack_ != nullptr, videoDiscardLogged_)) return *result;
     const std::size_t bytes = framelayout::FrameBytes(video_.sourceFormat, video_.sourceWidth, video_.sourceHeight);
@@ -330,7 +330,7 @@ BriskletResult EncodeSession::EncodeVideo(const std::uint8_t* frame, double star
 }
 
 BriskletResult EncodeSession::EncodeAudio(const std::uint8_t* data, int byteLength, double startSeconds) {
-  return platform::GuardExport(kLog, "EncodeAudio", kFailure, [&] {
+  return platform::GuardExport(kEncodeSessionLog, "EncodeAudio", kFailure, [&] {
     std::lock_guard lock(mutex_);
     if (auto result = Undeliverable("an audio block", audioTrack_ != nullptr, audioDiscardLogged_)) return *result;
     if (byteLength < 0 || (data == nullptr && byteLength > 0)) return kFailure;
@@ -340,7 +340,7 @@ BriskletResult EncodeSession::EncodeAudio(const std::uint8_t* data, int byteLeng
 }
 
 BriskletResult EncodeSession::EndEncode() {
-  return platform::GuardExport(kLog, "EndEncode", kFailure, [&] {
+  return platform::GuardExport(kEncodeSessionLog, "EndEncode", kFailure, [&] {
     std::lock_guard lock(mutex_);
     switch (state_) {
       case State::Configuring: return kFailure;  // nothing was begun, so nothing was finished
@@ -357,7 +357,7 @@ bool EncodeSession::End() {
   if (videoTrack_) finished = videoTrack_->Flush(*output_) && finished;
   if (audioTrack_) finished = audioTrack_->Flush(*output_) && finished;
   finished = output_->Finish() && finished;
-  if (!finished) kLog.printf("\"%s\" was not finished completely", path_.c_str());
+  if (!finished) kEncodeSessionLog.printf("\"%s\" was not finished completely", path_.c_str());
   audioTrack_.reset();
   videoTrack_.reset();
   output_.reset();

@@ -9,14 +9,14 @@ namespace brisklet::encode {
 
 namespace {
 
-constexpr platform::Logger kLog("Brisklet");
+constexpr platform::Logger kFrameConverterLog("Brisklet");
 
 }  // namespace
 
 BriskletResult FrameConverter::Setup(int outWidth, int outHeight, int sourceWidth, int sourceHeight, int sourceFormat,
                                      std::uint8_t fixAspect, int cropLeft, int cropRight, int cropTop, int cropBottom,
                                      int, int, int, int) {
-  return platform::GuardExport(kLog, "FrameConverter::Setup", BriskletResult(1), [&] {
+  return platform::GuardExport(kFrameConverterLog, "FrameConverter::Setup", BriskletResult(1), [&] {
     ready_ = false;
     output_.clear();
     ScalerSetup setup;
@@ -37,7 +37,7 @@ BriskletResult FrameConverter::Setup(int outWidth, int outHeight, int sourceWidt
 }
 
 int FrameConverter::Convert(const std::uint8_t* frame) {
-  return platform::GuardExport(kLog, "FrameConverter::Convert", 0, [&] {
+  return platform::GuardExport(kFrameConverterLog, "FrameConverter::Convert", 0, [&] {
     if (output_.empty() || frame == nullptr) return 0;
     FrameImage target = DescribeFrame(framelayout::kIYUV, outWidth_, outHeight_, output_.data(), PixelRole::Write);
     ready_ = scaler_.Scale(frame, target.planes, target.strides);

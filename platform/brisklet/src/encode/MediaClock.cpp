@@ -9,7 +9,7 @@
 namespace brisklet::encode {
 namespace {
 
-constexpr platform::Logger kLog("Brisklet");
+constexpr platform::Logger kMediaClockLog("Brisklet");
 // Keeps sample and slot arithmetic far from overflow whatever time a caller passes.
 constexpr double kLatestSeconds = 1e9;
 
@@ -21,7 +21,7 @@ FrameClock::FrameClock(AVRational frameRate)
 FrameClock::Placement FrameClock::Place(double startSeconds) {
   Placement placement;
   if (!(startSeconds >= 0) || !std::isfinite(startSeconds)) {
-    if (!negativeLogged_) kLog.printf("video frame at %.3f s dropped: output time starts at 0", startSeconds);
+    if (!negativeLogged_) kMediaClockLog.printf("video frame at %.3f s dropped: output time starts at 0", startSeconds);
     negativeLogged_ = true;
     return placement;
   }
@@ -32,7 +32,7 @@ FrameClock::Placement FrameClock::Place(double startSeconds) {
   if (slot < next_) return placement;  // that slot already has a frame
   std::int64_t fill = slot - next_;
   if (fill > maxFill_) {
-    kLog.printf("video jumps %.1f s ahead at %.3f s: gap not filled", double(fill) * rate_.den / rate_.num,
+    kMediaClockLog.printf("video jumps %.1f s ahead at %.3f s: gap not filled", double(fill) * rate_.den / rate_.num,
                 startSeconds);
     skipped_ += fill;
     slot = next_;
@@ -53,7 +53,7 @@ AudioClock::Placement AudioClock::Place(double startSeconds, std::int64_t sample
   if (!std::isfinite(startSeconds)) startSeconds = double(running_ + shift_) / rate_;
   if (startSeconds < 0) {
     placement.skip = std::min<std::int64_t>(samples, std::llround(std::min(-startSeconds, kLatestSeconds) * rate_));
-    if (!cutLogged_) kLog.printf("audio before time 0 cut off (block at %.3f s)", startSeconds);
+    if (!cutLogged_) kMediaClockLog.printf("audio before time 0 cut off (block at %.3f s)", startSeconds);
     cutLogged_ = true;
     startSeconds = 0;
     if (placement.skip == samples) return placement;
@@ -64,7 +64,7 @@ AudioClock::Placement AudioClock::Place(double startSeconds, std::int64_t sample
   const std::int64_t tolerance = started_ ? kept : 0;
   if (gap > tolerance) {
     if (gap > maxFill_) {
-      kLog.printf("audio jumps %.1f s ahead at %.3f s: gap not filled", double(gap) / rate_, startSeconds);
+      kMediaClockLog.printf("audio jumps %.1f s ahead at %.3f s: gap not filled", double(gap) / rate_, startSeconds);
       shift_ += gap;
     } else {
       placement.silence = gap;

@@ -12,7 +12,7 @@
 namespace brisklet::encode {
 namespace {
 
-constexpr platform::Logger kLog("Brisklet");
+constexpr platform::Logger kMuxedOutputLog("Brisklet");
 
 bool PathExists(const std::string& path) {
   struct stat info {};
@@ -41,7 +41,7 @@ int OpenEncoder(AVCodecContext* context, const OptionList& options) {
   dictionary.reset(raw);
   if (error < 0) return error;
   if (const char* unused = UnusedOption(dictionary.get())) {
-    kLog.printf("the %s encoder has no option \"%s\"", context->codec->name, unused);
+    kMuxedOutputLog.printf("the %s encoder has no option \"%s\"", context->codec->name, unused);
     return AVERROR_OPTION_NOT_FOUND;
   }
   return 0;
@@ -52,7 +52,7 @@ std::unique_ptr<MuxedOutput> MuxedOutput::Create(const std::string& muxer, const
   AVFormatContext* context = nullptr;
   const int error = avformat_alloc_output_context2(&context, nullptr, muxer.c_str(), path.c_str());
   if (error < 0 || context == nullptr) {
-    kLog.printf("no muxer \"%s\": %s", muxer.c_str(), AvErrorText(error).c_str());
+    kMuxedOutputLog.printf("no muxer \"%s\": %s", muxer.c_str(), AvErrorText(error).c_str());
     return nullptr;
   }
   return std::unique_ptr<MuxedOutput>(new MuxedOutput(context, path, sizeCounter));
@@ -85,7 +85,7 @@ bool MuxedOutput::Open(const SessionOptions& options) {
     const bool existed = PathExists(path_);
     const int error = avio_open(&context_->pb, path_.c_str(), AVIO_FLAG_WRITE);
     if (error < 0) {
-      kLog.printf("cannot create \"%s\": %s", path_.c_str(), AvErrorText(error).c_str());
+      kMuxedOutputLog.printf("cannot create \"%s\": %s", path_.c_str(), AvErrorText(error).c_str());
       return false;
     }
     fileOpen_ = true;
@@ -96,18 +96,18 @@ bool MuxedOutput::Open(const SessionOptions& options) {
   const int error = avformat_write_header(context_, &raw);
   muxerOptions.reset(raw);
   if (error < 0) {
-    kLog.printf("cannot start the %s file \"%s\": %s", context_->oformat->name, path_.c_str(),
+    kMuxedOutputLog.printf("cannot start the %s file \"%s\": %s", context_->oformat->name, path_.c_str(),
                 AvErrorText(error).c_str());
     Abandon();
     return false;
   }
   if (const char* unused = UnusedOption(muxerOptions.get())) {
-    kLog.printf("the %s muxer has no option \"%s\"", context_->oformat->name, unused);
+    kMuxedOutputLog.printf("the %s muxer has no option \"%s\"", context_->oformat->name, unused);
     Abandon();
     return false;
   }
   if (context_->pb != nullptr && context_->pb->error < 0) {
-    kLog.printf("cannot write \"%s\": %s", path_.c_str(), AvErrorText(context_->pb->error).c_str());
+    kMuxedOutputLog.printf("cannot write \"%s\": %s", path_.c_str(), AvErrorText(context_->pb->error).c_str());
     Abandon();
     return false;
   }
@@ -120,13 +120,13 @@ void MuxedOutput::Abandon() {
   avio_closep(&context_->pb);
   fileOpen_ = false;
   if (createdFile_ && ::unlink(path_.c_str()) != 0)
-    kLog.printf("cannot remove the unfinished \"%s\": %s", path_.c_str(), std::strerror(errno));
+    kMuxedOutputLog.printf("cannot remove the unfinished \"%s\": %s", path_.c_str(), std::strerror(errno));
 }
 
 bool MuxedOutput::Encode(AVCodecContext* encoder, const AVFrame* frame, AVStream* stream) {
   int error = avcodec_send_frame(encoder, frame);
   if (error < 0 && !(error == AVERROR_EOF && frame == nullptr)) {
-    kLog.printf("%s encoder refused a frame: %s", encoder->codec->name, AvErrorText(error).c_str());
+    kMuxedOutputLog.printf("%s encoder refused a frame: %s", encoder->codec->name, AvErrorText(error).c_str());
     return false;
   }
   bool written = true;
@@ -135,7 +135,7 @@ bool MuxedOutput::Encode(AVCodecContext* encoder, const AVFrame* frame, AVStream
     error = avcodec_receive_packet(encoder, packet);
     if (error == AVERROR(EAGAIN) || error == AVERROR_EOF) break;
     if (error < 0) {
-      kLog.printf("%s encoder failed: %s", encoder->codec->name, AvErrorText(error).c_str());
+      kMuxedOutputLog.printf("%s encoder failed: %s", encoder->codec->name, AvErrorText(error).c_str());
       return false;
     }
     written = Write(packet, stream, encoder->time_base) && written;
@@ -151,7 +151,7 @@ bool MuxedOutput::Write(AVPacket* packet, AVStream* stream, AVRational encoderTi
   const int error = av_interleaved_write_frame(context_, packet);  // takes the packet's data
   UpdateSize();
   if (error < 0) {
-    if (!writeFailed_) kLog.printf("cannot write to \"%s\": %s", path_.c_str(), AvErrorText(error).c_str());
+    if (!writeFailed_) kMuxedOutputLog.printf("cannot write to \"%s\": %s", path_.c_str(), AvErrorText(error).c_str());
     writeFailed_ = true;  // one line for a full disk, not one per packet
     return false;
   }
@@ -163,13 +163,13 @@ bool MuxedOutput::Finish() {
   bool finished = true;
   int error = av_write_trailer(context_);
   if (error < 0) {
-    kLog.printf("cannot finish \"%s\": %s", path_.c_str(), AvErrorText(error).c_str());
+    kMuxedOutputLog.printf("cannot finish \"%s\": %s", path_.c_str(), AvErrorText(error).c_str());
     finished = false;
   }
   if (fileOpen_) {
     avio_flush(context_->pb);
     if (context_->pb->error < 0 && finished) {
-      kLog.printf("cannot finish \"%s\": %s", path_.c_str(), AvErrorText(context_->pb->error).c_str());
+      kMuxedOutputLog.printf("cannot finish \"%s\": %s", path_.c_str(), AvErrorText(context_->pb->error).c_str());
       finished = false;
     }
     // The trailer may have moved back to patch the header: the file's size is what counts now.
@@ -177,7 +177,7 @@ bool MuxedOutput::Finish() {
     error = avio_closep(&context_->pb);
     fileOpen_ = false;
     if (error < 0 && finished) {
-      kLog.printf("cannot close \"%s\": %s", path_.c_str(), AvErrorText(error).c_str());
+      kMuxedOutputLog.printf("cannot close \"%s\": %s", path_.c_str(), AvErrorText(error).c_str());
       finished = false;
     }
   }

@@ -11,7 +11,7 @@ extern "C" {
 namespace brisklet::encode {
 namespace {
 
-constexpr platform::Logger kLog("Brisklet");
+constexpr platform::Logger kPictureScalerLog("Brisklet");
 
 AVColorRange RangeOf(AVPixelFormat format) {
   switch (format) {
@@ -48,23 +48,23 @@ bool PictureScaler::Setup(const ScalerSetup& setup) {
   setup_ = setup;
   crop_ = setup.crop;
   if (!framelayout::IsKnownFrameFormat(setup.sourceFormat)) {
-    kLog.printf("unknown source frame format %d", setup.sourceFormat);
+    kPictureScalerLog.printf("unknown source frame format %d", setup.sourceFormat);
     return false;
   }
   if (setup.sourceWidth < 1 || setup.sourceHeight < 1 || setup.outWidth < 1 || setup.outHeight < 1) {
-    kLog.printf("frame size %dx%d to %dx%d cannot be converted", setup.sourceWidth, setup.sourceHeight,
+    kPictureScalerLog.printf("frame size %dx%d to %dx%d cannot be converted", setup.sourceWidth, setup.sourceHeight,
                 setup.outWidth, setup.outHeight);
     return false;
   }
   if (crop_.left < 0 || crop_.right < 0 || crop_.top < 0 || crop_.bottom < 0 ||
       crop_.left + crop_.right >= setup.sourceWidth || crop_.top + crop_.bottom >= setup.sourceHeight) {
-    kLog.printf("crop %d,%d,%d,%d (left, right, top, bottom) leaves nothing of a %dx%d frame", crop_.left,
+    kPictureScalerLog.printf("crop %d,%d,%d,%d (left, right, top, bottom) leaves nothing of a %dx%d frame", crop_.left,
                 crop_.right, crop_.top, crop_.bottom, setup.sourceWidth, setup.sourceHeight);
     return false;
   }
   if (setup.sourceFormat == framelayout::kYUY2 && crop_.left % 2 != 0) {
     --crop_.left;  // a YUY2 pixel pair shares its chroma; one more column stays visible
-    kLog.printf("left crop %d moved to %d: YUY2 pictures start on an even column", setup.crop.left, crop_.left);
+    kPictureScalerLog.printf("left crop %d moved to %d: YUY2 pictures start on an even column", setup.crop.left, crop_.left);
   }
   const int pictureWidth = setup.sourceWidth - crop_.left - crop_.right;
   const int pictureHeight = setup.sourceHeight - crop_.top - crop_.bottom;
@@ -81,7 +81,7 @@ bool PictureScaler::Setup(const ScalerSetup& setup) {
                                 picture_.width, picture_.height, setup.outFormat, SWS_BICUBIC | SWS_ACCURATE_RND,
                                 nullptr, nullptr, nullptr));
   if (!context_) {
-    kLog.printf("no converter from frame format %d %dx%d to %s %dx%d", setup.sourceFormat, pictureWidth,
+    kPictureScalerLog.printf("no converter from frame format %d %dx%d to %s %dx%d", setup.sourceFormat, pictureWidth,
                 pictureHeight, av_get_pix_fmt_name(setup.outFormat), picture_.width, picture_.height);
     return false;
   }

@@ -11,24 +11,24 @@
 namespace brisklet::encode {
 namespace {
 
-constexpr platform::Logger kLog("Brisklet");
+constexpr platform::Logger kPixelConverterLog("Brisklet");
 
 }  // namespace
 
 int PixelConverter::Init(int width, int height, int sourceFormat, int targetFormat) {
-  return platform::GuardExport(kLog, "PixelConverter::Init", 0, [&] {
+  return platform::GuardExport(kPixelConverterLog, "PixelConverter::Init", 0, [&] {
     context_.reset();
     width_ = height_ = 0;
     const std::size_t bytes = framelayout::FrameBytes(targetFormat, width, height);
     if (!framelayout::IsKnownFrameFormat(sourceFormat) || bytes == 0 || bytes > std::size_t(INT_MAX)) {
-      kLog.printf("pixel converter for %dx%d from format %d to %d refused", width, height, sourceFormat, targetFormat);
+      kPixelConverterLog.printf("pixel converter for %dx%d from format %d to %d refused", width, height, sourceFormat, targetFormat);
       return 0;
     }
     context_.reset(sws_getContext(width, height, PixelFormatOf(sourceFormat, PixelRole::Read), width, height,
                                   PixelFormatOf(targetFormat, PixelRole::Write), SWS_BICUBIC | SWS_ACCURATE_RND,
                                   nullptr, nullptr, nullptr));
     if (!context_) {
-      kLog.printf("no pixel converter from format %d to %d", sourceFormat, targetFormat);
+      kPixelConverterLog.printf("no pixel converter from format %d to %d", sourceFormat, targetFormat);
       return 0;
     }
     width_ = width;
@@ -42,7 +42,7 @@ int PixelConverter::Init(int width, int height, int sourceFormat, int targetForm
 int PixelConverter::GetOutputSize() { return context_ ? int(framelayout::FrameBytes(targetFormat_, width_, height_)) : 0; }
 
 int PixelConverter::Convert(const std::uint8_t* source, std::uint8_t* target) {
-  return platform::GuardExport(kLog, "PixelConverter::Convert", 0, [&] {
+  return platform::GuardExport(kPixelConverterLog, "PixelConverter::Convert", 0, [&] {
     if (!context_ || source == nullptr || target == nullptr) return 0;
     const FrameImage from = DescribeSourceFrame(sourceFormat_, width_, height_, source);
     const FrameImage to = DescribeFrame(targetFormat_, width_, height_, target, PixelRole::Write);

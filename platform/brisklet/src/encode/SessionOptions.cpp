@@ -14,7 +14,7 @@ extern "C" {
 namespace brisklet::encode {
 namespace {
 
-constexpr platform::Logger kLog("Brisklet");
+constexpr platform::Logger kSessionOptionsLog("Brisklet");
 
 bool ParseFlag(std::string_view value, bool& flag) {
   if (value == "1" || value == "true") {
@@ -123,7 +123,7 @@ NamedOption ApplyNamedOption(SessionOptions& options, std::string_view name, std
   for (const NamedOptionRow& row : kNamedOptions) {
     if (row.name != name) continue;
     if (row.apply(options, name, value)) return NamedOption::Applied;
-    kLog.printf("option \"%.*s\" rejects the value \"%.*s\": it takes %s", int(name.size()), name.data(),
+    kSessionOptionsLog.printf("option \"%.*s\" rejects the value \"%.*s\": it takes %s", int(name.size()), name.data(),
                 int(value.size()), value.data(), row.accepts);
     return NamedOption::Rejected;
   }

@@ -17,7 +17,7 @@ extern "C" {
 namespace brisklet::encode {
 namespace {
 
-constexpr platform::Logger kLog("Brisklet");
+constexpr platform::Logger kVideoTrackLog("Brisklet");
 // Rows of a picture start this far apart at least, as the scaler's and encoders' vector code wants.
 constexpr int kPictureAlignment = 64;
 
@@ -44,7 +44,7 @@ PictureSize EncoderSize(const VideoCodecDescriptor& codec, AVPixelFormat format,
   }
   if (size.width < 1 || size.height < 1) return {0, 0};
   if (size.width != width || size.height != height)
-    kLog.printf("output size %dx%d rounded to %dx%d for %s", width, height, size.width, size.height, codec.encoder);
+    kVideoTrackLog.printf("output size %dx%d rounded to %dx%d for %s", width, height, size.width, size.height, codec.encoder);
   return size;
 }
 
@@ -53,7 +53,7 @@ AVRational EncoderFrameRate(const AVCodec* encoder, double framesPerSecond) {
   if (encoder->supported_framerates == nullptr) return wanted;
   const AVRational snapped = encoder->supported_framerates[av_find_nearest_q_idx(wanted, encoder->supported_framerates)];
   if (av_cmp_q(snapped, wanted) != 0)
-    kLog.printf("frame rate %.3f snapped to %.3f for %s", framesPerSecond, av_q2d(snapped), encoder->name);
+    kVideoTrackLog.printf("frame rate %.3f snapped to %.3f for %s", framesPerSecond, av_q2d(snapped), encoder->name);
   return snapped;
 }
 
@@ -72,7 +72,7 @@ void ApplyRateControl(AVCodecContext* context, const RateControl& rate, const Vi
     const double framesPerSecond = 1 / av_q2d(context->time_base);
     const auto highest = std::int64_t(0.8 * 8 * double(10000 + 64 * macroblocks) * framesPerSecond);
     if (context->rc_min_rate > highest) {
-      kLog.printf("minimum video rate %lld lowered to %lld for %s at %dx%d: still pictures cannot be padded further",
+      kVideoTrackLog.printf("minimum video rate %lld lowered to %lld for %s at %dx%d: still pictures cannot be padded further",
                   static_cast<long long>(context->rc_min_rate), static_cast<long long>(highest), codec.encoder,
                   context->width, context->height);
       context->rc_min_rate = highest;
@@ -88,7 +88,7 @@ void ApplyVideoTag(AVStream* stream, const AVOutputFormat* format, std::uint32_t
   if (format->codec_tag != nullptr && av_codec_get_id(format->codec_tag, tag) == stream->codecpar->codec_id) {
     stream->codecpar->codec_tag = tag;
   } else {
-    kLog.printf("the %s container does not take the video tag %s: its own tag is written", format->name, text);
+    kVideoTrackLog.printf("the %s container does not take the video tag %s: its own tag is written", format->name, text);
   }
 }
 
@@ -96,21 +96,21 @@ void ApplyVideoTag(AVStream* stream, const AVOutputFormat* format, std::uint32_t
 
 std::unique_ptr<VideoTrack> VideoTrack::Create(const VideoCodecDescriptor& codec, const VideoRequest& request,
                                                const SessionOptions& options, MuxedOutput& output) {
-  if (codec.substitution != nullptr) kLog(codec.substitution);
+  if (codec.substitution != nullptr) kVideoTrackLog(codec.substitution);
   const AVCodec* encoder = avcodec_find_encoder_by_name(codec.encoder);
   if (encoder == nullptr) {
-    kLog.printf("this FFmpeg has no %s encoder", codec.encoder);
+    kVideoTrackLog.printf("this FFmpeg has no %s encoder", codec.encoder);
     return nullptr;
   }
   if (avformat_query_codec(output.format(), encoder->id, FF_COMPLIANCE_NORMAL) == 0) {
-    kLog.printf("the %s container cannot hold %s video", output.format()->name, codec.encoder);
+    kVideoTrackLog.printf("the %s container cannot hold %s video", output.format()->name, codec.encoder);
     return nullptr;
   }
   const AVPixelFormat pixelFormat =
       EncoderTakes(encoder, codec.pixelFormat) ? codec.pixelFormat : encoder->pix_fmts[0];
   const PictureSize size = EncoderSize(codec, pixelFormat, request.outWidth, request.outHeight);
   if (size.width == 0) {
-    kLog.printf("output size %dx%d is too small for %s", request.outWidth, request.outHeight, codec.encoder);
+    kVideoTrackLog.printf("output size %dx%d is too small for %s", request.outWidth, request.outHeight, codec.encoder);
     return nullptr;
   }
   const AVRational frameRate = EncoderFrameRate(encoder, request.framesPerSecond);
@@ -144,7 +144,7 @@ std::unique_ptr<VideoTrack> VideoTrack::Create(const VideoCodecDescriptor& codec
 
   const int error = OpenEncoder(context.get(), options.videoEncoder);
   if (error < 0) {
-    kLog.printf("cannot open the %s encoder at %dx%d, %.3f frames per second, %d bits per second: %s",
+    kVideoTrackLog.printf("cannot open the %s encoder at %dx%d, %.3f frames per second, %d bits per second: %s",
                 codec.encoder, size.width, size.height, av_q2d(frameRate), request.bitrate,
                 AvErrorText(error).c_str());
     return nullptr;
@@ -201,14 +201,14 @@ bool VideoTrack::Convert(int worker, const std::uint8_t* frame, AvFramePtr& pict
   picture->sample_aspect_ratio = pictureAspect_;
   picture->buf[0] = pictures_->Get();
   if (picture->buf[0] == nullptr) {
-    kLog("no picture buffer");
+    kVideoTrackLog("no picture buffer");
     return false;
   }
   if (av_image_fill_arrays(picture->data, picture->linesize, picture->buf[0]->data, pictureFormat_, pictureWidth_,
                            pictureHeight_, kPictureAlignment) < 0)
     return false;
   if (!scalers_[std::size_t(worker)].Scale(frame, picture->data, picture->linesize)) {
-    kLog("a frame could not be converted");
+    kVideoTrackLog("a frame could not be converted");
     return false;
   }
   return true;

@@ -10,7 +10,7 @@
 namespace platform::host {
 namespace {
 
-const Logger kLog("headless");
+const Logger kHeadlessHostLog("headless");
 
 }  // namespace
 
@@ -23,7 +23,7 @@ HeadlessHost::HeadlessHost(HeadlessConfig config) : config_(std::move(config)) {
     primary.name = "headless-0";
     config_.monitors.push_back(primary);
   }
-  failure_ = [](const std::string& what) { kLog(what); };
+  failure_ = [](const std::string& what) { kHeadlessHostLog(what); };
 }
 
 HostWindowState* HeadlessHost::Find(HostWindow window) {
@@ -33,7 +33,7 @@ HostWindowState* HeadlessHost::Find(HostWindow window) {
 
 HostWindow HeadlessHost::CreateTopLevel(const TopLevelDescription& description) {
   if (failCreate) {
-    kLog.printf("refused to create the window \"%s\" (switched to fail)", description.title.c_str());
+    kHeadlessHostLog.printf("refused to create the window \"%s\" (switched to fail)", description.title.c_str());
     return 0;
   }
   const HostWindow id = next_++;

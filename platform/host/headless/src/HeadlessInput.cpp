@@ -10,7 +10,7 @@
 namespace platform::host {
 namespace {
 
-const Logger kLog("headless");
+const Logger kHeadlessInputLog("headless");
 
 // Scan codes are not modelled: a key's scan code is its virtual key.
 UINT ScanOf(UINT virtualKey) { return virtualKey & 0xFF; }
@@ -19,7 +19,7 @@ UINT ScanOf(UINT virtualKey) { return virtualKey & 0xFF; }
 
 HostEvents* HeadlessInput::events() const {
   HostEvents* events = host_.events();
-  if (!events) kLog("input injected before the window layer installed its receiver");
+  if (!events) kHeadlessInputLog("input injected before the window layer installed its receiver");
   return events;
 }
 

@@ -9,7 +9,7 @@
 namespace platform {
 namespace {
 
-const Logger kLog("host");
+const Logger kStartLog("host");
 
 }  // namespace
 
@@ -23,7 +23,7 @@ std::unique_ptr<PlatformSession> Start(const StartOptions& options) {
   std::string error;
   std::unique_ptr<host::X11Host> x11 = host::X11Host::Open(std::string(), &error);
   if (!x11) {
-    kLog.printf("the program's windows cannot show: %s", error.c_str());
+    kStartLog.printf("the program's windows cannot show: %s", error.c_str());
     return nullptr;
   }
   std::unique_ptr<VirtualClock> clock;

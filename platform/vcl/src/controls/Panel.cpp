@@ -10,7 +10,7 @@ void BevelColors(TPanelBevel bevel, TColor& top, TColor& bottom) {
   bottom = bevel == bvLowered ? clBtnHighlight : clBtnShadow;
 }
 
-constexpr UINT kAlignments[] = {DT_LEFT, DT_RIGHT, DT_CENTER};
+constexpr UINT kPanelAlignments[] = {DT_LEFT, DT_RIGHT, DT_CENTER};
 
 }  // namespace
 
@@ -104,7 +104,7 @@ void TCustomPanel::Paint() {
   int fontHeight = canvas->TextHeight("W");
   rect.top = (rect.bottom + rect.top - fontHeight) / 2;
   rect.bottom = rect.top + fontHeight;
-  UINT flags = DrawTextBiDiModeFlags(DT_EXPANDTABS | DT_VCENTER | kAlignments[alignment_]);
+  UINT flags = DrawTextBiDiModeFlags(DT_EXPANDTABS | DT_VCENTER | kPanelAlignments[alignment_]);
   HDC dc = canvas->Handle();
   SetBkMode(dc, TRANSPARENT);
   SetTextColor(dc, ColorToRGB(Font()->Color()));

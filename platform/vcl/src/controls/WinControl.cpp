@@ -20,7 +20,7 @@ std::mutex& RegistryLock() {
   return lock;
 }
 
-std::map<HWND, TWinControl*>& Registry() {
+std::map<HWND, TWinControl*>& ControlRegistry() {
   static std::map<HWND, TWinControl*> registry;
   return registry;
 }
@@ -34,12 +34,12 @@ ThreadControls& Current() {
 
 void Register(HWND window, TWinControl* control) {
   std::lock_guard hold(RegistryLock());
-  Registry()[window] = control;
+  ControlRegistry()[window] = control;
 }
 
 void Unregister(HWND window) {
   std::lock_guard hold(RegistryLock());
-  Registry().erase(window);
+  ControlRegistry().erase(window);
 }
 
 void ForgetControl(TControl* control) {
@@ -76,15 +76,15 @@ using namespace controls_internal;
 TWinControl* FindControl(HWND window) {
   if (!window) return nullptr;
   std::lock_guard hold(RegistryLock());
-  auto it = Registry().find(window);
-  return it == Registry().end() ? nullptr : it->second;
+  auto it = ControlRegistry().find(window);
+  return it == ControlRegistry().end() ? nullptr : it->second;
 }
 
 TWinControl* FindFocusedControl() { return FindControl(GetFocus()); }
 
 namespace {
 
-const platform::Logger kLog(kLogName);
+const platform::Logger kWinControlLog(kLogName);
 
 // The first message of a class-library window binds it to the control being created.
 LRESULT InitWndProc(HWND window, UINT msg, WPARAM wParam, LPARAM lParam) {
@@ -173,7 +173,7 @@ void TWinControl::CreateSubClass(TCreateParams& params, const char* className) {
   // Every control of the class gets the class's procedure and style, the first as the last.
   WNDCLASS windowClass;
   if (!GetClassInfo(nullptr, className, &windowClass)) {
-    kLog.printf("%s: no window class '%s'", Name().c_str(), className);
+    kWinControlLog.printf("%s: no window class '%s'", Name().c_str(), className);
     return;
   }
   params.WindowClass.lpfnWndProc = windowClass.lpfnWndProc;
@@ -282,7 +282,7 @@ void TWinControl::MainWndProc(HWND window, UINT msg, WPARAM wParam, LPARAM lPara
     } catch (const std::exception& error) {
       result = 0;
       if (controls_internal::ExceptionHandler()) controls_internal::ExceptionHandler()(this, error);
-      else kLog.printf("%s: %s", Name().c_str(), error.what());
+      else kWinControlLog.printf("%s: %s", Name().c_str(), error.what());
     }
   }
   FreeDeviceContexts();

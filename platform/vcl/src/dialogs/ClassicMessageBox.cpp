@@ -17,7 +17,7 @@ namespace {
 
 using platform::dialogs::PushButton;
 
-const platform::Logger kLog("message box");
+const platform::Logger kClassicMessageBoxLog("message box");
 
 // Layout in pixels.
 constexpr int kMargin = 12;
@@ -207,7 +207,7 @@ int ClassicMessageBox::Show(const std::string& text, const std::string& caption,
   if (!CurrentHost() || !Screen) return ConsoleMessageBox().Show(text, caption, flags);
   // Forms belong to the application's thread; a box asked for elsewhere cannot show.
   if (Application && Application->ThreadId() && Application->ThreadId() != GetCurrentThreadId()) {
-    kLog("a box asked for outside the application's thread is answered with its default button");
+    kClassicMessageBoxLog("a box asked for outside the application's thread is answered with its default button");
     return ConsoleMessageBox().Show(text, caption, flags);
   }
   const std::string title = !caption.empty() ? caption : (Application && !Application->Title().empty() ? Application->Title() : "Error");
@@ -217,7 +217,7 @@ int ClassicMessageBox::Show(const std::string& text, const std::string& caption,
   MessageBeep(flags & MB_ICONMASK);
   const int result = form->ShowModal();
   if (form->IsAnswer(result)) return result;
-  kLog.printf("\"%s\" ended without an answer; taken as %d", title.c_str(), form->Fallback());
+  kClassicMessageBoxLog.printf("\"%s\" ended without an answer; taken as %d", title.c_str(), form->Fallback());
   return form->Fallback();
 }
 

@@ -9,7 +9,7 @@
 namespace platform::dialogs {
 namespace {
 
-const Logger kLog("dialogs");
+const Logger kFileDialogFormLog("dialogs");
 
 struct Place {
   const char* name;
@@ -139,7 +139,7 @@ FileDialogForm::FileDialogForm(TComponent* owner, const FileDialogRequest& reque
     if (DirectoryExists(initial))
       start = initial;
     else
-      kLog.printf("initial folder \"%s\" does not exist; the dialog starts elsewhere", request.initialDir.c_str());
+      kFileDialogFormLog.printf("initial folder \"%s\" does not exist; the dialog starts elsewhere", request.initialDir.c_str());
   }
   if (start.empty() && request.fileName.find('/') != std::string::npos) {
     const std::string given = ExtractFileDir(ResolveTyped(current, request.fileName));
@@ -249,7 +249,7 @@ void FileDialogForm::Accept() {
       // A typed mask filters the list in place of the filter entry until another one is chosen.
       const std::string folderPart = ExtractFilePath(path);
       if (!DirectoryExists(folderPart)) {
-        kLog.printf("mask \"%s\" refused: no such folder", path.c_str());
+        kFileDialogFormLog.printf("mask \"%s\" refused: no such folder", path.c_str());
         ShowMessageBox(folderPart + "\nPath does not exist.\nCheck the path and try again.", MB_OK | MB_ICONWARNING);
         return;
       }
@@ -286,12 +286,12 @@ void FileDialogForm::AcceptFiles(const std::vector<std::string>& names) {
     const std::string folder = ExtractFilePath(path);
     if ((save || request_.options.Contains(ofPathMustExist) || request_.options.Contains(ofFileMustExist)) &&
         !DirectoryExists(folder)) {
-      kLog.printf("\"%s\" refused: no such folder", path.c_str());
+      kFileDialogFormLog.printf("\"%s\" refused: no such folder", path.c_str());
       ShowMessageBox(folder + "\nPath does not exist.\nCheck the path and try again.", MB_OK | MB_ICONWARNING);
       return;
     }
     if (!save && request_.options.Contains(ofFileMustExist) && !FileExists(path)) {
-      kLog.printf("\"%s\" refused: no such file", path.c_str());
+      kFileDialogFormLog.printf("\"%s\" refused: no such file", path.c_str());
       ShowMessageBox(path + "\nFile not found.\nCheck the file name and try again.", MB_OK | MB_ICONWARNING);
       return;
     }

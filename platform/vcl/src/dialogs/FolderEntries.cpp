@@ -66,7 +66,7 @@ bool MatchesFileMasks(const std::string& name, const std::string& masks) {
 namespace dialogs {
 namespace {
 
-const Logger kLog("dialogs");
+const Logger kFolderEntriesLog("dialogs");
 
 bool NameLess(const FolderEntry& a, const FolderEntry& b) {
   if (a.folder != b.folder) return a.folder;
@@ -83,7 +83,7 @@ std::vector<FolderEntry> ReadFolder(const std::string& folder, const std::string
   std::error_code error;
   fs::directory_iterator it(fs::path(folder), fs::directory_options::skip_permission_denied, error);
   if (error) {
-    kLog.printf("folder \"%s\" not listed: %s", folder.c_str(), error.message().c_str());
+    kFolderEntriesLog.printf("folder \"%s\" not listed: %s", folder.c_str(), error.message().c_str());
     return entries;
   }
   for (; !error && it != fs::directory_iterator(); it.increment(error)) {
@@ -98,7 +98,7 @@ std::vector<FolderEntry> ReadFolder(const std::string& folder, const std::string
       entries.push_back({name, false});
     }
   }
-  if (error) kLog.printf("folder \"%s\" listed in part: %s", folder.c_str(), error.message().c_str());
+  if (error) kFolderEntriesLog.printf("folder \"%s\" listed in part: %s", folder.c_str(), error.message().c_str());
   std::sort(entries.begin(), entries.end(), NameLess);
   return entries;
 }

@@ -13,7 +13,7 @@
 
 namespace {
 
-const platform::Logger kLog("forms");
+const platform::Logger kApplicationLog("forms");
 constexpr const char* kApplicationClass = "TApplication";
 
 TOwnedComponent<TScreen>& DefaultScreen() {
@@ -124,7 +124,7 @@ HWND TApplication::Handle() {
   handle_ = CreateWindowEx(WS_EX_TOOLWINDOW, kApplicationClass, title_.c_str(), WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX,
                            0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr);
   if (!handle_) {
-    kLog("the application window could not be made");
+    kApplicationLog("the application window could not be made");
     return nullptr;
   }
   SetWindowProc(handle_, [this](HWND window, UINT msg, WPARAM wParam, LPARAM lParam) {
@@ -314,7 +314,7 @@ void TApplication::HandleException(TObject* sender, const std::exception& error)
 void TApplication::ShowException(const std::exception& error) {
   std::string text = error.what();
   if (!text.empty() && text.back() != '.') text += '.';
-  kLog.printf("exception: %s", error.what());
+  kApplicationLog.printf("exception: %s", error.what());
   MessageBox(text, title_, MB_OK | MB_ICONERROR);
 }
 
@@ -328,7 +328,7 @@ bool TApplication::HelpCommand(WORD command, LONG_PTR data) {
   if (OnHelp) result = OnHelp(command, data, callHelp);
   if (!callHelp) return result;
   if (HelpFile.empty()) {
-    kLog("help asked for without a help file");
+    kApplicationLog("help asked for without a help file");
     return false;
   }
   return WinHelp(mainForm_ && mainForm_->HandleAllocated() ? mainForm_->Handle() : Handle(), HelpFile.c_str(), command,

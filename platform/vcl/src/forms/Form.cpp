@@ -13,7 +13,7 @@
 
 namespace {
 
-const platform::Logger kLog("forms");
+const platform::Logger kFormLog("forms");
 
 TRect CentredIn(const TRect& area, int width, int height) {
   const int left = area.left + (area.right - area.left - width) / 2;
@@ -282,7 +282,7 @@ void TForm::CreateWnd() {
   clientHandle_ = CreateWindowEx(WS_EX_CLIENTEDGE, kMdiClientClass, "",
                                  WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN | WS_CLIPSIBLINGS, 0, 0, client.right,
                                  client.bottom, Handle(), nullptr, nullptr, &create);
-  if (!clientHandle_) kLog.printf("%s: the MDI client window could not be made", Name().c_str());
+  if (!clientHandle_) kFormLog.printf("%s: the MDI client window could not be made", Name().c_str());
 }
 
 void TForm::DestroyWnd() {

@@ -11,7 +11,7 @@
 namespace platform::gdi {
 namespace {
 
-constexpr Logger kLog("gdi");
+constexpr Logger kHandleTableLog("gdi");
 
 // A handle is (generation << 20) | index: under 2^31, never 0, and a freed slot is reused only
 // after every other free slot, with a new generation, so stale handles miss.
@@ -74,7 +74,7 @@ HGDIOBJ RegisterGdiObject(std::shared_ptr<GdiObject> object, bool stock) {
     index = std::uint32_t(table.entries.size());
     table.entries.emplace_back();
   } else {
-    kLog("the GDI handle table is full; an object was not created");
+    kHandleTableLog("the GDI handle table is full; an object was not created");
     return nullptr;
   }
   Entry& entry = table.entries[index];

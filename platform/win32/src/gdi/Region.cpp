@@ -10,14 +10,14 @@
 namespace platform::gdi {
 namespace {
 
-LONG ClampCoordinate(long long v) {
+LONG ClampRegionCoordinate(long long v) {
   if (v < -Region::kCoordinateLimit) return -Region::kCoordinateLimit;
   if (v > Region::kCoordinateLimit) return Region::kCoordinateLimit;
   return LONG(v);
 }
 
 RECT ClampRect(const RECT& r) {
-  return RECT{ClampCoordinate(r.left), ClampCoordinate(r.top), ClampCoordinate(r.right), ClampCoordinate(r.bottom)};
+  return RECT{ClampRegionCoordinate(r.left), ClampRegionCoordinate(r.top), ClampRegionCoordinate(r.right), ClampRegionCoordinate(r.bottom)};
 }
 
 // The band of `rects` starting at index `begin`: [begin, end).
@@ -289,7 +289,7 @@ Region Region::Polygon(std::span<const POINT> raw, int fillMode, Rows rows) {
   std::vector<POINT> points(raw.size());
   LONG minY = Region::kCoordinateLimit, maxY = -Region::kCoordinateLimit;
   for (std::size_t i = 0; i < raw.size(); ++i) {
-    points[i] = POINT{ClampCoordinate(raw[i].x), ClampCoordinate(raw[i].y)};
+    points[i] = POINT{ClampRegionCoordinate(raw[i].x), ClampRegionCoordinate(raw[i].y)};
     minY = std::min(minY, points[i].y);
     maxY = std::max(maxY, points[i].y);
   }

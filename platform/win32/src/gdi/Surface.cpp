@@ -9,7 +9,7 @@
 namespace platform::gdi {
 namespace {
 
-constexpr Logger kLog("gdi");
+constexpr Logger kSurfaceLog("gdi");
 
 std::uint32_t MonoFromValue(std::uint32_t v) {
   const unsigned sum = ((v >> 16) & 0xFF) + ((v >> 8) & 0xFF) + (v & 0xFF);
@@ -35,7 +35,7 @@ std::shared_ptr<Surface> Surface::Make(int width, int height, PixelFormat format
                                        int rowAlignment) {
   const std::size_t stride = StrideFor(width, format, rowAlignment);
   if (width <= 0 || height <= 0 || stride == 0 || std::uint64_t(stride) * std::uint64_t(height) > kMaxBytes) {
-    kLog.printf("rejected a %d x %d surface: the size must be positive and at most %zu bytes", width, height,
+    kSurfaceLog.printf("rejected a %d x %d surface: the size must be positive and at most %zu bytes", width, height,
                 kMaxBytes);
     return nullptr;
   }
@@ -54,7 +54,7 @@ std::shared_ptr<Surface> Surface::Create(int width, int height, PixelFormat form
   if (!surface) return nullptr;
   surface->owned_.reset(new (std::nothrow) std::uint8_t[surface->sizeInBytes()]());
   if (!surface->owned_) {
-    kLog.printf("out of memory for a %d x %d surface", width, height);
+    kSurfaceLog.printf("out of memory for a %d x %d surface", width, height);
     return nullptr;
   }
   surface->bits_ = surface->owned_.get();

@@ -18,7 +18,7 @@ namespace {
 
 using platform::ScratchBitmap;
 
-constexpr platform::Logger kLog("imagelist");
+constexpr platform::Logger kImageListLog("imagelist");
 
 using Image = platform::ImageListImage;
 
@@ -37,16 +37,16 @@ std::mutex& TableLock() {
   return lock;
 }
 
-std::map<HIMAGELIST, std::shared_ptr<ImageListObject>>& Table() {
+std::map<HIMAGELIST, std::shared_ptr<ImageListObject>>& ImageListTable() {
   static std::map<HIMAGELIST, std::shared_ptr<ImageListObject>> table;
   return table;
 }
 
 std::shared_ptr<ImageListObject> Find(HIMAGELIST list, const char* call) {
   std::lock_guard hold(TableLock());
-  auto it = Table().find(list);
-  if (it == Table().end()) {
-    kLog.printf("%s: %p is not an image list", call, static_cast<void*>(list));
+  auto it = ImageListTable().find(list);
+  if (it == ImageListTable().end()) {
+    kImageListLog.printf("%s: %p is not an image list", call, static_cast<void*>(list));
     return nullptr;
   }
   return it->second;
@@ -55,7 +55,7 @@ std::shared_ptr<ImageListObject> Find(HIMAGELIST list, const char* call) {
 HIMAGELIST Register(std::shared_ptr<ImageListObject> object) {
   auto handle = reinterpret_cast<HIMAGELIST>(object.get());
   std::lock_guard hold(TableLock());
-  Table()[handle] = std::move(object);
+  ImageListTable()[handle] = std::move(object);
   return handle;
 }
 
@@ -187,7 +187,7 @@ void DrawImage(const Image& image, HDC target, int x, int y, int width, int heig
 
 HIMAGELIST ImageList_Create(int cx, int cy, UINT flags, int /*initial*/, int /*grow*/) {
   if (cx <= 0 || cy <= 0) {
-    kLog.printf("ImageList_Create: size %d x %d", cx, cy);
+    kImageListLog.printf("ImageList_Create: size %d x %d", cx, cy);
     return nullptr;
   }
   auto list = std::make_shared<ImageListObject>();
@@ -200,10 +200,10 @@ HIMAGELIST ImageList_Create(int cx, int cy, UINT flags, int /*initial*/, int /*g
 BOOL ImageList_Destroy(HIMAGELIST list) {
   std::shared_ptr<ImageListObject> gone;
   std::lock_guard hold(TableLock());
-  auto it = Table().find(list);
-  if (it == Table().end()) return FALSE;
+  auto it = ImageListTable().find(list);
+  if (it == ImageListTable().end()) return FALSE;
   gone = std::move(it->second);
-  Table().erase(it);
+  ImageListTable().erase(it);
   return TRUE;
 }
 
@@ -277,7 +277,7 @@ BOOL ImageList_Remove(HIMAGELIST list, int index) {
 
 BOOL ImageList_Copy(HIMAGELIST destination, int to, HIMAGELIST source, int from, UINT flags) {
   if (destination != source) {
-    kLog("ImageList_Copy: copies within one list only");
+    kImageListLog("ImageList_Copy: copies within one list only");
     return FALSE;
   }
   auto object = Find(destination, "ImageList_Copy");

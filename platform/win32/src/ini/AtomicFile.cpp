@@ -18,7 +18,7 @@ namespace fs = std::filesystem;
 namespace platform {
 namespace {
 
-constexpr Logger kLog("files");
+constexpr Logger kAtomicFileLog("files");
 
 std::mutex& HookMutex() {
   static std::mutex mutex;
@@ -65,7 +65,7 @@ bool WriteAll(int fd, const std::string& contents) {
 }
 
 SaveResult Fail(const std::string& target, const std::string& why) {
-  kLog.printf("cannot save %s: %s", target.c_str(), why.c_str());
+  kAtomicFileLog.printf("cannot save %s: %s", target.c_str(), why.c_str());
   return {false, why};
 }
 

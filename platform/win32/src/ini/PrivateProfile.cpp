@@ -13,7 +13,7 @@
 namespace platform {
 namespace {
 
-constexpr Logger kLog("ini");
+constexpr Logger kPrivateProfileLog("ini");
 
 std::mutex& FileMutex() {
   static std::mutex mutex;
@@ -24,7 +24,7 @@ IniDocument Load(const std::string& fileName) {
   IniDocument document;
   std::string error;
   if (document.LoadFile(fileName, &error) == IniDocument::LoadStatus::Unreadable) {
-    kLog.printf("cannot read %s: %s", fileName.c_str(), error.c_str());
+    kPrivateProfileLog.printf("cannot read %s: %s", fileName.c_str(), error.c_str());
   }
   return document;
 }
@@ -33,14 +33,14 @@ IniDocument Load(const std::string& fileName) {
 template <class Edit>
 bool EditFile(const std::string& fileName, Edit edit) {
   if (fileName.empty()) {
-    kLog("write refused: no file name");
+    kPrivateProfileLog("write refused: no file name");
     return false;
   }
   std::lock_guard lock(FileMutex());
   IniDocument document;
   std::string error;
   if (document.LoadFile(fileName, &error) == IniDocument::LoadStatus::Unreadable) {
-    kLog.printf("cannot read %s before writing it: %s", fileName.c_str(), error.c_str());
+    kPrivateProfileLog.printf("cannot read %s before writing it: %s", fileName.c_str(), error.c_str());
     return false;
   }
   if (!edit(document)) return true;
@@ -109,7 +109,7 @@ bool WriteProfileValue(const std::string& fileName, const std::string& section, 
                        const std::string& value) {
   if (!IniDocument::IsValidSectionName(section) || !IniDocument::IsValidKeyName(key) ||
       !IniDocument::IsValidValue(value)) {
-    kLog.printf("write refused in %s: [%s] %s cannot be stored in an INI file", fileName.c_str(), section.c_str(),
+    kPrivateProfileLog.printf("write refused in %s: [%s] %s cannot be stored in an INI file", fileName.c_str(), section.c_str(),
                 key.c_str());
     return false;
   }

@@ -21,7 +21,7 @@
 namespace platform::detail {
 namespace {
 
-const Logger kLog("win32");
+const Logger kMessagesLog("win32");
 
 const HWND kThreadMessagesOnly = reinterpret_cast<HWND>(static_cast<std::intptr_t>(-1));
 
@@ -203,7 +203,7 @@ LRESULT DispatchMessage(const MSG* message) {
   auto record = FindWindowRecord(message->hwnd);
   if (!record) return 0;  // destroyed after it was retrieved
   if (record->threadId != GetCurrentThreadId()) {
-    kLog.printf("DispatchMessage: window %p belongs to thread %u, not to the dispatching thread %u",
+    kMessagesLog.printf("DispatchMessage: window %p belongs to thread %u, not to the dispatching thread %u",
                 message->hwnd, unsigned(record->threadId), unsigned(GetCurrentThreadId()));
     return 0;
   }
@@ -236,7 +236,7 @@ DWORD GetMessageTime() { return CurrentThread().messageTime; }
 
 UINT RegisterWindowMessage(const char* name) {
   if (!name || !*name) {
-    kLog("RegisterWindowMessage: a registered message needs a name");
+    kMessagesLog("RegisterWindowMessage: a registered message needs a name");
     SetLastError(ERROR_INVALID_PARAMETER);
     return 0;
   }
@@ -252,7 +252,7 @@ UINT RegisterWindowMessage(const char* name) {
   if (added) {
     if (registered->next == 0xFFFF) {
       registered->numbers.erase(it);
-      kLog.printf("RegisterWindowMessage: no message numbers left for \"%s\"", name);
+      kMessagesLog.printf("RegisterWindowMessage: no message numbers left for \"%s\"", name);
       return 0;
     }
     ++registered->next;
@@ -269,17 +269,17 @@ UINT_PTR SetTimer(HWND window, UINT_PTR id, UINT elapse, TIMERPROC timerProc) {
       return 0;
     }
     if (record->threadId != GetCurrentThreadId()) {
-      kLog.printf("SetTimer: window %p belongs to thread %u, not to the calling thread %u", window,
+      kMessagesLog.printf("SetTimer: window %p belongs to thread %u, not to the calling thread %u", window,
                   unsigned(record->threadId), unsigned(GetCurrentThreadId()));
       SetLastError(ERROR_ACCESS_DENIED);
       return 0;
     }
   }
   if (elapse < USER_TIMER_MINIMUM) {
-    kLog.printf("SetTimer: interval %u ms raised to %u ms", elapse, USER_TIMER_MINIMUM);
+    kMessagesLog.printf("SetTimer: interval %u ms raised to %u ms", elapse, USER_TIMER_MINIMUM);
     elapse = USER_TIMER_MINIMUM;
   } else if (elapse > USER_TIMER_MAXIMUM) {
-    kLog.printf("SetTimer: interval %u ms lowered to %u ms", elapse, USER_TIMER_MAXIMUM);
+    kMessagesLog.printf("SetTimer: interval %u ms lowered to %u ms", elapse, USER_TIMER_MAXIMUM);
     elapse = USER_TIMER_MAXIMUM;
   }
   const UINT_PTR result = queue.SetTimer(window, id, elapse, timerProc, platform::CurrentClock().NowMs());

@@ -19,7 +19,7 @@
 namespace platform::detail {
 namespace {
 
-const Logger kLog("win32");
+const Logger kWindowTableLog("win32");
 
 struct UserState {
   std::shared_mutex lock;
@@ -113,7 +113,7 @@ void DropThreadWindows(DWORD threadId) {
     }
   }
   for (const auto& record : dropped) {
-    kLog.printf("window %p (class \"%s\") was not destroyed before its thread %u ended", record->handle,
+    kWindowTableLog.printf("window %p (class \"%s\") was not destroyed before its thread %u ended", record->handle,
                 record->windowClass->name.c_str(), unsigned(threadId));
     HostDestroy(*record);
     ForgetWindow(*record);
@@ -126,7 +126,7 @@ using namespace platform::detail;
 
 ATOM RegisterClass(const WNDCLASS* windowClass) {
   if (!windowClass || !windowClass->lpszClassName || !*windowClass->lpszClassName) {
-    kLog("RegisterClass: a window class needs a name");
+    kWindowTableLog("RegisterClass: a window class needs a name");
     SetLastError(ERROR_INVALID_PARAMETER);
     return 0;
   }
@@ -252,7 +252,7 @@ void DestroyTree(const std::shared_ptr<WindowRecord>& record) {
   }
 #ifndef NDEBUG
   if (record->queue && record->queue->HasTimersFor(record->handle))
-    kLog.printf("window %p is destroyed while it is still a timer target", record->handle);
+    kWindowTableLog.printf("window %p is destroyed while it is still a timer target", record->handle);
 #endif
   CallProcedure(*record, WM_NCDESTROY, 0, 0);
   RemoveWindow(record);
@@ -270,7 +270,7 @@ HWND CreateWindowEx(DWORD exStyle, const char* className, const char* windowName
     std::shared_lock lock(UserLock());
     auto found = State().classes.find(ClassKey(className));
     if (found == State().classes.end()) {
-      kLog.printf("CreateWindowEx: no window class \"%s\"", className ? className : "");
+      kWindowTableLog.printf("CreateWindowEx: no window class \"%s\"", className ? className : "");
       SetLastError(ERROR_CANNOT_FIND_WND_CLASS);
       return nullptr;
     }
@@ -278,7 +278,7 @@ HWND CreateWindowEx(DWORD exStyle, const char* className, const char* windowName
     if (parent != nullptr && parent != HWND_MESSAGE) {
       parentRecord = FindWindowRecordLocked(parent);
       if (!parentRecord) {
-        kLog.printf("CreateWindowEx: parent %p of a \"%s\" window does not exist", parent, className);
+        kWindowTableLog.printf("CreateWindowEx: parent %p of a \"%s\" window does not exist", parent, className);
         SetLastError(ERROR_INVALID_WINDOW_HANDLE);
         return nullptr;
       }
@@ -292,7 +292,7 @@ HWND CreateWindowEx(DWORD exStyle, const char* className, const char* windowName
       parent = nullptr;
     }
     if ((style & WS_CHILD) && parent == nullptr) {
-      kLog.printf("CreateWindowEx: a \"%s\" child window needs a parent", className);
+      kWindowTableLog.printf("CreateWindowEx: a \"%s\" child window needs a parent", className);
       SetLastError(ERROR_TLW_WITH_WSCHILD);
       return nullptr;
     }
@@ -367,7 +367,7 @@ HWND CreateWindowEx(DWORD exStyle, const char* className, const char* windowName
     record->client = RECT{0, 0, width, height};
   }
   if (!CallProcedure(*record, WM_NCCREATE, 0, reinterpret_cast<LPARAM>(&create))) {
-    kLog.printf("CreateWindowEx: the \"%s\" window refused WM_NCCREATE", className);
+    kWindowTableLog.printf("CreateWindowEx: the \"%s\" window refused WM_NCCREATE", className);
     record->destroying = true;
     CallProcedure(*record, WM_NCDESTROY, 0, 0);
     RemoveWindow(record);
@@ -383,7 +383,7 @@ HWND CreateWindowEx(DWORD exStyle, const char* className, const char* windowName
     if (record->client.bottom < record->client.top) record->client.bottom = record->client.top;
   }
   if (CallProcedure(*record, WM_CREATE, 0, reinterpret_cast<LPARAM>(&create)) == -1) {
-    kLog.printf("CreateWindowEx: the \"%s\" window failed WM_CREATE", className);
+    kWindowTableLog.printf("CreateWindowEx: the \"%s\" window failed WM_CREATE", className);
     DestroyWindow(window);
     return nullptr;
   }
@@ -409,7 +409,7 @@ BOOL DestroyWindow(HWND window) {
     return FALSE;
   }
   if (record->threadId != GetCurrentThreadId()) {
-    kLog.printf("DestroyWindow: window %p belongs to thread %u, not to the calling thread %u", window,
+    kWindowTableLog.printf("DestroyWindow: window %p belongs to thread %u, not to the calling thread %u", window,
                 unsigned(record->threadId), unsigned(GetCurrentThreadId()));
     SetLastError(ERROR_ACCESS_DENIED);
     return FALSE;

@@ -10,7 +10,7 @@
 namespace platform::resources {
 namespace {
 
-constexpr Logger kLog("resources");
+constexpr Logger kResourcesLog("resources");
 
 const char* KindName(ResourceKind kind) {
   switch (kind) {
@@ -51,7 +51,7 @@ pictures::PictureResult LoadPicture(std::string_view name, ResourceKind kind) {
   const std::string label = Label(name, kind);
   auto found = FindResource(name, kind);
   if (!found) {
-    kLog(label + " does not exist");
+    kResourcesLog(label + " does not exist");
     return {std::nullopt, label + " does not exist"};
   }
   return kind == ResourceKind::Png ? pictures::DecodePng(found->data, label) : pictures::DecodeBmp(found->data, label);
@@ -67,7 +67,7 @@ pictures::IconFileResult LoadResourceIcons(std::string_view name, ResourceKind k
   const std::string label = Label(name, kind);
   auto found = FindResource(name, kind);
   if (!found) {
-    kLog(label + " does not exist");
+    kResourcesLog(label + " does not exist");
     return {std::nullopt, label + " does not exist"};
   }
   return pictures::DecodeIconFile(found->data, label);

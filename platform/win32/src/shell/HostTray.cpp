@@ -14,7 +14,7 @@
 namespace platform {
 namespace {
 
-const Logger kLog("tray");
+const Logger kHostTrayLog("tray");
 
 host::TrayIcon HostIcon(std::uint32_t hostId, const TrayIcon& icon) {
   host::TrayIcon out;
@@ -59,7 +59,7 @@ void HostTray::IconAdded(const TrayIcon& icon) {
   }
   if (!host->AddTrayIcon(HostIcon(hostId, icon))) {
     // The tray went away since Present() answered: nothing is shown, and nothing will report.
-    kLog.printf("the notification area refused icon %u of window %p", icon.id, static_cast<void*>(icon.window));
+    kHostTrayLog.printf("the notification area refused icon %u of window %p", icon.id, static_cast<void*>(icon.window));
     std::lock_guard lock(lock_);
     shown_.erase(Key(icon.window, icon.id));
     return;
@@ -140,7 +140,7 @@ void HostTray::HostTrayAppeared() {
   if (host::Host* host = CurrentHost()) {
     for (std::uint32_t hostId : gone) host->RemoveTrayIcon(hostId);
   }
-  kLog("a notification area appeared: the icons' owners add them again");
+  kHostTrayLog("a notification area appeared: the icons' owners add them again");
   AnnounceTaskbarCreated();
 }
 

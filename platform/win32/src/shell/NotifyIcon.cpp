@@ -12,7 +12,7 @@
 namespace platform {
 namespace {
 
-const Logger kLog("shell");
+const Logger kNotifyIconLog("shell");
 
 // The icons and the windows that asked for them; one lock, taken for table work only, never
 // while the service or a window procedure runs. It comes before the user lock (IsWindow).
@@ -69,7 +69,7 @@ void RemoveIconsOfDeadWindows() {
   if (dead.empty()) return;
   TrayService& tray = Service<TrayService>();
   for (const TrayIcon& icon : dead) {
-    kLog.printf("tray icon %u of destroyed window %p removed", icon.id, static_cast<void*>(icon.window));
+    kNotifyIconLog.printf("tray icon %u of destroyed window %p removed", icon.id, static_cast<void*>(icon.window));
     tray.IconDeleted(icon);
   }
 }
@@ -120,12 +120,12 @@ bool PostTrayCallback(HWND window, UINT id, LPARAM event) {
 BOOL Shell_NotifyIconA(DWORD message, const NOTIFYICONDATA* data) {
   using namespace platform;
   if (!data || !data->hWnd) {
-    kLog("Shell_NotifyIcon: no record or no window");
+    kNotifyIconLog("Shell_NotifyIcon: no record or no window");
     SetLastError(ERROR_INVALID_PARAMETER);
     return FALSE;
   }
   if (message != NIM_ADD && message != NIM_MODIFY && message != NIM_DELETE) {
-    kLog.printf("Shell_NotifyIcon: unknown command %u", unsigned(message));
+    kNotifyIconLog.printf("Shell_NotifyIcon: unknown command %u", unsigned(message));
     SetLastError(ERROR_INVALID_PARAMETER);
     return FALSE;
   }
@@ -164,7 +164,7 @@ BOOL Shell_NotifyIconA(DWORD message, const NOTIFYICONDATA* data) {
   if (message == NIM_ADD) {
     // Asked outside the lock: a tray service may call back into the shell.
     if (!tray.Present()) {
-      kLog("Shell_NotifyIcon: no notification area to add the icon to");
+      kNotifyIconLog("Shell_NotifyIcon: no notification area to add the icon to");
       SetLastError(ERROR_INVALID_PARAMETER);
       return FALSE;
     }

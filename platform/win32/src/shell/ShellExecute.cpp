@@ -10,7 +10,7 @@
 
 namespace {
 
-constexpr platform::Logger kLog("shell");
+constexpr platform::Logger kShellExecuteLog("shell");
 
 HINSTANCE Answer(std::intptr_t value) { return reinterpret_cast<HINSTANCE>(value); }
 
@@ -19,16 +19,16 @@ HINSTANCE Answer(std::intptr_t value) { return reinterpret_cast<HINSTANCE>(value
 HINSTANCE ShellExecuteA(HWND, const char* operation, const char* file, const char* parameters, const char* directory,
                         int) {
   if (operation && *operation && strcasecmp(operation, "open") != 0) {
-    kLog.printf("ShellExecuteA: the verb \"%s\" is not offered", operation);
+    kShellExecuteLog.printf("ShellExecuteA: the verb \"%s\" is not offered", operation);
     return Answer(SE_ERR_NOASSOC);
   }
   if (!file || !*file) {
-    kLog.printf("ShellExecuteA: nothing to open");
+    kShellExecuteLog.printf("ShellExecuteA: nothing to open");
     return Answer(SE_ERR_NOASSOC);
   }
-  if (parameters && *parameters) kLog.printf("ShellExecuteA: the parameters for \"%s\" are not passed on", file);
+  if (parameters && *parameters) kShellExecuteLog.printf("ShellExecuteA: the parameters for \"%s\" are not passed on", file);
   if (!platform::Service<platform::LauncherService>().Open(file, directory ? directory : "")) {
-    kLog.printf("ShellExecuteA: \"%s\" could not be opened", file);
+    kShellExecuteLog.printf("ShellExecuteA: \"%s\" could not be opened", file);
     return Answer(SE_ERR_NOASSOC);
   }
   return Answer(42);

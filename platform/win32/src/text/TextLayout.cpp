@@ -29,7 +29,7 @@ bool IsWide(char32_t c) {
          (c >= 0xFFE0 && c <= 0xFFE6) || (c >= 0x20000 && c <= 0x3FFFD);
 }
 
-bool IsControl(char32_t c) { return c < 0x20 || (c >= 0x7F && c < 0xA0); }
+bool IsLayoutControl(char32_t c) { return c < 0x20 || (c >= 0x7F && c < 0xA0); }
 
 class Layouter {
  public:
@@ -64,7 +64,7 @@ class Layouter {
         cell.kind = CellKind::Break;
       } else if (c == U'\t' && (format_ & DT_EXPANDTABS)) {
         cell.kind = CellKind::Tab;
-      } else if (IsControl(c)) {
+      } else if (IsLayoutControl(c)) {
         underlineNext = false;
         continue;
       } else {
@@ -326,7 +326,7 @@ TabbedLayout LayoutTabbedText(const Font& font, std::string_view text, int x, st
       segment = LaidSegment{{}, pen};
       continue;
     }
-    if (IsControl(decoded.codePoint)) continue;
+    if (IsLayoutControl(decoded.codePoint)) continue;
     segment.text += bytes;
     pen += font.Advance(decoded.codePoint) + characterExtra;
   }

@@ -6,7 +6,7 @@
 
 namespace {
 
-const platform::Logger kLog("win32");
+const platform::Logger kCriticalSectionLog("win32");
 
 std::recursive_mutex* MutexOf(LPCRITICAL_SECTION section) {
   return static_cast<std::recursive_mutex*>(section->implementation);
@@ -31,7 +31,7 @@ void LeaveCriticalSection(LPCRITICAL_SECTION section) { MutexOf(section)->unlock
 
 void DeleteCriticalSection(LPCRITICAL_SECTION section) {
   if (!section->implementation) {
-    kLog("DeleteCriticalSection: the critical section was not initialised or is deleted already");
+    kCriticalSectionLog("DeleteCriticalSection: the critical section was not initialised or is deleted already");
     return;
   }
   delete MutexOf(section);

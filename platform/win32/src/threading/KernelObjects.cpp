@@ -17,14 +17,14 @@ struct KernelState {
   std::vector<MutexObject*> mutexes;
 };
 
-KernelState& State() {
+KernelState& KernelTable() {
   static KernelState* state = new KernelState;  // threads may outlive static destruction
   return *state;
 }
 
 }  // namespace
 
-std::mutex& KernelLock() { return State().lock; }
+std::mutex& KernelLock() { return KernelTable().lock; }
 
 void KernelObject::SignalWaiters() {
   for (Waiter* waiter : waiters) waiter->Signal();
@@ -42,12 +42,12 @@ void EventObject::Set() {
 
 MutexObject::MutexObject(DWORD owner) : owner_(owner), count_(owner ? 1 : 0) {
   std::lock_guard lock(KernelLock());
-  State().mutexes.push_back(this);
+  KernelTable().mutexes.push_back(this);
 }
 
 MutexObject::~MutexObject() {
   std::lock_guard lock(KernelLock());
-  std::erase(State().mutexes, this);
+  std::erase(KernelTable().mutexes, this);
 }
 
 bool MutexObject::Acquire(DWORD threadId) {
@@ -115,7 +115,7 @@ void ThreadObject::Run() {
 }
 
 HANDLE InsertHandle(std::shared_ptr<KernelObject> object) {
-  KernelState& state = State();
+  KernelState& state = KernelTable();
   std::lock_guard lock(state.lock);
   const std::uintptr_t value = state.nextHandle;
   state.nextHandle += 4;
@@ -124,7 +124,7 @@ HANDLE InsertHandle(std::shared_ptr<KernelObject> object) {
 }
 
 std::shared_ptr<KernelObject> FindHandle(HANDLE handle) {
-  KernelState& state = State();
+  KernelState& state = KernelTable();
   std::lock_guard lock(state.lock);
   auto it = state.handles.find(reinterpret_cast<std::uintptr_t>(handle));
   return it == state.handles.end() ? nullptr : it->second;
@@ -132,7 +132,7 @@ std::shared_ptr<KernelObject> FindHandle(HANDLE handle) {
 
 bool RemoveHandle(HANDLE handle) {
   std::shared_ptr<KernelObject> object;  // destroyed after the lock is released
-  KernelState& state = State();
+  KernelState& state = KernelTable();
   std::lock_guard lock(state.lock);
   auto it = state.handles.find(reinterpret_cast<std::uintptr_t>(handle));
   if (it == state.handles.end()) return false;
@@ -143,7 +143,7 @@ bool RemoveHandle(HANDLE handle) {
 
 void AbandonMutexesOf(DWORD threadId) {
   std::lock_guard lock(KernelLock());
-  for (MutexObject* mutex : State().mutexes) {
+  for (MutexObject* mutex : KernelTable().mutexes) {
     if (mutex->owner() == threadId) mutex->Abandon();
   }
 }

@@ -12,20 +12,20 @@ namespace {
 
 using namespace platform::detail;
 
-const platform::Logger kLog("win32");
+const platform::Logger kThreadsLog("win32");
 
 template <class T>
 std::shared_ptr<T> FindObject(HANDLE handle, const char* caller) {
   auto object = std::dynamic_pointer_cast<T>(FindHandle(handle));
   if (!object) {
-    kLog.printf("%s: %p is not a handle of the right kind", caller, handle);
+    kThreadsLog.printf("%s: %p is not a handle of the right kind", caller, handle);
     SetLastError(ERROR_INVALID_HANDLE);
   }
   return object;
 }
 
 void WarnAboutName(const char* caller, const char* name) {
-  if (name && *name) kLog.printf("%s: named objects are not supported; \"%s\" is made unnamed", caller, name);
+  if (name && *name) kThreadsLog.printf("%s: named objects are not supported; \"%s\" is made unnamed", caller, name);
 }
 
 }  // namespace
@@ -33,7 +33,7 @@ void WarnAboutName(const char* caller, const char* name) {
 HANDLE CreateThread(LPSECURITY_ATTRIBUTES, std::size_t, LPTHREAD_START_ROUTINE start, LPVOID parameter,
                     DWORD creationFlags, DWORD* threadId) {
   if (!start) {
-    kLog("CreateThread: no start routine");
+    kThreadsLog("CreateThread: no start routine");
     SetLastError(ERROR_INVALID_PARAMETER);
     return nullptr;
   }
@@ -100,7 +100,7 @@ BOOL ReleaseMutex(HANDLE handle) {
 
 BOOL CloseHandle(HANDLE handle) {
   if (!RemoveHandle(handle)) {
-    kLog.printf("CloseHandle: %p is not an open handle", handle);
+    kThreadsLog.printf("CloseHandle: %p is not an open handle", handle);
     SetLastError(ERROR_INVALID_HANDLE);
     return FALSE;
   }
@@ -113,7 +113,7 @@ DWORD WaitForSingleObject(HANDLE object, DWORD milliseconds) {
 
 DWORD WaitForMultipleObjects(DWORD count, const HANDLE* objects, BOOL waitAll, DWORD milliseconds) {
   if (count == 0) {
-    kLog("WaitForMultipleObjects: no objects to wait for");
+    kThreadsLog("WaitForMultipleObjects: no objects to wait for");
     SetLastError(ERROR_INVALID_PARAMETER);
     return WAIT_FAILED;
   }

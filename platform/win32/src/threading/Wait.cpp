@@ -16,7 +16,7 @@
 namespace platform::detail {
 namespace {
 
-const Logger kLog("win32");
+const Logger kWaitLog("win32");
 
 using Objects = std::vector<std::shared_ptr<KernelObject>>;
 
@@ -43,7 +43,7 @@ bool TryTake(const Objects& objects, bool waitAll, DWORD threadId, DWORD& result
 
 DWORD Wait(const WaitRequest& request) {
   if (request.count > MAXIMUM_WAIT_OBJECTS || (request.count > 0 && request.objects == nullptr)) {
-    kLog.printf("wait: %u objects asked for, at most %u", unsigned(request.count), unsigned(MAXIMUM_WAIT_OBJECTS));
+    kWaitLog.printf("wait: %u objects asked for, at most %u", unsigned(request.count), unsigned(MAXIMUM_WAIT_OBJECTS));
     SetLastError(ERROR_INVALID_PARAMETER);
     return WAIT_FAILED;
   }
@@ -53,7 +53,7 @@ DWORD Wait(const WaitRequest& request) {
   for (DWORD i = 0; i < request.count; ++i) {
     auto object = FindHandle(request.objects[i]);
     if (!object) {
-      kLog.printf("wait: %p is not a waitable handle", request.objects[i]);
+      kWaitLog.printf("wait: %p is not a waitable handle", request.objects[i]);
       SetLastError(ERROR_INVALID_HANDLE);
       return WAIT_FAILED;
     }

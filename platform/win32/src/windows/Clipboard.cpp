@@ -23,50 +23,50 @@ struct ClipboardState {
   std::optional<std::string> picture;
 };
 
-ClipboardState& State() {
+ClipboardState& ClipboardStore() {
   static auto* state = new ClipboardState;  // threads may outlive static destruction
   return *state;
 }
 
 std::optional<std::string> ReadText() {
   if (host::Host* host = CurrentHost()) return host->ClipboardText();
-  std::lock_guard hold(State().lock);
-  return State().text;
+  std::lock_guard hold(ClipboardStore().lock);
+  return ClipboardStore().text;
 }
 
 void WriteText(const std::string& text) {
   if (host::Host* host = CurrentHost()) return host->SetClipboardText(text);
-  std::lock_guard hold(State().lock);
-  State().text = text;
-  State().picture.reset();
+  std::lock_guard hold(ClipboardStore().lock);
+  ClipboardStore().text = text;
+  ClipboardStore().picture.reset();
 }
 
 std::optional<std::string> ReadPicture() {
   if (host::Host* host = CurrentHost()) return host->ClipboardImage();
-  std::lock_guard hold(State().lock);
-  return State().picture;
+  std::lock_guard hold(ClipboardStore().lock);
+  return ClipboardStore().picture;
 }
 
 void WritePicture(const std::string& bmp) {
   if (host::Host* host = CurrentHost()) return host->SetClipboardImage(bmp);
-  std::lock_guard hold(State().lock);
-  State().picture = bmp;
-  State().text.reset();
+  std::lock_guard hold(ClipboardStore().lock);
+  ClipboardStore().picture = bmp;
+  ClipboardStore().text.reset();
 }
 
 void Clear() {
   if (host::Host* host = CurrentHost()) return host->SetClipboardText("");
-  std::lock_guard hold(State().lock);
-  State().text.reset();
-  State().picture.reset();
+  std::lock_guard hold(ClipboardStore().lock);
+  ClipboardStore().text.reset();
+  ClipboardStore().picture.reset();
 }
 
 bool IsText(UINT format) { return format == CF_TEXT || format == CF_UNICODETEXT; }
 bool IsPicture(UINT format) { return format == CF_DIB || format == CF_BITMAP; }
 
 bool OpenedHere() {
-  std::lock_guard hold(State().lock);
-  if (State().openThread == GetCurrentThreadId()) return true;
+  std::lock_guard hold(ClipboardStore().lock);
+  if (ClipboardStore().openThread == GetCurrentThreadId()) return true;
   SetLastError(ERROR_CLIPBOARD_NOT_OPEN);
   return false;
 }
@@ -150,26 +150,26 @@ void ClearClipboardText() { Clear(); }
 using namespace platform;
 
 BOOL OpenClipboard(HWND) {
-  std::lock_guard hold(State().lock);
+  std::lock_guard hold(ClipboardStore().lock);
   const DWORD me = GetCurrentThreadId();
-  if (State().openThread && State().openThread != me) {
+  if (ClipboardStore().openThread && ClipboardStore().openThread != me) {
     SetLastError(ERROR_ACCESS_DENIED);
     return FALSE;
   }
-  State().openThread = me;
+  ClipboardStore().openThread = me;
   return TRUE;
 }
 
 BOOL CloseClipboard() {
   std::vector<HGLOBAL> handedOut;
   {
-    std::lock_guard hold(State().lock);
-    if (State().openThread != GetCurrentThreadId()) {
+    std::lock_guard hold(ClipboardStore().lock);
+    if (ClipboardStore().openThread != GetCurrentThreadId()) {
       SetLastError(ERROR_CLIPBOARD_NOT_OPEN);
       return FALSE;
     }
-    State().openThread = 0;
-    handedOut.swap(State().handedOut);
+    ClipboardStore().openThread = 0;
+    handedOut.swap(ClipboardStore().handedOut);
   }
   for (HGLOBAL block : handedOut) GlobalFree(block);
   return TRUE;
@@ -221,8 +221,8 @@ HANDLE GetClipboardData(UINT format) {
   if (!data) return nullptr;
   HGLOBAL block = BlockOf(*data);
   if (!block) return nullptr;
-  std::lock_guard hold(State().lock);
-  State().handedOut.push_back(block);
+  std::lock_guard hold(ClipboardStore().lock);
+  ClipboardStore().handedOut.push_back(block);
   return block;
 }
 

@@ -37,8 +37,7 @@ RECT FrameInsets(DWORD style, DWORD exStyle) {
 namespace platform::detail {
 namespace {
 
-bool Empty(const RECT& r) { return r.right <= r.left || r.bottom <= r.top; }
-bool Contains(const RECT& r, POINT p) { return p.x >= r.left && p.x < r.right && p.y >= r.top && p.y < r.bottom; }
+bool NonClientContains(const RECT& r, POINT p) { return p.x >= r.left && p.x < r.right && p.y >= r.top && p.y < r.bottom; }
 
 // The outer border alone (frame, without edges and caption).
 int OuterBorder(DWORD style, DWORD exStyle) {
@@ -92,7 +91,7 @@ bool LayoutOf(HWND window, FrameLayout& layout) {
     layout.vscroll = RECT{layout.client.right, layout.client.top, inside.right, layout.client.bottom};
   if ((style & WS_HSCROLL) && layout.client.bottom < inside.bottom)
     layout.hscroll = RECT{layout.client.left, layout.client.bottom, layout.client.right, inside.bottom};
-  if (!Empty(layout.vscroll) && !Empty(layout.hscroll))
+  if (!IsRectEmpty(&layout.vscroll) && !IsRectEmpty(&layout.hscroll))
     layout.corner = RECT{layout.client.right, layout.client.bottom, inside.right, inside.bottom};
   return true;
 }
@@ -118,15 +117,15 @@ LRESULT NcHitTest(HWND window, WPARAM, LPARAM lParam) {
   const POINT screen{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
   RECT rect;
   GetWindowRect(window, &rect);
-  if (!Contains(rect, screen)) return HTNOWHERE;
+  if (!NonClientContains(rect, screen)) return HTNOWHERE;
   if (IsIconic(window)) return HTCAPTION;
   FrameLayout layout;
   if (!LayoutOf(window, layout)) return HTNOWHERE;
   const POINT p{screen.x - rect.left, screen.y - rect.top};
-  if (Contains(layout.client, p)) return HTCLIENT;
-  if (Contains(layout.vscroll, p)) return HTVSCROLL;
-  if (Contains(layout.hscroll, p)) return HTHSCROLL;
-  if (Contains(layout.corner, p)) return HTNOWHERE;
+  if (NonClientContains(layout.client, p)) return HTCLIENT;
+  if (NonClientContains(layout.vscroll, p)) return HTVSCROLL;
+  if (NonClientContains(layout.hscroll, p)) return HTHSCROLL;
+  if (NonClientContains(layout.corner, p)) return HTNOWHERE;
   const int b = layout.border;
   const int w = layout.window.right, h = layout.window.bottom;
   const bool left = p.x < b, right = p.x >= w - b, top = p.y < b, bottom = p.y >= h - b;
@@ -140,11 +139,11 @@ LRESULT NcHitTest(HWND window, WPARAM, LPARAM lParam) {
     if (top) return nearLeft ? HTTOPLEFT : nearRight ? HTTOPRIGHT : HTTOP;
     return nearLeft ? HTBOTTOMLEFT : nearRight ? HTBOTTOMRIGHT : HTBOTTOM;
   }
-  if (Contains(layout.caption, p)) {
-    if (Contains(layout.closeButton, p)) return HTCLOSE;
-    if (Contains(layout.maxButton, p)) return HTMAXBUTTON;
-    if (Contains(layout.minButton, p)) return HTMINBUTTON;
-    if (Contains(layout.sysMenu, p)) return HTSYSMENU;
+  if (NonClientContains(layout.caption, p)) {
+    if (NonClientContains(layout.closeButton, p)) return HTCLOSE;
+    if (NonClientContains(layout.maxButton, p)) return HTMAXBUTTON;
+    if (NonClientContains(layout.minButton, p)) return HTMINBUTTON;
+    if (NonClientContains(layout.sysMenu, p)) return HTSYSMENU;
     return HTCAPTION;
   }
   return HTBORDER;
@@ -219,28 +218,28 @@ void PaintFrameInto(HWND window, HDC hdc) {
     InflateRect(&edge, width, width);
     DrawEdge(hdc, &edge, (layout.exStyle & WS_EX_CLIENTEDGE) ? EDGE_SUNKEN : BDR_SUNKENOUTER, BF_RECT);
   }
-  if (!Empty(layout.caption)) {
+  if (!IsRectEmpty(&layout.caption)) {
     FillRect(hdc, &layout.caption, GetSysColorBrush(active ? COLOR_ACTIVECAPTION : COLOR_INACTIVECAPTION));
     RECT line{layout.caption.left, layout.caption.bottom, layout.caption.right, layout.caption.bottom + 1};
     FillRect(hdc, &line, GetSysColorBrush(COLOR_BTNFACE));
     char text[256] = {};
     GetWindowText(window, text, sizeof text);
     RECT textRect = layout.caption;
-    textRect.left = (Empty(layout.sysMenu) ? layout.caption.left : layout.sysMenu.right) + 3;
+    textRect.left = (IsRectEmpty(&layout.sysMenu) ? layout.caption.left : layout.sysMenu.right) + 3;
     for (const RECT& box : {layout.minButton, layout.maxButton, layout.closeButton}) {
-      if (!Empty(box)) textRect.right = std::min(textRect.right, box.left - 2);
+      if (!IsRectEmpty(&box)) textRect.right = std::min(textRect.right, box.left - 2);
     }
     SetBkMode(hdc, TRANSPARENT);
     SetTextColor(hdc, GetSysColor(active ? COLOR_CAPTIONTEXT : COLOR_INACTIVECAPTIONTEXT));
     DrawText(hdc, text, -1, &textRect, DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_END_ELLIPSIS | DT_NOPREFIX);
     const bool zoomed = IsZoomed(window) != FALSE;
-    if (!Empty(layout.closeButton)) DrawCaptionButton(hdc, layout.closeButton, HTCLOSE, zoomed);
-    if (!Empty(layout.maxButton)) DrawCaptionButton(hdc, layout.maxButton, HTMAXBUTTON, zoomed);
-    if (!Empty(layout.minButton)) DrawCaptionButton(hdc, layout.minButton, HTMINBUTTON, zoomed);
+    if (!IsRectEmpty(&layout.closeButton)) DrawCaptionButton(hdc, layout.closeButton, HTCLOSE, zoomed);
+    if (!IsRectEmpty(&layout.maxButton)) DrawCaptionButton(hdc, layout.maxButton, HTMAXBUTTON, zoomed);
+    if (!IsRectEmpty(&layout.minButton)) DrawCaptionButton(hdc, layout.minButton, HTMINBUTTON, zoomed);
   }
-  if (!Empty(layout.vscroll)) PaintScrollBar(window, hdc, SB_VERT);
-  if (!Empty(layout.hscroll)) PaintScrollBar(window, hdc, SB_HORZ);
-  if (!Empty(layout.corner)) FillRect(hdc, &layout.corner, GetSysColorBrush(COLOR_BTNFACE));
+  if (!IsRectEmpty(&layout.vscroll)) PaintScrollBar(window, hdc, SB_VERT);
+  if (!IsRectEmpty(&layout.hscroll)) PaintScrollBar(window, hdc, SB_HORZ);
+  if (!IsRectEmpty(&layout.corner)) FillRect(hdc, &layout.corner, GetSysColorBrush(COLOR_BTNFACE));
 }
 
 namespace {

@@ -47,7 +47,7 @@ struct ScreenState {
   POINT overlayAt{0, 0};
 };
 
-ScreenState& State() {
+ScreenState& ScreenStore() {
   static ScreenState* state = new ScreenState;  // outlives every thread that may still release a DC
   return *state;
 }
@@ -121,7 +121,7 @@ void ShowOverlay(const OpenScreenDc& open) {
   std::shared_ptr<const gdi::Surface> overlay = OverlayOf(*open.surface, *open.windows, &at);
   at.x += open.screenOrigin.x;
   at.y += open.screenOrigin.y;
-  ScreenState& state = State();
+  ScreenState& state = ScreenStore();
   std::lock_guard lock(state.lock);
   if (!overlay && !state.overlay) return;
   state.overlay = overlay;
@@ -152,7 +152,7 @@ HDC CreateScreenDc() {
   if (!hdc) return nullptr;
   if (auto dc = gdi::DeviceContextFromHandle(hdc)) dc->SetDamageSink(open.damage);
 
-  ScreenState& state = State();
+  ScreenState& state = ScreenStore();
   std::lock_guard lock(state.lock);
   ComposeOverlayLocked(state, *surface, open.screenOrigin);
   state.open[hdc] = std::move(open);
@@ -162,7 +162,7 @@ HDC CreateScreenDc() {
 bool ReleaseScreenDc(HDC hdc) {
   OpenScreenDc open;
   {
-    ScreenState& state = State();
+    ScreenState& state = ScreenStore();
     std::lock_guard lock(state.lock);
     auto it = state.open.find(hdc);
     if (it == state.open.end()) return false;
@@ -179,7 +179,7 @@ void PresentScreenDcs() {
   const DWORD self = GetCurrentThreadId();
   std::vector<std::pair<HDC, OpenScreenDc>> mine;
   {
-    ScreenState& state = State();
+    ScreenState& state = ScreenStore();
     std::lock_guard lock(state.lock);
     for (const auto& [hdc, open] : state.open) {
       if (open.thread == self) mine.emplace_back(hdc, open);
@@ -194,7 +194,7 @@ void PresentScreenDcs() {
     }
   }
   if (gone.empty()) return;
-  ScreenState& state = State();
+  ScreenState& state = ScreenStore();
   std::lock_guard lock(state.lock);
   for (HDC hdc : gone) {
     auto it = state.open.find(hdc);
@@ -203,7 +203,7 @@ void PresentScreenDcs() {
 }
 
 void ForgetScreenOverlay() {
-  ScreenState& state = State();
+  ScreenState& state = ScreenStore();
   std::lock_guard lock(state.lock);
   state.overlay.reset();
   state.overlayAt = POINT{0, 0};

@@ -24,7 +24,7 @@ FARPROC Address(F* function) {
   return reinterpret_cast<FARPROC>(function);
 }
 
-struct Registry {
+struct ModuleRegistry {
   std::mutex lock;  // a leaf
   Module user32{"user32",
                 {
@@ -40,8 +40,8 @@ struct Registry {
                 }};
 };
 
-Registry& Modules() {
-  static Registry* registry = new Registry;
+ModuleRegistry& Modules() {
+  static ModuleRegistry* registry = new ModuleRegistry;
   return *registry;
 }
 
@@ -54,13 +54,13 @@ std::string Normalized(const char* name) {
 }  // namespace
 
 HMODULE BuiltinModule(const char* name) {
-  Registry& registry = Modules();
+  ModuleRegistry& registry = Modules();
   if (Normalized(name) == registry.user32.name) return reinterpret_cast<HMODULE>(&registry.user32);
   return nullptr;
 }
 
 FARPROC BuiltinExport(HMODULE module, const char* name, bool& found) {
-  Registry& registry = Modules();
+  ModuleRegistry& registry = Modules();
   found = module == reinterpret_cast<HMODULE>(&registry.user32);
   if (!found || !name) return nullptr;
   std::lock_guard guard(registry.lock);

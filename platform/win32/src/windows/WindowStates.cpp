@@ -10,7 +10,7 @@ namespace platform::detail {
 namespace {
 
 // The window's rectangle in its parent's client coordinates (the screen for top-level ones).
-RECT PlaceOf(HWND window) {
+RECT WindowPlaceOf(HWND window) {
   std::shared_lock lock(UserLock());
   const WindowRecord* record = FindWindowRecordLocked(window);
   return record ? record->rect : RECT{};
@@ -31,7 +31,7 @@ bool IsChildWindow(HWND window) { return (GetWindowLong(window, GWL_STYLE) & LON
 
 void RememberNormal(HWND window) {
   if (IsIconic(window) || IsZoomed(window)) return;
-  const RECT place = PlaceOf(window);
+  const RECT place = WindowPlaceOf(window);
   std::lock_guard lock(InputLock());
   FrameState& frame = Input().frames[window];
   frame.normal = place;
@@ -107,7 +107,7 @@ void Minimize(HWND window) {
     Input().frames[window].restoreToMaximized = wasZoomed;
   }
   SetStateBits(window, WS_MINIMIZE, WS_MAXIMIZE);
-  ShowAt(window, PlaceOf(window), true, false);
+  ShowAt(window, WindowPlaceOf(window), true, false);
   if (host::Host* host = CurrentHost(); host && HostWindowOf(window)) host->Iconify(HostWindowOf(window));
   SizeKindChanged(window, before, SIZE_MINIMIZED);
   if (GetActiveWindow() == window) ActivateWindow(NextActivationCandidate(window), WA_ACTIVE);
@@ -132,7 +132,7 @@ void Restore(HWND window, bool activate) {
     }
   }
   SetStateBits(window, 0, WS_MAXIMIZE);
-  const RECT place = NormalOf(window).value_or(PlaceOf(window));
+  const RECT place = NormalOf(window).value_or(WindowPlaceOf(window));
   {
     std::lock_guard lock(InputLock());
     Input().frames[window].haveNormal = false;
