@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <array>
-#include <string_view>
 
 #include "skin/controls/Button.h"
 #include "skin/controls/CheckRadioBox.h"
@@ -473,9 +472,9 @@ bool InstallSkinMessageBox(TspSkinData* skinData, TspSkinData* ctrlSkinData) {
                            dynamic_cast<platform::ClassicMessageBox*>(&current) ||
                            dynamic_cast<TspSkinMessageBox*>(&current);
   if (!platformOwn) return false;
-  // On the headless host nobody could answer a dialog.
+  // Where nobody sees the windows, nobody could answer a dialog.
   platform::host::Host* host = platform::CurrentHost();
-  if (!host || std::string_view(host->Name()) == "headless") return false;
+  if (!host || !host->Interactive()) return false;
   platform::InstallService<platform::MessageBoxService>(std::make_unique<TspSkinMessageBox>(skinData, ctrlSkinData));
   return true;
 }

@@ -299,6 +299,7 @@ TEST(Start, ChoosesTheHeadlessHostWithoutADisplayAndCannotOpenX11WithoutOne) {
     auto session = platform::Start({platform::HostChoice::FromEnvironment, platform::ClockChoice::Real, {}});
     ASSERT_TRUE(session);
     EXPECT_STREQ(session->host().Name(), "headless");
+    EXPECT_FALSE(session->host().Interactive()) << "nobody watches the headless host";
     EXPECT_EQ(session->virtualClock(), nullptr);
     EXPECT_EQ(platform::CurrentHost(), &session->host());
   }

@@ -570,4 +570,23 @@ TEST_F(SkinMessageBoxService, InstallingKeepsARecordingFakeAndTheHeadlessConsole
   EXPECT_NE(dynamic_cast<platform::ConsoleMessageBox*>(&platform::Service<platform::MessageBoxService>()), nullptr);
 }
 
+// Where someone watches the windows, the skinned dialog takes the place of the platform's own box.
+class SkinMessageBoxOnAWatchedHost : public SkinMessageBoxService {
+ protected:
+  platform::host::HeadlessConfig config() const override {
+    platform::host::HeadlessConfig watched;
+    watched.interactive = true;
+    return watched;
+  }
+};
+
+TEST_F(SkinMessageBoxOnAWatchedHost, InstallingReplacesTheConsoleBoxButKeepsARecordingFake) {
+  previous_ = platform::InstallService<platform::MessageBoxService>(std::make_unique<platform::ConsoleMessageBox>());
+  EXPECT_TRUE(InstallSkinMessageBox(nullptr, nullptr));
+  EXPECT_NE(dynamic_cast<TspSkinMessageBox*>(&platform::Service<platform::MessageBoxService>()), nullptr);
+  platform::InstallService<platform::MessageBoxService>(std::make_unique<platform::RecordingMessageBox>());
+  EXPECT_FALSE(InstallSkinMessageBox(nullptr, nullptr));
+  EXPECT_NE(dynamic_cast<platform::RecordingMessageBox*>(&platform::Service<platform::MessageBoxService>()), nullptr);
+}
+
 }  // namespace

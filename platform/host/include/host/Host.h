@@ -85,6 +85,9 @@ class Host {
  public:
   virtual ~Host() = default;
   virtual const char* Name() const = 0;
+  // Whether a person sees this host's windows and can answer them: a dialog that waits for an
+  // answer is shown only where one can come.
+  virtual bool Interactive() const = 0;
   // The window layer installs its event receiver before it creates the first window.
   virtual void SetEvents(HostEvents* events) = 0;
 

@@ -1,6 +1,5 @@
 // TApplication: the hidden window, the main form, the loop's filter chain (OnMessage, hints,
 // short cuts, key routing), exceptions caught at the loop, help; the global objects.
-#include <string_view>
 
 #include "host/Host.h"
 #include "vcl/ClassicFileDialog.h"
@@ -99,11 +98,11 @@ void TApplication::Initialize() {
     platform::InstallService<platform::MenuPresenter>(std::make_unique<platform::ClassicMenuPresenter>());
   }
   platform::InstallClassicFileDialog();
-  // Message boxes show as forms where someone sees the windows; on the headless host nobody could
-  // answer one, so the console box (a log line, the default button) stays.
+  // Message boxes show as forms where someone sees the windows; elsewhere nobody could answer one,
+  // so the console box (a log line, the default button) stays.
   if (dynamic_cast<platform::ConsoleMessageBox*>(&platform::Service<platform::MessageBoxService>())) {
     platform::host::Host* host = platform::CurrentHost();
-    if (host && std::string_view(host->Name()) != "headless") {
+    if (host && host->Interactive()) {
       platform::InstallService<platform::MessageBoxService>(std::make_unique<platform::ClassicMessageBox>());
     }
   }

@@ -339,6 +339,7 @@ TEST_F(X11Test, StartUpChoosesX11WhenDisplayIsSetAndHeadlessOtherwise) {
     auto session = platform::Start(options);
     ASSERT_TRUE(session);
     EXPECT_STREQ(session->host().Name(), "x11");
+    EXPECT_TRUE(session->host().Interactive());
   }
   unsetenv("DISPLAY");
   {

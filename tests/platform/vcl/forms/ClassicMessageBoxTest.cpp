@@ -187,4 +187,24 @@ TEST_F(ClassicBox, TheHeadlessHostKeepsTheConsoleBox) {
   platform::InstallService<platform::MessageBoxService>(std::move(previous));
 }
 
+// A host that someone watches gets the box as a form in place of the console's answer.
+class ClassicBoxOnAWatchedHost : public ClassicBox {
+ protected:
+  platform::host::HeadlessConfig config() const override {
+    platform::host::HeadlessConfig watched;
+    watched.interactive = true;
+    return watched;
+  }
+};
+
+TEST_F(ClassicBoxOnAWatchedHost, TheApplicationPutsTheClassicBoxInPlaceOfTheConsoleBox) {
+  auto previous = platform::InstallService<platform::MessageBoxService>(std::make_unique<platform::ConsoleMessageBox>());
+  {
+    ApplicationScope scope;
+    Application->Initialize();
+    EXPECT_NE(dynamic_cast<platform::ClassicMessageBox*>(&platform::Service<platform::MessageBoxService>()), nullptr);
+  }
+  platform::InstallService<platform::MessageBoxService>(std::move(previous));
+}
+
 }  // namespace

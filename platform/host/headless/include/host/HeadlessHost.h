@@ -22,6 +22,8 @@ struct HeadlessConfig {
   SIZE screen{1024, 768};
   // Empty: one primary monitor covering the screen, its work area less a 40-pixel bar below.
   std::vector<Monitor> monitors;
+  // Answer as a host that someone watches, so that tests reach what only shows to a person.
+  bool interactive = false;
 };
 
 // What a test can read of a window.
@@ -71,6 +73,7 @@ class HeadlessHost : public Host {
 
   // Host.
   const char* Name() const override { return "headless"; }
+  bool Interactive() const override { return config_.interactive; }
   void SetEvents(HostEvents* events) override { events_ = events; }
   HostWindow CreateTopLevel(const TopLevelDescription& description) override;
   void DestroyTopLevel(HostWindow window) override;

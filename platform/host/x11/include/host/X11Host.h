@@ -25,6 +25,7 @@ class X11Host final : public Host {
 
   // Host.
   const char* Name() const override { return "x11"; }
+  bool Interactive() const override { return true; }
   void SetEvents(HostEvents* events) override;
   HostWindow CreateTopLevel(const TopLevelDescription& description) override;
   void DestroyTopLevel(HostWindow window) override;
