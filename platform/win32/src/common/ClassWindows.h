@@ -1,6 +1,6 @@
 // What the window classes of this layer share: their registration, one state object per window of
 // the class (made at WM_NCCREATE, gone after WM_NCDESTROY), painting into a given DC or the paint
-// message's, and the row height of a font.
+// message's, the row height of a font, and the WM_NOTIFY to the parent.
 #pragma once
 
 #include <functional>
@@ -94,6 +94,16 @@ inline int FontRowHeight(HFONT font, int fallback) {
   SelectObject(measure, previous);
   DeleteDC(measure);
   return height;
+}
+
+// Tells `window`'s parent through WM_NOTIFY, `header` naming `window` and its id as the sender
+// (its code as the caller set it); 0 for a window without a parent.
+inline LRESULT NotifyParent(HWND window, NMHDR& header) {
+  header.hwndFrom = window;
+  header.idFrom = UINT_PTR(GetWindowLong(window, GWL_ID));
+  HWND parent = GetParent(window);
+  if (!parent) return 0;
+  return SendMessage(parent, WM_NOTIFY, WPARAM(header.idFrom), reinterpret_cast<LPARAM>(&header));
 }
 
 }  // namespace platform

@@ -145,14 +145,10 @@ HDHITTESTINFO HeaderWindow::HitTest(POINT p) const {
 
 LRESULT HeaderWindow::Notify(UINT code, int item, HDITEM* data) const {
   NMHEADER header;
-  header.hdr.hwndFrom = window_;
-  header.hdr.idFrom = UINT_PTR(GetWindowLong(window_, GWL_ID));
   header.hdr.code = code;
   header.iItem = item;
   header.pitem = data;
-  HWND parent = GetParent(window_);
-  if (!parent) return 0;
-  return SendMessage(parent, WM_NOTIFY, WPARAM(header.hdr.idFrom), reinterpret_cast<LPARAM>(&header));
+  return NotifyParent(window_, header.hdr);
 }
 
 bool HeaderWindow::Alive(HWND self) { return ClassWindows<HeaderWindow>::Find(self) != nullptr; }

@@ -74,12 +74,8 @@ int ListViewWindow::ItemImage(int index) const {
 
 LRESULT ListViewWindow::Notify(UINT code, void* header) const {
   auto* nm = static_cast<NMHDR*>(header);
-  nm->hwndFrom = window_;
-  nm->idFrom = UINT_PTR(GetWindowLong(window_, GWL_ID));
   nm->code = code;
-  HWND parent = GetParent(window_);
-  if (!parent) return 0;
-  return SendMessage(parent, WM_NOTIFY, WPARAM(nm->idFrom), reinterpret_cast<LPARAM>(nm));
+  return NotifyParent(window_, *nm);
 }
 
 LRESULT ListViewWindow::NotifyItem(UINT code, int item, UINT newState, UINT oldState, int sub) const {

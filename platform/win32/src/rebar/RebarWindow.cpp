@@ -213,13 +213,9 @@ void RebarWindow::Layout() {
 }
 
 void RebarWindow::Notify(UINT code) {
-  HWND parent = GetParent(window_);
-  if (!parent) return;
   NMHDR header;
-  header.hwndFrom = window_;
-  header.idFrom = UINT_PTR(GetWindowLong(window_, GWL_ID));
   header.code = code;
-  SendMessage(parent, WM_NOTIFY, header.idFrom, reinterpret_cast<LPARAM>(&header));
+  NotifyParent(window_, header);
 }
 
 void RebarWindow::SetBand(Band& band, const REBARBANDINFO& info) {

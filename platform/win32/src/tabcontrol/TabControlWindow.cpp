@@ -302,12 +302,8 @@ void TabWindow::EnsureVisible(int index) {
 
 LRESULT TabWindow::Notify(UINT code) const {
   NMHDR header;
-  header.hwndFrom = window_;
-  header.idFrom = UINT_PTR(GetWindowLong(window_, GWL_ID));
   header.code = code;
-  HWND parent = GetParent(window_);
-  if (!parent) return 0;
-  return SendMessage(parent, WM_NOTIFY, WPARAM(header.idFrom), reinterpret_cast<LPARAM>(&header));
+  return NotifyParent(window_, header);
 }
 
 void TabWindow::SelectByUser(int index) {

@@ -353,13 +353,7 @@ void TreeViewWindow::Delete(Item* item) {
   Invalidate();
 }
 
-LRESULT TreeViewWindow::NotifyHeader(NMHDR& header) {
-  HWND parent = GetParent(window_);
-  if (!parent) return 0;
-  header.hwndFrom = window_;
-  header.idFrom = UINT_PTR(GetWindowLong(window_, GWL_ID));
-  return SendMessage(parent, WM_NOTIFY, header.idFrom, reinterpret_cast<LPARAM>(&header));
-}
+LRESULT TreeViewWindow::NotifyHeader(NMHDR& header) { return NotifyParent(window_, header); }
 
 void TreeViewWindow::FillItem(const Item* item, TVITEM& out) const {
   out.mask = TVIF_HANDLE | TVIF_PARAM | TVIF_STATE;
