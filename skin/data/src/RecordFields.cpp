@@ -90,7 +90,7 @@ void ReadFieldValue(const TCustomIniFile& ini, const std::string& section, const
 }
 
 void WriteFieldValue(TCustomIniFile& ini, const std::string& section, const FieldSpec& spec, const void* source) {
-  const std::string key = spec.writeKey;
+  const std::string key = spec.WriteKey();
   switch (spec.form) {
     case ValueForm::Text: ini.WriteString(section, key, As<std::string>(source)); break;
     case ValueForm::Integer:

@@ -336,48 +336,28 @@ void TspSkinStdButtonObject::MouseUp(int x, int y, TMouseButton button) {
 }
 
 TspSkinCaptionObject::TspSkinCaptionObject(TspSkinnedForm* form, TspDataSkinCaption* record)
-    : TspActiveSkinObject(form, record) {
-  if (!record) return;
-  fontname = record->fontname;
-  fontheight = record->fontheight;
-  fontstyle = record->fontstyle;
-  fontcolor = record->fontcolor;
-  activefontcolor = record->activefontcolor;
-  shadowcolor = record->shadowcolor;
-  activeshadowcolor = record->activeshadowcolor;
-  shadow = record->shadow;
-  light = record->light;
-  lightcolor = record->lightcolor;
-  activelightcolor = record->activelightcolor;
-  alignment = record->alignment;
-  textrect = record->textrect;
-  defaultcaption = record->defaultcaption;
-  framerect = record->framerect;
-  activeframerect = record->activeframerect;
-  frameleftoffset = record->frameleftoffset;
-  framerightoffset = record->framerightoffset;
-  frametextrect = record->frametextrect;
-  stretcheffect = record->stretcheffect;
-  animateskinrect = record->animateskinrect;
-  framecount = record->framecount;
-  animateinterval = record->animateinterval;
-  inactiveanimation = record->inactiveanimation;
-  fullframe = record->fullframe;
+    : TspActiveSkinObject(form, record), FRecord(record) {
+  if (record) defaultcaption = record->defaultcaption;
+}
+
+const TspDataSkinCaption& TspSkinCaptionObject::Record() const {
+  static const TspDataSkinCaption none("");
+  return FRecord ? *FRecord : none;
 }
 
 bool TspSkinCaptionObject::EnableAnimation() const {
   // A strip without frames or without its picture has nothing to show.
-  return FSkin && FSkin->EnableSkinEffects && !FSkin->Empty && !IsNullRect(animateskinrect) && framecount > 0 &&
-         FActiveBitmap && !FActiveBitmap->Empty();
+  return FSkin && FSkin->EnableSkinEffects && !FSkin->Empty && !IsNullRect(Record().animateskinrect) &&
+         Record().framecount > 0 && FActiveBitmap && !FActiveBitmap->Empty();
 }
 
 bool TspSkinCaptionObject::AnimationStep() {
   if (!EnableAnimation()) return false;
-  if (FAnimElapsed < animateinterval) {
+  if (FAnimElapsed < Record().animateinterval) {
     FAnimElapsed += 25;
     return true;
   }
-  if (FIsActive && FAnimFrame <= framecount) {
+  if (FIsActive && FAnimFrame <= Record().framecount) {
     ++FAnimFrame;
   } else if (!FIsActive && FAnimFrame > 0) {
     --FAnimFrame;
@@ -425,20 +405,21 @@ void TspSkinCaptionObject::Compose(TBitmap& image, TBitmap* picture, const TRect
   if (a == 0 && b == 0) {
     image.Canvas()->CopyRect(TRect{0, 0, w, h}, picture->Canvas(), source);
   } else if (vertical) {
-    SPUtils::CreateVSkinImage(a, b, &image, picture, source, w, h, stretcheffect);
+    SPUtils::CreateVSkinImage(a, b, &image, picture, source, w, h, Record().stretcheffect);
   } else {
-    SPUtils::CreateHSkinImage(a, b, &image, picture, source, w, h, stretcheffect);
+    SPUtils::CreateHSkinImage(a, b, &image, picture, source, w, h, Record().stretcheffect);
   }
 }
 
 TRect TspSkinCaptionObject::AnimationFrameRect() const {
-  const TRect& a = animateskinrect;
-  const int n = std::clamp(FAnimFrame, 1, framecount);
+  const TspDataSkinCaption& rec = Record();
+  const TRect& a = rec.animateskinrect;
+  const int n = std::clamp(FAnimFrame, 1, rec.framecount);
   if (SPUtils::RectHeight(a) > SPUtils::RectHeight(skinrect)) {
-    const int fh = SPUtils::RectHeight(a) / framecount;
+    const int fh = SPUtils::RectHeight(a) / rec.framecount;
     return TRect{a.left, a.top + (n - 1) * fh, a.right, a.top + n * fh};
   }
-  const int fw = SPUtils::RectWidth(a) / framecount;
+  const int fw = SPUtils::RectWidth(a) / rec.framecount;
   return TRect{a.left + (n - 1) * fw, a.top, a.left + n * fw, a.bottom};
 }
 
@@ -489,45 +470,46 @@ std::string TspSkinCaptionObject::ShownText() const {
 }
 
 void TspSkinCaptionObject::DrawText(TCanvas* canvas, int dx, int dy, bool active) {
+  const TspDataSkinCaption& rec = Record();
   std::string text = ShownText();
   // A caption painter takes the text's place; it is called where the caption is shown.
   if (FSkinForm->OnCaptionPaint) return;
   // An MDI main form names its maximized child, whose own caption bar is hidden.
   if (defaultcaption || !FTextSet) text += FSkinForm->MaximizedChildCaptionSuffix();
-  if (text.empty() || IsNullRect(textrect)) return;
-  TRect t = textrect;
-  t.right = SPUtils::RectWidth(ObjectRect) - (SPUtils::RectWidth(skinrect) - textrect.right);
-  if (!IsNullRect(framerect)) {
-    t.left += frametextrect.left;
-    t.top += frametextrect.top;
-    t.right -= SPUtils::RectWidth(framerect) - frametextrect.right;
+  if (text.empty() || IsNullRect(rec.textrect)) return;
+  TRect t = rec.textrect;
+  t.right = SPUtils::RectWidth(ObjectRect) - (SPUtils::RectWidth(skinrect) - rec.textrect.right);
+  if (!IsNullRect(rec.framerect)) {
+    t.left += rec.frametextrect.left;
+    t.top += rec.frametextrect.top;
+    t.right -= SPUtils::RectWidth(rec.framerect) - rec.frametextrect.right;
   }
   TFont* font = canvas->Font();
-  font->SetName(fontname);
-  font->SetHeight(fontheight);
-  font->SetStyle(fontstyle);
-  font->SetColor(active ? activefontcolor : fontcolor);
+  font->SetName(rec.fontname);
+  font->SetHeight(rec.fontheight);
+  font->SetStyle(rec.fontstyle);
+  font->SetColor(active ? rec.activefontcolor : rec.fontcolor);
   SPUtils::CorrectTextbyWidthW(canvas, text, SPUtils::RectWidth(t));
   const int w = canvas->TextWidth(text), h = SPUtils::CalcTextHeightW(canvas, text);
   int y = t.top + SPUtils::RectHeight(t) / 2 - h / 2;
-  int x = alignment == taRightJustify ? t.right - w
-          : alignment == taCenter     ? t.left + SPUtils::RectWidth(t) / 2 - w / 2
-                                      : t.left;
+  int x = rec.alignment == taRightJustify ? t.right - w
+          : rec.alignment == taCenter     ? t.left + SPUtils::RectWidth(t) / 2 - w / 2
+                                          : t.left;
   x += dx, y += dy;
   canvas->Brush()->SetStyle(bsClear);
-  if (!IsNullRect(framerect) && FActiveBitmap && !FActiveBitmap->Empty()) {
-    const TRect& source = active && !IsNullRect(activeframerect) ? activeframerect : framerect;
+  if (!IsNullRect(rec.framerect) && FActiveBitmap && !FActiveBitmap->Empty()) {
+    const TRect& source = active && !IsNullRect(rec.activeframerect) ? rec.activeframerect : rec.framerect;
     const int offset = FSkin ? FSkin->buttonsoffset : 0;
-    const int fw = fullframe ? SPUtils::RectWidth(ObjectRect) - 2 * offset
-                             : SPUtils::RectWidth(framerect) + w - SPUtils::RectWidth(frametextrect);
+    const int fw = rec.fullframe ? SPUtils::RectWidth(ObjectRect) - 2 * offset
+                                 : SPUtils::RectWidth(rec.framerect) + w - SPUtils::RectWidth(rec.frametextrect);
     if (fw > 0) {
       TBitmap frame;
-      SPUtils::CreateHSkinImage(frameleftoffset, framerightoffset, &frame, FActiveBitmap, source, fw,
-                       SPUtils::RectHeight(framerect), false);
-      if (fullframe)
-        canvas->Draw(dx + offset, y - frametextrect.top, &frame);
+      SPUtils::CreateHSkinImage(rec.frameleftoffset, rec.framerightoffset, &frame, FActiveBitmap, source, fw,
+                                SPUtils::RectHeight(rec.framerect), false);
+      if (rec.fullframe)
+        canvas->Draw(dx + offset, y - rec.frametextrect.top, &frame);
       else
-        canvas->Draw(x - frametextrect.left, y - frametextrect.top, &frame);
+        canvas->Draw(x - rec.frametextrect.left, y - rec.frametextrect.top, &frame);
     }
   }
   auto out = [&](int px, int py, TColor colour) {
@@ -535,9 +517,9 @@ void TspSkinCaptionObject::DrawText(TCanvas* canvas, int dx, int dy, bool active
     TRect r{px, py, px + w, py + h};
     SPUtils::SPDrawSkinText(canvas, text, r, DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
   };
-  if (light) out(x - 1, y - 1, active ? activelightcolor : lightcolor);
-  if (shadow) out(x + 1, y + 1, active ? activeshadowcolor : shadowcolor);
-  out(x, y, active ? activefontcolor : fontcolor);
+  if (rec.light) out(x - 1, y - 1, active ? rec.activelightcolor : rec.lightcolor);
+  if (rec.shadow) out(x + 1, y + 1, active ? rec.activeshadowcolor : rec.shadowcolor);
+  out(x, y, active ? rec.activefontcolor : rec.fontcolor);
 }
 
 void TspSkinCaptionObject::Draw(TCanvas* canvas, bool update) {
@@ -547,7 +529,7 @@ void TspSkinCaptionObject::Draw(TCanvas* canvas, bool update) {
   const bool formPicture = FFormPicture && !FFormPicture->Empty();
   const bool dimmed = !FIsActive && FSkinForm->GetAutoRenderingInActiveImage() && FSkin;
   // An animation frame shows the text in the colours of the state being left.
-  if (EnableAnimation() && FAnimFrame >= 1 && FAnimFrame <= framecount && w > 0 && h > 0) {
+  if (EnableAnimation() && FAnimFrame >= 1 && FAnimFrame <= Record().framecount && w > 0 && h > 0) {
     TBitmap image;
     Compose(image, FActiveBitmap, AnimationFrameRect(), !clientMode);
     DrawText(image.Canvas(), 0, 0, !FIsActive);

@@ -81,6 +81,13 @@ class SkinCaptionObject : public SkinnedFormGui {
     return pixels;
   }
   std::uint32_t Shown(int x, int y) { return host().CaptureWindow(form->Handle())->Pixel(x, y) & 0xFFFFFF; }
+  // The skin's record of a caption object: the object reads it, so a change shows at once.
+  TspDataSkinCaption* RecordOf(const std::string& name) {
+    for (auto& record : skin->ObjectRecords)
+      if (record->IDName == name) return dynamic_cast<TspDataSkinCaption*>(record.get());
+    ADD_FAILURE() << name;
+    return nullptr;
+  }
   TspSkinCaptionObject* caption = nullptr;
   TspSkinCaptionObject* framed = nullptr;
 };
@@ -129,7 +136,7 @@ TEST_F(SkinCaptionObject, TheFrameBehindTheTextFollowsTheFormStateAndSpansTheWid
   component->AlwaysActive = false;
   EXPECT_EQ(DrawnRightEnd(framed, true), kFrame);
   // Behind the text only: the right end shows the face.
-  framed->fullframe = false;
+  RecordOf("Framed")->fullframe = false;
   EXPECT_EQ(DrawnRightEnd(framed, true), kFace);
   auto b = skintest::SolidBitmap(200, 100, clWhite);
   framed->Draw(b->Canvas(), true);
@@ -140,7 +147,7 @@ TEST_F(SkinCaptionObject, TheFrameBehindTheTextFollowsTheFormStateAndSpansTheWid
   EXPECT_LT(under, 20) << "no wider than the text";
   // A form without text shows no frame.
   form->SetCaption("");
-  framed->fullframe = true;
+  RecordOf("Framed")->fullframe = true;
   EXPECT_EQ(DrawnRightEnd(framed, true), kFace);
 }
 
@@ -187,7 +194,7 @@ TEST_F(SkinCaptionObject, ActivationPlaysTheFramesOnTheClockAndDeactivationPlays
   EXPECT_FALSE(component->AnimateTimerRunning());
 
   // Without the backward run a deactivated caption shows no frame at once.
-  caption->inactiveanimation = false;
+  RecordOf("Caption")->inactiveanimation = false;
   caption->FAnimFrame = 4;
   component->FormChangeActive(true);
   EXPECT_EQ(caption->FAnimFrame, 0);

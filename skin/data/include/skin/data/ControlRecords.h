@@ -28,12 +28,9 @@ class TspDataSkinControl : public TObject {
 };
 
 // Base of the control records with a nine-part frame cut from `skinrect`.
-class TspDataSkinCustomControl : public TspDataSkinControl {
+class TspDataSkinCustomControl : public SkinData::TabledRecord<TspDataSkinCustomControl, TspDataSkinControl> {
  public:
   explicit TspDataSkinCustomControl(const std::string& name);
-  void LoadFromFile(const TCustomIniFile& ini) override;
-  void SaveToFile(TCustomIniFile& ini) override;
-  void VisitFields(const SkinData::FieldVisitor& visit) const override;
   static const SkinData::FieldTable<TspDataSkinCustomControl>& Fields();
 
   TPoint lefttoppoint{};
@@ -50,12 +47,9 @@ class TspDataSkinCustomControl : public TspDataSkinControl {
 };
 
 // [SKINCONTROLS] type word "button".
-class TspDataSkinButtonControl : public TspDataSkinCustomControl {
+class TspDataSkinButtonControl : public SkinData::TabledRecord<TspDataSkinButtonControl, TspDataSkinCustomControl> {
  public:
   explicit TspDataSkinButtonControl(const std::string& name);
-  void LoadFromFile(const TCustomIniFile& ini) override;
-  void SaveToFile(TCustomIniFile& ini) override;
-  void VisitFields(const SkinData::FieldVisitor& visit) const override;
   static const SkinData::FieldTable<TspDataSkinButtonControl>& Fields();
 
   std::string fontname{};
@@ -82,24 +76,20 @@ class TspDataSkinButtonControl : public TspDataSkinCustomControl {
 };
 
 // [SKINCONTROLS] type word "menubutton".
-class TspDataSkinMenuButtonControl : public TspDataSkinButtonControl {
+class TspDataSkinMenuButtonControl
+    : public SkinData::TabledRecord<TspDataSkinMenuButtonControl, TspDataSkinButtonControl> {
  public:
   explicit TspDataSkinMenuButtonControl(const std::string& name);
-  void LoadFromFile(const TCustomIniFile& ini) override;
-  void SaveToFile(TCustomIniFile& ini) override;
-  void VisitFields(const SkinData::FieldVisitor& visit) const override;
   static const SkinData::FieldTable<TspDataSkinMenuButtonControl>& Fields();
 
   TRect trackbuttonrect{};
 };
 
 // [SKINCONTROLS] type word "checkradio".
-class TspDataSkinCheckRadioControl : public TspDataSkinCustomControl {
+class TspDataSkinCheckRadioControl
+    : public SkinData::TabledRecord<TspDataSkinCheckRadioControl, TspDataSkinCustomControl> {
  public:
   explicit TspDataSkinCheckRadioControl(const std::string& name);
-  void LoadFromFile(const TCustomIniFile& ini) override;
-  void SaveToFile(TCustomIniFile& ini) override;
-  void VisitFields(const SkinData::FieldVisitor& visit) const override;
   static const SkinData::FieldTable<TspDataSkinCheckRadioControl>& Fields();
 
   std::string fontname{};
@@ -123,12 +113,9 @@ class TspDataSkinCheckRadioControl : public TspDataSkinCustomControl {
 };
 
 // [SKINCONTROLS] type word "panel".
-class TspDataSkinPanelControl : public TspDataSkinCustomControl {
+class TspDataSkinPanelControl : public SkinData::TabledRecord<TspDataSkinPanelControl, TspDataSkinCustomControl> {
  public:
   explicit TspDataSkinPanelControl(const std::string& name);
-  void LoadFromFile(const TCustomIniFile& ini) override;
-  void SaveToFile(TCustomIniFile& ini) override;
-  void VisitFields(const SkinData::FieldVisitor& visit) const override;
   static const SkinData::FieldTable<TspDataSkinPanelControl>& Fields();
 
   TRect captionrect{};
@@ -151,12 +138,9 @@ class TspDataSkinPanelControl : public TspDataSkinCustomControl {
 };
 
 // [SKINCONTROLS] type word "expanel".
-class TspDataSkinExPanelControl : public TspDataSkinCustomControl {
+class TspDataSkinExPanelControl : public SkinData::TabledRecord<TspDataSkinExPanelControl, TspDataSkinCustomControl> {
  public:
   explicit TspDataSkinExPanelControl(const std::string& name);
-  void LoadFromFile(const TCustomIniFile& ini) override;
-  void SaveToFile(TCustomIniFile& ini) override;
-  void VisitFields(const SkinData::FieldVisitor& visit) const override;
   static const SkinData::FieldTable<TspDataSkinExPanelControl>& Fields();
 
   TRect rollhskinrect{};
@@ -192,12 +176,9 @@ class TspDataSkinExPanelControl : public TspDataSkinCustomControl {
 };
 
 // [SKINCONTROLS] type word "label".
-class TspDataSkinLabelControl : public TspDataSkinCustomControl {
+class TspDataSkinLabelControl : public SkinData::TabledRecord<TspDataSkinLabelControl, TspDataSkinCustomControl> {
  public:
   explicit TspDataSkinLabelControl(const std::string& name);
-  void LoadFromFile(const TCustomIniFile& ini) override;
-  void SaveToFile(TCustomIniFile& ini) override;
-  void VisitFields(const SkinData::FieldVisitor& visit) const override;
   static const SkinData::FieldTable<TspDataSkinLabelControl>& Fields();
 
   std::string fontname{};
@@ -207,12 +188,9 @@ class TspDataSkinLabelControl : public TspDataSkinCustomControl {
 };
 
 // [SKINCONTROLS] type word "stdlabel".
-class TspDataSkinStdLabelControl : public TspDataSkinControl {
+class TspDataSkinStdLabelControl : public SkinData::TabledRecord<TspDataSkinStdLabelControl, TspDataSkinControl> {
  public:
   explicit TspDataSkinStdLabelControl(const std::string& name);
-  void LoadFromFile(const TCustomIniFile& ini) override;
-  void SaveToFile(TCustomIniFile& ini) override;
-  void VisitFields(const SkinData::FieldVisitor& visit) const override;
   static const SkinData::FieldTable<TspDataSkinStdLabelControl>& Fields();
 
   std::string fontname{};
@@ -223,12 +201,9 @@ class TspDataSkinStdLabelControl : public TspDataSkinControl {
 };
 
 // [SKINCONTROLS] type word "bitlabel".
-class TspDataSkinBitLabelControl : public TspDataSkinCustomControl {
+class TspDataSkinBitLabelControl : public SkinData::TabledRecord<TspDataSkinBitLabelControl, TspDataSkinCustomControl> {
  public:
   explicit TspDataSkinBitLabelControl(const std::string& name);
-  void LoadFromFile(const TCustomIniFile& ini) override;
-  void SaveToFile(TCustomIniFile& ini) override;
-  void VisitFields(const SkinData::FieldVisitor& visit) const override;
   static const SkinData::FieldTable<TspDataSkinBitLabelControl>& Fields();
 
   TRect skintextrect{};
@@ -238,12 +213,9 @@ class TspDataSkinBitLabelControl : public TspDataSkinCustomControl {
 };
 
 // [SKINCONTROLS] type word "gauge".
-class TspDataSkinGaugeControl : public TspDataSkinCustomControl {
+class TspDataSkinGaugeControl : public SkinData::TabledRecord<TspDataSkinGaugeControl, TspDataSkinCustomControl> {
  public:
   explicit TspDataSkinGaugeControl(const std::string& name);
-  void LoadFromFile(const TCustomIniFile& ini) override;
-  void SaveToFile(TCustomIniFile& ini) override;
-  void VisitFields(const SkinData::FieldVisitor& visit) const override;
   static const SkinData::FieldTable<TspDataSkinGaugeControl>& Fields();
 
   TRect progressarea{};
@@ -261,12 +233,9 @@ class TspDataSkinGaugeControl : public TspDataSkinCustomControl {
 };
 
 // [SKINCONTROLS] type word "trackbar".
-class TspDataSkinTrackBarControl : public TspDataSkinCustomControl {
+class TspDataSkinTrackBarControl : public SkinData::TabledRecord<TspDataSkinTrackBarControl, TspDataSkinCustomControl> {
  public:
   explicit TspDataSkinTrackBarControl(const std::string& name);
-  void LoadFromFile(const TCustomIniFile& ini) override;
-  void SaveToFile(TCustomIniFile& ini) override;
-  void VisitFields(const SkinData::FieldVisitor& visit) const override;
   static const SkinData::FieldTable<TspDataSkinTrackBarControl>& Fields();
 
   TRect activeskinrect{};
@@ -279,12 +248,9 @@ class TspDataSkinTrackBarControl : public TspDataSkinCustomControl {
 };
 
 // [SKINCONTROLS] type word "splitter".
-class TspDataSkinSplitterControl : public TspDataSkinCustomControl {
+class TspDataSkinSplitterControl : public SkinData::TabledRecord<TspDataSkinSplitterControl, TspDataSkinCustomControl> {
  public:
   explicit TspDataSkinSplitterControl(const std::string& name);
-  void LoadFromFile(const TCustomIniFile& ini) override;
-  void SaveToFile(TCustomIniFile& ini) override;
-  void VisitFields(const SkinData::FieldVisitor& visit) const override;
   static const SkinData::FieldTable<TspDataSkinSplitterControl>& Fields();
 
   TRect gripperrect{};
@@ -293,12 +259,10 @@ class TspDataSkinSplitterControl : public TspDataSkinCustomControl {
 };
 
 // [SKINCONTROLS] type word "scrollbar".
-class TspDataSkinScrollBarControl : public TspDataSkinCustomControl {
+class TspDataSkinScrollBarControl
+    : public SkinData::TabledRecord<TspDataSkinScrollBarControl, TspDataSkinCustomControl> {
  public:
   explicit TspDataSkinScrollBarControl(const std::string& name);
-  void LoadFromFile(const TCustomIniFile& ini) override;
-  void SaveToFile(TCustomIniFile& ini) override;
-  void VisitFields(const SkinData::FieldVisitor& visit) const override;
   static const SkinData::FieldTable<TspDataSkinScrollBarControl>& Fields();
 
   TRect trackarea{};
@@ -321,12 +285,9 @@ class TspDataSkinScrollBarControl : public TspDataSkinCustomControl {
 };
 
 // [SKINCONTROLS] type word "controlbar".
-class TspDataSkinControlBar : public TspDataSkinCustomControl {
+class TspDataSkinControlBar : public SkinData::TabledRecord<TspDataSkinControlBar, TspDataSkinCustomControl> {
  public:
   explicit TspDataSkinControlBar(const std::string& name);
-  void LoadFromFile(const TCustomIniFile& ini) override;
-  void SaveToFile(TCustomIniFile& ini) override;
-  void VisitFields(const SkinData::FieldVisitor& visit) const override;
   static const SkinData::FieldTable<TspDataSkinControlBar>& Fields();
 
   TRect itemrect{};
@@ -345,12 +306,9 @@ class TspDataSkinControlBar : public TspDataSkinCustomControl {
 };
 
 // [SKINCONTROLS] type word "slider".
-class TspDataSkinSlider : public TspDataSkinControl {
+class TspDataSkinSlider : public SkinData::TabledRecord<TspDataSkinSlider, TspDataSkinControl> {
  public:
   explicit TspDataSkinSlider(const std::string& name);
-  void LoadFromFile(const TCustomIniFile& ini) override;
-  void SaveToFile(TCustomIniFile& ini) override;
-  void VisitFields(const SkinData::FieldVisitor& visit) const override;
   static const SkinData::FieldTable<TspDataSkinSlider>& Fields();
 
   TRect hrulerrect{};
@@ -363,12 +321,9 @@ class TspDataSkinSlider : public TspDataSkinControl {
 };
 
 // [SKINCONTROLS] type word "bevel".
-class TspDataSkinBevel : public TspDataSkinControl {
+class TspDataSkinBevel : public SkinData::TabledRecord<TspDataSkinBevel, TspDataSkinControl> {
  public:
   explicit TspDataSkinBevel(const std::string& name);
-  void LoadFromFile(const TCustomIniFile& ini) override;
-  void SaveToFile(TCustomIniFile& ini) override;
-  void VisitFields(const SkinData::FieldVisitor& visit) const override;
   static const SkinData::FieldTable<TspDataSkinBevel>& Fields();
 
   TColor lightcolor{};
@@ -376,12 +331,9 @@ class TspDataSkinBevel : public TspDataSkinControl {
 };
 
 // [SKINCONTROLS] type word "mainmenubar".
-class TspDataSkinMainMenuBar : public TspDataSkinControl {
+class TspDataSkinMainMenuBar : public SkinData::TabledRecord<TspDataSkinMainMenuBar, TspDataSkinControl> {
  public:
   explicit TspDataSkinMainMenuBar(const std::string& name);
-  void LoadFromFile(const TCustomIniFile& ini) override;
-  void SaveToFile(TCustomIniFile& ini) override;
-  void VisitFields(const SkinData::FieldVisitor& visit) const override;
   static const SkinData::FieldTable<TspDataSkinMainMenuBar>& Fields();
 
   TRect itemsrect{};
@@ -397,12 +349,9 @@ class TspDataSkinMainMenuBar : public TspDataSkinControl {
 };
 
 // [SKINCONTROLS] type word "treeview".
-class TspDataSkinTreeView : public TspDataSkinControl {
+class TspDataSkinTreeView : public SkinData::TabledRecord<TspDataSkinTreeView, TspDataSkinControl> {
  public:
   explicit TspDataSkinTreeView(const std::string& name);
-  void LoadFromFile(const TCustomIniFile& ini) override;
-  void SaveToFile(TCustomIniFile& ini) override;
-  void VisitFields(const SkinData::FieldVisitor& visit) const override;
   static const SkinData::FieldTable<TspDataSkinTreeView>& Fields();
 
   std::string fontname{};
@@ -413,12 +362,9 @@ class TspDataSkinTreeView : public TspDataSkinControl {
 };
 
 // [SKINCONTROLS] type word "listview".
-class TspDataSkinListView : public TspDataSkinControl {
+class TspDataSkinListView : public SkinData::TabledRecord<TspDataSkinListView, TspDataSkinControl> {
  public:
   explicit TspDataSkinListView(const std::string& name);
-  void LoadFromFile(const TCustomIniFile& ini) override;
-  void SaveToFile(TCustomIniFile& ini) override;
-  void VisitFields(const SkinData::FieldVisitor& visit) const override;
   static const SkinData::FieldTable<TspDataSkinListView>& Fields();
 
   std::string fontname{};
@@ -429,12 +375,9 @@ class TspDataSkinListView : public TspDataSkinControl {
 };
 
 // [SKINCONTROLS] type word "richedit".
-class TspDataSkinRichEdit : public TspDataSkinControl {
+class TspDataSkinRichEdit : public SkinData::TabledRecord<TspDataSkinRichEdit, TspDataSkinControl> {
  public:
   explicit TspDataSkinRichEdit(const std::string& name);
-  void LoadFromFile(const TCustomIniFile& ini) override;
-  void SaveToFile(TCustomIniFile& ini) override;
-  void VisitFields(const SkinData::FieldVisitor& visit) const override;
   static const SkinData::FieldTable<TspDataSkinRichEdit>& Fields();
 
   std::string fontname{};
@@ -445,12 +388,10 @@ class TspDataSkinRichEdit : public TspDataSkinControl {
 };
 
 // Base of the records whose states are a strip of frames.
-class TspDataSkinFrameControl : public TspDataSkinControl {
+class TspDataSkinFrameControl : public SkinData::TabledRecord<TspDataSkinFrameControl, TspDataSkinControl> {
  public:
   explicit TspDataSkinFrameControl(const std::string& name);
   void LoadFromFile(const TCustomIniFile& ini) override;
-  void SaveToFile(TCustomIniFile& ini) override;
-  void VisitFields(const SkinData::FieldVisitor& visit) const override;
   static const SkinData::FieldTable<TspDataSkinFrameControl>& Fields();
 
   int framescount{};
@@ -476,24 +417,18 @@ class TspDataSkinSwitchControl : public TspDataSkinFrameControl {
 };
 
 // [SKINCONTROLS] type word "frameregulator".
-class TspDataSkinFrameRegulator : public TspDataSkinFrameControl {
+class TspDataSkinFrameRegulator : public SkinData::TabledRecord<TspDataSkinFrameRegulator, TspDataSkinFrameControl> {
  public:
   explicit TspDataSkinFrameRegulator(const std::string& name);
-  void LoadFromFile(const TCustomIniFile& ini) override;
-  void SaveToFile(TCustomIniFile& ini) override;
-  void VisitFields(const SkinData::FieldVisitor& visit) const override;
   static const SkinData::FieldTable<TspDataSkinFrameRegulator>& Fields();
 
   TRegulatorKind kind{};
 };
 
 // [SKINCONTROLS] type word "edit".
-class TspDataSkinEditControl : public TspDataSkinCustomControl {
+class TspDataSkinEditControl : public SkinData::TabledRecord<TspDataSkinEditControl, TspDataSkinCustomControl> {
  public:
   explicit TspDataSkinEditControl(const std::string& name);
-  void LoadFromFile(const TCustomIniFile& ini) override;
-  void SaveToFile(TCustomIniFile& ini) override;
-  void VisitFields(const SkinData::FieldVisitor& visit) const override;
   static const SkinData::FieldTable<TspDataSkinEditControl>& Fields();
 
   TRect activeskinrect{};
@@ -510,12 +445,9 @@ class TspDataSkinEditControl : public TspDataSkinCustomControl {
 };
 
 // [SKINCONTROLS] type word "memo".
-class TspDataSkinMemoControl : public TspDataSkinEditControl {
+class TspDataSkinMemoControl : public SkinData::TabledRecord<TspDataSkinMemoControl, TspDataSkinEditControl> {
  public:
   explicit TspDataSkinMemoControl(const std::string& name);
-  void LoadFromFile(const TCustomIniFile& ini) override;
-  void SaveToFile(TCustomIniFile& ini) override;
-  void VisitFields(const SkinData::FieldVisitor& visit) const override;
   static const SkinData::FieldTable<TspDataSkinMemoControl>& Fields();
 
   TColor bgcolor{};
@@ -523,12 +455,9 @@ class TspDataSkinMemoControl : public TspDataSkinEditControl {
 };
 
 // [SKINCONTROLS] type word "spinedit".
-class TspDataSkinSpinEditControl : public TspDataSkinCustomControl {
+class TspDataSkinSpinEditControl : public SkinData::TabledRecord<TspDataSkinSpinEditControl, TspDataSkinCustomControl> {
  public:
   explicit TspDataSkinSpinEditControl(const std::string& name);
-  void LoadFromFile(const TCustomIniFile& ini) override;
-  void SaveToFile(TCustomIniFile& ini) override;
-  void VisitFields(const SkinData::FieldVisitor& visit) const override;
   static const SkinData::FieldTable<TspDataSkinSpinEditControl>& Fields();
 
   TRect activeskinrect{};
@@ -547,12 +476,11 @@ class TspDataSkinSpinEditControl : public TspDataSkinCustomControl {
 };
 
 // [SKINCONTROLS] type word "updown": its corner points and client rectangle stay zero.
-class TspDataSkinUpDownControl : public TspDataSkinCustomControl {
+class TspDataSkinUpDownControl : public SkinData::TabledRecord<TspDataSkinUpDownControl, TspDataSkinCustomControl> {
  public:
   explicit TspDataSkinUpDownControl(const std::string& name);
   void LoadFromFile(const TCustomIniFile& ini) override;
   void SaveToFile(TCustomIniFile& ini) override;
-  void VisitFields(const SkinData::FieldVisitor& visit) const override;
   static const SkinData::FieldTable<TspDataSkinUpDownControl>& Fields();
 
   TRect upbuttonrect{};
@@ -568,12 +496,9 @@ class TspDataSkinUpDownControl : public TspDataSkinCustomControl {
 };
 
 // [SKINCONTROLS] type word "listbox".
-class TspDataSkinListBox : public TspDataSkinCustomControl {
+class TspDataSkinListBox : public SkinData::TabledRecord<TspDataSkinListBox, TspDataSkinCustomControl> {
  public:
   explicit TspDataSkinListBox(const std::string& name);
-  void LoadFromFile(const TCustomIniFile& ini) override;
-  void SaveToFile(TCustomIniFile& ini) override;
-  void VisitFields(const SkinData::FieldVisitor& visit) const override;
   static const SkinData::FieldTable<TspDataSkinListBox>& Fields();
 
   TRect itemrect{};
@@ -609,12 +534,9 @@ class TspDataSkinListBox : public TspDataSkinCustomControl {
 };
 
 // [SKINCONTROLS] type word "checklistbox".
-class TspDataSkinCheckListBox : public TspDataSkinListBox {
+class TspDataSkinCheckListBox : public SkinData::TabledRecord<TspDataSkinCheckListBox, TspDataSkinListBox> {
  public:
   explicit TspDataSkinCheckListBox(const std::string& name);
-  void LoadFromFile(const TCustomIniFile& ini) override;
-  void SaveToFile(TCustomIniFile& ini) override;
-  void VisitFields(const SkinData::FieldVisitor& visit) const override;
   static const SkinData::FieldTable<TspDataSkinCheckListBox>& Fields();
 
   TRect uncheckimagerect{};
@@ -623,12 +545,9 @@ class TspDataSkinCheckListBox : public TspDataSkinListBox {
 };
 
 // [SKINCONTROLS] type word "combobox".
-class TspDataSkinComboBox : public TspDataSkinCustomControl {
+class TspDataSkinComboBox : public SkinData::TabledRecord<TspDataSkinComboBox, TspDataSkinCustomControl> {
  public:
   explicit TspDataSkinComboBox(const std::string& name);
-  void LoadFromFile(const TCustomIniFile& ini) override;
-  void SaveToFile(TCustomIniFile& ini) override;
-  void VisitFields(const SkinData::FieldVisitor& visit) const override;
   static const SkinData::FieldTable<TspDataSkinComboBox>& Fields();
 
   TRect itemrect{};
@@ -655,24 +574,19 @@ class TspDataSkinComboBox : public TspDataSkinCustomControl {
 };
 
 // [SKINCONTROLS] type word "scrollbox".
-class TspDataSkinScrollBoxControl : public TspDataSkinCustomControl {
+class TspDataSkinScrollBoxControl
+    : public SkinData::TabledRecord<TspDataSkinScrollBoxControl, TspDataSkinCustomControl> {
  public:
   explicit TspDataSkinScrollBoxControl(const std::string& name);
-  void LoadFromFile(const TCustomIniFile& ini) override;
-  void SaveToFile(TCustomIniFile& ini) override;
-  void VisitFields(const SkinData::FieldVisitor& visit) const override;
   static const SkinData::FieldTable<TspDataSkinScrollBoxControl>& Fields();
 
   int bgpictureindex{};
 };
 
 // [SKINCONTROLS] type word "tab".
-class TspDataSkinTabControl : public TspDataSkinControl {
+class TspDataSkinTabControl : public SkinData::TabledRecord<TspDataSkinTabControl, TspDataSkinControl> {
  public:
   explicit TspDataSkinTabControl(const std::string& name);
-  void LoadFromFile(const TCustomIniFile& ini) override;
-  void SaveToFile(TCustomIniFile& ini) override;
-  void VisitFields(const SkinData::FieldVisitor& visit) const override;
   static const SkinData::FieldTable<TspDataSkinTabControl>& Fields();
 
   TRect tabrect{};
@@ -709,12 +623,9 @@ class TspDataSkinTabControl : public TspDataSkinControl {
 };
 
 // [SKINCONTROLS] type word "grid".
-class TspDataSkinGridControl : public TspDataSkinControl {
+class TspDataSkinGridControl : public SkinData::TabledRecord<TspDataSkinGridControl, TspDataSkinControl> {
  public:
   explicit TspDataSkinGridControl(const std::string& name);
-  void LoadFromFile(const TCustomIniFile& ini) override;
-  void SaveToFile(TCustomIniFile& ini) override;
-  void VisitFields(const SkinData::FieldVisitor& visit) const override;
   static const SkinData::FieldTable<TspDataSkinGridControl>& Fields();
 
   TRect fixedcellrect{};

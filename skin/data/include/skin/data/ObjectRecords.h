@@ -45,12 +45,9 @@ class TspDataUserObject : public TspDataSkinObject {
 };
 
 // [SKINOBJECTS] type word "button".
-class TspDataSkinButton : public TspDataSkinObject {
+class TspDataSkinButton : public SkinData::TabledRecord<TspDataSkinButton, TspDataSkinObject> {
  public:
   explicit TspDataSkinButton(const std::string& name);
-  void LoadFromFile(const TCustomIniFile& ini) override;
-  void SaveToFile(TCustomIniFile& ini) override;
-  void VisitFields(const SkinData::FieldVisitor& visit) const override;
   static const SkinData::FieldTable<TspDataSkinButton>& Fields();
 
   int groupindex{};
@@ -59,12 +56,9 @@ class TspDataSkinButton : public TspDataSkinObject {
 };
 
 // [SKINOBJECTS] type word "stdbutton".
-class TspDataSkinStdButton : public TspDataSkinButton {
+class TspDataSkinStdButton : public SkinData::TabledRecord<TspDataSkinStdButton, TspDataSkinButton> {
  public:
   explicit TspDataSkinStdButton(const std::string& name);
-  void LoadFromFile(const TCustomIniFile& ini) override;
-  void SaveToFile(TCustomIniFile& ini) override;
-  void VisitFields(const SkinData::FieldVisitor& visit) const override;
   static const SkinData::FieldTable<TspDataSkinStdButton>& Fields();
 
   TStdCommand command{};
@@ -81,12 +75,9 @@ class TspDataSkinMainMenuBarButton : public TspDataSkinStdButton {
 };
 
 // [SKINOBJECTS] type word "caption".
-class TspDataSkinCaption : public TspDataSkinObject {
+class TspDataSkinCaption : public SkinData::TabledRecord<TspDataSkinCaption, TspDataSkinObject> {
  public:
   explicit TspDataSkinCaption(const std::string& name);
-  void LoadFromFile(const TCustomIniFile& ini) override;
-  void SaveToFile(TCustomIniFile& ini) override;
-  void VisitFields(const SkinData::FieldVisitor& visit) const override;
   static const SkinData::FieldTable<TspDataSkinCaption>& Fields();
 
   std::string fontname{};
@@ -117,12 +108,9 @@ class TspDataSkinCaption : public TspDataSkinObject {
 };
 
 // [SKINOBJECTS] type word "menuitem".
-class TspDataSkinMenuItem : public TspDataSkinObject {
+class TspDataSkinMenuItem : public SkinData::TabledRecord<TspDataSkinMenuItem, TspDataSkinObject> {
  public:
   explicit TspDataSkinMenuItem(const std::string& name);
-  void LoadFromFile(const TCustomIniFile& ini) override;
-  void SaveToFile(TCustomIniFile& ini) override;
-  void VisitFields(const SkinData::FieldVisitor& visit) const override;
   static const SkinData::FieldTable<TspDataSkinMenuItem>& Fields();
 
   TRect dividerrect{};
@@ -151,12 +139,9 @@ class TspDataSkinMenuItem : public TspDataSkinObject {
 };
 
 // [SKINOBJECTS] type word "mainmenuitem".
-class TspDataSkinMainMenuItem : public TspDataSkinObject {
+class TspDataSkinMainMenuItem : public SkinData::TabledRecord<TspDataSkinMainMenuItem, TspDataSkinObject> {
  public:
   explicit TspDataSkinMainMenuItem(const std::string& name);
-  void LoadFromFile(const TCustomIniFile& ini) override;
-  void SaveToFile(TCustomIniFile& ini) override;
-  void VisitFields(const SkinData::FieldVisitor& visit) const override;
   static const SkinData::FieldTable<TspDataSkinMainMenuItem>& Fields();
 
   TRect downrect{};
@@ -184,12 +169,9 @@ class TspDataSkinMainMenuBarItem : public TspDataSkinMainMenuItem {
 };
 
 // [SKINOBJECTS] type word "label".
-class TspDataSkinLabel : public TspDataSkinObject {
+class TspDataSkinLabel : public SkinData::TabledRecord<TspDataSkinLabel, TspDataSkinObject> {
  public:
   explicit TspDataSkinLabel(const std::string& name);
-  void LoadFromFile(const TCustomIniFile& ini) override;
-  void SaveToFile(TCustomIniFile& ini) override;
-  void VisitFields(const SkinData::FieldVisitor& visit) const override;
   static const SkinData::FieldTable<TspDataSkinLabel>& Fields();
 
   std::string fontName{};
@@ -202,12 +184,10 @@ class TspDataSkinLabel : public TspDataSkinObject {
 };
 
 // [SKINOBJECTS] type word "bitlabel".
-class TspDataSkinBitLabel : public TspDataSkinObject {
+class TspDataSkinBitLabel : public SkinData::TabledRecord<TspDataSkinBitLabel, TspDataSkinObject> {
  public:
   explicit TspDataSkinBitLabel(const std::string& name);
   void LoadFromFile(const TCustomIniFile& ini) override;
-  void SaveToFile(TCustomIniFile& ini) override;
-  void VisitFields(const SkinData::FieldVisitor& visit) const override;
   static const SkinData::FieldTable<TspDataSkinBitLabel>& Fields();
 
   SkinData::LineList symbols{};
@@ -219,12 +199,9 @@ class TspDataSkinBitLabel : public TspDataSkinObject {
 };
 
 // [SKINOBJECTS] type word "gauge".
-class TspDataSkinGauge : public TspDataSkinObject {
+class TspDataSkinGauge : public SkinData::TabledRecord<TspDataSkinGauge, TspDataSkinObject> {
  public:
   explicit TspDataSkinGauge(const std::string& name);
-  void LoadFromFile(const TCustomIniFile& ini) override;
-  void SaveToFile(TCustomIniFile& ini) override;
-  void VisitFields(const SkinData::FieldVisitor& visit) const override;
   static const SkinData::FieldTable<TspDataSkinGauge>& Fields();
 
   int minvalue{};
@@ -233,12 +210,10 @@ class TspDataSkinGauge : public TspDataSkinObject {
 };
 
 // [SKINOBJECTS] type word "trackbar".
-class TspDataSkinTrackBar : public TspDataSkinObject {
+class TspDataSkinTrackBar : public SkinData::TabledRecord<TspDataSkinTrackBar, TspDataSkinObject> {
  public:
   explicit TspDataSkinTrackBar(const std::string& name);
   void LoadFromFile(const TCustomIniFile& ini) override;
-  void SaveToFile(TCustomIniFile& ini) override;
-  void VisitFields(const SkinData::FieldVisitor& visit) const override;
   static const SkinData::FieldTable<TspDataSkinTrackBar>& Fields();
 
   TRect buttonrect{};
@@ -253,12 +228,9 @@ class TspDataSkinTrackBar : public TspDataSkinObject {
 };
 
 // [SKINOBJECTS] type word "framegauge".
-class TspDataSkinFrameGaugeObject : public TspDataSkinObject {
+class TspDataSkinFrameGaugeObject : public SkinData::TabledRecord<TspDataSkinFrameGaugeObject, TspDataSkinObject> {
  public:
   explicit TspDataSkinFrameGaugeObject(const std::string& name);
-  void LoadFromFile(const TCustomIniFile& ini) override;
-  void SaveToFile(TCustomIniFile& ini) override;
-  void VisitFields(const SkinData::FieldVisitor& visit) const override;
   static const SkinData::FieldTable<TspDataSkinFrameGaugeObject>& Fields();
 
   int minvalue{};
@@ -268,12 +240,10 @@ class TspDataSkinFrameGaugeObject : public TspDataSkinObject {
 };
 
 // [SKINOBJECTS] type word "frameregulator".
-class TspDataSkinFrameRegulatorObject : public TspDataSkinObject {
+class TspDataSkinFrameRegulatorObject
+    : public SkinData::TabledRecord<TspDataSkinFrameRegulatorObject, TspDataSkinObject> {
  public:
   explicit TspDataSkinFrameRegulatorObject(const std::string& name);
-  void LoadFromFile(const TCustomIniFile& ini) override;
-  void SaveToFile(TCustomIniFile& ini) override;
-  void VisitFields(const SkinData::FieldVisitor& visit) const override;
   static const SkinData::FieldTable<TspDataSkinFrameRegulatorObject>& Fields();
 
   int minvalue{};
@@ -290,12 +260,10 @@ class TspDataSkinSwitch : public TspDataSkinObject {
 };
 
 // [SKINOBJECTS] type word "animate".
-class TspDataSkinAnimate : public TspDataSkinObject {
+class TspDataSkinAnimate : public SkinData::TabledRecord<TspDataSkinAnimate, TspDataSkinObject> {
  public:
   explicit TspDataSkinAnimate(const std::string& name);
   void LoadFromFile(const TCustomIniFile& ini) override;
-  void SaveToFile(TCustomIniFile& ini) override;
-  void VisitFields(const SkinData::FieldVisitor& visit) const override;
   static const SkinData::FieldTable<TspDataSkinAnimate>& Fields();
 
   int countframes{};

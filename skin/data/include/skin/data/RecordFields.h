@@ -49,13 +49,15 @@ struct FieldValue {
 };
 
 struct FieldSpec {
-  const char* key;       // as read
-  const char* writeKey;  // as written; usually the same key
+  const char* key;  // as read, and as written unless `writtenAs` names another spelling
   ValueForm form;
   FieldValue construction;  // what the constructor sets
   FieldValue readDefault;   // what a missing key reads as
   int readPosition;         // place among the class's own keys when read, from 1
   int writePosition;        // and when written
+  const char* writtenAs = nullptr;
+
+  const char* WriteKey() const { return writtenAs ? writtenAs : key; }
 };
 
 // The members that fields are bound to, by type; the form says how to read the value.
@@ -157,5 +159,26 @@ std::vector<FieldSpec> SpecsOf(const FieldTable<C>& table) {
   for (const Field<C>& field : table) specs.push_back(field.spec);
   return specs;
 }
+
+// The reading, writing and visiting of a record class whose own fields follow its parent's:
+// `Self` derives from TabledRecord<Self, Parent>, sets its fields in its constructor with
+// ConstructFields and gives its table as a static Fields().
+template <class Self, class Parent>
+class TabledRecord : public Parent {
+ public:
+  using Parent::Parent;
+  void LoadFromFile(const TCustomIniFile& ini) override {
+    Parent::LoadFromFile(ini);
+    ReadFields(static_cast<Self&>(*this), Self::Fields(), ini, this->IDName);
+  }
+  void SaveToFile(TCustomIniFile& ini) override {
+    Parent::SaveToFile(ini);
+    WriteFields(static_cast<const Self&>(*this), Self::Fields(), ini, this->IDName);
+  }
+  void VisitFields(const FieldVisitor& visit) const override {
+    Parent::VisitFields(visit);
+    SkinData::VisitFields(static_cast<const Self&>(*this), Self::Fields(), visit);
+  }
+};
 
 }  // namespace SkinData

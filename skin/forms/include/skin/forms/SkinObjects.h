@@ -133,34 +133,12 @@ class TspSkinCaptionObject : public TspActiveSkinObject {
   void SetTextValue(const std::string& text);
   // The text drawn: the form's caption for the default caption or until a text is set.
   std::string ShownText() const;
+  // The skin's caption record the object reads; a default one for an object made without.
+  const TspDataSkinCaption& Record() const;
 
-  std::string fontname;
-  int fontheight = 0;
-  TFontStyles fontstyle{};
-  TColor fontcolor = clBlack;
-  TColor activefontcolor = clBlack;
-  TColor shadowcolor = clBlack;
-  TColor activeshadowcolor = clBlack;
-  bool shadow = false;
-  TColor lightcolor = clWhite;
-  TColor activelightcolor = clWhite;
-  bool light = false;
-  TAlignment alignment = taLeftJustify;
-  TRect textrect{};
   bool defaultcaption = false;
   std::string FShownText;
   bool FTextSet = false;
-  TRect framerect{};
-  TRect activeframerect{};
-  int frameleftoffset = 0;
-  int framerightoffset = 0;
-  TRect frametextrect{};
-  bool stretcheffect = false;
-  TRect animateskinrect{};
-  int framecount = 0;
-  int animateinterval = 0;
-  bool inactiveanimation = false;
-  bool fullframe = false;
   // Milliseconds counted toward the next frame, and the frame shown: 0 and framecount + 1 show none.
   int FAnimElapsed = 0;
   int FAnimFrame = 0;
@@ -171,6 +149,8 @@ class TspSkinCaptionObject : public TspActiveSkinObject {
   bool AnimationStep() override;
 
  private:
+  // The skin's record, which lives as long as the objects built from it.
+  const TspDataSkinCaption* FRecord;
   void DrawText(TCanvas* canvas, int dx, int dy, bool active);
   // The caption's image of the object's size from a source rectangle of a picture, keeping the
   // frame corners when the form stretches its picture.
