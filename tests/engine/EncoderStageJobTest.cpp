@@ -489,10 +489,11 @@ TEST_P(EncoderStageJob, AWriteThatFailsMidRunFailsTheJobAndLeavesNoFile) {
 }
 
 // A refused write is noticed when it happens, not after the rest of a long source was encoded: the
-// writer neither keeps a buffer of packets nor lets a quiet stream hold the other back. Over a source
-// of noise every profile writes near its bit rate; over numbered pictures little, so the 16 kB limit
-// comes later and interleaving holds more back. Either way the encoder takes what was on its way
-// (the pipeline's queue) and about a second more of the 20 s source than reaching the limit took.
+// writer neither keeps a buffer of packets nor lets a quiet stream hold the other back for more than
+// a second. Over a source of noise every profile writes near its bit rate and reaches the 16 kB
+// limit within a second; over numbered pictures it writes little (RealMedia mostly its sound), so the
+// limit comes after two or three seconds. Either way the encoder takes what was on its way (the
+// pipeline's queue) and about a second more; before, it took 13 s (Windows Media) or all 20 s.
 TEST_P(EncoderStageJob, AWriteThatFailsEndsALongRunWithinASecondOfTheSource) {
   constexpr int kFps = 25;
   const std::string noise = data / "noise.avi";
@@ -503,7 +504,11 @@ TEST_P(EncoderStageJob, AWriteThatFailsEndsALongRunWithinASecondOfTheSource) {
   ASSERT_TRUE(testsupport::MakeNumberedClip(numbered, 320, 240, kFps, 20 * kFps, 44100, 2,
                                             {"-c:v", "mpeg4", "-q:v", "5", "-c:a", "mp3"}));
   const int onTheWay = int(EncoderPipeline::kCapacity) + EncoderPipeline::ConverterThreadsFor(320, 240);
-  for (const std::string& source : {noise, numbered}) {
+  const struct {
+    const std::string& source;
+    int seconds;  // to reach the limit, and one more
+  } cases[] = {{noise, 2}, {numbered, 5}};
+  for (const auto& [source, seconds] : cases) {
     SCOPED_TRACE(source);
     gate_->Arm(0);
     auto job = jobtest::ReadyJob(source, jobtest::ShippedProfile(GetParam().profile),
@@ -515,7 +520,7 @@ TEST_P(EncoderStageJob, AWriteThatFailsEndsALongRunWithinASecondOfTheSource) {
       ASSERT_TRUE(Ended(run));
     }
     EXPECT_EQ(job->State, jsFailed);
-    EXPECT_LT(job->GetFrameCount(), 2 * kFps + onTheWay) << "of " << 20 * kFps;
+    EXPECT_LT(job->GetFrameCount(), seconds * kFps + onTheWay) << "of " << 20 * kFps;
     EXPECT_FALSE(fs::exists(job->OutputPath));
   }
 }
