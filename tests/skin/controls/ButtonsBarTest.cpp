@@ -139,13 +139,14 @@ TEST_F(ButtonsBars, AHeldArrowScrollsEvery150Milliseconds) {
 
 TEST_F(ButtonsBars, AnItemsChangeRebuildsTheItemsAndTheSectionsTextOnlyRenamesItsButton) {
   auto* bar = Bar(2, 3);
-  TspSectionItem* before = bar->ItemButtons()[0];
+  // A mark on the built item tells it from a rebuilt one (which may take the same address).
+  bar->ItemButtons()[0]->SetName("marked");
   TspButtonBarSection* open = bar->Sections()->Items(0);
   open->SetText("Renamed");
-  EXPECT_EQ(bar->ItemButtons()[0], before) << "items kept";
+  EXPECT_EQ(bar->ItemButtons()[0]->Name(), "marked") << "items kept";
   EXPECT_EQ(Column(bar), (std::vector<std::string>{"Renamed", "S1"}));
   open->Items()->Items(1)->SetText("Changed");
-  EXPECT_NE(bar->ItemButtons()[0], before) << "items rebuilt";
+  EXPECT_NE(bar->ItemButtons()[0]->Name(), "marked") << "items rebuilt";
   EXPECT_EQ(Shown(bar), (std::vector<std::string>{"I00", "Changed", "I02"}));
 }
 
