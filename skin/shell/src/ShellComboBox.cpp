@@ -2,6 +2,8 @@
 // keeping the linked folder tree and file list in step.
 #include "skin/shell/ShellComboBox.h"
 
+#include "ShellScopes.h"
+
 #include <strings.h>
 
 #include <algorithm>
@@ -11,19 +13,11 @@
 #include "vcl/Strings.h"
 #include "win32/ImageList.h"
 
+using SkinShell::BusyCursor;
+using SkinShell::DesktopShellFolder;
+using SkinShell::FlagScope;
+
 namespace {
-
-class FlagScope {
- public:
-  explicit FlagScope(bool& flag) : flag_(flag), saved_(flag) { flag_ = true; }
-  ~FlagScope() { flag_ = saved_; }
-  FlagScope(const FlagScope&) = delete;
-  FlagScope& operator=(const FlagScope&) = delete;
-
- private:
-  bool& flag_;
-  bool saved_;
-};
 
 class CollectionUpdate {
  public:
@@ -35,12 +29,6 @@ class CollectionUpdate {
  private:
   TCollection* items_;
 };
-
-std::shared_ptr<IShellFolder> DesktopShellFolder() {
-  std::shared_ptr<IShellFolder> desktop;
-  SHGetDesktopFolder(desktop);
-  return desktop;
-}
 
 }  // namespace
 

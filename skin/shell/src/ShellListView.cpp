@@ -2,6 +2,8 @@
 // menu and the links to the folder tree and the shell combo box.
 #include "skin/shell/ShellListView.h"
 
+#include "ShellScopes.h"
+
 #include <strings.h>
 #include <sys/stat.h>
 
@@ -17,40 +19,11 @@
 #include "win32/ListView.h"
 #include "win32/Windows.h"
 
+using SkinShell::BusyCursor;
+using SkinShell::DesktopShellFolder;
+using SkinShell::FlagScope;
+
 namespace {
-
-class BusyCursor {
- public:
-  BusyCursor() : saved_(Screen ? Screen->Cursor() : crDefault) {
-    if (Screen) Screen->SetCursor(crHourGlass);
-  }
-  ~BusyCursor() {
-    if (Screen) Screen->SetCursor(saved_);
-  }
-  BusyCursor(const BusyCursor&) = delete;
-  BusyCursor& operator=(const BusyCursor&) = delete;
-
- private:
-  TCursor saved_;
-};
-
-class FlagScope {
- public:
-  explicit FlagScope(bool& flag) : flag_(flag), saved_(flag) { flag_ = true; }
-  ~FlagScope() { flag_ = saved_; }
-  FlagScope(const FlagScope&) = delete;
-  FlagScope& operator=(const FlagScope&) = delete;
-
- private:
-  bool& flag_;
-  bool saved_;
-};
-
-std::shared_ptr<IShellFolder> DesktopShellFolder() {
-  std::shared_ptr<IShellFolder> desktop;
-  SHGetDesktopFolder(desktop);
-  return desktop;
-}
 
 struct stat FindData(TspShellFolder* folder) {
   struct stat info {};

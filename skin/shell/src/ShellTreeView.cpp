@@ -2,6 +2,8 @@
 // paths, refreshing, renaming and the shell's context menu.
 #include "skin/shell/ShellTreeView.h"
 
+#include "ShellScopes.h"
+
 #include <strings.h>
 
 #include "vcl/Forms.h"
@@ -11,23 +13,11 @@
 #include "win32/TreeView.h"
 #include "win32/Windows.h"
 
+using SkinShell::BusyCursor;
+using SkinShell::DesktopShellFolder;
+using SkinShell::FlagScope;
+
 namespace {
-
-// The hourglass while the shell is asked, restored on every way out.
-class BusyCursor {
- public:
-  BusyCursor() : saved_(Screen ? Screen->Cursor() : crDefault) {
-    if (Screen) Screen->SetCursor(crHourGlass);
-  }
-  ~BusyCursor() {
-    if (Screen) Screen->SetCursor(saved_);
-  }
-  BusyCursor(const BusyCursor&) = delete;
-  BusyCursor& operator=(const BusyCursor&) = delete;
-
- private:
-  TCursor saved_;
-};
 
 class ItemsUpdate {
  public:
@@ -39,24 +29,6 @@ class ItemsUpdate {
  private:
   TTreeNodes* items_;
 };
-
-class FlagScope {
- public:
-  explicit FlagScope(bool& flag) : flag_(flag), saved_(flag) { flag_ = true; }
-  ~FlagScope() { flag_ = saved_; }
-  FlagScope(const FlagScope&) = delete;
-  FlagScope& operator=(const FlagScope&) = delete;
-
- private:
-  bool& flag_;
-  bool saved_;
-};
-
-std::shared_ptr<IShellFolder> DesktopShellFolder() {
-  std::shared_ptr<IShellFolder> desktop;
-  SHGetDesktopFolder(desktop);
-  return desktop;
-}
 
 }  // namespace
 
