@@ -455,13 +455,15 @@ TspImagesMenuItem* TspSkinImagesMenu::GetSelectedItem() const {
 
 void TspSkinImagesMenu::Popup(int X, int Y) { PopupFromRect(TRect{X, Y, X, Y}); }
 
-void TspSkinImagesMenu::PopupFromRect(const TRect& R) {
+bool TspSkinImagesMenu::PopupFromRect(const TRect& R) {
   if (popupWindow_) popupWindow_->Hide(false);
   if (OnMenuPopup) OnMenuPopup(this);
-  if (!images_ || images_->Count() == 0) return;
+  // Without images or entries the grid would be an empty window.
+  if (!images_ || images_->Count() == 0 || items_->Count() == 0) return false;
   oldItemIndex_ = ItemIndex;
   popupWindow_ = new TspSkinImagesMenuPopupWindow(this);
   popupWindow_->Show(R);
+  return true;
 }
 
 void TspSkinImagesMenu::Hide() {

@@ -61,12 +61,18 @@ void TspSkinMenu::Popup(TControl* OpeningControl, TspSkinData* SkinData, int Sta
 void TspSkinMenu::Popup2(TControl* OpeningControl, TspSkinData* SkinData, int StartIndex, const TRect& R,
                          TMenuItem* Item, TMenuItem* Item2, bool PopupUp) {
   firstWindow_ = !visible_;
-  popupControl_ = OpeningControl;
+  // The menu closed here tells its own control, not the one opening the next.
   if (!popupList_.empty()) CloseMenu(0);
   workArea_ = GetWorkArea();
   skin_ = SkinData;
-  const int count = (Item ? Item->Count() : 0) + (Item2 ? Item2->Count() : 0);
-  if (count > 0 && StartIndex < count) {
+  // Hidden items make no rows: a menu of hidden items would open an empty window.
+  int shown = 0, index = 0;
+  for (TMenuItem* items : {Item, Item2}) {
+    for (int i = 0; items && i < items->Count(); ++i, ++index)
+      if (index >= StartIndex && items->Items(i)->Visible()) ++shown;
+  }
+  if (shown > 0) {
+    SetPopupControl(OpeningControl);
     visible_ = true;
     if (Item2)
       PopupSub2(R, Item, Item2, StartIndex, false, PopupUp);
@@ -143,6 +149,19 @@ void TspSkinMenu::WaitItem(TObject*) {
   waitTimer_->SetEnabled(false);
 }
 
+void TspSkinMenu::SetPopupControl(TControl* control) {
+  popupControl_ = control;
+  if (control) control->FreeNotification(this);
+}
+
+void TspSkinMenu::Notification(TComponent* component, TOperation operation) {
+  TComponent::Notification(component, operation);
+  if (operation != opRemove) return;
+  // A control freed while its menu is open hears nothing of the close.
+  if (component == popupControl_) popupControl_ = nullptr;
+  if (component == dispatchControl_) dispatchControl_ = nullptr;
+}
+
 void TspSkinMenu::Tell(TControl* control, UINT msg) {
   auto* windowed = dynamic_cast<TWinControl*>(control);
   if (windowed && windowed->HandleAllocated())
@@ -213,22 +232,23 @@ TspSkinMenuHost* TspSkinPopupMenu::FindHost() const {
   return host;
 }
 
-void TspSkinPopupMenu::Open(TControl* OpeningControl, const TRect& R, bool PopupUp, bool NeedSkin) {
+bool TspSkinPopupMenu::Open(TControl* OpeningControl, const TRect& R, bool PopupUp, bool NeedSkin) {
   DoPopup(this);
   TspSkinMenuHost* host = FindHost();
   if (host && !SkinData) SkinData = host->MenusSkinData() ? host->MenusSkinData() : host->SkinData();
-  if (!host || (NeedSkin && !SkinData)) return;
+  if (!host || (NeedSkin && !SkinData)) return false;
   TspSkinMenu* manager = host->SkinMenu();
-  if (!manager) return;
+  if (!manager) return false;
   if (manager->Visible()) host->SkinMenuClose();
   host->SkinMenuOpen();
   manager->Popup(OpeningControl, SkinData, 0, R, Items(), PopupUp);
   if (!manager->Visible()) {
     // Nothing opened: the form must not stay in its menu-open state.
     host->SkinMenuClose();
-    return;
+    return false;
   }
   if (OnMenuClose) manager->OnMenuClose = OnMenuClose;
+  return true;
 }
 
 void TspSkinPopupMenu::Popup(int X, int Y) {
@@ -236,13 +256,13 @@ void TspSkinPopupMenu::Popup(int X, int Y) {
   Open(nullptr, TRect{X, Y, X, Y}, false, false);
 }
 
-void TspSkinPopupMenu::Popup2(TControl* OpeningControl, int X, int Y) {
+bool TspSkinPopupMenu::Popup2(TControl* OpeningControl, int X, int Y) {
   SetPopupPoint(TPoint{X, Y});
-  Open(OpeningControl, TRect{X, Y, X, Y}, false, true);
+  return Open(OpeningControl, TRect{X, Y, X, Y}, false, true);
 }
 
-void TspSkinPopupMenu::PopupFromRect(const TRect& R, bool PopupUp) { Open(nullptr, R, PopupUp, false); }
+bool TspSkinPopupMenu::PopupFromRect(const TRect& R, bool PopupUp) { return Open(nullptr, R, PopupUp, false); }
 
-void TspSkinPopupMenu::PopupFromRect2(TControl* OpeningControl, const TRect& R, bool PopupUp) {
-  Open(OpeningControl, R, PopupUp, false);
+bool TspSkinPopupMenu::PopupFromRect2(TControl* OpeningControl, const TRect& R, bool PopupUp) {
+  return Open(OpeningControl, R, PopupUp, false);
 }

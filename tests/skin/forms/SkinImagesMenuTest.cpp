@@ -166,13 +166,22 @@ TEST_F(ImagesMenu, DestroyingTheOwnerOfAnOpenGridLeavesNoCaptureAndRestoresTheHo
   Application->OnMessage = nullptr;
 }
 
-TEST_F(ImagesMenu, WithoutImagesOnlyThePopupEventFires) {
+TEST_F(ImagesMenu, WithoutImagesOrEntriesOnlyThePopupEventFiresAndNoGridOpens) {
   bool popped = false;
   grid->OnMenuPopup = [&](TObject*) { popped = true; };
   grid->SetImages(nullptr);
-  grid->Popup(200, 200);
+  EXPECT_FALSE(grid->PopupFromRect(TRect{200, 200, 260, 220}));
   EXPECT_TRUE(popped);
   EXPECT_EQ(grid->PopupWindow(), nullptr);
+  // Images without entries would be an empty window: none opens, and no close follows.
+  grid->SetImages(images);
+  grid->ImagesItems()->Clear();
+  EXPECT_FALSE(grid->PopupFromRect(TRect{200, 200, 260, 220}));
+  EXPECT_EQ(grid->PopupWindow(), nullptr);
+  EXPECT_TRUE(log.empty());
+  AddEntry(0, false);
+  EXPECT_TRUE(grid->PopupFromRect(TRect{200, 200, 260, 220}));
+  grid->Hide();
   // Column counts outside 1..50 are ignored.
   for (int bad : {0, 51, -3}) grid->SetColumnsCount(bad);
   EXPECT_EQ(grid->ColumnsCount(), 4);

@@ -295,6 +295,58 @@ TEST_F(MenuGui, AMenuThatOpensNothingLeavesTheFormUnmarkedAndNoCloseEventBehind)
   EXPECT_EQ(emptyCloses, 0);
 }
 
+TEST_F(MenuGui, AMenuOfHiddenItemsOpensNoWindowAndItsControlIsNeverTold) {
+  TMenuItem* a = AddItem(menu->Items(), "A");
+  TMenuItem* b = AddItem(menu->Items(), "B");
+  a->SetVisible(false);
+  b->SetVisible(false);
+  EXPECT_FALSE(menu->PopupFromRect2(control, TRect{10, 10, 110, 40}, false));
+  EXPECT_EQ(manager()->Count(), 0);
+  EXPECT_FALSE(component->open);
+  for (const auto& info : host().TopLevelWindows()) EXPECT_NE(info.className, "TspSkinPopupWindow");
+  // A menu opened and closed later does not send the earlier control its close.
+  auto* other = new TspSkinPopupMenu(form);
+  AddItem(other->Items(), "Real");
+  log.clear();
+  EXPECT_TRUE(other->PopupFromRect(TRect{10, 10, 110, 40}, false));
+  window(0)->PopupKeyDown(VK_ESCAPE);
+  Pump();
+  EXPECT_EQ(std::count(log.begin(), log.end(), "control.1228"), 0);
+  // One visible item is enough.
+  b->SetVisible(true);
+  EXPECT_TRUE(menu->PopupFromRect2(control, TRect{10, 10, 110, 40}, false));
+  ASSERT_EQ(manager()->Count(), 1);
+  EXPECT_EQ(window(0)->Item(0)->MenuItem(), b);
+  manager()->Hide();
+}
+
+TEST_F(MenuGui, OpeningASecondMenuTellsTheFirstMenusControlAlone) {
+  AddItem(menu->Items(), "One");
+  Log secondLog;
+  auto* second = new Control(form, &secondLog);
+  second->SetParent(form);
+  second->HandleNeeded();
+  ASSERT_TRUE(menu->PopupFromRect2(control, TRect{10, 10, 110, 40}, false));
+  log.clear();
+  ASSERT_TRUE(menu->PopupFromRect2(second, TRect{10, 50, 110, 80}, false));
+  EXPECT_EQ(std::count(log.begin(), log.end(), "control.1228"), 1);
+  EXPECT_TRUE(secondLog.empty());
+  manager()->Hide();
+  EXPECT_EQ(secondLog, Log{"control.1228"});
+}
+
+TEST_F(MenuGui, AControlFreedWhileItsMenuIsOpenIsForgotten) {
+  AddItem(menu->Items(), "One");
+  ASSERT_TRUE(menu->PopupFromRect2(control, TRect{10, 10, 110, 40}, false));
+  delete control;
+  control = nullptr;
+  log.clear();
+  window(0)->PopupKeyDown(VK_ESCAPE);
+  Pump();
+  EXPECT_EQ(std::count(log.begin(), log.end(), "control.1228"), 0);
+  EXPECT_FALSE(manager()->Visible());
+}
+
 TEST_F(MenuGui, MdiChildMenusUseTheMainFormsComponent) {
   Log childLog;
   auto* child = new TForm(Application);

@@ -98,7 +98,8 @@ class TspSkinImagesMenu : public TComponent {
   ~TspSkinImagesMenu() override;
 
   void Popup(int X, int Y);
-  void PopupFromRect(const TRect& R);
+  // Whether a grid opened: none without images or entries, and then no close notification follows.
+  bool PopupFromRect(const TRect& R);
   // Closes an open grid without a choice.
   void Hide();
   TspImagesMenuItem* GetSelectedItem() const;

@@ -196,6 +196,7 @@ class TspSkinMenu : public TComponent {
   TRect GetWorkArea() const;
   void WaitItem(TObject* Sender);
   void SetDefaultMenuItemFont(TFont* Value);
+  void Notification(TComponent* component, TOperation operation) override;
 
   bool Visible() const { return visible_; }
   int Count() const { return int(popupList_.size()); }
@@ -218,6 +219,7 @@ class TspSkinMenu : public TComponent {
 
  private:
   void Tell(TControl* control, UINT msg);
+  void SetPopupControl(TControl* control);
 
   bool firstWindow_ = false;
   std::unique_ptr<TFont> defaultFont_;
@@ -238,9 +240,11 @@ class TspSkinPopupMenu : public TPopupMenu {
   explicit TspSkinPopupMenu(TComponent* AOwner);
 
   void Popup(int X, int Y) override;
-  void Popup2(TControl* OpeningControl, int X, int Y);
-  void PopupFromRect(const TRect& R, bool PopupUp);
-  void PopupFromRect2(TControl* OpeningControl, const TRect& R, bool PopupUp);
+  // Each returns whether a window opened: a menu without a skinned-form component, or whose items
+  // are all hidden, opens none, and its control then gets no close message.
+  bool Popup2(TControl* OpeningControl, int X, int Y);
+  bool PopupFromRect(const TRect& R, bool PopupUp);
+  bool PopupFromRect2(TControl* OpeningControl, const TRect& R, bool PopupUp);
   void Notification(TComponent* component, TOperation operation) override;
 
   TspSkinData* SkinData = nullptr;
@@ -248,6 +252,6 @@ class TspSkinPopupMenu : public TPopupMenu {
   TNotifyEvent OnMenuClose;
 
  private:
-  void Open(TControl* OpeningControl, const TRect& R, bool PopupUp, bool NeedSkin);
+  bool Open(TControl* OpeningControl, const TRect& R, bool PopupUp, bool NeedSkin);
   TspSkinMenuHost* FindHost() const;
 };
