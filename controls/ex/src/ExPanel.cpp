@@ -37,7 +37,41 @@ TExCustomPanel::TExCustomPanel(TComponent* owner) : TCustomPanel(owner) {
   knownHeight_ = Height();
 }
 
-TExCustomPanel::~TExCustomPanel() = default;
+TExCustomPanel::~TExCustomPanel() {
+  if (frameController_) frameController_->UnlinkControl(this);
+}
+
+void TExCustomPanel::SetFrameController(TExFrameController* value) {
+  if (value == frameController_) return;
+  if (frameController_) {
+    frameController_->UnlinkControl(this);
+    frameController_->RemoveFreeNotification(this);
+  }
+  frameController_ = value;
+  if (frameController_) {
+    frameController_->LinkControl(this);
+    frameController_->FreeNotification(this);
+  }
+}
+
+void TExCustomPanel::ApplyFrameSettings(TExFrameController* controller) {
+  if (!controller->FrameVisible()) return;
+  borderOuter_ = controller->FrameStyle();
+  borderSides_ = controller->FrameSides();
+  flatColor_ = controller->FrameColor();
+  flatColorAdjustment_ = 0;
+  SetColor(controller->Color());
+  SetParentColor(controller->ParentColor());
+  borderHighlight_ = LightenBy(Color(), 100);
+  borderShadow_ = DarkenBy(Color(), 50);
+  // A frame of another width moves the children too.
+  FramesChanged();
+}
+
+void TExCustomPanel::Notification(TComponent* component, TOperation operation) {
+  TCustomPanel::Notification(component, operation);
+  if (operation == opRemove && component == frameController_) frameController_ = nullptr;
+}
 
 void TExCustomPanel::FramesChanged() {
   Realign();

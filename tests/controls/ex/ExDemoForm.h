@@ -1,12 +1,14 @@
 // A demo form of the Ex controls, built in code with the loading protocol: a headline, a black
 // preview panel holding an image, the blinking hint line, a link, the eleven frame styles and the
-// details pane with its hot spot, and a row of Ex buttons. The demo-form test checks its pixels; ex_demo shows it on X11.
+// details pane with its hot spot, a row of Ex buttons, and a memo, an edit and a panel sharing one
+// frame controller. The demo-form test checks its pixels; ex_demo shows it on X11.
 #pragma once
 
 #include <array>
 #include <string>
 
 #include "ex/ExButton.h"
+#include "ex/ExEdit.h"
 #include "ex/ExLabel.h"
 #include "ex/ExSplit.h"
 #include "vcl/Bitmap.h"
@@ -31,6 +33,12 @@ struct DemoControls {
   std::array<TExButton*, 2> group{};
   TExButton* hot = nullptr;
   TExButton* raised = nullptr;
+  // On the preview beside the picture: a memo and an edit with a hot frame and a focus colour, and
+  // a panel, all linked to one frame controller.
+  TExFrameController* frameController = nullptr;
+  TExMemo* memo = nullptr;
+  TExEdit* edit = nullptr;
+  TExPanel* linked = nullptr;
 };
 
 inline const char* const kFrameStyleNames[] = {"fsNone",       "fsFlat",  "fsGroove",   "fsBump",
@@ -155,6 +163,32 @@ inline DemoControls BuildDemoForm(TWinControl* form, TComponent* owner) {
   TBitmap picture;
   DrawPreviewPicture(picture);
   demo.image->Picture()->SetGraphic(&picture);
+
+  demo.frameController = new TExFrameController(owner);
+  demo.frameController->SetFrameStyle(fsFlat);
+  demo.frameController->SetFrameColor(TColor(0x808080));
+  demo.frameController->SetFrameHotColor(TColor(0xC07000));
+  demo.frameController->SetFrameHotTrack(true);
+  demo.frameController->SetColor(TColor(0xEAEAEA));
+  demo.frameController->SetFocusColor(TColor(0xE0FFFF));
+  demo.memo = new TExMemo(owner);
+  demo.memo->SetParent(demo.preview);
+  demo.memo->SetBounds(200, 20, 200, 90);
+  demo.memo->SetScrollBars(ssVertical);
+  demo.memo->Lines()->SetText("File Name : clip.avi\nDuration  : 00:01:05\nVideo     : Yes\nAudio     : Yes\n");
+  demo.memo->SetFrameController(demo.frameController);
+  demo.edit = new TExEdit(owner);
+  demo.edit->SetParent(demo.preview);
+  demo.edit->SetBounds(20, 125, 160, 22);
+  demo.edit->SetText("clip.mp4");
+  demo.edit->TabOnEnter = true;
+  demo.edit->SetFrameController(demo.frameController);
+  demo.linked = new TExPanel(owner);
+  demo.linked->SetParent(demo.preview);
+  demo.linked->SetBounds(200, 125, 200, 40);
+  demo.linked->SetCaption("Linked panel");
+  demo.linked->SetFrameController(demo.frameController);
+  demo.frameController->SetFrameVisible(true);
 
   owner->EndLoading();
   return demo;

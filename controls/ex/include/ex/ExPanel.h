@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "ex/ExCommon.h"
+#include "ex/ExFrameController.h"
 #include "vcl/ExtCtrls.h"
 
 enum TAlignmentVertical { avTop, avCenter, avBottom };
@@ -19,7 +20,7 @@ enum TExGridStyle { gsDots, gsDottedLines, gsSolidLines };
 enum class TParentRefresh { None, InvalidateOther };
 void PaintParentBackground(TControl* control, HDC dc, TParentRefresh refresh);
 
-class TExCustomPanel : public TCustomPanel {
+class TExCustomPanel : public TCustomPanel, public IFrameSettingsNotify {
  public:
   explicit TExCustomPanel(TComponent* owner);
   ~TExCustomPanel() override;
@@ -54,6 +55,10 @@ class TExCustomPanel : public TCustomPanel {
   void SetShowGrid(bool value);
   bool Transparent() const { return transparent_; }
   void SetTransparent(bool value);
+  TExFrameController* FrameController() const { return frameController_; }
+  void SetFrameController(TExFrameController* value);
+  // Takes the controller's frame, sides and colour, when the controller shows frames at all.
+  void ApplyFrameSettings(TExFrameController* controller) override;
   // Kept for the grabbers of docked clients.
   bool ShowDockClientCaptions = true;
 
@@ -69,6 +74,7 @@ class TExCustomPanel : public TCustomPanel {
 
  protected:
   void AlignControls(TControl* control, TRect& rect) override;
+  void Notification(TComponent* component, TOperation operation) override;
   void Paint() override;
   virtual TPoint MouseClientPos();
   virtual TRect PanelPaintRect();
@@ -99,6 +105,7 @@ class TExCustomPanel : public TCustomPanel {
   std::uint16_t gridYSize_ = 8;
   bool showGrid_ = false;
   bool transparent_ = false;
+  TExFrameController* frameController_ = nullptr;
   // While disabled: "1" or "0" for each child, in child order, by whether it was enabled.
   std::vector<std::string> childrenEnabled_;
 

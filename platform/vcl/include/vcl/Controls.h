@@ -189,6 +189,8 @@ class TControl : public TComponent {
   void SetFont(const TFont* value) { font_->Assign(value); }
   bool ParentFont() const { return parentFont_; }
   void SetParentFont(bool value);
+  // How the control aligns its text, for the parts that mirror it.
+  virtual TAlignment GetControlsAlignment() const { return taLeftJustify; }
   TColor Color() const { return color_; }
   void SetColor(TColor value);
   bool ParentColor() const { return parentColor_; }
