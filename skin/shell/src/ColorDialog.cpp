@@ -299,17 +299,18 @@ void TspSkinColorDialog::Build(TForm& form) {
   for (int i = 0; i < 6; ++i) {
     const EditSpec& spec = kEdits[i];
     auto* label = new TspSkinStdLabel(&form);
+    label->SetAutoSize(false);
     label->SetFont(defaultLabelFont_.get());
     label->SetDefaultFont(defaultLabelFont_.get());
     label->UseSkinFont = UseSkinFont;
     label->SetSkinData(ctrlSkinData_);
-    label->SetAutoSize(true);
     label->SetCaption(spec.label);
     if (i == 3) labelLeft = edits_[0]->Left() + edits_[0]->Width() + 5;
     const int top = i % 3 == 0 ? gridBottom + 10 : edits_[std::size_t(i - 1)]->Top() + 21 + 10;
     label->SetBounds(labelLeft, top + 2, label->Width(), label->Height());
     label->SetParent(&form);
-    label->AdjustBounds();
+    // Sized once, when everything it measures with is set.
+    label->SetAutoSize(true);
 
     // Owned by the window, so each run's edits go with it.
     auto* edit = new TspSkinTrackEdit(&form);

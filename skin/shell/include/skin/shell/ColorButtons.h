@@ -1,0 +1,104 @@
+// The colour picker buttons: speed buttons whose face shows the chosen colour and whose drop-down
+// grid offers a table of colours, an "Automatic" entry and a "More colors..." entry that opens the
+// skinned colour dialog.
+#pragma once
+
+#include <span>
+
+#include "skin/controls/SpeedButton.h"
+#include "vcl/Component.h"
+
+class TCustomImageList;
+class TFont;
+class TspSkinImagesMenu;
+class TspSkinColorDialog;
+
+// What the pickers share: the owned 12 x 12 image list and grid menu built from a colour table,
+// the colour on the face, choosing and the dialog link.
+class TspColorPickerButton : public TspSkinSpeedButton {
+ public:
+  explicit TspColorPickerButton(TComponent* owner);
+  ~TspColorPickerButton() override;
+
+  TColor ColorValue() const { return TspSkinSpeedButton::ColorValue; }
+  // Stores and repaints; fires OnChangeColor unless the button is being designed or loaded.
+  void SetColorValue(TColor value);
+  TColor AutoColor = 0;
+  bool ShowAutoColor() const { return showAutoColor_; }
+  virtual void SetShowAutoColor(bool value) { showAutoColor_ = value; }
+  bool ShowMoreColor() const { return showMoreColor_; }
+  virtual void SetShowMoreColor(bool value) { showMoreColor_ = value; }
+  // Forgotten when it goes.
+  TspSkinColorDialog* ColorDialog() const { return colorDialog_; }
+  void SetColorDialog(TspSkinColorDialog* value);
+  TNotifyEvent OnChangeColor;
+
+  // Straight through to the grid menu.
+  bool MenuUseSkinFont() const;
+  void SetMenuUseSkinFont(bool value);
+  TFont* MenuDefaultFont() const;
+  void SetMenuDefaultFont(TFont* value);
+  bool MenuAlphaBlend() const;
+  void SetMenuAlphaBlend(bool value);
+  std::uint8_t MenuAlphaBlendValue() const;
+  void SetMenuAlphaBlendValue(std::uint8_t value);
+  bool MenuAlphaBlendAnimation() const;
+  void SetMenuAlphaBlendAnimation(bool value);
+
+  TspSkinImagesMenu* SkinImagesMenu() const { return menu_.get(); }
+  TCustomImageList* Images() const { return images_.get(); }
+
+  // Rebuilds the menu and its images from the colour table.
+  void InitColors();
+  // Before the grid opens: selects the entry of the current colour.
+  void OnImagesMenuPopup(TObject* sender);
+  // After the user picked an entry.
+  void OnImagesMenuClick(TObject* sender);
+  // Opens the grid under the button.
+  void DropDown();
+
+  void SetSkinData(TspSkinData* value) override;
+  void ButtonClick() override;
+  void Loaded() override;
+
+ protected:
+  virtual std::span<const TColor> Colors() const = 0;
+  void Notification(TComponent* component, TOperation operation) override;
+
+ private:
+  void ChooseMoreColors();
+
+  TOwnedComponent<TCustomImageList> images_;
+  TOwnedComponent<TspSkinImagesMenu> menu_;
+  TspSkinColorDialog* colorDialog_ = nullptr;
+  bool showAutoColor_ = true;
+  bool showMoreColor_ = true;
+};
+
+// Forty colours, eight to a row; showing or hiding the two extra entries rebuilds the grid at once.
+class TspSkinColorButton : public TspColorPickerButton {
+ public:
+  explicit TspSkinColorButton(TComponent* owner);
+  static std::span<const TColor> Table();
+  void SetShowAutoColor(bool value) override;
+  void SetShowMoreColor(bool value) override;
+
+ protected:
+  std::span<const TColor> Colors() const override { return Table(); }
+};
+
+class TspSkinBrushColorButton : public TspSkinColorButton {
+ public:
+  using TspSkinColorButton::TspSkinColorButton;
+};
+
+// The 16 basic colours; the grid is built at loading, and the two extra entries take effect at the
+// next InitColors.
+class TspSkinTextColorButton : public TspColorPickerButton {
+ public:
+  explicit TspSkinTextColorButton(TComponent* owner) : TspColorPickerButton(owner) {}
+  static std::span<const TColor> Table();
+
+ protected:
+  std::span<const TColor> Colors() const override { return Table(); }
+};
