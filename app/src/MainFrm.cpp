@@ -1,57 +1,480 @@
-// The main window in its first form: the main skin's face in client mode.
+// The main window's construction from its layout table, its start from the remembered settings,
+// the skin-change links and its end.
 #include "app/MainFrm.h"
 
 #include <filesystem>
 #include <system_error>
 
+#include "MainFrmLayout.h"
+#include "app/MainFrmRows.h"
 #include "app/ResourceFrm.h"
 #include "app/Settings.h"
 #include "engine/Common.h"
+#include "engine/ConvertJob.h"
+#include "engine/Decoder.h"
 #include "engine/LastSettings.h"
+#include "skin/boxctrls/ComboBoxEx.h"
+#include "skin/boxctrls/SkinEdit.h"
+#include "skin/controls/CheckRadioBox.h"
+#include "skin/controls/Gauge.h"
+#include "skin/controls/Panel.h"
+#include "skin/controls/ScrollBar.h"
+#include "skin/controls/SkinListView.h"
+#include "skin/controls/TrackBar.h"
 #include "skin/data/SkinData.h"
+#include "skin/forms/SkinHint.h"
 #include "skin/forms/SkinnedForm.h"
+#include "skin/shell/PathRoutines.h"
+#include "vcl/ActnList.h"
+#include "vcl/Bitmap.h"
+#include "vcl/Dialogs.h"
+#include "vcl/ExtCtrls.h"
+#include "vcl/ImgList.h"
 #include "vcl/IniFiles.h"
+#include "vcl/ListView.h"
+#include "vcl/Picture.h"
+#include "vcl/StdCtrls.h"
+#include "vcl/Timer.h"
 #include "win32/Log.h"
+#include "win32/Paths.h"
+#include "win32/Resources.h"
 
 namespace tarnwick {
 
 namespace {
 
 const platform::Logger kLog("app");
+
 // The main skin's picture.
 constexpr int kWidth = 785, kHeight = 521;
+
+// Where each placed control sits before the skin's areas move the linked ones.
+struct Placement {
+  const char* name;
+  int left, top, width, height;
+};
+constexpr Placement kLayout[] = {
+    {"SkinPanelFileList", 10, 92, 510, 328},
+    {"FileListBackgroundPanel", 0, 20, 488, 287},
+    {"edtOutputFolder", 80, 460, 280, 24},
+    {"cbOutputProfile", 80, 428, 340, 24},
+    {"PreviewPanel", 531, 38, 244, 184},
+    {"tbPreview", 541, 230, 179, 20},
+    {"imgStartTime", 541, 245, 9, 9},
+    {"imgEndTime", 711, 245, 9, 9},
+    {"StartEndTimeShape", 541, 250, 179, 3},
+    {"ConvertInfoPanel", 531, 300, 244, 186},
+    {"lblTargetFileCaption", 8, 10, 80, 16},
+    {"lblTargetFile", 88, 10, 150, 16},
+    {"lblTotalTimeCaption", 8, 34, 80, 16},
+    {"lblTotalTime", 88, 34, 150, 16},
+    {"lblRemainTimeCaption", 8, 58, 80, 16},
+    {"lblRemainTime", 88, 58, 150, 16},
+    {"lblFPSCaption", 8, 82, 80, 16},
+    {"lblFPS", 88, 82, 150, 16},
+    {"lblProgressCaption", 8, 106, 80, 16},
+    {"Gauge", 88, 104, 148, 20},
+    {"chkAutoShutdown", 8, 136, 120, 20},
+    {"chkPreviewMovie", 8, 158, 120, 20},
+    {"lblHintMessage", 10, 494, 765, 20},
+};
+
+void Place(TControl* control) { PlaceMainFormControl(control); }
+
+}  // namespace
+
+void PlaceMainFormControl(TControl* control) {
+  for (const Placement& p : kLayout)
+    if (control->Name() == p.name) {
+      control->SetBounds(p.left, p.top, p.width, p.height);
+      return;
+    }
+}
+
+namespace {
+
+// The job list's columns: caption, width, alignment; the last two follow their content.
+struct ColumnSpec {
+  const char* caption;
+  int width;
+  TAlignment alignment;
+};
+constexpr ColumnSpec kColumns[kJobColumnCount] = {
+    {"Source File", 90, taLeftJustify},       {"Frame Size", 80, taCenter}, {"Duration", 80, taCenter},
+    {"Target Format", 100, taCenter},         {"Status", 80, taCenter},
+    {"Estimate Output File Size", 140, taLeftJustify}, {"Output File", ColumnTextWidth, taLeftJustify},
+    {"Profile", ColumnTextWidth, taLeftJustify},
+};
+
+// Adds a PNG resource to `list`; a missing picture leaves a gap the list draws as nothing.
+void AddPng(TImageList* list, const char* name) {
+  platform::pictures::PictureResult picture = platform::resources::LoadResourcePng(name);
+  if (!picture) {
+    kLog.printf("picture %s: %s", name, picture.error.c_str());
+    TBitmap empty(list->Width(), list->Height());
+    list->Add(&empty, nullptr);
+    return;
+  }
+  TBitmap bitmap;
+  bitmap.LoadFromPicture(*picture.picture);
+  list->Add(&bitmap, nullptr);
+}
+
+// A 9-pixel trim marker: a triangle pointing up at the track bar.
+void DrawMarker(TImage* image, TColor color) {
+  TBitmap* b = image->Picture()->Bitmap();
+  b->SetSize(9, 9);
+  TCanvas* c = b->Canvas();
+  c->Brush()->SetColor(clFuchsia);
+  c->FillRect(TRect{0, 0, 9, 9});
+  c->Pen()->SetColor(color);
+  for (int row = 0; row < 9; ++row) {
+    const int half = row / 2;
+    c->MoveTo(4 - half, row);
+    c->LineTo(5 + half, row);
+  }
+  image->SetTransparent(true);
+}
 
 }  // namespace
 
 TMainForm::TMainForm(TComponent* owner) : TAppForm(owner) {
   BeginLoading();
   SetName("MainForm");
-  SetCaption("Tarnwick");
   SetBorderStyle(bsNone);
   SetPosition(poScreenCenter);
   SetAutoScroll(false);
   SetClientWidth(kWidth);
   SetClientHeight(kHeight);
-  skinnedForm_ = new TspSkinnedForm(this);
-  skinnedForm_->SetName("spSkinnedForm");
-  skinnedForm_->SetSupportNCArea(false);
-  skinnedForm_->SetSkinData(ResourceForm ? ResourceForm->MainSkinData : nullptr);
+  CreateComponents();
+  CreateActions();
+  CreateMenus();
   EndLoading();
 
-  TIniFile ini(LastSettingsFileName());
-  CurrentOutputFolder = ReadLastText(ini, "OutputFolder");
-  previewMovie_ = ReadLastYesNo(ini, "PreviewMovie");
-  // A remembered folder that went away is made again.
+  // 1. Captions that carry the product name.
+  SetCaption(kProductName);
+  actWeb->SetCaption(std::string(kProductName) + " On The Web");
+  mnuWeb->SetCaption(actWeb->Caption());
+  actAbout->SetCaption(std::string("About ") + kProductName);
+  mnuAbout->SetCaption(actAbout->Caption());
+
+  // 3. Dropped files reach the list through its replaced window procedure.
+  OldFileListWndProc = lvFileList->WindowProc;
+  lvFileList->WindowProc = [this](TMessage& message) { FileListWindowProc(message); };
+  DragAcceptFiles(lvFileList->Handle(), TRUE);
+
+  // 5. The trim markers under the track bar's ends.
+  imgStartTime->SetTop(tbPreview->Top() + imgStartTime->Height() + 6);
+  imgStartTime->SetLeft(tbPreview->Left());
+  imgEndTime->SetTop(imgStartTime->Top());
+  imgEndTime->SetLeft(tbPreview->Left() + tbPreview->Width() - imgEndTime->Width());
+
+  // 6. The remembered folder, made again when it went away, and the logs folder.
+  {
+    TIniFile ini(LastSettingsFileName());
+    const std::string folder = ReadLastText(ini, "OutputFolder");
+    const TNotifyEvent change = edtOutputFolder->OnChange;
+    edtOutputFolder->OnChange = nullptr;
+    edtOutputFolder->SetText(folder);
+    edtOutputFolder->OnChange = change;
+    chkPreviewMovie->SetChecked(ReadLastYesNo(ini, "PreviewMovie"));
+  }
+  if (!edtOutputFolder->Text().empty() && !ForceDirectories(edtOutputFolder->Text()))
+    kLog.printf("output folder %s could not be made", edtOutputFolder->Text().c_str());
   std::error_code error;
-  if (!CurrentOutputFolder.empty() && !std::filesystem::create_directories(CurrentOutputFolder, error) && error)
-    kLog.printf("output folder %s could not be made: %s", CurrentOutputFolder.c_str(), error.message().c_str());
+  std::filesystem::create_directories(platform::DataFolder() + "Logs", error);
+  CurrentOutputFolder = edtOutputFolder->Text();
+
+  // 7. Long hints show in the hint line.
+  ShowApplicationHint();
+  Application->OnHint = [this](TObject*) { ShowApplicationHint(); };
+
+  // 8. The chooser, the controls' state, and the chooser's choice applied once it closes.
+  FillProfileCombo();
+  UpdateControls();
+  cbOutputProfile->OnCloseUp = [this](TObject*) { ApplyProfileToSelected(); };
+  FormCreate();
 }
 
-TMainForm::~TMainForm() {
+TMainForm::~TMainForm() { FormDestroy(); }
+
+void TMainForm::CreateComponents() {
+  TspSkinData* mainSkin = ResourceForm ? ResourceForm->MainSkinData : nullptr;
+  TspSkinData* dialogSkin = DialogSkin();
+
+  spSkinHint = new TspSkinHint(this);
+  spSkinHint->SetName("spSkinHint");
+  spSkinHint->SetSkinData(mainSkin);
+
+  DSF = new TspSkinnedForm(this);
+  DSF->SetName("DSF");
+  DSF->SetSupportNCArea(false);
+  DSF->SetBorderIcons(kspBiSystemMenu | kspBiMinimize);
+  DSF->SetSkinHint(spSkinHint);
+  DSF->SetMenusSkinData(mainSkin);
+  DSF->OnMouseUpEvent = [this](const std::string& id, int x, int y, const TRect&, TMouseButton button) {
+    DSFMouseUpEvent(id, x, y, button);
+  };
+  DSF->OnChangeSkinData = [this](TObject*) { ChangeSkinData(); };
+
+  ImageList = new TImageList(this, 16, 16);
+  ImageList->SetName("ImageList");
+  AddPng(ImageList, "JOB_ROW");
+  IconImageList = new TImageList(this, 16, 16);
+  IconImageList->SetName("IconImageList");
+  for (const char* icon : {"FORMAT_3GP", "FORMAT_AVI", "FORMAT_FLV", "FORMAT_MOV", "FORMAT_MP4", "FORMAT_MPEG",
+                           "FORMAT_RM", "FORMAT_WMV"})
+    AddPng(IconImageList, icon);
+
+  // The job list with its two bars, in the panel that the "FileList" area places.
+  SkinPanelFileList = new TspSkinPanel(this);
+  SkinPanelFileList->SetName("SkinPanelFileList");
+  SkinPanelFileList->AreaName = "FileList";
+  SkinPanelFileList->SetBorderStyle(TspSkinBorderStyle::bvNone);
+  SkinPanelFileList->SetSkinData(dialogSkin);
+  Place(SkinPanelFileList);
+  SkinPanelFileList->SetParent(this);
+  spSkinScrollBarV = new TspSkinScrollBar(this);
+  spSkinScrollBarV->SetName("spSkinScrollBarV");
+  spSkinScrollBarV->SetKind(sbVertical);
+  spSkinScrollBarV->SetSkinDataName("vscrollbar");
+  spSkinScrollBarV->SetWidth(19);
+  spSkinScrollBarV->SetAlign(alRight);
+  spSkinScrollBarV->SetSkinData(dialogSkin);
+  spSkinScrollBarV->SetParent(SkinPanelFileList);
+  spSkinScrollBarH = new TspSkinScrollBar(this);
+  spSkinScrollBarH->SetName("spSkinScrollBarH");
+  spSkinScrollBarH->SetHeight(19);
+  spSkinScrollBarH->SetAlign(alBottom);
+  spSkinScrollBarH->SetSkinData(dialogSkin);
+  spSkinScrollBarH->SetParent(SkinPanelFileList);
+  spSkinScrollBarH->OnMouseMove = [this](TObject*, TShiftState shift, int, int) {
+    if (shift.Contains(ssLeft) && FileListBackgroundPanel->Visible()) FileListBackgroundPanel->Repaint();
+  };
+  lvFileList = new TspSkinListView(this);
+  lvFileList->SetName("lvFileList");
+  lvFileList->SkinDataName = "listview";
+  lvFileList->HeaderSkinDataName = "HeadButton";
+  lvFileList->SetAlign(alClient);
+  lvFileList->SetViewStyle(vsReport);
+  lvFileList->SetOwnerData(true);
+  lvFileList->SetOwnerDraw(true);
+  lvFileList->SetMultiSelect(true);
+  lvFileList->SetRowSelect(true);
+  lvFileList->SetReadOnly(true);
+  lvFileList->SetHideSelection(false);
+  lvFileList->SetSmallImages(ImageList);
+  for (const ColumnSpec& spec : kColumns) {
+    TListColumn* column = lvFileList->Columns()->Add();
+    column->SetCaption(spec.caption);
+    column->SetWidth(spec.width);
+    column->SetAlignment(spec.alignment);
+  }
+  lvFileList->OnData = [this](TObject*, TListItem* item) { lvFileListData(item); };
+  lvFileList->OnDrawItem = [this](TCustomListView*, TListItem* item, TRect rect, TOwnerDrawState state) {
+    lvFileListDrawItem(item, rect, state.Contains(odSelected) || state.Contains(odFocused));
+  };
+  lvFileList->OnDrawHeaderSection = [this](TCanvas* canvas, TListColumn* column, bool, const TRect& rect) {
+    lvFileListDrawHeaderSection(canvas, column, rect);
+  };
+  lvFileList->SetVScrollBar(spSkinScrollBarV);
+  lvFileList->SetHScrollBar(spSkinScrollBarH);
+  lvFileList->SetSkinData(dialogSkin);
+  lvFileList->SetParent(SkinPanelFileList);
+
+  FileListBackgroundPanel = new TPanel(this);
+  FileListBackgroundPanel->SetName("FileListBackgroundPanel");
+  FileListBackgroundPanel->SetCaption("");
+  FileListBackgroundPanel->SetBevelOuter(bvNone);
+  Place(FileListBackgroundPanel);
+  FileListBackgroundImage = new TImage(this);
+  FileListBackgroundImage->SetName("FileListBackgroundImage");
+  FileListBackgroundImage->SetAlign(alClient);
+  FileListBackgroundImage->SetCenter(true);
+  try {
+    FileListBackgroundImage->Picture()->Bitmap()->LoadFromResourceName(nullptr, "LIST_BACKGROUND");
+  } catch (const Exception& e) {
+    kLog.printf("list background: %s", e.Message.c_str());
+  }
+  FileListBackgroundImage->SetParent(FileListBackgroundPanel);
+
+  edtOutputFolder = new TspSkinEdit(this);
+  edtOutputFolder->SetName("edtOutputFolder");
+  edtOutputFolder->SetSkinData(mainSkin);
+  Place(edtOutputFolder);
+  edtOutputFolder->SetParent(this);
+  edtOutputFolder->OnChange = [this](TObject*) { edtOutputFolderChange(); };
+
+  cbOutputProfile = new TspSkinComboBoxEx(this);
+  cbOutputProfile->SetName("cbOutputProfile");
+  cbOutputProfile->AreaName = "OutputProfile";
+  cbOutputProfile->SetSkinData(mainSkin);
+  cbOutputProfile->SetImages(IconImageList);
+  cbOutputProfile->ListBoxWidth = 600;
+  Place(cbOutputProfile);
+  cbOutputProfile->SetParent(this);
+  cbOutputProfile->OnChange = [this](TObject*) { cbOutputProfile->SetHint(cbOutputProfile->Text()); };
+  cbOutputProfile->SetShowHint(true);
+
+  CreateExControls(mainSkin);
+
+  tbPreview = new TspSkinTrackBar(this);
+  tbPreview->SetName("tbPreview");
+  tbPreview->AreaName = "PreviewTrackBar";
+  tbPreview->SetSkinData(mainSkin);
+  tbPreview->SetMaxValue(100);
+  Place(tbPreview);
+  tbPreview->SetParent(this);
+
+  imgStartTime = new TImage(this);
+  imgStartTime->SetName("imgStartTime");
+  imgStartTime->SetHint("Start Time");
+  imgStartTime->SetShowHint(true);
+  imgStartTime->SetVisible(false);
+  Place(imgStartTime);
+  DrawMarker(imgStartTime, TColor(0x00CC00));
+  imgStartTime->SetParent(this);
+  imgEndTime = new TImage(this);
+  imgEndTime->SetName("imgEndTime");
+  imgEndTime->SetHint("End Time");
+  imgEndTime->SetShowHint(true);
+  imgEndTime->SetVisible(false);
+  Place(imgEndTime);
+  DrawMarker(imgEndTime, TColor(0x0000CC));
+  imgEndTime->SetParent(this);
+  StartEndTimeShape = new TShape(this);
+  StartEndTimeShape->SetName("StartEndTimeShape");
+  StartEndTimeShape->SetVisible(false);
+  Place(StartEndTimeShape);
+  StartEndTimeShape->SetParent(this);
+
+  ConvertInfoPanel = new TPanel(this);
+  ConvertInfoPanel->SetName("ConvertInfoPanel");
+  ConvertInfoPanel->SetCaption("");
+  ConvertInfoPanel->SetBevelOuter(bvNone);
+  ConvertInfoPanel->SetVisible(false);
+  Place(ConvertInfoPanel);
+  ConvertInfoPanel->SetParent(this);
+  auto label = [this](const char* name, const char* caption) {
+    auto* l = new TLabel(this);
+    l->SetName(name);
+    l->SetCaption(caption);
+    l->SetAutoSize(false);
+    Place(l);
+    l->SetParent(ConvertInfoPanel);
+    return l;
+  };
+  label("lblTargetFileCaption", "Target File:");
+  lblTargetFile = label("lblTargetFile", "");
+  label("lblTotalTimeCaption", "Total Time:");
+  lblTotalTime = label("lblTotalTime", "");
+  label("lblRemainTimeCaption", "Remain Time:");
+  lblRemainTime = label("lblRemainTime", "");
+  label("lblFPSCaption", "FPS:");
+  lblFPS = label("lblFPS", "");
+  label("lblProgressCaption", "Progress:");
+  Gauge = new TspSkinGauge(this);
+  Gauge->SetName("Gauge");
+  Gauge->SetSkinData(mainSkin);
+  Gauge->SetMaxValue(100);
+  Place(Gauge);
+  Gauge->SetParent(ConvertInfoPanel);
+  chkAutoShutdown = new TspSkinCheckRadioBox(this);
+  chkAutoShutdown->SetName("chkAutoShutdown");
+  chkAutoShutdown->SetSkinData(mainSkin);
+  chkAutoShutdown->SetCaption("Auto Shutdown");
+  chkAutoShutdown->SetChecked(false);
+  Place(chkAutoShutdown);
+  chkAutoShutdown->SetParent(ConvertInfoPanel);
+  chkPreviewMovie = new TspSkinCheckRadioBox(this);
+  chkPreviewMovie->SetName("chkPreviewMovie");
+  chkPreviewMovie->SetSkinData(mainSkin);
+  chkPreviewMovie->SetCaption("Preview Movie");
+  chkPreviewMovie->SetChecked(true);
+  Place(chkPreviewMovie);
+  chkPreviewMovie->SetParent(ConvertInfoPanel);
+
+  auto timer = [this](const char* name, unsigned interval) {
+    auto* t = new TTimer(this);
+    t->SetName(name);
+    t->SetEnabled(false);
+    t->SetInterval(interval);
+    return t;
+  };
+  PreviewTimer = timer("PreviewTimer", 200);
+  DisplayTimer = timer("DisplayTimer", 10);
+  ConvertInfoTimer = timer("ConvertInfoTimer", 1000);
+
+  OpenDialog = new TOpenDialog(this);
+  OpenDialog->SetName("OpenDialog");
+  SaveDialog = new TSaveDialog(this);
+  SaveDialog->SetName("SaveDialog");
+  SaveDialog->Filter = "JPEG Files(*.jpg)|*.jpg|BMP Files(*.bmp)|*.bmp";
+  SaveDialog->DefaultExt = "*.jpg";
+  SaveDialog->Options.Include(ofOverwritePrompt);
+  SaveDialog->OnTypeChange = [this](TObject*) { SaveDialog->DefaultExt = SaveDialog->FilterIndex == 0 ? "*.jpg" : "*.bmp"; };
+
+  // The skin last: applying it places the linked controls.
+  DSF->SetSkinData(mainSkin);
+}
+
+void TMainForm::ChangeSkinData() {
+  DSF->LinkControlToArea("OutputFolder", edtOutputFolder);
+  LinkExControlsToAreas();
+  DSF->LinkControlToArea("ConvertInfoArea", ConvertInfoPanel);
+}
+
+void TMainForm::FormCreate() {
+  // The picture shows under the header, in the list, while it is empty.
+  FileListBackgroundPanel->SetParent(lvFileList);
+  RECT header{};
+  if (lvFileList->HeaderHandle()) GetWindowRect(lvFileList->HeaderHandle(), &header);
+  FileListBackgroundPanel->SetBounds(0, int(header.bottom - header.top), lvFileList->ClientWidth(),
+                                     lvFileList->ClientHeight() - int(header.bottom - header.top));
+  FileListBackgroundPanel->SetAnchors(TAnchors{akLeft, akTop, akRight, akBottom});
+}
+
+void TMainForm::FormDestroy() {
+  if (destroyed_) return;
+  destroyed_ = true;
+  StopPreview();
+  ClearJobs();
+  ClearProfileCombo();
+  if (Application) Application->OnHint = nullptr;
+  // The controls outlive this part of the form while it is taken down: none calls back into it.
+  lvFileList->WindowProc = OldFileListWndProc;
+  lvFileList->OnData = nullptr;
+  lvFileList->OnDrawItem = nullptr;
+  lvFileList->OnDrawHeaderSection = nullptr;
+  SetListEvents(false);
+  spSkinScrollBarH->OnMouseMove = nullptr;
+  edtOutputFolder->OnChange = nullptr;
+  cbOutputProfile->OnChange = nullptr;
+  cbOutputProfile->OnCloseUp = nullptr;
+  DSF->OnMouseUpEvent = nullptr;
+  DSF->OnChangeSkinData = nullptr;
   WriteLastSettingsGuarded([this](TIniFile& ini) {
     WriteLastText(ini, "OutputFolder", CurrentOutputFolder);
-    WriteLastYesNo(ini, "PreviewMovie", previewMovie_);
+    WriteLastYesNo(ini, "PreviewMovie", chkPreviewMovie->Checked());
   });
+}
+
+bool TMainForm::PreviewMovie() const { return chkPreviewMovie->Checked(); }
+
+TConvertJob* TMainForm::Job(int index) const {
+  return index >= 0 && index < int(JobList.size()) ? JobList[size_t(index)].get() : nullptr;
+}
+
+void TMainForm::AddJob(std::unique_ptr<TConvertJob> job) { JobList.push_back(std::move(job)); }
+
+void TMainForm::SetPreviewDecoder(std::unique_ptr<DecoderBase> decoder) { PreviewDecoder = std::move(decoder); }
+
+void TMainForm::StopPreview() {
+  if (!PreviewDecoder) return;
+  PreviewDecoder->Stop();
+  PreviewDecoder.reset();
+  if (PreviewJob) PreviewJob->State = jsQueue;
+  PreviewJob = nullptr;
 }
 
 }  // namespace tarnwick

@@ -1,29 +1,238 @@
-// The main window: for now a client-mode form drawn from the main skin (its face, caption, close
-// and minimize buttons), remembering the output folder and the preview switch.
+// The main window: the skinned form holding the job list, the profile chooser, the output folder,
+// the preview area and the progress panel; every command of the window as an action reached by
+// its shortcut, a skinned popup menu and the skin's buttons.
 #pragma once
 
+#include <functional>
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "app/AppForm.h"
+#include "vcl/Types.h"
+#include "win32/DropFiles.h"
 
+class DecoderBase;
+class TAction;
+class TActionList;
+class TConvertJob;
+class TCustomListView;
+class TExLabel;
+class TExPanel;
+class TImage;
+namespace Bmp32 {
+class TImage32;
+}
+class TImageList;
+class TLabel;
+class TListColumn;
+class TListItem;
+class TMenuItem;
+class TOpenDialog;
+class TPanel;
+class TSaveDialog;
+class TShape;
+class TTimer;
+class TVideoProfile;
+class TspSkinCheckRadioBox;
+class TspSkinComboBoxEx;
+class TspSkinEdit;
+class TspSkinGauge;
+class TspSkinHint;
+class TspSkinListView;
+class TspSkinPanel;
+class TspSkinPopupMenu;
+class TspSkinScrollBar;
+class TspSkinTrackBar;
 class TspSkinnedForm;
 class TspSkinData;
 
 namespace tarnwick {
 
+// The windows that the main window's commands open and that other parts of the program bring:
+// each is a replaceable call, empty (doing nothing) until its window exists.
+struct MainFormDialogs {
+  // The output settings for several jobs: true on OK, with a new profile and the two check boxes.
+  struct OutputChoice {
+    std::unique_ptr<TVideoProfile> profile;
+    bool disableAudio = false;
+    bool fixAspectRatio = false;
+  };
+  std::function<bool(TComponent* owner, OutputChoice& choice)> outputSettings;
+  std::function<void(TComponent* owner)> profileEditor;
+  std::function<void(TComponent* owner)> options;
+};
+// The program's one set; tests replace members and put them back.
+MainFormDialogs& MainDialogs();
+
 class TMainForm : public TAppForm {
  public:
   // Skinned by the holder's main skin; reads OutputFolder (creating the folder) and PreviewMovie.
   explicit TMainForm(TComponent* owner);
-  // Writes OutputFolder and PreviewMovie back; a refused write is shown, never thrown.
+  // FormDestroy's work: the jobs and the chooser's profiles go, OutputFolder and PreviewMovie are
+  // written back (a refused write is shown, never thrown).
   ~TMainForm() override;
 
-  TspSkinnedForm* SkinnedForm() const { return skinnedForm_; }
-  bool PreviewMovie() const { return previewMovie_; }
+  TspSkinnedForm* SkinnedForm() const { return DSF; }
+  bool PreviewMovie() const;
+
+  // The jobs in list order; row i shows job i.
+  const std::vector<std::unique_ptr<TConvertJob>>& Jobs() const { return JobList; }
+  TConvertJob* Job(int index) const;
+  // Appends a job (the adding commands' way in); the caller refreshes the list.
+  void AddJob(std::unique_ptr<TConvertJob> job);
+  bool IsConverting() const { return Converting; }
+  // The run's flag, set by the conversion run around its loop.
+  void SetConverting(bool value) { Converting = value; }
+  DecoderBase* GetPreviewDecoder() const { return PreviewDecoder.get(); }
+  void SetPreviewDecoder(std::unique_ptr<DecoderBase> decoder);
+
+  void FormCreate();
+  void FormDestroy();
+  void RefreshFileList();
+  void ClearJobs();
+  void UpdateControls();
+  // Files dropped on the list; handed to the adding of jobs.
+  void DropFiles(HDROP drop);
+  // Where dropped files go; empty until adding jobs exists.
+  std::function<void(const std::vector<std::string>& files)> OnFilesDropped;
+
+  std::string MakeTargetPath(const TConvertJob& job) const;
+  void FillProfileCombo();
+  void ClearProfileCombo();
+  // The chooser's profile at `index`, null outside the items.
+  TVideoProfile* ComboProfile(int index) const;
+  void ApplyProfileToSelected();
+
+  // Skin buttons: the skin form's mouse-up on an object.
+  void DSFMouseUpEvent(const std::string& idName, int x, int y, TMouseButton button);
+
+  // Commands.
+  void actHelpExecute();
+  void actWebExecute();
+  void actSupportExecute();
+  void actAboutExecute();
+  void actDeleteExecute();
+  void actUpExecute();
+  void actDownExecute();
+  void actClearTasksExecute();
+  void actSelectAllExecute();
+  void actSettingExecute();
+  void actDirectShowModeExecute();
+  void actBuiltInDecoderModeExecute();
+  void actAllProfileExecute();
+  void actBrowseExecute();
+  void actEditProfileExecute();
+  void actEditTitleInfoExecute();
+  void actOptionExecute();
+  void edtOutputFolderChange();
+
+  // Components, owned by the form.
+  TspSkinnedForm* DSF = nullptr;
+  TspSkinHint* spSkinHint = nullptr;
+  TspSkinPanel* SkinPanelFileList = nullptr;
+  TspSkinScrollBar* spSkinScrollBarV = nullptr;
+  TspSkinScrollBar* spSkinScrollBarH = nullptr;
+  TspSkinListView* lvFileList = nullptr;
+  TPanel* FileListBackgroundPanel = nullptr;
+  TImage* FileListBackgroundImage = nullptr;
+  TspSkinEdit* edtOutputFolder = nullptr;
+  TspSkinComboBoxEx* cbOutputProfile = nullptr;
+  TExPanel* PreviewPanel = nullptr;
+  Bmp32::TImage32* PreviewImage = nullptr;
+  TspSkinTrackBar* tbPreview = nullptr;
+  TImage* imgStartTime = nullptr;
+  TImage* imgEndTime = nullptr;
+  TShape* StartEndTimeShape = nullptr;
+  TPanel* ConvertInfoPanel = nullptr;
+  TLabel* lblTargetFile = nullptr;
+  TLabel* lblTotalTime = nullptr;
+  TLabel* lblRemainTime = nullptr;
+  TLabel* lblFPS = nullptr;
+  TspSkinGauge* Gauge = nullptr;
+  TspSkinCheckRadioBox* chkAutoShutdown = nullptr;
+  TspSkinCheckRadioBox* chkPreviewMovie = nullptr;
+  TExLabel* lblHintMessage = nullptr;
+  TTimer* PreviewTimer = nullptr;
+  TTimer* DisplayTimer = nullptr;
+  TTimer* ConvertInfoTimer = nullptr;
+  TImageList* ImageList = nullptr;
+  TImageList* IconImageList = nullptr;
+  TOpenDialog* OpenDialog = nullptr;
+  TSaveDialog* SaveDialog = nullptr;
+
+  TActionList* ActionList = nullptr;
+  TAction* actHelp = nullptr;
+  TAction* actWeb = nullptr;
+  TAction* actSupport = nullptr;
+  TAction* actAbout = nullptr;
+  TAction* actAddFiles = nullptr;
+  TAction* actAddFolder = nullptr;
+  TAction* actClearTasks = nullptr;
+  TAction* actBrowse = nullptr;
+  TAction* actSetting = nullptr;
+  TAction* actDelete = nullptr;
+  TAction* actSetStartTime = nullptr;
+  TAction* actSetEndTime = nullptr;
+  TAction* actUp = nullptr;
+  TAction* actDown = nullptr;
+  TAction* actAdvance = nullptr;
+  TAction* actGo = nullptr;
+  TAction* actStop = nullptr;
+  TAction* actSelectAll = nullptr;
+  TAction* actEditTitleInfo = nullptr;
+  TAction* actEditProfile = nullptr;
+  TAction* actPreview = nullptr;
+  TAction* actStopPreview = nullptr;
+  TAction* actPausePreview = nullptr;
+  TAction* actDirectShowMode = nullptr;
+  TAction* actBuiltInDecoderMode = nullptr;
+  TAction* actAllProfile = nullptr;
+  TAction* actOption = nullptr;
+
+  TspSkinPopupMenu* FileListPopupMenu = nullptr;
+  TspSkinPopupMenu* HelpPopupMenu = nullptr;
+  TspSkinPopupMenu* iPodMenuPopupMenu = nullptr;
+  TMenuItem* mnuDecoderMode = nullptr;
+  TMenuItem* mnuWeb = nullptr;
+  TMenuItem* mnuAbout = nullptr;
 
  private:
-  TspSkinnedForm* skinnedForm_ = nullptr;
-  bool previewMovie_ = true;
+  // Construction in pieces (MainFrm.cpp, MainFrmCommands.cpp).
+  void CreateComponents();
+  void CreateActions();
+  void CreateMenus();
+  void ChangeSkinData();
+  // The Ex controls live apart (MainFrmEx.cpp): their side names clash with the list view's.
+  void CreateExControls(TspSkinData* mainSkin);
+  void LinkExControlsToAreas();
+  void SetPreviewPanelVisible(bool visible);
+
+  // The job list's events (MainFrmJobList.cpp).
+  void FileListWindowProc(TMessage& message);
+  void lvFileListData(TListItem* item);
+  void lvFileListDrawItem(TListItem* item, TRect rect, bool selected);
+  void lvFileListDrawHeaderSection(TCanvas* canvas, TListColumn* column, const TRect& rect);
+  void lvFileListSelectItem(TListItem* item, bool selected);
+  void lvFileListDblClick();
+  void ShowApplicationHint();
+  // Stops the preview and drops its decoder; nothing while none exists.
+  void StopPreview();
+  // The selected rows in order.
+  std::vector<int> SelectedRows() const;
+  void SelectOnly(int index);
+  // Hooks the list's select, double-click and popup menu in or out.
+  void SetListEvents(bool on);
+
+  std::vector<std::unique_ptr<TConvertJob>> JobList;
+  std::vector<std::unique_ptr<TVideoProfile>> comboProfiles_;
+  std::unique_ptr<DecoderBase> PreviewDecoder;
+  TConvertJob* PreviewJob = nullptr;
+  int CurrentJobIndex = 0;
+  bool Converting = false;
+  bool fillingCombo_ = false;
+  TWndMethod OldFileListWndProc;
+  bool destroyed_ = false;
 };
 
 }  // namespace tarnwick

@@ -7,6 +7,7 @@ namespace {
 
 constexpr int kVkShift = 0x10;
 constexpr int kVkControl = 0x11;
+constexpr int kVkMenu = 0x12;
 
 std::int16_t NoKeyDown(int) { return 0; }
 
@@ -26,6 +27,7 @@ TShiftState KeyMessageShiftState(LONG keyData) {
   const TKeyStateQuery query = KeyStateQuery().load();
   if (IsDown(query, kVkShift)) shift.Include(ssShift);
   if (IsDown(query, kVkControl)) shift.Include(ssCtrl);
-  if (keyData & kKeyDataAltDown) shift.Include(ssAlt);
+  // With Ctrl held a key message carries no Alt bit: Ctrl+Alt short cuts read the key state.
+  if ((keyData & kKeyDataAltDown) || IsDown(query, kVkMenu)) shift.Include(ssAlt);
   return shift;
 }

@@ -1,0 +1,35 @@
+// What a job-list row shows: the time text, the cell texts of a job and the progress cell that
+// stands in the "Status" column while a job converts.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "vcl/Types.h"
+
+class TCanvas;
+class TConvertJob;
+class TVideoProfile;
+
+namespace tarnwick {
+
+// The job list's columns in order.
+enum JobColumn { jcSourceFile, jcFrameSize, jcDuration, jcTargetFormat, jcStatus, jcEstimate, jcOutputFile, jcProfile };
+inline constexpr int kJobColumnCount = 8;
+
+// Whole seconds as "hh:mm:ss " (hours not cut at 24, a trailing blank).
+std::string FormatTime(std::uint32_t seconds);
+// The "Target Format" text of a profile: "3GP"/"3GP2", "AVI", "MPEG1"/"MPEG2", "MP4"/"MP4-AVC(H.264)",
+// "WMV", "RealMedia", "MOV", "FLV".
+std::string TargetFormatText(const TVideoProfile& profile);
+// The text of one cell of `job`'s row; "-" for what an unanalysed job cannot tell.
+std::string JobCellText(const TConvertJob& job, JobColumn column);
+// The percentage shown on a progress cell: "12.34%".
+std::string ProgressText(double fraction);
+
+// The progress bar of a converting job's status cell: a highlight frame filled white, the done
+// part green, the percentage inverted over both; drawn one pixel above `cell`. A negative fraction
+// counts as 0, one past 1 as 1.
+void DrawProgressCell(TCanvas* canvas, const TRect& cell, double fraction);
+
+}  // namespace tarnwick

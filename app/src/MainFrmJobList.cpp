@@ -1,0 +1,412 @@
+// The main window's job list: its rows and header, selection, the profile chooser, the targets
+// and the commands that edit the list or its jobs.
+#include <algorithm>
+#include <cstring>
+
+#include "app/MainFrm.h"
+#include "app/MainFrmRows.h"
+#include "app/ResourceFrm.h"
+#include "engine/Common.h"
+#include "engine/ConvertJob.h"
+#include "engine/Decoder.h"
+#include "engine/ProfileManager.h"
+#include "engine/VideoProfile.h"
+#include "skin/boxctrls/ComboBoxEx.h"
+#include "skin/boxctrls/SkinEdit.h"
+#include "skin/controls/SkinListView.h"
+#include "skin/forms/SkinMenus.h"
+#include "skin/shell/PathRoutines.h"
+#include "vcl/ActnList.h"
+#include "vcl/Dialogs.h"
+#include "vcl/ExtCtrls.h"
+#include "vcl/ImgList.h"
+#include "vcl/ListView.h"
+#include "vcl/StdCtrls.h"
+#include "vcl/SysUtils.h"
+#include "win32/Gdi.h"
+#include "win32/Messages.h"
+#include "win32/Text.h"
+#include "win32/Windows.h"
+
+namespace tarnwick {
+
+namespace {
+
+// Runs `body` with `event` detached, so that setting a control in code fires nothing.
+template <class Event, class Body>
+void Detached(Event& event, Body&& body) {
+  Event saved = std::move(event);
+  event = nullptr;
+  body();
+  event = std::move(saved);
+}
+
+constexpr TColor kSelectedFill = TColor(0x00DF803D);
+
+// The output formats in the chooser's order, with the icon of each.
+struct ChooserFormat {
+  TProfileFormat format;
+  int icon;
+};
+constexpr ChooserFormat kChooserFormats[] = {{pf3GP, 0}, {pfAVI, 1}, {pfMPEG, 5}, {pfMP4, 4},
+                                             {pfWMV, 7}, {pfReal, 6}, {pfMOV, 3}, {pfFLV, 2}};
+
+// The file name without its last extension.
+std::string BaseName(const std::string& path) {
+  const std::string name = ExtractFileName(path);
+  const size_t dot = name.rfind('.');
+  return dot == std::string::npos ? name : name.substr(0, dot);
+}
+
+}  // namespace
+
+// ---- rows ----
+
+void TMainForm::RefreshFileList() {
+  lvFileList->Items()->SetCount(int(JobList.size()));
+  lvFileList->Invalidate();
+}
+
+void TMainForm::ClearJobs() {
+  // The preview never refers to a job that went.
+  StopPreview();
+  JobList.clear();
+}
+
+void TMainForm::FileListWindowProc(TMessage& message) {
+  if (message.Msg == WM_DROPFILES) {
+    DropFiles(reinterpret_cast<HDROP>(message.WParam));
+    return;
+  }
+  OldFileListWndProc(message);
+}
+
+void TMainForm::DropFiles(HDROP drop) {
+  std::vector<std::string> files;
+  const UINT count = DragQueryFile(drop, 0xFFFFFFFF, nullptr, 0);
+  for (UINT i = 0; i < count; ++i) {
+    std::string name(DragQueryFile(drop, i, nullptr, 0), '\0');
+    DragQueryFile(drop, i, name.data(), UINT(name.size() + 1));
+    files.push_back(name);
+  }
+  DragFinish(drop);
+  if (OnFilesDropped && !Converting) OnFilesDropped(files);
+}
+
+void TMainForm::lvFileListData(TListItem* item) {
+  const int index = item->Index();
+  if (index < 0 || index >= int(JobList.size())) return;
+  const TConvertJob& job = *JobList[size_t(index)];
+  item->SetCaption(JobCellText(job, jcSourceFile));
+  item->SetImageIndex(0);
+  item->SubItems()->Clear();
+  for (int column = jcFrameSize; column < kJobColumnCount; ++column)
+    item->SubItems()->Add(JobCellText(job, JobColumn(column)));
+}
+
+void TMainForm::lvFileListDrawItem(TListItem* item, TRect rect, bool selected) {
+  TCanvas* c = lvFileList->Canvas();
+  const int index = item->Index();
+  c->Brush()->SetStyle(bsSolid);
+  if (selected) {
+    c->Brush()->SetColor(kSelectedFill);
+    rect = TRect{rect.left + 1, rect.top, lvFileList->ClientWidth() - 1, rect.bottom};
+  } else {
+    c->Brush()->SetColor(lvFileList->Color());
+  }
+  c->FillRect(rect);
+  int imageWidth = 0;
+  if (TCustomImageList* images = lvFileList->SmallImages()) {
+    imageWidth = images->Width();
+    images->Draw(c, int(rect.left) + 2, int(rect.top + rect.bottom - images->Height()) / 2 + 1, 0);
+  }
+  c->Font()->SetColor(selected ? clWhite : clBlack);
+  c->Brush()->SetStyle(bsClear);
+  TConvertJob* job = Job(index);
+  if (!job) return;
+
+  auto cell = [&](const std::string& text, TRect box, TAlignment alignment) {
+    UINT format = DT_SINGLELINE | DT_VCENTER | DT_END_ELLIPSIS | DT_NOPREFIX;
+    if (alignment == taCenter) format |= DT_CENTER;
+    RECT r{box.left, box.top, box.right, box.bottom};
+    DrawText(c->Handle(), text.c_str(), int(text.size()), &r, format);
+  };
+  TListColumns* columns = lvFileList->Columns();
+  // The caption after the icon, up to the first column's edge.
+  cell(JobCellText(*job, jcSourceFile),
+       TRect{rect.left + imageWidth + 4, rect.top, rect.left + columns->Items(0)->Width(), rect.bottom},
+       columns->Items(0)->Alignment());
+  int x = int(rect.left);
+  for (int k = 0; k + 1 < columns->Count(); ++k) {
+    TListColumn* column = columns->Items(k + 1);
+    x += columns->Items(k)->Width();
+    TRect box{x, rect.top, std::min<LONG>(x + column->Width(), rect.right - 1), rect.bottom};
+    if (box.right <= box.left) continue;
+    if (k + 1 == jcStatus && job->State.load() == jsProcessing) {
+      DrawProgressCell(c, box, job->GetProgress());
+      continue;
+    }
+    cell(JobCellText(*job, JobColumn(k + 1)), TRect{box.left + 4, box.top, box.right - 2, box.bottom},
+         column->Alignment());
+  }
+}
+
+void TMainForm::lvFileListDrawHeaderSection(TCanvas* canvas, TListColumn* column, const TRect& rect) {
+  if (!column) return;
+  canvas->Brush()->SetStyle(bsClear);
+  canvas->Font()->SetColor(clBlack);
+  RECT r{rect.left + 4, rect.top, rect.right - 2, rect.bottom};
+  UINT format = DT_SINGLELINE | DT_VCENTER | DT_END_ELLIPSIS | DT_NOPREFIX;
+  if (column->Alignment() == taCenter) format |= DT_CENTER;
+  const std::string text = column->Caption();
+  DrawText(canvas->Handle(), text.c_str(), int(text.size()), &r, format);
+}
+
+std::vector<int> TMainForm::SelectedRows() const {
+  std::vector<int> rows;
+  TListItem* item = lvFileList->GetNextItem(nullptr, sdAll, TItemStates{isSelected});
+  while (item) {
+    rows.push_back(item->Index());
+    item = lvFileList->GetNextItem(item, sdAll, TItemStates{isSelected});
+  }
+  return rows;
+}
+
+void TMainForm::SelectOnly(int index) {
+  lvFileList->ClearSelection();
+  if (index < 0 || index >= lvFileList->Items()->Count()) return;
+  TListItem* item = lvFileList->Items()->Item(index);
+  item->SetSelected(true);
+  item->SetFocused(true);
+}
+
+void TMainForm::lvFileListSelectItem(TListItem* item, bool selected) {
+  UpdateControls();
+  imgStartTime->SetVisible(false);
+  imgEndTime->SetVisible(false);
+  StartEndTimeShape->SetVisible(false);
+  const std::vector<int> rows = SelectedRows();
+  if (rows.empty()) return;
+  Detached(cbOutputProfile->OnCloseUp, [&] {
+    if (rows.size() > 1) {
+      cbOutputProfile->SetItemIndex(-1);
+    } else if (selected && item) {
+      TConvertJob* job = Job(rows.front());
+      for (int i = 0; job && job->GetProfile() && i < int(comboProfiles_.size()); ++i)
+        if (comboProfiles_[size_t(i)]->IsEqual(*job->GetProfile())) {
+          cbOutputProfile->SetItemIndex(i);
+          break;
+        }
+    }
+  });
+  lvFileList->Invalidate();
+}
+
+void TMainForm::lvFileListDblClick() {
+  if (lvFileList->SelCount() == 1) actSetting->Execute();
+}
+
+// ---- the profile chooser ----
+
+void TMainForm::FillProfileCombo() {
+  if (fillingCombo_) return;
+  fillingCombo_ = true;
+  ClearProfileCombo();
+  if (TProfileManager* manager = ResourceForm ? ResourceForm->ProfileManager() : nullptr) {
+    for (const ChooserFormat& format : kChooserFormats)
+      for (int i = 0; i < manager->GetCount(); ++i) {
+        TVideoProfile* profile = manager->GetProfile(i);
+        if (profile->Format != format.format) continue;
+        comboProfiles_.push_back(profile->Clone());
+        TspComboExItem* item = cbOutputProfile->ItemsEx()->Add();
+        item->SetCaption(profile->ProfileName);
+        item->SetImageIndex(format.icon);
+        item->SetData(comboProfiles_.back().get());
+      }
+  }
+  Detached(cbOutputProfile->OnCloseUp, [&] { cbOutputProfile->SetItemIndex(comboProfiles_.empty() ? -1 : 0); });
+  fillingCombo_ = false;
+}
+
+void TMainForm::ClearProfileCombo() {
+  cbOutputProfile->ItemsEx()->Clear();
+  comboProfiles_.clear();
+}
+
+TVideoProfile* TMainForm::ComboProfile(int index) const {
+  return index >= 0 && index < int(comboProfiles_.size()) ? comboProfiles_[size_t(index)].get() : nullptr;
+}
+
+void TMainForm::ApplyProfileToSelected() {
+  const std::vector<int> rows = SelectedRows();
+  TVideoProfile* chosen = ComboProfile(cbOutputProfile->ItemIndex());
+  if (rows.empty() || !chosen) return;
+  for (int row : rows) {
+    TConvertJob* job = Job(row);
+    if (!job) continue;
+    job->State = jsQueue;
+    job->SetProfile(chosen->Clone());
+    job->OutputPath = ChangeFileExt(job->OutputPath, chosen->DefaultExt());
+  }
+  RefreshFileList();
+}
+
+// ---- targets and the output folder ----
+
+std::string TMainForm::MakeTargetPath(const TConvertJob& job) const {
+  const std::string ext = job.GetProfile() ? job.GetProfile()->DefaultExt() : std::string();
+  return CurrentOutputFolder + BaseName(job.Source.GetFileName()) + ext;
+}
+
+void TMainForm::edtOutputFolderChange() {
+  CurrentOutputFolder = edtOutputFolder->Text();
+  // Only the folder part changes: a name chosen for one job stays.
+  for (auto& job : JobList)
+    job->OutputPath = CurrentOutputFolder + ExtractFileName(job->OutputPath);
+  RefreshFileList();
+}
+
+void TMainForm::actBrowseExecute() {
+  StopPreview();
+  std::string folder;
+  if (!SelectDirectory("Select Directory", "", folder)) return;
+  folder = IncludeTrailingPathDelimiter(folder);
+  edtOutputFolder->SetText(folder);
+  CurrentOutputFolder = edtOutputFolder->Text();
+  ForceDirectories(CurrentOutputFolder);
+  for (auto& job : JobList) job->OutputPath = CurrentOutputFolder + ExtractFileName(job->OutputPath);
+  RefreshFileList();
+}
+
+// ---- commands on the list ----
+
+void TMainForm::actDeleteExecute() {
+  const std::vector<int> rows = SelectedRows();
+  if (rows.empty()) return;
+  Detached(lvFileList->OnSelectItem, [&] {
+    int highest = -1;
+    for (int row : rows) {
+      TConvertJob* job = Job(row);
+      if (!job) continue;
+      // The preview never outlives its job.
+      if (job == PreviewJob) StopPreview();
+      JobList[size_t(row)].reset();
+      highest = std::max(highest, row);
+    }
+    std::erase(JobList, nullptr);
+    RefreshFileList();
+    const int count = int(JobList.size());
+    SelectOnly(count == 0 ? -1 : std::min(highest, count - 1));
+  });
+  UpdateControls();
+}
+
+void TMainForm::actUpExecute() {
+  const std::vector<int> rows = SelectedRows();
+  if (rows.size() != 1 || rows.front() <= 0) return;
+  const int row = rows.front();
+  Detached(lvFileList->OnSelectItem, [&] {
+    std::swap(JobList[size_t(row)], JobList[size_t(row - 1)]);
+    RefreshFileList();
+    SelectOnly(row - 1);
+  });
+}
+
+void TMainForm::actDownExecute() {
+  const std::vector<int> rows = SelectedRows();
+  if (rows.size() != 1 || rows.front() + 1 >= int(JobList.size())) return;
+  const int row = rows.front();
+  Detached(lvFileList->OnSelectItem, [&] {
+    std::swap(JobList[size_t(row)], JobList[size_t(row + 1)]);
+    RefreshFileList();
+    SelectOnly(row + 1);
+  });
+}
+
+void TMainForm::actClearTasksExecute() {
+  if (AppMessageBox("All tasks will clear, Are you sure?", "Clear Tasks", MB_YESNO | MB_ICONINFORMATION) != IDYES)
+    return;
+  Detached(lvFileList->OnSelectItem, [&] {
+    ClearJobs();
+    RefreshFileList();
+  });
+  UpdateControls();
+}
+
+void TMainForm::actSelectAllExecute() { lvFileList->SelectAll(); }
+
+void TMainForm::actSettingExecute() {
+  StopPreview();
+  const std::vector<int> rows = SelectedRows();
+  if (rows.empty()) {
+    AppMessageBox("Please select some tasks!", kProductName, MB_OK | MB_ICONINFORMATION);
+    return;
+  }
+  if (rows.size() == 1) {
+    actAdvance->Execute();
+  } else if (MainDialogs().outputSettings) {
+    MainFormDialogs::OutputChoice choice;
+    if (MainDialogs().outputSettings(this, choice) && choice.profile) {
+      for (int row : rows) {
+        TConvertJob* job = Job(row);
+        if (!job) continue;
+        job->State = jsQueue;
+        job->SetProfile(choice.profile->Clone());
+        job->NoAudio = choice.disableAudio;
+        job->FixAspectRatio = choice.fixAspectRatio;
+        job->OutputPath = ChangeFileExt(job->OutputPath, choice.profile->DefaultExt());
+      }
+    }
+  }
+  RefreshFileList();
+}
+
+namespace {
+
+void ReadWithDecoder(TMainForm& form, TDecoderKind kind) {
+  MyCursor hourglass;
+  if (form.lvFileList->SelCount() == 1) {
+    TConvertJob* job = form.Job(form.lvFileList->ItemIndex());
+    if (job && !job->AnalyseSourceWithDecoder(kind))
+      AppMessageBox("Set Decoding Mode Faild!", kProductName, MB_OK | MB_ICONINFORMATION);
+  }
+  form.UpdateControls();
+}
+
+}  // namespace
+
+void TMainForm::actDirectShowModeExecute() { ReadWithDecoder(*this, dkDirectShow); }
+void TMainForm::actBuiltInDecoderModeExecute() { ReadWithDecoder(*this, dkBuiltIn); }
+
+void TMainForm::actAllProfileExecute() {
+  OpenDialog->Options.Exclude(ofAllowMultiSelect);
+  if (!OpenDialog->Execute()) return;
+  const std::string file = OpenDialog->FileName;
+  TProfileManager* manager = ResourceForm ? ResourceForm->ProfileManager() : nullptr;
+  if (!manager || manager->GetCount() == 0) return;
+  // The media information is read once and must be there before any job is made.
+  TVideoInfoReader source(file);
+  {
+    MyCursor hourglass;
+    if (!source.Read()) {
+      AppMessageBox("The file " + file + " cannot be read as a video.", kProductName, MB_OK | MB_ICONINFORMATION);
+      return;
+    }
+  }
+  for (int i = 0; i < manager->GetCount(); ++i) {
+    auto job = std::make_unique<TConvertJob>(file);
+    job->State = jsQueue;
+    job->SetProfile(manager->GetProfile(i)->Clone());
+    job->NoAudio = false;
+    job->FixAspectRatio = true;
+    job->Source = source;
+    job->Analysed = true;
+    job->OutputPath = MakeTargetPath(*job);
+    JobList.push_back(std::move(job));
+  }
+  if (lvFileList->CanFocus()) lvFileList->SetFocus();
+  RefreshFileList();
+  UpdateControls();
+}
+
+}  // namespace tarnwick

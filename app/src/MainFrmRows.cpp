@@ -1,0 +1,118 @@
+// The job list's cell texts and its progress cell.
+#include "app/MainFrmRows.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/CodecEngineProfiles.h"
+#include "engine/ConvertJob.h"
+#include "vcl/Bitmap.h"
+#include "vcl/Canvas.h"
+#include "vcl/Colors.h"
+#include "vcl/SysUtils.h"
+#include "win32/Gdi.h"
+#include "win32/Text.h"
+
+namespace tarnwick {
+
+std::string FormatTime(std::uint32_t seconds) {
+  return Format("%.2u:%.2u:%.2u ", seconds / 3600, seconds / 60 % 60, seconds % 60);
+}
+
+std::string TargetFormatText(const TVideoProfile& profile) {
+  switch (profile.Format) {
+    case pf3GP: {
+      auto* p = dynamic_cast<const T3GPProfile*>(&profile);
+      return p && p->Format3GP != 0 ? "3GP2" : "3GP";
+    }
+    case pfAVI: return "AVI";
+    case pfMPEG: {
+      auto* p = dynamic_cast<const TMPEGProfile*>(&profile);
+      return p && p->MPEGVersion != 0 ? "MPEG2" : "MPEG1";
+    }
+    case pfMP4: {
+      auto* p = dynamic_cast<const TMP4Profile*>(&profile);
+      return p && p->MP4VideoCodec == 3 ? "MP4-AVC(H.264)" : "MP4";
+    }
+    case pfWMV: return "WMV";
+    case pfReal: return "RealMedia";
+    case pfMOV: return "MOV";
+    case pfFLV: return "FLV";
+  }
+  return "";
+}
+
+namespace {
+
+// Whole seconds of a duration, cut toward zero; nothing below 0 or beyond the counter.
+std::uint32_t WholeSeconds(double seconds) {
+  if (!(seconds > 0)) return 0;
+  return std::uint32_t(std::min(seconds, 4294967295.0));
+}
+
+}  // namespace
+
+std::string JobCellText(const TConvertJob& job, JobColumn column) {
+  const TVideoProfile* profile = job.GetProfile();
+  switch (column) {
+    case jcSourceFile: return job.Source.GetFileName();
+    case jcFrameSize: {
+      if (!job.Analysed) return "-";
+      // An index outside the source's streams (-1 for a source without video) names no size.
+      const VideoStreamInfo* stream = job.VideoStreamIndex >= 0 && job.VideoStreamIndex < job.Source.GetVideoStreamCount()
+                                          ? job.Source.GetVideoStream(job.VideoStreamIndex)
+                                          : nullptr;
+      if (!stream) return "-";
+      return Format("%d x %d", stream->Width, stream->Height);
+    }
+    case jcDuration: return job.Analysed ? FormatTime(WholeSeconds(job.Source.GetDuration())) : "-";
+    case jcTargetFormat: return profile ? TargetFormatText(*profile) : "";
+    case jcStatus: return JobStateText(job.State.load());
+    case jcEstimate:
+      if (!job.Analysed || !profile) return "-";
+      return Format("%d KB", profile->EstimateSize(job.Source.GetDuration()) / 1024);
+    case jcOutputFile: return job.OutputPath;
+    case jcProfile: return profile ? profile->ProfileName : "";
+  }
+  return "";
+}
+
+std::string ProgressText(double fraction) { return Format("%.2f%%", fraction * 100.0); }
+
+void DrawProgressCell(TCanvas* canvas, const TRect& cell, double fraction) {
+  if (!(fraction > 0)) fraction = 0;
+  fraction = std::min(fraction, 1.0);
+  const int cellWidth = int(cell.right - cell.left), cellHeight = int(cell.bottom - cell.top);
+  if (cellWidth <= 0 || cellHeight <= 0) return;
+  const int width = cellWidth + 1, height = cellHeight + 1;
+
+  TBitmap bar(width, height);
+  TCanvas* c = bar.Canvas();
+  c->Pen()->SetColor(clHighlight);
+  c->Brush()->SetStyle(bsSolid);
+  c->Brush()->SetColor(clWhite);
+  c->Rectangle(TRect{0, 0, width, height});
+  const int done = std::min(int(cellWidth * fraction), width - 1);
+  if (done > 1) {
+    c->Brush()->SetColor(TColor(0x008000));
+    c->FillRect(TRect{1, 1, done, height - 1});
+  }
+
+  // White text on the frame colour, combined by XOR: it reads inverted over the green and the white.
+  TBitmap text(width, height);
+  TCanvas* t = text.Canvas();
+  t->Brush()->SetStyle(bsSolid);
+  t->Brush()->SetColor(clWindowFrame);
+  t->FillRect(TRect{0, 0, width, height});
+  t->Font()->Assign(canvas->Font());
+  t->Font()->SetColor(clWhite);
+  t->Brush()->SetStyle(bsClear);
+  const std::string percent = ProgressText(fraction);
+  RECT box{0, 0, width, height};
+  DrawText(t->Handle(), percent.c_str(), int(percent.size()), &box, DT_SINGLELINE | DT_CENTER | DT_VCENTER);
+  BitBlt(c->Handle(), 0, 0, width, height, t->Handle(), 0, 0, SRCINVERT);
+
+  canvas->Draw(int(cell.left), int(cell.top) - 1, &bar);
+}
+
+}  // namespace tarnwick

@@ -1,0 +1,809 @@
+// The main window on the headless host: its rows and progress cell, the list commands, the
+// profile chooser, the output folder, the enabling rules, the skin buttons, shortcuts and menus,
+// help and its end.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "AppTestSupport.h"
+#include "app/MainFrm.h"
+#include "app/MainFrmRows.h"
+#include "app/ResourceFrm.h"
+#include "engine/CodecEngineProfiles.h"
+#include "engine/Common.h"
+#include "engine/ConvertJob.h"
+#include "engine/Decoder.h"
+#include "engine/ProfileFormats.h"
+#include "engine/ProfileManager.h"
+#include "engine/WmvRealProfiles.h"
+#include "host/HeadlessInput.h"
+#include "skin/boxctrls/ComboBoxEx.h"
+#include "skin/boxctrls/SkinEdit.h"
+#include "skin/controls/CheckRadioBox.h"
+#include "skin/controls/SkinListView.h"
+#include "skin/controls/TrackBar.h"
+#include "skin/data/SkinData.h"
+#include "skin/forms/SkinMenus.h"
+#include "skin/forms/SkinnedForm.h"
+#include "skintest/DrawSupport.h"
+#include "skintest/SkinnedControlsCheck.h"
+#include "testsupport/MediaFixtures.h"
+#include "testsupport/Process.h"
+#include "vcl/ActnList.h"
+#include "vcl/Bitmap.h"
+#include "vcl/Canvas.h"
+#include "vcl/ExtCtrls.h"
+#include "vcl/FileDialogService.h"
+#include "vcl/IniFiles.h"
+#include "vcl/ListView.h"
+#include "vcl/Menus.h"
+#include "vcl/ShortCut.h"
+#include "win32/Gdi.h"
+#include "win32/Input.h"
+#include "win32/Windows.h"
+#include "win32/Paths.h"
+
+namespace {
+
+using namespace tarnwick;
+using platform::host::HeadlessInput;
+
+std::uint32_t Rgb(TColor c) {
+  const COLORREF v = ColorToRGB(c);
+  return (GetRValue(v) << 16) | (GetGValue(v) << 8) | GetBValue(v);
+}
+
+// A clip of `seconds` at one small picture a second, made once per process.
+const std::string& LongClip() {
+  static testsupport::TempDir folder;
+  static const std::string path = [] {
+    const std::string clip = folder / "long clip.mp4";
+    const bool made = testsupport::RunFfmpeg(
+        {"-f", "lavfi", "-i", "testsrc=size=32x32:rate=1:duration=20", "-c:v", "mpeg4", clip});
+    return made ? clip : std::string();
+  }();
+  return path;
+}
+
+// A profile of `format` with its defaults, named after it.
+std::unique_ptr<TVideoProfile> Profile(TProfileFormat format, const std::string& name = "test") {
+  return CreateProfile(format, name, "");
+}
+
+std::unique_ptr<TConvertJob> JobOf(const std::string& source, std::unique_ptr<TVideoProfile> profile) {
+  auto job = std::make_unique<TConvertJob>(source);
+  job->SetProfile(std::move(profile));
+  return job;
+}
+
+// ---- row texts, without a window ----
+
+TEST(JobRowTexts, TimeIsZeroPaddedWithATrailingBlank) {
+  EXPECT_EQ(FormatTime(0), "00:00:00 ");
+  EXPECT_EQ(FormatTime(3725), "01:02:05 ");
+  EXPECT_EQ(FormatTime(100 * 3600 + 59), "100:00:59 ");
+}
+
+TEST(JobRowTexts, TargetFormatFollowsTheFormatAndItsField) {
+  struct Case {
+    TProfileFormat format;
+    std::function<void(TVideoProfile&)> set;
+    const char* text;
+  };
+  const Case cases[] = {
+      {pf3GP, nullptr, "3GP"},
+      {pf3GP, [](TVideoProfile& p) { static_cast<T3GPProfile&>(p).Format3GP = 1; }, "3GP2"},
+      {pfAVI, nullptr, "AVI"},
+      {pfMPEG, [](TVideoProfile& p) { static_cast<TMPEGProfile&>(p).MPEGVersion = 0; }, "MPEG1"},
+      {pfMPEG, [](TVideoProfile& p) { static_cast<TMPEGProfile&>(p).MPEGVersion = 1; }, "MPEG2"},
+      {pfMP4, nullptr, "MP4"},
+      {pfMP4, [](TVideoProfile& p) { static_cast<TMP4Profile&>(p).MP4VideoCodec = 2; }, "MP4"},
+      {pfMP4, [](TVideoProfile& p) { static_cast<TMP4Profile&>(p).MP4VideoCodec = 3; }, "MP4-AVC(H.264)"},
+      {pfWMV, nullptr, "WMV"},
+      {pfReal, nullptr, "RealMedia"},
+      {pfMOV, nullptr, "MOV"},
+      {pfFLV, nullptr, "FLV"},
+  };
+  for (const Case& c : cases) {
+    auto profile = Profile(c.format);
+    if (c.set) c.set(*profile);
+    auto job = JobOf("/videos/a.avi", std::move(profile));
+    EXPECT_EQ(JobCellText(*job, jcTargetFormat), c.text) << int(c.format);
+  }
+}
+
+TEST(JobRowTexts, StatusByStatePausedEmpty) {
+  const std::map<TJobState, std::string> states = {{jsQueue, "Queue"},         {jsProcessing, "Processing"},
+                                                   {jsPaused, ""},             {jsCompleted, "Completed"},
+                                                   {jsFailed, "Failed"},       {jsPreviewing, "Previewing"}};
+  auto job = JobOf("/videos/a.avi", Profile(pfAVI));
+  for (const auto& [state, text] : states) {
+    job->State = state;
+    EXPECT_EQ(JobCellText(*job, jcStatus), text) << int(state);
+  }
+}
+
+TEST(JobRowTexts, AnUnanalysedJobShowsDashesAndItsNames) {
+  auto job = JobOf("/videos/holiday.avi", Profile(pfMOV, "Phone MOV"));
+  job->OutputPath = "/out/holiday.mov";
+  EXPECT_EQ(JobCellText(*job, jcSourceFile), "/videos/holiday.avi");
+  EXPECT_EQ(JobCellText(*job, jcFrameSize), "-");
+  EXPECT_EQ(JobCellText(*job, jcDuration), "-");
+  EXPECT_EQ(JobCellText(*job, jcEstimate), "-");
+  EXPECT_EQ(JobCellText(*job, jcOutputFile), "/out/holiday.mov");
+  EXPECT_EQ(JobCellText(*job, jcProfile), "Phone MOV");
+}
+
+TEST(JobRowTexts, AnAnalysedJobShowsItsStreamAndAnAudioOnlyOneADash) {
+  auto job = JobOf(testsupport::Fixture(testsupport::MediaFixture::kMp4), Profile(pfAVI));
+  ASSERT_TRUE(job->Source.Read());
+  job->Analysed = true;
+  const VideoStreamInfo* stream = job->Source.GetVideoStream(0);
+  ASSERT_NE(stream, nullptr);
+  EXPECT_EQ(JobCellText(*job, jcFrameSize), std::to_string(stream->Width) + " x " + std::to_string(stream->Height));
+  EXPECT_EQ(JobCellText(*job, jcDuration), FormatTime(std::uint32_t(job->Source.GetDuration())));
+
+  auto audio = JobOf(testsupport::Fixture(testsupport::MediaFixture::kAudioOnly), Profile(pfAVI));
+  ASSERT_TRUE(audio->Source.Read());
+  audio->Analysed = true;
+  audio->VideoStreamIndex = -1;
+  EXPECT_EQ(JobCellText(*audio, jcFrameSize), "-");
+  audio->VideoStreamIndex = 0;
+  EXPECT_EQ(JobCellText(*audio, jcFrameSize), "-") << "a source without video has no stream 0";
+}
+
+TEST(JobRowTexts, AThreeGigabyteEstimateShowsItsSize) {
+  ASSERT_FALSE(LongClip().empty()) << "ffmpeg could not make the clip";
+  auto profile = Profile(pfMPEG);
+  auto& mpeg = static_cast<TMPEGProfile&>(*profile);
+  mpeg.VideoBitrate = 1'200'000'000;
+  mpeg.AudioBitrate = 0;
+  auto job = JobOf(LongClip(), std::move(profile));
+  ASSERT_TRUE(job->Source.Read());
+  job->Analysed = true;
+  const double seconds = job->Source.GetDuration();
+  ASSERT_GE(seconds, 19.0);
+  const std::int64_t kilobytes = std::int64_t(1'200'000'000.0 * seconds / 8) / 1024;
+  ASSERT_GT(kilobytes * 1024, std::int64_t(3) << 30 >> 1) << "over the 32-bit count";
+  EXPECT_EQ(JobCellText(*job, jcEstimate), std::to_string(kilobytes) + " KB");
+}
+
+// ---- the progress cell ----
+
+class ProgressCell : public testsupport::GuiTest {};
+
+TEST_F(ProgressCell, FrameGreenPartAndTheInvertedPercentage) {
+  constexpr int kWidth = 80, kHeight = 16;
+  for (double fraction : {0.0, 0.375, 1.0}) {
+    SCOPED_TRACE(fraction);
+    TBitmap target(kWidth + 10, kHeight + 10);
+    target.Canvas()->Brush()->SetColor(clBlue);
+    target.Canvas()->FillRect(TRect{0, 0, kWidth + 10, kHeight + 10});
+    // The cell at (4, 5): the bar lands one pixel higher, one pixel larger each way.
+    DrawProgressCell(target.Canvas(), TRect{4, 5, 4 + kWidth, 5 + kHeight}, fraction);
+    auto at = [&](int x, int y) { return Rgb(skintest::PixelOf(target, 4 + x, 4 + y)); };
+    EXPECT_EQ(at(0, 0), Rgb(clHighlight));
+    EXPECT_EQ(at(kWidth, kHeight), Rgb(clHighlight));
+    EXPECT_EQ(Rgb(skintest::PixelOf(target, 4, 3)), Rgb(clBlue)) << "nothing above the bar";
+    const int green = int(kWidth * fraction);
+    int greenPixels = 0, textOverGreen = 0, textOverWhite = 0;
+    for (int x = 1; x < kWidth; ++x) {
+      const std::uint32_t top = at(x, 1);
+      if (x < green) {
+        EXPECT_EQ(top, 0x008000u) << x;
+        ++greenPixels;
+      } else {
+        EXPECT_EQ(top, 0xFFFFFFu) << x;
+      }
+      for (int y = 1; y < kHeight; ++y) {
+        const std::uint32_t p = at(x, y);
+        // White text XOR green turns red and blue on; XOR white turns the pixel dark.
+        if (x < green && (p >> 16) > 0x80 && (p & 0xFF) > 0x80) ++textOverGreen;
+        if (x >= green && (p >> 16) < 0x80 && ((p >> 8) & 0xFF) < 0x80) ++textOverWhite;
+      }
+    }
+    EXPECT_EQ(greenPixels, std::max(0, green - 1));
+    if (fraction == 0.0) {
+      EXPECT_EQ(textOverGreen, 0);
+      EXPECT_GT(textOverWhite, 20);
+    } else if (fraction == 1.0) {
+      EXPECT_GT(textOverGreen, 20);
+      EXPECT_EQ(textOverWhite, 0);
+    } else {
+      EXPECT_GT(textOverGreen, 5) << "the text starts over the green part";
+      EXPECT_GT(textOverWhite, 5) << "and ends over the white part";
+    }
+  }
+  EXPECT_EQ(ProgressText(0.1234), "12.34%");
+  EXPECT_EQ(ProgressText(1.0), "100.00%");
+}
+
+// ---- the window ----
+
+class MainWindow : public apptest::ProgramTest {
+ protected:
+  void SetUp() override {
+    apptest::ProgramTest::SetUp();
+    libraries_ = std::make_unique<LibraryStartUp>();
+    application_ = std::make_unique<ApplicationScope>();
+    Application->Initialize();
+    ResourceForm = TForm::Create<TResourceForm>(Application, ProgramSkinFolder());
+    ASSERT_TRUE(ResourceForm->LoadMainSkin());
+    ASSERT_TRUE(ResourceForm->LoadFormSkin());
+    ResourceForm->LoadProfilesAndLists();
+    ASSERT_GT(ResourceForm->ProfileManager()->GetCount(), 3);
+    form = TForm::Create<TMainForm>(Application);
+    form->Show();
+    host().PumpUntilIdle();
+  }
+  void TearDown() override {
+    host().PumpUntilIdle();
+    if (form) form->Free();
+    form = nullptr;
+    if (ResourceForm) ResourceForm->Free();
+    application_.reset();
+    libraries_.reset();
+    apptest::ProgramTest::TearDown();
+  }
+
+  HeadlessInput input() { return HeadlessInput(host()); }
+  POINT Screen(int x, int y) {
+    const TPoint p = form->ClientToScreen(TPoint{x, y});
+    return POINT{p.x, p.y};
+  }
+  // Jobs named "/videos/clip<i>.avi" with the first profile, targets in the output folder.
+  void AddJobs(int count) {
+    TVideoProfile* profile = ResourceForm->ProfileManager()->GetProfile(0);
+    for (int i = 0; i < count; ++i) {
+      auto job = JobOf("/videos/clip" + std::to_string(form->Jobs().size()) + ".avi", profile->Clone());
+      job->OutputPath = form->MakeTargetPath(*job);
+      form->AddJob(std::move(job));
+    }
+    form->RefreshFileList();
+    form->UpdateControls();
+    host().PumpUntilIdle();
+  }
+  void Select(std::initializer_list<int> rows) {
+    form->lvFileList->ClearSelection();
+    for (int row : rows) form->lvFileList->Items()->Item(row)->SetSelected(true);
+    host().PumpUntilIdle();
+  }
+  std::vector<std::string> Sources() const {
+    std::vector<std::string> names;
+    for (const auto& job : form->Jobs()) names.push_back(job->Source.GetFileName());
+    return names;
+  }
+  std::vector<int> SelectedRows() const {
+    std::vector<int> rows;
+    for (int i = 0; i < form->lvFileList->Items()->Count(); ++i)
+      if (form->lvFileList->Items()->Item(i)->Selected()) rows.push_back(i);
+    return rows;
+  }
+  // Whether the skin button `id` is enabled.
+  bool SkinButtonEnabled(const std::string& id) {
+    TspActiveSkinObject* object = form->DSF->ObjectByName(id);
+    EXPECT_NE(object, nullptr) << id;
+    return object && object->FIsEnabled;
+  }
+  // The skin object's rectangle on the window.
+  TRect ObjectRect(const std::string& id) {
+    TspActiveSkinObject* object = form->DSF->ObjectByName(id);
+    EXPECT_NE(object, nullptr) << id;
+    return object ? object->ObjectRect : TRect{};
+  }
+  POINT CenterOf(const std::string& id) {
+    const TRect r = ObjectRect(id);
+    return Screen(int(r.left + r.right) / 2, int(r.top + r.bottom) / 2);
+  }
+
+  TMainForm* form = nullptr;
+
+ private:
+  std::unique_ptr<LibraryStartUp> libraries_;
+  std::unique_ptr<ApplicationScope> application_;
+};
+
+TEST_F(MainWindow, EmptyListShowsThePictureAndHidesTheLastColumnsOneJobShowsThem) {
+  TListColumns* columns = form->lvFileList->Columns();
+  ASSERT_EQ(columns->Count(), 8);
+  EXPECT_TRUE(form->FileListBackgroundPanel->Visible());
+  EXPECT_EQ(form->FileListBackgroundPanel->Parent(), form->lvFileList);
+  EXPECT_GT(form->FileListBackgroundPanel->Top(), 10) << "under the header";
+  for (int k = 5; k < 8; ++k) EXPECT_EQ(columns->Items(k)->Width(), 0) << k;
+  AddJobs(1);
+  EXPECT_FALSE(form->FileListBackgroundPanel->Visible());
+  EXPECT_EQ(columns->Items(5)->Width(), 140);
+  EXPECT_EQ(columns->Items(6)->Width(), 200);
+  EXPECT_EQ(columns->Items(7)->Width(), 250);
+  EXPECT_EQ(form->lvFileList->Items()->Count(), 1);
+}
+
+TEST_F(MainWindow, RemovingRowsOneAndThreeOfFiveSelectsTheNewLastRow) {
+  AddJobs(5);
+  Select({1, 3});
+  form->actDelete->Execute();
+  EXPECT_EQ(Sources(), (std::vector<std::string>{"/videos/clip0.avi", "/videos/clip2.avi", "/videos/clip4.avi"}));
+  EXPECT_EQ(form->lvFileList->Items()->Count(), 3);
+  EXPECT_EQ(SelectedRows(), std::vector<int>{2});
+  // And the last one of a one-row list leaves nothing selected.
+  Select({0, 1, 2});
+  form->actDelete->Execute();
+  EXPECT_TRUE(form->Jobs().empty());
+  EXPECT_TRUE(SelectedRows().empty());
+  EXPECT_TRUE(form->FileListBackgroundPanel->Visible());
+}
+
+TEST_F(MainWindow, UpAndDownMoveOneRowAndNeverPastTheEnds) {
+  AddJobs(3);
+  const std::vector<std::string> start = Sources();
+  Select({0});
+  form->actUp->Execute();
+  EXPECT_EQ(Sources(), start);
+  Select({2});
+  form->actDown->Execute();
+  EXPECT_EQ(Sources(), start);
+  Select({0, 1});
+  form->actDown->Execute();
+  form->actUp->Execute();
+  EXPECT_EQ(Sources(), start) << "two rows selected move nothing";
+  Select({1});
+  form->actUp->Execute();
+  EXPECT_EQ(Sources(), (std::vector<std::string>{start[1], start[0], start[2]}));
+  EXPECT_EQ(SelectedRows(), std::vector<int>{0});
+  form->actDown->Execute();
+  form->actDown->Execute();
+  EXPECT_EQ(Sources(), (std::vector<std::string>{start[0], start[2], start[1]}));
+  EXPECT_EQ(SelectedRows(), std::vector<int>{2});
+}
+
+TEST_F(MainWindow, ChooserFillsByFormatWithClonesAndIcons) {
+  TProfileManager* manager = ResourceForm->ProfileManager();
+  TspComboExItems* items = form->cbOutputProfile->ItemsEx();
+  ASSERT_EQ(items->Count(), manager->GetCount());
+  const TProfileFormat order[] = {pf3GP, pfAVI, pfMPEG, pfMP4, pfWMV, pfReal, pfMOV, pfFLV};
+  const std::map<TProfileFormat, int> icons = {{pf3GP, 0}, {pfAVI, 1}, {pfFLV, 2}, {pfMOV, 3},
+                                               {pfMP4, 4}, {pfMPEG, 5}, {pfReal, 6}, {pfWMV, 7}};
+  int rank = 0;
+  for (int i = 0; i < items->Count(); ++i) {
+    TVideoProfile* profile = form->ComboProfile(i);
+    ASSERT_NE(profile, nullptr);
+    while (rank < 8 && order[rank] != profile->Format) ++rank;
+    ASSERT_LT(rank, 8) << "item " << i << " out of the format order";
+    EXPECT_EQ(items->GetItem(i)->Caption(), profile->ProfileName);
+    EXPECT_EQ(items->GetItem(i)->ImageIndex(), icons.at(profile->Format));
+    EXPECT_EQ(items->GetItem(i)->Data(), profile);
+    for (int m = 0; m < manager->GetCount(); ++m) EXPECT_NE(profile, manager->GetProfile(m)) << "a clone";
+  }
+  EXPECT_EQ(form->cbOutputProfile->ItemIndex(), 0);
+  EXPECT_EQ(form->IconImageList->Count(), 8);
+  EXPECT_EQ(form->cbOutputProfile->ListBoxWidth, 600);
+}
+
+TEST_F(MainWindow, AChoiceWithThreeRowsSelectedRequeuesEachWithItsOwnClone) {
+  AddJobs(4);
+  for (const auto& job : form->Jobs()) job->State = jsCompleted;
+  Select({0, 2, 3});
+  const int last = form->cbOutputProfile->ItemsEx()->Count() - 1;
+  form->cbOutputProfile->SetItemIndex(last);
+  form->ApplyProfileToSelected();
+  TVideoProfile* chosen = form->ComboProfile(last);
+  std::vector<TVideoProfile*> seen;
+  for (int row : {0, 2, 3}) {
+    TConvertJob* job = form->Job(row);
+    EXPECT_EQ(job->State.load(), jsQueue);
+    ASSERT_NE(job->GetProfile(), nullptr);
+    EXPECT_TRUE(job->GetProfile()->IsEqual(*chosen));
+    EXPECT_NE(job->GetProfile(), chosen);
+    for (TVideoProfile* other : seen) EXPECT_NE(job->GetProfile(), other);
+    seen.push_back(job->GetProfile());
+    EXPECT_EQ(job->OutputPath, CurrentOutputFolder + "clip" + std::to_string(row) + chosen->DefaultExt());
+  }
+  EXPECT_EQ(form->Job(1)->State.load(), jsCompleted) << "an unselected job keeps its state";
+}
+
+TEST_F(MainWindow, SelectingARowChoosesTheEqualProfileSeveralRowsNone) {
+  AddJobs(3);
+  const int last = form->cbOutputProfile->ItemsEx()->Count() - 1;
+  form->Job(1)->SetProfile(form->ComboProfile(last)->Clone());
+  Select({1});
+  EXPECT_EQ(form->cbOutputProfile->ItemIndex(), last);
+  Select({0});
+  EXPECT_EQ(form->cbOutputProfile->ItemIndex(), 0);
+  Select({0, 1});
+  EXPECT_EQ(form->cbOutputProfile->ItemIndex(), -1);
+}
+
+TEST_F(MainWindow, TypingAFolderKeepsANameChosenForOneJob) {
+  AddJobs(2);
+  form->Job(1)->OutputPath = CurrentOutputFolder + "my own name.3gp";
+  form->edtOutputFolder->SetText("/elsewhere/");
+  EXPECT_EQ(CurrentOutputFolder, "/elsewhere/");
+  EXPECT_EQ(form->Job(0)->OutputPath, "/elsewhere/clip0" + form->Job(0)->GetProfile()->DefaultExt());
+  EXPECT_EQ(form->Job(1)->OutputPath, "/elsewhere/my own name.3gp");
+}
+
+TEST_F(MainWindow, BrowseMovesEveryTargetIntoTheChosenFolderAndMakesIt) {
+  platform::ScopedService<platform::RecordingFileDialog> dialogs;
+  AddJobs(2);
+  form->Job(0)->OutputPath = CurrentOutputFolder + "kept.3gp";
+  const std::string chosen = data.path() + "new/deeper";
+  dialogs->Accept({chosen});
+  form->actBrowse->Execute();
+  ASSERT_EQ(dialogs->requests.size(), 1u);
+  EXPECT_EQ(CurrentOutputFolder, chosen + "/");
+  EXPECT_EQ(form->edtOutputFolder->Text(), chosen + "/");
+  EXPECT_TRUE(std::filesystem::is_directory(chosen));
+  EXPECT_EQ(form->Job(0)->OutputPath, chosen + "/kept.3gp");
+  EXPECT_EQ(form->Job(1)->OutputPath, chosen + "/clip1" + form->Job(1)->GetProfile()->DefaultExt());
+  dialogs->Cancel();
+  form->actBrowse->Execute();
+  EXPECT_EQ(CurrentOutputFolder, chosen + "/") << "a cancelled choice changes nothing";
+}
+
+TEST_F(MainWindow, ClearAsksAndClearsOnlyOnYes) {
+  AddJobs(3);
+  boxes->answers = {IDNO};
+  form->actClearTasks->Execute();
+  ASSERT_EQ(boxes->calls.size(), 1u);
+  EXPECT_EQ(boxes->calls[0].text, "All tasks will clear, Are you sure?");
+  EXPECT_EQ(boxes->calls[0].caption, "Clear Tasks");
+  EXPECT_EQ(boxes->calls[0].flags, UINT(MB_YESNO | MB_ICONINFORMATION));
+  EXPECT_EQ(form->Jobs().size(), 3u);
+  boxes->answers = {IDYES};
+  form->actClearTasks->Execute();
+  EXPECT_TRUE(form->Jobs().empty());
+  EXPECT_EQ(form->lvFileList->Items()->Count(), 0);
+  EXPECT_TRUE(form->FileListBackgroundPanel->Visible());
+}
+
+TEST_F(MainWindow, SettingsWithoutARowAsksForOneAndWithSeveralRequeuesEach) {
+  form->actSetting->Execute();
+  ASSERT_EQ(boxes->calls.size(), 1u);
+  EXPECT_EQ(boxes->calls[0].text, "Please select some tasks!");
+  EXPECT_EQ(boxes->calls[0].caption, "Tarnwick");
+
+  AddJobs(3);
+  for (const auto& job : form->Jobs()) job->State = jsFailed;
+  Select({0, 2});
+  MainFormDialogs saved = MainDialogs();
+  MainDialogs().outputSettings = [](TComponent*, MainFormDialogs::OutputChoice& choice) {
+    choice.profile = Profile(pfFLV, "Web FLV");
+    choice.disableAudio = true;
+    choice.fixAspectRatio = true;
+    return true;
+  };
+  form->actSetting->Execute();
+  MainDialogs() = saved;
+  for (int row : {0, 2}) {
+    TConvertJob* job = form->Job(row);
+    EXPECT_EQ(job->State.load(), jsQueue);
+    EXPECT_EQ(job->GetProfile()->ProfileName, "Web FLV");
+    EXPECT_TRUE(job->NoAudio);
+    EXPECT_TRUE(job->FixAspectRatio);
+    EXPECT_EQ(ExtractFileExt(job->OutputPath), ".flv");
+  }
+  EXPECT_NE(form->Job(0)->GetProfile(), form->Job(2)->GetProfile());
+  EXPECT_EQ(form->Job(1)->State.load(), jsFailed);
+}
+
+// Which actions, skin buttons and decoder checks each state of the window gives.
+struct ControlsCase {
+  const char* name;
+  bool converting;
+  int rows;      // jobs in the list
+  int selected;  // the first rows selected
+  bool preview;  // a preview decoder exists
+};
+
+class UpdateControlsTable : public MainWindow, public ::testing::WithParamInterface<ControlsCase> {};
+
+// A decoder that only answers its state.
+class StandingDecoder final : public DecoderBase {
+ public:
+  StandingDecoder() : DecoderBase("/videos/clip0.avi") {}
+  bool SetVideoStream(std::int32_t) override { return true; }
+  bool SetAudioStream(std::int32_t) override { return true; }
+  bool StartDecode() override { return true; }
+  bool Pause() override { return true; }
+  bool Stop() override { return true; }
+  bool StartPreview(void*) override { return true; }
+  bool GetPosition(double& seconds) override {
+    seconds = 0;
+    return true;
+  }
+  bool SetPosition(double) override { return true; }
+  TDecoderState GetState() override { return dsPreviewing; }
+};
+
+TEST_P(UpdateControlsTable, EnablesByStateSelectionAndPreview) {
+  const ControlsCase& c = GetParam();
+  AddJobs(c.rows);
+  for (int i = 0; i < c.selected; ++i) form->lvFileList->Items()->Item(i)->SetSelected(true);
+  if (c.preview) form->SetPreviewDecoder(std::make_unique<StandingDecoder>());
+  form->SetConverting(c.converting);
+  form->UpdateControls();
+  const bool idle = !c.converting, one = idle && c.selected == 1, some = idle && c.selected >= 1;
+  const bool previewing = idle && c.preview;
+  const std::map<TAction*, bool> actions = {
+      {form->actAddFiles, idle},      {form->actAddFolder, idle},     {form->actDelete, idle},
+      {form->actClearTasks, idle},    {form->actUp, idle},            {form->actDown, idle},
+      {form->actBrowse, idle},        {form->actSetting, idle},       {form->actAdvance, one},
+      {form->actEditTitleInfo, one},  {form->actEditProfile, idle},   {form->actOption, idle},
+      {form->actPreview, one},        {form->actDirectShowMode, one}, {form->actBuiltInDecoderMode, one},
+      {form->actAllProfile, idle},    {form->actGo, idle && c.rows > 0},
+      {form->actStop, c.converting},  {form->actSetStartTime, previewing}, {form->actSetEndTime, previewing},
+      {form->actStopPreview, previewing}, {form->actPausePreview, previewing},
+      {form->actHelp, true},          {form->actWeb, true},           {form->actSupport, true},
+      {form->actAbout, true},         {form->actSelectAll, true},
+  };
+  for (const auto& [action, enabled] : actions) EXPECT_EQ(action->Enabled(), enabled) << action->Name();
+  const std::map<std::string, bool> buttons = {
+      {"Add Files", idle},  {"Add Folder", idle},      {"Clear Jobs", idle},  {"Browse", idle},
+      {"EditProfile", idle}, {"StartPoint", idle},     {"EndPoint", idle},    {"DeleteFiles", some},
+      {"Up", one},          {"Down", one},             {"Preview", one},      {"Jump", one},
+      {"Go", idle && c.rows > 0}, {"Stop", c.converting}, {"StopPreview", previewing}, {"PausePreview", previewing},
+  };
+  for (const auto& [id, enabled] : buttons) EXPECT_EQ(SkinButtonEnabled(id), enabled) << id;
+  EXPECT_EQ(form->mnuDecoderMode->Enabled(), one);
+  EXPECT_EQ(form->cbOutputProfile->Enabled(), some);
+  if (idle) {
+    // An unread job counts as read by the built-in kind, its default.
+    EXPECT_EQ(form->actBuiltInDecoderMode->Checked(), one);
+    EXPECT_FALSE(form->actDirectShowMode->Checked());
+  }
+  EXPECT_EQ(form->lvFileList->PopupMenu() != nullptr, idle);
+  EXPECT_EQ(form->tbPreview->Enabled(), previewing);
+  form->SetPreviewDecoder(nullptr);
+}
+
+INSTANTIATE_TEST_SUITE_P(States, UpdateControlsTable,
+                         ::testing::Values(ControlsCase{"converting", true, 3, 1, false},
+                                           ControlsCase{"idle_empty", false, 0, 0, false},
+                                           ControlsCase{"idle_none_selected", false, 3, 0, false},
+                                           ControlsCase{"idle_one_selected", false, 3, 1, false},
+                                           ControlsCase{"idle_two_selected", false, 3, 2, false},
+                                           ControlsCase{"idle_one_selected_previewing", false, 3, 1, true},
+                                           ControlsCase{"idle_two_selected_previewing", false, 3, 2, true}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(MainWindow, DuringARunTheListChangingKeysDoNothing) {
+  platform::ScopedService<platform::RecordingFileDialog> dialogs;
+  AddJobs(3);
+  Select({1});
+  int started = 0;
+  form->actGo->OnExecute = [&](TObject*) { ++started; };
+  form->SetConverting(true);
+  form->UpdateControls();
+  form->lvFileList->SetFocus();
+  boxes->answers = {IDYES};
+  input().Key(UINT(0x78));
+  input().Key(VK_DELETE);
+  input().Key(VK_DELETE, platform::host::kControl);
+  input().Key('A', platform::host::kAlt);
+  input().Key('F', platform::host::kControl);
+  host().PumpUntilIdle();
+  EXPECT_EQ(started, 0);
+  EXPECT_EQ(form->Jobs().size(), 3u);
+  EXPECT_TRUE(boxes->calls.empty());
+  EXPECT_TRUE(dialogs->requests.empty());
+  form->SetConverting(false);
+  form->UpdateControls();
+  input().Key(UINT(0x78));
+  host().PumpUntilIdle();
+  EXPECT_EQ(started, 1) << "the same key starts a run once idle";
+}
+
+TEST_F(MainWindow, EveryShortcutReachesItsAction) {
+  const std::map<std::string, std::pair<UINT, unsigned>> keys = {
+      {"actHelp", {VK_F1, 0}},
+      {"actAddFiles", {'A', platform::host::kAlt}},
+      {"actAddFolder", {'F', platform::host::kControl}},
+      {"actClearTasks", {VK_DELETE, platform::host::kControl}},
+      {"actBrowse", {'B', platform::host::kControl}},
+      {"actSetting", {'S', platform::host::kControl}},
+      {"actDelete", {VK_DELETE, 0}},
+      {"actSetStartTime", {'B', platform::host::kAlt}},
+      {"actSetEndTime", {'E', platform::host::kAlt}},
+      {"actUp", {VK_UP, platform::host::kControl}},
+      {"actDown", {VK_DOWN, platform::host::kControl}},
+      {"actGo", {UINT(0x78), 0}},
+      {"actStop", {VK_F10, 0}},
+      {"actSelectAll", {'A', platform::host::kControl}},
+      {"actEditTitleInfo", {'T', platform::host::kControl}},
+      {"actPreview", {UINT(0x74), 0}},
+      {"actStopPreview", {UINT(0x76), 0}},
+      {"actPausePreview", {UINT(0x75), 0}},
+      {"actAllProfile", {'A', platform::host::kControl | platform::host::kAlt}},
+  };
+  std::map<std::string, int> ran;
+  for (int i = 0; i < form->ActionList->ActionCount(); ++i) {
+    auto* action = static_cast<TAction*>(form->ActionList->Actions(i));
+    action->SetEnabled(true);
+    action->OnExecute = [&ran, action](TObject*) { ++ran[action->Name()]; };
+    if (action->ShortCut() != 0) {
+      EXPECT_TRUE(keys.count(action->Name())) << action->Name() << " has an untested key";
+    }
+  }
+  form->lvFileList->SetFocus();
+  for (const auto& [name, key] : keys) {
+    input().Key(key.first, key.second);
+    host().PumpUntilIdle();
+    EXPECT_EQ(ran[name], 1) << name;
+    for (const auto& [other, count] : ran) {
+      if (count && other != name) ADD_FAILURE() << name << " also ran " << other;
+    }
+    ran.clear();
+  }
+}
+
+TEST_F(MainWindow, SkinButtonsRunTheirActionsOnlyOnALeftRelease) {
+  AddJobs(2);
+  Select({1});
+  int up = 0;
+  form->actUp->OnExecute = [&](TObject*) { ++up; };
+  input().Click(CenterOf("Up"), HeadlessInput::Button::Right);
+  host().PumpUntilIdle();
+  EXPECT_EQ(up, 0) << "a right release does nothing";
+  input().Click(CenterOf("Up"));
+  host().PumpUntilIdle();
+  EXPECT_EQ(up, 1);
+}
+
+TEST_F(MainWindow, GoWithAnEmptyListDoesNothing) {
+  int started = 0;
+  form->actGo->OnExecute = [&](TObject*) { ++started; };
+  input().Click(CenterOf("Go"));
+  host().PumpUntilIdle();
+  EXPECT_EQ(started, 0);
+  form->DSFMouseUpEvent("Go", 0, 0, mbLeft);
+  EXPECT_EQ(started, 0);
+}
+
+TEST_F(MainWindow, MenuButtonsOpenTheirMenusAtThePointerWhereverTheWindowIs) {
+  form->SetBounds(300, 200, form->Width(), form->Height());
+  host().PumpUntilIdle();
+  for (const char* id : {"Menu", "iPodMenu"}) {
+    SCOPED_TRACE(id);
+    TspSkinPopupMenu* menu = std::string(id) == "Menu" ? form->HelpPopupMenu : form->iPodMenuPopupMenu;
+    const POINT at = CenterOf(id);
+    input().Click(at);
+    host().PumpUntilIdle();
+    EXPECT_EQ(menu->PopupPoint().x, at.x);
+    EXPECT_EQ(menu->PopupPoint().y, at.y);
+    input().Key(VK_ESCAPE);
+    host().PumpUntilIdle();
+  }
+}
+
+TEST_F(MainWindow, MenusHoldTheirCommands) {
+  TMenuItem* items = form->FileListPopupMenu->Items();
+  EXPECT_EQ(items->Items(0)->Caption(), "Add Video Files");
+  EXPECT_TRUE(items->Items(0)->Default());
+  EXPECT_EQ(items->Items(0)->ShortCut(), TextToShortCut("F2"));
+  EXPECT_EQ(items->Items(1)->ShortCut(), TextToShortCut("F3"));
+  EXPECT_EQ(items->Items(3)->Caption(), "Start Convert");
+  EXPECT_EQ(form->mnuDecoderMode->Caption(), "Decoding Mode...");
+  ASSERT_EQ(form->mnuDecoderMode->Count(), 2);
+  EXPECT_EQ(form->mnuDecoderMode->Items(0)->Action(), form->actDirectShowMode);
+  EXPECT_EQ(items->Items(items->Count() - 1)->Caption(), "Edit Metadata");
+  EXPECT_EQ(form->mnuWeb->Caption(), "Tarnwick On The Web");
+  EXPECT_EQ(form->mnuAbout->Caption(), "About Tarnwick");
+  EXPECT_EQ(form->actWeb->Caption(), "Tarnwick On The Web");
+  EXPECT_EQ(form->iPodMenuPopupMenu->Items()->Items(3)->Caption(), "Accurate Settings");
+  EXPECT_EQ(form->actAllProfile->Caption(), "测试所有Profiles");
+}
+
+TEST_F(MainWindow, HelpWebAndSupportGoThroughTheLauncher) {
+  form->lvFileList->SetFocus();
+  input().Key(VK_F1);
+  host().PumpUntilIdle();
+  ASSERT_EQ(launcher->opened.size(), 1u);
+  EXPECT_EQ(launcher->opened[0], platform::ProgramFolder() + "Tarnwick.html");
+  form->actWeb->Execute();
+  form->actSupport->Execute();
+  ASSERT_EQ(launcher->opened.size(), 3u);
+  EXPECT_EQ(launcher->opened[1].rfind("https://", 0), 0u) << launcher->opened[1];
+  EXPECT_EQ(launcher->opened[2].rfind("mailto:", 0), 0u) << launcher->opened[2];
+}
+
+TEST_F(MainWindow, ARightClickOnTheCaptionOpensTheSystemMenu) {
+  bool shown = false;
+  form->DSF->SkinMenu();
+  SetPopupMenuHandler(nullptr);
+  const TRect caption = ObjectRect("Caption");
+  (void)caption;
+  input().Click(Screen(200, 12), HeadlessInput::Button::Right);
+  host().PumpUntilIdle();
+  for (HWND w = GetTopWindow(nullptr); w; w = GetWindow(w, GW_HWNDNEXT))
+    if (w != form->Handle() && IsWindowVisible(w)) {
+      RECT r;
+      GetWindowRect(w, &r);
+      if (r.left <= Screen(200, 12).x + 2 && r.left >= Screen(200, 12).x - 2) shown = true;
+    }
+  EXPECT_TRUE(shown) << "no menu window at the pointer";
+  input().Key(VK_ESCAPE);
+}
+
+TEST_F(MainWindow, DroppedFilesReachTheAddingOfJobs) {
+  std::vector<std::string> dropped;
+  form->OnFilesDropped = [&](const std::vector<std::string>& files) { dropped = files; };
+  const TPoint inList = form->lvFileList->ClientToScreen(TPoint{100, 100});
+  input().Drop(POINT{inList.x, inList.y}, {"/videos/a.avi", "/videos/b c.mp4"});
+  host().PumpUntilIdle();
+  EXPECT_EQ(dropped, (std::vector<std::string>{"/videos/a.avi", "/videos/b c.mp4"}));
+}
+
+TEST_F(MainWindow, TheTestCommandAddsOneAnalysedJobPerProfileOnlyForAReadableFile) {
+  platform::ScopedService<platform::RecordingFileDialog> dialogs;
+  dialogs->Cancel();
+  form->actAllProfile->Execute();
+  EXPECT_TRUE(form->Jobs().empty());
+
+  dialogs->Accept({testsupport::Fixture(testsupport::MediaFixture::kTextFile)});
+  form->actAllProfile->Execute();
+  EXPECT_TRUE(form->Jobs().empty());
+  ASSERT_EQ(boxes->calls.size(), 1u);
+  EXPECT_NE(boxes->calls[0].text.find("cannot be read"), std::string::npos) << boxes->calls[0].text;
+
+  const std::string clip = testsupport::Fixture(testsupport::MediaFixture::kMp4);
+  dialogs->Accept({clip});
+  form->actAllProfile->Execute();
+  TProfileManager* manager = ResourceForm->ProfileManager();
+  ASSERT_EQ(int(form->Jobs().size()), manager->GetCount());
+  for (int i = 0; i < manager->GetCount(); ++i) {
+    TConvertJob* job = form->Job(i);
+    EXPECT_EQ(job->Source.GetFileName(), clip);
+    EXPECT_TRUE(job->Analysed);
+    EXPECT_TRUE(job->Source.IsValid());
+    EXPECT_TRUE(job->FixAspectRatio);
+    EXPECT_FALSE(job->NoAudio);
+    EXPECT_EQ(job->State.load(), jsQueue);
+    EXPECT_TRUE(job->GetProfile()->IsEqual(*manager->GetProfile(i)));
+    EXPECT_NE(job->GetProfile(), manager->GetProfile(i));
+    EXPECT_EQ(job->OutputPath, form->MakeTargetPath(*job));
+    EXPECT_NE(JobCellText(*job, jcFrameSize), "-");
+  }
+  EXPECT_EQ(form->lvFileList->Items()->Count(), manager->GetCount());
+}
+
+TEST_F(MainWindow, TheEndWritesTheFolderAndThePreviewSwitch) {
+  CurrentOutputFolder = data.path() + "converted/";
+  form->chkPreviewMovie->SetChecked(false);
+  AddJobs(2);
+  form->Free();
+  form = nullptr;
+  TIniFile ini(data.path() + "LastSettings.ini");
+  EXPECT_EQ(ini.ReadString("LastSettings", "OutputFolder", ""), data.path() + "converted/");
+  EXPECT_EQ(ini.ReadString("LastSettings", "PreviewMovie", ""), "0");
+  EXPECT_TRUE(std::filesystem::is_directory(data.path() + "Logs"));
+}
+
+TEST_F(MainWindow, TheFaceIsTheSkinPictureOutsideItsControlsAndEveryControlResolves) {
+  skintest::ExpectSkinnedControlsResolve(form);
+  auto shot = host().CaptureWindow(form->Handle());
+  ASSERT_TRUE(shot);
+  TBitmap* picture = ResourceForm->MainSkinData->PictureBitmap.get();
+  ASSERT_EQ(picture->Width(), form->ClientWidth());
+  std::vector<TRect> skip = {TRect{32, 0, 400, 30}};  // the caption's text
+  for (int i = 0; i < form->ControlCount(); ++i)
+    if (form->Controls(i)->Visible()) skip.push_back(form->Controls(i)->BoundsRect());
+  // Buttons shown disabled are drawn from their disabled picture.
+  for (const auto& record : ResourceForm->MainSkinData->ObjectRecords) skip.push_back(record->skinrect);
+  int differ = 0, compared = 0;
+  for (int y = 0; y < picture->Height(); ++y)
+    for (int x = 0; x < picture->Width(); ++x) {
+      bool inside = false;
+      for (const TRect& r : skip) inside = inside || PtInRect(&r, POINT{x, y});
+      if (inside) continue;
+      ++compared;
+      if ((shot->Pixel(x, y) & 0xFFFFFF) != Rgb(skintest::PixelOf(*picture, x, y))) ++differ;
+    }
+  EXPECT_GT(compared, 785 * 521 / 4);
+  EXPECT_EQ(differ, 0);
+}
+
+}  // namespace
