@@ -45,6 +45,11 @@ void TspButtonSkin::Load(TspSkinData* skin, int index) {
   FrameCount = r->framecount;
   AnimateInterval = r->animateinterval;
   ShowFocus = r->showfocus;
+  MenuMarkerRect = r->menumarkerrect;
+  MenuMarkerActiveRect = Empty(r->menumarkeractiverect) ? MenuMarkerRect : r->menumarkeractiverect;
+  MenuMarkerDownRect = Empty(r->menumarkerdownrect) ? MenuMarkerActiveRect : r->menumarkerdownrect;
+  MenuMarkerFlatRect = Empty(r->menumarkerflatrect) ? MenuMarkerRect : r->menumarkerflatrect;
+  MenuMarkerTransparentColor = r->menumarkertransparentcolor;
 }
 
 TRect TspButtonSkin::FrameRect(int frame, const TRect& normal) const {
@@ -79,6 +84,23 @@ TColor TspButtonSkin::CaptionColor(bool enabled, bool useSkinFontColor, TColor d
 
 bool TspButtonSkin::HasDisabledFace() const { return !Empty(DisabledSkinRect); }
 bool TspButtonSkin::HasFrameStrip() const { return !Empty(AnimateSkinRect); }
+bool TspButtonSkin::HasMenuMarker() const { return !Empty(MenuMarkerRect); }
+bool TspButtonSkin::HasFlatMenuMarker() const { return !Empty(MenuMarkerFlatRect); }
+
+void TspButtonSkin::DrawMenuMarker(TCanvas* C, TBitmap* picture, const TRect& R, bool active, bool down,
+                                   bool flat) const {
+  const TRect& source = down ? MenuMarkerDownRect : active ? MenuMarkerActiveRect : flat ? MenuMarkerFlatRect
+                                                                                         : MenuMarkerRect;
+  if (!picture || Empty(source)) return;
+  const int w = RectWidth(source), h = RectHeight(source);
+  TBitmap marker;
+  marker.SetSize(w, h);
+  marker.Canvas()->CopyRect(Rect(0, 0, w, h), picture->Canvas(), source);
+  marker.SetTransparent(true);
+  marker.SetTransparentMode(tmFixed);
+  marker.SetTransparentColor(MenuMarkerTransparentColor);
+  C->Draw(R.left + RectWidth(R) / 2 - w / 2, R.top + RectHeight(R) / 2 - h / 2, &marker);
+}
 
 bool SkinEffectsOn(const TspSkinData* skin) { return skin && !skin->Empty && skin->EnableSkinEffects; }
 

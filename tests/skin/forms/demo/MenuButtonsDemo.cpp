@@ -1,7 +1,9 @@
 // menubuttons_demo [seconds] [unskinned]: a frame-mode form in the program's dialog skin (or the
-// built-in look) with a status bar and its size grip, a paint panel drawing a preview, and panels
-// split by the three splitters, on the display host for a while (10 seconds by default), for
-// looking at them and dragging them under Xvfb. Not a test.
+// built-in look) with a row of menu buttons (a push button dropping a skinned menu from its track
+// part, a speed button dropping a colour grid whose choice it shows, a new-style speed button with
+// its strip at the bottom), a status bar and its size grip, a paint panel drawing a preview, and
+// panels split by the three splitters, on the display host for a while (10 seconds by default),
+// for looking at them and driving them under Xvfb. Not a test.
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -12,6 +14,9 @@
 #include "skin/controls/StatusBar.h"
 #include "skin/controls/StdLabel.h"
 #include "skin/data/ControlRecords.h"
+#include "skin/forms/SkinImagesMenu.h"
+#include "skin/forms/SkinMenuButtons.h"
+#include "skin/forms/SkinMenus.h"
 #include "skin/forms/SkinnedForm.h"
 #include "vcl/Forms.h"
 #include "vcl/Timer.h"
@@ -103,8 +108,8 @@ int main(int argc, char** argv) {
   if (!unskinned) AddRecords(skin);
   TForm* form = nullptr;
   Application->CreateForm(form);
-  form->SetCaption("Splitters and status bar");
-  form->SetBounds(40, 40, 560, 400);
+  form->SetCaption("Menu buttons, splitters and status bar");
+  form->SetBounds(40, 40, 560, 420);
   auto* skinned = new TspSkinnedForm(form);
   skinned->Sizeable = true;
   TspSkinData* use = unskinned ? nullptr : &skin;
@@ -117,6 +122,47 @@ int main(int argc, char** argv) {
   ready->SetBounds(8, 3, 200, 16);
   ready->SetCaption("Ready: drag the splitters or the grip");
   skinned->SetStatusBar(status);
+
+  // The menu buttons on a bar along the top; what they choose shows in the status line.
+  auto* bar = Make<TspSkinPanel>(form, form, alTop, Bounds(0, 0, 560, 38));
+  auto* popup = new TspSkinPopupMenu(form);
+  for (const char* caption : {"Fit to window", "Actual size", "Double size"}) {
+    auto* item = new TMenuItem(popup);
+    item->SetCaption(caption);
+    item->OnClick = [ready, caption](TObject*) { ready->SetCaption(std::string("Zoom: ") + caption); };
+    popup->Items()->Add(item);
+  }
+  auto* zoom = Make<TspSkinMenuButton>(form, bar, alNone, Bounds(8, 7, 110, 24), "Zoom");
+  zoom->SetSkinPopupMenu(popup);
+  zoom->SetTrackButtonMode(true);
+  zoom->OnClick = [ready](TObject*) { ready->SetCaption("Zoom clicked (the arrow part opens the menu)"); };
+  auto* swatches = new TCustomImageList(form);
+  swatches->SetWidth(16);
+  swatches->SetHeight(16);
+  const TColor colors[] = {TColor(0x3050C0), TColor(0x40A040), TColor(0xC07030), TColor(0x30A0D0),
+                           TColor(0x8040A0), TColor(0x2020E0), TColor(0xE0E0E0), TColor(0x202020)};
+  for (TColor color : colors) {
+    TBitmap swatch;
+    swatch.SetSize(16, 16);
+    swatch.Canvas()->Brush()->SetColor(color);
+    swatch.Canvas()->FillRect(Rect(0, 0, 16, 16));
+    swatches->Add(&swatch, nullptr);
+  }
+  auto* grid = new TspSkinImagesMenu(form);
+  grid->SetImages(swatches);
+  grid->SetColumnsCount(4);
+  for (int i = 0; i < 8; ++i) grid->ImagesItems()->Add()->ImageIndex = i;
+  grid->ItemIndex = 0;
+  if (!unskinned) grid->SetSkinData(&skin);
+  grid->OnChange = [ready, grid](TObject*) { ready->SetCaption("Colour " + std::to_string(grid->ItemIndex + 1)); };
+  auto* colour = Make<TspSkinMenuSpeedButton>(form, bar, alNone, Bounds(126, 7, 86, 24), "Colour");
+  colour->SetSkinImagesMenu(grid);
+  colour->SetUseImagesMenuImage(true);
+  auto* more = Make<TspSkinMenuSpeedButton>(form, bar, alNone, Bounds(220, 2, 44, 34), "Fit");
+  more->SetNewStyle(true);
+  more->SetTrackPosition(sptpBottom);
+  more->SetTrackButtonMode(true);
+  more->SetSkinPopupMenu(popup);
 
   auto* folders = Make<TspSkinPanel>(form, form, alLeft, Bounds(0, 0, 150, 200), "Folders");
   auto* left = Make<TspSkinSplitter>(form, form, alLeft, Bounds(150, 0, 6, 200));
@@ -150,6 +196,8 @@ int main(int argc, char** argv) {
       client->ClientSetSkinData(use);
     left->SetSkinData(use);
     ready->SetSkinData(use);
+    for (TspSkinClient* client : std::initializer_list<TspSkinClient*>{bar, zoom, colour, more})
+      client->ClientSetSkinData(use);
   }
   form->Show();
   TTimer quit(nullptr);

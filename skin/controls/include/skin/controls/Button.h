@@ -29,6 +29,10 @@ struct TspButtonSkin {
   int FrameCount = 0;
   int AnimateInterval = 0;
   bool ShowFocus = false;
+  // The drop-down marker of menu buttons: active falls back to normal, down to active, flat to
+  // normal.
+  TRect MenuMarkerRect{}, MenuMarkerActiveRect{}, MenuMarkerDownRect{}, MenuMarkerFlatRect{};
+  TColor MenuMarkerTransparentColor = TColor(0);
   bool HaveRecord = false;
 
   // Copies the record at `index` of `skin` when it is a button record; clears it otherwise.
@@ -41,6 +45,12 @@ struct TspButtonSkin {
   TColor CaptionColor(bool enabled, bool useSkinFontColor, TColor defaultColor, bool down, bool mouseIn) const;
   bool HasDisabledFace() const;
   bool HasFrameStrip() const;
+  bool HasMenuMarker() const;
+  bool HasFlatMenuMarker() const;
+  // Draws the marker of `picture` centred in R: the down marker when `down`, else the active one
+  // when `active`, else the flat one when `flat`, else the normal one; its fixed transparent
+  // colour shows the face beneath.
+  void DrawMenuMarker(TCanvas* C, TBitmap* picture, const TRect& R, bool active, bool down, bool flat) const;
 };
 
 // A skin that is loaded and lets effects (morph, frame strip) run.

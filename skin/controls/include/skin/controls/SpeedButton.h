@@ -81,6 +81,8 @@ class TspSkinSpeedButton : public TspGraphicSkinCustomControl, public SkinContro
   bool ButtonAnimating() override;
   void ButtonReleaseGroup() override;
 
+  // The face content (image list or glyph) in `R`; menu speed buttons add the images menu's.
+  virtual void DrawContent(TCanvas* canvas, const TRect& R, bool pressed, bool glyphDown, bool mouseIn);
   bool PressedLook() const { return state_.Down && (state_.GroupIndex != 0 || state_.HotLook); }
   std::string ShownCaption() const { return showCaption_ ? Caption() : std::string(); }
 
@@ -88,8 +90,6 @@ class TspSkinSpeedButton : public TspGraphicSkinCustomControl, public SkinContro
   SkinControls::TspButtonSkin skin_;
 
  private:
-  void DrawContent(TCanvas* canvas, const TRect& R, bool pressed, bool glyphDown, bool mouseIn);
-
   int imageIndex_ = 0;
   bool showCaption_ = true;
   bool flat_ = false;
