@@ -3,11 +3,14 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <string>
 
 #include "app/CoverFrm.h"
 #include "app/MainFrm.h"
+#include "app/ResourceFrm.h"
 #include "app/StartUp.h"
+#include "host/HeadlessInput.h"
 #include "testsupport/GuiTest.h"
 #include "testsupport/TempDir.h"
 #include "win32/LauncherService.h"
@@ -38,5 +41,42 @@ inline int RunAndClose(const std::string& skinFolder, const std::function<void(t
   };
   return tarnwick::RunProgram(skinFolder, hooks);
 }
+
+// The program's state around a dialog: the library start-up, an application and the holder with
+// the shipped dialog skin.
+class ProgramDialog : public ProgramTest {
+ protected:
+  void SetUp() override {
+    apptest::ProgramTest::SetUp();
+    libraries_ = std::make_unique<tarnwick::LibraryStartUp>();
+    application_ = std::make_unique<ApplicationScope>();
+    Application->Initialize();
+    tarnwick::ResourceForm = TForm::Create<tarnwick::TResourceForm>(Application, tarnwick::ProgramSkinFolder());
+    ASSERT_TRUE(tarnwick::ResourceForm->LoadFormSkin());
+  }
+  void TearDown() override {
+    host().PumpUntilIdle();
+    if (tarnwick::ResourceForm) tarnwick::ResourceForm->Free();
+    application_.reset();
+    libraries_.reset();
+    apptest::ProgramTest::TearDown();
+  }
+
+  platform::host::HeadlessInput input() { return platform::host::HeadlessInput(host()); }
+  // The skin's close button on the caption of a dialog: the right end of its frame.
+  static POINT CloseButton(TForm& form) {
+    RECT window;
+    GetWindowRect(form.Handle(), &window);
+    return POINT{window.right - 18, window.top + 14};
+  }
+  static POINT Inside(TControl& control, int x, int y) {
+    TPoint point = control.ClientToScreen(TPoint{x, y});
+    return POINT{point.x, point.y};
+  }
+
+ private:
+  std::unique_ptr<tarnwick::LibraryStartUp> libraries_;
+  std::unique_ptr<ApplicationScope> application_;
+};
 
 }  // namespace apptest

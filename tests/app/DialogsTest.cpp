@@ -29,6 +29,7 @@
 namespace {
 
 using namespace tarnwick;
+using apptest::ProgramDialog;
 
 // A clip with two video streams (320 x 240 at 25 fps, 160 x 120 at 15 fps) and one audio stream.
 const std::string& TwoVideoClip() {
@@ -45,43 +46,6 @@ const std::string& TwoVideoClip() {
   }();
   return path;
 }
-
-// The program's state around a dialog: the library start-up, an application and the holder with
-// the shipped dialog skin.
-class ProgramDialog : public apptest::ProgramTest {
- protected:
-  void SetUp() override {
-    apptest::ProgramTest::SetUp();
-    libraries_ = std::make_unique<LibraryStartUp>();
-    application_ = std::make_unique<ApplicationScope>();
-    Application->Initialize();
-    ResourceForm = TForm::Create<TResourceForm>(Application, ProgramSkinFolder());
-    ASSERT_TRUE(ResourceForm->LoadFormSkin());
-  }
-  void TearDown() override {
-    host().PumpUntilIdle();
-    if (ResourceForm) ResourceForm->Free();
-    application_.reset();
-    libraries_.reset();
-    apptest::ProgramTest::TearDown();
-  }
-
-  platform::host::HeadlessInput input() { return platform::host::HeadlessInput(host()); }
-  // The skin's close button on the caption of a dialog: the right end of its frame.
-  static POINT CloseButton(TForm& form) {
-    RECT window;
-    GetWindowRect(form.Handle(), &window);
-    return POINT{window.right - 18, window.top + 14};
-  }
-  static POINT Inside(TControl& control, int x, int y) {
-    TPoint point = control.ClientToScreen(TPoint{x, y});
-    return POINT{point.x, point.y};
-  }
-
- private:
-  std::unique_ptr<LibraryStartUp> libraries_;
-  std::unique_ptr<ApplicationScope> application_;
-};
 
 class StreamChoice : public ProgramDialog {
  protected:

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "app/AboutFrm.h"
+#include "app/AddFolderFrm.h"
 #include "app/ResourceFrm.h"
 #include "app/SelectStreamFrm.h"
 #include "app/StartUp.h"
@@ -21,8 +22,10 @@
 #include "engine/VideoInfoReader.h"
 #include "host/Start.h"
 #include "skin/forms/SkinMessage.h"
+#include "skin/shell/ShellTreeView.h"
 #include "testsupport/Process.h"
 #include "testsupport/TempDir.h"
+#include "win32/Paths.h"
 #include "vcl/Bitmap.h"
 #include "vcl/Forms.h"
 #include "vcl/PngImage.h"
@@ -114,6 +117,11 @@ int main(int argc, char** argv) {
     timed([&] {
       TOwnedComponent<tarnwick::TAboutForm> about(TForm::Create<tarnwick::TAboutForm>(Application));
       std::printf("about: %d\n", about->ShowModal());
+    });
+    timed([&] {
+      TOwnedComponent<tarnwick::TAddFolderForm> folder(TForm::Create<tarnwick::TAddFolderForm>(Application));
+      folder->DirTreeView->SetPath(platform::ProgramFolder());
+      std::printf("add folder: %d, %d found\n", folder->ShowModal(), folder->FoundCount());
     });
     timed([&] {
       std::printf("answer %d\n", AppMessageBox("Convert the 3 files of the list now?", kProductName, 68));
