@@ -1,0 +1,59 @@
+// skinpickers_demo [seconds] [unskinned]: the colour combo box and colour list box, each with a
+// custom entry that opens the skinned colour dialog, on the program's dialog skin (or the
+// built-in look), on the display host for a while (30 seconds by default), for looking at them
+// under Xvfb. Not a test.
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+
+#include "host/Start.h"
+#include "skin/controls/Panel.h"
+#include "skin/data/SkinData.h"
+#include "skin/shell/ColorBoxes.h"
+#include "vcl/Forms.h"
+#include "vcl/Timer.h"
+
+int main(int argc, char** argv) {
+  platform::StartOptions options;
+  options.host = platform::HostChoice::X11;
+  auto session = platform::Start(options);
+  if (!session) return 1;
+  const bool unskinned = argc > 2 && std::strcmp(argv[2], "unskinned") == 0;
+  const auto folder = std::filesystem::read_symlink("/proc/self/exe").parent_path() / "Skin" / "Tarnwick";
+  {
+    ApplicationScope scope;
+    Application->Initialize();
+    TspSkinData dialogData(nullptr);
+    if (!unskinned && !dialogData.LoadFromFile((folder / "Skin.ini").string())) return 1;
+    TspSkinData* dialog = unskinned ? nullptr : &dialogData;
+
+    auto* form = new TForm(Application);
+    form->SetCaption("Skinned pickers");
+    form->SetBounds(40, 40, 460, 360);
+    auto* back = new TspSkinPanel(form);
+    back->SetParent(form);
+    back->SetAlign(alClient);
+    back->SetBorderStyle(TspSkinBorderStyle::bvNone);
+    back->SetSkinData(dialog);
+
+    auto* combo = new TspSkinColorComboBox(form);
+    combo->SetParent(back);
+    combo->SetBounds(15, 15, 200, 22);
+    combo->SetSkinData(dialog);
+    combo->SetExStyle(TspColorBoxStyle{spcbCustomColor, spcbStandardColors, spcbExtendedColors, spcbPrettyNames});
+    combo->SetSelected(0x3366CC);
+    auto* list = new TspSkinColorListBox(form);
+    list->SetParent(back);
+    list->SetBounds(230, 15, 200, 290);
+    list->SetSkinData(dialog);
+    list->SetExStyle(TspColorBoxStyle{spcbCustomColor, spcbStandardColors, spcbSystemColors, spcbPrettyNames});
+    list->SetSelected(clTeal);
+
+    form->Show();
+    TTimer quit(nullptr);
+    quit.SetInterval(unsigned(argc > 1 ? std::atoi(argv[1]) : 30) * 1000);
+    quit.SetOnTimer([&](TObject*) { form->Close(); });
+    Application->Run();
+  }
+  return 0;
+}
