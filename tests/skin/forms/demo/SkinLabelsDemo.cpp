@@ -1,0 +1,152 @@
+// skinlabels_demo [seconds] [unskinned]: a frame-mode form in the program's dialog skin (or the
+// built-in look) with skinned labels (left, centred, right aligned, shortened with "...", sized to
+// their caption) and a bit label showing a running clock from a grid of digit pictures, on the
+// display host for a while (10 seconds by default), for looking at them under Xvfb. Not a test.
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <string>
+
+#include "host/Start.h"
+#include "skin/controls/SkinLabel.h"
+#include "skin/data/ControlRecords.h"
+#include "skin/forms/SkinnedForm.h"
+#include "vcl/Forms.h"
+#include "vcl/Strings.h"
+#include "vcl/Timer.h"
+#include "win32/Paths.h"
+
+namespace {
+
+constexpr int kCellW = 9, kCellH = 14;
+
+// The dialog skin has no label records: these add them over a picture of their own in the
+// skin's colours, as a skin author would: a recessed field and a display of lit digits.
+void AddRecords(TspSkinData& skin) {
+  auto picture = std::make_unique<TBitmap>();
+  picture->SetSize(200, 60);
+  TCanvas* c = picture->Canvas();
+  auto fill = [c](TRect r, TColor color) {
+    c->Brush()->SetColor(color);
+    c->FillRect(r);
+  };
+  const TColor dark = TColor(0x2B2520), field = TColor(0x1A1612), edge = TColor(0x6A5A4E);
+  fill(Rect(0, 0, 200, 60), dark);
+  // The label field: a light edge around a dark inside, 40 x 22.
+  fill(Rect(0, 0, 40, 22), edge);
+  fill(Rect(1, 1, 39, 21), field);
+  // The display: a black field 60 x 22 with the digit grid beside it.
+  fill(Rect(44, 0, 104, 22), TColor(0x101010));
+  fill(Rect(45, 1, 103, 21), TColor(0));
+  const char* rows[] = {"0123456789", ":"};
+  c->Font()->SetName("Courier New");
+  c->Font()->SetHeight(14);
+  c->Font()->SetStyle({fsBold});
+  c->Font()->SetColor(TColor(0x40FF60));
+  for (int row = 0; row < 2; ++row) {
+    const std::string line = rows[row];
+    for (size_t k = 0; k < line.size(); ++k) {
+      const TRect cell{int(k) * kCellW, 30 + row * kCellH, int(k + 1) * kCellW, 30 + (row + 1) * kCellH};
+      fill(cell, TColor(0));
+      c->Brush()->SetStyle(bsClear);
+      c->TextOut(cell.left + 1, cell.top, std::string(1, line[k]));
+    }
+  }
+  const int index = int(skin.ActivePictures.size());
+  skin.ActivePictures.push_back(std::move(picture));
+  if (skin.ActivePictureNames) skin.ActivePictureNames->Add("demo-labels");
+
+  auto label = std::make_unique<TspDataSkinLabelControl>("label");
+  label->pictureindex = index;
+  label->maskpictureindex = -1;
+  label->skinrect = Rect(0, 0, 40, 22);
+  label->clientrect = Rect(4, 2, 36, 20);
+  label->lefttoppoint = TPoint{2, 2};
+  label->righttoppoint = TPoint{38, 2};
+  label->leftbottompoint = TPoint{2, 20};
+  label->rightbottompoint = TPoint{38, 20};
+  label->leftstretch = label->topstretch = label->rightstretch = label->bottomstretch = label->stretcheffect = true;
+  label->fontname = "Arial";
+  label->fontheight = 14;
+  label->fontcolor = TColor(0xE8D8C8);
+  auto bits = std::make_unique<TspDataSkinBitLabelControl>("bitlabel");
+  bits->pictureindex = index;
+  bits->maskpictureindex = -1;
+  bits->skinrect = Rect(44, 0, 104, 22);
+  bits->clientrect = Rect(4, 4, 56, 18);
+  bits->lefttoppoint = TPoint{2, 2};
+  bits->righttoppoint = TPoint{58, 2};
+  bits->leftbottompoint = TPoint{2, 20};
+  bits->rightbottompoint = TPoint{58, 20};
+  bits->skintextrect = Rect(0, 30, 10 * kCellW, 30 + 2 * kCellH);
+  bits->symbolwidth = kCellW;
+  bits->symbolheight = kCellH;
+  bits->symbols = std::make_unique<TStringList>();
+  bits->symbols->Add(rows[0]);
+  bits->symbols->Add(rows[1]);
+  skin.ControlRecords.push_back(std::move(label));
+  skin.ControlRecords.push_back(std::move(bits));
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const bool unskinned = argc > 2 && std::strcmp(argv[2], "unskinned") == 0;
+  platform::StartOptions options;
+  options.host = platform::HostChoice::X11;
+  auto session = platform::Start(options);
+  if (!session) return 1;
+  ApplicationScope scope;
+  Application->Initialize();
+  TspSkinData skin(nullptr);
+  if (!unskinned && !skin.LoadFromFile(platform::ProgramFolder() + "Skin/Tarnwick/Skin.ini")) return 1;
+  if (!unskinned) AddRecords(skin);
+  TForm* form = nullptr;
+  Application->CreateForm(form);
+  form->SetCaption("Skinned labels");
+  form->SetBounds(60, 60, 420, 260);
+  auto* skinned = new TspSkinnedForm(form);
+  TspSkinData* use = unskinned ? nullptr : &skin;
+  if (use) skinned->SetSkinData(use);
+
+  auto add = [&](TRect bounds, const char* caption, TAlignment alignment) {
+    auto* label = new TspSkinLabel(form);
+    label->SetParent(form);
+    label->SetBoundsRect(bounds);
+    label->SetCaption(caption);
+    label->SetAlignment(alignment);
+    label->SetSkinData(use);
+    return label;
+  };
+  add(Bounds(16, 16, 250, 22), "Left: Source file", taLeftJustify);
+  add(Bounds(16, 46, 250, 22), "Centred: 3 of 12 files", taCenter);
+  add(Bounds(16, 76, 250, 22), "Right: 01:12:40", taRightJustify);
+  auto* cut = add(Bounds(16, 106, 150, 22), "Converting a long file name that does not fit.mkv", taLeftJustify);
+  cut->SetEllipsType(spetEllips);
+  auto* sized = add(Bounds(16, 136, 40, 22), "Sized to its caption", taLeftJustify);
+  sized->SetAutoSize(true);
+
+  auto* clock = new TspSkinBitLabel(form);
+  clock->SetParent(form);
+  clock->SetBounds(16, 176, 100, 22);
+  clock->SetSkinData(use);
+  clock->SetCaption("00:00:00");
+  clock->SetAutoSize(true);
+  int seconds = 0;
+  TTimer tick(nullptr);
+  tick.SetInterval(1000);
+  tick.SetOnTimer([&](TObject*) {
+    ++seconds;
+    char text[16];
+    std::snprintf(text, sizeof text, "%02d:%02d:%02d", seconds / 3600, seconds / 60 % 60, seconds % 60);
+    clock->SetCaption(text);
+  });
+
+  form->Show();
+  TTimer quit(nullptr);
+  quit.SetInterval(unsigned(argc > 1 ? std::atoi(argv[1]) : 10) * 1000);
+  quit.SetOnTimer([&](TObject*) { Application->Terminate(); });
+  Application->Run();
+  return 0;
+}
