@@ -40,19 +40,21 @@ void AddSquare(TCustomImageList& images, TColor color) {
 }  // namespace
 
 TspColorPickerButton::TspColorPickerButton(TComponent* owner)
-    : TspSkinSpeedButton(owner),
+    : TspSkinMenuSpeedButton(owner),
       images_(new TCustomImageList(nullptr, kImageSize, kImageSize)),
       menu_(new TspSkinImagesMenu(nullptr)) {
   images_->DrawingStyle = dsNormal;
   menu_->SetImages(images_.get());
   menu_->OnItemClick = [this](TObject* sender) { OnImagesMenuClick(sender); };
   menu_->OnMenuPopup = [this](TObject* sender) { OnImagesMenuPopup(sender); };
+  SetSkinImagesMenu(menu_.get());
   ColorMarker = true;
 }
 
 TspColorPickerButton::~TspColorPickerButton() {
   if (colorDialog_) colorDialog_->RemoveFreeNotification(this);
   menu_->Hide();
+  SetSkinImagesMenu(nullptr);
   menu_->ImagesItems()->Clear();
   menu_.reset();
   images_->Clear();
@@ -72,12 +74,12 @@ void TspColorPickerButton::SetColorDialog(TspSkinColorDialog* value) {
 }
 
 void TspColorPickerButton::Notification(TComponent* component, TOperation operation) {
-  TspSkinSpeedButton::Notification(component, operation);
+  TspSkinMenuSpeedButton::Notification(component, operation);
   if (operation == opRemove && component == colorDialog_) colorDialog_ = nullptr;
 }
 
 void TspColorPickerButton::SetSkinData(TspSkinData* value) {
-  TspSkinSpeedButton::SetSkinData(value);
+  TspSkinMenuSpeedButton::SetSkinData(value);
   if (menu_) menu_->SetSkinData(value);
 }
 
@@ -162,19 +164,8 @@ void TspColorPickerButton::ChooseMoreColors() {
   if (dialog->Execute()) SetColorValue(dialog->Color);
 }
 
-void TspColorPickerButton::DropDown() {
-  if (!Parent()) return;
-  const TPoint topLeft = ClientToScreen(Point(0, 0));
-  menu_->PopupFromRect(Bounds(topLeft.x, topLeft.y, Width(), Height()));
-}
-
-void TspColorPickerButton::ButtonClick() {
-  TspSkinSpeedButton::ButtonClick();
-  DropDown();
-}
-
 void TspColorPickerButton::Loaded() {
-  TspSkinSpeedButton::Loaded();
+  TspSkinMenuSpeedButton::Loaded();
   InitColors();
 }
 

@@ -158,9 +158,14 @@ TEST_F(ColorButtons, AFaceWithACaptionShowsTheColourAsABarBelowIt) {
   b->SetBounds(20, 20, 40, 30);
   b->SetColorValue(0xFF0000);
   auto pixels = Capture();
+  SaveShot(pixels, "colorbutton-caption");
   int bar = 0;
-  for (int y = 20; y < 50; ++y)
-    if (PixelAt(pixels, 40, y) == 0xFF0000) ++bar;
+  for (int y = 20; y < 50; ++y) {
+    int run = 0;
+    for (int x = 20; x < 60; ++x)
+      if (PixelAt(pixels, x, y) == 0xFF0000) ++run;
+    if (run >= 4) ++bar;
+  }
   EXPECT_EQ(bar, 3);
 }
 

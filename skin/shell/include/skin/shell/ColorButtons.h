@@ -5,7 +5,7 @@
 
 #include <span>
 
-#include "skin/controls/SpeedButton.h"
+#include "skin/forms/SkinMenuButtons.h"
 #include "vcl/Component.h"
 
 class TCustomImageList;
@@ -13,9 +13,9 @@ class TFont;
 class TspSkinImagesMenu;
 class TspSkinColorDialog;
 
-// What the pickers share: the owned 12 x 12 image list and grid menu built from a colour table,
-// the colour on the face, choosing and the dialog link.
-class TspColorPickerButton : public TspSkinSpeedButton {
+// What the pickers share: the owned 12 x 12 image list and the grid menu the menu speed button
+// opens, built from a colour table; the colour on the face, choosing and the dialog link.
+class TspColorPickerButton : public TspSkinMenuSpeedButton {
  public:
   explicit TspColorPickerButton(TComponent* owner);
   ~TspColorPickerButton() override;
@@ -45,7 +45,6 @@ class TspColorPickerButton : public TspSkinSpeedButton {
   bool MenuAlphaBlendAnimation() const;
   void SetMenuAlphaBlendAnimation(bool value);
 
-  TspSkinImagesMenu* SkinImagesMenu() const { return menu_.get(); }
   TCustomImageList* Images() const { return images_.get(); }
 
   // Rebuilds the menu and its images from the colour table.
@@ -54,11 +53,7 @@ class TspColorPickerButton : public TspSkinSpeedButton {
   void OnImagesMenuPopup(TObject* sender);
   // After the user picked an entry.
   void OnImagesMenuClick(TObject* sender);
-  // Opens the grid under the button.
-  void DropDown();
-
   void SetSkinData(TspSkinData* value) override;
-  void ButtonClick() override;
   void Loaded() override;
 
  protected:
