@@ -2,6 +2,8 @@
 // that cannot be read, the services and the orderly end.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include <algorithm>
 #include <string>
 #include <vector>

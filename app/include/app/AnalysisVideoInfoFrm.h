@@ -1,0 +1,58 @@
+// The media analysis dialog: probes every new job's source in turn, lists the readable and the
+// unreadable ones, deletes the jobs of the unreadable and offers a codec link when there are any.
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include "app/AppForm.h"
+#include "vcl/Timer.h"
+
+class TConvertJob;
+class TspSkinGauge;
+class TspSkinListBox;
+class TspSkinCheckRadioBox;
+class TExURLLabel;
+
+namespace tarnwick {
+
+using TJobBatch = std::vector<std::unique_ptr<TConvertJob>>;
+
+class TAnalysisVideoInfoForm : public TAppDialog {
+ public:
+  // The jobs are probed in place; those no back-end reads are deleted and removed from `jobs`,
+  // which must outlive the form.
+  TAnalysisVideoInfoForm(TComponent* owner, TJobBatch& jobs);
+  // Writes AutoCloseAnalysisForm.
+  ~TAnalysisVideoInfoForm() override;
+
+  void btnCancelClick(TObject* sender);
+  // The whole analysis, run by the timer's first tick once the dialog shows.
+  void TimerTimer(TObject* sender);
+
+  TspSkinStdLabel* lblFileName = nullptr;
+  TspSkinStdLabel* lblProgress = nullptr;
+  TspSkinGauge* Gauge = nullptr;
+  TspSkinListBox* lbSupported = nullptr;
+  TspSkinStdLabel* lblSupportedNum = nullptr;
+  TspSkinListBox* lbNotSupported = nullptr;
+  TspSkinStdLabel* lblNotSupportedNum = nullptr;
+  TExURLLabel* lblDownloadCodecInfo = nullptr;
+  TspSkinButton* btnCancel = nullptr;
+  TspSkinCheckRadioBox* chkAutoClose = nullptr;
+  TTimer* Timer = nullptr;
+
+ protected:
+  void DoShow() override;
+  void KeyDown(WORD& key, TShiftState shift) override;
+
+ private:
+  TJobBatch& jobs_;
+  int total_ = 0;
+  bool cancelled_ = false;
+};
+
+// Where "Download codec!" leads.
+inline constexpr const char* kCodecDownloadURL = "https://tarnwick.example/codecs/";
+
+}  // namespace tarnwick

@@ -1,0 +1,156 @@
+// The media analysis dialog, built in code.
+#include "app/AnalysisVideoInfoFrm.h"
+
+#include <string>
+
+#include "app/ResourceFrm.h"
+#include "app/Settings.h"
+#include "engine/Common.h"
+#include "engine/ConvertJob.h"
+#include "engine/LastSettings.h"
+#include "ex/ExLabel.h"
+#include "skin/boxctrls/ListBox.h"
+#include "skin/controls/Button.h"
+#include "skin/controls/CheckRadioBox.h"
+#include "skin/controls/Gauge.h"
+#include "skin/controls/StdLabel.h"
+#include "vcl/IniFiles.h"
+#include "win32/CursorService.h"
+#include "win32/Input.h"
+
+namespace tarnwick {
+
+namespace {
+
+constexpr int kClientWidth = 475, kClientHeight = 517;
+constexpr int kTagClose = 1;
+
+std::string Files(int count) { return std::to_string(count) + " files"; }
+
+}  // namespace
+
+TAnalysisVideoInfoForm::TAnalysisVideoInfoForm(TComponent* owner, TJobBatch& jobs)
+    : TAppDialog(owner, DialogSkin()), jobs_(jobs), total_(int(jobs.size())) {
+  BeginLoading();
+  SetName("AnalysisVideoInfoForm");
+  SetCaption("Video Media Information Analysis");
+  HandleNeeded();
+  SetClientWidth(kClientWidth);
+  SetClientHeight(kClientHeight);
+  const int inner = kClientWidth - 24;
+
+  AddLabel("lblFile", "File:", 12, 12);
+  lblFileName = AddLabel("lblFileName", "", 80, 12);
+  lblFileName->SetAutoSize(false);
+  lblFileName->SetWidth(inner - 68);
+  AddLabel("lblProgressTitle", "Progress:", 12, 34);
+  lblProgress = AddLabel("lblProgress", "", 80, 34);
+  Gauge = new TspSkinGauge(this);
+  Gauge->SetName("Gauge");
+  Gauge->SetSkinData(Skin());
+  Gauge->SetBounds(12, 56, inner, 20);
+  Gauge->SetParent(this);
+
+  auto list = [&](const char* name, const char* title, int top, TspSkinListBox*& box, TspSkinStdLabel*& count,
+                  const char* countName) {
+    AddLabel((std::string(name) + "Title").c_str(), title, 12, top);
+    count = AddLabel(countName, Files(0), inner - 50, top);
+    box = new TspSkinListBox(this);
+    box->SetName(name);
+    box->SetSkinData(Skin());
+    box->SetBounds(12, top + 20, inner, 140);
+    box->SetParent(this);
+  };
+  list("lbSupported", "File formats that are supported:", 88, lbSupported, lblSupportedNum, "lblSupportedNum");
+  list("lbNotSupported", "File formats that are not supported:", 256, lbNotSupported, lblNotSupportedNum,
+       "lblNotSupportedNum");
+
+  lblDownloadCodecInfo = new TExURLLabel(this);
+  lblDownloadCodecInfo->SetName("lblDownloadCodecInfo");
+  lblDownloadCodecInfo->SetCaption("Download codec!");
+  lblDownloadCodecInfo->SetURL(kCodecDownloadURL);
+  lblDownloadCodecInfo->SetBounds(12, 426, 120, 16);
+  lblDownloadCodecInfo->SetVisible(false);
+  lblDownloadCodecInfo->SetParent(this);
+
+  chkAutoClose = new TspSkinCheckRadioBox(this);
+  chkAutoClose->SetName("chkAutoClose");
+  chkAutoClose->SetSkinData(Skin());
+  chkAutoClose->SetCaption("Auto close window after analysis complete");
+  chkAutoClose->SetBounds(12, 476, 300, 22);
+  chkAutoClose->SetParent(this);
+
+  btnCancel = AddButton("btnCancel", "Cancel", 0, Bounds(kClientWidth - 102, 474, 90, 27));
+  btnCancel->OnClick = [this](TObject* sender) { btnCancelClick(sender); };
+
+  Timer = new TTimer(this);
+  Timer->SetEnabled(false);
+  Timer->SetInterval(10);
+  Timer->SetOnTimer([this](TObject* sender) { TimerTimer(sender); });
+  EndLoading();
+
+  Gauge->SetMaxValue(total_);
+  Gauge->SetValue(0);
+  chkAutoClose->SetChecked(ReadLastYesNo(TIniFile(LastSettingsFileName()), "AutoCloseAnalysisForm"));
+}
+
+TAnalysisVideoInfoForm::~TAnalysisVideoInfoForm() {
+  const bool autoClose = chkAutoClose->Checked();
+  WriteLastSettingsGuarded([autoClose](TIniFile& ini) { WriteLastYesNo(ini, "AutoCloseAnalysisForm", autoClose); });
+}
+
+void TAnalysisVideoInfoForm::DoShow() {
+  TAppDialog::DoShow();
+  Timer->SetEnabled(true);
+}
+
+void TAnalysisVideoInfoForm::TimerTimer(TObject*) {
+  Timer->SetEnabled(false);
+  size_t i = 0;
+  int n = 0;
+  while (i < jobs_.size() && !cancelled_) {
+    ++n;
+    TConvertJob& job = *jobs_[i];
+    lblProgress->SetCaption(std::to_string(n) + " / " + std::to_string(total_));
+    lblFileName->SetCaption(job.Source.GetFileName());
+    Application->ProcessMessages();
+    bool readable = false;
+    {
+      MyCursor starting(crAppStart);
+      readable = job.AnalyseSource();
+    }
+    Application->ProcessMessages();
+    if (readable) {
+      lbSupported->Items()->Add(job.Source.GetFileName());
+      lblSupportedNum->SetCaption(Files(lbSupported->Items()->Count()));
+      job.Analysed = true;
+      ++i;
+    } else {
+      lbNotSupported->Items()->Add(job.Source.GetFileName());
+      lblNotSupportedNum->SetCaption(Files(lbNotSupported->Items()->Count()));
+      jobs_.erase(jobs_.begin() + std::ptrdiff_t(i));
+      lblDownloadCodecInfo->SetVisible(true);
+    }
+    Gauge->SetValue(Gauge->Value() + 1);
+    Application->ProcessMessages();
+  }
+  if (chkAutoClose->Checked() && lbNotSupported->Items()->Count() == 0) Close();
+  btnCancel->SetCaption("Close");
+  btnCancel->Tag = kTagClose;
+}
+
+void TAnalysisVideoInfoForm::btnCancelClick(TObject*) {
+  if (btnCancel->Tag == kTagClose) Close();
+  else cancelled_ = true;
+}
+
+void TAnalysisVideoInfoForm::KeyDown(WORD& key, TShiftState shift) {
+  if (key == VK_ESCAPE) {
+    key = 0;
+    btnCancelClick(btnCancel);
+    return;
+  }
+  TAppDialog::KeyDown(key, shift);
+}
+
+}  // namespace tarnwick

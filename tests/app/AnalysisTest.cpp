@@ -1,0 +1,112 @@
+// The media analysis dialog on the headless host: readable and unreadable sources sorted into
+// the two lists, the unreadable jobs deleted, the codec link, auto close, and a cancelled analysis
+// leaving the rest of the jobs unanalysed.
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "AppTestSupport.h"
+#include "app/AnalysisVideoInfoFrm.h"
+#include "app/Settings.h"
+#include "engine/ConvertJob.h"
+#include "engine/LastSettings.h"
+#include "ex/ExLabel.h"
+#include "skin/boxctrls/ListBox.h"
+#include "skin/controls/Button.h"
+#include "skin/controls/CheckRadioBox.h"
+#include "skintest/SkinnedControlsCheck.h"
+#include "testsupport/MediaFixtures.h"
+#include "vcl/IniFiles.h"
+#include "win32/Input.h"
+
+namespace {
+
+using namespace tarnwick;
+using testsupport::MediaFixture;
+
+class Analysis : public apptest::ProgramDialog {
+ protected:
+  static TJobBatch Jobs(std::initializer_list<MediaFixture> sources) {
+    TJobBatch jobs;
+    for (MediaFixture source : sources) jobs.push_back(std::make_unique<TConvertJob>(testsupport::FixturePath(source)));
+    return jobs;
+  }
+  // Runs the dialog over `jobs` with `step` once it shows; the result and whether it was still
+  // shown after the analysis.
+  int Analyse(TJobBatch& jobs, const std::function<void(TAnalysisVideoInfoForm&)>& step) {
+    std::unique_ptr<TAnalysisVideoInfoForm> form(new TAnalysisVideoInfoForm(Application, jobs));
+    form_ = form.get();
+    host().SetScript({[&] { step(*form); }});
+    const int result = form->ShowModal();
+    after_(*form);
+    form_ = nullptr;
+    return result;
+  }
+  std::function<void(TAnalysisVideoInfoForm&)> after_ = [](TAnalysisVideoInfoForm&) {};
+  TAnalysisVideoInfoForm* form_ = nullptr;
+};
+
+TEST_F(Analysis, UnreadableSourcesAreListedApartDeletedAndKeepTheDialogOpen) {
+  TJobBatch jobs = Jobs({MediaFixture::kAvi, MediaFixture::kTextFile, MediaFixture::kMp4});
+  int supported = 0, unsupported = 0;
+  bool link = false;
+  after_ = [&](TAnalysisVideoInfoForm& form) {
+    supported = form.lbSupported->Items()->Count();
+    unsupported = form.lbNotSupported->Items()->Count();
+    link = form.lblDownloadCodecInfo->Visible();
+    skintest::ExpectSkinnedControlsResolve(&form);
+  };
+  Analyse(jobs, [&](TAnalysisVideoInfoForm& form) {
+    form.chkAutoClose->SetChecked(true);
+    // The analysis runs on the first tick once the dialog shows; afterwards it is still open.
+    form.TimerTimer(form.Timer);
+    EXPECT_TRUE(form.Visible()) << "an unreadable source keeps the dialog open despite auto close";
+    EXPECT_EQ(form.btnCancel->Caption(), "Close");
+    input().Click(Inside(*form.btnCancel, 10, 10));
+  });
+  EXPECT_EQ(supported, 2);
+  EXPECT_EQ(unsupported, 1);
+  EXPECT_TRUE(link);
+  ASSERT_EQ(jobs.size(), 2u);
+  EXPECT_TRUE(jobs[0]->Analysed);
+  EXPECT_EQ(jobs[1]->Source.GetFileName(), testsupport::FixturePath(MediaFixture::kMp4));
+}
+
+TEST_F(Analysis, AllReadableClosesByItselfWithAutoCloseAndTheChoiceIsKept) {
+  TJobBatch jobs = Jobs({MediaFixture::kAvi});
+  Analyse(jobs, [&](TAnalysisVideoInfoForm& form) {
+    form.chkAutoClose->SetChecked(false);
+    form.TimerTimer(form.Timer);
+    EXPECT_EQ(form.ModalResult, mrNone) << "without auto close the dialog waits";
+    input().Key(VK_ESCAPE);
+  });
+  EXPECT_FALSE(ReadLastYesNo(TIniFile(LastSettingsFileName()), "AutoCloseAnalysisForm"));
+  Analyse(jobs, [&](TAnalysisVideoInfoForm& form) {
+    EXPECT_FALSE(form.chkAutoClose->Checked()) << "read back";
+    form.chkAutoClose->SetChecked(true);
+    form.TimerTimer(form.Timer);
+    EXPECT_NE(form.ModalResult, mrNone) << "auto close with every source readable";
+  });
+  EXPECT_EQ(jobs.size(), 1u);
+}
+
+TEST_F(Analysis, CancellingAfterTheFirstFileLeavesTheOthersUnanalysed) {
+  TJobBatch jobs = Jobs({MediaFixture::kAvi, MediaFixture::kMp4, MediaFixture::kFlv, MediaFixture::kMkv,
+                         MediaFixture::kMpeg});
+  Analyse(jobs, [&](TAnalysisVideoInfoForm& form) {
+    // Escape waits in the queue and is taken while the first file is being analysed: the loop
+    // ends after that file.
+    form.chkAutoClose->SetChecked(false);
+    input().Key(VK_ESCAPE);
+    form.TimerTimer(form.Timer);
+    EXPECT_EQ(form.ModalResult, mrNone) << "Escape cancelled the analysis, not the dialog";
+    input().Key(VK_ESCAPE);
+  });
+  ASSERT_EQ(jobs.size(), 5u) << "jobs not reached stay";
+  int analysed = 0;
+  for (const auto& job : jobs) analysed += job->Analysed;
+  EXPECT_EQ(analysed, 1);
+  EXPECT_TRUE(jobs[0]->Analysed);
+}
+
+}  // namespace
