@@ -1,6 +1,7 @@
 // skinlabels_demo [seconds] [unskinned]: a frame-mode form in the program's dialog skin (or the
 // built-in look) with skinned labels (left, centred, right aligned, shortened with "...", sized to
-// their caption) and a bit label showing a running clock from a grid of digit pictures, on the
+// their caption), text labels (several lines, disabled) and a bit label showing a running clock
+// from a grid of digit pictures, on the
 // display host for a while (10 seconds by default), for looking at them under Xvfb. Not a test.
 #include <cstdio>
 #include <cstdlib>
@@ -10,6 +11,7 @@
 
 #include "host/Start.h"
 #include "skin/controls/SkinLabel.h"
+#include "skin/controls/TextLabel.h"
 #include "skin/data/ControlRecords.h"
 #include "skin/forms/SkinnedForm.h"
 #include "vcl/Forms.h"
@@ -142,6 +144,19 @@ int main(int argc, char** argv) {
     std::snprintf(text, sizeof text, "%02d:%02d:%02d", seconds / 3600, seconds / 60 % 60, seconds % 60);
     clock->SetCaption(text);
   });
+
+  // Text labels: three lines sized to them, and the same disabled (embossed).
+  auto* text = new TspSkinTextLabel(form);
+  text->SetParent(form);
+  text->SetBounds(290, 16, 100, 60);
+  text->SetSkinData(use);
+  for (const char* line : {"Three lines", "of a text label", "sized to them"}) text->Lines()->Add(line);
+  auto* dim = new TspSkinTextLabel(form);
+  dim->SetParent(form);
+  dim->SetBounds(290, 96, 100, 40);
+  dim->SetSkinData(use);
+  dim->Lines()->Add("Disabled text");
+  dim->SetEnabled(false);
 
   form->Show();
   TTimer quit(nullptr);

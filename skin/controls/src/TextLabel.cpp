@@ -1,0 +1,181 @@
+// The text label: the record's font, measuring, layout and the embossed disabled text.
+#include "skin/controls/TextLabel.h"
+
+#include "skin/controls/SkinPaint.h"
+#include "skin/data/SkinData.h"
+#include "skin/data/WindowRecords.h"
+#include "vcl/ControlMessages.h"
+#include "win32/Gdi.h"
+#include "win32/Text.h"
+
+TspSkinTextLabel::TspSkinTextLabel(TComponent* owner)
+    : TGraphicControl(owner), lines_(std::make_unique<TStringList>()), defaultFont_(std::make_unique<TFont>()) {
+  ExcludeControlStyle(csOpaque);
+  IncludeControlStyle(csReplicatable);
+  SetBounds(Left(), Top(), 65, 65);
+  lines_->OnChange = [this](TObject*) {
+    if (autoSize_) AdjustBounds();
+    Invalidate();
+  };
+}
+
+TspSkinTextLabel::~TspSkinTextLabel() { lines_->OnChange = nullptr; }
+
+void TspSkinTextLabel::SetLines(const TStrings* value) {
+  lines_->Assign(value);
+  Invalidate();
+}
+
+void TspSkinTextLabel::SetSkinData(TspSkinData* value) {
+  if (skinData_ && skinData_ != value) skinData_->RemoveFreeNotification(this);
+  skinData_ = value;
+  if (!skinData_) return;
+  skinData_->FreeNotification(this);
+  ChangeSkinData();
+}
+
+void TspSkinTextLabel::Notification(TComponent* component, TOperation operation) {
+  TGraphicControl::Notification(component, operation);
+  if (operation == opRemove && component == skinData_) skinData_ = nullptr;
+}
+
+void TspSkinTextLabel::SetAlignment(TAlignment value) {
+  if (value == alignment_) return;
+  alignment_ = value;
+  Invalidate();
+}
+
+void TspSkinTextLabel::SetLayout(TTextLayout value) {
+  if (value == layout_) return;
+  layout_ = value;
+  Invalidate();
+}
+
+void TspSkinTextLabel::SetWordWrap(bool value) {
+  if (value == wordWrap_) return;
+  wordWrap_ = value;
+  AdjustBounds();
+  Invalidate();
+}
+
+void TspSkinTextLabel::SetAutoSize(bool value) {
+  if (value == autoSize_) return;
+  autoSize_ = value;
+  AdjustBounds();
+}
+
+std::string TspSkinTextLabel::GetLabelText() { return lines_->Text(); }
+
+void TspSkinTextLabel::GetSkinData() {
+  recordIndex_ = SkinControls::LookupRecord(skinData_, SkinDataName);
+  haveRecordFont_ = false;
+  if (recordIndex_ == -1) return;
+  auto* record = dynamic_cast<TspDataSkinStdLabelControl*>(skinData_->ControlRecords[size_t(recordIndex_)].get());
+  if (!record) return;
+  fontName_ = record->fontname;
+  fontStyle_ = record->fontstyle;
+  fontHeight_ = record->fontheight;
+  fontColor_ = record->fontcolor;
+  haveRecordFont_ = true;
+}
+
+void TspSkinTextLabel::ChangeSkinData() {
+  GetSkinData();
+  if (autoSize_) AdjustBounds();
+  Invalidate();
+}
+
+bool TspSkinTextLabel::ClientRecordFits(const TspDataSkinControl& record) const {
+  return dynamic_cast<const TspDataSkinStdLabelControl*>(&record) != nullptr;
+}
+
+void TspSkinTextLabel::Loaded() {
+  TGraphicControl::Loaded();
+  AdjustBounds();
+}
+
+void TspSkinTextLabel::Dispatch(TMessage& message) {
+  TGraphicControl::Dispatch(message);
+  if (message.Msg == CM_FONTCHANGED) {
+    AdjustBounds();
+    Invalidate();
+  }
+}
+
+void TspSkinTextLabel::DoDrawText(TCanvas* canvas, TRect& rect, UINT flags) {
+  GetSkinData();
+  std::string text = GetLabelText();
+  // The last line's break would count as one more, empty line.
+  if (!text.empty() && text.back() == '\n') text.pop_back();
+  if (!text.empty() && text.back() == '\r') text.pop_back();
+  const UINT format = DrawTextBiDiModeFlags(flags);
+  TFont* font = canvas->Font();
+  const bool skinned = recordIndex_ != -1;
+  if (!skinned) {
+    font->Assign(UseSkinFont ? defaultFont_.get() : Font());
+  } else {
+    if (UseSkinFont && haveRecordFont_) {
+      font->SetName(fontName_);
+      font->SetStyle(fontStyle_);
+      font->SetHeight(fontHeight_);
+    } else {
+      font->Assign(Font());
+    }
+    font->SetColor(UseSkinColor && haveRecordFont_ ? fontColor_ : Font()->Color());
+  }
+  TspResourceStrData* texts = skinData_ ? skinData_->ResourceStrData() : nullptr;
+  font->SetCharset(texts ? TFontCharset(texts->CharSet) : defaultFont_->Charset());
+  canvas->Brush()->SetStyle(bsClear);
+  auto draw = [&](TRect r) {
+    HDC dc = canvas->Handle();
+    SetTextColor(dc, ColorToRGB(font->Color()));
+    DrawText(dc, text.c_str(), int(text.size()), &r, format);
+    if (flags & DT_CALCRECT) rect = r;
+  };
+  if (Enabled() || (flags & DT_CALCRECT)) {
+    draw(rect);
+    return;
+  }
+  // Disabled: embossed, a highlight one pixel down and right under the shadow.
+  const bool colors = skinned && skinData_->SkinColors;
+  const TColor highlight = colors ? skinData_->SkinColors->cbtnhighlight : clBtnHighlight;
+  const TColor shadow = colors ? skinData_->SkinColors->cbtnshadow : clBtnShadow;
+  const TColor keep = font->Color();
+  font->SetColor(highlight);
+  draw(Rect(rect.left + 1, rect.top + 1, rect.right + 1, rect.bottom + 1));
+  font->SetColor(shadow);
+  draw(rect);
+  font->SetColor(keep);
+}
+
+void TspSkinTextLabel::Paint() {
+  TCanvas* canvas = Canvas();
+  canvas->Brush()->SetStyle(bsClear);
+  TRect r = ClientRect();
+  UINT flags = DT_EXPANDTABS | (wordWrap_ ? DT_WORDBREAK : 0);
+  flags |= alignment_ == taRightJustify ? DT_RIGHT : alignment_ == taCenter ? DT_CENTER : DT_LEFT;
+  if (layout_ != tlTop) {
+    TRect measured = r;
+    DoDrawText(canvas, measured, flags | DT_CALCRECT);
+    const int h = measured.bottom - measured.top;
+    const int shift = layout_ == tlBottom ? Height() - h : (Height() - h) / 2;
+    r.top += shift;
+    r.bottom += shift;
+  }
+  DoDrawText(canvas, r, flags);
+}
+
+void TspSkinTextLabel::AdjustBounds() {
+  if (ComponentState().Contains(csLoading) || !autoSize_) return;
+  TRect r = ClientRect();
+  // Measured on a memory canvas: the label may have no parent window yet.
+  TBitmap measure;
+  measure.SetSize(1, 1);
+  DoDrawText(measure.Canvas(), r, DT_EXPANDTABS | DT_CALCRECT | (wordWrap_ ? DT_WORDBREAK : 0));
+  int x = Left();
+  TAlignment alignment = alignment_;
+  if (UseRightToLeftAlignment() && alignment != taCenter)
+    alignment = alignment == taLeftJustify ? taRightJustify : taLeftJustify;
+  if (alignment == taRightJustify) x += Width() - r.right;
+  SetBounds(x, Top(), r.right, r.bottom);
+}
