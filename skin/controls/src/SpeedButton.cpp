@@ -2,6 +2,7 @@
 #include "skin/controls/SpeedButton.h"
 
 #include "skin/controls/SkinPaint.h"
+#include "skin/controls/ToolBar.h"
 #include "skin/data/Geometry.h"
 #include "skin/data/SkinData.h"
 #include "skin/data/WindowRecords.h"
@@ -28,7 +29,20 @@ TspSkinSpeedButton::~TspSkinSpeedButton() {
 
 void TspSkinSpeedButton::SetImageIndex(int value) {
   imageIndex_ = value;
-  if (ImageList) Repaint();
+  if (ImageList || dynamic_cast<TspSkinToolBar*>(Parent())) Repaint();
+}
+
+TCustomImageList* TspSkinSpeedButton::ToolBarImages(bool hot, bool& enabled) const {
+  enabled = Enabled();
+  auto* bar = dynamic_cast<TspSkinToolBar*>(Parent());
+  if (!glyph_->Empty() || !bar) return nullptr;
+  if (!enabled && bar->DisabledImages()) {
+    // The bar's disabled pictures are drawn as they are.
+    enabled = true;
+    return bar->DisabledImages();
+  }
+  if (hot && bar->HotImages()) return bar->HotImages();
+  return bar->Images();
 }
 
 void TspSkinSpeedButton::SetShowCaption(bool value) {
@@ -175,6 +189,8 @@ void TspSkinSpeedButton::CreateButtonImage(TBitmap* B, const TRect& R, bool ADow
   } else {
     CreateSkinControlImage(B, Face.SkinPicture, R);
   }
+  bool enabled = true;
+  if (ToolBarImages(ADown || AMouseIn, enabled)) content = Face.NewClientPartRect;
   TFont* font = B->Canvas()->Font();
   SetCaptionFont(font, UseSkinFont, skin_.HaveRecord, skin_.FontName, skin_.FontHeight, skin_.FontStyle, DefaultFont(),
                  skinData_);
@@ -184,7 +200,11 @@ void TspSkinSpeedButton::CreateButtonImage(TBitmap* B, const TRect& R, bool ADow
 
 void TspSkinSpeedButton::DrawContent(TCanvas* canvas, const TRect& R, bool pressed, bool glyphDown, bool mouseIn) {
   const std::string caption = ShownCaption();
-  if (glyph_->Empty() && ImageList) {
+  bool enabled = true;
+  if (TCustomImageList* bar = ToolBarImages(glyphDown || mouseIn, enabled)) {
+    DrawImageAndText(canvas, R, margin_, spacing_, layout_, caption, imageIndex_, bar, pressed, enabled, ColorMarker,
+                     ColorValue);
+  } else if (glyph_->Empty() && ImageList) {
     DrawImageAndText(canvas, R, margin_, spacing_, layout_, caption, imageIndex_, ImageList, pressed, Enabled(),
                      ColorMarker, ColorValue);
   } else {

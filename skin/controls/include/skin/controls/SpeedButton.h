@@ -83,6 +83,9 @@ class TspSkinSpeedButton : public TspGraphicSkinCustomControl, public SkinContro
 
   // The face content (image list or glyph) in `R`; menu speed buttons add the images menu's.
   virtual void DrawContent(TCanvas* canvas, const TRect& R, bool pressed, bool glyphDown, bool mouseIn);
+  // Without a glyph on a skinned tool bar: the bar's list for the state (null when it has none);
+  // `enabled` says how the image is drawn.
+  TCustomImageList* ToolBarImages(bool hot, bool& enabled) const;
   bool PressedLook() const { return state_.Down && (state_.GroupIndex != 0 || state_.HotLook); }
   std::string ShownCaption() const { return showCaption_ ? Caption() : std::string(); }
 
