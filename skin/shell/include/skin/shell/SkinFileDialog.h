@@ -1,0 +1,195 @@
+// The skinned open and save dialogs: TspSkinOpenDialog and TspSkinSaveDialog build a TspOpenDlgForm
+// in code for each Execute (tool row with the folder combo, Back, Up, New Folder and the view menu;
+// the file list; name, filter, Open or Save and Cancel), show it modally and keep its size, filter
+// entry and view style for the next call.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "skin/shell/ShellFolders.h"
+#include "vcl/Forms.h"
+#include "vcl/ListView.h"
+
+class TspSkinData;
+class TspSkinnedForm;
+class TspSkinPanel;
+class TspSkinBevel;
+class TspSkinStdLabel;
+class TspSkinShellComboBox;
+class TspSkinSpeedButton;
+class TspSkinPopupMenu;
+class TspSkinEdit;
+class TspSkinFilterComboBox;
+class TspSkinButton;
+class TspSkinScrollBar;
+class TspSkinFileListView;
+class TMenuItem;
+class TStringList;
+
+// Item ID lists of the visited folders, each freed with the history.
+struct IdListFree {
+  void operator()(ITEMIDLIST* list) const;
+};
+using OwnedIdList = std::unique_ptr<ITEMIDLIST, IdListFree>;
+
+// Save mode: `name` with the extension of the filter mask's first pattern when the mask names one
+// (no ".*") and the name has none, else with "." + defaultExt when that is given and the name
+// still has none.
+std::string CompleteSaveName(const std::string& name, const std::string& mask, const std::string& defaultExt);
+
+class TspOpenDlgForm : public TForm {
+ public:
+  TspOpenDlgForm(TComponent* owner, bool saveMode, TspSkinData* ctrlSkinData, bool flatToolButtons);
+  ~TspOpenDlgForm() override;
+
+  // The folder the list shows, empty for a virtual folder.
+  std::string CurrentFolder();
+
+  void FLVKeyPress(TObject* sender, char32_t& key);
+  void ReportItemClick(TObject* sender);
+  void ListItemClick(TObject* sender);
+  void SmallIconItemClick(TObject* sender);
+  void IconItemClick(TObject* sender);
+  void NewFolderToolButtonClick(TObject* sender);
+  void UpToolButtonClick(TObject* sender);
+  void FLVPathChange(TObject* sender);
+  void BackToolButtonClick(TObject* sender);
+  void EditKeyPress(TObject* sender, char32_t& key);
+  void OpenButtonClick(TObject* sender);
+  void FLVChange(TObject* sender, TListItem* item, TItemChange change);
+  void FLVDBLClick(TObject* sender);
+  void FCBChange(TObject* sender);
+  // Pops the view menu under its button.
+  void ViewMenuButtonClick(TObject* sender);
+
+  TspSkinnedForm* DSF = nullptr;
+  TspSkinPanel* ToolBar = nullptr;
+  TspSkinBevel* ToolSpacer1 = nullptr;
+  TspSkinStdLabel* LookInLabel = nullptr;
+  TspSkinShellComboBox* FolderComboBox = nullptr;
+  TspSkinSpeedButton* BackToolButton = nullptr;
+  TspSkinSpeedButton* UpToolButton = nullptr;
+  TspSkinSpeedButton* NewFolderToolButton = nullptr;
+  TspSkinBevel* ToolSpacer2 = nullptr;
+  TspSkinSpeedButton* ViewMenuButton = nullptr;
+  TspSkinPopupMenu* ViewMenu = nullptr;
+  TMenuItem* IconItem = nullptr;
+  TMenuItem* SmallIconItem = nullptr;
+  TMenuItem* ListItem = nullptr;
+  TMenuItem* ReportItem = nullptr;
+  TspSkinPanel* BottomPanel = nullptr;
+  TspSkinStdLabel* FileNameLabel = nullptr;
+  TspSkinStdLabel* FileTypeLabel = nullptr;
+  TspSkinEdit* FileNameEdit = nullptr;
+  TspSkinFilterComboBox* FilterComboBox = nullptr;
+  TspSkinButton* OpenButton = nullptr;
+  TspSkinButton* CancelButton = nullptr;
+  TspSkinPanel* ClientPanel = nullptr;
+  TspSkinScrollBar* HScrollBar = nullptr;
+  TspSkinScrollBar* VScrollBar = nullptr;
+  TspSkinFileListView* FLV = nullptr;
+
+  // Copied from the component.
+  std::string DefaultExt;
+  bool CheckFileExists = true;
+  bool OverwritePromt = false;
+  TNotifyEvent OnFolderChange;
+  // The accepted name; empty until a choice is accepted.
+  std::string FileName;
+  // The visited folders, oldest first.
+  const std::vector<OwnedIdList>& History() const { return history_; }
+  bool SaveMode() const { return saveMode_; }
+
+ protected:
+  void DoShow() override;
+  void WndProc(TMessage& message) override;
+
+ private:
+  // Asks the overwrite question about `name`; true for OK.
+  bool AskOverwrite(const std::string& name);
+  std::string FirstSelectedFile();
+  void OpenAfterKey();
+  static constexpr UINT kOpenAfterKey = WM_APP + 0x173;
+  void Accept(const std::string& name);
+  void CheckViewItem(TMenuItem* item, TViewStyle style);
+
+  bool saveMode_;
+  TspSkinData* ctrlSkinData_;
+  std::vector<OwnedIdList> history_;
+  bool goingBack_ = false;
+};
+
+class TspSkinOpenDialog : public TComponent {
+ public:
+  explicit TspSkinOpenDialog(TComponent* owner);
+  ~TspSkinOpenDialog() override;
+
+  bool ToolButtonsTransparent = false;
+  bool OverwritePromt = false;
+  // Without the dot.
+  std::string DefaultExt;
+  int DialogWidth = 0;
+  int DialogHeight = 0;
+  int DialogMinWidth = 0;
+  int DialogMinHeight = 0;
+  bool CheckFileExists = true;
+  bool MultiSelection = false;
+  bool AlphaBlend = false;
+  std::uint8_t AlphaBlendValue = 225;
+  bool AlphaBlendAnimation = false;
+  bool CtrlAlphaBlend = false;
+  std::uint8_t CtrlAlphaBlendValue = 225;
+  bool CtrlAlphaBlendAnimation = false;
+  std::string LVHeaderSkinDataName = "resizebutton";
+  TspSkinData* SkinData() const { return skinData_; }
+  void SetSkinData(TspSkinData* value);
+  TspSkinData* CtrlSkinData() const { return ctrlSkinData_; }
+  void SetCtrlSkinData(TspSkinData* value);
+  TFont* DefaultFont() const { return defaultFont_.get(); }
+  void SetDefaultFont(const TFont* value);
+  const std::string& GetTitle() const { return title_; }
+  void SetTitle(const std::string& value) { title_ = value; }
+  std::string InitialDir;
+  std::string Filter = "All files|*.*";
+  int FilterIndex = 1;
+  const std::string& FileName() const { return fileName_; }
+  // While Execute runs, the form's name edit shows it too.
+  void SetFileName(const std::string& value);
+  // Sender: the dialog's form.
+  TNotifyEvent OnFolderChange;
+
+  // Full paths of the selected files after a successful Execute.
+  TStringList* Files() const { return files_.get(); }
+  TNotifyEvent OnChange;
+  // While Execute runs: the file selected in the list, empty for a folder or none.
+  std::string GetSelectedFile();
+  // True when a file was accepted. The form is freed however Execute ends.
+  virtual bool Execute();
+  // The form while Execute runs.
+  TspOpenDlgForm* Form() const { return form_; }
+  TViewStyle ViewStyle() const { return viewStyle_; }
+
+ protected:
+  void Notification(TComponent* component, TOperation operation) override;
+  virtual void Change();
+
+  bool saveMode_ = false;
+
+ private:
+  TspSkinData* skinData_ = nullptr;
+  TspSkinData* ctrlSkinData_ = nullptr;
+  std::unique_ptr<TFont> defaultFont_;
+  std::string title_ = "Open file";
+  std::string fileName_;
+  std::unique_ptr<TStringList> files_;
+  TspOpenDlgForm* form_ = nullptr;
+  TViewStyle viewStyle_ = vsList;
+};
+
+class TspSkinSaveDialog : public TspSkinOpenDialog {
+ public:
+  explicit TspSkinSaveDialog(TComponent* owner);
+};

@@ -1,0 +1,78 @@
+// What the skinned file and folder dialogs share.
+#include "DialogParts.h"
+
+#include <cerrno>
+#include <cstring>
+
+#include "skin/controls/ScrollBar.h"
+#include "skin/controls/SpeedButton.h"
+#include "skin/data/ResourceStrData.h"
+#include "skin/data/SkinData.h"
+#include "skin/shell/PathRoutines.h"
+#include "vcl/Bitmap.h"
+#include "vcl/SysUtils.h"
+
+namespace SkinDialogs {
+
+std::string Text(const TspSkinData* ctrlSkin, const char* key) {
+  return SkinData::SkinText(ctrlSkin ? ctrlSkin->ResourceStrData() : nullptr, key);
+}
+
+std::unique_ptr<TFont> MakeDefaultFont() {
+  auto font = std::make_unique<TFont>();
+  font->SetName("Arial");
+  font->SetHeight(14);
+  font->SetStyle(TFontStyles{});
+  return font;
+}
+
+TspSkinScrollBar* AddScrollBar(TComponent* owner, TWinControl* parent, bool vertical) {
+  auto* bar = new TspSkinScrollBar(owner);
+  if (vertical) {
+    bar->SetKind(sbVertical);
+    bar->SetSkinDataName("vscrollbar");
+    bar->SetDefaultWidth(19);
+    bar->SetWidth(19);
+    bar->SetAlign(alRight);
+  } else {
+    bar->SetSkinDataName("hscrollbar");
+    bar->SetDefaultHeight(19);
+    bar->SetHeight(19);
+    bar->SetBothMarkerWidth(19);
+    bar->SetAlign(alBottom);
+  }
+  bar->SetEnabled(false);
+  bar->SetParent(parent);
+  return bar;
+}
+
+TspSkinSpeedButton* AddToolButton(TComponent* owner, TWinControl* parent, const char* glyph, const std::string& hint,
+                                  bool flat) {
+  auto* button = new TspSkinSpeedButton(owner);
+  button->SetSkinDataName("toolbutton");
+  button->SetBounds(0, 0, 27, 25);
+  TBitmap picture;
+  picture.LoadFromResourceName(nullptr, glyph);
+  button->SetGlyph(&picture);
+  button->SetNumGlyphs(1);
+  button->SetHint(hint);
+  button->SetShowHint(true);
+  button->SetFlat(flat);
+  button->SetParent(parent);
+  return button;
+}
+
+bool IsFileSystemFolder(const std::string& path) { return !path.empty() && path[0] == '/' && DirectoryExists(path); }
+
+bool MakeNewFolder(const std::string& folder, const std::string& name) {
+  const std::string path = JoinPathPart(folder, name);
+  if (DirectoryExists(path)) return false;
+  errno = 0;
+  if (!CreateDir(path)) {
+    const int error = errno ? errno : EIO;
+    throw EInOutError("Cannot create the folder \"" + path + "\": " + std::strerror(error), error);
+  }
+  return true;
+}
+
+}  // namespace SkinDialogs
