@@ -225,7 +225,12 @@ TspOpenDlgForm::TspOpenDlgForm(TComponent* owner, bool saveMode, TspSkinData* ct
   FolderComboBox->SetShellListView(FLV);
 }
 
-TspOpenDlgForm::~TspOpenDlgForm() = default;
+TspOpenDlgForm::~TspOpenDlgForm() {
+  // The list and the combo tell of their last changes while the windows go: nobody is to hear it.
+  FLV->OnChange = nullptr;
+  FLV->OnPathChange = nullptr;
+  FilterComboBox->OnChange = nullptr;
+}
 
 void TspOpenDlgForm::DoShow() {
   // The name edit takes the keys from the start.

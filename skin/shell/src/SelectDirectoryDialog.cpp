@@ -1,0 +1,231 @@
+// The skinned folder dialog: the form built in code, its path edit and New Folder, and the
+// component that runs it.
+#include "skin/shell/SelectDirectoryDialog.h"
+
+#include <algorithm>
+
+#include "DialogParts.h"
+#include "skin/boxctrls/SkinEdit.h"
+#include "skin/controls/Bevel.h"
+#include "skin/controls/Button.h"
+#include "skin/controls/Panel.h"
+#include "skin/controls/ScrollBar.h"
+#include "skin/controls/SpeedButton.h"
+#include "skin/data/SkinData.h"
+#include "skin/forms/SkinnedForm.h"
+#include "skin/shell/ShellTreeView.h"
+#include "vcl/ComCtrls.h"
+#include "vcl/SysUtils.h"
+
+namespace {
+constexpr int kDefaultSize = 280;
+}
+
+TspSelDirDlgForm::TspSelDirDlgForm(TComponent* owner, TspSkinData* ctrlSkinData, bool showToolBar,
+                                   bool flatToolButtons)
+    : TForm(owner, CreateNewTag{}), ctrlSkinData_(ctrlSkinData), showToolBar_(showToolBar) {
+  using SkinDialogs::Text;
+  KeyPreview = true;
+  SetPosition(poScreenCenter);
+  SetAutoScroll(false);
+  SetClientWidth(kDefaultSize);
+  SetClientHeight(kDefaultSize);
+  DSF = new TspSkinnedForm(this);
+  const int width = ClientWidth();
+
+  if (showToolBar) {
+    ToolPanel = new TspSkinPanel(this);
+    ToolPanel->SetName("ToolPanel");
+    ToolPanel->SetSkinDataName("toolpanel");
+    ToolPanel->SetBorderStyle(TspSkinBorderStyle::bvNone);
+    ToolPanel->SetDefaultHeight(25);
+    ToolPanel->SetBounds(0, 0, width, 25);
+    ToolPanel->SetAlign(alTop);
+    ToolPanel->SetParent(this);
+    NewFolderToolButton = SkinDialogs::AddToolButton(this, ToolPanel, "SP_NEWFOLDER",
+                                                     Text(ctrlSkinData, "MSG_BTN_NEWFOLDER_HINT"), flatToolButtons);
+    NewFolderToolButton->SetLeft(width - 27);
+    NewFolderToolButton->SetAnchors(TAnchors{akTop, akRight});
+    NewFolderToolButton->OnClick = [this](TObject* s) { NewFolderToolButtonClick(s); };
+    ToolSpacer = new TspSkinBevel(this);
+    ToolSpacer->SetShape(bsSpacer);
+    ToolSpacer->SetBounds(width - 32, 0, 5, 25);
+    ToolSpacer->SetAnchors(TAnchors{akTop, akRight});
+    ToolSpacer->SetParent(ToolPanel);
+    PathEdit = new TspSkinEdit(this);
+    PathEdit->SkinDataName = "tooledit";
+    PathEdit->SetDefaultHeight(25);
+    PathEdit->SetParent(ToolPanel);
+    PathEdit->SetBounds(0, 0, width - 32, 25);
+    PathEdit->SetAnchors(TAnchors{akLeft, akTop, akRight});
+    PathEdit->OnKeyPress = [this](TObject* s, char32_t& key) { EditKeyPress(s, key); };
+  }
+
+  ButtonPanel = new TspSkinPanel(this);
+  ButtonPanel->SetName("ButtonPanel");
+  ButtonPanel->SetBorderStyle(TspSkinBorderStyle::bvNone);
+  ButtonPanel->SetBounds(0, ClientHeight() - 50, width, 50);
+  ButtonPanel->SetAlign(alBottom);
+  ButtonPanel->SetParent(this);
+  OKButton = new TspSkinButton(this);
+  OKButton->SetCaption(Text(ctrlSkinData, "MSG_BTN_OK"));
+  OKButton->SetDefault(true);
+  OKButton->SetCanFocused(true);
+  OKButton->SetDefaultHeight(25);
+  OKButton->SetBounds(20, 15, 70, 25);
+  OKButton->OnClick = [this](TObject* s) { OKButtonClick(s); };
+  OKButton->SetParent(ButtonPanel);
+  CancelButton = new TspSkinButton(this);
+  CancelButton->SetCaption(Text(ctrlSkinData, "MSG_BTN_CANCEL"));
+  CancelButton->SetCanFocused(true);
+  CancelButton->SetDefaultHeight(25);
+  CancelButton->SetBounds(100, 15, 70, 25);
+  CancelButton->ModalResult = mrCancel;
+  CancelButton->Cancel = true;
+  CancelButton->SetParent(ButtonPanel);
+
+  TreePanel = new TspSkinPanel(this);
+  TreePanel->SetName("TreePanel");
+  TreePanel->SetBorderStyle(TspSkinBorderStyle::bvFrame);
+  TreePanel->SetAlign(alClient);
+  TreePanel->SetParent(this);
+  VScrollBar = SkinDialogs::AddScrollBar(this, TreePanel, true);
+  HScrollBar = SkinDialogs::AddScrollBar(this, TreePanel, false);
+  DirTree = new TspSkinDirTreeView(this);
+  DirTree->SetParent(TreePanel);
+  DirTree->SetAlign(alClient);
+  DirTree->SetVScrollBar(VScrollBar);
+  DirTree->SetHScrollBar(HScrollBar);
+  DirTree->SetHideSelection(false);
+  DirTree->OnChange = [this](TObject* s, TTreeNode* node) { DirTreeChange(s, node); };
+}
+
+TspSelDirDlgForm::~TspSelDirDlgForm() {
+  // The tree tells of its last selection change while the windows go: nobody is to hear it.
+  DirTree->OnChange = nullptr;
+}
+
+void TspSelDirDlgForm::DirTreeChange(TObject*, TTreeNode*) {
+  if (PathEdit) PathEdit->SetText(DirTree->GetPath());
+}
+
+void TspSelDirDlgForm::EditKeyPress(TObject*, char32_t& key) {
+  if (key != U'\r') return;
+  key = 0;
+  const std::string text = PathEdit->Text();
+  if (!text.empty() && DirectoryExists(text)) DirTree->SetPath(text);
+}
+
+void TspSelDirDlgForm::NewFolderToolButtonClick(TObject*) {
+  // Only a folder with a file-system path can hold a new folder.
+  if (!DirTree->SelectedFolder()) return;
+  const std::string path = DirTree->GetPath();
+  if (path.empty() || path[0] != '/') return;
+  if (SkinDialogs::MakeNewFolder(path, SkinDialogs::Text(ctrlSkinData_, "MSG_NEWFOLDER")))
+    DirTree->Refresh(DirTree->Selected());
+}
+
+void TspSelDirDlgForm::OKButtonClick(TObject*) {
+  // "Computer" and other virtual folders are no folder to write into: the dialog stays open.
+  if (SkinDialogs::IsFileSystemFolder(DirTree->GetPath())) ModalResult = mrOk;
+}
+
+// ---- The component ----
+
+TspSkinSelectDirectoryDialog::TspSkinSelectDirectoryDialog(TComponent* owner)
+    : TComponent(owner), defaultFont_(SkinDialogs::MakeDefaultFont()) {}
+
+TspSkinSelectDirectoryDialog::~TspSkinSelectDirectoryDialog() = default;
+
+void TspSkinSelectDirectoryDialog::SetSkinData(TspSkinData* value) {
+  if (skinData_ && skinData_ != ctrlSkinData_) skinData_->RemoveFreeNotification(this);
+  skinData_ = value;
+  if (value) value->FreeNotification(this);
+}
+
+void TspSkinSelectDirectoryDialog::SetCtrlSkinData(TspSkinData* value) {
+  if (ctrlSkinData_ && ctrlSkinData_ != skinData_) ctrlSkinData_->RemoveFreeNotification(this);
+  ctrlSkinData_ = value;
+  if (value) value->FreeNotification(this);
+}
+
+void TspSkinSelectDirectoryDialog::SetDefaultFont(const TFont* value) { defaultFont_->Assign(value); }
+
+void TspSkinSelectDirectoryDialog::Notification(TComponent* component, TOperation operation) {
+  TComponent::Notification(component, operation);
+  if (operation != opRemove) return;
+  if (component == skinData_) skinData_ = nullptr;
+  if (component == ctrlSkinData_) ctrlSkinData_ = nullptr;
+}
+
+void TspSkinSelectDirectoryDialog::Change() {
+  if (OnChange) OnChange(this);
+}
+
+bool TspSkinSelectDirectoryDialog::Execute() {
+  SkinDialogs::ShellUnitForDialog shellUnit;
+  TOwnedComponent<TspSelDirDlgForm> owned(
+      TForm::Create<TspSelDirDlgForm>(Application, ctrlSkinData_, ShowToolBar, ToolButtonsTransparent));
+  TspSelDirDlgForm& form = *owned;
+  form_ = &form;
+  struct ClearForm {
+    TspSelDirDlgForm*& form;
+    ~ClearForm() { form = nullptr; }
+  } clearForm{form_};
+
+  form.SetCaption(title_);
+  TspSkinnedForm* skinned = form.DSF;
+  skinned->SetBorderIcons(0);
+  skinned->SetSkinData(skinData_);
+  skinned->SetMenusSkinData(ctrlSkinData_);
+  skinned->SetAlphaBlendValue(AlphaBlendValue);
+  skinned->AlphaBlendAnimation = AlphaBlendAnimation;
+  skinned->SetAlphaBlend(AlphaBlend);
+  skinned->MinWidth = DialogMinWidth;
+  skinned->MinHeight = DialogMinHeight;
+
+  form.TreePanel->SetSkinData(ctrlSkinData_);
+  form.DirTree->SetDefaultFont(defaultFont_.get());
+  form.DirTree->SetSkinData(ctrlSkinData_);
+  form.DirTree->HandleNeeded();
+  // Hidden folders too; the tree reads its root again, so only once its window exists.
+  TShellObjectTypes types = form.DirTree->ObjectTypes();
+  types.Include(TShellObjectType::otHidden);
+  form.DirTree->SetObjectTypes(types);
+  if (!Directory.empty() && DirectoryExists(Directory)) {
+    form.DirTree->SetPath(Directory);
+  } else {
+    form.DirTree->ExpandMyComputer();
+  }
+  form.DirTreeChange(form.DirTree, nullptr);
+  for (TspSkinScrollBar* bar : {form.VScrollBar, form.HScrollBar}) bar->SetSkinData(ctrlSkinData_);
+  for (TspSkinButton* button : {form.OKButton, form.CancelButton}) {
+    button->SetSkinData(ctrlSkinData_);
+    button->SetDefaultFont(defaultFont_.get());
+  }
+  form.ButtonPanel->SetSkinData(ctrlSkinData_);
+  // The tool row is skinned like the rest of the form.
+  if (form.ToolPanel) {
+    form.ToolPanel->SetSkinData(ctrlSkinData_);
+    form.PathEdit->SetSkinData(ctrlSkinData_);
+    form.NewFolderToolButton->SetSkinData(ctrlSkinData_);
+  }
+
+  int width = DialogWidth > 0 ? DialogWidth : kDefaultSize;
+  int height = DialogHeight > 0 ? DialogHeight : kDefaultSize;
+  if (skinData_ && !skinData_->Empty) {
+    width = std::max(width, skinned->GetMinWidth());
+    height = std::max(height, skinned->GetMinHeight());
+  }
+  form.SetClientWidth(width);
+  form.SetClientHeight(height);
+
+  const bool accepted = form.ShowModal() == mrOk;
+  DialogWidth = form.ClientWidth();
+  DialogHeight = form.ClientHeight();
+  if (accepted) {
+    Directory = form.DirTree->GetPath();
+    Change();
+  }
+  return accepted;
+}
