@@ -117,6 +117,17 @@ TEST_F(ScrollPanels, ArrowKeysStepAFocusedPanelWhateverItsAxis) {
   EXPECT_EQ(panel->Scrolling().Position, 0);
 }
 
+TEST_F(ScrollPanels, AStepWithoutAnOverflowScrollsNothing) {
+  auto* panel = Panel(150, 30, stHorizontal, 100);
+  ASSERT_FALSE(panel->Scrolling().ArrowsVisible());
+  panel->CanFocused = true;
+  panel->SetFocus();
+  input().Key(VK_RIGHT);
+  Pump();
+  EXPECT_EQ(panel->Scrolling().Position, 0);
+  EXPECT_EQ(panel->Controls(0)->Left(), 0);
+}
+
 TEST_F(ScrollPanels, AClickOnTheArrowFocusesAFocusablePanel) {
   auto* panel = Panel(150, 30, stHorizontal, 600);
   panel->CanFocused = true;
