@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "skin/controls/ResizeButtonFace.h"
 #include "skin/controls/SkinPaint.h"
 #include "skin/data/ControlRecords.h"
 #include "skin/data/Geometry.h"
@@ -314,12 +315,11 @@ void TspScrollArrows::DrawArrow(TCanvas* canvas, const Arrow& arrow, int kind) {
       source = r.activeskinrect;
       ink = r.activefontcolor;
     }
-    TspNinePart part;
-    part.Source = {r.lefttoppoint, r.righttoppoint, r.leftbottompoint, r.rightbottompoint, r.clientrect};
-    part.Target = part.Source.Grown(w - RectWidth(r.skinrect), h - RectHeight(r.skinrect));
-    part.Stretch = {r.leftstretch, r.topstretch, r.rightstretch, r.bottomstretch, r.stretcheffect, r.stretchtype};
     TBitmap* picture = skin_->ActivePictures[std::size_t(r.pictureindex)].get();
-    SPUtils::CreateSkinImage(part, &face, picture, source, w, h);
+    ComposeResizedFace(&face, picture, source, r.skinrect,
+                       {r.lefttoppoint, r.righttoppoint, r.leftbottompoint, r.rightbottompoint, r.clientrect},
+                       {r.leftstretch, r.topstretch, r.rightstretch, r.bottomstretch, r.stretcheffect, r.stretchtype},
+                       w, h);
   } else {
     StylePainter::DrawButtonFace(face.Canvas(), Rect(0, 0, w, h), {.hot = arrow.Hot, .pressed = pressedLook});
   }
