@@ -81,18 +81,6 @@ void TMainForm::FileListWindowProc(TMessage& message) {
   OldFileListWndProc(message);
 }
 
-void TMainForm::DropFiles(HDROP drop) {
-  std::vector<std::string> files;
-  const UINT count = DragQueryFile(drop, 0xFFFFFFFF, nullptr, 0);
-  for (UINT i = 0; i < count; ++i) {
-    std::string name(DragQueryFile(drop, i, nullptr, 0), '\0');
-    DragQueryFile(drop, i, name.data(), UINT(name.size() + 1));
-    files.push_back(name);
-  }
-  DragFinish(drop);
-  if (OnFilesDropped && !Converting) OnFilesDropped(files);
-}
-
 void TMainForm::lvFileListData(TListItem* item) {
   const int index = item->Index();
   if (index < 0 || index >= int(JobList.size())) return;

@@ -728,15 +728,6 @@ TEST_F(MainWindow, ARightClickOnTheCaptionOpensTheSystemMenu) {
   input().Key(VK_ESCAPE);
 }
 
-TEST_F(MainWindow, DroppedFilesReachTheAddingOfJobs) {
-  std::vector<std::string> dropped;
-  form->OnFilesDropped = [&](const std::vector<std::string>& files) { dropped = files; };
-  const TPoint inList = form->lvFileList->ClientToScreen(TPoint{100, 100});
-  input().Drop(POINT{inList.x, inList.y}, {"/videos/a.avi", "/videos/b c.mp4"});
-  host().PumpUntilIdle();
-  EXPECT_EQ(dropped, (std::vector<std::string>{"/videos/a.avi", "/videos/b c.mp4"}));
-}
-
 TEST_F(MainWindow, TheTestCommandAddsOneAnalysedJobPerProfileOnlyForAReadableFile) {
   platform::ScopedService<platform::RecordingFileDialog> dialogs;
   dialogs->Cancel();

@@ -92,10 +92,11 @@ class TMainForm : public TAppForm {
   void RefreshFileList();
   void ClearJobs();
   void UpdateControls();
-  // Files dropped on the list; handed to the adding of jobs.
+  // Files dropped on the list become jobs (none while converting); the handle is freed.
   void DropFiles(HDROP drop);
-  // Where dropped files go; empty until adding jobs exists.
-  std::function<void(const std::vector<std::string>& files)> OnFilesDropped;
+  // The common end of the adding commands: the analysis, then the output settings for all jobs
+  // left; they join the list, or are deleted when none was readable or the settings cancelled.
+  void AddJobs(std::vector<std::unique_ptr<TConvertJob>>& jobs);
 
   std::string MakeTargetPath(const TConvertJob& job) const;
   void FillProfileCombo();
@@ -108,6 +109,8 @@ class TMainForm : public TAppForm {
   void DSFMouseUpEvent(const std::string& idName, int x, int y, TMouseButton button);
 
   // Commands.
+  void actAddFilesExecute();
+  void actAddFolderExecute();
   void actHelpExecute();
   void actWebExecute();
   void actSupportExecute();
