@@ -5,6 +5,7 @@
 #include "skin/data/ControlRecords.h"
 #include "skin/data/Geometry.h"
 #include "skin/data/SkinData.h"
+#include "skin/draw/Glyphs.h"
 #include "skin/draw/SkinImage.h"
 #include "skin/draw/SkinText.h"
 #include "vcl/ControlMessages.h"
@@ -91,14 +92,15 @@ void TspSkinLabel::SetLabelFont(TCanvas* canvas) {
   font->SetCharset(texts ? TFontCharset(texts->CharSet) : DefaultFont()->Charset());
 }
 
+int TspSkinLabel::ContentWidth() {
+  return TextWidthIn([this](TCanvas* c) { SetLabelFont(c); }, Caption());
+}
+
 int TspSkinLabel::CalcWidthOffset() {
   GetSkinData();
-  if (SkinRecordIndex == -1) {
-    return TextWidthIn([this](TCanvas* c) { c->Font()->Assign(DefaultFont()); }, Caption()) + 4 - Width();
-  }
+  if (SkinRecordIndex == -1) return ContentWidth() + 4 - Width();
   if (Face.SkinResizeMode != 1 && Face.SkinResizeMode != 2) return 0;
-  const int text = TextWidthIn([this](TCanvas* c) { SetLabelFont(c); }, Caption());
-  return text - RectWidth(Face.NewClientPartRect);
+  return ContentWidth() - RectWidth(Face.NewClientPartRect);
 }
 
 void TspSkinLabel::AdjustBounds() {
@@ -123,8 +125,7 @@ void TspSkinLabel::CalcSize(int& W, int& H) {
   };
   fit(W, H);
   if (!autoSize_ || (Face.SkinResizeMode != 1 && Face.SkinResizeMode != 2)) return;
-  const int text = TextWidthIn([this](TCanvas* c) { SetLabelFont(c); }, Caption());
-  const int offset = text - RectWidth(Face.NewClientPartRect);
+  const int offset = ContentWidth() - RectWidth(Face.NewClientPartRect);
   if (offset > 0) {
     W += offset;
     fit(W, H);
@@ -182,6 +183,97 @@ void TspSkinLabel::CreateControlSkinImage(TBitmap* B) {
   TRect text = Face.NewClientPartRect;
   text.bottom += Height() - RectHeight(Face.SkinPictureRect);
   DrawLabelText(B->Canvas(), text);
+}
+
+// --- TspSkinStatusPanel ---------------------------------------------------------------------------
+
+TspSkinStatusPanel::TspSkinStatusPanel(TComponent* owner) : TspSkinLabel(owner), glyph_(std::make_unique<TBitmap>()) {
+  SetSkinDataName("statuspanel");
+  SetWidth(120);
+}
+
+TspSkinStatusPanel::~TspSkinStatusPanel() = default;
+
+void TspSkinStatusPanel::SetImageList(TCustomImageList* value) {
+  if (imageList_ && imageList_ != value) imageList_->RemoveFreeNotification(this);
+  imageList_ = value;
+  if (value) value->FreeNotification(this);
+  Repaint();
+}
+
+void TspSkinStatusPanel::SetImageIndex(int value) {
+  if (value == imageIndex_) return;
+  imageIndex_ = value;
+  Repaint();
+}
+
+void TspSkinStatusPanel::SetGlyph(TBitmap* value) {
+  glyph_->Assign(value);
+  Repaint();
+  if (AutoSize()) AdjustBounds();
+}
+
+void TspSkinStatusPanel::SetNumGlyphs(int value) {
+  numGlyphs_ = value < 1 ? 1 : (value > 2 ? 2 : value);
+  Repaint();
+  if (AutoSize()) AdjustBounds();
+}
+
+void TspSkinStatusPanel::Notification(TComponent* component, TOperation operation) {
+  TspSkinLabel::Notification(component, operation);
+  if (operation == opRemove && component == imageList_) imageList_ = nullptr;
+}
+
+void TspSkinStatusPanel::Dispatch(TMessage& message) {
+  TspSkinLabel::Dispatch(message);
+  if (message.Msg == CM_ENABLEDCHANGED) Repaint();
+}
+
+bool TspSkinStatusPanel::UsesList() const {
+  return glyph_->Empty() && imageList_ && imageIndex_ >= 0 && imageIndex_ < imageList_->Count();
+}
+
+TSize TspSkinStatusPanel::ImageSize() const {
+  if (UsesList()) return TSize{imageList_->Width(), imageList_->Height()};
+  if (!glyph_->Empty()) return TSize{glyph_->Width() / numGlyphs_, glyph_->Height()};
+  return TSize{0, 0};
+}
+
+int TspSkinStatusPanel::ContentWidth() {
+  const int image = ImageSize().cx;
+  return (image > 0 ? image + 3 : 0) + TspSkinLabel::ContentWidth();
+}
+
+void TspSkinStatusPanel::DrawImage(TCanvas* canvas, TRect& content) {
+  const TSize size = ImageSize();
+  if (size.cx <= 0) return;
+  const int y = content.top + RectHeight(content) / 2 - size.cy / 2;
+  if (UsesList()) {
+    imageList_->Draw(canvas, content.left, y, imageIndex_, Enabled());
+  } else {
+    // The second glyph of a two-glyph strip is the disabled one.
+    SPUtils::DrawGlyph(canvas, content.left, y, glyph_.get(), numGlyphs_, !Enabled() && numGlyphs_ > 1 ? 2 : 1);
+  }
+  content.left += size.cx + 2;
+}
+
+void TspSkinStatusPanel::CreateControlDefaultImage(TBitmap* B) {
+  TspSkinCustomControl::CreateControlDefaultImage(B);
+  StylePainter::DrawFrame(B->Canvas(), Rect(0, 0, Width(), Height()), BorderStyle());
+  TRect content = Rect(3, 3, Width() - 3, Height() - 3);
+  DrawImage(B->Canvas(), content);
+  DrawLabelText(B->Canvas(), content);
+}
+
+void TspSkinStatusPanel::CreateControlSkinImage(TBitmap* B) {
+  if (!Face.SkinPicture) {
+    CreateControlDefaultImage(B);
+    return;
+  }
+  TspSkinCustomControl::CreateControlSkinImage(B);
+  TRect content = Face.NewClientPartRect;
+  DrawImage(B->Canvas(), content);
+  DrawLabelText(B->Canvas(), content);
 }
 
 // --- TspSkinBitLabel ------------------------------------------------------------------------------

@@ -240,4 +240,69 @@ TEST_F(SkinLabels, TurningABitLabelsAutoSizeOffStillFitsTheWidthOnce) {
   EXPECT_EQ(label->Width(), 3 + 25 + 4);
 }
 
+// A glyph strip of `colors.size()` 10 x 10 glyphs, each of one colour with a magenta bottom-left
+// pixel, the colour a glyph is drawn without.
+std::unique_ptr<TBitmap> Strip(std::initializer_list<TColor> colors) {
+  auto strip = skintest::SolidBitmap(10 * int(colors.size()), 10, kRed);
+  int i = 0;
+  for (TColor c : colors) {
+    strip->Canvas()->Brush()->SetColor(c);
+    strip->Canvas()->FillRect(Rect(10 * i, 0, 10 * i + 10, 10));
+    strip->Canvas()->SetPixels(10 * i, 9, TColor(0xFF00FF));
+    ++i;
+  }
+  return strip;
+}
+
+int Count(const std::shared_ptr<platform::gdi::Surface>& s, TRect r, TColor c) {
+  int n = 0;
+  for (int y = r.top; y < r.bottom; ++y)
+    for (int x = r.left; x < r.right; ++x) n += PixelAt(s, x, y) == c;
+  return n;
+}
+
+TEST_F(SkinLabels, AStatusPanelShowsItsGlyphBeforeAnImageOfItsList) {
+  constexpr TColor kBlue = TColor(0xFF0000), kGreen = TColor(0x00FF00);
+  auto* list = new TCustomImageList(Form());
+  list->SetWidth(16);
+  list->SetHeight(16);
+  list->Add(skintest::SolidBitmap(16, 16, kGreen).get(), nullptr);
+  auto* panel = Add<TspSkinStatusPanel>(Bounds(10, 10, 120, 24));
+  panel->SetCaption("Ready");
+  panel->SetImageList(list);
+  panel->SetImageIndex(0);
+  const TRect area = Rect(10, 10, 130, 34);
+  EXPECT_EQ(Count(Capture(), area, kGreen), 16 * 16);
+  auto glyph = Strip({kBlue});
+  panel->SetGlyph(glyph.get());
+  auto pixels = Capture();
+  EXPECT_EQ(Count(pixels, area, kGreen), 0);
+  EXPECT_EQ(Count(pixels, area, kBlue), 10 * 10 - 1);
+  // A two-glyph strip shows its second glyph while disabled.
+  auto two = Strip({kBlue, kGreen});
+  panel->SetGlyph(two.get());
+  panel->SetNumGlyphs(2);
+  EXPECT_EQ(Count(Capture(), area, kBlue), 10 * 10 - 1);
+  panel->SetEnabled(false);
+  pixels = Capture();
+  EXPECT_EQ(Count(pixels, area, kBlue), 0);
+  EXPECT_EQ(Count(pixels, area, kGreen), 10 * 10 - 1);
+  // A freed list is forgotten.
+  delete list;
+  EXPECT_EQ(panel->ImageList(), nullptr);
+}
+
+TEST_F(SkinLabels, AnAutoSizedStatusPanelGrowsByTheImageWidthAndThreeBesideItsCaption) {
+  auto* panel = Add<TspSkinStatusPanel>(Bounds(10, 10, 120, 24));
+  panel->SetCaption("Converting");
+  panel->SetAutoSize(true);
+  TBitmap measure;
+  measure.Canvas()->Font()->Assign(panel->DefaultFont());
+  const int text = measure.Canvas()->TextWidth("Converting");
+  EXPECT_EQ(panel->Width(), text + 4);
+  auto glyph = Strip({TColor(0xFF0000)});
+  panel->SetGlyph(glyph.get());
+  EXPECT_EQ(panel->Width(), text + 4 + 10 + 3);
+}
+
 }  // namespace skinlabeltest

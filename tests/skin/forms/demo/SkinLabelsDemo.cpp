@@ -1,6 +1,6 @@
 // skinlabels_demo [seconds] [unskinned]: a frame-mode form in the program's dialog skin (or the
 // built-in look) with skinned labels (left, centred, right aligned, shortened with "...", sized to
-// their caption), text labels (several lines, disabled) and a bit label showing a running clock
+// their caption), a status panel with a glyph, text labels (several lines, disabled) and a bit label showing a running clock
 // from a grid of digit pictures, on the
 // display host for a while (10 seconds by default), for looking at them under Xvfb. Not a test.
 #include <cstdio>
@@ -144,6 +144,23 @@ int main(int argc, char** argv) {
     std::snprintf(text, sizeof text, "%02d:%02d:%02d", seconds / 3600, seconds / 60 % 60, seconds % 60);
     clock->SetCaption(text);
   });
+
+  // A status panel with a glyph before its caption, in the label's record (the skin has no
+  // "statuspanel" record of its own).
+  auto* panel = new TspSkinStatusPanel(form);
+  panel->SetParent(form);
+  panel->SetBounds(140, 176, 126, 22);
+  panel->SetSkinDataName("label");
+  panel->SetSkinData(use);
+  panel->SetCaption("Ready");
+  TBitmap dot;
+  dot.SetSize(12, 12);
+  dot.Canvas()->Brush()->SetColor(TColor(0xFF00FF));
+  dot.Canvas()->FillRect(Rect(0, 0, 12, 12));
+  dot.Canvas()->Brush()->SetColor(TColor(0x40C060));
+  dot.Canvas()->Pen()->SetColor(TColor(0x208040));
+  dot.Canvas()->Ellipse(1, 1, 11, 11);
+  panel->SetGlyph(&dot);
 
   // Text labels: three lines sized to them, and the same disabled (embossed).
   auto* text = new TspSkinTextLabel(form);

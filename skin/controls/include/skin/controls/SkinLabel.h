@@ -3,10 +3,12 @@
 // record's grid of symbol pictures, for clock-like displays).
 #pragma once
 
+#include <memory>
 #include <string>
 
 #include "skin/controls/SkinControl.h"
 #include "skin/draw/StylePainter.h"
+#include "vcl/ImgList.h"
 
 class TStringList;
 
@@ -44,6 +46,8 @@ class TspSkinLabel : public TspSkinCustomControl {
   void CreateControlDefaultImage(TBitmap* B) override;
   void CreateControlSkinImage(TBitmap* B) override;
   virtual void DrawLabelText(TCanvas* canvas, const TRect& R);
+  // The width the content needs in the label's font: the caption (the status panel adds its image).
+  virtual int ContentWidth();
   // The caption's font on `canvas`: the record's (with UseSkinFont) or DefaultFont.
   void SetLabelFont(TCanvas* canvas);
 
@@ -58,6 +62,44 @@ class TspSkinLabel : public TspSkinCustomControl {
   TspSkinBorderStyle borderStyle_ = TspSkinBorderStyle::bvFrame;
   TAlignment alignment_ = taLeftJustify;
   bool autoSize_ = false;
+};
+
+// The status panel: the skinned label with an image-list image or a glyph (enabled and disabled)
+// in front of its caption, drawn from a "statuspanel" record.
+class TspSkinStatusPanel : public TspSkinLabel {
+ public:
+  explicit TspSkinStatusPanel(TComponent* owner);
+  ~TspSkinStatusPanel() override;
+
+  TCustomImageList* ImageList() const { return imageList_; }
+  void SetImageList(TCustomImageList* value);
+  int ImageIndex() const { return imageIndex_; }
+  void SetImageIndex(int value);
+  TBitmap* Glyph() const { return glyph_.get(); }
+  void SetGlyph(TBitmap* value);
+  int NumGlyphs() const { return numGlyphs_; }
+  // 1 or 2: the second glyph shows while disabled.
+  void SetNumGlyphs(int value);
+
+  void Dispatch(TMessage& message) override;
+
+ protected:
+  int ContentWidth() override;
+  void CreateControlDefaultImage(TBitmap* B) override;
+  void CreateControlSkinImage(TBitmap* B) override;
+  void Notification(TComponent* component, TOperation operation) override;
+
+ private:
+  bool UsesList() const;
+  // The image's width and height, or 0 x 0 without one.
+  TSize ImageSize() const;
+  // Draws the image vertically centred from `content`'s left edge and moves that edge past it.
+  void DrawImage(TCanvas* canvas, TRect& content);
+
+  TCustomImageList* imageList_ = nullptr;
+  int imageIndex_ = -1;
+  std::unique_ptr<TBitmap> glyph_;
+  int numGlyphs_ = 1;
 };
 
 class TspSkinBitLabel : public TspSkinCustomControl {
