@@ -1,12 +1,13 @@
 // skinpickers_demo [seconds] [unskinned]: the colour combo box and colour list box, each with a
-// custom entry that opens the skinned colour dialog, on the program's dialog skin (or the
-// built-in look), on the display host for a while (30 seconds by default), for looking at them
-// under Xvfb. Not a test.
+// custom entry that opens the skinned colour dialog, and the font list box, on the program's
+// dialog skin (or the built-in look), on the display host for a while (30 seconds by default),
+// for looking at them under Xvfb. Not a test.
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 
 #include "host/Start.h"
+#include "skin/boxctrls/FontListBox.h"
 #include "skin/controls/Panel.h"
 #include "skin/data/SkinData.h"
 #include "skin/shell/ColorBoxes.h"
@@ -29,7 +30,7 @@ int main(int argc, char** argv) {
 
     auto* form = new TForm(Application);
     form->SetCaption("Skinned pickers");
-    form->SetBounds(40, 40, 460, 360);
+    form->SetBounds(40, 40, 680, 360);
     auto* back = new TspSkinPanel(form);
     back->SetParent(form);
     back->SetAlign(alClient);
@@ -48,6 +49,13 @@ int main(int argc, char** argv) {
     list->SetSkinData(dialog);
     list->SetExStyle(TspColorBoxStyle{spcbCustomColor, spcbStandardColors, spcbSystemColors, spcbPrettyNames});
     list->SetSelected(clTeal);
+    auto* fonts = new TspSkinFontListBox(form);
+    fonts->SetParent(back);
+    fonts->SetBounds(450, 15, 200, 290);
+    fonts->SetSkinData(dialog);
+    fonts->SetOptions({foTrueTypeOnly, foNoSymbolFonts});
+    fonts->PopulateList();
+    fonts->SetFontName("Arial");
 
     form->Show();
     TTimer quit(nullptr);

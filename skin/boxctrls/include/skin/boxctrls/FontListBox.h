@@ -1,0 +1,69 @@
+// The font list box: the installed font families, filtered by options and sorted, each drawn in
+// its own face with a "TT" mark before scalable (TrueType) families.
+#pragma once
+
+#include <string>
+
+#include "skin/boxctrls/ListBox.h"
+#include "vcl/Set.h"
+
+enum TspFontDevice { fdScreen, fdPrinter, fdBoth };
+enum TspFontListOption {
+  foAnsiOnly,
+  foTrueTypeOnly,
+  foFixedPitchOnly,
+  foNoOEMFonts,
+  foOEMFontsOnly,
+  foScalableOnly,
+  foNoSymbolFonts
+};
+using TspFontListOptions = TSet<TspFontListOption>;
+
+namespace spFontLists {
+// Whether a family of that character set, pitch and font type passes every option.
+bool PassesOptions(TspFontListOptions options, BYTE charSet, BYTE pitchAndFamily, DWORD fontType);
+// An item's object value: the font type, plus 256 unless the family is a symbol font.
+int ItemFlags(BYTE charSet, DWORD fontType);
+// The TrueType mark's "T" at (x, y) in `color`.
+void DrawTT(TCanvas* canvas, int x, int y, TColor color);
+}  // namespace spFontLists
+
+class TspSkinFontListBox : public TspSkinListBox {
+ public:
+  explicit TspSkinFontListBox(TComponent* owner);
+
+  TspFontDevice Device() const { return device_; }
+  void SetDevice(TspFontDevice value);
+  TspFontListOptions Options() const { return options_; }
+  void SetOptions(TspFontListOptions value);
+  bool TrueTypeOnly() const { return options_.Contains(foTrueTypeOnly); }
+  void SetTrueTypeOnly(bool value);
+  bool UseFonts() const { return useFonts_; }
+  void SetUseFonts(bool value);
+  // The selected family ("" for none). Setting selects the first family of that name in any
+  // letter case and tells OnListBoxClick; a name not listed only tells it.
+  std::string FontName() const;
+  void SetFontName(const std::string& value);
+  bool Populating() const { return populating_; }
+
+  // Refills from the font enumeration (only once the list's window exists), keeping the selection's place.
+  void PopulateList();
+  // Refills keeping the selected family when it is still listed.
+  void Reset();
+  void DrawLBFontItem(TCanvas* Cnvs, int Index, int ItemWidth, int ItemHeight, const TRect& TxtRect,
+                      TOwnerDrawState State);
+  void Loaded() override;
+
+ protected:
+  void ListBoxCreateWnd() override;
+
+ private:
+  bool HasWindow() const;
+  void Notify();
+  void PopulateQuietly();
+
+  TspFontDevice device_ = fdScreen;
+  bool populating_ = false;
+  bool useFonts_ = false;
+  TspFontListOptions options_{};
+};

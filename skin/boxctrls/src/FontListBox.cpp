@@ -1,0 +1,205 @@
+// The font list box: enumerating the screen's families through the font layer, the option
+// filter, the selection by name and the rows drawn in their own faces.
+#include "skin/boxctrls/FontListBox.h"
+
+#include <cstdint>
+
+#include "skin/draw/SkinText.h"
+#include "vcl/Canvas.h"
+#include "vcl/SysUtils.h"
+#include "win32/Fonts.h"
+
+namespace spFontLists {
+
+bool PassesOptions(TspFontListOptions options, BYTE charSet, BYTE pitchAndFamily, DWORD fontType) {
+  if (options.Contains(foAnsiOnly) && charSet != ANSI_CHARSET) return false;
+  if (options.Contains(foTrueTypeOnly) && !(fontType & TRUETYPE_FONTTYPE)) return false;
+  if (options.Contains(foFixedPitchOnly) && !(pitchAndFamily & FIXED_PITCH)) return false;
+  if (options.Contains(foOEMFontsOnly) && charSet != OEM_CHARSET) return false;
+  if (options.Contains(foNoOEMFonts) && charSet == OEM_CHARSET) return false;
+  if (options.Contains(foNoSymbolFonts) && charSet == SYMBOL_CHARSET) return false;
+  if (options.Contains(foScalableOnly) && (fontType & RASTER_FONTTYPE)) return false;
+  return true;
+}
+
+int ItemFlags(BYTE charSet, DWORD fontType) { return int(fontType) + (charSet == SYMBOL_CHARSET ? 0 : 256); }
+
+void DrawTT(TCanvas* canvas, int x, int y, TColor color) {
+  canvas->Pen()->SetColor(color);
+  canvas->Pen()->SetMode(pmCopy);
+  canvas->Pen()->SetWidth(1);
+  canvas->MoveTo(x, y);
+  canvas->LineTo(x + 7, y);
+  canvas->LineTo(x + 7, y + 3);
+  canvas->MoveTo(x, y);
+  canvas->LineTo(x, y + 3);
+  canvas->MoveTo(x + 1, y);
+  canvas->LineTo(x + 1, y + 1);
+  canvas->MoveTo(x + 6, y);
+  canvas->LineTo(x + 6, y + 1);
+  canvas->MoveTo(x + 3, y);
+  canvas->LineTo(x + 3, y + 8);
+  canvas->MoveTo(x + 4, y);
+  canvas->LineTo(x + 4, y + 8);
+  canvas->MoveTo(x + 2, y + 8);
+  canvas->LineTo(x + 6, y + 8);
+}
+
+}  // namespace spFontLists
+
+namespace {
+
+struct Enumeration {
+  TStrings* items;
+  TspFontListOptions options;
+};
+
+int AddFamily(const LOGFONT* font, const TEXTMETRIC*, DWORD fontType, LPARAM data) {
+  auto& e = *reinterpret_cast<Enumeration*>(data);
+  const std::string name = font->lfFaceName;
+  if (e.items->IndexOf(name) == -1 &&
+      spFontLists::PassesOptions(e.options, font->lfCharSet, font->lfPitchAndFamily, fontType)) {
+    e.items->AddObject(name, reinterpret_cast<TObject*>(std::uintptr_t(spFontLists::ItemFlags(font->lfCharSet, fontType))));
+  }
+  return 1;
+}
+
+int FlagsOf(const TStrings& items, int index) { return int(reinterpret_cast<std::uintptr_t>(items.Objects(index))); }
+
+}  // namespace
+
+TspSkinFontListBox::TspSkinFontListBox(TComponent* owner) : TspSkinListBox(owner) {
+  OnDrawItem = [this](TCanvas* c, int index, int w, int h, const TRect& r, TOwnerDrawState state) {
+    DrawLBFontItem(c, index, w, h, r, state);
+  };
+  SetSorted(true);
+}
+
+bool TspSkinFontListBox::HasWindow() const { return ListBox() && ListBox()->HandleAllocated(); }
+
+void TspSkinFontListBox::PopulateList() {
+  if (!HasWindow()) return;
+  const int index = ItemIndex();
+  TStrings& items = *Items();
+  items.BeginUpdate();
+  HDC dc = GetDC(nullptr);
+  struct Finish {
+    TStrings& items;
+    HDC dc;
+    ~Finish() {
+      ReleaseDC(nullptr, dc);
+      items.EndUpdate();
+    }
+  } finish{items, dc};
+  items.Clear();
+  Enumeration e{&items, options_};
+  if (device_ == fdScreen || device_ == fdBoth) EnumFontFamilies(dc, nullptr, AddFamily, reinterpret_cast<LPARAM>(&e));
+  // No printer of its own here: the printer lists nothing, as a system without a printer does.
+  SetItemIndex(index < items.Count() ? index : -1);
+}
+
+void TspSkinFontListBox::PopulateQuietly() {
+  const bool saved = populating_;
+  populating_ = true;
+  struct Restore {
+    bool& flag;
+    bool saved;
+    ~Restore() { flag = saved; }
+  } restore{populating_, saved};
+  PopulateList();
+}
+
+void TspSkinFontListBox::Notify() {
+  if (populating_ || ComponentState().Contains(csReading)) return;
+  if (OnListBoxClick) OnListBoxClick(this);
+}
+
+void TspSkinFontListBox::Reset() {
+  if (!HasWindow()) return;
+  const std::string old = FontName();
+  {
+    const bool saved = populating_;
+    populating_ = true;
+    struct Restore {
+      bool& flag;
+      bool saved;
+      ~Restore() { flag = saved; }
+    } restore{populating_, saved};
+    PopulateList();
+    SetFontName(old);
+  }
+  if (FontName() != old && !ComponentState().Contains(csReading) && OnListBoxClick) OnListBoxClick(this);
+}
+
+void TspSkinFontListBox::SetDevice(TspFontDevice value) {
+  if (value == device_) return;
+  device_ = value;
+  Reset();
+}
+
+void TspSkinFontListBox::SetOptions(TspFontListOptions value) {
+  if (value == options_) return;
+  options_ = value;
+  Reset();
+}
+
+void TspSkinFontListBox::SetTrueTypeOnly(bool value) {
+  if (value == TrueTypeOnly()) return;
+  if (value) {
+    options_.Include(foTrueTypeOnly);
+  } else {
+    options_.Exclude(foTrueTypeOnly);
+  }
+  Reset();
+}
+
+void TspSkinFontListBox::SetUseFonts(bool value) {
+  if (value == useFonts_) return;
+  useFonts_ = value;
+  if (ListBox()) ListBox()->Invalidate();
+}
+
+std::string TspSkinFontListBox::FontName() const {
+  const int index = ItemIndex();
+  return index == -1 ? std::string() : Items()->Strings(index);
+}
+
+void TspSkinFontListBox::SetFontName(const std::string& value) {
+  if (FontName() == value) return;
+  if (!ComponentState().Contains(csLoading)) {
+    if (ListBox()) ListBox()->HandleNeeded();
+    for (int i = 0; i < Items()->Count(); ++i) {
+      if (AnsiCompareText(Items()->Strings(i), value) == 0) {
+        SetItemIndex(i);
+        Notify();
+        return;
+      }
+    }
+  }
+  Notify();
+}
+
+void TspSkinFontListBox::DrawLBFontItem(TCanvas* Cnvs, int Index, int, int, const TRect& TxtRect, TOwnerDrawState) {
+  if (Index < 0 || Index >= Items()->Count()) return;
+  if (FlagsOf(*Items(), Index) & TRUETYPE_FONTTYPE) {
+    const int y = TxtRect.top + (TxtRect.bottom - TxtRect.top) / 2 - 7;
+    spFontLists::DrawTT(Cnvs, TxtRect.left, y, clGray);
+    spFontLists::DrawTT(Cnvs, TxtRect.left + 4, y + 4, clBlack);
+  }
+  TRect R = TxtRect;
+  R.left += 15;
+  Cnvs->Font()->SetName(Items()->Strings(Index));
+  Cnvs->Font()->SetStyle(TFontStyles{});
+  Cnvs->Brush()->SetStyle(bsClear);
+  SPUtils::SPDrawText2(Cnvs, Items()->Strings(Index), R);
+}
+
+void TspSkinFontListBox::Loaded() {
+  TspSkinListBox::Loaded();
+  PopulateQuietly();
+}
+
+void TspSkinFontListBox::ListBoxCreateWnd() {
+  TspSkinListBox::ListBoxCreateWnd();
+  if (ComponentState().Contains(csDesigning) || !SkinData() || SkinData()->Empty) PopulateQuietly();
+}
