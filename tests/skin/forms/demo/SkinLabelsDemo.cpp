@@ -1,6 +1,6 @@
 // skinlabels_demo [seconds] [unskinned]: a frame-mode form in the program's dialog skin (or the
 // built-in look) with skinned labels (left, centred, right aligned, shortened with "...", sized to
-// their caption), a status panel with a glyph, text labels (several lines, disabled) and a bit label showing a running clock
+// their caption), a status panel with a glyph, a shadow label, text labels (several lines, disabled) and a bit label showing a running clock
 // from a grid of digit pictures, on the
 // display host for a while (10 seconds by default), for looking at them under Xvfb. Not a test.
 #include <cstdio>
@@ -10,6 +10,7 @@
 #include <string>
 
 #include "host/Start.h"
+#include "skin/controls/ShadowLabel.h"
 #include "skin/controls/SkinLabel.h"
 #include "skin/controls/TextLabel.h"
 #include "skin/data/ControlRecords.h"
@@ -174,6 +175,14 @@ int main(int argc, char** argv) {
   dim->SetSkinData(use);
   dim->Lines()->Add("Disabled text");
   dim->SetEnabled(false);
+
+  auto* shadow = new TspSkinShadowLabel(form);
+  shadow->SetParent(form);
+  shadow->SetBounds(290, 150, 100, 20);
+  shadow->SetSkinData(use);
+  shadow->SetCaption("Shadowed");
+  shadow->UseSkinColor = false;
+  shadow->Font()->SetColor(TColor(0xE8D8C8));
 
   form->Show();
   TTimer quit(nullptr);

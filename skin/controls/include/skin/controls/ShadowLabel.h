@@ -1,0 +1,52 @@
+// The shadow label: a windowless label drawn over its parent's image with a soft 30 % black
+// shadow two pixels down and right, alignment, layout, word wrap, auto-size and an accelerator
+// that focuses a control; its text colour may come from a "stdlabel" record.
+#pragma once
+
+#include <string>
+
+#include "skin/controls/GraphicSkinControl.h"
+
+class TspSkinShadowLabel : public TspGraphicSkinControl {
+ public:
+  explicit TspSkinShadowLabel(TComponent* owner);
+
+  bool AutoSize() const { return autoSize_; }
+  void SetAutoSize(bool value);
+  TTextLayout Layout() const { return layout_; }
+  void SetLayout(TTextLayout value);
+  TAlignment Alignment() const { return alignment_; }
+  void SetAlignment(TAlignment value);
+  TWinControl* FocusControl() const { return focusControl_; }
+  void SetFocusControl(TWinControl* value);
+  bool ShowAccelChar() const { return showAccelChar_; }
+  void SetShowAccelChar(bool value);
+  bool WordWrap() const { return wordWrap_; }
+  void SetWordWrap(bool value);
+  bool UseSkinColor = true;
+
+  virtual std::string GetLabelText() { return Caption(); }
+  // Takes the size of the text plus the 3 pixels of the shadow; a right-justified label keeps
+  // its right edge.
+  void AdjustBounds();
+  void Dispatch(TMessage& message) override;
+
+ protected:
+  void Paint() override;
+  void Loaded() override;
+  void Notification(TComponent* component, TOperation operation) override;
+  void DoDrawText(TCanvas* canvas, TRect& rect, UINT flags);
+
+ private:
+  UINT TextFlags() const;
+  // The text rectangle: the client less the shadow's 3 pixels, moved by the layout.
+  TRect TextRect(TCanvas* canvas);
+  TColor TextColor();
+
+  bool autoSize_ = true;
+  TTextLayout layout_ = tlTop;
+  TAlignment alignment_ = taLeftJustify;
+  TWinControl* focusControl_ = nullptr;
+  bool showAccelChar_ = true;
+  bool wordWrap_ = false;
+};
