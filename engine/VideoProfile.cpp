@@ -136,8 +136,10 @@ bool TVideoProfile::SaveAs(const std::string& path, const WriteSettings& writeSe
     ini.UpdateFile();
   } catch (const EIniFileException& exception) {
     kVideoProfileLog.printf("profile \"%s\" not saved: %s", ProfileName.c_str(), exception.Message.c_str());
+    saveError_ = exception.Message;
     return false;
   }
+  saveError_.clear();
   if (!FileName.empty() && !SameFile(FileName, target)) DeleteProfileFile();
   FileName = target;
   return true;

@@ -39,8 +39,11 @@ class TVideoProfile {
   // (DefaultFileName, with "_1", "_2"... before ".pf" when that name belongs to another file).
   // The file is replaced through a temporary file and a rename; only after that succeeded is the
   // previous FileName removed (when it is another file) and FileName set. On failure nothing on
-  // disk and nothing in the object has changed.
+  // disk and nothing in the object has changed but SaveError.
   virtual bool Save(const std::string& path) = 0;
+  // Why the last Save failed (for example "Unable to write to <file>"), for the user; empty after
+  // a Save that succeeded.
+  const std::string& SaveError() const { return saveError_; }
   // Same format, same ProfileName and the same settings (as each class defines them).
   virtual bool IsEqual(const TVideoProfile& other) const = 0;
   // A new profile of the same class with every field copied; shares nothing with this one.
@@ -89,4 +92,5 @@ class TVideoProfile {
   static std::int64_t EstimateBytes(std::int64_t bitsPerSecond, double seconds);
 
   std::string defaultExt_;  // set by the format class; read through DefaultExt()
+  std::string saveError_;
 };

@@ -447,6 +447,10 @@ TEST_F(SaveToDefaultName, InterruptedSaveKeepsTheOldFileAndTheObject) {
   EXPECT_EQ(avi.FileName, profiles + "Keep.pf");
   EXPECT_EQ(ReadFile(profiles + "Keep.pf"), before);
   EXPECT_EQ(FileCount(), 1u);
+  // The reason is handed out for the user, and forgotten by the next save that succeeds.
+  EXPECT_EQ(avi.SaveError(), "Unable to write to " + profiles + "Renamed.pf");
+  ASSERT_TRUE(avi.Save(""));
+  EXPECT_EQ(avi.SaveError(), "");
 }
 
 TEST_F(SaveToDefaultName, NameThatCannotBeStoredFailsWithoutTouchingFiles) {
@@ -455,6 +459,7 @@ TEST_F(SaveToDefaultName, NameThatCannotBeStoredFailsWithoutTouchingFiles) {
   avi.ProfileName = "two\nlines";
   platform::LogCapture log;
   EXPECT_FALSE(avi.Save(""));
+  EXPECT_FALSE(avi.SaveError().empty());
   EXPECT_EQ(avi.FileName, profiles + "Good.pf");
   EXPECT_EQ(FileCount(), 1u);
 }
