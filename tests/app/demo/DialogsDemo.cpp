@@ -1,7 +1,8 @@
 // app_dialogs_demo [seconds [shot.png]]: the program's dialogs on the display host with the shipped
 // skins, after the library start-up and the resource holder: the tag editor with tags beyond
 // ASCII, the stream choice over a clip with two
-// video streams, the about box and a question through AppMessageBox. Each closes by itself after a
+// video streams, the about box, a question through AppMessageBox and the profile editor on each of
+// its eight sheets over the data folder's profiles. Each closes by itself after a
 // while (5 seconds by default) unless closed; with a file name, the screen is saved as a PNG
 // picture late while each shows (name-1.png, name-2.png, ...). For looking at it under Xvfb. Not a test.
 #include <cstdint>
@@ -13,14 +14,17 @@
 
 #include "app/AboutFrm.h"
 #include "app/AddFolderFrm.h"
+#include "app/EditProfileFrm.h"
 #include "app/ResourceFrm.h"
 #include "app/SelectStreamFrm.h"
 #include "app/StartUp.h"
 #include "app/TagEditFrm.h"
 #include "engine/ConvertJob.h"
 #include "engine/Common.h"
+#include "engine/ProfileManager.h"
 #include "engine/VideoInfoReader.h"
 #include "host/Start.h"
+#include "skin/shell/SkinTabs.h"
 #include "skin/forms/SkinMessage.h"
 #include "skin/shell/ShellTreeView.h"
 #include "testsupport/Process.h"
@@ -73,6 +77,7 @@ int main(int argc, char** argv) {
     tarnwick::ResourceForm = TForm::Create<tarnwick::TResourceForm>(Application, tarnwick::ProgramSkinFolder());
     if (!tarnwick::ResourceForm->LoadMainSkin() || !tarnwick::ResourceForm->LoadFormSkin()) return 1;
     InstallSkinMessageBox(tarnwick::ResourceForm->FormSkinData, tarnwick::ResourceForm->FormSkinData);
+    tarnwick::ResourceForm->ProfileManager()->ScanProfiles();
 
     int shot = 0;
     TTimer shoot(nullptr), close(nullptr);
@@ -126,6 +131,13 @@ int main(int argc, char** argv) {
     timed([&] {
       std::printf("answer %d\n", AppMessageBox("Convert the 3 files of the list now?", kProductName, 68));
     });
+    for (int sheet = 0; sheet < 8; ++sheet) {
+      // Built before the timers start: the editor takes a while to build in a debug build.
+      TOwnedComponent<tarnwick::TEditProfileForm> editor(TForm::Create<tarnwick::TEditProfileForm>(Application));
+      editor->pcFormats->SetActivePageIndex(sheet);
+      editor->pcFormatsChange(editor->pcFormats);
+      timed([&] { std::printf("profile editor on sheet %d: %d\n", sheet, editor->ShowModal()); });
+    }
     std::fflush(stdout);
     platform::InstallService<platform::MessageBoxService>(nullptr);
     while (Application->ComponentCount() > 0) Application->Components(Application->ComponentCount() - 1)->Free();

@@ -1,0 +1,138 @@
+// The profile editor: a page per output format with the stored profiles of that format, the chosen
+// profile's settings in the format's panel, and New, Save, Copy, Delete and Close.
+#pragma once
+
+#include <array>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/AppForm.h"
+#include "engine/VideoProfile.h"
+
+class TAVIProfile;
+class TMPEGProfile;
+class TMP4Profile;
+class TMOVProfile;
+class TFLVProfile;
+class TProfileManager;
+class TspSkinBevel;
+class TspSkinComboBox;
+class TspSkinEdit;
+class TspSkinPageControl;
+class TspSkinPanel;
+class TspSkinPopupMenu;
+class TspSkinTabSheet;
+class TMenuItem;
+class TStringList;
+
+namespace tarnwick {
+
+class TFormatPanel;
+
+class TEditProfileForm : public TAppDialog {
+ public:
+  // Works on the resource holder's profile manager and dialog skin; shows the first AVI profile.
+  explicit TEditProfileForm(TComponent* owner);
+  ~TEditProfileForm() override;
+
+  // Shows the editor modally and frees it: what the main window's profile command calls.
+  static void Execute(TComponent* owner);
+
+  // Shows a profile in its format's panel, or "(empty)" with every panel hidden for none.
+  void ShowProfile(TVideoProfile* profile);
+  // Offers to store what the controls hold; false when the user declined a save.
+  bool CommitEdits();
+
+  void ControlsToProfileAVI(TAVIProfile* profile);
+  void ControlsToProfileMPEG(TMPEGProfile* profile);
+  void ControlsToProfileMP4(TMP4Profile* profile);
+  void ControlsToProfileMOV(TMOVProfile* profile);
+  void ControlsToProfileFLV(TFLVProfile* profile);
+  void ProfileToControlsAVI(TAVIProfile* profile);
+  void ProfileToControlsMPEG(TMPEGProfile* profile);
+  void ProfileToControlsMP4(TMP4Profile* profile);
+  void ProfileToControlsMOV(TMOVProfile* profile);
+  void ProfileToControlsFLV(TFLVProfile* profile);
+
+  // The format of a sheet and the sheet of a format (the sheets stand in the order AVI, WMV,
+  // RM/RMVB, MP4, MPEG1/2, MOV, 3GP, FLV).
+  static TProfileFormat SheetFormat(int sheet);
+  static int FormatSheet(TProfileFormat format);
+  // The panel of a format; null for the formats whose panel does not exist yet.
+  TFormatPanel* Panel(TProfileFormat format) const;
+
+  void pcFormatsChange(TObject* sender);
+  void cbProfilesChange(TObject* sender);
+  void btnNewClick(TObject* sender);
+  // The eight New menu items: commit, then show a new profile of the format with its defaults.
+  void NewProfile(TProfileFormat format);
+  void btnSaveClick(TObject* sender);
+  void btnSaveAsClick(TObject* sender);
+  void btnDeleteProfileClick(TObject* sender);
+  void btnCloseClick(TObject* sender);
+
+  TspSkinPanel* VideoPanel = nullptr;
+  TspSkinPageControl* pcFormats = nullptr;
+  std::array<TspSkinTabSheet*, 8> Sheets{};  // tsAVI, tsWMV, tsReal, tsMP4, tsMPEG, tsMOV, ts3GP, tsFLV
+  TspSkinPanel* ProfileInfoPanel = nullptr;
+  TspSkinComboBox* cbProfiles = nullptr;
+  TspSkinBevel* Bevel = nullptr;
+  TspSkinEdit* edtName = nullptr;
+  TspSkinButton* btnNew = nullptr;
+  TspSkinButton* btnSave = nullptr;
+  TspSkinButton* btnSaveAs = nullptr;
+  TspSkinButton* btnDeleteProfile = nullptr;
+  TspSkinButton* btnClose = nullptr;
+  TspSkinPopupMenu* NewPopupMenu = nullptr;
+  TFormatPanel* AVIPanel = nullptr;
+  TFormatPanel* MPEGPanel = nullptr;
+  TFormatPanel* MP4Panel = nullptr;
+  TFormatPanel* MOVPanel = nullptr;
+  TFormatPanel* FLVPanel = nullptr;
+
+  // State, readable for the tests.
+  bool NewProfileMode() const { return newProfileMode_; }
+  bool EditingEnabled() const { return editingEnabled_; }
+  TProfileFormat CurrentFormat() const { return currentFormat_; }
+  int SelectedIndex() const { return selectedIndex_; }
+  const std::string& LastName(TProfileFormat format) const { return lastNames_[format]; }
+
+  // Close, Escape and the frame's close button offer to store the edits first.
+  bool CloseQuery() override;
+
+ private:
+  void FillProfileList();
+  void SelectProfileByName(const std::string& name);
+  void InitControls();
+  // The common start of every ProfileToControls: editing off, the format's sheet active (the
+  // list refilled when the format changed), editing on; then the name.
+  void EnterFormat(TProfileFormat format, const std::string& name);
+  // Shows `panel` alone (none: all hidden).
+  void ShowOnlyPanel(TFormatPanel* panel);
+  void CopyParamsToProfile(TVideoProfile& profile) const;
+  std::unique_ptr<TVideoProfile> ProfileFromControls();
+  void ProfileToControls(TVideoProfile* profile);
+  // Writes `profile` and puts it in the manager in place of `replaced` (not yet deleted, in the
+  // manager): a replaced profile of the same default file lends its file name so the file is
+  // replaced in place. Nothing is deleted before the write succeeded; a failed write shows why.
+  bool StoreProfile(std::unique_ptr<TVideoProfile> profile, const std::vector<TVideoProfile*>& replaced);
+  TProfileManager& Manager() const;
+  TVideoProfile* ListProfile(int index) const;
+  bool Ask(const std::string& text) const;
+
+  bool newProfileMode_ = false;
+  bool editingEnabled_ = false;
+  TProfileFormat currentFormat_ = pfMP4;
+  int selectedIndex_ = -1;
+  bool fillingList_ = false;
+  bool listStale_ = false;  // a commit replaced profiles that the list's items showed
+  std::array<std::string, 8> lastNames_;
+  std::unique_ptr<TStringList> paramKeys_;
+  std::unique_ptr<TStringList> paramValues_;
+  // The profile of each cbProfiles item (null for "No Profile in this category" and for items
+  // whose profile a commit replaced).
+  std::vector<TVideoProfile*> listProfiles_;
+};
+
+}  // namespace tarnwick

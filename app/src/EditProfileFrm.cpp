@@ -1,0 +1,555 @@
+// The profile editor, built in code: its pages, list, buttons and the commit that stores edits.
+#include "app/EditProfileFrm.h"
+
+#include <cstdio>
+#include <filesystem>
+#include <system_error>
+
+#include "app/FormatPanels.h"
+#include "app/ResourceFrm.h"
+#include "engine/CodecEngineProfiles.h"
+#include "engine/Common.h"
+#include "engine/ProfileFormats.h"
+#include "engine/ProfileManager.h"
+#include "skin/boxctrls/ComboBox.h"
+#include "skin/boxctrls/SkinEdit.h"
+#include "skin/controls/Bevel.h"
+#include "skin/controls/Button.h"
+#include "skin/controls/Panel.h"
+#include "skin/controls/StdLabel.h"
+#include "skin/forms/SkinMenus.h"
+#include "skin/shell/SkinTabs.h"
+#include "vcl/Menus.h"
+#include "vcl/Strings.h"
+#include "win32/Windows.h"
+
+namespace tarnwick {
+
+namespace {
+
+constexpr int kClientWidth = 694, kClientHeight = 477;
+constexpr int kPagesHeight = 377, kInfoHeight = 89;
+constexpr int kButtonTop = 386, kButtonWidth = 90, kButtonHeight = 33;
+constexpr const char* kEmptyName = "(empty)";
+constexpr const char* kNoProfile = "No Profile in this category";
+
+struct SheetRow {
+  const char* name;
+  const char* caption;
+  TProfileFormat format;
+};
+constexpr SheetRow kSheets[] = {{"tsAVI", "AVI", pfAVI},       {"tsWMV", "WMV", pfWMV},     {"tsReal", "RM/RMVB", pfReal},
+                                {"tsMP4", "MP4", pfMP4},       {"tsMPEG", "MPEG1/2", pfMPEG}, {"tsMOV", "MOV", pfMOV},
+                                {"ts3GP", "3GP", pf3GP},       {"tsFLV", "FLV", pfFLV}};
+
+struct NewItemRow {
+  const char* name;
+  const char* caption;
+  TProfileFormat format;
+  const char* profileName;
+};
+constexpr NewItemRow kNewItems[] = {
+    {"mnuNewAVIProfile", "New AVI Profile", pfAVI, "New AVI Profile"},
+    {"mnuNewWMVProfile", "New WMV Profile", pfWMV, "New WMV Profile"},
+    {"mnuNewRealProfile", "New RealVideo Profile", pfReal, "New Real Profile"},
+    {"mnuNewMP4Profile", "New MP4 Profile", pfMP4, "New MP4 Profile"},
+    {"mnuNewMPEGProfile", "New MPEG Profile", pfMPEG, "New MPEG Profile"},
+    {"mnuNew3GPProfile", "New 3GP Profile", pf3GP, "New 3GP Profile"},
+    {"mnuNewMOVProfile", "New MOV Profile", pfMOV, "New MOV Profile"},
+    {"mnuNewFLVProfile", "New FLV Profile", pfFLV, "New FLV Profile"},
+};
+
+std::string Formatted(const char* pattern, const std::string& name) {
+  std::string text = pattern;
+  const auto at = text.find("%s");
+  if (at != std::string::npos) text.replace(at, 2, name);
+  return text;
+}
+
+// Both paths name one existing file, or are one path.
+bool SameProfileFile(const std::string& a, const std::string& b) {
+  namespace fs = std::filesystem;
+  if (a.empty() || b.empty()) return false;
+  std::error_code error;
+  if (fs::equivalent(a, b, error)) return true;
+  return fs::path(a).lexically_normal() == fs::path(b).lexically_normal();
+}
+
+}  // namespace
+
+TEditProfileForm::TEditProfileForm(TComponent* owner)
+    : TAppDialog(owner, DialogSkin()),
+      paramKeys_(std::make_unique<TStringList>()),
+      paramValues_(std::make_unique<TStringList>()) {
+  BeginLoading();
+  SetName("EditProfileForm");
+  SetCaption(std::string(kProductName) + " - " + "Profile Editor");
+  HandleNeeded();
+  SetClientWidth(kClientWidth);
+  SetClientHeight(kClientHeight);
+
+  VideoPanel = new TspSkinPanel(this);
+  VideoPanel->SetName("VideoPanel");
+  VideoPanel->SetBorderStyle(TspSkinBorderStyle::bvNone);
+  VideoPanel->SetCaption("");
+  VideoPanel->SetSkinData(Skin());
+  VideoPanel->SetAlign(alClient);
+  VideoPanel->SetParent(this);
+
+  pcFormats = new TspSkinPageControl(this);
+  pcFormats->SetName("pcFormats");
+  pcFormats->SetSkinData(Skin());
+  pcFormats->SetBounds(0, 0, kClientWidth, kPagesHeight);
+  pcFormats->SetAlign(alTop);
+  pcFormats->SetParent(VideoPanel);
+  for (std::size_t i = 0; i < std::size(kSheets); ++i) {
+    auto* sheet = new TspSkinTabSheet(this);
+    sheet->SetName(kSheets[i].name);
+    sheet->SetPageControl(pcFormats);
+    sheet->SetCaption(kSheets[i].caption);
+    Sheets[i] = sheet;
+  }
+  pcFormats->SetActivePageIndex(0);
+
+  ProfileInfoPanel = new TspSkinPanel(this);
+  ProfileInfoPanel->SetName("ProfileInfoPanel");
+  ProfileInfoPanel->SetBorderStyle(TspSkinBorderStyle::bvNone);
+  ProfileInfoPanel->SetCaption("");
+  ProfileInfoPanel->SetSkinData(Skin());
+  ProfileInfoPanel->SetBounds(0, 0, kClientWidth - 4, kInfoHeight);
+  ProfileInfoPanel->SetAlign(alTop);
+  ProfileInfoPanel->SetParent(Sheets[0]);
+  AddLabel("lblProfiles", "Profiles:", 10, 10, ProfileInfoPanel);
+  cbProfiles = new TspSkinComboBox(this);
+  cbProfiles->SetName("cbProfiles");
+  cbProfiles->SetStyle(spcbFixedStyle);
+  cbProfiles->SetSkinData(Skin());
+  cbProfiles->SetBounds(85, 7, 553, 21);
+  cbProfiles->SetDropDownCount(16);
+  cbProfiles->SetParent(ProfileInfoPanel);
+  Bevel = new TspSkinBevel(this);
+  Bevel->SetName("Bevel1");
+  Bevel->SetSkinData(Skin());
+  Bevel->SetShape(bsTopLine);
+  Bevel->SetBounds(8, 40, 674, 4);
+  Bevel->SetParent(ProfileInfoPanel);
+  AddLabel("lblProfileName", "Profile Name:", 10, 58, ProfileInfoPanel);
+  edtName = new TspSkinEdit(this);
+  edtName->SetName("edtName");
+  edtName->SetSkinData(Skin());
+  edtName->SetBounds(87, 55, 551, 21);
+  edtName->SetParent(ProfileInfoPanel);
+
+  for (TProfileFormat format : {pfAVI, pfMPEG, pfMP4, pfMOV, pfFLV}) {
+    auto* panel = new TFormatPanel(this, Skin(), format);
+    panel->SetParent(Sheets[std::size_t(FormatSheet(format))]);
+    panel->SetAlign(alClient);
+    (format == pfAVI    ? AVIPanel
+     : format == pfMPEG ? MPEGPanel
+     : format == pfMP4  ? MP4Panel
+     : format == pfMOV  ? MOVPanel
+                        : FLVPanel) = panel;
+  }
+
+  struct ButtonRow {
+    TspSkinButton** button;
+    const char* name;
+    const char* caption;
+    int left;
+    void (TEditProfileForm::*click)(TObject*);
+  };
+  const ButtonRow buttons[] = {{&btnNew, "btnNew", "&New", 28, &TEditProfileForm::btnNewClick},
+                               {&btnSave, "btnSave", "&Save", 124, &TEditProfileForm::btnSaveClick},
+                               {&btnSaveAs, "btnSaveAs", "&Copy", 220, &TEditProfileForm::btnSaveAsClick},
+                               {&btnDeleteProfile, "btnDeleteProfile", "&Delete", 316,
+                                &TEditProfileForm::btnDeleteProfileClick},
+                               {&btnClose, "btnClose", "Close", 527, &TEditProfileForm::btnCloseClick}};
+  for (const ButtonRow& row : buttons) {
+    auto* button = AddButton(row.name, row.caption, mrNone, Bounds(row.left, kButtonTop, kButtonWidth, kButtonHeight));
+    button->SetParent(VideoPanel);
+    button->OnClick = [this, click = row.click](TObject* sender) { (this->*click)(sender); };
+    *row.button = button;
+  }
+
+  NewPopupMenu = new TspSkinPopupMenu(this);
+  NewPopupMenu->SetName("NewPopupMenu");
+  NewPopupMenu->SkinData = Skin();
+  for (const NewItemRow& row : kNewItems) {
+    auto* item = new TMenuItem(this);
+    item->SetName(row.name);
+    item->SetCaption(row.caption);
+    item->OnClick = [this, format = row.format](TObject*) { NewProfile(format); };
+    NewPopupMenu->Items()->Add(item);
+  }
+  EndLoading();
+
+  pcFormats->OnChange = [this](TObject* sender) { pcFormatsChange(sender); };
+  {
+    MyCursor hourglass;
+    fillingList_ = false;
+    selectedIndex_ = -1;
+    editingEnabled_ = false;
+    newProfileMode_ = false;
+    currentFormat_ = pfMP4;
+    // The active sheet is AVI, not the starting format: its list is filled and its first profile shown.
+    pcFormatsChange(pcFormats);
+    InitControls();
+  }
+}
+
+TEditProfileForm::~TEditProfileForm() = default;
+
+void TEditProfileForm::Execute(TComponent* owner) {
+  TOwnedComponent<TEditProfileForm> form(TForm::Create<TEditProfileForm>(owner));
+  form->ShowModal();
+}
+
+TProfileFormat TEditProfileForm::SheetFormat(int sheet) {
+  return sheet >= 0 && std::size_t(sheet) < std::size(kSheets) ? kSheets[std::size_t(sheet)].format : pfAVI;
+}
+
+int TEditProfileForm::FormatSheet(TProfileFormat format) {
+  for (std::size_t i = 0; i < std::size(kSheets); ++i) {
+    if (kSheets[i].format == format) return int(i);
+  }
+  return 0;
+}
+
+TFormatPanel* TEditProfileForm::Panel(TProfileFormat format) const {
+  switch (format) {
+    case pfAVI: return AVIPanel;
+    case pfMPEG: return MPEGPanel;
+    case pfMP4: return MP4Panel;
+    case pfMOV: return MOVPanel;
+    case pfFLV: return FLVPanel;
+    default: return nullptr;
+  }
+}
+
+TProfileManager& TEditProfileForm::Manager() const { return *ResourceForm->ProfileManager(); }
+
+TVideoProfile* TEditProfileForm::ListProfile(int index) const {
+  return index >= 0 && std::size_t(index) < listProfiles_.size() ? listProfiles_[std::size_t(index)] : nullptr;
+}
+
+bool TEditProfileForm::Ask(const std::string& text) const { return AppMessageBox(text, kProductName, 68) == IDYES; }
+
+void TEditProfileForm::InitControls() {
+  for (TProfileFormat format : {pfAVI, pfMPEG, pfMP4, pfMOV, pfFLV}) Panel(format)->InitControls();
+  FillProfileList();
+  editingEnabled_ = true;
+}
+
+void TEditProfileForm::ShowOnlyPanel(TFormatPanel* panel) {
+  for (TProfileFormat format : {pfAVI, pfMPEG, pfMP4, pfMOV, pfFLV}) {
+    if (Panel(format) != panel) Panel(format)->SetVisible(false);
+  }
+  if (panel) panel->SetVisible(true);
+}
+
+void TEditProfileForm::ShowProfile(TVideoProfile* profile) {
+  paramKeys_->Clear();
+  paramValues_->Clear();
+  if (!profile) {
+    edtName->SetText(kEmptyName);
+    ShowOnlyPanel(nullptr);
+    return;
+  }
+  ProfileToControls(profile);
+  for (std::size_t i = 0; i < profile->ParamNames.size(); ++i) {
+    paramKeys_->Add(profile->ParamNames[i]);
+    paramValues_->Add(i < profile->ParamValues.size() ? profile->ParamValues[i] : std::string());
+  }
+}
+
+void TEditProfileForm::EnterFormat(TProfileFormat format, const std::string& name) {
+  editingEnabled_ = false;
+  pcFormats->SetActivePageIndex(FormatSheet(format));
+  pcFormatsChange(pcFormats);
+  editingEnabled_ = true;
+  edtName->SetText(name);
+}
+
+void TEditProfileForm::ProfileToControls(TVideoProfile* profile) {
+  switch (profile->Format) {
+    case pfAVI: return ProfileToControlsAVI(dynamic_cast<TAVIProfile*>(profile));
+    case pfMPEG: return ProfileToControlsMPEG(dynamic_cast<TMPEGProfile*>(profile));
+    case pfMP4: return ProfileToControlsMP4(dynamic_cast<TMP4Profile*>(profile));
+    case pfMOV: return ProfileToControlsMOV(dynamic_cast<TMOVProfile*>(profile));
+    case pfFLV: return ProfileToControlsFLV(dynamic_cast<TFLVProfile*>(profile));
+    default:
+      // The sheets whose panels do not exist yet show the name alone.
+      EnterFormat(profile->Format, profile->ProfileName);
+      ShowOnlyPanel(nullptr);
+  }
+}
+
+#define TARNWICK_PROFILE_TO_CONTROLS(FORMAT, CLASS)                   \
+  void TEditProfileForm::ProfileToControls##FORMAT(CLASS* profile) { \
+    if (!profile) {                                                   \
+      edtName->SetText(kEmptyName);                                   \
+      ShowOnlyPanel(nullptr);                                         \
+      return;                                                         \
+    }                                                                 \
+    EnterFormat(pf##FORMAT, profile->ProfileName);                    \
+    FORMAT##Panel->ProfileToControls(*profile);                       \
+    ShowOnlyPanel(FORMAT##Panel);                                     \
+  }                                                                   \
+  void TEditProfileForm::ControlsToProfile##FORMAT(CLASS* profile) { \
+    profile->ProfileName = edtName->Text();                           \
+    FORMAT##Panel->ControlsToProfile(*profile);                       \
+    CopyParamsToProfile(*profile);                                    \
+  }
+TARNWICK_PROFILE_TO_CONTROLS(AVI, TAVIProfile)
+TARNWICK_PROFILE_TO_CONTROLS(MPEG, TMPEGProfile)
+TARNWICK_PROFILE_TO_CONTROLS(MP4, TMP4Profile)
+TARNWICK_PROFILE_TO_CONTROLS(MOV, TMOVProfile)
+TARNWICK_PROFILE_TO_CONTROLS(FLV, TFLVProfile)
+#undef TARNWICK_PROFILE_TO_CONTROLS
+
+void TEditProfileForm::CopyParamsToProfile(TVideoProfile& profile) const {
+  profile.ParamNames.clear();
+  profile.ParamValues.clear();
+  for (int i = 0; i < paramKeys_->Count(); ++i) {
+    profile.ParamNames.push_back(paramKeys_->Strings(i));
+    profile.ParamValues.push_back(i < paramValues_->Count() ? paramValues_->Strings(i) : std::string());
+  }
+}
+
+std::unique_ptr<TVideoProfile> TEditProfileForm::ProfileFromControls() {
+  if (!Panel(currentFormat_)) return nullptr;
+  auto profile = CreateProfile(currentFormat_, "", "");
+  switch (currentFormat_) {
+    case pfAVI: ControlsToProfileAVI(dynamic_cast<TAVIProfile*>(profile.get())); break;
+    case pfMPEG: ControlsToProfileMPEG(dynamic_cast<TMPEGProfile*>(profile.get())); break;
+    case pfMP4: ControlsToProfileMP4(dynamic_cast<TMP4Profile*>(profile.get())); break;
+    case pfMOV: ControlsToProfileMOV(dynamic_cast<TMOVProfile*>(profile.get())); break;
+    case pfFLV: ControlsToProfileFLV(dynamic_cast<TFLVProfile*>(profile.get())); break;
+    default: return nullptr;
+  }
+  return profile;
+}
+
+void TEditProfileForm::SelectProfileByName(const std::string& name) {
+  int index = 0;
+  if (!name.empty()) {
+    for (int i = 0; i < cbProfiles->Items()->Count(); ++i) {
+      if (cbProfiles->Items()->Strings(i) == name) {
+        index = i;
+        break;
+      }
+    }
+  }
+  cbProfiles->SetItemIndex(index);
+}
+
+void TEditProfileForm::FillProfileList() {
+  if (fillingList_) return;
+  fillingList_ = true;
+  auto onChange = cbProfiles->OnChange;
+  cbProfiles->OnChange = nullptr;
+  cbProfiles->Items()->Clear();
+  listProfiles_.clear();
+  listStale_ = false;
+  const TProfileFormat format = SheetFormat(pcFormats->ActivePageIndex());
+  for (int i = 0; i < Manager().GetCount(); ++i) {
+    TVideoProfile* profile = Manager().GetProfile(i);
+    if (!profile || profile->Format != format) continue;
+    cbProfiles->Items()->Add(profile->ProfileName);
+    listProfiles_.push_back(profile);
+  }
+  if (!listProfiles_.empty()) {
+    SelectProfileByName(lastNames_[format]);
+    const int index = cbProfiles->ItemIndex();
+    ShowProfile(ListProfile(index));
+    selectedIndex_ = index;
+  } else {
+    cbProfiles->Items()->Add(kNoProfile);
+    listProfiles_.push_back(nullptr);
+    cbProfiles->SetItemIndex(0);
+    selectedIndex_ = -1;
+    ShowProfile(nullptr);
+  }
+  cbProfiles->OnChange = onChange ? onChange : [this](TObject* sender) { cbProfilesChange(sender); };
+  fillingList_ = false;
+}
+
+void TEditProfileForm::pcFormatsChange(TObject*) {
+  if (editingEnabled_) CommitEdits();
+  if (TTabSheet* sheet = pcFormats->ActivePage()) ProfileInfoPanel->SetParent(sheet);
+  const TProfileFormat format = SheetFormat(pcFormats->ActivePageIndex());
+  if (format != currentFormat_ || listStale_) {
+    currentFormat_ = format;
+    FillProfileList();
+  }
+}
+
+void TEditProfileForm::cbProfilesChange(TObject*) {
+  const int index = cbProfiles->ItemIndex();
+  const std::string text = index >= 0 ? cbProfiles->Items()->Strings(index) : std::string();
+  CommitEdits();
+  const TProfileFormat format = SheetFormat(pcFormats->ActivePageIndex());
+  lastNames_[format] = text;
+  if (listStale_) {
+    // The commit replaced profiles the items pointed at: list them again, choosing by name.
+    FillProfileList();
+    return;
+  }
+  ShowProfile(ListProfile(index));
+  selectedIndex_ = index;
+}
+
+bool TEditProfileForm::CommitEdits() {
+  if (!editingEnabled_) return true;
+  std::unique_ptr<TVideoProfile> edited = ProfileFromControls();
+  if (!edited) {
+    newProfileMode_ = false;
+    return true;
+  }
+  auto storedNamed = [this](const std::string& name, const TVideoProfile* except) -> TVideoProfile* {
+    for (int i = 0; i < Manager().GetCount(); ++i) {
+      TVideoProfile* profile = Manager().GetProfile(i);
+      if (profile && profile != except && profile->ProfileName == name) return profile;
+    }
+    return nullptr;
+  };
+  const std::string overwrite =
+      Formatted("There is already a Profile having the same name of %s,\nDo you want to overwrite it?",
+                edited->ProfileName);
+  if (newProfileMode_) {
+    newProfileMode_ = false;
+    if (!Ask(Formatted("Do You Want To Save Profile:\n%s?", edited->ProfileName))) return false;
+    std::vector<TVideoProfile*> replaced;
+    if (TVideoProfile* same = storedNamed(edited->ProfileName, nullptr)) {
+      if (!Ask(overwrite)) return false;
+      replaced.push_back(same);
+    }
+    return StoreProfile(std::move(edited), replaced);
+  }
+  if (selectedIndex_ == -1) return true;
+  TVideoProfile* stored = ListProfile(selectedIndex_);
+  if (!stored || edited->IsEqual(*stored)) return true;
+  if (!Ask(Formatted("Profile:%s\n has been modified ,Do you want to save it?", edited->ProfileName))) return false;
+  bool listed = false;
+  for (int i = 0; i < Manager().GetCount(); ++i) listed = listed || Manager().GetProfile(i) == stored;
+  if (!listed) return true;
+  std::vector<TVideoProfile*> replaced{stored};
+  // Renamed onto another stored profile: one entry and one file of that name are to remain.
+  if (edited->ProfileName != stored->ProfileName) {
+    if (TVideoProfile* other = storedNamed(edited->ProfileName, stored)) {
+      if (!Ask(overwrite)) return false;
+      replaced.push_back(other);
+    }
+  }
+  return StoreProfile(std::move(edited), replaced);
+}
+
+bool TEditProfileForm::StoreProfile(std::unique_ptr<TVideoProfile> profile,
+                                    const std::vector<TVideoProfile*>& replaced) {
+  // A replaced profile of the same name (so of the same default file) lends its file, which is
+  // then replaced in place instead of the new one taking a "_1" name beside it.
+  const std::string defaultFile = profile->DefaultFileName();
+  for (TVideoProfile* old : replaced) {
+    if (old->ProfileName == profile->ProfileName || SameProfileFile(old->FileName, defaultFile)) {
+      profile->FileName = old->FileName;
+      break;
+    }
+  }
+  if (!profile->Save("")) {
+    AppMessageBox("Profile:" + profile->ProfileName + "\n could not be saved:\n" + profile->SaveError(), kProductName,
+                  MB_OK | MB_ICONINFORMATION);
+    return false;
+  }
+  for (TVideoProfile* old : replaced) {
+    for (TVideoProfile*& item : listProfiles_) {
+      if (item == old) item = nullptr;
+    }
+    listStale_ = true;
+    // Its file now holds the new profile: only the entry goes.
+    if (SameProfileFile(old->FileName, profile->FileName)) old->FileName.clear();
+    for (int i = 0; i < Manager().GetCount(); ++i) {
+      if (Manager().GetProfile(i) == old) {
+        Manager().DeleteProfile(i);
+        break;
+      }
+    }
+  }
+  Manager().AddProfile(std::move(profile));
+  return true;
+}
+
+void TEditProfileForm::btnNewClick(TObject*) {
+  POINT cursor{};
+  GetCursorPos(&cursor);
+  NewPopupMenu->Popup(cursor.x, cursor.y);
+}
+
+void TEditProfileForm::NewProfile(TProfileFormat format) {
+  CommitEdits();
+  newProfileMode_ = true;
+  const char* name = "";
+  for (const NewItemRow& row : kNewItems) {
+    if (row.format == format) name = row.profileName;
+  }
+  // Shown without ShowProfile: the additional parameters of the profile shown before stay.
+  auto temporary = CreateProfile(format, name, "");
+  ProfileToControls(temporary.get());
+  if (edtName->CanFocus()) edtName->SetFocus();
+}
+
+void TEditProfileForm::btnSaveClick(TObject*) {
+  CommitEdits();
+  lastNames_[SheetFormat(pcFormats->ActivePageIndex())] = edtName->Text();
+  FillProfileList();
+}
+
+void TEditProfileForm::btnSaveAsClick(TObject*) {
+  CommitEdits();
+  if (selectedIndex_ == -1) return;
+  newProfileMode_ = true;
+  edtName->SetText(edtName->Text() + " - Copy");
+}
+
+void TEditProfileForm::btnDeleteProfileClick(TObject*) {
+  if (!CommitEdits()) return;
+  const std::string name = edtName->Text();
+  int confirmed = -1;
+  for (int i = 0; i < Manager().GetCount() && confirmed < 0; ++i) {
+    TVideoProfile* profile = Manager().GetProfile(i);
+    if (profile && profile->ProfileName == name && Ask(Formatted("Do you want delete profile:\n%s?", name))) {
+      confirmed = i;
+    }
+  }
+  if (confirmed < 0) {
+    if (listStale_) {
+      lastNames_[SheetFormat(pcFormats->ActivePageIndex())] = name;
+      FillProfileList();
+    }
+    return;
+  }
+  TVideoProfile* doomed = Manager().GetProfile(confirmed);
+  for (TVideoProfile*& item : listProfiles_) {
+    if (item == doomed) item = nullptr;
+  }
+  listStale_ = true;
+  Manager().DeleteProfile(confirmed);
+  const int count = Manager().GetCount();
+  TVideoProfile* next = confirmed < count ? Manager().GetProfile(confirmed)
+                        : count > 0       ? Manager().GetProfile(count - 1)
+                                          : nullptr;
+  // The list filled below chooses the neighbour shown, not its first item.
+  if (next) lastNames_[next->Format] = next->ProfileName;
+  ShowProfile(next);
+  FillProfileList();
+}
+
+void TEditProfileForm::btnCloseClick(TObject*) { Close(); }
+
+bool TEditProfileForm::CloseQuery() {
+  CommitEdits();
+  // Whatever was declined, the controls show the stored profiles again should the form show again.
+  FillProfileList();
+  return TAppDialog::CloseQuery();
+}
+
+}  // namespace tarnwick
