@@ -126,13 +126,10 @@ TRect TspSkinShadowLabel::TextRect(TCanvas* canvas) {
   return text;
 }
 
-TColor TspSkinShadowLabel::TextColor() {
-  GetSkinData();
-  if (UseSkinColor && SkinRecordIndex != -1) {
-    if (auto* r = dynamic_cast<TspDataSkinStdLabelControl*>(skinData_->ControlRecords[size_t(SkinRecordIndex)].get()))
-      return r->fontcolor;
-  }
-  return Font()->Color();
+TColor SkinControls::StdLabelTextColor(TspSkinData* skin, int recordIndex, bool useSkinColor, TColor fallback) {
+  if (!useSkinColor || !skin || skin->Empty || recordIndex < 0) return fallback;
+  auto* r = dynamic_cast<TspDataSkinStdLabelControl*>(skin->ControlRecords[size_t(recordIndex)].get());
+  return r ? r->fontcolor : fallback;
 }
 
 void TspSkinShadowLabel::Paint() {
@@ -163,7 +160,8 @@ void TspSkinShadowLabel::Paint() {
   }
   TCanvas* g = ground.Canvas();
   g->Font()->Assign(Font());
-  g->Font()->SetColor(TextColor());
+  GetSkinData();
+  g->Font()->SetColor(SkinControls::StdLabelTextColor(skinData_, SkinRecordIndex, UseSkinColor, Font()->Color()));
   g->Brush()->SetStyle(bsClear);
   TRect plain = text;
   DoDrawText(g, plain, TextFlags());

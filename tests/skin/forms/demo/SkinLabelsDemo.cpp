@@ -1,6 +1,6 @@
 // skinlabels_demo [seconds] [unskinned]: a frame-mode form in the program's dialog skin (or the
 // built-in look) with skinned labels (left, centred, right aligned, shortened with "...", sized to
-// their caption), a status panel with a glyph, a shadow label, text labels (several lines, disabled) and a bit label showing a running clock
+// their caption), a status panel with a glyph, a shadow label, a wave label, text labels (several lines, disabled) and a bit label showing a running clock
 // from a grid of digit pictures, on the
 // display host for a while (10 seconds by default), for looking at them under Xvfb. Not a test.
 #include <cstdio>
@@ -13,6 +13,7 @@
 #include "skin/controls/ShadowLabel.h"
 #include "skin/controls/SkinLabel.h"
 #include "skin/controls/TextLabel.h"
+#include "skin/controls/WaveLabel.h"
 #include "skin/data/ControlRecords.h"
 #include "skin/forms/SkinnedForm.h"
 #include "vcl/Forms.h"
@@ -108,7 +109,7 @@ int main(int argc, char** argv) {
   TForm* form = nullptr;
   Application->CreateForm(form);
   form->SetCaption("Skinned labels");
-  form->SetBounds(60, 60, 420, 260);
+  form->SetBounds(60, 60, 420, 300);
   auto* skinned = new TspSkinnedForm(form);
   TspSkinData* use = unskinned ? nullptr : &skin;
   if (use) skinned->SetSkinData(use);
@@ -183,6 +184,14 @@ int main(int argc, char** argv) {
   shadow->SetCaption("Shadowed");
   shadow->UseSkinColor = false;
   shadow->Font()->SetColor(TColor(0xE8D8C8));
+
+  auto* wave = new TspSkinWaveLabel(form);
+  wave->SetParent(form);
+  wave->SetBounds(140, 206, 220, 40);
+  wave->SetSkinData(use);
+  wave->SetCaption("Waving caption");
+  wave->UseSkinColor = false;
+  wave->Font()->SetColor(TColor(0x40C0F0));
 
   form->Show();
   TTimer quit(nullptr);

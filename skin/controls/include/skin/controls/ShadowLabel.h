@@ -7,6 +7,12 @@
 
 #include "skin/controls/GraphicSkinControl.h"
 
+namespace SkinControls {
+// The text colour of the decorative labels: a "stdlabel" record's "fontcolor" when asked and one
+// is in use, else `fallback` (the label's Font colour).
+TColor StdLabelTextColor(TspSkinData* skin, int recordIndex, bool useSkinColor, TColor fallback);
+}  // namespace SkinControls
+
 class TspSkinShadowLabel : public TspGraphicSkinControl {
  public:
   explicit TspSkinShadowLabel(TComponent* owner);
@@ -41,7 +47,6 @@ class TspSkinShadowLabel : public TspGraphicSkinControl {
   UINT TextFlags() const;
   // The text rectangle: the client less the shadow's 3 pixels, moved by the layout.
   TRect TextRect(TCanvas* canvas);
-  TColor TextColor();
 
   bool autoSize_ = true;
   TTextLayout layout_ = tlTop;
