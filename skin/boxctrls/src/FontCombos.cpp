@@ -3,8 +3,12 @@
 #include "skin/boxctrls/FontCombos.h"
 
 #include <array>
+#include <cstdint>
 
+#include "skin/draw/SkinText.h"
+#include "vcl/Canvas.h"
 #include "vcl/SysUtils.h"
+#include "win32/Windows.h"
 #include "win32/Gdi.h"
 #include "win32/Fonts.h"
 
@@ -99,4 +103,146 @@ int TspSkinFontSizeComboBox::GetSizeValue() const {
   if (index < 0) return 0;
   const std::string item = Items()->Strings(index);
   return item.empty() ? 0 : StrToInt(item);
+}
+
+// ---- The font combo ----
+
+namespace {
+// Sets a flag for its scope.
+class Hold {
+ public:
+  explicit Hold(bool& flag) : flag_(flag), saved_(flag) { flag_ = true; }
+  ~Hold() { flag_ = saved_; }
+  Hold(const Hold&) = delete;
+  Hold& operator=(const Hold&) = delete;
+
+ private:
+  bool& flag_;
+  bool saved_;
+};
+}  // namespace
+
+TspSkinFontComboBox::TspSkinFontComboBox(TComponent* owner) : TspSkinCustomComboBox(owner) {
+  SetOnListBoxDrawItem([this](TCanvas* c, int index, int w, int h, const TRect& r, TOwnerDrawState state) {
+    DrawLBFontItem(c, index, w, h, r, state);
+  });
+  OnComboBoxDrawItem = [this](TCanvas* c, int index, int w, int h, const TRect& r, TOwnerDrawState state) {
+    DrawCBFontItem(c, index, w, h, r, state);
+  };
+  SetSorted(true);
+}
+
+void TspSkinFontComboBox::Changed() {
+  if (updating_ || ComponentState().Contains(csReading)) return;
+  if (OnChange) OnChange(this);
+}
+
+void TspSkinFontComboBox::PopulateList() {
+  if (!HandleAllocated()) return;
+  TStrings& items = *Items();
+  items.BeginUpdate();
+  struct Finish {
+    TStrings& items;
+    ~Finish() { items.EndUpdate(); }
+  } finish{items};
+  items.Clear();
+  spFontLists::AddFamilies(items, options_, device_);
+}
+
+void TspSkinFontComboBox::Reset() {
+  if (!HandleAllocated()) return;
+  const std::string old = FontName();
+  {
+    Hold updating(updating_);
+    PopulateList();
+    SetFontName(old);
+  }
+  if (FontName() != old && !ComponentState().Contains(csReading) && OnChange) OnChange(this);
+}
+
+void TspSkinFontComboBox::SetDevice(TspFontDevice value) {
+  if (value == device_) return;
+  device_ = value;
+  Reset();
+}
+
+void TspSkinFontComboBox::SetOptions(TspFontListOptions value) {
+  if (value == options_) return;
+  options_ = value;
+  Reset();
+}
+
+void TspSkinFontComboBox::SetTrueTypeOnly(bool value) {
+  if (value == TrueTypeOnly()) return;
+  if (value) {
+    options_.Include(foTrueTypeOnly);
+  } else {
+    options_.Exclude(foTrueTypeOnly);
+  }
+  Reset();
+}
+
+void TspSkinFontComboBox::SetUseFonts(bool value) {
+  if (value == useFonts_) return;
+  useFonts_ = value;
+  Invalidate();
+}
+
+void TspSkinFontComboBox::SetFontName(const std::string& value) {
+  if (FontName() == value) return;
+  if (ComponentState().Contains(csLoading)) {
+    SetText(value);
+  } else {
+    HandleNeeded();
+    for (int i = 0; i < Items()->Count(); ++i) {
+      if (AnsiCompareText(Items()->Strings(i), value) == 0) {
+        SetItemIndex(i);
+        Changed();
+        return;
+      }
+    }
+    if (Style() == spcbFixedStyle) {
+      SetItemIndex(-1);
+    } else {
+      SetText(value);
+    }
+  }
+  Changed();
+}
+
+void TspSkinFontComboBox::DrawLBFontItem(TCanvas* Cnvs, int Index, int, int, const TRect& TxtRect, TOwnerDrawState) {
+  if (Index < 0 || Index >= Items()->Count()) return;
+  if (reinterpret_cast<std::uintptr_t>(Items()->Objects(Index)) & TRUETYPE_FONTTYPE) {
+    const int y = TxtRect.top + (TxtRect.bottom - TxtRect.top) / 2 - 7;
+    spFontLists::DrawTT(Cnvs, TxtRect.left, y, clGray);
+    spFontLists::DrawTT(Cnvs, TxtRect.left + 4, y + 4, clBlack);
+  }
+  TRect R = TxtRect;
+  R.left += 15;
+  Cnvs->Font()->SetName(Items()->Strings(Index));
+  Cnvs->Font()->SetStyle(TFontStyles{});
+  Cnvs->Brush()->SetStyle(bsClear);
+  SPUtils::SPDrawText(Cnvs, Items()->Strings(Index), R);
+}
+
+void TspSkinFontComboBox::DrawCBFontItem(TCanvas* Cnvs, int Index, int, int, const TRect& TxtRect, TOwnerDrawState) {
+  if (Index < 0 || Index >= Items()->Count()) return;
+  TRect R = TxtRect;
+  R.left += 2;
+  Cnvs->Brush()->SetStyle(bsClear);
+  SPUtils::SPDrawText(Cnvs, Items()->Strings(Index), R);
+}
+
+void TspSkinFontComboBox::Dispatch(TMessage& message) {
+  TspSkinCustomComboBox::Dispatch(message);
+  if (message.Msg == WM_FONTCHANGE) Reset();
+}
+
+void TspSkinFontComboBox::CreateWnd() {
+  const std::string name = FontName();
+  TspSkinCustomComboBox::CreateWnd();
+  Hold updating(updating_);
+  PopulateList();
+  SetText("");
+  SetFontName(name);
 }

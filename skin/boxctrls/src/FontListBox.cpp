@@ -68,6 +68,14 @@ int FlagsOf(const TStrings& items, int index) { return int(reinterpret_cast<std:
 
 }  // namespace
 
+void spFontLists::AddFamilies(TStrings& items, TspFontListOptions options, TspFontDevice device) {
+  HDC dc = GetDC(nullptr);
+  Enumeration e{&items, options};
+  if (device == fdScreen || device == fdBoth) EnumFontFamilies(dc, nullptr, AddFamily, reinterpret_cast<LPARAM>(&e));
+  // No printer of its own here: the printer lists nothing, as a system without a printer does.
+  ReleaseDC(nullptr, dc);
+}
+
 TspSkinFontListBox::TspSkinFontListBox(TComponent* owner) : TspSkinListBox(owner) {
   OnDrawItem = [this](TCanvas* c, int index, int w, int h, const TRect& r, TOwnerDrawState state) {
     DrawLBFontItem(c, index, w, h, r, state);
@@ -82,19 +90,12 @@ void TspSkinFontListBox::PopulateList() {
   const int index = ItemIndex();
   TStrings& items = *Items();
   items.BeginUpdate();
-  HDC dc = GetDC(nullptr);
   struct Finish {
     TStrings& items;
-    HDC dc;
-    ~Finish() {
-      ReleaseDC(nullptr, dc);
-      items.EndUpdate();
-    }
-  } finish{items, dc};
+    ~Finish() { items.EndUpdate(); }
+  } finish{items};
   items.Clear();
-  Enumeration e{&items, options_};
-  if (device_ == fdScreen || device_ == fdBoth) EnumFontFamilies(dc, nullptr, AddFamily, reinterpret_cast<LPARAM>(&e));
-  // No printer of its own here: the printer lists nothing, as a system without a printer does.
+  spFontLists::AddFamilies(items, options_, device_);
   SetItemIndex(index < items.Count() ? index : -1);
 }
 

@@ -3,6 +3,7 @@
 // size read back from the text or the selection.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -11,6 +12,7 @@
 #include "skintest/ControlTest.h"
 #include "vcl/SysUtils.h"
 #include "win32/Fonts.h"
+#include "win32/Windows.h"
 
 namespace fontcombostest {
 
@@ -33,7 +35,11 @@ class FontSizes : public skintest::ControlTest {
     add("Fixedsys", "Medium", RASTER_FONTTYPE, 16, 3);  // 9.75: 10
     add("Fixedsys", "Small", RASTER_FONTTYPE, 13, 2);   // 8.25: 8
     add("Fixedsys", "Again", RASTER_FONTTYPE, 16, 2);   // 10.5: 10, listed already
+    add("Zeta Sans", "Regular", TRUETYPE_FONTTYPE, 16, 3);
+    add("Symbolic", "Regular", TRUETYPE_FONTTYPE, 16, 3);
+    list.back().charSet = SYMBOL_CHARSET;
     platform::SetFontFamilyListOverride(list);
+    list_ = list;
   }
   void TearDown() override {
     ControlTest::TearDown();
@@ -47,6 +53,7 @@ class FontSizes : public skintest::ControlTest {
     Pump();
     return combo;
   }
+  std::vector<platform::FontFamilyInfo> list_;
   static std::vector<std::string> Sizes(TspSkinFontSizeComboBox* combo) {
     std::vector<std::string> sizes;
     for (int i = 0; i < combo->Items()->Count(); ++i) sizes.push_back(combo->Items()->Strings(i));
@@ -98,6 +105,33 @@ TEST_F(FontSizes, TheFixedStyleReadsTheSelectedSize) {
   EXPECT_EQ(combo->GetSizeValue(), 0) << "nothing selected";
   combo->SetItemIndex(5);
   EXPECT_EQ(combo->GetSizeValue(), 14);
+}
+
+TEST_F(FontSizes, TheFontComboListsFilteredFamiliesAndFollowsAFontChange) {
+  auto* combo = Add<TspSkinFontComboBox>(Bounds(10, 40, 150, 22));
+  combo->SetName("fonts");
+  combo->HandleNeeded();
+  combo->SetOptions({foTrueTypeOnly, foNoSymbolFonts});
+  Pump();
+  std::vector<std::string> names;
+  for (int i = 0; i < combo->Items()->Count(); ++i) names.push_back(combo->Items()->Strings(i));
+  EXPECT_EQ(names, (std::vector<std::string>{"Arial", "Zeta Sans"}));
+  EXPECT_EQ(reinterpret_cast<std::uintptr_t>(combo->Items()->Objects(0)), std::uintptr_t(TRUETYPE_FONTTYPE + 256));
+  combo->OnChange = events.Notify("OnChange");
+  combo->SetFontName("zeta sans");
+  EXPECT_EQ(combo->FontName(), "Zeta Sans");
+  EXPECT_FALSE(events.Entries().empty());
+  // A family installed meanwhile shows after the system tells of the change; the choice stays.
+  auto grown = list_;
+  grown.front().face = "Aardvark";
+  platform::SetFontFamilyListOverride(grown);
+  EXPECT_EQ(combo->Items()->Count(), 2);
+  events.Clear();
+  SendMessage(combo->Handle(), WM_FONTCHANGE, 0, 0);
+  EXPECT_EQ(combo->Items()->Count(), 2) << "Arial went, Aardvark came";
+  EXPECT_EQ(combo->Items()->Strings(0), "Aardvark");
+  EXPECT_EQ(combo->FontName(), "Zeta Sans");
+  EXPECT_TRUE(events.Entries().empty()) << "the family stayed";
 }
 
 }  // namespace fontcombostest

@@ -1,12 +1,13 @@
 // skinpickers_demo [seconds] [unskinned]: the colour combo box and colour list box, each with a
-// custom entry that opens the skinned colour dialog, and the font list box, on the program's
-// dialog skin (or the built-in look), on the display host for a while (30 seconds by default),
-// for looking at them under Xvfb. Not a test.
+// custom entry that opens the skinned colour dialog, the font list box and the font and size
+// combo boxes, on the program's dialog skin (or the built-in look), on the display host for a
+// while (30 seconds by default), for looking at them under Xvfb. Not a test.
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 
 #include "host/Start.h"
+#include "skin/boxctrls/FontCombos.h"
 #include "skin/boxctrls/FontListBox.h"
 #include "skin/controls/Panel.h"
 #include "skin/data/SkinData.h"
@@ -56,6 +57,19 @@ int main(int argc, char** argv) {
     fonts->SetOptions({foTrueTypeOnly, foNoSymbolFonts});
     fonts->PopulateList();
     fonts->SetFontName("Arial");
+    auto* fontCombo = new TspSkinFontComboBox(form);
+    fontCombo->SetParent(back);
+    fontCombo->SetBounds(15, 60, 200, 22);
+    fontCombo->SetSkinData(dialog);
+    fontCombo->SetDropDownCount(12);
+    fontCombo->SetFontName("DejaVu Serif");
+    auto* sizes = new TspSkinFontSizeComboBox(form);
+    sizes->SetParent(back);
+    sizes->SetBounds(15, 100, 80, 22);
+    sizes->SetSkinData(dialog);
+    sizes->SetFontName(fontCombo->FontName());
+    sizes->SetItemIndex(4);
+    fontCombo->OnChange = [=](TObject*) { sizes->SetFontName(fontCombo->FontName()); };
 
     form->Show();
     TTimer quit(nullptr);

@@ -1,10 +1,52 @@
-// The font-size combo box: the point sizes one font family offers, the sixteen usual sizes for a
-// scalable family or the sizes of a raster family at the screen's resolution.
+// The font combo box (the font families, each in its own face) and the font-size combo box (the
+// point sizes one family offers: the sixteen usual ones of a scalable family or the sizes of a
+// raster family at the screen's resolution).
 #pragma once
 
 #include <string>
 
 #include "skin/boxctrls/ComboBox.h"
+#include "skin/boxctrls/FontListBox.h"
+
+class TspSkinFontComboBox : public TspSkinCustomComboBox {
+ public:
+  explicit TspSkinFontComboBox(TComponent* owner);
+
+  TspFontDevice Device() const { return device_; }
+  void SetDevice(TspFontDevice value);
+  TspFontListOptions Options() const { return options_; }
+  void SetOptions(TspFontListOptions value);
+  bool TrueTypeOnly() const { return options_.Contains(foTrueTypeOnly); }
+  void SetTrueTypeOnly(bool value);
+  bool UseFonts() const { return useFonts_; }
+  void SetUseFonts(bool value);
+  // The combo's text.
+  std::string FontName() const { return Text(); }
+  // Selects the first family of that name in any letter case and fires OnChange; a name not
+  // listed selects nothing (the edit style shows it).
+  void SetFontName(const std::string& value);
+
+  void PopulateList();
+  // Refills keeping the family; OnChange when it went.
+  void Reset();
+  void DrawLBFontItem(TCanvas* Cnvs, int Index, int ItemWidth, int ItemHeight, const TRect& TxtRect,
+                      TOwnerDrawState State);
+  void DrawCBFontItem(TCanvas* Cnvs, int Index, int ItemWidth, int ItemHeight, const TRect& TxtRect,
+                      TOwnerDrawState State);
+  // The system's fonts changed: the list is read again.
+  void Dispatch(TMessage& message) override;
+
+ protected:
+  void CreateWnd() override;
+
+ private:
+  void Changed();
+
+  TspFontDevice device_ = fdScreen;
+  TspFontListOptions options_{};
+  bool useFonts_ = false;
+  bool updating_ = false;
+};
 
 class TspSkinFontSizeComboBox : public TspSkinCustomComboBox {
  public:

@@ -26,6 +26,8 @@ bool PassesOptions(TspFontListOptions options, BYTE charSet, BYTE pitchAndFamily
 int ItemFlags(BYTE charSet, DWORD fontType);
 // The TrueType mark's "T" at (x, y) in `color`.
 void DrawTT(TCanvas* canvas, int x, int y, TColor color);
+// Adds every family of `device` that passes `options` once, with its flags as object.
+void AddFamilies(TStrings& items, TspFontListOptions options, TspFontDevice device);
 }  // namespace spFontLists
 
 class TspSkinFontListBox : public TspSkinListBox {
