@@ -77,14 +77,7 @@ void TspCustomEdit::CreateSysPopupMenu() {
 
 void TspCustomEdit::ShowContextMenu(TMessage& message) {
   CreateSysPopupMenu();
-  int x = GET_X_LPARAM(message.LParam);
-  int y = GET_Y_LPARAM(message.LParam);
-  if (x < 0 || y < 0) {
-    const TPoint origin = ClientToScreen(Point(0, 0));
-    x = origin.x + Width() / 2;
-    y = origin.y + Height() / 2;
-  }
-  sysPopupMenu_->Popup2(this, x, y);
+  SkinBoxCtrls::PopupEditMenu(*sysPopupMenu_, *this, message.LParam);
   message.Result = 1;
 }
 

@@ -72,4 +72,15 @@ TspSkinPopupMenu* CreateEditPopupMenu(TCustomEdit& edit, bool readOnly) {
   return menu;
 }
 
+void PopupEditMenu(TspSkinPopupMenu& menu, TControl& control, LPARAM point) {
+  int x = GET_X_LPARAM(point);
+  int y = GET_Y_LPARAM(point);
+  if (x < 0 || y < 0) {
+    const TPoint origin = control.ClientToScreen(Point(0, 0));
+    x = origin.x + control.Width() / 2;
+    y = origin.y + control.Height() / 2;
+  }
+  menu.Popup2(&control, x, y);
+}
+
 }  // namespace SkinBoxCtrls

@@ -2,27 +2,33 @@
 // the up/down in both orientations, with and without the skin's size, three edits, three spin
 // edits, a track edit, an overfull scroll box, two media lists with caption bars, a check list,
 // fixed, edit-style, image and MRU combo boxes) on the display host with the program's dialog skin
-// for a while (5 seconds by default), for looking at them under Xvfb.
+// for a while (5 seconds by default), for looking at them under Xvfb; a second window below holds
+// the two skinned memos and, inside a skinned frame, the rich edit, each with two linked bars.
 // Not a test.
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <string>
+#include <utility>
 
 #include "host/Start.h"
 #include "skin/boxctrls/CheckListBox.h"
 #include "skin/boxctrls/ComboBox.h"
 #include "skin/boxctrls/ComboBoxEx.h"
-#include "skin/boxctrls/ScrollBox.h"
 #include "skin/boxctrls/ListBox.h"
+#include "skin/boxctrls/ScrollBox.h"
 #include "skin/boxctrls/SkinEdit.h"
+#include "skin/boxctrls/SkinMemo.h"
 #include "skin/boxctrls/SpinEdit.h"
 #include "skin/boxctrls/TrackEdit.h"
 #include "skin/boxctrls/UpDown.h"
+#include "skin/controls/Button.h"
 #include "skin/controls/Panel.h"
 #include "skin/controls/ScrollBar.h"
+#include "skin/controls/SkinRichEdit.h"
 #include "skin/controls/StdLabel.h"
 #include "skin/data/SkinData.h"
+#include "skin/forms/SkinFrame.h"
 #include "skin/forms/SkinnedForm.h"
 #include "vcl/Forms.h"
 #include "vcl/ImgList.h"
@@ -59,6 +65,96 @@ void UpDownWithLabel(TComponent* owner, TWinControl* parent, TRect r, TspSkinDat
   auto show = [label, updown, what](TObject*) { label->SetCaption(what + ": " + std::to_string(updown->Position())); };
   updown->OnChange = show;
   show(nullptr);
+}
+
+// A caption above a control.
+void Caption(TComponent* owner, TWinControl* parent, int x, int y, const std::string& text, TspSkinData* skin) {
+  auto* label = new TspSkinStdLabel(owner);
+  label->SetAutoSize(false);
+  label->SetParent(parent);
+  label->SetBounds(x, y, 280, 18);
+  label->SetSkinData(skin);
+  label->SetCaption(text);
+}
+
+// A vertical and a horizontal bar beside and below `r`.
+std::pair<TspSkinScrollBar*, TspSkinScrollBar*> BarsFor(TComponent* owner, TWinControl* parent, TRect r,
+                                                         TspSkinData* skin) {
+  auto* v = Place<TspSkinScrollBar>(owner, parent, Rect(r.right, r.top, r.right + 16, r.bottom), skin);
+  v->SetKind(sbVertical);
+  v->SetSkinDataName("vscrollbar");
+  auto* h = Place<TspSkinScrollBar>(owner, parent, Rect(r.left, r.bottom, r.right, r.bottom + 16), skin);
+  h->SetSkinDataName("hscrollbar");
+  return {v, h};
+}
+
+// A conversion log of `lines` lines, some too wide for the memos.
+std::string LogText(int lines, const std::string& what) {
+  std::string text;
+  for (int i = 1; i <= lines; ++i) {
+    if (i > 1) text += "\r\n";
+    text += what + " " + std::to_string(i) + ": clip" + std::to_string(i) + ".avi";
+    if (i % 7 == 0) text += " -> /home/user/Videos/converted/clip" + std::to_string(i) + "_640x480_h264_aac.mp4 (done)";
+  }
+  return text;
+}
+
+// The memos' window: both skinned memos and, in a skinned frame, the rich edit.
+TForm* MemoForm(TspSkinData* skin) {
+  auto* form = new TForm(Application);
+  form->SetCaption("Skinned memos");
+  form->SetBounds(40, 590, 1000, 420);
+  auto* frame = new TspSkinnedForm(form);
+  frame->SetSkinData(skin);
+  auto* back = Place<TspSkinPanel>(form, form, Rect(0, 0, 1000, 420), skin);
+  back->SetAlign(alClient);
+  back->SetBorderStyle(TspSkinBorderStyle::bvNone);
+
+  Caption(form, back, 20, 12, "Memo (own frame and background)", skin);
+  const TRect memoRect = Bounds(20, 34, 280, 250);
+  auto* memo = Place<TspSkinMemo>(form, back, memoRect, skin);
+  memo->SetWordWrap(false);
+  memo->SetText(LogText(300, "Job"));
+  auto [memoV, memoH] = BarsFor(form, back, memoRect, skin);
+  memo->SetVScrollBar(memoV);
+  memo->SetHScrollBar(memoH);
+
+  Caption(form, back, 340, 12, "Second memo (window paints)", skin);
+  const TRect memo2Rect = Bounds(340, 34, 280, 250);
+  auto* memo2 = Place<TspSkinMemo2>(form, back, memo2Rect, skin);
+  memo2->SetWordWrap(false);
+  memo2->SetText(LogText(200, "Step"));
+  auto [memo2V, memo2H] = BarsFor(form, back, memo2Rect, skin);
+  memo2->SetVScrollBar(memo2V);
+  memo2->SetHScrollBar(memo2H);
+
+  // The rich edit in a frame that paints its background and hands its controls the skin.
+  auto* richFrame = new TFrame(form);
+  richFrame->SetParent(back);
+  richFrame->SetBounds(660, 12, 320, 300);
+  auto* frameSkin = new TspSkinFrame(richFrame);
+  frameSkin->SetSkinData(skin);
+  Caption(richFrame, richFrame, 10, 0, "Rich edit in a skinned frame", nullptr);
+  const TRect richRect = Bounds(10, 22, 280, 250);
+  auto* rich = new TspSkinRichEdit(richFrame);
+  rich->SetParent(richFrame);
+  rich->SetBoundsRect(richRect);
+  rich->SkinSupport = true;
+  rich->SetWordWrap(false);
+  rich->SetText(LogText(120, "Note"));
+  auto [richV, richH] = BarsFor(richFrame, richFrame, richRect, nullptr);
+  rich->SetVScrollBar(richV);
+  rich->SetHScrollBar(richH);
+  frameSkin->SetCtrlsSkinData(skin);
+
+  // Disables and enables the first memo.
+  auto* toggle = Place<TspSkinButton>(form, back, Bounds(20, 330, 160, 25), skin);
+  toggle->SetCaption("Disable the memo");
+  toggle->OnClick = [memo, toggle](TObject*) {
+    memo->SetEnabled(!memo->Enabled());
+    toggle->SetCaption(memo->Enabled() ? "Disable the memo" : "Enable the memo");
+  };
+  return form;
 }
 
 }  // namespace
@@ -229,6 +325,7 @@ int main(int argc, char** argv) {
     form->Show();
     box->UpdateScrollRange();
     typed->SetFocus();
+    MemoForm(skin)->Show();
     TTimer quit(nullptr);
     quit.SetInterval(unsigned(argc > 1 ? std::atoi(argv[1]) : 5) * 1000);
     quit.SetOnTimer([&](TObject*) { form->Close(); });

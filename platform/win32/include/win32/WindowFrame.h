@@ -100,8 +100,9 @@ struct SCROLLBARINFO {
 // Shows or hides a window's scroll bars (WS_HSCROLL / WS_VSCROLL and the room they take).
 BOOL ShowScrollBar(HWND window, int bar, BOOL show);
 BOOL EnableScrollBar(HWND window, UINT bar, UINT arrows);
-// The bar's place and states as painted; STATE_SYSTEM_INVISIBLE when the window does not show
-// it. The scroll values themselves are in GetScrollInfo whatever the window's non-client answer.
+// The bar's place and states as painted; STATE_SYSTEM_INVISIBLE when the window's style leaves
+// the bar out, STATE_SYSTEM_OFFSCREEN when the window's non-client answer gives it no room. The
+// scroll values themselves are in GetScrollInfo whatever that answer.
 BOOL GetScrollBarInfo(HWND window, LONG object, SCROLLBARINFO* info);
 
 namespace platform {

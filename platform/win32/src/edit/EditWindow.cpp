@@ -426,6 +426,8 @@ LRESULT EditWindow::Handle(UINT msg, WPARAM wParam, LPARAM lParam) {
         ResetFormatRect();
       }
       Layout();
+      // The caret moves with the text.
+      UpdateCaret();
       if (msg == EM_SETRECT) Redraw();
       return 0;
     case EM_LINESCROLL:

@@ -303,7 +303,8 @@ BOOL GetScrollBarInfo(HWND window, LONG object, SCROLLBARINFO* info) {
   GetWindowRect(window, &windowRect);
   ScrollGeometry g;
   if (!ScrollGeometryOf(window, bar, g)) {
-    // Not shown: the place it would take at the client area's edge, and invisible.
+    // Not shown: the place it would take at the client area's edge; invisible when the style
+    // leaves the bar out, off screen when the window's frame gives it no room (its state lives on).
     FrameLayout layout;
     LayoutOf(window, layout);
     const int size = bar == SB_VERT ? GetSystemMetrics(SM_CXVSCROLL) : GetSystemMetrics(SM_CYHSCROLL);
@@ -311,7 +312,9 @@ BOOL GetScrollBarInfo(HWND window, LONG object, SCROLLBARINFO* info) {
                             : RECT{layout.client.left, layout.client.bottom, layout.client.right, layout.client.bottom + size};
     OffsetRect(&r, windowRect.left, windowRect.top);
     info->rcScrollBar = r;
-    info->rgstate[0] = STATE_SYSTEM_INVISIBLE;
+    const DWORD barStyle = bar == SB_VERT ? WS_VSCROLL : WS_HSCROLL;
+    const bool styled = (DWORD(GetWindowLong(window, GWL_STYLE)) & barStyle) != 0;
+    info->rgstate[0] = styled ? STATE_SYSTEM_OFFSCREEN : STATE_SYSTEM_INVISIBLE;
     return TRUE;
   }
   RECT r = g.bar;

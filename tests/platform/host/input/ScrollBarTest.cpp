@@ -224,7 +224,10 @@ TEST_F(InputTest, NoRoomForTheBarStillKeepsItsValues) {
   EXPECT_EQ(maximum, 70000);
   SCROLLBARINFO bar;
   ASSERT_TRUE(GetScrollBarInfo(window, OBJID_VSCROLL, &bar));
-  EXPECT_EQ(bar.rgstate[0], STATE_SYSTEM_INVISIBLE) << "no room: not shown";
+  EXPECT_EQ(bar.rgstate[0], STATE_SYSTEM_OFFSCREEN) << "no room: not shown, yet the bar is there";
+  ShowScrollBar(window, SB_VERT, FALSE);
+  ASSERT_TRUE(GetScrollBarInfo(window, OBJID_VSCROLL, &bar));
+  EXPECT_EQ(bar.rgstate[0], STATE_SYSTEM_INVISIBLE) << "taken out of the style";
   EXPECT_EQ(SendMessage(window, WM_NCHITTEST, 0, MAKELPARAM(190, 100)), HTCLIENT);
 }
 

@@ -3,6 +3,9 @@
 // of the form's skin, hosted by the main form when the edit sits on an MDI child.
 #pragma once
 
+#include "win32/Windows.h"
+
+class TControl;
 class TCustomEdit;
 class TspSkinPopupMenu;
 
@@ -11,5 +14,8 @@ namespace SkinBoxCtrls {
 // A new menu owned by `edit` as a component, its items acting on `edit`; `readOnly` disables the
 // items that change the text.
 TspSkinPopupMenu* CreateEditPopupMenu(TCustomEdit& edit, bool readOnly);
+// Opens `menu` for `control` at the screen point of a WM_CONTEXTMENU's lParam; one asked for
+// from the keyboard (a negative coordinate) opens at the control's centre.
+void PopupEditMenu(TspSkinPopupMenu& menu, TControl& control, LPARAM point);
 
 }  // namespace SkinBoxCtrls

@@ -1,0 +1,44 @@
+// One skinned scroll bar that a wrapped platform control (a memo, the rich edit) links and drives
+// without owning it: freed first, it is forgotten; the control freed first takes its handlers off
+// it, so a bar moved later calls into nothing freed.
+#pragma once
+
+#include <functional>
+
+#include "vcl/Component.h"
+#include "win32/Windows.h"
+
+class TspSkinScrollBar;
+
+class TspLinkedScrollBar {
+ public:
+  // `holder` is the control that hears the bar's free notification.
+  explicit TspLinkedScrollBar(TComponent& holder) : holder_(holder) {}
+  ~TspLinkedScrollBar() { Link(nullptr, nullptr); }
+  TspLinkedScrollBar(const TspLinkedScrollBar&) = delete;
+  TspLinkedScrollBar& operator=(const TspLinkedScrollBar&) = delete;
+
+  TspSkinScrollBar* Bar() const { return bar_; }
+  // Links `bar` (null unlinks), its OnChange running `changed`; a bar linked before loses the
+  // handlers given to it.
+  void Link(TspSkinScrollBar* bar, std::function<void()> changed);
+  // Takes over the arrow buttons of the linked bar too (the bar then leaves its Position alone).
+  void TakeButtons(std::function<void()> up, std::function<void()> down);
+  // Forgets the bar when it is the removed component.
+  void Forget(TComponent* component, TOperation operation);
+
+ private:
+  void Release();
+
+  TComponent& holder_;
+  TspSkinScrollBar* bar_ = nullptr;
+  bool buttons_ = false;
+};
+
+namespace SkinControls {
+
+// Scrolls `window` to `position` with SB_THUMBPOSITION in `message` (WM_VSCROLL or WM_HSCROLL);
+// a position past the 16-bit high word follows as SB_THUMBPOSITION32 with all 32 bits.
+void SendThumbPosition(HWND window, UINT message, int position);
+
+}  // namespace SkinControls
