@@ -3,6 +3,8 @@
 
 #include "app/SelectStreamFrm.h"
 #include "skin/forms/SkinMessage.h"
+#include "skin/shell/SkinFileDialogService.h"
+#include "vcl/ClassicFileDialog.h"
 #include "vcl/Forms.h"
 #include "win32/LauncherService.h"
 #include "win32/Log.h"
@@ -27,6 +29,7 @@ bool LauncherHelp::Help(HWND, const std::string& helpFile, UINT command, ULONGLO
 
 ProgramServices::ProgramServices(TspSkinData* dialogSkin) {
   skinMessageBox_ = InstallSkinMessageBox(dialogSkin, dialogSkin);
+  skinFileDialog_ = InstallSkinFileDialog(dialogSkin, dialogSkin);
   previousChooser_ = SetStreamChooser([](TVideoInfoReader& source, std::int32_t& video, std::int32_t& audio) {
     ChooseStreams(Application, source, video, audio);
   });
@@ -39,9 +42,11 @@ ProgramServices::ProgramServices(TspSkinData* dialogSkin) {
 ProgramServices::~ProgramServices() {
   if (helpInstalled_) platform::InstallService<platform::HelpService>(std::move(previousHelp_));
   SetStreamChooser(std::move(previousChooser_));
-  // The skinned box follows skins that are about to go: the platform's own box again.
+  // The skinned box and dialogs follow skins that are about to go: the platform's own again.
   if (skinMessageBox_ && dynamic_cast<TspSkinMessageBox*>(&platform::Service<platform::MessageBoxService>()))
     platform::InstallService<platform::MessageBoxService>(nullptr);
+  if (skinFileDialog_ && dynamic_cast<TspSkinFileDialog*>(&platform::Service<platform::FileDialogService>()))
+    platform::InstallService<platform::FileDialogService>(std::make_unique<platform::ClassicFileDialog>());
 }
 
 }  // namespace tarnwick

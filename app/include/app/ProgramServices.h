@@ -17,9 +17,9 @@ class LauncherHelp final : public platform::HelpService {
   bool Help(HWND window, const std::string& helpFile, UINT command, ULONGLONG data) override;
 };
 
-// Installs for its lifetime: the skinned message box (only in place of the platform's own box and
-// only on a display), the stream choice dialog as the jobs' stream chooser, and LauncherHelp in
-// place of the default help. What it replaced comes back when it ends.
+// Installs for its lifetime: the skinned message box and file dialogs (only in place of the
+// platform's own and only on a display), the stream choice dialog as the jobs' stream chooser, and
+// LauncherHelp in place of the default help. What it replaced comes back when it ends.
 class ProgramServices {
  public:
   explicit ProgramServices(TspSkinData* dialogSkin);
@@ -28,9 +28,11 @@ class ProgramServices {
   ProgramServices& operator=(const ProgramServices&) = delete;
 
   bool SkinMessageBoxInstalled() const { return skinMessageBox_; }
+  bool SkinFileDialogInstalled() const { return skinFileDialog_; }
 
  private:
   bool skinMessageBox_ = false;
+  bool skinFileDialog_ = false;
   StreamChooser previousChooser_;
   bool helpInstalled_ = false;
   std::unique_ptr<platform::HelpService> previousHelp_;

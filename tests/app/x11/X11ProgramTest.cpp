@@ -1,11 +1,15 @@
 // The program's start-up on the X11 host: the splash and the main window on the screen, the
-// skinned message box in place of the platform's own, and the main skin's close button ending it.
+// skinned message box and file dialogs in place of the platform's own, and the main skin's close
+// button ending it.
 #include <memory>
 
 #include "app/CoverFrm.h"
 #include "app/MainFrm.h"
 #include "app/StartUp.h"
 #include "skin/forms/SkinMessage.h"
+#include "skin/shell/SkinFileDialog.h"
+#include "skin/shell/SkinFileDialogService.h"
+#include "vcl/Dialogs.h"
 #include "testsupport/TempDir.h"
 #include "vcl/Forms.h"
 #include "vcl/Timer.h"
@@ -56,6 +60,20 @@ TEST_F(X11Program, StartUpShowsTheSplashThenTheMainSkinAndTheSkinnedMessageBox) 
     checked = true;
     EXPECT_NE(dynamic_cast<TspSkinMessageBox*>(&platform::Service<platform::MessageBoxService>()), nullptr)
         << "the skinned message box was not installed on the display";
+    // A TOpenDialog shows the skinned open dialog; a timer ends whatever dialog shows.
+    bool skinnedDialog = false;
+    TTimer closeDialog(nullptr);
+    closeDialog.SetInterval(1000);
+    closeDialog.SetOnTimer([&](TObject*) {
+      TCustomForm* shown = ::Screen->ActiveForm();
+      if (!shown) return;
+      skinnedDialog = dynamic_cast<TspOpenDlgForm*>(shown) && IsWindowVisible(shown->Handle());
+      shown->ModalResult = mrCancel;
+    });
+    TOpenDialog open(nullptr);
+    EXPECT_FALSE(open.Execute());
+    closeDialog.SetEnabled(false);
+    EXPECT_TRUE(skinnedDialog) << "TOpenDialog did not show the skinned dialog";
     // Should the click miss, the loop still ends.
     safety = std::make_unique<TTimer>(nullptr);
     safety->SetInterval(10000);
