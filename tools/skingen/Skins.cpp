@@ -437,6 +437,30 @@ ControlSet BuildControls(int index) {
     s.upbuttonrect = TRect{42, 1, 58, 11}, s.activeupbuttonrect = spinUpH, s.downupbuttonrect = spinUpD;
     s.downbuttonrect = TRect{42, 11, 58, 21}, s.activedownbuttonrect = spinDnH, s.downdownbuttonrect = spinDnD;
   }
+  {
+    // The edit whose button opens a dialog: the button lies in the fixed right piece, so the face
+    // keeps it as it stretches; the hover and pressed faces are laid over it.
+    const auto browseTile = [&a](State s) {
+      const TRect t = ButtonTile(a, 18, 18, s);
+      DrawGlyph(a.Pixels(), Glyph::Browse, B(t), kText);
+      return t;
+    };
+    const TRect browseN = browseTile(State::Normal), browseH = browseTile(State::Hover),
+                browseD = browseTile(State::Down), browseX = browseTile(State::Disabled);
+    auto& e = static_cast<TspDataSkinEditControl&>(add("buttonedit", "edit"));
+    const TRect face = FieldTile(a, 60, 22, false), faceActive = FieldTile(a, 60, 22, true);
+    for (const TRect& f : {face, faceActive})
+      a.Pixels().Copy(a.Pixels(), browseN.left, browseN.top, 18, 18, f.left + 40, f.top + 2);
+    NinePart(e, face, 4);
+    e.righttoppoint.x = e.rightbottompoint.x = 38;
+    e.clientrect.right = 38;
+    e.activeskinrect = faceActive;
+    Font(e.fontname, e.fontheight, e.fontcolor, kText);
+    e.activefontcolor = ToTColor(Hex(0xffffff));
+    e.disabledfontcolor = ToTColor(kDisabled);
+    e.buttonrect = TRect{40, 2, 58, 20};
+    e.activebuttonrect = browseH, e.downbuttonrect = browseD, e.unenabledbuttonrect = browseX;
+  }
   const TRect itemTile = a.Take(60, 18), activeItemTile = a.Take(60, 18);
   a.Pixels().Fill(B(itemTile), kField);
   a.Pixels().Fill(B(activeItemTile), kField);

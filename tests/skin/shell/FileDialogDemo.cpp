@@ -1,0 +1,110 @@
+// filedialog_demo [seconds [shot.png]]: on the X11 host with the program's dialog skin, installs the
+// skinned file dialogs and asks through TOpenDialog (several video types, several files),
+// SelectDirectory and TSaveDialog over an existing file with the overwrite question, in a temporary
+// folder of sample files. Whatever dialog is on top is saved as name-N.png (with a file name) and
+// closed after the given seconds (6 by default) unless answered first; the answers are printed.
+// For looking at it under Xvfb. Not a test.
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "host/Start.h"
+#include "skin/data/SkinData.h"
+#include "skin/shell/ShellFolders.h"
+#include "skin/shell/SkinFileDialogService.h"
+#include "vcl/Bitmap.h"
+#include "vcl/Dialogs.h"
+#include "vcl/Forms.h"
+#include "vcl/PngImage.h"
+#include "vcl/Strings.h"
+#include "vcl/Timer.h"
+
+namespace {
+
+void SaveScreen(platform::PlatformSession& session, const std::string& name) {
+  if (name.empty()) return;
+  auto screen = session.host().ReadScreen(RECT{0, 0, 1280, 1024});
+  TBitmap bitmap;
+  bitmap.SetPixelFormat(pf32bit);
+  bitmap.SetSize(screen->width(), screen->height());
+  for (int y = 0; y < screen->height(); ++y) {
+    auto* row = static_cast<std::uint32_t*>(bitmap.ScanLine(y));
+    for (int x = 0; x < screen->width(); ++x) row[x] = 0xFF000000 | screen->Pixel(x, y);
+  }
+  TPngImage png;
+  png.Assign(&bitmap);
+  png.SaveToFile(name);
+}
+
+constexpr const char* kAddFilesFilter =
+    "All supported files|*.avi;*.mpg;*.mpeg;*.mp4;*.wmv;*.asf;*.mov;*.rm;*.rmvb;*.3gp;*.flv;*.mkv|"
+    "AVI files (*.avi)|*.avi|MPEG files (*.mpg;*.mpeg)|*.mpg;*.mpeg|MP4 files (*.mp4)|*.mp4|"
+    "Windows Media files (*.wmv;*.asf)|*.wmv;*.asf|All files (*.*)|*.*";
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  platform::StartOptions options;
+  options.host = platform::HostChoice::X11;
+  auto session = platform::Start(options);
+  if (!session) return 1;
+  const auto folder = std::filesystem::read_symlink("/proc/self/exe").parent_path() / "Skin" / "Tarnwick";
+  char pattern[] = "/tmp/filedialog_demo.XXXXXX";
+  if (!::mkdtemp(pattern)) return 1;
+  const std::string base = pattern;
+  const std::string videos = base + "/Videos";
+  for (const char* sub : {"Holidays", "Concerts", "Output"}) std::filesystem::create_directories(videos + "/" + sub);
+  std::size_t size = 300;
+  for (const char* file : {"beach.avi", "city walk.mp4", "notes.txt", "concert.mpg", "interview.wmv", "readme"}) {
+    std::ofstream(videos + "/" + file) << std::string(size *= 5, 'x');
+  }
+  {
+    ApplicationScope scope;
+    Application->Initialize();
+    ShellControlsUnit unit;
+    TspSkinData skin(nullptr);
+    if (!skin.LoadFromFile((folder / "Skin.ini").string())) return 1;
+    if (!InstallSkinFileDialog(&skin, &skin)) return 1;
+
+    const unsigned seconds = unsigned(argc > 1 ? std::atoi(argv[1]) : 6);
+    const std::string shotName = argc > 2 ? argv[2] : "";
+    int shot = 0;
+    // The dialog on top is saved and closed unless answered within the time.
+    TTimer closer(nullptr);
+    closer.SetInterval(seconds * 1000);
+    closer.SetOnTimer([&](TObject*) {
+      TCustomForm* shown = Screen->ActiveForm();
+      if (!shown) return;
+      ++shot;
+      if (!shotName.empty()) SaveScreen(*session, shotName.substr(0, shotName.size() - 4) + "-" + std::to_string(shot) + ".png");
+      shown->ModalResult = mrCancel;
+    });
+
+    TOpenDialog open(nullptr);
+    open.Title = "Add Files";
+    open.Filter = kAddFilesFilter;
+    open.InitialDir = videos;
+    open.Options.Include(ofAllowMultiSelect);
+    const bool opened = open.Execute();
+    std::printf("open: %s\n", opened ? open.Files()->Text().c_str() : "cancelled");
+
+    std::string directory = videos;
+    const bool chosen = SelectDirectory("Select Directory", "", directory);
+    std::printf("folder: %s\n", chosen ? directory.c_str() : "cancelled");
+
+    TSaveDialog save(nullptr);
+    save.Filter = "AVI files (*.avi)|*.avi";
+    save.DefaultExt = ".avi";
+    save.InitialDir = videos;
+    save.FileName = "beach";
+    save.Options.Include(ofOverwritePrompt);
+    const bool saved = save.Execute();
+    std::printf("save: %s\n", saved ? save.FileName.c_str() : "cancelled");
+    std::fflush(stdout);
+  }
+  std::filesystem::remove_all(base);
+  return 0;
+}
