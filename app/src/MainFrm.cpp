@@ -292,7 +292,10 @@ void TMainForm::CreateComponents() {
   FileListBackgroundImage->SetAlign(alClient);
   FileListBackgroundImage->SetCenter(true);
   try {
-    FileListBackgroundImage->Picture()->Bitmap()->LoadFromResourceName(nullptr, "LIST_BACKGROUND");
+    TBitmap* picture = FileListBackgroundImage->Picture()->Bitmap();
+    picture->LoadFromResourceName(nullptr, "LIST_BACKGROUND");
+    // A list larger than the picture shows its edge colour around it.
+    FileListBackgroundPanel->SetColor(picture->Canvas()->Pixels(0, 0));
   } catch (const Exception& e) {
     kLog.printf("list background: %s", e.Message.c_str());
   }

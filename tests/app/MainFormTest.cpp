@@ -703,6 +703,8 @@ TEST_F(MainWindow, HelpWebAndSupportGoThroughTheLauncher) {
   host().PumpUntilIdle();
   ASSERT_EQ(launcher->opened.size(), 1u);
   EXPECT_EQ(launcher->opened[0], platform::ProgramFolder() + "Tarnwick.html");
+  const std::string page = testsupport::ReadFile(platform::ProgramFolder() + "Tarnwick.html");
+  EXPECT_NE(page.find("Help Topics"), std::string::npos) << "the page is not beside the program";
   form->actWeb->Execute();
   form->actSupport->Execute();
   ASSERT_EQ(launcher->opened.size(), 3u);

@@ -62,6 +62,8 @@ void TspSkinScrollBar::SimplySetPosition(int value) {
 }
 
 void TspSkinScrollBar::SetRange(int min, int max, int position, int pageSize) {
+  // A view brings its bars in step after every paint: an unchanged range paints nothing.
+  if (min == min_ && max == max_ && pageSize == pageSize_ && Clamped(position) == position_) return;
   min_ = min;
   max_ = max;
   pageSize_ = pageSize;
@@ -87,11 +89,13 @@ void TspSkinScrollBar::SetPageSize(int value) {
 }
 
 void TspSkinScrollBar::SetSmallChange(int value) {
+  if (value == smallChange_) return;
   smallChange_ = value;
   Repaint();
 }
 
 void TspSkinScrollBar::SetLargeChange(int value) {
+  if (value == largeChange_) return;
   largeChange_ = value;
   Repaint();
 }

@@ -14,6 +14,7 @@ using SPUtils::RectHeight;
 using SPUtils::RectWidth;
 
 void TspSkinnedForm::ChangeClientSkinData() {
+  clientFace_.reset();
   if (!FSkinActive) {
     // The objects draw from the skin's pictures: none outlives the skin in use.
     ClearObjects();
@@ -107,8 +108,15 @@ void TspSkinnedForm::Paint(HDC dc) {
     const bool stretches = s.lefttoppoint.x != 0 || s.lefttoppoint.y != 0 || s.rightbottompoint.x != 0 ||
                            s.rightbottompoint.y != 0;
     if (stretches) {
-      CalcRects();
-      CreateRealBitMap(&buffer, picture);
+      // Stretching the face is most of a paint: it is done once for each size and skin.
+      if (!clientFace_ || clientFacePicture_ != picture || clientFace_->Width() != FFormWidth ||
+          clientFace_->Height() != FFormHeight) {
+        CalcRects();
+        clientFace_ = std::make_unique<TBitmap>();
+        CreateRealBitMap(clientFace_.get(), picture);
+        clientFacePicture_ = picture;
+      }
+      buffer.Assign(clientFace_.get());
     } else {
       buffer.Assign(picture);
     }

@@ -506,6 +506,9 @@ class TspSkinnedForm : public TComponent, public TspSkinMenuHost {
   TPoint FDragCursorPos{};
   bool FFullWindowDrag = true;
   int FFormWidth = 0, FFormHeight = 0;
+  // The client-mode face stretched to the form's size, kept until the size or the skin changes.
+  std::unique_ptr<TBitmap> clientFace_;
+  const TBitmap* clientFacePicture_ = nullptr;
   bool FInSizeMove = false;
   bool FRolledUp = false;
   int FRollUpRestoreHeight = 0;
