@@ -43,6 +43,7 @@ TspCustomShellTreeView::TspCustomShellTreeView(TComponent* owner) : TspSkinCusto
 }
 
 TspCustomShellTreeView::~TspCustomShellTreeView() {
+  changeWatcher_.reset();  // no refresh may reach a tree that is going
   SetShellListView(nullptr);
   SetShellComboBox(nullptr);
   ClearItems();
@@ -273,6 +274,10 @@ bool TspCustomShellTreeView::CanChange(TTreeNode* node) {
       FlagScope sync(synchronising_);
       if (comboBox_) comboBox_->TreeUpdate(folder->AbsoluteIdList());
       if (listView_) listView_->TreeUpdate(folder->AbsoluteIdList());
+      monitoredPath_ = folder->PathName();
+      // A refresh that moves the selection keeps the notifier that is reporting to it: freeing it
+      // from inside its own report would wait for that report to end.
+      if (autoRefresh_ && !inRefreshEvent_) SetAutoRefresh(true);
     }
   }
   return allowed;
@@ -427,7 +432,22 @@ void TspCustomShellTreeView::Refresh(TTreeNode* node) {
 }
 
 void TspCustomShellTreeView::RefreshEvent() {
+  FlagScope refreshing(inRefreshEvent_);
   if (TTreeNode* node = Selected()) Refresh(node);
+}
+
+void TspCustomShellTreeView::SetAutoRefresh(bool value) {
+  autoRefresh_ = value;
+  if (Loading() || inRefreshEvent_) return;
+  changeWatcher_.reset();
+  if (!value) return;
+  std::string root = monitoredPath_;
+  if (root.empty() && rootObject_) root = rootObject_->PathName();
+  auto watcher = std::make_unique<TspShellChangeNotifier>(nullptr);
+  watcher->SetWatchSubTree(false);
+  watcher->SetRoot(root);
+  watcher->SetOnChange([this] { RefreshEvent(); });
+  changeWatcher_ = std::move(watcher);
 }
 
 // ---- Life and messages.

@@ -3,7 +3,10 @@
 // and the context menu on a skinned form.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
+#include <functional>
+#include <thread>
 
 #include "ShellTestSupport.h"
 #include "host/HeadlessInput.h"
@@ -178,6 +181,31 @@ TEST_F(ShellTreeViews, RefreshKeepsExpansionAndSelection) {
   EXPECT_TRUE(ChildNamed(documents, "keep")->Expanded());
   ASSERT_TRUE(view->Selected());
   EXPECT_EQ(view->GetPath(), tree.Path("home/Documents/keep/inner"));
+}
+
+TEST_F(ShellTreeViews, AutoRefreshShowsAFolderMadeAfterTheTreeWasFilled) {
+  tree.MakeFolder("home/Documents/keep");
+  auto* view = AddTree();
+  view->SetPath(tree.Path("home/Documents"));
+  view->SetAutoRefresh(true);
+  ASSERT_TRUE(view->ChangeWatcher());
+  EXPECT_EQ(view->ChangeWatcher()->Root(), tree.Path("home/Documents"));
+  EXPECT_FALSE(view->ChangeWatcher()->WatchSubTree());
+  // The worker reports through Synchronize, which the GUI thread runs; ten seconds at most.
+  const auto until = [](const std::function<bool()>& done) {
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (!done() && std::chrono::steady_clock::now() < end) {
+      TThread::CheckSynchronize();
+      std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    return done();
+  };
+  ASSERT_TRUE(until([&] { return view->ChangeWatcher()->Thread()->Watching(); }));
+  tree.MakeFolder("home/Documents/added");
+  EXPECT_TRUE(until([&] { return ChildNamed(Top(view), "Documents") && ChildNamed(ChildNamed(Top(view), "Documents"), "added"); }));
+  EXPECT_EQ(view->GetPath(), tree.Path("home/Documents"));
+  view->SetAutoRefresh(false);
+  EXPECT_FALSE(view->ChangeWatcher());
 }
 
 TEST_F(ShellTreeViews, TheImageListGuardKeepsTheShellList) {

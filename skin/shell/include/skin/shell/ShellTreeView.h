@@ -7,6 +7,7 @@
 #include <string>
 
 #include "skin/controls/SkinTreeView.h"
+#include "skin/shell/ShellChangeNotifier.h"
 #include "skin/shell/ShellFolders.h"
 
 class TspCustomShellTreeView;
@@ -39,8 +40,11 @@ class TspCustomShellTreeView : public TspSkinCustomTreeView, public IShellComman
   TShellObjectTypes ObjectTypes() const { return objectTypes_; }
   virtual void SetObjectTypes(TShellObjectTypes value);
   bool AutoRefresh() const { return autoRefresh_; }
-  // Stored; the change notifier that would watch the selected folder is not started here.
-  void SetAutoRefresh(bool value) { autoRefresh_ = value; }
+  // True keeps a change notifier on the selected folder (or the root) that refreshes the selected
+  // node on each change; false frees it. While loading it is only stored.
+  void SetAutoRefresh(bool value);
+  // The notifier while AutoRefresh runs one, else null.
+  TspShellChangeNotifier* ChangeWatcher() const { return changeWatcher_.get(); }
   bool UseShellImages() const { return useShellImages_; }
   void SetUseShellImages(bool value);
   bool AutoContextMenus = true;
@@ -104,6 +108,9 @@ class TspCustomShellTreeView : public TspSkinCustomTreeView, public IShellComman
   TspShellViewLink* listView_ = nullptr;
   TspShellViewLink* comboBox_ = nullptr;
   bool autoRefresh_ = false;
+  std::unique_ptr<TspShellChangeNotifier> changeWatcher_;
+  std::string monitoredPath_;  // the folder the selection last moved to
+  bool inRefreshEvent_ = false;
   bool imageListGuard_ = false;
   bool useShellImages_ = true;
   HIMAGELIST systemImages_ = nullptr;
