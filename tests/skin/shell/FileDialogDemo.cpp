@@ -2,7 +2,7 @@
 // skinned file dialogs and asks through TOpenDialog (several video types, several files),
 // SelectDirectory and TSaveDialog over an existing file with the overwrite question, in a temporary
 // folder of sample files. Whatever dialog is on top is saved as name-N.png (with a file name) and
-// closed after the given seconds (6 by default) unless answered first; the answers are printed.
+// closed once it has been up for the given seconds (6 by default) unless answered first; the answers are printed.
 // For looking at it under Xvfb. Not a test.
 #include <cstdint>
 #include <cstdio>
@@ -72,15 +72,25 @@ int main(int argc, char** argv) {
     const unsigned seconds = unsigned(argc > 1 ? std::atoi(argv[1]) : 6);
     const std::string shotName = argc > 2 ? argv[2] : "";
     int shot = 0;
-    // The dialog on top is saved and closed unless answered within the time.
+    // The dialog on top is saved and closed once it has been on top for the given time, counted
+    // from when it came (building a dialog may take a while).
+    TCustomForm* onTop = nullptr;
+    unsigned shownFor = 0;
     TTimer closer(nullptr);
-    closer.SetInterval(seconds * 1000);
+    closer.SetInterval(250);
     closer.SetOnTimer([&](TObject*) {
       TCustomForm* shown = Screen->ActiveForm();
-      if (!shown) return;
+      if (shown != onTop) {
+        onTop = shown;
+        shownFor = 0;
+      }
+      if (!shown || !shown->HandleAllocated() || !IsWindowVisible(shown->Handle())) return;
+      if ((shownFor += 250) < seconds * 1000) return;
       ++shot;
-      if (!shotName.empty()) SaveScreen(*session, shotName.substr(0, shotName.size() - 4) + "-" + std::to_string(shot) + ".png");
+      if (!shotName.empty())
+        SaveScreen(*session, shotName.substr(0, shotName.size() - 4) + "-" + std::to_string(shot) + ".png");
       shown->ModalResult = mrCancel;
+      onTop = nullptr;
     });
 
     TOpenDialog open(nullptr);
