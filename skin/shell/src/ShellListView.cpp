@@ -51,6 +51,7 @@ TspCustomShellListView::TspCustomShellListView(TComponent* owner) : TspSkinCusto
 }
 
 TspCustomShellListView::~TspCustomShellListView() {
+  changeWatcher_.reset();  // no refresh may reach a list that is going
   destroying_ = true;
   SetShellTreeView(nullptr);
   SetShellComboBox(nullptr);
@@ -224,6 +225,30 @@ void TspCustomShellListView::Refresh() {
   if (selected >= 0 && selected < Items()->Count()) SetItemIndex(selected);
 }
 
+void TspCustomShellListView::SetAutoRefresh(bool value) {
+  autoRefresh_ = value;
+  if (Loading()) return;
+  changeWatcher_.reset();
+  if (!value) return;
+  auto watcher = std::make_unique<TspShellChangeNotifier>(nullptr);
+  watcher->SetWatchSubTree(false);
+  watcher->SetRoot(shownFolder_ ? shownFolder_->PathName() : std::string());
+  watcher->SetOnChange([this] { Refresh(); });
+  changeWatcher_ = std::move(watcher);
+}
+
+// The running notifier takes the shown folder as its new root, which is safe from inside its own
+// report; one whose worker ended (a folder without a path) is made again.
+void TspCustomShellListView::FollowShownFolder() {
+  if (!changeWatcher_ || !shownFolder_) return;
+  const TspShellChangeThread* thread = changeWatcher_->Thread();
+  if (thread && thread->Finished()) {
+    SetAutoRefresh(true);
+    return;
+  }
+  changeWatcher_->SetRoot(shownFolder_->PathName());
+}
+
 void TspCustomShellListView::RootChanged() {
   if (synchronising_) return;
   FlagScope sync(synchronising_);
@@ -269,6 +294,7 @@ bool TspCustomShellListView::MaskAccepts(TspShellFolder* folder) const {
 
 void TspCustomShellListView::Populate() {
   if (Loading() && !HandleAllocated()) return;
+  FollowShownFolder();
   Items()->BeginUpdate();
   struct EndUpdate {
     TListItems* items;
@@ -516,6 +542,7 @@ void TspCustomShellListView::CommandCompleted(const std::string& verb, bool succ
 void TspCustomShellListView::Loaded() {
   TspSkinCustomListView::Loaded();
   Populate();
+  SetAutoRefresh(autoRefresh_);
 }
 
 void TspCustomShellListView::CreateWnd() {

@@ -3,7 +3,11 @@
 // menu and the link with the folder tree.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
+#include <functional>
+#include <string>
+#include <thread>
 
 #include "ShellTestSupport.h"
 #include "host/HeadlessInput.h"
@@ -142,6 +146,38 @@ TEST_F(ShellListViews, RefreshKeepsTheSelectionOnTheLastItem) {
   list->SetItemIndex(5);
   list->Refresh();
   EXPECT_EQ(list->ItemIndex(), -1) << "the old last index is past the end";
+}
+
+// Runs the GUI thread's Synchronize calls until `done` holds, for at most ten seconds.
+bool PumpUntil(const std::function<bool()>& done) {
+  const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  while (!done() && std::chrono::steady_clock::now() < end) {
+    TThread::CheckSynchronize();
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  }
+  return done();
+}
+
+TEST_F(ShellListViews, AutoRefreshReadsTheShownFolderAgainAndFollowsItWhenItMoves) {
+  auto* list = AddList();
+  list->SetAutoRefresh(true);
+  ASSERT_TRUE(list->ChangeWatcher());
+  EXPECT_EQ(list->ChangeWatcher()->Root(), tree.Path("home/Documents"));
+  TspShellChangeThread* thread = list->ChangeWatcher()->Thread();
+  ASSERT_TRUE(PumpUntil([&] { return thread->Watching(); }));
+  tree.Write("home/Documents/0new.txt", "n");
+  EXPECT_TRUE(PumpUntil([&] { return list->FolderCount() == 7; }));
+  list->SetPath(tree.Path("home/Documents/sub"));
+  EXPECT_EQ(list->ChangeWatcher()->Thread(), thread) << "the running worker takes the new folder";
+  EXPECT_EQ(list->ChangeWatcher()->Root(), tree.Path("home/Documents/sub"));
+  // The worker takes the folder when its wait returns; files keep coming until one is listed.
+  int n = 0;
+  EXPECT_TRUE(PumpUntil([&] {
+    tree.Write("home/Documents/sub/f" + std::to_string(n++), "x");
+    return list->FolderCount() > 0;
+  }));
+  list->SetAutoRefresh(false);
+  EXPECT_FALSE(list->ChangeWatcher());
 }
 
 TEST_F(ShellListViews, DoubleClickOnAFolderOpensItAndBackspaceGoesUp) {

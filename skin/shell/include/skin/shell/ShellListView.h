@@ -31,8 +31,11 @@ class TspCustomShellListView : public TspSkinCustomListView, public IShellComman
   bool AutoContextMenus = true;
   bool AutoNavigate = true;
   bool AutoRefresh() const { return autoRefresh_; }
-  // Stored; the change notifier that would watch the shown folder is not started here.
-  void SetAutoRefresh(bool value) { autoRefresh_ = value; }
+  // True keeps a change notifier on the shown folder that reads the list again on each change;
+  // false frees it. While loading it is only stored.
+  void SetAutoRefresh(bool value);
+  // The notifier while AutoRefresh runs one, else null.
+  TspShellChangeNotifier* ChangeWatcher() const { return changeWatcher_.get(); }
   TspCustomShellTreeView* ShellTreeView() const { return treeView_; }
   void SetShellTreeView(TspCustomShellTreeView* value);
   TspShellViewLink* ShellComboBox() const { return comboBox_; }
@@ -90,6 +93,7 @@ class TspCustomShellListView : public TspSkinCustomListView, public IShellComman
  private:
   void CreateRoot();
   void RootChanged();
+  void FollowShownFolder();
   void SynchPaths();
   bool MaskAccepts(TspShellFolder* folder) const;
   // Folders first, then the shell's order; by a clicked column when `byColumn`.
@@ -111,6 +115,7 @@ class TspCustomShellListView : public TspSkinCustomListView, public IShellComman
   bool synchronising_ = false;
   bool rootChanged_ = false;
   bool autoRefresh_ = false;
+  std::unique_ptr<TspShellChangeNotifier> changeWatcher_;
   bool destroying_ = false;
   std::string mask_ = "*.*|*.*";
   TShellObjectTypes objectTypes_{TShellObjectType::otFolders, TShellObjectType::otNonFolders};
