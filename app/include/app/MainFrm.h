@@ -61,6 +61,8 @@ struct MainFormDialogs {
   std::function<bool(TComponent* owner, OutputChoice& choice)> outputSettings;
   std::function<void(TComponent* owner)> profileEditor;
   std::function<void(TComponent* owner)> options;
+  // The countdown to the shutdown after a run with "Auto Shutdown"; empty: the folder opens.
+  std::function<void(TComponent* owner)> shutDown;
 };
 // The program's one set; tests replace members and put them back.
 MainFormDialogs& MainDialogs();
@@ -111,6 +113,10 @@ class TMainForm : public TAppForm {
   // Commands.
   void actAddFilesExecute();
   void actAddFolderExecute();
+  // The run over the queued jobs, its stop and its one-second progress tick.
+  void actGoExecute();
+  void actStopExecute();
+  void ConvertInfoTimerTimer();
   void actHelpExecute();
   void actWebExecute();
   void actSupportExecute();
@@ -233,6 +239,8 @@ class TMainForm : public TAppForm {
   TConvertJob* PreviewJob = nullptr;
   int CurrentJobIndex = 0;
   bool Converting = false;
+  int ElapsedSeconds = 0;
+  int LastFrameCount = 0;
   bool fillingCombo_ = false;
   TWndMethod OldFileListWndProc;
   bool destroyed_ = false;

@@ -1,0 +1,111 @@
+// The conversion run on the headless host: queued jobs really convert in list order, jobs in
+// other states are skipped, the output folder opens at the end, and the stop question's answers.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+
+#include "AppTestSupport.h"
+#include "app/MainFrm.h"
+#include "app/StopPromptFrm.h"
+#include "engine/ConvertJob.h"
+#include "engine/ProfileManager.h"
+#include "engine/VideoProfile.h"
+#include "skin/boxctrls/SkinEdit.h"
+#include "skin/controls/Button.h"
+#include "testsupport/MediaFixtures.h"
+#include "win32/Input.h"
+
+namespace {
+
+using namespace tarnwick;
+using testsupport::MediaFixture;
+
+class ConversionRun : public apptest::ProgramDialog {
+ protected:
+  void SetUp() override {
+    apptest::ProgramDialog::SetUp();
+    ASSERT_TRUE(ResourceForm->LoadMainSkin());
+    ResourceForm->LoadProfilesAndLists();
+    form = TForm::Create<TMainForm>(Application);
+    form->Show();
+    host().PumpUntilIdle();
+    // Outputs go to a folder of the test's own.
+    form->edtOutputFolder->SetText(output.path());
+    form->edtOutputFolderChange();
+  }
+  void TearDown() override {
+    host().PumpUntilIdle();
+    if (form) form->Free();
+    form = nullptr;
+    apptest::ProgramDialog::TearDown();
+  }
+  TConvertJob& Queue(MediaFixture source, TJobState state = jsQueue) {
+    auto job = std::make_unique<TConvertJob>(testsupport::FixturePath(source));
+    EXPECT_TRUE(job->AnalyseSource());
+    job->Analysed = true;
+    job->State = state;
+    job->SetProfile(ResourceForm->ProfileManager()->GetProfile(1)->Clone());
+    job->OutputPath = form->MakeTargetPath(*job);
+    TConvertJob& added = *job;
+    form->AddJob(std::move(job));
+    form->RefreshFileList();
+    form->UpdateControls();
+    return added;
+  }
+
+  testsupport::TempDir output;
+  TMainForm* form = nullptr;
+};
+
+TEST_F(ConversionRun, QueuedJobsConvertInOrderAndTheOthersAreSkipped) {
+  TConvertJob& first = Queue(MediaFixture::kFlv);
+  TConvertJob& done = Queue(MediaFixture::kAvi, jsCompleted);
+  TConvertJob& second = Queue(MediaFixture::kMpeg);
+  form->actGo->Execute();
+  EXPECT_FALSE(form->IsConverting());
+  EXPECT_EQ(first.State, jsCompleted);
+  EXPECT_EQ(second.State, jsCompleted);
+  EXPECT_EQ(done.State, jsCompleted);
+  EXPECT_TRUE(std::filesystem::exists(first.OutputPath)) << first.OutputPath;
+  EXPECT_TRUE(std::filesystem::exists(second.OutputPath)) << second.OutputPath;
+  EXPECT_NE(first.OutputPath, second.OutputPath) << "the second output takes a name of its own";
+  int outputs = 0;
+  for (const auto& entry : std::filesystem::directory_iterator(output.path())) outputs += entry.is_regular_file();
+  EXPECT_EQ(outputs, 2) << "a completed job is not converted again";
+  ASSERT_EQ(launcher->opened.size(), 1u) << "the output folder opens once at the end";
+  EXPECT_EQ(launcher->opened[0], output.path());
+}
+
+TEST_F(ConversionRun, AListWithNothingQueuedConvertsNothingAndStillOpensTheFolder) {
+  TConvertJob& failed = Queue(MediaFixture::kFlv, jsFailed);
+  form->actGo->Execute();
+  EXPECT_EQ(failed.State, jsFailed);
+  EXPECT_FALSE(std::filesystem::exists(failed.OutputPath));
+  EXPECT_EQ(launcher->opened.size(), 1u);
+}
+
+TEST_F(ConversionRun, TheStopQuestionAnswersYesForYesEscapeAndTheCloseButtonAndNoForNo) {
+  struct Case {
+    const char* name;
+    std::function<void(TStopPromptForm&)> answer;
+    bool stop;
+  };
+  const Case cases[] = {
+      {"YES", [&](TStopPromptForm& f) { input().Click(Inside(*f.btnYes, 10, 10)); }, true},
+      {"NO", [&](TStopPromptForm& f) { input().Click(Inside(*f.btnNo, 10, 10)); }, false},
+      {"Escape", [&](TStopPromptForm&) { input().Key(VK_ESCAPE); }, true},
+      {"close button", [&](TStopPromptForm& f) { input().Click(CloseButton(f)); }, true},
+  };
+  for (const Case& c : cases) {
+    host().SetScript({[&] {
+      auto* prompt = dynamic_cast<TStopPromptForm*>(Screen->ActiveForm());
+      ASSERT_NE(prompt, nullptr) << c.name;
+      c.answer(*prompt);
+    }});
+    EXPECT_EQ(ConfirmStop(), c.stop) << c.name;
+    EXPECT_TRUE(host().ScriptDone()) << c.name;
+  }
+}
+
+}  // namespace
