@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "app/AboutFrm.h"
+#include "app/EditProfileFrm.h"
 #include "app/MainFrm.h"
 #include "app/ProductInfo.h"
 #include "app/ResourceFrm.h"
@@ -26,7 +27,11 @@
 namespace tarnwick {
 
 MainFormDialogs& MainDialogs() {
-  static MainFormDialogs dialogs;
+  static MainFormDialogs dialogs = [] {
+    MainFormDialogs made;
+    made.profileEditor = [](TComponent* owner) { TEditProfileForm::Execute(owner); };
+    return made;
+  }();
   return dialogs;
 }
 

@@ -109,3 +109,19 @@ TEST_F(ConversionRun, TheStopQuestionAnswersYesForYesEscapeAndTheCloseButtonAndN
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(ConversionRun, TheProfileCommandOpensTheProfileEditor) {
+  bool shown = false;
+  host().SetScript({[&] {
+    TForm* active = Screen->ActiveForm();
+    shown = active && active->Caption() == "Tarnwick - Profile Editor";
+    input().Key(VK_ESCAPE);
+  }});
+  form->actEditProfile->Execute();
+  EXPECT_TRUE(host().ScriptDone());
+  EXPECT_TRUE(shown);
+}
+
+}  // namespace
