@@ -10,19 +10,22 @@
 #include "bitmap32/Library.h"
 #include "engine/Common.h"
 #include "ex/ExThemes.h"
+#include "skin/shell/ShellFolders.h"
 #include "vcl/Forms.h"
 #include "vcl/SysUtils.h"
 #include "win32/Paths.h"
 
 namespace tarnwick {
 
+// Started in this order and ended in the reverse one.
 struct LibraryStartUp::Parts {
   Bmp32::GraphicsLibrary graphics;
   ExUnitsScope exUnits;
+  ShellControlsUnit shell;
 };
 
-LibraryStartUp::LibraryStartUp() : parts_(new Parts) {}
-LibraryStartUp::~LibraryStartUp() { delete parts_; }
+LibraryStartUp::LibraryStartUp() : parts_(std::make_unique<Parts>()) {}
+LibraryStartUp::~LibraryStartUp() = default;
 
 std::string ProgramSkinFolder() { return platform::ProgramFolder() + "Skin/Tarnwick/"; }
 

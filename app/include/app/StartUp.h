@@ -3,6 +3,7 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <string>
 
 namespace tarnwick {
@@ -21,7 +22,7 @@ class LibraryStartUp {
 
  private:
   struct Parts;
-  Parts* parts_;
+  std::unique_ptr<Parts> parts_;
 };
 
 // Where tests look in while start-up runs on their host and clock.
