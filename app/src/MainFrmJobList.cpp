@@ -100,7 +100,8 @@ void TMainForm::lvFileListDrawItem(TListItem* item, TRect rect, bool selected) {
     c->Brush()->SetColor(kSelectedFill);
     rect = TRect{rect.left + 1, rect.top, lvFileList->ClientWidth() - 1, rect.bottom};
   } else {
-    c->Brush()->SetColor(lvFileList->Color());
+    // The list's own background below the rows: black text stays readable on it.
+    c->Brush()->SetColor(clWindow);
   }
   c->FillRect(rect);
   int imageWidth = 0;

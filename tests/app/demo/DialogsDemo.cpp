@@ -2,7 +2,8 @@
 // skins, after the library start-up and the resource holder: the tag editor with tags beyond
 // ASCII, the stream choice over a clip with two
 // video streams, the about box, a question through AppMessageBox and the profile editor on each of
-// its eight sheets over the data folder's profiles. Each closes by itself after a
+// its eight sheets over the data folder's profiles, and the main window converting with a job in
+// every state. Each closes by itself after a
 // while (5 seconds by default) unless closed; with a file name, the screen is saved as a PNG
 // picture late while each shows (name-1.png, name-2.png, ...). For looking at it under Xvfb. Not a test.
 #include <cstdint>
@@ -15,6 +16,7 @@
 #include "app/AboutFrm.h"
 #include "app/AddFolderFrm.h"
 #include "app/EditProfileFrm.h"
+#include "app/MainFrm.h"
 #include "app/ResourceFrm.h"
 #include "app/SelectStreamFrm.h"
 #include "app/StartUp.h"
@@ -36,6 +38,27 @@
 #include "vcl/Timer.h"
 
 namespace {
+
+// A decoder that stays at one position, so that a job shows a fixed share done.
+class HeldDecoder final : public DecoderBase {
+ public:
+  HeldDecoder(const std::string& source, double seconds) : DecoderBase(source), seconds_(seconds) {}
+  bool SetVideoStream(std::int32_t) override { return true; }
+  bool SetAudioStream(std::int32_t) override { return true; }
+  bool StartDecode() override { return true; }
+  bool Pause() override { return true; }
+  bool Stop() override { return true; }
+  bool StartPreview(void*) override { return true; }
+  bool GetPosition(double& seconds) override {
+    seconds = seconds_;
+    return true;
+  }
+  bool SetPosition(double) override { return true; }
+  TDecoderState GetState() override { return dsDecoding; }
+
+ private:
+  double seconds_;
+};
 
 void SaveScreen(platform::PlatformSession& session, const std::string& fileName) {
   auto screen = session.host().ReadScreen(RECT{0, 0, 1280, 1024});
@@ -131,6 +154,27 @@ int main(int argc, char** argv) {
     timed([&] {
       std::printf("answer %d\n", AppMessageBox("Convert the 3 files of the list now?", kProductName, 68));
     });
+    {
+      // The main window converting: a job in every state, the processing one at 37.5 %.
+      auto* mainForm = TForm::Create<tarnwick::TMainForm>(Application);
+      TProfileManager* manager = tarnwick::ResourceForm->ProfileManager();
+      const TJobState states[] = {jsCompleted, jsProcessing, jsQueue, jsPaused, jsFailed, jsPreviewing, jsQueue};
+      for (int i = 0; i < int(std::size(states)); ++i) {
+        auto row = std::make_unique<TConvertJob>(clip);
+        if (manager->GetCount() > 0) row->SetProfile(manager->GetProfile(i % manager->GetCount())->Clone());
+        row->Source = source;
+        row->Analysed = i != 6;
+        row->OutputPath = mainForm->MakeTargetPath(*row);
+        row->State = states[i];
+        if (states[i] == jsProcessing) row->Decoder = std::make_unique<HeldDecoder>(clip, source.GetDuration() * 0.375);
+        mainForm->AddJob(std::move(row));
+      }
+      mainForm->RefreshFileList();
+      mainForm->SetConverting(true);
+      mainForm->UpdateControls();
+      timed([&] { std::printf("main window: %d\n", mainForm->ShowModal()); });
+      mainForm->Free();
+    }
     for (int sheet = 0; sheet < 8; ++sheet) {
       // Built before the timers start: the editor takes a while to build in a debug build.
       TOwnedComponent<tarnwick::TEditProfileForm> editor(TForm::Create<tarnwick::TEditProfileForm>(Application));
