@@ -18,9 +18,9 @@ using namespace SkinData;
 
 namespace {
 
-const platform::Logger kLog("skin");
+const platform::Logger kCompressedStoredSkinLog("skin");
 
-constexpr const char* kPictures = "PICTURES";
+constexpr const char* kPackedPictures = "PICTURES";
 
 // The flag before each single picture: 1 for none, 0 when a BMP image follows.
 constexpr std::uint8_t kNoPicture = 1;
@@ -100,7 +100,7 @@ void TspCompressedStoredSkin::LoadFromSkinData(TspSkinData& skinData) {
 bool TspCompressedStoredSkin::LoadFromIniFile(const std::string& fileName) {
   TMemIniFile ini(fileName);
   if (!IsSkinIniFile(ini)) {
-    kLog.printf("skin not packed: %s lacks a required section", fileName.c_str());
+    kCompressedStoredSkinLog.printf("skin not packed: %s lacks a required section", fileName.c_str());
     return false;
   }
   // Everything goes into a payload of its own: a picture that fails leaves the old data in place.
@@ -108,19 +108,19 @@ bool TspCompressedStoredSkin::LoadFromIniFile(const std::string& fileName) {
   TMemoryStream payload;
   payload.WriteInteger(kStoredSkinPayloadVersion);
   for (const TspSkinModel::PictureSlot& slot : TspSkinModel::PictureSlots()) {
-    const std::string name = ini.ReadString(kPictures, slot.key, "");
+    const std::string name = ini.ReadString(kPackedPictures, slot.key, "");
     if (name.empty())
       payload.WriteByte(kNoPicture);
     else
-      WritePicture(payload, *LoadNamedPicture(ini, folder, kPictures, slot.key, name, SkinPictureFormats::BmpOnly));
+      WritePicture(payload, *LoadNamedPicture(ini, folder, kPackedPictures, slot.key, name, SkinPictureFormats::BmpOnly));
   }
   TStringList names;
-  SPUtils::ReadStrings1(ini, kPictures, "activepictures", names);
+  SPUtils::ReadStrings1(ini, kPackedPictures, "activepictures", names);
   payload.WriteInteger(names.Count());
   for (int i = 0; i < names.Count(); ++i)
     WriteActivePicture(
         payload,
-        LoadNamedPicture(ini, folder, kPictures, std::to_string(i), names[i], SkinPictureFormats::BmpOnly).get(), i);
+        LoadNamedPicture(ini, folder, kPackedPictures, std::to_string(i), names[i], SkinPictureFormats::BmpOnly).get(), i);
   TStringList lines;
   lines.LoadFromFile(fileName);
   WriteText(payload, lines.Text());
@@ -158,7 +158,7 @@ void TspCompressedStoredSkin::ReadCompressFile(TStream& stream, const std::strin
   if (stream.Remaining() < 4) fail("the data ends inside its version");
   const std::int32_t version = stream.ReadInteger();
   if (version < kStoredSkinMinVersion || version > kStoredSkinMaxVersion) {
-    kLog.printf("%s not read: its version %d is not one of %d to %d", source.c_str(), version, kStoredSkinMinVersion,
+    kCompressedStoredSkinLog.printf("%s not read: its version %d is not one of %d to %d", source.c_str(), version, kStoredSkinMinVersion,
                 kStoredSkinMaxVersion);
     compressed_ = std::make_unique<TMemoryStream>();
     return;
@@ -187,7 +187,7 @@ void TspCompressedStoredSkin::LoadFromCompressFile(const std::string& fileName) 
 
 void TspCompressedStoredSkin::SaveToCompressFile(const std::string& fileName) const {
   if (GetEmpty()) {
-    kLog.printf("%s not written: the stored skin is empty", fileName.c_str());
+    kCompressedStoredSkinLog.printf("%s not written: the stored skin is empty", fileName.c_str());
     return;
   }
   const std::int64_t size = compressed_->Size();

@@ -15,7 +15,7 @@ using namespace SkinData;
 
 namespace {
 
-const platform::Logger kLog("skin");
+const platform::Logger kSkinDataFileLog("skin");
 
 constexpr const char* kVersion = "VERSION";
 constexpr const char* kPictures = "PICTURES";
@@ -89,11 +89,11 @@ bool TspSkinData::LoadFromFile(const std::string& fileName) {
   try {
     ini = std::make_unique<TMemIniFile>(fileName);
   } catch (const EIniFileException& error) {
-    kLog.printf("skin not loaded: %s", error.Message.c_str());
+    kSkinDataFileLog.printf("skin not loaded: %s", error.Message.c_str());
     return false;
   }
   if (!IsSkinIniFile(*ini)) {
-    kLog.printf("skin not loaded: %s lacks a required section", fileName.c_str());
+    kSkinDataFileLog.printf("skin not loaded: %s lacks a required section", fileName.c_str());
     return false;
   }
   // Read everything first: an error leaves this skin, its flags and the cursor slots untouched.
@@ -183,9 +183,9 @@ void TspSkinData::ReadCursors(const TCustomIniFile& ini, const std::string& fold
     try {
       const std::string path = ResolveSkinFile(folder, (*CursorNames)[i]);
       cursor = LoadCursorFromFile(path.c_str());
-      if (!cursor) kLog.printf("cursor %d (\"%s\") skipped: it does not load", i, path.c_str());
+      if (!cursor) kSkinDataFileLog.printf("cursor %d (\"%s\") skipped: it does not load", i, path.c_str());
     } catch (const EStreamError& error) {
-      kLog.printf("cursor %d skipped: %s", i, error.Message.c_str());
+      kSkinDataFileLog.printf("cursor %d skipped: %s", i, error.Message.c_str());
     }
     LoadedCursors.push_back(cursor);
   }
@@ -399,14 +399,14 @@ void TspSkinData::StoreToDisk(const std::string& folder) {
   // a stray file (or fail on the folder's own name).
   std::erase_if(pictures, [](const Named& p) {
     if (!p.name->empty()) return false;
-    kLog.printf("a %dx%d picture without a name is not stored", BitmapWidth(p.bitmap), BitmapHeight(p.bitmap));
+    kSkinDataFileLog.printf("a %dx%d picture without a name is not stored", BitmapWidth(p.bitmap), BitmapHeight(p.bitmap));
     return true;
   });
 
   // Refuse before anything is written: a skin never writes outside its folder.
   for (const Named& p : pictures)
     if (!IsSafeSkinName(*p.name)) {
-      kLog.printf("refused to store picture \"%s\": the name leaves the skin's folder", p.name->c_str());
+      kSkinDataFileLog.printf("refused to store picture \"%s\": the name leaves the skin's folder", p.name->c_str());
       throw EFCreateError("Cannot create file \"" + *p.name + "\": the name leaves the skin's folder");
     }
   SaveToFile(folder + "skin.ini");

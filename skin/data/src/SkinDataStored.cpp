@@ -13,7 +13,7 @@ using namespace SkinData;
 
 namespace {
 
-const platform::Logger kLog("skin");
+const platform::Logger kSkinDataStoredLog("skin");
 
 // A BMP file image is at least its file header and the smallest information header.
 constexpr std::int64_t kSmallestBmpImage = 14 + 12;
@@ -95,7 +95,7 @@ bool TspSkinData::LoadStoredSkinPayload(const TMemoryStream& payload, const std:
   PayloadReader reader(payload, source);
   const std::int32_t version = reader.Integer("its version");
   if (version > kStoredSkinMaxVersion) {
-    kLog.printf("%s not loaded: its payload version %d is above %d", source.c_str(), version, kStoredSkinMaxVersion);
+    kSkinDataStoredLog.printf("%s not loaded: its payload version %d is above %d", source.c_str(), version, kStoredSkinMaxVersion);
     return false;
   }
   // Read everything first: an error leaves this skin, its flags and the cursor slots untouched.

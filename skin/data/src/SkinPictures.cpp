@@ -15,7 +15,7 @@ namespace SkinData {
 
 namespace {
 
-const platform::Logger kLog("skin");
+const platform::Logger kSkinPicturesLog("skin");
 
 std::string Slashed(const std::string& name) {
   std::string result = name;
@@ -49,7 +49,7 @@ std::string ResolveSkinFile(const std::string& folder, const std::string& name) 
   namespace fs = std::filesystem;
   if (name.empty()) throw EFOpenError("Cannot open file \"" + folder + "\": the name is empty");
   if (!IsSafeSkinName(name)) {
-    kLog.printf("refused picture name \"%s\": it leaves the skin's folder", name.c_str());
+    kSkinPicturesLog.printf("refused picture name \"%s\": it leaves the skin's folder", name.c_str());
     throw EFOpenError("Cannot open file \"" + name + "\": the name leaves the skin's folder");
   }
   const std::string relative = Slashed(name);
