@@ -2,16 +2,15 @@
 #include <cmath>
 #include <vector>
 
+#include "EffectMath.h"
 #include "skin/draw/EffectBmp.h"
 #include "vcl/SysUtils.h"  // Round: halves to even
 
+using SPUtils::detail::Channel;
+using SPUtils::detail::Clamp01;
+
 namespace {
 
-double Clamp01(double k) { return k < 0 ? 0 : k > 1 ? 1 : k; }
-std::uint8_t Channel(double v) {
-  const int r = int(Round(v));
-  return std::uint8_t(r < 0 ? 0 : r > 255 ? 255 : r);
-}
 int ClampInt(int v, int low, int high) { return v < low ? low : v > high ? high : v; }
 
 // c = [l c + (1 - l) c2] for one pixel of a row buffer.

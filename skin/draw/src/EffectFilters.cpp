@@ -2,16 +2,15 @@
 #include <cmath>
 #include <vector>
 
+#include "EffectMath.h"
 #include "skin/draw/EffectBmp.h"
 #include "vcl/SysUtils.h"
 
+using SPUtils::detail::Channel;
+using SPUtils::detail::Clamp01;
+
 namespace {
 
-double Clamp01(double k) { return k < 0 ? 0 : k > 1 ? 1 : k; }
-std::uint8_t Channel(double v) {
-  const std::int64_t r = Round(v);  // halves to even
-  return std::uint8_t(r < 0 ? 0 : r > 255 ? 255 : r);
-}
 std::uint8_t ClampByte(int v) { return std::uint8_t(v < 0 ? 0 : v > 255 ? 255 : v); }
 bool Outside(const std::uint8_t* maskPixel) {
   return maskPixel[0] == 255 && maskPixel[1] == 255 && maskPixel[2] == 255;
