@@ -1,6 +1,7 @@
 // The drive combo boxes: the browsable mount points with their kinds, labels and icons.
 #include "skin/shell/DriveComboBox.h"
 
+#include "ShellGlyphs.h"
 #include "shell/MountTable.h"
 #include "shell/ShellApi.h"
 #include "skin/shell/FileCtrls.h"
@@ -10,18 +11,9 @@
 #include "vcl/Strings.h"
 #include "vcl/SysUtils.h"
 
-namespace {
+using SkinShell::LoadGlyph;
 
-std::unique_ptr<TBitmap> LoadGlyph(const char* name) {
-  auto bitmap = std::make_unique<TBitmap>();
-  try {
-    bitmap->LoadFromResourceName(nullptr, name);
-    bitmap->SetTransparent(true);  // the bottom-left pixel's colour shows through
-  } catch (const Exception&) {
-    bitmap.reset();
-  }
-  return bitmap;
-}
+namespace {
 
 void DrawText(TCanvas* canvas, int x, int itemHeight, const TRect& textRect, const std::string& text) {
   canvas->Brush()->SetStyle(bsClear);

@@ -9,6 +9,7 @@
 #include <cerrno>
 #include <cstring>
 
+#include "ShellGlyphs.h"
 #include "shell/MountTable.h"
 #include "skin/controls/StdLabel.h"
 #include "skin/shell/PathRoutines.h"
@@ -21,23 +22,14 @@
 #include "win32/ListBox.h"
 #include "win32/Paths.h"
 
+using SkinShell::LoadGlyph;
+
 namespace {
 
 std::string StartFolder() {
   std::string home = platform::HomeFolder();
   while (home.size() > 1 && home.back() == '/') home.pop_back();
   return home;
-}
-
-std::unique_ptr<TBitmap> LoadGlyph(const char* name) {
-  auto bitmap = std::make_unique<TBitmap>();
-  try {
-    bitmap->LoadFromResourceName(nullptr, name);
-    bitmap->SetTransparent(true);  // the bottom-left pixel's colour shows through
-  } catch (const Exception&) {
-    bitmap.reset();
-  }
-  return bitmap;
 }
 
 // EInOutError with the system's code when the folder cannot be listed.
