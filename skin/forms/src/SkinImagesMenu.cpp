@@ -22,7 +22,7 @@ using namespace SPUtils;
 using SkinForms::SkinPicture;
 
 namespace {
-constexpr UINT_PTR kFadeTimer = 1;
+constexpr UINT_PTR kMenuFadeTimer = 1;
 
 
 // The messages that close an open grid without a choice when the application sees them.
@@ -194,7 +194,7 @@ void TspSkinImagesMenuPopupWindow::Show(const TRect& R) {
   if (layered && menu_->AlphaBlendAnimation) {
     // Raised step by step on the one clock instead of a waiting loop.
     fadeAlpha_ = 0;
-    SetTimer(Handle(), kFadeTimer, 10, nullptr);
+    SetTimer(Handle(), kMenuFadeTimer, 10, nullptr);
   }
   HookApp();
   SetCapture(Handle());
@@ -204,7 +204,7 @@ void TspSkinImagesMenuPopupWindow::Hide(bool Selected) {
   if (!Visible()) return;  // closed already: the first close decides
   if (menu_->ShowHints && menu_->SkinHint()) menu_->SkinHint()->HideHint();
   SetWindowPos(Handle(), nullptr, 0, 0, 0, 0, SWP_NOSIZE | SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_HIDEWINDOW);
-  KillTimer(Handle(), kFadeTimer);
+  KillTimer(Handle(), kMenuFadeTimer);
   TControl::SetVisible(false);
   UnHookApp();
   if (GetCapture() == Handle()) ReleaseCapture();
@@ -251,10 +251,10 @@ void TspSkinImagesMenuPopupWindow::Dispatch(TMessage& message) {
       break;
     }
     case WM_TIMER:
-      if (message.WParam == kFadeTimer) {
+      if (message.WParam == kMenuFadeTimer) {
         fadeAlpha_ = std::min(fadeAlpha_ + 10, int(menu_->AlphaBlendValue));
         SetAlphaBlendTransparent(Handle(), BYTE(fadeAlpha_));
-        if (fadeAlpha_ >= menu_->AlphaBlendValue) KillTimer(Handle(), kFadeTimer);
+        if (fadeAlpha_ >= menu_->AlphaBlendValue) KillTimer(Handle(), kMenuFadeTimer);
         return;
       }
       break;

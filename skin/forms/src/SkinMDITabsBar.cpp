@@ -14,20 +14,15 @@
 #include "skin/draw/StylePainter.h"
 #include "skin/forms/SkinnedForm.h"
 #include "win32/Gdi.h"
+#include "SkinnedFormOf.h"
 
 using SPUtils::IsNullRect;
 using SPUtils::RectHeight;
 using SPUtils::RectWidth;
 
-namespace {
+using SkinForms::SkinnedFormOf;
 
-// The skinned-form component of a form, or none.
-TspSkinnedForm* SkinnedFormOf(TComponent* form) {
-  if (!form) return nullptr;
-  for (int i = 0; i < form->ComponentCount(); ++i)
-    if (auto* component = dynamic_cast<TspSkinnedForm*>(form->Components(i))) return component;
-  return nullptr;
-}
+namespace {
 
 const TRect& OrElse(const TRect& r, const TRect& fallback) { return IsNullRect(r) ? fallback : r; }
 

@@ -10,11 +10,11 @@
 #include "win32/Gdi.h"
 
 using SPUtils::IsNullRect;
+using SPUtils::Moved;
 using SPUtils::RectHeight;
 using SPUtils::RectWidth;
 
 namespace {
-TRect Moved(TRect r, int dx, int dy) { return TRect{r.left + dx, r.top + dy, r.right + dx, r.bottom + dy}; }
 
 // Padding of the default look around the caption.
 constexpr int kDefaultPadding = 12;

@@ -18,7 +18,7 @@ using namespace SPUtils;
 namespace {
 constexpr int kMarkerHeight = 10;
 constexpr UINT_PTR kScrollTimer = 1;
-constexpr UINT_PTR kFadeTimer = 2;
+constexpr UINT_PTR kPopupFadeTimer = 2;
 }  // namespace
 
 using SkinForms::SkinPicture;
@@ -78,11 +78,11 @@ void TspSkinPopupWindow::Dispatch(TMessage& message) {
         }
         return;
       }
-      if (message.WParam == kFadeTimer) {
+      if (message.WParam == kPopupFadeTimer) {
         fadeAlpha_ = std::min(fadeAlpha_ + 10, int(alphaBlendValue_));
         SetAlphaBlendTransparent(Handle(), BYTE(fadeAlpha_));
         if (fadeAlpha_ >= alphaBlendValue_) {
-          KillTimer(Handle(), kFadeTimer);
+          KillTimer(Handle(), kPopupFadeTimer);
           fading_ = false;
         }
         return;
@@ -300,7 +300,7 @@ void TspSkinPopupWindow::ShowBuilt(const TRect& R, bool PopupByItem, bool PopupU
     // Raised step by step on the one clock instead of a waiting loop.
     fading_ = true;
     fadeAlpha_ = 0;
-    SetTimer(Handle(), kFadeTimer, 10, nullptr);
+    SetTimer(Handle(), kPopupFadeTimer, 10, nullptr);
   }
   mouseTimer_->SetEnabled(true);
   activeItem_ = -1;
@@ -317,7 +317,7 @@ void TspSkinPopupWindow::Hide() {
   if (HandleAllocated()) {
     SetWindowPos(Handle(), nullptr, 0, 0, 0, 0, SWP_HIDEWINDOW | SWP_NOACTIVATE | SWP_NOZORDER | SWP_NOMOVE | SWP_NOSIZE);
     KillTimer(Handle(), kScrollTimer);
-    KillTimer(Handle(), kFadeTimer);
+    KillTimer(Handle(), kPopupFadeTimer);
   }
   mouseTimer_->SetEnabled(false);
   TControl::SetVisible(false);

@@ -11,7 +11,7 @@ using SPUtils::CheckW2KWXP;
 using SPUtils::SetAlphaBlendTransparent;
 
 namespace {
-constexpr UINT_PTR kFadeTimer = 1;
+constexpr UINT_PTR kFormFadeTimer = 1;
 // The shortest period the window layer keeps: every tick is more than the 5 ms between steps.
 constexpr UINT kFadeStepPeriod = USER_TIMER_MINIMUM;
 constexpr DWORD kFadeStepGap = 5;
@@ -54,7 +54,7 @@ void TspSkinnedForm::StartFade() {
   FFadeWindow = window;
   FFadeAlpha = 0;
   FFadeLastStep = 0;
-  SetTimer(window, kFadeTimer, kFadeStepPeriod, nullptr);
+  SetTimer(window, kFormFadeTimer, kFadeStepPeriod, nullptr);
 }
 
 void TspSkinnedForm::FadeStep() {
@@ -74,7 +74,7 @@ void TspSkinnedForm::FadeStep() {
   } else if (target != 255) {
     SetAlphaBlendTransparent(window, BYTE(target));
   }
-  KillTimer(window, kFadeTimer);
+  KillTimer(window, kFormFadeTimer);
   FFading = false;
   if (target == 255) SetLayered(window, false);
 }
@@ -83,7 +83,7 @@ void TspSkinnedForm::StopFade() {
   if (!FFading) return;
   FFading = false;
   // Called on WM_DESTROY too, when the form no longer counts its window as its own.
-  KillTimer(FFadeWindow, kFadeTimer);
+  KillTimer(FFadeWindow, kFormFadeTimer);
   // A half-faded window does not stay half transparent: without AlphaBlend it ends opaque.
   if (!alphaBlend_) SetLayered(FFadeWindow, false);
 }

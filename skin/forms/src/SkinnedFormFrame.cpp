@@ -12,12 +12,12 @@
 #include "win32/Windows.h"
 
 using SPUtils::IsNullRect;
+using SPUtils::Moved;
 using SPUtils::PointInRect;
 using SPUtils::RectHeight;
 using SPUtils::RectWidth;
 
 namespace {
-TRect Moved(TRect r, int dx, int dy) { return TRect{r.left + dx, r.top + dy, r.right + dx, r.bottom + dy}; }
 
 // A device context for the frame: the one given, or the window's own, given back on scope end.
 class FrameDC {

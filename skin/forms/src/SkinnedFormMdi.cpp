@@ -10,20 +10,17 @@
 #include "skin/forms/SkinnedForm.h"
 #include "win32/Mdi.h"
 #include "win32/Windows.h"
+#include "SkinnedFormOf.h"
 
 using SPUtils::RectHeight;
 using SPUtils::RectWidth;
+
+using SkinForms::SkinnedFormOf;
 
 namespace {
 constexpr const char* kChildItemSuffix = "_DSFCHILDITEM";
 
 // The first skinned-form component the form owns, in component order.
-TspSkinnedForm* SkinnedFormOf(TComponent* form) {
-  if (!form) return nullptr;
-  for (int i = 0; i < form->ComponentCount(); ++i)
-    if (auto* component = dynamic_cast<TspSkinnedForm*>(form->Components(i))) return component;
-  return nullptr;
-}
 
 TForm* MainForm() { return Application ? Application->MainForm() : nullptr; }
 

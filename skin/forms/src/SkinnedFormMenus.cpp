@@ -7,18 +7,17 @@
 #include "skin/forms/SkinnedForm.h"
 #include "vcl/Forms.h"
 #include "vcl/StdCtrls.h"
+#include "win32/Input.h"
 #include "win32/Windows.h"
 
 using SPUtils::IsNullRect;
+using SPUtils::Moved;
 using SPUtils::PointInRect;
 
 namespace {
-TRect Moved(TRect r, int dx, int dy) { return TRect{r.left + dx, r.top + dy, r.right + dx, r.bottom + dy}; }
-
-constexpr WORD kEscape = 27, kReturn = 13, kLeft = 37, kRight = 39, kDown = 40, kF4 = 0x73, kSpace = 32;
 
 // The skinned-form component of a form, or none.
-TspSkinnedForm* ComponentOf(TCustomForm* form) {
+TspSkinnedForm* MenuHostOf(TCustomForm* form) {
   return form ? dynamic_cast<TspSkinnedForm*>(FindSkinMenuHost(form)) : nullptr;
 }
 
@@ -227,7 +226,7 @@ void TspSkinnedForm::CheckMenuVisible(UINT msg) {
     } else if (skinMenuOpen_) {
       SkinMenuClose();
     } else if (FOwnerForm->FormStyle() == fsMDIForm && FOwnerForm->Visible()) {
-      if (TspSkinnedForm* child = ComponentOf(FOwnerForm->ActiveMDIChild())) child->CheckMenuVisible(msg);
+      if (TspSkinnedForm* child = MenuHostOf(FOwnerForm->ActiveMDIChild())) child->CheckMenuVisible(msg);
     }
   } else {
     SkinMainMenuClose();
@@ -338,7 +337,7 @@ bool TspSkinnedForm::CheckReturnKey() {
 
 void TspSkinnedForm::FormKeyDown(TWMKey& message) {
   if (FOwnerForm->FormStyle() == fsMDIChild && Application) {
-    TspSkinnedForm* main = ComponentOf(Application->MainForm());
+    TspSkinnedForm* main = MenuHostOf(Application->MainForm());
     if (main && main != this && (main->skinMenuOpen_ || main->FMainMenuActive || main->skinMenu_->Visible())) {
       main->FormKeyDown(message);
       return;
@@ -346,31 +345,31 @@ void TspSkinnedForm::FormKeyDown(TWMKey& message) {
   }
   const WORD key = message.CharCode;
   if (FMainMenuActive && FindHotKeyItem(key)) return;
-  if (key == kEscape && FMainMenuActive && !skinMenuOpen_) {
+  if (key == VK_ESCAPE && FMainMenuActive && !skinMenuOpen_) {
     SkinMainMenuClose();
     return;
   }
-  if (key == kLeft && FMainMenuActive && CanPriorMainMenuItem()) {
+  if (key == VK_LEFT && FMainMenuActive && CanPriorMainMenuItem()) {
     if (MainMenuBar())
       MenuBarPriorMainMenuItem();
     else
       PriorMainMenuItem();
     return;
   }
-  if (key == kRight && FMainMenuActive && CanNextMainMenuItem()) {
+  if (key == VK_RIGHT && FMainMenuActive && CanNextMainMenuItem()) {
     if (MainMenuBar())
       MenuBarNextMainMenuItem();
     else
       NextMainMenuItem();
     return;
   }
-  if (key == kReturn || key == kDown) {
+  if (key == VK_RETURN || key == VK_DOWN) {
     if (!CheckReturnKey() && skinMenu_->Visible() && skinMenu_->LastWindow())
       skinMenu_->LastWindow()->PopupKeyDown(key);
     return;
   }
   if (skinMenu_->Visible() && skinMenu_->LastWindow()) skinMenu_->LastWindow()->PopupKeyDown(key);
-  if (key == kEscape && skinMenu_->Count() == 0) {
+  if (key == VK_ESCAPE && skinMenu_->Count() == 0) {
     // A menu the keyboard opened goes back to the bar; one a click opened ends the menu mode.
     if (FMainMenuActive && !MenuBarMenuByMouse())
       SkinMenuClose2();
@@ -393,7 +392,7 @@ void TspSkinnedForm::GiveBackShortCuts() {
 
 bool TspSkinnedForm::MenuShortCutIn(TMenu* menu, TWMKey& message, bool& handled) {
   const bool alt = (message.KeyData & kKeyDataAltDown) != 0;
-  if (alt && message.CharCode != kF4 && FindHotKeyItem(message.CharCode)) {
+  if (alt && message.CharCode != VK_F4 && FindHotKeyItem(message.CharCode)) {
     handled = true;
     return true;
   }
@@ -408,7 +407,7 @@ void TspSkinnedForm::FormShortCut(TWMKey& message, bool& handled) {
     if (handled) return;
   }
   const TShiftState shift = KeyMessageShiftState(message.KeyData);
-  if (message.CharCode == kSpace && shift == TShiftState{ssAlt}) {
+  if (message.CharCode == VK_SPACE && shift == TShiftState{ssAlt}) {
     PopupSystemMenu();
     FMenuShortCut = false;
     handled = true;

@@ -9,18 +9,15 @@
 #include "win32/Gdi.h"
 #include "win32/Screen.h"
 #include "win32/Windows.h"
+#include "SkinnedFormOf.h"
 
 using SPUtils::IsNullRect;
 using SPUtils::RectHeight;
 using SPUtils::RectWidth;
 
+using SkinForms::SkinnedFormOf;
+
 namespace {
-TspSkinnedForm* ComponentOf(TCustomForm* form) {
-  if (!form) return nullptr;
-  for (int i = 0; i < form->ComponentCount(); ++i)
-    if (auto* component = dynamic_cast<TspSkinnedForm*>(form->Components(i))) return component;
-  return nullptr;
-}
 
 bool IsMainForm(const TForm* form) { return Application && Application->MainForm() == form; }
 
@@ -93,7 +90,7 @@ TPoint TspSkinnedForm::GetMinimizeCoord() {
   auto taken = [&](int x, int y) {
     for (TForm* form : others) {
       if (form == FOwnerForm || !form->Visible()) continue;
-      TspSkinnedForm* component = ComponentOf(form);
+      TspSkinnedForm* component = SkinnedFormOf(form);
       if (component && component->WindowState() == wsMinimized && form->Left() == x && form->Top() == y) return true;
     }
     return false;

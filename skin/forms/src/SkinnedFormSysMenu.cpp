@@ -6,14 +6,11 @@
 #include "skin/forms/SkinnedForm.h"
 #include "vcl/ShortCut.h"
 #include "win32/Windows.h"
+#include "SkinnedFormOf.h"
+
+using SkinForms::SkinnedFormOf;
 
 namespace {
-TspSkinnedForm* ComponentOf(TCustomForm* form) {
-  if (!form) return nullptr;
-  for (int i = 0; i < form->ComponentCount(); ++i)
-    if (auto* component = dynamic_cast<TspSkinnedForm*>(form->Components(i))) return component;
-  return nullptr;
-}
 
 constexpr const char* kStandardItems[] = {"DSF_MINITEM",   "DSF_MAXITEM", "DSF_CLOSE",
                                           "DSF_MINTOTRAY", "DSF_ROLLUP",  "DSF_RESTORE"};
@@ -109,7 +106,7 @@ void TspSkinnedForm::TrackSystemMenu2(const TRect& r) {
   // An MDI child's menu opens through the main form, whose menu engine shows its menus.
   TspSkinnedForm* shower = this;
   if (FOwnerForm->FormStyle() == fsMDIChild) {
-    shower = ComponentOf(Application ? Application->MainForm() : nullptr);
+    shower = SkinnedFormOf(Application ? Application->MainForm() : nullptr);
     if (!shower) return;
   }
   // An open menu may show the items about to be built afresh: it closes first.

@@ -10,6 +10,9 @@ namespace SPUtils {
 inline int RectWidth(const TRect& r) { return r.right - r.left; }
 inline int RectHeight(const TRect& r) { return r.bottom - r.top; }
 inline TRect NullRect() { return TRect{0, 0, 0, 0}; }
+// `r` or `p` shifted by dx, dy.
+inline TRect Moved(TRect r, int dx, int dy) { return TRect{r.left + dx, r.top + dy, r.right + dx, r.bottom + dy}; }
+inline TPoint Moved(TPoint p, int dx, int dy) { return TPoint{p.x + dx, p.y + dy}; }
 // An inverted rectangle is null too.
 inline bool IsNullRect(const TRect& r) { return r.right - r.left <= 0 || r.bottom - r.top <= 0; }
 // Either coordinate zero.
