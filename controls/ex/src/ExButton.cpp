@@ -6,10 +6,11 @@
 #include "win32/Gdi.h"
 #include "win32/ScopedSaveDC.h"
 #include "win32/Text.h"
+#include "ExShared.h"
+
+using ExControls::kAlignments;
 
 namespace {
-
-constexpr UINT kAlignments[] = {DT_LEFT, DT_RIGHT, DT_CENTER};
 
 void Line(TCanvas* canvas, int x1, int y1, int x2, int y2, TColor color) {
   canvas->Pen()->SetColor(color);

@@ -10,11 +10,11 @@
 #include "win32/Fonts.h"
 #include "win32/Gdi.h"
 #include "win32/Windows.h"
+#include "ExShared.h"
+
+using ExControls::RoundEven;
 
 namespace {
-
-// Round to nearest, ties to even (the default floating-point rounding mode).
-int RoundEven(double value) { return int(std::nearbyint(value)); }
 
 struct EdgeRing {
   TColor leftTop;

@@ -14,14 +14,14 @@
 #include "win32/Screen.h"
 #include "win32/Gdi.h"
 #include "win32/Text.h"
+#include "ExShared.h"
 
 TExBlinkingControlsList* BlinkingControls = nullptr;
 
+using ExControls::RoundEven;
+using ExControls::kAlignments;
+
 namespace {
-
-int RoundEven(double value) { return int(std::nearbyint(value)); }
-
-constexpr UINT kAlignments[] = {DT_LEFT, DT_RIGHT, DT_CENTER};
 
 TExBlinkingControlsList& BlinkList() {
   if (!BlinkingControls) BlinkingControls = new TExBlinkingControlsList();

@@ -6,12 +6,9 @@
 #include "win32/Gdi.h"
 #include "win32/ScopedSaveDC.h"
 #include "win32/Text.h"
+#include "ExShared.h"
 
-namespace {
-
-constexpr UINT kAlignments[] = {DT_LEFT, DT_RIGHT, DT_CENTER};
-
-}  // namespace
+using ExControls::kAlignments;
 
 void PaintParentBackground(TControl* control, HDC dc, TParentRefresh refresh) {
   TWinControl* parent = control->Parent();

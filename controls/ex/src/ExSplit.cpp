@@ -10,10 +10,11 @@
 #include "win32/Gdi.h"
 #include "win32/Icons.h"
 #include "win32/Screen.h"
+#include "ExShared.h"
+
+using ExControls::RoundEven;
 
 namespace {
-
-int RoundEven(double value) { return int(std::nearbyint(value)); }
 
 // White, with black where x + y is odd: every second pixel of the drag bar is inverted.
 HBITMAP MakeDragPattern() {
