@@ -12,14 +12,15 @@
 #include "vcl/ActnList.h"
 #include "vcl/ControlMessages.h"
 #include "vcl/Forms.h"
+#include "ControlGeometry.h"
 
 using SPUtils::RectHeight;
 using SPUtils::RectWidth;
+using SkinControls::detail::Empty;
 
 namespace SkinControls {
 
 namespace {
-bool Empty(const TRect& r) { return RectWidth(r) <= 0 || RectHeight(r) <= 0; }
 }  // namespace
 
 void TspButtonSkin::Load(TspSkinData* skin, int index) {

@@ -14,14 +14,12 @@
 #include "vcl/ActnList.h"
 #include "vcl/ControlMessages.h"
 #include "win32/Text.h"
+#include "ControlGeometry.h"
 
 using SPUtils::RectHeight;
 using SPUtils::RectWidth;
+using SkinControls::detail::Empty;
 using namespace SkinControls;
-
-namespace {
-bool Empty(const TRect& r) { return RectWidth(r) <= 0 || RectHeight(r) <= 0; }
-}  // namespace
 
 TspSkinCheckRadioBox::TspSkinCheckRadioBox(TComponent* owner) : TspSkinCustomControl(owner) {
   SetBounds(Left(), Top(), 150, 25);

@@ -12,17 +12,17 @@
 #include "skin/draw/StylePainter.h"
 #include "vcl/ControlMessages.h"
 #include "win32/Gdi.h"
+#include "ControlGeometry.h"
 
 using SPUtils::RectHeight;
 using SPUtils::RectWidth;
+using SkinControls::detail::Contains;
+using SkinControls::detail::Empty;
 using namespace SkinControls;
 
 namespace {
 
 constexpr int kGap = 2;
-
-bool Empty(const TRect& r) { return RectWidth(r) <= 0 || RectHeight(r) <= 0; }
-bool Contains(const TRect& r, int x, int y) { return x >= r.left && x < r.right && y >= r.top && y < r.bottom; }
 
 // A button's picture for its state; an empty active piece falls back to the normal one and an
 // empty down piece to the active one, where the group allows it.

@@ -12,14 +12,15 @@
 #include "skin/draw/StylePainter.h"
 #include "vcl/Canvas.h"
 #include "vcl/ImgList.h"
+#include "ControlGeometry.h"
+
+using SPUtils::RectHeight;
+using SPUtils::RectWidth;
+using SkinControls::detail::Empty;
 
 namespace SkinControls {
 
 namespace {
-
-int RectWidth(const TRect& r) { return r.right - r.left; }
-int RectHeight(const TRect& r) { return r.bottom - r.top; }
-bool IsEmpty(const TRect& r) { return RectWidth(r) <= 0 || RectHeight(r) <= 0; }
 
 // Renders `source` of the record's picture at w x h into `target`: nine parts when the record has
 // a bottom row of corners, else three pieces side by side stretched to the height. `openEnded`
@@ -52,14 +53,14 @@ HeaderSkin ReadHeaderSkin(const TspSkinData* skin, const std::string& name, int*
   if (index) *index = found;
   if (found == -1) return result;
   auto* record = dynamic_cast<const TspDataSkinButtonControl*>(skin->ControlRecords[std::size_t(found)].get());
-  if (!record || IsEmpty(record->skinrect)) return result;
+  if (!record || Empty(record->skinrect)) return result;
   if (record->pictureindex < 0 || std::size_t(record->pictureindex) >= skin->ActivePictures.size()) return result;
   TBitmap* picture = skin->ActivePictures[std::size_t(record->pictureindex)].get();
   if (!picture || picture->Empty()) return result;
   result.record = record;
   result.picture = picture;
-  result.activeRect = IsEmpty(record->activeskinrect) ? record->skinrect : record->activeskinrect;
-  result.downRect = IsEmpty(record->downskinrect) ? result.activeRect : record->downskinrect;
+  result.activeRect = Empty(record->activeskinrect) ? record->skinrect : record->activeskinrect;
+  result.downRect = Empty(record->downskinrect) ? result.activeRect : record->downskinrect;
   return result;
 }
 

@@ -6,6 +6,8 @@
 #include "skin/data/SkinData.h"
 #include "skin/draw/SkinImage.h"
 
+using SPUtils::Moved;
+
 namespace SkinControls {
 using SPUtils::RectHeight;
 using SPUtils::RectWidth;
@@ -20,8 +22,6 @@ TBitmap* PictureAt(TspSkinData& skin, int index) {
 }
 
 bool IsZero(const TPoint& p) { return p.x == 0 && p.y == 0; }
-
-TPoint Moved(TPoint p, int dx, int dy) { return TPoint{p.x + dx, p.y + dy}; }
 
 // Top-left and bottom-right inside `area`; `closed` counts the right and bottom edges as inside.
 bool PointIn(const TPoint& p, const TRect& area, bool closed) {

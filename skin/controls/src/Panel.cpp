@@ -13,15 +13,13 @@
 #include "skin/draw/StylePainter.h"
 #include "vcl/ControlMessages.h"
 #include "win32/Text.h"
+#include "ControlGeometry.h"
 
 using SPUtils::RectHeight;
 using SPUtils::RectWidth;
 using namespace SkinControls;
+using SkinControls::detail::Empty;
 using BS = TspSkinBorderStyle;
-
-namespace {
-bool Empty(const TRect& r) { return RectWidth(r) <= 0 || RectHeight(r) <= 0; }
-}  // namespace
 
 TspSkinPanel::TspSkinPanel(TComponent* owner) : TspSkinCustomControl(owner), glyph_(std::make_unique<TBitmap>()) {
   SetControlStyle(TControlStyle{csAcceptsControls, csCaptureMouse, csClickEvents, csSetCaption, csOpaque,

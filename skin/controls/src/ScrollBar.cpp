@@ -13,21 +13,20 @@
 #include "vcl/ControlMessages.h"
 #include "vcl/SysUtils.h"
 #include "win32/Input.h"
+#include "ControlGeometry.h"
 
 using SPUtils::RectHeight;
 using SPUtils::RectWidth;
+using SkinControls::detail::Contains;
+using SkinControls::detail::Empty;
+using SkinControls::detail::RoundHalfEven;
 
 namespace {
-
-// Halves to even.
-int RoundHalfEven(double value) { return int(Round(value)); }
 
 constexpr int kDefaultButton = 17;
 constexpr int kDefaultThumb = 16;
 
-bool Empty(const TRect& r) { return RectWidth(r) <= 0 || RectHeight(r) <= 0; }
 const TRect& Or(const TRect& r, const TRect& fallback) { return Empty(r) ? fallback : r; }
-bool Contains(const TRect& r, int x, int y) { return x >= r.left && x < r.right && y >= r.top && y < r.bottom; }
 
 }  // namespace
 

@@ -12,16 +12,13 @@
 #include "vcl/ControlMessages.h"
 #include "vcl/SysUtils.h"
 #include "win32/Input.h"
+#include "ControlGeometry.h"
 
 using SPUtils::RectHeight;
 using SPUtils::RectWidth;
+using SkinControls::detail::Empty;
+using SkinControls::detail::RoundHalfEven;
 
-namespace {
-
-// Halves to even.
-int RoundHalfEven(double value) { return int(Round(value)); }
-bool Empty(const TRect& r) { return RectWidth(r) <= 0 || RectHeight(r) <= 0; }
-}  // namespace
 
 TspSkinTrackBar::TspSkinTrackBar(TComponent* owner) : TspSkinCustomControl(owner) {
   SetBounds(Left(), Top(), 100, 20);
