@@ -7,13 +7,14 @@
 #include "skin/draw/Glyphs.h"
 #include "vcl/SysUtils.h"
 #include "win32/ListBox.h"
+#include "BoxGeometry.h"
+
+using SPUtils::RectHeight;
+using SPUtils::RectWidth;
+using SkinBoxCtrls::detail::Contains;
+using SkinBoxCtrls::detail::Empty;
 
 namespace {
-
-int RectWidth(const TRect& r) { return r.right - r.left; }
-int RectHeight(const TRect& r) { return r.bottom - r.top; }
-bool RectEmpty(const TRect& r) { return r.right <= r.left || r.bottom <= r.top; }
-bool Inside(const TRect& r, int x, int y) { return x >= r.left && x < r.right && y >= r.top && y < r.bottom; }
 
 // LB_ERR: the list box's answer for an index outside its items.
 constexpr LRESULT kItemError = -1;
@@ -152,7 +153,7 @@ TRect TspCheckListBox::CheckArea(const TRect& R) {
     return Rect(left, R.top, left + kBuiltInBoxStep, R.bottom);
   }
   TRect CA = check->itemcheckrect;
-  if (RectEmpty(CA)) return TRect{};
+  if (Empty(CA)) return TRect{};
   if (CA.left >= check->itemtextrect.right) {
     const int DX = RectWidth(R) - RectWidth(check->itemrect);
     CA.left += DX;
@@ -166,7 +167,7 @@ void TspCheckListBox::MouseDown(TMouseButton button, TShiftState shift, int x, i
   TListBox::MouseDown(button, shift, x, y);
   const int index = ItemAtPos(TPoint{x, y}, true);
   // Any button toggles.
-  if (index != -1 && Inside(CheckArea(ItemRect(index)), x, y)) ToggleClickCheck(index);
+  if (index != -1 && Contains(CheckArea(ItemRect(index)), x, y)) ToggleClickCheck(index);
   if (OwnerListBox) OwnerListBox->ListBoxMouseDown(button, shift, x, y);
 }
 
@@ -201,7 +202,7 @@ void TspCheckListBox::DrawItemCheck(TCanvas* c, int Index, const TRect& item, TR
   }
   const TRect picture = state == cbChecked ? check->checkimagerect : check->uncheckimagerect;
   TBitmap* skin = OwnerListBox->Face.SkinPicture;
-  if (RectEmpty(picture) || RectEmpty(check->itemcheckrect) || !skin) return;
+  if (Empty(picture) || Empty(check->itemcheckrect) || !skin) return;
   TRect CA = check->itemcheckrect;
   if (CA.left >= check->itemtextrect.right) {
     const int DX = RectWidth(item) - RectWidth(check->itemrect);

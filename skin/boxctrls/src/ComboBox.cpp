@@ -13,10 +13,11 @@
 #include "vcl/ControlMessages.h"
 #include "win32/Clock.h"
 #include "win32/ListBox.h"
+#include "BoxGeometry.h"
+
+using SkinBoxCtrls::detail::Contains;
 
 namespace {
-
-bool Inside(const TRect& r, int x, int y) { return x >= r.left && x < r.right && y >= r.top && y < r.bottom; }
 
 // Code points in a UTF-8 string (continuation bytes not counted).
 int CodePoints(const std::string& s) {
@@ -163,7 +164,7 @@ bool TspSkinCustomComboBox::CanCancelDropDown() {
   POINT p;
   GetCursorPos(&p);
   const TPoint local = ScreenToClient(TPoint{p.x, p.y});
-  return !Inside(Rect(0, 0, Width(), Height()), local.x, local.y);
+  return !Contains(Rect(0, 0, Width(), Height()), local.x, local.y);
 }
 
 int TspSkinCustomComboBox::SelStart() const { return edit_ ? edit_->SelStart() : 0; }
@@ -235,8 +236,8 @@ void TspSkinCustomComboBox::MouseDown(TMouseButton button, TShiftState shift, in
   TspSkinCustomControl::MouseDown(button, shift, x, y);
   if (style_ == spcbFixedStyle && !Focused() && CanFocus()) SetFocus();
   if (button != mbLeft) return;
-  buttonActive_ = Inside(buttonArea_, x, y);
-  const bool hit = buttonActive_ || (style_ == spcbFixedStyle && Inside(itemArea_, x, y));
+  buttonActive_ = Contains(buttonArea_, x, y);
+  const bool hit = buttonActive_ || (style_ == spcbFixedStyle && Contains(itemArea_, x, y));
   if (hit) {
     buttonDown_ = true;
     Repaint();
@@ -268,7 +269,7 @@ void TspSkinCustomComboBox::MouseUp(TMouseButton button, TShiftState shift, int 
     repaint = true;
   }
   // No leave message follows a release outside while the combo held the capture.
-  if (!Inside(Rect(0, 0, Width(), Height()), x, y) && (mouseIn_ || buttonActive_)) {
+  if (!Contains(Rect(0, 0, Width(), Height()), x, y) && (mouseIn_ || buttonActive_)) {
     mouseIn_ = false;
     buttonActive_ = false;
     repaint = true;
@@ -284,13 +285,13 @@ void TspSkinCustomComboBox::MouseMove(TShiftState shift, int x, int y) {
   }
   // Under the capture the combo follows the pointer itself: no enter or leave messages come.
   if (HandleAllocated() && GetCapture() == Handle()) {
-    const bool in = Inside(Rect(0, 0, Width(), Height()), x, y);
+    const bool in = Contains(Rect(0, 0, Width(), Height()), x, y);
     if (in != mouseIn_) {
       mouseIn_ = in;
       Invalidate();
     }
   }
-  const bool active = Inside(buttonArea_, x, y);
+  const bool active = Contains(buttonArea_, x, y);
   if (active != buttonActive_) {
     buttonActive_ = active;
     Repaint();

@@ -1,13 +1,10 @@
 // The image combo box's items and drawing, and the MRU combo's one operation.
 #include "skin/boxctrls/ComboBoxEx.h"
 
+#include "skin/data/Geometry.h"
 #include "vcl/ImgList.h"
 
-namespace {
-
-int RectHeight(const TRect& r) { return r.bottom - r.top; }
-
-}  // namespace
+using SPUtils::RectHeight;
 
 // ---------------------------------------------------------------------------------------------
 // TspComboExItem

@@ -16,15 +16,16 @@
 #include "vcl/ImgList.h"
 #include "win32/ScopedSaveDC.h"
 #include "win32/Text.h"
+#include "BoxGeometry.h"
+
+using SPUtils::RectHeight;
+using SPUtils::RectWidth;
+using SkinBoxCtrls::detail::Empty;
 
 namespace {
 
-int RectWidth(const TRect& r) { return r.right - r.left; }
-int RectHeight(const TRect& r) { return r.bottom - r.top; }
-bool RectEmpty(const TRect& r) { return r.right <= r.left || r.bottom <= r.top; }
-
 // The unfocused item piece when the focus piece is missing.
-TRect FocusPiece(const TspDataSkinComboBox& r) { return RectEmpty(r.focusitemrect) ? r.itemrect : r.focusitemrect; }
+TRect FocusPiece(const TspDataSkinComboBox& r) { return Empty(r.focusitemrect) ? r.itemrect : r.focusitemrect; }
 
 }  // namespace
 
@@ -33,7 +34,7 @@ int TspSkinCustomComboBox::ShownIndex() const { return IsPopupVisible() ? oldIte
 bool TspSkinCustomComboBox::IsFocused() { return Focused() || (edit_ && edit_->Focused()); }
 
 bool TspSkinCustomComboBox::Hot() const {
-  return record_ && !RectEmpty(record_->activeskinrect) && mouseIn_;
+  return record_ && !Empty(record_->activeskinrect) && mouseIn_;
 }
 
 TFontCharset TspSkinCustomComboBox::ItemCharset() const {
@@ -120,7 +121,7 @@ void TspSkinCustomComboBox::CreateControlSkinImage(TBitmap* B) {
     return;
   }
   if (UseSkinSize) {
-    if (!RectEmpty(record_->activeskinrect) && (mouseIn_ || IsFocused())) {
+    if (!Empty(record_->activeskinrect) && (mouseIn_ || IsFocused())) {
       const TRect& active = record_->activeskinrect;
       SPUtils::CreateHSkinImage(Face.LeftTopPoint.x, RectWidth(active) - Face.RightTopPoint.x, B, Face.SkinPicture,
                                 active, Width(), RectHeight(active), Face.ClientStretch);
@@ -136,7 +137,7 @@ void TspSkinCustomComboBox::CreateControlSkinImage(TBitmap* B) {
 }
 
 void TspSkinCustomComboBox::DrawButton(TCanvas* C) {
-  if (RectEmpty(buttonArea_)) return;
+  if (Empty(buttonArea_)) return;
   if (SkinRecordIndex == -1 || !record_) {
     StylePainter::TspStyleState state;
     state.hot = buttonActive_;
@@ -148,7 +149,7 @@ void TspSkinCustomComboBox::DrawButton(TCanvas* C) {
   }
   if (!Face.SkinPicture) return;
   TRect source{};
-  if (!Enabled() && !RectEmpty(record_->unenabledbuttonrect)) {
+  if (!Enabled() && !Empty(record_->unenabledbuttonrect)) {
     source = record_->unenabledbuttonrect;
   } else if (buttonDown_ && buttonActive_) {
     source = record_->downbuttonrect;
@@ -156,7 +157,7 @@ void TspSkinCustomComboBox::DrawButton(TCanvas* C) {
     source = record_->activebuttonrect;
   }
   // Without a piece for the state the face's own button stays.
-  if (!RectEmpty(source)) C->CopyRect(buttonArea_, Face.SkinPicture->Canvas(), source);
+  if (!Empty(source)) C->CopyRect(buttonArea_, Face.SkinPicture->Canvas(), source);
 }
 
 void TspSkinCustomComboBox::DrawResizeButton(TCanvas* C) {
@@ -176,11 +177,11 @@ void TspSkinCustomComboBox::DrawResizeButton(TCanvas* C) {
   SkinBoxCtrls::DrawResizeButton(*skinData_, *button, B.Canvas(), Rect(0, 0, BW, BH), buttonActive_, down);
   const TColor arrow = down ? button->downfontcolor : buttonActive_ ? button->activefontcolor : button->fontcolor;
   TCanvas* c = B.Canvas();
-  if (RectEmpty(button->menumarkerrect)) {
+  if (Empty(button->menumarkerrect)) {
     if (Enabled()) SPUtils::DrawArrowImage(c, down ? Rect(0, 2, BW, BH) : Rect(0, 0, BW, BH), arrow, 4);
   } else if (Face.SkinPicture) {
-    const TRect marker = down && !RectEmpty(button->menumarkerdownrect)          ? button->menumarkerdownrect
-                         : buttonActive_ && !RectEmpty(button->menumarkeractiverect) ? button->menumarkeractiverect
+    const TRect marker = down && !Empty(button->menumarkerdownrect)          ? button->menumarkerdownrect
+                         : buttonActive_ && !Empty(button->menumarkeractiverect) ? button->menumarkeractiverect
                                                                                      : button->menumarkerrect;
     TBitmap M;
     M.SetSize(RectWidth(marker), RectHeight(marker));
@@ -259,12 +260,12 @@ void TspSkinCustomComboBox::DrawSkinItem(TCanvas* C, bool resized) {
   }
   if (H <= 0) return;
   const bool focused = IsFocused();
-  const bool hot = !focused && !RectEmpty(rec.activeitemrect) && Hot();
+  const bool hot = !focused && !Empty(rec.activeitemrect) && Hot();
   const TRect piece = focused ? FocusPiece(rec) : hot ? rec.activeitemrect : rec.itemrect;
   const bool stretch = focused ? rec.focusitemstretcheffect : rec.itemstretcheffect;
   TBitmap B;
   B.SetSize(W, H);
-  if (RectEmpty(piece)) {
+  if (Empty(piece)) {
     // No piece: the face drawn so far shows through.
     B.Canvas()->CopyRect(Rect(0, 0, W, H), C, itemArea_);
   } else if (!resized) {
@@ -286,7 +287,7 @@ void TspSkinCustomComboBox::DrawSkinItem(TCanvas* C, bool resized) {
   }
   TCanvas* c = B.Canvas();
   TRect TR = rec.itemtextrect;
-  TR.right += W - (RectEmpty(rec.itemrect) ? RectWidth(Face.ClientPartRect) : RectWidth(rec.itemrect));
+  TR.right += W - (Empty(rec.itemrect) ? RectWidth(Face.ClientPartRect) : RectWidth(rec.itemrect));
   if (resized) TR.bottom += Height() - RectHeight(Face.SkinPictureRect);
   if (UseSkinFont) {
     c->Font()->SetName(rec.fontname);

@@ -16,12 +16,13 @@
 #include "win32/ScopedSaveDC.h"
 #include "win32/Text.h"
 #include "win32/WindowFrame.h"
+#include "BoxGeometry.h"
+
+using SPUtils::RectHeight;
+using SPUtils::RectWidth;
+using SkinBoxCtrls::detail::Empty;
 
 namespace {
-
-int RectWidth(const TRect& r) { return r.right - r.left; }
-int RectHeight(const TRect& r) { return r.bottom - r.top; }
-bool RectEmpty(const TRect& r) { return r.right <= r.left || r.bottom <= r.top; }
 
 // Binds a canvas to a DC for the scope of a drawing call.
 struct CanvasOnDC {
@@ -32,8 +33,8 @@ struct CanvasOnDC {
 
 // The item picture for a state; an empty active or focus picture falls back to the normal one.
 TRect ItemPicture(const TspDataSkinListBox& r, bool selected, bool focused) {
-  if (focused && selected) return RectEmpty(r.focusitemrect) ? r.itemrect : r.focusitemrect;
-  if (selected) return RectEmpty(r.activeitemrect) ? r.itemrect : r.activeitemrect;
+  if (focused && selected) return Empty(r.focusitemrect) ? r.itemrect : r.focusitemrect;
+  if (selected) return Empty(r.activeitemrect) ? r.itemrect : r.activeitemrect;
   return r.itemrect;
 }
 
@@ -297,7 +298,7 @@ void TspListBox::PaintBGWH(TCanvas* Cnvs, int W, int H, int X, int Y) {
 }
 
 void TspListBox::DrawDefaultItem(TCanvas* Cnvs, int Index, const TRect& R, TOwnerDrawState State) {
-  if (Index < 0 || Index >= Count() || RectEmpty(R)) return;
+  if (Index < 0 || Index >= Count() || Empty(R)) return;
   TBitmap B;
   B.SetSize(RectWidth(R), RectHeight(R));
   TCanvas* c = B.Canvas();
@@ -332,7 +333,7 @@ void TspListBox::DrawSkinItem(TCanvas* Cnvs, int Index, const TRect& R, TOwnerDr
   if (Index < 0 || Index >= Count() || !OwnerListBox || !OwnerListBox->ListRecord()) return;
   const auto& face = OwnerListBox->Face;
   const TspDataSkinListBox& rec = *OwnerListBox->ListRecord();
-  if (!face.SkinPicture || RectEmpty(rec.itemrect)) {
+  if (!face.SkinPicture || Empty(rec.itemrect)) {
     DrawDefaultItem(Cnvs, Index, R, State);
     return;
   }
@@ -368,12 +369,12 @@ void TspListBox::DrawStretchSkinItem(TCanvas* Cnvs, int Index, const TRect& R, T
   if (Index < 0 || Index >= Count() || !OwnerListBox || !OwnerListBox->ListRecord()) return;
   const auto& face = OwnerListBox->Face;
   const TspDataSkinListBox& rec = *OwnerListBox->ListRecord();
-  if (!face.SkinPicture || RectEmpty(rec.itemrect) || RectEmpty(R)) {
+  if (!face.SkinPicture || Empty(rec.itemrect) || Empty(R)) {
     DrawDefaultItem(Cnvs, Index, R, State);
     return;
   }
   const bool selected = State.Contains(odSelected), focused = State.Contains(odFocused);
-  const TRect source = focused ? (RectEmpty(rec.focusitemrect) ? rec.itemrect : rec.focusitemrect)
+  const TRect source = focused ? (Empty(rec.focusitemrect) ? rec.itemrect : rec.focusitemrect)
                                : ItemPicture(rec, selected, false);
   TBitmap B;
   B.SetSize(RectWidth(R), RectHeight(R));

@@ -10,20 +10,15 @@
 #include "skin/draw/StylePainter.h"
 #include "skin/draw/StylePainter.h"
 #include "vcl/ControlMessages.h"
+#include "BoxGeometry.h"
+
+using SPUtils::Moved;
+using SPUtils::RectHeight;
+using SPUtils::RectWidth;
+using SkinBoxCtrls::detail::Contains;
+using SkinBoxCtrls::detail::Empty;
 
 namespace {
-
-int RectWidth(const TRect& r) { return r.right - r.left; }
-int RectHeight(const TRect& r) { return r.bottom - r.top; }
-bool RectEmpty(const TRect& r) { return r.right <= r.left || r.bottom <= r.top; }
-bool Inside(const TRect& r, int x, int y) { return x >= r.left && x < r.right && y >= r.top && y < r.bottom; }
-TRect Moved(TRect r, int dx, int dy) {
-  r.left += dx;
-  r.right += dx;
-  r.top += dy;
-  r.bottom += dy;
-  return r;
-}
 
 constexpr UINT_PTR kRepeatTimer = SkinControls::TspRepeatTimer::kId;
 
@@ -105,7 +100,7 @@ void TspSkinCustomListBox::CreateControlSkinImage(TBitmap* B) {
     const TRect* normal[3] = {&record_->upbuttonrect, &record_->downbuttonrect, &record_->checkbuttonrect};
     for (int i = 0; i < 3; ++i) {
       TRect place = *normal[i];
-      if (!RectEmpty(place)) {
+      if (!Empty(place)) {
         // A button below the top edge belongs to the bottom of the face.
         if (place.top > Face.LeftTopPoint.y) {
           place = Moved(place, place.left > Face.RightBottomPoint.x ? dW : 0, dH);
@@ -119,7 +114,7 @@ void TspSkinCustomListBox::CreateControlSkinImage(TBitmap* B) {
     for (auto& button : buttons_) button.Place = TRect{};
   }
   TCanvas* c = B->Canvas();
-  if (!RectEmpty(record_->captionrect) && !RectEmpty(captionPlace_)) {
+  if (!Empty(record_->captionrect) && !Empty(captionPlace_)) {
     c->Font()->SetName(record_->captionfontname);
     c->Font()->SetHeight(record_->captionfontheight);
     c->Font()->SetColor(record_->captionfontcolor);
@@ -161,7 +156,7 @@ void TspSkinCustomListBox::DrawButton(TCanvas* c, int index) {
   const TspCaptionButton& b = buttons_[std::size_t(index)];
   const TRect P = b.Place;
   if (SkinRecordIndex == -1 || !record_) {
-    if (!captionMode_ || RectEmpty(P)) return;
+    if (!captionMode_ || Empty(P)) return;
     StylePainter::DrawButtonFace(c, P, {.hot = b.MouseIn, .pressed = b.MouseIn && b.Down},
                                  StylePainter::TspFaceFrame::FlatAtRest);
     if (index == kCheckButton) {
@@ -172,7 +167,7 @@ void TspSkinCustomListBox::DrawButton(TCanvas* c, int index) {
     }
     return;
   }
-  if (RectEmpty(P) || !Face.SkinPicture) return;
+  if (Empty(P) || !Face.SkinPicture) return;
   const TRect* normal[3] = {&record_->upbuttonrect, &record_->downbuttonrect, &record_->checkbuttonrect};
   const TRect* active[3] = {&record_->activeupbuttonrect, &record_->activedownbuttonrect,
                             &record_->activecheckbuttonrect};
@@ -180,19 +175,19 @@ void TspSkinCustomListBox::DrawButton(TCanvas* c, int index) {
   TRect source{};
   if (b.MouseIn) {
     // A pressed picture falls back to the hot one.
-    source = b.Down && !RectEmpty(*down[index]) ? *down[index] : *active[index];
+    source = b.Down && !Empty(*down[index]) ? *down[index] : *active[index];
   }
-  if (RectEmpty(source)) source = Moved(*normal[index], Face.SkinPictureRect.left, Face.SkinPictureRect.top);
+  if (Empty(source)) source = Moved(*normal[index], Face.SkinPictureRect.left, Face.SkinPictureRect.top);
   c->CopyRect(P, Face.SkinPicture->Canvas(), source);
 }
 
 void TspSkinCustomListBox::TestActive(int x, int y) {
-  if (SkinRecordIndex != -1 && record_ && RectEmpty(record_->upbuttonrect) && RectEmpty(record_->downbuttonrect))
+  if (SkinRecordIndex != -1 && record_ && Empty(record_->upbuttonrect) && Empty(record_->downbuttonrect))
     return;
   oldActiveButton_ = activeButton_;
   activeButton_ = -1;
   for (int i = 0; i < 3; ++i) {
-    if (Inside(buttons_[std::size_t(i)].Place, x, y)) {
+    if (Contains(buttons_[std::size_t(i)].Place, x, y)) {
       activeButton_ = i;
       break;
     }
@@ -320,7 +315,7 @@ void TspSkinCustomListBox::MouseUp(TMouseButton button, TShiftState shift, int x
     captureButton_ = -1;
     ButtonUp(released);
     // No leave message follows a release outside while the control held the capture.
-    if (!Inside(Rect(0, 0, Width(), Height()), x, y)) ClearHotButtons();
+    if (!Contains(Rect(0, 0, Width(), Height()), x, y)) ClearHotButtons();
   }
   TspSkinCustomControl::MouseUp(button, shift, x, y);
 }

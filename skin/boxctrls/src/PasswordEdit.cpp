@@ -16,13 +16,14 @@
 #include "vcl/SysUtils.h"
 #include "win32/Utf8.h"
 #include "win32/Windows.h"
+#include "BoxGeometry.h"
 
 using SPUtils::RectHeight;
 using SPUtils::RectWidth;
+using SkinBoxCtrls::detail::Empty;
 
 namespace {
 
-bool Empty(const TRect& r) { return RectWidth(r) <= 0 || RectHeight(r) <= 0; }
 bool OnlyShift(TShiftState shift) {
   return shift.Contains(ssShift) && !shift.Contains(ssCtrl) && !shift.Contains(ssAlt);
 }

@@ -21,16 +21,16 @@
 #include "win32/Input.h"
 #include "win32/Text.h"
 #include "win32/Windows.h"
+#include "BoxGeometry.h"
 
+using SPUtils::Moved;
 using SPUtils::RectHeight;
 using SPUtils::RectWidth;
+using SkinBoxCtrls::detail::Contains;
+using SkinBoxCtrls::detail::Empty;
+using SkinBoxCtrls::detail::Or;
 
 namespace {
-
-bool Empty(const TRect& r) { return RectWidth(r) <= 0 || RectHeight(r) <= 0; }
-const TRect& Or(const TRect& r, const TRect& fallback) { return Empty(r) ? fallback : r; }
-TRect Moved(TRect r, int dx, int dy) { return Rect(r.left + dx, r.top + dy, r.right + dx, r.bottom + dy); }
-bool Contains(const TRect& r, TPoint p) { return p.x >= r.left && p.x < r.right && p.y >= r.top && p.y < r.bottom; }
 
 TBitmap* PictureAt(TspSkinData& skin, int index) {
   if (index < 0 || index >= int(skin.ActivePictures.size())) return nullptr;

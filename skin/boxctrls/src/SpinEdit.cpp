@@ -18,17 +18,18 @@
 #include "win32/Text.h"
 #include "win32/Utf8.h"
 #include "win32/Windows.h"
+#include "BoxGeometry.h"
 
+using SPUtils::Moved;
 using SPUtils::RectHeight;
 using SPUtils::RectWidth;
+using SkinBoxCtrls::detail::Contains;
+using SkinBoxCtrls::detail::Empty;
+using SkinBoxCtrls::detail::Or;
 
 namespace {
 
-bool Empty(const TRect& r) { return RectWidth(r) <= 0 || RectHeight(r) <= 0; }
-const TRect& Or(const TRect& r, const TRect& fallback) { return Empty(r) ? fallback : r; }
 // Left and top edges inside, right and bottom outside.
-bool Contains(const TRect& r, int x, int y) { return x >= r.left && x < r.right && y >= r.top && y < r.bottom; }
-TRect Moved(TRect r, int dx, int dy) { return Rect(r.left + dx, r.top + dy, r.right + dx, r.bottom + dy); }
 constexpr int kUpArrow = 3;
 constexpr int kDownArrow = 4;
 

@@ -28,7 +28,7 @@ int ParseClamped(const std::string& text) {
   return int(negative ? -magnitude : magnitude);
 }
 
-constexpr int kFadeStep = 10;
+constexpr int kTrackFadeStep = 10;
 // Window timers run at 10 ms at the finest.
 constexpr unsigned kFadeInterval = 10;
 
@@ -220,7 +220,7 @@ void TspSkinTrackEdit::FadeStep() {
     fadeTimer_->SetEnabled(false);
     return;
   }
-  fadeAlpha_ = std::min(int(TrackBarAlphaBlendValue), fadeAlpha_ + kFadeStep);
+  fadeAlpha_ = std::min(int(TrackBarAlphaBlendValue), fadeAlpha_ + kTrackFadeStep);
   SPUtils::SetAlphaBlendTransparent(trackBar_->Handle(), BYTE(fadeAlpha_));
   if (fadeAlpha_ >= TrackBarAlphaBlendValue) fadeTimer_->SetEnabled(false);
 }

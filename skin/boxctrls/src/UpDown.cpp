@@ -9,16 +9,19 @@
 #include "skin/draw/StylePainter.h"
 #include "vcl/ControlMessages.h"
 #include "win32/Input.h"
+#include "BoxGeometry.h"
 
 using SPUtils::RectHeight;
 using SPUtils::RectWidth;
+using SkinBoxCtrls::detail::Empty;
+using SkinBoxCtrls::detail::Or;
 
 namespace {
 
-bool Empty(const TRect& r) { return RectWidth(r) <= 0 || RectHeight(r) <= 0; }
-const TRect& Or(const TRect& r, const TRect& fallback) { return Empty(r) ? fallback : r; }
 // Edges inclusive: a point on the shared middle line belongs to the button tested first.
-bool Contains(const TRect& r, int x, int y) { return x >= r.left && x <= r.right && y >= r.top && y <= r.bottom; }
+bool ContainsWithEdges(const TRect& r, int x, int y) {
+  return x >= r.left && x <= r.right && y >= r.top && y <= r.bottom;
+}
 
 }  // namespace
 
@@ -104,7 +107,7 @@ void TspSkinUpDown::TestActive(int x, int y) {
   previousHot_ = hot_;
   hot_ = -1;
   for (int i : {kUpButton, kDownButton}) {
-    if (Contains(buttons_[i].rect, x, y)) {
+    if (ContainsWithEdges(buttons_[i].rect, x, y)) {
       hot_ = i;
       break;
     }
