@@ -8,13 +8,10 @@
 #include "skin/forms/SkinMenuButtons.h"
 #include "vcl/ControlMessages.h"
 
+using SPUtils::IsNullRect;
 using SPUtils::RectHeight;
 using SPUtils::RectWidth;
 using namespace SkinMenuButtons;
-
-namespace {
-bool EmptyPart(const TRect& r) { return RectWidth(r) <= 0 || RectHeight(r) <= 0; }
-}  // namespace
 
 TspSkinMenuButton::TspSkinMenuButton(TComponent* owner) : TspSkinButton(owner) {
   SetSkinDataName("toolmenubutton");
@@ -168,7 +165,7 @@ void TspSkinMenuButton::CreateButtonImage(TBitmap* B, const TRect& R, bool ADown
     CreateToolButtonImage(B, false);
     return;
   }
-  if (track_.MenuOpen && track_.TrackButtonMode && !EmptyPart(trackButtonRect_) && !EmptyPart(skin_.DownSkinRect) &&
+  if (track_.MenuOpen && track_.TrackButtonMode && !IsNullRect(trackButtonRect_) && !IsNullRect(skin_.DownSkinRect) &&
       Face.SkinPicture) {
     // The hot face with its track part pressed.
     TspSkinButton::CreateButtonImage(B, skin_.ActiveSkinRect, false, true);
@@ -183,7 +180,7 @@ void TspSkinMenuButton::CreateButtonImage(TBitmap* B, const TRect& R, bool ADown
   if (skin_.HasMenuMarker()) {
     const TRect trackPart = GetNewTrackButtonRect();
     const TRect marker =
-        EmptyPart(trackPart) ? TRect{Face.NewClientPartRect.right, 0, Width(), Height()} : trackPart;
+        IsNullRect(trackPart) ? TRect{Face.NewClientPartRect.right, 0, Width(), Height()} : trackPart;
     skin_.DrawMenuMarker(B->Canvas(), Face.SkinPicture, marker, AMouseIn, (ADown && AMouseIn) || track_.MenuOpen,
                          false);
   }

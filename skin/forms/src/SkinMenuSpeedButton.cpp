@@ -11,13 +11,10 @@
 #include "skin/forms/SkinMenuButtons.h"
 #include "vcl/ControlMessages.h"
 
+using SPUtils::IsNullRect;
 using SPUtils::RectHeight;
 using SPUtils::RectWidth;
 using namespace SkinMenuButtons;
-
-namespace {
-bool EmptyPart(const TRect& r) { return RectWidth(r) <= 0 || RectHeight(r) <= 0; }
-}  // namespace
 
 TspSkinMenuSpeedButton::TspSkinMenuSpeedButton(TComponent* owner) : TspSkinSpeedButton(owner) {
   SetSkinDataName("toolmenubutton");
@@ -204,8 +201,8 @@ void TspSkinMenuSpeedButton::CreateButtonImage(TBitmap* B, const TRect& R, bool 
     CreateToolButtonImage(B, true, ADown, AMouseIn);
   } else if (name == "resizebutton" || name == "resizetoolbutton") {
     CreateToolButtonImage(B, false, ADown, AMouseIn);
-  } else if (track_.MenuOpen && track_.TrackButtonMode && !EmptyPart(trackButtonRect_) &&
-             !EmptyPart(skin_.DownSkinRect) && Face.SkinPicture) {
+  } else if (track_.MenuOpen && track_.TrackButtonMode && !IsNullRect(trackButtonRect_) &&
+             !IsNullRect(skin_.DownSkinRect) && Face.SkinPicture) {
     TspSkinSpeedButton::CreateButtonImage(B, skin_.ActiveSkinRect, false, true);
     TRect source = trackButtonRect_;
     OffsetRect(&source, skin_.DownSkinRect.left, skin_.DownSkinRect.top);
@@ -222,7 +219,7 @@ void TspSkinMenuSpeedButton::DrawRecordMarker(TCanvas* canvas, bool ADown, bool 
   // button at rest shows it.
   if (!skin_.HasMenuMarker()) return;
   const TRect trackPart = GetNewTrackButtonRect();
-  const TRect marker = EmptyPart(trackPart) ? TRect{Face.NewClientPartRect.right, 0, Width(), Height()} : trackPart;
+  const TRect marker = IsNullRect(trackPart) ? TRect{Face.NewClientPartRect.right, 0, Width(), Height()} : trackPart;
   skin_.DrawMenuMarker(canvas, Face.SkinPicture, marker, AMouseIn, (ADown && AMouseIn) || track_.MenuOpen, false);
 }
 
