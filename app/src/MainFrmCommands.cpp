@@ -7,6 +7,7 @@
 #include "app/MainFrm.h"
 #include "app/ProductInfo.h"
 #include "app/ResourceFrm.h"
+#include "app/ShutDownFrm.h"
 #include "app/TagEditFrm.h"
 #include "engine/Common.h"
 #include "engine/ConvertJob.h"
@@ -30,6 +31,7 @@ MainFormDialogs& MainDialogs() {
   static MainFormDialogs dialogs = [] {
     MainFormDialogs made;
     made.profileEditor = [](TComponent* owner) { TEditProfileForm::Execute(owner); };
+    made.shutDown = [](TComponent*) { ShowShutDownForm(); };
     return made;
   }();
   return dialogs;

@@ -7,14 +7,18 @@
 
 #include "AppTestSupport.h"
 #include "app/MainFrm.h"
+#include "app/ShutDownFrm.h"
 #include "app/StopPromptFrm.h"
 #include "engine/ConvertJob.h"
+#include "ex/ExLabel.h"
 #include "engine/ProfileManager.h"
 #include "engine/VideoProfile.h"
 #include "skin/boxctrls/SkinEdit.h"
 #include "skin/controls/Button.h"
+#include "skin/controls/CheckRadioBox.h"
 #include "testsupport/MediaFixtures.h"
 #include "win32/Input.h"
+#include "win32/PowerOffService.h"
 
 namespace {
 
@@ -122,6 +126,68 @@ TEST_F(ConversionRun, TheProfileCommandOpensTheProfileEditor) {
   form->actEditProfile->Execute();
   EXPECT_TRUE(host().ScriptDone());
   EXPECT_TRUE(shown);
+}
+
+}  // namespace
+
+namespace {
+
+class ShutDownCountdown : public apptest::ProgramDialog {
+ protected:
+  // Shows the countdown with `step` run once it shows.
+  void Show(const std::function<void(TShutDownForm&)>& step) {
+    host().SetScript({[&] {
+      auto* form = dynamic_cast<TShutDownForm*>(Screen->ActiveForm());
+      ASSERT_NE(form, nullptr) << "the countdown is not showing";
+      step(*form);
+    }});
+    ShowShutDownForm();
+    EXPECT_TRUE(host().ScriptDone());
+  }
+  platform::ScopedService<platform::RecordingPowerOff> power;
+};
+
+TEST_F(ShutDownCountdown, CountsDownEachSecondAndPowersOffAtZero) {
+  Show([&](TShutDownForm& form) {
+    host().AdvanceTime(1000);
+    host().PumpUntilIdle();
+    EXPECT_EQ(form.lblInfo->Caption(), "System will shutdown in 14 seconds");
+    host().AdvanceTime(13000);
+    host().PumpUntilIdle();
+    EXPECT_EQ(form.lblInfo->Caption(), "System will shutdown in 1 seconds");
+    EXPECT_EQ(power->requests, 0);
+    host().AdvanceTime(1000);
+    host().PumpUntilIdle();
+  });
+  EXPECT_EQ(power->requests, 1) << "at 15 seconds";
+}
+
+TEST_F(ShutDownCountdown, CancelAndEscapeEndItWithoutAndShutdownAtOnceWithAPowerOff) {
+  Show([&](TShutDownForm& form) { input().Click(Inside(*form.btnCancel, 10, 10)); });
+  Show([&](TShutDownForm&) { input().Key(VK_ESCAPE); });
+  EXPECT_EQ(power->requests, 0);
+  Show([&](TShutDownForm& form) { input().Click(Inside(*form.btnOk, 10, 10)); });
+  EXPECT_EQ(power->requests, 1);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(ConversionRun, WithAutoShutdownTheRunEndsInTheCountdownInsteadOfTheFolder) {
+  platform::ScopedService<platform::RecordingPowerOff> power;
+  Queue(MediaFixture::kFlv, jsCompleted);
+  form->chkAutoShutdown->SetChecked(true);
+  bool countdown = false;
+  host().SetScript({[&] {
+    countdown = dynamic_cast<TShutDownForm*>(Screen->ActiveForm()) != nullptr;
+    input().Key(VK_ESCAPE);
+  }});
+  form->actGo->Execute();
+  EXPECT_TRUE(host().ScriptDone());
+  EXPECT_TRUE(countdown);
+  EXPECT_TRUE(launcher->opened.empty());
+  EXPECT_EQ(power->requests, 0) << "Escape ended the countdown";
 }
 
 }  // namespace
