@@ -191,3 +191,29 @@ TEST_F(ConversionRun, WithAutoShutdownTheRunEndsInTheCountdownInsteadOfTheFolder
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(ConversionRun, AStoppedRunNeverEndsInTheCountdownAndPutsTheJobBackInTheQueue) {
+  platform::ScopedService<platform::RecordingPowerOff> power;
+  TConvertJob& first = Queue(MediaFixture::kAvi);
+  TConvertJob& second = Queue(MediaFixture::kFlv);
+  form->chkAutoShutdown->SetChecked(true);
+  bool asked = false;
+  // The first idle moment of the run stops it; the question is answered YES.
+  host().SetScript({[&] { form->actStop->Execute(); },
+                    [&] {
+                      asked = dynamic_cast<TStopPromptForm*>(Screen->ActiveForm()) != nullptr;
+                      input().Key(VK_ESCAPE);
+                    }});
+  form->actGo->Execute();
+  EXPECT_TRUE(host().ScriptDone());
+  EXPECT_TRUE(asked);
+  EXPECT_FALSE(form->IsConverting());
+  EXPECT_EQ(first.State, jsQueue) << "the stopped job is back in the queue";
+  EXPECT_EQ(second.State, jsQueue) << "the run ended before the next job";
+  EXPECT_EQ(power->requests, 0);
+  EXPECT_EQ(launcher->opened.size(), 1u) << "the folder opens instead of the countdown";
+}
+
+}  // namespace
