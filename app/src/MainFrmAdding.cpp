@@ -16,7 +16,6 @@
 #include "skin/boxctrls/ComboBoxEx.h"
 #include "skin/controls/SkinListView.h"
 #include "vcl/Dialogs.h"
-#include "win32/CursorService.h"
 #include "win32/DropFiles.h"
 #include "win32/MessageBoxService.h"
 #include "win32/Service.h"
@@ -61,7 +60,6 @@ class DropScope {
   }
   ~DropScope() {
     if (TForm* main = Application->MainForm()) main->SetEnabled(true);
-    platform::Service<platform::CursorService>().SetCursor(crDefault);
     if (form_.lvFileList->CanFocus()) form_.lvFileList->SetFocus();
   }
   DropScope(const DropScope&) = delete;
@@ -69,6 +67,7 @@ class DropScope {
 
  private:
   TMainForm& form_;
+  MyCursor hourglass_;
 };
 
 TJobBatch JobsFor(const std::vector<std::string>& paths) {
@@ -113,7 +112,6 @@ void TMainForm::DropFiles(HDROP drop) {
   if (Converting) return;
   DropScope scope(*this);
   try {
-    platform::Service<platform::CursorService>().SetCursor(crHourGlass);
     std::vector<std::string> paths;
     const UINT count = DragQueryFile(drop, 0xFFFFFFFF, nullptr, 0);
     for (UINT i = 0; i < count; ++i) {
