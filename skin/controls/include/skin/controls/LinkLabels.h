@@ -1,0 +1,157 @@
+// The clickable windowless labels: a picture and a label that open a link through the launcher,
+// and a flat button label showing a glyph or image with its caption; the two labels are re-skinned
+// by the form's relay through their plain skin operations.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "skin/controls/ButtonLayout.h"
+#include "skin/controls/SkinClient.h"
+#include "skin/data/ControlRecords.h"
+#include "vcl/ExtCtrls.h"
+#include "vcl/StdCtrls.h"
+
+namespace SkinControls {
+
+// The font fields a link or button label copies from a "stdlabel" record.
+struct TspLabelRecordFont {
+  bool present = false;
+  std::string name;
+  TFontStyles style{};
+  int height = 0;
+  TColor color = clBlack;
+  TColor activeColor = clBlack;
+
+  // Record index -1 without a loaded skin; the fields stay absent for a record of another class.
+  int Read(const TspSkinData* skin, const std::string& recordName);
+};
+
+}  // namespace SkinControls
+
+// A picture that opens its URL when clicked, even an empty one.
+class TspSkinLinkImage : public TImage {
+ public:
+  explicit TspSkinLinkImage(TComponent* owner);
+
+  std::string URL;
+  void Click() override;
+};
+
+// Underlined text in the record's font, its active colour under the mouse, opening URL when
+// clicked (an empty URL opens nothing).
+class TspSkinLinkLabel : public TCustomLabel, public TspSkinClient {
+ public:
+  explicit TspSkinLinkLabel(TComponent* owner);
+  ~TspSkinLinkLabel() override;
+
+  bool UseUnderLine() const { return useUnderLine_; }
+  void SetUseUnderLine(bool value);
+  bool UseSkinFont = true;
+  TColor DefaultActiveFontColor = TColor(0xFF0000);
+  std::string URL;
+  TFont* DefaultFont() const { return defaultFont_.get(); }
+  void SetDefaultFont(const TFont* value) { defaultFont_->Assign(value); }
+  TspSkinData* SkinData() const { return skinData_; }
+  void SetSkinData(TspSkinData* value);
+  std::string SkinDataName = "stdlabel";
+
+  void GetSkinData();
+  void ChangeSkinData();
+  int SkinRecordIndex() const { return recordIndex_; }
+  bool Hot() const { return hot_; }
+
+  void Click() override;
+  void Dispatch(TMessage& message) override;
+
+  TspSkinData* ClientSkinData() const override { return skinData_; }
+  void ClientBeforeChangeSkinData() override {}
+  void ClientChangeSkinData() override { ChangeSkinData(); }
+  void ClientSetSkinData(TspSkinData* value) override { SetSkinData(value); }
+  std::string ClientRecordName() const override { return SkinDataName; }
+  bool ClientRecordFits(const TspDataSkinControl& record) const override;
+
+ protected:
+  void DoDrawText(TRect& rect, UINT flags) override;
+  void Notification(TComponent* component, TOperation operation) override;
+
+ private:
+  bool useUnderLine_ = true;
+  std::unique_ptr<TFont> defaultFont_;
+  TspSkinData* skinData_ = nullptr;
+  int recordIndex_ = -1;
+  SkinControls::TspLabelRecordFont recordFont_;
+  bool hot_ = false;
+};
+
+// A flat button face without a frame: glyph (or image) and caption, the active text colour under
+// the mouse, the content shifted while pressed; the web style underlines instead of shifting.
+class TspSkinButtonLabel : public TGraphicControl, public TspSkinClient {
+ public:
+  explicit TspSkinButtonLabel(TComponent* owner);
+  ~TspSkinButtonLabel() override;
+
+  TCustomImageList* ImageList() const { return imageList_; }
+  void SetImageList(TCustomImageList* value);
+  int ImageIndex() const { return imageIndex_; }
+  void SetImageIndex(int value);
+  bool WebStyle() const { return webStyle_; }
+  void SetWebStyle(bool value);
+  TBitmap* Glyph() const { return glyph_.get(); }
+  void SetGlyph(const TBitmap* value);
+  int NumGlyphs() const { return numGlyphs_; }
+  void SetNumGlyphs(int value);
+  int Margin() const { return margin_; }
+  // -1 centres the content; lower values are ignored.
+  void SetMargin(int value);
+  int Spacing() const { return spacing_; }
+  void SetSpacing(int value);
+  TspButtonLayout Layout() const { return layout_; }
+  void SetLayout(TspButtonLayout value);
+  bool UseSkinFont = true;
+  TColor DefaultActiveFontColor = TColor(0xFF0000);
+  TFont* DefaultFont() const { return defaultFont_.get(); }
+  void SetDefaultFont(const TFont* value);
+  TspSkinData* SkinData() const { return skinData_; }
+  void SetSkinData(TspSkinData* value);
+  std::string SkinDataName = "stdlabel";
+
+  // Looks the record up and copies its font; painting uses the copy until the next call.
+  void ChangeSkinData();
+  int SkinRecordIndex() const { return recordIndex_; }
+  bool Hot() const { return hot_; }
+  bool Pressed() const { return pressed_; }
+  // The glyph of the strip the current state shows, counted from 1.
+  int GlyphNumber() const;
+
+  void Dispatch(TMessage& message) override;
+
+  TspSkinData* ClientSkinData() const override { return skinData_; }
+  void ClientBeforeChangeSkinData() override {}
+  void ClientChangeSkinData() override { ChangeSkinData(); }
+  void ClientSetSkinData(TspSkinData* value) override { SetSkinData(value); }
+  std::string ClientRecordName() const override { return SkinDataName; }
+  bool ClientRecordFits(const TspDataSkinControl& record) const override;
+
+ protected:
+  void Paint() override;
+  void MouseDown(TMouseButton button, TShiftState shift, int x, int y) override;
+  void MouseUp(TMouseButton button, TShiftState shift, int x, int y) override;
+  void Notification(TComponent* component, TOperation operation) override;
+
+ private:
+  TCustomImageList* imageList_ = nullptr;
+  int imageIndex_ = -1;
+  bool webStyle_ = false;
+  std::unique_ptr<TBitmap> glyph_;
+  int numGlyphs_ = 1;
+  int margin_ = -1;
+  int spacing_ = 1;
+  TspButtonLayout layout_ = blGlyphLeft;
+  std::unique_ptr<TFont> defaultFont_;
+  TspSkinData* skinData_ = nullptr;
+  int recordIndex_ = -1;
+  SkinControls::TspLabelRecordFont recordFont_;
+  bool hot_ = false;
+  bool pressed_ = false;
+};

@@ -1,0 +1,329 @@
+// The link image, the link label and the button label: record fonts, hover, press and links.
+#include "skin/controls/LinkLabels.h"
+
+#include "skin/controls/SkinPaint.h"
+#include "skin/data/SkinData.h"
+#include "skin/data/WindowRecords.h"
+#include "vcl/ControlMessages.h"
+#include "win32/CursorService.h"
+#include "win32/Gdi.h"
+#include "win32/LauncherService.h"
+#include "win32/Text.h"
+
+namespace SkinControls {
+
+int TspLabelRecordFont::Read(const TspSkinData* skin, const std::string& recordName) {
+  present = false;
+  const int index = LookupRecord(skin, recordName);
+  if (index == -1) return index;
+  const auto* record = dynamic_cast<const TspDataSkinStdLabelControl*>(skin->ControlRecords[size_t(index)].get());
+  if (!record) return index;
+  present = true;
+  name = record->fontname;
+  style = record->fontstyle;
+  height = record->fontheight;
+  color = record->fontcolor;
+  activeColor = record->activefontcolor;
+  return index;
+}
+
+}  // namespace SkinControls
+
+namespace {
+
+// The default font of both labels: "Arial", height 14, in `style`.
+void SetLinkDefaultFont(TFont* font, TFontStyles style) {
+  font->SetName("Arial");
+  font->SetHeight(14);
+  font->SetStyle(style);
+}
+
+void SetUnderline(TFont* font, bool on) {
+  TFontStyles style = font->Style();
+  if (on) {
+    style.Include(fsUnderline);
+  } else {
+    style.Exclude(fsUnderline);
+  }
+  font->SetStyle(style);
+}
+
+bool IsStdLabelRecord(const TspDataSkinControl& record) {
+  return dynamic_cast<const TspDataSkinStdLabelControl*>(&record) != nullptr;
+}
+
+}  // namespace
+
+// --- TspSkinLinkImage ------------------------------------------------------------------------------
+
+TspSkinLinkImage::TspSkinLinkImage(TComponent* owner) : TImage(owner) {
+  SetAutoSize(true);
+  SetCursor(crHandPoint);
+}
+
+void TspSkinLinkImage::Click() {
+  TImage::Click();
+  // Even an empty link is handed on: what opens it decides; its answer is not looked at.
+  platform::Service<platform::LauncherService>().Open(URL);
+}
+
+// --- TspSkinLinkLabel ------------------------------------------------------------------------------
+
+TspSkinLinkLabel::TspSkinLinkLabel(TComponent* owner) : TCustomLabel(owner), defaultFont_(std::make_unique<TFont>()) {
+  SetTransparent(true);
+  SetLinkDefaultFont(defaultFont_.get(), {fsUnderline});
+  Font()->Assign(defaultFont_.get());
+  SetCursor(crHandPoint);
+}
+
+TspSkinLinkLabel::~TspSkinLinkLabel() {
+  if (skinData_) skinData_->RemoveFreeNotification(this);
+}
+
+void TspSkinLinkLabel::SetUseUnderLine(bool value) {
+  if (value == useUnderLine_) return;
+  useUnderLine_ = value;
+  Invalidate();
+}
+
+void TspSkinLinkLabel::SetSkinData(TspSkinData* value) {
+  if (skinData_ && skinData_ != value) skinData_->RemoveFreeNotification(this);
+  skinData_ = value;
+  if (!skinData_) return;
+  skinData_->FreeNotification(this);
+  ChangeSkinData();
+}
+
+void TspSkinLinkLabel::Notification(TComponent* component, TOperation operation) {
+  TCustomLabel::Notification(component, operation);
+  if (operation == opRemove && component == skinData_) {
+    skinData_ = nullptr;
+    recordIndex_ = -1;
+    recordFont_.present = false;
+  }
+}
+
+void TspSkinLinkLabel::GetSkinData() { recordIndex_ = recordFont_.Read(skinData_, SkinDataName); }
+
+void TspSkinLinkLabel::ChangeSkinData() {
+  GetSkinData();
+  // The record's font may be of another size: an auto-sized label follows it.
+  AdjustBounds();
+  Invalidate();
+}
+
+bool TspSkinLinkLabel::ClientRecordFits(const TspDataSkinControl& record) const { return IsStdLabelRecord(record); }
+
+void TspSkinLinkLabel::Click() {
+  TCustomLabel::Click();
+  if (!URL.empty()) platform::Service<platform::LauncherService>().Open(URL);
+}
+
+void TspSkinLinkLabel::Dispatch(TMessage& message) {
+  TCustomLabel::Dispatch(message);
+  if (message.Msg == CM_MOUSEENTER || message.Msg == CM_MOUSELEAVE) {
+    hot_ = message.Msg == CM_MOUSEENTER;
+    Invalidate();
+  }
+}
+
+void TspSkinLinkLabel::DoDrawText(TRect& rect, UINT flags) {
+  GetSkinData();
+  std::string text = GetLabelText();
+  if ((flags & DT_CALCRECT) && (text.empty() || (ShowAccelChar() && text == "&"))) text += " ";
+  UINT format = flags;
+  if (!ShowAccelChar()) format |= DT_NOPREFIX;
+  format = DrawTextBiDiModeFlags(format);
+
+  TCanvas* canvas = Canvas();
+  TFont* font = canvas->Font();
+  if (recordIndex_ == -1) {
+    font->Assign(UseSkinFont ? defaultFont_.get() : Font());
+    if (hot_) font->SetColor(DefaultActiveFontColor);
+    SetUnderline(font, true);
+  } else {
+    if (UseSkinFont && recordFont_.present) {
+      font->SetName(recordFont_.name);
+      font->SetStyle(recordFont_.style);
+      font->SetHeight(recordFont_.height);
+    } else {
+      font->Assign(Font());
+    }
+    SetUnderline(font, useUnderLine_);
+    if (recordFont_.present) font->SetColor(hot_ ? recordFont_.activeColor : recordFont_.color);
+  }
+  TspResourceStrData* texts = skinData_ ? skinData_->ResourceStrData() : nullptr;
+  font->SetCharset(texts ? TFontCharset(texts->CharSet) : defaultFont_->Charset());
+  canvas->Brush()->SetStyle(bsClear);
+
+  auto draw = [&](TRect r, TColor color) {
+    HDC dc = canvas->Handle();
+    SetBkMode(dc, TRANSPARENT);
+    SetTextColor(dc, ColorToRGB(color));
+    DrawText(dc, text.c_str(), int(text.size()), &r, format);
+    return r;
+  };
+  if (Enabled() || (flags & DT_CALCRECT)) {
+    SetUnderline(font, useUnderLine_);
+    const TRect drawn = draw(rect, font->Color());
+    if (flags & DT_CALCRECT) rect = drawn;
+    return;
+  }
+  // Disabled: embossed, a highlight one pixel down and right under the shadow; the underline
+  // stays as the font above set it.
+  const bool skinned = recordIndex_ != -1;
+  const TColor highlight =
+      skinned ? SkinControls::SkinColor(skinData_, &TspSkinColors::cbtnhighlight, clBtnHighlight) : clBtnHighlight;
+  const TColor shadow =
+      skinned ? SkinControls::SkinColor(skinData_, &TspSkinColors::cbtnshadow, clBtnShadow) : clBtnShadow;
+  draw(Rect(rect.left + 1, rect.top + 1, rect.right + 1, rect.bottom + 1), highlight);
+  draw(rect, shadow);
+}
+
+// --- TspSkinButtonLabel ----------------------------------------------------------------------------
+
+TspSkinButtonLabel::TspSkinButtonLabel(TComponent* owner)
+    : TGraphicControl(owner), glyph_(std::make_unique<TBitmap>()), defaultFont_(std::make_unique<TFont>()) {
+  ExcludeControlStyle(csOpaque);
+  IncludeControlStyle(csSetCaption);
+  SetLinkDefaultFont(defaultFont_.get(), {});
+  SetBounds(Left(), Top(), 100, 50);
+}
+
+TspSkinButtonLabel::~TspSkinButtonLabel() {
+  if (skinData_) skinData_->RemoveFreeNotification(this);
+  if (imageList_) imageList_->RemoveFreeNotification(this);
+}
+
+void TspSkinButtonLabel::SetImageList(TCustomImageList* value) {
+  if (value == imageList_) return;
+  if (imageList_) imageList_->RemoveFreeNotification(this);
+  imageList_ = value;
+  if (imageList_) imageList_->FreeNotification(this);
+  Invalidate();
+}
+
+void TspSkinButtonLabel::SetImageIndex(int value) {
+  if (value == imageIndex_) return;
+  imageIndex_ = value;
+  Invalidate();
+}
+
+void TspSkinButtonLabel::SetWebStyle(bool value) {
+  webStyle_ = value;
+  // What a designer's choice of the web style leaves in a form: the hand over the label.
+  SetCursor(value ? crHandPoint : crDefault);
+  Invalidate();
+}
+
+void TspSkinButtonLabel::SetGlyph(const TBitmap* value) {
+  glyph_->Assign(value);
+  Invalidate();
+}
+
+void TspSkinButtonLabel::SetNumGlyphs(int value) {
+  numGlyphs_ = value;
+  Invalidate();
+}
+
+void TspSkinButtonLabel::SetMargin(int value) {
+  if (value == margin_ || value < -1) return;
+  margin_ = value;
+  Invalidate();
+}
+
+void TspSkinButtonLabel::SetSpacing(int value) {
+  if (value == spacing_) return;
+  spacing_ = value;
+  Invalidate();
+}
+
+void TspSkinButtonLabel::SetLayout(TspButtonLayout value) {
+  if (value == layout_) return;
+  layout_ = value;
+  Invalidate();
+}
+
+void TspSkinButtonLabel::SetDefaultFont(const TFont* value) {
+  defaultFont_->Assign(value);
+  Invalidate();
+}
+
+void TspSkinButtonLabel::SetSkinData(TspSkinData* value) {
+  if (skinData_ && skinData_ != value) skinData_->RemoveFreeNotification(this);
+  skinData_ = value;
+  if (!skinData_) return;
+  skinData_->FreeNotification(this);
+  ChangeSkinData();
+}
+
+void TspSkinButtonLabel::Notification(TComponent* component, TOperation operation) {
+  TGraphicControl::Notification(component, operation);
+  if (operation != opRemove) return;
+  if (component == skinData_) {
+    skinData_ = nullptr;
+    recordIndex_ = -1;
+    recordFont_.present = false;
+  }
+  if (component == imageList_) imageList_ = nullptr;
+}
+
+void TspSkinButtonLabel::ChangeSkinData() {
+  recordIndex_ = recordFont_.Read(skinData_, SkinDataName);
+  Invalidate();
+}
+
+bool TspSkinButtonLabel::ClientRecordFits(const TspDataSkinControl& record) const { return IsStdLabelRecord(record); }
+
+int TspSkinButtonLabel::GlyphNumber() const {
+  if (pressed_ && hot_ && numGlyphs_ > 2) return 3;
+  if (hot_ && numGlyphs_ > 3) return 4;
+  if (!Enabled() && numGlyphs_ > 1) return 2;
+  return 1;
+}
+
+void TspSkinButtonLabel::Dispatch(TMessage& message) {
+  TGraphicControl::Dispatch(message);
+  if (message.Msg == CM_MOUSEENTER || message.Msg == CM_MOUSELEAVE) {
+    hot_ = message.Msg == CM_MOUSEENTER;
+    Invalidate();
+  }
+}
+
+void TspSkinButtonLabel::MouseDown(TMouseButton button, TShiftState shift, int x, int y) {
+  pressed_ = true;
+  Repaint();
+  TGraphicControl::MouseDown(button, shift, x, y);
+}
+
+void TspSkinButtonLabel::MouseUp(TMouseButton button, TShiftState shift, int x, int y) {
+  pressed_ = false;
+  Repaint();
+  TGraphicControl::MouseUp(button, shift, x, y);
+}
+
+void TspSkinButtonLabel::Paint() {
+  TCanvas* canvas = Canvas();
+  TFont* font = canvas->Font();
+  // A record of another class lends nothing: the default font, as without a record.
+  const bool skinned = recordIndex_ != -1 && recordFont_.present;
+  SkinControls::SetCaptionFont(font, UseSkinFont, skinned, recordFont_.name, recordFont_.height, recordFont_.style,
+                               defaultFont_.get(), skinData_);
+  if (skinned) {
+    font->SetColor(hot_ ? recordFont_.activeColor : recordFont_.color);
+  } else if (hot_) {
+    font->SetColor(DefaultActiveFontColor);
+  }
+  if (webStyle_) SetUnderline(font, hot_);
+  SetTextColor(canvas->Handle(), ColorToRGB(font->Color()));
+  SetBkMode(canvas->Handle(), TRANSPARENT);
+  const bool shifted = pressed_ && !webStyle_;
+  const TRect client = ClientRect();
+  if (imageList_ && imageIndex_ >= 0 && imageIndex_ < imageList_->Count()) {
+    SkinControls::DrawImageAndText(canvas, client, margin_, spacing_, layout_, Caption(), imageIndex_, imageList_,
+                                   shifted, Enabled(), false, clBlack);
+    return;
+  }
+  SkinControls::DrawStripGlyphAndText(canvas, client, margin_, spacing_, layout_, Caption(), glyph_.get(), numGlyphs_,
+                                      GlyphNumber(), shifted, false, clBlack);
+}
