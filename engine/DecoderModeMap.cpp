@@ -7,6 +7,7 @@
 #include "vcl/IniFiles.h"
 #include "win32/IniDocument.h"
 #include "win32/Log.h"
+#include "win32/AtomicFile.h"
 #include "win32/Paths.h"
 
 namespace {
@@ -67,30 +68,40 @@ bool TDecoderModeMap::LoadFromFile(const std::string& path) {
   return true;
 }
 
-bool TDecoderModeMap::SaveToFile(const std::string& path) const {
-  try {
-    TMemIniFile ini(path, TMemIniStart::Empty);
-    ini.WriteInteger(kDefaultSection, kDefaultKey, defaultMode_);
-    for (const auto& [extension, item] : entries_) ini.WriteString(kExtSection, extension, "");
-    for (const auto& [extension, item] : entries_) {
-      ini.WriteString(extension, kNoteKey, item.Note);
-      ini.WriteInteger(extension, kModeKey, item.DecoderMode);
-    }
-    ini.UpdateFile();
-  } catch (const EIniFileException& exception) {
-    kDecoderModeMapLog.printf("the decoder-mode table was not saved: %s", exception.Message.c_str());
+bool TDecoderModeMap::SaveToFile(const std::string& path, std::string* why) const {
+  // Built as a document and saved in one piece, so that the reason of a failure reaches the user.
+  platform::IniDocument document;
+  document.SetValue(kDefaultSection, kDefaultKey, std::to_string(int(defaultMode_)));
+  for (const auto& [extension, item] : entries_) document.SetValue(kExtSection, extension, "");
+  for (const auto& [extension, item] : entries_) {
+    document.SetValue(extension, kNoteKey, item.Note);
+    document.SetValue(extension, kModeKey, std::to_string(int(item.DecoderMode)));
+  }
+  const platform::SaveResult saved = platform::SaveFileAtomically(path, document.Serialize());
+  if (!saved) {
+    kDecoderModeMapLog.printf("the decoder-mode table was not saved to %s: %s", path.c_str(), saved.error.c_str());
+    if (why) *why = "Unable to write to " + path + ": " + saved.error;
     return false;
   }
   return true;
 }
 
-bool TDecoderModeMap::SetItem(const TDecoderModeMapItem& item) {
+bool TDecoderModeMap::SetItem(const TDecoderModeMapItem& item, std::string* why) {
   TDecoderModeMapItem stored = item;
   stored.Extension = NormalizeExtension(item.Extension);
-  if (stored.Extension.empty() || !platform::IniDocument::IsValidKeyName(stored.Extension) ||
-      !platform::IniDocument::IsValidSectionName(stored.Extension) ||
-      stored.Extension.find_first_of(" \t") != std::string::npos) {
-    kDecoderModeMapLog.printf("decoder mode refused for extension \"%s\"", item.Extension.c_str());
+  std::string refusal;
+  if (stored.Extension.empty() || stored.Extension == ".") {
+    refusal = "The extension name is empty.";
+  } else if (!platform::IniDocument::IsValidKeyName(stored.Extension) ||
+             !platform::IniDocument::IsValidSectionName(stored.Extension) ||
+             stored.Extension.find_first_of(" \t") != std::string::npos) {
+    refusal = "The extension name \"" + item.Extension + "\" cannot be stored: it may not hold blanks, \"=\", \"]\" or line breaks.";
+  } else if (!platform::IniDocument::IsValidValue(stored.Note)) {
+    refusal = "The note cannot be stored: it may not hold line breaks.";
+  }
+  if (!refusal.empty()) {
+    kDecoderModeMapLog.printf("decoder mode refused for extension \"%s\": %s", item.Extension.c_str(), refusal.c_str());
+    if (why) *why = refusal;
     return false;
   }
   entries_.insert_or_assign(stored.Extension, std::move(stored));

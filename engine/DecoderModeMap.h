@@ -34,12 +34,12 @@ class TDecoderModeMap {
   // when the file does not exist or cannot be read.
   bool LoadFromFile(const std::string& path);
   // Writes the whole table through a temporary file and a rename; false (old file intact) when
-  // that fails.
-  bool SaveToFile(const std::string& path) const;
+  // that fails, with the file and the reason in `why`.
+  bool SaveToFile(const std::string& path, std::string* why = nullptr) const;
 
   // Replaces the entry of the item's extension; false (and no change) for an extension that is
-  // empty or cannot be stored in the file.
-  bool SetItem(const TDecoderModeMapItem& item);
+  // empty or cannot be stored in the file, or a note the file cannot hold, with the reason in `why`.
+  bool SetItem(const TDecoderModeMapItem& item, std::string* why = nullptr);
   bool RemoveItem(const std::string& extension);
   TDecoderMode GetDecoderMode(const std::string& extension) const;
   std::int32_t GetCount() const { return std::int32_t(entries_.size()); }

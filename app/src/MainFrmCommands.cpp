@@ -5,6 +5,7 @@
 #include "app/AboutFrm.h"
 #include "app/EditProfileFrm.h"
 #include "app/MainFrm.h"
+#include "app/OptionFrm.h"
 #include "app/ProductInfo.h"
 #include "app/ResourceFrm.h"
 #include "app/ShutDownFrm.h"
@@ -32,6 +33,7 @@ MainFormDialogs& MainDialogs() {
     MainFormDialogs made;
     made.profileEditor = [](TComponent* owner) { TEditProfileForm::Execute(owner); };
     made.shutDown = [](TComponent*) { ShowShutDownForm(); };
+    made.options = [](TComponent* owner) { ShowOptionForm(owner); };
     return made;
   }();
   return dialogs;

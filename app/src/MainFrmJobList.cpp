@@ -41,8 +41,6 @@ void Detached(Event& event, Body&& body) {
   event = std::move(saved);
 }
 
-constexpr TColor kSelectedFill = TColor(0x00DF803D);
-
 // The output formats in the chooser's order, with the icon of each.
 struct ChooserFormat {
   TProfileFormat format;
@@ -93,51 +91,14 @@ void TMainForm::lvFileListData(TListItem* item) {
 }
 
 void TMainForm::lvFileListDrawItem(TListItem* item, TRect rect, bool selected) {
-  TCanvas* c = lvFileList->Canvas();
-  const int index = item->Index();
-  c->Brush()->SetStyle(bsSolid);
-  if (selected) {
-    c->Brush()->SetColor(kSelectedFill);
-    rect = TRect{rect.left + 1, rect.top, lvFileList->ClientWidth() - 1, rect.bottom};
-  } else {
-    // The list's own background below the rows: black text stays readable on it.
-    c->Brush()->SetColor(clWindow);
-  }
-  c->FillRect(rect);
-  int imageWidth = 0;
-  if (TCustomImageList* images = lvFileList->SmallImages()) {
-    imageWidth = images->Width();
-    images->Draw(c, int(rect.left) + 2, int(rect.top + rect.bottom - images->Height()) / 2 + 1, 0);
-  }
-  c->Font()->SetColor(selected ? clWhite : clBlack);
-  c->Brush()->SetStyle(bsClear);
-  TConvertJob* job = Job(index);
-  if (!job) return;
-
-  auto cell = [&](const std::string& text, TRect box, TAlignment alignment) {
-    UINT format = DT_SINGLELINE | DT_VCENTER | DT_END_ELLIPSIS | DT_NOPREFIX;
-    if (alignment == taCenter) format |= DT_CENTER;
-    RECT r{box.left, box.top, box.right, box.bottom};
-    DrawText(c->Handle(), text.c_str(), int(text.size()), &r, format);
-  };
-  TListColumns* columns = lvFileList->Columns();
-  // The caption after the icon, up to the first column's edge.
-  cell(JobCellText(*job, jcSourceFile),
-       TRect{rect.left + imageWidth + 4, rect.top, rect.left + columns->Items(0)->Width(), rect.bottom},
-       columns->Items(0)->Alignment());
-  int x = int(rect.left);
-  for (int k = 0; k + 1 < columns->Count(); ++k) {
-    TListColumn* column = columns->Items(k + 1);
-    x += columns->Items(k)->Width();
-    TRect box{x, rect.top, std::min<LONG>(x + column->Width(), rect.right - 1), rect.bottom};
-    if (box.right <= box.left) continue;
-    if (k + 1 == jcStatus && job->State.load() == jsProcessing) {
-      DrawProgressCell(c, box, job->GetProgress());
-      continue;
-    }
-    cell(JobCellText(*job, JobColumn(k + 1)), TRect{box.left + 4, box.top, box.right - 2, box.bottom},
-         column->Alignment());
-  }
+  TConvertJob* job = Job(item->Index());
+  DrawReportRow(
+      lvFileList, job ? item : nullptr, rect, selected, [&](int column) { return JobCellText(*job, JobColumn(column)); },
+      [&](TCanvas* canvas, int column, const TRect& cell) {
+        if (column != jcStatus || job->State.load() != jsProcessing) return false;
+        DrawProgressCell(canvas, cell, job->GetProgress());
+        return true;
+      });
 }
 
 void TMainForm::lvFileListDrawHeaderSection(TCanvas* canvas, TListColumn* column, const TRect& rect) {

@@ -9,6 +9,8 @@
 #include "vcl/Bitmap.h"
 #include "vcl/Canvas.h"
 #include "vcl/Colors.h"
+#include "vcl/ImgList.h"
+#include "vcl/ListView.h"
 #include "vcl/SysUtils.h"
 #include "win32/Gdi.h"
 #include "win32/Text.h"
@@ -113,6 +115,55 @@ void DrawProgressCell(TCanvas* canvas, const TRect& cell, double fraction) {
   BitBlt(c->Handle(), 0, 0, width, height, t->Handle(), 0, 0, SRCINVERT);
 
   canvas->Draw(int(cell.left), int(cell.top) - 1, &bar);
+}
+
+namespace {
+
+constexpr TColor kSelectedFill = TColor(0x00DF803D);
+
+}  // namespace
+
+void DrawReportRow(TCustomListView* list, TListItem* item, TRect rect, bool selected,
+                   const std::function<std::string(int column)>& text,
+                   const std::function<bool(TCanvas* canvas, int column, const TRect& cell)>& drawCell) {
+  TCanvas* c = list->Canvas();
+  c->Brush()->SetStyle(bsSolid);
+  if (selected) {
+    c->Brush()->SetColor(kSelectedFill);
+    rect = TRect{rect.left + 1, rect.top, list->ClientWidth() - 1, rect.bottom};
+  } else {
+    c->Brush()->SetColor(clWindow);
+  }
+  c->FillRect(rect);
+  int imageWidth = 0;
+  if (TCustomImageList* images = list->SmallImages()) {
+    imageWidth = images->Width();
+    images->Draw(c, int(rect.left) + 2, int(rect.top + rect.bottom - images->Height()) / 2 + 1, 0);
+  }
+  c->Font()->SetColor(selected ? clWhite : clBlack);
+  c->Brush()->SetStyle(bsClear);
+  if (!item) return;
+
+  auto cell = [&](const std::string& value, TRect box, TAlignment alignment) {
+    UINT format = DT_SINGLELINE | DT_VCENTER | DT_END_ELLIPSIS | DT_NOPREFIX;
+    if (alignment == taCenter) format |= DT_CENTER;
+    RECT r{box.left, box.top, box.right, box.bottom};
+    DrawText(c->Handle(), value.c_str(), int(value.size()), &r, format);
+  };
+  TListColumns* columns = list->Columns();
+  if (columns->Count() == 0) return;
+  // The caption after the icon, up to the first column's edge.
+  cell(text(0), TRect{rect.left + imageWidth + 4, rect.top, rect.left + columns->Items(0)->Width(), rect.bottom},
+       columns->Items(0)->Alignment());
+  int x = int(rect.left);
+  for (int k = 0; k + 1 < columns->Count(); ++k) {
+    TListColumn* column = columns->Items(k + 1);
+    x += columns->Items(k)->Width();
+    TRect box{x, rect.top, std::min<LONG>(x + column->Width(), rect.right - 1), rect.bottom};
+    if (box.right <= box.left) continue;
+    if (drawCell && drawCell(c, k + 1, box)) continue;
+    cell(text(k + 1), TRect{box.left + 4, box.top, box.right - 2, box.bottom}, column->Alignment());
+  }
 }
 
 }  // namespace tarnwick

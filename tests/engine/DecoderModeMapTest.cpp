@@ -66,9 +66,18 @@ TEST(TDecoderModeMap, SetItemReplacesAndRefusesWhatCannotBeStored) {
   EXPECT_EQ(item.Note, "new");
   EXPECT_EQ(item.DecoderMode, dmDirectShowOnly);
   platform::LogCapture log;
-  for (const char* bad : {"", "  ", ".a=b", ".a]", ".a b", ".x\n"}) EXPECT_FALSE(map.SetItem(Item(bad, dmBuiltInOnly)));
+  for (const char* bad : {"", "  ", ".", ".a=b", ".a]", ".a b", ".x\n"}) {
+    std::string why;
+    EXPECT_FALSE(map.SetItem(Item(bad, dmBuiltInOnly), &why)) << bad;
+    EXPECT_NE(why.find("extension name"), std::string::npos) << why;
+  }
+  std::string why;
+  EXPECT_FALSE(map.SetItem(Item(".avi", dmBuiltInOnly, "two\nlines"), &why));
+  EXPECT_EQ(why, "The note cannot be stored: it may not hold line breaks.");
   EXPECT_EQ(map.GetCount(), 1);
-  EXPECT_EQ(log.lines.size(), 6u);
+  ASSERT_TRUE(map.GetItem(0, item));
+  EXPECT_EQ(item.Note, "new");
+  EXPECT_EQ(log.lines.size(), 8u);
   EXPECT_FALSE(map.RemoveItem(".mkv"));
 }
 
@@ -136,10 +145,13 @@ TEST(TDecoderModeMap, InterruptedSaveKeepsTheOldFileAndReportsFailure) {
   map.SetItem(Item(".avi", dmBuiltInOnly));
   platform::LogCapture log;
   auto previous = platform::SetAtomicSaveHook([](platform::AtomicSaveStage, const std::string&) { return true; });
-  EXPECT_FALSE(map.SaveToFile(file));
+  std::string why;
+  EXPECT_FALSE(map.SaveToFile(file, &why));
   platform::SetAtomicSaveHook(previous);
+  EXPECT_EQ(why, "Unable to write to " + file + ": interrupted before the rename");
   EXPECT_EQ(ReadFile(file), "[Default]\r\nDefaultDecoderMode=3\r\n");
-  EXPECT_FALSE(map.SaveToFile(dir / "missing/DecoderMode.cfg"));
+  EXPECT_FALSE(map.SaveToFile(dir / "missing/DecoderMode.cfg", &why));
+  EXPECT_NE(why.find("missing/DecoderMode.cfg: cannot create a temporary file"), std::string::npos) << why;
 }
 
 TEST(TDecoderModeMap, GlobalTableStartsEmptyAndLivesInTheDataFolder) {

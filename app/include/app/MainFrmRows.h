@@ -3,11 +3,14 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 
 #include "vcl/Types.h"
 
 class TCanvas;
+class TCustomListView;
+class TListItem;
 class TConvertJob;
 class TVideoProfile;
 
@@ -31,5 +34,12 @@ std::string ProgressText(double fraction);
 // part green, the percentage inverted over both; drawn one pixel above `cell`. A negative fraction
 // counts as 0, one past 1 as 1.
 void DrawProgressCell(TCanvas* canvas, const TRect& cell, double fraction);
+
+// One owner-drawn report row as the program's lists draw it: the selection fill across the list (or
+// the list's own background, on which the black text reads), the list's first small image, then
+// each column's `text`, ellipsed to the column. `drawCell` may draw a cell itself (true: done).
+void DrawReportRow(TCustomListView* list, TListItem* item, TRect rect, bool selected,
+                   const std::function<std::string(int column)>& text,
+                   const std::function<bool(TCanvas* canvas, int column, const TRect& cell)>& drawCell = {});
 
 }  // namespace tarnwick

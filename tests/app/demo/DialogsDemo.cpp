@@ -1,7 +1,7 @@
 // app_dialogs_demo [seconds [shot.png]]: the program's dialogs on the display host with the shipped
 // skins, after the library start-up and the resource holder: the tag editor with tags beyond
 // ASCII, the stream choice over a clip with two
-// video streams, the about box, a question through AppMessageBox and the profile editor on each of
+// video streams, the about box, the options with a row added, a question through AppMessageBox and the profile editor on each of
 // its eight sheets over the data folder's profiles, and the main window converting with a job in
 // every state. Each closes by itself after a
 // while (5 seconds by default) unless closed; with a file name, the screen is saved as a PNG
@@ -17,15 +17,19 @@
 #include "app/AddFolderFrm.h"
 #include "app/EditProfileFrm.h"
 #include "app/MainFrm.h"
+#include "app/OptionFrm.h"
 #include "app/ResourceFrm.h"
 #include "app/SelectStreamFrm.h"
 #include "app/StartUp.h"
 #include "app/TagEditFrm.h"
 #include "engine/ConvertJob.h"
 #include "engine/Common.h"
+#include "engine/DecoderModeMap.h"
 #include "engine/ProfileManager.h"
 #include "engine/VideoInfoReader.h"
 #include "host/Start.h"
+#include "skin/boxctrls/ComboBox.h"
+#include "skin/boxctrls/SkinEdit.h"
 #include "skin/shell/SkinTabs.h"
 #include "skin/forms/SkinMessage.h"
 #include "skin/shell/ShellTreeView.h"
@@ -145,6 +149,17 @@ int main(int argc, char** argv) {
     timed([&] {
       TOwnedComponent<tarnwick::TAboutForm> about(TForm::Create<tarnwick::TAboutForm>(Application));
       std::printf("about: %d\n", about->ShowModal());
+    });
+    timed([&] {
+      // The options with a row added and selected; closing cancels, so the table file stays.
+      GlobalDecoderModeMap.LoadFromFile(DecoderModeFileName());
+      TOwnedComponent<tarnwick::TOptionForm> options(TForm::Create<tarnwick::TOptionForm>(Application));
+      options->btnAddClick(nullptr);
+      options->edtExt->SetText(".mkv");
+      options->edtNote->SetText("Matroska");
+      options->cbDecoderMode->SetItemIndex(3);
+      options->btnSaveClick(nullptr);
+      std::printf("options: %d\n", options->ShowModal());
     });
     timed([&] {
       TOwnedComponent<tarnwick::TAddFolderForm> folder(TForm::Create<tarnwick::TAddFolderForm>(Application));

@@ -1,0 +1,280 @@
+// The options dialog, built in code.
+#include "app/OptionFrm.h"
+
+#include "app/MainFrmRows.h"
+#include "app/ProductInfo.h"
+#include "app/ResourceFrm.h"
+#include "app/Settings.h"
+#include "engine/Common.h"
+#include "engine/LastSettings.h"
+#include "skin/boxctrls/ComboBox.h"
+#include "skin/boxctrls/SkinEdit.h"
+#include "skin/controls/Bevel.h"
+#include "skin/controls/Button.h"
+#include "skin/controls/CheckRadioBox.h"
+#include "skin/controls/Panel.h"
+#include "skin/controls/SkinListView.h"
+#include "vcl/IniFiles.h"
+#include "vcl/ListView.h"
+#include "win32/Windows.h"
+
+namespace tarnwick {
+
+namespace {
+
+constexpr int kClientWidth = 500, kClientHeight = 528;
+constexpr int kModeCount = 4;
+
+struct ColumnSpec {
+  const char* caption;
+  int width;
+};
+constexpr ColumnSpec kColumns[] = {{"Extension Name", 100}, {"Decoder Mode", 200}, {"Note", 120}};
+
+void FillModes(TspSkinComboBox* combo) {
+  for (int mode = 0; mode < kModeCount; ++mode) combo->Items()->Add(DecoderModeText(TDecoderMode(mode)));
+}
+
+// The combo's index of a mode; -1 (nothing shown) for a value outside the four.
+int ModeIndex(TDecoderMode mode) { return int(mode) < kModeCount ? int(mode) : -1; }
+
+}  // namespace
+
+TOptionForm::TOptionForm(TComponent* owner) : TAppDialog(owner, DialogSkin()), Map(GlobalDecoderModeMap) {
+  BeginLoading();
+  SetName("OptionForm");
+  SetCaption(std::string(kProductName) + " - Option");
+  HandleNeeded();
+  SetClientWidth(kClientWidth);
+  SetClientHeight(kClientHeight);
+
+  auto group = [&](const char* name, const char* caption, TRect bounds) {
+    auto* box = new TspSkinGroupBox(this);
+    box->SetName(name);
+    box->SetSkinData(Skin());
+    box->SetCaption(caption);
+    box->SetBoundsRect(bounds);
+    box->SetParent(this);
+    return box;
+  };
+  auto radio = [&](const char* name, const char* caption, int left) {
+    auto* box = new TspSkinCheckRadioBox(this);
+    box->SetName(name);
+    box->SetSkinData(Skin());
+    box->SetSkinDataName("radiobox");
+    box->SetRadio(true);
+    box->GroupIndex = 1;
+    box->SetCaption(caption);
+    box->SetBounds(left, 24, 180, 22);
+    box->SetParent(gbStreams);
+    return box;
+  };
+  auto edit = [&](const char* name, TRect bounds) {
+    auto* e = new TspSkinEdit(this);
+    e->SetName(name);
+    e->SetSkinData(Skin());
+    e->SetBoundsRect(bounds);
+    e->SetParent(gbDecodingMode);
+    return e;
+  };
+  auto combo = [&](const char* name, TRect bounds) {
+    auto* c = new TspSkinComboBox(this);
+    c->SetName(name);
+    c->SetSkinData(Skin());
+    c->SetStyle(spcbFixedStyle);
+    c->SetBoundsRect(bounds);
+    FillModes(c);
+    c->SetParent(gbDecodingMode);
+    return c;
+  };
+
+  gbStreams = group("gbStreams", "Multi-Audio / Video Streams:", Bounds(8, 6, 484, 56));
+  cbFirstStream = radio("cbFirstStream", "First Stream", 16);
+  cbSelectByUser = radio("cbSelectByUser", "Select By User", 200);
+
+  gbDecodingMode = group("gbDecodingMode", "Decoding Mode:", Bounds(8, 68, 484, 416));
+  lvMapList = new TspSkinListView(this);
+  lvMapList->SetName("lvMapList");
+  lvMapList->SkinDataName = "listview";
+  lvMapList->HeaderSkinDataName = "HeadButton";
+  lvMapList->SetViewStyle(vsReport);
+  lvMapList->SetOwnerData(true);
+  lvMapList->SetOwnerDraw(true);
+  lvMapList->SetRowSelect(true);
+  lvMapList->SetReadOnly(true);
+  lvMapList->SetHideSelection(false);
+  for (const ColumnSpec& spec : kColumns) {
+    TListColumn* column = lvMapList->Columns()->Add();
+    column->SetCaption(spec.caption);
+    column->SetWidth(spec.width);
+  }
+  lvMapList->SetSkinData(Skin());
+  lvMapList->SetBounds(12, 24, 460, 196);
+  lvMapList->SetParent(gbDecodingMode);
+
+  AddLabel("lblExt", "Extension Name", 12, 232, gbDecodingMode);
+  edtExt = edit("edtExt", Bounds(110, 228, 120, 21));
+  AddLabel("lblNote", "Note:", 246, 232, gbDecodingMode);
+  edtNote = edit("edtNote", Bounds(290, 228, 182, 21));
+  AddLabel("lblDecoderMode", "Decoder Mode:", 12, 264, gbDecodingMode);
+  cbDecoderMode = combo("cbDecoderMode", Bounds(110, 260, 362, 21));
+
+  struct ButtonRow {
+    TspSkinButton** button;
+    const char* name;
+    const char* caption;
+    int left;
+    void (TOptionForm::*click)(TObject*);
+  };
+  const ButtonRow rows[] = {{&btnAdd, "btnAdd", "Add", 190, &TOptionForm::btnAddClick},
+                            {&btnDelete, "btnDelete", "Remove", 286, &TOptionForm::btnDeleteClick},
+                            {&btnSave, "btnSave", "Modify", 382, &TOptionForm::btnSaveClick}};
+  for (const ButtonRow& row : rows) {
+    auto* button = AddButton(row.name, row.caption, mrNone, Bounds(row.left, 294, 90, 25));
+    button->SetParent(gbDecodingMode);
+    button->OnClick = [this, click = row.click](TObject* sender) { (this->*click)(sender); };
+    *row.button = button;
+  }
+
+  Bevel = new TspSkinBevel(this);
+  Bevel->SetName("Bevel");
+  Bevel->SetSkinData(Skin());
+  Bevel->SetShape(bsTopLine);
+  Bevel->SetBounds(12, 332, 460, 4);
+  Bevel->SetParent(gbDecodingMode);
+  AddLabel("lblDefaultDecoderMode", "Default Decoding Mode:", 12, 352, gbDecodingMode);
+  cbDefaultDecoderMode = combo("cbDefaultDecoderMode", Bounds(160, 348, 312, 21));
+
+  btnOK = AddButton("btnOK", "OK", mrNone, Bounds(kClientWidth / 2 - 100, 494, 90, 25));
+  btnOK->SetDefault(true);
+  btnOK->OnClick = [this](TObject* sender) { btnOKClick(sender); };
+  btnCancel = AddButton("btnCancel", "Cancel", mrCancel, Bounds(kClientWidth / 2 + 10, 494, 90, 25));
+  btnCancel->Cancel = true;
+  EndLoading();
+
+  lvMapList->OnData = [this](TObject*, TListItem* item) { lvMapListData(item); };
+  lvMapList->OnDrawItem = [this](TCustomListView*, TListItem* item, TRect rect, TOwnerDrawState state) {
+    lvMapListDrawItem(item, rect, state.Contains(odSelected));
+  };
+  lvMapList->OnSelectItem = [this](TObject*, TListItem* item, bool selected) { lvMapListSelectItem(item, selected); };
+
+  cbDefaultDecoderMode->SetItemIndex(ModeIndex(Map.GetDefaultMode()));
+  // A missing key is read as the analysis reads it: the first streams, no question.
+  const int method = ReadLastInteger(TIniFile(LastSettingsFileName()), "MultiStreamsMethod");
+  (method == 0 ? cbFirstStream : cbSelectByUser)->SetChecked(true);
+
+  ShowEditItem();
+  if (Map.GetCount() > 0) lvMapList->SetItemIndex(0);
+}
+
+void TOptionForm::lvMapListData(TListItem* item) {
+  TDecoderModeMapItem entry;
+  if (!Map.GetItem(item->Index(), entry)) return;
+  item->SetCaption(entry.Extension);
+  item->SubItems()->Clear();
+  item->SubItems()->Add(DecoderModeText(entry.DecoderMode));
+  item->SubItems()->Add(entry.Note);
+}
+
+void TOptionForm::lvMapListDrawItem(TListItem* item, TRect rect, bool selected) {
+  TDecoderModeMapItem entry;
+  const bool known = Map.GetItem(item->Index(), entry);
+  DrawReportRow(lvMapList, known ? item : nullptr, rect, selected, [&](int column) -> std::string {
+    switch (column) {
+      case 0: return entry.Extension;
+      case 1: return DecoderModeText(entry.DecoderMode);
+      default: return entry.Note;
+    }
+  });
+}
+
+void TOptionForm::lvMapListSelectItem(TListItem* item, bool selected) {
+  if (!item || !selected) return;
+  if (!Map.GetItem(item->Index(), EditItem)) return;
+  AddPending = false;
+  ShowEditItem();
+}
+
+void TOptionForm::ShowEditItem() {
+  lvMapList->Items()->SetCount(Map.GetCount());
+  lvMapList->Invalidate();
+  edtExt->SetText(EditItem.Extension);
+  edtNote->SetText(EditItem.Note);
+  cbDecoderMode->SetItemIndex(ModeIndex(EditItem.DecoderMode));
+}
+
+void TOptionForm::btnAddClick(TObject*) {
+  EditItem = TDecoderModeMapItem{".Ext", "", dmBuiltInFirst};
+  AddPending = true;
+  ShowEditItem();
+}
+
+void TOptionForm::btnSaveClick(TObject*) {
+  // The entry being edited goes first, so that a changed extension renames it.
+  TDecoderModeMapItem removed;
+  bool wasRemoved = false;
+  if (!AddPending && lvMapList->Selected()) {
+    const int row = RowOf(EditItem.Extension);
+    wasRemoved = row >= 0 && Map.GetItem(row, removed) && Map.RemoveItem(EditItem.Extension);
+  }
+  TDecoderModeMapItem typed{edtExt->Text(), edtNote->Text(), TDecoderMode(std::max(0, cbDecoderMode->ItemIndex()))};
+  std::string why;
+  if (!Map.SetItem(typed, &why)) {
+    // The table never loses the row being edited; the edits keep the text for a correction.
+    if (wasRemoved) Map.SetItem(removed);
+    AppMessageBox(why, kProductName, MB_OK | MB_ICONWARNING);
+    return;
+  }
+  const int row = RowOf(typed.Extension);
+  Map.GetItem(row, EditItem);
+  AddPending = false;
+  ShowEditItem();
+  SelectRow(row);
+}
+
+void TOptionForm::btnDeleteClick(TObject*) {
+  if (!AddPending && lvMapList->Selected()) {
+    Map.RemoveItem(EditItem.Extension);
+    // The row that showed the entry would now show its neighbour.
+    SelectRow(-1);
+  }
+  AddPending = false;
+  ShowEditItem();
+}
+
+void TOptionForm::btnOKClick(TObject*) {
+  if (const int index = cbDefaultDecoderMode->ItemIndex(); index >= 0) Map.SetDefaultMode(TDecoderMode(index));
+  const std::string file = DecoderModeFileName();
+  std::string why;
+  if (!Map.SaveToFile(file, &why)) {
+    AppMessageBox("The decoding modes were not saved.\n" + why, kProductName, MB_OK | MB_ICONERROR);
+    return;
+  }
+  GlobalDecoderModeMap.LoadFromFile(file);
+  WriteLastSettingsGuarded(
+      [&](TIniFile& ini) { WriteLastInteger(ini, "MultiStreamsMethod", cbFirstStream->Checked() ? 0 : 1); });
+  ModalResult = mrOk;
+}
+
+void TOptionForm::SelectRow(int row) {
+  auto saved = std::move(lvMapList->OnSelectItem);
+  lvMapList->OnSelectItem = nullptr;
+  lvMapList->ClearSelection();
+  if (row >= 0) lvMapList->SetItemIndex(row);
+  lvMapList->OnSelectItem = std::move(saved);
+}
+
+int TOptionForm::RowOf(const std::string& extension) const {
+  const std::string key = TDecoderModeMap::NormalizeExtension(extension);
+  TDecoderModeMapItem entry;
+  for (int row = 0; Map.GetItem(row, entry); ++row)
+    if (entry.Extension == key) return row;
+  return -1;
+}
+
+void ShowOptionForm(TComponent* owner) {
+  TOwnedComponent<TOptionForm> form(TForm::Create<TOptionForm>(owner));
+  form->ShowModal();
+}
+
+}  // namespace tarnwick
