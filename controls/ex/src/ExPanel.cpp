@@ -1,6 +1,7 @@
 // TExCustomPanel: frames, band, grid, caption, transparency and the children's enabled states.
 #include "ex/ExPanel.h"
 
+#include "ex/ExDockManager.h"
 #include "ex/ExLegacyProperties.h"
 #include "vcl/Forms.h"
 #include "win32/Gdi.h"
@@ -35,6 +36,8 @@ TExCustomPanel::TExCustomPanel(TComponent* owner) : TCustomPanel(owner) {
 }
 
 TExCustomPanel::~TExCustomPanel() {
+  // The manager's window hook calls into this panel: it goes while the panel is whole.
+  FreeDockManager();
   if (frameController_) frameController_->UnlinkControl(this);
 }
 
@@ -319,4 +322,10 @@ void TExCustomPanel::Dispatch(TMessage& message) {
       break;
   }
   TCustomPanel::Dispatch(message);
+}
+
+std::unique_ptr<TDockTree> TExCustomPanel::CreateDockManager() {
+  if (!DockSite() || !UseDockManager()) return nullptr;
+  SetDoubleBuffered(true);
+  return std::make_unique<TExPanelDockManager>(this);
 }

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "ex/ExDockManager.h"
 #include "ex/ExLegacyProperties.h"
 #include "vcl/SysUtils.h"
 #include "win32/Gdi.h"
@@ -40,6 +41,8 @@ TExCustomSizePanel::TExCustomSizePanel(TComponent* owner) : TExCustomPanel(owner
 }
 
 TExCustomSizePanel::~TExCustomSizePanel() {
+  // The manager paints this panel's size bar: it goes while the panel is whole.
+  FreeDockManager();
   if (dragging_ && MouseCapture()) SetMouseCapture(false);
   // The cursors are the program's shared ones: only the pattern is the panel's own.
   DeleteObject(patternBitmap_);
@@ -494,4 +497,10 @@ void TExCustomSizePanel::Dispatch(TMessage& message) {
       break;
   }
   TExCustomPanel::Dispatch(message);
+}
+
+std::unique_ptr<TDockTree> TExCustomSizePanel::CreateDockManager() {
+  if (!DockSite() || !UseDockManager()) return nullptr;
+  SetDoubleBuffered(true);
+  return std::make_unique<TExSizePanelDockManager>(this);
 }

@@ -21,7 +21,7 @@ int main(int argc, char** argv) {
     Application->Initialize();
     auto* form = new TForm(Application);
     form->SetCaption("Ex controls");
-    form->SetBounds(60, 60, 640, 420);
+    form->SetBounds(60, 60, 800, 500);
     extest::BuildDemoForm(form, form);
     form->Show();
     TTimer quit(nullptr);

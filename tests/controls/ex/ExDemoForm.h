@@ -1,13 +1,17 @@
 // A demo form of the Ex controls, built in code with the loading protocol: a headline, a black
 // preview panel holding an image, the blinking hint line, a link, the eleven frame styles and the
 // details pane with its hot spot, a row of Ex buttons, and a memo, an edit and a panel sharing one
-// frame controller. The demo-form test checks its pixels; ex_demo shows it on X11.
+// frame controller; under the preview a size panel that is a dock site with a docked client, and a
+// floating panel that the pointer drags into it. The demo-form test checks its pixels; ex_demo
+// shows it on X11.
 #pragma once
 
 #include <array>
+#include <memory>
 #include <string>
 
 #include "ex/ExButton.h"
+#include "ex/ExDockManager.h"
 #include "ex/ExEdit.h"
 #include "ex/ExLabel.h"
 #include "ex/ExSplit.h"
@@ -39,7 +43,41 @@ struct DemoControls {
   TExMemo* memo = nullptr;
   TExEdit* edit = nullptr;
   TExPanel* linked = nullptr;
+  // Under the preview: a size panel aligned to the bottom, a dock site using a dock manager, with
+  // the job panel docked into it; the queue panel floats on the preview until dragged into it.
+  TExSizePanel* dock = nullptr;
+  TExPanel* job = nullptr;
+  TExPanel* queue = nullptr;
 };
+
+// Lets the pointer drag `floating` about its parent; released over `site`, it docks there. The
+// class library starts no dock by dragging: the demo does it, as a program would, from code.
+inline void DragToDock(TExPanel* floating, TWinControl* site) {
+  struct Drag {
+    bool on = false;
+    TPoint grab{};
+  };
+  auto drag = std::make_shared<Drag>();
+  floating->OnMouseDown = [floating, drag](TObject*, TMouseButton button, TShiftState, int x, int y) {
+    if (button != mbLeft || floating->Parent() == nullptr) return;
+    drag->on = true;
+    drag->grab = Point(x, y);
+  };
+  floating->OnMouseMove = [floating, drag](TObject*, TShiftState, int x, int y) {
+    if (!drag->on) return;
+    floating->SetBounds(floating->Left() + x - drag->grab.x, floating->Top() + y - drag->grab.y, floating->Width(),
+                        floating->Height());
+  };
+  floating->OnMouseUp = [floating, site, drag](TObject*, TMouseButton button, TShiftState, int x, int y) {
+    if (button != mbLeft || !drag->on) return;
+    drag->on = false;
+    const TPoint at = floating->ClientToScreen(Point(x, y));
+    const TPoint origin = site->ClientToScreen(Point(0, 0));
+    const bool over = at.x >= origin.x && at.y >= origin.y && at.x < origin.x + site->Width() &&
+                      at.y < origin.y + site->Height();
+    if (TDockTree* tree = site->DockManager(); over && tree) tree->InsertControl(floating);
+  };
+}
 
 inline const char* const kFrameStyleNames[] = {"fsNone",       "fsFlat",  "fsGroove",   "fsBump",
                                                "fsLowered",    "fsButtonDown", "fsRaised", "fsButtonUp",
@@ -54,7 +92,7 @@ inline void DrawPreviewPicture(TBitmap& bitmap) {
   }
 }
 
-// Fills `form` (client size 560 x 360 or more); every control is owned by the form.
+// Fills `form` (client size 760 x 460 or more); every control is owned by the form.
 inline DemoControls BuildDemoForm(TWinControl* form, TComponent* owner) {
   DemoControls demo;
   owner->BeginLoading();
@@ -190,7 +228,29 @@ inline DemoControls BuildDemoForm(TWinControl* form, TComponent* owner) {
   demo.linked->SetFrameController(demo.frameController);
   demo.frameController->SetFrameVisible(true);
 
+  demo.dock = new TExSizePanel(owner);
+  demo.dock->SetParent(demo.preview);
+  demo.dock->SetAlign(alBottom);
+  demo.dock->SetHeight(96);
+  demo.dock->SetSizeBarWidth(5);
+  demo.dock->SetBorderOuter(fsNone);
+  demo.dock->SetDockSite(true);
+  demo.dock->SetUseDockManager(true);
+  auto dockable = [&](const char* caption, TColor color) {
+    auto* made = new TExPanel(owner);
+    made->SetParent(demo.preview);
+    made->SetCaption(caption);
+    made->SetColor(color);
+    made->SetBorderOuter(fsFlat);
+    return made;
+  };
+  demo.job = dockable("Job details", TColor(0xF0F0F0));
+  demo.queue = dockable("Queue", TColor(0xE8F4FF));
+  demo.queue->SetBounds(420, 20, 110, 70);
+
   owner->EndLoading();
+  demo.dock->DockManager()->InsertControl(demo.job);
+  DragToDock(demo.queue, demo.dock);
   return demo;
 }
 

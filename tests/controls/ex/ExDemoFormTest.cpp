@@ -1,6 +1,7 @@
 // The program's two uses of the Ex controls on one demo form, composed by the headless host: the
 // recessed hint line in the light style blinking at 200/200, and the black frameless preview
-// panel holding an image; the details pane and the framed panels beside them; the button row.
+// panel holding an image; the details pane and the framed panels beside them; the button row; the
+// dock panel under the preview, and a panel dragged into it.
 #include "ExDemoForm.h"
 #include "ExGuiSupport.h"
 
@@ -16,6 +17,17 @@ class ExDemo : public ExGui {
     const TPoint p = control->ClientToScreen(Point(x, y));
     return ctltest::PixelAt(pixels, p.x - window.left, p.y - window.top);
   }
+  // A left-button drag by the pointer, each step handled before the next.
+  void Drag(POINT from, POINT to) {
+    input().MoveMouse(from);
+    Pump();
+    input().Press(from);
+    Pump();
+    input().MoveMouse(to);
+    Pump();
+    input().Release(to);
+    Pump();
+  }
   int CountIn(const std::shared_ptr<platform::gdi::Surface>& pixels, TControl* control, TColor color) {
     int count = 0;
     for (int y = 0; y < control->Height(); ++y) {
@@ -26,7 +38,7 @@ class ExDemo : public ExGui {
 };
 
 TEST_F(ExDemo, TheHintLineBlinksAndThePreviewShowsItsImageOnBlack) {
-  MakeForm(640, 420);
+  MakeForm(800, 500);
   DemoControls demo = BuildDemoForm(form_.get(), form_.get());
   demo.hint->Font()->SetQuality(fqNonAntialiased);
   Pump();
@@ -38,7 +50,7 @@ TEST_F(ExDemo, TheHintLineBlinksAndThePreviewShowsItsImageOnBlack) {
   for (TPoint p : {Point(0, 0), Point(159, 0), Point(80, 45), Point(0, 89), Point(159, 89)}) {
     EXPECT_EQ(At(pixels, demo.image, p.x, p.y), picture.Canvas()->Pixels(p.x, p.y)) << p.x << "," << p.y;
   }
-  for (TPoint p : {Point(5, 5), Point(19, 60), Point(181, 60), Point(100, 111), Point(demo.preview->Width() - 1, demo.preview->Height() - 1)}) {
+  for (TPoint p : {Point(5, 5), Point(19, 60), Point(181, 60), Point(100, 111), Point(demo.preview->Width() - 1, demo.dock->Top() - 1)}) {
     EXPECT_EQ(At(pixels, demo.preview, p.x, p.y), clBlack) << p.x << "," << p.y;
   }
 
@@ -85,6 +97,35 @@ TEST_F(ExDemo, TheHintLineBlinksAndThePreviewShowsItsImageOnBlack) {
   EXPECT_LT(CountIn(pixels, demo.group[1], dot), CountIn(pixels, demo.group[0], dot) / 4);
   EXPECT_EQ(At(pixels, demo.hot, 2, 0), TColor(ColorToRGB(DarkenBy(clBtnFace, 20))));
   EXPECT_EQ(At(pixels, demo.hot, 1, 1), TColor(ColorToRGB(DarkenBy(clBtnFace, 20))));
+}
+
+TEST_F(ExDemo, APanelDraggedIntoTheDockPanelDocksBesideTheDockedOne) {
+  MakeForm(800, 500);
+  DemoControls demo = BuildDemoForm(form_.get(), form_.get());
+  Pump();
+  constexpr int grab = TExPanelDockManager::kGrabberSize;
+  // The job panel fills the dock panel below its size bar, its grabber on the left.
+  const TRect inside = demo.dock->ClientRect();
+  EXPECT_EQ(demo.job->Parent(), demo.dock);
+  EXPECT_EQ(demo.job->BoundsRect(), Rect(inside.left + grab, inside.top, inside.right, inside.bottom));
+  auto pixels = host().CaptureWindow(form_->Handle());
+  EXPECT_EQ(At(pixels, demo.dock, inside.left + grab / 2, inside.bottom - 1), TColor(ColorToRGB(clInactiveCaption)));
+
+  // Dragged by the pointer but let go over the preview, the queue panel only moves.
+  const TPoint start = demo.queue->ClientToScreen(Point(30, 30));
+  Drag(start, Point(start.x - 100, start.y + 10));
+  EXPECT_EQ(demo.queue->Parent(), demo.preview);
+  EXPECT_EQ(demo.queue->Left(), 320);
+  EXPECT_EQ(demo.queue->Top(), 30);
+
+  // Let go over the dock panel, it docks: the two share the panel side by side.
+  Drag(demo.queue->ClientToScreen(Point(30, 30)), demo.dock->ClientToScreen(Point(200, 50)));
+  ASSERT_EQ(demo.queue->Parent(), demo.dock);
+  const int half = inside.left + (inside.right - inside.left) / 2;
+  EXPECT_EQ(demo.job->BoundsRect(), Rect(inside.left + grab, inside.top, half, inside.bottom));
+  EXPECT_EQ(demo.queue->BoundsRect(), Rect(half + grab, inside.top, inside.right, inside.bottom));
+  pixels = host().CaptureWindow(form_->Handle());
+  EXPECT_EQ(At(pixels, demo.dock, half + grab / 2, inside.bottom - 1), TColor(ColorToRGB(clInactiveCaption)));
 }
 
 }  // namespace

@@ -74,6 +74,8 @@ class TExCustomPanel : public TCustomPanel, public IFrameSettingsNotify {
 
  protected:
   void AlignControls(TControl* control, TRect& rect) override;
+  // A TExPanelDockManager, with double buffering, for a dock site using a dock manager.
+  std::unique_ptr<TDockTree> CreateDockManager() override;
   void Notification(TComponent* component, TOperation operation) override;
   void Paint() override;
   virtual TPoint MouseClientPos();

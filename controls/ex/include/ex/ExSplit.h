@@ -8,6 +8,9 @@
 enum TSplitterStyle { ssStandard, ssGroove, ssBump };
 
 class TExCustomSizePanel : public TExCustomPanel {
+  // Paints the size bar under the grabbers.
+  friend class TExSizePanelDockManager;
+
  public:
   explicit TExCustomSizePanel(TComponent* owner);
   ~TExCustomSizePanel() override;
@@ -54,6 +57,8 @@ class TExCustomSizePanel : public TExCustomPanel {
   void Paint() override;
   TRect PanelPaintRect() override;
   void RequestAlign() override;
+  // A TExSizePanelDockManager, with double buffering, for a dock site using a dock manager.
+  std::unique_ptr<TDockTree> CreateDockManager() override;
   void MouseDown(TMouseButton button, TShiftState shift, int x, int y) override;
   void MouseMove(TShiftState shift, int x, int y) override;
   void MouseUp(TMouseButton button, TShiftState shift, int x, int y) override;

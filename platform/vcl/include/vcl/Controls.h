@@ -402,6 +402,8 @@ struct TCreateParams {
 
 using TTabOrder = int;
 
+class TDockTree;
+
 class TWinControl : public TControl {
  public:
   explicit TWinControl(TComponent* owner);
@@ -484,6 +486,15 @@ class TWinControl : public TControl {
   // The graphic children in z-order from `first` (null: all), each at its own origin and clip.
   void PaintControls(HDC dc, TControl* first);
 
+  // Docking as code asks for it (no drag starts a dock): a dock site using a dock manager gets one
+  // from CreateDockManager on the first request after both are on, and drops it when either goes
+  // off. The manager lays out the docked clients and paints their grabbers.
+  bool DockSite() const { return dockSite_; }
+  void SetDockSite(bool value);
+  bool UseDockManager() const { return useDockManager_; }
+  void SetUseDockManager(bool value);
+  TDockTree* DockManager();
+
   TNotifyEvent OnEnter;
   TNotifyEvent OnExit;
   TKeyEvent OnKeyDown;
@@ -504,6 +515,10 @@ class TWinControl : public TControl {
   friend class TCustomForm;
 
   virtual void CreateParams(TCreateParams& params);
+  // The dock-manager factory: a plain dock tree for a dock site using a dock manager, else none.
+  virtual std::unique_ptr<TDockTree> CreateDockManager();
+  // Drops the manager at once (a destructor whose manager hooks the window procedure calls it first).
+  void FreeDockManager();
   // Uses a platform window class's procedure and class style as the window's default handling
   // (read from GetClassInfo on every call).
   void CreateSubClass(TCreateParams& params, const char* className);
@@ -577,6 +592,9 @@ class TWinControl : public TControl {
   bool ctl3D_ = true;
   bool parentCtl3D_ = true;
   std::unique_ptr<TBrush> brush_;
+  bool dockSite_ = false;
+  bool useDockManager_ = false;
+  std::unique_ptr<TDockTree> dockManager_;
 };
 
 // A control without a window: painted by its parent, messages through Perform only.

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "ControlsInternal.h"
+#include "vcl/DockTree.h"
 
 namespace {
 
@@ -53,6 +54,8 @@ void TWinControl::AlignControls(TControl* control, TRect& rect) {
   AdjustClientRect(rect);
   for (TAlign align : {alTop, alBottom, alLeft, alRight, alClient}) DoAlign(control, align, rect);
   DoAnchors();
+  // Docked clients share what the aligned children left.
+  if (dockManager_) dockManager_->ResetBounds(rect);
 }
 
 void TWinControl::DoAlign(TControl* control, TAlign align, TRect& rect) {

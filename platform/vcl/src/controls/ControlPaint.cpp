@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "ControlsInternal.h"
+#include "vcl/DockTree.h"
 #include "win32/Gdi.h"
 #include "win32/ScopedSaveDC.h"
 
@@ -55,6 +56,8 @@ void TWinControl::PaintHandler(TMessage& message) {
     PaintWindow(dc);
   }
   PaintControls(dc, nullptr);
+  // A dock site's grabbers go over its face and graphic children.
+  if (TDockTree* manager = DockManager()) manager->PaintSite(dc);
 }
 
 void TWinControl::PaintDoubleBuffered() {

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "ControlsInternal.h"
+#include "vcl/DockTree.h"
 #include "win32/Gdi.h"
 #include "win32/Log.h"
 #include "win32/SysColors.h"
@@ -109,6 +110,8 @@ TWinControl* TWinControl::CreateParented(TComponent* owner, HWND parentWindow) {
 TWinControl::~TWinControl() {
   Destroying();
   destroyingControl_ = true;
+  // A manager may hold the window procedure: it gives it back first.
+  FreeDockManager();
   if (TCustomForm* form = GetParentForm(this); form && form != this) form->DefocusControl(this, true);
   // The parent destroys its children, whoever owns them; each leaves the owner's list as it goes.
   while (ControlCount() > 0) {
@@ -415,6 +418,7 @@ void TWinControl::RemoveControl(TControl* control) {
   if (Current().captureControl == control) SetCaptureControl(nullptr);
   if (Current().mouseControl == control) Current().mouseControl = nullptr;
   control->parent_ = nullptr;
+  if (dockManager_) dockManager_->ControlLeft(control);
   if (!ComponentState().Contains(csDestroying)) Realign();
 }
 

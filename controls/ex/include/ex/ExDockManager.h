@@ -1,0 +1,57 @@
+// The Ex panels' dock managers: a caption grabber with a close glyph beside or above every client
+// docked into a TExCustomPanel (TExPanelDockManager) or a TExCustomSizePanel, kept clear of its
+// size bar (TExSizePanelDockManager). A panel makes one only while it is a dock site using a dock
+// manager.
+#pragma once
+
+#include <memory>
+
+#include "vcl/DockTree.h"
+
+class TExCustomPanel;
+class TExCustomSizePanel;
+
+class TExPanelDockManager : public TDockTree {
+ public:
+  static constexpr int kGrabberSize = 14;
+
+  // Outside design time, takes over the panel's window procedure until it goes.
+  explicit TExPanelDockManager(TExCustomPanel* panel);
+  ~TExPanelDockManager() override;
+
+  TFont* CaptionFont() const { return captionFont_.get(); }
+  TFont* CloseFont() const { return closeFont_.get(); }
+
+  void AdjustDockRect(TControl* control, TRect& rect) override;
+  void PaintDockFrame(TCanvas* canvas, TControl* control, const TRect& rect) override;
+
+ protected:
+  // The grabber across the top of `rect`, the close glyph in `glyph`.
+  void PaintTopGrabber(TCanvas* canvas, TControl* control, const TRect& strip, const TRect& glyph);
+  // The grabber down the left of `rect` with the caption written upward.
+  void PaintLeftGrabber(TCanvas* canvas, TControl* control, const TRect& strip, const TRect& glyph);
+
+ private:
+  void HookedWndProc(TMessage& message);
+  void GrabberColours(TControl* control, TColor& brush, TColor& text) const;
+  void PaintCloseGlyph(TCanvas* canvas, const TRect& glyph, TColor text);
+
+  TExCustomPanel* panel_;
+  std::unique_ptr<TFont> captionFont_;
+  std::unique_ptr<TFont> closeFont_;
+  TWndMethod savedWndProc_;
+  bool hooked_ = false;
+};
+
+class TExSizePanelDockManager : public TExPanelDockManager {
+ public:
+  explicit TExSizePanelDockManager(TExCustomSizePanel* panel);
+
+  void PaintDockFrame(TCanvas* canvas, TControl* control, const TRect& rect) override;
+  void PositionDockRect(TControl* client, TControl* dropControl, TAlign dropAlign, TRect& dockRect) override;
+  // Nothing while the panel is collapsed; else its size bar, then each child's grabber.
+  void PaintSite(HDC dc) override;
+
+ private:
+  TExCustomSizePanel* sizePanel_;
+};
