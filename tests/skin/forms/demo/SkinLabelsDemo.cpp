@@ -1,8 +1,10 @@
 // skinlabels_demo [seconds] [unskinned]: a frame-mode form in the program's dialog skin (or the
 // built-in look) with skinned labels (left, centred, right aligned, shortened with "...", sized to
-// their caption), a status panel with a glyph, a shadow label, a wave label, text labels (several lines, disabled) and a bit label showing a running clock
-// from a grid of digit pictures, on the
-// display host for a while (10 seconds by default), for looking at them under Xvfb. Not a test.
+// their caption), a status panel with a glyph, a shadow label, a wave label, text labels (several
+// lines, disabled), a bit label showing a running clock from a grid of digit pictures, a link
+// label, a link image, two button labels and the five style pickers, on the display host for a
+// while (10 seconds by default), for looking at them under Xvfb. Links open nothing: a recording
+// launcher prints what they would open. Not a test.
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -10,15 +12,19 @@
 #include <string>
 
 #include "host/Start.h"
+#include "skin/controls/LinkLabels.h"
 #include "skin/controls/ShadowLabel.h"
 #include "skin/controls/SkinLabel.h"
 #include "skin/controls/TextLabel.h"
 #include "skin/controls/WaveLabel.h"
 #include "skin/data/ControlRecords.h"
+#include "skin/forms/SkinGraphicButtons.h"
+#include "skin/forms/SkinImagesMenu.h"
 #include "skin/forms/SkinnedForm.h"
 #include "vcl/Forms.h"
 #include "vcl/Strings.h"
 #include "vcl/Timer.h"
+#include "win32/LauncherService.h"
 #include "win32/Paths.h"
 
 namespace {
@@ -93,6 +99,40 @@ void AddRecords(TspSkinData& skin) {
   skin.ControlRecords.push_back(std::move(bits));
 }
 
+// A glyph strip of four 16 x 16 arrows on magenta (transparent): at rest, disabled, pressed, hot.
+std::unique_ptr<TBitmap> ArrowStrip() {
+  auto strip = std::make_unique<TBitmap>();
+  strip->SetSize(64, 16);
+  TCanvas* c = strip->Canvas();
+  c->Brush()->SetColor(TColor(0xFF00FF));
+  c->FillRect(Rect(0, 0, 64, 16));
+  const TColor colors[] = {TColor(0x60C060), TColor(0x808080), TColor(0x308030), TColor(0x80FFA0)};
+  for (int k = 0; k < 4; ++k) {
+    c->Brush()->SetColor(colors[k]);
+    c->Pen()->SetColor(colors[k]);
+    const int x = k * 16;
+    const TPoint arrow[] = {{x + 3, 2}, {x + 13, 8}, {x + 3, 14}};
+    c->Polygon(arrow);
+  }
+  return strip;
+}
+
+// The link image's picture: a small "web" badge.
+std::unique_ptr<TBitmap> WebBadge() {
+  auto badge = std::make_unique<TBitmap>();
+  badge->SetSize(48, 22);
+  TCanvas* c = badge->Canvas();
+  c->Brush()->SetColor(TColor(0x8A5A2A));
+  c->FillRect(Rect(0, 0, 48, 22));
+  c->Brush()->SetStyle(bsClear);
+  c->Font()->SetName("Arial");
+  c->Font()->SetHeight(14);
+  c->Font()->SetStyle({fsBold});
+  c->Font()->SetColor(TColor(0xFFFFFF));
+  c->TextOut(8, 3, "web");
+  return badge;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -109,7 +149,7 @@ int main(int argc, char** argv) {
   TForm* form = nullptr;
   Application->CreateForm(form);
   form->SetCaption("Skinned labels");
-  form->SetBounds(60, 60, 420, 300);
+  form->SetBounds(60, 60, 640, 400);
   auto* skinned = new TspSkinnedForm(form);
   TspSkinData* use = unskinned ? nullptr : &skin;
   if (use) skinned->SetSkinData(use);
@@ -192,6 +232,95 @@ int main(int argc, char** argv) {
   wave->SetCaption("Waving caption");
   wave->UseSkinColor = false;
   wave->Font()->SetColor(TColor(0x40C0F0));
+
+  // Links: a click reaches the recording launcher, printed as it happens.
+  platform::ScopedService<platform::RecordingLauncher> launcher;
+  std::size_t reported = 0;
+  TTimer watch(nullptr);
+  watch.SetInterval(200);
+  watch.SetOnTimer([&](TObject*) {
+    for (; reported < launcher->opened.size(); ++reported)
+      std::printf("opened \"%s\"\n", launcher->opened[reported].c_str());
+    std::fflush(stdout);
+  });
+  auto report = [](TObject* sender) {
+    std::printf("clicked %s\n", static_cast<TControl*>(sender)->ClassName().c_str());
+    std::fflush(stdout);
+  };
+  auto* link = new TspSkinLinkLabel(form);
+  link->SetParent(form);
+  link->SetBounds(430, 16, 100, 20);
+  link->SetSkinData(use);
+  link->SetCaption("Tarnwick on the web");
+  link->URL = "https://tarnwick.example/";
+  link->OnClick = report;
+  auto* plainLink = new TspSkinLinkLabel(form);
+  plainLink->SetParent(form);
+  plainLink->SetBounds(430, 44, 100, 20);
+  plainLink->SetSkinData(use);
+  plainLink->SetCaption("No link, no underline");
+  plainLink->SetUseUnderLine(false);
+  plainLink->OnClick = report;
+  auto* image = new TspSkinLinkImage(form);
+  image->SetParent(form);
+  image->SetBounds(430, 72, 48, 22);
+  image->Picture()->Assign(WebBadge().get());
+  image->URL = "https://tarnwick.example/support";
+  image->OnClick = report;
+
+  auto* open = new TspSkinButtonLabel(form);
+  open->SetParent(form);
+  open->SetBounds(430, 104, 180, 32);
+  open->SetSkinData(use);
+  open->SetCaption("Open the output folder");
+  open->SetGlyph(ArrowStrip().get());
+  open->SetNumGlyphs(4);
+  open->SetSpacing(6);
+  open->SetMargin(4);
+  auto* web = new TspSkinButtonLabel(form);
+  web->SetParent(form);
+  web->SetBounds(430, 140, 180, 32);
+  web->SetSkinData(use);
+  web->SetCaption("Check for a new version");
+  web->SetWebStyle(true);
+  web->SetMargin(4);
+  auto* off = new TspSkinButtonLabel(form);
+  off->SetParent(form);
+  off->SetBounds(430, 176, 180, 32);
+  off->SetSkinData(use);
+  off->SetCaption("Disabled button label");
+  off->SetGlyph(ArrowStrip().get());
+  off->SetNumGlyphs(4);
+  off->SetSpacing(6);
+  off->SetMargin(4);
+  off->SetEnabled(false);
+
+  // The five pickers along the bottom, each named by a text label above it.
+  TspSkinGraphicButton* pickers[] = {new TspSkinGradientStyleButton(form), new TspSkinBrushStyleButton(form),
+                                     new TspSkinPenStyleButton(form), new TspSkinPenWidthButton(form),
+                                     new TspSkinShadowStyleButton(form)};
+  const char* names[] = {"Gradient", "Brush", "Pen", "Pen width", "Shadow"};
+  // The pen widths and the shadows are told apart by their items' captions ("No shadow" has no
+  // picture): those two faces show them.
+  const int widths[] = {80, 80, 80, 130, 130};
+  for (int k = 0, x = 16; k < 5; x += widths[k] + 20, ++k) {
+    auto* name = new TspSkinTextLabel(form);
+    name->SetParent(form);
+    name->SetBounds(x, 270, 90, 16);
+    name->SetSkinData(use);
+    name->Lines()->Add(names[k]);
+    TspSkinGraphicButton* picker = pickers[k];
+    picker->SetParent(form);
+    picker->SetBounds(x, 290, widths[k], 30);
+    picker->SetSkinData(use);
+    picker->SetUseImagesMenuCaption(k >= 3);
+    picker->ImagesMenu()->OnChange = [picker, title = std::string(names[k])](TObject*) {
+      TspImagesMenuItem* item = picker->GetSelectedItem();
+      std::printf("%s: item %d%s%s\n", title.c_str(), picker->ItemIndex(), item && !item->Caption.empty() ? " " : "",
+                  item ? item->Caption.c_str() : "");
+      std::fflush(stdout);
+    };
+  }
 
   form->Show();
   TTimer quit(nullptr);
