@@ -9,6 +9,7 @@
 #include "app/MainFrmRows.h"
 #include "app/ResourceFrm.h"
 #include "app/Settings.h"
+#include "bitmap32/Bitmap32.h"
 #include "engine/Common.h"
 #include "engine/ConvertJob.h"
 #include "engine/Decoder.h"
@@ -179,6 +180,8 @@ TMainForm::TMainForm(TComponent* owner) : TAppForm(owner) {
     edtOutputFolder->OnChange = change;
     chkPreviewMovie->SetChecked(ReadLastYesNo(ini, "PreviewMovie"));
   }
+  // Hooked after the setting is read: a click acts on a run, and there is none yet.
+  chkPreviewMovie->OnClick = [this](TObject*) { chkPreviewMovieClick(); };
   if (!edtOutputFolder->Text().empty() && !ForceDirectories(edtOutputFolder->Text()))
     kLog.printf("output folder %s could not be made", edtOutputFolder->Text().c_str());
   std::error_code error;
@@ -441,7 +444,11 @@ void TMainForm::FormDestroy() {
   if (destroyed_) return;
   destroyed_ = true;
   StopPreview();
+  // No decoder wakes the form from here on; the jobs below stop theirs.
+  liveFrameWindow_ = nullptr;
+  chkPreviewMovie->OnClick = nullptr;
   ClearJobs();
+  FreeLiveFrame();
   ClearProfileCombo();
   if (Application) Application->OnHint = nullptr;
   // The controls outlive this part of the form while it is taken down: none calls back into it.

@@ -1,10 +1,17 @@
 // The conversion run: the queued jobs converted one after another on the GUI thread, the
-// one-second progress tick, the stop question and the end action.
+// one-second progress tick with the live frame, the stop question and the end action.
+#include <algorithm>
 #include <cmath>
 #include <string>
 
+#include "bitmap32/Bitmap32.h"
+#include "bitmap32/Image.h"
+#include "brisklet/Brisklet.h"
+#include "framelayout/FrameLayout.h"
+
 #include "app/MainFrm.h"
 #include "app/MainFrmRows.h"
+#include "app/OneFrameHook.h"
 #include "app/StopPromptFrm.h"
 #include "engine/ConvertJob.h"
 #include "ex/ExLabel.h"
@@ -17,11 +24,17 @@
 #include "vcl/SysUtils.h"
 #include "vcl/Timer.h"
 #include "win32/LauncherService.h"
+#include "win32/Messages.h"
 #include "win32/Service.h"
+
+using namespace Bmp32;
 
 namespace tarnwick {
 
 namespace {
+
+// Posted by the live-frame mailbox when a frame arrives.
+constexpr UINT kLiveFrameMessage = WM_APP + 0x104;
 
 std::uint32_t WholeSeconds(double seconds) { return seconds > 0 ? std::uint32_t(seconds) : 0; }
 
@@ -57,12 +70,16 @@ void TMainForm::actGoExecute() {
     ConvertInfoPanel->SetVisible(true);
     Application->ProcessMessages();
     ConvertInfoTimer->SetEnabled(true);
+    FreeLiveFrame();
+    if (chkPreviewMovie->Checked()) chkPreviewMovieClick();
     job.Convert();
     RefreshFileList();
     ConvertInfoTimerTimer();
   }
   const bool stopped = !Converting;
   Converting = false;
+  // A frame of the last job that has not shown yet never does.
+  LiveFrames.Clear();
   tbPreview->OnChange = trackChange;
   UpdateControls();
   ConvertInfoTimer->SetEnabled(false);
@@ -116,6 +133,105 @@ void TMainForm::ConvertInfoTimerTimer() {
   lblTargetFile->SetCaption(job.OutputPath);
   lblTargetFile->SetHint(job.OutputPath);
   RefreshFileList();
+  if (chkPreviewMovie->Checked()) job.SetPreviewHook(LiveFrameHook, this);
+}
+
+void TMainForm::chkPreviewMovieClick() {
+  if (!chkPreviewMovie->Checked()) {
+    // Unchecked mid-run, no further frame is taken, and none waiting shows.
+    if (TConvertJob* job = Converting ? Job(CurrentJobIndex) : nullptr) job->SetPreviewHook(nullptr, nullptr);
+    LiveFrames.Clear();
+    FreeLiveFrame();
+    SetPreviewPanelVisible(false);
+    return;
+  }
+  if (JobList.empty()) return;
+  TConvertJob* job = Job(CurrentJobIndex);
+  if (!job) return;
+  liveFrameWindow_ = Handle();
+  job->SetPreviewHook(LiveFrameHook, this);
+  SetPreviewPanelVisible(true);
+}
+
+bool TMainForm::LiveFrameHook(void* user, std::uint8_t* frame, std::int32_t width, std::int32_t height,
+                              TVideoFormatCode format) {
+  return PostOneFrame(&static_cast<TMainForm*>(user)->LiveFrames, frame, width, height, format);
+}
+
+void TMainForm::WakeForLiveFrame() {
+  if (HWND window = liveFrameWindow_) PostMessage(window, kLiveFrameMessage, 0, 0);
+}
+
+void TMainForm::WndProc(TMessage& message) {
+  if (message.Msg == kLiveFrameMessage) {
+    TakeLiveFrame();
+    return;
+  }
+  TAppForm::WndProc(message);
+}
+
+void TMainForm::TakeLiveFrame() {
+  if (!LiveFrames.Take(LiveFrame)) return;
+  // A frame that comes after the run, or after the box was unchecked, is dropped.
+  if (!Converting || !chkPreviewMovie->Checked()) return;
+  ShowLiveFrame(LiveFrame.bytes.data(), LiveFrame.width, LiveFrame.height, LiveFrame.format);
+}
+
+void TMainForm::PixelConverterFree::operator()(BriskletPixelConverter* converter) const {
+  Brisklet_FreePixelConverter(converter);
+}
+
+void TMainForm::FreeLiveFrame() {
+  LiveFrameConverter.reset();
+  LiveFrameBuffer = {};
+  FrameBitmap.reset();
+  liveWidth_ = liveHeight_ = liveFormat_ = 0;
+}
+
+void TMainForm::ShowLiveFrame(const std::uint8_t* frame, int width, int height, int format) {
+  try {
+    // A converter for this geometry: a source may change its frame size mid-run, and a converter
+    // set up for another would read past the frame.
+    if (!LiveFrameConverter || width != liveWidth_ || height != liveHeight_ || format != liveFormat_) {
+      FreeLiveFrame();
+      LiveFrameConverter.reset(Brisklet_CreatePixelConverter());
+      if (!LiveFrameConverter || !LiveFrameConverter->Init(width, height, format, framelayout::kRGB32)) {
+        FreeLiveFrame();
+        return;
+      }
+      LiveFrameBuffer.resize(std::size_t(std::max(0, LiveFrameConverter->GetOutputSize())));
+      if (LiveFrameBuffer.size() < framelayout::FrameBytes(framelayout::kRGB32, width, height)) {
+        FreeLiveFrame();
+        return;
+      }
+      FrameBitmap = std::make_unique<TBitmap32>();
+      FrameBitmap->SetSize(width, height);
+      liveWidth_ = width;
+      liveHeight_ = height;
+      liveFormat_ = format;
+    }
+    const std::uint8_t* rgb = frame;
+    if (format != framelayout::kRGB32) {
+      if (!LiveFrameConverter->Convert(frame, LiveFrameBuffer.data())) {
+        FreeLiveFrame();
+        return;
+      }
+      rgb = LiveFrameBuffer.data();
+    }
+    // RGB32 rows run bottom up: the last stored row is the picture's top. The fourth byte is
+    // padding, so every pixel is made opaque.
+    const std::size_t rowBytes = std::size_t(width) * 4;
+    for (int row = 0; row < height; ++row) {
+      const std::uint8_t* source = rgb + std::size_t(height - 1 - row) * rowBytes;
+      TColor32* target = FrameBitmap->ScanLine(row);
+      for (int x = 0; x < width; ++x, source += 4)
+        target[x] = TColor32(0xFF000000u | std::uint32_t(source[2]) << 16 | std::uint32_t(source[1]) << 8 | source[0]);
+    }
+    FrameBitmap->SetStretchFilter(sfLinear);
+    PreviewImage->Bitmap()->Assign(FrameBitmap.get());
+  } catch (const Exception&) {
+    chkPreviewMovie->SetChecked(false);
+  }
 }
 
 }  // namespace tarnwick

@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "AppTestSupport.h"
+#include "ConversionRunSupport.h"
 #include "app/MainFrm.h"
 #include "app/ShutDownFrm.h"
 #include "app/StopPromptFrm.h"
@@ -25,42 +26,7 @@ namespace {
 using namespace tarnwick;
 using testsupport::MediaFixture;
 
-class ConversionRun : public apptest::ProgramDialog {
- protected:
-  void SetUp() override {
-    apptest::ProgramDialog::SetUp();
-    ASSERT_TRUE(ResourceForm->LoadMainSkin());
-    ResourceForm->LoadProfilesAndLists();
-    form = TForm::Create<TMainForm>(Application);
-    form->Show();
-    host().PumpUntilIdle();
-    // Outputs go to a folder of the test's own.
-    form->edtOutputFolder->SetText(output.path());
-    form->edtOutputFolderChange();
-  }
-  void TearDown() override {
-    host().PumpUntilIdle();
-    if (form) form->Free();
-    form = nullptr;
-    apptest::ProgramDialog::TearDown();
-  }
-  TConvertJob& Queue(MediaFixture source, TJobState state = jsQueue) {
-    auto job = std::make_unique<TConvertJob>(testsupport::FixturePath(source));
-    EXPECT_TRUE(job->AnalyseSource());
-    job->Analysed = true;
-    job->State = state;
-    job->SetProfile(ResourceForm->ProfileManager()->GetProfile(1)->Clone());
-    job->OutputPath = form->MakeTargetPath(*job);
-    TConvertJob& added = *job;
-    form->AddJob(std::move(job));
-    form->RefreshFileList();
-    form->UpdateControls();
-    return added;
-  }
-
-  testsupport::TempDir output;
-  TMainForm* form = nullptr;
-};
+using apptest::ConversionRun;
 
 TEST_F(ConversionRun, QueuedJobsConvertInOrderAndTheOthersAreSkipped) {
   TConvertJob& first = Queue(MediaFixture::kFlv);

@@ -3,16 +3,21 @@
 // its shortcut, a skinned popup menu and the skin's buttons.
 #pragma once
 
+#include <atomic>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "app/AppForm.h"
+#include "app/FrameMailbox.h"
 #include "vcl/Types.h"
 #include "win32/DropFiles.h"
 
+class BriskletPixelConverter;
 class DecoderBase;
+enum TVideoFormatCode : std::uint8_t;
 class TAction;
 class TActionList;
 class TConvertJob;
@@ -21,6 +26,7 @@ class TExLabel;
 class TExPanel;
 class TImage;
 namespace Bmp32 {
+class TBitmap32;
 class TImage32;
 }
 class TImageList;
@@ -117,6 +123,15 @@ class TMainForm : public TAppForm {
   void actGoExecute();
   void actStopExecute();
   void ConvertInfoTimerTimer();
+  // "Preview Movie": checked, the running job's frames show in the preview area, one per tick.
+  void chkPreviewMovieClick();
+  // The running job's preview hook, on the decoder's thread: it copies the frame into the
+  // live-frame mailbox and takes itself off the job, so that one frame is taken per tick. It
+  // touches no window object.
+  static bool LiveFrameHook(void* user, std::uint8_t* frame, std::int32_t width, std::int32_t height,
+                            TVideoFormatCode format);
+  // GUI thread: the frame converted to RGB32 and shown upright in PreviewImage.
+  void ShowLiveFrame(const std::uint8_t* frame, int width, int height, int format);
   void actHelpExecute();
   void actWebExecute();
   void actSupportExecute();
@@ -207,6 +222,8 @@ class TMainForm : public TAppForm {
   TMenuItem* mnuAbout = nullptr;
 
  private:
+  void WndProc(TMessage& message) override;
+
   // Construction in pieces (MainFrm.cpp, MainFrmCommands.cpp).
   void CreateComponents();
   void CreateActions();
@@ -241,6 +258,21 @@ class TMainForm : public TAppForm {
   bool Converting = false;
   int ElapsedSeconds = 0;
   int LastFrameCount = 0;
+  // The live frame (MainFrmConvert.cpp): filled by the decoder's thread, shown by the GUI thread.
+  struct PixelConverterFree {
+    void operator()(BriskletPixelConverter* converter) const;
+  };
+  // The mailbox's wake-up: a message to the form, from any thread.
+  void WakeForLiveFrame();
+  void TakeLiveFrame();
+  void FreeLiveFrame();
+  std::unique_ptr<BriskletPixelConverter, PixelConverterFree> LiveFrameConverter;
+  int liveWidth_ = 0, liveHeight_ = 0, liveFormat_ = 0;  // what LiveFrameConverter was set up for
+  std::vector<std::uint8_t> LiveFrameBuffer;
+  std::unique_ptr<Bmp32::TBitmap32> FrameBitmap;
+  std::atomic<HWND> liveFrameWindow_{nullptr};  // woken by the mailbox; null once the form goes
+  FrameMailbox LiveFrames{[this] { WakeForLiveFrame(); }};
+  MailboxFrame LiveFrame;  // the frame taken last, its buffer reused
   bool fillingCombo_ = false;
   TWndMethod OldFileListWndProc;
   bool destroyed_ = false;

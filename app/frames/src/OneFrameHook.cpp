@@ -1,0 +1,15 @@
+// The one-frame preview hook: a post to the mailbox, then the hook off the running job.
+#include "app/OneFrameHook.h"
+
+#include "app/FrameMailbox.h"
+#include "engine/ConvertJob.h"
+
+namespace tarnwick {
+
+bool PostOneFrame(void* user, std::uint8_t* frame, std::int32_t width, std::int32_t height, TVideoFormatCode format) {
+  if (TConvertJob* job = CurrentConvertJob) job->SetPreviewHook(nullptr, nullptr);
+  if (auto* mailbox = static_cast<FrameMailbox*>(user)) mailbox->Post(frame, width, height, int(format));
+  return true;
+}
+
+}  // namespace tarnwick

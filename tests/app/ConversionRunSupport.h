@@ -1,0 +1,61 @@
+// What the conversion run's tests share: the main window shown on the headless host with its
+// outputs going to a folder of the test's own, and jobs queued on it as "Add Files" leaves them.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "AppTestSupport.h"
+#include "app/MainFrm.h"
+#include "app/ResourceFrm.h"
+#include "engine/ConvertJob.h"
+#include "engine/ProfileManager.h"
+#include "engine/VideoProfile.h"
+#include "skin/boxctrls/SkinEdit.h"
+#include "testsupport/MediaFixtures.h"
+#include "testsupport/TempDir.h"
+
+namespace apptest {
+
+class ConversionRun : public ProgramDialog {
+ protected:
+  void SetUp() override {
+    ProgramDialog::SetUp();
+    ASSERT_TRUE(tarnwick::ResourceForm->LoadMainSkin());
+    tarnwick::ResourceForm->LoadProfilesAndLists();
+    form = TForm::Create<tarnwick::TMainForm>(Application);
+    form->Show();
+    host().PumpUntilIdle();
+    form->edtOutputFolder->SetText(output.path());
+    form->edtOutputFolderChange();
+  }
+  void TearDown() override {
+    host().PumpUntilIdle();
+    if (form) form->Free();
+    form = nullptr;
+    ProgramDialog::TearDown();
+  }
+  // A job for `path`, read by `decoder` (the decoder-mode table's order when none), in `state`
+  // with the first AVI profile.
+  TConvertJob& QueuePath(const std::string& path, TJobState state = jsQueue, int decoder = -1) {
+    auto job = std::make_unique<TConvertJob>(path);
+    EXPECT_TRUE(decoder < 0 ? job->AnalyseSource() : job->AnalyseSourceWithDecoder(TDecoderKind(decoder))) << path;
+    job->Analysed = true;
+    job->State = state;
+    job->SetProfile(tarnwick::ResourceForm->ProfileManager()->GetProfile(1)->Clone());
+    job->OutputPath = form->MakeTargetPath(*job);
+    TConvertJob& added = *job;
+    form->AddJob(std::move(job));
+    form->RefreshFileList();
+    form->UpdateControls();
+    return added;
+  }
+  TConvertJob& Queue(testsupport::MediaFixture source, TJobState state = jsQueue) {
+    return QueuePath(testsupport::FixturePath(source), state);
+  }
+
+  testsupport::TempDir output;
+  tarnwick::TMainForm* form = nullptr;
+};
+
+}  // namespace apptest
