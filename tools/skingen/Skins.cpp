@@ -661,6 +661,36 @@ ControlSet BuildControls(int index) {
     t.bgpictureindex = -1;
   }
 
+  // The splitter beside a pane: a dark groove with a light grip of three dots in its middle.
+  {
+    auto& v = static_cast<TspDataSkinSplitterControl&>(add("vsplitter", "splitter"));
+    const TRect strip = a.Take(10, 40);
+    a.Pixels().Fill(B(strip), kBack);
+    a.Pixels().Fill(Box{strip.left + 4.0f, float(strip.top), strip.left + 6.0f, float(strip.bottom)}, kBackLow);
+    v.skinrect = strip;
+    v.lefttoppoint = TPoint{0, 2}, v.righttoppoint = TPoint{10, 2};
+    v.leftbottompoint = TPoint{0, 38}, v.rightbottompoint = TPoint{10, 38};
+    v.clientrect = TRect{0, 2, 10, 38};
+    v.stretcheffect = false;
+    v.gripperrect = a.Take(6, 22);
+    a.Pixels().Fill(B(v.gripperrect), kBack);
+    for (int dot = 0; dot < 3; ++dot) {
+      const float top = v.gripperrect.top + 2.0f + dot * 7.0f;
+      a.Pixels().RoundRect(Box{v.gripperrect.left + 1.0f, top, v.gripperrect.left + 5.0f, top + 4.0f}, 2, Hex(0x6b7588));
+    }
+    v.grippertransparent = true;
+    v.grippertransparentcolor = ToTColor(kBack);
+  }
+  // The scroll box: the field's colour behind what it scrolls, in a thin frame.
+  {
+    auto& b = static_cast<TspDataSkinScrollBoxControl&>(add("scrollbox", "scrollbox"));
+    const TRect box = a.Take(40, 40);
+    a.Pixels().Fill(B(box), kBackLow);
+    a.Pixels().RoundFrame(B(box), 2, 1, kPanelEdge);
+    NinePart(b, box, 2);
+    b.bgpictureindex = -1;
+  }
+
   set.picture = a.Pixels().Crop(0, 0, a.Pixels().Width(), a.UsedHeight()).ToBitmap();
   return set;
 }

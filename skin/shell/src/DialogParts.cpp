@@ -62,6 +62,10 @@ TspSkinSpeedButton* AddToolButton(TComponent* owner, TWinControl* parent, const 
   return button;
 }
 
+std::string InFolder(const std::string& folder, const std::string& text) {
+  return !text.empty() && text[0] == '/' ? text : JoinPathPart(folder, text);
+}
+
 bool IsFileSystemFolder(const std::string& path) { return !path.empty() && path[0] == '/' && DirectoryExists(path); }
 
 bool MakeNewFolder(const std::string& folder, const std::string& name) {

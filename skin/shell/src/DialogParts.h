@@ -31,6 +31,9 @@ TspSkinScrollBar* AddScrollBar(TComponent* owner, TWinControl* parent, bool vert
 TspSkinSpeedButton* AddToolButton(TComponent* owner, TWinControl* parent, const char* glyph, const std::string& hint,
                                   bool flat);
 
+// A typed name taken relative to `folder` unless it is a full path.
+std::string InFolder(const std::string& folder, const std::string& text);
+
 // True for an existing folder with a file-system path (not "Computer" or another virtual folder).
 bool IsFileSystemFolder(const std::string& path);
 

@@ -44,11 +44,6 @@ void SetMenuBlend(TspSkinnedForm* form, bool blend, std::uint8_t value, bool ani
   form->SetMenusAlphaBlendAnimation(animation);
 }
 
-// A name taken relative to `folder` unless it is a full path.
-std::string InFolder(const std::string& folder, const std::string& text) {
-  return !text.empty() && text[0] == '/' ? text : JoinPathPart(folder, text);
-}
-
 }  // namespace
 
 void IdListFree::operator()(ITEMIDLIST* list) const { FreeIdList(list); }
@@ -329,7 +324,7 @@ void TspOpenDlgForm::EditKeyPress(TObject*, char32_t& key) {
   if (text.find('*') != std::string::npos) {
     FLV->SetMask(text);
   } else if (text.find('/') != std::string::npos) {
-    const std::string folder = InFolder(FLV->GetPath(), text);
+    const std::string folder = SkinDialogs::InFolder(FLV->GetPath(), text);
     if (SkinDialogs::IsFileSystemFolder(folder)) {
       FLV->SetPath(folder);
       FileNameEdit->SetText("");
@@ -373,7 +368,7 @@ void TspOpenDlgForm::OpenButtonClick(TObject*) {
   if (saveMode_) {
     if (text.find('*') != std::string::npos || (CurrentFolder().empty() && text[0] != '/')) return;
     // The name is completed before the question, so that the file asked about is the one returned.
-    const std::string name = CompleteSaveName(InFolder(folder, text), FilterComboBox->GetMask(), DefaultExt);
+    const std::string name = CompleteSaveName(SkinDialogs::InFolder(folder, text), FilterComboBox->GetMask(), DefaultExt);
     if (OverwritePromt && FileExists(name) && !AskOverwrite(name)) return;
     Accept(name);
   } else if (CheckFileExists) {
@@ -383,7 +378,7 @@ void TspOpenDlgForm::OpenButtonClick(TObject*) {
       FileName.clear();
     }
   } else {
-    Accept(!selected.empty() ? selected : InFolder(folder, text));
+    Accept(!selected.empty() ? selected : SkinDialogs::InFolder(folder, text));
   }
 }
 
@@ -396,52 +391,65 @@ void TspOpenDlgForm::FLVDBLClick(TObject*) {
 
 // ---- The components ----
 
-TspSkinOpenDialog::TspSkinOpenDialog(TComponent* owner)
-    : TComponent(owner), defaultFont_(SkinDialogs::MakeDefaultFont()), files_(std::make_unique<TStringList>()) {}
+TspSkinCustomFileDialog::TspSkinCustomFileDialog(TComponent* owner, const std::string& title, int defaultWidth)
+    : TComponent(owner),
+      defaultFont_(SkinDialogs::MakeDefaultFont()),
+      title_(title),
+      defaultWidth_(defaultWidth),
+      files_(std::make_unique<TStringList>()) {}
 
-TspSkinOpenDialog::~TspSkinOpenDialog() = default;
+TspSkinCustomFileDialog::~TspSkinCustomFileDialog() = default;
+
+TspSkinOpenDialog::TspSkinOpenDialog(TComponent* owner) : TspSkinCustomFileDialog(owner, "Open file", kDefaultWidth) {}
 
 TspSkinSaveDialog::TspSkinSaveDialog(TComponent* owner) : TspSkinOpenDialog(owner) {
   saveMode_ = true;
   SetTitle("Save file");
 }
 
-void TspSkinOpenDialog::SetSkinData(TspSkinData* value) {
+void TspSkinCustomFileDialog::SetSkinData(TspSkinData* value) {
   if (skinData_ && skinData_ != ctrlSkinData_) skinData_->RemoveFreeNotification(this);
   skinData_ = value;
   if (value) value->FreeNotification(this);
 }
 
-void TspSkinOpenDialog::SetCtrlSkinData(TspSkinData* value) {
+void TspSkinCustomFileDialog::SetCtrlSkinData(TspSkinData* value) {
   if (ctrlSkinData_ && ctrlSkinData_ != skinData_) ctrlSkinData_->RemoveFreeNotification(this);
   ctrlSkinData_ = value;
   if (value) value->FreeNotification(this);
 }
 
-void TspSkinOpenDialog::SetDefaultFont(const TFont* value) { defaultFont_->Assign(value); }
+void TspSkinCustomFileDialog::SetDefaultFont(const TFont* value) { defaultFont_->Assign(value); }
 
-void TspSkinOpenDialog::SetFileName(const std::string& value) {
+void TspSkinCustomFileDialog::SetFileName(const std::string& value) {
   fileName_ = value;
   if (form_) form_->FileNameEdit->SetText(value);
 }
 
-std::string TspSkinOpenDialog::GetSelectedFile() { return form_ ? form_->FLV->GetSelectedFile() : std::string(); }
+std::string TspSkinCustomFileDialog::GetSelectedFile() {
+  return form_ ? form_->FLV->GetSelectedFile() : std::string();
+}
 
-void TspSkinOpenDialog::Notification(TComponent* component, TOperation operation) {
+void TspSkinCustomFileDialog::Notification(TComponent* component, TOperation operation) {
   TComponent::Notification(component, operation);
   if (operation != opRemove) return;
   if (component == skinData_) skinData_ = nullptr;
   if (component == ctrlSkinData_) ctrlSkinData_ = nullptr;
 }
 
-void TspSkinOpenDialog::Change() {
+void TspSkinCustomFileDialog::Change() {
   if (OnChange) OnChange(this);
 }
 
-bool TspSkinOpenDialog::Execute() {
+TspOpenDlgForm* TspSkinCustomFileDialog::CreateForm() {
+  return TForm::Create<TspOpenDlgForm>(Application, saveMode_, ctrlSkinData_, ToolButtonsTransparent);
+}
+
+int TspSkinCustomFileDialog::DefaultHeight() const { return kDefaultHeight; }
+
+bool TspSkinCustomFileDialog::Execute() {
   SkinDialogs::ShellUnitForDialog shellUnit;
-  TOwnedComponent<TspOpenDlgForm> owned(
-      TForm::Create<TspOpenDlgForm>(Application, saveMode_, ctrlSkinData_, ToolButtonsTransparent));
+  TOwnedComponent<TspOpenDlgForm> owned(CreateForm());
   TspOpenDlgForm& form = *owned;
   form_ = &form;
   struct ClearForm {
@@ -505,14 +513,15 @@ bool TspSkinOpenDialog::Execute() {
   form.FilterComboBox->SetFilter(Filter);
   form.FilterComboBox->SetItemIndex(FilterIndex - 1);
   form.FLV->SetMask(form.FilterComboBox->GetMask());
+  AfterFilter(form);
 
   for (int i = 0; i < form.ComponentCount(); ++i) {
     if (auto* client = dynamic_cast<TspSkinClient*>(form.Components(i))) client->ClientSetSkinData(ctrlSkinData_);
   }
   form.FolderComboBox->SetSkinDataName("combobox");
 
-  int width = DialogWidth > 0 ? DialogWidth : kDefaultWidth;
-  int height = DialogHeight > 0 ? DialogHeight : kDefaultHeight;
+  int width = DialogWidth > 0 ? DialogWidth : defaultWidth_;
+  int height = DialogHeight > 0 ? DialogHeight : DefaultHeight();
   if (skinData_ && !skinData_->Empty) {
     width = std::max(width, skinned->GetMinWidth());
     height = std::max(height, skinned->GetMinHeight());
@@ -524,8 +533,10 @@ bool TspSkinOpenDialog::Execute() {
   form.FileNameEdit->SetText(ExtractFileName(fileName_));
   // Only navigation from here on is a visit.
   form.FLV->OnPathChange = [&form](TObject* s) { form.FLVPathChange(s); };
+  BeforeShow(form);
 
   const bool accepted = form.ShowModal() == mrOk;
+  AfterModal(form);
 
   FilterIndex = form.FilterComboBox->ItemIndex() + 1;
   DialogWidth = form.ClientWidth();

@@ -11,6 +11,7 @@
 #include <fstream>
 #include <string>
 
+#include "DialogDemoSupport.h"
 #include "host/Start.h"
 #include "skin/data/SkinData.h"
 #include "skin/shell/ShellFolders.h"
@@ -23,21 +24,6 @@
 #include "vcl/Timer.h"
 
 namespace {
-
-void SaveScreen(platform::PlatformSession& session, const std::string& name) {
-  if (name.empty()) return;
-  auto screen = session.host().ReadScreen(RECT{0, 0, 1280, 1024});
-  TBitmap bitmap;
-  bitmap.SetPixelFormat(pf32bit);
-  bitmap.SetSize(screen->width(), screen->height());
-  for (int y = 0; y < screen->height(); ++y) {
-    auto* row = static_cast<std::uint32_t*>(bitmap.ScanLine(y));
-    for (int x = 0; x < screen->width(); ++x) row[x] = 0xFF000000 | screen->Pixel(x, y);
-  }
-  TPngImage png;
-  png.Assign(&bitmap);
-  png.SaveToFile(name);
-}
 
 constexpr const char* kAddFilesFilter =
     "All supported files|*.avi;*.mpg;*.mpeg;*.mp4;*.wmv;*.asf;*.mov;*.rm;*.rmvb;*.3gp;*.flv;*.mkv|"
@@ -69,29 +55,7 @@ int main(int argc, char** argv) {
     if (!skin.LoadFromFile((folder / "Skin.ini").string())) return 1;
     if (!InstallSkinFileDialog(&skin, &skin)) return 1;
 
-    const unsigned seconds = unsigned(argc > 1 ? std::atoi(argv[1]) : 6);
-    const std::string shotName = argc > 2 ? argv[2] : "";
-    int shot = 0;
-    // The dialog on top is saved and closed once it has been on top for the given time, counted
-    // from when it came (building a dialog may take a while).
-    TCustomForm* onTop = nullptr;
-    unsigned shownFor = 0;
-    TTimer closer(nullptr);
-    closer.SetInterval(250);
-    closer.SetOnTimer([&](TObject*) {
-      TCustomForm* shown = Screen->ActiveForm();
-      if (shown != onTop) {
-        onTop = shown;
-        shownFor = 0;
-      }
-      if (!shown || !shown->HandleAllocated() || !IsWindowVisible(shown->Handle())) return;
-      if ((shownFor += 250) < seconds * 1000) return;
-      ++shot;
-      if (!shotName.empty())
-        SaveScreen(*session, shotName.substr(0, shotName.size() - 4) + "-" + std::to_string(shot) + ".png");
-      shown->ModalResult = mrCancel;
-      onTop = nullptr;
-    });
+    dialogdemo::DialogCloser closer(*session, unsigned(argc > 1 ? std::atoi(argv[1]) : 6), argc > 2 ? argv[2] : "");
 
     TOpenDialog open(nullptr);
     open.Title = "Add Files";

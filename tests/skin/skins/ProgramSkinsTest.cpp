@@ -137,6 +137,7 @@ const ControlCase kControls[] = {
     {"toolpanel", "panel"},       {"groupbox", "panel"},          {"bevel", "bevel"},
     {"stdlabel", "stdlabel"},     {"gauge", "gauge"},             {"htrackbar", "trackbar"},
     {"tab", "tab"},               {"toolbutton", "button"},       {"toolmenubutton", "menubutton"},
+    {"vsplitter", "splitter"},    {"scrollbox", "scrollbox"},
 };
 
 class ProgramSkinControls : public ProgramSkins, public ::testing::WithParamInterface<std::string> {};

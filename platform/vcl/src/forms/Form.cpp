@@ -206,7 +206,8 @@ void TForm::CreateParams(TCreateParams& params) {
   DWORD style = WS_CLIPCHILDREN | WS_CLIPSIBLINGS;
   DWORD exStyle = params.ExStyle & WS_EX_CONTROLPARENT;
   const bool mdiChild = formStyle_ == fsMDIChild;
-  style |= mdiChild ? WS_CHILD : (borderStyle_ == bsNone ? WS_POPUP : WS_OVERLAPPED);
+  // A form placed on another control is a child window of it, as an MDI child is of its frame.
+  style |= mdiChild || Parent() ? WS_CHILD : (borderStyle_ == bsNone ? WS_POPUP : WS_OVERLAPPED);
   switch (borderStyle_) {
     case bsNone:
       break;

@@ -1,7 +1,7 @@
 // The skinned open and save dialogs: TspSkinOpenDialog and TspSkinSaveDialog build a TspOpenDlgForm
 // in code for each Execute (tool row with the folder combo, Back, Up, New Folder and the view menu;
 // the file list; name, filter, Open or Save and Cancel), show it modally and keep its size, filter
-// entry and view style for the next call.
+// entry and view style for the next call; TspSkinCustomFileDialog is what the family shares.
 #pragma once
 
 #include <cstdint>
@@ -58,9 +58,9 @@ class TspOpenDlgForm : public TForm {
   void FLVPathChange(TObject* sender);
   void BackToolButtonClick(TObject* sender);
   void EditKeyPress(TObject* sender, char32_t& key);
-  void OpenButtonClick(TObject* sender);
-  void FLVChange(TObject* sender, TListItem* item, TItemChange change);
-  void FLVDBLClick(TObject* sender);
+  virtual void OpenButtonClick(TObject* sender);
+  virtual void FLVChange(TObject* sender, TListItem* item, TItemChange change);
+  virtual void FLVDBLClick(TObject* sender);
   void FCBChange(TObject* sender);
   // Pops the view menu under its button.
   void ViewMenuButtonClick(TObject* sender);
@@ -106,14 +106,15 @@ class TspOpenDlgForm : public TForm {
  protected:
   void DoShow() override;
   void WndProc(TMessage& message) override;
-
- private:
   // Asks the overwrite question about `name`; true for OK.
   bool AskOverwrite(const std::string& name);
   std::string FirstSelectedFile();
+  void Accept(const std::string& name);
+  TspSkinData* CtrlSkin() const { return ctrlSkinData_; }
+
+ private:
   void OpenAfterKey();
   static constexpr UINT kOpenAfterKey = WM_APP + 0x173;
-  void Accept(const std::string& name);
   void CheckViewItem(TMenuItem* item, TViewStyle style);
 
   bool saveMode_;
@@ -122,21 +123,18 @@ class TspOpenDlgForm : public TForm {
   bool goingBack_ = false;
 };
 
-class TspSkinOpenDialog : public TComponent {
+// What every member of the dialog family keeps and how one Execute runs: the member chooses its
+// form, its defaults and its own steps. The properties a member lacks stay protected here; each
+// member makes public those it has.
+class TspSkinCustomFileDialog : public TComponent {
  public:
-  explicit TspSkinOpenDialog(TComponent* owner);
-  ~TspSkinOpenDialog() override;
+  ~TspSkinCustomFileDialog() override;
 
   bool ToolButtonsTransparent = false;
-  bool OverwritePromt = false;
-  // Without the dot.
-  std::string DefaultExt;
   int DialogWidth = 0;
   int DialogHeight = 0;
   int DialogMinWidth = 0;
   int DialogMinHeight = 0;
-  bool CheckFileExists = true;
-  bool MultiSelection = false;
   bool AlphaBlend = false;
   std::uint8_t AlphaBlendValue = 225;
   bool AlphaBlendAnimation = false;
@@ -158,8 +156,6 @@ class TspSkinOpenDialog : public TComponent {
   const std::string& FileName() const { return fileName_; }
   // While Execute runs, the form's name edit shows it too.
   void SetFileName(const std::string& value);
-  // Sender: the dialog's form.
-  TNotifyEvent OnFolderChange;
 
   // Full paths of the selected files after a successful Execute.
   TStringList* Files() const { return files_.get(); }
@@ -173,6 +169,26 @@ class TspSkinOpenDialog : public TComponent {
   TViewStyle ViewStyle() const { return viewStyle_; }
 
  protected:
+  TspSkinCustomFileDialog(TComponent* owner, const std::string& title, int defaultWidth);
+
+  bool OverwritePromt = false;
+  // Without the dot.
+  std::string DefaultExt;
+  bool CheckFileExists = true;
+  bool MultiSelection = false;
+  // Sender: the dialog's form.
+  TNotifyEvent OnFolderChange;
+
+  // The member's form, owned by the application; Execute frees it.
+  virtual TspOpenDlgForm* CreateForm();
+  // Client height when DialogHeight is 0 or less.
+  virtual int DefaultHeight() const;
+  // After the filter is set and before the controls take the control skin.
+  virtual void AfterFilter(TspOpenDlgForm&) {}
+  // After sizing and the name edit, before the form shows; may raise, and the form is freed.
+  virtual void BeforeShow(TspOpenDlgForm&) {}
+  // Right after the modal loop, before the size, filter entry and choice are stored.
+  virtual void AfterModal(TspOpenDlgForm&) {}
   void Notification(TComponent* component, TOperation operation) override;
   virtual void Change();
 
@@ -182,11 +198,23 @@ class TspSkinOpenDialog : public TComponent {
   TspSkinData* skinData_ = nullptr;
   TspSkinData* ctrlSkinData_ = nullptr;
   std::unique_ptr<TFont> defaultFont_;
-  std::string title_ = "Open file";
+  std::string title_;
+  int defaultWidth_;
   std::string fileName_;
   std::unique_ptr<TStringList> files_;
   TspOpenDlgForm* form_ = nullptr;
   TViewStyle viewStyle_ = vsList;
+};
+
+class TspSkinOpenDialog : public TspSkinCustomFileDialog {
+ public:
+  explicit TspSkinOpenDialog(TComponent* owner);
+
+  using TspSkinCustomFileDialog::CheckFileExists;
+  using TspSkinCustomFileDialog::DefaultExt;
+  using TspSkinCustomFileDialog::MultiSelection;
+  using TspSkinCustomFileDialog::OnFolderChange;
+  using TspSkinCustomFileDialog::OverwritePromt;
 };
 
 class TspSkinSaveDialog : public TspSkinOpenDialog {
