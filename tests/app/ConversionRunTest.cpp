@@ -7,6 +7,7 @@
 
 #include "AppTestSupport.h"
 #include "ConversionRunSupport.h"
+#include "FakeCodecEngine.h"
 #include "app/MainFrm.h"
 #include "app/ShutDownFrm.h"
 #include "app/StopPromptFrm.h"
@@ -17,6 +18,10 @@
 #include "skin/boxctrls/SkinEdit.h"
 #include "skin/controls/Button.h"
 #include "skin/controls/CheckRadioBox.h"
+#include "skin/controls/Gauge.h"
+#include "skin/controls/TrackBar.h"
+#include "vcl/StdCtrls.h"
+#include "vcl/Timer.h"
 #include "testsupport/MediaFixtures.h"
 #include "win32/Input.h"
 #include "win32/PowerOffService.h"
@@ -180,6 +185,108 @@ TEST_F(ConversionRun, AStoppedRunNeverEndsInTheCountdownAndPutsTheJobBackInTheQu
   EXPECT_EQ(second.State, jsQueue) << "the run ended before the next job";
   EXPECT_EQ(power->requests, 0);
   EXPECT_EQ(launcher->opened.size(), 1u) << "the folder opens instead of the countdown";
+}
+
+}  // namespace
+
+namespace {
+
+// Jobs of the fake codec engine: a scripted source the test can hold before a frame.
+class FakeEngineRun : public ConversionRun {
+ protected:
+  TConvertJob& QueueFake() {
+    testsupport::WriteFile(sources / "fake.avi", "read by the fake engine only");
+    return QueuePath(sources / "fake.avi", jsQueue, dkBuiltIn);
+  }
+
+  enginetest::FakeCodecEngine engine;
+  testsupport::TempDir sources;
+};
+
+// 20 s at 25 frames a second, held before frame 126: position 5 s, a quarter done, 126 frames
+// encoded. The tick is run by hand with the timer off, so that each call is one known tick.
+TEST_F(FakeEngineRun, TheTickShowsProgressTimesRateAndEstimate) {
+  engine.source.duration = 20.0;
+  engine.source.frames = 500;
+  engine.source.holdBefore = 126;
+  form->chkPreviewMovie->SetChecked(false);
+  TConvertJob& job = QueueFake();
+  host().SetScript({[&] {
+    form->ConvertInfoTimer->SetEnabled(false);
+    enginetest::FakeDecoder* decoder = engine.WaitForRun();
+    ASSERT_TRUE(decoder && decoder->WaitHeld());
+    // The tick before the job's start: nothing done yet, no estimate, a new job's rate 0.
+    EXPECT_EQ(form->lblRemainTime->Caption(), "-");
+    EXPECT_EQ(form->lblFPS->Caption(), "0");
+    EXPECT_EQ(form->lblTotalTime->Caption(), "00:00:20 ");
+    form->ConvertInfoTimerTimer();
+    EXPECT_EQ(form->lblFPS->Caption(), "126") << "the frames since the last tick";
+    form->ConvertInfoTimerTimer();
+    EXPECT_EQ(form->lblFPS->Caption(), "0");
+    form->ConvertInfoTimerTimer();
+    EXPECT_EQ(form->lblHintMessage->Caption(), "Current Time: 00:00:05    Time Used: 00:00:04    Percent: 25.00%");
+    EXPECT_EQ(form->lblRemainTime->Caption(), "00:00:12 ");
+    EXPECT_EQ(form->Gauge->Value(), 25);
+    EXPECT_EQ(form->tbPreview->MaxValue(), 2000);
+    EXPECT_EQ(form->tbPreview->Value(), 500);
+    EXPECT_EQ(form->lblTargetFile->Caption(), job.OutputPath);
+    EXPECT_EQ(form->lblTargetFile->Hint(), job.OutputPath);
+    decoder->Release();
+  }});
+  form->actGo->Execute();
+  EXPECT_TRUE(host().ScriptDone());
+  EXPECT_EQ(job.State, jsCompleted) << job.GetFailureReason();
+}
+
+TEST_F(FakeEngineRun, NoToTheStopQuestionLetsTheJobFinish) {
+  engine.source.holdBefore = 10;
+  TConvertJob& job = QueueFake();
+  bool paused = false;
+  host().SetScript({[&] {
+                      enginetest::FakeDecoder* decoder = engine.WaitForRun();
+                      ASSERT_TRUE(decoder && decoder->WaitHeld());
+                      decoder->Release();
+                      form->actStop->Execute();
+                    },
+                    [&] {
+                      auto* prompt = dynamic_cast<TStopPromptForm*>(Screen->ActiveForm());
+                      ASSERT_NE(prompt, nullptr);
+                      paused = job.State == jsPaused;
+                      input().Click(Inside(*prompt->btnNo, 10, 10));
+                    }});
+  form->actGo->Execute();
+  EXPECT_TRUE(host().ScriptDone());
+  EXPECT_TRUE(paused) << "the job waits paused while the question shows";
+  EXPECT_EQ(job.State, jsCompleted) << job.GetFailureReason();
+  EXPECT_EQ(job.GetFrameCount(), 50);
+  EXPECT_EQ(launcher->opened.size(), 1u);
+}
+
+// A job whose encoder refuses a picture ends "Failed" without a message and loses its file;
+// the next job, trimmed so that the refused call is not its own, still converts.
+TEST_F(FakeEngineRun, AFailedJobIsMarkedAndTheNextOneConverts) {
+  engine.failingCalls = {"EncodeVideo(3,0.12)"};
+  TConvertJob& failing = QueueFake();
+  TConvertJob& next = QueueFake();
+  next.TrimStart = 1.0;
+  next.OutputPath = output / "next.avi";
+  form->actGo->Execute();
+  EXPECT_EQ(failing.State, jsFailed);
+  EXPECT_FALSE(std::filesystem::exists(failing.OutputPath)) << "a failed run loses its file";
+  EXPECT_EQ(next.State, jsCompleted) << next.GetFailureReason();
+  EXPECT_TRUE(std::filesystem::exists(next.OutputPath));
+  EXPECT_TRUE(boxes->calls.empty()) << "the run shows no message";
+  EXPECT_EQ(launcher->opened.size(), 1u);
+}
+
+TEST_F(FakeEngineRun, ADecoderThatFailsEndsTheJobFailedAndTheEndActionRuns) {
+  engine.source.failAtEnd = true;
+  TConvertJob& job = QueueFake();
+  form->actGo->Execute();
+  EXPECT_EQ(job.State, jsFailed);
+  EXPECT_FALSE(std::filesystem::exists(job.OutputPath));
+  EXPECT_TRUE(boxes->calls.empty());
+  EXPECT_EQ(launcher->opened.size(), 1u);
 }
 
 }  // namespace
