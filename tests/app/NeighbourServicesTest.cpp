@@ -1,7 +1,7 @@
 // What the program's windows rely on of the conversion core and the skin library, one row per
-// promise: the common routines, the skinned form and menus, the standard skinned controls and the
-// edit, list and combo controls. Classes the windows will place that are not built yet (the tool
-// bar panel, the menu speed button, the extended combo box, the scroll box) have no rows.
+// promise: the common routines, the skinned form and menus, the standard skinned controls (the tool
+// bar panel and the menu speed button among them) and the edit, list and combo controls (the
+// extended combo box and the scroll box among them).
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -10,15 +10,25 @@
 
 #include "engine/Common.h"
 #include "engine/RealEncoderDllWarper.h"
+#include "host/HeadlessInput.h"
 #include "skin/boxctrls/ComboBox.h"
+#include "skin/boxctrls/ComboBoxEx.h"
+#include "skin/boxctrls/ScrollBox.h"
 #include "skin/boxctrls/SpinEdit.h"
 #include "skin/boxctrls/TrackEdit.h"
 #include "skin/boxctrls/UpDown.h"
 #include "skin/controls/CheckRadioBox.h"
 #include "skin/controls/Gauge.h"
+#include "skin/controls/ScrollBar.h"
+#include "skin/controls/ToolBar.h"
 #include "skin/controls/TrackBar.h"
+#include "skin/forms/SkinImagesMenu.h"
+#include "skin/forms/SkinMenuButtons.h"
+#include "skin/forms/SkinMenus.h"
 #include "skin/forms/SkinnedForm.h"
+#include "vcl/ImgList.h"
 #include "testsupport/GuiTest.h"
+#include "vcl/ExtCtrls.h"
 #include "vcl/Forms.h"
 #include "vcl/StdCtrls.h"
 #include "win32/CursorService.h"
@@ -177,6 +187,76 @@ TEST_F(NeighbourServices, TheStandardSkinnedControls) {
          gauge->SetValue(-3);
          EXPECT_EQ(gauge->Value(), gauge->MinValue());
        }},
+      {"the tool bar is a skinned panel of the toolpanel record, 25 pixels high",
+       [](TForm& form) {
+         auto* bar = new TspSkinToolBar(&form);
+         EXPECT_EQ(bar->SkinDataName(), "toolpanel");
+         EXPECT_EQ(bar->Height(), 25);
+         EXPECT_NE(dynamic_cast<TspSkinPanel*>(bar), nullptr);
+       }},
+      {"the tool bar aligns to the top or the bottom with the border style and height its caller sets",
+       [](TForm& form) {
+         for (const TAlign align : {alTop, alBottom}) {
+           auto* bar = new TspSkinToolBar(&form);
+           bar->SetParent(&form);
+           bar->SetAlign(align);
+           bar->SetBorderStyle(TspSkinBorderStyle::bvFrame);
+           bar->SetHeight(30);
+           EXPECT_EQ(bar->BorderStyle(), TspSkinBorderStyle::bvFrame);
+           EXPECT_EQ(bar->Width(), form.ClientWidth());
+           EXPECT_EQ(bar->Height(), 30);
+           EXPECT_EQ(bar->Top(), align == alTop ? 0 : form.ClientHeight() - 30);
+           bar->Free();
+         }
+       }},
+      {"the menu speed button is a speed button of the toolmenubutton record",
+       [](TForm& form) {
+         auto* button = new TspSkinMenuSpeedButton(&form);
+         EXPECT_EQ(button->SkinDataName(), "toolmenubutton");
+         EXPECT_NE(dynamic_cast<TspSkinSpeedButton*>(button), nullptr);
+       }},
+      {"the menu speed button's drop-down part opens its popup menu, the rest clicks",
+       [this](TForm& form) {
+         auto* skinned = new TspSkinnedForm(&form);
+         auto* popup = new TspSkinPopupMenu(&form);
+         auto* item = new TMenuItem(popup);
+         item->SetCaption("Red");
+         popup->Items()->Add(item);
+         auto* button = Place<TspSkinMenuSpeedButton>(form);
+         button->SetTrackButtonMode(true);
+         button->SetSkinPopupMenu(popup);
+         int clicks = 0, shown = 0;
+         button->OnClick = [&](TObject*) { ++clicks; };
+         button->OnShowTrackMenu = [&](TObject*) { ++shown; };
+         platform::host::HeadlessInput input(host());
+         const auto click = [&](int x) {
+           input.Click(button->ClientToScreen(Point(x, button->Height() / 2)));
+           host().PumpUntilIdle();
+         };
+         click(20);
+         EXPECT_EQ(clicks, 1);
+         EXPECT_EQ(shown, 0);
+         click(button->Width() - 5);
+         EXPECT_EQ(shown, 1);
+         EXPECT_TRUE(button->MenuOpen());
+         EXPECT_GT(skinned->SkinMenu()->Count(), 0) << "the popup shows";
+         EXPECT_EQ(clicks, 1);
+         skinned->SkinMenu()->Hide();
+         host().PumpUntilIdle();
+         EXPECT_FALSE(button->MenuOpen());
+       }},
+      {"the menu speed button forgets a freed popup menu and images menu",
+       [](TForm& form) {
+         auto* popup = new TspSkinPopupMenu(&form);
+         auto* grid = new TspSkinImagesMenu(&form);
+         auto* button = Place<TspSkinMenuSpeedButton>(form);
+         button->SetSkinPopupMenu(popup);
+         button->SetSkinImagesMenu(grid);
+         popup->Free();
+         grid->Free();
+         EXPECT_EQ(button->SkinPopupMenu(), nullptr);
+         EXPECT_EQ(button->SkinImagesMenu(), nullptr);
+       }},
   });
 }
 
@@ -230,6 +310,78 @@ TEST_F(NeighbourServices, TheSkinnedEditListAndComboControls) {
          edit->MaxValue = 0;
          edit->SetValue(30);
          EXPECT_EQ(edit->Value(), 30);
+       }},
+      {"the extended combo's items keep a caption, an image index and a data pointer, its strings the captions",
+       [](TForm& form) {
+         auto* combo = Place<TspSkinComboBoxEx>(form);
+         int payload[2] = {};
+         const char* captions[] = {"MP4", "AVI"};
+         for (int i = 0; i < 2; ++i) {
+           TspComboExItem* item = combo->ItemsEx()->Add();
+           item->SetCaption(captions[i]);
+           item->SetImageIndex(i + 3);
+           item->SetData(&payload[i]);
+         }
+         ASSERT_EQ(combo->Items()->Count(), 2);
+         for (int i = 0; i < 2; ++i) {
+           EXPECT_EQ(combo->Items()->Strings(i), captions[i]);
+           EXPECT_EQ(combo->ItemsEx()->GetItem(i)->ImageIndex(), i + 3);
+           EXPECT_EQ(combo->ItemsEx()->GetItem(i)->Data(), &payload[i]);
+         }
+         combo->ItemsEx()->GetItem(1)->SetCaption("FLV");
+         EXPECT_EQ(combo->Items()->Strings(1), "FLV");
+       }},
+      {"the extended combo's ItemIndex shows the item's caption and fires OnChange when the text changes",
+       [](TForm& form) {
+         auto* combo = Place<TspSkinComboBoxEx>(form);
+         for (const char* caption : {"MP4", "AVI"}) combo->ItemsEx()->Add()->SetCaption(caption);
+         int changes = 0;
+         combo->OnChange = [&](TObject*) { ++changes; };
+         combo->SetItemIndex(1);
+         EXPECT_EQ(combo->ItemIndex(), 1);
+         EXPECT_EQ(combo->Text(), "AVI");
+         combo->SetItemIndex(1);
+         EXPECT_EQ(changes, 1);
+       }},
+      {"the extended combo keeps its image list, forgets a freed one, and tells OnCloseUp after its list closes",
+       [](TForm& form) {
+         auto* combo = Place<TspSkinComboBoxEx>(form);
+         for (const char* caption : {"MP4", "AVI"}) combo->ItemsEx()->Add()->SetCaption(caption);
+         auto* images = new TCustomImageList(&form);
+         combo->SetImages(images);
+         EXPECT_EQ(combo->Images(), images);
+         images->Free();
+         EXPECT_EQ(combo->Images(), nullptr);
+         int closed = 0;
+         combo->OnCloseUp = [&](TObject*) { ++closed; };
+         combo->DropDown();
+         EXPECT_TRUE(combo->IsPopupVisible());
+         EXPECT_EQ(closed, 0);
+         combo->CloseUp(true);
+         EXPECT_FALSE(combo->IsPopupVisible());
+         EXPECT_EQ(closed, 1);
+       }},
+      {"the scroll box takes its ranges from its children and shows a linked bar only when they overflow",
+       [](TForm& form) {
+         auto* box = Place<TspSkinScrollBox>(form);
+         box->SetBounds(10, 10, 150, 100);
+         box->SetBorderStyle(TspSkinBorderStyle::bvNone);
+         auto* vertical = Place<TspSkinScrollBar>(form);
+         vertical->SetKind(sbVertical);
+         auto* horizontal = Place<TspSkinScrollBar>(form);
+         box->SetVScrollBar(vertical);
+         box->SetHScrollBar(horizontal);
+         EXPECT_EQ(box->BorderStyle(), TspSkinBorderStyle::bvNone);
+         auto* child = new TPanel(&form);
+         child->SetParent(box);
+         child->SetBounds(0, 0, 100, 300);
+         box->UpdateScrollRange();
+         EXPECT_TRUE(vertical->Visible());
+         EXPECT_EQ(vertical->Max(), 299);
+         EXPECT_FALSE(horizontal->Visible()) << "the width fits";
+         child->SetHeight(50);
+         box->UpdateScrollRange();
+         EXPECT_FALSE(vertical->Visible());
        }},
   });
 }
