@@ -6,6 +6,7 @@
 
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/Common.h"
@@ -20,6 +21,8 @@
 #include "skin/controls/CheckRadioBox.h"
 #include "skin/controls/Gauge.h"
 #include "skin/controls/ScrollBar.h"
+#include "skin/controls/SpeedButton.h"
+#include "skin/controls/Splitters.h"
 #include "skin/controls/ToolBar.h"
 #include "skin/controls/TrackBar.h"
 #include "skin/forms/SkinImagesMenu.h"
@@ -28,6 +31,7 @@
 #include "skin/forms/SkinnedForm.h"
 #include "vcl/ImgList.h"
 #include "testsupport/GuiTest.h"
+#include "vcl/Bitmap.h"
 #include "vcl/ExtCtrls.h"
 #include "vcl/Forms.h"
 #include "vcl/StdCtrls.h"
@@ -122,6 +126,24 @@ TEST_F(NeighbourServices, TheSkinnedForm) {
          EXPECT_EQ(skinned->SkinMenu()->AlphaBlendValue, 150);
          EXPECT_TRUE(skinned->SkinMenu()->AlphaBlendAnimation);
        }},
+      {"the images menu accepts 1 to 50 columns and ignores other counts",
+       [](TForm& form) {
+         auto* grid = new TspSkinImagesMenu(&form);
+         for (const auto& [asked, kept] : {std::pair{3, 3}, {0, 3}, {51, 3}, {50, 50}, {-1, 50}, {1, 1}}) {
+           grid->SetColumnsCount(asked);
+           EXPECT_EQ(grid->ColumnsCount(), kept) << asked;
+         }
+       }},
+      {"the images menu's selected item is the entry at ItemIndex, none out of range",
+       [](TForm& form) {
+         auto* grid = new TspSkinImagesMenu(&form);
+         TspImagesMenuItem* first = grid->ImagesItems()->Add();
+         TspImagesMenuItem* second = grid->ImagesItems()->Add();
+         for (const auto& [index, item] : {std::pair<int, TspImagesMenuItem*>{1, second}, {0, first}, {2, nullptr}, {-1, nullptr}}) {
+           grid->ItemIndex = index;
+           EXPECT_EQ(grid->GetSelectedItem(), item) << index;
+         }
+       }},
       {"a form's BorderIcons can be emptied, as the dialogs built in code do",
        [](TForm& form) {
          auto* skinned = new TspSkinnedForm(&form);
@@ -187,6 +209,34 @@ TEST_F(NeighbourServices, TheStandardSkinnedControls) {
          gauge->SetValue(-3);
          EXPECT_EQ(gauge->Value(), gauge->MinValue());
        }},
+      {"a speed button in colour mode fills its face inset by 2 with ColorValue, or bars it under its caption",
+       [](TForm& form) {
+         auto* button = Place<TspSkinSpeedButton>(form);
+         button->SetBounds(10, 10, 60, 30);
+         button->ColorMarker = true;
+         button->ColorValue = clRed;
+         TBitmap face;
+         const auto paint = [&] {
+           face.SetSize(button->Width(), button->Height());
+           button->Perform(WM_PAINT, reinterpret_cast<WPARAM>(face.Canvas()->Handle()), 0);
+         };
+         const auto redInRow = [&](int y) {
+           int count = 0;
+           for (int x = 0; x < face.Width(); ++x) count += face.Canvas()->Pixels(x, y) == clRed;
+           return count;
+         };
+         paint();
+         EXPECT_EQ(face.Canvas()->Pixels(30, 15), clRed);
+         EXPECT_NE(face.Canvas()->Pixels(1, 1), clRed) << "inset by 2";
+         EXPECT_EQ(face.Canvas()->Pixels(2, 2), clRed);
+         button->SetCaption("Text");
+         paint();
+         int barRows = 0;
+         for (int y = 0; y < face.Height(); ++y) barRows += redInRow(y) > 10;
+         EXPECT_EQ(barRows, 3) << "a three-pixel bar";
+       }},
+      {"the splitter's default size is 10",
+       [](TForm& form) { EXPECT_EQ((new TspSkinSplitter(&form))->DefaultSize, 10); }},
       {"the tool bar is a skinned panel of the toolpanel record, 25 pixels high",
        [](TForm& form) {
          auto* bar = new TspSkinToolBar(&form);
