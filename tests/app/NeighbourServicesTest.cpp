@@ -20,6 +20,8 @@
 #include "skin/boxctrls/UpDown.h"
 #include "skin/controls/CheckRadioBox.h"
 #include "skin/controls/Gauge.h"
+#include "skin/controls/PaintPanel.h"
+#include "skin/controls/Panel.h"
 #include "skin/controls/ScrollBar.h"
 #include "skin/controls/SpeedButton.h"
 #include "skin/controls/Splitters.h"
@@ -235,6 +237,56 @@ TEST_F(NeighbourServices, TheStandardSkinnedControls) {
          for (int y = 0; y < face.Height(); ++y) barRows += redInRow(y) > 10;
          EXPECT_EQ(barRows, 3) << "a three-pixel bar";
        }},
+      {"a held speed button in repeat mode clicks once per RepeatInterval",
+       [this](TForm& form) {
+         auto* button = Place<TspSkinSpeedButton>(form);
+         button->SetRepeatMode(true);
+         button->SetRepeatInterval(100);
+         int clicks = 0;
+         button->OnClick = [&](TObject*) { ++clicks; };
+         platform::host::HeadlessInput input(host());
+         const TPoint centre = button->ClientToScreen(Point(button->Width() / 2, button->Height() / 2));
+         input.MoveMouse(centre);
+         input.Press(centre);
+         host().PumpUntilIdle();
+         host().AdvanceTime(500);
+         host().PumpUntilIdle();
+         const int early = clicks;
+         host().AdvanceTime(500);
+         host().PumpUntilIdle();
+         EXPECT_EQ(clicks - early, 5);
+         input.Release(centre);
+         host().PumpUntilIdle();
+       }},
+      {"the panel's client area lies inside its border and below its caption bar",
+       [](TForm& form) {
+         auto* panel = Place<TspSkinPanel>(form);
+         panel->SetBounds(10, 10, 200, 100);
+         panel->SetBorderStyle(TspSkinBorderStyle::bvFrame);
+         panel->SetCaptionMode(true);
+         panel->SetDefaultCaptionHeight(20);
+         TRect area = panel->ClientRect();
+         panel->AdjustClientRect(area);
+         EXPECT_EQ(area.left, 1);
+         EXPECT_EQ(area.top, 21);
+         EXPECT_EQ(area.right, 199);
+         EXPECT_EQ(area.bottom, 99);
+       }},
+      {"the paint panel calls OnPanelPaint with its canvas whenever it paints",
+       [this](TForm& form) {
+         auto* panel = Place<TspSkinPaintPanel>(form);
+         int paints = 0;
+         panel->OnPanelPaint = [&](TCanvas* canvas, const TRect& r) {
+           ++paints;
+           EXPECT_NE(canvas, nullptr);
+           EXPECT_LE(r.right, panel->Width());
+         };
+         host().PumpUntilIdle();
+         const int shown = paints;
+         EXPECT_GT(shown, 0);
+         panel->Repaint();
+         EXPECT_GT(paints, shown) << "Repaint paints at once";
+       }},
       {"the splitter's default size is 10",
        [](TForm& form) { EXPECT_EQ((new TspSkinSplitter(&form))->DefaultSize, 10); }},
       {"the tool bar is a skinned panel of the toolpanel record, 25 pixels high",
@@ -334,6 +386,17 @@ TEST_F(NeighbourServices, TheSkinnedEditListAndComboControls) {
          upDown->SetPosition(4);
          EXPECT_EQ(upDown->Position(), 4);
          EXPECT_EQ(changes, 2) << "also when unchanged";
+       }},
+      {"the up/down's Max lowers a Position above it",
+       [](TForm& form) {
+         auto* upDown = Place<TspSkinUpDown>(form);
+         upDown->SetMin(0);
+         upDown->SetMax(10);
+         upDown->SetPosition(8);
+         upDown->SetMax(5);
+         EXPECT_EQ(upDown->Position(), 5);
+         upDown->SetMax(9);
+         EXPECT_EQ(upDown->Position(), 5) << "raising it leaves the position";
        }},
       {"a combo's SetItemIndex fires OnChange only when the text changes",
        [](TForm& form) {
