@@ -26,9 +26,9 @@ class TExPanelDockManager : public TDockTree {
   void PaintDockFrame(TCanvas* canvas, TControl* control, const TRect& rect) override;
 
  protected:
-  // The grabber across the top of `rect`, the close glyph in `glyph`.
+  // The grabber filling `strip` above a client, the caption written across, the close glyph in `glyph`.
   void PaintTopGrabber(TCanvas* canvas, TControl* control, const TRect& strip, const TRect& glyph);
-  // The grabber down the left of `rect` with the caption written upward.
+  // The grabber filling `strip` beside a client, the caption written upward, the close glyph in `glyph`.
   void PaintLeftGrabber(TCanvas* canvas, TControl* control, const TRect& strip, const TRect& glyph);
 
  private:
