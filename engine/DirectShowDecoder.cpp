@@ -106,8 +106,8 @@ bool DirectShowDecoder::StartPreview(void*) {
     DecodeParams params = BaseParams(kPreviewFormats);
     params.keepAudioRenderer = 1;  // the sound plays
     ActiveDirectShowDecoder = this;
+    // The caller tells the user, once for every way a preview fails.
     if (!DS_SetBrantloweParameters(Session, &params)) {
-      AppMessageBox("Can not preview this video!", kProductName, MB_ICONINFORMATION);
       CloseSession();
       return false;
     }

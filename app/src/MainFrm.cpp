@@ -169,6 +169,7 @@ TMainForm::TMainForm(TComponent* owner) : TAppForm(owner) {
   imgStartTime->SetLeft(tbPreview->Left());
   imgEndTime->SetTop(imgStartTime->Top());
   imgEndTime->SetLeft(tbPreview->Left() + tbPreview->Width() - imgEndTime->Width());
+  HookPreviewEvents();
 
   // 6. The remembered folder, made again when it went away, and the logs folder.
   {
@@ -478,13 +479,5 @@ TConvertJob* TMainForm::Job(int index) const {
 void TMainForm::AddJob(std::unique_ptr<TConvertJob> job) { JobList.push_back(std::move(job)); }
 
 void TMainForm::SetPreviewDecoder(std::unique_ptr<DecoderBase> decoder) { PreviewDecoder = std::move(decoder); }
-
-void TMainForm::StopPreview() {
-  if (!PreviewDecoder) return;
-  PreviewDecoder->Stop();
-  PreviewDecoder.reset();
-  if (PreviewJob) PreviewJob->State = jsQueue;
-  PreviewJob = nullptr;
-}
 
 }  // namespace tarnwick

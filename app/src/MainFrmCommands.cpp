@@ -61,19 +61,19 @@ const ActionSpec kActions[] = {
     {&TMainForm::actBrowse, "actBrowse", "", "Ctrl+B", &TMainForm::actBrowseExecute},
     {&TMainForm::actSetting, "actSetting", "actSetting", "Ctrl+S", &TMainForm::actSettingExecute},
     {&TMainForm::actDelete, "actDelete", "Remove Selected Tasks", "Del", &TMainForm::actDeleteExecute},
-    {&TMainForm::actSetStartTime, "actSetStartTime", "", "Alt+B", nullptr},
-    {&TMainForm::actSetEndTime, "actSetEndTime", "actSetEndTime", "Alt+E", nullptr},
+    {&TMainForm::actSetStartTime, "actSetStartTime", "", "Alt+B", &TMainForm::actSetStartTimeExecute},
+    {&TMainForm::actSetEndTime, "actSetEndTime", "actSetEndTime", "Alt+E", &TMainForm::actSetEndTimeExecute},
     {&TMainForm::actUp, "actUp", "", "Ctrl+Up", &TMainForm::actUpExecute},
     {&TMainForm::actDown, "actDown", "", "Ctrl+Down", &TMainForm::actDownExecute},
-    {&TMainForm::actAdvance, "actAdvance", "actDetailInput", "", nullptr},
+    {&TMainForm::actAdvance, "actAdvance", "actDetailInput", "", &TMainForm::actAdvanceExecute},
     {&TMainForm::actGo, "actGo", "Start Convert", "F9", &TMainForm::actGoExecute},
     {&TMainForm::actStop, "actStop", "Stop Convert", "F10", &TMainForm::actStopExecute},
     {&TMainForm::actSelectAll, "actSelectAll", "Select All", "Ctrl+A", &TMainForm::actSelectAllExecute},
     {&TMainForm::actEditTitleInfo, "actEditTitleInfo", "Edit Title Info", "Ctrl+T", &TMainForm::actEditTitleInfoExecute},
     {&TMainForm::actEditProfile, "actEditProfile", "actEditProfile", "", &TMainForm::actEditProfileExecute},
-    {&TMainForm::actPreview, "actPreview", "", "F5", nullptr},
-    {&TMainForm::actStopPreview, "actStopPreview", "Stop Preview", "F7", nullptr},
-    {&TMainForm::actPausePreview, "actPausePreview", "Pause Preview", "F6", nullptr},
+    {&TMainForm::actPreview, "actPreview", "", "F5", &TMainForm::actPreviewExecute},
+    {&TMainForm::actStopPreview, "actStopPreview", "Stop Preview", "F7", &TMainForm::actStopPreviewExecute},
+    {&TMainForm::actPausePreview, "actPausePreview", "Pause Preview", "F6", &TMainForm::actPausePreviewExecute},
     {&TMainForm::actDirectShowMode, "actDirectShowMode", "DirectShow Decoder", "", &TMainForm::actDirectShowModeExecute},
     {&TMainForm::actBuiltInDecoderMode, "actBuiltInDecoderMode", "Built-in Decoder", "",
      &TMainForm::actBuiltInDecoderModeExecute},
@@ -287,7 +287,9 @@ void TMainForm::UpdateControls() {
     tbPreview->SetEnabled(previewing);
     actions({actSetStartTime, actSetEndTime, actStopPreview, actPausePreview}, previewing);
     skin({"StopPreview", "PausePreview"}, previewing);
-    if (!previewing || PreviewDecoder->GetState() == dsStopped) {
+    const TDecoderState state = previewing ? PreviewDecoder->GetState() : dsStopped;
+    // A preview that failed has stopped.
+    if (state == dsStopped || state == dsFailed) {
       imgStartTime->SetVisible(false);
       imgEndTime->SetVisible(false);
       StartEndTimeShape->SetVisible(false);

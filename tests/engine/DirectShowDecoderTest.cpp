@@ -267,13 +267,11 @@ TEST_F(DirectShowDecoderRun, StoppingARunningDecoderFreesItsSessionWithoutEnd) {
   EXPECT_EQ(received_.ends, 0);
 }
 
-TEST_F(DirectShowDecoderRun, PreviewOfAnUnreadableFileShowsOneMessage) {
+TEST_F(DirectShowDecoderRun, PreviewOfAnUnreadableFileFailsAndLeavesTheMessageToItsCaller) {
   platform::ScopedService<platform::RecordingMessageBox> boxes;
   DirectShowDecoder decoder(FixturePath(MediaFixture::kTextFile));
   EXPECT_FALSE(decoder.StartPreview(nullptr));
-  ASSERT_EQ(boxes->calls.size(), 1u);
-  EXPECT_EQ(boxes->calls[0].text, "Can not preview this video!");
-  EXPECT_EQ(boxes->calls[0].caption, "Tarnwick");
+  EXPECT_TRUE(boxes->calls.empty());
   EXPECT_EQ(decoder.GetState(), dsStopped);
 }
 

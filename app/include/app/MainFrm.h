@@ -17,6 +17,7 @@
 
 class BriskletPixelConverter;
 class DecoderBase;
+struct SourceFormatInfo;
 enum TVideoFormatCode : std::uint8_t;
 class TAction;
 class TActionList;
@@ -69,6 +70,12 @@ struct MainFormDialogs {
   std::function<void(TComponent* owner)> options;
   // The countdown to the shutdown after a run with "Auto Shutdown"; empty: the folder opens.
   std::function<void(TComponent* owner)> shutDown;
+  // The per-job settings dialog over the running preview (`decoder` null when none runs), shown
+  // modally. While it shows, it keeps its frame painter in `openPainter`, which the main window
+  // then calls with each preview frame instead of painting its own area; it empties it before it
+  // returns.
+  using FramePainter = std::function<void(Bmp32::TBitmap32* frame)>;
+  std::function<void(TComponent* owner, DecoderBase* decoder, TConvertJob* job, FramePainter& openPainter)> advance;
 };
 // The program's one set; tests replace members and put them back.
 MainFormDialogs& MainDialogs();
@@ -150,6 +157,41 @@ class TMainForm : public TAppForm {
   void actEditTitleInfoExecute();
   void actOptionExecute();
   void edtOutputFolderChange();
+
+  // The preview of the selected job, its trim markers and the per-job dialog over it
+  // (MainFrmPreview.cpp).
+  void actPreviewExecute();
+  void actStopPreviewExecute();
+  void actPausePreviewExecute();
+  void actSetStartTimeExecute();
+  void actSetEndTimeExecute();
+  void actAdvanceExecute();
+  // Resumes the preview (from 0 once it reached the end), or starts one of the selected job;
+  // "Can not preview this video!" when it cannot start.
+  void StartPreview();
+  void PausePreview();
+  // Stops the preview and drops its decoder; the job goes back to the queue.
+  void StopPreview();
+  void PreviewTimerTimer();
+  void DisplayTimerTimer();
+  void tbPreviewChange();
+  void PreviewImageResize();
+  void PlaceTrimMarkers(TConvertJob* job);
+  void PlaceTrimShape();
+  void UpdateClipHint();
+  // The job's crop of `frame`, fitted into `target` at the stream's size, with black bars when the
+  // job fixes the aspect; `target` then shows in PreviewImage.
+  void PaintPreview(TConvertJob* job, Bmp32::TBitmap32* frame, Bmp32::TBitmap32* target);
+  // The preview decoder's callbacks, on its thread: they only hand the format and the frames to
+  // the GUI thread, through the preview that is running.
+  static bool PreviewFormatCallback(SourceFormatInfo* info);
+  static bool PreviewFrameCallback(double startSeconds, double stopSeconds, std::uint8_t* frame);
+  static bool PreviewEndCallback();
+  TConvertJob* GetPreviewJob() const { return PreviewJob; }
+  // The preview's frames on their way to the screen (MainFrmPreview.cpp).
+  struct PreviewFrames;
+  // Set while the per-job dialog is open (see MainFormDialogs::advance).
+  MainFormDialogs::FramePainter OpenAdvanceForm;
 
   // Components, owned by the form.
   TspSkinnedForm* DSF = nullptr;
@@ -242,8 +284,6 @@ class TMainForm : public TAppForm {
   void lvFileListSelectItem(TListItem* item, bool selected);
   void lvFileListDblClick();
   void ShowApplicationHint();
-  // Stops the preview and drops its decoder; nothing while none exists.
-  void StopPreview();
   // The selected rows in order.
   std::vector<int> SelectedRows() const;
   void SelectOnly(int index);
@@ -254,6 +294,11 @@ class TMainForm : public TAppForm {
   std::vector<std::unique_ptr<TVideoProfile>> comboProfiles_;
   std::unique_ptr<DecoderBase> PreviewDecoder;
   TConvertJob* PreviewJob = nullptr;
+  struct PreviewFramesFree {
+    void operator()(PreviewFrames* frames) const;
+  };
+  std::unique_ptr<PreviewFrames, PreviewFramesFree> previewFrames_;
+  void HookPreviewEvents();
   int CurrentJobIndex = 0;
   bool Converting = false;
   int ElapsedSeconds = 0;

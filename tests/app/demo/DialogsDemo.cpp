@@ -3,7 +3,7 @@
 // ASCII, the stream choice over a clip with two
 // video streams, the about box, the options with a row added, a question through AppMessageBox and the profile editor on each of
 // its eight sheets over the data folder's profiles, and the main window converting with a job in
-// every state. Each closes by itself after a
+// every state, then previewing a moving clip with trim markers. Each closes by itself after a
 // while (5 seconds by default) unless closed; with a file name, the screen is saved as a PNG
 // picture late while each shows (name-1.png, name-2.png, ...). For looking at it under Xvfb. Not a test.
 #include <cstdint>
@@ -30,6 +30,7 @@
 #include "host/Start.h"
 #include "skin/boxctrls/ComboBox.h"
 #include "skin/boxctrls/SkinEdit.h"
+#include "skin/controls/SkinListView.h"
 #include "skin/shell/SkinTabs.h"
 #include "skin/forms/SkinMessage.h"
 #include "skin/shell/ShellTreeView.h"
@@ -38,6 +39,7 @@
 #include "win32/Paths.h"
 #include "vcl/Bitmap.h"
 #include "vcl/Forms.h"
+#include "vcl/ListView.h"
 #include "vcl/PngImage.h"
 #include "vcl/Timer.h"
 
@@ -189,6 +191,30 @@ int main(int argc, char** argv) {
       mainForm->UpdateControls();
       timed([&] { std::printf("main window: %d\n", mainForm->ShowModal()); });
       mainForm->Free();
+    }
+    {
+      // The main window previewing a moving clip with its trim markers set.
+      const std::string moving = folder / "moving.avi";
+      if (testsupport::RunFfmpeg({"-f", "lavfi", "-i", "testsrc=size=320x240:rate=25:duration=20", "-c:v", "mpeg4", moving})) {
+        auto* mainForm = TForm::Create<tarnwick::TMainForm>(Application);
+        auto row = std::make_unique<TConvertJob>(moving);
+        TProfileManager* manager = tarnwick::ResourceForm->ProfileManager();
+        if (manager->GetCount() > 0) row->SetProfile(manager->GetProfile(0)->Clone());
+        row->OutputPath = mainForm->MakeTargetPath(*row);
+        row->TrimStart = 4;
+        row->TrimEnd = 14;
+        mainForm->AddJob(std::move(row));
+        mainForm->RefreshFileList();
+        TTimer start(nullptr);
+        start.SetInterval(300);
+        start.SetOnTimer([&](TObject*) {
+          start.SetEnabled(false);
+          mainForm->lvFileList->Items()->Item(0)->SetSelected(true);
+          mainForm->actPreviewExecute();
+        });
+        timed([&] { std::printf("main window previewing: %d\n", mainForm->ShowModal()); });
+        mainForm->Free();
+      }
     }
     for (int sheet = 0; sheet < 8; ++sheet) {
       // Built before the timers start: the editor takes a while to build in a debug build.

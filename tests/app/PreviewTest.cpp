@@ -1,0 +1,354 @@
+// The main window's preview on the headless host: the trim markers and their hint, the commands
+// on a preview decoder of the fake codec engine (pause, seek, restart, a failed run, the job taken
+// away under it), the fitted picture, and real clips previewed by the built-in decoder.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "ConversionRunSupport.h"
+#include "FakeCodecEngine.h"
+#include "app/MainFrm.h"
+#include "bitmap32/Bitmap32.h"
+#include "bitmap32/Image.h"
+#include "engine/ConvertJob.h"
+#include "engine/Decoder.h"
+#include "engine/VideoInfoReader.h"
+#include "skin/controls/SkinListView.h"
+#include "skin/controls/TrackBar.h"
+#include "testsupport/Process.h"
+#include "vcl/ExtCtrls.h"
+#include "vcl/ListView.h"
+#include "vcl/Timer.h"
+
+namespace {
+
+using namespace tarnwick;
+using Bmp32::TBitmap32;
+using Bmp32::TColor32;
+
+bool Has(const std::vector<std::string>& calls, const std::string& call) {
+  return std::find(calls.begin(), calls.end(), call) != calls.end();
+}
+
+// The main window over the fake codec engine: a job of `duration` seconds (a real file, so that
+// the decoder opens it), selected and previewed.
+class PreviewCommands : public apptest::ConversionRun {
+ protected:
+  TConvertJob& PreviewFake(double duration, std::function<void(TConvertJob&)> prepare = {}) {
+    engine.source.duration = duration;
+    const std::string path = output / "fake.avi";
+    testsupport::WriteFile(path, "not read: the fake engine plays it");
+    TConvertJob& job = QueuePath(path);
+    if (prepare) prepare(job);
+    Select(int(form->Jobs().size()) - 1);
+    form->lvFileList->SetFocus();
+    form->actPreviewExecute();
+    host().PumpUntilIdle();
+    return job;
+  }
+  void Select(int row) {
+    form->lvFileList->ClearSelection();
+    form->lvFileList->Items()->Item(row)->SetSelected(true);
+    host().PumpUntilIdle();
+  }
+  enginetest::FakeDecoder& decoder() { return *engine.lastDecoder(); }
+  // Moves the preview to `seconds` as a drag of the track bar does.
+  void SeekTo(double seconds) {
+    form->tbPreview->SetValue(int(seconds * 100));
+    host().PumpUntilIdle();
+  }
+  std::vector<std::string> HintLines() {
+    std::vector<std::string> lines;
+    std::string hint = form->imgStartTime->Hint();
+    for (size_t at; (at = hint.find('\n')) != std::string::npos; hint.erase(0, at + 1)) lines.push_back(hint.substr(0, at));
+    lines.push_back(hint);
+    return lines;
+  }
+  int BarWidth() { return form->StartEndTimeShape->Width(); }
+
+  enginetest::FakeCodecEngine engine;
+};
+
+TEST_F(PreviewCommands, StartingPlaysTheSelectedJobAndStoppingPutsItBack) {
+  TConvertJob& job = PreviewFake(100);
+  ASSERT_NE(form->GetPreviewDecoder(), nullptr);
+  EXPECT_EQ(form->GetPreviewJob(), &job);
+  EXPECT_EQ(job.State.load(), jsPreviewing);
+  EXPECT_EQ(form->tbPreview->MaxValue(), 10000);
+  EXPECT_TRUE(Has(decoder().calls(), "StartPreview"));
+  EXPECT_TRUE(form->PreviewTimer->Enabled());
+  EXPECT_TRUE(form->actStopPreview->Enabled());
+  form->actStopPreviewExecute();
+  EXPECT_EQ(form->GetPreviewDecoder(), nullptr);
+  EXPECT_EQ(job.State.load(), jsQueue);
+  EXPECT_FALSE(form->PreviewTimer->Enabled());
+  EXPECT_EQ(form->tbPreview->Value(), 0);
+}
+
+TEST_F(PreviewCommands, TheTrackBarSeeksAndPauseReachesTheDecoderWhateverItsFrames) {
+  PreviewFake(100);
+  SeekTo(12.5);
+  EXPECT_TRUE(Has(decoder().calls(), "SetPosition(12.5)")) << testing::PrintToString(decoder().calls());
+  // The fake delivers no frames at all, so no colour converter exists: the pause still goes through.
+  form->actPausePreviewExecute();
+  EXPECT_TRUE(Has(decoder().calls(), "Pause"));
+}
+
+TEST_F(PreviewCommands, StartedAgainAtTheEndItPlaysFromZero) {
+  PreviewFake(2);
+  SeekTo(2);
+  decoder().ForceState(dsStopped);
+  form->actPreviewExecute();
+  const std::vector<std::string> calls = decoder().calls();
+  ASSERT_TRUE(Has(calls, "SetPosition(0)")) << testing::PrintToString(calls);
+  EXPECT_EQ(std::count(calls.begin(), calls.end(), "StartPreview"), 2);
+  EXPECT_EQ(calls.back(), "StartPreview");
+}
+
+TEST_F(PreviewCommands, AFailedPreviewDecoderCountsAsStopped) {
+  TConvertJob& job = PreviewFake(100, [](TConvertJob& j) { j.TrimStart = 10; });
+  EXPECT_TRUE(form->imgStartTime->Visible());
+  decoder().ForceState(dsFailed);
+  form->UpdateControls();
+  EXPECT_FALSE(form->imgStartTime->Visible());
+  EXPECT_FALSE(form->StartEndTimeShape->Visible());
+  // Not paused: the pause command leaves it alone, and the stop command stops it.
+  form->actPausePreviewExecute();
+  EXPECT_FALSE(Has(decoder().calls(), "Pause"));
+  form->actStopPreviewExecute();
+  EXPECT_EQ(form->GetPreviewDecoder(), nullptr);
+  EXPECT_EQ(job.State.load(), jsQueue);
+}
+
+TEST_F(PreviewCommands, RemovingOrClearingThePreviewedJobStopsThePreviewFirst) {
+  PreviewFake(100);
+  decoder().ForceState(dsPaused);
+  form->actDeleteExecute();
+  EXPECT_TRUE(form->Jobs().empty());
+  EXPECT_EQ(form->GetPreviewDecoder(), nullptr);
+  EXPECT_EQ(form->GetPreviewJob(), nullptr);
+  form->PreviewTimerTimer();
+  form->DisplayTimerTimer();
+
+  PreviewFake(100);
+  boxes->answers.push_back(IDYES);
+  form->actClearTasksExecute();
+  EXPECT_TRUE(form->Jobs().empty());
+  EXPECT_EQ(form->GetPreviewDecoder(), nullptr);
+  EXPECT_EQ(form->GetPreviewJob(), nullptr);
+  host().PumpUntilIdle();
+}
+
+// The markers on a source of 100 s: each case sets the job's trim, moves the preview and presses
+// a marker key; x is the window position, 541 to 711.
+TEST_F(PreviewCommands, SettingTheMarkers) {
+  struct Case {
+    const char* name;
+    double trimStart, trimEnd;
+    double position;
+    bool start;  // Alt+B, else Alt+E
+    double wantStart, wantEnd;
+    int wantStartX, wantEndX;
+  };
+  const Case cases[] = {
+      {"a start at 0 clears it", 30, -1, 0, true, -1, -1, 541, 711},
+      {"a start past the end lands a second before it", -1, 50, 70, true, 49, 50, 624, 626},
+      {"a start inside the span", -1, -1, 25, true, 25, -1, 583, 711},
+      {"an end before the start lands a second after it", 50, -1, 20, false, 50, 51, 626, 627},
+      {"an end at 0 clears it and sits at the right end", 50, 80, 0, false, 50, -1, 626, 711},
+      {"an end at 0 without a start", -1, 80, 0, false, -1, -1, 541, 711},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    form->actStopPreviewExecute();
+    form->ClearJobs();
+    form->RefreshFileList();
+    TConvertJob& job = PreviewFake(100, [&](TConvertJob& j) {
+      j.TrimStart = c.trimStart;
+      j.TrimEnd = c.trimEnd;
+    });
+    SeekTo(c.position);
+    input().Key(c.start ? 'B' : 'E', platform::host::kAlt);
+    host().PumpUntilIdle();
+    EXPECT_DOUBLE_EQ(job.TrimStart, c.wantStart);
+    EXPECT_DOUBLE_EQ(job.TrimEnd, c.wantEnd);
+    EXPECT_EQ(c.start ? form->imgStartTime->Left() : form->imgEndTime->Left(), c.start ? c.wantStartX : c.wantEndX);
+    EXPECT_TRUE(form->imgStartTime->Visible());
+    EXPECT_TRUE(form->StartEndTimeShape->Visible());
+    EXPECT_GE(BarWidth(), 0);
+  }
+}
+
+TEST_F(PreviewCommands, AStartOfTenSecondsInAHundredPlacesTheMarkersTheBarAndTheHint) {
+  PreviewFake(100, [](TConvertJob& job) { job.TrimStart = 10; });
+  EXPECT_EQ(form->imgStartTime->Left(), 558);
+  EXPECT_EQ(form->imgEndTime->Left(), 711);
+  EXPECT_TRUE(form->imgEndTime->Visible());
+  ASSERT_TRUE(form->StartEndTimeShape->Visible());
+  const int barLeft = 558 + form->imgStartTime->Width() + 1;
+  EXPECT_EQ(form->StartEndTimeShape->Left(), barLeft);
+  EXPECT_EQ(form->StartEndTimeShape->Width(), 711 - barLeft - 1);
+  EXPECT_EQ(form->StartEndTimeShape->Top(), form->imgStartTime->Top() + 2);
+  EXPECT_EQ(HintLines(), (std::vector<std::string>{"Start Time:  00:00:10 ", "End Time:    00:01:40 ",
+                                                    "Clip Lenght: 00:01:30 "}));
+  EXPECT_EQ(form->StartEndTimeShape->Hint(), form->imgStartTime->Hint());
+}
+
+TEST_F(PreviewCommands, AJobOfNoDurationPlacesTheMarkersAtTheEnds) {
+  for (double duration : {0.0, -1.0}) {
+    SCOPED_TRACE(duration);
+    form->actStopPreviewExecute();
+    form->ClearJobs();
+    form->RefreshFileList();
+    PreviewFake(duration, [](TConvertJob& job) {
+      job.TrimStart = 10;
+      job.TrimEnd = 20;
+    });
+    EXPECT_EQ(form->imgStartTime->Left(), 541);
+    EXPECT_EQ(form->imgEndTime->Left(), 711);
+    EXPECT_GE(BarWidth(), 0);
+    form->actSetStartTimeExecute();
+    EXPECT_EQ(form->imgStartTime->Left(), 541);
+  }
+}
+
+TEST_F(PreviewCommands, WithoutTrimTheMarkersHide) {
+  PreviewFake(100);
+  EXPECT_FALSE(form->imgStartTime->Visible());
+  EXPECT_FALSE(form->imgEndTime->Visible());
+  EXPECT_FALSE(form->StartEndTimeShape->Visible());
+}
+
+// ---- the fitted picture ----
+
+// A frame of `width` x `height` white pixels.
+std::unique_ptr<TBitmap32> WhiteFrame(int width, int height) {
+  auto frame = std::make_unique<TBitmap32>();
+  frame->SetSize(width, height);
+  frame->FillRectS(0, 0, width, height, 0xFFFFFFFF);
+  return frame;
+}
+
+TEST_F(PreviewCommands, AFourByThreeCropWithFixedAspectInASixteenByNineFrameGetsEvenLeftBars) {
+  struct Case {
+    int width, height, cropSide;
+    int left, right;  // the bars' widths
+  } const cases[] = {{642, 360, 81, 80, 82}, {640, 360, 80, 80, 80}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.width);
+    engine.source.video = {{{"mpeg4"}, c.width, c.height, 16, 9, 25.0}};
+    const std::string path = output / ("frame" + std::to_string(c.width) + ".avi");
+    testsupport::WriteFile(path, "fake");
+    TConvertJob& job = QueuePath(path);
+    job.CropLeft = job.CropRight = c.cropSide;
+    job.FixAspectRatio = true;
+    auto frame = WhiteFrame(c.width, c.height);
+    TBitmap32 target;
+    form->PaintPreview(&job, frame.get(), &target);
+    ASSERT_EQ(target.Width(), c.width);
+    ASSERT_EQ(target.Height(), c.height);
+    EXPECT_EQ(c.left % 2, 0);
+    for (int y : {0, c.height / 2, c.height - 1}) {
+      EXPECT_EQ(target.PixelPtr(c.left - 1, y)[0], 0xFF000000u);
+      EXPECT_EQ(target.PixelPtr(c.left, y)[0] & 0xFFFFFF, 0xFFFFFFu);
+      EXPECT_EQ(target.PixelPtr(c.width - c.right - 1, y)[0] & 0xFFFFFF, 0xFFFFFFu);
+      EXPECT_EQ(target.PixelPtr(c.width - c.right, y)[0], 0xFF000000u);
+    }
+    EXPECT_EQ(form->PreviewImage->Bitmap()->Width(), c.width);
+    job.FixAspectRatio = false;
+    form->PaintPreview(&job, frame.get(), &target);
+    EXPECT_EQ(target.PixelPtr(0, 0)[0] & 0xFFFFFF, 0xFFFFFFu) << "without fixed aspect the crop fills the frame";
+  }
+}
+
+// ---- real clips ----
+
+class PreviewClips : public apptest::ConversionRun {
+ protected:
+  // A 2 s clip whose top half is red and bottom half blue, 64 x 48.
+  std::string RedOverBlue() {
+    const std::string clip = output / "red over blue.avi";
+    std::string errors;
+    EXPECT_TRUE(testsupport::RunFfmpeg({"-f", "lavfi", "-i",
+                                        "color=c=blue:s=64x48:r=25:d=2,drawbox=x=0:y=0:w=64:h=24:color=red:t=fill",
+                                        "-c:v", "mpeg4", "-q:v", "2", clip},
+                                       &errors))
+        << errors;
+    return clip;
+  }
+  // Pumps and advances the virtual clock until the preview image shows a frame, or 5 s passed.
+  bool WaitForPicture() {
+    for (int i = 0; i < 500; ++i) {
+      host().PumpUntilIdle();
+      if (form->PreviewImage->Bitmap()->Width() > 0 && shown_) return true;
+      clock().Advance(10);
+      if (form->GetPreviewDecoder() == nullptr) return false;
+      shown_ = form->PreviewImage->Bitmap()->Width() == expectedWidth;
+    }
+    return false;
+  }
+  void Preview(TConvertJob& job) {
+    form->lvFileList->ClearSelection();
+    form->lvFileList->Items()->Item(0)->SetSelected(true);
+    host().PumpUntilIdle();
+    (void)job;
+    form->actPreviewExecute();
+  }
+
+  int expectedWidth = 0;
+
+ private:
+  bool shown_ = false;
+};
+
+TEST_F(PreviewClips, ARedTopHalfShowsAtTheTopWithTheLinearFilter) {
+  TConvertJob& job = QueuePath(RedOverBlue(), jsQueue, dkBuiltIn);
+  expectedWidth = 64;
+  Preview(job);
+  ASSERT_NE(form->GetPreviewDecoder(), nullptr);
+  ASSERT_TRUE(WaitForPicture());
+  TBitmap32* shown = form->PreviewImage->Bitmap();
+  ASSERT_EQ(shown->Height(), 48);
+  EXPECT_EQ(shown->StretchFilter(), Bmp32::sfLinear);
+  auto red = [](TColor32 p) { return ((p >> 16) & 0xFF) > 0xC0 && ((p >> 8) & 0xFF) < 0x40 && (p & 0xFF) < 0x40; };
+  auto blue = [](TColor32 p) { return ((p >> 16) & 0xFF) < 0x40 && (p & 0xFF) > 0xC0; };
+  EXPECT_TRUE(red(shown->PixelPtr(32, 4)[0])) << std::hex << shown->PixelPtr(32, 4)[0];
+  EXPECT_TRUE(blue(shown->PixelPtr(32, 44)[0])) << std::hex << shown->PixelPtr(32, 44)[0];
+  form->actStopPreviewExecute();
+  EXPECT_EQ(job.State.load(), jsQueue);
+}
+
+TEST_F(PreviewClips, ARotatedClipPreviewsUpright) {
+  TConvertJob& job = Queue(testsupport::MediaFixture::kRotated90);
+  expectedWidth = 96;
+  Preview(job);
+  ASSERT_TRUE(WaitForPicture());
+  EXPECT_EQ(form->PreviewImage->Bitmap()->Width(), 96);
+  EXPECT_EQ(form->PreviewImage->Bitmap()->Height(), 128);
+}
+
+TEST_F(PreviewClips, ATextFileShowsTheMessageOnceWithEitherBackEnd) {
+  // Each back-end read a clip at that path; the file has since become text.
+  for (int kind : {int(dkBuiltIn), int(dkDirectShow)}) {
+    SCOPED_TRACE(kind);
+    form->ClearJobs();
+    boxes->calls.clear();
+    const std::string path = output / ("became text" + std::to_string(kind) + ".avi");
+    testsupport::WriteFile(path, testsupport::ReadFile(RedOverBlue()));
+    TConvertJob& job = QueuePath(path, jsQueue, kind);
+    ASSERT_EQ(int(job.Source.GetDecoderKind()), kind);
+    testsupport::WriteFile(path, testsupport::ReadFile(testsupport::FixturePath(testsupport::MediaFixture::kTextFile)));
+    Preview(job);
+    host().PumpUntilIdle();
+    ASSERT_EQ(boxes->calls.size(), 1u);
+    EXPECT_EQ(boxes->calls[0].text, "Can not preview this video!");
+    EXPECT_EQ(boxes->calls[0].caption, "Tarnwick");
+    EXPECT_EQ(form->GetPreviewDecoder(), nullptr);
+    EXPECT_EQ(job.State.load(), jsQueue);
+  }
+}
+
+}  // namespace
