@@ -134,6 +134,8 @@ void DrawMarker(TImage* image, TColor color) {
     c->MoveTo(4 - half, row);
     c->LineTo(5 + half, row);
   }
+  // The backdrop, not the corner pixel (the triangle's base), is what shows through.
+  b->SetTransparentColor(clFuchsia);
   image->SetTransparent(true);
 }
 
@@ -165,7 +167,8 @@ TMainForm::TMainForm(TComponent* owner) : TAppForm(owner) {
   DragAcceptFiles(lvFileList->Handle(), TRUE);
 
   // 5. The trim markers under the track bar's ends.
-  imgStartTime->SetTop(tbPreview->Top() + imgStartTime->Height() + 6);
+  // Under the track bar's window, which would hide them, and above the preview's buttons.
+  imgStartTime->SetTop(tbPreview->Top() + tbPreview->Height() + 1);
   imgStartTime->SetLeft(tbPreview->Left());
   imgEndTime->SetTop(imgStartTime->Top());
   imgEndTime->SetLeft(tbPreview->Left() + tbPreview->Width() - imgEndTime->Width());

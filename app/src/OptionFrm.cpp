@@ -13,6 +13,7 @@
 #include "skin/controls/Button.h"
 #include "skin/controls/CheckRadioBox.h"
 #include "skin/controls/Panel.h"
+#include "skin/controls/ScrollBar.h"
 #include "skin/controls/SkinListView.h"
 #include "vcl/IniFiles.h"
 #include "vcl/ListView.h"
@@ -109,8 +110,25 @@ TOptionForm::TOptionForm(TComponent* owner) : TAppDialog(owner, DialogSkin()), M
     column->SetWidth(spec.width);
   }
   lvMapList->SetSkinData(Skin());
-  lvMapList->SetBounds(12, 24, 460, 196);
-  lvMapList->SetParent(gbDecodingMode);
+  // The list scrolls by a skinned bar beside it, as the job list does.
+  auto* listPanel = new TspSkinPanel(this);
+  listPanel->SetName("MapListPanel");
+  listPanel->SetBorderStyle(TspSkinBorderStyle::bvNone);
+  listPanel->SetCaption("");
+  listPanel->SetSkinData(Skin());
+  listPanel->SetBounds(12, 24, 460, 196);
+  listPanel->SetParent(gbDecodingMode);
+  auto* scrollBar = new TspSkinScrollBar(this);
+  scrollBar->SetName("MapListScrollBar");
+  scrollBar->SetKind(sbVertical);
+  scrollBar->SetSkinDataName("vscrollbar");
+  scrollBar->SetWidth(19);
+  scrollBar->SetAlign(alRight);
+  scrollBar->SetSkinData(Skin());
+  scrollBar->SetParent(listPanel);
+  lvMapList->SetAlign(alClient);
+  lvMapList->SetParent(listPanel);
+  lvMapList->SetVScrollBar(scrollBar);
 
   AddLabel("lblExt", "Extension Name", 12, 232, gbDecodingMode);
   edtExt = edit("edtExt", Bounds(110, 228, 120, 21));

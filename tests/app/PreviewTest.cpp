@@ -192,6 +192,9 @@ TEST_F(PreviewCommands, AStartOfTenSecondsInAHundredPlacesTheMarkersTheBarAndThe
   EXPECT_EQ(form->StartEndTimeShape->Left(), barLeft);
   EXPECT_EQ(form->StartEndTimeShape->Width(), 711 - barLeft - 1);
   EXPECT_EQ(form->StartEndTimeShape->Top(), form->imgStartTime->Top() + 2);
+  // Under the track bar's window, not hidden by it.
+  EXPECT_GE(form->imgStartTime->Top(), form->tbPreview->Top() + form->tbPreview->Height());
+  EXPECT_EQ(form->imgEndTime->Top(), form->imgStartTime->Top());
   EXPECT_EQ(HintLines(), (std::vector<std::string>{"Start Time:  00:00:10 ", "End Time:    00:01:40 ",
                                                     "Clip Lenght: 00:01:30 "}));
   EXPECT_EQ(form->StartEndTimeShape->Hint(), form->imgStartTime->Hint());
