@@ -7,10 +7,13 @@
 
 #include "app/FormatPanels.h"
 #include "app/ResourceFrm.h"
+#include "app/ThreeGPPanel.h"
+#include "app/WmvRealPanels.h"
 #include "engine/CodecEngineProfiles.h"
 #include "engine/Common.h"
 #include "engine/ProfileFormats.h"
 #include "engine/ProfileManager.h"
+#include "engine/WmvRealProfiles.h"
 #include "skin/boxctrls/ComboBox.h"
 #include "skin/boxctrls/SkinEdit.h"
 #include "skin/controls/Bevel.h"
@@ -32,6 +35,7 @@ constexpr int kPagesHeight = 377, kInfoHeight = 89;
 constexpr int kButtonTop = 386, kButtonWidth = 90, kButtonHeight = 33;
 constexpr const char* kEmptyName = "(empty)";
 constexpr const char* kNoProfile = "No Profile in this category";
+constexpr TProfileFormat kAllFormats[] = {pf3GP, pfAVI, pfMPEG, pfMP4, pfWMV, pfReal, pfMOV, pfFLV};
 
 struct SheetRow {
   const char* name;
@@ -150,6 +154,13 @@ TEditProfileForm::TEditProfileForm(TComponent* owner)
      : format == pfMOV  ? MOVPanel
                         : FLVPanel) = panel;
   }
+  My3GPPanel = new T3GPPanel(this, Skin());
+  WMVPanel = new TWMVPanel(this, Skin());
+  RealPanel = new TRealPanel(this, Skin());
+  for (TSettingsPanel* panel : std::initializer_list<TSettingsPanel*>{My3GPPanel, WMVPanel, RealPanel}) {
+    panel->SetParent(Sheets[std::size_t(FormatSheet(panel->Format()))]);
+    panel->SetAlign(alClient);
+  }
 
   struct ButtonRow {
     TspSkinButton** button;
@@ -215,15 +226,18 @@ int TEditProfileForm::FormatSheet(TProfileFormat format) {
   return 0;
 }
 
-TFormatPanel* TEditProfileForm::Panel(TProfileFormat format) const {
+TSettingsPanel* TEditProfileForm::Panel(TProfileFormat format) const {
   switch (format) {
+    case pf3GP: return My3GPPanel;
     case pfAVI: return AVIPanel;
     case pfMPEG: return MPEGPanel;
     case pfMP4: return MP4Panel;
+    case pfWMV: return WMVPanel;
+    case pfReal: return RealPanel;
     case pfMOV: return MOVPanel;
     case pfFLV: return FLVPanel;
-    default: return nullptr;
   }
+  return nullptr;
 }
 
 TProfileManager& TEditProfileForm::Manager() const { return *ResourceForm->ProfileManager(); }
@@ -235,13 +249,28 @@ TVideoProfile* TEditProfileForm::ListProfile(int index) const {
 bool TEditProfileForm::Ask(const std::string& text) const { return AppMessageBox(text, kProductName, 68) == IDYES; }
 
 void TEditProfileForm::InitControls() {
-  for (TProfileFormat format : {pfAVI, pfMPEG, pfMP4, pfMOV, pfFLV}) Panel(format)->InitControls();
+  for (TProfileFormat format : kAllFormats) Panel(format)->InitControls();
   FillProfileList();
+  LoadSystemProfiles();
+  LoadWMVAudioFormats();
+  LoadRealAudioFormats();
   editingEnabled_ = true;
 }
 
-void TEditProfileForm::ShowOnlyPanel(TFormatPanel* panel) {
-  for (TProfileFormat format : {pfAVI, pfMPEG, pfMP4, pfMOV, pfFLV}) {
+void TEditProfileForm::LoadSystemProfiles() {
+  LoadLibraryList(WMVPanel->cbSystemProfile, ResourceForm ? ResourceForm->cbSystemProfile() : nullptr);
+}
+
+void TEditProfileForm::LoadWMVAudioFormats() {
+  LoadLibraryList(WMVPanel->cbWMVAudioFormat, ResourceForm ? ResourceForm->cbWMVAudioFormat() : nullptr);
+}
+
+void TEditProfileForm::LoadRealAudioFormats() {
+  LoadLibraryList(RealPanel->cbRealAudioFormat, ResourceForm ? ResourceForm->cbRealAudioFormat() : nullptr);
+}
+
+void TEditProfileForm::ShowOnlyPanel(TSettingsPanel* panel) {
+  for (TProfileFormat format : kAllFormats) {
     if (Panel(format) != panel) Panel(format)->SetVisible(false);
   }
   if (panel) panel->SetVisible(true);
@@ -272,19 +301,35 @@ void TEditProfileForm::EnterFormat(TProfileFormat format, const std::string& nam
 
 void TEditProfileForm::ProfileToControls(TVideoProfile* profile) {
   switch (profile->Format) {
+    case pf3GP: return ProfileToControls3GP(dynamic_cast<T3GPProfile*>(profile));
     case pfAVI: return ProfileToControlsAVI(dynamic_cast<TAVIProfile*>(profile));
     case pfMPEG: return ProfileToControlsMPEG(dynamic_cast<TMPEGProfile*>(profile));
     case pfMP4: return ProfileToControlsMP4(dynamic_cast<TMP4Profile*>(profile));
+    case pfWMV: return ProfileToControlsWMV(dynamic_cast<TWMVProfile*>(profile));
+    case pfReal: return ProfileToControlsReal(dynamic_cast<TRealProfile*>(profile));
     case pfMOV: return ProfileToControlsMOV(dynamic_cast<TMOVProfile*>(profile));
     case pfFLV: return ProfileToControlsFLV(dynamic_cast<TFLVProfile*>(profile));
-    default:
-      // The sheets whose panels do not exist yet show the name alone.
-      EnterFormat(profile->Format, profile->ProfileName);
-      ShowOnlyPanel(nullptr);
+  }
+  // A format number outside the eight: nothing to show it in.
+  edtName->SetText(kEmptyName);
+  ShowOnlyPanel(nullptr);
+}
+
+void TEditProfileForm::ControlsToProfile(TVideoProfile* profile) {
+  if (!profile) return;
+  switch (profile->Format) {
+    case pf3GP: return ControlsToProfile3GP(dynamic_cast<T3GPProfile*>(profile));
+    case pfAVI: return ControlsToProfileAVI(dynamic_cast<TAVIProfile*>(profile));
+    case pfMPEG: return ControlsToProfileMPEG(dynamic_cast<TMPEGProfile*>(profile));
+    case pfMP4: return ControlsToProfileMP4(dynamic_cast<TMP4Profile*>(profile));
+    case pfWMV: return ControlsToProfileWMV(dynamic_cast<TWMVProfile*>(profile));
+    case pfReal: return ControlsToProfileReal(dynamic_cast<TRealProfile*>(profile));
+    case pfMOV: return ControlsToProfileMOV(dynamic_cast<TMOVProfile*>(profile));
+    case pfFLV: return ControlsToProfileFLV(dynamic_cast<TFLVProfile*>(profile));
   }
 }
 
-#define TARNWICK_PROFILE_TO_CONTROLS(FORMAT, CLASS)                   \
+#define TARNWICK_PROFILE_TO_CONTROLS_OF(FORMAT, CLASS, PANEL)          \
   void TEditProfileForm::ProfileToControls##FORMAT(CLASS* profile) { \
     if (!profile) {                                                   \
       edtName->SetText(kEmptyName);                                   \
@@ -292,20 +337,26 @@ void TEditProfileForm::ProfileToControls(TVideoProfile* profile) {
       return;                                                         \
     }                                                                 \
     EnterFormat(pf##FORMAT, profile->ProfileName);                    \
-    FORMAT##Panel->ProfileToControls(*profile);                       \
-    ShowOnlyPanel(FORMAT##Panel);                                     \
+    PANEL->ProfileToControls(*profile);                               \
+    ShowOnlyPanel(PANEL);                                             \
   }                                                                   \
   void TEditProfileForm::ControlsToProfile##FORMAT(CLASS* profile) { \
+    if (!profile) return;                                             \
     profile->ProfileName = edtName->Text();                           \
-    FORMAT##Panel->ControlsToProfile(*profile);                       \
+    PANEL->ControlsToProfile(*profile);                               \
     CopyParamsToProfile(*profile);                                    \
   }
+#define TARNWICK_PROFILE_TO_CONTROLS(FORMAT, CLASS) TARNWICK_PROFILE_TO_CONTROLS_OF(FORMAT, CLASS, FORMAT##Panel)
+TARNWICK_PROFILE_TO_CONTROLS_OF(3GP, T3GPProfile, My3GPPanel)
 TARNWICK_PROFILE_TO_CONTROLS(AVI, TAVIProfile)
 TARNWICK_PROFILE_TO_CONTROLS(MPEG, TMPEGProfile)
 TARNWICK_PROFILE_TO_CONTROLS(MP4, TMP4Profile)
 TARNWICK_PROFILE_TO_CONTROLS(MOV, TMOVProfile)
 TARNWICK_PROFILE_TO_CONTROLS(FLV, TFLVProfile)
+TARNWICK_PROFILE_TO_CONTROLS(WMV, TWMVProfile)
+TARNWICK_PROFILE_TO_CONTROLS(Real, TRealProfile)
 #undef TARNWICK_PROFILE_TO_CONTROLS
+#undef TARNWICK_PROFILE_TO_CONTROLS_OF
 
 void TEditProfileForm::CopyParamsToProfile(TVideoProfile& profile) const {
   profile.ParamNames.clear();
@@ -319,14 +370,7 @@ void TEditProfileForm::CopyParamsToProfile(TVideoProfile& profile) const {
 std::unique_ptr<TVideoProfile> TEditProfileForm::ProfileFromControls() {
   if (!Panel(currentFormat_)) return nullptr;
   auto profile = CreateProfile(currentFormat_, "", "");
-  switch (currentFormat_) {
-    case pfAVI: ControlsToProfileAVI(dynamic_cast<TAVIProfile*>(profile.get())); break;
-    case pfMPEG: ControlsToProfileMPEG(dynamic_cast<TMPEGProfile*>(profile.get())); break;
-    case pfMP4: ControlsToProfileMP4(dynamic_cast<TMP4Profile*>(profile.get())); break;
-    case pfMOV: ControlsToProfileMOV(dynamic_cast<TMOVProfile*>(profile.get())); break;
-    case pfFLV: ControlsToProfileFLV(dynamic_cast<TFLVProfile*>(profile.get())); break;
-    default: return nullptr;
-  }
+  ControlsToProfile(profile.get());
   return profile;
 }
 

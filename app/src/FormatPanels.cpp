@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cmath>
+#include <utility>
 #include <vector>
 
 #include "engine/CodecEngineProfiles.h"
@@ -39,6 +40,11 @@ constexpr FrameSizePreset kMPEGSizes[] = {
     {"320 x 240(QVGA)", 320, 240}, {"352 x 240", 352, 240},      {"352 x 288 (CIF)", 352, 288},
     {"480 x 480", 480, 480},      {"480 x 576", 480, 576},       {"640 x 480(VGA)", 640, 480},
     {"720 x 480", 720, 480},      {"720 x 576", 720, 576},       {"800 x 600(SVGA)", 800, 600}};
+// 3GP's presets, the table its frame-size lists pick from by index.
+constexpr FrameSizePreset k3GPSizes[] = {{"128 x 96(SQCIF)", 128, 96}, {"160 x 120", 160, 120},
+                                         {"176 x 144 (QCIF)", 176, 144}, {"220 x 176", 220, 176},
+                                         {"240 x 192", 240, 192},       {"320 x 240(QVGA)", 320, 240},
+                                         {"352 x 288 (CIF)", 352, 288}};
 constexpr const char* kCustom = "Custom";
 constexpr const char* kInitialSize = "320 x 240(QVGA)";
 
@@ -126,31 +132,17 @@ const PanelTable& TableOf(TProfileFormat format) {
   return kTables[0];
 }
 
-// The panel's layout: three groups, and rows of label and field inside the lower two.
-struct PanelLayout {
-  TRect sizeGroup, videoGroup, audioGroup;
-  int sizeRowTop;     // inside the size group
-  int rowTop, rowPitch, rowHeight;
-  int labelLeft;
-  int videoFieldLeft, videoFieldWidth, unitGap;
-  int audioFieldLeft, audioFieldWidth;
-};
 
-constexpr PanelLayout kLayout{
-    .sizeGroup = TRect{6, 2, 603, 60},
-    .videoGroup = TRect{6, 64, 336, 256},
-    .audioGroup = TRect{342, 64, 603, 256},
-    .sizeRowTop = 28,
-    .rowTop = 30,
-    .rowPitch = 31,
-    .rowHeight = 21,
-    .labelLeft = 10,
-    .videoFieldLeft = 112,
-    .videoFieldWidth = 160,
-    .unitGap = 6,
-    .audioFieldLeft = 96,
-    .audioFieldWidth = 152,
-};
+}  // namespace
+
+std::span<const FrameSizePreset> FrameSizePresets(TProfileFormat format) {
+  switch (format) {
+    case pf3GP: return k3GPSizes;
+    case pfWMV:
+    case pfReal: return kAVISizes;
+    default: return TableOf(format).sizes;
+  }
+}
 
 double ListValue(const TspSkinComboBox* list, std::span<const PanelListItem> items, double fallback) {
   const int index = list->ItemIndex();
@@ -166,166 +158,193 @@ int FindValue(std::span<const PanelListItem> items, double value) {
 
 std::int32_t Kbps(const TspSkinSpinEdit* edit) { return std::int32_t(std::trunc(edit->Value()) * 1000); }
 
-// Sets a control's value with its change event detached, as the form's own setting must not
-// count as the user's.
-template <class Control, class Set>
-void Quietly(Control* control, Set set) {
-  auto saved = control->OnChange;
-  control->OnChange = nullptr;
-  set();
-  control->OnChange = saved;
-}
-
-}  // namespace
-
-std::span<const FrameSizePreset> FrameSizePresets(TProfileFormat format) { return TableOf(format).sizes; }
-
-TFormatPanel::TFormatPanel(TComponent* owner, TspSkinData* skin, TProfileFormat format)
-    : TspSkinPanel(owner), format_(format), skin_(skin) {
-  SetName(std::string(TableOf(format).prefix) + "Panel");
+TSettingsPanel::TSettingsPanel(TComponent* owner, TspSkinData* skin, TProfileFormat format, std::string prefix,
+                               const std::string& name)
+    : TspSkinPanel(owner), format_(format), skin_(skin), prefix_(std::move(prefix)) {
+  SetName(name.empty() ? prefix_ + "Panel" : name);
   SetBorderStyle(TspSkinBorderStyle::bvNone);
   SetCaption("");
   SetSkinData(skin);
   SetBounds(0, 0, kFormatPanelWidth, kFormatPanelHeight);
+}
+
+TspSkinGroupBox* TSettingsPanel::AddGroup(const std::string& name, const char* caption, TRect bounds) {
+  auto* box = new TspSkinGroupBox(Owner());
+  box->SetName(name);
+  box->SetSkinData(skin_);
+  box->SetCaption(caption);
+  box->SetBoundsRect(bounds);
+  box->SetParent(this);
+  return box;
+}
+
+TspSkinStdLabel* TSettingsPanel::AddLabel(TWinControl* parent, const std::string& name, const char* caption, int left,
+                                          int top) {
+  auto* label = new TspSkinStdLabel(Owner());
+  label->SetName(name);
+  label->SetSkinData(skin_);
+  label->SetAutoSize(true);
+  label->SetCaption(caption);
+  label->SetLeft(left);
+  label->SetTop(top + 3);
+  label->SetParent(parent);
+  return label;
+}
+
+TspSkinComboBox* TSettingsPanel::AddCombo(TWinControl* parent, const std::string& name, int left, int top,
+                                          int width) {
+  auto* combo = new TspSkinComboBox(Owner());
+  combo->SetName(name);
+  combo->SetStyle(spcbFixedStyle);
+  combo->SetSkinData(skin_);
+  combo->SetBounds(left, top, width, kPanelLayout.rowHeight);
+  combo->SetParent(parent);
+  combo->SetDropDownCount(16);
+  return combo;
+}
+
+TspSkinComboBox* TSettingsPanel::AddCombo(TWinControl* parent, const std::string& name,
+                                          std::span<const PanelListItem> items, int left, int top, int width) {
+  TspSkinComboBox* combo = AddCombo(parent, name, left, top, width);
+  for (const PanelListItem& item : items) combo->Items()->Add(item.text);
+  return combo;
+}
+
+TspSkinComboBox* TSettingsPanel::AddCombo(TWinControl* parent, const std::string& name,
+                                          std::span<const char* const> items, int left, int top, int width) {
+  TspSkinComboBox* combo = AddCombo(parent, name, left, top, width);
+  for (const char* item : items) combo->Items()->Add(item);
+  return combo;
+}
+
+TspSkinSpinEdit* TSettingsPanel::AddSpin(TWinControl* parent, const std::string& name, int left, int top, int width,
+                                         double max, double step, double initial, int maxLength, double min) {
+  auto* spin = new TspSkinSpinEdit(Owner());
+  spin->SetName(name);
+  spin->SetSkinData(skin_);
+  spin->SetBounds(left, top, width, kPanelLayout.rowHeight);
+  spin->SetMinValue(min);
+  spin->SetMaxValue(max);
+  spin->Increment = step;
+  spin->SetMaxLength(maxLength);
+  spin->SimpleSetValue(initial);
+  spin->SetParent(parent);
+  return spin;
+}
+
+TspSkinCheckRadioBox* TSettingsPanel::AddRadio(TWinControl* parent, const std::string& name, const char* caption,
+                                               int left, int top, int width, int groupIndex, bool checked) {
+  auto* radio = new TspSkinCheckRadioBox(Owner());
+  radio->SetName(name);
+  radio->SetSkinData(skin_);
+  radio->SetRadio(true);
+  radio->SetFlat(true);
+  radio->GroupIndex = groupIndex;
+  radio->SetCaption(caption);
+  radio->SetBounds(left, top, width, kPanelLayout.rowHeight);
+  radio->SetParent(parent);
+  radio->SetChecked(checked);
+  return radio;
+}
+
+TspSkinCheckRadioBox* TSettingsPanel::AddCheck(TWinControl* parent, const std::string& name, const char* caption,
+                                               int left, int top, int width) {
+  auto* check = new TspSkinCheckRadioBox(Owner());
+  check->SetName(name);
+  check->SetSkinData(skin_);
+  check->SetFlat(true);
+  check->SetCaption(caption);
+  check->SetBounds(left, top, width, kPanelLayout.rowHeight);
+  check->SetParent(parent);
+  return check;
+}
+
+void TSettingsPanel::BuildFrameSize() {
+  auto* sizes = AddGroup(prefix_ + "FrameSizeGroup", "Frame Size", kPanelLayout.sizeGroup);
+  const int top = kPanelLayout.sizeRowTop;
+  cbFrameSize = AddCombo(sizes, "cb" + prefix_ + "FrameSize", 10, top, 190);
+  for (const FrameSizePreset& preset : FrameSizePresets(format_)) cbFrameSize->Items()->Add(preset.text);
+  cbFrameSize->Items()->Add(kCustom);
+  AddLabel(sizes, "lbl" + prefix_ + "Width", "Width:", 224, top);
+  edtWidth = AddSpin(sizes, "edt" + prefix_ + "Width", 272, top, 100, 10000, 2, 320, 10);
+  AddLabel(sizes, "lbl" + prefix_ + "Height", "Height:", 400, top);
+  edtHeight = AddSpin(sizes, "edt" + prefix_ + "Height", 452, top, 100, 10000, 2, 240, 10);
+  cbFrameSize->SetItemIndex(cbFrameSize->Items()->IndexOf(kInitialSize));
+  cbFrameSize->OnChange = [this](TObject* sender) { FrameSizeChange(sender); };
+  edtWidth->OnChange = edtHeight->OnChange = [this](TObject* sender) { SizeChange(sender); };
+  edtWidth->OnEditExit = edtHeight->OnEditExit = [this](TObject* sender) { SizeEditExit(sender); };
+}
+
+void TSettingsPanel::WriteSize(TVideoProfile& profile) const {
+  profile.Width = std::int32_t(std::trunc(edtWidth->Value()));
+  profile.Height = std::int32_t(std::trunc(edtHeight->Value()));
+}
+
+TFormatPanel::TFormatPanel(TComponent* owner, TspSkinData* skin, TProfileFormat format)
+    : TSettingsPanel(owner, skin, format, TableOf(format).prefix) {
   Build();
   InitControls();
 }
 
 void TFormatPanel::Build() {
-  const PanelTable& table = TableOf(format_);
+  const PanelTable& table = TableOf(Format());
   const std::string prefix = table.prefix;
-  TComponent* owner = Owner();
-  auto group = [&](const char* name, const char* caption, TRect r) {
-    auto* box = new TspSkinGroupBox(owner);
-    box->SetName(prefix + name);
-    box->SetSkinData(skin_);
-    box->SetCaption(caption);
-    box->SetBoundsRect(r);
-    box->SetParent(this);
-    return box;
-  };
-  auto label = [&](TWinControl* parent, const std::string& name, const char* caption, int left, int top) {
-    auto* l = new TspSkinStdLabel(owner);
-    l->SetName(name);
-    l->SetSkinData(skin_);
-    l->SetAutoSize(true);
-    l->SetCaption(caption);
-    l->SetLeft(left);
-    l->SetTop(top + 3);
-    l->SetParent(parent);
-    return l;
-  };
-  auto combo = [&](TWinControl* parent, const std::string& name, auto items, int left, int top, int width) {
-    auto* c = new TspSkinComboBox(owner);
-    c->SetName(name);
-    c->SetStyle(spcbFixedStyle);
-    c->SetSkinData(skin_);
-    c->SetBounds(left, top, width, kLayout.rowHeight);
-    c->SetParent(parent);
-    for (const auto& item : items) {
-      if constexpr (requires { item.text; }) {
-        c->Items()->Add(item.text);
-      } else {
-        c->Items()->Add(item);
-      }
-    }
-    c->SetDropDownCount(16);
-    return c;
-  };
-  auto spin = [&](TWinControl* parent, const std::string& name, int left, int top, int width, double max,
-                  double step, double initial, int maxLength) {
-    auto* s = new TspSkinSpinEdit(owner);
-    s->SetName(name);
-    s->SetSkinData(skin_);
-    s->SetBounds(left, top, width, kLayout.rowHeight);
-    s->SetMinValue(0);
-    s->SetMaxValue(max);
-    s->Increment = step;
-    s->SetMaxLength(maxLength);
-    s->SimpleSetValue(initial);
-    s->SetParent(parent);
-    return s;
-  };
-  auto radio = [&](TWinControl* parent, const std::string& name, const char* caption, int left, int top, int width,
-                   int groupIndex, bool checked) {
-    auto* r = new TspSkinCheckRadioBox(owner);
-    r->SetName(name);
-    r->SetSkinData(skin_);
-    r->SetRadio(true);
-    r->SetFlat(true);
-    r->GroupIndex = groupIndex;
-    r->SetCaption(caption);
-    r->SetBounds(left, top, width, kLayout.rowHeight);
-    r->SetParent(parent);
-    r->SetChecked(checked);
-    return r;
-  };
-
-  // Frame size.
-  auto* sizes = group("FrameSizeGroup", "Frame Size", kLayout.sizeGroup);
-  const int sizeTop = kLayout.sizeRowTop;
-  cbFrameSize = combo(sizes, "cb" + prefix + "FrameSize", table.sizes, 10, sizeTop, 190);
-  cbFrameSize->Items()->Add(kCustom);
-  label(sizes, "lbl" + prefix + "Width", "Width:", 224, sizeTop);
-  edtWidth = spin(sizes, "edt" + prefix + "Width", 272, sizeTop, 100, 10000, 2, 320, 10);
-  label(sizes, "lbl" + prefix + "Height", "Height:", 400, sizeTop);
-  edtHeight = spin(sizes, "edt" + prefix + "Height", 452, sizeTop, 100, 10000, 2, 240, 10);
+  BuildFrameSize();
 
   // Video.
-  auto* video = group("VideoGroup", table.videoGroup, kLayout.videoGroup);
-  const int fieldLeft = kLayout.videoFieldLeft, fieldWidth = kLayout.videoFieldWidth;
-  const int unitLeft = fieldLeft + fieldWidth + kLayout.unitGap;
-  int row = kLayout.rowTop;
+  auto* video = AddGroup(prefix + "VideoGroup", table.videoGroup, kPanelLayout.videoGroup);
+  const int fieldLeft = kPanelLayout.videoFieldLeft, fieldWidth = kPanelLayout.videoFieldWidth;
+  const int unitLeft = fieldLeft + fieldWidth + kPanelLayout.unitGap;
+  int row = kPanelLayout.rowTop;
   if (table.codecLabel) {
-    label(video, "lbl" + prefix + "VideoCodec", table.codecLabel, kLayout.labelLeft, row);
-    cbVideoCodec = combo(video, "cb" + prefix + "VideoCodec", table.codecs, fieldLeft, row, fieldWidth);
+    AddLabel(video, "lbl" + prefix + "VideoCodec", table.codecLabel, kPanelLayout.labelLeft, row);
+    cbVideoCodec = AddCombo(video, "cb" + prefix + "VideoCodec", table.codecs, fieldLeft, row, fieldWidth);
   } else {
-    label(video, "lbl" + prefix + "Version", "MPEG Version", kLayout.labelLeft, row);
-    rbMPEG1 = radio(video, "rbMPEG1", "MPEG1", fieldLeft, row, 76, 2, false);
-    rbMPEG2 = radio(video, "rbMPEG2", "MPEG2", fieldLeft + 84, row, 76, 2, true);
+    AddLabel(video, "lbl" + prefix + "Version", "MPEG Version", kPanelLayout.labelLeft, row);
+    rbMPEG1 = AddRadio(video, "rbMPEG1", "MPEG1", fieldLeft, row, 76, 2, false);
+    rbMPEG2 = AddRadio(video, "rbMPEG2", "MPEG2", fieldLeft + 84, row, 76, 2, true);
   }
-  row += kLayout.rowPitch;
-  label(video, "lbl" + prefix + "FrameRate", "Frame Rate:", kLayout.labelLeft, row);
-  cbFrameRate = combo(video, "cb" + prefix + "FrameRate", table.frameRates, fieldLeft, row, fieldWidth);
-  row += kLayout.rowPitch;
-  label(video, "lbl" + prefix + "VideoBitrate", "Video Bitrate:", kLayout.labelLeft, row);
-  edtVideoBitrate = spin(video, "edt" + prefix + "VideoBitrate", fieldLeft, row, fieldWidth, 100000, 50, 1500, 10);
-  label(video, "lbl" + prefix + "VideoKbps", "kbps", unitLeft, row);
+  row += kPanelLayout.rowPitch;
+  AddLabel(video, "lbl" + prefix + "FrameRate", "Frame Rate:", kPanelLayout.labelLeft, row);
+  cbFrameRate = AddCombo(video, "cb" + prefix + "FrameRate", table.frameRates, fieldLeft, row, fieldWidth);
+  row += kPanelLayout.rowPitch;
+  AddLabel(video, "lbl" + prefix + "VideoBitrate", "Video Bitrate:", kPanelLayout.labelLeft, row);
+  edtVideoBitrate = AddSpin(video, "edt" + prefix + "VideoBitrate", fieldLeft, row, fieldWidth, 100000, 50, 1500, 10);
+  AddLabel(video, "lbl" + prefix + "VideoKbps", "kbps", unitLeft, row);
   if (table.bitrateMode) {
-    row += kLayout.rowPitch;
-    rbUseCBR = radio(video, "rb" + prefix + "UseCBR", "Use CBR", kLayout.labelLeft, row, 92, 1, true);
-    rbUseVBR = radio(video, "rb" + prefix + "UseVBR", "Use VBR", fieldLeft, row, 92, 1, false);
-    row += kLayout.rowPitch;
-    label(video, "lbl" + prefix + "MaxMinBitrate", "Max/Min Bitrate:", kLayout.labelLeft, row);
+    row += kPanelLayout.rowPitch;
+    rbUseCBR = AddRadio(video, "rb" + prefix + "UseCBR", "Use CBR", kPanelLayout.labelLeft, row, 92, 1, true);
+    rbUseVBR = AddRadio(video, "rb" + prefix + "UseVBR", "Use VBR", fieldLeft, row, 92, 1, false);
+    row += kPanelLayout.rowPitch;
+    AddLabel(video, "lbl" + prefix + "MaxMinBitrate", "Max/Min Bitrate:", kPanelLayout.labelLeft, row);
     const int half = (fieldWidth - 6) / 2;
     edtVideoVBRMaxBitrate =
-        spin(video, "edt" + prefix + "VideoVBRMaxBitrate", fieldLeft, row, half, 100000, 50, 1500, 10);
+        AddSpin(video, "edt" + prefix + "VideoVBRMaxBitrate", fieldLeft, row, half, 100000, 50, 1500, 10);
     edtVideoVBRMinBitrate =
-        spin(video, "edt" + prefix + "VideoVBRMinBitrate", fieldLeft + fieldWidth - half, row, half, 100000, 50, 1500, 10);
-    label(video, "lbl" + prefix + "VBRKbps", "kbps", unitLeft, row);
+        AddSpin(video, "edt" + prefix + "VideoVBRMinBitrate", fieldLeft + fieldWidth - half, row, half, 100000, 50, 1500, 10);
+    AddLabel(video, "lbl" + prefix + "VBRKbps", "kbps", unitLeft, row);
   }
 
   // Audio.
-  auto* audio = group("AudioGroup", "Audio Format:", kLayout.audioGroup);
-  const int audioLeft = kLayout.audioFieldLeft, audioWidth = kLayout.audioFieldWidth;
-  row = kLayout.rowTop;
+  auto* audio = AddGroup(prefix + "AudioGroup", "Audio Format:", kPanelLayout.audioGroup);
+  const int audioLeft = kPanelLayout.audioFieldLeft, audioWidth = kPanelLayout.audioFieldWidth;
+  row = kPanelLayout.rowTop;
   if (table.audioCodecLabel) {
-    const std::string name = format_ == pfAVI ? "cbAVI_AudioCodec" : "cbMPEGAudioType";
-    label(audio, "lbl" + prefix + "AudioCodec", table.audioCodecLabel, kLayout.labelLeft, row);
-    cbAudioCodec = combo(audio, name, table.audioCodecs, audioLeft, row, audioWidth);
-    row += kLayout.rowPitch;
+    const std::string name = Format() == pfAVI ? "cbAVI_AudioCodec" : "cbMPEGAudioType";
+    AddLabel(audio, "lbl" + prefix + "AudioCodec", table.audioCodecLabel, kPanelLayout.labelLeft, row);
+    cbAudioCodec = AddCombo(audio, name, table.audioCodecs, audioLeft, row, audioWidth);
+    row += kPanelLayout.rowPitch;
   }
-  label(audio, "lbl" + prefix + "Channels", "Channels:", kLayout.labelLeft, row);
-  cbChannels = combo(audio, "cb" + prefix + "Channels", std::span<const char* const>(kChannels), audioLeft, row, audioWidth);
-  row += kLayout.rowPitch;
-  label(audio, "lbl" + prefix + "Frequency", "Frequency:", kLayout.labelLeft, row);
-  cbFrequency = combo(audio, "cb" + prefix + "Frequency", table.frequencies, audioLeft, row, audioWidth);
-  row += kLayout.rowPitch;
-  label(audio, "lbl" + prefix + "AudioBitrate", "Audio Bitrate:", kLayout.labelLeft, row);
-  cbAudioBitrate = combo(audio, "cb" + prefix + "AudioBitrate", table.audioBitrates, audioLeft, row, audioWidth);
+  AddLabel(audio, "lbl" + prefix + "Channels", "Channels:", kPanelLayout.labelLeft, row);
+  cbChannels = AddCombo(audio, "cb" + prefix + "Channels", std::span<const char* const>(kChannels), audioLeft, row, audioWidth);
+  row += kPanelLayout.rowPitch;
+  AddLabel(audio, "lbl" + prefix + "Frequency", "Frequency:", kPanelLayout.labelLeft, row);
+  cbFrequency = AddCombo(audio, "cb" + prefix + "Frequency", table.frequencies, audioLeft, row, audioWidth);
+  row += kPanelLayout.rowPitch;
+  AddLabel(audio, "lbl" + prefix + "AudioBitrate", "Audio Bitrate:", kPanelLayout.labelLeft, row);
+  cbAudioBitrate = AddCombo(audio, "cb" + prefix + "AudioBitrate", table.audioBitrates, audioLeft, row, audioWidth);
 
   // The description's choices.
-  cbFrameSize->SetItemIndex(cbFrameSize->Items()->IndexOf(kInitialSize));
   cbFrameRate->SetItemIndex(table.frameRateInitial);
   if (cbVideoCodec) cbVideoCodec->SetItemIndex(0);
   if (cbAudioCodec) cbAudioCodec->SetItemIndex(0);
@@ -336,23 +355,20 @@ void TFormatPanel::Build() {
                  std::int32_t(table.frequencies[std::size_t(table.frequencyInitial)].value), 2,
                  std::int32_t(table.audioBitrates[std::size_t(table.audioBitrateInitial)].value)};
 
-  cbFrameSize->OnChange = [this](TObject* sender) { FrameSizeChange(sender); };
-  edtWidth->OnChange = edtHeight->OnChange = [this](TObject* sender) { SizeChange(sender); };
-  edtWidth->OnEditExit = edtHeight->OnEditExit = [this](TObject* sender) { SizeEditExit(sender); };
   if (cbVideoCodec) cbVideoCodec->OnChange = [this](TObject* sender) { VideoCodecChange(sender); };
   if (rbUseCBR) rbUseCBR->OnClick = rbUseVBR->OnClick = [this](TObject* sender) { UseCBRClick(sender); };
-  if (format_ == pfAVI) cbAudioCodec->OnChange = [this](TObject* sender) { AudioCodecChange(sender); };
+  if (Format() == pfAVI) cbAudioCodec->OnChange = [this](TObject* sender) { AudioCodecChange(sender); };
 }
 
 void TFormatPanel::InitControls() {
   FrameSizeChange(cbFrameSize);
   if (cbVideoCodec) VideoCodecChange(cbVideoCodec);
   if (rbUseCBR) UseCBRClick(rbUseCBR);
-  if (format_ == pfAVI) AudioCodecChange(cbAudioCodec);
+  if (Format() == pfAVI) AudioCodecChange(cbAudioCodec);
 }
 
-void TFormatPanel::FrameSizeChange(TObject*) {
-  const auto sizes = TableOf(format_).sizes;
+void TSettingsPanel::FrameSizeChange(TObject*) {
+  const auto sizes = FrameSizePresets(format_);
   const int index = cbFrameSize->ItemIndex();
   if (index < 0) return;
   const bool preset = std::size_t(index) < sizes.size();
@@ -362,8 +378,8 @@ void TFormatPanel::FrameSizeChange(TObject*) {
   Quietly(edtHeight, [&] { edtHeight->SetValue(height); });
 }
 
-void TFormatPanel::SizeChange(TObject*) {
-  const auto sizes = TableOf(format_).sizes;
+void TSettingsPanel::SizeChange(TObject*) {
+  const auto sizes = FrameSizePresets(format_);
   const int width = int(std::trunc(edtWidth->Value())), height = int(std::trunc(edtHeight->Value()));
   int index = int(sizes.size());  // "Custom"
   for (std::size_t i = 0; i < sizes.size(); ++i) {
@@ -375,7 +391,7 @@ void TFormatPanel::SizeChange(TObject*) {
   Quietly(cbFrameSize, [&] { cbFrameSize->SetItemIndex(index); });
 }
 
-void TFormatPanel::SizeEditExit(TObject* sender) {
+void TSettingsPanel::SizeEditExit(TObject* sender) {
   auto* edit = dynamic_cast<TspSkinSpinEdit*>(sender);
   if (!edit) return;
   const auto value = std::int64_t(std::trunc(edit->Value()));
@@ -384,7 +400,7 @@ void TFormatPanel::SizeEditExit(TObject* sender) {
 }
 
 void TFormatPanel::VideoCodecChange(TObject*) {
-  const int h264 = TableOf(format_).h264Item;
+  const int h264 = TableOf(Format()).h264Item;
   const double step = h264 >= 0 && cbVideoCodec->ItemIndex() == h264 ? 16 : 2;
   edtWidth->Increment = step;
   edtHeight->Increment = step;
@@ -398,12 +414,12 @@ void TFormatPanel::UseCBRClick(TObject*) {
 }
 
 void TFormatPanel::AudioCodecChange(TObject*) {
-  if (format_ != pfAVI) return;
+  if (Format() != pfAVI) return;
   const int index = cbAudioCodec->ItemIndex();
   cbAudioBitrate->SetEnabled(!(index >= 1 && index <= 4));
 }
 
-void TFormatPanel::ShowSize(std::int32_t width, std::int32_t height) {
+void TSettingsPanel::ShowSize(std::int32_t width, std::int32_t height) {
   // The edits' change handler selects the matching preset or "Custom".
   edtWidth->SetValue(width);
   edtHeight->SetValue(height);
@@ -426,7 +442,7 @@ void TFormatPanel::ShowVideoBitrate(std::int32_t videoBitrate, bool useVBR, std:
 }
 
 void TFormatPanel::ShowAudio(std::int32_t frequency, std::int32_t channels, std::int32_t audioBitrate) {
-  const PanelTable& table = TableOf(format_);
+  const PanelTable& table = TableOf(Format());
   shown_.frequency = frequency;
   shown_.channels = channels;
   shown_.audioBitrate = audioBitrate;
@@ -437,7 +453,7 @@ void TFormatPanel::ShowAudio(std::int32_t frequency, std::int32_t channels, std:
 
 template <class Profile>
 void TFormatPanel::ShowCommon(const Profile& profile, int codec) {
-  const PanelTable& table = TableOf(format_);
+  const PanelTable& table = TableOf(Format());
   ShowSize(profile.Width, profile.Height);
   if (cbVideoCodec && codec >= 0) {
     shown_.codec = codec;
@@ -450,9 +466,8 @@ void TFormatPanel::ShowCommon(const Profile& profile, int codec) {
 
 template <class Profile>
 void TFormatPanel::WriteCommon(Profile& profile) const {
-  const PanelTable& table = TableOf(format_);
-  profile.Width = std::int32_t(std::trunc(edtWidth->Value()));
-  profile.Height = std::int32_t(std::trunc(edtHeight->Value()));
+  const PanelTable& table = TableOf(Format());
+  WriteSize(profile);
   profile.FrameRate = ListValue(cbFrameRate, table.frameRates, shown_.frameRate);
   profile.VideoBitrate = Kbps(edtVideoBitrate);
   if constexpr (requires { profile.UseVBR; }) {

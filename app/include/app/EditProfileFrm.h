@@ -10,11 +10,14 @@
 #include "app/AppForm.h"
 #include "engine/VideoProfile.h"
 
+class T3GPProfile;
 class TAVIProfile;
 class TMPEGProfile;
 class TMP4Profile;
 class TMOVProfile;
 class TFLVProfile;
+class TWMVProfile;
+class TRealProfile;
 class TProfileManager;
 class TspSkinBevel;
 class TspSkinComboBox;
@@ -29,6 +32,10 @@ class TStringList;
 namespace tarnwick {
 
 class TFormatPanel;
+class TSettingsPanel;
+class T3GPPanel;
+class TWMVPanel;
+class TRealPanel;
 
 class TEditProfileForm : public TAppDialog {
  public:
@@ -44,23 +51,38 @@ class TEditProfileForm : public TAppDialog {
   // Offers to store what the controls hold; false when the user declined a save.
   bool CommitEdits();
 
+  void ControlsToProfile3GP(T3GPProfile* profile);
   void ControlsToProfileAVI(TAVIProfile* profile);
   void ControlsToProfileMPEG(TMPEGProfile* profile);
   void ControlsToProfileMP4(TMP4Profile* profile);
   void ControlsToProfileMOV(TMOVProfile* profile);
   void ControlsToProfileFLV(TFLVProfile* profile);
+  void ControlsToProfileWMV(TWMVProfile* profile);
+  void ControlsToProfileReal(TRealProfile* profile);
+  void ProfileToControls3GP(T3GPProfile* profile);
   void ProfileToControlsAVI(TAVIProfile* profile);
   void ProfileToControlsMPEG(TMPEGProfile* profile);
   void ProfileToControlsMP4(TMP4Profile* profile);
   void ProfileToControlsMOV(TMOVProfile* profile);
   void ProfileToControlsFLV(TFLVProfile* profile);
+  void ProfileToControlsWMV(TWMVProfile* profile);
+  void ProfileToControlsReal(TRealProfile* profile);
+  // The panel settings of any format into a new profile of that format (empty name and path at
+  // first): the ControlsToProfile operation of the format.
+  void ControlsToProfile(TVideoProfile* profile);
+
+  // Copy the resource holder's lists of Windows Media system profiles, Windows Media audio
+  // formats and RealMedia audio formats into the panels, selecting the first name.
+  void LoadSystemProfiles();
+  void LoadWMVAudioFormats();
+  void LoadRealAudioFormats();
 
   // The format of a sheet and the sheet of a format (the sheets stand in the order AVI, WMV,
   // RM/RMVB, MP4, MPEG1/2, MOV, 3GP, FLV).
   static TProfileFormat SheetFormat(int sheet);
   static int FormatSheet(TProfileFormat format);
-  // The panel of a format; null for the formats whose panel does not exist yet.
-  TFormatPanel* Panel(TProfileFormat format) const;
+  // The panel of a format.
+  TSettingsPanel* Panel(TProfileFormat format) const;
 
   void pcFormatsChange(TObject* sender);
   void cbProfilesChange(TObject* sender);
@@ -90,6 +112,9 @@ class TEditProfileForm : public TAppDialog {
   TFormatPanel* MP4Panel = nullptr;
   TFormatPanel* MOVPanel = nullptr;
   TFormatPanel* FLVPanel = nullptr;
+  T3GPPanel* My3GPPanel = nullptr;
+  TWMVPanel* WMVPanel = nullptr;
+  TRealPanel* RealPanel = nullptr;
 
   // State, readable for the tests.
   bool NewProfileMode() const { return newProfileMode_; }
@@ -109,7 +134,7 @@ class TEditProfileForm : public TAppDialog {
   // list refilled when the format changed), editing on; then the name.
   void EnterFormat(TProfileFormat format, const std::string& name);
   // Shows `panel` alone (none: all hidden).
-  void ShowOnlyPanel(TFormatPanel* panel);
+  void ShowOnlyPanel(TSettingsPanel* panel);
   void CopyParamsToProfile(TVideoProfile& profile) const;
   std::unique_ptr<TVideoProfile> ProfileFromControls();
   void ProfileToControls(TVideoProfile* profile);
