@@ -2,10 +2,13 @@
 // skins, after the library start-up and the resource holder: the tag editor with tags beyond
 // ASCII, the stream choice over a clip with two
 // video streams, the about box, the options with a row added, a question through AppMessageBox and the profile editor on each of
-// its eight sheets over the data folder's profiles, and the main window converting with a job in
-// every state, then previewing a moving clip with trim markers. Each closes by itself after a
+// its eight sheets over the data folder's profiles, the output settings dialog on each format, and
+// the main window converting with a job in every state, then previewing a moving clip with trim
+// markers. Each closes by itself after a
 // while (5 seconds by default) unless closed; with a file name, the screen is saved as a PNG
 // picture late while each shows (name-1.png, name-2.png, ...). For looking at it under Xvfb. Not a test.
+// app_dialogs_demo output [seconds]: the output settings dialog alone, twice, each until closed
+// or for `seconds` (60 by default), printing what OK chose: for trying it by hand or with xdotool.
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -18,6 +21,7 @@
 #include "app/EditProfileFrm.h"
 #include "app/MainFrm.h"
 #include "app/OptionFrm.h"
+#include "app/OutputSettingsFrm.h"
 #include "app/ResourceFrm.h"
 #include "app/SelectStreamFrm.h"
 #include "app/StartUp.h"
@@ -25,6 +29,7 @@
 #include "engine/ConvertJob.h"
 #include "engine/Common.h"
 #include "engine/DecoderModeMap.h"
+#include "engine/ProfileFormats.h"
 #include "engine/ProfileManager.h"
 #include "engine/VideoInfoReader.h"
 #include "host/Start.h"
@@ -32,6 +37,7 @@
 #include "skin/boxctrls/SkinEdit.h"
 #include "skin/controls/SkinListView.h"
 #include "skin/shell/SkinTabs.h"
+#include "skin/controls/CheckRadioBox.h"
 #include "skin/forms/SkinMessage.h"
 #include "skin/shell/ShellTreeView.h"
 #include "testsupport/Process.h"
@@ -87,7 +93,12 @@ int main(int argc, char** argv) {
   options.host = platform::HostChoice::X11;
   auto session = platform::Start(options);
   if (!session) return 1;
-  const unsigned seconds = unsigned(argc > 1 ? std::atoi(argv[1]) : 5);
+  const bool outputOnly = argc > 1 && std::string(argv[1]) == "output";
+  if (outputOnly) {
+    --argc;
+    ++argv;
+  }
+  const unsigned seconds = unsigned(argc > 1 ? std::atoi(argv[1]) : outputOnly ? 60 : 5);
   const std::string shotName = argc > 2 ? argv[2] : "";
   testsupport::TempDir folder;
   const std::string clip = folder / "two videos.mkv";
@@ -106,7 +117,7 @@ int main(int argc, char** argv) {
     tarnwick::ResourceForm = TForm::Create<tarnwick::TResourceForm>(Application, tarnwick::ProgramSkinFolder());
     if (!tarnwick::ResourceForm->LoadMainSkin() || !tarnwick::ResourceForm->LoadFormSkin()) return 1;
     InstallSkinMessageBox(tarnwick::ResourceForm->FormSkinData, tarnwick::ResourceForm->FormSkinData);
-    tarnwick::ResourceForm->ProfileManager()->ScanProfiles();
+    tarnwick::ResourceForm->LoadProfilesAndLists();
 
     int shot = 0;
     TTimer shoot(nullptr), close(nullptr);
@@ -130,6 +141,26 @@ int main(int argc, char** argv) {
       shoot.SetEnabled(false);
       close.SetEnabled(false);
     };
+
+    // The output settings dialog, opened as the main window opens it; OK prints the choice.
+    auto outputSettings = [&](const std::string& what) {
+      tarnwick::MainFormDialogs::OutputChoice choice;
+      if (tarnwick::TOutputSettingsForm::Execute(Application, choice)) {
+        std::printf("output settings %s: OK, %s profile \"%s\", fix aspect %d, no audio %d\n", what.c_str(),
+                    FormatInfo(choice.profile->Format).section, choice.profile->ProfileName.c_str(),
+                    int(choice.fixAspectRatio), int(choice.disableAudio));
+      } else {
+        std::printf("output settings %s: cancelled\n", what.c_str());
+      }
+      std::fflush(stdout);
+    };
+    if (outputOnly) {
+      timed([&] { outputSettings("first"); });
+      timed([&] { outputSettings("reopened"); });
+      platform::InstallService<platform::MessageBoxService>(nullptr);
+      while (Application->ComponentCount() > 0) Application->Components(Application->ComponentCount() - 1)->Free();
+      return 0;
+    }
 
     TConvertJob job(clip);
     job.Title = "Sommerfest – Ünïcode";
@@ -215,6 +246,13 @@ int main(int argc, char** argv) {
         timed([&] { std::printf("main window previewing: %d\n", mainForm->ShowModal()); });
         mainForm->Free();
       }
+    }
+    for (int format = 0; format < 8; ++format) {
+      // Each format chosen as its radio would be, then closed by the timer.
+      TOwnedComponent<tarnwick::TOutputSettingsForm> dialog(
+          TForm::Create<tarnwick::TOutputSettingsForm>(Application));
+      dialog->Radio(TProfileFormat(format))->SetChecked(true);
+      timed([&] { std::printf("output settings on format %d: %d\n", format, dialog->ShowModal()); });
     }
     for (int sheet = 0; sheet < 8; ++sheet) {
       // Built before the timers start: the editor takes a while to build in a debug build.

@@ -1,0 +1,409 @@
+// The output settings dialog, built in code from one layout table: the format row over the
+// banner, the profile list, the two choices, the borrowed settings panel, and OK and Cancel.
+#include "app/OutputSettingsFrm.h"
+
+#include <iterator>
+
+#include "app/EditProfileFrm.h"
+#include "app/FormatPanels.h"
+#include "app/ResourceFrm.h"
+#include "app/Settings.h"
+#include "engine/Common.h"
+#include "engine/ConvertJob.h"
+#include "engine/LastSettings.h"
+#include "engine/ProfileFormats.h"
+#include "engine/ProfileManager.h"
+#include "skin/boxctrls/ComboBox.h"
+#include "skin/controls/Bevel.h"
+#include "skin/controls/Button.h"
+#include "skin/controls/CheckRadioBox.h"
+#include "skin/controls/Panel.h"
+#include "skin/controls/StdLabel.h"
+#include "skin/forms/SkinnedForm.h"
+#include "vcl/Bitmap.h"
+#include "vcl/ExtCtrls.h"
+#include "vcl/Graphics.h"
+#include "vcl/IniFiles.h"
+#include "vcl/SysUtils.h"
+
+namespace tarnwick {
+
+namespace {
+
+constexpr const char* kNoProfileItem = "No Profile in this category";
+
+// One column of the format row: the icon's click image, the radio, and the settings title.
+struct FormatColumn {
+  TProfileFormat format;
+  const char* imageName;
+  int imageLeft;
+  TspSkinCheckRadioBox* TOutputSettingsForm::*radio;
+  const char* radioName;
+  int radioLeft;
+  const char* caption;
+  const char* title;
+};
+
+// Left to right, as the banner shows the formats.
+constexpr FormatColumn kFormatRow[] = {
+    {pfAVI, "ImageAVI", 18, &TOutputSettingsForm::rbAVI, "rbAVI", 25, "AVI", "AVI Video Settings"},
+    {pfMPEG, "ImageMPEG", 95, &TOutputSettingsForm::rbMPEG, "rbMPEG", 95, "MPEG", "MPEG Video Settings"},
+    {pfWMV, "ImageWMV", 175, &TOutputSettingsForm::rbWMV, "rbWMV", 176, "WMV", "WMV Video Settings"},
+    {pfReal, "ImageReal", 254, &TOutputSettingsForm::rbReal, "rbReal", 254, "RMVB", "Real Video Settings"},
+    {pfMOV, "ImageMov", 332, &TOutputSettingsForm::rbMOV, "rbMOV", 332, "MOV", "MOV Video Settings"},
+    {pfMP4, "ImageMP4", 411, &TOutputSettingsForm::rbMP4, "rbMP4", 410, "MP4", "MP4 Video Settings"},
+    {pf3GP, "Image3GP", 492, &TOutputSettingsForm::rb3GP, "rb3GP", 491, "3GP,3G2", "3GP Video Settings"},
+    {pfFLV, "ImageFLV", 570, &TOutputSettingsForm::rbFLV, "rbFLV", 570, "FLV", "FLV Video Settings"},
+};
+
+// The order in which the chosen format is looked for.
+constexpr TProfileFormat kChoiceOrder[] = {pf3GP, pfAVI, pfMPEG, pfMP4, pfWMV, pfReal, pfMOV, pfFLV};
+
+struct OutputLayout {
+  int clientWidth, clientHeight;
+  int mainPanelHeight;
+  TRect banner;
+  int imageWidth, imageHeight;
+  int radioTop, radioHeight;
+  TRect profiles;
+  int profilesLabelLeft;
+  int profileRows;
+  TPoint fixAspect, disableAudio;
+  int checkWidth, checkHeight;
+  TRect title;
+  TRect videoPanel;
+  TRect ok, cancel;
+  int upperBevelTop, lowerBevelTop;
+};
+
+constexpr OutputLayout kOutputLayout{
+    .clientWidth = 700,
+    .clientHeight = 601,
+    .mainPanelHeight = 489,
+    .banner = TRect{13, 0, 13 + 637, 83},
+    .imageWidth = 71,
+    .imageHeight = 81,
+    .radioTop = 83,
+    .radioHeight = 21,
+    .profiles = TRect{77, 133, 77 + 561, 133 + 21},
+    .profilesLabelLeft = 25,
+    .profileRows = 12,
+    .fixAspect = TPoint{33, 179},
+    .disableAudio = TPoint{177, 179},
+    .checkWidth = 136,
+    .checkHeight = 21,
+    .title = TRect{25, 214, 25 + 577, 214 + 16},
+    .videoPanel = TRect{25, 231, 25 + 609, 231 + 258},
+    .ok = TRect{440, 512, 440 + 90, 512 + 29},
+    .cancel = TRect{544, 512, 544 + 90, 512 + 29},
+    .upperBevelTop = 118,
+    .lowerBevelTop = 206,
+};
+
+const FormatColumn* ColumnOf(TProfileFormat format) {
+  for (const FormatColumn& column : kFormatRow) {
+    if (column.format == format) return &column;
+  }
+  return nullptr;
+}
+
+}  // namespace
+
+TOutputSettingsForm::TOutputSettingsForm(TComponent* owner) : TOutputSettingsForm(owner, Remembering::Yes) {
+  CreateEditorPanel();
+  LoadLastSettings();
+}
+
+TOutputSettingsForm::TOutputSettingsForm(TComponent* owner, TConvertJob* job)
+    : TOutputSettingsForm(owner, Remembering::No) {
+  CreateEditorPanel();
+  if (job) ShowJob(*job);
+}
+
+TOutputSettingsForm::TOutputSettingsForm(TComponent* owner, Remembering remembering)
+    : TAppDialog(owner, DialogSkin()), remembering_(remembering), scratchJob_(std::make_unique<TConvertJob>("")) {
+  Build();
+}
+
+TOutputSettingsForm::~TOutputSettingsForm() {
+  if (remembering_ == Remembering::Yes) SaveLastSettings();
+  if (profileEditor_) {
+    // Its panels are children of VideoPanel: they go with the editor that owns them.
+    TEditProfileForm* editor = profileEditor_;
+    profileEditor_ = nullptr;
+    editor->Free();
+  }
+  scratchJob_.reset();
+}
+
+void TOutputSettingsForm::Build() {
+  BeginLoading();
+  SetName("OutputSettingsForm");
+  SetCaption("Output Settings");
+  SetPosition(poMainFormCenter);
+  SkinnedForm()->SetBorderIcons(kspBiSystemMenu);
+  HandleNeeded();
+  SetClientWidth(kOutputLayout.clientWidth);
+  SetClientHeight(kOutputLayout.clientHeight);
+
+  MainPanel = new TspSkinPanel(this);
+  MainPanel->SetName("MainPanel");
+  MainPanel->SetBorderStyle(TspSkinBorderStyle::bvNone);
+  MainPanel->SetCaption("");
+  MainPanel->SetSkinData(Skin());
+  MainPanel->SetBounds(0, 0, kOutputLayout.clientWidth, kOutputLayout.mainPanelHeight);
+  MainPanel->SetAlign(alTop);
+  MainPanel->SetParent(this);
+
+  Image1 = new TImage(this);
+  Image1->SetName("Image1");
+  Image1->SetAutoSize(true);
+  Image1->SetBoundsRect(kOutputLayout.banner);
+  Image1->Picture()->Bitmap()->LoadFromResourceName(nullptr, "OUTPUT_BANNER");
+  Image1->SetParent(MainPanel);
+
+  TFont radioFont;
+  radioFont.SetName("Tahoma");
+  radioFont.SetHeight(-12);
+  radioFont.SetStyle(TFontStyles{fsBold});
+  for (const FormatColumn& column : kFormatRow) {
+    auto* image = new TImage(this);
+    image->SetName(column.imageName);
+    image->SetTransparent(true);
+    image->SetBounds(column.imageLeft, 0, kOutputLayout.imageWidth, kOutputLayout.imageHeight);
+    image->SetParent(MainPanel);
+    image->OnClick = [this, format = column.format](TObject*) { ImageClick(format); };
+    images_[column.format] = image;
+
+    auto* radio = new TspSkinCheckRadioBox(this);
+    radio->SetName(column.radioName);
+    radio->SetSkinData(Skin());
+    radio->SetRadio(true);
+    radio->SetFlat(true);
+    radio->GroupIndex = 1;
+    radio->UseSkinFont = false;
+    radio->SetDefaultFont(&radioFont);
+    radio->SetCaption(column.caption);
+    // Each radio reaches to the next one (the last as far as the banner).
+    const FormatColumn* next = &column + 1 < std::end(kFormatRow) ? &column + 1 : nullptr;
+    const int right = next ? next->radioLeft - 2 : kOutputLayout.banner.right;
+    radio->SetBounds(column.radioLeft, kOutputLayout.radioTop, right - column.radioLeft, kOutputLayout.radioHeight);
+    radio->SetParent(MainPanel);
+    radio->SetChecked(column.format == pfMP4);
+    radio->OnClick = [this](TObject* sender) { rb3GPClick(sender); };
+    this->*column.radio = radio;
+    radios_[column.format] = radio;
+  }
+
+  auto bevel = [&](const char* name, int top) {
+    auto* line = new TspSkinBevel(this);
+    line->SetName(name);
+    line->SetSkinData(Skin());
+    line->SetShape(bsTopLine);
+    line->SetBounds(kOutputLayout.banner.left, top, kOutputLayout.banner.right - kOutputLayout.banner.left, 4);
+    line->SetParent(MainPanel);
+  };
+  bevel("Bevel1", kOutputLayout.upperBevelTop);
+
+  AddLabel("lblProfiles", "Profiles:", kOutputLayout.profilesLabelLeft, kOutputLayout.profiles.top + 3, MainPanel);
+  cbProfiles = new TspSkinComboBox(this);
+  cbProfiles->SetName("cbProfiles");
+  cbProfiles->SetStyle(spcbFixedStyle);
+  cbProfiles->SetSkinData(Skin());
+  cbProfiles->SetBoundsRect(kOutputLayout.profiles);
+  cbProfiles->SetDropDownCount(kOutputLayout.profileRows);
+  cbProfiles->SetParent(MainPanel);
+
+  auto check = [&](const char* name, const char* caption, TPoint at, bool checked) {
+    auto* box = new TspSkinCheckRadioBox(this);
+    box->SetName(name);
+    box->SetSkinData(Skin());
+    box->SetFlat(true);
+    box->SetCaption(caption);
+    box->SetBounds(at.x, at.y, kOutputLayout.checkWidth, kOutputLayout.checkHeight);
+    box->SetParent(MainPanel);
+    box->SetChecked(checked);
+    return box;
+  };
+  chkFixAspectRatio = check("chkFixAspectRatio", "Fix Aspect Ratio", kOutputLayout.fixAspect, true);
+  chkDisableAudio = check("chkDisableAudio", "Disable Audio", kOutputLayout.disableAudio, false);
+  bevel("Bevel2", kOutputLayout.lowerBevelTop);
+
+  lblSettingsTitle = new TspSkinStdLabel(this);
+  lblSettingsTitle->SetName("lblSettingsTitle");
+  lblSettingsTitle->SetSkinData(Skin());
+  lblSettingsTitle->UseSkinFont = false;
+  lblSettingsTitle->Font()->SetName("Arial");
+  lblSettingsTitle->Font()->SetHeight(-13);
+  lblSettingsTitle->Font()->SetStyle(TFontStyles{fsBold});
+  lblSettingsTitle->SetAutoSize(false);
+  lblSettingsTitle->SetAlignment(taCenter);
+  lblSettingsTitle->SetBoundsRect(kOutputLayout.title);
+  lblSettingsTitle->SetCaption("Video Settings");
+  lblSettingsTitle->SetParent(MainPanel);
+
+  VideoPanel = new TspSkinPanel(this);
+  VideoPanel->SetName("VideoPanel");
+  VideoPanel->SetBorderStyle(TspSkinBorderStyle::bvNone);
+  VideoPanel->SetCaption("");
+  VideoPanel->SetSkinData(Skin());
+  VideoPanel->SetBoundsRect(kOutputLayout.videoPanel);
+  VideoPanel->SetParent(MainPanel);
+
+  btnOk = AddButton("btnOk", "OK", mrNone, kOutputLayout.ok);
+  btnOk->SetDefault(true);
+  btnOk->OnClick = [this](TObject* sender) { btnOkClick(sender); };
+  btnCancel = AddButton("btnCancel", "Cancel", mrCancel, kOutputLayout.cancel);
+  EndLoading();
+}
+
+void TOutputSettingsForm::CreateEditorPanel() {
+  MyCursor hourglass;
+  profileEditor_ = TForm::Create<TEditProfileForm>(this);
+  rb3GPClick(nullptr);
+}
+
+std::optional<TProfileFormat> TOutputSettingsForm::ChosenFormat() const {
+  for (TProfileFormat format : kChoiceOrder) {
+    if (radios_[format] && radios_[format]->Checked()) return format;
+  }
+  return std::nullopt;
+}
+
+void TOutputSettingsForm::rb3GPClick(TObject*) {
+  // Radios set while the form is built come before the editor.
+  if (!profileEditor_) return;
+  if (const std::optional<TProfileFormat> format = ChosenFormat()) {
+    for (TProfileFormat other : kChoiceOrder) {
+      if (other != *format) profileEditor_->Panel(other)->SetVisible(false);
+    }
+    TSettingsPanel* panel = profileEditor_->Panel(*format);
+    panel->SetParent(VideoPanel);
+    panel->SetAlign(alClient);
+    panel->SetVisible(true);
+    lblSettingsTitle->SetCaption(ColumnOf(*format)->title);
+  }
+  FillProfileList();
+}
+
+TVideoProfile* TOutputSettingsForm::ListProfile(int index) const {
+  return index >= 0 && std::size_t(index) < listProfiles_.size() ? listProfiles_[std::size_t(index)] : nullptr;
+}
+
+void TOutputSettingsForm::FillProfileList() {
+  if (fillingProfiles_ || !profileEditor_) return;
+  fillingProfiles_ = true;
+  auto onChange = cbProfiles->OnChange;
+  cbProfiles->OnChange = nullptr;
+  cbProfiles->Items()->Clear();
+  listProfiles_.clear();
+  const TProfileFormat format = ChosenFormat().value_or(pf3GP);
+  if (ResourceForm && ResourceForm->ProfileManager()) {
+    TProfileManager& manager = *ResourceForm->ProfileManager();
+    for (int i = 0; i < manager.GetCount(); ++i) {
+      TVideoProfile* profile = manager.GetProfile(i);
+      if (!profile || profile->Format != format) continue;
+      cbProfiles->Items()->Add(profile->ProfileName);
+      listProfiles_.push_back(profile);
+    }
+  }
+  if (!listProfiles_.empty()) {
+    const int index = SelectProfileByName(lastProfileNames_[format]);
+    profileEditor_->ShowProfile(ListProfile(index));
+  } else {
+    cbProfiles->Items()->Add(kNoProfileItem);
+    listProfiles_.push_back(nullptr);
+    cbProfiles->SetItemIndex(0);
+    profileEditor_->ShowProfile(nullptr);
+  }
+  cbProfiles->OnChange = onChange ? onChange : [this](TObject* sender) { cbProfilesChange(sender); };
+  fillingProfiles_ = false;
+}
+
+int TOutputSettingsForm::SelectProfileByName(const std::string& name) {
+  int index = 0;
+  if (!name.empty()) {
+    for (int i = 0; i < cbProfiles->Items()->Count(); ++i) {
+      if (Trim(cbProfiles->Items()->Strings(i)) == name) {
+        index = i;
+        break;
+      }
+    }
+  }
+  cbProfiles->SetItemIndex(index);
+  return index;
+}
+
+void TOutputSettingsForm::cbProfilesChange(TObject*) {
+  const int index = cbProfiles->ItemIndex();
+  profileEditor_->ShowProfile(ListProfile(index));
+  if (const std::optional<TProfileFormat> format = ChosenFormat()) {
+    lastProfileNames_[*format] = index >= 0 ? cbProfiles->Items()->Strings(index) : std::string();
+  }
+}
+
+void TOutputSettingsForm::ImageClick(TProfileFormat format) {
+  TspSkinCheckRadioBox* radio = radios_[format];
+  radio->SetChecked(true);
+  if (radio->CanFocus()) radio->SetFocus();
+  rb3GPClick(radio);
+}
+
+void TOutputSettingsForm::btnOkClick(TObject*) {
+  scratchJob_->NoAudio = chkDisableAudio->Checked();
+  scratchJob_->FixAspectRatio = chkFixAspectRatio->Checked();
+  CreateProfile();
+  ModalResult = mrOk;
+}
+
+TVideoProfile* TOutputSettingsForm::CreateProfile() {
+  const TProfileFormat format = ChosenFormat().value_or(pf3GP);
+  std::unique_ptr<TVideoProfile> profile = ::CreateProfile(format, "", "");
+  profileEditor_->ControlsToProfile(profile.get());
+  scratchJob_->SetProfile(std::move(profile));
+  return scratchJob_->GetProfile();
+}
+
+void TOutputSettingsForm::LoadLastSettings() {
+  TIniFile ini(LastSettingsFileName());
+  chkFixAspectRatio->SetChecked(ReadLastYesNo(ini, "FixAspectRatio"));
+  chkDisableAudio->SetChecked(ReadLastYesNo(ini, "DisableAudio"));
+  for (TProfileFormat format : kChoiceOrder) lastProfileNames_[format] = ReadLastText(ini, LastProfileKey(format));
+  const int remembered = ReadLastInteger(ini, "LastVideoFormat");
+  const bool known = remembered >= 0 && remembered <= 7;
+  if (known) radios_[std::size_t(remembered)]->SetChecked(true);
+  rb3GPClick(nullptr);
+  SelectProfileByName(known ? lastProfileNames_[std::size_t(remembered)] : std::string());
+}
+
+void TOutputSettingsForm::SaveLastSettings() {
+  WriteLastSettingsGuarded([&](TIniFile& ini) {
+    WriteLastYesNo(ini, "FixAspectRatio", chkFixAspectRatio->Checked());
+    WriteLastYesNo(ini, "DisableAudio", chkDisableAudio->Checked());
+    for (TProfileFormat format : kChoiceOrder) WriteLastText(ini, LastProfileKey(format), lastProfileNames_[format]);
+    const std::optional<TProfileFormat> format = ChosenFormat();
+    WriteLastInteger(ini, "LastVideoFormat", format ? int(*format) : int(pfAVI));
+  });
+}
+
+void TOutputSettingsForm::ShowJob(TConvertJob& job) {
+  chkFixAspectRatio->SetChecked(job.FixAspectRatio);
+  chkDisableAudio->SetChecked(job.NoAudio);
+  TVideoProfile* own = job.GetProfile();
+  if (!own) return;
+  if (own->Format <= pfFLV) radios_[own->Format]->SetChecked(true);
+  scratchJob_->SetProfile(own->Clone());
+  SelectProfileByName(scratchJob_->GetProfile()->ProfileName);
+  profileEditor_->ShowProfile(scratchJob_->GetProfile());
+}
+
+bool TOutputSettingsForm::Execute(TComponent* owner, MainFormDialogs::OutputChoice& choice) {
+  TOwnedComponent<TOutputSettingsForm> form(TForm::Create<TOutputSettingsForm>(owner));
+  if (form->ShowModal() != mrOk || !form->ScratchJob()->GetProfile()) return false;
+  choice.profile = form->ScratchJob()->GetProfile()->Clone();
+  choice.disableAudio = form->ScratchJob()->NoAudio;
+  choice.fixAspectRatio = form->ScratchJob()->FixAspectRatio;
+  return true;
+}
+
+}  // namespace tarnwick
