@@ -144,7 +144,7 @@ void TMainForm::AddJobs(TJobBatch& jobs) {
       return;
     }
   } else {
-    // Until the output settings dialog exists the jobs take the chooser's profile.
+    // With the output settings call emptied (as tests may) the jobs take the chooser's profile.
     TVideoProfile* chosen = ComboProfile(cbOutputProfile->ItemIndex());
     if (!chosen) chosen = ComboProfile(0);
     if (!chosen) {

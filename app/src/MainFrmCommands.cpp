@@ -4,6 +4,7 @@
 
 #include "app/AboutFrm.h"
 #include "app/EditProfileFrm.h"
+#include "app/OutputSettingsFrm.h"
 #include "app/MainFrm.h"
 #include "app/OptionFrm.h"
 #include "app/ProductInfo.h"
@@ -31,6 +32,9 @@ namespace tarnwick {
 MainFormDialogs& MainDialogs() {
   static MainFormDialogs dialogs = [] {
     MainFormDialogs made;
+    made.outputSettings = [](TComponent* owner, MainFormDialogs::OutputChoice& choice) {
+      return TOutputSettingsForm::Execute(owner, choice);
+    };
     made.profileEditor = [](TComponent* owner) { TEditProfileForm::Execute(owner); };
     made.shutDown = [](TComponent*) { ShowShutDownForm(); };
     made.options = [](TComponent* owner) { ShowOptionForm(owner); };

@@ -297,6 +297,26 @@ TEST_F(OutputSettings, OkBuildsAProfileOfTheChosenFormatWithTheTwoChoices) {
   EXPECT_EQ(Remembered("DisableAudio"), "1");
 }
 
+// What the main window asks for new jobs: the dialog, and on OK a copy of the profile with the
+// two choices.
+TEST_F(OutputSettings, TheMainWindowsCallShowsTheDialogAndHandsOverACopy) {
+  ASSERT_TRUE(MainDialogs().outputSettings);
+  MainFormDialogs::OutputChoice choice;
+  host().SetScript({[&] {
+    auto* form = dynamic_cast<TOutputSettingsForm*>(Screen->ActiveForm());
+    ASSERT_NE(form, nullptr);
+    form->rb3GP->SetChecked(true);
+    form->chkFixAspectRatio->SetChecked(false);
+    input().Key(VK_RETURN);
+  }});
+  EXPECT_TRUE(MainDialogs().outputSettings(Application, choice));
+  ASSERT_NE(choice.profile, nullptr);
+  EXPECT_EQ(choice.profile->Format, pf3GP);
+  EXPECT_EQ(choice.profile->ProfileName, "3GP One");
+  EXPECT_FALSE(choice.fixAspectRatio);
+  EXPECT_FALSE(choice.disableAudio);
+}
+
 // OK where the chosen format has no profile, and with encoder libraries that offered nothing.
 TEST_F(OutputSettings, OkWithoutProfilesOrNamesBuildsFromTheHiddenPanel) {
   ResourceForm->cbSystemProfile()->Clear();
