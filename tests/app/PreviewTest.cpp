@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
+#include <thread>
 #include <functional>
 #include <string>
 #include <vector>
@@ -18,7 +20,11 @@
 #include "engine/VideoInfoReader.h"
 #include "skin/controls/SkinListView.h"
 #include "skin/controls/TrackBar.h"
+#include "host/Session.h"
+#include "engine/ProfileManager.h"
 #include "testsupport/Process.h"
+#include "win32/MessageBoxService.h"
+#include "win32/Service.h"
 #include "vcl/ExtCtrls.h"
 #include "vcl/ListView.h"
 #include "vcl/Timer.h"
@@ -352,6 +358,79 @@ TEST_F(PreviewClips, ATextFileShowsTheMessageOnceWithEitherBackEnd) {
     EXPECT_EQ(form->GetPreviewDecoder(), nullptr);
     EXPECT_EQ(job.State.load(), jsQueue);
   }
+}
+
+// The second back-end plays on GStreamer's threads in real time: the real clock, bounded waits.
+class PreviewOnTheRealClock : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    session_ = platform::StartHeadless({}, platform::ClockChoice::Real);
+    ASSERT_TRUE(session_ && session_->headless());
+    libraries_ = std::make_unique<LibraryStartUp>();
+    application_ = std::make_unique<ApplicationScope>();
+    Application->Initialize();
+    ResourceForm = TForm::Create<TResourceForm>(Application, ProgramSkinFolder());
+    ASSERT_TRUE(ResourceForm->LoadMainSkin());
+    ASSERT_TRUE(ResourceForm->LoadFormSkin());
+    ResourceForm->LoadProfilesAndLists();
+    form = TForm::Create<TMainForm>(Application);
+    form->Show();
+    session_->headless()->PumpUntilIdle();
+  }
+  void TearDown() override {
+    if (form) form->Free();
+    if (ResourceForm) ResourceForm->Free();
+    application_.reset();
+    libraries_.reset();
+    session_.reset();
+  }
+
+  testsupport::DataFolderScope data;
+  platform::ScopedService<platform::RecordingMessageBox> boxes;
+  testsupport::TempDir output;
+  TMainForm* form = nullptr;
+
+  std::unique_ptr<platform::PlatformSession> session_;
+
+ private:
+  std::unique_ptr<LibraryStartUp> libraries_;
+  std::unique_ptr<ApplicationScope> application_;
+};
+
+TEST_F(PreviewOnTheRealClock, ARedTopHalfShowsAtTheTopWithTheSecondBackEnd) {
+  const std::string clip = output / "red over blue.avi";
+  std::string errors;
+  ASSERT_TRUE(testsupport::RunFfmpeg({"-f", "lavfi", "-i",
+                                      "color=c=blue:s=64x48:r=25:d=4,drawbox=x=0:y=0:w=64:h=24:color=red:t=fill",
+                                      "-c:v", "mpeg4", "-q:v", "2", clip},
+                                     &errors))
+      << errors;
+  auto job = std::make_unique<TConvertJob>(clip);
+  ASSERT_TRUE(job->AnalyseSourceWithDecoder(dkDirectShow));
+  ASSERT_EQ(job->Source.GetDecoderKind(), dkDirectShow);
+  job->Analysed = true;
+  form->AddJob(std::move(job));
+  form->RefreshFileList();
+  form->lvFileList->Items()->Item(0)->SetSelected(true);
+  form->actPreviewExecute();
+  ASSERT_NE(form->GetPreviewDecoder(), nullptr);
+  TBitmap32* shown = form->PreviewImage->Bitmap();
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+  while (shown->Width() != 64 && std::chrono::steady_clock::now() < deadline) {
+    Application->ProcessMessages();
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  ASSERT_EQ(shown->Width(), 64);
+  ASSERT_EQ(shown->Height(), 48);
+  EXPECT_EQ(shown->StretchFilter(), Bmp32::sfLinear);
+  const TColor32 top = shown->PixelPtr(32, 4)[0], bottom = shown->PixelPtr(32, 44)[0];
+  EXPECT_GT((top >> 16) & 0xFF, 0xC0u) << std::hex << top;
+  EXPECT_LT(top & 0xFF, 0x40u) << std::hex << top;
+  EXPECT_GT(bottom & 0xFF, 0xC0u) << std::hex << bottom;
+  EXPECT_LT((bottom >> 16) & 0xFF, 0x40u) << std::hex << bottom;
+  form->actStopPreviewExecute();
+  EXPECT_EQ(form->GetPreviewDecoder(), nullptr);
+  EXPECT_TRUE(boxes->calls.empty());
 }
 
 }  // namespace
