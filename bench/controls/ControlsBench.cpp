@@ -1,6 +1,6 @@
 // A form-less 320 x 200 window built in code (a panel on top with a caption, three labels, a
 // bevel, a 32 x 32 image and a paint box) repainted whole, against a plain copy of a surface of
-// the same size measured in the same run.
+// the same size measured in the same run; and an auto-sized label taking new captions.
 #include <cstdio>
 
 #include "../support/Timing.h"
@@ -71,6 +71,13 @@ int main() {
     std::printf("%-62s %8.3f ms/frame\n", "paint 320 x 200: panel, 3 labels, bevel, image, paint box", paint);
     std::printf("%-62s %8.3f ms/frame\n", "plain copy of a 320 x 200 surface (reference)", copy);
     std::printf("  ratio to the plain copy: %.1fx\n", paint / copy);
+
+    // Each caption of an auto-sized label is measured on the screen's device context.
+    auto* sized = Place<TLabel>(sheet.get(), Bounds(10, 180, 10, 10));
+    int captions_set = 0;
+    const double measure = MillisecondsPerRun(
+        [&] { sized->SetCaption(++captions_set % 2 ? "Time left: 00:01:12" : "Time left: 00:01:13"); }, 200);
+    std::printf("%-62s %8.3f ms/caption\n", "an auto-sized label taking a new caption", measure);
   }
   platform::SetFontOverride("");
   return 0;

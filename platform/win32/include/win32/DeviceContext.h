@@ -3,6 +3,7 @@
 // of a window's surface, which the windows layer sets with SetView.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -57,11 +58,17 @@ class DeviceContext : public GdiObject {
   Kind kind() const { return kind_; }
   DcState& state() { return state_; }
   const DcState& state() const { return state_; }
-  const std::shared_ptr<Surface>& surface() const { return surface_; }
+  const std::shared_ptr<Surface>& surface() const {
+    if (makeSurface_) MakeDeferredSurface();
+    return surface_;
+  }
   POINT deviceOrigin() const { return deviceOrigin_; }
 
   // Re-points a view DC (the windows layer: a window moved, BeginPaint's update region).
   void SetView(std::shared_ptr<Surface> surface, POINT origin, Region visible);
+  // A view whose surface is made by `make` when something first draws on it or reads it: the
+  // screen DC, whose pixels cost a read of the whole screen, and which measuring text never needs.
+  void DeferSurface(std::function<std::shared_ptr<Surface>()> make);
   // Drawing through this DC reports what it touched to `sink` (null: nobody).
   void SetDamageSink(std::shared_ptr<DamageSink> sink) { damage_ = std::move(sink); }
   // Every drawing primitive calls it with the surface rectangle it may have changed; the part
@@ -105,11 +112,13 @@ class DeviceContext : public GdiObject {
  private:
   explicit DeviceContext(Kind kind);
   void ResyncSurfaceFromState();
+  void MakeDeferredSurface() const;
 
   Kind kind_;
   DcState state_;
   std::vector<DcState> saved_;
-  std::shared_ptr<Surface> surface_;
+  mutable std::shared_ptr<Surface> surface_;
+  mutable std::function<std::shared_ptr<Surface>()> makeSurface_;
   POINT deviceOrigin_;
   Region visible_;  // view DCs, device coordinates
   std::shared_ptr<DamageSink> damage_;

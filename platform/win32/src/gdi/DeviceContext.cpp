@@ -30,14 +30,28 @@ std::shared_ptr<DeviceContext> DeviceContext::CreateView(std::shared_ptr<Surface
 }
 
 void DeviceContext::SetView(std::shared_ptr<Surface> surface, POINT origin, Region visible) {
+  makeSurface_ = nullptr;
   surface_ = std::move(surface);
   deviceOrigin_ = origin;
   visible_ = std::move(visible);
   ClipChanged();
 }
 
+void DeviceContext::DeferSurface(std::function<std::shared_ptr<Surface>()> make) {
+  surface_.reset();
+  makeSurface_ = std::move(make);
+  ClipChanged();
+}
+
+void DeviceContext::MakeDeferredSurface() const {
+  auto make = std::move(makeSurface_);
+  makeSurface_ = nullptr;
+  surface_ = make();
+  clipCache_.reset();
+}
+
 void DeviceContext::NoteDrawn(const RECT& surfaceRect) const {
-  if (!damage_ || !surface_) return;
+  if (!damage_ || !surface()) return;
   const RECT touched = Intersect(SurfaceClip().bounds(), Normalized(surfaceRect));
   if (!IsEmpty(touched)) damage_->Add(touched);
 }
@@ -49,7 +63,7 @@ void DeviceContext::SetSelectedSurface(std::shared_ptr<Surface> surface) {
 
 RECT DeviceContext::DeviceBounds() const {
   if (kind_ == Kind::View) return visible_.bounds();
-  if (!surface_) return RECT{};
+  if (!surface()) return RECT{};
   return RECT{0, 0, surface_->width(), surface_->height()};
 }
 
@@ -63,7 +77,7 @@ RECT DeviceContext::SurfaceRect(long long left, long long top, long long right, 
 const Region& DeviceContext::SurfaceClip() const {
   if (clipCache_) return *clipCache_;
   Region clip;
-  if (surface_) {
+  if (surface()) {
     clip = Region(RECT{0, 0, surface_->width(), surface_->height()});
     if (kind_ == Kind::View)
       clip = Region::Combine(clip, visible_.Offsetted(deviceOrigin_.x, deviceOrigin_.y), RegionOp::And);
@@ -106,6 +120,7 @@ void DeviceContext::Release() {
   saved_.clear();
   state_ = DcState{};
   surface_.reset();
+  makeSurface_ = nullptr;
   visible_ = Region();
   damage_.reset();
   ClipChanged();

@@ -32,9 +32,11 @@ class ScreenDamage final : public gdi::DamageSink {
 
 struct OpenScreenDc {
   DWORD thread = 0;
+  std::weak_ptr<gdi::DeviceContext> dc;
   POINT screenOrigin{0, 0};                      // screen point of the surface's (0, 0)
+  // Both null until something first draws on the DC or reads it.
   std::shared_ptr<gdi::Surface> surface;         // what the DC draws on
-  std::shared_ptr<const gdi::Surface> windows;   // what the windows showed when the DC was made
+  std::shared_ptr<const gdi::Surface> windows;   // what the windows showed then
   std::shared_ptr<ScreenDamage> damage;
 };
 
@@ -112,11 +114,12 @@ void ComposeOverlayLocked(const ScreenState& state, gdi::Surface& surface, POINT
 // The DC is still the one that was opened (a handle deleted without ReleaseDC may be reused).
 bool StillOpen(HDC hdc, const OpenScreenDc& open) {
   auto dc = gdi::DeviceContextFromHandle(hdc);
-  return dc && dc->surface() == open.surface;
+  return dc && dc == open.dc.lock();
 }
 
 // Hands the host what `open` shows apart from the windows; nothing when that did not change.
 void ShowOverlay(const OpenScreenDc& open) {
+  if (!open.surface || !open.windows) return;
   POINT at{0, 0};
   std::shared_ptr<const gdi::Surface> overlay = OverlayOf(*open.surface, *open.windows, &at);
   at.x += open.screenOrigin.x;
@@ -129,11 +132,8 @@ void ShowOverlay(const OpenScreenDc& open) {
   if (host::Host* host = CurrentHost()) host->DrawOverlay(overlay, at);
 }
 
-}  // namespace
-
-HDC CreateScreenDc() {
-  RECT screen;
-  GetWindowRect(GetDesktopWindow(), &screen);
+// The screen's pixels as the DC starts with them: the windows, with the overlay shown now above.
+std::shared_ptr<gdi::Surface> ReadScreenFor(HDC hdc, RECT screen) {
   const int width = std::max<int>(screen.right - screen.left, 1), height = std::max<int>(screen.bottom - screen.top, 1);
   std::shared_ptr<gdi::Surface> windows;
   if (host::Host* host = CurrentHost()) windows = host->ReadScreen(screen);
@@ -141,20 +141,39 @@ HDC CreateScreenDc() {
   std::shared_ptr<gdi::Surface> surface = windows ? CopyOf(*windows) : nullptr;
   if (!surface) return nullptr;  // Surface::Create logged why
 
+  ScreenState& state = ScreenStore();
+  std::lock_guard lock(state.lock);
+  const POINT origin{screen.left, screen.top};
+  ComposeOverlayLocked(state, *surface, origin);
+  auto it = state.open.find(hdc);
+  if (it != state.open.end()) {
+    it->second.surface = surface;
+    it->second.windows = windows;
+  }
+  return surface;
+}
+
+}  // namespace
+
+HDC CreateScreenDc() {
+  RECT screen;
+  GetWindowRect(GetDesktopWindow(), &screen);
+  // Device coordinates are screen coordinates, so a monitor left of the primary one is negative.
+  HDC hdc = gdi::CreateViewDC(nullptr, POINT{-screen.left, -screen.top}, gdi::Region(screen));
+  auto dc = gdi::DeviceContextFromHandle(hdc);
+  if (!dc) return nullptr;
+
   OpenScreenDc open;
   open.thread = GetCurrentThreadId();
+  open.dc = dc;
   open.screenOrigin = POINT{screen.left, screen.top};
-  open.surface = surface;
-  open.windows = windows;
   open.damage = std::make_shared<ScreenDamage>();
-  // Device coordinates are screen coordinates, so a monitor left of the primary one is negative.
-  HDC hdc = gdi::CreateViewDC(surface, POINT{-screen.left, -screen.top}, gdi::Region(screen));
-  if (!hdc) return nullptr;
-  if (auto dc = gdi::DeviceContextFromHandle(hdc)) dc->SetDamageSink(open.damage);
+  dc->SetDamageSink(open.damage);
+  // Most callers only measure text: the screen is read when the DC is first drawn on or read.
+  dc->DeferSurface([hdc, screen] { return ReadScreenFor(hdc, screen); });
 
   ScreenState& state = ScreenStore();
   std::lock_guard lock(state.lock);
-  ComposeOverlayLocked(state, *surface, open.screenOrigin);
   state.open[hdc] = std::move(open);
   return hdc;
 }

@@ -7,8 +7,9 @@
 namespace platform::detail {
 
 // A DC over the whole screen (device coordinates are screen coordinates), starting as the
-// windows composed with the overlay now shown. Drawing on it reaches the screen when the DC is
-// released and whenever the drawing thread presents its windows.
+// windows composed with the overlay shown when it is first drawn on or read (measuring text reads
+// nothing). Drawing on it reaches the screen when the DC is released and whenever the drawing
+// thread presents its windows.
 HDC CreateScreenDc();
 // For a screen DC: shows what was drawn, deletes the DC and returns true. False for any other DC.
 bool ReleaseScreenDc(HDC hdc);
