@@ -1,10 +1,27 @@
 // The program's start-up on the X11 host: the splash and the main window on the screen, the
 // skinned message box and file dialogs in place of the platform's own, and the main skin's close
-// button ending it.
+// button ending it; the preview of a moving clip with its markers, and the options dialog, shot.
+#include <algorithm>
+#include <cstdio>
+#include <filesystem>
 #include <memory>
 
 #include "app/CoverFrm.h"
 #include "app/MainFrm.h"
+#include "app/OptionFrm.h"
+#include "app/ResourceFrm.h"
+#include "engine/ConvertJob.h"
+#include "engine/Decoder.h"
+#include "engine/ProfileManager.h"
+#include "skin/boxctrls/ComboBox.h"
+#include "skin/boxctrls/SkinEdit.h"
+#include "skin/controls/SkinListView.h"
+#include "skin/controls/TrackBar.h"
+#include "testsupport/Process.h"
+#include "vcl/Bitmap.h"
+#include "vcl/ExtCtrls.h"
+#include "vcl/ListView.h"
+#include "vcl/PngImage.h"
 #include "app/StartUp.h"
 #include "skin/forms/SkinMessage.h"
 #include "skin/shell/SkinFileDialog.h"
@@ -102,6 +119,131 @@ TEST_F(X11Program, StartUpShowsTheSplashThenTheMainSkinAndTheSkinnedMessageBox) 
   EXPECT_TRUE(splashOnScreen) << "the splash did not reach the screen";
   EXPECT_TRUE(checked);
   EXPECT_FALSE(timedOut) << "the close button's click did not end the program";
+}
+
+// The preview as its user meets it: a moving clip added and selected, F5, a second later the
+// picture and the moving track bar; F6, the track bar moved, Alt+B and Alt+E, the markers and the
+// bar between them over the new position's picture; the options dialog with a row added. Each
+// screenshot is kept as a PNG in the test's temporary folder and named in the log.
+TEST_F(X11Program, ThePreviewPlaysPausesAndShowsTheMarkersAndTheOptionsShowARowAdded) {
+  const std::string shots = ::testing::TempDir() + "tarnwick-preview-shots";
+  std::filesystem::create_directories(shots);
+  testsupport::TempDir folder;
+  const std::string clip = folder / "moving.avi";
+  ASSERT_TRUE(testsupport::RunFfmpeg({"-f", "lavfi", "-i", "testsrc=size=320x240:rate=25:duration=20", "-c:v", "mpeg4", clip}));
+  auto shoot = [&](const RECT& area, const std::string& name) {
+    const std::vector<std::uint32_t> pixels = Screenshot(area);
+    TBitmap bitmap;
+    bitmap.SetPixelFormat(pf32bit);
+    bitmap.SetSize(area.right - area.left, area.bottom - area.top);
+    for (int y = 0; y < bitmap.Height(); ++y) {
+      auto* row = static_cast<std::uint32_t*>(bitmap.ScanLine(y));
+      for (int x = 0; x < bitmap.Width(); ++x) row[x] = 0xFF000000 | pixels[std::size_t(y * bitmap.Width() + x)];
+    }
+    TPngImage png;
+    png.Assign(&bitmap);
+    const std::string path = shots + "/" + name;
+    png.SaveToFile(path);
+    std::printf("screenshot: %s\n", path.c_str());
+    return pixels;
+  };
+  // Distinct colours in a screenshot: a picture has many, an empty area one or two.
+  auto colours = [](const std::vector<std::uint32_t>& pixels) {
+    std::vector<std::uint32_t> sorted = pixels;
+    std::sort(sorted.begin(), sorted.end());
+    return std::unique(sorted.begin(), sorted.end()) - sorted.begin();
+  };
+  tarnwick::StartUpHooks hooks;
+  hooks.loopStarting = [&](tarnwick::TMainForm& form) {
+    auto job = std::make_unique<TConvertJob>(clip);
+    job->SetProfile(tarnwick::ResourceForm->ProfileManager()->GetProfile(0)->Clone());
+    job->OutputPath = form.MakeTargetPath(*job);
+    form.AddJob(std::move(job));
+    form.RefreshFileList();
+    form.Show();
+    ASSERT_TRUE(PumpUntil([&] { return IsWindowVisible(form.Handle()) != FALSE; }));
+    windows_ = {form.Handle()};
+    UpdateAll();
+    windows_.clear();
+    RECT bounds;
+    GetWindowRect(form.Handle(), &bounds);
+    auto at = [&](int x, int y) { return std::vector<std::string>{std::to_string(bounds.left + x), std::to_string(bounds.top + y)}; };
+    auto click = [&](int x, int y) {
+      const auto p = at(x, y);
+      Tool({"xdotool", "mousemove", "--sync", p[0], p[1], "click", "1"});
+      PumpFor(300);
+    };
+    auto key = [&](const char* keys) {
+      Tool({"xdotool", "key", keys});
+      PumpFor(300);
+    };
+    // The window takes the keys once clicked; the job is selected as "Add Files" leaves it.
+    click(400, 420);
+    form.lvFileList->Items()->Item(0)->SetSelected(true);
+    form.lvFileList->SetFocus();
+    PumpFor(300);
+    ASSERT_EQ(form.lvFileList->SelCount(), 1);
+    key("F5");
+    PumpUntil([&] { return form.GetPreviewDecoder() != nullptr; }, 3000);
+    PumpFor(1000);
+    ASSERT_NE(form.GetPreviewDecoder(), nullptr);
+    const RECT window{bounds.left, bounds.top, bounds.right, bounds.bottom};
+    const RECT area{bounds.left + 531, bounds.top + 38, bounds.left + 775, bounds.top + 222};
+    shoot(window, "1-playing.png");
+    EXPECT_GT(colours(Screenshot(area)), 8) << "no picture in the preview area";
+    const int moving = form.tbPreview->Value();
+    EXPECT_GT(moving, 0) << "the track bar does not move";
+
+    key("F6");
+    PumpFor(400);
+    EXPECT_EQ(form.GetPreviewDecoder()->GetState(), dsPaused);
+    // The track bar dragged to 5 s, the start there; to 15 s, the end.
+    auto drag = [&](int seconds) {
+      const int thumb = 541 + 8 + (179 - 16) * form.tbPreview->Value() / std::max(1, form.tbPreview->MaxValue());
+      const int target = 541 + 8 + (179 - 16) * seconds / 20;
+      const auto from = at(thumb, 240), to = at(target, 240);
+      Tool({"xdotool", "mousemove", "--sync", from[0], from[1], "mousedown", "1", "mousemove", "--sync", to[0], to[1],
+            "mouseup", "1"});
+      PumpFor(500);
+    };
+    drag(5);
+    key("alt+b");
+    drag(15);
+    key("alt+e");
+    PumpFor(500);
+    TConvertJob* previewed = form.GetPreviewJob();
+    ASSERT_NE(previewed, nullptr);
+    EXPECT_GT(previewed->TrimStart, 0);
+    EXPECT_GT(previewed->TrimEnd, previewed->TrimStart);
+    EXPECT_TRUE(form.imgStartTime->Visible());
+    EXPECT_TRUE(form.imgEndTime->Visible());
+    EXPECT_GT(form.StartEndTimeShape->Width(), 20);
+    shoot(window, "2-markers.png");
+
+    // The options with a row added and selected.
+    TTimer shootOptions(nullptr);
+    shootOptions.SetInterval(1500);
+    shootOptions.SetOnTimer([&](TObject*) {
+      shootOptions.SetEnabled(false);
+      auto* options = dynamic_cast<tarnwick::TOptionForm*>(::Screen->ActiveForm());
+      if (!options) return;
+      options->btnAddClick(nullptr);
+      options->edtExt->SetText(".mkv");
+      options->edtNote->SetText("Matroska");
+      options->cbDecoderMode->SetItemIndex(3);
+      options->btnSaveClick(nullptr);
+      PumpFor(500);
+      RECT dialog;
+      GetWindowRect(options->Handle(), &dialog);
+      const auto pixels = shoot(dialog, "3-options.png");
+      EXPECT_GT(colours(pixels), 8);
+      options->ModalResult = mrCancel;
+    });
+    form.actOptionExecute();
+    form.actStopPreviewExecute();
+    form.Close();
+  };
+  EXPECT_EQ(tarnwick::RunProgram(tarnwick::ProgramSkinFolder(), hooks), 0);
 }
 
 }  // namespace
