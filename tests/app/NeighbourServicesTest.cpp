@@ -1,41 +1,54 @@
 // What the program's windows rely on of the conversion core and the skin library, one row per
-// promise: the common routines, the skinned form and menus, the standard skinned controls (the tool
-// bar panel and the menu speed button among them) and the edit, list and combo controls (the
-// extended combo box and the scroll box among them).
+// promise: the common routines, the skinned form, its menus and the skinned message box (on the
+// shipped dialog skin where a skin is needed), the standard skinned controls (buttons, bars, the tree
+// and list views among them) and the edit, list and combo controls.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "AppTestSupport.h"
 #include "engine/Common.h"
 #include "engine/RealEncoderDllWarper.h"
 #include "host/HeadlessInput.h"
 #include "skin/boxctrls/ComboBox.h"
 #include "skin/boxctrls/ComboBoxEx.h"
+#include "skin/boxctrls/ListBox.h"
 #include "skin/boxctrls/ScrollBox.h"
+#include "skin/boxctrls/SkinEdit.h"
 #include "skin/boxctrls/SpinEdit.h"
 #include "skin/boxctrls/TrackEdit.h"
 #include "skin/boxctrls/UpDown.h"
+#include "skin/controls/Bevel.h"
+#include "skin/controls/Button.h"
 #include "skin/controls/CheckRadioBox.h"
 #include "skin/controls/Gauge.h"
 #include "skin/controls/PaintPanel.h"
 #include "skin/controls/Panel.h"
+#include "skin/controls/SkinListView.h"
+#include "skin/controls/SkinTreeView.h"
 #include "skin/controls/ScrollBar.h"
 #include "skin/controls/SpeedButton.h"
 #include "skin/controls/Splitters.h"
+#include "skin/controls/StdLabel.h"
 #include "skin/controls/ToolBar.h"
 #include "skin/controls/TrackBar.h"
 #include "skin/forms/SkinImagesMenu.h"
 #include "skin/forms/SkinMenuButtons.h"
 #include "skin/forms/SkinMenus.h"
+#include "skin/forms/SkinMessage.h"
 #include "skin/forms/SkinnedForm.h"
 #include "vcl/ImgList.h"
 #include "testsupport/GuiTest.h"
 #include "vcl/Bitmap.h"
+#include "vcl/ComCtrls.h"
 #include "vcl/ExtCtrls.h"
 #include "vcl/Forms.h"
+#include "vcl/ListView.h"
 #include "vcl/StdCtrls.h"
 #include "win32/CursorService.h"
 #include "win32/MessageBoxService.h"
@@ -68,6 +81,9 @@ class NeighbourServices : public testsupport::GuiTest {
     control->SetBounds(10, 10, 150, 24);
     control->SetParent(&form);
     return control;
+  }
+  static TPoint Centre(TControl& control) {
+    return control.ClientToScreen(Point(control.Width() / 2, control.Height() / 2));
   }
 };
 
@@ -359,6 +375,185 @@ TEST_F(NeighbourServices, TheStandardSkinnedControls) {
          EXPECT_EQ(button->SkinPopupMenu(), nullptr);
          EXPECT_EQ(button->SkinImagesMenu(), nullptr);
        }},
+      {"a button's SetDefaultFont copies the font, and SetDefaultHeight sizes an unskinned button",
+       [](TForm& form) {
+         auto* button = Place<TspSkinButton>(form);
+         TFont font;
+         font.SetName("DejaVu Sans");
+         font.SetSize(15);
+         button->SetDefaultFont(&font);
+         font.SetSize(30);
+         EXPECT_EQ(button->DefaultFont()->Size(), 15) << "a copy, not the caller's font";
+         EXPECT_EQ(button->DefaultFont()->Name(), "DejaVu Sans");
+         button->SetDefaultHeight(31);
+         EXPECT_EQ(button->Height(), 31);
+         button->SetDefaultHeight(0);
+         EXPECT_EQ(button->Height(), 31) << "0 leaves the height";
+       }},
+      {"a button is a tab stop exactly when it can be focused",
+       [](TForm& form) {
+         auto* button = Place<TspSkinButton>(form);
+         for (const bool focusable : {false, true, false}) {
+           button->SetCanFocused(focusable);
+           EXPECT_EQ(button->TabStop(), focusable);
+         }
+       }},
+      {"a button closes its modal form with its ModalResult: clicked, by Escape when Cancel, by Enter when default",
+       [this](TForm&) {
+         struct Case {
+           const char* how;
+           bool cancel, isDefault;
+           UINT key;  // 0: a click
+           int result;
+         };
+         for (const Case& c : {Case{"clicked", false, false, 0, mrOk}, Case{"Escape", true, false, VK_ESCAPE, mrCancel},
+                               Case{"Enter", false, true, VK_RETURN, mrYes}}) {
+           SCOPED_TRACE(c.how);
+           TOwnedComponent<TForm> dialog(TForm::CreateNew(nullptr));
+           dialog->SetBounds(50, 50, 300, 200);
+           auto* button = Place<TspSkinButton>(*dialog);
+           button->SetCanFocused(true);
+           button->ModalResult = c.result;
+           button->Cancel = c.cancel;
+           button->SetDefault(c.isDefault);
+           auto* edit = Place<TEdit>(*dialog);
+           edit->SetTop(60);
+           int clicks = 0;
+           button->OnClick = [&](TObject*) { ++clicks; };
+           platform::host::HeadlessInput input(host());
+           host().SetScript({[&] {
+             if (c.key) {
+               edit->SetFocus();
+               input.Key(c.key);
+             } else {
+               input.Click(Centre(*button));
+             }
+           }});
+           EXPECT_EQ(dialog->ShowModal(), c.result);
+           EXPECT_TRUE(host().ScriptDone());
+           EXPECT_EQ(clicks, 1);
+         }
+       }},
+      {"speed buttons of one group go down one at a time unless AllowAllUp is on",
+       [](TForm& form) {
+         auto* first = Place<TspSkinSpeedButton>(form);
+         auto* second = Place<TspSkinSpeedButton>(form);
+         for (auto* button : {first, second}) button->SetGroupIndex(1);
+         first->SetDown(true);
+         second->SetDown(true);
+         EXPECT_FALSE(first->Down());
+         for (auto* button : {first, second}) button->SetAllowAllUp(true);
+         first->SetDown(true);
+         EXPECT_TRUE(second->Down()) << "with AllowAllUp the others stay down";
+       }},
+      {"the splitter's record is vsplitter",
+       [](TForm& form) { EXPECT_EQ((new TspSkinSplitter(&form))->SkinDataName(), "vsplitter"); }},
+      {"a bevel of the spacer shape takes its width in the row and paints nothing",
+       [](TForm& form) {
+         auto* spacer = new TspSkinBevel(&form);
+         spacer->SetShape(bsSpacer);
+         spacer->SetParent(&form);
+         spacer->SetBounds(0, 0, 40, 20);
+         spacer->SetAlign(alLeft);
+         auto* next = new TPanel(&form);
+         next->SetParent(&form);
+         next->SetBounds(100, 0, 60, 20);
+         next->SetAlign(alLeft);
+         EXPECT_EQ(spacer->Width(), 40);
+         EXPECT_EQ(next->Left(), 40);
+         TBitmap face;
+         face.SetSize(40, 20);
+         face.Canvas()->Brush()->SetColor(clWhite);
+         face.Canvas()->FillRect(Rect(0, 0, 40, 20));
+         spacer->Perform(WM_PAINT, reinterpret_cast<WPARAM>(face.Canvas()->Handle()), 0);
+         for (int y = 0; y < 20; ++y)
+           for (int x = 0; x < 40; ++x) ASSERT_EQ(face.Canvas()->Pixels(x, y), clWhite) << x << "," << y;
+       }},
+      {"a standard label that sizes itself follows its caption",
+       [](TForm& form) {
+         auto* label = Place<TspSkinStdLabel>(form);
+         label->SetAutoSize(true);
+         label->SetCaption("Go");
+         const int narrow = label->Width();
+         label->SetCaption("Go to the output folder");
+         EXPECT_GT(label->Width(), narrow);
+       }},
+      {"the tree view asks OnChanging before the selection moves and tells OnChange after",
+       [this](TForm& form) {
+         auto* tree = Place<TspSkinTreeView>(form);
+         tree->SetBounds(10, 10, 200, 150);
+         TTreeNode* first = tree->Items()->Add(nullptr, "Videos");
+         TTreeNode* second = tree->Items()->Add(nullptr, "Music");
+         tree->SetSelected(first);
+         bool allow = false;
+         std::vector<TTreeNode*> asked, changed;
+         tree->OnChanging = [&](TObject*, TTreeNode* node, bool& allowChange) {
+           asked.push_back(node);
+           allowChange = allow;
+         };
+         tree->OnChange = [&](TObject*, TTreeNode* node) { changed.push_back(node); };
+         tree->SetFocus();
+         platform::host::HeadlessInput input(host());
+         input.Key(VK_DOWN);
+         host().PumpUntilIdle();
+         EXPECT_EQ(tree->Selected(), first) << "refused";
+         EXPECT_TRUE(changed.empty());
+         allow = true;
+         input.Key(VK_DOWN);
+         host().PumpUntilIdle();
+         EXPECT_EQ(tree->Selected(), second);
+         EXPECT_EQ(asked, (std::vector<TTreeNode*>{second, second}));
+         EXPECT_EQ(changed, std::vector<TTreeNode*>{second});
+       }},
+      {"the tree view expands a node only when OnExpanding allows it",
+       [](TForm& form) {
+         auto* tree = Place<TspSkinTreeView>(form);
+         tree->SetBounds(10, 10, 200, 150);
+         TTreeNode* folder = tree->Items()->Add(nullptr, "Videos");
+         tree->Items()->AddChild(folder, "Holiday");
+         bool allow = false;
+         tree->OnExpanding = [&](TObject*, TTreeNode*, bool& allowExpansion) { allowExpansion = allow; };
+         folder->Expand(false);
+         EXPECT_FALSE(folder->Expanded());
+         allow = true;
+         folder->Expand(false);
+         EXPECT_TRUE(folder->Expanded());
+       }},
+      {"the tree and list views copy the default font they are given",
+       [](TForm& form) {
+         auto* tree = Place<TspSkinTreeView>(form);
+         auto* list = Place<TspSkinListView>(form);
+         TFont font;
+         font.SetSize(17);
+         tree->SetDefaultFont(&font);
+         list->SetDefaultFont(&font);
+         font.SetSize(9);
+         EXPECT_EQ(tree->DefaultFont()->Size(), 17);
+         EXPECT_EQ(list->DefaultFont()->Size(), 17);
+       }},
+      {"a report list view of owner data and owner drawing fetches each shown row through OnData and draws it",
+       [this](TForm& form) {
+         auto* list = new TspSkinListView(&form);
+         list->SetBounds(10, 10, 300, 200);
+         list->SetViewStyle(vsReport);
+         TListColumn* column = list->Columns()->Add();
+         column->SetCaption("File");
+         column->SetWidth(200);
+         list->SetOwnerData(true);
+         list->SetOwnerDraw(true);
+         list->SetParent(&form);
+         list->OnData = [](TObject*, TListItem* item) { item->SetCaption("Job " + std::to_string(item->Index())); };
+         std::vector<std::string> drawn;
+         list->OnDrawItem = [&](TCustomListView*, TListItem* item, TRect, TOwnerDrawState) {
+           drawn.push_back(item->Caption());
+         };
+         list->Items()->SetCount(3);
+         list->Invalidate();
+         host().PumpUntilIdle();
+         for (const char* row : {"Job 0", "Job 1", "Job 2"})
+           EXPECT_NE(std::find(drawn.begin(), drawn.end(), row), drawn.end()) << row;
+         EXPECT_EQ(list->Items()->Count(), 3);
+       }},
   });
 }
 
@@ -495,6 +690,276 @@ TEST_F(NeighbourServices, TheSkinnedEditListAndComboControls) {
          child->SetHeight(50);
          box->UpdateScrollRange();
          EXPECT_FALSE(vertical->Visible());
+       }},
+      {"an edit in button mode fires its button event for a click on the button, not on the text",
+       [this](TForm& form) {
+         auto* edit = Place<TspSkinEdit>(form);
+         edit->SetButtonMode(true);
+         edit->SetBounds(10, 10, 100, 20);
+         host().PumpUntilIdle();
+         int clicks = 0;
+         edit->OnButtonClick = [&](TObject*) { ++clicks; };
+         platform::host::HeadlessInput input(host());
+         const TPoint window = edit->ClientToScreen(Point(-2, -2));
+         input.Click(TPoint{window.x + 20, window.y + 10});
+         host().PumpUntilIdle();
+         EXPECT_EQ(clicks, 0);
+         input.Click(TPoint{window.x + 90, window.y + 10});
+         host().PumpUntilIdle();
+         EXPECT_EQ(clicks, 1);
+       }},
+      {"the list box keeps each item's object, also when sorted, and Clear leaves no selection",
+       [](TForm& form) {
+         auto* list = Place<TspSkinListBox>(form);
+         list->SetBounds(10, 10, 150, 100);
+         const auto object = [](intptr_t n) { return reinterpret_cast<TObject*>(n); };
+         list->Items()->AddObject("MPEG", object(2));
+         list->Items()->AddObject("AVI", object(1));
+         list->SetSorted(true);
+         EXPECT_EQ(list->Items()->Strings(0), "AVI");
+         EXPECT_EQ(list->Items()->Objects(0), object(1));
+         EXPECT_EQ(list->Items()->Objects(1), object(2));
+         list->SetItemIndex(1);
+         EXPECT_EQ(list->ItemIndex(), 1);
+         list->Clear();
+         EXPECT_EQ(list->Items()->Count(), 0);
+         EXPECT_EQ(list->ItemIndex(), -1);
+       }},
+      {"a multi-select list box keeps several items selected",
+       [](TForm& form) {
+         auto* list = Place<TspSkinListBox>(form);
+         list->SetBounds(10, 10, 150, 100);
+         for (const char* item : {"a", "b", "c"}) list->Items()->Add(item);
+         list->SetMultiSelect(true);
+         list->SetSelected(0, true);
+         list->SetSelected(2, true);
+         EXPECT_TRUE(list->Selected(0));
+         EXPECT_FALSE(list->Selected(1));
+         EXPECT_TRUE(list->Selected(2));
+       }},
+      {"a click on a list box row selects it and tells OnListBoxClick",
+       [this](TForm& form) {
+         auto* list = Place<TspSkinListBox>(form);
+         list->SetBounds(10, 10, 150, 100);
+         for (const char* item : {"a", "b", "c"}) list->Items()->Add(item);
+         host().PumpUntilIdle();
+         int clicks = 0, indexAtClick = -1;
+         list->OnListBoxClick = [&](TObject*) {
+           ++clicks;
+           indexAtClick = list->ItemIndex();
+         };
+         platform::host::HeadlessInput input(host());
+         input.Click(list->ListBox()->ClientToScreen(Point(10, list->ItemHeight() + list->ItemHeight() / 2)));
+         host().PumpUntilIdle();
+         EXPECT_EQ(clicks, 1);
+         EXPECT_EQ(indexAtClick, 1);
+       }},
+      {"a list box descendant that measures its items wider gets the horizontal bar that width needs",
+       [this](TForm& form) {
+         struct Marked : TspSkinListBox {
+           using TspSkinListBox::TspSkinListBox;
+           int GetFullItemWidth(int index, TCanvas* canvas) override {
+             return TspSkinListBox::GetFullItemWidth(index, canvas) + 300;
+           }
+         };
+         auto* list = Place<Marked>(form);
+         list->SetBounds(10, 10, 150, 100);
+         list->Items()->Add("a");
+         list->SetHorizontalExtent(true);
+         host().PumpUntilIdle();
+         ASSERT_NE(list->HScrollBar(), nullptr);
+         EXPECT_GT(list->HScrollBar()->Max(), 300);
+       }},
+      {"a combo's SetItemIndex fires OnChange, then OnClick",
+       [](TForm& form) {
+         auto* combo = Place<TspSkinComboBox>(form);
+         for (const char* item : {"MP4", "AVI"}) combo->Items()->Add(item);
+         std::vector<std::string> events;
+         combo->OnChange = [&](TObject*) { events.push_back("change"); };
+         combo->OnClick = [&](TObject*) { events.push_back("click"); };
+         combo->SetItemIndex(1);
+         EXPECT_EQ(events, (std::vector<std::string>{"change", "click"}));
+       }},
+      {"a combo has an edit field only in the edit style, and no selection without items",
+       [](TForm& form) {
+         auto* combo = Place<TspSkinComboBox>(form);
+         EXPECT_EQ(combo->ItemIndex(), -1);
+         combo->SetStyle(spcbEditStyle);
+         EXPECT_NE(combo->Edit(), nullptr);
+         combo->SetStyle(spcbFixedStyle);
+         EXPECT_EQ(combo->Edit(), nullptr);
+       }},
+      {"a spin edit's up button steps by Increment, which callers change at run time",
+       [this](TForm& form) {
+         auto* spin = Place<TspSkinSpinEdit>(form);
+         spin->SetMaxValue(100);
+         spin->SetValue(10);
+         host().PumpUntilIdle();
+         platform::host::HeadlessInput input(host());
+         const TRect up = spin->ButtonRect(TspSkinSpinEdit::kUpButton);
+         const TPoint at = spin->ClientToScreen(Point((up.left + up.right) / 2, (up.top + up.bottom) / 2));
+         for (const auto& [increment, expected] : {std::pair{1.0, 11.0}, {5.0, 16.0}}) {
+           spin->Increment = increment;
+           input.Click(at);
+           host().PumpUntilIdle();
+           EXPECT_EQ(spin->Value(), expected) << increment;
+         }
+       }},
+  });
+}
+
+// The same promises where they need a skin: the program's shipped dialog skin, loaded by its holder.
+struct SkinnedRow {
+  const char* promise;
+  std::function<void(TForm& form, TspSkinnedForm& skinned)> check;
+};
+
+class NeighbourServicesOnTheDialogSkin : public apptest::ProgramDialog {
+ protected:
+  static TspSkinData* Skin() { return tarnwick::ResourceForm->FormSkinData; }
+  void Run(const std::vector<SkinnedRow>& rows) {
+    for (const SkinnedRow& row : rows) {
+      SCOPED_TRACE(row.promise);
+      TOwnedComponent<TForm> form(TForm::CreateNew(nullptr));
+      form->SetBounds(100, 100, 400, 300);
+      auto* skinned = new TspSkinnedForm(form.get());
+      skinned->SetSkinData(Skin());
+      skinned->SetMenusSkinData(Skin());
+      form->Show();
+      host().PumpUntilIdle();
+      row.check(*form, *skinned);
+      host().PumpUntilIdle();
+    }
+  }
+};
+
+TEST_F(NeighbourServicesOnTheDialogSkin, TheSkinnedFormItsMenusAndTheMessageBox) {
+  Run({
+      {"GetMinWidth and GetMinHeight give what the skin allows unless MinWidth and MinHeight ask for more, and "
+       "bound the user's resizing",
+       [](TForm& form, TspSkinnedForm& skinned) {
+         const int width = skinned.GetMinWidth(), height = skinned.GetMinHeight();
+         EXPECT_GT(width, 0);
+         EXPECT_GT(height, 0);
+         EXPECT_LE(width, Skin()->PictureBitmap->Width());
+         skinned.MinWidth = Skin()->PictureBitmap->Width() + 50;
+         skinned.MinHeight = height + 120;
+         EXPECT_EQ(skinned.GetMinWidth(), skinned.MinWidth);
+         EXPECT_EQ(skinned.GetMinHeight(), skinned.MinHeight);
+         MINMAXINFO limits{};
+         SendMessage(form.Handle(), WM_GETMINMAXINFO, 0, reinterpret_cast<LPARAM>(&limits));
+         EXPECT_EQ(limits.ptMinTrackSize.x, skinned.MinWidth);
+         EXPECT_EQ(limits.ptMinTrackSize.y, skinned.MinHeight);
+       }},
+      {"OnMouseUpEvent tells the skin object a mouse button was released over, and nothing over the client area",
+       [this](TForm& form, TspSkinnedForm& skinned) {
+         std::vector<std::string> released;
+         skinned.OnMouseUpEvent = [&](const std::string& idName, int, int, const TRect&, TMouseButton button) {
+           released.push_back(idName);
+           EXPECT_EQ(button, mbLeft);
+         };
+         auto in = input();
+         in.Click(Inside(form, form.ClientWidth() / 2, form.ClientHeight() / 2));
+         host().PumpUntilIdle();
+         EXPECT_TRUE(released.empty());
+         in.Click(CloseButton(form));
+         host().PumpUntilIdle();
+         ASSERT_EQ(released.size(), 1u);
+         EXPECT_FALSE(released[0].empty());
+       }},
+      {"OnChangeSkinData comes once after each skin load, once the form has the new skin",
+       [](TForm&, TspSkinnedForm& skinned) {
+         int changes = 0, minHeightThen = 0;
+         skinned.OnChangeSkinData = [&](TObject*) {
+           ++changes;
+           minHeightThen = skinned.GetMinHeight();
+         };
+         ASSERT_TRUE(tarnwick::ResourceForm->LoadFormSkin());
+         EXPECT_EQ(changes, 1);
+         EXPECT_EQ(minHeightThen, skinned.GetMinHeight());
+         ASSERT_TRUE(tarnwick::ResourceForm->LoadFormSkin());
+         EXPECT_EQ(changes, 2);
+       }},
+      {"a skinned popup menu's Popup shows it at the screen point given",
+       [this](TForm& form, TspSkinnedForm& skinned) {
+         auto* popup = new TspSkinPopupMenu(&form);
+         auto* item = new TMenuItem(popup);
+         item->SetCaption("Remove");
+         popup->Items()->Add(item);
+         popup->Popup(260, 180);
+         host().PumpUntilIdle();
+         ASSERT_EQ(skinned.SkinMenu()->Count(), 1);
+         RECT shown{};
+         GetWindowRect(skinned.SkinMenu()->Window(0)->Handle(), &shown);
+         EXPECT_EQ(shown.left, 260);
+         EXPECT_EQ(shown.top, 180);
+         skinned.SkinMenu()->Hide();
+       }},
+      {"the skinned message box answers with the modal result of the button pressed",
+       [this](TForm&, TspSkinnedForm&) {
+         TspSkinMessage message(nullptr);
+         message.SetSkinData(Skin());
+         message.SetCtrlSkinData(Skin());
+         for (const auto& [key, result] : {std::pair{UINT(VK_RETURN), mrYes}, {UINT(VK_ESCAPE), mrNo}}) {
+           bool skinnedBox = false;
+           host().SetScript({[&, key = key] {
+             auto* box = dynamic_cast<TspMessageForm*>(Screen->ActiveForm());
+             ASSERT_NE(box, nullptr);
+             for (int i = 0; i < box->ComponentCount(); ++i)
+               skinnedBox = skinnedBox || dynamic_cast<TspSkinnedForm*>(box->Components(i)) != nullptr;
+             input().Key(key);
+           }});
+           EXPECT_EQ(message.MessageDlg("Remove the job?", mtConfirmation, {mbYes, mbNo}, 0), result);
+           EXPECT_TRUE(host().ScriptDone());
+           EXPECT_TRUE(skinnedBox);
+         }
+       }},
+  });
+}
+
+TEST_F(NeighbourServicesOnTheDialogSkin, TheSkinnedControlBases) {
+  Run({
+      {"a skinned control finds its own record in its skin, -1 without a skin or a record of its name",
+       [](TForm& form, TspSkinnedForm&) {
+         auto* button = new TspSkinButton(&form);
+         button->SetParent(&form);
+         EXPECT_EQ(button->SkinRecordIndex, -1);
+         button->SetSkinData(Skin());
+         EXPECT_NE(button->SkinRecordIndex, -1);
+         EXPECT_EQ(button->SkinRecordIndex, Skin()->GetControlIndex(button->SkinDataName()));
+         button->SetSkinDataName("NoSuchRecord");
+         button->SetSkinData(Skin());
+         EXPECT_EQ(button->SkinRecordIndex, -1);
+       }},
+      {"the scroll bars and the splitter find their records, hscrollbar, vscrollbar and vsplitter, in the skin",
+       [](TForm& form, TspSkinnedForm&) {
+         for (const auto& [kind, name] : {std::pair{sbHorizontal, "hscrollbar"}, {sbVertical, "vscrollbar"}}) {
+           auto* bar = new TspSkinScrollBar(&form);
+           bar->SetParent(&form);
+           bar->SetKind(kind);
+           bar->SetSkinDataName(name);
+           bar->SetSkinData(Skin());
+           EXPECT_NE(bar->SkinRecordIndex, -1) << name;
+         }
+         auto* splitter = new TspSkinSplitter(&form);
+         splitter->SetParent(&form);
+         splitter->SetSkinData(Skin());
+         EXPECT_NE(Skin()->GetControlIndex(splitter->SkinDataName()), -1);
+       }},
+      {"PaintWindow paints the whole skinned control into a device context",
+       [](TForm& form, TspSkinnedForm&) {
+         auto* button = new TspSkinButton(&form);
+         button->SetParent(&form);
+         button->SetSkinData(Skin());
+         button->SetCaption("OK");
+         TBitmap face;
+         face.SetSize(button->Width(), button->Height());
+         face.Canvas()->Brush()->SetColor(clFuchsia);
+         face.Canvas()->FillRect(Rect(0, 0, face.Width(), face.Height()));
+         button->PaintWindow(face.Canvas()->Handle());
+         for (const TPoint corner : {Point(1, 1), Point(face.Width() - 2, face.Height() - 2),
+                                     Point(face.Width() / 2, face.Height() / 2)})
+           EXPECT_NE(face.Canvas()->Pixels(corner.x, corner.y), clFuchsia) << corner.x << "," << corner.y;
        }},
   });
 }

@@ -723,8 +723,12 @@ int TspSkinCustomListBox::MaxItemWidth() {
     c->Font()->Assign(listBox_->Font());
   }
   int widest = 0;
-  for (int i = 0; i < listBox_->Count(); ++i) widest = std::max(widest, c->TextWidth(listBox_->Items()->Get(i)));
+  for (int i = 0; i < listBox_->Count(); ++i) widest = std::max(widest, GetFullItemWidth(i, c));
   return widest;
+}
+
+int TspSkinCustomListBox::GetFullItemWidth(int index, TCanvas* canvas) {
+  return canvas->TextWidth(listBox_->Items()->Get(index));
 }
 
 void TspSkinCustomListBox::UpDateScrollBar() {

@@ -131,6 +131,30 @@ TEST_F(ListBoxes, HorizontalExtentMirrorsTheWidestItemAndClearingResetsTheShift)
   EXPECT_EQ(list->ListBox()->ScrollOffset, 0);
 }
 
+// A list that draws a 140-pixel mark before each text, as the directory list draws its folders.
+class MarkedListBox : public TspSkinListBox {
+ public:
+  using TspSkinListBox::TspSkinListBox;
+  int GetFullItemWidth(int index, TCanvas* canvas) override {
+    return TspSkinListBox::GetFullItemWidth(index, canvas) + 140;
+  }
+};
+
+TEST_F(ListBoxes, TheHorizontalExtentTakesTheWidthADescendantMeasures) {
+  auto* list = Add<MarkedListBox>(Bounds(10, 10, 150, 200));  // 142 pixels for the items
+  list->Items()->Add("W");
+  list->SetHorizontalExtent(true);
+  Pump();
+  TspSkinScrollBar* bar = list->HScrollBar();
+  ASSERT_NE(bar, nullptr) << "the text alone fits; with its mark it does not";
+  TCanvas* canvas = list->ListBox()->Canvas();
+  canvas->Font()->Assign(list->ListBox()->Font());
+  EXPECT_EQ(bar->Max(), canvas->TextWidth("W") + 140);
+  list->Items()->Put(0, "");
+  list->UpDateScrollBar();
+  EXPECT_EQ(list->HScrollBar(), nullptr) << "the mark alone fits";
+}
+
 TEST_F(ListBoxes, WithBothBarsTheHorizontalOneRunsUnderTheVerticalOne) {
   auto* list = AddList(Bounds(10, 10, 120, 120), 20);
   list->Items()->Put(0, std::string(60, 'W'));

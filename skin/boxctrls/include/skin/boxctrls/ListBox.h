@@ -207,6 +207,9 @@ class TspSkinCustomListBox : public TspSkinCustomControl {
   void CalcRects();
   // Mirrors the inner window's native scroll state in the skinned bars.
   void UpDateScrollBar();
+  // The width item `index` needs in `canvas`, for the horizontal extent: its text; a descendant
+  // that draws more beside the text measures that too.
+  virtual int GetFullItemWidth(int index, TCanvas* canvas);
 
   // The list-box record in force, read in place (null while unskinned or on a record of another
   // class); refreshed by every lookup and forgotten with the skin.
