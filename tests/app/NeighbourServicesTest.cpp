@@ -13,6 +13,8 @@
 
 #include "AppTestSupport.h"
 #include "engine/Common.h"
+#include "engine/ConvertJob.h"
+#include "engine/DecoderModeMap.h"
 #include "engine/RealEncoderDllWarper.h"
 #include "host/HeadlessInput.h"
 #include "skin/boxctrls/ComboBox.h"
@@ -112,6 +114,47 @@ TEST_F(NeighbourServices, TheConversionCoresCommonRoutines) {
          RealEncoderDllWarper binding("NoSuchRealModule.dll");
          EXPECT_FALSE(binding.Loaded());
          EXPECT_EQ(binding.GetAudioCodecCount(), 0);
+       }},
+      {"a new job is titled by its file name without the extension, untrimmed, on streams 0 and 0, queued, without "
+       "a profile or a decoder",
+       [](TForm&) {
+         TConvertJob job("/videos/Holiday by the sea.part1.mp4");
+         EXPECT_EQ(job.Title, "Holiday by the sea.part1");
+         EXPECT_EQ(job.TrimStart, -1.0);
+         EXPECT_EQ(job.TrimEnd, -1.0);
+         EXPECT_EQ(job.VideoStreamIndex, 0);
+         EXPECT_EQ(job.AudioStreamIndex, 0);
+         EXPECT_EQ(job.State.load(), jsQueue);
+         EXPECT_TRUE(job.OutputPath.empty());
+         EXPECT_EQ(job.GetProfile(), nullptr);
+         EXPECT_EQ(job.GetProgress(), 0.0);
+         EXPECT_EQ(job.GetPosition(), 0.0);
+       }},
+      {"the decoder-mode table keeps one entry per extension whatever its case, and a missing file empties it and "
+       "answers false",
+       [](TForm&) {
+         TDecoderModeMap modes;
+         ASSERT_TRUE(modes.SetItem({".AVI", "first", dmDirectShowFirst}));
+         ASSERT_TRUE(modes.SetItem({".avi", "second", dmBuiltInOnly}));
+         ASSERT_EQ(modes.GetCount(), 1);
+         TDecoderModeMapItem item;
+         ASSERT_TRUE(modes.GetItem(0, item));
+         EXPECT_EQ(item.Extension, ".avi");
+         EXPECT_EQ(item.DecoderMode, dmBuiltInOnly);
+         EXPECT_FALSE(modes.GetItem(1, item));
+         testsupport::TempDir dir;
+         EXPECT_FALSE(modes.LoadFromFile(dir / "DecoderMode.cfg"));
+         EXPECT_EQ(modes.GetCount(), 0);
+         EXPECT_FALSE(modes.RemoveItem(".avi"));
+       }},
+      {"SplitString splits at the separator and drops the blanks around each item",
+       [](TForm&) {
+         TStringList list;
+         SplitString(" mp4 ,avi,  flv ", ',', list);
+         ASSERT_EQ(list.Count(), 3);
+         EXPECT_EQ(list.Strings(0), "mp4");
+         EXPECT_EQ(list.Strings(1), "avi");
+         EXPECT_EQ(list.Strings(2), "flv");
        }},
   });
 }
@@ -805,6 +848,47 @@ TEST_F(NeighbourServices, TheSkinnedEditListAndComboControls) {
            EXPECT_EQ(spin->Value(), expected) << increment;
          }
        }},
+      {"a spin edit tells OnEditExit when the focus leaves its field",
+       [](TForm& form) {
+         auto* spin = Place<TspSkinSpinEdit>(form);
+         auto* other = Place<TEdit>(form);
+         other->SetTop(60);
+         int exits = 0;
+         spin->OnEditExit = [&](TObject*) { ++exits; };
+         spin->SetFocus();
+         EXPECT_EQ(exits, 0);
+         other->SetFocus();
+         EXPECT_EQ(exits, 1);
+       }},
+      {"typing in a skinned edit tells OnKeyPress the character and OnChange the new text",
+       [this](TForm& form) {
+         auto* edit = Place<TspSkinEdit>(form);
+         std::u32string pressed;
+         int changes = 0;
+         edit->OnKeyPress = [&](TObject*, char32_t& key) { pressed += key; };
+         edit->OnChange = [&](TObject*) { ++changes; };
+         edit->SetFocus();
+         platform::host::HeadlessInput input(host());
+         input.KeyWithText('E', "\xc3\xa9");
+         host().PumpUntilIdle();
+         EXPECT_EQ(pressed, U"\u00e9");
+         EXPECT_EQ(edit->Text(), "\xc3\xa9");
+         EXPECT_EQ(changes, 1);
+       }},
+      {"the up/down's record is hupdown by default",
+       [](TForm& form) { EXPECT_EQ(Place<TspSkinUpDown>(form)->SkinDataName(), "hupdown"); }},
+      {"a combo's drop-down list is as high as DropDownCount rows",
+       [](TForm& form) {
+         auto* combo = Place<TspSkinComboBox>(form);
+         for (int i = 0; i < 10; ++i) combo->Items()->Add("Item " + std::to_string(i));
+         for (const int rows : {4, 6}) {
+           combo->SetDropDownCount(rows);
+           combo->DropDown();
+           ASSERT_TRUE(combo->IsPopupVisible());
+           EXPECT_EQ(combo->ListBox()->Height(), combo->ListBox()->CalcHeight(rows)) << rows;
+           combo->CloseUp(false);
+         }
+       }},
   });
 }
 
@@ -850,6 +934,17 @@ TEST_F(NeighbourServicesOnTheDialogSkin, TheSkinnedFormItsMenusAndTheMessageBox)
          SendMessage(form.Handle(), WM_GETMINMAXINFO, 0, reinterpret_cast<LPARAM>(&limits));
          EXPECT_EQ(limits.ptMinTrackSize.x, skinned.MinWidth);
          EXPECT_EQ(limits.ptMinTrackSize.y, skinned.MinHeight);
+       }},
+      {"AlphaBlend and AlphaBlendValue make the form a layered window of that opacity",
+       [](TForm& form, TspSkinnedForm& skinned) {
+         skinned.SetAlphaBlendValue(180);
+         skinned.SetAlphaBlend(true);
+         EXPECT_NE(GetWindowLongPtr(form.Handle(), GWL_EXSTYLE) & WS_EX_LAYERED, 0);
+         BYTE alpha = 0;
+         DWORD flags = 0;
+         ASSERT_TRUE(GetLayeredWindowAttributes(form.Handle(), nullptr, &alpha, &flags));
+         EXPECT_EQ(alpha, 180);
+         EXPECT_NE(flags & LWA_ALPHA, 0u);
        }},
       {"OnMouseUpEvent tells the skin object a mouse button was released over, and nothing over the client area",
        [this](TForm& form, TspSkinnedForm& skinned) {
