@@ -173,40 +173,57 @@ void Blit(const DeviceContext& dst, long long x, long long y, long long width, l
   const bool plainCopy = options.mode == BlitMode::Rop && options.rop == 0xCC && !converts;
   const bool straightCopy = plainCopy && out.isBgra32() && ax.length == sx.length && ax.mirrored == sx.mirrored;
   const bool gatherCopy = plainCopy && out.isBgra32() && sx.length <= ax.length;
-  Range loaded;
+  Range loaded, loadedSpan;
   const std::uint32_t* sourceRow = nullptr;
 
   clip.ForEachRectIn(area, [&](const RECT& piece) {
     const int pieceWidth = piece.right - piece.left;
+    // Only the source columns this piece reads are loaded: converting whole rows of a wide 24-bit
+    // picture for a narrow part of it, once per clip piece, was most of a skinned repaint.
+    Range span{LLONG_MAX, LLONG_MIN};
+    for (int px = piece.left; px < piece.right; ++px) {
+      const Range& column = columns[std::size_t(px - area.left)];
+      if (column.first < 0) continue;
+      span.first = std::min(span.first, column.first - offsetX);
+      span.last = std::max(span.last, column.last - offsetX);
+    }
+    if (span.first >= span.last) return;
+    const int spanLeft = int(span.first), spanWidth = int(span.last - span.first);
     for (int py = piece.top; py < piece.bottom; ++py) {
       const Range& rowRange = rows[std::size_t(py - area.top)];
       if (rowRange.first < 0) continue;
-      if (rowRange.first != loaded.first || rowRange.last != loaded.last) {
-        sourceRow = in->LoadRow(int(rowRange.first - offsetY), 0, inWidth, loadScratch.data());
+      if (rowRange.first != loaded.first || rowRange.last != loaded.last || span.first != loadedSpan.first ||
+          span.last != loadedSpan.last) {
+        // sourceRow[i] is column i of `in`; the loaded columns sit at their own index in the scratch row.
+        sourceRow = in->LoadRow(int(rowRange.first - offsetY), spanLeft, spanWidth, loadScratch.data() + spanLeft) -
+                    spanLeft;
         if (average && rowRange.last - rowRange.first > 1) {
-          std::fill(sums.begin(), sums.end(), 0u);
+          std::fill(sums.begin() + std::ptrdiff_t(spanLeft) * 4, sums.begin() + std::ptrdiff_t(span.last) * 4, 0u);
           for (long long r = rowRange.first; r < rowRange.last; ++r) {
-            const std::uint32_t* row = in->LoadRow(int(r - offsetY), 0, inWidth, loadScratch.data());
-            for (std::size_t i = 0; i < combined.size(); ++i)
+            const std::uint32_t* row =
+                in->LoadRow(int(r - offsetY), spanLeft, spanWidth, loadScratch.data() + spanLeft) - spanLeft;
+            for (std::size_t i = std::size_t(spanLeft); i < std::size_t(span.last); ++i)
               for (int k = 0; k < 4; ++k) sums[i * 4 + std::size_t(k)] += Channel(row[i], k * 8);
           }
           const auto count = std::uint32_t(rowRange.last - rowRange.first);
-          for (std::size_t i = 0; i < combined.size(); ++i) {
+          for (std::size_t i = std::size_t(spanLeft); i < std::size_t(span.last); ++i) {
             std::uint32_t v = 0;
             for (int k = 0; k < 4; ++k) v |= ((sums[i * 4 + std::size_t(k)] + count / 2) / count) << (k * 8);
             combined[i] = v;
           }
           sourceRow = combined.data();
         } else if (rowRange.last - rowRange.first > 1) {
-          std::copy(sourceRow, sourceRow + inWidth, combined.begin());
+          std::copy(sourceRow + spanLeft, sourceRow + span.last, combined.begin() + spanLeft);
           for (long long r = rowRange.first + 1; r < rowRange.last; ++r) {
-            const std::uint32_t* more = in->LoadRow(int(r - offsetY), 0, inWidth, loadScratch.data());
-            for (std::size_t i = 0; i < combined.size(); ++i)
+            const std::uint32_t* more =
+                in->LoadRow(int(r - offsetY), spanLeft, spanWidth, loadScratch.data() + spanLeft) - spanLeft;
+            for (std::size_t i = std::size_t(spanLeft); i < std::size_t(span.last); ++i)
               combined[i] = orScans ? combined[i] | more[i] : combined[i] & more[i];
           }
           sourceRow = combined.data();
         }
         loaded = rowRange;
+        loadedSpan = span;
       }
       if (straightCopy) {
         // Unscaled 32-bit copies move whole runs; columns whose source lies outside are skipped.

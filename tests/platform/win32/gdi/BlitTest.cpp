@@ -350,6 +350,77 @@ TEST(DibSection, TwentyFourBitRowsArePaddedToFourBytesInBlueGreenRedOrderBothWay
   }
 }
 
+struct PartCopyCase {
+  const char* name;
+  int stretchMode;
+  RECT to;    // left, top, width, height
+  RECT from;  // left, top, width (negative mirrors), height
+};
+
+// Parts of a wide 24-bit picture, copied through a clip of several pieces per row, come out as the
+// same part of the same picture held in 32 bits: only the columns a piece reads are converted, and
+// each piece must find its own columns however the pieces share source rows.
+TEST(DibTransfers, PartsOfATwentyFourBitPictureCopyThroughAPiecedClipAsFromThirtyTwoBits) {
+  const std::vector<PartCopyCase> cases = {
+      {"exact part far right", COLORONCOLOR, {1, 1, 20, 13}, {29, 2, 20, 13}},
+      {"exact part at the left edge", COLORONCOLOR, {0, 0, 24, 16}, {0, 0, 24, 16}},
+      {"enlarged", COLORONCOLOR, {0, 0, 24, 16}, {33, 5, 7, 4}},
+      {"shrunk with halftone", HALFTONE, {2, 1, 19, 14}, {3, 0, 45, 17}},
+      {"shrunk with black on white", BLACKONWHITE, {2, 1, 19, 14}, {6, 1, 40, 15}},
+      {"shrunk with white on black", WHITEONBLACK, {0, 0, 11, 7}, {20, 3, 27, 14}},
+      {"mirrored", COLORONCOLOR, {3, 2, 18, 12}, {44, 4, -18, 12}},
+  };
+  const int sourceWidth = 50, sourceHeight = 18;
+  auto value = [](int x, int y) { return std::uint32_t(x * 5) << 16 | std::uint32_t(y * 13) << 8 | std::uint32_t(x * y % 251); };
+  for (const PartCopyCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    BITMAPINFO info = Header(sourceWidth, sourceHeight, 24);  // bottom-up, as skin pictures load
+    void* raw = nullptr;
+    HBITMAP dib = CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &raw, nullptr, 0);
+    ASSERT_NE(dib, nullptr);
+    HDC wide = CreateCompatibleDC(nullptr);
+    HGDIOBJ old = SelectObject(wide, dib);
+    Canvas same(sourceWidth, sourceHeight);
+    for (int y = 0; y < sourceHeight; ++y)
+      for (int x = 0; x < sourceWidth; ++x) {
+        SetPixel(wide, x, y, RGB(value(x, y) >> 16, (value(x, y) >> 8) & 0xFF, value(x, y) & 0xFF));
+        same.at(x, y) = value(x, y);
+      }
+    Canvas from24(24, 16), from32(24, 16);
+    for (Canvas* target : {&from24, &from32}) {
+      for (int y = 0; y < 16; ++y)
+        for (int x = 0; x < 24; ++x) target->at(x, y) = DestinationValue(x, y);
+      // Two bands of pieces: holes split the rows into three and two pieces.
+      IntersectClipRect(target->dc(), 0, 0, 23, 15);
+      ExcludeClipRect(target->dc(), 5, 0, 8, 9);
+      ExcludeClipRect(target->dc(), 14, 0, 16, 9);
+      ExcludeClipRect(target->dc(), 9, 9, 12, 15);
+      SetStretchBltMode(target->dc(), c.stretchMode);
+    }
+    ASSERT_TRUE(StretchBlt(from24.dc(), c.to.left, c.to.top, c.to.right, c.to.bottom, wide, c.from.left, c.from.top,
+                           c.from.right, c.from.bottom, SRCCOPY));
+    ASSERT_TRUE(StretchBlt(from32.dc(), c.to.left, c.to.top, c.to.right, c.to.bottom, same.dc(), c.from.left,
+                           c.from.top, c.from.right, c.from.bottom, SRCCOPY));
+    for (int y = 0; y < 16; ++y)
+      for (int x = 0; x < 24; ++x) ASSERT_EQ(from24.at(x, y), from32.at(x, y)) << "at " << x << "," << y;
+    if (c.stretchMode == COLORONCOLOR && c.from.right == c.to.right && c.from.bottom == c.to.bottom) {
+      for (int y = 0; y < 16; ++y)
+        for (int x = 0; x < 24; ++x) {
+          const bool clipped = x >= 23 || y >= 15 || (y < 9 && ((x >= 5 && x < 8) || (x >= 14 && x < 16))) ||
+                               (y >= 9 && x >= 9 && x < 12);
+          const bool copied = !clipped && x >= c.to.left && x < c.to.left + c.to.right && y >= c.to.top &&
+                              y < c.to.top + c.to.bottom;
+          const std::uint32_t want =
+              copied ? value(x - c.to.left + c.from.left, y - c.to.top + c.from.top) : DestinationValue(x, y);
+          ASSERT_EQ(from24.at(x, y), want) << "at " << x << "," << y;
+        }
+    }
+    SelectObject(wide, old);
+    DeleteObject(dib);
+    DeleteDC(wide);
+  }
+}
+
 TEST(DibTransfers, MonochromeBitmapReadsAsOneBitRowsInTheDibsRowOrder) {
   // 10 x 3, rows of two bytes each padded to 4: row 0 all white, row 1 black at x = 0 and 9, row 2 black.
   const std::uint8_t stored[6] = {0xFF, 0xC0, 0x7F, 0x80, 0x00, 0x00};
