@@ -877,6 +877,28 @@ TEST_F(NeighbourServices, TheSkinnedEditListAndComboControls) {
        }},
       {"the up/down's record is hupdown by default",
        [](TForm& form) { EXPECT_EQ(Place<TspSkinUpDown>(form)->SkinDataName(), "hupdown"); }},
+      {"a combo's list drawing handler draws each row of its open list, and OnComboBoxDrawItem the closed box",
+       [this](TForm& form) {
+         auto* combo = Place<TspSkinComboBox>(form);
+         for (const char* item : {"MP4", "AVI", "FLV"}) combo->Items()->Add(item);
+         combo->SetItemIndex(1);
+         std::vector<int> rows, closed;
+         combo->SetOnListBoxDrawItem([&](TCanvas* canvas, int index, int, int height, const TRect&, TOwnerDrawState) {
+           EXPECT_NE(canvas, nullptr);
+           EXPECT_GT(height, 0);
+           rows.push_back(index);
+         });
+         combo->OnComboBoxDrawItem = [&](TCanvas*, int index, int, int, const TRect&, TOwnerDrawState) {
+           closed.push_back(index);
+         };
+         combo->Repaint();
+         host().PumpUntilIdle();
+         EXPECT_NE(std::find(closed.begin(), closed.end(), 1), closed.end()) << "the closed box draws its item";
+         combo->DropDown();
+         host().PumpUntilIdle();
+         for (const int row : {0, 1, 2}) EXPECT_NE(std::find(rows.begin(), rows.end(), row), rows.end()) << row;
+         combo->CloseUp(false);
+       }},
       {"a combo's drop-down list is as high as DropDownCount rows",
        [](TForm& form) {
          auto* combo = Place<TspSkinComboBox>(form);
