@@ -44,6 +44,58 @@ int IndexOfColor(const TStrings& items, TColor color) {
   return -1;
 }
 
+// Refills the box for `style`, keeping the custom entry's colour and the selection.
+template <class Box>
+void RefillColorBox(Box& box, TspColorBoxStyle style, TColor selected) {
+  TStrings& items = *box.Items();
+  items.BeginUpdate();
+  struct EndUpdate {
+    TStrings& items;
+    ~EndUpdate() { items.EndUpdate(); }
+  } end{items};
+  const TColor custom =
+      style.Contains(spcbCustomColor) && items.Count() > 0 ? spColorBoxes::ItemColor(items, 0) : TColor(0);
+  spColorBoxes::FillColorItems(items, style, CustomText(box.SkinData()), custom);
+  box.SetSelected(selected);
+}
+
+// A new style: enabled only when it lists something, refilled, the first item selected when none is.
+template <class Box>
+void RestyleColorBox(Box& box, TspColorBoxStyle style) {
+  box.SetEnabled(spColorBoxes::ListsColors(style));
+  box.PopulateList();
+  if (box.Items()->Count() > 0 && box.ItemIndex() == -1) box.SetItemIndex(0);
+}
+
+// The item that shows `value`: the first of that colour, else the custom entry (which takes it on)
+// when the style has one, else none.
+int ColorItemFor(TStrings& items, TspColorBoxStyle style, TColor value) {
+  int index = IndexOfColor(items, value);
+  if (index == -1 && style.Contains(spcbCustomColor) && value != spColorBoxes::kNoColor && items.Count() > 0) {
+    spColorBoxes::SetItemColor(items, 0, value);
+    index = 0;
+  }
+  return index;
+}
+
+TColor ColorAt(const TStrings& items, int index) {
+  return index == -1 ? spColorBoxes::kNoColor : spColorBoxes::ItemColor(items, index);
+}
+
+bool OnCustomColorItem(TspColorBoxStyle style, int index) { return style.Contains(spcbCustomColor) && index == 0; }
+
+// Asks the colour dialog for the custom entry's colour; true when it was accepted and stored.
+bool AskCustomColor(TStrings& items, TspSkinData* skin) {
+  if (items.Count() == 0) return false;
+  TOwnedComponent<TspSkinColorDialog> dialog(new TspSkinColorDialog(nullptr));
+  dialog->SetSkinData(skin);
+  dialog->SetCtrlSkinData(skin);
+  dialog->Color = TColor(ColorToRGB(spColorBoxes::ItemColor(items, 0)));
+  if (!dialog->Execute()) return false;
+  spColorBoxes::SetItemColor(items, 0, dialog->Color);
+  return true;
+}
+
 // The swatch `inset` pixels in (a square as high as the row with names), then the name beside it.
 void DrawSwatchRow(TCanvas* canvas, const TRect& R, TColor color, const std::string& name, bool showNames,
                    int inset) {
@@ -111,45 +163,20 @@ TspSkinColorListBox::TspSkinColorListBox(TComponent* owner) : TspSkinListBox(own
 bool TspSkinColorListBox::HasWindow() const { return ListBox() && ListBox()->HandleAllocated(); }
 
 void TspSkinColorListBox::PopulateList() {
-  if (!HasWindow()) return;
-  TStrings& items = *Items();
-  items.BeginUpdate();
-  struct EndUpdate {
-    TStrings& items;
-    ~EndUpdate() { items.EndUpdate(); }
-  } end{items};
-  const TColor custom =
-      exStyle_.Contains(spcbCustomColor) && items.Count() > 0 ? spColorBoxes::ItemColor(items, 0) : TColor(0);
-  const TColor selected = selectedColor_;
-  spColorBoxes::FillColorItems(items, exStyle_, CustomText(SkinData()), custom);
-  SetSelected(selected);
+  if (HasWindow()) RefillColorBox(*this, exStyle_, selectedColor_);
 }
 
 void TspSkinColorListBox::SetExStyle(TspColorBoxStyle value) {
   exStyle_ = value;
-  SetEnabled(spColorBoxes::ListsColors(value));
-  PopulateList();
-  if (Items()->Count() > 0 && ItemIndex() == -1) SetItemIndex(0);
+  RestyleColorBox(*this, value);
 }
 
 void TspSkinColorListBox::SetSelected(TColor value) {
-  if (HasWindow()) {
-    int index = IndexOfColor(*Items(), value);
-    if (index == -1 && exStyle_.Contains(spcbCustomColor) && value != spColorBoxes::kNoColor &&
-        Items()->Count() > 0) {
-      spColorBoxes::SetItemColor(*Items(), 0, value);
-      index = 0;
-    }
-    SetItemIndex(index);
-  }
+  if (HasWindow()) SetItemIndex(ColorItemFor(*Items(), exStyle_, value));
   selectedColor_ = value;
 }
 
-TColor TspSkinColorListBox::Selected() const {
-  if (!HasWindow()) return selectedColor_;
-  const int index = ItemIndex();
-  return index == -1 ? spColorBoxes::kNoColor : GetColor(index);
-}
+TColor TspSkinColorListBox::Selected() const { return HasWindow() ? ColorAt(*Items(), ItemIndex()) : selectedColor_; }
 
 void TspSkinColorListBox::SetDefaultColorColor(TColor value) {
   if (value == defaultColorColor_) return;
@@ -169,13 +196,7 @@ void TspSkinColorListBox::SetShowNames(bool value) {
 }
 
 bool TspSkinColorListBox::PickCustomColor() {
-  if (Items()->Count() == 0) return false;
-  TOwnedComponent<TspSkinColorDialog> dialog(new TspSkinColorDialog(nullptr));
-  dialog->SetSkinData(SkinData());
-  dialog->SetCtrlSkinData(SkinData());
-  dialog->Color = TColor(ColorToRGB(GetColor(0)));
-  if (!dialog->Execute()) return false;
-  spColorBoxes::SetItemColor(*Items(), 0, dialog->Color);
+  if (!AskCustomColor(*Items(), SkinData())) return false;
   ListBox()->Invalidate();
   if (OnListBoxClick) OnListBoxClick(this);
   return true;
@@ -198,11 +219,11 @@ void TspSkinColorListBox::ListBoxCreateWnd() {
 
 void TspSkinColorListBox::ListBoxDblClick() {
   TspSkinListBox::ListBoxDblClick();
-  if (exStyle_.Contains(spcbCustomColor) && ItemIndex() == 0) PickCustomColor();
+  if (OnCustomColorItem(exStyle_, ItemIndex())) PickCustomColor();
 }
 
 void TspSkinColorListBox::ListBoxKeyDown(WORD& key, TShiftState shift) {
-  if (exStyle_.Contains(spcbCustomColor) && key == VK_RETURN && ItemIndex() == 0) {
+  if (key == VK_RETURN && OnCustomColorItem(exStyle_, ItemIndex())) {
     PickCustomColor();
     key = 0;
   }
@@ -222,45 +243,20 @@ TspSkinColorComboBox::TspSkinColorComboBox(TComponent* owner) : TspSkinCustomCom
 }
 
 void TspSkinColorComboBox::PopulateList() {
-  if (!HandleAllocated()) return;
-  TStrings& items = *Items();
-  items.BeginUpdate();
-  struct EndUpdate {
-    TStrings& items;
-    ~EndUpdate() { items.EndUpdate(); }
-  } end{items};
-  const TColor custom =
-      exStyle_.Contains(spcbCustomColor) && items.Count() > 0 ? spColorBoxes::ItemColor(items, 0) : TColor(0);
-  const TColor selected = selectedColor_;
-  spColorBoxes::FillColorItems(items, exStyle_, CustomText(SkinData()), custom);
-  SetSelected(selected);
+  if (HandleAllocated()) RefillColorBox(*this, exStyle_, selectedColor_);
 }
 
 void TspSkinColorComboBox::SetExStyle(TspColorBoxStyle value) {
   exStyle_ = value;
-  SetEnabled(spColorBoxes::ListsColors(value));
-  PopulateList();
-  if (Items()->Count() > 0 && ItemIndex() == -1) SetItemIndex(0);
+  RestyleColorBox(*this, value);
 }
 
 void TspSkinColorComboBox::SetSelected(TColor value) {
-  if (HandleAllocated()) {
-    int index = IndexOfColor(*Items(), value);
-    if (index == -1 && exStyle_.Contains(spcbCustomColor) && value != spColorBoxes::kNoColor &&
-        Items()->Count() > 0) {
-      spColorBoxes::SetItemColor(*Items(), 0, value);
-      index = 0;
-    }
-    SetItemIndex(index);
-  }
+  if (HandleAllocated()) SetItemIndex(ColorItemFor(*Items(), exStyle_, value));
   selectedColor_ = value;
 }
 
-TColor TspSkinColorComboBox::Selected() const {
-  if (!HandleAllocated()) return selectedColor_;
-  const int index = ItemIndex();
-  return index == -1 ? spColorBoxes::kNoColor : GetColor(index);
-}
+TColor TspSkinColorComboBox::Selected() const { return HandleAllocated() ? ColorAt(*Items(), ItemIndex()) : selectedColor_; }
 
 void TspSkinColorComboBox::SetDefaultColorColor(TColor value) {
   if (value == defaultColorColor_) return;
@@ -280,13 +276,7 @@ void TspSkinColorComboBox::SetShowNames(bool value) {
 }
 
 bool TspSkinColorComboBox::PickCustomColor() {
-  if (Items()->Count() == 0) return false;
-  TOwnedComponent<TspSkinColorDialog> dialog(new TspSkinColorDialog(nullptr));
-  dialog->SetSkinData(SkinData());
-  dialog->SetCtrlSkinData(SkinData());
-  dialog->Color = TColor(ColorToRGB(GetColor(0)));
-  if (!dialog->Execute()) return false;
-  spColorBoxes::SetItemColor(*Items(), 0, dialog->Color);
+  if (!AskCustomColor(*Items(), SkinData())) return false;
   Invalidate();
   if (OnClick) OnClick(this);
   if (OnChange) OnChange(this);
@@ -300,11 +290,11 @@ void TspSkinColorComboBox::DrawColorItem(TCanvas* Cnvs, int Index, int, int, con
 }
 
 void TspSkinColorComboBox::OnLBCloseUp(TObject*) {
-  if (exStyle_.Contains(spcbCustomColor) && ItemIndex() == 0) PickCustomColor();
+  if (OnCustomColorItem(exStyle_, ItemIndex())) PickCustomColor();
 }
 
 void TspSkinColorComboBox::KeyDown(WORD& key, TShiftState shift) {
-  if (exStyle_.Contains(spcbCustomColor) && key == VK_RETURN && ItemIndex() == 0) {
+  if (key == VK_RETURN && OnCustomColorItem(exStyle_, ItemIndex())) {
     PickCustomColor();
     key = 0;
   }
