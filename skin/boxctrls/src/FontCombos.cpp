@@ -173,13 +173,7 @@ void TspSkinFontComboBox::SetOptions(TspFontListOptions value) {
 }
 
 void TspSkinFontComboBox::SetTrueTypeOnly(bool value) {
-  if (value == TrueTypeOnly()) return;
-  if (value) {
-    options_.Include(foTrueTypeOnly);
-  } else {
-    options_.Exclude(foTrueTypeOnly);
-  }
-  Reset();
+  SetOptions(spFontLists::WithTrueTypeOnly(options_, value));
 }
 
 void TspSkinFontComboBox::SetUseFonts(bool value) {
@@ -212,17 +206,7 @@ void TspSkinFontComboBox::SetFontName(const std::string& value) {
 
 void TspSkinFontComboBox::DrawLBFontItem(TCanvas* Cnvs, int Index, int, int, const TRect& TxtRect, TOwnerDrawState) {
   if (Index < 0 || Index >= Items()->Count()) return;
-  if (reinterpret_cast<std::uintptr_t>(Items()->Objects(Index)) & TRUETYPE_FONTTYPE) {
-    const int y = TxtRect.top + (TxtRect.bottom - TxtRect.top) / 2 - 7;
-    spFontLists::DrawTT(Cnvs, TxtRect.left, y, clGray);
-    spFontLists::DrawTT(Cnvs, TxtRect.left + 4, y + 4, clBlack);
-  }
-  TRect R = TxtRect;
-  R.left += 15;
-  Cnvs->Font()->SetName(Items()->Strings(Index));
-  Cnvs->Font()->SetStyle(TFontStyles{});
-  Cnvs->Brush()->SetStyle(bsClear);
-  SPUtils::SPDrawText(Cnvs, Items()->Strings(Index), R);
+  spFontLists::DrawFontRow(Cnvs, *Items(), Index, TxtRect, SPUtils::SPDrawText);
 }
 
 void TspSkinFontComboBox::DrawCBFontItem(TCanvas* Cnvs, int Index, int, int, const TRect& TxtRect, TOwnerDrawState) {

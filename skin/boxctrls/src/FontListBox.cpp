@@ -45,6 +45,30 @@ void DrawTT(TCanvas* canvas, int x, int y, TColor color) {
   canvas->LineTo(x + 6, y + 8);
 }
 
+TspFontListOptions WithTrueTypeOnly(TspFontListOptions options, bool value) {
+  if (value) {
+    options.Include(foTrueTypeOnly);
+  } else {
+    options.Exclude(foTrueTypeOnly);
+  }
+  return options;
+}
+
+void DrawFontRow(TCanvas* canvas, const TStrings& items, int index, const TRect& rect,
+                 void (*drawText)(TCanvas*, const std::string&, const TRect&)) {
+  if (reinterpret_cast<std::uintptr_t>(items.Objects(index)) & TRUETYPE_FONTTYPE) {
+    const int y = rect.top + (rect.bottom - rect.top) / 2 - 7;
+    DrawTT(canvas, rect.left, y, clGray);
+    DrawTT(canvas, rect.left + 4, y + 4, clBlack);
+  }
+  TRect R = rect;
+  R.left += 15;
+  canvas->Font()->SetName(items.Strings(index));
+  canvas->Font()->SetStyle(TFontStyles{});
+  canvas->Brush()->SetStyle(bsClear);
+  drawText(canvas, items.Strings(index), R);
+}
+
 }  // namespace spFontLists
 
 namespace {
@@ -63,8 +87,6 @@ int AddFamily(const LOGFONT* font, const TEXTMETRIC*, DWORD fontType, LPARAM dat
   }
   return 1;
 }
-
-int FlagsOf(const TStrings& items, int index) { return int(reinterpret_cast<std::uintptr_t>(items.Objects(index))); }
 
 }  // namespace
 
@@ -145,13 +167,7 @@ void TspSkinFontListBox::SetOptions(TspFontListOptions value) {
 }
 
 void TspSkinFontListBox::SetTrueTypeOnly(bool value) {
-  if (value == TrueTypeOnly()) return;
-  if (value) {
-    options_.Include(foTrueTypeOnly);
-  } else {
-    options_.Exclude(foTrueTypeOnly);
-  }
-  Reset();
+  SetOptions(spFontLists::WithTrueTypeOnly(options_, value));
 }
 
 void TspSkinFontListBox::SetUseFonts(bool value) {
@@ -182,17 +198,7 @@ void TspSkinFontListBox::SetFontName(const std::string& value) {
 
 void TspSkinFontListBox::DrawLBFontItem(TCanvas* Cnvs, int Index, int, int, const TRect& TxtRect, TOwnerDrawState) {
   if (Index < 0 || Index >= Items()->Count()) return;
-  if (FlagsOf(*Items(), Index) & TRUETYPE_FONTTYPE) {
-    const int y = TxtRect.top + (TxtRect.bottom - TxtRect.top) / 2 - 7;
-    spFontLists::DrawTT(Cnvs, TxtRect.left, y, clGray);
-    spFontLists::DrawTT(Cnvs, TxtRect.left + 4, y + 4, clBlack);
-  }
-  TRect R = TxtRect;
-  R.left += 15;
-  Cnvs->Font()->SetName(Items()->Strings(Index));
-  Cnvs->Font()->SetStyle(TFontStyles{});
-  Cnvs->Brush()->SetStyle(bsClear);
-  SPUtils::SPDrawText2(Cnvs, Items()->Strings(Index), R);
+  spFontLists::DrawFontRow(Cnvs, *Items(), Index, TxtRect, SPUtils::SPDrawText2);
 }
 
 void TspSkinFontListBox::Loaded() {

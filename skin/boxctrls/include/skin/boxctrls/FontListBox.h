@@ -28,6 +28,12 @@ int ItemFlags(BYTE charSet, DWORD fontType);
 void DrawTT(TCanvas* canvas, int x, int y, TColor color);
 // Adds every family of `device` that passes `options` once, with its flags as object.
 void AddFamilies(TStrings& items, TspFontListOptions options, TspFontDevice device);
+// `options` with the TrueType-only option set to `value`.
+TspFontListOptions WithTrueTypeOnly(TspFontListOptions options, bool value);
+// The row of item `index` of a font list: the TrueType mark where the family has it, then the
+// name in its own face, written by `drawText`.
+void DrawFontRow(TCanvas* canvas, const TStrings& items, int index, const TRect& rect,
+                 void (*drawText)(TCanvas*, const std::string&, const TRect&));
 }  // namespace spFontLists
 
 class TspSkinFontListBox : public TspSkinListBox {
