@@ -1,13 +1,18 @@
-// The program's start-up on the X11 host: the splash and the main window on the screen, the
-// skinned message box and file dialogs in place of the platform's own, and the main skin's close
-// button ending it; the preview of a moving clip with its markers, and the options dialog, shot.
+// The program on the X11 host: the splash and the main window on the screen, the skinned message
+// box and file dialogs in place of the platform's own, and the main skin's close button ending it;
+// the preview of a moving clip with its markers, and the options dialog, shot; and a user's
+// conversion with the live frame, dropped, accepted and started by keys.
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "app/CoverFrm.h"
 #include "app/MainFrm.h"
+#include "app/MainFrmRows.h"
 #include "app/OptionFrm.h"
 #include "app/ResourceFrm.h"
 #include "engine/ConvertJob.h"
@@ -23,6 +28,13 @@
 #include "vcl/ListView.h"
 #include "vcl/PngImage.h"
 #include "app/StartUp.h"
+#include "bitmap32/Image.h"
+#include "skin/controls/Gauge.h"
+#include "testsupport/Ffprobe.h"
+#include "vcl/Graphics.h"
+#include "vcl/StdCtrls.h"
+#include "win32/LauncherService.h"
+#include "win32/PowerOffService.h"
 #include "skin/forms/SkinMessage.h"
 #include "skin/shell/SkinFileDialog.h"
 #include "skin/shell/SkinFileDialogService.h"
@@ -38,6 +50,7 @@
 #define Screen XlibScreen
 #define Time XlibTime
 #include "X11Fixture.h"
+#include "XdndSource.h"
 #undef Screen
 #undef Time
 
@@ -244,6 +257,162 @@ TEST_F(X11Program, ThePreviewPlaysPausesAndShowsTheMarkersAndTheOptionsShowARowA
     form.Close();
   };
   EXPECT_EQ(tarnwick::RunProgram(tarnwick::ProgramSkinFolder(), hooks), 0);
+}
+
+}  // namespace
+
+namespace {
+
+int Red(std::uint32_t colour) { return int((colour >> 16) & 0xFF); }
+int Blue(std::uint32_t colour) { return int(colour & 0xFF); }
+
+// Screenshots are kept for the developer to look at, in a temporary folder of their own.
+std::string ShotPath(const std::string& name) {
+  const std::filesystem::path folder = std::filesystem::temp_directory_path() / "tarnwick-app-x11-shots";
+  std::filesystem::create_directories(folder);
+  return (folder / name).string();
+}
+
+void SavePng(const std::vector<std::uint32_t>& pixels, int width, int height, const std::string& path) {
+  TBitmap bitmap;
+  bitmap.SetPixelFormat(pf32bit);
+  bitmap.SetSize(width, height);
+  for (int y = 0; y < height; ++y) {
+    auto* row = static_cast<std::uint32_t*>(bitmap.ScanLine(y));
+    for (int x = 0; x < width; ++x) row[x] = 0xFF000000 | pixels[std::size_t(y) * std::size_t(width) + std::size_t(x)];
+  }
+  TPngImage png;
+  png.Assign(&bitmap);
+  png.SaveToFile(path);
+  std::printf("screenshot: %s\n", path.c_str());
+}
+
+// "Time Used" of the hint line in seconds: the ticks of the run so far; -1 without one.
+int TimeUsed(const std::string& hint) {
+  const std::size_t at = hint.find("Time Used: ");
+  int h = 0, m = 0, sec = 0;
+  if (at == std::string::npos || std::sscanf(hint.c_str() + at + 11, "%d:%d:%d", &h, &m, &sec) != 3) return -1;
+  return h * 3600 + m * 60 + sec;
+}
+
+// The hint line's text; its Ex label's header clashes with the list view's names here.
+std::string HintLine(tarnwick::TMainForm& form) {
+  auto* label = dynamic_cast<TLabel*>(form.FindComponent("lblHintMessage"));
+  return label ? label->Caption() : std::string();
+}
+
+class X11Conversion : public X11Program {
+ protected:
+  void SetUp() override {
+    X11Program::SetUp();
+    std::ofstream(data_ / "LastSettings.ini") << "[LastSettings]\nOutputFolder=" << output.path()
+                                              << "\nPreviewMovie=1\n";
+  }
+  // A clip whose upper half is red and lower half blue, with sound.
+  std::string RedOverBlue(int seconds) {
+    const std::string path = clips / "red over blue.avi";
+    std::string errors;
+    EXPECT_TRUE(testsupport::RunFfmpeg({"-f", "lavfi", "-i",
+                                        "color=c=blue:s=640x480:r=25:d=" + std::to_string(seconds) +
+                                            ",drawbox=x=0:y=0:w=640:h=240:color=red:t=fill",
+                                        "-f", "lavfi", "-i", "sine=frequency=440:d=" + std::to_string(seconds),
+                                        "-c:v", "mpeg4", "-q:v", "3", "-c:a", "mp3", "-shortest", path},
+                                       &errors))
+        << errors;
+    return path;
+  }
+  // Drops `path` on the job list; a dialog that asks for the output settings is accepted with
+  // Enter, as the user would.
+  void DropOnList(tarnwick::TMainForm& form, const std::string& path) {
+    TTimer accept(nullptr);
+    accept.SetInterval(300);
+    TCustomForm* accepted = nullptr;
+    accept.SetOnTimer([&](TObject*) {
+      TCustomForm* shown = ::Screen->ActiveForm();
+      if (!shown || shown == accepted || shown->Caption() != "Output Settings" || !IsWindowVisible(shown->Handle()))
+        return;
+      accepted = shown;
+      Tool({"xdotool", "key", "Return"});
+    });
+    auto* list = dynamic_cast<TControl*>(form.FindComponent("lvFileList"));
+    ASSERT_NE(list, nullptr);
+    const TPoint at = list->ClientToScreen(TPoint{200, 100});
+    x11test::DropResult result;
+    WhilePumping([&] { result = x11test::DragAndDrop(XOf(form.Handle()), POINT{at.x, at.y}, "file://" + path + "\r\n"); });
+    // The analysis and the settings run inside the drop's handling.
+    PumpUntil([&] { return !form.Jobs().empty() && form.Enabled(); }, 60000);
+    EXPECT_TRUE(result.finishedAccepted) << "the drop was not accepted";
+  }
+  RECT WindowRect(TForm& form) {
+    RECT bounds;
+    GetWindowRect(form.Handle(), &bounds);
+    return bounds;
+  }
+
+  testsupport::TempDir output, clips;
+  platform::ScopedService<platform::RecordingLauncher> launcher;
+  platform::ScopedService<platform::RecordingPowerOff> power;
+};
+
+// The user's run: "Preview Movie" checked, a clip long enough for several ticks dropped, taken
+// with the output settings, started with F9; at the second tick the window shows the row
+// "Processing", the gauge, the hint line, the target and the live frame upright in the preview.
+TEST_F(X11Conversion, AUsersRunShowsItsProgressAndTheLiveFrame) {
+  const std::string clip = RedOverBlue(60);
+  bool shot = false;
+  std::string runLength;
+  tarnwick::StartUpHooks hooks;
+  hooks.loopStarting = [&](tarnwick::TMainForm& form) {
+    form.Show();
+    ASSERT_TRUE(PumpUntil([&] { return IsWindowVisible(form.Handle()) != FALSE; }));
+    windows_ = {form.Handle()};
+    UpdateAll();
+    DropOnList(form, clip);
+    ASSERT_EQ(form.Jobs().size(), 1u);
+    TConvertJob& job = *form.Jobs()[0];
+    EXPECT_EQ(tarnwick::JobCellText(job, tarnwick::jcStatus), "Queue");
+    EXPECT_EQ(tarnwick::JobCellText(job, tarnwick::jcTargetFormat), "AVI");
+    // At the second tick or later, once, the screen is read while the run goes on.
+    TTimer look(nullptr);
+    look.SetInterval(200);
+    look.SetOnTimer([&](TObject*) {
+      if (shot || !form.IsConverting() || TimeUsed(HintLine(form)) < 3) return;
+      shot = true;
+      UpdateAll();
+      const RECT bounds = WindowRect(form);
+      const std::vector<std::uint32_t> pixels = Screenshot(bounds);
+      SavePng(pixels, bounds.right - bounds.left, bounds.bottom - bounds.top, ShotPath("users-run-mid.png"));
+      EXPECT_EQ(job.State, jsProcessing);
+      EXPECT_EQ(tarnwick::JobCellText(job, tarnwick::jcStatus), "Processing");
+      EXPECT_GE(form.Gauge->Value(), 1);
+      EXPECT_LE(form.Gauge->Value(), 99);
+      EXPECT_NE(HintLine(form).find("Percent:"), std::string::npos) << HintLine(form);
+      EXPECT_EQ(form.lblTargetFile->Caption(), job.OutputPath);
+      // The live frame, upright: red in the preview area's upper part, blue in its lower part.
+      const TPoint area = form.PreviewImage->ClientToScreen(TPoint{0, 0});
+      const int w = form.PreviewImage->Width(), h = form.PreviewImage->Height();
+      const std::uint32_t upper = ShownAt(POINT{area.x + w / 2, area.y + h / 2 - h / 6});
+      const std::uint32_t lower = ShownAt(POINT{area.x + w / 2, area.y + h / 2 + h / 6});
+      EXPECT_GT(Red(upper), 180) << std::hex << upper;
+      EXPECT_LT(Blue(upper), 80) << std::hex << upper;
+      EXPECT_GT(Blue(lower), 180) << std::hex << lower;
+      EXPECT_LT(Red(lower), 80) << std::hex << lower;
+    });
+    Tool({"xdotool", "key", "F9"});
+    PumpUntil([&] { return job.State.load() == jsCompleted || job.State.load() == jsFailed; }, 120000);
+    look.SetEnabled(false);
+    runLength = HintLine(form);
+    EXPECT_EQ(job.State, jsCompleted) << job.GetFailureReason();
+    const testsupport::ProbedFile probe = testsupport::Ffprobe(job.OutputPath);
+    EXPECT_TRUE(probe.ok) << job.OutputPath;
+    EXPECT_EQ(probe.countOfType("video"), 1);
+    EXPECT_EQ(probe.countOfType("audio"), 1);
+    form.Close();
+  };
+  EXPECT_EQ(tarnwick::RunProgram(tarnwick::ProgramSkinFolder(), hooks), 0);
+  EXPECT_TRUE(shot) << "the run ended before its second tick: " << runLength;
+  EXPECT_EQ(launcher->opened.size(), 1u);
+  EXPECT_EQ(power->requests, 0);
 }
 
 }  // namespace

@@ -193,7 +193,10 @@ void HostCreate(HWND window) {
   if (host && composition && !composition->hostRequested.exchange(true)) {
     composition->hostWindow = host->CreateTopLevel(description);
     if (composition->hostWindow == 0) kWindowLog.printf("the host made no window for %p; it stays unseen", window);
-    else HostSyncIcon(window);
+    else {
+      HostSyncIcon(window);
+      HostSyncDrops(window);
+    }
   }
 }
 

@@ -9,6 +9,7 @@
 
 #include "Composition.h"
 #include "InputState.h"
+#include "WindowManager.h"
 #include "win32/DropFiles.h"
 #include "win32/RawInput.h"
 
@@ -88,6 +89,12 @@ void FilesDropped(HostWindow, POINT screen, const std::vector<std::string>& path
 
 namespace platform::detail {
 
+void HostSyncDrops(HWND root) {
+  if (platform::host::Host* host = platform::CurrentHost()) {
+    if (const auto id = platform::HostWindowOf(root)) host->AcceptDrops(id, TreeAccepts(root));
+  }
+}
+
 // Drops a window never took go with it.
 void ForgetDrops(HWND window) {
   Drops& drops = AllDrops();
@@ -104,10 +111,7 @@ void DragAcceptFiles(HWND window, BOOL accept) {
   if (!IsWindow(window)) return;
   if (bool(exStyle & LONG(WS_EX_ACCEPTFILES)) != bool(accept))
     SetWindowLong(window, GWL_EXSTYLE, accept ? exStyle | LONG(WS_EX_ACCEPTFILES) : exStyle & ~LONG(WS_EX_ACCEPTFILES));
-  const HWND root = GetAncestor(window, GA_ROOT);
-  if (platform::host::Host* host = platform::CurrentHost()) {
-    if (const auto id = platform::HostWindowOf(root)) host->AcceptDrops(id, TreeAccepts(root));
-  }
+  platform::detail::HostSyncDrops(GetAncestor(window, GA_ROOT));
 }
 
 UINT DragQueryFile(HDROP handle, UINT index, char* buffer, UINT size) {

@@ -66,6 +66,9 @@ std::optional<gdi::Region> ShownShapeLocked(const WindowRecord& record);
 bool ShownAtLocked(const WindowRecord& record, POINT inWindow);
 // Hands the host the window's icon: WM_SETICON's big one, else its small one, else the class icon.
 void HostSyncIcon(HWND window);
+// Tells the host whether the top-level window's tree takes dropped files: a tree that asked for
+// them before its host window existed is told when it is made.
+void HostSyncDrops(HWND root);
 
 // The window layer's receiver of host reports, installed by SetHost.
 host::HostEvents& WindowLayerHostEvents();

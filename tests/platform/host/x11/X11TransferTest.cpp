@@ -10,6 +10,7 @@
 #include <thread>
 
 #include "testsupport/TempDir.h"
+#include "win32/DropFiles.h"
 #include "win32/Threads.h"
 
 namespace x11test {
@@ -196,6 +197,21 @@ TEST_F(X11Transfer, DroppedFilesArriveAsDecodedPathsAtTheDropPoint) {
   EXPECT_EQ(drops[0].point.x, 150);
   EXPECT_EQ(drops[0].point.y, 170);
   EXPECT_EQ(drops[0].paths, (std::vector<std::string>{"/tmp/with spaces/clip one.avi", "/tmp/ünicøde/видео.mp4"}));
+}
+
+// A form asks for files for a child (its job list) while it is built, before it ever shows: the
+// host window made at the show must take drops all the same.
+TEST_F(X11Transfer, AChildThatTookFilesBeforeItsWindowShowedTakesTheDrop) {
+  HWND window = MakeWindow("Late", WS_POPUP, 0, RECT{100, 100, 400, 300}, Fill(RGB(200, 220, 200)));
+  HWND list = MakeWindow("List", WS_CHILD | WS_VISIBLE, 0, RECT{20, 20, 280, 180}, Fill(RGB(255, 255, 255)), window);
+  DragAcceptFiles(list, TRUE);
+  ShowWindow(window, SW_SHOW);
+  UpdateAll();
+  DropResult result;
+  WhilePumping([&] { result = DragAndDrop(XOf(window), POINT{150, 170}, "file:///tmp/a.avi\r\n"); });
+  EXPECT_TRUE(result.accepted);
+  EXPECT_TRUE(result.finishedAccepted);
+  EXPECT_EQ(recorder().Of(Report::Drop).size(), 1u);
 }
 
 TEST_F(X11Transfer, AWindowThatTakesNoFilesRefusesTheDropAndTheSourceStillHearsTheEnd) {
