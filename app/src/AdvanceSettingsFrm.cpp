@@ -1,0 +1,768 @@
+// The per-job settings dialog, built in code: its pages, the trim markers, the stream and aspect
+// choices, the output page and OK.
+#include "app/AdvanceSettingsFrm.h"
+
+#include <algorithm>
+#include <cctype>
+#include <charconv>
+#include <cmath>
+#include <cstdlib>
+#include <limits>
+
+#include "app/JobOutputPage.h"
+#include "app/MainFrmRows.h"
+#include "app/ResourceFrm.h"
+#include "app/SelectStreamFrm.h"
+#include "app/Settings.h"
+#include "bitmap32/Bitmap32.h"
+#include "bitmap32/Image.h"
+#include "engine/Common.h"
+#include "engine/ConvertJob.h"
+#include "engine/Decoder.h"
+#include "engine/LastSettings.h"
+#include "ex/ExEdit.h"
+#include "ex/ExPanel.h"
+#include "ex/ExSplit.h"
+#include "skin/boxctrls/ComboBox.h"
+#include "skin/boxctrls/SkinEdit.h"
+#include "skin/boxctrls/SpinEdit.h"
+#include "skin/controls/Button.h"
+#include "skin/controls/CheckRadioBox.h"
+#include "skin/controls/Notebook.h"
+#include "skin/controls/Panel.h"
+#include "skin/controls/StdLabel.h"
+#include "skin/controls/TrackBar.h"
+#include "skin/forms/SkinnedForm.h"
+#include "skin/shell/SkinTabs.h"
+#include "vcl/Bitmap.h"
+#include "vcl/Dialogs.h"
+#include "vcl/ExtCtrls.h"
+#include "vcl/IniFiles.h"
+#include "vcl/Picture.h"
+#include "vcl/SysUtils.h"
+#include "vcl/Timer.h"
+#include "win32/Windows.h"
+
+namespace tarnwick {
+
+namespace {
+
+constexpr int kClientWidth = 752, kClientHeight = 543;
+constexpr int kOtherPageWidth = 705, kOtherPageHeight = 690;
+constexpr int kMarkerSize = 9;
+// The dialog skin's face, under the Ex panels so that the skin's light captions read on them.
+constexpr TColor kSkinFace = TColor(0x332924);
+constexpr const char* kAspectHint = "Set aspect ratio (4:3, 16:9 or 1.3333, 1.7777).";
+
+// A downward triangle in `color` on a transparent square.
+void PaintMarker(TImage* image, TColor color) {
+  TBitmap* b = image->Picture()->Bitmap();
+  b->SetSize(kMarkerSize, kMarkerSize);
+  TCanvas* c = b->Canvas();
+  c->Brush()->SetColor(clFuchsia);
+  c->FillRect(TRect{0, 0, kMarkerSize, kMarkerSize});
+  c->Pen()->SetColor(color);
+  for (int row = 0; row < kMarkerSize; ++row) {
+    const int half = (kMarkerSize - 1 - row) / 2;
+    c->MoveTo(4 - half, row);
+    c->LineTo(5 + half, row);
+  }
+  image->SetTransparent(true);
+}
+
+// A decimal number at the start of `text` (blanks before it skipped): [sign] digits [. digits]
+// [e [sign] digits]; 0 when none stands there. Never reads past the text.
+double LeadingDecimal(const std::string& text) {
+  std::size_t i = 0;
+  while (i < text.size() && (text[i] == ' ' || text[i] == '\t')) ++i;
+  const std::size_t start = i;
+  if (i < text.size() && (text[i] == '+' || text[i] == '-')) ++i;
+  const std::size_t digitsAt = i;
+  while (i < text.size() && std::isdigit(static_cast<unsigned char>(text[i]))) ++i;
+  bool digits = i > digitsAt;
+  if (i < text.size() && text[i] == '.') {
+    const std::size_t fraction = ++i;
+    while (i < text.size() && std::isdigit(static_cast<unsigned char>(text[i]))) ++i;
+    digits = digits || i > fraction;
+  }
+  if (!digits) return 0;
+  if (i < text.size() && (text[i] == 'e' || text[i] == 'E')) {
+    std::size_t j = i + 1;
+    if (j < text.size() && (text[j] == '+' || text[j] == '-')) ++j;
+    const std::size_t exponent = j;
+    while (j < text.size() && std::isdigit(static_cast<unsigned char>(text[j]))) ++j;
+    if (j > exponent) i = j;
+  }
+  std::string number = text.substr(start, i - start);
+  if (!number.empty() && number[0] == '+') number.erase(0, 1);
+  double value = 0;
+  std::from_chars(number.data(), number.data() + number.size(), value);
+  return value;
+}
+
+// A decimal integer from `at` (blanks before it skipped, a sign allowed); `end` is where it stops.
+// False when no digit stands there. Values beyond the range saturate.
+bool LeadingInteger(const std::string& text, std::size_t at, long long& value, std::size_t& end) {
+  std::size_t i = at;
+  while (i < text.size() && (text[i] == ' ' || text[i] == '\t')) ++i;
+  bool negative = false;
+  if (i < text.size() && (text[i] == '+' || text[i] == '-')) negative = text[i++] == '-';
+  const std::size_t digitsAt = i;
+  long long result = 0;
+  for (; i < text.size() && std::isdigit(static_cast<unsigned char>(text[i])); ++i) {
+    const int digit = text[i] - '0';
+    result = result > (std::numeric_limits<long long>::max() - digit) / 10 ? std::numeric_limits<long long>::max()
+                                                                         : result * 10 + digit;
+  }
+  if (i == digitsAt) return false;
+  value = negative ? -result : result;
+  end = i;
+  return true;
+}
+
+std::string Lowered(std::string text) {
+  for (char& c : text) c = char(std::tolower(static_cast<unsigned char>(c)));
+  return text;
+}
+
+bool IsAuto(const std::string& text) { return Lowered(Trim(text)) == "auto"; }
+
+template <class T>
+T* Named(T* control, const char* name, TWinControl* parent) {
+  control->SetName(name);
+  control->SetParent(parent);
+  return control;
+}
+
+TExPanel* NewExPanel(TComponent* owner, const char* name, TAlign align, int extent, TWinControl* parent) {
+  auto* panel = new TExPanel(owner);
+  panel->SetName(name);
+  panel->SetCaption("");
+  panel->SetColor(kSkinFace);
+  if (align == alTop || align == alBottom) panel->SetHeight(extent);
+  panel->SetAlign(align);
+  panel->SetParent(parent);
+  return panel;
+}
+
+}  // namespace
+
+std::string TAdvanceForm::FormatTime(double seconds) {
+  const double whole = seconds > 0 ? std::min(std::trunc(seconds), 4294967295.0) : 0;
+  return tarnwick::FormatTime(std::uint32_t(whole));
+}
+
+TAdvanceForm::TAdvanceForm(TComponent* owner, DecoderBase* decoder, TConvertJob* job)
+    : TAppDialog(owner, DialogSkin()), job_(job), previewDecoder_(decoder) {
+  BeginLoading();
+  SetName("AdvanceForm");
+  SetCaption("Advance Settings");
+  HandleNeeded();
+  SetClientWidth(kClientWidth);
+  SetClientHeight(kClientHeight);
+  Constraints()->SetMinWidth(620);
+  Constraints()->SetMinHeight(570);
+
+  BtnPanel = new TspSkinPanel(this);
+  BtnPanel->SetName("BtnPanel");
+  BtnPanel->SetCaption("");
+  BtnPanel->SetBorderStyle(TspSkinBorderStyle::bvNone);
+  BtnPanel->SetSkinData(Skin());
+  BtnPanel->SetHeight(52);
+  BtnPanel->SetAlign(alBottom);
+  BtnPanel->SetParent(this);
+  btnOk = AddButton("btnOk", "OK", mrNone, Bounds(kClientWidth - 200, 12, 90, 29));
+  btnOk->SetParent(BtnPanel);
+  btnOk->SetAnchors(TAnchors{akTop, akRight});
+  btnOk->OnClick = [this](TObject*) { btnOkClick(); };
+  btnCancel = AddButton("btnCancel", "Cancel", mrCancel, Bounds(kClientWidth - 100, 12, 90, 29));
+  btnCancel->SetParent(BtnPanel);
+  btnCancel->SetAnchors(TAnchors{akTop, akRight});
+
+  PageControl = new TspSkinPageControl(this);
+  PageControl->SetName("PageControl");
+  PageControl->SetSkinData(Skin());
+  PageControl->SetAlign(alClient);
+  PageControl->SetParent(this);
+  auto sheet = [this](const char* name, const char* caption) {
+    auto* page = new TspSkinTabSheet(this);
+    page->SetName(name);
+    page->SetPageControl(PageControl);
+    page->SetCaption(caption);
+    return page;
+  };
+  tbVisualAdjust = sheet("tbVisualAdjust", "Edit");
+  tsOutputSettings = sheet("tsOutputSettings", "Output Settings");
+  tbDetail = sheet("tbDetail", "Detail");
+  PageControl->SetActivePageIndex(0);
+
+  BuildEditPage();
+  BuildDetailPage();
+
+  PreviewTimer = new TTimer(this);
+  PreviewTimer->SetName("PreviewTimer");
+  PreviewTimer->SetEnabled(false);
+  PreviewTimer->SetInterval(200);
+  PreviewTimer->SetOnTimer([this](TObject*) { PreviewTimerTimer(); });
+  SaveDialog = new TSaveDialog(this);
+  SaveDialog->SetName("SaveDialog");
+  EndLoading();
+  // The notebook shows its first page only when asked once it is loaded.
+  spSkinNotebook->SetPageIndex(1);
+  spSkinNotebook->SetPageIndex(0);
+
+  // 1. The remembered size of the "Edit" page.
+  {
+    TIniFile ini(LastSettingsFileName());
+    savedWidth_ = ReadLastInteger(ini, "AdvanceSettingsFormWidth");
+    savedHeight_ = ReadLastInteger(ini, "AdvanceSettingsFormHeight");
+  }
+  // 2. The clip being edited, never -1 here.
+  const double duration = Duration();
+  trimStart_ = job_ && job_->TrimStart >= 0 ? job_->TrimStart : 0;
+  trimEnd_ = job_ && job_->TrimEnd >= 0 ? job_->TrimEnd : duration;
+  markerMaxX_ = TrackBarPanel->Width() - 20;
+  // 3. The track bar in hundredths of a second.
+  tbPreview->SetMaxValue(int(std::min(std::trunc(duration * 100), double(std::numeric_limits<int>::max()))));
+  double position = 0;
+  if (previewDecoder_) previewDecoder_->GetPosition(position);
+  {
+    const TNotifyEvent change = tbPreview->OnChange;
+    tbPreview->OnChange = nullptr;
+    tbPreview->SetValue(int(std::trunc(std::max(position, 0.0) * 100)));
+    tbPreview->OnChange = change;
+  }
+  // 4. Crops, the flag and the file name.
+  if (job_) {
+    WithCropHandlersDetached([this] {
+      edtCropLeft->SetValue(job_->CropLeft);
+      edtCropRight->SetValue(job_->CropRight);
+      edtCropTop->SetValue(job_->CropTop);
+      edtCropBottom->SetValue(job_->CropBottom);
+    });
+    chkFixAspectRatio->SetChecked(job_->FixAspectRatio);
+  }
+  BuildOutputPage();
+  if (job_) edtName->SetText(job_->OutputPath);
+  // 5, 6. The streams, chosen before their handlers are attached.
+  FillStreams();
+  // 7.
+  UpdateClipHint();
+  UpdateTimeLabels();
+  PlaceTrimMarkers();
+  TrackBarPanelResize();
+  // 9. The aspect text.
+  if (job_ && !job_->AspectRatio.empty()) {
+    cbAspectRatio->SetText(job_->AspectRatio);
+    chkSpecifyAspectRatio->SetChecked(true);
+  } else {
+    cbAspectRatio->SetItemIndex(0);
+    chkSpecifyAspectRatio->SetChecked(false);
+  }
+  chkSpecifyAspectRatioClick();
+}
+
+TAdvanceForm::~TAdvanceForm() = default;
+
+void TAdvanceForm::BuildEditPage() {
+  TspSkinData* skin = Skin();
+  ExPanel6 = NewExPanel(this, "ExPanel6", alTop, 33, tbVisualAdjust);
+  AddLabel("lblPreviewMode", "Preview Mode:", 10, 9, ExPanel6);
+  auto radio = [&](const char* name, const char* caption, int left) {
+    auto* box = Named(new TspSkinCheckRadioBox(this), name, ExPanel6);
+    box->SetSkinData(skin);
+    box->SetRadio(true);
+    box->GroupIndex = 1;
+    box->SetCaption(caption);
+    box->SetBounds(left, 6, 110, 20);
+    box->OnClick = [this](TObject*) { chkSourceMovieClick(); };
+    return box;
+  };
+  chkSourceMovie = radio("chkSourceMovie", "Source Movie", 100);
+  chkOutputMovie = radio("chkOutputMovie", "Output Movie", 220);
+  {
+    const TNotifyEvent click = chkSourceMovie->OnClick;
+    chkSourceMovie->OnClick = nullptr;
+    chkSourceMovie->SetChecked(true);
+    chkSourceMovie->OnClick = click;
+  }
+
+  ExPanel1 = NewExPanel(this, "ExPanel1", alBottom, 54, tbVisualAdjust);
+  TrackBarPanel = NewExPanel(this, "TrackBarPanel", alTop, 56, ExPanel1);
+  TrackBarPanel->OnResize = [this](TObject*) { TrackBarPanelResize(); };
+  btnPlayPause = AddButton("btnPlayPause", "Play", mrNone, Bounds(10, 4, 47, 29));
+  btnPlayPause->SetParent(TrackBarPanel);
+  btnPlayPause->OnClick = [this](TObject*) { btnPlayPauseClick(); };
+  tbPreview = Named(new TspSkinTrackBar(this), "tbPreview", TrackBarPanel);
+  tbPreview->SetSkinData(skin);
+  tbPreview->SetBounds(64, 13, std::max(10, TrackBarPanel->Width() - 75), 20);
+  tbPreview->OnChange = [this](TObject*) { tbPreviewChange(); };
+  auto marker = [&](const char* name, TColor color) {
+    auto* image = Named(new TImage(this), name, TrackBarPanel);
+    image->SetBounds(64, 2, kMarkerSize, kMarkerSize);
+    PaintMarker(image, color);
+    image->SetCursor(crHandPoint);
+    image->SetShowHint(true);
+    image->OnMouseDown = [this](TObject* sender, TMouseButton button, TShiftState, int x, int) {
+      imgStartTimeMouseDown(sender, button, x);
+    };
+    image->OnMouseUp = [this](TObject* sender, TMouseButton button, TShiftState, int, int) {
+      imgStartTimeMouseUp(sender, button);
+    };
+    return image;
+  };
+  imgStartTime = marker("imgStartTime", TColor(0x00A000));
+  imgEndTime = marker("imgEndTime", TColor(0x0000C0));
+  imgStartTime->OnMouseMove = [this](TObject*, TShiftState, int x, int) { imgStartTimeMouseMove(x); };
+  imgEndTime->OnMouseMove = [this](TObject*, TShiftState, int x, int) { imgEndTimeMouseMove(x); };
+  StartEndTimeShape = Named(new TShape(this), "StartEndTimeShape", TrackBarPanel);
+  StartEndTimeShape->SetBounds(74, 4, 10, 5);
+  StartEndTimeShape->Brush()->SetColor(clLime);
+  StartEndTimeShape->Pen()->SetColor(clGray);
+  StartEndTimeShape->SetShowHint(true);
+  struct TimeLabel {
+    const char* captionName;
+    const char* caption;
+    int left;
+    TspSkinStdLabel** value;
+    const char* valueName;
+  };
+  const TimeLabel times[] = {{"lblStartTimeCaption", "Start Time:", 10, &lblStartTime, "lblStartTime"},
+                             {"lblEndTimeCaption", "End Time:", 160, &lblEndTime, "lblEndTime"},
+                             {"lblClipLenghtCaption", "Clip Length:", 305, &lblClipLenght, "lblClipLenght"},
+                             {"lblCurrentTimeCaption", "Current Time:", 460, &lblCurrentTime, "lblCurrentTime"}};
+  for (const TimeLabel& row : times) {
+    TspSkinStdLabel* caption = AddLabel(row.captionName, row.caption, row.left, 37, TrackBarPanel);
+    *row.value = AddLabel(row.valueName, FormatTime(0), row.left + caption->Width() + 6, 37, TrackBarPanel);
+  }
+
+  ExSizePanel1 = Named(new TExSizePanel(this), "ExSizePanel1", tbVisualAdjust);
+  ExSizePanel1->SetCaption("");
+  ExSizePanel1->SetWidth(210);
+  ExSizePanel1->SetAlign(alRight);
+  ExSizePanel1->SetSizeBarWidth(7);
+  ExSizePanel1->SetHotSpotVisible(true);
+  ExSizePanel1->SetHotSpotSizePercent(10);
+  ExSizePanel1->LockBar = true;
+  spSkinNotebook = Named(new TspSkinNotebook(this), "spSkinNotebook", ExSizePanel1);
+  spSkinNotebook->SetSkinDataName("panel");
+  spSkinNotebook->SetSkinData(skin);
+  spSkinNotebook->ButtonSkinDataName = "resizebutton";
+  spSkinNotebook->SetButtonsMode(true);
+  spSkinNotebook->SetAlign(alClient);
+  spSkinNotebook->Pages()->Clear();
+  spSkinNotebook->Pages()->Add("Cropping && Aspect Ratio");
+  spSkinNotebook->Pages()->Add("Mulit-AV Streams Option");
+  spSkinNotebook->SetPageIndex(0);
+  TWinControl* cropPage = spSkinNotebook->Page(0);
+  TWinControl* streamPage = spSkinNotebook->Page(1);
+
+  struct CropRow {
+    TspSkinSpinEdit** edit;
+    const char* name;
+    const char* caption;
+    int left, top;
+  };
+  const CropRow crops[] = {{&edtCropLeft, "edtCropLeft", "Left", 8, 12},
+                           {&edtCropRight, "edtCropRight", "Right", 100, 12},
+                           {&edtCropTop, "edtCropTop", "Top", 8, 40},
+                           {&edtCropBottom, "edtCropBottom", "Bottom", 100, 40}};
+  for (const CropRow& row : crops) {
+    AddLabel((std::string("lbl") + row.caption).c_str(), row.caption, row.left, row.top + 3, cropPage);
+    auto* edit = Named(new TspSkinSpinEdit(this), row.name, cropPage);
+    edit->SetSkinData(skin);
+    edit->SetBounds(row.left + 40, row.top, 50, 20);
+    edit->SetMinValue(0);
+    edit->SetMaxValue(10000);
+    edit->SetMaxLength(10);
+    edit->OnChange = [this](TObject*) { edtCropLeftChange(); };
+    *row.edit = edit;
+  }
+  btnAutoCrop = AddButton("btnAutoCrop", "Auto Crop", mrNone, Bounds(8, 72, 88, 25));
+  btnAutoCrop->SetParent(cropPage);
+  btnAutoCrop->OnClick = [this](TObject*) { btnAutoCropClick(); };
+  btnReset = AddButton("btnReset", "Reset Crop", mrNone, Bounds(102, 72, 88, 25));
+  btnReset->SetParent(cropPage);
+  btnReset->OnClick = [this](TObject*) { btnResetClick(); };
+  auto check = [&](const char* name, const char* caption, int top) {
+    auto* box = Named(new TspSkinCheckRadioBox(this), name, cropPage);
+    box->SetSkinData(skin);
+    box->SetCaption(caption);
+    box->SetBounds(8, top, 180, 20);
+    return box;
+  };
+  chkFixAspectRatio = check("chkFixAspectRatio", "Fix Aspect Ratio", 108);
+  chkFixAspectRatio->OnClick = [this](TObject*) { chkFixAspectRatioClick(); };
+  chkSpecifyAspectRatio = check("chkSpecifyAspectRatio", "Set Aspect Ratio", 132);
+  chkSpecifyAspectRatio->OnClick = [this](TObject*) { chkSpecifyAspectRatioClick(); };
+  AddLabel("lblAR", "AR:", 8, 162, cropPage);
+  cbAspectRatio = Named(new TspSkinComboBox(this), "cbAspectRatio", cropPage);
+  cbAspectRatio->SetSkinData(skin);
+  cbAspectRatio->SetStyle(spcbEditStyle);
+  cbAspectRatio->SetBounds(40, 159, 148, 21);
+  for (const char* item : {"Auto", "4:3", "5:4", "16:9", "185:100", "235:100"}) cbAspectRatio->Items()->Add(item);
+  cbAspectRatio->SetText("Auto");
+  cbAspectRatio->SetHint(kAspectHint);
+  cbAspectRatio->SetShowHint(true);
+  TspSkinStdLabel* note = AddLabel("lblNote", "Note:", 8, 194, cropPage);
+  note->UseSkinFont = false;
+  note->DefaultFont()->SetStyle(TFontStyles{fsBold});
+  TspSkinStdLabel* noteText = AddLabel("lblNoteText",
+                                       "           Set Aspect Ratio with custom\n"
+                                       "size in the above field, The symbols\n"
+                                       "must be 4:3, 16:9 or 1.3333, 1.7777.",
+                                       8, 194, cropPage);
+  noteText->SetAutoSize(false);
+  noteText->SetWordWrap(true);
+  noteText->SetBounds(8, 194, 186, 48);
+
+  AddLabel("lblVideoStreams", "Video Streams:", 8, 10, streamPage);
+  cbVideoStream = Named(new TspSkinComboBox(this), "cbVideoStream", streamPage);
+  cbVideoStream->SetSkinData(skin);
+  cbVideoStream->SetStyle(spcbFixedStyle);
+  cbVideoStream->SetBounds(8, 28, 182, 21);
+  AddLabel("lblAudioStreams", "Audio Streams:", 8, 60, streamPage);
+  cbAudioStream = Named(new TspSkinComboBox(this), "cbAudioStream", streamPage);
+  cbAudioStream->SetSkinData(skin);
+  cbAudioStream->SetStyle(spcbFixedStyle);
+  cbAudioStream->SetBounds(8, 78, 182, 21);
+
+  ExPanel = NewExPanel(this, "ExPanel", alClient, 0, tbVisualAdjust);
+  ExPanel->SetColor(TColor(0xBCBCBC));
+  ExPanel->SetBorderOuter(fsLowered);
+  PreviewImage = Named(new Bmp32::TImage32(this), "PreviewImage", ExPanel);
+  PreviewImage->SetAlign(alClient);
+  PreviewImage->SetBitmapAlign(Bmp32::baTopLeft);
+  PreviewImage->SetScale(1);
+  PreviewImage->SetColor(TColor(0x3C3C3C));
+  PreviewImage->OnResize = [this](TObject*) { PreviewImageResize(); };
+  PreviewImage->OnMouseDown = [this](TObject*, TMouseButton button, TShiftState shift, int x, int y,
+                                     Bmp32::TCustomLayer*) { PreviewImageMouseDown(button, shift, x, y); };
+  PreviewImage->OnMouseMove = [this](TObject*, TShiftState shift, int x, int y, Bmp32::TCustomLayer*) {
+    PreviewImageMouseMove(shift, x, y);
+  };
+  PreviewImage->OnMouseUp = [this](TObject*, TMouseButton, TShiftState, int, int, Bmp32::TCustomLayer*) {
+    PreviewImageMouseUp();
+  };
+}
+
+void TAdvanceForm::BuildOutputPage() {
+  OutputPage = new TJobOutputPage(this, Skin(), job_);
+  OutputPage->SetParent(tsOutputSettings);
+  for (TspSkinCheckRadioBox* radio : OutputPage->FormatRadios)
+    radio->OnClick = [this](TObject* sender) { OnPageFormatClick(sender); };
+  tsOutputSettings->OnResize = [this](TObject*) { tsOutputSettingsResize(); };
+
+  ExPanel2 = NewExPanel(this, "ExPanel2", alBottom, 48, tsOutputSettings);
+  AddLabel("lblOutputFile", "Output File:", 12, 16, ExPanel2);
+  edtName = Named(new TspSkinEdit(this), "edtName", ExPanel2);
+  edtName->SetSkinData(Skin());
+  edtName->SetBounds(90, 12, 480, 21);
+  btnBrowse = AddButton("btnBrowse", "Browse", mrNone, Bounds(580, 10, 90, 25));
+  btnBrowse->SetParent(ExPanel2);
+  btnBrowse->OnClick = [this](TObject*) { btnBrowseClick(); };
+  tsOutputSettingsResize();
+}
+
+void TAdvanceForm::BuildDetailPage() {
+  DetailMemo = Named(new TExMemo(this), "DetailMemo", tbDetail);
+  DetailMemo->SetAlign(alClient);
+  DetailMemo->SetReadOnly(true);
+  DetailMemo->SetScrollBars(ssVertical);
+  DetailMemo->Font()->SetName("Fixedsys");
+  DetailMemo->SetColor(TColor(0xEAEAEA));
+  DetailMemo->SetFrameStyle(fsLowered);
+}
+
+void TAdvanceForm::FillStreams() {
+  const TNotifyEvent none;
+  cbVideoStream->OnChange = none;
+  cbAudioStream->OnChange = none;
+  if (job_) {
+    const TVideoInfoReader& source = job_->Source;
+    for (int i = 0; i < source.GetVideoStreamCount(); ++i)
+      cbVideoStream->Items()->Add(TSelectStreamForm::VideoLine(i + 1, source, i));
+    for (int i = 0; i < source.GetAudioStreamCount(); ++i)
+      cbAudioStream->Items()->Add(TSelectStreamForm::AudioLine(i + 1, source, i));
+    auto select = [](TspSkinComboBox* combo, std::int32_t index) {
+      combo->SetItemIndex(index >= 0 && index < combo->Items()->Count() ? index : -1);
+    };
+    select(cbVideoStream, job_->VideoStreamIndex);
+    select(cbAudioStream, job_->AudioStreamIndex);
+  }
+  cbVideoStream->OnChange = [this](TObject*) { cbVideoStreamChange(); };
+  cbAudioStream->OnChange = [this](TObject*) { cbAudioStreamChange(); };
+}
+
+double TAdvanceForm::Duration() const {
+  const double duration = job_ ? job_->Source.GetDuration() : 0;
+  return std::isfinite(duration) && duration > 0 ? duration : 0;
+}
+
+void TAdvanceForm::DoCreate() {
+  TAppDialog::DoCreate();
+  FormCreate();
+}
+
+void TAdvanceForm::FormCreate() {
+  PreviewTimer->SetEnabled(true);
+  PageControl->OnChange = [this](TObject*) { PageControlChange(); };
+  PageControlChange();
+}
+
+void TAdvanceForm::DoDestroy() {
+  FormDestroy();
+  TAppDialog::DoDestroy();
+}
+
+void TAdvanceForm::FormDestroy() {
+  PreviewTimer->SetEnabled(false);
+  const int width = savedWidth_, height = savedHeight_;
+  WriteLastSettingsGuarded([&](TIniFile& ini) {
+    WriteLastInteger(ini, "AdvanceSettingsFormWidth", width);
+    WriteLastInteger(ini, "AdvanceSettingsFormHeight", height);
+  });
+  if (OutputPage) {
+    for (TspSkinCheckRadioBox* radio : OutputPage->FormatRadios) radio->OnClick = nullptr;
+    OutputPage->Free();
+    OutputPage = nullptr;
+  }
+}
+
+void TAdvanceForm::Resize() {
+  TAppDialog::Resize();
+  FormResize();
+}
+
+void TAdvanceForm::FormResize() {
+  // Only the sizes the user gives the "Edit" page are remembered, and only once the dialog stands.
+  if (!PageControl || !PreviewTimer || !PreviewTimer->Enabled()) return;
+  if (PageControl->ActivePage() != tbVisualAdjust) return;
+  savedWidth_ = Width();
+  savedHeight_ = Height();
+}
+
+void TAdvanceForm::PageControlChange() {
+  ApplyOutputSettings();
+  editPageActive_ = PageControl->ActivePage() == tbVisualAdjust;
+  if (editPageActive_) {
+    SkinnedForm()->Sizeable = true;
+    SetBounds(Left(), Top(), savedWidth_, savedHeight_);
+    if (OutputPage) chkFixAspectRatio->SetChecked(OutputPage->chkFixAspectRatio->Checked());
+  } else {
+    if (btnPlayPause->Tag == 1) {
+      if (previewDecoder_) previewDecoder_->Pause();
+      btnPlayPause->Tag = 0;
+    }
+    SetBounds(Left(), Top(), kOtherPageWidth, kOtherPageHeight);
+    SkinnedForm()->Sizeable = false;
+    if (OutputPage) OutputPage->chkFixAspectRatio->SetChecked(chkFixAspectRatio->Checked());
+  }
+  if (PageControl->ActivePage() == tbDetail) FillDetails(ShownProfile());
+}
+
+void TAdvanceForm::tsOutputSettingsResize() {
+  if (!OutputPage) return;
+  const int free = tsOutputSettings->ClientHeight() - (ExPanel2 ? ExPanel2->Height() : 0);
+  OutputPage->SetLeft(std::max(0, (tsOutputSettings->ClientWidth() - OutputPage->Width()) / 2));
+  OutputPage->SetTop(std::max(0, (free - OutputPage->Height()) / 2));
+}
+
+int TAdvanceForm::MarkerLeft(double seconds) const {
+  const double duration = Duration();
+  if (duration <= 0) return markerMinX_;
+  const double left = seconds / duration * (markerMaxX_ - markerMinX_) + markerMinX_;
+  return int(std::trunc(std::clamp(left, -1e9, 1e9)));
+}
+
+void TAdvanceForm::UpdateTimeLabels() {
+  lblStartTime->SetCaption(FormatTime(trimStart_));
+  lblEndTime->SetCaption(FormatTime(trimEnd_));
+  lblClipLenght->SetCaption(FormatTime(trimEnd_ - trimStart_));
+}
+
+void TAdvanceForm::UpdateClipHint() {
+  const std::string hint = "Start Time:  " + FormatTime(trimStart_) + "\nEnd Time:    " + FormatTime(trimEnd_) +
+                           "\nClip Lenght: " + FormatTime(trimEnd_ - trimStart_);
+  imgStartTime->SetHint(hint);
+  imgEndTime->SetHint(hint);
+  StartEndTimeShape->SetHint(hint);
+}
+
+void TAdvanceForm::PlaceTrimMarkers() {
+  // A source without a known length keeps the markers at the ends.
+  const bool known = Duration() > 0;
+  imgStartTime->SetLeft(known ? MarkerLeft(trimStart_) : markerMinX_);
+  imgEndTime->SetLeft(known ? MarkerLeft(trimEnd_) : markerMaxX_);
+  const int left = imgStartTime->Left() + imgStartTime->Width() + 1;
+  StartEndTimeShape->SetBounds(left, imgStartTime->Top() + 2, std::max(0, imgEndTime->Left() - left - 1),
+                               StartEndTimeShape->Height());
+}
+
+void TAdvanceForm::TrackBarPanelResize() {
+  if (!tbPreview || !imgStartTime || !StartEndTimeShape) return;
+  tbPreview->SetWidth(std::max(10, TrackBarPanel->Width() - 75));
+  markerMinX_ = 64;
+  markerMaxX_ = TrackBarPanel->Width() - 20;
+  PlaceTrimMarkers();
+}
+
+void TAdvanceForm::imgStartTimeMouseDown(TObject* sender, TMouseButton button, int x) {
+  if (button != mbLeft) return;
+  // The grab offset, kept 1 or more so that a press on the marker's first column still drags.
+  if (auto* marker = dynamic_cast<TImage*>(sender)) marker->Tag = std::max(1, x);
+}
+
+void TAdvanceForm::imgStartTimeMouseUp(TObject* sender, TMouseButton button) {
+  if (button != mbLeft) return;
+  if (auto* marker = dynamic_cast<TImage*>(sender)) marker->Tag = 0;
+}
+
+void TAdvanceForm::imgStartTimeMouseMove(int x) { MoveMarker(imgStartTime, x); }
+
+void TAdvanceForm::imgEndTimeMouseMove(int x) { MoveMarker(imgEndTime, x); }
+
+void TAdvanceForm::MoveMarker(TImage* marker, int x) {
+  if (marker->Tag == 0) return;
+  const double duration = Duration();
+  if (duration <= 0) return;  // nothing to place a time on
+  const int width = markerMaxX_ - markerMinX_;
+  if (width <= 0) return;
+  const int wanted = marker->Left() + x - int(marker->Tag);
+  double time = 0;
+  if (marker == imgStartTime) {
+    const int upper = MarkerLeft(trimEnd_ - 1);
+    const int left = wanted <= markerMinX_ ? markerMinX_ : std::min(wanted, upper);
+    if (left == marker->Left() && left != markerMinX_) return;
+    trimStart_ = std::max(0.0, duration * (left - markerMinX_) / width);
+    time = trimStart_;
+  } else {
+    const int lower = MarkerLeft(trimStart_ + 1);
+    const int left = wanted <= lower ? lower : std::min(wanted, markerMaxX_);
+    if (left == marker->Left() && left != markerMaxX_) return;
+    trimEnd_ = std::min(duration, duration * (left - markerMinX_) / width);
+    time = trimEnd_;
+  }
+  tbPreview->SetValue(int(std::trunc(time * 100)));
+  if (previewDecoder_) previewDecoder_->SetPosition(time);
+  PlaceTrimMarkers();
+  UpdateTimeLabels();
+  UpdateClipHint();
+}
+
+void TAdvanceForm::PreviewTimerTimer() {
+  const TNotifyEvent change = tbPreview->OnChange;
+  tbPreview->OnChange = nullptr;
+  double position = 0;
+  if (previewDecoder_) previewDecoder_->GetPosition(position);
+  lblCurrentTime->SetCaption(FormatTime(position));
+  tbPreview->SetValue(int(std::trunc(std::clamp(position, 0.0, 2e7) * 100)));
+  tbPreview->OnChange = change;
+  const bool running = previewDecoder_ && previewDecoder_->GetState() == dsPreviewing;
+  btnPlayPause->SetCaption(running ? "Pause" : "Play");
+  btnPlayPause->Tag = running ? 1 : 0;
+}
+
+void TAdvanceForm::tbPreviewChange() {
+  const bool running = PreviewTimer->Enabled();
+  PreviewTimer->SetEnabled(false);
+  if (previewDecoder_) previewDecoder_->SetPosition(tbPreview->Value() * 0.01);
+  PreviewTimer->SetEnabled(running);
+}
+
+void TAdvanceForm::btnPlayPauseClick() {
+  if (!previewDecoder_) return;
+  if (btnPlayPause->Tag == 1) {
+    previewDecoder_->Pause();
+    btnPlayPause->Tag = 0;
+    return;
+  }
+  double position = 0;
+  previewDecoder_->GetPosition(position);
+  if (std::trunc(position) == std::trunc(Duration())) previewDecoder_->SetPosition(0);
+  previewDecoder_->StartPreview(reinterpret_cast<void*>(Handle()));
+}
+
+void TAdvanceForm::cbVideoStreamChange() {
+  if (previewDecoder_) previewDecoder_->SetVideoStream(cbVideoStream->ItemIndex());
+}
+
+void TAdvanceForm::cbAudioStreamChange() {
+  if (previewDecoder_) previewDecoder_->SetAudioStream(cbAudioStream->ItemIndex());
+}
+
+void TAdvanceForm::chkSpecifyAspectRatioClick() {
+  cbAspectRatio->SetEnabled(chkSpecifyAspectRatio->Enabled() && chkSpecifyAspectRatio->Checked());
+}
+
+bool TAdvanceForm::CheckAspectRatio() {
+  const std::string text = cbAspectRatio->Text();
+  if (IsAuto(text)) return true;
+  double ratio = 0;
+  const std::size_t colon = text.find(':');
+  if (colon != std::string::npos) {
+    long long numerator = 0, denominator = 0;
+    std::size_t end = 0;
+    if (LeadingInteger(text, 0, numerator, end) && end == colon &&
+        LeadingInteger(text, colon + 1, denominator, end) && numerator > 0 && denominator > 0)
+      ratio = double(numerator) / double(denominator);
+  } else {
+    ratio = LeadingDecimal(text);
+  }
+  return ratio != 0 && !std::isnan(ratio);
+}
+
+void TAdvanceForm::ApplyOutputSettings() {
+  if (!OutputPage) return;
+  if (TVideoProfile* profile = OutputPage->CreateProfile()) profile_ = profile->Clone();
+}
+
+TVideoProfile* TAdvanceForm::ShownProfile() const {
+  if (profile_) return profile_.get();
+  return job_ ? job_->GetProfile() : nullptr;
+}
+
+void TAdvanceForm::OnPageFormatClick(TObject* sender) {
+  OutputPage->rb3GPClick(sender);
+  ApplyOutputSettings();
+  if (TVideoProfile* profile = ShownProfile(); profile && !edtName->Text().empty())
+    edtName->SetText(ChangeFileExt(edtName->Text(), profile->DefaultExt()));
+}
+
+void TAdvanceForm::btnBrowseClick() {
+  const std::string extension = ExtractFileExt(edtName->Text());
+  SaveDialog->DefaultExt = extension;
+  SaveDialog->Filter = "*" + extension + "|*" + extension;
+  SaveDialog->FileName = edtName->Text();
+  if (SaveDialog->Execute()) edtName->SetText(SaveDialog->FileName);
+}
+
+void TAdvanceForm::btnOkClick() {
+  if (!CheckAspectRatio()) {
+    AppMessageBox("Invalid Aspect Ratio!", kProductName, MB_OK | MB_ICONINFORMATION);
+    return;
+  }
+  if (!job_) {
+    ModalResult = mrOk;
+    return;
+  }
+  const std::string aspect = cbAspectRatio->Text();
+  job_->AspectRatio = IsAuto(aspect) ? std::string() : aspect;
+  job_->TrimStart = std::trunc(trimStart_) == 0 ? -1.0 : trimStart_;
+  job_->TrimEnd = std::trunc(trimEnd_) == std::trunc(Duration()) ? -1.0 : trimEnd_;
+  job_->CropLeft = CropValue(edtCropLeft);
+  job_->CropRight = CropValue(edtCropRight);
+  job_->CropTop = CropValue(edtCropTop);
+  job_->CropBottom = CropValue(edtCropBottom);
+  job_->FixAspectRatio = chkFixAspectRatio->Checked();
+  if (OutputPage) job_->NoAudio = OutputPage->chkDisableAudio->Checked();
+  job_->VideoStreamIndex = cbVideoStream->ItemIndex();
+  job_->AudioStreamIndex = cbAudioStream->ItemIndex();
+  job_->OutputPath = edtName->Text();
+  job_->State = jsQueue;
+  ApplyOutputSettings();
+  if (profile_) job_->SetProfile(std::move(profile_));
+  ModalResult = mrOk;
+}
+
+}  // namespace tarnwick

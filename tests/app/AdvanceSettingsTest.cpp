@@ -1,0 +1,866 @@
+// The per-job settings dialog on the headless host: trim markers, aspect text, streams, the output
+// page, OK and Cancel, the preview drawing and cropping, and the "Detail" report.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "AppTestSupport.h"
+#include "FakeCodecEngine.h"
+#include "app/AdvanceSettingsFrm.h"
+#include "app/JobOutputPage.h"
+#include "app/ResourceFrm.h"
+#include "bitmap32/Bitmap32.h"
+#include "bitmap32/Image.h"
+#include "engine/CodecEngineProfiles.h"
+#include "engine/ConvertJob.h"
+#include "engine/DecoderModeMap.h"
+#include "engine/LastSettings.h"
+#include "engine/ProfileFormats.h"
+#include "engine/ProfileManager.h"
+#include "engine/WmvRealProfiles.h"
+#include "ex/ExEdit.h"
+#include "ex/ExPanel.h"
+#include "skin/boxctrls/ComboBox.h"
+#include "skin/boxctrls/SkinEdit.h"
+#include "skin/boxctrls/SpinEdit.h"
+#include "skin/controls/Button.h"
+#include "skin/controls/CheckRadioBox.h"
+#include "skin/controls/StdLabel.h"
+#include "skin/controls/TrackBar.h"
+#include "skin/forms/SkinnedForm.h"
+#include "skin/shell/SkinTabs.h"
+#include "skintest/SkinnedControlsCheck.h"
+#include "testsupport/MediaFixtures.h"
+#include "testsupport/TempDir.h"
+#include "vcl/Dialogs.h"
+#include "vcl/ExtCtrls.h"
+#include "vcl/FileDialogService.h"
+#include "vcl/IniFiles.h"
+
+namespace {
+
+using namespace tarnwick;
+using apptest::ProgramDialog;
+using enginetest::FakeCodecEngine;
+using enginetest::FakeDecoder;
+
+class AdvanceDialog : public ProgramDialog {
+ protected:
+  void SetUp() override {
+    ProgramDialog::SetUp();
+    testsupport::WriteFile(sourcePath, std::string(1000, 'x'));
+    // One stored profile of each format, with the class defaults.
+    std::filesystem::create_directories(data / "Profiles");
+    for (const ProfileFormatInfo& info : ProfileFormats()) {
+      std::unique_ptr<TVideoProfile> profile = ::CreateProfile(info.format, std::string(info.videoFormatWord) + " One", "");
+      ASSERT_TRUE(profile->Save("")) << info.videoFormatWord;
+    }
+    ResourceForm->ProfileManager()->ScanProfiles();
+  }
+  void TearDown() override {
+    form_.reset();
+    decoder.reset();
+    job.reset();
+    ProgramDialog::TearDown();
+  }
+
+  // The first stored profile of `format`, cloned.
+  static std::unique_ptr<TVideoProfile> StoredProfile(TProfileFormat format) {
+    TProfileManager& manager = *ResourceForm->ProfileManager();
+    for (int i = 0; i < manager.GetCount(); ++i)
+      if (manager.GetProfile(i)->Format == format) return manager.GetProfile(i)->Clone();
+    return nullptr;
+  }
+
+  // A job read by the fake engine, with a stored AVI profile and its preview decoder.
+  void MakeJob(bool withDecoder = true) {
+    job = std::make_unique<TConvertJob>(sourcePath);
+    job->SetProfile(StoredProfile(pfAVI));
+    ASSERT_NE(job->GetProfile(), nullptr);
+    job->OutputPath = data / "clip.avi";
+    ASSERT_TRUE(job->AnalyseSource());
+    if (withDecoder) {
+      decoder = job->CreateDecoder();
+      ASSERT_NE(decoder, nullptr);
+    }
+  }
+
+  TAdvanceForm& Open() {
+    if (!job) MakeJob();
+    form_ = std::make_unique<TOwnedComponent<TAdvanceForm>>(
+        TForm::Create<TAdvanceForm>(Application, decoder.get(), job.get()));
+    return **form_;
+  }
+  TAdvanceForm& form() { return **form_; }
+
+  static void ShowPage(TAdvanceForm& dialog, TTabSheet* sheet) {
+    dialog.PageControl->SetActivePage(sheet);
+    dialog.PageControlChange();
+  }
+  // Presses on a marker at `grab` within it and moves the pointer to x of the track bar panel.
+  static void Drag(TAdvanceForm& dialog, TImage* marker, int toX) {
+    dialog.imgStartTimeMouseDown(marker, mbLeft, 4);
+    const int within = toX - marker->Left();
+    if (marker == dialog.imgStartTime)
+      dialog.imgStartTimeMouseMove(within);
+    else
+      dialog.imgEndTimeMouseMove(within);
+    dialog.imgStartTimeMouseUp(marker, mbLeft);
+  }
+
+  FakeCodecEngine engine;
+  std::string sourcePath = data / "clip.avi.src";
+  std::unique_ptr<TConvertJob> job;
+  std::unique_ptr<DecoderBase> decoder;
+  std::unique_ptr<TOwnedComponent<TAdvanceForm>> form_;
+};
+
+// ---- Opening, trim markers and OK's trim ----
+
+TEST_F(AdvanceDialog, OpensWithTheFormItsUsersKnow) {
+  TAdvanceForm& dialog = Open();
+  EXPECT_EQ(dialog.Caption(), "Advance Settings");
+  EXPECT_EQ(dialog.PageControl->ActivePage(), dialog.tbVisualAdjust);
+  EXPECT_EQ(dialog.tbVisualAdjust->Caption(), "Edit");
+  EXPECT_EQ(dialog.tsOutputSettings->Caption(), "Output Settings");
+  EXPECT_EQ(dialog.tbDetail->Caption(), "Detail");
+  EXPECT_EQ(dialog.btnPlayPause->Caption(), "Play");
+  EXPECT_TRUE(dialog.chkSourceMovie->Checked());
+  EXPECT_FALSE(dialog.chkOutputMovie->Checked());
+  EXPECT_EQ(dialog.cbAspectRatio->Text(), "Auto");
+  EXPECT_FALSE(dialog.cbAspectRatio->Enabled());
+  EXPECT_EQ(dialog.DetailMemo->Font()->Name(), "Fixedsys");
+  EXPECT_TRUE(dialog.DetailMemo->ReadOnly());
+  // The remembered size of "Edit", 705 x 740 without a file.
+  EXPECT_EQ(dialog.Width(), 705);
+  EXPECT_EQ(dialog.Height(), 740);
+  EXPECT_EQ(dialog.edtName->Text(), job->OutputPath);
+  skintest::ExpectSkinnedControlsResolve(&dialog);
+}
+
+TEST_F(AdvanceDialog, AJobWithoutTrimOpensWithTheMarkersAtBothEnds) {
+  engine.source.duration = 3725.5;
+  TAdvanceForm& dialog = Open();
+  EXPECT_EQ(dialog.imgStartTime->Left(), dialog.MarkerMinX());
+  EXPECT_EQ(dialog.imgEndTime->Left(), dialog.MarkerMaxX());
+  EXPECT_EQ(dialog.MarkerMaxX(), dialog.TrackBarPanel->Width() - 20);
+  EXPECT_EQ(dialog.lblStartTime->Caption(), "00:00:00 ");
+  EXPECT_EQ(dialog.lblEndTime->Caption(), "01:02:05 ");
+  EXPECT_EQ(dialog.lblClipLenght->Caption(), "01:02:05 ");
+  EXPECT_EQ(dialog.imgStartTime->Hint(), "Start Time:  00:00:00 \nEnd Time:    01:02:05 \nClip Lenght: 01:02:05 ");
+  // The lime bar spans the gap between the markers.
+  EXPECT_EQ(dialog.StartEndTimeShape->Left(), dialog.imgStartTime->Left() + dialog.imgStartTime->Width() + 1);
+  EXPECT_EQ(dialog.StartEndTimeShape->Left() + dialog.StartEndTimeShape->Width(), dialog.imgEndTime->Left() - 1);
+}
+
+TEST_F(AdvanceDialog, OkStoresNoTrimForAStartInTheFirstSecondOrAnEndInTheLast) {
+  struct Case {
+    double start, end;          // the job's trim when the dialog opens
+    double storedStart, storedEnd;
+  };
+  const Case cases[] = {{0.5, 8.0, -1, 8.0}, {1.0, 8.0, 1.0, 8.0}, {2.0, 10.9, 2.0, -1}, {2.0, 9.99, 2.0, 9.99}};
+  engine.source.duration = 10.4;
+  for (const Case& c : cases) {
+    MakeJob();
+    job->TrimStart = c.start;
+    job->TrimEnd = c.end;
+    TAdvanceForm& dialog = Open();
+    dialog.btnOkClick();
+    EXPECT_EQ(dialog.ModalResult, mrOk);
+    EXPECT_DOUBLE_EQ(job->TrimStart, c.storedStart) << c.start;
+    EXPECT_DOUBLE_EQ(job->TrimEnd, c.storedEnd) << c.end;
+    form_.reset();
+  }
+}
+
+TEST_F(AdvanceDialog, DraggedMarkersKeepOneSecondBetweenThem) {
+  engine.source.duration = 100;
+  TAdvanceForm& dialog = Open();
+  ASSERT_TRUE(decoder->StartPreview(nullptr));
+  const double width = dialog.MarkerMaxX() - dialog.MarkerMinX();
+  // The start marker dragged past the end stops one second before it.
+  Drag(dialog, dialog.imgEndTime, dialog.MarkerMinX() + int(width * 0.4));
+  const double end = dialog.TrimEnd();
+  Drag(dialog, dialog.imgStartTime, dialog.MarkerMaxX());
+  EXPECT_LE(dialog.TrimStart(), end - 1 + 1e-9);
+  EXPECT_GT(dialog.TrimStart(), end - 1 - 100 / width);
+  EXPECT_EQ(dialog.imgStartTime->Left(), int(std::trunc((end - 1) / 100 * width + dialog.MarkerMinX())));
+  // The end marker dragged below the start stops one second after it.
+  const double start = dialog.TrimStart();
+  Drag(dialog, dialog.imgEndTime, 0);
+  EXPECT_GE(dialog.TrimEnd(), start + 1 - 100 / width);
+  EXPECT_EQ(dialog.imgEndTime->Left(), int(std::trunc((start + 1) / 100 * width + dialog.MarkerMinX())));
+  // The decoder and the track bar follow the marker.
+  EXPECT_EQ(dialog.tbPreview->Value(), int(std::trunc(dialog.TrimEnd() * 100)));
+  double position = 0;
+  decoder->GetPosition(position);
+  EXPECT_DOUBLE_EQ(position, dialog.TrimEnd());
+  // Dragged to the far left, the start is 0 again.
+  Drag(dialog, dialog.imgStartTime, 0);
+  EXPECT_EQ(dialog.TrimStart(), 0);
+  EXPECT_EQ(dialog.lblStartTime->Caption(), "00:00:00 ");
+}
+
+TEST_F(AdvanceDialog, ASourceOfNoDurationKeepsItsMarkersAtTheEnds) {
+  engine.source.duration = 0;
+  TAdvanceForm& dialog = Open();
+  EXPECT_EQ(dialog.imgStartTime->Left(), dialog.MarkerMinX());
+  EXPECT_EQ(dialog.imgEndTime->Left(), dialog.MarkerMaxX());
+  Drag(dialog, dialog.imgStartTime, dialog.MarkerMinX() + 50);
+  Drag(dialog, dialog.imgEndTime, dialog.MarkerMinX() + 20);
+  EXPECT_EQ(dialog.imgStartTime->Left(), dialog.MarkerMinX());
+  EXPECT_EQ(dialog.imgEndTime->Left(), dialog.MarkerMaxX());
+  EXPECT_EQ(dialog.TrimStart(), 0);
+  EXPECT_EQ(dialog.TrimEnd(), 0);
+  dialog.btnOkClick();
+  EXPECT_EQ(job->TrimStart, -1);
+  EXPECT_EQ(job->TrimEnd, -1);
+}
+
+// ---- Aspect text ----
+
+TEST_F(AdvanceDialog, AspectTextsAreExaminedAsTheUserTypesThem) {
+  struct Case {
+    std::string text;
+    bool accepted;
+  };
+  const Case cases[] = {{" AuTo  ", true}, {"4:3", true},   {"16:9", true},  {"1.3333", true}, {" 4:3", true},
+                        {"4:3abc", true},  {"-1.5", true},  {"4 :3", false}, {"0:1", false},   {"4:0", false},
+                        {"abc", false},    {"0", false},    {"", false},     {"nan", false},   {"-4:3", false},
+                        {std::string(300, '7'), true},      {std::string(300, ' ') + "x", false}};
+  TAdvanceForm& dialog = Open();
+  for (const Case& c : cases) {
+    dialog.cbAspectRatio->SetText(c.text);
+    EXPECT_EQ(dialog.CheckAspectRatio(), c.accepted) << "'" << c.text << "'";
+  }
+}
+
+TEST_F(AdvanceDialog, OkStoresTheAspectTextOrRefusesIt) {
+  MakeJob();
+  job->AspectRatio = "16:9";
+  TAdvanceForm& dialog = Open();
+  EXPECT_EQ(dialog.cbAspectRatio->Text(), "16:9");
+  EXPECT_TRUE(dialog.chkSpecifyAspectRatio->Checked());
+  EXPECT_TRUE(dialog.cbAspectRatio->Enabled());
+
+  dialog.cbAspectRatio->SetText("4 :3");
+  dialog.edtCropLeft->SetValue(8);
+  dialog.btnOkClick();
+  ASSERT_EQ(boxes->calls.size(), 1u);
+  EXPECT_EQ(boxes->calls[0].text, "Invalid Aspect Ratio!");
+  EXPECT_EQ(boxes->calls[0].caption, "Tarnwick");
+  EXPECT_EQ(dialog.ModalResult, mrNone);
+  EXPECT_EQ(job->AspectRatio, "16:9");
+  EXPECT_EQ(job->CropLeft, 0);
+
+  dialog.cbAspectRatio->SetText("  AUTO ");
+  dialog.btnOkClick();
+  EXPECT_EQ(dialog.ModalResult, mrOk);
+  EXPECT_EQ(job->AspectRatio, "");
+  EXPECT_EQ(job->CropLeft, 8);
+}
+
+// ---- Preview control, streams ----
+
+TEST_F(AdvanceDialog, PlayAtTheEndRestartsFromTheBeginning) {
+  engine.source.duration = 2.0;
+  TAdvanceForm& dialog = Open();
+  ASSERT_TRUE(decoder->StartPreview(nullptr));
+  decoder->Pause();
+  FakeDecoder* fake = engine.lastDecoder();
+  ASSERT_NE(fake, nullptr);
+  fake->ForceState(3);
+  decoder->SetPosition(2.0);
+  dialog.PreviewTimerTimer();
+  EXPECT_EQ(dialog.btnPlayPause->Caption(), "Play");
+  EXPECT_EQ(dialog.lblCurrentTime->Caption(), "00:00:02 ");
+  EXPECT_EQ(dialog.tbPreview->Value(), 200);
+  fake->ForceState(2);
+  dialog.btnPlayPauseClick();
+  double position = -1;
+  decoder->GetPosition(position);
+  EXPECT_EQ(position, 0);
+  const std::vector<std::string> calls = fake->calls();
+  EXPECT_EQ(calls.back(), "StartPreview");
+  EXPECT_EQ(calls[calls.size() - 2], "SetPosition(0)");
+  dialog.PreviewTimerTimer();
+  EXPECT_EQ(dialog.btnPlayPause->Caption(), "Pause");
+  EXPECT_EQ(dialog.btnPlayPause->Tag, 1);
+}
+
+TEST_F(AdvanceDialog, LeavingEditPausesThePreviewAndComingBackRestoresItsSize) {
+  TAdvanceForm& dialog = Open();
+  ASSERT_TRUE(decoder->StartPreview(nullptr));
+  engine.lastDecoder()->ForceState(4);
+  dialog.PreviewTimerTimer();
+  ASSERT_EQ(dialog.btnPlayPause->Tag, 1);
+  dialog.SetBounds(dialog.Left(), dialog.Top(), 800, 760);
+  ASSERT_EQ(dialog.SavedWidth(), 800);
+
+  ShowPage(dialog, dialog.tsOutputSettings);
+  EXPECT_EQ(dialog.btnPlayPause->Tag, 0);
+  EXPECT_NE(std::find(engine.lastDecoder()->calls().begin(), engine.lastDecoder()->calls().end(), "Pause"),
+            engine.lastDecoder()->calls().end());
+  EXPECT_EQ(dialog.Width(), 705);
+  EXPECT_EQ(dialog.Height(), 690);
+  EXPECT_FALSE(dialog.SkinnedForm()->Sizeable);
+  EXPECT_EQ(dialog.SavedWidth(), 800);
+
+  ShowPage(dialog, dialog.tbVisualAdjust);
+  EXPECT_EQ(dialog.Width(), 800);
+  EXPECT_EQ(dialog.Height(), 760);
+  EXPECT_TRUE(dialog.SkinnedForm()->Sizeable);
+}
+
+TEST_F(AdvanceDialog, TheRememberedSizeIsWrittenWhenTheDialogGoes) {
+  TAdvanceForm& dialog = Open();
+  dialog.SetBounds(dialog.Left(), dialog.Top(), 720, 750);
+  form_.reset();
+  TIniFile ini(LastSettingsFileName());
+  EXPECT_EQ(ini.ReadInteger("LastSettings", "AdvanceSettingsFormWidth", 0), 720);
+  EXPECT_EQ(ini.ReadInteger("LastSettings", "AdvanceSettingsFormHeight", 0), 750);
+}
+
+TEST_F(AdvanceDialog, TheStreamListsShowTheSourceAndReachTheDecoder) {
+  engine.source.video = {{{"mpeg4"}, 64, 48, 4, 3, 25.0}, {{"h264"}, 32, 24, 16, 9, 12.5}};
+  engine.source.audio = {{{"mp3"}, 44100, 2}, {{"aac"}, 22050, 1}};
+  MakeJob();
+  job->VideoStreamIndex = 1;
+  job->AudioStreamIndex = 0;
+  TAdvanceForm& dialog = Open();
+  ASSERT_EQ(dialog.cbVideoStream->Items()->Count(), 2);
+  EXPECT_EQ(dialog.cbVideoStream->Items()->Strings(1),
+            "Video Stream 2 : 32 x 24 (16 : 9), 12.500 fps, Video Codec: h264");
+  EXPECT_EQ(dialog.cbAudioStream->Items()->Strings(1), "Audio Stream 2 : 22050 Hz, 1 channels, Audio Codec: aac");
+  EXPECT_EQ(dialog.cbVideoStream->ItemIndex(), 1);
+  EXPECT_EQ(dialog.cbAudioStream->ItemIndex(), 0);
+  ASSERT_TRUE(decoder->StartPreview(nullptr));
+  dialog.cbAudioStream->SetItemIndex(1);
+  const std::vector<std::string> calls = engine.lastDecoder()->calls();
+  EXPECT_NE(std::find(calls.begin(), calls.end(), "SelectAudioStream(1)"), calls.end());
+  dialog.btnOkClick();
+  EXPECT_EQ(job->VideoStreamIndex, 1);
+  EXPECT_EQ(job->AudioStreamIndex, 1);
+}
+
+TEST_F(AdvanceDialog, ASourceWithoutAudioLeavesItsListEmptyAndStoresMinusOne) {
+  engine.source.audio.clear();
+  TAdvanceForm& dialog = Open();
+  EXPECT_EQ(dialog.cbAudioStream->Items()->Count(), 0);
+  dialog.btnOkClick();
+  EXPECT_EQ(job->AudioStreamIndex, -1);
+  EXPECT_EQ(job->VideoStreamIndex, 0);
+}
+
+// ---- Output page, profile and file ----
+
+TEST_F(AdvanceDialog, EachFormatChangesTheOutputFilesExtensionAtOnce) {
+  const std::pair<TProfileFormat, std::string> formats[] = {{pf3GP, ".3gp"}, {pfAVI, ".avi"}, {pfMPEG, ".mpg"},
+                                                           {pfMP4, ".mp4"}, {pfWMV, ".wmv"}, {pfReal, ".rm"},
+                                                           {pfMOV, ".mov"}, {pfFLV, ".flv"}};
+  TAdvanceForm& dialog = Open();
+  for (const auto& [format, extension] : formats) {
+    dialog.OutputPage->FormatRadios[std::size_t(format)]->SetChecked(true);
+    ASSERT_NE(dialog.ShownProfile(), nullptr);
+    EXPECT_EQ(dialog.ShownProfile()->Format, format);
+    const std::string expected = dialog.ShownProfile()->DefaultExt();
+    EXPECT_EQ(std::filesystem::path(dialog.edtName->Text()).extension().string(), expected) << extension;
+    EXPECT_EQ(std::filesystem::path(dialog.edtName->Text()).stem().string(), "clip");
+  }
+}
+
+TEST_F(AdvanceDialog, CancelLeavesTheJobsProfileAndOkGivesItThePages) {
+  TAdvanceForm& dialog = Open();
+  const std::unique_ptr<TVideoProfile> before = job->GetProfile()->Clone();
+  dialog.OutputPage->FormatRadios[pfMP4]->SetChecked(true);
+  ShowPage(dialog, dialog.tbDetail);
+  const std::string report = dialog.DetailMemo->Lines()->Text();
+  EXPECT_NE(report.find(" Output Format         : MP4(.mp4)"), std::string::npos) << report;
+  ShowPage(dialog, dialog.tbVisualAdjust);
+  // Cancel: nothing reached the job.
+  EXPECT_TRUE(job->GetProfile()->IsEqual(*before));
+  EXPECT_EQ(job->OutputPath, data / "clip.avi");
+
+  dialog.btnOkClick();
+  EXPECT_EQ(job->GetProfile()->Format, pfMP4);
+  EXPECT_EQ(job->OutputPath, data / "clip.mp4");
+}
+
+TEST_F(AdvanceDialog, BrowseOffersTheExtensionAndTakesTheChosenPath) {
+  platform::ScopedService<platform::RecordingFileDialog> files;
+  TAdvanceForm& dialog = Open();
+  files->Accept({data / "elsewhere.avi"});
+  dialog.btnBrowseClick();
+  ASSERT_EQ(files->requests.size(), 1u);
+  EXPECT_EQ(dialog.SaveDialog->DefaultExt, ".avi");
+  EXPECT_EQ(dialog.SaveDialog->Filter, "*.avi|*.avi");
+  EXPECT_EQ(dialog.edtName->Text(), data / "elsewhere.avi");
+  files->Cancel();
+  dialog.btnBrowseClick();
+  EXPECT_EQ(dialog.edtName->Text(), data / "elsewhere.avi");
+}
+
+// ---- Preview drawing and cropping ----
+
+class AdvancePreview : public AdvanceDialog {
+ protected:
+  // A frame of `width` x `height` filled with `outer`, with `inner` inside a border of `border`.
+  static std::unique_ptr<Bmp32::TBitmap32> Frame(int width, int height, int border, Bmp32::TColor32 outer,
+                                                 Bmp32::TColor32 inner) {
+    auto frame = std::make_unique<Bmp32::TBitmap32>();
+    frame->SetSize(width, height);
+    frame->Clear(outer);
+    if (border < width / 2 && border < height / 2) frame->FillRectS(border, border, width - border, height - border, inner);
+    return frame;
+  }
+  std::vector<int> Crops() {
+    return {int(form().edtCropLeft->Value()), int(form().edtCropTop->Value()), int(form().edtCropRight->Value()),
+            int(form().edtCropBottom->Value())};
+  }
+  void SetCrops(int left, int top, int right, int bottom) {
+    form().edtCropLeft->SetValue(left);
+    form().edtCropTop->SetValue(top);
+    form().edtCropRight->SetValue(right);
+    form().edtCropBottom->SetValue(bottom);
+  }
+  Bmp32::TColor32 Shown(int x, int y) { return form().PreviewImage->Bitmap()->GetPixel(x, y) & 0x00FFFFFF; }
+};
+
+TEST_F(AdvancePreview, AutoCropFindsUniformBorders) {
+  struct Case {
+    const char* name;
+    int border;
+    Bmp32::TColor32 outer, inner;
+    std::vector<int> crops;  // left, top, right, bottom
+  };
+  const Case cases[] = {
+      {"border within the tolerance", 10, 0xFF101010, 0xFF0000F0, {10, 10, 11, 11}},
+      {"border of a near colour", 10, 0xFF101010, 0xFF202424, {0, 0, 0, 0}},
+      {"one colour", 0, 0xFF336699, 0xFF336699, {0, 0, 0, 0}},
+  };
+  TAdvanceForm& dialog = Open();
+  for (const Case& c : cases) {
+    SetCrops(3, 3, 3, 3);
+    auto frame = Frame(320, 240, c.border, c.outer, c.inner);
+    dialog.AutoCrop(frame.get());
+    EXPECT_EQ(Crops(), c.crops) << c.name;
+  }
+}
+
+TEST_F(AdvancePreview, DraggingEitherWaySpansTheSameCrop) {
+  TAdvanceForm& dialog = Open();
+  dialog.PreviewImage->SetAlign(alNone);
+  dialog.PreviewImage->SetBounds(0, 0, 320, 240);
+  auto frame = Frame(320, 240, 0, 0xFF808080, 0xFF808080);
+  dialog.DrawPreview(frame.get());
+  const TRect placed = dialog.PictureRect();
+  ASSERT_EQ(std::vector<long>({long(placed.left), long(placed.top), long(placed.right), long(placed.bottom)}),
+            std::vector<long>({0, 0, 320, 240}));
+
+  auto drag = [&](TPoint from, TPoint to) {
+    dialog.PreviewImageMouseDown(mbLeft, TShiftState{ssLeft}, int(from.x), int(from.y));
+    dialog.PreviewImageMouseMove(TShiftState{ssLeft}, int(to.x), int(to.y));
+    dialog.PreviewImageMouseUp();
+    return Crops();
+  };
+  const std::vector<int> expected{60, 40, 220, 160};
+  EXPECT_EQ(drag({100, 80}, {60, 40}), expected);
+  SetCrops(0, 0, 0, 0);
+  EXPECT_EQ(drag({60, 40}, {100, 80}), expected);
+
+  // A click moves the nearest edges to the point and a release keeps them.
+  SetCrops(0, 0, 0, 0);
+  dialog.PreviewImageMouseDown(mbLeft, TShiftState{ssLeft}, 50, 30);
+  EXPECT_EQ(Crops(), (std::vector<int>{50, 30, 0, 0}));
+  dialog.PreviewImageMouseUp();
+  EXPECT_EQ(Crops(), (std::vector<int>{50, 30, 0, 0}));
+  // Right of the right edge the right edge moves, below the bottom the bottom one.
+  SetCrops(50, 30, 100, 60);
+  dialog.PreviewImageMouseDown(mbLeft, TShiftState{ssLeft}, 250, 200);
+  EXPECT_EQ(Crops(), (std::vector<int>{50, 30, 70, 40}));
+  dialog.PreviewImageMouseUp();
+  EXPECT_EQ(Crops(), (std::vector<int>{50, 30, 70, 40}));
+  // A rectangle left 1 pixel wide resets the crop on release.
+  SetCrops(50, 30, 269, 0);
+  dialog.PreviewImageMouseDown(mbLeft, TShiftState{ssLeft}, 50, 100);
+  dialog.PreviewImageMouseUp();
+  EXPECT_EQ(Crops(), (std::vector<int>{0, 0, 0, 0}));
+  // Outside the picture nothing happens.
+  dialog.PreviewImageMouseDown(mbLeft, TShiftState{ssLeft}, 330, 100);
+  EXPECT_EQ(Crops(), (std::vector<int>{0, 0, 0, 0}));
+}
+
+TEST_F(AdvancePreview, TheSourceViewOutlinesTheCropAndTheOutputViewShowsBars) {
+  MakeJob();
+  auto profile = std::make_unique<TAVIProfile>("wide", "");
+  profile->Width = 320;
+  profile->Height = 180;
+  job->SetProfile(std::move(profile));
+  TAdvanceForm& dialog = Open();
+  dialog.PreviewImage->SetAlign(alNone);
+  dialog.PreviewImage->SetBounds(0, 0, 400, 300);
+  auto frame = Frame(200, 160, 0, 0xFF0000C0, 0xFF0000C0);
+  SetCrops(20, 10, 20, 30);  // 160 x 120 left: 4:3
+  dialog.DrawPreview(frame.get());
+  // Centred at (100, 70): the outline on the crop rectangle, grey around the picture.
+  EXPECT_EQ(Shown(120, 80), 0x00FF00u);
+  EXPECT_EQ(Shown(279, 199), 0x00FF00u);
+  EXPECT_EQ(Shown(150, 80), 0x00FF00u);
+  EXPECT_EQ(Shown(121, 81), 0x0000C0u);
+  EXPECT_EQ(Shown(119, 100), 0x0000C0u);
+  EXPECT_EQ(Shown(99, 150), 0xBCBCBCu);
+  EXPECT_EQ(Shown(300, 150), 0xBCBCBCu);
+  // The caption: white left of the black text.
+  // The output view with Fix Aspect Ratio: 240 x 180 in 320 x 180, bars of 40 each side.
+  ShowPage(dialog, dialog.tsOutputSettings);
+  dialog.OutputPage->chkFixAspectRatio->SetChecked(true);
+  ShowPage(dialog, dialog.tbVisualAdjust);
+  ASSERT_TRUE(dialog.chkFixAspectRatio->Checked());
+  // The page's profile is a stored AVI one now unless the job's own is shown: use the job's size.
+  const TVideoProfile* shown = dialog.ShownProfile();
+  ASSERT_NE(shown, nullptr);
+  dialog.chkOutputMovie->SetChecked(true);
+  const int ow = shown->Width ? shown->Width : 160, oh = shown->Height ? shown->Height : 120;
+  const TRect picture = dialog.PictureRect();
+  EXPECT_EQ(picture.right - picture.left, ow);
+  EXPECT_EQ(picture.bottom - picture.top, oh);
+  const double aspect = double(ow) / oh, m = 160.0 / 120.0;
+  if (aspect >= m) {
+    const int excess = int(std::trunc(ow - oh * m));
+    const int first = excess / 2 - (excess / 2) % 2;
+    if (first > 0) {
+      EXPECT_EQ(Shown(int(picture.left), int(picture.top) + oh / 2), 0x000000u);
+      EXPECT_EQ(Shown(int(picture.left) + first - 1, int(picture.top) + oh / 2), 0x000000u);
+    }
+    EXPECT_EQ(Shown(int(picture.left) + first + 2, int(picture.top) + oh / 2), 0x0000C0u);
+  }
+  EXPECT_EQ(Shown(int(picture.left) - 1, int(picture.top) + oh / 2), 0xBCBCBCu);
+}
+
+TEST_F(AdvancePreview, ACropLeavingNoPictureDrawsNoneAndKeepsTheValue) {
+  TAdvanceForm& dialog = Open();
+  dialog.PreviewImage->SetAlign(alNone);
+  dialog.PreviewImage->SetBounds(0, 0, 400, 300);
+  auto frame = Frame(320, 240, 0, 0xFF0000C0, 0xFF0000C0);
+  dialog.DrawPreview(frame.get());
+  dialog.edtCropLeft->SetValue(10000);
+  EXPECT_EQ(dialog.edtCropLeft->Value(), 10000);
+  dialog.chkOutputMovie->SetChecked(true);
+  EXPECT_EQ(Shown(200, 150), 0xBCBCBCu);
+  EXPECT_EQ(dialog.edtCropLeft->Value(), 10000);
+  dialog.chkSourceMovie->SetChecked(true);
+  EXPECT_EQ(Shown(200, 150), 0x0000C0u);
+}
+
+TEST_F(AdvancePreview, OnlyTheEditPageDraws) {
+  TAdvanceForm& dialog = Open();
+  dialog.PreviewImage->SetAlign(alNone);
+  dialog.PreviewImage->SetBounds(0, 0, 400, 300);
+  ShowPage(dialog, dialog.tbDetail);
+  auto frame = Frame(320, 240, 0, 0xFF0000C0, 0xFF0000C0);
+  dialog.DrawPreview(frame.get());
+  EXPECT_EQ(dialog.FrameBitmap(), nullptr);
+  ShowPage(dialog, dialog.tbVisualAdjust);
+  dialog.DrawPreview(frame.get());
+  ASSERT_NE(dialog.FrameBitmap(), nullptr);
+  EXPECT_EQ(Shown(200, 150), 0x0000C0u);
+  // A frame without pixels counts as none.
+  Bmp32::TBitmap32 empty;
+  dialog.DrawPreview(&empty);
+  EXPECT_EQ(dialog.FrameBitmap()->Width(), 320);
+}
+
+TEST_F(AdvancePreview, ThePointerIsACrossOverTheSourcePictureOnly) {
+  TAdvanceForm& dialog = Open();
+  dialog.PreviewImage->SetAlign(alNone);
+  dialog.PreviewImage->SetBounds(0, 0, 400, 300);
+  auto frame = Frame(200, 100, 0, 0xFF0000C0, 0xFF0000C0);
+  dialog.DrawPreview(frame.get());
+  dialog.PreviewImageMouseMove(TShiftState{}, 200, 150);
+  EXPECT_EQ(dialog.PreviewImage->Cursor(), crCross);
+  dialog.PreviewImageMouseMove(TShiftState{}, 10, 10);
+  EXPECT_EQ(dialog.PreviewImage->Cursor(), crDefault);
+  dialog.chkOutputMovie->SetChecked(true);
+  dialog.PreviewImageMouseMove(TShiftState{}, 200, 150);
+  EXPECT_EQ(dialog.PreviewImage->Cursor(), crDefault);
+}
+
+// ---- The "Detail" report ----
+
+class AdvanceDetails : public AdvanceDialog {
+ protected:
+  // The report on the job's own profile.
+  std::vector<std::string> Report(TAdvanceForm& dialog) {
+    dialog.FillDetails(job->GetProfile());
+    std::vector<std::string> lines;
+    for (int i = 0; i < dialog.DetailMemo->Lines()->Count(); ++i) lines.push_back(dialog.DetailMemo->Lines()->Strings(i));
+    return lines;
+  }
+  static std::vector<std::string> Between(const std::vector<std::string>& lines, const std::string& from,
+                                          const std::string& to) {
+    std::vector<std::string> out;
+    bool in = false;
+    for (const std::string& line : lines) {
+      if (line.find(from) != std::string::npos) in = true;
+      if (in && line.find(to) != std::string::npos) break;
+      if (in) out.push_back(line);
+    }
+    return out;
+  }
+};
+
+TEST_F(AdvanceDetails, TheReportListsTheWholeJob) {
+  MakeJob();
+  job->Title = "A title";
+  job->Year = "2009";
+  job->FixAspectRatio = true;
+  auto profile = std::make_unique<TAVIProfile>("Unsaved AVI", "");
+  profile->Width = 320;
+  profile->Height = 0;
+  profile->FrameRate = 29.97;
+  profile->AVIVideoCodec = 7;
+  profile->VideoBitrate = 768999;
+  profile->UseVBR = true;
+  profile->VideoVBRMaxBitrate = 1500000;
+  profile->AVIAudioCodec = 0;
+  profile->AudioFrequency = 44100;
+  profile->AudioChannels = 2;
+  profile->AudioBitrate = 128000;
+  job->SetProfile(std::move(profile));
+  TAdvanceForm& dialog = Open();
+  dialog.edtCropTop->SetValue(4);
+  dialog.chkFixAspectRatio->SetChecked(false);  // unsaved: the report shows the job's flag
+  const std::vector<std::string> expected = {
+      " =======================   File Information     ============================== ",
+      " Source File           : " + sourcePath,
+      " File Size             : 0 MB",
+      " Duration              : 00:00:02 ",
+      " Video Stream          : Yes",
+      " Audio Stream          : Yes",
+      " =======================   Video Information    ============================== ",
+      " Video Size            : 64 x 48 pixels",
+      " Aspect Ratio          : 4 : 3",
+      " Video FrameRate       : 25.000 fps",
+      " =======================   Audio Information    ============================== ",
+      " Audio Sample Rate     : 44100 Hz",
+      " Audio Sample Channels : 2",
+      " =======================   Output Information   ============================== ",
+      " Output File           : " + data / "clip.avi",
+      " Fix Aspect Ratio      : Yes",
+      " Disable Audio         : No",
+      " =======================    Encoder Settings    ============================== ",
+      " Profile Name          : Unsaved AVI",
+      " Output Width          : 320 pixels",
+      " Output Height         : 48 pixels(Original Height)",
+      " Output Format         : AVI(.avi)",
+      " Output FrameRate      : 29.97 fps",
+      " Output VideoCodec     : H.264",
+      " Output VideoBitrate   : 768 kbps(VBR)",
+      " Output MaxBitrate     : 1500 kbps",
+      " Output AudioCodec     : MP3 ",
+      " Output Audio Frequency: 44100 Hz",
+      " Output Audio Channels : 2",
+      " Output Audio Bitrate  : 128 kbps",
+      " ======================= Additional Information ============================== ",
+      " Crop Left             : 0 pixels",
+      " Crop Right            : 0 pixels",
+      " Crop Top              : 4 pixels",
+      " Crop Bottom           : 0 pixels",
+      " Title                 : A title",
+      " Author                : ",
+      " Copyright             : ",
+      " Comment               : ",
+      " Year                  : 2009",
+  };
+  EXPECT_EQ(Report(dialog), expected);
+}
+
+TEST(AdvanceDetailFormats, EachFormatPrintsItsOwnLines) {
+  struct Case {
+    const char* name;
+    std::function<std::unique_ptr<TVideoProfile>()> make;
+    std::vector<std::string> lines;
+  };
+  const Case cases[] = {
+      {"3GP",
+       [] {
+         auto p = std::make_unique<T3GPProfile>("p", "");
+         p->Format3GP = 1;
+         p->FrameRate = 15;
+         p->VideoCodec = 1;
+         p->VideoBitrate = 128000;
+         p->VideoBitrateTolerance = 64000;
+         p->AudioCodec = 0;
+         p->AudioFrequency = 8000;
+         p->AudioChannels = 1;
+         p->AudioBitrate = 12200;
+         return p;
+       },
+       {" Output Format         : 3GP(.3g2)", " 3GP Format            : 3GPP - 3rd Generation Partnership Project 2",
+        " Output FrameRate      : 15.00 fps", " Output VideoCodec     : MPEG4", " Output VideoBitrate   : 128 kbps",
+        " Output VideoBitrate Tolerance : 64 kbps", " Output AudioCodec     : AMR Narrow-Band ",
+        " Output Audio Frequency: 8000 Hz", " Output Audio Channels : 1", " Output Audio Bitrate  : 12 kbps"}},
+      {"MPEG",
+       [] {
+         auto p = std::make_unique<TMPEGProfile>("p", "");
+         p->MPEGVersion = 1;
+         p->FrameRate = 25;
+         p->VideoBitrate = 4000000;
+         p->MPEGAudioType = 2;
+         p->AudioFrequency = 48000;
+         p->AudioChannels = 2;
+         p->AudioBitrate = 1536000;
+         return p;
+       },
+       {" Output Format         : MPEG(.mpg)", " Output FrameRate      : 25.00 fps", " Output MPEG Version   : MPEG 2",
+        " Output VideoBitrate   : 4000 kbps(CBR)", " Output AudioCodec     : Linear PCM ",
+        " Output Audio Frequency: 48000 Hz", " Output Audio Channels : 2", " Output Audio Bitrate  : 1536 kbps"}},
+      {"MP4",
+       [] {
+         auto p = std::make_unique<TMP4Profile>("p", "");
+         p->MP4VideoCodec = 3;
+         p->FrameRate = 0.125;
+         p->VideoBitrate = 1000;
+         p->UseVBR = true;
+         p->VideoVBRMaxBitrate = 2999;
+         p->AudioFrequency = 44100;
+         p->AudioChannels = 2;
+         p->AudioBitrate = 96000;
+         return p;
+       },
+       {" Output Format         : MP4(.mp4)", " Output FrameRate      : 0.13 fps", " Output VideoCodec     : H.264(AVC)",
+        " Output VideoBitrate   : 1 kbps(VBR)", " Output MaxBitrate     : 2 kbps", " Output AudioCodec     : AAC ",
+        " Output Audio Frequency: 44100 Hz", " Output Audio Channels : 2", " Output Audio Bitrate  : 96 kbps"}},
+      {"WMV with a system profile",
+       [] {
+         auto p = std::make_unique<TWMVProfile>("p", "");
+         p->UseSystemProfile = true;
+         p->SystemProfileName = "Video for broadband (340 Kbps)";
+         p->FrameRate = 30;
+         return p;
+       },
+       {" Output Format         : WMV(.wmv)", " Use System Profile    : Video for broadband (340 Kbps)"}},
+      {"WMV",
+       [] {
+         auto p = std::make_unique<TWMVProfile>("p", "");
+         p->WMV_Version = 2;
+         p->FrameRate = 30;
+         p->VideoBitrate = 500000;
+         p->UseVBR = true;
+         p->VBRVideoQuality = 90;
+         p->AudioFormatName = "64 kbps, 44 kHz, stereo";
+         return p;
+       },
+       {" Output Format         : WMV(.wmv)", " Output FrameRate      : 30.00 fps",
+        " Output WMV Version    : Window Media Video 9", " Output VideoBitrate   : 500 kbps(VBR)",
+        " Output Video Quality  : 90", " Output Audio Format   : 64 kbps, 44 kHz, stereo"}},
+      {"RealMedia with VBR",
+       [] {
+         auto p = std::make_unique<TRealProfile>("p", "");
+         p->RealVersion = 2;
+         p->FrameRate = 23.976;
+         p->VideoBitrate = 450000;
+         p->UseVBR = true;
+         p->VideoVBRMaxBitrate = 900000;
+         p->VideoNoiseReduction = true;
+         p->AudioFormatName = "64 Kbps Stereo Music";
+         return p;
+       },
+       {" Output Format         : Real Video(.rmvb)", " Output FrameRate      : 23.98 fps",
+        " Output VideoCodec     : Real Video 10", " Output VideoBitrate   : 450 kbps(VBR)",
+        " Output MaxBitrate     : 900 kbps", " Video Noise Reduction : Yes",
+        " Output Audio Format   : 64 Kbps Stereo Music"}},
+      {"RealMedia",
+       [] {
+         auto p = std::make_unique<TRealProfile>("p", "");
+         p->RealVersion = 7;
+         p->FrameRate = 25;
+         p->VideoBitrate = 350000;
+         p->AudioFormatName = "32 Kbps Voice";
+         return p;
+       },
+       {" Output Format         : Real Video(.rm)", " Output FrameRate      : 25.00 fps", " Output VideoCodec     : ",
+        " Output VideoBitrate   : 350 kbps(CBR)", " Video Noise Reduction : No", " Output Audio Format   : 32 Kbps Voice"}},
+      {"MOV",
+       [] {
+         auto p = std::make_unique<TMOVProfile>("p", "");
+         p->MOVVideoCodec = 5;
+         p->FrameRate = 12;
+         p->VideoBitrate = 300000;
+         p->AudioFrequency = 22050;
+         p->AudioChannels = 1;
+         p->AudioBitrate = 32000;
+         return p;
+       },
+       {" Output Format         : MOV(.mov)", " Output FrameRate      : 12.00 fps", " Output VideoCodec     : Sorenson 1",
+        " Output VideoBitrate   : 300 kbps(CBR)", " Output AudioCodec     : AAC ", " Output Audio Frequency: 22050 Hz",
+        " Output Audio Channels : 1", " Output Audio Bitrate  : 32 kbps"}},
+      {"FLV",
+       [] {
+         auto p = std::make_unique<TFLVProfile>("p", "");
+         p->FrameRate = 25;
+         p->VideoBitrate = 300000;
+         p->AudioFrequency = 22050;
+         p->AudioChannels = 2;
+         p->AudioBitrate = 64000;
+         return p;
+       },
+       {" Output Format         : FLV(.flv)", " Output FrameRate      : 25.00 fps",
+        " Output VideoCodec     : Sorenson Spark", " Output AudioCodec     : MP3 ", " Output Audio Frequency: 22050 Hz",
+        " Output Audio Channels : 2", " Output Audio Bitrate  : 64 kbps"}},
+  };
+  // A comma as the process's decimal separator changes nothing.
+  TFormatSettings comma = FormatSettings();
+  comma.DecimalSeparator = ',';
+  TFormatSettingsScope scope(comma);
+  for (const Case& c : cases) {
+    std::vector<std::string> lines;
+    TAdvanceForm::AddFormatLines(*c.make(), lines);
+    EXPECT_EQ(lines, c.lines) << c.name;
+  }
+}
+
+TEST_F(AdvanceDetails, TheProfileNameIsMarkedWhenItDiffersFromTheStoredOne) {
+  MakeJob();
+  auto changed = StoredProfile(pfAVI);
+  const std::string name = changed->ProfileName;
+  changed->Width += 16;
+  job->SetProfile(std::move(changed));
+  TAdvanceForm& dialog = Open();
+  std::vector<std::string> lines = Report(dialog);
+  EXPECT_NE(std::find(lines.begin(), lines.end(), " Profile Name          : " + name + "(Changed)"), lines.end());
+  job->SetProfile(StoredProfile(pfAVI));
+  lines = Report(dialog);
+  EXPECT_NE(std::find(lines.begin(), lines.end(), " Profile Name          : " + name), lines.end());
+}
+
+TEST_F(AdvanceDetails, SizesAudioAndMissingSourcesReadAsUsersExpect) {
+  engine.source.audio.clear();
+  MakeJob();
+  auto profile = std::make_unique<TMP4Profile>("p", "");
+  profile->Width = 64;
+  job->SetProfile(std::move(profile));
+  TAdvanceForm& dialog = Open();
+  std::vector<std::string> lines = Report(dialog);
+  auto has = [&](const std::string& line) { return std::find(lines.begin(), lines.end(), line) != lines.end(); };
+  EXPECT_TRUE(has(" Audio Stream          : No"));
+  EXPECT_TRUE(Between(lines, "Audio Information", "Output Information").empty());
+  EXPECT_TRUE(has(" Output Width          : 64 pixels(Original Width)"));
+
+  // A sparse file of 3 GiB.
+  {
+    std::filesystem::resize_file(sourcePath, std::uintmax_t(3) << 30);
+  }
+  lines = Report(dialog);
+  EXPECT_TRUE(has(" File Size             : 3072 MB"));
+  std::filesystem::remove(sourcePath);
+  lines = Report(dialog);
+  EXPECT_TRUE(has(" File Size             : unknown"));
+}
+
+}  // namespace
