@@ -5,6 +5,7 @@
 #include <array>
 #include <cstdint>
 
+#include "FlagHold.h"
 #include "skin/draw/SkinText.h"
 #include "vcl/Canvas.h"
 #include "vcl/SysUtils.h"
@@ -107,21 +108,6 @@ int TspSkinFontSizeComboBox::GetSizeValue() const {
 
 // ---- The font combo ----
 
-namespace {
-// Sets a flag for its scope.
-class Hold {
- public:
-  explicit Hold(bool& flag) : flag_(flag), saved_(flag) { flag_ = true; }
-  ~Hold() { flag_ = saved_; }
-  Hold(const Hold&) = delete;
-  Hold& operator=(const Hold&) = delete;
-
- private:
-  bool& flag_;
-  bool saved_;
-};
-}  // namespace
-
 TspSkinFontComboBox::TspSkinFontComboBox(TComponent* owner) : TspSkinCustomComboBox(owner) {
   SetOnListBoxDrawItem([this](TCanvas* c, int index, int w, int h, const TRect& r, TOwnerDrawState state) {
     DrawLBFontItem(c, index, w, h, r, state);
@@ -153,7 +139,7 @@ void TspSkinFontComboBox::Reset() {
   if (!HandleAllocated()) return;
   const std::string old = FontName();
   {
-    Hold updating(updating_);
+    FlagHold updating(updating_);
     PopulateList();
     SetFontName(old);
   }
@@ -225,7 +211,7 @@ void TspSkinFontComboBox::Dispatch(TMessage& message) {
 void TspSkinFontComboBox::CreateWnd() {
   const std::string name = FontName();
   TspSkinCustomComboBox::CreateWnd();
-  Hold updating(updating_);
+  FlagHold updating(updating_);
   PopulateList();
   SetText("");
   SetFontName(name);

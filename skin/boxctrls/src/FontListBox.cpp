@@ -4,6 +4,7 @@
 
 #include <cstdint>
 
+#include "FlagHold.h"
 #include "skin/draw/SkinText.h"
 #include "vcl/Canvas.h"
 #include "vcl/SysUtils.h"
@@ -122,13 +123,7 @@ void TspSkinFontListBox::PopulateList() {
 }
 
 void TspSkinFontListBox::PopulateQuietly() {
-  const bool saved = populating_;
-  populating_ = true;
-  struct Restore {
-    bool& flag;
-    bool saved;
-    ~Restore() { flag = saved; }
-  } restore{populating_, saved};
+  FlagHold populating(populating_);
   PopulateList();
 }
 
@@ -141,13 +136,7 @@ void TspSkinFontListBox::Reset() {
   if (!HasWindow()) return;
   const std::string old = FontName();
   {
-    const bool saved = populating_;
-    populating_ = true;
-    struct Restore {
-      bool& flag;
-      bool saved;
-      ~Restore() { flag = saved; }
-    } restore{populating_, saved};
+    FlagHold populating(populating_);
     PopulateList();
     SetFontName(old);
   }
