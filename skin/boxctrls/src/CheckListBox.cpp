@@ -58,6 +58,7 @@ void TspCheckListBox::SetChecked(int index, bool value) {
   if (Checked(index) == value) return;
   GetWrapper(index)->SetChecked(value);
   InvalidateCheck(index);
+  if (OnStateChange) OnStateChange(this);
 }
 
 TCheckBoxState TspCheckListBox::State(int index) {
@@ -69,6 +70,7 @@ void TspCheckListBox::SetState(int index, TCheckBoxState value) {
   if (State(index) == value) return;
   GetWrapper(index)->State = value;
   InvalidateCheck(index);
+  if (OnStateChange) OnStateChange(this);
 }
 
 void TspCheckListBox::ToggleClickCheck(int index) {

@@ -1,4 +1,4 @@
-// The font list box: enumerating the screen's families through the font layer, the option
+// The font list box: enumerating the screen's and the printer's families through the font layer, the option
 // filter, the selection by name and the rows drawn in their own faces.
 #include "skin/boxctrls/FontListBox.h"
 
@@ -7,6 +7,7 @@
 #include "FlagHold.h"
 #include "skin/draw/SkinText.h"
 #include "vcl/Canvas.h"
+#include "vcl/Printers.h"
 #include "vcl/SysUtils.h"
 #include "win32/Fonts.h"
 
@@ -95,8 +96,10 @@ void spFontLists::AddFamilies(TStrings& items, TspFontListOptions options, TspFo
   HDC dc = GetDC(nullptr);
   Enumeration e{&items, options};
   if (device == fdScreen || device == fdBoth) EnumFontFamilies(dc, nullptr, AddFamily, reinterpret_cast<LPARAM>(&e));
-  // No printer of its own here: the printer lists nothing, as a system without a printer does.
   ReleaseDC(nullptr, dc);
+  // A family on both devices is listed once: AddFamily skips names already there.
+  if (device == fdPrinter || device == fdBoth)
+    EnumFontFamilies(Printer()->Handle(), nullptr, AddFamily, reinterpret_cast<LPARAM>(&e));
 }
 
 TspSkinFontListBox::TspSkinFontListBox(TComponent* owner) : TspSkinListBox(owner) {

@@ -11,6 +11,7 @@
 #include "skintest/ControlTest.h"
 #include "vcl/Bitmap.h"
 #include "vcl/Canvas.h"
+#include "vcl/Printers.h"
 #include "win32/Fonts.h"
 
 namespace fontlistboxtest {
@@ -40,6 +41,7 @@ class FontLists : public skintest::ControlTest {
   }
   void TearDown() override {
     ControlTest::TearDown();
+    Printer()->SetFontFamilyListOverride(std::nullopt);
     platform::SetFontFamilyListOverride(std::nullopt);
   }
   TspSkinFontListBox* List() {
@@ -85,6 +87,33 @@ TEST_F(FontLists, OptionsFilterTheFamiliesListedOnceAndSorted) {
   EXPECT_TRUE(list->TrueTypeOnly());
   list->SetTrueTypeOnly(false);
   EXPECT_EQ(list->Items()->Count(), 5) << "all but the symbol font";
+}
+
+TEST_F(FontLists, ThePrinterListsTheScreensFamiliesOrItsOwnAndBothListsEachFamilyOnce) {
+  using Names_ = std::vector<std::string>;
+  auto* list = List();
+  list->SetOptions({foTrueTypeOnly, foNoSymbolFonts});
+  list->SetDevice(fdPrinter);
+  EXPECT_EQ(Names(list), (Names_{"Arial", "Beta Mono", "Zeta Sans"})) << "the printer prints with the system's fonts";
+  platform::FontFamilyInfo printerOnly;
+  printerOnly.face = "Printer Gothic";
+  platform::FontFamilyInfo shared;
+  shared.face = "Arial";
+  Printer()->SetFontFamilyListOverride(std::vector<platform::FontFamilyInfo>{printerOnly, shared});
+  EXPECT_EQ(Printer()->Fonts()->Count(), 2);
+  struct Case {
+    TspFontDevice device;
+    Names_ expected;
+  } cases[] = {
+      {fdScreen, {"Arial", "Beta Mono", "Zeta Sans"}},
+      {fdPrinter, {"Arial", "Printer Gothic"}},
+      {fdBoth, {"Arial", "Beta Mono", "Printer Gothic", "Zeta Sans"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(int(c.device));
+    list->SetDevice(c.device);
+    EXPECT_EQ(Names(list), c.expected);
+  }
 }
 
 TEST_F(FontLists, ChoosingByNameIgnoresCaseAndAnUnknownNameKeepsTheSelection) {

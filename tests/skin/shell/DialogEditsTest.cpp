@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "FileDialogTestSupport.h"
+#include "skin/controls/Button.h"
 #include "skin/shell/DialogEdits.h"
 #include "skin/shell/SelectDirectoryDialog.h"
 #include "skin/shell/ShellTreeView.h"

@@ -1,17 +1,19 @@
 // skinpickers_demo [seconds] [unskinned]: the colour combo box and colour list box, each with a
 // custom entry that opens the skinned colour dialog, the font list box and the font and size
-// combo boxes, on the program's dialog skin (or the built-in look), on the display host for a
+// combo boxes, a date edit with its popup calendar and a check combo box, on the program's dialog skin (or the built-in look), on the display host for a
 // while (30 seconds by default), for looking at them under Xvfb. Not a test.
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 
 #include "host/Start.h"
+#include "skin/boxctrls/CheckComboBox.h"
 #include "skin/boxctrls/FontCombos.h"
 #include "skin/boxctrls/FontListBox.h"
 #include "skin/controls/Panel.h"
 #include "skin/data/SkinData.h"
 #include "skin/shell/ColorBoxes.h"
+#include "skin/shell/DateEdit.h"
 #include "vcl/Forms.h"
 #include "vcl/Timer.h"
 
@@ -70,6 +72,18 @@ int main(int argc, char** argv) {
     sizes->SetFontName(fontCombo->FontName());
     sizes->SetItemIndex(4);
     fontCombo->OnChange = [=](TObject*) { sizes->SetFontName(fontCombo->FontName()); };
+    auto* date = new TspSkinDateEdit(form);
+    date->SetParent(back);
+    date->SetBounds(15, 140, 200, 22);
+    date->SetSkinData(dialog);
+    date->SetDate(EncodeDate(2026, 12, 14));
+    auto* checks = new TspSkinCheckComboBox(form);
+    checks->SetParent(back);
+    checks->SetBounds(15, 280, 200, 22);
+    checks->SetSkinData(dialog);
+    for (const char* item : {"Video", "Audio", "Subtitles", "Chapters", "Metadata"}) checks->Items()->Add(item);
+    checks->SetChecked(0, true);
+    checks->SetChecked(1, true);
 
     form->Show();
     TTimer quit(nullptr);

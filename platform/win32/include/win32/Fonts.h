@@ -201,5 +201,8 @@ struct FontFamilyInfo {
 std::vector<FontFamilyInfo> FontFamilies();
 // Replaces fontconfig's list with a fixed one (tests); nullopt restores fontconfig.
 void SetFontFamilyListOverride(std::optional<std::vector<FontFamilyInfo>> families);
+// The families one device context enumerates instead of the screen's (a printer's); nullopt gives
+// it the screen's list again. The owner of the context clears it before deleting the context.
+void SetDeviceFontFamilyList(HDC dc, std::optional<std::vector<FontFamilyInfo>> families);
 
 }  // namespace platform

@@ -20,6 +20,7 @@ struct EnumState {
   std::mutex mutex;
   std::optional<std::vector<FontFamilyInfo>> override;
   std::optional<std::vector<FontFamilyInfo>> system;  // computed once
+  std::map<HDC, std::vector<FontFamilyInfo>> devices;
 };
 
 EnumState& State() {
@@ -154,6 +155,16 @@ bool CheckDc(HDC hdc, const char* caller) {
   return !hdc || gdi::DcFrom(hdc, caller) != nullptr;
 }
 
+// The families `hdc` enumerates: its own list when it has one, else the screen's.
+std::vector<FontFamilyInfo> FamiliesOf(HDC hdc) {
+  if (hdc) {
+    std::lock_guard lock(State().mutex);
+    auto it = State().devices.find(hdc);
+    if (it != State().devices.end()) return it->second;
+  }
+  return FontFamilies();
+}
+
 }  // namespace
 
 std::vector<FontFamilyInfo> FontFamilies() {
@@ -174,6 +185,14 @@ void SetFontFamilyListOverride(std::optional<std::vector<FontFamilyInfo>> famili
   State().override = std::move(families);
 }
 
+void SetDeviceFontFamilyList(HDC dc, std::optional<std::vector<FontFamilyInfo>> families) {
+  std::lock_guard lock(State().mutex);
+  if (families)
+    State().devices[dc] = std::move(*families);
+  else
+    State().devices.erase(dc);
+}
+
 }  // namespace platform
 
 using namespace platform;
@@ -182,7 +201,7 @@ int EnumFontFamilies(HDC hdc, const char* family, FONTENUMPROC proc, LPARAM data
   if (!proc || !CheckDc(hdc, "EnumFontFamilies")) return 0;
   int result = 1;
   if (!family || !*family) {
-    for (const auto& info : FontFamilies())
+    for (const auto& info : FamiliesOf(hdc))
       if ((result = Deliver(info, proc, data)) == 0) return 0;
     return result;
   }
@@ -194,7 +213,7 @@ int EnumFontFamilies(HDC hdc, const char* family, FONTENUMPROC proc, LPARAM data
 int EnumFontFamiliesEx(HDC hdc, const LOGFONT* font, FONTENUMPROC proc, LPARAM data, DWORD flags) {
   if (!proc || !font || !CheckDc(hdc, "EnumFontFamiliesEx")) return 0;
   const std::string face(font->lfFaceName, strnlen(font->lfFaceName, LF_FACESIZE));
-  const auto list = face.empty() ? FontFamilies() : StylesOf(face);
+  const auto list = face.empty() ? FamiliesOf(hdc) : StylesOf(face);
   int result = 1;
   for (const auto& info : list) {
     if (font->lfCharSet != DEFAULT_CHARSET && info.charSet != font->lfCharSet) continue;

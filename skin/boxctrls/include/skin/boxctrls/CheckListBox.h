@@ -34,6 +34,8 @@ class TspCheckListBox : public TspListBox {
   // A user's toggle: unchecked and checked swap, grayed stays; OnClickCheck fires either way.
   void ToggleClickCheck(int index);
   TNotifyEvent OnClickCheck;
+  // Fired after any item's state changed, by the user or by code.
+  TNotifyEvent OnStateChange;
 
   // Where the check box of an item in `itemRect` (client coordinates) takes clicks.
   TRect CheckArea(const TRect& itemRect);
