@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "app/AboutFrm.h"
+#include "app/AdvanceSettingsFrm.h"
 #include "app/EditProfileFrm.h"
 #include "app/OutputSettingsFrm.h"
 #include "app/MainFrm.h"
@@ -38,6 +39,13 @@ MainFormDialogs& MainDialogs() {
     made.profileEditor = [](TComponent* owner) { TEditProfileForm::Execute(owner); };
     made.shutDown = [](TComponent*) { ShowShutDownForm(); };
     made.options = [](TComponent* owner) { ShowOptionForm(owner); };
+    made.advance = [](TComponent* owner, DecoderBase* decoder, TConvertJob* job,
+                      MainFormDialogs::FramePainter& openPainter) {
+      TOwnedComponent<TAdvanceForm> form(TForm::Create<TAdvanceForm>(owner, decoder, job));
+      openPainter = [dialog = form.get()](Bmp32::TBitmap32* frame) { dialog->DrawPreview(frame); };
+      form->ShowModal();
+      openPainter = nullptr;
+    };
     return made;
   }();
   return dialogs;

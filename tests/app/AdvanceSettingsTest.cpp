@@ -122,6 +122,22 @@ class AdvanceDialog : public ProgramDialog {
 
 // ---- Opening, trim markers and OK's trim ----
 
+// What "Accurate Settings" calls: the dialog, modal, painting the preview's frames while it shows.
+TEST_F(AdvanceDialog, TheMainWindowsCallShowsTheDialogWithItsFramePainterWhileOpen) {
+  ASSERT_TRUE(MainDialogs().advance);
+  MakeJob();
+  MainFormDialogs::FramePainter painter;
+  bool shown = false;
+  host().SetScript({[&] {
+    shown = dynamic_cast<TAdvanceForm*>(Screen->ActiveForm()) != nullptr;
+    EXPECT_TRUE(painter);
+    if (shown) Screen->ActiveForm()->ModalResult = mrCancel;
+  }});
+  MainDialogs().advance(Application, decoder.get(), job.get(), painter);
+  EXPECT_TRUE(shown);
+  EXPECT_FALSE(painter);
+}
+
 TEST_F(AdvanceDialog, OpensWithTheFormItsUsersKnow) {
   TAdvanceForm& dialog = Open();
   EXPECT_EQ(dialog.Caption(), "Advance Settings");
