@@ -244,7 +244,7 @@ int main(int argc, char** argv) {
 
     HRGN region = nullptr;
     if (f.mask)
-      SPUtils::CreateSkinRegion(region, f.LT, f.RT, f.LB, f.RB, f.Cl, NewLT, NewRT, NewLB, NewRB, NewCl, f.mask, W,
+      SPUtils::CreateSkinRegion(region, {f.LT, f.RT, f.LB, f.RB, f.Cl}, {NewLT, NewRT, NewLB, NewRB, NewCl}, f.mask, W,
                                 H);
     std::vector<RECT> rects;
     if (region) {

@@ -235,11 +235,8 @@ void TspSkinScrollBox::PaintFrame(HDC dc) {
     CalcSize(w, h);
     const auto& f = Face;
     TBitmap left, top, right, bottom;
-    SPUtils::CreateSkinBorderImages(f.LeftTopPoint, f.RightTopPoint, f.LeftBottomPoint, f.RightBottomPoint,
-                                    f.ClientPartRect, f.NewLeftTopPoint, f.NewRightTopPoint, f.NewLeftBottomPoint,
-                                    f.NewRightBottomPoint, f.NewClientPartRect, &left, &top, &right, &bottom,
-                                    f.SkinPicture, f.SkinPictureRect, W, H, f.LeftStretch, f.TopStretch,
-                                    f.RightStretch, f.BottomStretch);
+    SPUtils::CreateSkinBorderImages(f.NinePart(), &left, &top, &right, &bottom, f.SkinPicture, f.SkinPictureRect, W,
+                                    H);
     canvas.Draw(0, 0, &top);
     canvas.Draw(0, top.Height(), &left);
     canvas.Draw(W - right.Width(), top.Height(), &right);

@@ -134,9 +134,11 @@ void TspSkinMemo::SkinFramePaint(TCanvas* canvas) {
   const TPoint newRB{rightbottompoint_.x + dw, rightbottompoint_.y + dh};
   const TRect newCl{clientrect_.left, clientrect_.top, clientrect_.right + dw, clientrect_.bottom + dh};
   TBitmap left, top, right, bottom;
-  SPUtils::CreateSkinBorderImages(lefttoppoint_, righttoppoint_, leftbottompoint_, rightbottompoint_, clientrect_,
-                                  lefttoppoint_, newRT, newLB, newRB, newCl, &left, &top, &right, &bottom, picture_,
-                                  ActiveRect(), w, h, leftstretch_, topstretch_, rightstretch_, bottomstretch_);
+  const TspNinePart part{
+      .Source = {lefttoppoint_, righttoppoint_, leftbottompoint_, rightbottompoint_, clientrect_},
+      .Target = {lefttoppoint_, newRT, newLB, newRB, newCl},
+      .Stretch = {.Left = leftstretch_, .Top = topstretch_, .Right = rightstretch_, .Bottom = bottomstretch_}};
+  SPUtils::CreateSkinBorderImages(part, &left, &top, &right, &bottom, picture_, ActiveRect(), w, h);
   canvas->Draw(0, 0, &top);
   canvas->Draw(0, top.Height(), &left);
   canvas->Draw(w - right.Width(), top.Height(), &right);

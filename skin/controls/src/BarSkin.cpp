@@ -76,9 +76,11 @@ void TspBarSkin::PaintFrame(HDC dc, int W, int H) const {
   const TPoint newRB{r.rightbottompoint.x + dw, r.rightbottompoint.y + dh};
   const TRect newClient = Rect(r.clientrect.left, r.clientrect.top, r.clientrect.right + dw, r.clientrect.bottom + dh);
   TBitmap left, top, right, bottom;
-  SPUtils::CreateSkinBorderImages(r.lefttoppoint, r.righttoppoint, r.leftbottompoint, r.rightbottompoint, r.clientrect,
-                                  r.lefttoppoint, newRT, newLB, newRB, newClient, &left, &top, &right, &bottom, picture,
-                                  r.skinrect, W, H, r.leftstretch, r.topstretch, r.rightstretch, r.bottomstretch);
+  const TspNinePart part{
+      .Source = {r.lefttoppoint, r.righttoppoint, r.leftbottompoint, r.rightbottompoint, r.clientrect},
+      .Target = {r.lefttoppoint, newRT, newLB, newRB, newClient},
+      .Stretch = {.Left = r.leftstretch, .Top = r.topstretch, .Right = r.rightstretch, .Bottom = r.bottomstretch}};
+  SPUtils::CreateSkinBorderImages(part, &left, &top, &right, &bottom, picture, r.skinrect, W, H);
   platform::ScopedSaveDC saved(dc);
   if (!SPUtils::IsNullRect(newClient))
     ExcludeClipRect(dc, newClient.left, newClient.top, newClient.right, newClient.bottom);
@@ -142,10 +144,11 @@ void TspBarSkin::PaintBandFrame(TCanvas* canvas, const TRect& R) const {
   const int o1 = r.itemoffset1, o2 = r.itemoffset2;
   const bool s = r.itemstretcheffect;
   TBitmap left, top, right, bottom;
-  SPUtils::CreateSkinBorderImages(TPoint{12, o1}, TPoint{iw - 3, 3}, TPoint{12, ih - o2}, TPoint{iw - 3, ih - 3},
-                                  Rect(11, 2, iw - 2, ih - 2), TPoint{12, o1}, TPoint{w - 3, 3}, TPoint{12, h - o2},
-                                  TPoint{w - 3, h - 3}, Rect(11, 2, w - 2, h - 2), &left, &top, &right, &bottom,
-                                  picture, r.itemrect, w, h, s, s, s, s);
+  const TspNinePart part{
+      .Source = {{12, o1}, {iw - 3, 3}, {12, ih - o2}, {iw - 3, ih - 3}, Rect(11, 2, iw - 2, ih - 2)},
+      .Target = {{12, o1}, {w - 3, 3}, {12, h - o2}, {w - 3, h - 3}, Rect(11, 2, w - 2, h - 2)},
+      .Stretch = {.Left = s, .Top = s, .Right = s, .Bottom = s}};
+  SPUtils::CreateSkinBorderImages(part, &left, &top, &right, &bottom, picture, r.itemrect, w, h);
   if (r.itemtransparent) {
     for (TBitmap* strip : {&left, &top, &right, &bottom}) {
       strip->SetTransparent(true);

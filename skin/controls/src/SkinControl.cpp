@@ -84,23 +84,24 @@ void TspSkinCustomControl::CreateControlRegion() {
     case 0:
       SPUtils::CreateSkinSimplyRegion(region, f.SkinMaskPicture);
       break;
-    case 1:
-      SPUtils::CreateSkinRegion(region, f.LeftTopPoint, f.RightTopPoint, f.LeftBottomPoint, f.RightBottomPoint,
-                                f.ClientPartRect, f.NewLeftTopPoint, f.NewRightTopPoint, f.NewLeftBottomPoint,
-                                f.NewRightBottomPoint, f.NewClientPartRect, f.SkinMaskPicture, Width(), Height());
+    case 1: {
+      const TspNinePart part = f.NinePart();
+      SPUtils::CreateSkinRegion(region, part.Source, part.Target, f.SkinMaskPicture, Width(), Height());
       break;
+    }
     case 2: {
       const TPoint right{Width() + f.RightTopPoint.x - RectWidth(f.SkinPictureRect), f.RightTopPoint.y};
-      SPUtils::CreateSkinRegion(region, f.LeftTopPoint, f.RightTopPoint, f.LeftTopPoint, f.RightTopPoint,
-                                f.ClientPartRect, f.LeftTopPoint, right, f.LeftTopPoint, right, f.NewClientPartRect,
+      SPUtils::CreateSkinRegion(region,
+                                {f.LeftTopPoint, f.RightTopPoint, f.LeftTopPoint, f.RightTopPoint, f.ClientPartRect},
+                                {f.LeftTopPoint, right, f.LeftTopPoint, right, f.NewClientPartRect},
                                 f.SkinMaskPicture, Width(), Height());
       break;
     }
     case 3: {
       const TPoint bottom{f.LeftBottomPoint.x, Height() + f.LeftBottomPoint.y - RectHeight(f.SkinPictureRect)};
-      SPUtils::CreateSkinRegion(region, f.LeftTopPoint, f.LeftTopPoint, f.LeftBottomPoint, f.LeftBottomPoint,
-                                f.ClientPartRect, f.LeftTopPoint, f.LeftTopPoint, bottom, bottom, f.NewClientPartRect,
-                                f.SkinMaskPicture, Width(), Height());
+      SPUtils::CreateSkinRegion(
+          region, {f.LeftTopPoint, f.LeftTopPoint, f.LeftBottomPoint, f.LeftBottomPoint, f.ClientPartRect},
+          {f.LeftTopPoint, f.LeftTopPoint, bottom, bottom, f.NewClientPartRect}, f.SkinMaskPicture, Width(), Height());
       break;
     }
     default:
@@ -139,11 +140,8 @@ void TspSkinCustomControl::Paint() {
 void TspSkinCustomControl::PaintBorderStrips() {
   const auto& f = Face;
   TBitmap left, top, right, bottom;
-  SPUtils::CreateSkinBorderImages(f.LeftTopPoint, f.RightTopPoint, f.LeftBottomPoint, f.RightBottomPoint,
-                                  f.ClientPartRect, f.NewLeftTopPoint, f.NewRightTopPoint, f.NewLeftBottomPoint,
-                                  f.NewRightBottomPoint, f.NewClientPartRect, &left, &top, &right, &bottom,
-                                  f.SkinPicture, f.SkinPictureRect, Width(), Height(), f.LeftStretch, f.TopStretch,
-                                  f.RightStretch, f.BottomStretch);
+  SPUtils::CreateSkinBorderImages(f.NinePart(), &left, &top, &right, &bottom, f.SkinPicture, f.SkinPictureRect,
+                                  Width(), Height());
   CreateControlSkinImage(&top);
   TCanvas* canvas = Canvas();
   const TRect& client = f.NewClientPartRect;

@@ -242,12 +242,15 @@ void CreateSkinBG(const TRect& Cl, const TRect& NewCl, TBitmap* B, TBitmap* SB, 
   }
 }
 
-void CreateSkinBorderImages(const TPoint& LT, const TPoint& RT, const TPoint& LB, const TPoint& RB, const TRect& Cl,
-                            const TPoint& NewLT, const TPoint& NewRT, const TPoint& NewLB, const TPoint& NewRB,
-                            const TRect& NewCl, TBitmap* LeftB, TBitmap* TopB, TBitmap* RightB, TBitmap* BottomB,
-                            TBitmap* SB, const TRect& R, int W, int H, bool LS, bool TS, bool RS, bool BS) {
-  (void)NewLB;
-  (void)NewRB;
+void CreateSkinBorderImages(const TspNinePart& part, TBitmap* LeftB, TBitmap* TopB, TBitmap* RightB, TBitmap* BottomB,
+                            TBitmap* SB, const TRect& R, int W, int H) {
+  const TPoint &LT = part.Source.LeftTop, &RT = part.Source.RightTop, &LB = part.Source.LeftBottom,
+               &RB = part.Source.RightBottom;
+  const TRect& Cl = part.Source.Client;
+  const TPoint &NewLT = part.Target.LeftTop, &NewRT = part.Target.RightTop, &NewLB = part.Target.LeftBottom,
+               &NewRB = part.Target.RightBottom;
+  const TRect& NewCl = part.Target.Client;
+  const bool LS = part.Stretch.Left, TS = part.Stretch.Top, RS = part.Stretch.Right, BS = part.Stretch.Bottom;
   if (!SB || SB->Empty()) return;
   TCanvas* s = SB->Canvas();
   const int Ct = NewCl.top, Cb = H - NewCl.bottom;

@@ -105,11 +105,13 @@ HRGN MaskRegion(TBitmap* mask, int x, int y) {
 
 }  // namespace
 
-void CreateSkinMask(const TPoint& LT, const TPoint& RT, const TPoint& LB, const TPoint& RB, const TRect& Cl,
-                    const TPoint& NewLT, const TPoint& NewRT, const TPoint& NewLB, const TPoint& NewRB,
-                    const TRect& NewCl, TBitmap* FMask, TBitmap* TopMask, TBitmap* LeftMask, TBitmap* RightMask,
-                    TBitmap* BottomMask, int W, int /*H*/) {
-  (void)NewLB;
+void CreateSkinMask(const TspNinePartFrame& source, const TspNinePartFrame& target, TBitmap* FMask, TBitmap* TopMask,
+                    TBitmap* LeftMask, TBitmap* RightMask, TBitmap* BottomMask, int W, int /*H*/) {
+  const TPoint &LT = source.LeftTop, &RT = source.RightTop, &LB = source.LeftBottom, &RB = source.RightBottom;
+  const TRect& Cl = source.Client;
+  const TPoint &NewLT = target.LeftTop, &NewRT = target.RightTop, &NewLB = target.LeftBottom,
+               &NewRB = target.RightBottom;
+  const TRect& NewCl = target.Client;
   if (!FMask || FMask->Empty()) return;
   TCanvas* s = FMask->Canvas();
   const int pw = FMask->Width(), ph = FMask->Height();
@@ -145,13 +147,13 @@ void CreateSkinMask(const TPoint& LT, const TPoint& RT, const TPoint& LB, const 
 
 void CreateSkinSimplyRegion(HRGN& Rgn, TBitmap* FMask) { Rgn = MaskRegion(FMask, 0, 0); }
 
-void CreateSkinRegion(HRGN& Rgn, const TPoint& LT, const TPoint& RT, const TPoint& LB, const TPoint& RB,
-                      const TRect& Cl, const TPoint& NewLT, const TPoint& NewRT, const TPoint& NewLB,
-                      const TPoint& NewRB, const TRect& NewCl, TBitmap* FMask, int W, int H) {
+void CreateSkinRegion(HRGN& Rgn, const TspNinePartFrame& source, const TspNinePartFrame& target, TBitmap* FMask, int W,
+                      int H) {
   Rgn = nullptr;
-  if (NewRT.x < NewLT.x || NewLB.y < NewLT.y) return;
+  if (target.RightTop.x < target.LeftTop.x || target.LeftBottom.y < target.LeftTop.y) return;
+  const TRect& NewCl = target.Client;
   TBitmap top, left, right, bottom;
-  CreateSkinMask(LT, RT, LB, RB, Cl, NewLT, NewRT, NewLB, NewRB, NewCl, FMask, &top, &left, &right, &bottom, W, H);
+  CreateSkinMask(source, target, FMask, &top, &left, &right, &bottom, W, H);
   struct Regions {
     HRGN handles[4] = {};
     ~Regions() {

@@ -161,8 +161,8 @@ void TspSkinHintWindow::SetHintWindowRegion() {
   if (mask) {
     const TspDataSkinHintWindow& r = *Record();
     HRGN region = nullptr;
-    CreateSkinRegion(region, r.lefttoppoint, r.righttoppoint, r.leftbottompoint, r.rightbottompoint, r.clientrect,
-                     newLTPoint_, newRTPoint_, newLBPoint_, newRBPoint_, newClRect_, mask, Width(), Height());
+    CreateSkinRegion(region, {r.lefttoppoint, r.righttoppoint, r.leftbottompoint, r.rightbottompoint, r.clientrect},
+                     {newLTPoint_, newRTPoint_, newLBPoint_, newRBPoint_, newClRect_}, mask, Width(), Height());
     // The window takes the region and deletes the one it had.
     SetWindowRgn(Handle(), region, TRUE);
     rgn_ = region;

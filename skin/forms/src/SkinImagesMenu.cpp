@@ -166,8 +166,8 @@ void TspSkinImagesMenuPopupWindow::CreateMenu() {
 void TspSkinImagesMenuPopupWindow::SetMenuWindowRegion() {
   const TspDataSkinPopupWindow& r = *menu_->SkinData()->PopupWindow;
   HRGN region = nullptr;
-  CreateSkinRegion(region, r.lefttoppoint, r.righttoppoint, r.leftbottompoint, r.rightbottompoint, r.itemsrect, newLT_,
-                   newRT_, newLB_, newRB_, itemsRect_, mask_, Width(), Height());
+  CreateSkinRegion(region, {r.lefttoppoint, r.righttoppoint, r.leftbottompoint, r.rightbottompoint, r.itemsrect},
+                   {newLT_, newRT_, newLB_, newRB_, itemsRect_}, mask_, Width(), Height());
   HandleNeeded();
   // The window takes the region and deletes the one it had.
   SetWindowRgn(Handle(), region, TRUE);

@@ -205,8 +205,8 @@ void TspSkinPopupWindow::CreateMenu(TMenuItem* Item, TMenuItem* Item2, int Start
 void TspSkinPopupWindow::SetMenuWindowRegion() {
   const auto& r = *record_;
   HRGN region = nullptr;
-  CreateSkinRegion(region, r.lefttoppoint, r.righttoppoint, r.leftbottompoint, r.rightbottompoint, r.itemsrect, newLT_,
-                   newRT_, newLB_, newRB_, itemsRect_, mask_, Width(), Height());
+  CreateSkinRegion(region, {r.lefttoppoint, r.righttoppoint, r.leftbottompoint, r.rightbottompoint, r.itemsrect},
+                   {newLT_, newRT_, newLB_, newRB_, itemsRect_}, mask_, Width(), Height());
   HandleNeeded();
   // The window takes the region and deletes the one it had.
   SetWindowRgn(Handle(), region, TRUE);

@@ -182,10 +182,12 @@ void TspSkinnedForm::PaintNCSkin(HDC dc, bool useDC) {
   TBitmap* picture = s.PictureBitmap.get();
   if (!active && !s.InActivePictureBitmap->Empty()) picture = s.InActivePictureBitmap.get();
   TBitmap left, top, right, bottom;
-  SPUtils::CreateSkinBorderImages(s.lefttoppoint, s.righttoppoint, s.leftbottompoint, s.rightbottompoint, s.clientrect,
-                                  FNewLTPoint, FNewRTPoint, FNewLBPoint, FNewRBPoint, FNewClRect, &left, &top, &right,
-                                  &bottom, picture, TRect{0, 0, picture->Width(), picture->Height()}, FFormWidth,
-                                  FFormHeight, s.leftstretch, s.topstretch, s.rightstretch, s.bottomstretch);
+  const TspNinePart part{
+      .Source = {s.lefttoppoint, s.righttoppoint, s.leftbottompoint, s.rightbottompoint, s.clientrect},
+      .Target = {FNewLTPoint, FNewRTPoint, FNewLBPoint, FNewRBPoint, FNewClRect},
+      .Stretch = {.Left = s.leftstretch, .Top = s.topstretch, .Right = s.rightstretch, .Bottom = s.bottomstretch}};
+  SPUtils::CreateSkinBorderImages(part, &left, &top, &right, &bottom, picture,
+                                  TRect{0, 0, picture->Width(), picture->Height()}, FFormWidth, FFormHeight);
   for (auto& object : host_.Objects()) {
     if (DrawMainMenuItem(object.get(), top.Canvas(), bottom.Canvas())) continue;
     if (!CanObjectTest(object->rollup) || !object->FIsVisible) continue;

@@ -61,8 +61,8 @@ void TspSkinnedForm::CreateNewRegion(bool full) {
     if (region) SetRegion(region);
     return;
   }
-  SPUtils::CreateSkinMask(s.lefttoppoint, s.righttoppoint, s.leftbottompoint, s.rightbottompoint, s.maskrectarea,
-                          FNewLTPoint, FNewRTPoint, FNewLBPoint, FNewRBPoint, FMaskRectArea, s.MaskBitmap.get(),
+  SPUtils::CreateSkinMask({s.lefttoppoint, s.righttoppoint, s.leftbottompoint, s.rightbottompoint, s.maskrectarea},
+                          {FNewLTPoint, FNewRTPoint, FNewLBPoint, FNewRBPoint, FMaskRectArea}, s.MaskBitmap.get(),
                           FMaskTop.get(), FMaskLeft.get(), FMaskRight.get(), FMaskBottom.get(), FFormWidth, FFormHeight);
   HRGN region = CreateRectRgn(FMaskRectArea.left, FMaskRectArea.top, FMaskRectArea.right, FMaskRectArea.bottom);
   auto join = [region](TBitmap* part, int x, int y) {

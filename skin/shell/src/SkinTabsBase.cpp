@@ -331,9 +331,12 @@ void TspSkinTabsBase<Base>::DrawSkinFrame(TCanvas* C, const TRect& F) {
   const TPoint newRB{v.RBPoint.x + dw, v.RBPoint.y + dh};
   const TRect newClient{v.ClientRect.left, v.ClientRect.top, v.ClientRect.right + dw, v.ClientRect.bottom + dh};
   TBitmap left, top, right, bottom;
-  SPUtils::CreateSkinBorderImages(v.LTPoint, v.RTPoint, v.LBPoint, v.RBPoint, v.ClientRect, v.LTPoint, newRT, newLB,
-                                  newRB, newClient, &left, &top, &right, &bottom, picture_, v.SkinRect, RectWidth(F),
-                                  RectHeight(F), v.LeftStretch, v.TopStretch, v.RightStretch, v.BottomStretch);
+  const TspNinePart part{
+      .Source = {v.LTPoint, v.RTPoint, v.LBPoint, v.RBPoint, v.ClientRect},
+      .Target = {v.LTPoint, newRT, newLB, newRB, newClient},
+      .Stretch = {.Left = v.LeftStretch, .Top = v.TopStretch, .Right = v.RightStretch, .Bottom = v.BottomStretch}};
+  SPUtils::CreateSkinBorderImages(part, &left, &top, &right, &bottom, picture_, v.SkinRect, RectWidth(F),
+                                  RectHeight(F));
   C->Draw(F.left, F.top, &top);
   C->Draw(F.left, F.top + top.Height(), &left);
   C->Draw(F.right - right.Width(), F.top + top.Height(), &right);

@@ -286,8 +286,9 @@ TEST(CreateSkinBorderImages, BuildsTheFourStrips) {
   auto picture = CoordinateBitmap(20, 20);
   TBitmap left, top, right, bottom;
   const int W = 40, H = 30;
-  SPUtils::CreateSkinBorderImages(d.LT, d.RT, d.LB, d.RB, d.Cl, d.LT, {35, 5}, {5, 25}, {35, 25}, Rect(5, 5, 35, 25),
-                                  &left, &top, &right, &bottom, picture.get(), d.R, W, H, false, false, false, false);
+  const TspNinePart part{.Source = {d.LT, d.RT, d.LB, d.RB, d.Cl},
+                         .Target = {d.LT, {35, 5}, {5, 25}, {35, 25}, Rect(5, 5, 35, 25)}};
+  SPUtils::CreateSkinBorderImages(part, &left, &top, &right, &bottom, picture.get(), d.R, W, H);
   ASSERT_EQ(top.Width(), 40);
   ASSERT_EQ(top.Height(), 5);
   ASSERT_EQ(bottom.Height(), 5);

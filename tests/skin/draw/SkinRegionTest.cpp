@@ -105,7 +105,7 @@ TEST(CreateSkinRegion, AResizedMaskKeepsItsCornersAndStretchesItsEdges) {
   const TPoint LT{2, 2}, RT{8, 2}, LB{2, 8}, RB{8, 8};
   const TRect Cl = Rect(2, 2, 8, 8);
   HRGN region = nullptr;
-  SPUtils::CreateSkinRegion(region, LT, RT, LB, RB, Cl, LT, {18, 2}, {2, 13}, {18, 13}, Rect(2, 2, 18, 13),
+  SPUtils::CreateSkinRegion(region, {LT, RT, LB, RB, Cl}, {LT, {18, 2}, {2, 13}, {18, 13}, Rect(2, 2, 18, 13)},
                             mask.get(), 20, 15);
   ASSERT_NE(region, nullptr);
   HRGN expected = CreateRectRgn(0, 0, 20, 15);
@@ -126,7 +126,7 @@ TEST(CreateSkinRegion, AnEmptyTopBandStillHoldsTheBottomBand) {
   const TPoint LT{2, 0}, RT{8, 0}, LB{2, 8}, RB{8, 8};
   const TRect Cl = Rect(2, 0, 8, 8);
   HRGN region = nullptr;
-  SPUtils::CreateSkinRegion(region, LT, RT, LB, RB, Cl, LT, {18, 0}, {2, 12}, {18, 12}, Rect(2, 0, 18, 12),
+  SPUtils::CreateSkinRegion(region, {LT, RT, LB, RB, Cl}, {LT, {18, 0}, {2, 12}, {18, 12}, Rect(2, 0, 18, 12)},
                             mask.get(), 20, 14);
   ASSERT_NE(region, nullptr);
   EXPECT_TRUE(PtInRegion(region, 10, 13));  // bottom band
@@ -150,7 +150,7 @@ TEST(CreateSkinRegion, CrossedPointsOrAnEmptyClientGiveNoRegion) {
   };
   for (const auto& row : table) {
     HRGN region = reinterpret_cast<HRGN>(0x1);
-    SPUtils::CreateSkinRegion(region, LT, RT, LB, RB, Cl, LT, row.newRT, row.newLB, {8, 8}, row.newCl, mask.get(),
+    SPUtils::CreateSkinRegion(region, {LT, RT, LB, RB, Cl}, {LT, row.newRT, row.newLB, {8, 8}, row.newCl}, mask.get(),
                               10, 10);
     EXPECT_EQ(region, nullptr);
   }

@@ -58,10 +58,9 @@ void CreateVSkinImage(int TO, int BO, TBitmap* B, TBitmap* SB, const TRect& R, i
 void CreateSkinBG(const TRect& Cl, const TRect& NewCl, TBitmap* B, TBitmap* SB, const TRect& R, int W, int H,
                   bool Stretch, TspStretchType StretchType);
 
-// The frame of a W x H face as four strips; a strip whose piece is empty is left as it was.
-void CreateSkinBorderImages(const TPoint& LT, const TPoint& RT, const TPoint& LB, const TPoint& RB, const TRect& Cl,
-                            const TPoint& NewLT, const TPoint& NewRT, const TPoint& NewLB, const TPoint& NewRB,
-                            const TRect& NewCl, TBitmap* LeftB, TBitmap* TopB, TBitmap* RightB, TBitmap* BottomB,
-                            TBitmap* SB, const TRect& R, int W, int H, bool LS, bool TS, bool RS, bool BS);
+// The frame of a W x H face as four strips; a strip whose piece is empty is left as it was. The
+// client piece's stretch rule and DrawClient are not used.
+void CreateSkinBorderImages(const TspNinePart& part, TBitmap* LeftB, TBitmap* TopB, TBitmap* RightB, TBitmap* BottomB,
+                            TBitmap* SB, const TRect& R, int W, int H);
 
 }  // namespace SPUtils

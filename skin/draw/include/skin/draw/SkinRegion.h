@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "skin/draw/SkinImage.h"
 #include "vcl/Bitmap.h"
 #include "vcl/Types.h"
 #include "win32/Gdi.h"
@@ -44,18 +45,15 @@ void FreeRgnData(RGNDATA* data);
 int CreateRgnFromBmp(TBitmap* B, int XO, int YO, RGNDATA*& data);
 
 // The four border masks of a frame resized to W; the mask picture covers the skin rectangle.
-void CreateSkinMask(const TPoint& LT, const TPoint& RT, const TPoint& LB, const TPoint& RB, const TRect& Cl,
-                    const TPoint& NewLT, const TPoint& NewRT, const TPoint& NewLB, const TPoint& NewRB,
-                    const TRect& NewCl, TBitmap* FMask, TBitmap* TopMask, TBitmap* LeftMask, TBitmap* RightMask,
-                    TBitmap* BottomMask, int W, int H);
+void CreateSkinMask(const TspNinePartFrame& source, const TspNinePartFrame& target, TBitmap* FMask, TBitmap* TopMask,
+                    TBitmap* LeftMask, TBitmap* RightMask, TBitmap* BottomMask, int W, int H);
 
 // The region of a whole mask at (0, 0); 0 for an empty mask.
 void CreateSkinSimplyRegion(HRGN& Rgn, TBitmap* FMask);
 
 // The window region of a face resized to W x H: the client rectangle with the four border masks;
 // 0 for crossed target points or an empty client.
-void CreateSkinRegion(HRGN& Rgn, const TPoint& LT, const TPoint& RT, const TPoint& LB, const TPoint& RB,
-                      const TRect& Cl, const TPoint& NewLT, const TPoint& NewRT, const TPoint& NewLB,
-                      const TPoint& NewRB, const TRect& NewCl, TBitmap* FMask, int W, int H);
+void CreateSkinRegion(HRGN& Rgn, const TspNinePartFrame& source, const TspNinePartFrame& target, TBitmap* FMask, int W,
+                      int H);
 
 }  // namespace SPUtils
