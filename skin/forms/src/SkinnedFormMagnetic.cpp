@@ -1,24 +1,16 @@
 // Magnetic snapping: a form moved near an edge of its work area sticks to it until the cursor
 // pulls it more than MagneticSize away.
-#include <cstdlib>
-
 #include "skin/draw/PlatformChecks.h"
 #include "skin/forms/SkinnedForm.h"
 #include "win32/Input.h"
 #include "win32/Windows.h"
 
-namespace {
-enum Edge { kLeft, kTop, kRight, kBottom };
-}  // namespace
-
-void TspSkinnedForm::ClearMagnetStuck() {
-  for (bool& stuck : FMagnetStuck) stuck = false;
-}
+void TspSkinnedForm::ClearMagnetStuck() { magnet_.Clear(); }
 
 void TspSkinnedForm::RememberMagnetCursor() {
   POINT cursor{};
   GetCursorPos(&cursor);
-  FMagnetCursor = TPoint{cursor.x, cursor.y};
+  magnet_.RememberCursor(TPoint{cursor.x, cursor.y});
 }
 
 void TspSkinnedForm::DoMagnetic(int& l, int& t, int w, int h) {
@@ -39,26 +31,7 @@ void TspSkinnedForm::DoMagneticAt(int& l, int& t, int w, int h, TPoint cursor) {
   } else {
     area = SPUtils::GetMonitorWorkArea(FOwnerForm->HandleAllocated() ? FOwnerForm->Handle() : nullptr, true);
   }
-  const int size = MagneticSize;
-  // One edge: p is its position, e the work area's, c the cursor and m the cursor remembered for
-  // that axis when an edge of it snapped.
-  auto snap = [&](Edge edge, int p, int e, int c, int& m) {
-    const bool near = e - size < p && p < e + size;
-    bool& stuck = FMagnetStuck[edge];
-    if (stuck) {
-      // Pulled far enough, the form follows the cursor with the offset it had when it snapped.
-      p = std::abs(c - m) > size ? c + e - m : e;
-    } else if (near) {
-      p = e;
-      m = c;
-    }
-    stuck = near;
-    return p;
-  };
-  l = snap(kLeft, l, area.left, cursor.x, FMagnetCursor.x);
-  t = snap(kTop, t, area.top, cursor.y, FMagnetCursor.y);
-  l = snap(kRight, l + w, area.right, cursor.x, FMagnetCursor.x) - w;
-  t = snap(kBottom, t + h, area.bottom, cursor.y, FMagnetCursor.y) - h;
+  magnet_.Snap(l, t, w, h, cursor, area, MagneticSize);
 }
 
 void TspSkinnedForm::SnapPlacement(int& l, int& t, int w, int h, TPoint cursor) {

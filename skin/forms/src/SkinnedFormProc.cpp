@@ -221,7 +221,7 @@ void TspSkinnedForm::FirstDispatch(TMessage& m, bool& handled) {
       if ((m.WParam & 0xFFF0) == SC_KEYMENU) handled = KeyMenu(m.LParam);
       break;
     case WM_TIMER:
-      if (m.WParam == 1) FadeStep();
+      if (m.WParam == TspFormFade::kTimer) FadeStep();
       break;
     case WM_SIZING: {
       if (!(FInSizeMove && FFullWindowDrag)) break;

@@ -8,6 +8,8 @@
 #include <vector>
 
 #include "skin/data/SkinData.h"
+#include "skin/forms/FormFade.h"
+#include "skin/forms/FormMagnet.h"
 #include "skin/forms/MenuBarNavigator.h"
 #include "skin/forms/PositionInMonitor.h"
 #include "skin/forms/SkinHint.h"
@@ -232,9 +234,9 @@ class TspSkinnedForm : public TComponent, public TspSkinMenuHost {
   void RefreshMDIBarTab();
   void CheckMDIBar();
   void CheckMDIMainMenu();
-  bool AlphaBlend() const { return alphaBlend_; }
+  bool AlphaBlend() const { return fade_.AlphaBlend(); }
   void SetAlphaBlend(bool value);
-  BYTE AlphaBlendValue() const { return alphaBlendValue_; }
+  BYTE AlphaBlendValue() const { return fade_.AlphaBlendValue(); }
   void SetAlphaBlendValue(BYTE value);
   bool AlphaBlendAnimation = false;
   // The blending of the form's skinned menus, kept by its menu object.
@@ -245,7 +247,7 @@ class TspSkinnedForm : public TComponent, public TspSkinMenuHost {
   bool MenusAlphaBlendAnimation() const { return skinMenu_->AlphaBlendAnimation; }
   void SetMenusAlphaBlendAnimation(bool value) { skinMenu_->AlphaBlendAnimation = value; }
   // Whether a fade-in is running (from the show to the last step).
-  bool Fading() const { return FFading; }
+  bool Fading() const { return fade_.Fading(); }
   bool Magnetic = false;
   BYTE MagneticSize = 10;
   // Snaps a form at (l, t) of that size to the edges of its work area, by the cursor.
@@ -600,6 +602,8 @@ class TspSkinnedForm : public TComponent, public TspSkinMenuHost {
   void MdiChildMaximized();
   void MdiChildRestored();
   void MdiChildResize();
+  // The form's window, or null before it has one.
+  HWND FadeWindow() const;
   void StartFade();
   void FadeStep();
   void StopFade();
@@ -616,14 +620,8 @@ class TspSkinnedForm : public TComponent, public TspSkinMenuHost {
   bool FShownAsMDIChild = false;  // the form was shown as an MDI child: the main form hears of its end
   HWND FClientWindow = nullptr;  // the MDI client window subclassed, or null
   WNDPROC FOldClientWndProc;
-  bool FMagnetStuck[4] = {false, false, false, false};  // left, top, right, bottom
-  TPoint FMagnetCursor{-1, -1};
+  TspFormMagnet magnet_;
   bool FShadow = false;
   bool FVistaOrLater = false;
-  bool alphaBlend_ = false;
-  BYTE alphaBlendValue_ = 200;
-  bool FFading = false;
-  HWND FFadeWindow = nullptr;  // the window whose timer steps the fade: it may be going already
-  int FFadeAlpha = 0;
-  DWORD FFadeLastStep = 0;
+  TspFormFade fade_;
 };
