@@ -76,7 +76,7 @@ int TspSkinMainMenuItem::TextWidth() const {
 }
 
 TRect TspSkinMainMenuItem::Layout() {
-  const TRect area = FSkinForm->FMainMenuRect;
+  const TRect area = FSkinForm->mainMenuRect_;
   int left = 0;
   for (int i = 0; i < FSkinForm->ObjectCount(); ++i) {
     TspActiveSkinObject* object = FSkinForm->Object(i);
@@ -147,7 +147,7 @@ void TspSkinMainMenuItem::Draw(TCanvas* canvas, bool update) {
   const TRect r = Layout();
   if (!FFits || RectWidth(r) <= 0 || RectHeight(r) <= 0) return;
   // A full frame paint draws an item below the client area into the bottom strip.
-  const TRect client = FSkinForm->FNewClRect;
+  const TRect client = FSkinForm->newClRect_;
   const bool moved = FSkinForm->SupportNCArea() && !update && r.top >= client.bottom;
   if (moved) {
     FSavedRect = r;
@@ -238,7 +238,7 @@ void TspSkinMainMenuItem::MouseDown(int x, int y, TMouseButton button) {
         FSkinForm->skinMenu_->Hide();
       else if (FSkinForm->skinMenuOpen_)
         FSkinForm->SkinMenuClose();
-      else if (FSkinForm->FMainMenuActive)
+      else if (FSkinForm->mainMenuActive_)
         FSkinForm->SkinMainMenuClose();
       FSkinForm->skinMenuOpen_ = false;
       if (FLinkedMenuItem) {
@@ -281,8 +281,8 @@ void TspSkinMainMenuItem::SetDown(bool value) {
   TrackMenu();
   // A menu that opened nothing has already released the item.
   if (!FIsDown) return;
-  if (!FSkinForm->FMainMenuActive) {
-    FSkinForm->FMainMenuActive = true;
+  if (!FSkinForm->mainMenuActive_) {
+    FSkinForm->mainMenuActive_ = true;
     if (FSkinForm->OnMainMenuEnter) FSkinForm->OnMainMenuEnter(FSkinForm);
   }
 }

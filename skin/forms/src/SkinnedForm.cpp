@@ -21,7 +21,7 @@ TForm* OwnerAsForm(TComponent* owner) {
 }
 }  // namespace
 
-TspSkinnedForm::TspSkinnedForm(TComponent* owner) : TComponent(owner), FOwnerForm(OwnerAsForm(owner)) {
+TspSkinnedForm::TspSkinnedForm(TComponent* owner) : TComponent(owner), ownerForm_(OwnerAsForm(owner)) {
   logo_ = std::make_unique<TBitmap>();
   defCaptionFont_ = std::make_unique<TFont>();
   defCaptionFont_->SetName("Arial");
@@ -31,41 +31,41 @@ TspSkinnedForm::TspSkinnedForm(TComponent* owner) : TComponent(owner), FOwnerFor
   defInActiveCaptionFont_ = std::make_unique<TFont>();
   defInActiveCaptionFont_->Assign(defCaptionFont_.get());
   defInActiveCaptionFont_->SetColor(clBtnShadow);
-  FMaskTop = std::make_unique<TBitmap>();
-  FMaskBottom = std::make_unique<TBitmap>();
-  FMaskLeft = std::make_unique<TBitmap>();
-  FMaskRight = std::make_unique<TBitmap>();
-  FVistaOrLater = SPUtils::IsVistaOs();
+  maskTop_ = std::make_unique<TBitmap>();
+  maskBottom_ = std::make_unique<TBitmap>();
+  maskLeft_ = std::make_unique<TBitmap>();
+  maskRight_ = std::make_unique<TBitmap>();
+  vistaOrLater_ = SPUtils::IsVistaOs();
 
-  FSystemPopupMenu = new TPopupMenu(this);
+  systemPopupMenu_ = new TPopupMenu(this);
   // The tray icon's menu shows over the form, in the form's skin.
-  FTrayPopupMenu = new TspSkinPopupMenu(this);
-  FTrayPopupMenu->HostForm = FOwnerForm;
+  trayPopupMenu_ = new TspSkinPopupMenu(this);
+  trayPopupMenu_->HostForm = ownerForm_;
   CreateSysTrayMenu();
-  skinMenu_ = new TspSkinMenu(this, FOwnerForm);
+  skinMenu_ = new TspSkinMenu(this, ownerForm_);
 
   // Every message of the window passes NewWndProc from here on; the window is made again once, so
   // that its creation passes it too (unless emptying the border icons already remade it).
-  FSavedWndProc = FOwnerForm->WindowProc;
-  FOwnerForm->WindowProc = [this](TMessage& message) { NewWndProc(message); };
+  savedWndProc_ = ownerForm_->WindowProc;
+  ownerForm_->WindowProc = [this](TMessage& message) { NewWndProc(message); };
   TakeShortCuts();
   // The standard caption buttons never show: the frame draws its own.
-  FOwnerForm->SetBorderIcons(TBorderIcons{});
-  FOwnerForm->SetAutoSize(false);
-  if (FOwnerForm->HandleAllocated() && !createdThrough_) FOwnerForm->RecreateWnd();
+  ownerForm_->SetBorderIcons(TBorderIcons{});
+  ownerForm_->SetAutoSize(false);
+  if (ownerForm_->HandleAllocated() && !createdThrough_) ownerForm_->RecreateWnd();
 }
 
 TspSkinnedForm::~TspSkinnedForm() {
   StopTimers();
   DetachTrayIcon();
   UnhookClientWindow();
-  if (FOwnerForm->ComponentState().Contains(csDestroying))
+  if (ownerForm_->ComponentState().Contains(csDestroying))
     MdiChildGoing();
   else
     StopFade();
   // A form that is going destroys its components after its controls' part: nothing of it is left
   // to give the procedure back to.
-  if (!FOwnerForm->ComponentState().Contains(csDestroying)) FOwnerForm->WindowProc = FSavedWndProc;
+  if (!ownerForm_->ComponentState().Contains(csDestroying)) ownerForm_->WindowProc = savedWndProc_;
   GiveBackShortCuts();
   UnHookApp();
   ClearObjects();
@@ -79,11 +79,11 @@ void TspSkinnedForm::Notification(TComponent* component, TOperation operation) {
     // The objects draw from the going skin's pictures.
     ClearObjects();
     skinData_ = nullptr;
-    FSkinActive = false;
-    if (FTrayPopupMenu) FTrayPopupMenu->SkinData = nullptr;
+    skinActive_ = false;
+    if (trayPopupMenu_) trayPopupMenu_->SkinData = nullptr;
   }
   if (component == menusSkinData_) menusSkinData_ = nullptr;
-  if (component == FTrayIcon) FTrayIcon = nullptr;
+  if (component == trayIcon_) trayIcon_ = nullptr;
   ForgetBars(component);
   ForgetSystemMenu(component);
   ForgetMainMenu(component);
@@ -104,61 +104,61 @@ void TspSkinnedForm::SetSkinData(TspSkinData* value) {
   skinData_ = value;
   if (value) {
     value->FreeNotification(this);
-    if (FOwnerForm->FormStyle() != fsMDIChild) skinnableForm_ = value->SkinnableForm();
+    if (ownerForm_->FormStyle() != fsMDIChild) skinnableForm_ = value->SkinnableForm();
   }
   ChangeSkinData();
-  FTrayPopupMenu->SkinData = value;
+  trayPopupMenu_->SkinData = value;
   CheckTrayMenuCaptions();
 }
 
 void TspSkinnedForm::SetSkinnableForm(bool value) {
-  FFormActive = GetFormActive();
+  formActive_ = GetFormActive();
   if (value == skinnableForm_) return;
-  if (FOwnerForm->FormStyle() == fsMDIForm && FOwnerForm->MDIChildCount() > 0) return;
+  if (ownerForm_->FormStyle() == fsMDIForm && ownerForm_->MDIChildCount() > 0) return;
   // A maximized form comes back maximized in the other look.
-  const bool shown = FOwnerForm->Visible();
+  const bool shown = ownerForm_->Visible();
   bool remaximize = false;
   if (IsMaximized() && skinnableForm_) {
-    if (shown) FOwnerForm->Hide();
+    if (shown) ownerForm_->Hide();
     SetWindowState(wsNormal);
     remaximize = true;
-  } else if (FOwnerForm->WindowState() == wsMaximized && !skinnableForm_) {
-    FOwnerForm->SetWindowState(wsNormal);
-    if (shown) FOwnerForm->Hide();
+  } else if (ownerForm_->WindowState() == wsMaximized && !skinnableForm_) {
+    ownerForm_->SetWindowState(wsNormal);
+    if (shown) ownerForm_->Hide();
     remaximize = true;
   }
   skinnableForm_ = value;
   ChangeSkinData();
-  UpDateSkinControls(nullptr, FOwnerForm);
+  UpDateSkinControls(nullptr, ownerForm_);
   // An MDI main form's client window: its own procedure and sunken edge while the form is not
   // skinned, the skin's again (frameless, the skin's background) when skinning comes back on.
   if (IsMDIForm()) {
     if (value) {
       SubclassClientWindow();
       UpDateForm();
-    } else if (FClientWindow) {
-      HWND client = FClientWindow;
+    } else if (clientWindow_) {
+      HWND client = clientWindow_;
       UnhookClientWindow();
       SetWindowPos(client, nullptr, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
     }
   }
-  if (FOwnerForm->HandleAllocated()) {
-    SetWindowPos(FOwnerForm->Handle(), nullptr, 0, 0, 0, 0,
+  if (ownerForm_->HandleAllocated()) {
+    SetWindowPos(ownerForm_->Handle(), nullptr, 0, 0, 0, 0,
                  SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
-    RedrawWindow(FOwnerForm->Handle(), nullptr, nullptr, RDW_FRAME | RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
+    RedrawWindow(ownerForm_->Handle(), nullptr, nullptr, RDW_FRAME | RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
   }
   if (remaximize) {
-    if (shown) FOwnerForm->Show();
+    if (shown) ownerForm_->Show();
     if (value)
       SetWindowState(wsMaximized);
     else
-      FOwnerForm->SetWindowState(wsMaximized);
+      ownerForm_->SetWindowState(wsMaximized);
   }
 }
 
 void TspSkinnedForm::SetBorderIcons(TspBorderIcons value) {
   borderIcons_ = value;
-  if (supportNCArea_ || FSkinActive) {
+  if (supportNCArea_ || skinActive_) {
     CheckObjects();
     RepaintFrame();
   }
@@ -177,7 +177,7 @@ void TspSkinnedForm::SetHideCaptionButtons(bool value) {
 
 void TspSkinnedForm::SetFormStyle(TFormStyle value) {
   if (value != fsNormal && value != fsStayOnTop) return;
-  FOwnerForm->SetFormStyle(value);
+  ownerForm_->SetFormStyle(value);
 }
 
 void TspSkinnedForm::SetLogoBitMap(TBitmap* value) { logo_->Assign(value); }
@@ -187,35 +187,35 @@ void TspSkinnedForm::LoadBorderIcons() {
   if (!hideCaptionButtons_ && !skinnableForm_) icons.Include(biSystemMenu);
   if (borderIcons_ & kspBiMinimize) icons.Include(biMinimize);
   if (borderIcons_ & kspBiMaximize) icons.Include(biMaximize);
-  FOwnerForm->SetBorderIcons(icons);
+  ownerForm_->SetBorderIcons(icons);
 }
 
 bool TspSkinnedForm::GetFormActive() const {
   if (AlwaysActive) return true;
-  const TFormStyle style = FOwnerForm->FormStyle();
-  if (style == fsMDIChild || style == fsMDIForm) return FFormActive;
-  return FOwnerForm->Active() && Screen && Screen->ActiveForm() == FOwnerForm;
+  const TFormStyle style = ownerForm_->FormStyle();
+  if (style == fsMDIChild || style == fsMDIForm) return formActive_;
+  return ownerForm_->Active() && Screen && Screen->ActiveForm() == ownerForm_;
 }
 
 void TspSkinnedForm::UpDateForm() {
   // The frame is computed again and repainted without touching the size.
-  if (!FOwnerForm->HandleAllocated()) return;
-  SetWindowPos(FOwnerForm->Handle(), nullptr, 0, 0, 0, 0,
+  if (!ownerForm_->HandleAllocated()) return;
+  SetWindowPos(ownerForm_->Handle(), nullptr, 0, 0, 0, 0,
                SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
 }
 
 void TspSkinnedForm::TakeFormSize() {
   // The window's own size: inside the window layer's size loop the form learns its new bounds
   // only after WM_SIZE.
-  if (FOwnerForm->HandleAllocated()) {
+  if (ownerForm_->HandleAllocated()) {
     RECT r{};
-    GetWindowRect(FOwnerForm->Handle(), &r);
-    FFormWidth = r.right - r.left;
-    FFormHeight = r.bottom - r.top;
+    GetWindowRect(ownerForm_->Handle(), &r);
+    formWidth_ = r.right - r.left;
+    formHeight_ = r.bottom - r.top;
     return;
   }
-  FFormWidth = FOwnerForm->Width();
-  FFormHeight = FOwnerForm->Height();
+  formWidth_ = ownerForm_->Width();
+  formHeight_ = ownerForm_->Height();
 }
 
 void TspSkinnedForm::StopTimers() {
@@ -223,17 +223,17 @@ void TspSkinnedForm::StopTimers() {
 }
 
 void TspSkinnedForm::RepaintFrame() {
-  if (FOwnerForm->HandleAllocated()) SendMessage(FOwnerForm->Handle(), WM_NCPAINT, 1, 0);
+  if (ownerForm_->HandleAllocated()) SendMessage(ownerForm_->Handle(), WM_NCPAINT, 1, 0);
 }
 
 void TspSkinnedForm::ChangeSkinData() {
   host_.ResetIndices();
-  FSkinActive = skinData_ && !skinData_->Empty;
+  skinActive_ = skinData_ && !skinData_->Empty;
   if (!supportNCArea_) {
     ChangeClientSkinData();
     return;
   }
-  if (FSkinActive && skinnableForm_) {
+  if (skinActive_ && skinnableForm_) {
     LoadObjects();
     CheckObjects();
   } else {
@@ -242,35 +242,35 @@ void TspSkinnedForm::ChangeSkinData() {
     CreateNewRegion(true);
   }
   if (skinnableForm_)
-    FOwnerForm->SetBorderIcons(TBorderIcons{});
+    ownerForm_->SetBorderIcons(TBorderIcons{});
   else
     LoadBorderIcons();
 
-  FApplyingSkin = true;
+  applyingSkin_ = true;
   const int minW = GetMinWidth(), minH = GetMinHeight();
-  const int w = FOwnerForm->Width(), h = FOwnerForm->Height();
+  const int w = ownerForm_->Width(), h = ownerForm_->Height();
   if (w < minW && h < minH)
-    FOwnerForm->SetBounds(FOwnerForm->Left(), FOwnerForm->Top(), minW, minH);
+    ownerForm_->SetBounds(ownerForm_->Left(), ownerForm_->Top(), minW, minH);
   else if (h < minH)
-    FOwnerForm->SetHeight(minH);
+    ownerForm_->SetHeight(minH);
   else if (w < minW)
-    FOwnerForm->SetWidth(minW);
+    ownerForm_->SetWidth(minW);
   else
     UpDateForm();
-  if (FRolledUp || IsMinimized()) FOwnerForm->SetHeight(GetMinHeight());
-  if (IsMinimized()) FOwnerForm->SetWidth(GetMinWidth());
+  if (rolledUp_ || IsMinimized()) ownerForm_->SetHeight(GetMinHeight());
+  if (IsMinimized()) ownerForm_->SetWidth(GetMinWidth());
 
   TakeFormSize();
-  if (FSkinActive) CreateNewForm(true);
-  if (FOwnerForm->HandleAllocated())
-    RedrawWindow(FOwnerForm->Handle(), nullptr, nullptr, RDW_FRAME | RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
+  if (skinActive_) CreateNewForm(true);
+  if (ownerForm_->HandleAllocated())
+    RedrawWindow(ownerForm_->Handle(), nullptr, nullptr, RDW_FRAME | RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
   FormChangeActive(true);
   host_.MouseTimer()->SetEnabled(true);
   if (OnChangeSkinData) OnChangeSkinData(this);
-  FApplyingSkin = false;
-  if (!FRolledUp) {
-    if (ClientWidth > 0) FOwnerForm->SetClientWidth(ClientWidth);
-    if (ClientHeight > 0) FOwnerForm->SetClientHeight(ClientHeight);
+  applyingSkin_ = false;
+  if (!rolledUp_) {
+    if (ClientWidth > 0) ownerForm_->SetClientWidth(ClientWidth);
+    if (ClientHeight > 0) ownerForm_->SetClientHeight(ClientHeight);
   }
 }
 
@@ -318,18 +318,18 @@ void TspSkinnedForm::UpDateSkinControls(TspSkinData* skin, TWinControl* containe
 }
 
 void TspSkinnedForm::BeforeUpDateSkinComponents() {
-  for (int i = 0; i < FOwnerForm->ComponentCount(); ++i)
-    if (auto* component = dynamic_cast<TspSkinComponent*>(FOwnerForm->Components(i))) component->BeforeChangeSkinData();
+  for (int i = 0; i < ownerForm_->ComponentCount(); ++i)
+    if (auto* component = dynamic_cast<TspSkinComponent*>(ownerForm_->Components(i))) component->BeforeChangeSkinData();
 }
 
 void TspSkinnedForm::UpDateSkinComponents() {
-  for (int i = 0; i < FOwnerForm->ComponentCount(); ++i)
-    if (auto* component = dynamic_cast<TspSkinComponent*>(FOwnerForm->Components(i))) component->ChangeSkinData();
+  for (int i = 0; i < ownerForm_->ComponentCount(); ++i)
+    if (auto* component = dynamic_cast<TspSkinComponent*>(ownerForm_->Components(i))) component->ChangeSkinData();
 }
 
 void TspSkinnedForm::CheckControlsBackground() {
-  for (int i = 0; i < FOwnerForm->ControlCount(); ++i)
-    if (auto* windowed = dynamic_cast<TWinControl*>(FOwnerForm->Controls(i)); windowed && windowed->HandleAllocated())
+  for (int i = 0; i < ownerForm_->ControlCount(); ++i)
+    if (auto* windowed = dynamic_cast<TWinControl*>(ownerForm_->Controls(i)); windowed && windowed->HandleAllocated())
       SendMessage(windowed->Handle(), WM_CHECKPARENTBG, 0, 0);
 }
 
@@ -391,7 +391,7 @@ void TspSkinnedForm::CheckObjects() {
     }
   if (first && !anyDefault) {
     first->defaultcaption = true;
-    first->SimpleSetTextValue(FOwnerForm->Caption());
+    first->SimpleSetTextValue(ownerForm_->Caption());
   }
   CheckObjectsHint();
 }
@@ -416,7 +416,7 @@ void TspSkinnedForm::CheckObjectsHint() {
   }
 }
 
-bool TspSkinnedForm::CanObjectTest(bool rollUp) const { return supportNCArea_ ? !rollUp : rollUp == FRolledUp; }
+bool TspSkinnedForm::CanObjectTest(bool rollUp) const { return supportNCArea_ ? !rollUp : rollUp == rolledUp_; }
 
 int TspSkinnedForm::GetIndex(const std::string& idName) const {
   return host_.IndexOf(idName);
@@ -439,7 +439,7 @@ void TspSkinnedForm::ButtonSetDown(const std::string& idName, bool value) {
 void TspSkinnedForm::CaptionSetText(const std::string& idName, const std::string& text) {
   auto* caption = dynamic_cast<TspSkinCaptionObject*>(ObjectByName(idName));
   if (!caption) return;
-  if (FApplyingSkin)
+  if (applyingSkin_)
     caption->SimpleSetTextValue(text);
   else
     caption->SetTextValue(text);
@@ -474,8 +474,8 @@ void TspSkinnedForm::UnLinkControlFromArea(TControl* control) {
 }
 
 void TspSkinnedForm::LinkControlsToAreas() {
-  for (int i = 0; i < FOwnerForm->ControlCount(); ++i) {
-    TControl* control = FOwnerForm->Controls(i);
+  for (int i = 0; i < ownerForm_->ControlCount(); ++i) {
+    TControl* control = ownerForm_->Controls(i);
     const std::string* name = nullptr;
     if (auto* windowed = dynamic_cast<TspSkinControl*>(control))
       name = &windowed->AreaName;
@@ -505,15 +505,15 @@ void TspSkinnedForm::SetEnabled(const std::string& idName, bool value) {
 }
 
 void TspSkinnedForm::DrawSkinObject(TspActiveSkinObject* object) {
-  if (!CanObjectTest(object->rollup) || !FOwnerForm->HandleAllocated()) return;
+  if (!CanObjectTest(object->rollup) || !ownerForm_->HandleAllocated()) return;
   if (supportNCArea_ && !HasBorder()) return;
   // Frame-mode objects sit in the frame, client-mode ones on the face.
-  HDC dc = supportNCArea_ ? GetWindowDC(FOwnerForm->Handle()) : GetDC(FOwnerForm->Handle());
+  HDC dc = supportNCArea_ ? GetWindowDC(ownerForm_->Handle()) : GetDC(ownerForm_->Handle());
   TCanvas canvas;
   canvas.SetHandle(dc);
   object->Draw(&canvas, true);
   canvas.SetHandle(nullptr);
-  ReleaseDC(FOwnerForm->Handle(), dc);
+  ReleaseDC(ownerForm_->Handle(), dc);
 }
 
 void TspSkinnedForm::FormChangeActive(bool flag) {
@@ -541,7 +541,7 @@ void TspSkinnedForm::FormChangeActive(bool flag) {
 }
 
 void TspSkinnedForm::SetDefaultCaptionText(const std::string& text) {
-  if (!FSkinActive) return;
+  if (!skinActive_) return;
   for (auto& object : host_.Objects())
     if (auto* caption = dynamic_cast<TspSkinCaptionObject*>(object.get()); caption && caption->defaultcaption)
       caption->SimpleSetTextValue(text);
@@ -564,31 +564,31 @@ void TspSkinnedForm::TestActive(int x, int y, bool active) {
 }
 
 void TspSkinnedForm::TestMouse() {
-  if (!FOwnerForm->HandleAllocated()) return;
+  if (!ownerForm_->HandleAllocated()) return;
   if (!supportNCArea_) {
-    if (!FSkinActive || FDragActive) return;
+    if (!skinActive_ || dragActive_) return;
     POINT cursor{};
     GetCursorPos(&cursor);
     if (InForm(TPoint{cursor.x, cursor.y})) {
-      const TPoint p = FOwnerForm->ScreenToClient(TPoint{cursor.x, cursor.y});
+      const TPoint p = ownerForm_->ScreenToClient(TPoint{cursor.x, cursor.y});
       TestActive(p.x, p.y, true);
     } else {
       TestActive(-1, -1, false);
-      FHoverTracking = false;
+      hoverTracking_ = false;
       host_.MouseTimer()->SetEnabled(false);
     }
     if (UseSkinCursors) TestCursors();
     return;
   }
-  if (FInSizeMove) {
+  if (inSizeMove_) {
     host_.MouseTimer()->SetEnabled(false);
     return;
   }
   POINT cursor{};
   GetCursorPos(&cursor);
   const TPoint p = PointToNCPoint(TPoint{cursor.x, cursor.y});
-  const TRect client = FSkinActive ? FNewClRect
-                                   : TRect{3, GetDefCaptionHeight() + 3, FFormWidth - 3, FFormHeight - 3};
+  const TRect client = skinActive_ ? newClRect_
+                                   : TRect{3, GetDefCaptionHeight() + 3, formWidth_ - 3, formHeight_ - 3};
   if (!SPUtils::PointInRect(client, p))
     TestActive(p.x, p.y, true);
   else if (host_.ActiveIndex() != -1)
@@ -596,7 +596,7 @@ void TspSkinnedForm::TestMouse() {
 }
 
 void TspSkinnedForm::MouseMove(int x, int y) {
-  if (!supportNCArea_ && FDragActive) return;
+  if (!supportNCArea_ && dragActive_) return;
   const int index = host_.CapturedIndex() != -1 ? host_.CapturedIndex() : host_.ActiveIndex();
   if (host_.CapturedIndex() == -1) TestActive(x, y, true);
   if (host_.Has(index)) host_.At(index)->MouseMove(x, y);
@@ -604,14 +604,14 @@ void TspSkinnedForm::MouseMove(int x, int y) {
 
 void TspSkinnedForm::MouseDown(TMouseButton button, int x, int y) {
   if (!supportNCArea_) {
-    FDragActive = false;
+    dragActive_ = false;
     TestActive(x, y, true);
     if (host_.ActiveIndex() == -1) {
       if (button == mbLeft && !IsMaximized() && DraggAble) StartDragg(x, y);
       return;
     }
     // The face keeps the mouse until the button goes up, so a release off the object still comes here.
-    if (FOwnerForm->HandleAllocated()) SetCapture(FOwnerForm->Handle());
+    if (ownerForm_->HandleAllocated()) SetCapture(ownerForm_->Handle());
     host_.CaptureActive();
     host_.At(host_.ActiveIndex())->MouseDown(x, y, button);
     return;
@@ -619,7 +619,7 @@ void TspSkinnedForm::MouseDown(TMouseButton button, int x, int y) {
   TestActive(x, y, true);
   if (host_.ActiveIndex() == -1) return;
   TspActiveSkinObject* object = host_.At(host_.ActiveIndex());
-  if (!dynamic_cast<TspSkinCaptionObject*>(object)) SetCapture(FOwnerForm->Handle());
+  if (!dynamic_cast<TspSkinCaptionObject*>(object)) SetCapture(ownerForm_->Handle());
   host_.CaptureActive();
   object->MouseDown(x, y, button);
 }
@@ -627,11 +627,11 @@ void TspSkinnedForm::MouseDown(TMouseButton button, int x, int y) {
 void TspSkinnedForm::MouseUp(TMouseButton button, int x, int y) {
   // The release is judged where it happened, not by the hover the 50 ms poll last saw: a press
   // flicked off a button and released at once must not click it.
-  if (host_.Has(host_.CapturedIndex()) && !(supportNCArea_ && FInSizeMove))
+  if (host_.Has(host_.CapturedIndex()) && !(supportNCArea_ && inSizeMove_))
     TestActive(x, y, true);
   if (!supportNCArea_) {
     EndDragg();
-    if (FOwnerForm->HandleAllocated() && GetCapture() == FOwnerForm->Handle()) ReleaseCapture();
+    if (ownerForm_->HandleAllocated() && GetCapture() == ownerForm_->Handle()) ReleaseCapture();
     const int index = host_.CapturedIndex();
     host_.ReleaseCaptured();
     // The object may close the form; nothing of the component is touched afterwards.

@@ -6,74 +6,74 @@
 #include "skin/forms/SkinnedForm.h"
 
 void TspSkinnedForm::SetMainMenuBar(TspSkinMainMenuBar* value) {
-  FMainMenuBar = value;
+  mainMenuBar_ = value;
   if (value) value->FreeNotification(this);
 }
 
 void TspSkinnedForm::SetMDITabsBar(TspSkinMDITabsBar* value) {
-  FMDITabsBar = value;
+  mdiTabsBar_ = value;
   if (value) value->FreeNotification(this);
 }
 
 void TspSkinnedForm::SetStatusBar(TspSkinStatusBar* value) {
-  FStatusBar = value;
+  statusBar_ = value;
   if (value) value->FreeNotification(this);
 }
 
 void TspSkinnedForm::StatusBarShowGrip(bool show) {
-  if (FStatusBar && FStatusBar->SizeGrip()) FStatusBar->SetShowGrip(show);
+  if (statusBar_ && statusBar_->SizeGrip()) statusBar_->SetShowGrip(show);
 }
 
 // Compared as components: by the time the notification comes the bar may be only a component.
 void TspSkinnedForm::ForgetBars(TComponent* component) {
-  if (FMainMenuBar && component == static_cast<TComponent*>(FMainMenuBar)) FMainMenuBar = nullptr;
-  if (FMDITabsBar && component == static_cast<TComponent*>(FMDITabsBar)) FMDITabsBar = nullptr;
-  if (FStatusBar && component == static_cast<TComponent*>(FStatusBar)) FStatusBar = nullptr;
+  if (mainMenuBar_ && component == static_cast<TComponent*>(mainMenuBar_)) mainMenuBar_ = nullptr;
+  if (mdiTabsBar_ && component == static_cast<TComponent*>(mdiTabsBar_)) mdiTabsBar_ = nullptr;
+  if (statusBar_ && component == static_cast<TComponent*>(statusBar_)) statusBar_ = nullptr;
 }
 
 void TspSkinnedForm::MenuBarMenuEnter() {
-  if (FMainMenuBar) FMainMenuBar->MenuEnter();
+  if (mainMenuBar_) mainMenuBar_->MenuEnter();
 }
-bool TspSkinnedForm::MenuBarMenuByMouse() const { return FMainMenuBar && FMainMenuBar->MenuByMouse(); }
+bool TspSkinnedForm::MenuBarMenuByMouse() const { return mainMenuBar_ && mainMenuBar_->MenuByMouse(); }
 void TspSkinnedForm::MenuBarMenuExit() {
-  if (FMainMenuBar) FMainMenuBar->MenuExit();
+  if (mainMenuBar_) mainMenuBar_->MenuExit();
 }
 void TspSkinnedForm::MenuBarMenuClose() {
-  if (FMainMenuBar) FMainMenuBar->MenuClose();
+  if (mainMenuBar_) mainMenuBar_->MenuClose();
 }
-bool TspSkinnedForm::MenuBarFindHotKeyItem(WORD key) { return FMainMenuBar && FMainMenuBar->FindHotKeyItem(key); }
-bool TspSkinnedForm::MenuBarCheckReturnKey() { return FMainMenuBar && FMainMenuBar->CheckReturnKey(); }
+bool TspSkinnedForm::MenuBarFindHotKeyItem(WORD key) { return mainMenuBar_ && mainMenuBar_->FindHotKeyItem(key); }
+bool TspSkinnedForm::MenuBarCheckReturnKey() { return mainMenuBar_ && mainMenuBar_->CheckReturnKey(); }
 void TspSkinnedForm::MenuBarNextMainMenuItem() {
-  if (FMainMenuBar) FMainMenuBar->NextMainMenuItem();
+  if (mainMenuBar_) mainMenuBar_->NextMainMenuItem();
 }
 void TspSkinnedForm::MenuBarPriorMainMenuItem() {
-  if (FMainMenuBar) FMainMenuBar->PriorMainMenuItem();
+  if (mainMenuBar_) mainMenuBar_->PriorMainMenuItem();
 }
-TMainMenu* TspSkinnedForm::MenuBarMainMenu() const { return FMainMenuBar ? FMainMenuBar->MainMenu() : nullptr; }
+TMainMenu* TspSkinnedForm::MenuBarMainMenu() const { return mainMenuBar_ ? mainMenuBar_->MainMenu() : nullptr; }
 TMainMenu* TspSkinnedForm::MenuBarGetChildMainMenu() const {
-  return FMainMenuBar ? FMainMenuBar->GetChildMainMenu() : nullptr;
+  return mainMenuBar_ ? mainMenuBar_->GetChildMainMenu() : nullptr;
 }
 void TspSkinnedForm::MenuBarUpDateItems() {
-  if (FMainMenuBar) FMainMenuBar->UpDateItems();
+  if (mainMenuBar_) mainMenuBar_->UpDateItems();
 }
 void TspSkinnedForm::MenuBarMDIChildMaximize() {
-  if (FMainMenuBar) FMainMenuBar->MDIChildMaximize();
+  if (mainMenuBar_) mainMenuBar_->MDIChildMaximize();
 }
 void TspSkinnedForm::MenuBarMDIChildRestore() {
-  if (FMainMenuBar) FMainMenuBar->MDIChildRestore();
+  if (mainMenuBar_) mainMenuBar_->MDIChildRestore();
 }
 
 void TspSkinnedForm::TabsBarAddTab(TCustomForm* child) {
-  if (FMDITabsBar) FMDITabsBar->AddTab(child);
+  if (mdiTabsBar_) mdiTabsBar_->AddTab(child);
 }
 void TspSkinnedForm::TabsBarDeleteTab(TCustomForm* child) {
-  if (FMDITabsBar) FMDITabsBar->DeleteTab(child);
+  if (mdiTabsBar_) mdiTabsBar_->DeleteTab(child);
 }
 void TspSkinnedForm::TabsBarCheckActive() {
-  if (FMDITabsBar) FMDITabsBar->CheckActive();
+  if (mdiTabsBar_) mdiTabsBar_->CheckActive();
 }
 void TspSkinnedForm::TabsBarRedrawTabsOf(TCustomForm* child) {
-  if (!FMDITabsBar || !FMDITabsBar->HandleAllocated()) return;
-  for (int i = 0; i < FMDITabsBar->TabCount(); ++i)
-    if (FMDITabsBar->Tab(i)->Child == child) FMDITabsBar->Tab(i)->Draw(FMDITabsBar->Canvas());
+  if (!mdiTabsBar_ || !mdiTabsBar_->HandleAllocated()) return;
+  for (int i = 0; i < mdiTabsBar_->TabCount(); ++i)
+    if (mdiTabsBar_->Tab(i)->Child == child) mdiTabsBar_->Tab(i)->Draw(mdiTabsBar_->Canvas());
 }

@@ -15,51 +15,51 @@ using SPUtils::RectWidth;
 
 void TspSkinnedForm::ChangeClientSkinData() {
   clientFace_.reset();
-  if (!FSkinActive) {
+  if (!skinActive_) {
     // The objects draw from the skin's pictures: none outlives the skin in use.
     ClearObjects();
     TakeFormSize();
     CreateNewRegion(true);
-    if (FOwnerForm->HandleAllocated()) FOwnerForm->Invalidate();
+    if (ownerForm_->HandleAllocated()) ownerForm_->Invalidate();
     return;
   }
   const bool scale = CanScale();
-  if (FRolledUp && skinData_->RollUpPictureBitmap->Empty()) {
+  if (rolledUp_ && skinData_->RollUpPictureBitmap->Empty()) {
     // A skin without a rolled-up look shows the form unrolled, its children again.
-    FRolledUp = false;
+    rolledUp_ = false;
     RestoreRollUpForm();
   }
-  if (!FRolledUp) CheckSize();
+  if (!rolledUp_) CheckSize();
   LoadObjects();
   CheckObjects();
   // The new skin's rolled-up picture and mask.
-  if (FRolledUp) CreateRollUpForm();
-  FApplyingSkin = true;
+  if (rolledUp_) CreateRollUpForm();
+  applyingSkin_ = true;
   // The application links its controls to areas here: LoadObjects dropped the links.
   if (OnChangeSkinData) OnChangeSkinData(this);
   TakeFormSize();
-  if (!FRolledUp) {
+  if (!rolledUp_) {
     const TBitmap* picture = skinData_->PictureBitmap.get();
     if (scale)
       CreateNewForm(true);
-    else if (picture->Width() == FOwnerForm->ClientWidth() && picture->Height() == FOwnerForm->ClientHeight())
+    else if (picture->Width() == ownerForm_->ClientWidth() && picture->Height() == ownerForm_->ClientHeight())
       CreateNewForm(false);
   }
   CalcAllRealObjectRect();
   LinkControlsToAreas();
   ControlsToAreas();
   FormChangeActive(true);
-  FApplyingSkin = false;
+  applyingSkin_ = false;
   host_.MouseTimer()->SetEnabled(true);
 }
 
 void TspSkinnedForm::ClientResized() {
-  if (!FSkinActive || !skinData_ || FRolledUp) return;
+  if (!skinActive_ || !skinData_ || rolledUp_) return;
   const TBitmap* picture = skinData_->PictureBitmap.get();
   // The form has no frame in client mode: its window size is its client size.
   if (CanScale())
     CreateNewForm(true);
-  else if (FFormWidth == picture->Width() && FFormHeight == picture->Height())
+  else if (formWidth_ == picture->Width() && formHeight_ == picture->Height())
     CreateNewForm(false);
 }
 
@@ -68,13 +68,13 @@ void TspSkinnedForm::CheckSize() {
   const int pw = skinData_->PictureBitmap->Width(), ph = skinData_->PictureBitmap->Height();
   if (CanScale()) {
     if (MinWidth > 0 && MinHeight > 0) return;
-    if (FOwnerForm->ClientWidth() < pw) FOwnerForm->SetClientWidth(pw);
-    if (FOwnerForm->ClientHeight() < ph) FOwnerForm->SetClientHeight(ph);
+    if (ownerForm_->ClientWidth() < pw) ownerForm_->SetClientWidth(pw);
+    if (ownerForm_->ClientHeight() < ph) ownerForm_->SetClientHeight(ph);
     return;
   }
   // A face that does not stretch is the form's exact size.
-  FOwnerForm->SetClientWidth(pw);
-  FOwnerForm->SetClientHeight(ph);
+  ownerForm_->SetClientWidth(pw);
+  ownerForm_->SetClientHeight(ph);
   Sizeable = false;
 }
 
@@ -82,18 +82,18 @@ void TspSkinnedForm::CreateRealBitMap(TBitmap* target, TBitmap* picture) {
   const TspSkinData& s = *skinData_;
   SPUtils::CreateSkinImage(
       {.Source = {s.lefttoppoint, s.righttoppoint, s.leftbottompoint, s.rightbottompoint, s.clientrect},
-       .Target = {FNewLTPoint, FNewRTPoint, FNewLBPoint, FNewRBPoint, FNewClRect},
+       .Target = {newLTPoint_, newRTPoint_, newLBPoint_, newRBPoint_, newClRect_},
        .Stretch = {s.leftstretch, s.topstretch, s.rightstretch, s.bottomstretch, s.stretcheffect, s.stretchtype}},
-      target, picture, TRect{0, 0, picture->Width(), picture->Height()}, FFormWidth, FFormHeight);
+      target, picture, TRect{0, 0, picture->Width(), picture->Height()}, formWidth_, formHeight_);
 }
 
 void TspSkinnedForm::Paint(HDC dc) {
-  if (FFormWidth == 0 || FFormHeight == 0) TakeFormSize();
+  if (formWidth_ == 0 || formHeight_ == 0) TakeFormSize();
   TCanvas canvas;
   canvas.SetHandle(dc);
   if (!skinData_ || skinData_->Empty) {
     TRect client{};
-    GetClientRect(FOwnerForm->Handle(), reinterpret_cast<RECT*>(&client));
+    GetClientRect(ownerForm_->Handle(), reinterpret_cast<RECT*>(&client));
     canvas.Brush()->SetColor(clBtnFace);
     canvas.Pen()->SetColor(clBlack);
     canvas.Rectangle(client);
@@ -103,14 +103,14 @@ void TspSkinnedForm::Paint(HDC dc) {
   const TspSkinData& s = *skinData_;
   TBitmap buffer;
   TBitmap* rollUp = s.RollUpPictureBitmap.get();
-  if (!FRolledUp || rollUp->Empty()) {
+  if (!rolledUp_ || rollUp->Empty()) {
     TBitmap* picture = s.PictureBitmap.get();
     const bool stretches = s.lefttoppoint.x != 0 || s.lefttoppoint.y != 0 || s.rightbottompoint.x != 0 ||
                            s.rightbottompoint.y != 0;
     if (stretches) {
       // Stretching the face is most of a paint: it is done once for each size and skin.
-      if (!clientFace_ || clientFacePicture_ != picture || clientFace_->Width() != FFormWidth ||
-          clientFace_->Height() != FFormHeight) {
+      if (!clientFace_ || clientFacePicture_ != picture || clientFace_->Width() != formWidth_ ||
+          clientFace_->Height() != formHeight_) {
         CalcRects();
         clientFace_ = std::make_unique<TBitmap>();
         CreateRealBitMap(clientFace_.get(), picture);
@@ -122,15 +122,15 @@ void TspSkinnedForm::Paint(HDC dc) {
     }
   } else if (s.rollupleftpoint.x < s.rolluprightpoint.x) {
     SPUtils::CreateHSkinImage(s.rollupleftpoint.x, rollUp->Width() - s.rolluprightpoint.x, &buffer, rollUp,
-                              TRect{0, 0, rollUp->Width(), rollUp->Height()}, FOwnerForm->Width(), rollUp->Height(),
+                              TRect{0, 0, rollUp->Width(), rollUp->Height()}, ownerForm_->Width(), rollUp->Height(),
                               false);
   } else {
     buffer.Assign(rollUp);
   }
   // A hidden caption button whose image is its own stays off the face.
   for (auto& object : host_.Objects())
-    if (object->rollup == FRolledUp && object->FIsVisible) object->Draw(buffer.Canvas(), false);
-  if (FSkinWindowState == wsNormal) DrawSizeGrip(buffer.Canvas());
+    if (object->rollup == rolledUp_ && object->FIsVisible) object->Draw(buffer.Canvas(), false);
+  if (skinWindowState_ == wsNormal) DrawSizeGrip(buffer.Canvas());
   canvas.Draw(0, 0, &buffer);
   canvas.SetHandle(nullptr);
 }
@@ -154,44 +154,44 @@ void TspSkinnedForm::DrawSizeGrip(TCanvas* canvas) {
     grip.SetTransparentColor(panel->grippertransparentcolor);
     grip.SetTransparent(true);
   }
-  canvas->Draw(FSizeGripRect.left, FSizeGripRect.top, &grip);
+  canvas->Draw(sizeGripRect_.left, sizeGripRect_.top, &grip);
 }
 
 int TspSkinnedForm::NewHitTest(TPoint p) {
-  if (!Sizeable || IsMaximized() || FRolledUp || host_.ActiveIndex() != -1 || !skinData_ || skinData_->Empty)
+  if (!Sizeable || IsMaximized() || rolledUp_ || host_.ActiveIndex() != -1 || !skinData_ || skinData_->Empty)
     return HTCLIENT;
-  if (!IsNullRect(FSizeGripRect) && PointInRect(FSizeGripRect, p)) return HTBOTTOMRIGHT;
+  if (!IsNullRect(sizeGripRect_) && PointInRect(sizeGripRect_, p)) return HTBOTTOMRIGHT;
   if (!NearEdge(p)) return HTCLIENT;
   const int code = EdgeCode(p);
   return code ? code : HTCLIENT;
 }
 
 void TspSkinnedForm::StartDragg(int x, int y) {
-  FDragActive = true;
-  const TPoint screen = FOwnerForm->ClientToScreen(TPoint{x, y});
-  FDragCursorPos = screen;
+  dragActive_ = true;
+  const TPoint screen = ownerForm_->ClientToScreen(TPoint{x, y});
+  dragCursorPos_ = screen;
   // The form follows the pointer even where it runs ahead of the window.
-  if (FOwnerForm->HandleAllocated()) SetCapture(FOwnerForm->Handle());
+  if (ownerForm_->HandleAllocated()) SetCapture(ownerForm_->Handle());
 }
 
 void TspSkinnedForm::EndDragg() {
-  if (!FDragActive) return;
-  FDragActive = false;
-  if (FOwnerForm->HandleAllocated() && GetCapture() == FOwnerForm->Handle()) ReleaseCapture();
+  if (!dragActive_) return;
+  dragActive_ = false;
+  if (ownerForm_->HandleAllocated() && GetCapture() == ownerForm_->Handle()) ReleaseCapture();
 }
 
 void TspSkinnedForm::DragTo(TPoint screen) {
   if (IsMaximized()) return;
-  const int dx = screen.x - FDragCursorPos.x, dy = screen.y - FDragCursorPos.y;
-  FDragCursorPos = screen;
+  const int dx = screen.x - dragCursorPos_.x, dy = screen.y - dragCursorPos_.y;
+  dragCursorPos_ = screen;
   if (dx == 0 && dy == 0) return;
-  int l = FOwnerForm->Left() + dx, t = FOwnerForm->Top() + dy;
-  if (Magnetic) SnapPlacement(l, t, FOwnerForm->Width(), FOwnerForm->Height(), screen);
-  FOwnerForm->SetBounds(l, t, FOwnerForm->Width(), FOwnerForm->Height());
+  int l = ownerForm_->Left() + dx, t = ownerForm_->Top() + dy;
+  if (Magnetic) SnapPlacement(l, t, ownerForm_->Width(), ownerForm_->Height(), screen);
+  ownerForm_->SetBounds(l, t, ownerForm_->Width(), ownerForm_->Height());
 }
 
 bool TspSkinnedForm::InForm(TPoint screen) const {
-  return FOwnerForm->HandleAllocated() && WindowFromPoint(POINT{screen.x, screen.y}) == FOwnerForm->Handle();
+  return ownerForm_->HandleAllocated() && WindowFromPoint(POINT{screen.x, screen.y}) == ownerForm_->Handle();
 }
 
 void TspSkinnedForm::CheckWindowState() {
@@ -199,10 +199,10 @@ void TspSkinnedForm::CheckWindowState() {
     return;
   // The press of the double click started a drag; the state changes, the place does not.
   EndDragg();
-  if (FRolledUp)
+  if (rolledUp_)
     SetRollUpState(false);
   else if (Sizeable)
-    SetWindowState(FSkinWindowState == wsNormal ? wsMaximized : wsNormal);
+    SetWindowState(skinWindowState_ == wsNormal ? wsMaximized : wsNormal);
   else
     SetRollUpState(true);
 }

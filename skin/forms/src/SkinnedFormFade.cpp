@@ -2,7 +2,7 @@
 #include "skin/forms/SkinnedForm.h"
 
 HWND TspSkinnedForm::FadeWindow() const {
-  return FOwnerForm->HandleAllocated() ? FOwnerForm->Handle() : nullptr;
+  return ownerForm_->HandleAllocated() ? ownerForm_->Handle() : nullptr;
 }
 
 void TspSkinnedForm::SetAlphaBlend(bool value) {

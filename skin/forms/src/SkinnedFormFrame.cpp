@@ -37,10 +37,10 @@ class FrameDC {
 }  // namespace
 
 // A maximized MDI child shows no frame: the main form's caption names it instead.
-bool TspSkinnedForm::HasBorder() const { return FOwnerForm->BorderStyle() != bsNone && !IsMaximizedChild(); }
+bool TspSkinnedForm::HasBorder() const { return ownerForm_->BorderStyle() != bsNone && !IsMaximizedChild(); }
 
 bool TspSkinnedForm::IsToolWindow() const {
-  return FOwnerForm->BorderStyle() == bsToolWindow || FOwnerForm->BorderStyle() == bsSizeToolWin;
+  return ownerForm_->BorderStyle() == bsToolWindow || ownerForm_->BorderStyle() == bsSizeToolWin;
 }
 
 TBitmap* TspSkinnedForm::Picture() const { return skinData_ ? skinData_->PictureBitmap.get() : nullptr; }
@@ -51,29 +51,29 @@ bool TspSkinnedForm::CanNCSupport() const {
 }
 
 void TspSkinnedForm::CalcRects() {
-  if (FFormWidth == 0) FFormWidth = FOwnerForm->Width();
-  if (FFormHeight == 0) FFormHeight = FOwnerForm->Height();
+  if (formWidth_ == 0) formWidth_ = ownerForm_->Width();
+  if (formHeight_ == 0) formHeight_ = ownerForm_->Height();
   if (!skinData_ || skinData_->Empty) return;
   const TspSkinData& s = *skinData_;
   const int pw = s.PictureBitmap->Width(), ph = s.PictureBitmap->Height();
-  const int dx = FFormWidth - pw, dy = FFormHeight - ph;
-  FNewLTPoint = s.lefttoppoint;
-  FNewRTPoint = TPoint{s.righttoppoint.x + dx, s.righttoppoint.y};
-  FNewLBPoint = TPoint{s.leftbottompoint.x, s.leftbottompoint.y + dy};
-  FNewRBPoint = TPoint{s.rightbottompoint.x + dx, s.rightbottompoint.y + dy};
-  FNewClRect = TRect{s.clientrect.left, s.clientrect.top, s.clientrect.right + dx, s.clientrect.bottom + dy};
-  FCaptionRect = s.captionrect;
-  if (!IsNullRect(FCaptionRect)) FCaptionRect.right += dx;
-  FButtonsRect = s.buttonsrect;
-  FButtonsInLeft = s.buttonsinleft;
-  if (!IsNullRect(s.buttonsrect) && pw / 2 < s.buttonsrect.left) FButtonsRect = Moved(FButtonsRect, dx, 0);
-  FButtonsOffset = s.buttonsoffset;
-  FHitLTPoint = s.hittestlefttoppoint;
-  FHitRTPoint = TPoint{s.hittestrighttoppoint.x + dx, s.hittestrighttoppoint.y};
-  FHitLBPoint = TPoint{s.hittestleftbottompoint.x, s.hittestleftbottompoint.y + dy};
-  FHitRBPoint = TPoint{s.hittestrightbottompoint.x + dx, s.hittestrightbottompoint.y + dy};
-  FMaskRectArea = TRect{s.maskrectarea.left, s.maskrectarea.top, s.maskrectarea.right + dx, s.maskrectarea.bottom + dy};
-  FIconRect = CalcRealObjectRect(s.iconrect);
+  const int dx = formWidth_ - pw, dy = formHeight_ - ph;
+  newLTPoint_ = s.lefttoppoint;
+  newRTPoint_ = TPoint{s.righttoppoint.x + dx, s.righttoppoint.y};
+  newLBPoint_ = TPoint{s.leftbottompoint.x, s.leftbottompoint.y + dy};
+  newRBPoint_ = TPoint{s.rightbottompoint.x + dx, s.rightbottompoint.y + dy};
+  newClRect_ = TRect{s.clientrect.left, s.clientrect.top, s.clientrect.right + dx, s.clientrect.bottom + dy};
+  captionRect_ = s.captionrect;
+  if (!IsNullRect(captionRect_)) captionRect_.right += dx;
+  buttonsRect_ = s.buttonsrect;
+  buttonsInLeft_ = s.buttonsinleft;
+  if (!IsNullRect(s.buttonsrect) && pw / 2 < s.buttonsrect.left) buttonsRect_ = Moved(buttonsRect_, dx, 0);
+  buttonsOffset_ = s.buttonsoffset;
+  hitLTPoint_ = s.hittestlefttoppoint;
+  hitRTPoint_ = TPoint{s.hittestrighttoppoint.x + dx, s.hittestrighttoppoint.y};
+  hitLBPoint_ = TPoint{s.hittestleftbottompoint.x, s.hittestleftbottompoint.y + dy};
+  hitRBPoint_ = TPoint{s.hittestrightbottompoint.x + dx, s.hittestrightbottompoint.y + dy};
+  maskRectArea_ = TRect{s.maskrectarea.left, s.maskrectarea.top, s.maskrectarea.right + dx, s.maskrectarea.bottom + dy};
+  iconRect_ = CalcRealObjectRect(s.iconrect);
   CalcMainMenuRect();
 }
 
@@ -86,7 +86,7 @@ TRect TspSkinnedForm::CalcRealObjectRect(const TRect& r) const {
   const TRect lb{0, s.leftbottompoint.y, s.leftbottompoint.x, ph};
   const TRect rb{s.rightbottompoint.x, s.rightbottompoint.y, pw, ph};
   if (IsNullRect(lt) && IsNullRect(rt) && IsNullRect(lb) && IsNullRect(rb)) return r;
-  const int sx = FNewRBPoint.x - s.rightbottompoint.x, sy = FNewRBPoint.y - s.rightbottompoint.y;
+  const int sx = newRBPoint_.x - s.rightbottompoint.x, sy = newRBPoint_.y - s.rightbottompoint.y;
   if (SPUtils::RectInRect(r, lt)) return r;
   if (SPUtils::RectInRect(r, rt)) return Moved(r, sx, 0);
   if (SPUtils::RectInRect(r, lb)) return Moved(r, 0, sy);
@@ -112,10 +112,10 @@ TRect TspSkinnedForm::CalcRealObjectRect(const TRect& r) const {
 void TspSkinnedForm::CalcAllRealObjectRect() {
   for (auto& object : host_.Objects()) object->ObjectRect = CalcRealObjectRect(object->skinrect);
   LayoutMainMenuItems();
-  FSizeGripRect = FSkinActive && !IsNullRect(skinData_->sizegriparea) ? CalcRealObjectRect(skinData_->sizegriparea)
+  sizeGripRect_ = skinActive_ && !IsNullRect(skinData_->sizegriparea) ? CalcRealObjectRect(skinData_->sizegriparea)
                                                                       : TRect{};
   if (!supportNCArea_) return;
-  const TRect base = !IsNullRect(FButtonsRect) ? FButtonsRect : FCaptionRect;
+  const TRect base = !IsNullRect(buttonsRect_) ? buttonsRect_ : captionRect_;
   if (IsNullRect(base)) return;
   const int y = base.top;
   auto sizeOf = [this](TspSkinStdButtonObject* o, int& w, int& h) {
@@ -131,26 +131,26 @@ void TspSkinnedForm::CalcAllRealObjectRect() {
         b && b->command == cmDefault && b->FIsVisible && b->skinrectinapicture)
       defaults.push_back(b);
   const TStdCommand order[] = {cmClose, cmMaximize, cmMinimize, cmRollUp, cmMinimizeToTray};
-  if (!FButtonsInLeft) {
+  if (!buttonsInLeft_) {
     int x = base.right;
     auto place = [&](TspSkinStdButtonObject* o) {
       int w, h;
       sizeOf(o, w, h);
       o->ObjectRect = TRect{x - w, y, x, y + h};
-      x -= w + FButtonsOffset;
+      x -= w + buttonsOffset_;
     };
     for (TStdCommand c : order)
       if (auto* o = FindCaptionButton(c)) place(o);
     for (auto* o : defaults) place(o);
-    if (caption && IsNullRect(FButtonsRect)) caption->ObjectRect.right = x + FButtonsOffset;
-    x = FCaptionRect.left;
+    if (caption && IsNullRect(buttonsRect_)) caption->ObjectRect.right = x + buttonsOffset_;
+    x = captionRect_.left;
     if (auto* o = FindCaptionButton(cmSysMenu)) {
       int w, h;
       sizeOf(o, w, h);
-      const int top = FCaptionRect.top + RectHeight(FCaptionRect) / 2 - h / 2;
+      const int top = captionRect_.top + RectHeight(captionRect_) / 2 - h / 2;
       o->ObjectRect = TRect{x, top, x + w, top + h};
-      x += w + FButtonsOffset;
-      if (caption) caption->ObjectRect.left = x - FButtonsOffset;
+      x += w + buttonsOffset_;
+      if (caption) caption->ObjectRect.left = x - buttonsOffset_;
     }
   } else {
     int x = base.left;
@@ -158,23 +158,23 @@ void TspSkinnedForm::CalcAllRealObjectRect() {
       int w, h;
       sizeOf(o, w, h);
       o->ObjectRect = TRect{x, y, x + w, y + h};
-      x += w + FButtonsOffset;
+      x += w + buttonsOffset_;
     };
     for (TStdCommand c : order)
       if (auto* o = FindCaptionButton(c)) place(o);
     for (auto* o : defaults) place(o);
-    if (IsNullRect(FButtonsRect)) {
+    if (IsNullRect(buttonsRect_)) {
       if (auto* o = FindCaptionButton(cmSysMenu)) place(o);
-      if (caption) caption->ObjectRect.left = x + FButtonsOffset;
+      if (caption) caption->ObjectRect.left = x + buttonsOffset_;
     }
   }
 }
 
 void TspSkinnedForm::PaintNCSkin(HDC dc, bool useDC) {
-  if (!CanNCSupport() || (!useDC && !FOwnerForm->HandleAllocated())) return;
-  if (FFormWidth == 0) FFormWidth = FOwnerForm->Width();
-  if (FFormHeight == 0) FFormHeight = FOwnerForm->Height();
-  if (FFormWidth < GetMinWidth() || FFormHeight < GetMinHeight()) return;
+  if (!CanNCSupport() || (!useDC && !ownerForm_->HandleAllocated())) return;
+  if (formWidth_ == 0) formWidth_ = ownerForm_->Width();
+  if (formHeight_ == 0) formHeight_ = ownerForm_->Height();
+  if (formWidth_ < GetMinWidth() || formHeight_ < GetMinHeight()) return;
   CalcRects();
   CalcAllRealObjectRect();
   const TspSkinData& s = *skinData_;
@@ -184,34 +184,34 @@ void TspSkinnedForm::PaintNCSkin(HDC dc, bool useDC) {
   TBitmap left, top, right, bottom;
   const TspNinePart part{
       .Source = {s.lefttoppoint, s.righttoppoint, s.leftbottompoint, s.rightbottompoint, s.clientrect},
-      .Target = {FNewLTPoint, FNewRTPoint, FNewLBPoint, FNewRBPoint, FNewClRect},
+      .Target = {newLTPoint_, newRTPoint_, newLBPoint_, newRBPoint_, newClRect_},
       .Stretch = {.Left = s.leftstretch, .Top = s.topstretch, .Right = s.rightstretch, .Bottom = s.bottomstretch}};
   SPUtils::CreateSkinBorderImages(part, &left, &top, &right, &bottom, picture,
-                                  TRect{0, 0, picture->Width(), picture->Height()}, FFormWidth, FFormHeight);
+                                  TRect{0, 0, picture->Width(), picture->Height()}, formWidth_, formHeight_);
   for (auto& object : host_.Objects()) {
     if (DrawMainMenuItem(object.get(), top.Canvas(), bottom.Canvas())) continue;
     if (!CanObjectTest(object->rollup) || !object->FIsVisible) continue;
-    if (object->ObjectRect.bottom <= FNewClRect.top) {
+    if (object->ObjectRect.bottom <= newClRect_.top) {
       object->Draw(top.Canvas(), false);
     } else {
       const TRect saved = object->ObjectRect;
-      object->ObjectRect = Moved(saved, 0, -FNewClRect.bottom);
+      object->ObjectRect = Moved(saved, 0, -newClRect_.bottom);
       object->Draw(bottom.Canvas(), false);
       object->ObjectRect = saved;
     }
   }
-  FrameDC frame(useDC ? nullptr : FOwnerForm->Handle(), useDC ? dc : nullptr);
+  FrameDC frame(useDC ? nullptr : ownerForm_->Handle(), useDC ? dc : nullptr);
   const int saved = SaveDC(frame.Get());
-  if (FNewClRect.top < FNewClRect.bottom)
-    ExcludeClipRect(frame.Get(), FNewClRect.left, FNewClRect.top, FNewClRect.right, FNewClRect.bottom);
+  if (newClRect_.top < newClRect_.bottom)
+    ExcludeClipRect(frame.Get(), newClRect_.left, newClRect_.top, newClRect_.right, newClRect_.bottom);
   struct Strip {
     TBitmap* bitmap;
     int x, y;
   };
   const Strip strips[] = {{&top, 0, 0},
                           {&left, 0, top.Height()},
-                          {&right, FFormWidth - right.Width(), top.Height()},
-                          {&bottom, 0, FFormHeight - bottom.Height()}};
+                          {&right, formWidth_ - right.Width(), top.Height()},
+                          {&bottom, 0, formHeight_ - bottom.Height()}};
   const bool effect = !active && s.autorenderinginactiveimage;
   for (const Strip& strip : strips) {
     if (strip.bitmap->Empty()) continue;
@@ -250,43 +250,43 @@ void TspSkinnedForm::LoadDefObjects() {
 void TspSkinnedForm::CalcDefRects() {
   if (host_.Empty()) return;
   const int s = GetDefButtonSize();
-  int x = FFormWidth - 3;
-  FDefCaptionRect = TRect{3, 3, x, GetDefCaptionHeight()};
+  int x = formWidth_ - 3;
+  defCaptionRect_ = TRect{3, 3, x, GetDefCaptionHeight()};
   for (TStdCommand c : {cmClose, cmMaximize, cmMinimize, cmRollUp, cmMinimizeToTray})
     if (auto* o = FindCaptionButton(c)) {
       o->ObjectRect = TRect{x - s, 4, x, 4 + s};
       x -= s;
     }
-  FDefCaptionRect.right = x;
-  x = FDefCaptionRect.left;
+  defCaptionRect_.right = x;
+  x = defCaptionRect_.left;
   if (auto* o = FindCaptionButton(cmSysMenu)) {
     int w = s, h = s;
     if (showIcon_) GetIconSize(w, h);
     o->ObjectRect = TRect{x, 4, x + w, 4 + h};
-    FDefCaptionRect.left = x + w;
+    defCaptionRect_.left = x + w;
   }
 }
 
 TRect TspSkinnedForm::GetDefCaptionRect() {
   CalcDefRects();
-  return FDefCaptionRect;
+  return defCaptionRect_;
 }
 
 void TspSkinnedForm::PaintNCDefault(HDC dc, bool useDC) {
   if (skinData_ && skinData_->Loading) return;
-  if (!useDC && !FOwnerForm->HandleAllocated()) return;
-  if (FFormWidth == 0) FFormWidth = FOwnerForm->Width();
-  if (FFormHeight == 0) FFormHeight = FOwnerForm->Height();
-  if (host_.Empty() && !FSkinActive) LoadDefObjects();
+  if (!useDC && !ownerForm_->HandleAllocated()) return;
+  if (formWidth_ == 0) formWidth_ = ownerForm_->Width();
+  if (formHeight_ == 0) formHeight_ = ownerForm_->Height();
+  if (host_.Empty() && !skinActive_) LoadDefObjects();
   CalcDefRects();
   const int ch = GetDefCaptionHeight();
-  const int bandWidth = FFormWidth - 6;
+  const int bandWidth = formWidth_ - 6;
   if (bandWidth <= 0 || ch <= 0) return;
   TBitmap band(bandWidth, ch);
   TCanvas* c = band.Canvas();
   c->Brush()->SetColor(clBtnFace);
   c->FillRect(TRect{0, 0, bandWidth, ch});
-  const int l = FDefCaptionRect.left - 3, g = bandWidth - FDefCaptionRect.right;
+  const int l = defCaptionRect_.left - 3, g = bandWidth - defCaptionRect_.right;
   for (int y = 2; y <= ch - 4 && ch - 4 > 1; ++y) {
     c->Pen()->SetColor(y % 2 == 0 ? clBtnHighlight : clBtnShadow);
     c->MoveTo(l + 2, y);
@@ -294,7 +294,7 @@ void TspSkinnedForm::PaintNCDefault(HDC dc, bool useDC) {
   }
   const bool active = GetFormActive();
   c->Font()->Assign(active ? defCaptionFont_.get() : defInActiveCaptionFont_.get());
-  std::string text = FOwnerForm->Caption() + MaximizedChildCaptionSuffix();
+  std::string text = ownerForm_->Caption() + MaximizedChildCaptionSuffix();
   if (OnCaptionPaint) {
     OnCaptionPaint(c, TRect{l, 0, bandWidth - g - 3, ch}, active);
   } else if (!text.empty()) {
@@ -314,13 +314,13 @@ void TspSkinnedForm::PaintNCDefault(HDC dc, bool useDC) {
     object->Draw(c, true);
     object->ObjectRect = saved;
   }
-  FrameDC frame(useDC ? nullptr : FOwnerForm->Handle(), useDC ? dc : nullptr);
+  FrameDC frame(useDC ? nullptr : ownerForm_->Handle(), useDC ? dc : nullptr);
   const int savedDC = SaveDC(frame.Get());
-  ExcludeClipRect(frame.Get(), 3, ch + 3, FFormWidth - 3, FFormHeight - 3);
+  ExcludeClipRect(frame.Get(), 3, ch + 3, formWidth_ - 3, formHeight_ - 3);
   BitBlt(frame.Get(), 3, 3, bandWidth, ch, c->Handle(), 0, 0, SRCCOPY);
   TCanvas canvas;
   canvas.SetHandle(frame.Get());
-  TRect ring{0, 0, FFormWidth, FFormHeight};
+  TRect ring{0, 0, formWidth_, formHeight_};
   Frame3D(&canvas, ring, cl3DLight, cl3DDkShadow, 1);
   Frame3D(&canvas, ring, clBtnHighlight, clBtnShadow, 1);
   Frame3D(&canvas, ring, clBtnFace, clBtnFace, 1);
@@ -329,12 +329,12 @@ void TspSkinnedForm::PaintNCDefault(HDC dc, bool useDC) {
 }
 
 TPoint TspSkinnedForm::PointToNCPoint(TPoint p) const {
-  if (FOwnerForm->FormStyle() != fsMDIChild) {
-    const TRect b = FOwnerForm->BoundsRect();
+  if (ownerForm_->FormStyle() != fsMDIChild) {
+    const TRect b = ownerForm_->BoundsRect();
     return TPoint{p.x - b.left, p.y - b.top};
   }
-  TPoint q = FOwnerForm->ScreenToClient(p);
-  if (FSkinActive) return TPoint{q.x + FNewClRect.left, q.y + FNewClRect.top};
+  TPoint q = ownerForm_->ScreenToClient(p);
+  if (skinActive_) return TPoint{q.x + newClRect_.left, q.y + newClRect_.top};
   return TPoint{q.x + 3, q.y + GetDefCaptionHeight() + 3};
 }
 
@@ -344,9 +344,9 @@ bool TspSkinnedForm::NearEdge(TPoint p) {
   const TPoint probes[] = {{p.x - b, p.y}, {p.x, p.y - b}, {p.x + b, p.y}, {p.x, p.y + b}};
   bool near = false;
   if (skinData_->MaskBitmap->Empty()) {
-    const TRect window{0, 0, FOwnerForm->Width(), FOwnerForm->Height()};
+    const TRect window{0, 0, ownerForm_->Width(), ownerForm_->Height()};
     for (const TPoint& q : probes) near = near || !PointInRect(window, q);
-  } else if (!PointInRect(FMaskRectArea, p)) {
+  } else if (!PointInRect(maskRectArea_, p)) {
     for (const TPoint& q : probes) near = near || !PtInMask(q);
   }
   return near;
@@ -354,15 +354,15 @@ bool TspSkinnedForm::NearEdge(TPoint p) {
 
 // The sizing code of a point near the edge, by the skin's hit-test corners; 0 when none fits.
 int TspSkinnedForm::EdgeCode(TPoint p) const {
-  const int w = FOwnerForm->Width(), h = FOwnerForm->Height();
-  if (p.x <= FHitLTPoint.x && p.y <= FHitLTPoint.y) return HTTOPLEFT;
-  if (p.x >= FHitRTPoint.x && p.y <= FHitRTPoint.y) return HTTOPRIGHT;
-  if (p.x <= FHitLBPoint.x && p.y >= FHitLBPoint.y) return HTBOTTOMLEFT;
-  if (p.x >= FHitRBPoint.x && p.y >= FHitRBPoint.y) return HTBOTTOMRIGHT;
-  if (PointInRect(TRect{FHitLTPoint.x, 0, FHitRTPoint.x, FNewClRect.top}, p)) return HTTOP;
-  if (PointInRect(TRect{FHitLBPoint.x, FNewClRect.bottom, FHitRBPoint.x, h}, p)) return HTBOTTOM;
-  if (PointInRect(TRect{0, FHitLTPoint.y, FNewClRect.left, FHitLBPoint.y}, p)) return HTLEFT;
-  if (PointInRect(TRect{FNewClRect.right, FHitRTPoint.y, w, FHitRBPoint.y}, p)) return HTRIGHT;
+  const int w = ownerForm_->Width(), h = ownerForm_->Height();
+  if (p.x <= hitLTPoint_.x && p.y <= hitLTPoint_.y) return HTTOPLEFT;
+  if (p.x >= hitRTPoint_.x && p.y <= hitRTPoint_.y) return HTTOPRIGHT;
+  if (p.x <= hitLBPoint_.x && p.y >= hitLBPoint_.y) return HTBOTTOMLEFT;
+  if (p.x >= hitRBPoint_.x && p.y >= hitRBPoint_.y) return HTBOTTOMRIGHT;
+  if (PointInRect(TRect{hitLTPoint_.x, 0, hitRTPoint_.x, newClRect_.top}, p)) return HTTOP;
+  if (PointInRect(TRect{hitLBPoint_.x, newClRect_.bottom, hitRBPoint_.x, h}, p)) return HTBOTTOM;
+  if (PointInRect(TRect{0, hitLTPoint_.y, newClRect_.left, hitLBPoint_.y}, p)) return HTLEFT;
+  if (PointInRect(TRect{newClRect_.right, hitRTPoint_.y, w, hitRBPoint_.y}, p)) return HTRIGHT;
   return 0;
 }
 
@@ -374,23 +374,23 @@ int TspSkinnedForm::NewNCHitTest(TPoint p) {
         return true;
     return false;
   };
-  if (!FRolledUp && !IsMinimized()) {
-    if (host_.ActiveIndex() != -1 && !onCaption() && !PointInRect(FNewClRect, p) && !FInSizeMove) return HTOBJECT;
+  if (!rolledUp_ && !IsMinimized()) {
+    if (host_.ActiveIndex() != -1 && !onCaption() && !PointInRect(newClRect_, p) && !inSizeMove_) return HTOBJECT;
     if (!IsMaximized() && Sizeable) {
       if (!NearEdge(p)) {
-        if (PointInRect(FNewClRect, p)) return HTCLIENT;
+        if (PointInRect(newClRect_, p)) return HTCLIENT;
         return onCaption() ? HTCAPTION : HTOBJECT;
       }
       if (const int code = EdgeCode(p)) return code;
     }
-    if (PointInRect(FNewClRect, p)) return HTCLIENT;
+    if (PointInRect(newClRect_, p)) return HTCLIENT;
   }
   return onCaption() ? HTCAPTION : HTOBJECT;
 }
 
 int TspSkinnedForm::NewDefNCHitTest(TPoint p) {
-  const int w = FOwnerForm->Width(), h = FOwnerForm->Height();
-  if (!IsMaximized() && !FRolledUp && Sizeable && !IsMinimized()) {
+  const int w = ownerForm_->Width(), h = ownerForm_->Height();
+  if (!IsMaximized() && !rolledUp_ && Sizeable && !IsMinimized()) {
     if (host_.ActiveIndex() != -1) return HTOBJECT;
     if (p.x <= 2 && p.y <= 2) return HTTOPLEFT;
     if (p.x >= w - 2 && p.y <= 2) return HTTOPRIGHT;
@@ -401,7 +401,7 @@ int TspSkinnedForm::NewDefNCHitTest(TPoint p) {
     if (p.x >= w - 2) return HTRIGHT;
     if (p.y >= h - 2) return HTBOTTOM;
   }
-  if (FFormWidth == 0) FFormWidth = w;
+  if (formWidth_ == 0) formWidth_ = w;
   if (PointInRect(GetDefCaptionRect(), p)) return HTCAPTION;
   const int ch = GetDefCaptionHeight();
   if (PointInRect(TRect{3, ch + 3, w - 3, h - 3}, p)) return HTCLIENT;
@@ -410,38 +410,38 @@ int TspSkinnedForm::NewDefNCHitTest(TPoint p) {
 
 int TspSkinnedForm::GetMinWidth() const {
   if (supportNCArea_) {
-    if (!FSkinActive || !skinData_) return MinWidth > 0 ? MinWidth : 130;
+    if (!skinActive_ || !skinData_) return MinWidth > 0 ? MinWidth : 130;
     const int pw = skinData_->PictureBitmap->Width();
     if (pw < MinWidth && !IsMinimized()) return MinWidth;
     if (skinData_->formminwidth > 0) return skinData_->formminwidth;
     return pw;
   }
-  if (!FSkinActive) return 0;
+  if (!skinActive_) return 0;
   const int pw = skinData_->PictureBitmap->Width();
   return MinWidth == 0 ? pw : std::min(MinWidth, pw);
 }
 
 int TspSkinnedForm::GetMinHeight() const {
   if (supportNCArea_) {
-    const int frame = FSkinActive && skinData_
+    const int frame = skinActive_ && skinData_
                           ? skinData_->PictureBitmap->Height() - RectHeight(skinData_->clientrect)
                           : GetDefCaptionHeight() + 6;
-    return frame >= MinHeight || FRolledUp || IsMinimized() ? frame : MinHeight;
+    return frame >= MinHeight || rolledUp_ || IsMinimized() ? frame : MinHeight;
   }
-  if (!FSkinActive) return 0;
+  if (!skinActive_) return 0;
   const int ph = skinData_->PictureBitmap->Height();
   return MinHeight == 0 ? ph : std::min(MinHeight, ph);
 }
 
 int TspSkinnedForm::GetMaxWidth() const {
-  const TRect area = SPUtils::GetMonitorWorkArea(FOwnerForm->HandleAllocated() ? FOwnerForm->Handle() : nullptr,
+  const TRect area = SPUtils::GetMonitorWorkArea(ownerForm_->HandleAllocated() ? ownerForm_->Handle() : nullptr,
                                                  !MaximizeOnFullScreen);
   const int w = RectWidth(area);
   return MaxWidth != 0 && MaxWidth < w ? MaxWidth : w;
 }
 
 int TspSkinnedForm::GetMaxHeight() const {
-  const TRect area = SPUtils::GetMonitorWorkArea(FOwnerForm->HandleAllocated() ? FOwnerForm->Handle() : nullptr,
+  const TRect area = SPUtils::GetMonitorWorkArea(ownerForm_->HandleAllocated() ? ownerForm_->Handle() : nullptr,
                                                  !MaximizeOnFullScreen);
   const int h = RectHeight(area);
   return MaxHeight != 0 && MaxHeight < h ? MaxHeight : h;
@@ -455,20 +455,20 @@ void TspSkinnedForm::GetIconSize(int& w, int& h) const {
 }
 
 void TspSkinnedForm::DrawFormIcon(TCanvas* canvas, int x, int y) {
-  if (!FSmallIcon) {
-    FSmallIcon = std::make_unique<TIcon>();
+  if (!smallIcon_) {
+    smallIcon_ = std::make_unique<TIcon>();
     int w, h;
     GetIconSize(w, h);
     HICON source = nullptr;
-    if (FOwnerForm->Icon() && !FOwnerForm->Icon()->Empty())
-      source = FOwnerForm->Icon()->Handle();
+    if (ownerForm_->Icon() && !ownerForm_->Icon()->Empty())
+      source = ownerForm_->Icon()->Handle();
     else if (Application && Application->Icon() && !Application->Icon()->Empty())
       source = Application->Icon()->Handle();
     HICON copy = source ? CopyIcon(source) : LoadIcon(nullptr, IDI_APPLICATION);
-    if (copy) FSmallIcon->SetHandle(copy);
-    FSmallIcon->SetSize(w, h);
+    if (copy) smallIcon_->SetHandle(copy);
+    smallIcon_->SetSize(w, h);
   }
-  if (!FSmallIcon->Empty()) DrawIconEx(canvas->Handle(), x, y, FSmallIcon->Handle(), 0, 0, 0, nullptr, DI_NORMAL);
+  if (!smallIcon_->Empty()) DrawIconEx(canvas->Handle(), x, y, smallIcon_->Handle(), 0, 0, 0, nullptr, DI_NORMAL);
 }
 
 bool TspSkinnedForm::GetAutoRenderingInActiveImage() const {

@@ -29,13 +29,13 @@ void TspSkinnedForm::DoMagneticAt(int& l, int& t, int w, int h, TPoint cursor) {
       area = TRect{area.left + origin.x, area.top + origin.y, area.right + origin.x, area.bottom + origin.y};
     }
   } else {
-    area = SPUtils::GetMonitorWorkArea(FOwnerForm->HandleAllocated() ? FOwnerForm->Handle() : nullptr, true);
+    area = SPUtils::GetMonitorWorkArea(ownerForm_->HandleAllocated() ? ownerForm_->Handle() : nullptr, true);
   }
   magnet_.Snap(l, t, w, h, cursor, area, MagneticSize);
 }
 
 void TspSkinnedForm::SnapPlacement(int& l, int& t, int w, int h, TPoint cursor) {
-  HWND parent = FOwnerForm->HandleAllocated() ? GetParent(FOwnerForm->Handle()) : nullptr;
+  HWND parent = ownerForm_->HandleAllocated() ? GetParent(ownerForm_->Handle()) : nullptr;
   POINT origin{0, 0};
   if (parent) ClientToScreen(parent, &origin);
   l += origin.x, t += origin.y;

@@ -69,7 +69,7 @@ TForm* TspSkinnedForm::GetMaximizeMDIChild() const {
   if (!main) return nullptr;
   auto maximized = [](TForm* child) {
     TspSkinnedForm* component = child ? SkinnedFormOf(child) : nullptr;
-    return component && component->FSkinWindowState == wsMaximized;
+    return component && component->skinWindowState_ == wsMaximized;
   };
   if (TForm* active = main->ActiveMDIChild(); maximized(active)) return active;
   for (TForm* child : ChildrenOf(main))
@@ -78,38 +78,38 @@ TForm* TspSkinnedForm::GetMaximizeMDIChild() const {
 }
 
 std::string TspSkinnedForm::MaximizedChildCaptionSuffix() const {
-  if (!IsMDIForm() || FOwnerForm != MainForm()) return std::string();
+  if (!IsMDIForm() || ownerForm_ != MainForm()) return std::string();
   // A child with a skinned form of its own keeps its window normal while it fills the work area.
   TForm* child = GetMaximizeMDIChild();
-  if (TForm* active = FOwnerForm->ActiveMDIChild(); !child && active && active->WindowState() == wsMaximized)
+  if (TForm* active = ownerForm_->ActiveMDIChild(); !child && active && active->WindowState() == wsMaximized)
     child = active;
   return child ? " - [" + child->Caption() + "]" : std::string();
 }
 
 void TspSkinnedForm::MdiChildMaximized() {
   if (!IsMDIForm()) return;
-  FMDIChildMaximized = true;
+  mdiChildMaximized_ = true;
   RepaintFrame();
   MenuBarMDIChildMaximize();
 }
 
 void TspSkinnedForm::MdiChildRestored() {
   if (!IsMDIForm()) return;
-  if (!GetMaximizeMDIChild()) FMDIChildMaximized = false;
+  if (!GetMaximizeMDIChild()) mdiChildMaximized_ = false;
   RepaintFrame();
   MenuBarMDIChildRestore();
 }
 
 void TspSkinnedForm::MdiChildResize() {
   if (!IsMaximizedChild()) return;
-  TRect area = FOwnerForm->BoundsRect();
+  TRect area = ownerForm_->BoundsRect();
   GetMDIWorkArea(area);
-  FOwnerForm->SetBounds(0, 0, RectWidth(area), RectHeight(area));
+  ownerForm_->SetBounds(0, 0, RectWidth(area), RectHeight(area));
 }
 
 void TspSkinnedForm::ResizeMDIChilds() {
   TForm* main = MainForm();
-  if (!main || main != FOwnerForm) return;
+  if (!main || main != ownerForm_) return;
   // Posted: the main form's aligned controls take their new places only after the size change
   // that brought the client window here, and the work area is made of them.
   for (TForm* child : ChildrenOf(main))
@@ -119,10 +119,10 @@ void TspSkinnedForm::ResizeMDIChilds() {
 
 void TspSkinnedForm::ArangeMinimizedChilds() {
   TForm* main = MainForm();
-  if (!main || main != FOwnerForm || !IsMDIForm()) return;
+  if (!main || main != ownerForm_ || !IsMDIForm()) return;
   for (TForm* child : ChildrenOf(main)) {
     TspSkinnedForm* component = SkinnedFormOf(child);
-    if (!component || component->FSkinWindowState != wsMinimized) continue;
+    if (!component || component->skinWindowState_ != wsMinimized) continue;
     const TPoint slot = component->GetMinimizeCoord();
     child->SetBounds(slot.x, slot.y, child->Width(), child->Height());
   }
@@ -131,12 +131,12 @@ void TspSkinnedForm::ArangeMinimizedChilds() {
 // ---- The client window ----
 
 void TspSkinnedForm::SubclassClientWindow() {
-  if (!IsMDIForm() || !FOwnerForm->HandleAllocated()) return;
-  HWND client = FOwnerForm->ClientHandle();
-  if (!client || client == FClientWindow) return;
+  if (!IsMDIForm() || !ownerForm_->HandleAllocated()) return;
+  HWND client = ownerForm_->ClientHandle();
+  if (!client || client == clientWindow_) return;
   UnhookClientWindow();
-  FClientWindow = client;
-  FOldClientWndProc = SetWindowProc(client, [this](HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  clientWindow_ = client;
+  oldClientWndProc_ = SetWindowProc(client, [this](HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     return FormClientWindowProcHook(window, message, wParam, lParam);
   });
   // The client window loses its sunken edge: its frame is computed again through the hook.
@@ -145,21 +145,21 @@ void TspSkinnedForm::SubclassClientWindow() {
 
 void TspSkinnedForm::UnhookClientWindow() {
   // The hook calls into this component: a client window that outlives it gets its own back.
-  if (FClientWindow && IsWindow(FClientWindow)) SetWindowProc(FClientWindow, FOldClientWndProc);
-  FClientWindow = nullptr;
-  FOldClientWndProc = nullptr;
+  if (clientWindow_ && IsWindow(clientWindow_)) SetWindowProc(clientWindow_, oldClientWndProc_);
+  clientWindow_ = nullptr;
+  oldClientWndProc_ = nullptr;
 }
 
 LRESULT TspSkinnedForm::FormClientWindowProcHook(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
     case WM_SIZE: {
-      const LRESULT result = CallWindowProc(FOldClientWndProc, window, message, wParam, lParam);
+      const LRESULT result = CallWindowProc(oldClientWndProc_, window, message, wParam, lParam);
       ResizeMDIChilds();
       const bool logo = !logo_->Empty();
-      const bool stretched = FSkinActive && ((!logo && skinData_->stretcheffect && skinData_->mdibgpictureindex == -1) ||
+      const bool stretched = skinActive_ && ((!logo && skinData_->stretcheffect && skinData_->mdibgpictureindex == -1) ||
                                              (skinData_->mdibgstretcheffect && skinData_->mdibgpictureindex != -1));
       if (logo || stretched) {
-        const TRect r = FOwnerForm->ClientRect();
+        const TRect r = ownerForm_->ClientRect();
         const RECT area{r.left, r.top, r.right, r.bottom};
         RedrawWindow(window, &area, nullptr, RDW_ERASE | RDW_INVALIDATE);
       }
@@ -169,7 +169,7 @@ LRESULT TspSkinnedForm::FormClientWindowProcHook(HWND window, UINT message, WPAR
     case WM_NCPAINT: return 0;
     case WM_ERASEBKGND: {
       HDC dc = reinterpret_cast<HDC>(wParam);
-      if (!FSkinActive)
+      if (!skinActive_)
         PaintMDIBGDefault(dc);
       else if (skinData_->mdibgpictureindex != -1)
         PaintBG3(dc);
@@ -184,11 +184,11 @@ LRESULT TspSkinnedForm::FormClientWindowProcHook(HWND window, UINT message, WPAR
     case WM_MDINEXT:
     case WM_MDIDESTROY: {
       // The child brought to the front, skinned or not, is the one the tabs mark.
-      const LRESULT result = CallWindowProc(FOldClientWndProc, window, message, wParam, lParam);
+      const LRESULT result = CallWindowProc(oldClientWndProc_, window, message, wParam, lParam);
       TabsBarCheckActive();
       return result;
     }
-    default: return CallWindowProc(FOldClientWndProc, window, message, wParam, lParam);
+    default: return CallWindowProc(oldClientWndProc_, window, message, wParam, lParam);
   }
 }
 
@@ -196,7 +196,7 @@ LRESULT TspSkinnedForm::FormClientWindowProcHook(HWND window, UINT message, WPAR
 
 void TspSkinnedForm::MdiShowWindow(bool show, bool skinnable) {
   if (show) {
-    if (IsMDIChild()) FShownAsMDIChild = true;
+    if (IsMDIChild()) shownAsMDIChild_ = true;
     FirstPlacementOnShow();
     StartFade();
     if (IsMDIForm()) SubclassClientWindow();
@@ -234,28 +234,28 @@ void TspSkinnedForm::MdiChildCaptionChanged() {
 void TspSkinnedForm::MdiChildMouseActivate() {
   // A click into the active child that lost its active look (a menu of the main form, say).
   TForm* main = MainForm();
-  if (!IsMDIChild() || !main || main->ActiveMDIChild() != FOwnerForm || FFormActive) return;
-  FFormActive = true;
+  if (!IsMDIChild() || !main || main->ActiveMDIChild() != ownerForm_ || formActive_) return;
+  formActive_ = true;
   FormChangeActive(!IsMaximized());
 }
 
 void TspSkinnedForm::MdiChildDestroyed() {
   if (!IsMDIChild()) return;
-  FSkinWindowState = wsNormal;
+  skinWindowState_ = wsNormal;
   if (TForm* main = MainForm(); main && main->HandleAllocated()) SendMessage(main->Handle(), WM_MDICHILDRESTORE, 0, 0);
   CheckMDIMainMenu();
   CheckMDIBar();
 }
 
 void TspSkinnedForm::MdiChildGoing() {
-  if (!FShownAsMDIChild) return;
-  FSkinWindowState = wsNormal;
+  if (!shownAsMDIChild_) return;
+  skinWindowState_ = wsNormal;
   TForm* main = MainForm();
   // Only the component part of the going form is left: it is passed on, never asked.
   if (!main || main->ComponentState().Contains(csDestroying)) return;
   if (main->HandleAllocated()) SendMessage(main->Handle(), WM_MDICHILDRESTORE, 0, 0);
   if (TspSkinnedForm* component = SkinnedFormOf(main)) {
-    component->TabsBarDeleteTab(FOwnerForm);
+    component->TabsBarDeleteTab(ownerForm_);
     if (component->MainMenuBar() && component->MenuBarGetChildMainMenu()) component->MenuBarUpDateItems();
     component->TabsBarCheckActive();
   }
@@ -266,12 +266,12 @@ void TspSkinnedForm::AddChildToMenu() {
   if (!main || !main->WindowMenu()) return;
   TMenuItem* windowMenu = main->WindowMenu();
   if (TMenuItem* item = ItemOfChild(windowMenu, this)) {
-    item->SetCaption(FOwnerForm->Caption());
+    item->SetCaption(ownerForm_->Caption());
     return;
   }
   auto item = std::make_unique<TMenuItem>(this);
-  item->SetName(FOwnerForm->Name() + kChildItemSuffix);
-  item->SetCaption(FOwnerForm->Caption());
+  item->SetName(ownerForm_->Name() + kChildItemSuffix);
+  item->SetCaption(ownerForm_->Caption());
   item->OnClick = [this](TObject* sender) { MDIItemClick(sender); };
   windowMenu->Add(item.release());  // owned by this component, which frees it when it goes
 }
@@ -292,7 +292,7 @@ void TspSkinnedForm::DeleteChildFromMenu() {
 void TspSkinnedForm::UpDateChildCaptionInMenu() {
   TForm* main = MainForm();
   if (!main || !main->WindowMenu()) return;
-  if (TMenuItem* item = ItemOfChild(main->WindowMenu(), this)) item->SetCaption(FOwnerForm->Caption());
+  if (TMenuItem* item = ItemOfChild(main->WindowMenu(), this)) item->SetCaption(ownerForm_->Caption());
 }
 
 void TspSkinnedForm::UpDateChildActiveInMenu() {
@@ -312,21 +312,21 @@ void TspSkinnedForm::MDIItemClick(TObject* sender) {
   for (TForm* child : ChildrenOf(main)) {
     TspSkinnedForm* component = SkinnedFormOf(child);
     if (!component || item->Owner() != component) continue;
-    if (component->FSkinWindowState == wsMinimized) component->SetWindowState(wsNormal);
+    if (component->skinWindowState_ == wsMinimized) component->SetWindowState(wsNormal);
     child->Show();
   }
 }
 
 void TspSkinnedForm::AddChildToBar() {
-  if (TspSkinnedForm* main = MainFormComponent()) main->TabsBarAddTab(FOwnerForm);
+  if (TspSkinnedForm* main = MainFormComponent()) main->TabsBarAddTab(ownerForm_);
 }
 
 void TspSkinnedForm::DeleteChildFromBar() {
-  if (TspSkinnedForm* main = MainFormComponent()) main->TabsBarDeleteTab(FOwnerForm);
+  if (TspSkinnedForm* main = MainFormComponent()) main->TabsBarDeleteTab(ownerForm_);
 }
 
 void TspSkinnedForm::RefreshMDIBarTab() {
-  if (TspSkinnedForm* main = MainFormComponent()) main->TabsBarRedrawTabsOf(FOwnerForm);
+  if (TspSkinnedForm* main = MainFormComponent()) main->TabsBarRedrawTabsOf(ownerForm_);
 }
 
 void TspSkinnedForm::CheckMDIBar() {
@@ -343,11 +343,11 @@ void TspSkinnedForm::CheckMDIMainMenu() {
 void TspSkinnedForm::Tile() {
   if (!IsMDIForm()) return;
   RestoreAll();
-  const std::vector<TForm*> children = ChildrenOf(FOwnerForm);
+  const std::vector<TForm*> children = ChildrenOf(ownerForm_);
   const int count = int(children.size());
   int columns = int(std::sqrt(double(count)));
   if (columns <= 0) return;
-  TRect area = FOwnerForm->ClientRect();
+  TRect area = ownerForm_->ClientRect();
   GetMDIWorkArea(area);
   const int W = RectWidth(area), H = RectHeight(area);
   const int rows = (count + columns - 1) / columns;
@@ -370,13 +370,13 @@ void TspSkinnedForm::Tile() {
 void TspSkinnedForm::Cascade() {
   if (!IsMDIForm()) return;
   RestoreAll();
-  const std::vector<TForm*> children = ChildrenOf(FOwnerForm);
+  const std::vector<TForm*> children = ChildrenOf(ownerForm_);
   const int count = int(children.size());
-  TRect area = FOwnerForm->ClientRect();
+  TRect area = ownerForm_->ClientRect();
   GetMDIWorkArea(area);
   const int W = RectWidth(area), H = RectHeight(area);
   // A skin whose client rectangle starts at the top would make the step 0.
-  const int step = std::max(1, FSkinActive ? FNewClRect.top : GetDefCaptionHeight() + 3);
+  const int step = std::max(1, skinActive_ ? newClRect_.top : GetDefCaptionHeight() + 3);
   const int n = (W - int(std::lround(0.8 * W))) / step;
   const int steps = count < n ? count - 1 : n;
   const int w = std::max(W - step * steps, GetMinWidth());
@@ -394,30 +394,30 @@ void TspSkinnedForm::Cascade() {
 
 void TspSkinnedForm::MinimizeAll() {
   if (!IsMDIForm()) return;
-  for (TForm* child : ChildrenOf(FOwnerForm))
+  for (TForm* child : ChildrenOf(ownerForm_))
     if (TspSkinnedForm* component = SkinnedFormOf(child)) component->SetWindowState(wsMinimized);
 }
 
 void TspSkinnedForm::MaximizeAll() {
   if (!IsMDIForm()) return;
-  for (TForm* child : ChildrenOf(FOwnerForm))
+  for (TForm* child : ChildrenOf(ownerForm_))
     if (TspSkinnedForm* component = SkinnedFormOf(child)) component->SetWindowState(wsMaximized);
 }
 
 void TspSkinnedForm::RestoreAll() {
   if (!IsMDIForm()) return;
-  for (TForm* child : ChildrenOf(FOwnerForm)) {
+  for (TForm* child : ChildrenOf(ownerForm_)) {
     TspSkinnedForm* component = SkinnedFormOf(child);
     if (!component) continue;
-    if (component->FSkinWindowState != wsNormal)
+    if (component->skinWindowState_ != wsNormal)
       component->SetWindowState(wsNormal);
-    else if (component->FRolledUp)
+    else if (component->rolledUp_)
       component->SetRollUpState(false);
   }
 }
 
 void TspSkinnedForm::CloseAll() {
   if (!IsMDIForm()) return;
-  const std::vector<TForm*> children = ChildrenOf(FOwnerForm);
+  const std::vector<TForm*> children = ChildrenOf(ownerForm_);
   for (auto child = children.rbegin(); child != children.rend(); ++child) (*child)->Close();
 }

@@ -47,12 +47,12 @@ TspMenuBarEntries TspSkinnedForm::MainMenuEntries() const {
 }
 
 void TspSkinnedForm::CreateMainMenu() {
-  if (!FMainMenu || !skinData_) return;
+  if (!mainMenu_ || !skinData_) return;
   const int index = skinData_->GetIndex("MAINMENUITEM");
   if (index < 0) return;
   auto* record = dynamic_cast<TspDataSkinMainMenuItem*>(skinData_->ObjectRecords[size_t(index)].get());
   if (!record) return;
-  TMenuItem* items = FMainMenu->Items();
+  TMenuItem* items = mainMenu_->Items();
   for (int i = 0; i < items->Count(); ++i) {
     TMenuItem* menuItem = items->Items(i);
     if (!menuItem->Visible()) continue;
@@ -69,50 +69,50 @@ void TspSkinnedForm::UpdateMainMenu(bool redraw) {
   host_.ResetIndices();
   std::erase_if(host_.Objects(), [](const auto& object) { return dynamic_cast<TspSkinMainMenuItem*>(object.get()); });
   CreateMainMenu();
-  if (!redraw || !FOwnerForm->HandleAllocated()) return;
+  if (!redraw || !ownerForm_->HandleAllocated()) return;
   if (supportNCArea_) {
     RepaintFrame();
   } else {
-    const RECT r = FMainMenuRect;
-    InvalidateRect(FOwnerForm->Handle(), &r, TRUE);
+    const RECT r = mainMenuRect_;
+    InvalidateRect(ownerForm_->Handle(), &r, TRUE);
   }
 }
 
 void TspSkinnedForm::SetMainMenu(TMainMenu* value) {
-  if (FMainMenu == value) return;
-  if (FMainMenu) FMainMenu->RemoveFreeNotification(this);
-  FMainMenu = value;
-  if (FMainMenu) FMainMenu->FreeNotification(this);
+  if (mainMenu_ == value) return;
+  if (mainMenu_) mainMenu_->RemoveFreeNotification(this);
+  mainMenu_ = value;
+  if (mainMenu_) mainMenu_->FreeNotification(this);
   if (skinData_ && !skinData_->Empty && !ComponentState().Contains(csDesigning)) UpdateMainMenu(true);
 }
 
 void TspSkinnedForm::ForgetMainMenu(TComponent* component) {
-  if (!FMainMenu || component != FMainMenu) return;
+  if (!mainMenu_ || component != mainMenu_) return;
   // The menu's items are gone by now: the bar items forget them, and an open menu closes.
   for (TspSkinMainMenuItem* item : MainMenuItems()) item->FLinkedMenuItem = nullptr;
-  if (FOwnerForm->ComponentState().Contains(csDestroying)) {
+  if (ownerForm_->ComponentState().Contains(csDestroying)) {
     // A going form draws nothing more: the items just go.
-    FMainMenu = nullptr;
+    mainMenu_ = nullptr;
     std::erase_if(host_.Objects(), [](const auto& object) { return dynamic_cast<TspSkinMainMenuItem*>(object.get()); });
     host_.ResetIndices();
     return;
   }
   if (skinMenu_->Visible()) skinMenu_->CloseMenu(0);
   if (skinMenuOpen_) SkinMenuClose();
-  if (FMainMenuActive) SkinMainMenuClose();
-  FMainMenu = nullptr;
+  if (mainMenuActive_) SkinMainMenuClose();
+  mainMenu_ = nullptr;
   UpdateMainMenu(false);
 }
 
 void TspSkinnedForm::CalcMainMenuRect() {
   const TspSkinData& s = *skinData_;
-  FMainMenuRect = s.mainmenurect;
+  mainMenuRect_ = s.mainmenurect;
   if (!CanScale()) return;
-  const int dx = FFormWidth - s.PictureBitmap->Width(), dy = FFormHeight - s.PictureBitmap->Height();
-  FMainMenuRect.right += dx;
+  const int dx = formWidth_ - s.PictureBitmap->Width(), dy = formHeight_ - s.PictureBitmap->Height();
+  mainMenuRect_.right += dx;
   const TRect lowerLeft{0, s.leftbottompoint.y, s.leftbottompoint.x, s.PictureBitmap->Height()};
   if (PointInRect(lowerLeft, TPoint{s.mainmenurect.left, s.mainmenurect.top}))
-    FMainMenuRect = Moved(FMainMenuRect, 0, dy);
+    mainMenuRect_ = Moved(mainMenuRect_, 0, dy);
 }
 
 void TspSkinnedForm::LayoutMainMenuItems() {
@@ -122,7 +122,7 @@ void TspSkinnedForm::LayoutMainMenuItems() {
 bool TspSkinnedForm::DrawMainMenuItem(TspActiveSkinObject* object, TCanvas* top, TCanvas* bottom) {
   auto* item = dynamic_cast<TspSkinMainMenuItem*>(object);
   if (!item) return false;
-  item->Draw(FNewClRect.top < FMainMenuRect.top ? bottom : top, false);
+  item->Draw(newClRect_.top < mainMenuRect_.top ? bottom : top, false);
   return true;
 }
 
@@ -190,8 +190,8 @@ void TspSkinnedForm::SkinMenuClose() {
     }
   UnHookApp();
   if (OnSkinMenuClose) OnSkinMenuClose(this);
-  if (FMainMenuActive) {
-    FMainMenuActive = false;
+  if (mainMenuActive_) {
+    mainMenuActive_ = false;
     MenuBarMenuExit();
     if (OnMainMenuExit) OnMainMenuExit(this);
   }
@@ -207,7 +207,7 @@ void TspSkinnedForm::SkinMenuClose2() {
 }
 
 void TspSkinnedForm::SkinMainMenuClose() {
-  FMainMenuActive = false;
+  mainMenuActive_ = false;
   if (skinMenu_->Visible()) skinMenu_->Hide();
   if (MainMenuBar())
     MenuBarMenuExit();
@@ -220,13 +220,13 @@ void TspSkinnedForm::SkinMainMenuClose() {
 void TspSkinnedForm::CheckMenuVisible(UINT msg) {
   if (!SkinMenus::CanMenuClose(msg)) return;
   if (ShowObjectHint && SkinHint) SkinHint->HideHint();
-  if (!FMainMenuActive || skinMenuOpen_) {
+  if (!mainMenuActive_ || skinMenuOpen_) {
     if (skinMenu_->Visible()) {
       skinMenu_->Hide();
     } else if (skinMenuOpen_) {
       SkinMenuClose();
-    } else if (FOwnerForm->FormStyle() == fsMDIForm && FOwnerForm->Visible()) {
-      if (TspSkinnedForm* child = MenuHostOf(FOwnerForm->ActiveMDIChild())) child->CheckMenuVisible(msg);
+    } else if (ownerForm_->FormStyle() == fsMDIForm && ownerForm_->Visible()) {
+      if (TspSkinnedForm* child = MenuHostOf(ownerForm_->ActiveMDIChild())) child->CheckMenuVisible(msg);
     }
   } else {
     SkinMainMenuClose();
@@ -237,10 +237,10 @@ void TspSkinnedForm::CheckMenuVisible(UINT msg) {
 void TspSkinnedForm::CancelMessageToControls() {
   const auto state = ComponentState();
   if (state.Contains(csLoading) || state.Contains(csDesigning) || state.Contains(csDestroying)) return;
-  if (FOwnerForm->FormStyle() != fsMDIForm || !FOwnerForm->Visible()) return;
-  for (int i = 0; i < FOwnerForm->ComponentCount(); ++i) {
+  if (ownerForm_->FormStyle() != fsMDIForm || !ownerForm_->Visible()) return;
+  for (int i = 0; i < ownerForm_->ComponentCount(); ++i) {
     // Drop-down lists of the form's edit and combo controls close with the menus.
-    auto* control = dynamic_cast<TWinControl*>(FOwnerForm->Components(i));
+    auto* control = dynamic_cast<TWinControl*>(ownerForm_->Components(i));
     auto* client = dynamic_cast<TspSkinClient*>(control);
     if (!control || !client || !client->ClientTakesCancelMode()) continue;
     if (control->Visible() && control->Enabled() && control->HandleAllocated())
@@ -252,17 +252,17 @@ void TspSkinnedForm::CancelMessageToControls() {
 
 void TspSkinnedForm::HookApp() {
   // A second menu over the first keeps the one hook: saving again would save the hook itself.
-  if (FAppHooked || !Application) return;
-  FOldAppOnMessage = Application->OnMessage;
+  if (appHooked_ || !Application) return;
+  oldAppOnMessage_ = Application->OnMessage;
   Application->OnMessage = [this](MSG& message, bool& handled) { NewAppMessage(message, handled); };
-  FAppHooked = true;
+  appHooked_ = true;
 }
 
 void TspSkinnedForm::UnHookApp() {
-  if (!FAppHooked) return;
-  FAppHooked = false;
-  if (Application) Application->OnMessage = std::move(FOldAppOnMessage);
-  FOldAppOnMessage = nullptr;
+  if (!appHooked_) return;
+  appHooked_ = false;
+  if (Application) Application->OnMessage = std::move(oldAppOnMessage_);
+  oldAppOnMessage_ = nullptr;
 }
 
 void TspSkinnedForm::NewAppMessage(MSG& message, bool& handled) {
@@ -277,8 +277,8 @@ void TspSkinnedForm::NewAppMessage(MSG& message, bool& handled) {
     return;
   }
   // Everything else goes on to the handler the program had.
-  if (FOldAppOnMessage) {
-    TMessageEvent saved = FOldAppOnMessage;
+  if (oldAppOnMessage_) {
+    TMessageEvent saved = oldAppOnMessage_;
     saved(message, handled);
   }
 }
@@ -288,10 +288,10 @@ void TspSkinnedForm::NewAppMessage(MSG& message, bool& handled) {
 bool TspSkinnedForm::KeyMenu(LPARAM key) {
   // Alt with a character is an access key the short-cut step did not take.
   if (key != 0) return true;
-  const bool wasActive = FMainMenuActive;
+  const bool wasActive = mainMenuActive_;
   if (skinMenu_->Visible()) skinMenu_->Hide();
   if (wasActive) {
-    if (FMainMenuActive) SkinMainMenuClose();
+    if (mainMenuActive_) SkinMainMenuClose();
     return true;
   }
   if (MainMenuBar())
@@ -306,7 +306,7 @@ void TspSkinnedForm::ActivateMenu() {
   // Without a menu bar there is nothing to walk: the keys stay with the program.
   if (!entries.empty()) {
     MenuBarNavigator::Enter(entries);
-    FMainMenuActive = true;
+    mainMenuActive_ = true;
     HookApp();
   }
   if (OnMainMenuEnter) OnMainMenuEnter(this);
@@ -336,27 +336,27 @@ bool TspSkinnedForm::CheckReturnKey() {
 }
 
 void TspSkinnedForm::FormKeyDown(TWMKey& message) {
-  if (FOwnerForm->FormStyle() == fsMDIChild && Application) {
+  if (ownerForm_->FormStyle() == fsMDIChild && Application) {
     TspSkinnedForm* main = MenuHostOf(Application->MainForm());
-    if (main && main != this && (main->skinMenuOpen_ || main->FMainMenuActive || main->skinMenu_->Visible())) {
+    if (main && main != this && (main->skinMenuOpen_ || main->mainMenuActive_ || main->skinMenu_->Visible())) {
       main->FormKeyDown(message);
       return;
     }
   }
   const WORD key = message.CharCode;
-  if (FMainMenuActive && FindHotKeyItem(key)) return;
-  if (key == VK_ESCAPE && FMainMenuActive && !skinMenuOpen_) {
+  if (mainMenuActive_ && FindHotKeyItem(key)) return;
+  if (key == VK_ESCAPE && mainMenuActive_ && !skinMenuOpen_) {
     SkinMainMenuClose();
     return;
   }
-  if (key == VK_LEFT && FMainMenuActive && CanPriorMainMenuItem()) {
+  if (key == VK_LEFT && mainMenuActive_ && CanPriorMainMenuItem()) {
     if (MainMenuBar())
       MenuBarPriorMainMenuItem();
     else
       PriorMainMenuItem();
     return;
   }
-  if (key == VK_RIGHT && FMainMenuActive && CanNextMainMenuItem()) {
+  if (key == VK_RIGHT && mainMenuActive_ && CanNextMainMenuItem()) {
     if (MainMenuBar())
       MenuBarNextMainMenuItem();
     else
@@ -371,7 +371,7 @@ void TspSkinnedForm::FormKeyDown(TWMKey& message) {
   if (skinMenu_->Visible() && skinMenu_->LastWindow()) skinMenu_->LastWindow()->PopupKeyDown(key);
   if (key == VK_ESCAPE && skinMenu_->Count() == 0) {
     // A menu the keyboard opened goes back to the bar; one a click opened ends the menu mode.
-    if (FMainMenuActive && !MenuBarMenuByMouse())
+    if (mainMenuActive_ && !MenuBarMenuByMouse())
       SkinMenuClose2();
     else
       SkinMenuClose();
@@ -381,13 +381,13 @@ void TspSkinnedForm::FormKeyDown(TWMKey& message) {
 // ---- Short cuts ----
 
 void TspSkinnedForm::TakeShortCuts() {
-  FOldFormShortCut = FOwnerForm->OnShortCut;
-  FOwnerForm->OnShortCut = [this](TWMKey& message, bool& handled) { FormShortCut(message, handled); };
+  oldFormShortCut_ = ownerForm_->OnShortCut;
+  ownerForm_->OnShortCut = [this](TWMKey& message, bool& handled) { FormShortCut(message, handled); };
 }
 
 void TspSkinnedForm::GiveBackShortCuts() {
   // A going form has nothing left to give it back to.
-  if (!FOwnerForm->ComponentState().Contains(csDestroying)) FOwnerForm->OnShortCut = std::move(FOldFormShortCut);
+  if (!ownerForm_->ComponentState().Contains(csDestroying)) ownerForm_->OnShortCut = std::move(oldFormShortCut_);
 }
 
 bool TspSkinnedForm::MenuShortCutIn(TMenu* menu, TWMKey& message, bool& handled) {
@@ -396,8 +396,8 @@ bool TspSkinnedForm::MenuShortCutIn(TMenu* menu, TWMKey& message, bool& handled)
     handled = true;
     return true;
   }
-  FMenuShortCut = menu->IsShortCut(message);
-  handled = FMenuShortCut;
+  menuShortCut_ = menu->IsShortCut(message);
+  handled = menuShortCut_;
   return handled;
 }
 
@@ -409,12 +409,12 @@ void TspSkinnedForm::FormShortCut(TWMKey& message, bool& handled) {
   const TShiftState shift = KeyMessageShiftState(message.KeyData);
   if (message.CharCode == VK_SPACE && shift == TShiftState{ssAlt}) {
     PopupSystemMenu();
-    FMenuShortCut = false;
+    menuShortCut_ = false;
     handled = true;
     return;
   }
-  if (FMenuShortCut) FMenuShortCut = false;
-  TMenu* menu = MainMenuBar() && MenuBarMainMenu() ? MenuBarMainMenu() : FMainMenu;
+  if (menuShortCut_) menuShortCut_ = false;
+  TMenu* menu = MainMenuBar() && MenuBarMainMenu() ? MenuBarMainMenu() : mainMenu_;
   if (menu && MenuShortCutIn(menu, message, handled)) return;
   if (MainMenuBar())
     if (TMenu* child = MenuBarGetChildMainMenu()) MenuShortCutIn(child, message, handled);

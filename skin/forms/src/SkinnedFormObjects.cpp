@@ -59,7 +59,7 @@ TSwitchState TspSkinnedForm::SwitchGetState(const std::string& idName) const {
 void TspSkinnedForm::SwitchSetState(const std::string& idName, TSwitchState state) {
   auto* sw = Find<TspSkinSwitchObject>(this, idName);
   if (!sw) return;
-  if (FApplyingSkin)
+  if (applyingSkin_)
     sw->SimpleSetState(state);
   else
     sw->SetState(state);
@@ -71,15 +71,15 @@ int TspSkinnedForm::TrackBarGetValue(const std::string& idName) const {
 }
 
 void TspSkinnedForm::TrackBarSetValue(const std::string& idName, int value) {
-  SetValueOf<TspSkinTrackBarObject>(this, idName, value, FApplyingSkin);
+  SetValueOf<TspSkinTrackBarObject>(this, idName, value, applyingSkin_);
 }
 
 void TspSkinnedForm::GaugeSetValue(const std::string& idName, int value) {
-  SetValueOf<TspSkinGaugeObject>(this, idName, value, FApplyingSkin);
+  SetValueOf<TspSkinGaugeObject>(this, idName, value, applyingSkin_);
 }
 
 void TspSkinnedForm::FrameGaugeSetValue(const std::string& idName, int value) {
-  SetValueOf<TspSkinFrameGaugeObject>(this, idName, value, FApplyingSkin);
+  SetValueOf<TspSkinFrameGaugeObject>(this, idName, value, applyingSkin_);
 }
 
 int TspSkinnedForm::FrameRegulatorGetValue(const std::string& idName) const {
@@ -88,15 +88,15 @@ int TspSkinnedForm::FrameRegulatorGetValue(const std::string& idName) const {
 }
 
 void TspSkinnedForm::FrameRegulatorSetValue(const std::string& idName, int value) {
-  SetValueOf<TspSkinFrameRegulatorObject>(this, idName, value, FApplyingSkin);
+  SetValueOf<TspSkinFrameRegulatorObject>(this, idName, value, applyingSkin_);
 }
 
 void TspSkinnedForm::LabelSetText(const std::string& idName, const std::string& text) {
-  if (auto* label = Find<TspSkinLabelObject>(this, idName)) label->SetTextValue(text, !FApplyingSkin);
+  if (auto* label = Find<TspSkinLabelObject>(this, idName)) label->SetTextValue(text, !applyingSkin_);
 }
 
 void TspSkinnedForm::BitLabelSetText(const std::string& idName, const std::string& text) {
-  if (auto* label = Find<TspSkinBitLabelObject>(this, idName)) label->SetTextValue(text, !FApplyingSkin);
+  if (auto* label = Find<TspSkinBitLabelObject>(this, idName)) label->SetTextValue(text, !applyingSkin_);
 }
 
 void TspSkinnedForm::AnimateStart(const std::string& idName) {
@@ -126,12 +126,12 @@ void TspSkinnedForm::LinkMenu(const std::string& idName, TMenu* menu, bool popup
 // ---- Object menus ----
 
 TRect TspSkinnedForm::ObjectRectToScreen(const TRect& r) const {
-  TPoint origin{FOwnerForm->Left(), FOwnerForm->Top()};
-  if (FOwnerForm->FormStyle() == fsMDIChild) {
+  TPoint origin{ownerForm_->Left(), ownerForm_->Top()};
+  if (ownerForm_->FormStyle() == fsMDIChild) {
     // A child's Left and Top are within its parent: go through the window's own corner instead.
-    const TPoint corner = FSkinActive ? TPoint{-FNewClRect.left, -FNewClRect.top}
+    const TPoint corner = skinActive_ ? TPoint{-newClRect_.left, -newClRect_.top}
                                       : TPoint{-3, -GetDefCaptionHeight() - 3};
-    origin = FOwnerForm->ClientToScreen(corner);
+    origin = ownerForm_->ClientToScreen(corner);
   }
   return TRect{r.left + origin.x, r.top + origin.y, r.right + origin.x, r.bottom + origin.y};
 }
@@ -177,7 +177,7 @@ void TspSkinnedForm::TestCursors() {
     index = host_.At(host_.ActiveIndex())->cursorindex;
   // The skin's cursors sit in the screen's cursor slots from its start index on.
   const TCursor cursor = index == -1 ? TCursor(crDefault) : TCursor(skinData_->startcursorindex + index);
-  if (FOwnerForm->Cursor() != cursor) FOwnerForm->SetCursor(cursor);
+  if (ownerForm_->Cursor() != cursor) ownerForm_->SetCursor(cursor);
 }
 
 // ---- Events ----

@@ -10,39 +10,39 @@ using SPUtils::RectWidth;
 
 TPoint TspSkinnedForm::GetPositionInMonitor(int l, int t, int w, int h) const {
   if (PositionInMonitor == sppDefault) return TPoint{l, t};
-  const TRect area = SPUtils::GetMonitorWorkArea(FOwnerForm->HandleAllocated() ? FOwnerForm->Handle() : nullptr,
+  const TRect area = SPUtils::GetMonitorWorkArea(ownerForm_->HandleAllocated() ? ownerForm_->Handle() : nullptr,
                                                  PositionInMonitor == sppDesktopCenter);
   return TPoint{area.left + RectWidth(area) / 2 - w / 2, area.top + RectHeight(area) / 2 - h / 2};
 }
 
 void TspSkinnedForm::ApplyPositionInMonitor() {
   if (PositionInMonitor == sppDefault) return;
-  const int w = FOwnerForm->Width(), h = FOwnerForm->Height();
-  const TPoint p = GetPositionInMonitor(FOwnerForm->Left(), FOwnerForm->Top(), w, h);
-  FOwnerForm->SetBounds(p.x, p.y, w, h);
+  const int w = ownerForm_->Width(), h = ownerForm_->Height();
+  const TPoint p = GetPositionInMonitor(ownerForm_->Left(), ownerForm_->Top(), w, h);
+  ownerForm_->SetBounds(p.x, p.y, w, h);
 }
 
 void TspSkinnedForm::FirstPlacementOnShow() {
-  if (!FFirstPlacement) return;
+  if (!firstPlacement_) return;
   if (PositionInMonitor == sppDefault) {
-    FFirstPlacement = false;
+    firstPlacement_ = false;
     return;
   }
   // A form shown minimized or maximized is placed when it first comes back to normal.
-  if (FSkinWindowState != wsNormal || FOwnerForm->WindowState() != wsNormal) return;
-  FFirstPlacement = false;
+  if (skinWindowState_ != wsNormal || ownerForm_->WindowState() != wsNormal) return;
+  firstPlacement_ = false;
   ApplyPositionInMonitor();
 }
 
 void TspSkinnedForm::EnableShadow(bool enable, bool reshow) {
-  if (!SPUtils::CheckW2KWXP() || enable == FShadow) return;
-  FShadow = enable;
+  if (!SPUtils::CheckW2KWXP() || enable == shadow_) return;
+  shadow_ = enable;
   // The style belongs to the form's window class, which exists once the window does.
-  FOwnerForm->HandleNeeded();
-  const bool shown = reshow && FOwnerForm->Visible();
-  if (shown) FOwnerForm->Hide();
-  HWND window = FOwnerForm->Handle();
+  ownerForm_->HandleNeeded();
+  const bool shown = reshow && ownerForm_->Visible();
+  if (shown) ownerForm_->Hide();
+  HWND window = ownerForm_->Handle();
   const DWORD style = GetClassLong(window, GCL_STYLE);
   SetClassLong(window, GCL_STYLE, LONG(enable ? (style | CS_DROPSHADOW) : (style & ~DWORD(CS_DROPSHADOW))));
-  if (shown) FOwnerForm->Show();
+  if (shown) ownerForm_->Show();
 }

@@ -21,7 +21,7 @@ void TspSkinnedForm::NewWndProc(TMessage& message) {
   CheckMenuVisible(message.Msg);
   bool handled = false;
   FirstDispatch(message, handled);
-  if (!handled && FSavedWndProc) FSavedWndProc(message);
+  if (!handled && savedWndProc_) savedWndProc_(message);
   MouseDispatch(message);
 }
 
@@ -30,14 +30,14 @@ void TspSkinnedForm::FirstDispatch(TMessage& m, bool& handled) {
   const bool skinnable = skinnableForm_;
   auto callSaved = [&] {
     handled = true;
-    if (FSavedWndProc) FSavedWndProc(m);
+    if (savedWndProc_) savedWndProc_(m);
   };
   switch (m.Msg) {
     case WM_CREATE:
       // A new window has no region yet and may come with another size than the last one.
       callSaved();
       TakeFormSize();
-      if (frameMode && FSkinActive)
+      if (frameMode && skinActive_)
         CreateNewForm(true);
       else if (frameMode)
         CreateNewRegion(true);
@@ -50,22 +50,22 @@ void TspSkinnedForm::FirstDispatch(TMessage& m, bool& handled) {
       MdiChildDestroyed();
       break;
     case WM_SIZE: {
-      if (FInSizeMove && FFullWindowDrag) {
-        if (frameMode && !logo_->Empty()) FOwnerForm->Invalidate();
+      if (inSizeMove_ && fullWindowDrag_) {
+        if (frameMode && !logo_->Empty()) ownerForm_->Invalidate();
         break;
       }
       callSaved();
       TakeFormSize();
       ClearMagnetStuck();
-      if (FSkinActive && frameMode && skinData_) {
-        if (FFormWidth >= GetMinWidth() && FFormHeight >= GetMinHeight()) CreateNewForm(true);
+      if (skinActive_ && frameMode && skinData_) {
+        if (formWidth_ >= GetMinWidth() && formHeight_ >= GetMinHeight()) CreateNewForm(true);
       } else if (frameMode) {
         RepaintFrame();
         CreateNewRegion(true);
       } else {
         ClientResized();
       }
-      if (frameMode && !logo_->Empty()) FOwnerForm->Invalidate();
+      if (frameMode && !logo_->Empty()) ownerForm_->Invalidate();
       break;
     }
     case WM_ACTIVATE:
@@ -85,18 +85,18 @@ void TspSkinnedForm::FirstDispatch(TMessage& m, bool& handled) {
       MdiChildCaptionChanged();
       if (!frameMode) {
         // The caption is on the face: the default captions show the new text at once.
-        if (!FSkinActive) break;
-        SetDefaultCaptionText(FOwnerForm->Caption());
+        if (!skinActive_) break;
+        SetDefaultCaptionText(ownerForm_->Caption());
         for (auto& object : host_.Objects())
           if (auto* caption = dynamic_cast<TspSkinCaptionObject*>(object.get()); caption && caption->defaultcaption)
             caption->Redraw();
       } else if (HasBorder()) {
-        if (FSkinActive) SetDefaultCaptionText(FOwnerForm->Caption());
+        if (skinActive_) SetDefaultCaptionText(ownerForm_->Caption());
         RepaintFrame();
       }
       break;
     case WM_ERASEBKGND: {
-      if (FOwnerForm->FormStyle() == fsMDIForm) break;
+      if (ownerForm_->FormStyle() == fsMDIForm) break;
       HDC dc = reinterpret_cast<HDC>(m.WParam);
       if (!frameMode) {
         handled = true;
@@ -107,9 +107,9 @@ void TspSkinnedForm::FirstDispatch(TMessage& m, bool& handled) {
       if (!skinnable) break;
       handled = true;
       m.Result = 1;
-      if (FSkinActive && skinData_->bgpictureindex != -1)
+      if (skinActive_ && skinData_->bgpictureindex != -1)
         PaintBG2(dc);
-      else if (FSkinActive)
+      else if (skinActive_)
         PaintBG(dc);
       else
         PaintBGDefault(dc);
@@ -123,7 +123,7 @@ void TspSkinnedForm::FirstDispatch(TMessage& m, bool& handled) {
         else
           ControlsToAreas();
         // The classic menu bar would take a band of the skinned face.
-        if (FOwnerForm->Menu()) FOwnerForm->SetMenu(nullptr);
+        if (ownerForm_->Menu()) ownerForm_->SetMenu(nullptr);
       }
       break;
     case WM_SETCURSOR:
@@ -167,11 +167,11 @@ void TspSkinnedForm::FirstDispatch(TMessage& m, bool& handled) {
       break;
     }
     case WM_NCHITTEST: {
-      if (!frameMode && FSkinActive) {
+      if (!frameMode && skinActive_) {
         handled = true;
-        const TPoint p = FOwnerForm->ScreenToClient(PointOf(m.LParam));
-        if (!FHoverTracking) {
-          FHoverTracking = true;
+        const TPoint p = ownerForm_->ScreenToClient(PointOf(m.LParam));
+        if (!hoverTracking_) {
+          hoverTracking_ = true;
           TestActive(p.x, p.y, true);
           host_.MouseTimer()->SetEnabled(true);
         }
@@ -181,7 +181,7 @@ void TspSkinnedForm::FirstDispatch(TMessage& m, bool& handled) {
       if (!frameMode || !skinnable) break;
       handled = true;
       const TPoint p = PointToNCPoint(PointOf(m.LParam));
-      m.Result = FSkinActive ? NewNCHitTest(p) : NewDefNCHitTest(p);
+      m.Result = skinActive_ ? NewNCHitTest(p) : NewDefNCHitTest(p);
       if (!host_.MouseTimer()->Enabled() && m.Result == HTOBJECT) {
         TestActive(p.x, p.y, true);
         host_.MouseTimer()->SetEnabled(true);
@@ -192,7 +192,7 @@ void TspSkinnedForm::FirstDispatch(TMessage& m, bool& handled) {
       if (!skinnable) break;
       handled = true;
       if (HasBorder() && frameMode) {
-        if (FSkinActive)
+        if (skinActive_)
           PaintNCSkin(nullptr, false);
         else
           PaintNCDefault(nullptr, false);
@@ -201,16 +201,16 @@ void TspSkinnedForm::FirstDispatch(TMessage& m, bool& handled) {
     case WM_NCACTIVATE:
       if (!skinnable) break;
       if (skinMenuOpen_) skinMenu_->Hide();
-      FFormActive = m.WParam != 0;
+      formActive_ = m.WParam != 0;
       handled = true;
       m.Result = 1;
-      if (IsMDIChild() || (IsMDIForm() && !FVistaOrLater)) callSaved();
+      if (IsMDIChild() || (IsMDIForm() && !vistaOrLater_)) callSaved();
       if (HasBorder()) RepaintFrame();
       FormChangeActive(HasBorder());
       MdiChildActivated();
       break;
     case WM_SYNCPAINT:
-      if (skinnable && FRolledUp && frameMode) {
+      if (skinnable && rolledUp_ && frameMode) {
         handled = true;
         RepaintFrame();
         m.Result = 0;
@@ -224,25 +224,25 @@ void TspSkinnedForm::FirstDispatch(TMessage& m, bool& handled) {
       if (m.WParam == TspFormFade::kTimer) FadeStep();
       break;
     case WM_SIZING: {
-      if (!(FInSizeMove && FFullWindowDrag)) break;
+      if (!(inSizeMove_ && fullWindowDrag_)) break;
       ClearMagnetStuck();
       callSaved();
       const RECT* r = reinterpret_cast<const RECT*>(m.LParam);
       const int w = r->right - r->left, h = r->bottom - r->top;
       if (!skinData_ || (skinData_->Empty && skinnable && frameMode)) {
-        FFormWidth = w, FFormHeight = h;
+        formWidth_ = w, formHeight_ = h;
         CreateNewRegion(true);
       } else if (frameMode && skinnable && w >= GetMinWidth() && h >= GetMinHeight() &&
-                 (w != FFormWidth || h != FFormHeight)) {
-        FFormWidth = w, FFormHeight = h;
+                 (w != formWidth_ || h != formHeight_)) {
+        formWidth_ = w, formHeight_ = h;
         CreateNewForm(true);
       }
       break;
     }
     case WM_MOVING:
-      if (skinnable && IsMaximized() && FOwnerForm->FormStyle() != fsMDIChild) {
+      if (skinnable && IsMaximized() && ownerForm_->FormStyle() != fsMDIChild) {
         callSaved();
-        *reinterpret_cast<RECT*>(m.LParam) = RECT(FOwnerForm->BoundsRect());
+        *reinterpret_cast<RECT*>(m.LParam) = RECT(ownerForm_->BoundsRect());
       } else if (skinnable && Magnetic) {
         MagneticMoving(m);
       }
@@ -254,34 +254,34 @@ void TspSkinnedForm::FirstDispatch(TMessage& m, bool& handled) {
         TestActive(-1, -1, false);
         host_.SetActiveIndex(-1);
         host_.ReleaseCaptured();
-        FInSizeMove = true;
+        inSizeMove_ = true;
         BOOL full = TRUE;
         SystemParametersInfo(SPI_GETDRAGFULLWINDOWS, 0, &full, 0);
-        FFullWindowDrag = full != FALSE;
+        fullWindowDrag_ = full != FALSE;
       }
       break;
     case WM_EXITSIZEMOVE:
       if (frameMode && skinnable) {
         host_.MouseTimer()->SetEnabled(false);
         host_.ResetIndices();
-        if (FSkinActive) RepaintFrame();
+        if (skinActive_) RepaintFrame();
       }
       break;
     case WM_BEFORECHANGESKINDATA:
       if (reinterpret_cast<TspSkinData*>(m.WParam) == skinData_ && skinData_) {
-        FInSkinChange = true;
-        FSkinActive = false;
+        inSkinChange_ = true;
+        skinActive_ = false;
         StopTimers();
         ClearObjects();
-        BeforeUpDateSkinControls(skinData_, FOwnerForm);
+        BeforeUpDateSkinControls(skinData_, ownerForm_);
         BeforeUpDateSkinComponents();
       }
       break;
     case WM_CHANGESKINDATA: {
-      FInSkinChange = false;
+      inSkinChange_ = false;
       auto* skin = reinterpret_cast<TspSkinData*>(m.WParam);
       if (skin && skin == skinData_) ChangeSkinData();
-      UpDateSkinControls(skin, FOwnerForm);
+      UpDateSkinControls(skin, ownerForm_);
       UpDateSkinComponents();
       break;
     }
@@ -300,7 +300,7 @@ void TspSkinnedForm::FirstDispatch(TMessage& m, bool& handled) {
       break;
     case WM_CHANGEFORMSKINNABLE:
       if (skinData_ && reinterpret_cast<TspSkinData*>(m.WParam) == skinData_ &&
-          FOwnerForm->FormStyle() != fsMDIChild)
+          ownerForm_->FormStyle() != fsMDIChild)
         SetSkinnableForm(skinData_->SkinnableForm());
       break;
     case CM_BENCPAINT:
@@ -308,9 +308,9 @@ void TspSkinnedForm::FirstDispatch(TMessage& m, bool& handled) {
       handled = true;
       if (m.WParam && frameMode && HasBorder()) {
         HDC dc = reinterpret_cast<HDC>(m.WParam);
-        if (FSkinActive)
+        if (skinActive_)
           PaintNCSkin(dc, true);
-        else if (!FInSkinChange)
+        else if (!inSkinChange_)
           PaintNCDefault(dc, true);
       }
       m.Result = kBeNcPaintParam;
@@ -327,9 +327,9 @@ void TspSkinnedForm::MouseDispatch(TMessage& m) {
   switch (m.Msg) {
     case WM_NCMOUSEMOVE: MouseMove(p.x, p.y); break;
     case WM_NCLBUTTONDOWN:
-      if (FInSizeMove) {
+      if (inSizeMove_) {
         // The button-down started a move or size loop that has already ended.
-        FInSizeMove = false;
+        inSizeMove_ = false;
         break;
       }
       TestActive(p.x, p.y, true);
@@ -350,12 +350,12 @@ void TspSkinnedForm::MouseDispatch(TMessage& m) {
       if (m.WParam == HTCAPTION) {
         if (Sizeable && IsMinimized())
           SetWindowState(wsNormal);
-        else if (Sizeable && !IsMaximized() && !FRolledUp && (borderIcons_ & kspBiMaximize))
+        else if (Sizeable && !IsMaximized() && !rolledUp_ && (borderIcons_ & kspBiMaximize))
           SetWindowState(wsMaximized);
         else if (Sizeable && IsMaximized())
           SetWindowState(wsNormal);
         else
-          SetRollUpState(!FRolledUp);
+          SetRollUpState(!rolledUp_);
         host_.ReleaseCaptured();
       }
       break;
@@ -373,7 +373,7 @@ void TspSkinnedForm::MouseDispatch(TMessage& m) {
       // Under the capture a frame object's release comes as a client message: its point is taken
       // into the frame's coordinates, where the objects lie.
       TPoint at = PointOf(m.LParam);
-      if (supportNCArea_) at = PointToNCPoint(FOwnerForm->ClientToScreen(at));
+      if (supportNCArea_) at = PointToNCPoint(ownerForm_->ClientToScreen(at));
       MouseUp(m.Msg == WM_LBUTTONUP ? mbLeft : mbRight, at.x, at.y);
       break;
     }
@@ -383,7 +383,7 @@ void TspSkinnedForm::MouseDispatch(TMessage& m) {
       } else if (host_.CapturedIndex() != -1) {
         // A frame object holding the capture (a track bar's thumb being dragged) follows the
         // pointer wherever it goes, the client area included.
-        const TPoint at = PointToNCPoint(FOwnerForm->ClientToScreen(PointOf(m.LParam)));
+        const TPoint at = PointToNCPoint(ownerForm_->ClientToScreen(PointOf(m.LParam)));
         MouseMove(at.x, at.y);
       }
       break;
@@ -399,7 +399,7 @@ void TspSkinnedForm::ClientMouseDispatch(TMessage& m) {
       MouseMove(p.x, p.y);
       // The cursor where the message was made: a move queued before the window moved would
       // give a client point of the old place.
-      if (FDragActive) DragTo(PointOf(LPARAM(GetMessagePos())));
+      if (dragActive_) DragTo(PointOf(LPARAM(GetMessagePos())));
       break;
     case WM_LBUTTONDOWN:
       RememberMagnetCursor();
@@ -417,9 +417,9 @@ void TspSkinnedForm::ClientMouseDispatch(TMessage& m) {
       if (m.Msg == WM_RBUTTONDOWN && host_.Has(host_.CapturedIndex()) &&
           dynamic_cast<TspSkinCaptionObject*>(host_.At(host_.CapturedIndex()))) {
         EndDragg();
-        if (FOwnerForm->HandleAllocated() && GetCapture() == FOwnerForm->Handle()) ReleaseCapture();
+        if (ownerForm_->HandleAllocated() && GetCapture() == ownerForm_->Handle()) ReleaseCapture();
         host_.ReleaseCaptured();
-        const TPoint screen = FOwnerForm->ClientToScreen(p);
+        const TPoint screen = ownerForm_->ClientToScreen(p);
         TrackSystemMenu(screen.x, screen.y);
       }
       break;

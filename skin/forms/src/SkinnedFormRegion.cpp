@@ -16,15 +16,15 @@ void TspSkinnedForm::CreateNewForm(bool full) {
     if (full) CalcAllRealObjectRect();
   }
   CreateNewRegion(full);
-  if (OnChangeClientRect) OnChangeClientRect(FNewClRect);
+  if (OnChangeClientRect) OnChangeClientRect(newClRect_);
   if (supportNCArea_) {
     if (!hasRegion_ && skinnableForm_) RepaintFrame();
-    if (FSkinActive && skinData_->stretcheffect && FOwnerForm->HandleAllocated()) {
-      FOwnerForm->Invalidate();
+    if (skinActive_ && skinData_->stretcheffect && ownerForm_->HandleAllocated()) {
+      ownerForm_->Invalidate();
       CheckControlsBackground();
     }
   } else {
-    if (FOwnerForm->HandleAllocated()) FOwnerForm->Invalidate();
+    if (ownerForm_->HandleAllocated()) ownerForm_->Invalidate();
     ControlsToAreas();
   }
 }
@@ -32,8 +32,8 @@ void TspSkinnedForm::CreateNewForm(bool full) {
 void TspSkinnedForm::SetRegion(HRGN region) {
   // The window takes the region and frees the one it replaces: nothing here is freed twice.
   hasRegion_ = region != nullptr;
-  if (FOwnerForm->HandleAllocated())
-    SetWindowRgn(FOwnerForm->Handle(), region, TRUE);
+  if (ownerForm_->HandleAllocated())
+    SetWindowRgn(ownerForm_->Handle(), region, TRUE);
   else if (region)
     DeleteObject(region);
 }
@@ -43,16 +43,16 @@ void TspSkinnedForm::CreateNewRegion(bool full) {
     SetRegion(nullptr);
     return;
   }
-  if (FFormWidth == 0 || FFormHeight == 0) TakeFormSize();
-  const bool maximizedChild = FOwnerForm->FormStyle() == fsMDIChild && IsMaximized();
+  if (formWidth_ == 0 || formHeight_ == 0) TakeFormSize();
+  const bool maximizedChild = ownerForm_->FormStyle() == fsMDIChild && IsMaximized();
   if (!skinData_ || skinData_->Empty) {
-    FMaskTop->SetSize(0, 0), FMaskBottom->SetSize(0, 0), FMaskLeft->SetSize(0, 0), FMaskRight->SetSize(0, 0);
-    SetRegion(CreateRectRgn(0, 0, FFormWidth, FFormHeight));
+    maskTop_->SetSize(0, 0), maskBottom_->SetSize(0, 0), maskLeft_->SetSize(0, 0), maskRight_->SetSize(0, 0);
+    SetRegion(CreateRectRgn(0, 0, formWidth_, formHeight_));
     return;
   }
   const TspSkinData& s = *skinData_;
   if (s.MaskBitmap->Empty() || maximizedChild) {
-    SetRegion(CreateRectRgn(0, 0, FFormWidth, FFormHeight));
+    SetRegion(CreateRectRgn(0, 0, formWidth_, formHeight_));
     return;
   }
   if (!full) {
@@ -62,9 +62,9 @@ void TspSkinnedForm::CreateNewRegion(bool full) {
     return;
   }
   SPUtils::CreateSkinMask({s.lefttoppoint, s.righttoppoint, s.leftbottompoint, s.rightbottompoint, s.maskrectarea},
-                          {FNewLTPoint, FNewRTPoint, FNewLBPoint, FNewRBPoint, FMaskRectArea}, s.MaskBitmap.get(),
-                          FMaskTop.get(), FMaskLeft.get(), FMaskRight.get(), FMaskBottom.get(), FFormWidth, FFormHeight);
-  HRGN region = CreateRectRgn(FMaskRectArea.left, FMaskRectArea.top, FMaskRectArea.right, FMaskRectArea.bottom);
+                          {newLTPoint_, newRTPoint_, newLBPoint_, newRBPoint_, maskRectArea_}, s.MaskBitmap.get(),
+                          maskTop_.get(), maskLeft_.get(), maskRight_.get(), maskBottom_.get(), formWidth_, formHeight_);
+  HRGN region = CreateRectRgn(maskRectArea_.left, maskRectArea_.top, maskRectArea_.right, maskRectArea_.bottom);
   auto join = [region](TBitmap* part, int x, int y) {
     if (part->Empty()) return;
     RGNDATA* data = nullptr;
@@ -76,38 +76,38 @@ void TspSkinnedForm::CreateNewRegion(bool full) {
     CombineRgn(region, region, piece, RGN_OR);
     DeleteObject(piece);
   };
-  join(FMaskTop.get(), 0, 0);
-  join(FMaskBottom.get(), 0, FMaskRectArea.bottom);
-  join(FMaskLeft.get(), 0, FMaskRectArea.top);
-  join(FMaskRight.get(), FMaskRectArea.right, FMaskRectArea.top);
+  join(maskTop_.get(), 0, 0);
+  join(maskBottom_.get(), 0, maskRectArea_.bottom);
+  join(maskLeft_.get(), 0, maskRectArea_.top);
+  join(maskRight_.get(), maskRectArea_.right, maskRectArea_.top);
   SetRegion(region);
 }
 
 bool TspSkinnedForm::PtInMask(TPoint p) {
-  if (SPUtils::PointInRect(FMaskRectArea, p)) return true;
+  if (SPUtils::PointInRect(maskRectArea_, p)) return true;
   TBitmap* part;
   int x = p.x, y = p.y;
-  if (p.y <= FMaskRectArea.top) {
-    part = FMaskTop.get();
-  } else if (p.y >= FMaskRectArea.bottom) {
-    part = FMaskBottom.get();
-    y = p.y - FMaskRectArea.bottom;
-  } else if (p.x <= FMaskRectArea.left) {
-    part = FMaskLeft.get();
-    y = p.y - FMaskRectArea.top;
+  if (p.y <= maskRectArea_.top) {
+    part = maskTop_.get();
+  } else if (p.y >= maskRectArea_.bottom) {
+    part = maskBottom_.get();
+    y = p.y - maskRectArea_.bottom;
+  } else if (p.x <= maskRectArea_.left) {
+    part = maskLeft_.get();
+    y = p.y - maskRectArea_.top;
   } else {
-    part = FMaskRight.get();
-    x = p.x - FMaskRectArea.right;
-    y = p.y - FMaskRectArea.top;
+    part = maskRight_.get();
+    x = p.x - maskRectArea_.right;
+    y = p.y - maskRectArea_.top;
   }
   if (x < 0 || y < 0 || x >= part->Width() || y >= part->Height()) return false;
-  return (GetPixel(part->Canvas()->Handle(), x, y) & 0xFFFFFF) == (COLORREF(FMaskColor) & 0xFFFFFF);
+  return (GetPixel(part->Canvas()->Handle(), x, y) & 0xFFFFFF) == (COLORREF(maskColor_) & 0xFFFFFF);
 }
 
 void TspSkinnedForm::PaintBGImage(HDC dc, TBitmap* image, bool stretch, TspStretchType type, const TRect& source) {
   const int w = RectWidth(source), h = RectHeight(source);
   TRect client{};
-  GetClientRect(FOwnerForm->Handle(), reinterpret_cast<RECT*>(&client));
+  GetClientRect(ownerForm_->Handle(), reinterpret_cast<RECT*>(&client));
   const int cw = RectWidth(client), ch = RectHeight(client);
   // A zero-size tile would never advance.
   if (w <= 0 || h <= 0 || cw <= 0 || ch <= 0) return;
@@ -117,13 +117,13 @@ void TspSkinnedForm::PaintBGImage(HDC dc, TBitmap* image, bool stretch, TspStret
   if (stretch) {
     switch (type) {
       // Stretched over the window's size, as the frame's geometry is.
-      case spstFull: canvas.CopyRect(TRect{0, 0, FFormWidth, FFormHeight}, from, source); break;
+      case spstFull: canvas.CopyRect(TRect{0, 0, formWidth_, formHeight_}, from, source); break;
       case spstHorz:
-        for (int i = 0; i <= FFormWidth / w; ++i) canvas.CopyRect(TRect{i * w, 0, i * w + w, FFormHeight}, from, source);
+        for (int i = 0; i <= formWidth_ / w; ++i) canvas.CopyRect(TRect{i * w, 0, i * w + w, formHeight_}, from, source);
         break;
       case spstVert:
-        for (int i = 0; i <= FFormHeight / h; ++i)
-          canvas.CopyRect(TRect{0, i * h, FFormWidth, i * h + h}, from, source);
+        for (int i = 0; i <= formHeight_ / h; ++i)
+          canvas.CopyRect(TRect{0, i * h, formWidth_, i * h + h}, from, source);
         break;
     }
   } else {
@@ -162,7 +162,7 @@ void TspSkinnedForm::PaintBGDefault(HDC dc) { FillClient(dc, clBtnFace, true); }
 
 void TspSkinnedForm::FillClient(HDC dc, TColor colour, bool logo) {
   TRect client{};
-  GetClientRect(FOwnerForm->Handle(), reinterpret_cast<RECT*>(&client));
+  GetClientRect(ownerForm_->Handle(), reinterpret_cast<RECT*>(&client));
   TCanvas canvas;
   canvas.SetHandle(dc);
   canvas.Brush()->SetColor(colour);
@@ -173,7 +173,7 @@ void TspSkinnedForm::FillClient(HDC dc, TColor colour, bool logo) {
 
 void TspSkinnedForm::DrawLogoBitMap(TCanvas* canvas) {
   TRect client{};
-  GetClientRect(FOwnerForm->Handle(), reinterpret_cast<RECT*>(&client));
+  GetClientRect(ownerForm_->Handle(), reinterpret_cast<RECT*>(&client));
   int x = RectWidth(client) / 2 - logo_->Width() / 2, y = RectHeight(client) / 2 - logo_->Height() / 2;
   if (x < 0) x = 0;
   if (y < 0) y = 0;

@@ -34,19 +34,19 @@ bool SameRect(const RECT& a, const RECT& b) {
 }  // namespace
 
 void TspSkinnedForm::SetWindowState(TWindowState value) {
-  if (value == FSkinWindowState) return;
-  const TWindowState old = FSkinWindowState;
+  if (value == skinWindowState_) return;
+  const TWindowState old = skinWindowState_;
   // The main form goes down with the application and keeps its state: nothing is left to restore.
-  if (!(value == wsMinimized && IsMainForm(FOwnerForm))) FSkinWindowState = value;
+  if (!(value == wsMinimized && IsMainForm(ownerForm_))) skinWindowState_ = value;
   switch (value) {
     case wsMinimized: DoMinimize(); break;
     case wsMaximized:
-      FRolledUpBeforeMaximize = FRolledUp;
+      rolledUpBeforeMaximize_ = rolledUp_;
       DoMaximize();
       break;
     case wsNormal:
-      if (old == wsMaximized && FRolledUp && !FRolledUpBeforeMaximize) SetRollUpState(false);
-      FRolledUpBeforeMaximize = false;
+      if (old == wsMaximized && rolledUp_ && !rolledUpBeforeMaximize_) SetRollUpState(false);
+      rolledUpBeforeMaximize_ = false;
       DoNormalize();
       break;
   }
@@ -55,14 +55,14 @@ void TspSkinnedForm::SetWindowState(TWindowState value) {
 }
 
 void TspSkinnedForm::DoMinimize() {
-  if (IsMainForm(FOwnerForm) || !supportNCArea_) {
+  if (IsMainForm(ownerForm_) || !supportNCArea_) {
     if (Application) Application->Minimize();
   } else {
-    if (IsNullRect(FRestoreBounds)) FRestoreBounds = FOwnerForm->BoundsRect();
+    if (IsNullRect(restoreBounds_)) restoreBounds_ = ownerForm_->BoundsRect();
     const TPoint p = GetMinimizeCoord();
     // The form shrinks to its caption.
-    FOwnerForm->SetBounds(p.x, p.y, GetMinWidth(), GetMinHeight());
-    if (FOwnerForm->FormStyle() == fsMDIChild && Application && Application->MainForm() &&
+    ownerForm_->SetBounds(p.x, p.y, GetMinWidth(), GetMinHeight());
+    if (ownerForm_->FormStyle() == fsMDIChild && Application && Application->MainForm() &&
         Application->MainForm()->HandleAllocated())
       SendMessage(Application->MainForm()->Handle(), WM_MDICHILDRESTORE, 0, 0);
   }
@@ -75,13 +75,13 @@ TPoint TspSkinnedForm::GetMinimizeCoord() {
   const int stepX = std::max(w, 1), stepY = std::max(h, 1);
   std::vector<TForm*> others;
   TRect area{};
-  if (FOwnerForm->FormStyle() == fsMDIChild) {
+  if (ownerForm_->FormStyle() == fsMDIChild) {
     const TRect work = MDIWorkAreaRect();
     area = TRect{0, 0, RectWidth(work), RectHeight(work)};
     if (TForm* main = Application ? Application->MainForm() : nullptr)
       for (int i = 0; i < main->MDIChildCount(); ++i) others.push_back(main->MDIChildren(i));
   } else {
-    const MONITORINFO info = MonitorOf(FOwnerForm->BoundsRect());
+    const MONITORINFO info = MonitorOf(ownerForm_->BoundsRect());
     area = TRect{info.rcWork.left, info.rcWork.top, info.rcWork.right, info.rcWork.bottom};
     if (Screen)
       for (int i = 0; i < Screen->FormCount(); ++i)
@@ -89,7 +89,7 @@ TPoint TspSkinnedForm::GetMinimizeCoord() {
   }
   auto taken = [&](int x, int y) {
     for (TForm* form : others) {
-      if (form == FOwnerForm || !form->Visible()) continue;
+      if (form == ownerForm_ || !form->Visible()) continue;
       TspSkinnedForm* component = SkinnedFormOf(form);
       if (component && component->WindowState() == wsMinimized && form->Left() == x && form->Top() == y) return true;
     }
@@ -111,19 +111,19 @@ TPoint TspSkinnedForm::GetMinimizeCoord() {
 }
 
 void TspSkinnedForm::DoMaximize() {
-  if (IsNullRect(FRestoreBounds)) FRestoreBounds = FOwnerForm->BoundsRect();
-  if (FOwnerForm->FormStyle() == fsMDIChild) {
+  if (IsNullRect(restoreBounds_)) restoreBounds_ = ownerForm_->BoundsRect();
+  if (ownerForm_->FormStyle() == fsMDIChild) {
     host_.MouseTimer()->SetEnabled(false);
     TestActive(-1, -1, false);
     const TRect work = MDIWorkAreaRect();
     const int w = RectWidth(work), h = RectHeight(work);
-    const bool sameSize = FOwnerForm->Width() == w && FOwnerForm->Height() == h;
-    FOwnerForm->SetBounds(0, 0, w, h);
+    const bool sameSize = ownerForm_->Width() == w && ownerForm_->Height() == h;
+    ownerForm_->SetBounds(0, 0, w, h);
     if (sameSize) UpDateForm();
     if (TForm* main = Application ? Application->MainForm() : nullptr; main && main->HandleAllocated())
       SendMessage(main->Handle(), WM_MDICHILDMAX, 0, 0);
   } else {
-    const MONITORINFO info = MonitorOf(FOwnerForm->BoundsRect());
+    const MONITORINFO info = MonitorOf(ownerForm_->BoundsRect());
     RECT target = MaximizeOnFullScreen ? info.rcMonitor : info.rcWork;
     MONITORINFO primary{};
     GetMonitorInfo(MonitorFromPoint(POINT{0, 0}, MONITOR_DEFAULTTOPRIMARY), &primary);
@@ -134,38 +134,38 @@ void TspSkinnedForm::DoMaximize() {
       ++target.left, ++target.top;
       --target.right, --target.bottom;
     }
-    FOwnerForm->SetBoundsRect(TRect{target.left, target.top, target.right, target.bottom});
+    ownerForm_->SetBoundsRect(TRect{target.left, target.top, target.right, target.bottom});
   }
   StatusBarShowGrip(false);
   if (OnMaximize) OnMaximize(this);
 }
 
 void TspSkinnedForm::DoNormalize() {
-  FRolledUpMaximized = false;
+  rolledUpMaximized_ = false;
   // Without recorded bounds (a form that went down with the application) the form stays where it is.
-  TRect target = IsNullRect(FRestoreBounds) ? FOwnerForm->BoundsRect() : FRestoreBounds;
+  TRect target = IsNullRect(restoreBounds_) ? ownerForm_->BoundsRect() : restoreBounds_;
   if (supportNCArea_) {
-    if (FFirstPlacement) {
-      FFirstPlacement = false;
+    if (firstPlacement_) {
+      firstPlacement_ = false;
       const int w = RectWidth(target), h = RectHeight(target);
       const TPoint p = FirstPlacementPosition(target.left, target.top, w, h);
       target = TRect{p.x, p.y, p.x + w, p.y + h};
     }
     const bool sameSize =
-        FOwnerForm->Width() == RectWidth(target) && FOwnerForm->Height() == RectHeight(target);
-    FOwnerForm->SetBoundsRect(target);
+        ownerForm_->Width() == RectWidth(target) && ownerForm_->Height() == RectHeight(target);
+    ownerForm_->SetBoundsRect(target);
     host_.MouseTimer()->SetEnabled(true);
     if (sameSize) UpDateForm();
-    if (FOwnerForm->HandleAllocated())
-      RedrawWindow(FOwnerForm->Handle(), nullptr, nullptr, RDW_FRAME | RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
-    if (FOwnerForm->FormStyle() == fsMDIChild && Application && Application->MainForm() &&
+    if (ownerForm_->HandleAllocated())
+      RedrawWindow(ownerForm_->Handle(), nullptr, nullptr, RDW_FRAME | RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
+    if (ownerForm_->FormStyle() == fsMDIChild && Application && Application->MainForm() &&
         Application->MainForm()->HandleAllocated())
       SendMessage(Application->MainForm()->Handle(), WM_MDICHILDRESTORE, 0, 0);
   } else {
-    FOwnerForm->SetBoundsRect(target);
+    ownerForm_->SetBoundsRect(target);
     host_.MouseTimer()->SetEnabled(true);
   }
-  FRestoreBounds = SPUtils::NullRect();
+  restoreBounds_ = SPUtils::NullRect();
   StatusBarShowGrip(true);
   if (OnRestore) OnRestore(this);
 }
@@ -173,24 +173,24 @@ void TspSkinnedForm::DoNormalize() {
 // ---- Roll-up ----
 
 void TspSkinnedForm::SetRollUpState(bool value) {
-  if (!supportNCArea_ && !FSkinActive) return;
+  if (!supportNCArea_ && !skinActive_) return;
   if (!(borderIcons_ & kspBiRollUp)) return;
-  if (FRolledUp && IsMaximized() && !FRolledUpMaximized) return;
+  if (rolledUp_ && IsMaximized() && !rolledUpMaximized_) return;
   if (IsMinimized()) return;
   // Rolling up twice would record the rolled-up height as the one to come back to.
-  if (value == FRolledUp) return;
-  if (IsMaximized()) FRolledUpMaximized = value;
-  FRolledUp = value;
+  if (value == rolledUp_) return;
+  if (IsMaximized()) rolledUpMaximized_ = value;
+  rolledUp_ = value;
   if (supportNCArea_) {
     if (value)
       CreateRollUpForm2();
     else
       RestoreRollUpForm2();
   } else if (skinData_->RollUpPictureBitmap->Empty()) {
-    FRolledUp = false;
-    FRolledUpMaximized = false;
+    rolledUp_ = false;
+    rolledUpMaximized_ = false;
   } else if (value) {
-    FRollUpRestoreHeight = FOwnerForm->Height();
+    rollUpRestoreHeight_ = ownerForm_->Height();
     CreateRollUpForm();
   } else {
     RestoreRollUpForm();
@@ -199,17 +199,17 @@ void TspSkinnedForm::SetRollUpState(bool value) {
 }
 
 void TspSkinnedForm::CreateRollUpForm2() {
-  FRollUpRestoreHeight = FOwnerForm->Height();
+  rollUpRestoreHeight_ = ownerForm_->Height();
   // While rolled up the minimum height is the frame without its client area.
-  FOwnerForm->SetHeight(GetMinHeight());
+  ownerForm_->SetHeight(GetMinHeight());
   RepaintFrame();
 }
 
 void TspSkinnedForm::RestoreRollUpForm2() {
   if (ClientHeight > 0)
-    FOwnerForm->SetClientHeight(ClientHeight);
-  else if (FRollUpRestoreHeight > 0)
-    FOwnerForm->SetHeight(FRollUpRestoreHeight);
+    ownerForm_->SetClientHeight(ClientHeight);
+  else if (rollUpRestoreHeight_ > 0)
+    ownerForm_->SetHeight(rollUpRestoreHeight_);
   RepaintFrame();
 }
 
@@ -220,7 +220,7 @@ void TspSkinnedForm::CreateRollUpForm() {
   const bool stretches = s.rollupleftpoint.x < s.rolluprightpoint.x;
   int w = picture->Width();
   if (stretches) {
-    w = FOwnerForm->Width();
+    w = ownerForm_->Width();
     const int dx = w - picture->Width();
     for (auto& object : host_.Objects()) {
       if (!object->rollup) continue;
@@ -239,19 +239,19 @@ void TspSkinnedForm::CreateRollUpForm() {
   TestActive(-1, -1, true);
   host_.MouseTimer()->SetEnabled(false);
   host_.MorphTimer()->SetEnabled(false);
-  if (FRollUpHiddenControls.empty())
-    for (int i = 0; i < FOwnerForm->ControlCount(); ++i)
-      if (TControl* control = FOwnerForm->Controls(i); control->Visible()) {
+  if (rollUpHiddenControls_.empty())
+    for (int i = 0; i < ownerForm_->ControlCount(); ++i)
+      if (TControl* control = ownerForm_->Controls(i); control->Visible()) {
         control->Hide();
-        FRollUpHiddenControls.push_back(control);
+        rollUpHiddenControls_.push_back(control);
       }
   if (stretches)
-    FOwnerForm->SetHeight(h);
+    ownerForm_->SetHeight(h);
   else
-    FOwnerForm->SetBounds(FOwnerForm->Left(), FOwnerForm->Top(), w, h);
+    ownerForm_->SetBounds(ownerForm_->Left(), ownerForm_->Top(), w, h);
   TakeFormSize();
   SetRollUpFormRegion();
-  if (FOwnerForm->HandleAllocated()) FOwnerForm->Invalidate();
+  if (ownerForm_->HandleAllocated()) ownerForm_->Invalidate();
   host_.MouseTimer()->SetEnabled(true);
   host_.MorphTimer()->SetEnabled(true);
 }
@@ -261,18 +261,18 @@ void TspSkinnedForm::RestoreRollUpForm() {
   host_.MouseTimer()->SetEnabled(false);
   host_.MorphTimer()->SetEnabled(false);
   // Only controls that are still the form's come back: one freed meanwhile is not touched.
-  for (TControl* control : FRollUpHiddenControls)
-    for (int i = 0; i < FOwnerForm->ControlCount(); ++i)
-      if (FOwnerForm->Controls(i) == control) {
+  for (TControl* control : rollUpHiddenControls_)
+    for (int i = 0; i < ownerForm_->ControlCount(); ++i)
+      if (ownerForm_->Controls(i) == control) {
         control->Show();
         break;
       }
-  FRollUpHiddenControls.clear();
-  if (CanScale() && FRollUpRestoreHeight > 0) FOwnerForm->SetHeight(FRollUpRestoreHeight);
+  rollUpHiddenControls_.clear();
+  if (CanScale() && rollUpRestoreHeight_ > 0) ownerForm_->SetHeight(rollUpRestoreHeight_);
   CheckSize();
   TakeFormSize();
   ClientResized();
-  if (FOwnerForm->HandleAllocated()) FOwnerForm->Invalidate();
+  if (ownerForm_->HandleAllocated()) ownerForm_->Invalidate();
   host_.MouseTimer()->SetEnabled(true);
   host_.MorphTimer()->SetEnabled(true);
 }
@@ -288,7 +288,7 @@ void TspSkinnedForm::SetRollUpFormRegion() {
   TBitmap* source = mask;
   if (s.rollupleftpoint.x < s.rolluprightpoint.x) {
     SPUtils::CreateHSkinImage(s.rollupleftpoint.x, mask->Width() - s.rolluprightpoint.x, &widened, mask,
-                              TRect{0, 0, mask->Width(), mask->Height()}, FOwnerForm->Width(), mask->Height(), false);
+                              TRect{0, 0, mask->Width(), mask->Height()}, ownerForm_->Width(), mask->Height(), false);
     source = &widened;
   }
   RGNDATA* data = nullptr;

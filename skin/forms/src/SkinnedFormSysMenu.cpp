@@ -21,12 +21,12 @@ bool IsStandardItem(const TMenuItem* item) {
 }  // namespace
 
 void TspSkinnedForm::SetSystemMenu(TPopupMenu* value) {
-  FUserSystemMenu = value;
+  userSystemMenu_ = value;
   if (value) value->FreeNotification(this);
 }
 
 void TspSkinnedForm::ForgetSystemMenu(TComponent* component) {
-  if (component == FUserSystemMenu) FUserSystemMenu = nullptr;
+  if (component == userSystemMenu_) userSystemMenu_ = nullptr;
 }
 
 TMenuItem* TspSkinnedForm::AddSysMenuItem(TMenuItem* parent, int index, const char* name, const char* key,
@@ -41,16 +41,16 @@ TMenuItem* TspSkinnedForm::AddSysMenuItem(TMenuItem* parent, int index, const ch
 }
 
 void TspSkinnedForm::CreateSysMenu() {
-  TMenuItem* items = FSystemPopupMenu->Items();
+  TMenuItem* items = systemPopupMenu_->Items();
   items->Clear();
-  const bool maximizedChild = FOwnerForm->FormStyle() == fsMDIChild && IsMaximized();
+  const bool maximizedChild = ownerForm_->FormStyle() == fsMDIChild && IsMaximized();
   auto add = [&](const char* name, const char* key, void (TspSkinnedForm::*handler)(TObject*)) {
     return AddSysMenuItem(items, items->Count(), name, key, handler);
   };
   if (!IsMinimized() && (borderIcons_ & kspBiMinimize)) add("DSF_MINITEM", "MI_MINCAPTION", &TspSkinnedForm::SM_Min);
   if (!IsMaximized() && (borderIcons_ & kspBiMaximize)) add("DSF_MAXITEM", "MI_MAXCAPTION", &TspSkinnedForm::SM_Max);
-  if (FSkinWindowState != wsNormal || FRolledUp) add("DSF_RESTORE", "MI_RESTORECAPTION", &TspSkinnedForm::SM_Restore);
-  if (!maximizedChild && !FRolledUp && !IsMinimized() && (borderIcons_ & kspBiRollUp))
+  if (skinWindowState_ != wsNormal || rolledUp_) add("DSF_RESTORE", "MI_RESTORECAPTION", &TspSkinnedForm::SM_Restore);
+  if (!maximizedChild && !rolledUp_ && !IsMinimized() && (borderIcons_ & kspBiRollUp))
     add("DSF_ROLLUP", "MI_ROLLUPCAPTION", &TspSkinnedForm::SM_RollUp);
   if (borderIcons_ & kspBiMinimizeToTray) add("DSF_MINTOTRAY", "MI_MINTOTRAYCAPTION", &TspSkinnedForm::SM_MinToTray);
   if (items->Count() > 0) {
@@ -59,13 +59,13 @@ void TspSkinnedForm::CreateSysMenu() {
     items->Add(line);
   }
   TMenuItem* close = add("DSF_CLOSE", "MI_CLOSECAPTION", &TspSkinnedForm::SM_Close);
-  close->SetShortCut(ShortCut(VK_F4, FOwnerForm->FormStyle() == fsMDIChild ? TShiftState{ssCtrl} : TShiftState{ssAlt}));
+  close->SetShortCut(ShortCut(VK_F4, ownerForm_->FormStyle() == fsMDIChild ? TShiftState{ssCtrl} : TShiftState{ssAlt}));
 }
 
 void TspSkinnedForm::CreateUserSysMenu() {
   // The built menu's items carry the same names and the same owner: they go first.
-  FSystemPopupMenu->Items()->Clear();
-  TMenuItem* items = FUserSystemMenu->Items();
+  systemPopupMenu_->Items()->Clear();
+  TMenuItem* items = userSystemMenu_->Items();
   for (bool removed = true; removed;) {
     removed = false;
     for (int i = 0; i < items->Count(); ++i)
@@ -75,27 +75,27 @@ void TspSkinnedForm::CreateUserSysMenu() {
         break;
       }
   }
-  const bool maximizedChild = FOwnerForm->FormStyle() == fsMDIChild && IsMaximized();
+  const bool maximizedChild = ownerForm_->FormStyle() == fsMDIChild && IsMaximized();
   auto top = [&](const char* name, const char* key, void (TspSkinnedForm::*handler)(TObject*)) {
     return AddSysMenuItem(items, 0, name, key, handler);
   };
   if (borderIcons_ & kspBiMinimizeToTray) top("DSF_MINTOTRAY", "MI_MINTOTRAYCAPTION", &TspSkinnedForm::SM_MinToTray);
-  if (!maximizedChild && !FRolledUp && !IsMinimized() && (borderIcons_ & kspBiRollUp))
+  if (!maximizedChild && !rolledUp_ && !IsMinimized() && (borderIcons_ & kspBiRollUp))
     top("DSF_ROLLUP", "MI_ROLLUPCAPTION", &TspSkinnedForm::SM_RollUp);
   if (!IsMaximized() && (borderIcons_ & kspBiMaximize)) top("DSF_MAXITEM", "MI_MAXCAPTION", &TspSkinnedForm::SM_Max);
-  if (FSkinWindowState != wsNormal || FRolledUp) top("DSF_RESTORE", "MI_RESTORECAPTION", &TspSkinnedForm::SM_Restore);
+  if (skinWindowState_ != wsNormal || rolledUp_) top("DSF_RESTORE", "MI_RESTORECAPTION", &TspSkinnedForm::SM_Restore);
   if (!IsMinimized() && (borderIcons_ & kspBiMinimize)) top("DSF_MINITEM", "MI_MINCAPTION", &TspSkinnedForm::SM_Min);
   TMenuItem* close = AddSysMenuItem(items, items->Count(), "DSF_CLOSE", "MI_CLOSECAPTION", &TspSkinnedForm::SM_Close);
-  close->SetShortCut(ShortCut(VK_F4, FOwnerForm->FormStyle() == fsMDIChild ? TShiftState{ssCtrl} : TShiftState{ssAlt}));
+  close->SetShortCut(ShortCut(VK_F4, ownerForm_->FormStyle() == fsMDIChild ? TShiftState{ssCtrl} : TShiftState{ssAlt}));
 }
 
 TMenuItem* TspSkinnedForm::GetSystemMenu() {
-  if (FUserSystemMenu) {
+  if (userSystemMenu_) {
     if (UseDefaultSysMenu) CreateUserSysMenu();
-    return FUserSystemMenu->Items();
+    return userSystemMenu_->Items();
   }
   CreateSysMenu();
-  return FSystemPopupMenu->Items();
+  return systemPopupMenu_->Items();
 }
 
 TMenuItem* TspSkinnedForm::SystemMenuItems() { return GetSystemMenu(); }
@@ -105,7 +105,7 @@ void TspSkinnedForm::TrackSystemMenu(int x, int y) { TrackSystemMenu2(TRect{x, y
 void TspSkinnedForm::TrackSystemMenu2(const TRect& r) {
   // An MDI child's menu opens through the main form, whose menu engine shows its menus.
   TspSkinnedForm* shower = this;
-  if (FOwnerForm->FormStyle() == fsMDIChild) {
+  if (ownerForm_->FormStyle() == fsMDIChild) {
     shower = SkinnedFormOf(Application ? Application->MainForm() : nullptr);
     if (!shower) return;
   }
@@ -142,7 +142,7 @@ void TspSkinnedForm::SM_Min(TObject*) {
 void TspSkinnedForm::SM_Max(TObject*) { SetWindowState(wsMaximized); }
 
 void TspSkinnedForm::SM_Restore(TObject*) {
-  if (FRolledUpMaximized || (FRolledUp && FSkinWindowState == wsNormal))
+  if (rolledUpMaximized_ || (rolledUp_ && skinWindowState_ == wsNormal))
     SetRollUpState(false);
   else
     SetWindowState(wsNormal);
@@ -150,6 +150,6 @@ void TspSkinnedForm::SM_Restore(TObject*) {
 
 void TspSkinnedForm::SM_RollUp(TObject*) { SetRollUpState(true); }
 
-void TspSkinnedForm::SM_Close(TObject*) { FOwnerForm->Close(); }
+void TspSkinnedForm::SM_Close(TObject*) { ownerForm_->Close(); }
 
 void TspSkinnedForm::SM_MinToTray(TObject*) { MinimizeToTray(); }

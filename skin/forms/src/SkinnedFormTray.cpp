@@ -21,7 +21,7 @@ constexpr TrayItem kTrayItems[] = {
 }  // namespace
 
 void TspSkinnedForm::CreateSysTrayMenu() {
-  TMenuItem* items = FTrayPopupMenu->Items();
+  TMenuItem* items = trayPopupMenu_->Items();
   while (items->Count() > 0) delete items->Items(items->Count() - 1);
   for (const TrayItem& entry : kTrayItems) {
     auto* item = new TMenuItem(this);
@@ -33,7 +33,7 @@ void TspSkinnedForm::CreateSysTrayMenu() {
     item->SetName(entry.name);
     item->OnClick = [this, handler = entry.handler](TObject* sender) { (this->*handler)(sender); };
     if (entry.handler == &TspSkinnedForm::TSM_Close)
-      item->SetShortCut(FOwnerForm->FormStyle() == fsMDIChild ? ShortCut(VK_F4, TShiftState{ssCtrl})
+      item->SetShortCut(ownerForm_->FormStyle() == fsMDIChild ? ShortCut(VK_F4, TShiftState{ssCtrl})
                                                               : ShortCut(VK_F4, TShiftState{ssAlt}));
     items->Add(item);
   }
@@ -43,7 +43,7 @@ void TspSkinnedForm::CreateSysTrayMenu() {
 void TspSkinnedForm::CheckTrayMenuCaptions() {
   // A table that lacks a key gives an empty caption; without a table the built-in texts show.
   const TspResourceStrData* table = skinData_ ? skinData_->ResourceStrData() : nullptr;
-  TMenuItem* items = FTrayPopupMenu->Items();
+  TMenuItem* items = trayPopupMenu_->Items();
   for (int i = 0; i < items->Count(); ++i)
     for (const TrayItem& entry : kTrayItems)
       if (entry.name && items->Items(i)->Name() == entry.name)
@@ -52,8 +52,8 @@ void TspSkinnedForm::CheckTrayMenuCaptions() {
 
 void TspSkinnedForm::SetTrayIcon(TspTrayIcon* value) {
   const bool designing = ComponentState().Contains(csDesigning);
-  if (FTrayIcon && FTrayIcon != value) DetachTrayIcon();
-  FTrayIcon = value;
+  if (trayIcon_ && trayIcon_ != value) DetachTrayIcon();
+  trayIcon_ = value;
   trayDblClickBound_ = false;
   if (!value) {
     if (designing) SetBorderIcons(borderIcons_ & ~kspBiMinimizeToTray);
@@ -65,7 +65,7 @@ void TspSkinnedForm::SetTrayIcon(TspTrayIcon* value) {
     if (!value->ComponentState().Contains(csLoading)) SetBorderIcons(borderIcons_ | kspBiMinimizeToTray);
     return;
   }
-  if (!value->PopupMenu()) value->SetPopupMenu(FTrayPopupMenu);
+  if (!value->PopupMenu()) value->SetPopupMenu(trayPopupMenu_);
   if (!value->OnDblClick) {
     value->OnDblClick = [this](TObject* sender) { TrayIconDBLCLK(sender); };
     trayDblClickBound_ = true;
@@ -73,32 +73,32 @@ void TspSkinnedForm::SetTrayIcon(TspTrayIcon* value) {
 }
 
 void TspSkinnedForm::DetachTrayIcon() {
-  if (!FTrayIcon) return;
+  if (!trayIcon_) return;
   // The icon may outlive this component: nothing it keeps may lead back here.
-  if (trayDblClickBound_) FTrayIcon->OnDblClick = nullptr;
-  if (FTrayIcon->PopupMenu() == FTrayPopupMenu) FTrayIcon->SetPopupMenu(nullptr);
+  if (trayDblClickBound_) trayIcon_->OnDblClick = nullptr;
+  if (trayIcon_->PopupMenu() == trayPopupMenu_) trayIcon_->SetPopupMenu(nullptr);
   trayDblClickBound_ = false;
-  FTrayIcon->RemoveFreeNotification(this);
-  FTrayIcon = nullptr;
+  trayIcon_->RemoveFreeNotification(this);
+  trayIcon_ = nullptr;
 }
 
 void TspSkinnedForm::MinimizeToTray() {
-  if (!FTrayIcon) return;
-  FTrayIcon->MinimizeToTray = true;
+  if (!trayIcon_) return;
+  trayIcon_->MinimizeToTray = true;
   // The icon's procedure in front of the application window hides the application in the tray.
   if (Application) Application->Minimize();
   if (OnMinimizeToTray) OnMinimizeToTray(this);
 }
 
 void TspSkinnedForm::RestoreFromTray() {
-  if (!FTrayIcon) return;
-  FTrayIcon->MinimizeToTray = false;
-  FTrayIcon->ShowMainForm();
+  if (!trayIcon_) return;
+  trayIcon_->MinimizeToTray = false;
+  trayIcon_->ShowMainForm();
   if (Application) Application->Restore();
-  if (!AlwaysShowInTray) FTrayIcon->SetIconVisible(false);
+  if (!AlwaysShowInTray) trayIcon_->SetIconVisible(false);
   if (OnRestoreFromTray) OnRestoreFromTray(this);
 }
 
 void TspSkinnedForm::TrayIconDBLCLK(TObject*) { RestoreFromTray(); }
 void TspSkinnedForm::TSM_Restore(TObject*) { RestoreFromTray(); }
-void TspSkinnedForm::TSM_Close(TObject*) { FOwnerForm->Close(); }
+void TspSkinnedForm::TSM_Close(TObject*) { ownerForm_->Close(); }

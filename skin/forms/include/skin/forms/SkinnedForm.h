@@ -114,7 +114,7 @@ class TspSkinnedForm : public TComponent, public TspSkinMenuHost {
 
   // Form menus: the main menu's items as skin objects, popups in the form's skin, keyboard menu
   // mode, and the application hook that hands keys to an open menu.
-  TMainMenu* MainMenu() const { return FMainMenu; }
+  TMainMenu* MainMenu() const { return mainMenu_; }
   void SetMainMenu(TMainMenu* value);
   void CreateMainMenu();
   void UpdateMainMenu(bool redraw);
@@ -144,13 +144,13 @@ class TspSkinnedForm : public TComponent, public TspSkinMenuHost {
   void CheckMenuVisible(UINT msg);
   void CancelMessageToControls();
   bool SkinMenuIsOpen() const { return skinMenuOpen_; }
-  bool MainMenuActive() const { return FMainMenuActive; }
+  bool MainMenuActive() const { return mainMenuActive_; }
   // The menu-bar control runs keyboard menu mode and opens its menus through these.
-  void SetMainMenuActive(bool value) { FMainMenuActive = value; }
+  void SetMainMenuActive(bool value) { mainMenuActive_ = value; }
   void ClearSkinMenuOpen() { skinMenuOpen_ = false; }
-  bool AppHooked() const { return FAppHooked; }
-  TRect MainMenuRect() const { return FMainMenuRect; }
-  TRect NewClientRect() const { return FNewClRect; }
+  bool AppHooked() const { return appHooked_; }
+  TRect MainMenuRect() const { return mainMenuRect_; }
+  TRect NewClientRect() const { return newClRect_; }
   TShortCutEvent OnShortCut;
   TNotifyEvent OnSkinMenuOpen, OnSkinMenuClose, OnMainMenuEnter, OnMainMenuExit;
 
@@ -208,7 +208,7 @@ class TspSkinnedForm : public TComponent, public TspSkinMenuHost {
   // unchanged without a main form.
   void GetMDIWorkArea(TRect& r) const;
   TForm* GetMaximizeMDIChild() const;
-  bool IsMDIChildMaximized() const { return FMDIChildMaximized; }
+  bool IsMDIChildMaximized() const { return mdiChildMaximized_; }
   // What an MDI main form's caption adds for its maximized child, " - [" + its caption + "]";
   // empty for other forms and while no child is maximized.
   std::string MaximizedChildCaptionSuffix() const;
@@ -256,7 +256,7 @@ class TspSkinnedForm : public TComponent, public TspSkinMenuHost {
   TPoint GetPositionInMonitor(int l, int t, int w, int h) const;
   void ApplyPositionInMonitor();
   void EnableShadow(bool enable, bool reshow);
-  bool Shadow() const { return FShadow; }
+  bool Shadow() const { return shadow_; }
 
   // Client mode: the whole face composed off-screen, its hit-test, size, dragging and double click.
   void Paint(HDC dc);
@@ -265,16 +265,16 @@ class TspSkinnedForm : public TComponent, public TspSkinMenuHost {
   void CheckSize();
   void StartDragg(int x, int y);
   void EndDragg();
-  bool DragActive() const { return FDragActive; }
+  bool DragActive() const { return dragActive_; }
   bool InForm(TPoint screen) const;
   void CheckWindowState();
-  TRect SizeGripRect() const { return FSizeGripRect; }
+  TRect SizeGripRect() const { return sizeGripRect_; }
   // The system menu and the tray icon's menu; the component owns both.
-  TPopupMenu* SystemPopupMenu() const { return FSystemPopupMenu; }
-  TspSkinPopupMenu* TrayPopupMenu() const { return FTrayPopupMenu; }
+  TPopupMenu* SystemPopupMenu() const { return systemPopupMenu_; }
+  TspSkinPopupMenu* TrayPopupMenu() const { return trayPopupMenu_; }
   // The tray: the notification-area icon the form minimizes into, and the tray menu's items
   // (SkinnedFormTray.cpp). Without a TrayIcon, minimizing to and restoring from the tray do nothing.
-  TspTrayIcon* TrayIcon() const { return FTrayIcon; }
+  TspTrayIcon* TrayIcon() const { return trayIcon_; }
   void SetTrayIcon(TspTrayIcon* value);
   bool AlwaysShowInTray = false;
   bool AlwaysMinimizeToTray = false;
@@ -358,9 +358,9 @@ class TspSkinnedForm : public TComponent, public TspSkinMenuHost {
   int CapturedIndex() const { return host_.CapturedIndex(); }
 
   // Window states: the component's own, not the platform's.
-  TWindowState WindowState() const { return FSkinWindowState; }
+  TWindowState WindowState() const { return skinWindowState_; }
   void SetWindowState(TWindowState value);
-  bool RolledUp() const { return FRolledUp; }
+  bool RolledUp() const { return rolledUp_; }
   void SetRollUpState(bool value);
   void MinimizeToTray();
   // The system menu as a skinned menu at a screen point, beside a screen rectangle, or under the
@@ -372,7 +372,7 @@ class TspSkinnedForm : public TComponent, public TspSkinMenuHost {
   // Window states, roll-up and the system menu (SkinnedFormStates.cpp, SkinnedFormSysMenu.cpp).
   // A user system menu replaces the built one; with UseDefaultSysMenu the standard items are put
   // around its own ones each time it opens. The component forgets the menu when it goes.
-  TPopupMenu* SystemMenu() const { return FUserSystemMenu; }
+  TPopupMenu* SystemMenu() const { return userSystemMenu_; }
   void SetSystemMenu(TPopupMenu* value);
   bool UseDefaultSysMenu = true;
   TNotifyEvent OnChangeRollUpState;
@@ -392,7 +392,7 @@ class TspSkinnedForm : public TComponent, public TspSkinMenuHost {
   // Where a minimized form goes: the first free slot of an icon row along the bottom.
   TPoint GetMinimizeCoord();
   // The bounds to return to; the null rectangle when none are recorded.
-  TRect RestoreBounds() const { return FRestoreBounds; }
+  TRect RestoreBounds() const { return restoreBounds_; }
   void CreateRollUpForm();
   void RestoreRollUpForm();
   void CreateRollUpForm2();
@@ -412,18 +412,18 @@ class TspSkinnedForm : public TComponent, public TspSkinMenuHost {
 
   // The separate menu-bar control that shows the main menu, and the tabs bar of MDI children; the
   // component forgets either when it goes.
-  TspSkinMainMenuBar* MainMenuBar() const { return FMainMenuBar; }
+  TspSkinMainMenuBar* MainMenuBar() const { return mainMenuBar_; }
   void SetMainMenuBar(TspSkinMainMenuBar* value);
-  TspSkinMDITabsBar* MDITabsBar() const { return FMDITabsBar; }
+  TspSkinMDITabsBar* MDITabsBar() const { return mdiTabsBar_; }
   void SetMDITabsBar(TspSkinMDITabsBar* value);
   // The status bar whose size grip hides while the form is maximized; forgotten when it goes.
-  TspSkinStatusBar* StatusBar() const { return FStatusBar; }
+  TspSkinStatusBar* StatusBar() const { return statusBar_; }
   void SetStatusBar(TspSkinStatusBar* value);
 
-  TForm* OwnerForm() const { return FOwnerForm; }
-  TRect MaskRectArea() const { return FMaskRectArea; }
-  bool SkinActive() const { return FSkinActive; }
-  bool FormActiveFlag() const { return FFormActive; }
+  TForm* OwnerForm() const { return ownerForm_; }
+  TRect MaskRectArea() const { return maskRectArea_; }
+  bool SkinActive() const { return skinActive_; }
+  bool FormActiveFlag() const { return formActive_; }
 
  protected:
   void Notification(TComponent* component, TOperation operation) override;
@@ -453,13 +453,13 @@ class TspSkinnedForm : public TComponent, public TspSkinMenuHost {
   void TabsBarCheckActive();
   void TabsBarRedrawTabsOf(TCustomForm* child);
   void ForgetBars(TComponent* component);
-  TspSkinMainMenuBar* FMainMenuBar = nullptr;
-  TspSkinMDITabsBar* FMDITabsBar = nullptr;
-  TspSkinStatusBar* FStatusBar = nullptr;
+  TspSkinMainMenuBar* mainMenuBar_ = nullptr;
+  TspSkinMDITabsBar* mdiTabsBar_ = nullptr;
+  TspSkinStatusBar* statusBar_ = nullptr;
   bool HasBorder() const;
   bool IsToolWindow() const;
-  bool IsMaximized() const { return FSkinWindowState == wsMaximized; }
-  bool IsMinimized() const { return FSkinWindowState == wsMinimized; }
+  bool IsMaximized() const { return skinWindowState_ == wsMaximized; }
+  bool IsMinimized() const { return skinWindowState_ == wsMinimized; }
   TBitmap* Picture() const;
   void RepaintFrame();
   void StopTimers();
@@ -490,62 +490,62 @@ class TspSkinnedForm : public TComponent, public TspSkinMenuHost {
   std::unique_ptr<TFont> defCaptionFont_;
   std::unique_ptr<TFont> defInActiveCaptionFont_;
 
-  bool FInSkinChange = false;
-  std::unique_ptr<TIcon> FSmallIcon;
-  bool FSkinActive = false;
-  bool FFormActive = false;
-  TPopupMenu* FSystemPopupMenu = nullptr;
-  TspSkinPopupMenu* FTrayPopupMenu = nullptr;
+  bool inSkinChange_ = false;
+  std::unique_ptr<TIcon> smallIcon_;
+  bool skinActive_ = false;
+  bool formActive_ = false;
+  TPopupMenu* systemPopupMenu_ = nullptr;
+  TspSkinPopupMenu* trayPopupMenu_ = nullptr;
   // The tray.
-  TspTrayIcon* FTrayIcon = nullptr;
+  TspTrayIcon* trayIcon_ = nullptr;
   bool trayDblClickBound_ = false;  // the icon's OnDblClick is this component's
   // The tray menu's captions from the skin's text table, or the built-in texts.
   void CheckTrayMenuCaptions();
   // The icon forgets what this component gave it.
   void DetachTrayIcon();
-  bool FHoverTracking = false;
-  bool FDragActive = false;
-  TPoint FDragCursorPos{};
-  bool FFullWindowDrag = true;
-  int FFormWidth = 0, FFormHeight = 0;
+  bool hoverTracking_ = false;
+  bool dragActive_ = false;
+  TPoint dragCursorPos_{};
+  bool fullWindowDrag_ = true;
+  int formWidth_ = 0, formHeight_ = 0;
   // The client-mode face stretched to the form's size, kept until the size or the skin changes.
   std::unique_ptr<TBitmap> clientFace_;
   const TBitmap* clientFacePicture_ = nullptr;
-  bool FInSizeMove = false;
-  bool FRolledUp = false;
-  int FRollUpRestoreHeight = 0;
-  std::unique_ptr<TBitmap> FMaskTop, FMaskBottom, FMaskLeft, FMaskRight;
-  TColor FMaskColor = clBlack;
-  TPoint FNewLTPoint{}, FNewRBPoint{}, FNewRTPoint{}, FNewLBPoint{};
-  TRect FNewClRect{};
-  TRect FCaptionRect{}, FButtonsRect{};
-  int FButtonsOffset = 0;
-  bool FButtonsInLeft = false;
-  TRect FMaskRectArea{};
-  TPoint FHitLTPoint{}, FHitRTPoint{}, FHitLBPoint{}, FHitRBPoint{};
-  TRect FDefCaptionRect{};
-  TWndMethod FSavedWndProc;
-  bool FApplyingSkin = false;
-  TWindowState FSkinWindowState = wsNormal;
+  bool inSizeMove_ = false;
+  bool rolledUp_ = false;
+  int rollUpRestoreHeight_ = 0;
+  std::unique_ptr<TBitmap> maskTop_, maskBottom_, maskLeft_, maskRight_;
+  TColor maskColor_ = clBlack;
+  TPoint newLTPoint_{}, newRBPoint_{}, newRTPoint_{}, newLBPoint_{};
+  TRect newClRect_{};
+  TRect captionRect_{}, buttonsRect_{};
+  int buttonsOffset_ = 0;
+  bool buttonsInLeft_ = false;
+  TRect maskRectArea_{};
+  TPoint hitLTPoint_{}, hitRTPoint_{}, hitLBPoint_{}, hitRBPoint_{};
+  TRect defCaptionRect_{};
+  TWndMethod savedWndProc_;
+  bool applyingSkin_ = false;
+  TWindowState skinWindowState_ = wsNormal;
   // Window states, roll-up and the system menu.
-  TRect FRestoreBounds{};
-  bool FFirstPlacement = true;
-  bool FRolledUpMaximized = false;
-  bool FRolledUpBeforeMaximize = false;
-  std::vector<TControl*> FRollUpHiddenControls;
-  TPopupMenu* FUserSystemMenu = nullptr;
+  TRect restoreBounds_{};
+  bool firstPlacement_ = true;
+  bool rolledUpMaximized_ = false;
+  bool rolledUpBeforeMaximize_ = false;
+  std::vector<TControl*> rollUpHiddenControls_;
+  TPopupMenu* userSystemMenu_ = nullptr;
   void ForgetSystemMenu(TComponent* component);
   TMenuItem* AddSysMenuItem(TMenuItem* parent, int index, const char* name, const char* key,
                             void (TspSkinnedForm::*handler)(TObject*));
   // The first placement's position and the MDI work area, as the window states use them.
   TPoint FirstPlacementPosition(int left, int top, int width, int height);
   TRect MDIWorkAreaRect() const;
-  TRect FSizeGripRect{};
-  TRect FIconRect{};
+  TRect sizeGripRect_{};
+  TRect iconRect_{};
   // The object for one record, or none for the records menus use.
   std::unique_ptr<TspActiveSkinObject> MakeObject(TspDataSkinObject* record);
   TspSkinMenu* skinMenu_ = nullptr;
-  TForm* FOwnerForm = nullptr;
+  TForm* ownerForm_ = nullptr;
   // The objects, the hover and capture, and the mouse, morph and animation timers.
   TspObjectList<TspActiveSkinObject> host_{TspSkinObjectHost::Links{
       [this] { return skinData_; },
@@ -559,13 +559,13 @@ class TspSkinnedForm : public TComponent, public TspSkinMenuHost {
   bool skinMenuOpen_ = false;
   // Form menus.
   friend class TspSkinMainMenuItem;
-  TMainMenu* FMainMenu = nullptr;
-  bool FMainMenuActive = false;
-  bool FAppHooked = false;
-  TMessageEvent FOldAppOnMessage;
-  TShortCutEvent FOldFormShortCut;
-  bool FMenuShortCut = false;
-  TRect FMainMenuRect{};
+  TMainMenu* mainMenu_ = nullptr;
+  bool mainMenuActive_ = false;
+  bool appHooked_ = false;
+  TMessageEvent oldAppOnMessage_;
+  TShortCutEvent oldFormShortCut_;
+  bool menuShortCut_ = false;
+  TRect mainMenuRect_{};
   void CalcMainMenuRect();
   void LayoutMainMenuItems();
   // Draws a menu-bar item into its strip of the frame; false for any other object.
@@ -584,8 +584,8 @@ class TspSkinnedForm : public TComponent, public TspSkinMenuHost {
   bool createdThrough_ = false;  // a window was created through NewWndProc
 
   // ---- MDI forms, translucency and fades, magnetic snapping, placement and shadow ----
-  bool IsMDIChild() const { return FOwnerForm->FormStyle() == fsMDIChild; }
-  bool IsMDIForm() const { return FOwnerForm->FormStyle() == fsMDIForm; }
+  bool IsMDIChild() const { return ownerForm_->FormStyle() == fsMDIChild; }
+  bool IsMDIForm() const { return ownerForm_->FormStyle() == fsMDIForm; }
   bool IsMaximizedChild() const { return IsMDIChild() && IsMaximized(); }
   // The component of the application's main form, or null.
   TspSkinnedForm* MainFormComponent() const;
@@ -616,12 +616,12 @@ class TspSkinnedForm : public TComponent, public TspSkinMenuHost {
   void SnapPlacement(int& l, int& t, int w, int h, TPoint cursor);
   void FirstPlacementOnShow();
   // The first return to the normal state of a form first shown in another places it.
-  bool FMDIChildMaximized = false;
-  bool FShownAsMDIChild = false;  // the form was shown as an MDI child: the main form hears of its end
-  HWND FClientWindow = nullptr;  // the MDI client window subclassed, or null
-  WNDPROC FOldClientWndProc;
+  bool mdiChildMaximized_ = false;
+  bool shownAsMDIChild_ = false;  // the form was shown as an MDI child: the main form hears of its end
+  HWND clientWindow_ = nullptr;  // the MDI client window subclassed, or null
+  WNDPROC oldClientWndProc_;
   TspFormMagnet magnet_;
-  bool FShadow = false;
-  bool FVistaOrLater = false;
+  bool shadow_ = false;
+  bool vistaOrLater_ = false;
   TspFormFade fade_;
 };
