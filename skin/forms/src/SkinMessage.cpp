@@ -48,14 +48,18 @@ struct TypeRow {
   const char* key;  // none for the custom type
   const char* icon;
 };
-// In TMsgDlgType order.
-const std::array<TypeRow, 5> kTypes{{
-    {"MSG_CAP_WARNING", IDI_EXCLAMATION},
-    {"MSG_CAP_ERROR", IDI_HAND},
-    {"MSG_CAP_INFORMATION", IDI_ASTERISK},
-    {"MSG_CAP_CONFIRM", IDI_QUESTION},
-    {nullptr, nullptr},
-}};
+// In TMsgDlgType order. Made on first use: the icon names are initialised at start-up too, and
+// Clang may run their initialisers after a table of another file's that reads them.
+const TypeRow& TypeOf(TMsgDlgType type) {
+  static const std::array<TypeRow, 5> types{{
+      {"MSG_CAP_WARNING", IDI_EXCLAMATION},
+      {"MSG_CAP_ERROR", IDI_HAND},
+      {"MSG_CAP_INFORMATION", IDI_ASTERISK},
+      {"MSG_CAP_CONFIRM", IDI_QUESTION},
+      {nullptr, nullptr},
+  }};
+  return types[size_t(type)];
+}
 
 constexpr const char* kShowFlagKey = "MSG_CAP_SHOWFLAG";
 constexpr int kButtonWidth = 70;
@@ -95,7 +99,7 @@ std::string GetButtonCaption(const TspSkinData* ctrlSkin, TMsgDlgBtn button) {
 }
 
 std::string GetMessageCaption(const TspSkinData* ctrlSkin, TMsgDlgType type) {
-  const char* key = kTypes[size_t(type)].key;
+  const char* key = TypeOf(type).key;
   if (!key) return {};
   if (const TspResourceStrData* table = TextTable(ctrlSkin)) return table->GetResStr(key);
   return DefaultText(key);
@@ -318,13 +322,13 @@ TOwnedComponent<TspMessageForm> TspSkinMessage::CreateMessageForm(const std::str
                                                                   TMsgDlgButtons buttons) {
   const std::string caption = type == mtCustom ? (Application ? Application->Title() : std::string())
                                                : spMessages::GetMessageCaption(ctrlSkinData_, type);
-  return Build(message, caption, Icon{Icon::kSystem, kTypes[size_t(type)].icon}, buttons);
+  return Build(message, caption, Icon{Icon::kSystem, TypeOf(type).icon}, buttons);
 }
 
 TOwnedComponent<TspMessageForm> TspSkinMessage::CreateMessageForm2(const std::string& message,
                                                                    const std::string& caption, TMsgDlgType type,
                                                                    TMsgDlgButtons buttons) {
-  return Build(message, caption, Icon{Icon::kSystem, kTypes[size_t(type)].icon}, buttons);
+  return Build(message, caption, Icon{Icon::kSystem, TypeOf(type).icon}, buttons);
 }
 
 TOwnedComponent<TspMessageForm> TspSkinMessage::CreateCustomMessageForm(const std::string& message,

@@ -354,11 +354,19 @@ class X11Conversion : public X11Program {
   platform::ScopedService<platform::RecordingPowerOff> power;
 };
 
+// Long enough for three ticks in an optimised build too, which converts such a clip about six
+// times faster than the instrumented one.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr int kUsersRunSeconds = 60;
+#else
+constexpr int kUsersRunSeconds = 300;
+#endif
+
 // The user's run: "Preview Movie" checked, a clip long enough for several ticks dropped, taken
 // with the output settings, started with F9; at the second tick the window shows the row
 // "Processing", the gauge, the hint line, the target and the live frame upright in the preview.
 TEST_F(X11Conversion, AUsersRunShowsItsProgressAndTheLiveFrame) {
-  const std::string clip = RedOverBlue(60);
+  const std::string clip = RedOverBlue(kUsersRunSeconds);
   bool shot = false;
   std::string runLength;
   tarnwick::StartUpHooks hooks;
