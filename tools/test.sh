@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # What CI runs (.ci/run): installs what the project needs on Debian 12, then
-#  1. the Release build (what users and the benchmarks build) with every test;
+#  1. the Release build (what users and the benchmarks build, with Clang) with every test;
 #  2. every test again, the X11 ones included, in an address+undefined sanitizer build (Clang);
 #  3. the conversion path's tests (label core) in a thread-sanitizer build (Clang), then the cases
 #     that hand pictures or samples across threads again, each alone, ten times;
@@ -26,9 +26,9 @@ if [ -n "${TARNWICK_TEST_REGEX:-}" ]; then select=(-R "$TARNWICK_TEST_REGEX"); f
 # Tests write only below the temporary folder; their caches too.
 export TMPDIR=${TMPDIR:-/tmp}
 
-# Every configuration is built from scratch here. Precompiled standard headers nearly halve
-# Clang's compile time (the sanitizer and fuzz builds); GCC 12 compiles slower with them than
-# without (a unit maps the header's 60 to 100 MB), so the Release build, GCC's, goes without.
+# Every configuration is built from scratch here, each with Clang: it compiles our units 1.6 to
+# 1.9 times faster than GCC 12, and precompiled standard headers nearly halve that again (GCC 12
+# compiles slower with them than without). The Release build is what tools/run.sh builds.
 export TARNWICK_PCH=${TARNWICK_PCH:-ON}
 # Test files compile a few at a time in one unit: a third of their CPU time; library files eight
 # at a time (the default in Release builds).
@@ -84,14 +84,14 @@ bash tools/install-deps.sh
 
 if wants release; then
   step "Release build"
-  cmake -S . -B build-release -G Ninja -DCMAKE_BUILD_TYPE=Release -DTARNWICK_WERROR=ON -DTARNWICK_PCH=OFF "${common[@]}"
+  cmake -S . -B build-release -G Ninja -DCMAKE_BUILD_TYPE=Release -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
+    -DTARNWICK_WERROR=ON -DTARNWICK_PCH="$TARNWICK_PCH" "${common[@]}"
   cmake --build build-release -j"$jobs"
   step "Release: every test"
   ctest --test-dir build-release --output-on-failure -j"$jobs" --timeout 600 "${select[@]}"
 fi
 
-# Clang builds the instrumented tree in about half GCC's time, and its checker caught stack
-# objects used after their scope that GCC's let pass; the Release build above is GCC's. The fuzz
+# Clang's checker caught stack objects used after their scope that GCC's let pass. The fuzz
 # targets are built here too, linked with libFuzzer, the tree compiled for its coverage: one build
 # less than a fuzz tree of their own.
 configure_asan() {
