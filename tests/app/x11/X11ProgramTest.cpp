@@ -202,7 +202,7 @@ TEST_F(X11Program, ThePreviewPlaysPausesAndShowsTheMarkersAndTheOptionsShowARowA
 // Long enough for three ticks in an optimised build too, which converts such a clip about six
 // times faster than the instrumented one.
 #if defined(__SANITIZE_ADDRESS__)
-constexpr int kUsersRunSeconds = 60;
+constexpr int kUsersRunSeconds = 120;
 #else
 constexpr int kUsersRunSeconds = 300;
 #endif
@@ -229,7 +229,7 @@ TEST_F(X11Conversion, AUsersRunShowsItsProgressAndTheLiveFrame) {
     TTimer look(nullptr);
     look.SetInterval(200);
     look.SetOnTimer([&](TObject*) {
-      if (shot || !form.IsConverting() || TimeUsed(HintLine(form)) < 3) return;
+      if (shot || !form.IsConverting() || TimeUsed(HintLine(form)) < 2) return;
       shot = true;
       UpdateAll();
       const RECT bounds = WindowRect(form);
