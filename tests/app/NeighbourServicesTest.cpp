@@ -6,16 +6,25 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <filesystem>
 #include <functional>
+#include <initializer_list>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "AppTestSupport.h"
 #include "engine/Common.h"
+#include "engine/CodecEngineProfiles.h"
 #include "engine/ConvertJob.h"
+#include "engine/Decoder.h"
 #include "engine/DecoderModeMap.h"
+#include "engine/ProfileFormats.h"
+#include "engine/ProfileManager.h"
 #include "engine/RealEncoderDllWarper.h"
+#include "engine/WM9EncoderDllWarper.h"
+#include "engine/WmvRealProfiles.h"
 #include "host/HeadlessInput.h"
 #include "skin/boxctrls/ComboBox.h"
 #include "skin/boxctrls/ComboBoxEx.h"
@@ -46,6 +55,8 @@
 #include "skin/forms/SkinnedForm.h"
 #include "vcl/ImgList.h"
 #include "testsupport/GuiTest.h"
+#include "testsupport/MediaFixtures.h"
+#include "testsupport/TempDir.h"
 #include "vcl/Bitmap.h"
 #include "vcl/ComCtrls.h"
 #include "vcl/ExtCtrls.h"
@@ -53,6 +64,7 @@
 #include "vcl/ListView.h"
 #include "vcl/StdCtrls.h"
 #include "win32/CursorService.h"
+#include "win32/Paths.h"
 #include "win32/MessageBoxService.h"
 #include "win32/Service.h"
 
@@ -155,6 +167,146 @@ TEST_F(NeighbourServices, TheConversionCoresCommonRoutines) {
          EXPECT_EQ(list.Strings(0), "mp4");
          EXPECT_EQ(list.Strings(1), "avi");
          EXPECT_EQ(list.Strings(2), "flv");
+       }},
+  });
+}
+
+// The core's jobs, profiles, media information and decoders, as the windows use them; each on
+// a real clip where a source is needed.
+TEST_F(NeighbourServices, TheConversionCoresJobsProfilesMediaAndDecoders) {
+  testsupport::DataFolderScope data;
+  Run({
+      {"each format's profile starts with its format, an empty path and its own extension, 3GP2 included",
+       [](TForm&) {
+         const struct {
+           TProfileFormat format;
+           const char* ext;
+         } formats[] = {{pf3GP, ".3gp"}, {pfAVI, ".avi"}, {pfMPEG, ".mpg"}, {pfMP4, ".mp4"},
+                        {pfWMV, ".wmv"}, {pfReal, ".rm"},  {pfMOV, ".mov"},  {pfFLV, ".flv"}};
+         for (const auto& row : formats) {
+           const std::unique_ptr<TVideoProfile> profile = CreateProfile(row.format, "New Profile", "");
+           ASSERT_NE(profile, nullptr);
+           EXPECT_EQ(profile->Format, row.format);
+           EXPECT_TRUE(profile->FileName.empty());
+           EXPECT_EQ(profile->DefaultExt(), row.ext) << int(row.format);
+         }
+         T3GPProfile phone("", "");
+         phone.Format3GP = 1;
+         EXPECT_EQ(phone.DefaultExt(), ".3g2");
+       }},
+      {"Clone makes an equal profile that shares nothing, and IsEqual sees a changed setting",
+       [](TForm&) {
+         TAVIProfile original("Mine", "");
+         original.VideoBitrate = 1234000;
+         original.SetAdditionalParam("threads", "2");
+         const std::unique_ptr<TVideoProfile> copy = original.Clone();
+         ASSERT_NE(dynamic_cast<TAVIProfile*>(copy.get()), nullptr);
+         EXPECT_TRUE(copy->IsEqual(original));
+         static_cast<TAVIProfile&>(*copy).VideoBitrate = 1;
+         EXPECT_FALSE(copy->IsEqual(original));
+         EXPECT_EQ(original.VideoBitrate, 1234000);
+         TMP4Profile other("Mine", "");
+         EXPECT_FALSE(other.IsEqual(original));
+       }},
+      {"EstimateSize is the bit rates times the seconds over 8, truncated, 0 for no duration",
+       [](TForm&) {
+         TAVIProfile avi("", "");
+         avi.VideoBitrate = 800000;
+         avi.AudioBitrate = 128003;
+         EXPECT_EQ(avi.EstimateSize(10), (800000 + 128003) * 10 / 8);
+         EXPECT_EQ(avi.EstimateSize(0), 0);
+       }},
+      {"Save with an empty path writes the default file, the name's forbidden characters as _",
+       [&data](TForm&) {
+         TFLVProfile flv("a/b:c*d?\"e\"", "");
+         ASSERT_TRUE(flv.Save("")) << flv.SaveError();
+         EXPECT_EQ(flv.FileName, data / "Profiles/a_b_c_d__e_.pf");
+         EXPECT_TRUE(std::filesystem::exists(flv.FileName));
+       }},
+      {"the profile manager reads every .pf of its folder, skips one that is no profile, keeps the list by format then "
+       "name, and DeleteProfile removes the file and the entry",
+       [](TForm&) {
+         testsupport::TempDir folder;
+         TMP4Profile b("b", "");
+         TAVIProfile z("z", ""), a("a", "");
+         for (TVideoProfile* profile : std::initializer_list<TVideoProfile*>{&b, &z, &a})
+           ASSERT_TRUE(profile->Save(folder / (profile->ProfileName + ".pf")));
+         testsupport::WriteFile(folder / "broken.pf", "not a profile");
+         platform::ScopedService<platform::RecordingMessageBox> boxes;
+         TProfileManager manager(folder.path() + "/");
+         EXPECT_EQ(manager.GetCount(), 0);
+         manager.ScanProfiles();
+         ASSERT_EQ(manager.GetCount(), 3);
+         EXPECT_EQ(manager.GetProfile(0)->ProfileName, "a");
+         EXPECT_EQ(manager.GetProfile(1)->ProfileName, "z");
+         EXPECT_EQ(manager.GetProfile(2)->ProfileName, "b");
+         const std::string file = manager.GetProfile(0)->FileName;
+         manager.DeleteProfile(0);
+         EXPECT_EQ(manager.GetCount(), 2);
+         EXPECT_FALSE(std::filesystem::exists(file));
+         manager.AddProfile(std::make_unique<TAVIProfile>("c", ""));
+         EXPECT_EQ(manager.GetProfile(0)->ProfileName, "c");
+       }},
+      {"SetProfile hands the profile to the job, which replaces the previous one",
+       [](TForm&) {
+         TConvertJob job("");
+         job.SetProfile(std::make_unique<TAVIProfile>("first", ""));
+         job.SetProfile(std::make_unique<TMP4Profile>("second", ""));
+         ASSERT_NE(job.GetProfile(), nullptr);
+         EXPECT_EQ(job.GetProfile()->ProfileName, "second");
+       }},
+      {"AnalyseSource reads a clip's duration and streams; a job without a decoder has no progress, position or "
+       "effect of Pause",
+       [](TForm&) {
+         TConvertJob job(testsupport::Fixture(testsupport::MediaFixture::kAvi));
+         ASSERT_TRUE(job.AnalyseSource());
+         EXPECT_TRUE(job.Source.IsValid());
+         EXPECT_NEAR(job.Source.GetDuration(), 4.0, 0.2);
+         EXPECT_TRUE(job.Source.HasVideo());
+         EXPECT_TRUE(job.Source.HasAudio());
+         ASSERT_NE(job.Source.GetVideoStream(0), nullptr);
+         EXPECT_GT(job.Source.GetVideoStream(0)->Width, 0);
+         EXPECT_EQ(job.GetProgress(), 0.0);
+         EXPECT_EQ(job.GetPosition(), 0.0);
+         job.Pause();
+         EXPECT_EQ(job.State.load(), jsQueue);
+       }},
+      {"AnalyseSourceWithDecoder forces the back-end, and CreateDecoder makes one of the kind that read the source, "
+       "not yet running",
+       [](TForm&) {
+         for (const TDecoderKind kind : {dkBuiltIn, dkDirectShow}) {
+           TConvertJob job(testsupport::Fixture(testsupport::MediaFixture::kMp4));
+           ASSERT_TRUE(job.AnalyseSourceWithDecoder(kind));
+           EXPECT_EQ(job.Source.GetDecoderKind(), kind);
+           const std::unique_ptr<DecoderBase> decoder = job.CreateDecoder();
+           ASSERT_NE(decoder, nullptr);
+           EXPECT_NE(decoder->GetState(), dsDecoding);
+         }
+       }},
+      {"a text file is not media, and Convert of a missing source fails the job",
+       [](TForm&) {
+         TConvertJob text(testsupport::Fixture(testsupport::MediaFixture::kTextFile));
+         EXPECT_FALSE(text.AnalyseSource());
+         testsupport::TempDir folder;
+         TConvertJob gone(folder / "gone.avi");
+         gone.SetProfile(std::make_unique<TAVIProfile>("", ""));
+         gone.OutputPath = folder / "out.avi";
+         gone.Convert();
+         EXPECT_EQ(gone.State.load(), jsFailed);
+         EXPECT_FALSE(std::filesystem::exists(folder / "out.avi"));
+       }},
+      {"the Windows Media binding of a missing library answers nothing and does not initialise",
+       [](TForm&) {
+         WM9EncoderDllWarper binding("NoSuchWindowsMediaLibrary.dll");
+         EXPECT_FALSE(binding.Init());
+         EXPECT_EQ(binding.GetAudioCodecCount(), 0);
+         EXPECT_EQ(binding.GetAudioFormatCount(0), 0);
+       }},
+      {"the help file lies in the program folder, and the personal folder exists",
+       [](TForm&) {
+         EXPECT_EQ(GetHelpFileName().rfind(platform::ProgramFolder(), 0), 0u);
+         const std::string personal = GetPersonalFolder();
+         EXPECT_TRUE(personal.empty() || std::filesystem::is_directory(personal)) << personal;
        }},
   });
 }
