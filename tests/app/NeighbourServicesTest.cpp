@@ -1109,6 +1109,30 @@ TEST_F(NeighbourServicesOnTheDialogSkin, TheSkinnedFormItsMenusAndTheMessageBox)
          EXPECT_EQ(limits.ptMinTrackSize.x, skinned.MinWidth);
          EXPECT_EQ(limits.ptMinTrackSize.y, skinned.MinHeight);
        }},
+      {"the always-active switch draws the form as the active one while another form has the focus",
+       [](TForm& form, TspSkinnedForm& skinned) {
+         TOwnedComponent<TForm> other(TForm::CreateNew(nullptr));
+         other->SetBounds(520, 100, 200, 150);
+         other->Show();
+         other->SetFocus();
+         EXPECT_NE(Screen->ActiveForm(), &form);
+         EXPECT_FALSE(skinned.GetFormActive());
+         skinned.AlwaysActive = true;
+         EXPECT_TRUE(skinned.GetFormActive());
+       }},
+      {"a form that is not Sizeable offers no edge or corner to resize by",
+       [](TForm& form, TspSkinnedForm& skinned) {
+         const auto hitAt = [&form](int x, int y) {
+           return int(SendMessage(form.Handle(), WM_NCHITTEST, 0, MAKELPARAM(form.Left() + x, form.Top() + y)));
+         };
+         const int w = form.Width(), h = form.Height();
+         EXPECT_EQ(hitAt(w - 1, h - 1), HTBOTTOMRIGHT);
+         skinned.Sizeable = false;
+         for (const auto& [x, y] : {std::pair{w - 1, h - 1}, {0, h / 2}, {w - 1, h / 2}, {w / 2, h - 1}}) {
+           const int hit = hitAt(x, y);
+           EXPECT_TRUE(hit < HTLEFT || hit > HTBOTTOMRIGHT) << x << "," << y << ": " << hit;
+         }
+       }},
       {"AlphaBlend and AlphaBlendValue make the form a layered window of that opacity",
        [](TForm& form, TspSkinnedForm& skinned) {
          skinned.SetAlphaBlendValue(180);
@@ -1214,6 +1238,112 @@ TEST_F(NeighbourServicesOnTheDialogSkin, TheSkinnedControlBases) {
          splitter->SetParent(&form);
          splitter->SetSkinData(Skin());
          EXPECT_NE(Skin()->GetControlIndex(splitter->SkinDataName()), -1);
+       }},
+      {"a panel in transparent mode paints through PaintTransparent, one that is not does not",
+       [](TForm& form, TspSkinnedForm&) {
+         struct Panel : TspSkinPanel {
+           using TspSkinPanel::TspSkinPanel;
+           int transparentPaints = 0;
+           void PaintTransparent(TCanvas*) override { ++transparentPaints; }
+         };
+         for (const bool transparent : {false, true}) {
+           auto* panel = new Panel(&form);
+           panel->SetBounds(10, 10, 120, 60);
+           panel->SetParent(&form);
+           panel->SetSkinData(Skin());
+           panel->SetTransparentMode(transparent);
+           panel->Invalidate();
+           panel->Update();
+           EXPECT_EQ(panel->transparentPaints > 0, transparent) << transparent;
+           delete panel;
+         }
+       }},
+      {"a group box holds its controls inside its frame and below its caption",
+       [](TForm& form, TspSkinnedForm&) {
+         auto* group = new TspSkinGroupBox(&form);
+         group->SetBounds(10, 10, 200, 120);
+         group->SetParent(&form);
+         group->SetSkinData(Skin());
+         group->SetCaption("Audio");
+         auto* check = new TspSkinCheckRadioBox(&form);
+         check->SetParent(group);
+         check->SetAlign(alTop);
+         EXPECT_EQ(check->Parent(), group);
+         TRect inside = group->ClientRect();
+         group->AdjustClientRect(inside);
+         EXPECT_GT(inside.top, 0);
+         EXPECT_GE(check->Top(), inside.top);
+         EXPECT_GE(check->Left(), inside.left);
+         EXPECT_LE(check->Left() + check->Width(), inside.right);
+       }},
+      {"a track edit drops its bar TrackBarWidth wide, to the right from its left edge or with tbpLeft to the left "
+       "from its right edge, and JumpWhenClick reaches the bar",
+       [](TForm& form, TspSkinnedForm&) {
+         auto* edit = new TspSkinTrackEdit(&form);
+         edit->SetBounds(150, 40, 80, 20);
+         edit->SetParent(&form);
+         edit->SetSkinData(Skin());
+         edit->TrackBarWidth = 160;
+         edit->SetJumpWhenClick(true);
+         for (const TspTrackBarPopupKind kind : {tbpRight, tbpLeft}) {
+           edit->PopupKind = kind;
+           edit->DropDown();
+           ASSERT_TRUE(edit->TrackBarShown());
+           RECT bar{}, box{};
+           GetWindowRect(edit->TrackBar()->Handle(), &bar);
+           GetWindowRect(edit->Handle(), &box);
+           EXPECT_EQ(bar.right - bar.left, 160) << kind;
+           if (kind == tbpRight)
+             EXPECT_EQ(bar.left, box.left);
+           else
+             EXPECT_EQ(bar.right, box.right);
+           EXPECT_TRUE(edit->TrackBar()->JumpWhenClick);
+           edit->CloseUp();
+         }
+       }},
+      {"a combo's ListBoxAlphaBlend makes its open list a layered window of ListBoxAlphaBlendValue",
+       [](TForm& form, TspSkinnedForm&) {
+         auto* combo = new TspSkinComboBox(&form);
+         combo->SetBounds(10, 10, 150, 22);
+         combo->SetParent(&form);
+         combo->SetSkinData(Skin());
+         for (const char* item : {"MP4", "AVI"}) combo->Items()->Add(item);
+         combo->ListBoxAlphaBlend = true;
+         combo->ListBoxAlphaBlendValue = 190;
+         combo->DropDown();
+         HWND list = combo->ListBox()->Handle();
+         EXPECT_NE(GetWindowLongPtr(list, GWL_EXSTYLE) & WS_EX_LAYERED, 0);
+         BYTE alpha = 0;
+         ASSERT_TRUE(GetLayeredWindowAttributes(list, nullptr, &alpha, nullptr));
+         EXPECT_EQ(alpha, 190);
+         combo->CloseUp(false);
+       }},
+      {"the images menu tells OnMenuPopup before its grid opens and OnItemClick after the user picks an entry",
+       [this](TForm& form, TspSkinnedForm&) {
+         auto* images = new TCustomImageList(&form);
+         images->SetWidth(16);
+         images->SetHeight(16);
+         TBitmap picture;
+         picture.SetSize(16, 16);
+         for (int i = 0; i < 3; ++i) images->Add(&picture, nullptr);
+         auto* grid = new TspSkinImagesMenu(&form);
+         grid->SetImages(images);
+         grid->SetSkinData(Skin());
+         for (int i = 0; i < 3; ++i) grid->ImagesItems()->Add()->ImageIndex = i;
+         std::vector<std::string> events;
+         grid->OnMenuPopup = [&](TObject*) { events.push_back(grid->PopupWindow() ? "popup, open" : "popup"); };
+         grid->OnItemClick = [&](TObject*) { events.push_back("item " + std::to_string(grid->ItemIndex)); };
+         grid->Popup(300, 200);
+         ASSERT_NE(grid->PopupWindow(), nullptr);
+         const TRect cell = grid->PopupWindow()->GetItemRect(2);
+         const POINT at{grid->PopupWindow()->Left() + (cell.left + cell.right) / 2,
+                        grid->PopupWindow()->Top() + (cell.top + cell.bottom) / 2};
+         platform::host::HeadlessInput input(host());
+         input.MoveMouse(at);
+         input.Click(at);
+         host().PumpUntilIdle();
+         EXPECT_EQ(events, (std::vector<std::string>{"popup", "item 2"}));
+         EXPECT_EQ(grid->PopupWindow(), nullptr);
        }},
       {"PaintWindow paints the whole skinned control into a device context",
        [](TForm& form, TspSkinnedForm&) {
