@@ -1258,6 +1258,29 @@ TEST_F(NeighbourServicesOnTheDialogSkin, TheSkinnedControlBases) {
            delete panel;
          }
        }},
+      {"a panel draws its unskinned face with its border around the face colour, and its skinned face from its record",
+       [](TForm& form, TspSkinnedForm&) {
+         struct Panel : TspSkinPanel {
+           using TspSkinPanel::CreateControlDefaultImage;
+           using TspSkinPanel::CreateControlSkinImage;
+           using TspSkinPanel::TspSkinPanel;
+         };
+         auto* panel = new Panel(&form);
+         panel->SetBounds(10, 10, 120, 60);
+         panel->SetParent(&form);
+         panel->SetBorderStyle(TspSkinBorderStyle::bvFrame);
+         TBitmap plain, skinned;
+         for (TBitmap* face : {&plain, &skinned}) face->SetSize(panel->Width(), panel->Height());
+         panel->CreateControlDefaultImage(&plain);
+         EXPECT_NE(plain.Canvas()->Pixels(0, 0), plain.Canvas()->Pixels(60, 30)) << "no border drawn";
+         panel->SetSkinData(Skin());
+         panel->CreateControlSkinImage(&skinned);
+         bool differs = false;
+         for (int y = 0; y < plain.Height() && !differs; y += 3)
+           for (int x = 0; x < plain.Width() && !differs; x += 3)
+             differs = plain.Canvas()->Pixels(x, y) != skinned.Canvas()->Pixels(x, y);
+         EXPECT_TRUE(differs) << "the skinned face is the unskinned one";
+       }},
       {"a group box holds its controls inside its frame and below its caption",
        [](TForm& form, TspSkinnedForm&) {
          auto* group = new TspSkinGroupBox(&form);
