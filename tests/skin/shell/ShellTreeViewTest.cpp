@@ -363,4 +363,19 @@ TEST_F(ShellTreeMenus, AMenuOutlivingItsTreeOrFormRunsNothing) {
   EXPECT_TRUE(launcher->opened.empty());
 }
 
+TEST_F(ShellTreeViews, ObjectTypesChangedBeforeTheWindowExistsKeepTheTreeSound) {
+  auto* view = new TspSkinDirTreeView(Form());
+  view->SetObjectTypes({TShellObjectType::otFolders});
+  view->SetObjectTypes({TShellObjectType::otFolders, TShellObjectType::otNonFolders});
+  view->SetObjectTypes({TShellObjectType::otFolders});
+  view->SetParent(Form());
+  view->SetBoundsRect(TRect{10, 10, 300, 400});
+  view->HandleNeeded();
+  Pump();
+  ASSERT_NE(Top(view), nullptr);
+  view->SetObjectTypes({TShellObjectType::otFolders, TShellObjectType::otNonFolders});
+  Pump();
+  EXPECT_NE(Top(view), nullptr);
+}
+
 }  // namespace shelltreetest
