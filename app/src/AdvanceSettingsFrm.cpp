@@ -9,8 +9,8 @@
 #include <cstdlib>
 #include <limits>
 
-#include "app/JobOutputPage.h"
 #include "app/MainFrmRows.h"
+#include "app/OutputSettingsFrm.h"
 #include "app/ResourceFrm.h"
 #include "app/SelectStreamFrm.h"
 #include "app/Settings.h"
@@ -53,6 +53,7 @@ constexpr int kMarkerSize = 9;
 // The dialog skin's face, under the Ex panels so that the skin's light captions read on them.
 constexpr TColor kSkinFace = TColor(0x332924);
 constexpr const char* kAspectHint = "Set aspect ratio (4:3, 16:9 or 1.3333, 1.7777).";
+constexpr TProfileFormat kFormats[] = {pf3GP, pfAVI, pfMPEG, pfMP4, pfWMV, pfReal, pfMOV, pfFLV};
 
 // A downward triangle in `color` on a transparent square.
 void PaintMarker(TImage* image, TColor color) {
@@ -447,10 +448,17 @@ void TAdvanceForm::BuildEditPage() {
 }
 
 void TAdvanceForm::BuildOutputPage() {
-  OutputPage = new TJobOutputPage(this, Skin(), job_);
-  OutputPage->SetParent(tsOutputSettings);
-  for (TspSkinCheckRadioBox* radio : OutputPage->FormatRadios)
-    radio->OnClick = [this](TObject* sender) { OnPageFormatClick(sender); };
+  // The output settings dialog for this job, never shown: its page stands on "Output Settings".
+  OutputPage = TForm::Create<TOutputSettingsForm>(this, job_);
+  TspSkinPanel* page = OutputPage->MainPanel;
+  // Its own size, whatever the sheet measures while the dialog is built.
+  const int width = page->Width(), height = page->Height();
+  page->SetAlign(alNone);
+  page->SetParent(tsOutputSettings);
+  page->SetBounds(0, 0, width, height);
+  pageFormatClick_ = OutputPage->rbAVI->OnClick;
+  for (TProfileFormat format : kFormats)
+    OutputPage->Radio(format)->OnClick = [this](TObject* sender) { OnPageFormatClick(sender); };
   tsOutputSettings->OnResize = [this](TObject*) { tsOutputSettingsResize(); };
 
   ExPanel2 = NewExPanel(this, "ExPanel2", alBottom, 48, tsOutputSettings);
@@ -523,9 +531,10 @@ void TAdvanceForm::FormDestroy() {
     WriteLastInteger(ini, "AdvanceSettingsFormHeight", height);
   });
   if (OutputPage) {
-    for (TspSkinCheckRadioBox* radio : OutputPage->FormatRadios) radio->OnClick = nullptr;
-    OutputPage->Free();
+    for (TProfileFormat format : kFormats) OutputPage->Radio(format)->OnClick = pageFormatClick_;
+    TOutputSettingsForm* page = OutputPage;
     OutputPage = nullptr;
+    page->Free();
   }
 }
 
@@ -563,9 +572,11 @@ void TAdvanceForm::PageControlChange() {
 
 void TAdvanceForm::tsOutputSettingsResize() {
   if (!OutputPage) return;
+  // The page keeps its own size, centred in what the file line leaves of the sheet.
+  TspSkinPanel* page = OutputPage->MainPanel;
   const int free = tsOutputSettings->ClientHeight() - (ExPanel2 ? ExPanel2->Height() : 0);
-  OutputPage->SetLeft(std::max(0, (tsOutputSettings->ClientWidth() - OutputPage->Width()) / 2));
-  OutputPage->SetTop(std::max(0, (free - OutputPage->Height()) / 2));
+  page->SetLeft(std::max(0, (tsOutputSettings->ClientWidth() - page->Width()) / 2));
+  page->SetTop(std::max(0, (free - page->Height()) / 2));
 }
 
 int TAdvanceForm::MarkerLeft(double seconds) const {
@@ -723,7 +734,7 @@ TVideoProfile* TAdvanceForm::ShownProfile() const {
 }
 
 void TAdvanceForm::OnPageFormatClick(TObject* sender) {
-  OutputPage->rb3GPClick(sender);
+  if (pageFormatClick_) pageFormatClick_(sender);
   ApplyOutputSettings();
   if (TVideoProfile* profile = ShownProfile(); profile && !edtName->Text().empty())
     edtName->SetText(ChangeFileExt(edtName->Text(), profile->DefaultExt()));

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -12,7 +13,11 @@
 #include "AppTestSupport.h"
 #include "FakeCodecEngine.h"
 #include "app/AdvanceSettingsFrm.h"
-#include "app/JobOutputPage.h"
+#include "app/EditProfileFrm.h"
+#include "app/FormatPanels.h"
+#include "app/OutputSettingsFrm.h"
+#include "app/ThreeGPPanel.h"
+#include "app/WmvRealPanels.h"
 #include "app/ResourceFrm.h"
 #include "bitmap32/Bitmap32.h"
 #include "bitmap32/Image.h"
@@ -381,7 +386,7 @@ TEST_F(AdvanceDialog, EachFormatChangesTheOutputFilesExtensionAtOnce) {
                                                            {pfMOV, ".mov"}, {pfFLV, ".flv"}};
   TAdvanceForm& dialog = Open();
   for (const auto& [format, extension] : formats) {
-    dialog.OutputPage->FormatRadios[std::size_t(format)]->SetChecked(true);
+    dialog.OutputPage->Radio(format)->SetChecked(true);
     ASSERT_NE(dialog.ShownProfile(), nullptr);
     EXPECT_EQ(dialog.ShownProfile()->Format, format);
     const std::string expected = dialog.ShownProfile()->DefaultExt();
@@ -393,7 +398,7 @@ TEST_F(AdvanceDialog, EachFormatChangesTheOutputFilesExtensionAtOnce) {
 TEST_F(AdvanceDialog, CancelLeavesTheJobsProfileAndOkGivesItThePages) {
   TAdvanceForm& dialog = Open();
   const std::unique_ptr<TVideoProfile> before = job->GetProfile()->Clone();
-  dialog.OutputPage->FormatRadios[pfMP4]->SetChecked(true);
+  dialog.OutputPage->rbMP4->SetChecked(true);
   ShowPage(dialog, dialog.tbDetail);
   const std::string report = dialog.DetailMemo->Lines()->Text();
   EXPECT_NE(report.find(" Output Format         : MP4(.mp4)"), std::string::npos) << report;
@@ -405,6 +410,85 @@ TEST_F(AdvanceDialog, CancelLeavesTheJobsProfileAndOkGivesItThePages) {
   dialog.btnOkClick();
   EXPECT_EQ(job->GetProfile()->Format, pfMP4);
   EXPECT_EQ(job->OutputPath, data / "clip.mp4");
+}
+
+// The page is the output settings dialog's own, so every format, 3GP, WMV and RealMedia included,
+// shows the job's settings in its panel, keeps them through an untouched OK and takes an edit.
+TEST_F(AdvanceDialog, EveryFormatsPanelShowsTheJobsSettingsAndTakesAnEdit) {
+  struct Case {
+    TProfileFormat format;
+    std::function<void(TVideoProfile&)> own;         // the job's own setting, unlike the stored one
+    std::function<void(TEditProfileForm&)> edit;     // what the user types on the panel
+    std::function<int(const TVideoProfile&)> value;  // the setting, read back
+    int shown, edited;
+  };
+  const Case cases[] = {
+      {pf3GP, [](TVideoProfile& p) { dynamic_cast<T3GPProfile&>(p).VideoBitrateTolerance = 40000; },
+       [](TEditProfileForm& e) { e.My3GPPanel->edtBitrateTolerance->SetValue(50); },
+       [](const TVideoProfile& p) { return int(dynamic_cast<const T3GPProfile&>(p).VideoBitrateTolerance); }, 40000,
+       50000},
+      {pfWMV,
+       [](TVideoProfile& p) {
+         auto& wmv = dynamic_cast<TWMVProfile&>(p);
+         wmv.VideoBitrate = 640000;
+         // Names the encoder libraries offer, as a stored profile holds them.
+         wmv.SystemProfileName = ResourceForm->cbSystemProfile()->Strings(1);
+         wmv.AudioFormatName = ResourceForm->cbWMVAudioFormat()->Strings(1);
+       },
+       [](TEditProfileForm& e) { e.WMVPanel->edtVideoBitrate->SetValue(700); },
+       [](const TVideoProfile& p) { return int(dynamic_cast<const TWMVProfile&>(p).VideoBitrate); }, 640000, 700000},
+      {pfReal,
+       [](TVideoProfile& p) {
+         auto& real = dynamic_cast<TRealProfile&>(p);
+         real.VideoBitrate = 450000;
+         real.VideoVBRMaxBitrate = 450000;  // what the panel writes at a constant rate
+         real.AudioFormatName = ResourceForm->cbRealAudioFormat()->Strings(1);
+       },
+       [](TEditProfileForm& e) { e.RealPanel->edtVideoBitrate->SetValue(500); },
+       [](const TVideoProfile& p) { return int(dynamic_cast<const TRealProfile&>(p).VideoBitrate); }, 450000, 500000},
+      {pfAVI, [](TVideoProfile& p) { p.Width = 640; },
+       [](TEditProfileForm& e) { e.AVIPanel->edtWidth->SetValue(480); },
+       [](const TVideoProfile& p) { return int(p.Width); }, 640, 480},
+  };
+  for (TStringList* list :
+       {ResourceForm->cbSystemProfile(), ResourceForm->cbWMVAudioFormat(), ResourceForm->cbRealAudioFormat()}) {
+    list->Clear();
+    list->Add("First name");
+    list->Add("Second name");
+  }
+  for (const Case& c : cases) {
+    SCOPED_TRACE(int(c.format));
+    MakeJob();
+    std::unique_ptr<TVideoProfile> own = StoredProfile(c.format);
+    c.own(*own);
+    const std::string name = own->ProfileName;
+    job->SetProfile(std::move(own));
+    const std::unique_ptr<TVideoProfile> before = job->GetProfile()->Clone();
+    {
+      TAdvanceForm& dialog = Open();
+      ASSERT_EQ(dialog.OutputPage->MainPanel->Parent(), dialog.tsOutputSettings);
+      EXPECT_TRUE(dialog.OutputPage->Radio(c.format)->Checked());
+      EXPECT_EQ(dialog.OutputPage->cbProfiles->Text(), name);
+      TSettingsPanel* panel = dialog.OutputPage->ProfileEditor()->Panel(c.format);
+      EXPECT_EQ(panel->Parent(), dialog.OutputPage->VideoPanel);
+      EXPECT_TRUE(panel->Visible());
+      dialog.btnOkClick();
+      EXPECT_TRUE(job->GetProfile()->IsEqual(*before)) << "an untouched page changed the profile";
+      EXPECT_EQ(job->GetProfile()->ProfileName, name);
+      EXPECT_EQ(c.value(*job->GetProfile()), c.shown);
+      form_.reset();
+    }
+    TAdvanceForm& dialog = Open();
+    ShowPage(dialog, dialog.tsOutputSettings);
+    c.edit(*dialog.OutputPage->ProfileEditor());
+    dialog.btnOkClick();
+    EXPECT_EQ(c.value(*job->GetProfile()), c.edited);
+    EXPECT_EQ(job->GetProfile()->ProfileName, name);
+    form_.reset();
+  }
+  // The page never writes the output settings dialog's remembered choices.
+  TIniFile ini(LastSettingsFileName());
+  EXPECT_EQ(ini.ReadString("LastSettings", "LastVideoFormat", "none"), "none");
 }
 
 TEST_F(AdvanceDialog, BrowseOffersTheExtensionAndTakesTheChosenPath) {

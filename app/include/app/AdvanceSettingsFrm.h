@@ -38,7 +38,7 @@ class TImage32;
 
 namespace tarnwick {
 
-class TJobOutputPage;
+class TOutputSettingsForm;
 
 class TAdvanceForm : public TAppDialog {
  public:
@@ -138,7 +138,8 @@ class TAdvanceForm : public TAppDialog {
   TspSkinButton* btnCancel = nullptr;
   TTimer* PreviewTimer = nullptr;
   TSaveDialog* SaveDialog = nullptr;
-  TJobOutputPage* OutputPage = nullptr;
+  // The output settings dialog's page for this job, its MainPanel shown on "Output Settings"; owned.
+  TOutputSettingsForm* OutputPage = nullptr;
 
   // State, readable for the tests.
   double TrimStart() const { return trimStart_; }
@@ -187,6 +188,7 @@ class TAdvanceForm : public TAppDialog {
   int savedHeight_ = 740;
   std::unique_ptr<Bmp32::TBitmap32> frameBitmap_;
   std::unique_ptr<TVideoProfile> profile_;  // the page's profile, given to the job on OK
+  TNotifyEvent pageFormatClick_;             // the page's own format switch
   bool cropDragging_ = false;
   TPoint cropDragStart_{0, 0};
   TRect pictureRect_{0, 0, 0, 0};
