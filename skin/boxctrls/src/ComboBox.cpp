@@ -1,5 +1,5 @@
 // The skinned combo box's behaviour: items held by its drop-down list, selection and its events,
-// opening and closing the list, mouse tracking under the capture with auto-scroll, the keyboard,
+// opening and closing the list (its mouse tracking is the drop-down tracker's), the keyboard,
 // type-ahead, and the edit style's inner edit with completion.
 #include "skin/boxctrls/ComboBox.h"
 
@@ -14,8 +14,8 @@
 #include "win32/Clock.h"
 #include "win32/ListBox.h"
 #include "BoxGeometry.h"
+#include "ComboFace.h"
 
-using SkinBoxCtrls::detail::Contains;
 
 namespace {
 
@@ -46,8 +46,6 @@ std::string Utf8(char32_t c) {
   return out;
 }
 
-constexpr UINT_PTR kScrollTimer = 1;
-constexpr UINT kScrollStepMs = 25;
 // Type-ahead forgets what was typed after this pause; completion waits this long between runs.
 constexpr DWORD kSearchPauseMs = 499;
 constexpr DWORD kCompletionPauseMs = 200;
@@ -64,18 +62,14 @@ TspSkinCustomComboBox::TspSkinCustomComboBox(TComponent* owner) : TspSkinCustomC
   SetWidth(120);
   SetHeight(20);
   listBox_ = new TspPopupListBox(this);
-  TspListBox* inner = listBox_->ListBox();
-  inner->SetTabStop(false);
-  inner->OnMouseMove = [this](TObject* sender, TShiftState shift, int x, int y) { ListBoxMouseMove(sender, shift, x, y); };
-  oldListWindowProc_ = inner->WindowProc;
-  inner->WindowProc = [this](TMessage& message) { ListBoxWindowProcHook(message); };
+  tracker_.Attach(listBox_, [this](bool overList) { CloseUp(overList); });
   listBox_->OnCheckButtonClick = [this](TObject*) { CloseUp(true); };
   CalcRects();
   SetSkinDataName("combobox");
 }
 
 TspSkinCustomComboBox::~TspSkinCustomComboBox() {
-  StopTimer();
+  tracker_.Detach();
   // The inner windows go first, with their own procedures back.
   if (edit_) {
     edit_->WindowProc = oldEditWindowProc_;
@@ -83,7 +77,6 @@ TspSkinCustomComboBox::~TspSkinCustomComboBox() {
     edit_ = nullptr;
   }
   if (listBox_) {
-    if (listBox_->ListBox()) listBox_->ListBox()->WindowProc = oldListWindowProc_;
     delete listBox_;
     listBox_ = nullptr;
   }
@@ -92,6 +85,7 @@ TspSkinCustomComboBox::~TspSkinCustomComboBox() {
 void TspSkinCustomComboBox::Notification(TComponent* component, TOperation operation) {
   TspSkinCustomControl::Notification(component, operation);
   if (operation != opRemove) return;
+  tracker_.Forget(component);
   if (component == listBox_) listBox_ = nullptr;
   if (component == edit_) edit_ = nullptr;
   if (component == skinData_) record_ = nullptr;
@@ -157,15 +151,9 @@ void TspSkinCustomComboBox::SetOnListBoxDrawItem(TspDrawSkinItemEvent value) {
   listBox_->OnDrawItem = std::move(value);
 }
 
-bool TspSkinCustomComboBox::IsPopupVisible() const { return listBox_ && listBox_->Visible(); }
+bool TspSkinCustomComboBox::IsPopupVisible() const { return tracker_.IsPopupVisible(); }
 
-bool TspSkinCustomComboBox::CanCancelDropDown() {
-  if (!IsPopupVisible()) return false;
-  POINT p;
-  GetCursorPos(&p);
-  const TPoint local = ScreenToClient(TPoint{p.x, p.y});
-  return !Contains(Rect(0, 0, Width(), Height()), local.x, local.y);
-}
+bool TspSkinCustomComboBox::CanCancelDropDown() { return tracker_.CanCancelDropDown(); }
 
 int TspSkinCustomComboBox::SelStart() const { return edit_ ? edit_->SelStart() : 0; }
 void TspSkinCustomComboBox::SetSelStart(int value) {
@@ -181,18 +169,10 @@ void TspSkinCustomComboBox::SetSelLength(int value) {
 
 void TspSkinCustomComboBox::DropDown() {
   if (ListCount() == 0) return;
-  listEntered_ = false;
-  if (timerMode_ != 0) StopTimer();
+  tracker_.Opening();
   if (OnDropDown) OnDropDown(this);
   if (!listBox_) return;
-  listBox_->SetWidth(ListBoxWidth > 0 ? ListBoxWidth : Width());
-  const int rows = std::min(dropDownCount_, ListCount());
-  listBox_->SetHeight(listBox_->CalcHeight(rows));
-  TPoint P{Left(), Top() + Height()};
-  if (Parent()) P = Parent()->ClientToScreen(P);
-  const TRect work = SPUtils::GetMonitorWorkArea(Handle(), true);
-  // Above the combo when the work area has no room below; the left edge stays the combo's.
-  if (P.y + listBox_->Height() > work.bottom) P.y -= Height() + listBox_->Height();
+  const TPoint P = tracker_.PlaceList(ListBoxWidth, std::min(dropDownCount_, ListCount()));
   if (edit_ && edit_->CanFocus()) edit_->SetFocus();
   oldItemIndex_ = ListIndex();
   if (oldItemIndex_ == 0 && ListCount() > 1) {
@@ -205,7 +185,7 @@ void TspSkinCustomComboBox::DropDown() {
 }
 
 void TspSkinCustomComboBox::CloseUp(bool AcceptChanges) {
-  if (timerMode_ != 0) StopTimer();
+  if (tracker_.TimerMode() != 0) tracker_.StopTimer();
   if (!IsPopupVisible()) return;
   listBox_->Hide();
   const int index = ListIndex();
@@ -236,139 +216,31 @@ void TspSkinCustomComboBox::MouseDown(TMouseButton button, TShiftState shift, in
   TspSkinCustomControl::MouseDown(button, shift, x, y);
   if (style_ == spcbFixedStyle && !Focused() && CanFocus()) SetFocus();
   if (button != mbLeft) return;
-  buttonActive_ = Contains(buttonArea_, x, y);
-  const bool hit = buttonActive_ || (style_ == spcbFixedStyle && Contains(itemArea_, x, y));
-  if (hit) {
-    buttonDown_ = true;
-    Repaint();
-    if (!IsPopupVisible()) {
-      listEntered_ = false;
-      listTracking_ = true;
+  switch (tracker_.Press(x, y, style_ == spcbFixedStyle)) {
+    case TspDropDownTracker::TspPressAction::Open:
       DropDown();
-      return;
-    }
+      break;
+    case TspDropDownTracker::TspPressAction::Close:
+      CloseUp(false);
+      break;
+    case TspDropDownTracker::TspPressAction::None:
+      break;
   }
-  if (IsPopupVisible()) CloseUp(false);
 }
 
 void TspSkinCustomComboBox::MouseUp(TMouseButton button, TShiftState shift, int x, int y) {
-  if (listTracking_ && listEntered_) {
-    ReleaseCapture();
-    listTracking_ = false;
-    StopTimer();
-    POINT p;
-    GetCursorPos(&p);
-    CloseUp(listBox_->ListBox()->HandleAllocated() && WindowFromPoint(p) == InnerList());
-  } else {
-    listTracking_ = false;
-  }
+  tracker_.EndDrag();
   TspSkinCustomControl::MouseUp(button, shift, x, y);
-  bool repaint = false;
-  if (buttonDown_) {
-    buttonDown_ = false;
-    repaint = true;
-  }
-  // No leave message follows a release outside while the combo held the capture.
-  if (!Contains(Rect(0, 0, Width(), Height()), x, y) && (mouseIn_ || buttonActive_)) {
-    mouseIn_ = false;
-    buttonActive_ = false;
-    repaint = true;
-  }
-  if (repaint) Repaint();
+  if (tracker_.Released(x, y)) Repaint();
 }
 
 void TspSkinCustomComboBox::MouseMove(TShiftState shift, int x, int y) {
   TspSkinCustomControl::MouseMove(shift, x, y);
-  if (listTracking_) {
-    ProcessListBox();
-    return;
-  }
-  // Under the capture the combo follows the pointer itself: no enter or leave messages come.
-  if (HandleAllocated() && GetCapture() == Handle()) {
-    const bool in = Contains(Rect(0, 0, Width(), Height()), x, y);
-    if (in != mouseIn_) {
-      mouseIn_ = in;
-      Invalidate();
-    }
-  }
-  const bool active = Contains(buttonArea_, x, y);
-  if (active != buttonActive_) {
-    buttonActive_ = active;
-    Repaint();
-  }
-}
-
-void TspSkinCustomComboBox::ProcessListBox() {
-  TspListBox* inner = listBox_->ListBox();
-  if (!inner->HandleAllocated()) return;
-  POINT p;
-  GetCursorPos(&p);
-  ::ScreenToClient(inner->Handle(), &p);
-  const bool bar = listBox_->ScrollBar() != nullptr;
-  int direction = 0;
-  if (p.y < 0 || p.y > inner->Height()) {
-    if (!bar || !listEntered_) return;
-    direction = p.y < 0 ? 1 : 2;
-  } else {
-    if (timerMode_ != 0) StopTimer();
-    SendMessage(inner->Handle(), WM_MOUSEMOVE, 0, MAKELPARAM(1, p.y));
-    listEntered_ = true;
-  }
-  if (direction != 0 && direction != timerMode_) {
-    timerMode_ = direction;
-    StartTimer();
-  }
-}
-
-void TspSkinCustomComboBox::StartTimer() {
-  if (!HandleAllocated()) return;
-  KillTimer(Handle(), kScrollTimer);
-  SetTimer(Handle(), kScrollTimer, kScrollStepMs, nullptr);
-}
-
-void TspSkinCustomComboBox::StopTimer() {
-  if (HandleAllocated()) KillTimer(Handle(), kScrollTimer);
-  timerMode_ = 0;
-}
-
-void TspSkinCustomComboBox::ListBoxWindowProcHook(TMessage& message) {
-  switch (message.Msg) {
-    case WM_LBUTTONDOWN:
-      // A press in the list tracks like a press on the button: the combo takes the mouse.
-      listTracking_ = true;
-      listEntered_ = true;
-      SetCapture(Handle());
-      return;
-    case WM_LBUTTONUP:
-    case WM_RBUTTONDOWN:
-    case WM_RBUTTONUP:
-    case WM_MBUTTONDOWN:
-    case WM_MBUTTONUP:
-      return;
-    case WM_MOUSEACTIVATE:
-      message.Result = MA_NOACTIVATE;
-      return;
-    default:
-      break;
-  }
-  if (oldListWindowProc_) oldListWindowProc_(message);
-}
-
-void TspSkinCustomComboBox::ListBoxMouseMove(TObject*, TShiftState, int x, int y) {
-  const int index = listBox_->ListBox()->ItemAtPos(TPoint{x, y}, true);
-  if (index != -1 && index != ListIndex()) SetListIndex(index);
-}
-
-bool TspSkinCustomComboBox::CancelsFrom(const TControl* sender) const {
-  if (!sender) return true;
-  if (sender == this || sender == listBox_) return false;
-  if (listBox_ && (sender == listBox_->ListBox() || sender == listBox_->ScrollBar() || sender == listBox_->HScrollBar()))
-    return false;
-  return true;
+  tracker_.Move(x, y);
 }
 
 void TspSkinCustomComboBox::EditCancelMode(TControl* sender) {
-  if (CancelsFrom(sender)) CloseUp(false);
+  if (tracker_.CancelsFrom(sender)) CloseUp(false);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -540,7 +412,7 @@ void TspSkinCustomComboBox::ApplyEditFont() {
   }
   font->SetCharset(ItemCharset());
   if (record_ && SkinRecordIndex != -1 && record_->activeskinrect.right > record_->activeskinrect.left &&
-      (edit_->Focused() || mouseIn_))
+      (edit_->Focused() || tracker_.MouseIn()))
     font->SetColor(record_->activefontcolor);
   if (!Enabled()) font->SetColor(GetDisabledFontColor());
 }
@@ -698,15 +570,7 @@ void TspSkinCustomComboBox::EditWindowProcHook(TMessage& message) {
 // Messages
 
 TColor TspSkinCustomComboBox::GetDisabledFontColor() const {
-  if (SkinRecordIndex != -1 && skinData_) {
-    const int index = skinData_->GetControlIndex("edit");
-    if (index != -1) {
-      if (const auto* edit =
-              dynamic_cast<const TspDataSkinEditControl*>(skinData_->ControlRecords[std::size_t(index)].get()))
-        return edit->disabledfontcolor;
-    }
-  }
-  return clGrayText;
+  return SkinBoxCtrls::ComboFace::DisabledFontColor(skinData_, SkinRecordIndex != -1);
 }
 
 bool TspSkinCustomComboBox::ClientRecordFits(const TspDataSkinControl& record) const {
@@ -745,10 +609,8 @@ void TspSkinCustomComboBox::Invalidate() {
 void TspSkinCustomComboBox::Dispatch(TMessage& message) {
   switch (message.Msg) {
     case WM_TIMER:
-      if (message.WParam != kScrollTimer) break;
-      if (timerMode_ == 1 && ListIndex() > 0) SetListIndex(ListIndex() - 1);
-      if (timerMode_ == 2 && ListIndex() < ListCount() - 1) SetListIndex(ListIndex() + 1);
-      return;
+      if (tracker_.Tick(message)) return;
+      break;
     case WM_ERASEBKGND:
       if (!InWMPaint && message.WParam) EraseInto(reinterpret_cast<HDC>(message.WParam));
       message.Result = 1;
@@ -777,22 +639,12 @@ void TspSkinCustomComboBox::Dispatch(TMessage& message) {
       message.Result = 0;
       return;
     case WM_GETDLGCODE:
-      message.Result = DLGC_WANTARROWS;
-      return;
     case CM_WANTSPECIALKEY:
-      if (message.WParam >= VK_LEFT && message.WParam <= VK_DOWN) {
-        message.Result = 1;
-        return;
-      }
-      // An open list takes Enter and Escape before the form does.
-      if ((message.WParam == VK_RETURN || message.WParam == VK_ESCAPE) && IsPopupVisible()) {
-        message.Result = 1;
-        return;
-      }
+      if (tracker_.AnswerKeyQuery(message)) return;
       break;
     case CM_CANCELMODE:
       TspSkinCustomControl::Dispatch(message);
-      if (CancelsFrom(reinterpret_cast<const TControl*>(message.LParam))) CloseUp(false);
+      if (tracker_.CancelsFrom(reinterpret_cast<const TControl*>(message.LParam))) CloseUp(false);
       return;
     default:
       break;
@@ -808,18 +660,14 @@ void TspSkinCustomComboBox::Dispatch(TMessage& message) {
       if (editChanging_) Change();
       break;
     case CM_MOUSEENTER:
-      mouseIn_ = true;
+      tracker_.MouseEnter();
       if (SkinRecordIndex != -1 && record_ && record_->activeskinrect.right > record_->activeskinrect.left) {
         if (edit_ && !edit_->Focused()) edit_->Font()->SetColor(record_->activefontcolor);
         Invalidate();
       }
       break;
     case CM_MOUSELEAVE:
-      mouseIn_ = false;
-      if (buttonActive_) {
-        buttonActive_ = false;
-        Repaint();
-      }
+      tracker_.MouseLeave();
       if (SkinRecordIndex != -1 && record_ && record_->activeskinrect.right > record_->activeskinrect.left) {
         if (edit_ && !edit_->Focused()) edit_->Font()->SetColor(record_->fontcolor);
         Invalidate();

@@ -12,61 +12,41 @@
 #include "skin/draw/Glyphs.h"
 #include "skin/draw/SkinImage.h"
 #include "skin/draw/SkinText.h"
-#include "skin/draw/StylePainter.h"
 #include "vcl/ImgList.h"
 #include "win32/ScopedSaveDC.h"
 #include "win32/Text.h"
 #include "BoxGeometry.h"
+#include "ComboFace.h"
 
 using SPUtils::RectHeight;
 using SPUtils::RectWidth;
 using SkinBoxCtrls::detail::Empty;
 
-namespace {
-
-// The unfocused item piece when the focus piece is missing.
-TRect FocusPiece(const TspDataSkinComboBox& r) { return Empty(r.focusitemrect) ? r.itemrect : r.focusitemrect; }
-
-}  // namespace
+namespace ComboFace = SkinBoxCtrls::ComboFace;
 
 int TspSkinCustomComboBox::ShownIndex() const { return IsPopupVisible() ? oldItemIndex_ : ListIndex(); }
 
 bool TspSkinCustomComboBox::IsFocused() { return Focused() || (edit_ && edit_->Focused()); }
 
 bool TspSkinCustomComboBox::Hot() const {
-  return record_ && !Empty(record_->activeskinrect) && mouseIn_;
+  return record_ && !Empty(record_->activeskinrect) && tracker_.MouseIn();
 }
 
-TFontCharset TspSkinCustomComboBox::ItemCharset() const {
-  if (skinData_ && skinData_->ResourceStrData()) return TFontCharset(skinData_->ResourceStrData()->CharSet);
-  return DefaultFont()->Charset();
-}
+TFontCharset TspSkinCustomComboBox::ItemCharset() const { return ComboFace::ItemCharset(skinData_, DefaultFont()); }
 
 void TspSkinCustomComboBox::CalcRects() {
-  const int W = Width(), H = Height();
-  if (SkinRecordIndex == -1 || !record_) {
-    buttonArea_ = Rect(W - 19, 2, W - 2, H - 2);
-    itemArea_ = Rect(2, 2, buttonArea_.left - 1, H - 2);
-  } else {
-    const int SW = RectWidth(Face.SkinPictureRect), SH = RectHeight(Face.SkinPictureRect);
-    buttonArea_ = record_->buttonrect;
-    // A button in the face's right end keeps its distance from the right edge.
-    if (buttonArea_.left >= SW - Face.RightTopPoint.x) {
-      buttonArea_.left += W - SW;
-      buttonArea_.right += W - SW;
-    }
-    itemArea_ = Face.ClientPartRect;
-    itemArea_.right += W - SW;
-    if (!UseSkinSize) {
-      buttonArea_.bottom += H - SH;
-      itemArea_.bottom += H - SH;
-    }
+  TRect button, item;
+  ComboFace::Areas(Record(), Face, Width(), Height(), button, item);
+  if (Record() && !UseSkinSize) {
+    const int dH = Height() - RectHeight(Face.SkinPictureRect);
+    button.bottom += dH;
+    item.bottom += dH;
   }
+  tracker_.SetAreas(button, item);
   if (!edit_) return;
   AdjustEditHeight();
   const int editHeight = edit_->Height();
-  edit_->SetBounds(itemArea_.left, itemArea_.top + RectHeight(itemArea_) / 2 - editHeight / 2, RectWidth(itemArea_),
-                   editHeight);
+  edit_->SetBounds(item.left, item.top + RectHeight(item) / 2 - editHeight / 2, RectWidth(item), editHeight);
 }
 
 void TspSkinCustomComboBox::AdjustEditHeight() {
@@ -110,7 +90,7 @@ void TspSkinCustomComboBox::CreateControlDefaultImage(TBitmap* B) {
   R.bottom -= 1;
   c->Brush()->SetColor(defaultColor_);
   c->FillRect(R);
-  DrawButton(c);
+  ComboFace::DrawButton(c, ButtonArea(), Record(), Face.SkinPicture, ButtonActive(), ButtonPressed(), Enabled());
   if (style_ == spcbFixedStyle) DrawDefaultItem(c);
 }
 
@@ -121,14 +101,15 @@ void TspSkinCustomComboBox::CreateControlSkinImage(TBitmap* B) {
     return;
   }
   if (UseSkinSize) {
-    if (!Empty(record_->activeskinrect) && (mouseIn_ || IsFocused())) {
+    if (!Empty(record_->activeskinrect) && (tracker_.MouseIn() || IsFocused())) {
       const TRect& active = record_->activeskinrect;
       SPUtils::CreateHSkinImage(Face.LeftTopPoint.x, RectWidth(active) - Face.RightTopPoint.x, B, Face.SkinPicture,
                                 active, Width(), RectHeight(active), Face.ClientStretch);
     } else {
       TspSkinCustomControl::CreateControlSkinImage(B);
     }
-    DrawButton(B->Canvas());
+    ComboFace::DrawButton(B->Canvas(), ButtonArea(), Record(), Face.SkinPicture, ButtonActive(), ButtonPressed(),
+                          Enabled());
   } else {
     SPUtils::CreateStretchImage(B, Face.SkinPicture, Face.SkinPictureRect, Face.ClientPartRect, true);
     DrawResizeButton(B->Canvas());
@@ -136,32 +117,8 @@ void TspSkinCustomComboBox::CreateControlSkinImage(TBitmap* B) {
   if (style_ == spcbFixedStyle) DrawSkinItem(B->Canvas(), !UseSkinSize);
 }
 
-void TspSkinCustomComboBox::DrawButton(TCanvas* C) {
-  if (Empty(buttonArea_)) return;
-  if (SkinRecordIndex == -1 || !record_) {
-    StylePainter::TspStyleState state;
-    state.hot = buttonActive_;
-    state.pressed = buttonDown_ && buttonActive_;
-    state.disabled = !Enabled();
-    StylePainter::DrawButtonFace(C, buttonArea_, state);
-    StylePainter::DrawArrow(C, buttonArea_, StylePainter::TspArrowDirection::Down, state);
-    return;
-  }
-  if (!Face.SkinPicture) return;
-  TRect source{};
-  if (!Enabled() && !Empty(record_->unenabledbuttonrect)) {
-    source = record_->unenabledbuttonrect;
-  } else if (buttonDown_ && buttonActive_) {
-    source = record_->downbuttonrect;
-  } else if (buttonActive_) {
-    source = record_->activebuttonrect;
-  }
-  // Without a piece for the state the face's own button stays.
-  if (!Empty(source)) C->CopyRect(buttonArea_, Face.SkinPicture->Canvas(), source);
-}
-
 void TspSkinCustomComboBox::DrawResizeButton(TCanvas* C) {
-  const int BW = RectWidth(buttonArea_), BH = RectHeight(buttonArea_);
+  const int BW = RectWidth(ButtonArea()), BH = RectHeight(ButtonArea());
   if (BW <= 0 || BH <= 0 || !skinData_) return;
   const TspDataSkinButtonControl* button = nullptr;
   for (const char* name : {"combobutton", "editbutton", "resizebutton"}) {
@@ -171,17 +128,17 @@ void TspSkinCustomComboBox::DrawResizeButton(TCanvas* C) {
     if (button) break;
   }
   if (!button) return;
-  const bool down = buttonDown_ && buttonActive_;
+  const bool down = ButtonPressed() && ButtonActive();
   TBitmap B;
   B.SetSize(BW, BH);
-  SkinBoxCtrls::DrawResizeButton(*skinData_, *button, B.Canvas(), Rect(0, 0, BW, BH), buttonActive_, down);
-  const TColor arrow = down ? button->downfontcolor : buttonActive_ ? button->activefontcolor : button->fontcolor;
+  SkinBoxCtrls::DrawResizeButton(*skinData_, *button, B.Canvas(), Rect(0, 0, BW, BH), ButtonActive(), down);
+  const TColor arrow = down ? button->downfontcolor : ButtonActive() ? button->activefontcolor : button->fontcolor;
   TCanvas* c = B.Canvas();
   if (Empty(button->menumarkerrect)) {
     if (Enabled()) SPUtils::DrawArrowImage(c, down ? Rect(0, 2, BW, BH) : Rect(0, 0, BW, BH), arrow, 4);
   } else if (Face.SkinPicture) {
     const TRect marker = down && !Empty(button->menumarkerdownrect)          ? button->menumarkerdownrect
-                         : buttonActive_ && !Empty(button->menumarkeractiverect) ? button->menumarkeractiverect
+                         : ButtonActive() && !Empty(button->menumarkeractiverect) ? button->menumarkeractiverect
                                                                                      : button->menumarkerrect;
     TBitmap M;
     M.SetSize(RectWidth(marker), RectHeight(marker));
@@ -190,7 +147,7 @@ void TspSkinCustomComboBox::DrawResizeButton(TCanvas* C) {
     M.SetTransparent(true);
     c->Draw(BW / 2 - M.Width() / 2, BH / 2 - M.Height() / 2 + (down ? 1 : 0), &M);
   }
-  C->Draw(buttonArea_.left, buttonArea_.top, &B);
+  C->Draw(ButtonArea().left, ButtonArea().top, &B);
 }
 
 // The selected item's owner drawing, or its image and text, on the item bitmap's canvas.
@@ -220,98 +177,40 @@ void TspSkinCustomComboBox::DrawItemContent(TCanvas* c, const TRect& textRect, i
 }
 
 void TspSkinCustomComboBox::DrawDefaultItem(TCanvas* C) {
-  if (RectWidth(itemArea_) <= 0 || RectHeight(itemArea_) <= 0) return;
-  TBitmap B;
-  B.SetSize(RectWidth(itemArea_), RectHeight(itemArea_));
-  TCanvas* c = B.Canvas();
-  c->Font()->SetName(Font()->Name());
-  c->Font()->SetStyle(Font()->Style());
-  c->Font()->SetHeight(Font()->Height());
-  c->Font()->SetCharset(ItemCharset());
   const bool focused = Focused();
-  if (focused) {
-    c->Brush()->SetColor(clHighlight);
-    c->Font()->SetColor(clHighlightText);
-  } else {
-    c->Brush()->SetColor(defaultColor_);
-    c->Font()->SetColor(DefaultFont()->Color());
-  }
-  c->FillRect(Rect(0, 0, B.Width(), B.Height()));
-  itemState_ = focused ? TOwnerDrawState{odFocused} : TOwnerDrawState{};
-  DrawItemContent(c, Rect(2, 0, B.Width() - 2, B.Height()), B.Width(), B.Height());
-  if (focused) {
-    c->Brush()->SetStyle(bsSolid);
-    c->Brush()->SetColor(clHighlight);
-    c->Font()->SetColor(clHighlightText);
-    c->DrawFocusRect(Rect(0, 0, B.Width(), B.Height()));
-  }
-  C->Draw(itemArea_.left, itemArea_.top, &B);
+  ComboFace::DrawDefaultItem(C, ItemArea(), Font(), ItemCharset(), focused, defaultColor_, DefaultFont()->Color(),
+                             [&](TCanvas* c, const TRect& textRect, int width, int height) {
+                               itemState_ = focused ? TOwnerDrawState{odFocused} : TOwnerDrawState{};
+                               DrawItemContent(c, textRect, width, height);
+                             });
 }
 
 void TspSkinCustomComboBox::DrawSkinItem(TCanvas* C, bool resized) {
-  const int W = RectWidth(itemArea_);
-  if (W <= 0 || !record_ || !Face.SkinPicture) return;
-  const TspDataSkinComboBox& rec = *record_;
-  int H = RectHeight(itemArea_);
-  if (!resized) {
-    H = RectHeight(rec.itemrect);
-    if (H == 0) H = RectHeight(rec.focusitemrect);
-    if (H == 0) H = RectHeight(itemArea_);
-  }
-  if (H <= 0) return;
-  const bool focused = IsFocused();
-  const bool hot = !focused && !Empty(rec.activeitemrect) && Hot();
-  const TRect piece = focused ? FocusPiece(rec) : hot ? rec.activeitemrect : rec.itemrect;
-  const bool stretch = focused ? rec.focusitemstretcheffect : rec.itemstretcheffect;
-  TBitmap B;
-  B.SetSize(W, H);
-  if (Empty(piece)) {
-    // No piece: the face drawn so far shows through.
-    B.Canvas()->CopyRect(Rect(0, 0, W, H), C, itemArea_);
-  } else if (!resized) {
-    SPUtils::CreateHSkinImage(rec.itemleftoffset, rec.itemrightoffset, &B, Face.SkinPicture, piece, W,
-                              RectHeight(piece), stretch);
-  } else {
-    TRect K = rec.itemtextrect;
-    if (focused) {
-      K.left += 1;
-      K.top += 1;
-      K.right -= 1;
-      K.bottom -= 1;
-    }
-    if (focused || hot) {
-      if (RectWidth(rec.itemrect) > RectWidth(piece)) K.right -= RectWidth(rec.itemrect) - RectWidth(piece);
-      if (RectHeight(rec.itemrect) > RectHeight(piece)) K.top -= RectHeight(rec.itemrect) - RectHeight(piece);
-    }
-    SPUtils::CreateStretchImage(&B, Face.SkinPicture, piece, K, true);
-  }
-  TCanvas* c = B.Canvas();
-  TRect TR = rec.itemtextrect;
-  TR.right += W - (Empty(rec.itemrect) ? RectWidth(Face.ClientPartRect) : RectWidth(rec.itemrect));
-  if (resized) TR.bottom += Height() - RectHeight(Face.SkinPictureRect);
-  if (UseSkinFont) {
-    c->Font()->SetName(rec.fontname);
-    c->Font()->SetStyle(rec.fontstyle);
-    c->Font()->SetHeight(rec.fontheight);
-  } else {
-    c->Font()->Assign(DefaultFont());
-  }
-  c->Font()->SetCharset(ItemCharset());
-  c->Font()->SetColor(focused ? rec.focusfontcolor : Hot() ? rec.activefontcolor : rec.fontcolor);
-  if (!Enabled() && !resized) c->Font()->SetColor(GetDisabledFontColor());
-  c->Brush()->SetStyle(bsClear);
-  itemState_ = focused ? TOwnerDrawState{odFocused} : TOwnerDrawState{};
-  const int index = ShownIndex();
-  if (index >= 0 && index < ListCount()) {
-    if (!OnComboBoxDrawItem && focused && rec.showfocus) {
+  ComboFace::TspSkinItemLook look;
+  look.area = ItemArea();
+  look.record = record_;
+  look.face = &Face;
+  look.focused = IsFocused();
+  look.hot = Hot();
+  look.resized = resized;
+  look.extraHeight = Height() - RectHeight(Face.SkinPictureRect);
+  look.useSkinFont = UseSkinFont;
+  look.defaultFont = DefaultFont();
+  look.charset = ItemCharset();
+  look.enabled = Enabled();
+  look.disabledColor = GetDisabledFontColor();
+  ComboFace::DrawSkinItem(C, look, [&](TCanvas* c, const TRect& textRect, int width, int height) {
+    itemState_ = look.focused ? TOwnerDrawState{odFocused} : TOwnerDrawState{};
+    const int index = ShownIndex();
+    if (index < 0 || index >= ListCount()) return;
+    if (!OnComboBoxDrawItem && look.focused && record_->showfocus) {
       c->Brush()->SetStyle(bsSolid);
       c->Brush()->SetColor(skinData_ && skinData_->SkinColors ? skinData_->SkinColors->cbtnface : clBtnFace);
-      c->DrawFocusRect(Rect(0, 0, B.Width(), B.Height()));
+      c->DrawFocusRect(Rect(0, 0, width, height));
       c->Brush()->SetStyle(bsClear);
     }
-    DrawItemContent(c, TR, B.Width(), B.Height());
-  }
-  C->Draw(itemArea_.left, itemArea_.top, &B);
+    DrawItemContent(c, textRect, width, height);
+  });
 }
 
 void TspSkinCustomComboBox::PaintEditBackground(HDC dc) {

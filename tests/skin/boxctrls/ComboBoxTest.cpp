@@ -234,6 +234,26 @@ TEST_F(Combos, AClickOnTheButtonLeavesTheListOpenAndAClickOnARowTakesIt) {
   EXPECT_EQ(Log(), (Entries{"OnChange(Format)", "OnClick(Format)", "Change", "OnCloseUp(Format)"}));
 }
 
+// A quick click on a display host: the release is delivered to the list before the capture the
+// press gave the combo takes effect, so it reaches the list's window and not the combo's.
+TEST_F(Combos, AClickWhoseReleaseReachesTheListBeforeTheCaptureTakesTheRow) {
+  auto* combo = AddCombo(Bounds(10, 10, 120, 20), Numbered(5));
+  Click(ButtonPoint(combo));
+  ASSERT_TRUE(combo->IsPopupVisible());
+  Move(RowPoint(combo, 2));
+  Log();
+  input_->Click(RowPoint(combo, 2));
+  Pump();
+  EXPECT_FALSE(combo->IsPopupVisible());
+  EXPECT_EQ(combo->ItemIndex(), 2);
+  EXPECT_EQ(combo->Text(), "Item 2");
+  EXPECT_EQ(Log(), (Entries{"OnChange(Format)", "OnClick(Format)", "Change", "OnCloseUp(Format)"}));
+  EXPECT_EQ(GetCapture(), nullptr) << "the combo lets the mouse go";
+  // The next press on the button opens the list again rather than ending a drag that never ended.
+  Click(ButtonPoint(combo));
+  EXPECT_TRUE(combo->IsPopupVisible());
+}
+
 TEST_F(Combos, AClickInTheListNeitherActivatesItNorTakesTheFocus) {
   auto* combo = AddCombo(Bounds(10, 10, 120, 20), Numbered(5));
   combo->SetFocus();

@@ -56,8 +56,8 @@ class TspSkinCustomCheckComboBox : public TspSkinCustomControl {
   void CheckText();
   virtual void Change();
 
-  TRect ItemArea() const { return itemArea_; }
-  TRect ButtonArea() const { return buttonArea_; }
+  TRect ItemArea() const { return tracker_.ItemArea(); }
+  TRect ButtonArea() const { return tracker_.ButtonArea(); }
   TColor GetDisabledFontColor() const;
 
   bool ClientRecordFits(const TspDataSkinControl& record) const override;
@@ -79,7 +79,7 @@ class TspSkinCustomCheckComboBox : public TspSkinCustomControl {
   void MouseMove(TShiftState shift, int x, int y) override;
 
  private:
-  void DrawButton(TCanvas* C);
+  const TspDataSkinComboBox* Record() const { return SkinRecordIndex == -1 ? nullptr : record_; }
   void DrawDefaultItem(TCanvas* C);
   void DrawSkinItem(TCanvas* C);
   bool Hot() const;
@@ -87,31 +87,18 @@ class TspSkinCustomCheckComboBox : public TspSkinCustomControl {
   void ToggleCurrent();
   // The list's record: a check-list record by the caption mode, else the combo's list record.
   std::string ListRecordName() const;
-  void ProcessListBox();
-  void StartTimer();
-  void StopTimer();
-  void ListBoxWindowProcHook(TMessage& message);
-  void ListBoxMouseMove(TObject* sender, TShiftState shift, int x, int y);
-  bool CancelsFrom(const TControl* sender) const;
+  // Keeps the face's text in step with the items however they change.
+  void AfterListMessage(const TMessage& message);
   void MoveIndex(int index);
   int ListCount() const;
   int ListIndex() const;
 
   TspPopupCheckListBox* listBox_ = nullptr;  // owned as a component
-  TWndMethod oldListWindowProc_;
+  TspDropDownTracker tracker_{*this};
   const TspDataSkinComboBox* record_ = nullptr;
   int dropDownCount_ = 8;
   TColor defaultColor_ = clWindow;
   TspDrawSkinItemEvent onListBoxDrawItem_;
-
-  bool listEntered_ = false;
-  int timerMode_ = 0;
-  bool mouseIn_ = false;
-  bool listTracking_ = false;
-  TRect itemArea_{};
-  TRect buttonArea_{};
-  bool buttonActive_ = false;
-  bool buttonDown_ = false;
 };
 
 class TspSkinCheckComboBox : public TspSkinCustomCheckComboBox {

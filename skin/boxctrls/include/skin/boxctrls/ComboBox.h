@@ -9,6 +9,7 @@
 #include <string>
 
 #include "skin/boxctrls/CheckListBox.h"
+#include "skin/boxctrls/DropDownTracker.h"
 #include "skin/boxctrls/ListBox.h"
 
 class TspCustomEdit;
@@ -121,12 +122,12 @@ class TspSkinCustomComboBox : public TspSkinCustomControl {
 
   // The index the face shows while the list is open (the selection the list opened with).
   int OldItemIndex() const { return oldItemIndex_; }
-  TRect ItemArea() const { return itemArea_; }
-  TRect ButtonArea() const { return buttonArea_; }
-  bool ButtonActive() const { return buttonActive_; }
-  bool ButtonPressed() const { return buttonDown_; }
+  TRect ItemArea() const { return tracker_.ItemArea(); }
+  TRect ButtonArea() const { return tracker_.ButtonArea(); }
+  bool ButtonActive() const { return tracker_.ButtonActive(); }
+  bool ButtonPressed() const { return tracker_.ButtonDown(); }
   // The auto-scroll of the open list under a drag: 0 none, 1 up, 2 down.
-  int TimerMode() const { return timerMode_; }
+  int TimerMode() const { return tracker_.TimerMode(); }
   // The colour of a disabled combo's text: the skin's "edit" record's, else clGrayText.
   TColor GetDisabledFontColor() const;
   // The combo-box record in force, read in place (null while unskinned or on a record of another class).
@@ -156,7 +157,7 @@ class TspSkinCustomComboBox : public TspSkinCustomControl {
 
  private:
   // Face (ComboBoxFace.cpp).
-  void DrawButton(TCanvas* C);
+  const TspDataSkinComboBox* Record() const { return SkinRecordIndex == -1 ? nullptr : record_; }
   void DrawResizeButton(TCanvas* C);
   void DrawDefaultItem(TCanvas* C);
   void DrawSkinItem(TCanvas* C, bool resized);
@@ -174,11 +175,6 @@ class TspSkinCustomComboBox : public TspSkinCustomControl {
   void SetTextQuietly(const std::string& text);
   void FindLBItem(const std::string& S);
   void FindLBItemFromEdit();
-  void ProcessListBox();
-  void StartTimer();
-  void StopTimer();
-  void ListBoxWindowProcHook(TMessage& message);
-  void ListBoxMouseMove(TObject* sender, TShiftState shift, int x, int y);
   void EditWindowProcHook(TMessage& message);
   void EditCancelMode(TControl* sender);
   void EditChange(TObject* sender);
@@ -192,7 +188,6 @@ class TspSkinCustomComboBox : public TspSkinCustomControl {
   void HideEditor();
   void ApplyEditFont();
   void SetEditFontColor(TColor color);
-  bool CancelsFrom(const TControl* sender) const;
   HWND InnerList() const;
   int ListCount() const;
   int ListIndex() const;
@@ -201,8 +196,8 @@ class TspSkinCustomComboBox : public TspSkinCustomControl {
 
   TspPopupListBox* listBox_ = nullptr;  // owned as a component
   TspCustomEdit* edit_ = nullptr;       // owned as a component
-  TWndMethod oldListWindowProc_;
   TWndMethod oldEditWindowProc_;
+  TspDropDownTracker tracker_{*this};
   const TspDataSkinComboBox* record_ = nullptr;
   TspSkinCustomComboBoxStyle style_ = spcbFixedStyle;
   int dropDownCount_ = 8;
@@ -210,18 +205,10 @@ class TspSkinCustomComboBox : public TspSkinCustomControl {
   TColor defaultColor_ = clWindow;
   TspDrawSkinItemEvent onListBoxDrawItem_;
 
-  bool listEntered_ = false;
-  int timerMode_ = 0;
   DWORD lastKeyTime_ = 0;
   std::string searchText_;
-  bool mouseIn_ = false;
   int oldItemIndex_ = -1;
-  bool listTracking_ = false;
-  TRect itemArea_{};
   TOwnerDrawState itemState_;
-  TRect buttonArea_{};
-  bool buttonActive_ = false;
-  bool buttonDown_ = false;
   bool editChanging_ = false;
 };
 
