@@ -553,6 +553,7 @@ void TAdvanceForm::FormResize() {
 
 void TAdvanceForm::PageControlChange() {
   ApplyOutputSettings();
+  const bool leavingEdit = editPageActive_;
   editPageActive_ = PageControl->ActivePage() == tbVisualAdjust;
   if (editPageActive_) {
     SkinnedForm()->Sizeable = true;
@@ -565,7 +566,9 @@ void TAdvanceForm::PageControlChange() {
     }
     SetBounds(Left(), Top(), kOtherPageWidth, kOtherPageHeight);
     SkinnedForm()->Sizeable = false;
-    if (OutputPage) OutputPage->chkFixAspectRatio->SetChecked(chkFixAspectRatio->Checked());
+    // Only what "Edit" shows goes to the page: going on from "Output Settings" to "Detail" keeps
+    // what the user chose there.
+    if (OutputPage && leavingEdit) OutputPage->chkFixAspectRatio->SetChecked(chkFixAspectRatio->Checked());
   }
   if (PageControl->ActivePage() == tbDetail) FillDetails(ShownProfile());
 }

@@ -143,6 +143,59 @@ TEST_F(AdvanceDialog, TheMainWindowsCallShowsTheDialogWithItsFramePainterWhileOp
   EXPECT_FALSE(painter);
 }
 
+// Whatever the user changed on the three pages, Escape leaves the job as it was.
+TEST_F(AdvanceDialog, EscapeLeavesTheWholeJobAsItWas) {
+  engine.source.duration = 100;
+  engine.source.video = {{{"mpeg4"}, 64, 48, 4, 3, 25.0}, {{"h264"}, 32, 24, 16, 9, 12.5}};
+  engine.source.audio = {{{"mp3"}, 44100, 2}, {{"aac"}, 22050, 1}};
+  MakeJob();
+  job->TrimStart = 10;
+  job->TrimEnd = 50;
+  job->CropLeft = 4;
+  job->AspectRatio = "16:9";
+  const std::unique_ptr<TVideoProfile> profile = job->GetProfile()->Clone();
+  struct Fields {
+    double trimStart, trimEnd;
+    int cropLeft, cropBottom;
+    std::string aspect;
+    bool fixAspect, noAudio;
+    int videoStream, audioStream;
+    std::string output;
+    bool operator==(const Fields&) const = default;
+  };
+  auto fields = [&] {
+    return Fields{job->TrimStart,      job->TrimEnd,          job->CropLeft,         job->CropBottom,
+                  job->AspectRatio,    job->FixAspectRatio,   job->NoAudio,          job->VideoStreamIndex,
+                  job->AudioStreamIndex, job->OutputPath};
+  };
+  const Fields before = fields();
+  MainFormDialogs::FramePainter painter;
+  bool changed = false;
+  host().SetScript({[&] {
+    auto* dialog = dynamic_cast<TAdvanceForm*>(Screen->ActiveForm());
+    ASSERT_NE(dialog, nullptr);
+    Drag(*dialog, dialog->imgStartTime, dialog->MarkerMinX());
+    Drag(*dialog, dialog->imgEndTime, dialog->MarkerMaxX() - 30);
+    dialog->edtCropLeft->SetValue(30);
+    dialog->edtCropBottom->SetValue(12);
+    dialog->cbAspectRatio->SetText("4:3");
+    dialog->chkFixAspectRatio->SetChecked(!dialog->chkFixAspectRatio->Checked());
+    dialog->cbVideoStream->SetItemIndex(1);
+    dialog->cbAudioStream->SetItemIndex(1);
+    ShowPage(*dialog, dialog->tsOutputSettings);
+    dialog->OutputPage->rbFLV->SetChecked(true);
+    dialog->OutputPage->chkDisableAudio->SetChecked(true);
+    ShowPage(*dialog, dialog->tbDetail);
+    changed = dialog->edtName->Text() != job->OutputPath;
+    input().Key(VK_ESCAPE);
+  }});
+  MainDialogs().advance(Application, decoder.get(), job.get(), painter);
+  EXPECT_TRUE(host().ScriptDone());
+  EXPECT_TRUE(changed) << "the format click did not reach the file name";
+  EXPECT_TRUE(fields() == before);
+  EXPECT_TRUE(job->GetProfile()->IsEqual(*profile));
+}
+
 TEST_F(AdvanceDialog, OpensWithTheFormItsUsersKnow) {
   TAdvanceForm& dialog = Open();
   EXPECT_EQ(dialog.Caption(), "Advance Settings");
@@ -338,6 +391,42 @@ TEST_F(AdvanceDialog, LeavingEditPausesThePreviewAndComingBackRestoresItsSize) {
   EXPECT_TRUE(dialog.SkinnedForm()->Sizeable);
 }
 
+// "Fix Aspect Ratio" stands on "Edit" and on the output page: one choice, whichever page sets it.
+TEST_F(AdvanceDialog, FixAspectRatioIsOneChoiceOnBothPages) {
+  MakeJob();
+  job->FixAspectRatio = false;
+  TAdvanceForm& dialog = Open();
+  TspSkinCheckRadioBox* page = dialog.OutputPage->chkFixAspectRatio;
+  EXPECT_FALSE(dialog.chkFixAspectRatio->Checked());
+  EXPECT_FALSE(page->Checked());
+  dialog.chkFixAspectRatio->SetChecked(true);
+  ShowPage(dialog, dialog.tsOutputSettings);
+  EXPECT_TRUE(page->Checked());
+  page->SetChecked(false);
+  ShowPage(dialog, dialog.tbDetail);
+  ShowPage(dialog, dialog.tbVisualAdjust);
+  EXPECT_FALSE(dialog.chkFixAspectRatio->Checked());
+  page->SetChecked(true);  // an unseen change on the hidden page: "Edit"'s box is what OK stores
+  dialog.btnOkClick();
+  EXPECT_FALSE(job->FixAspectRatio);
+}
+
+TEST_F(AdvanceDialog, TheTrackBarSeeksTheDecoderAndKeepsTheTimerAsItWas) {
+  engine.source.duration = 10;
+  TAdvanceForm& dialog = Open();
+  ASSERT_TRUE(decoder->StartPreview(nullptr));
+  ASSERT_TRUE(dialog.PreviewTimer->Enabled());
+  dialog.tbPreview->SetValue(375);
+  double position = -1;
+  decoder->GetPosition(position);
+  EXPECT_DOUBLE_EQ(position, 3.75);
+  EXPECT_TRUE(dialog.PreviewTimer->Enabled());
+  // The timer's own update of the bar does not seek.
+  const std::size_t calls = engine.lastDecoder()->calls().size();
+  dialog.PreviewTimerTimer();
+  EXPECT_EQ(engine.lastDecoder()->calls().size(), calls);
+}
+
 TEST_F(AdvanceDialog, TheRememberedSizeIsWrittenWhenTheDialogGoes) {
   TAdvanceForm& dialog = Open();
   dialog.SetBounds(dialog.Left(), dialog.Top(), 720, 750);
@@ -503,6 +592,22 @@ TEST_F(AdvanceDialog, BrowseOffersTheExtensionAndTakesTheChosenPath) {
   files->Cancel();
   dialog.btnBrowseClick();
   EXPECT_EQ(dialog.edtName->Text(), data / "elsewhere.avi");
+}
+
+// A clip turned 90 degrees lists its video stream as it is shown, read by the real engine.
+class AdvanceRealClip : public ProgramDialog {};
+
+TEST_F(AdvanceRealClip, ARotatedClipListsItsVideoStreamAsShown) {
+  const std::string clip = testsupport::FixturePath(testsupport::MediaFixture::kRotated90);
+  ASSERT_FALSE(clip.empty());
+  TConvertJob job(clip);
+  ASSERT_TRUE(job.AnalyseSource());
+  job.SetProfile(::CreateProfile(pfAVI, "p", ""));
+  TOwnedComponent<TAdvanceForm> dialog(TForm::Create<TAdvanceForm>(Application, nullptr, &job));
+  ASSERT_EQ(dialog->cbVideoStream->Items()->Count(), 1);
+  const std::string line = dialog->cbVideoStream->Items()->Strings(0);
+  EXPECT_EQ(line.rfind("Video Stream 1 : 96 x 128 (", 0), 0u) << line;
+  EXPECT_EQ(dialog->cbVideoStream->ItemIndex(), 0);
 }
 
 // ---- Preview drawing and cropping ----
