@@ -156,33 +156,15 @@ class TspSkinnedForm : public TComponent, public TspSkinMenuHost {
 
   // Applying a skin and relaying it.
   void ChangeSkinData();
-  void BeforeUpDateSkinControls(TspSkinData* skin, TWinControl* container);
   void UpDateSkinControls(TspSkinData* skin, TWinControl* container);
-  void BeforeUpDateSkinComponents();
-  void UpDateSkinComponents();
   void CheckControlsBackground();
-  void LoadBorderIcons();
   bool GetFormActive() const;
-  void UpDateForm();
 
   // The window procedure put in front of the form's own.
   void NewWndProc(TMessage& message);
 
   // Frame geometry, painting and hit-testing.
-  bool CanNCSupport() const;
-  void CalcRects();
-  TRect CalcRealObjectRect(const TRect& r) const;
   void CalcAllRealObjectRect();
-  void PaintNCSkin(HDC dc, bool useDC);
-  void PaintNCDefault(HDC dc, bool useDC);
-  void CalcDefRects();
-  TRect GetDefCaptionRect();
-  int GetDefCaptionHeight() const;
-  int GetDefButtonSize() const;
-  void LoadDefObjects();
-  TPoint PointToNCPoint(TPoint screen) const;
-  int NewNCHitTest(TPoint p);
-  int NewDefNCHitTest(TPoint p);
   int GetMinWidth() const;
   int GetMinHeight() const;
   int GetMaxWidth() const;
@@ -192,16 +174,10 @@ class TspSkinnedForm : public TComponent, public TspSkinMenuHost {
   bool GetAutoRenderingInActiveImage() const;
 
   // Region and backgrounds.
-  void CreateNewForm(bool full);
-  void CreateNewRegion(bool full);
   bool PtInMask(TPoint p);
   void PaintBG(HDC dc);
-  void PaintBG2(HDC dc);
-  void PaintBGDefault(HDC dc);
-  void DrawLogoBitMap(TCanvas* canvas);
   // The MDI client's background: the skin's MDI background picture, or the application workspace.
   void PaintBG3(HDC dc);
-  void PaintMDIBGDefault(HDC dc);
 
   // ---- MDI forms, translucency and fades, magnetic snapping, placement and shadow ----
   // The main form's client area less its visible aligned children, in its client coordinates;
@@ -219,21 +195,6 @@ class TspSkinnedForm : public TComponent, public TspSkinMenuHost {
   void MaximizeAll();
   void RestoreAll();
   void CloseAll();
-  void ResizeMDIChilds();
-  void ArangeMinimizedChilds();
-  // The procedure put in front of the MDI client window's own.
-  LRESULT FormClientWindowProcHook(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
-  // The child's item in the main form's window menu and its tab in the main form's tabs bar.
-  void AddChildToMenu();
-  void DeleteChildFromMenu();
-  void UpDateChildCaptionInMenu();
-  void UpDateChildActiveInMenu();
-  void MDIItemClick(TObject* sender);
-  void AddChildToBar();
-  void DeleteChildFromBar();
-  void RefreshMDIBarTab();
-  void CheckMDIBar();
-  void CheckMDIMainMenu();
   bool AlphaBlend() const { return fade_.AlphaBlend(); }
   void SetAlphaBlend(bool value);
   BYTE AlphaBlendValue() const { return fade_.AlphaBlendValue(); }
@@ -254,20 +215,14 @@ class TspSkinnedForm : public TComponent, public TspSkinMenuHost {
   void DoMagnetic(int& l, int& t, int w, int h);
   TspPositionInMonitor PositionInMonitor = sppDefault;
   TPoint GetPositionInMonitor(int l, int t, int w, int h) const;
-  void ApplyPositionInMonitor();
   void EnableShadow(bool enable, bool reshow);
   bool Shadow() const { return shadow_; }
 
   // Client mode: the whole face composed off-screen, its hit-test, size, dragging and double click.
   void Paint(HDC dc);
-  void CreateRealBitMap(TBitmap* target, TBitmap* picture);
-  int NewHitTest(TPoint p);
-  void CheckSize();
   void StartDragg(int x, int y);
   void EndDragg();
   bool DragActive() const { return dragActive_; }
-  bool InForm(TPoint screen) const;
-  void CheckWindowState();
   TRect SizeGripRect() const { return sizeGripRect_; }
   // The system menu and the tray icon's menu; the component owns both.
   TPopupMenu* SystemPopupMenu() const { return systemPopupMenu_; }
@@ -279,22 +234,17 @@ class TspSkinnedForm : public TComponent, public TspSkinMenuHost {
   bool AlwaysShowInTray = false;
   bool AlwaysMinimizeToTray = false;
   TNotifyEvent OnMinimizeToTray, OnRestoreFromTray;
-  void CreateSysTrayMenu();
   void RestoreFromTray();
-  void TrayIconDBLCLK(TObject* sender);
+  // The tray menu's two commands.
   void TSM_Restore(TObject* sender);
   void TSM_Close(TObject* sender);
 
   // Objects.
-  void LoadObjects();
   void ClearObjects();
   void CheckObjects();
-  // The caption buttons' hints from the skin's text table, or the built-in texts.
-  void CheckObjectsHint();
   bool CanObjectTest(bool rollUp) const;
   void DrawSkinObject(TspActiveSkinObject* object);
   void FormChangeActive(bool flag);
-  void SetDefaultCaptionText(const std::string& text);
   void TestActive(int x, int y, bool active);
   void TestMouse();
   void MouseMove(int x, int y);
@@ -350,7 +300,6 @@ class TspSkinnedForm : public TComponent, public TspSkinMenuHost {
   TRect GetAreaRect(const std::string& areaName) const;
   void LinkControlToArea(const std::string& areaName, TControl* control);
   void UnLinkControlFromArea(TControl* control);
-  void LinkControlsToAreas();
   void ControlsToAreas();
   // Whether the client-mode picture stretches with the form.
   bool CanScale() const;
@@ -363,10 +312,8 @@ class TspSkinnedForm : public TComponent, public TspSkinMenuHost {
   bool RolledUp() const { return rolledUp_; }
   void SetRollUpState(bool value);
   void MinimizeToTray();
-  // The system menu as a skinned menu at a screen point, beside a screen rectangle, or under the
-  // system-menu caption button.
+  // The system menu as a skinned menu at a screen point, or under the system-menu caption button.
   void TrackSystemMenu(int x, int y);
-  void TrackSystemMenu2(const TRect& r);
   void PopupSystemMenu();
 
   // Window states, roll-up and the system menu (SkinnedFormStates.cpp, SkinnedFormSysMenu.cpp).
@@ -378,26 +325,10 @@ class TspSkinnedForm : public TComponent, public TspSkinMenuHost {
   TNotifyEvent OnChangeRollUpState;
   // The items the system menu shows, built afresh for the current state.
   TMenuItem* GetSystemMenu();
-  void CreateSysMenu();
-  void CreateUserSysMenu();
-  void SM_Min(TObject* sender);
-  void SM_Max(TObject* sender);
-  void SM_Restore(TObject* sender);
-  void SM_RollUp(TObject* sender);
-  void SM_Close(TObject* sender);
-  void SM_MinToTray(TObject* sender);
-  void DoMinimize();
-  void DoMaximize();
-  void DoNormalize();
   // Where a minimized form goes: the first free slot of an icon row along the bottom.
   TPoint GetMinimizeCoord();
   // The bounds to return to; the null rectangle when none are recorded.
   TRect RestoreBounds() const { return restoreBounds_; }
-  void CreateRollUpForm();
-  void RestoreRollUpForm();
-  void CreateRollUpForm2();
-  void RestoreRollUpForm2();
-  void SetRollUpFormRegion();
 
   // Event raisers for objects.
   void MouseDownEvent(const std::string& id, int x, int y, const TRect& r, TMouseButton b);
@@ -429,6 +360,85 @@ class TspSkinnedForm : public TComponent, public TspSkinMenuHost {
   void Notification(TComponent* component, TOperation operation) override;
 
  private:
+  // ---- Internal steps of each topic; the surface above is what users of the component call ----
+  // Applying a skin and relaying it.
+  void BeforeUpDateSkinControls(TspSkinData* skin, TWinControl* container);
+  void BeforeUpDateSkinComponents();
+  void UpDateSkinComponents();
+  void LoadBorderIcons();
+  void UpDateForm();
+  // Frame geometry, painting and hit-testing (SkinnedFormFrame.cpp).
+  bool CanNCSupport() const;
+  void CalcRects();
+  TRect CalcRealObjectRect(const TRect& r) const;
+  void PaintNCSkin(HDC dc, bool useDC);
+  void PaintNCDefault(HDC dc, bool useDC);
+  void CalcDefRects();
+  TRect GetDefCaptionRect();
+  int GetDefCaptionHeight() const;
+  int GetDefButtonSize() const;
+  void LoadDefObjects();
+  TPoint PointToNCPoint(TPoint screen) const;
+  int NewNCHitTest(TPoint p);
+  int NewDefNCHitTest(TPoint p);
+  // Region and backgrounds (SkinnedFormRegion.cpp).
+  void CreateNewForm(bool full);
+  void CreateNewRegion(bool full);
+  void PaintBG2(HDC dc);
+  void PaintBGDefault(HDC dc);
+  void DrawLogoBitMap(TCanvas* canvas);
+  void PaintMDIBGDefault(HDC dc);
+  // MDI children (SkinnedFormMdi.cpp): the procedure put in front of the MDI client window's own,
+  // and the child's item in the main form's window menu and its tab in the main form's tabs bar.
+  void ResizeMDIChilds();
+  void ArangeMinimizedChilds();
+  LRESULT FormClientWindowProcHook(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+  void AddChildToMenu();
+  void DeleteChildFromMenu();
+  void UpDateChildCaptionInMenu();
+  void UpDateChildActiveInMenu();
+  void MDIItemClick(TObject* sender);
+  void AddChildToBar();
+  void DeleteChildFromBar();
+  void RefreshMDIBarTab();
+  void CheckMDIBar();
+  void CheckMDIMainMenu();
+  void ApplyPositionInMonitor();
+  // Client mode (SkinnedFormClient.cpp).
+  void CreateRealBitMap(TBitmap* target, TBitmap* picture);
+  int NewHitTest(TPoint p);
+  void CheckSize();
+  bool InForm(TPoint screen) const;
+  void CheckWindowState();
+  // The tray menu (SkinnedFormTray.cpp).
+  void CreateSysTrayMenu();
+  void TrayIconDBLCLK(TObject* sender);
+  // Objects: built from the skin's records; the caption buttons' hints from the skin's text table,
+  // or the built-in texts.
+  void LoadObjects();
+  void CheckObjectsHint();
+  void SetDefaultCaptionText(const std::string& text);
+  void LinkControlsToAreas();
+  // Window states, roll-up and the system menu (SkinnedFormStates.cpp, SkinnedFormSysMenu.cpp):
+  // the system menu beside a screen rectangle, its items and their handlers.
+  void TrackSystemMenu2(const TRect& r);
+  void CreateSysMenu();
+  void CreateUserSysMenu();
+  void SM_Min(TObject* sender);
+  void SM_Max(TObject* sender);
+  void SM_Restore(TObject* sender);
+  void SM_RollUp(TObject* sender);
+  void SM_Close(TObject* sender);
+  void SM_MinToTray(TObject* sender);
+  void DoMinimize();
+  void DoMaximize();
+  void DoNormalize();
+  void CreateRollUpForm();
+  void RestoreRollUpForm();
+  void CreateRollUpForm2();
+  void RestoreRollUpForm2();
+  void SetRollUpFormRegion();
+
   TComponent* skinHintComponent_ = nullptr;  // what SetSkinHint was given, to be forgotten when it goes
 
   // What the form asks of its menu-bar control and of the main form's tabs bar (SkinnedFormBarLinks.cpp);
