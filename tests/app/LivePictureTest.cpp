@@ -43,7 +43,9 @@ std::string RedOverBlueClip(const testsupport::TempDir& folder, int width, int h
 
 TEST_F(ConversionRun, ThePreviewShowsTheRunningJobUprightWithEachBackEnd) {
   testsupport::TempDir clips;
-  const std::string clip = RedOverBlueClip(clips, 64, 48, 1);
+  // Long enough that the window thread, which shows a frame only while the run lasts, gets to run
+  // during it on a loaded machine too.
+  const std::string clip = RedOverBlueClip(clips, 64, 48, 4);
   form->chkPreviewMovie->SetChecked(true);
   for (TDecoderKind kind : {dkBuiltIn, dkDirectShow}) {
     SCOPED_TRACE(kind == dkBuiltIn ? "built-in decoder" : "DirectShow decoder");
