@@ -147,6 +147,8 @@ void TMainForm::PreviewFramesFree::operator()(PreviewFrames* frames) const { del
 
 
 void TMainForm::HookPreviewEvents() {
+  // A click on the track moves the preview there, as a drag of the thumb does.
+  tbPreview->JumpWhenClick = true;
   PreviewTimer->SetOnTimer([this](TObject*) { PreviewTimerTimer(); });
   DisplayTimer->SetOnTimer([this](TObject*) { DisplayTimerTimer(); });
   tbPreview->OnChange = [this](TObject*) { tbPreviewChange(); };

@@ -94,13 +94,76 @@ TEST_F(PreviewCommands, StartingPlaysTheSelectedJobAndStoppingPutsItBack) {
   EXPECT_EQ(form->tbPreview->Value(), 0);
 }
 
-TEST_F(PreviewCommands, TheTrackBarSeeksAndPauseReachesTheDecoderWhateverItsFrames) {
+TEST_F(PreviewCommands, TheTrackBarSeeksTheDecoder) {
   PreviewFake(100);
   SeekTo(12.5);
   EXPECT_TRUE(Has(decoder().calls(), "SetPosition(12.5)")) << testing::PrintToString(decoder().calls());
-  // The fake delivers no frames at all, so no colour converter exists: the pause still goes through.
-  form->actPausePreviewExecute();
-  EXPECT_TRUE(Has(decoder().calls(), "Pause"));
+}
+
+// Frames of either format a preview decoder delivers are painted, and pause reaches the decoder
+// whichever it delivers. The frames go in through the preview's callbacks, as the decoder's
+// thread hands them over.
+TEST_F(PreviewCommands, PauseReachesTheDecoderWhateverTheFrameFormat) {
+  PreviewFake(100);
+  const int width = 64, height = 48;
+  for (int format : {int(vfYUY2), int(vfRGB32)}) {
+    SCOPED_TRACE(format);
+    std::vector<std::uint8_t> frame;
+    if (format == vfRGB32) {
+      // Rows bottom up: the first half in memory is the picture's bottom, blue; the top red.
+      for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) {
+          const std::uint8_t pixel[4] = {std::uint8_t(y < height / 2 ? 0xFF : 0), 0,
+                                         std::uint8_t(y < height / 2 ? 0 : 0xFF), 0};
+          frame.insert(frame.end(), pixel, pixel + 4);
+        }
+    } else {
+      frame.assign(std::size_t(width) * height * 2, 0x80);  // grey
+    }
+    SourceFormatInfo info;
+    info.HasVideo = 1;
+    info.Width = width;
+    info.Height = height;
+    info.FormatCode = std::uint8_t(format);
+    ASSERT_TRUE(TMainForm::PreviewFormatCallback(&info));
+    form->PreviewImage->Bitmap()->SetSize(1, 1);
+    ASSERT_TRUE(TMainForm::PreviewFrameCallback(0.0, 0.04, frame.data()));
+    host().PumpUntilIdle();
+    host().AdvanceTime(20);
+    TBitmap32* shown = form->PreviewImage->Bitmap();
+    ASSERT_EQ(shown->Width(), width);
+    if (format == vfRGB32) {
+      EXPECT_EQ(shown->PixelPtr(32, 4)[0], 0xFFFF0000u);
+      EXPECT_EQ(shown->PixelPtr(32, 44)[0], 0xFF0000FFu);
+    }
+    decoder().ForceState(dsPreviewing);
+    auto pauses = [&] {
+      const std::vector<std::string> calls = decoder().calls();
+      return std::count(calls.begin(), calls.end(), "Pause");
+    };
+    const auto before = pauses();
+    form->actPausePreviewExecute();
+    EXPECT_EQ(pauses(), before + 1);
+  }
+}
+
+// The last position the fake decoder was moved to; -1 without one.
+double LastSeek(const std::vector<std::string>& calls) {
+  for (auto it = calls.rbegin(); it != calls.rend(); ++it)
+    if (it->rfind("SetPosition(", 0) == 0) return std::stod(it->substr(12));
+  return -1;
+}
+
+TEST_F(PreviewCommands, AClickOnTheTrackJumpsThereAndMovesThePreview) {
+  PreviewFake(100);
+  // Three quarters along the track, away from the thumb at its left end.
+  const TPoint at = form->tbPreview->ClientToScreen(TPoint{form->tbPreview->Width() * 3 / 4, form->tbPreview->Height() / 2});
+  input().Click(POINT{at.x, at.y});
+  host().PumpUntilIdle();
+  const int value = form->tbPreview->Value();
+  EXPECT_GT(value, 6000);
+  EXPECT_LT(value, 9000);
+  EXPECT_NEAR(LastSeek(decoder().calls()), value * 0.01, 1e-9) << testing::PrintToString(decoder().calls());
 }
 
 TEST_F(PreviewCommands, StartedAgainAtTheEndItPlaysFromZero) {
@@ -288,63 +351,98 @@ class PreviewClips : public apptest::ConversionRun {
         << errors;
     return clip;
   }
-  // Pumps and advances the virtual clock until the preview image shows a frame, or 5 s passed.
-  bool WaitForPicture() {
-    for (int i = 0; i < 500; ++i) {
+  // The decoder works on its own thread in real time, while this thread drives the virtual clock
+  // that paces it and runs the display timer: hundreds of steps of that clock take a few real
+  // milliseconds, less than the decoder needs for its first picture. So each wait is bounded in
+  // real time, and the clock moves only where the step waited for needs it.
+  template <typename Done>
+  bool PumpUntil(Done done, bool moveClock) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (std::chrono::steady_clock::now() < deadline) {
       host().PumpUntilIdle();
-      if (form->PreviewImage->Bitmap()->Width() > 0 && shown_) return true;
-      clock().Advance(10);
+      if (done()) return true;
       if (form->GetPreviewDecoder() == nullptr) return false;
-      shown_ = form->PreviewImage->Bitmap()->Width() == expectedWidth;
+      if (moveClock || form->DisplayTimer->Enabled()) clock().Advance(10);
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
     return false;
   }
-  void Preview(TConvertJob& job) {
+  // Until the preview image shows a frame `width` wide. The clock moves only for the display
+  // timer, so the picture shown is the clip's first.
+  bool WaitForPicture(int width) {
+    return PumpUntil([&] { return form->PreviewImage->Bitmap()->Width() == width; }, false);
+  }
+  // Plays on until the clip has ended and its last frame has been painted.
+  bool PlayToTheEnd() {
+    return PumpUntil(
+        [&] {
+          // The last frame's wake-up was posted before the state changed: pumped, it runs the
+          // display timer once more.
+          if (form->GetPreviewDecoder()->GetState() != dsStopped) return false;
+          host().PumpUntilIdle();
+          return !form->DisplayTimer->Enabled();
+        },
+        true);
+  }
+  void Preview() {
     form->lvFileList->ClearSelection();
     form->lvFileList->Items()->Item(0)->SetSelected(true);
     host().PumpUntilIdle();
-    (void)job;
     form->actPreviewExecute();
   }
-
-  int expectedWidth = 0;
-
- private:
-  bool shown_ = false;
+  static bool Red(TColor32 p) { return ((p >> 16) & 0xFF) > 0xC0 && ((p >> 8) & 0xFF) < 0x40 && (p & 0xFF) < 0x40; }
+  static bool Blue(TColor32 p) { return ((p >> 16) & 0xFF) < 0x40 && (p & 0xFF) > 0xC0; }
+  // The preview image shows the clip upright: red above blue.
+  void ExpectRedOverBlue() {
+    TBitmap32* shown = form->PreviewImage->Bitmap();
+    ASSERT_EQ(shown->Width(), 64);
+    ASSERT_EQ(shown->Height(), 48);
+    EXPECT_TRUE(Red(shown->PixelPtr(32, 4)[0])) << std::hex << shown->PixelPtr(32, 4)[0];
+    EXPECT_TRUE(Blue(shown->PixelPtr(32, 44)[0])) << std::hex << shown->PixelPtr(32, 44)[0];
+  }
 };
 
 TEST_F(PreviewClips, ARedTopHalfShowsAtTheTopWithTheLinearFilter) {
-#ifdef NDEBUG
-  // Open fault: in an optimised build a short clip's preview may end, and stop, before its first
-  // frame is painted; the sanitizer build, where decoding is slower, checks the picture.
-  GTEST_SKIP() << "the preview of a short clip can end before its first frame shows";
-#endif
   TConvertJob& job = QueuePath(RedOverBlue(), jsQueue, dkBuiltIn);
-  expectedWidth = 64;
-  Preview(job);
+  Preview();
   ASSERT_NE(form->GetPreviewDecoder(), nullptr);
-  ASSERT_TRUE(WaitForPicture());
-  TBitmap32* shown = form->PreviewImage->Bitmap();
-  ASSERT_EQ(shown->Height(), 48);
-  EXPECT_EQ(shown->StretchFilter(), Bmp32::sfLinear);
-  auto red = [](TColor32 p) { return ((p >> 16) & 0xFF) > 0xC0 && ((p >> 8) & 0xFF) < 0x40 && (p & 0xFF) < 0x40; };
-  auto blue = [](TColor32 p) { return ((p >> 16) & 0xFF) < 0x40 && (p & 0xFF) > 0xC0; };
-  EXPECT_TRUE(red(shown->PixelPtr(32, 4)[0])) << std::hex << shown->PixelPtr(32, 4)[0];
-  EXPECT_TRUE(blue(shown->PixelPtr(32, 44)[0])) << std::hex << shown->PixelPtr(32, 44)[0];
+  ASSERT_TRUE(WaitForPicture(64));
+  ExpectRedOverBlue();
+  EXPECT_EQ(form->PreviewImage->Bitmap()->StretchFilter(), Bmp32::sfLinear);
   form->actStopPreviewExecute();
   EXPECT_EQ(job.State.load(), jsQueue);
 }
 
+TEST_F(PreviewClips, AtTheEndTheLastFrameStaysAndPreviewingAgainPlaysFromTheStart) {
+  TConvertJob& job = QueuePath(RedOverBlue(), jsQueue, dkBuiltIn);
+  Preview();
+  ASSERT_TRUE(WaitForPicture(64));
+  ASSERT_TRUE(PlayToTheEnd());
+  double position = 0;
+  form->GetPreviewDecoder()->GetPosition(position);
+  EXPECT_GT(position, 1.5);
+  // Ended, not stopped: the decoder, the job's state and the picture stay.
+  EXPECT_EQ(job.State.load(), jsPreviewing);
+  EXPECT_TRUE(form->tbPreview->Enabled());
+  ExpectRedOverBlue();
+
+  form->actPreviewExecute();
+  EXPECT_EQ(form->GetPreviewDecoder()->GetState(), dsPreviewing);
+  ASSERT_TRUE(PumpUntil(
+      [&] {
+        double p = 0;
+        form->GetPreviewDecoder()->GetPosition(p);
+        return p < 1.0;
+      },
+      false));
+  ASSERT_TRUE(PlayToTheEnd());
+  ExpectRedOverBlue();
+}
+
 TEST_F(PreviewClips, ARotatedClipPreviewsUpright) {
-#ifdef NDEBUG
-  // Open fault: in an optimised build a short clip's preview may end, and stop, before its first
-  // frame is painted; the sanitizer build, where decoding is slower, checks the picture.
-  GTEST_SKIP() << "the preview of a short clip can end before its first frame shows";
-#endif
-  TConvertJob& job = Queue(testsupport::MediaFixture::kRotated90);
-  expectedWidth = 96;
-  Preview(job);
-  ASSERT_TRUE(WaitForPicture());
+  Queue(testsupport::MediaFixture::kRotated90);
+  Preview();
+  ASSERT_TRUE(WaitForPicture(96));
   EXPECT_EQ(form->PreviewImage->Bitmap()->Width(), 96);
   EXPECT_EQ(form->PreviewImage->Bitmap()->Height(), 128);
 }
@@ -360,7 +458,7 @@ TEST_F(PreviewClips, ATextFileShowsTheMessageOnceWithEitherBackEnd) {
     TConvertJob& job = QueuePath(path, jsQueue, kind);
     ASSERT_EQ(int(job.Source.GetDecoderKind()), kind);
     testsupport::WriteFile(path, testsupport::ReadFile(testsupport::FixturePath(testsupport::MediaFixture::kTextFile)));
-    Preview(job);
+    Preview();
     host().PumpUntilIdle();
     ASSERT_EQ(boxes->calls.size(), 1u);
     EXPECT_EQ(boxes->calls[0].text, "Can not preview this video!");
