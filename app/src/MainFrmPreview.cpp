@@ -215,6 +215,7 @@ void TMainForm::StartPreview() {
     const TNotifyEvent change = std::move(tbPreview->OnChange);
     tbPreview->OnChange = nullptr;
     tbPreview->SetMaxValue(int(std::clamp(job->Source.GetDuration() * 100, 0.0, 2147483647.0)));
+    tbPreview->SetValue(0);  // the preview plays from the start
     tbPreview->OnChange = change;
   }
   PlaceTrimMarkers(job);

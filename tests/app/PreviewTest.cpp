@@ -84,6 +84,7 @@ TEST_F(PreviewCommands, StartingPlaysTheSelectedJobAndStoppingPutsItBack) {
   EXPECT_EQ(form->GetPreviewJob(), &job);
   EXPECT_EQ(job.State.load(), jsPreviewing);
   EXPECT_EQ(form->tbPreview->MaxValue(), 10000);
+  EXPECT_EQ(form->tbPreview->Value(), 0);
   EXPECT_TRUE(Has(decoder().calls(), "StartPreview"));
   EXPECT_TRUE(form->PreviewTimer->Enabled());
   EXPECT_TRUE(form->actStopPreview->Enabled());
