@@ -389,6 +389,10 @@ TEST_F(AdvanceDialog, LeavingEditPausesThePreviewAndComingBackRestoresItsSize) {
   EXPECT_EQ(dialog.Width(), 800);
   EXPECT_EQ(dialog.Height(), 760);
   EXPECT_TRUE(dialog.SkinnedForm()->Sizeable);
+  // The smallest the window gets on "Edit", frame included, which the other pages' size exceeds.
+  dialog.SetBounds(dialog.Left(), dialog.Top(), 500, 400);
+  EXPECT_EQ(dialog.Width(), 620);
+  EXPECT_EQ(dialog.Height(), 570);
 }
 
 // "Fix Aspect Ratio" stands on "Edit" and on the output page: one choice, whichever page sets it.

@@ -36,14 +36,14 @@ bool Near(std::uint32_t shown, std::uint32_t wanted, int tolerance) {
 
 class X11Advance : public X11Program {
  protected:
-  // 320 x 240 of 8 seconds with sound: a black border of 24 and 16 pixels round a blue picture
+  // 320 x 240 of 20 seconds with sound: a black border of 24 and 16 pixels round a blue picture
   // with an orange block, so that Auto Crop has something to find.
   std::string BorderedClip() {
     const std::string path = clips_ / "bordered.avi";
     std::string errors;
     EXPECT_TRUE(testsupport::RunFfmpeg(
-        {"-f", "lavfi", "-i", "color=c=0x3070E0:s=272x208:r=25:d=8,drawbox=x=150:y=60:w=80:h=90:color=0xF09020:t=fill",
-         "-f", "lavfi", "-i", "sine=frequency=440:d=8", "-vf", "pad=320:240:24:16:black", "-c:v", "mpeg4", "-q:v",
+        {"-f", "lavfi", "-i", "color=c=0x3070E0:s=272x208:r=25:d=20,drawbox=x=150:y=60:w=80:h=90:color=0xF09020:t=fill",
+         "-f", "lavfi", "-i", "sine=frequency=440:d=20", "-vf", "pad=320:240:24:16:black", "-c:v", "mpeg4", "-q:v",
          "2", "-c:a", "mp3", "-shortest", path},
         &errors))
         << errors;
@@ -101,18 +101,8 @@ TEST_F(X11Advance, AccurateSettingsShowsItsPagesAndCropsByButtonAndByMouse) {
   hooks.loopStarting = [&](tarnwick::TMainForm& form) {
     auto job = std::make_unique<TConvertJob>(clip);
     ASSERT_TRUE(job->AnalyseSource());
-    job->SetProfile(tarnwick::ResourceForm->ProfileManager()->GetProfile(0)->Clone());
-    job->OutputPath = form.MakeTargetPath(*job);
     TConvertJob* added = job.get();
-    form.AddJob(std::move(job));
-    form.RefreshFileList();
-    form.Show();
-    ASSERT_TRUE(PumpUntil([&] { return IsWindowVisible(form.Handle()) != FALSE; }));
-    windows_ = {form.Handle()};
-    UpdateAll();
-    windows_.clear();
-    RECT bounds;
-    GetWindowRect(form.Handle(), &bounds);
+    const RECT bounds = ShowWithJob(form, std::move(job));
     Tool({"xdotool", "mousemove", "--sync", std::to_string(bounds.left + 400), std::to_string(bounds.top + 420),
           "click", "1"});
     PumpFor(300);
@@ -142,14 +132,15 @@ TEST_F(X11Advance, AccurateSettingsShowsItsPagesAndCropsByButtonAndByMouse) {
 
       // ---- "Edit": the running preview's picture, paused by its button ----
       ASSERT_TRUE(PumpUntil([&] { return dialog->FrameBitmap() != nullptr; }, 10000)) << "no frame reached the dialog";
-      PumpFor(600);
-      EXPECT_EQ(dialog->btnPlayPause->Caption(), "Pause");
-      ClickOn(dialog->btnPlayPause, 20, 14, 800);
-      EXPECT_EQ(dialog->btnPlayPause->Caption(), "Play");
+      // A busy machine may start the preview late: the button reads "Pause" once it runs.
+      ASSERT_TRUE(PumpUntil([&] { return dialog->btnPlayPause->Caption() == "Pause"; }, 10000));
+      ClickOn(dialog->btnPlayPause, 20, 14, 400);
+      EXPECT_TRUE(PumpUntil([&] { return dialog->btnPlayPause->Caption() == "Play"; }, 5000));
       EXPECT_EQ(form.GetPreviewDecoder()->GetState(), dsPaused);
+      PumpFor(400);
       Shoot(*dialog, "advance-1-edit.png");
       EXPECT_EQ(dialog->lblStartTime->Caption(), "00:00:00 ");
-      EXPECT_EQ(dialog->lblEndTime->Caption(), "00:00:08 ");
+      EXPECT_EQ(dialog->lblEndTime->Caption(), "00:00:20 ");
       ASSERT_EQ(dialog->FrameBitmap()->Width(), kClipWidth);
       TControl* image = dialog->PreviewImage;
       const TRect picture = dialog->PictureRect();

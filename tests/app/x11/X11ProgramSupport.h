@@ -63,6 +63,22 @@ class X11Program : public x11test::X11Test {
     tarnwick::TCoverForm::OnPainted() = nullptr;
     x11test::X11Test::TearDown();
   }
+  // `job` in the list with the first stored profile and its target, the main window shown and
+  // painted; the window's bounds on the screen.
+  RECT ShowWithJob(tarnwick::TMainForm& form, std::unique_ptr<TConvertJob> job) {
+    job->SetProfile(tarnwick::ResourceForm->ProfileManager()->GetProfile(0)->Clone());
+    job->OutputPath = form.MakeTargetPath(*job);
+    form.AddJob(std::move(job));
+    form.RefreshFileList();
+    form.Show();
+    EXPECT_TRUE(PumpUntil([&] { return IsWindowVisible(form.Handle()) != FALSE; }));
+    windows_ = {form.Handle()};
+    UpdateAll();
+    windows_.clear();
+    RECT bounds;
+    GetWindowRect(form.Handle(), &bounds);
+    return bounds;
+  }
   // The screen's colour at `point` (0x00RRGGBB).
   std::uint32_t ShownAt(POINT point) { return Screenshot(RECT{point.x, point.y, point.x + 1, point.y + 1}).at(0); }
 

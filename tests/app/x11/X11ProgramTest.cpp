@@ -107,18 +107,7 @@ TEST_F(X11Program, ThePreviewPlaysPausesAndShowsTheMarkersAndTheOptionsShowARowA
   };
   tarnwick::StartUpHooks hooks;
   hooks.loopStarting = [&](tarnwick::TMainForm& form) {
-    auto job = std::make_unique<TConvertJob>(clip);
-    job->SetProfile(tarnwick::ResourceForm->ProfileManager()->GetProfile(0)->Clone());
-    job->OutputPath = form.MakeTargetPath(*job);
-    form.AddJob(std::move(job));
-    form.RefreshFileList();
-    form.Show();
-    ASSERT_TRUE(PumpUntil([&] { return IsWindowVisible(form.Handle()) != FALSE; }));
-    windows_ = {form.Handle()};
-    UpdateAll();
-    windows_.clear();
-    RECT bounds;
-    GetWindowRect(form.Handle(), &bounds);
+    const RECT bounds = ShowWithJob(form, std::make_unique<TConvertJob>(clip));
     auto at = [&](int x, int y) { return std::vector<std::string>{std::to_string(bounds.left + x), std::to_string(bounds.top + y)}; };
     auto click = [&](int x, int y) {
       const auto p = at(x, y);
