@@ -679,11 +679,18 @@ TEST_F(SkinObjectKinds, SkinCursorsFollowTheObjectUnderTheMouse) {
 class SkinObjectPointer : public formtest::SkinnedFormGui {
  protected:
   // The kinds skin on a shown form, in frame mode or in client mode (the face is the picture).
+  // The frame's client area starts below the track bar, so that the bar lies in the frame.
+  // Client mode adds a push button "Play" clear of the caption object, which covers the corner
+  // where the frame's Close would lie.
   void Visible(bool frameMode = true) {
     if (frameMode) {
-      Skinned(formtest::KindsSkin());
+      Skinned(formtest::KindsSkin().Set("FORMINFO", {{"clientrect", "4,60,196,96"},
+                                                     {"lefttoppoint", "40,60"},
+                                                     {"righttoppoint", "160,60"}}));
     } else {
-      ASSERT_TRUE(Load(formtest::KindsSkin(), *skin));
+      skintest::SkinBuilder kinds = formtest::KindsSkin();
+      kinds.Object("Play", "button", {{"skinrect", "160,56,176,72"}, {"activepictureindex", "-1"}, {"groupindex", "-1"}});
+      ASSERT_TRUE(Load(kinds, *skin));
       form->SetBorderStyle(bsNone);
       component = new TspSkinnedForm(form);
       component->SetSupportNCArea(false);
@@ -703,8 +710,12 @@ class SkinObjectPointer : public formtest::SkinnedFormGui {
   }
 };
 
-TEST_F(SkinObjectPointer, ATrackBarsThumbFollowsADragAndReportsEachValue) {
-  Visible(false);
+// The thumb follows a drag in both modes: in frame mode it lies in the frame, where the window's
+// capture turns the moves into client messages.
+class SkinObjectPointerModes : public SkinObjectPointer, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(SkinObjectPointerModes, ATrackBarsThumbFollowsADragAndReportsEachValue) {
+  Visible(GetParam());
   auto* track = dynamic_cast<TspSkinTrackBarObject*>(component->ObjectByName("Volume"));
   ASSERT_NE(track, nullptr);
   track->SimplySetValue(50);  // the thumb's centre 60 pixels into the object
@@ -724,6 +735,9 @@ TEST_F(SkinObjectPointer, ATrackBarsThumbFollowsADragAndReportsEachValue) {
   EXPECT_FALSE(track->FDragActive);
 }
 
+INSTANTIATE_TEST_SUITE_P(FrameAndClient, SkinObjectPointerModes, ::testing::Values(true, false),
+                         [](const ::testing::TestParamInfo<bool>& info) { return info.param ? "Frame" : "Client"; });
+
 TEST_F(SkinObjectPointer, APressFlickedOffAButtonAndReleasedAtOnceDoesNotClickIt) {
   Visible();
   TspActiveSkinObject* close = component->ObjectByName("Close");
@@ -740,6 +754,32 @@ TEST_F(SkinObjectPointer, APressFlickedOffAButtonAndReleasedAtOnceDoesNotClickIt
   input().Release(At(close, 8, 8));
   Pump();
   EXPECT_FALSE(form->Visible());
+}
+
+// The same in client mode, where the face keeps the mouse while an object is pressed: the release
+// is judged where it happens.
+TEST_F(SkinObjectPointer, InClientModeAPressFlickedOffAButtonRaisesNoMouseUp) {
+  Visible(false);
+  TspActiveSkinObject* play = component->ObjectByName("Play");
+  ASSERT_NE(play, nullptr);
+  std::vector<std::string> released;
+  component->OnMouseUpEvent = [&](const std::string& id, int, int, const TRect&, TMouseButton) {
+    released.push_back(id);
+  };
+  const TRect placed = form->BoundsRect();
+  const POINT away = At(play, -120, 30);  // a free spot of the face
+  input().MoveMouse(At(play, 8, 8));
+  input().Press(At(play, 8, 8));
+  input().MoveMouse(away);
+  input().Release(away);
+  Pump();
+  EXPECT_TRUE(released.empty());
+  EXPECT_FALSE(play->FMouseInside);
+  EXPECT_EQ(form->BoundsRect(), placed) << "a press on an object never drags the form";
+  input().Press(At(play, 8, 8));
+  input().Release(At(play, 8, 8));
+  Pump();
+  EXPECT_EQ(released, std::vector<std::string>{"Play"});
 }
 
 }  // namespace
