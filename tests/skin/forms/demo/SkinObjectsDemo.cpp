@@ -1,11 +1,14 @@
-// skinobjects_demo [seconds]: a frame-mode skinned form whose top band holds a track bar, a gauge,
-// a switch, a label, an animation and a frame gauge, on the display host for a while (5 seconds by
-// default), for looking at them under Xvfb. Not a test.
+// skinobjects_demo [seconds] [client]: a skinned form whose top band holds a track bar, a gauge, a
+// switch, a label, an animation and a frame gauge, with object hints and a button with a hint in
+// its client area, on the display host for a while (5 seconds by default), in frame mode or with
+// "client" in client mode, for looking at them and driving them under Xvfb. The label shows the
+// track bar's value while it is dragged. Not a test.
 #include <cstdlib>
 #include <filesystem>
 #include <string>
 
 #include "host/Start.h"
+#include "skin/controls/Button.h"
 #include "skin/forms/SkinnedForm.h"
 #include "skintest/SkinBuilder.h"
 #include "vcl/Forms.h"
@@ -16,12 +19,14 @@ namespace {
 constexpr std::uint32_t kEdge = 0x2A3B55, kBand = 0x3C5A82, kPanel = 0xDDE3EA, kClient = 0xF4F4F4;
 constexpr std::uint32_t kGroove = 0x9AA7B5, kLit = 0x3D8BFD, kThumb = 0x1F4E8C, kEmpty = 0xC8CFD8, kFill = 0x35B04A;
 
-skintest::SkinBuilder DemoSkin() {
+// In client mode the face has no frame to lay the caption button out in: Close lies in the picture.
+skintest::SkinBuilder DemoSkin(bool clientMode) {
   skintest::PictureSpec face;
   face.width = 400, face.height = 260, face.background = kEdge;
   face.fills = {{RECT{4, 0, 396, 26}, kBand},      {RECT{4, 26, 396, 104}, kPanel},   {RECT{4, 104, 396, 256}, kClient},
                 {RECT{30, 46, 210, 50}, kGroove},  {RECT{20, 66, 220, 80}, kEdge},    {RECT{21, 67, 219, 79}, kEmpty},
                 {RECT{240, 40, 272, 56}, kGroove}, {RECT{242, 42, 256, 54}, kClient}, {RECT{320, 38, 384, 54}, kEmpty}};
+  if (clientMode) face.fills.push_back({RECT{376, 5, 392, 21}, 0xB03030});
   skintest::PictureSpec buttons;
   buttons.width = 48, buttons.height = 16, buttons.background = 0xB03030;
   buttons.fills = {{RECT{16, 0, 32, 16}, 0xE05050}, {RECT{32, 0, 48, 16}, 0x801818}};
@@ -57,12 +62,13 @@ skintest::SkinBuilder DemoSkin() {
               {{"skinrect", "4,0,300,26"}, {"textrect", "6,0,290,26"}, {"activepictureindex", "-1"}, {"fontname", "Arial"},
                {"fontheight", "14"}, {"fontcolor", "15790320"}, {"activefontcolor", "16777215"}})
       .Object("Close", "stdbutton",
-              {{"command", "cmclose"}, {"skinrectinapicture", "1"}, {"skinrect", "0,0,16,16"},
-               {"activeskinrect", "16,0,32,16"}, {"downrect", "32,0,48,16"}, {"activepictureindex", "0"}})
+              {{"command", "cmclose"}, {"skinrectinapicture", clientMode ? "0" : "1"},
+               {"skinrect", clientMode ? "376,5,392,21" : "0,0,16,16"}, {"activeskinrect", "16,0,32,16"},
+               {"downrect", "32,0,48,16"}, {"activepictureindex", "0"}})
       .Object("Volume", "trackbar",
               {{"skinrect", "20,40,220,56"}, {"activeskinrect", "0,0,200,16"}, {"buttonrect", "200,0,212,16"},
                {"beginpoint", "10,8"}, {"endpoint", "190,8"}, {"minvalue", "0"}, {"maxvalue", "100"},
-               {"mousedownchangevalue", "1"}, {"activepictureindex", "1"}})
+               {"mousedownchangevalue", "1"}, {"activepictureindex", "1"}, {"hint", "Volume"}})
       .Object("Level", "gauge",
               {{"skinrect", "20,66,220,80"}, {"activeskinrect", "0,20,200,34"}, {"minvalue", "0"}, {"maxvalue", "100"},
                {"activepictureindex", "1"}})
@@ -89,18 +95,32 @@ int main(int argc, char** argv) {
   if (!session) return 1;
   const auto folder = std::filesystem::temp_directory_path() / "tarnwick-skinobjects-demo";
   std::filesystem::create_directories(folder);
-  const std::string ini = DemoSkin().Write(folder.string() + "/");
+  const bool clientMode = argc > 2 && std::string(argv[2]) == "client";
+  const std::string ini = DemoSkin(clientMode).Write(folder.string() + "/");
   {
     ApplicationScope scope;
     Application->Initialize();
     TspSkinData skin(nullptr);
     if (!skin.LoadFromFile(ini)) return 1;
-    auto* form = new TForm(Application);
+    // The main form, so that its Close button ends the demo as it ends the program.
+    TForm* form = nullptr;
+    Application->CreateForm(form);
     form->SetCaption("Skin objects");
     form->SetBounds(40, 40, 400, 260);  // the picture's own size: nothing stretches
+    if (clientMode) form->SetBorderStyle(bsNone);
     auto* skinned = new TspSkinnedForm(form);
     skinned->AlwaysActive = true;
+    if (clientMode) skinned->SetSupportNCArea(false);
+    auto* hints = new TspSkinHint(form);
+    skinned->SetSkinHint(hints);
+    skinned->ShowObjectHint = true;
     skinned->SetSkinData(&skin);
+    auto* convert = new TspSkinButton(form);  // the built-in look: the demo skin has no button record
+    convert->SetParent(form);
+    convert->SetCaption("Convert");
+    convert->SetHint("Start converting the list");
+    convert->SetShowHint(true);
+    convert->SetBounds(clientMode ? 160 : 156, clientMode ? 170 : 66, 80, 25);
     form->Show();
     skinned->TrackBarSetValue("Volume", 60);
     skinned->SwitchSetState("Power", swsOn);
@@ -109,11 +129,15 @@ int main(int argc, char** argv) {
     TTimer progress(nullptr);
     progress.SetInterval(100);
     progress.SetOnTimer([&](TObject*) {
-      level = level >= 100 ? 100 : level + 2;
+      level += 2;
+      if (level >= 100) progress.SetEnabled(false);
       skinned->GaugeSetValue("Level", level);
       skinned->FrameGaugeSetValue("Meter", level);
       skinned->LabelSetText("Status", "Converting... " + std::to_string(level) + "%");
     });
+    skinned->OnTrackBarChangeValueEvent = [&](const std::string&, int value) {
+      skinned->LabelSetText("Status", "Volume " + std::to_string(value));
+    };
     TTimer quit(nullptr);
     quit.SetInterval(unsigned(argc > 1 ? std::atoi(argv[1]) : 5) * 1000);
     quit.SetOnTimer([&](TObject*) { Application->Terminate(); });
