@@ -26,7 +26,11 @@ int main(int argc, char** argv) {
     form->Show();
     TTimer quit(nullptr);
     quit.SetInterval(unsigned(argc > 1 ? std::atoi(argv[1]) : 5) * 1000);
-    quit.SetOnTimer([&](TObject*) { form->Close(); });
+    // The form is not the application's main form: closing it alone would leave the loop running.
+    quit.SetOnTimer([&](TObject*) {
+      form->Close();
+      Application->Terminate();
+    });
     Application->Run();
   }
   return code;
