@@ -85,6 +85,7 @@ int main(int argc, char** argv) {
     view->SetColor(clAppWorkSpace);
     view->SetParentColor(false);
     view->SetSizeGrip(sgAlways);
+    view->SetTabStop(true);  // a click focuses it, so that the wheel scrolls the picture
     view->SetScale(2);
     Picture(*view->Bitmap());
 
