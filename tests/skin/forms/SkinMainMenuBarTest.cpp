@@ -909,6 +909,37 @@ TEST_F(MenuBarKeys, OneEscapeClosesAClickedMenuAndUnlightsTheBar) {
   EXPECT_FALSE(component->MainMenuActive());
 }
 
+// With the form told of the bar, a clicked menu however it closes (a command, a click outside,
+// Escape) leaves no item lit and the bar and the form out of menu mode.
+TEST_F(MenuBarKeys, HoweverAClickedMenuClosesTheLinkedBarLeavesMenuMode) {
+  const struct {
+    const char* how;
+    std::function<void()> close;
+  } ways[] = {
+      {"command",
+       [&] {
+         TspSkinPopupWindow* w = engine()->Window(0);
+         const TPoint o = w->ShowPosition();
+         const TRect r = w->Item(0)->ObjectRect;
+         input().Click(POINT{o.x + (r.left + r.right) / 2, o.y + (r.top + r.bottom) / 2});
+       }},
+      {"click outside", [&] { input().Click(POINT{form->Left() + 200, form->Top() + 200}); }},
+      {"escape", [&] { input().Key(VK_ESCAPE); }},
+  };
+  for (const auto& way : ways) {
+    input().Click(Screen(bar->Item(1)->ObjectRect));
+    Pump();
+    ASSERT_TRUE(engine()->Visible()) << way.how;
+    way.close();
+    Pump();
+    Advance(100);
+    EXPECT_FALSE(engine()->Visible()) << way.how;
+    EXPECT_EQ(Lit(), std::vector<int>{}) << way.how;
+    EXPECT_FALSE(bar->MenuMode()) << way.how;
+    EXPECT_FALSE(component->MainMenuActive()) << way.how;
+  }
+}
+
 TEST_F(MenuBarKeys, AnAltChordWhoseAltIsUpBeforeTheLetterIsHandledStillOpensTheMenu) {
   input().KeyDown(VK_MENU);
   input().KeyDown('F', "f");
