@@ -558,6 +558,13 @@ TEST_F(MenuBarMdi, TheCloseButtonClosesTheMaximizedChild) {
   input().Release(Screen(bar->Item(0)->ObjectRect));
   Pump();
   EXPECT_FALSE(closed);
+  // Nor one released at once, before the mouse timer saw the pointer leave: the release is
+  // judged where it happened.
+  input().Press(Screen(Button(1)->ObjectRect));
+  input().MoveMouse(Screen(bar->Item(0)->ObjectRect));
+  input().Release(Screen(bar->Item(0)->ObjectRect));
+  Pump();
+  EXPECT_FALSE(closed);
 }
 
 TEST_F(MenuBarMdi, ASkinnedBarMakesTheButtonsFromItsRecordsCentredInTheItemsArea) {
