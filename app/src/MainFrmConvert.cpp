@@ -38,12 +38,13 @@ constexpr UINT kLiveFrameMessage = WM_APP + 0x104;
 
 std::uint32_t WholeSeconds(double seconds) { return seconds > 0 ? std::uint32_t(seconds) : 0; }
 
-// The length the job converts: its trim, or the whole source.
-double RunLength(const TConvertJob& job) {
-  const double start = job.TrimStart < 0 ? 0.0 : job.TrimStart;
-  const double end = job.TrimEnd < 0 ? job.Source.GetDuration() : job.TrimEnd;
-  return end - start;
-}
+// Where the job's conversion starts and ends: its trim, or the whole source.
+double RunStart(const TConvertJob& job) { return job.TrimStart < 0 ? 0.0 : job.TrimStart; }
+double RunEnd(const TConvertJob& job) { return job.TrimEnd < 0 ? job.Source.GetDuration() : job.TrimEnd; }
+double RunLength(const TConvertJob& job) { return RunEnd(job) - RunStart(job); }
+
+// The program is closing: the run ends with the job it is on.
+bool Closing() { return Application && Application->Terminated(); }
 
 }  // namespace
 
@@ -57,8 +58,9 @@ void TMainForm::actGoExecute() {
   const TNotifyEvent trackChange = tbPreview->OnChange;
   tbPreview->OnChange = nullptr;
   Converting = true;
+  ShowListSelectionAlways(false);
   ConvertInfoTimer->SetOnTimer([this](TObject*) { ConvertInfoTimerTimer(); });
-  for (size_t i = 0; i < JobList.size() && Converting; ++i) {
+  for (size_t i = 0; i < JobList.size() && Converting && !Closing(); ++i) {
     TConvertJob& job = *JobList[i];
     if (job.State != jsQueue) continue;
     UpdateControls();
@@ -66,6 +68,7 @@ void TMainForm::actGoExecute() {
     RefreshFileList();
     CurrentJobIndex = int(i);
     lblTotalTime->SetCaption(FormatTime(WholeSeconds(RunLength(job))));
+    tickProgress_ = tickPosition_ = 0;
     ConvertInfoTimerTimer();
     ConvertInfoPanel->SetVisible(true);
     Application->ProcessMessages();
@@ -73,17 +76,22 @@ void TMainForm::actGoExecute() {
     FreeLiveFrame();
     if (chkPreviewMovie->Checked()) chkPreviewMovieClick();
     job.Convert();
+    // Closing the program stops the job as "Stop Convert" does: it waits in the queue again.
+    if (job.State == jsProcessing || job.State == jsPaused) job.State = jsQueue;
     RefreshFileList();
     ConvertInfoTimerTimer();
   }
   const bool stopped = !Converting;
   Converting = false;
+  ShowListSelectionAlways(true);
   // A frame of the last job that has not shown yet never does.
   LiveFrames.Clear();
   tbPreview->OnChange = trackChange;
   UpdateControls();
   ConvertInfoTimer->SetEnabled(false);
   ConvertInfoPanel->SetVisible(false);
+  // A program that is closing neither opens the folder after it nor shuts the machine down.
+  if (Closing()) return;
   // A run the user broke off never ends in a shutdown.
   if (chkAutoShutdown->Checked() && !stopped && MainDialogs().shutDown) {
     MainDialogs().shutDown(this);
@@ -114,14 +122,24 @@ void TMainForm::actStopExecute() {
 void TMainForm::ConvertInfoTimerTimer() {
   if (CurrentJobIndex < 0 || CurrentJobIndex >= int(JobList.size())) return;
   TConvertJob& job = *JobList[size_t(CurrentJobIndex)];
-  const double progress = job.GetProgress();
+  // Once the job has ended its decoder is gone and reads 0: a completed job shows its end, one
+  // that failed or stopped what the last tick read of it.
+  const TJobState state = job.State;
+  if (state == jsCompleted) {
+    tickProgress_ = 1;
+    tickPosition_ = RunEnd(job);
+  } else if (state == jsProcessing || state == jsPaused) {
+    tickProgress_ = job.GetProgress();
+    tickPosition_ = job.GetPosition();
+  }
+  const double progress = tickProgress_;
   Gauge->SetValue(int(progress * 100));
   lblTotalTime->SetCaption(FormatTime(WholeSeconds(RunLength(job))));
   const int frames = job.GetFrameCount();
   lblFPS->SetCaption(std::to_string(std::max(0, frames - LastFrameCount)));
   LastFrameCount = frames;
   ++ElapsedSeconds;
-  const double position = job.GetPosition();
+  const double position = tickPosition_;
   const double fraction = progress < 0 ? 0.0 : progress;
   lblHintMessage->SetCaption(Format("Current Time: %s   Time Used: %s   Percent: %.2f%%", FormatTime(WholeSeconds(position)),
                                            FormatTime(std::uint32_t(ElapsedSeconds)), fraction * 100));

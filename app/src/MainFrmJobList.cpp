@@ -24,6 +24,7 @@
 #include "vcl/StdCtrls.h"
 #include "vcl/SysUtils.h"
 #include "win32/Gdi.h"
+#include "win32/ListView.h"
 #include "win32/Messages.h"
 #include "win32/Text.h"
 #include "win32/Windows.h"
@@ -206,6 +207,16 @@ void TMainForm::ApplyProfileToSelected() {
 std::string TMainForm::MakeTargetPath(const TConvertJob& job) const {
   const std::string ext = job.GetProfile() ? job.GetProfile()->DefaultExt() : std::string();
   return CurrentOutputFolder + BaseName(job.Source.GetFileName()) + ext;
+}
+
+void TMainForm::ShowListSelectionAlways(bool always) {
+  // The style is read whenever rows are drawn: changing it in place keeps the list's window,
+  // and with it the drop target and the rows' state.
+  if (!lvFileList->HandleAllocated()) return;
+  const HWND list = lvFileList->Handle();
+  const LONG style = GetWindowLong(list, GWL_STYLE);
+  SetWindowLong(list, GWL_STYLE, always ? style | LVS_SHOWSELALWAYS : style & ~LONG(LVS_SHOWSELALWAYS));
+  InvalidateRect(list, nullptr, TRUE);
 }
 
 void TMainForm::edtOutputFolderChange() {

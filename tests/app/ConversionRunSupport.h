@@ -2,10 +2,15 @@
 // outputs going to a folder of the test's own, and jobs queued on it as "Add Files" leaves them.
 #pragma once
 
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
 #include <memory>
+#include <mutex>
 #include <string>
 
 #include "AppTestSupport.h"
+#include "FakeCodecEngine.h"
 #include "app/MainFrm.h"
 #include "app/ResourceFrm.h"
 #include "engine/ConvertJob.h"
@@ -56,6 +61,43 @@ class ConversionRun : public ProgramDialog {
 
   testsupport::TempDir output;
   tarnwick::TMainForm* form = nullptr;
+};
+
+// Jobs of the fake codec engine: a scripted source the test can hold before a frame.
+class FakeEngineRun : public ConversionRun {
+ protected:
+  TConvertJob& QueueFake() {
+    testsupport::WriteFile(sources / "fake.avi", "read by the fake engine only");
+    return QueuePath(sources / "fake.avi", jsQueue, dkBuiltIn);
+  }
+
+  enginetest::FakeCodecEngine engine;
+  testsupport::TempDir sources;
+};
+
+// Holds a decoder's thread (from the engine's beforeFrame) until the test opens the gate; the
+// GUI thread polls Reached. Bounded, so that a failing test cannot hang the decoder's join.
+class FrameGate {
+ public:
+  void Arrive() {
+    std::unique_lock lock(mutex_);
+    reached_ = true;
+    changed_.wait_for(lock, std::chrono::seconds(20), [&] { return open_; });
+  }
+  bool Reached() const { return reached_.load(); }
+  void Open() {
+    {
+      std::lock_guard lock(mutex_);
+      open_ = true;
+    }
+    changed_.notify_all();
+  }
+
+ private:
+  std::mutex mutex_;
+  std::condition_variable changed_;
+  std::atomic<bool> reached_{false};
+  bool open_ = false;
 };
 
 }  // namespace apptest

@@ -2,13 +2,20 @@
 // other states are skipped, the output folder opens at the end, and the stop question's answers.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <memory>
+#include <string>
+#include <thread>
+#include <utility>
+#include <vector>
 
 #include "AppTestSupport.h"
 #include "ConversionRunSupport.h"
 #include "FakeCodecEngine.h"
 #include "app/MainFrm.h"
+#include "app/MainFrmRows.h"
 #include "app/ShutDownFrm.h"
 #include "app/StopPromptFrm.h"
 #include "engine/ConvertJob.h"
@@ -22,7 +29,10 @@
 #include "skin/controls/TrackBar.h"
 #include "vcl/StdCtrls.h"
 #include "vcl/Timer.h"
+#include "testsupport/Ffprobe.h"
 #include "testsupport/MediaFixtures.h"
+#include "testsupport/NumberedFrames.h"
+#include "testsupport/TempDir.h"
 #include "win32/Input.h"
 #include "win32/PowerOffService.h"
 
@@ -191,17 +201,8 @@ TEST_F(ConversionRun, AStoppedRunNeverEndsInTheCountdownAndPutsTheJobBackInTheQu
 
 namespace {
 
-// Jobs of the fake codec engine: a scripted source the test can hold before a frame.
-class FakeEngineRun : public ConversionRun {
- protected:
-  TConvertJob& QueueFake() {
-    testsupport::WriteFile(sources / "fake.avi", "read by the fake engine only");
-    return QueuePath(sources / "fake.avi", jsQueue, dkBuiltIn);
-  }
-
-  enginetest::FakeCodecEngine engine;
-  testsupport::TempDir sources;
-};
+using apptest::FakeEngineRun;
+using apptest::FrameGate;
 
 // 20 s at 25 frames a second, held before frame 126: position 5 s, a quarter done, 126 frames
 // encoded. The tick is run by hand with the timer off, so that each call is one known tick.
@@ -288,5 +289,251 @@ TEST_F(FakeEngineRun, ADecoderThatFailsEndsTheJobFailedAndTheEndActionRuns) {
   EXPECT_TRUE(boxes->calls.empty());
   EXPECT_EQ(launcher->opened.size(), 1u);
 }
+
+}  // namespace
+
+namespace {
+
+// Real clips made for the test, converted for real one after another.
+class MediaRun : public ConversionRun {
+ protected:
+  // A numbered clip with sound, `frames` pictures at 25 a second.
+  std::string Clip(const std::string& name, int frames = 25) {
+    const std::string path = clips / name;
+    EXPECT_TRUE(testsupport::MakeNumberedClip(path, 160, 120, 25, frames, 44100, 2, {})) << path;
+    return path;
+  }
+  std::vector<std::string> OutputFiles() const {
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(output.path())) names.push_back(entry.path().filename());
+    std::sort(names.begin(), names.end());
+    return names;
+  }
+  // Every change of each row's status text, in the order the run made them, read every 10 ms.
+  void WatchRows() {
+    watch_ = std::make_unique<TTimer>(nullptr);
+    watch_->SetInterval(10);
+    watch_->SetOnTimer([this](TObject*) { ReadRows(); });
+    ReadRows();
+  }
+  void ReadRows() {
+    for (std::size_t row = 0; row < form->Jobs().size(); ++row) {
+      const std::string text = JobCellText(*form->Jobs()[row], jcStatus);
+      if (shown_.size() <= row) shown_.resize(row + 1);
+      if (shown_[row] == text) continue;
+      shown_[row] = text;
+      changes.push_back(std::to_string(row) + " " + text);
+    }
+  }
+
+  testsupport::TempDir clips;
+  std::vector<std::string> changes;
+
+ private:
+  std::unique_ptr<TTimer> watch_;
+  std::vector<std::string> shown_;
+};
+
+TEST_F(MediaRun, ThreeClipsConvertOneAfterAnotherInListOrder) {
+  TConvertJob& first = QueuePath(Clip("one.avi"));
+  TConvertJob& second = QueuePath(Clip("two.avi", 50));
+  TConvertJob& third = QueuePath(Clip("three.avi"));
+  WatchRows();
+  form->actGo->Execute();
+  ReadRows();
+  const std::vector<std::string> expected = {"0 Queue",      "1 Queue",     "2 Queue",      "0 Processing", "0 Completed",
+                                             "1 Processing", "1 Completed", "2 Processing", "2 Completed"};
+  EXPECT_EQ(changes, expected);
+  const std::pair<TConvertJob*, double> jobs[] = {{&first, 1.0}, {&second, 2.0}, {&third, 1.0}};
+  for (const auto& [job, seconds] : jobs) {
+    EXPECT_EQ(job->State, jsCompleted) << job->OutputPath << ": " << job->GetFailureReason();
+    const testsupport::ProbedFile probe = testsupport::Ffprobe(job->OutputPath);
+    ASSERT_TRUE(probe.ok) << job->OutputPath;
+    EXPECT_EQ(probe.format.at("format_name"), "avi");
+    EXPECT_EQ(probe.countOfType("video"), 1) << job->OutputPath;
+    EXPECT_EQ(probe.countOfType("audio"), 1) << job->OutputPath;
+    EXPECT_NEAR(std::stod(probe.format.count("duration") ? probe.format.at("duration") : "0"), seconds, 0.2)
+        << job->OutputPath;
+  }
+  EXPECT_EQ(OutputFiles(), (std::vector<std::string>{"one.avi", "three.avi", "two.avi"}));
+  EXPECT_TRUE(boxes->calls.empty());
+  EXPECT_EQ(launcher->opened.size(), 1u);
+}
+
+// A source cut short after it was added cannot be read at all: its job fails, leaves nothing
+// and the run goes on; a source whose data stops before its index says converts what it holds.
+TEST_F(MediaRun, AnUnreadableSourceFailsCleanlyAndACutOneConvertsWhatItHolds) {
+  const std::string late = clips / "late.mp4";
+  std::filesystem::copy_file(testsupport::Fixture(MediaFixture::kMp4), late);
+  TConvertJob& truncated = QueuePath(late);
+  std::filesystem::copy_file(testsupport::Fixture(MediaFixture::kTruncatedMp4), late,
+                             std::filesystem::copy_options::overwrite_existing);
+  TConvertJob& cut = Queue(MediaFixture::kCutMp4);
+  TConvertJob& last = QueuePath(Clip("last.avi"));
+  WatchRows();
+  form->actGo->Execute();
+  EXPECT_EQ(truncated.State, jsFailed);
+  EXPECT_FALSE(truncated.GetFailureReason().empty());
+  EXPECT_EQ(cut.State, jsCompleted) << cut.GetFailureReason();
+  EXPECT_EQ(last.State, jsCompleted) << last.GetFailureReason();
+  const testsupport::ProbedFile probe = testsupport::Ffprobe(cut.OutputPath);
+  ASSERT_TRUE(probe.ok) << cut.OutputPath;
+  EXPECT_EQ(probe.countOfType("video"), 1);
+  EXPECT_EQ(OutputFiles(), (std::vector<std::string>{"cut.avi", "last.avi"})) << "the failed job left a file";
+  EXPECT_NE(std::find(changes.begin(), changes.end(), "0 Failed"), changes.end());
+  EXPECT_TRUE(boxes->calls.empty()) << "the run shows no message";
+  EXPECT_EQ(launcher->opened.size(), 1u);
+}
+
+TEST_F(MediaRun, AJobAppendedDuringTheRunIsConvertedToo) {
+  TConvertJob& first = QueuePath(Clip("first.avi"));
+  const std::string laterClip = Clip("later.avi");
+  TConvertJob* later = nullptr;
+  // The first moment the run waits, while the first job converts.
+  host().SetScript({[&] {
+    EXPECT_EQ(first.State, jsProcessing);
+    later = &QueuePath(laterClip);
+  }});
+  form->actGo->Execute();
+  EXPECT_TRUE(host().ScriptDone());
+  ASSERT_NE(later, nullptr);
+  EXPECT_EQ(first.State, jsCompleted) << first.GetFailureReason();
+  EXPECT_EQ(later->State, jsCompleted) << later->GetFailureReason();
+  EXPECT_TRUE(testsupport::Ffprobe(later->OutputPath).ok) << later->OutputPath;
+  EXPECT_EQ(launcher->opened.size(), 1u) << "one run, one end action";
+}
+
+// An output folder whose path runs through a regular file cannot be made: each job fails with
+// the reason logged, no message stops the run, the file in the way is left as it was, and the
+// end action still runs.
+TEST_F(MediaRun, AnOutputFolderUnderARegularFileFailsEachJobAndLosesNothing) {
+  const std::string blocker = output / "notes.txt";
+  testsupport::WriteFile(blocker, "the user's notes");
+  const std::string folder = blocker + "/converted/";
+  form->edtOutputFolder->SetText(folder);
+  form->edtOutputFolderChange();
+  TConvertJob& first = QueuePath(Clip("a.avi"));
+  TConvertJob& second = QueuePath(Clip("b.avi"));
+  EXPECT_EQ(first.OutputPath, folder + "a.avi");
+  form->actGo->Execute();
+  for (TConvertJob* job : {&first, &second}) {
+    EXPECT_EQ(job->State, jsFailed) << job->OutputPath;
+    EXPECT_NE(job->GetFailureReason().find(job->OutputPath), std::string::npos) << job->GetFailureReason();
+  }
+  EXPECT_TRUE(boxes->calls.empty());
+  EXPECT_EQ(testsupport::ReadFile(blocker), "the user's notes");
+  EXPECT_TRUE(std::filesystem::exists(clips / "a.avi"));
+  ASSERT_EQ(launcher->opened.size(), 1u);
+  EXPECT_EQ(launcher->opened[0], folder);
+}
+
+// The hint line after a job: a completed job shows its end, not the 0 of a decoder that is gone.
+TEST_F(MediaRun, AfterTheRunTheHintShowsTheJobAtItsEnd) {
+  QueuePath(Clip("two seconds.avi", 50));
+  form->actGo->Execute();
+  const std::string hint = form->lblHintMessage->Caption();
+  EXPECT_EQ(hint.rfind("Current Time: 00:00:02    Time Used: ", 0), 0u) << hint;
+  EXPECT_NE(hint.find("Percent: 100.00%"), std::string::npos) << hint;
+  EXPECT_EQ(form->Gauge->Value(), 100);
+  EXPECT_EQ(form->lblRemainTime->Caption(), "00:00:00 ");
+}
+
+}  // namespace
+
+namespace {
+
+enum class Answer { kYes, kNo, kEscape, kCloseButton, kYesAfterAFailure };
+
+struct StopCase {
+  const char* name;
+  Answer answer;
+};
+
+// "Stop Convert" on the second of three jobs, held before its eleventh frame; the question is
+// answered while that frame is still on its way.
+class StopOnTheSecondJob : public FakeEngineRun, public ::testing::WithParamInterface<StopCase> {
+ protected:
+  std::vector<std::string> OutputFiles() const {
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(output.path())) names.push_back(entry.path().filename());
+    std::sort(names.begin(), names.end());
+    return names;
+  }
+};
+
+TEST_P(StopOnTheSecondJob, TheAnswerDecidesHowTheRunEnds) {
+  const Answer answer = GetParam().answer;
+  platform::ScopedService<platform::RecordingPowerOff> power;
+  TConvertJob& first = QueueFake();
+  TConvertJob& second = QueueFake();
+  TConvertJob& third = QueueFake();
+  // "Auto Shutdown" is checked where the run is stopped: a stopped run must not shut down.
+  form->chkAutoShutdown->SetChecked(answer != Answer::kNo);
+  FrameGate gate;
+  engine.beforeFrame = [&](int frame) {
+    if (frame == 10 && second.State.load() == jsProcessing) gate.Arrive();
+  };
+  bool paused = false;
+  auto answerPrompt = [&] {
+    auto* prompt = dynamic_cast<TStopPromptForm*>(Screen->ActiveForm());
+    ASSERT_NE(prompt, nullptr) << "the question is not showing";
+    paused = second.State.load() == jsPaused;
+    if (answer == Answer::kYesAfterAFailure) engine.failingCalls = {"EncodeVideo"};
+    gate.Open();
+    if (answer == Answer::kYesAfterAFailure) {
+      for (int i = 0; i < 2000 && second.State.load() != jsFailed; ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+      ASSERT_EQ(second.State, jsFailed) << "the frame on its way did not fail";
+    }
+    switch (answer) {
+      case Answer::kNo: input().Click(Inside(*prompt->btnNo, 10, 10)); break;
+      case Answer::kEscape: input().Key(VK_ESCAPE); break;
+      case Answer::kCloseButton: input().Click(CloseButton(*prompt)); break;
+      default: input().Click(Inside(*prompt->btnYes, 10, 10)); break;
+    }
+  };
+  TTimer stop(nullptr);
+  stop.SetInterval(20);
+  stop.SetOnTimer([&](TObject*) {
+    if (!gate.Reached()) return;
+    stop.SetEnabled(false);
+    host().SetScript({answerPrompt});
+    form->actStop->Execute();
+  });
+  form->actGo->Execute();
+  gate.Open();
+  EXPECT_TRUE(paused) << "the job waits paused while the question shows";
+  EXPECT_EQ(first.State, jsCompleted) << first.GetFailureReason();
+  EXPECT_EQ(power->requests, 0);
+  if (answer == Answer::kNo) {
+    EXPECT_TRUE(host().ScriptDone());
+    EXPECT_EQ(second.State, jsCompleted) << second.GetFailureReason();
+    EXPECT_EQ(third.State, jsCompleted) << third.GetFailureReason();
+    EXPECT_EQ(OutputFiles(), (std::vector<std::string>{"fake.avi", "fake_1.avi", "fake_2.avi"}));
+    EXPECT_EQ(launcher->opened.size(), 1u);
+    return;
+  }
+  EXPECT_TRUE(host().ScriptDone()) << "the question was not asked";
+  EXPECT_FALSE(form->IsConverting());
+  EXPECT_EQ(third.State, jsQueue);
+  if (answer == Answer::kYesAfterAFailure) {
+    EXPECT_EQ(second.State, jsFailed) << "the failure stays";
+    EXPECT_EQ(OutputFiles(), (std::vector<std::string>{"fake.avi"})) << "a failed run loses its file";
+  } else {
+    EXPECT_EQ(second.State, jsQueue) << "the stopped job is back in the queue";
+    EXPECT_EQ(second.OutputPath, output / "fake_1.avi");
+    EXPECT_EQ(OutputFiles(), (std::vector<std::string>{"fake.avi", "fake_1.avi"})) << "a stopped run keeps its file";
+  }
+  ASSERT_EQ(launcher->opened.size(), 1u) << "the folder opens instead";
+  EXPECT_EQ(launcher->opened[0], output.path());
+  EXPECT_TRUE(boxes->calls.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Answers, StopOnTheSecondJob,
+                         ::testing::Values(StopCase{"yes", Answer::kYes}, StopCase{"no", Answer::kNo},
+                                           StopCase{"escape", Answer::kEscape},
+                                           StopCase{"close_button", Answer::kCloseButton},
+                                           StopCase{"yes_after_a_failure", Answer::kYesAfterAFailure}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -303,6 +303,9 @@ class TMainForm : public TAppForm {
   bool Converting = false;
   int ElapsedSeconds = 0;
   int LastFrameCount = 0;
+  double tickProgress_ = 0, tickPosition_ = 0;  // what the progress tick last read of the running job
+  // Off during a run: a selected row shows as such only while the list has the focus.
+  void ShowListSelectionAlways(bool always);
   // The live frame (MainFrmConvert.cpp): filled by the decoder's thread, shown by the GUI thread.
   struct PixelConverterFree {
     void operator()(BriskletPixelConverter* converter) const;
