@@ -76,6 +76,9 @@ void TMainForm::actGoExecute() {
     FreeLiveFrame();
     if (chkPreviewMovie->Checked()) chkPreviewMovieClick();
     job.Convert();
+    // A frame the job took in its last moments still shows: a short job can end before the loop
+    // woke for it.
+    TakeLiveFrame();
     // Closing the program stops the job as "Stop Convert" does: it waits in the queue again.
     if (job.State == jsProcessing || job.State == jsPaused) job.State = jsQueue;
     RefreshFileList();
