@@ -436,6 +436,8 @@ void TAdvanceForm::BuildEditPage() {
   PreviewImage->SetBitmapAlign(Bmp32::baTopLeft);
   PreviewImage->SetScale(1);
   PreviewImage->SetColor(TColor(0x3C3C3C));
+  // No layers: the pointer follows the image's own Cursor instead of the screen's.
+  PreviewImage->Layers()->SetMouseEvents(false);
   PreviewImage->OnResize = [this](TObject*) { PreviewImageResize(); };
   PreviewImage->OnMouseDown = [this](TObject*, TMouseButton button, TShiftState shift, int x, int y,
                                      Bmp32::TCustomLayer*) { PreviewImageMouseDown(button, shift, x, y); };

@@ -19,6 +19,22 @@ TPoint MessagePoint(const TMessage& message) {
   return Point(GET_X_LPARAM(message.LParam), GET_Y_LPARAM(message.LParam));
 }
 
+// A new Cursor shows at once when the pointer is over `control`, not only at the next move.
+void ShowNewCursor(TControl* control) {
+  // While the mouse is captured the shape stays as it was, as the window layer asks for none.
+  if (GetCapture()) return;
+  auto* window = dynamic_cast<TWinControl*>(control);
+  if (!window) window = control->Parent();
+  if (!window || !window->HandleAllocated()) return;
+  POINT at;
+  GetCursorPos(&at);
+  if (WindowFromPoint(at) != window->Handle()) return;
+  // A graphic control answers only when it is the one under the pointer.
+  if (window != control && window->ControlAtPos(window->ScreenToClient(TPoint{at.x, at.y}), false) != control) return;
+  const LRESULT hit = SendMessage(window->Handle(), WM_NCHITTEST, 0, MAKELPARAM(WORD(at.x), WORD(at.y)));
+  SendMessage(window->Handle(), WM_SETCURSOR, WPARAM(window->Handle()), MAKELPARAM(WORD(hit), WORD(WM_MOUSEMOVE)));
+}
+
 }  // namespace
 
 // --- TControl ------------------------------------------------------------------------------------
@@ -117,6 +133,9 @@ void TControl::Dispatch(TMessage& message) {
     case CM_HITTEST:
       message.Result = 1;  // HTCLIENT: the whole rectangle answers
       return;
+    case CM_CURSORCHANGED:
+      ShowNewCursor(this);
+      return;
     case CM_MOUSEENTER:
     case CM_MOUSELEAVE:
     case CM_HINTSHOW:
@@ -126,6 +145,7 @@ void TControl::Dispatch(TMessage& message) {
   }
   DefaultHandler(message);
 }
+
 
 void TControl::HandleMouseMessage(TMessage& message) {
   // A platform class takes the mouse first (a click places the caret), then the events run.

@@ -512,5 +512,39 @@ TEST_F(MouseMessages, ThePointerShowsTheCursorOfTheControlUnderItOrTheScreensCur
   EXPECT_EQ(GetCursor(), cross) << "the control under the pointer chooses again at once";
 }
 
+// A control that changes its Cursor under a still pointer (a handler of its own mouse move, say)
+// shows the new one at once; one that is not under the pointer, or that changes it while the
+// mouse is captured, leaves the shape alone.
+TEST_F(MouseMessages, ANewCursorShowsAtOnceOnlyUnderThePointer) {
+  TestForm* form = MakeForm();
+  auto* pad = Add<Pad>(form, "pad", Bounds(100, 10, 80, 80), &log, "pad");
+  auto* spot = Add<Spot>(form, "spot", Bounds(10, 10, 40, 40), &log, "spot");
+  auto* other = Add<Spot>(form, "other", Bounds(10, 100, 20, 20), &log, "other");
+  Pump();
+  const HCURSOR arrow = LoadCursor(nullptr, IDC_ARROW), cross = LoadCursor(nullptr, IDC_CROSS),
+                hand = LoadCursor(nullptr, IDC_HAND);
+  for (TControl* control : {static_cast<TControl*>(pad), static_cast<TControl*>(spot)}) {
+    SCOPED_TRACE(control->Name());
+    input().MoveMouse(Screen(control, 5, 5));
+    Pump();
+    ASSERT_EQ(GetCursor(), arrow);
+    control->SetCursor(crCross);
+    EXPECT_EQ(GetCursor(), cross);
+    other->SetCursor(crHandPoint);
+    EXPECT_EQ(GetCursor(), cross) << "another control's cursor";
+    control->SetCursor(crDefault);
+    EXPECT_EQ(GetCursor(), arrow);
+  }
+  input().MoveMouse(Screen(pad, 5, 5));
+  Pump();
+  SetCapture(pad->Handle());
+  pad->SetCursor(crHandPoint);
+  EXPECT_EQ(GetCursor(), arrow) << "captured";
+  ReleaseCapture();
+  input().MoveMouse(Screen(pad, 6, 6));
+  Pump();
+  EXPECT_EQ(GetCursor(), hand);
+}
+
 }  // namespace
 }  // namespace ctltest
