@@ -124,4 +124,20 @@ TEST_F(ConversionRun, ThePreviewTakesAtMostOneFramePerTick) {
   EXPECT_LE(int(pictures.size()), ticks + 1) << "pictures " << pictures.size() << ", ticks " << ticks;
 }
 
+// A job so short that it ends before the run's loop wakes for its picture still shows it: three
+// frames of the fake engine are decoded before the window thread waits once.
+TEST_F(ConversionRun, AJobThatEndsBeforeTheLoopWakesStillShowsItsPicture) {
+  enginetest::FakeCodecEngine engine;
+  engine.source.frames = 3;
+  testsupport::TempDir sources;
+  testsupport::WriteFile(sources / "fake.avi", "read by the fake engine only");
+  TConvertJob& job = QueuePath(sources / "fake.avi", jsQueue, dkBuiltIn);
+  form->chkPreviewMovie->SetChecked(true);
+  form->PreviewImage->Bitmap()->SetSize(0, 0);
+  form->actGo->Execute();
+  EXPECT_EQ(job.State, jsCompleted) << job.GetFailureReason();
+  EXPECT_EQ(form->PreviewImage->Bitmap()->Width(), 64);
+  EXPECT_EQ(form->PreviewImage->Bitmap()->Height(), 48);
+}
+
 }  // namespace
