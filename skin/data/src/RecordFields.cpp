@@ -165,4 +165,16 @@ std::string FieldText(const FieldSpec& spec, const void* source) {
   }
 }
 
+void ReadBoundFields(const TCustomIniFile& ini, const std::string& section, BoundFields& fields) {
+  std::stable_sort(fields.begin(), fields.end(),
+                   [](const auto& a, const auto& b) { return a.first->readPosition < b.first->readPosition; });
+  for (const auto& [spec, target] : fields) ReadFieldValue(ini, section, *spec, target);
+}
+
+void WriteBoundFields(TCustomIniFile& ini, const std::string& section, BoundConstFields& fields) {
+  std::stable_sort(fields.begin(), fields.end(),
+                   [](const auto& a, const auto& b) { return a.first->writePosition < b.first->writePosition; });
+  for (const auto& [spec, source] : fields) WriteFieldValue(ini, section, *spec, source);
+}
+
 }  // namespace SkinData

@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 #include <type_traits>
+#include <utility>
 #include <variant>
 #include <vector>
 
@@ -125,22 +126,29 @@ void ConstructFields(C& record, const FieldTable<C>& table) {
   for (const Field<C>& field : table) SetFieldValue(field.spec, field.spec.construction, field.Target(record));
 }
 
+// A record's fields with their members' addresses, in table order. The ordering and the reading
+// are done once for every class (RecordFields.cpp): sorting in each class's template took most of
+// the compile time of the record files.
+using BoundFields = std::vector<std::pair<const FieldSpec*, void*>>;
+using BoundConstFields = std::vector<std::pair<const FieldSpec*, const void*>>;
+// Reads (writes) the fields in order of their read (write) position, the table's order among equals.
+void ReadBoundFields(const TCustomIniFile& ini, const std::string& section, BoundFields& fields);
+void WriteBoundFields(TCustomIniFile& ini, const std::string& section, BoundConstFields& fields);
+
 template <class C>
 void ReadFields(C& record, const FieldTable<C>& table, const TCustomIniFile& ini, const std::string& section) {
-  std::vector<const Field<C>*> order;
-  for (const Field<C>& field : table) order.push_back(&field);
-  std::stable_sort(order.begin(), order.end(),
-                   [](auto* a, auto* b) { return a->spec.readPosition < b->spec.readPosition; });
-  for (const Field<C>* field : order) ReadFieldValue(ini, section, field->spec, field->Target(record));
+  BoundFields fields;
+  fields.reserve(table.size());
+  for (const Field<C>& field : table) fields.emplace_back(&field.spec, field.Target(record));
+  ReadBoundFields(ini, section, fields);
 }
 
 template <class C>
 void WriteFields(const C& record, const FieldTable<C>& table, TCustomIniFile& ini, const std::string& section) {
-  std::vector<const Field<C>*> order;
-  for (const Field<C>& field : table) order.push_back(&field);
-  std::stable_sort(order.begin(), order.end(),
-                   [](auto* a, auto* b) { return a->spec.writePosition < b->spec.writePosition; });
-  for (const Field<C>* field : order) WriteFieldValue(ini, section, field->spec, field->Source(record));
+  BoundConstFields fields;
+  fields.reserve(table.size());
+  for (const Field<C>& field : table) fields.emplace_back(&field.spec, field.Source(record));
+  WriteBoundFields(ini, section, fields);
 }
 
 template <class C>
