@@ -147,7 +147,7 @@ void TspSkinMainMenuItem::Draw(TCanvas* canvas, bool update) {
   const TRect r = Layout();
   if (!FFits || RectWidth(r) <= 0 || RectHeight(r) <= 0) return;
   // A full frame paint draws an item below the client area into the bottom strip.
-  const TRect client = FSkinForm->newClRect_;
+  const TRect client = FSkinForm->NewClientRect();
   const bool moved = FSkinForm->SupportNCArea() && !update && r.top >= client.bottom;
   if (moved) {
     FSavedRect = r;

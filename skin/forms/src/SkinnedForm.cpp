@@ -587,7 +587,7 @@ void TspSkinnedForm::TestMouse() {
   POINT cursor{};
   GetCursorPos(&cursor);
   const TPoint p = PointToNCPoint(TPoint{cursor.x, cursor.y});
-  const TRect client = skinActive_ ? newClRect_
+  const TRect client = skinActive_ ? geometry_.Frame.Client
                                    : TRect{3, GetDefCaptionHeight() + 3, formWidth_ - 3, formHeight_ - 3};
   if (!SPUtils::PointInRect(client, p))
     TestActive(p.x, p.y, true);

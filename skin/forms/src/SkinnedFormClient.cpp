@@ -82,7 +82,7 @@ void TspSkinnedForm::CreateRealBitMap(TBitmap* target, TBitmap* picture) {
   const TspSkinData& s = *skinData_;
   SPUtils::CreateSkinImage(
       {.Source = {s.lefttoppoint, s.righttoppoint, s.leftbottompoint, s.rightbottompoint, s.clientrect},
-       .Target = {newLTPoint_, newRTPoint_, newLBPoint_, newRBPoint_, newClRect_},
+       .Target = geometry_.Frame,
        .Stretch = {s.leftstretch, s.topstretch, s.rightstretch, s.bottomstretch, s.stretcheffect, s.stretchtype}},
       target, picture, TRect{0, 0, picture->Width(), picture->Height()}, formWidth_, formHeight_);
 }

@@ -54,26 +54,8 @@ void TspSkinnedForm::CalcRects() {
   if (formWidth_ == 0) formWidth_ = ownerForm_->Width();
   if (formHeight_ == 0) formHeight_ = ownerForm_->Height();
   if (!skinData_ || skinData_->Empty) return;
-  const TspSkinData& s = *skinData_;
-  const int pw = s.PictureBitmap->Width(), ph = s.PictureBitmap->Height();
-  const int dx = formWidth_ - pw, dy = formHeight_ - ph;
-  newLTPoint_ = s.lefttoppoint;
-  newRTPoint_ = TPoint{s.righttoppoint.x + dx, s.righttoppoint.y};
-  newLBPoint_ = TPoint{s.leftbottompoint.x, s.leftbottompoint.y + dy};
-  newRBPoint_ = TPoint{s.rightbottompoint.x + dx, s.rightbottompoint.y + dy};
-  newClRect_ = TRect{s.clientrect.left, s.clientrect.top, s.clientrect.right + dx, s.clientrect.bottom + dy};
-  captionRect_ = s.captionrect;
-  if (!IsNullRect(captionRect_)) captionRect_.right += dx;
-  buttonsRect_ = s.buttonsrect;
-  buttonsInLeft_ = s.buttonsinleft;
-  if (!IsNullRect(s.buttonsrect) && pw / 2 < s.buttonsrect.left) buttonsRect_ = Moved(buttonsRect_, dx, 0);
-  buttonsOffset_ = s.buttonsoffset;
-  hitLTPoint_ = s.hittestlefttoppoint;
-  hitRTPoint_ = TPoint{s.hittestrighttoppoint.x + dx, s.hittestrighttoppoint.y};
-  hitLBPoint_ = TPoint{s.hittestleftbottompoint.x, s.hittestleftbottompoint.y + dy};
-  hitRBPoint_ = TPoint{s.hittestrightbottompoint.x + dx, s.hittestrightbottompoint.y + dy};
-  maskRectArea_ = TRect{s.maskrectarea.left, s.maskrectarea.top, s.maskrectarea.right + dx, s.maskrectarea.bottom + dy};
-  iconRect_ = CalcRealObjectRect(s.iconrect);
+  geometry_.Place(*skinData_, formWidth_, formHeight_);
+  iconRect_ = CalcRealObjectRect(skinData_->iconrect);
   CalcMainMenuRect();
 }
 
@@ -86,7 +68,8 @@ TRect TspSkinnedForm::CalcRealObjectRect(const TRect& r) const {
   const TRect lb{0, s.leftbottompoint.y, s.leftbottompoint.x, ph};
   const TRect rb{s.rightbottompoint.x, s.rightbottompoint.y, pw, ph};
   if (IsNullRect(lt) && IsNullRect(rt) && IsNullRect(lb) && IsNullRect(rb)) return r;
-  const int sx = newRBPoint_.x - s.rightbottompoint.x, sy = newRBPoint_.y - s.rightbottompoint.y;
+  const TPoint placed = geometry_.Frame.RightBottom;
+  const int sx = placed.x - s.rightbottompoint.x, sy = placed.y - s.rightbottompoint.y;
   if (SPUtils::RectInRect(r, lt)) return r;
   if (SPUtils::RectInRect(r, rt)) return Moved(r, sx, 0);
   if (SPUtils::RectInRect(r, lb)) return Moved(r, 0, sy);
@@ -115,7 +98,7 @@ void TspSkinnedForm::CalcAllRealObjectRect() {
   sizeGripRect_ = skinActive_ && !IsNullRect(skinData_->sizegriparea) ? CalcRealObjectRect(skinData_->sizegriparea)
                                                                       : TRect{};
   if (!supportNCArea_) return;
-  const TRect base = !IsNullRect(buttonsRect_) ? buttonsRect_ : captionRect_;
+  const TRect base = !IsNullRect(geometry_.ButtonsRect) ? geometry_.ButtonsRect : geometry_.CaptionRect;
   if (IsNullRect(base)) return;
   const int y = base.top;
   auto sizeOf = [this](TspSkinStdButtonObject* o, int& w, int& h) {
@@ -131,26 +114,26 @@ void TspSkinnedForm::CalcAllRealObjectRect() {
         b && b->command == cmDefault && b->FIsVisible && b->skinrectinapicture)
       defaults.push_back(b);
   const TStdCommand order[] = {cmClose, cmMaximize, cmMinimize, cmRollUp, cmMinimizeToTray};
-  if (!buttonsInLeft_) {
+  if (!geometry_.ButtonsInLeft) {
     int x = base.right;
     auto place = [&](TspSkinStdButtonObject* o) {
       int w, h;
       sizeOf(o, w, h);
       o->ObjectRect = TRect{x - w, y, x, y + h};
-      x -= w + buttonsOffset_;
+      x -= w + geometry_.ButtonsOffset;
     };
     for (TStdCommand c : order)
       if (auto* o = FindCaptionButton(c)) place(o);
     for (auto* o : defaults) place(o);
-    if (caption && IsNullRect(buttonsRect_)) caption->ObjectRect.right = x + buttonsOffset_;
-    x = captionRect_.left;
+    if (caption && IsNullRect(geometry_.ButtonsRect)) caption->ObjectRect.right = x + geometry_.ButtonsOffset;
+    x = geometry_.CaptionRect.left;
     if (auto* o = FindCaptionButton(cmSysMenu)) {
       int w, h;
       sizeOf(o, w, h);
-      const int top = captionRect_.top + RectHeight(captionRect_) / 2 - h / 2;
+      const int top = geometry_.CaptionRect.top + RectHeight(geometry_.CaptionRect) / 2 - h / 2;
       o->ObjectRect = TRect{x, top, x + w, top + h};
-      x += w + buttonsOffset_;
-      if (caption) caption->ObjectRect.left = x - buttonsOffset_;
+      x += w + geometry_.ButtonsOffset;
+      if (caption) caption->ObjectRect.left = x - geometry_.ButtonsOffset;
     }
   } else {
     int x = base.left;
@@ -158,14 +141,14 @@ void TspSkinnedForm::CalcAllRealObjectRect() {
       int w, h;
       sizeOf(o, w, h);
       o->ObjectRect = TRect{x, y, x + w, y + h};
-      x += w + buttonsOffset_;
+      x += w + geometry_.ButtonsOffset;
     };
     for (TStdCommand c : order)
       if (auto* o = FindCaptionButton(c)) place(o);
     for (auto* o : defaults) place(o);
-    if (IsNullRect(buttonsRect_)) {
+    if (IsNullRect(geometry_.ButtonsRect)) {
       if (auto* o = FindCaptionButton(cmSysMenu)) place(o);
-      if (caption) caption->ObjectRect.left = x + buttonsOffset_;
+      if (caption) caption->ObjectRect.left = x + geometry_.ButtonsOffset;
     }
   }
 }
@@ -184,26 +167,27 @@ void TspSkinnedForm::PaintNCSkin(HDC dc, bool useDC) {
   TBitmap left, top, right, bottom;
   const TspNinePart part{
       .Source = {s.lefttoppoint, s.righttoppoint, s.leftbottompoint, s.rightbottompoint, s.clientrect},
-      .Target = {newLTPoint_, newRTPoint_, newLBPoint_, newRBPoint_, newClRect_},
+      .Target = geometry_.Frame,
       .Stretch = {.Left = s.leftstretch, .Top = s.topstretch, .Right = s.rightstretch, .Bottom = s.bottomstretch}};
   SPUtils::CreateSkinBorderImages(part, &left, &top, &right, &bottom, picture,
                                   TRect{0, 0, picture->Width(), picture->Height()}, formWidth_, formHeight_);
   for (auto& object : host_.Objects()) {
     if (DrawMainMenuItem(object.get(), top.Canvas(), bottom.Canvas())) continue;
     if (!CanObjectTest(object->rollup) || !object->FIsVisible) continue;
-    if (object->ObjectRect.bottom <= newClRect_.top) {
+    if (object->ObjectRect.bottom <= geometry_.Frame.Client.top) {
       object->Draw(top.Canvas(), false);
     } else {
       const TRect saved = object->ObjectRect;
-      object->ObjectRect = Moved(saved, 0, -newClRect_.bottom);
+      object->ObjectRect = Moved(saved, 0, -geometry_.Frame.Client.bottom);
       object->Draw(bottom.Canvas(), false);
       object->ObjectRect = saved;
     }
   }
   FrameDC frame(useDC ? nullptr : ownerForm_->Handle(), useDC ? dc : nullptr);
   const int saved = SaveDC(frame.Get());
-  if (newClRect_.top < newClRect_.bottom)
-    ExcludeClipRect(frame.Get(), newClRect_.left, newClRect_.top, newClRect_.right, newClRect_.bottom);
+  const TRect& client = geometry_.Frame.Client;
+  if (client.top < client.bottom)
+    ExcludeClipRect(frame.Get(), client.left, client.top, client.right, client.bottom);
   struct Strip {
     TBitmap* bitmap;
     int x, y;
@@ -251,25 +235,25 @@ void TspSkinnedForm::CalcDefRects() {
   if (host_.Empty()) return;
   const int s = GetDefButtonSize();
   int x = formWidth_ - 3;
-  defCaptionRect_ = TRect{3, 3, x, GetDefCaptionHeight()};
+  geometry_.DefCaptionRect = TRect{3, 3, x, GetDefCaptionHeight()};
   for (TStdCommand c : {cmClose, cmMaximize, cmMinimize, cmRollUp, cmMinimizeToTray})
     if (auto* o = FindCaptionButton(c)) {
       o->ObjectRect = TRect{x - s, 4, x, 4 + s};
       x -= s;
     }
-  defCaptionRect_.right = x;
-  x = defCaptionRect_.left;
+  geometry_.DefCaptionRect.right = x;
+  x = geometry_.DefCaptionRect.left;
   if (auto* o = FindCaptionButton(cmSysMenu)) {
     int w = s, h = s;
     if (showIcon_) GetIconSize(w, h);
     o->ObjectRect = TRect{x, 4, x + w, 4 + h};
-    defCaptionRect_.left = x + w;
+    geometry_.DefCaptionRect.left = x + w;
   }
 }
 
 TRect TspSkinnedForm::GetDefCaptionRect() {
   CalcDefRects();
-  return defCaptionRect_;
+  return geometry_.DefCaptionRect;
 }
 
 void TspSkinnedForm::PaintNCDefault(HDC dc, bool useDC) {
@@ -286,7 +270,7 @@ void TspSkinnedForm::PaintNCDefault(HDC dc, bool useDC) {
   TCanvas* c = band.Canvas();
   c->Brush()->SetColor(clBtnFace);
   c->FillRect(TRect{0, 0, bandWidth, ch});
-  const int l = defCaptionRect_.left - 3, g = bandWidth - defCaptionRect_.right;
+  const int l = geometry_.DefCaptionRect.left - 3, g = bandWidth - geometry_.DefCaptionRect.right;
   for (int y = 2; y <= ch - 4 && ch - 4 > 1; ++y) {
     c->Pen()->SetColor(y % 2 == 0 ? clBtnHighlight : clBtnShadow);
     c->MoveTo(l + 2, y);
@@ -334,7 +318,7 @@ TPoint TspSkinnedForm::PointToNCPoint(TPoint p) const {
     return TPoint{p.x - b.left, p.y - b.top};
   }
   TPoint q = ownerForm_->ScreenToClient(p);
-  if (skinActive_) return TPoint{q.x + newClRect_.left, q.y + newClRect_.top};
+  if (skinActive_) return TPoint{q.x + geometry_.Frame.Client.left, q.y + geometry_.Frame.Client.top};
   return TPoint{q.x + 3, q.y + GetDefCaptionHeight() + 3};
 }
 
@@ -346,7 +330,7 @@ bool TspSkinnedForm::NearEdge(TPoint p) {
   if (skinData_->MaskBitmap->Empty()) {
     const TRect window{0, 0, ownerForm_->Width(), ownerForm_->Height()};
     for (const TPoint& q : probes) near = near || !PointInRect(window, q);
-  } else if (!PointInRect(maskRectArea_, p)) {
+  } else if (!PointInRect(geometry_.MaskRectArea, p)) {
     for (const TPoint& q : probes) near = near || !PtInMask(q);
   }
   return near;
@@ -355,14 +339,16 @@ bool TspSkinnedForm::NearEdge(TPoint p) {
 // The sizing code of a point near the edge, by the skin's hit-test corners; 0 when none fits.
 int TspSkinnedForm::EdgeCode(TPoint p) const {
   const int w = ownerForm_->Width(), h = ownerForm_->Height();
-  if (p.x <= hitLTPoint_.x && p.y <= hitLTPoint_.y) return HTTOPLEFT;
-  if (p.x >= hitRTPoint_.x && p.y <= hitRTPoint_.y) return HTTOPRIGHT;
-  if (p.x <= hitLBPoint_.x && p.y >= hitLBPoint_.y) return HTBOTTOMLEFT;
-  if (p.x >= hitRBPoint_.x && p.y >= hitRBPoint_.y) return HTBOTTOMRIGHT;
-  if (PointInRect(TRect{hitLTPoint_.x, 0, hitRTPoint_.x, newClRect_.top}, p)) return HTTOP;
-  if (PointInRect(TRect{hitLBPoint_.x, newClRect_.bottom, hitRBPoint_.x, h}, p)) return HTBOTTOM;
-  if (PointInRect(TRect{0, hitLTPoint_.y, newClRect_.left, hitLBPoint_.y}, p)) return HTLEFT;
-  if (PointInRect(TRect{newClRect_.right, hitRTPoint_.y, w, hitRBPoint_.y}, p)) return HTRIGHT;
+  const TspFormFrameGeometry& g = geometry_;
+  const TRect& client = g.Frame.Client;
+  if (p.x <= g.HitLeftTop.x && p.y <= g.HitLeftTop.y) return HTTOPLEFT;
+  if (p.x >= g.HitRightTop.x && p.y <= g.HitRightTop.y) return HTTOPRIGHT;
+  if (p.x <= g.HitLeftBottom.x && p.y >= g.HitLeftBottom.y) return HTBOTTOMLEFT;
+  if (p.x >= g.HitRightBottom.x && p.y >= g.HitRightBottom.y) return HTBOTTOMRIGHT;
+  if (PointInRect(TRect{g.HitLeftTop.x, 0, g.HitRightTop.x, client.top}, p)) return HTTOP;
+  if (PointInRect(TRect{g.HitLeftBottom.x, client.bottom, g.HitRightBottom.x, h}, p)) return HTBOTTOM;
+  if (PointInRect(TRect{0, g.HitLeftTop.y, client.left, g.HitLeftBottom.y}, p)) return HTLEFT;
+  if (PointInRect(TRect{client.right, g.HitRightTop.y, w, g.HitRightBottom.y}, p)) return HTRIGHT;
   return 0;
 }
 
@@ -375,15 +361,16 @@ int TspSkinnedForm::NewNCHitTest(TPoint p) {
     return false;
   };
   if (!rolledUp_ && !IsMinimized()) {
-    if (host_.ActiveIndex() != -1 && !onCaption() && !PointInRect(newClRect_, p) && !inSizeMove_) return HTOBJECT;
+    if (host_.ActiveIndex() != -1 && !onCaption() && !PointInRect(geometry_.Frame.Client, p) && !inSizeMove_)
+      return HTOBJECT;
     if (!IsMaximized() && Sizeable) {
       if (!NearEdge(p)) {
-        if (PointInRect(newClRect_, p)) return HTCLIENT;
+        if (PointInRect(geometry_.Frame.Client, p)) return HTCLIENT;
         return onCaption() ? HTCAPTION : HTOBJECT;
       }
       if (const int code = EdgeCode(p)) return code;
     }
-    if (PointInRect(newClRect_, p)) return HTCLIENT;
+    if (PointInRect(geometry_.Frame.Client, p)) return HTCLIENT;
   }
   return onCaption() ? HTCAPTION : HTOBJECT;
 }

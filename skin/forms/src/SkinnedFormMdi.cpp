@@ -376,7 +376,7 @@ void TspSkinnedForm::Cascade() {
   GetMDIWorkArea(area);
   const int W = RectWidth(area), H = RectHeight(area);
   // A skin whose client rectangle starts at the top would make the step 0.
-  const int step = std::max(1, skinActive_ ? newClRect_.top : GetDefCaptionHeight() + 3);
+  const int step = std::max(1, skinActive_ ? geometry_.Frame.Client.top : GetDefCaptionHeight() + 3);
   const int n = (W - int(std::lround(0.8 * W))) / step;
   const int steps = count < n ? count - 1 : n;
   const int w = std::max(W - step * steps, GetMinWidth());

@@ -122,7 +122,7 @@ void TspSkinnedForm::LayoutMainMenuItems() {
 bool TspSkinnedForm::DrawMainMenuItem(TspActiveSkinObject* object, TCanvas* top, TCanvas* bottom) {
   auto* item = dynamic_cast<TspSkinMainMenuItem*>(object);
   if (!item) return false;
-  item->Draw(newClRect_.top < mainMenuRect_.top ? bottom : top, false);
+  item->Draw(geometry_.Frame.Client.top < mainMenuRect_.top ? bottom : top, false);
   return true;
 }
 

@@ -129,7 +129,7 @@ TRect TspSkinnedForm::ObjectRectToScreen(const TRect& r) const {
   TPoint origin{ownerForm_->Left(), ownerForm_->Top()};
   if (ownerForm_->FormStyle() == fsMDIChild) {
     // A child's Left and Top are within its parent: go through the window's own corner instead.
-    const TPoint corner = skinActive_ ? TPoint{-newClRect_.left, -newClRect_.top}
+    const TPoint corner = skinActive_ ? TPoint{-geometry_.Frame.Client.left, -geometry_.Frame.Client.top}
                                       : TPoint{-3, -GetDefCaptionHeight() - 3};
     origin = ownerForm_->ClientToScreen(corner);
   }

@@ -16,7 +16,7 @@ void TspSkinnedForm::CreateNewForm(bool full) {
     if (full) CalcAllRealObjectRect();
   }
   CreateNewRegion(full);
-  if (OnChangeClientRect) OnChangeClientRect(newClRect_);
+  if (OnChangeClientRect) OnChangeClientRect(geometry_.Frame.Client);
   if (supportNCArea_) {
     if (!hasRegion_ && skinnableForm_) RepaintFrame();
     if (skinActive_ && skinData_->stretcheffect && ownerForm_->HandleAllocated()) {
@@ -61,10 +61,13 @@ void TspSkinnedForm::CreateNewRegion(bool full) {
     if (region) SetRegion(region);
     return;
   }
+  const TspNinePartFrame& frame = geometry_.Frame;
+  const TRect& mask = geometry_.MaskRectArea;
   SPUtils::CreateSkinMask({s.lefttoppoint, s.righttoppoint, s.leftbottompoint, s.rightbottompoint, s.maskrectarea},
-                          {newLTPoint_, newRTPoint_, newLBPoint_, newRBPoint_, maskRectArea_}, s.MaskBitmap.get(),
-                          maskTop_.get(), maskLeft_.get(), maskRight_.get(), maskBottom_.get(), formWidth_, formHeight_);
-  HRGN region = CreateRectRgn(maskRectArea_.left, maskRectArea_.top, maskRectArea_.right, maskRectArea_.bottom);
+                          {frame.LeftTop, frame.RightTop, frame.LeftBottom, frame.RightBottom, mask},
+                          s.MaskBitmap.get(), maskTop_.get(), maskLeft_.get(), maskRight_.get(), maskBottom_.get(),
+                          formWidth_, formHeight_);
+  HRGN region = CreateRectRgn(mask.left, mask.top, mask.right, mask.bottom);
   auto join = [region](TBitmap* part, int x, int y) {
     if (part->Empty()) return;
     RGNDATA* data = nullptr;
@@ -77,28 +80,28 @@ void TspSkinnedForm::CreateNewRegion(bool full) {
     DeleteObject(piece);
   };
   join(maskTop_.get(), 0, 0);
-  join(maskBottom_.get(), 0, maskRectArea_.bottom);
-  join(maskLeft_.get(), 0, maskRectArea_.top);
-  join(maskRight_.get(), maskRectArea_.right, maskRectArea_.top);
+  join(maskBottom_.get(), 0, geometry_.MaskRectArea.bottom);
+  join(maskLeft_.get(), 0, geometry_.MaskRectArea.top);
+  join(maskRight_.get(), geometry_.MaskRectArea.right, geometry_.MaskRectArea.top);
   SetRegion(region);
 }
 
 bool TspSkinnedForm::PtInMask(TPoint p) {
-  if (SPUtils::PointInRect(maskRectArea_, p)) return true;
+  if (SPUtils::PointInRect(geometry_.MaskRectArea, p)) return true;
   TBitmap* part;
   int x = p.x, y = p.y;
-  if (p.y <= maskRectArea_.top) {
+  if (p.y <= geometry_.MaskRectArea.top) {
     part = maskTop_.get();
-  } else if (p.y >= maskRectArea_.bottom) {
+  } else if (p.y >= geometry_.MaskRectArea.bottom) {
     part = maskBottom_.get();
-    y = p.y - maskRectArea_.bottom;
-  } else if (p.x <= maskRectArea_.left) {
+    y = p.y - geometry_.MaskRectArea.bottom;
+  } else if (p.x <= geometry_.MaskRectArea.left) {
     part = maskLeft_.get();
-    y = p.y - maskRectArea_.top;
+    y = p.y - geometry_.MaskRectArea.top;
   } else {
     part = maskRight_.get();
-    x = p.x - maskRectArea_.right;
-    y = p.y - maskRectArea_.top;
+    x = p.x - geometry_.MaskRectArea.right;
+    y = p.y - geometry_.MaskRectArea.top;
   }
   if (x < 0 || y < 0 || x >= part->Width() || y >= part->Height()) return false;
   return (GetPixel(part->Canvas()->Handle(), x, y) & 0xFFFFFF) == (COLORREF(maskColor_) & 0xFFFFFF);

@@ -9,6 +9,7 @@
 
 #include "skin/data/SkinData.h"
 #include "skin/forms/FormFade.h"
+#include "skin/forms/FormFrameGeometry.h"
 #include "skin/forms/FormMagnet.h"
 #include "skin/forms/MenuBarNavigator.h"
 #include "skin/forms/PositionInMonitor.h"
@@ -150,7 +151,7 @@ class TspSkinnedForm : public TComponent, public TspSkinMenuHost {
   void ClearSkinMenuOpen() { skinMenuOpen_ = false; }
   bool AppHooked() const { return appHooked_; }
   TRect MainMenuRect() const { return mainMenuRect_; }
-  TRect NewClientRect() const { return newClRect_; }
+  TRect NewClientRect() const { return geometry_.Frame.Client; }
   TShortCutEvent OnShortCut;
   TNotifyEvent OnSkinMenuOpen, OnSkinMenuClose, OnMainMenuEnter, OnMainMenuExit;
 
@@ -352,7 +353,7 @@ class TspSkinnedForm : public TComponent, public TspSkinMenuHost {
   void SetStatusBar(TspSkinStatusBar* value);
 
   TForm* OwnerForm() const { return ownerForm_; }
-  TRect MaskRectArea() const { return maskRectArea_; }
+  TRect MaskRectArea() const { return geometry_.MaskRectArea; }
   bool SkinActive() const { return skinActive_; }
   bool FormActiveFlag() const { return formActive_; }
 
@@ -526,14 +527,7 @@ class TspSkinnedForm : public TComponent, public TspSkinMenuHost {
   int rollUpRestoreHeight_ = 0;
   std::unique_ptr<TBitmap> maskTop_, maskBottom_, maskLeft_, maskRight_;
   TColor maskColor_ = clBlack;
-  TPoint newLTPoint_{}, newRBPoint_{}, newRTPoint_{}, newLBPoint_{};
-  TRect newClRect_{};
-  TRect captionRect_{}, buttonsRect_{};
-  int buttonsOffset_ = 0;
-  bool buttonsInLeft_ = false;
-  TRect maskRectArea_{};
-  TPoint hitLTPoint_{}, hitRTPoint_{}, hitLBPoint_{}, hitRBPoint_{};
-  TRect defCaptionRect_{};
+  TspFormFrameGeometry geometry_;
   TWndMethod savedWndProc_;
   bool applyingSkin_ = false;
   TWindowState skinWindowState_ = wsNormal;
