@@ -214,11 +214,12 @@ TEST_F(X11Conversion, AUsersRunShowsItsProgressAndTheLiveFrame) {
     TConvertJob& job = *form.Jobs()[0];
     EXPECT_EQ(tarnwick::JobCellText(job, tarnwick::jcStatus), "Queue");
     EXPECT_EQ(tarnwick::JobCellText(job, tarnwick::jcTargetFormat), "AVI");
-    // At the second tick or later, once, the screen is read while the run goes on.
+    // Once, from the second tick on and once the gauge has moved (a loaded machine converts the
+    // first percent slowly), the screen is read while the run goes on.
     TTimer look(nullptr);
     look.SetInterval(200);
     look.SetOnTimer([&](TObject*) {
-      if (shot || !form.IsConverting() || TimeUsed(HintLine(form)) < 2) return;
+      if (shot || !form.IsConverting() || TimeUsed(HintLine(form)) < 2 || form.Gauge->Value() < 1) return;
       shot = true;
       UpdateAll();
       const RECT bounds = WindowRect(form);
@@ -226,7 +227,6 @@ TEST_F(X11Conversion, AUsersRunShowsItsProgressAndTheLiveFrame) {
       SavePng(pixels, bounds.right - bounds.left, bounds.bottom - bounds.top, ShotPath("users-run-mid.png"));
       EXPECT_EQ(job.State, jsProcessing);
       EXPECT_EQ(tarnwick::JobCellText(job, tarnwick::jcStatus), "Processing");
-      EXPECT_GE(form.Gauge->Value(), 1);
       EXPECT_LE(form.Gauge->Value(), 99);
       EXPECT_NE(HintLine(form).find("Percent:"), std::string::npos) << HintLine(form);
       EXPECT_EQ(form.lblTargetFile->Caption(), job.OutputPath);
@@ -252,7 +252,7 @@ TEST_F(X11Conversion, AUsersRunShowsItsProgressAndTheLiveFrame) {
     form.Close();
   };
   EXPECT_EQ(tarnwick::RunProgram(tarnwick::ProgramSkinFolder(), hooks), 0);
-  EXPECT_TRUE(shot) << "the run ended before its second tick: " << runLength;
+  EXPECT_TRUE(shot) << "the run ended before its second tick or with the gauge at 0: " << runLength;
   EXPECT_EQ(launcher->opened.size(), 1u);
   EXPECT_EQ(power->requests, 0);
 }
