@@ -110,6 +110,17 @@ class CropPreview : public apptest::ProgramDialog {
     GetWindowRect(dialog().Handle(), &window);
     const TPoint at = dialog().PreviewImage->ClientToScreen(TPoint{0, 0});
     shot.origin = POINT{LONG(at.x - window.left), LONG(at.y - window.top)};
+    // Asked for, each shot is kept as a PPM picture to look at.
+    if (const char* dir = std::getenv("TARNWICK_SCREENSHOT_DIR"); dir && *dir && shot.surface) {
+      static int count = 0;
+      std::string ppm = "P6\n" + std::to_string(shot.surface->width()) + " " + std::to_string(shot.surface->height()) + "\n255\n";
+      for (int y = 0; y < shot.surface->height(); ++y)
+        for (int x = 0; x < shot.surface->width(); ++x) {
+          const std::uint32_t p = shot.surface->Pixel(x, y);
+          ppm += char(p >> 16 & 0xFF), ppm += char(p >> 8 & 0xFF), ppm += char(p & 0xFF);
+        }
+      testsupport::WriteFile(std::string(dir) + "/crop" + std::to_string(count++) + ".ppm", ppm);
+    }
     return shot;
   }
   void SetCrops(int left, int top, int right, int bottom) {
