@@ -26,9 +26,14 @@ class PipeHost final : public platform::host::HeadlessHost {
     close(fds_[1]);
   }
   int WaitDescriptor() override { return fds_[0]; }
-  void DispatchPendingEvents() override {
+  bool DispatchPendingEvents() override {
     char byte;
-    while (read(fds_[0], &byte, 1) == 1) ++dispatched;
+    bool handed = false;
+    while (read(fds_[0], &byte, 1) == 1) {
+      ++dispatched;
+      handed = true;
+    }
+    return handed;
   }
   void Send() {
     const char byte = 1;

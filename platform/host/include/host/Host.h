@@ -154,9 +154,10 @@ class Host {
   virtual bool ShowBalloon(std::uint32_t id, const std::string& title, const std::string& text) = 0;
 
   // The wait hook: a descriptor that becomes readable when host events arrive (-1: none, the
-  // host delivers synchronously), and the call that hands pending events to HostEvents.
+  // host delivers synchronously), and the call that hands pending events to HostEvents; it tells
+  // whether it handed any over.
   virtual int WaitDescriptor() = 0;
-  virtual void DispatchPendingEvents() = 0;
+  virtual bool DispatchPendingEvents() = 0;
   // Just before the GUI thread sleeps: sends what the host still buffers, and tells whether
   // events already came in through a call since the last dispatch (the descriptor no longer
   // shows them, so sleeping would leave them waiting).

@@ -204,13 +204,16 @@ void X11Host::StopSharedMemory() {
 }
 int X11Host::WaitDescriptor() { return ConnectionNumber(state_->display); }
 
-void X11Host::DispatchPendingEvents() {
+bool X11Host::DispatchPendingEvents() {
+  bool handed = false;
   while (XPending(state_->display)) {
     XEvent event;
     XNextEvent(state_->display, &event);
     x11::HandleEvent(*state_, event);
+    handed = true;
   }
   XFlush(state_->display);
+  return handed;
 }
 
 bool X11Host::EventsQueued() {

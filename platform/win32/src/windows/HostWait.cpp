@@ -44,13 +44,14 @@ class HostWaitBridge {
 
   // GUI thread, inside its wait.
   bool Queued() { return host_->EventsQueued(); }
-  // True when the watcher had seen events arrive.
+  // True when events were handed over or the watcher had seen them arrive. Events read here
+  // before the watcher's poll saw them never wake it: this wait must end on them itself.
   bool Dispatch() {
-    host_->DispatchPendingEvents();
+    const bool handed = host_->DispatchPendingEvents();
     bool seen;
     {
       std::lock_guard lock(mutex_);
-      seen = pending_;
+      seen = pending_ || handed;
       pending_ = false;
     }
     changed_.notify_all();

@@ -113,7 +113,7 @@ class HeadlessHost : public Host {
   bool RemoveTrayIcon(std::uint32_t id) override;
   bool ShowBalloon(std::uint32_t id, const std::string& title, const std::string& text) override;
   int WaitDescriptor() override { return -1; }
-  void DispatchPendingEvents() override {}
+  bool DispatchPendingEvents() override { return false; }
 
   // The window registry: any window of the process, and the top-level ones front to back.
   WindowInfo Describe(HWND window) const;

@@ -64,7 +64,7 @@ class X11Host final : public Host {
   bool RemoveTrayIcon(std::uint32_t id) override;
   bool ShowBalloon(std::uint32_t id, const std::string& title, const std::string& text) override;
   int WaitDescriptor() override;
-  void DispatchPendingEvents() override;
+  bool DispatchPendingEvents() override;
   bool EventsQueued() override;
 
   // The receiver installed by SetEvents (the window layer's, unless a test wraps it).
