@@ -3,6 +3,7 @@
 #include "skin/shell/SkinFileDialog.h"
 
 #include <algorithm>
+#include <filesystem>
 
 #include "DialogParts.h"
 #include "skin/boxctrls/SkinEdit.h"
@@ -324,14 +325,33 @@ void TspOpenDlgForm::EditKeyPress(TObject*, char32_t& key) {
   if (text.find('*') != std::string::npos) {
     FLV->SetMask(text);
   } else if (text.find('/') != std::string::npos) {
-    const std::string folder = SkinDialogs::InFolder(FLV->GetPath(), text);
-    if (SkinDialogs::IsFileSystemFolder(folder)) {
-      FLV->SetPath(folder);
+    const std::string path =
+        std::filesystem::path(SkinDialogs::InFolder(FLV->GetPath(), text)).lexically_normal().string();
+    if (SkinDialogs::IsFileSystemFolder(path)) {
+      FLV->SetPath(path);
       FileNameEdit->SetText("");
+    } else if (saveMode_ ? SkinDialogs::IsFileSystemFolder(ExtractFileDir(path)) : FileExists(path)) {
+      // A path to a file is what the user chose, as the Open button takes it.
+      if (!saveMode_) SelectTypedFile(path);
+      OpenAfterKey();
     }
   } else {
     OpenAfterKey();
   }
+}
+
+void TspOpenDlgForm::SelectTypedFile(const std::string& path) {
+  // Shown and selected alone in its folder, so that the list's choice is the typed file.
+  const std::string folder = ExtractFileDir(path);
+  if (FLV->GetPath() != folder) FLV->SetPath(folder);
+  FLV->ClearSelection();
+  for (int i = 0; i < FLV->FolderCount(); ++i) {
+    if (FLV->GetFolder(i)->PathName() == path) {
+      FLV->SetItemIndex(i);
+      break;
+    }
+  }
+  FileNameEdit->SetText(ExtractFileName(path));
 }
 
 std::string TspOpenDlgForm::FirstSelectedFile() {

@@ -150,6 +150,66 @@ INSTANTIATE_TEST_SUITE_P(
                       SaveCase{"NothingToAdd", "All|*.*", "", "clip", "clip"}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// A whole path typed into the name edit and taken with Enter, as the Open button would take it.
+struct TypedPathCase {
+  const char* name;
+  bool save;
+  bool checkFileExists;
+  bool multiSelection;
+  const char* typed;     // under the temporary home, or relative to Videos when it has no "home/"
+  const char* expected;  // under the temporary home; empty when the dialog stays open
+};
+
+class TypedPath : public SkinFileDialogs, public ::testing::WithParamInterface<TypedPathCase> {};
+
+TEST_P(TypedPath, EnterTakesAWholePathToAFile) {
+  const TypedPathCase& c = GetParam();
+  tree.Write("home/Other/x.avi", "x");
+  tree.Write("home/Videos/A/d.avi", "d");
+  std::unique_ptr<TspSkinOpenDialog> dialog(c.save ? new TspSkinSaveDialog(nullptr) : new TspSkinOpenDialog(nullptr));
+  Skin(*dialog);
+  dialog->Filter = kFilter;
+  dialog->CheckFileExists = c.checkFileExists;
+  dialog->MultiSelection = c.multiSelection;
+  dialog->InitialDir = Videos();
+  const std::string typed = std::string(c.typed).rfind("home/", 0) == 0 ? tree.Path(c.typed) : std::string(c.typed);
+  bool stayed = false;
+  host().SetScript({
+      [&] {
+        // Another file selected first: the typed path is still the one taken.
+        SelectItem(Form()->FLV, "a.avi");
+        TypeInto(Form()->FileNameEdit, typed);
+      },
+      [&] {
+        stayed = Form()->Visible();
+        input().Key(VK_ESCAPE);
+      },
+  });
+  const bool accepted = dialog->Execute();
+  if (!*c.expected) {
+    EXPECT_FALSE(accepted);
+    EXPECT_TRUE(stayed);
+    return;
+  }
+  ASSERT_TRUE(accepted);
+  EXPECT_EQ(dialog->FileName(), tree.Path(c.expected));
+  if (!c.save) {
+    ASSERT_EQ(dialog->Files()->Count(), 1);
+    EXPECT_EQ(dialog->Files()->Strings(0), tree.Path(c.expected));
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, TypedPath,
+    ::testing::Values(
+        TypedPathCase{"OpenInAnotherFolder", false, true, false, "home/Other/x.avi", "home/Other/x.avi"},
+        TypedPathCase{"OpenWithoutCheckMultiSelect", false, false, true, "home/Videos/c.avi", "home/Videos/c.avi"},
+        TypedPathCase{"OpenRelativeWithAFolder", false, true, true, "A/../A/d.avi", "home/Videos/A/d.avi"},
+        TypedPathCase{"OpenMissingStays", false, false, false, "home/Other/none.avi", ""},
+        TypedPathCase{"SaveNewInAnotherFolder", true, false, false, "home/Other/new.avi", "home/Other/new.avi"},
+        TypedPathCase{"SaveInAMissingFolderStays", true, false, false, "home/Gone/new.avi", ""}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 TEST_F(SkinFileDialogs, TheOverwriteQuestionIsAskedAboutTheCompletedName) {
   TspSkinSaveDialog dialog(nullptr);
   Skin(dialog);

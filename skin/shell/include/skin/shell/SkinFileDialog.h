@@ -114,6 +114,7 @@ class TspOpenDlgForm : public TForm {
 
  private:
   void OpenAfterKey();
+  void SelectTypedFile(const std::string& path);
   static constexpr UINT kOpenAfterKey = WM_APP + 0x173;
   void CheckViewItem(TMenuItem* item, TViewStyle style);
 
