@@ -71,6 +71,8 @@ TAddFolderForm::TAddFolderForm(TComponent* owner) : TAppDialog(owner, DialogSkin
   DirTreeView->SetUseShellImages(true);
   DirTreeView->SetAutoRefresh(false);
   DirTreeView->RightClickSelect = true;
+  // The chosen folder stays marked while the user sets the type and the subfolder choice.
+  DirTreeView->SetHideSelection(false);
   DirTreeView->SetAlign(alClient);
   DirTreeView->SetParent(TreePanel);
   DirTreeView->SetVScrollBar(TreeVScrollBar);

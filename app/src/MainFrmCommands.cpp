@@ -243,9 +243,7 @@ void TMainForm::SetListEvents(bool on) {
 
 void TMainForm::UpdateControls() {
   const bool empty = JobList.empty();
-  FileListBackgroundPanel->SetVisible(empty);
-  const int widths[] = {140, 200, 250};
-  for (int k = 0; k < 3; ++k) lvFileList->Columns()->Items(5 + k)->SetWidth(empty ? 0 : widths[k]);
+  ShowEmptyListLook();
 
   auto skin = [this](std::initializer_list<const char*> ids, bool on) {
     for (const char* id : ids) DSF->SetEnabled(id, on);

@@ -63,7 +63,17 @@ std::string BaseName(const std::string& path) {
 
 void TMainForm::RefreshFileList() {
   lvFileList->Items()->SetCount(int(JobList.size()));
+  // The empty list's picture lies over the rows: it goes with the first row, whoever adds it,
+  // or a click meant for a row lands on the picture.
+  ShowEmptyListLook();
   lvFileList->Invalidate();
+}
+
+void TMainForm::ShowEmptyListLook() {
+  const bool empty = JobList.empty();
+  FileListBackgroundPanel->SetVisible(empty);
+  const int widths[] = {140, 200, 250};
+  for (int k = 0; k < 3; ++k) lvFileList->Columns()->Items(5 + k)->SetWidth(empty ? 0 : widths[k]);
 }
 
 void TMainForm::ClearJobs() {

@@ -322,6 +322,27 @@ TEST_F(MainWindow, EmptyListShowsThePictureAndHidesTheLastColumnsOneJobShowsThem
   EXPECT_EQ(form->lvFileList->Items()->Count(), 1);
 }
 
+// Rows refreshed without the commands' state: the picture still goes, so a click reaches a row.
+TEST_F(MainWindow, TheEmptyListsPictureGoesWithTheRowsWhoeverAddsThem) {
+  for (int i = 0; i < 2; ++i) {
+    auto job = JobOf("/videos/clip" + std::to_string(i) + ".avi", ResourceForm->ProfileManager()->GetProfile(0)->Clone());
+    form->AddJob(std::move(job));
+  }
+  form->RefreshFileList();
+  host().PumpUntilIdle();
+  EXPECT_FALSE(form->FileListBackgroundPanel->Visible());
+  EXPECT_EQ(form->lvFileList->Columns()->Items(7)->Width(), 250);
+  const TRect row = form->lvFileList->Items()->Item(1)->DisplayRect(drBounds);
+  const TPoint at = form->lvFileList->ClientToScreen(TPoint{40, (row.top + row.bottom) / 2});
+  input().Click(POINT{at.x, at.y});
+  host().PumpUntilIdle();
+  EXPECT_EQ(SelectedRows(), std::vector<int>{1}) << "the click landed on the picture";
+  form->ClearJobs();
+  form->RefreshFileList();
+  EXPECT_TRUE(form->FileListBackgroundPanel->Visible());
+  EXPECT_EQ(form->lvFileList->Columns()->Items(7)->Width(), 0);
+}
+
 TEST_F(MainWindow, RemovingRowsOneAndThreeOfFiveSelectsTheNewLastRow) {
   AddJobs(5);
   Select({1, 3});

@@ -265,6 +265,8 @@ class TMainForm : public TAppForm {
 
  private:
   void WndProc(TMessage& message) override;
+  // The picture over an empty list and the last three columns' widths, by whether jobs exist.
+  void ShowEmptyListLook();
 
   // Construction in pieces (MainFrm.cpp, MainFrmCommands.cpp).
   void CreateComponents();
