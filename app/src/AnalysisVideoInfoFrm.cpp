@@ -69,6 +69,12 @@ TAnalysisVideoInfoForm::TAnalysisVideoInfoForm(TComponent* owner, TJobBatch& job
   lblDownloadCodecInfo->SetName("lblDownloadCodecInfo");
   lblDownloadCodecInfo->SetCaption("Download codec!");
   lblDownloadCodecInfo->SetURL(kCodecDownloadURL);
+  // A light link on the dialog's dark face, blinking red to be noticed.
+  lblDownloadCodecInfo->SetTransparent(true);
+  lblDownloadCodecInfo->SetUnvisitedColor(TColor(RGB(0x6E, 0xB4, 0xFF)));
+  lblDownloadCodecInfo->SetVisitedColor(TColor(RGB(0xC0, 0xA0, 0xF0)));
+  lblDownloadCodecInfo->SetBlinkColor(clRed);
+  lblDownloadCodecInfo->SetBlinking(true);
   lblDownloadCodecInfo->SetBounds(12, 426, 120, 16);
   lblDownloadCodecInfo->SetVisible(false);
   lblDownloadCodecInfo->SetParent(this);

@@ -3,23 +3,34 @@
 // selected, the form enabled again and the drop handle freed, and Add Files and Add Folder.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <stdexcept>
+#include <thread>
 
 #include "AppTestSupport.h"
 #include "app/AddFolderFrm.h"
 #include "app/AnalysisVideoInfoFrm.h"
 #include "app/MainFrm.h"
+#include "app/MainFrmRows.h"
+#include "app/ResourceFrm.h"
 #include "engine/ConvertJob.h"
 #include "engine/ProfileManager.h"
 #include "engine/VideoProfile.h"
 #include "skin/boxctrls/ListBox.h"
+#include "skin/boxctrls/SkinEdit.h"
+#include "skin/controls/CheckRadioBox.h"
 #include "skin/controls/SkinListView.h"
+#include "skin/shell/ShellListView.h"
+#include "skin/shell/SkinFileDialog.h"
+#include "skin/shell/SkinFileDialogService.h"
 #include "skin/shell/ShellTreeView.h"
 #include "testsupport/MediaFixtures.h"
 #include "vcl/FileDialogService.h"
 #include "vcl/ListView.h"
+#include "vcl/Thread.h"
 #include "win32/DropFiles.h"
 
 #include <sys/stat.h>
@@ -41,6 +52,7 @@ class AddingJobs : public apptest::ProgramDialog {
     saved_ = MainDialogs().outputSettings;
     MainDialogs().outputSettings = [this](TComponent*, MainFormDialogs::OutputChoice& choice) {
       ++settingsAsked;
+      if (settingsThrow) throw std::runtime_error("the settings failed");
       if (!settingsOk) return false;
       choice.profile = ResourceForm->ProfileManager()->GetProfile(1)->Clone();
       choice.disableAudio = true;
@@ -79,6 +91,7 @@ class AddingJobs : public apptest::ProgramDialog {
   TMainForm* form = nullptr;
   int settingsAsked = 0;
   bool settingsOk = true;
+  bool settingsThrow = false;
   int supported = -1, unsupported = -1;
   bool linkShown = false, stayedOpen = false;
 
@@ -179,6 +192,154 @@ TEST_F(AddingJobs, AFolderSearchWithoutResultSaysSoAndAddsNothing) {
   EXPECT_TRUE(form->Jobs().empty());
   ASSERT_EQ(boxes->calls.size(), 1u);
   EXPECT_EQ(boxes->calls[0].text, "Has not found Video Files!");
+}
+
+// Every way out of a drop enables the form again and frees the drop handle.
+TEST_F(AddingJobs, EveryWayOutOfADropEnablesTheFormAndFreesTheHandle) {
+  HDROP seen = nullptr;
+  const auto previous = form->lvFileList->WindowProc;
+  form->lvFileList->WindowProc = [&](TMessage& message) {
+    if (message.Msg == WM_DROPFILES) seen = reinterpret_cast<HDROP>(message.WParam);
+    previous(message);
+  };
+  const struct {
+    const char* name;
+    MediaFixture clip;
+    bool ok;
+    bool fails;
+    size_t jobs;
+  } ways[] = {
+      {"added", MediaFixture::kAvi, true, false, 1},
+      {"nothing readable", MediaFixture::kTextFile, true, false, 1},
+      {"settings cancelled", MediaFixture::kMp4, false, false, 1},
+      {"settings failing", MediaFixture::kMp4, true, true, 1},
+  };
+  for (const auto& way : ways) {
+    seen = nullptr;
+    settingsOk = way.ok;
+    settingsThrow = way.fails;
+    AnswerAnalysis();
+    Drop({Clip(way.clip)});
+    ASSERT_NE(seen, nullptr) << way.name;
+    EXPECT_EQ(DragQueryFile(seen, 0xFFFFFFFF, nullptr, 0), 0u) << way.name << ": the handle was not freed";
+    EXPECT_TRUE(form->Enabled()) << way.name;
+    EXPECT_EQ(form->Jobs().size(), way.jobs) << way.name;
+  }
+  form->lvFileList->WindowProc = previous;
+}
+
+TEST_F(AddingJobs, ACancelledAnalysisAddsEveryJobTheUnreachedOnesUnanalysed) {
+  host().SetScript({[this] {
+    auto* analysis = dynamic_cast<TAnalysisVideoInfoForm*>(Screen->ActiveForm());
+    ASSERT_NE(analysis, nullptr);
+    analysis->chkAutoClose->SetChecked(false);
+    // Escape waits in the queue and is taken while the first file is probed.
+    input().Key(VK_ESCAPE);
+    analysis->TimerTimer(analysis->Timer);
+    analysis->btnCancelClick(nullptr);
+  }});
+  Drop({Clip(MediaFixture::kAvi), Clip(MediaFixture::kMp4), Clip(MediaFixture::kFlv), Clip(MediaFixture::kMkv),
+        Clip(MediaFixture::kMpeg)});
+  EXPECT_TRUE(host().ScriptDone());
+  ASSERT_EQ(form->Jobs().size(), 5u);
+  EXPECT_NE(JobCellText(*form->Jobs()[0], jcFrameSize), "-");
+  for (size_t i = 1; i < 5; ++i) {
+    EXPECT_EQ(JobCellText(*form->Jobs()[i], jcFrameSize), "-") << i;
+    EXPECT_EQ(JobCellText(*form->Jobs()[i], jcDuration), "-") << i;
+    EXPECT_EQ(form->Jobs()[i]->State, jsQueue) << i;
+  }
+}
+
+// "Add Files" through the real skinned open dialog, as a user drives it by keys: the folder typed,
+// the list reached with Tab, two files picked with the arrows and Shift, Enter.
+TEST_F(AddingJobs, AddFilesThroughTheSkinnedOpenDialogByKeysTakesTheFilesInTheListsOrder) {
+  testsupport::TempDir folder;
+  for (const char* name : {"a.avi", "b.avi", "c.avi"})
+    std::filesystem::copy_file(Clip(MediaFixture::kAvi), folder / name);
+  auto previous = platform::InstallService<platform::FileDialogService>(
+      std::make_unique<TspSkinFileDialog>(DialogSkin(), DialogSkin()));
+  auto open = [] { return dynamic_cast<TspOpenDlgForm*>(Screen->ActiveForm()); };
+  std::vector<std::string> listed;
+  host().SetScript({
+      [&] {
+        ASSERT_NE(open(), nullptr) << "the skinned open dialog is not showing";
+        EXPECT_TRUE(open()->FileNameEdit->Focused());
+        input().Type(folder.path());
+        input().Key(VK_RETURN);
+      },
+      [&] {
+        for (int tab = 0; tab < 10 && !open()->FLV->Focused(); ++tab) {
+          input().Key(VK_TAB);
+          host().PumpUntilIdle();
+        }
+        ASSERT_TRUE(open()->FLV->Focused()) << "Tab never reached the file list";
+        // b first, then a added with Shift: the list's order still comes back.
+        input().Key(VK_HOME);
+        input().Key(VK_DOWN);
+        input().Key(VK_UP, platform::host::kShift);
+        host().PumpUntilIdle();
+        TStringList picked;
+        open()->FLV->GetSelectedFiles(&picked);
+        for (int i = 0; i < picked.Count(); ++i) listed.push_back(picked.Strings(i));
+        input().Key(VK_RETURN);
+      },
+      [&] {
+        auto* analysis = dynamic_cast<TAnalysisVideoInfoForm*>(Screen->ActiveForm());
+        ASSERT_NE(analysis, nullptr) << "the analysis dialog is not showing";
+        if (analysis->Timer->Enabled()) analysis->TimerTimer(analysis->Timer);
+        if (analysis->ModalResult == mrNone) analysis->btnCancelClick(nullptr);
+      },
+  });
+  form->actAddFiles->Execute();
+  platform::InstallService<platform::FileDialogService>(std::move(previous));
+  EXPECT_TRUE(host().ScriptDone());
+  EXPECT_EQ(listed, (std::vector<std::string>{folder / "a.avi", folder / "b.avi"}));
+  ASSERT_EQ(form->Jobs().size(), 2u);
+  EXPECT_EQ(form->Jobs()[0]->Source.GetFileName(), folder / "a.avi");
+  EXPECT_EQ(form->Jobs()[1]->Source.GetFileName(), folder / "b.avi");
+}
+
+// Stop ends the search with what it found so far, and the main window adds just that.
+TEST_F(AddingJobs, AStoppedFolderSearchAddsTheFilesFoundSoFar) {
+  testsupport::TempDir dir;
+  std::filesystem::copy_file(Clip(MediaFixture::kAvi), dir / "first.avi");
+  // Unreadable files deep down, which a search run to its end would find too.
+  for (int i = 0; i < 300; ++i) {
+    std::filesystem::create_directories(dir / ("sub" + std::to_string(i) + "/deeper"));
+    std::ofstream(dir / ("sub" + std::to_string(i) + "/deeper/late.avi")) << "not a clip";
+  }
+  int found = -1, analysed = -1;
+  host().SetScript({
+      [&] {
+        auto* folder = dynamic_cast<TAddFolderForm*>(Screen->ActiveForm());
+        ASSERT_NE(folder, nullptr);
+        folder->DirTreeView->SetPath(dir.path());
+        folder->chkIncludedSubdir->SetChecked(true);
+        folder->btnAddFolderClick(nullptr);
+        // The chosen folder's own files come before its subfolders'. The reports are run here,
+        // as the dialog's loop would run them.
+        for (int wait = 0; wait < 4000 && folder->FoundCount() == 0; ++wait) {
+          if (!TThread::CheckSynchronize()) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+        folder->btnAddFolderClick(nullptr);
+        found = folder->FoundCount();
+      },
+      [&] {
+        auto* analysis = dynamic_cast<TAnalysisVideoInfoForm*>(Screen->ActiveForm());
+        ASSERT_NE(analysis, nullptr) << "the found file was not analysed";
+        if (analysis->Timer->Enabled()) analysis->TimerTimer(analysis->Timer);
+        analysed = analysis->lbSupported->Items()->Count() + analysis->lbNotSupported->Items()->Count();
+        if (analysis->ModalResult == mrNone) analysis->btnCancelClick(nullptr);
+      },
+  });
+  form->actAddFolder->Execute();
+  EXPECT_TRUE(host().ScriptDone());
+  EXPECT_GE(found, 1);
+  EXPECT_LT(found, 301) << "the search ran to its end";
+  EXPECT_EQ(analysed, found) << "the main window took exactly the files found before Stop";
+  ASSERT_EQ(form->Jobs().size(), 1u);
+  EXPECT_EQ(form->Jobs()[0]->Source.GetFileName(), dir / "first.avi");
+  EXPECT_TRUE(boxes->calls.empty());
 }
 
 }  // namespace

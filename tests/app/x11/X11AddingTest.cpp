@@ -10,6 +10,7 @@
 // The program's headers before the fixtures', which end with Xlib and its macros.
 #include "app/AddFolderFrm.h"
 #include "app/AnalysisVideoInfoFrm.h"
+#include "skin/boxctrls/ListBox.h"
 #include "skin/controls/Button.h"
 #include "skin/controls/CheckRadioBox.h"
 #include "skin/controls/Panel.h"
@@ -267,6 +268,49 @@ TEST_F(X11Adding, AddFilesTakesATypedPathWithEnterAndTwoFilesPickedInTheListThen
     for (const auto& job : form.Jobs()) EXPECT_EQ(tarnwick::JobCellText(*job, tarnwick::jcStatus), "Queue");
   };
   EXPECT_EQ(tarnwick::RunProgram(tarnwick::ProgramSkinFolder(), hooks), 0);
+}
+
+// Two clips and a text file dragged from a file manager: the analysis keeps its dialog open with
+// both lists, their counts and the codec link; Close, the output settings with Enter, two rows.
+TEST_F(X11Adding, ADropOfTwoClipsAndATextFileShowsTheAnalysisWithBothListsAndTheLink) {
+  const std::string first = Clip("first.avi"), second = Clip("second.avi");
+  const std::string text = home / "Clips/notes.txt";
+  std::ofstream(text) << "no video here";
+  bool shot = false;
+  tarnwick::StartUpHooks hooks;
+  hooks.loopStarting = [&](tarnwick::TMainForm& form) {
+    ClosedAtEnd closed{form};
+    ShowMainForm(form);
+    UserSteps steps;
+    steps.Add("the analysis done", [] {
+      auto* analysis = ShownForm<tarnwick::TAnalysisVideoInfoForm>();
+      return analysis && analysis->btnCancel->Caption() == "Close";
+    }, [&] {
+      auto* analysis = ShownForm<tarnwick::TAnalysisVideoInfoForm>();
+      shot = true;
+      EXPECT_EQ(analysis->lbSupported->Items()->Count(), 2);
+      EXPECT_EQ(analysis->lbNotSupported->Items()->Count(), 1);
+      EXPECT_EQ(analysis->lblSupportedNum->Caption(), "2 files");
+      EXPECT_EQ(analysis->lblNotSupportedNum->Caption(), "1 files");
+      EXPECT_TRUE(dynamic_cast<TControl*>(analysis->FindComponent("lblDownloadCodecInfo"))->Visible());
+      Shoot(analysis->Handle(), "drop-1-analysis.png");
+      Click(analysis->btnCancel);
+    });
+    AcceptTheSettings(steps);
+    const TPoint at = form.lvFileList->ClientToScreen(TPoint{200, 100});
+    x11test::DropResult result;
+    WhilePumping([&] {
+      result = x11test::DragAndDrop(XOf(form.Handle()), POINT{at.x, at.y},
+                                    "file://" + first + "\r\nfile://" + second + "\r\nfile://" + text + "\r\n");
+    });
+    EXPECT_TRUE(result.finishedAccepted) << "the drop was not accepted";
+    Run(steps, [&] { return form.Jobs().size() == 2 && form.Enabled(); });
+    EXPECT_EQ(Sources(form), (std::vector<std::string>{first, second}));
+    PumpFor(300);
+    Shoot(form.Handle(), "drop-2-main-window-rows.png");
+  };
+  EXPECT_EQ(tarnwick::RunProgram(tarnwick::ProgramSkinFolder(), hooks), 0);
+  EXPECT_TRUE(shot) << "the analysis was not seen";
 }
 
 // The tree node of that text among the shown nodes, or null.
