@@ -297,6 +297,8 @@ void TAdvanceForm::BuildEditPage() {
   tbPreview = Named(new TspSkinTrackBar(this), "tbPreview", TrackBarPanel);
   tbPreview->SetSkinData(skin);
   tbPreview->SetBounds(64, 13, std::max(10, TrackBarPanel->Width() - 75), 20);
+  // A click on the track seeks there, as a drag of the thumb does.
+  tbPreview->JumpWhenClick = true;
   tbPreview->OnChange = [this](TObject*) { tbPreviewChange(); };
   auto marker = [&](const char* name, TColor color) {
     auto* image = Named(new TImage(this), name, TrackBarPanel);

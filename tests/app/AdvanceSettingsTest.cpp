@@ -431,6 +431,23 @@ TEST_F(AdvanceDialog, TheTrackBarSeeksTheDecoderAndKeepsTheTimerAsItWas) {
   EXPECT_EQ(engine.lastDecoder()->calls().size(), calls);
 }
 
+TEST_F(AdvanceDialog, AClickOnTheTrackSeeksThere) {
+  engine.source.duration = 10;
+  TAdvanceForm& dialog = Open();
+  dialog.Show();
+  host().PumpUntilIdle();
+  ASSERT_TRUE(decoder->StartPreview(nullptr));
+  TspSkinTrackBar& bar = *dialog.tbPreview;
+  const TPoint at = bar.ClientToScreen(TPoint{bar.Width() * 3 / 4, bar.Height() / 2});
+  input().Click(POINT{at.x, at.y});
+  host().PumpUntilIdle();
+  EXPECT_GT(bar.Value(), 600);
+  EXPECT_LT(bar.Value(), 900);
+  double position = -1;
+  decoder->GetPosition(position);
+  EXPECT_DOUBLE_EQ(position, bar.Value() * 0.01);
+}
+
 TEST_F(AdvanceDialog, TheRememberedSizeIsWrittenWhenTheDialogGoes) {
   TAdvanceForm& dialog = Open();
   dialog.SetBounds(dialog.Left(), dialog.Top(), 720, 750);
