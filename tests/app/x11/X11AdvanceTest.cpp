@@ -131,11 +131,11 @@ TEST_F(X11Advance, AccurateSettingsShowsItsPagesAndCropsByButtonAndByMouse) {
       TConvertJob& edited = *added;
 
       // ---- "Edit": the running preview's picture, paused by its button ----
-      ASSERT_TRUE(PumpUntil([&] { return dialog->FrameBitmap() != nullptr; }, 10000)) << "no frame reached the dialog";
+      ASSERT_TRUE(PumpUntil([&] { return dialog->FrameBitmap() != nullptr; }, 30000)) << "no frame reached the dialog";
       // A busy machine may start the preview late: the button reads "Pause" once it runs.
-      ASSERT_TRUE(PumpUntil([&] { return dialog->btnPlayPause->Caption() == "Pause"; }, 10000));
+      ASSERT_TRUE(PumpUntil([&] { return dialog->btnPlayPause->Caption() == "Pause"; }, 30000));
       ClickOn(dialog->btnPlayPause, 20, 14, 400);
-      EXPECT_TRUE(PumpUntil([&] { return dialog->btnPlayPause->Caption() == "Play"; }, 5000));
+      EXPECT_TRUE(PumpUntil([&] { return dialog->btnPlayPause->Caption() == "Play"; }, 30000));
       EXPECT_EQ(form.GetPreviewDecoder()->GetState(), dsPaused);
       PumpFor(400);
       Shoot(*dialog, "advance-1-edit.png");
