@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <deque>
 #include <functional>
+#include <memory>
 #include <optional>
 
 // The program's headers before the fixtures', which end with Xlib and its macros.
@@ -154,10 +155,22 @@ class X11Adding : public X11Program {
   // The analysis closes by itself when every file is readable; the output settings are taken with
   // Enter, as the user would.
   void AcceptTheSettings(UserSteps& steps) {
-    steps.Add("the output settings dialog", [] {
+    const auto settingsShown = [] {
       TCustomForm* shown = ShownForm<TCustomForm>();
       return shown && shown->Caption() == "Output Settings";
-    }, [this] { Tool({"xdotool", "key", "Return"}); });
+    };
+    steps.Add("the output settings dialog", settingsShown, [this] { Tool({"xdotool", "key", "Return"}); });
+    // On a busy machine the key can reach the screen before the dialog has the keyboard: it is
+    // pressed again every two seconds until the dialog goes (or the steps give up and cancel it).
+    auto pressed = std::make_shared<DWORD>(GetTickCount());
+    steps.Add("the output settings dialog taking Enter", [this, settingsShown, pressed] {
+      if (!settingsShown()) return true;
+      if (GetTickCount() - *pressed > 2000) {
+        *pressed = GetTickCount();
+        Tool({"xdotool", "key", "Return"});
+      }
+      return false;
+    }, [] {});
   }
   static std::vector<std::string> Sources(tarnwick::TMainForm& form) {
     std::vector<std::string> paths;
