@@ -155,18 +155,35 @@ class X11Adding : public X11Program {
   // The analysis closes by itself when every file is readable; the output settings are taken with
   // Enter, as the user would.
   void AcceptTheSettings(UserSteps& steps) {
-    const auto settingsShown = [] {
-      TCustomForm* shown = ShownForm<TCustomForm>();
-      return shown && shown->Caption() == "Output Settings";
+    // Found among the forms, not as the active one: on a busy machine the dialog may show before
+    // it has the keyboard.
+    const auto settings = []() -> TForm* {
+      for (int i = 0; i < ::Screen->FormCount(); ++i) {
+        TForm* form = ::Screen->Forms(i);
+        if (form && form->Caption() == "Output Settings" && form->HandleAllocated() && IsWindowVisible(form->Handle()))
+          return form;
+      }
+      return nullptr;
     };
-    steps.Add("the output settings dialog", settingsShown, [this] { Tool({"xdotool", "key", "Return"}); });
-    // On a busy machine the key can reach the screen before the dialog has the keyboard: it is
-    // pressed again every two seconds until the dialog goes (or the steps give up and cancel it).
+    // The key is pressed again every two seconds until the dialog goes; after 20 s the dialog is
+    // cancelled, so that the check fails rather than waits for ever.
     auto pressed = std::make_shared<DWORD>(GetTickCount());
-    steps.Add("the output settings dialog taking Enter", [this, settingsShown, pressed] {
-      if (!settingsShown()) return true;
+    auto since = std::make_shared<DWORD>(GetTickCount());
+    steps.Add("the output settings dialog", [settings] { return settings() != nullptr; }, [this, pressed, since] {
+      *pressed = *since = GetTickCount();
+      Tool({"xdotool", "key", "Return"});
+    });
+    steps.Add("the output settings dialog taking Enter", [this, settings, pressed, since] {
+      TForm* form = settings();
+      if (!form) return true;
+      if (GetTickCount() - *since > 20000) {
+        ADD_FAILURE() << "the output settings dialog did not take Enter";
+        form->ModalResult = mrCancel;
+        return true;
+      }
       if (GetTickCount() - *pressed > 2000) {
         *pressed = GetTickCount();
+        SetForegroundWindow(form->Handle());
         Tool({"xdotool", "key", "Return"});
       }
       return false;
