@@ -21,30 +21,14 @@
 #include "skin/shell/ShellTreeView.h"
 #include "vcl/ComCtrls.h"
 
+#include "ShellTestSupport.h"
 #include "X11ProgramSupport.h"
 
 namespace {
 
 using namespace x11app;
 
-// An environment variable set for the test's life.
-class EnvironmentValue {
- public:
-  EnvironmentValue(const char* name, const std::string& value) : name_(name) {
-    if (const char* old = std::getenv(name)) previous_ = old;
-    ::setenv(name, value.c_str(), 1);
-  }
-  ~EnvironmentValue() {
-    if (previous_) ::setenv(name_, previous_->c_str(), 1);
-    else ::unsetenv(name_);
-  }
-  EnvironmentValue(const EnvironmentValue&) = delete;
-  EnvironmentValue& operator=(const EnvironmentValue&) = delete;
-
- private:
-  const char* name_;
-  std::optional<std::string> previous_;
-};
+using shelltest::EnvironmentValue;
 
 // What the user does once the screen shows what they wait for: each step's test is tried on a
 // timer, which also ticks inside the program's modal dialogs, and its action runs once it holds.
