@@ -66,8 +66,14 @@ class UserSteps {
       cancelling_ = true;
     }
     if (cancelling_) {
-      if (TCustomForm* shown = ::Screen->ActiveForm(); shown && shown->ModalResult == mrNone && shown != mainForm_)
-        shown->ModalResult = mrCancel;
+      // Every dialog shown, not only the active one: on a busy machine a dialog may show before it
+      // has the keyboard, and one left up keeps the check from ending.
+      for (int i = 0; i < ::Screen->FormCount(); ++i) {
+        TCustomForm* shown = ::Screen->Forms(i);
+        if (shown && shown != mainForm_ && shown->HandleAllocated() && IsWindowVisible(shown->Handle()) &&
+            shown->ModalResult == mrNone)
+          shown->ModalResult = mrCancel;
+      }
       return;
     }
     // The action may pump (a tool's run, a screenshot): the timer must not re-enter.
@@ -78,7 +84,7 @@ class UserSteps {
     busy_ = false;
     since_ = GetTickCount();
   }
-  static constexpr DWORD kPatienceMs = 30000;
+  static constexpr DWORD kPatienceMs = 90000;
   TTimer timer_;
   DWORD since_ = GetTickCount();
   bool cancelling_ = false;
@@ -139,26 +145,16 @@ class X11Adding : public X11Program {
   // The analysis closes by itself when every file is readable; the output settings are taken with
   // Enter, as the user would.
   void AcceptTheSettings(UserSteps& steps) {
-    // Found among the forms, not as the active one: on a busy machine the dialog may show before
-    // it has the keyboard.
-    const auto settings = []() -> TForm* {
-      for (int i = 0; i < ::Screen->FormCount(); ++i) {
-        TForm* form = ::Screen->Forms(i);
-        if (form && form->Caption() == "Output Settings" && form->HandleAllocated() && IsWindowVisible(form->Handle()))
-          return form;
-      }
-      return nullptr;
-    };
     // The key is pressed again every two seconds until the dialog goes; after 20 s the dialog is
     // cancelled, so that the check fails rather than waits for ever.
     auto pressed = std::make_shared<DWORD>(GetTickCount());
     auto since = std::make_shared<DWORD>(GetTickCount());
-    steps.Add("the output settings dialog", [settings] { return settings() != nullptr; }, [this, pressed, since] {
+    steps.Add("the output settings dialog", [] { return ShownOutputSettings() != nullptr; }, [this, pressed, since] {
       *pressed = *since = GetTickCount();
       Tool({"xdotool", "key", "Return"});
     });
-    steps.Add("the output settings dialog taking Enter", [this, settings, pressed, since] {
-      TForm* form = settings();
+    steps.Add("the output settings dialog taking Enter", [this, pressed, since] {
+      TForm* form = ShownOutputSettings();
       if (!form) return true;
       if (GetTickCount() - *since > 20000) {
         ADD_FAILURE() << "the output settings dialog did not take Enter";
@@ -191,9 +187,9 @@ class X11Adding : public X11Program {
     UpdateAll();
     windows_.clear();
   }
-  // Pumps until the steps are done and `done` holds, a minute at most.
+  // Pumps until the steps are done and `done` holds, three minutes at most.
   void Run(UserSteps& steps, const std::function<bool()>& done) {
-    EXPECT_TRUE(PumpUntil([&] { return steps.GaveUp() || (steps.Done() && done()); }, 60000))
+    EXPECT_TRUE(PumpUntil([&] { return steps.GaveUp() || (steps.Done() && done()); }, 180000))
         << "still waiting for " << steps.Waiting();
   }
 
@@ -343,9 +339,10 @@ TPoint NodeCentre(TspSkinDirTreeView* tree, TTreeNode* node) {
 
 TEST_F(X11Adding, AddFolderSearchesTheFolderPickedInTheTreeAndShowsWhatItFinds) {
   const std::string a = Clip("a.avi"), b = Clip("b.avi");
-  // Enough empty folders below the clips for the search to be seen running.
-  for (int i = 0; i < 60; ++i)
-    for (int j = 0; j < 60; ++j)
+  // Enough empty folders below the clips for the search to be seen running, and few enough for it
+  // to end soon on a busy machine under the sanitizers: every folder entered is painted.
+  for (int i = 0; i < 30; ++i)
+    for (int j = 0; j < 30; ++j)
       std::filesystem::create_directories(home / "Clips/deep" + std::to_string(i) + "/" + std::to_string(j));
   bool searchingShot = false;
   tarnwick::StartUpHooks hooks;

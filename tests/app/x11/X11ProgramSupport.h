@@ -79,6 +79,51 @@ class X11Program : public x11test::X11Test {
     GetWindowRect(form.Handle(), &bounds);
     return bounds;
   }
+  // The output settings dialog when it shows, found among the forms rather than as the active one:
+  // on a busy machine it may show before it has the keyboard.
+  static TForm* ShownOutputSettings() {
+    for (int i = 0; i < ::Screen->FormCount(); ++i) {
+      TForm* form = ::Screen->Forms(i);
+      if (form && form->Caption() == "Output Settings" && form->HandleAllocated() && IsWindowVisible(form->Handle()))
+        return form;
+    }
+    return nullptr;
+  }
+  // Drops `path` on the job list; the output settings are taken with Enter, as the user would. The
+  // key is pressed again every two seconds while the dialog stays, the dialog brought forward first;
+  // after 20 s it is cancelled, so that the check fails rather than waits for ever.
+  void DropOnList(tarnwick::TMainForm& form, const std::string& path) {
+    TTimer accept(nullptr);
+    accept.SetInterval(300);
+    TForm* seen = nullptr;
+    DWORD shownAt = 0, pressedAt = 0;
+    accept.SetOnTimer([&](TObject*) {
+      TForm* shown = ShownOutputSettings();
+      if (!shown) return;
+      const DWORD now = GetTickCount();
+      if (shown != seen) {
+        seen = shown;
+        shownAt = now;
+      } else if (now - shownAt > 20000) {
+        ADD_FAILURE() << "the output settings dialog did not take Enter";
+        shown->ModalResult = mrCancel;
+        return;
+      } else if (now - pressedAt < 2000) {
+        return;
+      }
+      pressedAt = now;
+      SetForegroundWindow(shown->Handle());
+      Tool({"xdotool", "key", "Return"});
+    });
+    auto* list = dynamic_cast<TControl*>(form.FindComponent("lvFileList"));
+    ASSERT_NE(list, nullptr);
+    const TPoint at = list->ClientToScreen(TPoint{200, 100});
+    x11test::DropResult result;
+    WhilePumping([&] { result = x11test::DragAndDrop(XOf(form.Handle()), POINT{at.x, at.y}, "file://" + path + "\r\n"); });
+    // The analysis and the settings run inside the drop's handling.
+    PumpUntil([&] { return !form.Jobs().empty() && form.Enabled(); }, 60000);
+    EXPECT_TRUE(result.finishedAccepted) << "the drop was not accepted";
+  }
   // The screen's colour at `point` (0x00RRGGBB).
   std::uint32_t ShownAt(POINT point) { return Screenshot(RECT{point.x, point.y, point.x + 1, point.y + 1}).at(0); }
 
@@ -144,28 +189,6 @@ class X11Conversion : public X11Program {
                                        &errors))
         << errors;
     return path;
-  }
-  // Drops `path` on the job list; a dialog that asks for the output settings is accepted with
-  // Enter, as the user would.
-  void DropOnList(tarnwick::TMainForm& form, const std::string& path) {
-    TTimer accept(nullptr);
-    accept.SetInterval(300);
-    TCustomForm* accepted = nullptr;
-    accept.SetOnTimer([&](TObject*) {
-      TCustomForm* shown = ::Screen->ActiveForm();
-      if (!shown || shown == accepted || shown->Caption() != "Output Settings" || !IsWindowVisible(shown->Handle()))
-        return;
-      accepted = shown;
-      Tool({"xdotool", "key", "Return"});
-    });
-    auto* list = dynamic_cast<TControl*>(form.FindComponent("lvFileList"));
-    ASSERT_NE(list, nullptr);
-    const TPoint at = list->ClientToScreen(TPoint{200, 100});
-    x11test::DropResult result;
-    WhilePumping([&] { result = x11test::DragAndDrop(XOf(form.Handle()), POINT{at.x, at.y}, "file://" + path + "\r\n"); });
-    // The analysis and the settings run inside the drop's handling.
-    PumpUntil([&] { return !form.Jobs().empty() && form.Enabled(); }, 60000);
-    EXPECT_TRUE(result.finishedAccepted) << "the drop was not accepted";
   }
   RECT WindowRect(TForm& form) {
     RECT bounds;

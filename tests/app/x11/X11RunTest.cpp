@@ -106,27 +106,6 @@ class X11RunAgainstHeadless : public X11Program {
     launcher->opened.clear();
   }
 
-  // Drops the clip with XDND; the output settings are accepted with Enter.
-  void DropOnList(TMainForm& form) {
-    TTimer accept(nullptr);
-    accept.SetInterval(300);
-    TCustomForm* accepted = nullptr;
-    accept.SetOnTimer([&](TObject*) {
-      TCustomForm* shown = ::Screen->ActiveForm();
-      if (!shown || shown == accepted || shown->Caption() != "Output Settings" || !IsWindowVisible(shown->Handle()))
-        return;
-      accepted = shown;
-      Tool({"xdotool", "key", "Return"});
-    });
-    auto* list = dynamic_cast<TControl*>(form.FindComponent("lvFileList"));
-    ASSERT_NE(list, nullptr);
-    const TPoint at = list->ClientToScreen(TPoint{200, 100});
-    x11test::DropResult result;
-    WhilePumping([&] { result = x11test::DragAndDrop(XOf(form.Handle()), POINT{at.x, at.y}, "file://" + clip + "\r\n"); });
-    PumpUntil([&] { return !form.Jobs().empty() && form.Enabled(); }, 60000);
-    EXPECT_TRUE(result.finishedAccepted) << "the drop was not accepted";
-  }
-
   static RECT WindowRect(TMainForm& form) {
     RECT bounds;
     GetWindowRect(form.Handle(), &bounds);
@@ -151,7 +130,7 @@ TEST_F(X11RunAgainstHeadless, TheFinalWindowIsTheHeadlessOneOutsideTheHintLine) 
     ASSERT_TRUE(PumpUntil([&] { return IsWindowVisible(form.Handle()) != FALSE; }));
     windows_ = {form.Handle()};
     UpdateAll();
-    DropOnList(form);
+    DropOnList(form, clip);
     ASSERT_EQ(form.Jobs().size(), 1u);
     TConvertJob& job = *form.Jobs()[0];
     Tool({"xdotool", "key", "F9"});
