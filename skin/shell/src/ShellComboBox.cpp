@@ -17,21 +17,6 @@ using SkinShell::BusyCursor;
 using SkinShell::DesktopShellFolder;
 using SkinShell::FlagScope;
 
-namespace {
-
-class CollectionUpdate {
- public:
-  explicit CollectionUpdate(TCollection* items) : items_(items) { items_->BeginUpdate(); }
-  ~CollectionUpdate() { items_->EndUpdate(); }
-  CollectionUpdate(const CollectionUpdate&) = delete;
-  CollectionUpdate& operator=(const CollectionUpdate&) = delete;
-
- private:
-  TCollection* items_;
-};
-
-}  // namespace
-
 void TspItemEx::Assign(const TPersistent* source) {
   if (const auto* item = dynamic_cast<const TspItemEx*>(source)) {
     Caption = item->Caption;
@@ -96,49 +81,35 @@ void TspCustomShellComboBox::SetUseShellImages(bool value) {
 }
 
 void TspCustomShellComboBox::SetShellTreeView(TspCustomShellTreeView* value) {
-  if (value == treeView_) return;
-  TspCustomShellTreeView* old = treeView_;
-  treeView_ = nullptr;
-  if (old) {
-    old->RemoveFreeNotification(this);
-    if (old->ShellComboBox() == this) old->SetShellComboBox(nullptr);
-  }
-  treeView_ = value;
-  if (treeView_) {
-    treeView_->FreeNotification(this);
-    treeView_->SetRoot(root_);
-    treeView_->SetShellComboBox(this);
-  }
+  SkinShell::MoveLink(
+      this, treeView_, value,
+      [this](TspCustomShellTreeView* old) {
+        if (old->ShellComboBox() == this) old->SetShellComboBox(nullptr);
+      },
+      [this](TspCustomShellTreeView* tree) {
+        tree->SetRoot(root_);
+        tree->SetShellComboBox(this);
+      });
 }
 
 void TspCustomShellComboBox::SetTreeLink(TspCustomShellTreeView* tree) {
-  if (tree == treeView_) return;
-  if (treeView_) treeView_->RemoveFreeNotification(this);
-  treeView_ = tree;
-  if (treeView_) treeView_->FreeNotification(this);
+  SkinShell::MoveLink(this, treeView_, tree, [](TspCustomShellTreeView*) {}, [](TspCustomShellTreeView*) {});
 }
 
 void TspCustomShellComboBox::SetShellListView(TspCustomShellListView* value) {
-  if (value == listView_) return;
-  TspCustomShellListView* old = listView_;
-  listView_ = nullptr;
-  if (old) {
-    old->RemoveFreeNotification(this);
-    if (old->ShellComboBox() == this) old->SetShellComboBox(nullptr);
-  }
-  listView_ = value;
-  if (listView_) {
-    listView_->FreeNotification(this);
-    listView_->SetRoot(root_);
-    listView_->SetShellComboBox(this);
-  }
+  SkinShell::MoveLink(
+      this, listView_, value,
+      [this](TspCustomShellListView* old) {
+        if (old->ShellComboBox() == this) old->SetShellComboBox(nullptr);
+      },
+      [this](TspCustomShellListView* list) {
+        list->SetRoot(root_);
+        list->SetShellComboBox(this);
+      });
 }
 
 void TspCustomShellComboBox::SetListLink(TspCustomShellListView* list) {
-  if (list == listView_) return;
-  if (listView_) listView_->RemoveFreeNotification(this);
-  listView_ = list;
-  if (listView_) listView_->FreeNotification(this);
+  SkinShell::MoveLink(this, listView_, list, [](TspCustomShellListView*) {}, [](TspCustomShellListView*) {});
 }
 
 void TspCustomShellComboBox::Notification(TComponent* component, TOperation operation) {
@@ -189,7 +160,7 @@ void TspCustomShellComboBox::CheckItems() {
 
 void TspCustomShellComboBox::ClearItemsEx() {
   {
-    CollectionUpdate update(itemsEx_.get());
+    SkinShell::UpdateScope<TCollection> update(itemsEx_.get());
     for (int i = 0; i < itemsEx_->Count(); ++i) delete itemsEx_->GetItem(i)->Folder;
     itemsEx_->Clear();
   }
@@ -237,7 +208,7 @@ void TspCustomShellComboBox::Init() {
 
 void TspCustomShellComboBox::CreateRoot() {
   if (Loading()) return;
-  CollectionUpdate update(itemsEx_.get());
+  SkinShell::UpdateScope<TCollection> update(itemsEx_.get());
   ClearItemsEx();
   rootObject_ = CreateRootFolderObject(rootObject_, oldRoot_, root_);
   auto* folder = new TspShellFolder(nullptr, rootObject_->FolderInterface(), rootObject_->AbsoluteIdList());
@@ -258,7 +229,7 @@ void TspCustomShellComboBox::RootChanged() {
 }
 
 void TspCustomShellComboBox::SetPathFromID(LPCITEMIDLIST absolute) {
-  CollectionUpdate update(itemsEx_.get());
+  SkinShell::UpdateScope<TCollection> update(itemsEx_.get());
   CreateRoot();
   std::vector<LPITEMIDLIST> ancestors = IdListAncestors(absolute);
   int found = -1;

@@ -87,40 +87,28 @@ void TspCustomShellListView::SetSorted(bool value) {
 }
 
 void TspCustomShellListView::SetShellTreeView(TspCustomShellTreeView* value) {
-  if (value == treeView_) return;
-  TspCustomShellTreeView* old = treeView_;
-  treeView_ = nullptr;
-  if (old) {
-    old->RemoveFreeNotification(this);
-    if (old->ShellListView() == this) old->SetShellListView(nullptr);
-  }
-  treeView_ = value;
-  if (treeView_) {
-    treeView_->FreeNotification(this);
-    treeView_->SetRoot(root_);
-    treeView_->SetShellListView(this);
-  }
+  SkinShell::MoveLink(
+      this, treeView_, value,
+      [this](TspCustomShellTreeView* old) {
+        if (old->ShellListView() == this) old->SetShellListView(nullptr);
+      },
+      [this](TspCustomShellTreeView* tree) {
+        tree->SetRoot(root_);
+        tree->SetShellListView(this);
+      });
 }
 
 void TspCustomShellListView::SetTreeLink(TspCustomShellTreeView* tree) {
-  if (tree == treeView_) return;
-  if (treeView_) treeView_->RemoveFreeNotification(this);
-  treeView_ = tree;
-  if (treeView_) treeView_->FreeNotification(this);
+  SkinShell::MoveLink(this, treeView_, tree, [](TspCustomShellTreeView*) {}, [](TspCustomShellTreeView*) {});
 }
 
 void TspCustomShellListView::SetShellComboBox(TspShellViewLink* value) {
-  if (value == comboBox_) return;
-  if (comboBox_) {
-    comboBox_->SetListLink(nullptr);
-    if (TComponent* old = comboBox_->LinkComponent()) old->RemoveFreeNotification(this);
-  }
-  comboBox_ = value;
-  if (comboBox_) {
-    comboBox_->LinkSetRoot(root_);
-    comboBox_->SetListLink(this);
-    if (TComponent* linked = comboBox_->LinkComponent()) linked->FreeNotification(this);
-  }
+  SkinShell::MoveInterfaceLink(
+      this, comboBox_, value, [](TspShellViewLink* old) { old->SetListLink(nullptr); },
+      [this](TspShellViewLink* link) {
+        link->LinkSetRoot(root_);
+        link->SetListLink(this);
+      });
 }
 
 void TspCustomShellListView::Notification(TComponent* component, TOperation operation) {

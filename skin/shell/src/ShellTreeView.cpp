@@ -17,21 +17,6 @@ using SkinShell::BusyCursor;
 using SkinShell::DesktopShellFolder;
 using SkinShell::FlagScope;
 
-namespace {
-
-class ItemsUpdate {
- public:
-  explicit ItemsUpdate(TTreeNodes* items) : items_(items) { items_->BeginUpdate(); }
-  ~ItemsUpdate() { items_->EndUpdate(); }
-  ItemsUpdate(const ItemsUpdate&) = delete;
-  ItemsUpdate& operator=(const ItemsUpdate&) = delete;
-
- private:
-  TTreeNodes* items_;
-};
-
-}  // namespace
-
 TspCustomShellTreeView::TspCustomShellTreeView(TComponent* owner) : TspSkinCustomTreeView(owner) {
   SetShowRoot(false);
   RightClickSelect = true;
@@ -71,31 +56,21 @@ void TspCustomShellTreeView::SetUseShellImages(bool value) {
 }
 
 void TspCustomShellTreeView::SetShellListView(TspShellViewLink* value) {
-  if (value == listView_) return;
-  if (listView_) {
-    listView_->SetTreeLink(nullptr);
-    if (TComponent* old = listView_->LinkComponent()) old->RemoveFreeNotification(this);
-  }
-  listView_ = value;
-  if (listView_) {
-    listView_->LinkSetRoot(root_);
-    listView_->SetTreeLink(this);
-    if (TComponent* linked = listView_->LinkComponent()) linked->FreeNotification(this);
-  }
+  SkinShell::MoveInterfaceLink(
+      this, listView_, value, [](TspShellViewLink* old) { old->SetTreeLink(nullptr); },
+      [this](TspShellViewLink* link) {
+        link->LinkSetRoot(root_);
+        link->SetTreeLink(this);
+      });
 }
 
 void TspCustomShellTreeView::SetShellComboBox(TspShellViewLink* value) {
-  if (value == comboBox_) return;
-  if (comboBox_) {
-    comboBox_->SetTreeLink(nullptr);
-    if (TComponent* old = comboBox_->LinkComponent()) old->RemoveFreeNotification(this);
-  }
-  comboBox_ = value;
-  if (comboBox_) {
-    comboBox_->LinkSetRoot(root_);
-    comboBox_->SetTreeLink(this);
-    if (TComponent* linked = comboBox_->LinkComponent()) linked->FreeNotification(this);
-  }
+  SkinShell::MoveInterfaceLink(
+      this, comboBox_, value, [](TspShellViewLink* old) { old->SetTreeLink(nullptr); },
+      [this](TspShellViewLink* link) {
+        link->LinkSetRoot(root_);
+        link->SetTreeLink(this);
+      });
 }
 
 void TspCustomShellTreeView::Notification(TComponent* component, TOperation operation) {
@@ -150,7 +125,7 @@ TTreeNode* TspCustomShellTreeView::FolderExists(LPCITEMIDLIST absolute, TTreeNod
 // ---- Building and filling.
 
 void TspCustomShellTreeView::ClearItems() {
-  ItemsUpdate update(Items());
+  SkinShell::UpdateScope<TTreeNodes> update(Items());
   for (TTreeNode* node = Items()->GetFirstNode(); node; node = node->GetNext()) {
     delete FolderOf(node);
     node->SetData(nullptr);
@@ -201,7 +176,7 @@ void TspCustomShellTreeView::PopulateNode(TTreeNode* node) {
   TspShellFolder* folder = FolderOf(node);
   if (!folder || !folder->FolderInterface()) return;
   BusyCursor busy;
-  ItemsUpdate update(Items());
+  SkinShell::UpdateScope<TTreeNodes> update(Items());
   std::shared_ptr<IEnumIDList> items;
   try {
     if (FAILED(folder->FolderInterface()->EnumObjects(Application ? Application->Handle() : nullptr,
@@ -342,7 +317,7 @@ void TspCustomShellTreeView::SetPathFromID(LPCITEMIDLIST absolute) {
   TTreeNode* target = nullptr;
   {
     FlagScope sync(synchronising_);
-    ItemsUpdate update(Items());
+    SkinShell::UpdateScope<TTreeNodes> update(Items());
     std::vector<LPITEMIDLIST> ancestors = IdListAncestors(absolute);
     TTreeNode* current = Items()->GetFirstNode();
     for (LPITEMIDLIST ancestor : ancestors) {
@@ -407,7 +382,7 @@ void TspCustomShellTreeView::Refresh(TTreeNode* node) {
     }
   } freed{topList, selectedList};
   BusyCursor busy;
-  ItemsUpdate update(Items());
+  SkinShell::UpdateScope<TTreeNodes> update(Items());
   TspShellFolder* parentFolder = node->Parent() ? FolderOf(node->Parent()) : nullptr;
   auto* renewed = new TspShellFolder(parentFolder, old->FolderInterface(), old->RelativeIdList());
   TTreeNode* fresh = Items()->InsertObject(node, "", renewed);

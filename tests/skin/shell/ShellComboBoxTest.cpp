@@ -116,6 +116,51 @@ TEST_F(ShellCombos, TheTreeTheListAndTheComboFollowEachOther) {
   Pump();
 }
 
+// Moving a link leaves no partner pointing back at a view that no longer links to it, and a view
+// freed is forgotten by whoever still links to it.
+TEST_F(ShellCombos, ALinkMovedToAnotherViewLeavesTheFirstAndFreedViewsAreForgotten) {
+  auto addTree = [this](int left) {
+    auto* folders = new TspSkinDirTreeView(Form());
+    folders->SetParent(Form());
+    folders->SetBoundsRect(TRect{left, 40, left + 150, 400});
+    folders->HandleNeeded();
+    return folders;
+  };
+  TspSkinDirTreeView* first = addTree(10);
+  TspSkinDirTreeView* second = addTree(170);
+  auto* list = Add<TspSkinFileListView>(TRect{330, 40, 600, 400});
+  list->HandleNeeded();
+  auto* combo = AddCombo();
+  const auto* asLink = static_cast<TspShellViewLink*>(combo);
+
+  combo->SetShellTreeView(first);
+  combo->SetShellListView(list);
+  EXPECT_EQ(first->ShellComboBox(), asLink);
+  EXPECT_EQ(list->ShellComboBox(), asLink);
+  combo->SetShellTreeView(second);
+  EXPECT_EQ(first->ShellComboBox(), nullptr);
+  EXPECT_EQ(second->ShellComboBox(), asLink);
+  EXPECT_EQ(combo->ShellTreeView(), second);
+
+  // From the tree's side through the link interface: the combo follows, and the list too.
+  list->SetShellTreeView(first);
+  EXPECT_EQ(first->ShellListView(), static_cast<TspShellViewLink*>(list));
+  list->SetShellTreeView(second);
+  EXPECT_EQ(first->ShellListView(), nullptr);
+  EXPECT_EQ(second->ShellListView(), static_cast<TspShellViewLink*>(list));
+
+  delete first;
+  EXPECT_EQ(combo->ShellTreeView(), second);
+  EXPECT_EQ(list->ShellTreeView(), second);
+  delete second;
+  EXPECT_EQ(combo->ShellTreeView(), nullptr);
+  EXPECT_EQ(list->ShellTreeView(), nullptr);
+  combo->SetShellListView(nullptr);
+  EXPECT_EQ(list->ShellComboBox(), nullptr);
+  delete list;
+  EXPECT_EQ(combo->ShellListView(), nullptr);
+}
+
 TEST_F(ShellCombos, TheDialogSkinResolves) {
   TspSkinData dialog(nullptr);
   ASSERT_TRUE(dialog.LoadFromFile(kDialogSkin.string()));
