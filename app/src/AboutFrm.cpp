@@ -14,7 +14,7 @@ namespace tarnwick {
 
 namespace {
 
-constexpr int kClientWidth = 400, kClientHeight = 200;
+constexpr int kAboutClientWidth = 400, kAboutClientHeight = 200;
 
 // Links readable on the dialog skin's dark face.
 void LightLink(TExURLLabel& link) {
@@ -29,8 +29,8 @@ TAboutForm::TAboutForm(TComponent* owner) : TAppDialog(owner, DialogSkin()) {
   SetName("AboutForm");
   SetCaption(std::string("About ") + kProductName);
   HandleNeeded();
-  SetClientWidth(kClientWidth);
-  SetClientHeight(kClientHeight);
+  SetClientWidth(kAboutClientWidth);
+  SetClientHeight(kAboutClientHeight);
 
   lblNameAndCopy = AddLabel("lblNameAndCopy", kProductName, 16, 12);
   TFont nameFont;
@@ -45,7 +45,7 @@ TAboutForm::TAboutForm(TComponent* owner) : TAppDialog(owner, DialogSkin()) {
   pnlInfo = new TspSkinPanel(this);
   pnlInfo->SetName("pnlInfo");
   pnlInfo->SetSkinData(Skin());
-  pnlInfo->SetBounds(10, 64, kClientWidth - 20, 86);
+  pnlInfo->SetBounds(10, 64, kAboutClientWidth - 20, 86);
   pnlInfo->SetParent(this);
   lblCopyright = AddLabel("lblCopyright", kCopyright, 8, 10, pnlInfo);
   lblCopyright->SetShowAccelChar(false);
@@ -68,7 +68,7 @@ TAboutForm::TAboutForm(TComponent* owner) : TAppDialog(owner, DialogSkin()) {
   lblSupportMail->SetBounds(80, 60, 280, 16);
   lblSupportMail->SetParent(pnlInfo);
 
-  btnClose = AddButton("btnClose", "Close", mrOk, Bounds((kClientWidth - 90) / 2, 162, 90, 25));
+  btnClose = AddButton("btnClose", "Close", mrOk, Bounds((kAboutClientWidth - 90) / 2, 162, 90, 25));
   btnClose->SetDefault(true);
   EndLoading();
 }

@@ -21,7 +21,7 @@ namespace tarnwick {
 
 namespace {
 
-constexpr int kWidth = 420, kHeight = 423, kSearchingHeight = 481;
+constexpr int kAddFolderWidth = 420, kAddFolderHeight = 423, kSearchingHeight = 481;
 constexpr int kTagStop = 1;
 
 }  // namespace
@@ -38,8 +38,8 @@ TAddFolderForm::TAddFolderForm(TComponent* owner) : TAppDialog(owner, DialogSkin
   SetName("AddFolderForm");
   SetCaption("Add Folder");
   HandleNeeded();
-  SetWidth(kWidth);
-  SetHeight(kHeight);
+  SetWidth(kAddFolderWidth);
+  SetHeight(kAddFolderHeight);
   const int inner = ClientWidth() - 24;
 
   AddLabel("lblSelectFolder", "  Select Folder", 12, 10);

@@ -47,7 +47,7 @@ namespace tarnwick {
 
 namespace {
 
-constexpr int kClientWidth = 752, kClientHeight = 543;
+constexpr int kAdvanceSettingsClientWidth = 752, kAdvanceSettingsClientHeight = 543;
 constexpr int kOtherPageWidth = 705, kOtherPageHeight = 690;
 constexpr int kMarkerSize = 9;
 // The dialog skin's face, under the Ex panels so that the skin's light captions read on them.
@@ -159,8 +159,8 @@ TAdvanceForm::TAdvanceForm(TComponent* owner, DecoderBase* decoder, TConvertJob*
   SetName("AdvanceForm");
   SetCaption("Advance Settings");
   HandleNeeded();
-  SetClientWidth(kClientWidth);
-  SetClientHeight(kClientHeight);
+  SetClientWidth(kAdvanceSettingsClientWidth);
+  SetClientHeight(kAdvanceSettingsClientHeight);
   Constraints()->SetMinWidth(620);
   Constraints()->SetMinHeight(570);
 
@@ -172,11 +172,11 @@ TAdvanceForm::TAdvanceForm(TComponent* owner, DecoderBase* decoder, TConvertJob*
   BtnPanel->SetHeight(52);
   BtnPanel->SetAlign(alBottom);
   BtnPanel->SetParent(this);
-  btnOk = AddButton("btnOk", "OK", mrNone, Bounds(kClientWidth - 200, 12, 90, 29));
+  btnOk = AddButton("btnOk", "OK", mrNone, Bounds(kAdvanceSettingsClientWidth - 200, 12, 90, 29));
   btnOk->SetParent(BtnPanel);
   btnOk->SetAnchors(TAnchors{akTop, akRight});
   btnOk->OnClick = [this](TObject*) { btnOkClick(); };
-  btnCancel = AddButton("btnCancel", "Cancel", mrCancel, Bounds(kClientWidth - 100, 12, 90, 29));
+  btnCancel = AddButton("btnCancel", "Cancel", mrCancel, Bounds(kAdvanceSettingsClientWidth - 100, 12, 90, 29));
   btnCancel->SetParent(BtnPanel);
   btnCancel->SetAnchors(TAnchors{akTop, akRight});
 

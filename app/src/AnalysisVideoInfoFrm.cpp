@@ -22,7 +22,7 @@ namespace tarnwick {
 
 namespace {
 
-constexpr int kClientWidth = 475, kClientHeight = 517;
+constexpr int kAnalysisClientWidth = 475, kAnalysisClientHeight = 517;
 constexpr int kTagClose = 1;
 
 std::string Files(int count) { return std::to_string(count) + " files"; }
@@ -35,9 +35,9 @@ TAnalysisVideoInfoForm::TAnalysisVideoInfoForm(TComponent* owner, TJobBatch& job
   SetName("AnalysisVideoInfoForm");
   SetCaption("Video Media Information Analysis");
   HandleNeeded();
-  SetClientWidth(kClientWidth);
-  SetClientHeight(kClientHeight);
-  const int inner = kClientWidth - 24;
+  SetClientWidth(kAnalysisClientWidth);
+  SetClientHeight(kAnalysisClientHeight);
+  const int inner = kAnalysisClientWidth - 24;
 
   AddLabel("lblFile", "File:", 12, 12);
   lblFileName = AddLabel("lblFileName", "", 80, 12);
@@ -86,7 +86,7 @@ TAnalysisVideoInfoForm::TAnalysisVideoInfoForm(TComponent* owner, TJobBatch& job
   chkAutoClose->SetBounds(12, 476, 300, 22);
   chkAutoClose->SetParent(this);
 
-  btnCancel = AddButton("btnCancel", "Cancel", 0, Bounds(kClientWidth - 102, 474, 90, 27));
+  btnCancel = AddButton("btnCancel", "Cancel", 0, Bounds(kAnalysisClientWidth - 102, 474, 90, 27));
   btnCancel->OnClick = [this](TObject* sender) { btnCancelClick(sender); };
 
   Timer = new TTimer(this);

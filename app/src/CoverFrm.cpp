@@ -12,13 +12,13 @@ namespace tarnwick {
 
 namespace {
 
-struct Place {
+struct CoverPlace {
   int left, top, width, height;
 };
 // Layout: the picture fills the form; the version at the top right, the status at the lower right.
-constexpr int kWidth = 553, kHeight = 260;
-constexpr Place kVersionPlace{233, 12, 300, 16};
-constexpr Place kInfoText{153, 222, 380, 16};
+constexpr int kCoverWidth = 553, kCoverHeight = 260;
+constexpr CoverPlace kVersionPlace{233, 12, 300, 16};
+constexpr CoverPlace kInfoText{153, 222, 380, 16};
 
 }  // namespace
 
@@ -33,12 +33,12 @@ TCoverForm::TCoverForm(TComponent* owner) : TAppForm(owner) {
   SetBorderStyle(bsNone);
   SetPosition(poScreenCenter);
   SetCaption("Tarnwick");
-  SetClientWidth(kWidth);
-  SetClientHeight(kHeight);
+  SetClientWidth(kCoverWidth);
+  SetClientHeight(kCoverHeight);
 
   imgSplash = new TImage(this);
   imgSplash->SetName("imgSplash");
-  imgSplash->SetBounds(0, 0, kWidth, kHeight);
+  imgSplash->SetBounds(0, 0, kCoverWidth, kCoverHeight);
   imgSplash->Picture()->Bitmap()->LoadFromResourceName(nullptr, "SPLASH");
   imgSplash->SetParent(this);
 

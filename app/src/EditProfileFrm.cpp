@@ -30,7 +30,7 @@ namespace tarnwick {
 
 namespace {
 
-constexpr int kClientWidth = 694, kClientHeight = 477;
+constexpr int kEditProfileClientWidth = 694, kEditProfileClientHeight = 477;
 constexpr int kPagesHeight = 377, kInfoHeight = 89;
 constexpr int kButtonTop = 386, kButtonWidth = 90, kButtonHeight = 33;
 constexpr const char* kEmptyName = "(empty)";
@@ -89,8 +89,8 @@ TEditProfileForm::TEditProfileForm(TComponent* owner)
   SetName("EditProfileForm");
   SetCaption(std::string(kProductName) + " - " + "Profile Editor");
   HandleNeeded();
-  SetClientWidth(kClientWidth);
-  SetClientHeight(kClientHeight);
+  SetClientWidth(kEditProfileClientWidth);
+  SetClientHeight(kEditProfileClientHeight);
 
   VideoPanel = new TspSkinPanel(this);
   VideoPanel->SetName("VideoPanel");
@@ -103,7 +103,7 @@ TEditProfileForm::TEditProfileForm(TComponent* owner)
   pcFormats = new TspSkinPageControl(this);
   pcFormats->SetName("pcFormats");
   pcFormats->SetSkinData(Skin());
-  pcFormats->SetBounds(0, 0, kClientWidth, kPagesHeight);
+  pcFormats->SetBounds(0, 0, kEditProfileClientWidth, kPagesHeight);
   pcFormats->SetAlign(alTop);
   pcFormats->SetParent(VideoPanel);
   for (std::size_t i = 0; i < std::size(kSheets); ++i) {
@@ -120,7 +120,7 @@ TEditProfileForm::TEditProfileForm(TComponent* owner)
   ProfileInfoPanel->SetBorderStyle(TspSkinBorderStyle::bvNone);
   ProfileInfoPanel->SetCaption("");
   ProfileInfoPanel->SetSkinData(Skin());
-  ProfileInfoPanel->SetBounds(0, 0, kClientWidth - 4, kInfoHeight);
+  ProfileInfoPanel->SetBounds(0, 0, kEditProfileClientWidth - 4, kInfoHeight);
   ProfileInfoPanel->SetAlign(alTop);
   ProfileInfoPanel->SetParent(Sheets[0]);
   AddLabel("lblProfiles", "Profiles:", 10, 10, ProfileInfoPanel);

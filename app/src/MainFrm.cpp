@@ -44,10 +44,10 @@ namespace tarnwick {
 
 namespace {
 
-const platform::Logger kLog("app");
+const platform::Logger kMainFrmLog("app");
 
 // The main skin's picture.
-constexpr int kWidth = 785, kHeight = 521;
+constexpr int kMainWidth = 785, kMainHeight = 521;
 
 // Where each placed control sits before the skin's areas move the linked ones.
 struct Placement {
@@ -80,8 +80,6 @@ constexpr Placement kLayout[] = {
     {"lblHintMessage", 10, 494, 765, 20},
 };
 
-void Place(TControl* control) { PlaceMainFormControl(control); }
-
 }  // namespace
 
 void PlaceMainFormControl(TControl* control) {
@@ -111,7 +109,7 @@ constexpr ColumnSpec kColumns[kJobColumnCount] = {
 void AddPng(TImageList* list, const char* name) {
   platform::pictures::PictureResult picture = platform::resources::LoadResourcePng(name);
   if (!picture) {
-    kLog.printf("picture %s: %s", name, picture.error.c_str());
+    kMainFrmLog.printf("picture %s: %s", name, picture.error.c_str());
     TBitmap empty(list->Width(), list->Height());
     list->Add(&empty, nullptr);
     return;
@@ -147,8 +145,8 @@ TMainForm::TMainForm(TComponent* owner) : TAppForm(owner) {
   SetBorderStyle(bsNone);
   SetPosition(poScreenCenter);
   SetAutoScroll(false);
-  SetClientWidth(kWidth);
-  SetClientHeight(kHeight);
+  SetClientWidth(kMainWidth);
+  SetClientHeight(kMainHeight);
   CreateComponents();
   CreateActions();
   CreateMenus();
@@ -187,7 +185,7 @@ TMainForm::TMainForm(TComponent* owner) : TAppForm(owner) {
   // Hooked after the setting is read: a click acts on a run, and there is none yet.
   chkPreviewMovie->OnClick = [this](TObject*) { chkPreviewMovieClick(); };
   if (!edtOutputFolder->Text().empty() && !ForceDirectories(edtOutputFolder->Text()))
-    kLog.printf("output folder %s could not be made", edtOutputFolder->Text().c_str());
+    kMainFrmLog.printf("output folder %s could not be made", edtOutputFolder->Text().c_str());
   std::error_code error;
   std::filesystem::create_directories(platform::DataFolder() + "Logs", error);
   CurrentOutputFolder = edtOutputFolder->Text();
@@ -239,7 +237,7 @@ void TMainForm::CreateComponents() {
   SkinPanelFileList->AreaName = "FileList";
   SkinPanelFileList->SetBorderStyle(TspSkinBorderStyle::bvNone);
   SkinPanelFileList->SetSkinData(dialogSkin);
-  Place(SkinPanelFileList);
+  PlaceMainFormControl(SkinPanelFileList);
   SkinPanelFileList->SetParent(this);
   spSkinScrollBarV = new TspSkinScrollBar(this);
   spSkinScrollBarV->SetName("spSkinScrollBarV");
@@ -293,7 +291,7 @@ void TMainForm::CreateComponents() {
   FileListBackgroundPanel->SetName("FileListBackgroundPanel");
   FileListBackgroundPanel->SetCaption("");
   FileListBackgroundPanel->SetBevelOuter(bvNone);
-  Place(FileListBackgroundPanel);
+  PlaceMainFormControl(FileListBackgroundPanel);
   FileListBackgroundImage = new TImage(this);
   FileListBackgroundImage->SetName("FileListBackgroundImage");
   FileListBackgroundImage->SetAlign(alClient);
@@ -304,14 +302,14 @@ void TMainForm::CreateComponents() {
     // A list larger than the picture shows its edge colour around it.
     FileListBackgroundPanel->SetColor(picture->Canvas()->Pixels(0, 0));
   } catch (const Exception& e) {
-    kLog.printf("list background: %s", e.Message.c_str());
+    kMainFrmLog.printf("list background: %s", e.Message.c_str());
   }
   FileListBackgroundImage->SetParent(FileListBackgroundPanel);
 
   edtOutputFolder = new TspSkinEdit(this);
   edtOutputFolder->SetName("edtOutputFolder");
   edtOutputFolder->SetSkinData(mainSkin);
-  Place(edtOutputFolder);
+  PlaceMainFormControl(edtOutputFolder);
   edtOutputFolder->SetParent(this);
   edtOutputFolder->OnChange = [this](TObject*) { edtOutputFolderChange(); };
 
@@ -321,7 +319,7 @@ void TMainForm::CreateComponents() {
   cbOutputProfile->SetSkinData(mainSkin);
   cbOutputProfile->SetImages(IconImageList);
   cbOutputProfile->ListBoxWidth = 600;
-  Place(cbOutputProfile);
+  PlaceMainFormControl(cbOutputProfile);
   cbOutputProfile->SetParent(this);
   cbOutputProfile->OnChange = [this](TObject*) { cbOutputProfile->SetHint(cbOutputProfile->Text()); };
   cbOutputProfile->SetShowHint(true);
@@ -333,7 +331,7 @@ void TMainForm::CreateComponents() {
   tbPreview->AreaName = "PreviewTrackBar";
   tbPreview->SetSkinData(mainSkin);
   tbPreview->SetMaxValue(100);
-  Place(tbPreview);
+  PlaceMainFormControl(tbPreview);
   tbPreview->SetParent(this);
 
   imgStartTime = new TImage(this);
@@ -341,7 +339,7 @@ void TMainForm::CreateComponents() {
   imgStartTime->SetHint("Start Time");
   imgStartTime->SetShowHint(true);
   imgStartTime->SetVisible(false);
-  Place(imgStartTime);
+  PlaceMainFormControl(imgStartTime);
   DrawMarker(imgStartTime, TColor(0x00CC00));
   imgStartTime->SetParent(this);
   imgEndTime = new TImage(this);
@@ -349,13 +347,13 @@ void TMainForm::CreateComponents() {
   imgEndTime->SetHint("End Time");
   imgEndTime->SetShowHint(true);
   imgEndTime->SetVisible(false);
-  Place(imgEndTime);
+  PlaceMainFormControl(imgEndTime);
   DrawMarker(imgEndTime, TColor(0x0000CC));
   imgEndTime->SetParent(this);
   StartEndTimeShape = new TShape(this);
   StartEndTimeShape->SetName("StartEndTimeShape");
   StartEndTimeShape->SetVisible(false);
-  Place(StartEndTimeShape);
+  PlaceMainFormControl(StartEndTimeShape);
   StartEndTimeShape->SetParent(this);
 
   ConvertInfoPanel = new TPanel(this);
@@ -363,14 +361,14 @@ void TMainForm::CreateComponents() {
   ConvertInfoPanel->SetCaption("");
   ConvertInfoPanel->SetBevelOuter(bvNone);
   ConvertInfoPanel->SetVisible(false);
-  Place(ConvertInfoPanel);
+  PlaceMainFormControl(ConvertInfoPanel);
   ConvertInfoPanel->SetParent(this);
   auto label = [this](const char* name, const char* caption) {
     auto* l = new TLabel(this);
     l->SetName(name);
     l->SetCaption(caption);
     l->SetAutoSize(false);
-    Place(l);
+    PlaceMainFormControl(l);
     l->SetParent(ConvertInfoPanel);
     return l;
   };
@@ -387,21 +385,21 @@ void TMainForm::CreateComponents() {
   Gauge->SetName("Gauge");
   Gauge->SetSkinData(mainSkin);
   Gauge->SetMaxValue(100);
-  Place(Gauge);
+  PlaceMainFormControl(Gauge);
   Gauge->SetParent(ConvertInfoPanel);
   chkAutoShutdown = new TspSkinCheckRadioBox(this);
   chkAutoShutdown->SetName("chkAutoShutdown");
   chkAutoShutdown->SetSkinData(mainSkin);
   chkAutoShutdown->SetCaption("Auto Shutdown");
   chkAutoShutdown->SetChecked(false);
-  Place(chkAutoShutdown);
+  PlaceMainFormControl(chkAutoShutdown);
   chkAutoShutdown->SetParent(ConvertInfoPanel);
   chkPreviewMovie = new TspSkinCheckRadioBox(this);
   chkPreviewMovie->SetName("chkPreviewMovie");
   chkPreviewMovie->SetSkinData(mainSkin);
   chkPreviewMovie->SetCaption("Preview Movie");
   chkPreviewMovie->SetChecked(true);
-  Place(chkPreviewMovie);
+  PlaceMainFormControl(chkPreviewMovie);
   chkPreviewMovie->SetParent(ConvertInfoPanel);
 
   auto timer = [this](const char* name, unsigned interval) {

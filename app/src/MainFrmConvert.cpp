@@ -36,8 +36,6 @@ namespace {
 // Posted by the live-frame mailbox when a frame arrives.
 constexpr UINT kLiveFrameMessage = WM_APP + 0x104;
 
-std::uint32_t WholeSeconds(double seconds) { return seconds > 0 ? std::uint32_t(seconds) : 0; }
-
 // Where the job's conversion starts and ends: its trim, or the whole source.
 double RunStart(const TConvertJob& job) { return job.TrimStart < 0 ? 0.0 : job.TrimStart; }
 double RunEnd(const TConvertJob& job) { return job.TrimEnd < 0 ? job.Source.GetDuration() : job.TrimEnd; }

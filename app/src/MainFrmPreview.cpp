@@ -55,11 +55,6 @@ int MarkerX(double seconds, double duration, int unset) {
   return int(std::clamp(x, double(kMarkerLeft), double(kMarkerRight)));
 }
 
-std::uint32_t WholeSeconds(double seconds) {
-  if (!(seconds > 0)) return 0;
-  return std::uint32_t(std::min(seconds, 4294967295.0));
-}
-
 // A failed preview has stopped.
 TDecoderState StateOf(DecoderBase& decoder) {
   const TDecoderState state = decoder.GetState();

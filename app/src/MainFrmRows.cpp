@@ -44,15 +44,10 @@ std::string TargetFormatText(const TVideoProfile& profile) {
   return "";
 }
 
-namespace {
-
-// Whole seconds of a duration, cut toward zero; nothing below 0 or beyond the counter.
 std::uint32_t WholeSeconds(double seconds) {
   if (!(seconds > 0)) return 0;
   return std::uint32_t(std::min(seconds, 4294967295.0));
 }
-
-}  // namespace
 
 std::string JobCellText(const TConvertJob& job, JobColumn column) {
   const TVideoProfile* profile = job.GetProfile();

@@ -23,14 +23,14 @@ namespace tarnwick {
 
 namespace {
 
-constexpr int kClientWidth = 500, kClientHeight = 528;
+constexpr int kOptionClientWidth = 500, kOptionClientHeight = 528;
 constexpr int kModeCount = 4;
 
-struct ColumnSpec {
+struct OptionColumnSpec {
   const char* caption;
   int width;
 };
-constexpr ColumnSpec kColumns[] = {{"Extension Name", 100}, {"Decoder Mode", 200}, {"Note", 120}};
+constexpr OptionColumnSpec kOptionColumns[] = {{"Extension Name", 100}, {"Decoder Mode", 200}, {"Note", 120}};
 
 void FillModes(TspSkinComboBox* combo) {
   for (int mode = 0; mode < kModeCount; ++mode) combo->Items()->Add(DecoderModeText(TDecoderMode(mode)));
@@ -46,8 +46,8 @@ TOptionForm::TOptionForm(TComponent* owner) : TAppDialog(owner, DialogSkin()), M
   SetName("OptionForm");
   SetCaption(std::string(kProductName) + " - Option");
   HandleNeeded();
-  SetClientWidth(kClientWidth);
-  SetClientHeight(kClientHeight);
+  SetClientWidth(kOptionClientWidth);
+  SetClientHeight(kOptionClientHeight);
 
   auto group = [&](const char* name, const char* caption, TRect bounds) {
     auto* box = new TspSkinGroupBox(this);
@@ -104,7 +104,7 @@ TOptionForm::TOptionForm(TComponent* owner) : TAppDialog(owner, DialogSkin()), M
   lvMapList->SetRowSelect(true);
   lvMapList->SetReadOnly(true);
   lvMapList->SetHideSelection(false);
-  for (const ColumnSpec& spec : kColumns) {
+  for (const OptionColumnSpec& spec : kOptionColumns) {
     TListColumn* column = lvMapList->Columns()->Add();
     column->SetCaption(spec.caption);
     column->SetWidth(spec.width);
@@ -163,10 +163,10 @@ TOptionForm::TOptionForm(TComponent* owner) : TAppDialog(owner, DialogSkin()), M
   AddLabel("lblDefaultDecoderMode", "Default Decoding Mode:", 12, 352, gbDecodingMode);
   cbDefaultDecoderMode = combo("cbDefaultDecoderMode", Bounds(160, 348, 312, 21));
 
-  btnOK = AddButton("btnOK", "OK", mrNone, Bounds(kClientWidth / 2 - 100, 494, 90, 25));
+  btnOK = AddButton("btnOK", "OK", mrNone, Bounds(kOptionClientWidth / 2 - 100, 494, 90, 25));
   btnOK->SetDefault(true);
   btnOK->OnClick = [this](TObject* sender) { btnOKClick(sender); };
-  btnCancel = AddButton("btnCancel", "Cancel", mrCancel, Bounds(kClientWidth / 2 + 10, 494, 90, 25));
+  btnCancel = AddButton("btnCancel", "Cancel", mrCancel, Bounds(kOptionClientWidth / 2 + 10, 494, 90, 25));
   btnCancel->Cancel = true;
   EndLoading();
 

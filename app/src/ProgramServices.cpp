@@ -13,7 +13,7 @@
 namespace tarnwick {
 
 namespace {
-const platform::Logger kLog("app");
+const platform::Logger kProgramServicesLog("app");
 }
 
 bool LauncherHelp::Help(HWND, const std::string& helpFile, UINT command, ULONGLONG) {
@@ -21,7 +21,7 @@ bool LauncherHelp::Help(HWND, const std::string& helpFile, UINT command, ULONGLO
   if (command == HELP_QUIT) return true;
   if (helpFile.empty()) return false;
   if (!platform::Service<platform::LauncherService>().Open(helpFile)) {
-    kLog.printf("help file %s could not be opened", helpFile.c_str());
+    kProgramServicesLog.printf("help file %s could not be opened", helpFile.c_str());
     return false;
   }
   return true;

@@ -15,8 +15,8 @@ namespace tarnwick {
 
 namespace {
 
-constexpr int kClientWidth = 500, kClientHeight = 150;
-constexpr int kFieldLeft = 110, kFieldWidth = 375;
+constexpr int kSelectStreamClientWidth = 500, kSelectStreamClientHeight = 150;
+constexpr int kStreamFieldLeft = 110, kStreamFieldWidth = 375;
 
 std::string CodecName(const char (&name)[32]) { return std::string(name, strnlen(name, sizeof name)); }
 
@@ -44,14 +44,14 @@ TSelectStreamForm::TSelectStreamForm(TComponent* owner, TVideoInfoReader* source
   // The form shows its caption as it stands: one ampersand.
   SetCaption("Select a video & audio stream ");
   HandleNeeded();
-  SetClientWidth(kClientWidth);
-  SetClientHeight(kClientHeight);
+  SetClientWidth(kSelectStreamClientWidth);
+  SetClientHeight(kSelectStreamClientHeight);
 
   AddLabel("lblFile", "File:", 12, 14);
-  lblFileName = AddLabel("lblFileName", "", kFieldLeft, 14);
+  lblFileName = AddLabel("lblFileName", "", kStreamFieldLeft, 14);
   lblFileName->SetAutoSize(false);
   lblFileName->SetShowAccelChar(false);
-  lblFileName->SetBounds(kFieldLeft, 14, kFieldWidth, 16);
+  lblFileName->SetBounds(kStreamFieldLeft, 14, kStreamFieldWidth, 16);
   lblFileName->SetShowHint(true);
 
   AddLabel("lblVideoStreams", "Video Streams:", 12, 46);
@@ -59,7 +59,7 @@ TSelectStreamForm::TSelectStreamForm(TComponent* owner, TVideoInfoReader* source
   cbVideoStream->SetName("cbVideoStream");
   cbVideoStream->SetStyle(spcbFixedStyle);
   cbVideoStream->SetSkinData(Skin());
-  cbVideoStream->SetBounds(kFieldLeft, 42, kFieldWidth, 22);
+  cbVideoStream->SetBounds(kStreamFieldLeft, 42, kStreamFieldWidth, 22);
   cbVideoStream->SetParent(this);
 
   AddLabel("lblAudioStreams", "Audio Streams:", 12, 80);
@@ -67,10 +67,10 @@ TSelectStreamForm::TSelectStreamForm(TComponent* owner, TVideoInfoReader* source
   cbAudioStream->SetName("cbAudioStream");
   cbAudioStream->SetStyle(spcbFixedStyle);
   cbAudioStream->SetSkinData(Skin());
-  cbAudioStream->SetBounds(kFieldLeft, 76, kFieldWidth, 22);
+  cbAudioStream->SetBounds(kStreamFieldLeft, 76, kStreamFieldWidth, 22);
   cbAudioStream->SetParent(this);
 
-  btnOK = AddButton("btnOK", "&OK", mrOk, Bounds((kClientWidth - 90) / 2, 112, 90, 25));
+  btnOK = AddButton("btnOK", "&OK", mrOk, Bounds((kSelectStreamClientWidth - 90) / 2, 112, 90, 25));
   btnOK->SetDefault(true);
   EndLoading();
 

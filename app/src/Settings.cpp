@@ -14,7 +14,7 @@ namespace tarnwick {
 
 namespace {
 
-const platform::Logger kLog("app");
+const platform::Logger kSettingsLog("app");
 
 const LastSetting& Checked(const std::string& key, SettingKind kind) {
   const LastSetting& setting = FindLastSetting(key);
@@ -98,7 +98,7 @@ bool WriteLastSettingsGuarded(const std::function<void(TIniFile& ini)>& write) {
     write(ini);
     return true;
   } catch (const Exception& error) {
-    kLog.printf("settings not saved: %s", error.Message.c_str());
+    kSettingsLog.printf("settings not saved: %s", error.Message.c_str());
     if (Application) Application->ShowException(error);
   }
   return false;

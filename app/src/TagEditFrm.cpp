@@ -14,8 +14,8 @@ namespace tarnwick {
 
 namespace {
 
-constexpr int kClientWidth = 380, kClientHeight = 210;
-constexpr int kFieldLeft = 90, kFieldWidth = 275, kRowHeight = 30, kFirstRow = 12;
+constexpr int kTagEditClientWidth = 380, kTagEditClientHeight = 210;
+constexpr int kTagFieldLeft = 90, kTagFieldWidth = 275, kRowHeight = 30, kFirstRow = 12;
 
 }  // namespace
 
@@ -24,8 +24,8 @@ TTagEditForm::TTagEditForm(TComponent* owner, TConvertJob* job) : TAppDialog(own
   SetName("TagEditForm");
   SetCaption("Edit Metadata");
   HandleNeeded();
-  SetClientWidth(kClientWidth);
-  SetClientHeight(kClientHeight);
+  SetClientWidth(kTagEditClientWidth);
+  SetClientHeight(kTagEditClientHeight);
 
   struct Row {
     const char* label;
@@ -43,7 +43,7 @@ TTagEditForm::TTagEditForm(TComponent* owner, TConvertJob* job) : TAppDialog(own
     auto* edit = new TspSkinEdit(this);
     edit->SetName(row.name);
     edit->SetSkinData(Skin());
-    edit->SetBounds(kFieldLeft, top, kFieldWidth, 22);
+    edit->SetBounds(kTagFieldLeft, top, kTagFieldWidth, 22);
     edit->SetParent(this);
     *row.edit = edit;
     top += kRowHeight;
@@ -53,15 +53,15 @@ TTagEditForm::TTagEditForm(TComponent* owner, TConvertJob* job) : TAppDialog(own
   edtYear->SetName("edtYear");
   edtYear->SetStyle(spcbEditStyle);
   edtYear->SetSkinData(Skin());
-  edtYear->SetBounds(kFieldLeft, top, 100, 22);
+  edtYear->SetBounds(kTagFieldLeft, top, 100, 22);
   for (int year = 1980; year <= 2010; ++year) edtYear->Items()->Add(std::to_string(year));
   edtYear->SetText("2005");
   edtYear->SetParent(this);
 
-  btnOK = AddButton("btnOK", "OK", mrNone, Bounds(kClientWidth / 2 - 100, 172, 90, 25));
+  btnOK = AddButton("btnOK", "OK", mrNone, Bounds(kTagEditClientWidth / 2 - 100, 172, 90, 25));
   btnOK->SetDefault(true);
   btnOK->OnClick = [this](TObject* sender) { btnOKClick(sender); };
-  btnCancel = AddButton("btnCancel", "Cancel", mrCancel, Bounds(kClientWidth / 2 + 10, 172, 90, 25));
+  btnCancel = AddButton("btnCancel", "Cancel", mrCancel, Bounds(kTagEditClientWidth / 2 + 10, 172, 90, 25));
   btnCancel->Cancel = true;
   EndLoading();
 

@@ -20,6 +20,8 @@ namespace tarnwick {
 enum JobColumn { jcSourceFile, jcFrameSize, jcDuration, jcTargetFormat, jcStatus, jcEstimate, jcOutputFile, jcProfile };
 inline constexpr int kJobColumnCount = 8;
 
+// Whole seconds of a duration, cut toward zero; nothing below 0 or beyond the counter.
+std::uint32_t WholeSeconds(double seconds);
 // Whole seconds as "hh:mm:ss " (hours not cut at 24, a trailing blank).
 std::string FormatTime(std::uint32_t seconds);
 // The "Target Format" text of a profile: "3GP"/"3GP2", "AVI", "MPEG1"/"MPEG2", "MP4"/"MP4-AVC(H.264)",
