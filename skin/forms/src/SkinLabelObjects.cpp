@@ -12,21 +12,15 @@ using SPUtils::RectWidth;
 
 // ---- Label ----
 
-TspSkinLabelObject::TspSkinLabelObject(TspSkinnedForm* form, TspDataSkinLabel* record)
-    : TspActiveSkinObject(form, record) {
-  if (!record) return;
-  FShownText = record->textvalue;
-  fontname = record->fontName;
-  fontstyle = record->fontstyle;
-  fontheight = record->fontheight;
-  fontcolor = record->fontcolor;
-  activefontcolor = record->activefontcolor;
-  alignment = record->alignment;
+TspSkinLabelObject::TspSkinLabelObject(TspSkinnedForm* form, const TspDataSkinLabel* record)
+    : TspActiveSkinObject(form, record), FShownText(LabelRecord().textvalue) {}
+
+bool TspSkinLabelObject::HoverShows() const {
+  return !IsNullRect(activeskinrect) || LabelRecord().activefontcolor != LabelRecord().fontcolor;
 }
 
-bool TspSkinLabelObject::HoverShows() const { return !IsNullRect(activeskinrect) || activefontcolor != fontcolor; }
-
 void TspSkinLabelObject::Compose(TBitmap& image, bool activeBackground, TColor color) {
+  const TspDataSkinLabel& rec = LabelRecord();
   const int w = RectWidth(ObjectRect), h = RectHeight(ObjectRect);
   image.SetSize(w, h);
   TCanvas* c = image.Canvas();
@@ -36,19 +30,20 @@ void TspSkinLabelObject::Compose(TBitmap& image, bool activeBackground, TColor c
   if (picture && !picture->Empty() && !IsNullRect(source)) c->CopyRect(all, picture->Canvas(), source);
   c->Brush()->SetStyle(bsClear);
   TFont* font = c->Font();
-  font->SetName(fontname);
-  font->SetStyle(fontstyle);
-  font->SetHeight(fontheight);
+  font->SetName(rec.fontName);
+  font->SetStyle(rec.fontstyle);
+  font->SetHeight(rec.fontheight);
   font->SetColor(color);
   const int tw = c->TextWidth(FShownText), th = c->TextHeight(FShownText);
-  const int x = alignment == taRightJustify ? all.right - tw
-                : alignment == taCenter     ? all.left + w / 2 - tw / 2
+  const int x = rec.alignment == taRightJustify ? all.right - tw
+                : rec.alignment == taCenter     ? all.left + w / 2 - tw / 2
                                             : all.left;
   const int y = all.top + h / 2 - th / 2;
   c->TextRect(all, x, y, FShownText);
 }
 
 void TspSkinLabelObject::Draw(TCanvas* canvas, bool) {
+  const TColor fontcolor = LabelRecord().fontcolor, activefontcolor = LabelRecord().activefontcolor;
   const int w = RectWidth(ObjectRect), h = RectHeight(ObjectRect);
   if (w <= 0 || h <= 0) return;
   const bool hasActiveImage = FActiveBitmap && !FActiveBitmap->Empty() && !IsNullRect(activeskinrect);
@@ -92,16 +87,8 @@ void TspSkinLabelObject::SetTextValue(const std::string& text, bool redraw) {
 
 // ---- Bitmap label ----
 
-TspSkinBitLabelObject::TspSkinBitLabelObject(TspSkinnedForm* form, TspDataSkinBitLabel* record)
-    : TspActiveSkinObject(form, record) {
-  if (!record) return;
-  FShownText = record->textvalue;
-  symbolwidth = record->symbolwidth;
-  symbolheight = record->symbolheight;
-  symbols = record->symbols.get();
-  transparent = record->transparent;
-  transparentcolor = record->transparentcolor;
-}
+TspSkinBitLabelObject::TspSkinBitLabelObject(TspSkinnedForm* form, const TspDataSkinBitLabel* record)
+    : TspActiveSkinObject(form, record), FShownText(BitLabelRecord().textvalue) {}
 
 void TspSkinBitLabelObject::SetTextValue(const std::string& text, bool redraw) {
   FShownText = text;
@@ -109,6 +96,9 @@ void TspSkinBitLabelObject::SetTextValue(const std::string& text, bool redraw) {
 }
 
 void TspSkinBitLabelObject::Draw(TCanvas* canvas, bool) {
+  const TspDataSkinBitLabel& rec = BitLabelRecord();
+  const TStringList* symbols = rec.symbols.get();
+  const int symbolwidth = rec.symbolwidth, symbolheight = rec.symbolheight;
   const int w = RectWidth(skinrect), h = RectHeight(skinrect);
   if (w <= 0 || h <= 0) return;
   TBitmap image(w, h);
@@ -133,9 +123,9 @@ void TspSkinBitLabelObject::Draw(TCanvas* canvas, bool) {
       if (cut) break;
     }
   }
-  if (transparent) {
+  if (rec.transparent) {
     image.SetTransparent(true);
-    image.SetTransparentColor(transparentcolor);
+    image.SetTransparentColor(rec.transparentcolor);
     TBitmap under(w, h);
     TBitmap* main = FSkin ? FSkin->PictureBitmap.get() : nullptr;
     if (main && !main->Empty()) under.Canvas()->CopyRect(TRect{0, 0, w, h}, main->Canvas(), skinrect);

@@ -16,7 +16,7 @@ using SPUtils::RectWidth;
 
 // ---- The base object ----
 
-TspMenuBarObject::TspMenuBarObject(TspSkinMainMenuBar* bar, TspDataSkinObject* record)
+TspMenuBarObject::TspMenuBarObject(TspSkinMainMenuBar* bar, const TspDataSkinObject* record)
     : TspHostedObject(&bar->ObjectHost(), record), FBar(bar) {
   if (!record) return;
   FDownRect = record->activeskinrect;
@@ -175,35 +175,24 @@ void TspSkinMainMenuBarButton::DoCommand() {
 
 // ---- The menu's top items ----
 
-TspSkinMainMenuBarItem::TspSkinMainMenuBarItem(TspSkinMainMenuBar* bar, TspDataSkinMainMenuBarItem* record)
+TspSkinMainMenuBarItem::TspSkinMainMenuBarItem(TspSkinMainMenuBar* bar, const TspDataSkinMainMenuBarItem* record)
     : TspMenuBarObject(bar, record), FHasSkin(record != nullptr) {
-  if (!record) return;
-  fontname = record->fontname;
-  fontheight = record->fontheight;
-  fontstyle = record->fontstyle;
-  unenabledfontColor = record->unenabledfontColor;
-  fontcolor = record->fontcolor;
-  activefontcolor = record->activefontcolor;
-  downfontcolor = record->downfontcolor;
-  textrect = record->textrect;
-  downrect = record->downrect;
-  if (IsNullRect(downrect)) downrect = IsNullRect(activeskinrect) ? skinrect : activeskinrect;
-  itemleftoffset = record->itemleftoffset;
-  itemrightoffset = record->itemrightoffset;
-  stretcheffect = record->stretcheffect;
-  animateskinrect = record->animateskinrect;
-  framecount = record->framecount;
-  animateinterval = record->animateinterval;
-  inactiveanimation = record->inactiveanimation;
-  if (IsNullRect(activeskinrect)) morphing = false;
+  if (record && IsNullRect(activeskinrect)) morphing = false;
+}
+
+// The pressed image falls back to the hot one, and that to the normal one.
+const TRect& TspSkinMainMenuBarItem::DownRect() const {
+  const TRect& down = ItemRecord().downrect;
+  if (!IsNullRect(down)) return down;
+  return IsNullRect(activeskinrect) ? skinrect : activeskinrect;
 }
 
 void TspSkinMainMenuBarItem::SetItemFont(TFont* font) const {
   TspSkinData* skin = FBar->SkinData();
   if (FHasSkin && FBar->UseSkinFont) {
-    font->SetName(fontname);
-    font->SetHeight(fontheight);
-    font->SetStyle(fontstyle);
+    font->SetName(ItemRecord().fontname);
+    font->SetHeight(ItemRecord().fontheight);
+    font->SetStyle(ItemRecord().fontstyle);
   } else {
     font->Assign(FBar->DefItemFont());
   }
@@ -222,7 +211,7 @@ int TspSkinMainMenuBarItem::TextWidth() const {
 }
 
 int TspSkinMainMenuBarItem::ItemWidth() const {
-  if (FHasSkin) return RectWidth(skinrect) - RectWidth(textrect) + TextWidth() + 2;
+  if (FHasSkin) return RectWidth(skinrect) - RectWidth(ItemRecord().textrect) + TextWidth() + 2;
   return TextWidth() + 12;
 }
 
@@ -240,13 +229,13 @@ void TspSkinMainMenuBarItem::SetFits(bool value) {
 
 bool TspSkinMainMenuBarItem::EnableAnimation() const {
   TspSkinData* skin = FBar->SkinData();
-  return FHasSkin && !IsNullRect(animateskinrect) && framecount > 0 && skin && !skin->Empty &&
+  return FHasSkin && !IsNullRect(ItemRecord().animateskinrect) && ItemRecord().framecount > 0 && skin && !skin->Empty &&
          skin->EnableSkinEffects;
 }
 
 bool TspSkinMainMenuBarItem::AnimationStep() {
   if (!EnableAnimation()) return false;
-  if (FIsActive && FAnimFrame <= framecount)
+  if (FIsActive && FAnimFrame <= ItemRecord().framecount)
     ++FAnimFrame;
   else if (!FIsActive && FAnimFrame > 0)
     --FAnimFrame;
@@ -257,19 +246,19 @@ bool TspSkinMainMenuBarItem::AnimationStep() {
 }
 
 TRect TspSkinMainMenuBarItem::AnimationFrameRect() const {
-  const TRect& a = animateskinrect;
-  const int frame = std::clamp(FAnimFrame, 1, std::max(framecount, 1)) - 1;
+  const TRect& a = ItemRecord().animateskinrect;
+  const int frame = std::clamp(FAnimFrame, 1, std::max(ItemRecord().framecount, 1)) - 1;
   if (RectHeight(a) > RectHeight(skinrect)) {
-    const int h = RectHeight(a) / framecount;
+    const int h = RectHeight(a) / ItemRecord().framecount;
     return TRect{a.left, a.top + frame * h, a.right, a.top + (frame + 1) * h};
   }
-  const int w = RectWidth(a) / framecount;
+  const int w = RectWidth(a) / ItemRecord().framecount;
   return TRect{a.left + frame * w, a.top, a.left + (frame + 1) * w, a.bottom};
 }
 
 void TspSkinMainMenuBarItem::Redraw() {
   if (EnableAnimation()) {
-    FBar->StartAnimateTimer(animateinterval);
+    FBar->StartAnimateTimer(ItemRecord().animateinterval);
     return;
   }
   TspMenuBarObject::Redraw();
@@ -293,20 +282,21 @@ void TspSkinMainMenuBarItem::DefaultDraw(TCanvas* canvas) {
 }
 
 void TspSkinMainMenuBarItem::Draw(TCanvas* canvas, bool) {
+  const TspDataSkinMainMenuItem& rec = ItemRecord();
   if (!FHasSkin) {
     DefaultDraw(canvas);
     return;
   }
-  if (IsNullRect(skinrect) || IsNullRect(textrect)) return;
+  if (IsNullRect(skinrect) || IsNullRect(rec.textrect)) return;
   const int w = RectWidth(ObjectRect), h = RectHeight(ObjectRect);
   if (w <= 0 || h <= 0 || !FActiveBitmap) return;
   TRect source = skinrect;
   bool hot = false;
   bool morphNow = false;
   if (FIsDown) {
-    source = downrect;
+    source = DownRect();
     hot = true;
-  } else if (EnableAnimation() && FAnimFrame >= 1 && FAnimFrame <= framecount) {
+  } else if (EnableAnimation() && FAnimFrame >= 1 && FAnimFrame <= rec.framecount) {
     source = AnimationFrameRect();
     hot = true;
   } else if (EnableMorphing() && ((FIsActive && FMorphFactor != 1.0) || (!FIsActive && FMorphFactor != 0.0))) {
@@ -319,8 +309,8 @@ void TspSkinMainMenuBarItem::Draw(TCanvas* canvas, bool) {
   TBitmap image(w, h);
   if (morphNow) {
     TBitmap from(w, h), to(w, h);
-    SPUtils::CreateHSkinImage(itemleftoffset, itemrightoffset, &from, FActiveBitmap, skinrect, w, h, false);
-    SPUtils::CreateHSkinImage(itemleftoffset, itemrightoffset, &to, FActiveBitmap, activeskinrect, w, h, stretcheffect);
+    SPUtils::CreateHSkinImage(rec.itemleftoffset, rec.itemrightoffset, &from, FActiveBitmap, skinrect, w, h, false);
+    SPUtils::CreateHSkinImage(rec.itemleftoffset, rec.itemrightoffset, &to, FActiveBitmap, activeskinrect, w, h, rec.stretcheffect);
     TspEffectBmp fromEffect(from.Handle()), toEffect(to.Handle());
     SPUtils::ApplyMorph(&fromEffect, &toEffect, FMorphFactor, morphkind);
     fromEffect.Draw(image.Canvas()->Handle(), 0, 0);
@@ -328,21 +318,21 @@ void TspSkinMainMenuBarItem::Draw(TCanvas* canvas, bool) {
     // The bar's own background shows under a transparent item at rest.
     image.Canvas()->CopyRect(TRect{0, 0, w, h}, canvas, ObjectRect);
   } else {
-    SPUtils::CreateHSkinImage(itemleftoffset, itemrightoffset, &image, FActiveBitmap, source, w, h, hot && stretcheffect);
+    SPUtils::CreateHSkinImage(rec.itemleftoffset, rec.itemrightoffset, &image, FActiveBitmap, source, w, h, hot && rec.stretcheffect);
   }
   TCanvas* c = image.Canvas();
   SetItemFont(c->Font());
   c->Brush()->SetStyle(bsClear);
-  TColor color = fontcolor;
+  TColor color = rec.fontcolor;
   if (FIsDown)
-    color = downfontcolor;
+    color = rec.downfontcolor;
   else if (hot)
-    color = activefontcolor;
+    color = rec.activefontcolor;
   else if (!(FLinkedMenuItem && FLinkedMenuItem->Enabled()))
-    color = unenabledfontColor;
+    color = rec.unenabledfontColor;
   c->Font()->SetColor(color);
   const std::string caption = FLinkedMenuItem ? FLinkedMenuItem->Caption() : std::string{};
-  TRect r{textrect.left, textrect.top, textrect.left + TextWidth() + 2, textrect.bottom};
+  TRect r{rec.textrect.left, rec.textrect.top, rec.textrect.left + TextWidth() + 2, rec.textrect.bottom};
   DrawText(c->Handle(), caption.c_str(), int(caption.size()), &r,
            FBar->DrawTextBiDiModeFlags(DT_CENTER | DT_VCENTER | DT_SINGLELINE));
   canvas->Draw(ObjectRect.left, ObjectRect.top, &image);
@@ -370,7 +360,7 @@ void TspSkinMainMenuBarItem::MouseEnter() {
 
 void TspSkinMainMenuBarItem::MouseLeave() {
   FIsActive = FMouseInside = false;
-  if (EnableAnimation() && !inactiveanimation) {
+  if (EnableAnimation() && !ItemRecord().inactiveanimation) {
     FAnimFrame = 0;
     FBar->DrawSkinObject(this);
   }
@@ -414,7 +404,7 @@ void TspSkinMainMenuBarItem::EntryRelease() {
 void TspSkinMainMenuBarItem::EntryDrop() {
   FIsActive = FMouseInside = FIsDown = false;
   if (EnableMorphing()) SetMorphKf(1);
-  if (EnableAnimation() && !inactiveanimation) {
+  if (EnableAnimation() && !ItemRecord().inactiveanimation) {
     FAnimFrame = 0;
     FBar->DrawSkinObject(this);
   } else {
@@ -433,8 +423,8 @@ void TspSkinMainMenuBarItem::SetDown(bool value) {
   FIsDown = false;
   FIsActive = false;
   if (EnableAnimation()) {
-    if (inactiveanimation) {
-      FAnimFrame = framecount + 1;
+    if (ItemRecord().inactiveanimation) {
+      FAnimFrame = ItemRecord().framecount + 1;
       Redraw();
     } else {
       FAnimFrame = 0;

@@ -7,7 +7,8 @@
 
 using SPUtils::IsNullRect;
 
-TspHostedObject::TspHostedObject(TspSkinObjectHost* host, TspDataSkinObject* record) : FHost(host) {
+TspHostedObject::TspHostedObject(TspSkinObjectHost* host, const TspDataSkinObject* record)
+    : FHost(host), record_(record) {
   if (!record) return;
   IDName = record->IDName;
   skinrect = record->skinrect;

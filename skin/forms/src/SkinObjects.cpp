@@ -3,6 +3,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
+#include <memory>
 
 #include "skin/data/Geometry.h"
 #include "skin/draw/EffectBmp.h"
@@ -20,14 +22,15 @@ void TspSkinComponent::Notification(TComponent* component, TOperation operation)
   if (operation == opRemove && component == skinData_) skinData_ = nullptr;
 }
 
-TspActiveSkinObject::TspActiveSkinObject(TspSkinnedForm* form, TspDataSkinObject* record)
-    : TspHostedObject(&form->ObjectHost(), record), FSkinForm(form), FSkin(form->SkinData()) {
+TspActiveSkinObject::TspActiveSkinObject(TspSkinnedForm* form, const TspDataSkinObject* record)
+    : TspHostedObject(&form->ObjectHost(), record),
+      FSkinForm(form),
+      FSkin(form->SkinData()),
+      cursorindex(ObjectRecord().cursorindex),
+      rollup(ObjectRecord().rollup),
+      skinrectinapicture(ObjectRecord().skinrectinapicture) {
   if (!record) return;
   hint = record->hint;
-  skinrectinapicture = record->skinrectinapicture;
-  inactiveskinrect = record->inactiveskinrect;
-  cursorindex = record->cursorindex;
-  rollup = record->rollup;
   const int index = record->activepictureindex;
   if (FSkin && index >= 0 && index < int(FSkin->ActivePictures.size()))
     FActiveBitmap = FSkin->ActivePictures[size_t(index)].get();
@@ -41,7 +44,9 @@ void TspActiveSkinObject::CopyImage(TCanvas* canvas, TBitmap* picture, const TRe
   canvas->CopyRect(ObjectRect, picture->Canvas(), source);
 }
 
-void TspActiveSkinObject::DrawStates(TCanvas* canvas, bool update, const TRect& normal, const TRect& active) {
+void TspActiveSkinObject::DrawStates(TCanvas* canvas, bool update, const TRect& normal, const TRect& active,
+                                     bool normalInActive) {
+  const TRect& inactiveskinrect = ObjectRecord().inactiveskinrect;
   // Without an active picture there is no inactive image to show: the normal one stands.
   if (FIsEnabled && FActiveBitmap && !FSkinForm->GetFormActive() && !IsNullRect(inactiveskinrect)) {
     CopyImage(canvas, FActiveBitmap, inactiveskinrect);
@@ -53,7 +58,7 @@ void TspActiveSkinObject::DrawStates(TCanvas* canvas, bool update, const TRect& 
     const int w = SPUtils::RectWidth(ObjectRect), h = SPUtils::RectHeight(ObjectRect);
     if (w <= 0 || h <= 0) return;
     TBitmap from(w, h), to(w, h);
-    TBitmap* normalPicture = skinrectinapicture ? FActiveBitmap : FFormPicture;
+    TBitmap* normalPicture = normalInActive ? FActiveBitmap : FFormPicture;
     if (normalPicture && !normalPicture->Empty())
       from.Canvas()->CopyRect(TRect{0, 0, w, h}, normalPicture->Canvas(), normal);
     to.Canvas()->CopyRect(TRect{0, 0, w, h}, FActiveBitmap->Canvas(), active);
@@ -67,11 +72,13 @@ void TspActiveSkinObject::DrawStates(TCanvas* canvas, bool update, const TRect& 
     return;
   }
   // The form's background already shows the normal image of an object cut from the form picture.
-  if (!update && !skinrectinapicture) return;
-  CopyImage(canvas, skinrectinapicture ? FActiveBitmap : FFormPicture, normal);
+  if (!update && !normalInActive) return;
+  CopyImage(canvas, normalInActive ? FActiveBitmap : FFormPicture, normal);
 }
 
-void TspActiveSkinObject::Draw(TCanvas* canvas, bool update) { DrawStates(canvas, update, skinrect, activeskinrect); }
+void TspActiveSkinObject::Draw(TCanvas* canvas, bool update) {
+  DrawStates(canvas, update, skinrect, activeskinrect, skinrectinapicture);
+}
 
 void TspActiveSkinObject::MouseDown(int x, int y, TMouseButton button) {
   FSkinForm->MouseDownEvent(IDName, x, y, ObjectRect, button);
@@ -105,19 +112,15 @@ void TspActiveSkinObject::MouseLeave() {
   FSkinForm->MouseLeaveEvent(IDName);
 }
 
-TspSkinButtonObject::TspSkinButtonObject(TspSkinnedForm* form, TspDataSkinButton* record)
-    : TspActiveSkinObject(form, record) {
-  if (!record) return;
-  downrect = record->downrect;
-  disableskinrsect = record->disableskinrsect;
-  groupindex = record->groupindex;
-}
+TspSkinButtonObject::TspSkinButtonObject(TspSkinnedForm* form, const TspDataSkinButton* record)
+    : TspActiveSkinObject(form, record) {}
 
 void TspSkinButtonObject::Draw(TCanvas* canvas, bool update) {
-  if (!FIsEnabled && !IsNullRect(disableskinrsect)) {
-    CopyImage(canvas, FActiveBitmap, disableskinrsect);
-  } else if (FIsDown && !IsNullRect(downrect) && (groupindex != -1 || FMouseInside)) {
-    CopyImage(canvas, FActiveBitmap, downrect);
+  const TspDataSkinButton& rec = ButtonRecord();
+  if (!FIsEnabled && !IsNullRect(rec.disableskinrsect)) {
+    CopyImage(canvas, FActiveBitmap, rec.disableskinrsect);
+  } else if (FIsDown && !IsNullRect(rec.downrect) && (rec.groupindex != -1 || FMouseInside)) {
+    CopyImage(canvas, FActiveBitmap, rec.downrect);
   } else {
     TspActiveSkinObject::Draw(canvas, update);
   }
@@ -126,11 +129,13 @@ void TspSkinButtonObject::Draw(TCanvas* canvas, bool update) {
 void TspSkinButtonObject::SetDown(bool value) {
   FIsDown = value;
   const bool morph = EnableMorphing();
-  auto releaseGroup = [this] {
+  const int groupindex = ButtonRecord().groupindex;
+  const TRect& downrect = ButtonRecord().downrect;
+  auto releaseGroup = [this, groupindex] {
     if (groupindex == -1) return;
     for (int i = 0; i < FSkinForm->ObjectCount(); ++i) {
       auto* other = dynamic_cast<TspSkinButtonObject*>(FSkinForm->Object(i));
-      if (other && other != this && other->IDName != IDName && other->groupindex == groupindex && other->FIsDown) {
+      if (other && other != this && other->IDName != IDName && other->ButtonRecord().groupindex == groupindex && other->FIsDown) {
         other->SetDown(false);
         break;
       }
@@ -179,22 +184,25 @@ void TspSkinButtonObject::MouseDown(int x, int y, TMouseButton button) {
 
 void TspSkinButtonObject::MouseUp(int x, int y, TMouseButton button) {
   if (!FIsEnabled) return;
-  if (button == mbLeft && !FLinkedMenuItem && FIsDown && groupindex == -1) SetDown(false);
+  if (button == mbLeft && !FLinkedMenuItem && FIsDown && ButtonRecord().groupindex == -1) SetDown(false);
   TspActiveSkinObject::MouseUp(x, y, button);
 }
 
 void TspSkinButtonObject::MouseEnter() {
+  const TspDataSkinButton& rec = ButtonRecord();
   FMouseInside = true;
   FIsActive = true;
-  if (IsNullRect(downrect) || !FIsDown) {
+  if (IsNullRect(rec.downrect) || !FIsDown) {
     if (!IsNullRect(activeskinrect)) Redraw();
-  } else if (groupindex == -1) {
+  } else if (rec.groupindex == -1) {
     Redraw();
   }
   FSkinForm->MouseEnterEvent(IDName);
 }
 
 void TspSkinButtonObject::MouseLeave() {
+  const TRect& downrect = ButtonRecord().downrect;
+  const int groupindex = ButtonRecord().groupindex;
   FMouseInside = false;
   if (FIsDown && FLinkedMenuItem && IsNullRect(downrect)) {
     FIsActive = false;
@@ -207,23 +215,36 @@ void TspSkinButtonObject::MouseLeave() {
   FSkinForm->MouseLeaveEvent(IDName);
 }
 
-TspSkinStdButtonObject::TspSkinStdButtonObject(TspSkinnedForm* form, TspDataSkinStdButton* record)
-    : TspSkinButtonObject(form, record) {
-  if (!record) return;
-  FHasSkin = true;
-  command = record->command;
-  restorerect = record->restorerect;
-  restoreactiverect = record->restoreactiverect;
-  restoredownrect = record->restoredownrect;
-  restoreinactiverect = record->restoreinactiverect;
+TspSkinStdButtonObject::TspSkinStdButtonObject(TspSkinnedForm* form, const TspDataSkinStdButton* record)
+    : TspSkinButtonObject(form, record), FHasSkin(record != nullptr), command(StdRecord().command) {}
+
+namespace {
+// The record of a caption button of the built-in frame: a one-pixel image in every state, which
+// the frame's layout places and the built-in look paints over.
+const TspDataSkinStdButton* BuiltInRecord(TStdCommand command) {
+  static const auto records = [] {
+    std::map<TStdCommand, std::unique_ptr<TspDataSkinStdButton>> made;
+    for (TStdCommand c : {cmClose, cmMaximize, cmMinimize, cmSysMenu, cmDefault, cmRollUp, cmMinimizeToTray}) {
+      auto r = std::make_unique<TspDataSkinStdButton>("");
+      r->command = c;
+      r->skinrect = r->activeskinrect = r->downrect = TRect{0, 0, 1, 1};
+      r->skinrectinapicture = true;
+      made[c] = std::move(r);
+    }
+    return made;
+  }();
+  return records.at(command).get();
 }
+}  // namespace
 
 TspSkinStdButtonObject::TspSkinStdButtonObject(TspSkinnedForm* form, const std::string& name, TStdCommand cmd)
-    : TspSkinButtonObject(form, nullptr) {
+    : TspSkinStdButtonObject(form, BuiltInRecord(cmd)) {
+  // Drawn in the built-in look: no skin picture, and placed by the frame's layout.
+  FHasSkin = false;
   IDName = name;
-  command = cmd;
-  skinrect = activeskinrect = downrect = TRect{0, 0, 1, 1};
-  skinrectinapicture = true;
+  activeskinrect = TRect{0, 0, 1, 1};
+  ObjectRect = TRect{};
+  FFormPicture = nullptr;
 }
 
 bool TspSkinStdButtonObject::RestoreStateOf(const TspSkinnedForm* form, TStdCommand command) {
@@ -251,22 +272,20 @@ void TspSkinStdButtonObject::Draw(TCanvas* canvas, bool update) {
     FSkinForm->DrawFormIcon(canvas, ObjectRect.left, ObjectRect.top);
     return;
   }
+  const TspDataSkinStdButton& rec = StdRecord();
   const bool restore = RestoreState();
-  if (!FIsEnabled || (!FSkinForm->GetFormActive() && !IsNullRect(inactiveskinrect) && !restore) ||
-      IsNullRect(restorerect) || !restore) {
+  if (!FIsEnabled || (!FSkinForm->GetFormActive() && !IsNullRect(rec.inactiveskinrect) && !restore) ||
+      IsNullRect(rec.restorerect) || !restore) {
     TspSkinButtonObject::Draw(canvas, update);
     return;
   }
-  if (!FSkinForm->FormActiveFlag() && !IsNullRect(restoreinactiverect)) {
-    CopyImage(canvas, FActiveBitmap, restoreinactiverect);
-  } else if (FIsDown && !IsNullRect(restoredownrect) && FMouseInside) {
-    CopyImage(canvas, FActiveBitmap, restoredownrect);
+  if (!FSkinForm->FormActiveFlag() && !IsNullRect(rec.restoreinactiverect)) {
+    CopyImage(canvas, FActiveBitmap, rec.restoreinactiverect);
+  } else if (FIsDown && !IsNullRect(rec.restoredownrect) && FMouseInside) {
+    CopyImage(canvas, FActiveBitmap, rec.restoredownrect);
   } else {
     // Both restore images lie in the active picture.
-    const bool inPicture = skinrectinapicture;
-    skinrectinapicture = true;
-    DrawStates(canvas, true, restorerect, restoreactiverect);
-    skinrectinapicture = inPicture;
+    DrawStates(canvas, true, rec.restorerect, rec.restoreactiverect, true);
   }
 }
 
@@ -336,14 +355,7 @@ void TspSkinStdButtonObject::MouseUp(int x, int y, TMouseButton button) {
 }
 
 TspSkinCaptionObject::TspSkinCaptionObject(TspSkinnedForm* form, TspDataSkinCaption* record)
-    : TspActiveSkinObject(form, record), FRecord(record) {
-  if (record) defaultcaption = record->defaultcaption;
-}
-
-const TspDataSkinCaption& TspSkinCaptionObject::Record() const {
-  static const TspDataSkinCaption none("");
-  return FRecord ? *FRecord : none;
-}
+    : TspActiveSkinObject(form, record), defaultcaption(Record().defaultcaption) {}
 
 bool TspSkinCaptionObject::EnableAnimation() const {
   // A strip without frames or without its picture has nothing to show.

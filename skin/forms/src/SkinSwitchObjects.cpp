@@ -1,6 +1,8 @@
 // Switches, frame animations and user objects.
 #include "skin/forms/SkinSwitchObjects.h"
 
+#include <algorithm>
+
 #include "skin/data/Geometry.h"
 #include "skin/forms/SkinnedForm.h"
 
@@ -34,29 +36,23 @@ void TspSkinSwitchObject::MouseLeave() { NoteHover(false); }
 
 // ---- Animation ----
 
-TspSkinAnimateObject::TspSkinAnimateObject(TspSkinnedForm* form, TspDataSkinAnimate* record)
-    : TspActiveSkinObject(form, record) {
+TspSkinAnimateObject::TspSkinAnimateObject(TspSkinnedForm* form, const TspDataSkinAnimate* record)
+    : TspActiveSkinObject(form, record),
+      countframes(AnimateRecord().countframes),
+      buttonstyle(AnimateRecord().buttonstyle),
+      command(AnimateRecord().command) {
   morphing = false;
-  if (!record) return;
-  countframes = record->countframes;
-  cycle = record->cycle;
-  buttonstyle = record->buttonstyle;
-  // The timer ticks every 25 ms: a shorter interval cannot be kept.
-  timerinterval = record->timerinterval < 25 ? 25 : record->timerinterval;
-  command = record->command;
-  downskinrect = record->downskinrect;
-  restorerect = record->restorerect;
-  restoreactiverect = record->restoreactiverect;
-  restoredownrect = record->restoredownrect;
-  restoreinactiverect = record->restoreinactiverect;
 }
 
+int TspSkinAnimateObject::TimerInterval() const { return std::max(AnimateRecord().timerinterval, 25); }
+
 void TspSkinAnimateObject::Draw(TCanvas* canvas, bool update) {
-  const bool restore = !IsNullRect(restorerect) && TspSkinStdButtonObject::RestoreStateOf(FSkinForm, command);
-  const TRect& normal = restore ? restorerect : skinrect;
-  const TRect& active = restore ? restoreactiverect : activeskinrect;
-  const TRect& down = restore ? restoredownrect : downskinrect;
-  const TRect& inactive = restore ? restoreinactiverect : inactiveskinrect;
+  const TspDataSkinAnimate& rec = AnimateRecord();
+  const bool restore = !IsNullRect(rec.restorerect) && TspSkinStdButtonObject::RestoreStateOf(FSkinForm, command);
+  const TRect& normal = restore ? rec.restorerect : skinrect;
+  const TRect& active = restore ? rec.restoreactiverect : activeskinrect;
+  const TRect& down = restore ? rec.restoredownrect : rec.downskinrect;
+  const TRect& inactive = restore ? rec.restoreinactiverect : rec.inactiveskinrect;
   // Frames, pressed and inactive images lie in the active picture; without it the normal image shows.
   if (!FActiveBitmap || FActiveBitmap->Empty()) {
     if (update) CopyImage(canvas, FFormPicture, skinrect);
@@ -91,7 +87,7 @@ void TspSkinAnimateObject::SetFrame(int index) {
 }
 
 bool TspSkinAnimateObject::AnimationStep() {
-  if (!FIsActive || (FPressed && !IsNullRect(downskinrect))) return false;
+  if (!FIsActive || (FPressed && !IsNullRect(AnimateRecord().downskinrect))) return false;
   ChangeFrame();
   return true;
 }
@@ -102,13 +98,13 @@ void TspSkinAnimateObject::ChangeFrame() {
     FIsActive = false;
     return;
   }
-  if (FElapsed < timerinterval) {
+  if (FElapsed < TimerInterval()) {
     FElapsed += 25;
     return;
   }
   if (FForward) {
     SetFrame(FFrameIndex + 1);
-    if (!cycle && FFrameIndex == countframes) FIsActive = false;
+    if (!AnimateRecord().cycle && FFrameIndex == countframes) FIsActive = false;
   } else {
     SetFrame(FFrameIndex - 1);
     if (FFrameIndex == 1) FIsActive = false;
@@ -134,7 +130,7 @@ void TspSkinAnimateObject::Hover(bool inside) {
     // Runs forward while hovered and back once the mouse has gone.
     FIsActive = true;
     FForward = inside;
-    if (!FPressed || IsNullRect(downskinrect))
+    if (!FPressed || IsNullRect(AnimateRecord().downskinrect))
       FSkinForm->StartAnimateTimer();
     else
       FSkinForm->DrawSkinObject(this);
@@ -150,7 +146,7 @@ void TspSkinAnimateObject::MouseLeave() {
 
 void TspSkinAnimateObject::MouseDown(int x, int y, TMouseButton button) {
   TspActiveSkinObject::MouseDown(x, y, button);
-  if (!IsNullRect(downskinrect) && button == mbLeft) {
+  if (!IsNullRect(AnimateRecord().downskinrect) && button == mbLeft) {
     FFrameIndex = countframes;
     FPressed = true;
     FSkinForm->DrawSkinObject(this);
@@ -161,7 +157,7 @@ void TspSkinAnimateObject::MouseDown(int x, int y, TMouseButton button) {
 void TspSkinAnimateObject::MouseUp(int x, int y, TMouseButton button) {
   TspActiveSkinObject::MouseUp(x, y, button);
   if (FMenuShowing) return;
-  if (!IsNullRect(downskinrect) && button == mbLeft) {
+  if (!IsNullRect(AnimateRecord().downskinrect) && button == mbLeft) {
     FPressed = false;
     FSkinForm->DrawSkinObject(this);
     FSkinForm->StartAnimateTimer();

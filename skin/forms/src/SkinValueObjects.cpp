@@ -36,53 +36,42 @@ void CopyPart(TCanvas* canvas, int x, int y, const TBitmap* picture, int sx, int
 
 // ---- Track bar ----
 
-TspSkinTrackBarObject::TspSkinTrackBarObject(TspSkinnedForm* form, TspDataSkinTrackBar* record)
+TspSkinTrackBarObject::TspSkinTrackBarObject(TspSkinnedForm* form, const TspDataSkinTrackBar* record)
     : TspActiveSkinObject(form, record) {
-  if (record) {
-    buttonrect = record->buttonrect;
-    activebuttonrect = record->activebuttonrect;
-    beginpoint = record->beginpoint;
-    endpoint = record->endpoint;
-    minvalue = record->minvalue;
-    maxvalue = record->maxvalue;
-    mousedownchangevalue = record->mousedownchangevalue;
-    buttontransparent = record->buttontransparent;
-    buttontransparentcolor = record->buttontransparentcolor;
-  }
   FTrackOrientation =
-      std::abs(beginpoint.y - endpoint.y) >= std::abs(endpoint.x - beginpoint.x) ? tkVertical : tkHorizontal;
-  FTrackValue = minvalue;
+      std::abs(BeginPoint().y - EndPoint().y) >= std::abs(EndPoint().x - BeginPoint().x) ? tkVertical : tkHorizontal;
+  FTrackValue = TrackRecord().minvalue;
   FButtonPoint = FPrevButtonPoint = CalcButtonPos(FTrackValue);
 }
 
 TPoint TspSkinTrackBarObject::CalcButtonPos(int) const {
-  const double k = Fraction(FTrackValue, minvalue, maxvalue);
+  const double k = Fraction(FTrackValue, MinValue(), MaxValue());
   if (FTrackOrientation == tkHorizontal)
-    return TPoint{beginpoint.x + int(Round((endpoint.x - beginpoint.x) * k)), beginpoint.y};
-  return TPoint{beginpoint.x, endpoint.y + int(Round((beginpoint.y - endpoint.y) * (1 - k)))};
+    return TPoint{BeginPoint().x + int(Round((EndPoint().x - BeginPoint().x) * k)), BeginPoint().y};
+  return TPoint{BeginPoint().x, EndPoint().y + int(Round((BeginPoint().y - EndPoint().y) * (1 - k)))};
 }
 
 int TspSkinTrackBarObject::CalcValue() const {
   double x;
   if (FTrackOrientation == tkHorizontal) {
-    const int span = endpoint.x - beginpoint.x;
-    x = span == 0 ? 0.0 : double(FButtonPoint.x - beginpoint.x) / span;
+    const int span = EndPoint().x - BeginPoint().x;
+    x = span == 0 ? 0.0 : double(FButtonPoint.x - BeginPoint().x) / span;
   } else {
-    const int span = beginpoint.y - endpoint.y;
-    x = span == 0 ? 0.0 : 1.0 - double(FButtonPoint.y - endpoint.y) / span;
+    const int span = BeginPoint().y - EndPoint().y;
+    x = span == 0 ? 0.0 : 1.0 - double(FButtonPoint.y - EndPoint().y) / span;
   }
-  return minvalue + int(Round((maxvalue - minvalue) * x));
+  return MinValue() + int(Round((MaxValue() - MinValue()) * x));
 }
 
 TRect TspSkinTrackBarObject::CalcButtonRect(const TPoint& p) const {
-  const int w = RectWidth(buttonrect), h = RectHeight(buttonrect);
+  const int w = RectWidth(ButtonRect()), h = RectHeight(ButtonRect());
   return TRect{p.x - w / 2, p.y - h / 2, p.x - w / 2 + w, p.y - h / 2 + h};
 }
 
 void TspSkinTrackBarObject::Changed() { FSkinForm->TrackBarChangeValueEvent(IDName, FTrackValue); }
 
 void TspSkinTrackBarObject::SimplySetValue(int value) {
-  FTrackValue = Clamp(value, minvalue, maxvalue);
+  FTrackValue = Clamp(value, MinValue(), MaxValue());
   FPrevButtonPoint = FButtonPoint;
   FButtonPoint = CalcButtonPos(FTrackValue);
   Changed();
@@ -90,7 +79,7 @@ void TspSkinTrackBarObject::SimplySetValue(int value) {
 
 void TspSkinTrackBarObject::SetValue(int value) {
   if (value == FTrackValue) return;
-  FTrackValue = Clamp(value, minvalue, maxvalue);
+  FTrackValue = Clamp(value, MinValue(), MaxValue());
   FPrevButtonPoint = FButtonPoint;
   FButtonPoint = CalcButtonPos(FTrackValue);
   FSkinForm->DrawSkinObject(this);
@@ -112,12 +101,12 @@ void TspSkinTrackBarObject::MouseDown(int x, int y, TMouseButton button) {
   if (button == mbLeft && p.x >= b.left && p.x < b.right && p.y >= b.top && p.y < b.bottom) {
     FDragActive = true;
     FDragPoint = p;
-    if (!IsNullRect(activebuttonrect)) FSkinForm->DrawSkinObject(this);
-  } else if (mousedownchangevalue && button == mbLeft) {
+    if (!IsNullRect(ActiveButtonRect())) FSkinForm->DrawSkinObject(this);
+  } else if (MouseDownChangeValue() && button == mbLeft) {
     if (FTrackOrientation == tkHorizontal)
-      SetButtonPos(TPoint{Clamp(p.x, beginpoint.x, endpoint.x), beginpoint.y});
+      SetButtonPos(TPoint{Clamp(p.x, BeginPoint().x, EndPoint().x), BeginPoint().y});
     else
-      SetButtonPos(TPoint{beginpoint.x, Clamp(p.y, endpoint.y, beginpoint.y)});
+      SetButtonPos(TPoint{BeginPoint().x, Clamp(p.y, EndPoint().y, BeginPoint().y)});
   }
   TspActiveSkinObject::MouseDown(x, y, button);
 }
@@ -128,10 +117,10 @@ void TspSkinTrackBarObject::MouseMove(int x, int y) {
     // A move that would carry the button past an end leaves it where it is.
     if (FTrackOrientation == tkHorizontal) {
       const int candidate = FButtonPoint.x + p.x - FDragPoint.x;
-      if (candidate >= beginpoint.x && candidate <= endpoint.x) SetButtonPos(TPoint{candidate, FButtonPoint.y});
+      if (candidate >= BeginPoint().x && candidate <= EndPoint().x) SetButtonPos(TPoint{candidate, FButtonPoint.y});
     } else {
       const int candidate = FButtonPoint.y + p.y - FDragPoint.y;
-      if (candidate >= endpoint.y && candidate <= beginpoint.y) SetButtonPos(TPoint{FButtonPoint.x, candidate});
+      if (candidate >= EndPoint().y && candidate <= BeginPoint().y) SetButtonPos(TPoint{FButtonPoint.x, candidate});
     }
   }
   FDragPoint = p;
@@ -141,7 +130,7 @@ void TspSkinTrackBarObject::MouseMove(int x, int y) {
 void TspSkinTrackBarObject::MouseUp(int x, int y, TMouseButton button) {
   if (button == mbLeft && FDragActive) {
     FDragActive = false;
-    if (!IsNullRect(activebuttonrect)) FSkinForm->DrawSkinObject(this);
+    if (!IsNullRect(ActiveButtonRect())) FSkinForm->DrawSkinObject(this);
   }
   TspActiveSkinObject::MouseUp(x, y, button);
 }
@@ -165,15 +154,15 @@ void TspSkinTrackBarObject::Draw(TCanvas* canvas, bool) {
     CopyPart(c, 0, by, FActiveBitmap, activeskinrect.left, activeskinrect.top + by, w, h - by);
   }
   // The button images lie in the active picture; without one the track shows no button.
-  const TRect source = FDragActive && !IsNullRect(activebuttonrect) ? activebuttonrect : buttonrect;
+  const TRect source = FDragActive && !IsNullRect(ActiveButtonRect()) ? ActiveButtonRect() : ButtonRect();
   const TRect place = CalcButtonRect(FButtonPoint);
   if (HasPicture(FActiveBitmap) && !IsNullRect(source)) {
     const int bw = RectWidth(source), bh = RectHeight(source);
-    if (buttontransparent) {
+    if (ButtonTransparent()) {
       TBitmap button(bw, bh);
       CopyPart(button.Canvas(), 0, 0, FActiveBitmap, source.left, source.top, bw, bh);
       button.SetTransparent(true);
-      button.SetTransparentColor(buttontransparentcolor);
+      button.SetTransparentColor(ButtonTransparentColor());
       c->Draw(place.left, place.top, &button);
     } else {
       CopyPart(c, place.left, place.top, FActiveBitmap, source.left, source.top, bw, bh);
@@ -184,26 +173,21 @@ void TspSkinTrackBarObject::Draw(TCanvas* canvas, bool) {
 
 // ---- Gauge ----
 
-TspSkinGaugeObject::TspSkinGaugeObject(TspSkinnedForm* form, TspDataSkinGauge* record)
+TspSkinGaugeObject::TspSkinGaugeObject(TspSkinnedForm* form, const TspDataSkinGauge* record)
     : TspActiveSkinObject(form, record) {
-  if (record) {
-    minvalue = record->minvalue;
-    maxvalue = record->maxvalue;
-    kind = record->kind;
-  }
-  FGaugeValue = minvalue;
+  FGaugeValue = GaugeRecord().minvalue;
   FProgressPoint = FPrevProgressPoint = CalcProgressPos();
 }
 
 TPoint TspSkinGaugeObject::CalcProgressPos() const {
-  const double k = Fraction(FGaugeValue, minvalue, maxvalue);
-  if (kind == gkHorizontal) return TPoint{int(Round(k * RectWidth(skinrect))), 0};
+  const double k = Fraction(FGaugeValue, MinValue(), MaxValue());
+  if (Kind() == gkHorizontal) return TPoint{int(Round(k * RectWidth(skinrect))), 0};
   return TPoint{0, int(Round(RectHeight(skinrect) * (1 - k)))};
 }
 
 void TspSkinGaugeObject::SimplySetValue(int value) {
   if (value == FGaugeValue) return;
-  FGaugeValue = Clamp(value, minvalue, maxvalue);
+  FGaugeValue = Clamp(value, MinValue(), MaxValue());
   FPrevProgressPoint = FProgressPoint;
   FProgressPoint = CalcProgressPos();
 }
@@ -215,14 +199,14 @@ void TspSkinGaugeObject::SetValue(int value) {
 
 void TspSkinGaugeObject::Draw(TCanvas* canvas, bool update) {
   // The form picture shows the empty gauge already.
-  if (FGaugeValue == minvalue && !update) return;
+  if (FGaugeValue == MinValue() && !update) return;
   const int w = RectWidth(ObjectRect), h = RectHeight(ObjectRect);
   if (w <= 0 || h <= 0) return;
   TBitmap image(w, h);
   TCanvas* c = image.Canvas();
   // Without an active picture the fill is left out and the empty gauge shows.
   const TBitmap* fill = HasPicture(FActiveBitmap) && !IsNullRect(activeskinrect) ? FActiveBitmap : nullptr;
-  if (kind == gkHorizontal) {
+  if (Kind() == gkHorizontal) {
     const int px = Clamp(FProgressPoint.x, 0, w);
     if (fill)
       CopyPart(c, 0, 0, fill, activeskinrect.left, activeskinrect.top, px, h);
@@ -252,7 +236,7 @@ void TspSkinGaugeObject::MouseLeave() {
 
 // ---- Frame strips ----
 
-TspSkinFrameObject::TspSkinFrameObject(TspSkinnedForm* form, TspDataSkinObject* record, int frames,
+TspSkinFrameObject::TspSkinFrameObject(TspSkinnedForm* form, const TspDataSkinObject* record, int frames,
                                        TFramesPlacement placement)
     : TspActiveSkinObject(form, record), countframes(frames), framesplacement(placement) {
   if (countframes <= 0) return;
@@ -295,12 +279,8 @@ void TspSkinFrameObject::Draw(TCanvas* canvas, bool update) {
 
 // ---- Frame gauge ----
 
-TspSkinFrameGaugeObject::TspSkinFrameGaugeObject(TspSkinnedForm* form, TspDataSkinFrameGaugeObject* record)
-    : TspSkinFrameObject(form, record, record ? record->countframes : 0, record ? record->framesplacement : fpHorizontal) {
-  if (!record) return;
-  minvalue = record->minvalue;
-  maxvalue = record->maxvalue;
-}
+TspSkinFrameGaugeObject::TspSkinFrameGaugeObject(TspSkinnedForm* form, const TspDataSkinFrameGaugeObject* record)
+    : TspSkinFrameObject(form, record, record ? record->countframes : 0, record ? record->framesplacement : fpHorizontal) {}
 
 void TspSkinFrameGaugeObject::Draw(TCanvas* canvas, bool update) {
   FFrameIndex = CalcFrame();
@@ -308,11 +288,11 @@ void TspSkinFrameGaugeObject::Draw(TCanvas* canvas, bool update) {
 }
 
 void TspSkinFrameGaugeObject::SimplySetValue(int value) {
-  if (value != FGaugeValue && value >= minvalue && value <= maxvalue) FGaugeValue = value;
+  if (value != FGaugeValue && value >= MinValue() && value <= MaxValue()) FGaugeValue = value;
 }
 
 void TspSkinFrameGaugeObject::SetValue(int value) {
-  if (value == FGaugeValue || value < minvalue || value > maxvalue) return;
+  if (value == FGaugeValue || value < MinValue() || value > MaxValue()) return;
   FGaugeValue = value;
   FSkinForm->DrawSkinObject(this);
 }
@@ -329,13 +309,10 @@ void TspSkinFrameGaugeObject::MouseLeave() {
 
 // ---- Frame regulator ----
 
-TspSkinFrameRegulatorObject::TspSkinFrameRegulatorObject(TspSkinnedForm* form, TspDataSkinFrameRegulatorObject* record)
+TspSkinFrameRegulatorObject::TspSkinFrameRegulatorObject(TspSkinnedForm* form,
+                                                         const TspDataSkinFrameRegulatorObject* record)
     : TspSkinFrameObject(form, record, record ? record->countframes : 0, record ? record->framesplacement : fpHorizontal) {
-  if (!record) return;
-  minvalue = record->minvalue;
-  maxvalue = record->maxvalue;
-  kind = record->kind;
-  FRegulatorValue = Clamp(0, minvalue, maxvalue);
+  if (record) FRegulatorValue = Clamp(0, record->minvalue, record->maxvalue);
 }
 
 void TspSkinFrameRegulatorObject::Draw(TCanvas* canvas, bool update) {
@@ -344,13 +321,13 @@ void TspSkinFrameRegulatorObject::Draw(TCanvas* canvas, bool update) {
 }
 
 void TspSkinFrameRegulatorObject::SimplySetValue(int value) {
-  if (value == FRegulatorValue || value < minvalue || value > maxvalue) return;
+  if (value == FRegulatorValue || value < MinValue() || value > MaxValue()) return;
   FRegulatorValue = value;
   FSkinForm->FrameRegulatorChangeValueEvent(IDName, FRegulatorValue);
 }
 
 void TspSkinFrameRegulatorObject::SetValue(int value) {
-  if (value == FRegulatorValue || value < minvalue || value > maxvalue) return;
+  if (value == FRegulatorValue || value < MinValue() || value > MaxValue()) return;
   FRegulatorValue = value;
   FSkinForm->DrawSkinObject(this);
   FSkinForm->FrameRegulatorChangeValueEvent(IDName, FRegulatorValue);
@@ -364,7 +341,7 @@ int TspSkinFrameRegulatorObject::GetRoundValue(int x, int y) const {
 
 int TspSkinFrameRegulatorObject::PositionOf(int x, int y) const {
   const int px = x - ObjectRect.left, py = y - ObjectRect.top;
-  switch (kind) {
+  switch (Kind()) {
     case rkRound: {
       // The exact centre has no angle: the previous one holds.
       const int angle = GetRoundValue(px, py);
@@ -377,15 +354,15 @@ int TspSkinFrameRegulatorObject::PositionOf(int x, int y) const {
 }
 
 void TspSkinFrameRegulatorObject::Step(bool up) {
-  FDragValue = Clamp(up ? FDragValue + FValueStep : FDragValue - FValueStep, minvalue, maxvalue);
+  FDragValue = Clamp(up ? FDragValue + FValueStep : FDragValue - FValueStep, MinValue(), MaxValue());
   SetValue(FDragValue);
 }
 
 void TspSkinFrameRegulatorObject::CalcValue() {
   if (countframes < 2) return;
-  const int k = kind == rkHorizontal ? FFrameWidth : FFrameHeight;
+  const int k = Kind() == rkHorizontal ? FFrameWidth : FFrameHeight;
   FPixelStep = k / (countframes - 1);
-  FValueStep = (maxvalue - minvalue) / (countframes - 1);
+  FValueStep = (MaxValue() - MinValue()) / (countframes - 1);
   if (FPixelStep == 0) FPixelStep = 1;
   if (FValueStep == 0) FValueStep = 1;
   if (std::abs(FCurrentPos - FPressPos) < FPixelStep) return;
@@ -397,7 +374,7 @@ void TspSkinFrameRegulatorObject::CalcValue() {
 void TspSkinFrameRegulatorObject::CalcRoundValue() {
   if (countframes < 2) return;
   FPixelStep = 360 / (countframes - 1);
-  FValueStep = (maxvalue - minvalue) / (countframes - 1);
+  FValueStep = (MaxValue() - MinValue()) / (countframes - 1);
   if (FPixelStep == 0) FPixelStep = 1;
   if (FValueStep == 0) FValueStep = 1;
   if (std::abs(FCurrentPos - FPrevPos) > 300) {
@@ -416,14 +393,14 @@ void TspSkinFrameRegulatorObject::MouseDown(int x, int y, TMouseButton button) {
   FDragActive = true;
   FDragValue = FRegulatorValue;
   FPressPos = PositionOf(x, y);
-  if (kind == rkRound) FPrevPos = FPressPos;
+  if (Kind() == rkRound) FPrevPos = FPressPos;
   TspActiveSkinObject::MouseDown(x, y, button);
 }
 
 void TspSkinFrameRegulatorObject::MouseMove(int x, int y) {
   if (FDragActive) {
     FCurrentPos = PositionOf(x, y);
-    if (kind == rkRound)
+    if (Kind() == rkRound)
       CalcRoundValue();
     else
       CalcValue();

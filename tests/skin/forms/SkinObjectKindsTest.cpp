@@ -2,6 +2,7 @@
 // user objects on a skinned form: building, access by name, arithmetic, drawing and the timers.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <typeindex>
@@ -341,7 +342,7 @@ TEST_F(SkinObjectKinds, AFrameGaugeShowsTheFrameItsValueSelects) {
 TEST_F(SkinObjectKinds, TheKnobAngleRunsClockwiseFromTheBottom) {
   Skinned(formtest::KindsSkin());
   auto* k = Obj<TspSkinFrameRegulatorObject>("Knob");
-  ASSERT_EQ(k->kind, rkRound);
+  ASSERT_EQ(k->Kind(), rkRound);
   const struct {
     int x, y, angle;
   } rows[] = {{10, 20, 0}, {0, 10, 90}, {10, 0, 180}, {20, 10, 270}, {30, 10, 270}, {10, 10, -1}};
@@ -545,7 +546,7 @@ TEST_F(SkinObjectKinds, AnimationsStepOnTheirIntervalAndWrapInTheirDirection) {
   Skinned(formtest::KindsSkin());
   Visible();
   auto* spin = Obj<TspSkinAnimateObject>("Spin");
-  EXPECT_EQ(spin->timerinterval, 25);
+  EXPECT_EQ(spin->TimerInterval(), 25);
   component->AnimateStart("Spin");
   EXPECT_TRUE(component->AnimateTimerRunning());
   for (int frame : {2, 3, 4}) {
@@ -576,9 +577,11 @@ TEST_F(SkinObjectKinds, AnimationsStepOnTheirIntervalAndWrapInTheirDirection) {
   slow->SetFrame(5);
   EXPECT_EQ(slow->FFrameIndex, 1);
 
-  // A strip of no frames stops at once instead of ticking for ever.
-  spin->countframes = 0;
-  spin->cycle = true;
+  // A strip of no frames stops at once instead of ticking for ever; the object reads its record.
+  auto& spinRecord = *std::ranges::find(skin->ObjectRecords, "Spin", &TspDataSkinObject::IDName)->get();
+  auto& strip = dynamic_cast<TspDataSkinAnimate&>(spinRecord);
+  strip.countframes = 0;
+  strip.cycle = true;
   spin->Start();
   Advance(25);
   Advance(25);

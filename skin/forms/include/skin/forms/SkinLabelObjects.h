@@ -4,26 +4,20 @@
 #include <string>
 
 #include "skin/forms/SkinObjects.h"
-#include "vcl/Strings.h"
 
 // A text over the object's image, in the active colours while hovered.
 class TspSkinLabelObject : public TspActiveSkinObject {
  public:
-  TspSkinLabelObject(TspSkinnedForm* form, TspDataSkinLabel* record);
+  TspSkinLabelObject(TspSkinnedForm* form, const TspDataSkinLabel* record);
   void Draw(TCanvas* canvas, bool update) override;
   void MouseEnter() override;
   void MouseLeave() override;
   void SetTextValue(const std::string& text, bool redraw);
 
   std::string FShownText;
-  std::string fontname;
-  TFontStyles fontstyle{};
-  int fontheight = 0;
-  TColor fontcolor = clBlack;
-  TColor activefontcolor = clBlack;
-  TAlignment alignment = taLeftJustify;
 
  private:
+  const TspDataSkinLabel& LabelRecord() const { return RecordAs<TspDataSkinLabel>(); }
   // Whether hovering changes the look at all.
   bool HoverShows() const;
   // The background (active or normal) with the text in the given colour, the object's size.
@@ -33,14 +27,12 @@ class TspSkinLabelObject : public TspActiveSkinObject {
 // A text drawn with glyph cells cut from the active picture.
 class TspSkinBitLabelObject : public TspActiveSkinObject {
  public:
-  TspSkinBitLabelObject(TspSkinnedForm* form, TspDataSkinBitLabel* record);
+  TspSkinBitLabelObject(TspSkinnedForm* form, const TspDataSkinBitLabel* record);
   void Draw(TCanvas* canvas, bool update) override;
   void SetTextValue(const std::string& text, bool redraw);
 
   std::string FShownText;
-  int symbolwidth = 0;
-  int symbolheight = 0;
-  TStringList* symbols = nullptr;  // the record's lines, not owned
-  bool transparent = false;
-  TColor transparentcolor = clBlack;
+
+ private:
+  const TspDataSkinBitLabel& BitLabelRecord() const { return RecordAs<TspDataSkinBitLabel>(); }
 };

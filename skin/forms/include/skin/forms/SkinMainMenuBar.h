@@ -38,7 +38,7 @@ using TspItemLeaveEvent = std::function<void(TMenuItem* menuItem)>;
 // comes from the active picture the record names.
 class TspMenuBarObject : public TspHostedObject {
  public:
-  TspMenuBarObject(TspSkinMainMenuBar* bar, TspDataSkinObject* record);
+  TspMenuBarObject(TspSkinMainMenuBar* bar, const TspDataSkinObject* record);
   ~TspMenuBarObject() override = default;
 
   // A pressed object with a down image does not morph.
@@ -79,7 +79,7 @@ class TspSkinMainMenuBarButton : public TspMenuBarObject {
 class TspSkinMainMenuBarItem : public TspMenuBarObject, public TspMenuBarEntry {
  public:
   // Without a record the item has the built-in look.
-  TspSkinMainMenuBarItem(TspSkinMainMenuBar* bar, TspDataSkinMainMenuBarItem* record);
+  TspSkinMainMenuBarItem(TspSkinMainMenuBar* bar, const TspDataSkinMainMenuBarItem* record);
   void Redraw() override;
   void Draw(TCanvas* canvas, bool update) override;
   // The frame strip steps toward the hot or the cold end; drawn at each step.
@@ -116,25 +116,11 @@ class TspSkinMainMenuBarItem : public TspMenuBarObject, public TspMenuBarEntry {
   bool FSavedEnabled = true;
   bool FFits = true;
   TMenuItem* FLinkedMenuItem = nullptr;
-  std::string fontname;
-  int fontheight = 0;
-  TFontStyles fontstyle{};
-  TColor unenabledfontColor = clGrayText;
-  TColor fontcolor = clBtnText;
-  TColor activefontcolor = clBtnText;
-  TColor downfontcolor = clBtnText;
-  TRect textrect{};
-  TRect downrect{};
-  int itemleftoffset = 0;
-  int itemrightoffset = 0;
-  bool stretcheffect = false;
-  TRect animateskinrect{};
-  int framecount = 0;
-  int animateinterval = 0;
   int FAnimFrame = 0;
-  bool inactiveanimation = false;
 
  private:
+  const TspDataSkinMainMenuItem& ItemRecord() const { return RecordAs<TspDataSkinMainMenuItem>(); }
+  const TRect& DownRect() const;
   void SetItemFont(TFont* font) const;
   int TextWidth() const;
   void DefaultDraw(TCanvas* canvas);

@@ -21,7 +21,7 @@ class TspSkinObjectHost;
 // the look of its state.
 class TspHostedObject : public TObject {
  public:
-  TspHostedObject(TspSkinObjectHost* host, TspDataSkinObject* record);
+  TspHostedObject(TspSkinObjectHost* host, const TspDataSkinObject* record);
   ~TspHostedObject() override = default;
 
   // `update` false: the background under the object was just painted with its normal image.
@@ -44,6 +44,9 @@ class TspHostedObject : public TObject {
   void SetMorphKf(double value) { FMorphFactor = value; }
   // One 0.2 step toward the look of the current state, drawn at once.
   void DoMorphing();
+  // The skin's record the object reads, or null for one made without; the host's owner drops its
+  // objects before that skin goes or changes, so the record outlives them.
+  const TspDataSkinObject* SkinRecord() const { return record_; }
 
   TspSkinObjectHost* FHost;
   TspMorphFactor FMorphFactor;
@@ -58,6 +61,19 @@ class TspHostedObject : public TObject {
   bool FIsActive = false;
   bool FIsEnabled = true;
   bool FIsVisible = true;
+
+ protected:
+  // The record as the kind the object was made from; a blank record stands in for none.
+  template <typename Record>
+  const Record& RecordAs() const {
+    static const Record blank("");
+    return record_ ? static_cast<const Record&>(*record_) : blank;
+  }
+  // For an object that builds its own record after its bases were made.
+  void AdoptRecord(const TspDataSkinObject* record) { record_ = record; }
+
+ private:
+  const TspDataSkinObject* record_;
 };
 
 // The machinery a form and a bar share; the list itself is typed by TspObjectList below.

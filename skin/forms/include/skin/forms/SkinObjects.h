@@ -37,7 +37,7 @@ class TspSkinComponent : public TComponent {
 // One object of the skin's object list as it lives on a form.
 class TspActiveSkinObject : public TspHostedObject {
  public:
-  TspActiveSkinObject(TspSkinnedForm* form, TspDataSkinObject* record);
+  TspActiveSkinObject(TspSkinnedForm* form, const TspDataSkinObject* record);
   ~TspActiveSkinObject() override = default;
 
   void Draw(TCanvas* canvas, bool update) override;
@@ -51,25 +51,28 @@ class TspActiveSkinObject : public TspHostedObject {
   TspSkinnedForm* FSkinForm;
   TBitmap* FFormPicture = nullptr;
   TspSkinData* FSkin = nullptr;
+  // Starts as the record's hint; the form puts the skin's text for the current language in.
   std::string hint;
-  TRect inactiveskinrect{};
-  int cursorindex = -1;
-  bool rollup = false;
-  bool skinrectinapicture = false;
+  // Names other code reads, bound to the record.
+  const int& cursorindex;
+  const bool& rollup;
+  const bool& skinrectinapicture;
 
  protected:
+  const TspDataSkinObject& ObjectRecord() const { return RecordAs<TspDataSkinObject>(); }
   // Follows the mouse in or out and tells the form, drawing nothing.
   void NoteHover(bool inside);
   // Copies `source` of `picture` stretched onto ObjectRect.
   void CopyImage(TCanvas* canvas, TBitmap* picture, const TRect& source) const;
-  // The base rule with the given normal and active images.
-  void DrawStates(TCanvas* canvas, bool update, const TRect& normal, const TRect& active);
+  // The base rule with the given normal and active images; `normalInActive` takes the normal image
+  // from the active picture rather than the form's.
+  void DrawStates(TCanvas* canvas, bool update, const TRect& normal, const TRect& active, bool normalInActive);
 };
 
 // A push button of the skin.
 class TspSkinButtonObject : public TspActiveSkinObject {
  public:
-  TspSkinButtonObject(TspSkinnedForm* form, TspDataSkinButton* record);
+  TspSkinButtonObject(TspSkinnedForm* form, const TspDataSkinButton* record);
   void Draw(TCanvas* canvas, bool update) override;
   void MouseDown(int x, int y, TMouseButton button) override;
   void MouseUp(int x, int y, TMouseButton button) override;
@@ -82,16 +85,16 @@ class TspSkinButtonObject : public TspActiveSkinObject {
 
   bool FIsDown = false;
   bool FMenuUpward = false;
-  TRect downrect{};
-  TRect disableskinrsect{};
-  int groupindex = -1;
   TMenuItem* FLinkedMenuItem = nullptr;
+
+ protected:
+  const TspDataSkinButton& ButtonRecord() const { return RecordAs<TspDataSkinButton>(); }
 };
 
 // A caption button that runs a window command; without a record it draws the built-in look.
 class TspSkinStdButtonObject : public TspSkinButtonObject {
  public:
-  TspSkinStdButtonObject(TspSkinnedForm* form, TspDataSkinStdButton* record);
+  TspSkinStdButtonObject(TspSkinnedForm* form, const TspDataSkinStdButton* record);
   // A default caption button of the built-in frame.
   TspSkinStdButtonObject(TspSkinnedForm* form, const std::string& name, TStdCommand command);
   void Draw(TCanvas* canvas, bool update) override;
@@ -107,12 +110,12 @@ class TspSkinStdButtonObject : public TspSkinButtonObject {
   // Whether the command's window state is in effect (the restore images show then).
   static bool RestoreStateOf(const TspSkinnedForm* form, TStdCommand command);
 
+  // False for a caption button of the built-in frame, which reads a record of its own.
   bool FHasSkin = false;
-  TStdCommand command = cmClose;
-  TRect restorerect{};
-  TRect restoreactiverect{};
-  TRect restoredownrect{};
-  TRect restoreinactiverect{};
+  const TStdCommand& command;
+
+ private:
+  const TspDataSkinStdButton& StdRecord() const { return RecordAs<TspDataSkinStdButton>(); }
 };
 
 // The form's caption text over its place in the frame.
@@ -134,7 +137,7 @@ class TspSkinCaptionObject : public TspActiveSkinObject {
   // The text drawn: the form's caption for the default caption or until a text is set.
   std::string ShownText() const;
   // The skin's caption record the object reads; a default one for an object made without.
-  const TspDataSkinCaption& Record() const;
+  const TspDataSkinCaption& Record() const { return RecordAs<TspDataSkinCaption>(); }
 
   bool defaultcaption = false;
   std::string FShownText;
@@ -149,8 +152,6 @@ class TspSkinCaptionObject : public TspActiveSkinObject {
   bool AnimationStep() override;
 
  private:
-  // The skin's record, which lives as long as the objects built from it.
-  const TspDataSkinCaption* FRecord;
   void DrawText(TCanvas* canvas, int dx, int dy, bool active);
   // The caption's image of the object's size from a source rectangle of a picture, keeping the
   // frame corners when the form stretches its picture.

@@ -11,7 +11,7 @@ enum TSwitchState : std::uint8_t { swsOn, swsOff };
 // Shows its active image exactly while it is on; hovering changes nothing.
 class TspSkinSwitchObject : public TspActiveSkinObject {
  public:
-  TspSkinSwitchObject(TspSkinnedForm* form, TspDataSkinSwitch* record) : TspActiveSkinObject(form, record) {}
+  TspSkinSwitchObject(TspSkinnedForm* form, const TspDataSkinSwitch* record) : TspActiveSkinObject(form, record) {}
   void MouseDown(int x, int y, TMouseButton button) override;
   void MouseEnter() override;
   void MouseLeave() override;
@@ -27,7 +27,7 @@ class TspSkinSwitchObject : public TspActiveSkinObject {
 // animation timer.
 class TspSkinAnimateObject : public TspActiveSkinObject {
  public:
-  TspSkinAnimateObject(TspSkinnedForm* form, TspDataSkinAnimate* record);
+  TspSkinAnimateObject(TspSkinnedForm* form, const TspDataSkinAnimate* record);
   void Draw(TCanvas* canvas, bool update) override;
   void DblClick() override;
   void MouseDown(int x, int y, TMouseButton button) override;
@@ -49,28 +49,25 @@ class TspSkinAnimateObject : public TspActiveSkinObject {
   bool FMenuShowing = false;
   int FFrameIndex = 1;
   int FElapsed = 25;
-  int timerinterval = 25;
   TMenuItem* FLinkedMenuItem = nullptr;
   bool FPressed = false;
   bool FMenuUpward = false;
-  int countframes = 0;
-  bool cycle = false;
-  bool buttonstyle = false;
   bool FForward = true;
-  TStdCommand command = cmDefault;
-  TRect downskinrect{};
-  TRect restorerect{};
-  TRect restoreactiverect{};
-  TRect restoreinactiverect{};
-  TRect restoredownrect{};
+  // Names other code reads, bound to the record.
+  const int& countframes;
+  const bool& buttonstyle;
+  const TStdCommand& command;
+  // The record's interval, no shorter than the timer's 25 ms tick, which cannot keep a shorter one.
+  int TimerInterval() const;
 
  private:
+  const TspDataSkinAnimate& AnimateRecord() const { return RecordAs<TspDataSkinAnimate>(); }
   void Hover(bool inside);
 };
 
 // An area of the picture the application paints through the form's OnPaintEvent.
 class TspUserObject : public TspActiveSkinObject {
  public:
-  TspUserObject(TspSkinnedForm* form, TspDataUserObject* record) : TspActiveSkinObject(form, record) {}
+  TspUserObject(TspSkinnedForm* form, const TspDataUserObject* record) : TspActiveSkinObject(form, record) {}
   void Draw(TCanvas* canvas, bool update) override;
 };

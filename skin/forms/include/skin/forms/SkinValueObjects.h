@@ -7,7 +7,7 @@
 // A track with a draggable button; points are relative to the object's top-left corner.
 class TspSkinTrackBarObject : public TspActiveSkinObject {
  public:
-  TspSkinTrackBarObject(TspSkinnedForm* form, TspDataSkinTrackBar* record);
+  TspSkinTrackBarObject(TspSkinnedForm* form, const TspDataSkinTrackBar* record);
   void Draw(TCanvas* canvas, bool update) override;
   void MouseDown(int x, int y, TMouseButton button) override;
   void MouseUp(int x, int y, TMouseButton button) override;
@@ -28,24 +28,25 @@ class TspSkinTrackBarObject : public TspActiveSkinObject {
   bool FDragActive = false;
   TPoint FDragPoint{};
   TTrackKind FTrackOrientation = tkHorizontal;
-  TRect buttonrect{};
-  TRect activebuttonrect{};
-  TPoint beginpoint{};
-  TPoint endpoint{};
-  int minvalue = 0;
-  int maxvalue = 0;
-  bool mousedownchangevalue = false;
-  bool buttontransparent = false;
-  TColor buttontransparentcolor = clBlack;
 
  private:
+  const TspDataSkinTrackBar& TrackRecord() const { return RecordAs<TspDataSkinTrackBar>(); }
+  const TRect& ButtonRect() const { return TrackRecord().buttonrect; }
+  const TRect& ActiveButtonRect() const { return TrackRecord().activebuttonrect; }
+  const TPoint& BeginPoint() const { return TrackRecord().beginpoint; }
+  const TPoint& EndPoint() const { return TrackRecord().endpoint; }
+  int MinValue() const { return TrackRecord().minvalue; }
+  int MaxValue() const { return TrackRecord().maxvalue; }
+  bool MouseDownChangeValue() const { return TrackRecord().mousedownchangevalue; }
+  bool ButtonTransparent() const { return TrackRecord().buttontransparent; }
+  TColor ButtonTransparentColor() const { return TrackRecord().buttontransparentcolor; }
   void Changed();
 };
 
 // A progress bar: the filled part comes from the active picture, the rest from the form picture.
 class TspSkinGaugeObject : public TspActiveSkinObject {
  public:
-  TspSkinGaugeObject(TspSkinnedForm* form, TspDataSkinGauge* record);
+  TspSkinGaugeObject(TspSkinnedForm* form, const TspDataSkinGauge* record);
   void Draw(TCanvas* canvas, bool update) override;
   void MouseEnter() override;
   void MouseLeave() override;
@@ -58,15 +59,18 @@ class TspSkinGaugeObject : public TspActiveSkinObject {
   TPoint FProgressPoint{};
   TPoint FPrevProgressPoint{};
   int FGaugeValue = 0;
-  int minvalue = 0;
-  int maxvalue = 0;
-  TGaugeKind kind = gkHorizontal;
+
+ private:
+  const TspDataSkinGauge& GaugeRecord() const { return RecordAs<TspDataSkinGauge>(); }
+  int MinValue() const { return GaugeRecord().minvalue; }
+  int MaxValue() const { return GaugeRecord().maxvalue; }
+  TGaugeKind Kind() const { return GaugeRecord().kind; }
 };
 
 // One frame of a strip of equal frames in the active picture.
 class TspSkinFrameObject : public TspActiveSkinObject {
  public:
-  TspSkinFrameObject(TspSkinnedForm* form, TspDataSkinObject* record, int frames, TFramesPlacement placement);
+  TspSkinFrameObject(TspSkinnedForm* form, const TspDataSkinObject* record, int frames, TFramesPlacement placement);
   void Draw(TCanvas* canvas, bool update) override;
   void SetFrame(int index);
   // The frame for `value` over the range: 1 for fewer than two frames, never past the last.
@@ -82,23 +86,26 @@ class TspSkinFrameObject : public TspActiveSkinObject {
 // A gauge drawn as the frame its value selects; values outside the range are ignored.
 class TspSkinFrameGaugeObject : public TspSkinFrameObject {
  public:
-  TspSkinFrameGaugeObject(TspSkinnedForm* form, TspDataSkinFrameGaugeObject* record);
+  TspSkinFrameGaugeObject(TspSkinnedForm* form, const TspDataSkinFrameGaugeObject* record);
   void Draw(TCanvas* canvas, bool update) override;
   void MouseEnter() override;
   void MouseLeave() override;
-  int CalcFrame() const { return FrameOf(FGaugeValue, minvalue, maxvalue); }
+  int CalcFrame() const { return FrameOf(FGaugeValue, MinValue(), MaxValue()); }
   void SimplySetValue(int value);
   void SetValue(int value);
 
   int FGaugeValue = 0;
-  int minvalue = 0;
-  int maxvalue = 0;
+
+ private:
+  const TspDataSkinFrameGaugeObject& GaugeRecord() const { return RecordAs<TspDataSkinFrameGaugeObject>(); }
+  int MinValue() const { return GaugeRecord().minvalue; }
+  int MaxValue() const { return GaugeRecord().maxvalue; }
 };
 
 // A knob (round) or slider regulator turned by dragging; one step per frame of the strip.
 class TspSkinFrameRegulatorObject : public TspSkinFrameObject {
  public:
-  TspSkinFrameRegulatorObject(TspSkinnedForm* form, TspDataSkinFrameRegulatorObject* record);
+  TspSkinFrameRegulatorObject(TspSkinnedForm* form, const TspDataSkinFrameRegulatorObject* record);
   void Draw(TCanvas* canvas, bool update) override;
   void MouseDown(int x, int y, TMouseButton button) override;
   void MouseUp(int x, int y, TMouseButton button) override;
@@ -109,7 +116,7 @@ class TspSkinFrameRegulatorObject : public TspSkinFrameObject {
   int GetRoundValue(int x, int y) const;
   void CalcRoundValue();
   void CalcValue();
-  int CalcFrame() const { return FrameOf(FRegulatorValue, minvalue, maxvalue); }
+  int CalcFrame() const { return FrameOf(FRegulatorValue, MinValue(), MaxValue()); }
   void SimplySetValue(int value);
   void SetValue(int value);
 
@@ -121,11 +128,14 @@ class TspSkinFrameRegulatorObject : public TspSkinFrameObject {
   int FDragValue = 0;
   int FPrevPos = 0;
   int FRegulatorValue = 0;
-  int minvalue = 0;
-  int maxvalue = 0;
-  TRegulatorKind kind = rkRound;
+  TRegulatorKind Kind() const { return RegulatorRecord().kind; }
 
  private:
+  const TspDataSkinFrameRegulatorObject& RegulatorRecord() const {
+    return RecordAs<TspDataSkinFrameRegulatorObject>();
+  }
+  int MinValue() const { return RegulatorRecord().minvalue; }
+  int MaxValue() const { return RegulatorRecord().maxvalue; }
   // The drag position of a form point: degrees for a knob, pixels otherwise (up counts up).
   int PositionOf(int x, int y) const;
   void Step(bool up);
