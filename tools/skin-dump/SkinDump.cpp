@@ -1,7 +1,7 @@
 // skin-dump: loads a skin INI file with its pictures, or a compressed stored skin (.skn), and prints
 // the model (sections, pictures with sizes, areas, records by class with their values). Exits 1
 // with the reason when the skin does not load, 2 on wrong usage. How the skins of the program are
-// checked.
+// checked. With --record-keys it prints the listing of the record tables instead.
 
 #include <cstdio>
 #include <cstring>
@@ -17,7 +17,7 @@ namespace {
 constexpr const char* kRequired[] = {"VERSION", "PICTURES", "FORMINFO", "SKINOBJECTS", "SKINCONTROLS"};
 
 int Usage() {
-  std::fprintf(stderr, "usage: skin-dump SKIN.ini | SKIN.skn\n");
+  std::fprintf(stderr, "usage: skin-dump SKIN.ini | SKIN.skn | --record-keys\n");
   return 2;
 }
 
@@ -26,6 +26,11 @@ int Usage() {
 int main(int argc, char** argv) {
   if (argc != 2 || std::strcmp(argv[1], "--help") == 0) return Usage();
   const std::string path = argv[1];
+  if (path == "--record-keys") {
+    const std::string text = SkinData::DescribeRecordTables();
+    std::fwrite(text.data(), 1, text.size(), stdout);
+    return 0;
+  }
   try {
     TspSkinData skin(nullptr);
     if (SameText(ExtractFileExt(path), ".skn")) {

@@ -3,179 +3,181 @@
 
 #include "skin/data/ControlRecords.h"
 
+#include "FieldRows.h"
+
 using namespace SkinData;
 
-const FieldTable<TspDataSkinListBox>& TspDataSkinListBox::Fields() {
-  static const FieldTable<TspDataSkinListBox> table = {
-      {{"itemrect", ValueForm::Rect, {}, {}, 1, 1}, &TspDataSkinListBox::itemrect},
-      {{"activeitemrect", ValueForm::Rect, {}, {}, 2, 2}, &TspDataSkinListBox::activeitemrect},
-      {{"focusitemrect", ValueForm::Rect, {}, {}, 3, 3}, &TspDataSkinListBox::focusitemrect},
-      {{"itemleftoffset", ValueForm::Integer, {0}, {0}, 4, 4}, &TspDataSkinListBox::itemleftoffset},
-      {{"itemrightoffset", ValueForm::Integer, {0}, {0}, 5, 5}, &TspDataSkinListBox::itemrightoffset},
-      {{"itemtextrect", ValueForm::Rect, {}, {}, 6, 6}, &TspDataSkinListBox::itemtextrect},
-      {{"fontname", ValueForm::Text, {0, "Arial"}, {0, "Arial"}, 7, 7}, &TspDataSkinListBox::fontname},
-      {{"fontstyle", ValueForm::FontStyle, {}, {}, 9, 9}, &TspDataSkinListBox::fontstyle},
-      {{"fontheight", ValueForm::Integer, {14}, {14}, 8, 8}, &TspDataSkinListBox::fontheight},
-      {{"fontcolor", ValueForm::Colour, {0}, {0}, 10, 10}, &TspDataSkinListBox::fontcolor},
-      {{"activefontcolor", ValueForm::Colour, {0}, {0}, 11, 11}, &TspDataSkinListBox::activefontcolor},
-      {{"focusfontcolor", ValueForm::Colour, {0}, {0}, 12, 12}, &TspDataSkinListBox::focusfontcolor},
-      {{"captionrect", ValueForm::Rect, {}, {}, 13, 13}, &TspDataSkinListBox::captionrect},
-      {{"captionfontname", ValueForm::Text, {0, "Arial"}, {0, "Arial"}, 14, 14}, &TspDataSkinListBox::captionfontname},
-      {{"captionfontstyle", ValueForm::FontStyle, {}, {}, 16, 16}, &TspDataSkinListBox::captionfontstyle},
-      {{"captionfontheight", ValueForm::Integer, {14}, {14}, 15, 15}, &TspDataSkinListBox::captionfontheight},
-      {{"captionfontcolor", ValueForm::Colour, {0}, {0}, 17, 17}, &TspDataSkinListBox::captionfontcolor},
-      {{"upbuttonrect", ValueForm::Rect, {}, {}, 18, 18}, &TspDataSkinListBox::upbuttonrect},
-      {{"activeupbuttonrect", ValueForm::Rect, {}, {}, 19, 19}, &TspDataSkinListBox::activeupbuttonrect},
-      {{"downupbuttonrect", ValueForm::Rect, {}, {}, 20, 20}, &TspDataSkinListBox::downupbuttonrect},
-      {{"downbuttonrect", ValueForm::Rect, {}, {}, 21, 21}, &TspDataSkinListBox::downbuttonrect},
-      {{"activedownbuttonrect", ValueForm::Rect, {}, {}, 22, 22}, &TspDataSkinListBox::activedownbuttonrect},
-      {{"downdownbuttonrect", ValueForm::Rect, {}, {}, 23, 23}, &TspDataSkinListBox::downdownbuttonrect},
-      {{"checkbuttonrect", ValueForm::Rect, {}, {}, 24, 24}, &TspDataSkinListBox::checkbuttonrect},
-      {{"activecheckbuttonrect", ValueForm::Rect, {}, {}, 25, 25}, &TspDataSkinListBox::activecheckbuttonrect},
-      {{"downcheckbuttonrect", ValueForm::Rect, {}, {}, 26, 26}, &TspDataSkinListBox::downcheckbuttonrect},
-      {{"hscrollbarname", ValueForm::Text, {0, "hscrollbar"}, {0, "hscrollbar"}, 28, 28},
-       &TspDataSkinListBox::hscrollbarname},
-      {{"vscrollbarname", ValueForm::Text, {0, "vscrollbar"}, {0, "vscrollbar"}, 27, 27},
-       &TspDataSkinListBox::vscrollbarname},
-      {{"bothhscrollbarname", ValueForm::Text, {0, "bothhscrollbar"}, {0, "bothhscrollbar"}, 29, 29},
-       &TspDataSkinListBox::bothhscrollbarname},
-      {{"showfocus", ValueForm::Boolean, {0}, {0}, 30, 30}, &TspDataSkinListBox::showfocus},
+const RecordTable& TspDataSkinListBox::Fields() {
+  using Self = TspDataSkinListBox;
+  static constexpr FieldSpec rows[] = {
+      SKIN_FIELD(itemrect, Rect, {}, 1),
+      SKIN_FIELD(activeitemrect, Rect, {}, 2),
+      SKIN_FIELD(focusitemrect, Rect, {}, 3),
+      SKIN_FIELD(itemleftoffset, Integer, 0, 4),
+      SKIN_FIELD(itemrightoffset, Integer, 0, 5),
+      SKIN_FIELD(itemtextrect, Rect, {}, 6),
+      SKIN_FIELD(fontname, Text, "Arial", 7),
+      SKIN_FIELD(fontstyle, FontStyle, {}, 9),
+      SKIN_FIELD(fontheight, Integer, 14, 8),
+      SKIN_FIELD(fontcolor, Colour, 0, 10),
+      SKIN_FIELD(activefontcolor, Colour, 0, 11),
+      SKIN_FIELD(focusfontcolor, Colour, 0, 12),
+      SKIN_FIELD(captionrect, Rect, {}, 13),
+      SKIN_FIELD(captionfontname, Text, "Arial", 14),
+      SKIN_FIELD(captionfontstyle, FontStyle, {}, 16),
+      SKIN_FIELD(captionfontheight, Integer, 14, 15),
+      SKIN_FIELD(captionfontcolor, Colour, 0, 17),
+      SKIN_FIELD(upbuttonrect, Rect, {}, 18),
+      SKIN_FIELD(activeupbuttonrect, Rect, {}, 19),
+      SKIN_FIELD(downupbuttonrect, Rect, {}, 20),
+      SKIN_FIELD(downbuttonrect, Rect, {}, 21),
+      SKIN_FIELD(activedownbuttonrect, Rect, {}, 22),
+      SKIN_FIELD(downdownbuttonrect, Rect, {}, 23),
+      SKIN_FIELD(checkbuttonrect, Rect, {}, 24),
+      SKIN_FIELD(activecheckbuttonrect, Rect, {}, 25),
+      SKIN_FIELD(downcheckbuttonrect, Rect, {}, 26),
+      SKIN_FIELD(hscrollbarname, Text, "hscrollbar", 28),
+      SKIN_FIELD(vscrollbarname, Text, "vscrollbar", 27),
+      SKIN_FIELD(bothhscrollbarname, Text, "bothhscrollbar", 29),
+      SKIN_FIELD(showfocus, Boolean, 0, 30),
   };
+  static const RecordTable table{&TspDataSkinCustomControl::Fields(), rows};
   return table;
 }
 
-TspDataSkinListBox::TspDataSkinListBox(const std::string& name) : TabledRecord(name) {
-  ConstructFields(*this, Fields());
-}
+TspDataSkinListBox::TspDataSkinListBox(const std::string& name) : TspDataSkinCustomControl(name) { Adopt(Fields()); }
 
-const FieldTable<TspDataSkinCheckListBox>& TspDataSkinCheckListBox::Fields() {
-  static const FieldTable<TspDataSkinCheckListBox> table = {
-      {{"uncheckimagerect", ValueForm::Rect, {}, {}, 3, 2}, &TspDataSkinCheckListBox::uncheckimagerect},
-      {{"checkimagerect", ValueForm::Rect, {}, {}, 1, 3}, &TspDataSkinCheckListBox::checkimagerect},
-      {{"itemcheckrect", ValueForm::Rect, {}, {}, 2, 1}, &TspDataSkinCheckListBox::itemcheckrect},
+const RecordTable& TspDataSkinCheckListBox::Fields() {
+  using Self = TspDataSkinCheckListBox;
+  static constexpr FieldSpec rows[] = {
+      SKIN_FIELD(uncheckimagerect, Rect, {}, 3).WrittenAt(2),
+      SKIN_FIELD(checkimagerect, Rect, {}, 1).WrittenAt(3),
+      SKIN_FIELD(itemcheckrect, Rect, {}, 2).WrittenAt(1),
   };
+  static const RecordTable table{&TspDataSkinListBox::Fields(), rows};
   return table;
 }
 
-TspDataSkinCheckListBox::TspDataSkinCheckListBox(const std::string& name) : TabledRecord(name) {
-  ConstructFields(*this, Fields());
+TspDataSkinCheckListBox::TspDataSkinCheckListBox(const std::string& name) : TspDataSkinListBox(name) {
+  Adopt(Fields());
 }
 
-const FieldTable<TspDataSkinComboBox>& TspDataSkinComboBox::Fields() {
-  static const FieldTable<TspDataSkinComboBox> table = {
-      {{"itemrect", ValueForm::Rect, {}, {}, 2, 2}, &TspDataSkinComboBox::itemrect},
-      {{"activeitemrect", ValueForm::Rect, {}, {}, 3, 3}, &TspDataSkinComboBox::activeitemrect},
-      {{"focusitemrect", ValueForm::Rect, {}, {}, 4, 4}, &TspDataSkinComboBox::focusitemrect},
-      {{"itemleftoffset", ValueForm::Integer, {0}, {0}, 5, 5}, &TspDataSkinComboBox::itemleftoffset},
-      {{"itemrightoffset", ValueForm::Integer, {0}, {0}, 6, 6}, &TspDataSkinComboBox::itemrightoffset},
-      {{"itemtextrect", ValueForm::Rect, {}, {}, 7, 7}, &TspDataSkinComboBox::itemtextrect},
-      {{"fontname", ValueForm::Text, {0, "Arial"}, {0, "Arial"}, 8, 8}, &TspDataSkinComboBox::fontname},
-      {{"fontstyle", ValueForm::FontStyle, {}, {}, 10, 10}, &TspDataSkinComboBox::fontstyle},
-      {{"fontheight", ValueForm::Integer, {14}, {14}, 9, 9}, &TspDataSkinComboBox::fontheight},
-      {{"fontcolor", ValueForm::Colour, {0}, {0}, 11, 11}, &TspDataSkinComboBox::fontcolor},
-      {{"focusfontcolor", ValueForm::Colour, {0}, {0}, 12, 12}, &TspDataSkinComboBox::focusfontcolor},
-      {{"activefontcolor", ValueForm::Colour, {0}, {0}, 13, 13}, &TspDataSkinComboBox::activefontcolor},
-      {{"buttonrect", ValueForm::Rect, {}, {}, 15, 14}, &TspDataSkinComboBox::buttonrect},
-      {{"activebuttonrect", ValueForm::Rect, {}, {}, 16, 15}, &TspDataSkinComboBox::activebuttonrect},
-      {{"downbuttonrect", ValueForm::Rect, {}, {}, 17, 16}, &TspDataSkinComboBox::downbuttonrect},
-      {{"unenabledbuttonrect", ValueForm::Rect, {}, {}, 18, 17}, &TspDataSkinComboBox::unenabledbuttonrect},
-      {{"itemstretcheffect", ValueForm::Boolean, {0}, {0}, 19, 19}, &TspDataSkinComboBox::itemstretcheffect},
-      {{"focusitemstretcheffect", ValueForm::Boolean, {0}, {0}, 20, 20}, &TspDataSkinComboBox::focusitemstretcheffect},
-      {{"activeskinrect", ValueForm::Rect, {}, {}, 1, 1}, &TspDataSkinComboBox::activeskinrect},
-      {{"showfocus", ValueForm::Boolean, {0}, {0}, 21, 21}, &TspDataSkinComboBox::showfocus},
-      {{"listboxname", ValueForm::Text, {0, ""}, {0, ""}, 14, 18}, &TspDataSkinComboBox::listboxname},
+const RecordTable& TspDataSkinComboBox::Fields() {
+  using Self = TspDataSkinComboBox;
+  static constexpr FieldSpec rows[] = {
+      SKIN_FIELD(itemrect, Rect, {}, 2),
+      SKIN_FIELD(activeitemrect, Rect, {}, 3),
+      SKIN_FIELD(focusitemrect, Rect, {}, 4),
+      SKIN_FIELD(itemleftoffset, Integer, 0, 5),
+      SKIN_FIELD(itemrightoffset, Integer, 0, 6),
+      SKIN_FIELD(itemtextrect, Rect, {}, 7),
+      SKIN_FIELD(fontname, Text, "Arial", 8),
+      SKIN_FIELD(fontstyle, FontStyle, {}, 10),
+      SKIN_FIELD(fontheight, Integer, 14, 9),
+      SKIN_FIELD(fontcolor, Colour, 0, 11),
+      SKIN_FIELD(focusfontcolor, Colour, 0, 12),
+      SKIN_FIELD(activefontcolor, Colour, 0, 13),
+      SKIN_FIELD(buttonrect, Rect, {}, 15).WrittenAt(14),
+      SKIN_FIELD(activebuttonrect, Rect, {}, 16).WrittenAt(15),
+      SKIN_FIELD(downbuttonrect, Rect, {}, 17).WrittenAt(16),
+      SKIN_FIELD(unenabledbuttonrect, Rect, {}, 18).WrittenAt(17),
+      SKIN_FIELD(itemstretcheffect, Boolean, 0, 19),
+      SKIN_FIELD(focusitemstretcheffect, Boolean, 0, 20),
+      SKIN_FIELD(activeskinrect, Rect, {}, 1),
+      SKIN_FIELD(showfocus, Boolean, 0, 21),
+      SKIN_FIELD(listboxname, Text, "", 14).WrittenAt(18),
   };
+  static const RecordTable table{&TspDataSkinCustomControl::Fields(), rows};
   return table;
 }
 
-TspDataSkinComboBox::TspDataSkinComboBox(const std::string& name) : TabledRecord(name) {
-  ConstructFields(*this, Fields());
-}
+TspDataSkinComboBox::TspDataSkinComboBox(const std::string& name) : TspDataSkinCustomControl(name) { Adopt(Fields()); }
 
-const FieldTable<TspDataSkinScrollBoxControl>& TspDataSkinScrollBoxControl::Fields() {
-  static const FieldTable<TspDataSkinScrollBoxControl> table = {
-      {{"bgpictureindex", ValueForm::Integer, {-1}, {-1}, 1, 1}, &TspDataSkinScrollBoxControl::bgpictureindex},
+const RecordTable& TspDataSkinScrollBoxControl::Fields() {
+  using Self = TspDataSkinScrollBoxControl;
+  static constexpr FieldSpec rows[] = {
+      SKIN_FIELD(bgpictureindex, Integer, -1, 1),
   };
+  static const RecordTable table{&TspDataSkinCustomControl::Fields(), rows};
   return table;
 }
 
-TspDataSkinScrollBoxControl::TspDataSkinScrollBoxControl(const std::string& name) : TabledRecord(name) {
-  ConstructFields(*this, Fields());
+TspDataSkinScrollBoxControl::TspDataSkinScrollBoxControl(const std::string& name) : TspDataSkinCustomControl(name) {
+  Adopt(Fields());
 }
 
-const FieldTable<TspDataSkinTabControl>& TspDataSkinTabControl::Fields() {
-  static const FieldTable<TspDataSkinTabControl> table = {
-      {{"tabrect", ValueForm::Rect, {}, {}, 1, 1}, &TspDataSkinTabControl::tabrect},
-      {{"activetabrect", ValueForm::Rect, {}, {}, 2, 2}, &TspDataSkinTabControl::activetabrect},
-      {{"focustabrect", ValueForm::Rect, {}, {}, 3, 3}, &TspDataSkinTabControl::focustabrect},
-      {{"mouseintabrect", ValueForm::Rect, {}, {}, 4, 4}, &TspDataSkinTabControl::mouseintabrect},
-      {{"clientrect", ValueForm::Rect, {}, {}, 5, 5}, &TspDataSkinTabControl::clientrect},
-      {{"tabsbgrect", ValueForm::Rect, {}, {}, 13, 13}, &TspDataSkinTabControl::tabsbgrect},
-      {{"lefttoppoint", ValueForm::Point, {}, {}, 7, 7}, &TspDataSkinTabControl::lefttoppoint},
-      {{"righttoppoint", ValueForm::Point, {}, {}, 8, 8}, &TspDataSkinTabControl::righttoppoint},
-      {{"leftbottompoint", ValueForm::Point, {}, {}, 9, 9}, &TspDataSkinTabControl::leftbottompoint},
-      {{"rightbottompoint", ValueForm::Point, {}, {}, 10, 10}, &TspDataSkinTabControl::rightbottompoint},
-      {{"tableftoffset", ValueForm::Integer, {0}, {0}, 11, 11}, &TspDataSkinTabControl::tableftoffset},
-      {{"tabrightoffset", ValueForm::Integer, {0}, {0}, 12, 12}, &TspDataSkinTabControl::tabrightoffset},
-      {{"fontname", ValueForm::Text, {0, "Arial"}, {0, "Arial"}, 21, 21}, &TspDataSkinTabControl::fontname},
-      {{"fontstyle", ValueForm::FontStyle, {}, {}, 23, 23}, &TspDataSkinTabControl::fontstyle},
-      {{"fontheight", ValueForm::Integer, {14}, {14}, 22, 22}, &TspDataSkinTabControl::fontheight},
-      {{"fontcolor", ValueForm::Colour, {0}, {0}, 24, 24}, &TspDataSkinTabControl::fontcolor},
-      {{"activefontcolor", ValueForm::Colour, {0}, {0}, 25, 25}, &TspDataSkinTabControl::activefontcolor},
-      {{"focusfontcolor", ValueForm::Colour, {0}, {0}, 26, 26}, &TspDataSkinTabControl::focusfontcolor},
-      {{"mouseinfontcolor", ValueForm::Colour, {0}, {0}, 27, 27}, &TspDataSkinTabControl::mouseinfontcolor},
-      {{"updown", ValueForm::Text, {0, ""}, {0, ""}, 28, 28}, &TspDataSkinTabControl::updown},
-      {{"bgpictureindex", ValueForm::Integer, {-1}, {-1}, 6, 6}, &TspDataSkinTabControl::bgpictureindex},
-      {{"tabstretcheffect", ValueForm::Boolean, {0}, {0}, 14, 14}, &TspDataSkinTabControl::tabstretcheffect},
-      {{"leftstretch", ValueForm::Boolean, {0}, {0}, 15, 15}, &TspDataSkinTabControl::leftstretch},
-      {{"topstretch", ValueForm::Boolean, {0}, {0}, 16, 16}, &TspDataSkinTabControl::topstretch},
-      {{"rightstretch", ValueForm::Boolean, {0}, {0}, 17, 17}, &TspDataSkinTabControl::rightstretch},
-      {{"bottomstretch", ValueForm::Boolean, {0}, {0}, 18, 18}, &TspDataSkinTabControl::bottomstretch},
-      {{"showfocus", ValueForm::Boolean, {0}, {0}, 29, 29}, &TspDataSkinTabControl::showfocus},
-      {{"focusoffsetx", ValueForm::Integer, {0}, {0}, 30, 30}, &TspDataSkinTabControl::focusoffsetx},
-      {{"focusoffsety", ValueForm::Integer, {0}, {0}, 31, 31}, &TspDataSkinTabControl::focusoffsety},
-      {{"stretcheffect", ValueForm::Boolean, {0}, {0}, 19, 19}, &TspDataSkinTabControl::stretcheffect},
-      {{"stretchtype", ValueForm::StretchType, {spstFull}, {spstFull}, 20, 20}, &TspDataSkinTabControl::stretchtype},
+const RecordTable& TspDataSkinTabControl::Fields() {
+  using Self = TspDataSkinTabControl;
+  static constexpr FieldSpec rows[] = {
+      SKIN_FIELD(tabrect, Rect, {}, 1),
+      SKIN_FIELD(activetabrect, Rect, {}, 2),
+      SKIN_FIELD(focustabrect, Rect, {}, 3),
+      SKIN_FIELD(mouseintabrect, Rect, {}, 4),
+      SKIN_FIELD(clientrect, Rect, {}, 5),
+      SKIN_FIELD(tabsbgrect, Rect, {}, 13),
+      SKIN_FIELD(lefttoppoint, Point, {}, 7),
+      SKIN_FIELD(righttoppoint, Point, {}, 8),
+      SKIN_FIELD(leftbottompoint, Point, {}, 9),
+      SKIN_FIELD(rightbottompoint, Point, {}, 10),
+      SKIN_FIELD(tableftoffset, Integer, 0, 11),
+      SKIN_FIELD(tabrightoffset, Integer, 0, 12),
+      SKIN_FIELD(fontname, Text, "Arial", 21),
+      SKIN_FIELD(fontstyle, FontStyle, {}, 23),
+      SKIN_FIELD(fontheight, Integer, 14, 22),
+      SKIN_FIELD(fontcolor, Colour, 0, 24),
+      SKIN_FIELD(activefontcolor, Colour, 0, 25),
+      SKIN_FIELD(focusfontcolor, Colour, 0, 26),
+      SKIN_FIELD(mouseinfontcolor, Colour, 0, 27),
+      SKIN_FIELD(updown, Text, "", 28),
+      SKIN_FIELD(bgpictureindex, Integer, -1, 6),
+      SKIN_FIELD(tabstretcheffect, Boolean, 0, 14),
+      SKIN_FIELD(leftstretch, Boolean, 0, 15),
+      SKIN_FIELD(topstretch, Boolean, 0, 16),
+      SKIN_FIELD(rightstretch, Boolean, 0, 17),
+      SKIN_FIELD(bottomstretch, Boolean, 0, 18),
+      SKIN_FIELD(showfocus, Boolean, 0, 29),
+      SKIN_FIELD(focusoffsetx, Integer, 0, 30),
+      SKIN_FIELD(focusoffsety, Integer, 0, 31),
+      SKIN_FIELD(stretcheffect, Boolean, 0, 19),
+      SKIN_FIELD(stretchtype, StretchType, spstFull, 20),
   };
+  static const RecordTable table{&TspDataSkinControl::Fields(), rows};
   return table;
 }
 
-TspDataSkinTabControl::TspDataSkinTabControl(const std::string& name) : TabledRecord(name) {
-  ConstructFields(*this, Fields());
-}
+TspDataSkinTabControl::TspDataSkinTabControl(const std::string& name) : TspDataSkinControl(name) { Adopt(Fields()); }
 
-const FieldTable<TspDataSkinGridControl>& TspDataSkinGridControl::Fields() {
-  static const FieldTable<TspDataSkinGridControl> table = {
-      {{"fixedcellrect", ValueForm::Rect, {}, {}, 1, 1}, &TspDataSkinGridControl::fixedcellrect},
-      {{"selectcellrect", ValueForm::Rect, {}, {}, 2, 2}, &TspDataSkinGridControl::selectcellrect},
-      {{"focuscellrect", ValueForm::Rect, {}, {}, 3, 3}, &TspDataSkinGridControl::focuscellrect},
-      {{"fixedcellleftoffset", ValueForm::Integer, {0}, {0}, 4, 4}, &TspDataSkinGridControl::fixedcellleftoffset},
-      {{"fixedcellrightoffset", ValueForm::Integer, {0}, {0}, 5, 5}, &TspDataSkinGridControl::fixedcellrightoffset},
-      {{"fixedcelltextrect", ValueForm::Rect, {}, {}, 6, 6}, &TspDataSkinGridControl::fixedcelltextrect},
-      {{"cellleftoffset", ValueForm::Integer, {0}, {0}, 7, 7}, &TspDataSkinGridControl::cellleftoffset},
-      {{"cellrightoffset", ValueForm::Integer, {0}, {0}, 8, 8}, &TspDataSkinGridControl::cellrightoffset},
-      {{"celltextrect", ValueForm::Rect, {}, {}, 9, 9}, &TspDataSkinGridControl::celltextrect},
-      {{"linescolor", ValueForm::Colour, {0}, {0}, 10, 10}, &TspDataSkinGridControl::linescolor},
-      {{"bgcolor", ValueForm::Colour, {0}, {0}, 11, 11}, &TspDataSkinGridControl::bgcolor},
-      {{"bgpictureindex", ValueForm::Integer, {-1}, {-1}, 12, 12}, &TspDataSkinGridControl::bgpictureindex},
-      {{"fontname", ValueForm::Text, {0, "Arial"}, {0, "Arial"}, 13, 13}, &TspDataSkinGridControl::fontname},
-      {{"fontstyle", ValueForm::FontStyle, {}, {}, 15, 15}, &TspDataSkinGridControl::fontstyle},
-      {{"fontheight", ValueForm::Integer, {14}, {14}, 14, 14}, &TspDataSkinGridControl::fontheight},
-      {{"fontcolor", ValueForm::Colour, {0}, {0}, 16, 16}, &TspDataSkinGridControl::fontcolor},
-      {{"selectfontcolor", ValueForm::Colour, {0}, {0}, 17, 17}, &TspDataSkinGridControl::selectfontcolor},
-      {{"focusfontcolor", ValueForm::Colour, {0}, {0}, 18, 18}, &TspDataSkinGridControl::focusfontcolor},
-      {{"fixedfontname", ValueForm::Text, {0, "Arial"}, {0, "Arial"}, 19, 19}, &TspDataSkinGridControl::fixedfontname},
-      {{"fixedfontstyle", ValueForm::FontStyle, {}, {}, 21, 21}, &TspDataSkinGridControl::fixedfontstyle},
-      {{"fixedfontheight", ValueForm::Integer, {14}, {14}, 20, 20}, &TspDataSkinGridControl::fixedfontheight},
-      {{"fixedfontcolor", ValueForm::Colour, {0}, {0}, 22, 22}, &TspDataSkinGridControl::fixedfontcolor},
-      {{"fixedcellstretcheffect", ValueForm::Boolean, {0}, {0}, 24, 24},
-       &TspDataSkinGridControl::fixedcellstretcheffect},
-      {{"cellstretcheffect", ValueForm::Boolean, {0}, {0}, 23, 23}, &TspDataSkinGridControl::cellstretcheffect},
-      {{"showfocus", ValueForm::Boolean, {0}, {0}, 25, 25}, &TspDataSkinGridControl::showfocus},
+const RecordTable& TspDataSkinGridControl::Fields() {
+  using Self = TspDataSkinGridControl;
+  static constexpr FieldSpec rows[] = {
+      SKIN_FIELD(fixedcellrect, Rect, {}, 1),
+      SKIN_FIELD(selectcellrect, Rect, {}, 2),
+      SKIN_FIELD(focuscellrect, Rect, {}, 3),
+      SKIN_FIELD(fixedcellleftoffset, Integer, 0, 4),
+      SKIN_FIELD(fixedcellrightoffset, Integer, 0, 5),
+      SKIN_FIELD(fixedcelltextrect, Rect, {}, 6),
+      SKIN_FIELD(cellleftoffset, Integer, 0, 7),
+      SKIN_FIELD(cellrightoffset, Integer, 0, 8),
+      SKIN_FIELD(celltextrect, Rect, {}, 9),
+      SKIN_FIELD(linescolor, Colour, 0, 10),
+      SKIN_FIELD(bgcolor, Colour, 0, 11),
+      SKIN_FIELD(bgpictureindex, Integer, -1, 12),
+      SKIN_FIELD(fontname, Text, "Arial", 13),
+      SKIN_FIELD(fontstyle, FontStyle, {}, 15),
+      SKIN_FIELD(fontheight, Integer, 14, 14),
+      SKIN_FIELD(fontcolor, Colour, 0, 16),
+      SKIN_FIELD(selectfontcolor, Colour, 0, 17),
+      SKIN_FIELD(focusfontcolor, Colour, 0, 18),
+      SKIN_FIELD(fixedfontname, Text, "Arial", 19),
+      SKIN_FIELD(fixedfontstyle, FontStyle, {}, 21),
+      SKIN_FIELD(fixedfontheight, Integer, 14, 20),
+      SKIN_FIELD(fixedfontcolor, Colour, 0, 22),
+      SKIN_FIELD(fixedcellstretcheffect, Boolean, 0, 24),
+      SKIN_FIELD(cellstretcheffect, Boolean, 0, 23),
+      SKIN_FIELD(showfocus, Boolean, 0, 25),
   };
+  static const RecordTable table{&TspDataSkinControl::Fields(), rows};
   return table;
 }
 
-TspDataSkinGridControl::TspDataSkinGridControl(const std::string& name) : TabledRecord(name) {
-  ConstructFields(*this, Fields());
-}
+TspDataSkinGridControl::TspDataSkinGridControl(const std::string& name) : TspDataSkinControl(name) { Adopt(Fields()); }

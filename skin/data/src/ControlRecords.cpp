@@ -3,191 +3,206 @@
 
 #include "skin/data/ControlRecords.h"
 
+#include "FieldRows.h"
+
 using namespace SkinData;
 
-const FieldTable<TspDataSkinControl>& TspDataSkinControl::Fields() {
-  static const FieldTable<TspDataSkinControl> table = {
-      {{"pictureindex", ValueForm::Integer, {-1}, {-1}, 1, 1}, &TspDataSkinControl::pictureindex},
-      {{"maskpictureindex", ValueForm::Integer, {-1}, {-1}, 2, 2}, &TspDataSkinControl::maskpictureindex},
-      {{"skinrect", ValueForm::Rect, {}, {}, 4, 4}, &TspDataSkinControl::skinrect},
-      {{"cursorindex", ValueForm::Integer, {-1}, {-1}, 3, 3}, &TspDataSkinControl::cursorindex},
+const RecordTable& TspDataSkinControl::Fields() {
+  using Self = TspDataSkinControl;
+  static constexpr FieldSpec rows[] = {
+      SKIN_FIELD(pictureindex, Integer, -1, 1),
+      SKIN_FIELD(maskpictureindex, Integer, -1, 2),
+      SKIN_FIELD(skinrect, Rect, {}, 4),
+      SKIN_FIELD(cursorindex, Integer, -1, 3),
   };
+  static const RecordTable table{nullptr, rows};
   return table;
 }
 
-TspDataSkinControl::TspDataSkinControl(const std::string& name) : IDName(name) { ConstructFields(*this, Fields()); }
+TspDataSkinControl::TspDataSkinControl(const std::string& name) : IDName(name) { Adopt(Fields()); }
 
-void TspDataSkinControl::LoadFromFile(const TCustomIniFile& ini) { ReadFields(*this, Fields(), ini, IDName); }
+TspDataSkinControl::~TspDataSkinControl() = default;
+
+void TspDataSkinControl::Adopt(const RecordTable& table) {
+  table_ = &table;
+  ConstructFields(table.rows, this);
+}
+
+void TspDataSkinControl::LoadFromFile(const TCustomIniFile& ini) { ReadFields(*table_, this, ini, IDName); }
 
 void TspDataSkinControl::SaveToFile(TCustomIniFile& ini) {
   ini.EraseSection(IDName);
-  WriteFields(*this, Fields(), ini, IDName);
+  WriteFields(*table_, this, ini, IDName);
 }
 
-void TspDataSkinControl::VisitFields(const FieldVisitor& visit) const { SkinData::VisitFields(*this, Fields(), visit); }
+void TspDataSkinControl::VisitFields(const FieldVisitor& visit) const { SkinData::VisitFields(*table_, this, visit); }
 
-const FieldTable<TspDataSkinCustomControl>& TspDataSkinCustomControl::Fields() {
-  static const FieldTable<TspDataSkinCustomControl> table = {
-      {{"lefttoppoint", ValueForm::Point, {}, {}, 1, 1}, &TspDataSkinCustomControl::lefttoppoint},
-      {{"righttoppoint", ValueForm::Point, {}, {}, 2, 2}, &TspDataSkinCustomControl::righttoppoint},
-      {{"leftbottompoint", ValueForm::Point, {}, {}, 3, 3}, &TspDataSkinCustomControl::leftbottompoint},
-      {{"rightbottompoint", ValueForm::Point, {}, {}, 4, 4}, &TspDataSkinCustomControl::rightbottompoint},
-      {{"clientrect", ValueForm::Rect, {}, {}, 5, 5}, &TspDataSkinCustomControl::clientrect},
-      {{"stretcheffect", ValueForm::Boolean, {0}, {0}, 10, 10}, &TspDataSkinCustomControl::stretcheffect},
-      {{"leftstretch", ValueForm::Boolean, {0}, {0}, 6, 6}, &TspDataSkinCustomControl::leftstretch},
-      {{"topstretch", ValueForm::Boolean, {0}, {0}, 7, 7}, &TspDataSkinCustomControl::topstretch},
-      {{"rightstretch", ValueForm::Boolean, {0}, {0}, 8, 8}, &TspDataSkinCustomControl::rightstretch},
-      {{"bottomstretch", ValueForm::Boolean, {0}, {0}, 9, 9}, &TspDataSkinCustomControl::bottomstretch},
-      {{"stretchtype", ValueForm::StretchType, {spstFull}, {spstFull}, 11, 11}, &TspDataSkinCustomControl::stretchtype},
+const RecordTable& TspDataSkinCustomControl::Fields() {
+  using Self = TspDataSkinCustomControl;
+  static constexpr FieldSpec rows[] = {
+      SKIN_FIELD(lefttoppoint, Point, {}, 1),
+      SKIN_FIELD(righttoppoint, Point, {}, 2),
+      SKIN_FIELD(leftbottompoint, Point, {}, 3),
+      SKIN_FIELD(rightbottompoint, Point, {}, 4),
+      SKIN_FIELD(clientrect, Rect, {}, 5),
+      SKIN_FIELD(stretcheffect, Boolean, 0, 10),
+      SKIN_FIELD(leftstretch, Boolean, 0, 6),
+      SKIN_FIELD(topstretch, Boolean, 0, 7),
+      SKIN_FIELD(rightstretch, Boolean, 0, 8),
+      SKIN_FIELD(bottomstretch, Boolean, 0, 9),
+      SKIN_FIELD(stretchtype, StretchType, spstFull, 11),
   };
+  static const RecordTable table{&TspDataSkinControl::Fields(), rows};
   return table;
 }
 
-TspDataSkinCustomControl::TspDataSkinCustomControl(const std::string& name) : TabledRecord(name) {
-  ConstructFields(*this, Fields());
+TspDataSkinCustomControl::TspDataSkinCustomControl(const std::string& name) : TspDataSkinControl(name) {
+  Adopt(Fields());
 }
 
-const FieldTable<TspDataSkinButtonControl>& TspDataSkinButtonControl::Fields() {
-  static const FieldTable<TspDataSkinButtonControl> table = {
-      {{"fontname", ValueForm::Text, {0, "Arial"}, {0, "Arial"}, 1, 1}, &TspDataSkinButtonControl::fontname},
-      {{"fontstyle", ValueForm::FontStyle, {}, {}, 3, 3}, &TspDataSkinButtonControl::fontstyle},
-      {{"fontheight", ValueForm::Integer, {14}, {14}, 2, 2}, &TspDataSkinButtonControl::fontheight},
-      {{"fontcolor", ValueForm::Colour, {0}, {0}, 4, 4}, &TspDataSkinButtonControl::fontcolor},
-      {{"activefontcolor", ValueForm::Colour, {0}, {0}, 5, 5}, &TspDataSkinButtonControl::activefontcolor},
-      {{"downfontcolor", ValueForm::Colour, {0}, {0}, 7, 6}, &TspDataSkinButtonControl::downfontcolor},
-      {{"disabledfontcolor", ValueForm::Colour, {0}, {0}, 6, 7}, &TspDataSkinButtonControl::disabledfontcolor},
-      {{"morphing", ValueForm::Boolean, {0}, {0}, 8, 8}, &TspDataSkinButtonControl::morphing},
-      {{"morphkind", ValueForm::MorphKind, {mkDefault}, {mkDefault}, 9, 9}, &TspDataSkinButtonControl::morphkind},
-      {{"activeskinrect", ValueForm::Rect, {}, {}, 10, 10}, &TspDataSkinButtonControl::activeskinrect},
-      {{"downskinrect", ValueForm::Rect, {}, {}, 11, 11}, &TspDataSkinButtonControl::downskinrect},
-      {{"disabledskinrect", ValueForm::Rect, {}, {}, 12, 12}, &TspDataSkinButtonControl::disabledskinrect},
-      {{"animateskinrect", ValueForm::Rect, {}, {}, 13, 13}, &TspDataSkinButtonControl::animateskinrect},
-      {{"framecount", ValueForm::Integer, {0}, {0}, 14, 14}, &TspDataSkinButtonControl::framecount},
-      {{"animateinterval", ValueForm::Integer, {25}, {25}, 15, 15}, &TspDataSkinButtonControl::animateinterval},
-      {{"showfocus", ValueForm::Boolean, {0}, {0}, 16, 16}, &TspDataSkinButtonControl::showfocus},
-      {{"menumarkerflatrect", ValueForm::Rect, {}, {}, 17, 17}, &TspDataSkinButtonControl::menumarkerflatrect},
-      {{"menumarkerrect", ValueForm::Rect, {}, {}, 18, 18}, &TspDataSkinButtonControl::menumarkerrect},
-      {{"menumarkeractiverect", ValueForm::Rect, {}, {}, 19, 19}, &TspDataSkinButtonControl::menumarkeractiverect},
-      {{"menumarkerdownrect", ValueForm::Rect, {}, {}, 20, 20}, &TspDataSkinButtonControl::menumarkerdownrect},
-      {{"menumarkertransparentcolor", ValueForm::Colour, {0}, {0}, 21, 21},
-       &TspDataSkinButtonControl::menumarkertransparentcolor},
+const RecordTable& TspDataSkinButtonControl::Fields() {
+  using Self = TspDataSkinButtonControl;
+  static constexpr FieldSpec rows[] = {
+      SKIN_FIELD(fontname, Text, "Arial", 1),
+      SKIN_FIELD(fontstyle, FontStyle, {}, 3),
+      SKIN_FIELD(fontheight, Integer, 14, 2),
+      SKIN_FIELD(fontcolor, Colour, 0, 4),
+      SKIN_FIELD(activefontcolor, Colour, 0, 5),
+      SKIN_FIELD(downfontcolor, Colour, 0, 7).WrittenAt(6),
+      SKIN_FIELD(disabledfontcolor, Colour, 0, 6).WrittenAt(7),
+      SKIN_FIELD(morphing, Boolean, 0, 8),
+      SKIN_FIELD(morphkind, MorphKind, mkDefault, 9),
+      SKIN_FIELD(activeskinrect, Rect, {}, 10),
+      SKIN_FIELD(downskinrect, Rect, {}, 11),
+      SKIN_FIELD(disabledskinrect, Rect, {}, 12),
+      SKIN_FIELD(animateskinrect, Rect, {}, 13),
+      SKIN_FIELD(framecount, Integer, 0, 14),
+      SKIN_FIELD(animateinterval, Integer, 25, 15),
+      SKIN_FIELD(showfocus, Boolean, 0, 16),
+      SKIN_FIELD(menumarkerflatrect, Rect, {}, 17),
+      SKIN_FIELD(menumarkerrect, Rect, {}, 18),
+      SKIN_FIELD(menumarkeractiverect, Rect, {}, 19),
+      SKIN_FIELD(menumarkerdownrect, Rect, {}, 20),
+      SKIN_FIELD(menumarkertransparentcolor, Colour, 0, 21),
   };
+  static const RecordTable table{&TspDataSkinCustomControl::Fields(), rows};
   return table;
 }
 
-TspDataSkinButtonControl::TspDataSkinButtonControl(const std::string& name) : TabledRecord(name) {
-  ConstructFields(*this, Fields());
+TspDataSkinButtonControl::TspDataSkinButtonControl(const std::string& name) : TspDataSkinCustomControl(name) {
+  Adopt(Fields());
 }
 
-const FieldTable<TspDataSkinMenuButtonControl>& TspDataSkinMenuButtonControl::Fields() {
-  static const FieldTable<TspDataSkinMenuButtonControl> table = {
-      {{"trackbuttonrect", ValueForm::Rect, {}, {}, 1, 1}, &TspDataSkinMenuButtonControl::trackbuttonrect},
+const RecordTable& TspDataSkinMenuButtonControl::Fields() {
+  using Self = TspDataSkinMenuButtonControl;
+  static constexpr FieldSpec rows[] = {
+      SKIN_FIELD(trackbuttonrect, Rect, {}, 1),
   };
+  static const RecordTable table{&TspDataSkinButtonControl::Fields(), rows};
   return table;
 }
 
-TspDataSkinMenuButtonControl::TspDataSkinMenuButtonControl(const std::string& name) : TabledRecord(name) {
-  ConstructFields(*this, Fields());
+TspDataSkinMenuButtonControl::TspDataSkinMenuButtonControl(const std::string& name) : TspDataSkinButtonControl(name) {
+  Adopt(Fields());
 }
 
-const FieldTable<TspDataSkinCheckRadioControl>& TspDataSkinCheckRadioControl::Fields() {
-  static const FieldTable<TspDataSkinCheckRadioControl> table = {
-      {{"fontname", ValueForm::Text, {0, "Arial"}, {0, "Arial"}, 1, 1}, &TspDataSkinCheckRadioControl::fontname},
-      {{"fontstyle", ValueForm::FontStyle, {}, {}, 3, 3}, &TspDataSkinCheckRadioControl::fontstyle},
-      {{"fontheight", ValueForm::Integer, {14}, {14}, 2, 2}, &TspDataSkinCheckRadioControl::fontheight},
-      {{"fontcolor", ValueForm::Colour, {0}, {0}, 4, 4}, &TspDataSkinCheckRadioControl::fontcolor},
-      {{"activefontcolor", ValueForm::Colour, {0}, {0}, 5, 5}, &TspDataSkinCheckRadioControl::activefontcolor},
-      {{"unenabledfontcolor", ValueForm::Colour, {0}, {0}, 6, 6}, &TspDataSkinCheckRadioControl::unenabledfontcolor},
-      {{"morphing", ValueForm::Boolean, {0}, {0}, 8, 8}, &TspDataSkinCheckRadioControl::morphing},
-      {{"morphkind", ValueForm::MorphKind, {mkDefault}, {mkDefault}, 9, 9}, &TspDataSkinCheckRadioControl::morphkind},
-      {{"activeskinrect", ValueForm::Rect, {}, {}, 10, 10}, &TspDataSkinCheckRadioControl::activeskinrect},
-      {{"checkimagearea", ValueForm::Rect, {}, {}, 11, 11}, &TspDataSkinCheckRadioControl::checkimagearea},
-      {{"textarea", ValueForm::Rect, {}, {}, 12, 12}, &TspDataSkinCheckRadioControl::textarea},
-      {{"checkimagerect", ValueForm::Rect, {}, {}, 13, 13}, &TspDataSkinCheckRadioControl::checkimagerect},
-      {{"uncheckimagerect", ValueForm::Rect, {}, {}, 14, 14}, &TspDataSkinCheckRadioControl::uncheckimagerect},
-      {{"activecheckimagerect", ValueForm::Rect, {}, {}, 15, 15}, &TspDataSkinCheckRadioControl::activecheckimagerect},
-      {{"activeuncheckimagerect", ValueForm::Rect, {}, {}, 16, 16},
-       &TspDataSkinCheckRadioControl::activeuncheckimagerect},
-      {{"unenabledcheckimagerect", ValueForm::Rect, {}, {}, 17, 17},
-       &TspDataSkinCheckRadioControl::unenabledcheckimagerect},
-      {{"unenableduncheckimagerect", ValueForm::Rect, {}, {}, 18, 18},
-       &TspDataSkinCheckRadioControl::unenableduncheckimagerect},
-      {{"framefontcolor", ValueForm::Colour, {0}, {0}, 7, 7}, &TspDataSkinCheckRadioControl::framefontcolor},
+const RecordTable& TspDataSkinCheckRadioControl::Fields() {
+  using Self = TspDataSkinCheckRadioControl;
+  static constexpr FieldSpec rows[] = {
+      SKIN_FIELD(fontname, Text, "Arial", 1),
+      SKIN_FIELD(fontstyle, FontStyle, {}, 3),
+      SKIN_FIELD(fontheight, Integer, 14, 2),
+      SKIN_FIELD(fontcolor, Colour, 0, 4),
+      SKIN_FIELD(activefontcolor, Colour, 0, 5),
+      SKIN_FIELD(unenabledfontcolor, Colour, 0, 6),
+      SKIN_FIELD(morphing, Boolean, 0, 8),
+      SKIN_FIELD(morphkind, MorphKind, mkDefault, 9),
+      SKIN_FIELD(activeskinrect, Rect, {}, 10),
+      SKIN_FIELD(checkimagearea, Rect, {}, 11),
+      SKIN_FIELD(textarea, Rect, {}, 12),
+      SKIN_FIELD(checkimagerect, Rect, {}, 13),
+      SKIN_FIELD(uncheckimagerect, Rect, {}, 14),
+      SKIN_FIELD(activecheckimagerect, Rect, {}, 15),
+      SKIN_FIELD(activeuncheckimagerect, Rect, {}, 16),
+      SKIN_FIELD(unenabledcheckimagerect, Rect, {}, 17),
+      SKIN_FIELD(unenableduncheckimagerect, Rect, {}, 18),
+      SKIN_FIELD(framefontcolor, Colour, 0, 7),
   };
+  static const RecordTable table{&TspDataSkinCustomControl::Fields(), rows};
   return table;
 }
 
-TspDataSkinCheckRadioControl::TspDataSkinCheckRadioControl(const std::string& name) : TabledRecord(name) {
-  ConstructFields(*this, Fields());
+TspDataSkinCheckRadioControl::TspDataSkinCheckRadioControl(const std::string& name) : TspDataSkinCustomControl(name) {
+  Adopt(Fields());
 }
 
-const FieldTable<TspDataSkinPanelControl>& TspDataSkinPanelControl::Fields() {
-  static const FieldTable<TspDataSkinPanelControl> table = {
-      {{"captionrect", ValueForm::Rect, {}, {}, 2, 2}, &TspDataSkinPanelControl::captionrect},
-      {{"alignment", ValueForm::Alignment, {taCenter}, {taCenter}, 3, 3}, &TspDataSkinPanelControl::alignment},
-      {{"fontname", ValueForm::Text, {0, "Arial"}, {0, "Arial"}, 4, 4}, &TspDataSkinPanelControl::fontname},
-      {{"fontstyle", ValueForm::FontStyle, {}, {}, 6, 6}, &TspDataSkinPanelControl::fontstyle},
-      {{"fontheight", ValueForm::Integer, {14}, {14}, 5, 5}, &TspDataSkinPanelControl::fontheight},
-      {{"fontcolor", ValueForm::Colour, {0}, {0}, 7, 7}, &TspDataSkinPanelControl::fontcolor},
-      {{"bgpictureindex", ValueForm::Integer, {-1}, {-1}, 1, 1}, &TspDataSkinPanelControl::bgpictureindex},
-      {{"checkimagerect", ValueForm::Rect, {}, {}, 8, 8}, &TspDataSkinPanelControl::checkimagerect},
-      {{"uncheckimagerect", ValueForm::Rect, {}, {}, 9, 9}, &TspDataSkinPanelControl::uncheckimagerect},
-      {{"markframerect", ValueForm::Rect, {}, {}, 10, 10}, &TspDataSkinPanelControl::markframerect},
-      {{"framerect", ValueForm::Rect, {}, {}, 11, 11}, &TspDataSkinPanelControl::framerect},
-      {{"frameleftoffset", ValueForm::Integer, {0}, {0}, 13, 13}, &TspDataSkinPanelControl::frameleftoffset},
-      {{"framerightoffset", ValueForm::Integer, {0}, {0}, 14, 14}, &TspDataSkinPanelControl::framerightoffset},
-      {{"frametextrect", ValueForm::Rect, {}, {}, 12, 12}, &TspDataSkinPanelControl::frametextrect},
-      {{"gripperrect", ValueForm::Rect, {}, {}, 15, 15}, &TspDataSkinPanelControl::gripperrect},
-      {{"grippertransparent", ValueForm::Boolean, {0}, {0}, 16, 16}, &TspDataSkinPanelControl::grippertransparent},
-      {{"grippertransparentcolor", ValueForm::Colour, {0}, {0}, 17, 17},
-       &TspDataSkinPanelControl::grippertransparentcolor},
+const RecordTable& TspDataSkinPanelControl::Fields() {
+  using Self = TspDataSkinPanelControl;
+  static constexpr FieldSpec rows[] = {
+      SKIN_FIELD(captionrect, Rect, {}, 2),
+      SKIN_FIELD(alignment, Alignment, taCenter, 3),
+      SKIN_FIELD(fontname, Text, "Arial", 4),
+      SKIN_FIELD(fontstyle, FontStyle, {}, 6),
+      SKIN_FIELD(fontheight, Integer, 14, 5),
+      SKIN_FIELD(fontcolor, Colour, 0, 7),
+      SKIN_FIELD(bgpictureindex, Integer, -1, 1),
+      SKIN_FIELD(checkimagerect, Rect, {}, 8),
+      SKIN_FIELD(uncheckimagerect, Rect, {}, 9),
+      SKIN_FIELD(markframerect, Rect, {}, 10),
+      SKIN_FIELD(framerect, Rect, {}, 11),
+      SKIN_FIELD(frameleftoffset, Integer, 0, 13),
+      SKIN_FIELD(framerightoffset, Integer, 0, 14),
+      SKIN_FIELD(frametextrect, Rect, {}, 12),
+      SKIN_FIELD(gripperrect, Rect, {}, 15),
+      SKIN_FIELD(grippertransparent, Boolean, 0, 16),
+      SKIN_FIELD(grippertransparentcolor, Colour, 0, 17),
   };
+  static const RecordTable table{&TspDataSkinCustomControl::Fields(), rows};
   return table;
 }
 
-TspDataSkinPanelControl::TspDataSkinPanelControl(const std::string& name) : TabledRecord(name) {
-  ConstructFields(*this, Fields());
+TspDataSkinPanelControl::TspDataSkinPanelControl(const std::string& name) : TspDataSkinCustomControl(name) {
+  Adopt(Fields());
 }
 
-const FieldTable<TspDataSkinExPanelControl>& TspDataSkinExPanelControl::Fields() {
-  static const FieldTable<TspDataSkinExPanelControl> table = {
-      {{"rollhskinrect", ValueForm::Rect, {}, {}, 1, 1}, &TspDataSkinExPanelControl::rollhskinrect},
-      {{"rollvskinrect", ValueForm::Rect, {}, {}, 2, 2}, &TspDataSkinExPanelControl::rollvskinrect},
-      {{"rollleftoffset", ValueForm::Integer, {0}, {0}, 3, 3}, &TspDataSkinExPanelControl::rollleftoffset},
-      {{"rollrightoffset", ValueForm::Integer, {0}, {0}, 4, 4}, &TspDataSkinExPanelControl::rollrightoffset},
-      {{"rolltopoffset", ValueForm::Integer, {0}, {0}, 5, 5}, &TspDataSkinExPanelControl::rolltopoffset},
-      {{"rollbottomoffset", ValueForm::Integer, {0}, {0}, 6, 6}, &TspDataSkinExPanelControl::rollbottomoffset},
-      {{"rollvcaptionrect", ValueForm::Rect, {}, {}, 7, 7}, &TspDataSkinExPanelControl::rollvcaptionrect},
-      {{"rollhcaptionrect", ValueForm::Rect, {}, {}, 8, 8}, &TspDataSkinExPanelControl::rollhcaptionrect},
-      {{"closebuttonrect", ValueForm::Rect, {}, {}, 9, 9}, &TspDataSkinExPanelControl::closebuttonrect},
-      {{"closebuttonactiverect", ValueForm::Rect, {}, {}, 10, 10}, &TspDataSkinExPanelControl::closebuttonactiverect},
-      {{"closebuttondownrect", ValueForm::Rect, {}, {}, 11, 11}, &TspDataSkinExPanelControl::closebuttondownrect},
-      {{"hrollbuttonrect", ValueForm::Rect, {}, {}, 12, 12}, &TspDataSkinExPanelControl::hrollbuttonrect},
-      {{"hrollbuttonactiverect", ValueForm::Rect, {}, {}, 13, 13}, &TspDataSkinExPanelControl::hrollbuttonactiverect},
-      {{"hrollbuttondownrect", ValueForm::Rect, {}, {}, 14, 14}, &TspDataSkinExPanelControl::hrollbuttondownrect},
-      {{"hrestorebuttonrect", ValueForm::Rect, {}, {}, 15, 15}, &TspDataSkinExPanelControl::hrestorebuttonrect},
-      {{"hrestorebuttonactiverect", ValueForm::Rect, {}, {}, 16, 16},
-       &TspDataSkinExPanelControl::hrestorebuttonactiverect},
-      {{"hrestorebuttondownrect", ValueForm::Rect, {}, {}, 17, 17}, &TspDataSkinExPanelControl::hrestorebuttondownrect},
-      {{"vrollbuttonrect", ValueForm::Rect, {}, {}, 18, 18}, &TspDataSkinExPanelControl::vrollbuttonrect},
-      {{"vrollbuttonactiverect", ValueForm::Rect, {}, {}, 19, 19}, &TspDataSkinExPanelControl::vrollbuttonactiverect},
-      {{"vrollbuttondownrect", ValueForm::Rect, {}, {}, 20, 20}, &TspDataSkinExPanelControl::vrollbuttondownrect},
-      {{"vrestorebuttonrect", ValueForm::Rect, {}, {}, 21, 21}, &TspDataSkinExPanelControl::vrestorebuttonrect},
-      {{"vrestorebuttonactiverect", ValueForm::Rect, {}, {}, 22, 22},
-       &TspDataSkinExPanelControl::vrestorebuttonactiverect},
-      {{"vrestorebuttondownrect", ValueForm::Rect, {}, {}, 23, 23}, &TspDataSkinExPanelControl::vrestorebuttondownrect},
-      {{"captionrect", ValueForm::Rect, {}, {}, 24, 24}, &TspDataSkinExPanelControl::captionrect},
-      {{"fontname", ValueForm::Text, {0, "Arial"}, {0, "Arial"}, 25, 25}, &TspDataSkinExPanelControl::fontname},
-      {{"fontstyle", ValueForm::FontStyle, {}, {}, 27, 27}, &TspDataSkinExPanelControl::fontstyle},
-      {{"fontheight", ValueForm::Integer, {12}, {14}, 26, 26}, &TspDataSkinExPanelControl::fontheight},
-      {{"fontcolor", ValueForm::Colour, {0}, {0}, 28, 28}, &TspDataSkinExPanelControl::fontcolor},
-      {{"buttonstransparent", ValueForm::Boolean, {0}, {0}, 29, 29}, &TspDataSkinExPanelControl::buttonstransparent},
-      {{"buttonstransparentcolor", ValueForm::Colour, {16711935}, {0}, 30, 30},
-       &TspDataSkinExPanelControl::buttonstransparentcolor},
+const RecordTable& TspDataSkinExPanelControl::Fields() {
+  using Self = TspDataSkinExPanelControl;
+  static constexpr FieldSpec rows[] = {
+      SKIN_FIELD(rollhskinrect, Rect, {}, 1),
+      SKIN_FIELD(rollvskinrect, Rect, {}, 2),
+      SKIN_FIELD(rollleftoffset, Integer, 0, 3),
+      SKIN_FIELD(rollrightoffset, Integer, 0, 4),
+      SKIN_FIELD(rolltopoffset, Integer, 0, 5),
+      SKIN_FIELD(rollbottomoffset, Integer, 0, 6),
+      SKIN_FIELD(rollvcaptionrect, Rect, {}, 7),
+      SKIN_FIELD(rollhcaptionrect, Rect, {}, 8),
+      SKIN_FIELD(closebuttonrect, Rect, {}, 9),
+      SKIN_FIELD(closebuttonactiverect, Rect, {}, 10),
+      SKIN_FIELD(closebuttondownrect, Rect, {}, 11),
+      SKIN_FIELD(hrollbuttonrect, Rect, {}, 12),
+      SKIN_FIELD(hrollbuttonactiverect, Rect, {}, 13),
+      SKIN_FIELD(hrollbuttondownrect, Rect, {}, 14),
+      SKIN_FIELD(hrestorebuttonrect, Rect, {}, 15),
+      SKIN_FIELD(hrestorebuttonactiverect, Rect, {}, 16),
+      SKIN_FIELD(hrestorebuttondownrect, Rect, {}, 17),
+      SKIN_FIELD(vrollbuttonrect, Rect, {}, 18),
+      SKIN_FIELD(vrollbuttonactiverect, Rect, {}, 19),
+      SKIN_FIELD(vrollbuttondownrect, Rect, {}, 20),
+      SKIN_FIELD(vrestorebuttonrect, Rect, {}, 21),
+      SKIN_FIELD(vrestorebuttonactiverect, Rect, {}, 22),
+      SKIN_FIELD(vrestorebuttondownrect, Rect, {}, 23),
+      SKIN_FIELD(captionrect, Rect, {}, 24),
+      SKIN_FIELD(fontname, Text, "Arial", 25),
+      SKIN_FIELD(fontstyle, FontStyle, {}, 27),
+      SKIN_FIELD(fontheight, Integer, 14, 26).Built(12),
+      SKIN_FIELD(fontcolor, Colour, 0, 28),
+      SKIN_FIELD(buttonstransparent, Boolean, 0, 29),
+      SKIN_FIELD(buttonstransparentcolor, Colour, 0, 30).Built(16711935),
   };
+  static const RecordTable table{&TspDataSkinCustomControl::Fields(), rows};
   return table;
 }
 
-TspDataSkinExPanelControl::TspDataSkinExPanelControl(const std::string& name) : TabledRecord(name) {
-  ConstructFields(*this, Fields());
+TspDataSkinExPanelControl::TspDataSkinExPanelControl(const std::string& name) : TspDataSkinCustomControl(name) {
+  Adopt(Fields());
 }

@@ -4,162 +4,175 @@
 
 #include "skin/data/ControlRecords.h"
 
+#include "FieldRows.h"
+
 using namespace SkinData;
 
-const FieldTable<TspDataSkinTreeView>& TspDataSkinTreeView::Fields() {
-  static const FieldTable<TspDataSkinTreeView> table = {
-      {{"fontname", ValueForm::Text, {0, "Arial"}, {0, "Arial"}, 1, 1}, &TspDataSkinTreeView::fontname},
-      {{"fontstyle", ValueForm::FontStyle, {}, {}, 3, 3}, &TspDataSkinTreeView::fontstyle},
-      {{"fontheight", ValueForm::Integer, {14}, {14}, 2, 2}, &TspDataSkinTreeView::fontheight},
-      {{"fontcolor", ValueForm::Colour, {0}, {0}, 4, 4}, &TspDataSkinTreeView::fontcolor},
-      {{"bgcolor", ValueForm::Colour, {0}, {0}, 5, 5}, &TspDataSkinTreeView::bgcolor},
+const RecordTable& TspDataSkinTreeView::Fields() {
+  using Self = TspDataSkinTreeView;
+  static constexpr FieldSpec rows[] = {
+      SKIN_FIELD(fontname, Text, "Arial", 1),
+      SKIN_FIELD(fontstyle, FontStyle, {}, 3),
+      SKIN_FIELD(fontheight, Integer, 14, 2),
+      SKIN_FIELD(fontcolor, Colour, 0, 4),
+      SKIN_FIELD(bgcolor, Colour, 0, 5),
   };
+  static const RecordTable table{&TspDataSkinControl::Fields(), rows};
   return table;
 }
 
-TspDataSkinTreeView::TspDataSkinTreeView(const std::string& name) : TabledRecord(name) {
-  ConstructFields(*this, Fields());
-}
+TspDataSkinTreeView::TspDataSkinTreeView(const std::string& name) : TspDataSkinControl(name) { Adopt(Fields()); }
 
-const FieldTable<TspDataSkinListView>& TspDataSkinListView::Fields() {
-  static const FieldTable<TspDataSkinListView> table = {
-      {{"fontname", ValueForm::Text, {0, "Arial"}, {0, "Arial"}, 1, 1}, &TspDataSkinListView::fontname},
-      {{"fontstyle", ValueForm::FontStyle, {}, {}, 3, 3}, &TspDataSkinListView::fontstyle},
-      {{"fontheight", ValueForm::Integer, {14}, {14}, 2, 2}, &TspDataSkinListView::fontheight},
-      {{"fontcolor", ValueForm::Colour, {0}, {0}, 4, 4}, &TspDataSkinListView::fontcolor},
-      {{"bgcolor", ValueForm::Colour, {0}, {0}, 5, 5}, &TspDataSkinListView::bgcolor},
+const RecordTable& TspDataSkinListView::Fields() {
+  using Self = TspDataSkinListView;
+  static constexpr FieldSpec rows[] = {
+      SKIN_FIELD(fontname, Text, "Arial", 1),
+      SKIN_FIELD(fontstyle, FontStyle, {}, 3),
+      SKIN_FIELD(fontheight, Integer, 14, 2),
+      SKIN_FIELD(fontcolor, Colour, 0, 4),
+      SKIN_FIELD(bgcolor, Colour, 0, 5),
   };
+  static const RecordTable table{&TspDataSkinControl::Fields(), rows};
   return table;
 }
 
-TspDataSkinListView::TspDataSkinListView(const std::string& name) : TabledRecord(name) {
-  ConstructFields(*this, Fields());
-}
+TspDataSkinListView::TspDataSkinListView(const std::string& name) : TspDataSkinControl(name) { Adopt(Fields()); }
 
-const FieldTable<TspDataSkinRichEdit>& TspDataSkinRichEdit::Fields() {
-  static const FieldTable<TspDataSkinRichEdit> table = {
-      {{"fontname", ValueForm::Text, {0, "Arial"}, {0, "Arial"}, 1, 1}, &TspDataSkinRichEdit::fontname},
-      {{"fontstyle", ValueForm::FontStyle, {}, {}, 3, 3}, &TspDataSkinRichEdit::fontstyle},
-      {{"fontheight", ValueForm::Integer, {14}, {14}, 2, 2}, &TspDataSkinRichEdit::fontheight},
-      {{"fontcolor", ValueForm::Colour, {0}, {0}, 4, 4}, &TspDataSkinRichEdit::fontcolor},
-      {{"bgcolor", ValueForm::Colour, {0}, {0}, 5, 5}, &TspDataSkinRichEdit::bgcolor},
+const RecordTable& TspDataSkinRichEdit::Fields() {
+  using Self = TspDataSkinRichEdit;
+  static constexpr FieldSpec rows[] = {
+      SKIN_FIELD(fontname, Text, "Arial", 1),
+      SKIN_FIELD(fontstyle, FontStyle, {}, 3),
+      SKIN_FIELD(fontheight, Integer, 14, 2),
+      SKIN_FIELD(fontcolor, Colour, 0, 4),
+      SKIN_FIELD(bgcolor, Colour, 0, 5),
   };
+  static const RecordTable table{&TspDataSkinControl::Fields(), rows};
   return table;
 }
 
-TspDataSkinRichEdit::TspDataSkinRichEdit(const std::string& name) : TabledRecord(name) {
-  ConstructFields(*this, Fields());
-}
+TspDataSkinRichEdit::TspDataSkinRichEdit(const std::string& name) : TspDataSkinControl(name) { Adopt(Fields()); }
 
-const FieldTable<TspDataSkinFrameControl>& TspDataSkinFrameControl::Fields() {
-  static const FieldTable<TspDataSkinFrameControl> table = {
-      {{"framescount", ValueForm::Integer, {1}, {1}, 1, 1}, &TspDataSkinFrameControl::framescount},
-      {{"framesplacement", ValueForm::FramesPlacement, {fpHorizontal}, {fpHorizontal}, 2, 2},
-       &TspDataSkinFrameControl::framesplacement},
+const RecordTable& TspDataSkinFrameControl::Fields() {
+  using Self = TspDataSkinFrameControl;
+  static constexpr FieldSpec rows[] = {
+      SKIN_FIELD(framescount, Integer, 1, 1),
+      SKIN_FIELD(framesplacement, FramesPlacement, fpHorizontal, 2),
   };
+  static const RecordTable table{&TspDataSkinControl::Fields(), rows};
   return table;
 }
 
-TspDataSkinFrameControl::TspDataSkinFrameControl(const std::string& name) : TabledRecord(name) {
-  ConstructFields(*this, Fields());
+TspDataSkinFrameControl::TspDataSkinFrameControl(const std::string& name) : TspDataSkinControl(name) {
+  Adopt(Fields());
 }
 
 void TspDataSkinFrameControl::LoadFromFile(const TCustomIniFile& ini) {
-  TabledRecord::LoadFromFile(ini);
+  TspDataSkinControl::LoadFromFile(ini);
   if (framescount < 1) framescount = 1;
 }
 
-const FieldTable<TspDataSkinFrameRegulator>& TspDataSkinFrameRegulator::Fields() {
-  static const FieldTable<TspDataSkinFrameRegulator> table = {
-      {{"kind", ValueForm::RegulatorKind, {rkRound}, {rkRound}, 1, 1}, &TspDataSkinFrameRegulator::kind},
+const RecordTable& TspDataSkinFrameRegulator::Fields() {
+  using Self = TspDataSkinFrameRegulator;
+  static constexpr FieldSpec rows[] = {
+      SKIN_FIELD(kind, RegulatorKind, rkRound, 1),
   };
+  static const RecordTable table{&TspDataSkinFrameControl::Fields(), rows};
   return table;
 }
 
-TspDataSkinFrameRegulator::TspDataSkinFrameRegulator(const std::string& name) : TabledRecord(name) {
-  ConstructFields(*this, Fields());
+TspDataSkinFrameRegulator::TspDataSkinFrameRegulator(const std::string& name) : TspDataSkinFrameControl(name) {
+  Adopt(Fields());
 }
 
-const FieldTable<TspDataSkinEditControl>& TspDataSkinEditControl::Fields() {
-  static const FieldTable<TspDataSkinEditControl> table = {
-      {{"activeskinrect", ValueForm::Rect, {}, {}, 1, 1}, &TspDataSkinEditControl::activeskinrect},
-      {{"fontname", ValueForm::Text, {0, "Arial"}, {0, "Arial"}, 2, 2}, &TspDataSkinEditControl::fontname},
-      {{"fontstyle", ValueForm::FontStyle, {}, {}, 4, 4}, &TspDataSkinEditControl::fontstyle},
-      {{"fontheight", ValueForm::Integer, {14}, {14}, 3, 3}, &TspDataSkinEditControl::fontheight},
-      {{"fontcolor", ValueForm::Colour, {0}, {0}, 5, 5}, &TspDataSkinEditControl::fontcolor},
-      {{"disabledfontcolor", ValueForm::Colour, {0}, {0}, 6, 7}, &TspDataSkinEditControl::disabledfontcolor},
-      {{"activefontcolor", ValueForm::Colour, {0}, {0}, 7, 6}, &TspDataSkinEditControl::activefontcolor},
-      {{"buttonrect", ValueForm::Rect, {}, {}, 8, 8}, &TspDataSkinEditControl::buttonrect},
-      {{"activebuttonrect", ValueForm::Rect, {}, {}, 9, 9}, &TspDataSkinEditControl::activebuttonrect},
-      {{"downbuttonrect", ValueForm::Rect, {}, {}, 10, 10}, &TspDataSkinEditControl::downbuttonrect},
-      {{"unenabledbuttonrect", ValueForm::Rect, {}, {}, 11, 11}, &TspDataSkinEditControl::unenabledbuttonrect},
+const RecordTable& TspDataSkinEditControl::Fields() {
+  using Self = TspDataSkinEditControl;
+  static constexpr FieldSpec rows[] = {
+      SKIN_FIELD(activeskinrect, Rect, {}, 1),
+      SKIN_FIELD(fontname, Text, "Arial", 2),
+      SKIN_FIELD(fontstyle, FontStyle, {}, 4),
+      SKIN_FIELD(fontheight, Integer, 14, 3),
+      SKIN_FIELD(fontcolor, Colour, 0, 5),
+      SKIN_FIELD(disabledfontcolor, Colour, 0, 6).WrittenAt(7),
+      SKIN_FIELD(activefontcolor, Colour, 0, 7).WrittenAt(6),
+      SKIN_FIELD(buttonrect, Rect, {}, 8),
+      SKIN_FIELD(activebuttonrect, Rect, {}, 9),
+      SKIN_FIELD(downbuttonrect, Rect, {}, 10),
+      SKIN_FIELD(unenabledbuttonrect, Rect, {}, 11),
   };
+  static const RecordTable table{&TspDataSkinCustomControl::Fields(), rows};
   return table;
 }
 
-TspDataSkinEditControl::TspDataSkinEditControl(const std::string& name) : TabledRecord(name) {
-  ConstructFields(*this, Fields());
+TspDataSkinEditControl::TspDataSkinEditControl(const std::string& name) : TspDataSkinCustomControl(name) {
+  Adopt(Fields());
 }
 
-const FieldTable<TspDataSkinMemoControl>& TspDataSkinMemoControl::Fields() {
-  static const FieldTable<TspDataSkinMemoControl> table = {
-      {{"bgcolor", ValueForm::Colour, {0}, {0}, 1, 1}, &TspDataSkinMemoControl::bgcolor},
-      {{"activebgcolor", ValueForm::Colour, {0}, {0}, 2, 2}, &TspDataSkinMemoControl::activebgcolor},
+const RecordTable& TspDataSkinMemoControl::Fields() {
+  using Self = TspDataSkinMemoControl;
+  static constexpr FieldSpec rows[] = {
+      SKIN_FIELD(bgcolor, Colour, 0, 1),
+      SKIN_FIELD(activebgcolor, Colour, 0, 2),
   };
+  static const RecordTable table{&TspDataSkinEditControl::Fields(), rows};
   return table;
 }
 
-TspDataSkinMemoControl::TspDataSkinMemoControl(const std::string& name) : TabledRecord(name) {
-  ConstructFields(*this, Fields());
+TspDataSkinMemoControl::TspDataSkinMemoControl(const std::string& name) : TspDataSkinEditControl(name) {
+  Adopt(Fields());
 }
 
-const FieldTable<TspDataSkinSpinEditControl>& TspDataSkinSpinEditControl::Fields() {
-  static const FieldTable<TspDataSkinSpinEditControl> table = {
-      {{"activeskinrect", ValueForm::Rect, {}, {}, 1, 1}, &TspDataSkinSpinEditControl::activeskinrect},
-      {{"fontname", ValueForm::Text, {0, "Arial"}, {0, "Arial"}, 2, 2}, &TspDataSkinSpinEditControl::fontname},
-      {{"fontstyle", ValueForm::FontStyle, {}, {}, 4, 4}, &TspDataSkinSpinEditControl::fontstyle},
-      {{"fontheight", ValueForm::Integer, {14}, {14}, 3, 3}, &TspDataSkinSpinEditControl::fontheight},
-      {{"fontcolor", ValueForm::Colour, {0}, {0}, 5, 5}, &TspDataSkinSpinEditControl::fontcolor},
-      {{"activefontcolor", ValueForm::Colour, {0}, {0}, 6, 6}, &TspDataSkinSpinEditControl::activefontcolor},
-      {{"disabledfontcolor", ValueForm::Colour, {0}, {0}, 7, 7}, &TspDataSkinSpinEditControl::disabledfontcolor},
-      {{"upbuttonrect", ValueForm::Rect, {}, {}, 8, 8}, &TspDataSkinSpinEditControl::upbuttonrect},
-      {{"activeupbuttonrect", ValueForm::Rect, {}, {}, 9, 9}, &TspDataSkinSpinEditControl::activeupbuttonrect},
-      {{"downupbuttonrect", ValueForm::Rect, {}, {}, 10, 10}, &TspDataSkinSpinEditControl::downupbuttonrect},
-      {{"downbuttonrect", ValueForm::Rect, {}, {}, 11, 11}, &TspDataSkinSpinEditControl::downbuttonrect},
-      {{"activedownbuttonrect", ValueForm::Rect, {}, {}, 12, 12}, &TspDataSkinSpinEditControl::activedownbuttonrect},
-      {{"downdownbuttonrect", ValueForm::Rect, {}, {}, 13, 13}, &TspDataSkinSpinEditControl::downdownbuttonrect},
+const RecordTable& TspDataSkinSpinEditControl::Fields() {
+  using Self = TspDataSkinSpinEditControl;
+  static constexpr FieldSpec rows[] = {
+      SKIN_FIELD(activeskinrect, Rect, {}, 1),
+      SKIN_FIELD(fontname, Text, "Arial", 2),
+      SKIN_FIELD(fontstyle, FontStyle, {}, 4),
+      SKIN_FIELD(fontheight, Integer, 14, 3),
+      SKIN_FIELD(fontcolor, Colour, 0, 5),
+      SKIN_FIELD(activefontcolor, Colour, 0, 6),
+      SKIN_FIELD(disabledfontcolor, Colour, 0, 7),
+      SKIN_FIELD(upbuttonrect, Rect, {}, 8),
+      SKIN_FIELD(activeupbuttonrect, Rect, {}, 9),
+      SKIN_FIELD(downupbuttonrect, Rect, {}, 10),
+      SKIN_FIELD(downbuttonrect, Rect, {}, 11),
+      SKIN_FIELD(activedownbuttonrect, Rect, {}, 12),
+      SKIN_FIELD(downdownbuttonrect, Rect, {}, 13),
   };
+  static const RecordTable table{&TspDataSkinCustomControl::Fields(), rows};
   return table;
 }
 
-TspDataSkinSpinEditControl::TspDataSkinSpinEditControl(const std::string& name) : TabledRecord(name) {
-  ConstructFields(*this, Fields());
+TspDataSkinSpinEditControl::TspDataSkinSpinEditControl(const std::string& name) : TspDataSkinCustomControl(name) {
+  Adopt(Fields());
 }
 
-const FieldTable<TspDataSkinUpDownControl>& TspDataSkinUpDownControl::Fields() {
-  static const FieldTable<TspDataSkinUpDownControl> table = {
-      {{"upbuttonrect", ValueForm::Rect, {}, {}, 1, 1}, &TspDataSkinUpDownControl::upbuttonrect},
-      {{"activeupbuttonrect", ValueForm::Rect, {}, {}, 2, 2}, &TspDataSkinUpDownControl::activeupbuttonrect},
-      {{"downupbuttonrect", ValueForm::Rect, {}, {}, 3, 3}, &TspDataSkinUpDownControl::downupbuttonrect},
-      {{"downbuttonrect", ValueForm::Rect, {}, {}, 4, 4}, &TspDataSkinUpDownControl::downbuttonrect},
-      {{"activedownbuttonrect", ValueForm::Rect, {}, {}, 5, 5}, &TspDataSkinUpDownControl::activedownbuttonrect},
-      {{"downdownbuttonrect", ValueForm::Rect, {}, {}, 6, 6}, &TspDataSkinUpDownControl::downdownbuttonrect},
+const RecordTable& TspDataSkinUpDownControl::Fields() {
+  using Self = TspDataSkinUpDownControl;
+  static constexpr FieldSpec rows[] = {
+      SKIN_FIELD(upbuttonrect, Rect, {}, 1),
+      SKIN_FIELD(activeupbuttonrect, Rect, {}, 2),
+      SKIN_FIELD(downupbuttonrect, Rect, {}, 3),
+      SKIN_FIELD(downbuttonrect, Rect, {}, 4),
+      SKIN_FIELD(activedownbuttonrect, Rect, {}, 5),
+      SKIN_FIELD(downdownbuttonrect, Rect, {}, 6),
   };
+  static const RecordTable table{&TspDataSkinCustomControl::Fields(), rows};
   return table;
 }
 
-TspDataSkinUpDownControl::TspDataSkinUpDownControl(const std::string& name) : TabledRecord(name) {
-  ConstructFields(*this, Fields());
+TspDataSkinUpDownControl::TspDataSkinUpDownControl(const std::string& name) : TspDataSkinCustomControl(name) {
+  Adopt(Fields());
 }
 
 void TspDataSkinUpDownControl::LoadFromFile(const TCustomIniFile& ini) {
-  TabledRecord::LoadFromFile(ini);
+  TspDataSkinCustomControl::LoadFromFile(ini);
   ZeroFrame();
 }
 
 void TspDataSkinUpDownControl::SaveToFile(TCustomIniFile& ini) {
   ZeroFrame();
-  TabledRecord::SaveToFile(ini);
+  TspDataSkinCustomControl::SaveToFile(ini);
 }
 
 void TspDataSkinUpDownControl::ZeroFrame() {

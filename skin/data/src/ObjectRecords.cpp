@@ -3,175 +3,178 @@
 
 #include "skin/data/ObjectRecords.h"
 
+#include "FieldRows.h"
+
 using namespace SkinData;
 
-const FieldTable<TspDataSkinObject>& TspDataSkinObject::Fields() {
-  static const FieldTable<TspDataSkinObject> table = {
-      {{"hint", ValueForm::Text, {0, ""}, {0, ""}, 1, 1}, &TspDataSkinObject::hint},
-      {{"skinrectinapicture", ValueForm::Boolean, {0}, {0}, 4, 4}, &TspDataSkinObject::skinrectinapicture},
-      {{"skinrect", ValueForm::Rect, {}, {}, 6, 6}, &TspDataSkinObject::skinrect},
-      {{"activeskinrect", ValueForm::Rect, {}, {}, 7, 7}, &TspDataSkinObject::activeskinrect},
-      {{"inactiveskinrect", ValueForm::Rect, {}, {}, 8, 8}, &TspDataSkinObject::inactiveskinrect},
-      {{"morphing", ValueForm::Boolean, {0}, {0}, 9, 9}, &TspDataSkinObject::morphing},
-      {{"morphkind", ValueForm::MorphKind, {mkDefault}, {mkDefault}, 10, 10}, &TspDataSkinObject::morphkind},
-      {{"activepictureindex", ValueForm::Integer, {-1}, {-1}, 3, 3}, &TspDataSkinObject::activepictureindex},
-      {{"cursorindex", ValueForm::Integer, {-1}, {-1}, 5, 5}, &TspDataSkinObject::cursorindex},
-      {{"rollup", ValueForm::Boolean, {0}, {0}, 2, 2}, &TspDataSkinObject::rollup},
+const RecordTable& TspDataSkinObject::Fields() {
+  using Self = TspDataSkinObject;
+  static constexpr FieldSpec rows[] = {
+      SKIN_FIELD(hint, Text, "", 1),
+      SKIN_FIELD(skinrectinapicture, Boolean, 0, 4),
+      SKIN_FIELD(skinrect, Rect, {}, 6),
+      SKIN_FIELD(activeskinrect, Rect, {}, 7),
+      SKIN_FIELD(inactiveskinrect, Rect, {}, 8),
+      SKIN_FIELD(morphing, Boolean, 0, 9),
+      SKIN_FIELD(morphkind, MorphKind, mkDefault, 10),
+      SKIN_FIELD(activepictureindex, Integer, -1, 3),
+      SKIN_FIELD(cursorindex, Integer, -1, 5),
+      SKIN_FIELD(rollup, Boolean, 0, 2),
   };
+  static const RecordTable table{nullptr, rows};
   return table;
 }
 
-TspDataSkinObject::TspDataSkinObject(const std::string& name) : IDName(name) { ConstructFields(*this, Fields()); }
+TspDataSkinObject::TspDataSkinObject(const std::string& name) : IDName(name) { Adopt(Fields()); }
 
-void TspDataSkinObject::LoadFromFile(const TCustomIniFile& ini) { ReadFields(*this, Fields(), ini, IDName); }
+TspDataSkinObject::~TspDataSkinObject() = default;
+
+void TspDataSkinObject::Adopt(const RecordTable& table) {
+  table_ = &table;
+  ConstructFields(table.rows, this);
+}
+
+void TspDataSkinObject::LoadFromFile(const TCustomIniFile& ini) { ReadFields(*table_, this, ini, IDName); }
 
 void TspDataSkinObject::SaveToFile(TCustomIniFile& ini) {
   ini.EraseSection(IDName);
-  WriteFields(*this, Fields(), ini, IDName);
+  WriteFields(*table_, this, ini, IDName);
 }
 
-void TspDataSkinObject::VisitFields(const FieldVisitor& visit) const { SkinData::VisitFields(*this, Fields(), visit); }
+void TspDataSkinObject::VisitFields(const FieldVisitor& visit) const { SkinData::VisitFields(*table_, this, visit); }
 
-const FieldTable<TspDataUserObject>& TspDataUserObject::Fields() {
-  static const FieldTable<TspDataUserObject> table = {
-      {{"rollup", ValueForm::Boolean, {0}, {0}, 1, 1},
-       static_cast<bool TspDataUserObject::*>(&TspDataSkinObject::rollup)},
-      {{"skinrect", ValueForm::Rect, {}, {}, 2, 2},
-       static_cast<TRect TspDataUserObject::*>(&TspDataSkinObject::skinrect)},
-      {{"cursorindex", ValueForm::Integer, {-1}, {-1}, 3, 3},
-       static_cast<int TspDataUserObject::*>(&TspDataSkinObject::cursorindex)},
+// Its table has no parent: the parent's other keys do not belong to a user object.
+const RecordTable& TspDataUserObject::Fields() {
+  using Self = TspDataSkinObject;
+  static constexpr FieldSpec rows[] = {
+      SKIN_FIELD(rollup, Boolean, 0, 1),
+      SKIN_FIELD(skinrect, Rect, {}, 2),
+      SKIN_FIELD(cursorindex, Integer, -1, 3),
   };
+  static const RecordTable table{nullptr, rows};
   return table;
 }
 
-TspDataUserObject::TspDataUserObject(const std::string& name) : TspDataSkinObject(name) {}
+TspDataUserObject::TspDataUserObject(const std::string& name) : TspDataSkinObject(name) { Adopt(Fields()); }
 
-// Reads only its three keys: the parent's other keys do not belong to a user object.
-void TspDataUserObject::LoadFromFile(const TCustomIniFile& ini) { ReadFields(*this, Fields(), ini, IDName); }
-
-void TspDataUserObject::SaveToFile(TCustomIniFile& ini) {
-  ini.EraseSection(IDName);
-  WriteFields(*this, Fields(), ini, IDName);
-}
-
-void TspDataUserObject::VisitFields(const FieldVisitor& visit) const { SkinData::VisitFields(*this, Fields(), visit); }
-
-const FieldTable<TspDataSkinButton>& TspDataSkinButton::Fields() {
-  static const FieldTable<TspDataSkinButton> table = {
-      {{"groupindex", ValueForm::Integer, {-1}, {-1}, 3, 3}, &TspDataSkinButton::groupindex},
-      {{"downrect", ValueForm::Rect, {}, {}, 1, 1}, &TspDataSkinButton::downrect},
-      {{"disableskinrsect", ValueForm::Rect, {}, {}, 2, 2}, &TspDataSkinButton::disableskinrsect},
+const RecordTable& TspDataSkinButton::Fields() {
+  using Self = TspDataSkinButton;
+  static constexpr FieldSpec rows[] = {
+      SKIN_FIELD(groupindex, Integer, -1, 3),
+      SKIN_FIELD(downrect, Rect, {}, 1),
+      SKIN_FIELD(disableskinrsect, Rect, {}, 2),
   };
+  static const RecordTable table{&TspDataSkinObject::Fields(), rows};
   return table;
 }
 
-TspDataSkinButton::TspDataSkinButton(const std::string& name) : TabledRecord(name) { ConstructFields(*this, Fields()); }
+TspDataSkinButton::TspDataSkinButton(const std::string& name) : TspDataSkinObject(name) { Adopt(Fields()); }
 
-const FieldTable<TspDataSkinStdButton>& TspDataSkinStdButton::Fields() {
-  static const FieldTable<TspDataSkinStdButton> table = {
-      {{"command", ValueForm::Command, {cmDefault}, {cmDefault}, 1, 1}, &TspDataSkinStdButton::command},
-      {{"restorerect", ValueForm::Rect, {}, {}, 2, 2}, &TspDataSkinStdButton::restorerect},
-      {{"restoreactiverect", ValueForm::Rect, {}, {}, 3, 3}, &TspDataSkinStdButton::restoreactiverect},
-      {{"restoredownrect", ValueForm::Rect, {}, {}, 4, 4}, &TspDataSkinStdButton::restoredownrect},
-      {{"restoreinactiverect", ValueForm::Rect, {}, {}, 5, 5}, &TspDataSkinStdButton::restoreinactiverect},
+const RecordTable& TspDataSkinStdButton::Fields() {
+  using Self = TspDataSkinStdButton;
+  static constexpr FieldSpec rows[] = {
+      SKIN_FIELD(command, Command, cmDefault, 1),
+      SKIN_FIELD(restorerect, Rect, {}, 2),
+      SKIN_FIELD(restoreactiverect, Rect, {}, 3),
+      SKIN_FIELD(restoredownrect, Rect, {}, 4),
+      SKIN_FIELD(restoreinactiverect, Rect, {}, 5),
   };
+  static const RecordTable table{&TspDataSkinButton::Fields(), rows};
   return table;
 }
 
-TspDataSkinStdButton::TspDataSkinStdButton(const std::string& name) : TabledRecord(name) {
-  ConstructFields(*this, Fields());
-}
+TspDataSkinStdButton::TspDataSkinStdButton(const std::string& name) : TspDataSkinButton(name) { Adopt(Fields()); }
 
-const FieldTable<TspDataSkinCaption>& TspDataSkinCaption::Fields() {
-  static const FieldTable<TspDataSkinCaption> table = {
-      {{"fontname", ValueForm::Text, {0, "Arial"}, {0, "Arial"}, 3, 3}, &TspDataSkinCaption::fontname},
-      {{"fontheight", ValueForm::Integer, {14}, {14}, 4, 4}, &TspDataSkinCaption::fontheight},
-      {{"fontstyle", ValueForm::FontStyle, {}, {}, 5, 5}, &TspDataSkinCaption::fontstyle},
-      {{"fontcolor", ValueForm::Colour, {0}, {0}, 6, 6}, &TspDataSkinCaption::fontcolor},
-      {{"activefontcolor", ValueForm::Colour, {0}, {0}, 7, 7}, &TspDataSkinCaption::activefontcolor},
-      {{"shadowcolor", ValueForm::Colour, {0}, {0}, 10, 13}, &TspDataSkinCaption::shadowcolor},
-      {{"activeshadowcolor", ValueForm::Colour, {0}, {0}, 14, 14}, &TspDataSkinCaption::activeshadowcolor},
-      {{"shadow", ValueForm::Boolean, {0}, {0}, 9, 12}, &TspDataSkinCaption::shadow},
-      {{"alignment", ValueForm::Alignment, {taCenter}, {taCenter}, 8, 8}, &TspDataSkinCaption::alignment},
-      {{"textrect", ValueForm::Rect, {}, {}, 2, 2}, &TspDataSkinCaption::textrect},
-      {{"defaultcaption", ValueForm::Boolean, {0}, {0}, 1, 1}, &TspDataSkinCaption::defaultcaption},
-      {{"framerect", ValueForm::Rect, {}, {}, 15, 15}, &TspDataSkinCaption::framerect},
-      {{"activeframerect", ValueForm::Rect, {}, {}, 16, 16}, &TspDataSkinCaption::activeframerect},
-      {{"frameleftoffset", ValueForm::Integer, {0}, {0}, 18, 18}, &TspDataSkinCaption::frameleftoffset},
-      {{"framerightoffset", ValueForm::Integer, {0}, {0}, 19, 19}, &TspDataSkinCaption::framerightoffset},
-      {{"frametextrect", ValueForm::Rect, {}, {}, 17, 17}, &TspDataSkinCaption::frametextrect},
-      {{"light", ValueForm::Boolean, {0}, {0}, 11, 9}, &TspDataSkinCaption::light},
-      {{"lightcolor", ValueForm::Colour, {0}, {0}, 12, 10}, &TspDataSkinCaption::lightcolor},
-      {{"activelightcolor", ValueForm::Colour, {0}, {0}, 13, 11}, &TspDataSkinCaption::activelightcolor},
-      {{"stretcheffect", ValueForm::Boolean, {0}, {0}, 20, 20}, &TspDataSkinCaption::stretcheffect},
-      {{"animateskinrect", ValueForm::Rect, {}, {}, 21, 21}, &TspDataSkinCaption::animateskinrect},
-      {{"framecount", ValueForm::Integer, {0}, {0}, 22, 22}, &TspDataSkinCaption::framecount},
-      {{"animateinterval", ValueForm::Integer, {25}, {25}, 23, 23}, &TspDataSkinCaption::animateinterval},
-      {{"inactiveanimation", ValueForm::Boolean, {0}, {0}, 24, 24}, &TspDataSkinCaption::inactiveanimation},
-      {{"fullframe", ValueForm::Boolean, {0}, {0}, 25, 25}, &TspDataSkinCaption::fullframe},
+const RecordTable& TspDataSkinCaption::Fields() {
+  using Self = TspDataSkinCaption;
+  static constexpr FieldSpec rows[] = {
+      SKIN_FIELD(fontname, Text, "Arial", 3),
+      SKIN_FIELD(fontheight, Integer, 14, 4),
+      SKIN_FIELD(fontstyle, FontStyle, {}, 5),
+      SKIN_FIELD(fontcolor, Colour, 0, 6),
+      SKIN_FIELD(activefontcolor, Colour, 0, 7),
+      SKIN_FIELD(shadowcolor, Colour, 0, 10).WrittenAt(13),
+      SKIN_FIELD(activeshadowcolor, Colour, 0, 14),
+      SKIN_FIELD(shadow, Boolean, 0, 9).WrittenAt(12),
+      SKIN_FIELD(alignment, Alignment, taCenter, 8),
+      SKIN_FIELD(textrect, Rect, {}, 2),
+      SKIN_FIELD(defaultcaption, Boolean, 0, 1),
+      SKIN_FIELD(framerect, Rect, {}, 15),
+      SKIN_FIELD(activeframerect, Rect, {}, 16),
+      SKIN_FIELD(frameleftoffset, Integer, 0, 18),
+      SKIN_FIELD(framerightoffset, Integer, 0, 19),
+      SKIN_FIELD(frametextrect, Rect, {}, 17),
+      SKIN_FIELD(light, Boolean, 0, 11).WrittenAt(9),
+      SKIN_FIELD(lightcolor, Colour, 0, 12).WrittenAt(10),
+      SKIN_FIELD(activelightcolor, Colour, 0, 13).WrittenAt(11),
+      SKIN_FIELD(stretcheffect, Boolean, 0, 20),
+      SKIN_FIELD(animateskinrect, Rect, {}, 21),
+      SKIN_FIELD(framecount, Integer, 0, 22),
+      SKIN_FIELD(animateinterval, Integer, 25, 23),
+      SKIN_FIELD(inactiveanimation, Boolean, 0, 24),
+      SKIN_FIELD(fullframe, Boolean, 0, 25),
   };
+  static const RecordTable table{&TspDataSkinObject::Fields(), rows};
   return table;
 }
 
-TspDataSkinCaption::TspDataSkinCaption(const std::string& name) : TabledRecord(name) {
-  ConstructFields(*this, Fields());
-}
+TspDataSkinCaption::TspDataSkinCaption(const std::string& name) : TspDataSkinObject(name) { Adopt(Fields()); }
 
-const FieldTable<TspDataSkinMenuItem>& TspDataSkinMenuItem::Fields() {
-  static const FieldTable<TspDataSkinMenuItem> table = {
-      {{"dividerrect", ValueForm::Rect, {}, {}, 3, 3}, &TspDataSkinMenuItem::dividerrect},
-      {{"dividerleftoffset", ValueForm::Integer, {0}, {0}, 4, 4}, &TspDataSkinMenuItem::dividerleftoffset},
-      {{"dividerrightoffset", ValueForm::Integer, {0}, {0}, 5, 5}, &TspDataSkinMenuItem::dividerrightoffset},
-      {{"itemleftoffset", ValueForm::Integer, {0}, {0}, 1, 1}, &TspDataSkinMenuItem::itemleftoffset},
-      {{"itemrightoffset", ValueForm::Integer, {0}, {0}, 2, 2}, &TspDataSkinMenuItem::itemrightoffset},
-      {{"fontname", ValueForm::Text, {0, "Arial"}, {0, "Arial"}, 8, 8}, &TspDataSkinMenuItem::fontname},
-      {{"fontheight", ValueForm::Integer, {14}, {14}, 9, 9}, &TspDataSkinMenuItem::fontheight},
-      {{"fontstyle", ValueForm::FontStyle, {}, {}, 10, 10}, &TspDataSkinMenuItem::fontstyle},
-      {{"unenabledfontcolor", ValueForm::Colour, {0}, {0}, 13, 13}, &TspDataSkinMenuItem::unenabledfontcolor},
-      {{"fontcolor", ValueForm::Colour, {0}, {0}, 11, 11}, &TspDataSkinMenuItem::fontcolor},
-      {{"activefontcolor", ValueForm::Colour, {0}, {0}, 12, 12}, &TspDataSkinMenuItem::activefontcolor},
-      {{"textrect", ValueForm::Rect, {}, {}, 6, 6}, &TspDataSkinMenuItem::textrect},
-      {{"stretcheffect", ValueForm::Boolean, {0}, {0}, 14, 14}, &TspDataSkinMenuItem::stretcheffect},
-      {{"dividerstretcheffect", ValueForm::Boolean, {0}, {0}, 16, 16}, &TspDataSkinMenuItem::dividerstretcheffect},
-      {{"inactivestretcheffect", ValueForm::Boolean, {0}, {0}, 15, 15}, &TspDataSkinMenuItem::inactivestretcheffect},
-      {{"animateskinrect", ValueForm::Rect, {}, {}, 17, 17}, &TspDataSkinMenuItem::animateskinrect},
-      {{"framecount", ValueForm::Integer, {0}, {0}, 18, 18}, &TspDataSkinMenuItem::framecount},
-      {{"animateinterval", ValueForm::Integer, {25}, {25}, 19, 19}, &TspDataSkinMenuItem::animateinterval},
-      {{"inactiveanimation", ValueForm::Boolean, {0}, {0}, 20, 20}, &TspDataSkinMenuItem::inactiveanimation},
-      {{"imagerect", ValueForm::Rect, {}, {}, 7, 7}, &TspDataSkinMenuItem::imagerect},
-      {{"useimagecolor", ValueForm::Boolean, {0}, {0}, 21, 21}, &TspDataSkinMenuItem::useimagecolor},
-      {{"imagecolor", ValueForm::Colour, {0}, {0}, 22, 22}, &TspDataSkinMenuItem::imagecolor},
-      {{"activeimagecolor", ValueForm::Colour, {0}, {0}, 23, 23}, &TspDataSkinMenuItem::activeimagecolor},
+const RecordTable& TspDataSkinMenuItem::Fields() {
+  using Self = TspDataSkinMenuItem;
+  static constexpr FieldSpec rows[] = {
+      SKIN_FIELD(dividerrect, Rect, {}, 3),
+      SKIN_FIELD(dividerleftoffset, Integer, 0, 4),
+      SKIN_FIELD(dividerrightoffset, Integer, 0, 5),
+      SKIN_FIELD(itemleftoffset, Integer, 0, 1),
+      SKIN_FIELD(itemrightoffset, Integer, 0, 2),
+      SKIN_FIELD(fontname, Text, "Arial", 8),
+      SKIN_FIELD(fontheight, Integer, 14, 9),
+      SKIN_FIELD(fontstyle, FontStyle, {}, 10),
+      SKIN_FIELD(unenabledfontcolor, Colour, 0, 13),
+      SKIN_FIELD(fontcolor, Colour, 0, 11),
+      SKIN_FIELD(activefontcolor, Colour, 0, 12),
+      SKIN_FIELD(textrect, Rect, {}, 6),
+      SKIN_FIELD(stretcheffect, Boolean, 0, 14),
+      SKIN_FIELD(dividerstretcheffect, Boolean, 0, 16),
+      SKIN_FIELD(inactivestretcheffect, Boolean, 0, 15),
+      SKIN_FIELD(animateskinrect, Rect, {}, 17),
+      SKIN_FIELD(framecount, Integer, 0, 18),
+      SKIN_FIELD(animateinterval, Integer, 25, 19),
+      SKIN_FIELD(inactiveanimation, Boolean, 0, 20),
+      SKIN_FIELD(imagerect, Rect, {}, 7),
+      SKIN_FIELD(useimagecolor, Boolean, 0, 21),
+      SKIN_FIELD(imagecolor, Colour, 0, 22),
+      SKIN_FIELD(activeimagecolor, Colour, 0, 23),
   };
+  static const RecordTable table{&TspDataSkinObject::Fields(), rows};
   return table;
 }
 
-TspDataSkinMenuItem::TspDataSkinMenuItem(const std::string& name) : TabledRecord(name) {
-  ConstructFields(*this, Fields());
-}
+TspDataSkinMenuItem::TspDataSkinMenuItem(const std::string& name) : TspDataSkinObject(name) { Adopt(Fields()); }
 
-const FieldTable<TspDataSkinMainMenuItem>& TspDataSkinMainMenuItem::Fields() {
-  static const FieldTable<TspDataSkinMainMenuItem> table = {
-      {{"downrect", ValueForm::Rect, {}, {}, 3, 3}, &TspDataSkinMainMenuItem::downrect},
-      {{"fontname", ValueForm::Text, {0, "Arial"}, {0, "Arial"}, 5, 5}, &TspDataSkinMainMenuItem::fontname},
-      {{"fontheight", ValueForm::Integer, {14}, {14}, 6, 6}, &TspDataSkinMainMenuItem::fontheight},
-      {{"fontstyle", ValueForm::FontStyle, {}, {}, 7, 7}, &TspDataSkinMainMenuItem::fontstyle},
-      {{"fontcolor", ValueForm::Colour, {0}, {0}, 8, 8}, &TspDataSkinMainMenuItem::fontcolor},
-      {{"activefontcolor", ValueForm::Colour, {0}, {0}, 9, 9}, &TspDataSkinMainMenuItem::activefontcolor},
-      {{"downfontcolor", ValueForm::Colour, {0}, {0}, 10, 10}, &TspDataSkinMainMenuItem::downfontcolor},
-      {{"unenabledfontColor", ValueForm::Colour, {0}, {0}, 11, 11}, &TspDataSkinMainMenuItem::unenabledfontColor},
-      {{"textrect", ValueForm::Rect, {}, {}, 4, 4}, &TspDataSkinMainMenuItem::textrect},
-      {{"itemleftoffset", ValueForm::Integer, {0}, {0}, 1, 1}, &TspDataSkinMainMenuItem::itemleftoffset},
-      {{"itemrightoffset", ValueForm::Integer, {0}, {0}, 2, 2}, &TspDataSkinMainMenuItem::itemrightoffset},
-      {{"stretcheffect", ValueForm::Boolean, {0}, {0}, 12, 12}, &TspDataSkinMainMenuItem::stretcheffect},
-      {{"animateskinrect", ValueForm::Rect, {}, {}, 13, 13}, &TspDataSkinMainMenuItem::animateskinrect},
-      {{"framecount", ValueForm::Integer, {0}, {0}, 14, 14}, &TspDataSkinMainMenuItem::framecount},
-      {{"animateinterval", ValueForm::Integer, {25}, {25}, 15, 15}, &TspDataSkinMainMenuItem::animateinterval},
-      {{"inactiveanimation", ValueForm::Boolean, {0}, {0}, 16, 16}, &TspDataSkinMainMenuItem::inactiveanimation},
+const RecordTable& TspDataSkinMainMenuItem::Fields() {
+  using Self = TspDataSkinMainMenuItem;
+  static constexpr FieldSpec rows[] = {
+      SKIN_FIELD(downrect, Rect, {}, 3),
+      SKIN_FIELD(fontname, Text, "Arial", 5),
+      SKIN_FIELD(fontheight, Integer, 14, 6),
+      SKIN_FIELD(fontstyle, FontStyle, {}, 7),
+      SKIN_FIELD(fontcolor, Colour, 0, 8),
+      SKIN_FIELD(activefontcolor, Colour, 0, 9),
+      SKIN_FIELD(downfontcolor, Colour, 0, 10),
+      SKIN_FIELD(unenabledfontColor, Colour, 0, 11),
+      SKIN_FIELD(textrect, Rect, {}, 4),
+      SKIN_FIELD(itemleftoffset, Integer, 0, 1),
+      SKIN_FIELD(itemrightoffset, Integer, 0, 2),
+      SKIN_FIELD(stretcheffect, Boolean, 0, 12),
+      SKIN_FIELD(animateskinrect, Rect, {}, 13),
+      SKIN_FIELD(framecount, Integer, 0, 14),
+      SKIN_FIELD(animateinterval, Integer, 25, 15),
+      SKIN_FIELD(inactiveanimation, Boolean, 0, 16),
   };
+  static const RecordTable table{&TspDataSkinObject::Fields(), rows};
   return table;
 }
 
-TspDataSkinMainMenuItem::TspDataSkinMainMenuItem(const std::string& name) : TabledRecord(name) {
-  ConstructFields(*this, Fields());
-}
+TspDataSkinMainMenuItem::TspDataSkinMainMenuItem(const std::string& name) : TspDataSkinObject(name) { Adopt(Fields()); }

@@ -2,8 +2,12 @@
 
 #include "skin/data/RecordFields.h"
 
+#include <algorithm>
+#include <vector>
+
 #include "skin/data/Geometry.h"
 #include "skin/data/IniValues.h"
+#include "vcl/IniFiles.h"
 
 namespace SkinData {
 
@@ -165,16 +169,55 @@ std::string FieldText(const FieldSpec& spec, const void* source) {
   }
 }
 
-void ReadBoundFields(const TCustomIniFile& ini, const std::string& section, BoundFields& fields) {
-  std::stable_sort(fields.begin(), fields.end(),
-                   [](const auto& a, const auto& b) { return a.first->readPosition < b.first->readPosition; });
-  for (const auto& [spec, target] : fields) ReadFieldValue(ini, section, *spec, target);
+namespace {
+
+void* At(void* record, const FieldSpec& spec) { return static_cast<char*>(record) + spec.offset; }
+const void* At(const void* record, const FieldSpec& spec) { return static_cast<const char*>(record) + spec.offset; }
+
+// The classes from the root down to the table's own.
+std::vector<const RecordTable*> Lineage(const RecordTable& table) {
+  std::vector<const RecordTable*> tables;
+  for (const RecordTable* t = &table; t; t = t->parent) tables.push_back(t);
+  std::reverse(tables.begin(), tables.end());
+  return tables;
 }
 
-void WriteBoundFields(TCustomIniFile& ini, const std::string& section, BoundConstFields& fields) {
-  std::stable_sort(fields.begin(), fields.end(),
-                   [](const auto& a, const auto& b) { return a.first->writePosition < b.first->writePosition; });
-  for (const auto& [spec, source] : fields) WriteFieldValue(ini, section, *spec, source);
+// A class's own rows by a position, the table's order among equals.
+std::vector<const FieldSpec*> Ordered(std::span<const FieldSpec> rows, int FieldSpec::*position) {
+  std::vector<const FieldSpec*> ordered;
+  ordered.reserve(rows.size());
+  for (const FieldSpec& row : rows) ordered.push_back(&row);
+  std::stable_sort(ordered.begin(), ordered.end(),
+                   [position](const FieldSpec* a, const FieldSpec* b) { return a->*position < b->*position; });
+  return ordered;
+}
+
+}  // namespace
+
+void ConstructFields(std::span<const FieldSpec> rows, void* record) {
+  for (const FieldSpec& row : rows) SetFieldValue(row, row.construction, At(record, row));
+}
+
+void ReadFields(const RecordTable& table, void* record, const TCustomIniFile& ini, const std::string& section) {
+  for (const RecordTable* level : Lineage(table))
+    for (const FieldSpec* row : Ordered(level->rows, &FieldSpec::readPosition))
+      ReadFieldValue(ini, section, *row, At(record, *row));
+}
+
+void WriteFields(const RecordTable& table, const void* record, TCustomIniFile& ini, const std::string& section) {
+  for (const RecordTable* level : Lineage(table))
+    for (const FieldSpec* row : Ordered(level->rows, &FieldSpec::writePosition))
+      WriteFieldValue(ini, section, *row, At(record, *row));
+}
+
+void CopyFields(const RecordTable& table, const void* source, void* target) {
+  for (const RecordTable* level : Lineage(table))
+    for (const FieldSpec& row : level->rows) CopyFieldValue(row, At(source, row), At(target, row));
+}
+
+void VisitFields(const RecordTable& table, const void* record, const FieldVisitor& visit) {
+  for (const RecordTable* level : Lineage(table))
+    for (const FieldSpec& row : level->rows) visit(row, At(record, row));
 }
 
 }  // namespace SkinData

@@ -4,6 +4,8 @@
 #include <algorithm>
 
 #include "skin/data/Geometry.h"
+
+#include "FieldRows.h"
 #include "skin/data/IniValues.h"
 #include "skin/data/RecordKinds.h"
 #include "skin/data/SkinData.h"
@@ -29,48 +31,49 @@ std::string KeyOf(int index) { return std::to_string(index); }
 
 }  // namespace
 
-const FieldTable<TspSkinModel>& TspSkinModel::FormInfoFields() {
-  static const FieldTable<TspSkinModel> table = {
-      {{"lefttoppoint", ValueForm::Point, {}, {}, 1, 1}, &TspSkinModel::lefttoppoint},
-      {{"righttoppoint", ValueForm::Point, {}, {}, 2, 2}, &TspSkinModel::righttoppoint},
-      {{"leftbottompoint", ValueForm::Point, {}, {}, 3, 3}, &TspSkinModel::leftbottompoint},
-      {{"rightbottompoint", ValueForm::Point, {}, {}, 4, 4}, &TspSkinModel::rightbottompoint},
-      {{"clientrect", ValueForm::Rect, {}, {}, 5, 5}, &TspSkinModel::clientrect},
-      {{"bgpictureindex", ValueForm::Integer, {-1}, {-1}, 6, 6}, &TspSkinModel::bgpictureindex},
-      {{"mdibgpictureindex", ValueForm::Integer, {-1}, {-1}, 7, 7}, &TspSkinModel::mdibgpictureindex},
-      {{"leftstretch", ValueForm::Boolean, {0}, {0}, 8, 9}, &TspSkinModel::leftstretch},
-      {{"rightstretch", ValueForm::Boolean, {0}, {0}, 9, 10}, &TspSkinModel::rightstretch},
-      {{"topstretch", ValueForm::Boolean, {0}, {0}, 10, 11}, &TspSkinModel::topstretch},
-      {{"bottomstretch", ValueForm::Boolean, {0}, {0}, 11, 12}, &TspSkinModel::bottomstretch},
-      {{"stretcheffect", ValueForm::Boolean, {0}, {0}, 12, 13}, &TspSkinModel::stretcheffect},
-      {{"stretchtype", ValueForm::StretchType, {spstFull}, {spstFull}, 13, 14}, &TspSkinModel::stretchtype},
-      {{"mdibgstretcheffect", ValueForm::Boolean, {0}, {0}, 14, 15}, &TspSkinModel::mdibgstretcheffect},
-      {{"mdibgstretchtype", ValueForm::StretchType, {spstFull}, {spstFull}, 15, 16}, &TspSkinModel::mdibgstretchtype},
-      {{"buttonsrect", ValueForm::Rect, {}, {}, 16, 17}, &TspSkinModel::buttonsrect},
-      {{"captionrect", ValueForm::Rect, {}, {}, 17, 18}, &TspSkinModel::captionrect},
-      {{"buttonsoffset", ValueForm::Integer, {0}, {0}, 18, 19}, &TspSkinModel::buttonsoffset},
-      {{"buttonsinleft", ValueForm::Boolean, {0}, {0}, 19, 20}, &TspSkinModel::buttonsinleft},
-      {{"maskrectarea", ValueForm::Rect, {}, {}, 20, 8}, &TspSkinModel::maskrectarea},
-      {{"hittestlefttoppoint", ValueForm::Point, {}, {}, 21, 21}, &TspSkinModel::hittestlefttoppoint},
-      {{"hittestrighttoppoint", ValueForm::Point, {}, {}, 22, 22}, &TspSkinModel::hittestrighttoppoint},
-      {{"hittestleftbottompoint", ValueForm::Point, {}, {}, 23, 23}, &TspSkinModel::hittestleftbottompoint},
-      {{"hittestrightbottompoint", ValueForm::Point, {}, {}, 24, 24}, &TspSkinModel::hittestrightbottompoint},
-      {{"rollupleftpoint", ValueForm::Point, {}, {}, 25, 25}, &TspSkinModel::rollupleftpoint},
-      {{"rolluprightpoint", ValueForm::Point, {}, {}, 26, 26}, &TspSkinModel::rolluprightpoint},
-      {{"mainmenurect", ValueForm::Rect, {}, {}, 27, 27}, &TspSkinModel::mainmenurect},
-      {{"iconrect", ValueForm::Rect, {}, {}, 28, 28}, &TspSkinModel::iconrect},
-      {{"mainmenupopupup", ValueForm::Boolean, {0}, {0}, 29, 29}, &TspSkinModel::mainmenupopupup},
-      {{"borderwidth", ValueForm::Integer, {0}, {0}, 30, 30}, &TspSkinModel::borderwidth},
-      {{"formminwidth", ValueForm::Integer, {0}, {0}, 31, 34}, &TspSkinModel::formminwidth},
-      {{"mditabstransparent", ValueForm::Boolean, {0}, {0}, 32, 37}, &TspSkinModel::mditabstransparent},
-      {{"mainmenubartransparent", ValueForm::Boolean, {0}, {0}, 33, 38}, &TspSkinModel::mainmenubartransparent},
-      {{"cursorindex", ValueForm::Integer, {-1}, {-1}, 34, 31}, &TspSkinModel::cursorindex},
-      {{"autorenderinginactiveimage", ValueForm::Boolean, {0}, {0}, 35, 32}, &TspSkinModel::autorenderinginactiveimage},
-      {{"inactiveeffect", ValueForm::InActiveEffect, {ieBrightness}, {ieBrightness}, 36, 33},
-       &TspSkinModel::inactiveeffect},
-      {{"sizegriparea", ValueForm::Rect, {}, {}, 37, 35}, &TspSkinModel::sizegriparea},
-      {{"statusbarname", ValueForm::Text, {0, ""}, {0, ""}, 38, 36}, &TspSkinModel::statusbarname},
+const RecordTable& TspSkinModel::FormInfoFields() {
+  using Self = TspSkinModel;
+  static constexpr FieldSpec rows[] = {
+      SKIN_FIELD(lefttoppoint, Point, {}, 1),
+      SKIN_FIELD(righttoppoint, Point, {}, 2),
+      SKIN_FIELD(leftbottompoint, Point, {}, 3),
+      SKIN_FIELD(rightbottompoint, Point, {}, 4),
+      SKIN_FIELD(clientrect, Rect, {}, 5),
+      SKIN_FIELD(bgpictureindex, Integer, -1, 6),
+      SKIN_FIELD(mdibgpictureindex, Integer, -1, 7),
+      SKIN_FIELD(leftstretch, Boolean, 0, 8).WrittenAt(9),
+      SKIN_FIELD(rightstretch, Boolean, 0, 9).WrittenAt(10),
+      SKIN_FIELD(topstretch, Boolean, 0, 10).WrittenAt(11),
+      SKIN_FIELD(bottomstretch, Boolean, 0, 11).WrittenAt(12),
+      SKIN_FIELD(stretcheffect, Boolean, 0, 12).WrittenAt(13),
+      SKIN_FIELD(stretchtype, StretchType, spstFull, 13).WrittenAt(14),
+      SKIN_FIELD(mdibgstretcheffect, Boolean, 0, 14).WrittenAt(15),
+      SKIN_FIELD(mdibgstretchtype, StretchType, spstFull, 15).WrittenAt(16),
+      SKIN_FIELD(buttonsrect, Rect, {}, 16).WrittenAt(17),
+      SKIN_FIELD(captionrect, Rect, {}, 17).WrittenAt(18),
+      SKIN_FIELD(buttonsoffset, Integer, 0, 18).WrittenAt(19),
+      SKIN_FIELD(buttonsinleft, Boolean, 0, 19).WrittenAt(20),
+      SKIN_FIELD(maskrectarea, Rect, {}, 20).WrittenAt(8),
+      SKIN_FIELD(hittestlefttoppoint, Point, {}, 21),
+      SKIN_FIELD(hittestrighttoppoint, Point, {}, 22),
+      SKIN_FIELD(hittestleftbottompoint, Point, {}, 23),
+      SKIN_FIELD(hittestrightbottompoint, Point, {}, 24),
+      SKIN_FIELD(rollupleftpoint, Point, {}, 25),
+      SKIN_FIELD(rolluprightpoint, Point, {}, 26),
+      SKIN_FIELD(mainmenurect, Rect, {}, 27),
+      SKIN_FIELD(iconrect, Rect, {}, 28),
+      SKIN_FIELD(mainmenupopupup, Boolean, 0, 29),
+      SKIN_FIELD(borderwidth, Integer, 0, 30),
+      SKIN_FIELD(formminwidth, Integer, 0, 31).WrittenAt(34),
+      SKIN_FIELD(mditabstransparent, Boolean, 0, 32).WrittenAt(37),
+      SKIN_FIELD(mainmenubartransparent, Boolean, 0, 33).WrittenAt(38),
+      SKIN_FIELD(cursorindex, Integer, -1, 34).WrittenAt(31),
+      SKIN_FIELD(autorenderinginactiveimage, Boolean, 0, 35).WrittenAt(32),
+      SKIN_FIELD(inactiveeffect, InActiveEffect, ieBrightness, 36).WrittenAt(33),
+      SKIN_FIELD(sizegriparea, Rect, {}, 37).WrittenAt(35),
+      SKIN_FIELD(statusbarname, Text, "", 38).WrittenAt(36),
   };
+  static const RecordTable table{nullptr, rows};
   return table;
 }
 
@@ -193,7 +196,7 @@ void TspSkinData::ReadCursors(const TCustomIniFile& ini, const std::string& fold
 }
 
 void TspSkinData::ReadFormInfo(const TCustomIniFile& ini) {
-  ReadFields(static_cast<TspSkinModel&>(*this), FormInfoFields(), ini, kFormInfo);
+  ReadFields(FormInfoFields(), static_cast<TspSkinModel*>(this), ini, kFormInfo);
   CorrectFormInfo();
 }
 
@@ -346,7 +349,7 @@ void TspSkinData::WriteCursors(TCustomIniFile& ini) {
 }
 
 void TspSkinData::WriteFormInfo(TCustomIniFile& ini) {
-  WriteFields(static_cast<const TspSkinModel&>(*this), FormInfoFields(), ini, kFormInfo);
+  WriteFields(FormInfoFields(), static_cast<const TspSkinModel*>(this), ini, kFormInfo);
 }
 
 void TspSkinData::WriteAreas(TCustomIniFile& ini) {

@@ -1,5 +1,5 @@
-// The field tables of every record class against an independent listing of keys, forms, defaults
-// and positions; a write-then-read round trip of every class through its table; the rules the
+// The field tables of every record class against the listing of keys, forms, defaults and
+// positions kept in RecordKeys.txt; a write-then-read round trip of every class through its table; the rules the
 // tables cannot hold.
 
 #include <gtest/gtest.h>
@@ -13,136 +13,44 @@
 #include "skin/data/IniValues.h"
 #include "skin/data/RecordKinds.h"
 #include "skin/data/SkinData.h"
+#include "skin/data/SkinDescription.h"
 #include "testsupport/TempDir.h"
 
 using namespace SkinData;
 
-namespace {
-
-struct ClassTable {
-  std::string className;
-  std::vector<FieldSpec> specs;
-  bool membersMatch;
-};
-
-template <class C>
-ClassTable TableOf(const char* name) {
-  bool match = true;
-  for (const auto& field : C::Fields()) match = match && field.MemberMatchesForm();
-  return ClassTable{name, SpecsOf(C::Fields()), match};
-}
-
-#define TABLE(C) TableOf<C>(#C)
-
-ClassTable FormInfoTable() {
-  bool match = true;
-  for (const auto& field : TspSkinModel::FormInfoFields()) match = match && field.MemberMatchesForm();
-  return ClassTable{"TspSkinModel", SpecsOf(TspSkinModel::FormInfoFields()), match};
-}
-
-std::vector<ClassTable> AllTables() {
-  return {TABLE(TspDataSkinControl),
-          TABLE(TspDataSkinCustomControl),
-          TABLE(TspDataSkinButtonControl),
-          TABLE(TspDataSkinMenuButtonControl),
-          TABLE(TspDataSkinCheckRadioControl),
-          TABLE(TspDataSkinPanelControl),
-          TABLE(TspDataSkinExPanelControl),
-          TABLE(TspDataSkinLabelControl),
-          TABLE(TspDataSkinStdLabelControl),
-          TABLE(TspDataSkinBitLabelControl),
-          TABLE(TspDataSkinGaugeControl),
-          TABLE(TspDataSkinTrackBarControl),
-          TABLE(TspDataSkinSplitterControl),
-          TABLE(TspDataSkinScrollBarControl),
-          TABLE(TspDataSkinControlBar),
-          TABLE(TspDataSkinSlider),
-          TABLE(TspDataSkinBevel),
-          TABLE(TspDataSkinMainMenuBar),
-          TABLE(TspDataSkinTreeView),
-          TABLE(TspDataSkinListView),
-          TABLE(TspDataSkinRichEdit),
-          TABLE(TspDataSkinFrameControl),
-          TABLE(TspDataSkinFrameRegulator),
-          TABLE(TspDataSkinEditControl),
-          TABLE(TspDataSkinMemoControl),
-          TABLE(TspDataSkinSpinEditControl),
-          TABLE(TspDataSkinUpDownControl),
-          TABLE(TspDataSkinListBox),
-          TABLE(TspDataSkinCheckListBox),
-          TABLE(TspDataSkinComboBox),
-          TABLE(TspDataSkinScrollBoxControl),
-          TABLE(TspDataSkinTabControl),
-          TABLE(TspDataSkinGridControl),
-          TABLE(TspDataSkinObject),
-          TABLE(TspDataUserObject),
-          TABLE(TspDataSkinButton),
-          TABLE(TspDataSkinStdButton),
-          TABLE(TspDataSkinCaption),
-          TABLE(TspDataSkinMenuItem),
-          TABLE(TspDataSkinMainMenuItem),
-          TABLE(TspDataSkinLabel),
-          TABLE(TspDataSkinBitLabel),
-          TABLE(TspDataSkinGauge),
-          TABLE(TspDataSkinTrackBar),
-          TABLE(TspDataSkinFrameGaugeObject),
-          TABLE(TspDataSkinFrameRegulatorObject),
-          TABLE(TspDataSkinAnimate),
-          TABLE(TspDataSkinPopupWindow),
-          TABLE(TspDataSkinHintWindow),
-          TABLE(TspSkinColors),
-          FormInfoTable()};
-}
-
-std::string DefaultText(const FieldSpec& spec, const FieldValue& value) {
-  switch (spec.form) {
-    case ValueForm::Rect:
-    case ValueForm::Point:
-    case ValueForm::FontStyle:
-    case ValueForm::LineList: return "-";
-    case ValueForm::Text: return std::string("\"") + value.text + "\"";
-    case ValueForm::Integer:
-    case ValueForm::Colour:
-    case ValueForm::Boolean: return std::to_string(value.number);
-    case ValueForm::Alignment: return std::string("\"") + SPUtils::AlignmentWord(TAlignment(value.number)) + "\"";
-    default: {
-      FieldSpec probe = spec;
-      std::uint8_t byte = std::uint8_t(value.number);
-      return "\"" + FieldText(probe, &byte) + "\"";
-    }
-  }
-}
-
-std::string Row(const std::string& className, const FieldSpec& spec) {
-  return className + " " + spec.key + " " + ValueFormName(spec.form) + " " + DefaultText(spec, spec.readDefault) + " " +
-         DefaultText(spec, spec.construction) + " " + std::to_string(spec.readPosition) + " " +
-         std::to_string(spec.writePosition);
-}
-
-}  // namespace
-
+// The listing is generated: after a change of a table that is meant, run
+// `build/bin/skin-dump --record-keys > tests/skin/data/RecordKeys.txt` and review its diff.
 TEST(RecordTables, EveryClassTableMatchesTheKeyListing) {
   std::ifstream file(std::string(SKINDATA_TEST_DIR) + "/RecordKeys.txt");
   ASSERT_TRUE(file) << "RecordKeys.txt missing";
   std::vector<std::string> expected;
-  for (std::string line; std::getline(file, line);)
-    if (!line.empty() && line[0] != '#') expected.push_back(line);
+  for (std::string line; std::getline(file, line);) expected.push_back(line);
   std::vector<std::string> actual;
-  for (const ClassTable& table : AllTables()) {
-    EXPECT_TRUE(table.membersMatch) << table.className << ": a member's type differs from its value form";
-    for (const FieldSpec& spec : table.specs) actual.push_back(Row(table.className, spec));
-  }
-  EXPECT_EQ(expected, actual);
+  std::istringstream listing(DescribeRecordTables());
+  for (std::string line; std::getline(listing, line);) actual.push_back(line);
+  EXPECT_EQ(expected, actual) << "the record tables differ from RecordKeys.txt (skin-dump --record-keys writes it)";
+}
+
+TEST(RecordTables, TheListingCoversEveryFieldOfEveryKind) {
+  std::set<const FieldSpec*> listed;
+  for (const NamedRecordTable& table : RecordTables())
+    for (const FieldSpec& spec : table.table->rows) listed.insert(&spec);
+  const auto check = [&](const auto& record, const char* word) {
+    record.VisitFields(
+        [&](const FieldSpec& spec, const void*) { EXPECT_TRUE(listed.count(&spec)) << word << " " << spec.key; });
+  };
+  for (const auto& kind : ControlKinds()) check(*kind.create("x"), kind.word);
+  for (const auto& kind : ObjectKinds()) check(*kind.create("x"), kind.word);
 }
 
 TEST(RecordTables, PositionsAreEachUsedOnce) {
-  for (const ClassTable& table : AllTables()) {
+  for (const NamedRecordTable& table : RecordTables()) {
     std::set<int> reads, writes;
-    for (const FieldSpec& spec : table.specs) {
+    for (const FieldSpec& spec : table.table->rows) {
       EXPECT_TRUE(reads.insert(spec.readPosition).second) << table.className << " " << spec.key;
       EXPECT_TRUE(writes.insert(spec.writePosition).second) << table.className << " " << spec.key;
     }
-    EXPECT_EQ(int(reads.size()), int(table.specs.size()));
+    EXPECT_EQ(reads.size(), table.table->rows.size());
     if (!reads.empty()) {
       EXPECT_EQ(*reads.rbegin(), int(reads.size())) << table.className;
       EXPECT_EQ(*writes.rbegin(), int(writes.size())) << table.className;

@@ -6,6 +6,7 @@
 #include <filesystem>
 
 #include "skin/data/CompressedStoredSkin.h"
+#include "skin/data/SkinDescription.h"
 #include "skintest/SkinBuilder.h"
 #include "testsupport/Process.h"
 #include "testsupport/TempDir.h"
@@ -67,4 +68,11 @@ TEST(SkinDump, ReadsACompressedStoredSkinAsTheFolderItWasPackedFrom) {
   const auto cut = testsupport::RunProcess({kTool, dir / "cut.skn"});
   EXPECT_EQ(1, cut.exitCode);
   EXPECT_NE(std::string::npos, cut.errors.find("bytes long but only")) << cut.errors;
+}
+
+// How RecordKeys.txt is regenerated after a table change.
+TEST(SkinDump, RecordKeysPrintsTheListingOfTheRecordTables) {
+  const auto result = testsupport::RunProcess({kTool, "--record-keys"});
+  ASSERT_EQ(0, result.exitCode) << result.errors;
+  EXPECT_EQ(SkinData::DescribeRecordTables(), result.output);
 }

@@ -12,26 +12,35 @@
 class TspDataSkinControl : public TObject {
  public:
   explicit TspDataSkinControl(const std::string& name);
-  // Reads the record's section [IDName], each class after its parent.
+  ~TspDataSkinControl() override;
+  // Reads the record's section [IDName], each class's keys after its parent's.
   virtual void LoadFromFile(const TCustomIniFile& ini);
   // Erases the section and writes the keys, each class after its parent.
   virtual void SaveToFile(TCustomIniFile& ini);
   // Every field the record reads, its parents' first.
-  virtual void VisitFields(const SkinData::FieldVisitor& visit) const;
-  static const SkinData::FieldTable<TspDataSkinControl>& Fields();
+  void VisitFields(const SkinData::FieldVisitor& visit) const;
+  static const SkinData::RecordTable& Fields();
 
   std::string IDName;
   int pictureindex{};
   int maskpictureindex{};
   TRect skinrect{};
   int cursorindex{};
+
+ protected:
+  // Makes `table` the record's (the table of the class being built, whose parents lead here) and
+  // gives its own fields their construction values: each record class's constructor calls it.
+  void Adopt(const SkinData::RecordTable& table);
+
+ private:
+  const SkinData::RecordTable* table_ = nullptr;
 };
 
 // Base of the control records with a nine-part frame cut from `skinrect`.
-class TspDataSkinCustomControl : public SkinData::TabledRecord<TspDataSkinCustomControl, TspDataSkinControl> {
+class TspDataSkinCustomControl : public TspDataSkinControl {
  public:
   explicit TspDataSkinCustomControl(const std::string& name);
-  static const SkinData::FieldTable<TspDataSkinCustomControl>& Fields();
+  static const SkinData::RecordTable& Fields();
 
   TPoint lefttoppoint{};
   TPoint righttoppoint{};
@@ -47,10 +56,10 @@ class TspDataSkinCustomControl : public SkinData::TabledRecord<TspDataSkinCustom
 };
 
 // [SKINCONTROLS] type word "button".
-class TspDataSkinButtonControl : public SkinData::TabledRecord<TspDataSkinButtonControl, TspDataSkinCustomControl> {
+class TspDataSkinButtonControl : public TspDataSkinCustomControl {
  public:
   explicit TspDataSkinButtonControl(const std::string& name);
-  static const SkinData::FieldTable<TspDataSkinButtonControl>& Fields();
+  static const SkinData::RecordTable& Fields();
 
   std::string fontname{};
   TFontStyles fontstyle{};
@@ -77,20 +86,20 @@ class TspDataSkinButtonControl : public SkinData::TabledRecord<TspDataSkinButton
 
 // [SKINCONTROLS] type word "menubutton".
 class TspDataSkinMenuButtonControl
-    : public SkinData::TabledRecord<TspDataSkinMenuButtonControl, TspDataSkinButtonControl> {
+    : public TspDataSkinButtonControl {
  public:
   explicit TspDataSkinMenuButtonControl(const std::string& name);
-  static const SkinData::FieldTable<TspDataSkinMenuButtonControl>& Fields();
+  static const SkinData::RecordTable& Fields();
 
   TRect trackbuttonrect{};
 };
 
 // [SKINCONTROLS] type word "checkradio".
 class TspDataSkinCheckRadioControl
-    : public SkinData::TabledRecord<TspDataSkinCheckRadioControl, TspDataSkinCustomControl> {
+    : public TspDataSkinCustomControl {
  public:
   explicit TspDataSkinCheckRadioControl(const std::string& name);
-  static const SkinData::FieldTable<TspDataSkinCheckRadioControl>& Fields();
+  static const SkinData::RecordTable& Fields();
 
   std::string fontname{};
   TFontStyles fontstyle{};
@@ -113,10 +122,10 @@ class TspDataSkinCheckRadioControl
 };
 
 // [SKINCONTROLS] type word "panel".
-class TspDataSkinPanelControl : public SkinData::TabledRecord<TspDataSkinPanelControl, TspDataSkinCustomControl> {
+class TspDataSkinPanelControl : public TspDataSkinCustomControl {
  public:
   explicit TspDataSkinPanelControl(const std::string& name);
-  static const SkinData::FieldTable<TspDataSkinPanelControl>& Fields();
+  static const SkinData::RecordTable& Fields();
 
   TRect captionrect{};
   TAlignment alignment{};
@@ -138,10 +147,10 @@ class TspDataSkinPanelControl : public SkinData::TabledRecord<TspDataSkinPanelCo
 };
 
 // [SKINCONTROLS] type word "expanel".
-class TspDataSkinExPanelControl : public SkinData::TabledRecord<TspDataSkinExPanelControl, TspDataSkinCustomControl> {
+class TspDataSkinExPanelControl : public TspDataSkinCustomControl {
  public:
   explicit TspDataSkinExPanelControl(const std::string& name);
-  static const SkinData::FieldTable<TspDataSkinExPanelControl>& Fields();
+  static const SkinData::RecordTable& Fields();
 
   TRect rollhskinrect{};
   TRect rollvskinrect{};
@@ -176,10 +185,10 @@ class TspDataSkinExPanelControl : public SkinData::TabledRecord<TspDataSkinExPan
 };
 
 // [SKINCONTROLS] type word "label".
-class TspDataSkinLabelControl : public SkinData::TabledRecord<TspDataSkinLabelControl, TspDataSkinCustomControl> {
+class TspDataSkinLabelControl : public TspDataSkinCustomControl {
  public:
   explicit TspDataSkinLabelControl(const std::string& name);
-  static const SkinData::FieldTable<TspDataSkinLabelControl>& Fields();
+  static const SkinData::RecordTable& Fields();
 
   std::string fontname{};
   TFontStyles fontstyle{};
@@ -188,10 +197,10 @@ class TspDataSkinLabelControl : public SkinData::TabledRecord<TspDataSkinLabelCo
 };
 
 // [SKINCONTROLS] type word "stdlabel".
-class TspDataSkinStdLabelControl : public SkinData::TabledRecord<TspDataSkinStdLabelControl, TspDataSkinControl> {
+class TspDataSkinStdLabelControl : public TspDataSkinControl {
  public:
   explicit TspDataSkinStdLabelControl(const std::string& name);
-  static const SkinData::FieldTable<TspDataSkinStdLabelControl>& Fields();
+  static const SkinData::RecordTable& Fields();
 
   std::string fontname{};
   TFontStyles fontstyle{};
@@ -201,10 +210,10 @@ class TspDataSkinStdLabelControl : public SkinData::TabledRecord<TspDataSkinStdL
 };
 
 // [SKINCONTROLS] type word "bitlabel".
-class TspDataSkinBitLabelControl : public SkinData::TabledRecord<TspDataSkinBitLabelControl, TspDataSkinCustomControl> {
+class TspDataSkinBitLabelControl : public TspDataSkinCustomControl {
  public:
   explicit TspDataSkinBitLabelControl(const std::string& name);
-  static const SkinData::FieldTable<TspDataSkinBitLabelControl>& Fields();
+  static const SkinData::RecordTable& Fields();
 
   TRect skintextrect{};
   int symbolwidth{};
@@ -213,10 +222,10 @@ class TspDataSkinBitLabelControl : public SkinData::TabledRecord<TspDataSkinBitL
 };
 
 // [SKINCONTROLS] type word "gauge".
-class TspDataSkinGaugeControl : public SkinData::TabledRecord<TspDataSkinGaugeControl, TspDataSkinCustomControl> {
+class TspDataSkinGaugeControl : public TspDataSkinCustomControl {
  public:
   explicit TspDataSkinGaugeControl(const std::string& name);
-  static const SkinData::FieldTable<TspDataSkinGaugeControl>& Fields();
+  static const SkinData::RecordTable& Fields();
 
   TRect progressarea{};
   TRect progressrect{};
@@ -233,10 +242,10 @@ class TspDataSkinGaugeControl : public SkinData::TabledRecord<TspDataSkinGaugeCo
 };
 
 // [SKINCONTROLS] type word "trackbar".
-class TspDataSkinTrackBarControl : public SkinData::TabledRecord<TspDataSkinTrackBarControl, TspDataSkinCustomControl> {
+class TspDataSkinTrackBarControl : public TspDataSkinCustomControl {
  public:
   explicit TspDataSkinTrackBarControl(const std::string& name);
-  static const SkinData::FieldTable<TspDataSkinTrackBarControl>& Fields();
+  static const SkinData::RecordTable& Fields();
 
   TRect activeskinrect{};
   TRect trackarea{};
@@ -248,10 +257,10 @@ class TspDataSkinTrackBarControl : public SkinData::TabledRecord<TspDataSkinTrac
 };
 
 // [SKINCONTROLS] type word "splitter".
-class TspDataSkinSplitterControl : public SkinData::TabledRecord<TspDataSkinSplitterControl, TspDataSkinCustomControl> {
+class TspDataSkinSplitterControl : public TspDataSkinCustomControl {
  public:
   explicit TspDataSkinSplitterControl(const std::string& name);
-  static const SkinData::FieldTable<TspDataSkinSplitterControl>& Fields();
+  static const SkinData::RecordTable& Fields();
 
   TRect gripperrect{};
   bool grippertransparent{};
@@ -260,10 +269,10 @@ class TspDataSkinSplitterControl : public SkinData::TabledRecord<TspDataSkinSpli
 
 // [SKINCONTROLS] type word "scrollbar".
 class TspDataSkinScrollBarControl
-    : public SkinData::TabledRecord<TspDataSkinScrollBarControl, TspDataSkinCustomControl> {
+    : public TspDataSkinCustomControl {
  public:
   explicit TspDataSkinScrollBarControl(const std::string& name);
-  static const SkinData::FieldTable<TspDataSkinScrollBarControl>& Fields();
+  static const SkinData::RecordTable& Fields();
 
   TRect trackarea{};
   TRect upbuttonrect{};
@@ -285,10 +294,10 @@ class TspDataSkinScrollBarControl
 };
 
 // [SKINCONTROLS] type word "controlbar".
-class TspDataSkinControlBar : public SkinData::TabledRecord<TspDataSkinControlBar, TspDataSkinCustomControl> {
+class TspDataSkinControlBar : public TspDataSkinCustomControl {
  public:
   explicit TspDataSkinControlBar(const std::string& name);
-  static const SkinData::FieldTable<TspDataSkinControlBar>& Fields();
+  static const SkinData::RecordTable& Fields();
 
   TRect itemrect{};
   int bgpictureindex{};
@@ -306,10 +315,10 @@ class TspDataSkinControlBar : public SkinData::TabledRecord<TspDataSkinControlBa
 };
 
 // [SKINCONTROLS] type word "slider".
-class TspDataSkinSlider : public SkinData::TabledRecord<TspDataSkinSlider, TspDataSkinControl> {
+class TspDataSkinSlider : public TspDataSkinControl {
  public:
   explicit TspDataSkinSlider(const std::string& name);
-  static const SkinData::FieldTable<TspDataSkinSlider>& Fields();
+  static const SkinData::RecordTable& Fields();
 
   TRect hrulerrect{};
   TRect hthumbrect{};
@@ -321,20 +330,20 @@ class TspDataSkinSlider : public SkinData::TabledRecord<TspDataSkinSlider, TspDa
 };
 
 // [SKINCONTROLS] type word "bevel".
-class TspDataSkinBevel : public SkinData::TabledRecord<TspDataSkinBevel, TspDataSkinControl> {
+class TspDataSkinBevel : public TspDataSkinControl {
  public:
   explicit TspDataSkinBevel(const std::string& name);
-  static const SkinData::FieldTable<TspDataSkinBevel>& Fields();
+  static const SkinData::RecordTable& Fields();
 
   TColor lightcolor{};
   TColor darkcolor{};
 };
 
 // [SKINCONTROLS] type word "mainmenubar".
-class TspDataSkinMainMenuBar : public SkinData::TabledRecord<TspDataSkinMainMenuBar, TspDataSkinControl> {
+class TspDataSkinMainMenuBar : public TspDataSkinControl {
  public:
   explicit TspDataSkinMainMenuBar(const std::string& name);
-  static const SkinData::FieldTable<TspDataSkinMainMenuBar>& Fields();
+  static const SkinData::RecordTable& Fields();
 
   TRect itemsrect{};
   std::string menubaritem{};
@@ -349,10 +358,10 @@ class TspDataSkinMainMenuBar : public SkinData::TabledRecord<TspDataSkinMainMenu
 };
 
 // [SKINCONTROLS] type word "treeview".
-class TspDataSkinTreeView : public SkinData::TabledRecord<TspDataSkinTreeView, TspDataSkinControl> {
+class TspDataSkinTreeView : public TspDataSkinControl {
  public:
   explicit TspDataSkinTreeView(const std::string& name);
-  static const SkinData::FieldTable<TspDataSkinTreeView>& Fields();
+  static const SkinData::RecordTable& Fields();
 
   std::string fontname{};
   TFontStyles fontstyle{};
@@ -362,10 +371,10 @@ class TspDataSkinTreeView : public SkinData::TabledRecord<TspDataSkinTreeView, T
 };
 
 // [SKINCONTROLS] type word "listview".
-class TspDataSkinListView : public SkinData::TabledRecord<TspDataSkinListView, TspDataSkinControl> {
+class TspDataSkinListView : public TspDataSkinControl {
  public:
   explicit TspDataSkinListView(const std::string& name);
-  static const SkinData::FieldTable<TspDataSkinListView>& Fields();
+  static const SkinData::RecordTable& Fields();
 
   std::string fontname{};
   TFontStyles fontstyle{};
@@ -375,10 +384,10 @@ class TspDataSkinListView : public SkinData::TabledRecord<TspDataSkinListView, T
 };
 
 // [SKINCONTROLS] type word "richedit".
-class TspDataSkinRichEdit : public SkinData::TabledRecord<TspDataSkinRichEdit, TspDataSkinControl> {
+class TspDataSkinRichEdit : public TspDataSkinControl {
  public:
   explicit TspDataSkinRichEdit(const std::string& name);
-  static const SkinData::FieldTable<TspDataSkinRichEdit>& Fields();
+  static const SkinData::RecordTable& Fields();
 
   std::string fontname{};
   TFontStyles fontstyle{};
@@ -388,11 +397,11 @@ class TspDataSkinRichEdit : public SkinData::TabledRecord<TspDataSkinRichEdit, T
 };
 
 // Base of the records whose states are a strip of frames.
-class TspDataSkinFrameControl : public SkinData::TabledRecord<TspDataSkinFrameControl, TspDataSkinControl> {
+class TspDataSkinFrameControl : public TspDataSkinControl {
  public:
   explicit TspDataSkinFrameControl(const std::string& name);
   void LoadFromFile(const TCustomIniFile& ini) override;
-  static const SkinData::FieldTable<TspDataSkinFrameControl>& Fields();
+  static const SkinData::RecordTable& Fields();
 
   int framescount{};
   TFramesPlacement framesplacement{};
@@ -417,19 +426,19 @@ class TspDataSkinSwitchControl : public TspDataSkinFrameControl {
 };
 
 // [SKINCONTROLS] type word "frameregulator".
-class TspDataSkinFrameRegulator : public SkinData::TabledRecord<TspDataSkinFrameRegulator, TspDataSkinFrameControl> {
+class TspDataSkinFrameRegulator : public TspDataSkinFrameControl {
  public:
   explicit TspDataSkinFrameRegulator(const std::string& name);
-  static const SkinData::FieldTable<TspDataSkinFrameRegulator>& Fields();
+  static const SkinData::RecordTable& Fields();
 
   TRegulatorKind kind{};
 };
 
 // [SKINCONTROLS] type word "edit".
-class TspDataSkinEditControl : public SkinData::TabledRecord<TspDataSkinEditControl, TspDataSkinCustomControl> {
+class TspDataSkinEditControl : public TspDataSkinCustomControl {
  public:
   explicit TspDataSkinEditControl(const std::string& name);
-  static const SkinData::FieldTable<TspDataSkinEditControl>& Fields();
+  static const SkinData::RecordTable& Fields();
 
   TRect activeskinrect{};
   std::string fontname{};
@@ -445,20 +454,20 @@ class TspDataSkinEditControl : public SkinData::TabledRecord<TspDataSkinEditCont
 };
 
 // [SKINCONTROLS] type word "memo".
-class TspDataSkinMemoControl : public SkinData::TabledRecord<TspDataSkinMemoControl, TspDataSkinEditControl> {
+class TspDataSkinMemoControl : public TspDataSkinEditControl {
  public:
   explicit TspDataSkinMemoControl(const std::string& name);
-  static const SkinData::FieldTable<TspDataSkinMemoControl>& Fields();
+  static const SkinData::RecordTable& Fields();
 
   TColor bgcolor{};
   TColor activebgcolor{};
 };
 
 // [SKINCONTROLS] type word "spinedit".
-class TspDataSkinSpinEditControl : public SkinData::TabledRecord<TspDataSkinSpinEditControl, TspDataSkinCustomControl> {
+class TspDataSkinSpinEditControl : public TspDataSkinCustomControl {
  public:
   explicit TspDataSkinSpinEditControl(const std::string& name);
-  static const SkinData::FieldTable<TspDataSkinSpinEditControl>& Fields();
+  static const SkinData::RecordTable& Fields();
 
   TRect activeskinrect{};
   std::string fontname{};
@@ -476,12 +485,12 @@ class TspDataSkinSpinEditControl : public SkinData::TabledRecord<TspDataSkinSpin
 };
 
 // [SKINCONTROLS] type word "updown": its corner points and client rectangle stay zero.
-class TspDataSkinUpDownControl : public SkinData::TabledRecord<TspDataSkinUpDownControl, TspDataSkinCustomControl> {
+class TspDataSkinUpDownControl : public TspDataSkinCustomControl {
  public:
   explicit TspDataSkinUpDownControl(const std::string& name);
   void LoadFromFile(const TCustomIniFile& ini) override;
   void SaveToFile(TCustomIniFile& ini) override;
-  static const SkinData::FieldTable<TspDataSkinUpDownControl>& Fields();
+  static const SkinData::RecordTable& Fields();
 
   TRect upbuttonrect{};
   TRect activeupbuttonrect{};
@@ -496,10 +505,10 @@ class TspDataSkinUpDownControl : public SkinData::TabledRecord<TspDataSkinUpDown
 };
 
 // [SKINCONTROLS] type word "listbox".
-class TspDataSkinListBox : public SkinData::TabledRecord<TspDataSkinListBox, TspDataSkinCustomControl> {
+class TspDataSkinListBox : public TspDataSkinCustomControl {
  public:
   explicit TspDataSkinListBox(const std::string& name);
-  static const SkinData::FieldTable<TspDataSkinListBox>& Fields();
+  static const SkinData::RecordTable& Fields();
 
   TRect itemrect{};
   TRect activeitemrect{};
@@ -534,10 +543,10 @@ class TspDataSkinListBox : public SkinData::TabledRecord<TspDataSkinListBox, Tsp
 };
 
 // [SKINCONTROLS] type word "checklistbox".
-class TspDataSkinCheckListBox : public SkinData::TabledRecord<TspDataSkinCheckListBox, TspDataSkinListBox> {
+class TspDataSkinCheckListBox : public TspDataSkinListBox {
  public:
   explicit TspDataSkinCheckListBox(const std::string& name);
-  static const SkinData::FieldTable<TspDataSkinCheckListBox>& Fields();
+  static const SkinData::RecordTable& Fields();
 
   TRect uncheckimagerect{};
   TRect checkimagerect{};
@@ -545,10 +554,10 @@ class TspDataSkinCheckListBox : public SkinData::TabledRecord<TspDataSkinCheckLi
 };
 
 // [SKINCONTROLS] type word "combobox".
-class TspDataSkinComboBox : public SkinData::TabledRecord<TspDataSkinComboBox, TspDataSkinCustomControl> {
+class TspDataSkinComboBox : public TspDataSkinCustomControl {
  public:
   explicit TspDataSkinComboBox(const std::string& name);
-  static const SkinData::FieldTable<TspDataSkinComboBox>& Fields();
+  static const SkinData::RecordTable& Fields();
 
   TRect itemrect{};
   TRect activeitemrect{};
@@ -575,19 +584,19 @@ class TspDataSkinComboBox : public SkinData::TabledRecord<TspDataSkinComboBox, T
 
 // [SKINCONTROLS] type word "scrollbox".
 class TspDataSkinScrollBoxControl
-    : public SkinData::TabledRecord<TspDataSkinScrollBoxControl, TspDataSkinCustomControl> {
+    : public TspDataSkinCustomControl {
  public:
   explicit TspDataSkinScrollBoxControl(const std::string& name);
-  static const SkinData::FieldTable<TspDataSkinScrollBoxControl>& Fields();
+  static const SkinData::RecordTable& Fields();
 
   int bgpictureindex{};
 };
 
 // [SKINCONTROLS] type word "tab".
-class TspDataSkinTabControl : public SkinData::TabledRecord<TspDataSkinTabControl, TspDataSkinControl> {
+class TspDataSkinTabControl : public TspDataSkinControl {
  public:
   explicit TspDataSkinTabControl(const std::string& name);
-  static const SkinData::FieldTable<TspDataSkinTabControl>& Fields();
+  static const SkinData::RecordTable& Fields();
 
   TRect tabrect{};
   TRect activetabrect{};
@@ -623,10 +632,10 @@ class TspDataSkinTabControl : public SkinData::TabledRecord<TspDataSkinTabContro
 };
 
 // [SKINCONTROLS] type word "grid".
-class TspDataSkinGridControl : public SkinData::TabledRecord<TspDataSkinGridControl, TspDataSkinControl> {
+class TspDataSkinGridControl : public TspDataSkinControl {
  public:
   explicit TspDataSkinGridControl(const std::string& name);
-  static const SkinData::FieldTable<TspDataSkinGridControl>& Fields();
+  static const SkinData::RecordTable& Fields();
 
   TRect fixedcellrect{};
   TRect selectcellrect{};

@@ -12,13 +12,14 @@
 class TspDataSkinObject : public TObject {
  public:
   explicit TspDataSkinObject(const std::string& name);
-  // Reads the record's section [IDName], each class after its parent.
+  ~TspDataSkinObject() override;
+  // Reads the record's section [IDName], each class's keys after its parent's.
   virtual void LoadFromFile(const TCustomIniFile& ini);
   // Erases the section and writes the keys, each class after its parent.
   virtual void SaveToFile(TCustomIniFile& ini);
   // Every field the record reads, its parents' first.
-  virtual void VisitFields(const SkinData::FieldVisitor& visit) const;
-  static const SkinData::FieldTable<TspDataSkinObject>& Fields();
+  void VisitFields(const SkinData::FieldVisitor& visit) const;
+  static const SkinData::RecordTable& Fields();
 
   std::string IDName;
   std::string hint{};
@@ -31,6 +32,14 @@ class TspDataSkinObject : public TObject {
   int activepictureindex{};
   int cursorindex{};
   bool rollup{};
+
+ protected:
+  // Makes `table` the record's (the table of the class being built, whose parents lead here) and
+  // gives its own fields their construction values: each record class's constructor calls it.
+  void Adopt(const SkinData::RecordTable& table);
+
+ private:
+  const SkinData::RecordTable* table_ = nullptr;
 };
 
 // [SKINOBJECTS] type word "userobject": an area the application paints. It reads and writes only
@@ -38,17 +47,14 @@ class TspDataSkinObject : public TObject {
 class TspDataUserObject : public TspDataSkinObject {
  public:
   explicit TspDataUserObject(const std::string& name);
-  void LoadFromFile(const TCustomIniFile& ini) override;
-  void SaveToFile(TCustomIniFile& ini) override;
-  void VisitFields(const SkinData::FieldVisitor& visit) const override;
-  static const SkinData::FieldTable<TspDataUserObject>& Fields();
+  static const SkinData::RecordTable& Fields();
 };
 
 // [SKINOBJECTS] type word "button".
-class TspDataSkinButton : public SkinData::TabledRecord<TspDataSkinButton, TspDataSkinObject> {
+class TspDataSkinButton : public TspDataSkinObject {
  public:
   explicit TspDataSkinButton(const std::string& name);
-  static const SkinData::FieldTable<TspDataSkinButton>& Fields();
+  static const SkinData::RecordTable& Fields();
 
   int groupindex{};
   TRect downrect{};
@@ -56,10 +62,10 @@ class TspDataSkinButton : public SkinData::TabledRecord<TspDataSkinButton, TspDa
 };
 
 // [SKINOBJECTS] type word "stdbutton".
-class TspDataSkinStdButton : public SkinData::TabledRecord<TspDataSkinStdButton, TspDataSkinButton> {
+class TspDataSkinStdButton : public TspDataSkinButton {
  public:
   explicit TspDataSkinStdButton(const std::string& name);
-  static const SkinData::FieldTable<TspDataSkinStdButton>& Fields();
+  static const SkinData::RecordTable& Fields();
 
   TStdCommand command{};
   TRect restorerect{};
@@ -75,10 +81,10 @@ class TspDataSkinMainMenuBarButton : public TspDataSkinStdButton {
 };
 
 // [SKINOBJECTS] type word "caption".
-class TspDataSkinCaption : public SkinData::TabledRecord<TspDataSkinCaption, TspDataSkinObject> {
+class TspDataSkinCaption : public TspDataSkinObject {
  public:
   explicit TspDataSkinCaption(const std::string& name);
-  static const SkinData::FieldTable<TspDataSkinCaption>& Fields();
+  static const SkinData::RecordTable& Fields();
 
   std::string fontname{};
   int fontheight{};
@@ -108,10 +114,10 @@ class TspDataSkinCaption : public SkinData::TabledRecord<TspDataSkinCaption, Tsp
 };
 
 // [SKINOBJECTS] type word "menuitem".
-class TspDataSkinMenuItem : public SkinData::TabledRecord<TspDataSkinMenuItem, TspDataSkinObject> {
+class TspDataSkinMenuItem : public TspDataSkinObject {
  public:
   explicit TspDataSkinMenuItem(const std::string& name);
-  static const SkinData::FieldTable<TspDataSkinMenuItem>& Fields();
+  static const SkinData::RecordTable& Fields();
 
   TRect dividerrect{};
   int dividerleftoffset{};
@@ -139,10 +145,10 @@ class TspDataSkinMenuItem : public SkinData::TabledRecord<TspDataSkinMenuItem, T
 };
 
 // [SKINOBJECTS] type word "mainmenuitem".
-class TspDataSkinMainMenuItem : public SkinData::TabledRecord<TspDataSkinMainMenuItem, TspDataSkinObject> {
+class TspDataSkinMainMenuItem : public TspDataSkinObject {
  public:
   explicit TspDataSkinMainMenuItem(const std::string& name);
-  static const SkinData::FieldTable<TspDataSkinMainMenuItem>& Fields();
+  static const SkinData::RecordTable& Fields();
 
   TRect downrect{};
   std::string fontname{};
@@ -169,10 +175,10 @@ class TspDataSkinMainMenuBarItem : public TspDataSkinMainMenuItem {
 };
 
 // [SKINOBJECTS] type word "label".
-class TspDataSkinLabel : public SkinData::TabledRecord<TspDataSkinLabel, TspDataSkinObject> {
+class TspDataSkinLabel : public TspDataSkinObject {
  public:
   explicit TspDataSkinLabel(const std::string& name);
-  static const SkinData::FieldTable<TspDataSkinLabel>& Fields();
+  static const SkinData::RecordTable& Fields();
 
   std::string fontName{};
   int fontheight{};
@@ -184,11 +190,11 @@ class TspDataSkinLabel : public SkinData::TabledRecord<TspDataSkinLabel, TspData
 };
 
 // [SKINOBJECTS] type word "bitlabel".
-class TspDataSkinBitLabel : public SkinData::TabledRecord<TspDataSkinBitLabel, TspDataSkinObject> {
+class TspDataSkinBitLabel : public TspDataSkinObject {
  public:
   explicit TspDataSkinBitLabel(const std::string& name);
   void LoadFromFile(const TCustomIniFile& ini) override;
-  static const SkinData::FieldTable<TspDataSkinBitLabel>& Fields();
+  static const SkinData::RecordTable& Fields();
 
   SkinData::LineList symbols{};
   std::string textvalue{};
@@ -199,10 +205,10 @@ class TspDataSkinBitLabel : public SkinData::TabledRecord<TspDataSkinBitLabel, T
 };
 
 // [SKINOBJECTS] type word "gauge".
-class TspDataSkinGauge : public SkinData::TabledRecord<TspDataSkinGauge, TspDataSkinObject> {
+class TspDataSkinGauge : public TspDataSkinObject {
  public:
   explicit TspDataSkinGauge(const std::string& name);
-  static const SkinData::FieldTable<TspDataSkinGauge>& Fields();
+  static const SkinData::RecordTable& Fields();
 
   int minvalue{};
   int maxvalue{};
@@ -210,11 +216,11 @@ class TspDataSkinGauge : public SkinData::TabledRecord<TspDataSkinGauge, TspData
 };
 
 // [SKINOBJECTS] type word "trackbar".
-class TspDataSkinTrackBar : public SkinData::TabledRecord<TspDataSkinTrackBar, TspDataSkinObject> {
+class TspDataSkinTrackBar : public TspDataSkinObject {
  public:
   explicit TspDataSkinTrackBar(const std::string& name);
   void LoadFromFile(const TCustomIniFile& ini) override;
-  static const SkinData::FieldTable<TspDataSkinTrackBar>& Fields();
+  static const SkinData::RecordTable& Fields();
 
   TRect buttonrect{};
   TRect activebuttonrect{};
@@ -228,10 +234,10 @@ class TspDataSkinTrackBar : public SkinData::TabledRecord<TspDataSkinTrackBar, T
 };
 
 // [SKINOBJECTS] type word "framegauge".
-class TspDataSkinFrameGaugeObject : public SkinData::TabledRecord<TspDataSkinFrameGaugeObject, TspDataSkinObject> {
+class TspDataSkinFrameGaugeObject : public TspDataSkinObject {
  public:
   explicit TspDataSkinFrameGaugeObject(const std::string& name);
-  static const SkinData::FieldTable<TspDataSkinFrameGaugeObject>& Fields();
+  static const SkinData::RecordTable& Fields();
 
   int minvalue{};
   int maxvalue{};
@@ -241,10 +247,10 @@ class TspDataSkinFrameGaugeObject : public SkinData::TabledRecord<TspDataSkinFra
 
 // [SKINOBJECTS] type word "frameregulator".
 class TspDataSkinFrameRegulatorObject
-    : public SkinData::TabledRecord<TspDataSkinFrameRegulatorObject, TspDataSkinObject> {
+    : public TspDataSkinObject {
  public:
   explicit TspDataSkinFrameRegulatorObject(const std::string& name);
-  static const SkinData::FieldTable<TspDataSkinFrameRegulatorObject>& Fields();
+  static const SkinData::RecordTable& Fields();
 
   int minvalue{};
   int maxvalue{};
@@ -260,11 +266,11 @@ class TspDataSkinSwitch : public TspDataSkinObject {
 };
 
 // [SKINOBJECTS] type word "animate".
-class TspDataSkinAnimate : public SkinData::TabledRecord<TspDataSkinAnimate, TspDataSkinObject> {
+class TspDataSkinAnimate : public TspDataSkinObject {
  public:
   explicit TspDataSkinAnimate(const std::string& name);
   void LoadFromFile(const TCustomIniFile& ini) override;
-  static const SkinData::FieldTable<TspDataSkinAnimate>& Fields();
+  static const SkinData::RecordTable& Fields();
 
   int countframes{};
   bool cycle{};

@@ -111,7 +111,7 @@ struct TspSkinModel {
   std::vector<HCURSOR> LoadedCursors;
 
   // The 38 [FORMINFO] keys in reading order, with their writing order.
-  static const SkinData::FieldTable<TspSkinModel>& FormInfoFields();
+  static const SkinData::RecordTable& FormInfoFields();
 
   // The five single pictures in the order of [PICTURES] and of a stored skin: key, name, bitmap.
   struct PictureSlot {

@@ -3,6 +3,7 @@
 // and fields. Equal models give equal texts; the skin-dump tool prints it.
 #pragma once
 
+#include <span>
 #include <string>
 
 #include "skin/data/SkinData.h"
@@ -10,5 +11,18 @@
 namespace SkinData {
 
 std::string DescribeSkin(const TspSkinData& skin);
+
+// Every record class with a field table of its own: the control and object records with the
+// classes between them and their bases, the window records and [FORMINFO].
+struct NamedRecordTable {
+  const char* className;
+  const RecordTable* table;
+};
+std::span<const NamedRecordTable> RecordTables();
+
+// One line for each class's own rows: class, key, form, read default, construction, read and write
+// positions, and the spelling written when it is not the key. `skin-dump --record-keys` prints it;
+// the skin data tests hold the listing as RecordKeys.txt, so that a change of the skin format shows.
+std::string DescribeRecordTables();
 
 }  // namespace SkinData

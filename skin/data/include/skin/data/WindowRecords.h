@@ -18,7 +18,7 @@ class TspDataSkinPopupWindow : public TObject {
   void SaveToFile(TCustomIniFile& ini) const;
   void VisitFields(const SkinData::FieldVisitor& visit) const;
   void AssignFields(const TspDataSkinPopupWindow& source);
-  static const SkinData::FieldTable<TspDataSkinPopupWindow>& Fields();
+  static const SkinData::RecordTable& Fields();
   static constexpr const char* kSection = "POPUPWINDOW";
 
   int windowpictureindex{};
@@ -49,7 +49,7 @@ class TspDataSkinHintWindow : public TObject {
   void SaveToFile(TCustomIniFile& ini) const;
   void VisitFields(const SkinData::FieldVisitor& visit) const;
   void AssignFields(const TspDataSkinHintWindow& source);
-  static const SkinData::FieldTable<TspDataSkinHintWindow>& Fields();
+  static const SkinData::RecordTable& Fields();
   static constexpr const char* kSection = "HINTWINDOW";
 
   int windowpictureindex{};
@@ -84,7 +84,7 @@ class TspSkinColors : public TObject {
   // The system colours of the ten parts (a skin that was only cleared); a load without the
   // section gives 0 instead.
   void SetColorsToDefault();
-  static const SkinData::FieldTable<TspSkinColors>& Fields();
+  static const SkinData::RecordTable& Fields();
   static constexpr const char* kSection = "SKINCOLORS";
 
   TColor cbtnface{};
