@@ -9,7 +9,9 @@ namespace {
 template <class Base, class C>
 constexpr RecordKind<Base> Kind(const char* word, const char* className) {
   return RecordKind<Base>{word, className,
-                          [](const std::string& name) -> std::unique_ptr<Base> { return std::make_unique<C>(name); },
+                          // Owned at once by the base's pointer: a unique_ptr of each class cost a third of the
+                          // unit's compile time.
+                          [](const std::string& name) { return std::unique_ptr<Base>(new C(name)); },
                           [](const Base& record) { return dynamic_cast<const C*>(&record) != nullptr; }};
 }
 
