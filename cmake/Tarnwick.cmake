@@ -54,6 +54,16 @@ elseif(NOT TARNWICK_SANITIZE STREQUAL "none")
   message(FATAL_ERROR "TARNWICK_SANITIZE must be none, address or thread, not \"${TARNWICK_SANITIZE}\"")
 endif()
 
+# LLVM's linker links the sanitizer builds' test programs two to three times faster than the
+# system's default one, and linking is a sixth of a sanitizer build's CPU time: used with Clang
+# wherever it is installed.
+if(CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
+  find_program(TARNWICK_LLD NAMES ld.lld)
+  if(TARNWICK_LLD)
+    add_link_options(-fuse-ld=lld)
+  endif()
+endif()
+
 # Warnings are errors by default only under the compilers the project is checked with (GCC 12,
 # Clang 14 and 15), so that a newer compiler's new warning never fails a user's build; CI and
 # developers' builds turn it on whatever the compiler.
@@ -315,11 +325,31 @@ function(tarnwick_add_fuzz_target)
     set_property(GLOBAL APPEND PROPERTY TARNWICK_FUZZ_TARGETS ${F_NAME})
     file(GLOB inputs CONFIGURE_DEPENDS ${corpus}/*)
   else()
-    target_sources(${target} PRIVATE ${PROJECT_SOURCE_DIR}/tests/fuzz/support/Replay.cpp)
+    # The replay driver is the same for every target: compiled once.
+    if(NOT TARGET fuzzreplay)
+      add_library(fuzzreplay STATIC ${PROJECT_SOURCE_DIR}/tests/fuzz/support/Replay.cpp)
+      tarnwick_warnings(fuzzreplay)
+    endif()
+    target_link_libraries(${target} PRIVATE fuzzreplay)
     set(inputs ${corpus})
   endif()
   if(NOT TARNWICK_FUZZ_ONLY)
     add_test(NAME fuzz.${F_NAME} COMMAND ${target} ${inputs} WORKING_DIRECTORY ${TARNWICK_PROGRAM_DIR})
     set_tests_properties(fuzz.${F_NAME} PROPERTIES LABELS fuzz TIMEOUT 300)
   endif()
+endfunction()
+
+# The demos are looked at by hand and no test runs them: builds that only run tests (the sanitizer
+# builds of CI) leave them out of `all`, and they still build when named.
+function(tarnwick_demos_on_request dir)
+  get_property(targets DIRECTORY ${dir} PROPERTY BUILDSYSTEM_TARGETS)
+  foreach(target IN LISTS targets)
+    if(target MATCHES "_demo$")
+      set_target_properties(${target} PROPERTIES EXCLUDE_FROM_ALL ON)
+    endif()
+  endforeach()
+  get_property(subdirs DIRECTORY ${dir} PROPERTY SUBDIRECTORIES)
+  foreach(subdir IN LISTS subdirs)
+    tarnwick_demos_on_request(${subdir})
+  endforeach()
 endfunction()

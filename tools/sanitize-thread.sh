@@ -17,7 +17,7 @@ debug_info=${TARNWICK_DEBUG_INFO:--g}
 cmake -S . -B build-tsan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
   -DTARNWICK_SANITIZE=thread -DTARNWICK_WERROR=ON \
   -DTARNWICK_TEST_REPEAT='EncodedPicture|Threads' -DTARNWICK_BUILD_BENCH=OFF -DTARNWICK_PCH="${TARNWICK_PCH:-OFF}" -DTARNWICK_UNITY_TESTS="${TARNWICK_UNITY_TESTS:-OFF}" -DTARNWICK_UNITY_LIBS="${TARNWICK_UNITY_LIBS:-OFF}" -DCMAKE_C_FLAGS_DEBUG="$debug_info" -DCMAKE_CXX_FLAGS_DEBUG="$debug_info"
-cmake --build build-tsan -j"$jobs" --target core_tests
+cmake --build build-tsan -j"$((jobs + 2))" --target core_tests
 # No case labelled for the repeats is a fault, unless a regular expression left them out.
 select=()
 no_repeats=error

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # What CI runs (.ci/run): installs what the project needs on Debian 12, then
 #  1. the Release build (what users and the benchmarks build, with Clang) with every test;
-#  2. every test again, the X11 ones included, in an address+undefined sanitizer build (Clang);
+#  2. every test again, the X11 ones included, in an address+undefined sanitizer build (Clang; the
+#     demos, which no test runs, only in step 1);
 #  3. the conversion path's tests (label core) in a thread-sanitizer build (Clang), then the cases
 #     that hand pictures or samples across threads again, each alone, ten times;
 #  4. the fuzz targets, which the sanitizer build of step 2 links with libFuzzer too, each run for
@@ -13,6 +14,9 @@ cd "$(dirname "$0")/.."
 root=$PWD
 
 jobs=$(nproc)
+# A build keeps every core busy while a unit waits on the disk or one link runs alone: two jobs more
+# than cores, ninja's own default.
+build_jobs=$((jobs + 2))
 steps=${TARNWICK_TEST_STEPS:-release asan tsan fuzz}
 # Compiler caches are shared between clones wherever they lie: paths below the clone are hashed
 # relative to it, and the working folder is left out of the hash even where debug information
@@ -86,7 +90,7 @@ if wants release; then
   step "Release build"
   cmake -S . -B build-release -G Ninja -DCMAKE_BUILD_TYPE=Release -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
     -DTARNWICK_WERROR=ON -DTARNWICK_PCH="$TARNWICK_PCH" "${common[@]}"
-  cmake --build build-release -j"$jobs"
+  cmake --build build-release -j"$build_jobs"
   step "Release: every test"
   ctest --test-dir build-release --output-on-failure -j"$jobs" --timeout 600 "${select[@]}"
 fi
@@ -96,14 +100,14 @@ fi
 # less than a fuzz tree of their own.
 configure_asan() {
   cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
-    -DTARNWICK_SANITIZE=address -DTARNWICK_FUZZ=ON -DTARNWICK_WERROR=ON -DTARNWICK_BUILD_BENCH=OFF "${line_tables[@]}" \
+    -DTARNWICK_SANITIZE=address -DTARNWICK_FUZZ=ON -DTARNWICK_WERROR=ON -DTARNWICK_BUILD_BENCH=OFF -DTARNWICK_BUILD_DEMOS=OFF "${line_tables[@]}" \
     -DTARNWICK_PCH="$TARNWICK_PCH" "${common[@]}"
 }
 
 if wants asan; then
   step "address+undefined sanitizer build"
   configure_asan
-  cmake --build build-asan -j"$jobs"
+  cmake --build build-asan -j"$build_jobs"
   step "address+undefined sanitizer: every test"
   ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 \
     LSAN_OPTIONS=suppressions=$root/tools/lsan.supp:print_suppressions=0 \
