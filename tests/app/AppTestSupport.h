@@ -10,11 +10,16 @@
 #include "app/MainFrm.h"
 #include "app/ResourceFrm.h"
 #include "app/StartUp.h"
+#include "host/HeadlessHost.h"
 #include "host/HeadlessInput.h"
 #include "testsupport/GuiTest.h"
 #include "testsupport/TempDir.h"
+#include "vcl/Forms.h"
+#include "vcl/Timer.h"
+#include "win32/Input.h"
 #include "win32/LauncherService.h"
 #include "win32/MessageBoxService.h"
+#include "win32/MessageLoop.h"
 #include "win32/Service.h"
 
 namespace apptest {
@@ -40,6 +45,27 @@ inline int RunAndClose(const std::string& skinFolder, const std::function<void(t
     mainForm.Close();
   };
   return tarnwick::RunProgram(skinFolder, hooks);
+}
+
+// Drops `path` on the shown main window's job list on the headless host and takes the output
+// settings dialog, when it asks, with Enter; returns once the drop's analysis and settings are
+// over (60 s at most).
+inline void DropOnList(platform::host::HeadlessHost& host, tarnwick::TMainForm& form, const std::string& path) {
+  platform::host::HeadlessInput input(host);
+  TTimer accept(nullptr);
+  accept.SetInterval(100);
+  TCustomForm* accepted = nullptr;
+  accept.SetOnTimer([&](TObject*) {
+    TCustomForm* shown = Screen->ActiveForm();
+    if (!shown || shown == accepted || shown->Caption() != "Output Settings") return;
+    accepted = shown;
+    input.Key(VK_RETURN);
+  });
+  auto* list = dynamic_cast<TControl*>(form.FindComponent("lvFileList"));
+  ASSERT_NE(list, nullptr);
+  const TPoint at = list->ClientToScreen(TPoint{200, 100});
+  input.Drop(POINT{at.x, at.y}, {path});
+  platform::PumpUntil([&] { return !form.Jobs().empty() && form.Enabled(); }, 60000);
 }
 
 // The program's state around a dialog: the library start-up, an application and the holder with

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <system_error>
 #include <thread>
 #include <utility>
 #include <vector>
@@ -297,10 +298,22 @@ namespace {
 // Real clips made for the test, converted for real one after another.
 class MediaRun : public ConversionRun {
  protected:
-  // A numbered clip with sound, `frames` pictures at 25 a second.
+  // The suite's sources are made once (a run only reads them); each test takes copies of its own.
+  static void SetUpTestSuite() {
+    made_ = std::make_unique<testsupport::TempDir>();
+    for (int frames : {25, 50}) {
+      const std::string path = Made(frames);
+      EXPECT_TRUE(testsupport::MakeNumberedClip(path, 160, 120, 25, frames, 44100, 2, {})) << path;
+    }
+  }
+  static void TearDownTestSuite() { made_.reset(); }
+  static std::string Made(int frames) { return *made_ / (std::to_string(frames) + ".avi"); }
+
+  // A numbered clip with sound, `frames` (25 or 50) pictures at 25 a second.
   std::string Clip(const std::string& name, int frames = 25) {
     const std::string path = clips / name;
-    EXPECT_TRUE(testsupport::MakeNumberedClip(path, 160, 120, 25, frames, 44100, 2, {})) << path;
+    std::error_code error;
+    EXPECT_TRUE(std::filesystem::copy_file(Made(frames), path, error)) << path << ": " << error.message();
     return path;
   }
   std::vector<std::string> OutputFiles() const {
@@ -332,6 +345,7 @@ class MediaRun : public ConversionRun {
  private:
   std::unique_ptr<TTimer> watch_;
   std::vector<std::string> shown_;
+  static inline std::unique_ptr<testsupport::TempDir> made_;
 };
 
 TEST_F(MediaRun, ThreeClipsConvertOneAfterAnotherInListOrder) {

@@ -103,6 +103,22 @@ class DetailReport : public apptest::ProgramDialog {
   std::unique_ptr<TOwnedComponent<TAdvanceForm>> dialog_;
 };
 
+// The encoder block's first lines: the profile's name, the output size and the format.
+Lines Opening(const std::string& name, const std::string& width, const std::string& height, const std::string& format) {
+  return {" Profile Name          : " + name, " Output Width          : " + width, " Output Height         : " + height,
+          " Output Format         : " + format};
+}
+// The last lines of a format whose audio is set by codec, frequency, channels and bit rate.
+Lines Audio(const std::string& codec, const std::string& frequency, const std::string& channels,
+            const std::string& bitrate) {
+  return {" Output AudioCodec     : " + codec + " ", " Output Audio Frequency: " + frequency,
+          " Output Audio Channels : " + channels, " Output Audio Bitrate  : " + bitrate};
+}
+Lines operator+(Lines lines, const Lines& more) {
+  lines.insert(lines.end(), more.begin(), more.end());
+  return lines;
+}
+
 template <class Profile>
 std::function<std::unique_ptr<TVideoProfile>()> Make(const char* name, std::function<void(Profile&)> set) {
   return [name, set] {
@@ -112,8 +128,8 @@ std::function<std::unique_ptr<TVideoProfile>()> Make(const char* name, std::func
   };
 }
 
-// The whole report, from the Part of the dialog that lists it, for every format and its
-// variants: what comes before and after the encoder settings is the same in each.
+// The whole report for every format and its variants: what comes before and after the encoder
+// settings is the same in each.
 TEST_F(DetailReport, EachFormatVariantReportsItsExactText) {
   struct Case {
     const char* name;
@@ -128,19 +144,13 @@ TEST_F(DetailReport, EachFormatVariantReportsItsExactText) {
                            p.VideoBitrate = 192000, p.VideoBitrateTolerance = 48000, p.AudioCodec = 2;
                            p.AudioFrequency = 22050, p.AudioChannels = 1, p.AudioBitrate = 32000;
                          }),
-       {" Profile Name          : Phone 3GP",
-        " Output Width          : 176 pixels",
-        " Output Height         : 144 pixels",
-        " Output Format         : 3GP(.3gp)",
-        " 3GP Format            : 3GPP - 3rd Generation Partnership Project",
-        " Output FrameRate      : 15.00 fps",
-        " Output VideoCodec     : H.263",
-        " Output VideoBitrate   : 192 kbps",
-        " Output VideoBitrate Tolerance : 48 kbps",
-        " Output AudioCodec     : AAC ",
-        " Output Audio Frequency: 22050 Hz",
-        " Output Audio Channels : 1",
-        " Output Audio Bitrate  : 32 kbps"}},
+       Opening("Phone 3GP", "176 pixels", "144 pixels", "3GP(.3gp)") +
+           Lines{" 3GP Format            : 3GPP - 3rd Generation Partnership Project",
+                 " Output FrameRate      : 15.00 fps",
+                 " Output VideoCodec     : H.263",
+                 " Output VideoBitrate   : 192 kbps",
+                 " Output VideoBitrate Tolerance : 48 kbps"} +
+           Audio("AAC", "22050 Hz", "1", "32 kbps")},
       {"3GP: 3GPP2, XVID, AMR wide-band, the source's size",
        Make<T3GPProfile>("Phone 3G2",
                          [](T3GPProfile& p) {
@@ -148,19 +158,13 @@ TEST_F(DetailReport, EachFormatVariantReportsItsExactText) {
                            p.VideoBitrate = 64999, p.VideoBitrateTolerance = 0, p.AudioCodec = 1;
                            p.AudioFrequency = 16000, p.AudioChannels = 1, p.AudioBitrate = 23850;
                          }),
-       {" Profile Name          : Phone 3G2",
-        " Output Width          : 64 pixels(Original Width)",
-        " Output Height         : 48 pixels(Original Height)",
-        " Output Format         : 3GP(.3g2)",
-        " 3GP Format            : 3GPP - 3rd Generation Partnership Project 2",
-        " Output FrameRate      : 12.50 fps",
-        " Output VideoCodec     : XVID",
-        " Output VideoBitrate   : 64 kbps",
-        " Output VideoBitrate Tolerance : 0 kbps",
-        " Output AudioCodec     : AMR Wide-Band ",
-        " Output Audio Frequency: 16000 Hz",
-        " Output Audio Channels : 1",
-        " Output Audio Bitrate  : 23 kbps"}},
+       Opening("Phone 3G2", "64 pixels(Original Width)", "48 pixels(Original Height)", "3GP(.3g2)") +
+           Lines{" 3GP Format            : 3GPP - 3rd Generation Partnership Project 2",
+                 " Output FrameRate      : 12.50 fps",
+                 " Output VideoCodec     : XVID",
+                 " Output VideoBitrate   : 64 kbps",
+                 " Output VideoBitrate Tolerance : 0 kbps"} +
+           Audio("AMR Wide-Band", "16000 Hz", "1", "23 kbps")},
       {"AVI: CBR",
        Make<TAVIProfile>("Office AVI",
                          [](TAVIProfile& p) {
@@ -168,17 +172,11 @@ TEST_F(DetailReport, EachFormatVariantReportsItsExactText) {
                            p.VideoBitrate = 2000000, p.UseVBR = false, p.VideoVBRMaxBitrate = 4000000;
                            p.AVIAudioCodec = 8, p.AudioFrequency = 48000, p.AudioChannels = 2, p.AudioBitrate = 192000;
                          }),
-       {" Profile Name          : Office AVI",
-        " Output Width          : 640 pixels",
-        " Output Height         : 480 pixels",
-        " Output Format         : AVI(.avi)",
-        " Output FrameRate      : 29.97 fps",
-        " Output VideoCodec     : RAW Video",
-        " Output VideoBitrate   : 2000 kbps(CBR)",
-        " Output AudioCodec     : AAC ",
-        " Output Audio Frequency: 48000 Hz",
-        " Output Audio Channels : 2",
-        " Output Audio Bitrate  : 192 kbps"}},
+       Opening("Office AVI", "640 pixels", "480 pixels", "AVI(.avi)") +
+           Lines{" Output FrameRate      : 29.97 fps",
+                 " Output VideoCodec     : RAW Video",
+                 " Output VideoBitrate   : 2000 kbps(CBR)"} +
+           Audio("AAC", "48000 Hz", "2", "192 kbps")},
       {"AVI: VBR, codes outside the tables",
        Make<TAVIProfile>("Odd AVI",
                          [](TAVIProfile& p) {
@@ -186,18 +184,12 @@ TEST_F(DetailReport, EachFormatVariantReportsItsExactText) {
                            p.VideoBitrate = 800000, p.UseVBR = true, p.VideoVBRMaxBitrate = 1600999;
                            p.AVIAudioCodec = 9, p.AudioFrequency = 44100, p.AudioChannels = 2, p.AudioBitrate = 128000;
                          }),
-       {" Profile Name          : Odd AVI",
-        " Output Width          : 64 pixels(Original Width)",
-        " Output Height         : 48 pixels(Original Height)",
-        " Output Format         : AVI(.avi)",
-        " Output FrameRate      : 25.00 fps",
-        " Output VideoCodec     : ",
-        " Output VideoBitrate   : 800 kbps(VBR)",
-        " Output MaxBitrate     : 1600 kbps",
-        " Output AudioCodec     :  ",
-        " Output Audio Frequency: 44100 Hz",
-        " Output Audio Channels : 2",
-        " Output Audio Bitrate  : 128 kbps"}},
+       Opening("Odd AVI", "64 pixels(Original Width)", "48 pixels(Original Height)", "AVI(.avi)") +
+           Lines{" Output FrameRate      : 25.00 fps",
+                 " Output VideoCodec     : ",
+                 " Output VideoBitrate   : 800 kbps(VBR)",
+                 " Output MaxBitrate     : 1600 kbps"} +
+           Audio("", "44100 Hz", "2", "128 kbps")},
       {"MPEG: MPEG-1, CBR, layer 2",
        Make<TMPEGProfile>("VCD",
                           [](TMPEGProfile& p) {
@@ -205,17 +197,11 @@ TEST_F(DetailReport, EachFormatVariantReportsItsExactText) {
                             p.VideoBitrate = 1150000, p.MPEGAudioType = 0, p.AudioFrequency = 44100;
                             p.AudioChannels = 2, p.AudioBitrate = 224000;
                           }),
-       {" Profile Name          : VCD",
-        " Output Width          : 352 pixels",
-        " Output Height         : 288 pixels",
-        " Output Format         : MPEG(.mpg)",
-        " Output FrameRate      : 25.00 fps",
-        " Output MPEG Version   : MPEG 1",
-        " Output VideoBitrate   : 1150 kbps(CBR)",
-        " Output AudioCodec     : MPEG-1 Audio Layer2 ",
-        " Output Audio Frequency: 44100 Hz",
-        " Output Audio Channels : 2",
-        " Output Audio Bitrate  : 224 kbps"}},
+       Opening("VCD", "352 pixels", "288 pixels", "MPEG(.mpg)") +
+           Lines{" Output FrameRate      : 25.00 fps",
+                 " Output MPEG Version   : MPEG 1",
+                 " Output VideoBitrate   : 1150 kbps(CBR)"} +
+           Audio("MPEG-1 Audio Layer2", "44100 Hz", "2", "224 kbps")},
       {"MPEG: MPEG-2, VBR, AC3",
        Make<TMPEGProfile>("DVD",
                           [](TMPEGProfile& p) {
@@ -223,18 +209,12 @@ TEST_F(DetailReport, EachFormatVariantReportsItsExactText) {
                             p.VideoBitrate = 6000000, p.UseVBR = true, p.VideoVBRMaxBitrate = 9800000;
                             p.MPEGAudioType = 1, p.AudioFrequency = 48000, p.AudioChannels = 6, p.AudioBitrate = 448000;
                           }),
-       {" Profile Name          : DVD",
-        " Output Width          : 720 pixels",
-        " Output Height         : 576 pixels",
-        " Output Format         : MPEG(.mpg)",
-        " Output FrameRate      : 23.98 fps",
-        " Output MPEG Version   : MPEG 2",
-        " Output VideoBitrate   : 6000 kbps(VBR)",
-        " Output MaxBitrate     : 9800 kbps",
-        " Output AudioCodec     : AC3 ",
-        " Output Audio Frequency: 48000 Hz",
-        " Output Audio Channels : 6",
-        " Output Audio Bitrate  : 448 kbps"}},
+       Opening("DVD", "720 pixels", "576 pixels", "MPEG(.mpg)") +
+           Lines{" Output FrameRate      : 23.98 fps",
+                 " Output MPEG Version   : MPEG 2",
+                 " Output VideoBitrate   : 6000 kbps(VBR)",
+                 " Output MaxBitrate     : 9800 kbps"} +
+           Audio("AC3", "48000 Hz", "6", "448 kbps")},
       {"MP4: MPEG4, CBR",
        Make<TMP4Profile>("Player MP4",
                          [](TMP4Profile& p) {
@@ -242,17 +222,11 @@ TEST_F(DetailReport, EachFormatVariantReportsItsExactText) {
                            p.VideoBitrate = 768000, p.AudioFrequency = 44100, p.AudioChannels = 2;
                            p.AudioBitrate = 128000;
                          }),
-       {" Profile Name          : Player MP4",
-        " Output Width          : 320 pixels",
-        " Output Height         : 240 pixels",
-        " Output Format         : MP4(.mp4)",
-        " Output FrameRate      : 30.00 fps",
-        " Output VideoCodec     : MPEG4",
-        " Output VideoBitrate   : 768 kbps(CBR)",
-        " Output AudioCodec     : AAC ",
-        " Output Audio Frequency: 44100 Hz",
-        " Output Audio Channels : 2",
-        " Output Audio Bitrate  : 128 kbps"}},
+       Opening("Player MP4", "320 pixels", "240 pixels", "MP4(.mp4)") +
+           Lines{" Output FrameRate      : 30.00 fps",
+                 " Output VideoCodec     : MPEG4",
+                 " Output VideoBitrate   : 768 kbps(CBR)"} +
+           Audio("AAC", "44100 Hz", "2", "128 kbps")},
       {"MP4: H.264, VBR, a frame rate of an exact half",
        Make<TMP4Profile>("Slow MP4",
                          [](TMP4Profile& p) {
@@ -260,18 +234,12 @@ TEST_F(DetailReport, EachFormatVariantReportsItsExactText) {
                            p.VideoBitrate = 2500000, p.UseVBR = true, p.VideoVBRMaxBitrate = 5000000;
                            p.AudioFrequency = 48000, p.AudioChannels = 2, p.AudioBitrate = 160000;
                          }),
-       {" Profile Name          : Slow MP4",
-        " Output Width          : 1280 pixels",
-        " Output Height         : 720 pixels",
-        " Output Format         : MP4(.mp4)",
-        " Output FrameRate      : 0.13 fps",
-        " Output VideoCodec     : H.264(AVC)",
-        " Output VideoBitrate   : 2500 kbps(VBR)",
-        " Output MaxBitrate     : 5000 kbps",
-        " Output AudioCodec     : AAC ",
-        " Output Audio Frequency: 48000 Hz",
-        " Output Audio Channels : 2",
-        " Output Audio Bitrate  : 160 kbps"}},
+       Opening("Slow MP4", "1280 pixels", "720 pixels", "MP4(.mp4)") +
+           Lines{" Output FrameRate      : 0.13 fps",
+                 " Output VideoCodec     : H.264(AVC)",
+                 " Output VideoBitrate   : 2500 kbps(VBR)",
+                 " Output MaxBitrate     : 5000 kbps"} +
+           Audio("AAC", "48000 Hz", "2", "160 kbps")},
       {"WMV: a system profile",
        Make<TWMVProfile>("Network WMV",
                          [](TWMVProfile& p) {
@@ -280,11 +248,8 @@ TEST_F(DetailReport, EachFormatVariantReportsItsExactText) {
                            p.WMV_Version = 2, p.FrameRate = 30, p.VideoBitrate = 384000, p.UseVBR = true;
                            p.VBRVideoQuality = 75, p.AudioFormatName = "32 kbps, 44 kHz, stereo";
                          }),
-       {" Profile Name          : Network WMV",
-        " Output Width          : 320 pixels",
-        " Output Height         : 240 pixels",
-        " Output Format         : WMV(.wmv)",
-        " Use System Profile    : Windows Media Video 8 for Local Area Network (384 Kbps)"}},
+       Opening("Network WMV", "320 pixels", "240 pixels", "WMV(.wmv)") +
+           Lines{" Use System Profile    : Windows Media Video 8 for Local Area Network (384 Kbps)"}},
       {"WMV: version 7, CBR",
        Make<TWMVProfile>("Old WMV",
                          [](TWMVProfile& p) {
@@ -292,14 +257,11 @@ TEST_F(DetailReport, EachFormatVariantReportsItsExactText) {
                            p.VideoBitrate = 300000, p.UseVBR = false, p.VBRVideoQuality = 75;
                            p.AudioFormatName = "32 kbps, 22 kHz, stereo";
                          }),
-       {" Profile Name          : Old WMV",
-        " Output Width          : 320 pixels",
-        " Output Height         : 240 pixels",
-        " Output Format         : WMV(.wmv)",
-        " Output FrameRate      : 15.00 fps",
-        " Output WMV Version    : Window Media Video 7",
-        " Output VideoBitrate   : 300 kbps(CBR)",
-        " Output Audio Format   : 32 kbps, 22 kHz, stereo"}},
+       Opening("Old WMV", "320 pixels", "240 pixels", "WMV(.wmv)") +
+           Lines{" Output FrameRate      : 15.00 fps",
+                 " Output WMV Version    : Window Media Video 7",
+                 " Output VideoBitrate   : 300 kbps(CBR)",
+                 " Output Audio Format   : 32 kbps, 22 kHz, stereo"}},
       {"WMV: version 9, VBR",
        Make<TWMVProfile>("New WMV",
                          [](TWMVProfile& p) {
@@ -307,15 +269,12 @@ TEST_F(DetailReport, EachFormatVariantReportsItsExactText) {
                            p.VideoBitrate = 1000000, p.UseVBR = true, p.VBRVideoQuality = 90;
                            p.AudioFormatName = "128 kbps, 44 kHz, stereo";
                          }),
-       {" Profile Name          : New WMV",
-        " Output Width          : 640 pixels",
-        " Output Height         : 360 pixels",
-        " Output Format         : WMV(.wmv)",
-        " Output FrameRate      : 29.97 fps",
-        " Output WMV Version    : Window Media Video 9",
-        " Output VideoBitrate   : 1000 kbps(VBR)",
-        " Output Video Quality  : 90",
-        " Output Audio Format   : 128 kbps, 44 kHz, stereo"}},
+       Opening("New WMV", "640 pixels", "360 pixels", "WMV(.wmv)") +
+           Lines{" Output FrameRate      : 29.97 fps",
+                 " Output WMV Version    : Window Media Video 9",
+                 " Output VideoBitrate   : 1000 kbps(VBR)",
+                 " Output Video Quality  : 90",
+                 " Output Audio Format   : 128 kbps, 44 kHz, stereo"}},
       {"RealMedia: VBR",
        Make<TRealProfile>("Real VBR",
                           [](TRealProfile& p) {
@@ -323,16 +282,13 @@ TEST_F(DetailReport, EachFormatVariantReportsItsExactText) {
                             p.VideoBitrate = 450000, p.UseVBR = true, p.VideoVBRMaxBitrate = 900000;
                             p.VideoNoiseReduction = true, p.AudioFormatName = "64 Kbps Stereo Music";
                           }),
-       {" Profile Name          : Real VBR",
-        " Output Width          : 320 pixels",
-        " Output Height         : 240 pixels",
-        " Output Format         : Real Video(.rmvb)",
-        " Output FrameRate      : 25.00 fps",
-        " Output VideoCodec     : Real Video 9",
-        " Output VideoBitrate   : 450 kbps(VBR)",
-        " Output MaxBitrate     : 900 kbps",
-        " Video Noise Reduction : Yes",
-        " Output Audio Format   : 64 Kbps Stereo Music"}},
+       Opening("Real VBR", "320 pixels", "240 pixels", "Real Video(.rmvb)") +
+           Lines{" Output FrameRate      : 25.00 fps",
+                 " Output VideoCodec     : Real Video 9",
+                 " Output VideoBitrate   : 450 kbps(VBR)",
+                 " Output MaxBitrate     : 900 kbps",
+                 " Video Noise Reduction : Yes",
+                 " Output Audio Format   : 64 Kbps Stereo Music"}},
       {"RealMedia: CBR",
        Make<TRealProfile>("Real CBR",
                           [](TRealProfile& p) {
@@ -340,15 +296,12 @@ TEST_F(DetailReport, EachFormatVariantReportsItsExactText) {
                             p.VideoBitrate = 200000, p.UseVBR = false, p.VideoVBRMaxBitrate = 900000;
                             p.VideoNoiseReduction = false, p.AudioFormatName = "32 Kbps Voice";
                           }),
-       {" Profile Name          : Real CBR",
-        " Output Width          : 176 pixels",
-        " Output Height         : 132 pixels",
-        " Output Format         : Real Video(.rm)",
-        " Output FrameRate      : 15.00 fps",
-        " Output VideoCodec     : Real Video 8",
-        " Output VideoBitrate   : 200 kbps(CBR)",
-        " Video Noise Reduction : No",
-        " Output Audio Format   : 32 Kbps Voice"}},
+       Opening("Real CBR", "176 pixels", "132 pixels", "Real Video(.rm)") +
+           Lines{" Output FrameRate      : 15.00 fps",
+                 " Output VideoCodec     : Real Video 8",
+                 " Output VideoBitrate   : 200 kbps(CBR)",
+                 " Video Noise Reduction : No",
+                 " Output Audio Format   : 32 Kbps Voice"}},
       {"MOV: CBR",
        Make<TMOVProfile>("Camera MOV",
                          [](TMOVProfile& p) {
@@ -356,17 +309,11 @@ TEST_F(DetailReport, EachFormatVariantReportsItsExactText) {
                            p.VideoBitrate = 8000000, p.AudioFrequency = 48000, p.AudioChannels = 2;
                            p.AudioBitrate = 128000;
                          }),
-       {" Profile Name          : Camera MOV",
-        " Output Width          : 640 pixels",
-        " Output Height         : 480 pixels",
-        " Output Format         : MOV(.mov)",
-        " Output FrameRate      : 30.00 fps",
-        " Output VideoCodec     : Motion JPEG",
-        " Output VideoBitrate   : 8000 kbps(CBR)",
-        " Output AudioCodec     : AAC ",
-        " Output Audio Frequency: 48000 Hz",
-        " Output Audio Channels : 2",
-        " Output Audio Bitrate  : 128 kbps"}},
+       Opening("Camera MOV", "640 pixels", "480 pixels", "MOV(.mov)") +
+           Lines{" Output FrameRate      : 30.00 fps",
+                 " Output VideoCodec     : Motion JPEG",
+                 " Output VideoBitrate   : 8000 kbps(CBR)"} +
+           Audio("AAC", "48000 Hz", "2", "128 kbps")},
       {"MOV: VBR",
        Make<TMOVProfile>("Web MOV",
                          [](TMOVProfile& p) {
@@ -374,34 +321,22 @@ TEST_F(DetailReport, EachFormatVariantReportsItsExactText) {
                            p.VideoBitrate = 300000, p.UseVBR = true, p.VideoVBRMaxBitrate = 600000;
                            p.AudioFrequency = 22050, p.AudioChannels = 1, p.AudioBitrate = 32000;
                          }),
-       {" Profile Name          : Web MOV",
-        " Output Width          : 480 pixels",
-        " Output Height         : 270 pixels",
-        " Output Format         : MOV(.mov)",
-        " Output FrameRate      : 12.00 fps",
-        " Output VideoCodec     : Sorenson 1",
-        " Output VideoBitrate   : 300 kbps(VBR)",
-        " Output MaxBitrate     : 600 kbps",
-        " Output AudioCodec     : AAC ",
-        " Output Audio Frequency: 22050 Hz",
-        " Output Audio Channels : 1",
-        " Output Audio Bitrate  : 32 kbps"}},
+       Opening("Web MOV", "480 pixels", "270 pixels", "MOV(.mov)") +
+           Lines{" Output FrameRate      : 12.00 fps",
+                 " Output VideoCodec     : Sorenson 1",
+                 " Output VideoBitrate   : 300 kbps(VBR)",
+                 " Output MaxBitrate     : 600 kbps"} +
+           Audio("AAC", "22050 Hz", "1", "32 kbps")},
       {"FLV",
        Make<TFLVProfile>("Web FLV",
                          [](TFLVProfile& p) {
                            p.Width = 400, p.Height = 300, p.FrameRate = 25, p.VideoBitrate = 500000;
                            p.AudioFrequency = 22050, p.AudioChannels = 2, p.AudioBitrate = 64000;
                          }),
-       {" Profile Name          : Web FLV",
-        " Output Width          : 400 pixels",
-        " Output Height         : 300 pixels",
-        " Output Format         : FLV(.flv)",
-        " Output FrameRate      : 25.00 fps",
-        " Output VideoCodec     : Sorenson Spark",
-        " Output AudioCodec     : MP3 ",
-        " Output Audio Frequency: 22050 Hz",
-        " Output Audio Channels : 2",
-        " Output Audio Bitrate  : 64 kbps"}},
+       Opening("Web FLV", "400 pixels", "300 pixels", "FLV(.flv)") +
+           Lines{" Output FrameRate      : 25.00 fps",
+                 " Output VideoCodec     : Sorenson Spark"} +
+           Audio("MP3", "22050 Hz", "2", "64 kbps")},
   };
   const Lines head = {
       " =======================   File Information     ============================== ",

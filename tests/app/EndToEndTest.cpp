@@ -9,6 +9,7 @@
 #include <memory>
 #include <string>
 
+#include "AppTestSupport.h"
 #include "app/MainFrm.h"
 #include "app/MainFrmRows.h"
 #include "app/StartUp.h"
@@ -22,7 +23,6 @@
 #include "vcl/Forms.h"
 #include "vcl/Graphics.h"
 #include "vcl/PngImage.h"
-#include "vcl/Timer.h"
 #include "win32/Input.h"
 #include "win32/LauncherService.h"
 #include "win32/MessageBoxService.h"
@@ -79,30 +79,16 @@ void SaveWindow(platform::host::HeadlessHost& host, HWND window, const std::stri
 }
 
 TEST_F(EndToEnd, ADroppedClipConvertsWithF9AndTheFolderOpens) {
-  const std::string clip = clips / "three seconds.mp4";
-  ASSERT_TRUE(testsupport::MakeNumberedClip(clip, 320, 240, 25, 75, 44100, 2, {}));
+  // A second is enough to show a whole conversion, sound included.
+  const std::string clip = clips / "one second.mp4";
+  ASSERT_TRUE(testsupport::MakeNumberedClip(clip, 320, 240, 25, 25, 44100, 2, {}));
   std::string lastState = "no job";
   tarnwick::StartUpHooks hooks;
   hooks.loopStarting = [&](TMainForm& form) {
     form.Show();
     host().PumpUntilIdle();
     platform::host::HeadlessInput input(host());
-    // The output settings dialog, when it asks, is accepted with Enter.
-    TTimer accept(nullptr);
-    accept.SetInterval(100);
-    TCustomForm* accepted = nullptr;
-    accept.SetOnTimer([&](TObject*) {
-      TCustomForm* shown = Screen->ActiveForm();
-      if (!shown || shown == accepted || shown->Caption() != "Output Settings") return;
-      accepted = shown;
-      input.Key(VK_RETURN);
-    });
-    auto* list = dynamic_cast<TControl*>(form.FindComponent("lvFileList"));
-    ASSERT_NE(list, nullptr);
-    const TPoint at = list->ClientToScreen(TPoint{200, 100});
-    input.Drop(POINT{at.x, at.y}, {clip});
-    platform::PumpUntil([&] { return !form.Jobs().empty() && form.Enabled(); }, 60000);
-    accept.SetEnabled(false);
+    apptest::DropOnList(host(), form, clip);
     ASSERT_EQ(form.Jobs().size(), 1u) << "the drop added no job";
     TConvertJob& job = *form.Jobs()[0];
     EXPECT_EQ(JobCellText(job, jcStatus), "Queue");
@@ -118,7 +104,7 @@ TEST_F(EndToEnd, ADroppedClipConvertsWithF9AndTheFolderOpens) {
     EXPECT_EQ(std::filesystem::path(job.OutputPath).extension(), ".avi");
     EXPECT_EQ(probe.countOfType("video"), 1);
     EXPECT_EQ(probe.countOfType("audio"), 1);
-    EXPECT_NEAR(std::stod(probe.format.count("duration") ? probe.format.at("duration") : "0"), 3.0, 0.3);
+    EXPECT_NEAR(std::stod(probe.format.count("duration") ? probe.format.at("duration") : "0"), 1.0, 0.2);
     host().PumpUntilIdle();
     SaveWindow(host(), form.Handle(), "end-to-end-final.png");
     form.Close();

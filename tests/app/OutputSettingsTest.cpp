@@ -410,14 +410,20 @@ TEST_F(OutputSettings, TheBannerAndEachBorrowedPanelShowInTheirPlaces) {
   EXPECT_EQ(same, points) << "the banner shows unchanged under the transparent click images";
 
   const TPoint video = form->VideoPanel->ClientToScreen(TPoint{0, 0});
-  const int vx = video.x - window.left, vy = video.y - window.top;
+  RECT panelWindow;
+  GetWindowRect(form->VideoPanel->Handle(), &panelWindow);
+  const int vx = video.x - panelWindow.left, vy = video.y - panelWindow.top;
   for (int format = 0; format < 8; ++format) {
     if (format == pfMPEG) continue;  // no profile: the area stays empty
     SCOPED_TRACE(kWords[format]);
     form->Radio(TProfileFormat(format))->SetChecked(true);
     host().PumpUntilIdle();
-    shot = host().CaptureWindow(form->Handle());
+    // VideoPanel's part of the composed window alone: composing all of it for each format is slow
+    // under the sanitizers.
+    shot = host().CaptureWindow(form->VideoPanel->Handle());
     ASSERT_TRUE(shot);
+    ASSERT_GE(shot->width(), vx + 609);
+    ASSERT_GE(shot->height(), vy + 258);
     // The panel's group frames and lists: many colours inside VideoPanel, none of its pixels
     // outside (the area right of VideoPanel is the main panel's plain background).
     std::vector<std::uint32_t> colours;
