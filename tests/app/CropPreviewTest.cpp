@@ -57,7 +57,12 @@ void ExpectRect(const TRect& actual, const TRect& expected) {
 struct Shot {
   std::shared_ptr<platform::gdi::Surface> surface;
   POINT origin{0, 0};
-  std::uint32_t At(int x, int y) const { return surface->Pixel(origin.x + x, origin.y + y) & 0xFFFFFF; }
+  // A point outside the shot reads as no colour at all.
+  std::uint32_t At(int x, int y) const {
+    x += origin.x, y += origin.y;
+    if (x < 0 || y < 0 || x >= surface->width() || y >= surface->height()) return 0xFFFFFFFF;
+    return surface->Pixel(x, y) & 0xFFFFFF;
+  }
 };
 
 class CropPreview : public apptest::ProgramDialog {
@@ -104,14 +109,18 @@ class CropPreview : public apptest::ProgramDialog {
   Shot Capture() {
     host().PumpUntilIdle();
     Shot shot;
-    shot.surface = host().CaptureWindow(dialog().Handle());
+    // The preview image's part of the composed dialog; the whole dialog only when it is kept as
+    // a picture (composing all of it for each shot is slow under the sanitizers).
+    const char* dir = std::getenv("TARNWICK_SCREENSHOT_DIR");
+    const HWND captured = dir && *dir ? dialog().Handle() : dialog().PreviewImage->Handle();
+    shot.surface = host().CaptureWindow(captured);
     EXPECT_NE(shot.surface, nullptr);
     RECT window;
-    GetWindowRect(dialog().Handle(), &window);
+    GetWindowRect(captured, &window);
     const TPoint at = dialog().PreviewImage->ClientToScreen(TPoint{0, 0});
     shot.origin = POINT{LONG(at.x - window.left), LONG(at.y - window.top)};
     // Asked for, each shot is kept as a PPM picture to look at.
-    if (const char* dir = std::getenv("TARNWICK_SCREENSHOT_DIR"); dir && *dir && shot.surface) {
+    if (dir && *dir && shot.surface) {
       static int count = 0;
       std::string ppm = "P6\n" + std::to_string(shot.surface->width()) + " " + std::to_string(shot.surface->height()) + "\n255\n";
       for (int y = 0; y < shot.surface->height(); ++y)
