@@ -46,10 +46,11 @@ const char* ValueFormName(ValueForm form);
 
 // A value of a table: `text` for texts, `number` for every other form (enumerations by value,
 // booleans as 0 or 1). Rectangles, points, font styles and line lists only ever default to empty.
+// Implicit from a number or a text, so that a row spells its default bare.
 struct FieldValue {
   constexpr FieldValue() = default;
-  constexpr FieldValue(int value) : number(value) {}  // NOLINT(google-explicit-constructor)
-  constexpr FieldValue(const char* value) : text(value) {}  // NOLINT(google-explicit-constructor)
+  constexpr FieldValue(int value) : number(value) {}
+  constexpr FieldValue(const char* value) : text(value) {}
   int number = 0;
   const char* text = "";
 };
