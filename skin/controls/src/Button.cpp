@@ -23,39 +23,90 @@ namespace SkinControls {
 namespace {
 }  // namespace
 
-void TspButtonSkin::Load(TspSkinData* skin, int index) {
-  const TspButtonSkin cleared;
-  *this = cleared;
-  if (!skin || index < 0) return;
-  auto* r = dynamic_cast<TspDataSkinButtonControl*>(skin->ControlRecords[std::size_t(index)].get());
-  if (!r) return;
-  HaveRecord = true;
-  FontName = r->fontname;
-  FontStyle = r->fontstyle;
-  FontHeight = r->fontheight;
-  FontColor = r->fontcolor;
-  ActiveFontColor = r->activefontcolor;
-  DownFontColor = r->downfontcolor;
-  DisabledFontColor = r->disabledfontcolor;
-  ActiveSkinRect = Empty(r->activeskinrect) ? r->skinrect : r->activeskinrect;
-  DownSkinRect = Empty(r->downskinrect) ? ActiveSkinRect : r->downskinrect;
-  DisabledSkinRect = r->disabledskinrect;
-  Morphing = r->morphing;
-  MorphKind = r->morphkind;
-  AnimateSkinRect = r->animateskinrect;
-  FrameCount = r->framecount;
-  AnimateInterval = r->animateinterval;
-  ShowFocus = r->showfocus;
-  MenuMarkerRect = r->menumarkerrect;
-  MenuMarkerActiveRect = Empty(r->menumarkeractiverect) ? MenuMarkerRect : r->menumarkeractiverect;
-  MenuMarkerDownRect = Empty(r->menumarkerdownrect) ? MenuMarkerActiveRect : r->menumarkerdownrect;
-  MenuMarkerFlatRect = Empty(r->menumarkerflatrect) ? MenuMarkerRect : r->menumarkerflatrect;
-  MenuMarkerTransparentColor = r->menumarkertransparentcolor;
+const TspDataSkinButtonControl* TspButtonSkin::Record() const {
+  TspSkinData* skin = skin_ ? *skin_ : nullptr;
+  const int index = index_ ? *index_ : -1;
+  if (!skin || index < 0 || std::size_t(index) >= skin->ControlRecords.size()) return nullptr;
+  return dynamic_cast<const TspDataSkinButtonControl*>(skin->ControlRecords[std::size_t(index)].get());
+}
+
+std::string TspButtonSkin::FontName() const {
+  const auto* r = Record();
+  return r ? r->fontname : std::string{};
+}
+TFontStyles TspButtonSkin::FontStyle() const {
+  const auto* r = Record();
+  return r ? r->fontstyle : TFontStyles{};
+}
+int TspButtonSkin::FontHeight() const {
+  const auto* r = Record();
+  return r ? r->fontheight : 0;
+}
+TColor TspButtonSkin::FontColor() const {
+  const auto* r = Record();
+  return r ? r->fontcolor : clBtnText;
+}
+TColor TspButtonSkin::ActiveFontColor() const {
+  const auto* r = Record();
+  return r ? r->activefontcolor : clBtnText;
+}
+TColor TspButtonSkin::DownFontColor() const {
+  const auto* r = Record();
+  return r ? r->downfontcolor : clBtnText;
+}
+TColor TspButtonSkin::DisabledFontColor() const {
+  const auto* r = Record();
+  return r ? r->disabledfontcolor : clBtnShadow;
+}
+
+TRect TspButtonSkin::ActiveSkinRect() const {
+  if (frameFace_) return *frameFace_;
+  const auto* r = Record();
+  if (!r) return TRect{};
+  return Empty(r->activeskinrect) ? r->skinrect : r->activeskinrect;
+}
+
+TRect TspButtonSkin::DownSkinRect() const {
+  const auto* r = Record();
+  if (!r) return TRect{};
+  if (!Empty(r->downskinrect)) return r->downskinrect;
+  // The record's hot face, not a frame standing in for it.
+  return Empty(r->activeskinrect) ? r->skinrect : r->activeskinrect;
+}
+
+TRect TspButtonSkin::DisabledSkinRect() const {
+  const auto* r = Record();
+  return r ? r->disabledskinrect : TRect{};
+}
+bool TspButtonSkin::Morphing() const {
+  const auto* r = Record();
+  return r && r->morphing && !morphingOff_;
+}
+TMorphKind TspButtonSkin::MorphKind() const {
+  const auto* r = Record();
+  return r ? r->morphkind : mkDefault;
+}
+TRect TspButtonSkin::AnimateSkinRect() const {
+  const auto* r = Record();
+  return r ? r->animateskinrect : TRect{};
+}
+int TspButtonSkin::FrameCount() const {
+  const auto* r = Record();
+  return r ? r->framecount : 0;
+}
+int TspButtonSkin::AnimateInterval() const {
+  const auto* r = Record();
+  return r ? r->animateinterval : 0;
+}
+bool TspButtonSkin::ShowFocus() const {
+  const auto* r = Record();
+  return r && r->showfocus;
 }
 
 TRect TspButtonSkin::FrameRect(int frame, const TRect& normal) const {
-  const int n = FrameCount > 0 ? FrameCount : 1;
-  const TRect& s = AnimateSkinRect;
+  const int count = FrameCount();
+  const int n = count > 0 ? count : 1;
+  const TRect s = AnimateSkinRect();
   if (RectWidth(normal) < RectWidth(s)) {
     const int step = RectWidth(s) / n;
     return Rect(s.left + step * (frame - 1), s.top, s.left + step * frame, s.bottom);
@@ -66,10 +117,10 @@ TRect TspButtonSkin::FrameRect(int frame, const TRect& normal) const {
 
 void TspButtonSkin::ApplyFrame(const TspButtonState& state, bool animating, TRect& normal) {
   const int frame = state.AnimateFrame;
-  if (!animating || !state.Animating() || frame < 1 || frame > FrameCount) return;
+  if (!animating || !state.Animating() || frame < 1 || frame > FrameCount()) return;
   const TRect r = FrameRect(frame, normal);
   if (state.AnimateForward) {
-    ActiveSkinRect = r;
+    frameFace_ = r;
   } else {
     normal = r;
   }
@@ -78,20 +129,31 @@ void TspButtonSkin::ApplyFrame(const TspButtonState& state, bool animating, TRec
 TColor TspButtonSkin::CaptionColor(bool enabled, bool useSkinFontColor, TColor defaultColor, bool down,
                                    bool mouseIn) const {
   if (enabled && !useSkinFontColor) return defaultColor;
-  if (!enabled) return DisabledFontColor;
-  if (down && mouseIn) return DownFontColor;
-  return mouseIn ? ActiveFontColor : FontColor;
+  if (!enabled) return DisabledFontColor();
+  if (down && mouseIn) return DownFontColor();
+  return mouseIn ? ActiveFontColor() : FontColor();
 }
 
-bool TspButtonSkin::HasDisabledFace() const { return !Empty(DisabledSkinRect); }
-bool TspButtonSkin::HasFrameStrip() const { return !Empty(AnimateSkinRect); }
-bool TspButtonSkin::HasMenuMarker() const { return !Empty(MenuMarkerRect); }
-bool TspButtonSkin::HasFlatMenuMarker() const { return !Empty(MenuMarkerFlatRect); }
+bool TspButtonSkin::HasDisabledFace() const { return !Empty(DisabledSkinRect()); }
+bool TspButtonSkin::HasFrameStrip() const { return !Empty(AnimateSkinRect()); }
+bool TspButtonSkin::HasMenuMarker() const {
+  const auto* r = Record();
+  return r && !Empty(r->menumarkerrect);
+}
+bool TspButtonSkin::HasFlatMenuMarker() const {
+  const auto* r = Record();
+  return r && !Empty(Empty(r->menumarkerflatrect) ? r->menumarkerrect : r->menumarkerflatrect);
+}
 
 void TspButtonSkin::DrawMenuMarker(TCanvas* C, TBitmap* picture, const TRect& R, bool active, bool down,
                                    bool flat) const {
-  const TRect& source = down ? MenuMarkerDownRect : active ? MenuMarkerActiveRect : flat ? MenuMarkerFlatRect
-                                                                                         : MenuMarkerRect;
+  const auto* r = Record();
+  if (!r) return;
+  const TRect& normal = r->menumarkerrect;
+  const TRect& hot = Empty(r->menumarkeractiverect) ? normal : r->menumarkeractiverect;
+  const TRect& pressed = Empty(r->menumarkerdownrect) ? hot : r->menumarkerdownrect;
+  const TRect& flatMarker = Empty(r->menumarkerflatrect) ? normal : r->menumarkerflatrect;
+  const TRect& source = down ? pressed : active ? hot : flat ? flatMarker : normal;
   if (!picture || Empty(source)) return;
   const int w = RectWidth(source), h = RectHeight(source);
   TBitmap marker;
@@ -99,7 +161,7 @@ void TspButtonSkin::DrawMenuMarker(TCanvas* C, TBitmap* picture, const TRect& R,
   marker.Canvas()->CopyRect(Rect(0, 0, w, h), picture->Canvas(), source);
   marker.SetTransparent(true);
   marker.SetTransparentMode(tmFixed);
-  marker.SetTransparentColor(MenuMarkerTransparentColor);
+  marker.SetTransparentColor(r->menumarkertransparentcolor);
   C->Draw(R.left + RectWidth(R) / 2 - w / 2, R.top + RectHeight(R) / 2 - h / 2, &marker);
 }
 
@@ -123,17 +185,17 @@ void ComposeButtonFace(TBitmap* B, const TspButtonSkin& skin, const TRect& norma
     TBitmap hot;
     hot.SetSize(B->Width(), B->Height());
     build(B, normal, false, false);
-    build(&hot, skin.ActiveSkinRect, false, true);
+    build(&hot, skin.ActiveSkinRect(), false, true);
     TspEffectBmp face(B->Handle());
     TspEffectBmp hotFace(hot.Handle());
-    SPUtils::ApplyMorph(&face, &hotFace, k, skin.MorphKind);
+    SPUtils::ApplyMorph(&face, &hotFace, k, skin.MorphKind());
     face.Draw(B->Canvas()->Handle(), 0, 0);
   } else if (!enabled && skin.HasDisabledFace()) {
-    build(B, skin.DisabledSkinRect, false, false);
+    build(B, skin.DisabledSkinRect(), false, false);
   } else if (pressed) {
-    build(B, skin.DownSkinRect, true, true);
+    build(B, skin.DownSkinRect(), true, true);
   } else if (active || (morphing && k == 1)) {
-    build(B, skin.ActiveSkinRect, false, true);
+    build(B, skin.ActiveSkinRect(), false, true);
   } else {
     build(B, normal, false, false);
   }
@@ -151,6 +213,7 @@ int GlyphNum(int numGlyphs, bool enabled, bool down, bool mouseIn) {
 using namespace SkinControls;
 
 TspSkinButton::TspSkinButton(TComponent* owner) : TspSkinCustomControl(owner), glyph_(std::make_unique<TBitmap>()) {
+  skin_.Bind(&skinData_, &SkinRecordIndex);
   SetSkinDataName("button");
   SetBounds(Left(), Top(), 75, 25);
 }
@@ -220,7 +283,7 @@ bool TspSkinButton::HasFocus() { return !losingFocus_ && Focused(); }
 
 bool TspSkinButton::EnableAnimation() const { return SkinEffectsOn(skinData_); }
 
-bool TspSkinButton::EnableMorphing() const { return skin_.Morphing && EnableAnimation(); }
+bool TspSkinButton::EnableMorphing() const { return skin_.Morphing() && EnableAnimation(); }
 
 bool TspSkinButton::ButtonAnimating() {
   return SkinRecordIndex != -1 && EnableAnimation() && skin_.HasFrameStrip();
@@ -243,9 +306,9 @@ void TspSkinButton::Click() {
 
 void TspSkinButton::GetSkinData() {
   TspSkinCustomControl::GetSkinData();
-  skin_.Load(skinData_, SkinRecordIndex);
-  state_.FrameCount = skin_.FrameCount;
-  state_.AnimateInterval = skin_.AnimateInterval;
+  skin_.StartPaint();
+  state_.FrameCount = skin_.FrameCount();
+  state_.AnimateInterval = skin_.AnimateInterval();
   if (SkinRecordIndex == -1) return;
   if (!UseSkinSize) Face.SkinMaskPicture = nullptr;
   skin_.ApplyFrame(state_, ButtonAnimating(), Face.SkinPictureRect);
@@ -314,10 +377,10 @@ void TspSkinButton::CreateStretchButtonImage(TBitmap* B, const TRect& R, bool AD
 
 void TspSkinButton::FinishFace(TCanvas* canvas, const TRect& content, bool ADown, bool AMouseIn) {
   TFont* font = canvas->Font();
-  SetCaptionFont(font, UseSkinFont, skin_.HaveRecord, skin_.FontName, skin_.FontHeight, skin_.FontStyle,
+  SetCaptionFont(font, UseSkinFont, skin_.HaveRecord(), skin_.FontName(), skin_.FontHeight(), skin_.FontStyle(),
                  DefaultFont(), skinData_);
   font->SetColor(skin_.CaptionColor(Enabled(), UseSkinFontColor, DefaultFont()->Color(), ADown, AMouseIn));
-  if (skin_.ShowFocus && HandleAllocated() && HasFocus()) {
+  if (skin_.ShowFocus() && HandleAllocated() && HasFocus()) {
     canvas->Brush()->SetStyle(bsSolid);
     canvas->Brush()->SetColor(SkinColor(skinData_, &TspSkinColors::cbtnface, clBtnFace));
     canvas->DrawFocusRect(content);

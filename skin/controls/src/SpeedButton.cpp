@@ -16,6 +16,7 @@ using namespace SkinControls;
 
 TspSkinSpeedButton::TspSkinSpeedButton(TComponent* owner)
     : TspGraphicSkinCustomControl(owner), glyph_(std::make_unique<TBitmap>()) {
+  skin_.Bind(&skinData_, &SkinRecordIndex);
   SetControlStyle(TControlStyle{csCaptureMouse, csOpaque, csDoubleClicks});
   SetSkinDataName("toolbutton");
   SetBounds(Left(), Top(), 25, 25);
@@ -95,7 +96,7 @@ void TspSkinSpeedButton::SetLayout(TspButtonLayout value) {
 
 bool TspSkinSpeedButton::EnableAnimation() const { return SkinEffectsOn(skinData_); }
 
-bool TspSkinSpeedButton::EnableMorphing() const { return skin_.Morphing && EnableAnimation(); }
+bool TspSkinSpeedButton::EnableMorphing() const { return skin_.Morphing() && EnableAnimation(); }
 
 bool TspSkinSpeedButton::ButtonAnimating() {
   return SkinRecordIndex != -1 && EnableAnimation() && skin_.HasFrameStrip();
@@ -113,10 +114,10 @@ void TspSkinSpeedButton::ButtonClick() {
 
 void TspSkinSpeedButton::GetSkinData() {
   TspGraphicSkinCustomControl::GetSkinData();
-  skin_.Load(skinData_, SkinRecordIndex);
-  if (flat_) skin_.Morphing = false;
-  state_.FrameCount = skin_.FrameCount;
-  state_.AnimateInterval = skin_.AnimateInterval;
+  skin_.StartPaint();
+  skin_.SetMorphingOff(flat_);
+  state_.FrameCount = skin_.FrameCount();
+  state_.AnimateInterval = skin_.AnimateInterval();
   if (SkinRecordIndex == -1) return;
   skin_.ApplyFrame(state_, ButtonAnimating(), Face.SkinPictureRect);
 }
@@ -151,8 +152,8 @@ void TspSkinSpeedButton::Paint() {
     return;
   }
   if (flat_ && !state_.HotLook && !(state_.Down && state_.GroupIndex != 0)) {
-    SetCaptionFont(canvas->Font(), UseSkinFont, skin_.HaveRecord, skin_.FontName, skin_.FontHeight, skin_.FontStyle,
-                   DefaultFont(), skinData_);
+    SetCaptionFont(canvas->Font(), UseSkinFont, skin_.HaveRecord(), skin_.FontName(), skin_.FontHeight(),
+                   skin_.FontStyle(), DefaultFont(), skinData_);
     if (!Enabled()) {
       canvas->Font()->SetColor(SkinColor(skinData_, &TspSkinColors::cbtnshadow, clBtnShadow));
     } else if (UseSkinFontColor) {
@@ -192,8 +193,8 @@ void TspSkinSpeedButton::CreateButtonImage(TBitmap* B, const TRect& R, bool ADow
   bool enabled = true;
   if (ToolBarImages(ADown || AMouseIn, enabled)) content = Face.NewClientPartRect;
   TFont* font = B->Canvas()->Font();
-  SetCaptionFont(font, UseSkinFont, skin_.HaveRecord, skin_.FontName, skin_.FontHeight, skin_.FontStyle, DefaultFont(),
-                 skinData_);
+  SetCaptionFont(font, UseSkinFont, skin_.HaveRecord(), skin_.FontName(), skin_.FontHeight(), skin_.FontStyle(),
+                 DefaultFont(), skinData_);
   font->SetColor(skin_.CaptionColor(Enabled(), UseSkinFontColor, DefaultFont()->Color(), ADown, AMouseIn));
   DrawContent(B->Canvas(), content, ADown && AMouseIn, ADown, AMouseIn);
 }

@@ -100,6 +100,12 @@ void TspSkinMainMenuBar::SetMainMenu(TMainMenu* value) {
 
 // ---- Skin ----
 
+const TspDataSkinMainMenuBar& TspSkinMainMenuBar::BarRecord() const {
+  static const TspDataSkinMainMenuBar blank("");
+  const TspDataSkinMainMenuBar* record = FHasSkin ? Record() : nullptr;
+  return record ? *record : blank;
+}
+
 TspDataSkinMainMenuBar* TspSkinMainMenuBar::Record() const {
   if (!skinData_ || SkinRecordIndex < 0 || SkinRecordIndex >= int(skinData_->ControlRecords.size())) return nullptr;
   return dynamic_cast<TspDataSkinMainMenuBar*>(skinData_->ControlRecords[size_t(SkinRecordIndex)].get());
@@ -113,7 +119,7 @@ TBitmap* TspSkinMainMenuBar::ActivePicture(int index) const {
 
 TspDataSkinMainMenuBarItem* TspSkinMainMenuBar::ItemRecord() const {
   if (!skinData_ || skinData_->Empty || !FHasSkin) return nullptr;
-  const int index = skinData_->GetIndex(menubaritem);
+  const int index = skinData_->GetIndex(BarRecord().menubaritem);
   if (index < 0) return nullptr;
   return dynamic_cast<TspDataSkinMainMenuBarItem*>(skinData_->ObjectRecords[size_t(index)].get());
 }
@@ -132,17 +138,6 @@ void TspSkinMainMenuBar::GetSkinData() {
     FSkinPicture = nullptr;
     return;
   }
-  skinrect = record->skinrect;
-  itemsrect = record->itemsrect;
-  menubaritem = record->menubaritem;
-  closebutton = record->closebutton;
-  maxbutton = record->maxbutton;
-  minbutton = record->minbutton;
-  sysmenubutton = record->sysmenubutton;
-  trackmarkcolor = record->trackmarkcolor;
-  trackmarkactivecolor = record->trackmarkactivecolor;
-  stretcheffect = record->stretcheffect;
-  itemtransparent = record->itemtransparent;
   FSkinPicture = ActivePicture(record->pictureindex);
 }
 
@@ -156,7 +151,6 @@ void TspSkinMainMenuBar::DropSkin() {
   FHasSkin = false;
   SkinRecordIndex = -1;
   FSkinPicture = nullptr;
-  itemtransparent = stretcheffect = false;
   CreateMenu();
   if (FDefaultHeight > 0) SetHeight(FDefaultHeight);
   PaintNow();
@@ -171,17 +165,16 @@ void TspSkinMainMenuBar::BeforeChangeSkinData() {
 void TspSkinMainMenuBar::ChangeSkinData() {
   GetSkinData();
   FHasSkin = Record() != nullptr;
-  if (!FHasSkin) itemtransparent = stretcheffect = false;
   CreateMenu();
   if (FHasSkin)
-    SetHeight(RectHeight(skinrect));
+    SetHeight(RectHeight(BarRecord().skinrect));
   else if (FDefaultHeight > 0)
     SetHeight(FDefaultHeight);
   PaintNow();
 }
 
 void TspSkinMainMenuBar::SetBounds(int left, int top, int width, int height) {
-  if (FHasSkin && !IsNullRect(skinrect)) height = RectHeight(skinrect);
+  if (const TRect& bar = BarRecord().skinrect; FHasSkin && !IsNullRect(bar)) height = RectHeight(bar);
   TspSkinControl::SetBounds(left, top, width, height);
   PaintNow();
 }
@@ -353,10 +346,10 @@ void TspSkinMainMenuBar::AddButtons() {
     std::string name;
     const char* defaultName;
     TStdCommand command;
-  } buttons[] = {{minbutton, "MinButton", cmMinimize},
-                 {maxbutton, "MaxButton", cmMaximize},
-                 {closebutton, "CloseButton", cmClose},
-                 {sysmenubutton, "SysMenuButton", cmSysMenu}};
+  } buttons[] = {{BarRecord().minbutton, "MinButton", cmMinimize},
+                 {BarRecord().maxbutton, "MaxButton", cmMaximize},
+                 {BarRecord().closebutton, "CloseButton", cmClose},
+                 {BarRecord().sysmenubutton, "SysMenuButton", cmSysMenu}};
   for (const auto& b : buttons) {
     TspDataSkinMainMenuBarButton* record = named ? ButtonRecord(b.name) : nullptr;
     auto button = std::make_unique<TspSkinMainMenuBarButton>(this, record, named ? b.name : b.defaultName, b.command);
@@ -405,10 +398,12 @@ void TspSkinMainMenuBar::MDIChildRestore() {
 
 void TspSkinMainMenuBar::CalcRects() {
   const int w = Width(), h = Height();
-  if (FHasSkin)
-    FItemsArea = TRect{itemsrect.left, itemsrect.top, w - (RectWidth(skinrect) - itemsrect.right), itemsrect.bottom};
-  else
+  if (FHasSkin) {
+    const TRect& items = BarRecord().itemsrect;
+    FItemsArea = TRect{items.left, items.top, w - (RectWidth(BarRecord().skinrect) - items.right), items.bottom};
+  } else {
     FItemsArea = TRect{2, 2, w - 2, h - 2};
+  }
   if (FChildMaximized && FButtonCount == 4) {
     auto place = [this](TspMenuBarObject* object, bool atLeft) {
       auto* button = static_cast<TspSkinMainMenuBarButton*>(object);
@@ -452,7 +447,7 @@ TRect TspSkinMainMenuBar::GetMarkerRect() const {
 void TspSkinMainMenuBar::DrawMarker(TCanvas* canvas) {
   TColor color;
   if (FHasSkin)
-    color = FMarkerHot ? trackmarkactivecolor : trackmarkcolor;
+    color = FMarkerHot ? BarRecord().trackmarkactivecolor : BarRecord().trackmarkcolor;
   else
     color = FMarkerHot ? clBtnText : clBtnShadow;
   SPUtils::DrawArrowImage(canvas, GetMarkerRect(), color, 2);
@@ -470,8 +465,9 @@ void TspSkinMainMenuBar::PaintMenuBar(TCanvas* canvas) {
   } else if (skinData_ && skinData_->mainmenubartransparent) {
     SPUtils::GetParentImage(this, image.Canvas());
   } else if (FSkinPicture) {
-    SPUtils::CreateHSkinImage(itemsrect.left, RectWidth(skinrect) - itemsrect.right, &image, FSkinPicture, skinrect, w, h,
-                     stretcheffect);
+    const TspDataSkinMainMenuBar& rec = BarRecord();
+    SPUtils::CreateHSkinImage(rec.itemsrect.left, RectWidth(rec.skinrect) - rec.itemsrect.right, &image, FSkinPicture,
+                              rec.skinrect, w, h, rec.stretcheffect);
   }
   FOverflow = false;
   CalcRects();
@@ -489,7 +485,7 @@ void TspSkinMainMenuBar::PaintNow() {
 
 void TspSkinMainMenuBar::DrawSkinObject(TspMenuBarObject* object) {
   if (!HandleAllocated()) return;
-  if (FHasSkin && itemtransparent && dynamic_cast<TspSkinMainMenuBarItem*>(object)) {
+  if (FHasSkin && ItemTransparent() && dynamic_cast<TspSkinMainMenuBarItem*>(object)) {
     // A transparent item shows the bar under it: only a whole paint composes both.
     PaintNow();
     return;

@@ -310,7 +310,8 @@ void TspSkinMainMenuBarItem::Draw(TCanvas* canvas, bool) {
   if (morphNow) {
     TBitmap from(w, h), to(w, h);
     SPUtils::CreateHSkinImage(rec.itemleftoffset, rec.itemrightoffset, &from, FActiveBitmap, skinrect, w, h, false);
-    SPUtils::CreateHSkinImage(rec.itemleftoffset, rec.itemrightoffset, &to, FActiveBitmap, activeskinrect, w, h, rec.stretcheffect);
+    SPUtils::CreateHSkinImage(rec.itemleftoffset, rec.itemrightoffset, &to, FActiveBitmap, activeskinrect, w, h,
+                              rec.stretcheffect);
     TspEffectBmp fromEffect(from.Handle()), toEffect(to.Handle());
     SPUtils::ApplyMorph(&fromEffect, &toEffect, FMorphFactor, morphkind);
     fromEffect.Draw(image.Canvas()->Handle(), 0, 0);
@@ -318,7 +319,8 @@ void TspSkinMainMenuBarItem::Draw(TCanvas* canvas, bool) {
     // The bar's own background shows under a transparent item at rest.
     image.Canvas()->CopyRect(TRect{0, 0, w, h}, canvas, ObjectRect);
   } else {
-    SPUtils::CreateHSkinImage(rec.itemleftoffset, rec.itemrightoffset, &image, FActiveBitmap, source, w, h, hot && rec.stretcheffect);
+    SPUtils::CreateHSkinImage(rec.itemleftoffset, rec.itemrightoffset, &image, FActiveBitmap, source, w, h,
+                              hot && rec.stretcheffect);
   }
   TCanvas* c = image.Canvas();
   SetItemFont(c->Font());

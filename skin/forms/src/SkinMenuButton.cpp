@@ -165,12 +165,12 @@ void TspSkinMenuButton::CreateButtonImage(TBitmap* B, const TRect& R, bool ADown
     CreateToolButtonImage(B, false);
     return;
   }
-  if (track_.MenuOpen && track_.TrackButtonMode && !IsNullRect(trackButtonRect_) && !IsNullRect(skin_.DownSkinRect) &&
+  if (track_.MenuOpen && track_.TrackButtonMode && !IsNullRect(trackButtonRect_) && !IsNullRect(skin_.DownSkinRect()) &&
       Face.SkinPicture) {
     // The hot face with its track part pressed.
-    TspSkinButton::CreateButtonImage(B, skin_.ActiveSkinRect, false, true);
+    TspSkinButton::CreateButtonImage(B, skin_.ActiveSkinRect(), false, true);
     TRect source = trackButtonRect_;
-    OffsetRect(&source, skin_.DownSkinRect.left, skin_.DownSkinRect.top);
+    OffsetRect(&source, skin_.DownSkinRect().left, skin_.DownSkinRect().top);
     B->Canvas()->CopyRect(GetNewTrackButtonRect(), Face.SkinPicture->Canvas(), source);
   } else {
     TspSkinButton::CreateButtonImage(B, R, ADown, AMouseIn);
@@ -195,10 +195,10 @@ void TspSkinMenuButton::CreateToolButtonImage(TBitmap* B, bool stretched) {
   DrawToolButtonBackground(B, Face, skin_, look, stretched);
   TCanvas* canvas = B->Canvas();
   TFont* font = canvas->Font();
-  SkinControls::SetCaptionFont(font, UseSkinFont, skin_.HaveRecord, skin_.FontName, skin_.FontHeight,
-                               skin_.FontStyle, DefaultFont(), skinData_);
+  SkinControls::SetCaptionFont(font, UseSkinFont, skin_.HaveRecord(), skin_.FontName(), skin_.FontHeight(),
+                               skin_.FontStyle(), DefaultFont(), skinData_);
   font->SetColor(skin_.CaptionColor(Enabled(), UseSkinFontColor, DefaultFont()->Color(), pressed, HotLook()));
-  if (skin_.ShowFocus && HandleAllocated() && HasFocus()) {
+  if (skin_.ShowFocus() && HandleAllocated() && HasFocus()) {
     canvas->Brush()->SetStyle(bsSolid);
     canvas->Brush()->SetColor(SkinControls::SkinColor(skinData_, &TspSkinColors::cbtnface, clBtnFace));
     canvas->DrawFocusRect(Face.NewClientPartRect);

@@ -117,8 +117,9 @@ void DrawToolButtonBackground(TBitmap* B, const SkinControls::TspNinePartGeometr
   const int w = B->Width(), h = B->Height();
   if (!state.background) return;
   const TRect& normal = face.SkinPictureRect;
-  const TRect& active = EmptyRect(skin.ActiveSkinRect) ? normal : skin.ActiveSkinRect;
-  const TRect& down = EmptyRect(skin.DownSkinRect) ? active : skin.DownSkinRect;
+  const TRect hot = skin.ActiveSkinRect(), pressed = skin.DownSkinRect();
+  const TRect& active = EmptyRect(hot) ? normal : hot;
+  const TRect& down = EmptyRect(pressed) ? active : pressed;
   auto pick = [&](bool trackPart) -> const TRect& {
     if (state.trackMode && state.menuOpen) return trackPart ? down : active;
     if (state.pressed) return down;
@@ -140,7 +141,7 @@ void DrawToolButtonMarker(TCanvas* canvas, const SkinControls::TspNinePartGeomet
                           const SkinControls::TspButtonSkin& skin, const TRect& R, const TspToolFaceState& state,
                           TColor fontColor) {
   if (!skin.HasMenuMarker()) {
-    SPUtils::DrawTrackArrowImage(canvas, R, state.menuOpen ? skin.DownFontColor : fontColor);
+    SPUtils::DrawTrackArrowImage(canvas, R, state.menuOpen ? skin.DownFontColor() : fontColor);
     return;
   }
   skin.DrawMenuMarker(canvas, face.SkinPicture, R, state.hot, state.pressed || state.menuOpen, false);

@@ -171,8 +171,8 @@ void TspSkinMenuSpeedButton::Paint() {
   const bool record = SkinRecordIndex != -1;
   const bool toolName = IsToolButtonName(SkinDataName());
   const TRect content = record && !toolName ? Face.NewClientPartRect : ContentRect(ClientRect());
-  SkinControls::SetCaptionFont(canvas->Font(), UseSkinFont, skin_.HaveRecord, skin_.FontName, skin_.FontHeight,
-                               skin_.FontStyle, DefaultFont(), skinData_);
+  SkinControls::SetCaptionFont(canvas->Font(), UseSkinFont, skin_.HaveRecord(), skin_.FontName(), skin_.FontHeight(),
+                               skin_.FontStyle(), DefaultFont(), skinData_);
   TColor color = DefaultFont()->Color();
   if (!record) {
     if (!Enabled()) color = clBtnShadow;
@@ -202,10 +202,10 @@ void TspSkinMenuSpeedButton::CreateButtonImage(TBitmap* B, const TRect& R, bool 
   } else if (name == "resizebutton" || name == "resizetoolbutton") {
     CreateToolButtonImage(B, false, ADown, AMouseIn);
   } else if (track_.MenuOpen && track_.TrackButtonMode && !IsNullRect(trackButtonRect_) &&
-             !IsNullRect(skin_.DownSkinRect) && Face.SkinPicture) {
-    TspSkinSpeedButton::CreateButtonImage(B, skin_.ActiveSkinRect, false, true);
+             !IsNullRect(skin_.DownSkinRect()) && Face.SkinPicture) {
+    TspSkinSpeedButton::CreateButtonImage(B, skin_.ActiveSkinRect(), false, true);
     TRect source = trackButtonRect_;
-    OffsetRect(&source, skin_.DownSkinRect.left, skin_.DownSkinRect.top);
+    OffsetRect(&source, skin_.DownSkinRect().left, skin_.DownSkinRect().top);
     B->Canvas()->CopyRect(GetNewTrackButtonRect(), Face.SkinPicture->Canvas(), source);
     DrawRecordMarker(B->Canvas(), ADown, AMouseIn);
   } else {
@@ -235,8 +235,8 @@ void TspSkinMenuSpeedButton::CreateToolButtonImage(TBitmap* B, bool stretched, b
   DrawToolButtonBackground(B, Face, skin_, look, stretched);
   TCanvas* canvas = B->Canvas();
   TFont* font = canvas->Font();
-  SkinControls::SetCaptionFont(font, UseSkinFont, skin_.HaveRecord, skin_.FontName, skin_.FontHeight,
-                               skin_.FontStyle, DefaultFont(), skinData_);
+  SkinControls::SetCaptionFont(font, UseSkinFont, skin_.HaveRecord(), skin_.FontName(), skin_.FontHeight(),
+                               skin_.FontStyle(), DefaultFont(), skinData_);
   font->SetColor(skin_.CaptionColor(Enabled(), UseSkinFontColor, DefaultFont()->Color(), ADown, AMouseIn));
   const TRect client = ClientRect();
   DrawContent(canvas, TRect{client.left, client.top, client.right - kTrackSize, client.bottom}, pressed, ADown,
@@ -270,8 +270,8 @@ void TspSkinMenuSpeedButton::CreateNewStyleSkinImage(TBitmap* B, bool ADown, boo
   DrawResizeButton(mainRecord, canvas, main, AMouseIn, pressed);
   if (split) DrawResizeButton(stripRecord, canvas, strip, AMouseIn, track_.MenuOpen);
   TFont* font = canvas->Font();
-  SkinControls::SetCaptionFont(font, UseSkinFont, skin_.HaveRecord, skin_.FontName, skin_.FontHeight,
-                               skin_.FontStyle, DefaultFont(), skinData_);
+  SkinControls::SetCaptionFont(font, UseSkinFont, skin_.HaveRecord(), skin_.FontName(), skin_.FontHeight(),
+                               skin_.FontStyle(), DefaultFont(), skinData_);
   font->SetColor(skin_.CaptionColor(Enabled(), UseSkinFontColor, DefaultFont()->Color(), pressed, AMouseIn));
   DrawContent(canvas, ContentRect(whole), pressed, ADown, AMouseIn);
   TRect marker = strip;

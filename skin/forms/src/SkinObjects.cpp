@@ -135,7 +135,8 @@ void TspSkinButtonObject::SetDown(bool value) {
     if (groupindex == -1) return;
     for (int i = 0; i < FSkinForm->ObjectCount(); ++i) {
       auto* other = dynamic_cast<TspSkinButtonObject*>(FSkinForm->Object(i));
-      if (other && other != this && other->IDName != IDName && other->ButtonRecord().groupindex == groupindex && other->FIsDown) {
+      if (other && other != this && other->IDName != IDName && other->ButtonRecord().groupindex == groupindex &&
+          other->FIsDown) {
         other->SetDown(false);
         break;
       }

@@ -280,7 +280,8 @@ void TspSkinFrameObject::Draw(TCanvas* canvas, bool update) {
 // ---- Frame gauge ----
 
 TspSkinFrameGaugeObject::TspSkinFrameGaugeObject(TspSkinnedForm* form, const TspDataSkinFrameGaugeObject* record)
-    : TspSkinFrameObject(form, record, record ? record->countframes : 0, record ? record->framesplacement : fpHorizontal) {}
+    : TspSkinFrameObject(form, record, record ? record->countframes : 0,
+                         record ? record->framesplacement : fpHorizontal) {}
 
 void TspSkinFrameGaugeObject::Draw(TCanvas* canvas, bool update) {
   FFrameIndex = CalcFrame();

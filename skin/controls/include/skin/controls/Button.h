@@ -5,6 +5,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "skin/controls/ButtonLayout.h"
@@ -13,33 +14,48 @@
 #include "skin/data/SkinTypes.h"
 #include "vcl/ImgList.h"
 
+class TspDataSkinButtonControl;
+
 namespace SkinControls {
 
-// The copies of a "button" record every paint refreshes, shared by push and speed buttons.
-struct TspButtonSkin {
-  std::string FontName;
-  TFontStyles FontStyle{};
-  int FontHeight = 0;
-  TColor FontColor = clBtnText, ActiveFontColor = clBtnText, DownFontColor = clBtnText,
-         DisabledFontColor = clBtnShadow;
-  TRect ActiveSkinRect{}, DownSkinRect{}, DisabledSkinRect{};
-  bool Morphing = false;
-  TMorphKind MorphKind = mkDefault;
-  TRect AnimateSkinRect{};
-  int FrameCount = 0;
-  int AnimateInterval = 0;
-  bool ShowFocus = false;
-  // The drop-down marker of menu buttons: active falls back to normal, down to active, flat to
-  // normal.
-  TRect MenuMarkerRect{}, MenuMarkerActiveRect{}, MenuMarkerDownRect{}, MenuMarkerFlatRect{};
-  TColor MenuMarkerTransparentColor = TColor(0);
-  bool HaveRecord = false;
+// A button's view of its "button" record, read in place: it looks the record up through the
+// control's own skin and record index at each use, so a skin that changes or goes leaves nothing
+// stale behind. Without a record it gives the built-in colours and empty images.
+class TspButtonSkin {
+ public:
+  // `skin` and `index` are the control's own members, which live as long as this view.
+  void Bind(TspSkinData* const* skin, const int* index) {
+    skin_ = skin;
+    index_ = index;
+  }
+  // A new paint: the frame that stood in for the hot face last time is dropped.
+  void StartPaint() { frameFace_.reset(); }
+  // A flat speed button never morphs, whatever its record says.
+  void SetMorphingOff(bool value) { morphingOff_ = value; }
 
-  // Copies the record at `index` of `skin` when it is a button record; clears it otherwise.
-  void Load(TspSkinData* skin, int index);
+  bool HaveRecord() const { return Record() != nullptr; }
+  std::string FontName() const;
+  TFontStyles FontStyle() const;
+  int FontHeight() const;
+  TColor FontColor() const;
+  TColor ActiveFontColor() const;
+  TColor DownFontColor() const;
+  TColor DisabledFontColor() const;
+  // The hot face falls back to the normal one, the pressed face to the hot one.
+  TRect ActiveSkinRect() const;
+  TRect DownSkinRect() const;
+  TRect DisabledSkinRect() const;
+  bool Morphing() const;
+  TMorphKind MorphKind() const;
+  TRect AnimateSkinRect() const;
+  int FrameCount() const;
+  int AnimateInterval() const;
+  bool ShowFocus() const;
+
   // Frame k (1-based) of the strip beside or below each other.
   TRect FrameRect(int frame, const TRect& normal) const;
-  // While the strip plays, its frame stands in for the hot face (towards it) or the normal one.
+  // While the strip plays, its frame stands in for the hot face (towards it) or the normal one
+  // until the next paint.
   void ApplyFrame(const TspButtonState& state, bool animating, TRect& normal);
   // The caption colour of a face.
   TColor CaptionColor(bool enabled, bool useSkinFontColor, TColor defaultColor, bool down, bool mouseIn) const;
@@ -49,8 +65,17 @@ struct TspButtonSkin {
   bool HasFlatMenuMarker() const;
   // Draws the marker of `picture` centred in R: the down marker when `down`, else the active one
   // when `active`, else the flat one when `flat`, else the normal one; its fixed transparent
-  // colour shows the face beneath.
+  // colour shows the face beneath. The active marker falls back to the normal one, the down one
+  // to the active one and the flat one to the normal one.
   void DrawMenuMarker(TCanvas* C, TBitmap* picture, const TRect& R, bool active, bool down, bool flat) const;
+
+ private:
+  const TspDataSkinButtonControl* Record() const;
+
+  TspSkinData* const* skin_ = nullptr;
+  const int* index_ = nullptr;
+  std::optional<TRect> frameFace_;
+  bool morphingOff_ = false;
 };
 
 // A skin that is loaded and lets effects (morph, frame strip) run.

@@ -230,7 +230,7 @@ class TspSkinMainMenuBar : public TspSkinControl {
   int ActiveIndex() const { return host_.ActiveIndex(); }
   int CapturedIndex() const { return host_.CapturedIndex(); }
   TRect ItemsArea() const { return FItemsArea; }
-  bool ItemTransparent() const { return itemtransparent; }
+  bool ItemTransparent() const { return BarRecord().itemtransparent; }
   TTimer* MouseTimer() const { return host_.MouseTimer(); }
   TTimer* MorphTimer() const { return host_.MorphTimer(); }
   TTimer* AnimateTimer() const { return host_.AnimateTimer(); }
@@ -260,6 +260,8 @@ class TspSkinMainMenuBar : public TspSkinControl {
 
  private:
   TspDataSkinMainMenuBar* Record() const;
+  // The bar's record while the bar has a skin; a blank record stands in otherwise.
+  const TspDataSkinMainMenuBar& BarRecord() const;
   TspDataSkinMainMenuBarButton* ButtonRecord(const std::string& name) const;
   void PaintNow();
   // Back to the built-in look, the items rebuilt without the skin's records and pictures.
@@ -294,11 +296,7 @@ class TspSkinMainMenuBar : public TspSkinControl {
   bool FMarkerHot = false;
   TRect FItemsArea{};
   TMainMenu* FMergedMenu = nullptr;
-  TRect skinrect{}, itemsrect{};
-  std::string menubaritem, maxbutton, minbutton, sysmenubutton, closebutton;
-  TColor trackmarkcolor = clBtnText, trackmarkactivecolor = clBtnText;
   TBitmap* FSkinPicture = nullptr;
-  bool stretcheffect = false, itemtransparent = false;
   // The buttons, then the items; the hover and capture and the mouse, morph and animation timers.
   TspObjectList<TspMenuBarObject> host_{TspSkinObjectHost::Links{
       [this] { return SkinData(); },
