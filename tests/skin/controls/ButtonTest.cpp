@@ -295,6 +295,20 @@ TEST_F(Buttons, FacesFollowTheStateAndADisabledButtonNeverBlends) {
   EXPECT_EQ(at(), kGreen);
 }
 
+// A skin drops its records while it reloads: a morph still running must not read the gone ones.
+TEST_F(Buttons, RecordsDroppedMidMorphAreNotReadAgain) {
+  Record()->morphing = true;
+  auto* b = Add<TspSkinButton>(Bounds(10, 10, 40, 20));
+  b->SetSkinData(&skin.Skin());
+  Move(Centre(b));
+  Tick(40);
+  ASSERT_TRUE(b->EnableMorphing());
+  skin.Skin().ControlRecords.clear();
+  EXPECT_FALSE(b->EnableMorphing());
+  Tick(200);
+  EXPECT_NE(PixelAt(Capture(b), 1, 1), kGreen) << "no face of the gone record";
+}
+
 TEST_F(Buttons, TheMorphMovesByAFifthEveryTwentyMillisecondsAndStopsAtItsEnd) {
   Record()->morphing = true;
   auto* b = Add<TspSkinButton>(Bounds(10, 10, 40, 20));
