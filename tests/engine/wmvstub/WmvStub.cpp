@@ -17,6 +17,7 @@ namespace {
 struct Stub {
   std::mutex lock;
   std::string calls;  // one line per call
+  std::string callsCopy;  // what WmvStub_Calls last handed out
   std::map<std::string, std::vector<std::string>> lists;
   std::map<std::string, int> results;
 };
@@ -116,12 +117,13 @@ WMVSTUB_EXPORT void WmvStub_SetResult(const char* name, int result) {
 }
 
 // Every call so far, one line each; valid until the next call into the stub.
+// No thread_local here: the leak checker of Clang 14 crashes at exit on the dynamic TLS of a
+// library loaded and unloaded at run time (glibc 2.34 and later).
 WMVSTUB_EXPORT const char* WmvStub_Calls() {
-  static thread_local std::string copy;
   Stub& stub = TheStub();
   std::lock_guard<std::mutex> hold(stub.lock);
-  copy = stub.calls;
-  return copy.c_str();
+  stub.callsCopy = stub.calls;
+  return stub.callsCopy.c_str();
 }
 
 // --- the library's entry points ---
