@@ -47,6 +47,8 @@ class UserSteps {
     if (steps_.empty()) since_ = GetTickCount();
     steps_.push_back(Step{std::move(name), std::move(ready), std::move(act)});
   }
+  // The step waited for is seen moving on: its patience starts again.
+  void Progressed() { since_ = GetTickCount(); }
   bool Done() const { return steps_.empty() && !cancelling_; }
   bool GaveUp() const { return cancelling_; }
   // The step still waited for, for the failure message.
@@ -54,8 +56,9 @@ class UserSteps {
 
  private:
   void Tick() {
-    if (busy_ || steps_.empty()) return;
-    if (!steps_.front().ready()) {
+    // The steps are gone once the check gave up: dialogs shown after that are cancelled too.
+    if (busy_ || (steps_.empty() && !cancelling_)) return;
+    if (!cancelling_ && !steps_.front().ready()) {
       // A step that never comes would leave the program's modal dialog up for ever: it fails, and
       // the dialogs shown are cancelled so that the test ends.
       if (GetTickCount() - since_ < kPatienceMs) return;
@@ -97,6 +100,16 @@ template <class T>
 T* ShownForm() {
   auto* form = dynamic_cast<T*>(::Screen->ActiveForm());
   return form && form->HandleAllocated() && IsWindowVisible(form->Handle()) ? form : nullptr;
+}
+
+// A form of that class shown on the screen, whether or not it has the keyboard.
+template <class T>
+T* VisibleForm() {
+  for (int i = 0; i < ::Screen->FormCount(); ++i) {
+    auto* form = dynamic_cast<T*>(::Screen->Forms(i));
+    if (form && form->HandleAllocated() && IsWindowVisible(form->Handle())) return form;
+  }
+  return nullptr;
 }
 
 class X11Adding : public X11Program {
@@ -339,8 +352,8 @@ TPoint NodeCentre(TspSkinDirTreeView* tree, TTreeNode* node) {
 
 TEST_F(X11Adding, AddFolderSearchesTheFolderPickedInTheTreeAndShowsWhatItFinds) {
   const std::string a = Clip("a.avi"), b = Clip("b.avi");
-  // Enough empty folders below the clips for the search to be seen running, and few enough for it
-  // to end soon on a busy machine under the sanitizers: every folder entered is painted.
+  // Enough empty folders below the clips for the search to be seen running in an optimised build;
+  // every folder entered is painted, which takes a while on a busy machine under the sanitizers.
   for (int i = 0; i < 30; ++i)
     for (int j = 0; j < 30; ++j)
       std::filesystem::create_directories(home / "Clips/deep" + std::to_string(i) + "/" + std::to_string(j));
@@ -384,6 +397,18 @@ TEST_F(X11Adding, AddFolderSearchesTheFolderPickedInTheTreeAndShowsWhatItFinds) 
       EXPECT_EQ(dialog->lblFoundFilesCount->Caption(), "2");
       Shoot(dialog->Handle(), "folder-3-searching.png");
     });
+    // How long the walk takes depends on how busy the machine is: the check gives up only when the
+    // folder shown stops changing.
+    auto lastFolder = std::make_shared<std::string>();
+    steps.Add("the search ending", [&steps, lastFolder] {
+      tarnwick::TAddFolderForm* dialog = VisibleForm<tarnwick::TAddFolderForm>();
+      if (!dialog) return true;
+      if (dialog->lblCurrentFolder->Caption() != *lastFolder) {
+        *lastFolder = dialog->lblCurrentFolder->Caption();
+        steps.Progressed();
+      }
+      return false;
+    }, [] {});
     AcceptTheSettings(steps);
     ClickAt(SkinButton(form, "Add Folder"));
     Run(steps, [&] { return form.Jobs().size() == 2 && form.Enabled(); });
