@@ -81,42 +81,24 @@ void TspCustomShellComboBox::SetUseShellImages(bool value) {
 }
 
 void TspCustomShellComboBox::SetShellTreeView(TspCustomShellTreeView* value) {
-  SkinShell::MoveLink(
-      this, treeView_, value,
-      [this](TspCustomShellTreeView* old) {
-        if (old->ShellComboBox() == this) old->SetShellComboBox(nullptr);
-      },
-      [this](TspCustomShellTreeView* tree) {
-        tree->SetRoot(root_);
-        tree->SetShellComboBox(this);
-      });
+  SkinShell::LinkViews(this, treeView_, value, root_, &TspCustomShellTreeView::ShellComboBox,
+                       &TspCustomShellTreeView::SetShellComboBox);
 }
 
-void TspCustomShellComboBox::SetTreeLink(TspCustomShellTreeView* tree) {
-  SkinShell::MoveLink(this, treeView_, tree, [](TspCustomShellTreeView*) {}, [](TspCustomShellTreeView*) {});
-}
+void TspCustomShellComboBox::SetTreeLink(TspCustomShellTreeView* tree) { SkinShell::StoreLink(this, treeView_, tree); }
 
 void TspCustomShellComboBox::SetShellListView(TspCustomShellListView* value) {
-  SkinShell::MoveLink(
-      this, listView_, value,
-      [this](TspCustomShellListView* old) {
-        if (old->ShellComboBox() == this) old->SetShellComboBox(nullptr);
-      },
-      [this](TspCustomShellListView* list) {
-        list->SetRoot(root_);
-        list->SetShellComboBox(this);
-      });
+  SkinShell::LinkViews(this, listView_, value, root_, &TspCustomShellListView::ShellComboBox,
+                       &TspCustomShellListView::SetShellComboBox);
 }
 
-void TspCustomShellComboBox::SetListLink(TspCustomShellListView* list) {
-  SkinShell::MoveLink(this, listView_, list, [](TspCustomShellListView*) {}, [](TspCustomShellListView*) {});
-}
+void TspCustomShellComboBox::SetListLink(TspCustomShellListView* list) { SkinShell::StoreLink(this, listView_, list); }
 
 void TspCustomShellComboBox::Notification(TComponent* component, TOperation operation) {
   TspSkinCustomComboBox::Notification(component, operation);
   if (operation != opRemove) return;
-  if (component == treeView_) treeView_ = nullptr;
-  if (component == listView_) listView_ = nullptr;
+  SkinShell::ForgetLink(treeView_, component);
+  SkinShell::ForgetLink(listView_, component);
 }
 
 // ---- Queries.

@@ -87,35 +87,21 @@ void TspCustomShellListView::SetSorted(bool value) {
 }
 
 void TspCustomShellListView::SetShellTreeView(TspCustomShellTreeView* value) {
-  SkinShell::MoveLink(
-      this, treeView_, value,
-      [this](TspCustomShellTreeView* old) {
-        if (old->ShellListView() == this) old->SetShellListView(nullptr);
-      },
-      [this](TspCustomShellTreeView* tree) {
-        tree->SetRoot(root_);
-        tree->SetShellListView(this);
-      });
+  SkinShell::LinkViews(this, treeView_, value, root_, &TspCustomShellTreeView::ShellListView,
+                       &TspCustomShellTreeView::SetShellListView);
 }
 
-void TspCustomShellListView::SetTreeLink(TspCustomShellTreeView* tree) {
-  SkinShell::MoveLink(this, treeView_, tree, [](TspCustomShellTreeView*) {}, [](TspCustomShellTreeView*) {});
-}
+void TspCustomShellListView::SetTreeLink(TspCustomShellTreeView* tree) { SkinShell::StoreLink(this, treeView_, tree); }
 
 void TspCustomShellListView::SetShellComboBox(TspShellViewLink* value) {
-  SkinShell::MoveInterfaceLink(
-      this, comboBox_, value, [](TspShellViewLink* old) { old->SetListLink(nullptr); },
-      [this](TspShellViewLink* link) {
-        link->LinkSetRoot(root_);
-        link->SetListLink(this);
-      });
+  SkinShell::LinkViews(this, comboBox_, value, root_, &TspShellViewLink::ListLink, &TspShellViewLink::SetListLink);
 }
 
 void TspCustomShellListView::Notification(TComponent* component, TOperation operation) {
   TspSkinCustomListView::Notification(component, operation);
   if (operation != opRemove) return;
-  if (component == treeView_) treeView_ = nullptr;
-  if (comboBox_ && comboBox_->LinkComponent() == component) comboBox_ = nullptr;
+  SkinShell::ForgetLink(treeView_, component);
+  SkinShell::ForgetLink(comboBox_, component);
 }
 
 void TspCustomShellListView::SetViewStyle(TViewStyle value) {

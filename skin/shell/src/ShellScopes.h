@@ -3,6 +3,7 @@
 #pragma once
 
 #include <memory>
+#include <string>
 
 #include "shell/ShellApi.h"
 #include "vcl/Forms.h"
@@ -51,6 +52,15 @@ class UpdateScope {
   Items* items_;
 };
 
+// The component behind a link: the view itself, or the one a link interface names.
+template <class Partner>
+TComponent* LinkedComponent(Partner* partner) {
+  if constexpr (requires { partner->LinkComponent(); })
+    return partner->LinkComponent();
+  else
+    return partner;
+}
+
 // Moves a view's link from one partner view to another; the free notification goes with it. The
 // slot is empty while `leave` tells the partner left, so that its call back finds no link; `join`
 // tells the new partner.
@@ -60,29 +70,46 @@ void MoveLink(TComponent* self, Partner*& slot, Partner* value, Leave leave, Joi
   Partner* old = slot;
   slot = nullptr;
   if (old) {
-    old->RemoveFreeNotification(self);
+    if (TComponent* component = LinkedComponent(old)) component->RemoveFreeNotification(self);
     leave(old);
   }
   slot = value;
   if (slot) {
-    slot->FreeNotification(self);
+    if (TComponent* component = LinkedComponent(slot)) component->FreeNotification(self);
     join(slot);
   }
 }
 
-// The same through a link interface, whose component carries the free notification.
-template <class Link, class Leave, class Join>
-void MoveInterfaceLink(TComponent* self, Link*& slot, Link* value, Leave leave, Join join) {
-  if (value == slot) return;
-  if (slot) {
-    leave(slot);
-    if (TComponent* old = slot->LinkComponent()) old->RemoveFreeNotification(self);
-  }
-  slot = value;
-  if (slot) {
-    join(slot);
-    if (TComponent* linked = slot->LinkComponent()) linked->FreeNotification(self);
-  }
+// Only records a partner that links here by itself.
+template <class Partner>
+void StoreLink(TComponent* self, Partner*& slot, Partner* value) {
+  MoveLink(self, slot, value, [](Partner*) {}, [](Partner*) {});
+}
+
+// Links a view with a partner view that links back. The old partner lets go only of a link that
+// still points here, since another view may have taken it over since; the new one takes this
+// view's root and links back.
+template <class Self, class Partner, class Back>
+void LinkViews(Self* self, Partner*& slot, Partner* value, const std::string& root,
+               Back* (Partner::*backLink)() const, void (Partner::*setBackLink)(Back*)) {
+  MoveLink(
+      self, slot, value,
+      [self, backLink, setBackLink](Partner* old) {
+        if ((old->*backLink)() == self) (old->*setBackLink)(nullptr);
+      },
+      [self, &root, setBackLink](Partner* partner) {
+        if constexpr (requires { partner->LinkSetRoot(root); })
+          partner->LinkSetRoot(root);
+        else
+          partner->SetRoot(root);
+        (partner->*setBackLink)(self);
+      });
+}
+
+// Empties a link whose component is going.
+template <class Partner>
+void ForgetLink(Partner*& slot, TComponent* component) {
+  if (slot && LinkedComponent(slot) == component) slot = nullptr;
 }
 
 inline std::shared_ptr<IShellFolder> DesktopShellFolder() {

@@ -56,28 +56,18 @@ void TspCustomShellTreeView::SetUseShellImages(bool value) {
 }
 
 void TspCustomShellTreeView::SetShellListView(TspShellViewLink* value) {
-  SkinShell::MoveInterfaceLink(
-      this, listView_, value, [](TspShellViewLink* old) { old->SetTreeLink(nullptr); },
-      [this](TspShellViewLink* link) {
-        link->LinkSetRoot(root_);
-        link->SetTreeLink(this);
-      });
+  SkinShell::LinkViews(this, listView_, value, root_, &TspShellViewLink::TreeLink, &TspShellViewLink::SetTreeLink);
 }
 
 void TspCustomShellTreeView::SetShellComboBox(TspShellViewLink* value) {
-  SkinShell::MoveInterfaceLink(
-      this, comboBox_, value, [](TspShellViewLink* old) { old->SetTreeLink(nullptr); },
-      [this](TspShellViewLink* link) {
-        link->LinkSetRoot(root_);
-        link->SetTreeLink(this);
-      });
+  SkinShell::LinkViews(this, comboBox_, value, root_, &TspShellViewLink::TreeLink, &TspShellViewLink::SetTreeLink);
 }
 
 void TspCustomShellTreeView::Notification(TComponent* component, TOperation operation) {
   TspSkinCustomTreeView::Notification(component, operation);
   if (operation != opRemove) return;
-  if (listView_ && listView_->LinkComponent() == component) listView_ = nullptr;
-  if (comboBox_ && comboBox_->LinkComponent() == component) comboBox_ = nullptr;
+  SkinShell::ForgetLink(listView_, component);
+  SkinShell::ForgetLink(comboBox_, component);
 }
 
 // ---- Queries.

@@ -161,6 +161,40 @@ TEST_F(ShellCombos, ALinkMovedToAnotherViewLeavesTheFirstAndFreedViewsAreForgott
   EXPECT_EQ(combo->ShellListView(), nullptr);
 }
 
+// A tree lets go only of a link that still points at it: a combo or list taken over by a second
+// tree keeps that tree when the first one drops it.
+TEST_F(ShellCombos, ATreeDroppingAViewThatAnotherTreeTookLeavesTheOtherTreesLink) {
+  auto* first = Add<TspSkinDirTreeView>(TRect{10, 40, 160, 400});
+  auto* second = Add<TspSkinDirTreeView>(TRect{170, 40, 320, 400});
+  auto* list = Add<TspSkinFileListView>(TRect{330, 40, 600, 400});
+  first->HandleNeeded();
+  second->HandleNeeded();
+  list->HandleNeeded();
+  auto* combo = AddCombo();
+
+  first->SetShellComboBox(combo);
+  first->SetShellListView(list);
+  second->SetShellComboBox(combo);
+  second->SetShellListView(list);
+  ASSERT_EQ(combo->ShellTreeView(), second);
+  ASSERT_EQ(list->ShellTreeView(), second);
+  first->SetShellComboBox(nullptr);
+  first->SetShellListView(nullptr);
+  EXPECT_EQ(combo->ShellTreeView(), second);
+  EXPECT_EQ(list->ShellTreeView(), second);
+  EXPECT_EQ(second->ShellComboBox(), static_cast<TspShellViewLink*>(combo));
+  EXPECT_EQ(second->ShellListView(), static_cast<TspShellViewLink*>(list));
+
+  // The same from the list's side: a combo that another list took keeps it.
+  auto* other = Add<TspSkinFileListView>(TRect{10, 410, 300, 600});
+  other->HandleNeeded();
+  list->SetShellComboBox(combo);
+  other->SetShellComboBox(combo);
+  ASSERT_EQ(combo->ShellListView(), other);
+  list->SetShellComboBox(nullptr);
+  EXPECT_EQ(combo->ShellListView(), other);
+}
+
 TEST_F(ShellCombos, TheDialogSkinResolves) {
   TspSkinData dialog(nullptr);
   ASSERT_TRUE(dialog.LoadFromFile(kDialogSkin.string()));

@@ -65,8 +65,10 @@ class TspCustomShellComboBox : public TspSkinCustomComboBox, public TspShellView
 
   void TreeUpdate(LPCITEMIDLIST absolute) override;
   void LinkSetRoot(const std::string& root) override { SetRoot(root); }
+  TspCustomShellTreeView* TreeLink() const override { return treeView_; }
   void SetTreeLink(TspCustomShellTreeView* tree) override;
   TComponent* LinkComponent() override { return this; }
+  TspCustomShellListView* ListLink() const override { return listView_; }
   void SetListLink(TspCustomShellListView* list) override;
 
   void Change() override;

@@ -71,6 +71,7 @@ class TspCustomShellListView : public TspSkinCustomListView, public IShellComman
   void CommandCompleted(const std::string& verb, bool succeeded) override;
   void TreeUpdate(LPCITEMIDLIST absolute) override;
   void LinkSetRoot(const std::string& root) override { SetRoot(root); }
+  TspCustomShellTreeView* TreeLink() const override { return treeView_; }
   void SetTreeLink(TspCustomShellTreeView* tree) override;
   TComponent* LinkComponent() override { return this; }
 

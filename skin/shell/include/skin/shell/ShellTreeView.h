@@ -20,8 +20,10 @@ class TspShellViewLink {
   // Shows the folder of an absolute list; the tree is synchronising meanwhile.
   virtual void TreeUpdate(LPCITEMIDLIST absolute) = 0;
   virtual void LinkSetRoot(const std::string& root) = 0;
+  virtual TspCustomShellTreeView* TreeLink() const = 0;
   virtual void SetTreeLink(TspCustomShellTreeView* tree) = 0;
-  // Records the list view that links to it (a combo box follows one); nothing for a list view.
+  // The list view that links to it (a combo box follows one); none for a list view.
+  virtual TspCustomShellListView* ListLink() const { return nullptr; }
   virtual void SetListLink(TspCustomShellListView*) {}
   virtual TComponent* LinkComponent() = 0;
 };
