@@ -470,14 +470,7 @@ void TspSkinColorDialog::InitPSPPalette() {
       PutPixel(bitmap, x + circleOffset_, y, hues[std::size_t(359 - v)]);
     }
   }
-  // The square, then the cursors over it.
-  const double hue = palette_->HSL().H;
-  for (int y = kSquareLow; y <= kSquareHigh; ++y)
-    for (int x = kSquareLow; x <= kSquareHigh; ++x)
-      PutPixel(bitmap, x + squareOffset_, y,
-               TPSPColor::HSLToRGB(THSL{hue, (x - kSquareLow) / 106.0, (y - kSquareLow) / 106.0}));
-  DrawCursor();
-  bitmap->SetModified(true);
+  DrawPSPPalette();  // the square, then the cursors over it
 }
 
 void TspSkinColorDialog::DrawPSPPalette() {
