@@ -5,10 +5,10 @@
 #include <algorithm>
 #include <cmath>
 
+#include "DialogParts.h"
 #include "skin/boxctrls/TrackEdit.h"
 #include "skin/controls/Button.h"
 #include "skin/controls/StdLabel.h"
-#include "skin/data/ResourceStrData.h"
 #include "skin/data/SkinData.h"
 #include "skin/draw/ParentImage.h"
 #include "skin/forms/SkinnedForm.h"
@@ -149,16 +149,11 @@ TspSkinColorDialog::TspSkinColorDialog(TComponent* owner)
 TspSkinColorDialog::~TspSkinColorDialog() = default;
 
 void TspSkinColorDialog::SetSkinData(TspSkinData* value) {
-  if (skinData_ && skinData_ != value && skinData_ != ctrlSkinData_) skinData_->RemoveFreeNotification(this);
-  skinData_ = value;
-  if (value) value->FreeNotification(this);
+  SkinDialogs::SetSkinSlot(this, skinData_, value, ctrlSkinData_);
 }
 
 void TspSkinColorDialog::SetCtrlSkinData(TspSkinData* value) {
-  if (ctrlSkinData_ && ctrlSkinData_ != value && ctrlSkinData_ != skinData_)
-    ctrlSkinData_->RemoveFreeNotification(this);
-  ctrlSkinData_ = value;
-  if (value) value->FreeNotification(this);
+  SkinDialogs::SetSkinSlot(this, ctrlSkinData_, value, skinData_);
 }
 
 void TspSkinColorDialog::SetDefaultLabelFont(const TFont* value) { defaultLabelFont_->Assign(value); }
@@ -167,13 +162,11 @@ void TspSkinColorDialog::SetDefaultEditFont(const TFont* value) { defaultEditFon
 
 void TspSkinColorDialog::Notification(TComponent* component, TOperation operation) {
   TComponent::Notification(component, operation);
-  if (operation != opRemove) return;
-  if (component == skinData_) skinData_ = nullptr;
-  if (component == ctrlSkinData_) ctrlSkinData_ = nullptr;
+  if (operation == opRemove) SkinDialogs::ForgetSkin(component, skinData_, ctrlSkinData_);
 }
 
 std::string TspSkinColorDialog::Text(const char* key) const {
-  return SkinData::SkinText(ctrlSkinData_ ? ctrlSkinData_->ResourceStrData() : nullptr, key);
+  return SkinDialogs::Text(ctrlSkinData_, key);
 }
 
 // The parts of a run are forgotten before the window goes, however the run ends.

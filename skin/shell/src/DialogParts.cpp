@@ -1,4 +1,4 @@
-// What the skinned file and folder dialogs share.
+// What the skinned dialogs share.
 #include "DialogParts.h"
 
 #include <cerrno>
@@ -16,6 +16,17 @@ namespace SkinDialogs {
 
 std::string Text(const TspSkinData* ctrlSkin, const char* key) {
   return SkinData::SkinText(ctrlSkin ? ctrlSkin->ResourceStrData() : nullptr, key);
+}
+
+void SetSkinSlot(TComponent* dialog, TspSkinData*& slot, TspSkinData* value, const TspSkinData* other) {
+  if (slot && slot != value && slot != other) slot->RemoveFreeNotification(dialog);
+  slot = value;
+  if (value) value->FreeNotification(dialog);
+}
+
+void ForgetSkin(const TComponent* component, TspSkinData*& skin, TspSkinData*& ctrlSkin) {
+  if (component == skin) skin = nullptr;
+  if (component == ctrlSkin) ctrlSkin = nullptr;
 }
 
 std::unique_ptr<TFont> MakeDefaultFont() {

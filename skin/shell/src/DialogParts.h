@@ -1,4 +1,4 @@
-// What the skinned file and folder dialogs share: their texts, the scroll bars and tool buttons they
+// What the skinned dialogs share: their texts, their two skins, the scroll bars and tool buttons they
 // place, the font they start with, folder tests and making a new folder.
 #pragma once
 
@@ -20,6 +20,13 @@ namespace SkinDialogs {
 // The control skin's text table line for `key` when it has a table (empty when the key is absent),
 // else the built-in text.
 std::string Text(const TspSkinData* ctrlSkin, const char* key);
+
+// Points one of a dialog's two skin slots (form skin, control skin) at `value`, with the free
+// notification. The old skin keeps its notification while the other slot still holds it.
+void SetSkinSlot(TComponent* dialog, TspSkinData*& slot, TspSkinData* value, const TspSkinData* other);
+
+// Empties whichever of the two skin slots holds a component that is going.
+void ForgetSkin(const TComponent* component, TspSkinData*& skin, TspSkinData*& ctrlSkin);
 
 // The dialogs' default font: "Arial", height 14, no style.
 std::unique_ptr<TFont> MakeDefaultFont();

@@ -138,24 +138,18 @@ TspSkinSelectDirectoryDialog::TspSkinSelectDirectoryDialog(TComponent* owner)
 TspSkinSelectDirectoryDialog::~TspSkinSelectDirectoryDialog() = default;
 
 void TspSkinSelectDirectoryDialog::SetSkinData(TspSkinData* value) {
-  if (skinData_ && skinData_ != ctrlSkinData_) skinData_->RemoveFreeNotification(this);
-  skinData_ = value;
-  if (value) value->FreeNotification(this);
+  SkinDialogs::SetSkinSlot(this, skinData_, value, ctrlSkinData_);
 }
 
 void TspSkinSelectDirectoryDialog::SetCtrlSkinData(TspSkinData* value) {
-  if (ctrlSkinData_ && ctrlSkinData_ != skinData_) ctrlSkinData_->RemoveFreeNotification(this);
-  ctrlSkinData_ = value;
-  if (value) value->FreeNotification(this);
+  SkinDialogs::SetSkinSlot(this, ctrlSkinData_, value, skinData_);
 }
 
 void TspSkinSelectDirectoryDialog::SetDefaultFont(const TFont* value) { defaultFont_->Assign(value); }
 
 void TspSkinSelectDirectoryDialog::Notification(TComponent* component, TOperation operation) {
   TComponent::Notification(component, operation);
-  if (operation != opRemove) return;
-  if (component == skinData_) skinData_ = nullptr;
-  if (component == ctrlSkinData_) ctrlSkinData_ = nullptr;
+  if (operation == opRemove) SkinDialogs::ForgetSkin(component, skinData_, ctrlSkinData_);
 }
 
 void TspSkinSelectDirectoryDialog::Change() {
