@@ -4,8 +4,6 @@
 
 #include "ShellScopes.h"
 
-#include <strings.h>
-
 #include <algorithm>
 
 #include "skin/shell/ShellListView.h"
@@ -63,9 +61,7 @@ TspCustomShellComboBox::~TspCustomShellComboBox() {
 // ---- Properties and links.
 
 void TspCustomShellComboBox::SetRoot(const TRoot& value) {
-  if (strcasecmp(value.c_str(), root_.c_str()) == 0) return;
-  oldRoot_ = root_;
-  root_ = value;
+  if (!SkinShell::ChangeRoot(root_, oldRoot_, value)) return;
   RootChanged();
 }
 

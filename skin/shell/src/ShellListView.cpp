@@ -61,9 +61,7 @@ TspCustomShellListView::~TspCustomShellListView() {
 // ---- Properties and links.
 
 void TspCustomShellListView::SetRoot(const TRoot& value) {
-  if (strcasecmp(value.c_str(), root_.c_str()) == 0) return;
-  oldRoot_ = root_;
-  root_ = value;
+  if (!SkinShell::ChangeRoot(root_, oldRoot_, value)) return;
   CreateRoot();
   rootChanged_ = true;
   RootChanged();

@@ -2,10 +2,13 @@
 // list's update held for a scope, the desktop folder, and the moving of a link between two views.
 #pragma once
 
+#include <strings.h>
+
 #include <memory>
 #include <string>
 
 #include "shell/ShellApi.h"
+#include "skin/shell/ShellFolders.h"
 #include "vcl/Forms.h"
 
 namespace SkinShell {
@@ -110,6 +113,15 @@ void LinkViews(Self* self, Partner*& slot, Partner* value, const std::string& ro
 template <class Partner>
 void ForgetLink(Partner*& slot, TComponent* component) {
   if (slot && LinkedComponent(slot) == component) slot = nullptr;
+}
+
+// Takes a new root unless it names the same one in other letter case; the old one stays at hand so
+// that a root the shell does not know can be given back. True when the root changed.
+inline bool ChangeRoot(TRoot& root, TRoot& oldRoot, const TRoot& value) {
+  if (strcasecmp(value.c_str(), root.c_str()) == 0) return false;
+  oldRoot = root;
+  root = value;
+  return true;
 }
 
 inline std::shared_ptr<IShellFolder> DesktopShellFolder() {

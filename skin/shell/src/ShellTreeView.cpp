@@ -37,9 +37,7 @@ TspCustomShellTreeView::~TspCustomShellTreeView() {
 // ---- Properties.
 
 void TspCustomShellTreeView::SetRoot(const TRoot& value) {
-  if (strcasecmp(value.c_str(), root_.c_str()) == 0) return;
-  oldRoot_ = root_;
-  root_ = value;
+  if (!SkinShell::ChangeRoot(root_, oldRoot_, value)) return;
   RootChanged();
 }
 
