@@ -251,17 +251,7 @@ void TspCustomShellComboBox::SetPathFromID(LPCITEMIDLIST absolute) {
 }
 
 void TspCustomShellComboBox::SetPath(const std::string& value) {
-  LPITEMIDLIST list = nullptr;
-  auto desktop = DesktopShellFolder();
-  if (!desktop || FAILED(desktop->ParseDisplayName(nullptr, nullptr, value, nullptr, &list, nullptr)) || !list)
-    throw EInvalidPath(Format(SErrorSettingPath, value.c_str()));
-  try {
-    SetPathFromID(list);
-  } catch (...) {
-    FreeIdList(list);
-    throw;
-  }
-  FreeIdList(list);
+  SetPathFromID(SkinShell::ParsePath(value).get());
 }
 
 void TspCustomShellComboBox::TreeUpdate(LPCITEMIDLIST absolute) {
@@ -289,17 +279,9 @@ void TspCustomShellComboBox::Change() {
 void TspCustomShellComboBox::Click() {
   const int index = ItemIndex();
   if (TspShellFolder* folder = index >= 0 ? GetFolder(index) : nullptr; folder && !synchronising_) {
-    LPITEMIDLIST copy = CopyIdList(folder->AbsoluteIdList());
-    {
-      FlagScope sync(synchronising_);
-      try {
-        SetPathFromID(copy);
-      } catch (...) {
-        FreeIdList(copy);
-        throw;
-      }
-    }
-    FreeIdList(copy);
+    SkinShell::OwnedIdList copy = SkinShell::CopyOf(folder->AbsoluteIdList());
+    FlagScope sync(synchronising_);
+    SetPathFromID(copy.get());
   }
   TspSkinCustomComboBox::Click();
 }

@@ -37,6 +37,12 @@ int Sign(T value) {
   return (value > 0) - (value < 0);
 }
 
+// Shows the selected item when it is a folder.
+void OpenSelectedFolder(TspCustomShellListView& view) {
+  if (TspShellFolder* folder = view.SelectedFolder(); folder && folder->IsFolder())
+    view.SetPathFromID(SkinShell::CopyOf(folder->AbsoluteIdList()).get());
+}
+
 }  // namespace
 
 TspCustomShellListView::TspCustomShellListView(TComponent* owner) : TspSkinCustomListView(owner) {
@@ -149,17 +155,7 @@ void TspCustomShellListView::SetPathFromID(LPCITEMIDLIST absolute) {
 }
 
 void TspCustomShellListView::SetPath(const std::string& value) {
-  LPITEMIDLIST list = nullptr;
-  auto desktop = DesktopShellFolder();
-  if (!desktop || FAILED(desktop->ParseDisplayName(nullptr, nullptr, value, nullptr, &list, nullptr)) || !list)
-    throw EInvalidPath(Format(SErrorSettingPath, value.c_str()));
-  try {
-    SetPathFromID(list);
-  } catch (...) {
-    FreeIdList(list);
-    throw;
-  }
-  FreeIdList(list);
+  SetPathFromID(SkinShell::ParsePath(value).get());
 }
 
 void TspCustomShellListView::TreeUpdate(LPCITEMIDLIST absolute) {
@@ -170,30 +166,18 @@ void TspCustomShellListView::TreeUpdate(LPCITEMIDLIST absolute) {
 
 void TspCustomShellListView::Back() {
   if (!shownFolder_) return;
-  LPITEMIDLIST up = CopyIdList(shownFolder_->AbsoluteIdList());
-  RemoveLastItemId(up);
-  try {
-    SetPathFromID(up);
-  } catch (...) {
-    FreeIdList(up);
-    throw;
-  }
-  FreeIdList(up);
+  SkinShell::OwnedIdList up = SkinShell::CopyOf(shownFolder_->AbsoluteIdList());
+  RemoveLastItemId(up.get());
+  SetPathFromID(up.get());
 }
 
 void TspCustomShellListView::Refresh() {
   const int selected = ItemIndex();
   ClearSelection();
   if (!shownFolder_) return;
-  LPITEMIDLIST copy = CopyIdList(shownFolder_->AbsoluteIdList());
+  SkinShell::OwnedIdList copy = SkinShell::CopyOf(shownFolder_->AbsoluteIdList());
   shownFolder_.reset();
-  try {
-    SetPathFromID(copy);
-  } catch (...) {
-    FreeIdList(copy);
-    throw;
-  }
-  FreeIdList(copy);
+  SetPathFromID(copy.get());
   if (selected >= 0 && selected < Items()->Count()) SetItemIndex(selected);
 }
 
@@ -446,16 +430,7 @@ void TspCustomShellListView::Edit(TListItem* item, std::string& text) {
 
 void TspCustomShellListView::DblClick() {
   if (AutoNavigate) {
-    if (TspShellFolder* folder = SelectedFolder(); folder && folder->IsFolder()) {
-      LPITEMIDLIST target = CopyIdList(folder->AbsoluteIdList());
-      try {
-        SetPathFromID(target);
-      } catch (...) {
-        FreeIdList(target);
-        throw;
-      }
-      FreeIdList(target);
-    }
+    OpenSelectedFolder(*this);
   }
   TspSkinCustomListView::DblClick();
 }
@@ -469,15 +444,8 @@ void TspCustomShellListView::KeyDown(WORD& key, TShiftState shift) {
     if (shift.Contains(ssAlt)) {
       InvokeVerb(SelectedFolder(), "properties");
       key = 0;
-    } else if (TspShellFolder* folder = SelectedFolder(); folder && folder->IsFolder()) {
-      LPITEMIDLIST target = CopyIdList(folder->AbsoluteIdList());
-      try {
-        SetPathFromID(target);
-      } catch (...) {
-        FreeIdList(target);
-        throw;
-      }
-      FreeIdList(target);
+    } else {
+      OpenSelectedFolder(*this);
     }
   } else if (key == 0x74 /* F5 */) {
     Refresh();

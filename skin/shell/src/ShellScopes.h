@@ -1,5 +1,6 @@
 // What the shell views share: the hourglass while they ask the shell, a flag held for a scope, a
-// list's update held for a scope, the desktop folder, and the moving of a link between two views.
+// list's update held for a scope, owned item ID lists, the desktop folder, roots, and the links
+// between two views.
 #pragma once
 
 #include <strings.h>
@@ -124,10 +125,29 @@ inline bool ChangeRoot(TRoot& root, TRoot& oldRoot, const TRoot& value) {
   return true;
 }
 
+struct IdListFree {
+  void operator()(ITEMIDLIST* list) const { FreeIdList(list); }
+};
+// An item ID list freed on every way out.
+using OwnedIdList = std::unique_ptr<ITEMIDLIST, IdListFree>;
+
+// A copy of a list that must outlive the folder object holding it, since a view that shows another
+// folder frees the objects of the one it showed; none for none.
+inline OwnedIdList CopyOf(LPCITEMIDLIST list) { return OwnedIdList(list ? CopyIdList(list) : nullptr); }
+
 inline std::shared_ptr<IShellFolder> DesktopShellFolder() {
   std::shared_ptr<IShellFolder> desktop;
   SHGetDesktopFolder(desktop);
   return desktop;
+}
+
+// The absolute list of a path that the desktop knows; EInvalidPath for one it does not.
+inline OwnedIdList ParsePath(const std::string& path) {
+  LPITEMIDLIST list = nullptr;
+  auto desktop = DesktopShellFolder();
+  if (!desktop || FAILED(desktop->ParseDisplayName(nullptr, nullptr, path, nullptr, &list, nullptr)) || !list)
+    throw EInvalidPath(Format(SErrorSettingPath, path.c_str()));
+  return OwnedIdList(list);
 }
 
 }  // namespace SkinShell

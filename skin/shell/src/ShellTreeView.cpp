@@ -330,17 +330,7 @@ void TspCustomShellTreeView::SetPathFromID(LPCITEMIDLIST absolute) {
 }
 
 void TspCustomShellTreeView::SetPath(const std::string& value) {
-  LPITEMIDLIST list = nullptr;
-  auto desktop = DesktopShellFolder();
-  if (!desktop || FAILED(desktop->ParseDisplayName(nullptr, nullptr, value, nullptr, &list, nullptr)) || !list)
-    throw EInvalidPath(Format(SErrorSettingPath, value.c_str()));
-  try {
-    SetPathFromID(list);
-  } catch (...) {
-    FreeIdList(list);
-    throw;
-  }
-  FreeIdList(list);
+  SetPathFromID(SkinShell::ParsePath(value).get());
   if (TTreeNode* node = Selected()) {
     node->Expand(false);
     CanChange(node);
@@ -351,24 +341,17 @@ void TspCustomShellTreeView::SetPath(const std::string& value) {
 void TspCustomShellTreeView::ExpandMyComputer() {
   LPITEMIDLIST computer = nullptr;
   if (FAILED(SHGetSpecialFolderLocation(nullptr, CSIDL_DRIVES, &computer))) return;
-  SetPathFromID(computer);
-  FreeIdList(computer);
+  SetPathFromID(SkinShell::OwnedIdList(computer).get());
   if (TTreeNode* node = Selected()) node->Expand(false);
 }
 
 void TspCustomShellTreeView::Refresh(TTreeNode* node) {
   TspShellFolder* old = FolderOf(node);
   if (!old || !old->FolderInterface()) return;
-  LPITEMIDLIST topList = TopItem() && FolderOf(TopItem()) ? CopyIdList(FolderOf(TopItem())->AbsoluteIdList()) : nullptr;
-  LPITEMIDLIST selectedList = SelectedFolder() ? CopyIdList(SelectedFolder()->AbsoluteIdList()) : nullptr;
-  struct Lists {
-    LPITEMIDLIST& top;
-    LPITEMIDLIST& selected;
-    ~Lists() {
-      FreeIdList(top);
-      FreeIdList(selected);
-    }
-  } freed{topList, selectedList};
+  const SkinShell::OwnedIdList topList =
+      SkinShell::CopyOf(TopItem() && FolderOf(TopItem()) ? FolderOf(TopItem())->AbsoluteIdList() : nullptr);
+  const SkinShell::OwnedIdList selectedList =
+      SkinShell::CopyOf(SelectedFolder() ? SelectedFolder()->AbsoluteIdList() : nullptr);
   BusyCursor busy;
   SkinShell::UpdateScope<TTreeNodes> update(Items());
   TspShellFolder* parentFolder = node->Parent() ? FolderOf(node->Parent()) : nullptr;
@@ -388,9 +371,9 @@ void TspCustomShellTreeView::Refresh(TTreeNode* node) {
     FreeIdList(list);
   }
   node->Delete();
-  if (selectedList) SetSelected(FolderExists(selectedList, Items()->GetFirstNode()));
+  if (selectedList) SetSelected(FolderExists(selectedList.get(), Items()->GetFirstNode()));
   if (topList) {
-    if (TTreeNode* top = FolderExists(topList, Items()->GetFirstNode())) SetTopItem(top);
+    if (TTreeNode* top = FolderExists(topList.get(), Items()->GetFirstNode())) SetTopItem(top);
   }
 }
 
