@@ -500,18 +500,7 @@ void TspCustomShellListView::DestroyWnd() {
 }
 
 void TspCustomShellListView::WndProc(TMessage& message) {
-  switch (message.Msg) {
-    case WM_DRAWITEM:
-    case WM_MEASUREITEM:
-    case WM_INITMENUPOPUP:
-    case WM_MENUCHAR:
-      if (auto menu = ActiveContextMenu()) {
-        menu->HandleMenuMsg(message.Msg, message.WParam, message.LParam);
-        message.Result = 0;
-      }
-      break;
-    default:
-      break;
-  }
+  // The list passes the menu's messages on to its base as well.
+  SkinShell::PassToContextMenu(message);
   TspSkinCustomListView::WndProc(message);
 }

@@ -1,6 +1,6 @@
 // What the shell views share: the hourglass while they ask the shell, a flag held for a scope, a
-// list's update held for a scope, owned item ID lists, the desktop folder, roots, and the links
-// between two views.
+// list's update held for a scope, owned item ID lists, the desktop folder, roots, the links
+// between two views, and the context menu's messages.
 #pragma once
 
 #include <strings.h>
@@ -139,6 +139,25 @@ inline std::shared_ptr<IShellFolder> DesktopShellFolder() {
   std::shared_ptr<IShellFolder> desktop;
   SHGetDesktopFolder(desktop);
   return desktop;
+}
+
+// Hands a menu message to the shell's context menu while one is open (result 0); true when it took
+// one. What the view's base then sees of it is the view's own choice.
+inline bool PassToContextMenu(TMessage& message) {
+  switch (message.Msg) {
+    case WM_DRAWITEM:
+    case WM_MEASUREITEM:
+    case WM_INITMENUPOPUP:
+    case WM_MENUCHAR:
+      break;
+    default:
+      return false;
+  }
+  auto menu = ActiveContextMenu();
+  if (!menu) return false;
+  menu->HandleMenuMsg(message.Msg, message.WParam, message.LParam);
+  message.Result = 0;
+  return true;
 }
 
 // The absolute list of a path that the desktop knows; EInvalidPath for one it does not.

@@ -419,28 +419,14 @@ void TspCustomShellTreeView::DestroyWnd() {
 }
 
 void TspCustomShellTreeView::WndProc(TMessage& message) {
-  switch (message.Msg) {
-    case WM_DRAWITEM:
-    case WM_MEASUREITEM:
-    case WM_INITMENUPOPUP:
-    case WM_MENUCHAR:
-      if (auto menu = ActiveContextMenu()) {
-        menu->HandleMenuMsg(message.Msg, message.WParam, message.LParam);
-        message.Result = 0;
-        return;
-      }
-      break;
-    case TVM_SETIMAGELIST:
-      // Only the tree's own list goes in: Images, else the shell's small list, else none.
-      if (!imageListGuard_ && message.WParam == TVSIL_NORMAL) {
-        FlagScope guard(imageListGuard_);
-        HIMAGELIST list = Images() ? Images()->Handle() : (useShellImages_ ? systemImages_ : nullptr);
-        message.Result = Perform(TVM_SETIMAGELIST, TVSIL_NORMAL, reinterpret_cast<LPARAM>(list));
-        return;
-      }
-      break;
-    default:
-      break;
+  // The menu's messages stop at the tree.
+  if (SkinShell::PassToContextMenu(message)) return;
+  // Only the tree's own list goes in: Images, else the shell's small list, else none.
+  if (message.Msg == TVM_SETIMAGELIST && !imageListGuard_ && message.WParam == TVSIL_NORMAL) {
+    FlagScope guard(imageListGuard_);
+    HIMAGELIST list = Images() ? Images()->Handle() : (useShellImages_ ? systemImages_ : nullptr);
+    message.Result = Perform(TVM_SETIMAGELIST, TVSIL_NORMAL, reinterpret_cast<LPARAM>(list));
+    return;
   }
   TspSkinCustomTreeView::WndProc(message);
 }
