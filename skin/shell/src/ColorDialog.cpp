@@ -219,12 +219,7 @@ void TspSkinColorDialog::Build(TForm& form) {
   form.SetAutoScroll(false);
   auto* skinned = new TspSkinnedForm(&form);
   skinned->Sizeable = false;
-  skinned->SetBorderIcons(0);
-  skinned->SetSkinData(skinData_);
-  skinned->SetMenusSkinData(ctrlSkinData_);
-  skinned->SetAlphaBlendValue(AlphaBlendValue);
-  skinned->AlphaBlendAnimation = AlphaBlendAnimation;
-  skinned->SetAlphaBlend(AlphaBlend);
+  SkinDialogs::SkinFrame(*skinned, {skinData_, ctrlSkinData_, AlphaBlend, AlphaBlendValue, AlphaBlendAnimation});
   // The frame is measured from here on, so client sizes hold.
   form.HandleNeeded();
   form.SetClientWidth(378);

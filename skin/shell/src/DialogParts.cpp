@@ -1,6 +1,7 @@
 // What the skinned dialogs share.
 #include "DialogParts.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 
@@ -8,6 +9,7 @@
 #include "skin/controls/SpeedButton.h"
 #include "skin/data/ResourceStrData.h"
 #include "skin/data/SkinData.h"
+#include "skin/forms/SkinnedForm.h"
 #include "skin/shell/PathRoutines.h"
 #include "vcl/Bitmap.h"
 #include "vcl/SysUtils.h"
@@ -27,6 +29,27 @@ void SetSkinSlot(TComponent* dialog, TspSkinData*& slot, TspSkinData* value, con
 void ForgetSkin(const TComponent* component, TspSkinData*& skin, TspSkinData*& ctrlSkin) {
   if (component == skin) skin = nullptr;
   if (component == ctrlSkin) ctrlSkin = nullptr;
+}
+
+void SkinFrame(TspSkinnedForm& frame, const FrameLook& look) {
+  frame.SetBorderIcons(0);
+  frame.SetSkinData(look.skin);
+  frame.SetMenusSkinData(look.ctrlSkin);
+  frame.SetAlphaBlendValue(look.alphaBlendValue);
+  frame.AlphaBlendAnimation = look.alphaBlendAnimation;
+  frame.SetAlphaBlend(look.alphaBlend);
+}
+
+void SetOpeningSize(TForm& form, TspSkinnedForm& frame, const TspSkinData* skin, ClientSize remembered,
+                    ClientSize fallback) {
+  int width = remembered.width > 0 ? remembered.width : fallback.width;
+  int height = remembered.height > 0 ? remembered.height : fallback.height;
+  if (skin && !skin->Empty) {
+    width = std::max(width, frame.GetMinWidth());
+    height = std::max(height, frame.GetMinHeight());
+  }
+  form.SetClientWidth(width);
+  form.SetClientHeight(height);
 }
 
 std::unique_ptr<TFont> MakeDefaultFont() {

@@ -2,6 +2,7 @@
 // place, the font they start with, folder tests and making a new folder.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
@@ -10,10 +11,12 @@
 
 class TComponent;
 class TFont;
+class TForm;
 class TWinControl;
 class TspSkinData;
 class TspSkinScrollBar;
 class TspSkinSpeedButton;
+class TspSkinnedForm;
 
 namespace SkinDialogs {
 
@@ -27,6 +30,41 @@ void SetSkinSlot(TComponent* dialog, TspSkinData*& slot, TspSkinData* value, con
 
 // Empties whichever of the two skin slots holds a component that is going.
 void ForgetSkin(const TComponent* component, TspSkinData*& skin, TspSkinData*& ctrlSkin);
+
+// How a dialog's frame looks: the form skin, the control skin (which its menus take) and the blend.
+struct FrameLook {
+  TspSkinData* skin;
+  TspSkinData* ctrlSkin;
+  bool alphaBlend;
+  std::uint8_t alphaBlendValue;
+  bool alphaBlendAnimation;
+};
+
+// Skins a dialog's frame, which shows no border icons.
+void SkinFrame(TspSkinnedForm& frame, const FrameLook& look);
+
+struct ClientSize {
+  int width;
+  int height;
+};
+
+// Gives a dialog the client size it was left at (`remembered`, 0 where none), else `fallback`;
+// with a form skin never less than the skin's least size.
+void SetOpeningSize(TForm& form, TspSkinnedForm& frame, const TspSkinData* skin, ClientSize remembered,
+                    ClientSize fallback);
+
+// Empties a pointer to a dialog's form on every way out of its run.
+template <class Form>
+class FormScope {
+ public:
+  FormScope(Form*& slot, Form& form) : slot_(slot) { slot_ = &form; }
+  ~FormScope() { slot_ = nullptr; }
+  FormScope(const FormScope&) = delete;
+  FormScope& operator=(const FormScope&) = delete;
+
+ private:
+  Form*& slot_;
+};
 
 // The dialogs' default font: "Arial", height 14, no style.
 std::unique_ptr<TFont> MakeDefaultFont();

@@ -2,8 +2,6 @@
 // component that runs it.
 #include "skin/shell/SelectDirectoryDialog.h"
 
-#include <algorithm>
-
 #include "DialogParts.h"
 #include "skin/boxctrls/SkinEdit.h"
 #include "skin/controls/Bevel.h"
@@ -161,20 +159,11 @@ bool TspSkinSelectDirectoryDialog::Execute() {
   TOwnedComponent<TspSelDirDlgForm> owned(
       TForm::Create<TspSelDirDlgForm>(Application, ctrlSkinData_, ShowToolBar, ToolButtonsTransparent));
   TspSelDirDlgForm& form = *owned;
-  form_ = &form;
-  struct ClearForm {
-    TspSelDirDlgForm*& form;
-    ~ClearForm() { form = nullptr; }
-  } clearForm{form_};
+  SkinDialogs::FormScope<TspSelDirDlgForm> running(form_, form);
 
   form.SetCaption(title_);
   TspSkinnedForm* skinned = form.DSF;
-  skinned->SetBorderIcons(0);
-  skinned->SetSkinData(skinData_);
-  skinned->SetMenusSkinData(ctrlSkinData_);
-  skinned->SetAlphaBlendValue(AlphaBlendValue);
-  skinned->AlphaBlendAnimation = AlphaBlendAnimation;
-  skinned->SetAlphaBlend(AlphaBlend);
+  SkinDialogs::SkinFrame(*skinned, {skinData_, ctrlSkinData_, AlphaBlend, AlphaBlendValue, AlphaBlendAnimation});
   skinned->MinWidth = DialogMinWidth;
   skinned->MinHeight = DialogMinHeight;
 
@@ -205,14 +194,7 @@ bool TspSkinSelectDirectoryDialog::Execute() {
     form.NewFolderToolButton->SetSkinData(ctrlSkinData_);
   }
 
-  int width = DialogWidth > 0 ? DialogWidth : kDefaultSize;
-  int height = DialogHeight > 0 ? DialogHeight : kDefaultSize;
-  if (skinData_ && !skinData_->Empty) {
-    width = std::max(width, skinned->GetMinWidth());
-    height = std::max(height, skinned->GetMinHeight());
-  }
-  form.SetClientWidth(width);
-  form.SetClientHeight(height);
+  SkinDialogs::SetOpeningSize(form, *skinned, skinData_, {DialogWidth, DialogHeight}, {kDefaultSize, kDefaultSize});
 
   const bool accepted = form.ShowModal() == mrOk;
   DialogWidth = form.ClientWidth();

@@ -465,11 +465,7 @@ bool TspSkinCustomFileDialog::Execute() {
   SkinDialogs::ShellUnitForDialog shellUnit;
   TOwnedComponent<TspOpenDlgForm> owned(CreateForm());
   TspOpenDlgForm& form = *owned;
-  form_ = &form;
-  struct ClearForm {
-    TspOpenDlgForm*& form;
-    ~ClearForm() { form = nullptr; }
-  } clearForm{form_};
+  SkinDialogs::FormScope<TspOpenDlgForm> running(form_, form);
   form.OnFolderChange = OnFolderChange;
   form.CheckFileExists = CheckFileExists;
   form.OverwritePromt = OverwritePromt;
@@ -477,14 +473,9 @@ bool TspSkinCustomFileDialog::Execute() {
 
   form.SetCaption(title_);
   TspSkinnedForm* skinned = form.DSF;
-  skinned->SetBorderIcons(0);
-  skinned->SetSkinData(skinData_);
-  skinned->SetMenusSkinData(ctrlSkinData_);
+  SkinDialogs::SkinFrame(*skinned, {skinData_, ctrlSkinData_, AlphaBlend, AlphaBlendValue, AlphaBlendAnimation});
   skinned->MinWidth = DialogMinWidth;
   skinned->MinHeight = DialogMinHeight;
-  skinned->SetAlphaBlendValue(AlphaBlendValue);
-  skinned->AlphaBlendAnimation = AlphaBlendAnimation;
-  skinned->SetAlphaBlend(AlphaBlend);
   SetMenuBlend(skinned, CtrlAlphaBlend, CtrlAlphaBlendValue, CtrlAlphaBlendAnimation);
   for (TspSkinCustomComboBox* combo : {static_cast<TspSkinCustomComboBox*>(form.FolderComboBox),
                                        static_cast<TspSkinCustomComboBox*>(form.FilterComboBox)}) {
@@ -534,14 +525,7 @@ bool TspSkinCustomFileDialog::Execute() {
   }
   form.FolderComboBox->SetSkinDataName("combobox");
 
-  int width = DialogWidth > 0 ? DialogWidth : defaultWidth_;
-  int height = DialogHeight > 0 ? DialogHeight : DefaultHeight();
-  if (skinData_ && !skinData_->Empty) {
-    width = std::max(width, skinned->GetMinWidth());
-    height = std::max(height, skinned->GetMinHeight());
-  }
-  form.SetClientWidth(width);
-  form.SetClientHeight(height);
+  SkinDialogs::SetOpeningSize(form, *skinned, skinData_, {DialogWidth, DialogHeight}, {defaultWidth_, DefaultHeight()});
 
   if (form.FLV->Items()->Count() > 0) form.FLV->SetItemFocused(form.FLV->Items()->Item(0));
   form.FileNameEdit->SetText(ExtractFileName(fileName_));
