@@ -68,34 +68,32 @@ void TspSkinDriveComboBox::BuildList() {
   drives_.clear();
   glyphs_.clear();
   using platform::shell::DriveKind;
-  for (const platform::shell::MountEntry& mount : platform::shell::CurrentMounts()) {
-    std::string text;
-    TBitmap* glyph = nullptr;
-    switch (platform::shell::DriveKindOf(mount)) {
+  const auto glyphOf = [this](DriveKind kind) -> TBitmap* {
+    switch (kind) {
       case DriveKind::Removable:
-        text = mount.directory;  // the medium is never touched
-        glyph = floppyBitmap_.get();
-        break;
+        return floppyBitmap_.get();
       case DriveKind::Fixed:
-        text = mount.directory + " " + VolumeLabelText(mount.directory);
-        glyph = fixedBitmap_.get();
-        break;
+        return fixedBitmap_.get();
       case DriveKind::Remote:
-        text = mount.directory + " " + NetworkVolumeText(mount.directory);
-        glyph = networkBitmap_.get();
-        break;
+        return networkBitmap_.get();
       case DriveKind::CDRom:
-        text = mount.directory + " " + VolumeLabelText(mount.directory);
-        glyph = cdromBitmap_.get();
-        break;
+        return cdromBitmap_.get();
       case DriveKind::RamDisk:
-        text = mount.directory + " " + VolumeLabelText(mount.directory);
-        glyph = ramBitmap_.get();
-        break;
+        return ramBitmap_.get();
     }
+    return nullptr;
+  };
+  for (const platform::shell::MountEntry& mount : platform::shell::CurrentMounts()) {
+    const DriveKind kind = platform::shell::DriveKindOf(mount);
+    // A removable medium is never touched; a remote drive names its share, the others their label.
+    std::string text = mount.directory;
+    if (kind == DriveKind::Remote)
+      text += " " + NetworkVolumeText(mount.directory);
+    else if (kind != DriveKind::Removable)
+      text += " " + VolumeLabelText(mount.directory);
     items->Add(text);
     drives_.push_back(mount.directory);
-    glyphs_.push_back(glyph);
+    glyphs_.push_back(glyphOf(kind));
   }
   items->EndUpdate();
 }
