@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "DialogParts.h"
+#include "ShellScopes.h"
 #include "skin/boxctrls/TrackEdit.h"
 #include "skin/controls/Button.h"
 #include "skin/controls/StdLabel.h"
@@ -20,6 +21,8 @@
 #include "vcl/Picture.h"
 #include "vcl/SysUtils.h"
 #include "win32/Gdi.h"
+
+using SkinShell::FlagScope;
 
 namespace {
 
@@ -44,19 +47,6 @@ ScopedRegion RingRegion(int innerRight) {
   CombineRgn(ring.get(), ring.get(), inner.get(), RGN_DIFF);
   return ring;
 }
-
-// Sets a guard for its scope.
-class Guard {
- public:
-  explicit Guard(bool& flag) : flag_(flag), saved_(flag) { flag_ = true; }
-  ~Guard() { flag_ = saved_; }
-  Guard(const Guard&) = delete;
-  Guard& operator=(const Guard&) = delete;
-
- private:
-  bool& flag_;
-  bool saved_;
-};
 
 void PutPixel(TBitmap* bitmap, int x, int y, TRGB c) {
   auto* row = static_cast<std::uint8_t*>(bitmap->ScanLine(y));
@@ -360,7 +350,7 @@ void TspSkinColorDialog::Build(TForm& form) {
 // ---- Keeping the parts in step ----
 
 void TspSkinColorDialog::ShowRGB(int red, int green, int blue) {
-  Guard blocked(stopRGB_);
+  FlagScope blocked(stopRGB_);
   edits_[0]->SetValue(red);
   edits_[1]->SetValue(green);
   edits_[2]->SetValue(blue);
@@ -369,7 +359,7 @@ void TspSkinColorDialog::ShowRGB(int red, int green, int blue) {
 void TspSkinColorDialog::ShowHSB(int red, int green, int blue) {
   int h, s, b;
   RGBToHSB(red, green, blue, h, s, b);
-  Guard blocked(stopHSL_);
+  FlagScope blocked(stopHSL_);
   edits_[3]->SetValue(h);
   edits_[4]->SetValue(s);
   edits_[5]->SetValue(b);
@@ -421,7 +411,7 @@ void TspSkinColorDialog::CustomColorGridChange(TObject*) {
 
 void TspSkinColorDialog::ChangeEdits() {
   if (!form_) return;
-  Guard fromWheel(wheelSource_);
+  FlagScope fromWheel(wheelSource_);
   const TRGB c = palette_->RGB();
   edits_[0]->SetValue(c.R);
   edits_[1]->SetValue(c.G);
