@@ -56,12 +56,6 @@ void PutPixel(TBitmap* bitmap, int x, int y, TRGB c) {
   row[x * 4 + 3] = 0xFF;
 }
 
-void MakeFont(TFont& font) {
-  font.SetName("Arial");
-  font.SetHeight(14);
-  font.SetStyle(TFontStyles{});
-}
-
 int ByteOf(double fraction) { return int(std::clamp<std::int64_t>(Round(fraction * 255), 0, 255)); }
 
 }  // namespace
@@ -126,14 +120,11 @@ void CalcRotationPoint(double cx, double cy, double delta, double x, double y, d
 
 TspSkinColorDialog::TspSkinColorDialog(TComponent* owner)
     : TComponent(owner),
-      defaultLabelFont_(std::make_unique<TFont>()),
-      defaultButtonFont_(std::make_unique<TFont>()),
-      defaultEditFont_(std::make_unique<TFont>()),
+      defaultLabelFont_(SkinDialogs::MakeDefaultFont()),
+      defaultButtonFont_(SkinDialogs::MakeDefaultFont()),
+      defaultEditFont_(SkinDialogs::MakeDefaultFont()),
       palette_(std::make_unique<TPSPColor>()) {
   CustomColors.fill(0xFFFFFF);
-  MakeFont(*defaultLabelFont_);
-  MakeFont(*defaultButtonFont_);
-  MakeFont(*defaultEditFont_);
 }
 
 TspSkinColorDialog::~TspSkinColorDialog() = default;
