@@ -8,7 +8,7 @@
 using SPUtils::IsNullRect;
 
 TspHostedObject::TspHostedObject(TspSkinObjectHost* host, const TspDataSkinObject* record)
-    : FHost(host), record_(record) {
+    : host_(host), record_(record) {
   if (!record) return;
   IDName = record->IDName;
   skinrect = record->skinrect;
@@ -35,20 +35,20 @@ bool TspHostedObject::CanMorphing() const {
 }
 
 bool TspHostedObject::EnableMorphing() const {
-  TspSkinData* skin = FHost->Skin();
+  TspSkinData* skin = host_->Skin();
   return morphing && skin && !skin->Empty && skin->EnableSkinEffects;
 }
 
 void TspHostedObject::DoMorphing() {
   FMorphFactor.Step(FIsActive);
-  FHost->Draw(this);
+  host_->Draw(this);
 }
 
 void TspHostedObject::Redraw() {
   if (EnableMorphing())
-    FHost->StartMorphTimer();
+    host_->StartMorphTimer();
   else
-    FHost->Draw(this);
+    host_->Draw(this);
 }
 
 TspSkinObjectHost::TspSkinObjectHost(Links links)

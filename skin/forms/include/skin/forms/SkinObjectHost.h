@@ -48,7 +48,6 @@ class TspHostedObject : public TObject {
   // objects before that skin goes or changes, so the record outlives them.
   const TspDataSkinObject* SkinRecord() const { return record_; }
 
-  TspSkinObjectHost* FHost;
   TspMorphFactor FMorphFactor;
   bool FMouseInside = false;
   TBitmap* FActiveBitmap = nullptr;
@@ -73,6 +72,7 @@ class TspHostedObject : public TObject {
   void AdoptRecord(const TspDataSkinObject* record) { record_ = record; }
 
  private:
+  TspSkinObjectHost* host_;
   const TspDataSkinObject* record_;
 };
 
