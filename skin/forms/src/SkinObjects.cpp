@@ -217,7 +217,7 @@ void TspSkinButtonObject::MouseLeave() {
 }
 
 TspSkinStdButtonObject::TspSkinStdButtonObject(TspSkinnedForm* form, const TspDataSkinStdButton* record)
-    : TspSkinButtonObject(form, record), FHasSkin(record != nullptr), command(StdRecord().command) {}
+    : TspSkinButtonObject(form, record), command(StdRecord().command), hasSkin_(record != nullptr) {}
 
 namespace {
 // The record of a caption button of the built-in frame: a one-pixel image in every state, which
@@ -241,7 +241,7 @@ const TspDataSkinStdButton* BuiltInRecord(TStdCommand command) {
 TspSkinStdButtonObject::TspSkinStdButtonObject(TspSkinnedForm* form, const std::string& name, TStdCommand cmd)
     : TspSkinStdButtonObject(form, BuiltInRecord(cmd)) {
   // Drawn in the built-in look: no skin picture, and placed by the frame's layout.
-  FHasSkin = false;
+  hasSkin_ = false;
   IDName = name;
   activeskinrect = TRect{0, 0, 1, 1};
   ObjectRect = TRect{};
@@ -265,7 +265,7 @@ bool TspSkinStdButtonObject::CanMorphing() const {
 }
 
 void TspSkinStdButtonObject::Draw(TCanvas* canvas, bool update) {
-  if (!FHasSkin) {
+  if (!hasSkin_) {
     DefaultDraw(canvas);
     return;
   }
@@ -479,7 +479,7 @@ void TspSkinCaptionObject::SetTextValue(const std::string& text) {
 }
 
 std::string TspSkinCaptionObject::ShownText() const {
-  return defaultcaption || !FTextSet ? FSkinForm->OwnerForm()->Caption() : FShownText;
+  return defaultcaption || !textSet_ ? FSkinForm->OwnerForm()->Caption() : FShownText;
 }
 
 void TspSkinCaptionObject::DrawText(TCanvas* canvas, int dx, int dy, bool active) {
@@ -488,7 +488,7 @@ void TspSkinCaptionObject::DrawText(TCanvas* canvas, int dx, int dy, bool active
   // A caption painter takes the text's place; it is called where the caption is shown.
   if (FSkinForm->OnCaptionPaint) return;
   // An MDI main form names its maximized child, whose own caption bar is hidden.
-  if (defaultcaption || !FTextSet) text += FSkinForm->MaximizedChildCaptionSuffix();
+  if (defaultcaption || !textSet_) text += FSkinForm->MaximizedChildCaptionSuffix();
   if (text.empty() || IsNullRect(rec.textrect)) return;
   TRect t = rec.textrect;
   t.right = SPUtils::RectWidth(ObjectRect) - (SPUtils::RectWidth(skinrect) - rec.textrect.right);

@@ -110,11 +110,11 @@ class TspSkinStdButtonObject : public TspSkinButtonObject {
   // Whether the command's window state is in effect (the restore images show then).
   static bool RestoreStateOf(const TspSkinnedForm* form, TStdCommand command);
 
-  // False for a caption button of the built-in frame, which reads a record of its own.
-  bool FHasSkin = false;
   const TStdCommand& command;
 
  private:
+  // False for a caption button of the built-in frame, which reads a record of its own.
+  bool hasSkin_ = false;
   const TspDataSkinStdButton& StdRecord() const { return RecordAs<TspDataSkinStdButton>(); }
 };
 
@@ -131,7 +131,7 @@ class TspSkinCaptionObject : public TspActiveSkinObject {
   // Stores the text without drawing; a caption other than the default one shows it from then on.
   void SimpleSetTextValue(const std::string& text) {
     FShownText = text;
-    FTextSet = true;
+    textSet_ = true;
   }
   void SetTextValue(const std::string& text);
   // The text drawn: the form's caption for the default caption or until a text is set.
@@ -141,7 +141,6 @@ class TspSkinCaptionObject : public TspActiveSkinObject {
 
   bool defaultcaption = false;
   std::string FShownText;
-  bool FTextSet = false;
   // Milliseconds counted toward the next frame, and the frame shown: 0 and framecount + 1 show none.
   int FAnimElapsed = 0;
   int FAnimFrame = 0;
@@ -152,6 +151,7 @@ class TspSkinCaptionObject : public TspActiveSkinObject {
   bool AnimationStep() override;
 
  private:
+  bool textSet_ = false;
   void DrawText(TCanvas* canvas, int dx, int dy, bool active);
   // The caption's image of the object's size from a source rectangle of a picture, keeping the
   // frame corners when the form stretches its picture.
