@@ -41,7 +41,7 @@ TspSkinTrackBarObject::TspSkinTrackBarObject(TspSkinnedForm* form, const TspData
   FTrackOrientation =
       std::abs(BeginPoint().y - EndPoint().y) >= std::abs(EndPoint().x - BeginPoint().x) ? tkVertical : tkHorizontal;
   FTrackValue = TrackRecord().minvalue;
-  FButtonPoint = FPrevButtonPoint = CalcButtonPos(FTrackValue);
+  FButtonPoint = prevButtonPoint_ = CalcButtonPos(FTrackValue);
 }
 
 TPoint TspSkinTrackBarObject::CalcButtonPos(int) const {
@@ -72,7 +72,7 @@ void TspSkinTrackBarObject::Changed() { FSkinForm->TrackBarChangeValueEvent(IDNa
 
 void TspSkinTrackBarObject::SimplySetValue(int value) {
   FTrackValue = Clamp(value, MinValue(), MaxValue());
-  FPrevButtonPoint = FButtonPoint;
+  prevButtonPoint_ = FButtonPoint;
   FButtonPoint = CalcButtonPos(FTrackValue);
   Changed();
 }
@@ -80,7 +80,7 @@ void TspSkinTrackBarObject::SimplySetValue(int value) {
 void TspSkinTrackBarObject::SetValue(int value) {
   if (value == FTrackValue) return;
   FTrackValue = Clamp(value, MinValue(), MaxValue());
-  FPrevButtonPoint = FButtonPoint;
+  prevButtonPoint_ = FButtonPoint;
   FButtonPoint = CalcButtonPos(FTrackValue);
   FSkinForm->DrawSkinObject(this);
   Changed();
@@ -88,7 +88,7 @@ void TspSkinTrackBarObject::SetValue(int value) {
 
 void TspSkinTrackBarObject::SetButtonPos(const TPoint& point) {
   if (point.x == FButtonPoint.x && point.y == FButtonPoint.y) return;
-  FPrevButtonPoint = FButtonPoint;
+  prevButtonPoint_ = FButtonPoint;
   FButtonPoint = point;
   FTrackValue = CalcValue();
   FSkinForm->DrawSkinObject(this);
@@ -100,7 +100,7 @@ void TspSkinTrackBarObject::MouseDown(int x, int y, TMouseButton button) {
   const TRect b = CalcButtonRect(FButtonPoint);
   if (button == mbLeft && p.x >= b.left && p.x < b.right && p.y >= b.top && p.y < b.bottom) {
     FDragActive = true;
-    FDragPoint = p;
+    dragPoint_ = p;
     if (!IsNullRect(ActiveButtonRect())) FSkinForm->DrawSkinObject(this);
   } else if (MouseDownChangeValue() && button == mbLeft) {
     if (FTrackOrientation == tkHorizontal)
@@ -116,14 +116,14 @@ void TspSkinTrackBarObject::MouseMove(int x, int y) {
   if (FDragActive) {
     // A move that would carry the button past an end leaves it where it is.
     if (FTrackOrientation == tkHorizontal) {
-      const int candidate = FButtonPoint.x + p.x - FDragPoint.x;
+      const int candidate = FButtonPoint.x + p.x - dragPoint_.x;
       if (candidate >= BeginPoint().x && candidate <= EndPoint().x) SetButtonPos(TPoint{candidate, FButtonPoint.y});
     } else {
-      const int candidate = FButtonPoint.y + p.y - FDragPoint.y;
+      const int candidate = FButtonPoint.y + p.y - dragPoint_.y;
       if (candidate >= EndPoint().y && candidate <= BeginPoint().y) SetButtonPos(TPoint{FButtonPoint.x, candidate});
     }
   }
-  FDragPoint = p;
+  dragPoint_ = p;
   TspActiveSkinObject::MouseMove(x, y);
 }
 
@@ -176,7 +176,7 @@ void TspSkinTrackBarObject::Draw(TCanvas* canvas, bool) {
 TspSkinGaugeObject::TspSkinGaugeObject(TspSkinnedForm* form, const TspDataSkinGauge* record)
     : TspActiveSkinObject(form, record) {
   FGaugeValue = GaugeRecord().minvalue;
-  FProgressPoint = FPrevProgressPoint = CalcProgressPos();
+  FProgressPoint = prevProgressPoint_ = CalcProgressPos();
 }
 
 TPoint TspSkinGaugeObject::CalcProgressPos() const {
@@ -188,7 +188,7 @@ TPoint TspSkinGaugeObject::CalcProgressPos() const {
 void TspSkinGaugeObject::SimplySetValue(int value) {
   if (value == FGaugeValue) return;
   FGaugeValue = Clamp(value, MinValue(), MaxValue());
-  FPrevProgressPoint = FProgressPoint;
+  prevProgressPoint_ = FProgressPoint;
   FProgressPoint = CalcProgressPos();
 }
 
@@ -241,11 +241,11 @@ TspSkinFrameObject::TspSkinFrameObject(TspSkinnedForm* form, const TspDataSkinOb
     : TspActiveSkinObject(form, record), countframes(frames), framesplacement(placement) {
   if (countframes <= 0) return;
   if (framesplacement == fpHorizontal) {
-    FFrameWidth = RectWidth(activeskinrect) / countframes;
-    FFrameHeight = RectHeight(activeskinrect);
+    frameWidth_ = RectWidth(activeskinrect) / countframes;
+    frameHeight_ = RectHeight(activeskinrect);
   } else {
-    FFrameHeight = RectHeight(activeskinrect) / countframes;
-    FFrameWidth = RectWidth(activeskinrect);
+    frameHeight_ = RectHeight(activeskinrect) / countframes;
+    frameWidth_ = RectWidth(activeskinrect);
   }
 }
 
@@ -258,22 +258,22 @@ int TspSkinFrameObject::FrameOf(int value, int minValue, int maxValue) const {
 }
 
 void TspSkinFrameObject::SetFrame(int index) {
-  FFrameIndex = index;
+  frameIndex_ = index;
   FSkinForm->DrawSkinObject(this);
 }
 
 void TspSkinFrameObject::Draw(TCanvas* canvas, bool update) {
-  if (!HasPicture(FActiveBitmap) || IsNullRect(activeskinrect) || FFrameWidth <= 0 || FFrameHeight <= 0) {
+  if (!HasPicture(FActiveBitmap) || IsNullRect(activeskinrect) || frameWidth_ <= 0 || frameHeight_ <= 0) {
     // Nothing to cut frames from: the normal image of the form picture.
     if (update) CopyImage(canvas, FFormPicture, skinrect);
     return;
   }
-  const int n = FFrameIndex;
+  const int n = frameIndex_;
   const TRect source = framesplacement == fpHorizontal
-                           ? TRect{activeskinrect.left + FFrameWidth * (n - 1), activeskinrect.top,
-                                   activeskinrect.left + FFrameWidth * n, activeskinrect.top + FFrameHeight}
-                           : TRect{activeskinrect.left, activeskinrect.top + FFrameHeight * (n - 1),
-                                   activeskinrect.left + FFrameWidth, activeskinrect.top + FFrameHeight * n};
+                           ? TRect{activeskinrect.left + frameWidth_ * (n - 1), activeskinrect.top,
+                                   activeskinrect.left + frameWidth_ * n, activeskinrect.top + frameHeight_}
+                           : TRect{activeskinrect.left, activeskinrect.top + frameHeight_ * (n - 1),
+                                   activeskinrect.left + frameWidth_, activeskinrect.top + frameHeight_ * n};
   CopyImage(canvas, FActiveBitmap, source);
 }
 
@@ -284,7 +284,7 @@ TspSkinFrameGaugeObject::TspSkinFrameGaugeObject(TspSkinnedForm* form, const Tsp
                          record ? record->framesplacement : fpHorizontal) {}
 
 void TspSkinFrameGaugeObject::Draw(TCanvas* canvas, bool update) {
-  FFrameIndex = CalcFrame();
+  frameIndex_ = CalcFrame();
   TspSkinFrameObject::Draw(canvas, update);
 }
 
@@ -317,7 +317,7 @@ TspSkinFrameRegulatorObject::TspSkinFrameRegulatorObject(TspSkinnedForm* form,
 }
 
 void TspSkinFrameRegulatorObject::Draw(TCanvas* canvas, bool update) {
-  FFrameIndex = CalcFrame();
+  frameIndex_ = CalcFrame();
   TspSkinFrameObject::Draw(canvas, update);
 }
 
@@ -361,12 +361,12 @@ void TspSkinFrameRegulatorObject::Step(bool up) {
 
 void TspSkinFrameRegulatorObject::CalcValue() {
   if (countframes < 2) return;
-  const int k = Kind() == rkHorizontal ? FFrameWidth : FFrameHeight;
-  FPixelStep = k / (countframes - 1);
+  const int k = Kind() == rkHorizontal ? frameWidth_ : frameHeight_;
+  pixelStep_ = k / (countframes - 1);
   FValueStep = (MaxValue() - MinValue()) / (countframes - 1);
-  if (FPixelStep == 0) FPixelStep = 1;
+  if (pixelStep_ == 0) pixelStep_ = 1;
   if (FValueStep == 0) FValueStep = 1;
-  if (std::abs(FCurrentPos - FPressPos) < FPixelStep) return;
+  if (std::abs(FCurrentPos - FPressPos) < pixelStep_) return;
   const bool up = FCurrentPos >= FPressPos;
   FPressPos = FCurrentPos;
   Step(up);
@@ -374,9 +374,9 @@ void TspSkinFrameRegulatorObject::CalcValue() {
 
 void TspSkinFrameRegulatorObject::CalcRoundValue() {
   if (countframes < 2) return;
-  FPixelStep = 360 / (countframes - 1);
+  pixelStep_ = 360 / (countframes - 1);
   FValueStep = (MaxValue() - MinValue()) / (countframes - 1);
-  if (FPixelStep == 0) FPixelStep = 1;
+  if (pixelStep_ == 0) pixelStep_ = 1;
   if (FValueStep == 0) FValueStep = 1;
   if (std::abs(FCurrentPos - FPrevPos) > 300) {
     // Crossed the seam at the bottom.
@@ -385,7 +385,7 @@ void TspSkinFrameRegulatorObject::CalcRoundValue() {
     return;
   }
   const bool up = FCurrentPos >= FPressPos;
-  if (std::abs(FCurrentPos - FPressPos) < FPixelStep) return;
+  if (std::abs(FCurrentPos - FPressPos) < pixelStep_) return;
   FPressPos = FCurrentPos;
   Step(up);
 }

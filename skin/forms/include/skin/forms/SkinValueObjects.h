@@ -23,13 +23,14 @@ class TspSkinTrackBarObject : public TspActiveSkinObject {
   void SetButtonPos(const TPoint& point);
 
   TPoint FButtonPoint{};
-  TPoint FPrevButtonPoint{};
   int FTrackValue = 0;
   bool FDragActive = false;
-  TPoint FDragPoint{};
   TTrackKind FTrackOrientation = tkHorizontal;
 
  private:
+  TPoint prevButtonPoint_{};
+  // Where the drag last was, relative to the object.
+  TPoint dragPoint_{};
   const TspDataSkinTrackBar& TrackRecord() const { return RecordAs<TspDataSkinTrackBar>(); }
   const TRect& ButtonRect() const { return TrackRecord().buttonrect; }
   const TRect& ActiveButtonRect() const { return TrackRecord().activebuttonrect; }
@@ -57,10 +58,10 @@ class TspSkinGaugeObject : public TspActiveSkinObject {
   void SetValue(int value);
 
   TPoint FProgressPoint{};
-  TPoint FPrevProgressPoint{};
   int FGaugeValue = 0;
 
  private:
+  TPoint prevProgressPoint_{};
   const TspDataSkinGauge& GaugeRecord() const { return RecordAs<TspDataSkinGauge>(); }
   int MinValue() const { return GaugeRecord().minvalue; }
   int MaxValue() const { return GaugeRecord().maxvalue; }
@@ -76,11 +77,13 @@ class TspSkinFrameObject : public TspActiveSkinObject {
   // The frame for `value` over the range: 1 for fewer than two frames, never past the last.
   int FrameOf(int value, int minValue, int maxValue) const;
 
-  int FFrameIndex = 1;
-  int FFrameWidth = 0;
-  int FFrameHeight = 0;
   int countframes = 0;
   TFramesPlacement framesplacement = fpHorizontal;
+
+ protected:
+  int frameIndex_ = 1;
+  int frameWidth_ = 0;
+  int frameHeight_ = 0;
 };
 
 // A gauge drawn as the frame its value selects; values outside the range are ignored.
@@ -120,7 +123,6 @@ class TspSkinFrameRegulatorObject : public TspSkinFrameObject {
   void SimplySetValue(int value);
   void SetValue(int value);
 
-  int FPixelStep = 1;
   int FValueStep = 1;
   bool FDragActive = false;
   int FPressPos = 0;
@@ -131,6 +133,8 @@ class TspSkinFrameRegulatorObject : public TspSkinFrameObject {
   TRegulatorKind Kind() const { return RegulatorRecord().kind; }
 
  private:
+  // The drag distance of one step: pixels for a slider, degrees for a knob.
+  int pixelStep_ = 1;
   const TspDataSkinFrameRegulatorObject& RegulatorRecord() const {
     return RecordAs<TspDataSkinFrameRegulatorObject>();
   }
