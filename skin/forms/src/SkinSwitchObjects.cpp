@@ -98,8 +98,8 @@ void TspSkinAnimateObject::ChangeFrame() {
     FIsActive = false;
     return;
   }
-  if (FElapsed < TimerInterval()) {
-    FElapsed += 25;
+  if (elapsed_ < TimerInterval()) {
+    elapsed_ += 25;
     return;
   }
   if (FForward) {
@@ -109,11 +109,11 @@ void TspSkinAnimateObject::ChangeFrame() {
     SetFrame(FFrameIndex - 1);
     if (FFrameIndex == 1) FIsActive = false;
   }
-  FElapsed = 25;
+  elapsed_ = 25;
 }
 
 void TspSkinAnimateObject::Start() {
-  FElapsed = 25;
+  elapsed_ = 25;
   FFrameIndex = 1;
   FIsActive = true;
   FSkinForm->StartAnimateTimer();
@@ -122,7 +122,7 @@ void TspSkinAnimateObject::Start() {
 void TspSkinAnimateObject::Stop() {
   SetFrame(1);
   FIsActive = false;
-  FElapsed = 25;
+  elapsed_ = 25;
 }
 
 void TspSkinAnimateObject::Hover(bool inside) {

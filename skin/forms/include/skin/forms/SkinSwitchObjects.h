@@ -48,7 +48,6 @@ class TspSkinAnimateObject : public TspActiveSkinObject {
 
   bool FMenuShowing = false;
   int FFrameIndex = 1;
-  int FElapsed = 25;
   TMenuItem* FLinkedMenuItem = nullptr;
   bool FPressed = false;
   bool FMenuUpward = false;
@@ -61,6 +60,8 @@ class TspSkinAnimateObject : public TspActiveSkinObject {
   int TimerInterval() const;
 
  private:
+  // Milliseconds counted toward the next frame.
+  int elapsed_ = 25;
   const TspDataSkinAnimate& AnimateRecord() const { return RecordAs<TspDataSkinAnimate>(); }
   void Hover(bool inside);
 };
