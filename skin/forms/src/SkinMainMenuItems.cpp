@@ -150,7 +150,7 @@ void TspSkinMainMenuItem::Draw(TCanvas* canvas, bool update) {
   const TRect client = FSkinForm->NewClientRect();
   const bool moved = FSkinForm->SupportNCArea() && !update && r.top >= client.bottom;
   if (moved) {
-    FSavedRect = r;
+    savedRect_ = r;
     ObjectRect = Moved(r, 0, -client.bottom);
   }
   if (!skinned) {
@@ -178,8 +178,8 @@ void TspSkinMainMenuItem::Draw(TCanvas* canvas, bool update) {
     if (!morphRunning) canvas->Draw(ObjectRect.left, ObjectRect.top, &image);
   }
   if (moved) {
-    ObjectRect = FSavedRect;
-    FSavedRect = TRect{};
+    ObjectRect = savedRect_;
+    savedRect_ = TRect{};
   }
 }
 

@@ -46,7 +46,6 @@ class TspSkinMainMenuItem : public TspActiveSkinObject, public TspMenuBarEntry {
   void EntryRelease() override;
   void EntryDrop() override;
 
-  TRect FSavedRect{};
   bool FIsDown = false;
   bool FSavedEnabled = true;
   bool FFits = true;
@@ -64,6 +63,7 @@ class TspSkinMainMenuItem : public TspActiveSkinObject, public TspMenuBarEntry {
   int itemrightoffset = 0;
 
  private:
+  TRect savedRect_{};
   // The look of an item whose skin gives it no usable picture: a flat face with the caption.
   bool HasSkinImage() const;
   void DefaultDraw(TCanvas* canvas);
