@@ -24,23 +24,23 @@ constexpr UINT kMenuClosedCheck = WM_APP + 0x184;
 // ---- TspSkinMainMenu ----
 
 void TspSkinMainMenu::SetSkinData(TspSkinData* value) {
-  FSkinData = value;
+  skinData_ = value;
   if (value) value->FreeNotification(this);
 }
 
 void TspSkinMainMenu::Notification(TComponent* component, TOperation operation) {
   TMainMenu::Notification(component, operation);
-  if (operation == opRemove && component == FSkinData) FSkinData = nullptr;
+  if (operation == opRemove && component == skinData_) skinData_ = nullptr;
 }
 
 // ---- Construction ----
 
 TspSkinMainMenuBar::TspSkinMainMenuBar(TComponent* owner)
-    : TspSkinControl(owner), FDefItemFont(std::make_unique<TFont>()) {
-  FDefItemFont->SetName("Arial");
-  FDefItemFont->SetStyle(TFontStyles{});
-  FDefItemFont->SetHeight(14);
-  FDefItemFont->SetColor(clBtnText);
+    : TspSkinControl(owner), defItemFont_(std::make_unique<TFont>()) {
+  defItemFont_->SetName("Arial");
+  defItemFont_->SetStyle(TFontStyles{});
+  defItemFont_->SetHeight(14);
+  defItemFont_->SetColor(clBtnText);
   skinDataName_ = "mainmenubar";
   SetAlign(alTop);
   SetHeight(22);
@@ -56,43 +56,43 @@ void TspSkinMainMenuBar::Notification(TComponent* component, TOperation operatio
   TspSkinControl::Notification(component, operation);
   if (operation != opRemove) return;
   if (skinGone) DropSkin();
-  if (component == FSkinnedForm) FSkinnedForm = nullptr;
-  if (component == FMainMenu) {
-    FMainMenu = nullptr;
-    FMenuWatcher.reset();
+  if (component == skinnedForm_) skinnedForm_ = nullptr;
+  if (component == mainMenu_) {
+    mainMenu_ = nullptr;
+    menuWatcher_.reset();
     ClearObjects();
     PaintNow();
     return;
   }
-  const bool shown = component == FShownChildMenu;
-  if (component == FMergedMenu) FMergedMenu = nullptr;
+  const bool shown = component == shownChildMenu_;
+  if (component == mergedMenu_) mergedMenu_ = nullptr;
   if (shown) ShownMenuGone();
 }
 
 // ---- Properties ----
 
 void TspSkinMainMenuBar::SetDefItemFont(TFont* value) {
-  FDefItemFont->Assign(value);
-  if (!FHasSkin) PaintNow();
+  defItemFont_->Assign(value);
+  if (!hasSkin_) PaintNow();
 }
 
 void TspSkinMainMenuBar::SetDefaultWidth(int value) {
-  FDefaultWidth = value;
-  if (value > 0 && !FHasSkin) SetWidth(value);
+  defaultWidth_ = value;
+  if (value > 0 && !hasSkin_) SetWidth(value);
 }
 
 void TspSkinMainMenuBar::SetDefaultHeight(int value) {
-  FDefaultHeight = value;
-  if (value > 0 && !FHasSkin) SetHeight(value);
+  defaultHeight_ = value;
+  if (value > 0 && !hasSkin_) SetHeight(value);
 }
 
 void TspSkinMainMenuBar::SetSkinnedForm(TspSkinnedForm* value) {
-  FSkinnedForm = value;
+  skinnedForm_ = value;
   if (value) value->FreeNotification(this);
 }
 
 void TspSkinMainMenuBar::SetMainMenu(TMainMenu* value) {
-  FMainMenu = value;
+  mainMenu_ = value;
   if (value) value->FreeNotification(this);
   CreateMenu();
   PaintNow();
@@ -102,7 +102,7 @@ void TspSkinMainMenuBar::SetMainMenu(TMainMenu* value) {
 
 const TspDataSkinMainMenuBar& TspSkinMainMenuBar::BarRecord() const {
   static const TspDataSkinMainMenuBar blank("");
-  const TspDataSkinMainMenuBar* record = FHasSkin ? Record() : nullptr;
+  const TspDataSkinMainMenuBar* record = hasSkin_ ? Record() : nullptr;
   return record ? *record : blank;
 }
 
@@ -118,14 +118,14 @@ TBitmap* TspSkinMainMenuBar::ActivePicture(int index) const {
 }
 
 TspDataSkinMainMenuBarItem* TspSkinMainMenuBar::ItemRecord() const {
-  if (!skinData_ || skinData_->Empty || !FHasSkin) return nullptr;
+  if (!skinData_ || skinData_->Empty || !hasSkin_) return nullptr;
   const int index = skinData_->GetIndex(BarRecord().menubaritem);
   if (index < 0) return nullptr;
   return dynamic_cast<TspDataSkinMainMenuBarItem*>(skinData_->ObjectRecords[size_t(index)].get());
 }
 
 TspDataSkinMainMenuBarButton* TspSkinMainMenuBar::ButtonRecord(const std::string& name) const {
-  if (!skinData_ || skinData_->Empty || !FHasSkin) return nullptr;
+  if (!skinData_ || skinData_->Empty || !hasSkin_) return nullptr;
   const int index = skinData_->GetIndex(name);
   if (index < 0) return nullptr;
   return dynamic_cast<TspDataSkinMainMenuBarButton*>(skinData_->ObjectRecords[size_t(index)].get());
@@ -135,10 +135,10 @@ void TspSkinMainMenuBar::GetSkinData() {
   TspSkinControl::GetSkinData();
   TspDataSkinMainMenuBar* record = Record();
   if (!record) {
-    FSkinPicture = nullptr;
+    skinPicture_ = nullptr;
     return;
   }
-  FSkinPicture = ActivePicture(record->pictureindex);
+  skinPicture_ = ActivePicture(record->pictureindex);
 }
 
 void TspSkinMainMenuBar::SetSkinData(TspSkinData* value) {
@@ -148,33 +148,33 @@ void TspSkinMainMenuBar::SetSkinData(TspSkinData* value) {
 }
 
 void TspSkinMainMenuBar::DropSkin() {
-  FHasSkin = false;
+  hasSkin_ = false;
   SkinRecordIndex = -1;
-  FSkinPicture = nullptr;
+  skinPicture_ = nullptr;
   CreateMenu();
-  if (FDefaultHeight > 0) SetHeight(FDefaultHeight);
+  if (defaultHeight_ > 0) SetHeight(defaultHeight_);
   PaintNow();
 }
 
 void TspSkinMainMenuBar::BeforeChangeSkinData() {
-  FHasSkin = false;
+  hasSkin_ = false;
   TspSkinControl::BeforeChangeSkinData();
   ClearObjects();
 }
 
 void TspSkinMainMenuBar::ChangeSkinData() {
   GetSkinData();
-  FHasSkin = Record() != nullptr;
+  hasSkin_ = Record() != nullptr;
   CreateMenu();
-  if (FHasSkin)
+  if (hasSkin_)
     SetHeight(RectHeight(BarRecord().skinrect));
-  else if (FDefaultHeight > 0)
-    SetHeight(FDefaultHeight);
+  else if (defaultHeight_ > 0)
+    SetHeight(defaultHeight_);
   PaintNow();
 }
 
 void TspSkinMainMenuBar::SetBounds(int left, int top, int width, int height) {
-  if (const TRect& bar = BarRecord().skinrect; FHasSkin && !IsNullRect(bar)) height = RectHeight(bar);
+  if (const TRect& bar = BarRecord().skinrect; hasSkin_ && !IsNullRect(bar)) height = RectHeight(bar);
   TspSkinControl::SetBounds(left, top, width, height);
   PaintNow();
 }
@@ -183,7 +183,7 @@ void TspSkinMainMenuBar::SetBounds(int left, int top, int width, int height) {
 
 void TspSkinMainMenuBar::ClearObjects() {
   host_.Clear();
-  FButtonCount = 0;
+  buttonCount_ = 0;
 }
 
 TspSkinnedForm* TspSkinMainMenuBar::SkinnedFormOf(TCustomForm* form) {
@@ -194,7 +194,7 @@ TspSkinnedForm* TspSkinMainMenuBar::SkinnedFormOf(TCustomForm* form) {
 }
 
 TMainMenu* TspSkinMainMenuBar::GetChildMainMenu() const {
-  if (FMergedMenu) return FMergedMenu;
+  if (mergedMenu_) return mergedMenu_;
   TForm* main = Application ? Application->MainForm() : nullptr;
   TForm* child = main ? main->ActiveMDIChild() : nullptr;
   if (!child) return nullptr;
@@ -204,15 +204,15 @@ TMainMenu* TspSkinMainMenuBar::GetChildMainMenu() const {
 }
 
 TMainMenu* TspSkinMainMenuBar::ChildMenuForBar() const {
-  if (!FSkinnedForm || FChildMenuGone) return nullptr;
-  TForm* form = FSkinnedForm->OwnerForm();
-  if ((form && form->FormStyle() == fsMDIForm) || FMergedMenu) return GetChildMainMenu();
+  if (!skinnedForm_ || childMenuGone_) return nullptr;
+  TForm* form = skinnedForm_->OwnerForm();
+  if ((form && form->FormStyle() == fsMDIForm) || mergedMenu_) return GetChildMainMenu();
   return nullptr;
 }
 
 std::vector<TMenuItem*> TspSkinMainMenuBar::MenuItems(TMainMenu* childMenu) const {
   std::vector<TMenuItem*> list;
-  TMenuItem* top = FMainMenu->Items();
+  TMenuItem* top = mainMenu_->Items();
   if (!childMenu) {
     for (int i = 0; i < top->Count(); ++i) list.push_back(top->Items(i));
     return list;
@@ -233,17 +233,17 @@ std::vector<TMenuItem*> TspSkinMainMenuBar::MenuItems(TMainMenu* childMenu) cons
 
 void TspSkinMainMenuBar::CreateMenu() {
   ClearObjects();
-  FShownChildMenu = nullptr;
-  if (!FMainMenu) {
-    FMenuWatcher.reset();
+  shownChildMenu_ = nullptr;
+  if (!mainMenu_) {
+    menuWatcher_.reset();
     return;
   }
   TMainMenu* childMenu = ChildMenuForBar();
   WatchMenus(childMenu);
   TspDataSkinMainMenuBarItem* record = ItemRecord();
-  FChildMenuMode = childMenu != nullptr;
+  childMenuMode_ = childMenu != nullptr;
   // The marker lists the main menu's own items: with a merged menu it would list the wrong ones.
-  if (FChildMenuMode) ScrollMenu = false;
+  if (childMenuMode_) ScrollMenu = false;
   for (TMenuItem* menuItem : MenuItems(childMenu)) {
     if (!menuItem->Visible()) continue;
     auto item = std::make_unique<TspSkinMainMenuBarItem>(this, record);
@@ -252,7 +252,7 @@ void TspSkinMainMenuBar::CreateMenu() {
     item->FLinkedMenuItem = menuItem;
     host_.Objects().push_back(std::move(item));
   }
-  if (FChildMaximized) {
+  if (childMaximized_) {
     AddButtons();
     if (TspSkinnedForm* child = SkinnedFormOf(MaximizedChild())) CheckButtons(child->BorderIcons());
   }
@@ -260,46 +260,46 @@ void TspSkinMainMenuBar::CreateMenu() {
 
 void TspSkinMainMenuBar::WatchMenus(TMainMenu* childMenu) {
   // A new watcher each time: the one the menus held before expires with the old pointer.
-  FMenuWatcher = std::make_shared<TMenuChangeWatcher>(
+  menuWatcher_ = std::make_shared<TMenuChangeWatcher>(
       [this](TMenuItem* source, bool rebuild) { ShownMenuChanged(source, rebuild); });
-  FMainMenu->WatchChanges(FMenuWatcher);
+  mainMenu_->WatchChanges(menuWatcher_);
   if (!childMenu) return;
-  FShownChildMenu = childMenu;
+  shownChildMenu_ = childMenu;
   childMenu->FreeNotification(this);
-  childMenu->WatchChanges(FMenuWatcher);
+  childMenu->WatchChanges(menuWatcher_);
 }
 
 void TspSkinMainMenuBar::ShownMenuChanged(TMenuItem* source, bool rebuild) {
   if (!source || (source->Parent() && source->Parent()->Parent())) return;
   std::vector<TMenuItem*> shown, wanted;
   for (int i = 0; i < ItemCount(); ++i) shown.push_back(Item(i)->FLinkedMenuItem);
-  for (TMenuItem* item : MenuItems(FShownChildMenu))
+  for (TMenuItem* item : MenuItems(shownChildMenu_))
     if (item->Visible()) wanted.push_back(item);
   if (rebuild && shown != wanted) {
     // Rebuilt only when the shown items differ, so that an open item's menu stays as it is.
-    const bool menuMode = FMenuMode;
+    const bool menuMode = menuMode_;
     CreateMenu();
-    FMenuMode = menuMode;
+    menuMode_ = menuMode;
   }
   PaintNow();  // a caption changes the item's width
 }
 
 void TspSkinMainMenuBar::ShownMenuGone() {
-  FShownChildMenu = nullptr;
-  FChildMenuGone = true;
+  shownChildMenu_ = nullptr;
+  childMenuGone_ = true;
   CreateMenu();
-  FChildMenuGone = false;
+  childMenuGone_ = false;
   PaintNow();
 }
 
 void TspSkinMainMenuBar::Merge(TMainMenu* menu) {
-  FMergedMenu = menu;
+  mergedMenu_ = menu;
   if (menu) menu->FreeNotification(this);
   UpDateItems();
 }
 
 void TspSkinMainMenuBar::UnMerge() {
-  FMergedMenu = nullptr;
+  mergedMenu_ = nullptr;
   UpDateItems();
 }
 
@@ -321,7 +321,7 @@ void TspSkinMainMenuBar::UpDateEnabledItems() {
 }
 
 TspSkinMainMenuBarItem* TspSkinMainMenuBar::Item(int index) const {
-  return static_cast<TspSkinMainMenuBarItem*>(host_.Objects()[size_t(FButtonCount + index)].get());
+  return static_cast<TspSkinMainMenuBarItem*>(host_.Objects()[size_t(buttonCount_ + index)].get());
 }
 
 // ---- The maximized child's buttons ----
@@ -339,8 +339,8 @@ TForm* TspSkinMainMenuBar::MaximizedChild() const {
 }
 
 void TspSkinMainMenuBar::AddButtons() {
-  FButtonCount = 0;
-  const bool named = FHasSkin;
+  buttonCount_ = 0;
+  const bool named = hasSkin_;
   // Inserted at the front one after the other: the list ends as system menu, close, maximize, minimize.
   const struct {
     std::string name;
@@ -354,12 +354,12 @@ void TspSkinMainMenuBar::AddButtons() {
     TspDataSkinMainMenuBarButton* record = named ? ButtonRecord(b.name) : nullptr;
     auto button = std::make_unique<TspSkinMainMenuBarButton>(this, record, named ? b.name : b.defaultName, b.command);
     host_.Objects().insert(host_.Objects().begin(), std::move(button));
-    ++FButtonCount;
+    ++buttonCount_;
   }
 }
 
 void TspSkinMainMenuBar::CheckButtons(TspBorderIcons icons) {
-  for (int i = 0; i < FButtonCount; ++i) {
+  for (int i = 0; i < buttonCount_; ++i) {
     auto* button = static_cast<TspSkinMainMenuBarButton*>(host_.Objects()[size_t(i)].get());
     button->FIsEnabled = true;
     if (button->command == cmMinimize && !(icons & kspBiMinimize)) button->FIsEnabled = false;
@@ -368,15 +368,15 @@ void TspSkinMainMenuBar::CheckButtons(TspBorderIcons icons) {
 }
 
 void TspSkinMainMenuBar::DeleteButtons() {
-  host_.Objects().erase(host_.Objects().begin(), host_.Objects().begin() + FButtonCount);
+  host_.Objects().erase(host_.Objects().begin(), host_.Objects().begin() + buttonCount_);
   host_.SetActiveIndex(-1);
   host_.ReleaseCaptured();
-  FButtonCount = 0;
+  buttonCount_ = 0;
 }
 
 void TspSkinMainMenuBar::MDIChildMaximize() {
-  if (FChildMaximized) return;
-  FChildMaximized = true;
+  if (childMaximized_) return;
+  childMaximized_ = true;
   host_.ResetIndices();
   AddButtons();
   if (TspSkinnedForm* child = SkinnedFormOf(MaximizedChild())) CheckButtons(child->BorderIcons());
@@ -385,8 +385,8 @@ void TspSkinMainMenuBar::MDIChildMaximize() {
 
 void TspSkinMainMenuBar::MDIChildRestore() {
   TForm* maximized = MaximizedChild();
-  if (!maximized && FChildMaximized) {
-    FChildMaximized = false;
+  if (!maximized && childMaximized_) {
+    childMaximized_ = false;
     DeleteButtons();
     PaintNow();
   } else if (maximized) {
@@ -398,82 +398,82 @@ void TspSkinMainMenuBar::MDIChildRestore() {
 
 void TspSkinMainMenuBar::CalcRects() {
   const int w = Width(), h = Height();
-  if (FHasSkin) {
+  if (hasSkin_) {
     const TRect& items = BarRecord().itemsrect;
-    FItemsArea = TRect{items.left, items.top, w - (RectWidth(BarRecord().skinrect) - items.right), items.bottom};
+    itemsArea_ = TRect{items.left, items.top, w - (RectWidth(BarRecord().skinrect) - items.right), items.bottom};
   } else {
-    FItemsArea = TRect{2, 2, w - 2, h - 2};
+    itemsArea_ = TRect{2, 2, w - 2, h - 2};
   }
-  if (FChildMaximized && FButtonCount == 4) {
+  if (childMaximized_ && buttonCount_ == 4) {
     auto place = [this](TspMenuBarObject* object, bool atLeft) {
       auto* button = static_cast<TspSkinMainMenuBarButton*>(object);
       int bw, bh;
       if (button->FHasSkin) {
         bw = RectWidth(button->skinrect), bh = RectHeight(button->skinrect);
       } else {
-        bw = bh = RectHeight(FItemsArea);
+        bw = bh = RectHeight(itemsArea_);
       }
-      const int top = FItemsArea.top + RectHeight(FItemsArea) / 2 - bh / 2;
+      const int top = itemsArea_.top + RectHeight(itemsArea_) / 2 - bh / 2;
       if (atLeft) {
-        button->ObjectRect = TRect{FItemsArea.left, top, FItemsArea.left + bw, top + bh};
-        FItemsArea.left += bw + 2;
+        button->ObjectRect = TRect{itemsArea_.left, top, itemsArea_.left + bw, top + bh};
+        itemsArea_.left += bw + 2;
       } else {
-        button->ObjectRect = TRect{FItemsArea.right - bw, top, FItemsArea.right, top + bh};
-        FItemsArea.right -= bw + 2;
+        button->ObjectRect = TRect{itemsArea_.right - bw, top, itemsArea_.right, top + bh};
+        itemsArea_.right -= bw + 2;
       }
     };
     place(host_.Objects()[0].get(), true);
     for (int i = 1; i < 4; ++i) place(host_.Objects()[size_t(i)].get(), false);
   }
   // Items follow one another from the area's left; those past the limit are hidden and disabled.
-  const int limit = ScrollMenu ? FItemsArea.right - 5 : FItemsArea.right;
-  int left = FItemsArea.left;
+  const int limit = ScrollMenu ? itemsArea_.right - 5 : itemsArea_.right;
+  int left = itemsArea_.left;
   for (int i = 0; i < ItemCount(); ++i) {
     TspSkinMainMenuBarItem* item = Item(i);
     const int iw = item->ItemWidth(), ih = item->ItemHeight();
-    item->ObjectRect = TRect{left, FItemsArea.top, left + iw, FItemsArea.top + ih};
+    item->ObjectRect = TRect{left, itemsArea_.top, left + iw, itemsArea_.top + ih};
     left += iw;
     const bool fits = item->ObjectRect.right <= limit;
     item->SetFits(fits);
     item->FIsVisible = fits;
-    if (!fits) FOverflow = true;
+    if (!fits) overflow_ = true;
   }
 }
 
 TRect TspSkinMainMenuBar::GetMarkerRect() const {
-  return TRect{FItemsArea.right - 5, FItemsArea.top, FItemsArea.right, FItemsArea.bottom};
+  return TRect{itemsArea_.right - 5, itemsArea_.top, itemsArea_.right, itemsArea_.bottom};
 }
 
 void TspSkinMainMenuBar::DrawMarker(TCanvas* canvas) {
   TColor color;
-  if (FHasSkin)
-    color = FMarkerHot ? BarRecord().trackmarkactivecolor : BarRecord().trackmarkcolor;
+  if (hasSkin_)
+    color = markerHot_ ? BarRecord().trackmarkactivecolor : BarRecord().trackmarkcolor;
   else
-    color = FMarkerHot ? clBtnText : clBtnShadow;
+    color = markerHot_ ? clBtnText : clBtnShadow;
   SPUtils::DrawArrowImage(canvas, GetMarkerRect(), color, 2);
 }
 
 void TspSkinMainMenuBar::PaintMenuBar(TCanvas* canvas) {
   const int w = Width(), h = Height();
   if (w <= 0 || h <= 0) return;
-  ++FBarPaints;
+  ++barPaints_;
   GetSkinData();
   TBitmap image(w, h);
-  if (!FHasSkin) {
+  if (!hasSkin_) {
     image.Canvas()->Brush()->SetColor(clBtnFace);
     image.Canvas()->FillRect(TRect{0, 0, w, h});
   } else if (skinData_ && skinData_->mainmenubartransparent) {
     SPUtils::GetParentImage(this, image.Canvas());
-  } else if (FSkinPicture) {
+  } else if (skinPicture_) {
     const TspDataSkinMainMenuBar& rec = BarRecord();
-    SPUtils::CreateHSkinImage(rec.itemsrect.left, RectWidth(rec.skinrect) - rec.itemsrect.right, &image, FSkinPicture,
+    SPUtils::CreateHSkinImage(rec.itemsrect.left, RectWidth(rec.skinrect) - rec.itemsrect.right, &image, skinPicture_,
                               rec.skinrect, w, h, rec.stretcheffect);
   }
-  FOverflow = false;
+  overflow_ = false;
   CalcRects();
   for (auto& object : host_.Objects())
     if (object->FIsVisible) object->Draw(image.Canvas(), true);
-  if (FOverflow && ScrollMenu) DrawMarker(image.Canvas());
+  if (overflow_ && ScrollMenu) DrawMarker(image.Canvas());
   canvas->Draw(0, 0, &image);
 }
 
@@ -485,7 +485,7 @@ void TspSkinMainMenuBar::PaintNow() {
 
 void TspSkinMainMenuBar::DrawSkinObject(TspMenuBarObject* object) {
   if (!HandleAllocated()) return;
-  if (FHasSkin && ItemTransparent() && dynamic_cast<TspSkinMainMenuBarItem*>(object)) {
+  if (hasSkin_ && ItemTransparent() && dynamic_cast<TspSkinMainMenuBarItem*>(object)) {
     // A transparent item shows the bar under it: only a whole paint composes both.
     PaintNow();
     return;
@@ -500,13 +500,13 @@ void TspSkinMainMenuBar::TestActive(int x, int y) {
   int found = host_.FindAt(x, y, [](const TspHostedObject& object) { return object.FIsEnabled; });
   // In menu mode the hot item stays hot while the mouse is off the items.
   const int hot = host_.ActiveIndex();
-  if (found == -1 && FMenuMode && hot >= FButtonCount && hot < ObjectCount()) found = hot;
+  if (found == -1 && menuMode_ && hot >= buttonCount_ && hot < ObjectCount()) found = hot;
   host_.MoveHover(found);
-  if (FOverflow && ScrollMenu) {
+  if (overflow_ && ScrollMenu) {
     const TRect marker = GetMarkerRect();
     const bool markerHot = PtInRect(&marker, POINT{x, y});
-    if (markerHot != FMarkerHot) {
-      FMarkerHot = markerHot;
+    if (markerHot != markerHot_) {
+      markerHot_ = markerHot;
       if (HandleAllocated()) DrawMarker(Canvas());
     }
   }
@@ -530,7 +530,7 @@ void TspSkinMainMenuBar::MouseDown(TMouseButton button, TShiftState shift, int x
   TspSkinControl::MouseDown(button, shift, x, y);
   TestActive(x, y);
   if (host_.ActiveIndex() != -1) {
-    if (!FMenuMode) FMenuByMouse = true;
+    if (!menuMode_) menuByMouse_ = true;
     host_.CaptureActive();
     TspMenuBarObject* object = Object(host_.ActiveIndex());
     object->MouseDown(x, y, button);
@@ -538,7 +538,7 @@ void TspSkinMainMenuBar::MouseDown(TMouseButton button, TShiftState shift, int x
     return;
   }
   const TRect marker = GetMarkerRect();
-  if (FOverflow && ScrollMenu && PtInRect(&marker, POINT{x, y})) TrackScrollMenu();
+  if (overflow_ && ScrollMenu && PtInRect(&marker, POINT{x, y})) TrackScrollMenu();
 }
 
 void TspSkinMainMenuBar::MouseUp(TMouseButton button, TShiftState shift, int x, int y) {
@@ -572,11 +572,11 @@ void TspSkinMainMenuBar::Dispatch(TMessage& message) {
       return;
     }
     case WM_CHECKPARENTBG:
-      if (FHasSkin && skinData_ && skinData_->mainmenubartransparent) PaintNow();
+      if (hasSkin_ && skinData_ && skinData_->mainmenubartransparent) PaintNow();
       return;
     case WM_MOVE:
       TCustomControl::Dispatch(message);
-      if (Align() == alNone && FHasSkin && skinData_ && skinData_->mainmenubartransparent) PaintNow();
+      if (Align() == alNone && hasSkin_ && skinData_ && skinData_->mainmenubartransparent) PaintNow();
       return;
     case kMenuClosedCheck:
       LeaveMenuModeAfterClose();
@@ -601,7 +601,7 @@ void TspSkinMainMenuBar::Dispatch(TMessage& message) {
 }
 
 void TspSkinMainMenuBar::CloseSysMenu() {
-  for (int i = 0; i < FButtonCount; ++i) {
+  for (int i = 0; i < buttonCount_; ++i) {
     auto* button = static_cast<TspSkinMainMenuBarButton*>(host_.Objects()[size_t(i)].get());
     if (button->command != cmSysMenu || !button->FIsDown) continue;
     button->FIsDown = false;
@@ -615,12 +615,12 @@ void TspSkinMainMenuBar::ItemMenuClosed() {
 }
 
 void TspSkinMainMenuBar::LeaveMenuModeAfterClose() {
-  if (MenuOpen() || (FSkinnedForm && FSkinnedForm->MainMenuBar() == this)) return;
-  FMenuMode = false;
-  FMenuByMouse = false;
+  if (MenuOpen() || (skinnedForm_ && skinnedForm_->MainMenuBar() == this)) return;
+  menuMode_ = false;
+  menuByMouse_ = false;
   MenuBarNavigator::Exit(Entries());
   host_.ClearHover();
-  FFormMainMenuActive = false;
+  formMainMenuActive_ = false;
 }
 
 // ---- The marker ----
@@ -633,17 +633,17 @@ int TspSkinMainMenuBar::FittingItemCount() const {
 }
 
 void TspSkinMainMenuBar::TrackScrollMenu() {
-  if (!FSkinnedForm || !FSkinnedForm->SkinMenu() || !FMainMenu) return;
+  if (!skinnedForm_ || !skinnedForm_->SkinMenu() || !mainMenu_) return;
   const int n = FittingItemCount();
   const TRect marker = GetMarkerRect();
   const TPoint topLeft = ClientToScreen(TPoint{marker.left, marker.top});
   const TRect r{topLeft.x, topLeft.y, topLeft.x + 5, topLeft.y + RectHeight(marker)};
   TMainMenu* childMenu = ChildMenuForBar();
-  FSkinnedForm->SkinMenuOpen();
+  skinnedForm_->SkinMenuOpen();
   if (!childMenu)
-    FSkinnedForm->SkinMenu()->Popup(nullptr, SkinData(), n, r, FMainMenu->Items(), false);
+    skinnedForm_->SkinMenu()->Popup(nullptr, SkinData(), n, r, mainMenu_->Items(), false);
   else
-    FSkinnedForm->SkinMenu()->Popup2(nullptr, SkinData(), n, r, FMainMenu->Items(), childMenu->Items(), false);
+    skinnedForm_->SkinMenu()->Popup2(nullptr, SkinData(), n, r, mainMenu_->Items(), childMenu->Items(), false);
 }
 
 // ---- The keyboard menu mode ----
@@ -660,12 +660,12 @@ void TspSkinMainMenuBar::FollowKeys() {
 }
 
 bool TspSkinMainMenuBar::MenuOpen() const {
-  return FSkinnedForm && FSkinnedForm->SkinMenu() && FSkinnedForm->SkinMenu()->Visible();
+  return skinnedForm_ && skinnedForm_->SkinMenu() && skinnedForm_->SkinMenu()->Visible();
 }
 
 void TspSkinMainMenuBar::MenuEnter() {
-  FMenuMode = true;
-  FMenuByMouse = false;
+  menuMode_ = true;
+  menuByMouse_ = false;
   MenuBarNavigator::Enter(Entries());
   FollowKeys();
   FormHookApp();
@@ -674,8 +674,8 @@ void TspSkinMainMenuBar::MenuEnter() {
 }
 
 bool TspSkinMainMenuBar::FindHotKeyItem(int key) {
-  if (!FSkinnedForm || host_.Empty()) return false;
-  TForm* form = FSkinnedForm->OwnerForm();
+  if (!skinnedForm_ || host_.Empty()) return false;
+  TForm* form = skinnedForm_->OwnerForm();
   if (!form || !form->Visible()) return false;
   if (!MenuBarNavigator::AccessKey(Entries(), WORD(key), MenuOpen())) return false;
   FollowKeys();
@@ -697,8 +697,8 @@ bool TspSkinMainMenuBar::CheckReturnKey() { return MenuBarNavigator::Return(Entr
 void TspSkinMainMenuBar::MenuClose() { MenuBarNavigator::MenuClosed(Entries()); }
 
 void TspSkinMainMenuBar::MenuExit() {
-  FMenuMode = false;
-  FMenuByMouse = false;
+  menuMode_ = false;
+  menuByMouse_ = false;
   MenuBarNavigator::Exit(Entries());
   host_.ClearHover();
 }

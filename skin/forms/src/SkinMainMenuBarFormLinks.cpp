@@ -3,27 +3,27 @@
 #include "skin/forms/SkinMainMenuBar.h"
 
 bool TspSkinMainMenuBar::FormMainMenuActive() const {
-  return FSkinnedForm ? FSkinnedForm->MainMenuActive() : FFormMainMenuActive;
+  return skinnedForm_ ? skinnedForm_->MainMenuActive() : formMainMenuActive_;
 }
 
 void TspSkinMainMenuBar::SetFormMainMenuActive(bool value) {
-  FFormMainMenuActive = value;
-  if (FSkinnedForm) FSkinnedForm->SetMainMenuActive(value);
+  formMainMenuActive_ = value;
+  if (skinnedForm_) skinnedForm_->SetMainMenuActive(value);
 }
 
 void TspSkinMainMenuBar::FormSkinMainMenuClose() {
-  FFormMainMenuActive = false;
-  if (FSkinnedForm) FSkinnedForm->SkinMainMenuClose();
+  formMainMenuActive_ = false;
+  if (skinnedForm_) skinnedForm_->SkinMainMenuClose();
 }
 
 void TspSkinMainMenuBar::FormMainMenuEnter() {
-  if (FSkinnedForm && FSkinnedForm->OnMainMenuEnter) FSkinnedForm->OnMainMenuEnter(this);
+  if (skinnedForm_ && skinnedForm_->OnMainMenuEnter) skinnedForm_->OnMainMenuEnter(this);
 }
 
 void TspSkinMainMenuBar::FormHookApp() {
-  if (FSkinnedForm) FSkinnedForm->HookApp();
+  if (skinnedForm_) skinnedForm_->HookApp();
 }
 
 void TspSkinMainMenuBar::FormSkinMenuOpenOff() {
-  if (FSkinnedForm) FSkinnedForm->ClearSkinMenuOpen();
+  if (skinnedForm_) skinnedForm_->ClearSkinMenuOpen();
 }

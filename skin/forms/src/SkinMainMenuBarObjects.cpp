@@ -17,14 +17,14 @@ using SPUtils::RectWidth;
 // ---- The base object ----
 
 TspMenuBarObject::TspMenuBarObject(TspSkinMainMenuBar* bar, const TspDataSkinObject* record)
-    : TspHostedObject(&bar->ObjectHost(), record), FBar(bar) {
+    : TspHostedObject(&bar->ObjectHost(), record), bar_(bar) {
   if (!record) return;
-  FDownRect = record->activeskinrect;
+  downRect_ = record->activeskinrect;
   FActiveBitmap = bar->ActivePicture(record->activepictureindex);
 }
 
 bool TspMenuBarObject::CanMorphing() const {
-  if (FIsDown && !IsNullRect(FDownRect)) return false;
+  if (FIsDown && !IsNullRect(downRect_)) return false;
   return TspHostedObject::CanMorphing();
 }
 
@@ -52,7 +52,7 @@ TspSkinMainMenuBarButton::TspSkinMainMenuBarButton(TspSkinMainMenuBar* bar, TspD
   IDName = name;
   if (!record) return;
   command = record->command;
-  FDownRect = record->downrect;
+  downRect_ = record->downrect;
 }
 
 void TspSkinMainMenuBarButton::DefaultDraw(TCanvas* canvas) {
@@ -75,8 +75,8 @@ void TspSkinMainMenuBarButton::Draw(TCanvas* canvas, bool) {
     DefaultDraw(canvas);
     return;
   }
-  if (FIsDown && FMouseInside && !IsNullRect(FDownRect)) {
-    CopyImage(canvas, FDownRect);
+  if (FIsDown && FMouseInside && !IsNullRect(downRect_)) {
+    CopyImage(canvas, downRect_);
     return;
   }
   if (EnableMorphing() && !IsNullRect(activeskinrect) &&
@@ -88,9 +88,9 @@ void TspSkinMainMenuBarButton::Draw(TCanvas* canvas, bool) {
 }
 
 void TspSkinMainMenuBarButton::DblClick() {
-  if (command != cmSysMenu || !FBar->ChildMaximized()) return;
-  TForm* child = FBar->MaximizedChild();
-  TspSkinnedForm* form = FBar->SkinnedForm();
+  if (command != cmSysMenu || !bar_->ChildMaximized()) return;
+  TForm* child = bar_->MaximizedChild();
+  TspSkinnedForm* form = bar_->SkinnedForm();
   if (form && form->SkinMenu()) {
     form->SkinMenu()->Hide();
     form->SkinMenuClose();
@@ -101,15 +101,15 @@ void TspSkinMainMenuBarButton::DblClick() {
 void TspSkinMainMenuBarButton::MouseDown(int, int, TMouseButton button) {
   if (!FIsEnabled || button != mbLeft || FIsDown) return;
   FIsDown = true;
-  if (EnableMorphing() && !IsNullRect(FDownRect)) SetMorphKf(1);
-  FBar->DrawSkinObject(this);
+  if (EnableMorphing() && !IsNullRect(downRect_)) SetMorphKf(1);
+  bar_->DrawSkinObject(this);
   if (command == cmSysMenu) DoCommand();
 }
 
 void TspSkinMainMenuBarButton::MouseUp(int, int, TMouseButton button) {
   if (!FIsEnabled || button != mbLeft || command == cmSysMenu) return;
   FIsDown = false;
-  FBar->DrawSkinObject(this);
+  bar_->DrawSkinObject(this);
   if (EnableMorphing()) Redraw();
   if (FIsActive) DoCommand();
 }
@@ -121,7 +121,7 @@ void TspSkinMainMenuBarButton::MouseEnter() {
   }
   if (FIsDown && EnableMorphing()) {
     FIsActive = FMouseInside = true;
-    FBar->DrawSkinObject(this);
+    bar_->DrawSkinObject(this);
     return;
   }
   TspMenuBarObject::MouseEnter();
@@ -135,14 +135,14 @@ void TspSkinMainMenuBarButton::MouseLeave() {
   }
   if (FIsDown && EnableMorphing()) {
     FIsActive = FMouseInside = false;
-    FBar->DrawSkinObject(this);
+    bar_->DrawSkinObject(this);
     return;
   }
   TspMenuBarObject::MouseLeave();
 }
 
 void TspSkinMainMenuBarButton::DoCommand() {
-  TForm* child = FBar->MaximizedChild();
+  TForm* child = bar_->MaximizedChild();
   if (!child) return;
   TspSkinnedForm* childForm = TspSkinMainMenuBar::SkinnedFormOf(child);
   switch (command) {
@@ -160,13 +160,13 @@ void TspSkinMainMenuBarButton::DoCommand() {
         child->SetWindowState(wsMinimized);
       break;
     case cmSysMenu: {
-      FBar->Repaint();
-      TspSkinnedForm* form = FBar->SkinnedForm();
+      bar_->Repaint();
+      TspSkinnedForm* form = bar_->SkinnedForm();
       if (!form || !form->SkinMenu() || !childForm || !childForm->SystemMenuItems()) return;
-      const TPoint topLeft = FBar->ClientToScreen(TPoint{ObjectRect.left, ObjectRect.top});
+      const TPoint topLeft = bar_->ClientToScreen(TPoint{ObjectRect.left, ObjectRect.top});
       const TRect r{topLeft.x, topLeft.y, topLeft.x + RectWidth(ObjectRect), topLeft.y + RectHeight(ObjectRect)};
       form->SkinMenuOpen();
-      form->SkinMenu()->Popup(FBar, form->MenusSkinData(), 0, r, childForm->SystemMenuItems(), FBar->PopupToUp);
+      form->SkinMenu()->Popup(bar_, form->MenusSkinData(), 0, r, childForm->SystemMenuItems(), bar_->PopupToUp);
       break;
     }
     default: break;
@@ -188,13 +188,13 @@ const TRect& TspSkinMainMenuBarItem::DownRect() const {
 }
 
 void TspSkinMainMenuBarItem::SetItemFont(TFont* font) const {
-  TspSkinData* skin = FBar->SkinData();
-  if (FHasSkin && FBar->UseSkinFont) {
+  TspSkinData* skin = bar_->SkinData();
+  if (FHasSkin && bar_->UseSkinFont) {
     font->SetName(ItemRecord().fontname);
     font->SetHeight(ItemRecord().fontheight);
     font->SetStyle(ItemRecord().fontstyle);
   } else {
-    font->Assign(FBar->DefItemFont());
+    font->Assign(bar_->DefItemFont());
   }
   if (skin && skin->ResourceStrData()) font->SetCharset(TFontCharset(skin->ResourceStrData()->CharSet));
 }
@@ -217,7 +217,7 @@ int TspSkinMainMenuBarItem::ItemWidth() const {
 
 int TspSkinMainMenuBarItem::ItemHeight() const {
   if (FHasSkin) return RectHeight(skinrect);
-  return RectHeight(FBar->ItemsArea());
+  return RectHeight(bar_->ItemsArea());
 }
 
 void TspSkinMainMenuBarItem::SetFits(bool value) {
@@ -228,7 +228,7 @@ void TspSkinMainMenuBarItem::SetFits(bool value) {
 }
 
 bool TspSkinMainMenuBarItem::EnableAnimation() const {
-  TspSkinData* skin = FBar->SkinData();
+  TspSkinData* skin = bar_->SkinData();
   return FHasSkin && !IsNullRect(ItemRecord().animateskinrect) && ItemRecord().framecount > 0 && skin && !skin->Empty &&
          skin->EnableSkinEffects;
 }
@@ -241,7 +241,7 @@ bool TspSkinMainMenuBarItem::AnimationStep() {
     --FAnimFrame;
   else
     return false;
-  FBar->DrawSkinObject(this);
+  bar_->DrawSkinObject(this);
   return true;
 }
 
@@ -258,7 +258,7 @@ TRect TspSkinMainMenuBarItem::AnimationFrameRect() const {
 
 void TspSkinMainMenuBarItem::Redraw() {
   if (EnableAnimation()) {
-    FBar->StartAnimateTimer(ItemRecord().animateinterval);
+    bar_->StartAnimateTimer(ItemRecord().animateinterval);
     return;
   }
   TspMenuBarObject::Redraw();
@@ -277,7 +277,7 @@ void TspSkinMainMenuBarItem::DefaultDraw(TCanvas* canvas) {
   if (FIsDown) OffsetRect(&r, 1, 1);
   const std::string caption = FLinkedMenuItem ? FLinkedMenuItem->Caption() : std::string{};
   DrawText(c->Handle(), caption.c_str(), int(caption.size()), &r,
-           FBar->DrawTextBiDiModeFlags(DT_CENTER | DT_VCENTER | DT_SINGLELINE));
+           bar_->DrawTextBiDiModeFlags(DT_CENTER | DT_VCENTER | DT_SINGLELINE));
   canvas->Draw(ObjectRect.left, ObjectRect.top, &buffer);
 }
 
@@ -315,7 +315,7 @@ void TspSkinMainMenuBarItem::Draw(TCanvas* canvas, bool) {
     TspEffectBmp fromEffect(from.Handle()), toEffect(to.Handle());
     SPUtils::ApplyMorph(&fromEffect, &toEffect, FMorphFactor, morphkind);
     fromEffect.Draw(image.Canvas()->Handle(), 0, 0);
-  } else if (FBar->ItemTransparent() && EqualRect(&source, &skinrect)) {
+  } else if (bar_->ItemTransparent() && EqualRect(&source, &skinrect)) {
     // The bar's own background shows under a transparent item at rest.
     image.Canvas()->CopyRect(TRect{0, 0, w, h}, canvas, ObjectRect);
   } else {
@@ -336,14 +336,14 @@ void TspSkinMainMenuBarItem::Draw(TCanvas* canvas, bool) {
   const std::string caption = FLinkedMenuItem ? FLinkedMenuItem->Caption() : std::string{};
   TRect r{rec.textrect.left, rec.textrect.top, rec.textrect.left + TextWidth() + 2, rec.textrect.bottom};
   DrawText(c->Handle(), caption.c_str(), int(caption.size()), &r,
-           FBar->DrawTextBiDiModeFlags(DT_CENTER | DT_VCENTER | DT_SINGLELINE));
+           bar_->DrawTextBiDiModeFlags(DT_CENTER | DT_VCENTER | DT_SINGLELINE));
   canvas->Draw(ObjectRect.left, ObjectRect.top, &image);
 }
 
 void TspSkinMainMenuBarItem::MouseEnter() {
   TspSkinMainMenuBarItem* pressed = nullptr;
-  for (int i = 0; i < FBar->ItemCount(); ++i)
-    if (TspSkinMainMenuBarItem* item = FBar->Item(i); item != this && item->FIsDown) pressed = item;
+  for (int i = 0; i < bar_->ItemCount(); ++i)
+    if (TspSkinMainMenuBarItem* item = bar_->Item(i); item != this && item->FIsDown) pressed = item;
   if (pressed) {
     // An open menu follows the mouse to this item.
     pressed->SetDown(false);
@@ -352,28 +352,28 @@ void TspSkinMainMenuBarItem::MouseEnter() {
     SetDown(true);
     return;
   }
-  for (int i = 0; i < FBar->ItemCount(); ++i)
-    if (TspSkinMainMenuBarItem* item = FBar->Item(i); item != this && item->FIsActive) item->MouseLeave();
+  for (int i = 0; i < bar_->ItemCount(); ++i)
+    if (TspSkinMainMenuBarItem* item = bar_->Item(i); item != this && item->FIsActive) item->MouseLeave();
   FIsActive = FMouseInside = true;
   Redraw();
-  if (FBar->OnItemMouseEnter) FBar->OnItemMouseEnter(FLinkedMenuItem);
-  if (FLinkedMenuItem && FBar->Hint() != FLinkedMenuItem->Hint()) FBar->SetHint(FLinkedMenuItem->Hint());
+  if (bar_->OnItemMouseEnter) bar_->OnItemMouseEnter(FLinkedMenuItem);
+  if (FLinkedMenuItem && bar_->Hint() != FLinkedMenuItem->Hint()) bar_->SetHint(FLinkedMenuItem->Hint());
 }
 
 void TspSkinMainMenuBarItem::MouseLeave() {
   FIsActive = FMouseInside = false;
   if (EnableAnimation() && !ItemRecord().inactiveanimation) {
     FAnimFrame = 0;
-    FBar->DrawSkinObject(this);
+    bar_->DrawSkinObject(this);
   }
   if (EnableMorphing() && FIsDown) SetMorphKf(0);
   Redraw();
-  if (FBar->OnItemMouseLeave) FBar->OnItemMouseLeave(FLinkedMenuItem);
+  if (bar_->OnItemMouseLeave) bar_->OnItemMouseLeave(FLinkedMenuItem);
 }
 
 void TspSkinMainMenuBarItem::MouseDown(int, int, TMouseButton button) {
-  if (!FIsEnabled || !FBar->SkinnedForm() || button != mbLeft) return;
-  TspSkinMainMenuBar* bar = FBar;
+  if (!FIsEnabled || !bar_->SkinnedForm() || button != mbLeft) return;
+  TspSkinMainMenuBar* bar = bar_;
   if (bar->OnMainMenuItemClick) bar->OnMainMenuItemClick(IDName);
   if (HasChildren()) {
     // Keyboard or click menu mode: the item stays hot while the mouse is away.
@@ -400,7 +400,7 @@ void TspSkinMainMenuBarItem::EntryRelease() {
   FIsDown = false;
   FIsActive = true;
   if (EnableMorphing()) SetMorphKf(1);
-  FBar->DrawSkinObject(this);
+  bar_->DrawSkinObject(this);
 }
 
 void TspSkinMainMenuBarItem::EntryDrop() {
@@ -408,7 +408,7 @@ void TspSkinMainMenuBarItem::EntryDrop() {
   if (EnableMorphing()) SetMorphKf(1);
   if (EnableAnimation() && !ItemRecord().inactiveanimation) {
     FAnimFrame = 0;
-    FBar->DrawSkinObject(this);
+    bar_->DrawSkinObject(this);
   } else {
     Redraw();
   }
@@ -417,8 +417,8 @@ void TspSkinMainMenuBarItem::EntryDrop() {
 void TspSkinMainMenuBarItem::SetDown(bool value) {
   if (value) {
     FIsDown = true;
-    FBar->DrawSkinObject(this);
-    if (!FBar->FormMainMenuActive()) FBar->FormMainMenuEnter();
+    bar_->DrawSkinObject(this);
+    if (!bar_->FormMainMenuActive()) bar_->FormMainMenuEnter();
     TrackMenu();
     return;
   }
@@ -430,28 +430,28 @@ void TspSkinMainMenuBarItem::SetDown(bool value) {
       Redraw();
     } else {
       FAnimFrame = 0;
-      FBar->DrawSkinObject(this);
+      bar_->DrawSkinObject(this);
     }
   } else if (EnableMorphing()) {
     SetMorphKf(1);
     Redraw();
   } else {
-    FBar->DrawSkinObject(this);
+    bar_->DrawSkinObject(this);
   }
 }
 
 void TspSkinMainMenuBarItem::TrackMenu() {
-  const TPoint topLeft = FBar->ClientToScreen(TPoint{ObjectRect.left, ObjectRect.top});
+  const TPoint topLeft = bar_->ClientToScreen(TPoint{ObjectRect.left, ObjectRect.top});
   const TRect r{topLeft.x, topLeft.y, topLeft.x + RectWidth(ObjectRect), topLeft.y + RectHeight(ObjectRect)};
-  TspSkinnedForm* form = FBar->SkinnedForm();
+  TspSkinnedForm* form = bar_->SkinnedForm();
   if (!form || !form->SkinMenu()) return;
   form->SkinMenuOpen();
-  FBar->SetFormMainMenuActive(true);
-  form->SkinMenu()->Popup(nullptr, FBar->SkinData(), 0, r, FLinkedMenuItem, FBar->PopupToUp);
-  if (form->MainMenuBar() == FBar || !form->SkinMenu()->Visible()) return;
+  bar_->SetFormMainMenuActive(true);
+  form->SkinMenu()->Popup(nullptr, bar_->SkinData(), 0, r, FLinkedMenuItem, bar_->PopupToUp);
+  if (form->MainMenuBar() == bar_ || !form->SkinMenu()->Visible()) return;
   // No form walks this bar's menu mode: the bar ends it itself whenever the menu closes (a command
   // chosen, a click outside, Escape).
-  form->SkinMenu()->OnMenuClose = [alive = FBar->LifeToken(), bar = FBar](TObject*) {
+  form->SkinMenu()->OnMenuClose = [alive = bar_->LifeToken(), bar = bar_](TObject*) {
     if (!alive.expired()) bar->ItemMenuClosed();
   };
 }

@@ -20,14 +20,14 @@ class TspSkinMainMenuBar;
 class TspSkinMainMenu : public TMainMenu {
  public:
   explicit TspSkinMainMenu(TComponent* owner) : TMainMenu(owner) {}
-  TspSkinData* SkinData() const { return FSkinData; }
+  TspSkinData* SkinData() const { return skinData_; }
   void SetSkinData(TspSkinData* value);
 
  protected:
   void Notification(TComponent* component, TOperation operation) override;
 
  private:
-  TspSkinData* FSkinData = nullptr;
+  TspSkinData* skinData_ = nullptr;
 };
 
 using TMainMenuItemClick = std::function<void(const std::string& idName)>;
@@ -44,11 +44,13 @@ class TspMenuBarObject : public TspHostedObject {
   // A pressed object with a down image does not morph.
   bool CanMorphing() const override;
 
-  TspSkinMainMenuBar* FBar;
   bool FIsDown = false;
-  TRect FDownRect{};
 
  protected:
+  TspSkinMainMenuBar* bar_;
+  // The pressed image: the record's down rectangle.
+  TRect downRect_{};
+
   // Copies `source` of the active picture onto ObjectRect.
   void CopyImage(TCanvas* canvas, const TRect& source) const;
   // The normal image morphed toward `active` by the morph factor, drawn on ObjectRect.
@@ -135,16 +137,16 @@ class TspSkinMainMenuBar : public TspSkinControl {
   // Published state.
   bool UseSkinFont = true;
   bool ScrollMenu = true;
-  TFont* DefItemFont() const { return FDefItemFont.get(); }
+  TFont* DefItemFont() const { return defItemFont_.get(); }
   void SetDefItemFont(TFont* value);
-  int DefaultWidth() const { return FDefaultWidth; }
+  int DefaultWidth() const { return defaultWidth_; }
   void SetDefaultWidth(int value);
-  int DefaultHeight() const { return FDefaultHeight; }
+  int DefaultHeight() const { return defaultHeight_; }
   void SetDefaultHeight(int value);
   bool PopupToUp = false;
-  TspSkinnedForm* SkinnedForm() const { return FSkinnedForm; }
+  TspSkinnedForm* SkinnedForm() const { return skinnedForm_; }
   void SetSkinnedForm(TspSkinnedForm* value);
-  TMainMenu* MainMenu() const { return FMainMenu; }
+  TMainMenu* MainMenu() const { return mainMenu_; }
   void SetMainMenu(TMainMenu* value);
   TMainMenuItemClick OnMainMenuItemClick;
   TspItemEnterEvent OnItemMouseEnter;
@@ -186,7 +188,7 @@ class TspSkinMainMenuBar : public TspSkinControl {
   // leaves menu mode and no item stays lit, unless a menu is open again (it moved to another item).
   void ItemMenuClosed();
   // Expires with the bar, for callbacks that may come after it.
-  std::weak_ptr<int> LifeToken() const { return FLifeToken; }
+  std::weak_ptr<int> LifeToken() const { return lifeToken_; }
 
   // Layout and drawing.
   void CalcRects();
@@ -215,27 +217,27 @@ class TspSkinMainMenuBar : public TspSkinControl {
   int ObjectCount() const { return host_.Count(); }
   TspMenuBarObject* Object(int index) const { return host_.At(index); }
   TspSkinObjectHost& ObjectHost() { return host_; }
-  int ButtonCount() const { return FButtonCount; }
-  int ItemCount() const { return ObjectCount() - FButtonCount; }
+  int ButtonCount() const { return buttonCount_; }
+  int ItemCount() const { return ObjectCount() - buttonCount_; }
   TspSkinMainMenuBarItem* Item(int index) const;
-  bool HasSkin() const { return FHasSkin; }
-  bool ChildMaximized() const { return FChildMaximized; }
-  bool MenuMode() const { return FMenuMode; }
+  bool HasSkin() const { return hasSkin_; }
+  bool ChildMaximized() const { return childMaximized_; }
+  bool MenuMode() const { return menuMode_; }
   // The menu mode began with a click on an item, not with the keyboard: Escape ends it at once.
-  bool MenuByMouse() const { return FMenuByMouse; }
-  void MenuModeOn() { FMenuMode = true; }
-  bool Overflow() const { return FOverflow; }
-  bool MarkerHot() const { return FMarkerHot; }
-  bool ChildMenuMode() const { return FChildMenuMode; }
+  bool MenuByMouse() const { return menuByMouse_; }
+  void MenuModeOn() { menuMode_ = true; }
+  bool Overflow() const { return overflow_; }
+  bool MarkerHot() const { return markerHot_; }
+  bool ChildMenuMode() const { return childMenuMode_; }
   int ActiveIndex() const { return host_.ActiveIndex(); }
   int CapturedIndex() const { return host_.CapturedIndex(); }
-  TRect ItemsArea() const { return FItemsArea; }
+  TRect ItemsArea() const { return itemsArea_; }
   bool ItemTransparent() const { return BarRecord().itemtransparent; }
   TTimer* MouseTimer() const { return host_.MouseTimer(); }
   TTimer* MorphTimer() const { return host_.MorphTimer(); }
   TTimer* AnimateTimer() const { return host_.AnimateTimer(); }
   // How many times the whole bar was painted: hovering a transparent item paints it all.
-  int BarPaintCount() const { return FBarPaints; }
+  int BarPaintCount() const { return barPaints_; }
   // The skin's menu-bar item record, or none.
   TspDataSkinMainMenuBarItem* ItemRecord() const;
   // The active picture numbered `index` of the bar's skin, or none.
@@ -281,33 +283,33 @@ class TspSkinMainMenuBar : public TspSkinControl {
   // A shown menu went: the items are rebuilt without it at once, so none keeps its freed items.
   void ShownMenuGone();
 
-  std::unique_ptr<TFont> FDefItemFont;
-  int FDefaultWidth = 0;
-  int FDefaultHeight = 22;
-  TspSkinnedForm* FSkinnedForm = nullptr;
-  TMainMenu* FMainMenu = nullptr;
+  std::unique_ptr<TFont> defItemFont_;
+  int defaultWidth_ = 0;
+  int defaultHeight_ = 22;
+  TspSkinnedForm* skinnedForm_ = nullptr;
+  TMainMenu* mainMenu_ = nullptr;
 
-  bool FHasSkin = false;
-  int FButtonCount = 0;
-  bool FChildMaximized = false;
-  bool FMenuMode = false;
-  bool FMenuByMouse = false;
-  bool FOverflow = false;
-  bool FMarkerHot = false;
-  TRect FItemsArea{};
-  TMainMenu* FMergedMenu = nullptr;
-  TBitmap* FSkinPicture = nullptr;
+  bool hasSkin_ = false;
+  int buttonCount_ = 0;
+  bool childMaximized_ = false;
+  bool menuMode_ = false;
+  bool menuByMouse_ = false;
+  bool overflow_ = false;
+  bool markerHot_ = false;
+  TRect itemsArea_{};
+  TMainMenu* mergedMenu_ = nullptr;
+  TBitmap* skinPicture_ = nullptr;
   // The buttons, then the items; the hover and capture and the mouse, morph and animation timers.
   TspObjectList<TspMenuBarObject> host_{TspSkinObjectHost::Links{
       [this] { return SkinData(); },
       [this](TspHostedObject* object) { DrawSkinObject(static_cast<TspMenuBarObject*>(object)); },
       [this] { TestMouse(nullptr); }}};
-  bool FChildMenuMode = false;
-  TMainMenu* FShownChildMenu = nullptr;
-  bool FChildMenuGone = false;
-  std::shared_ptr<TMenuChangeWatcher> FMenuWatcher;
-  int FBarPaints = 0;
-  std::shared_ptr<int> FLifeToken = std::make_shared<int>(0);
+  bool childMenuMode_ = false;
+  TMainMenu* shownChildMenu_ = nullptr;
+  bool childMenuGone_ = false;
+  std::shared_ptr<TMenuChangeWatcher> menuWatcher_;
+  int barPaints_ = 0;
+  std::shared_ptr<int> lifeToken_ = std::make_shared<int>(0);
   // Stands in for the form's main-menu-active flag until the form's menu keyboard is merged.
-  bool FFormMainMenuActive = false;
+  bool formMainMenuActive_ = false;
 };
