@@ -10,25 +10,6 @@
 #include "win32/LauncherService.h"
 #include "win32/Text.h"
 
-namespace SkinControls {
-
-int TspLabelRecordFont::Read(const TspSkinData* skin, const std::string& recordName) {
-  present = false;
-  const int index = LookupRecord(skin, recordName);
-  if (index == -1) return index;
-  const auto* record = dynamic_cast<const TspDataSkinStdLabelControl*>(skin->ControlRecords[size_t(index)].get());
-  if (!record) return index;
-  present = true;
-  name = record->fontname;
-  style = record->fontstyle;
-  height = record->fontheight;
-  color = record->fontcolor;
-  activeColor = record->activefontcolor;
-  return index;
-}
-
-}  // namespace SkinControls
-
 namespace {
 
 // The default font of both labels: "Arial", height 14, in `style`.
@@ -48,10 +29,6 @@ void SetUnderline(TFont* font, bool on) {
   font->SetStyle(style);
 }
 
-bool IsStdLabelRecord(const TspDataSkinControl& record) {
-  return dynamic_cast<const TspDataSkinStdLabelControl*>(&record) != nullptr;
-}
-
 }  // namespace
 
 // --- TspSkinLinkImage ------------------------------------------------------------------------------
@@ -69,16 +46,15 @@ void TspSkinLinkImage::Click() {
 
 // --- TspSkinLinkLabel ------------------------------------------------------------------------------
 
-TspSkinLinkLabel::TspSkinLinkLabel(TComponent* owner) : TCustomLabel(owner), defaultFont_(std::make_unique<TFont>()) {
+TspSkinLinkLabel::TspSkinLinkLabel(TComponent* owner)
+    : TCustomLabel(owner), TspLabelSkinClient(this), defaultFont_(std::make_unique<TFont>()) {
   SetTransparent(true);
   SetLinkDefaultFont(defaultFont_.get(), {fsUnderline});
   Font()->Assign(defaultFont_.get());
   SetCursor(crHandPoint);
 }
 
-TspSkinLinkLabel::~TspSkinLinkLabel() {
-  if (skinData_) skinData_->RemoveFreeNotification(this);
-}
+TspSkinLinkLabel::~TspSkinLinkLabel() = default;
 
 void TspSkinLinkLabel::SetUseUnderLine(bool value) {
   if (value == useUnderLine_) return;
@@ -86,24 +62,10 @@ void TspSkinLinkLabel::SetUseUnderLine(bool value) {
   Invalidate();
 }
 
-void TspSkinLinkLabel::SetSkinData(TspSkinData* value) {
-  if (skinData_ && skinData_ != value) skinData_->RemoveFreeNotification(this);
-  skinData_ = value;
-  if (!skinData_) return;
-  skinData_->FreeNotification(this);
-  ChangeSkinData();
-}
-
 void TspSkinLinkLabel::Notification(TComponent* component, TOperation operation) {
   TCustomLabel::Notification(component, operation);
-  if (operation == opRemove && component == skinData_) {
-    skinData_ = nullptr;
-    recordIndex_ = -1;
-    recordFont_.present = false;
-  }
+  if (operation == opRemove) SkinRemoved(component);
 }
-
-void TspSkinLinkLabel::GetSkinData() { recordIndex_ = recordFont_.Read(skinData_, SkinDataName); }
 
 void TspSkinLinkLabel::ChangeSkinData() {
   GetSkinData();
@@ -111,8 +73,6 @@ void TspSkinLinkLabel::ChangeSkinData() {
   AdjustBounds();
   Invalidate();
 }
-
-bool TspSkinLinkLabel::ClientRecordFits(const TspDataSkinControl& record) const { return IsStdLabelRecord(record); }
 
 void TspSkinLinkLabel::Click() {
   TCustomLabel::Click();
@@ -183,7 +143,10 @@ void TspSkinLinkLabel::DoDrawText(TRect& rect, UINT flags) {
 // --- TspSkinButtonLabel ----------------------------------------------------------------------------
 
 TspSkinButtonLabel::TspSkinButtonLabel(TComponent* owner)
-    : TGraphicControl(owner), glyph_(std::make_unique<TBitmap>()), defaultFont_(std::make_unique<TFont>()) {
+    : TGraphicControl(owner),
+      TspLabelSkinClient(this),
+      glyph_(std::make_unique<TBitmap>()),
+      defaultFont_(std::make_unique<TFont>()) {
   ExcludeControlStyle(csOpaque);
   IncludeControlStyle(csSetCaption);
   SetLinkDefaultFont(defaultFont_.get(), {});
@@ -191,7 +154,6 @@ TspSkinButtonLabel::TspSkinButtonLabel(TComponent* owner)
 }
 
 TspSkinButtonLabel::~TspSkinButtonLabel() {
-  if (skinData_) skinData_->RemoveFreeNotification(this);
   if (imageList_) imageList_->RemoveFreeNotification(this);
 }
 
@@ -249,31 +211,17 @@ void TspSkinButtonLabel::SetDefaultFont(const TFont* value) {
   Invalidate();
 }
 
-void TspSkinButtonLabel::SetSkinData(TspSkinData* value) {
-  if (skinData_ && skinData_ != value) skinData_->RemoveFreeNotification(this);
-  skinData_ = value;
-  if (!skinData_) return;
-  skinData_->FreeNotification(this);
-  ChangeSkinData();
-}
-
 void TspSkinButtonLabel::Notification(TComponent* component, TOperation operation) {
   TGraphicControl::Notification(component, operation);
   if (operation != opRemove) return;
-  if (component == skinData_) {
-    skinData_ = nullptr;
-    recordIndex_ = -1;
-    recordFont_.present = false;
-  }
+  SkinRemoved(component);
   if (component == imageList_) imageList_ = nullptr;
 }
 
 void TspSkinButtonLabel::ChangeSkinData() {
-  recordIndex_ = recordFont_.Read(skinData_, SkinDataName);
+  GetSkinData();
   Invalidate();
 }
-
-bool TspSkinButtonLabel::ClientRecordFits(const TspDataSkinControl& record) const { return IsStdLabelRecord(record); }
 
 int TspSkinButtonLabel::GlyphNumber() const {
   if (pressed_ && hot_ && numGlyphs_ > 2) return 3;

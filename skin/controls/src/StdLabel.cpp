@@ -8,7 +8,7 @@
 #include "win32/Text.h"
 
 TspSkinStdLabel::TspSkinStdLabel(TComponent* owner)
-    : TCustomLabel(owner), defaultFont_(std::make_unique<TFont>()) {
+    : TCustomLabel(owner), TspLabelSkinClient(this), defaultFont_(std::make_unique<TFont>()) {
   SetTransparent(true);
 }
 
@@ -20,24 +20,6 @@ void TspSkinStdLabel::SetEllipsType(TspEllipsType value) {
   Invalidate();
 }
 
-void TspSkinStdLabel::SetSkinData(TspSkinData* value) {
-  skinData_ = value;
-  if (skinData_) ChangeSkinData();
-}
-
-void TspSkinStdLabel::GetSkinData() {
-  recordIndex_ = SkinControls::LookupRecord(skinData_, SkinDataName);
-  haveRecordFont_ = false;
-  if (recordIndex_ == -1) return;
-  auto* record = dynamic_cast<TspDataSkinStdLabelControl*>(skinData_->ControlRecords[std::size_t(recordIndex_)].get());
-  if (!record) return;
-  fontName_ = record->fontname;
-  fontStyle_ = record->fontstyle;
-  fontHeight_ = record->fontheight;
-  fontColor_ = record->fontcolor;
-  haveRecordFont_ = true;
-}
-
 void TspSkinStdLabel::ChangeSkinData() {
   GetSkinData();
   if (AutoSize()) AdjustBounds();
@@ -46,7 +28,7 @@ void TspSkinStdLabel::ChangeSkinData() {
 
 void TspSkinStdLabel::Notification(TComponent* component, TOperation operation) {
   TCustomLabel::Notification(component, operation);
-  if (operation == opRemove && component == skinData_) skinData_ = nullptr;
+  if (operation == opRemove) SkinRemoved(component);
 }
 
 void TspSkinStdLabel::DoDrawText(TRect& rect, UINT flags) {
@@ -62,23 +44,7 @@ void TspSkinStdLabel::DoDrawText(TRect& rect, UINT flags) {
   TFont* font = Canvas()->Font();
   // A record of another class counts as a record but lends no font.
   const bool skinned = recordIndex_ != -1;
-  if (!skinned) {
-    font->Assign(UseSkinFont ? defaultFont_.get() : Font());
-  } else {
-    if (UseSkinFont && haveRecordFont_) {
-      font->SetName(fontName_);
-      font->SetStyle(fontStyle_);
-      font->SetHeight(fontHeight_);
-    } else {
-      font->Assign(Font());
-    }
-    font->SetColor(UseSkinColor && haveRecordFont_ ? fontColor_ : Font()->Color());
-  }
-  if (skinData_ && skinData_->ResourceStrData()) {
-    font->SetCharset(TFontCharset(skinData_->ResourceStrData()->CharSet));
-  } else {
-    font->SetCharset(defaultFont_->Charset());
-  }
+  ApplyTextFont(font, UseSkinFont, UseSkinColor, defaultFont_.get(), Font());
 
   auto draw = [&](TRect r) {
     HDC dc = Canvas()->Handle();
@@ -103,8 +69,4 @@ void TspSkinStdLabel::DoDrawText(TRect& rect, UINT flags) {
   font->SetColor(shadow);
   draw(rect);
   font->SetColor(keep);
-}
-
-bool TspSkinStdLabel::ClientRecordFits(const TspDataSkinControl& record) const {
-  return dynamic_cast<const TspDataSkinStdLabelControl*>(&record) != nullptr;
 }

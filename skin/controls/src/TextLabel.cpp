@@ -9,7 +9,10 @@
 #include "win32/Text.h"
 
 TspSkinTextLabel::TspSkinTextLabel(TComponent* owner)
-    : TGraphicControl(owner), lines_(std::make_unique<TStringList>()), defaultFont_(std::make_unique<TFont>()) {
+    : TGraphicControl(owner),
+      TspLabelSkinClient(this),
+      lines_(std::make_unique<TStringList>()),
+      defaultFont_(std::make_unique<TFont>()) {
   ExcludeControlStyle(csOpaque);
   IncludeControlStyle(csReplicatable);
   SetBounds(Left(), Top(), 65, 65);
@@ -26,17 +29,9 @@ void TspSkinTextLabel::SetLines(const TStrings* value) {
   Invalidate();
 }
 
-void TspSkinTextLabel::SetSkinData(TspSkinData* value) {
-  if (skinData_ && skinData_ != value) skinData_->RemoveFreeNotification(this);
-  skinData_ = value;
-  if (!skinData_) return;
-  skinData_->FreeNotification(this);
-  ChangeSkinData();
-}
-
 void TspSkinTextLabel::Notification(TComponent* component, TOperation operation) {
   TGraphicControl::Notification(component, operation);
-  if (operation == opRemove && component == skinData_) skinData_ = nullptr;
+  if (operation == opRemove) SkinRemoved(component);
 }
 
 void TspSkinTextLabel::SetAlignment(TAlignment value) {
@@ -66,27 +61,10 @@ void TspSkinTextLabel::SetAutoSize(bool value) {
 
 std::string TspSkinTextLabel::GetLabelText() { return lines_->Text(); }
 
-void TspSkinTextLabel::GetSkinData() {
-  recordIndex_ = SkinControls::LookupRecord(skinData_, SkinDataName);
-  haveRecordFont_ = false;
-  if (recordIndex_ == -1) return;
-  auto* record = dynamic_cast<TspDataSkinStdLabelControl*>(skinData_->ControlRecords[size_t(recordIndex_)].get());
-  if (!record) return;
-  fontName_ = record->fontname;
-  fontStyle_ = record->fontstyle;
-  fontHeight_ = record->fontheight;
-  fontColor_ = record->fontcolor;
-  haveRecordFont_ = true;
-}
-
 void TspSkinTextLabel::ChangeSkinData() {
   GetSkinData();
   if (autoSize_) AdjustBounds();
   Invalidate();
-}
-
-bool TspSkinTextLabel::ClientRecordFits(const TspDataSkinControl& record) const {
-  return dynamic_cast<const TspDataSkinStdLabelControl*>(&record) != nullptr;
 }
 
 void TspSkinTextLabel::Loaded() {
@@ -111,20 +89,7 @@ void TspSkinTextLabel::DoDrawText(TCanvas* canvas, TRect& rect, UINT flags) {
   const UINT format = DrawTextBiDiModeFlags(flags);
   TFont* font = canvas->Font();
   const bool skinned = recordIndex_ != -1;
-  if (!skinned) {
-    font->Assign(UseSkinFont ? defaultFont_.get() : Font());
-  } else {
-    if (UseSkinFont && haveRecordFont_) {
-      font->SetName(fontName_);
-      font->SetStyle(fontStyle_);
-      font->SetHeight(fontHeight_);
-    } else {
-      font->Assign(Font());
-    }
-    font->SetColor(UseSkinColor && haveRecordFont_ ? fontColor_ : Font()->Color());
-  }
-  TspResourceStrData* texts = skinData_ ? skinData_->ResourceStrData() : nullptr;
-  font->SetCharset(texts ? TFontCharset(texts->CharSet) : defaultFont_->Charset());
+  ApplyTextFont(font, UseSkinFont, UseSkinColor, defaultFont_.get(), Font());
   canvas->Brush()->SetStyle(bsClear);
   auto draw = [&](TRect r) {
     HDC dc = canvas->Handle();

@@ -1,8 +1,11 @@
 // The standard label's fonts, colours, emboss and ellipsis, and the bevel's colours and shapes.
 #include <gtest/gtest.h>
 
+#include <memory>
+
 #include "skin/controls/Bevel.h"
 #include "skin/controls/StdLabel.h"
+#include "skin/controls/TextLabel.h"
 #include "skin/data/ControlRecords.h"
 #include "skin/data/WindowRecords.h"
 #include "skintest/ControlTest.h"
@@ -58,6 +61,31 @@ TEST_F(StdLabelAndBevel, TheLabelsFontComesFromTheRecordOrTheDefaultFont) {
   Capture();
   EXPECT_EQ(label->lastFont, "Skin Sans");
   EXPECT_EQ(label->lastColor, TColor(0x00A000)) << "the record's font with Font.Color";
+}
+
+// A skin of another owner tells the labels when it goes, so that none paints from a freed skin.
+TEST_F(StdLabelAndBevel, ASkinFreedByAnotherOwnerIsForgotten) {
+  auto owned = std::make_unique<TspSkinData>(nullptr);
+  owned->Empty = false;
+  owned->ControlRecords.push_back(std::make_unique<TspDataSkinStdLabelControl>("stdlabel"));
+  auto* label = Add<TspSkinStdLabel>(Bounds(10, 10, 120, 20));
+  label->SetCaption("Std");
+  auto* text = Add<TspSkinTextLabel>(Bounds(10, 40, 120, 20));
+  text->Lines()->Add("Text");
+  label->SetSkinData(owned.get());
+  text->SetSkinData(owned.get());
+  EXPECT_NE(label->SkinRecordIndex(), -1);
+  EXPECT_NE(text->SkinRecordIndex(), -1);
+  Capture();
+  owned.reset();
+  EXPECT_EQ(label->SkinData(), nullptr);
+  EXPECT_EQ(text->SkinData(), nullptr);
+  EXPECT_EQ(label->SkinRecordIndex(), -1);
+  EXPECT_EQ(text->SkinRecordIndex(), -1);
+  // Both paint again without the skin.
+  label->Invalidate();
+  text->Invalidate();
+  Capture();
 }
 
 TEST_F(StdLabelAndBevel, AnAutoSizedEmptyLabelKeepsOneLinesHeight) {

@@ -7,27 +7,10 @@
 #include <string>
 
 #include "skin/controls/ButtonLayout.h"
-#include "skin/controls/SkinClient.h"
+#include "skin/controls/LabelSkinClient.h"
 #include "skin/data/ControlRecords.h"
 #include "vcl/ExtCtrls.h"
 #include "vcl/StdCtrls.h"
-
-namespace SkinControls {
-
-// The font fields a link or button label copies from a "stdlabel" record.
-struct TspLabelRecordFont {
-  bool present = false;
-  std::string name;
-  TFontStyles style{};
-  int height = 0;
-  TColor color = clBlack;
-  TColor activeColor = clBlack;
-
-  // Record index -1 without a loaded skin; the fields stay absent for a record of another class.
-  int Read(const TspSkinData* skin, const std::string& recordName);
-};
-
-}  // namespace SkinControls
 
 // A picture that opens its URL when clicked, even an empty one.
 class TspSkinLinkImage : public TImage {
@@ -40,7 +23,7 @@ class TspSkinLinkImage : public TImage {
 
 // Underlined text in the record's font, its active colour under the mouse, opening URL when
 // clicked (an empty URL opens nothing).
-class TspSkinLinkLabel : public TCustomLabel, public TspSkinClient {
+class TspSkinLinkLabel : public TCustomLabel, public SkinControls::TspLabelSkinClient {
  public:
   explicit TspSkinLinkLabel(TComponent* owner);
   ~TspSkinLinkLabel() override;
@@ -52,24 +35,14 @@ class TspSkinLinkLabel : public TCustomLabel, public TspSkinClient {
   std::string URL;
   TFont* DefaultFont() const { return defaultFont_.get(); }
   void SetDefaultFont(const TFont* value) { defaultFont_->Assign(value); }
-  TspSkinData* SkinData() const { return skinData_; }
-  void SetSkinData(TspSkinData* value);
-  std::string SkinDataName = "stdlabel";
 
-  void GetSkinData();
   void ChangeSkinData();
-  int SkinRecordIndex() const { return recordIndex_; }
   bool Hot() const { return hot_; }
 
   void Click() override;
   void Dispatch(TMessage& message) override;
 
-  TspSkinData* ClientSkinData() const override { return skinData_; }
-  void ClientBeforeChangeSkinData() override {}
   void ClientChangeSkinData() override { ChangeSkinData(); }
-  void ClientSetSkinData(TspSkinData* value) override { SetSkinData(value); }
-  std::string ClientRecordName() const override { return SkinDataName; }
-  bool ClientRecordFits(const TspDataSkinControl& record) const override;
 
  protected:
   void DoDrawText(TRect& rect, UINT flags) override;
@@ -78,15 +51,12 @@ class TspSkinLinkLabel : public TCustomLabel, public TspSkinClient {
  private:
   bool useUnderLine_ = true;
   std::unique_ptr<TFont> defaultFont_;
-  TspSkinData* skinData_ = nullptr;
-  int recordIndex_ = -1;
-  SkinControls::TspLabelRecordFont recordFont_;
   bool hot_ = false;
 };
 
 // A flat button face without a frame: glyph (or image) and caption, the active text colour under
 // the mouse, the content shifted while pressed; the web style underlines instead of shifting.
-class TspSkinButtonLabel : public TGraphicControl, public TspSkinClient {
+class TspSkinButtonLabel : public TGraphicControl, public SkinControls::TspLabelSkinClient {
  public:
   explicit TspSkinButtonLabel(TComponent* owner);
   ~TspSkinButtonLabel() override;
@@ -112,13 +82,9 @@ class TspSkinButtonLabel : public TGraphicControl, public TspSkinClient {
   TColor DefaultActiveFontColor = TColor(0xFF0000);
   TFont* DefaultFont() const { return defaultFont_.get(); }
   void SetDefaultFont(const TFont* value);
-  TspSkinData* SkinData() const { return skinData_; }
-  void SetSkinData(TspSkinData* value);
-  std::string SkinDataName = "stdlabel";
 
   // Looks the record up and copies its font; painting uses the copy until the next call.
   void ChangeSkinData();
-  int SkinRecordIndex() const { return recordIndex_; }
   bool Hot() const { return hot_; }
   bool Pressed() const { return pressed_; }
   // The glyph of the strip the current state shows, counted from 1.
@@ -126,12 +92,7 @@ class TspSkinButtonLabel : public TGraphicControl, public TspSkinClient {
 
   void Dispatch(TMessage& message) override;
 
-  TspSkinData* ClientSkinData() const override { return skinData_; }
-  void ClientBeforeChangeSkinData() override {}
   void ClientChangeSkinData() override { ChangeSkinData(); }
-  void ClientSetSkinData(TspSkinData* value) override { SetSkinData(value); }
-  std::string ClientRecordName() const override { return SkinDataName; }
-  bool ClientRecordFits(const TspDataSkinControl& record) const override;
 
  protected:
   void Paint() override;
@@ -149,9 +110,6 @@ class TspSkinButtonLabel : public TGraphicControl, public TspSkinClient {
   int spacing_ = 1;
   TspButtonLayout layout_ = blGlyphLeft;
   std::unique_ptr<TFont> defaultFont_;
-  TspSkinData* skinData_ = nullptr;
-  int recordIndex_ = -1;
-  SkinControls::TspLabelRecordFont recordFont_;
   bool hot_ = false;
   bool pressed_ = false;
 };

@@ -6,12 +6,12 @@
 #include <memory>
 #include <string>
 
-#include "skin/controls/SkinClient.h"
+#include "skin/controls/LabelSkinClient.h"
 #include "skin/data/ControlRecords.h"
 #include "vcl/Controls.h"
 #include "vcl/Strings.h"
 
-class TspSkinTextLabel : public TGraphicControl, public TspSkinClient {
+class TspSkinTextLabel : public TGraphicControl, public SkinControls::TspLabelSkinClient {
  public:
   explicit TspSkinTextLabel(TComponent* owner);
   ~TspSkinTextLabel() override;
@@ -22,9 +22,6 @@ class TspSkinTextLabel : public TGraphicControl, public TspSkinClient {
   void SetLines(const TStrings* value);
   TFont* DefaultFont() const { return defaultFont_.get(); }
   void SetDefaultFont(const TFont* value) { defaultFont_->Assign(value); }
-  TspSkinData* SkinData() const { return skinData_; }
-  void SetSkinData(TspSkinData* value);
-  std::string SkinDataName = "stdlabel";
   TAlignment Alignment() const { return alignment_; }
   void SetAlignment(TAlignment value);
   bool AutoSize() const { return autoSize_; }
@@ -36,18 +33,11 @@ class TspSkinTextLabel : public TGraphicControl, public TspSkinClient {
 
   // The lines, each ended by a line break.
   virtual std::string GetLabelText();
-  void GetSkinData();
   void ChangeSkinData();
   // Takes the size of the text; a right-justified label keeps its right edge.
   void AdjustBounds();
-  int SkinRecordIndex() const { return recordIndex_; }
 
-  TspSkinData* ClientSkinData() const override { return skinData_; }
-  void ClientBeforeChangeSkinData() override {}
   void ClientChangeSkinData() override { ChangeSkinData(); }
-  void ClientSetSkinData(TspSkinData* value) override { SetSkinData(value); }
-  std::string ClientRecordName() const override { return SkinDataName; }
-  bool ClientRecordFits(const TspDataSkinControl& record) const override;
   void Dispatch(TMessage& message) override;
 
  protected:
@@ -60,13 +50,6 @@ class TspSkinTextLabel : public TGraphicControl, public TspSkinClient {
  private:
   std::unique_ptr<TStringList> lines_;
   std::unique_ptr<TFont> defaultFont_;
-  TspSkinData* skinData_ = nullptr;
-  int recordIndex_ = -1;
-  std::string fontName_;
-  TFontStyles fontStyle_{};
-  int fontHeight_ = 0;
-  TColor fontColor_ = clBlack;
-  bool haveRecordFont_ = false;
   TAlignment alignment_ = taLeftJustify;
   bool autoSize_ = true;
   TTextLayout layout_ = tlTop;
