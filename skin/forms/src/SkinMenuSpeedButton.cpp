@@ -16,9 +16,8 @@ using SPUtils::RectHeight;
 using SPUtils::RectWidth;
 using namespace SkinMenuButtons;
 
-TspSkinMenuSpeedButton::TspSkinMenuSpeedButton(TComponent* owner) : TspSkinSpeedButton(owner) {
-  SetSkinDataName("toolmenubutton");
-}
+TspSkinMenuSpeedButton::TspSkinMenuSpeedButton(TComponent* owner)
+    : TspMenuButtonOf(owner, TspGridClose::EventThenRepaint) {}
 
 void TspSkinMenuSpeedButton::SetNewStyle(bool value) {
   newStyle_ = value;
@@ -29,11 +28,6 @@ void TspSkinMenuSpeedButton::SetNewStyle(bool value) {
 void TspSkinMenuSpeedButton::SetTrackPosition(TspTrackPosition value) {
   trackPosition_ = value;
   Repaint();
-}
-
-void TspSkinMenuSpeedButton::SetTrackButtonMode(bool value) {
-  track_.TrackButtonMode = value;
-  if (SkinRecordIndex == -1) Repaint();
 }
 
 bool TspSkinMenuSpeedButton::NewStyleBlank() const {
@@ -50,13 +44,10 @@ void TspSkinMenuSpeedButton::GetSkinData() {
     TspSkinSpeedButton::GetSkinData();
     SetSkinDataName("resizetoolbutton");
   }
-  trackButtonRect_ = {};
-  if (SkinRecordIndex == -1) return;
-  if (auto* r = dynamic_cast<TspDataSkinMenuButtonControl*>(skinData_->ControlRecords[size_t(SkinRecordIndex)].get()))
-    trackButtonRect_ = r->trackbuttonrect;
+  ReadTrackButtonRect();
 }
 
-TRect TspSkinMenuSpeedButton::Strip() const {
+TRect TspSkinMenuSpeedButton::ToolTrackPart() const {
   if (newStyle_ && trackPosition_ == sptpBottom) return TRect{0, Height() - kTrackSize, Width(), Height()};
   return TRect{Width() - kTrackSize, 0, Width(), Height()};
 }
@@ -64,75 +55,6 @@ TRect TspSkinMenuSpeedButton::Strip() const {
 TRect TspSkinMenuSpeedButton::ContentRect(const TRect& client) const {
   if (newStyle_ && trackPosition_ == sptpBottom) return TRect{client.left, client.top, client.right, client.bottom - kTrackSize};
   return TRect{client.left, client.top, client.right - kTrackSize, client.bottom};
-}
-
-TRect TspSkinMenuSpeedButton::GetNewTrackButtonRect() const {
-  return PlaceTrackRect(trackButtonRect_, Face, Width(), Height());
-}
-
-TRect TspSkinMenuSpeedButton::ToolTrackPart() const { return Strip(); }
-
-bool TspSkinMenuSpeedButton::CanMenuTrack(int X, int Y) {
-  if (!track_.HasMenu()) return false;
-  if (!track_.TrackButtonMode) return true;
-  GetSkinData();
-  const TPoint p{X, Y};
-  const TRect part = SkinRecordIndex != -1 && !IsToolButtonName(SkinDataName()) ? GetNewTrackButtonRect() : ToolTrackPart();
-  return PtInRect(&part, p);
-}
-
-void TspSkinMenuSpeedButton::TrackMenu() {
-  track_.MenuOpen = true;
-  if (!track_.Open(OnShowTrackMenu, [this] { MenuClosed(true); }) && track_.MenuOpen) MenuClosed(false);
-}
-
-void TspSkinMenuSpeedButton::MenuClosed(bool grid) {
-  if (!track_.MenuOpen) return;
-  track_.MenuOpen = false;
-  SetDown(false);
-  if (OnHideTrackMenu) OnHideTrackMenu(this);
-  if (grid) {
-    state_.HotLook = false;
-    Repaint();
-  }
-}
-
-void TspSkinMenuSpeedButton::MouseDown(TMouseButton button, TShiftState shift, int x, int y) {
-  if (button == mbLeft && CanMenuTrack(x, y)) {
-    if (!Down()) SetDown(true);
-    TrackMenu();
-    return;
-  }
-  TspSkinSpeedButton::MouseDown(button, shift, x, y);
-}
-
-void TspSkinMenuSpeedButton::MouseUp(TMouseButton button, TShiftState shift, int x, int y) {
-  if (track_.MenuOpen) return;
-  TspSkinSpeedButton::MouseUp(button, shift, x, y);
-}
-
-void TspSkinMenuSpeedButton::Notification(TComponent* component, TOperation operation) {
-  TspSkinSpeedButton::Notification(component, operation);
-  if (operation == opRemove) track_.Forget(component);
-}
-
-void TspSkinMenuSpeedButton::Dispatch(TMessage& message) {
-  switch (message.Msg) {
-    case WM_CLOSESKINMENU:
-      MenuClosed(false);
-      return;
-    case CM_MOUSEENTER:
-    case CM_MOUSELEAVE:
-      if (track_.MenuOpen) {
-        TspGraphicSkinCustomControl::Dispatch(message);
-        state_.HotLook = message.Msg == CM_MOUSEENTER;
-        return;
-      }
-      break;
-    default:
-      break;
-  }
-  TspSkinSpeedButton::Dispatch(message);
 }
 
 // --- faces --------------------------------------------------------------------------------------
@@ -183,7 +105,7 @@ void TspSkinMenuSpeedButton::Paint() {
   }
   canvas->Font()->SetColor(color);
   DrawContent(canvas, content, false, false, false);
-  const TRect marker = record && !toolName ? TRect{content.right, 0, Width(), Height()} : Strip();
+  const TRect marker = record && !toolName ? TRect{content.right, 0, Width(), Height()} : ToolTrackPart();
   if (record && skin_.HasFlatMenuMarker()) {
     skin_.DrawMenuMarker(canvas, Face.SkinPicture, marker, false, false, true);
   } else {
@@ -197,61 +119,21 @@ void TspSkinMenuSpeedButton::CreateButtonImage(TBitmap* B, const TRect& R, bool 
   const std::string& name = SkinDataName();
   if (newStyle_ && name == "resizetoolbutton") {
     CreateNewStyleSkinImage(B, ADown, AMouseIn);
-  } else if (name == "toolbutton" || name == "bigtoolbutton") {
-    CreateToolButtonImage(B, true, ADown, AMouseIn);
-  } else if (name == "resizebutton" || name == "resizetoolbutton") {
-    CreateToolButtonImage(B, false, ADown, AMouseIn);
-  } else if (track_.MenuOpen && track_.TrackButtonMode && !IsNullRect(trackButtonRect_) &&
-             !IsNullRect(skin_.DownSkinRect()) && Face.SkinPicture) {
-    TspSkinSpeedButton::CreateButtonImage(B, skin_.ActiveSkinRect(), false, true);
-    TRect source = trackButtonRect_;
-    OffsetRect(&source, skin_.DownSkinRect().left, skin_.DownSkinRect().top);
-    B->Canvas()->CopyRect(GetNewTrackButtonRect(), Face.SkinPicture->Canvas(), source);
-    DrawRecordMarker(B->Canvas(), ADown, AMouseIn);
+  } else if (IsToolButtonName(name)) {
+    const TspToolFaceState look{.pressed = ADown && AMouseIn,
+                                .hot = AMouseIn,
+                                .menuOpen = track_.MenuOpen,
+                                .trackMode = track_.TrackButtonMode,
+                                .background = !(Flat() && !ADown && !AMouseIn && !track_.MenuOpen)};
+    CreateToolFace(B, name == "toolbutton" || name == "bigtoolbutton", look, ADown, false);
   } else {
-    TspSkinSpeedButton::CreateButtonImage(B, R, ADown, AMouseIn);
-    DrawRecordMarker(B->Canvas(), ADown, AMouseIn);
+    CreateRecordFace(B, R, ADown, AMouseIn);
   }
-}
-
-void TspSkinMenuSpeedButton::DrawRecordMarker(TCanvas* canvas, bool ADown, bool AMouseIn) {
-  // A menu-button record's faces leave the marker out: it goes on the track part, as the flat
-  // button at rest shows it.
-  if (!skin_.HasMenuMarker()) return;
-  const TRect trackPart = GetNewTrackButtonRect();
-  const TRect marker = IsNullRect(trackPart) ? TRect{Face.NewClientPartRect.right, 0, Width(), Height()} : trackPart;
-  skin_.DrawMenuMarker(canvas, Face.SkinPicture, marker, AMouseIn, (ADown && AMouseIn) || track_.MenuOpen, false);
-}
-
-void TspSkinMenuSpeedButton::CreateToolButtonImage(TBitmap* B, bool stretched, bool ADown, bool AMouseIn) {
-  const int w = Width();
-  B->SetSize(w, Height());
-  const bool pressed = ADown && AMouseIn;
-  const TspToolFaceState look{.pressed = pressed,
-                              .hot = AMouseIn,
-                              .menuOpen = track_.MenuOpen,
-                              .trackMode = track_.TrackButtonMode,
-                              .background = !(Flat() && !ADown && !AMouseIn && !track_.MenuOpen)};
-  DrawToolButtonBackground(B, Face, skin_, look, stretched);
-  TCanvas* canvas = B->Canvas();
-  TFont* font = canvas->Font();
-  SkinControls::SetCaptionFont(font, UseSkinFont, skin_.HaveRecord(), skin_.FontName(), skin_.FontHeight(),
-                               skin_.FontStyle(), DefaultFont(), skinData_);
-  font->SetColor(skin_.CaptionColor(Enabled(), UseSkinFontColor, DefaultFont()->Color(), ADown, AMouseIn));
-  const TRect client = ClientRect();
-  DrawContent(canvas, TRect{client.left, client.top, client.right - kTrackSize, client.bottom}, pressed, ADown,
-              AMouseIn);
-  TRect marker{w - kTrackSize, client.top, client.right, client.bottom};
-  if (pressed || track_.MenuOpen) {
-    marker.top += 2;
-    marker.left = w - 13;
-  }
-  DrawToolButtonMarker(canvas, Face, skin_, marker, look, font->Color());
 }
 
 void TspSkinMenuSpeedButton::CreateNewStyleSkinImage(TBitmap* B, bool ADown, bool AMouseIn) {
   B->SetSize(Width(), Height());
-  const TRect strip = Strip();
+  const TRect strip = ToolTrackPart();
   const bool split = track_.TrackButtonMode && AMouseIn;
   const TRect whole{0, 0, Width(), Height()};
   TRect main = split ? ContentRect(whole) : whole;
@@ -287,22 +169,7 @@ void TspSkinMenuSpeedButton::CreateControlDefaultImage(TBitmap* B) {
     CreateNewStyleDefaultImage(B);
     return;
   }
-  TspNinePartBinding<TspGraphicSkinControl>::CreateControlDefaultImage(B);
-  TCanvas* canvas = B->Canvas();
-  const int w = Width(), h = Height();
-  const bool pressed = Down() && HotLook();
-  const TspToolFaceState look{.pressed = pressed, .hot = HotLook(), .menuOpen = track_.MenuOpen,
-                              .trackMode = track_.TrackButtonMode};
-  DrawDefaultMenuButtonFace(canvas, TRect{0, 0, w - kTrackSize, h}, TRect{w - kTrackSize, 0, w, h}, look, false);
-  SkinControls::SetCaptionFont(canvas->Font(), false, false, {}, 0, {}, DefaultFont(), skinData_);
-  if (!Enabled()) canvas->Font()->SetColor(clBtnShadow);
-  DrawContent(canvas, TRect{0, 0, w - kTrackSize, h}, pressed && !track_.MenuOpen, Down(), HotLook());
-  TRect marker{w - kTrackSize, 0, w, h};
-  if (pressed || track_.MenuOpen) {
-    marker.top += 2;
-    marker.left = w - 13;
-  }
-  SPUtils::DrawTrackArrowImage(canvas, marker, clBtnText);
+  CreateDefaultFace(B, false, TspPressedShift::Always);
 }
 
 void TspSkinMenuSpeedButton::CreateNewStyleDefaultImage(TBitmap* B) {
@@ -311,7 +178,7 @@ void TspSkinMenuSpeedButton::CreateNewStyleDefaultImage(TBitmap* B) {
   using StylePainter::DrawButtonFace;
   using StylePainter::TspFaceFrame;
   const TRect whole{0, 0, Width(), Height()};
-  const TRect strip = Strip();
+  const TRect strip = ToolTrackPart();
   const TRect main = ContentRect(whole);
   const bool pressed = Down() && HotLook();
   bool contentPressed = false;

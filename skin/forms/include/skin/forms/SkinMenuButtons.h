@@ -89,11 +89,16 @@ void DrawToolButtonMarker(TCanvas* canvas, const SkinControls::TspNinePartGeomet
 void DrawDefaultMenuButtonFace(TCanvas* canvas, const TRect& main, const TRect& track, const TspToolFaceState& state,
                                bool focused);
 
-}  // namespace SkinMenuButtons
-
-class TspSkinMenuButton : public TspSkinButton {
+// The menu-button half over a push or a speed button (`Button`, whose own base is `Control`): the
+// menus and their options, the events, the track part, and opening and closing.
+template <class Button, class Control>
+class TspMenuButtonOf : public Button {
  public:
-  explicit TspSkinMenuButton(TComponent* owner);
+  // How the button comes up when its images grid closes: the push button redraws (morphing back)
+  // before its hide event, the speed button fires the event first and then repaints.
+  enum class TspGridClose { RedrawThenEvent, EventThenRepaint };
+
+  TspMenuButtonOf(TComponent* owner, TspGridClose gridClose);
 
   TspSkinImagesMenu* SkinImagesMenu() const { return track_.SkinImagesMenu(); }
   void SetSkinImagesMenu(TspSkinImagesMenu* value) { track_.SetSkinImagesMenu(value); }
@@ -113,9 +118,51 @@ class TspSkinMenuButton : public TspSkinButton {
   TRect GetNewTrackButtonRect() const;
   // Opens the menus; a button whose menus open nothing is released at once.
   void TrackMenu();
-  void OnImagesMenuChanged() { Repaint(); }
+  void OnImagesMenuChanged() { this->Repaint(); }
 
   void GetSkinData() override;
+  void Dispatch(TMessage& message) override;
+
+ protected:
+  void MouseDown(TMouseButton button, TShiftState shift, int x, int y) override;
+  void MouseUp(TMouseButton button, TShiftState shift, int x, int y) override;
+  void Notification(TComponent* component, TOperation operation) override;
+
+  // The track part where the record's own cannot serve: tool-button records and no record.
+  virtual TRect ToolTrackPart() const = 0;
+  // The record's track rectangle, read after the button's own skin lookup.
+  void ReadTrackButtonRect();
+  // Pressed by a key or the mouse: down, and the menus open.
+  void OpenFromInput();
+  void MenuClosed(bool grid);
+  // The face of the button's own record: while the menu is open in track mode, the hot face with
+  // its track part pressed; the marker, where the record has one, on the track part.
+  void CreateRecordFace(TBitmap* B, const TRect& R, bool ADown, bool AMouseIn);
+  // A tool-button face: background, caption font and colour, the focus frame when `focused`,
+  // content and marker, from the state given.
+  void CreateToolFace(TBitmap* B, bool stretched, const TspToolFaceState& look, bool down, bool focused);
+  // Whether a pressed built-in face shifts its content: the push button only in track mode, the
+  // speed button always; never while the menu is open.
+  enum class TspPressedShift { InTrackMode, Always };
+  // The built-in face: the split or whole frame, content and arrow.
+  void CreateDefaultFace(TBitmap* B, bool focused, TspPressedShift shift);
+
+  TspMenuTrack track_{*this};
+  TRect trackButtonRect_{};
+
+ private:
+  TspGridClose gridClose_;
+};
+
+extern template class TspMenuButtonOf<TspSkinButton, TspSkinCustomControl>;
+extern template class TspMenuButtonOf<TspSkinSpeedButton, TspGraphicSkinCustomControl>;
+
+}  // namespace SkinMenuButtons
+
+class TspSkinMenuButton : public SkinMenuButtons::TspMenuButtonOf<TspSkinButton, TspSkinCustomControl> {
+ public:
+  explicit TspSkinMenuButton(TComponent* owner);
+
   void Dispatch(TMessage& message) override;
   void WndProc(TMessage& message) override;
 
@@ -123,23 +170,14 @@ class TspSkinMenuButton : public TspSkinButton {
   void CreateButtonImage(TBitmap* B, const TRect& R, bool ADown, bool AMouseIn) override;
   void DrawContent(TCanvas* canvas, const TRect& R, bool pressed, bool glyphDown, bool mouseIn) override;
   void CreateControlDefaultImage(TBitmap* B) override;
-  void MouseDown(TMouseButton button, TShiftState shift, int x, int y) override;
-  void MouseUp(TMouseButton button, TShiftState shift, int x, int y) override;
-  void Notification(TComponent* component, TOperation operation) override;
+  // The right 15 pixels.
+  TRect ToolTrackPart() const override;
 
  private:
-  // The track part of tool-button records and of an unskinned button: the right 15 pixels.
-  TRect ToolTrackPart() const;
-  void CreateToolButtonImage(TBitmap* B, bool stretched);
-  void OpenFromInput();
-  void MenuClosed(bool grid);
   void RunOnClick();
-
-  SkinMenuButtons::TspMenuTrack track_{*this};
-  TRect trackButtonRect_{};
 };
 
-class TspSkinMenuSpeedButton : public TspSkinSpeedButton {
+class TspSkinMenuSpeedButton : public SkinMenuButtons::TspMenuButtonOf<TspSkinSpeedButton, TspGraphicSkinCustomControl> {
  public:
   explicit TspSkinMenuSpeedButton(TComponent* owner);
 
@@ -147,54 +185,26 @@ class TspSkinMenuSpeedButton : public TspSkinSpeedButton {
   void SetNewStyle(bool value);
   TspTrackPosition TrackPosition() const { return trackPosition_; }
   void SetTrackPosition(TspTrackPosition value);
-  TspSkinImagesMenu* SkinImagesMenu() const { return track_.SkinImagesMenu(); }
-  void SetSkinImagesMenu(TspSkinImagesMenu* value) { track_.SetSkinImagesMenu(value); }
-  bool UseImagesMenuImage() const { return track_.UseImagesMenuImage; }
-  void SetUseImagesMenuImage(bool value) { track_.UseImagesMenuImage = value; }
-  bool UseImagesMenuCaption() const { return track_.UseImagesMenuCaption; }
-  void SetUseImagesMenuCaption(bool value) { track_.UseImagesMenuCaption = value; }
-  TspSkinPopupMenu* SkinPopupMenu() const { return track_.SkinPopupMenu(); }
-  void SetSkinPopupMenu(TspSkinPopupMenu* value) { track_.SetSkinPopupMenu(value); }
-  bool TrackButtonMode() const { return track_.TrackButtonMode; }
-  void SetTrackButtonMode(bool value);
-  bool MenuOpen() const { return track_.MenuOpen; }
-  // After a menu was asked to open; when it has closed (also at once when none could open).
-  TNotifyEvent OnShowTrackMenu, OnHideTrackMenu;
-
-  bool CanMenuTrack(int X, int Y);
-  TRect GetNewTrackButtonRect() const;
-  void TrackMenu();
-  void OnImagesMenuChanged() { Repaint(); }
   // Draws any button record of the skin as a face of R's size at R's top-left corner.
   void DrawResizeButton(const TspDataSkinButtonControl* record, TCanvas* C, const TRect& R, bool AActive, bool ADown);
 
   void GetSkinData() override;
-  void Dispatch(TMessage& message) override;
 
  protected:
   void Paint() override;
   void CreateButtonImage(TBitmap* B, const TRect& R, bool ADown, bool AMouseIn) override;
   void DrawContent(TCanvas* canvas, const TRect& R, bool pressed, bool glyphDown, bool mouseIn) override;
   void CreateControlDefaultImage(TBitmap* B) override;
-  void MouseDown(TMouseButton button, TShiftState shift, int x, int y) override;
-  void MouseUp(TMouseButton button, TShiftState shift, int x, int y) override;
-  void Notification(TComponent* component, TOperation operation) override;
+  // The 15-pixel strip: at the bottom for a new-style button with sptpBottom, else at the right.
+  TRect ToolTrackPart() const override;
 
  private:
-  // The 15-pixel strip: at the bottom for a new-style button with sptpBottom, else at the right.
-  TRect Strip() const;
-  TRect ToolTrackPart() const;
   TRect ContentRect(const TRect& client) const;
-  void CreateToolButtonImage(TBitmap* B, bool stretched, bool ADown, bool AMouseIn);
   void CreateNewStyleSkinImage(TBitmap* B, bool ADown, bool AMouseIn);
   void CreateNewStyleDefaultImage(TBitmap* B);
   const TspDataSkinButtonControl* ButtonRecord(const char* name) const;
   bool NewStyleBlank() const;
-  void DrawRecordMarker(TCanvas* canvas, bool ADown, bool AMouseIn);
-  void MenuClosed(bool grid);
 
-  SkinMenuButtons::TspMenuTrack track_{*this};
-  TRect trackButtonRect_{};
   bool newStyle_ = false;
   TspTrackPosition trackPosition_ = sptpRight;
 };
