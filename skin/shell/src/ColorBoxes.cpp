@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdint>
 
+#include "Scopes.h"
 #include "skin/data/ResourceStrData.h"
 #include "skin/data/SkinData.h"
 #include "skin/draw/SkinText.h"
@@ -48,11 +49,7 @@ int IndexOfColor(const TStrings& items, TColor color) {
 template <class Box>
 void RefillColorBox(Box& box, TspColorBoxStyle style, TColor selected) {
   TStrings& items = *box.Items();
-  items.BeginUpdate();
-  struct EndUpdate {
-    TStrings& items;
-    ~EndUpdate() { items.EndUpdate(); }
-  } end{items};
+  SkinShell::UpdateScope<TStrings> update(&items);
   const TColor custom =
       style.Contains(spcbCustomColor) && items.Count() > 0 ? spColorBoxes::ItemColor(items, 0) : TColor(0);
   spColorBoxes::FillColorItems(items, style, CustomText(box.SkinData()), custom);

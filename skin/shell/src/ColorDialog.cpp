@@ -6,7 +6,7 @@
 #include <cmath>
 
 #include "DialogParts.h"
-#include "ShellScopes.h"
+#include "Scopes.h"
 #include "skin/boxctrls/TrackEdit.h"
 #include "skin/controls/Button.h"
 #include "skin/controls/StdLabel.h"

@@ -251,11 +251,7 @@ bool TspCustomShellListView::MaskAccepts(TspShellFolder* folder) const {
 void TspCustomShellListView::Populate() {
   if (Loading() && !HandleAllocated()) return;
   FollowShownFolder();
-  Items()->BeginUpdate();
-  struct EndUpdate {
-    TListItems* items;
-    ~EndUpdate() { items->EndUpdate(); }
-  } endUpdate{Items()};
+  SkinShell::UpdateScope<TListItems> update(Items());
   ClearItems();
   BusyCursor busy;
   if (!shownFolder_ || !shownFolder_->FolderInterface()) return;
@@ -328,11 +324,7 @@ void TspCustomShellListView::ColClick(TListColumn* column) {
   previousSortColumn_ = sortColumn_;
   sortColumn_ = index;
   descending_ = previousSortColumn_ == sortColumn_ ? !descending_ : false;
-  Items()->BeginUpdate();
-  struct EndUpdate {
-    TListItems* items;
-    ~EndUpdate() { items->EndUpdate(); }
-  } endUpdate{Items()};
+  SkinShell::UpdateScope<TListItems> update(Items());
   SortFolders(true);
 }
 

@@ -1,6 +1,5 @@
-// What the shell views share: the hourglass while they ask the shell, a flag held for a scope, a
-// list's update held for a scope, owned item ID lists, the desktop folder, roots, the links
-// between two views, and the context menu's messages.
+// What the shell views share: the hourglass while they ask the shell, owned item ID lists, the
+// desktop folder, roots, the links between two views, and the context menu's messages.
 #pragma once
 
 #include <strings.h>
@@ -8,6 +7,7 @@
 #include <memory>
 #include <string>
 
+#include "Scopes.h"
 #include "shell/ShellApi.h"
 #include "skin/shell/ShellFolders.h"
 #include "vcl/Forms.h"
@@ -28,32 +28,6 @@ class BusyCursor {
 
  private:
   TCursor saved_;
-};
-
-// Sets a flag for a scope and gives back what it was.
-class FlagScope {
- public:
-  explicit FlagScope(bool& flag) : flag_(flag), saved_(flag) { flag_ = true; }
-  ~FlagScope() { flag_ = saved_; }
-  FlagScope(const FlagScope&) = delete;
-  FlagScope& operator=(const FlagScope&) = delete;
-
- private:
-  bool& flag_;
-  bool saved_;
-};
-
-// A list's BeginUpdate for a scope, its EndUpdate on every way out.
-template <class Items>
-class UpdateScope {
- public:
-  explicit UpdateScope(Items* items) : items_(items) { items_->BeginUpdate(); }
-  ~UpdateScope() { items_->EndUpdate(); }
-  UpdateScope(const UpdateScope&) = delete;
-  UpdateScope& operator=(const UpdateScope&) = delete;
-
- private:
-  Items* items_;
 };
 
 // The component behind a link: the view itself, or the one a link interface names.
