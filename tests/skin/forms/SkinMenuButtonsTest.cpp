@@ -3,6 +3,9 @@
 // skin's menu marker and the speed button's new style.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
+
 #include "SkinMenusTestSupport.h"
 #include "host/HeadlessInput.h"
 #include "skin/data/ControlRecords.h"
@@ -391,6 +394,51 @@ TEST_F(MenuButtons, TheSkinsMarkerShowsAndWithoutOneTheArrow) {
     }
   EXPECT_GT(arrow, 3);
   EXPECT_EQ(magenta, 0);
+}
+
+// Outside track mode a pressed built-in face shifts its content on the speed button only; the
+// push button's whole face never shifts it.
+TEST_F(MenuButtons, APressedBuiltInFaceShiftsItsContentOutsideTrackModeOnlyOnTheSpeedButton) {
+  auto* push = Button<TspSkinMenuButton>(Bounds(10, 10, 80, 24), "push");
+  auto* speed = Button<TspSkinMenuSpeedButton>(Bounds(10, 50, 80, 24), "speed");
+  push->SetCaption("W");
+  speed->SetCaption("W");
+  Pump();
+  // The top-left corner of the caption's dark ink in the main part, left of the 15-pixel strip.
+  auto inkCorner = [&](TControl* b) {
+    auto pixels = Capture();
+    TPoint corner{b->Width(), b->Height()};
+    for (int y = 0; y < b->Height(); ++y)
+      for (int x = 0; x < b->Width() - 15; ++x) {
+        const TColor c = PixelAt(pixels, b->Left() + x, b->Top() + y);
+        if ((c & 0xFF) < 64 && ((c >> 8) & 0xFF) < 64 && ((c >> 16) & 0xFF) < 64) {
+          corner.x = std::min(corner.x, x);
+          corner.y = std::min(corner.y, y);
+        }
+      }
+    return corner;
+  };
+  struct Case {
+    TControl* button;
+    std::function<void()> press;
+    bool shifts;
+  } cases[] = {{push, [&] { push->SetDown(true); }, false}, {speed, [&] { speed->SetDown(true); }, true}};
+  for (const Case& c : cases) {
+    input().MoveMouse(At(c.button, 30, 12));
+    Pump();
+    const TPoint hot = inkCorner(c.button);
+    ASSERT_LT(hot.x, c.button->Width()) << c.button->Name();
+    c.press();
+    Pump();
+    const TPoint pressed = inkCorner(c.button);
+    if (c.shifts) {
+      EXPECT_GT(pressed.x, hot.x) << c.button->Name();
+      EXPECT_GT(pressed.y, hot.y) << c.button->Name();
+    } else {
+      EXPECT_EQ(pressed.x, hot.x) << c.button->Name();
+      EXPECT_EQ(pressed.y, hot.y) << c.button->Name();
+    }
+  }
 }
 
 // --- the speed button ----------------------------------------------------------------------------
