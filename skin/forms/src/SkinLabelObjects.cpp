@@ -25,7 +25,7 @@ void TspSkinLabelObject::Compose(TBitmap& image, bool activeBackground, TColor c
   image.SetSize(w, h);
   TCanvas* c = image.Canvas();
   const TRect all{0, 0, w, h};
-  TBitmap* picture = activeBackground ? FActiveBitmap : (skinrectinapicture ? FActiveBitmap : FFormPicture);
+  TBitmap* picture = activeBackground ? FActiveBitmap : (skinrectinapicture ? FActiveBitmap : formPicture_);
   const TRect& source = activeBackground ? activeskinrect : skinrect;
   if (picture && !picture->Empty() && !IsNullRect(source)) c->CopyRect(all, picture->Canvas(), source);
   c->Brush()->SetStyle(bsClear);
@@ -71,18 +71,18 @@ void TspSkinLabelObject::Draw(TCanvas* canvas, bool) {
 void TspSkinLabelObject::MouseEnter() {
   FMouseInside = FIsActive = true;
   if (HoverShows()) Redraw();
-  FSkinForm->MouseEnterEvent(IDName);
+  skinForm_->MouseEnterEvent(IDName);
 }
 
 void TspSkinLabelObject::MouseLeave() {
   FMouseInside = FIsActive = false;
   if (HoverShows()) Redraw();
-  FSkinForm->MouseLeaveEvent(IDName);
+  skinForm_->MouseLeaveEvent(IDName);
 }
 
 void TspSkinLabelObject::SetTextValue(const std::string& text, bool redraw) {
   FShownText = text;
-  if (redraw) FSkinForm->DrawSkinObject(this);
+  if (redraw) skinForm_->DrawSkinObject(this);
 }
 
 // ---- Bitmap label ----
@@ -92,7 +92,7 @@ TspSkinBitLabelObject::TspSkinBitLabelObject(TspSkinnedForm* form, const TspData
 
 void TspSkinBitLabelObject::SetTextValue(const std::string& text, bool redraw) {
   FShownText = text;
-  if (redraw) FSkinForm->DrawSkinObject(this);
+  if (redraw) skinForm_->DrawSkinObject(this);
 }
 
 void TspSkinBitLabelObject::Draw(TCanvas* canvas, bool) {
@@ -103,7 +103,7 @@ void TspSkinBitLabelObject::Draw(TCanvas* canvas, bool) {
   if (w <= 0 || h <= 0) return;
   TBitmap image(w, h);
   TCanvas* c = image.Canvas();
-  if (FFormPicture && !FFormPicture->Empty()) c->CopyRect(TRect{0, 0, w, h}, FFormPicture->Canvas(), skinrect);
+  if (formPicture_ && !formPicture_->Empty()) c->CopyRect(TRect{0, 0, w, h}, formPicture_->Canvas(), skinrect);
   // Glyph cells are cut from the active picture; without one only the background shows.
   const bool glyphs = FActiveBitmap && !FActiveBitmap->Empty() && symbols && symbolwidth > 0 && symbolheight > 0;
   for (size_t i = 0; glyphs && i < FShownText.size(); ++i) {
@@ -127,7 +127,7 @@ void TspSkinBitLabelObject::Draw(TCanvas* canvas, bool) {
     image.SetTransparent(true);
     image.SetTransparentColor(rec.transparentcolor);
     TBitmap under(w, h);
-    TBitmap* main = FSkin ? FSkin->PictureBitmap.get() : nullptr;
+    TBitmap* main = skin_ ? skin_->PictureBitmap.get() : nullptr;
     if (main && !main->Empty()) under.Canvas()->CopyRect(TRect{0, 0, w, h}, main->Canvas(), skinrect);
     under.Canvas()->Draw(0, 0, &image);
     canvas->Draw(ObjectRect.left, ObjectRect.top, &under);

@@ -76,10 +76,10 @@ int TspSkinMainMenuItem::TextWidth() const {
 }
 
 TRect TspSkinMainMenuItem::Layout() {
-  const TRect area = FSkinForm->mainMenuRect_;
+  const TRect area = skinForm_->mainMenuRect_;
   int left = 0;
-  for (int i = 0; i < FSkinForm->ObjectCount(); ++i) {
-    TspActiveSkinObject* object = FSkinForm->Object(i);
+  for (int i = 0; i < skinForm_->ObjectCount(); ++i) {
+    TspActiveSkinObject* object = skinForm_->Object(i);
     if (object == this) break;
     if (dynamic_cast<TspSkinMainMenuItem*>(object)) left = object->ObjectRect.right;
   }
@@ -147,8 +147,8 @@ void TspSkinMainMenuItem::Draw(TCanvas* canvas, bool update) {
   const TRect r = Layout();
   if (!FFits || RectWidth(r) <= 0 || RectHeight(r) <= 0) return;
   // A full frame paint draws an item below the client area into the bottom strip.
-  const TRect client = FSkinForm->NewClientRect();
-  const bool moved = FSkinForm->SupportNCArea() && !update && r.top >= client.bottom;
+  const TRect client = skinForm_->NewClientRect();
+  const bool moved = skinForm_->SupportNCArea() && !update && r.top >= client.bottom;
   if (moved) {
     savedRect_ = r;
     ObjectRect = Moved(r, 0, -client.bottom);
@@ -186,8 +186,8 @@ void TspSkinMainMenuItem::Draw(TCanvas* canvas, bool update) {
 // ---- Mouse ----
 
 void TspSkinMainMenuItem::SearchActive() {
-  for (int i = 0; i < FSkinForm->ObjectCount(); ++i) {
-    auto* other = dynamic_cast<TspSkinMainMenuItem*>(FSkinForm->Object(i));
+  for (int i = 0; i < skinForm_->ObjectCount(); ++i) {
+    auto* other = dynamic_cast<TspSkinMainMenuItem*>(skinForm_->Object(i));
     if (other && other != this && other->FIsActive) {
       other->MouseLeave();
       return;
@@ -196,8 +196,8 @@ void TspSkinMainMenuItem::SearchActive() {
 }
 
 bool TspSkinMainMenuItem::SearchDown() {
-  for (int i = 0; i < FSkinForm->ObjectCount(); ++i) {
-    auto* other = dynamic_cast<TspSkinMainMenuItem*>(FSkinForm->Object(i));
+  for (int i = 0; i < skinForm_->ObjectCount(); ++i) {
+    auto* other = dynamic_cast<TspSkinMainMenuItem*>(skinForm_->Object(i));
     if (other && other != this && other->FIsDown) {
       other->SetDown(false);
       return true;
@@ -222,7 +222,7 @@ void TspSkinMainMenuItem::MouseLeave() {
   FIsActive = FMouseInside = false;
   if (EnableMorphing() && FIsDown) FMorphFactor = 0;
   Redraw();
-  FSkinForm->MouseLeaveEvent(IDName);
+  skinForm_->MouseLeaveEvent(IDName);
 }
 
 void TspSkinMainMenuItem::MouseDown(int x, int y, TMouseButton button) {
@@ -234,13 +234,13 @@ void TspSkinMainMenuItem::MouseDown(int x, int y, TMouseButton button) {
       SetDown(false);
       // The command ends the menus: an open one closes, keyboard menu mode ends, and the hook goes
       // with them, so the program gets its keys back.
-      if (FSkinForm->skinMenu_->Visible())
-        FSkinForm->skinMenu_->Hide();
-      else if (FSkinForm->skinMenuOpen_)
-        FSkinForm->SkinMenuClose();
-      else if (FSkinForm->mainMenuActive_)
-        FSkinForm->SkinMainMenuClose();
-      FSkinForm->skinMenuOpen_ = false;
+      if (skinForm_->skinMenu_->Visible())
+        skinForm_->skinMenu_->Hide();
+      else if (skinForm_->skinMenuOpen_)
+        skinForm_->SkinMenuClose();
+      else if (skinForm_->mainMenuActive_)
+        skinForm_->SkinMainMenuClose();
+      skinForm_->skinMenuOpen_ = false;
       if (FLinkedMenuItem) {
         TMenu* menu = FLinkedMenuItem->GetParentMenu();
         if (!menu || !menu->DispatchCommand(FLinkedMenuItem->Command())) FLinkedMenuItem->Click();
@@ -277,18 +277,18 @@ void TspSkinMainMenuItem::SetDown(bool value) {
     return;
   }
   FIsDown = true;
-  FSkinForm->DrawSkinObject(this);
+  skinForm_->DrawSkinObject(this);
   TrackMenu();
   // A menu that opened nothing has already released the item.
   if (!FIsDown) return;
-  if (!FSkinForm->mainMenuActive_) {
-    FSkinForm->mainMenuActive_ = true;
-    if (FSkinForm->OnMainMenuEnter) FSkinForm->OnMainMenuEnter(FSkinForm);
+  if (!skinForm_->mainMenuActive_) {
+    skinForm_->mainMenuActive_ = true;
+    if (skinForm_->OnMainMenuEnter) skinForm_->OnMainMenuEnter(skinForm_);
   }
 }
 
 void TspSkinMainMenuItem::TrackMenu() {
-  TspSkinnedForm* form = FSkinForm;
+  TspSkinnedForm* form = skinForm_;
   TspSkinMenu* menu = form->SkinMenu();
   form->SkinMenuOpen();
   const TRect r = form->ObjectRectToScreen(ObjectRect);

@@ -24,19 +24,19 @@ void TspSkinComponent::Notification(TComponent* component, TOperation operation)
 
 TspActiveSkinObject::TspActiveSkinObject(TspSkinnedForm* form, const TspDataSkinObject* record)
     : TspHostedObject(&form->ObjectHost(), record),
-      FSkinForm(form),
-      FSkin(form->SkinData()),
       cursorindex(ObjectRecord().cursorindex),
       rollup(ObjectRecord().rollup),
-      skinrectinapicture(ObjectRecord().skinrectinapicture) {
+      skinrectinapicture(ObjectRecord().skinrectinapicture),
+      skinForm_(form),
+      skin_(form->SkinData()) {
   if (!record) return;
   hint = record->hint;
   const int index = record->activepictureindex;
-  if (FSkin && index >= 0 && index < int(FSkin->ActivePictures.size()))
-    FActiveBitmap = FSkin->ActivePictures[size_t(index)].get();
+  if (skin_ && index >= 0 && index < int(skin_->ActivePictures.size()))
+    FActiveBitmap = skin_->ActivePictures[size_t(index)].get();
   else
     activeskinrect = TRect{};
-  if (FSkin) FFormPicture = rollup ? FSkin->RollUpPictureBitmap.get() : FSkin->PictureBitmap.get();
+  if (skin_) formPicture_ = rollup ? skin_->RollUpPictureBitmap.get() : skin_->PictureBitmap.get();
 }
 
 void TspActiveSkinObject::CopyImage(TCanvas* canvas, TBitmap* picture, const TRect& source) const {
@@ -48,7 +48,7 @@ void TspActiveSkinObject::DrawStates(TCanvas* canvas, bool update, const TRect& 
                                      bool normalInActive) {
   const TRect& inactiveskinrect = ObjectRecord().inactiveskinrect;
   // Without an active picture there is no inactive image to show: the normal one stands.
-  if (FIsEnabled && FActiveBitmap && !FSkinForm->GetFormActive() && !IsNullRect(inactiveskinrect)) {
+  if (FIsEnabled && FActiveBitmap && !skinForm_->GetFormActive() && !IsNullRect(inactiveskinrect)) {
     CopyImage(canvas, FActiveBitmap, inactiveskinrect);
     return;
   }
@@ -58,7 +58,7 @@ void TspActiveSkinObject::DrawStates(TCanvas* canvas, bool update, const TRect& 
     const int w = SPUtils::RectWidth(ObjectRect), h = SPUtils::RectHeight(ObjectRect);
     if (w <= 0 || h <= 0) return;
     TBitmap from(w, h), to(w, h);
-    TBitmap* normalPicture = normalInActive ? FActiveBitmap : FFormPicture;
+    TBitmap* normalPicture = normalInActive ? FActiveBitmap : formPicture_;
     if (normalPicture && !normalPicture->Empty())
       from.Canvas()->CopyRect(TRect{0, 0, w, h}, normalPicture->Canvas(), normal);
     to.Canvas()->CopyRect(TRect{0, 0, w, h}, FActiveBitmap->Canvas(), active);
@@ -73,7 +73,7 @@ void TspActiveSkinObject::DrawStates(TCanvas* canvas, bool update, const TRect& 
   }
   // The form's background already shows the normal image of an object cut from the form picture.
   if (!update && !normalInActive) return;
-  CopyImage(canvas, normalInActive ? FActiveBitmap : FFormPicture, normal);
+  CopyImage(canvas, normalInActive ? FActiveBitmap : formPicture_, normal);
 }
 
 void TspActiveSkinObject::Draw(TCanvas* canvas, bool update) {
@@ -81,35 +81,35 @@ void TspActiveSkinObject::Draw(TCanvas* canvas, bool update) {
 }
 
 void TspActiveSkinObject::MouseDown(int x, int y, TMouseButton button) {
-  FSkinForm->MouseDownEvent(IDName, x, y, ObjectRect, button);
+  skinForm_->MouseDownEvent(IDName, x, y, ObjectRect, button);
 }
 
 void TspActiveSkinObject::MouseUp(int x, int y, TMouseButton button) {
-  if (FMouseInside) FSkinForm->MouseUpEvent(IDName, x, y, ObjectRect, button);
+  if (FMouseInside) skinForm_->MouseUpEvent(IDName, x, y, ObjectRect, button);
 }
 
-void TspActiveSkinObject::MouseMove(int x, int y) { FSkinForm->MouseMoveEvent(IDName, x, y, ObjectRect); }
+void TspActiveSkinObject::MouseMove(int x, int y) { skinForm_->MouseMoveEvent(IDName, x, y, ObjectRect); }
 
 void TspActiveSkinObject::NoteHover(bool inside) {
   FMouseInside = inside;
   if (inside)
-    FSkinForm->MouseEnterEvent(IDName);
+    skinForm_->MouseEnterEvent(IDName);
   else
-    FSkinForm->MouseLeaveEvent(IDName);
+    skinForm_->MouseLeaveEvent(IDName);
 }
 
 void TspActiveSkinObject::MouseEnter() {
   FMouseInside = true;
   FIsActive = true;
   if (!IsNullRect(activeskinrect)) Redraw();
-  FSkinForm->MouseEnterEvent(IDName);
+  skinForm_->MouseEnterEvent(IDName);
 }
 
 void TspActiveSkinObject::MouseLeave() {
   FMouseInside = false;
   FIsActive = false;
   if (!IsNullRect(activeskinrect)) Redraw();
-  FSkinForm->MouseLeaveEvent(IDName);
+  skinForm_->MouseLeaveEvent(IDName);
 }
 
 TspSkinButtonObject::TspSkinButtonObject(TspSkinnedForm* form, const TspDataSkinButton* record)
@@ -133,8 +133,8 @@ void TspSkinButtonObject::SetDown(bool value) {
   const TRect& downrect = ButtonRecord().downrect;
   auto releaseGroup = [this, groupindex] {
     if (groupindex == -1) return;
-    for (int i = 0; i < FSkinForm->ObjectCount(); ++i) {
-      auto* other = dynamic_cast<TspSkinButtonObject*>(FSkinForm->Object(i));
+    for (int i = 0; i < skinForm_->ObjectCount(); ++i) {
+      auto* other = dynamic_cast<TspSkinButtonObject*>(skinForm_->Object(i));
       if (other && other != this && other->IDName != IDName && other->ButtonRecord().groupindex == groupindex &&
           other->FIsDown) {
         other->SetDown(false);
@@ -146,9 +146,9 @@ void TspSkinButtonObject::SetDown(bool value) {
     if (value) {
       FMouseInside = FIsActive = true;
       if (morph) FMorphFactor = 1;
-      FSkinForm->DrawSkinObject(this);
+      skinForm_->DrawSkinObject(this);
     } else {
-      FSkinForm->DrawSkinObject(this);
+      skinForm_->DrawSkinObject(this);
       if (morph) Redraw();
     }
     return;
@@ -159,12 +159,12 @@ void TspSkinButtonObject::SetDown(bool value) {
   }
   if (value) {
     if (morph) FMorphFactor = 1;
-    FSkinForm->DrawSkinObject(this);
+    skinForm_->DrawSkinObject(this);
     releaseGroup();
     return;
   }
   if (groupindex != -1 || FLinkedMenuItem) FIsActive = false;
-  if (morph) FSkinForm->DrawSkinObject(this);
+  if (morph) skinForm_->DrawSkinObject(this);
   Redraw();
 }
 
@@ -172,7 +172,7 @@ bool TspSkinButtonObject::CanMorphing() const {
   return !(FLinkedMenuItem && FIsDown) && TspActiveSkinObject::CanMorphing();
 }
 
-void TspSkinButtonObject::TrackMenu() { FSkinForm->PopupObjectMenu(FLinkedMenuItem, ObjectRect, FMenuUpward); }
+void TspSkinButtonObject::TrackMenu() { skinForm_->PopupObjectMenu(FLinkedMenuItem, ObjectRect, FMenuUpward); }
 
 void TspSkinButtonObject::MouseDown(int x, int y, TMouseButton button) {
   if (!FIsEnabled) return;
@@ -198,7 +198,7 @@ void TspSkinButtonObject::MouseEnter() {
   } else if (rec.groupindex == -1) {
     Redraw();
   }
-  FSkinForm->MouseEnterEvent(IDName);
+  skinForm_->MouseEnterEvent(IDName);
 }
 
 void TspSkinButtonObject::MouseLeave() {
@@ -213,7 +213,7 @@ void TspSkinButtonObject::MouseLeave() {
     if (FIsDown && EnableMorphing()) FMorphFactor = 1;
     if (!IsNullRect(activeskinrect) || (!IsNullRect(downrect) && groupindex == -1)) Redraw();
   }
-  FSkinForm->MouseLeaveEvent(IDName);
+  skinForm_->MouseLeaveEvent(IDName);
 }
 
 TspSkinStdButtonObject::TspSkinStdButtonObject(TspSkinnedForm* form, const TspDataSkinStdButton* record)
@@ -245,7 +245,7 @@ TspSkinStdButtonObject::TspSkinStdButtonObject(TspSkinnedForm* form, const std::
   IDName = name;
   activeskinrect = TRect{0, 0, 1, 1};
   ObjectRect = TRect{};
-  FFormPicture = nullptr;
+  formPicture_ = nullptr;
 }
 
 bool TspSkinStdButtonObject::RestoreStateOf(const TspSkinnedForm* form, TStdCommand command) {
@@ -257,10 +257,10 @@ bool TspSkinStdButtonObject::RestoreStateOf(const TspSkinnedForm* form, TStdComm
   }
 }
 
-bool TspSkinStdButtonObject::RestoreState() const { return RestoreStateOf(FSkinForm, command); }
+bool TspSkinStdButtonObject::RestoreState() const { return RestoreStateOf(skinForm_, command); }
 
 bool TspSkinStdButtonObject::CanMorphing() const {
-  if (command == cmSysMenu && FSkinForm->ShowIcon() && skinrectinapicture) return false;
+  if (command == cmSysMenu && skinForm_->ShowIcon() && skinrectinapicture) return false;
   return TspSkinButtonObject::CanMorphing();
 }
 
@@ -269,18 +269,18 @@ void TspSkinStdButtonObject::Draw(TCanvas* canvas, bool update) {
     DefaultDraw(canvas);
     return;
   }
-  if (command == cmSysMenu && FSkinForm->ShowIcon() && skinrectinapicture) {
-    FSkinForm->DrawFormIcon(canvas, ObjectRect.left, ObjectRect.top);
+  if (command == cmSysMenu && skinForm_->ShowIcon() && skinrectinapicture) {
+    skinForm_->DrawFormIcon(canvas, ObjectRect.left, ObjectRect.top);
     return;
   }
   const TspDataSkinStdButton& rec = StdRecord();
   const bool restore = RestoreState();
-  if (!FIsEnabled || (!FSkinForm->GetFormActive() && !IsNullRect(rec.inactiveskinrect) && !restore) ||
+  if (!FIsEnabled || (!skinForm_->GetFormActive() && !IsNullRect(rec.inactiveskinrect) && !restore) ||
       IsNullRect(rec.restorerect) || !restore) {
     TspSkinButtonObject::Draw(canvas, update);
     return;
   }
-  if (!FSkinForm->FormActiveFlag() && !IsNullRect(rec.restoreinactiverect)) {
+  if (!skinForm_->FormActiveFlag() && !IsNullRect(rec.restoreinactiverect)) {
     CopyImage(canvas, FActiveBitmap, rec.restoreinactiverect);
   } else if (FIsDown && !IsNullRect(rec.restoredownrect) && FMouseInside) {
     CopyImage(canvas, FActiveBitmap, rec.restoredownrect);
@@ -291,9 +291,9 @@ void TspSkinStdButtonObject::Draw(TCanvas* canvas, bool update) {
 }
 
 void TspSkinStdButtonObject::DefaultDraw(TCanvas* canvas) {
-  if (command == cmSysMenu && FSkinForm->ShowIcon() && SPUtils::RectWidth(ObjectRect) > 0 &&
+  if (command == cmSysMenu && skinForm_->ShowIcon() && SPUtils::RectWidth(ObjectRect) > 0 &&
       SPUtils::RectHeight(ObjectRect) > 0) {
-    FSkinForm->DrawFormIcon(canvas, ObjectRect.left, ObjectRect.top);
+    skinForm_->DrawFormIcon(canvas, ObjectRect.left, ObjectRect.top);
     return;
   }
   const bool restore = RestoreState();
@@ -330,15 +330,15 @@ void TspSkinStdButtonObject::RunCommand(TspSkinnedForm* form, TStdCommand comman
   }
 }
 
-void TspSkinStdButtonObject::DoCommand() { RunCommand(FSkinForm, command); }
+void TspSkinStdButtonObject::DoCommand() { RunCommand(skinForm_, command); }
 
 void TspSkinStdButtonObject::DblClick() {
-  if (command == cmSysMenu) FSkinForm->OwnerForm()->Close();
+  if (command == cmSysMenu) skinForm_->OwnerForm()->Close();
 }
 
 void TspSkinStdButtonObject::MouseDown(int, int, TMouseButton button) {
   if (!FIsEnabled || button != mbLeft || FIsDown) return;
-  if (command == cmSysMenu) FLinkedMenuItem = FSkinForm->SystemMenuItems();
+  if (command == cmSysMenu) FLinkedMenuItem = skinForm_->SystemMenuItems();
   SetDown(true);
   if (command == cmSysMenu) TrackMenu();
 }
@@ -360,7 +360,7 @@ TspSkinCaptionObject::TspSkinCaptionObject(TspSkinnedForm* form, TspDataSkinCapt
 
 bool TspSkinCaptionObject::EnableAnimation() const {
   // A strip without frames or without its picture has nothing to show.
-  return FSkin && FSkin->EnableSkinEffects && !FSkin->Empty && !IsNullRect(Record().animateskinrect) &&
+  return skin_ && skin_->EnableSkinEffects && !skin_->Empty && !IsNullRect(Record().animateskinrect) &&
          Record().framecount > 0 && FActiveBitmap && !FActiveBitmap->Empty();
 }
 
@@ -377,7 +377,7 @@ bool TspSkinCaptionObject::AnimationStep() {
   } else {
     return false;
   }
-  FSkinForm->DrawSkinObject(this);
+  skinForm_->DrawSkinObject(this);
   FAnimElapsed = 25;
   return true;
 }
@@ -390,10 +390,10 @@ int TspSkinCaptionObject::StretchKind() const {
   if (SPUtils::RectWidth(ObjectRect) == SPUtils::RectWidth(skinrect) &&
       SPUtils::RectHeight(ObjectRect) == SPUtils::RectHeight(skinrect))
     return 0;
-  if (!FSkin) return 0;
-  if (skinrect.top <= FSkin->lefttoppoint.y && skinrect.bottom < FSkin->righttoppoint.y) return 1;
-  if (skinrect.top >= FSkin->leftbottompoint.y && skinrect.bottom > FSkin->rightbottompoint.y) return 2;
-  if (skinrect.top <= FSkin->lefttoppoint.y && skinrect.bottom > FSkin->leftbottompoint.y) return 3;
+  if (!skin_) return 0;
+  if (skinrect.top <= skin_->lefttoppoint.y && skinrect.bottom < skin_->righttoppoint.y) return 1;
+  if (skinrect.top >= skin_->leftbottompoint.y && skinrect.bottom > skin_->rightbottompoint.y) return 2;
+  if (skinrect.top <= skin_->lefttoppoint.y && skinrect.bottom > skin_->leftbottompoint.y) return 3;
   return 4;
 }
 
@@ -403,15 +403,15 @@ void TspSkinCaptionObject::Compose(TBitmap& image, TBitmap* picture, const TRect
   const int kind = StretchKind();
   const bool vertical = !horizontalOnly && (kind == 3 || kind == 4);
   int a = 0, b = 0;
-  if (FSkin && (horizontalOnly || FSkinForm->CanScale())) {
+  if (skin_ && (horizontalOnly || skinForm_->CanScale())) {
     if (kind == 1) {
-      a = FSkin->lefttoppoint.x - skinrect.left, b = skinrect.right - FSkin->righttoppoint.x;
+      a = skin_->lefttoppoint.x - skinrect.left, b = skinrect.right - skin_->righttoppoint.x;
     } else if (kind == 2) {
-      a = FSkin->leftbottompoint.x - skinrect.left, b = skinrect.right - FSkin->rightbottompoint.x;
+      a = skin_->leftbottompoint.x - skinrect.left, b = skinrect.right - skin_->rightbottompoint.x;
     } else if (vertical && kind == 3) {
-      a = FSkin->lefttoppoint.y - skinrect.top, b = skinrect.bottom - FSkin->leftbottompoint.y;
+      a = skin_->lefttoppoint.y - skinrect.top, b = skinrect.bottom - skin_->leftbottompoint.y;
     } else if (vertical && kind == 4) {
-      a = FSkin->righttoppoint.y - skinrect.top, b = skinrect.bottom - FSkin->rightbottompoint.y;
+      a = skin_->righttoppoint.y - skinrect.top, b = skinrect.bottom - skin_->rightbottompoint.y;
     }
     a = std::max(a, 0), b = std::max(b, 0);
   }
@@ -438,39 +438,39 @@ TRect TspSkinCaptionObject::AnimationFrameRect() const {
 
 void TspSkinCaptionObject::DrawStraight(TCanvas* canvas) {
   DrawText(canvas, ObjectRect.left, ObjectRect.top, FIsActive);
-  if (FSkinForm->OnCaptionPaint) FSkinForm->OnCaptionPaint(canvas, ObjectRect, FIsActive);
+  if (skinForm_->OnCaptionPaint) skinForm_->OnCaptionPaint(canvas, ObjectRect, FIsActive);
 }
 
 // Shows a composed image; a caption painter draws over it so that its painting stays visible.
 void TspSkinCaptionObject::DrawImage(TCanvas* canvas, TBitmap& image, bool active, bool inactiveEffect) {
   if (inactiveEffect) {
     TspEffectBmp effect(image.Handle());
-    SPUtils::ApplyInActiveEffect(&effect, FSkin->inactiveeffect);
+    SPUtils::ApplyInActiveEffect(&effect, skin_->inactiveeffect);
     effect.Draw(canvas->Handle(), ObjectRect.left, ObjectRect.top);
   } else {
     canvas->Draw(ObjectRect.left, ObjectRect.top, &image);
   }
-  if (FSkinForm->OnCaptionPaint) FSkinForm->OnCaptionPaint(canvas, ObjectRect, active);
+  if (skinForm_->OnCaptionPaint) skinForm_->OnCaptionPaint(canvas, ObjectRect, active);
 }
 
 void TspSkinCaptionObject::MouseDown(int x, int y, TMouseButton button) {
-  if (!FSkinForm->SupportNCArea() && FSkinForm->WindowState() != wsMaximized) FSkinForm->StartDragg(x, y);
-  FSkinForm->MouseDownEvent(IDName, x, y, ObjectRect, button);
+  if (!skinForm_->SupportNCArea() && skinForm_->WindowState() != wsMaximized) skinForm_->StartDragg(x, y);
+  skinForm_->MouseDownEvent(IDName, x, y, ObjectRect, button);
 }
 
 void TspSkinCaptionObject::MouseUp(int x, int y, TMouseButton button) {
-  if (!FSkinForm->SupportNCArea()) FSkinForm->EndDragg();
-  FSkinForm->MouseUpEvent(IDName, x, y, ObjectRect, button);
+  if (!skinForm_->SupportNCArea()) skinForm_->EndDragg();
+  skinForm_->MouseUpEvent(IDName, x, y, ObjectRect, button);
 }
 
 void TspSkinCaptionObject::MouseEnter() {
   FMouseInside = true;
-  FSkinForm->MouseEnterEvent(IDName);
+  skinForm_->MouseEnterEvent(IDName);
 }
 
 void TspSkinCaptionObject::MouseLeave() {
   FMouseInside = false;
-  FSkinForm->MouseLeaveEvent(IDName);
+  skinForm_->MouseLeaveEvent(IDName);
 }
 
 void TspSkinCaptionObject::SetTextValue(const std::string& text) {
@@ -479,16 +479,16 @@ void TspSkinCaptionObject::SetTextValue(const std::string& text) {
 }
 
 std::string TspSkinCaptionObject::ShownText() const {
-  return defaultcaption || !textSet_ ? FSkinForm->OwnerForm()->Caption() : FShownText;
+  return defaultcaption || !textSet_ ? skinForm_->OwnerForm()->Caption() : FShownText;
 }
 
 void TspSkinCaptionObject::DrawText(TCanvas* canvas, int dx, int dy, bool active) {
   const TspDataSkinCaption& rec = Record();
   std::string text = ShownText();
   // A caption painter takes the text's place; it is called where the caption is shown.
-  if (FSkinForm->OnCaptionPaint) return;
+  if (skinForm_->OnCaptionPaint) return;
   // An MDI main form names its maximized child, whose own caption bar is hidden.
-  if (defaultcaption || !textSet_) text += FSkinForm->MaximizedChildCaptionSuffix();
+  if (defaultcaption || !textSet_) text += skinForm_->MaximizedChildCaptionSuffix();
   if (text.empty() || IsNullRect(rec.textrect)) return;
   TRect t = rec.textrect;
   t.right = SPUtils::RectWidth(ObjectRect) - (SPUtils::RectWidth(skinrect) - rec.textrect.right);
@@ -512,7 +512,7 @@ void TspSkinCaptionObject::DrawText(TCanvas* canvas, int dx, int dy, bool active
   canvas->Brush()->SetStyle(bsClear);
   if (!IsNullRect(rec.framerect) && FActiveBitmap && !FActiveBitmap->Empty()) {
     const TRect& source = active && !IsNullRect(rec.activeframerect) ? rec.activeframerect : rec.framerect;
-    const int offset = FSkin ? FSkin->buttonsoffset : 0;
+    const int offset = skin_ ? skin_->buttonsoffset : 0;
     const int fw = rec.fullframe ? SPUtils::RectWidth(ObjectRect) - 2 * offset
                                  : SPUtils::RectWidth(rec.framerect) + w - SPUtils::RectWidth(rec.frametextrect);
     if (fw > 0) {
@@ -536,11 +536,11 @@ void TspSkinCaptionObject::DrawText(TCanvas* canvas, int dx, int dy, bool active
 }
 
 void TspSkinCaptionObject::Draw(TCanvas* canvas, bool update) {
-  FIsActive = FSkinForm->GetFormActive();
-  const bool clientMode = !FSkinForm->SupportNCArea();
+  FIsActive = skinForm_->GetFormActive();
+  const bool clientMode = !skinForm_->SupportNCArea();
   const int w = SPUtils::RectWidth(ObjectRect), h = SPUtils::RectHeight(ObjectRect);
-  const bool formPicture = FFormPicture && !FFormPicture->Empty();
-  const bool dimmed = !FIsActive && FSkinForm->GetAutoRenderingInActiveImage() && FSkin;
+  const bool formPicture = formPicture_ && !formPicture_->Empty();
+  const bool dimmed = !FIsActive && skinForm_->GetAutoRenderingInActiveImage() && skin_;
   // An animation frame shows the text in the colours of the state being left.
   if (EnableAnimation() && FAnimFrame >= 1 && FAnimFrame <= Record().framecount && w > 0 && h > 0) {
     TBitmap image;
@@ -563,13 +563,13 @@ void TspSkinCaptionObject::Draw(TCanvas* canvas, bool update) {
     }
     if (formPicture) {
       TBitmap normal;
-      Compose(normal, FFormPicture, skinrect, false);
+      Compose(normal, formPicture_, skinrect, false);
       DrawText(normal.Canvas(), 0, 0, false);
       TspEffectBmp from(normal.Handle()), to(active.Handle());
       SPUtils::ApplyMorph(&from, &to, FMorphFactor, morphkind);
-      if (dimmed) SPUtils::ApplyInActiveEffect(&from, FSkin->inactiveeffect);
+      if (dimmed) SPUtils::ApplyInActiveEffect(&from, skin_->inactiveeffect);
       from.Draw(canvas->Handle(), ObjectRect.left, ObjectRect.top);
-      if (FSkinForm->OnCaptionPaint) FSkinForm->OnCaptionPaint(canvas, ObjectRect, FIsActive);
+      if (skinForm_->OnCaptionPaint) skinForm_->OnCaptionPaint(canvas, ObjectRect, FIsActive);
       return;
     }
   }
@@ -579,7 +579,7 @@ void TspSkinCaptionObject::Draw(TCanvas* canvas, bool update) {
   }
   if (w <= 0 || h <= 0 || !formPicture) return;
   TBitmap image;
-  Compose(image, FFormPicture, skinrect, false);
+  Compose(image, formPicture_, skinrect, false);
   DrawText(image.Canvas(), 0, 0, FIsActive);
   DrawImage(canvas, image, FIsActive, dimmed);
 }

@@ -16,7 +16,7 @@ void TspSkinSwitchObject::SetState(TSwitchState state) {
   FSwitchState = state;
   FIsActive = state == swsOn;
   Redraw();
-  FSkinForm->SwitchChangeStateEvent(IDName, state);
+  skinForm_->SwitchChangeStateEvent(IDName, state);
 }
 
 void TspSkinSwitchObject::SimpleSetState(TSwitchState state) {
@@ -48,14 +48,14 @@ int TspSkinAnimateObject::TimerInterval() const { return std::max(AnimateRecord(
 
 void TspSkinAnimateObject::Draw(TCanvas* canvas, bool update) {
   const TspDataSkinAnimate& rec = AnimateRecord();
-  const bool restore = !IsNullRect(rec.restorerect) && TspSkinStdButtonObject::RestoreStateOf(FSkinForm, command);
+  const bool restore = !IsNullRect(rec.restorerect) && TspSkinStdButtonObject::RestoreStateOf(skinForm_, command);
   const TRect& normal = restore ? rec.restorerect : skinrect;
   const TRect& active = restore ? rec.restoreactiverect : activeskinrect;
   const TRect& down = restore ? rec.restoredownrect : rec.downskinrect;
   const TRect& inactive = restore ? rec.restoreinactiverect : rec.inactiveskinrect;
   // Frames, pressed and inactive images lie in the active picture; without it the normal image shows.
   if (!FActiveBitmap || FActiveBitmap->Empty()) {
-    if (update) CopyImage(canvas, FFormPicture, skinrect);
+    if (update) CopyImage(canvas, formPicture_, skinrect);
     return;
   }
   const int w = RectWidth(normal), h = RectHeight(normal);
@@ -71,7 +71,7 @@ void TspSkinAnimateObject::Draw(TCanvas* canvas, bool update) {
     }
     return;
   }
-  if (!FSkinForm->GetFormActive() && !IsNullRect(inactive))
+  if (!skinForm_->GetFormActive() && !IsNullRect(inactive))
     CopyImage(canvas, FActiveBitmap, inactive);
   else if (FPressed && FMouseInside && !IsNullRect(down))
     CopyImage(canvas, FActiveBitmap, down);
@@ -83,7 +83,7 @@ void TspSkinAnimateObject::SetFrame(int index) {
   if (FForward && index > countframes) index = 1;
   if (!FForward && index < 1) index = countframes;
   FFrameIndex = index;
-  FSkinForm->DrawSkinObject(this);
+  skinForm_->DrawSkinObject(this);
 }
 
 bool TspSkinAnimateObject::AnimationStep() {
@@ -116,7 +116,7 @@ void TspSkinAnimateObject::Start() {
   elapsed_ = 25;
   FFrameIndex = 1;
   FIsActive = true;
-  FSkinForm->StartAnimateTimer();
+  skinForm_->StartAnimateTimer();
 }
 
 void TspSkinAnimateObject::Stop() {
@@ -131,9 +131,9 @@ void TspSkinAnimateObject::Hover(bool inside) {
     FIsActive = true;
     FForward = inside;
     if (!FPressed || IsNullRect(AnimateRecord().downskinrect))
-      FSkinForm->StartAnimateTimer();
+      skinForm_->StartAnimateTimer();
     else
-      FSkinForm->DrawSkinObject(this);
+      skinForm_->DrawSkinObject(this);
   }
   NoteHover(inside);
 }
@@ -149,7 +149,7 @@ void TspSkinAnimateObject::MouseDown(int x, int y, TMouseButton button) {
   if (!IsNullRect(AnimateRecord().downskinrect) && button == mbLeft) {
     FFrameIndex = countframes;
     FPressed = true;
-    FSkinForm->DrawSkinObject(this);
+    skinForm_->DrawSkinObject(this);
   }
   if (command == cmSysMenu && buttonstyle && FMouseInside && button == mbLeft) DoCommand();
 }
@@ -159,35 +159,35 @@ void TspSkinAnimateObject::MouseUp(int x, int y, TMouseButton button) {
   if (FMenuShowing) return;
   if (!IsNullRect(AnimateRecord().downskinrect) && button == mbLeft) {
     FPressed = false;
-    FSkinForm->DrawSkinObject(this);
-    FSkinForm->StartAnimateTimer();
+    skinForm_->DrawSkinObject(this);
+    skinForm_->StartAnimateTimer();
   }
   if (command != cmSysMenu && buttonstyle && FMouseInside && button == mbLeft) DoCommand();
 }
 
 void TspSkinAnimateObject::DblClick() {
-  if (command == cmSysMenu) FSkinForm->OwnerForm()->Close();
+  if (command == cmSysMenu) skinForm_->OwnerForm()->Close();
 }
 
 void TspSkinAnimateObject::DoCommand() {
   switch (command) {
     case cmSysMenu:
-      FLinkedMenuItem = FSkinForm->SystemMenuItems();
+      FLinkedMenuItem = skinForm_->SystemMenuItems();
       TrackMenu();
       break;
     case cmDefault:
       if (FLinkedMenuItem) TrackMenu();
       break;
-    default: TspSkinStdButtonObject::RunCommand(FSkinForm, command); break;
+    default: TspSkinStdButtonObject::RunCommand(skinForm_, command); break;
   }
 }
 
 void TspSkinAnimateObject::TrackMenu() {
   if (!FLinkedMenuItem || FLinkedMenuItem->Count() == 0) return;
   FMenuShowing = true;
-  FSkinForm->PopupObjectMenu(FLinkedMenuItem, ObjectRect, FMenuUpward);
+  skinForm_->PopupObjectMenu(FLinkedMenuItem, ObjectRect, FMenuUpward);
 }
 
 // ---- User object ----
 
-void TspUserObject::Draw(TCanvas* canvas, bool) { FSkinForm->PaintEvent(IDName, canvas, ObjectRect); }
+void TspUserObject::Draw(TCanvas* canvas, bool) { skinForm_->PaintEvent(IDName, canvas, ObjectRect); }

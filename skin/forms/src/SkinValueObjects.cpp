@@ -68,7 +68,7 @@ TRect TspSkinTrackBarObject::CalcButtonRect(const TPoint& p) const {
   return TRect{p.x - w / 2, p.y - h / 2, p.x - w / 2 + w, p.y - h / 2 + h};
 }
 
-void TspSkinTrackBarObject::Changed() { FSkinForm->TrackBarChangeValueEvent(IDName, FTrackValue); }
+void TspSkinTrackBarObject::Changed() { skinForm_->TrackBarChangeValueEvent(IDName, FTrackValue); }
 
 void TspSkinTrackBarObject::SimplySetValue(int value) {
   FTrackValue = Clamp(value, MinValue(), MaxValue());
@@ -82,7 +82,7 @@ void TspSkinTrackBarObject::SetValue(int value) {
   FTrackValue = Clamp(value, MinValue(), MaxValue());
   prevButtonPoint_ = FButtonPoint;
   FButtonPoint = CalcButtonPos(FTrackValue);
-  FSkinForm->DrawSkinObject(this);
+  skinForm_->DrawSkinObject(this);
   Changed();
 }
 
@@ -91,7 +91,7 @@ void TspSkinTrackBarObject::SetButtonPos(const TPoint& point) {
   prevButtonPoint_ = FButtonPoint;
   FButtonPoint = point;
   FTrackValue = CalcValue();
-  FSkinForm->DrawSkinObject(this);
+  skinForm_->DrawSkinObject(this);
   Changed();
 }
 
@@ -101,7 +101,7 @@ void TspSkinTrackBarObject::MouseDown(int x, int y, TMouseButton button) {
   if (button == mbLeft && p.x >= b.left && p.x < b.right && p.y >= b.top && p.y < b.bottom) {
     FDragActive = true;
     dragPoint_ = p;
-    if (!IsNullRect(ActiveButtonRect())) FSkinForm->DrawSkinObject(this);
+    if (!IsNullRect(ActiveButtonRect())) skinForm_->DrawSkinObject(this);
   } else if (MouseDownChangeValue() && button == mbLeft) {
     if (FTrackOrientation == tkHorizontal)
       SetButtonPos(TPoint{Clamp(p.x, BeginPoint().x, EndPoint().x), BeginPoint().y});
@@ -130,7 +130,7 @@ void TspSkinTrackBarObject::MouseMove(int x, int y) {
 void TspSkinTrackBarObject::MouseUp(int x, int y, TMouseButton button) {
   if (button == mbLeft && FDragActive) {
     FDragActive = false;
-    if (!IsNullRect(ActiveButtonRect())) FSkinForm->DrawSkinObject(this);
+    if (!IsNullRect(ActiveButtonRect())) skinForm_->DrawSkinObject(this);
   }
   TspActiveSkinObject::MouseUp(x, y, button);
 }
@@ -143,14 +143,14 @@ void TspSkinTrackBarObject::Draw(TCanvas* canvas, bool) {
   // The part the button has passed comes from the active picture, when there is one.
   const bool split = HasPicture(FActiveBitmap) && !IsNullRect(activeskinrect);
   if (!split) {
-    CopyPart(c, 0, 0, FFormPicture, skinrect.left, skinrect.top, w, h);
+    CopyPart(c, 0, 0, formPicture_, skinrect.left, skinrect.top, w, h);
   } else if (FTrackOrientation == tkHorizontal) {
     const int bx = Clamp(FButtonPoint.x, 0, w);
     CopyPart(c, 0, 0, FActiveBitmap, activeskinrect.left, activeskinrect.top, bx, h);
-    CopyPart(c, bx, 0, FFormPicture, skinrect.left + bx, skinrect.top, w - bx, h);
+    CopyPart(c, bx, 0, formPicture_, skinrect.left + bx, skinrect.top, w - bx, h);
   } else {
     const int by = Clamp(FButtonPoint.y, 0, h);
-    CopyPart(c, 0, 0, FFormPicture, skinrect.left, skinrect.top, w, by);
+    CopyPart(c, 0, 0, formPicture_, skinrect.left, skinrect.top, w, by);
     CopyPart(c, 0, by, FActiveBitmap, activeskinrect.left, activeskinrect.top + by, w, h - by);
   }
   // The button images lie in the active picture; without one the track shows no button.
@@ -194,7 +194,7 @@ void TspSkinGaugeObject::SimplySetValue(int value) {
 
 void TspSkinGaugeObject::SetValue(int value) {
   SimplySetValue(value);
-  FSkinForm->DrawSkinObject(this);
+  skinForm_->DrawSkinObject(this);
 }
 
 void TspSkinGaugeObject::Draw(TCanvas* canvas, bool update) {
@@ -211,15 +211,15 @@ void TspSkinGaugeObject::Draw(TCanvas* canvas, bool update) {
     if (fill)
       CopyPart(c, 0, 0, fill, activeskinrect.left, activeskinrect.top, px, h);
     else
-      CopyPart(c, 0, 0, FFormPicture, skinrect.left, skinrect.top, px, h);
-    CopyPart(c, px, 0, FFormPicture, skinrect.left + px, skinrect.top, w - px, h);
+      CopyPart(c, 0, 0, formPicture_, skinrect.left, skinrect.top, px, h);
+    CopyPart(c, px, 0, formPicture_, skinrect.left + px, skinrect.top, w - px, h);
   } else {
     const int py = Clamp(FProgressPoint.y, 0, h);
-    CopyPart(c, 0, 0, FFormPicture, skinrect.left, skinrect.top, w, py);
+    CopyPart(c, 0, 0, formPicture_, skinrect.left, skinrect.top, w, py);
     if (fill)
       CopyPart(c, 0, py, fill, activeskinrect.left, activeskinrect.top + py, w, h - py);
     else
-      CopyPart(c, 0, py, FFormPicture, skinrect.left, skinrect.top + py, w, h - py);
+      CopyPart(c, 0, py, formPicture_, skinrect.left, skinrect.top + py, w, h - py);
   }
   canvas->Draw(ObjectRect.left, ObjectRect.top, &image);
 }
@@ -259,13 +259,13 @@ int TspSkinFrameObject::FrameOf(int value, int minValue, int maxValue) const {
 
 void TspSkinFrameObject::SetFrame(int index) {
   frameIndex_ = index;
-  FSkinForm->DrawSkinObject(this);
+  skinForm_->DrawSkinObject(this);
 }
 
 void TspSkinFrameObject::Draw(TCanvas* canvas, bool update) {
   if (!HasPicture(FActiveBitmap) || IsNullRect(activeskinrect) || frameWidth_ <= 0 || frameHeight_ <= 0) {
     // Nothing to cut frames from: the normal image of the form picture.
-    if (update) CopyImage(canvas, FFormPicture, skinrect);
+    if (update) CopyImage(canvas, formPicture_, skinrect);
     return;
   }
   const int n = frameIndex_;
@@ -295,7 +295,7 @@ void TspSkinFrameGaugeObject::SimplySetValue(int value) {
 void TspSkinFrameGaugeObject::SetValue(int value) {
   if (value == FGaugeValue || value < MinValue() || value > MaxValue()) return;
   FGaugeValue = value;
-  FSkinForm->DrawSkinObject(this);
+  skinForm_->DrawSkinObject(this);
 }
 
 void TspSkinFrameGaugeObject::MouseEnter() {
@@ -324,14 +324,14 @@ void TspSkinFrameRegulatorObject::Draw(TCanvas* canvas, bool update) {
 void TspSkinFrameRegulatorObject::SimplySetValue(int value) {
   if (value == FRegulatorValue || value < MinValue() || value > MaxValue()) return;
   FRegulatorValue = value;
-  FSkinForm->FrameRegulatorChangeValueEvent(IDName, FRegulatorValue);
+  skinForm_->FrameRegulatorChangeValueEvent(IDName, FRegulatorValue);
 }
 
 void TspSkinFrameRegulatorObject::SetValue(int value) {
   if (value == FRegulatorValue || value < MinValue() || value > MaxValue()) return;
   FRegulatorValue = value;
-  FSkinForm->DrawSkinObject(this);
-  FSkinForm->FrameRegulatorChangeValueEvent(IDName, FRegulatorValue);
+  skinForm_->DrawSkinObject(this);
+  skinForm_->FrameRegulatorChangeValueEvent(IDName, FRegulatorValue);
 }
 
 int TspSkinFrameRegulatorObject::GetRoundValue(int x, int y) const {

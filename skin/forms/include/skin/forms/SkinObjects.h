@@ -48,9 +48,6 @@ class TspActiveSkinObject : public TspHostedObject {
   void MouseEnter() override;
   void MouseLeave() override;
 
-  TspSkinnedForm* FSkinForm;
-  TBitmap* FFormPicture = nullptr;
-  TspSkinData* FSkin = nullptr;
   // Starts as the record's hint; the form puts the skin's text for the current language in.
   std::string hint;
   // Names other code reads, bound to the record.
@@ -59,6 +56,11 @@ class TspActiveSkinObject : public TspHostedObject {
   const bool& skinrectinapicture;
 
  protected:
+  // The form component that owns the object, the form picture and the skin it was made with.
+  TspSkinnedForm* skinForm_;
+  TBitmap* formPicture_ = nullptr;
+  TspSkinData* skin_ = nullptr;
+
   const TspDataSkinObject& ObjectRecord() const { return RecordAs<TspDataSkinObject>(); }
   // Follows the mouse in or out and tells the form, drawing nothing.
   void NoteHover(bool inside);
