@@ -2,7 +2,6 @@
 // crop, aspect, audio switch, tags, names, failures, and stop, pause and progress mid-run.
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <chrono>
 #include <condition_variable>
 #include <filesystem>
@@ -10,7 +9,6 @@
 #include <map>
 #include <mutex>
 #include <ostream>
-#include <sstream>
 
 #include "engine/CodecEngineProfiles.h"
 #include "engine/ConvertJob.h"
@@ -20,7 +18,6 @@
 #include "testsupport/Ffprobe.h"
 #include "testsupport/MediaFixtures.h"
 #include "testsupport/NumberedFrames.h"
-#include "testsupport/Process.h"
 #include "testsupport/TempDir.h"
 #include "win32/MessageLoop.h"
 #include "win32/Messages.h"
@@ -33,28 +30,15 @@ using testsupport::MediaFixture;
 
 using testsupport::Fixture;
 
-// Seconds of the first video stream: the pictures ffprobe decodes at the rate asked for.
-double VideoSeconds(const std::string& path, double framesPerSecond) {
-  const auto result = testsupport::RunProcess({"ffprobe", "-v", "error", "-count_frames", "-select_streams", "v:0",
-                                               "-show_entries", "stream=nb_read_frames", "-of", "csv=p=0", path});
-  return std::atof(result.output.c_str()) / framesPerSecond;
+// Seconds of the first video stream: the pictures ffprobe decodes, at the rate asked for.
+double VideoSeconds(const testsupport::ProbedFile& probed, double framesPerSecond) {
+  const testsupport::ProbedStream* video = probed.firstOfType("video");
+  return video ? video->getDouble("nb_read_frames") / framesPerSecond : 0;
 }
 
-// Seconds of the first audio stream: from its first packet's start to its last packet's end.
-double AudioSeconds(const std::string& path) {
-  const auto result = testsupport::RunProcess({"ffprobe", "-v", "error", "-select_streams", "a:0", "-show_entries",
-                                               "packet=pts_time,duration_time", "-of", "csv=p=0", path});
-  std::istringstream lines(result.output);
-  double first = 0, end = 0;
-  bool any = false;
-  for (std::string line; std::getline(lines, line);) {
-    const double pts = std::atof(line.c_str());
-    const double duration = std::atof(line.substr(line.find(',') + 1).c_str());
-    if (!any) first = pts;
-    any = true;
-    end = std::max(end, pts + duration);
-  }
-  return any ? end - first : 0;
+// The output probed once for streams, decoded pictures and packet times.
+testsupport::ProbedFile ProbeAll(const std::string& path) {
+  return testsupport::Ffprobe(path, testsupport::ProbeDepth::kFramesAndPackets);
 }
 
 class Conversion : public ::testing::Test {
@@ -99,7 +83,7 @@ TEST_P(ConversionFormat, TheDefaultProfileWritesWhatItSays) {
   auto job = Job(MediaFixture::kAvi, jobtest::ShippedProfile(format.profile), std::string("out") + format.name);
   job->Convert();
   ASSERT_EQ(job->State, jsCompleted);
-  const testsupport::ProbedFile probed = testsupport::Ffprobe(job->OutputPath);
+  const testsupport::ProbedFile probed = ProbeAll(job->OutputPath);
   ASSERT_TRUE(probed.ok);
   EXPECT_NE(probed.format.at("format_name").find(format.container), std::string::npos)
       << probed.format.at("format_name");
@@ -115,8 +99,8 @@ TEST_P(ConversionFormat, TheDefaultProfileWritesWhatItSays) {
   EXPECT_EQ(audio->get("codec_name"), format.audioCodec);
   EXPECT_EQ(video->getInt("width"), format.width);
   EXPECT_EQ(video->getInt("height"), format.height);
-  EXPECT_NEAR(VideoSeconds(job->OutputPath, format.framesPerSecond), 4.0, 1.0 / format.framesPerSecond + 1e-6);
-  EXPECT_NEAR(AudioSeconds(job->OutputPath), 4.0, 0.1);
+  EXPECT_NEAR(VideoSeconds(probed, format.framesPerSecond), 4.0, 1.0 / format.framesPerSecond + 1e-6);
+  EXPECT_NEAR(probed.packetSeconds("audio"), 4.0, 0.1);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -136,8 +120,9 @@ TEST_F(Conversion, TrimGivesTheSpanStartingWithItsFirstFrame) {
   job->TrimEnd = 3.0;
   job->Convert();
   ASSERT_EQ(job->State, jsCompleted);
-  EXPECT_NEAR(VideoSeconds(job->OutputPath, 25), 2.0, 1.0 / 25 + 1e-6);
-  EXPECT_NEAR(AudioSeconds(job->OutputPath), 2.0, 0.1);
+  const testsupport::ProbedFile probed = ProbeAll(job->OutputPath);
+  EXPECT_NEAR(VideoSeconds(probed, 25), 2.0, 1.0 / 25 + 1e-6);
+  EXPECT_NEAR(probed.packetSeconds("audio"), 2.0, 0.1);
   const std::vector<std::string> frames = testsupport::DecodeLumaFrames(job->OutputPath, 128, 96, 1);
   ASSERT_EQ(frames.size(), 1u);
   EXPECT_EQ(testsupport::ReadFrameNumber(frames[0], 128, 96), 25);  // 1.0 s x 25 fps
@@ -193,10 +178,10 @@ TEST_F(Conversion, ASourceWithoutVideoGetsAValidVideoTrack) {
   job->TrimEnd = 1.0;
   job->Convert();
   ASSERT_EQ(job->State, jsCompleted);
-  const testsupport::ProbedFile probed = testsupport::Ffprobe(job->OutputPath);
+  const testsupport::ProbedFile probed = ProbeAll(job->OutputPath);
   ASSERT_NE(probed.firstOfType("video"), nullptr);
   EXPECT_EQ(probed.firstOfType("video")->getInt("width"), 320);
-  EXPECT_NEAR(VideoSeconds(job->OutputPath, 23.976), 1.0, 0.1);
+  EXPECT_NEAR(VideoSeconds(probed, 23.976), 1.0, 0.1);
 }
 
 TEST_F(Conversion, TagsAreInTheFile) {
@@ -311,8 +296,9 @@ TEST_F(Conversion, StopAtHalfClosesThePartialFile) {
   job->Convert();
   EXPECT_EQ(job->State, jsProcessing);  // the main window decides what a stopped job becomes
   EXPECT_EQ(job->GetFrameCount(), 50);
-  ASSERT_TRUE(testsupport::Ffprobe(job->OutputPath).ok);
-  EXPECT_NEAR(VideoSeconds(job->OutputPath, 25), 2.0, 0.04 + 1e-6);
+  const testsupport::ProbedFile probed = ProbeAll(job->OutputPath);
+  ASSERT_TRUE(probed.ok);
+  EXPECT_NEAR(VideoSeconds(probed, 25), 2.0, 0.04 + 1e-6);
 }
 
 TEST_F(Conversion, PauseAndResumeLoseNothing) {
@@ -336,7 +322,7 @@ TEST_F(Conversion, PauseAndResumeLoseNothing) {
   EXPECT_EQ(decoderPaused, dsPaused);
   EXPECT_EQ(job->State, jsCompleted);
   EXPECT_EQ(job->GetFrameCount(), 100);
-  EXPECT_NEAR(VideoSeconds(job->OutputPath, 25), 4.0, 0.04 + 1e-6);
+  EXPECT_NEAR(VideoSeconds(ProbeAll(job->OutputPath), 25), 4.0, 0.04 + 1e-6);
 }
 
 TEST_F(Conversion, ProgressFollowsThePositionWithAndWithoutTrim) {

@@ -46,9 +46,28 @@ int ProbedFile::countOfType(const std::string& codecType) const {
                            [&](const ProbedStream& s) { return s.get("codec_type") == codecType; }));
 }
 
-ProbedFile Ffprobe(const std::string& path) {
+double ProbedFile::packetSeconds(const std::string& codecType) const {
+  const ProbedStream* stream = firstOfType(codecType);
+  if (!stream) return 0;
+  const int index = stream->getInt("index");
+  double first = 0, end = 0;
+  bool any = false;
+  for (const ProbedPacketTime& packet : packets) {
+    if (packet.streamIndex != index) continue;
+    if (!any) first = packet.ptsTime;
+    any = true;
+    end = std::max(end, packet.ptsTime + packet.durationTime);
+  }
+  return any ? end - first : 0;
+}
+
+ProbedFile Ffprobe(const std::string& path, ProbeDepth depth) {
   ProbedFile file;
-  ProcessResult result = RunProcess({"ffprobe", "-v", "error", "-show_format", "-show_streams", "-of", "flat", path});
+  std::vector<std::string> argv{"ffprobe", "-v", "error", "-show_format", "-show_streams"};
+  if (depth == ProbeDepth::kFramesAndPackets)
+    argv.insert(argv.end(), {"-count_frames", "-show_entries", "packet=stream_index,pts_time,duration_time"});
+  argv.insert(argv.end(), {"-of", "flat", path});
+  ProcessResult result = RunProcess(argv);
   if (result.exitCode != 0) return file;
   file.ok = true;
   std::istringstream lines(result.output);
@@ -69,6 +88,16 @@ ProbedFile Ffprobe(const std::string& path) {
       } else {
         file.streams[index].fields[name] = value;
       }
+    } else if (key.rfind("packets.packet.", 0) == 0) {
+      std::string rest = key.substr(15);
+      auto dot = rest.find('.');
+      if (dot == std::string::npos) continue;
+      size_t index = size_t(std::atoi(rest.substr(0, dot).c_str()));
+      if (file.packets.size() <= index) file.packets.resize(index + 1);
+      std::string name = rest.substr(dot + 1);
+      if (name == "stream_index") file.packets[index].streamIndex = std::atoi(value.c_str());
+      else if (name == "pts_time") file.packets[index].ptsTime = std::atof(value.c_str());
+      else if (name == "duration_time") file.packets[index].durationTime = std::atof(value.c_str());
     } else if (key.rfind("format.", 0) == 0) {
       std::string name = key.substr(7);
       if (name.rfind("tags.", 0) == 0) {

@@ -15,16 +15,34 @@ struct ProbedStream {
   double getDouble(const std::string& key) const;  // 0 when absent or "N/A"
 };
 
+// One packet's time as ffprobe lists it with the streams.
+struct ProbedPacketTime {
+  int streamIndex = -1;
+  double ptsTime = 0;
+  double durationTime = 0;
+};
+
 struct ProbedFile {
   bool ok = false;                           // ffprobe read the file
   std::map<std::string, std::string> format; // format_name, duration, size, ...
   std::map<std::string, std::string> tags;   // container tags, lower-case keys
   std::vector<ProbedStream> streams;
+  std::vector<ProbedPacketTime> packets;     // only with ProbeDepth::kFramesAndPackets
   const ProbedStream* firstOfType(const std::string& codecType) const;  // "video" or "audio"
   int countOfType(const std::string& codecType) const;
+  // Seconds of the first stream of the type, from its first packet's start to its last packet's
+  // end (kFramesAndPackets); 0 without such a stream or packets.
+  double packetSeconds(const std::string& codecType) const;
 };
 
-ProbedFile Ffprobe(const std::string& path);
+enum class ProbeDepth {
+  kHeaders,           // format and streams
+  kFramesAndPackets,  // also every packet's time, and each stream's decoded frames (nb_read_frames)
+};
+
+// One ffprobe run per call: starting it costs far more than reading a small file, so a test that
+// needs frames or packets asks for them in the same run.
+ProbedFile Ffprobe(const std::string& path, ProbeDepth depth = ProbeDepth::kHeaders);
 
 // One packet as ffprobe lists it.
 struct ProbedPacket {
