@@ -8,9 +8,6 @@
 #include "skin/forms/SkinMenuButtons.h"
 #include "vcl/ControlMessages.h"
 
-using SPUtils::IsNullRect;
-using SPUtils::RectHeight;
-using SPUtils::RectWidth;
 using namespace SkinMenuButtons;
 
 TspSkinMenuButton::TspSkinMenuButton(TComponent* owner) : TspMenuButtonOf(owner, TspGridClose::RedrawThenEvent) {

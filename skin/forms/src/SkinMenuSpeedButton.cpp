@@ -11,9 +11,6 @@
 #include "skin/forms/SkinMenuButtons.h"
 #include "vcl/ControlMessages.h"
 
-using SPUtils::IsNullRect;
-using SPUtils::RectHeight;
-using SPUtils::RectWidth;
 using namespace SkinMenuButtons;
 
 TspSkinMenuSpeedButton::TspSkinMenuSpeedButton(TComponent* owner)
