@@ -113,11 +113,7 @@ void TspSkinTabsBase<Base>::SetDefaultFont(const TFont* value) {
 template <class Base>
 void TspSkinTabsBase<Base>::SetDefaultItemHeight(int value) {
   defaultItemHeight_ = value;
-  if (index_ == -1) {
-    ApplyItemSize();
-    Change2();
-    this->Realign();
-  }
+  if (index_ == -1) Relayout();
 }
 
 template <class Base>
@@ -199,6 +195,13 @@ void TspSkinTabsBase<Base>::ApplyItemSize() {
 }
 
 template <class Base>
+void TspSkinTabsBase<Base>::Relayout() {
+  ApplyItemSize();
+  Change2();
+  this->Realign();
+}
+
+template <class Base>
 void TspSkinTabsBase<Base>::ChangeSkinData() {
   GetSkinData();
   TFont* font = this->Font();
@@ -206,9 +209,7 @@ void TspSkinTabsBase<Base>::ChangeSkinData() {
   SkinControls::SetCaptionFont(font, useRecordFont, useRecordFont, values_.FontName, values_.FontHeight,
                                values_.FontStyle, defaultFont_.get(), skinData_);
   if (index_ != -1) font->SetColor(values_.FontColor);
-  ApplyItemSize();
-  Change2();
-  this->Realign();
+  Relayout();
   if (upDown_) {
     HideSkinUpDown();
     CheckScroll();
@@ -615,11 +616,7 @@ void TspSkinTabsBase<Base>::CreateWnd() {
 template <class Base>
 void TspSkinTabsBase<Base>::Loaded() {
   Base::Loaded();
-  if (index_ == -1) {
-    ApplyItemSize();
-    Change2();
-    this->Realign();
-  }
+  if (index_ == -1) Relayout();
 }
 
 template <class Base>

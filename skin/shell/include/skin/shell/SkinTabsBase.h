@@ -155,6 +155,8 @@ class TspSkinTabsBase : public Base, public TspSkinClient {
 
  private:
   void ApplyItemSize();
+  // Takes the tab size again and lays the control out anew; the up-down follows and all repaints.
+  void Relayout();
   void PlaceSkinUpDown();
   void AdjustDisplayRect(RECT& rect);
   void AdjustItemRect(RECT& rect);
