@@ -5,9 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <cstring>
 #include <optional>
 #include <ostream>
+#include <utility>
 
 #include "testsupport/Ffprobe.h"
 #include "testsupport/MediaFixtures.h"
@@ -82,15 +82,6 @@ double LowestPsnr(const std::vector<std::string>& frames, const std::vector<std:
   return compared == 0 ? 0 : lowest;
 }
 
-// Mono 16-bit samples at 8 kHz.
-std::vector<std::int16_t> DecodeSound(const std::string& path) {
-  const auto result = testsupport::RunProcess({"ffmpeg", "-nostdin", "-v", "error", "-i", path, "-map", "0:a:0", "-ac",
-                                               "1", "-ar", "8000", "-f", "s16le", "-"});
-  std::vector<std::int16_t> samples(result.output.size() / 2);
-  std::memcpy(samples.data(), result.output.data(), samples.size() * 2);
-  return samples;
-}
-
 // The beep nearest to a time: the first loud sample after 0.3 s without one (beeps last 0.1 s
 // and come each second; a lossy codec's quiet noise stays far below).
 std::optional<double> BeepNear(const std::vector<std::int16_t>& samples, double seconds) {
@@ -144,9 +135,11 @@ class FieldSources : public ::testing::TestWithParam<FieldCase> {
     if (pixelAspect <= 0) pixelAspect = 1;
     EXPECT_NEAR(pixelAspect * c.width / c.height, c.aspect, 0.01) << video->get("sample_aspect_ratio");
 
-    const std::vector<std::string> frames = testsupport::DecodeLumaFrames(output, c.width, c.height);
+    // Mono at 8 kHz: enough to find the beeps.
+    testsupport::DecodedLumaAndSound decoded = testsupport::DecodeLumaAndSound(output, c.width, c.height, 8000);
+    const std::vector<std::string> frames = std::move(decoded.frames);
     EXPECT_NEAR(double(frames.size()) * kFrame, c.seconds, kFrame + 1e-9) << frames.size() << " frames";
-    const std::vector<std::int16_t> sound = DecodeSound(output);
+    const std::vector<std::int16_t> sound = std::move(decoded.samples);
     EXPECT_NEAR(double(sound.size()) / 8000, c.seconds, 0.1);
     if (frames.empty()) return frames;
 

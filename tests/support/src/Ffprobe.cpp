@@ -3,9 +3,11 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <cstring>
 #include <sstream>
 
 #include "testsupport/Process.h"
+#include "testsupport/TempDir.h"
 #include "win32/AsciiCase.h"
 
 namespace testsupport {
@@ -14,6 +16,31 @@ namespace {
 std::string Unquote(std::string value) {
   if (value.size() >= 2 && value.front() == '"' && value.back() == '"') value = value.substr(1, value.size() - 2);
   return value;
+}
+
+std::vector<std::string> SplitFrames(const std::string& bytes, size_t frameBytes) {
+  std::vector<std::string> frames;
+  if (frameBytes == 0) return frames;
+  for (size_t offset = 0; offset + frameBytes <= bytes.size(); offset += frameBytes)
+    frames.push_back(bytes.substr(offset, frameBytes));
+  return frames;
+}
+
+std::vector<std::string> LumaArguments(const std::string& path, int width, int height, int maxFrames) {
+  return {"ffmpeg", "-nostdin", "-v", "error", "-i", path, "-map", "0:v:0", "-vsync", "passthrough",
+          "-frames:v", std::to_string(maxFrames), "-f", "rawvideo", "-pix_fmt", "gray",
+          "-s", std::to_string(width) + "x" + std::to_string(height), "-"};
+}
+
+// The output options that write the first audio stream as mono signed 16-bit samples.
+std::vector<std::string> SoundArguments(int sampleRate, const std::string& output) {
+  return {"-map", "0:a:0", "-ac", "1", "-ar", std::to_string(sampleRate), "-f", "s16le", output};
+}
+
+std::vector<std::int16_t> Samples(const std::string& bytes) {
+  std::vector<std::int16_t> samples(bytes.size() / 2);
+  std::memcpy(samples.data(), bytes.data(), samples.size() * 2);
+  return samples;
 }
 
 }  // namespace
@@ -142,24 +169,33 @@ std::vector<std::string> DecodeRawFrames(const std::string& path, const std::str
                                      "0:v:" + std::to_string(videoStream), "-vsync", "passthrough", "-sws_flags",
                                      "bilinear", "-f", "rawvideo", "-pix_fmt", pixelFormat, "-s",
                                      std::to_string(width) + "x" + std::to_string(height), "-"});
-  std::vector<std::string> frames;
-  if (frameBytes == 0) return frames;
-  for (size_t offset = 0; offset + frameBytes <= result.output.size(); offset += frameBytes)
-    frames.push_back(result.output.substr(offset, frameBytes));
-  return frames;
+  return SplitFrames(result.output, frameBytes);
 }
 
 std::vector<std::string> DecodeLumaFrames(const std::string& path, int width, int height, int maxFrames) {
-  ProcessResult result = RunProcess({"ffmpeg", "-nostdin", "-v", "error", "-i", path, "-map", "0:v:0", "-vsync",
-                                     "passthrough", "-frames:v", std::to_string(maxFrames), "-f", "rawvideo",
-                                     "-pix_fmt", "gray", "-s", std::to_string(width) + "x" + std::to_string(height),
-                                     "-"});
-  std::vector<std::string> frames;
-  const size_t frameBytes = size_t(width) * size_t(height);
-  if (frameBytes == 0) return frames;
-  for (size_t offset = 0; offset + frameBytes <= result.output.size(); offset += frameBytes)
-    frames.push_back(result.output.substr(offset, frameBytes));
-  return frames;
+  return SplitFrames(RunProcess(LumaArguments(path, width, height, maxFrames)).output, size_t(width) * size_t(height));
+}
+
+DecodedLumaAndSound DecodeLumaAndSound(const std::string& path, int width, int height, int sampleRate) {
+  DecodedLumaAndSound decoded;
+  TempDir folder;
+  const std::string soundFile = folder / "sound.raw";
+  std::vector<std::string> both = LumaArguments(path, width, height, 100000);
+  const std::vector<std::string> sound = SoundArguments(sampleRate, soundFile);
+  both.insert(both.end(), sound.begin(), sound.end());
+  const ProcessResult result = RunProcess(both);
+  if (result.exitCode == 0) {
+    decoded.frames = SplitFrames(result.output, size_t(width) * size_t(height));
+    decoded.samples = Samples(ReadFile(soundFile));
+    return decoded;
+  }
+  // ffmpeg writes nothing when a map finds no stream: each stream alone, as far as it goes.
+  decoded.frames = DecodeLumaFrames(path, width, height);
+  std::vector<std::string> alone = {"ffmpeg", "-nostdin", "-v", "error", "-i", path};
+  const std::vector<std::string> toOutput = SoundArguments(sampleRate, "-");
+  alone.insert(alone.end(), toOutput.begin(), toOutput.end());
+  decoded.samples = Samples(RunProcess(alone).output);
+  return decoded;
 }
 
 }  // namespace testsupport

@@ -1,6 +1,7 @@
 // What an independent tool sees in a media file: ffprobe's view of the container and streams.
 #pragma once
 
+#include <cstdint>
 #include <map>
 #include <string>
 #include <vector>
@@ -64,5 +65,14 @@ std::vector<std::string> DecodeRawFrames(const std::string& path, const std::str
 
 // Decodes the first video stream to raw gray (Y) frames of the stream's size, one string per frame.
 std::vector<std::string> DecodeLumaFrames(const std::string& path, int width, int height, int maxFrames = 100000);
+
+struct DecodedLumaAndSound {
+  std::vector<std::string> frames;   // as DecodeLumaFrames gives them
+  std::vector<std::int16_t> samples; // the first audio stream, mono, signed 16-bit
+};
+
+// DecodeLumaFrames and the first audio stream at `sampleRate` in one ffmpeg run (a second run
+// only for a file that lacks one of the two streams).
+DecodedLumaAndSound DecodeLumaAndSound(const std::string& path, int width, int height, int sampleRate);
 
 }  // namespace testsupport
