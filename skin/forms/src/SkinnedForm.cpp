@@ -38,9 +38,6 @@ TspSkinnedForm::TspSkinnedForm(TComponent* owner) : TComponent(owner), ownerForm
   vistaOrLater_ = SPUtils::IsVistaOs();
 
   systemPopupMenu_ = new TPopupMenu(this);
-  // The tray icon's menu shows over the form, in the form's skin.
-  trayPopupMenu_ = new TspSkinPopupMenu(this);
-  trayPopupMenu_->HostForm = ownerForm_;
   CreateSysTrayMenu();
   skinMenu_ = new TspSkinMenu(this, ownerForm_);
 
@@ -57,7 +54,7 @@ TspSkinnedForm::TspSkinnedForm(TComponent* owner) : TComponent(owner), ownerForm
 
 TspSkinnedForm::~TspSkinnedForm() {
   StopTimers();
-  DetachTrayIcon();
+  tray_.Detach();
   UnhookClientWindow();
   if (ownerForm_->ComponentState().Contains(csDestroying))
     MdiChildGoing();
@@ -80,10 +77,10 @@ void TspSkinnedForm::Notification(TComponent* component, TOperation operation) {
     ClearObjects();
     skinData_ = nullptr;
     skinActive_ = false;
-    if (trayPopupMenu_) trayPopupMenu_->SkinData = nullptr;
+    tray_.Menu()->SkinData = nullptr;
   }
   if (component == menusSkinData_) menusSkinData_ = nullptr;
-  if (component == trayIcon_) trayIcon_ = nullptr;
+  tray_.Forget(component);
   ForgetBars(component);
   ForgetSystemMenu(component);
   ForgetMainMenu(component);
@@ -107,7 +104,7 @@ void TspSkinnedForm::SetSkinData(TspSkinData* value) {
     if (ownerForm_->FormStyle() != fsMDIChild) skinnableForm_ = value->SkinnableForm();
   }
   ChangeSkinData();
-  trayPopupMenu_->SkinData = value;
+  tray_.Menu()->SkinData = value;
   CheckTrayMenuCaptions();
 }
 

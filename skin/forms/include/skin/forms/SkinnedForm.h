@@ -11,6 +11,7 @@
 #include "skin/forms/FormFade.h"
 #include "skin/forms/FormFrameGeometry.h"
 #include "skin/forms/FormMagnet.h"
+#include "skin/forms/FormTray.h"
 #include "skin/forms/MenuBarNavigator.h"
 #include "skin/forms/PositionInMonitor.h"
 #include "skin/forms/SkinHint.h"
@@ -227,10 +228,10 @@ class TspSkinnedForm : public TComponent, public TspSkinMenuHost {
   TRect SizeGripRect() const { return sizeGripRect_; }
   // The system menu and the tray icon's menu; the component owns both.
   TPopupMenu* SystemPopupMenu() const { return systemPopupMenu_; }
-  TspSkinPopupMenu* TrayPopupMenu() const { return trayPopupMenu_; }
+  TspSkinPopupMenu* TrayPopupMenu() const { return tray_.Menu(); }
   // The tray: the notification-area icon the form minimizes into, and the tray menu's items
   // (SkinnedFormTray.cpp). Without a TrayIcon, minimizing to and restoring from the tray do nothing.
-  TspTrayIcon* TrayIcon() const { return trayIcon_; }
+  TspTrayIcon* TrayIcon() const { return tray_.Icon(); }
   void SetTrayIcon(TspTrayIcon* value);
   bool AlwaysShowInTray = false;
   bool AlwaysMinimizeToTray = false;
@@ -506,14 +507,8 @@ class TspSkinnedForm : public TComponent, public TspSkinMenuHost {
   bool skinActive_ = false;
   bool formActive_ = false;
   TPopupMenu* systemPopupMenu_ = nullptr;
-  TspSkinPopupMenu* trayPopupMenu_ = nullptr;
-  // The tray.
-  TspTrayIcon* trayIcon_ = nullptr;
-  bool trayDblClickBound_ = false;  // the icon's OnDblClick is this component's
   // The tray menu's captions from the skin's text table, or the built-in texts.
   void CheckTrayMenuCaptions();
-  // The icon forgets what this component gave it.
-  void DetachTrayIcon();
   bool hoverTracking_ = false;
   bool dragActive_ = false;
   TPoint dragCursorPos_{};
@@ -550,6 +545,10 @@ class TspSkinnedForm : public TComponent, public TspSkinMenuHost {
   std::unique_ptr<TspActiveSkinObject> MakeObject(TspDataSkinObject* record);
   TspSkinMenu* skinMenu_ = nullptr;
   TForm* ownerForm_ = nullptr;
+  // The tray icon and its menu; after ownerForm_, which it is given.
+  TspFormTray tray_{TspFormTray::Links{this, ownerForm_, [this](TObject* sender) { TSM_Restore(sender); },
+                                       [this](TObject* sender) { TSM_Close(sender); },
+                                       [this](TObject* sender) { TrayIconDBLCLK(sender); }}};
   // The objects, the hover and capture, and the mouse, morph and animation timers.
   TspObjectList<TspActiveSkinObject> host_{TspSkinObjectHost::Links{
       [this] { return skinData_; },
