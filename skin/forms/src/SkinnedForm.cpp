@@ -133,8 +133,7 @@ void TspSkinnedForm::SetSkinnableForm(bool value) {
     if (value) {
       SubclassClientWindow();
       UpDateForm();
-    } else if (clientWindow_) {
-      HWND client = clientWindow_;
+    } else if (HWND client = mdi_.ClientWindow()) {
       UnhookClientWindow();
       SetWindowPos(client, nullptr, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
     }

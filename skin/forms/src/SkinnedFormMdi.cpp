@@ -88,14 +88,14 @@ std::string TspSkinnedForm::MaximizedChildCaptionSuffix() const {
 
 void TspSkinnedForm::MdiChildMaximized() {
   if (!IsMDIForm()) return;
-  mdiChildMaximized_ = true;
+  mdi_.SetChildMaximized(true);
   RepaintFrame();
   MenuBarMDIChildMaximize();
 }
 
 void TspSkinnedForm::MdiChildRestored() {
   if (!IsMDIForm()) return;
-  if (!GetMaximizeMDIChild()) mdiChildMaximized_ = false;
+  if (!GetMaximizeMDIChild()) mdi_.SetChildMaximized(false);
   RepaintFrame();
   MenuBarMDIChildRestore();
 }
@@ -133,27 +133,21 @@ void TspSkinnedForm::ArangeMinimizedChilds() {
 void TspSkinnedForm::SubclassClientWindow() {
   if (!IsMDIForm() || !ownerForm_->HandleAllocated()) return;
   HWND client = ownerForm_->ClientHandle();
-  if (!client || client == clientWindow_) return;
-  UnhookClientWindow();
-  clientWindow_ = client;
-  oldClientWndProc_ = SetWindowProc(client, [this](HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (!client) return;
+  const bool hooked = mdi_.Hook(client, [this](HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     return FormClientWindowProcHook(window, message, wParam, lParam);
   });
+  if (!hooked) return;
   // The client window loses its sunken edge: its frame is computed again through the hook.
   SetWindowPos(client, nullptr, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
 }
 
-void TspSkinnedForm::UnhookClientWindow() {
-  // The hook calls into this component: a client window that outlives it gets its own back.
-  if (clientWindow_ && IsWindow(clientWindow_)) SetWindowProc(clientWindow_, oldClientWndProc_);
-  clientWindow_ = nullptr;
-  oldClientWndProc_ = nullptr;
-}
+void TspSkinnedForm::UnhookClientWindow() { mdi_.Unhook(); }
 
 LRESULT TspSkinnedForm::FormClientWindowProcHook(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
     case WM_SIZE: {
-      const LRESULT result = CallWindowProc(oldClientWndProc_, window, message, wParam, lParam);
+      const LRESULT result = mdi_.CallClientProc(window, message, wParam, lParam);
       ResizeMDIChilds();
       const bool logo = !logo_->Empty();
       const bool stretched = skinActive_ && ((!logo && skinData_->stretcheffect && skinData_->mdibgpictureindex == -1) ||
@@ -184,11 +178,11 @@ LRESULT TspSkinnedForm::FormClientWindowProcHook(HWND window, UINT message, WPAR
     case WM_MDINEXT:
     case WM_MDIDESTROY: {
       // The child brought to the front, skinned or not, is the one the tabs mark.
-      const LRESULT result = CallWindowProc(oldClientWndProc_, window, message, wParam, lParam);
+      const LRESULT result = mdi_.CallClientProc(window, message, wParam, lParam);
       TabsBarCheckActive();
       return result;
     }
-    default: return CallWindowProc(oldClientWndProc_, window, message, wParam, lParam);
+    default: return mdi_.CallClientProc(window, message, wParam, lParam);
   }
 }
 
@@ -196,7 +190,7 @@ LRESULT TspSkinnedForm::FormClientWindowProcHook(HWND window, UINT message, WPAR
 
 void TspSkinnedForm::MdiShowWindow(bool show, bool skinnable) {
   if (show) {
-    if (IsMDIChild()) shownAsMDIChild_ = true;
+    if (IsMDIChild()) mdi_.MarkShownAsChild();
     FirstPlacementOnShow();
     StartFade();
     if (IsMDIForm()) SubclassClientWindow();
@@ -248,7 +242,7 @@ void TspSkinnedForm::MdiChildDestroyed() {
 }
 
 void TspSkinnedForm::MdiChildGoing() {
-  if (!shownAsMDIChild_) return;
+  if (!mdi_.ShownAsChild()) return;
   skinWindowState_ = wsNormal;
   TForm* main = MainForm();
   // Only the component part of the going form is left: it is passed on, never asked.

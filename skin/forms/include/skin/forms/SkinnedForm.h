@@ -11,6 +11,7 @@
 #include "skin/forms/FormFade.h"
 #include "skin/forms/FormFrameGeometry.h"
 #include "skin/forms/FormMagnet.h"
+#include "skin/forms/FormMdiLink.h"
 #include "skin/forms/FormTray.h"
 #include "skin/forms/MenuBarNavigator.h"
 #include "skin/forms/PositionInMonitor.h"
@@ -186,7 +187,7 @@ class TspSkinnedForm : public TComponent, public TspSkinMenuHost {
   // unchanged without a main form.
   void GetMDIWorkArea(TRect& r) const;
   TForm* GetMaximizeMDIChild() const;
-  bool IsMDIChildMaximized() const { return mdiChildMaximized_; }
+  bool IsMDIChildMaximized() const { return mdi_.ChildMaximized(); }
   // What an MDI main form's caption adds for its maximized child, " - [" + its caption + "]";
   // empty for other forms and while no child is maximized.
   std::string MaximizedChildCaptionSuffix() const;
@@ -617,12 +618,10 @@ class TspSkinnedForm : public TComponent, public TspSkinMenuHost {
   void DoMagneticAt(int& l, int& t, int w, int h, TPoint cursor);
   // The same for a place in the window's parent coordinates (an MDI child's are its client window's).
   void SnapPlacement(int& l, int& t, int w, int h, TPoint cursor);
+  // The first show places the form; the first return to the normal state of a form first shown in
+  // another places it then.
   void FirstPlacementOnShow();
-  // The first return to the normal state of a form first shown in another places it.
-  bool mdiChildMaximized_ = false;
-  bool shownAsMDIChild_ = false;  // the form was shown as an MDI child: the main form hears of its end
-  HWND clientWindow_ = nullptr;  // the MDI client window subclassed, or null
-  WNDPROC oldClientWndProc_;
+  TspFormMdiLink mdi_;
   TspFormMagnet magnet_;
   bool shadow_ = false;
   bool vistaOrLater_ = false;
