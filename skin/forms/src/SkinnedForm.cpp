@@ -253,7 +253,7 @@ void TspSkinnedForm::ChangeSkinData() {
     ownerForm_->SetWidth(minW);
   else
     UpDateForm();
-  if (rolledUp_ || IsMinimized()) ownerForm_->SetHeight(GetMinHeight());
+  if (RolledUp() || IsMinimized()) ownerForm_->SetHeight(GetMinHeight());
   if (IsMinimized()) ownerForm_->SetWidth(GetMinWidth());
 
   TakeFormSize();
@@ -264,7 +264,7 @@ void TspSkinnedForm::ChangeSkinData() {
   host_.MouseTimer()->SetEnabled(true);
   if (OnChangeSkinData) OnChangeSkinData(this);
   applyingSkin_ = false;
-  if (!rolledUp_) {
+  if (!RolledUp()) {
     if (ClientWidth > 0) ownerForm_->SetClientWidth(ClientWidth);
     if (ClientHeight > 0) ownerForm_->SetClientHeight(ClientHeight);
   }
@@ -412,7 +412,7 @@ void TspSkinnedForm::CheckObjectsHint() {
   }
 }
 
-bool TspSkinnedForm::CanObjectTest(bool rollUp) const { return supportNCArea_ ? !rollUp : rollUp == rolledUp_; }
+bool TspSkinnedForm::CanObjectTest(bool rollUp) const { return supportNCArea_ ? !rollUp : rollUp == RolledUp(); }
 
 int TspSkinnedForm::GetIndex(const std::string& idName) const {
   return host_.IndexOf(idName);

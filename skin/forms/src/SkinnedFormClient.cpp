@@ -24,21 +24,21 @@ void TspSkinnedForm::ChangeClientSkinData() {
     return;
   }
   const bool scale = CanScale();
-  if (rolledUp_ && skinData_->RollUpPictureBitmap->Empty()) {
+  if (RolledUp() && skinData_->RollUpPictureBitmap->Empty()) {
     // A skin without a rolled-up look shows the form unrolled, its children again.
-    rolledUp_ = false;
+    states_.DropRollUp();
     RestoreRollUpForm();
   }
-  if (!rolledUp_) CheckSize();
+  if (!RolledUp()) CheckSize();
   LoadObjects();
   CheckObjects();
   // The new skin's rolled-up picture and mask.
-  if (rolledUp_) CreateRollUpForm();
+  if (RolledUp()) CreateRollUpForm();
   applyingSkin_ = true;
   // The application links its controls to areas here: LoadObjects dropped the links.
   if (OnChangeSkinData) OnChangeSkinData(this);
   TakeFormSize();
-  if (!rolledUp_) {
+  if (!RolledUp()) {
     const TBitmap* picture = skinData_->PictureBitmap.get();
     if (scale)
       CreateNewForm(true);
@@ -54,7 +54,7 @@ void TspSkinnedForm::ChangeClientSkinData() {
 }
 
 void TspSkinnedForm::ClientResized() {
-  if (!skinActive_ || !skinData_ || rolledUp_) return;
+  if (!skinActive_ || !skinData_ || RolledUp()) return;
   const TBitmap* picture = skinData_->PictureBitmap.get();
   // The form has no frame in client mode: its window size is its client size.
   if (CanScale())
@@ -103,7 +103,7 @@ void TspSkinnedForm::Paint(HDC dc) {
   const TspSkinData& s = *skinData_;
   TBitmap buffer;
   TBitmap* rollUp = s.RollUpPictureBitmap.get();
-  if (!rolledUp_ || rollUp->Empty()) {
+  if (!RolledUp() || rollUp->Empty()) {
     TBitmap* picture = s.PictureBitmap.get();
     const bool stretches = s.lefttoppoint.x != 0 || s.lefttoppoint.y != 0 || s.rightbottompoint.x != 0 ||
                            s.rightbottompoint.y != 0;
@@ -129,8 +129,8 @@ void TspSkinnedForm::Paint(HDC dc) {
   }
   // A hidden caption button whose image is its own stays off the face.
   for (auto& object : host_.Objects())
-    if (object->rollup == rolledUp_ && object->FIsVisible) object->Draw(buffer.Canvas(), false);
-  if (skinWindowState_ == wsNormal) DrawSizeGrip(buffer.Canvas());
+    if (object->rollup == RolledUp() && object->FIsVisible) object->Draw(buffer.Canvas(), false);
+  if (states_.State() == wsNormal) DrawSizeGrip(buffer.Canvas());
   canvas.Draw(0, 0, &buffer);
   canvas.SetHandle(nullptr);
 }
@@ -158,7 +158,7 @@ void TspSkinnedForm::DrawSizeGrip(TCanvas* canvas) {
 }
 
 int TspSkinnedForm::NewHitTest(TPoint p) {
-  if (!Sizeable || IsMaximized() || rolledUp_ || host_.ActiveIndex() != -1 || !skinData_ || skinData_->Empty)
+  if (!Sizeable || IsMaximized() || RolledUp() || host_.ActiveIndex() != -1 || !skinData_ || skinData_->Empty)
     return HTCLIENT;
   if (!IsNullRect(sizeGripRect_) && PointInRect(sizeGripRect_, p)) return HTBOTTOMRIGHT;
   if (!NearEdge(p)) return HTCLIENT;
@@ -199,10 +199,10 @@ void TspSkinnedForm::CheckWindowState() {
     return;
   // The press of the double click started a drag; the state changes, the place does not.
   EndDragg();
-  if (rolledUp_)
+  if (RolledUp())
     SetRollUpState(false);
   else if (Sizeable)
-    SetWindowState(skinWindowState_ == wsNormal ? wsMaximized : wsNormal);
+    SetWindowState(states_.State() == wsNormal ? wsMaximized : wsNormal);
   else
     SetRollUpState(true);
 }

@@ -360,7 +360,7 @@ int TspSkinnedForm::NewNCHitTest(TPoint p) {
         return true;
     return false;
   };
-  if (!rolledUp_ && !IsMinimized()) {
+  if (!RolledUp() && !IsMinimized()) {
     if (host_.ActiveIndex() != -1 && !onCaption() && !PointInRect(geometry_.Frame.Client, p) && !inSizeMove_)
       return HTOBJECT;
     if (!IsMaximized() && Sizeable) {
@@ -377,7 +377,7 @@ int TspSkinnedForm::NewNCHitTest(TPoint p) {
 
 int TspSkinnedForm::NewDefNCHitTest(TPoint p) {
   const int w = ownerForm_->Width(), h = ownerForm_->Height();
-  if (!IsMaximized() && !rolledUp_ && Sizeable && !IsMinimized()) {
+  if (!IsMaximized() && !RolledUp() && Sizeable && !IsMinimized()) {
     if (host_.ActiveIndex() != -1) return HTOBJECT;
     if (p.x <= 2 && p.y <= 2) return HTTOPLEFT;
     if (p.x >= w - 2 && p.y <= 2) return HTTOPRIGHT;
@@ -413,7 +413,7 @@ int TspSkinnedForm::GetMinHeight() const {
     const int frame = skinActive_ && skinData_
                           ? skinData_->PictureBitmap->Height() - RectHeight(skinData_->clientrect)
                           : GetDefCaptionHeight() + 6;
-    return frame >= MinHeight || rolledUp_ || IsMinimized() ? frame : MinHeight;
+    return frame >= MinHeight || RolledUp() || IsMinimized() ? frame : MinHeight;
   }
   if (!skinActive_) return 0;
   const int ph = skinData_->PictureBitmap->Height();

@@ -69,7 +69,7 @@ TForm* TspSkinnedForm::GetMaximizeMDIChild() const {
   if (!main) return nullptr;
   auto maximized = [](TForm* child) {
     TspSkinnedForm* component = child ? SkinnedFormOf(child) : nullptr;
-    return component && component->skinWindowState_ == wsMaximized;
+    return component && component->WindowState() == wsMaximized;
   };
   if (TForm* active = main->ActiveMDIChild(); maximized(active)) return active;
   for (TForm* child : ChildrenOf(main))
@@ -122,7 +122,7 @@ void TspSkinnedForm::ArangeMinimizedChilds() {
   if (!main || main != ownerForm_ || !IsMDIForm()) return;
   for (TForm* child : ChildrenOf(main)) {
     TspSkinnedForm* component = SkinnedFormOf(child);
-    if (!component || component->skinWindowState_ != wsMinimized) continue;
+    if (!component || component->WindowState() != wsMinimized) continue;
     const TPoint slot = component->GetMinimizeCoord();
     child->SetBounds(slot.x, slot.y, child->Width(), child->Height());
   }
@@ -235,7 +235,7 @@ void TspSkinnedForm::MdiChildMouseActivate() {
 
 void TspSkinnedForm::MdiChildDestroyed() {
   if (!IsMDIChild()) return;
-  skinWindowState_ = wsNormal;
+  states_.SetState(wsNormal);
   if (TForm* main = MainForm(); main && main->HandleAllocated()) SendMessage(main->Handle(), WM_MDICHILDRESTORE, 0, 0);
   CheckMDIMainMenu();
   CheckMDIBar();
@@ -243,7 +243,7 @@ void TspSkinnedForm::MdiChildDestroyed() {
 
 void TspSkinnedForm::MdiChildGoing() {
   if (!mdi_.ShownAsChild()) return;
-  skinWindowState_ = wsNormal;
+  states_.SetState(wsNormal);
   TForm* main = MainForm();
   // Only the component part of the going form is left: it is passed on, never asked.
   if (!main || main->ComponentState().Contains(csDestroying)) return;
@@ -306,7 +306,7 @@ void TspSkinnedForm::MDIItemClick(TObject* sender) {
   for (TForm* child : ChildrenOf(main)) {
     TspSkinnedForm* component = SkinnedFormOf(child);
     if (!component || item->Owner() != component) continue;
-    if (component->skinWindowState_ == wsMinimized) component->SetWindowState(wsNormal);
+    if (component->WindowState() == wsMinimized) component->SetWindowState(wsNormal);
     child->Show();
   }
 }
@@ -403,9 +403,9 @@ void TspSkinnedForm::RestoreAll() {
   for (TForm* child : ChildrenOf(ownerForm_)) {
     TspSkinnedForm* component = SkinnedFormOf(child);
     if (!component) continue;
-    if (component->skinWindowState_ != wsNormal)
+    if (component->WindowState() != wsNormal)
       component->SetWindowState(wsNormal);
-    else if (component->rolledUp_)
+    else if (component->RolledUp())
       component->SetRollUpState(false);
   }
 }

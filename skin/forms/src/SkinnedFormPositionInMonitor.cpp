@@ -23,14 +23,14 @@ void TspSkinnedForm::ApplyPositionInMonitor() {
 }
 
 void TspSkinnedForm::FirstPlacementOnShow() {
-  if (!firstPlacement_) return;
+  if (!states_.FirstPlacementPending()) return;
   if (PositionInMonitor == sppDefault) {
-    firstPlacement_ = false;
+    states_.TakeFirstPlacement();
     return;
   }
   // A form shown minimized or maximized is placed when it first comes back to normal.
-  if (skinWindowState_ != wsNormal || ownerForm_->WindowState() != wsNormal) return;
-  firstPlacement_ = false;
+  if (states_.State() != wsNormal || ownerForm_->WindowState() != wsNormal) return;
+  states_.TakeFirstPlacement();
   ApplyPositionInMonitor();
 }
 

@@ -210,7 +210,7 @@ void TspSkinnedForm::FirstDispatch(TMessage& m, bool& handled) {
       MdiChildActivated();
       break;
     case WM_SYNCPAINT:
-      if (skinnable && rolledUp_ && frameMode) {
+      if (skinnable && RolledUp() && frameMode) {
         handled = true;
         RepaintFrame();
         m.Result = 0;
@@ -350,12 +350,12 @@ void TspSkinnedForm::MouseDispatch(TMessage& m) {
       if (m.WParam == HTCAPTION) {
         if (Sizeable && IsMinimized())
           SetWindowState(wsNormal);
-        else if (Sizeable && !IsMaximized() && !rolledUp_ && (borderIcons_ & kspBiMaximize))
+        else if (Sizeable && !IsMaximized() && !RolledUp() && (borderIcons_ & kspBiMaximize))
           SetWindowState(wsMaximized);
         else if (Sizeable && IsMaximized())
           SetWindowState(wsNormal);
         else
-          SetRollUpState(!rolledUp_);
+          SetRollUpState(!RolledUp());
         host_.ReleaseCaptured();
       }
       break;

@@ -11,7 +11,6 @@
 #include "win32/Windows.h"
 #include "SkinnedFormOf.h"
 
-using SPUtils::IsNullRect;
 using SPUtils::RectHeight;
 using SPUtils::RectWidth;
 
@@ -34,19 +33,18 @@ bool SameRect(const RECT& a, const RECT& b) {
 }  // namespace
 
 void TspSkinnedForm::SetWindowState(TWindowState value) {
-  if (value == skinWindowState_) return;
-  const TWindowState old = skinWindowState_;
+  if (value == states_.State()) return;
+  const TWindowState old = states_.State();
   // The main form goes down with the application and keeps its state: nothing is left to restore.
-  if (!(value == wsMinimized && IsMainForm(ownerForm_))) skinWindowState_ = value;
+  if (!(value == wsMinimized && IsMainForm(ownerForm_))) states_.SetState(value);
   switch (value) {
     case wsMinimized: DoMinimize(); break;
     case wsMaximized:
-      rolledUpBeforeMaximize_ = rolledUp_;
+      states_.EnterMaximized();
       DoMaximize();
       break;
     case wsNormal:
-      if (old == wsMaximized && rolledUp_ && !rolledUpBeforeMaximize_) SetRollUpState(false);
-      rolledUpBeforeMaximize_ = false;
+      if (states_.LeaveMaximized(old)) SetRollUpState(false);
       DoNormalize();
       break;
   }
@@ -58,7 +56,7 @@ void TspSkinnedForm::DoMinimize() {
   if (IsMainForm(ownerForm_) || !supportNCArea_) {
     if (Application) Application->Minimize();
   } else {
-    if (IsNullRect(restoreBounds_)) restoreBounds_ = ownerForm_->BoundsRect();
+    states_.RememberRestoreBounds(ownerForm_->BoundsRect());
     const TPoint p = GetMinimizeCoord();
     // The form shrinks to its caption.
     ownerForm_->SetBounds(p.x, p.y, GetMinWidth(), GetMinHeight());
@@ -111,7 +109,7 @@ TPoint TspSkinnedForm::GetMinimizeCoord() {
 }
 
 void TspSkinnedForm::DoMaximize() {
-  if (IsNullRect(restoreBounds_)) restoreBounds_ = ownerForm_->BoundsRect();
+  states_.RememberRestoreBounds(ownerForm_->BoundsRect());
   if (ownerForm_->FormStyle() == fsMDIChild) {
     host_.MouseTimer()->SetEnabled(false);
     TestActive(-1, -1, false);
@@ -141,12 +139,11 @@ void TspSkinnedForm::DoMaximize() {
 }
 
 void TspSkinnedForm::DoNormalize() {
-  rolledUpMaximized_ = false;
+  states_.ForgetRolledUpMaximized();
   // Without recorded bounds (a form that went down with the application) the form stays where it is.
-  TRect target = IsNullRect(restoreBounds_) ? ownerForm_->BoundsRect() : restoreBounds_;
+  TRect target = states_.NormalBounds(ownerForm_->BoundsRect());
   if (supportNCArea_) {
-    if (firstPlacement_) {
-      firstPlacement_ = false;
+    if (states_.TakeFirstPlacement()) {
       const int w = RectWidth(target), h = RectHeight(target);
       const TPoint p = FirstPlacementPosition(target.left, target.top, w, h);
       target = TRect{p.x, p.y, p.x + w, p.y + h};
@@ -165,7 +162,7 @@ void TspSkinnedForm::DoNormalize() {
     ownerForm_->SetBoundsRect(target);
     host_.MouseTimer()->SetEnabled(true);
   }
-  restoreBounds_ = SPUtils::NullRect();
+  states_.ForgetRestoreBounds();
   StatusBarShowGrip(true);
   if (OnRestore) OnRestore(this);
 }
@@ -175,22 +172,17 @@ void TspSkinnedForm::DoNormalize() {
 void TspSkinnedForm::SetRollUpState(bool value) {
   if (!supportNCArea_ && !skinActive_) return;
   if (!(borderIcons_ & kspBiRollUp)) return;
-  if (rolledUp_ && IsMaximized() && !rolledUpMaximized_) return;
-  if (IsMinimized()) return;
-  // Rolling up twice would record the rolled-up height as the one to come back to.
-  if (value == rolledUp_) return;
-  if (IsMaximized()) rolledUpMaximized_ = value;
-  rolledUp_ = value;
+  if (!states_.CanRollUp(value)) return;
+  states_.SetRolledUp(value);
   if (supportNCArea_) {
     if (value)
       CreateRollUpForm2();
     else
       RestoreRollUpForm2();
   } else if (skinData_->RollUpPictureBitmap->Empty()) {
-    rolledUp_ = false;
-    rolledUpMaximized_ = false;
+    states_.DropRollUp();
   } else if (value) {
-    rollUpRestoreHeight_ = ownerForm_->Height();
+    states_.SetRollUpRestoreHeight(ownerForm_->Height());
     CreateRollUpForm();
   } else {
     RestoreRollUpForm();
@@ -199,7 +191,7 @@ void TspSkinnedForm::SetRollUpState(bool value) {
 }
 
 void TspSkinnedForm::CreateRollUpForm2() {
-  rollUpRestoreHeight_ = ownerForm_->Height();
+  states_.SetRollUpRestoreHeight(ownerForm_->Height());
   // While rolled up the minimum height is the frame without its client area.
   ownerForm_->SetHeight(GetMinHeight());
   RepaintFrame();
@@ -208,8 +200,8 @@ void TspSkinnedForm::CreateRollUpForm2() {
 void TspSkinnedForm::RestoreRollUpForm2() {
   if (ClientHeight > 0)
     ownerForm_->SetClientHeight(ClientHeight);
-  else if (rollUpRestoreHeight_ > 0)
-    ownerForm_->SetHeight(rollUpRestoreHeight_);
+  else if (states_.RollUpRestoreHeight() > 0)
+    ownerForm_->SetHeight(states_.RollUpRestoreHeight());
   RepaintFrame();
 }
 
@@ -239,12 +231,7 @@ void TspSkinnedForm::CreateRollUpForm() {
   TestActive(-1, -1, true);
   host_.MouseTimer()->SetEnabled(false);
   host_.MorphTimer()->SetEnabled(false);
-  if (rollUpHiddenControls_.empty())
-    for (int i = 0; i < ownerForm_->ControlCount(); ++i)
-      if (TControl* control = ownerForm_->Controls(i); control->Visible()) {
-        control->Hide();
-        rollUpHiddenControls_.push_back(control);
-      }
+  states_.HideControls(*ownerForm_);
   if (stretches)
     ownerForm_->SetHeight(h);
   else
@@ -260,15 +247,8 @@ void TspSkinnedForm::RestoreRollUpForm() {
   TestActive(-1, -1, true);
   host_.MouseTimer()->SetEnabled(false);
   host_.MorphTimer()->SetEnabled(false);
-  // Only controls that are still the form's come back: one freed meanwhile is not touched.
-  for (TControl* control : rollUpHiddenControls_)
-    for (int i = 0; i < ownerForm_->ControlCount(); ++i)
-      if (ownerForm_->Controls(i) == control) {
-        control->Show();
-        break;
-      }
-  rollUpHiddenControls_.clear();
-  if (CanScale() && rollUpRestoreHeight_ > 0) ownerForm_->SetHeight(rollUpRestoreHeight_);
+  states_.ShowHiddenControls(*ownerForm_);
+  if (CanScale() && states_.RollUpRestoreHeight() > 0) ownerForm_->SetHeight(states_.RollUpRestoreHeight());
   CheckSize();
   TakeFormSize();
   ClientResized();

@@ -49,8 +49,8 @@ void TspSkinnedForm::CreateSysMenu() {
   };
   if (!IsMinimized() && (borderIcons_ & kspBiMinimize)) add("DSF_MINITEM", "MI_MINCAPTION", &TspSkinnedForm::SM_Min);
   if (!IsMaximized() && (borderIcons_ & kspBiMaximize)) add("DSF_MAXITEM", "MI_MAXCAPTION", &TspSkinnedForm::SM_Max);
-  if (skinWindowState_ != wsNormal || rolledUp_) add("DSF_RESTORE", "MI_RESTORECAPTION", &TspSkinnedForm::SM_Restore);
-  if (!maximizedChild && !rolledUp_ && !IsMinimized() && (borderIcons_ & kspBiRollUp))
+  if (states_.State() != wsNormal || RolledUp()) add("DSF_RESTORE", "MI_RESTORECAPTION", &TspSkinnedForm::SM_Restore);
+  if (!maximizedChild && !RolledUp() && !IsMinimized() && (borderIcons_ & kspBiRollUp))
     add("DSF_ROLLUP", "MI_ROLLUPCAPTION", &TspSkinnedForm::SM_RollUp);
   if (borderIcons_ & kspBiMinimizeToTray) add("DSF_MINTOTRAY", "MI_MINTOTRAYCAPTION", &TspSkinnedForm::SM_MinToTray);
   if (items->Count() > 0) {
@@ -80,10 +80,10 @@ void TspSkinnedForm::CreateUserSysMenu() {
     return AddSysMenuItem(items, 0, name, key, handler);
   };
   if (borderIcons_ & kspBiMinimizeToTray) top("DSF_MINTOTRAY", "MI_MINTOTRAYCAPTION", &TspSkinnedForm::SM_MinToTray);
-  if (!maximizedChild && !rolledUp_ && !IsMinimized() && (borderIcons_ & kspBiRollUp))
+  if (!maximizedChild && !RolledUp() && !IsMinimized() && (borderIcons_ & kspBiRollUp))
     top("DSF_ROLLUP", "MI_ROLLUPCAPTION", &TspSkinnedForm::SM_RollUp);
   if (!IsMaximized() && (borderIcons_ & kspBiMaximize)) top("DSF_MAXITEM", "MI_MAXCAPTION", &TspSkinnedForm::SM_Max);
-  if (skinWindowState_ != wsNormal || rolledUp_) top("DSF_RESTORE", "MI_RESTORECAPTION", &TspSkinnedForm::SM_Restore);
+  if (states_.State() != wsNormal || RolledUp()) top("DSF_RESTORE", "MI_RESTORECAPTION", &TspSkinnedForm::SM_Restore);
   if (!IsMinimized() && (borderIcons_ & kspBiMinimize)) top("DSF_MINITEM", "MI_MINCAPTION", &TspSkinnedForm::SM_Min);
   TMenuItem* close = AddSysMenuItem(items, items->Count(), "DSF_CLOSE", "MI_CLOSECAPTION", &TspSkinnedForm::SM_Close);
   close->SetShortCut(ShortCut(VK_F4, ownerForm_->FormStyle() == fsMDIChild ? TShiftState{ssCtrl} : TShiftState{ssAlt}));
@@ -142,7 +142,7 @@ void TspSkinnedForm::SM_Min(TObject*) {
 void TspSkinnedForm::SM_Max(TObject*) { SetWindowState(wsMaximized); }
 
 void TspSkinnedForm::SM_Restore(TObject*) {
-  if (rolledUpMaximized_ || (rolledUp_ && skinWindowState_ == wsNormal))
+  if (states_.RestoreRollsDown())
     SetRollUpState(false);
   else
     SetWindowState(wsNormal);

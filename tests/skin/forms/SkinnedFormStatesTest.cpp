@@ -453,4 +453,30 @@ TEST_F(WindowStates, ClientModeWithoutARollUpPictureStaysUnrolled) {
   EXPECT_EQ(form->BoundsRect(), before);
 }
 
+// A maximized client-mode form rolled up, then given a skin without a rolled-up look, is unrolled:
+// Restore in its system menu must bring it back to normal instead of trying to roll it down.
+TEST_F(WindowStates, RestoreWorksAfterASkinChangeDroppedTheRollUpOfAMaximizedForm) {
+  ASSERT_NO_FATAL_FAILURE(ClientMode(RollUpSkin()));
+  form->Show();
+  Pump();
+  const TRect before = form->BoundsRect();
+  component->SetWindowState(wsMaximized);
+  component->SetRollUpState(true);
+  Pump();
+  ASSERT_TRUE(component->RolledUp());
+  ASSERT_TRUE(Load(skintest::ClientSkin(), *skin));
+  Pump();
+  ASSERT_FALSE(component->RolledUp());
+
+  TMenuItem* items = component->GetSystemMenu();
+  TMenuItem* restore = nullptr;
+  for (int i = 0; i < items->Count(); ++i)
+    if (items->Items(i)->Name() == "DSF_RESTORE") restore = items->Items(i);
+  ASSERT_NE(restore, nullptr);
+  restore->Click();
+  Pump();
+  EXPECT_EQ(component->WindowState(), wsNormal);
+  EXPECT_EQ(form->BoundsRect(), before);
+}
+
 }  // namespace

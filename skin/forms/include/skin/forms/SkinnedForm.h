@@ -13,6 +13,7 @@
 #include "skin/forms/FormMagnet.h"
 #include "skin/forms/FormMdiLink.h"
 #include "skin/forms/FormTray.h"
+#include "skin/forms/FormWindowStates.h"
 #include "skin/forms/MenuBarNavigator.h"
 #include "skin/forms/PositionInMonitor.h"
 #include "skin/forms/SkinHint.h"
@@ -310,9 +311,9 @@ class TspSkinnedForm : public TComponent, public TspSkinMenuHost {
   int CapturedIndex() const { return host_.CapturedIndex(); }
 
   // Window states: the component's own, not the platform's.
-  TWindowState WindowState() const { return skinWindowState_; }
+  TWindowState WindowState() const { return states_.State(); }
   void SetWindowState(TWindowState value);
-  bool RolledUp() const { return rolledUp_; }
+  bool RolledUp() const { return states_.RolledUp(); }
   void SetRollUpState(bool value);
   void MinimizeToTray();
   // The system menu as a skinned menu at a screen point, or under the system-menu caption button.
@@ -331,7 +332,7 @@ class TspSkinnedForm : public TComponent, public TspSkinMenuHost {
   // Where a minimized form goes: the first free slot of an icon row along the bottom.
   TPoint GetMinimizeCoord();
   // The bounds to return to; the null rectangle when none are recorded.
-  TRect RestoreBounds() const { return restoreBounds_; }
+  TRect RestoreBounds() const { return states_.RestoreBounds(); }
 
   // Event raisers for objects.
   void MouseDownEvent(const std::string& id, int x, int y, const TRect& r, TMouseButton b);
@@ -471,8 +472,8 @@ class TspSkinnedForm : public TComponent, public TspSkinMenuHost {
   TspSkinStatusBar* statusBar_ = nullptr;
   bool HasBorder() const;
   bool IsToolWindow() const;
-  bool IsMaximized() const { return skinWindowState_ == wsMaximized; }
-  bool IsMinimized() const { return skinWindowState_ == wsMinimized; }
+  bool IsMaximized() const { return states_.IsMaximized(); }
+  bool IsMinimized() const { return states_.IsMinimized(); }
   TBitmap* Picture() const;
   void RepaintFrame();
   void StopTimers();
@@ -519,22 +520,15 @@ class TspSkinnedForm : public TComponent, public TspSkinMenuHost {
   std::unique_ptr<TBitmap> clientFace_;
   const TBitmap* clientFacePicture_ = nullptr;
   bool inSizeMove_ = false;
-  bool rolledUp_ = false;
-  int rollUpRestoreHeight_ = 0;
   std::unique_ptr<TBitmap> maskTop_, maskBottom_, maskLeft_, maskRight_;
   TColor maskColor_ = clBlack;
   TspFormFrameGeometry geometry_;
   TWndMethod savedWndProc_;
   bool applyingSkin_ = false;
-  TWindowState skinWindowState_ = wsNormal;
-  // Window states, roll-up and the system menu.
-  TRect restoreBounds_{};
-  bool firstPlacement_ = true;
-  bool rolledUpMaximized_ = false;
-  bool rolledUpBeforeMaximize_ = false;
-  std::vector<TControl*> rollUpHiddenControls_;
   TPopupMenu* userSystemMenu_ = nullptr;
   void ForgetSystemMenu(TComponent* component);
+  // Window states and roll-up.
+  TspFormWindowStates states_;
   TMenuItem* AddSysMenuItem(TMenuItem* parent, int index, const char* name, const char* key,
                             void (TspSkinnedForm::*handler)(TObject*));
   // The first placement's position and the MDI work area, as the window states use them.
