@@ -37,7 +37,7 @@ TspSkinnedForm::TspSkinnedForm(TComponent* owner) : TComponent(owner), ownerForm
   maskRight_ = std::make_unique<TBitmap>();
   vistaOrLater_ = SPUtils::IsVistaOs();
 
-  systemPopupMenu_ = new TPopupMenu(this);
+  systemMenu_.Create(this);
   CreateSysTrayMenu();
   skinMenu_ = new TspSkinMenu(this, ownerForm_);
 
@@ -82,7 +82,7 @@ void TspSkinnedForm::Notification(TComponent* component, TOperation operation) {
   if (component == menusSkinData_) menusSkinData_ = nullptr;
   tray_.Forget(component);
   ForgetBars(component);
-  ForgetSystemMenu(component);
+  systemMenu_.Forget(component);
   ForgetMainMenu(component);
   // Compared as a component: by now the going hint is no longer a hint window to a cast.
   if (component == skinHintComponent_) {

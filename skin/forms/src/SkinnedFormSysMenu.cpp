@@ -1,8 +1,5 @@
 // The skinned form's system menu: the items built for the current state and border icons, with
 // captions from the skin's text table, merged into a user system menu, and shown as a skinned menu.
-#include <algorithm>
-#include <iterator>
-
 #include "skin/forms/SkinnedForm.h"
 #include "vcl/ShortCut.h"
 #include "win32/Windows.h"
@@ -10,24 +7,7 @@
 
 using SkinForms::SkinnedFormOf;
 
-namespace {
-
-constexpr const char* kStandardItems[] = {"DSF_MINITEM",   "DSF_MAXITEM", "DSF_CLOSE",
-                                          "DSF_MINTOTRAY", "DSF_ROLLUP",  "DSF_RESTORE"};
-
-bool IsStandardItem(const TMenuItem* item) {
-  return std::find(std::begin(kStandardItems), std::end(kStandardItems), item->Name()) != std::end(kStandardItems);
-}
-}  // namespace
-
-void TspSkinnedForm::SetSystemMenu(TPopupMenu* value) {
-  userSystemMenu_ = value;
-  if (value) value->FreeNotification(this);
-}
-
-void TspSkinnedForm::ForgetSystemMenu(TComponent* component) {
-  if (component == userSystemMenu_) userSystemMenu_ = nullptr;
-}
+void TspSkinnedForm::SetSystemMenu(TPopupMenu* value) { systemMenu_.SetUser(value); }
 
 TMenuItem* TspSkinnedForm::AddSysMenuItem(TMenuItem* parent, int index, const char* name, const char* key,
                                           void (TspSkinnedForm::*handler)(TObject*)) {
@@ -41,8 +21,7 @@ TMenuItem* TspSkinnedForm::AddSysMenuItem(TMenuItem* parent, int index, const ch
 }
 
 void TspSkinnedForm::CreateSysMenu() {
-  TMenuItem* items = systemPopupMenu_->Items();
-  items->Clear();
+  TMenuItem* items = systemMenu_.ClearBuilt();
   const bool maximizedChild = ownerForm_->FormStyle() == fsMDIChild && IsMaximized();
   auto add = [&](const char* name, const char* key, void (TspSkinnedForm::*handler)(TObject*)) {
     return AddSysMenuItem(items, items->Count(), name, key, handler);
@@ -63,18 +42,7 @@ void TspSkinnedForm::CreateSysMenu() {
 }
 
 void TspSkinnedForm::CreateUserSysMenu() {
-  // The built menu's items carry the same names and the same owner: they go first.
-  systemPopupMenu_->Items()->Clear();
-  TMenuItem* items = userSystemMenu_->Items();
-  for (bool removed = true; removed;) {
-    removed = false;
-    for (int i = 0; i < items->Count(); ++i)
-      if (IsStandardItem(items->Items(i))) {
-        delete items->Items(i);
-        removed = true;
-        break;
-      }
-  }
+  TMenuItem* items = systemMenu_.ClearUserStandardItems();
   const bool maximizedChild = ownerForm_->FormStyle() == fsMDIChild && IsMaximized();
   auto top = [&](const char* name, const char* key, void (TspSkinnedForm::*handler)(TObject*)) {
     return AddSysMenuItem(items, 0, name, key, handler);
@@ -90,12 +58,12 @@ void TspSkinnedForm::CreateUserSysMenu() {
 }
 
 TMenuItem* TspSkinnedForm::GetSystemMenu() {
-  if (userSystemMenu_) {
+  if (TPopupMenu* user = systemMenu_.User()) {
     if (UseDefaultSysMenu) CreateUserSysMenu();
-    return userSystemMenu_->Items();
+    return user->Items();
   }
   CreateSysMenu();
-  return systemPopupMenu_->Items();
+  return systemMenu_.Built()->Items();
 }
 
 TMenuItem* TspSkinnedForm::SystemMenuItems() { return GetSystemMenu(); }

@@ -12,6 +12,7 @@
 #include "skin/forms/FormFrameGeometry.h"
 #include "skin/forms/FormMagnet.h"
 #include "skin/forms/FormMdiLink.h"
+#include "skin/forms/FormSystemMenu.h"
 #include "skin/forms/FormTray.h"
 #include "skin/forms/FormWindowStates.h"
 #include "skin/forms/MenuBarNavigator.h"
@@ -229,7 +230,7 @@ class TspSkinnedForm : public TComponent, public TspSkinMenuHost {
   bool DragActive() const { return dragActive_; }
   TRect SizeGripRect() const { return sizeGripRect_; }
   // The system menu and the tray icon's menu; the component owns both.
-  TPopupMenu* SystemPopupMenu() const { return systemPopupMenu_; }
+  TPopupMenu* SystemPopupMenu() const { return systemMenu_.Built(); }
   TspSkinPopupMenu* TrayPopupMenu() const { return tray_.Menu(); }
   // The tray: the notification-area icon the form minimizes into, and the tray menu's items
   // (SkinnedFormTray.cpp). Without a TrayIcon, minimizing to and restoring from the tray do nothing.
@@ -323,7 +324,7 @@ class TspSkinnedForm : public TComponent, public TspSkinMenuHost {
   // Window states, roll-up and the system menu (SkinnedFormStates.cpp, SkinnedFormSysMenu.cpp).
   // A user system menu replaces the built one; with UseDefaultSysMenu the standard items are put
   // around its own ones each time it opens. The component forgets the menu when it goes.
-  TPopupMenu* SystemMenu() const { return userSystemMenu_; }
+  TPopupMenu* SystemMenu() const { return systemMenu_.User(); }
   void SetSystemMenu(TPopupMenu* value);
   bool UseDefaultSysMenu = true;
   TNotifyEvent OnChangeRollUpState;
@@ -508,7 +509,6 @@ class TspSkinnedForm : public TComponent, public TspSkinMenuHost {
   std::unique_ptr<TIcon> smallIcon_;
   bool skinActive_ = false;
   bool formActive_ = false;
-  TPopupMenu* systemPopupMenu_ = nullptr;
   // The tray menu's captions from the skin's text table, or the built-in texts.
   void CheckTrayMenuCaptions();
   bool hoverTracking_ = false;
@@ -525,10 +525,10 @@ class TspSkinnedForm : public TComponent, public TspSkinMenuHost {
   TspFormFrameGeometry geometry_;
   TWndMethod savedWndProc_;
   bool applyingSkin_ = false;
-  TPopupMenu* userSystemMenu_ = nullptr;
-  void ForgetSystemMenu(TComponent* component);
   // Window states and roll-up.
   TspFormWindowStates states_;
+  // The system menu.
+  TspFormSystemMenu systemMenu_;
   TMenuItem* AddSysMenuItem(TMenuItem* parent, int index, const char* name, const char* key,
                             void (TspSkinnedForm::*handler)(TObject*));
   // The first placement's position and the MDI work area, as the window states use them.
