@@ -76,7 +76,7 @@ int TspSkinMainMenuItem::TextWidth() const {
 }
 
 TRect TspSkinMainMenuItem::Layout() {
-  const TRect area = skinForm_->mainMenuRect_;
+  const TRect area = skinForm_->MainMenuRect();
   int left = 0;
   for (int i = 0; i < skinForm_->ObjectCount(); ++i) {
     TspActiveSkinObject* object = skinForm_->Object(i);
@@ -236,11 +236,11 @@ void TspSkinMainMenuItem::MouseDown(int x, int y, TMouseButton button) {
       // with them, so the program gets its keys back.
       if (skinForm_->skinMenu_->Visible())
         skinForm_->skinMenu_->Hide();
-      else if (skinForm_->skinMenuOpen_)
+      else if (skinForm_->SkinMenuIsOpen())
         skinForm_->SkinMenuClose();
-      else if (skinForm_->mainMenuActive_)
+      else if (skinForm_->MainMenuActive())
         skinForm_->SkinMainMenuClose();
-      skinForm_->skinMenuOpen_ = false;
+      skinForm_->ClearSkinMenuOpen();
       if (FLinkedMenuItem) {
         TMenu* menu = FLinkedMenuItem->GetParentMenu();
         if (!menu || !menu->DispatchCommand(FLinkedMenuItem->Command())) FLinkedMenuItem->Click();
@@ -281,8 +281,8 @@ void TspSkinMainMenuItem::SetDown(bool value) {
   TrackMenu();
   // A menu that opened nothing has already released the item.
   if (!FIsDown) return;
-  if (!skinForm_->mainMenuActive_) {
-    skinForm_->mainMenuActive_ = true;
+  if (!skinForm_->MainMenuActive()) {
+    skinForm_->SetMainMenuActive(true);
     if (skinForm_->OnMainMenuEnter) skinForm_->OnMainMenuEnter(skinForm_);
   }
 }

@@ -47,12 +47,13 @@ TspMenuBarEntries TspSkinnedForm::MainMenuEntries() const {
 }
 
 void TspSkinnedForm::CreateMainMenu() {
-  if (!mainMenu_ || !skinData_) return;
+  TMainMenu* mainMenu = menus_.MainMenu();
+  if (!mainMenu || !skinData_) return;
   const int index = skinData_->GetIndex("MAINMENUITEM");
   if (index < 0) return;
   auto* record = dynamic_cast<TspDataSkinMainMenuItem*>(skinData_->ObjectRecords[size_t(index)].get());
   if (!record) return;
-  TMenuItem* items = mainMenu_->Items();
+  TMenuItem* items = mainMenu->Items();
   for (int i = 0; i < items->Count(); ++i) {
     TMenuItem* menuItem = items->Items(i);
     if (!menuItem->Visible()) continue;
@@ -73,46 +74,44 @@ void TspSkinnedForm::UpdateMainMenu(bool redraw) {
   if (supportNCArea_) {
     RepaintFrame();
   } else {
-    const RECT r = mainMenuRect_;
+    const RECT r = menus_.MainMenuRect();
     InvalidateRect(ownerForm_->Handle(), &r, TRUE);
   }
 }
 
 void TspSkinnedForm::SetMainMenu(TMainMenu* value) {
-  if (mainMenu_ == value) return;
-  if (mainMenu_) mainMenu_->RemoveFreeNotification(this);
-  mainMenu_ = value;
-  if (mainMenu_) mainMenu_->FreeNotification(this);
+  if (!menus_.SetMainMenu(value, this)) return;
   if (skinData_ && !skinData_->Empty && !ComponentState().Contains(csDesigning)) UpdateMainMenu(true);
 }
 
 void TspSkinnedForm::ForgetMainMenu(TComponent* component) {
-  if (!mainMenu_ || component != mainMenu_) return;
+  if (!menus_.MainMenu() || component != menus_.MainMenu()) return;
   // The menu's items are gone by now: the bar items forget them, and an open menu closes.
   for (TspSkinMainMenuItem* item : MainMenuItems()) item->FLinkedMenuItem = nullptr;
   if (ownerForm_->ComponentState().Contains(csDestroying)) {
     // A going form draws nothing more: the items just go.
-    mainMenu_ = nullptr;
+    menus_.ForgetMainMenu();
     std::erase_if(host_.Objects(), [](const auto& object) { return dynamic_cast<TspSkinMainMenuItem*>(object.get()); });
     host_.ResetIndices();
     return;
   }
   if (skinMenu_->Visible()) skinMenu_->CloseMenu(0);
-  if (skinMenuOpen_) SkinMenuClose();
-  if (mainMenuActive_) SkinMainMenuClose();
-  mainMenu_ = nullptr;
+  if (menus_.SkinMenuOpen()) SkinMenuClose();
+  if (menus_.MainMenuActive()) SkinMainMenuClose();
+  menus_.ForgetMainMenu();
   UpdateMainMenu(false);
 }
 
 void TspSkinnedForm::CalcMainMenuRect() {
   const TspSkinData& s = *skinData_;
-  mainMenuRect_ = s.mainmenurect;
-  if (!CanScale()) return;
-  const int dx = formWidth_ - s.PictureBitmap->Width(), dy = formHeight_ - s.PictureBitmap->Height();
-  mainMenuRect_.right += dx;
-  const TRect lowerLeft{0, s.leftbottompoint.y, s.leftbottompoint.x, s.PictureBitmap->Height()};
-  if (PointInRect(lowerLeft, TPoint{s.mainmenurect.left, s.mainmenurect.top}))
-    mainMenuRect_ = Moved(mainMenuRect_, 0, dy);
+  TRect r = s.mainmenurect;
+  if (CanScale()) {
+    const int dx = formWidth_ - s.PictureBitmap->Width(), dy = formHeight_ - s.PictureBitmap->Height();
+    r.right += dx;
+    const TRect lowerLeft{0, s.leftbottompoint.y, s.leftbottompoint.x, s.PictureBitmap->Height()};
+    if (PointInRect(lowerLeft, TPoint{s.mainmenurect.left, s.mainmenurect.top})) r = Moved(r, 0, dy);
+  }
+  menus_.SetMainMenuRect(r);
 }
 
 void TspSkinnedForm::LayoutMainMenuItems() {
@@ -122,7 +121,7 @@ void TspSkinnedForm::LayoutMainMenuItems() {
 bool TspSkinnedForm::DrawMainMenuItem(TspActiveSkinObject* object, TCanvas* top, TCanvas* bottom) {
   auto* item = dynamic_cast<TspSkinMainMenuItem*>(object);
   if (!item) return false;
-  item->Draw(geometry_.Frame.Client.top < mainMenuRect_.top ? bottom : top, false);
+  item->Draw(geometry_.Frame.Client.top < menus_.MainMenuRect().top ? bottom : top, false);
   return true;
 }
 
@@ -131,8 +130,8 @@ bool TspSkinnedForm::DrawMainMenuItem(TspActiveSkinObject* object, TCanvas* top,
 void TspSkinnedForm::SkinMenuOpen() {
   // Keyboard menu mode has the hook in place already; HookApp keeps to one hook either way.
   HookApp();
-  if (skinMenuOpen_) return;
-  skinMenuOpen_ = true;
+  if (menus_.SkinMenuOpen()) return;
+  menus_.SetSkinMenuOpen(true);
   if (OnSkinMenuOpen) OnSkinMenuOpen(this);
 }
 
@@ -149,7 +148,7 @@ void TspSkinnedForm::PopupSkinMenu1(TMenu* menu, const TRect& r, bool popupUp) {
 void TspSkinnedForm::DoPopupMenu(TPopupMenu* menu, int x, int y) {
   if (!menu) return;
   if (menu->OnPopup) menu->OnPopup(this);
-  if (skinMenu_->Visible() || skinMenuOpen_) {
+  if (skinMenu_->Visible() || menus_.SkinMenuOpen()) {
     skinMenu_->CloseMenu(0);
     SkinMenuClose();
   }
@@ -163,7 +162,7 @@ void TspSkinnedForm::DoPopupMenu(TPopupMenu* menu, int x, int y) {
 // ---- Closing ----
 
 void TspSkinnedForm::SkinMenuClose() {
-  skinMenuOpen_ = false;
+  menus_.SetSkinMenuOpen(false);
   bool released = false;
   for (TspSkinMainMenuItem* item : MainMenuItems())
     if (item->FIsDown) {
@@ -190,15 +189,15 @@ void TspSkinnedForm::SkinMenuClose() {
     }
   UnHookApp();
   if (OnSkinMenuClose) OnSkinMenuClose(this);
-  if (mainMenuActive_) {
-    mainMenuActive_ = false;
+  if (menus_.MainMenuActive()) {
+    menus_.SetMainMenuActive(false);
     MenuBarMenuExit();
     if (OnMainMenuExit) OnMainMenuExit(this);
   }
 }
 
 void TspSkinnedForm::SkinMenuClose2() {
-  skinMenuOpen_ = false;
+  menus_.SetSkinMenuOpen(false);
   if (MainMenuBar())
     MenuBarMenuClose();
   else
@@ -207,7 +206,7 @@ void TspSkinnedForm::SkinMenuClose2() {
 }
 
 void TspSkinnedForm::SkinMainMenuClose() {
-  mainMenuActive_ = false;
+  menus_.SetMainMenuActive(false);
   if (skinMenu_->Visible()) skinMenu_->Hide();
   if (MainMenuBar())
     MenuBarMenuExit();
@@ -220,10 +219,10 @@ void TspSkinnedForm::SkinMainMenuClose() {
 void TspSkinnedForm::CheckMenuVisible(UINT msg) {
   if (!SkinMenus::CanMenuClose(msg)) return;
   if (ShowObjectHint && SkinHint) SkinHint->HideHint();
-  if (!mainMenuActive_ || skinMenuOpen_) {
+  if (!menus_.MainMenuActive() || menus_.SkinMenuOpen()) {
     if (skinMenu_->Visible()) {
       skinMenu_->Hide();
-    } else if (skinMenuOpen_) {
+    } else if (menus_.SkinMenuOpen()) {
       SkinMenuClose();
     } else if (ownerForm_->FormStyle() == fsMDIForm && ownerForm_->Visible()) {
       if (TspSkinnedForm* child = MenuHostOf(ownerForm_->ActiveMDIChild())) child->CheckMenuVisible(msg);
@@ -251,19 +250,10 @@ void TspSkinnedForm::CancelMessageToControls() {
 // ---- The application hook ----
 
 void TspSkinnedForm::HookApp() {
-  // A second menu over the first keeps the one hook: saving again would save the hook itself.
-  if (appHooked_ || !Application) return;
-  oldAppOnMessage_ = Application->OnMessage;
-  Application->OnMessage = [this](MSG& message, bool& handled) { NewAppMessage(message, handled); };
-  appHooked_ = true;
+  menus_.HookApp([this](MSG& message, bool& handled) { NewAppMessage(message, handled); });
 }
 
-void TspSkinnedForm::UnHookApp() {
-  if (!appHooked_) return;
-  appHooked_ = false;
-  if (Application) Application->OnMessage = std::move(oldAppOnMessage_);
-  oldAppOnMessage_ = nullptr;
-}
+void TspSkinnedForm::UnHookApp() { menus_.UnHookApp(); }
 
 void TspSkinnedForm::NewAppMessage(MSG& message, bool& handled) {
   if (message.message == WM_KEYDOWN || message.message == WM_MOUSEWHEEL) {
@@ -277,10 +267,7 @@ void TspSkinnedForm::NewAppMessage(MSG& message, bool& handled) {
     return;
   }
   // Everything else goes on to the handler the program had.
-  if (oldAppOnMessage_) {
-    TMessageEvent saved = oldAppOnMessage_;
-    saved(message, handled);
-  }
+  menus_.PassOnAppMessage(message, handled);
 }
 
 // ---- Keyboard menu mode ----
@@ -288,10 +275,10 @@ void TspSkinnedForm::NewAppMessage(MSG& message, bool& handled) {
 bool TspSkinnedForm::KeyMenu(LPARAM key) {
   // Alt with a character is an access key the short-cut step did not take.
   if (key != 0) return true;
-  const bool wasActive = mainMenuActive_;
+  const bool wasActive = menus_.MainMenuActive();
   if (skinMenu_->Visible()) skinMenu_->Hide();
   if (wasActive) {
-    if (mainMenuActive_) SkinMainMenuClose();
+    if (menus_.MainMenuActive()) SkinMainMenuClose();
     return true;
   }
   if (MainMenuBar())
@@ -306,7 +293,7 @@ void TspSkinnedForm::ActivateMenu() {
   // Without a menu bar there is nothing to walk: the keys stay with the program.
   if (!entries.empty()) {
     MenuBarNavigator::Enter(entries);
-    mainMenuActive_ = true;
+    menus_.SetMainMenuActive(true);
     HookApp();
   }
   if (OnMainMenuEnter) OnMainMenuEnter(this);
@@ -327,36 +314,36 @@ void TspSkinnedForm::PriorMainMenuItem() { MenuBarNavigator::Prior(MainMenuEntri
 
 bool TspSkinnedForm::FindHotKeyItem(WORD key) {
   if (MainMenuBar()) return MenuBarFindHotKeyItem(key);
-  return MenuBarNavigator::AccessKey(MainMenuEntries(), key, skinMenuOpen_);
+  return MenuBarNavigator::AccessKey(MainMenuEntries(), key, menus_.SkinMenuOpen());
 }
 
 bool TspSkinnedForm::CheckReturnKey() {
   if (MainMenuBar()) return MenuBarCheckReturnKey();
-  return MenuBarNavigator::Return(MainMenuEntries(), skinMenuOpen_);
+  return MenuBarNavigator::Return(MainMenuEntries(), menus_.SkinMenuOpen());
 }
 
 void TspSkinnedForm::FormKeyDown(TWMKey& message) {
   if (ownerForm_->FormStyle() == fsMDIChild && Application) {
     TspSkinnedForm* main = MenuHostOf(Application->MainForm());
-    if (main && main != this && (main->skinMenuOpen_ || main->mainMenuActive_ || main->skinMenu_->Visible())) {
+    if (main && main != this && (main->SkinMenuIsOpen() || main->MainMenuActive() || main->skinMenu_->Visible())) {
       main->FormKeyDown(message);
       return;
     }
   }
   const WORD key = message.CharCode;
-  if (mainMenuActive_ && FindHotKeyItem(key)) return;
-  if (key == VK_ESCAPE && mainMenuActive_ && !skinMenuOpen_) {
+  if (menus_.MainMenuActive() && FindHotKeyItem(key)) return;
+  if (key == VK_ESCAPE && menus_.MainMenuActive() && !menus_.SkinMenuOpen()) {
     SkinMainMenuClose();
     return;
   }
-  if (key == VK_LEFT && mainMenuActive_ && CanPriorMainMenuItem()) {
+  if (key == VK_LEFT && menus_.MainMenuActive() && CanPriorMainMenuItem()) {
     if (MainMenuBar())
       MenuBarPriorMainMenuItem();
     else
       PriorMainMenuItem();
     return;
   }
-  if (key == VK_RIGHT && mainMenuActive_ && CanNextMainMenuItem()) {
+  if (key == VK_RIGHT && menus_.MainMenuActive() && CanNextMainMenuItem()) {
     if (MainMenuBar())
       MenuBarNextMainMenuItem();
     else
@@ -371,7 +358,7 @@ void TspSkinnedForm::FormKeyDown(TWMKey& message) {
   if (skinMenu_->Visible() && skinMenu_->LastWindow()) skinMenu_->LastWindow()->PopupKeyDown(key);
   if (key == VK_ESCAPE && skinMenu_->Count() == 0) {
     // A menu the keyboard opened goes back to the bar; one a click opened ends the menu mode.
-    if (mainMenuActive_ && !MenuBarMenuByMouse())
+    if (menus_.MainMenuActive() && !MenuBarMenuByMouse())
       SkinMenuClose2();
     else
       SkinMenuClose();
@@ -381,14 +368,10 @@ void TspSkinnedForm::FormKeyDown(TWMKey& message) {
 // ---- Short cuts ----
 
 void TspSkinnedForm::TakeShortCuts() {
-  oldFormShortCut_ = ownerForm_->OnShortCut;
-  ownerForm_->OnShortCut = [this](TWMKey& message, bool& handled) { FormShortCut(message, handled); };
+  menus_.TakeShortCuts(*ownerForm_, [this](TWMKey& message, bool& handled) { FormShortCut(message, handled); });
 }
 
-void TspSkinnedForm::GiveBackShortCuts() {
-  // A going form has nothing left to give it back to.
-  if (!ownerForm_->ComponentState().Contains(csDestroying)) ownerForm_->OnShortCut = std::move(oldFormShortCut_);
-}
+void TspSkinnedForm::GiveBackShortCuts() { menus_.GiveBackShortCuts(*ownerForm_); }
 
 bool TspSkinnedForm::MenuShortCutIn(TMenu* menu, TWMKey& message, bool& handled) {
   const bool alt = (message.KeyData & kKeyDataAltDown) != 0;
@@ -396,8 +379,8 @@ bool TspSkinnedForm::MenuShortCutIn(TMenu* menu, TWMKey& message, bool& handled)
     handled = true;
     return true;
   }
-  menuShortCut_ = menu->IsShortCut(message);
-  handled = menuShortCut_;
+  menus_.SetMenuShortCut(menu->IsShortCut(message));
+  handled = menus_.MenuShortCut();
   return handled;
 }
 
@@ -409,12 +392,12 @@ void TspSkinnedForm::FormShortCut(TWMKey& message, bool& handled) {
   const TShiftState shift = KeyMessageShiftState(message.KeyData);
   if (message.CharCode == VK_SPACE && shift == TShiftState{ssAlt}) {
     PopupSystemMenu();
-    menuShortCut_ = false;
+    menus_.SetMenuShortCut(false);
     handled = true;
     return;
   }
-  if (menuShortCut_) menuShortCut_ = false;
-  TMenu* menu = MainMenuBar() && MenuBarMainMenu() ? MenuBarMainMenu() : mainMenu_;
+  menus_.SetMenuShortCut(false);
+  TMenu* menu = MainMenuBar() && MenuBarMainMenu() ? MenuBarMainMenu() : menus_.MainMenu();
   if (menu && MenuShortCutIn(menu, message, handled)) return;
   if (MainMenuBar())
     if (TMenu* child = MenuBarGetChildMainMenu()) MenuShortCutIn(child, message, handled);

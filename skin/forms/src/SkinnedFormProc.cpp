@@ -200,7 +200,7 @@ void TspSkinnedForm::FirstDispatch(TMessage& m, bool& handled) {
       break;
     case WM_NCACTIVATE:
       if (!skinnable) break;
-      if (skinMenuOpen_) skinMenu_->Hide();
+      if (menus_.SkinMenuOpen()) skinMenu_->Hide();
       formActive_ = m.WParam != 0;
       handled = true;
       m.Result = 1;

@@ -12,6 +12,7 @@
 #include "skin/forms/FormFrameGeometry.h"
 #include "skin/forms/FormMagnet.h"
 #include "skin/forms/FormMdiLink.h"
+#include "skin/forms/FormMenuState.h"
 #include "skin/forms/FormSystemMenu.h"
 #include "skin/forms/FormTray.h"
 #include "skin/forms/FormWindowStates.h"
@@ -119,7 +120,7 @@ class TspSkinnedForm : public TComponent, public TspSkinMenuHost {
 
   // Form menus: the main menu's items as skin objects, popups in the form's skin, keyboard menu
   // mode, and the application hook that hands keys to an open menu.
-  TMainMenu* MainMenu() const { return mainMenu_; }
+  TMainMenu* MainMenu() const { return menus_.MainMenu(); }
   void SetMainMenu(TMainMenu* value);
   void CreateMainMenu();
   void UpdateMainMenu(bool redraw);
@@ -148,13 +149,13 @@ class TspSkinnedForm : public TComponent, public TspSkinMenuHost {
   // Closes the open menus on the messages that close menus.
   void CheckMenuVisible(UINT msg);
   void CancelMessageToControls();
-  bool SkinMenuIsOpen() const { return skinMenuOpen_; }
-  bool MainMenuActive() const { return mainMenuActive_; }
+  bool SkinMenuIsOpen() const { return menus_.SkinMenuOpen(); }
+  bool MainMenuActive() const { return menus_.MainMenuActive(); }
   // The menu-bar control runs keyboard menu mode and opens its menus through these.
-  void SetMainMenuActive(bool value) { mainMenuActive_ = value; }
-  void ClearSkinMenuOpen() { skinMenuOpen_ = false; }
-  bool AppHooked() const { return appHooked_; }
-  TRect MainMenuRect() const { return mainMenuRect_; }
+  void SetMainMenuActive(bool value) { menus_.SetMainMenuActive(value); }
+  void ClearSkinMenuOpen() { menus_.SetSkinMenuOpen(false); }
+  bool AppHooked() const { return menus_.AppHooked(); }
+  TRect MainMenuRect() const { return menus_.MainMenuRect(); }
   TRect NewClientRect() const { return geometry_.Frame.Client; }
   TShortCutEvent OnShortCut;
   TNotifyEvent OnSkinMenuOpen, OnSkinMenuClose, OnMainMenuEnter, OnMainMenuExit;
@@ -554,16 +555,9 @@ class TspSkinnedForm : public TComponent, public TspSkinMenuHost {
     TRect rect;
   };
   std::vector<AreaLink> areaLinks_;
-  bool skinMenuOpen_ = false;
   // Form menus.
   friend class TspSkinMainMenuItem;
-  TMainMenu* mainMenu_ = nullptr;
-  bool mainMenuActive_ = false;
-  bool appHooked_ = false;
-  TMessageEvent oldAppOnMessage_;
-  TShortCutEvent oldFormShortCut_;
-  bool menuShortCut_ = false;
-  TRect mainMenuRect_{};
+  TspFormMenuState menus_;
   void CalcMainMenuRect();
   void LayoutMainMenuItems();
   // Draws a menu-bar item into its strip of the frame; false for any other object.
