@@ -233,8 +233,8 @@ class TspSkinnedForm : public TComponent, public TspSkinMenuHost {
   // The system menu and the tray icon's menu; the component owns both.
   TPopupMenu* SystemPopupMenu() const { return systemMenu_.Built(); }
   TspSkinPopupMenu* TrayPopupMenu() const { return tray_.Menu(); }
-  // The tray: the notification-area icon the form minimizes into, and the tray menu's items
-  // (SkinnedFormTray.cpp). Without a TrayIcon, minimizing to and restoring from the tray do nothing.
+  // The tray: the notification-area icon the form minimizes into, and the tray menu's items, both
+  // kept by TspFormTray. Without a TrayIcon, minimizing to and restoring from the tray do nothing.
   TspTrayIcon* TrayIcon() const { return tray_.Icon(); }
   void SetTrayIcon(TspTrayIcon* value);
   bool AlwaysShowInTray = false;
@@ -510,8 +510,6 @@ class TspSkinnedForm : public TComponent, public TspSkinMenuHost {
   std::unique_ptr<TIcon> smallIcon_;
   bool skinActive_ = false;
   bool formActive_ = false;
-  // The tray menu's captions from the skin's text table, or the built-in texts.
-  void CheckTrayMenuCaptions();
   bool hoverTracking_ = false;
   bool dragActive_ = false;
   TPoint dragCursorPos_{};
@@ -545,6 +543,8 @@ class TspSkinnedForm : public TComponent, public TspSkinMenuHost {
   TspFormTray tray_{TspFormTray::Links{this, ownerForm_, [this](TObject* sender) { TSM_Restore(sender); },
                                        [this](TObject* sender) { TSM_Close(sender); },
                                        [this](TObject* sender) { TrayIconDBLCLK(sender); }}};
+  // The tray menu's captions from the skin's text table, or the built-in texts.
+  void CheckTrayMenuCaptions();
   // The objects, the hover and capture, and the mouse, morph and animation timers.
   TspObjectList<TspActiveSkinObject> host_{TspSkinObjectHost::Links{
       [this] { return skinData_; },
