@@ -234,8 +234,8 @@ void TspSkinMainMenuItem::MouseDown(int x, int y, TMouseButton button) {
       SetDown(false);
       // The command ends the menus: an open one closes, keyboard menu mode ends, and the hook goes
       // with them, so the program gets its keys back.
-      if (skinForm_->skinMenu_->Visible())
-        skinForm_->skinMenu_->Hide();
+      if (skinForm_->SkinMenu()->Visible())
+        skinForm_->SkinMenu()->Hide();
       else if (skinForm_->SkinMenuIsOpen())
         skinForm_->SkinMenuClose();
       else if (skinForm_->MainMenuActive())

@@ -556,7 +556,6 @@ class TspSkinnedForm : public TComponent, public TspSkinMenuHost {
   };
   std::vector<AreaLink> areaLinks_;
   // Form menus.
-  friend class TspSkinMainMenuItem;
   TspFormMenuState menus_;
   void CalcMainMenuRect();
   void LayoutMainMenuItems();
