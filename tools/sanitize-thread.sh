@@ -25,7 +25,9 @@ if [ -n "${TARNWICK_TEST_REGEX:-}" ]; then select=(-R "$TARNWICK_TEST_REGEX"); n
 export TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1 suppressions=$PWD/tools/tsan.supp"
 ctest --test-dir build-tsan --output-on-failure -j"$jobs" -L '^core' --timeout 900 "${select[@]}"
 if [ "$repeat" -gt 0 ]; then
-  # Each of those cases alone, so that the repeats spread over the cores.
-  ctest --test-dir build-tsan --output-on-failure -j"$jobs" -L '^repeat$' --repeat until-fail:"$repeat" --timeout 900 \
-    "${select[@]}" --no-tests="$no_repeats"
+  # Each of those cases alone, so that the repeats spread over the cores, repeated inside its one
+  # process (GoogleTest reads GTEST_REPEAT): a process of this build costs more to start and to
+  # leave than most of the cases cost to run. The run above has already started each case cold.
+  GTEST_REPEAT="$repeat" ctest --test-dir build-tsan --output-on-failure -j"$jobs" -L '^repeat$' \
+    --timeout 900 "${select[@]}" --no-tests="$no_repeats"
 fi
