@@ -1,7 +1,9 @@
 # Included by CTest before it runs anything, once per test executable (see tarnwick_test): lists
-# the executable's cases and registers them in groups of up to TG_GROUP_SIZE cases of one suite,
-# each group one process. Starting a process of a sanitizer build costs about half a second, which
-# per case was a third of the whole suite's time. A group's name is its GoogleTest filter, so that
+# the executable's cases and registers them in groups of up to TG_GROUP_SIZE cases, in listing
+# order, each group one process. Starting and ending a process of a sanitizer build costs half a
+# second to a second and a half (the media libraries' linking, the leak check at exit): per case
+# it was a third of the whole suite's time, and per suite, most of whose have fewer cases than a
+# group, still some 570 CPU seconds of a sanitizer run. A group's name is its GoogleTest filter, so that
 # `ctest -R` still finds a case by its name. The list is kept in TG_LIST until the executable
 # changes.
 # Cases whose full name matches TG_REPEAT (TARNWICK_TEST_REPEAT) are registered once more, each
@@ -15,7 +17,7 @@ if(NOT EXISTS "${TG_EXECUTABLE}")
   set_tests_properties([==[${name}_NOT_BUILT]==] PROPERTIES LABELS [==[${TG_LABEL}]==])
   return()
 endif()
-set(header "# repeated: ${TG_REPEAT}; properties: ${TG_PROPERTIES}; nothing ran: ${TG_NOTHING_RAN}")
+set(header "# repeated: ${TG_REPEAT}; properties: ${TG_PROPERTIES}; nothing ran: ${TG_NOTHING_RAN}; group: ${TG_GROUP_SIZE}")
 set(stale TRUE)
 if(EXISTS "${TG_LIST}" AND NOT "${TG_EXECUTABLE}" IS_NEWER_THAN "${TG_LIST}")
   file(STRINGS "${TG_LIST}" first LIMIT_COUNT 1)
@@ -45,35 +47,35 @@ if(stale)
   # Parameters printed after a case's name may hold list separators.
   string(REPLACE ";" "," listing "${listing}")
   string(REPLACE "\n" ";" lines "${listing}")
+  # Registers the cases gathered so far as one group.
+  macro(tg_flush)
+    list(LENGTH group size)
+    if(size GREATER 0)
+      list(JOIN group ":" filter)
+      math(EXPR timeout "${TG_TIMEOUT} * ${size}")
+      tg_register("${filter}" "${filter}" "${TG_LABEL}" ${timeout})
+      set(group "")
+    endif()
+  endmacro()
   set(script "${header}\n")
   set(suite "")
-  set(cases "")
-  # A sentinel suite line flushes the last suite.
-  foreach(line IN LISTS lines ITEMS "@end.")
-    if(line MATCHES "^([A-Za-z_@][A-Za-z0-9_/]*)\\.( .*)?$")
-      set(next_suite "${CMAKE_MATCH_1}")
-      list(LENGTH cases count)
-      set(index 0)
-      while(index LESS count)
-        list(SUBLIST cases ${index} ${TG_GROUP_SIZE} group)
-        list(LENGTH group size)
-        list(TRANSFORM group PREPEND "${suite}.")
-        list(JOIN group ":" filter)
-        math(EXPR timeout "${TG_TIMEOUT} * ${size}")
-        tg_register("${filter}" "${filter}" "${TG_LABEL}" ${timeout})
-        math(EXPR index "${index} + ${TG_GROUP_SIZE}")
-      endwhile()
-      foreach(case IN LISTS cases)
-        if(TG_REPEAT AND "${suite}.${case}" MATCHES "${TG_REPEAT}")
-          tg_register("repeat:${suite}.${case}" "${suite}.${case}" repeat ${TG_TIMEOUT})
-        endif()
-      endforeach()
-      set(suite "${next_suite}")
-      set(cases "")
-    elseif(line MATCHES "^  ([A-Za-z_][A-Za-z0-9_/]*)( .*)?$")
-      list(APPEND cases "${CMAKE_MATCH_1}")
+  set(group "")
+  foreach(line IN LISTS lines)
+    if(line MATCHES "^([A-Za-z_][A-Za-z0-9_/]*)\\.( .*)?$")
+      set(suite "${CMAKE_MATCH_1}")
+    elseif(suite AND line MATCHES "^  ([A-Za-z_][A-Za-z0-9_/]*)( .*)?$")
+      set(case "${suite}.${CMAKE_MATCH_1}")
+      list(APPEND group "${case}")
+      list(LENGTH group size)
+      if(NOT size LESS TG_GROUP_SIZE)
+        tg_flush()
+      endif()
+      if(TG_REPEAT AND "${case}" MATCHES "${TG_REPEAT}")
+        tg_register("repeat:${case}" "${case}" repeat ${TG_TIMEOUT})
+      endif()
     endif()
   endforeach()
+  tg_flush()
   file(WRITE "${TG_LIST}" "${script}")
 endif()
 include("${TG_LIST}")
