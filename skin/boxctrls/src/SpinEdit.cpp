@@ -9,7 +9,6 @@
 #include "skin/data/Geometry.h"
 #include "skin/data/ResourceStrData.h"
 #include "skin/data/SkinData.h"
-#include "skin/draw/Glyphs.h"
 #include "skin/draw/SkinImage.h"
 #include "skin/draw/StylePainter.h"
 #include "vcl/ControlMessages.h"
@@ -25,15 +24,6 @@ using SPUtils::RectHeight;
 using SPUtils::RectWidth;
 using SkinBoxCtrls::detail::Contains;
 using SkinBoxCtrls::detail::Empty;
-using SkinBoxCtrls::detail::Or;
-
-namespace {
-
-// Left and top edges inside, right and bottom outside.
-constexpr int kUpArrow = 3;
-constexpr int kDownArrow = 4;
-
-}  // namespace
 
 // --- the inner field ----------------------------------------------------------------------------
 
@@ -119,7 +109,6 @@ TspSkinSpinEdit::TspSkinSpinEdit(TComponent* owner) : TspSkinCustomControl(owner
 }
 
 TspSkinSpinEdit::~TspSkinSpinEdit() {
-  repeat_.Kill();
   // The field goes with the control's components; nothing of it may call back into this.
   edit_->OnChange = nullptr;
   edit_->OnUpClick = edit_->OnDownClick = nullptr;
@@ -267,7 +256,7 @@ void TspSkinSpinEdit::EditMouseLeave(TObject*) {
 
 void TspSkinSpinEdit::MouseEnterMessage(TMessage& message) {
   TspSkinCustomControl::Dispatch(message);
-  TestActive(-1, -1);
+  buttons_.Track(-1, -1);
   if (editFocused_ || !Skinned()) return;
   if (!Empty(record_->activeskinrect)) {
     mouseIn_ = true;
@@ -278,11 +267,7 @@ void TspSkinSpinEdit::MouseEnterMessage(TMessage& message) {
 
 void TspSkinSpinEdit::MouseLeaveMessage(TMessage& message) {
   TspSkinCustomControl::Dispatch(message);
-  if (buttons_[kUpButton].hot || buttons_[kDownButton].hot) {
-    buttons_[kUpButton].hot = buttons_[kDownButton].hot = false;
-    hot_ = -1;
-    Repaint();
-  }
+  buttons_.LeaveControl();
   POINT cursor{};
   GetCursorPos(&cursor);
   const bool overEdit = edit_->HandleAllocated() && WindowFromPoint(cursor) == edit_->Handle();
@@ -298,86 +283,24 @@ void TspSkinSpinEdit::MouseLeaveMessage(TMessage& message) {
 
 void TspSkinSpinEdit::Step(int direction) { SetValue(value_ + direction * Increment); }
 
-void TspSkinSpinEdit::TestActive(int x, int y) {
-  previousHot_ = hot_;
-  hot_ = -1;
-  for (int i : {kUpButton, kDownButton}) {
-    if (Contains(buttons_[i].rect, x, y)) {
-      hot_ = i;
-      break;
-    }
-  }
-  if (pressed_ != -1 && hot_ != -1 && hot_ != pressed_) hot_ = -1;
-  if (hot_ == previousHot_) return;
-  if (previousHot_ != -1) ButtonLeave(previousHot_);
-  if (hot_ != -1) ButtonEnter(hot_);
-}
-
-void TspSkinSpinEdit::StopTimer() {
-  repeat_.Kill();
-  repeatMode_ = 0;
-}
-
-void TspSkinSpinEdit::ButtonDown(int i) {
-  buttons_[i].hot = true;
-  buttons_[i].pressed = true;
-  Repaint();
-  repeatMode_ = i == kUpButton ? 2 : 1;
-  firstTick_ = true;
-  repeat_.Start(500);
-}
-
-void TspSkinSpinEdit::ButtonEnter(int i) {
-  buttons_[i].hot = true;
-  Repaint();
-  if (buttons_[i].pressed) repeat_.Start(50);
-}
-
-void TspSkinSpinEdit::ButtonLeave(int i) {
-  buttons_[i].hot = false;
-  Repaint();
-  if (buttons_[i].pressed) repeat_.Kill();
-}
-
-void TspSkinSpinEdit::ButtonUp(int i) {
-  StopTimer();
-  buttons_[i].pressed = false;
-  if (i != hot_) buttons_[i].hot = false;
-  Repaint();
-  if (buttons_[i].hot) Step(i == kUpButton ? 1 : -1);
-}
-
-void TspSkinSpinEdit::CancelPress() {
-  StopTimer();
-  if (pressed_ == -1) return;
-  buttons_[pressed_].pressed = false;
-  buttons_[kUpButton].hot = buttons_[kDownButton].hot = false;
-  pressed_ = hot_ = -1;
-  Repaint();
-}
-
 void TspSkinSpinEdit::MouseDown(TMouseButton button, TShiftState shift, int x, int y) {
-  TestActive(x, y);
-  if (hot_ != -1) {
-    pressed_ = hot_;
-    ButtonDown(hot_);
-  }
+  buttons_.Press(x, y, true);
   TspSkinCustomControl::MouseDown(button, shift, x, y);
 }
 
 void TspSkinSpinEdit::MouseMove(TShiftState shift, int x, int y) {
   TspSkinCustomControl::MouseMove(shift, x, y);
   // While the control holds the mouse the class library reports no leave: this follows it.
-  TestActive(x, y);
+  buttons_.Track(x, y);
 }
 
 void TspSkinSpinEdit::MouseUp(TMouseButton button, TShiftState shift, int x, int y) {
-  const int pressed = pressed_;
-  pressed_ = -1;
-  if (pressed != -1) ButtonUp(pressed);
+  // A click steps at the release over the button it pressed.
+  const int released = buttons_.Release();
+  if (released != -1 && buttons_[released].hot) Step(released == kUpButton ? 1 : -1);
   // A release outside ends the hover that no leave reported while the mouse was held.
   if (!Contains(Rect(0, 0, Width(), Height()), x, y)) {
-    TestActive(-1, -1);
+    buttons_.Track(-1, -1);
     if (mouseIn_ && !editFocused_) {
       mouseIn_ = false;
       if (ColoursDiffer()) edit_->Font()->SetColor(SkinFontColor());
@@ -522,37 +445,19 @@ void TspSkinSpinEdit::Invalidate() {
 // --- faces --------------------------------------------------------------------------------------
 
 void TspSkinSpinEdit::DrawButton(TCanvas* canvas, int i) {
-  const Button& b = buttons_[i];
+  const bool up = i == kUpButton;
   if (!record_) {
-    StylePainter::DrawButtonFace(canvas, b.rect, {.hot = b.hot, .pressed = b.pressed && b.hot});
-    StylePainter::DrawArrow(canvas, b.rect, i == kUpButton ? StylePainter::TspArrowDirection::Up
-                                                           : StylePainter::TspArrowDirection::Down, {});
+    buttons_.DrawPlain(canvas, i, up ? StylePainter::TspArrowDirection::Up : StylePainter::TspArrowDirection::Down);
     return;
   }
-  const bool up = i == kUpButton;
-  const TRect& active = up ? record_->activeupbuttonrect : record_->activedownbuttonrect;
-  const TRect& down = Or(up ? record_->downupbuttonrect : record_->downdownbuttonrect, active);
-  // The normal buttons are part of the face.
-  const TRect* source = b.pressed && b.hot ? &down : b.hot ? &active : nullptr;
-  if (source && !Empty(*source) && Face.SkinPicture) canvas->CopyRect(b.rect, Face.SkinPicture->Canvas(), *source);
+  buttons_.DrawSkinned(canvas, i, up ? record_->activeupbuttonrect : record_->activedownbuttonrect,
+                       up ? record_->downupbuttonrect : record_->downdownbuttonrect, Face.SkinPicture);
 }
 
 void TspSkinSpinEdit::DrawResizeButton(TCanvas* canvas, int i) {
-  const Button& b = buttons_[i];
-  const TspDataSkinButtonControl* record = SkinBoxCtrls::EditButtonRecord(skinData_);
-  if (!record) {
-    // Without the record the button stays an empty face; it still works.
-    canvas->Brush()->SetColor(clBlack);
-    canvas->FillRect(b.rect);
-    return;
-  }
-  const bool down = b.pressed && b.hot;
-  SkinBoxCtrls::DrawResizeButton(*skinData_, *record, canvas, b.rect, b.hot, down);
-  TRect arrow = b.rect;
-  if (down) arrow = Moved(arrow, 2, 2);
-  SPUtils::DrawArrowImage(canvas, arrow,
-                          down ? record->downfontcolor : b.hot ? record->activefontcolor : record->fontcolor,
-                          i == kUpButton ? kUpArrow : kDownArrow);
+  buttons_.DrawResized(canvas, i,
+                       i == kUpButton ? StylePainter::TspArrowDirection::Up : StylePainter::TspArrowDirection::Down,
+                       skinData_, SkinBoxCtrls::EditButtonRecord(skinData_));
 }
 
 void TspSkinSpinEdit::CreateControlDefaultImage(TBitmap* B) {
@@ -594,7 +499,7 @@ void TspSkinSpinEdit::CreateControlSkinImage(TBitmap* B) {
 
 
 void TspSkinSpinEdit::WndProc(TMessage& message) {
-  if (press_.Release(message, [&] { TspSkinCustomControl::WndProc(message); })) return;
+  if (buttons_.WatchRelease(message, [&] { TspSkinCustomControl::WndProc(message); })) return;
   TspSkinCustomControl::WndProc(message);
 }
 
@@ -606,14 +511,7 @@ void TspSkinSpinEdit::Dispatch(TMessage& message) {
       return;
     case WM_TIMER:
       TspSkinCustomControl::Dispatch(message);
-      if (!repeat_.Ticked(message)) return;
-      if (firstTick_) {
-        firstTick_ = false;
-        repeat_.Start(100);
-        return;
-      }
-      if (repeatMode_ == 1) Step(-1);
-      if (repeatMode_ == 2) Step(1);
+      if (const int step = buttons_.Tick(message)) Step(step);
       return;
     case WM_SIZE:
       TspSkinCustomControl::Dispatch(message);
@@ -644,7 +542,7 @@ void TspSkinSpinEdit::Dispatch(TMessage& message) {
       return;
     case CM_ENABLEDCHANGED:
       TspSkinCustomControl::Dispatch(message);
-      if (press_.Ends(message, this)) CancelPress();
+      buttons_.CancelOn(message);
       GetSkinData();
       ApplyEnabledColour();
       return;
@@ -659,7 +557,7 @@ void TspSkinSpinEdit::Dispatch(TMessage& message) {
     case WM_CANCELMODE:
     case CM_VISIBLECHANGED:
       TspSkinCustomControl::Dispatch(message);
-      if (press_.Ends(message, this)) CancelPress();
+      buttons_.CancelOn(message);
       return;
     default:
       break;

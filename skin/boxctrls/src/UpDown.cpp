@@ -1,36 +1,16 @@
-// The skinned up/down: layout, hot tracking under the press, the repeat timer and its faces.
+// The skinned up/down: layout, the steps of its buttons and its faces.
 #include "skin/boxctrls/UpDown.h"
 
-#include "skin/boxctrls/ResizeButton.h"
 #include "skin/data/ControlRecords.h"
-#include "skin/data/Geometry.h"
 #include "skin/data/SkinData.h"
-#include "skin/draw/Glyphs.h"
-#include "skin/draw/StylePainter.h"
 #include "vcl/ControlMessages.h"
-#include "win32/Input.h"
-#include "BoxGeometry.h"
-
-using SPUtils::RectHeight;
-using SPUtils::RectWidth;
-using SkinBoxCtrls::detail::Empty;
-using SkinBoxCtrls::detail::Or;
-
-namespace {
-
-// Edges inclusive: a point on the shared middle line belongs to the button tested first.
-bool ContainsWithEdges(const TRect& r, int x, int y) {
-  return x >= r.left && x <= r.right && y >= r.top && y <= r.bottom;
-}
-
-}  // namespace
 
 TspSkinUpDown::TspSkinUpDown(TComponent* owner) : TspSkinCustomControl(owner) {
   SetSkinDataName("hupdown");
   SetBounds(Left(), Top(), 25, 50);
 }
 
-TspSkinUpDown::~TspSkinUpDown() { repeat_.Kill(); }
+TspSkinUpDown::~TspSkinUpDown() = default;
 
 void TspSkinUpDown::SetOrientation(TUDOrientation value) {
   orientation_ = value;
@@ -103,107 +83,33 @@ void TspSkinUpDown::CalcRects() {
   }
 }
 
-void TspSkinUpDown::TestActive(int x, int y) {
-  previousHot_ = hot_;
-  hot_ = -1;
-  for (int i : {kUpButton, kDownButton}) {
-    if (ContainsWithEdges(buttons_[i].rect, x, y)) {
-      hot_ = i;
-      break;
-    }
-  }
-  if (pressed_ != -1 && hot_ != -1 && hot_ != pressed_) hot_ = -1;
-  if (hot_ == previousHot_) return;
-  if (previousHot_ != -1) ButtonLeave(previousHot_);
-  if (hot_ != -1) ButtonEnter(hot_);
-}
-
-void TspSkinUpDown::StopTimer() {
-  repeat_.Kill();
-  repeatMode_ = 0;
-}
-
-void TspSkinUpDown::ButtonDown(int i) {
-  buttons_[i].hot = true;
-  buttons_[i].pressed = true;
-  Repaint();
-  if (increment_ == 0) return;
-  repeatMode_ = i == kUpButton ? 2 : 1;
-  firstTick_ = true;
-  repeat_.Start(500);
-}
-
-void TspSkinUpDown::ButtonEnter(int i) {
-  const int other = 1 - i;
-  previousHot_ = other;
-  buttons_[other].hot = false;
-  buttons_[i].hot = true;
-  Repaint();
-  if (increment_ != 0 && buttons_[i].pressed) repeat_.Start(50);
-}
-
-void TspSkinUpDown::ButtonLeave(int i) {
-  buttons_[i].hot = false;
-  Repaint();
-  if (increment_ != 0 && buttons_[i].pressed) repeat_.Kill();
-}
-
-void TspSkinUpDown::ButtonUp(int i) {
-  if (increment_ != 0) StopTimer();
-  buttons_[i].pressed = false;
-  if (i != hot_) buttons_[i].hot = false;
-  Repaint();
-  // The step comes at the release, wherever the pointer is now.
-  if (i == kUpButton) {
-    if (increment_ != 0) SetPosition(position_ + increment_);
-    if (OnUpButtonClick) {
-      TNotifyEvent handler = OnUpButtonClick;
-      handler(this);
-    }
-  } else {
-    if (increment_ != 0) SetPosition(position_ - increment_);
-    if (OnDownButtonClick) {
-      TNotifyEvent handler = OnDownButtonClick;
-      handler(this);
-    }
-  }
-}
-
-void TspSkinUpDown::CancelPress() {
-  StopTimer();
-  if (pressed_ == -1) return;
-  buttons_[pressed_].pressed = false;
-  buttons_[kUpButton].hot = buttons_[kDownButton].hot = false;
-  pressed_ = hot_ = -1;
-  Repaint();
-}
-
 void TspSkinUpDown::MouseDown(TMouseButton button, TShiftState shift, int x, int y) {
-  TestActive(x, y);
-  buttons_[hot_ == kUpButton ? kDownButton : kUpButton].hot = false;
-  if (hot_ != -1) {
-    pressed_ = hot_;
-    ButtonDown(hot_);
-  }
+  buttons_.Press(x, y, increment_ != 0);
   TspSkinCustomControl::MouseDown(button, shift, x, y);
 }
 
 void TspSkinUpDown::MouseMove(TShiftState shift, int x, int y) {
   // While the control holds the mouse the class library reports no leave: this follows it.
-  TestActive(x, y);
+  buttons_.Track(x, y);
   TspSkinCustomControl::MouseMove(shift, x, y);
 }
 
 void TspSkinUpDown::MouseUp(TMouseButton button, TShiftState shift, int x, int y) {
-  const int pressed = pressed_;
-  pressed_ = -1;
-  if (pressed != -1) ButtonUp(pressed);
+  // The step comes at the release, wherever the pointer is now.
+  const int released = buttons_.Release();
+  const int sign = released == SkinBoxCtrls::TspStepButtons::kUp ? 1 : -1;
+  if (released != -1 && increment_ != 0) SetPosition(position_ + sign * increment_);
+  const TNotifyEvent& click = released == kUpButton ? OnUpButtonClick : OnDownButtonClick;
+  if (released != -1 && click) {
+    TNotifyEvent handler = click;
+    handler(this);
+  }
   // The click's handler may have freed or hidden the control.
   if (HandleAllocated()) TspSkinCustomControl::MouseUp(button, shift, x, y);
 }
 
 void TspSkinUpDown::WndProc(TMessage& message) {
-  if (press_.Release(message, [&] { TspSkinCustomControl::WndProc(message); })) return;
+  if (buttons_.WatchRelease(message, [&] { TspSkinCustomControl::WndProc(message); })) return;
   TspSkinCustomControl::WndProc(message);
 }
 
@@ -218,25 +124,15 @@ void TspSkinUpDown::Dispatch(TMessage& message) {
       return;
     case WM_TIMER:
       TspSkinCustomControl::Dispatch(message);
-      if (!repeat_.Ticked(message)) return;
-      if (firstTick_) {
-        firstTick_ = false;
-        repeat_.Start(100);
-        return;
-      }
-      if (repeatMode_ == 1) SetPosition(position_ - increment_);
-      if (repeatMode_ == 2) SetPosition(position_ + increment_);
+      if (const int step = buttons_.Tick(message)) SetPosition(position_ + step * increment_);
       return;
     case CM_MOUSEENTER:
-      hot_ = previousHot_ = -1;
+      buttons_.ForgetHot();
       TspSkinCustomControl::Dispatch(message);
       return;
     case CM_MOUSELEAVE:
       TspSkinCustomControl::Dispatch(message);
-      if (buttons_[kUpButton].hot || buttons_[kDownButton].hot) {
-        buttons_[kUpButton].hot = buttons_[kDownButton].hot = false;
-        Repaint();
-      }
+      buttons_.LeaveControl();
       return;
     case WM_CAPTURECHANGED:
     case CM_CANCELMODE:
@@ -244,7 +140,7 @@ void TspSkinUpDown::Dispatch(TMessage& message) {
     case CM_ENABLEDCHANGED:
     case CM_VISIBLECHANGED:
       TspSkinCustomControl::Dispatch(message);
-      if (press_.Ends(message, this)) CancelPress();
+      buttons_.CancelOn(message);
       return;
     default:
       break;
@@ -259,38 +155,21 @@ StylePainter::TspArrowDirection TspSkinUpDown::ArrowDirection(int i) const {
 }
 
 void TspSkinUpDown::DrawButton(TCanvas* canvas, int i) {
-  const Button& b = buttons_[i];
   if (!record_) {
-    StylePainter::DrawButtonFace(canvas, b.rect, {.hot = b.hot, .pressed = b.pressed && b.hot});
-    StylePainter::DrawArrow(canvas, b.rect, ArrowDirection(i), {});
+    buttons_.DrawPlain(canvas, i, ArrowDirection(i));
     return;
   }
   const bool up = i == kUpButton;
-  const TRect& active = up ? record_->activeupbuttonrect : record_->activedownbuttonrect;
-  const TRect& down = Or(up ? record_->downupbuttonrect : record_->downdownbuttonrect, active);
-  const TRect* source = b.pressed && b.hot ? &down : b.hot ? &active : nullptr;
-  if (source && !Empty(*source) && Face.SkinPicture) canvas->CopyRect(b.rect, Face.SkinPicture->Canvas(), *source);
+  buttons_.DrawSkinned(canvas, i, up ? record_->activeupbuttonrect : record_->activedownbuttonrect,
+                       up ? record_->downupbuttonrect : record_->downdownbuttonrect, Face.SkinPicture);
 }
 
 void TspSkinUpDown::DrawResizeButton(TCanvas* canvas, int i) {
-  const Button& b = buttons_[i];
   const int index = SkinControls::LookupRecord(skinData_, "resizebutton");
   const auto* record =
       index == -1 ? nullptr
                   : dynamic_cast<const TspDataSkinButtonControl*>(skinData_->ControlRecords[std::size_t(index)].get());
-  if (!record) {
-    // Without the record the button stays an empty face.
-    canvas->Brush()->SetColor(clBlack);
-    canvas->FillRect(b.rect);
-    return;
-  }
-  const bool down = b.pressed && b.hot;
-  SkinBoxCtrls::DrawResizeButton(*skinData_, *record, canvas, b.rect, b.hot, down);
-  TRect arrow = b.rect;
-  if (down) OffsetRect(&arrow, 2, 2);
-  SPUtils::DrawArrowImage(canvas, arrow,
-                          down ? record->downfontcolor : b.hot ? record->activefontcolor : record->fontcolor,
-                          int(ArrowDirection(i)));
+  buttons_.DrawResized(canvas, i, ArrowDirection(i), skinData_, record);
 }
 
 void TspSkinUpDown::CreateControlDefaultImage(TBitmap* B) {

@@ -367,6 +367,29 @@ TEST_F(SpinEdits, AButtonStepsAtTheReleaseAndNotWhenReleasedOverTheOther) {
   EXPECT_FALSE(s->ButtonPressed(TspSkinSpinEdit::kUpButton));
 }
 
+TEST_F(SpinEdits, AButtonsRightAndBottomEdgesLieOutsideIt) {
+  // Unlike the up/down's, whose edges are inclusive: the shared middle line is the down button's.
+  struct Case {
+    const char* where;
+    int x, y;  // from the control's right and its vertical middle
+    double value;
+  };
+  const Case cases[] = {
+      {"the line between the buttons", 9, 0, -1},
+      {"one row above it", 9, -1, 1},
+      {"the right edge of the buttons", 2, 3, 0},
+  };
+  for (const Case& c : cases) {
+    auto* s = AddSpin();
+    s->SetTop(40 + 30 * int(&c - cases));
+    Pump();
+    const TPoint p = At(s, s->Width() - c.x, s->Height() / 2 + c.y);
+    Press(p);
+    Release(p);
+    EXPECT_EQ(s->Value(), c.value) << c.where;
+  }
+}
+
 TEST_F(SpinEdits, HoldingAButtonRepeatsOnTheClock) {
   auto* s = AddSpin();
   Press(Up(s));

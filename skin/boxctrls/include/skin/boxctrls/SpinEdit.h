@@ -5,7 +5,7 @@
 
 #include "skin/boxctrls/CustomEdit.h"
 #include "skin/boxctrls/NumberText.h"
-#include "skin/controls/HeldPress.h"
+#include "skin/boxctrls/StepButtons.h"
 #include "skin/controls/SkinControl.h"
 
 class TspDataSkinSpinEditControl;
@@ -81,7 +81,7 @@ class TspSkinSpinEdit : public TspSkinCustomControl {
   bool ButtonPressed(int button) const { return buttons_[button].pressed; }
   bool MouseIn() const { return mouseIn_; }
   bool EditFocused() const { return editFocused_; }
-  bool Repeating() const { return repeat_.Running(); }
+  bool Repeating() const { return buttons_.Repeating(); }
 
   bool ClientRecordFits(const TspDataSkinControl& record) const override;
   void GetSkinData() override;
@@ -110,12 +110,6 @@ class TspSkinSpinEdit : public TspSkinCustomControl {
   void Notification(TComponent* component, TOperation operation) override;
 
  private:
-  struct Button {
-    TRect rect{};
-    bool hot = false;
-    bool pressed = false;
-  };
-
   bool Skinned() const { return record_ != nullptr; }
   std::string Formatted(double value) const { return SkinBoxCtrls::FormatValue(value, valueType_, Decimal); }
   // Writes the inner field's text with the parsing held off.
@@ -131,15 +125,7 @@ class TspSkinSpinEdit : public TspSkinCustomControl {
   bool ColoursDiffer() const;
   void ApplyEnabledColour();
   void AdjustEditHeight();
-  void TestActive(int x, int y);
-  void ButtonDown(int i);
-  void ButtonUp(int i);
-  void ButtonEnter(int i);
-  void ButtonLeave(int i);
-  void StopTimer();
   void Step(int direction);
-  // The press ended without a release on the control: no step.
-  void CancelPress();
   void DrawButton(TCanvas* canvas, int i);
   void DrawResizeButton(TCanvas* canvas, int i);
 
@@ -152,15 +138,10 @@ class TspSkinSpinEdit : public TspSkinCustomControl {
   bool editFocused_ = false;
   bool inChange_ = false;
   bool fromEditChange_ = false;
-  int hot_ = -1;
-  int previousHot_ = -1;
-  int pressed_ = -1;
-  // 0 none, 1 step down, 2 step up.
-  int repeatMode_ = 0;
-  bool firstTick_ = false;
-  Button buttons_[2];
-  SkinControls::TspRepeatTimer repeat_{*this};
-  SkinControls::TspPressWatch press_;
+  // The right and bottom edges of a button are outside it; a button's hot flag stays while the
+  // other becomes hot.
+  SkinBoxCtrls::TspStepButtons buttons_{*this, SkinBoxCtrls::TspStepEdges::RightBottomOutside,
+                                        SkinBoxCtrls::TspStepHot::Shared};
   // The spin-edit record in use, or null; owned by the skin.
   const TspDataSkinSpinEditControl* record_ = nullptr;
   TspSkinNumEdit* edit_ = nullptr;  // owned by the control as a component

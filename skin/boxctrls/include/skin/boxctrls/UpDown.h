@@ -2,7 +2,7 @@
 // stepping at the release and repeating while held, drawn from an up/down record or flat.
 #pragma once
 
-#include "skin/controls/HeldPress.h"
+#include "skin/boxctrls/StepButtons.h"
 #include "skin/controls/SkinControl.h"
 #include "skin/draw/StylePainter.h"
 
@@ -41,10 +41,10 @@ class TspSkinUpDown : public TspSkinCustomControl {
   TRect ButtonRect(int button) const { return buttons_[button].rect; }
   bool ButtonHot(int button) const { return buttons_[button].hot; }
   bool ButtonPressed(int button) const { return buttons_[button].pressed; }
-  int HotButton() const { return hot_; }
-  int PressedButton() const { return pressed_; }
+  int HotButton() const { return buttons_.Hot(); }
+  int PressedButton() const { return buttons_.Pressed(); }
   // The repeat timer runs (paused while the pointer is off the held button).
-  bool Repeating() const { return repeat_.Running(); }
+  bool Repeating() const { return buttons_.Repeating(); }
 
   bool ClientRecordFits(const TspDataSkinControl& record) const override;
   void GetSkinData() override;
@@ -62,22 +62,7 @@ class TspSkinUpDown : public TspSkinCustomControl {
   void Notification(TComponent* component, TOperation operation) override;
 
  private:
-  struct Button {
-    TRect rect{};
-    bool hot = false;
-    bool pressed = false;
-  };
-
   void CalcRects();
-  void TestActive(int x, int y);
-  void ButtonDown(int i);
-  void ButtonUp(int i);
-  void ButtonEnter(int i);
-  void ButtonLeave(int i);
-  void StopTimer();
-  // The press ended without a release on the control (capture lost, cancel, hidden, disabled):
-  // no step, no event.
-  void CancelPress();
   void DrawButton(TCanvas* canvas, int i);
   void DrawResizeButton(TCanvas* canvas, int i);
   StylePainter::TspArrowDirection ArrowDirection(int i) const;
@@ -87,15 +72,10 @@ class TspSkinUpDown : public TspSkinCustomControl {
   int position_ = 0;
   int min_ = 0;
   int max_ = 100;
-  Button buttons_[2];
-  int previousHot_ = -1;
-  int hot_ = -1;
-  int pressed_ = -1;
-  // 0 none, 1 step down, 2 step up.
-  int repeatMode_ = 0;
-  bool firstTick_ = false;
-  SkinControls::TspRepeatTimer repeat_{*this};
-  SkinControls::TspPressWatch press_;
+  // A point on the shared middle line belongs to the up button, which is tested first; a button
+  // that becomes hot takes the hot flag from the other.
+  SkinBoxCtrls::TspStepButtons buttons_{*this, SkinBoxCtrls::TspStepEdges::Inclusive,
+                                        SkinBoxCtrls::TspStepHot::Exclusive};
   // The up/down record in use, or null; owned by the skin.
   const TspDataSkinUpDownControl* record_ = nullptr;
 };
