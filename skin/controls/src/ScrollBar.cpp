@@ -477,36 +477,17 @@ void TspSkinScrollBar::KeyDown(WORD& key, TShiftState shift) {
 }
 
 void TspSkinScrollBar::WndProc(TMessage& message) {
-  const bool designing = ComponentState().Contains(csDesigning);
-  switch (message.Msg) {
-    case WM_LBUTTONDOWN:
-    case WM_LBUTTONDBLCLK:
-      if (canFocused_ && !designing && !FocusOnPress()) return;
-      break;
-    case CN_COMMAND:
-      if (FocusingByClick) return;
-      break;
-    default:
-      break;
-  }
+  if (canFocused_ && !ComponentState().Contains(csDesigning) && DropsForFocus(message)) return;
   if (press_.Release(message, [&] { TspSkinCustomControl::WndProc(message); })) return;
   TspSkinCustomControl::WndProc(message);
 }
 
 void TspSkinScrollBar::Dispatch(TMessage& message) {
+  if (DispatchBarFocus(message, canFocused_, [&] { TspSkinCustomControl::Dispatch(message); })) return;
   switch (message.Msg) {
-    case WM_ERASEBKGND:
-      if (!InWMPaint) PaintWindow(reinterpret_cast<HDC>(message.WParam));
-      message.Result = 1;
-      return;
     case WM_TIMER:
       TspSkinCustomControl::Dispatch(message);
       if (repeat_.Ticked(message)) RepeatTick();
-      return;
-    case WM_SETFOCUS:
-    case WM_KILLFOCUS:
-      TspSkinCustomControl::Dispatch(message);
-      if (canFocused_) Repaint();
       return;
     case WM_MOUSEWHEEL:
       if (IsFocused()) {
@@ -519,10 +500,6 @@ void TspSkinScrollBar::Dispatch(TMessage& message) {
         return;
       }
       break;
-    case CM_WANTSPECIALKEY:
-      TspSkinCustomControl::Dispatch(message);
-      if (canFocused_ && message.WParam >= VK_LEFT && message.WParam <= VK_DOWN) message.Result = 1;
-      return;
     case CM_MOUSELEAVE:
       TspSkinCustomControl::Dispatch(message);
       if (ComponentState().Contains(csDesigning)) return;

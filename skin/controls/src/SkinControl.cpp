@@ -55,6 +55,37 @@ bool TspSkinControl::FocusOnPress() {
   return Focused();
 }
 
+bool TspSkinControl::DropsForFocus(const TMessage& message) {
+  switch (message.Msg) {
+    case WM_LBUTTONDOWN:
+    case WM_LBUTTONDBLCLK:
+      return !FocusOnPress();
+    case CN_COMMAND:
+      return FocusingByClick;
+    default:
+      return false;
+  }
+}
+
+bool TspSkinControl::IsBarFocusMessage(UINT msg) {
+  return msg == WM_ERASEBKGND || msg == WM_SETFOCUS || msg == WM_KILLFOCUS || msg == CM_WANTSPECIALKEY;
+}
+
+void TspSkinControl::FinishBarFocus(TMessage& message, bool canFocus) {
+  switch (message.Msg) {
+    case WM_ERASEBKGND:
+      if (!InWMPaint) PaintWindow(reinterpret_cast<HDC>(message.WParam));
+      message.Result = 1;
+      return;
+    case CM_WANTSPECIALKEY:
+      if (canFocus && message.WParam >= VK_LEFT && message.WParam <= VK_DOWN) message.Result = 1;
+      return;
+    default:
+      if (canFocus) Repaint();
+      return;
+  }
+}
+
 // ---- TspSkinCustomControl ----
 
 void TspSkinCustomControl::FaceChanged() {

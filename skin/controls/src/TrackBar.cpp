@@ -232,32 +232,14 @@ void TspSkinTrackBar::KeyDown(WORD& key, TShiftState shift) {
 }
 
 void TspSkinTrackBar::WndProc(TMessage& message) {
-  switch (message.Msg) {
-    case WM_LBUTTONDOWN:
-    case WM_LBUTTONDBLCLK:
-      if (canFocused_ && !ComponentState().Contains(csDesigning) && !FocusOnPress()) return;
-      break;
-    case CN_COMMAND:
-      if (FocusingByClick) return;
-      break;
-    default:
-      break;
-  }
+  if (canFocused_ && !ComponentState().Contains(csDesigning) && DropsForFocus(message)) return;
   if (press_.Release(message, [&] { TspSkinCustomControl::WndProc(message); })) return;
   TspSkinCustomControl::WndProc(message);
 }
 
 void TspSkinTrackBar::Dispatch(TMessage& message) {
+  if (DispatchBarFocus(message, canFocused_, [&] { TspSkinCustomControl::Dispatch(message); })) return;
   switch (message.Msg) {
-    case WM_ERASEBKGND:
-      if (!InWMPaint) PaintWindow(reinterpret_cast<HDC>(message.WParam));
-      message.Result = 1;
-      return;
-    case WM_SETFOCUS:
-    case WM_KILLFOCUS:
-      TspSkinCustomControl::Dispatch(message);
-      if (canFocused_) Repaint();
-      return;
     case WM_MOUSEWHEEL:
       if (IsFocused()) {
         const bool away = std::int32_t(message.WParam) > 0;
@@ -266,10 +248,6 @@ void TspSkinTrackBar::Dispatch(TMessage& message) {
         return;
       }
       break;
-    case CM_WANTSPECIALKEY:
-      TspSkinCustomControl::Dispatch(message);
-      if (canFocused_ && message.WParam >= VK_LEFT && message.WParam <= VK_DOWN) message.Result = 1;
-      return;
     case WM_CAPTURECHANGED:
     case CM_CANCELMODE:
     case WM_CANCELMODE:

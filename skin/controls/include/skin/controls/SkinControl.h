@@ -36,8 +36,25 @@ class TspSkinControl : public TspSkinBinding<TCustomControl> {
   // A press on an unfocused control focuses it first; false when the focus did not come (the
   // press is then dropped).
   bool FocusOnPress();
+  // Run first in the window procedure of a control that takes the focus on a press: true when
+  // `message` is to be dropped, a press that brought no focus or the command the focusing caused.
+  bool DropsForFocus(const TMessage& message);
+  // The messages of a bar the user moves by mouse and arrow keys: the background erase paints the
+  // face, a focus change repaints a focusable bar, which also takes the arrow keys. True when
+  // handled; `inherited` is the caller's inherited handling, which runs first where there is one.
+  template <class F>
+  bool DispatchBarFocus(TMessage& message, bool canFocus, F&& inherited) {
+    if (!IsBarFocusMessage(message.Msg)) return false;
+    if (message.Msg != WM_ERASEBKGND) inherited();
+    FinishBarFocus(message, canFocus);
+    return true;
+  }
   // Set while a press focuses the control: the command it causes meanwhile is dropped.
   bool FocusingByClick = false;
+
+ private:
+  static bool IsBarFocusMessage(UINT msg);
+  void FinishBarFocus(TMessage& message, bool canFocus);
 };
 
 class TspSkinCustomControl : public TspNinePartBinding<TspSkinControl> {
