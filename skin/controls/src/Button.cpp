@@ -201,18 +201,11 @@ void ComposeButtonFace(TBitmap* B, const TspButtonSkin& skin, const TRect& norma
   }
 }
 
-int GlyphNum(int numGlyphs, bool enabled, bool down, bool mouseIn) {
-  if (down && mouseIn && numGlyphs > 2) return 3;
-  if (mouseIn && !down && numGlyphs > 3) return 4;
-  if (!enabled && numGlyphs > 1) return 2;
-  return 1;
-}
-
 }  // namespace SkinControls
 
 using namespace SkinControls;
 
-TspSkinButton::TspSkinButton(TComponent* owner) : TspSkinCustomControl(owner), glyph_(std::make_unique<TBitmap>()) {
+TspSkinButton::TspSkinButton(TComponent* owner) : TspSkinCustomControl(owner) {
   skin_.Bind(&skinData_, &SkinRecordIndex);
   SetSkinDataName("button");
   SetBounds(Left(), Top(), 75, 25);
@@ -238,34 +231,6 @@ void TspSkinButton::SetCanFocused(bool value) {
 void TspSkinButton::SetGroupIndex(int value) {
   state_.GroupIndex = value;
   if (value != 0) SetCanFocused(false);
-}
-
-void TspSkinButton::SetGlyph(TBitmap* value) {
-  glyph_->Assign(value);
-  Repaint();
-}
-
-void TspSkinButton::SetNumGlyphs(int value) {
-  numGlyphs_ = value < 1 ? 1 : (value > 4 ? 4 : value);
-  Repaint();
-}
-
-void TspSkinButton::SetMargin(int value) {
-  if (value < -1 || value == margin_) return;
-  margin_ = value;
-  Repaint();
-}
-
-void TspSkinButton::SetSpacing(int value) {
-  if (value == spacing_) return;
-  spacing_ = value;
-  Repaint();
-}
-
-void TspSkinButton::SetLayout(TspButtonLayout value) {
-  if (value == layout_) return;
-  layout_ = value;
-  Repaint();
 }
 
 void TspSkinButton::SetDefault(bool value) {
@@ -391,11 +356,9 @@ void TspSkinButton::FinishFace(TCanvas* canvas, const TRect& content, bool ADown
 
 void TspSkinButton::DrawContent(TCanvas* canvas, const TRect& R, bool pressed, bool glyphDown, bool mouseIn) {
   if (ImageList && imageIndex_ >= 0 && imageIndex_ < ImageList->Count()) {
-    DrawImageAndText(canvas, R, margin_, spacing_, layout_, Caption(), imageIndex_, ImageList, pressed, Enabled(),
-                     false, clBlack);
+    glyph_.DrawListed(canvas, R, Caption(), imageIndex_, ImageList, pressed, Enabled(), false, clBlack);
   } else {
-    DrawStripGlyphAndText(canvas, R, margin_, spacing_, layout_, Caption(), glyph_.get(), numGlyphs_,
-                          GlyphNum(numGlyphs_, Enabled(), glyphDown, mouseIn), pressed, false, clBlack);
+    glyph_.DrawStrip(canvas, R, Caption(), Enabled(), glyphDown, mouseIn, pressed, false, clBlack);
   }
 }
 
@@ -409,11 +372,10 @@ void TspSkinButton::CreateControlDefaultImage(TBitmap* B) {
   if (!Enabled()) canvas->Font()->SetColor(clBtnShadow);
   const TRect r = Rect(0, 0, Width(), Height());
   if (ImageList && imageIndex_ >= 0 && imageIndex_ < ImageList->Count()) {
-    DrawImageAndText(canvas, r, margin_, spacing_, layout_, Caption(), imageIndex_, ImageList,
-                     state_.Down && state_.HotLook, Enabled(), false, clBlack);
+    glyph_.DrawListed(canvas, r, Caption(), imageIndex_, ImageList, state_.Down && state_.HotLook, Enabled(), false,
+                      clBlack);
   } else {
-    DrawStripGlyphAndText(canvas, r, margin_, spacing_, layout_, Caption(), glyph_.get(), numGlyphs_,
-                          GlyphNum(numGlyphs_, Enabled(), state_.Down, state_.HotLook), pressed, false, clBlack);
+    glyph_.DrawStrip(canvas, r, Caption(), Enabled(), state_.Down, state_.HotLook, pressed, false, clBlack);
   }
 }
 
@@ -457,7 +419,7 @@ void TspSkinButton::MouseMove(TShiftState shift, int x, int y) {
 
 void TspSkinButton::ActionChange(TObject* sender, bool checkDefaults) {
   TspSkinCustomControl::ActionChange(sender, checkDefaults);
-  if (GlyphFromAction(glyph_.get(), sender)) Repaint();
+  if (GlyphFromAction(glyph_.Glyph(), sender)) Repaint();
 }
 
 void TspSkinButton::Notification(TComponent* component, TOperation operation) {
@@ -496,14 +458,8 @@ void TspSkinButton::WndProc(TMessage& message) {
           ButtonClick();
         }
         break;
-      case WM_LBUTTONDOWN:
-      case WM_LBUTTONDBLCLK:
-        if (!FocusOnPress()) return;
-        break;
-      case CN_COMMAND:
-        if (FocusingByClick) return;
-        break;
       default:
+        if (DropsForFocus(message)) return;
         break;
     }
   }

@@ -132,4 +132,52 @@ void DrawStripGlyphAndText(TCanvas* canvas, const TRect& R, int margin, int spac
                    [&](int x, int y) { SPUtils::DrawGlyph(canvas, x, y, glyph, numGlyphs, glyphNum); });
 }
 
+int GlyphNum(int numGlyphs, bool enabled, bool down, bool mouseIn) {
+  if (down && mouseIn && numGlyphs > 2) return 3;
+  if (mouseIn && !down && numGlyphs > 3) return 4;
+  if (!enabled && numGlyphs > 1) return 2;
+  return 1;
+}
+
+bool TspButtonGlyph::SetGlyph(TBitmap* value) {
+  glyph_->Assign(value);
+  return true;
+}
+
+bool TspButtonGlyph::SetNumGlyphs(int value) {
+  numGlyphs_ = value < 1 ? 1 : (value > 4 ? 4 : value);
+  return true;
+}
+
+bool TspButtonGlyph::SetMargin(int value) {
+  if (value < -1 || value == margin_) return false;
+  margin_ = value;
+  return true;
+}
+
+bool TspButtonGlyph::SetSpacing(int value) {
+  if (value == spacing_) return false;
+  spacing_ = value;
+  return true;
+}
+
+bool TspButtonGlyph::SetLayout(TspButtonLayout value) {
+  if (value == layout_) return false;
+  layout_ = value;
+  return true;
+}
+
+void TspButtonGlyph::DrawListed(TCanvas* canvas, const TRect& R, const std::string& caption, int imageIndex,
+                                TCustomImageList* images, bool pressed, bool enabled, bool drawColorBar,
+                                TColor colorBar) const {
+  DrawImageAndText(canvas, R, margin_, spacing_, layout_, caption, imageIndex, images, pressed, enabled, drawColorBar,
+                   colorBar);
+}
+
+void TspButtonGlyph::DrawStrip(TCanvas* canvas, const TRect& R, const std::string& caption, bool enabled,
+                               bool glyphDown, bool mouseIn, bool pressed, bool drawColorBar, TColor colorBar) const {
+  DrawStripGlyphAndText(canvas, R, margin_, spacing_, layout_, caption, glyph_.get(), numGlyphs_,
+                        GlyphNum(numGlyphs_, enabled, glyphDown, mouseIn), pressed, drawColorBar, colorBar);
+}
+
 }  // namespace SkinControls

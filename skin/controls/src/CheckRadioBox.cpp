@@ -402,14 +402,8 @@ void TspSkinCheckRadioBox::WndProc(TMessage& message) {
       case WM_KEYUP:
         if (message.WParam == VK_SPACE && IsFocused()) SetCheckState();
         break;
-      case WM_LBUTTONDOWN:
-      case WM_LBUTTONDBLCLK:
-        if (!FocusOnPress()) return;
-        break;
-      case CN_COMMAND:
-        if (FocusingByClick) return;
-        break;
       default:
+        if (DropsForFocus(message)) return;
         break;
     }
   }

@@ -15,7 +15,7 @@ using SPUtils::RectWidth;
 using namespace SkinControls;
 
 TspSkinSpeedButton::TspSkinSpeedButton(TComponent* owner)
-    : TspGraphicSkinCustomControl(owner), glyph_(std::make_unique<TBitmap>()) {
+    : TspGraphicSkinCustomControl(owner) {
   skin_.Bind(&skinData_, &SkinRecordIndex);
   SetControlStyle(TControlStyle{csCaptureMouse, csOpaque, csDoubleClicks});
   SetSkinDataName("toolbutton");
@@ -36,7 +36,7 @@ void TspSkinSpeedButton::SetImageIndex(int value) {
 TCustomImageList* TspSkinSpeedButton::ToolBarImages(bool hot, bool& enabled) const {
   enabled = Enabled();
   auto* bar = dynamic_cast<TspSkinToolBar*>(Parent());
-  if (!glyph_->Empty() || !bar) return nullptr;
+  if (!glyph_.Glyph()->Empty() || !bar) return nullptr;
   if (!enabled && bar->DisabledImages()) {
     // The bar's disabled pictures are drawn as they are.
     enabled = true;
@@ -63,34 +63,6 @@ void TspSkinSpeedButton::SetFlat(bool value) {
   } else {
     IncludeControlStyle(csOpaque);
   }
-  Repaint();
-}
-
-void TspSkinSpeedButton::SetGlyph(TBitmap* value) {
-  glyph_->Assign(value);
-  Repaint();
-}
-
-void TspSkinSpeedButton::SetNumGlyphs(int value) {
-  numGlyphs_ = value < 1 ? 1 : (value > 4 ? 4 : value);
-  Repaint();
-}
-
-void TspSkinSpeedButton::SetMargin(int value) {
-  if (value < -1 || value == margin_) return;
-  margin_ = value;
-  Repaint();
-}
-
-void TspSkinSpeedButton::SetSpacing(int value) {
-  if (value == spacing_) return;
-  spacing_ = value;
-  Repaint();
-}
-
-void TspSkinSpeedButton::SetLayout(TspButtonLayout value) {
-  if (value == layout_) return;
-  layout_ = value;
   Repaint();
 }
 
@@ -203,14 +175,11 @@ void TspSkinSpeedButton::DrawContent(TCanvas* canvas, const TRect& R, bool press
   const std::string caption = ShownCaption();
   bool enabled = true;
   if (TCustomImageList* bar = ToolBarImages(glyphDown || mouseIn, enabled)) {
-    DrawImageAndText(canvas, R, margin_, spacing_, layout_, caption, imageIndex_, bar, pressed, enabled, ColorMarker,
-                     ColorValue);
-  } else if (glyph_->Empty() && ImageList) {
-    DrawImageAndText(canvas, R, margin_, spacing_, layout_, caption, imageIndex_, ImageList, pressed, Enabled(),
-                     ColorMarker, ColorValue);
+    glyph_.DrawListed(canvas, R, caption, imageIndex_, bar, pressed, enabled, ColorMarker, ColorValue);
+  } else if (glyph_.Glyph()->Empty() && ImageList) {
+    glyph_.DrawListed(canvas, R, caption, imageIndex_, ImageList, pressed, Enabled(), ColorMarker, ColorValue);
   } else {
-    DrawStripGlyphAndText(canvas, R, margin_, spacing_, layout_, caption, glyph_.get(), numGlyphs_,
-                          GlyphNum(numGlyphs_, Enabled(), glyphDown, mouseIn), pressed, ColorMarker, ColorValue);
+    glyph_.DrawStrip(canvas, R, caption, Enabled(), glyphDown, mouseIn, pressed, ColorMarker, ColorValue);
   }
 }
 
@@ -221,7 +190,7 @@ void TspSkinSpeedButton::CreateControlDefaultImage(TBitmap* B) {
   StylePainter::DrawButtonFace(canvas, Rect(0, 0, Width(), Height()), {.hot = state_.HotLook, .pressed = pressed});
   SetCaptionFont(canvas->Font(), false, false, {}, 0, {}, DefaultFont(), skinData_);
   if (!Enabled()) canvas->Font()->SetColor(clBtnShadow);
-  const bool listPressed = glyph_->Empty() && ImageList ? state_.Down && state_.HotLook : pressed;
+  const bool listPressed = glyph_.Glyph()->Empty() && ImageList ? state_.Down && state_.HotLook : pressed;
   DrawContent(canvas, Rect(0, 0, Width(), Height()), listPressed, state_.Down, state_.HotLook);
 }
 
@@ -250,7 +219,7 @@ void TspSkinSpeedButton::MouseMove(TShiftState shift, int x, int y) {
 
 void TspSkinSpeedButton::ActionChange(TObject* sender, bool checkDefaults) {
   TspGraphicSkinCustomControl::ActionChange(sender, checkDefaults);
-  if (GlyphFromAction(glyph_.get(), sender)) Repaint();
+  if (GlyphFromAction(glyph_.Glyph(), sender)) Repaint();
 }
 
 void TspSkinSpeedButton::Notification(TComponent* component, TOperation operation) {

@@ -98,9 +98,6 @@ void ReleaseGroup(T* self, int group) {
   }
 }
 
-// 1 normal, 2 disabled, 3 pressed, 4 hot, as far as the strip has them.
-int GlyphNum(int numGlyphs, bool enabled, bool down, bool mouseIn);
-
 }  // namespace SkinControls
 
 class TspSkinButton : public TspSkinCustomControl, public SkinControls::TspButtonHost {
@@ -125,16 +122,16 @@ class TspSkinButton : public TspSkinCustomControl, public SkinControls::TspButto
   void SetDown(bool value) { state_.SetDown(value); }
   int GroupIndex() const { return state_.GroupIndex; }
   void SetGroupIndex(int value);
-  TBitmap* Glyph() const { return glyph_.get(); }
-  void SetGlyph(TBitmap* value);
-  int NumGlyphs() const { return numGlyphs_; }
-  void SetNumGlyphs(int value);
-  int Margin() const { return margin_; }
-  void SetMargin(int value);
-  int Spacing() const { return spacing_; }
-  void SetSpacing(int value);
-  TspButtonLayout Layout() const { return layout_; }
-  void SetLayout(TspButtonLayout value);
+  TBitmap* Glyph() const { return glyph_.Glyph(); }
+  void SetGlyph(TBitmap* value) { RepaintIf(glyph_.SetGlyph(value)); }
+  int NumGlyphs() const { return glyph_.NumGlyphs(); }
+  void SetNumGlyphs(int value) { RepaintIf(glyph_.SetNumGlyphs(value)); }
+  int Margin() const { return glyph_.Margin(); }
+  void SetMargin(int value) { RepaintIf(glyph_.SetMargin(value)); }
+  int Spacing() const { return glyph_.Spacing(); }
+  void SetSpacing(int value) { RepaintIf(glyph_.SetSpacing(value)); }
+  TspButtonLayout Layout() const { return glyph_.Layout(); }
+  void SetLayout(TspButtonLayout value) { RepaintIf(glyph_.SetLayout(value)); }
   bool Cancel = false;
   bool Default() const { return default_; }
   void SetDefault(bool value);
@@ -200,11 +197,10 @@ class TspSkinButton : public TspSkinCustomControl, public SkinControls::TspButto
   int imageIndex_ = -1;
   bool canFocused_ = true;
   bool losingFocus_ = false;  // inside WM_KILLFOCUS
-  std::unique_ptr<TBitmap> glyph_;
-  int numGlyphs_ = 1;
-  int margin_ = -1;
-  int spacing_ = 1;
-  TspButtonLayout layout_ = blGlyphLeft;
+  SkinControls::TspButtonGlyph glyph_;
+  void RepaintIf(bool changed) {
+    if (changed) Repaint();
+  }
   bool default_ = false;
   bool answersEnter_ = false;
 };

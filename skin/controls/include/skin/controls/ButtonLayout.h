@@ -3,6 +3,7 @@
 // colour bar.
 #pragma once
 
+#include <memory>
 #include <string>
 
 #include "vcl/Bitmap.h"
@@ -30,5 +31,42 @@ void DrawImageAndText(TCanvas* canvas, const TRect& R, int margin, int spacing, 
 void DrawStripGlyphAndText(TCanvas* canvas, const TRect& R, int margin, int spacing, TspButtonLayout layout,
                            const std::string& caption, TBitmap* glyph, int numGlyphs, int glyphNum, bool down,
                            bool drawColorBar, TColor colorBar);
+
+// 1 normal, 2 disabled, 3 pressed, 4 hot, as far as the strip has them.
+int GlyphNum(int numGlyphs, bool enabled, bool down, bool mouseIn);
+
+// A push or speed button's glyph strip and the place of glyph and caption in its face.
+class TspButtonGlyph {
+ public:
+  TspButtonGlyph() : glyph_(std::make_unique<TBitmap>()) {}
+
+  TBitmap* Glyph() const { return glyph_.get(); }
+  int NumGlyphs() const { return numGlyphs_; }
+  int Margin() const { return margin_; }
+  int Spacing() const { return spacing_; }
+  TspButtonLayout Layout() const { return layout_; }
+  // Each setter answers whether the face is to be repainted.
+  bool SetGlyph(TBitmap* value);
+  // Kept within 1..4.
+  bool SetNumGlyphs(int value);
+  // A margin below -1 is refused.
+  bool SetMargin(int value);
+  bool SetSpacing(int value);
+  bool SetLayout(TspButtonLayout value);
+
+  // The caption and image `imageIndex` of `images`.
+  void DrawListed(TCanvas* canvas, const TRect& R, const std::string& caption, int imageIndex, TCustomImageList* images,
+                  bool pressed, bool enabled, bool drawColorBar, TColor colorBar) const;
+  // The caption and the strip's glyph for the state (GlyphNum).
+  void DrawStrip(TCanvas* canvas, const TRect& R, const std::string& caption, bool enabled, bool glyphDown,
+                 bool mouseIn, bool pressed, bool drawColorBar, TColor colorBar) const;
+
+ private:
+  std::unique_ptr<TBitmap> glyph_;
+  int numGlyphs_ = 1;
+  int margin_ = -1;
+  int spacing_ = 1;
+  TspButtonLayout layout_ = blGlyphLeft;
+};
 
 }  // namespace SkinControls

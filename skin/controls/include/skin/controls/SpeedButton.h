@@ -35,16 +35,16 @@ class TspSkinSpeedButton : public TspGraphicSkinCustomControl, public SkinContro
   void SetDown(bool value) { state_.SetDown(value); }
   int GroupIndex() const { return state_.GroupIndex; }
   void SetGroupIndex(int value) { state_.GroupIndex = value; }
-  TBitmap* Glyph() const { return glyph_.get(); }
-  void SetGlyph(TBitmap* value);
-  int NumGlyphs() const { return numGlyphs_; }
-  void SetNumGlyphs(int value);
-  int Margin() const { return margin_; }
-  void SetMargin(int value);
-  int Spacing() const { return spacing_; }
-  void SetSpacing(int value);
-  TspButtonLayout Layout() const { return layout_; }
-  void SetLayout(TspButtonLayout value);
+  TBitmap* Glyph() const { return glyph_.Glyph(); }
+  void SetGlyph(TBitmap* value) { RepaintIf(glyph_.SetGlyph(value)); }
+  int NumGlyphs() const { return glyph_.NumGlyphs(); }
+  void SetNumGlyphs(int value) { RepaintIf(glyph_.SetNumGlyphs(value)); }
+  int Margin() const { return glyph_.Margin(); }
+  void SetMargin(int value) { RepaintIf(glyph_.SetMargin(value)); }
+  int Spacing() const { return glyph_.Spacing(); }
+  void SetSpacing(int value) { RepaintIf(glyph_.SetSpacing(value)); }
+  TspButtonLayout Layout() const { return glyph_.Layout(); }
+  void SetLayout(TspButtonLayout value) { RepaintIf(glyph_.SetLayout(value)); }
   // Colour pickers draw a bar in ColorValue under the image.
   bool ColorMarker = false;
   TColor ColorValue = TColor(0);
@@ -96,9 +96,8 @@ class TspSkinSpeedButton : public TspGraphicSkinCustomControl, public SkinContro
   int imageIndex_ = 0;
   bool showCaption_ = true;
   bool flat_ = false;
-  std::unique_ptr<TBitmap> glyph_;
-  int numGlyphs_ = 1;
-  int margin_ = -1;
-  int spacing_ = 1;
-  TspButtonLayout layout_ = blGlyphLeft;
+  SkinControls::TspButtonGlyph glyph_;
+  void RepaintIf(bool changed) {
+    if (changed) Repaint();
+  }
 };
