@@ -26,52 +26,108 @@ RECT* ProposedClient(const TMessage& message) {
 
 }  // namespace
 
-// --- TspSkinControlBar ------------------------------------------------------------------------------
+// --- the shared binding ---------------------------------------------------------------------------
 
-TspSkinControlBar::TspSkinControlBar(TComponent* owner) : TCustomControlBar(owner) { SetBevelKind(bkNone); }
+template <class Base>
+TspSkinBarBinding<Base>::TspSkinBarBinding(TComponent* owner, bool skinBevel) : Base(owner), skinBevel_(skinBevel) {}
 
-TspSkinControlBar::~TspSkinControlBar() {
+template <class Base>
+TspSkinBarBinding<Base>::~TspSkinBarBinding() {
   if (skinData_) skinData_->RemoveFreeNotification(this);
 }
 
-bool TspSkinControlBar::ClientRecordFits(const TspDataSkinControl& record) const {
+template <class Base>
+bool TspSkinBarBinding<Base>::ClientRecordFits(const TspDataSkinControl& record) const {
   return dynamic_cast<const TspDataSkinControlBar*>(&record) != nullptr;
 }
 
-void TspSkinControlBar::SetSkinData(TspSkinData* value) {
+template <class Base>
+void TspSkinBarBinding<Base>::SetSkinData(TspSkinData* value) {
   if (skinData_ && skinData_ != value) skinData_->RemoveFreeNotification(this);
   skinData_ = value;
   if (skinData_) skinData_->FreeNotification(this);
   ChangeSkinData();
 }
 
-void TspSkinControlBar::SetSkinBevel(bool value) {
+template <class Base>
+void TspSkinBarBinding<Base>::SetSkinBevel(bool value) {
   if (value == skinBevel_) return;
   skinBevel_ = value;
   GetSkinData();
-  if (Skinned() && HandleAllocated()) RecreateWnd();
+  if (Skinned() && this->HandleAllocated()) this->RecreateWnd();
 }
 
-void TspSkinControlBar::GetSkinData() { look_.Load(skinData_, SkinDataName); }
-
-void TspSkinControlBar::ChangeSkinData() {
-  GetSkinData();
-  if (skinBevel_ && HandleAllocated()) RecreateWnd();
-  Repaint();
-}
-
-void TspSkinControlBar::Notification(TComponent* component, TOperation operation) {
-  TCustomControlBar::Notification(component, operation);
+template <class Base>
+void TspSkinBarBinding<Base>::Notification(TComponent* component, TOperation operation) {
+  Base::Notification(component, operation);
   if (operation == opRemove && component == skinData_) {
     skinData_ = nullptr;
     look_.Load(nullptr, SkinDataName);
   }
 }
 
-void TspSkinControlBar::CreateParams(TCreateParams& params) {
-  TCustomControlBar::CreateParams(params);
+template <class Base>
+void TspSkinBarBinding<Base>::CreateParams(TCreateParams& params) {
+  Base::CreateParams(params);
   params.Style &= ~DWORD(WS_BORDER);
   params.ExStyle &= ~DWORD(WS_EX_CLIENTEDGE);
+}
+
+template <class Base>
+void TspSkinBarBinding<Base>::PaintFrame(HDC dc) {
+  look_.PaintFrame(dc, this->Width(), this->Height());
+}
+
+template <class Base>
+bool TspSkinBarBinding<Base>::DispatchFrame(TMessage& message) {
+  switch (message.Msg) {
+    case WM_NCCALCSIZE:
+      GetSkinData();
+      if (!Skinned()) return false;
+      if (skinBevel_) look_.CalcClient(*ProposedClient(message));
+      message.Result = 0;
+      return true;
+    case WM_NCPAINT:
+      GetSkinData();
+      if (!Skinned()) return false;
+      if (skinBevel_ && this->HandleAllocated()) {
+        HDC dc = GetWindowDC(this->Handle());
+        PaintFrame(dc);
+        ReleaseDC(this->Handle(), dc);
+      }
+      message.Result = 0;
+      return true;
+    case WM_SIZE:
+      Base::Dispatch(message);
+      GetSkinData();
+      if (!Skinned()) return true;
+      if (skinBevel_ && this->HandleAllocated()) SendMessage(this->Handle(), WM_NCPAINT, 0, 0);
+      // A stretched background looks different at every size.
+      if (look_.Stretched()) SkinControls::CheckControlsBackground(this);
+      return true;
+    case CM_BENCPAINT:
+      if (message.LParam != kBeNcPaintParam) return false;
+      GetSkinData();
+      // Without a record the plain bar's own frame stays.
+      if (message.WParam && skinBevel_ && Skinned()) PaintFrame(reinterpret_cast<HDC>(message.WParam));
+      message.Result = kBeNcPaintParam;
+      return true;
+    default:
+      return false;
+  }
+}
+
+template class TspSkinBarBinding<TCustomControlBar>;
+template class TspSkinBarBinding<TCoolBar>;
+
+// --- TspSkinControlBar ------------------------------------------------------------------------------
+
+TspSkinControlBar::TspSkinControlBar(TComponent* owner) : TspSkinBarBinding(owner, false) { SetBevelKind(bkNone); }
+
+void TspSkinControlBar::ChangeSkinData() {
+  GetSkinData();
+  if (skinBevel_ && HandleAllocated()) RecreateWnd();
+  Repaint();
 }
 
 void TspSkinControlBar::Paint() {
@@ -109,45 +165,13 @@ void TspSkinControlBar::PaintControlFrame(TCanvas* canvas, TControl* control, co
   look_.PaintBandFrame(canvas, rect);
 }
 
-void TspSkinControlBar::PaintFrame(HDC dc) { look_.PaintFrame(dc, Width(), Height()); }
-
 void TspSkinControlBar::Dispatch(TMessage& message) {
+  if (DispatchFrame(message)) return;
   switch (message.Msg) {
-    case WM_NCCALCSIZE:
-      GetSkinData();
-      if (!Skinned()) break;
-      if (skinBevel_) look_.CalcClient(*ProposedClient(message));
-      message.Result = 0;
-      return;
-    case WM_NCPAINT:
-      GetSkinData();
-      if (!Skinned()) break;
-      if (skinBevel_ && HandleAllocated()) {
-        HDC dc = GetWindowDC(Handle());
-        PaintFrame(dc);
-        ReleaseDC(Handle(), dc);
-      }
-      message.Result = 0;
-      return;
     case WM_ERASEBKGND:
       GetSkinData();
       if (!Skinned()) break;
       message.Result = 1;
-      return;
-    case WM_SIZE:
-      TCustomControlBar::Dispatch(message);
-      GetSkinData();
-      if (!Skinned()) return;
-      if (skinBevel_ && HandleAllocated()) SendMessage(Handle(), WM_NCPAINT, 0, 0);
-      // A stretched background looks different at every size.
-      if (look_.Stretched()) SkinControls::CheckControlsBackground(this);
-      return;
-    case CM_BENCPAINT:
-      if (message.LParam != kBeNcPaintParam) break;
-      GetSkinData();
-      // Without a record the plain bar's own frame stays.
-      if (message.WParam && skinBevel_ && Skinned()) PaintFrame(reinterpret_cast<HDC>(message.WParam));
-      message.Result = kBeNcPaintParam;
       return;
     default:
       break;
@@ -157,57 +181,17 @@ void TspSkinControlBar::Dispatch(TMessage& message) {
 
 // --- TspSkinCoolBar ---------------------------------------------------------------------------------
 
-TspSkinCoolBar::TspSkinCoolBar(TComponent* owner) : TCoolBar(owner) {}
-
-TspSkinCoolBar::~TspSkinCoolBar() {
-  if (skinData_) skinData_->RemoveFreeNotification(this);
-}
-
-bool TspSkinCoolBar::ClientRecordFits(const TspDataSkinControl& record) const {
-  return dynamic_cast<const TspDataSkinControlBar*>(&record) != nullptr;
-}
-
-void TspSkinCoolBar::SetSkinData(TspSkinData* value) {
-  if (skinData_ && skinData_ != value) skinData_->RemoveFreeNotification(this);
-  skinData_ = value;
-  if (skinData_) skinData_->FreeNotification(this);
-  ChangeSkinData();
-}
-
-void TspSkinCoolBar::SetSkinBevel(bool value) {
-  if (value == skinBevel_) return;
-  skinBevel_ = value;
-  GetSkinData();
-  if (Skinned() && HandleAllocated()) RecreateWnd();
-}
-
-void TspSkinCoolBar::GetSkinData() { look_.Load(skinData_, SkinDataName); }
+TspSkinCoolBar::TspSkinCoolBar(TComponent* owner) : TspSkinBarBinding(owner, true) {}
 
 void TspSkinCoolBar::ChangeSkinData() {
   GetSkinData();
   if (HandleAllocated()) RecreateWnd();
 }
 
-void TspSkinCoolBar::Notification(TComponent* component, TOperation operation) {
-  TCoolBar::Notification(component, operation);
-  if (operation == opRemove && component == skinData_) {
-    skinData_ = nullptr;
-    look_.Load(nullptr, SkinDataName);
-  }
-}
-
-void TspSkinCoolBar::CreateParams(TCreateParams& params) {
-  TCoolBar::CreateParams(params);
-  params.Style &= ~DWORD(WS_BORDER);
-  params.ExStyle &= ~DWORD(WS_EX_CLIENTEDGE);
-}
-
 void TspSkinCoolBar::AlignControls(TControl* control, TRect& rect) {
   TCoolBar::AlignControls(control, rect);
   for (int i = 0; i < ControlCount(); ++i) Controls(i)->Invalidate();
 }
-
-void TspSkinCoolBar::PaintFrame(HDC dc) { look_.PaintFrame(dc, Width(), Height()); }
 
 // Grip, image and text before every shown band's control; a band without a control is placed by
 // the window's band rectangle.
@@ -267,23 +251,8 @@ void TspSkinCoolBar::PaintBands(HDC dc) {
 }
 
 void TspSkinCoolBar::Dispatch(TMessage& message) {
+  if (DispatchFrame(message)) return;
   switch (message.Msg) {
-    case WM_NCCALCSIZE:
-      GetSkinData();
-      if (!Skinned()) break;
-      if (skinBevel_) look_.CalcClient(*ProposedClient(message));
-      message.Result = 0;
-      return;
-    case WM_NCPAINT:
-      GetSkinData();
-      if (!Skinned()) break;
-      if (skinBevel_ && HandleAllocated()) {
-        HDC dc = GetWindowDC(Handle());
-        PaintFrame(dc);
-        ReleaseDC(Handle(), dc);
-      }
-      message.Result = 0;
-      return;
     case WM_ERASEBKGND: {
       GetSkinData();
       if (!Skinned()) break;
@@ -315,19 +284,6 @@ void TspSkinCoolBar::Dispatch(TMessage& message) {
       EndPaint(Handle(), &ps);
       return;
     }
-    case WM_SIZE:
-      TCoolBar::Dispatch(message);
-      GetSkinData();
-      if (!Skinned()) return;
-      if (skinBevel_ && HandleAllocated()) SendMessage(Handle(), WM_NCPAINT, 0, 0);
-      if (look_.Stretched()) SkinControls::CheckControlsBackground(this);
-      return;
-    case CM_BENCPAINT:
-      if (message.LParam != kBeNcPaintParam) break;
-      GetSkinData();
-      if (message.WParam && skinBevel_ && Skinned()) PaintFrame(reinterpret_cast<HDC>(message.WParam));
-      message.Result = kBeNcPaintParam;
-      return;
     default:
       break;
   }

@@ -10,10 +10,13 @@
 #include "vcl/ControlBar.h"
 #include "vcl/CoolBar.h"
 
-class TspSkinControlBar : public TCustomControlBar, public TspSkinClient {
+// What the two bars share: the skin and its "controlbar" record, the skinned frame in the
+// non-client area and the messages that size and paint it. Built for the two bars only.
+template <class Base>
+class TspSkinBarBinding : public Base, public TspSkinClient {
  public:
-  explicit TspSkinControlBar(TComponent* owner);
-  ~TspSkinControlBar() override;
+  TspSkinBarBinding(TComponent* owner, bool skinBevel);
+  ~TspSkinBarBinding() override;
 
   TspSkinData* SkinData() const { return skinData_; }
   void SetSkinData(TspSkinData* value);
@@ -23,8 +26,8 @@ class TspSkinControlBar : public TCustomControlBar, public TspSkinClient {
   void SetSkinBevel(bool value);
 
   // Looks the record up again.
-  void GetSkinData();
-  void ChangeSkinData();
+  void GetSkinData() { look_.Load(skinData_, SkinDataName); }
+  virtual void ChangeSkinData() = 0;
   // Whether a record of the control-bar class is in use.
   bool Skinned() const { return look_.Record() != nullptr; }
 
@@ -35,61 +38,47 @@ class TspSkinControlBar : public TCustomControlBar, public TspSkinClient {
   std::string ClientRecordName() const override { return SkinDataName; }
   bool ClientRecordFits(const TspDataSkinControl& record) const override;
 
-  void Dispatch(TMessage& message) override;
-
  protected:
   void CreateParams(TCreateParams& params) override;
-  void Paint() override;
-  void PaintControlFrame(TCanvas* canvas, TControl* control, const TRect& rect) override;
   void Notification(TComponent* component, TOperation operation) override;
-
- private:
+  // The frame's messages (non-client size and paint, the size change, the relayed frame paint):
+  // true when handled.
+  bool DispatchFrame(TMessage& message);
   void PaintFrame(HDC dc);
 
   TspSkinData* skinData_ = nullptr;
-  bool skinBevel_ = false;
+  bool skinBevel_;
   SkinControls::TspBarSkin look_;
 };
 
-class TspSkinCoolBar : public TCoolBar, public TspSkinClient {
+class TspSkinControlBar : public TspSkinBarBinding<TCustomControlBar> {
+ public:
+  explicit TspSkinControlBar(TComponent* owner);
+
+  void ChangeSkinData() override;
+  void Dispatch(TMessage& message) override;
+
+ protected:
+  void Paint() override;
+  void PaintControlFrame(TCanvas* canvas, TControl* control, const TRect& rect) override;
+};
+
+class TspSkinCoolBar : public TspSkinBarBinding<TCoolBar> {
  public:
   explicit TspSkinCoolBar(TComponent* owner);
-  ~TspSkinCoolBar() override;
 
-  TspSkinData* SkinData() const { return skinData_; }
-  void SetSkinData(TspSkinData* value);
-  std::string SkinDataName = "controlbar";
-  bool SkinBevel() const { return skinBevel_; }
-  void SetSkinBevel(bool value);
-
-  void GetSkinData();
   // Looks the record up and makes the window again, whatever SkinBevel says.
-  void ChangeSkinData();
-  bool Skinned() const { return look_.Record() != nullptr; }
+  void ChangeSkinData() override;
   // The grip of a band in `R`, in the skin's grip pictures or lines.
   void DrawGrip(TCanvas* canvas, const TRect& R) { look_.DrawGrip(canvas, R, Vertical()); }
-
-  TspSkinData* ClientSkinData() const override { return skinData_; }
-  void ClientBeforeChangeSkinData() override {}
-  void ClientChangeSkinData() override { ChangeSkinData(); }
-  void ClientSetSkinData(TspSkinData* value) override { SetSkinData(value); }
   // A form's relay passes the cool bar over; a skinned frame's re-skins it.
   bool ClientReachedByFormRelay() const override { return false; }
-  std::string ClientRecordName() const override { return SkinDataName; }
-  bool ClientRecordFits(const TspDataSkinControl& record) const override;
 
   void Dispatch(TMessage& message) override;
 
  protected:
-  void CreateParams(TCreateParams& params) override;
   void AlignControls(TControl* control, TRect& rect) override;
-  void Notification(TComponent* component, TOperation operation) override;
 
  private:
-  void PaintFrame(HDC dc);
   void PaintBands(HDC dc);
-
-  TspSkinData* skinData_ = nullptr;
-  bool skinBevel_ = true;
-  SkinControls::TspBarSkin look_;
 };
