@@ -172,6 +172,26 @@ void TspScrollArrows::CalcClient(RECT& r) const {
   }
 }
 
+void TspScrollArrows::CalcClient(const TMessage& ncCalcSize) const {
+  RECT* r = ncCalcSize.WParam ? &reinterpret_cast<NCCALCSIZE_PARAMS*>(ncCalcSize.LParam)->rgrc[0]
+                              : reinterpret_cast<RECT*>(ncCalcSize.LParam);
+  CalcClient(*r);
+}
+
+bool TspScrollArrows::HandleHit(TMessage& message) const {
+  if (message.Msg == WM_NCHITTEST) {
+    const POINT p{GET_X_LPARAM(message.LParam), GET_Y_LPARAM(message.LParam)};
+    const LRESULT hit = HitTest(p);
+    if (hit) message.Result = hit;
+    return hit != 0;
+  }
+  if (message.Msg == WM_SETCURSOR) {
+    const WORD hit = LOWORD(message.LParam);
+    if (hit == kFirstArrowHit || hit == kSecondArrowHit) message.LParam = MAKELPARAM(HTCLIENT, HIWORD(message.LParam));
+  }
+  return false;
+}
+
 LRESULT TspScrollArrows::HitTest(POINT screen) const {
   if (!control_.HandleAllocated()) return 0;
   POINT p = screen;
@@ -325,6 +345,13 @@ void TspScrollArrows::DrawArrow(TCanvas* canvas, const Arrow& arrow, int kind) {
   }
   SPUtils::DrawArrowImage(face.Canvas(), Rect(0, 0, w, h), ink, kind);
   canvas->Draw(arrow.Rect.left, arrow.Rect.top, &face);
+}
+
+void TspScrollArrows::PaintInWindow() {
+  if (!First.Visible || !control_.HandleAllocated()) return;
+  HDC dc = GetWindowDC(control_.Handle());
+  Paint(dc);
+  ReleaseDC(control_.Handle(), dc);
 }
 
 void TspScrollArrows::Paint(HDC dc) {

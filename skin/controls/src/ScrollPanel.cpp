@@ -162,20 +162,11 @@ void TspSkinScrollPanel::WndProc(TMessage& message) {
   const bool designing = ComponentState().Contains(csDesigning);
   switch (message.Msg) {
     case WM_NCHITTEST:
-      if (!designing) {
-        const POINT p{GET_X_LPARAM(message.LParam), GET_Y_LPARAM(message.LParam)};
-        if (const LRESULT hit = arrows_.HitTest(p)) {
-          message.Result = hit;
-          return;
-        }
-      }
+      if (!designing && arrows_.HandleHit(message)) return;
       break;
-    case WM_SETCURSOR: {
-      const WORD hit = LOWORD(message.LParam);
-      if (hit == TspScrollArrows::kFirstArrowHit || hit == TspScrollArrows::kSecondArrowHit)
-        message.LParam = MAKELPARAM(HTCLIENT, HIWORD(message.LParam));
+    case WM_SETCURSOR:
+      arrows_.HandleHit(message);
       break;
-    }
     case WM_NCMOUSEMOVE:
     case WM_MOUSEMOVE:
     case WM_NCLBUTTONUP:
@@ -201,21 +192,14 @@ void TspSkinScrollPanel::WndProc(TMessage& message) {
 
 void TspSkinScrollPanel::Dispatch(TMessage& message) {
   switch (message.Msg) {
-    case WM_NCCALCSIZE: {
+    case WM_NCCALCSIZE:
       GetSkinData();
-      RECT* r = message.WParam ? &reinterpret_cast<NCCALCSIZE_PARAMS*>(message.LParam)->rgrc[0]
-                               : reinterpret_cast<RECT*>(message.LParam);
-      arrows_.CalcClient(*r);
+      arrows_.CalcClient(message);
       message.Result = 0;
       return;
-    }
     case WM_NCPAINT:
       GetSkinData();
-      if (arrows_.ArrowsVisible() && HandleAllocated()) {
-        HDC dc = GetWindowDC(Handle());
-        arrows_.Paint(dc);
-        ReleaseDC(Handle(), dc);
-      }
+      arrows_.PaintInWindow();
       message.Result = 0;
       return;
     case WM_SIZE:

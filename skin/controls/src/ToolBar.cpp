@@ -186,21 +186,11 @@ void TspSkinToolBar::WndProc(TMessage& message) {
   const bool designing = ComponentState().Contains(csDesigning);
   switch (message.Msg) {
     case WM_NCHITTEST:
-      if (canScroll_ && !designing) {
-        const POINT p{GET_X_LPARAM(message.LParam), GET_Y_LPARAM(message.LParam)};
-        if (const LRESULT hit = arrows_.HitTest(p)) {
-          message.Result = hit;
-          return;
-        }
-      }
+      if (canScroll_ && !designing && arrows_.HandleHit(message)) return;
       break;
-    case WM_SETCURSOR: {
-      // The arrows show the normal pointer.
-      const WORD hit = LOWORD(message.LParam);
-      if (hit == TspScrollArrows::kFirstArrowHit || hit == TspScrollArrows::kSecondArrowHit)
-        message.LParam = MAKELPARAM(HTCLIENT, HIWORD(message.LParam));
+    case WM_SETCURSOR:
+      arrows_.HandleHit(message);
       break;
-    }
     case WM_NCMOUSEMOVE:
     case WM_NCLBUTTONDOWN:
     case WM_NCLBUTTONDBLCLK:
@@ -223,19 +213,13 @@ void TspSkinToolBar::Dispatch(TMessage& message) {
     case WM_NCCALCSIZE:
       if (canScroll_) {
         GetSkinData();
-        RECT* r = message.WParam ? &reinterpret_cast<NCCALCSIZE_PARAMS*>(message.LParam)->rgrc[0]
-                                 : reinterpret_cast<RECT*>(message.LParam);
-        arrows_.CalcClient(*r);
+        arrows_.CalcClient(message);
       }
       message.Result = 0;
       return;
     case WM_NCPAINT:
       GetSkinData();
-      if (canScroll_ && arrows_.First.Visible && HandleAllocated()) {
-        HDC dc = GetWindowDC(Handle());
-        arrows_.Paint(dc);
-        ReleaseDC(Handle(), dc);
-      }
+      if (canScroll_) arrows_.PaintInWindow();
       message.Result = 0;
       return;
     case WM_SIZE:

@@ -69,8 +69,15 @@ class TspScrollArrows {
 
   // Takes the arrows' room from the proposed client rectangle.
   void CalcClient(RECT& r) const;
+  // The same for the rectangle a WM_NCCALCSIZE proposes.
+  void CalcClient(const TMessage& ncCalcSize) const;
   // The visible arrows into `dc` (window coordinates).
   void Paint(HDC dc);
+  // The visible arrows into the control's window.
+  void PaintInWindow();
+  // Run in the control's window procedure while the arrows work: answers WM_NCHITTEST over an
+  // arrow (true: handled), and WM_SETCURSOR over one asks for the client's normal pointer.
+  bool HandleHit(TMessage& message) const;
   // Which arrow lies under a screen point: 119, 120 or 0.
   LRESULT HitTest(POINT screen) const;
   // The pointer and button messages of the arrows (non-client ones, WM_MOUSEMOVE and WM_TIMER).
