@@ -76,20 +76,7 @@ void TspSkinCustomListView::CreateParams(TCreateParams& params) {
 }
 
 void TspSkinCustomListView::Dispatch(TMessage& message) {
-  switch (message.Msg) {
-    // No frame and no native bars: the whole window is client, whatever styles the list sets.
-    case WM_NCCALCSIZE:
-    case WM_NCPAINT:
-      message.Result = 0;
-      return;
-    case CM_VISIBLECHANGED:
-      TCustomListView::Dispatch(message);
-      binding_.FollowVisible();
-      SyncScrollBars();
-      return;
-    default:
-      TCustomListView::Dispatch(message);
-  }
+  if (!binding_.Dispatch(message, [&] { TCustomListView::Dispatch(message); })) TCustomListView::Dispatch(message);
 }
 
 void TspSkinCustomListView::WndProc(TMessage& message) {

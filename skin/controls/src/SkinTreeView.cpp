@@ -50,20 +50,7 @@ void TspSkinCustomTreeView::CreateParams(TCreateParams& params) {
 }
 
 void TspSkinCustomTreeView::Dispatch(TMessage& message) {
-  switch (message.Msg) {
-    // No frame and no native bars: the whole window is client, whatever styles the tree sets.
-    case WM_NCCALCSIZE:
-    case WM_NCPAINT:
-      message.Result = 0;
-      return;
-    case CM_VISIBLECHANGED:
-      TCustomTreeView::Dispatch(message);
-      binding_.FollowVisible();
-      SyncScrollBars();
-      return;
-    default:
-      TCustomTreeView::Dispatch(message);
-  }
+  if (!binding_.Dispatch(message, [&] { TCustomTreeView::Dispatch(message); })) TCustomTreeView::Dispatch(message);
 }
 
 void TspSkinCustomTreeView::WndProc(TMessage& message) {

@@ -8,6 +8,7 @@
 
 #include "skin/controls/SkinPaint.h"
 #include "skin/data/SkinData.h"
+#include "vcl/ControlMessages.h"
 #include "vcl/Controls.h"
 
 class TspSkinScrollBar;
@@ -54,6 +55,26 @@ class TspSkinViewBinding {
   // Links a bar (null unlinks): it starts enabled and hidden, and `scrolled` runs when it moves.
   void SetVScrollBar(TspSkinScrollBar* value, std::function<void()> scrolled);
   void SetHScrollBar(TspSkinScrollBar* value, std::function<void()> scrolled);
+
+  // The view's own messages: no frame and no native bars, whatever styles the view sets (the whole
+  // window is client), and the bars showing and hiding with the view. True when handled;
+  // `inherited` is the view's base handling.
+  template <class F>
+  bool Dispatch(TMessage& message, F&& inherited) {
+    switch (message.Msg) {
+      case WM_NCCALCSIZE:
+      case WM_NCPAINT:
+        message.Result = 0;
+        return true;
+      case CM_VISIBLECHANGED:
+        inherited();
+        FollowVisible();
+        syncBars_();
+        return true;
+      default:
+        return false;
+    }
+  }
 
   // Forgets a freed skin or bar; true when it was the skin.
   bool Forget(TComponent* component, TOperation operation);
