@@ -100,7 +100,8 @@ void ReleaseGroup(T* self, int group) {
 
 }  // namespace SkinControls
 
-class TspSkinButton : public TspSkinCustomControl, public SkinControls::TspButtonHost {
+class TspSkinButton : public TspSkinCustomControl, public SkinControls::TspButtonHost,
+                      public SkinControls::TspButtonGlyphProperties<TspSkinButton> {
  public:
   explicit TspSkinButton(TComponent* owner);
   ~TspSkinButton() override;
@@ -122,16 +123,6 @@ class TspSkinButton : public TspSkinCustomControl, public SkinControls::TspButto
   void SetDown(bool value) { state_.SetDown(value); }
   int GroupIndex() const { return state_.GroupIndex; }
   void SetGroupIndex(int value);
-  TBitmap* Glyph() const { return glyph_.Glyph(); }
-  void SetGlyph(TBitmap* value) { RepaintIf(glyph_.SetGlyph(value)); }
-  int NumGlyphs() const { return glyph_.NumGlyphs(); }
-  void SetNumGlyphs(int value) { RepaintIf(glyph_.SetNumGlyphs(value)); }
-  int Margin() const { return glyph_.Margin(); }
-  void SetMargin(int value) { RepaintIf(glyph_.SetMargin(value)); }
-  int Spacing() const { return glyph_.Spacing(); }
-  void SetSpacing(int value) { RepaintIf(glyph_.SetSpacing(value)); }
-  TspButtonLayout Layout() const { return glyph_.Layout(); }
-  void SetLayout(TspButtonLayout value) { RepaintIf(glyph_.SetLayout(value)); }
   bool Cancel = false;
   bool Default() const { return default_; }
   void SetDefault(bool value);
@@ -197,10 +188,6 @@ class TspSkinButton : public TspSkinCustomControl, public SkinControls::TspButto
   int imageIndex_ = -1;
   bool canFocused_ = true;
   bool losingFocus_ = false;  // inside WM_KILLFOCUS
-  SkinControls::TspButtonGlyph glyph_;
-  void RepaintIf(bool changed) {
-    if (changed) Repaint();
-  }
   bool default_ = false;
   bool answersEnter_ = false;
 };

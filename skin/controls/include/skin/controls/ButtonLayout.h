@@ -69,4 +69,29 @@ class TspButtonGlyph {
   TspButtonLayout layout_ = blGlyphLeft;
 };
 
+// The glyph properties of a push or speed button (`Button`) over the TspButtonGlyph it holds; a
+// change repaints the button.
+template <class Button>
+class TspButtonGlyphProperties {
+ public:
+  TBitmap* Glyph() const { return glyph_.Glyph(); }
+  void SetGlyph(TBitmap* value) { RepaintIf(glyph_.SetGlyph(value)); }
+  int NumGlyphs() const { return glyph_.NumGlyphs(); }
+  void SetNumGlyphs(int value) { RepaintIf(glyph_.SetNumGlyphs(value)); }
+  int Margin() const { return glyph_.Margin(); }
+  void SetMargin(int value) { RepaintIf(glyph_.SetMargin(value)); }
+  int Spacing() const { return glyph_.Spacing(); }
+  void SetSpacing(int value) { RepaintIf(glyph_.SetSpacing(value)); }
+  TspButtonLayout Layout() const { return glyph_.Layout(); }
+  void SetLayout(TspButtonLayout value) { RepaintIf(glyph_.SetLayout(value)); }
+
+ protected:
+  TspButtonGlyph glyph_;
+
+ private:
+  void RepaintIf(bool changed) {
+    if (changed) static_cast<Button*>(this)->Repaint();
+  }
+};
+
 }  // namespace SkinControls

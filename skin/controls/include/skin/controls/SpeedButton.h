@@ -8,7 +8,8 @@
 #include "skin/controls/Button.h"
 #include "skin/controls/GraphicSkinControl.h"
 
-class TspSkinSpeedButton : public TspGraphicSkinCustomControl, public SkinControls::TspButtonHost {
+class TspSkinSpeedButton : public TspGraphicSkinCustomControl, public SkinControls::TspButtonHost,
+                           public SkinControls::TspButtonGlyphProperties<TspSkinSpeedButton> {
  public:
   bool ClientRecordFits(const TspDataSkinControl& record) const override;
   explicit TspSkinSpeedButton(TComponent* owner);
@@ -35,16 +36,6 @@ class TspSkinSpeedButton : public TspGraphicSkinCustomControl, public SkinContro
   void SetDown(bool value) { state_.SetDown(value); }
   int GroupIndex() const { return state_.GroupIndex; }
   void SetGroupIndex(int value) { state_.GroupIndex = value; }
-  TBitmap* Glyph() const { return glyph_.Glyph(); }
-  void SetGlyph(TBitmap* value) { RepaintIf(glyph_.SetGlyph(value)); }
-  int NumGlyphs() const { return glyph_.NumGlyphs(); }
-  void SetNumGlyphs(int value) { RepaintIf(glyph_.SetNumGlyphs(value)); }
-  int Margin() const { return glyph_.Margin(); }
-  void SetMargin(int value) { RepaintIf(glyph_.SetMargin(value)); }
-  int Spacing() const { return glyph_.Spacing(); }
-  void SetSpacing(int value) { RepaintIf(glyph_.SetSpacing(value)); }
-  TspButtonLayout Layout() const { return glyph_.Layout(); }
-  void SetLayout(TspButtonLayout value) { RepaintIf(glyph_.SetLayout(value)); }
   // Colour pickers draw a bar in ColorValue under the image.
   bool ColorMarker = false;
   TColor ColorValue = TColor(0);
@@ -96,8 +87,4 @@ class TspSkinSpeedButton : public TspGraphicSkinCustomControl, public SkinContro
   int imageIndex_ = 0;
   bool showCaption_ = true;
   bool flat_ = false;
-  SkinControls::TspButtonGlyph glyph_;
-  void RepaintIf(bool changed) {
-    if (changed) Repaint();
-  }
 };
