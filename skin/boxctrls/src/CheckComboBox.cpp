@@ -198,16 +198,7 @@ void TspSkinCustomCheckComboBox::MouseDown(TMouseButton button, TShiftState shif
   TspSkinCustomControl::MouseDown(button, shift, x, y);
   if (!Focused() && CanFocus()) SetFocus();
   if (button != mbLeft) return;
-  switch (tracker_.Press(x, y, true)) {
-    case TspDropDownTracker::TspPressAction::Open:
-      DropDown();
-      break;
-    case TspDropDownTracker::TspPressAction::Close:
-      CloseUp(false);
-      break;
-    case TspDropDownTracker::TspPressAction::None:
-      break;
-  }
+  tracker_.Press(x, y, true);
 }
 
 void TspSkinCustomCheckComboBox::MouseUp(TMouseButton button, TShiftState shift, int x, int y) {
@@ -385,10 +376,8 @@ void TspSkinCustomCheckComboBox::ChangeSkinData() {
 void TspSkinCustomCheckComboBox::DefaultFontChange() { Font()->Assign(DefaultFont()); }
 
 void TspSkinCustomCheckComboBox::Dispatch(TMessage& message) {
+  if (tracker_.Dispatch(message, [&] { TspSkinCustomControl::Dispatch(message); })) return;
   switch (message.Msg) {
-    case WM_TIMER:
-      if (tracker_.Tick(message)) return;
-      break;
     case WM_ERASEBKGND:
       if (!InWMPaint && message.WParam) PaintWindow(reinterpret_cast<HDC>(message.WParam));
       message.Result = 1;
@@ -409,14 +398,6 @@ void TspSkinCustomCheckComboBox::Dispatch(TMessage& message) {
         MoveIndex(ListIndex() + 1);
       }
       message.Result = 0;
-      return;
-    case WM_GETDLGCODE:
-    case CM_WANTSPECIALKEY:
-      if (tracker_.AnswerKeyQuery(message)) return;
-      break;
-    case CM_CANCELMODE:
-      TspSkinCustomControl::Dispatch(message);
-      if (tracker_.CancelsFrom(reinterpret_cast<const TControl*>(message.LParam))) CloseUp(false);
       return;
     default:
       break;

@@ -216,16 +216,7 @@ void TspSkinCustomComboBox::MouseDown(TMouseButton button, TShiftState shift, in
   TspSkinCustomControl::MouseDown(button, shift, x, y);
   if (style_ == spcbFixedStyle && !Focused() && CanFocus()) SetFocus();
   if (button != mbLeft) return;
-  switch (tracker_.Press(x, y, style_ == spcbFixedStyle)) {
-    case TspDropDownTracker::TspPressAction::Open:
-      DropDown();
-      break;
-    case TspDropDownTracker::TspPressAction::Close:
-      CloseUp(false);
-      break;
-    case TspDropDownTracker::TspPressAction::None:
-      break;
-  }
+  tracker_.Press(x, y, style_ == spcbFixedStyle);
 }
 
 void TspSkinCustomComboBox::MouseUp(TMouseButton button, TShiftState shift, int x, int y) {
@@ -240,7 +231,7 @@ void TspSkinCustomComboBox::MouseMove(TShiftState shift, int x, int y) {
 }
 
 void TspSkinCustomComboBox::EditCancelMode(TControl* sender) {
-  if (tracker_.CancelsFrom(sender)) CloseUp(false);
+  tracker_.CancelFrom(sender);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -607,10 +598,8 @@ void TspSkinCustomComboBox::Invalidate() {
 }
 
 void TspSkinCustomComboBox::Dispatch(TMessage& message) {
+  if (tracker_.Dispatch(message, [&] { TspSkinCustomControl::Dispatch(message); })) return;
   switch (message.Msg) {
-    case WM_TIMER:
-      if (tracker_.Tick(message)) return;
-      break;
     case WM_ERASEBKGND:
       if (!InWMPaint && message.WParam) EraseInto(reinterpret_cast<HDC>(message.WParam));
       message.Result = 1;
@@ -637,14 +626,6 @@ void TspSkinCustomComboBox::Dispatch(TMessage& message) {
         EditDown1(!IsPopupVisible());
       }
       message.Result = 0;
-      return;
-    case WM_GETDLGCODE:
-    case CM_WANTSPECIALKEY:
-      if (tracker_.AnswerKeyQuery(message)) return;
-      break;
-    case CM_CANCELMODE:
-      TspSkinCustomControl::Dispatch(message);
-      if (tracker_.CancelsFrom(reinterpret_cast<const TControl*>(message.LParam))) CloseUp(false);
       return;
     default:
       break;

@@ -57,6 +57,14 @@ bool TspDropDownTracker::CanCancelDropDown() const {
   return !Contains(Rect(0, 0, control_.Width(), control_.Height()), local.x, local.y);
 }
 
+bool TspDropDownTracker::IsTimer(const TMessage& message) { return message.Msg == WM_TIMER; }
+
+bool TspDropDownTracker::IsCancelMode(const TMessage& message) { return message.Msg == CM_CANCELMODE; }
+
+void TspDropDownTracker::CancelFrom(const TControl* sender) {
+  if (CancelsFrom(sender)) closeUp_();
+}
+
 bool TspDropDownTracker::CancelsFrom(const TControl* sender) const {
   if (!sender) return true;
   if (sender == &control_ || sender == popup_) return false;
@@ -92,7 +100,7 @@ TPoint TspDropDownTracker::PlaceList(int width, int rows) const {
 // ---------------------------------------------------------------------------------------------
 // The face
 
-TspDropDownTracker::TspPressAction TspDropDownTracker::Press(int x, int y, bool itemOpens) {
+void TspDropDownTracker::Press(int x, int y, bool itemOpens) {
   buttonActive_ = Contains(buttonArea_, x, y);
   if (buttonActive_ || (itemOpens && Contains(itemArea_, x, y))) {
     buttonDown_ = true;
@@ -100,10 +108,11 @@ TspDropDownTracker::TspPressAction TspDropDownTracker::Press(int x, int y, bool 
     if (!IsPopupVisible()) {
       entered_ = false;
       tracking_ = true;
-      return TspPressAction::Open;
+      dropDown_();
+      return;
     }
   }
-  return IsPopupVisible() ? TspPressAction::Close : TspPressAction::None;
+  if (IsPopupVisible()) closeUp_();
 }
 
 void TspDropDownTracker::EndDrag() {

@@ -94,7 +94,7 @@ class TspSkinCustomCheckComboBox : public TspSkinCustomControl {
   int ListIndex() const;
 
   TspPopupCheckListBox* listBox_ = nullptr;  // owned as a component
-  TspDropDownTracker tracker_{*this};
+  TspDropDownTracker tracker_{*this, [this] { DropDown(); }, [this] { CloseUp(false); }};
   const TspDataSkinComboBox* record_ = nullptr;
   int dropDownCount_ = 8;
   TColor defaultColor_ = clWindow;

@@ -197,7 +197,7 @@ class TspSkinCustomComboBox : public TspSkinCustomControl {
   TspPopupListBox* listBox_ = nullptr;  // owned as a component
   TspCustomEdit* edit_ = nullptr;       // owned as a component
   TWndMethod oldEditWindowProc_;
-  TspDropDownTracker tracker_{*this};
+  TspDropDownTracker tracker_{*this, [this] { DropDown(); }, [this] { CloseUp(false); }};
   const TspDataSkinComboBox* record_ = nullptr;
   TspSkinCustomComboBoxStyle style_ = spcbFixedStyle;
   int dropDownCount_ = 8;

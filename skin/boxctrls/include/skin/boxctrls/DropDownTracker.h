@@ -5,6 +5,7 @@
 #pragma once
 
 #include <functional>
+#include <utility>
 
 #include "vcl/Controls.h"
 
@@ -12,11 +13,10 @@ class TspSkinCustomListBox;
 
 class TspDropDownTracker {
  public:
-  // What a press on the face asks of the combo.
-  enum class TspPressAction { None, Open, Close };
-
-  // `control` is the combo: it holds the capture, the auto-scroll timer and repaints its face.
-  explicit TspDropDownTracker(TCustomControl& control) : control_(control) {}
+  // `control` is the combo: it holds the capture, the auto-scroll timer and repaints its face;
+  // `dropDown` opens its list and `closeUp` closes it without taking the current item.
+  TspDropDownTracker(TCustomControl& control, std::function<void()> dropDown, std::function<void()> closeUp)
+      : control_(control), dropDown_(std::move(dropDown)), closeUp_(std::move(closeUp)) {}
   TspDropDownTracker(const TspDropDownTracker&) = delete;
   TspDropDownTracker& operator=(const TspDropDownTracker&) = delete;
 
@@ -44,8 +44,9 @@ class TspDropDownTracker {
   // The auto-scroll of the open list under a drag: 0 none, 1 up, 2 down.
   int TimerMode() const { return timerMode_; }
 
-  // A left press at (x, y); `itemOpens`: a press on the item area opens the list too.
-  TspPressAction Press(int x, int y, bool itemOpens);
+  // A left press at (x, y) opens the list on the button (`itemOpens`: on the item area too) and
+  // closes an open one anywhere.
+  void Press(int x, int y, bool itemOpens);
   // Ends a drag that entered the list (onRelease with whether the pointer is over the list).
   void EndDrag();
   // The button's state after a release at (x, y); true when the face must be repainted.
@@ -56,8 +57,6 @@ class TspDropDownTracker {
   // The list opens (the drag has not entered it yet) or closes.
   void Opening();
   void StopTimer();
-  // A timer message of the combo; true when it was the auto-scroll's step.
-  bool Tick(const TMessage& message);
 
   // Sizes the list (`width` 0: the combo's) for `rows` rows and returns its top-left on the
   // screen: below the combo, or above it when the work area has no room below.
@@ -65,19 +64,36 @@ class TspDropDownTracker {
   bool IsPopupVisible() const;
   // The list is open and the pointer is off the combo.
   bool CanCancelDropDown() const;
-  // Answers the dialog's key questions (WM_GETDLGCODE, CM_WANTSPECIALKEY): the combo wants the
-  // arrows, and Enter and Escape while its list is open. False: not answered.
-  bool AnswerKeyQuery(TMessage& message) const;
   // A cancel mode from `sender` closes the list unless it comes from the combo or its list.
-  bool CancelsFrom(const TControl* sender) const;
+  void CancelFrom(const TControl* sender);
+  // The combo's messages that concern its list: the auto-scroll's timer, the dialog's key
+  // questions (the combo wants the arrows, and Enter and Escape while its list is open) and a
+  // cancel mode. True when handled; `inherited` runs the combo's inherited handling.
+  template <class F>
+  bool Dispatch(TMessage& message, F&& inherited) {
+    if (IsTimer(message)) return Tick(message);
+    if (AnswerKeyQuery(message)) return true;
+    if (!IsCancelMode(message)) return false;
+    inherited();
+    CancelFrom(reinterpret_cast<const TControl*>(message.LParam));
+    return true;
+  }
 
  private:
+  static bool IsTimer(const TMessage& message);
+  static bool IsCancelMode(const TMessage& message);
+  // A timer message of the combo; true when it was the auto-scroll's step.
+  bool Tick(const TMessage& message);
+  bool AnswerKeyQuery(TMessage& message) const;
+  bool CancelsFrom(const TControl* sender) const;
   void FollowPointer();
   void StartTimer();
   void ListWindowProc(TMessage& message);
   void EndDragOverList();
 
   TCustomControl& control_;
+  std::function<void()> dropDown_;
+  std::function<void()> closeUp_;
   TspSkinCustomListBox* popup_ = nullptr;  // owned by the combo as a component
   TWndMethod oldListWindowProc_;
   std::function<void(bool)> onRelease_;
