@@ -125,14 +125,7 @@ void TspSkinFontComboBox::Changed() {
 
 void TspSkinFontComboBox::PopulateList() {
   if (!HandleAllocated()) return;
-  TStrings& items = *Items();
-  items.BeginUpdate();
-  struct Finish {
-    TStrings& items;
-    ~Finish() { items.EndUpdate(); }
-  } finish{items};
-  items.Clear();
-  spFontLists::AddFamilies(items, options_, device_);
+  Refill(*Items());
 }
 
 void TspSkinFontComboBox::Reset() {
@@ -144,28 +137,6 @@ void TspSkinFontComboBox::Reset() {
     SetFontName(old);
   }
   if (FontName() != old && !ComponentState().Contains(csReading) && OnChange) OnChange(this);
-}
-
-void TspSkinFontComboBox::SetDevice(TspFontDevice value) {
-  if (value == device_) return;
-  device_ = value;
-  Reset();
-}
-
-void TspSkinFontComboBox::SetOptions(TspFontListOptions value) {
-  if (value == options_) return;
-  options_ = value;
-  Reset();
-}
-
-void TspSkinFontComboBox::SetTrueTypeOnly(bool value) {
-  SetOptions(spFontLists::WithTrueTypeOnly(options_, value));
-}
-
-void TspSkinFontComboBox::SetUseFonts(bool value) {
-  if (value == useFonts_) return;
-  useFonts_ = value;
-  Invalidate();
 }
 
 void TspSkinFontComboBox::SetFontName(const std::string& value) {

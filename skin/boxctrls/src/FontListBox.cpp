@@ -92,6 +92,16 @@ int AddFamily(const LOGFONT* font, const TEXTMETRIC*, DWORD fontType, LPARAM dat
 
 }  // namespace
 
+void spFontLists::RefillFamilies(TStrings& items, TspFontListOptions options, TspFontDevice device) {
+  items.BeginUpdate();
+  struct Finish {
+    TStrings& items;
+    ~Finish() { items.EndUpdate(); }
+  } finish{items};
+  items.Clear();
+  AddFamilies(items, options, device);
+}
+
 void spFontLists::AddFamilies(TStrings& items, TspFontListOptions options, TspFontDevice device) {
   HDC dc = GetDC(nullptr);
   Enumeration e{&items, options};
@@ -114,15 +124,8 @@ bool TspSkinFontListBox::HasWindow() const { return ListBox() && ListBox()->Hand
 void TspSkinFontListBox::PopulateList() {
   if (!HasWindow()) return;
   const int index = ItemIndex();
-  TStrings& items = *Items();
-  items.BeginUpdate();
-  struct Finish {
-    TStrings& items;
-    ~Finish() { items.EndUpdate(); }
-  } finish{items};
-  items.Clear();
-  spFontLists::AddFamilies(items, options_, device_);
-  SetItemIndex(index < items.Count() ? index : -1);
+  Refill(*Items());
+  SetItemIndex(index < Items()->Count() ? index : -1);
 }
 
 void TspSkinFontListBox::PopulateQuietly() {
@@ -146,25 +149,7 @@ void TspSkinFontListBox::Reset() {
   if (FontName() != old && !ComponentState().Contains(csReading) && OnListBoxClick) OnListBoxClick(this);
 }
 
-void TspSkinFontListBox::SetDevice(TspFontDevice value) {
-  if (value == device_) return;
-  device_ = value;
-  Reset();
-}
-
-void TspSkinFontListBox::SetOptions(TspFontListOptions value) {
-  if (value == options_) return;
-  options_ = value;
-  Reset();
-}
-
-void TspSkinFontListBox::SetTrueTypeOnly(bool value) {
-  SetOptions(spFontLists::WithTrueTypeOnly(options_, value));
-}
-
-void TspSkinFontListBox::SetUseFonts(bool value) {
-  if (value == useFonts_) return;
-  useFonts_ = value;
+void TspSkinFontListBox::UseFontsChanged() {
   if (ListBox()) ListBox()->Invalidate();
 }
 

@@ -8,18 +8,11 @@
 #include "skin/boxctrls/ComboBox.h"
 #include "skin/boxctrls/FontListBox.h"
 
-class TspSkinFontComboBox : public TspSkinCustomComboBox {
+class TspSkinFontComboBox : public TspSkinCustomComboBox,
+                            public spFontLists::TspFontListProperties<TspSkinFontComboBox> {
  public:
   explicit TspSkinFontComboBox(TComponent* owner);
 
-  TspFontDevice Device() const { return device_; }
-  void SetDevice(TspFontDevice value);
-  TspFontListOptions Options() const { return options_; }
-  void SetOptions(TspFontListOptions value);
-  bool TrueTypeOnly() const { return options_.Contains(foTrueTypeOnly); }
-  void SetTrueTypeOnly(bool value);
-  bool UseFonts() const { return useFonts_; }
-  void SetUseFonts(bool value);
   // The combo's text.
   std::string FontName() const { return Text(); }
   // Selects the first family of that name in any letter case and fires OnChange; a name not
@@ -42,9 +35,9 @@ class TspSkinFontComboBox : public TspSkinCustomComboBox {
  private:
   void Changed();
 
-  TspFontDevice device_ = fdScreen;
-  TspFontListOptions options_{};
-  bool useFonts_ = false;
+  friend class spFontLists::TspFontListProperties<TspSkinFontComboBox>;
+  void UseFontsChanged() { Invalidate(); }
+
   bool updating_ = false;
 };
 

@@ -28,26 +28,59 @@ int ItemFlags(BYTE charSet, DWORD fontType);
 void DrawTT(TCanvas* canvas, int x, int y, TColor color);
 // Adds every family of `device` that passes `options` once, with its flags as object.
 void AddFamilies(TStrings& items, TspFontListOptions options, TspFontDevice device);
+// Empties `items` and adds the families again, in one update.
+void RefillFamilies(TStrings& items, TspFontListOptions options, TspFontDevice device);
 // `options` with the TrueType-only option set to `value`.
 TspFontListOptions WithTrueTypeOnly(TspFontListOptions options, bool value);
+
+// The list properties of a font list box or font combo (`List`): a change of device or options
+// refills the list (its Reset), one of UseFonts repaints the rows (its UseFontsChanged).
+template <class List>
+class TspFontListProperties {
+ public:
+  TspFontDevice Device() const { return device_; }
+  void SetDevice(TspFontDevice value) {
+    if (StoreIfNew(device_, value)) Self().Reset();
+  }
+  TspFontListOptions Options() const { return options_; }
+  void SetOptions(TspFontListOptions value) {
+    if (StoreIfNew(options_, value)) Self().Reset();
+  }
+  bool TrueTypeOnly() const { return options_.Contains(foTrueTypeOnly); }
+  void SetTrueTypeOnly(bool value) { SetOptions(WithTrueTypeOnly(options_, value)); }
+  bool UseFonts() const { return useFonts_; }
+  void SetUseFonts(bool value) {
+    if (StoreIfNew(useFonts_, value)) Self().UseFontsChanged();
+  }
+
+ protected:
+  // Empties `items` and lists the families again, in one update.
+  void Refill(TStrings& items) const { RefillFamilies(items, options_, device_); }
+
+ private:
+  List& Self() { return static_cast<List&>(*this); }
+  template <class T>
+  static bool StoreIfNew(T& field, const T& value) {
+    if (field == value) return false;
+    field = value;
+    return true;
+  }
+
+  TspFontDevice device_ = fdScreen;
+  TspFontListOptions options_{};
+  bool useFonts_ = false;
+};
+
 // The row of item `index` of a font list: the TrueType mark where the family has it, then the
 // name in its own face, written by `drawText`.
 void DrawFontRow(TCanvas* canvas, const TStrings& items, int index, const TRect& rect,
                  void (*drawText)(TCanvas*, const std::string&, const TRect&));
 }  // namespace spFontLists
 
-class TspSkinFontListBox : public TspSkinListBox {
+class TspSkinFontListBox : public TspSkinListBox, public spFontLists::TspFontListProperties<TspSkinFontListBox> {
  public:
   explicit TspSkinFontListBox(TComponent* owner);
 
-  TspFontDevice Device() const { return device_; }
-  void SetDevice(TspFontDevice value);
-  TspFontListOptions Options() const { return options_; }
-  void SetOptions(TspFontListOptions value);
-  bool TrueTypeOnly() const { return options_.Contains(foTrueTypeOnly); }
-  void SetTrueTypeOnly(bool value);
-  bool UseFonts() const { return useFonts_; }
-  void SetUseFonts(bool value);
   // The selected family ("" for none). Setting selects the first family of that name in any
   // letter case and tells OnListBoxClick; a name not listed only tells it.
   std::string FontName() const;
@@ -70,8 +103,8 @@ class TspSkinFontListBox : public TspSkinListBox {
   void Notify();
   void PopulateQuietly();
 
-  TspFontDevice device_ = fdScreen;
+  friend class spFontLists::TspFontListProperties<TspSkinFontListBox>;
+  void UseFontsChanged();
+
   bool populating_ = false;
-  bool useFonts_ = false;
-  TspFontListOptions options_{};
 };
