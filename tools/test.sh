@@ -96,8 +96,8 @@ if wants release; then
 fi
 
 # Clang's checker caught stack objects used after their scope that GCC's let pass. The fuzz
-# targets are built here too, linked with libFuzzer, the tree compiled for its coverage: one build
-# less than a fuzz tree of their own.
+# targets are built here too, linked with libFuzzer, the libraries they name compiled for its
+# coverage: one build less than a fuzz tree of their own.
 configure_asan() {
   cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
     -DTARNWICK_SANITIZE=address -DTARNWICK_FUZZ=ON -DTARNWICK_WERROR=ON -DTARNWICK_BUILD_BENCH=OFF -DTARNWICK_BUILD_DEMOS=OFF "${line_tables[@]}" \
