@@ -9,6 +9,8 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 jobs=$(nproc)
+# Tests wait too (for child processes, timers): one more than cores keeps them busy.
+test_jobs=$((jobs + 1))
 repeat=${TARNWICK_TSAN_REPEAT:-10}
 export CCACHE_BASEDIR=${CCACHE_BASEDIR:-$PWD} CCACHE_NOHASHDIR=${CCACHE_NOHASHDIR:-1}
 export CCACHE_SLOPPINESS=${CCACHE_SLOPPINESS:-pch_defines,time_macros,include_file_mtime,include_file_ctime}
@@ -23,11 +25,11 @@ select=()
 no_repeats=error
 if [ -n "${TARNWICK_TEST_REGEX:-}" ]; then select=(-R "$TARNWICK_TEST_REGEX"); no_repeats=ignore; fi
 export TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1 suppressions=$PWD/tools/tsan.supp"
-ctest --test-dir build-tsan --output-on-failure -j"$jobs" -L '^core' --timeout 900 "${select[@]}"
+ctest --test-dir build-tsan --output-on-failure -j"$test_jobs" -L '^core' --timeout 900 "${select[@]}"
 if [ "$repeat" -gt 0 ]; then
   # Each of those cases alone, so that the repeats spread over the cores, repeated inside its one
   # process (GoogleTest reads GTEST_REPEAT): a process of this build costs more to start and to
   # leave than most of the cases cost to run. The run above has already started each case cold.
-  GTEST_REPEAT="$repeat" ctest --test-dir build-tsan --output-on-failure -j"$jobs" -L '^repeat$' \
+  GTEST_REPEAT="$repeat" ctest --test-dir build-tsan --output-on-failure -j"$test_jobs" -L '^repeat$' \
     --timeout 900 "${select[@]}" --no-tests="$no_repeats"
 fi

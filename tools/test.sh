@@ -17,6 +17,8 @@ jobs=$(nproc)
 # A build keeps every core busy while a unit waits on the disk or one link runs alone: two jobs more
 # than cores, ninja's own default.
 build_jobs=$((jobs + 2))
+# Tests wait too (for child processes, the X server, timers): one more than cores keeps them busy.
+test_jobs=$((jobs + 1))
 steps=${TARNWICK_TEST_STEPS:-release asan tsan fuzz}
 # Compiler caches are shared between clones wherever they lie: paths below the clone are hashed
 # relative to it, and the working folder is left out of the hash even where debug information
@@ -92,7 +94,7 @@ if wants release; then
     -DTARNWICK_WERROR=ON -DTARNWICK_PCH="$TARNWICK_PCH" "${common[@]}"
   cmake --build build-release -j"$build_jobs"
   step "Release: every test"
-  ctest --test-dir build-release --output-on-failure -j"$jobs" --timeout 600 "${select[@]}"
+  ctest --test-dir build-release --output-on-failure -j"$test_jobs" --timeout 600 "${select[@]}"
 fi
 
 # Clang's checker caught stack objects used after their scope that GCC's let pass. The fuzz
@@ -112,7 +114,7 @@ if wants asan; then
   ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 \
     LSAN_OPTIONS=suppressions=$root/tools/lsan.supp:print_suppressions=0 \
     UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
-    ctest --test-dir build-asan --output-on-failure -j"$jobs" --timeout 900 "${select[@]}"
+    ctest --test-dir build-asan --output-on-failure -j"$test_jobs" --timeout 900 "${select[@]}"
 fi
 
 if wants tsan; then
