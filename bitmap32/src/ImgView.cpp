@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "bitmap32/LowLevel.h"
+#include "win32/ScopedFlag.h"
 #include "bitmap32/ThemeLink.h"
 #include "vcl/Forms.h"
 #include "win32/Gdi.h"
@@ -17,17 +18,7 @@ namespace {
 bool InView(const TRect& r, int x, int y) { return x >= r.left && x < r.right && y >= r.top && y < r.bottom; }
 
 // Holds the view's scroll lock: the bars' own change events are the view's doing meanwhile.
-class ScrollLock {
- public:
-  explicit ScrollLock(bool& lock) : lock_(lock), was_(lock) { lock_ = true; }
-  ~ScrollLock() { lock_ = was_; }
-  ScrollLock(const ScrollLock&) = delete;
-  ScrollLock& operator=(const ScrollLock&) = delete;
-
- private:
-  bool& lock_;
-  bool was_;
-};
+using ScrollLock = platform::ScopedFlag;
 
 }  // namespace
 

@@ -5,7 +5,7 @@
 #include <array>
 #include <cstdint>
 
-#include "FlagHold.h"
+#include "win32/ScopedFlag.h"
 #include "skin/draw/SkinText.h"
 #include "vcl/Canvas.h"
 #include "vcl/SysUtils.h"
@@ -132,7 +132,7 @@ void TspSkinFontComboBox::Reset() {
   if (!HandleAllocated()) return;
   const std::string old = FontName();
   {
-    FlagHold updating(updating_);
+    platform::ScopedFlag updating(updating_);
     PopulateList();
     SetFontName(old);
   }
@@ -182,7 +182,7 @@ void TspSkinFontComboBox::Dispatch(TMessage& message) {
 void TspSkinFontComboBox::CreateWnd() {
   const std::string name = FontName();
   TspSkinCustomComboBox::CreateWnd();
-  FlagHold updating(updating_);
+  platform::ScopedFlag updating(updating_);
   PopulateList();
   SetText("");
   SetFontName(name);

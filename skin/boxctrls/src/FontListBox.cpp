@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "FlagHold.h"
+#include "win32/ScopedFlag.h"
 #include "skin/draw/SkinText.h"
 #include "vcl/Canvas.h"
 #include "vcl/Printers.h"
@@ -129,7 +129,7 @@ void TspSkinFontListBox::PopulateList() {
 }
 
 void TspSkinFontListBox::PopulateQuietly() {
-  FlagHold populating(populating_);
+  platform::ScopedFlag populating(populating_);
   PopulateList();
 }
 
@@ -142,7 +142,7 @@ void TspSkinFontListBox::Reset() {
   if (!HasWindow()) return;
   const std::string old = FontName();
   {
-    FlagHold populating(populating_);
+    platform::ScopedFlag populating(populating_);
     PopulateList();
     SetFontName(old);
   }

@@ -15,22 +15,12 @@
 #include "win32/Header.h"
 #include "win32/ListView.h"
 #include "win32/WindowFrame.h"
+#include "win32/ScopedFlag.h"
 #include "win32/Windows.h"
 
 namespace {
 
-// Sets a flag for the life of a scope.
-class FlagScope {
- public:
-  explicit FlagScope(bool& flag) : flag_(flag), saved_(flag) { flag_ = true; }
-  ~FlagScope() { flag_ = saved_; }
-  FlagScope(const FlagScope&) = delete;
-  FlagScope& operator=(const FlagScope&) = delete;
-
- private:
-  bool& flag_;
-  bool saved_;
-};
+using FlagScope = platform::ScopedFlag;
 
 }  // namespace
 
