@@ -1,11 +1,11 @@
 # Included by CTest before it runs anything, once per test executable (see tarnwick_test): lists
-# the executable's cases and registers them in groups of up to TG_GROUP_SIZE cases, in listing
-# order, each group one process. Starting and ending a process of a sanitizer build costs half a
-# second to a second and a half (the media libraries' linking, the leak check at exit): per case
-# it was a third of the whole suite's time, and per suite, most of whose have fewer cases than a
-# group, still some 570 CPU seconds of a sanitizer run. A group's name is its GoogleTest filter, so that
-# `ctest -R` still finds a case by its name. The list is kept in TG_LIST until the executable
-# changes.
+# the executable's cases and registers them in groups of up to TG_GROUP_SIZE cases in listing
+# order, across suites, each group one process. Starting and ending a process of a sanitizer build
+# costs half a second to a second and a half (the media libraries' linking, the leak check at
+# exit): a process per case took a third of the whole suite's time, and one per suite (most have
+# fewer cases than a group) still some 570 CPU seconds of a sanitizer run. A group's name is its
+# GoogleTest filter, so that `ctest -R` still finds a case by its name. The list is kept in
+# TG_LIST until the executable changes.
 # Cases whose full name matches TG_REPEAT (TARNWICK_TEST_REPEAT) are registered once more, each
 # alone under the label "repeat", for runs that repeat only them (tools/sanitize-thread.sh).
 # Each run fails when its filter selects no case (TG_NOTHING_RAN: GoogleTest 1.12 passes then).
