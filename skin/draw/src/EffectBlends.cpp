@@ -26,6 +26,18 @@ void Take(std::uint8_t* c, const std::uint8_t* c2) {
 
 }  // namespace
 
+// The steps that move whole rows work on copies of a row of each picture.
+template <typename Step>
+void TspEffectBmp::EachRowWith(const TspEffectBmp* other, Step step) {
+  std::vector<std::uint8_t> row(3 * std::size_t(Width_)), otherRow(3 * std::size_t(Width_));
+  for (int y = 0; y < Height_; ++y) {
+    GetScanLine(y, row.data());
+    other->GetScanLine(y, otherRow.data());
+    step(row.data(), static_cast<const std::uint8_t*>(otherRow.data()));
+    SetLine(y, row.data());
+  }
+}
+
 void TspEffectBmp::Morph(const TspEffectBmp* Other, double K) {
   if (!SameSize(Other) || Width_ == 0) return;
   MorphRect(Other, K, Rect(0, 0, Width_, Height_), 0, 0);
@@ -63,17 +75,13 @@ void TspEffectBmp::MorphHGrad(const TspEffectBmp* Other, double K) {
   const int b = (W - a) / 2;
   const double e = b == 0 ? 1 : 1.0 / b;
   const int g = ClampInt(W / 2 - a / 2, 0, W - 1), f = ClampInt(W / 2 + a / 2, 0, W - 1);
-  std::vector<std::uint8_t> row(3 * std::size_t(W)), other(3 * std::size_t(W));
-  for (int y = 0; y < Height_; ++y) {
-    GetScanLine(y, row.data());
-    Other->GetScanLine(y, other.data());
+  EachRowWith(Other, [&](std::uint8_t* row, const std::uint8_t* other) {
     for (int x = g; x <= f; ++x) Take(&row[3 * x], &other[3 * x]);
     double l = 0;
     for (int x = g; x >= 0; --x, l = l + e > 1 ? 1 : l + e) Weigh(&row[3 * x], &other[3 * x], l);
     l = 0;
     for (int x = f; x <= W - 1; ++x, l = l + e > 1 ? 1 : l + e) Weigh(&row[3 * x], &other[3 * x], l);
-    SetLine(y, row.data());
-  }
+  });
 }
 
 void TspEffectBmp::MorphVGrad(const TspEffectBmp* Other, double K) {
@@ -104,14 +112,10 @@ void TspEffectBmp::MorphLeftGrad(const TspEffectBmp* Other, double K) {
   a = a < 1 ? 1 : a;
   a = a > W - 1 ? W - 1 : a;
   const double e = a > 0 ? 1.0 / a : 1;
-  std::vector<std::uint8_t> row(3 * std::size_t(W)), other(3 * std::size_t(W));
-  for (int y = 0; y < Height_; ++y) {
-    GetScanLine(y, row.data());
-    Other->GetScanLine(y, other.data());
+  EachRowWith(Other, [&](std::uint8_t* row, const std::uint8_t* other) {
     double l = 0;
     for (int x = 0; x <= a; ++x, l = l + e > 1 ? 1 : l + e) Weigh(&row[3 * x], &other[3 * x], l);
-    SetLine(y, row.data());
-  }
+  });
 }
 
 void TspEffectBmp::MorphRightGrad(const TspEffectBmp* Other, double K) {
@@ -119,58 +123,42 @@ void TspEffectBmp::MorphRightGrad(const TspEffectBmp* Other, double K) {
   const int W = Width_;
   const int a = ClampInt(W - int(Round(W * K)), 0, W - 1);
   const double e = W - a == 0 ? 1 : 1.0 / (W - a);
-  std::vector<std::uint8_t> row(3 * std::size_t(W)), other(3 * std::size_t(W));
-  for (int y = 0; y < Height_; ++y) {
-    GetScanLine(y, row.data());
-    Other->GetScanLine(y, other.data());
+  EachRowWith(Other, [&](std::uint8_t* row, const std::uint8_t* other) {
     double l = 0;
     for (int x = W - 1; x >= a; --x, l = l + e > 1 ? 1 : l + e) Weigh(&row[3 * x], &other[3 * x], l);
-    SetLine(y, row.data());
-  }
+  });
 }
 
 void TspEffectBmp::MorphPush(const TspEffectBmp* Other, double K) {
   if (!SameSize(Other) || Width_ == 0) return;
   const int W = Width_;
   const int a = ClampInt(int(Round(W * K)), 0, W - 1);
-  std::vector<std::uint8_t> row(3 * std::size_t(W)), other(3 * std::size_t(W));
-  for (int y = 0; y < Height_; ++y) {
-    GetScanLine(y, row.data());
-    Other->GetScanLine(y, other.data());
+  EachRowWith(Other, [&](std::uint8_t* row, const std::uint8_t* other) {
     for (int x = W - 1; x >= a + 1; --x) Take(&row[3 * x], &row[3 * (x - a - 1)]);
     Take(&row[3 * a], &row[0]);
     for (int x = 0; x <= a; ++x) {
       const int from = W - a - 1 + x > W - 1 ? W - 1 : W - a - 1 + x;
       Take(&row[3 * x], &other[3 * from]);
     }
-    SetLine(y, row.data());
-  }
+  });
 }
 
 void TspEffectBmp::MorphLeftSlide(const TspEffectBmp* Other, double K) {
   if (!SameSize(Other) || Width_ < 2) return;
   const int W = Width_;
   const int b = ClampInt(int(Round(W * K)), 1, W - 1);
-  std::vector<std::uint8_t> row(3 * std::size_t(W)), other(3 * std::size_t(W));
-  for (int y = 0; y < Height_; ++y) {
-    GetScanLine(y, row.data());
-    Other->GetScanLine(y, other.data());
+  EachRowWith(Other, [&](std::uint8_t* row, const std::uint8_t* other) {
     for (int x = 0; x < b; ++x) Take(&row[3 * x], &other[3 * (W - b + x)]);
-    SetLine(y, row.data());
-  }
+  });
 }
 
 void TspEffectBmp::MorphRightSlide(const TspEffectBmp* Other, double K) {
   if (!SameSize(Other) || Width_ < 2) return;
   const int W = Width_;
   const int b = ClampInt(int(Round(W * K)), 1, W - 1);
-  std::vector<std::uint8_t> row(3 * std::size_t(W)), other(3 * std::size_t(W));
-  for (int y = 0; y < Height_; ++y) {
-    GetScanLine(y, row.data());
-    Other->GetScanLine(y, other.data());
+  EachRowWith(Other, [&](std::uint8_t* row, const std::uint8_t* other) {
     for (int x = 0; x < b; ++x) Take(&row[3 * (W - b + x)], &other[3 * x]);
-    SetLine(y, row.data());
-  }
+  });
 }
 
 namespace SPUtils {

@@ -89,6 +89,10 @@ class TspEffectBmp : public TObject {
   // The four-neighbour average over the pixels `select` accepts.
   template <typename Select>
   void NeighbourAverage(int amount, Select select);
+  // `step(row, otherRow)` on a copy of each row of this picture and of `other` (of the same size),
+  // the row written back after it.
+  template <typename Step>
+  void EachRowWith(const TspEffectBmp* other, Step step);
 
   HBITMAP Handle_ = nullptr;
   int Width_ = 0;
