@@ -13,52 +13,48 @@ void StretchPiece(TCanvas* target, const TRect& dest, TBitmap* source, const TRe
   target->StretchDraw(dest, &piece);
 }
 
+namespace {
+
+// Tiles of `step` laid from 0 across `span`, the last one cut short at the span's end: `lay(offset,
+// length)` for each. Nothing for a step that is not positive or a span below zero; an exact
+// multiple ends without an empty tile.
+template <class Lay>
+void ForEachTile(int step, int span, Lay lay) {
+  if (step <= 0 || span < 0) return;
+  for (int i = 0; i <= span / step; ++i) {
+    const int offset = i * step;
+    const int over = offset + step - span > 0 ? offset + step - span : 0;
+    if (over >= step) continue;
+    lay(offset, step - over);
+  }
+}
+
+}  // namespace
+
 void RepeatHorz(TCanvas* target, TCanvas* source, int s0, int s1, int sTop, int sBottom, int t0, int t1, int tTop,
                 int tBottom) {
-  const int step = s1 - s0;
-  if (step <= 0) return;
-  const int n = (t1 - t0) / step;
-  if (n < 0 || t1 < t0) return;
-  for (int i = 0; i <= n; ++i) {
-    const int a = t0 + i * step;
-    int over = a + step - t1;
-    if (over < 0) over = 0;
-    if (over >= step) continue;  // the empty last tile of an exact multiple
-    CopyPiece(target, Rect(a, tTop, a + step - over, tBottom), source, Rect(s0, sTop, s1 - over, sBottom));
-  }
+  ForEachTile(s1 - s0, t1 - t0, [&](int offset, int length) {
+    const int a = t0 + offset;
+    CopyPiece(target, Rect(a, tTop, a + length, tBottom), source, Rect(s0, sTop, s0 + length, sBottom));
+  });
 }
 
 void RepeatVert(TCanvas* target, TCanvas* source, int s0, int s1, int sLeft, int sRight, int t0, int t1, int tLeft,
                 int tRight) {
-  const int step = s1 - s0;
-  if (step <= 0) return;
-  const int n = (t1 - t0) / step;
-  if (n < 0 || t1 < t0) return;
-  for (int i = 0; i <= n; ++i) {
-    const int a = t0 + i * step;
-    int over = a + step - t1;
-    if (over < 0) over = 0;
-    if (over >= step) continue;
-    CopyPiece(target, Rect(tLeft, a, tRight, a + step - over), source, Rect(sLeft, s0, sRight, s1 - over));
-  }
+  ForEachTile(s1 - s0, t1 - t0, [&](int offset, int length) {
+    const int a = t0 + offset;
+    CopyPiece(target, Rect(tLeft, a, tRight, a + length), source, Rect(sLeft, s0, sRight, s0 + length));
+  });
 }
 
 void TileBoth(TCanvas* target, TCanvas* source, const TRect& src, const TRect& dest) {
-  const int w = src.right - src.left, h = src.bottom - src.top;
-  const int dw = dest.right - dest.left, dh = dest.bottom - dest.top;
-  if (w <= 0 || h <= 0 || dw < 0 || dh < 0) return;
-  const int nx = dw / w, ny = dh / h;
-  for (int i = 0; i <= nx; ++i) {
-    const int overX = (i + 1) * w - dw > 0 ? (i + 1) * w - dw : 0;
-    if (overX >= w) continue;
-    for (int j = 0; j <= ny; ++j) {
-      const int overY = (j + 1) * h - dh > 0 ? (j + 1) * h - dh : 0;
-      if (overY >= h) continue;
-      const int x = dest.left + i * w, y = dest.top + j * h;
-      CopyPiece(target, Rect(x, y, x + w - overX, y + h - overY), source,
-                Rect(src.left, src.top, src.right - overX, src.bottom - overY));
-    }
-  }
+  ForEachTile(src.right - src.left, dest.right - dest.left, [&](int dx, int width) {
+    ForEachTile(src.bottom - src.top, dest.bottom - dest.top, [&](int dy, int height) {
+      const int x = dest.left + dx, y = dest.top + dy;
+      CopyPiece(target, Rect(x, y, x + width, y + height), source,
+                Rect(src.left, src.top, src.left + width, src.top + height));
+    });
+  });
 }
 
 }  // namespace SPUtils::detail
