@@ -4,19 +4,14 @@
 #include <cmath>
 #include <cstring>
 
+#include "RgbSection.h"
+
 TspEffectBmp::TspEffectBmp(int AWidth, int AHeight) { Allocate(AWidth, AHeight); }
 
 TspEffectBmp::TspEffectBmp(HBITMAP AHandle) {
-  BITMAP info{};
-  if (AHandle && GetObject(AHandle, sizeof(info), &info))
-    Allocate(info.bmWidth, info.bmHeight < 0 ? -info.bmHeight : info.bmHeight);
-  else
-    Allocate(0, 0);
-  if (!Bits_) return;
-  HDC dc = CreateCompatibleDC(nullptr);
-  BITMAPINFO request = Info_;
-  GetDIBits(dc, AHandle, 0, UINT(Height_), Bits_, &request, DIB_RGB_COLORS);
-  DeleteDC(dc);
+  const SIZE size = SPUtils::detail::BitmapSize(AHandle);
+  Allocate(size.cx, size.cy);
+  if (Bits_) SPUtils::detail::ReadRgbBits(AHandle, Info_, Bits_);
 }
 
 TspEffectBmp::TspEffectBmp(const TspEffectBmp& Source) : TObject() {
@@ -32,17 +27,7 @@ void TspEffectBmp::Allocate(int width, int height) {
   Width_ = width > 0 && height > 0 ? width : 0;
   Height_ = width > 0 && height > 0 ? height : 0;
   Size_ = Height_ * RowSize();
-  BITMAPINFOHEADER& header = Info_.bmiHeader;
-  header.biSize = sizeof(BITMAPINFOHEADER);
-  header.biWidth = Width_;
-  header.biHeight = -Height_;
-  header.biPlanes = 1;
-  header.biBitCount = 24;
-  header.biCompression = BI_RGB;
-  if (Width_ == 0) return;
-  void* bits = nullptr;
-  Handle_ = CreateDIBSection(nullptr, &Info_, DIB_RGB_COLORS, &bits, nullptr, 0);
-  Bits_ = static_cast<std::uint8_t*>(bits);
+  Handle_ = SPUtils::detail::CreateRgbSection(Width_, Height_, Info_, Bits_);
   if (!Handle_ || !Bits_) {
     Handle_ = nullptr;
     Bits_ = nullptr;

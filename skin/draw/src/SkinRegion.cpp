@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "Pieces.h"
+#include "RgbSection.h"
 #include "skin/data/Geometry.h"
 
 namespace SPUtils {
@@ -14,33 +15,14 @@ using detail::RepeatHorz;
 using detail::RepeatVert;
 
 TFBitmap::TFBitmap(HBITMAP bitmap) {
-  BITMAP info{};
-  if (bitmap && GetObject(bitmap, sizeof(info), &info)) {
-    Width = info.bmWidth;
-    Height = info.bmHeight < 0 ? -info.bmHeight : info.bmHeight;
-  }
+  const SIZE size = detail::BitmapSize(bitmap);
+  Width = size.cx;
+  Height = size.cy;
   Gap = Width % 4;
   RowInc = 3 * Width + Gap;
   Size = RowInc * Height;
-  BITMAPINFOHEADER& header = Info.bmiHeader;
-  header.biSize = sizeof(BITMAPINFOHEADER);
-  header.biWidth = Width;
-  header.biHeight = -Height;
-  header.biPlanes = 1;
-  header.biBitCount = 24;
-  header.biCompression = BI_RGB;
-  if (Width > 0 && Height > 0) {
-    void* bits = nullptr;
-    Handle = CreateDIBSection(nullptr, &Info, DIB_RGB_COLORS, &bits, nullptr, 0);
-    Bits = static_cast<std::uint8_t*>(bits);
-    if (Handle) {
-      // Any device context converts; a memory one works without a screen.
-      HDC dc = CreateCompatibleDC(nullptr);
-      BITMAPINFO request = Info;
-      GetDIBits(dc, bitmap, 0, UINT(Height), Bits, &request, DIB_RGB_COLORS);
-      DeleteDC(dc);
-    }
-  }
+  Handle = detail::CreateRgbSection(Width, Height, Info, Bits);
+  if (Handle) detail::ReadRgbBits(bitmap, Info, Bits);
   Initialize();
 }
 
