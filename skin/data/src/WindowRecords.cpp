@@ -32,20 +32,7 @@ const RecordTable& TspDataSkinPopupWindow::Fields() {
   return table;
 }
 
-TspDataSkinPopupWindow::TspDataSkinPopupWindow() { ConstructFields(Fields().rows, this); }
-
-void TspDataSkinPopupWindow::LoadFromFile(const TCustomIniFile& ini) { ReadFields(Fields(), this, ini, kSection); }
-
-void TspDataSkinPopupWindow::SaveToFile(TCustomIniFile& ini) const {
-  ini.EraseSection(kSection);
-  WriteFields(Fields(), this, ini, kSection);
-}
-
-void TspDataSkinPopupWindow::VisitFields(const FieldVisitor& visit) const {
-  SkinData::VisitFields(Fields(), this, visit);
-}
-
-void TspDataSkinPopupWindow::AssignFields(const TspDataSkinPopupWindow& source) { CopyFields(Fields(), &source, this); }
+TspDataSkinPopupWindow::TspDataSkinPopupWindow() { ConstructFields(); }
 
 const RecordTable& TspDataSkinHintWindow::Fields() {
   using Self = TspDataSkinHintWindow;
@@ -72,20 +59,7 @@ const RecordTable& TspDataSkinHintWindow::Fields() {
   return table;
 }
 
-TspDataSkinHintWindow::TspDataSkinHintWindow() { ConstructFields(Fields().rows, this); }
-
-void TspDataSkinHintWindow::LoadFromFile(const TCustomIniFile& ini) { ReadFields(Fields(), this, ini, kSection); }
-
-void TspDataSkinHintWindow::SaveToFile(TCustomIniFile& ini) const {
-  ini.EraseSection(kSection);
-  WriteFields(Fields(), this, ini, kSection);
-}
-
-void TspDataSkinHintWindow::VisitFields(const FieldVisitor& visit) const {
-  SkinData::VisitFields(Fields(), this, visit);
-}
-
-void TspDataSkinHintWindow::AssignFields(const TspDataSkinHintWindow& source) { CopyFields(Fields(), &source, this); }
+TspDataSkinHintWindow::TspDataSkinHintWindow() { ConstructFields(); }
 
 const RecordTable& TspSkinColors::Fields() {
   using Self = TspSkinColors;
@@ -105,18 +79,7 @@ const RecordTable& TspSkinColors::Fields() {
   return table;
 }
 
-TspSkinColors::TspSkinColors() { ConstructFields(Fields().rows, this); }
-
-void TspSkinColors::LoadFromFile(const TCustomIniFile& ini) { ReadFields(Fields(), this, ini, kSection); }
-
-void TspSkinColors::SaveToFile(TCustomIniFile& ini) const {
-  ini.EraseSection(kSection);
-  WriteFields(Fields(), this, ini, kSection);
-}
-
-void TspSkinColors::VisitFields(const FieldVisitor& visit) const { SkinData::VisitFields(Fields(), this, visit); }
-
-void TspSkinColors::AssignFields(const TspSkinColors& source) { CopyFields(Fields(), &source, this); }
+TspSkinColors::TspSkinColors() { ConstructFields(); }
 
 void TspSkinColors::SetColorsToDefault() {
   cbtnface = clBtnFace;

@@ -8,16 +8,38 @@
 #include "vcl/IniFiles.h"
 #include "vcl/Object.h"
 
+// Base of the fixed-section records: `Record` names its section (kSection) and its field table
+// (Fields()); reading, writing, visiting and copying go through that table.
+template <class Record>
+class TspSkinSectionRecord : public TObject {
+ public:
+  // Reads the section; missing keys take their defaults.
+  void LoadFromFile(const TCustomIniFile& ini) {
+    SkinData::ReadFields(Record::Fields(), Self(), ini, Record::kSection);
+  }
+  // Erases the section and writes every key.
+  void SaveToFile(TCustomIniFile& ini) const {
+    ini.EraseSection(Record::kSection);
+    SkinData::WriteFields(Record::Fields(), Self(), ini, Record::kSection);
+  }
+  void VisitFields(const SkinData::FieldVisitor& visit) const {
+    SkinData::VisitFields(Record::Fields(), Self(), visit);
+  }
+  void AssignFields(const Record& source) { SkinData::CopyFields(Record::Fields(), &source, Self()); }
+
+ protected:
+  // The fields' construction values; the record's constructor calls it once its members exist.
+  void ConstructFields() { SkinData::ConstructFields(Record::Fields().rows, Self()); }
+
+ private:
+  Record* Self() { return static_cast<Record*>(this); }
+  const Record* Self() const { return static_cast<const Record*>(this); }
+};
+
 // The frame of skinned popup-menu windows, section [POPUPWINDOW].
-class TspDataSkinPopupWindow : public TObject {
+class TspDataSkinPopupWindow : public TspSkinSectionRecord<TspDataSkinPopupWindow> {
  public:
   TspDataSkinPopupWindow();
-  // Reads section [POPUPWINDOW]; missing keys take their defaults.
-  void LoadFromFile(const TCustomIniFile& ini);
-  // Erases section [POPUPWINDOW] and writes every key.
-  void SaveToFile(TCustomIniFile& ini) const;
-  void VisitFields(const SkinData::FieldVisitor& visit) const;
-  void AssignFields(const TspDataSkinPopupWindow& source);
   static const SkinData::RecordTable& Fields();
   static constexpr const char* kSection = "POPUPWINDOW";
 
@@ -40,15 +62,9 @@ class TspDataSkinPopupWindow : public TObject {
 };
 
 // The frame and font of the skinned hint window, section [HINTWINDOW].
-class TspDataSkinHintWindow : public TObject {
+class TspDataSkinHintWindow : public TspSkinSectionRecord<TspDataSkinHintWindow> {
  public:
   TspDataSkinHintWindow();
-  // Reads section [HINTWINDOW]; missing keys take their defaults.
-  void LoadFromFile(const TCustomIniFile& ini);
-  // Erases section [HINTWINDOW] and writes every key.
-  void SaveToFile(TCustomIniFile& ini) const;
-  void VisitFields(const SkinData::FieldVisitor& visit) const;
-  void AssignFields(const TspDataSkinHintWindow& source);
   static const SkinData::RecordTable& Fields();
   static constexpr const char* kSection = "HINTWINDOW";
 
@@ -72,15 +88,9 @@ class TspDataSkinHintWindow : public TObject {
 };
 
 // The ten skin colours, section [SKINCOLORS], used in place of the system colours.
-class TspSkinColors : public TObject {
+class TspSkinColors : public TspSkinSectionRecord<TspSkinColors> {
  public:
   TspSkinColors();
-  // Reads section [SKINCOLORS]; missing keys take their defaults.
-  void LoadFromFile(const TCustomIniFile& ini);
-  // Erases section [SKINCOLORS] and writes every key.
-  void SaveToFile(TCustomIniFile& ini) const;
-  void VisitFields(const SkinData::FieldVisitor& visit) const;
-  void AssignFields(const TspSkinColors& source);
   // The system colours of the ten parts (a skin that was only cleared); a load without the
   // section gives 0 instead.
   void SetColorsToDefault();
