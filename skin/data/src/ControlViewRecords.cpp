@@ -8,8 +8,8 @@
 
 using namespace SkinData;
 
-const RecordTable& TspDataSkinTreeView::Fields() {
-  using Self = TspDataSkinTreeView;
+const RecordTable& TspDataSkinViewControl::Fields() {
+  using Self = TspDataSkinViewControl;
   static constexpr FieldSpec rows[] = {
       SKIN_FIELD(fontname, Text, "Arial", 1),
       SKIN_FIELD(fontstyle, FontStyle, {}, 3),
@@ -21,37 +21,9 @@ const RecordTable& TspDataSkinTreeView::Fields() {
   return table;
 }
 
-TspDataSkinTreeView::TspDataSkinTreeView(const std::string& name) : TspDataSkinControl(name) { Adopt(Fields()); }
-
-const RecordTable& TspDataSkinListView::Fields() {
-  using Self = TspDataSkinListView;
-  static constexpr FieldSpec rows[] = {
-      SKIN_FIELD(fontname, Text, "Arial", 1),
-      SKIN_FIELD(fontstyle, FontStyle, {}, 3),
-      SKIN_FIELD(fontheight, Integer, 14, 2),
-      SKIN_FIELD(fontcolor, Colour, 0, 4),
-      SKIN_FIELD(bgcolor, Colour, 0, 5),
-  };
-  static const RecordTable table{&TspDataSkinControl::Fields(), rows};
-  return table;
+TspDataSkinViewControl::TspDataSkinViewControl(const std::string& name) : TspDataSkinControl(name) {
+  Adopt(Fields());
 }
-
-TspDataSkinListView::TspDataSkinListView(const std::string& name) : TspDataSkinControl(name) { Adopt(Fields()); }
-
-const RecordTable& TspDataSkinRichEdit::Fields() {
-  using Self = TspDataSkinRichEdit;
-  static constexpr FieldSpec rows[] = {
-      SKIN_FIELD(fontname, Text, "Arial", 1),
-      SKIN_FIELD(fontstyle, FontStyle, {}, 3),
-      SKIN_FIELD(fontheight, Integer, 14, 2),
-      SKIN_FIELD(fontcolor, Colour, 0, 4),
-      SKIN_FIELD(bgcolor, Colour, 0, 5),
-  };
-  static const RecordTable table{&TspDataSkinControl::Fields(), rows};
-  return table;
-}
-
-TspDataSkinRichEdit::TspDataSkinRichEdit(const std::string& name) : TspDataSkinControl(name) { Adopt(Fields()); }
 
 const RecordTable& TspDataSkinFrameControl::Fields() {
   using Self = TspDataSkinFrameControl;

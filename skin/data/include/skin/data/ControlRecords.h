@@ -357,10 +357,11 @@ class TspDataSkinMainMenuBar : public TspDataSkinControl {
   bool itemtransparent{};
 };
 
-// [SKINCONTROLS] type word "treeview".
-class TspDataSkinTreeView : public TspDataSkinControl {
+// Base of the tree, list and rich-edit view records, which hold the same font and background
+// colour under the same keys: one table serves the three.
+class TspDataSkinViewControl : public TspDataSkinControl {
  public:
-  explicit TspDataSkinTreeView(const std::string& name);
+  explicit TspDataSkinViewControl(const std::string& name);
   static const SkinData::RecordTable& Fields();
 
   std::string fontname{};
@@ -368,32 +369,24 @@ class TspDataSkinTreeView : public TspDataSkinControl {
   int fontheight{};
   TColor fontcolor{};
   TColor bgcolor{};
+};
+
+// [SKINCONTROLS] type word "treeview".
+class TspDataSkinTreeView : public TspDataSkinViewControl {
+ public:
+  using TspDataSkinViewControl::TspDataSkinViewControl;
 };
 
 // [SKINCONTROLS] type word "listview".
-class TspDataSkinListView : public TspDataSkinControl {
+class TspDataSkinListView : public TspDataSkinViewControl {
  public:
-  explicit TspDataSkinListView(const std::string& name);
-  static const SkinData::RecordTable& Fields();
-
-  std::string fontname{};
-  TFontStyles fontstyle{};
-  int fontheight{};
-  TColor fontcolor{};
-  TColor bgcolor{};
+  using TspDataSkinViewControl::TspDataSkinViewControl;
 };
 
 // [SKINCONTROLS] type word "richedit".
-class TspDataSkinRichEdit : public TspDataSkinControl {
+class TspDataSkinRichEdit : public TspDataSkinViewControl {
  public:
-  explicit TspDataSkinRichEdit(const std::string& name);
-  static const SkinData::RecordTable& Fields();
-
-  std::string fontname{};
-  TFontStyles fontstyle{};
-  int fontheight{};
-  TColor fontcolor{};
-  TColor bgcolor{};
+  using TspDataSkinViewControl::TspDataSkinViewControl;
 };
 
 // Base of the records whose states are a strip of frames.
