@@ -18,8 +18,6 @@ TspSkinViewBinding::TspSkinViewBinding(TWinControl& view, std::function<void()> 
 
 TspSkinViewBinding::~TspSkinViewBinding() {
   if (skinData_) skinData_->RemoveFreeNotification(&view_);
-  if (vScrollBar_) vScrollBar_->RemoveFreeNotification(&view_);
-  if (hScrollBar_) hScrollBar_->RemoveFreeNotification(&view_);
 }
 
 void TspSkinViewBinding::SetSkinData(TspSkinData* value) {
@@ -49,37 +47,34 @@ void TspSkinViewBinding::ApplyCharset() {
 }
 
 void TspSkinViewBinding::SetVScrollBar(TspSkinScrollBar* value, std::function<void()> scrolled) {
-  LinkBar(vScrollBar_, value, std::move(scrolled));
+  LinkBar(vBar_, value, std::move(scrolled));
 }
 
 void TspSkinViewBinding::SetHScrollBar(TspSkinScrollBar* value, std::function<void()> scrolled) {
-  LinkBar(hScrollBar_, value, std::move(scrolled));
+  LinkBar(hBar_, value, std::move(scrolled));
 }
 
-void TspSkinViewBinding::LinkBar(TspSkinScrollBar*& slot, TspSkinScrollBar* value, std::function<void()> scrolled) {
-  if (slot && slot != value) slot->RemoveFreeNotification(&view_);
-  slot = value;
-  if (slot) {
-    slot->FreeNotification(&view_);
-    slot->SetEnabled(true);
-    slot->SetVisible(false);
-    slot->OnChange = [scrolled = std::move(scrolled)](TObject*) { scrolled(); };
+void TspSkinViewBinding::LinkBar(TspLinkedScrollBar& slot, TspSkinScrollBar* value, std::function<void()> scrolled) {
+  if (value) {
+    value->SetEnabled(true);
+    value->SetVisible(false);
   }
+  slot.Link(value, std::move(scrolled));
   syncBars_();
 }
 
 bool TspSkinViewBinding::Forget(TComponent* component, TOperation operation) {
   if (operation != opRemove) return false;
-  if (component == vScrollBar_) vScrollBar_ = nullptr;
-  if (component == hScrollBar_) hScrollBar_ = nullptr;
+  vBar_.Forget(component, operation);
+  hBar_.Forget(component, operation);
   if (component != skinData_) return false;
   skinData_ = nullptr;
   return true;
 }
 
 void TspSkinViewBinding::FollowVisible() {
-  if (vScrollBar_) vScrollBar_->SetVisible(view_.Visible());
-  if (hScrollBar_) hScrollBar_->SetVisible(view_.Visible());
+  for (TspSkinScrollBar* bar : {VScrollBar(), HScrollBar()})
+    if (bar) bar->SetVisible(view_.Visible());
 }
 
 bool TspSkinViewBinding::ShowBar(TspSkinScrollBar* bar, bool show) {
@@ -92,9 +87,11 @@ bool TspSkinViewBinding::ShowBar(TspSkinScrollBar* bar, bool show) {
 }
 
 void TspSkinViewBinding::FinishSync(bool changed) {
-  if (vScrollBar_ && hScrollBar_) {
-    if (!vScrollBar_->Visible() && hScrollBar_->Both()) hScrollBar_->SetBoth(false);
-    if (vScrollBar_->Visible() && !hScrollBar_->Both()) hScrollBar_->SetBoth(true);
+  TspSkinScrollBar* vBar = VScrollBar();
+  TspSkinScrollBar* hBar = HScrollBar();
+  if (vBar && hBar) {
+    if (!vBar->Visible() && hBar->Both()) hBar->SetBoth(false);
+    if (vBar->Visible() && !hBar->Both()) hBar->SetBoth(true);
   }
   if (changed && view_.Align() != alNone && view_.Parent()) {
     const bool saved = syncGuard_;

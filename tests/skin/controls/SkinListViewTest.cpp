@@ -12,6 +12,7 @@
 #include "host/HeadlessInput.h"
 #include "skin/controls/ScrollBar.h"
 #include "skin/controls/SkinListView.h"
+#include "skin/controls/SkinTreeView.h"
 #include "skin/data/ControlRecords.h"
 #include "skin/data/ResourceStrData.h"
 #include "skin/data/SkinData.h"
@@ -486,6 +487,23 @@ TEST_F(SkinListViews, ASkinFreedFirstLeavesTheListUnskinned) {
   EXPECT_EQ(list->Color(), clWindow);
   Pump();
   EXPECT_EQ(HeaderPixel(list, 40, 8), Rgb(clBtnFace));
+}
+
+// The bars live on beside the views: moved after a view went, they must call into nothing freed.
+TEST_F(SkinListViews, ViewsFreedBeforeTheirBarsTakeTheirHandlersOffThem) {
+  auto* list = AddReport(100);
+  auto* tree = Add<TspSkinTreeView>(Bounds(10, 240, 100, 50));
+  auto* treeBar = Add<TspSkinScrollBar>(Bounds(110, 240, 19, 50));
+  treeBar->SetKind(sbVertical);
+  tree->SetVScrollBar(treeBar);
+  EXPECT_NE(treeBar->OnChange, nullptr);
+  delete list;
+  delete tree;
+  for (TspSkinScrollBar* bar : {vbar, hbar, treeBar}) {
+    EXPECT_EQ(bar->OnChange, nullptr);
+    bar->SetRange(0, 100, 0, 10);
+    bar->SetPosition(50);
+  }
 }
 
 TEST_F(SkinListViews, TheRelayReachesTheListAndTheDialogSkinResolves) {

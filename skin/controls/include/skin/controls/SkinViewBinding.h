@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 
+#include "skin/controls/LinkedScrollBar.h"
 #include "skin/controls/SkinPaint.h"
 #include "skin/data/SkinData.h"
 #include "vcl/ControlMessages.h"
@@ -50,9 +51,10 @@ class TspSkinViewBinding {
     ApplyCharset();
   }
 
-  TspSkinScrollBar* VScrollBar() const { return vScrollBar_; }
-  TspSkinScrollBar* HScrollBar() const { return hScrollBar_; }
-  // Links a bar (null unlinks): it starts enabled and hidden, and `scrolled` runs when it moves.
+  TspSkinScrollBar* VScrollBar() const { return vBar_.Bar(); }
+  TspSkinScrollBar* HScrollBar() const { return hBar_.Bar(); }
+  // Links a bar (null unlinks): it starts enabled and hidden, and `scrolled` runs when it moves
+  // until the bar is unlinked or the view goes.
   void SetVScrollBar(TspSkinScrollBar* value, std::function<void()> scrolled);
   void SetHScrollBar(TspSkinScrollBar* value, std::function<void()> scrolled);
 
@@ -90,7 +92,7 @@ class TspSkinViewBinding {
 
  private:
   void ApplyCharset();
-  void LinkBar(TspSkinScrollBar*& slot, TspSkinScrollBar* value, std::function<void()> scrolled);
+  void LinkBar(TspLinkedScrollBar& slot, TspSkinScrollBar* value, std::function<void()> scrolled);
 
   TWinControl& view_;
   std::function<void()> changeSkin_;
@@ -99,7 +101,7 @@ class TspSkinViewBinding {
   int recordIndex_ = -1;
   std::unique_ptr<TFont> defaultFont_;
   TColor defaultColor_ = clWindow;
-  TspSkinScrollBar* vScrollBar_ = nullptr;
-  TspSkinScrollBar* hScrollBar_ = nullptr;
+  TspLinkedScrollBar vBar_{view_};
+  TspLinkedScrollBar hBar_{view_};
   bool syncGuard_ = false;
 };
