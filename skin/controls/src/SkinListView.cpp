@@ -25,7 +25,7 @@ using FlagScope = platform::ScopedFlag;
 }  // namespace
 
 TspSkinCustomListView::TspSkinCustomListView(TComponent* owner)
-    : TCustomListView(owner), binding_(*this, [this] { ChangeSkinData(); }, [this] { SyncScrollBars(); }) {
+    : TspSkinFramelessView(owner, "listview") {
   Font()->Assign(binding_.DefaultFont());
 }
 
@@ -45,29 +45,12 @@ void TspSkinCustomListView::ChangeSkinData() {
   if (ViewStyle() == vsReport && header_) InvalidateRect(header_, nullptr, TRUE);
 }
 
-void TspSkinCustomListView::Loaded() {
-  TCustomListView::Loaded();
-  ChangeSkinData();
-}
-
-void TspSkinCustomListView::Notification(TComponent* component, TOperation operation) {
-  TCustomListView::Notification(component, operation);
-  if (!binding_.Forget(component, operation)) return;
+void TspSkinCustomListView::SkinFreed() {
   headerSkin_ = {};
   headerRecordIndex_ = -1;
-  if (!ComponentState().Contains(csDestroying)) ChangeSkinData();
 }
 
 // ---- window ----
-
-void TspSkinCustomListView::CreateParams(TCreateParams& params) {
-  TCustomListView::CreateParams(params);
-  params.Style &= ~(WS_HSCROLL | WS_VSCROLL);
-}
-
-void TspSkinCustomListView::Dispatch(TMessage& message) {
-  if (!binding_.Dispatch(message, [&] { TCustomListView::Dispatch(message); })) TCustomListView::Dispatch(message);
-}
 
 void TspSkinCustomListView::WndProc(TMessage& message) {
   if (message.Msg == WM_PARENTNOTIFY && LOWORD(message.WParam) == WM_CREATE) {
@@ -96,14 +79,6 @@ void TspSkinCustomListView::WndProc(TMessage& message) {
 }
 
 // ---- linked bars ----
-
-void TspSkinCustomListView::SetVScrollBar(TspSkinScrollBar* value) {
-  binding_.SetVScrollBar(value, [this] { VScrollChanged(); });
-}
-
-void TspSkinCustomListView::SetHScrollBar(TspSkinScrollBar* value) {
-  binding_.SetHScrollBar(value, [this] { HScrollChanged(); });
-}
 
 int TspSkinCustomListView::ItemHeight() {
   RECT r{};
@@ -189,7 +164,7 @@ void TspSkinCustomListView::SyncScrollBars() {
   binding_.FinishSync(changed);
 }
 
-void TspSkinCustomListView::VScrollChanged() {
+void TspSkinCustomListView::VScrolled() {
   TspSkinScrollBar* vScrollBar = binding_.VScrollBar();
   if (!vScrollBar || !HandleAllocated()) return;
   {
@@ -204,7 +179,7 @@ void TspSkinCustomListView::VScrollChanged() {
   }
 }
 
-void TspSkinCustomListView::HScrollChanged() {
+void TspSkinCustomListView::HScrolled() {
   TspSkinScrollBar* hScrollBar = binding_.HScrollBar();
   if (!hScrollBar || !HandleAllocated()) return;
   FlagScope scope(fromScrollBar_);

@@ -12,7 +12,7 @@
 #include "win32/Windows.h"
 
 TspSkinCustomTreeView::TspSkinCustomTreeView(TComponent* owner)
-    : TCustomTreeView(owner), binding_(*this, [this] { ChangeSkinData(); }, [this] { SyncScrollBars(); }) {}
+    : TspSkinFramelessView(owner, "treeview") {}
 
 TspSkinCustomTreeView::~TspSkinCustomTreeView() = default;
 
@@ -29,28 +29,9 @@ void TspSkinCustomTreeView::ChangeSkinData() {
   SyncScrollBars();
 }
 
-void TspSkinCustomTreeView::Loaded() {
-  TCustomTreeView::Loaded();
-  ChangeSkinData();
-}
-
-void TspSkinCustomTreeView::Notification(TComponent* component, TOperation operation) {
-  TCustomTreeView::Notification(component, operation);
-  if (binding_.Forget(component, operation) && !ComponentState().Contains(csDestroying)) ChangeSkinData();
-}
-
 void TspSkinCustomTreeView::Change(TTreeNode* node) {
   TCustomTreeView::Change(node);
   SyncScrollBars();
-}
-
-void TspSkinCustomTreeView::CreateParams(TCreateParams& params) {
-  TCustomTreeView::CreateParams(params);
-  params.Style &= ~(WS_HSCROLL | WS_VSCROLL);
-}
-
-void TspSkinCustomTreeView::Dispatch(TMessage& message) {
-  if (!binding_.Dispatch(message, [&] { TCustomTreeView::Dispatch(message); })) TCustomTreeView::Dispatch(message);
 }
 
 void TspSkinCustomTreeView::WndProc(TMessage& message) {
@@ -69,14 +50,6 @@ void TspSkinCustomTreeView::WndProc(TMessage& message) {
     default:
       break;
   }
-}
-
-void TspSkinCustomTreeView::SetVScrollBar(TspSkinScrollBar* value) {
-  binding_.SetVScrollBar(value, [this] { ScrollFromBar(binding_.VScrollBar(), WM_VSCROLL); });
-}
-
-void TspSkinCustomTreeView::SetHScrollBar(TspSkinScrollBar* value) {
-  binding_.SetHScrollBar(value, [this] { ScrollFromBar(binding_.HScrollBar(), WM_HSCROLL); });
 }
 
 void TspSkinCustomTreeView::ScrollFromBar(TspSkinScrollBar* bar, UINT message) {

@@ -8,7 +8,6 @@
 #include <string>
 
 #include "skin/controls/HeaderSection.h"
-#include "skin/controls/SkinClient.h"
 #include "skin/controls/SkinViewBinding.h"
 #include "vcl/ListView.h"
 #include "win32/Messages.h"
@@ -16,30 +15,17 @@
 using TspDrawHeaderSectionEvent =
     std::function<void(TCanvas* Cnvs, TListColumn* Column, bool Pressed, const TRect& R)>;
 
-class TspSkinCustomListView : public TCustomListView, public TspSkinClient {
+class TspSkinCustomListView : public TspSkinFramelessView<TspSkinCustomListView, TCustomListView> {
  public:
   explicit TspSkinCustomListView(TComponent* owner);
   ~TspSkinCustomListView() override;
 
-  TspSkinData* SkinData() const { return binding_.SkinData(); }
-  void SetSkinData(TspSkinData* value) { binding_.SetSkinData(value); }
-  std::string SkinDataName = "listview";
-  TFont* DefaultFont() const { return binding_.DefaultFont(); }
-  void SetDefaultFont(const TFont* value) { binding_.SetDefaultFont(value); }
-  TColor DefaultColor() const { return binding_.DefaultColor(); }
-  void SetDefaultColor(TColor value) { binding_.SetDefaultColor(value); }
-  bool UseSkinFont = true;
-  TspSkinScrollBar* VScrollBar() const { return binding_.VScrollBar(); }
-  void SetVScrollBar(TspSkinScrollBar* value);
-  TspSkinScrollBar* HScrollBar() const { return binding_.HScrollBar(); }
-  void SetHScrollBar(TspSkinScrollBar* value);
   // The header's button record ("resizebutton" by default).
   std::string HeaderSkinDataName = "resizebutton";
   // Draws a section's caption in place of the built-in one.
   TspDrawHeaderSectionEvent OnDrawHeaderSection;
 
   void ChangeSkinData();
-  int SkinRecordIndex() const { return binding_.RecordIndex(); }
 
   // The header window while it is taken over, else null.
   HWND HeaderHandle() const { return header_; }
@@ -54,22 +40,15 @@ class TspSkinCustomListView : public TCustomListView, public TspSkinClient {
   // Brings the linked bars in step with the window's scroll state.
   void SyncScrollBars();
 
-  TspSkinData* ClientSkinData() const override { return binding_.SkinData(); }
-  void ClientBeforeChangeSkinData() override {}
-  void ClientChangeSkinData() override { ChangeSkinData(); }
-  void ClientSetSkinData(TspSkinData* value) override { SetSkinData(value); }
-  std::string ClientRecordName() const override { return SkinDataName; }
   bool ClientRecordFits(const TspDataSkinControl& record) const override;
 
   void WndProc(TMessage& message) override;
-  void Dispatch(TMessage& message) override;
-
- protected:
-  void CreateParams(TCreateParams& params) override;
-  void Loaded() override;
-  void Notification(TComponent* component, TOperation operation) override;
 
  private:
+  // The header's copy of the skin's record goes with the skin.
+  void SkinFreed() override;
+  void VScrolled() override;
+  void HScrolled() override;
   void TakeOverHeader(HWND header);
   void ReleaseHeader();
   LRESULT HeaderWndProc(HWND window, UINT msg, WPARAM wParam, LPARAM lParam);
@@ -77,10 +56,7 @@ class TspSkinCustomListView : public TCustomListView, public TspSkinClient {
   void InvalidateHeader();
   int SectionAt(int x, int y);
   int ItemHeight();
-  void VScrollChanged();
-  void HScrollChanged();
 
-  TspSkinViewBinding binding_;
   // Set while the view scrolls itself because a linked bar moved.
   bool fromScrollBar_ = false;
   int lastVPosition_ = 0;

@@ -1,5 +1,6 @@
-// What the skinned list and tree views share, owned by each: the skin and its record, the font and
-// colour shown without one, and the two linked skinned scroll bars with the guard against re-entry.
+// What the skinned list and tree views share: the binding each owns (the skin and its record, the
+// font and colour shown without one, and the two linked skinned scroll bars with the guard against
+// re-entry), and the view base that publishes it.
 #pragma once
 
 #include <functional>
@@ -7,6 +8,7 @@
 #include <string>
 
 #include "skin/controls/LinkedScrollBar.h"
+#include "skin/controls/SkinClientOf.h"
 #include "skin/controls/SkinPaint.h"
 #include "skin/data/SkinData.h"
 #include "vcl/ControlMessages.h"
@@ -104,4 +106,60 @@ class TspSkinViewBinding {
   TspLinkedScrollBar vBar_{view_};
   TspLinkedScrollBar hBar_{view_};
   bool syncGuard_ = false;
+};
+
+// A skinned view over its class-library `View`: the published skin members kept by the binding,
+// no frame or native bars, the skin applied once loaded and a freed skin leaving the view
+// unskinned. `Derived` is the view, which brings ChangeSkinData and SyncScrollBars.
+template <class Derived, class View>
+class TspSkinFramelessView : public View, public TspSkinClientOf<Derived> {
+ public:
+  TspSkinFramelessView(TComponent* owner, const char* recordName)
+      : View(owner),
+        SkinDataName(recordName),
+        binding_(*this, [this] { Self().ChangeSkinData(); }, [this] { Self().SyncScrollBars(); }) {}
+
+  TspSkinData* SkinData() const { return binding_.SkinData(); }
+  void SetSkinData(TspSkinData* value) { binding_.SetSkinData(value); }
+  std::string SkinDataName;
+  TFont* DefaultFont() const { return binding_.DefaultFont(); }
+  void SetDefaultFont(const TFont* value) { binding_.SetDefaultFont(value); }
+  TColor DefaultColor() const { return binding_.DefaultColor(); }
+  void SetDefaultColor(TColor value) { binding_.SetDefaultColor(value); }
+  bool UseSkinFont = true;
+  TspSkinScrollBar* VScrollBar() const { return binding_.VScrollBar(); }
+  void SetVScrollBar(TspSkinScrollBar* value) { binding_.SetVScrollBar(value, [this] { VScrolled(); }); }
+  TspSkinScrollBar* HScrollBar() const { return binding_.HScrollBar(); }
+  void SetHScrollBar(TspSkinScrollBar* value) { binding_.SetHScrollBar(value, [this] { HScrolled(); }); }
+  int SkinRecordIndex() const { return binding_.RecordIndex(); }
+
+  void Dispatch(TMessage& message) override {
+    if (!binding_.Dispatch(message, [&] { View::Dispatch(message); })) View::Dispatch(message);
+  }
+
+ protected:
+  void CreateParams(TCreateParams& params) override {
+    View::CreateParams(params);
+    params.Style &= ~(WS_HSCROLL | WS_VSCROLL);
+  }
+  void Loaded() override {
+    View::Loaded();
+    Self().ChangeSkinData();
+  }
+  void Notification(TComponent* component, TOperation operation) override {
+    View::Notification(component, operation);
+    if (!binding_.Forget(component, operation)) return;
+    SkinFreed();
+    if (!this->ComponentState().Contains(csDestroying)) Self().ChangeSkinData();
+  }
+  // The skin went: what the view copied from it goes too.
+  virtual void SkinFreed() {}
+  // A linked bar moved.
+  virtual void VScrolled() = 0;
+  virtual void HScrolled() = 0;
+
+  TspSkinViewBinding binding_;
+
+ private:
+  Derived& Self() { return static_cast<Derived&>(*this); }
 };
