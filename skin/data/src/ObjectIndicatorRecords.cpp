@@ -83,8 +83,8 @@ void TspDataSkinTrackBar::LoadFromFile(const TCustomIniFile& ini) {
   morphing = false;
 }
 
-const RecordTable& TspDataSkinFrameGaugeObject::Fields() {
-  using Self = TspDataSkinFrameGaugeObject;
+const RecordTable& TspDataSkinFrameObject::Fields() {
+  using Self = TspDataSkinFrameObject;
   static constexpr FieldSpec rows[] = {
       SKIN_FIELD(minvalue, Integer, 0, 1),
       SKIN_FIELD(maxvalue, Integer, 0, 2),
@@ -95,24 +95,19 @@ const RecordTable& TspDataSkinFrameGaugeObject::Fields() {
   return table;
 }
 
-TspDataSkinFrameGaugeObject::TspDataSkinFrameGaugeObject(const std::string& name) : TspDataSkinObject(name) {
-  Adopt(Fields());
-}
+TspDataSkinFrameObject::TspDataSkinFrameObject(const std::string& name) : TspDataSkinObject(name) { Adopt(Fields()); }
 
 const RecordTable& TspDataSkinFrameRegulatorObject::Fields() {
   using Self = TspDataSkinFrameRegulatorObject;
   static constexpr FieldSpec rows[] = {
-      SKIN_FIELD(minvalue, Integer, 0, 1),
-      SKIN_FIELD(maxvalue, Integer, 0, 2),
-      SKIN_FIELD(countframes, Integer, 0, 3),
-      SKIN_FIELD(framesplacement, FramesPlacement, fpHorizontal, 4),
-      SKIN_FIELD(kind, RegulatorKind, rkRound, 5),
+      SKIN_FIELD(kind, RegulatorKind, rkRound, 1),
   };
-  static const RecordTable table{&TspDataSkinObject::Fields(), rows};
+  static const RecordTable table{&TspDataSkinFrameObject::Fields(), rows};
   return table;
 }
 
-TspDataSkinFrameRegulatorObject::TspDataSkinFrameRegulatorObject(const std::string& name) : TspDataSkinObject(name) {
+TspDataSkinFrameRegulatorObject::TspDataSkinFrameRegulatorObject(const std::string& name)
+    : TspDataSkinFrameObject(name) {
   Adopt(Fields());
 }
 

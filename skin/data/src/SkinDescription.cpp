@@ -88,7 +88,7 @@ std::span<const NamedRecordTable> RecordTables() {
                                             SKIN_TABLE(TspDataSkinBitLabel),
                                             SKIN_TABLE(TspDataSkinGauge),
                                             SKIN_TABLE(TspDataSkinTrackBar),
-                                            SKIN_TABLE(TspDataSkinFrameGaugeObject),
+                                            SKIN_TABLE(TspDataSkinFrameObject),
                                             SKIN_TABLE(TspDataSkinFrameRegulatorObject),
                                             SKIN_TABLE(TspDataSkinAnimate),
                                             SKIN_TABLE(TspDataSkinPopupWindow),

@@ -233,10 +233,11 @@ class TspDataSkinTrackBar : public TspDataSkinObject {
   TColor buttontransparentcolor{};
 };
 
-// [SKINOBJECTS] type word "framegauge".
-class TspDataSkinFrameGaugeObject : public TspDataSkinObject {
+// Base of the frame gauge and frame regulator object records: a value range shown as one of a
+// strip of frames, under the same keys in both.
+class TspDataSkinFrameObject : public TspDataSkinObject {
  public:
-  explicit TspDataSkinFrameGaugeObject(const std::string& name);
+  explicit TspDataSkinFrameObject(const std::string& name);
   static const SkinData::RecordTable& Fields();
 
   int minvalue{};
@@ -245,17 +246,18 @@ class TspDataSkinFrameGaugeObject : public TspDataSkinObject {
   TFramesPlacement framesplacement{};
 };
 
+// [SKINOBJECTS] type word "framegauge".
+class TspDataSkinFrameGaugeObject : public TspDataSkinFrameObject {
+ public:
+  using TspDataSkinFrameObject::TspDataSkinFrameObject;
+};
+
 // [SKINOBJECTS] type word "frameregulator".
-class TspDataSkinFrameRegulatorObject
-    : public TspDataSkinObject {
+class TspDataSkinFrameRegulatorObject : public TspDataSkinFrameObject {
  public:
   explicit TspDataSkinFrameRegulatorObject(const std::string& name);
   static const SkinData::RecordTable& Fields();
 
-  int minvalue{};
-  int maxvalue{};
-  int countframes{};
-  TFramesPlacement framesplacement{};
   TRegulatorKind kind{};
 };
 
