@@ -499,8 +499,7 @@ void TspSkinSpinEdit::CreateControlSkinImage(TBitmap* B) {
 
 
 void TspSkinSpinEdit::WndProc(TMessage& message) {
-  if (buttons_.WatchRelease(message, [&] { TspSkinCustomControl::WndProc(message); })) return;
-  TspSkinCustomControl::WndProc(message);
+  buttons_.WndProc(message, [&] { TspSkinCustomControl::WndProc(message); });
 }
 
 void TspSkinSpinEdit::Dispatch(TMessage& message) {
@@ -508,10 +507,6 @@ void TspSkinSpinEdit::Dispatch(TMessage& message) {
     case CM_TEXTCHANGED:
       TspSkinCustomControl::Dispatch(message);
       TextChangedMessage();
-      return;
-    case WM_TIMER:
-      TspSkinCustomControl::Dispatch(message);
-      if (const int step = buttons_.Tick(message)) Step(step);
       return;
     case WM_SIZE:
       TspSkinCustomControl::Dispatch(message);
@@ -540,27 +535,22 @@ void TspSkinSpinEdit::Dispatch(TMessage& message) {
       if (reinterpret_cast<TControl*>(message.LParam) == this && edit_->HandleAllocated() && edit_->CanFocus())
         edit_->SetFocus();
       return;
-    case CM_ENABLEDCHANGED:
-      TspSkinCustomControl::Dispatch(message);
-      buttons_.CancelOn(message);
-      GetSkinData();
-      ApplyEnabledColour();
-      return;
     case CM_MOUSEENTER:
       MouseEnterMessage(message);
       return;
     case CM_MOUSELEAVE:
       MouseLeaveMessage(message);
       return;
-    case WM_CAPTURECHANGED:
-    case CM_CANCELMODE:
-    case WM_CANCELMODE:
-    case CM_VISIBLECHANGED:
-      TspSkinCustomControl::Dispatch(message);
-      buttons_.CancelOn(message);
-      return;
     default:
       break;
   }
-  TspSkinCustomControl::Dispatch(message);
+  const auto inherited = [&] { TspSkinCustomControl::Dispatch(message); };
+  if (buttons_.Dispatch(message, inherited, [&](int step) { Step(step); })) {
+    if (message.Msg == CM_ENABLEDCHANGED) {
+      GetSkinData();
+      ApplyEnabledColour();
+    }
+    return;
+  }
+  inherited();
 }

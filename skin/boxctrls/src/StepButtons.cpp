@@ -109,10 +109,6 @@ void TspStepButtons::Cancel() {
   control_.Repaint();
 }
 
-void TspStepButtons::CancelOn(const TMessage& message) {
-  if (press_.Ends(message, &control_)) Cancel();
-}
-
 void TspStepButtons::DrawPlain(TCanvas* canvas, int i, StylePainter::TspArrowDirection arrow) const {
   const TspStepButton& b = buttons_[i];
   StylePainter::DrawButtonFace(canvas, b.rect, {.hot = b.hot, .pressed = b.pressed && b.hot});

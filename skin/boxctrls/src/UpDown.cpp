@@ -109,8 +109,7 @@ void TspSkinUpDown::MouseUp(TMouseButton button, TShiftState shift, int x, int y
 }
 
 void TspSkinUpDown::WndProc(TMessage& message) {
-  if (buttons_.WatchRelease(message, [&] { TspSkinCustomControl::WndProc(message); })) return;
-  TspSkinCustomControl::WndProc(message);
+  buttons_.WndProc(message, [&] { TspSkinCustomControl::WndProc(message); });
 }
 
 void TspSkinUpDown::Dispatch(TMessage& message) {
@@ -122,10 +121,6 @@ void TspSkinUpDown::Dispatch(TMessage& message) {
       TspSkinCustomControl::Dispatch(message);
       CalcRects();
       return;
-    case WM_TIMER:
-      TspSkinCustomControl::Dispatch(message);
-      if (const int step = buttons_.Tick(message)) SetPosition(position_ + step * increment_);
-      return;
     case CM_MOUSEENTER:
       buttons_.ForgetHot();
       TspSkinCustomControl::Dispatch(message);
@@ -134,18 +129,12 @@ void TspSkinUpDown::Dispatch(TMessage& message) {
       TspSkinCustomControl::Dispatch(message);
       buttons_.LeaveControl();
       return;
-    case WM_CAPTURECHANGED:
-    case CM_CANCELMODE:
-    case WM_CANCELMODE:
-    case CM_ENABLEDCHANGED:
-    case CM_VISIBLECHANGED:
-      TspSkinCustomControl::Dispatch(message);
-      buttons_.CancelOn(message);
-      return;
     default:
       break;
   }
-  TspSkinCustomControl::Dispatch(message);
+  const auto inherited = [&] { TspSkinCustomControl::Dispatch(message); };
+  if (buttons_.Dispatch(message, inherited, [&](int step) { SetPosition(position_ + step * increment_); })) return;
+  inherited();
 }
 
 StylePainter::TspArrowDirection TspSkinUpDown::ArrowDirection(int i) const {

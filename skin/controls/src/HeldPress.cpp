@@ -31,4 +31,9 @@ bool TspPressWatch::Ends(const TMessage& message, const TControl* control) const
   }
 }
 
+bool TspPressWatch::CanEnd(UINT msg) {
+  return msg == WM_CAPTURECHANGED || msg == CM_CANCELMODE || msg == WM_CANCELMODE || msg == CM_VISIBLECHANGED ||
+         msg == CM_ENABLEDCHANGED;
+}
+
 }  // namespace SkinControls

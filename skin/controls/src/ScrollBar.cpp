@@ -30,7 +30,7 @@ const TRect& Or(const TRect& r, const TRect& fallback) { return Empty(r) ? fallb
 
 }  // namespace
 
-TspSkinScrollBar::TspSkinScrollBar(TComponent* owner) : TspSkinCustomControl(owner) {
+TspSkinScrollBar::TspSkinScrollBar(TComponent* owner) : TspSkinValueBar(owner) {
   SetBounds(Left(), Top(), 200, 19);
   SetSkinDataName("hscrollbar");
   SetDefaultHeight(19);
@@ -140,13 +140,6 @@ void TspSkinScrollBar::SetBothMarkerWidth(int value) {
   bothMarkerWidth_ = value;
   if (SkinRecordIndex == -1) Repaint();
 }
-
-void TspSkinScrollBar::SetCanFocused(bool value) {
-  canFocused_ = value;
-  SetTabStop(value);
-}
-
-bool TspSkinScrollBar::IsFocused() { return canFocused_ && HandleAllocated() && Focused(); }
 
 // ---- skin ----
 
@@ -272,12 +265,6 @@ bool TspSkinScrollBar::BeyondThumb(int x, int y) const {
 }
 
 // ---- events and steps ----
-
-void TspSkinScrollBar::Fire(const TNotifyEvent& event) {
-  if (!event) return;
-  TNotifyEvent handler = event;
-  handler(this);
-}
 
 void TspSkinScrollBar::StepUp() {
   if (OnUpButtonClick) {
@@ -471,37 +458,21 @@ void TspSkinScrollBar::CancelPress() {
 
 void TspSkinScrollBar::KeyDown(WORD& key, TShiftState shift) {
   TspSkinCustomControl::KeyDown(key, shift);
-  if (!canFocused_) return;
+  if (!CanFocused()) return;
   if (key == VK_LEFT || key == VK_UP) SetPosition(position_ - smallChange_);
   if (key == VK_RIGHT || key == VK_DOWN) SetPosition(position_ + smallChange_);
 }
 
-void TspSkinScrollBar::WndProc(TMessage& message) {
-  if (canFocused_ && !ComponentState().Contains(csDesigning) && DropsForFocus(message)) return;
-  if (press_.Release(message, [&] { TspSkinCustomControl::WndProc(message); })) return;
-  TspSkinCustomControl::WndProc(message);
-}
+void TspSkinScrollBar::WheelTurned(bool away) { SetPosition(away ? position_ - smallChange_ : position_ + smallChange_); }
 
 void TspSkinScrollBar::Dispatch(TMessage& message) {
-  if (DispatchBarFocus(message, canFocused_, [&] { TspSkinCustomControl::Dispatch(message); })) return;
   switch (message.Msg) {
     case WM_TIMER:
-      TspSkinCustomControl::Dispatch(message);
+      TspSkinValueBar::Dispatch(message);
       if (repeat_.Ticked(message)) RepeatTick();
       return;
-    case WM_MOUSEWHEEL:
-      if (IsFocused()) {
-        if (std::int32_t(message.WParam) > 0) {
-          SetPosition(position_ - smallChange_);
-        } else {
-          SetPosition(position_ + smallChange_);
-        }
-        message.Result = 1;
-        return;
-      }
-      break;
     case CM_MOUSELEAVE:
-      TspSkinCustomControl::Dispatch(message);
+      TspSkinValueBar::Dispatch(message);
       if (ComponentState().Contains(csDesigning)) return;
       if (hot_ != -1 && pressed_ == -1 && !dragging_) {
         parts_[hot_].hot = false;
@@ -510,19 +481,10 @@ void TspSkinScrollBar::Dispatch(TMessage& message) {
       }
       if (mouseHeld_ && repeatMode_ == 4) StopTimer();
       return;
-    case WM_CAPTURECHANGED:
-    case CM_CANCELMODE:
-    case WM_CANCELMODE:
-    case CM_VISIBLECHANGED:
-    case CM_ENABLEDCHANGED:
-      TspSkinCustomControl::Dispatch(message);
-      if (press_.Ends(message, this)) CancelPress();
-      if (message.Msg == CM_ENABLEDCHANGED) Repaint();
-      return;
     default:
       break;
   }
-  TspSkinCustomControl::Dispatch(message);
+  TspSkinValueBar::Dispatch(message);
 }
 
 // ---- faces ----

@@ -20,7 +20,7 @@ using SkinControls::detail::Empty;
 using SkinControls::detail::RoundHalfEven;
 
 
-TspSkinTrackBar::TspSkinTrackBar(TComponent* owner) : TspSkinCustomControl(owner) {
+TspSkinTrackBar::TspSkinTrackBar(TComponent* owner) : TspSkinValueBar(owner) {
   SetBounds(Left(), Top(), 100, 20);
   SetSkinDataName("htrackbar");
 }
@@ -31,19 +31,6 @@ TspSkinTrackBar::~TspSkinTrackBar() {
     dragging_ = false;
     ReleaseCapture();
   }
-}
-
-void TspSkinTrackBar::SetCanFocused(bool value) {
-  canFocused_ = value;
-  SetTabStop(value);
-}
-
-bool TspSkinTrackBar::IsFocused() { return canFocused_ && HandleAllocated() && Focused(); }
-
-void TspSkinTrackBar::Fire(const TNotifyEvent& event) {
-  if (!event) return;
-  TNotifyEvent handler = event;
-  handler(this);
 }
 
 void TspSkinTrackBar::SetValue(int value) {
@@ -208,7 +195,7 @@ void TspSkinTrackBar::MouseUp(TMouseButton button, TShiftState shift, int x, int
   }
 }
 
-void TspSkinTrackBar::CancelDrag() {
+void TspSkinTrackBar::CancelPress() {
   if (!dragging_) return;
   dragging_ = false;
   ownCapture_ = false;
@@ -226,42 +213,12 @@ void TspSkinTrackBar::StepBy(int delta) {
 
 void TspSkinTrackBar::KeyDown(WORD& key, TShiftState shift) {
   TspSkinCustomControl::KeyDown(key, shift);
-  if (!canFocused_) return;
+  if (!CanFocused()) return;
   if (key == VK_LEFT || key == VK_DOWN) StepBy(-1);
   if (key == VK_UP || key == VK_RIGHT) StepBy(1);
 }
 
-void TspSkinTrackBar::WndProc(TMessage& message) {
-  if (canFocused_ && !ComponentState().Contains(csDesigning) && DropsForFocus(message)) return;
-  if (press_.Release(message, [&] { TspSkinCustomControl::WndProc(message); })) return;
-  TspSkinCustomControl::WndProc(message);
-}
-
-void TspSkinTrackBar::Dispatch(TMessage& message) {
-  if (DispatchBarFocus(message, canFocused_, [&] { TspSkinCustomControl::Dispatch(message); })) return;
-  switch (message.Msg) {
-    case WM_MOUSEWHEEL:
-      if (IsFocused()) {
-        const bool away = std::int32_t(message.WParam) > 0;
-        StepBy(away == vertical_ ? 1 : -1);
-        message.Result = 1;
-        return;
-      }
-      break;
-    case WM_CAPTURECHANGED:
-    case CM_CANCELMODE:
-    case WM_CANCELMODE:
-    case CM_VISIBLECHANGED:
-    case CM_ENABLEDCHANGED:
-      TspSkinCustomControl::Dispatch(message);
-      if (press_.Ends(message, this)) CancelDrag();
-      if (message.Msg == CM_ENABLEDCHANGED) Repaint();
-      return;
-    default:
-      break;
-  }
-  TspSkinCustomControl::Dispatch(message);
-}
+void TspSkinTrackBar::WheelTurned(bool away) { StepBy(away == vertical_ ? 1 : -1); }
 
 // ---- faces ----
 

@@ -11,6 +11,7 @@
 #include "skin/data/ControlRecords.h"
 #include "skintest/ControlTest.h"
 #include "skintest/DrawSupport.h"
+#include "skintest/PressEnds.h"
 #include "vcl/SysUtils.h"
 
 namespace spinedittest {
@@ -404,6 +405,31 @@ TEST_F(SpinEdits, HoldingAButtonRepeatsOnTheClock) {
   EXPECT_FALSE(s->Repeating());
   Tick(500);
   EXPECT_EQ(s->Value(), 5);
+}
+
+TEST_F(SpinEdits, APressEndedWithoutItsReleaseStopsTheRepeatAndTakesNoStep) {
+  auto* s = AddSpin();
+  auto* other = AddSpin();
+  other->SetTop(60);
+  for (const auto& c : skintest::PressEnds(s, other)) {
+    SCOPED_TRACE(c.what);
+    s->SetEnabled(true);
+    s->SetVisible(true);
+    Pump();
+    Press(Up(s));
+    Tick(700);
+    const double value = s->Value();
+    EXPECT_GT(value, 0);
+    c.end();
+    Pump();
+    Tick(1000);
+    Release(Up(s));
+    EXPECT_EQ(s->Value(), value);
+    EXPECT_FALSE(s->Repeating());
+    EXPECT_FALSE(s->ButtonPressed(TspSkinSpinEdit::kUpButton));
+    ReleaseCapture();
+    Pump();
+  }
 }
 
 TEST_F(SpinEdits, AReleaseOutsideClearsTheHotButton) {

@@ -10,6 +10,7 @@
 #include "skin/data/ControlRecords.h"
 #include "skintest/ControlTest.h"
 #include "skintest/DrawSupport.h"
+#include "skintest/PressEnds.h"
 
 namespace updowntest {
 
@@ -162,18 +163,8 @@ TEST_F(UpDowns, HeldButtonsRepeatAfterHalfASecondEveryTenthAndFasterAfterReEnter
 TEST_F(UpDowns, ThePressEndsWhenAnotherWindowTakesTheMouseOrTheControlIsDisabledOrHidden) {
   auto* u = AddUpDown();
   u->SetMax(100);
-  struct Case {
-    const char* what;
-    std::function<void()> end;
-  };
   auto* other = Add<TspSkinUpDown>(Bounds(100, 100, 40, 20));
-  const Case cases[] = {
-      {"capture taken", [&] { SetCapture(other->Handle()); }},
-      {"cancel mode", [&] { SendMessage(u->Handle(), WM_CANCELMODE, 0, 0); }},
-      {"disabled", [&] { u->SetEnabled(false); }},
-      {"hidden", [&] { u->SetVisible(false); }},
-  };
-  for (const auto& c : cases) {
+  for (const auto& c : skintest::PressEnds(u, other)) {
     SCOPED_TRACE(c.what);
     u->SetEnabled(true);
     u->SetVisible(true);

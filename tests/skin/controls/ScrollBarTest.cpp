@@ -12,6 +12,7 @@
 #include "skin/data/ControlRecords.h"
 #include "skintest/ControlTest.h"
 #include "skintest/DrawSupport.h"
+#include "skintest/PressEnds.h"
 
 namespace scrollbartest {
 
@@ -292,18 +293,8 @@ TEST_F(ScrollBars, OnLastChangeFiresOnceAfterAThumbPressEvenWithoutMovement) {
 TEST_F(ScrollBars, ThePressEndsWhenAnotherWindowTakesTheMouseOrTheBarIsDisabledOrHidden) {
   auto* bar = AddBar();
   auto* other = Add<TspSkinScrollBar>(Bounds(10, 100, 200, 19));
-  struct Case {
-    const char* what;
-    std::function<void()> end;
-  };
-  const Case cases[] = {
-      {"capture taken", [&] { SetCapture(other->Handle()); }},
-      {"cancel mode", [&] { SendMessage(bar->Handle(), WM_CANCELMODE, 0, 0); }},
-      {"disabled", [&] { bar->SetEnabled(false); }},
-      {"hidden", [&] { bar->SetVisible(false); }},
-  };
   const TPoint up = At(bar, 190, 9);
-  for (const auto& c : cases) {
+  for (const auto& c : skintest::PressEnds(bar, other)) {
     SCOPED_TRACE(c.what);
     bar->SetEnabled(true);
     bar->SetVisible(true);

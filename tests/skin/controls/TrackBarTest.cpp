@@ -1,6 +1,6 @@
 // The skinned track bar on a test form: thumb layout at the ends of the range, drag with any
-// button, the jump, the value rules, keys and wheel, a drag released outside, and the blended bar
-// over a picture.
+// button, the jump, a drag cut short without a release, the value rules, keys and wheel, a drag
+// released outside, and the blended bar over a picture.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -11,6 +11,8 @@
 #include "skin/data/ControlRecords.h"
 #include "skintest/ControlTest.h"
 #include "skintest/DrawSupport.h"
+#include "skintest/PressEnds.h"
+#include "vcl/ControlMessages.h"
 #include "vcl/ExtCtrls.h"
 
 namespace trackbartest {
@@ -151,6 +153,46 @@ TEST_F(TrackBars, ARightButtonPressOnTheThumbStartsADragThatFollowsThePointerOut
   EXPECT_EQ(bar->Value(), 100);
   EXPECT_FALSE(bar->Dragging());
   EXPECT_EQ(Log(), (Entries{"start(Seek)", "change 100", "last(Seek)"}));
+}
+
+TEST_F(TrackBars, ADragEndsOnceWithOnLastChangeWhenAnotherWindowOrPressTakesOverOrTheBarIsDisabledOrHidden) {
+  auto* bar = AddBar();
+  auto* other = Add<TspSkinTrackBar>(Bounds(10, 100, 100, 20));
+  for (const auto& c : skintest::PressEnds(bar, other)) {
+    SCOPED_TRACE(c.what);
+    bar->SetEnabled(true);
+    bar->SetVisible(true);
+    bar->SetValue(50);
+    Pump();
+    Log();
+    Move(At(bar, 50, 10));
+    input_->Press(At(bar, 50, 10));
+    Move(At(bar, 72, 10));
+    ASSERT_TRUE(bar->Dragging());
+    c.end();
+    Pump();
+    EXPECT_FALSE(bar->Dragging());
+    // The release that follows finds no drag: it neither moves the thumb nor ends it again.
+    Move(At(bar, 90, 10));
+    input_->Release(At(bar, 90, 10));
+    Pump();
+    EXPECT_EQ(bar->Value(), 75);
+    EXPECT_EQ(Log(), (Entries{"start(Seek)", "change 75", "last(Seek)"}));
+    ReleaseCapture();
+    Pump();
+  }
+}
+
+TEST_F(TrackBars, ThePressOfItsOwnCancelModeKeepsTheDrag) {
+  auto* bar = AddBar();
+  Move(At(bar, 50, 10));
+  input_->Press(At(bar, 50, 10));
+  Pump();
+  bar->Perform(CM_CANCELMODE, 0, reinterpret_cast<LPARAM>(static_cast<TControl*>(bar)));
+  EXPECT_TRUE(bar->Dragging());
+  input_->Release(At(bar, 50, 10));
+  Pump();
+  EXPECT_EQ(Log(), (Entries{"start(Seek)", "last(Seek)"}));
 }
 
 TEST_F(TrackBars, ValueRules) {

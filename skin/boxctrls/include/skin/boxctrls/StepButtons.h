@@ -49,19 +49,28 @@ class TspStepButtons {
   // Ends the held press: answers the button released, or -1; its hot flag says whether the
   // pointer is still over it.
   int Release();
-  // Answers the step a repeat tick makes: +1 up, -1 down, 0 none (also for a foreign message).
-  int Tick(const TMessage& message);
   // Hot button and previous hot button forgotten, the flags kept.
   void ForgetHot() { hot_ = previousHot_ = -1; }
   // The pointer left the control: no button is hot, with a repaint when one was.
   void LeaveControl();
-  // Run from the control's window procedure: tells its own release from another window taking the mouse.
+  // Runs the control's window procedure `wndProc`, telling its own release from another window
+  // taking the mouse.
   template <class F>
-  bool WatchRelease(const TMessage& message, F&& wndProc) {
-    return press_.Release(message, std::forward<F>(wndProc));
+  void WndProc(const TMessage& message, F&& wndProc) {
+    press_.WndProc(message, std::forward<F>(wndProc));
   }
-  // Ends a press on the messages that end one without a release: no step, no event.
-  void CancelOn(const TMessage& message);
+  // Run from the control's Dispatch after its own cases: a repeat tick makes `step(+1 or -1)`, and
+  // the messages that end a press without a release end it (no step, no event); `inherited` runs
+  // first for both. False for any other message.
+  template <class F, class S>
+  bool Dispatch(const TMessage& message, F&& inherited, S&& step) {
+    if (message.Msg == WM_TIMER) {
+      inherited();
+      if (const int direction = Tick(message)) step(direction);
+      return true;
+    }
+    return press_.DispatchEnd(message, &control_, std::forward<F>(inherited), [this] { Cancel(); });
+  }
 
   // The built-in face of button i with its arrow.
   void DrawPlain(TCanvas* canvas, int i, StylePainter::TspArrowDirection arrow) const;
@@ -74,6 +83,8 @@ class TspStepButtons {
                    const TspDataSkinButtonControl* record) const;
 
  private:
+  // Answers the step a repeat tick makes: +1 up, -1 down, 0 none (also for a foreign message).
+  int Tick(const TMessage& message);
   void Enter(int i);
   void Leave(int i);
   void StopRepeat();

@@ -29,22 +29,34 @@ class TspRepeatTimer {
 // Tells the capture a control gives back at its own release from the capture another window takes.
 class TspPressWatch {
  public:
-  // Runs `wndProc` with the release flag set when `message` is a button release; false otherwise.
+  // Runs the control's window procedure `wndProc` for `message`, with the release flag set while
+  // it handles a button release.
   template <class F>
-  bool Release(const TMessage& message, F&& wndProc) {
-    if (message.Msg != WM_LBUTTONUP && message.Msg != WM_RBUTTONUP && message.Msg != WM_MBUTTONUP) return false;
-    releasing_ = true;
+  void WndProc(const TMessage& message, F&& wndProc) {
+    const bool release = message.Msg == WM_LBUTTONUP || message.Msg == WM_RBUTTONUP || message.Msg == WM_MBUTTONUP;
+    if (release) releasing_ = true;
     wndProc();
-    releasing_ = false;
-    return true;
+    if (release) releasing_ = false;
   }
   // The press on `control` is over: another window took the mouse (a dialog opened from a
   // handler, say), a press started elsewhere (CM_CANCELMODE reaches the focused control for
   // every press, this one's own included), the mode was cancelled, or the control was hidden,
   // enabled or disabled.
   bool Ends(const TMessage& message, const TControl* control) const;
+  // Answers the messages that can end a press without a release: `inherited` (the control's
+  // inherited handling) runs first, then `cancel` when the press on `control` is over. False for
+  // any other message.
+  template <class F, class C>
+  bool DispatchEnd(const TMessage& message, const TControl* control, F&& inherited, C&& cancel) {
+    if (!CanEnd(message.Msg)) return false;
+    inherited();
+    if (Ends(message, control)) cancel();
+    return true;
+  }
 
  private:
+  static bool CanEnd(UINT msg);
+
   bool releasing_ = false;
 };
 

@@ -6,11 +6,11 @@
 #include <string>
 
 #include "skin/controls/HeldPress.h"
-#include "skin/controls/SkinControl.h"
+#include "skin/controls/ValueBar.h"
 
 class TspDataSkinScrollBarControl;
 
-class TspSkinScrollBar : public TspSkinCustomControl {
+class TspSkinScrollBar : public TspSkinValueBar {
  public:
   // The parts, in hit-test order.
   static constexpr int kThumb = 0;
@@ -53,10 +53,6 @@ class TspSkinScrollBar : public TspSkinCustomControl {
   void SetBothMarkerWidth(int value);
   std::string BothSkinDataName = "bothhscrollbar";
 
-  bool CanFocused() const { return canFocused_; }
-  void SetCanFocused(bool value);
-  bool IsFocused();
-
   // Replace the steps of the arrow buttons: Position is then left to the handler.
   TNotifyEvent OnUpButtonClick;
   TNotifyEvent OnDownButtonClick;
@@ -80,7 +76,6 @@ class TspSkinScrollBar : public TspSkinCustomControl {
   bool ClientRecordFits(const TspDataSkinControl& record) const override;
   void GetSkinData() override;
   void CalcSize(int& W, int& H) override;
-  void WndProc(TMessage& message) override;
   void Dispatch(TMessage& message) override;
 
  protected:
@@ -91,6 +86,8 @@ class TspSkinScrollBar : public TspSkinCustomControl {
   void MouseUp(TMouseButton button, TShiftState shift, int x, int y) override;
   void KeyDown(WORD& key, TShiftState shift) override;
   void Notification(TComponent* component, TOperation operation) override;
+  void CancelPress() override;
+  void WheelTurned(bool away) override;
 
  private:
   struct Part {
@@ -110,11 +107,8 @@ class TspSkinScrollBar : public TspSkinCustomControl {
   void StopTimer();
   void StartScroll();
   void RepeatTick();
-  // The press ended without a release on the bar (capture lost, cancel, hidden, disabled).
-  void CancelPress();
   bool BeforeThumb(int x, int y) const;
   bool BeyondThumb(int x, int y) const;
-  void Fire(const TNotifyEvent& event);
   void StepUp();
   void StepDown();
   void DrawDefaultPart(TCanvas* canvas, int part);
@@ -130,7 +124,6 @@ class TspSkinScrollBar : public TspSkinCustomControl {
   int largeChange_ = 1;
   bool both_ = false;
   int bothMarkerWidth_ = 0;
-  bool canFocused_ = false;
   // The record name in force before Both was switched on.
   std::string savedSkinDataName_;
 
@@ -152,7 +145,6 @@ class TspSkinScrollBar : public TspSkinCustomControl {
   int hot_ = -1;
   int previousHot_ = -1;
   int pressed_ = -1;
-  SkinControls::TspPressWatch press_;
   // The scroll-bar record in use, or null; owned by the skin.
   const TspDataSkinScrollBarControl* record_ = nullptr;
 };

@@ -3,12 +3,11 @@
 // drawn from a track-bar record (with its active track and blended thumb) or flat.
 #pragma once
 
-#include "skin/controls/HeldPress.h"
-#include "skin/controls/SkinControl.h"
+#include "skin/controls/ValueBar.h"
 
 class TspDataSkinTrackBarControl;
 
-class TspSkinTrackBar : public TspSkinCustomControl {
+class TspSkinTrackBar : public TspSkinValueBar {
  public:
   explicit TspSkinTrackBar(TComponent* owner);
   ~TspSkinTrackBar() override;
@@ -17,9 +16,6 @@ class TspSkinTrackBar : public TspSkinCustomControl {
   bool JumpWhenClick = false;
   // The mouse can drag the thumb and jump.
   bool MouseSupport = true;
-  bool CanFocused() const { return canFocused_; }
-  void SetCanFocused(bool value);
-  bool IsFocused();
   int MinValue() const { return minValue_; }
   // Raises Value to the new lower end without OnChange.
   void SetMinValue(int value);
@@ -44,8 +40,6 @@ class TspSkinTrackBar : public TspSkinCustomControl {
   bool ClientRecordFits(const TspDataSkinControl& record) const override;
   void GetSkinData() override;
   void CalcSize(int& W, int& H) override;
-  void WndProc(TMessage& message) override;
-  void Dispatch(TMessage& message) override;
 
  protected:
   void CreateControlDefaultImage(TBitmap* B) override;
@@ -55,6 +49,9 @@ class TspSkinTrackBar : public TspSkinCustomControl {
   void MouseUp(TMouseButton button, TShiftState shift, int x, int y) override;
   void KeyDown(WORD& key, TShiftState shift) override;
   void Notification(TComponent* component, TOperation operation) override;
+  // A drag cut short ends where the thumb was left.
+  void CancelPress() override;
+  void WheelTurned(bool away) override;
 
  private:
   // Lays the thumb out on track K.
@@ -64,12 +61,8 @@ class TspSkinTrackBar : public TspSkinCustomControl {
   // The record's track widened to a W x H face.
   void UpdateWorkTrack(int W, int H);
   int CalcValue(int offset) const;
-  void Fire(const TNotifyEvent& event);
   void StepBy(int delta);
-  // The drag ended without a release on the bar (capture lost, cancel, hidden, disabled).
-  void CancelDrag();
 
-  bool canFocused_ = false;
   int minValue_ = 0;
   int maxValue_ = 100;
   int value_ = 50;
@@ -83,7 +76,6 @@ class TspSkinTrackBar : public TspSkinCustomControl {
   int dragStartOffset_ = 0;
   // The drag took the mouse itself (a press of another button than the left one).
   bool ownCapture_ = false;
-  SkinControls::TspPressWatch press_;
   // The record's "trackarea" widened to the control's size.
   TRect workTrack_{};
   // The track-bar record in use, or null; owned by the skin.
