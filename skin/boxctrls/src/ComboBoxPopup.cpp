@@ -13,33 +13,73 @@ constexpr UINT_PTR kFadeTimer = 2;
 constexpr UINT kFadeStepMs = 6;
 constexpr int kFadeStep = 10;
 
-void PopupParams(TCreateParams& params) {
+}  // namespace
+
+// ---------------------------------------------------------------------------------------------
+// TspDropDownListOf
+
+template <class List>
+TspDropDownListOf<List>::TspDropDownListOf(TComponent* owner) : List(owner) {
+  TControlStyle style = this->ControlStyle();
+  style.Include(csAcceptsControls);
+  style.Include(csNoDesignVisible);
+  style.Include(csReplicatable);
+  this->SetControlStyle(style);
+  this->SetVisible(false);
+}
+
+template <class List>
+void TspDropDownListOf<List>::CreateParams(TCreateParams& params) {
+  List::CreateParams(params);
   params.Style = WS_POPUP | WS_CLIPCHILDREN;
   params.ExStyle = WS_EX_TOOLWINDOW;
   params.WindowClass.style |= CS_SAVEBITS;
   params.WndParent = nullptr;
 }
 
-}  // namespace
+template <class List>
+void TspDropDownListOf<List>::Place(const TPoint& P) {
+  this->SetBounds(P.x, P.y, this->Width(), this->Height());
+  this->HandleNeeded();
+}
+
+template <class List>
+void TspDropDownListOf<List>::Reveal(const TPoint& P) {
+  // SWP_NOACTIVATE: the combo's form stays active and the combo keeps the focus.
+  SetWindowPos(this->Handle(), nullptr, P.x, P.y, 0, 0, SWP_SHOWWINDOW | SWP_NOACTIVATE | SWP_NOSIZE);
+  TControl::SetVisible(true);
+}
+
+template <class List>
+void TspDropDownListOf<List>::Show(const TPoint& P) {
+  Place(P);
+  Reveal(P);
+}
+
+template <class List>
+void TspDropDownListOf<List>::Hide() {
+  if (this->HandleAllocated())
+    SetWindowPos(this->Handle(), nullptr, 0, 0, 0, 0,
+                 SWP_NOZORDER | SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE | SWP_HIDEWINDOW);
+  TControl::SetVisible(false);
+}
+
+template <class List>
+void TspDropDownListOf<List>::Dispatch(TMessage& message) {
+  if (message.Msg == WM_MOUSEACTIVATE) {
+    message.Result = MA_NOACTIVATE;
+    return;
+  }
+  List::Dispatch(message);
+}
+
+template class TspDropDownListOf<TspSkinListBox>;
+template class TspDropDownListOf<TspSkinCheckListBox>;
 
 // ---------------------------------------------------------------------------------------------
 // TspPopupListBox
 
-TspPopupListBox::TspPopupListBox(TComponent* owner) : TspSkinListBox(owner) {
-  TControlStyle style = ControlStyle();
-  style.Include(csAcceptsControls);
-  style.Include(csNoDesignVisible);
-  style.Include(csReplicatable);
-  SetControlStyle(style);
-  SetVisible(false);
-}
-
 TspPopupListBox::~TspPopupListBox() { StopFade(); }
-
-void TspPopupListBox::CreateParams(TCreateParams& params) {
-  TspSkinListBox::CreateParams(params);
-  PopupParams(params);
-}
 
 void TspPopupListBox::StopFade() {
   if (fading_ && HandleAllocated()) KillTimer(Handle(), kFadeTimer);
@@ -47,8 +87,7 @@ void TspPopupListBox::StopFade() {
 }
 
 void TspPopupListBox::Show(const TPoint& P) {
-  SetBounds(P.x, P.y, Width(), Height());
-  HandleNeeded();
+  Place(P);
   bool fade = false;
   if (auto* combo = dynamic_cast<TspSkinCustomComboBox*>(Owner())) {
     const bool A = combo->ListBoxAlphaBlend, N = combo->ListBoxAlphaBlendAnimation;
@@ -70,9 +109,7 @@ void TspPopupListBox::Show(const TPoint& P) {
       fade = V > 0;
     }
   }
-  // SWP_NOACTIVATE: the combo's form stays active and the combo keeps the focus.
-  SetWindowPos(Handle(), nullptr, P.x, P.y, 0, 0, SWP_SHOWWINDOW | SWP_NOACTIVATE | SWP_NOSIZE);
-  TControl::SetVisible(true);
+  Reveal(P);
   StopFade();
   if (fade) {
     fading_ = true;
@@ -83,17 +120,11 @@ void TspPopupListBox::Show(const TPoint& P) {
 
 void TspPopupListBox::Hide() {
   StopFade();
-  if (HandleAllocated())
-    SetWindowPos(Handle(), nullptr, 0, 0, 0, 0,
-                 SWP_NOZORDER | SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE | SWP_HIDEWINDOW);
-  TControl::SetVisible(false);
+  TspDropDownListOf::Hide();
 }
 
 void TspPopupListBox::Dispatch(TMessage& message) {
   switch (message.Msg) {
-    case WM_MOUSEACTIVATE:
-      message.Result = MA_NOACTIVATE;
-      return;
     case WM_TIMER:
       if (message.WParam != kFadeTimer) break;
       if (!fading_) return;
@@ -107,44 +138,5 @@ void TspPopupListBox::Dispatch(TMessage& message) {
     default:
       break;
   }
-  TspSkinListBox::Dispatch(message);
-}
-
-// ---------------------------------------------------------------------------------------------
-// TspPopupCheckListBox
-
-TspPopupCheckListBox::TspPopupCheckListBox(TComponent* owner) : TspSkinCheckListBox(owner) {
-  TControlStyle style = ControlStyle();
-  style.Include(csAcceptsControls);
-  style.Include(csNoDesignVisible);
-  style.Include(csReplicatable);
-  SetControlStyle(style);
-  SetVisible(false);
-}
-
-void TspPopupCheckListBox::CreateParams(TCreateParams& params) {
-  TspSkinCheckListBox::CreateParams(params);
-  PopupParams(params);
-}
-
-void TspPopupCheckListBox::Show(const TPoint& P) {
-  SetBounds(P.x, P.y, Width(), Height());
-  HandleNeeded();
-  SetWindowPos(Handle(), nullptr, P.x, P.y, 0, 0, SWP_SHOWWINDOW | SWP_NOACTIVATE | SWP_NOSIZE);
-  TControl::SetVisible(true);
-}
-
-void TspPopupCheckListBox::Hide() {
-  if (HandleAllocated())
-    SetWindowPos(Handle(), nullptr, 0, 0, 0, 0,
-                 SWP_NOZORDER | SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE | SWP_HIDEWINDOW);
-  TControl::SetVisible(false);
-}
-
-void TspPopupCheckListBox::Dispatch(TMessage& message) {
-  if (message.Msg == WM_MOUSEACTIVATE) {
-    message.Result = MA_NOACTIVATE;
-    return;
-  }
-  TspSkinCheckListBox::Dispatch(message);
+  TspDropDownListOf::Dispatch(message);
 }

@@ -15,22 +15,40 @@
 class TspCustomEdit;
 class TspSkinCustomComboBox;
 
-// The drop-down list of a skinned combo box: a top-level tool window that answers MA_NOACTIVATE.
-class TspPopupListBox : public TspSkinListBox {
+// The window a drop-down list is, over the skinned list box `List`: a top-level tool window that
+// answers MA_NOACTIVATE and shows at a screen point at its current size.
+template <class List>
+class TspDropDownListOf : public List {
  public:
-  explicit TspPopupListBox(TComponent* owner);
+  explicit TspDropDownListOf(TComponent* owner);
+
+  void Show(const TPoint& P);
+  void Hide();
+  void Dispatch(TMessage& message) override;
+
+ protected:
+  void CreateParams(TCreateParams& params) override;
+  // Show's halves, for a list that does more between them: placed at P with its window made, then
+  // shown without taking the activation.
+  void Place(const TPoint& P);
+  void Reveal(const TPoint& P);
+};
+
+extern template class TspDropDownListOf<TspSkinListBox>;
+extern template class TspDropDownListOf<TspSkinCheckListBox>;
+
+// The drop-down list of a skinned combo box; a combo owner's ListBoxAlphaBlend settings make it
+// translucent or fade it in from fully transparent.
+class TspPopupListBox : public TspDropDownListOf<TspSkinListBox> {
+ public:
+  explicit TspPopupListBox(TComponent* owner) : TspDropDownListOf(owner) {}
   ~TspPopupListBox() override;
 
-  // Shows the list with its top-left at the screen point P and its current size; a combo owner's
-  // ListBoxAlphaBlend settings make it translucent or fade it in from fully transparent.
   void Show(const TPoint& P);
   void Hide();
   bool Fading() const { return fading_; }
 
   void Dispatch(TMessage& message) override;
-
- protected:
-  void CreateParams(TCreateParams& params) override;
 
  private:
   void StopFade();
@@ -43,16 +61,9 @@ class TspPopupListBox : public TspSkinListBox {
 };
 
 // The drop-down check list of the check combo box: the same window, always opaque.
-class TspPopupCheckListBox : public TspSkinCheckListBox {
+class TspPopupCheckListBox : public TspDropDownListOf<TspSkinCheckListBox> {
  public:
-  explicit TspPopupCheckListBox(TComponent* owner);
-
-  void Show(const TPoint& P);
-  void Hide();
-  void Dispatch(TMessage& message) override;
-
- protected:
-  void CreateParams(TCreateParams& params) override;
+  explicit TspPopupCheckListBox(TComponent* owner) : TspDropDownListOf(owner) {}
 };
 
 enum TspSkinCustomComboBoxStyle { spcbEditStyle, spcbFixedStyle };
