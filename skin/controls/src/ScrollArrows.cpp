@@ -11,6 +11,7 @@
 #include "skin/draw/Glyphs.h"
 #include "skin/draw/SkinImage.h"
 #include "skin/draw/StylePainter.h"
+#include "vcl/ControlMessages.h"
 #include "win32/Input.h"
 #include "win32/Messages.h"
 #include "win32/Windows.h"
@@ -287,6 +288,65 @@ void TspScrollArrows::HandleMouse(const TMessage& message) {
       return;
     default:
       return;
+  }
+}
+
+bool TspScrollArrows::WndProc(TMessage& message, bool active, const std::function<void()>& inherited) {
+  switch (message.Msg) {
+    case WM_NCHITTEST:
+      return active && !control_.ComponentState().Contains(csDesigning) && HandleHit(message);
+    case WM_SETCURSOR:
+      HandleHit(message);
+      return false;
+    case WM_NCMOUSEMOVE:
+    case WM_NCLBUTTONDOWN:
+    case WM_NCLBUTTONDBLCLK:
+    case WM_NCLBUTTONUP:
+    case WM_MOUSEMOVE:
+      if (active) HandleMouse(message);
+      return false;
+    case WM_TIMER:
+      inherited();
+      if (active) HandleMouse(message);
+      return true;
+    default:
+      return false;
+  }
+}
+
+bool TspScrollArrows::Dispatch(TMessage& message, bool active, const std::function<void()>& refresh,
+                               const std::function<void()>& inherited) {
+  switch (message.Msg) {
+    case WM_NCCALCSIZE:
+      // Without the arrows the client is the whole window.
+      if (active) {
+        refresh();
+        CalcClient(message);
+      }
+      message.Result = 0;
+      return true;
+    case WM_NCPAINT:
+      refresh();
+      if (active) PaintInWindow();
+      message.Result = 0;
+      return true;
+    case WM_SIZE:
+      inherited();
+      if (!active) return true;
+      LayoutArrows();
+      if (ArrowsVisible() && control_.HandleAllocated()) SendMessage(control_.Handle(), WM_NCPAINT, 0, 0);
+      return true;
+    case WM_NCMOUSELEAVE:
+    case CM_MOUSELEAVE:
+      inherited();
+      if (active && !control_.ComponentState().Contains(csDesigning)) MouseLeave();
+      return true;
+    case WM_DESTROY:
+      StopTimer();
+      inherited();
+      return true;
+    default:
+      return false;
   }
 }
 

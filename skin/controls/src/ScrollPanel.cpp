@@ -159,65 +159,25 @@ void TspSkinScrollPanel::KeyDown(WORD& key, TShiftState shift) {
 }
 
 void TspSkinScrollPanel::WndProc(TMessage& message) {
-  const bool designing = ComponentState().Contains(csDesigning);
+  const auto inherited = [&] { TspSkinControl::WndProc(message); };
+  if (arrows_.WndProc(message, true, inherited)) return;
   switch (message.Msg) {
-    case WM_NCHITTEST:
-      if (!designing && arrows_.HandleHit(message)) return;
-      break;
-    case WM_SETCURSOR:
-      arrows_.HandleHit(message);
-      break;
-    case WM_NCMOUSEMOVE:
-    case WM_MOUSEMOVE:
-    case WM_NCLBUTTONUP:
-      arrows_.HandleMouse(message);
-      break;
     case WM_NCLBUTTONDOWN:
     case WM_NCLBUTTONDBLCLK:
     case WM_LBUTTONDOWN:
     case WM_LBUTTONDBLCLK:
-      if (message.Msg == WM_NCLBUTTONDOWN || message.Msg == WM_NCLBUTTONDBLCLK) arrows_.HandleMouse(message);
       // A panel that could not take the focus drops the press.
-      if (CanFocused && !designing && !FocusOnPress()) return;
+      if (CanFocused && !ComponentState().Contains(csDesigning) && !FocusOnPress()) return;
       break;
-    case WM_TIMER:
-      TspSkinControl::WndProc(message);
-      arrows_.HandleMouse(message);
-      return;
     default:
       break;
   }
-  TspSkinControl::WndProc(message);
+  inherited();
 }
 
 void TspSkinScrollPanel::Dispatch(TMessage& message) {
+  if (arrows_.Dispatch(message, true, [this] { GetSkinData(); }, [&] { TspSkinControl::Dispatch(message); })) return;
   switch (message.Msg) {
-    case WM_NCCALCSIZE:
-      GetSkinData();
-      arrows_.CalcClient(message);
-      message.Result = 0;
-      return;
-    case WM_NCPAINT:
-      GetSkinData();
-      arrows_.PaintInWindow();
-      message.Result = 0;
-      return;
-    case WM_SIZE:
-      TspSkinControl::Dispatch(message);
-      arrows_.LayoutArrows();
-      if (arrows_.ArrowsVisible() && HandleAllocated()) SendMessage(Handle(), WM_NCPAINT, 0, 0);
-      return;
-    case WM_NCMOUSELEAVE:
-      TspSkinControl::Dispatch(message);
-      if (!ComponentState().Contains(csDesigning)) arrows_.MouseLeave();
-      return;
-    case WM_DESTROY:
-      arrows_.StopTimer();
-      break;
-    case CM_MOUSELEAVE:
-      TspSkinControl::Dispatch(message);
-      if (!ComponentState().Contains(csDesigning)) arrows_.MouseLeave();
-      return;
     case WM_MOUSEWHEEL:
       if (CanFocused && Focused()) {
         // Turned away from the user: back.

@@ -183,66 +183,17 @@ void TspSkinToolBar::CreateControlSkinImage(TBitmap* B) {
 }
 
 void TspSkinToolBar::WndProc(TMessage& message) {
-  const bool designing = ComponentState().Contains(csDesigning);
-  switch (message.Msg) {
-    case WM_NCHITTEST:
-      if (canScroll_ && !designing && arrows_.HandleHit(message)) return;
-      break;
-    case WM_SETCURSOR:
-      arrows_.HandleHit(message);
-      break;
-    case WM_NCMOUSEMOVE:
-    case WM_NCLBUTTONDOWN:
-    case WM_NCLBUTTONDBLCLK:
-    case WM_NCLBUTTONUP:
-    case WM_MOUSEMOVE:
-      if (canScroll_) arrows_.HandleMouse(message);
-      break;
-    case WM_TIMER:
-      TspSkinPanel::WndProc(message);
-      if (canScroll_) arrows_.HandleMouse(message);
-      return;
-    default:
-      break;
-  }
-  TspSkinPanel::WndProc(message);
+  const auto inherited = [&] { TspSkinPanel::WndProc(message); };
+  if (!arrows_.WndProc(message, canScroll_, inherited)) inherited();
 }
 
 void TspSkinToolBar::Dispatch(TMessage& message) {
+  const auto inherited = [&] { TspSkinPanel::Dispatch(message); };
+  if (arrows_.Dispatch(message, canScroll_, [this] { GetSkinData(); }, inherited)) return;
   switch (message.Msg) {
-    case WM_NCCALCSIZE:
-      if (canScroll_) {
-        GetSkinData();
-        arrows_.CalcClient(message);
-      }
-      message.Result = 0;
-      return;
-    case WM_NCPAINT:
-      GetSkinData();
-      if (canScroll_) arrows_.PaintInWindow();
-      message.Result = 0;
-      return;
-    case WM_SIZE:
-      TspSkinPanel::Dispatch(message);
-      if (canScroll_ && arrows_.First.Visible) {
-        arrows_.LayoutArrows();
-        if (HandleAllocated()) SendMessage(Handle(), WM_NCPAINT, 0, 0);
-      }
-      return;
     case WM_WINDOWPOSCHANGING:
       TspSkinPanel::Dispatch(message);
       if (HandleAllocated() && adjustControls_) AdjustAllControls();
-      return;
-    case WM_NCMOUSELEAVE:
-      TspSkinPanel::Dispatch(message);
-      if (canScroll_ && !ComponentState().Contains(csDesigning)) arrows_.MouseLeave();
-      return;
-    case WM_DESTROY:
-      arrows_.StopTimer();
-      break;
-    case CM_MOUSELEAVE:
-      TspSkinPanel::Dispatch(message);
-      if (canScroll_ && !ComponentState().Contains(csDesigning)) arrows_.MouseLeave();
       return;
     default:
       break;

@@ -75,22 +75,35 @@ class TspScrollArrows {
   void Paint(HDC dc);
   // The visible arrows into the control's window.
   void PaintInWindow();
-  // Run in the control's window procedure while the arrows work: answers WM_NCHITTEST over an
-  // arrow (true: handled), and WM_SETCURSOR over one asks for the client's normal pointer.
-  bool HandleHit(TMessage& message) const;
   // Which arrow lies under a screen point: 119, 120 or 0.
   LRESULT HitTest(POINT screen) const;
-  // The pointer and button messages of the arrows (non-client ones, WM_MOUSEMOVE and WM_TIMER).
-  void HandleMouse(const TMessage& message);
   // The pointer left the control.
   void MouseLeave();
   void StopTimer();
+
+  // Run first in the control's window procedure; `active` while the arrows work (a tool bar that
+  // cannot scroll has none). Answers the hit test over an arrow at run time and the repeat timer
+  // after `inherited`, true then; WM_SETCURSOR over an arrow asks for the client's normal pointer,
+  // and the arrows follow the pointer and button messages, false then: the control's handling goes
+  // on.
+  bool WndProc(TMessage& message, bool active, const std::function<void()>& inherited);
+  // Run from the control's Dispatch: the arrows' room and paint in the non-client area, their
+  // places at a resize, the pointer leaving and the timer's end with the window. `refresh` reads
+  // the control's skin again before the arrows are measured or painted; `inherited` is the
+  // control's inherited handling, run where the message goes on to it. False for other messages.
+  bool Dispatch(TMessage& message, bool active, const std::function<void()>& refresh,
+                const std::function<void()>& inherited);
 
   // Reads the arrows' look: the "resizebutton" button record of `skin` (none for null); a record
   // of another class or without a picture draws the built-in arrows.
   void LoadLook(const TspSkinData* skin);
 
  private:
+  // Answers WM_NCHITTEST over an arrow (true: handled), and WM_SETCURSOR over one asks for the
+  // client's normal pointer.
+  bool HandleHit(TMessage& message) const;
+  // The pointer and button messages of the arrows (non-client ones, WM_MOUSEMOVE and WM_TIMER).
+  void HandleMouse(const TMessage& message);
   void SetArrowsVisible(bool value);
   void StartTimer(int direction);
   void RepaintArrows();
