@@ -51,13 +51,7 @@ void TspSkinCustomComboBox::CalcRects() {
 
 void TspSkinCustomComboBox::AdjustEditHeight() {
   if (!edit_) return;
-  HDC dc = GetDC(nullptr);
-  HGDIOBJ old = SelectObject(dc, edit_->Font()->Handle());
-  TEXTMETRIC metrics{};
-  GetTextMetrics(dc, &metrics);
-  SelectObject(dc, old);
-  ReleaseDC(nullptr, dc);
-  edit_->SetHeight(int(metrics.tmHeight));
+  edit_->SetHeight(SPUtils::FontLineHeight(edit_->Font()));
 }
 
 void TspSkinCustomComboBox::CalcSize(int& W, int& H) {

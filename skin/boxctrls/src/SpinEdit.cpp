@@ -10,6 +10,7 @@
 #include "skin/data/ResourceStrData.h"
 #include "skin/data/SkinData.h"
 #include "skin/draw/SkinImage.h"
+#include "skin/draw/SkinText.h"
 #include "skin/draw/StylePainter.h"
 #include "vcl/ControlMessages.h"
 #include "win32/Gdi.h"
@@ -352,13 +353,7 @@ void TspSkinSpinEdit::SetControlRegion() {
 }
 
 void TspSkinSpinEdit::AdjustEditHeight() {
-  HDC dc = GetDC(nullptr);
-  HGDIOBJ old = SelectObject(dc, edit_->Font()->Handle());
-  TEXTMETRIC metrics{};
-  GetTextMetrics(dc, &metrics);
-  SelectObject(dc, old);
-  ReleaseDC(nullptr, dc);
-  edit_->SetHeight(int(metrics.tmHeight));
+  edit_->SetHeight(SPUtils::FontLineHeight(edit_->Font()));
 }
 
 void TspSkinSpinEdit::CalcRects() {

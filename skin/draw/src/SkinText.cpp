@@ -6,6 +6,7 @@
 #include "skin/data/Geometry.h"
 #include "win32/Text.h"
 #include "win32/Utf8.h"
+#include "win32/Windows.h"
 
 namespace SPUtils {
 
@@ -58,5 +59,15 @@ void SPDrawText3(TCanvas* Cnvs, const std::string& S, const TRect& R, int Offset
 }
 
 void SPDrawText2(TCanvas* Cnvs, const std::string& S, const TRect& R) { SPDrawText3(Cnvs, S, R, 0); }
+
+int FontLineHeight(TFont* font) {
+  HDC dc = GetDC(nullptr);
+  HGDIOBJ old = SelectObject(dc, font->Handle());
+  TEXTMETRIC metrics{};
+  GetTextMetrics(dc, &metrics);
+  SelectObject(dc, old);
+  ReleaseDC(nullptr, dc);
+  return int(metrics.tmHeight);
+}
 
 }  // namespace SPUtils

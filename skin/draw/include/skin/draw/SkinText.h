@@ -14,6 +14,9 @@ namespace SPUtils {
 int SPDrawSkinText(TCanvas* Cnvs, const std::string& S, TRect& R, UINT Flag);
 int CalcTextWidthW(TCanvas* C, const std::string& Text);
 int CalcTextHeightW(TCanvas* C, const std::string& Text);
+// The height of a line in `font` as the screen measures it (its text metric's height): the height
+// an inner edit field takes.
+int FontLineHeight(TFont* font);
 
 // Leaves a text that fits unchanged; otherwise the longest prefix that fits with "..." appended,
 // or "..." alone.
