@@ -19,23 +19,7 @@ const RecordTable& TspDataSkinControl::Fields() {
   return table;
 }
 
-TspDataSkinControl::TspDataSkinControl(const std::string& name) : IDName(name) { Adopt(Fields()); }
-
-TspDataSkinControl::~TspDataSkinControl() = default;
-
-void TspDataSkinControl::Adopt(const RecordTable& table) {
-  table_ = &table;
-  ConstructFields(table.rows, this);
-}
-
-void TspDataSkinControl::LoadFromFile(const TCustomIniFile& ini) { ReadFields(*table_, this, ini, IDName); }
-
-void TspDataSkinControl::SaveToFile(TCustomIniFile& ini) {
-  ini.EraseSection(IDName);
-  WriteFields(*table_, this, ini, IDName);
-}
-
-void TspDataSkinControl::VisitFields(const FieldVisitor& visit) const { SkinData::VisitFields(*table_, this, visit); }
+TspDataSkinControl::TspDataSkinControl(const std::string& name) : TspSkinNamedRecord(name) { Adopt(Fields()); }
 
 const RecordTable& TspDataSkinCustomControl::Fields() {
   using Self = TspDataSkinCustomControl;

@@ -25,23 +25,7 @@ const RecordTable& TspDataSkinObject::Fields() {
   return table;
 }
 
-TspDataSkinObject::TspDataSkinObject(const std::string& name) : IDName(name) { Adopt(Fields()); }
-
-TspDataSkinObject::~TspDataSkinObject() = default;
-
-void TspDataSkinObject::Adopt(const RecordTable& table) {
-  table_ = &table;
-  ConstructFields(table.rows, this);
-}
-
-void TspDataSkinObject::LoadFromFile(const TCustomIniFile& ini) { ReadFields(*table_, this, ini, IDName); }
-
-void TspDataSkinObject::SaveToFile(TCustomIniFile& ini) {
-  ini.EraseSection(IDName);
-  WriteFields(*table_, this, ini, IDName);
-}
-
-void TspDataSkinObject::VisitFields(const FieldVisitor& visit) const { SkinData::VisitFields(*table_, this, visit); }
+TspDataSkinObject::TspDataSkinObject(const std::string& name) : TspSkinNamedRecord(name) { Adopt(Fields()); }
 
 // Its table has no parent: the parent's other keys do not belong to a user object.
 const RecordTable& TspDataUserObject::Fields() {

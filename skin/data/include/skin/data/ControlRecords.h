@@ -4,36 +4,18 @@
 
 #include <string>
 
-#include "skin/data/RecordFields.h"
-#include "vcl/IniFiles.h"
-#include "vcl/Object.h"
+#include "skin/data/NamedRecord.h"
 
 // Base of every control record: its picture, mask, cursor and image rectangle.
-class TspDataSkinControl : public TObject {
+class TspDataSkinControl : public TspSkinNamedRecord {
  public:
   explicit TspDataSkinControl(const std::string& name);
-  ~TspDataSkinControl() override;
-  // Reads the record's section [IDName], each class's keys after its parent's.
-  virtual void LoadFromFile(const TCustomIniFile& ini);
-  // Erases the section and writes the keys, each class after its parent.
-  virtual void SaveToFile(TCustomIniFile& ini);
-  // Every field the record reads, its parents' first.
-  void VisitFields(const SkinData::FieldVisitor& visit) const;
   static const SkinData::RecordTable& Fields();
 
-  std::string IDName;
   int pictureindex{};
   int maskpictureindex{};
   TRect skinrect{};
   int cursorindex{};
-
- protected:
-  // Makes `table` the record's (the table of the class being built, whose parents lead here) and
-  // gives its own fields their construction values: each record class's constructor calls it.
-  void Adopt(const SkinData::RecordTable& table);
-
- private:
-  const SkinData::RecordTable* table_ = nullptr;
 };
 
 // Base of the control records with a nine-part frame cut from `skinrect`.

@@ -4,24 +4,14 @@
 
 #include <string>
 
-#include "skin/data/RecordFields.h"
-#include "vcl/IniFiles.h"
-#include "vcl/Object.h"
+#include "skin/data/NamedRecord.h"
 
 // Base of every object record: a skin object placed on the form picture.
-class TspDataSkinObject : public TObject {
+class TspDataSkinObject : public TspSkinNamedRecord {
  public:
   explicit TspDataSkinObject(const std::string& name);
-  ~TspDataSkinObject() override;
-  // Reads the record's section [IDName], each class's keys after its parent's.
-  virtual void LoadFromFile(const TCustomIniFile& ini);
-  // Erases the section and writes the keys, each class after its parent.
-  virtual void SaveToFile(TCustomIniFile& ini);
-  // Every field the record reads, its parents' first.
-  void VisitFields(const SkinData::FieldVisitor& visit) const;
   static const SkinData::RecordTable& Fields();
 
-  std::string IDName;
   std::string hint{};
   bool skinrectinapicture{};
   TRect skinrect{};
@@ -32,14 +22,6 @@ class TspDataSkinObject : public TObject {
   int activepictureindex{};
   int cursorindex{};
   bool rollup{};
-
- protected:
-  // Makes `table` the record's (the table of the class being built, whose parents lead here) and
-  // gives its own fields their construction values: each record class's constructor calls it.
-  void Adopt(const SkinData::RecordTable& table);
-
- private:
-  const SkinData::RecordTable* table_ = nullptr;
 };
 
 // [SKINOBJECTS] type word "userobject": an area the application paints. It reads and writes only
