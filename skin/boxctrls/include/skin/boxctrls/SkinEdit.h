@@ -8,13 +8,13 @@
 #include <string>
 
 #include "skin/boxctrls/CustomEdit.h"
-#include "skin/controls/SkinClient.h"
+#include "skin/controls/SkinClientOf.h"
 #include "vcl/Bitmap.h"
 
 class TspDataSkinEditControl;
 class TspSkinData;
 
-class TspSkinCustomEdit : public TspCustomEdit, public TspSkinClient {
+class TspSkinCustomEdit : public TspCustomEdit, public TspSkinClientOf<TspSkinCustomEdit> {
  public:
   // Hit codes of the edit button and of the frame around the text.
   static constexpr int kButtonHit = 6;
@@ -63,11 +63,6 @@ class TspSkinCustomEdit : public TspCustomEdit, public TspSkinClient {
   void AdjustEditHeight();
   void InvalidateNC();
 
-  TspSkinData* ClientSkinData() const override { return skinData_; }
-  void ClientBeforeChangeSkinData() override {}
-  void ClientChangeSkinData() override { ChangeSkinData(); }
-  void ClientSetSkinData(TspSkinData* value) override { SetSkinData(value); }
-  std::string ClientRecordName() const override { return SkinDataName; }
   bool ClientRecordFits(const TspDataSkinControl& record) const override;
   bool ClientTakesCancelMode() const override { return true; }
 

@@ -10,7 +10,7 @@
 #include <string>
 
 #include "skin/controls/LinkedScrollBar.h"
-#include "skin/controls/SkinClient.h"
+#include "skin/controls/SkinClientOf.h"
 #include "skin/data/SkinTypes.h"
 #include "vcl/StdCtrls.h"
 
@@ -20,7 +20,7 @@ class TspSkinScrollBar;
 
 // What both memos share: the skin and the record's font and colours, the linked bars, hover and
 // focus, the wheel, the context menu and the disabled text.
-class TspSkinMemoBase : public TMemo, public TspSkinClient {
+class TspSkinMemoBase : public TMemo, public TspSkinClientOf<TspSkinMemoBase> {
  public:
   explicit TspSkinMemoBase(TComponent* owner);
   ~TspSkinMemoBase() override;
@@ -49,11 +49,6 @@ class TspSkinMemoBase : public TMemo, public TspSkinClient {
   // The skinned context menu of the last request, until its command was dispatched.
   TspSkinPopupMenu* SysPopupMenu() const { return popupMenu_; }
 
-  TspSkinData* ClientSkinData() const override { return skinData_; }
-  void ClientBeforeChangeSkinData() override {}
-  void ClientChangeSkinData() override { ChangeSkinData(); }
-  void ClientSetSkinData(TspSkinData* value) override { SetSkinData(value); }
-  std::string ClientRecordName() const override { return SkinDataName; }
   bool ClientRecordFits(const TspDataSkinControl& record) const override;
 
   void Dispatch(TMessage& message) override;

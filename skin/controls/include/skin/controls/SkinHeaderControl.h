@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "skin/controls/HeaderSection.h"
-#include "skin/controls/SkinClient.h"
+#include "skin/controls/SkinClientOf.h"
 #include "vcl/HeaderControl.h"
 
 class TspSkinData;
@@ -17,7 +17,7 @@ class TspSkinData;
 using TspCustomDrawSkinSectionEvent = std::function<void(THeaderControl* HeaderControl, THeaderSection* Section,
                                                          const TRect& Rect, bool Active, bool Pressed, TCanvas* Cnvs)>;
 
-class TspSkinHeaderControl : public THeaderControl, public TspSkinClient {
+class TspSkinHeaderControl : public THeaderControl, public TspSkinClientOf<TspSkinHeaderControl> {
  public:
   explicit TspSkinHeaderControl(TComponent* owner);
   ~TspSkinHeaderControl() override;
@@ -46,11 +46,6 @@ class TspSkinHeaderControl : public THeaderControl, public TspSkinClient {
 
   void SetBounds(int left, int top, int width, int height) override;
 
-  TspSkinData* ClientSkinData() const override { return skinData_; }
-  void ClientBeforeChangeSkinData() override {}
-  void ClientChangeSkinData() override { ChangeSkinData(); }
-  void ClientSetSkinData(TspSkinData* value) override { SetSkinData(value); }
-  std::string ClientRecordName() const override { return SkinDataName; }
   bool ClientRecordFits(const TspDataSkinControl& record) const override;
 
   void WndProc(TMessage& message) override;

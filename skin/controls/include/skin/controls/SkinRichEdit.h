@@ -7,12 +7,12 @@
 #include <string>
 
 #include "skin/controls/LinkedScrollBar.h"
-#include "skin/controls/SkinClient.h"
+#include "skin/controls/SkinClientOf.h"
 #include "vcl/ComCtrls.h"
 
 class TspSkinScrollBar;
 
-class TspSkinRichEdit : public TCustomRichEdit, public TspSkinClient {
+class TspSkinRichEdit : public TCustomRichEdit, public TspSkinClientOf<TspSkinRichEdit> {
  public:
   explicit TspSkinRichEdit(TComponent* owner);
   ~TspSkinRichEdit() override;
@@ -40,12 +40,7 @@ class TspSkinRichEdit : public TCustomRichEdit, public TspSkinClient {
   bool VScrollDisabled();
   int SkinRecordIndex() const { return recordIndex_; }
 
-  TspSkinData* ClientSkinData() const override { return skinData_; }
-  void ClientBeforeChangeSkinData() override {}
-  void ClientChangeSkinData() override { ChangeSkinData(); }
-  void ClientSetSkinData(TspSkinData* value) override { SetSkinData(value); }
   bool ClientReachedByFormRelay() const override { return false; }
-  std::string ClientRecordName() const override { return SkinDataName; }
   bool ClientRecordFits(const TspDataSkinControl& record) const override;
 
   void WndProc(TMessage& message) override;
