@@ -416,35 +416,36 @@ bool TspSkinAnimate::ClientRecordFits(const TspDataSkinControl& record) const {
 
 // ---- TspSkinFrameGauge ----
 
-TspSkinFrameGauge::TspSkinFrameGauge(TComponent* owner) : TspFrameSkinControl(owner) {
+TspFrameValueControl::TspFrameValueControl(TComponent* owner) : TspFrameSkinControl(owner) {
   SetBounds(Left(), Top(), 50, 50);
 }
 
-void TspSkinFrameGauge::CalcFrame() {
+void TspFrameValueControl::CalcFrame() {
   SetFrame(SkinControls::FrameOfValue(value_, minValue_, maxValue_, StripFrameCount()));
 }
 
-void TspSkinFrameGauge::SetValue(int value) {
+void TspFrameValueControl::SetValue(int value) {
   if (value == value_ || value < minValue_ || value > maxValue_) return;
   value_ = value;
   if (Drawable()) CalcFrame();
+  ValueChanged();
 }
 
-void TspSkinFrameGauge::SetMinValue(int value) {
+void TspFrameValueControl::SetMinValue(int value) {
   minValue_ = value;
   if (!Drawable()) return;
   if (value_ < minValue_) value_ = minValue_;
   CalcFrame();
 }
 
-void TspSkinFrameGauge::SetMaxValue(int value) {
+void TspFrameValueControl::SetMaxValue(int value) {
   maxValue_ = value;
   if (!Drawable()) return;
   if (value_ > maxValue_) value_ = maxValue_;
   CalcFrame();
 }
 
-void TspSkinFrameGauge::ChangeSkinData() {
+void TspFrameValueControl::ChangeSkinData() {
   TspFrameSkinControl::ChangeSkinData();
   if (Drawable()) CalcFrame();
 }
@@ -454,10 +455,6 @@ bool TspSkinFrameGauge::ClientRecordFits(const TspDataSkinControl& record) const
 }
 
 // ---- TspSkinFrameRegulator ----
-
-TspSkinFrameRegulator::TspSkinFrameRegulator(TComponent* owner) : TspFrameSkinControl(owner) {
-  SetBounds(Left(), Top(), 50, 50);
-}
 
 void TspSkinFrameRegulator::SetDefaultKind(TRegulatorKind value) {
   defaultKind_ = value;
@@ -478,33 +475,11 @@ void TspSkinFrameRegulator::GetSkinData() {
 
 void TspSkinFrameRegulator::CalcFrame() {
   valueStep_ = std::max(1, SkinControls::FrameValueStep(minValue_, maxValue_, StripFrameCount()));
-  SetFrame(SkinControls::FrameOfValue(value_, minValue_, maxValue_, StripFrameCount()));
+  TspFrameValueControl::CalcFrame();
 }
 
-void TspSkinFrameRegulator::SetValue(int value) {
-  if (value == value_ || value < minValue_ || value > maxValue_) return;
-  value_ = value;
-  if (Drawable()) CalcFrame();
+void TspSkinFrameRegulator::ValueChanged() {
   if (OnChange) OnChange(this);
-}
-
-void TspSkinFrameRegulator::SetMinValue(int value) {
-  minValue_ = value;
-  if (!Drawable()) return;
-  if (value_ < minValue_) value_ = minValue_;
-  CalcFrame();
-}
-
-void TspSkinFrameRegulator::SetMaxValue(int value) {
-  maxValue_ = value;
-  if (!Drawable()) return;
-  if (value_ > maxValue_) value_ = maxValue_;
-  CalcFrame();
-}
-
-void TspSkinFrameRegulator::ChangeSkinData() {
-  TspFrameSkinControl::ChangeSkinData();
-  if (Drawable()) CalcFrame();
 }
 
 bool TspSkinFrameRegulator::ClientRecordFits(const TspDataSkinControl& record) const {

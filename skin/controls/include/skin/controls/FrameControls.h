@@ -155,59 +155,66 @@ class TspSkinAnimate : public TspFrameSkinControl {
   TTimer* frameTimer_ = nullptr;
 };
 
-// Shows a value as a frame: MinValue on frame 1, MaxValue on the last.
-class TspSkinFrameGauge : public TspFrameSkinControl {
+// What the frame gauge and the regulator share: a value between MinValue and MaxValue shown as a
+// frame, MinValue on frame 1 and MaxValue on the last.
+class TspFrameValueControl : public TspFrameSkinControl {
  public:
-  explicit TspSkinFrameGauge(TComponent* owner);
-
   int Value() const { return value_; }
+  // Ignored outside MinValue .. MaxValue.
   void SetValue(int value);
+  // Both bounds pull the value inside them once the control is drawable.
   int MinValue() const { return minValue_; }
   void SetMinValue(int value);
   int MaxValue() const { return maxValue_; }
   void SetMaxValue(int value);
 
-  bool ClientRecordFits(const TspDataSkinControl& record) const override;
   void ChangeSkinData() override;
 
- private:
-  void CalcFrame();
+ protected:
+  // 50 x 50.
+  explicit TspFrameValueControl(TComponent* owner);
+  // Shows the value's frame.
+  virtual void CalcFrame();
+  // SetValue took a new value.
+  virtual void ValueChanged() {}
 
   int value_ = 50;
   int minValue_ = 0;
   int maxValue_ = 100;
 };
 
+// Shows a value as a frame.
+class TspSkinFrameGauge : public TspFrameValueControl {
+ public:
+  explicit TspSkinFrameGauge(TComponent* owner) : TspFrameValueControl(owner) {}
+
+  bool ClientRecordFits(const TspDataSkinControl& record) const override;
+};
+
 // A knob (dragged round its centre) or a linear slider (dragged along its length) whose value
 // shows as a frame.
-class TspSkinFrameRegulator : public TspFrameSkinControl {
+class TspSkinFrameRegulator : public TspFrameValueControl {
  public:
-  explicit TspSkinFrameRegulator(TComponent* owner);
+  explicit TspSkinFrameRegulator(TComponent* owner) : TspFrameValueControl(owner) {}
 
   TRegulatorKind DefaultKind() const { return defaultKind_; }
   void SetDefaultKind(TRegulatorKind value);
   TRegulatorKind RegulatorKind() const { return regulatorKind_; }
-  int Value() const { return value_; }
-  void SetValue(int value);
-  int MinValue() const { return minValue_; }
-  void SetMinValue(int value);
-  int MaxValue() const { return maxValue_; }
-  void SetMaxValue(int value);
   bool Dragging() const { return dragging_; }
   TNotifyEvent OnChange;
 
   void CalcDefaultFrameSize() override;
   void GetSkinData() override;
-  void ChangeSkinData() override;
   bool ClientRecordFits(const TspDataSkinControl& record) const override;
 
  protected:
+  void CalcFrame() override;
+  void ValueChanged() override;
   void MouseDown(TMouseButton button, TShiftState shift, int x, int y) override;
   void MouseMove(TShiftState shift, int x, int y) override;
   void MouseUp(TMouseButton button, TShiftState shift, int x, int y) override;
 
  private:
-  void CalcFrame();
   // The drag position of (x, y): the angle for a knob (the previous one at the centre), x, or -y.
   int PositionOf(int x, int y) const;
   void CalcRoundValue();
@@ -216,9 +223,6 @@ class TspSkinFrameRegulator : public TspFrameSkinControl {
 
   TRegulatorKind defaultKind_ = rkRound;
   TRegulatorKind regulatorKind_ = rkRound;
-  int value_ = 50;
-  int minValue_ = 0;
-  int maxValue_ = 100;
   bool dragging_ = false;
   int stepAnchor_ = 0;
   int currentPosition_ = 0;
