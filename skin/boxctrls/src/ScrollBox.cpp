@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "skin/controls/BarSkin.h"
 #include "skin/controls/ScrollBar.h"
 #include "skin/data/ControlRecords.h"
 #include "skin/data/Geometry.h"
@@ -252,33 +253,10 @@ void TspSkinScrollBox::PaintBackground(TCanvas* canvas) {
   TBitmap* tile = BackgroundPicture();
   if (!tile) {
     // The record's client piece.
-    const TRect& c = Face.ClientPartRect;
-    piece.SetSize(RectWidth(c), RectHeight(c));
-    if (piece.Empty() || !Face.SkinPicture) return;
-    const TRect& s = Face.SkinPictureRect;
-    piece.Canvas()->CopyRect(Rect(0, 0, piece.Width(), piece.Height()), Face.SkinPicture->Canvas(),
-                             Rect(s.left + c.left, s.top + c.top, s.left + c.right, s.top + c.bottom));
+    if (!SkinControls::CopyClientPiece(&piece, Face.SkinPicture, Face.SkinPictureRect, Face.ClientPartRect)) return;
     tile = &piece;
   }
-  const int tw = tile->Width(), th = tile->Height();
-  // An empty tile is not tiled.
-  if (tw <= 0 || th <= 0) return;
-  if (!Face.ClientStretch) {
-    for (int i = 0; i <= W / tw; ++i)
-      for (int j = 0; j <= H / th; ++j) canvas->Draw(i * tw, j * th, tile);
-    return;
-  }
-  switch (Face.ClientStretchType) {
-    case spstFull:
-      canvas->StretchDraw(Rect(0, 0, W, H), tile);
-      break;
-    case spstHorz:
-      for (int i = 0; i <= W / tw; ++i) canvas->StretchDraw(Rect(i * tw, 0, (i + 1) * tw, H), tile);
-      break;
-    default:
-      for (int j = 0; j <= H / th; ++j) canvas->StretchDraw(Rect(0, j * th, W, (j + 1) * th), tile);
-      break;
-  }
+  SkinControls::PaintTiles(canvas, tile, W, H, Face.ClientStretch, Face.ClientStretchType);
 }
 
 void TspSkinScrollBox::Paint() {
