@@ -433,13 +433,7 @@ void TspSkinPasswordEdit::PaintSelectedText(TCanvas* canvas) {
   }
 }
 
-void TspSkinPasswordEdit::CreateControlDefaultImage(TBitmap* B) {
-  TCanvas* c = B->Canvas();
-  const TRect all = Rect(0, 0, Width(), Height());
-  c->Brush()->SetColor(defaultColor_);
-  c->FillRect(all);
-  c->Brush()->SetColor(clBtnFace);
-  c->FrameRect(StylePainter::DrawFrame(c, all, TspSkinBorderStyle::bvFrame));
+void TspSkinPasswordEdit::PaintTextAndSelection(TCanvas* c) {
   const bool showSelection = Focused() || !hideSelection_;
   if (showSelection && SelLength() > 0) {
     c->Brush()->SetColor(clHighlight);
@@ -447,6 +441,16 @@ void TspSkinPasswordEdit::CreateControlDefaultImage(TBitmap* B) {
   }
   PaintText(c);
   if (showSelection && SelLength() > 0) PaintSelectedText(c);
+}
+
+void TspSkinPasswordEdit::CreateControlDefaultImage(TBitmap* B) {
+  TCanvas* c = B->Canvas();
+  const TRect all = Rect(0, 0, Width(), Height());
+  c->Brush()->SetColor(defaultColor_);
+  c->FillRect(all);
+  c->Brush()->SetColor(clBtnFace);
+  c->FrameRect(StylePainter::DrawFrame(c, all, TspSkinBorderStyle::bvFrame));
+  PaintTextAndSelection(c);
 }
 
 void TspSkinPasswordEdit::CreateControlSkinImage(TBitmap* B) {
@@ -467,13 +471,7 @@ void TspSkinPasswordEdit::CreateControlSkinImage(TBitmap* B) {
     B->Canvas()->StretchDraw(Rect(0, 0, Width(), Height()), face.get());
   }
   TCanvas* c = B->Canvas();
-  const bool showSelection = Focused() || !hideSelection_;
-  if (showSelection && SelLength() > 0) {
-    c->Brush()->SetColor(clHighlight);
-    c->FillRect(SelRect());
-  }
-  PaintText(c);
-  if (showSelection && SelLength() > 0) PaintSelectedText(c);
+  PaintTextAndSelection(c);
 }
 
 // --- messages -----------------------------------------------------------------------------------

@@ -84,6 +84,8 @@ class TspSkinPasswordEdit : public TspSkinCustomControl {
   void DrawPasswordChar(TRect cell, bool selected, TCanvas* canvas);
   void PaintText(TCanvas* canvas);
   void PaintSelectedText(TCanvas* canvas);
+  // Over the face: the selection's highlight while it shows, and the text.
+  void PaintTextAndSelection(TCanvas* canvas);
   TRect SelRect();
   int AlignmentOffset();
 
