@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <memory>
 
+#include "skin/controls/SkinRecordAt.h"
 #include "skin/data/ControlRecords.h"
 #include "skin/data/Geometry.h"
 #include "skin/data/SkinData.h"
@@ -356,9 +357,7 @@ bool TspSkinPasswordEdit::ClientRecordFits(const TspDataSkinControl& record) con
 
 void TspSkinPasswordEdit::GetSkinData() {
   TspSkinCustomControl::GetSkinData();
-  record_ = SkinRecordIndex == -1 ? nullptr
-                                  : dynamic_cast<const TspDataSkinEditControl*>(
-                                        skinData_->ControlRecords[std::size_t(SkinRecordIndex)].get());
+  record_ = SkinControls::RecordAt<const TspDataSkinEditControl>(skinData_, SkinRecordIndex);
 }
 
 void TspSkinPasswordEdit::CalcSize(int& W, int& H) {

@@ -6,6 +6,7 @@
 
 #include "skin/controls/BarSkin.h"
 #include "skin/controls/ScrollBar.h"
+#include "skin/controls/SkinRecordAt.h"
 #include "skin/data/ControlRecords.h"
 #include "skin/data/Geometry.h"
 #include "skin/data/SkinData.h"
@@ -197,9 +198,7 @@ TBitmap* TspSkinScrollBox::BackgroundPicture() const {
 void TspSkinScrollBox::GetSkinData() {
   TspSkinCustomControl::GetSkinData();
   bgPictureIndex_ = -1;
-  if (SkinRecordIndex == -1) return;
-  if (auto* r = dynamic_cast<const TspDataSkinScrollBoxControl*>(
-          skinData_->ControlRecords[std::size_t(SkinRecordIndex)].get()))
+  if (auto* r = SkinControls::RecordAt<const TspDataSkinScrollBoxControl>(skinData_, SkinRecordIndex))
     bgPictureIndex_ = r->bgpictureindex;
 }
 

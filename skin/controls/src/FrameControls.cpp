@@ -8,6 +8,7 @@
 #include <numbers>
 
 #include "skin/controls/SkinPaint.h"
+#include "skin/controls/SkinRecordAt.h"
 #include "skin/data/ControlRecords.h"
 #include "skin/data/Geometry.h"
 #include "skin/data/SkinData.h"
@@ -78,8 +79,7 @@ TspFrameSkinControl::~TspFrameSkinControl() = default;
 bool TspFrameSkinControl::Drawable() const { return Skinned() || !defaultImage_->Empty(); }
 
 TspDataSkinFrameControl* TspFrameSkinControl::FrameRecord() const {
-  if (SkinRecordIndex < 0 || !skinData_ || SkinRecordIndex >= int(skinData_->ControlRecords.size())) return nullptr;
-  return dynamic_cast<TspDataSkinFrameControl*>(skinData_->ControlRecords[std::size_t(SkinRecordIndex)].get());
+  return SkinControls::RecordAt<TspDataSkinFrameControl>(skinData_, SkinRecordIndex);
 }
 
 void TspFrameSkinControl::CalcDefaultFrameSize() {
@@ -468,8 +468,7 @@ void TspSkinFrameRegulator::CalcDefaultFrameSize() {
 
 void TspSkinFrameRegulator::GetSkinData() {
   TspFrameSkinControl::GetSkinData();
-  if (!Skinned() || !skinData_) return;
-  if (auto* r = dynamic_cast<TspDataSkinFrameRegulator*>(skinData_->ControlRecords[std::size_t(SkinRecordIndex)].get()))
+  if (auto* r = SkinControls::RecordAt<const TspDataSkinFrameRegulator>(skinData_, SkinRecordIndex))
     regulatorKind_ = r->kind;
 }
 
