@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "skin/controls/BarSkin.h"
+#include "skin/controls/NonClientPaint.h"
 #include "skin/controls/ScrollBar.h"
 #include "skin/controls/SkinRecordAt.h"
 #include "skin/data/ControlRecords.h"
@@ -307,22 +308,19 @@ void TspSkinScrollBox::Dispatch(TMessage& message) {
       message.Result = 0;
       return;
     }
-    case WM_NCPAINT: {
+    case WM_NCPAINT:
       GetSkinData();
-      if (HasFrame()) {
-        HDC dc = GetWindowDC(Handle());
-        PaintFrame(dc);
-        ReleaseDC(Handle(), dc);
-      }
+      if (HasFrame()) SkinControls::PaintOnWindowDC(Handle(), [this](HDC dc) { PaintFrame(dc); });
       message.Result = 0;
       return;
+    case CM_BENCPAINT: {
+      const bool answered = SkinControls::AnswerFramePaint(message, [this](HDC dc) {
+        GetSkinData();
+        if (HasFrame()) PaintFrame(dc);
+      });
+      if (answered) return;
+      break;
     }
-    case CM_BENCPAINT:
-      if (message.LParam != kFramePaintCode) break;
-      GetSkinData();
-      if (message.WParam && HasFrame()) PaintFrame(reinterpret_cast<HDC>(message.WParam));
-      message.Result = kFramePaintCode;
-      return;
     case WM_SIZE:
       TspSkinCustomControl::Dispatch(message);
       if (HandleAllocated()) SendMessage(Handle(), WM_NCPAINT, 0, 0);

@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "skin/boxctrls/ResizeButton.h"
+#include "skin/controls/NonClientPaint.h"
 #include "skin/controls/SkinPaint.h"
 #include "skin/data/ControlRecords.h"
 #include "skin/data/Geometry.h"
@@ -504,18 +505,13 @@ void TspSkinCustomEdit::Dispatch(TMessage& message) {
       message.Result = 0;
       return;
     }
-    case WM_NCPAINT: {
-      HDC dc = GetWindowDC(Handle());
-      PaintFrame(dc);
-      ReleaseDC(Handle(), dc);
+    case WM_NCPAINT:
+      SkinControls::PaintOnWindowDC(Handle(), [this](HDC dc) { PaintFrame(dc); });
       message.Result = 0;
       return;
-    }
     case CM_BENCPAINT:
-      if (message.LParam != kFramePaintCode) break;
-      if (message.WParam) PaintFrame(reinterpret_cast<HDC>(message.WParam));
-      message.Result = kFramePaintCode;
-      return;
+      if (SkinControls::AnswerFramePaint(message, [this](HDC dc) { PaintFrame(dc); })) return;
+      break;
     case WM_ERASEBKGND: {
       HDC dc = reinterpret_cast<HDC>(message.WParam);
       DrawEditBackground(dc);
