@@ -131,28 +131,9 @@ void TspSelDirDlgForm::OKButtonClick(TObject*) {
 // ---- The component ----
 
 TspSkinSelectDirectoryDialog::TspSkinSelectDirectoryDialog(TComponent* owner)
-    : TComponent(owner), defaultFont_(SkinDialogs::MakeDefaultFont()) {}
+    : TspSkinDialogBase(owner, "Select folder", 200) {}
 
 TspSkinSelectDirectoryDialog::~TspSkinSelectDirectoryDialog() = default;
-
-void TspSkinSelectDirectoryDialog::SetSkinData(TspSkinData* value) {
-  SkinDialogs::SetSkinSlot(this, skinData_, value, ctrlSkinData_);
-}
-
-void TspSkinSelectDirectoryDialog::SetCtrlSkinData(TspSkinData* value) {
-  SkinDialogs::SetSkinSlot(this, ctrlSkinData_, value, skinData_);
-}
-
-void TspSkinSelectDirectoryDialog::SetDefaultFont(const TFont* value) { defaultFont_->Assign(value); }
-
-void TspSkinSelectDirectoryDialog::Notification(TComponent* component, TOperation operation) {
-  TComponent::Notification(component, operation);
-  if (operation == opRemove) SkinDialogs::ForgetSkin(component, skinData_, ctrlSkinData_);
-}
-
-void TspSkinSelectDirectoryDialog::Change() {
-  if (OnChange) OnChange(this);
-}
 
 bool TspSkinSelectDirectoryDialog::Execute() {
   SkinDialogs::ShellUnitForDialog shellUnit;

@@ -412,9 +412,7 @@ void TspOpenDlgForm::FLVDBLClick(TObject*) {
 // ---- The components ----
 
 TspSkinCustomFileDialog::TspSkinCustomFileDialog(TComponent* owner, const std::string& title, int defaultWidth)
-    : TComponent(owner),
-      defaultFont_(SkinDialogs::MakeDefaultFont()),
-      title_(title),
+    : TspSkinDialogBase(owner, title, 225),
       defaultWidth_(defaultWidth),
       files_(std::make_unique<TStringList>()) {}
 
@@ -427,16 +425,6 @@ TspSkinSaveDialog::TspSkinSaveDialog(TComponent* owner) : TspSkinOpenDialog(owne
   SetTitle("Save file");
 }
 
-void TspSkinCustomFileDialog::SetSkinData(TspSkinData* value) {
-  SkinDialogs::SetSkinSlot(this, skinData_, value, ctrlSkinData_);
-}
-
-void TspSkinCustomFileDialog::SetCtrlSkinData(TspSkinData* value) {
-  SkinDialogs::SetSkinSlot(this, ctrlSkinData_, value, skinData_);
-}
-
-void TspSkinCustomFileDialog::SetDefaultFont(const TFont* value) { defaultFont_->Assign(value); }
-
 void TspSkinCustomFileDialog::SetFileName(const std::string& value) {
   fileName_ = value;
   if (form_) form_->FileNameEdit->SetText(value);
@@ -444,15 +432,6 @@ void TspSkinCustomFileDialog::SetFileName(const std::string& value) {
 
 std::string TspSkinCustomFileDialog::GetSelectedFile() {
   return form_ ? form_->FLV->GetSelectedFile() : std::string();
-}
-
-void TspSkinCustomFileDialog::Notification(TComponent* component, TOperation operation) {
-  TComponent::Notification(component, operation);
-  if (operation == opRemove) SkinDialogs::ForgetSkin(component, skinData_, ctrlSkinData_);
-}
-
-void TspSkinCustomFileDialog::Change() {
-  if (OnChange) OnChange(this);
 }
 
 TspOpenDlgForm* TspSkinCustomFileDialog::CreateForm() {

@@ -3,10 +3,9 @@
 // it modally and keeps its size for the next call.
 #pragma once
 
-#include <cstdint>
-#include <memory>
 #include <string>
 
+#include "skin/shell/SkinDialogBase.h"
 #include "vcl/Forms.h"
 
 class TspSkinData;
@@ -50,43 +49,19 @@ class TspSelDirDlgForm : public TForm {
   bool showToolBar_;
 };
 
-class TspSkinSelectDirectoryDialog : public TComponent {
+class TspSkinSelectDirectoryDialog : public TspSkinDialogBase {
  public:
   explicit TspSkinSelectDirectoryDialog(TComponent* owner);
   ~TspSkinSelectDirectoryDialog() override;
 
-  bool ToolButtonsTransparent = false;
-  int DialogWidth = 0;
-  int DialogHeight = 0;
-  int DialogMinWidth = 0;
-  int DialogMinHeight = 0;
-  bool AlphaBlend = false;
-  std::uint8_t AlphaBlendValue = 200;
-  bool AlphaBlendAnimation = false;
-  TspSkinData* SkinData() const { return skinData_; }
-  void SetSkinData(TspSkinData* value);
-  TspSkinData* CtrlSkinData() const { return ctrlSkinData_; }
-  void SetCtrlSkinData(TspSkinData* value);
-  TFont* DefaultFont() const { return defaultFont_.get(); }
-  void SetDefaultFont(const TFont* value);
-  const std::string& GetTitle() const { return title_; }
-  void SetTitle(const std::string& value) { title_ = value; }
   std::string Directory;
   bool ShowToolBar = false;
 
-  TNotifyEvent OnChange;
   // True when a folder was chosen. The form is freed however Execute ends.
   bool Execute();
-  virtual void Change();
+  using TspSkinDialogBase::Change;
   TspSelDirDlgForm* Form() const { return form_; }
 
- protected:
-  void Notification(TComponent* component, TOperation operation) override;
-
  private:
-  TspSkinData* skinData_ = nullptr;
-  TspSkinData* ctrlSkinData_ = nullptr;
-  std::unique_ptr<TFont> defaultFont_;
-  std::string title_ = "Select folder";
   TspSelDirDlgForm* form_ = nullptr;
 };

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "skin/shell/ShellFolders.h"
+#include "skin/shell/SkinDialogBase.h"
 #include "vcl/Forms.h"
 #include "vcl/ListView.h"
 
@@ -127,30 +128,14 @@ class TspOpenDlgForm : public TForm {
 // What every member of the dialog family keeps and how one Execute runs: the member chooses its
 // form, its defaults and its own steps. The properties a member lacks stay protected here; each
 // member makes public those it has.
-class TspSkinCustomFileDialog : public TComponent {
+class TspSkinCustomFileDialog : public TspSkinDialogBase {
  public:
   ~TspSkinCustomFileDialog() override;
 
-  bool ToolButtonsTransparent = false;
-  int DialogWidth = 0;
-  int DialogHeight = 0;
-  int DialogMinWidth = 0;
-  int DialogMinHeight = 0;
-  bool AlphaBlend = false;
-  std::uint8_t AlphaBlendValue = 225;
-  bool AlphaBlendAnimation = false;
   bool CtrlAlphaBlend = false;
   std::uint8_t CtrlAlphaBlendValue = 225;
   bool CtrlAlphaBlendAnimation = false;
   std::string LVHeaderSkinDataName = "resizebutton";
-  TspSkinData* SkinData() const { return skinData_; }
-  void SetSkinData(TspSkinData* value);
-  TspSkinData* CtrlSkinData() const { return ctrlSkinData_; }
-  void SetCtrlSkinData(TspSkinData* value);
-  TFont* DefaultFont() const { return defaultFont_.get(); }
-  void SetDefaultFont(const TFont* value);
-  const std::string& GetTitle() const { return title_; }
-  void SetTitle(const std::string& value) { title_ = value; }
   std::string InitialDir;
   std::string Filter = "All files|*.*";
   int FilterIndex = 1;
@@ -160,7 +145,6 @@ class TspSkinCustomFileDialog : public TComponent {
 
   // Full paths of the selected files after a successful Execute.
   TStringList* Files() const { return files_.get(); }
-  TNotifyEvent OnChange;
   // While Execute runs: the file selected in the list, empty for a folder or none.
   std::string GetSelectedFile();
   // True when a file was accepted. The form is freed however Execute ends.
@@ -190,16 +174,10 @@ class TspSkinCustomFileDialog : public TComponent {
   virtual void BeforeShow(TspOpenDlgForm&) {}
   // Right after the modal loop, before the size, filter entry and choice are stored.
   virtual void AfterModal(TspOpenDlgForm&) {}
-  void Notification(TComponent* component, TOperation operation) override;
-  virtual void Change();
 
   bool saveMode_ = false;
 
  private:
-  TspSkinData* skinData_ = nullptr;
-  TspSkinData* ctrlSkinData_ = nullptr;
-  std::unique_ptr<TFont> defaultFont_;
-  std::string title_;
   int defaultWidth_;
   std::string fileName_;
   std::unique_ptr<TStringList> files_;
