@@ -45,25 +45,6 @@ int IndexOfColor(const TStrings& items, TColor color) {
   return -1;
 }
 
-// Refills the box for `style`, keeping the custom entry's colour and the selection.
-template <class Box>
-void RefillColorBox(Box& box, TspColorBoxStyle style, TColor selected) {
-  TStrings& items = *box.Items();
-  SkinShell::UpdateScope<TStrings> update(&items);
-  const TColor custom =
-      style.Contains(spcbCustomColor) && items.Count() > 0 ? spColorBoxes::ItemColor(items, 0) : TColor(0);
-  spColorBoxes::FillColorItems(items, style, CustomText(box.SkinData()), custom);
-  box.SetSelected(selected);
-}
-
-// A new style: enabled only when it lists something, refilled, the first item selected when none is.
-template <class Box>
-void RestyleColorBox(Box& box, TspColorBoxStyle style) {
-  box.SetEnabled(spColorBoxes::ListsColors(style));
-  box.PopulateList();
-  if (box.Items()->Count() > 0 && box.ItemIndex() == -1) box.SetItemIndex(0);
-}
-
 // The item that shows `value`: the first of that colour, else the custom entry (which takes it on)
 // when the style has one, else none.
 int ColorItemFor(TStrings& items, TspColorBoxStyle style, TColor value) {
@@ -78,8 +59,6 @@ int ColorItemFor(TStrings& items, TspColorBoxStyle style, TColor value) {
 TColor ColorAt(const TStrings& items, int index) {
   return index == -1 ? spColorBoxes::kNoColor : spColorBoxes::ItemColor(items, index);
 }
-
-bool OnCustomColorItem(TspColorBoxStyle style, int index) { return style.Contains(spcbCustomColor) && index == 0; }
 
 // Asks the colour dialog for the custom entry's colour; true when it was accepted and stored.
 bool AskCustomColor(TStrings& items, TspSkinData* skin) {
@@ -149,87 +128,128 @@ void FillColorItems(TStrings& items, TspColorBoxStyle style, const std::string& 
 
 }  // namespace spColorBoxes
 
+// ---- What both share ----
+
+template <class Box>
+void TspColorBoxOf<Box>::PopulateList() {
+  if (!HasList()) return;
+  TStrings& items = *this->Items();
+  SkinShell::UpdateScope<TStrings> update(&items);
+  const TColor custom =
+      exStyle_.Contains(spcbCustomColor) && items.Count() > 0 ? spColorBoxes::ItemColor(items, 0) : TColor(0);
+  spColorBoxes::FillColorItems(items, exStyle_, CustomText(this->SkinData()), custom);
+  SetSelected(selectedColor_);
+}
+
+template <class Box>
+void TspColorBoxOf<Box>::SetExStyle(TspColorBoxStyle value) {
+  exStyle_ = value;
+  this->SetEnabled(spColorBoxes::ListsColors(value));
+  PopulateList();
+  if (this->Items()->Count() > 0 && this->ItemIndex() == -1) this->SetItemIndex(0);
+}
+
+template <class Box>
+void TspColorBoxOf<Box>::SetSelected(TColor value) {
+  if (HasList()) this->SetItemIndex(ColorItemFor(*this->Items(), exStyle_, value));
+  selectedColor_ = value;
+}
+
+template <class Box>
+TColor TspColorBoxOf<Box>::Selected() const {
+  return HasList() ? ColorAt(*this->Items(), this->ItemIndex()) : selectedColor_;
+}
+
+template <class Box>
+void TspColorBoxOf<Box>::SetDefaultColorColor(TColor value) {
+  if (value == defaultColorColor_) return;
+  defaultColorColor_ = value;
+  RedrawList(false);
+}
+
+template <class Box>
+void TspColorBoxOf<Box>::SetNoneColorColor(TColor value) {
+  if (value == noneColorColor_) return;
+  noneColorColor_ = value;
+  RedrawList(false);
+}
+
+template <class Box>
+void TspColorBoxOf<Box>::SetShowNames(bool value) {
+  showNames_ = value;
+  RedrawList(true);
+}
+
+template <class Box>
+bool TspColorBoxOf<Box>::PickCustomColor() {
+  if (!AskCustomColor(*this->Items(), this->SkinData())) return false;
+  RedrawList(false);
+  CustomColorPicked();
+  return true;
+}
+
+template <class Box>
+void TspColorBoxOf<Box>::DrawColorItem(TCanvas* Cnvs, int Index, int, int, const TRect& TxtRect, TOwnerDrawState) {
+  if (Index < 0 || Index >= this->Items()->Count()) return;
+  DrawSwatchRow(Cnvs, TxtRect, GetColor(Index), GetColorName(Index), showNames_, swatchInset_);
+}
+
+template <class Box>
+bool TspColorBoxOf<Box>::CustomItemSelected() const {
+  return exStyle_.Contains(spcbCustomColor) && this->ItemIndex() == 0;
+}
+
+template class TspColorBoxOf<TspSkinListBox>;
+template class TspColorBoxOf<TspSkinCustomComboBox>;
+
 // ---- The list box ----
 
-TspSkinColorListBox::TspSkinColorListBox(TComponent* owner) : TspSkinListBox(owner) {
+TspSkinColorListBox::TspSkinColorListBox(TComponent* owner) : TspColorBoxOf(owner, 2) {
   OnDrawItem = [this](TCanvas* c, int index, int w, int h, const TRect& r, TOwnerDrawState state) {
     DrawColorItem(c, index, w, h, r, state);
   };
 }
 
-bool TspSkinColorListBox::HasWindow() const { return ListBox() && ListBox()->HandleAllocated(); }
+bool TspSkinColorListBox::HasList() const { return ListBox() && ListBox()->HandleAllocated(); }
 
-void TspSkinColorListBox::PopulateList() {
-  if (HasWindow()) RefillColorBox(*this, exStyle_, selectedColor_);
+void TspSkinColorListBox::RedrawList(bool now) {
+  if (!ListBox()) return;
+  if (now)
+    ListBox()->Repaint();
+  else
+    ListBox()->Invalidate();
 }
 
-void TspSkinColorListBox::SetExStyle(TspColorBoxStyle value) {
-  exStyle_ = value;
-  RestyleColorBox(*this, value);
-}
-
-void TspSkinColorListBox::SetSelected(TColor value) {
-  if (HasWindow()) SetItemIndex(ColorItemFor(*Items(), exStyle_, value));
-  selectedColor_ = value;
-}
-
-TColor TspSkinColorListBox::Selected() const { return HasWindow() ? ColorAt(*Items(), ItemIndex()) : selectedColor_; }
-
-void TspSkinColorListBox::SetDefaultColorColor(TColor value) {
-  if (value == defaultColorColor_) return;
-  defaultColorColor_ = value;
-  if (ListBox()) ListBox()->Invalidate();
-}
-
-void TspSkinColorListBox::SetNoneColorColor(TColor value) {
-  if (value == noneColorColor_) return;
-  noneColorColor_ = value;
-  if (ListBox()) ListBox()->Invalidate();
-}
-
-void TspSkinColorListBox::SetShowNames(bool value) {
-  showNames_ = value;
-  if (ListBox()) ListBox()->Repaint();
-}
-
-bool TspSkinColorListBox::PickCustomColor() {
-  if (!AskCustomColor(*Items(), SkinData())) return false;
-  ListBox()->Invalidate();
+void TspSkinColorListBox::CustomColorPicked() {
   if (OnListBoxClick) OnListBoxClick(this);
-  return true;
-}
-
-void TspSkinColorListBox::DrawColorItem(TCanvas* Cnvs, int Index, int, int, const TRect& TxtRect, TOwnerDrawState) {
-  if (Index < 0 || Index >= Items()->Count()) return;
-  DrawSwatchRow(Cnvs, TxtRect, GetColor(Index), GetColorName(Index), showNames_, 2);
 }
 
 void TspSkinColorListBox::Loaded() {
-  TspSkinListBox::Loaded();
+  TspColorBoxOf::Loaded();
   PopulateList();
 }
 
 void TspSkinColorListBox::ListBoxCreateWnd() {
-  TspSkinListBox::ListBoxCreateWnd();
+  TspColorBoxOf::ListBoxCreateWnd();
   PopulateList();
 }
 
 void TspSkinColorListBox::ListBoxDblClick() {
-  TspSkinListBox::ListBoxDblClick();
-  if (OnCustomColorItem(exStyle_, ItemIndex())) PickCustomColor();
+  TspColorBoxOf::ListBoxDblClick();
+  if (CustomItemSelected()) PickCustomColor();
 }
 
 void TspSkinColorListBox::ListBoxKeyDown(WORD& key, TShiftState shift) {
-  if (key == VK_RETURN && OnCustomColorItem(exStyle_, ItemIndex())) {
+  if (key == VK_RETURN && CustomItemSelected()) {
     PickCustomColor();
     key = 0;
   }
-  TspSkinListBox::ListBoxKeyDown(key, shift);
+  TspColorBoxOf::ListBoxKeyDown(key, shift);
 }
 
 // ---- The combo box ----
 
-TspSkinColorComboBox::TspSkinColorComboBox(TComponent* owner) : TspSkinCustomComboBox(owner) {
+TspSkinColorComboBox::TspSkinColorComboBox(TComponent* owner) : TspColorBoxOf(owner, 1) {
   SetStyle(spcbFixedStyle);
   auto draw = [this](TCanvas* c, int index, int w, int h, const TRect& r, TOwnerDrawState state) {
     DrawColorItem(c, index, w, h, r, state);
@@ -239,68 +259,33 @@ TspSkinColorComboBox::TspSkinColorComboBox(TComponent* owner) : TspSkinCustomCom
   OnCloseUp = [this](TObject* sender) { OnLBCloseUp(sender); };
 }
 
-void TspSkinColorComboBox::PopulateList() {
-  if (HandleAllocated()) RefillColorBox(*this, exStyle_, selectedColor_);
+void TspSkinColorComboBox::RedrawList(bool now) {
+  if (now)
+    Repaint();
+  else
+    Invalidate();
 }
 
-void TspSkinColorComboBox::SetExStyle(TspColorBoxStyle value) {
-  exStyle_ = value;
-  RestyleColorBox(*this, value);
-}
-
-void TspSkinColorComboBox::SetSelected(TColor value) {
-  if (HandleAllocated()) SetItemIndex(ColorItemFor(*Items(), exStyle_, value));
-  selectedColor_ = value;
-}
-
-TColor TspSkinColorComboBox::Selected() const { return HandleAllocated() ? ColorAt(*Items(), ItemIndex()) : selectedColor_; }
-
-void TspSkinColorComboBox::SetDefaultColorColor(TColor value) {
-  if (value == defaultColorColor_) return;
-  defaultColorColor_ = value;
-  Invalidate();
-}
-
-void TspSkinColorComboBox::SetNoneColorColor(TColor value) {
-  if (value == noneColorColor_) return;
-  noneColorColor_ = value;
-  Invalidate();
-}
-
-void TspSkinColorComboBox::SetShowNames(bool value) {
-  showNames_ = value;
-  Repaint();
-}
-
-bool TspSkinColorComboBox::PickCustomColor() {
-  if (!AskCustomColor(*Items(), SkinData())) return false;
-  Invalidate();
+void TspSkinColorComboBox::CustomColorPicked() {
   if (OnClick) OnClick(this);
   if (OnChange) OnChange(this);
-  return true;
-}
-
-void TspSkinColorComboBox::DrawColorItem(TCanvas* Cnvs, int Index, int, int, const TRect& TxtRect,
-                                         TOwnerDrawState) {
-  if (Index < 0 || Index >= Items()->Count()) return;
-  DrawSwatchRow(Cnvs, TxtRect, GetColor(Index), GetColorName(Index), showNames_, 1);
 }
 
 void TspSkinColorComboBox::OnLBCloseUp(TObject*) {
-  if (OnCustomColorItem(exStyle_, ItemIndex())) PickCustomColor();
+  if (CustomItemSelected()) PickCustomColor();
 }
 
 void TspSkinColorComboBox::KeyDown(WORD& key, TShiftState shift) {
-  if (key == VK_RETURN && OnCustomColorItem(exStyle_, ItemIndex())) {
+  if (key == VK_RETURN && CustomItemSelected()) {
     PickCustomColor();
     key = 0;
   }
-  TspSkinCustomComboBox::KeyDown(key, shift);
+  TspColorBoxOf::KeyDown(key, shift);
 }
 
 void TspSkinColorComboBox::Loaded() {
-  TspSkinCustomComboBox::Loaded();
-  if (!exStyle_.Contains(spcbCustomColor) || Items()->Count() == 0 || !SkinData() || !SkinData()->ResourceStrData())
+  TspColorBoxOf::Loaded();
+  if (!ExStyle().Contains(spcbCustomColor) || Items()->Count() == 0 || !SkinData() || !SkinData()->ResourceStrData())
     return;
   std::string text = SkinData()->ResourceStrData()->GetResStr("CUSTOMCOLOR");
   if (text.empty()) text = SkinData::BuiltInText("CUSTOMCOLOR");
@@ -308,6 +293,6 @@ void TspSkinColorComboBox::Loaded() {
 }
 
 void TspSkinColorComboBox::CreateWnd() {
-  TspSkinCustomComboBox::CreateWnd();
+  TspColorBoxOf::CreateWnd();
   PopulateList();
 }
