@@ -29,6 +29,40 @@ constexpr const char* kControls = "SKINCONTROLS";
 
 std::string KeyOf(int index) { return std::to_string(index); }
 
+template <class Record>
+using RecordList = std::vector<std::unique_ptr<Record>>;
+
+// A record list, [SKINOBJECTS] or [SKINCONTROLS]: "count" lines of "name:type word", each naming
+// the section the record reads; a line whose word names no class is passed over.
+template <class Record>
+void ReadRecordList(const TCustomIniFile& ini, const char* section,
+                    void (*split)(const std::string& line, std::string& name, std::string& type),
+                    std::unique_ptr<Record> (*create)(const std::string& word, const std::string& name),
+                    RecordList<Record>& records) {
+  const int count = ReadListCount(ini, section, "count");
+  for (int i = 0; i < count; ++i) {
+    std::string name, type;
+    split(ini.ReadString(section, KeyOf(i), ""), name, type);
+    auto record = create(type, name);
+    if (!record) continue;
+    record->LoadFromFile(ini);
+    records.push_back(std::move(record));
+  }
+}
+
+// The list section anew, each record's line followed by its own section.
+template <class Record>
+void WriteRecordList(TCustomIniFile& ini, const char* section, std::string (*word)(const Record& record),
+                     const RecordList<Record>& records) {
+  ini.EraseSection(section);
+  ini.WriteInteger(section, "count", int(records.size()));
+  for (std::size_t i = 0; i < records.size(); ++i) {
+    Record& record = *records[i];
+    ini.WriteString(section, KeyOf(int(i)), record.IDName + ":" + word(record));
+    record.SaveToFile(ini);
+  }
+}
+
 }  // namespace
 
 const RecordTable& TspSkinModel::FormInfoFields() {
@@ -245,27 +279,11 @@ void TspSkinData::ReadAreas(const TCustomIniFile& ini) {
 }
 
 void TspSkinData::ReadObjects(const TCustomIniFile& ini) {
-  const int count = ReadListCount(ini, kObjects, "count");
-  for (int i = 0; i < count; ++i) {
-    std::string name, type;
-    GetObjectTypeName(ini.ReadString(kObjects, KeyOf(i), ""), name, type);
-    auto record = CreateObjectRecord(type, name);
-    if (!record) continue;
-    record->LoadFromFile(ini);
-    ObjectRecords.push_back(std::move(record));
-  }
+  ReadRecordList(ini, kObjects, &GetObjectTypeName, &CreateObjectRecord, ObjectRecords);
 }
 
 void TspSkinData::ReadCtrls(const TCustomIniFile& ini) {
-  const int count = ReadListCount(ini, kControls, "count");
-  for (int i = 0; i < count; ++i) {
-    std::string name, type;
-    GetObjectTypeName(ini.ReadString(kControls, KeyOf(i), ""), name, type);
-    auto record = CreateControlRecord(type, name);
-    if (!record) continue;
-    record->LoadFromFile(ini);
-    ControlRecords.push_back(std::move(record));
-  }
+  ReadRecordList(ini, kControls, &GetObjectTypeName, &CreateControlRecord, ControlRecords);
 }
 
 void TspSkinData::GetObjectTypeName(const std::string& line, std::string& name, std::string& type) {
@@ -359,25 +377,9 @@ void TspSkinData::WriteAreas(TCustomIniFile& ini) {
     ini.WriteString(kAreas, KeyOf(int(i)), AreaRecords[i]->IDName + ":" + SPUtils::SetRect(AreaRecords[i]->AreaBounds));
 }
 
-void TspSkinData::WriteObjects(TCustomIniFile& ini) {
-  ini.EraseSection(kObjects);
-  ini.WriteInteger(kObjects, "count", int(ObjectRecords.size()));
-  for (std::size_t i = 0; i < ObjectRecords.size(); ++i) {
-    TspDataSkinObject& record = *ObjectRecords[i];
-    ini.WriteString(kObjects, KeyOf(int(i)), record.IDName + ":" + ObjectTypeWord(record));
-    record.SaveToFile(ini);
-  }
-}
+void TspSkinData::WriteObjects(TCustomIniFile& ini) { WriteRecordList(ini, kObjects, &ObjectTypeWord, ObjectRecords); }
 
-void TspSkinData::WriteCtrls(TCustomIniFile& ini) {
-  ini.EraseSection(kControls);
-  ini.WriteInteger(kControls, "count", int(ControlRecords.size()));
-  for (std::size_t i = 0; i < ControlRecords.size(); ++i) {
-    TspDataSkinControl& record = *ControlRecords[i];
-    ini.WriteString(kControls, KeyOf(int(i)), record.IDName + ":" + ControlTypeWord(record));
-    record.SaveToFile(ini);
-  }
-}
+void TspSkinData::WriteCtrls(TCustomIniFile& ini) { WriteRecordList(ini, kControls, &ControlTypeWord, ControlRecords); }
 
 void TspSkinData::SaveToFile(const std::string& fileName) {
   TMemIniFile ini(fileName, TMemIniStart::Empty);
