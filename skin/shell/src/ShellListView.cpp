@@ -186,11 +186,7 @@ void TspCustomShellListView::SetAutoRefresh(bool value) {
   if (Loading()) return;
   changeWatcher_.reset();
   if (!value) return;
-  auto watcher = std::make_unique<TspShellChangeNotifier>(nullptr);
-  watcher->SetWatchSubTree(false);
-  watcher->SetRoot(shownFolder_ ? shownFolder_->PathName() : std::string());
-  watcher->SetOnChange([this] { Refresh(); });
-  changeWatcher_ = std::move(watcher);
+  changeWatcher_ = SkinShell::WatchFolder(shownFolder_ ? shownFolder_->PathName() : std::string(), [this] { Refresh(); });
 }
 
 // The running notifier takes the shown folder as its new root, which is safe from inside its own

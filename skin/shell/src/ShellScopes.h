@@ -1,14 +1,18 @@
 // What the shell views share: the hourglass while they ask the shell, owned item ID lists, the
-// desktop folder, roots, the links between two views, and the context menu's messages.
+// desktop folder, roots, the watch on a folder, the links between two views, and the context
+// menu's messages.
 #pragma once
 
 #include <strings.h>
 
+#include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 
 #include "Scopes.h"
 #include "shell/ShellApi.h"
+#include "skin/shell/ShellChangeNotifier.h"
 #include "skin/shell/ShellFolders.h"
 #include "vcl/Forms.h"
 
@@ -97,6 +101,15 @@ inline bool ChangeRoot(TRoot& root, TRoot& oldRoot, const TRoot& value) {
   oldRoot = root;
   root = value;
   return true;
+}
+
+// A notifier on `folder` alone, not its subfolders, that runs `changed` on each change.
+inline std::unique_ptr<TspShellChangeNotifier> WatchFolder(const std::string& folder, std::function<void()> changed) {
+  auto watcher = std::make_unique<TspShellChangeNotifier>(nullptr);
+  watcher->SetWatchSubTree(false);
+  watcher->SetRoot(folder);
+  watcher->SetOnChange(std::move(changed));
+  return watcher;
 }
 
 struct IdListFree {

@@ -389,11 +389,7 @@ void TspCustomShellTreeView::SetAutoRefresh(bool value) {
   if (!value) return;
   std::string root = monitoredPath_;
   if (root.empty() && rootObject_) root = rootObject_->PathName();
-  auto watcher = std::make_unique<TspShellChangeNotifier>(nullptr);
-  watcher->SetWatchSubTree(false);
-  watcher->SetRoot(root);
-  watcher->SetOnChange([this] { RefreshEvent(); });
-  changeWatcher_ = std::move(watcher);
+  changeWatcher_ = SkinShell::WatchFolder(root, [this] { RefreshEvent(); });
 }
 
 // ---- Life and messages.
