@@ -320,9 +320,7 @@ bool TspSkinSpinEdit::ClientRecordFits(const TspDataSkinControl& record) const {
 
 void TspSkinSpinEdit::GetSkinData() {
   TspSkinCustomControl::GetSkinData();
-  record_ = SkinRecordIndex == -1 ? nullptr
-                                  : dynamic_cast<const TspDataSkinSpinEditControl*>(
-                                        skinData_->ControlRecords[std::size_t(SkinRecordIndex)].get());
+  record_ = SkinRecordAs<TspDataSkinSpinEditControl>();
 }
 
 void TspSkinSpinEdit::Notification(TComponent* component, TOperation operation) {

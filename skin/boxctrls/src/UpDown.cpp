@@ -45,10 +45,7 @@ bool TspSkinUpDown::ClientRecordFits(const TspDataSkinControl& record) const {
 
 void TspSkinUpDown::GetSkinData() {
   TspSkinCustomControl::GetSkinData();
-  record_ = SkinRecordIndex == -1
-                ? nullptr
-                : dynamic_cast<const TspDataSkinUpDownControl*>(
-                      skinData_->ControlRecords[std::size_t(SkinRecordIndex)].get());
+  record_ = SkinRecordAs<TspDataSkinUpDownControl>();
   // The record has no frame: its face keeps no corner points.
   if (record_) {
     Face.LeftTopPoint = Face.RightTopPoint = Face.LeftBottomPoint = Face.RightBottomPoint = TPoint{};

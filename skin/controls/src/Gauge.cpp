@@ -79,9 +79,7 @@ bool TspSkinGauge::ClientRecordFits(const TspDataSkinControl& record) const {
 
 void TspSkinGauge::GetSkinData() {
   TspSkinCustomControl::GetSkinData();
-  record_ = SkinRecordIndex == -1 ? nullptr
-                                  : dynamic_cast<const TspDataSkinGaugeControl*>(
-                                        skinData_->ControlRecords[std::size_t(SkinRecordIndex)].get());
+  record_ = SkinRecordAs<TspDataSkinGaugeControl>();
   // A record of another class has no progress part: the gauge draws its own look.
   if (!record_) {
     SkinRecordIndex = -1;

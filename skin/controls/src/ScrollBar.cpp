@@ -149,10 +149,7 @@ bool TspSkinScrollBar::ClientRecordFits(const TspDataSkinControl& record) const 
 
 void TspSkinScrollBar::GetSkinData() {
   TspSkinCustomControl::GetSkinData();
-  record_ = SkinRecordIndex == -1
-                ? nullptr
-                : dynamic_cast<const TspDataSkinScrollBarControl*>(
-                      skinData_->ControlRecords[std::size_t(SkinRecordIndex)].get());
+  record_ = SkinRecordAs<TspDataSkinScrollBarControl>();
   // A record of another class cannot lay the bar out: it draws its own look.
   if (!record_) SkinRecordIndex = -1;
 }

@@ -59,13 +59,9 @@ TBitmap* TspSkinScrollPanel::BackgroundPicture() const {
 
 void TspSkinScrollPanel::GetSkinData() {
   TspSkinControl::GetSkinData();
-  background_ = nullptr;
-  if (SkinRecordIndex != -1) {
-    // A record of another class, or one without a picture, counts as none.
-    background_ =
-        dynamic_cast<const TspDataSkinCustomControl*>(skinData_->ControlRecords[std::size_t(SkinRecordIndex)].get());
-    if (!BackgroundPicture()) background_ = nullptr;
-  }
+  // A record of another class, or one without a picture, counts as none.
+  background_ = SkinRecordAs<TspDataSkinCustomControl>();
+  if (!BackgroundPicture()) background_ = nullptr;
   arrows_.LoadLook(skinData_);
 }
 

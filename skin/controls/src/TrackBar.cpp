@@ -68,10 +68,7 @@ bool TspSkinTrackBar::ClientRecordFits(const TspDataSkinControl& record) const {
 
 void TspSkinTrackBar::GetSkinData() {
   TspSkinCustomControl::GetSkinData();
-  record_ = SkinRecordIndex == -1
-                ? nullptr
-                : dynamic_cast<const TspDataSkinTrackBarControl*>(
-                      skinData_->ControlRecords[std::size_t(SkinRecordIndex)].get());
+  record_ = SkinRecordAs<TspDataSkinTrackBarControl>();
   // A record of another class cannot lay the thumb out: the bar draws its own look.
   if (!record_) {
     SkinRecordIndex = -1;

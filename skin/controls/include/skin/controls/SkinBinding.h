@@ -115,6 +115,12 @@ class TspSkinBinding : public Base, public TspSkinClient {
   void ApplySkinCursor() {
     if (UseSkinCursor) this->SetCursor(SkinControls::SkinCursor(skinData_, SkinCursorIndex));
   }
+  // The record the last lookup found when it is of class R, else null; owned by the skin.
+  template <class R>
+  const R* SkinRecordAs() const {
+    if (SkinRecordIndex == -1 || !skinData_) return nullptr;
+    return dynamic_cast<const R*>(skinData_->ControlRecords[std::size_t(SkinRecordIndex)].get());
+  }
 
   TspSkinData* skinData_ = nullptr;
   std::string skinDataName_;
