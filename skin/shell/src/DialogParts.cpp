@@ -5,6 +5,8 @@
 #include <cerrno>
 #include <cstring>
 
+#include "skin/controls/Button.h"
+#include "skin/controls/Panel.h"
 #include "skin/controls/ScrollBar.h"
 #include "skin/controls/SpeedButton.h"
 #include "skin/data/ResourceStrData.h"
@@ -58,6 +60,38 @@ std::unique_ptr<TFont> MakeDefaultFont() {
   font->SetHeight(14);
   font->SetStyle(TFontStyles{});
   return font;
+}
+
+TspSkinnedForm* StartForm(TForm& form, int clientWidth, int clientHeight) {
+  form.KeyPreview = true;
+  form.SetPosition(poScreenCenter);
+  form.SetAutoScroll(false);
+  form.SetClientWidth(clientWidth);
+  form.SetClientHeight(clientHeight);
+  return new TspSkinnedForm(&form);
+}
+
+TspSkinPanel* AddPanel(TForm& form, const char* name, TspSkinBorderStyle border, TAlign align, const TRect* bounds) {
+  auto* panel = new TspSkinPanel(&form);
+  panel->SetName(name);
+  panel->SetBorderStyle(border);
+  if (bounds) panel->SetBounds(bounds->left, bounds->top, bounds->right - bounds->left, bounds->bottom - bounds->top);
+  panel->SetAlign(align);
+  panel->SetParent(&form);
+  return panel;
+}
+
+TspSkinButton* AddCancelButton(TComponent* owner, TWinControl* parent, const TspSkinData* ctrlSkin,
+                               const TRect& bounds) {
+  auto* button = new TspSkinButton(owner);
+  button->SetCaption(Text(ctrlSkin, "MSG_BTN_CANCEL"));
+  button->SetCanFocused(true);
+  button->SetDefaultHeight(25);
+  button->SetBounds(bounds.left, bounds.top, bounds.right - bounds.left, bounds.bottom - bounds.top);
+  button->ModalResult = mrCancel;
+  button->Cancel = true;
+  button->SetParent(parent);
+  return button;
 }
 
 TspSkinScrollBar* AddScrollBar(TComponent* owner, TWinControl* parent, bool vertical) {

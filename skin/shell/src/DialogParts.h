@@ -7,13 +7,17 @@
 #include <optional>
 #include <string>
 
+#include "skin/draw/StylePainter.h"
 #include "skin/shell/ShellFolders.h"
+#include "vcl/Controls.h"
 
 class TComponent;
 class TFont;
 class TForm;
 class TWinControl;
+class TspSkinButton;
 class TspSkinData;
+class TspSkinPanel;
 class TspSkinScrollBar;
 class TspSkinSpeedButton;
 class TspSkinnedForm;
@@ -68,6 +72,18 @@ class FormScope {
 
 // The dialogs' default font: "Arial", height 14, no style.
 std::unique_ptr<TFont> MakeDefaultFont();
+
+// Readies a dialog's form: keys seen by the form first, centred on the screen, no scrolling, the
+// client size given. Returns the skinned form that frames it, owned by the form.
+TspSkinnedForm* StartForm(TForm& form, int clientWidth, int clientHeight);
+
+// A panel on `form` named `name`, with `border`, aligned by `align` from `bounds` (none: from
+// nothing).
+TspSkinPanel* AddPanel(TForm& form, const char* name, TspSkinBorderStyle border, TAlign align, const TRect* bounds);
+
+// The Cancel button on `parent` at `bounds`: it closes with mrCancel, and Escape presses it.
+TspSkinButton* AddCancelButton(TComponent* owner, TWinControl* parent, const TspSkinData* ctrlSkin,
+                               const TRect& bounds);
 
 // A disabled scroll bar on `parent` along its right or bottom edge, for a view to drive.
 TspSkinScrollBar* AddScrollBar(TComponent* owner, TWinControl* parent, bool vertical);

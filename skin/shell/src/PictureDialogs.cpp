@@ -64,12 +64,8 @@ TspOpenPictureDlgForm::TspOpenPictureDlgForm(TComponent* owner, bool saveMode, T
   // The preview pane at the right edge, the splitter left of it.
   const int paneTop = ToolBar->Height();
   const int paneHeight = std::max(0, ClientHeight() - paneTop - BottomPanel->Height());
-  PreviewPanel = new TspSkinPanel(this);
-  PreviewPanel->SetName("PreviewPanel");
-  PreviewPanel->SetBorderStyle(TspSkinBorderStyle::bvFrame);
-  PreviewPanel->SetBounds(width - kPicturePaneWidth, paneTop, kPicturePaneWidth, paneHeight);
-  PreviewPanel->SetAlign(alRight);
-  PreviewPanel->SetParent(this);
+  const TRect paneBounds = Rect(width - kPicturePaneWidth, paneTop, width, paneTop + paneHeight);
+  PreviewPanel = SkinDialogs::AddPanel(*this, "PreviewPanel", TspSkinBorderStyle::bvFrame, alRight, &paneBounds);
   PreviewVScrollBar = SkinDialogs::AddScrollBar(this, PreviewPanel, true);
   PreviewHScrollBar = SkinDialogs::AddScrollBar(this, PreviewPanel, false);
   ScrollBox = new TspSkinScrollBox(this);

@@ -23,23 +23,14 @@ TspSelDirDlgForm::TspSelDirDlgForm(TComponent* owner, TspSkinData* ctrlSkinData,
                                    bool flatToolButtons)
     : TForm(owner, CreateNewTag{}), ctrlSkinData_(ctrlSkinData), showToolBar_(showToolBar) {
   using SkinDialogs::Text;
-  KeyPreview = true;
-  SetPosition(poScreenCenter);
-  SetAutoScroll(false);
-  SetClientWidth(kDefaultSize);
-  SetClientHeight(kDefaultSize);
-  DSF = new TspSkinnedForm(this);
+  DSF = SkinDialogs::StartForm(*this, kDefaultSize, kDefaultSize);
   const int width = ClientWidth();
 
   if (showToolBar) {
-    ToolPanel = new TspSkinPanel(this);
-    ToolPanel->SetName("ToolPanel");
+    const TRect toolBounds = Rect(0, 0, width, 25);
+    ToolPanel = SkinDialogs::AddPanel(*this, "ToolPanel", TspSkinBorderStyle::bvNone, alTop, &toolBounds);
     ToolPanel->SetSkinDataName("toolpanel");
-    ToolPanel->SetBorderStyle(TspSkinBorderStyle::bvNone);
     ToolPanel->SetDefaultHeight(25);
-    ToolPanel->SetBounds(0, 0, width, 25);
-    ToolPanel->SetAlign(alTop);
-    ToolPanel->SetParent(this);
     NewFolderToolButton = SkinDialogs::AddToolButton(this, ToolPanel, "SP_NEWFOLDER",
                                                      Text(ctrlSkinData, "MSG_BTN_NEWFOLDER_HINT"), flatToolButtons);
     NewFolderToolButton->SetLeft(width - 27);
@@ -59,12 +50,8 @@ TspSelDirDlgForm::TspSelDirDlgForm(TComponent* owner, TspSkinData* ctrlSkinData,
     PathEdit->OnKeyPress = [this](TObject* s, char32_t& key) { EditKeyPress(s, key); };
   }
 
-  ButtonPanel = new TspSkinPanel(this);
-  ButtonPanel->SetName("ButtonPanel");
-  ButtonPanel->SetBorderStyle(TspSkinBorderStyle::bvNone);
-  ButtonPanel->SetBounds(0, ClientHeight() - 50, width, 50);
-  ButtonPanel->SetAlign(alBottom);
-  ButtonPanel->SetParent(this);
+  const TRect buttonBounds = Rect(0, ClientHeight() - 50, width, ClientHeight());
+  ButtonPanel = SkinDialogs::AddPanel(*this, "ButtonPanel", TspSkinBorderStyle::bvNone, alBottom, &buttonBounds);
   OKButton = new TspSkinButton(this);
   OKButton->SetCaption(Text(ctrlSkinData, "MSG_BTN_OK"));
   OKButton->SetDefault(true);
@@ -73,20 +60,9 @@ TspSelDirDlgForm::TspSelDirDlgForm(TComponent* owner, TspSkinData* ctrlSkinData,
   OKButton->SetBounds(20, 15, 70, 25);
   OKButton->OnClick = [this](TObject* s) { OKButtonClick(s); };
   OKButton->SetParent(ButtonPanel);
-  CancelButton = new TspSkinButton(this);
-  CancelButton->SetCaption(Text(ctrlSkinData, "MSG_BTN_CANCEL"));
-  CancelButton->SetCanFocused(true);
-  CancelButton->SetDefaultHeight(25);
-  CancelButton->SetBounds(100, 15, 70, 25);
-  CancelButton->ModalResult = mrCancel;
-  CancelButton->Cancel = true;
-  CancelButton->SetParent(ButtonPanel);
+  CancelButton = SkinDialogs::AddCancelButton(this, ButtonPanel, ctrlSkinData, Rect(100, 15, 170, 40));
 
-  TreePanel = new TspSkinPanel(this);
-  TreePanel->SetName("TreePanel");
-  TreePanel->SetBorderStyle(TspSkinBorderStyle::bvFrame);
-  TreePanel->SetAlign(alClient);
-  TreePanel->SetParent(this);
+  TreePanel = SkinDialogs::AddPanel(*this, "TreePanel", TspSkinBorderStyle::bvFrame, alClient, nullptr);
   VScrollBar = SkinDialogs::AddScrollBar(this, TreePanel, true);
   HScrollBar = SkinDialogs::AddScrollBar(this, TreePanel, false);
   DirTree = new TspSkinDirTreeView(this);

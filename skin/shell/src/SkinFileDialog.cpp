@@ -65,23 +65,14 @@ std::string CompleteSaveName(const std::string& name, const std::string& mask, c
 TspOpenDlgForm::TspOpenDlgForm(TComponent* owner, bool saveMode, TspSkinData* ctrlSkinData, bool flatToolButtons)
     : TForm(owner, CreateNewTag{}), saveMode_(saveMode), ctrlSkinData_(ctrlSkinData) {
   using SkinDialogs::Text;
-  KeyPreview = true;
-  SetPosition(poScreenCenter);
-  SetAutoScroll(false);
-  SetClientWidth(kDefaultWidth);
-  SetClientHeight(kDefaultHeight);
-  DSF = new TspSkinnedForm(this);
+  DSF = SkinDialogs::StartForm(*this, kDefaultWidth, kDefaultHeight);
   const int width = ClientWidth();
 
   // The tool row: spacer, look-in label, folder combo, Back, Up, New Folder, spacer, view menu.
-  ToolBar = new TspSkinPanel(this);
-  ToolBar->SetName("ToolBar");
+  const TRect toolBounds = Rect(0, 0, width, kToolHeight);
+  ToolBar = SkinDialogs::AddPanel(*this, "ToolBar", TspSkinBorderStyle::bvNone, alTop, &toolBounds);
   ToolBar->SetSkinDataName("toolpanel");
-  ToolBar->SetBorderStyle(TspSkinBorderStyle::bvNone);
   ToolBar->SetDefaultHeight(kToolHeight);
-  ToolBar->SetBounds(0, 0, width, kToolHeight);
-  ToolBar->SetAlign(alTop);
-  ToolBar->SetParent(this);
 
   ToolSpacer1 = new TspSkinBevel(this);
   ToolSpacer1->SetShape(bsSpacer);
@@ -149,12 +140,8 @@ TspOpenDlgForm::TspOpenDlgForm(TComponent* owner, bool saveMode, TspSkinData* ct
   }
 
   // The bottom panel: name and type, Open or Save and Cancel.
-  BottomPanel = new TspSkinPanel(this);
-  BottomPanel->SetName("BottomPanel");
-  BottomPanel->SetBorderStyle(TspSkinBorderStyle::bvNone);
-  BottomPanel->SetBounds(0, ClientHeight() - kBottomHeight, width, kBottomHeight);
-  BottomPanel->SetAlign(alBottom);
-  BottomPanel->SetParent(this);
+  const TRect bottomBounds = Rect(0, ClientHeight() - kBottomHeight, width, ClientHeight());
+  BottomPanel = SkinDialogs::AddPanel(*this, "BottomPanel", TspSkinBorderStyle::bvNone, alBottom, &bottomBounds);
   FileNameLabel = new TspSkinStdLabel(this);
   FileNameLabel->SetAutoSize(true);
   FileNameLabel->SetCaption(Text(ctrlSkinData, "MSG_FILENAME"));
@@ -187,23 +174,12 @@ TspOpenDlgForm::TspOpenDlgForm(TComponent* owner, bool saveMode, TspSkinData* ct
   OpenButton->SetAnchors(TAnchors{akTop, akRight});
   OpenButton->OnClick = [this](TObject* s) { OpenButtonClick(s); };
   OpenButton->SetParent(BottomPanel);
-  CancelButton = new TspSkinButton(this);
-  CancelButton->SetCaption(Text(ctrlSkinData, "MSG_BTN_CANCEL"));
-  CancelButton->SetCanFocused(true);
-  CancelButton->SetDefaultHeight(25);
-  CancelButton->SetBounds(width - 80, 45, 70, 25);
+  CancelButton = SkinDialogs::AddCancelButton(this, BottomPanel, ctrlSkinData, Rect(width - 80, 45, width - 10, 70));
   CancelButton->SetAnchors(TAnchors{akTop, akRight});
-  CancelButton->ModalResult = mrCancel;
-  CancelButton->Cancel = true;
-  CancelButton->SetParent(BottomPanel);
 
   // The client panel: the file list between its two scroll bars.
-  ClientPanel = new TspSkinPanel(this);
-  ClientPanel->SetName("ClientPanel");
-  ClientPanel->SetBorderStyle(TspSkinBorderStyle::bvFrame);
-  ClientPanel->SetBounds(0, kToolHeight, width, ClientHeight() - kToolHeight - kBottomHeight);
-  ClientPanel->SetAlign(alClient);
-  ClientPanel->SetParent(this);
+  const TRect clientBounds = Rect(0, kToolHeight, width, ClientHeight() - kBottomHeight);
+  ClientPanel = SkinDialogs::AddPanel(*this, "ClientPanel", TspSkinBorderStyle::bvFrame, alClient, &clientBounds);
   HScrollBar = SkinDialogs::AddScrollBar(this, ClientPanel, false);
   VScrollBar = SkinDialogs::AddScrollBar(this, ClientPanel, true);
   FLV = new TspSkinFileListView(this);
