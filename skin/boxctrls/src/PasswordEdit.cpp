@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <memory>
 
-#include "skin/controls/SkinRecordAt.h"
 #include "skin/data/ControlRecords.h"
 #include "skin/data/Geometry.h"
 #include "skin/data/SkinData.h"
@@ -357,7 +356,7 @@ bool TspSkinPasswordEdit::ClientRecordFits(const TspDataSkinControl& record) con
 
 void TspSkinPasswordEdit::GetSkinData() {
   TspSkinCustomControl::GetSkinData();
-  record_ = SkinControls::RecordAt<const TspDataSkinEditControl>(skinData_, SkinRecordIndex);
+  record_ = SkinRecordAs<TspDataSkinEditControl>();
 }
 
 void TspSkinPasswordEdit::CalcSize(int& W, int& H) {

@@ -7,7 +7,6 @@
 #include "skin/controls/BarSkin.h"
 #include "skin/controls/NonClientPaint.h"
 #include "skin/controls/ScrollBar.h"
-#include "skin/controls/SkinRecordAt.h"
 #include "skin/data/ControlRecords.h"
 #include "skin/data/Geometry.h"
 #include "skin/data/SkinData.h"
@@ -199,7 +198,7 @@ TBitmap* TspSkinScrollBox::BackgroundPicture() const {
 void TspSkinScrollBox::GetSkinData() {
   TspSkinCustomControl::GetSkinData();
   bgPictureIndex_ = -1;
-  if (auto* r = SkinControls::RecordAt<const TspDataSkinScrollBoxControl>(skinData_, SkinRecordIndex))
+  if (auto* r = SkinRecordAs<TspDataSkinScrollBoxControl>())
     bgPictureIndex_ = r->bgpictureindex;
 }
 

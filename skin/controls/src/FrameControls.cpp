@@ -8,7 +8,6 @@
 #include <numbers>
 
 #include "skin/controls/SkinPaint.h"
-#include "skin/controls/SkinRecordAt.h"
 #include "skin/data/ControlRecords.h"
 #include "skin/data/Geometry.h"
 #include "skin/data/SkinData.h"
@@ -78,8 +77,8 @@ TspFrameSkinControl::~TspFrameSkinControl() = default;
 
 bool TspFrameSkinControl::Drawable() const { return Skinned() || !defaultImage_->Empty(); }
 
-TspDataSkinFrameControl* TspFrameSkinControl::FrameRecord() const {
-  return SkinControls::RecordAt<TspDataSkinFrameControl>(skinData_, SkinRecordIndex);
+const TspDataSkinFrameControl* TspFrameSkinControl::FrameRecord() const {
+  return SkinRecordAs<TspDataSkinFrameControl>();
 }
 
 void TspFrameSkinControl::CalcDefaultFrameSize() {
@@ -97,7 +96,7 @@ void TspFrameSkinControl::CalcDefaultFrameSize() {
 
 void TspFrameSkinControl::GetSkinData() {
   TspSkinControl::GetSkinData();
-  TspDataSkinFrameControl* record = FrameRecord();
+  const TspDataSkinFrameControl* record = FrameRecord();
   if (!record) {
     // A record of another class draws nothing of its own: the control shows its default look.
     SkinRecordIndex = -1;
@@ -468,7 +467,7 @@ void TspSkinFrameRegulator::CalcDefaultFrameSize() {
 
 void TspSkinFrameRegulator::GetSkinData() {
   TspFrameSkinControl::GetSkinData();
-  if (auto* r = SkinControls::RecordAt<const TspDataSkinFrameRegulator>(skinData_, SkinRecordIndex))
+  if (auto* r = SkinRecordAs<TspDataSkinFrameRegulator>())
     regulatorKind_ = r->kind;
 }
 

@@ -67,7 +67,7 @@ class TspFrameSkinControl : public TspSkinControl {
   void CreateWnd() override;
   void SetControlRegion();
   // The record in use, or null.
-  TspDataSkinFrameControl* FrameRecord() const;
+  const TspDataSkinFrameControl* FrameRecord() const;
   // A frame timer of `interval` ms, off, that calls `tick`; owned by the control, so it stops
   // when the control goes.
   TTimer* NewFrameTimer(int interval, std::function<void()> tick);
