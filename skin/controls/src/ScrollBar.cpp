@@ -215,10 +215,9 @@ void TspSkinScrollBar::CalcRects() {
     }
   }
   const int h = length / 2;
-  travelStart_ = trackStart + h;
-  travelEnd_ = trackEnd - h;
-  thumbOffset_ = RoundHalfEven((travelEnd_ - travelStart_) * f);
-  const int from = travelStart_ + thumbOffset_ - h, to = travelStart_ + thumbOffset_ + h;
+  travel_.Place(trackStart + h, trackEnd - h, f);
+  const int centre = travel_.Start() + travel_.Offset();
+  const int from = centre - h, to = centre + h;
   TRect thumb;
   if (!record_) {
     thumb = horizontal ? Rect(from, track.top, to, track.bottom) : Rect(track.left, from, track.right, to);
@@ -242,13 +241,10 @@ int TspSkinScrollBar::CalcValue(int offset) {
   if (pageSize_ != 0) {
     const TRect& thumb = parts_[kThumb].rect;
     const int length = Horizontal() ? RectWidth(thumb) : RectHeight(thumb);
-    travelStart_ = (Horizontal() ? track_.left : track_.top) + length / 2;
-    travelEnd_ = (Horizontal() ? track_.right : track_.bottom) - length / 2;
+    travel_.SetEnds((Horizontal() ? track_.left : track_.top) + length / 2,
+                    (Horizontal() ? track_.right : track_.bottom) - length / 2);
   }
-  const int travel = travelEnd_ - travelStart_;
-  const double f = travel <= 0 ? 0 : std::clamp(double(offset) / travel, 0.0, 1.0);
-  if (pageSize_ != 0) return min_ + RoundHalfEven((max_ - min_ - pageSize_ + 1) * f);
-  return min_ + RoundHalfEven((max_ - min_) * f);
+  return travel_.ValueAt(offset, min_, pageSize_ != 0 ? max_ - min_ - pageSize_ + 1 : max_ - min_);
 }
 
 bool TspSkinScrollBar::BeforeThumb(int x, int y) const {
@@ -367,9 +363,7 @@ void TspSkinScrollBar::ButtonDown(int part) {
       repeat_.Start(500);
       break;
     default:
-      dragStart_ = Horizontal() ? lastMouse_.x : lastMouse_.y;
-      dragStartOffset_ = thumbOffset_;
-      dragging_ = true;
+      travel_.StartDrag(Horizontal() ? lastMouse_.x : lastMouse_.y);
       Repaint();
       break;
   }
@@ -380,7 +374,7 @@ void TspSkinScrollBar::ButtonUp(int part) {
   if (part != hot_) parts_[part].hot = false;
   Repaint();
   if (part == kThumb) {
-    dragging_ = false;
+    travel_.EndDrag();
   } else {
     StopTimer();
   }
@@ -419,10 +413,7 @@ void TspSkinScrollBar::MouseDown(TMouseButton button, TShiftState shift, int x, 
 void TspSkinScrollBar::MouseMove(TShiftState shift, int x, int y) {
   lastMouse_ = Point(x, y);
   TestActive(x, y);
-  if (dragging_) {
-    const int d = (Horizontal() ? x : y) - dragStart_ + dragStartOffset_;
-    SetPosition(CalcValue(d));
-  }
+  if (travel_.Dragging()) SetPosition(CalcValue(travel_.DragOffset(Horizontal() ? x : y, false)));
   TspSkinCustomControl::MouseMove(shift, x, y);
 }
 
@@ -445,7 +436,7 @@ void TspSkinScrollBar::CancelPress() {
   parts_[pressed].pressed = false;
   for (Part& p : parts_) p.hot = false;
   hot_ = -1;
-  dragging_ = false;
+  travel_.EndDrag();
   Repaint();
   // A drag cut short still ends where the thumb was left: the bar's users settle on it.
   if (pressed == kThumb) Fire(OnLastChange);
@@ -471,7 +462,7 @@ void TspSkinScrollBar::Dispatch(TMessage& message) {
     case CM_MOUSELEAVE:
       TspSkinValueBar::Dispatch(message);
       if (ComponentState().Contains(csDesigning)) return;
-      if (hot_ != -1 && pressed_ == -1 && !dragging_) {
+      if (hot_ != -1 && pressed_ == -1 && !travel_.Dragging()) {
         parts_[hot_].hot = false;
         hot_ = -1;
         Repaint();

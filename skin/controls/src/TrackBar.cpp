@@ -1,7 +1,6 @@
 // The skinned track bar: value arithmetic, thumb layout, drag and jump, keys, wheel and faces.
 #include "skin/controls/TrackBar.h"
 
-#include <algorithm>
 #include <memory>
 
 #include "skin/data/ControlRecords.h"
@@ -17,7 +16,6 @@
 using SPUtils::RectHeight;
 using SPUtils::RectWidth;
 using SkinControls::detail::Empty;
-using SkinControls::detail::RoundHalfEven;
 
 
 TspSkinTrackBar::TspSkinTrackBar(TComponent* owner) : TspSkinValueBar(owner) {
@@ -28,7 +26,7 @@ TspSkinTrackBar::TspSkinTrackBar(TComponent* owner) : TspSkinValueBar(owner) {
 TspSkinTrackBar::~TspSkinTrackBar() {
   // Going away ends the drag unreported: the capture change this sends finds none.
   if (ownCapture_ && HandleAllocated() && GetCapture() == Handle()) {
-    dragging_ = false;
+    travel_.EndDrag();
     ReleaseCapture();
   }
 }
@@ -116,26 +114,20 @@ void TspSkinTrackBar::CalcButtonRect(const TRect& K) {
     w = h / 2;
   }
   if (vertical_) {
-    travelStart_ = K.top + h / 2;
-    travelEnd_ = K.bottom - h / 2;
-    thumbOffset_ = RoundHalfEven((travelEnd_ - travelStart_) * f);
-    const int top = travelEnd_ - thumbOffset_ - h / 2;
+    travel_.Place(K.top + h / 2, K.bottom - h / 2, f);
+    const int top = travel_.End() - travel_.Offset() - h / 2;
     const int left = K.left + RectWidth(K) / 2 - w / 2;
     thumb_ = Rect(left, top, left + w, top + h);
   } else {
-    travelStart_ = K.left + w / 2;
-    travelEnd_ = K.right - w / 2;
-    thumbOffset_ = RoundHalfEven((travelEnd_ - travelStart_) * f);
-    const int left = travelStart_ + thumbOffset_ - w / 2;
+    travel_.Place(K.left + w / 2, K.right - w / 2, f);
+    const int left = travel_.Start() + travel_.Offset() - w / 2;
     const int top = K.top + RectHeight(K) / 2 - h / 2;
     thumb_ = Rect(left, top, left + w, top + h);
   }
 }
 
 int TspSkinTrackBar::CalcValue(int offset) const {
-  const int travel = travelEnd_ - travelStart_;
-  const double f = travel <= 0 ? 0 : std::clamp(double(offset) / travel, 0.0, 1.0);
-  return minValue_ + RoundHalfEven((maxValue_ - minValue_) * f);
+  return travel_.ValueAt(offset, minValue_, maxValue_ - minValue_);
 }
 
 // ---- mouse ----
@@ -146,9 +138,7 @@ void TspSkinTrackBar::MouseDown(TMouseButton button, TShiftState shift, int x, i
   GetSkinData();
   CalcButtonRect(LayoutTrack());
   if (x < thumb_.left || x > thumb_.right || y < thumb_.top || y > thumb_.bottom) return;
-  dragStart_ = vertical_ ? y : x;
-  dragStartOffset_ = thumbOffset_;
-  dragging_ = true;
+  travel_.StartDrag(vertical_ ? y : x);
   // The class library captures only for the left button; a drag with another follows the
   // pointer outside the bar too.
   if (HandleAllocated() && GetCapture() != Handle()) {
@@ -160,18 +150,15 @@ void TspSkinTrackBar::MouseDown(TMouseButton button, TShiftState shift, int x, i
 }
 
 void TspSkinTrackBar::MouseMove(TShiftState shift, int x, int y) {
-  if (MouseSupport && dragging_) {
-    const int d = vertical_ ? dragStart_ - y + dragStartOffset_ : x - dragStart_ + dragStartOffset_;
-    SetValue(CalcValue(d));
-  }
+  if (MouseSupport && travel_.Dragging()) SetValue(CalcValue(travel_.DragOffset(vertical_ ? y : x, vertical_)));
   TspSkinCustomControl::MouseMove(shift, x, y);
 }
 
 void TspSkinTrackBar::MouseUp(TMouseButton button, TShiftState shift, int x, int y) {
   TspSkinCustomControl::MouseUp(button, shift, x, y);
   if (!MouseSupport) return;
-  if (dragging_) {
-    dragging_ = false;
+  if (travel_.Dragging()) {
+    travel_.EndDrag();
     if (ownCapture_) {
       ownCapture_ = false;
       if (HandleAllocated() && GetCapture() == Handle()) ReleaseCapture();
@@ -193,8 +180,8 @@ void TspSkinTrackBar::MouseUp(TMouseButton button, TShiftState shift, int x, int
 }
 
 void TspSkinTrackBar::CancelPress() {
-  if (!dragging_) return;
-  dragging_ = false;
+  if (!travel_.Dragging()) return;
+  travel_.EndDrag();
   ownCapture_ = false;
   Repaint();
   // A drag cut short ends where the thumb was left: the bar's users settle on it.
@@ -230,7 +217,7 @@ void TspSkinTrackBar::CreateControlDefaultImage(TBitmap* B) {
   CalcButtonRect(Rect(2, 2, w - 2, h - 2));
   const TRect groove = vertical_ ? Rect(w / 2 - 1, 4, w / 2 + 1, h - 4) : Rect(4, h / 2 - 1, w - 4, h / 2 + 1);
   StylePainter::DrawFrame(c, groove, TspSkinBorderStyle::bvLowered);
-  StylePainter::DrawButtonFace(c, thumb_, {.pressed = dragging_, .focused = IsFocused()});
+  StylePainter::DrawButtonFace(c, thumb_, {.pressed = travel_.Dragging(), .focused = IsFocused()});
 }
 
 void TspSkinTrackBar::CreateControlSkinImage(TBitmap* B) {
@@ -253,7 +240,7 @@ void TspSkinTrackBar::CreateControlSkinImage(TBitmap* B) {
     }
   }
   if (tw <= 0 || th <= 0) return;
-  const TRect& source = (dragging_ || IsFocused()) && !Empty(r.activebuttonrect) ? r.activebuttonrect : r.buttonrect;
+  const TRect& source = (travel_.Dragging() || IsFocused()) && !Empty(r.activebuttonrect) ? r.activebuttonrect : r.buttonrect;
   auto button = std::make_unique<TBitmap>();
   button->SetSize(tw, th);
   button->Canvas()->CopyRect(Rect(0, 0, tw, th), Face.SkinPicture->Canvas(), source);

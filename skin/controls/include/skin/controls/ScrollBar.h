@@ -6,6 +6,7 @@
 #include <string>
 
 #include "skin/controls/HeldPress.h"
+#include "skin/controls/ThumbTravel.h"
 #include "skin/controls/ValueBar.h"
 
 class TspDataSkinScrollBarControl;
@@ -67,7 +68,7 @@ class TspSkinScrollBar : public TspSkinValueBar {
   bool PartHot(int part) const { return parts_[part].hot; }
   bool PartPressed(int part) const { return parts_[part].pressed; }
   TRect TrackRect() const { return track_; }
-  bool Dragging() const { return dragging_; }
+  bool Dragging() const { return travel_.Dragging(); }
   // The repeat timer runs (paused while the pointer is off the held button).
   bool Repeating() const { return repeat_.Running(); }
   // Lays the parts out for the current size, range and skin.
@@ -129,13 +130,8 @@ class TspSkinScrollBar : public TspSkinValueBar {
 
   Part parts_[3];
   TRect track_{};
-  // Positions of the thumb's centre at the two ends of the track, and its distance from the start.
-  int travelStart_ = 0;
-  int travelEnd_ = 0;
-  int thumbOffset_ = 0;
-  bool dragging_ = false;
-  int dragStart_ = 0;
-  int dragStartOffset_ = 0;
+  // The thumb's centre along the track, and its drag.
+  SkinControls::TspThumbTravel travel_;
   bool firstTick_ = false;
   TPoint lastMouse_{};
   bool mouseHeld_ = false;

@@ -3,6 +3,7 @@
 // drawn from a track-bar record (with its active track and blended thumb) or flat.
 #pragma once
 
+#include "skin/controls/ThumbTravel.h"
 #include "skin/controls/ValueBar.h"
 
 class TspDataSkinTrackBarControl;
@@ -35,7 +36,7 @@ class TspSkinTrackBar : public TspSkinValueBar {
 
   // The thumb of the last layout, in control coordinates.
   TRect ThumbRect() const { return thumb_; }
-  bool Dragging() const { return dragging_; }
+  bool Dragging() const { return travel_.Dragging(); }
 
   bool ClientRecordFits(const TspDataSkinControl& record) const override;
   void GetSkinData() override;
@@ -67,13 +68,9 @@ class TspSkinTrackBar : public TspSkinValueBar {
   int maxValue_ = 100;
   int value_ = 50;
   bool vertical_ = false;
-  int travelStart_ = 0;
-  int travelEnd_ = 0;
-  int thumbOffset_ = 0;
   TRect thumb_{};
-  bool dragging_ = false;
-  int dragStart_ = 0;
-  int dragStartOffset_ = 0;
+  // The thumb's centre along the track, and its drag.
+  SkinControls::TspThumbTravel travel_;
   // The drag took the mouse itself (a press of another button than the left one).
   bool ownCapture_ = false;
   // The record's "trackarea" widened to the control's size.
