@@ -6,16 +6,9 @@
 #include <algorithm>
 
 #include "skin/boxctrls/CustomEdit.h"
-#include "skin/controls/ScrollBar.h"
-#include "skin/data/ResourceStrData.h"
-#include "skin/data/SkinData.h"
-#include "skin/draw/PlatformChecks.h"
 #include "vcl/ControlMessages.h"
 #include "win32/Clock.h"
 #include "win32/ListBox.h"
-#include "BoxGeometry.h"
-#include "ComboFace.h"
-
 
 namespace {
 
@@ -52,43 +45,25 @@ constexpr DWORD kCompletionPauseMs = 200;
 
 }  // namespace
 
-TspSkinCustomComboBox::TspSkinCustomComboBox(TComponent* owner) : TspSkinCustomControl(owner) {
-  SetTabStop(true);
-  SetControlStyle(TControlStyle{csAcceptsControls, csCaptureMouse, csOpaque, csDoubleClicks});
-  Font()->SetName("Arial");
-  Font()->SetHeight(14);
-  Font()->SetColor(clWindowText);
-  Font()->SetStyle({});
-  SetWidth(120);
-  SetHeight(20);
-  listBox_ = new TspPopupListBox(this);
+TspSkinCustomComboBox::TspSkinCustomComboBox(TComponent* owner)
+    : TspDropDownComboOf(owner, TControlStyle{csAcceptsControls, csCaptureMouse, csOpaque, csDoubleClicks}) {
   tracker_.Attach(listBox_, [this](bool overList) { CloseUp(overList); });
-  listBox_->OnCheckButtonClick = [this](TObject*) { CloseUp(true); };
   CalcRects();
   SetSkinDataName("combobox");
 }
 
 TspSkinCustomComboBox::~TspSkinCustomComboBox() {
-  tracker_.Detach();
-  // The inner windows go first, with their own procedures back.
+  // The inner edit goes first, with its own procedure back; the list goes with the base.
   if (edit_) {
     edit_->WindowProc = oldEditWindowProc_;
     delete edit_;
     edit_ = nullptr;
   }
-  if (listBox_) {
-    delete listBox_;
-    listBox_ = nullptr;
-  }
 }
 
 void TspSkinCustomComboBox::Notification(TComponent* component, TOperation operation) {
-  TspSkinCustomControl::Notification(component, operation);
-  if (operation != opRemove) return;
-  tracker_.Forget(component);
-  if (component == listBox_) listBox_ = nullptr;
-  if (component == edit_) edit_ = nullptr;
-  if (component == skinData_) record_ = nullptr;
+  TspDropDownComboOf::Notification(component, operation);
+  if (operation == opRemove && component == edit_) edit_ = nullptr;
 }
 
 bool TspSkinCustomComboBox::Loading() const {
@@ -97,11 +72,8 @@ bool TspSkinCustomComboBox::Loading() const {
 }
 
 HWND TspSkinCustomComboBox::InnerList() const { return listBox_->ListBox()->Handle(); }
-int TspSkinCustomComboBox::ListCount() const { return listBox_->Items()->Count(); }
-int TspSkinCustomComboBox::ListIndex() const { return listBox_->ItemIndex(); }
 void TspSkinCustomComboBox::SetListIndex(int value) { listBox_->SetItemIndex(value); }
 
-TStrings* TspSkinCustomComboBox::Items() const { return listBox_->Items(); }
 void TspSkinCustomComboBox::SetItems(const TStrings* value) { listBox_->Items()->Assign(value); }
 int TspSkinCustomComboBox::ItemIndex() const { return ListIndex(); }
 
@@ -116,10 +88,6 @@ void TspSkinCustomComboBox::SetItemIndex(int value) {
   Change();
 }
 
-void TspSkinCustomComboBox::SetDropDownCount(int value) {
-  if (value > 0) dropDownCount_ = value;
-}
-
 void TspSkinCustomComboBox::SetCharCase(TEditCharCase value) {
   charCase_ = value;
   if (edit_) edit_->SetCharCase(value);
@@ -132,28 +100,8 @@ void TspSkinCustomComboBox::SetDefaultColor(TColor value) {
   if (edit_) edit_->SetColor(value);
 }
 
-bool TspSkinCustomComboBox::Sorted() const { return listBox_->Sorted(); }
 void TspSkinCustomComboBox::SetSorted(bool value) { listBox_->SetSorted(value); }
-TCustomImageList* TspSkinCustomComboBox::Images() const { return listBox_->Images(); }
-void TspSkinCustomComboBox::SetImages(TCustomImageList* value) {
-  listBox_->SetImages(value);
-  Repaint();
-}
-int TspSkinCustomComboBox::ImageIndex() const { return listBox_->ImageIndex(); }
-void TspSkinCustomComboBox::SetImageIndex(int value) {
-  listBox_->SetImageIndex(value);
-  Repaint();
-}
 TStrings* TspSkinCustomComboBox::TabWidths() const { return listBox_->TabWidths(); }
-
-void TspSkinCustomComboBox::SetOnListBoxDrawItem(TspDrawSkinItemEvent value) {
-  onListBoxDrawItem_ = value;
-  listBox_->OnDrawItem = std::move(value);
-}
-
-bool TspSkinCustomComboBox::IsPopupVisible() const { return tracker_.IsPopupVisible(); }
-
-bool TspSkinCustomComboBox::CanCancelDropDown() { return tracker_.CanCancelDropDown(); }
 
 int TspSkinCustomComboBox::SelStart() const { return edit_ ? edit_->SelStart() : 0; }
 void TspSkinCustomComboBox::SetSelStart(int value) {
@@ -167,27 +115,13 @@ void TspSkinCustomComboBox::SetSelLength(int value) {
 // ---------------------------------------------------------------------------------------------
 // Opening and closing
 
-void TspSkinCustomComboBox::DropDown() {
-  if (ListCount() == 0) return;
-  tracker_.Opening();
-  if (OnDropDown) OnDropDown(this);
-  if (!listBox_) return;
-  const TPoint P = tracker_.PlaceList(ListBoxWidth, std::min(dropDownCount_, ListCount()));
+void TspSkinCustomComboBox::ListOpening() {
   if (edit_ && edit_->CanFocus()) edit_->SetFocus();
   oldItemIndex_ = ListIndex();
-  if (oldItemIndex_ == 0 && ListCount() > 1) {
-    // The first row is drawn anew as the selected one.
-    SetListIndex(1);
-    SetListIndex(0);
-  }
-  listBox_->SetTopIndex(std::max(0, ListIndex()));
-  listBox_->Show(P);
 }
 
 void TspSkinCustomComboBox::CloseUp(bool AcceptChanges) {
-  if (tracker_.TimerMode() != 0) tracker_.StopTimer();
-  if (!IsPopupVisible()) return;
-  listBox_->Hide();
+  if (!HideList()) return;
   const int index = ListIndex();
   if (index < 0) {
     SetListIndex(oldItemIndex_);
@@ -212,22 +146,10 @@ void TspSkinCustomComboBox::CloseUp(bool AcceptChanges) {
 // ---------------------------------------------------------------------------------------------
 // Mouse
 
-void TspSkinCustomComboBox::MouseDown(TMouseButton button, TShiftState shift, int x, int y) {
-  TspSkinCustomControl::MouseDown(button, shift, x, y);
-  if (style_ == spcbFixedStyle && !Focused() && CanFocus()) SetFocus();
-  if (button != mbLeft) return;
-  tracker_.Press(x, y, style_ == spcbFixedStyle);
-}
-
 void TspSkinCustomComboBox::MouseUp(TMouseButton button, TShiftState shift, int x, int y) {
   tracker_.EndDrag();
   TspSkinCustomControl::MouseUp(button, shift, x, y);
   if (tracker_.Released(x, y)) Repaint();
-}
-
-void TspSkinCustomComboBox::MouseMove(TShiftState shift, int x, int y) {
-  TspSkinCustomControl::MouseMove(shift, x, y);
-  tracker_.Move(x, y);
 }
 
 void TspSkinCustomComboBox::EditCancelMode(TControl* sender) {
@@ -237,65 +159,8 @@ void TspSkinCustomComboBox::EditCancelMode(TControl* sender) {
 // ---------------------------------------------------------------------------------------------
 // Keyboard
 
-void TspSkinCustomComboBox::EditUp1(bool setIndex) {
-  const int index = ListIndex();
-  if (index <= 0) return;
-  setIndex ? SetItemIndex(index - 1) : SetListIndex(index - 1);
-}
-
-void TspSkinCustomComboBox::EditDown1(bool setIndex) {
-  const int index = ListIndex();
-  if (index >= ListCount() - 1) return;
-  setIndex ? SetItemIndex(index + 1) : SetListIndex(index + 1);
-}
-
-void TspSkinCustomComboBox::EditPageUp1(bool setIndex) {
-  if (ListCount() == 0) return;
-  const int index = std::max(0, ListIndex() - dropDownCount_ - 1);
+void TspSkinCustomComboBox::MoveIndex(int index, bool setIndex) {
   setIndex ? SetItemIndex(index) : SetListIndex(index);
-}
-
-void TspSkinCustomComboBox::EditPageDown1(bool setIndex) {
-  if (ListCount() == 0) return;
-  const int index = std::min(ListCount() - 1, ListIndex() + dropDownCount_ - 1);
-  setIndex ? SetItemIndex(index) : SetListIndex(index);
-}
-
-void TspSkinCustomComboBox::KeyDown(WORD& key, TShiftState shift) {
-  TspSkinCustomControl::KeyDown(key, shift);
-  const bool alt = shift.Contains(ssAlt);
-  switch (key) {
-    case VK_RETURN:
-      if (IsPopupVisible()) CloseUp(true);
-      break;
-    case VK_ESCAPE:
-      if (IsPopupVisible()) CloseUp(false);
-      break;
-    case VK_PRIOR:
-      EditPageUp1(true);
-      break;
-    case VK_NEXT:
-      EditPageDown1(true);
-      break;
-    case VK_LEFT:
-    case VK_UP:
-      if (alt) {
-        if (IsPopupVisible()) CloseUp(false);
-      } else {
-        EditUp1(true);
-      }
-      break;
-    case VK_RIGHT:
-    case VK_DOWN:
-      if (alt) {
-        if (!IsPopupVisible()) DropDown();
-      } else {
-        EditDown1(true);
-      }
-      break;
-    default:
-      break;
-  }
 }
 
 void TspSkinCustomComboBox::KeyPress(char32_t& key) {
@@ -560,21 +425,6 @@ void TspSkinCustomComboBox::EditWindowProcHook(TMessage& message) {
 // ---------------------------------------------------------------------------------------------
 // Messages
 
-TColor TspSkinCustomComboBox::GetDisabledFontColor() const {
-  return SkinBoxCtrls::ComboFace::DisabledFontColor(skinData_, SkinRecordIndex != -1);
-}
-
-bool TspSkinCustomComboBox::ClientRecordFits(const TspDataSkinControl& record) const {
-  return dynamic_cast<const TspDataSkinComboBox*>(&record) != nullptr;
-}
-
-void TspSkinCustomComboBox::GetSkinData() {
-  TspSkinCustomControl::GetSkinData();
-  record_ = SkinRecordIndex == -1 ? nullptr
-                                  : dynamic_cast<const TspDataSkinComboBox*>(
-                                        skinData_->ControlRecords[std::size_t(SkinRecordIndex)].get());
-}
-
 void TspSkinCustomComboBox::ChangeSkinData() {
   TspSkinCustomControl::ChangeSkinData();
   CalcRects();
@@ -590,69 +440,37 @@ void TspSkinCustomComboBox::ChangeSkinData() {
   CalcRects();
 }
 
-void TspSkinCustomComboBox::DefaultFontChange() { Font()->Assign(DefaultFont()); }
-
 void TspSkinCustomComboBox::Invalidate() {
   TspSkinCustomControl::Invalidate();
   if (SkinRecordIndex != -1 && edit_) edit_->Invalidate();
 }
 
 void TspSkinCustomComboBox::Dispatch(TMessage& message) {
-  if (tracker_.Dispatch(message, [&] { TspSkinCustomControl::Dispatch(message); })) return;
   switch (message.Msg) {
-    case WM_ERASEBKGND:
-      if (!InWMPaint && message.WParam) EraseInto(reinterpret_cast<HDC>(message.WParam));
-      message.Result = 1;
-      return;
     case WM_SETFOCUS:
       if (edit_ && edit_->CanFocus()) {
         edit_->SetFocus();
         return;
       }
-      TspSkinCustomControl::Dispatch(message);
-      Invalidate();
-      return;
-    case WM_KILLFOCUS:
-      TspSkinCustomControl::Dispatch(message);
-      if (style_ == spcbFixedStyle && IsPopupVisible()) CloseUp(false);
-      // Painted once the window layer no longer names this window as the focus.
-      Invalidate();
-      return;
+      break;
     case WM_MOUSEWHEEL:
+      // The inner edit turns the wheel itself.
       if (edit_) return;
-      if (int(std::int32_t(message.WParam)) > 0) {
-        EditUp1(!IsPopupVisible());
-      } else {
-        EditDown1(!IsPopupVisible());
-      }
-      message.Result = 0;
-      return;
+      break;
     default:
       break;
   }
-  TspSkinCustomControl::Dispatch(message);
+  TspDropDownComboOf::Dispatch(message);
   switch (message.Msg) {
-    case WM_SIZE:
-      CalcRects();
-      break;
     case CM_TEXTCHANGED:
       if (edit_ && !editChanging_) edit_->SetText(Text());
       if (OnChange) OnChange(this);
       if (editChanging_) Change();
       break;
     case CM_MOUSEENTER:
-      tracker_.MouseEnter();
-      if (SkinRecordIndex != -1 && record_ && record_->activeskinrect.right > record_->activeskinrect.left) {
-        if (edit_ && !edit_->Focused()) edit_->Font()->SetColor(record_->activefontcolor);
-        Invalidate();
-      }
-      break;
     case CM_MOUSELEAVE:
-      tracker_.MouseLeave();
-      if (SkinRecordIndex != -1 && record_ && record_->activeskinrect.right > record_->activeskinrect.left) {
-        if (edit_ && !edit_->Focused()) edit_->Font()->SetColor(record_->fontcolor);
-        Invalidate();
-      }
+      if (HasActiveFace() && edit_ && !edit_->Focused())
+        edit_->Font()->SetColor(message.Msg == CM_MOUSEENTER ? record_->activefontcolor : record_->fontcolor);
       break;
     case CM_ENABLEDCHANGED:
       if (edit_) {

@@ -28,12 +28,6 @@ int TspSkinCustomComboBox::ShownIndex() const { return IsPopupVisible() ? oldIte
 
 bool TspSkinCustomComboBox::IsFocused() { return Focused() || (edit_ && edit_->Focused()); }
 
-bool TspSkinCustomComboBox::Hot() const {
-  return record_ && !Empty(record_->activeskinrect) && tracker_.MouseIn();
-}
-
-TFontCharset TspSkinCustomComboBox::ItemCharset() const { return ComboFace::ItemCharset(skinData_, DefaultFont()); }
-
 void TspSkinCustomComboBox::CalcRects() {
   TRect button, item;
   ComboFace::Areas(Record(), Face, Width(), Height(), button, item);
@@ -75,16 +69,14 @@ void TspSkinCustomComboBox::CreateControlDefaultImage(TBitmap* B) {
   CalcRects();
   TCanvas* c = B->Canvas();
   TRect R = Rect(0, 0, B->Width(), B->Height());
-  c->Brush()->SetColor(clBtnFace);
-  c->FillRect(R);
-  Frame3D(c, R, clBtnShadow, clBtnShadow, 1);
+  DrawDefaultFrame(c, R);
   R.left += 1;
   R.top += 1;
   R.right -= 1;
   R.bottom -= 1;
   c->Brush()->SetColor(defaultColor_);
   c->FillRect(R);
-  ComboFace::DrawButton(c, ButtonArea(), Record(), Face.SkinPicture, ButtonActive(), ButtonPressed(), Enabled());
+  DrawButton(c);
   if (style_ == spcbFixedStyle) DrawDefaultItem(c);
 }
 
@@ -95,15 +87,7 @@ void TspSkinCustomComboBox::CreateControlSkinImage(TBitmap* B) {
     return;
   }
   if (UseSkinSize) {
-    if (!Empty(record_->activeskinrect) && (tracker_.MouseIn() || IsFocused())) {
-      const TRect& active = record_->activeskinrect;
-      SPUtils::CreateHSkinImage(Face.LeftTopPoint.x, RectWidth(active) - Face.RightTopPoint.x, B, Face.SkinPicture,
-                                active, Width(), RectHeight(active), Face.ClientStretch);
-    } else {
-      TspSkinCustomControl::CreateControlSkinImage(B);
-    }
-    ComboFace::DrawButton(B->Canvas(), ButtonArea(), Record(), Face.SkinPicture, ButtonActive(), ButtonPressed(),
-                          Enabled());
+    DrawSkinSizedFace(B, IsFocused(), Face.ClientStretch);
   } else {
     SPUtils::CreateStretchImage(B, Face.SkinPicture, Face.SkinPictureRect, Face.ClientPartRect, true);
     DrawResizeButton(B->Canvas());

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "host/HeadlessInput.h"
+#include "skin/boxctrls/CheckComboBox.h"
 #include "skin/boxctrls/ComboBox.h"
 #include "skin/boxctrls/CustomEdit.h"
 #include "skin/controls/ScrollBar.h"
@@ -401,6 +402,35 @@ TEST_F(Combos, TheWheelSelectsWhenClosedAndOnlyHighlightsWhenOpen) {
   EXPECT_EQ(combo->ItemIndex(), 3);
   EXPECT_EQ(combo->Text(), "Item 2");
   EXPECT_TRUE(Log().empty());
+}
+
+// Both combos, once their list is freed: opening, the keys and the wheel find no items and
+// change nothing (the combo box used to reach through the freed list).
+TEST_F(Combos, CombosWhoseListWasFreedIgnoreOpeningKeysAndTheWheel) {
+  auto* combo = AddCombo(Bounds(10, 10, 120, 20), Numbered(5));
+  auto* check = Add<TspSkinCheckComboBox>(Bounds(10, 40, 120, 20));
+  check->Items()->Add("Item 0");
+  Pump();
+  for (TspSkinCustomControl* control : std::vector<TspSkinCustomControl*>{combo, check}) {
+    SCOPED_TRACE(control == combo ? "combo box" : "check combo box");
+    if (control == combo) {
+      delete combo->ListBox();
+      EXPECT_EQ(combo->ListBox(), nullptr);
+    } else {
+      delete check->ListBox();
+      EXPECT_EQ(check->ListBox(), nullptr);
+    }
+    control->SetFocus();
+    Pump();
+    Log();
+    control == combo ? combo->DropDown() : check->DropDown();
+    for (UINT key : {VK_DOWN, VK_UP, VK_NEXT, VK_PRIOR, VK_RETURN}) Key(key);
+    Key(VK_DOWN, platform::host::kAlt);
+    SendMessage(control->Handle(), WM_MOUSEWHEEL, WPARAM(std::uint32_t(-120) << 16), 0);
+    control->Repaint();
+    Pump();
+    EXPECT_TRUE(Log().empty());
+  }
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -9,7 +9,7 @@
 #include <string>
 
 #include "skin/boxctrls/CheckListBox.h"
-#include "skin/boxctrls/DropDownTracker.h"
+#include "skin/boxctrls/DropDownCombo.h"
 #include "skin/boxctrls/ListBox.h"
 
 class TspCustomEdit;
@@ -66,20 +66,21 @@ class TspPopupCheckListBox : public TspDropDownListOf<TspSkinCheckListBox> {
   explicit TspPopupCheckListBox(TComponent* owner) : TspDropDownListOf(owner) {}
 };
 
+extern template class TspDropDownComboOf<TspPopupListBox>;
+extern template class TspDropDownComboOf<TspPopupCheckListBox>;
+
 enum TspSkinCustomComboBoxStyle { spcbEditStyle, spcbFixedStyle };
 
 // The skinned combo box: "combobox" records or the built-in look; a fixed style that draws the
 // selected item and searches as the user types, and an edit style with completion.
-class TspSkinCustomComboBox : public TspSkinCustomControl {
+class TspSkinCustomComboBox : public TspDropDownComboOf<TspPopupListBox> {
  public:
   explicit TspSkinCustomComboBox(TComponent* owner);
   ~TspSkinCustomComboBox() override;
 
-  TspPopupListBox* ListBox() const { return listBox_; }
   // The inner edit of the edit style; null in the fixed style.
   TspCustomEdit* Edit() const { return edit_; }
 
-  TStrings* Items() const;
   void SetItems(const TStrings* value);
   int ItemIndex() const;
   // Selects item `value` (-1: none, the text kept): the text follows, then OnClick and Change
@@ -87,43 +88,23 @@ class TspSkinCustomComboBox : public TspSkinCustomControl {
   void SetItemIndex(int value);
   TspSkinCustomComboBoxStyle Style() const { return style_; }
   void SetStyle(TspSkinCustomComboBoxStyle value);
-  int DropDownCount() const { return dropDownCount_; }
-  void SetDropDownCount(int value);
-  // The open list's width; 0: the combo's.
-  int ListBoxWidth = 0;
   bool AutoComplete = true;
   bool HideSelection = true;
   TEditCharCase CharCase() const { return charCase_; }
   void SetCharCase(TEditCharCase value);
-  TColor DefaultColor() const { return defaultColor_; }
   void SetDefaultColor(TColor value);
   // On: the face follows the skin's resize rules; off: it stretches to any size.
   bool UseSkinSize = true;
-  bool Sorted() const;
   void SetSorted(bool value);
-  TCustomImageList* Images() const;
-  void SetImages(TCustomImageList* value);
-  int ImageIndex() const;
-  void SetImageIndex(int value);
   TStrings* TabWidths() const;
   bool ListBoxAlphaBlend = false;
   bool ListBoxAlphaBlendAnimation = false;
   BYTE ListBoxAlphaBlendValue = 200;
 
-  TNotifyEvent OnChange;
-  TNotifyEvent OnClick;
-  TNotifyEvent OnCloseUp;
-  TNotifyEvent OnDropDown;
-  // Draws the rows of the open list (also set as the list's OnDrawItem).
-  const TspDrawSkinItemEvent& OnListBoxDrawItem() const { return onListBoxDrawItem_; }
-  void SetOnListBoxDrawItem(TspDrawSkinItemEvent value);
   // Draws the selected item on the face instead of its image and text.
   TspDrawSkinItemEvent OnComboBoxDrawItem;
 
-  void DropDown();
-  void CloseUp(bool AcceptChanges);
-  bool IsPopupVisible() const;
-  bool CanCancelDropDown();
+  void CloseUp(bool AcceptChanges) override;
   int SelStart() const;
   void SetSelStart(int value);
   int SelLength() const;
@@ -133,42 +114,33 @@ class TspSkinCustomComboBox : public TspSkinCustomControl {
 
   // The index the face shows while the list is open (the selection the list opened with).
   int OldItemIndex() const { return oldItemIndex_; }
-  TRect ItemArea() const { return tracker_.ItemArea(); }
-  TRect ButtonArea() const { return tracker_.ButtonArea(); }
   bool ButtonActive() const { return tracker_.ButtonActive(); }
   bool ButtonPressed() const { return tracker_.ButtonDown(); }
   // The auto-scroll of the open list under a drag: 0 none, 1 up, 2 down.
   int TimerMode() const { return tracker_.TimerMode(); }
-  // The colour of a disabled combo's text: the skin's "edit" record's, else clGrayText.
-  TColor GetDisabledFontColor() const;
   // The combo-box record in force, read in place (null while unskinned or on a record of another class).
   const TspDataSkinComboBox* ComboRecord() const { return record_; }
 
-  bool ClientRecordFits(const TspDataSkinControl& record) const override;
-  // The skinned form closes the open list with CM_CANCELMODE when its menus open.
-  bool ClientTakesCancelMode() const override { return true; }
-  void GetSkinData() override;
   void ChangeSkinData() override;
   void CalcSize(int& W, int& H) override;
   void SetControlRegion() override;
   void Invalidate() override;
   void Dispatch(TMessage& message) override;
-  void CalcRects();
+  void CalcRects() override;
 
  protected:
-  void DefaultFontChange() override;
+  bool FaceIsFixed() const override { return style_ == spcbFixedStyle; }
+  void ListOpening() override;
+  void MoveIndex(int index, bool setIndex) override;
+  void EraseInto(HDC dc) override;
   void CreateControlDefaultImage(TBitmap* B) override;
   void CreateControlSkinImage(TBitmap* B) override;
   void Notification(TComponent* component, TOperation operation) override;
-  void KeyDown(WORD& key, TShiftState shift) override;
   void KeyPress(char32_t& key) override;
-  void MouseDown(TMouseButton button, TShiftState shift, int x, int y) override;
   void MouseUp(TMouseButton button, TShiftState shift, int x, int y) override;
-  void MouseMove(TShiftState shift, int x, int y) override;
 
  private:
   // Face (ComboBoxFace.cpp).
-  const TspDataSkinComboBox* Record() const { return SkinRecordIndex == -1 ? nullptr : record_; }
   void DrawResizeButton(TCanvas* C);
   void DrawDefaultItem(TCanvas* C);
   void DrawSkinItem(TCanvas* C, bool resized);
@@ -176,23 +148,15 @@ class TspSkinCustomComboBox : public TspSkinCustomControl {
   void AdjustEditHeight();
   int ShownIndex() const;
   bool IsFocused();
-  bool Hot() const;
-  TFontCharset ItemCharset() const;
-  void EraseInto(HDC dc);
   // The face under the transparent inner edit, into the edit's device context.
   void PaintEditBackground(HDC dc);
 
   // Behaviour (ComboBox.cpp).
-  void SetTextQuietly(const std::string& text);
   void FindLBItem(const std::string& S);
   void FindLBItemFromEdit();
   void EditWindowProcHook(TMessage& message);
   void EditCancelMode(TControl* sender);
   void EditChange(TObject* sender);
-  void EditUp1(bool setIndex);
-  void EditDown1(bool setIndex);
-  void EditPageUp1(bool setIndex);
-  void EditPageDown1(bool setIndex);
   void EditUp(bool setText);
   void EditDown(bool setText);
   void ShowEditor();
@@ -200,21 +164,13 @@ class TspSkinCustomComboBox : public TspSkinCustomControl {
   void ApplyEditFont();
   void SetEditFontColor(TColor color);
   HWND InnerList() const;
-  int ListCount() const;
-  int ListIndex() const;
   void SetListIndex(int value);
   bool Loading() const;
 
-  TspPopupListBox* listBox_ = nullptr;  // owned as a component
-  TspCustomEdit* edit_ = nullptr;       // owned as a component
+  TspCustomEdit* edit_ = nullptr;  // owned as a component
   TWndMethod oldEditWindowProc_;
-  TspDropDownTracker tracker_{*this, [this] { DropDown(); }, [this] { CloseUp(false); }};
-  const TspDataSkinComboBox* record_ = nullptr;
   TspSkinCustomComboBoxStyle style_ = spcbFixedStyle;
-  int dropDownCount_ = 8;
   TEditCharCase charCase_ = ecNormal;
-  TColor defaultColor_ = clWindow;
-  TspDrawSkinItemEvent onListBoxDrawItem_;
 
   DWORD lastKeyTime_ = 0;
   std::string searchText_;
