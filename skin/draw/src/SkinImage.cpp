@@ -41,15 +41,11 @@ void Edge(TCanvas* target, TBitmap* picture, const TRect& src, const TRect& dest
   }
 }
 
-// The client piece over `dest`: stretched by the type, or repeated both ways. With spstHorz and
-// spstVert the stretched copies repeat under a clip to `dest`.
-void FillClient(TBitmap* B, TBitmap* picture, const TRect& src, const TRect& dest, bool stretch,
-                TspStretchType type) {
-  TCanvas* target = B->Canvas();
-  if (!stretch) {
-    TileBoth(target, picture->Canvas(), src, dest);
-    return;
-  }
+// The client piece `src` of `picture` stretched into `dest` by the type: spstFull once; spstHorz
+// stretched to dest's height and repeated across from its left, spstVert stretched to its width
+// and repeated down from its top, the last copy running past dest's far edge. Nothing for an
+// empty piece or target.
+void StretchClient(TCanvas* target, TBitmap* picture, const TRect& src, const TRect& dest, TspStretchType type) {
   const int w = RectWidth(src), h = RectHeight(src);
   if (w <= 0 || h <= 0) return;
   TBitmap piece(w, h);
@@ -61,22 +57,32 @@ void FillClient(TBitmap* B, TBitmap* picture, const TRect& src, const TRect& des
       target->StretchDraw(dest, &piece);
       break;
     case spstHorz: {
-      platform::ScopedSaveDC saved(target->Handle());
-      IntersectClipRect(target->Handle(), dest.left, dest.top, dest.right, dest.bottom);
       TBitmap column(w, dh);
       column.Canvas()->StretchDraw(Rect(0, 0, w, dh), &piece);
       for (int i = 0; i <= dw / w; ++i) target->Draw(dest.left + i * w, dest.top, &column);
       break;
     }
     case spstVert: {
-      platform::ScopedSaveDC saved(target->Handle());
-      IntersectClipRect(target->Handle(), dest.left, dest.top, dest.right, dest.bottom);
       TBitmap row(dw, h);
       row.Canvas()->StretchDraw(Rect(0, 0, dw, h), &piece);
       for (int j = 0; j <= dh / h; ++j) target->Draw(dest.left, dest.top + j * h, &row);
       break;
     }
   }
+}
+
+// The client piece over `dest`: stretched by the type under a clip to `dest`, or repeated both
+// ways.
+void FillClient(TBitmap* B, TBitmap* picture, const TRect& src, const TRect& dest, bool stretch,
+                TspStretchType type) {
+  TCanvas* target = B->Canvas();
+  if (!stretch) {
+    TileBoth(target, picture->Canvas(), src, dest);
+    return;
+  }
+  platform::ScopedSaveDC saved(target->Handle());
+  IntersectClipRect(target->Handle(), dest.left, dest.top, dest.right, dest.bottom);
+  StretchClient(target, picture, src, dest, type);
 }
 
 enum class FaceKind { Full, NoRightBorder };
@@ -218,28 +224,8 @@ void CreateSkinBG(const TRect& Cl, const TRect& NewCl, TBitmap* B, TBitmap* SB, 
     TileBoth(t, SB->Canvas(), src, Rect(0, 0, RectWidth(NewCl), RectHeight(NewCl)));
     return;
   }
-  TBitmap piece(w, h);
-  piece.Canvas()->CopyRect(Rect(0, 0, w, h), SB->Canvas(), src);
-  const int dw = RectWidth(NewCl), dh = RectHeight(NewCl);
-  if (dw <= 0 || dh <= 0) return;
   // No clip: the last copy may run past the client up to the bitmap's edge.
-  switch (StretchType) {
-    case spstFull:
-      t->StretchDraw(NewCl, &piece);
-      break;
-    case spstHorz: {
-      TBitmap column(w, dh);
-      column.Canvas()->StretchDraw(Rect(0, 0, w, dh), &piece);
-      for (int i = 0; i <= dw / w; ++i) t->Draw(NewCl.left + i * w, NewCl.top, &column);
-      break;
-    }
-    case spstVert: {
-      TBitmap row(dw, h);
-      row.Canvas()->StretchDraw(Rect(0, 0, dw, h), &piece);
-      for (int j = 0; j <= dh / h; ++j) t->Draw(NewCl.left, NewCl.top + j * h, &row);
-      break;
-    }
-  }
+  StretchClient(t, SB, src, NewCl, StretchType);
 }
 
 void CreateSkinBorderImages(const TspNinePart& part, TBitmap* LeftB, TBitmap* TopB, TBitmap* RightB, TBitmap* BottomB,
