@@ -8,57 +8,38 @@
 
 namespace SkinControls {
 
+namespace {
+
+struct TspAxisPlaces {
+  int glyph = 0, text = 0;
+};
+
+// Glyph and text along the layout's axis between `lo` and `hi`: glyph first (left or top) or last.
+TspAxisPlaces AlongAxis(int lo, int hi, int glyph, int text, int spacing, int margin, bool glyphFirst) {
+  if (margin == -1) {
+    const int centre = lo + (hi - lo) / 2;
+    const int half = (text + glyph + spacing) / 2;
+    return glyphFirst ? TspAxisPlaces{centre - half, centre + half - text}
+                      : TspAxisPlaces{centre + half - glyph, centre - half};
+  }
+  if (glyphFirst) return {lo + margin, lo + margin + glyph + spacing};
+  const int at = hi - glyph - margin;
+  return {at, at - spacing - text};
+}
+
+}  // namespace
+
 TspButtonPlaces CalcButtonLayout(TspButtonLayout layout, const TRect& R, int gw, int gh, int tw, int th, int spacing,
                                  int margin) {
   const int cx = R.left + (R.right - R.left) / 2;
   const int cy = R.top + (R.bottom - R.top) / 2;
-  TspButtonPlaces p;
-  if (margin == -1) {
-    const int hw = (tw + gw + spacing) / 2;
-    const int hh = (th + gh + spacing) / 2;
-    switch (layout) {
-      case blGlyphLeft:
-        p = {cx + hw - tw, cy - th / 2, cx - hw, cy - gh / 2};
-        break;
-      case blGlyphRight:
-        p = {cx - hw, cy - th / 2, cx + hw - gw, cy - gh / 2};
-        break;
-      case blGlyphTop:
-        p = {cx - tw / 2, cy + hh - th, cx - gw / 2, cy - hh};
-        break;
-      case blGlyphBottom:
-        p = {cx - tw / 2, cy - hh, cx - gw / 2, cy + hh - gh};
-        break;
-    }
-    return p;
+  const bool glyphFirst = layout == blGlyphLeft || layout == blGlyphTop;
+  if (layout == blGlyphLeft || layout == blGlyphRight) {
+    const TspAxisPlaces x = AlongAxis(R.left, R.right, gw, tw, spacing, margin, glyphFirst);
+    return {x.text, cy - th / 2, x.glyph, cy - gh / 2};
   }
-  switch (layout) {
-    case blGlyphLeft:
-      p.GlyphX = R.left + margin;
-      p.GlyphY = cy - gh / 2;
-      p.TextX = p.GlyphX + gw + spacing;
-      p.TextY = cy - th / 2;
-      break;
-    case blGlyphRight:
-      p.GlyphX = R.right - gw - margin;
-      p.GlyphY = cy - gh / 2;
-      p.TextX = p.GlyphX - spacing - tw;
-      p.TextY = cy - th / 2;
-      break;
-    case blGlyphTop:
-      p.GlyphY = R.top + margin;
-      p.GlyphX = cx - gw / 2;
-      p.TextY = p.GlyphY + gh + spacing;
-      p.TextX = cx - tw / 2;
-      break;
-    case blGlyphBottom:
-      p.GlyphY = R.bottom - gh - margin;
-      p.GlyphX = cx - gw / 2;
-      p.TextY = p.GlyphY - spacing - th;
-      p.TextX = cx - tw / 2;
-      break;
-  }
-  return p;
+  const TspAxisPlaces y = AlongAxis(R.top, R.bottom, gh, th, spacing, margin, glyphFirst);
+  return {cx - tw / 2, y.text, cx - gw / 2, y.glyph};
 }
 
 namespace {
