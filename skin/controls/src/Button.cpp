@@ -205,16 +205,9 @@ void ComposeButtonFace(TBitmap* B, const TspButtonSkin& skin, const TRect& norma
 
 using namespace SkinControls;
 
-TspSkinButton::TspSkinButton(TComponent* owner) : TspSkinCustomControl(owner) {
-  skin_.Bind(&skinData_, &SkinRecordIndex);
+TspSkinButton::TspSkinButton(TComponent* owner) : TspButtonControl(owner) {
   SetSkinDataName("button");
   SetBounds(Left(), Top(), 75, 25);
-}
-
-TspSkinButton::~TspSkinButton() {
-  state_.StopMorph();
-  state_.StopRepeat();
-  state_.StopAnimate();
 }
 
 void TspSkinButton::SetImageIndex(int value) {
@@ -246,22 +239,12 @@ bool TspSkinButton::IsFocused() { return canFocused_ && HasFocus(); }
 // then must already show the button unfocused.
 bool TspSkinButton::HasFocus() { return !losingFocus_ && Focused(); }
 
-bool TspSkinButton::EnableAnimation() const { return SkinEffectsOn(skinData_); }
-
-bool TspSkinButton::EnableMorphing() const { return skin_.Morphing() && EnableAnimation(); }
-
-bool TspSkinButton::ButtonAnimating() {
-  return SkinRecordIndex != -1 && EnableAnimation() && skin_.HasFrameStrip();
-}
-
-void TspSkinButton::ButtonReleaseGroup() { ReleaseGroup(this, GroupIndex()); }
-
 void TspSkinButton::ButtonClick() {
   if (canFocused_) {
     if (TCustomForm* form = GetParentForm(this)) form->ModalResult = ModalResult;
   }
   // OnClick, or the action when there is none.
-  TspSkinCustomControl::Click();
+  TspButtonControl::Click();
 }
 
 void TspSkinButton::Click() {
@@ -269,25 +252,10 @@ void TspSkinButton::Click() {
   // would fire OnClick and the action a second time.
 }
 
+// Stretched faces fit no mask: the button gets no window region.
 void TspSkinButton::GetSkinData() {
-  TspSkinCustomControl::GetSkinData();
-  skin_.StartPaint();
-  state_.FrameCount = skin_.FrameCount();
-  state_.AnimateInterval = skin_.AnimateInterval();
-  if (SkinRecordIndex == -1) return;
-  if (!UseSkinSize) Face.SkinMaskPicture = nullptr;
-  skin_.ApplyFrame(state_, ButtonAnimating(), Face.SkinPictureRect);
-}
-
-void TspSkinButton::ChangeSkinData() {
-  state_.StopAnimate();
-  state_.StopMorph();
-  TspSkinCustomControl::ChangeSkinData();
-  if (EnableMorphing() && SkinRecordIndex != -1 && (state_.HotLook || IsFocused())) state_.MorphFactor = 1;
-}
-
-void TspSkinButton::CalcSize(int& W, int& H) {
-  if (UseSkinSize || Face.SkinResizeMode == 1) TspSkinCustomControl::CalcSize(W, H);
+  TspButtonControl::GetSkinData();
+  if (SkinRecordIndex != -1 && !UseSkinSize) Face.SkinMaskPicture = nullptr;
 }
 
 bool TspSkinButton::PressedLook() {
@@ -298,7 +266,7 @@ void TspSkinButton::Paint() {
   if (Width() < 1 || Height() < 1) return;
   GetSkinData();
   if (SkinRecordIndex == -1) {
-    TspSkinCustomControl::Paint();
+    TspButtonControl::Paint();
     return;
   }
   int w = Width(), h = Height();
@@ -380,19 +348,14 @@ void TspSkinButton::CreateControlDefaultImage(TBitmap* B) {
 }
 
 void TspSkinButton::CreateWnd() {
-  TspSkinCustomControl::CreateWnd();
+  TspButtonControl::CreateWnd();
   answersEnter_ = default_;
-}
-
-void TspSkinButton::MouseDown(TMouseButton button, TShiftState shift, int x, int y) {
-  TspSkinCustomControl::MouseDown(button, shift, x, y);
-  if (button == mbLeft) state_.Press();
 }
 
 void TspSkinButton::MouseUp(TMouseButton button, TShiftState shift, int x, int y) {
   if (button == mbLeft) state_.Release();
   // The click may have hidden the button or closed its form.
-  if (HandleAllocated() && Visible()) TspSkinCustomControl::MouseUp(button, shift, x, y);
+  if (HandleAllocated() && Visible()) TspButtonControl::MouseUp(button, shift, x, y);
 }
 
 void TspSkinButton::MouseEntered() {
@@ -407,7 +370,7 @@ void TspSkinButton::MouseLeft() {
 
 // While the button holds the mouse the window layer reports no leave: follow the pointer here.
 void TspSkinButton::MouseMove(TShiftState shift, int x, int y) {
-  TspSkinCustomControl::MouseMove(shift, x, y);
+  TspButtonControl::MouseMove(shift, x, y);
   if (!state_.MousePressed) return;
   const bool inside = x >= 0 && y >= 0 && x < Width() && y < Height();
   if (inside && !state_.HotLook) {
@@ -415,16 +378,6 @@ void TspSkinButton::MouseMove(TShiftState shift, int x, int y) {
   } else if (!inside && state_.HotLook) {
     MouseLeft();
   }
-}
-
-void TspSkinButton::ActionChange(TObject* sender, bool checkDefaults) {
-  TspSkinCustomControl::ActionChange(sender, checkDefaults);
-  if (GlyphFromAction(glyph_.Glyph(), sender)) Repaint();
-}
-
-void TspSkinButton::Notification(TComponent* component, TOperation operation) {
-  TspSkinCustomControl::Notification(component, operation);
-  if (operation == opRemove && component == ImageList) ImageList = nullptr;
 }
 
 void TspSkinButton::FocusChanged(TControl* sender) {
@@ -463,7 +416,7 @@ void TspSkinButton::WndProc(TMessage& message) {
         break;
     }
   }
-  TspSkinCustomControl::WndProc(message);
+  TspButtonControl::WndProc(message);
 }
 
 void TspSkinButton::Dispatch(TMessage& message) {
@@ -489,32 +442,19 @@ void TspSkinButton::Dispatch(TMessage& message) {
     case CM_FOCUSCHANGED:
       FocusChanged(reinterpret_cast<TControl*>(message.LParam));
       break;
-    case CM_ENABLEDCHANGED:
-      TspSkinCustomControl::Dispatch(message);
-      if (EnableMorphing()) {
-        state_.StopMorph();
-        state_.MorphFactor = 0;
-      }
-      state_.HotLook = false;
-      Repaint();
-      return;
-    case CM_TEXTCHANGED:
-      TspSkinCustomControl::Dispatch(message);
-      if (SkinRecordIndex != -1 || DrawDefault) Repaint();
-      return;
     case CM_MOUSEENTER:
-      TspSkinCustomControl::Dispatch(message);
+      TspButtonControl::Dispatch(message);
       MouseEntered();
       return;
     case CM_MOUSELEAVE:
-      TspSkinCustomControl::Dispatch(message);
+      TspButtonControl::Dispatch(message);
       MouseLeft();
       return;
     case WM_SETFOCUS:
     case WM_KILLFOCUS: {
       const bool gaining = message.Msg == WM_SETFOCUS;
       losingFocus_ = !gaining;
-      TspSkinCustomControl::Dispatch(message);
+      TspButtonControl::Dispatch(message);
       if (canFocused_) {
         if (!gaining) {
           state_.StopRepeat();
@@ -529,9 +469,6 @@ void TspSkinButton::Dispatch(TMessage& message) {
     default:
       break;
   }
-  TspSkinCustomControl::Dispatch(message);
+  TspButtonControl::Dispatch(message);
 }
 
-bool TspSkinButton::ClientRecordFits(const TspDataSkinControl& record) const {
-  return dynamic_cast<const TspDataSkinButtonControl*>(&record) != nullptr;
-}

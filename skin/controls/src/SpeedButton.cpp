@@ -14,18 +14,10 @@ using SPUtils::RectHeight;
 using SPUtils::RectWidth;
 using namespace SkinControls;
 
-TspSkinSpeedButton::TspSkinSpeedButton(TComponent* owner)
-    : TspGraphicSkinCustomControl(owner) {
-  skin_.Bind(&skinData_, &SkinRecordIndex);
+TspSkinSpeedButton::TspSkinSpeedButton(TComponent* owner) : TspButtonControl(owner) {
   SetControlStyle(TControlStyle{csCaptureMouse, csOpaque, csDoubleClicks});
   SetSkinDataName("toolbutton");
   SetBounds(Left(), Top(), 25, 25);
-}
-
-TspSkinSpeedButton::~TspSkinSpeedButton() {
-  state_.StopRepeat();
-  state_.StopAnimate();
-  state_.StopMorph();
 }
 
 void TspSkinSpeedButton::SetImageIndex(int value) {
@@ -58,6 +50,8 @@ void TspSkinSpeedButton::SetShowCaption(bool value) {
 
 void TspSkinSpeedButton::SetFlat(bool value) {
   flat_ = value;
+  // Flat buttons never morph, whatever their record says.
+  skin_.SetMorphingOff(value);
   if (value) {
     ExcludeControlStyle(csOpaque);
   } else {
@@ -66,43 +60,12 @@ void TspSkinSpeedButton::SetFlat(bool value) {
   Repaint();
 }
 
-bool TspSkinSpeedButton::EnableAnimation() const { return SkinEffectsOn(skinData_); }
-
-bool TspSkinSpeedButton::EnableMorphing() const { return skin_.Morphing() && EnableAnimation(); }
-
-bool TspSkinSpeedButton::ButtonAnimating() {
-  return SkinRecordIndex != -1 && EnableAnimation() && skin_.HasFrameStrip();
-}
-
-void TspSkinSpeedButton::ButtonReleaseGroup() { ReleaseGroup(this, GroupIndex()); }
-
 void TspSkinSpeedButton::ButtonClick() {
   // Only the button's own event: no modal result, and an action runs through its OnClick alone.
   if (OnClick) {
     TNotifyEvent handler = OnClick;
     handler(this);
   }
-}
-
-void TspSkinSpeedButton::GetSkinData() {
-  TspGraphicSkinCustomControl::GetSkinData();
-  skin_.StartPaint();
-  skin_.SetMorphingOff(flat_);
-  state_.FrameCount = skin_.FrameCount();
-  state_.AnimateInterval = skin_.AnimateInterval();
-  if (SkinRecordIndex == -1) return;
-  skin_.ApplyFrame(state_, ButtonAnimating(), Face.SkinPictureRect);
-}
-
-void TspSkinSpeedButton::ChangeSkinData() {
-  state_.StopAnimate();
-  state_.StopMorph();
-  TspGraphicSkinCustomControl::ChangeSkinData();
-  if (EnableMorphing() && SkinRecordIndex != -1 && state_.HotLook) state_.MorphFactor = 1;
-}
-
-void TspSkinSpeedButton::CalcSize(int& W, int& H) {
-  if (UseSkinSize || Face.SkinResizeMode == 1) TspGraphicSkinCustomControl::CalcSize(W, H);
 }
 
 void TspSkinSpeedButton::Paint() {
@@ -120,7 +83,7 @@ void TspSkinSpeedButton::Paint() {
       DrawContent(canvas, ClientRect(), false, false, false);
       return;
     }
-    TspGraphicSkinCustomControl::Paint();
+    TspButtonControl::Paint();
     return;
   }
   if (flat_ && !state_.HotLook && !(state_.Down && state_.GroupIndex != 0)) {
@@ -194,19 +157,14 @@ void TspSkinSpeedButton::CreateControlDefaultImage(TBitmap* B) {
   DrawContent(canvas, Rect(0, 0, Width(), Height()), listPressed, state_.Down, state_.HotLook);
 }
 
-void TspSkinSpeedButton::MouseDown(TMouseButton button, TShiftState shift, int x, int y) {
-  TspGraphicSkinCustomControl::MouseDown(button, shift, x, y);
-  if (button == mbLeft) state_.Press();
-}
-
 void TspSkinSpeedButton::MouseUp(TMouseButton button, TShiftState shift, int x, int y) {
   if (button == mbLeft) state_.Release();
-  TspGraphicSkinCustomControl::MouseUp(button, shift, x, y);
+  TspButtonControl::MouseUp(button, shift, x, y);
 }
 
 // While the button holds the mouse the window layer reports no leave: follow the pointer here.
 void TspSkinSpeedButton::MouseMove(TShiftState shift, int x, int y) {
-  TspGraphicSkinCustomControl::MouseMove(shift, x, y);
+  TspButtonControl::MouseMove(shift, x, y);
   if (!state_.MousePressed) return;
   const bool inside = x >= 0 && y >= 0 && x < Width() && y < Height();
   const bool redraw = Enabled() && (state_.GroupIndex == 0 || !state_.Down);
@@ -215,16 +173,6 @@ void TspSkinSpeedButton::MouseMove(TShiftState shift, int x, int y) {
   } else if (!inside && state_.HotLook) {
     state_.Leave(false, redraw);
   }
-}
-
-void TspSkinSpeedButton::ActionChange(TObject* sender, bool checkDefaults) {
-  TspGraphicSkinCustomControl::ActionChange(sender, checkDefaults);
-  if (GlyphFromAction(glyph_.Glyph(), sender)) Repaint();
-}
-
-void TspSkinSpeedButton::Notification(TComponent* component, TOperation operation) {
-  TspGraphicSkinCustomControl::Notification(component, operation);
-  if (operation == opRemove && component == ImageList) ImageList = nullptr;
 }
 
 void TspSkinSpeedButton::Dispatch(TMessage& message) {
@@ -236,22 +184,9 @@ void TspSkinSpeedButton::Dispatch(TMessage& message) {
         return;
       }
       break;
-    case CM_ENABLEDCHANGED:
-      TspGraphicSkinCustomControl::Dispatch(message);
-      if (EnableMorphing()) {
-        state_.StopMorph();
-        state_.MorphFactor = 0;
-      }
-      state_.HotLook = false;
-      Repaint();
-      return;
-    case CM_TEXTCHANGED:
-      TspGraphicSkinCustomControl::Dispatch(message);
-      if (SkinRecordIndex != -1 || DrawDefault) Repaint();
-      return;
     case CM_MOUSEENTER:
     case CM_MOUSELEAVE: {
-      TspGraphicSkinCustomControl::Dispatch(message);
+      TspButtonControl::Dispatch(message);
       const bool redraw = Enabled() && (state_.GroupIndex == 0 || !state_.Down);
       if (message.Msg == CM_MOUSEENTER) {
         state_.Enter(redraw);
@@ -263,9 +198,6 @@ void TspSkinSpeedButton::Dispatch(TMessage& message) {
     default:
       break;
   }
-  TspGraphicSkinCustomControl::Dispatch(message);
+  TspButtonControl::Dispatch(message);
 }
 
-bool TspSkinSpeedButton::ClientRecordFits(const TspDataSkinControl& record) const {
-  return dynamic_cast<const TspDataSkinButtonControl*>(&record) != nullptr;
-}

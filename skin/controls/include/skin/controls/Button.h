@@ -98,17 +98,18 @@ void ReleaseGroup(T* self, int group) {
   }
 }
 
-}  // namespace SkinControls
-
-class TspSkinButton : public TspSkinCustomControl, public SkinControls::TspButtonHost,
-                      public SkinControls::TspButtonGlyphProperties<TspSkinButton> {
+// What the push button (`Base` the windowed control) and the speed button (the windowless one)
+// share: the state machine and record view they hold, the properties that only reach those, the
+// skin's sizing and change, effects, action glyphs, image-list removal and the enabled and text
+// changes. `Button` is the class built on it, whose ButtonClick clicks and whose siblings form
+// the exclusive groups. Instantiated for those two in ButtonControl.cpp.
+template <class Base, class Button>
+class TspButtonControl : public Base, public TspButtonHost, public TspButtonGlyphProperties<Button> {
  public:
-  explicit TspSkinButton(TComponent* owner);
-  ~TspSkinButton() override;
+  explicit TspButtonControl(TComponent* owner);
+  ~TspButtonControl() override;
 
   TCustomImageList* ImageList = nullptr;
-  int ImageIndex() const { return imageIndex_; }
-  void SetImageIndex(int value);
   bool UseSkinSize = true;
   bool UseSkinFontColor = true;
   bool RepeatMode() const { return state_.RepeatMode; }
@@ -117,11 +118,54 @@ class TspSkinButton : public TspSkinCustomControl, public SkinControls::TspButto
   void SetRepeatInterval(int value) { state_.RepeatInterval = value; }
   bool AllowAllUp() const { return state_.AllowAllUp; }
   void SetAllowAllUp(bool value) { state_.AllowAllUp = value; }
-  bool CanFocused() const { return canFocused_; }
-  void SetCanFocused(bool value);
   bool Down() const { return state_.Down; }
   void SetDown(bool value) { state_.SetDown(value); }
   int GroupIndex() const { return state_.GroupIndex; }
+
+  bool HotLook() const { return state_.HotLook; }
+  double MorphFactor() const { return state_.MorphFactor; }
+  bool IsMorphing() const { return state_.Morphing(); }
+  bool EnableMorphing() const;
+  bool EnableAnimation() const;
+  void RefreshButton() { state_.Refresh(); }
+
+  bool ClientRecordFits(const TspDataSkinControl& record) const override;
+  // The frame strip's count and pace, and its frame in place of a face while it plays.
+  void GetSkinData() override;
+  // A button that is hot or focused shows the new skin's hot face at once.
+  void ChangeSkinData() override;
+  // The skin's size only with UseSkinSize or a nine-part face; else the faces are stretched.
+  void CalcSize(int& W, int& H) override;
+  void Dispatch(TMessage& message) override;
+
+ protected:
+  void CreateControlSkinImage(TBitmap*) override {}
+  void MouseDown(TMouseButton button, TShiftState shift, int x, int y) override;
+  void ActionChange(TObject* sender, bool checkDefaults) override;
+  void Notification(TComponent* component, TOperation operation) override;
+
+  // Host of the state machine.
+  TComponent* ButtonComponent() override { return this; }
+  void ButtonRepaint() override { this->Repaint(); }
+  void ButtonClicked() override { static_cast<Button*>(this)->ButtonClick(); }
+  bool ButtonMorphing() override { return EnableMorphing() && this->SkinRecordIndex != -1; }
+  bool ButtonAnimating() override;
+  void ButtonReleaseGroup() override { ReleaseGroup(static_cast<Button*>(this), GroupIndex()); }
+
+  TspButtonState state_{*this};
+  TspButtonSkin skin_;
+};
+
+}  // namespace SkinControls
+
+class TspSkinButton : public SkinControls::TspButtonControl<TspSkinCustomControl, TspSkinButton> {
+ public:
+  explicit TspSkinButton(TComponent* owner);
+
+  int ImageIndex() const { return imageIndex_; }
+  void SetImageIndex(int value);
+  bool CanFocused() const { return canFocused_; }
+  void SetCanFocused(bool value);
   void SetGroupIndex(int value);
   bool Cancel = false;
   bool Default() const { return default_; }
@@ -130,23 +174,14 @@ class TspSkinButton : public TspSkinCustomControl, public SkinControls::TspButto
   // The space key presses and releases the button.
   bool SpaceClicks = true;
 
-  bool HotLook() const { return state_.HotLook; }
   bool AnswersEnter() const { return answersEnter_; }
-  double MorphFactor() const { return state_.MorphFactor; }
-  bool IsMorphing() const { return state_.Morphing(); }
   int AnimateFrame() const { return state_.AnimateFrame; }
   bool IsFocused();
   bool HasFocus();
-  bool EnableMorphing() const;
-  bool EnableAnimation() const;
-  void RefreshButton() { state_.Refresh(); }
   virtual void ButtonClick();
   void Click() override;
 
-  bool ClientRecordFits(const TspDataSkinControl& record) const override;
   void GetSkinData() override;
-  void ChangeSkinData() override;
-  void CalcSize(int& W, int& H) override;
   void Dispatch(TMessage& message) override;
   void WndProc(TMessage& message) override;
 
@@ -156,30 +191,16 @@ class TspSkinButton : public TspSkinCustomControl, public SkinControls::TspButto
   virtual void DrawContent(TCanvas* canvas, const TRect& R, bool pressed, bool glyphDown, bool mouseIn);
   void Paint() override;
   void CreateControlDefaultImage(TBitmap* B) override;
-  void CreateControlSkinImage(TBitmap*) override {}
   void CreateWnd() override;
-  void MouseDown(TMouseButton button, TShiftState shift, int x, int y) override;
   void MouseUp(TMouseButton button, TShiftState shift, int x, int y) override;
   void MouseMove(TShiftState shift, int x, int y) override;
-  void ActionChange(TObject* sender, bool checkDefaults) override;
-  void Notification(TComponent* component, TOperation operation) override;
   void MouseEntered();
   void MouseLeft();
 
-  // Host of the state machine.
-  TComponent* ButtonComponent() override { return this; }
-  void ButtonRepaint() override { Repaint(); }
-  void ButtonClicked() override { ButtonClick(); }
   bool ButtonFocused() override { return IsFocused(); }
-  bool ButtonMorphing() override { return EnableMorphing() && SkinRecordIndex != -1; }
-  bool ButtonAnimating() override;
-  void ButtonReleaseGroup() override;
 
   bool PressedLook();
   void FocusChanged(TControl* sender);
-
-  SkinControls::TspButtonState state_{*this};
-  SkinControls::TspButtonSkin skin_;
 
  private:
   void CreateStretchButtonImage(TBitmap* B, const TRect& R, bool ADown, bool AMouseIn);
@@ -191,3 +212,5 @@ class TspSkinButton : public TspSkinCustomControl, public SkinControls::TspButto
   bool default_ = false;
   bool answersEnter_ = false;
 };
+
+extern template class SkinControls::TspButtonControl<TspSkinCustomControl, TspSkinButton>;
