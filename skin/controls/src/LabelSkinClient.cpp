@@ -64,4 +64,19 @@ void TspLabelSkinClient::ApplyTextFont(TFont* font, bool useSkinFont, bool useSk
   font->SetCharset(texts ? TFontCharset(texts->CharSet) : defaultFont->Charset());
 }
 
+void TspLabelSkinClient::DrawPlainOrEmbossed(TFont* font, bool plain, const TRect& rect,
+                                             const std::function<void(const TRect&)>& draw) const {
+  if (plain) {
+    draw(rect);
+    return;
+  }
+  const TspSkinData* skin = recordIndex_ != -1 ? skinData_ : nullptr;
+  const TColor keep = font->Color();
+  font->SetColor(SkinColor(skin, &TspSkinColors::cbtnhighlight, clBtnHighlight));
+  draw(Rect(rect.left + 1, rect.top + 1, rect.right + 1, rect.bottom + 1));
+  font->SetColor(SkinColor(skin, &TspSkinColors::cbtnshadow, clBtnShadow));
+  draw(rect);
+  font->SetColor(keep);
+}
+
 }  // namespace SkinControls

@@ -116,28 +116,16 @@ void TspSkinLinkLabel::DoDrawText(TRect& rect, UINT flags) {
   font->SetCharset(texts ? TFontCharset(texts->CharSet) : defaultFont_->Charset());
   canvas->Brush()->SetStyle(bsClear);
 
-  auto draw = [&](TRect r, TColor color) {
+  const bool plain = Enabled() || (flags & DT_CALCRECT);
+  // A disabled label keeps the underline the font above set.
+  if (plain) SetUnderline(font, useUnderLine_);
+  DrawPlainOrEmbossed(font, plain, rect, [&](TRect r) {
     HDC dc = canvas->Handle();
     SetBkMode(dc, TRANSPARENT);
-    SetTextColor(dc, ColorToRGB(color));
+    SetTextColor(dc, ColorToRGB(font->Color()));
     DrawText(dc, text.c_str(), int(text.size()), &r, format);
-    return r;
-  };
-  if (Enabled() || (flags & DT_CALCRECT)) {
-    SetUnderline(font, useUnderLine_);
-    const TRect drawn = draw(rect, font->Color());
-    if (flags & DT_CALCRECT) rect = drawn;
-    return;
-  }
-  // Disabled: embossed, a highlight one pixel down and right under the shadow; the underline
-  // stays as the font above set it.
-  const bool skinned = recordIndex_ != -1;
-  const TColor highlight =
-      skinned ? SkinControls::SkinColor(skinData_, &TspSkinColors::cbtnhighlight, clBtnHighlight) : clBtnHighlight;
-  const TColor shadow =
-      skinned ? SkinControls::SkinColor(skinData_, &TspSkinColors::cbtnshadow, clBtnShadow) : clBtnShadow;
-  draw(Rect(rect.left + 1, rect.top + 1, rect.right + 1, rect.bottom + 1), highlight);
-  draw(rect, shadow);
+    if (flags & DT_CALCRECT) rect = r;
+  });
 }
 
 // --- TspSkinButtonLabel ----------------------------------------------------------------------------

@@ -42,11 +42,10 @@ void TspSkinStdLabel::DoDrawText(TRect& rect, UINT flags) {
   format = DrawTextBiDiModeFlags(format);
 
   TFont* font = Canvas()->Font();
-  // A record of another class counts as a record but lends no font.
-  const bool skinned = recordIndex_ != -1;
   ApplyTextFont(font, UseSkinFont, UseSkinColor, defaultFont_.get(), Font());
 
-  auto draw = [&](TRect r) {
+  Canvas()->Brush()->SetStyle(bsClear);
+  DrawPlainOrEmbossed(font, Enabled() || (flags & DT_CALCRECT), rect, [&](TRect r) {
     HDC dc = Canvas()->Handle();
     SetTextColor(dc, ColorToRGB(font->Color()));
     if (ellipsType_ != spetNone) {
@@ -55,18 +54,5 @@ void TspSkinStdLabel::DoDrawText(TRect& rect, UINT flags) {
       DrawText(dc, text.c_str(), int(text.size()), &r, format);
     }
     if (flags & DT_CALCRECT) rect = r;
-  };
-  Canvas()->Brush()->SetStyle(bsClear);
-  if (Enabled() || (flags & DT_CALCRECT)) {
-    draw(rect);
-    return;
-  }
-  const TColor highlight = skinned && skinData_->SkinColors ? skinData_->SkinColors->cbtnhighlight : clBtnHighlight;
-  const TColor shadow = skinned && skinData_->SkinColors ? skinData_->SkinColors->cbtnshadow : clBtnShadow;
-  const TColor keep = font->Color();
-  font->SetColor(highlight);
-  draw(Rect(rect.left + 1, rect.top + 1, rect.right + 1, rect.bottom + 1));
-  font->SetColor(shadow);
-  draw(rect);
-  font->SetColor(keep);
+  });
 }

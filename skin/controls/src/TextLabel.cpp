@@ -88,29 +88,14 @@ void TspSkinTextLabel::DoDrawText(TCanvas* canvas, TRect& rect, UINT flags) {
   if (!text.empty() && text.back() == '\r') text.pop_back();
   const UINT format = DrawTextBiDiModeFlags(flags);
   TFont* font = canvas->Font();
-  const bool skinned = recordIndex_ != -1;
   ApplyTextFont(font, UseSkinFont, UseSkinColor, defaultFont_.get(), Font());
   canvas->Brush()->SetStyle(bsClear);
-  auto draw = [&](TRect r) {
+  DrawPlainOrEmbossed(font, Enabled() || (flags & DT_CALCRECT), rect, [&](TRect r) {
     HDC dc = canvas->Handle();
     SetTextColor(dc, ColorToRGB(font->Color()));
     DrawText(dc, text.c_str(), int(text.size()), &r, format);
     if (flags & DT_CALCRECT) rect = r;
-  };
-  if (Enabled() || (flags & DT_CALCRECT)) {
-    draw(rect);
-    return;
-  }
-  // Disabled: embossed, a highlight one pixel down and right under the shadow.
-  const bool colors = skinned && skinData_->SkinColors;
-  const TColor highlight = colors ? skinData_->SkinColors->cbtnhighlight : clBtnHighlight;
-  const TColor shadow = colors ? skinData_->SkinColors->cbtnshadow : clBtnShadow;
-  const TColor keep = font->Color();
-  font->SetColor(highlight);
-  draw(Rect(rect.left + 1, rect.top + 1, rect.right + 1, rect.bottom + 1));
-  font->SetColor(shadow);
-  draw(rect);
-  font->SetColor(keep);
+  });
 }
 
 void TspSkinTextLabel::Paint() {

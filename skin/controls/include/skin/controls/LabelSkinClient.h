@@ -2,6 +2,7 @@
 // of the label (the skin it follows, the record found in it, the relay's operations).
 #pragma once
 
+#include <functional>
 #include <string>
 
 #include "skin/controls/SkinClient.h"
@@ -59,6 +60,12 @@ class TspLabelSkinClient : public TspSkinClient {
   // else the default font's.
   void ApplyTextFont(TFont* font, bool useSkinFont, bool useSkinColor, const TFont* defaultFont,
                      const TFont* ownFont) const;
+  // Draws through `draw`, which draws the text into the rectangle it is given in `font`'s
+  // colour: once in `rect` when `plain` (an enabled label, or a measure), else embossed: a
+  // highlight one pixel down and right under the shadow, in the skin's colours while a record is
+  // in use. The font's colour is given back.
+  void DrawPlainOrEmbossed(TFont* font, bool plain, const TRect& rect,
+                           const std::function<void(const TRect&)>& draw) const;
 
   TspSkinData* skinData_ = nullptr;
   int recordIndex_ = -1;
