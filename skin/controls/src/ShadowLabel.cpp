@@ -132,25 +132,29 @@ TColor SkinControls::StdLabelTextColor(TspSkinData* skin, int recordIndex, bool 
   return r ? r->fontcolor : fallback;
 }
 
-void TspSkinShadowLabel::Paint() {
-  if (Width() < 1 || Height() < 1) return;
-  const int w = Width(), h = Height();
-  TBitmap mask;
+void SkinControls::StartOverParentPaint(TControl* label, TBitmap& mask, TBitmap& ground) {
+  const int w = label->Width(), h = label->Height();
   mask.SetSize(w, h);
   TCanvas* m = mask.Canvas();
   m->Brush()->SetColor(clWhite);
   m->FillRect(Rect(0, 0, w, h));
-  m->Font()->Assign(Font());
+  m->Font()->Assign(label->Font());
   m->Font()->SetColor(clBlack);
   m->Brush()->SetStyle(bsClear);
+  ground.SetSize(w, h);
+  SPUtils::GetParentImage(label, ground.Canvas());
+}
+
+void TspSkinShadowLabel::Paint() {
+  if (Width() < 1 || Height() < 1) return;
+  TBitmap mask, ground;
+  SkinControls::StartOverParentPaint(this, mask, ground);
+  TCanvas* m = mask.Canvas();
   const TRect text = TextRect(m);
   for (int offset : {1, 2}) {
     TRect shifted{text.left + offset, text.top + offset, text.right + offset, text.bottom + offset};
     DoDrawText(m, shifted, TextFlags());
   }
-  TBitmap ground;
-  ground.SetSize(w, h);
-  SPUtils::GetParentImage(this, ground.Canvas());
   {
     TspEffectBmp shadowMask(mask.Handle());
     TspEffectBmp face(ground.Handle());

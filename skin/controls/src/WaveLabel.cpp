@@ -5,7 +5,6 @@
 
 #include "skin/controls/ShadowLabel.h"
 #include "skin/draw/EffectBmp.h"
-#include "skin/draw/ParentImage.h"
 #include "vcl/ControlMessages.h"
 
 TspSkinWaveLabel::TspSkinWaveLabel(TComponent* owner) : TspGraphicSkinControl(owner) {
@@ -52,23 +51,15 @@ void TspSkinWaveLabel::Dispatch(TMessage& message) {
 void TspSkinWaveLabel::Paint() {
   if (Width() <= 0 || Height() <= 0) return;
   const int w = Width(), h = Height();
-  TBitmap mask;
-  mask.SetSize(w, h);
+  TBitmap mask, ground;
+  SkinControls::StartOverParentPaint(this, mask, ground);
   TCanvas* m = mask.Canvas();
-  m->Brush()->SetColor(clWhite);
-  m->FillRect(Rect(0, 0, w, h));
-  m->Font()->Assign(Font());
-  m->Font()->SetColor(clBlack);
-  m->Brush()->SetStyle(bsClear);
   const std::string text = Caption();
   const int tw = m->TextWidth(text), th = m->TextHeight(text.empty() ? std::string("A") : text);
   int x = alignment_ == taLeftJustify ? 10 : alignment_ == taRightJustify ? w - tw - 10 : w / 2 - tw / 2;
   const int y = std::max(h / 2 - th / 2, 0);
   x = std::max(x, 0);
   m->TextOut(x, y, text);
-  TBitmap ground;
-  ground.SetSize(w, h);
-  SPUtils::GetParentImage(this, ground.Canvas());
   GetSkinData();
   const TColor color = SkinControls::StdLabelTextColor(skinData_, SkinRecordIndex, UseSkinColor, Font()->Color());
   {

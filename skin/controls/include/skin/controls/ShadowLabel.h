@@ -11,6 +11,10 @@ namespace SkinControls {
 // The text colour of the decorative labels: a "stdlabel" record's "fontcolor" when asked and one
 // is in use, else `fallback` (the label's Font colour).
 TColor StdLabelTextColor(TspSkinData* skin, int recordIndex, bool useSkinColor, TColor fallback);
+// The two pictures a decorative label paints from, of its size: `mask`, white, its canvas set to
+// write in the label's font in black on a clear brush, for the text the effect works on; `ground`,
+// the parent's image beneath the label.
+void StartOverParentPaint(TControl* label, TBitmap& mask, TBitmap& ground);
 }  // namespace SkinControls
 
 class TspSkinShadowLabel : public TspGraphicSkinControl {
