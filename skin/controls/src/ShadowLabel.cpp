@@ -1,6 +1,7 @@
 // The shadow label: measuring, the shadow cast on the parent's image, and the accelerator.
 #include "skin/controls/ShadowLabel.h"
 
+#include "skin/controls/LabelText.h"
 #include "skin/data/ControlRecords.h"
 #include "skin/data/SkinData.h"
 #include "skin/draw/EffectBmp.h"
@@ -107,10 +108,7 @@ void TspSkinShadowLabel::DoDrawText(TCanvas* canvas, TRect& rect, UINT flags) {
   DrawText(dc, text.c_str(), int(text.size()), &rect, format);
 }
 
-UINT TspSkinShadowLabel::TextFlags() const {
-  UINT flags = DT_EXPANDTABS | (wordWrap_ ? DT_WORDBREAK : 0);
-  return flags | (alignment_ == taRightJustify ? DT_RIGHT : alignment_ == taCenter ? DT_CENTER : DT_LEFT);
-}
+UINT TspSkinShadowLabel::TextFlags() const { return SkinControls::LabelTextFlags(alignment_, wordWrap_); }
 
 TRect TspSkinShadowLabel::TextRect(TCanvas* canvas) {
   TRect text = ClientRect();
@@ -119,7 +117,8 @@ TRect TspSkinShadowLabel::TextRect(TCanvas* canvas) {
   if (layout_ != tlTop) {
     TRect measured = ClientRect();
     DoDrawText(canvas, measured, TextFlags() | DT_CALCRECT);
-    const int shift = layout_ == tlBottom ? Height() - measured.bottom - 2 : (Height() - measured.bottom) / 2 - 2;
+    // The shadow's 2 pixels below the text stay inside too.
+    const int shift = SkinControls::LabelLayoutShift(layout_, Height(), measured.bottom) - 2;
     text.top += shift;
     text.bottom += shift;
   }
@@ -180,11 +179,5 @@ void TspSkinShadowLabel::AdjustBounds() {
   measure.SetSize(1, 1);
   measure.Canvas()->Font()->Assign(Font());
   DoDrawText(measure.Canvas(), r, DT_EXPANDTABS | DT_CALCRECT | (wordWrap_ ? DT_WORDBREAK : 0));
-  int x = Left();
-  TAlignment alignment = alignment_;
-  if (UseRightToLeftAlignment() && alignment != taCenter)
-    alignment = alignment == taLeftJustify ? taRightJustify : taLeftJustify;
-  // The right edge stays where it was, shadow included.
-  if (alignment == taRightJustify) x += Width() - (r.right + 3);
-  SetBounds(x, Top(), r.right + 3, r.bottom + 3);
+  SkinControls::AutoSizeLabel(this, alignment_, r, 3);
 }

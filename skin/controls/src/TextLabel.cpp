@@ -1,6 +1,7 @@
 // The text label: the record's font, measuring, layout and the embossed disabled text.
 #include "skin/controls/TextLabel.h"
 
+#include "skin/controls/LabelText.h"
 #include "skin/controls/SkinPaint.h"
 #include "skin/data/SkinData.h"
 #include "skin/data/WindowRecords.h"
@@ -102,13 +103,11 @@ void TspSkinTextLabel::Paint() {
   TCanvas* canvas = Canvas();
   canvas->Brush()->SetStyle(bsClear);
   TRect r = ClientRect();
-  UINT flags = DT_EXPANDTABS | (wordWrap_ ? DT_WORDBREAK : 0);
-  flags |= alignment_ == taRightJustify ? DT_RIGHT : alignment_ == taCenter ? DT_CENTER : DT_LEFT;
+  const UINT flags = SkinControls::LabelTextFlags(alignment_, wordWrap_);
   if (layout_ != tlTop) {
     TRect measured = r;
     DoDrawText(canvas, measured, flags | DT_CALCRECT);
-    const int h = measured.bottom - measured.top;
-    const int shift = layout_ == tlBottom ? Height() - h : (Height() - h) / 2;
+    const int shift = SkinControls::LabelLayoutShift(layout_, Height(), measured.bottom - measured.top);
     r.top += shift;
     r.bottom += shift;
   }
@@ -122,10 +121,5 @@ void TspSkinTextLabel::AdjustBounds() {
   TBitmap measure;
   measure.SetSize(1, 1);
   DoDrawText(measure.Canvas(), r, DT_EXPANDTABS | DT_CALCRECT | (wordWrap_ ? DT_WORDBREAK : 0));
-  int x = Left();
-  TAlignment alignment = alignment_;
-  if (UseRightToLeftAlignment() && alignment != taCenter)
-    alignment = alignment == taLeftJustify ? taRightJustify : taLeftJustify;
-  if (alignment == taRightJustify) x += Width() - r.right;
-  SetBounds(x, Top(), r.right, r.bottom);
+  SkinControls::AutoSizeLabel(this, alignment_, r, 0);
 }
