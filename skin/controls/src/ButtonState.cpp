@@ -3,12 +3,15 @@
 
 namespace SkinControls {
 
-namespace {
-constexpr int kMorphInterval = 20;
-}  // namespace
+TspButtonState::TspButtonState(TspButtonHost& host)
+    : host_(host),
+      morph_(MorphFactor, {.owner = [this] { return host_.ButtonComponent(); },
+                           .hot = [this] { return Active(); },
+                           .morphing = [this] { return host_.ButtonMorphing(); },
+                           .repaint = [this] { host_.ButtonRepaint(); }}) {}
 
 TspButtonState::~TspButtonState() {
-  FreeTimer(morphTimer_);
+  morph_.Stop();
   FreeTimer(animateTimer_);
   FreeTimer(repeatTimer_);
 }
@@ -46,28 +49,6 @@ void TspButtonState::ReDraw() {
   } else {
     host_.ButtonRepaint();
   }
-}
-
-void TspButtonState::StartMorph() {
-  if (!morphTimer_) morphTimer_ = NewTimer(kMorphInterval, &TspButtonState::DoMorph);
-}
-
-void TspButtonState::StopMorph() { FreeTimer(morphTimer_); }
-
-void TspButtonState::DoMorph() {
-  const bool active = Active();
-  if (!host_.ButtonMorphing()) {
-    MorphFactor = active ? 1 : 0;
-    StopMorph();
-    return;
-  }
-  if (MorphFactor.Due(active)) {
-    MorphFactor.Step(active);
-  } else {
-    MorphFactor = active ? 1 : 0;
-    StopMorph();
-  }
-  host_.ButtonRepaint();
 }
 
 void TspButtonState::StartAnimate(bool forward) {

@@ -21,12 +21,17 @@ using SPUtils::RectWidth;
 using SkinControls::detail::Empty;
 using namespace SkinControls;
 
-TspSkinCheckRadioBox::TspSkinCheckRadioBox(TComponent* owner) : TspSkinCustomControl(owner) {
+TspSkinCheckRadioBox::TspSkinCheckRadioBox(TComponent* owner)
+    : TspSkinCustomControl(owner),
+      morph_(morphFactor_, {.owner = [this] { return this; },
+                            .hot = [this] { return mouseOver_ || IsFocused(); },
+                            .morphing = [this] { return SkinRecordIndex != -1 && EnableMorphing(); },
+                            .repaint = [this] { Repaint(); }}) {
   SetBounds(Left(), Top(), 150, 25);
   SetSkinDataName("checkbox");
 }
 
-TspSkinCheckRadioBox::~TspSkinCheckRadioBox() { StopMorph(); }
+TspSkinCheckRadioBox::~TspSkinCheckRadioBox() { morph_.Stop(); }
 
 void TspSkinCheckRadioBox::SetWordWrap(bool value) {
   if (value == wordWrap_) return;
@@ -124,39 +129,10 @@ bool TspSkinCheckRadioBox::EnableMorphing() const {
 
 void TspSkinCheckRadioBox::ReDrawControl() {
   if (EnableMorphing() && SkinRecordIndex != -1) {
-    StartMorph();
+    morph_.Start();
   } else {
     Invalidate();
   }
-}
-
-void TspSkinCheckRadioBox::StartMorph() {
-  if (morphTimer_) return;
-  morphTimer_ = new TTimer(this);
-  morphTimer_->SetInterval(20);
-  morphTimer_->SetOnTimer([this](TObject*) { DoMorph(); });
-}
-
-void TspSkinCheckRadioBox::StopMorph() {
-  TTimer* timer = morphTimer_;
-  morphTimer_ = nullptr;
-  if (timer) timer->Free();
-}
-
-void TspSkinCheckRadioBox::DoMorph() {
-  const bool active = mouseOver_ || IsFocused();
-  if (SkinRecordIndex == -1 || !EnableMorphing()) {
-    morphFactor_ = active ? 1 : 0;
-    StopMorph();
-    return;
-  }
-  if (morphFactor_.Due(active)) {
-    morphFactor_.Step(active);
-  } else {
-    morphFactor_ = active ? 1 : 0;
-    StopMorph();
-  }
-  Repaint();
 }
 
 void TspSkinCheckRadioBox::GetSkinData() {
@@ -197,7 +173,7 @@ void TspSkinCheckRadioBox::ChangeSkinData() {
     Repaint();
     return;
   }
-  StopMorph();
+  morph_.Stop();
   TspSkinCustomControl::ChangeSkinData();
   if (EnableMorphing() && SkinRecordIndex != -1 && (IsFocused() || mouseOver_)) morphFactor_ = 1;
 }
@@ -428,7 +404,7 @@ void TspSkinCheckRadioBox::Dispatch(TMessage& message) {
     case CM_ENABLEDCHANGED:
       TspSkinCustomControl::Dispatch(message);
       if (EnableMorphing()) {
-        StopMorph();
+        morph_.Stop();
         morphFactor_ = 0;
       }
       mouseOver_ = false;

@@ -3,6 +3,7 @@
 // over a small host interface for repaints, clicks and timers.
 #pragma once
 
+#include "skin/controls/MorphTimer.h"
 #include "skin/draw/MorphFactor.h"
 #include "vcl/Component.h"
 #include "vcl/Timer.h"
@@ -30,7 +31,7 @@ class TspButtonHost {
 
 class TspButtonState {
  public:
-  explicit TspButtonState(TspButtonHost& host) : host_(host) {}
+  explicit TspButtonState(TspButtonHost& host);
   ~TspButtonState();
   TspButtonState(const TspButtonState&) = delete;
   TspButtonState& operator=(const TspButtonState&) = delete;
@@ -58,13 +59,13 @@ class TspButtonState {
   void SetDown(bool value);
   // Morphs towards the current look when morphing, else repaints.
   void ReDraw();
-  void StartMorph();
-  void StopMorph();
+  void StartMorph() { morph_.Start(); }
+  void StopMorph() { morph_.Stop(); }
   void StartAnimate(bool forward);
   void StopAnimate();
   void StartRepeat();
   void StopRepeat();
-  bool Morphing() const { return morphTimer_ != nullptr; }
+  bool Morphing() const { return morph_.Running(); }
   bool Animating() const { return animateTimer_ != nullptr; }
   bool Repeating() const { return repeatTimer_ != nullptr; }
   // Clears the hot look and Down (field only), resets the morph, stops the animation, repaints.
@@ -79,7 +80,7 @@ class TspButtonState {
   void Release();
 
   // One morph step; public for the timer and tests.
-  void DoMorph();
+  void DoMorph() { morph_.Tick(); }
   void DoAnimate();
 
  private:
@@ -89,7 +90,7 @@ class TspButtonState {
   static void FreeTimer(TTimer*& timer);
 
   TspButtonHost& host_;
-  TTimer* morphTimer_ = nullptr;
+  TspMorphTimer morph_;
   TTimer* animateTimer_ = nullptr;
   TTimer* repeatTimer_ = nullptr;
 };

@@ -4,12 +4,12 @@
 // look while hovered or focused.
 #pragma once
 
+#include "skin/controls/MorphTimer.h"
 #include "skin/controls/SkinControl.h"
 #include "skin/data/SkinTypes.h"
 #include "skin/draw/MorphFactor.h"
 #include "vcl/ImgList.h"
 #include "vcl/StdCtrls.h"
-#include "vcl/Timer.h"
 
 class TspSkinCheckRadioBox : public TspSkinCustomControl {
  public:
@@ -38,7 +38,7 @@ class TspSkinCheckRadioBox : public TspSkinCustomControl {
 
   bool MouseOver() const { return mouseOver_; }
   double MorphFactor() const { return morphFactor_; }
-  bool IsMorphing() const { return morphTimer_ != nullptr; }
+  bool IsMorphing() const { return morph_.Running(); }
   bool IsFocused();
   bool EnableMorphing() const;
   // The user's toggle: a check box flips, a radio box only checks.
@@ -66,9 +66,6 @@ class TspSkinCheckRadioBox : public TspSkinCustomControl {
   void UnCheckAll();
   void FireClick();
   void ReDrawControl();
-  void StartMorph();
-  void StopMorph();
-  void DoMorph();
   void CreateImage(TBitmap* B, const TRect& R, bool active);
   TRect CheckImage() const;
   void DrawFlat(TBitmap* B);
@@ -85,8 +82,8 @@ class TspSkinCheckRadioBox : public TspSkinCustomControl {
   bool flat_ = true;
   bool mouseOver_ = false;
   TRect checkImagePlace_{}, textPlace_{};
-  TTimer* morphTimer_ = nullptr;
   TspMorphFactor morphFactor_;
+  SkinControls::TspMorphTimer morph_;
 
   // Copies of the record.
   bool haveRecord_ = false;
