@@ -35,7 +35,7 @@ const TRect& PieceFor(const TRect& normal, const TRect& active, const TRect& dow
 
 }  // namespace
 
-TspSkinExPanel::TspSkinExPanel(TComponent* owner) : TspSkinCustomControl(owner), glyph_(std::make_unique<TBitmap>()) {
+TspSkinExPanel::TspSkinExPanel(TComponent* owner) : TspSkinCustomControl(owner) {
   SetControlStyle(TControlStyle{csAcceptsControls, csCaptureMouse, csClickEvents, csSetCaption, csOpaque,
                                 csDoubleClicks, csReplicatable});
   BorderStripPaint = true;
@@ -47,33 +47,6 @@ TspSkinExPanel::~TspSkinExPanel() = default;
 
 bool TspSkinExPanel::ClientRecordFits(const TspDataSkinControl& record) const {
   return dynamic_cast<const TspDataSkinExPanelControl*>(&record) != nullptr;
-}
-
-void TspSkinExPanel::SetCaptionImageList(TCustomImageList* value) {
-  captionImageList_ = value;
-  if (value) value->FreeNotification(this);
-  Repaint();
-}
-
-void TspSkinExPanel::SetCaptionImageIndex(int value) {
-  if (value == captionImageIndex_) return;
-  captionImageIndex_ = value;
-  Repaint();
-}
-
-void TspSkinExPanel::SetGlyph(TBitmap* value) {
-  glyph_->Assign(value);
-  Repaint();
-}
-
-void TspSkinExPanel::SetNumGlyphs(int value) {
-  numGlyphs_ = value < 1 ? 1 : (value > 2 ? 2 : value);
-  Repaint();
-}
-
-void TspSkinExPanel::SetSpacing(int value) {
-  spacing_ = value;
-  Repaint();
 }
 
 void TspSkinExPanel::SetShowRollButton(bool value) {
@@ -162,7 +135,7 @@ void TspSkinExPanel::ChangeSkinData() {
 
 void TspSkinExPanel::Notification(TComponent* component, TOperation operation) {
   TspSkinCustomControl::Notification(component, operation);
-  if (operation == opRemove && component == captionImageList_) captionImageList_ = nullptr;
+  if (operation == opRemove) captionImage_.Removed(component);
 }
 
 void TspSkinExPanel::HideControls() {
@@ -308,28 +281,11 @@ void TspSkinExPanel::Dispatch(TMessage& message) {
   TspSkinCustomControl::Dispatch(message);
 }
 
-int TspSkinExPanel::CaptionImageSize(bool vertical) const {
-  if (glyph_->Empty() && captionImageList_ && captionImageIndex_ >= 0 &&
-      captionImageIndex_ < captionImageList_->Count())
-    return vertical ? captionImageList_->Height() : captionImageList_->Width();
-  if (!glyph_->Empty()) return vertical ? glyph_->Height() : glyph_->Width() / numGlyphs_;
-  return 0;
-}
-
-void TspSkinExPanel::DrawCaptionImage(TCanvas* canvas, int x, int y) const {
-  if (glyph_->Empty() && captionImageList_ && captionImageIndex_ >= 0 &&
-      captionImageIndex_ < captionImageList_->Count()) {
-    captionImageList_->Draw(canvas, x, y, captionImageIndex_, Enabled());
-  } else if (!glyph_->Empty()) {
-    SPUtils::DrawGlyph(canvas, x, y, glyph_.get(), numGlyphs_, !Enabled() && numGlyphs_ == 2 ? 2 : 1);
-  }
-}
-
 void TspSkinExPanel::DrawCaption(TCanvas* canvas, TRect r) {
-  const int imageW = CaptionImageSize(false);
+  const int imageW = captionImage_.Width();
   if (imageW > 0) {
-    DrawCaptionImage(canvas, r.left, r.top + RectHeight(r) / 2 - CaptionImageSize(true) / 2);
-    r.left += imageW + spacing_;
+    captionImage_.Draw(canvas, r.left, r.top + RectHeight(r) / 2 - captionImage_.Height() / 2, Enabled());
+    r.left += imageW + captionImage_.Spacing();
   }
   canvas->Brush()->SetStyle(bsClear);
   SPUtils::SPDrawText2(canvas, Caption(), r);
@@ -337,10 +293,10 @@ void TspSkinExPanel::DrawCaption(TCanvas* canvas, TRect r) {
 
 void TspSkinExPanel::DrawRotatedCaption(TCanvas* canvas, const TRect& r, int bottomGap) {
   int bottom = r.bottom - bottomGap;
-  const int imageH = CaptionImageSize(true);
+  const int imageH = captionImage_.Height();
   if (imageH > 0) {
-    DrawCaptionImage(canvas, r.left + RectWidth(r) / 2 - CaptionImageSize(false) / 2, bottom - imageH);
-    bottom -= imageH + spacing_ + bottomGap;
+    captionImage_.Draw(canvas, r.left + RectWidth(r) / 2 - captionImage_.Width() / 2, bottom - imageH, Enabled());
+    bottom -= imageH + captionImage_.Spacing() + bottomGap;
   }
   const std::string text = Caption();
   if (text.empty()) return;

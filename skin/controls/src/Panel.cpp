@@ -21,7 +21,7 @@ using namespace SkinControls;
 using SkinControls::detail::Empty;
 using BS = TspSkinBorderStyle;
 
-TspSkinPanel::TspSkinPanel(TComponent* owner) : TspSkinCustomControl(owner), glyph_(std::make_unique<TBitmap>()) {
+TspSkinPanel::TspSkinPanel(TComponent* owner) : TspSkinCustomControl(owner) {
   SetControlStyle(TControlStyle{csAcceptsControls, csCaptureMouse, csClickEvents, csSetCaption, csOpaque,
                                 csDoubleClicks, csReplicatable});
   BorderStripPaint = true;
@@ -42,17 +42,6 @@ void TspSkinPanel::SetTransparentMode(bool value) {
   RelayBackground();
 }
 
-void TspSkinPanel::SetCaptionImageList(TCustomImageList* value) {
-  captionImageList_ = value;
-  if (value) value->FreeNotification(this);
-}
-
-void TspSkinPanel::SetCaptionImageIndex(int value) {
-  if (value == captionImageIndex_) return;
-  captionImageIndex_ = value;
-  Repaint();
-}
-
 void TspSkinPanel::SetCheckedMode(bool value) {
   checkedMode_ = value;
   Repaint();
@@ -64,21 +53,6 @@ void TspSkinPanel::SetChecked(bool value) {
   if (AutoEnabledControls && checkedMode_)
     for (int i = 0; i < ControlCount(); ++i) Controls(i)->SetEnabled(checked_);
   if (OnChecked) OnChecked(this);
-}
-
-void TspSkinPanel::SetGlyph(TBitmap* value) {
-  glyph_->Assign(value);
-  Repaint();
-}
-
-void TspSkinPanel::SetNumGlyphs(int value) {
-  numGlyphs_ = value < 1 ? 1 : (value > 2 ? 2 : value);
-  Repaint();
-}
-
-void TspSkinPanel::SetSpacing(int value) {
-  spacing_ = value;
-  Repaint();
 }
 
 void TspSkinPanel::SetDefaultAlignment(TAlignment value) {
@@ -267,31 +241,18 @@ void TspSkinPanel::CreateParams(TCreateParams& params) {
 
 void TspSkinPanel::Notification(TComponent* component, TOperation operation) {
   TspSkinCustomControl::Notification(component, operation);
-  if (operation == opRemove && component == captionImageList_) captionImageList_ = nullptr;
+  if (operation == opRemove) captionImage_.Removed(component);
 }
 
 int TspSkinPanel::CaptionWidth(TCanvas* canvas) const {
   int w = canvas->TextWidth(Caption());
-  if (!glyph_->Empty()) w += glyph_->Width() / numGlyphs_ + spacing_;
+  if (!captionImage_.Glyph()->Empty()) w += captionImage_.Width() + captionImage_.Spacing();
   return w;
 }
 
-int TspSkinPanel::CaptionImageWidth() const {
-  if (!glyph_->Empty()) return glyph_->Width() / numGlyphs_;
-  if (captionImageList_ && captionImageIndex_ >= 0 && captionImageIndex_ < captionImageList_->Count())
-    return captionImageList_->Width();
-  return 0;
-}
-
 int TspSkinPanel::DrawCaptionImage(TCanvas* canvas, int x, int top, int bottom) const {
-  if (!glyph_->Empty()) {
-    const int num = !Enabled() && numGlyphs_ == 2 ? 2 : 1;
-    SPUtils::DrawGlyph(canvas, x, top + (bottom - top) / 2 - glyph_->Height() / 2, glyph_.get(), numGlyphs_, num);
-  } else if (CaptionImageWidth() > 0) {
-    captionImageList_->Draw(canvas, x, top + (bottom - top) / 2 - captionImageList_->Height() / 2, captionImageIndex_,
-                            Enabled());
-  }
-  return CaptionImageWidth();
+  captionImage_.Draw(canvas, x, top + (bottom - top) / 2 - captionImage_.Height() / 2, Enabled());
+  return captionImage_.Width();
 }
 
 void TspSkinPanel::CreateControlDefaultImage(TBitmap* B) {
@@ -319,7 +280,7 @@ void TspSkinPanel::CreateControlDefaultImage(TBitmap* B) {
     StylePainter::DrawCheck(canvas, Rect(5, centre - 7, 19, centre + 7), StylePainter::TspCheckKind::Check,
                             {.checked = checked_});
   const int imageW = DrawCaptionImage(canvas, tx, bar.top, bar.bottom);
-  if (imageW > 0) tx += imageW + spacing_;
+  if (imageW > 0) tx += imageW + captionImage_.Spacing();
   canvas->Brush()->SetStyle(bsClear);
   canvas->TextRect(text, tx, ty, Caption());
   if (rollUpMode_)
@@ -410,8 +371,8 @@ void TspSkinPanel::DrawSkinCaption(TCanvas* canvas) {
                      RectHeight(frameRect_), false);
     if (!frame.Empty()) canvas->Draw(frameX, NewCaptionRect.top, &frame);
   }
-  const int imageW = CaptionImageWidth();
-  if (imageW > 0) tx += imageW + spacing_;
+  const int imageW = captionImage_.Width();
+  if (imageW > 0) tx += imageW + captionImage_.Spacing();
   canvas->Brush()->SetStyle(bsClear);
   canvas->TextRect(c, tx, ty, Caption());
   DrawCaptionImage(canvas, imageX, c.top, c.bottom);

@@ -5,7 +5,6 @@
 #include "skin/data/ControlRecords.h"
 #include "skin/data/Geometry.h"
 #include "skin/data/SkinData.h"
-#include "skin/draw/Glyphs.h"
 #include "skin/draw/SkinImage.h"
 #include "skin/draw/SkinText.h"
 #include "vcl/ControlMessages.h"
@@ -187,7 +186,7 @@ void TspSkinLabel::CreateControlSkinImage(TBitmap* B) {
 
 // --- TspSkinStatusPanel ---------------------------------------------------------------------------
 
-TspSkinStatusPanel::TspSkinStatusPanel(TComponent* owner) : TspSkinLabel(owner), glyph_(std::make_unique<TBitmap>()) {
+TspSkinStatusPanel::TspSkinStatusPanel(TComponent* owner) : TspSkinLabel(owner) {
   SetSkinDataName("statuspanel");
   SetWidth(120);
 }
@@ -195,33 +194,32 @@ TspSkinStatusPanel::TspSkinStatusPanel(TComponent* owner) : TspSkinLabel(owner),
 TspSkinStatusPanel::~TspSkinStatusPanel() = default;
 
 void TspSkinStatusPanel::SetImageList(TCustomImageList* value) {
-  if (imageList_ && imageList_ != value) imageList_->RemoveFreeNotification(this);
-  imageList_ = value;
+  TCustomImageList* old = image_.ImageList();
+  if (old && old != value) old->RemoveFreeNotification(this);
+  image_.SetImageList(value);
   if (value) value->FreeNotification(this);
   Repaint();
 }
 
 void TspSkinStatusPanel::SetImageIndex(int value) {
-  if (value == imageIndex_) return;
-  imageIndex_ = value;
-  Repaint();
+  if (image_.SetImageIndex(value)) Repaint();
 }
 
 void TspSkinStatusPanel::SetGlyph(TBitmap* value) {
-  glyph_->Assign(value);
+  image_.SetGlyph(value);
   Repaint();
   if (AutoSize()) AdjustBounds();
 }
 
 void TspSkinStatusPanel::SetNumGlyphs(int value) {
-  numGlyphs_ = value < 1 ? 1 : (value > 2 ? 2 : value);
+  image_.SetNumGlyphs(value);
   Repaint();
   if (AutoSize()) AdjustBounds();
 }
 
 void TspSkinStatusPanel::Notification(TComponent* component, TOperation operation) {
   TspSkinLabel::Notification(component, operation);
-  if (operation == opRemove && component == imageList_) imageList_ = nullptr;
+  if (operation == opRemove) image_.Removed(component);
 }
 
 void TspSkinStatusPanel::Dispatch(TMessage& message) {
@@ -229,32 +227,16 @@ void TspSkinStatusPanel::Dispatch(TMessage& message) {
   if (message.Msg == CM_ENABLEDCHANGED) Repaint();
 }
 
-bool TspSkinStatusPanel::UsesList() const {
-  return glyph_->Empty() && imageList_ && imageIndex_ >= 0 && imageIndex_ < imageList_->Count();
-}
-
-TSize TspSkinStatusPanel::ImageSize() const {
-  if (UsesList()) return TSize{imageList_->Width(), imageList_->Height()};
-  if (!glyph_->Empty()) return TSize{glyph_->Width() / numGlyphs_, glyph_->Height()};
-  return TSize{0, 0};
-}
-
 int TspSkinStatusPanel::ContentWidth() {
-  const int image = ImageSize().cx;
+  const int image = image_.Width();
   return (image > 0 ? image + 3 : 0) + TspSkinLabel::ContentWidth();
 }
 
 void TspSkinStatusPanel::DrawImage(TCanvas* canvas, TRect& content) {
-  const TSize size = ImageSize();
-  if (size.cx <= 0) return;
-  const int y = content.top + RectHeight(content) / 2 - size.cy / 2;
-  if (UsesList()) {
-    imageList_->Draw(canvas, content.left, y, imageIndex_, Enabled());
-  } else {
-    // The second glyph of a two-glyph strip is the disabled one.
-    SPUtils::DrawGlyph(canvas, content.left, y, glyph_.get(), numGlyphs_, !Enabled() && numGlyphs_ > 1 ? 2 : 1);
-  }
-  content.left += size.cx + 2;
+  const int width = image_.Width();
+  if (width <= 0) return;
+  image_.Draw(canvas, content.left, content.top + RectHeight(content) / 2 - image_.Height() / 2, Enabled());
+  content.left += width + 2;
 }
 
 void TspSkinStatusPanel::CreateControlDefaultImage(TBitmap* B) {

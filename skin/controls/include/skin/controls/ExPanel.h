@@ -6,28 +6,19 @@
 #include <array>
 #include <memory>
 
+#include "skin/controls/CaptionImage.h"
 #include "skin/controls/SkinControl.h"
 #include "vcl/ImgList.h"
 
 enum TspExPanelRollKind { rkRollVertical, rkRollHorizontal };
 
-class TspSkinExPanel : public TspSkinCustomControl {
+class TspSkinExPanel : public TspSkinCustomControl, public SkinControls::TspCaptionImageProperties<TspSkinExPanel> {
  public:
   explicit TspSkinExPanel(TComponent* owner);
   ~TspSkinExPanel() override;
 
   bool ClientRecordFits(const TspDataSkinControl& record) const override;
 
-  TCustomImageList* CaptionImageList() const { return captionImageList_; }
-  void SetCaptionImageList(TCustomImageList* value);
-  int CaptionImageIndex() const { return captionImageIndex_; }
-  void SetCaptionImageIndex(int value);
-  TBitmap* Glyph() const { return glyph_.get(); }
-  void SetGlyph(TBitmap* value);
-  int NumGlyphs() const { return numGlyphs_; }
-  void SetNumGlyphs(int value);
-  int Spacing() const { return spacing_; }
-  void SetSpacing(int value);
   // The unrolled width while rolled sideways, the unrolled height while rolled up; else 0.
   int RealWidth = 0;
   int RealHeight = 0;
@@ -81,18 +72,10 @@ class TspSkinExPanel : public TspSkinCustomControl {
   void ShowControls();
   void TestActive(int x, int y);
   void DrawButton(TCanvas* canvas, int index);
-  // The caption image or glyph: its width (height when `vertical`) and drawing it at (x, y).
-  int CaptionImageSize(bool vertical) const;
-  void DrawCaptionImage(TCanvas* canvas, int x, int y) const;
   void DrawRotatedCaption(TCanvas* canvas, const TRect& r, int bottomGap);
   void DrawCaption(TCanvas* canvas, TRect r);
   bool Rolled(TspExPanelRollKind kind) const { return rollState_ && rollKind_ == kind; }
 
-  TCustomImageList* captionImageList_ = nullptr;
-  int captionImageIndex_ = -1;
-  std::unique_ptr<TBitmap> glyph_;
-  int numGlyphs_ = 1;
-  int spacing_ = 2;
   bool showRollButton_ = true;
   bool showCloseButton_ = true;
   int defaultCaptionHeight_ = 21;

@@ -7,11 +7,12 @@
 #include <memory>
 #include <string>
 
+#include "skin/controls/CaptionImage.h"
 #include "skin/controls/SkinControl.h"
 #include "skin/draw/StylePainter.h"  // TspSkinBorderStyle, scoped: the panel bevel names bvNone too
 #include "vcl/ImgList.h"
 
-class TspSkinPanel : public TspSkinCustomControl {
+class TspSkinPanel : public TspSkinCustomControl, public SkinControls::TspCaptionImageProperties<TspSkinPanel> {
  public:
   bool ClientRecordFits(const TspDataSkinControl& record) const override;
   explicit TspSkinPanel(TComponent* owner);
@@ -19,10 +20,6 @@ class TspSkinPanel : public TspSkinCustomControl {
 
   bool TransparentMode() const { return transparentMode_; }
   void SetTransparentMode(bool value);
-  TCustomImageList* CaptionImageList() const { return captionImageList_; }
-  void SetCaptionImageList(TCustomImageList* value);
-  int CaptionImageIndex() const { return captionImageIndex_; }
-  void SetCaptionImageIndex(int value);
   // The height before rolling up; -1 while not rolled up.
   int RealHeight = -1;
   bool AutoEnabledControls = true;
@@ -30,12 +27,6 @@ class TspSkinPanel : public TspSkinCustomControl {
   void SetCheckedMode(bool value);
   bool Checked() const { return checked_; }
   void SetChecked(bool value);
-  TBitmap* Glyph() const { return glyph_.get(); }
-  void SetGlyph(TBitmap* value);
-  int NumGlyphs() const { return numGlyphs_; }
-  void SetNumGlyphs(int value);
-  int Spacing() const { return spacing_; }
-  void SetSpacing(int value);
   TAlignment DefaultAlignment() const { return defaultAlignment_; }
   void SetDefaultAlignment(TAlignment value);
   int DefaultCaptionHeight() const { return defaultCaptionHeight_; }
@@ -93,7 +84,6 @@ class TspSkinPanel : public TspSkinCustomControl {
  private:
   TBitmap* BackgroundPicture() const;
   int CaptionWidth(TCanvas* canvas) const;
-  int CaptionImageWidth() const;
   // Draws the caption image or glyph at (x, centred in top..bottom); returns its width (0: none).
   int DrawCaptionImage(TCanvas* canvas, int x, int top, int bottom) const;
   void DrawSkinCaption(TCanvas* canvas);
@@ -103,13 +93,8 @@ class TspSkinPanel : public TspSkinCustomControl {
   void RelayBackground();
 
   bool transparentMode_ = false;
-  TCustomImageList* captionImageList_ = nullptr;
-  int captionImageIndex_ = -1;
   bool checkedMode_ = false;
   bool checked_ = false;
-  std::unique_ptr<TBitmap> glyph_;
-  int numGlyphs_ = 1;
-  int spacing_ = 2;
   TAlignment defaultAlignment_ = taLeftJustify;
   int defaultCaptionHeight_ = 22;
   TspSkinBorderStyle borderStyle_ = TspSkinBorderStyle::bvFrame;

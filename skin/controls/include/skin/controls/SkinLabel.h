@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 
+#include "skin/controls/CaptionImage.h"
 #include "skin/controls/SkinControl.h"
 #include "skin/draw/StylePainter.h"
 #include "vcl/ImgList.h"
@@ -71,13 +72,13 @@ class TspSkinStatusPanel : public TspSkinLabel {
   explicit TspSkinStatusPanel(TComponent* owner);
   ~TspSkinStatusPanel() override;
 
-  TCustomImageList* ImageList() const { return imageList_; }
+  TCustomImageList* ImageList() const { return image_.ImageList(); }
   void SetImageList(TCustomImageList* value);
-  int ImageIndex() const { return imageIndex_; }
+  int ImageIndex() const { return image_.ImageIndex(); }
   void SetImageIndex(int value);
-  TBitmap* Glyph() const { return glyph_.get(); }
+  TBitmap* Glyph() const { return image_.Glyph(); }
   void SetGlyph(TBitmap* value);
-  int NumGlyphs() const { return numGlyphs_; }
+  int NumGlyphs() const { return image_.NumGlyphs(); }
   // 1 or 2: the second glyph shows while disabled.
   void SetNumGlyphs(int value);
 
@@ -90,16 +91,10 @@ class TspSkinStatusPanel : public TspSkinLabel {
   void Notification(TComponent* component, TOperation operation) override;
 
  private:
-  bool UsesList() const;
-  // The image's width and height, or 0 x 0 without one.
-  TSize ImageSize() const;
   // Draws the image vertically centred from `content`'s left edge and moves that edge past it.
   void DrawImage(TCanvas* canvas, TRect& content);
 
-  TCustomImageList* imageList_ = nullptr;
-  int imageIndex_ = -1;
-  std::unique_ptr<TBitmap> glyph_;
-  int numGlyphs_ = 1;
+  SkinControls::TspCaptionImage image_;
 };
 
 class TspSkinBitLabel : public TspSkinCustomControl {
