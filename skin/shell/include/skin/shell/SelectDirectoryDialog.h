@@ -59,7 +59,6 @@ class TspSkinSelectDirectoryDialog : public TspSkinDialogBase {
 
   // True when a folder was chosen. The form is freed however Execute ends.
   bool Execute();
-  using TspSkinDialogBase::Change;
   TspSelDirDlgForm* Form() const { return form_; }
 
  private:

@@ -35,13 +35,13 @@ class TspSkinDialogBase : public TComponent {
   const std::string& GetTitle() const { return title_; }
   void SetTitle(const std::string& value) { title_ = value; }
   TNotifyEvent OnChange;
+  // A run ended with a choice: OnChange.
+  virtual void Change();
 
  protected:
   TspSkinDialogBase(TComponent* owner, std::string title, std::uint8_t alphaBlendValue);
 
   void Notification(TComponent* component, TOperation operation) override;
-  // A run ended with a choice: OnChange.
-  virtual void Change();
 
   TspSkinData* skinData_ = nullptr;
   TspSkinData* ctrlSkinData_ = nullptr;
