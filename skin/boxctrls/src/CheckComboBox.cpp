@@ -184,18 +184,7 @@ void TspSkinCustomCheckComboBox::DrawDefaultItem(TCanvas* C) {
 }
 
 void TspSkinCustomCheckComboBox::DrawSkinItem(TCanvas* C) {
-  ComboFace::TspSkinItemLook look;
-  look.area = ItemArea();
-  look.record = record_;
-  look.face = &Face;
-  look.focused = Focused();
-  look.hot = Hot();
-  look.useSkinFont = UseSkinFont;
-  look.defaultFont = DefaultFont();
-  look.charset = ItemCharset();
-  look.enabled = Enabled();
-  look.disabledColor = GetDisabledFontColor();
-  ComboFace::DrawSkinItem(C, look,
+  ComboFace::DrawSkinItem(C, SkinItemLook(Focused()),
                           [&](TCanvas* c, const TRect& textRect, int, int) { SPUtils::SPDrawText2(c, Text(), textRect); });
 }
 

@@ -3,8 +3,6 @@
 // type-ahead, and the edit style's inner edit with completion.
 #include "skin/boxctrls/ComboBox.h"
 
-#include <algorithm>
-
 #include "skin/boxctrls/CustomEdit.h"
 #include "vcl/ControlMessages.h"
 #include "win32/Clock.h"
@@ -348,16 +346,14 @@ void TspSkinCustomComboBox::EditWindowProcHook(TMessage& message) {
     case WM_KEYDOWN:
       switch (message.WParam) {
         case VK_RETURN:
-          if (IsPopupVisible()) CloseUp(true);
-          break;
         case VK_ESCAPE:
-          if (IsPopupVisible()) CloseUp(false);
+          CloseOnKey(WORD(message.WParam));
           break;
         case VK_PRIOR:
-          if (IsPopupVisible()) SetListIndex(std::max(0, ListIndex() - dropDownCount_ - 1));
+          if (IsPopupVisible()) EditPageUp1(false);
           break;
         case VK_NEXT:
-          if (IsPopupVisible()) SetListIndex(std::min(ListCount() - 1, ListIndex() + dropDownCount_ - 1));
+          if (IsPopupVisible()) EditPageDown1(false);
           break;
         case VK_UP:
           EditUp(true);

@@ -164,19 +164,9 @@ void TspSkinCustomComboBox::DrawDefaultItem(TCanvas* C) {
 }
 
 void TspSkinCustomComboBox::DrawSkinItem(TCanvas* C, bool resized) {
-  ComboFace::TspSkinItemLook look;
-  look.area = ItemArea();
-  look.record = record_;
-  look.face = &Face;
-  look.focused = IsFocused();
-  look.hot = Hot();
+  ComboFace::TspSkinItemLook look = SkinItemLook(IsFocused());
   look.resized = resized;
   look.extraHeight = Height() - RectHeight(Face.SkinPictureRect);
-  look.useSkinFont = UseSkinFont;
-  look.defaultFont = DefaultFont();
-  look.charset = ItemCharset();
-  look.enabled = Enabled();
-  look.disabledColor = GetDisabledFontColor();
   ComboFace::DrawSkinItem(C, look, [&](TCanvas* c, const TRect& textRect, int width, int height) {
     itemState_ = look.focused ? TOwnerDrawState{odFocused} : TOwnerDrawState{};
     const int index = ShownIndex();

@@ -140,15 +140,20 @@ void TspDropDownComboOf<Popup>::EditPageDown1(bool setIndex) {
 }
 
 template <class Popup>
+void TspDropDownComboOf<Popup>::CloseOnKey(WORD key) {
+  if (!IsPopupVisible()) return;
+  if (key == VK_RETURN) CloseUp(true);
+  if (key == VK_ESCAPE) CloseUp(false);
+}
+
+template <class Popup>
 void TspDropDownComboOf<Popup>::KeyDown(WORD& key, TShiftState shift) {
   TspSkinCustomControl::KeyDown(key, shift);
   const bool alt = shift.Contains(ssAlt);
   switch (key) {
     case VK_RETURN:
-      if (IsPopupVisible()) CloseUp(true);
-      break;
     case VK_ESCAPE:
-      if (IsPopupVisible()) CloseUp(false);
+      CloseOnKey(key);
       break;
     case VK_PRIOR:
       EditPageUp1(true);
@@ -211,6 +216,22 @@ void TspDropDownComboOf<Popup>::GetSkinData() {
 template <class Popup>
 void TspDropDownComboOf<Popup>::DefaultFontChange() {
   Font()->Assign(DefaultFont());
+}
+
+template <class Popup>
+ComboFace::TspSkinItemLook TspDropDownComboOf<Popup>::SkinItemLook(bool focused) const {
+  ComboFace::TspSkinItemLook look;
+  look.area = ItemArea();
+  look.record = record_;
+  look.face = &Face;
+  look.focused = focused;
+  look.hot = Hot();
+  look.useSkinFont = UseSkinFont;
+  look.defaultFont = DefaultFont();
+  look.charset = ItemCharset();
+  look.enabled = Enabled();
+  look.disabledColor = GetDisabledFontColor();
+  return look;
 }
 
 template <class Popup>

@@ -7,6 +7,10 @@
 #include "skin/boxctrls/DropDownTracker.h"
 #include "skin/boxctrls/ListBox.h"
 
+namespace SkinBoxCtrls::ComboFace {
+struct TspSkinItemLook;
+}
+
 template <class Popup>
 class TspDropDownComboOf : public TspSkinCustomControl {
  public:
@@ -66,6 +70,8 @@ class TspDropDownComboOf : public TspSkinCustomControl {
 
   // The open list hides and its auto-scroll stops; false when it was not open.
   bool HideList();
+  // Enter takes and Escape drops the open list's current item.
+  void CloseOnKey(WORD key);
   // One row up or down, or the drop-down count's page, from the list's current item.
   void EditUp1(bool setIndex);
   void EditDown1(bool setIndex);
@@ -82,6 +88,8 @@ class TspDropDownComboOf : public TspSkinCustomControl {
 
   // The built-in face's ground: clBtnFace in a one-pixel clBtnShadow frame; `R` ends inside the frame.
   void DrawDefaultFrame(TCanvas* c, TRect& R);
+  // What the skinned item area is drawn from at the skin's size, with the focus as `focused`.
+  SkinBoxCtrls::ComboFace::TspSkinItemLook SkinItemLook(bool focused) const;
   // The button for its state, built-in or from the record.
   void DrawButton(TCanvas* C);
   // The face at the skin's size: the "activeskinrect" face while hot or `focused`, its middle
