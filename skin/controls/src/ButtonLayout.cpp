@@ -120,7 +120,7 @@ int GlyphNum(int numGlyphs, bool enabled, bool down, bool mouseIn) {
   return 1;
 }
 
-bool TspButtonGlyph::SetGlyph(TBitmap* value) {
+bool TspButtonGlyph::SetGlyph(const TBitmap* value) {
   glyph_->Assign(value);
   return true;
 }

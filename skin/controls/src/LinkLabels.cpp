@@ -47,7 +47,7 @@ void TspSkinLinkImage::Click() {
 // --- TspSkinLinkLabel ------------------------------------------------------------------------------
 
 TspSkinLinkLabel::TspSkinLinkLabel(TComponent* owner)
-    : TCustomLabel(owner), TspLabelSkinClient(this), defaultFont_(std::make_unique<TFont>()) {
+    : TCustomLabel(owner), TspLabelSkinClient(this) {
   SetTransparent(true);
   SetLinkDefaultFont(defaultFont_.get(), {fsUnderline});
   Font()->Assign(defaultFont_.get());
@@ -130,11 +130,7 @@ void TspSkinLinkLabel::DoDrawText(TRect& rect, UINT flags) {
 
 // --- TspSkinButtonLabel ----------------------------------------------------------------------------
 
-TspSkinButtonLabel::TspSkinButtonLabel(TComponent* owner)
-    : TGraphicControl(owner),
-      TspLabelSkinClient(this),
-      glyph_(std::make_unique<TBitmap>()),
-      defaultFont_(std::make_unique<TFont>()) {
+TspSkinButtonLabel::TspSkinButtonLabel(TComponent* owner) : TGraphicControl(owner), TspLabelSkinClient(this) {
   ExcludeControlStyle(csOpaque);
   IncludeControlStyle(csSetCaption);
   SetLinkDefaultFont(defaultFont_.get(), {});
@@ -166,34 +162,6 @@ void TspSkinButtonLabel::SetWebStyle(bool value) {
   Invalidate();
 }
 
-void TspSkinButtonLabel::SetGlyph(const TBitmap* value) {
-  glyph_->Assign(value);
-  Invalidate();
-}
-
-void TspSkinButtonLabel::SetNumGlyphs(int value) {
-  numGlyphs_ = value;
-  Invalidate();
-}
-
-void TspSkinButtonLabel::SetMargin(int value) {
-  if (value == margin_ || value < -1) return;
-  margin_ = value;
-  Invalidate();
-}
-
-void TspSkinButtonLabel::SetSpacing(int value) {
-  if (value == spacing_) return;
-  spacing_ = value;
-  Invalidate();
-}
-
-void TspSkinButtonLabel::SetLayout(TspButtonLayout value) {
-  if (value == layout_) return;
-  layout_ = value;
-  Invalidate();
-}
-
 void TspSkinButtonLabel::SetDefaultFont(const TFont* value) {
   defaultFont_->Assign(value);
   Invalidate();
@@ -212,10 +180,7 @@ void TspSkinButtonLabel::ChangeSkinData() {
 }
 
 int TspSkinButtonLabel::GlyphNumber() const {
-  if (pressed_ && hot_ && numGlyphs_ > 2) return 3;
-  if (hot_ && numGlyphs_ > 3) return 4;
-  if (!Enabled() && numGlyphs_ > 1) return 2;
-  return 1;
+  return SkinControls::GlyphNum(glyph_.NumGlyphs(), Enabled(), pressed_, hot_);
 }
 
 void TspSkinButtonLabel::Dispatch(TMessage& message) {
@@ -256,10 +221,8 @@ void TspSkinButtonLabel::Paint() {
   const bool shifted = pressed_ && !webStyle_;
   const TRect client = ClientRect();
   if (imageList_ && imageIndex_ >= 0 && imageIndex_ < imageList_->Count()) {
-    SkinControls::DrawImageAndText(canvas, client, margin_, spacing_, layout_, Caption(), imageIndex_, imageList_,
-                                   shifted, Enabled(), false, clBlack);
-    return;
+    glyph_.DrawListed(canvas, client, Caption(), imageIndex_, imageList_, shifted, Enabled(), false, clBlack);
+  } else {
+    glyph_.DrawStrip(canvas, client, Caption(), Enabled(), pressed_, hot_, shifted, false, clBlack);
   }
-  SkinControls::DrawStripGlyphAndText(canvas, client, margin_, spacing_, layout_, Caption(), glyph_.get(), numGlyphs_,
-                                      GlyphNumber(), shifted, false, clBlack);
 }

@@ -8,7 +8,7 @@
 #include "win32/Text.h"
 
 TspSkinStdLabel::TspSkinStdLabel(TComponent* owner)
-    : TCustomLabel(owner), TspLabelSkinClient(this), defaultFont_(std::make_unique<TFont>()) {
+    : TCustomLabel(owner), TspLabelSkinClient(this) {
   SetTransparent(true);
 }
 

@@ -12,8 +12,7 @@
 TspSkinTextLabel::TspSkinTextLabel(TComponent* owner)
     : TGraphicControl(owner),
       TspLabelSkinClient(this),
-      lines_(std::make_unique<TStringList>()),
-      defaultFont_(std::make_unique<TFont>()) {
+      lines_(std::make_unique<TStringList>()) {
   ExcludeControlStyle(csOpaque);
   IncludeControlStyle(csReplicatable);
   SetBounds(Left(), Top(), 65, 65);

@@ -46,7 +46,7 @@ class TspButtonGlyph {
   int Spacing() const { return spacing_; }
   TspButtonLayout Layout() const { return layout_; }
   // Each setter answers whether the face is to be repainted.
-  bool SetGlyph(TBitmap* value);
+  bool SetGlyph(const TBitmap* value);
   // Kept within 1..4.
   bool SetNumGlyphs(int value);
   // A margin below -1 is refused.
@@ -69,13 +69,13 @@ class TspButtonGlyph {
   TspButtonLayout layout_ = blGlyphLeft;
 };
 
-// The glyph properties of a push or speed button (`Button`) over the TspButtonGlyph it holds; a
-// change repaints the button.
+// The glyph properties of a push or speed button or a button label (`Button`) over the
+// TspButtonGlyph it holds; a change repaints the control.
 template <class Button>
 class TspButtonGlyphProperties {
  public:
   TBitmap* Glyph() const { return glyph_.Glyph(); }
-  void SetGlyph(TBitmap* value) { RepaintIf(glyph_.SetGlyph(value)); }
+  void SetGlyph(const TBitmap* value) { RepaintIf(glyph_.SetGlyph(value)); }
   int NumGlyphs() const { return glyph_.NumGlyphs(); }
   void SetNumGlyphs(int value) { RepaintIf(glyph_.SetNumGlyphs(value)); }
   int Margin() const { return glyph_.Margin(); }

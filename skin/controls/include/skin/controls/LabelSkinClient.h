@@ -3,6 +3,7 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <string>
 
 #include "skin/controls/SkinClient.h"
@@ -31,12 +32,17 @@ struct TspLabelRecordFont {
 // notifications to SkinRemoved.
 class TspLabelSkinClient : public TspSkinClient {
  public:
-  explicit TspLabelSkinClient(TComponent* self) : self_(*self) {}
+  explicit TspLabelSkinClient(TComponent* self) : defaultFont_(std::make_unique<TFont>()), self_(*self) {}
   ~TspLabelSkinClient() override;
   TspLabelSkinClient(const TspLabelSkinClient&) = delete;
   TspLabelSkinClient& operator=(const TspLabelSkinClient&) = delete;
 
   TspSkinData* SkinData() const { return skinData_; }
+  // The record's face, height and style where the label takes them from it.
+  bool UseSkinFont = true;
+  // The font without a record (and, with UseSkinFont, in place of the label's own).
+  TFont* DefaultFont() const { return defaultFont_.get(); }
+  void SetDefaultFont(const TFont* value) { defaultFont_->Assign(value); }
   // Stores the skin and watches it, so that one freed by any owner is forgotten; a skin that is
   // not none is applied at once.
   void SetSkinData(TspSkinData* value);
@@ -67,6 +73,7 @@ class TspLabelSkinClient : public TspSkinClient {
   void DrawPlainOrEmbossed(TFont* font, bool plain, const TRect& rect,
                            const std::function<void(const TRect&)>& draw) const;
 
+  std::unique_ptr<TFont> defaultFont_;
   TspSkinData* skinData_ = nullptr;
   int recordIndex_ = -1;
   TspLabelRecordFont recordFont_;

@@ -3,7 +3,6 @@
 // by the form's relay through their plain skin operations.
 #pragma once
 
-#include <memory>
 #include <string>
 
 #include "skin/controls/ButtonLayout.h"
@@ -30,11 +29,8 @@ class TspSkinLinkLabel : public TCustomLabel, public SkinControls::TspLabelSkinC
 
   bool UseUnderLine() const { return useUnderLine_; }
   void SetUseUnderLine(bool value);
-  bool UseSkinFont = true;
   TColor DefaultActiveFontColor = TColor(0xFF0000);
   std::string URL;
-  TFont* DefaultFont() const { return defaultFont_.get(); }
-  void SetDefaultFont(const TFont* value) { defaultFont_->Assign(value); }
 
   void ChangeSkinData();
   bool Hot() const { return hot_; }
@@ -50,13 +46,14 @@ class TspSkinLinkLabel : public TCustomLabel, public SkinControls::TspLabelSkinC
 
  private:
   bool useUnderLine_ = true;
-  std::unique_ptr<TFont> defaultFont_;
   bool hot_ = false;
 };
 
 // A flat button face without a frame: glyph (or image) and caption, the active text colour under
 // the mouse, the content shifted while pressed; the web style underlines instead of shifting.
-class TspSkinButtonLabel : public TGraphicControl, public SkinControls::TspLabelSkinClient {
+class TspSkinButtonLabel : public TGraphicControl,
+                           public SkinControls::TspLabelSkinClient,
+                           public SkinControls::TspButtonGlyphProperties<TspSkinButtonLabel> {
  public:
   explicit TspSkinButtonLabel(TComponent* owner);
   ~TspSkinButtonLabel() override;
@@ -67,20 +64,8 @@ class TspSkinButtonLabel : public TGraphicControl, public SkinControls::TspLabel
   void SetImageIndex(int value);
   bool WebStyle() const { return webStyle_; }
   void SetWebStyle(bool value);
-  TBitmap* Glyph() const { return glyph_.get(); }
-  void SetGlyph(const TBitmap* value);
-  int NumGlyphs() const { return numGlyphs_; }
-  void SetNumGlyphs(int value);
-  int Margin() const { return margin_; }
-  // -1 centres the content; lower values are ignored.
-  void SetMargin(int value);
-  int Spacing() const { return spacing_; }
-  void SetSpacing(int value);
-  TspButtonLayout Layout() const { return layout_; }
-  void SetLayout(TspButtonLayout value);
-  bool UseSkinFont = true;
   TColor DefaultActiveFontColor = TColor(0xFF0000);
-  TFont* DefaultFont() const { return defaultFont_.get(); }
+  // Copies the font and repaints.
   void SetDefaultFont(const TFont* value);
 
   // Looks the record up and copies its font; painting uses the copy until the next call.
@@ -104,12 +89,6 @@ class TspSkinButtonLabel : public TGraphicControl, public SkinControls::TspLabel
   TCustomImageList* imageList_ = nullptr;
   int imageIndex_ = -1;
   bool webStyle_ = false;
-  std::unique_ptr<TBitmap> glyph_;
-  int numGlyphs_ = 1;
-  int margin_ = -1;
-  int spacing_ = 1;
-  TspButtonLayout layout_ = blGlyphLeft;
-  std::unique_ptr<TFont> defaultFont_;
   bool hot_ = false;
   bool pressed_ = false;
 };

@@ -2,7 +2,6 @@
 // record of the skin, with a default font while unskinned and captions cut with an ellipsis.
 #pragma once
 
-#include <memory>
 #include <string>
 
 #include "skin/controls/LabelSkinClient.h"
@@ -18,10 +17,7 @@ class TspSkinStdLabel : public TCustomLabel, public SkinControls::TspLabelSkinCl
 
   TspEllipsType EllipsType() const { return ellipsType_; }
   void SetEllipsType(TspEllipsType value);
-  bool UseSkinFont = true;
   bool UseSkinColor = true;
-  TFont* DefaultFont() const { return defaultFont_.get(); }
-  void SetDefaultFont(const TFont* value) { defaultFont_->Assign(value); }
 
   void ChangeSkinData();
 
@@ -33,5 +29,4 @@ class TspSkinStdLabel : public TCustomLabel, public SkinControls::TspLabelSkinCl
 
  private:
   TspEllipsType ellipsType_ = spetNone;
-  std::unique_ptr<TFont> defaultFont_;
 };

@@ -16,12 +16,9 @@ class TspSkinTextLabel : public TGraphicControl, public SkinControls::TspLabelSk
   explicit TspSkinTextLabel(TComponent* owner);
   ~TspSkinTextLabel() override;
 
-  bool UseSkinFont = true;
   bool UseSkinColor = true;
   TStrings* Lines() const { return lines_.get(); }
   void SetLines(const TStrings* value);
-  TFont* DefaultFont() const { return defaultFont_.get(); }
-  void SetDefaultFont(const TFont* value) { defaultFont_->Assign(value); }
   TAlignment Alignment() const { return alignment_; }
   void SetAlignment(TAlignment value);
   bool AutoSize() const { return autoSize_; }
@@ -49,7 +46,6 @@ class TspSkinTextLabel : public TGraphicControl, public SkinControls::TspLabelSk
 
  private:
   std::unique_ptr<TStringList> lines_;
-  std::unique_ptr<TFont> defaultFont_;
   TAlignment alignment_ = taLeftJustify;
   bool autoSize_ = true;
   TTextLayout layout_ = tlTop;
