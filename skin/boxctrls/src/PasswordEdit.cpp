@@ -443,11 +443,7 @@ void TspSkinPasswordEdit::PaintTextAndSelection(TCanvas* c) {
 
 void TspSkinPasswordEdit::CreateControlDefaultImage(TBitmap* B) {
   TCanvas* c = B->Canvas();
-  const TRect all = Rect(0, 0, Width(), Height());
-  c->Brush()->SetColor(defaultColor_);
-  c->FillRect(all);
-  c->Brush()->SetColor(clBtnFace);
-  c->FrameRect(StylePainter::DrawFrame(c, all, TspSkinBorderStyle::bvFrame));
+  StylePainter::DrawField(c, Rect(0, 0, Width(), Height()), defaultColor_);
   PaintTextAndSelection(c);
 }
 

@@ -47,6 +47,15 @@ TRect DrawFrame(TCanvas* canvas, const TRect& r, TspSkinBorderStyle style) {
   return inner;
 }
 
+TRect DrawField(TCanvas* canvas, const TRect& r, TColor fill) {
+  canvas->Brush()->SetStyle(bsSolid);
+  canvas->Brush()->SetColor(fill);
+  canvas->FillRect(r);
+  TRect inner = DrawFrame(canvas, r, TspSkinBorderStyle::bvFrame);
+  Frame3D(canvas, inner, clBtnFace, clBtnFace, 1);
+  return inner;
+}
+
 void DrawCheck(TCanvas* canvas, const TRect& box, TspCheckKind kind, const TspStyleState& state) {
   const int x = box.left, y = box.top;
   canvas->Brush()->SetStyle(bsClear);

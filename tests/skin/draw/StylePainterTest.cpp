@@ -115,6 +115,15 @@ TEST(StylePainter, FrameOfEveryBorderStyleAnswersTheInside) {
   }
 }
 
+// The edits' built-in field: the fill reaches no edge, so text drawn inside never touches the frame.
+TEST(StylePainter, FieldIsFilledInsideAShadowFrameAndAFaceLine) {
+  auto bitmap = SolidBitmap(6, 5, kPaper);
+  const TRect inside = DrawField(bitmap->Canvas(), Rect(0, 0, 6, 5), kHotFill);
+  EXPECT_EQ(Picture(*bitmap), Rows({"SSSSSS", "SFFFFS", "SFHHFS", "SFFFFS", "SSSSSS"}));
+  const TRect expected = Rect(2, 2, 4, 3);
+  EXPECT_TRUE(EqualRect(&inside, &expected));
+}
+
 TEST(StylePainter, CheckAndRadioOfEveryState) {
   auto check = [](TspCheckKind kind, TspStyleState s) {
     return [=](TCanvas* c) { DrawCheck(c, Rect(1, 1, 15, 15), kind, s); };

@@ -52,6 +52,10 @@ void DrawButtonFace(TCanvas* canvas, const TRect& r, const TspStyleState& state,
 // The one-pixel frame of `style` around `r`; answers the rectangle inside it (`r` for bvNone).
 TRect DrawFrame(TCanvas* canvas, const TRect& r, TspSkinBorderStyle style);
 
+// An edit field filling `r`: `fill` inside a shadow frame and a face-coloured line within it;
+// answers the rectangle inside both.
+TRect DrawField(TCanvas* canvas, const TRect& r, TColor fill);
+
 enum class TspCheckKind { Check, Radio };
 // A 14 x 14 box at `box`'s top-left, its outline navy when hot, else shadow, the inside left as it
 // is; checked: a tick, or a 6 x 6 dot for a radio box, black or kDisabledInk; grayed (check boxes
