@@ -3,7 +3,7 @@
 # as they did. Two modes:
 #   tools/demo-shots.sh BIN_DIR OUT_DIR [DEMO...]
 #     runs each *_demo of BIN_DIR (or only the named ones) on an Xvfb screen of its own with HOME
-#     and TMPDIR in a fresh folder, waits until its windows are up and the screen holds still, saves
+#     (also its working folder) and TMPDIR in a fresh folder, waits until its windows are up and the screen holds still, saves
 #     OUT_DIR/<demo>.png, then takes the demo's few fixed pointer steps (a hover, a held press, an
 #     opened menu), each saved as OUT_DIR/<demo>-<step>.png, and closes it. Demos that stage
 #     several dialogs by themselves also save their stages (OUT_DIR/<demo>-stage-N.png).
@@ -31,7 +31,8 @@ usage() {
 # Moving pictures never hold still; their regions are painted over (mask X Y W H) so that the shots
 # compare: skinobjects' and skinvalues' animations, skinlabels' clock, ex's blinking label (where
 # the old and the new layout put it), vclviews' caret, and skinpickers' date edit, which shows the
-# day. skinobjects' gauge fills for five seconds first. skincalendar shows the current month.
+# day. skinobjects' gauge fills for five seconds first. skincalendar shows the current month. The
+# shell demos make their sample folders in /tmp itself, so their trees show whatever else lies there.
 demos=(
   "skincontrols|60|hold 187 95; shot held; release"
   "skinboxctrls|60|hover 100 213; shot hover"
@@ -148,8 +149,8 @@ shoot_demo() {
   echo "$name ${argv[*]}"
   start_server
   blank=$(screen_hash)
-  HOME=$work/home TMPDIR=$work/tmp XDG_CONFIG_HOME=$work/home/.config TARNWICK_DATA_DIR=$work/home/data \
-    "$program" "${argv[@]}" >"$work/$name.log" 2>&1 &
+  (cd "$work/home" && HOME=$work/home TMPDIR=$work/tmp XDG_CONFIG_HOME=$work/home/.config \
+    TARNWICK_DATA_DIR=$work/home/data exec "$program" "${argv[@]}") >"$work/$name.log" 2>&1 &
   demo=$!
   # Up: the screen shows something other than the empty root (up to 20 seconds).
   for _ in $(seq 200); do
@@ -182,8 +183,8 @@ shoot_demo() {
         shoot "$out-$a.png"
         ;;
       own)
-        # Stages come at the demo's own pace; give it a minute at most.
-        for _ in $(seq 600); do
+        # Stages come at the demo's own pace; give it three minutes at most.
+        for _ in $(seq 1800); do
           kill -0 "$demo" 2>/dev/null || break
           sleep 0.1
         done
@@ -236,7 +237,13 @@ bin=$(cd "$1" && pwd)
 mkdir -p "$2"
 outdir=$(cd "$2" && pwd)
 shift 2
-work=$(mktemp -d)
+# One fixed working folder, so that the paths the demos show (their home, their temporary files) are
+# the same in every run; a second run waits for the first.
+work=${TMPDIR:-/tmp}/tarnwick-demo-shots
+exec 9>"$work.lock"
+flock 9
+rm -rf "$work"
+mkdir -p "$work"
 server=""
 demo=""
 trap '[ -z "$demo" ] || stop "$demo"; [ -z "$server" ] || stop "$server"; rm -rf "$work"' EXIT
