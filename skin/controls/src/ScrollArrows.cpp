@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "skin/controls/NonClientPaint.h"
 #include "skin/controls/ResizeButtonFace.h"
 #include "skin/controls/SkinPaint.h"
 #include "skin/data/ControlRecords.h"
@@ -409,9 +410,7 @@ void TspScrollArrows::DrawArrow(TCanvas* canvas, const Arrow& arrow, int kind) {
 
 void TspScrollArrows::PaintInWindow() {
   if (!First.Visible || !control_.HandleAllocated()) return;
-  HDC dc = GetWindowDC(control_.Handle());
-  Paint(dc);
-  ReleaseDC(control_.Handle(), dc);
+  PaintOnWindowDC(control_.Handle(), [this](HDC dc) { Paint(dc); });
 }
 
 void TspScrollArrows::Paint(HDC dc) {

@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "skin/controls/BarSkin.h"
+#include "skin/controls/NonClientPaint.h"
 #include "skin/data/ControlRecords.h"
 #include "skin/data/SkinData.h"
 #include "skin/data/SkinMessages.h"
@@ -187,11 +188,12 @@ void TspSkinScrollPanel::Dispatch(TMessage& message) {
       if (CanFocused && message.WParam >= VK_LEFT && message.WParam <= VK_DOWN) message.Result = 1;
       return;
     case CM_BENCPAINT:
-      if (message.LParam != kBeNcPaintParam) break;
-      GetSkinData();
-      if (message.WParam && arrows_.ArrowsVisible()) arrows_.Paint(reinterpret_cast<HDC>(message.WParam));
-      message.Result = kBeNcPaintParam;
-      return;
+      if (SkinControls::AnswerFramePaint(message, [this](HDC dc) {
+            GetSkinData();
+            if (arrows_.ArrowsVisible()) arrows_.Paint(dc);
+          }))
+        return;
+      break;
     default:
       break;
   }

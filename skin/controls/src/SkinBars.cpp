@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "skin/controls/NonClientPaint.h"
 #include "skin/controls/SkinControl.h"
 #include "skin/controls/SkinPaint.h"
 #include "skin/data/ControlRecords.h"
@@ -90,11 +91,8 @@ bool TspSkinBarBinding<Base>::DispatchFrame(TMessage& message) {
     case WM_NCPAINT:
       GetSkinData();
       if (!Skinned()) return false;
-      if (skinBevel_ && this->HandleAllocated()) {
-        HDC dc = GetWindowDC(this->Handle());
-        PaintFrame(dc);
-        ReleaseDC(this->Handle(), dc);
-      }
+      if (skinBevel_ && this->HandleAllocated())
+        SkinControls::PaintOnWindowDC(this->Handle(), [this](HDC dc) { PaintFrame(dc); });
       message.Result = 0;
       return true;
     case WM_SIZE:
@@ -106,12 +104,11 @@ bool TspSkinBarBinding<Base>::DispatchFrame(TMessage& message) {
       if (look_.Stretched()) SkinControls::CheckControlsBackground(this);
       return true;
     case CM_BENCPAINT:
-      if (message.LParam != kBeNcPaintParam) return false;
-      GetSkinData();
-      // Without a record the plain bar's own frame stays.
-      if (message.WParam && skinBevel_ && Skinned()) PaintFrame(reinterpret_cast<HDC>(message.WParam));
-      message.Result = kBeNcPaintParam;
-      return true;
+      return SkinControls::AnswerFramePaint(message, [this](HDC dc) {
+        GetSkinData();
+        // Without a record the plain bar's own frame stays.
+        if (skinBevel_ && Skinned()) PaintFrame(dc);
+      });
     default:
       return false;
   }
