@@ -42,6 +42,7 @@ HostWindow HeadlessHost::CreateTopLevel(const TopLevelDescription& description) 
   state.bounds = description.bounds;
   state.title = description.title;
   state.topmost = description.topmost;
+  state.ownership = WindowOwnership{description.transientFor, description.type, Modality::Modeless};
   return id;
 }
 
@@ -114,6 +115,10 @@ void HeadlessHost::Iconify(HostWindow window) {
 
 void HeadlessHost::Restore(HostWindow window) {
   if (HostWindowState* state = Find(window)) state->iconified = false;
+}
+
+void HeadlessHost::SetOwnership(HostWindow window, const WindowOwnership& ownership) {
+  if (HostWindowState* state = Find(window)) state->ownership = ownership;
 }
 
 void HeadlessHost::SetShape(HostWindow window, const gdi::Region* shape) {

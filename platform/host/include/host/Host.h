@@ -21,6 +21,21 @@ using HostWindow = std::uint64_t;
 // (menus, drop-downs, hints) are placed exactly and never decorated.
 enum class WindowKind { Managed, OverrideRedirect };
 enum class WindowType { Normal, Dialog, Utility, Tooltip, PopupMenu, DropDown, Splash };
+// A modal window keeps its owner from the keyboard until it closes.
+enum class Modality { Modeless, Modal };
+// What the window manager made of a managed window.
+enum class ShownState { Normal, Iconic };
+// What a drag that the window manager takes over does: size by an edge or corner, or move.
+enum class MoveResize { TopLeft, Top, TopRight, Right, BottomRight, Bottom, BottomLeft, Left, Move };
+
+// Who a managed window belongs to: the window manager keeps it above its owner (0: none) and,
+// while it is modal, keeps the keyboard from the owner. The type takes effect when it shows.
+struct WindowOwnership {
+  HostWindow owner = 0;
+  WindowType type = WindowType::Normal;
+  Modality modality = Modality::Modeless;
+  bool operator==(const WindowOwnership&) const = default;
+};
 
 struct TopLevelDescription {
   WindowKind kind = WindowKind::Managed;
@@ -77,6 +92,11 @@ class HostEvents {
   // A notification area appeared (or was replaced): the icons shown before are gone.
   virtual void TrayAppeared() = 0;
   virtual void ScreenChanged() = 0;
+  // The window manager iconified a window or gave it back (from a task bar, a key of its own).
+  virtual void StateChanged(HostWindow window, ShownState state) {}
+  // The window manager placed or sized a window otherwise than the window layer last asked
+  // (its own drag, a placement of its own): `bounds` in screen coordinates.
+  virtual void Configured(HostWindow window, const RECT& bounds) {}
 };
 
 // The window layer calls a host from the thread that owns the window concerned (the GUI
@@ -107,6 +127,11 @@ class Host {
   virtual void RequestActivation(HostWindow window) = 0;
   virtual void Iconify(HostWindow window) = 0;
   virtual void Restore(HostWindow window) = 0;
+  virtual void SetOwnership(HostWindow window, const WindowOwnership& ownership) {}
+  // Hands a drag that the left button started at `screen` to the window manager, which then moves
+  // or sizes the window until the button goes up and reports where it went (Configured). False
+  // when no window manager does it: the window layer then runs its own loop.
+  virtual bool BeginMoveResize(HostWindow window, MoveResize what, POINT screen) { return false; }
   // Window coordinates; null removes the shape. Pixels outside are not shown.
   virtual void SetShape(HostWindow window, const gdi::Region* shape) = 0;
   // 255 is opaque. Never baked into the pixels.

@@ -3,6 +3,7 @@
 #include "X11State.h"  // first: Xlib's macros must come after our headers
 
 #include <X11/XKBlib.h>
+#include <X11/Xatom.h>
 #include <X11/extensions/Xrandr.h>
 #include <X11/extensions/shape.h>
 
@@ -78,7 +79,8 @@ void InternAtoms(Display* display, Atoms& atoms) {
       "UTF8_STRING", "CLIPBOARD", "TARGETS", "TEXT", "STRING", "INCR", "text/plain;charset=utf-8",
       "TARNWICK_SELECTION", "XdndAware", "XdndEnter", "XdndPosition", "XdndStatus", "XdndLeave", "XdndDrop",
       "XdndFinished", "XdndSelection", "XdndTypeList", "XdndActionCopy", "text/uri-list", "TARNWICK_DROP",
-      "_NET_SYSTEM_TRAY_OPCODE", "MANAGER", "_XEMBED_INFO", "image/bmp"};
+      "_NET_SYSTEM_TRAY_OPCODE", "MANAGER", "_XEMBED_INFO", "image/bmp", "WM_CLIENT_LEADER", "_NET_SUPPORTED",
+      "_NET_WM_STATE_MODAL", "_NET_WM_USER_TIME", "_NET_WM_MOVERESIZE"};
   constexpr int kCount = int(sizeof kNames / sizeof kNames[0]);
   static_assert(sizeof(Atoms) == kCount * sizeof(Atom), "one name per atom, in order");
   XInternAtoms(display, const_cast<char**>(kNames), kCount, False, reinterpret_cast<Atom*>(&atoms));
@@ -168,6 +170,9 @@ std::unique_ptr<X11Host> X11Host::Open(const std::string& displayName, std::stri
   attributes.override_redirect = True;
   state->helper = XCreateWindow(display, state->root, -10, -10, 1, 1, 0, CopyFromParent, InputOnly, CopyFromParent,
                                 CWEventMask | CWOverrideRedirect, &attributes);
+  // It leads the group of the program's windows, and a leader names itself.
+  XChangeProperty(display, state->helper, state->atoms.WM_CLIENT_LEADER, XA_WINDOW, 32, PropModeReplace,
+                  reinterpret_cast<unsigned char*>(&state->helper), 1);
   // A GC for the chosen visual needs a drawable of its depth.
   Pixmap scratch = XCreatePixmap(display, state->root, 1, 1, state->depth);
   state->gc = XCreateGC(display, scratch, 0, nullptr);

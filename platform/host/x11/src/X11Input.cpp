@@ -171,6 +171,30 @@ void HandleClientMessage(State& state, XClientMessageEvent& event) {
   HandleDropMessage(state, event);
 }
 
+// The window manager keeps a managed window's state in WM_STATE: iconified (3) or normal (1).
+// A change that the host did not ask for (a task bar's restore, the manager's own iconify key)
+// goes to the window layer, so that the window's state follows.
+void WindowStateChanged(State& state, Window id) {
+  TopLevel* window = state.Find(id);
+  if (!window || window->overrideRedirect || !window->mapped) return;
+  Atom type = 0;
+  int format = 0;
+  unsigned long count = 0, after = 0;
+  unsigned char* data = nullptr;
+  long value = 0;
+  if (XGetWindowProperty(state.display, id, state.atoms.WM_STATE, 0, 2, False, state.atoms.WM_STATE, &type, &format,
+                         &count, &after, &data) == Success &&
+      data && format == 32 && count >= 1)
+    value = reinterpret_cast<long*>(data)[0];
+  if (data) XFree(data);
+  constexpr long kNormal = 1, kIconic = 3;
+  if (value != kNormal && value != kIconic) return;
+  const bool iconic = value == kIconic;
+  if (iconic == window->iconified) return;
+  window->iconified = iconic;
+  if (state.events) state.events->StateChanged(id, iconic ? ShownState::Iconic : ShownState::Normal);
+}
+
 void ScreenChanged(State& state) {
   {
     std::lock_guard lock(state.monitorsLock);
@@ -247,11 +271,16 @@ void HandleEvent(State& state, XEvent& event) {
       }
       break;
     case SelectionNotify: HandleDropData(state, event.xselection); break;
+    case ConfigureNotify: HandleConfigure(state, event.xconfigure); break;
+    case ReparentNotify:
+      if (TopLevel* window = state.Find(event.xreparent.window)) window->parent = event.xreparent.parent;
+      break;
     case MappingNotify:
       if (event.xmapping.request != MappingPointer) XRefreshKeyboardMapping(&event.xmapping);
       break;
     case PropertyNotify:
       if (event.xproperty.window == state.root && event.xproperty.atom == state.atoms.NET_WORKAREA) ScreenChanged(state);
+      else if (event.xproperty.atom == state.atoms.WM_STATE) WindowStateChanged(state, event.xproperty.window);
       break;
     default:
       if (state.hasRandr && event.type == state.randrEventBase + RRScreenChangeNotify) {

@@ -41,7 +41,8 @@ struct Atoms {
       NET_SUPPORTING_WM_CHECK, MOTIF_WM_HINTS, UTF8_STRING, CLIPBOARD, TARGETS, TEXT, STRING, INCR,
       TEXT_PLAIN_UTF8, TARNWICK_SELECTION, XdndAware, XdndEnter, XdndPosition, XdndStatus, XdndLeave, XdndDrop,
       XdndFinished, XdndSelection, XdndTypeList, XdndActionCopy, TEXT_URI_LIST, TARNWICK_DROP,
-      NET_SYSTEM_TRAY_OPCODE, MANAGER, XEMBED_INFO, IMAGE_BMP;
+      NET_SYSTEM_TRAY_OPCODE, MANAGER, XEMBED_INFO, IMAGE_BMP, WM_CLIENT_LEADER, NET_SUPPORTED,
+      NET_WM_STATE_MODAL, NET_WM_USER_TIME, NET_WM_MOVERESIZE;
 };
 void InternAtoms(Display* display, Atoms& atoms);
 
@@ -57,12 +58,18 @@ struct BackBuffer {
 struct TopLevel {
   Window id = 0;
   TopLevelDescription description;
+  WindowOwnership ownership;  // as the window layer set it last
+  WindowType typeShown = WindowType::Normal;  // the type property, which goes with the next showing
   bool overrideRedirect = false;
   bool mapped = false;
   bool iconified = false;
   bool topmost = false;
   bool acceptsDrops = false;
   RECT bounds{};
+  // Places asked of the server, oldest first, until it reports them: a report of one of these
+  // is our own request coming back, anything else the window manager's doing.
+  std::vector<RECT> requested;
+  Window parent = 0;  // the root, or the window manager's frame once it reparents the window
   std::string title;
   BYTE opacity = 255;
   std::optional<gdi::Region> shape;
@@ -138,8 +145,10 @@ struct State {
   GC gc = nullptr;
   GC rootGc = nullptr;  // draws on the root over every window (the overlay)
   XIM inputMethod = nullptr;
-  // Holds the clipboard and receives conversions; never mapped.
+  // Holds the clipboard and receives conversions, and leads the group of our windows; never mapped.
   Window helper = 0;
+  // The window a window manager that ended left named on the root.
+  Window endedWindowManager = 0;
 
   HostEvents* events = nullptr;
   std::map<Window, TopLevel> windows;
@@ -229,6 +238,15 @@ void RepaintOwnPopup(State& state, OwnPopup& popup, const RECT& area);
 // Cursors.
 Cursor CursorFor(State& state, const CursorImage& cursor);
 void FreeCursors(State& state);
+
+// Asks the server to place the window at its bounds, noting the request so that its report is
+// known as ours.
+void RequestPlace(State& state, TopLevel& window, bool move, bool resize);
+// A managed window's place as the server reports it: the window manager's own changes go to the
+// window layer.
+void HandleConfigure(State& state, const XConfigureEvent& event);
+// Whether the running window manager says it supports `hint` (one of its _NET_SUPPORTED atoms).
+bool WindowManagerSupports(State& state, Atom hint);
 
 // Refreshes the parts of a window in `area` (window coordinates) from its back buffer.
 void Repaint(State& state, TopLevel& window, const RECT& area);

@@ -36,29 +36,40 @@ Atom TypeAtom(const x11::Atoms& atoms, WindowType type) {
 
 int Extent(LONG value) { return std::clamp<LONG>(value, 1, 32767); }
 
-bool WindowManagerRuns(State& state) {
+Window SupportingWindow(State& state, Window on) {
   Atom type = 0;
   int format = 0;
   unsigned long count = 0, after = 0;
   unsigned char* data = nullptr;
-  const bool found = XGetWindowProperty(state.display, state.root, state.atoms.NET_SUPPORTING_WM_CHECK, 0, 1, False,
-                                        XA_WINDOW, &type, &format, &count, &after, &data) == Success &&
-                     data && count == 1;
+  Window found = 0;
+  if (XGetWindowProperty(state.display, on, state.atoms.NET_SUPPORTING_WM_CHECK, 0, 1, False, XA_WINDOW, &type,
+                         &format, &count, &after, &data) == Success &&
+      data && format == 32 && count == 1)
+    found = Window(reinterpret_cast<long*>(data)[0]);
   if (data) XFree(data);
   return found;
 }
 
-// _NET_WM_STATE: a property before the window is mapped, a request to the window manager after.
-void SetNetState(State& state, TopLevel& window, Atom property, bool on) {
-  if (window.overrideRedirect) return;
-  if (!window.mapped) {
-    std::vector<long> states;
-    if (window.topmost) states.push_back(long(state.atoms.NET_WM_STATE_ABOVE));
-    if (window.description.toolWindow) states.push_back(long(state.atoms.NET_WM_STATE_SKIP_TASKBAR));
-    XChangeProperty(state.display, window.id, state.atoms.NET_WM_STATE, XA_ATOM, 32, PropModeReplace,
-                    reinterpret_cast<unsigned char*>(states.data()), int(states.size()));
-    return;
-  }
+// A window manager names a window of its own on the root, which names itself back; one that
+// ended without cleaning up leaves the root's name pointing at a window that is gone.
+bool WindowManagerRuns(State& state) {
+  const Window check = SupportingWindow(state, state.root);
+  if (!check || check == state.endedWindowManager) return false;
+  const bool runs = SupportingWindow(state, check) == check;
+  if (!runs) state.endedWindowManager = check;  // asked once: asking a window that is gone fails
+  state.ScheduleIfQueued();
+  return runs;
+}
+
+std::vector<long> NetStates(const State& state, const TopLevel& window) {
+  std::vector<long> states;
+  if (window.topmost) states.push_back(long(state.atoms.NET_WM_STATE_ABOVE));
+  if (window.description.toolWindow) states.push_back(long(state.atoms.NET_WM_STATE_SKIP_TASKBAR));
+  if (window.ownership.modality == Modality::Modal) states.push_back(long(state.atoms.NET_WM_STATE_MODAL));
+  return states;
+}
+
+void AskNetState(State& state, const TopLevel& window, Atom property, bool on) {
   XEvent event{};
   event.xclient.type = ClientMessage;
   event.xclient.window = window.id;
@@ -70,12 +81,107 @@ void SetNetState(State& state, TopLevel& window, Atom property, bool on) {
   XSendEvent(state.display, state.root, False, SubstructureRedirectMask | SubstructureNotifyMask, &event);
 }
 
+// _NET_WM_STATE: a property before the window is mapped (or while no window manager keeps it),
+// a request to the window manager after.
+void SetNetState(State& state, TopLevel& window, Atom property, bool on) {
+  if (window.overrideRedirect) return;
+  if (!window.mapped || !WindowManagerRuns(state)) {
+    std::vector<long> states = NetStates(state, window);
+    XChangeProperty(state.display, window.id, state.atoms.NET_WM_STATE, XA_ATOM, 32, PropModeReplace,
+                    reinterpret_cast<unsigned char*>(states.data()), int(states.size()));
+    return;
+  }
+  AskNetState(state, window, property, on);
+}
+
+void SetWindowType(State& state, TopLevel& window) {
+  window.typeShown = window.ownership.type;
+  long type = long(TypeAtom(state.atoms, window.ownership.type));
+  XChangeProperty(state.display, window.id, state.atoms.NET_WM_WINDOW_TYPE, XA_ATOM, 32, PropModeReplace,
+                  reinterpret_cast<unsigned char*>(&type), 1);
+}
+
+// The window manager gives the focus to a window that appears on the user's action only when it
+// knows the time of that action; 0 would tell it not to.
+void SetUserTime(State& state, const TopLevel& window) {
+  if (window.overrideRedirect || state.lastEventTime == CurrentTime) return;
+  long time = long(state.lastEventTime);
+  XChangeProperty(state.display, window.id, state.atoms.NET_WM_USER_TIME, XA_CARDINAL, 32, PropModeReplace,
+                  reinterpret_cast<unsigned char*>(&time), 1);
+}
+
 void SetUtf8Property(State& state, Window window, Atom property, const std::string& text) {
   XChangeProperty(state.display, window, property, state.atoms.UTF8_STRING, 8, PropModeReplace,
                   reinterpret_cast<const unsigned char*>(text.data()), int(text.size()));
 }
 
 }  // namespace
+
+namespace x11 {
+
+void RequestPlace(State& state, TopLevel& window, bool move, bool resize) {
+  const RECT& r = window.bounds;
+  // Reports that never come (a window manager that refused) must not pile up.
+  constexpr std::size_t kKept = 16;
+  if (window.requested.size() >= kKept) window.requested.erase(window.requested.begin());
+  window.requested.push_back(r);
+  if (move && resize) {
+    XMoveResizeWindow(state.display, window.id, int(r.left), int(r.top), unsigned(Extent(r.right - r.left)),
+                      unsigned(Extent(r.bottom - r.top)));
+  } else if (move) {
+    XMoveWindow(state.display, window.id, int(r.left), int(r.top));
+  } else {
+    XResizeWindow(state.display, window.id, unsigned(Extent(r.right - r.left)), unsigned(Extent(r.bottom - r.top)));
+  }
+}
+
+void HandleConfigure(State& state, const XConfigureEvent& event) {
+  TopLevel* window = state.Find(event.window);
+  if (!window || window->overrideRedirect) return;
+  // A window manager's own report (sent) is in root coordinates; the server's is in the parent's,
+  // which is the window manager's frame once it has one.
+  int x = event.x, y = event.y;
+  if (!event.send_event && window->parent != state.root) {
+    Window child = 0;
+    XTranslateCoordinates(state.display, window->id, state.root, 0, 0, &x, &y, &child);
+    state.ScheduleIfQueued();
+  }
+  const RECT shown{x, y, x + event.width, y + event.height};
+  auto& requested = window->requested;
+  auto ours = std::find_if(requested.begin(), requested.end(), [&](const RECT& r) {
+    return r.left == shown.left && r.top == shown.top && r.right == shown.right && r.bottom == shown.bottom;
+  });
+  if (ours != requested.end()) {
+    requested.erase(requested.begin(), ours + 1);
+    return;
+  }
+  const RECT& known = window->bounds;
+  if (known.left == shown.left && known.top == shown.top && known.right == shown.right && known.bottom == shown.bottom)
+    return;
+  // Only the window manager moves a window otherwise than we asked, and what it did holds.
+  requested.clear();
+  window->bounds = shown;
+  if (state.events) state.events->Configured(window->id, shown);
+}
+
+bool WindowManagerSupports(State& state, Atom hint) {
+  if (!WindowManagerRuns(state)) return false;
+  Atom type = 0;
+  int format = 0;
+  unsigned long count = 0, after = 0;
+  unsigned char* data = nullptr;
+  bool found = false;
+  if (XGetWindowProperty(state.display, state.root, state.atoms.NET_SUPPORTED, 0, 4096, False, XA_ATOM, &type, &format,
+                         &count, &after, &data) == Success &&
+      data && format == 32) {
+    const long* atoms = reinterpret_cast<const long*>(data);
+    found = std::find(atoms, atoms + count, long(hint)) != atoms + count;
+  }
+  if (data) XFree(data);
+  return found;
+}
+
+}  // namespace x11
 
 HostWindow X11Host::CreateTopLevel(const TopLevelDescription& description) {
   State& state = *state_;
@@ -102,10 +208,12 @@ HostWindow X11Host::CreateTopLevel(const TopLevelDescription& description) {
   }
   TopLevel& window = state.windows[id];
   window.id = id;
+  window.parent = state.root;
   window.description = description;
   window.overrideRedirect = overrideRedirect;
   window.bounds = bounds;
   window.topmost = description.topmost;
+  window.ownership = WindowOwnership{description.transientFor, description.type, Modality::Modeless};
 
   // The program paints its own frames: no decorations from the window manager.
   long motif[5] = {2 /* decorations field present */, 0, 0, 0, 0};
@@ -113,8 +221,11 @@ HostWindow X11Host::CreateTopLevel(const TopLevelDescription& description) {
                   reinterpret_cast<unsigned char*>(motif), 5);
   Atom protocols[] = {state.atoms.WM_DELETE_WINDOW, state.atoms.NET_WM_PING};
   XSetWMProtocols(display, id, protocols, 2);
+  // Every window of the program is of one group, led by the helper window, so that the window
+  // manager treats them as one application (stacking, focus, a task bar's grouping).
   XWMHints hints{};
-  hints.flags = InputHint | StateHint;
+  hints.flags = InputHint | StateHint | WindowGroupHint;
+  hints.window_group = state.helper;
   hints.input = overrideRedirect ? False : True;  // menus, drop-downs and hints never take focus
   hints.initial_state = NormalState;
   XSetWMHints(display, id, &hints);
@@ -127,9 +238,9 @@ HostWindow X11Host::CreateTopLevel(const TopLevelDescription& description) {
   XSetWMNormalHints(display, id, &size);
   XClassHint classHint{const_cast<char*>("tarnwick"), const_cast<char*>("Tarnwick")};
   XSetClassHint(display, id, &classHint);
-  long type = long(TypeAtom(state.atoms, description.type));
-  XChangeProperty(display, id, state.atoms.NET_WM_WINDOW_TYPE, XA_ATOM, 32, PropModeReplace,
-                  reinterpret_cast<unsigned char*>(&type), 1);
+  SetWindowType(state, window);
+  XChangeProperty(display, id, state.atoms.WM_CLIENT_LEADER, XA_WINDOW, 32, PropModeReplace,
+                  reinterpret_cast<unsigned char*>(&state.helper), 1);
   long pid = long(getpid());
   XChangeProperty(display, id, state.atoms.NET_WM_PID, XA_CARDINAL, 32, PropModeReplace,
                   reinterpret_cast<unsigned char*>(&pid), 1);
@@ -168,9 +279,18 @@ void X11Host::Show(HostWindow id, bool activate) {
   TopLevel* window = state.Find(Window(id));
   if (!window) return;
   if (!window->mapped) {
+    // A window manager drops the state of a window it withdrew: each showing states it anew.
+    if (window->typeShown != window->ownership.type) SetWindowType(state, *window);
+    SetNetState(state, *window, 0, false);
+    SetUserTime(state, *window);
     window->mapped = true;
     window->iconified = false;
     XMapRaised(state.display, window->id);
+    // A window manager may drop the property as it ends the last showing after we wrote it; asked
+    // after the map, it states them once it manages the window again.
+    if (!window->overrideRedirect && WindowManagerRuns(state)) {
+      for (long atom : NetStates(state, *window)) AskNetState(state, *window, Atom(atom), true);
+    }
   }
   if (activate) RequestActivation(id);
   XFlush(state.display);
@@ -196,7 +316,7 @@ void X11Host::Move(HostWindow id, POINT topLeft) {
   if (!window || (window->bounds.left == topLeft.x && window->bounds.top == topLeft.y)) return;
   const LONG width = window->bounds.right - window->bounds.left, height = window->bounds.bottom - window->bounds.top;
   window->bounds = RECT{topLeft.x, topLeft.y, topLeft.x + width, topLeft.y + height};
-  XMoveWindow(state.display, window->id, int(topLeft.x), int(topLeft.y));
+  x11::RequestPlace(state, *window, true, false);
   XFlush(state.display);
 }
 
@@ -208,7 +328,7 @@ void X11Host::Resize(HostWindow id, SIZE size) {
     return;
   window->bounds.right = window->bounds.left + size.cx;
   window->bounds.bottom = window->bounds.top + size.cy;
-  XResizeWindow(state.display, window->id, unsigned(Extent(size.cx)), unsigned(Extent(size.cy)));
+  x11::RequestPlace(state, *window, false, true);
   XFlush(state.display);
 }
 
@@ -229,7 +349,19 @@ void X11Host::Restack(const std::vector<HostWindow>& frontToBack) {
   }
   if (order == state.lastStacking) return;
   state.lastStacking = order;
-  if (order.size() >= 2) XRestackWindows(state.display, order.data(), int(order.size()));
+  if (order.size() < 2) return;
+  if (WindowManagerRuns(state)) {
+    // Framed windows are no siblings: each goes below the one before it through the window
+    // manager, which also keeps dialogs above their owners.
+    for (std::size_t i = 1; i < order.size(); ++i) {
+      XWindowChanges changes{};
+      changes.sibling = order[i - 1];
+      changes.stack_mode = Below;
+      XReconfigureWMWindow(state.display, order[i], state.screen, CWSibling | CWStackMode, &changes);
+    }
+  } else {
+    XRestackWindows(state.display, order.data(), int(order.size()));
+  }
   XFlush(state.display);
 }
 
@@ -323,6 +455,53 @@ void X11Host::Restore(HostWindow id) {
   window->iconified = false;
   if (window->mapped) XMapRaised(state.display, window->id);
   XFlush(state.display);
+}
+
+void X11Host::SetOwnership(HostWindow id, const WindowOwnership& ownership) {
+  State& state = *state_;
+  TopLevel* window = state.Find(Window(id));
+  if (!window || window->ownership == ownership) return;
+  const WindowOwnership before = window->ownership;
+  window->ownership = ownership;
+  if (before.owner != ownership.owner) {
+    if (ownership.owner) XSetTransientForHint(state.display, window->id, Window(ownership.owner));
+    else XDeleteProperty(state.display, window->id, XA_WM_TRANSIENT_FOR);
+  }
+  // Window managers read the type when a window maps: a shown one keeps its type until it shows again.
+  if (!window->mapped && window->typeShown != ownership.type) SetWindowType(state, *window);
+  if (before.modality != ownership.modality)
+    SetNetState(state, *window, state.atoms.NET_WM_STATE_MODAL, ownership.modality == Modality::Modal);
+  XFlush(state.display);
+}
+
+bool X11Host::BeginMoveResize(HostWindow id, MoveResize what, POINT screen) {
+  State& state = *state_;
+  TopLevel* window = state.Find(Window(id));
+  if (!window || window->overrideRedirect || !window->mapped) return false;
+  if (!x11::WindowManagerSupports(state, state.atoms.NET_WM_MOVERESIZE)) return false;
+  // A press already released (a quick click) would leave the window manager's drag waiting for
+  // a release that never comes: the window layer's loop sees the release and ends at once.
+  Window rootReturn = 0, child = 0;
+  int rootX = 0, rootY = 0, x = 0, y = 0;
+  unsigned buttons = 0;
+  XQueryPointer(state.display, state.root, &rootReturn, &child, &rootX, &rootY, &x, &y, &buttons);
+  state.ScheduleIfQueued();
+  if (!(buttons & Button1Mask)) return false;
+  // The window manager takes the pointer for the drag: our implicit grab of the press must go.
+  XUngrabPointer(state.display, state.lastEventTime);
+  XEvent event{};
+  event.xclient.type = ClientMessage;
+  event.xclient.window = window->id;
+  event.xclient.message_type = state.atoms.NET_WM_MOVERESIZE;
+  event.xclient.format = 32;
+  event.xclient.data.l[0] = screen.x;
+  event.xclient.data.l[1] = screen.y;
+  event.xclient.data.l[2] = long(what);  // the order of the directions is the convention's
+  event.xclient.data.l[3] = Button1;
+  event.xclient.data.l[4] = 1;  // a normal application
+  XSendEvent(state.display, state.root, False, SubstructureRedirectMask | SubstructureNotifyMask, &event);
+  XFlush(state.display);
+  return true;
 }
 
 void X11Host::SetShape(HostWindow id, const gdi::Region* shape) {

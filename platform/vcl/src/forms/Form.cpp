@@ -355,6 +355,17 @@ int TForm::ShowModal() {
   const HWND previousActive = GetActiveWindow();
   HandleNeeded();
   const HWND self = Handle();
+  // While it is up the dialog belongs to the window it was opened from, so that the window
+  // manager keeps it above that window; it goes back to its own owner afterwards, lest it die
+  // with a window it no longer belongs to.
+  // Opened while no window of ours is active (from a timer), it belongs to the main form.
+  HWND opener = previousActive;
+  if (!opener && Application && Application->MainForm() && Application->MainForm()->HandleAllocated())
+    opener = Application->MainForm()->Handle();
+  const bool ownedByOpener = opener && opener != self && IsWindowVisible(opener) &&
+                             !(GetWindowLong(self, GWL_STYLE) & LONG(WS_CHILD));
+  const LONG_PTR ownOwner =
+      ownedByOpener ? SetWindowLongPtr(self, GWLP_HWNDPARENT, reinterpret_cast<LONG_PTR>(opener)) : 0;
   std::vector<HWND> disabled;
   EnumThreadWindows(GetCurrentThreadId(), [&](HWND window) {
     if (window != self && IsWindowVisible(window) && IsWindowEnabled(window)) {
@@ -392,7 +403,10 @@ int TForm::ShowModal() {
     for (HWND window : disabled) {
       if (IsWindow(window)) EnableWindow(window, TRUE);
     }
-    if (state->alive) formState_.Exclude(fsModal);
+    if (state->alive) {
+      formState_.Exclude(fsModal);
+      if (ownedByOpener && IsWindow(self)) SetWindowLongPtr(self, GWLP_HWNDPARENT, ownOwner);
+    }
     throw;
   }
   for (HWND window : disabled) {
@@ -401,6 +415,7 @@ int TForm::ShowModal() {
   if (state->alive) {
     formState_.Exclude(fsModal);
     if (Visible()) Hide();
+    if (ownedByOpener && IsWindow(self)) SetWindowLongPtr(self, GWLP_HWNDPARENT, ownOwner);
   }
   if (previousActive && IsWindow(previousActive)) SetActiveWindow(previousActive);
   return result;

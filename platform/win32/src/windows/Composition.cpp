@@ -152,22 +152,36 @@ void PresentThreadWindows() {
 
 namespace {
 
-host::TopLevelDescription DescribeLocked(const WindowRecord& record) {
-  host::TopLevelDescription description;
+bool OverrideRedirect(const WindowRecord& record) {
   // Menus, drop-downs and hints: tool popups without a caption or sizing frame. A tool window
   // with a frame is a palette the window manager places and focuses like any other.
   const bool framed = (record.style & WS_CAPTION) == WS_CAPTION || (record.style & WS_THICKFRAME);
   const bool popup = (record.style & WS_POPUP) != 0;
-  description.kind = popup && (record.exStyle & WS_EX_TOOLWINDOW) && !framed ? host::WindowKind::OverrideRedirect
-                                                                             : host::WindowKind::Managed;
-  description.type = description.kind == host::WindowKind::OverrideRedirect ? host::WindowType::PopupMenu
-                     : (record.exStyle & WS_EX_TOOLWINDOW)                   ? host::WindowType::Utility
-                     : record.owner                                          ? host::WindowType::Dialog
-                                                                             : host::WindowType::Normal;
-  if (record.owner) {
-    if (const WindowRecord* owner = FindWindowRecordLocked(record.owner); owner && owner->composition)
-      description.transientFor = owner->composition->hostWindow;
-  }
+  return popup && (record.exStyle & WS_EX_TOOLWINDOW) && !framed;
+}
+
+// The owner as the host sees it is one that shows there: the application's hidden window owns
+// every form yet never shows, so a form it owns (the main window) belongs to nobody on the host.
+// A window is modal while its owner is disabled, as a modal dialog leaves it.
+host::WindowOwnership OwnershipLocked(const WindowRecord& record) {
+  host::WindowOwnership ownership;
+  const WindowRecord* owner = record.owner ? FindWindowRecordLocked(record.owner) : nullptr;
+  const bool ownerShown = owner && owner->composition && owner->composition->hostWindow && (owner->style & WS_VISIBLE);
+  if (ownerShown) ownership.owner = owner->composition->hostWindow;
+  ownership.type = OverrideRedirect(record)                 ? host::WindowType::PopupMenu
+                   : (record.exStyle & WS_EX_TOOLWINDOW)    ? host::WindowType::Utility
+                   : ownerShown                             ? host::WindowType::Dialog
+                                                            : host::WindowType::Normal;
+  if (ownerShown && (owner->style & WS_DISABLED)) ownership.modality = host::Modality::Modal;
+  return ownership;
+}
+
+host::TopLevelDescription DescribeLocked(const WindowRecord& record) {
+  host::TopLevelDescription description;
+  description.kind = OverrideRedirect(record) ? host::WindowKind::OverrideRedirect : host::WindowKind::Managed;
+  const host::WindowOwnership ownership = OwnershipLocked(record);
+  description.type = ownership.type;
+  description.transientFor = ownership.owner;
   description.bounds = record.rect;
   description.title = record.text;
   description.toolWindow = (record.exStyle & WS_EX_TOOLWINDOW) != 0;
@@ -236,6 +250,7 @@ void HostSync(HWND window) {
   BYTE alpha = 255;
   bool perPixel = false;
   std::string title;
+  host::WindowOwnership ownership;
   std::shared_ptr<Composition> composition;
   std::vector<host::HostWindow> stacking;
   {
@@ -249,6 +264,7 @@ void HostSync(HWND window) {
     alpha = (record->exStyle & WS_EX_LAYERED) && (record->layeredFlags & LWA_ALPHA) ? record->alpha : 255;
     perPixel = (record->exStyle & WS_EX_LAYERED) && record->perPixelAlpha;
     title = record->text;
+    ownership = OwnershipLocked(*record);
     for (HWND handle : TopLevelsLocked()) {
       const WindowRecord* other = FindWindowRecordLocked(handle);
       if (other && other->composition && other->composition->hostWindow && (other->style & WS_VISIBLE))
@@ -263,6 +279,7 @@ void HostSync(HWND window) {
   host->SetShape(id, shape ? &*shape : nullptr);
   host->SetOpacity(id, alpha);
   host->SetPerPixelAlpha(id, perPixel);
+  host->SetOwnership(id, ownership);
   if (visible && !composition->shownOnHost.exchange(true)) {
     host->Show(id, false);
     // The first presentation carries the whole surface.

@@ -5,6 +5,7 @@
 #include "Composition.h"
 #include "WindowManager.h"
 #include "win32/HostTray.h"
+#include "win32/Rects.h"
 #include "win32/RawInput.h"
 #include "win32/Services.h"
 
@@ -44,6 +45,23 @@ class WindowLayerEvents final : public host::HostEvents {
     if (HostTray* tray = Tray()) tray->HostTrayAppeared();
   }
   void ScreenChanged() override {}
+  void Configured(host::HostWindow window, const RECT& bounds) override {
+    HWND target = TopLevelOfHostWindow(window);
+    if (!target || IsIconic(target)) return;
+    RECT now;
+    GetWindowRect(target, &now);
+    if (EqualRect(&now, &bounds)) return;
+    SetWindowPos(target, nullptr, bounds.left, bounds.top, bounds.right - bounds.left, bounds.bottom - bounds.top,
+                 SWP_NOZORDER | SWP_NOACTIVATE);
+  }
+  // As the system command of a caption button would, so that a window's own handling of it runs;
+  // at once, so that the focus the window manager gives next finds the window restored.
+  void StateChanged(host::HostWindow window, host::ShownState state) override {
+    HWND target = TopLevelOfHostWindow(window);
+    if (!target) return;
+    const bool iconic = state == host::ShownState::Iconic;
+    if (iconic != (IsIconic(target) != FALSE)) SendMessage(target, WM_SYSCOMMAND, iconic ? SC_MINIMIZE : SC_RESTORE, 0);
+  }
 
  private:
   // Another tray service (a test's recording one) keeps the host's tray out of the picture.

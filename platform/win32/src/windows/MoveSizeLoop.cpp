@@ -1,9 +1,12 @@
-// The move and size loop: always the window layer's own, under a pointer grab (capture), with
-// full-window dragging. The window may change the rectangle in WM_MOVING and WM_SIZING.
+// The move and size loop: the window manager's where it offers one (the window follows what it
+// reports), else the window layer's own, under a pointer grab (capture), with full-window
+// dragging. The window may change the rectangle in WM_MOVING and WM_SIZING of its own loop.
 #include <algorithm>
+#include <optional>
 #include <shared_mutex>
 
 #include "InputState.h"
+#include "host/Host.h"
 #include "win32/CaptureLoop.h"
 #include "win32/Screen.h"
 
@@ -89,6 +92,40 @@ void Place(HWND window, const RECT& r, bool moving) {
                SWP_NOZORDER | SWP_NOACTIVATE | (moving ? SWP_NOSIZE : 0));
 }
 
+std::optional<host::MoveResize> MoveResizeOf(LRESULT hit) {
+  using host::MoveResize;
+  switch (hit) {
+    case HTCAPTION: return MoveResize::Move;
+    case HTLEFT: return MoveResize::Left;
+    case HTRIGHT: return MoveResize::Right;
+    case HTTOP: return MoveResize::Top;
+    case HTTOPLEFT: return MoveResize::TopLeft;
+    case HTTOPRIGHT: return MoveResize::TopRight;
+    case HTBOTTOM: return MoveResize::Bottom;
+    case HTBOTTOMLEFT: return MoveResize::BottomLeft;
+    case HTBOTTOMRIGHT: return MoveResize::BottomRight;
+    default: return std::nullopt;
+  }
+}
+
+// A window manager's drag snaps, keeps clear of panels and crosses monitors. The button's release
+// goes to it, so the window layer lets go of the button at once.
+bool HandToWindowManager(HWND window, LRESULT hit, POINT screen) {
+  host::Host* host = CurrentHost();
+  const std::optional<host::MoveResize> what = MoveResizeOf(hit);
+  if (!host || !what || (GetWindowLong(window, GWL_STYLE) & LONG(WS_CHILD))) return false;
+  const host::HostWindow id = HostWindowOf(window);
+  if (!id || !host->BeginMoveResize(id, *what, screen)) return false;
+  {
+    std::lock_guard lock(InputLock());
+    Input().keys[VK_LBUTTON] &= 0x01;
+  }
+  if (GetCapture()) ReleaseCapture();
+  SendMessage(window, WM_ENTERSIZEMOVE, 0, 0);
+  if (IsWindow(window)) SendMessage(window, WM_EXITSIZEMOVE, 0, 0);
+  return true;
+}
+
 }  // namespace
 
 void MoveSizeLoop(HWND window, LRESULT hit, POINT screen) {
@@ -96,6 +133,7 @@ void MoveSizeLoop(HWND window, LRESULT hit, POINT screen) {
   if (!moving && (hit < HTLEFT || hit > HTBOTTOMRIGHT)) return;
   // The press that started it was released already (a click, or the first of a double click).
   if (!(GetKeyState(VK_LBUTTON) & 0x8000)) return;
+  if (HandToWindowManager(window, hit, screen)) return;
   SendMessage(window, WM_ENTERSIZEMOVE, 0, 0);
   if (!IsWindow(window)) return;
   const MINMAXINFO limits = TrackLimits(window);

@@ -76,7 +76,11 @@ void ShowAt(HWND window, const RECT& place, bool show, bool activate) {
   if (show && !IsWindowVisible(window)) SendMessage(window, WM_SHOWWINDOW, TRUE, 0);
   SetWindowPos(window, nullptr, place.left, place.top, place.right - place.left, place.bottom - place.top,
                SWP_NOZORDER | SWP_FRAMECHANGED | SWP_NOACTIVATE | (show ? SWP_SHOWWINDOW : 0));
-  if (activate && !IsChildWindow(window) && IsWindow(window)) SetActiveWindow(window);
+  if (!activate || IsChildWindow(window) || !IsWindow(window)) return;
+  SetActiveWindow(window);
+  // Activated while it was minimized (the window manager gives the focus as it restores), the
+  // window took no focus then: it takes it now.
+  if (GetActiveWindow() == window && !GetFocus() && !IsIconic(window)) SetFocus(window);
 }
 
 // WM_SIZE with the new kind goes out even when the client size stayed the same.

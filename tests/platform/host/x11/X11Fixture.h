@@ -17,6 +17,7 @@
 #include "host/Start.h"
 #include "host/X11Host.h"
 #include "testsupport/Process.h"
+#include "testsupport/TempDir.h"
 #include "win32/Gdi.h"
 #include "win32/MessageLoop.h"
 #include "win32/Text.h"
@@ -24,10 +25,132 @@
 #include "win32/Windows.h"
 
 // Xlib last: its macros would break the headers above.
+#include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
+#include <poll.h>
 
 namespace x11test {
+
+// A window's property as other clients read it: 32-bit values, or 8-bit text.
+inline std::vector<long> Longs(Display* display, Window window, const char* name) {
+  Atom type = None;
+  int format = 0;
+  unsigned long count = 0, after = 0;
+  unsigned char* data = nullptr;
+  std::vector<long> out;
+  if (XGetWindowProperty(display, window, XInternAtom(display, name, False), 0, 64, False, AnyPropertyType, &type,
+                         &format, &count, &after, &data) == Success && data && format == 32) {
+    out.assign(reinterpret_cast<long*>(data), reinterpret_cast<long*>(data) + count);
+  }
+  if (data) XFree(data);
+  return out;
+}
+
+inline std::string Text(Display* display, Window window, const char* name) {
+  Atom type = None;
+  int format = 0;
+  unsigned long count = 0, after = 0;
+  unsigned char* data = nullptr;
+  std::string out;
+  if (XGetWindowProperty(display, window, XInternAtom(display, name, False), 0, 1024, False, AnyPropertyType, &type,
+                         &format, &count, &after, &data) == Success && data && format == 8) {
+    out.assign(reinterpret_cast<char*>(data), count);
+  }
+  if (data) XFree(data);
+  return out;
+}
+
+inline bool OverrideRedirect(Display* display, Window window) {
+  XWindowAttributes attributes{};
+  XGetWindowAttributes(display, window, &attributes);
+  return attributes.override_redirect;
+}
+
+// Whether a check runs with a window manager on its screen, and which.
+enum class WindowManager { Absent, Openbox };
+
+inline std::string WindowManagerName(const ::testing::TestParamInfo<WindowManager>& info) {
+  return info.param == WindowManager::Openbox ? "UnderOpenbox" : "WithoutWindowManager";
+}
+
+// Whether a window manager runs on `display`: the root names a window of its own that names
+// itself back (one that ended leaves the root naming a window that is gone).
+inline bool WindowManagerAnnounced(Display* display) {
+  auto supporting = [&](Window on) {
+    const std::vector<long> named = Longs(display, on, "_NET_SUPPORTING_WM_CHECK");
+    return named.size() == 1 ? Window(named[0]) : Window(0);
+  };
+  const Window check = supporting(DefaultRootWindow(display));
+  if (!check) return false;
+  // Asking a window that is gone fails: that failure is the answer, not a fault.
+  XSync(display, False);
+  XErrorHandler previous = XSetErrorHandler([](Display*, XErrorEvent*) { return 0; });
+  const bool runs = supporting(check) == check;
+  XSync(display, False);
+  XSetErrorHandler(previous);
+  return runs;
+}
+
+// openbox on the test's display while the object lives, its settings and caches in a folder of
+// its own. error() says why it did not take the screen; empty once it has.
+class OpenboxScope {
+ public:
+  explicit OpenboxScope(Display* probe) {
+    if (WindowManagerAnnounced(probe)) {
+      error_ = "another window manager runs on the display";
+      return;
+    }
+    process_ = std::make_unique<testsupport::BackgroundProcess>(
+        std::vector<std::string>{"openbox", "--sm-disable"},
+        std::vector<std::string>{"HOME=" + home_.path(), "XDG_CONFIG_HOME=" + home_ / "config",
+                                 "XDG_CACHE_HOME=" + home_ / "cache", "XDG_DATA_HOME=" + home_ / "data"});
+    // It names itself on the root before it manages windows, and a window mapped meanwhile stays
+    // unmanaged: it is ready once it takes a window of ours into a frame, mapped again each half
+    // second until it does.
+    const Window root = DefaultRootWindow(probe);
+    XSetWindowAttributes attributes{};
+    attributes.event_mask = StructureNotifyMask;
+    const Window sample = XCreateWindow(probe, root, 0, 0, 1, 1, 0, CopyFromParent, InputOutput, CopyFromParent,
+                                        CWEventMask, &attributes);
+    XSelectInput(probe, root, PropertyChangeMask);
+    bool announced = false, framed = false;
+    int mappedAt = 0;
+    for (int waited = 0; !framed;) {
+      if (!process_->Running()) {
+        error_ = "openbox did not start (tools/install-deps.sh installs it)";
+        break;
+      }
+      if (waited >= 20000) {
+        error_ = "openbox did not take the screen within 20 s";
+        break;
+      }
+      if (!announced) announced = WindowManagerAnnounced(probe);
+      if (announced && (!mappedAt || waited - mappedAt >= 500)) {
+        XUnmapWindow(probe, sample);
+        XMapWindow(probe, sample);
+        XFlush(probe);
+        mappedAt = waited + 1;
+      }
+      pollfd fd{ConnectionNumber(probe), POLLIN, 0};
+      if (XPending(probe) == 0) waited += ::poll(&fd, 1, 100) == 0 ? 100 : 0;
+      while (XPending(probe) > 0) {
+        XEvent event;
+        XNextEvent(probe, &event);
+        if (event.type == ReparentNotify && event.xreparent.window == sample) framed = event.xreparent.parent != root;
+      }
+    }
+    XSelectInput(probe, root, NoEventMask);
+    XDestroyWindow(probe, sample);
+    XSync(probe, False);
+  }
+  const std::string& error() const { return error_; }
+
+ private:
+  testsupport::TempDir home_;
+  std::unique_ptr<testsupport::BackgroundProcess> process_;
+  std::string error_;
+};
 
 using platform::host::HostEvents;
 using platform::host::HostWindow;
@@ -113,6 +236,12 @@ class RecordingEvents final : public HostEvents {
   void ScreenChanged() override {
     if (next) next->ScreenChanged();
   }
+  void StateChanged(HostWindow window, platform::host::ShownState state) override {
+    if (next) next->StateChanged(window, state);
+  }
+  void Configured(HostWindow window, const RECT& bounds) override {
+    if (next) next->Configured(window, bounds);
+  }
 
   std::vector<Report> Of(Report::Kind kind) const {
     std::vector<Report> out;
@@ -150,6 +279,12 @@ class X11Test : public ::testing::Test {
     // connection stays open for the whole run.
     static Display* keeper = XOpenDisplay(nullptr);
     ASSERT_NE(keeper, nullptr) << "cannot connect to " << display;
+    probe_ = XOpenDisplay(nullptr);
+    ASSERT_NE(probe_, nullptr);
+    if (windowManager() == WindowManager::Openbox) {
+      windowManager_ = std::make_unique<OpenboxScope>(probe_);
+      ASSERT_EQ(windowManager_->error(), "");
+    }
     platform::StartOptions options;
     options.host = platform::HostChoice::X11;
     options.clock = platform::ClockChoice::Real;
@@ -159,8 +294,6 @@ class X11Test : public ::testing::Test {
     ASSERT_NE(x11_, nullptr);
     recorder_.next = x11_->events();
     x11_->SetEvents(&recorder_);
-    probe_ = XOpenDisplay(nullptr);
-    ASSERT_NE(probe_, nullptr);
   }
   void TearDown() override {
     for (HWND window : windows_) {
@@ -172,8 +305,11 @@ class X11Test : public ::testing::Test {
       x11_->SetEvents(recorder_.next);
     }
     session_.reset();
+    windowManager_.reset();
     if (probe_) XCloseDisplay(probe_);
   }
+  // The window manager a check runs under: none unless a check chooses one.
+  virtual WindowManager windowManager() const { return WindowManager::Absent; }
 
   platform::host::X11Host& x11() { return *x11_; }
   RecordingEvents& recorder() { return recorder_; }
@@ -250,6 +386,16 @@ class X11Test : public ::testing::Test {
 
   Window XOf(HWND window) { return Window(platform::HostWindowOf(window)); }
 
+  // Where an X window shows on the screen, as the test's own connection sees it.
+  RECT ScreenRectOf(Window window) {
+    XWindowAttributes attributes{};
+    XGetWindowAttributes(probe_, window, &attributes);
+    int x = 0, y = 0;
+    Window child = 0;
+    XTranslateCoordinates(probe_, window, DefaultRootWindow(probe_), 0, 0, &x, &y, &child);
+    return RECT{x, y, x + attributes.width, y + attributes.height};
+  }
+
   // The root window's pixels (0x00RRGGBB) in `area`, read by the test's own connection.
   std::vector<std::uint32_t> Screenshot(const RECT& area) {
     x11_->Sync();
@@ -312,6 +458,7 @@ class X11Test : public ::testing::Test {
   platform::host::X11Host* x11_ = nullptr;
   RecordingEvents recorder_;
   Display* probe_ = nullptr;
+  std::unique_ptr<OpenboxScope> windowManager_;
 };
 
 }  // namespace x11test

@@ -72,15 +72,6 @@ class X11Tray : public X11Test {
     return icon;
   }
 
-  RECT ScreenRectOf(Window window) {
-    XWindowAttributes attributes{};
-    XGetWindowAttributes(probe(), window, &attributes);
-    int x = 0, y = 0;
-    Window child = 0;
-    XTranslateCoordinates(probe(), window, DefaultRootWindow(probe()), 0, 0, &x, &y, &child);
-    return RECT{x, y, x + attributes.width, y + attributes.height};
-  }
-
   // Top-level windows that are shown now.
   std::vector<Window> ShownTopLevels() {
     Window root = 0, parent = 0, *children = nullptr;

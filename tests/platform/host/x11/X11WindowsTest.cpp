@@ -99,40 +99,6 @@ TEST_F(X11Test, WithoutSharedMemoryPlainImagesShowTheSamePixels) {
   EXPECT_EQ(Screenshot(RECT{600, 300, 700, 380}), shared);
 }
 
-std::vector<long> Longs(Display* display, Window window, const char* name) {
-  Atom type = None;
-  int format = 0;
-  unsigned long count = 0, after = 0;
-  unsigned char* data = nullptr;
-  std::vector<long> out;
-  if (XGetWindowProperty(display, window, XInternAtom(display, name, False), 0, 64, False, AnyPropertyType, &type,
-                         &format, &count, &after, &data) == Success && data && format == 32) {
-    out.assign(reinterpret_cast<long*>(data), reinterpret_cast<long*>(data) + count);
-  }
-  if (data) XFree(data);
-  return out;
-}
-
-std::string Text(Display* display, Window window, const char* name) {
-  Atom type = None;
-  int format = 0;
-  unsigned long count = 0, after = 0;
-  unsigned char* data = nullptr;
-  std::string out;
-  if (XGetWindowProperty(display, window, XInternAtom(display, name, False), 0, 1024, False, AnyPropertyType, &type,
-                         &format, &count, &after, &data) == Success && data && format == 8) {
-    out.assign(reinterpret_cast<char*>(data), count);
-  }
-  if (data) XFree(data);
-  return out;
-}
-
-bool OverrideRedirect(Display* display, Window window) {
-  XWindowAttributes attributes{};
-  XGetWindowAttributes(display, window, &attributes);
-  return attributes.override_redirect;
-}
-
 struct KindCase {
   const char* name;
   DWORD style;

@@ -2,7 +2,9 @@
 // Enter through key preview and the default and cancel buttons, close queries, and forms that go
 // while their loop runs.
 #include "FormsGuiSupport.h"
+#include "host/HeadlessHost.h"
 #include "vcl/Timer.h"
+#include "win32/Windows.h"
 
 using namespace formtest;
 
@@ -54,6 +56,84 @@ TEST_F(Modal, NestedModalFormsReturnTheirResultsAndDisableTheFormsBelow) {
   EXPECT_FALSE(inner->Visible());
   EXPECT_TRUE(host().ScriptDone());
   EXPECT_EQ(log, (Log{"outer.open.click", "inner.ok.click", "outer.cancel.click"}));
+}
+
+// The window manager learns from the host who a window belongs to: a modal dialog is transient
+// for the window it was opened from and modal while that one is disabled, the main window, owned
+// only by the application's hidden window, is nobody's and a normal window.
+TEST_F(Modal, ADialogBelongsToTheWindowItWasOpenedFromWhileItIsUp) {
+  using platform::host::Modality;
+  using platform::host::WindowOwnership;
+  using platform::host::WindowType;
+  TForm* main = nullptr;
+  Application->CreateForm(main);
+  main->SetBounds(0, 0, 400, 300);
+  main->Show();
+  TForm* outer = MakeDialog("outer", Bounds(50, 50, 300, 200));
+  TForm* inner = MakeDialog("inner", Bounds(100, 100, 200, 120));
+  Button* open = Add<Button>(outer, "open", Bounds(150, 50, 60, 24), &log, "outer.open");
+  open->OnClick = [&](TObject*) { inner->ShowModal(); };
+  auto ownership = [&](TForm* form) {
+    const platform::host::HostWindowState* state = host().HostStateOf(form->Handle());
+    return state ? state->ownership : WindowOwnership{~0ull, WindowType::Splash, Modality::Modeless};
+  };
+  const auto hostOf = [](TForm* form) { return platform::HostWindowOf(form->Handle()); };
+  WindowOwnership outerUp, innerUp, outerUnderInner, mainUnder;
+  host().SetScript({
+      [&] {
+        outerUp = ownership(outer);
+        input().Click(open->ClientToScreen(Point(5, 5)));
+      },
+      [&] {
+        innerUp = ownership(inner);
+        outerUnderInner = ownership(outer);
+        mainUnder = ownership(main);
+        input().Key(VK_ESCAPE);
+      },
+      [&] { input().Key(VK_ESCAPE); },
+  });
+  EXPECT_EQ(outer->ShowModal(), mrCancel);
+  EXPECT_EQ(mainUnder, (WindowOwnership{0, WindowType::Normal, Modality::Modeless}));
+  EXPECT_EQ(outerUp, (WindowOwnership{hostOf(main), WindowType::Dialog, Modality::Modal}));
+  EXPECT_EQ(innerUp, (WindowOwnership{hostOf(outer), WindowType::Dialog, Modality::Modal}));
+  EXPECT_EQ(outerUnderInner, outerUp);
+  // Closed, each goes back to its own owner, so that the window it came from can go without it.
+  EXPECT_EQ(GetWindow(outer->Handle(), GW_OWNER), Application->Handle());
+  EXPECT_EQ(GetWindow(inner->Handle(), GW_OWNER), Application->Handle());
+  EXPECT_TRUE(host().ScriptDone());
+}
+
+TEST_F(Modal, TheKeyboardGoesBackToTheControlThatHadItWhenADialogCloses) {
+  TForm* main = nullptr;
+  Application->CreateForm(main);
+  main->SetBounds(0, 0, 400, 300);
+  Add<Field>(main, "first", Bounds(10, 10, 100, 20));
+  Field* second = Add<Field>(main, "second", Bounds(10, 40, 100, 20));
+  main->Show();
+  second->SetFocus();
+  Pump();
+  ASSERT_EQ(GetFocus(), second->Handle());
+  TForm* dialog = MakeDialog("dialog", Bounds(50, 50, 300, 200));
+  HWND focusInside = nullptr;
+  host().SetScript({[&] {
+    focusInside = GetFocus();
+    input().Key(VK_ESCAPE);
+  }});
+  EXPECT_EQ(dialog->ShowModal(), mrCancel);
+  Pump();
+  EXPECT_NE(focusInside, second->Handle());
+  EXPECT_EQ(GetActiveWindow(), main->Handle());
+  EXPECT_EQ(GetFocus(), second->Handle());
+}
+
+TEST_F(Modal, TheWindowManagersCloseButtonOnADialogIsItsCancel) {
+  TForm* dialog = MakeDialog("dialog", Bounds(50, 50, 300, 200));
+  TCloseAction seenAction = caNone;
+  dialog->OnClose = [&](TObject*, TCloseAction& action) { seenAction = action; };
+  host().SetScript({[&] { host().events()->CloseRequested(platform::HostWindowOf(dialog->Handle())); }});
+  EXPECT_EQ(dialog->ShowModal(), mrCancel);
+  EXPECT_EQ(seenAction, caHide);
+  EXPECT_TRUE(log.empty());  // no button acted
 }
 
 TEST_F(Modal, KeyPreviewSeesEscapeWhenNoCancelButtonTakesIt) {

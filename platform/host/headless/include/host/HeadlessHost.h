@@ -51,6 +51,7 @@ struct TracedMessage {
 // One top-level window as the host holds it.
 struct HostWindowState {
   TopLevelDescription description;
+  WindowOwnership ownership;  // as last set
   RECT bounds;
   bool visible = false;
   bool iconified = false;
@@ -89,6 +90,7 @@ class HeadlessHost : public Host {
   void RequestActivation(HostWindow window) override;
   void Iconify(HostWindow window) override;
   void Restore(HostWindow window) override;
+  void SetOwnership(HostWindow window, const WindowOwnership& ownership) override;
   void SetShape(HostWindow window, const gdi::Region* shape) override;
   void SetOpacity(HostWindow window, BYTE alpha) override;
   void SetPerPixelAlpha(HostWindow window, bool perPixel) override;

@@ -41,6 +41,8 @@ class X11Host final : public Host {
   void RequestActivation(HostWindow window) override;
   void Iconify(HostWindow window) override;
   void Restore(HostWindow window) override;
+  void SetOwnership(HostWindow window, const WindowOwnership& ownership) override;
+  bool BeginMoveResize(HostWindow window, MoveResize what, POINT screen) override;
   void SetShape(HostWindow window, const gdi::Region* shape) override;
   void SetOpacity(HostWindow window, BYTE alpha) override;
   void Present(HostWindow window, const gdi::Surface& surface, const gdi::Region& damage) override;
