@@ -236,6 +236,8 @@ class TCustomListView : public TWinControl {
   friend class TListItem;
   friend class TListItems;
   void InsertWindowItem(int index, TListItem* item);
+  // Gives the window the control's colour and font colour.
+  void SendWindowColours();
   void SendItemTexts(int index, TListItem* item);
   void SendColumn(int index, UINT mask);
   void ColumnsChanged();

@@ -9,6 +9,7 @@
 #include "ControlsInternal.h"
 #include "vcl/ControlMessages.h"
 #include "win32/ListView.h"
+#include "win32/SysColors.h"
 
 // --- columns ------------------------------------------------------------------------------------
 
@@ -244,6 +245,7 @@ void TCustomListView::CreateWnd() {
   if (rowSelect_) ex |= LVS_EX_FULLROWSELECT;
   if (fullDrag_) ex |= LVS_EX_HEADERDRAGDROP;
   SendMessage(window, LVM_SETEXTENDEDLISTVIEWSTYLE, 0, LPARAM(ex));
+  SendWindowColours();
   if (smallImages_) ListView_SetImageList(window, smallImages_->Handle(), LVSIL_SMALL);
   if (largeImages_) ListView_SetImageList(window, largeImages_->Handle(), LVSIL_NORMAL);
   InsertWindowColumns();
@@ -256,6 +258,12 @@ void TCustomListView::CreateWnd() {
   if (savedFocus_ >= 0) ListView_SetItemState(window, savedFocus_, LVIS_FOCUSED, LVIS_FOCUSED);
   savedSelection_.clear();
   savedFocus_ = -1;
+}
+
+void TCustomListView::SendWindowColours() {
+  if (!HandleAllocated()) return;
+  ListView_SetBkColor(Handle(), ColorToRGB(Color()));
+  ListView_SetTextColor(Handle(), ColorToRGB(Font()->Color()));
 }
 
 void TCustomListView::DestroyWnd() {
@@ -587,6 +595,12 @@ void TCustomListView::CNNotify(TMessage& message) {
 
 void TCustomListView::Dispatch(TMessage& message) {
   switch (message.Msg) {
+    case CM_COLORCHANGED:
+    case CM_FONTCHANGED:
+      TWinControl::Dispatch(message);
+      // The window paints its rows and the room below them in the control's colours.
+      SendWindowColours();
+      return;
     case CN_NOTIFY:
       CNNotify(message);
       return;

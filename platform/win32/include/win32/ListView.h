@@ -31,6 +31,9 @@ inline constexpr DWORD LVS_EX_FULLROWSELECT = 0x0020;
 
 // Messages.
 inline constexpr UINT LVM_FIRST = 0x1000;
+// The colours: CLR_DEFAULT (or CLR_NONE for the background) means the system's window colours.
+inline constexpr UINT LVM_GETBKCOLOR = LVM_FIRST + 0x00;
+inline constexpr UINT LVM_SETBKCOLOR = LVM_FIRST + 0x01;
 inline constexpr UINT LVM_GETIMAGELIST = LVM_FIRST + 0x02;
 inline constexpr UINT LVM_SETIMAGELIST = LVM_FIRST + 0x03;
 inline constexpr UINT LVM_GETITEMCOUNT = LVM_FIRST + 0x04;
@@ -55,6 +58,8 @@ inline constexpr UINT LVM_DELETECOLUMN = LVM_FIRST + 0x1C;
 inline constexpr UINT LVM_GETCOLUMNWIDTH = LVM_FIRST + 0x1D;
 inline constexpr UINT LVM_SETCOLUMNWIDTH = LVM_FIRST + 0x1E;
 inline constexpr UINT LVM_GETHEADER = LVM_FIRST + 0x1F;
+inline constexpr UINT LVM_GETTEXTCOLOR = LVM_FIRST + 0x23;
+inline constexpr UINT LVM_SETTEXTCOLOR = LVM_FIRST + 0x24;
 inline constexpr UINT LVM_GETTOPINDEX = LVM_FIRST + 0x27;
 inline constexpr UINT LVM_GETCOUNTPERPAGE = LVM_FIRST + 0x28;
 inline constexpr UINT LVM_SETITEMSTATE = LVM_FIRST + 0x2B;
@@ -210,6 +215,14 @@ inline constexpr UINT ODT_LISTVIEW = 102;
 
 inline int ListView_GetItemCount(HWND list) { return int(SendMessage(list, LVM_GETITEMCOUNT, 0, 0)); }
 inline int ListView_GetCountPerPage(HWND list) { return int(SendMessage(list, LVM_GETCOUNTPERPAGE, 0, 0)); }
+inline COLORREF ListView_GetBkColor(HWND list) { return COLORREF(SendMessage(list, LVM_GETBKCOLOR, 0, 0)); }
+inline BOOL ListView_SetBkColor(HWND list, COLORREF colour) {
+  return BOOL(SendMessage(list, LVM_SETBKCOLOR, 0, LPARAM(colour)));
+}
+inline COLORREF ListView_GetTextColor(HWND list) { return COLORREF(SendMessage(list, LVM_GETTEXTCOLOR, 0, 0)); }
+inline BOOL ListView_SetTextColor(HWND list, COLORREF colour) {
+  return BOOL(SendMessage(list, LVM_SETTEXTCOLOR, 0, LPARAM(colour)));
+}
 inline int ListView_GetTopIndex(HWND list) { return int(SendMessage(list, LVM_GETTOPINDEX, 0, 0)); }
 inline HWND ListView_GetHeader(HWND list) { return reinterpret_cast<HWND>(SendMessage(list, LVM_GETHEADER, 0, 0)); }
 inline BOOL ListView_GetItemRect(HWND list, int index, RECT* rect, int code) {

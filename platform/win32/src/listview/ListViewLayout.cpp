@@ -415,7 +415,7 @@ void ListViewWindow::PaintReportRow(HDC dc, int index) {
       if (!fullRow) fill.right = std::min(cell.right, text.left + TextWidth(value) + 2 * kCellMargin);
       FillRect(dc, &fill, GetSysColorBrush(COLOR_HIGHLIGHT));
     }
-    SetTextColor(dc, GetSysColor(highlight ? COLOR_HIGHLIGHTTEXT : COLOR_WINDOWTEXT));
+    SetTextColor(dc, highlight ? GetSysColor(COLOR_HIGHLIGHTTEXT) : TextColour());
     InflateRect(&text, -kCellMargin, 0);
     UINT format = DT_SINGLELINE | DT_VCENTER | DT_END_ELLIPSIS | DT_NOPREFIX;
     const int align = columns_[c].format & LVCFMT_JUSTIFYMASK;
@@ -451,15 +451,31 @@ void ListViewWindow::PaintIconItem(HDC dc, int index) {
   RECT fill = label;
   if (View() != LVS_ICON) fill.right = std::min(label.right, label.left + TextWidth(text) + 4);
   if (selected) FillRect(dc, &fill, GetSysColorBrush(COLOR_HIGHLIGHT));
-  SetTextColor(dc, GetSysColor(selected ? COLOR_HIGHLIGHTTEXT : COLOR_WINDOWTEXT));
+  SetTextColor(dc, selected ? GetSysColor(COLOR_HIGHLIGHTTEXT) : TextColour());
   RECT text_rect = label;
   InflateRect(&text_rect, -2, 0);
   DrawText(dc, text.c_str(), int(text.size()), &text_rect, format);
   if ((state & LVIS_FOCUSED) && focusedWindow_) DrawFocusRect(dc, &fill);
 }
 
+namespace {
+
+bool IsSystemColour(COLORREF colour) { return colour == CLR_DEFAULT || colour == CLR_NONE; }
+
+}  // namespace
+
+COLORREF ListViewWindow::TextColour() const {
+  return IsSystemColour(text_) ? GetSysColor(COLOR_WINDOWTEXT) : text_;
+}
+
 void ListViewWindow::Paint(HDC dc, const RECT& update) {
-  FillRect(dc, &update, GetSysColorBrush(COLOR_WINDOW));
+  if (IsSystemColour(background_)) {
+    FillRect(dc, &update, GetSysColorBrush(COLOR_WINDOW));
+  } else {
+    HBRUSH brush = CreateSolidBrush(background_);
+    FillRect(dc, &update, brush);
+    DeleteObject(brush);
+  }
   HGDIOBJ oldFont = SelectObject(dc, font_ ? static_cast<HGDIOBJ>(font_) : GetStockObject(DEFAULT_GUI_FONT));
   const int oldMode = SetBkMode(dc, TRANSPARENT);
   const COLORREF oldColor = GetTextColor(dc);

@@ -663,6 +663,18 @@ LRESULT ListViewWindow::Handle(UINT msg, WPARAM wParam, LPARAM lParam) {
       if (draw && draw->hwndItem == header_ && GetParent(window_)) return SendMessage(GetParent(window_), msg, wParam, lParam);
       break;
     }
+    case LVM_GETBKCOLOR:
+      return LRESULT(background_);
+    case LVM_SETBKCOLOR:
+      background_ = COLORREF(lParam);
+      InvalidateRect(window_, nullptr, TRUE);
+      return TRUE;
+    case LVM_GETTEXTCOLOR:
+      return LRESULT(text_);
+    case LVM_SETTEXTCOLOR:
+      text_ = COLORREF(lParam);
+      InvalidateRect(window_, nullptr, TRUE);
+      return TRUE;
     case LVM_GETITEMCOUNT:
       return Count();
     case LVM_SETITEMCOUNT: {

@@ -81,6 +81,7 @@ class ListViewWindow {
   void OnScroll(int bar, WORD code, WORD position, LPARAM lParam);
   void EnsureVisible(int index);
   void Paint(HDC dc, const RECT& update);
+  COLORREF TextColour() const;
   void PaintReportRow(HDC dc, int index);
   void PaintIconItem(HDC dc, int index);
   void InvalidateItem(int index);
@@ -90,6 +91,9 @@ class ListViewWindow {
   HWND header_ = nullptr;
   HFONT font_ = nullptr;
   DWORD exStyle_ = 0;
+  // As set by LVM_SETBKCOLOR and LVM_SETTEXTCOLOR; CLR_DEFAULT and CLR_NONE paint the system's.
+  COLORREF background_ = CLR_DEFAULT;
+  COLORREF text_ = CLR_DEFAULT;
   std::vector<Item> items_;
   int virtualCount_ = 0;
   std::vector<Column> columns_;

@@ -225,6 +225,38 @@ TEST_F(ListViewClass, OwnerDrawnRowsGetTheirBoundsAndStatesOnTheListsSurface) {
   EXPECT_EQ(PixelOf(host(), list, row.left + 10, row.top + 6), window_rgb);
 }
 
+// The colours set by message paint the rows' text and the room below the last row, in every view;
+// CLR_DEFAULT gives the system's back.
+TEST_F(ListViewClass, BackAndTextColoursPaintTheRowsAndTheRoomBelowThem) {
+  for (DWORD view : {DWORD(LVS_REPORT), DWORD(LVS_LIST), DWORD(LVS_SMALLICON)}) {
+    SCOPED_TRACE(view);
+    HWND list = MakeList(view);
+    AddItems(list, 2);
+    const COLORREF back = RGB(0x15, 0x18, 0x1E), text = RGB(0xE8, 0xEB, 0xF1);
+    ASSERT_EQ(ListView_GetBkColor(list), CLR_DEFAULT);
+    ASSERT_TRUE(ListView_SetBkColor(list, back));
+    ASSERT_TRUE(ListView_SetTextColor(list, text));
+    EXPECT_EQ(ListView_GetBkColor(list), back);
+    EXPECT_EQ(ListView_GetTextColor(list), text);
+    host().PumpUntilIdle();
+    RECT client;
+    GetClientRect(list, &client);
+    EXPECT_EQ(PixelOf(host(), list, client.right - 3, client.bottom - 3), 0x15181Eu) << "the room below the rows";
+    // The first row's text: its strongest pixels light, on the dark back.
+    const RECT row = ItemRect(list, 0);
+    std::uint32_t brightest = 0;
+    for (int y = int(row.top); y < int(row.bottom); ++y)
+      for (int x = int(row.left); x < int(row.right); ++x) brightest = std::max(brightest, PixelOf(host(), list, x, y) & 0xFF);
+    EXPECT_GE(brightest, 0xC0u);
+    ListView_SetBkColor(list, CLR_DEFAULT);
+    host().PumpUntilIdle();
+    const std::uint32_t window = GetSysColor(COLOR_WINDOW) & 0xFFFFFF;
+    EXPECT_EQ(PixelOf(host(), list, client.right - 3, client.bottom - 3),
+              ((window & 0xFF) << 16) | (window & 0xFF00) | ((window >> 16) & 0xFF));
+    DestroyWindow(list);
+  }
+}
+
 TEST_F(ListViewClass, ScrollStateOfEachViewLivesInTheWindowsScrollInformation) {
   // Report: rows.
   HWND report = MakeList(LVS_REPORT);
