@@ -114,8 +114,8 @@ void TMainForm::lvFileListDrawItem(TListItem* item, TRect rect, bool selected) {
 
 void TMainForm::lvFileListDrawHeaderSection(TCanvas* canvas, TListColumn* column, const TRect& rect) {
   if (!column) return;
+  // The canvas holds the header record's text colour for this face.
   canvas->Brush()->SetStyle(bsClear);
-  canvas->Font()->SetColor(clBlack);
   RECT r{rect.left + 4, rect.top, rect.right - 2, rect.bottom};
   UINT format = DT_SINGLELINE | DT_VCENTER | DT_END_ELLIPSIS | DT_NOPREFIX;
   if (column->Alignment() == taCenter) format |= DT_CENTER;

@@ -6,6 +6,9 @@
 
 #include "engine/CodecEngineProfiles.h"
 #include "engine/ConvertJob.h"
+#include "skin/controls/SkinListView.h"
+#include "skin/data/SkinData.h"
+#include "skin/data/WindowRecords.h"
 #include "vcl/Bitmap.h"
 #include "vcl/Canvas.h"
 #include "vcl/Colors.h"
@@ -114,7 +117,25 @@ void DrawProgressCell(TCanvas* canvas, const TRect& cell, double fraction) {
 
 namespace {
 
-constexpr TColor kSelectedFill = TColor(0x00DF803D);
+// Without a skin: a blue on which white text reads at better than 4.5:1.
+constexpr TColor kSelectedFill = TColor(0x00D16725);
+
+struct RowColours {
+  TColor fill, text, selectedFill, selectedText;
+};
+
+// The list's own colours (a skinned list has its record's), and the skin's highlight for the
+// selection.
+RowColours ColoursOf(TCustomListView* list) {
+  RowColours colours{list->Color(), list->Font()->Color(), kSelectedFill, clWhite};
+  auto* skinned = dynamic_cast<TspSkinCustomListView*>(list);
+  const TspSkinData* skin = skinned ? skinned->SkinData() : nullptr;
+  if (skin && !skin->Empty && skin->SkinColors) {
+    colours.selectedFill = skin->SkinColors->chighlight;
+    colours.selectedText = skin->SkinColors->chighlighttext;
+  }
+  return colours;
+}
 
 }  // namespace
 
@@ -122,12 +143,13 @@ void DrawReportRow(TCustomListView* list, TListItem* item, TRect rect, bool sele
                    const std::function<std::string(int column)>& text,
                    const std::function<bool(TCanvas* canvas, int column, const TRect& cell)>& drawCell) {
   TCanvas* c = list->Canvas();
+  const RowColours colours = ColoursOf(list);
   c->Brush()->SetStyle(bsSolid);
   if (selected) {
-    c->Brush()->SetColor(kSelectedFill);
+    c->Brush()->SetColor(colours.selectedFill);
     rect = TRect{rect.left + 1, rect.top, list->ClientWidth() - 1, rect.bottom};
   } else {
-    c->Brush()->SetColor(clWindow);
+    c->Brush()->SetColor(colours.fill);
   }
   c->FillRect(rect);
   int imageWidth = 0;
@@ -135,7 +157,7 @@ void DrawReportRow(TCustomListView* list, TListItem* item, TRect rect, bool sele
     imageWidth = images->Width();
     images->Draw(c, int(rect.left) + 2, int(rect.top + rect.bottom - images->Height()) / 2 + 1, 0);
   }
-  c->Font()->SetColor(selected ? clWhite : clBlack);
+  c->Font()->SetColor(selected ? colours.selectedText : colours.text);
   c->Brush()->SetStyle(bsClear);
   if (!item) return;
 

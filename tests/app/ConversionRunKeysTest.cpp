@@ -16,6 +16,8 @@
 #include "skin/controls/Button.h"
 #include "skin/controls/CheckRadioBox.h"
 #include "skin/controls/SkinListView.h"
+#include "skin/data/SkinData.h"
+#include "skin/data/WindowRecords.h"
 #include "vcl/ActnList.h"
 #include "vcl/FileDialogService.h"
 #include "vcl/ListView.h"
@@ -25,6 +27,7 @@
 #include "win32/ListView.h"
 #include "win32/PowerOffService.h"
 #include "win32/Surface.h"
+#include "win32/SysColors.h"
 
 namespace {
 
@@ -128,7 +131,10 @@ std::uint32_t RowFill(platform::host::HeadlessHost& host, TMainForm& form, int r
 TEST_F(RunInput, DuringARunTheSelectionShowsOnlyWhileTheListHasTheFocus) {
   QueueThreeHeldAtTheFirst();
   form->lvFileList->Items()->Item(2)->SetSelected(true);
-  const std::uint32_t selectedFill = 0x3D80DF;  // the rows' selection colour, as RGB
+  // The rows' selection colour, the skin's highlight, as RGB.
+  const COLORREF highlight = ColorToRGB(form->lvFileList->SkinData()->SkinColors->chighlight);
+  const std::uint32_t selectedFill =
+      std::uint32_t(GetRValue(highlight)) << 16 | std::uint32_t(GetGValue(highlight)) << 8 | GetBValue(highlight);
   std::uint32_t focused = 0, unfocused = 0;
   WhenHeld([&] {
     form->lvFileList->SetFocus();

@@ -37,8 +37,8 @@ std::string ProgressText(double fraction);
 // counts as 0, one past 1 as 1.
 void DrawProgressCell(TCanvas* canvas, const TRect& cell, double fraction);
 
-// One owner-drawn report row as the program's lists draw it: the selection fill across the list (or
-// the list's own background, on which the black text reads), the list's first small image, then
+// One owner-drawn report row as the program's lists draw it: the selection fill across the list in
+// the skin's highlight (or the list's own colours), the list's first small image, then
 // each column's `text`, ellipsed to the column. `drawCell` may draw a cell itself (true: done).
 void DrawReportRow(TCustomListView* list, TListItem* item, TRect rect, bool selected,
                    const std::function<std::string(int column)>& text,
