@@ -67,6 +67,13 @@ void TspSkinCheckRadioBox::SetFlat(bool value) {
 
 void TspSkinCheckRadioBox::SetRadio(bool value) {
   radio_ = value;
+  // A box left on the default record takes the skin's radio look with the radio's behaviour.
+  const char* from = value ? "checkbox" : "radiobox";
+  if (SkinDataName() == from) {
+    SetSkinDataName(value ? "radiobox" : "checkbox");
+    if (SkinData() && !SkinData()->Empty) ChangeSkinData();
+    return;
+  }
   if (SkinRecordIndex == -1 && DrawDefault) Repaint();
 }
 

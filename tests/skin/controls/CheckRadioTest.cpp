@@ -4,6 +4,7 @@
 
 #include "host/HeadlessInput.h"
 #include "skin/controls/CheckRadioBox.h"
+#include "skin/controls/SkinPaint.h"
 #include "skin/data/ControlRecords.h"
 #include "skin/data/SkinMessages.h"
 #include "skintest/ControlTest.h"
@@ -167,6 +168,30 @@ TEST_F(CheckRadio, OnlyAFlatBoxRepaintsWhenTheParentsImageChanges) {
   Pump();
   EXPECT_GT(flat->paints, flatBefore);
   EXPECT_EQ(full->paints, fullBefore);
+}
+
+// A radio looks like one wherever it is made: a box on the default check record takes the radio
+// record as it becomes a radio, and back; a record named by its user stays.
+TEST_F(CheckRadio, ARadioTakesTheRadioRecordUnlessItsUserNamedAnother) {
+  skintest::MemorySkin skin;
+  for (const char* name : {"checkbox", "radiobox", "bigcheck"})
+    skin.AddControl<TspDataSkinCheckRadioControl>(name)->pictureindex = -1;
+  struct Case {
+    const char* before;
+    bool radio;
+    const char* after;
+  };
+  for (const Case& c : {Case{"checkbox", true, "radiobox"}, Case{"radiobox", false, "checkbox"},
+                        Case{"bigcheck", true, "bigcheck"}, Case{"checkbox", false, "checkbox"}}) {
+    SCOPED_TRACE(std::string(c.before) + (c.radio ? " made a radio" : " made a check box"));
+    auto* box = Add<TspSkinCheckRadioBox>(Bounds(10, 10, 80, 20));
+    box->SetSkinDataName(c.before);
+    box->SetSkinData(&skin.Skin());
+    box->SetRadio(c.radio);
+    EXPECT_EQ(box->SkinDataName(), c.after);
+    EXPECT_EQ(box->SkinRecordIndex, SkinControls::LookupRecord(&skin.Skin(), c.after)) << "the record is read anew";
+    box->Free();
+  }
 }
 
 TEST_F(CheckRadio, TheMorphStopsOnTheTickAfterReachingItsEnd) {
