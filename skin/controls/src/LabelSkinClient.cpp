@@ -5,6 +5,8 @@
 #include "skin/data/SkinData.h"
 #include "skin/data/WindowRecords.h"
 #include "vcl/Component.h"
+#include "win32/SysColors.h"
+#include "win32/Types.h"
 
 namespace SkinControls {
 
@@ -72,6 +74,17 @@ void TspLabelSkinClient::DrawPlainOrEmbossed(TFont* font, bool plain, const TRec
   }
   const TspSkinData* skin = recordIndex_ != -1 ? skinData_ : nullptr;
   const TColor keep = font->Color();
+  // On a dark face a shadow colour vanishes: the text is drawn once, dimmed halfway to the face.
+  const COLORREF face = ColorToRGB(SkinColor(skin, &TspSkinColors::cbtnface, clBtnFace));
+  if (GetRValue(face) + GetGValue(face) + GetBValue(face) < 3 * 96) {
+    const COLORREF text = ColorToRGB(keep);
+    const auto half = [](BYTE a, BYTE b) { return BYTE((a * 11 + b * 9) / 20); };
+    font->SetColor(TColor(RGB(half(GetRValue(text), GetRValue(face)), half(GetGValue(text), GetGValue(face)),
+                              half(GetBValue(text), GetBValue(face)))));
+    draw(rect);
+    font->SetColor(keep);
+    return;
+  }
   font->SetColor(SkinColor(skin, &TspSkinColors::cbtnhighlight, clBtnHighlight));
   draw(Rect(rect.left + 1, rect.top + 1, rect.right + 1, rect.bottom + 1));
   font->SetColor(SkinColor(skin, &TspSkinColors::cbtnshadow, clBtnShadow));

@@ -1,6 +1,7 @@
 // The standard label's fonts, colours, emboss and ellipsis, and the bevel's colours and shapes.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 
 #include "skin/controls/Bevel.h"
@@ -101,6 +102,7 @@ TEST_F(StdLabelAndBevel, AnAutoSizedEmptyLabelKeepsOneLinesHeight) {
 
 TEST_F(StdLabelAndBevel, ADisabledSkinnedLabelIsEmbossedInTheSkinsColours) {
   LabelRecord();
+  skin.Skin().SkinColors->cbtnface = clSilver;
   skin.Skin().SkinColors->cbtnhighlight = TColor(0x00FF00);
   skin.Skin().SkinColors->cbtnshadow = TColor(0xFF0000);
   auto* label = Add<TspSkinStdLabel>(Bounds(10, 10, 120, 30));
@@ -121,6 +123,35 @@ TEST_F(StdLabelAndBevel, ADisabledSkinnedLabelIsEmbossedInTheSkinsColours) {
     }
   EXPECT_GT(highlight, 0);
   EXPECT_GT(shadow, 0);
+}
+
+// On a dark face the shadow colour would vanish: the text is drawn once, between its colour and
+// the face's, and still reads at 3:1 against the face.
+TEST_F(StdLabelAndBevel, ADisabledLabelOnADarkFaceIsItsTextDimmedTowardTheFace) {
+  LabelRecord()->fontcolor = TColor(0xF1EBE8);
+  const TColor face = TColor(0x332924);
+  skin.Skin().SkinColors->cbtnface = face;
+  skin.Skin().SkinColors->cbtnhighlight = TColor(0x00FF00);
+  skin.Skin().SkinColors->cbtnshadow = TColor(0x1A1512);
+  Form()->SetColor(face);
+  auto* label = Add<TspSkinStdLabel>(Bounds(10, 10, 120, 30));
+  label->SetAutoSize(false);
+  label->SetCaption("WWWW");
+  label->SetSkinData(&skin.Skin());
+  label->SetEnabled(false);
+  auto pixels = Capture();
+  int brightest = 0, green = 0;
+  for (int y = 10; y < 40; ++y)
+    for (int x = 10; x < 130; ++x) {
+      const TColor c = PixelAt(pixels, x, y);
+      const int r = c & 0xFF, g = (c >> 8) & 0xFF, b = (c >> 16) & 0xFF;
+      brightest = std::max(brightest, r);
+      green += g > r + 64 && g > b + 64;
+    }
+  EXPECT_EQ(green, 0) << "no highlight pass";
+  // Halfway (11 to 9) between 0xE8 and the face's 0x24: bright enough for 3:1, dimmer than the text.
+  EXPECT_GE(brightest, 0x80);
+  EXPECT_LE(brightest, 0x90);
 }
 
 TEST_F(StdLabelAndBevel, AnEndEllipsisCutsANarrowLabelsCaption) {

@@ -109,6 +109,7 @@ TEST_F(TextLabels, ADisabledLabelDrawsItsTextEmbossed) {
   Form()->SetColor(kBlack);
   // With a record the two passes take the skin's highlight and shadow colours.
   ASSERT_TRUE(skin.Skin().SkinColors);
+  skin.Skin().SkinColors->cbtnface = TColor(0xC0C0C0);
   skin.Skin().SkinColors->cbtnhighlight = kWhite;
   skin.Skin().SkinColors->cbtnshadow = TColor(0xFF0000);
   auto* label = Label(Bounds(10, 10, 65, 65), {"Embossed"});

@@ -69,7 +69,8 @@ class TspLabelSkinClient : public TspSkinClient {
   // Draws through `draw`, which draws the text into the rectangle it is given in `font`'s
   // colour: once in `rect` when `plain` (an enabled label, or a measure), else embossed: a
   // highlight one pixel down and right under the shadow, in the skin's colours while a record is
-  // in use. The font's colour is given back.
+  // in use; on a dark face, once, in the font's colour dimmed halfway to the face. The font's
+  // colour is given back.
   void DrawPlainOrEmbossed(TFont* font, bool plain, const TRect& rect,
                            const std::function<void(const TRect&)>& draw) const;
 
