@@ -23,6 +23,7 @@
 #include "skin/controls/SkinListView.h"
 #include "skin/controls/TrackBar.h"
 #include "skin/data/SkinData.h"
+#include "skin/data/WindowRecords.h"
 #include "skin/forms/SkinHint.h"
 #include "skin/forms/SkinnedForm.h"
 #include "skin/shell/PathRoutines.h"
@@ -77,7 +78,7 @@ constexpr Placement kLayout[] = {
     {"Gauge", 88, 104, 148, 20},
     {"chkAutoShutdown", 8, 136, 120, 20},
     {"chkPreviewMovie", 8, 158, 120, 20},
-    {"lblHintMessage", 10, 494, 765, 20},
+    {"lblHintMessage", 28, 494, 747, 20},
 };
 
 }  // namespace
@@ -430,6 +431,11 @@ void TMainForm::ChangeSkinData() {
   DSF->LinkControlToArea("OutputFolder", edtOutputFolder);
   LinkExControlsToAreas();
   DSF->LinkControlToArea("ConvertInfoArea", ConvertInfoPanel);
+  // The run's panel and its labels in the skin's face colours, like the area it covers.
+  if (const TspSkinData* skin = DSF->SkinData(); skin && !skin->Empty && skin->SkinColors) {
+    ConvertInfoPanel->SetColor(skin->SkinColors->cbtnface);
+    ConvertInfoPanel->Font()->SetColor(skin->SkinColors->cbtntext);
+  }
 }
 
 void TMainForm::FormCreate() {

@@ -23,9 +23,11 @@ namespace {
 const Rgba kBack = Hex(0x1c2028), kBackLow = Hex(0x171a21), kPanel = Hex(0x242933), kPanelEdge = Hex(0x343b48),
            kTitleTop = Hex(0x2a303b), kTitleBottom = Hex(0x20252e), kText = Hex(0xe8ebf1), kMuted = Hex(0x98a1b0),
            kAccent = Hex(0x3d8bfd), kAccentDeep = Hex(0x2567d1), kDanger = Hex(0xd9534f), kDangerDeep = Hex(0xa83531),
-           kHover = Hex(0x333a47), kDown = Hex(0x14171d), kDisabled = Hex(0x596170), kField = Hex(0x15181e);
+           kHover = Hex(0x333a47), kDown = Hex(0x14171d), kDisabled = Hex(0x808999), kField = Hex(0x15181e);
 
 constexpr int kFaceWidth = 785, kFaceHeight = 521;
+// The room at the hint band's left that holds the status dot.
+constexpr int kStatusDotRoom = 18;
 
 enum class Row { Caption, Minimize, Close, Button, Area, Label };
 enum class Look { Tool, Small, Primary, Danger, Plain, Title };
@@ -78,7 +80,8 @@ const std::vector<FaceRow>& MainFace() {
       {Row::Button, "EndPoint", Preview(4), Look::Small, Glyph::EndMark, nullptr, "Set the end point"},
       {Row::Button, "iPodMenu", Preview(5), Look::Small, Glyph::Device, nullptr, "Player profiles"},
       {Row::Area, "ConvertInfoArea", R(531, 300, 775, 486), Look::Plain, Glyph::None, nullptr, nullptr},
-      {Row::Area, "HintMessageArea", R(10, 494, 775, 514), Look::Plain, Glyph::None, nullptr, nullptr},
+      // The hint line's text starts after the status dot that its band shows at the left.
+      {Row::Area, "HintMessageArea", R(28, 494, 775, 514), Look::Plain, Glyph::None, nullptr, nullptr},
   };
   return rows;
 }
@@ -184,21 +187,17 @@ Raster PaintFaceBackground() {
       r.RoundRect(Box{float(a.left), mid - 2, float(a.right), mid + 2}, 2, Hex(0x0f1115));
       r.RoundFrame(Box{float(a.left), mid - 2, float(a.right), mid + 2}, 2, 1, kPanelEdge);
     } else if (id == "ConvertInfoArea") {
+      // No words here: the face shows whether or not jobs are listed or a run has ended.
       PaintPanel(r, row.rect, 5, kPanel);
       const TRect& a = row.rect;
-      r.Text(Box{float(a.left + 12), float(a.top + 10), float(a.right - 12), float(a.top + 30)}, "Ready to convert", 14,
-             true, kText, Align::Left);
-      r.Text(Box{float(a.left + 12), float(a.top + 32), float(a.right - 12), float(a.top + 50)},
-             "Add video files, choose a profile,", 12, false, kMuted, Align::Left);
-      r.Text(Box{float(a.left + 12), float(a.top + 50), float(a.right - 12), float(a.top + 68)},
-             "then press Convert.", 12, false, kMuted, Align::Left);
-      const float cx = (a.left + a.right) / 2.0f, cy = a.top + 125.0f;
+      const float cx = (a.left + a.right) / 2.0f, cy = (a.top + a.bottom) / 2.0f;
       r.Ring(cx, cy, 34, 6, Hex(0x2f3541));
       r.Ring(cx, cy, 34, 6, Rgba{kAccent.r, kAccent.g, kAccent.b, 60});
       DrawGlyph(r, Glyph::Film, Box{cx - 18, cy - 18, cx + 18, cy + 18}, Hex(0x4a5260));
     } else if (id == "HintMessageArea") {
-      r.RoundRect(B(row.rect), 3, Hex(0x181b22));
-      r.Circle(row.rect.left + 10, row.rect.top + 10, 3.5f, Hex(0x3ccf6e));
+      const TRect band = R(row.rect.left - kStatusDotRoom, row.rect.top, row.rect.right, row.rect.bottom);
+      r.RoundRect(B(band), 3, Hex(0x181b22));
+      r.Circle(band.left + 10, band.top + 10, 3.5f, Hex(0x3ccf6e));
     }
   }
   return r;
