@@ -1,0 +1,87 @@
+// The contrast of text as the screen shows it: WCAG 2's relative luminance and contrast ratio, and
+// a reading of a screen region's text colour against the colour behind it.
+#pragma once
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <cstdint>
+#include <map>
+#include <vector>
+
+namespace contrast {
+
+// Relative luminance of a 0x00RRGGBB colour.
+inline double Luminance(std::uint32_t rgb) {
+  const auto linear = [](std::uint32_t channel) {
+    const double c = double(channel & 0xFF) / 255.0;
+    return c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+  };
+  return 0.2126 * linear(rgb >> 16) + 0.7152 * linear(rgb >> 8) + 0.0722 * linear(rgb);
+}
+
+// From 1 (the same) to 21 (black on white), whichever of the two is lighter.
+inline double Ratio(std::uint32_t a, std::uint32_t b) {
+  const double la = Luminance(a), lb = Luminance(b);
+  return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+struct Reading {
+  bool found = false;        // some text was seen
+  double ratio = 21;         // the worst line's
+  std::uint32_t text = 0;    // that line's text colour
+  std::uint32_t back = 0;    // and the colour behind it
+};
+
+// Reads the text in the rectangle [left, right) x [top, bottom) of `pixels` (rows of `width`), line
+// band by line band (`band` pixels high). The text colour is the colour, of at least `minimumInk`
+// pixels, that stands out most from the band's commonest colour (a glyph's full-coverage pixels
+// share it; its smoothed edges lie between it and the back); the colour behind it is the commonest
+// two pixels away from those, which finds a selection bar or a button face under the text rather
+// than the field around it. A band without such a colour holds no text.
+inline Reading ReadText(const std::vector<std::uint32_t>& pixels, int width, int left, int top, int right, int bottom,
+                        int band = 18, int minimumInk = 3) {
+  Reading worst;
+  const auto at = [&](int x, int y) { return pixels[std::size_t(y) * std::size_t(width) + std::size_t(x)] & 0xFFFFFF; };
+  for (int y0 = top; y0 < bottom; y0 += band) {
+    const int y1 = std::min(bottom, y0 + band);
+    std::map<std::uint32_t, int> counts;
+    for (int y = y0; y < y1; ++y)
+      for (int x = left; x < right; ++x) ++counts[at(x, y)];
+    if (counts.empty()) continue;
+    const std::uint32_t commonest =
+        std::max_element(counts.begin(), counts.end(), [](auto& a, auto& b) { return a.second < b.second; })->first;
+    double strongest = 1.1;
+    std::uint32_t text = 0;
+    bool found = false;
+    for (const auto& [colour, count] : counts)
+      if (count >= minimumInk && Ratio(colour, commonest) > strongest) strongest = Ratio(colour, commonest), text = colour, found = true;
+    if (!found) continue;
+    std::map<std::uint32_t, int> around;
+    for (int y = y0; y < y1; ++y)
+      for (int x = left; x < right; ++x) {
+        if (at(x, y) != text) continue;
+        for (int dy = -2; dy <= 2; ++dy)
+          for (int dx = -2; dx <= 2; ++dx) {
+            if (std::max(std::abs(dx), std::abs(dy)) != 2) continue;
+            const int nx = x + dx, ny = y + dy;
+            if (nx < left || nx >= right || ny < y0 || ny >= y1 || at(nx, ny) == text) continue;
+            ++around[at(nx, ny)];
+          }
+      }
+    // Of the colours common round the glyphs (a smoothed edge's shades are each rare), the one
+    // farthest from the text.
+    std::uint32_t back = commonest;
+    if (!around.empty()) {
+      const int top = std::max_element(around.begin(), around.end(), [](auto& a, auto& b) { return a.second < b.second; })->second;
+      double farthest = 0;
+      for (const auto& [colour, count] : around)
+        if (count * 10 >= top * 3 && Ratio(colour, text) > farthest) farthest = Ratio(colour, text), back = colour;
+    }
+    const double ratio = Ratio(text, back);
+    if (!worst.found || ratio < worst.ratio) worst = Reading{true, ratio, text, back};
+  }
+  return worst;
+}
+
+}  // namespace contrast
