@@ -158,8 +158,10 @@ void TBitmap::Rebuild(int width, int height, TPixelFormat format, bool copy) {
   DeleteMask();
   handle_ = made;
   bits_ = bits;
-  width_ = made ? width : 0;
-  height_ = made ? height : 0;
+  // A size of zero in one direction keeps the other, so that setting the width and then the
+  // height of an empty bitmap gives a bitmap of both.
+  width_ = width;
+  height_ = height;
   pixelFormat_ = format;
 }
 
@@ -467,8 +469,8 @@ void TBitmap::Assign(const TPersistent* source) {
     DeleteMask();
     handle_ = made;
     bits_ = bits;
-    width_ = made ? from->width_ : 0;
-    height_ = made ? from->height_ : 0;
+    width_ = from->width_;
+    height_ = from->height_;
     pixelFormat_ = from->pixelFormat_;
     transparentMode_ = from->transparentMode_;
     transparentColor_ = from->transparentColor_;

@@ -38,6 +38,38 @@ TEST(TBitmap, NewPixelsAreWhiteAndResizingKeepsTheSharedPart) {
   }
 }
 
+TEST(TBitmap, WidthAndHeightSetOneAtATimeGiveABitmapOfBoth) {
+  for (bool widthFirst : {true, false}) {
+    SCOPED_TRACE(widthFirst);
+    TBitmap b;
+    if (widthFirst) {
+      b.SetWidth(4);
+      EXPECT_TRUE(b.Empty());
+      b.SetHeight(3);
+    } else {
+      b.SetHeight(3);
+      EXPECT_TRUE(b.Empty());
+      b.SetWidth(4);
+    }
+    EXPECT_FALSE(b.Empty());
+    EXPECT_EQ(b.Width(), 4);
+    EXPECT_EQ(b.Height(), 3);
+    EXPECT_NE(b.Handle(), nullptr);
+    b.Canvas()->SetPixels(3, 2, clBlack);
+    EXPECT_EQ(Map(b.Canvas(), 4, 3, clBlack), "....\n....\n...#\n");
+    // Emptied in one direction and grown again: the width was kept.
+    b.SetHeight(0);
+    EXPECT_TRUE(b.Empty());
+    b.SetHeight(1);
+    EXPECT_EQ(b.Width(), 4);
+    TBitmap copy;
+    b.SetHeight(0);
+    copy.Assign(&b);
+    EXPECT_TRUE(copy.Empty());
+    EXPECT_EQ(copy.Width(), 4);
+  }
+}
+
 TEST(TBitmap, CanvasMadeBeforeTheFirstSizeDrawsOnTheBitmap) {
   TBitmap b;
   b.Canvas()->Brush()->SetColor(clRed);

@@ -53,7 +53,7 @@ class TBitmap : public TGraphic {
   void SetWidth(int width) override { SetSize(width, height_); }
   void SetHeight(int height) override { SetSize(width_, height); }
   // Keeps the pixels that the old and new sizes share; new pixels are white. A size that is not
-  // positive in either direction empties the bitmap.
+  // positive in either direction empties the bitmap but keeps the other direction's size.
   void SetSize(int width, int height) override;
 
   // pf1bit (monochrome), pf24bit and pf32bit are kept as they are; pfDevice is 32 bits; the other
