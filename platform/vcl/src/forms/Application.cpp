@@ -8,6 +8,7 @@
 #include "vcl/Forms.h"
 #include "win32/HelpService.h"
 #include "win32/Log.h"
+#include "win32/Mdi.h"
 #include "win32/WindowFrame.h"
 
 namespace {
@@ -218,6 +219,9 @@ bool TApplication::FilterMessage(MSG& message) {
       }
       auto* form = dynamic_cast<TForm*>(FindControl(top));
       if (!form && Screen) form = Screen->ActiveForm();
+      // The children's Ctrl+F4 and Ctrl+F6 come before any short cut, as the system menu gives them.
+      if (mainForm_ && mainForm_->FormStyle() == fsMDIForm && TranslateMDISysAccel(mainForm_->ClientHandle(), &message))
+        return true;
       TWMKey key{message.message, WORD(message.wParam), 0, LONG(message.lParam), 0};
       if (mdiChild && mdiChild->Enabled() && mdiChild->IsShortCut(key)) return true;
       if (form && form->Enabled() && form->IsShortCut(key)) return true;

@@ -460,7 +460,8 @@ void TForm::Close() {
     return;
   }
   if (!CloseQuery()) return;
-  TCloseAction action = formStyle_ == fsMDIChild ? (borderIcons_.Contains(biMinimize) ? caMinimize : caNone) : caHide;
+  // A document window closes for good; other forms are hidden to be shown again.
+  TCloseAction action = formStyle_ == fsMDIChild ? caFree : caHide;
   DoClose(action);
   if (action == caNone) return;
   if (Application && Application->MainForm() == this) {

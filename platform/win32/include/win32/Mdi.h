@@ -47,6 +47,10 @@ struct MDICREATESTRUCT {
 // focus to the active child); MDI children pass theirs to DefMDIChildProc.
 LRESULT DefFrameProc(HWND frame, HWND client, UINT message, WPARAM wParam, LPARAM lParam);
 LRESULT DefMDIChildProc(HWND child, UINT message, WPARAM wParam, LPARAM lParam);
+// The children's keys, for the message loop before short cuts: Ctrl+F4 closes the active child
+// and Ctrl+F6 moves to the next one (Shift: the previous one), through the child's WM_SYSCOMMAND.
+// Whether the key was taken.
+BOOL TranslateMDISysAccel(HWND client, MSG* message);
 
 namespace platform {
 // Registers "MDICLIENT" once; the library does so when it loads.

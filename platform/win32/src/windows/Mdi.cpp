@@ -6,6 +6,7 @@
 #include <mutex>
 
 #include "InputState.h"
+#include "win32/Input.h"
 #include "win32/Mdi.h"
 #include "win32/Screen.h"
 #include "win32/SysColors.h"
@@ -333,6 +334,11 @@ LRESULT DefMDIChildProc(HWND child, UINT message, WPARAM wParam, LPARAM lParam) 
     case WM_CLOSE:
       SendMessage(client, WM_MDIDESTROY, reinterpret_cast<WPARAM>(child), 0);
       return 0;
+    case WM_DESTROY:
+      // A child destroyed directly, not through WM_MDIDESTROY, hands the activation on all the same.
+      if (ActiveChild(client) == child) ActivateNext(client, child, false);
+      if (ActiveChild(client) == child) SetActiveChild(client, nullptr);
+      break;
     case WM_SYSCOMMAND:
       switch (wParam & 0xFFF0) {
         case SC_MAXIMIZE:
@@ -342,7 +348,8 @@ LRESULT DefMDIChildProc(HWND child, UINT message, WPARAM wParam, LPARAM lParam) 
           SendMessage(client, WM_MDIRESTORE, reinterpret_cast<WPARAM>(child), 0);
           return 0;
         case SC_NEXTWINDOW:
-          SendMessage(client, WM_MDINEXT, reinterpret_cast<WPARAM>(child), 0);
+        case SC_PREVWINDOW:
+          SendMessage(client, WM_MDINEXT, reinterpret_cast<WPARAM>(child), (wParam & 0xFFF0) == SC_PREVWINDOW);
           return 0;
         default:
           break;
@@ -352,4 +359,21 @@ LRESULT DefMDIChildProc(HWND child, UINT message, WPARAM wParam, LPARAM lParam) 
       break;
   }
   return DefWindowProc(child, message, wParam, lParam);
+}
+
+BOOL TranslateMDISysAccel(HWND client, MSG* message) {
+  if (!client || !message || (message->message != WM_KEYDOWN && message->message != WM_SYSKEYDOWN)) return FALSE;
+  if (GetKeyState(VK_CONTROL) >= 0 || GetKeyState(VK_MENU) < 0) return FALSE;
+  const HWND child = ActiveChild(client);
+  if (!child || !IsWindowEnabled(child)) return FALSE;
+  switch (message->wParam) {
+    case VK_F4:
+      SendMessage(child, WM_SYSCOMMAND, SC_CLOSE, 0);
+      return TRUE;
+    case VK_F1 + 5:  // F6
+      SendMessage(child, WM_SYSCOMMAND, GetKeyState(VK_SHIFT) < 0 ? SC_PREVWINDOW : SC_NEXTWINDOW, 0);
+      return TRUE;
+    default:
+      return FALSE;
+  }
 }

@@ -8,6 +8,8 @@ using namespace formtest;
 
 namespace {
 
+constexpr UINT kF6 = VK_F1 + 5;
+
 class Mdi : public FormsGui {
  protected:
   void SetUp() override {
@@ -92,6 +94,41 @@ TEST_F(Mdi, AMaximizedChildFillsTheClientWindow) {
   EXPECT_GE(inner.bottom, client.bottom);
   children[1]->SetWindowState(wsNormal);
   EXPECT_FALSE(IsZoomed(children[1]->Handle()));
+}
+
+TEST_F(Mdi, CtrlF6WalksTheChildrenAndCtrlF4ClosesTheActiveOneForGood) {
+  // Shared: the children left go with the fixture, after this test's locals.
+  auto destroyed = std::make_shared<std::vector<std::string>>();
+  for (TForm* child : children) {
+    child->OnDestroy = [destroyed, name = child->Name()](TObject*) { destroyed->push_back(name); };
+  }
+  SetFocus(children[2]->Handle());
+  Pump();
+  input().Key(kF6, platform::host::kControl);
+  Pump();
+  EXPECT_EQ(frame->ActiveMDIChild(), children[1]);
+  input().Key(kF6, platform::host::kControl | platform::host::kShift);
+  Pump();
+  EXPECT_EQ(frame->ActiveMDIChild(), children[2]);
+  // A child that refuses its close stays; by default it is freed, not minimized.
+  children[2]->OnClose = [](TObject*, TCloseAction& action) { action = caNone; };
+  input().Key(VK_F4, platform::host::kControl);
+  Pump();
+  EXPECT_EQ(frame->MDIChildCount(), 3);
+  children[2]->OnClose = nullptr;
+  input().Key(VK_F4, platform::host::kControl);
+  Pump();
+  EXPECT_EQ(*destroyed, std::vector<std::string>{"child2"});
+  EXPECT_EQ(frame->MDIChildCount(), 2);
+  ASSERT_NE(frame->ActiveMDIChild(), nullptr) << "another child takes over";
+  EXPECT_NE(frame->ActiveMDIChild()->WindowState(), wsMinimized);
+  input().Key(VK_F4, platform::host::kControl);
+  Pump();
+  EXPECT_EQ(frame->MDIChildCount(), 1) << "and closes at the next Ctrl+F4";
+  input().Key(VK_F4);  // F4 alone is not the children's
+  Pump();
+  EXPECT_EQ(frame->MDIChildCount(), 1);
+  EXPECT_FALSE(Application->Terminated());
 }
 
 TEST_F(Mdi, AChildWithoutAFrameIsRefused) {
