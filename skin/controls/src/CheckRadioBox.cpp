@@ -97,12 +97,13 @@ void TspSkinCheckRadioBox::FireClick() {
 }
 
 void TspSkinCheckRadioBox::SetChecked(bool value) {
+  const bool becameChecked = value && !checked_;
   checked_ = value;
   // A grayed box set to false stays grayed.
   if (value || state_ == cbChecked) state_ = value ? cbChecked : cbUnchecked;
   Repaint();
   if (checked_ && GroupIndex != 0) UnCheckAll();
-  if (!radio_ || checked_) FireClick();
+  if (!radio_ || becameChecked) FireClick();
 }
 
 void TspSkinCheckRadioBox::SetState(TCheckBoxState value) {

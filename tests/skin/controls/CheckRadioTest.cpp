@@ -73,6 +73,12 @@ TEST_F(CheckRadio, CheckingARadioBoxUnchecksItsGroupOnTheSameParentOnly) {
   b->SetChecked(true);
   EXPECT_EQ(events.Entries(), (std::vector<std::string>{"click(check)", "click(b)"}))
       << "an unchecked check box fires its click";
+  events.Clear();
+  b->SetChecked(true);
+  check->SetChecked(true);
+  check->SetChecked(true);
+  EXPECT_EQ(events.Entries(), (std::vector<std::string>{"click(check)", "click(check)"}))
+      << "a radio box already checked fires nothing; a check box fires at every set";
 }
 
 TEST_F(CheckRadio, GroupZeroBoxesNeverInteract) {
