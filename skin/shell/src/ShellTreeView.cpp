@@ -125,6 +125,12 @@ void TspCustomShellTreeView::WMDestroy() { ClearItems(); }
 
 void TspCustomShellTreeView::CreateRoot() {
   if (Loading()) return;
+  // Selecting the new root would make the window of a tree that has a parent, and making it clears
+  // the nodes, the one being selected too: the window comes first and builds the root itself.
+  if (!HandleAllocated() && (Parent() || ParentWindow())) {
+    HandleNeeded();
+    return;
+  }
   std::string failure;
   try {
     rootObject_ = CreateRootFolderObject(rootObject_, oldRoot_, root_);

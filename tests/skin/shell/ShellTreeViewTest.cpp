@@ -14,6 +14,7 @@
 #include "skin/forms/SkinMenus.h"
 #include "skin/forms/SkinnedForm.h"
 #include "skin/shell/ShellTreeView.h"
+#include "vcl/Forms.h"
 #include "skintest/ControlTest.h"
 #include "skintest/SkinnedControlsCheck.h"
 #include "win32/LauncherService.h"
@@ -364,18 +365,33 @@ TEST_F(ShellTreeMenus, AMenuOutlivingItsTreeOrFormRunsNothing) {
 }
 
 TEST_F(ShellTreeViews, ObjectTypesChangedBeforeTheWindowExistsKeepTheTreeSound) {
-  auto* view = new TspSkinDirTreeView(Form());
-  view->SetObjectTypes({TShellObjectType::otFolders});
-  view->SetObjectTypes({TShellObjectType::otFolders, TShellObjectType::otNonFolders});
-  view->SetObjectTypes({TShellObjectType::otFolders});
-  view->SetParent(Form());
-  view->SetBoundsRect(TRect{10, 10, 300, 400});
-  view->HandleNeeded();
-  Pump();
-  ASSERT_NE(Top(view), nullptr);
-  view->SetObjectTypes({TShellObjectType::otFolders, TShellObjectType::otNonFolders});
-  Pump();
-  EXPECT_NE(Top(view), nullptr);
+  // Without a parent, and on a form not shown yet, whose window and the tree's are made as the new
+  // root is selected.
+  for (const bool parentFirst : {false, true}) {
+    SCOPED_TRACE(parentFirst);
+    auto* view = new TspSkinDirTreeView(Form());
+    if (parentFirst) view->SetParent(TForm::CreateNew(Form()));
+    view->SetObjectTypes({TShellObjectType::otFolders});
+    view->SetObjectTypes({TShellObjectType::otFolders, TShellObjectType::otNonFolders});
+    view->SetObjectTypes({TShellObjectType::otFolders});
+    view->SetParent(Form());
+    view->SetBoundsRect(TRect{10, 10, 300, 400});
+    view->HandleNeeded();
+    Pump();
+    ASSERT_NE(Top(view), nullptr);
+    EXPECT_EQ(Top(view)->GetNextSibling(), nullptr) << "one root";
+    EXPECT_TRUE(Top(view)->Selected());
+    EXPECT_NE(HomeNode(view), nullptr);
+    view->SetObjectTypes({TShellObjectType::otFolders, TShellObjectType::otNonFolders});
+    Pump();
+    EXPECT_NE(Top(view), nullptr);
+    view->Free();
+  }
+  // Never given a window at all.
+  auto* windowless = new TspSkinDirTreeView(Form());
+  windowless->SetObjectTypes({TShellObjectType::otFolders, TShellObjectType::otNonFolders});
+  EXPECT_NE(Top(windowless), nullptr);
+  windowless->Free();
 }
 
 }  // namespace shelltreetest
