@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <vector>
 
 #include "ExGuiSupport.h"
 #include "ex/ExDockManager.h"
@@ -220,12 +221,20 @@ TEST_F(ExDocking, TheSizePanelsDropRectangleStaysClearOfItsBar) {
 TEST_F(ExDocking, APanelFreedWithItsManagerAndClientsLeavesNothingBehind) {
   MakeForm(600, 400);
   auto* site = Site<TExSizePanel>(alTop, Rect(0, 0, 300, 100));
-  site->DockManager()->InsertControl(Client("One"));
-  site->DockManager()->InsertControl(Client("Two"));
+  TPanel* one = Client("One");
+  TPanel* two = Client("Two");
+  site->DockManager()->InsertControl(one);
+  site->DockManager()->InsertControl(two);
   Pump();
+  const std::vector<HWND> windows{site->Handle(), one->Handle(), two->Handle()};
+  const int formControls = form_->ControlCount();
   site->Free();
-  Pump();  // clean under the address sanitizer: the hook went with the panel
-  SUCCEED();
+  Pump();  // also clean under the address sanitizer: the hook went with the panel
+  for (HWND window : windows) EXPECT_FALSE(IsWindow(window));
+  EXPECT_EQ(form_->FindComponent("site"), nullptr);
+  EXPECT_EQ(form_->FindComponent("client1"), nullptr) << "docked clients go with their site";
+  EXPECT_EQ(form_->FindComponent("client2"), nullptr);
+  EXPECT_EQ(form_->ControlCount(), formControls - 1);
 }
 
 }  // namespace exdocktest
