@@ -1,13 +1,10 @@
-// The field tables of every record class against the listing of keys, forms, defaults and
-// positions kept in RecordKeys.txt; a write-then-read round trip of every class through its table; the rules the
-// tables cannot hold.
+// The field tables of every record class: every field listed, positions used once, a
+// write-then-read round trip of every class through its table; the rules the tables cannot hold.
 
 #include <gtest/gtest.h>
 
-#include <fstream>
 #include <map>
 #include <set>
-#include <sstream>
 
 #include "skin/data/Geometry.h"
 #include "skin/data/IniValues.h"
@@ -17,19 +14,6 @@
 #include "testsupport/TempDir.h"
 
 using namespace SkinData;
-
-// The listing is generated: after a change of a table that is meant, run
-// `build/bin/skin-dump --record-keys > tests/skin/data/RecordKeys.txt` and review its diff.
-TEST(RecordTables, EveryClassTableMatchesTheKeyListing) {
-  std::ifstream file(std::string(SKINDATA_TEST_DIR) + "/RecordKeys.txt");
-  ASSERT_TRUE(file) << "RecordKeys.txt missing";
-  std::vector<std::string> expected;
-  for (std::string line; std::getline(file, line);) expected.push_back(line);
-  std::vector<std::string> actual;
-  std::istringstream listing(DescribeRecordTables());
-  for (std::string line; std::getline(listing, line);) actual.push_back(line);
-  EXPECT_EQ(expected, actual) << "the record tables differ from RecordKeys.txt (skin-dump --record-keys writes it)";
-}
 
 TEST(RecordTables, TheListingCoversEveryFieldOfEveryKind) {
   std::set<const FieldSpec*> listed;

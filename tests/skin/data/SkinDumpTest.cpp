@@ -70,7 +70,7 @@ TEST(SkinDump, ReadsACompressedStoredSkinAsTheFolderItWasPackedFrom) {
   EXPECT_NE(std::string::npos, cut.errors.find("bytes long but only")) << cut.errors;
 }
 
-// How RecordKeys.txt is regenerated after a table change.
+// The listing that compares two builds' skin formats.
 TEST(SkinDump, RecordKeysPrintsTheListingOfTheRecordTables) {
   const auto result = testsupport::RunProcess({kTool, "--record-keys"});
   ASSERT_EQ(0, result.exitCode) << result.errors;

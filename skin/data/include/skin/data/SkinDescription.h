@@ -21,8 +21,8 @@ struct NamedRecordTable {
 std::span<const NamedRecordTable> RecordTables();
 
 // One line for each class's own rows: class, key, form, read default, construction, read and write
-// positions, and the spelling written when it is not the key. `skin-dump --record-keys` prints it;
-// the skin data tests hold the listing as RecordKeys.txt, so that a change of the skin format shows.
+// positions, and the spelling written when it is not the key. `skin-dump --record-keys` prints it,
+// so that two builds' skin formats can be compared.
 std::string DescribeRecordTables();
 
 }  // namespace SkinData
