@@ -101,6 +101,12 @@ void TspSkinCustomComboBox::SetDefaultColor(TColor value) {
 void TspSkinCustomComboBox::SetSorted(bool value) { listBox_->SetSorted(value); }
 TStrings* TspSkinCustomComboBox::TabWidths() const { return listBox_->TabWidths(); }
 
+void TspSkinCustomComboBox::SetTabWidths(const TStrings* value) {
+  listBox_->TabWidths()->Assign(value);
+  listBox_->Invalidate();
+  Invalidate();
+}
+
 int TspSkinCustomComboBox::SelStart() const { return edit_ ? edit_->SelStart() : 0; }
 void TspSkinCustomComboBox::SetSelStart(int value) {
   if (edit_) edit_->SetSelStart(value);

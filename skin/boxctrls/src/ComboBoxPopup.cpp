@@ -34,6 +34,7 @@ void TspDropDownListOf<List>::CreateParams(TCreateParams& params) {
   params.Style = WS_POPUP | WS_CLIPCHILDREN;
   params.ExStyle = WS_EX_TOOLWINDOW;
   params.WindowClass.style |= CS_SAVEBITS;
+  if (SPUtils::CheckWXP()) params.WindowClass.style |= CS_DROPSHADOW;
   params.WndParent = nullptr;
 }
 

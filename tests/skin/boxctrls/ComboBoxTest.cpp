@@ -261,6 +261,7 @@ TEST_F(Combos, AClickInTheListNeitherActivatesItNorTakesTheFocus) {
   Pump();
   Click(ButtonPoint(combo));
   ASSERT_TRUE(combo->IsPopupVisible());
+  EXPECT_TRUE(GetClassLong(combo->ListBox()->Handle(), GCL_STYLE) & CS_DROPSHADOW) << "a pop-up with a shadow";
   const HWND active = GetActiveWindow();
   Press(RowPoint(combo, 1));
   EXPECT_EQ(GetActiveWindow(), active);
@@ -431,6 +432,56 @@ TEST_F(Combos, CombosWhoseListWasFreedIgnoreOpeningKeysAndTheWheel) {
     Pump();
     EXPECT_TRUE(Log().empty());
   }
+}
+
+// The list's own settings given through either combo reach the list that opens, the fonts as
+// copies that later changes of the caller's font do not reach.
+template <class Combo>
+void ListSettingsReachTheOpenList(Combo* combo) {
+  TFont font;
+  font.SetName("Arial");
+  font.SetHeight(17);
+  combo->SetListBoxDefaultFont(&font);
+  font.SetHeight(23);
+  combo->SetListBoxDefaultCaptionFont(&font);
+  font.SetHeight(31);
+  combo->SetListBoxUseSkinFont(false);
+  combo->SetListBoxUseSkinItemHeight(false);
+  combo->SetListBoxDefaultItemHeight(26);
+  combo->SetListBoxCaptionAlignment(taCenter);
+  combo->SetListBoxCaptionMode(true);
+  combo->SetListBoxCaption("Pick one");
+  combo->DropDown();
+  ASSERT_TRUE(combo->IsPopupVisible());
+  auto* list = combo->ListBox();
+  EXPECT_EQ(list->DefaultFont()->Height(), 17);
+  EXPECT_EQ(list->DefaultCaptionFont()->Height(), 23);
+  EXPECT_FALSE(list->UseSkinFont);
+  EXPECT_FALSE(list->UseSkinItemHeight);
+  EXPECT_EQ(list->ItemHeight(), 26) << "the open rows take the default height";
+  EXPECT_EQ(list->Alignment(), taCenter);
+  EXPECT_TRUE(list->CaptionMode());
+  EXPECT_EQ(list->Caption(), "Pick one");
+  combo->CloseUp(false);
+}
+
+TEST_F(Combos, TheListsSettingsGivenThroughEitherComboReachTheOpenList) {
+  auto* combo = AddCombo(Bounds(10, 10, 120, 20), Numbered(3));
+  ListSettingsReachTheOpenList(combo);
+  auto* check = Add<TspSkinCheckComboBox>(Bounds(10, 40, 120, 20));
+  for (const auto& item : Numbered(3)) check->Items()->Add(item);
+  Pump();
+  ListSettingsReachTheOpenList(check);
+
+  // The combo's tab stops are copies too, and its horizontal extent is the list's.
+  TStringList tabs;
+  tabs.Add("40");
+  combo->SetTabWidths(&tabs);
+  tabs.Add("80");
+  ASSERT_EQ(combo->TabWidths()->Count(), 1);
+  EXPECT_EQ(combo->ListBox()->TabWidths()->Strings(0), "40");
+  combo->SetHorizontalExtent(true);
+  EXPECT_TRUE(combo->ListBox()->HorizontalExtent());
 }
 
 // ---------------------------------------------------------------------------------------------

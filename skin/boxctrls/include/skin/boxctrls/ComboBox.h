@@ -97,6 +97,14 @@ class TspSkinCustomComboBox : public TspDropDownComboOf<TspPopupListBox> {
   bool UseSkinSize = true;
   void SetSorted(bool value);
   TStrings* TabWidths() const;
+  // Copies the tab stops of the list and of the face's item.
+  void SetTabWidths(const TStrings* value);
+  bool HorizontalExtent() const { return ListBox()->HorizontalExtent(); }
+  void SetHorizontalExtent(bool value) { ListBox()->SetHorizontalExtent(value); }
+  bool ListBoxCaptionMode() const { return ListBox()->CaptionMode(); }
+  void SetListBoxCaptionMode(bool value) { ListBox()->SetCaptionMode(value); }
+  std::string ListBoxCaption() const { return ListBox()->Caption(); }
+  void SetListBoxCaption(const std::string& value) { ListBox()->SetCaption(value); }
   bool ListBoxAlphaBlend = false;
   bool ListBoxAlphaBlendAnimation = false;
   BYTE ListBoxAlphaBlendValue = 200;

@@ -26,6 +26,19 @@ class TspDropDownComboOf : public TspSkinCustomControl {
   void SetImages(TCustomImageList* value);
   int ImageIndex() const { return listBox_->ImageIndex(); }
   void SetImageIndex(int value);
+  // The list's own look, set through the combo (the fonts are copied).
+  bool ListBoxUseSkinFont() const { return listBox_->UseSkinFont; }
+  void SetListBoxUseSkinFont(bool value) { listBox_->UseSkinFont = value; }
+  bool ListBoxUseSkinItemHeight() const { return listBox_->UseSkinItemHeight; }
+  void SetListBoxUseSkinItemHeight(bool value) { listBox_->UseSkinItemHeight = value; }
+  TFont* ListBoxDefaultFont() const { return listBox_->DefaultFont(); }
+  void SetListBoxDefaultFont(const TFont* value) { listBox_->SetDefaultFont(value); }
+  TFont* ListBoxDefaultCaptionFont() const { return listBox_->DefaultCaptionFont(); }
+  void SetListBoxDefaultCaptionFont(const TFont* value) { listBox_->DefaultCaptionFont()->Assign(value); }
+  int ListBoxDefaultItemHeight() const { return listBox_->DefaultItemHeight(); }
+  void SetListBoxDefaultItemHeight(int value) { listBox_->SetDefaultItemHeight(value); }
+  TAlignment ListBoxCaptionAlignment() const { return listBox_->Alignment(); }
+  void SetListBoxCaptionAlignment(TAlignment value) { listBox_->SetAlignment(value); }
 
   TNotifyEvent OnChange;
   TNotifyEvent OnClick;
