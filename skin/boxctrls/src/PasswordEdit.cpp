@@ -107,6 +107,11 @@ int TspSkinPasswordEdit::SelStart() const {
   return caret_;
 }
 
+std::string TspSkinPasswordEdit::GetSelText() const {
+  const auto start = std::size_t(std::clamp(SelStart(), 0, TextLength()));
+  return platform::utf8::FromCodePoints(text_.substr(start, std::size_t(SelLength())));
+}
+
 void TspSkinPasswordEdit::SetSelStart(int value) {
   if (value == selStart_) return;
   selLength_ = 0;
@@ -508,6 +513,13 @@ void TspSkinPasswordEdit::Dispatch(TMessage& message) {
       TspSkinCustomControl::Dispatch(message);
       if (HandleAllocated()) Invalidate();
       return;
+    case CM_CURSORCHANGED:
+      // The default cursor of a text field is the I-beam.
+      if (Cursor() == crDefault) {
+        SetCursor(crIBeam);
+        return;
+      }
+      break;
     case CM_MOUSEENTER:
     case CM_MOUSELEAVE:
       TspSkinCustomControl::Dispatch(message);

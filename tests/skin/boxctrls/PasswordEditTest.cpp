@@ -116,15 +116,34 @@ TEST_F(PasswordEdits, WordAndShiftSelections) {
   Pump();
   EXPECT_EQ(e->SelStart(), 4);
   EXPECT_EQ(e->SelLength(), 4) << "the word up to the start of the next";
+  EXPECT_EQ(e->GetSelText(), "two ") << "the password's own characters, not the mask";
 
-  e->SetText("abcde");
+  e->SetText("ab\u00e9de");
   Key(VK_END);
   Key(VK_LEFT, kShift);
   Key(VK_LEFT, kShift);
-  EXPECT_EQ(e->SelStart(), 3);
-  EXPECT_EQ(e->SelLength(), 2);
+  Key(VK_LEFT, kShift);
+  EXPECT_EQ(e->SelStart(), 2);
+  EXPECT_EQ(e->SelLength(), 3);
+  EXPECT_EQ(e->GetSelText(), "\u00e9de") << "a selection made leftwards, by characters";
+  Key(VK_RIGHT, kShift);
+  EXPECT_EQ(e->GetSelText(), "de");
+  Key(VK_END);
+  EXPECT_EQ(e->GetSelText(), "");
+  Key(VK_LEFT, kShift);
+  Key(VK_LEFT, kShift);
   Type("x");
-  EXPECT_EQ(e->Text(), "abcx");
+  EXPECT_EQ(e->Text(), "ab\u00e9x");
+}
+
+TEST_F(PasswordEdits, TheDefaultCursorIsTheIBeam) {
+  auto* e = AddPassword();
+  EXPECT_EQ(e->Cursor(), crIBeam);
+  for (const TCursor cursor : {crHandPoint, crDefault}) {
+    SCOPED_TRACE(cursor);
+    static_cast<TControl*>(e)->SetCursor(cursor);
+    EXPECT_EQ(e->Cursor(), cursor == crDefault ? crIBeam : cursor);
+  }
 }
 
 TEST_F(PasswordEdits, MaxLengthRefusesMoreAndCharCaseRecasesTheText) {

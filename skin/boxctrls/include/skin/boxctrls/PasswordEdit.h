@@ -40,6 +40,8 @@ class TspSkinPasswordEdit : public TspSkinCustomControl {
   void Clear() { SetText(""); }
   int SelStart() const;
   int SelLength() const { return selLength_ < 0 ? -selLength_ : selLength_; }
+  // The selected characters of the password itself (in UTF-8), not the mask shown.
+  std::string GetSelText() const;
   void SetSelStart(int value);
   void SetSelLength(int value);
   int CaretPosition() const { return caret_; }
