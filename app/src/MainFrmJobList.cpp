@@ -158,6 +158,8 @@ void TMainForm::lvFileListSelectItem(TListItem* item, bool selected) {
           cbOutputProfile->SetItemIndex(i);
           break;
         }
+      // The job's saved trim shows at once, not only once its preview starts.
+      PlaceTrimMarkers(job);
     }
   });
   lvFileList->Invalidate();

@@ -295,6 +295,39 @@ TEST_F(PreviewCommands, WithoutTrimTheMarkersHide) {
   EXPECT_FALSE(form->StartEndTimeShape->Visible());
 }
 
+TEST_F(PreviewCommands, SelectingOneJobShowsItsOwnTrimWithoutAPreview) {
+  engine.source.duration = 100;
+  const std::string path = output / "fake.avi";
+  testsupport::WriteFile(path, "not read: the fake engine plays it");
+  QueuePath(path).TrimStart = 10;
+  QueuePath(path);
+  QueuePath(path).TrimEnd = 50;
+  struct Case {
+    std::vector<int> rows;
+    bool shown;
+    int startX, endX;
+  };
+  const Case cases[] = {
+      {{0}, true, 558, 711},  // a start alone: the end marker at the right end
+      {{1}, false, 0, 0},     // a job without trim
+      {{2}, true, 541, 626},
+      {{0, 2}, false, 0, 0},  // several rows show no one job's trim
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.rows.size() == 1 ? "row " + std::to_string(c.rows[0]) : "two rows");
+    form->lvFileList->ClearSelection();
+    for (int row : c.rows) form->lvFileList->Items()->Item(row)->SetSelected(true);
+    host().PumpUntilIdle();
+    EXPECT_EQ(form->imgStartTime->Visible(), c.shown);
+    EXPECT_EQ(form->imgEndTime->Visible(), c.shown);
+    EXPECT_EQ(form->StartEndTimeShape->Visible(), c.shown);
+    if (!c.shown) continue;
+    EXPECT_EQ(form->imgStartTime->Left(), c.startX);
+    EXPECT_EQ(form->imgEndTime->Left(), c.endX);
+  }
+  EXPECT_EQ(form->GetPreviewDecoder(), nullptr) << "nothing was previewed";
+}
+
 // ---- the fitted picture ----
 
 // A frame of `width` x `height` white pixels.
