@@ -10,6 +10,7 @@
 #include "vcl/Graphics.h"
 #include "vcl/Strings.h"
 #include "vcl/SysUtils.h"
+#include "win32/AsciiCase.h"
 
 using SkinShell::LoadGlyph;
 
@@ -86,7 +87,7 @@ void TspSkinDriveComboBox::BuildList() {
   for (const platform::shell::MountEntry& mount : platform::shell::CurrentMounts()) {
     const DriveKind kind = platform::shell::DriveKindOf(mount);
     // A removable medium is never touched; a remote drive names its share, the others their label.
-    std::string text = mount.directory;
+    std::string text = textCase_ == tcUpperCase ? platform::AsciiUpperCase(mount.directory) : mount.directory;
     if (kind == DriveKind::Remote)
       text += " " + NetworkVolumeText(mount.directory);
     else if (kind != DriveKind::Removable)

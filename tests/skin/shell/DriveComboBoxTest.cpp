@@ -11,6 +11,7 @@
 #include "skin/shell/ShellFolders.h"
 #include "skintest/ControlTest.h"
 #include "skintest/SkinnedControlsCheck.h"
+#include "win32/AsciiCase.h"
 
 namespace drivecombotest {
 
@@ -51,6 +52,18 @@ TEST_F(DriveCombos, TheDriveComboListsTheMountsAndMovesItsDirectoryList) {
   EXPECT_EQ(drives->Drive(), tree.Path("ram"));
   EXPECT_EQ(dirs->Directory(), tree.Path("ram"));
   EXPECT_EQ(dirs->Items()->Strings(1), "inner");
+
+  // Capitals show the paths so, keep the labels and the chosen drive, and still reach the folder.
+  drives->SetTextCase(tcUpperCase);
+  ASSERT_EQ(drives->Items()->Count(), 4);
+  EXPECT_EQ(drives->Items()->Strings(1), platform::AsciiUpperCase(tree.Path("disk")) + " [disk]");
+  EXPECT_EQ(drives->Items()->Strings(3), platform::AsciiUpperCase(tree.Path("net")) + " server:/export");
+  EXPECT_EQ(drives->ItemIndex(), 2);
+  EXPECT_EQ(drives->Drive(), tree.Path("ram"));
+  drives->SetItemIndex(3);
+  EXPECT_EQ(dirs->Directory(), tree.Path("net"));
+  drives->SetTextCase(tcLowerCase);
+  EXPECT_EQ(drives->Items()->Strings(1), tree.Path("disk") + " [disk]");
 }
 
 TEST_F(DriveCombos, TheShellDriveComboListsOnlyTheKindsAskedFor) {

@@ -22,7 +22,9 @@ class TspSkinDriveComboBox : public TspSkinComboBox {
 
   TspSkinDirectoryListBox* DirList() const { return dirList_; }
   void SetDirListBox(TspSkinDirectoryListBox* value);
-  // Kept for the component's shape: mount points have no letters to change.
+  // tcUpperCase shows each mount point's path in capitals (letters A to Z); tcLowerCase shows it as
+  // it is, since a path in other letters than its own would name another folder. The label and
+  // the folder reached stay as they are.
   TTextCase TextCase() const { return textCase_; }
   void SetTextCase(TTextCase value);
   // The mount point shown.
