@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <filesystem>
 
 #include "skin/controls/Button.h"
 #include "skin/controls/Panel.h"
@@ -135,6 +136,19 @@ std::string InFolder(const std::string& folder, const std::string& text) {
 }
 
 bool IsFileSystemFolder(const std::string& path) { return !path.empty() && path[0] == '/' && DirectoryExists(path); }
+
+bool WithinFolder(const std::string& path, const std::string& folder) {
+  if (folder.empty()) return true;
+  const auto clean = [](const std::string& text) {
+    std::string normal = std::filesystem::path(text).lexically_normal().string();
+    while (normal.size() > 1 && normal.back() == '/') normal.pop_back();
+    return normal;
+  };
+  const std::string inner = clean(path), outer = clean(folder);
+  if (outer == "/") return !inner.empty() && inner[0] == '/';
+  if (inner == outer) return true;
+  return inner.size() > outer.size() && inner.compare(0, outer.size(), outer) == 0 && inner[outer.size()] == '/';
+}
 
 bool MakeNewFolder(const std::string& folder, const std::string& name) {
   const std::string path = JoinPathPart(folder, name);

@@ -98,6 +98,10 @@ std::string InFolder(const std::string& folder, const std::string& text);
 // True for an existing folder with a file-system path (not "Computer" or another virtual folder).
 bool IsFileSystemFolder(const std::string& path);
 
+// True when `path` is `folder` or lies below it, by their names (".." and doubled "/" resolved);
+// true for any path when `folder` is empty.
+bool WithinFolder(const std::string& path, const std::string& folder);
+
 // Makes `name` in `folder` unless it exists; false when it existed. Raises EInOutError with the
 // system's error code when the folder cannot be made.
 bool MakeNewFolder(const std::string& folder, const std::string& name);

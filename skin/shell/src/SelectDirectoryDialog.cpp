@@ -87,7 +87,7 @@ void TspSelDirDlgForm::EditKeyPress(TObject*, char32_t& key) {
   if (key != U'\r') return;
   key = 0;
   const std::string text = PathEdit->Text();
-  if (!text.empty() && DirectoryExists(text)) DirTree->SetPath(text);
+  if (!text.empty() && DirectoryExists(text) && SkinDialogs::WithinFolder(text, root_)) DirTree->SetPath(text);
 }
 
 void TspSelDirDlgForm::NewFolderToolButtonClick(TObject*) {
@@ -127,14 +127,16 @@ bool TspSkinSelectDirectoryDialog::Execute() {
   form.TreePanel->SetSkinData(ctrlSkinData_);
   form.DirTree->SetDefaultFont(defaultFont_.get());
   form.DirTree->SetSkinData(ctrlSkinData_);
+  form.root_ = !Root.empty() && DirectoryExists(Root) ? Root : std::string();
+  if (!form.root_.empty()) form.DirTree->SetRoot(form.root_);
   form.DirTree->HandleNeeded();
   // Hidden folders too; the tree reads its root again, so only once its window exists.
   TShellObjectTypes types = form.DirTree->ObjectTypes();
   types.Include(TShellObjectType::otHidden);
   form.DirTree->SetObjectTypes(types);
-  if (!Directory.empty() && DirectoryExists(Directory)) {
+  if (!Directory.empty() && DirectoryExists(Directory) && SkinDialogs::WithinFolder(Directory, form.root_)) {
     form.DirTree->SetPath(Directory);
-  } else {
+  } else if (form.root_.empty()) {
     form.DirTree->ExpandMyComputer();
   }
   form.DirTreeChange(form.DirTree, nullptr);

@@ -97,6 +97,7 @@ platform::FileDialogAnswer TspSkinFileDialog::AskFile(TspSkinOpenDialog& dialog,
 platform::FileDialogAnswer TspSkinFileDialog::AskFolder(const platform::FileDialogRequest& request) {
   folder_->SetTitle(!request.title.empty() ? request.title : "Select folder");
   folder_->Directory = request.initialDir;
+  folder_->Root = request.root;
   platform::FileDialogAnswer answer;
   if (!folder_->Execute()) return answer;
   answer.accepted = true;

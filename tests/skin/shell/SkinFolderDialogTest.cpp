@@ -145,6 +145,37 @@ TEST_F(SkinFileDialogService, SelectDirectoryReturnsTheChosenFolder) {
   EXPECT_EQ(directory, Videos() + "/Out");
 }
 
+TEST_F(SkinFileDialogService, SelectDirectoryKeepsTheUserInsideItsRoot) {
+  ASSERT_TRUE(InstallSkinFileDialog(skin.get(), skin.get()));
+  // Enter in the path edit goes to the path, then presses OK: a path outside the root is not taken.
+  struct Case {
+    std::string typed;
+    std::string chosen;
+  };
+  const Case cases[] = {
+      {tree.Path("home/Videos/../Videos/../"), Videos()},
+      {Videos() + "/Out", Videos() + "/Out"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.typed);
+    std::string directory = tree.Path("home");  // outside the root: not taken either
+    std::string start, top;
+    bool topHasSiblings = true;
+    host().SetScript({[&] {
+      TspSkinDirTreeView* dirs = Shown<TspSelDirDlgForm>()->DirTree;
+      start = dirs->GetPath();
+      top = dirs->GetFolder(0) ? dirs->GetFolder(0)->PathName() : "";
+      topHasSiblings = dirs->Items()->GetFirstNode()->GetNextSibling() != nullptr;
+      TypeInto(Shown<TspSelDirDlgForm>()->PathEdit, c.typed);
+    }});
+    ASSERT_TRUE(SelectDirectory("Select Directory", Videos(), directory));
+    EXPECT_EQ(top, Videos()) << "the tree starts at the root";
+    EXPECT_FALSE(topHasSiblings);
+    EXPECT_EQ(start, Videos());
+    EXPECT_EQ(directory, c.chosen);
+  }
+}
+
 TEST_F(SkinFileDialogService, SaveDialogCompletesTheNameAndAsksTheOverwriteQuestionOnce) {
   ASSERT_TRUE(InstallSkinFileDialog(skin.get(), skin.get()));
   TSaveDialog dialog(nullptr);

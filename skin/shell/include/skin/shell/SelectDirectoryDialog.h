@@ -45,8 +45,11 @@ class TspSelDirDlgForm : public TForm {
   TspSkinButton* CancelButton = nullptr;
 
  private:
+  friend class TspSkinSelectDirectoryDialog;
   TspSkinData* ctrlSkinData_;
   bool showToolBar_;
+  // The folder the tree starts at; a typed path outside it is refused. Empty: the desktop.
+  std::string root_;
 };
 
 class TspSkinSelectDirectoryDialog : public TspSkinDialogBase {
@@ -55,6 +58,9 @@ class TspSkinSelectDirectoryDialog : public TspSkinDialogBase {
   ~TspSkinSelectDirectoryDialog() override;
 
   std::string Directory;
+  // An existing folder that the user cannot leave: the tree starts there, and a Directory or typed
+  // path outside it is not taken. Empty: the whole desktop.
+  std::string Root;
   bool ShowToolBar = false;
 
   // True when a folder was chosen. The form is freed however Execute ends.
