@@ -166,8 +166,10 @@ TEST_F(SkinEdits, ReadOnlyBlocksEveryEditingPath) {
       {"WM_UNDO", [&] { SendMessage(e->Handle(), WM_UNDO, 0, 0); }},
   };
   for (const Case& c : cases) {
+    const int bells = host().bellCount;
     c.act();
     EXPECT_EQ(e->Text(), "abc") << c.what;
+    EXPECT_EQ(host().bellCount, bells) << c.what << ": dropped before the window, which would ring";
   }
   // Copying still works.
   e->SelectAll();
@@ -188,9 +190,11 @@ TEST_F(SkinEdits, EnterClicksTheDefaultButtonAndEscapeTheCancelButton) {
   e->OnKeyPress = [&](TObject*, char32_t& key) { events.Log("key " + std::to_string(int(key))); };
   Pump();
   Focus(e);
+  const int bells = host().bellCount;
   Key(VK_RETURN);
   Key(VK_ESCAPE);
   EXPECT_EQ(e->Text(), "keep");
+  EXPECT_EQ(host().bellCount, bells) << "neither key reaches the window to ring its bell";
   const std::vector<std::string> expected = {"key 13", "ok(Ok)", "key 27", "cancel(No)"};
   EXPECT_EQ(events.Entries(), expected);
 }
