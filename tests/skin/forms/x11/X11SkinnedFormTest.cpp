@@ -4,6 +4,7 @@
 // client mode: the screen shows its face, a button click reaches the application, and a drag on
 // its caption object moves it.
 #include "SkinnedFormTestSupport.h"
+#include "skin/forms/SkinMenus.h"
 #include "skintest/ClientSkin.h"
 #include "win32/WindowFrame.h"
 
@@ -103,6 +104,34 @@ TEST_F(X11SkinnedForm, ADragOnTheSkinnedCaptionMovesTheWindow) {
   XTranslateCoordinates(probe(), XOf(form->Handle()), DefaultRootWindow(probe()), 0, 0, &x, &y, &child);
   EXPECT_EQ(x, 290);
   EXPECT_EQ(y, 210);
+}
+
+// What a compositing manager reads: the menu's opacity as a property of its own X window.
+TEST_F(X11SkinnedForm, ABlendedMenuCarriesItsOpacityForTheCompositingManager) {
+  skinned->SetMenusAlphaBlend(true);
+  skinned->SetMenusAlphaBlendValue(128);
+  auto* menu = new TspSkinPopupMenu(form);
+  auto* item = new TMenuItem(menu);
+  item->SetCaption("Blended");
+  menu->Items()->Add(item);
+  menu->Popup(form->Left() + 40, form->Top() + 60);
+  TspSkinMenu* manager = skinned->SkinMenu();
+  ASSERT_TRUE(PumpUntil([&] { return manager->Count() == 1 && IsWindowVisible(manager->Window(0)->Handle()); }));
+  const Window popup = XOf(manager->Window(0)->Handle());
+  XSync(probe(), False);
+  Atom type = None;
+  int format = 0;
+  unsigned long count = 0, after = 0;
+  unsigned char* data = nullptr;
+  ASSERT_EQ(XGetWindowProperty(probe(), popup, XInternAtom(probe(), "_NET_WM_WINDOW_OPACITY", False), 0, 1, False,
+                               AnyPropertyType, &type, &format, &count, &after, &data),
+            Success);
+  const bool one = data && format == 32 && count == 1;
+  const unsigned long opacity = one ? *reinterpret_cast<unsigned long*>(data) : 0;
+  if (data) XFree(data);
+  ASSERT_TRUE(one) << "no opacity property on the menu's window";
+  EXPECT_EQ(std::uint32_t(opacity), 0x80808080u);
+  manager->Hide();
 }
 
 TEST_F(X11SkinnedForm, MinimizedToTheTrayTheFormLeavesTheScreenAndADoubleClickOnTheIconBringsItBack) {
