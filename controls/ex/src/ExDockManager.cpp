@@ -97,11 +97,16 @@ void TExPanelDockManager::PaintDockFrame(TCanvas* canvas, TControl* control, con
   }
   const TRect& r = rect;
   if (panel_->Align() == alTop || panel_->Align() == alBottom)
-    PaintLeftGrabber(canvas, control, Rect(r.left, r.top, r.left + kGrabberSize, r.bottom),
-                     Rect(r.left + 1, r.top + 1, r.left + 12, r.top + 12));
+    PaintLeftGrabber(canvas, control, Rect(r.left, r.top, r.left + kGrabberSize, r.bottom), CloseButtonRect(control, r));
   else
-    PaintTopGrabber(canvas, control, Rect(r.left, r.top, r.right, r.top + kGrabberSize),
-                    Rect(r.right - 15, r.top + 1, r.right - 2, r.top + 12));
+    PaintTopGrabber(canvas, control, Rect(r.left, r.top, r.right, r.top + kGrabberSize), CloseButtonRect(control, r));
+}
+
+TRect TExPanelDockManager::CloseButtonRect(TControl* control, const TRect& band) {
+  if (!panel_->ShowDockClientCaptions) return TDockTree::CloseButtonRect(control, band);
+  const TRect& r = band;
+  if (panel_->Align() == alTop || panel_->Align() == alBottom) return Rect(r.left + 1, r.top + 1, r.left + 12, r.top + 12);
+  return Rect(r.right - 15, r.top + 1, r.right - 2, r.top + 12);
 }
 
 // ---- the size panel's manager ----
@@ -135,6 +140,22 @@ void TExSizePanelDockManager::PaintDockFrame(TCanvas* canvas, TControl* control,
       break;
     default:
       break;
+  }
+}
+
+TRect TExSizePanelDockManager::CloseButtonRect(TControl* control, const TRect& band) {
+  if (!sizePanel_->ShowDockClientCaptions) return TDockTree::CloseButtonRect(control, band);
+  // The glyph boxes PaintDockFrame draws, taken back from its strip across the size bar.
+  const TRect& r = band;
+  switch (sizePanel_->Align()) {
+    case alTop:
+    case alBottom:
+      return Rect(r.left + 1, r.top + 1, r.left + 13, r.top + 13);
+    case alLeft:
+    case alRight:
+      return Rect(r.right - 15, r.top + 1, r.right - 1, r.top + 12);
+    default:
+      return TRect{};
   }
 }
 

@@ -1,6 +1,7 @@
 // The Ex panels' dock managers: made only for a dock site using a dock manager (with double
 // buffering), the window hook and its undoing, the grabbers' places and looks by the panel's
-// alignment, none on a collapsed size panel, and the size panel's drop rectangle clear of its bar.
+// alignment, none on a collapsed size panel, the size panel's drop rectangle clear of its bar, and
+// the drawn close glyph where the dock tree takes the click that hides a client.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -10,6 +11,7 @@
 #include "ex/ExDockManager.h"
 #include "ex/ExPanel.h"
 #include "ex/ExSplit.h"
+#include "vcl/Bitmap.h"
 #include "vcl/DockTree.h"
 
 namespace exdocktest {
@@ -215,6 +217,32 @@ TEST_F(ExDocking, TheSizePanelsDropRectangleStaysClearOfItsBar) {
     EXPECT_FALSE(IntersectRect(&overlap, &drop, &bar));
     EXPECT_GT(drop.right - drop.left, 100);
     EXPECT_GT(drop.bottom - drop.top, 100);
+  }
+}
+
+// The glyph the caption grabber draws is where the dock tree takes the click that hides a client.
+TEST_F(ExDocking, AClickOnTheDrawnCloseGlyphHidesTheClient) {
+  for (const bool sized : {false, true}) {
+    SCOPED_TRACE(sized ? "size panel on the right" : "plain panel");
+    MakeForm(600, 400);
+    TExCustomPanel* site = sized ? static_cast<TExCustomPanel*>(Site<TExSizePanel>(alRight, Rect(0, 0, 200, 300)))
+                                 : Site<TExPanel>(alNone, Rect(0, 0, 300, 100));
+    TPanel* client = Client("One");
+    site->DockManager()->InsertControl(client);
+    Pump();
+    const TRect own = client->BoundsRect();
+    // Grabbers on top: the glyph box ends a pixel or two in from the band's right, 14 high.
+    const TPoint glyph = Point(own.right - 8, own.top - kGrab + 6);
+    TBitmap bitmap;
+    PaintWindowed(site, bitmap);
+    const TRect box = Rect(glyph.x - 6, glyph.y - 5, glyph.x + 6, glyph.y + 6);
+    const int strip = extest::Count(bitmap, clInactiveCaption, box);
+    EXPECT_GT(strip, 0) << "in the grabber's strip";
+    EXPECT_LT(strip, (box.right - box.left) * (box.bottom - box.top)) << "the glyph is drawn there";
+    site->Perform(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(glyph.x, glyph.y));
+    site->Perform(WM_LBUTTONUP, 0, MAKELPARAM(glyph.x, glyph.y));
+    EXPECT_FALSE(client->Visible());
+    ReleaseCapture();
   }
 }
 

@@ -26,6 +26,8 @@ class TExPanelDockManager : public TDockTree {
   void PaintDockFrame(TCanvas* canvas, TControl* control, const TRect& rect) override;
 
  protected:
+  // Where the caption grabber draws its close glyph, so that a click there hides the client.
+  TRect CloseButtonRect(TControl* control, const TRect& band) override;
   // The grabber filling `strip` above a client, the caption written across, the close glyph in `glyph`.
   void PaintTopGrabber(TCanvas* canvas, TControl* control, const TRect& strip, const TRect& glyph);
   // The grabber filling `strip` beside a client, the caption written upward, the close glyph in `glyph`.
@@ -51,6 +53,9 @@ class TExSizePanelDockManager : public TExPanelDockManager {
   void PositionDockRect(TControl* client, TControl* dropControl, TAlign dropAlign, TRect& dockRect) override;
   // Nothing while the panel is collapsed; else its size bar, then each child's grabber.
   void PaintSite(HDC dc) override;
+
+ protected:
+  TRect CloseButtonRect(TControl* control, const TRect& band) override;
 
  private:
   TExCustomSizePanel* sizePanel_;

@@ -1,6 +1,8 @@
 // TDockTree: the manager of a dock site, made by the site's factory while the site is a dock site
 // using a dock manager. It docks controls into the site from code, lays them out a band each beside
-// their grabbers, and paints the grabbers over the site. Nothing starts a dock by dragging.
+// their grabbers, paints the grabbers over the site, and takes the site's mouse on them: a click on
+// a grabber's close glyph hides its client, a drag of a grabber undocks the client into a floating
+// window. Nothing docks a control by dragging it onto a site.
 #pragma once
 
 #include <vector>
@@ -11,8 +13,9 @@ class TCanvas;
 
 class TDockTree {
  public:
-  explicit TDockTree(TWinControl* dockSite) : dockSite_(dockSite) {}
-  virtual ~TDockTree() = default;
+  // Puts its procedure in front of the site's (outside design time); the destructor gives it back.
+  explicit TDockTree(TWinControl* dockSite);
+  virtual ~TDockTree();
   TDockTree(const TDockTree&) = delete;
   TDockTree& operator=(const TDockTree&) = delete;
 
@@ -42,14 +45,35 @@ class TDockTree {
   // face and its graphic children.
   virtual void PaintSite(HDC dc);
 
+  // Undocks `control` into a floating tool window of the size of its band, owned by the control's
+  // owner, with its client area's top left at `screen`; the control fills it.
+  void Float(TControl* control, TPoint screen);
+
   static constexpr int kGrabberSize = 12;
+  // How far a pressed grabber moves before its client undocks.
+  static constexpr int kDragThreshold = 4;
 
  protected:
   // A control's band: its bounds grown back by what AdjustDockRect takes.
   TRect GrabberBand(TControl* control);
   bool GrabberOnLeft() const { return dockSite_->Align() == alTop || dockSite_->Align() == alBottom; }
+  // The close glyph's box in the grabber of a band: at the strip's right end on top, at its top on
+  // the left.
+  virtual TRect CloseButtonRect(TControl* control, const TRect& band);
+  // The visible client whose grabber (its band less its own area) holds `point` of the site.
+  TControl* GrabberAt(TPoint point);
 
  private:
+  void SiteWindowProc(TMessage& message);
+  // The press on a grabber ends: no drag, no close.
+  void EndPress();
+
   TWinControl* dockSite_;
   std::vector<TControl*> clients_;
+  TWndMethod previousWndProc_;
+  bool hooked_ = false;
+  // The client whose grabber is pressed, where, and whether on its close glyph.
+  TControl* pressed_ = nullptr;
+  TPoint pressPoint_{};
+  bool pressedClose_ = false;
 };

@@ -1,11 +1,129 @@
-// The dock tree (clients docked from code, their bands and their grabbers) and the dock site's
-// side: its two switches and the manager it makes on request.
+// The dock tree (clients docked from code, their bands and their grabbers, the grabbers' close
+// glyph and undocking by a drag) and the dock site's side: its two switches and the manager it makes
+// on request.
 #include "vcl/DockTree.h"
 
 #include <algorithm>
+#include <cstdlib>
 
 #include "vcl/Canvas.h"
+#include "vcl/ControlMessages.h"
+#include "vcl/Forms.h"
+#include "win32/Input.h"
 #include "win32/Rects.h"
+
+TDockTree::TDockTree(TWinControl* dockSite) : dockSite_(dockSite) {
+  if (dockSite_->ComponentState().Contains(csDesigning)) return;
+  previousWndProc_ = dockSite_->WindowProc;
+  dockSite_->WindowProc = [this](TMessage& message) { SiteWindowProc(message); };
+  hooked_ = true;
+}
+
+TDockTree::~TDockTree() {
+  if (pressed_ && GetCapture() == dockSite_->Handle()) ReleaseCapture();
+  if (hooked_) dockSite_->WindowProc = previousWndProc_;
+}
+
+void TDockTree::SiteWindowProc(TMessage& message) {
+  const TPoint point = Point(short(LOWORD(message.LParam)), short(HIWORD(message.LParam)));
+  switch (message.Msg) {
+    case WM_LBUTTONDOWN:
+    case WM_LBUTTONDBLCLK:
+      if (TControl* client = GrabberAt(point)) {
+        pressed_ = client;
+        pressPoint_ = point;
+        const TRect close = CloseButtonRect(client, GrabberBand(client));
+        pressedClose_ = PtInRect(&close, point);
+        SetCapture(dockSite_->Handle());
+        message.Result = 0;
+        return;
+      }
+      break;
+    case WM_MOUSEMOVE:
+      if (pressed_ && !pressedClose_ &&
+          (std::abs(point.x - pressPoint_.x) > kDragThreshold || std::abs(point.y - pressPoint_.y) > kDragThreshold)) {
+        TControl* client = pressed_;
+        // Where the grabbed point of the band goes: the floating window keeps it under the pointer.
+        const TRect band = GrabberBand(client);
+        const TPoint screen = dockSite_->ClientToScreen(Point(point.x - (pressPoint_.x - band.left),
+                                                              point.y - (pressPoint_.y - band.top)));
+        EndPress();
+        Float(client, screen);
+        message.Result = 0;
+        return;
+      }
+      if (pressed_) {
+        message.Result = 0;
+        return;
+      }
+      break;
+    case WM_LBUTTONUP:
+      if (pressed_) {
+        TControl* client = pressed_;
+        const TRect box = CloseButtonRect(client, GrabberBand(client));
+        const bool close = pressedClose_ && PtInRect(&box, point);
+        EndPress();
+        if (close) {
+          client->SetVisible(false);
+          dockSite_->Realign();
+          dockSite_->Invalidate();
+        }
+        message.Result = 0;
+        return;
+      }
+      break;
+    case WM_CANCELMODE:
+    case WM_CAPTURECHANGED:
+      if (pressed_) EndPress();
+      break;
+    default:
+      break;
+  }
+  if (previousWndProc_) previousWndProc_(message);
+}
+
+void TDockTree::EndPress() {
+  const bool captured = pressed_ && GetCapture() == dockSite_->Handle();
+  pressed_ = nullptr;
+  pressedClose_ = false;
+  if (captured) ReleaseCapture();
+}
+
+TControl* TDockTree::GrabberAt(TPoint point) {
+  for (TControl* c : clients_) {
+    if (!c->Visible() || c->Parent() != dockSite_) continue;
+    const TRect band = GrabberBand(c), own = c->BoundsRect();
+    if (PtInRect(&band, point) && !PtInRect(&own, point)) return c;
+  }
+  return nullptr;
+}
+
+TRect TDockTree::CloseButtonRect(TControl*, const TRect& band) {
+  if (GrabberOnLeft()) return Rect(band.left + 1, band.top + 1, band.left + kGrabberSize, band.top + kGrabberSize);
+  return Rect(band.right - kGrabberSize - 1, band.top + 1, band.right - 2, band.top + kGrabberSize);
+}
+
+void TDockTree::Float(TControl* control, TPoint screen) {
+  if (std::find(clients_.begin(), clients_.end(), control) == clients_.end()) return;
+  const TRect band = GrabberBand(control);
+  TForm* floating = TForm::CreateNew(control->Owner() ? control->Owner() : dockSite_->Owner());
+  floating->SetBorderStyle(bsSizeToolWin);
+  floating->SetCaption(control->Caption());
+  floating->SetClientWidth(std::max(1, band.right - band.left));
+  floating->SetClientHeight(std::max(1, band.bottom - band.top));
+  // Leaving the site tells the tree through ControlLeft, which lays the others out.
+  control->SetParent(floating);
+  control->SetAlign(alClient);
+  floating->HandleNeeded();
+  // The client area's top left goes to `screen`: the frame's own width and caption lie before it.
+  RECT window;
+  GetWindowRect(floating->Handle(), &window);
+  POINT origin{0, 0};
+  ClientToScreen(floating->Handle(), &origin);
+  floating->SetBounds(screen.x - (origin.x - window.left), screen.y - (origin.y - window.top), floating->Width(),
+                      floating->Height());
+  floating->Show();
+}
 
 void TDockTree::InsertControl(TControl* control) {
   if (!control || control == dockSite_) return;
@@ -72,14 +190,21 @@ TRect TDockTree::GrabberBand(TControl* control) {
               bounds.right + (bounds.right - inner.right), bounds.bottom + (bounds.bottom - inner.bottom));
 }
 
-void TDockTree::PaintDockFrame(TCanvas* canvas, TControl*, const TRect& rect) {
-  // The classic grabber: two raised bars along the strip.
+void TDockTree::PaintDockFrame(TCanvas* canvas, TControl* control, const TRect& rect) {
+  // The classic grabber: two raised bars along the strip up to the close glyph, a cross.
   const bool left = GrabberOnLeft();
+  const TRect close = CloseButtonRect(control, rect);
   for (int i = 0; i < 2; ++i) {
-    TRect bar = left ? Rect(rect.left + 3 + i * 4, rect.top + 2, rect.left + 6 + i * 4, rect.bottom - 2)
-                     : Rect(rect.left + 2, rect.top + 3 + i * 4, rect.right - 2, rect.top + 6 + i * 4);
-    Frame3D(canvas, bar, clBtnHighlight, clBtnShadow, 1);
+    TRect bar = left ? Rect(rect.left + 3 + i * 4, close.bottom + 2, rect.left + 6 + i * 4, rect.bottom - 2)
+                     : Rect(rect.left + 2, rect.top + 3 + i * 4, close.left - 2, rect.top + 6 + i * 4);
+    if (bar.right > bar.left && bar.bottom > bar.top) Frame3D(canvas, bar, clBtnHighlight, clBtnShadow, 1);
   }
+  canvas->Pen()->SetColor(clBtnText);
+  canvas->Pen()->SetWidth(1);
+  canvas->MoveTo(close.left + 2, close.top + 2);
+  canvas->LineTo(close.right - 2, close.bottom - 2);
+  canvas->MoveTo(close.right - 3, close.top + 2);
+  canvas->LineTo(close.left + 1, close.bottom - 2);
 }
 
 void TDockTree::PositionDockRect(TControl*, TControl*, TAlign, TRect& dockRect) {

@@ -1,11 +1,13 @@
 // The class library's least docking: the dock-manager factory and a dock tree that docks controls
-// into a site from code, lays them out a band each beside their grabbers and undocks them again.
+// into a site from code, lays them out a band each beside their grabbers and undocks them again,
+// from code or by the mouse on a grabber (its close glyph hides the client, a drag floats it).
 #include <gtest/gtest.h>
 
 #include "ControlsGuiSupport.h"
 #include "vcl/Bitmap.h"
 #include "vcl/DockTree.h"
 #include "vcl/ExtCtrls.h"
+#include "vcl/Forms.h"
 
 namespace docktreetest {
 
@@ -145,6 +147,100 @@ TEST_F(DockTrees, TheSitePaintsAGrabberBesideEachClient) {
   site->SetUseDockManager(false);
   site->PaintTo(bitmap.Canvas()->Handle(), 0, 0);
   EXPECT_EQ(countIn(strip, clBtnHighlight), 0) << "no manager, no grabbers";
+}
+
+// Two clients side by side in a 300 x 100 site: grabbers on top, the first's close glyph at the
+// right end of its strip, (137, 1) to (148, 12).
+class GrabberMice : public DockTrees {
+ protected:
+  void SetUp() override {
+    DockTrees::SetUp();
+    MakeForm(400, 300);
+    site = Site(Rect(0, 0, 300, 100));
+    first = Floating("first");
+    second = Floating("second");
+    first->SetCaption("First");
+    site->DockManager()->InsertControl(first);
+    site->DockManager()->InsertControl(second);
+    Pump();
+  }
+  void Press(int x, int y) {
+    input().MoveMouse(Screen(site, x, y));
+    input().Press(Screen(site, x, y));
+    Pump();
+  }
+  void MoveTo(int x, int y) {
+    input().MoveMouse(Screen(site, x, y));
+    Pump();
+  }
+  void Release(int x, int y) {
+    input().Release(Screen(site, x, y));
+    Pump();
+  }
+  TPanel* site = nullptr;
+  TPanel* first = nullptr;
+  TPanel* second = nullptr;
+};
+
+TEST_F(GrabberMice, AClickOnTheCloseGlyphHidesTheClientAndTheOthersTakeItsRoom) {
+  // Pressed on the glyph but released off it: nothing.
+  Press(142, 6);
+  Release(120, 6);
+  EXPECT_TRUE(first->Visible());
+  EXPECT_EQ(GetCapture(), nullptr);
+  // Outside the grabber, in the client itself: the client's own click.
+  Press(142, 40);
+  Release(142, 40);
+  EXPECT_TRUE(first->Visible());
+  Press(142, 6);
+  Release(143, 7);
+  EXPECT_FALSE(first->Visible());
+  EXPECT_EQ(first->Parent(), site) << "hidden, still docked";
+  EXPECT_EQ(second->BoundsRect(), Rect(0, kGrab, 300, 100));
+  EXPECT_EQ(GetCapture(), nullptr);
+}
+
+TEST_F(GrabberMice, DraggingAGrabberFloatsItsClientUnderThePointer) {
+  // A few pixels are not a drag.
+  Press(40, 6);
+  MoveTo(43, 8);
+  Release(43, 8);
+  EXPECT_EQ(first->Parent(), site);
+  Press(40, 6);
+  MoveTo(140, 156);
+  auto* floating = dynamic_cast<TForm*>(first->Parent());
+  ASSERT_NE(floating, nullptr) << "undocked into a window of its own";
+  EXPECT_TRUE(floating->Visible());
+  EXPECT_EQ(floating->Caption(), "First");
+  EXPECT_EQ(first->Align(), alClient);
+  EXPECT_EQ(floating->ClientWidth(), 150) << "the size of its band";
+  EXPECT_EQ(floating->ClientHeight(), 100);
+  // The grabbed point stays under the pointer: the band's corner moved as far as the pointer.
+  const POINT corner = floating->ClientToScreen(Point(0, 0)), expected = Screen(site, 100, 150);
+  EXPECT_EQ(corner.x, expected.x);
+  EXPECT_EQ(corner.y, expected.y);
+  EXPECT_EQ(site->DockManager()->DockClients(), std::vector<TControl*>{second});
+  EXPECT_EQ(second->BoundsRect(), Rect(0, kGrab, 300, 100));
+  Release(140, 156);
+  EXPECT_EQ(GetCapture(), nullptr);
+}
+
+TEST_F(GrabberMice, TheManagerGivesTheSitesProcedureBackWhenItGoes) {
+  int seen = 0;
+  site->SetUseDockManager(false);
+  const TWndMethod original = site->WindowProc;
+  site->WindowProc = [&seen, previous = original](TMessage& message) {
+    if (message.Msg == WM_LBUTTONDOWN) ++seen;
+    previous(message);
+  };
+  site->SetUseDockManager(true);
+  ASSERT_NE(site->DockManager(), nullptr);
+  site->Perform(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(40, 50));
+  EXPECT_EQ(seen, 1) << "a press off the grabbers goes on";
+  site->SetUseDockManager(false);
+  site->Perform(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(40, 6));
+  EXPECT_EQ(seen, 2);
+  site->WindowProc = original;  // `seen` goes with this test
 }
 
 }  // namespace docktreetest
