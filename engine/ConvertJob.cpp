@@ -9,11 +9,14 @@
 #include <numeric>
 #include <system_error>
 
+#include <unistd.h>
+
 #include "engine/BuiltInDecoder.h"
 #include "engine/CodecEngine.h"
 #include "engine/Common.h"
 #include "engine/DirectShowDecoder.h"
 #include "engine/LastSettings.h"
+#include "engine/OutputFiles.h"
 #include "vcl/IniFiles.h"
 #include "vcl/SysUtils.h"
 #include "win32/Log.h"
@@ -273,6 +276,16 @@ void TConvertJob::Convert() {
     MarkFailed("cannot convert: the job has no profile");
     return;
   }
+  // A folder typed for the outputs is made when the first job needs it.
+  if (const std::string folder = ExtractFilePath(OutputPath); !folder.empty()) {
+    std::error_code error;
+    fs::create_directories(folder, error);
+    if (error || !fs::is_directory(folder, error)) {
+      MarkFailed("the output folder " + folder + " cannot be made: " +
+                 (error ? error.message() : std::string("a file of that name is in the way")));
+      return;
+    }
+  }
   // A trim that starts after the end would make a file without pictures or sound.
   const double duration = Source.GetDuration();
   if (TrimStart > 0 && duration > 0 && TrimStart >= duration) {
@@ -289,6 +302,9 @@ void TConvertJob::Convert() {
   Decoder->SetRange(TrimStart, TrimEnd);
   CurrentConvertJob = this;
   MakeOutputPathUnique();
+  // The file takes its target's name only once it is whole.
+  WritingPath = TemporaryOutputPath(OutputPath, ::getpid());
+  PartialPath.clear();
 
   // The source geometry, fixed for the callbacks of this run.
   Run = RunGeometry{};
@@ -337,7 +353,7 @@ void TConvertJob::Convert() {
   // A source without audio gets no audio stream.
   const bool noAudio = NoAudio || !Source.HasAudio();
   Run.wantsAudio = !noAudio;
-  Encoder = Profile->CreateEncoderObject(OutputPath, Run.width, Run.height, Run.format, framesPerSecond, sampleRate,
+  Encoder = Profile->CreateEncoderObject(WritingPath, Run.width, Run.height, Run.format, framesPerSecond, sampleRate,
                                          channels, FixAspectRatio, noAudio, CropLeft, CropRight, CropTop, CropBottom,
                                          0, 0, 0, 0);
   if (!Encoder) {
@@ -386,10 +402,10 @@ void TConvertJob::TearDown(bool decoderStarted) {
     finished = Encoder->Close();
     Encoder.reset();
   }
+  std::error_code error;
   if (!decoderStarted) {
-    // Nothing was decoded: whatever Open created goes (the name was free before this run).
-    std::error_code error;
-    if (fs::remove(OutputPath, error)) kConvertJobLog.printf("%s removed: the conversion did not start", OutputPath.c_str());
+    // Nothing was decoded: whatever Open created goes.
+    if (fs::remove(WritingPath, error)) kConvertJobLog.printf("%s removed: the conversion did not start", WritingPath.c_str());
   } else if (DecodeEnded && !StopRequested && !RunFailed) {
     // After a stop the callbacks dropped what came: such a file is never complete.
     if (decoderFailed) {
@@ -399,15 +415,22 @@ void TConvertJob::TearDown(bool decoderStarted) {
     } else {
       CheckWhatCameThrough();
     }
+    if (!RunFailed && !MoveOutputIntoPlace(WritingPath, OutputPath))
+      MarkFailed("the finished output could not be given its name " + OutputPath);
     if (!RunFailed) State = jsCompleted;
+  } else if (!RunFailed) {
+    // A stopped run keeps what it wrote under a name that says it is not whole.
+    std::string partial = PartialOutputPath(OutputPath);
+    if (MoveOutputIntoPlace(WritingPath, partial)) {
+      PartialPath = partial;
+      kConvertJobLog.printf("the stopped conversion's output is kept as %s", partial.c_str());
+    }
   }
   if (RunFailed) {
     State = jsFailed;
-    // A failed run's file is unfinished: it goes, so that nothing passes for a conversion. A
-    // stopped run keeps its partial file, as the user asked for.
-    std::error_code error;
-    if (decoderStarted && fs::remove(OutputPath, error))
-      kConvertJobLog.printf("%s removed: the conversion failed", OutputPath.c_str());
+    // A failed run's file is unfinished: it goes, so that nothing passes for a conversion.
+    if (decoderStarted && fs::remove(WritingPath, error))
+      kConvertJobLog.printf("%s removed: the conversion failed", WritingPath.c_str());
   }
   CurrentConvertJob = nullptr;
   // No decoder thread is left to read an older hook entry.

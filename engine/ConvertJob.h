@@ -69,8 +69,8 @@ class TConvertJob {
   // is then jsCompleted, jsFailed, or, after Stop, as the caller left it. The caller sets
   // jsProcessing first.
   void Convert();
-  // Asks the running conversion to end; Convert closes the partial file and returns. Safe from
-  // any thread.
+  // Asks the running conversion to end; Convert closes the partial file, keeps it under its
+  // partial name (PartialPath) and returns. Safe from any thread.
   void Stop();
   void Pause();
   bool Resume();
@@ -106,6 +106,10 @@ class TConvertJob {
   bool Analysed = false;  // set by the main window; the job never reads it
   TVideoInfoReader Source;
   std::string OutputPath;  // Convert makes it unique
+  // Where the running conversion writes (a hidden name beside OutputPath, which the file takes
+  // once whole), and where the last stopped run left its partial file (empty when none did).
+  std::string WritingPath;
+  std::string PartialPath;
   double TrimStart = -1.0;  // -1.0 = start of file
   double TrimEnd = -1.0;    // -1.0 = end of file
   bool FixAspectRatio = false;

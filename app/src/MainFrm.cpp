@@ -3,6 +3,8 @@
 #include "app/MainFrm.h"
 
 #include <filesystem>
+#include <optional>
+#include <string>
 #include <system_error>
 
 #include "MainFrmLayout.h"
@@ -14,6 +16,7 @@
 #include "engine/ConvertJob.h"
 #include "engine/Decoder.h"
 #include "engine/LastSettings.h"
+#include "engine/OutputFiles.h"
 #include "skin/boxctrls/ComboBoxEx.h"
 #include "skin/boxctrls/SkinEdit.h"
 #include "skin/controls/CheckRadioBox.h"
@@ -185,11 +188,15 @@ TMainForm::TMainForm(TComponent* owner) : TAppForm(owner) {
   }
   // Hooked after the setting is read: a click acts on a run, and there is none yet.
   chkPreviewMovie->OnClick = [this](TObject*) { chkPreviewMovieClick(); };
-  if (!edtOutputFolder->Text().empty() && !ForceDirectories(edtOutputFolder->Text()))
-    kMainFrmLog.printf("output folder %s could not be made", edtOutputFolder->Text().c_str());
+  Queue.SetOutputFolder(edtOutputFolder->Text());
+  CurrentOutputFolder = Queue.OutputFolder();
+  if (!edtOutputFolder->Text().empty()) {
+    if (const std::optional<std::string> fault = Queue.MakeOutputFolder()) kMainFrmLog.printf("%s", fault->c_str());
+    // What a crash or a kill left of an output is never shown as finished work.
+    RemoveAbandonedOutputs(Queue.OutputFolder());
+  }
   std::error_code error;
   std::filesystem::create_directories(platform::DataFolder() + "Logs", error);
-  CurrentOutputFolder = edtOutputFolder->Text();
 
   // 7. Long hints show in the hint line.
   ShowApplicationHint();
@@ -322,7 +329,7 @@ void TMainForm::CreateComponents() {
   cbOutputProfile->ListBoxWidth = 600;
   PlaceMainFormControl(cbOutputProfile);
   cbOutputProfile->SetParent(this);
-  cbOutputProfile->OnChange = [this](TObject*) { cbOutputProfile->SetHint(cbOutputProfile->Text()); };
+  cbOutputProfile->OnChange = [this](TObject*) { cbOutputProfileChange(); };
   cbOutputProfile->SetShowHint(true);
 
   CreateExControls(mainSkin);
@@ -413,6 +420,7 @@ void TMainForm::CreateComponents() {
   PreviewTimer = timer("PreviewTimer", 200);
   DisplayTimer = timer("DisplayTimer", 10);
   ConvertInfoTimer = timer("ConvertInfoTimer", 1000);
+  OpenerTimer = timer("OpenerTimer", 500);
 
   OpenDialog = new TOpenDialog(this);
   OpenDialog->SetName("OpenDialog");

@@ -109,7 +109,7 @@ void TMainForm::actAddFolderExecute() {
 
 void TMainForm::DropFiles(HDROP drop) {
   DropHandleOwner handle(drop);
-  if (Converting) return;
+  if (IsConverting()) return;
   DropScope scope(*this);
   try {
     std::vector<std::string> paths;

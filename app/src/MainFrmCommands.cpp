@@ -252,7 +252,7 @@ void TMainForm::UpdateControls() {
     for (TAction* action : list) action->SetEnabled(on);
   };
 
-  if (Converting) {
+  if (IsConverting()) {
     skin({"Stop"}, true);
     actStop->SetEnabled(true);
     skin({"Go", "DeleteFiles", "Up", "Down", "StartPoint", "EndPoint", "Jump", "Preview", "Add Files", "Add Folder",

@@ -2,7 +2,9 @@
 // one-second progress tick with the live frame, the stop question and the end action.
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <string>
+#include <vector>
 
 #include "bitmap32/Bitmap32.h"
 #include "bitmap32/Image.h"
@@ -13,6 +15,7 @@
 #include "app/MainFrmRows.h"
 #include "app/OneFrameHook.h"
 #include "app/StopPromptFrm.h"
+#include "engine/Common.h"
 #include "engine/ConvertJob.h"
 #include "ex/ExLabel.h"
 #include "skin/boxctrls/SkinEdit.h"
@@ -20,6 +23,7 @@
 #include "skin/controls/Gauge.h"
 #include "skin/controls/TrackBar.h"
 #include "vcl/ExtCtrls.h"
+#include "vcl/Forms.h"
 #include "vcl/StdCtrls.h"
 #include "vcl/SysUtils.h"
 #include "vcl/Timer.h"
@@ -36,54 +40,38 @@ namespace {
 // Posted by the live-frame mailbox when a frame arrives.
 constexpr UINT kLiveFrameMessage = WM_APP + 0x104;
 
-// Where the job's conversion starts and ends: its trim, or the whole source.
-double RunStart(const TConvertJob& job) { return job.TrimStart < 0 ? 0.0 : job.TrimStart; }
-double RunEnd(const TConvertJob& job) { return job.TrimEnd < 0 ? job.Source.GetDuration() : job.TrimEnd; }
-double RunLength(const TConvertJob& job) { return RunEnd(job) - RunStart(job); }
-
-// The program is closing: the run ends with the job it is on.
-bool Closing() { return Application && Application->Terminated(); }
+std::string WholeTime(std::uint64_t ms) { return FormatTime(std::uint32_t(std::min<std::uint64_t>(ms / 1000, UINT32_MAX))); }
 
 }  // namespace
 
 void TMainForm::actGoExecute() {
   // One run at a time: the shortcuts are off meanwhile, and a direct call returns here.
-  if (Converting) return;
+  if (Queue.IsBusy()) return;
   StopPreview();
-  CurrentJobIndex = 0;
-  ElapsedSeconds = 0;
-  LastFrameCount = 0;
   const TNotifyEvent trackChange = tbPreview->OnChange;
   tbPreview->OnChange = nullptr;
-  Converting = true;
   ShowListSelectionAlways(false);
   ConvertInfoTimer->SetOnTimer([this](TObject*) { ConvertInfoTimerTimer(); });
-  for (size_t i = 0; i < JobList.size() && Converting && !Closing(); ++i) {
-    TConvertJob& job = *JobList[i];
-    if (job.State != jsQueue) continue;
+  Queue.OnJobStarting = [this](int index) {
     UpdateControls();
-    job.State = jsProcessing;
     RefreshFileList();
-    CurrentJobIndex = int(i);
-    lblTotalTime->SetCaption(FormatTime(WholeSeconds(RunLength(job))));
-    tickProgress_ = tickPosition_ = 0;
-    ConvertInfoTimerTimer();
+    ShowProgress(Queue.Progress());
     ConvertInfoPanel->SetVisible(true);
     Application->ProcessMessages();
     ConvertInfoTimer->SetEnabled(true);
     FreeLiveFrame();
-    if (chkPreviewMovie->Checked()) chkPreviewMovieClick();
-    job.Convert();
+    if (chkPreviewMovie->Checked() && Job(index)) chkPreviewMovieClick();
+  };
+  Queue.OnJobEnded = [this](int) {
     // A frame the job took in its last moments still shows: a short job can end before the loop
     // woke for it.
     TakeLiveFrame();
-    // Closing the program stops the job as "Stop Convert" does: it waits in the queue again.
-    if (job.State == jsProcessing || job.State == jsPaused) job.State = jsQueue;
     RefreshFileList();
-    ConvertInfoTimerTimer();
-  }
-  const bool stopped = !Converting;
-  Converting = false;
+    ShowProgress(Queue.Progress());
+  };
+  const RunEnd end = Queue.Run();
+  Queue.OnJobStarting = nullptr;
+  Queue.OnJobEnded = nullptr;
   ShowListSelectionAlways(true);
   // A frame of the last job that has not shown yet never does.
   LiveFrames.Clear();
@@ -91,81 +79,95 @@ void TMainForm::actGoExecute() {
   UpdateControls();
   ConvertInfoTimer->SetEnabled(false);
   ConvertInfoPanel->SetVisible(false);
+  RefreshFileList();
   // A program that is closing neither opens the folder after it nor shuts the machine down.
-  if (Closing()) return;
+  if (end == RunEnd::Closing || (Application && Application->Terminated())) return;
+  ShowRunFailures();
   // A run the user broke off never ends in a shutdown.
-  if (chkAutoShutdown->Checked() && !stopped && MainDialogs().shutDown) {
+  if (chkAutoShutdown->Checked() && end != RunEnd::Stopped && MainDialogs().shutDown) {
     MainDialogs().shutDown(this);
     return;
   }
-  platform::Service<platform::LauncherService>().Open(edtOutputFolder->Text());
+  OpenOutputFolder();
 }
 
 void TMainForm::actStopExecute() {
-  if (!Converting || CurrentJobIndex < 0 || CurrentJobIndex >= int(JobList.size())) return;
-  TConvertJob& job = *JobList[size_t(CurrentJobIndex)];
-  job.Pause();
-  if (ConfirmStop()) {
-    Converting = false;
-    job.Stop();
-    // A failure that came meanwhile stays: the job's own end wins over the queue.
-    if (job.State != jsFailed) job.State = jsQueue;
+  if (!IsConverting()) return;
+  if (Queue.Stop([] { return ConfirmStop(); })) {
     RefreshFileList();
-    CurrentJobIndex = 0;
-    LastFrameCount = 0;
+    ShowProgress(Queue.Progress());
     ConvertInfoPanel->SetVisible(false);
     UpdateControls();
-  } else {
-    job.Resume();
   }
 }
 
 void TMainForm::ConvertInfoTimerTimer() {
-  if (CurrentJobIndex < 0 || CurrentJobIndex >= int(JobList.size())) return;
-  TConvertJob& job = *JobList[size_t(CurrentJobIndex)];
-  // Once the job has ended its decoder is gone and reads 0: a completed job shows its end, one
-  // that failed or stopped what the last tick read of it.
-  const TJobState state = job.State;
-  if (state == jsCompleted) {
-    tickProgress_ = 1;
-    tickPosition_ = RunEnd(job);
-  } else if (state == jsProcessing || state == jsPaused) {
-    tickProgress_ = job.GetProgress();
-    tickPosition_ = job.GetPosition();
-  }
-  const double progress = tickProgress_;
-  Gauge->SetValue(int(progress * 100));
-  lblTotalTime->SetCaption(FormatTime(WholeSeconds(RunLength(job))));
-  const int frames = job.GetFrameCount();
-  lblFPS->SetCaption(std::to_string(std::max(0, frames - LastFrameCount)));
-  LastFrameCount = frames;
-  ++ElapsedSeconds;
-  const double position = tickPosition_;
-  const double fraction = progress < 0 ? 0.0 : progress;
-  lblHintMessage->SetCaption(Format("Current Time: %s   Time Used: %s   Percent: %.2f%%", FormatTime(WholeSeconds(position)),
-                                           FormatTime(std::uint32_t(ElapsedSeconds)), fraction * 100));
-  lblRemainTime->SetCaption(fraction == 0 ? std::string("-")
-                                          : FormatTime(WholeSeconds(ElapsedSeconds / fraction - ElapsedSeconds)));
-  tbPreview->SetMinValue(0);
-  tbPreview->SetMaxValue(int(job.Source.GetDuration() * 100));
-  tbPreview->SetValue(int(position * 100));
-  lblTargetFile->SetCaption(job.OutputPath);
-  lblTargetFile->SetHint(job.OutputPath);
+  ShowProgress(Queue.Tick());
   RefreshFileList();
-  if (chkPreviewMovie->Checked()) job.SetPreviewHook(LiveFrameHook, this);
+  TConvertJob* job = Job(Queue.CurrentIndex());
+  if (job && chkPreviewMovie->Checked() && IsConverting()) job->SetPreviewHook(LiveFrameHook, this);
+}
+
+void TMainForm::ShowProgress(const RunProgress& progress) {
+  if (progress.jobIndex < 0) return;
+  Gauge->SetValue(int(progress.fraction * 100));
+  lblTotalTime->SetCaption(FormatTime(WholeSeconds(progress.lengthSeconds)));
+  lblFPS->SetCaption(std::to_string(progress.framesSinceLastTick));
+  lblHintMessage->SetCaption(Format("Current Time: %s   Time Used: %s   Percent: %.2f%%",
+                                    FormatTime(WholeSeconds(progress.positionSeconds)), WholeTime(progress.usedMs),
+                                    progress.fraction * 100));
+  lblRemainTime->SetCaption(progress.remainMs ? WholeTime(*progress.remainMs) : std::string("-"));
+  tbPreview->SetMinValue(0);
+  tbPreview->SetMaxValue(int(progress.durationSeconds * 100));
+  tbPreview->SetValue(int(progress.positionSeconds * 100));
+  lblTargetFile->SetCaption(progress.target);
+  lblTargetFile->SetHint(progress.target);
+}
+
+void TMainForm::ShowRunFailures() {
+  const std::vector<TConversionQueue::Failure>& failures = Queue.Failures();
+  if (failures.empty()) return;
+  std::string text = failures.size() == 1 ? "A task failed:\n" : std::to_string(failures.size()) + " tasks failed:\n";
+  constexpr size_t kShown = 8;
+  for (size_t i = 0; i < failures.size() && i < kShown; ++i)
+    text += "\n" + ExtractFileName(failures[i].source) + ": " + failures[i].reason;
+  if (failures.size() > kShown) text += "\n...";
+  AppMessageBox(text, kProductName, MB_OK | MB_ICONINFORMATION);
+}
+
+void TMainForm::OpenOutputFolder() {
+  const std::string folder = Queue.OutputFolder();
+  platform::LauncherService& launcher = platform::Service<platform::LauncherService>();
+  if (!launcher.Open(folder)) {
+    AppMessageBox("The folder\n" + folder + "\ncould not be opened.", kProductName, MB_OK | MB_ICONINFORMATION);
+    return;
+  }
+  OpenerTimer->SetOnTimer([this](TObject*) { OpenerTimerTimer(); });
+  OpenerTimer->SetEnabled(true);
+  OpenerTimerTimer();
+}
+
+void TMainForm::OpenerTimerTimer() {
+  platform::LauncherService& launcher = platform::Service<platform::LauncherService>();
+  const std::vector<std::string> failed = launcher.TakeFailedOpens();
+  // Reaped: no opener is left a zombie until the next run.
+  if (!launcher.OpenersRunning()) OpenerTimer->SetEnabled(false);
+  for (const std::string& target : failed)
+    AppMessageBox("The folder\n" + target + "\ncould not be opened: no program here opens folders.", kProductName,
+                  MB_OK | MB_ICONINFORMATION);
 }
 
 void TMainForm::chkPreviewMovieClick() {
   if (!chkPreviewMovie->Checked()) {
     // Unchecked mid-run, no further frame is taken, and none waiting shows.
-    if (TConvertJob* job = Converting ? Job(CurrentJobIndex) : nullptr) job->SetPreviewHook(nullptr, nullptr);
+    if (TConvertJob* job = IsConverting() ? Job(Queue.CurrentIndex()) : nullptr) job->SetPreviewHook(nullptr, nullptr);
     LiveFrames.Clear();
     FreeLiveFrame();
     SetPreviewPanelVisible(false);
     return;
   }
   if (JobList.empty()) return;
-  TConvertJob* job = Job(CurrentJobIndex);
+  TConvertJob* job = Job(std::max(0, Queue.CurrentIndex()));
   if (!job) return;
   liveFrameWindow_ = Handle();
   job->SetPreviewHook(LiveFrameHook, this);
@@ -192,7 +194,7 @@ void TMainForm::WndProc(TMessage& message) {
 void TMainForm::TakeLiveFrame() {
   if (!LiveFrames.Take(LiveFrame)) return;
   // A frame that comes after the run, or after the box was unchecked, is dropped.
-  if (!Converting || !chkPreviewMovie->Checked()) return;
+  if (!IsConverting() || !chkPreviewMovie->Checked()) return;
   ShowLiveFrame(LiveFrame.bytes.data(), LiveFrame.width, LiveFrame.height, LiveFrame.format);
 }
 

@@ -2,6 +2,8 @@
 // and the commands that edit the list or its jobs.
 #include <algorithm>
 #include <cstring>
+#include <optional>
+#include <string>
 
 #include "app/MainFrm.h"
 #include "app/MainFrmRows.h"
@@ -25,6 +27,7 @@
 #include "vcl/SysUtils.h"
 #include "win32/Gdi.h"
 #include "win32/ListView.h"
+#include "win32/ScopedFlag.h"
 #include "win32/Messages.h"
 #include "win32/Text.h"
 #include "win32/Windows.h"
@@ -49,13 +52,6 @@ struct ChooserFormat {
 };
 constexpr ChooserFormat kChooserFormats[] = {{pf3GP, 0}, {pfAVI, 1}, {pfMPEG, 5}, {pfMP4, 4},
                                              {pfWMV, 7}, {pfReal, 6}, {pfMOV, 3}, {pfFLV, 2}};
-
-// The file name without its last extension.
-std::string BaseName(const std::string& path) {
-  const std::string name = ExtractFileName(path);
-  const size_t dot = name.rfind('.');
-  return dot == std::string::npos ? name : name.substr(0, dot);
-}
 
 }  // namespace
 
@@ -148,6 +144,7 @@ void TMainForm::lvFileListSelectItem(TListItem* item, bool selected) {
   StartEndTimeShape->SetVisible(false);
   const std::vector<int> rows = SelectedRows();
   if (rows.empty()) return;
+  platform::ScopedFlag sync(chooserSync_);
   Detached(cbOutputProfile->OnCloseUp, [&] {
     if (rows.size() > 1) {
       cbOutputProfile->SetItemIndex(-1);
@@ -187,6 +184,7 @@ void TMainForm::FillProfileCombo() {
         item->SetData(comboProfiles_.back().get());
       }
   }
+  platform::ScopedFlag sync(chooserSync_);
   Detached(cbOutputProfile->OnCloseUp, [&] { cbOutputProfile->SetItemIndex(comboProfiles_.empty() ? -1 : 0); });
   fillingCombo_ = false;
 }
@@ -198,6 +196,13 @@ void TMainForm::ClearProfileCombo() {
 
 TVideoProfile* TMainForm::ComboProfile(int index) const {
   return index >= 0 && index < int(comboProfiles_.size()) ? comboProfiles_[size_t(index)].get() : nullptr;
+}
+
+void TMainForm::cbOutputProfileChange() {
+  cbOutputProfile->SetHint(cbOutputProfile->Text());
+  // What the chooser shows is what the selected jobs get, whether the list, a key or the wheel
+  // chose it; only the window's own showing of a job's profile applies nothing.
+  if (!chooserSync_) ApplyProfileToSelected();
 }
 
 void TMainForm::ApplyProfileToSelected() {
@@ -216,10 +221,7 @@ void TMainForm::ApplyProfileToSelected() {
 
 // ---- targets and the output folder ----
 
-std::string TMainForm::MakeTargetPath(const TConvertJob& job) const {
-  const std::string ext = job.GetProfile() ? job.GetProfile()->DefaultExt() : std::string();
-  return CurrentOutputFolder + BaseName(job.Source.GetFileName()) + ext;
-}
+std::string TMainForm::MakeTargetPath(const TConvertJob& job) const { return Queue.MakeTargetPath(job); }
 
 void TMainForm::ShowListSelectionAlways(bool always) {
   // The style is read whenever rows are drawn: changing it in place keeps the list's window,
@@ -232,10 +234,9 @@ void TMainForm::ShowListSelectionAlways(bool always) {
 }
 
 void TMainForm::edtOutputFolderChange() {
-  CurrentOutputFolder = edtOutputFolder->Text();
-  // Only the folder part changes: a name chosen for one job stays.
-  for (auto& job : JobList)
-    job->OutputPath = CurrentOutputFolder + ExtractFileName(job->OutputPath);
+  // Every target is made again from its source's name: a target is never the base of the next.
+  Queue.SetOutputFolder(edtOutputFolder->Text());
+  CurrentOutputFolder = Queue.OutputFolder();
   RefreshFileList();
 }
 
@@ -245,9 +246,10 @@ void TMainForm::actBrowseExecute() {
   if (!SelectDirectory("Select Directory", "", folder)) return;
   folder = IncludeTrailingPathDelimiter(folder);
   edtOutputFolder->SetText(folder);
-  CurrentOutputFolder = edtOutputFolder->Text();
-  ForceDirectories(CurrentOutputFolder);
-  for (auto& job : JobList) job->OutputPath = CurrentOutputFolder + ExtractFileName(job->OutputPath);
+  Queue.SetOutputFolder(edtOutputFolder->Text());
+  CurrentOutputFolder = Queue.OutputFolder();
+  if (const std::optional<std::string> fault = Queue.MakeOutputFolder())
+    AppMessageBox("The folder cannot be used: " + *fault + ".", kProductName, MB_OK | MB_ICONINFORMATION);
   RefreshFileList();
 }
 
@@ -337,12 +339,30 @@ void TMainForm::actSettingExecute() {
 namespace {
 
 void ReadWithDecoder(TMainForm& form, TDecoderKind kind) {
-  MyCursor hourglass;
-  if (form.lvFileList->SelCount() == 1) {
-    TConvertJob* job = form.Job(form.lvFileList->ItemIndex());
-    if (job && !job->AnalyseSourceWithDecoder(kind))
-      AppMessageBox("Set Decoding Mode Faild!", kProductName, MB_OK | MB_ICONINFORMATION);
+  std::string dropped;
+  {
+    MyCursor hourglass;
+    if (form.lvFileList->SelCount() == 1) {
+      TConvertJob* job = form.Job(form.lvFileList->ItemIndex());
+      const std::int32_t video = job ? job->VideoStreamIndex : 0, audio = job ? job->AudioStreamIndex : 0;
+      if (job && !job->AnalyseSourceWithDecoder(kind)) {
+        AppMessageBox("Set Decoding Mode Faild!", kProductName, MB_OK | MB_ICONINFORMATION);
+      } else if (job && job->Source.GetDecoderKind() == dkDirectShow) {
+        // That back-end decodes the first streams only: a choice of another is said, not lost unseen.
+        if (std::max(video, job->VideoStreamIndex) > 0)
+          dropped += "video stream " + std::to_string(std::max(video, job->VideoStreamIndex) + 1);
+        if (std::max(audio, job->AudioStreamIndex) > 0)
+          dropped += (dropped.empty() ? "" : " and ") + std::string("audio stream ") +
+                     std::to_string(std::max(audio, job->AudioStreamIndex) + 1);
+        job->VideoStreamIndex = 0;
+        job->AudioStreamIndex = 0;
+      }
+    }
   }
+  if (!dropped.empty())
+    AppMessageBox("The DirectShow decoder converts the first video and audio streams only: the choice of " + dropped +
+                      " is dropped. The built-in decoder converts any stream.",
+                  kProductName, MB_OK | MB_ICONINFORMATION);
   form.UpdateControls();
 }
 

@@ -224,6 +224,7 @@ void TMainForm::StartPreview() {
   }
   PreviewTimer->SetEnabled(true);
   UpdateControls();
+  previewJobState_ = job->State;
   job->State = jsPreviewing;
   RefreshFileList();
 }
@@ -244,7 +245,9 @@ void TMainForm::StopPreview() {
   }
   if (previewFrames_) previewFrames_->Release();
   if (PreviewJob) {
-    PreviewJob->State = jsQueue;
+    // Watching a job changes nothing of it: a Completed job stays so. What was set meanwhile (the
+    // per-job dialog's OK queues it) stays too.
+    if (PreviewJob->State == jsPreviewing) PreviewJob->State = previewJobState_;
     PreviewJob = nullptr;
     if (!destroyed_) RefreshFileList();
   }

@@ -6,6 +6,7 @@
 #include "app/ResourceFrm.h"
 #include "skin/controls/Button.h"
 #include "skin/controls/StdLabel.h"
+#include "vcl/Forms.h"
 
 namespace tarnwick {
 
@@ -17,15 +18,16 @@ TStopPromptForm::TStopPromptForm(TComponent* owner) : TAppDialog(owner, DialogSk
   SetClientWidth(300);
   SetClientHeight(100);
   AddLabel("lblQuestion", "Are you sure you want to stop converting?", 20, 20);
-  btnYes = AddButton("btnYes", "YES", 2, Bounds(50, 60, 90, 27));
-  btnNo = AddButton("btnNo", "NO", 1, Bounds(160, 60, 90, 27));
+  // Escape and the close box give mrCancel, which must not be taken for YES: the run goes on.
+  btnYes = AddButton("btnYes", "YES", mrYes, Bounds(50, 60, 90, 27));
+  btnNo = AddButton("btnNo", "NO", mrNo, Bounds(160, 60, 90, 27));
   btnNo->SetDefault(true);
   EndLoading();
 }
 
 bool ConfirmStop() {
   std::unique_ptr<TStopPromptForm> prompt(new TStopPromptForm(Application));
-  return prompt->ShowModal() == 2;
+  return prompt->ShowModal() == mrYes;
 }
 
 }  // namespace tarnwick

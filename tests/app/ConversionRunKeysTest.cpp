@@ -172,7 +172,8 @@ TEST_F(RunInput, ClosingTheProgramMidRunStopsAtTheJobItIsOn) {
   EXPECT_EQ(second->State, jsQueue);
   EXPECT_EQ(third->State, jsQueue);
   EXPECT_EQ(OutputCount(), 1) << "only the stopped job's partial file";
-  EXPECT_TRUE(std::filesystem::exists(first->OutputPath));
+  EXPECT_FALSE(std::filesystem::exists(first->OutputPath)) << "nothing unfinished under the target's name";
+  EXPECT_TRUE(std::filesystem::exists(first->PartialPath)) << first->PartialPath;
   EXPECT_TRUE(launcher->opened.empty());
   EXPECT_EQ(power->requests, 0);
   EXPECT_EQ(engine.decodersCreated(), decoders + 1) << "a later job's decoder was made";

@@ -71,7 +71,29 @@ TEST_F(ConversionRun, AListWithNothingQueuedConvertsNothingAndStillOpensTheFolde
   EXPECT_EQ(launcher->opened.size(), 1u);
 }
 
-TEST_F(ConversionRun, TheStopQuestionAnswersYesForYesEscapeAndTheCloseButtonAndNoForNo) {
+// The folder opener may start and then find nothing to open the folder with: the window says so
+// once, with the folder, when it sees the opener end; a refused start is said at once.
+TEST_F(ConversionRun, AFolderThatCannotBeOpenedIsSaidOnceWithItsPath) {
+  Queue(MediaFixture::kFlv, jsCompleted);
+  launcher->failLater = {output.path()};
+  form->actGo->Execute();
+  EXPECT_TRUE(form->OpenerTimer->Enabled() || !boxes->calls.empty());
+  clock().Advance(1000);
+  host().PumpUntilIdle();
+  ASSERT_EQ(boxes->calls.size(), 1u);
+  EXPECT_EQ(boxes->calls[0].text, "The folder\n" + output.path() + "\ncould not be opened: no program here opens folders.");
+  EXPECT_FALSE(form->OpenerTimer->Enabled()) << "nothing is left to watch";
+  clock().Advance(5000);
+  host().PumpUntilIdle();
+  EXPECT_EQ(boxes->calls.size(), 1u) << "said once";
+  launcher->fail = true;
+  form->actGo->Execute();
+  ASSERT_EQ(boxes->calls.size(), 2u);
+  EXPECT_EQ(boxes->calls[1].text, "The folder\n" + output.path() + "\ncould not be opened.");
+}
+
+// Escape and the close box are every dialog's "cancel": here they must let the run go on.
+TEST_F(ConversionRun, TheStopQuestionAnswersYesForYesOnlyAndNoForNoEscapeAndTheCloseButton) {
   struct Case {
     const char* name;
     std::function<void(TStopPromptForm&)> answer;
@@ -80,8 +102,8 @@ TEST_F(ConversionRun, TheStopQuestionAnswersYesForYesEscapeAndTheCloseButtonAndN
   const Case cases[] = {
       {"YES", [&](TStopPromptForm& f) { input().Click(Inside(*f.btnYes, 10, 10)); }, true},
       {"NO", [&](TStopPromptForm& f) { input().Click(Inside(*f.btnNo, 10, 10)); }, false},
-      {"Escape", [&](TStopPromptForm&) { input().Key(VK_ESCAPE); }, true},
-      {"close button", [&](TStopPromptForm& f) { input().Click(CloseButton(f)); }, true},
+      {"Escape", [&](TStopPromptForm&) { input().Key(VK_ESCAPE); }, false},
+      {"close button", [&](TStopPromptForm& f) { input().Click(CloseButton(f)); }, false},
   };
   for (const Case& c : cases) {
     host().SetScript({[&] {
@@ -185,8 +207,10 @@ TEST_F(ConversionRun, AStoppedRunNeverEndsInTheCountdownAndPutsTheJobBackInTheQu
   // The first idle moment of the run stops it; the question is answered YES.
   host().SetScript({[&] { form->actStop->Execute(); },
                     [&] {
-                      asked = dynamic_cast<TStopPromptForm*>(Screen->ActiveForm()) != nullptr;
-                      input().Key(VK_ESCAPE);
+                      auto* prompt = dynamic_cast<TStopPromptForm*>(Screen->ActiveForm());
+                      asked = prompt != nullptr;
+                      ASSERT_NE(prompt, nullptr);
+                      input().Click(Inside(*prompt->btnYes, 10, 10));
                     }});
   form->actGo->Execute();
   EXPECT_TRUE(host().ScriptDone());
@@ -225,6 +249,9 @@ TEST_F(FakeEngineRun, TheTickShowsProgressTimesRateAndEstimate) {
     EXPECT_EQ(form->lblFPS->Caption(), "126") << "the frames since the last tick";
     form->ConvertInfoTimerTimer();
     EXPECT_EQ(form->lblFPS->Caption(), "0");
+    EXPECT_EQ(form->lblHintMessage->Caption(), "Current Time: 00:00:05    Time Used: 00:00:00    Percent: 25.00%")
+        << "ticks are not seconds";
+    clock().Advance(4000);
     form->ConvertInfoTimerTimer();
     EXPECT_EQ(form->lblHintMessage->Caption(), "Current Time: 00:00:05    Time Used: 00:00:04    Percent: 25.00%");
     EXPECT_EQ(form->lblRemainTime->Caption(), "00:00:12 ");
@@ -277,7 +304,8 @@ TEST_F(FakeEngineRun, AFailedJobIsMarkedAndTheNextOneConverts) {
   EXPECT_FALSE(std::filesystem::exists(failing.OutputPath)) << "a failed run loses its file";
   EXPECT_EQ(next.State, jsCompleted) << next.GetFailureReason();
   EXPECT_TRUE(std::filesystem::exists(next.OutputPath));
-  EXPECT_TRUE(boxes->calls.empty()) << "the run shows no message";
+  ASSERT_EQ(boxes->calls.size(), 1u) << "the run says once, at its end, which job failed and why";
+  EXPECT_EQ(boxes->calls[0].text, "A task failed:\n\nfake.avi: a picture was not encoded");
   EXPECT_EQ(launcher->opened.size(), 1u);
 }
 
@@ -287,7 +315,8 @@ TEST_F(FakeEngineRun, ADecoderThatFailsEndsTheJobFailedAndTheEndActionRuns) {
   form->actGo->Execute();
   EXPECT_EQ(job.State, jsFailed);
   EXPECT_FALSE(std::filesystem::exists(job.OutputPath));
-  EXPECT_TRUE(boxes->calls.empty());
+  ASSERT_EQ(boxes->calls.size(), 1u);
+  EXPECT_EQ(boxes->calls[0].text, "A task failed:\n\nfake.avi: decoding failed");
   EXPECT_EQ(launcher->opened.size(), 1u);
 }
 
@@ -395,7 +424,8 @@ TEST_F(MediaRun, AnUnreadableSourceFailsCleanlyAndACutOneConvertsWhatItHolds) {
   EXPECT_EQ(probe.countOfType("video"), 1);
   EXPECT_EQ(OutputFiles(), (std::vector<std::string>{"cut.avi", "last.avi"})) << "the failed job left a file";
   EXPECT_NE(std::find(changes.begin(), changes.end(), "0 Failed"), changes.end());
-  EXPECT_TRUE(boxes->calls.empty()) << "the run shows no message";
+  ASSERT_EQ(boxes->calls.size(), 1u);
+  EXPECT_EQ(boxes->calls[0].text.rfind("A task failed:\n\nlate.mp4: ", 0), 0u) << boxes->calls[0].text;
   EXPECT_EQ(launcher->opened.size(), 1u);
 }
 
@@ -418,8 +448,8 @@ TEST_F(MediaRun, AJobAppendedDuringTheRunIsConvertedToo) {
 }
 
 // An output folder whose path runs through a regular file cannot be made: each job fails with
-// the reason logged, no message stops the run, the file in the way is left as it was, and the
-// end action still runs.
+// the reason, which one message names at the run's end, the file in the way is left as it was,
+// and the end action still runs.
 TEST_F(MediaRun, AnOutputFolderUnderARegularFileFailsEachJobAndLosesNothing) {
   const std::string blocker = output / "notes.txt";
   testsupport::WriteFile(blocker, "the user's notes");
@@ -432,9 +462,12 @@ TEST_F(MediaRun, AnOutputFolderUnderARegularFileFailsEachJobAndLosesNothing) {
   form->actGo->Execute();
   for (TConvertJob* job : {&first, &second}) {
     EXPECT_EQ(job->State, jsFailed) << job->OutputPath;
-    EXPECT_NE(job->GetFailureReason().find(job->OutputPath), std::string::npos) << job->GetFailureReason();
+    EXPECT_NE(job->GetFailureReason().find("the output folder " + folder + " cannot be made"), std::string::npos)
+        << job->GetFailureReason();
   }
-  EXPECT_TRUE(boxes->calls.empty());
+  ASSERT_EQ(boxes->calls.size(), 1u);
+  EXPECT_EQ(boxes->calls[0].text.rfind("2 tasks failed:\n\na.avi: the output folder " + folder, 0), 0u)
+      << boxes->calls[0].text;
   EXPECT_EQ(testsupport::ReadFile(blocker), "the user's notes");
   EXPECT_TRUE(std::filesystem::exists(clips / "a.avi"));
   ASSERT_EQ(launcher->opened.size(), 1u);
@@ -481,8 +514,10 @@ TEST_P(StopOnTheSecondJob, TheAnswerDecidesHowTheRunEnds) {
   TConvertJob& first = QueueFake();
   TConvertJob& second = QueueFake();
   TConvertJob& third = QueueFake();
+  // Escape and the close box answer NO.
+  const bool goesOn = answer == Answer::kNo || answer == Answer::kEscape || answer == Answer::kCloseButton;
   // "Auto Shutdown" is checked where the run is stopped: a stopped run must not shut down.
-  form->chkAutoShutdown->SetChecked(answer != Answer::kNo);
+  form->chkAutoShutdown->SetChecked(!goesOn);
   FrameGate gate;
   engine.beforeFrame = [&](int frame) {
     if (frame == 10 && second.State.load() == jsProcessing) gate.Arrive();
@@ -519,7 +554,7 @@ TEST_P(StopOnTheSecondJob, TheAnswerDecidesHowTheRunEnds) {
   EXPECT_TRUE(paused) << "the job waits paused while the question shows";
   EXPECT_EQ(first.State, jsCompleted) << first.GetFailureReason();
   EXPECT_EQ(power->requests, 0);
-  if (answer == Answer::kNo) {
+  if (goesOn) {
     EXPECT_TRUE(host().ScriptDone());
     EXPECT_EQ(second.State, jsCompleted) << second.GetFailureReason();
     EXPECT_EQ(third.State, jsCompleted) << third.GetFailureReason();
@@ -533,14 +568,16 @@ TEST_P(StopOnTheSecondJob, TheAnswerDecidesHowTheRunEnds) {
   if (answer == Answer::kYesAfterAFailure) {
     EXPECT_EQ(second.State, jsFailed) << "the failure stays";
     EXPECT_EQ(OutputFiles(), (std::vector<std::string>{"fake.avi"})) << "a failed run loses its file";
+    EXPECT_EQ(boxes->calls.size(), 1u) << "the failure is named";
   } else {
     EXPECT_EQ(second.State, jsQueue) << "the stopped job is back in the queue";
     EXPECT_EQ(second.OutputPath, output / "fake_1.avi");
-    EXPECT_EQ(OutputFiles(), (std::vector<std::string>{"fake.avi", "fake_1.avi"})) << "a stopped run keeps its file";
+    EXPECT_EQ(OutputFiles(), (std::vector<std::string>{"fake.avi", "fake_1.partial.avi"}))
+        << "a stopped run keeps its file under a name that says it is not whole";
+    EXPECT_TRUE(boxes->calls.empty());
   }
   ASSERT_EQ(launcher->opened.size(), 1u) << "the folder opens instead";
   EXPECT_EQ(launcher->opened[0], output.path());
-  EXPECT_TRUE(boxes->calls.empty());
 }
 
 INSTANTIATE_TEST_SUITE_P(Answers, StopOnTheSecondJob,

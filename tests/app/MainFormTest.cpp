@@ -3,6 +3,8 @@
 // help and its end.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -426,6 +428,69 @@ TEST_F(MainWindow, AChoiceWithThreeRowsSelectedRequeuesEachWithItsOwnClone) {
   EXPECT_EQ(form->Job(1)->State.load(), jsCompleted) << "an unselected job keeps its state";
 }
 
+// The DirectShow back-end decodes first streams only: switching a job to it with another stream
+// chosen says which choice goes; without one, or back to the built-in decoder, nothing is said.
+TEST_F(MainWindow, SwitchingToDirectShowSaysWhichStreamChoiceIsDropped) {
+  struct Case {
+    const char* name;
+    TDecoderKind kind;
+    std::int32_t video, audio;
+    const char* dropped;  // empty: no message
+  };
+  const Case cases[] = {
+      {"second audio", dkDirectShow, 0, 1, "audio stream 2"},
+      {"both second", dkDirectShow, 1, 1, "video stream 2 and audio stream 2"},
+      {"first streams", dkDirectShow, 0, 0, ""},
+      {"built-in keeps the choice", dkBuiltIn, 1, 1, ""},
+  };
+  auto made = std::make_unique<TConvertJob>(testsupport::FixturePath(testsupport::MediaFixture::kMultiStream));
+  ASSERT_TRUE(made->AnalyseSource());
+  made->SetProfile(ResourceForm->ProfileManager()->GetProfile(0)->Clone());
+  TConvertJob& job = *made;
+  form->AddJob(std::move(made));
+  form->RefreshFileList();
+  Select({0});
+  for (const Case& c : cases) {
+    boxes->calls.clear();
+    job.VideoStreamIndex = c.video;
+    job.AudioStreamIndex = c.audio;
+    if (c.kind == dkDirectShow)
+      form->actDirectShowModeExecute();
+    else
+      form->actBuiltInDecoderModeExecute();
+    EXPECT_EQ(job.Source.GetDecoderKind(), c.kind) << c.name;
+    if (*c.dropped == 0) {
+      EXPECT_TRUE(boxes->calls.empty()) << c.name;
+      continue;
+    }
+    ASSERT_EQ(boxes->calls.size(), 1u) << c.name;
+    EXPECT_NE(boxes->calls[0].text.find(std::string("the choice of ") + c.dropped + " is dropped"), std::string::npos)
+        << boxes->calls[0].text;
+    EXPECT_EQ(job.AudioStreamIndex, 0) << c.name << ": the job shows what will be converted";
+  }
+}
+
+// The arrow keys and the wheel move the chooser without opening its list: the selected job gets
+// what the chooser shows, not only a choice made in the open list. Selecting a row only shows
+// its job's profile and changes nothing.
+TEST_F(MainWindow, TheProfileTheChooserShowsReachesTheSelectedJobHoweverItWasChosen) {
+  AddJobs(2);
+  form->Job(0)->State = jsCompleted;
+  Select({0});
+  ASSERT_EQ(form->cbOutputProfile->ItemIndex(), 0);
+  EXPECT_EQ(form->Job(0)->State.load(), jsCompleted) << "selecting a row requeued its job";
+  form->cbOutputProfile->SetFocus();
+  host().PumpUntilIdle();
+  input().Key(VK_DOWN);
+  host().PumpUntilIdle();
+  ASSERT_EQ(form->cbOutputProfile->ItemIndex(), 1) << "the key did not move the chooser";
+  TVideoProfile* shown = form->ComboProfile(1);
+  EXPECT_TRUE(form->Job(0)->GetProfile()->IsEqual(*shown));
+  EXPECT_EQ(form->Job(0)->OutputPath, CurrentOutputFolder + "clip0" + shown->DefaultExt());
+  EXPECT_EQ(form->Job(0)->State.load(), jsQueue);
+  EXPECT_FALSE(form->Job(1)->GetProfile()->IsEqual(*shown)) << "an unselected job keeps its profile";
+}
+
 TEST_F(MainWindow, SelectingARowChoosesTheEqualProfileSeveralRowsNone) {
   AddJobs(3);
   const int last = form->cbOutputProfile->ItemsEx()->Count() - 1;
@@ -438,19 +503,25 @@ TEST_F(MainWindow, SelectingARowChoosesTheEqualProfileSeveralRowsNone) {
   EXPECT_EQ(form->cbOutputProfile->ItemIndex(), -1);
 }
 
-TEST_F(MainWindow, TypingAFolderKeepsANameChosenForOneJob) {
+// Each keystroke makes every target again from its source's name: typing "sub/" after the folder
+// once gave ".../sub/subsusb.avi", each prefix glued into the name. A name chosen for one job is
+// replaced as well.
+TEST_F(MainWindow, TypingAFolderKeystrokeByKeystrokeTargetsTheSourceNames) {
   AddJobs(2);
   form->Job(1)->OutputPath = CurrentOutputFolder + "my own name.3gp";
-  form->edtOutputFolder->SetText("/elsewhere/");
-  EXPECT_EQ(CurrentOutputFolder, "/elsewhere/");
-  EXPECT_EQ(form->Job(0)->OutputPath, "/elsewhere/clip0" + form->Job(0)->GetProfile()->DefaultExt());
-  EXPECT_EQ(form->Job(1)->OutputPath, "/elsewhere/my own name.3gp");
+  const std::string typed = data.path() + "typed folder/sub";
+  for (size_t length = 1; length <= typed.size(); ++length) form->edtOutputFolder->SetText(typed.substr(0, length));
+  EXPECT_EQ(CurrentOutputFolder, typed + "/") << "the separator the typed folder lacks";
+  for (int row = 0; row < 2; ++row)
+    EXPECT_EQ(form->Job(row)->OutputPath, typed + "/clip" + std::to_string(row) + form->Job(row)->GetProfile()->DefaultExt());
+  form->edtOutputFolder->SetText("relative");
+  EXPECT_EQ(CurrentOutputFolder, std::string(std::getenv("HOME")) + "/relative/")
+      << "a relative folder lies under the home folder, not where the program started";
 }
 
 TEST_F(MainWindow, BrowseMovesEveryTargetIntoTheChosenFolderAndMakesIt) {
   platform::ScopedService<platform::RecordingFileDialog> dialogs;
   AddJobs(2);
-  form->Job(0)->OutputPath = CurrentOutputFolder + "kept.3gp";
   const std::string chosen = data.path() + "new/deeper";
   dialogs->Accept({chosen});
   form->actBrowse->Execute();
@@ -458,7 +529,7 @@ TEST_F(MainWindow, BrowseMovesEveryTargetIntoTheChosenFolderAndMakesIt) {
   EXPECT_EQ(CurrentOutputFolder, chosen + "/");
   EXPECT_EQ(form->edtOutputFolder->Text(), chosen + "/");
   EXPECT_TRUE(std::filesystem::is_directory(chosen));
-  EXPECT_EQ(form->Job(0)->OutputPath, chosen + "/kept.3gp");
+  EXPECT_EQ(form->Job(0)->OutputPath, chosen + "/clip0" + form->Job(0)->GetProfile()->DefaultExt());
   EXPECT_EQ(form->Job(1)->OutputPath, chosen + "/clip1" + form->Job(1)->GetProfile()->DefaultExt());
   dialogs->Cancel();
   form->actBrowse->Execute();

@@ -95,6 +95,38 @@ TEST_F(PreviewCommands, StartingPlaysTheSelectedJobAndStoppingPutsItBack) {
   EXPECT_EQ(form->tbPreview->Value(), 0);
 }
 
+// Watching a job, alone or under the per-job dialog, changes nothing of it: Cancel left a Completed
+// job back in the queue, and the next run converted it again. OK in the dialog queues it.
+TEST_F(PreviewCommands, APreviewAndTheDialogsCancelLeaveTheJobsStateAndOkQueuesIt) {
+  struct Case {
+    const char* name;
+    TJobState before;
+    bool ok;
+    TJobState after;
+  };
+  const Case cases[] = {
+      {"Cancel on a completed job", jsCompleted, false, jsCompleted},
+      {"Cancel on a failed job", jsFailed, false, jsFailed},
+      {"Cancel on a queued job", jsQueue, false, jsQueue},
+      {"OK on a completed job", jsCompleted, true, jsQueue},
+  };
+  const auto saved = tarnwick::MainDialogs().advance;
+  for (const Case& c : cases) {
+    TConvertJob& job = PreviewFake(10, [&](TConvertJob& each) { each.State = c.before; });
+    EXPECT_EQ(job.State.load(), jsPreviewing) << c.name;
+    form->actStopPreviewExecute();
+    EXPECT_EQ(job.State.load(), c.before) << c.name << ": the preview alone";
+    tarnwick::MainDialogs().advance = [&](TComponent*, DecoderBase*, TConvertJob* shown,
+                                          tarnwick::MainFormDialogs::FramePainter&) {
+      EXPECT_EQ(shown, &job);
+      if (c.ok) shown->State = jsQueue;  // as the dialog's OK does
+    };
+    form->actAdvanceExecute();
+    tarnwick::MainDialogs().advance = saved;
+    EXPECT_EQ(job.State.load(), c.after) << c.name;
+  }
+}
+
 TEST_F(PreviewCommands, TheTrackBarSeeksTheDecoder) {
   PreviewFake(100);
   SeekTo(12.5);

@@ -296,8 +296,10 @@ TEST_F(Conversion, StopAtHalfClosesThePartialFile) {
   job->Convert();
   EXPECT_EQ(job->State, jsProcessing);  // the main window decides what a stopped job becomes
   EXPECT_EQ(job->GetFrameCount(), 50);
-  const testsupport::ProbedFile probed = ProbeAll(job->OutputPath);
-  ASSERT_TRUE(probed.ok);
+  // Kept under a name that says it is not whole; nothing takes the target's name.
+  EXPECT_FALSE(fs::exists(job->OutputPath));
+  const testsupport::ProbedFile probed = ProbeAll(job->PartialPath);
+  ASSERT_TRUE(probed.ok) << job->PartialPath;
   EXPECT_NEAR(VideoSeconds(probed, 25), 2.0, 0.04 + 1e-6);
 }
 

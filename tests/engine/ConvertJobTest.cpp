@@ -277,6 +277,7 @@ TEST_P(ConvertJobFailure, EndsFailedAndClearsTheCurrentJob) {
   EXPECT_EQ(engine.liveSessions(), 0);
   EXPECT_EQ(engine.liveDecoders(), 0);
   EXPECT_EQ(fs::exists(job->OutputPath), failure.outputLeft);
+  EXPECT_FALSE(!job->WritingPath.empty() && fs::exists(job->WritingPath)) << "the temporary file goes too";
   EXPECT_EQ(engine.encodedVideo() > 0, failure.decoderRan);
   EXPECT_EQ(job->GetFailureReason().rfind(failure.reason, 0), 0u) << job->GetFailureReason();
   EXPECT_EQ(job->GetWarning(), "");
@@ -359,19 +360,50 @@ TEST_F(ConvertJobTest, AProfileWithoutAnEncoderObjectFails) {
   EXPECT_EQ(without->State, jsFailed);
 }
 
-TEST_F(ConvertJobTest, StopAtHalfClosesThePartialFileAndLeavesTheState) {
+TEST_F(ConvertJobTest, StopAtHalfKeepsThePartialFileUnderAPartialNameAndLeavesTheState) {
   auto job = MakeJob();
   std::future<void> run;
   FakeDecoder* fake = ConvertUntilHeld(*job, run, 25);
   ASSERT_NE(fake, nullptr);
+  // Killed now, the program would leave a hidden temporary file, never one under the target's name.
+  EXPECT_FALSE(fs::exists(job->OutputPath));
+  EXPECT_TRUE(fs::exists(job->WritingPath)) << job->WritingPath;
+  EXPECT_EQ(fs::path(job->WritingPath).parent_path(), fs::path(job->OutputPath).parent_path());
   // The job's teardown stops the held decoder and frees it: the fake is not touched after Stop.
   job->Stop();
   run.get();
   EXPECT_EQ(job->State, jsProcessing);
   EXPECT_EQ(job->GetFrameCount(), 25);
   EXPECT_EQ(engine.configurationCalls().back(), "EndEncode()");
-  EXPECT_TRUE(fs::exists(job->OutputPath));
+  EXPECT_FALSE(fs::exists(job->OutputPath)) << "a stopped run's file is not whole";
+  EXPECT_FALSE(fs::exists(job->WritingPath));
+  EXPECT_EQ(job->PartialPath, data / "out.partial.avi");
+  EXPECT_TRUE(fs::exists(job->PartialPath));
   EXPECT_EQ(CurrentConvertJob.load(), nullptr);
+  // Stopped again, the second partial file does not replace the first.
+  FakeDecoder* again = ConvertUntilHeld(*job, run, 10);
+  ASSERT_NE(again, nullptr);
+  job->Stop();
+  run.get();
+  EXPECT_EQ(job->PartialPath, data / "out.partial_1.avi");
+  EXPECT_TRUE(fs::exists(data / "out.partial.avi"));
+}
+
+// The output takes its name when it is whole: a file that appeared under that name meanwhile
+// is kept, and the output takes the next free one.
+TEST_F(ConvertJobTest, ACompletedOutputTakesItsNameWithoutReplacingAFileThatCameMeanwhile) {
+  auto job = MakeJob();
+  std::future<void> run;
+  FakeDecoder* fake = ConvertUntilHeld(*job, run, 10);
+  ASSERT_NE(fake, nullptr);
+  testsupport::WriteFile(data / "out.avi", "someone else's");
+  fake->Release();
+  run.get();
+  EXPECT_EQ(job->State, jsCompleted) << job->GetFailureReason();
+  EXPECT_EQ(job->OutputPath, data / "out_1.avi");
+  EXPECT_EQ(testsupport::ReadFile(data / "out.avi"), "someone else's");
+  EXPECT_TRUE(fs::exists(data / "out_1.avi"));
+  EXPECT_FALSE(fs::exists(job->WritingPath));
 }
 
 TEST_F(ConvertJobTest, CommandsPostedToTheGuiThreadRunInsideTheWait) {

@@ -438,8 +438,9 @@ TEST_P(EncoderStageJob, AStopWithFullQueuesKeepsThePartialFileAndJoinsEveryThrea
   EXPECT_EQ(job->Encoder, nullptr);
   EXPECT_EQ(CurrentConvertJob.load(), nullptr);
   EXPECT_LE(ThreadCount(), threads);
-  const testsupport::ProbedFile probed = testsupport::Ffprobe(job->OutputPath);
-  ASSERT_TRUE(probed.ok) << job->OutputPath;
+  EXPECT_FALSE(fs::exists(job->OutputPath)) << "a stopped run's file is not whole";
+  const testsupport::ProbedFile probed = testsupport::Ffprobe(job->PartialPath);
+  ASSERT_TRUE(probed.ok) << job->PartialPath;
   EXPECT_NE(probed.firstOfType("video"), nullptr);
 }
 

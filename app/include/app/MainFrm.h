@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "app/AppForm.h"
+#include "app/ConversionQueue.h"
 #include "app/FrameMailbox.h"
 #include "vcl/Types.h"
 #include "win32/DropFiles.h"
@@ -19,6 +20,7 @@ class BriskletPixelConverter;
 class DecoderBase;
 struct SourceFormatInfo;
 enum TVideoFormatCode : std::uint8_t;
+enum TJobState : std::uint8_t;
 class TAction;
 class TActionList;
 class TConvertJob;
@@ -96,9 +98,11 @@ class TMainForm : public TAppForm {
   TConvertJob* Job(int index) const;
   // Appends a job (the adding commands' way in); the caller refreshes the list.
   void AddJob(std::unique_ptr<TConvertJob> job);
-  bool IsConverting() const { return Converting; }
+  bool IsConverting() const { return Queue.IsRunning(); }
   // The run's flag, set by the conversion run around its loop.
-  void SetConverting(bool value) { Converting = value; }
+  void SetConverting(bool value) { Queue.SetRunning(value); }
+  // The jobs, the output folder and the run, which this window shows and commands.
+  TConversionQueue& ConversionQueue() { return Queue; }
   DecoderBase* GetPreviewDecoder() const { return PreviewDecoder.get(); }
   void SetPreviewDecoder(std::unique_ptr<DecoderBase> decoder);
 
@@ -118,6 +122,9 @@ class TMainForm : public TAppForm {
   void ClearProfileCombo();
   // The chooser's profile at `index`, null outside the items.
   TVideoProfile* ComboProfile(int index) const;
+  // The chooser's change: its hint, and its profile for the selected jobs unless the window
+  // itself is showing a job's profile.
+  void cbOutputProfileChange();
   void ApplyProfileToSelected();
 
   // Skin buttons: the skin form's mouse-up on an object.
@@ -130,6 +137,14 @@ class TMainForm : public TAppForm {
   void actGoExecute();
   void actStopExecute();
   void ConvertInfoTimerTimer();
+  // The progress line, the gauge and the times from one reading of the run.
+  void ShowProgress(const RunProgress& progress);
+  // After a run: one message naming the jobs that failed and why, when any did.
+  void ShowRunFailures();
+  // The output folder in the file manager; an opener that cannot open it is said once, on
+  // screen, with the folder (OpenerTimer watches it end).
+  void OpenOutputFolder();
+  void OpenerTimerTimer();
   // "Preview Movie": checked, the running job's frames show in the preview area, one per tick.
   void chkPreviewMovieClick();
   // The running job's preview hook, on the decoder's thread: it copies the frame into the
@@ -222,6 +237,7 @@ class TMainForm : public TAppForm {
   TTimer* PreviewTimer = nullptr;
   TTimer* DisplayTimer = nullptr;
   TTimer* ConvertInfoTimer = nullptr;
+  TTimer* OpenerTimer = nullptr;
   TImageList* ImageList = nullptr;
   TImageList* IconImageList = nullptr;
   TOpenDialog* OpenDialog = nullptr;
@@ -292,20 +308,17 @@ class TMainForm : public TAppForm {
   // Hooks the list's select, double-click and popup menu in or out.
   void SetListEvents(bool on);
 
-  std::vector<std::unique_ptr<TConvertJob>> JobList;
+  TConversionQueue Queue;
+  TConversionQueue::JobVector& JobList = Queue.Jobs();
   std::vector<std::unique_ptr<TVideoProfile>> comboProfiles_;
   std::unique_ptr<DecoderBase> PreviewDecoder;
   TConvertJob* PreviewJob = nullptr;
+  TJobState previewJobState_{};  // the previewed job's state before its preview, given back after
   struct PreviewFramesFree {
     void operator()(PreviewFrames* frames) const;
   };
   std::unique_ptr<PreviewFrames, PreviewFramesFree> previewFrames_;
   void HookPreviewEvents();
-  int CurrentJobIndex = 0;
-  bool Converting = false;
-  int ElapsedSeconds = 0;
-  int LastFrameCount = 0;
-  double tickProgress_ = 0, tickPosition_ = 0;  // what the progress tick last read of the running job
   // Off during a run: a selected row shows as such only while the list has the focus.
   void ShowListSelectionAlways(bool always);
   // The live frame (MainFrmConvert.cpp): filled by the decoder's thread, shown by the GUI thread.
@@ -324,6 +337,9 @@ class TMainForm : public TAppForm {
   FrameMailbox LiveFrames{[this] { WakeForLiveFrame(); }};
   MailboxFrame LiveFrame;  // the frame taken last, its buffer reused
   bool fillingCombo_ = false;
+  // Set while the window puts a job's profile into the chooser: that change applies nothing.
+  bool chooserSync_ = false;
+
   TWndMethod OldFileListWndProc;
   bool destroyed_ = false;
 };

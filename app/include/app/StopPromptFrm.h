@@ -1,5 +1,5 @@
-// The question before a running conversion is stopped: "YES" gives 2, "NO" 1; the skin's close
-// button and Escape count as "YES".
+// The question before a running conversion is stopped: "YES" stops it; "NO", Escape and the
+// skin's close button let it go on.
 #pragma once
 
 #include "app/AppForm.h"
@@ -14,7 +14,7 @@ class TStopPromptForm : public TAppDialog {
   TspSkinButton* btnNo = nullptr;
 };
 
-// Shows the question modally; true for "YES".
+// Shows the question modally; true for "YES" only.
 bool ConfirmStop();
 
 }  // namespace tarnwick

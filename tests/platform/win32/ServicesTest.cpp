@@ -2,8 +2,11 @@
 // reach unless start-up installs them, and commands go out as argument vectors.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 
 #include <filesystem>
+#include <string>
+#include <vector>
 
 #include "testsupport/TempDir.h"
 #include "win32/LogCapture.h"
@@ -139,6 +142,36 @@ TEST(XdgLauncher, MissingProgramOrEmptyTargetFails) {
   platform::XdgLauncher launcher(MakeRecorder(dir));
   EXPECT_FALSE(launcher.Open(""));
   EXPECT_EQ(log.lines.size(), 2u);
+}
+
+// An opener without a handler for the target exits with an error: that is said once, and the
+// ended opener is reaped when asked, not left a zombie until the next Open.
+TEST(XdgLauncher, AnOpenerThatFailsIsReportedOnceAndReaped) {
+  testsupport::TempDir dir;
+  const std::string script = dir / "no-handler";
+  WriteFile(script, "#!/bin/sh\necho $$ > \"$(dirname \"$0\")/pid\"\nexit 3\n");
+  ::chmod(script.c_str(), 0755);
+  platform::LogCapture log;
+  platform::XdgLauncher launcher(script);
+  ASSERT_TRUE(launcher.Open(dir / "folder"));
+  // Waits for the opener's end without reaping it.
+  siginfo_t info{};
+  ASSERT_EQ(::waitid(P_ALL, 0, &info, WEXITED | WNOWAIT), 0);
+  const pid_t pid = std::stoi(ReadFile(dir / "pid"));
+  EXPECT_FALSE(launcher.OpenersRunning());
+  EXPECT_EQ(::waitpid(pid, nullptr, WNOHANG), -1) << "the ended opener was not reaped";
+  EXPECT_EQ(launcher.TakeFailedOpens(), std::vector<std::string>{dir / "folder"});
+  EXPECT_TRUE(launcher.TakeFailedOpens().empty()) << "said once";
+  EXPECT_EQ(log.lines.size(), 1u);
+}
+
+TEST(XdgLauncher, AnOpenerThatSucceedsIsNoFailure) {
+  testsupport::TempDir dir;
+  platform::XdgLauncher launcher(MakeRecorder(dir));
+  ASSERT_TRUE(launcher.Open(dir / "folder"));
+  launcher.WaitForOpeners();
+  EXPECT_FALSE(launcher.OpenersRunning());
+  EXPECT_TRUE(launcher.TakeFailedOpens().empty());
 }
 
 TEST(XdgLauncher, OpenWithStartsNothingAndSaysSo) {

@@ -22,6 +22,10 @@ class LauncherService {
   // Asks the user which program should open files matching `pattern` ("*.htm"); true when the
   // chooser was started.
   virtual bool OpenWith(const std::string& pattern) = 0;
+  // Reaps the openers that have ended and returns the targets of those that ended in failure
+  // (each once); nothing for an opener still running. Callers poll it while OpenersRunning.
+  virtual std::vector<std::string> TakeFailedOpens() { return {}; }
+  virtual bool OpenersRunning() { return false; }
 };
 
 template <>
@@ -30,7 +34,8 @@ template <>
 std::unique_ptr<LauncherService> InstallService<LauncherService>(std::unique_ptr<LauncherService> next);
 
 // Runs `program target` (xdg-open by default) without waiting for it; finished openers are
-// reaped on the next Open and by WaitForOpeners.
+// reaped by TakeFailedOpens, OpenersRunning, the next Open and WaitForOpeners, so none is left a
+// zombie for long; an opener that exits with an error (no handler for the target) is a failure.
 class XdgLauncher final : public LauncherService {
  public:
   explicit XdgLauncher(std::string program = "xdg-open");
@@ -39,14 +44,22 @@ class XdgLauncher final : public LauncherService {
   bool Open(const std::string& target, const std::string& directory) override;
   // Linux desktops offer no common application chooser to call: logged, nothing started.
   bool OpenWith(const std::string& pattern) override;
+  std::vector<std::string> TakeFailedOpens() override;
+  bool OpenersRunning() override;
   // Waits until every opener started so far has ended.
   void WaitForOpeners();
 
  private:
+  struct Opener {
+    pid_t pid;
+    std::string target;
+  };
   void ReapFinished();
+  void Ended(const Opener& opener, int status);
 
   std::string program_;
-  std::vector<pid_t> running_;
+  std::vector<Opener> running_;
+  std::vector<std::string> failed_;
 };
 
 // Records every target with its working directory and every open-with pattern; `fail` makes both
@@ -56,8 +69,12 @@ class RecordingLauncher final : public LauncherService {
   using LauncherService::Open;
   bool Open(const std::string& target, const std::string& directory) override;
   bool OpenWith(const std::string& pattern) override;
+  // Hands out `failLater` once, as openers that failed after they started.
+  std::vector<std::string> TakeFailedOpens() override;
+  bool OpenersRunning() override { return !failLater.empty(); }
 
   std::vector<std::string> opened;
+  std::vector<std::string> failLater;
   std::vector<std::string> openedIn;  // the working directory of each entry of `opened`
   std::vector<std::string> openedWith;
   bool fail = false;

@@ -1,6 +1,8 @@
 // The launcher fake of the tests.
 #include "win32/LauncherService.h"
 
+#include <utility>
+
 namespace platform {
 
 bool RecordingLauncher::Open(const std::string& target, const std::string& directory) {
@@ -13,5 +15,7 @@ bool RecordingLauncher::OpenWith(const std::string& pattern) {
   openedWith.push_back(pattern);
   return !fail;
 }
+
+std::vector<std::string> RecordingLauncher::TakeFailedOpens() { return std::exchange(failLater, {}); }
 
 }  // namespace platform

@@ -1,0 +1,211 @@
+// The conversion queue: targets in the output folder, the run loop, its stop and its clock.
+#include "app/ConversionQueue.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <system_error>
+
+#include "engine/ConvertJob.h"
+#include "engine/VideoProfile.h"
+#include "vcl/Forms.h"
+#include "vcl/SysUtils.h"
+#include "win32/Clock.h"
+
+namespace fs = std::filesystem;
+
+namespace tarnwick {
+
+namespace {
+
+double SpanStart(const TConvertJob& job) { return job.TrimStart < 0 ? 0.0 : job.TrimStart; }
+double SpanEnd(const TConvertJob& job) { return job.TrimEnd < 0 ? job.Source.GetDuration() : job.TrimEnd; }
+
+// The file name without its last extension.
+std::string BaseName(const std::string& path) {
+  const std::string name = ExtractFileName(path);
+  const size_t dot = name.rfind('.');
+  return dot == std::string::npos ? name : name.substr(0, dot);
+}
+
+std::uint64_t Now() { return platform::CurrentClock().NowMs(); }
+
+// Makes `folder` with its missing parents; the reason when it cannot be made.
+std::optional<std::string> MakeFolder(const std::string& folder) {
+  if (folder.empty()) return std::string("no output folder is set");
+  std::error_code error;
+  fs::create_directories(folder, error);
+  if (error) return "the output folder " + folder + " cannot be made: " + error.message();
+  if (!fs::is_directory(folder, error)) return "the output folder " + folder + " is not a folder";
+  return std::nullopt;
+}
+
+// The program is closing: the run ends with the job it is on.
+bool Closing() { return Application && Application->Terminated(); }
+
+}  // namespace
+
+std::string ResolveOutputFolder(const std::string& typed, const std::string& home) {
+  if (typed.empty()) return {};
+  std::string text = typed;
+  if (text == "~" || text.starts_with("~/")) text = home + "/" + text.substr(std::min<size_t>(2, text.size()));
+  fs::path path(text);
+  if (path.is_relative()) path = fs::path(home) / path;
+  std::string folder = path.lexically_normal().string();
+  if (folder.empty() || folder.back() != '/') folder += '/';
+  return folder;
+}
+
+TConversionQueue::TConversionQueue() = default;
+TConversionQueue::~TConversionQueue() = default;
+
+TConvertJob* TConversionQueue::Job(int index) const {
+  return index >= 0 && index < int(jobs_.size()) ? jobs_[size_t(index)].get() : nullptr;
+}
+
+void TConversionQueue::SetOutputFolder(const std::string& typed) {
+  typedFolder_ = typed;
+  const char* home = std::getenv("HOME");
+  folder_ = ResolveOutputFolder(typed, home && *home ? home : "/");
+  for (auto& job : jobs_) job->OutputPath = MakeTargetPath(*job);
+}
+
+std::string TConversionQueue::MakeTargetPath(const TConvertJob& job) const {
+  const std::string extension = job.GetProfile() ? job.GetProfile()->DefaultExt() : std::string();
+  return folder_ + BaseName(job.Source.GetFileName()) + extension;
+}
+
+std::optional<std::string> TConversionQueue::MakeOutputFolder() const { return MakeFolder(folder_); }
+
+RunEnd TConversionQueue::Run() {
+  if (inRun_) return RunEnd::Finished;
+  inRun_ = true;
+  running_ = true;
+  stopping_ = false;
+  current_ = -1;
+  failures_.clear();
+  progress_ = RunProgress{};
+  lastFrameCount_ = 0;
+  runStartMs_ = Now();
+  pausedMs_ = 0;
+  pauseStartMs_.reset();
+  RunEnd end = RunEnd::Finished;
+  for (size_t i = 0; i < jobs_.size() && running_; ++i) {
+    if (Closing()) {
+      end = RunEnd::Closing;
+      break;
+    }
+    TConvertJob& job = *jobs_[i];
+    if (job.State != jsQueue) continue;
+    current_ = int(i);
+    job.State = jsProcessing;
+    StartJobClock(int(i));
+    if (OnJobStarting) OnJobStarting(int(i));
+    // The view's event may have stopped the run or removed the job.
+    if (!running_ || Job(int(i)) != &job) break;
+    // The job makes its folder, or fails saying why.
+    job.Convert();
+    // A quit that reached the job's message wait: the program is closing.
+    if ((job.StopRequested && !stopping_) || Closing()) end = RunEnd::Closing;
+    // Closing the program stops the job as "Stop Convert" does: it waits in the queue again.
+    if (job.State == jsProcessing || job.State == jsPaused) job.State = jsQueue;
+    if (job.State == jsFailed) {
+      const std::string reason = job.GetFailureReason();
+      failures_.push_back({job.Source.GetFileName(), reason.empty() ? std::string("the conversion failed") : reason});
+    }
+    if (job.State == jsCompleted) {
+      progress_.fraction = 1;
+      progress_.positionSeconds = SpanEnd(job);
+      progress_.remainMs = 0;
+    }
+    progress_.usedMs = RunMs();
+    progress_.target = job.OutputPath;
+    if (OnJobEnded) OnJobEnded(int(i));
+    if (end == RunEnd::Closing) break;
+  }
+  if (stopping_ && end != RunEnd::Closing) end = RunEnd::Stopped;
+  running_ = false;
+  stopping_ = false;
+  inRun_ = false;
+  return end;
+}
+
+void TConversionQueue::StartJobClock(int index) {
+  const TConvertJob& job = *jobs_[size_t(index)];
+  jobStartMs_ = Now();
+  jobPausedMs_ = 0;
+  lastFrameCount_ = 0;
+  progress_.jobIndex = index;
+  progress_.fraction = 0;
+  progress_.positionSeconds = SpanStart(job);
+  progress_.lengthSeconds = SpanEnd(job) - SpanStart(job);
+  progress_.durationSeconds = job.Source.GetDuration();
+  progress_.usedMs = RunMs();
+  progress_.remainMs.reset();
+  progress_.framesSinceLastTick = 0;
+  progress_.target = job.OutputPath;
+}
+
+std::uint64_t TConversionQueue::RunMs() const {
+  const std::uint64_t now = pauseStartMs_ ? *pauseStartMs_ : Now();
+  return now - runStartMs_ - pausedMs_;
+}
+
+std::uint64_t TConversionQueue::JobMs() const {
+  const std::uint64_t now = pauseStartMs_ ? *pauseStartMs_ : Now();
+  return now - jobStartMs_ - jobPausedMs_;
+}
+
+bool TConversionQueue::ReadsLive(const TConvertJob& job) const {
+  return running_ && !stopping_ && !pauseStartMs_ && job.State == jsProcessing;
+}
+
+const RunProgress& TConversionQueue::Tick() {
+  TConvertJob* job = Job(current_);
+  if (!job || !ReadsLive(*job)) return progress_;
+  const double fraction = std::clamp(job->GetProgress(), 0.0, 1.0);
+  progress_.fraction = fraction;
+  progress_.positionSeconds = job->GetPosition();
+  progress_.usedMs = RunMs();
+  const std::uint64_t jobMs = JobMs();
+  if (fraction > 0)
+    progress_.remainMs = std::uint64_t(double(jobMs) / fraction - double(jobMs));
+  else
+    progress_.remainMs.reset();
+  const int frames = job->GetFrameCount();
+  progress_.framesSinceLastTick = std::max(0, frames - lastFrameCount_);
+  lastFrameCount_ = frames;
+  progress_.target = job->OutputPath;
+  return progress_;
+}
+
+bool TConversionQueue::Stop(const std::function<bool()>& confirm) {
+  TConvertJob* job = running_ && !stopping_ ? Job(current_) : nullptr;
+  if (!job) return false;
+  // The reading before the pause is what the line keeps: a paused decoder's position says
+  // nothing about how far the output got.
+  Tick();
+  job->Pause();
+  const bool nested = pauseStartMs_.has_value();
+  if (!nested) pauseStartMs_ = Now();
+  const bool yes = confirm && confirm();
+  if (!nested) {
+    const std::uint64_t paused = Now() - *pauseStartMs_;
+    pausedMs_ += paused;
+    jobPausedMs_ += paused;
+    pauseStartMs_.reset();
+  }
+  if (!yes) {
+    job->Resume();
+    return false;
+  }
+  stopping_ = true;
+  running_ = false;
+  job->Stop();
+  // A failure that came meanwhile stays: the job's own end wins over the queue.
+  if (job->State != jsFailed) job->State = jsQueue;
+  progress_.usedMs = RunMs();
+  return true;
+}
+
+}  // namespace tarnwick

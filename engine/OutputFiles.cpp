@@ -1,0 +1,105 @@
+// The names a conversion writes under, the rename that finishes an output, and the removal of
+// what a crash left behind.
+#include "engine/OutputFiles.h"
+
+#include <fcntl.h>
+#include <signal.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <system_error>
+
+#include "vcl/SysUtils.h"
+#include "win32/Log.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr platform::Logger kOutputFilesLog("engine");
+constexpr char kTemporaryMark[] = ".converting-";
+
+// Renames unless `to` exists; errno EEXIST when it does.
+bool RenameWithoutReplacing(const std::string& from, const std::string& to) {
+  if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return true;
+  if (errno != EINVAL && errno != ENOSYS) return false;
+  // A file system without the flag: a hard link refuses an existing name just as well.
+  if (::link(from.c_str(), to.c_str()) == 0) {
+    ::unlink(from.c_str());
+    return true;
+  }
+  if (errno == EEXIST) return false;
+  // Nor links: the last resort looks first, and may lose a race with another writer.
+  if (::access(to.c_str(), F_OK) == 0) {
+    errno = EEXIST;
+    return false;
+  }
+  return std::rename(from.c_str(), to.c_str()) == 0;
+}
+
+bool ProcessRuns(pid_t pid) { return ::kill(pid, 0) == 0 || errno == EPERM; }
+
+}  // namespace
+
+std::string TemporaryOutputPath(const std::string& target, pid_t writer) {
+  const std::string name = ExtractFileName(target);
+  const std::string extension = ExtractFileExt(name);
+  const std::string stem = name.substr(0, name.size() - extension.size());
+  return ExtractFilePath(target) + "." + stem + kTemporaryMark + std::to_string(writer) + extension;
+}
+
+std::string PartialOutputPath(const std::string& target) {
+  const std::string extension = ExtractFileExt(ExtractFileName(target));
+  return target.substr(0, target.size() - extension.size()) + ".partial" + extension;
+}
+
+pid_t TemporaryOutputWriter(const std::string& fileName) {
+  if (fileName.size() < 2 || fileName.front() != '.') return 0;
+  const size_t mark = fileName.rfind(kTemporaryMark);
+  if (mark == std::string::npos || mark == 0) return 0;
+  size_t digits = mark + std::strlen(kTemporaryMark);
+  const size_t first = digits;
+  long long pid = 0;
+  while (digits < fileName.size() && fileName[digits] >= '0' && fileName[digits] <= '9' && pid < 1000000000LL)
+    pid = pid * 10 + (fileName[digits++] - '0');
+  if (digits == first || pid <= 0 || pid >= 1000000000LL) return 0;
+  // The digits end the name or come before its extension.
+  if (digits != fileName.size() && (fileName[digits] != '.' || fileName.find('.', digits + 1) != std::string::npos))
+    return 0;
+  return pid_t(pid);
+}
+
+bool MoveOutputIntoPlace(const std::string& from, std::string& to) {
+  const std::string extension = ExtractFileExt(ExtractFileName(to));
+  const std::string stem = to.substr(0, to.size() - extension.size());
+  std::string candidate = to;
+  for (unsigned n = 1; n < 10000; ++n) {
+    if (RenameWithoutReplacing(from, candidate)) {
+      if (candidate != to) kOutputFilesLog.printf("%s exists: the output is %s", to.c_str(), candidate.c_str());
+      to = candidate;
+      return true;
+    }
+    if (errno != EEXIST) break;
+    candidate = stem + "_" + std::to_string(n) + extension;
+  }
+  kOutputFilesLog.printf("%s could not be renamed to %s: %s", from.c_str(), candidate.c_str(), std::strerror(errno));
+  return false;
+}
+
+int RemoveAbandonedOutputs(const std::string& folder) {
+  int removed = 0;
+  std::error_code error;
+  for (fs::directory_iterator it(folder, error), end; !error && it != end; it.increment(error)) {
+    const std::string name = it->path().filename().string();
+    const pid_t writer = TemporaryOutputWriter(name);
+    if (writer == 0 || writer == ::getpid() || ProcessRuns(writer)) continue;
+    std::error_code removeError;
+    if (!it->is_regular_file(removeError) || !fs::remove(it->path(), removeError)) continue;
+    kOutputFilesLog.printf("%s removed: an unfinished output of a conversion that did not end", it->path().c_str());
+    ++removed;
+  }
+  return removed;
+}

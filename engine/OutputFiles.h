@@ -1,0 +1,26 @@
+// Where a conversion writes: a hidden temporary name beside its target while it runs, the target
+// itself once the file is whole, and a name that says "partial" for a run the user stopped. So a
+// file under a target's name is always a finished one, whatever ended the program.
+#pragma once
+
+#include <string>
+#include <sys/types.h>
+
+// ".<stem>.converting-<pid><ext>" in the target's folder: hidden, and naming the process that
+// writes it, so that a later start can tell a crash's leftover from another running writer's.
+std::string TemporaryOutputPath(const std::string& target, pid_t writer);
+
+// "<stem>.partial<ext>" beside the target.
+std::string PartialOutputPath(const std::string& target);
+
+// The writer's process id when `fileName` (a name without folder) is a temporary output, else 0.
+pid_t TemporaryOutputWriter(const std::string& fileName);
+
+// Renames `from` to `to` without replacing a file there: when `to` is taken, "_1", "_2"... go
+// before its extension, and `to` becomes the name used. False (with `from` left as it was) when
+// the rename fails.
+bool MoveOutputIntoPlace(const std::string& from, std::string& to);
+
+// Removes the temporary outputs in `folder` whose writer is no longer running (a crash or a
+// kill left them), with a log line each; returns how many went.
+int RemoveAbandonedOutputs(const std::string& folder);

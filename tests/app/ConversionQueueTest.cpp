@@ -1,0 +1,309 @@
+// The conversion queue without a window: typed output folders and the targets they give, the run
+// over the fake engine with its temporary names, the stop with each answer, closing mid-run, and
+// the progress line's readings against the virtual clock.
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "AppTestSupport.h"
+#include "FakeCodecEngine.h"
+#include "app/ConversionQueue.h"
+#include "engine/CodecEngineProfiles.h"
+#include "engine/ConvertJob.h"
+#include "testsupport/TempDir.h"
+#include "win32/MessageLoop.h"
+#include "win32/Messages.h"
+
+namespace {
+
+using tarnwick::ResolveOutputFolder;
+using tarnwick::RunEnd;
+using tarnwick::TConversionQueue;
+namespace fs = std::filesystem;
+
+TEST(OutputFolder, TypedTextResolvesToAnAbsoluteFolderEndingInOneSeparator) {
+  struct Case {
+    const char* typed;
+    const char* folder;
+  };
+  const Case cases[] = {
+      {"/videos/out/", "/videos/out/"},
+      {"/videos/out", "/videos/out/"},  // no longer glued to the file name
+      {"/videos//out///", "/videos/out/"},
+      {"/videos/a/../out/./", "/videos/out/"},
+      {"/", "/"},
+      {"~", "/home/u/"},
+      {"~/Out", "/home/u/Out/"},
+      {"Out", "/home/u/Out/"},  // never under the folder the program was started from
+      {"Out Folder/with spaces", "/home/u/Out Folder/with spaces/"},
+      {"./Out", "/home/u/Out/"},
+      {"~user/x", "/home/u/~user/x/"},
+      {"", ""},
+  };
+  for (const Case& c : cases) EXPECT_EQ(ResolveOutputFolder(c.typed, "/home/u"), c.folder) << c.typed;
+}
+
+class ConversionQueueTest : public apptest::ProgramTest {
+ protected:
+  void SetUp() override {
+    apptest::ProgramTest::SetUp();
+    testsupport::WriteFile(sources / "clip one.avi", "read by the fake engine only");
+    testsupport::WriteFile(sources / "two.mov", "read by the fake engine only");
+    testsupport::WriteFile(sources / "three", "read by the fake engine only");
+  }
+  TConvertJob& Add(const std::string& name, TJobState state = jsQueue) {
+    auto job = std::make_unique<TConvertJob>(sources / name);
+    EXPECT_TRUE(job->AnalyseSourceWithDecoder(dkBuiltIn)) << name;
+    job->SetProfile(std::make_unique<TAVIProfile>("avi", ""));
+    job->State = state;
+    job->OutputPath = queue.MakeTargetPath(*job);
+    TConvertJob& added = *job;
+    queue.Jobs().push_back(std::move(job));
+    return added;
+  }
+  std::vector<std::string> Targets() const {
+    std::vector<std::string> targets;
+    for (const auto& job : queue.Jobs()) targets.push_back(job->OutputPath);
+    return targets;
+  }
+  std::vector<std::string> Files(const std::string& folder) const {
+    std::vector<std::string> names;
+    std::error_code error;
+    for (const auto& entry : fs::directory_iterator(folder, error)) names.push_back(entry.path().filename());
+    std::sort(names.begin(), names.end());
+    return names;
+  }
+
+  enginetest::FakeCodecEngine engine;
+  testsupport::TempDir sources;
+  testsupport::TempDir output;
+  TConversionQueue queue;
+};
+
+// Typing a path one character at a time: after every keystroke each target is the folder typed
+// so far and the source's own name, never a name built on the previous target.
+TEST_F(ConversionQueueTest, EveryPrefixTypedGivesTargetsFromTheSourceNames) {
+  queue.SetOutputFolder(output.path());
+  Add("clip one.avi");
+  Add("two.mov");
+  Add("three");
+  const std::string typed = output / "new folder/sub";
+  for (size_t length = 1; length <= typed.size(); ++length) {
+    queue.SetOutputFolder(typed.substr(0, length));
+    const std::string folder = queue.OutputFolder();
+    ASSERT_EQ(folder.back(), '/') << typed.substr(0, length);
+    EXPECT_EQ(Targets(), (std::vector<std::string>{folder + "clip one.avi", folder + "two.avi", folder + "three.avi"}))
+        << typed.substr(0, length);
+  }
+  EXPECT_EQ(queue.OutputFolder(), typed + "/");
+  EXPECT_EQ(queue.TypedOutputFolder(), typed);
+}
+
+// A folder typed that does not exist is made when the run reaches each job; one that cannot be
+// made fails the jobs with the reason, which the queue keeps for the view.
+TEST_F(ConversionQueueTest, TheRunMakesATypedFolderOrFailsItsJobsWithTheReason) {
+  struct Case {
+    const char* name;
+    std::string folder;
+    bool makeable;
+  };
+  testsupport::WriteFile(output / "a file", "in the way");
+  const Case cases[] = {
+      {"missing, with spaces", output / "made here/and deeper", true},
+      {"without a separator", output / "plain", true},
+      {"under a file", output / "a file/sub", false},
+  };
+  for (const Case& c : cases) {
+    queue.Jobs().clear();
+    queue.SetOutputFolder(c.folder);
+    TConvertJob& first = Add("clip one.avi");
+    TConvertJob& second = Add("two.mov");
+    EXPECT_EQ(queue.Run(), RunEnd::Finished) << c.name;
+    if (c.makeable) {
+      EXPECT_EQ(first.State, jsCompleted) << c.name << ": " << first.GetFailureReason();
+      EXPECT_EQ(second.State, jsCompleted) << c.name;
+      EXPECT_EQ(Files(c.folder), (std::vector<std::string>{"clip one.avi", "two.avi"})) << c.name;
+      EXPECT_TRUE(queue.Failures().empty()) << c.name;
+    } else {
+      EXPECT_EQ(first.State, jsFailed) << c.name;
+      EXPECT_EQ(second.State, jsFailed) << c.name;
+      ASSERT_EQ(queue.Failures().size(), 2u) << c.name;
+      EXPECT_EQ(queue.Failures()[0].source, sources / "clip one.avi");
+      EXPECT_NE(queue.Failures()[0].reason.find("the output folder " + c.folder + "/ cannot be made"), std::string::npos)
+          << queue.Failures()[0].reason;
+    }
+  }
+}
+
+TEST_F(ConversionQueueTest, OnlyQueuedJobsConvertAndAJobAddedMeanwhileConvertsToo) {
+  queue.SetOutputFolder(output.path());
+  TConvertJob& done = Add("clip one.avi", jsCompleted);
+  TConvertJob& failed = Add("two.mov", jsFailed);
+  Add("three");
+  std::vector<int> started;
+  queue.OnJobStarting = [&](int index) {
+    started.push_back(index);
+    if (index == 2) Add("clip one.avi").OutputPath = output / "late.avi";
+  };
+  EXPECT_EQ(queue.Run(), RunEnd::Finished);
+  EXPECT_EQ(started, (std::vector<int>{2, 3}));
+  EXPECT_EQ(done.State, jsCompleted);
+  EXPECT_EQ(failed.State, jsFailed);
+  EXPECT_EQ(Files(output.path()), (std::vector<std::string>{"late.avi", "three.avi"}));
+  EXPECT_FALSE(queue.IsRunning());
+}
+
+// The stop question's answer, given while the job is held at a quarter: YES ends the run with
+// the job back in the queue and its partial file under a name that says so; NO lets it finish.
+// Meanwhile no file ever has the target's name (a kill would leave nothing that looks finished),
+// and the progress line keeps the job's real reading, its clock standing while the question is open.
+TEST_F(ConversionQueueTest, StopWithEachAnswer) {
+  struct Case {
+    const char* name;
+    bool answer;
+    RunEnd end;
+    TJobState state;
+    std::vector<std::string> files;
+  };
+  const Case cases[] = {
+      {"YES", true, RunEnd::Stopped, jsQueue, {"clip one.partial.avi"}},
+      {"NO", false, RunEnd::Finished, jsCompleted, {"clip one.avi", "two.avi"}},
+  };
+  engine.source.duration = 20.0;
+  engine.source.frames = 500;
+  for (const Case& c : cases) {
+    const testsupport::TempDir folder;
+    queue.Jobs().clear();
+    queue.SetOutputFolder(folder.path());
+    TConvertJob& job = Add("clip one.avi");
+    TConvertJob& next = Add("two.mov");
+    engine.source.holdBefore = 126;
+    bool asked = false;
+    host().SetScript({[&] {
+      enginetest::FakeDecoder* decoder = engine.WaitForRun();
+      ASSERT_TRUE(decoder && decoder->WaitHeld()) << c.name;
+      engine.source.holdBefore = -1;
+      EXPECT_FALSE(fs::exists(job.OutputPath)) << c.name;
+      EXPECT_EQ(Files(folder.path()).size(), 1u) << c.name << ": only the hidden temporary file";
+      clock().Advance(4000);
+      const std::uint64_t usedBefore = queue.Tick().usedMs;
+      EXPECT_DOUBLE_EQ(queue.Progress().fraction, 0.25);
+      const bool stopped = queue.Stop([&] {
+        asked = true;
+        EXPECT_EQ(job.State, jsPaused);
+        clock().Advance(30000);  // the user thinks it over
+        EXPECT_EQ(queue.Tick().usedMs, usedBefore) << "the clock stands while the question is open";
+        return c.answer;
+      });
+      EXPECT_EQ(stopped, c.answer);
+      EXPECT_EQ(queue.Progress().usedMs, usedBefore) << c.name;
+      EXPECT_DOUBLE_EQ(queue.Progress().fraction, 0.25) << c.name << ": the job's real share, not its end";
+      EXPECT_DOUBLE_EQ(queue.Progress().positionSeconds, 5.0) << c.name;
+      decoder->Release();
+    }});
+    EXPECT_EQ(queue.Run(), c.end) << c.name;
+    EXPECT_TRUE(host().ScriptDone()) << c.name;
+    EXPECT_TRUE(asked);
+    EXPECT_EQ(job.State, c.state) << c.name << ": " << job.GetFailureReason();
+    EXPECT_EQ(next.State, c.answer ? jsQueue : jsCompleted) << c.name;
+    EXPECT_EQ(Files(folder.path()), c.files) << c.name;
+    EXPECT_FALSE(queue.IsRunning());
+  }
+}
+
+TEST_F(ConversionQueueTest, StopWithoutARunAsksNothing) {
+  Add("clip one.avi");
+  bool asked = false;
+  EXPECT_FALSE(queue.Stop([&] { return asked = true; }));
+  EXPECT_FALSE(asked);
+}
+
+// The program closing mid-run (the message loop's quit) stops the job as a stop would: it waits
+// in the queue again, its partial file under its partial name, and no later job starts.
+TEST_F(ConversionQueueTest, ClosingMidRunKeepsThePartialFileAndStartsNothingMore) {
+  queue.SetOutputFolder(output.path());
+  TConvertJob& job = Add("clip one.avi");
+  TConvertJob& next = Add("two.mov");
+  engine.source.holdBefore = 10;
+  host().SetScript({[&] {
+    enginetest::FakeDecoder* decoder = engine.WaitForRun();
+    ASSERT_TRUE(decoder && decoder->WaitHeld());
+    PostQuitMessage(0);
+    decoder->Release();
+  }});
+  EXPECT_EQ(queue.Run(), RunEnd::Closing);
+  EXPECT_TRUE(host().ScriptDone());
+  EXPECT_EQ(job.State, jsQueue);
+  EXPECT_EQ(next.State, jsQueue);
+  EXPECT_EQ(Files(output.path()), std::vector<std::string>{"clip one.partial.avi"});
+  // The quit is the outer loop's to see.
+  MSG message;
+  while (PeekMessage(&message, nullptr, 0, 0, PM_REMOVE)) {
+  }
+}
+
+// Time Used is the run's wall-clock time across jobs; Remain Time is the current job's own time
+// so far scaled by what is left of it; the frames are those since the last reading.
+TEST_F(ConversionQueueTest, TheReadingsFollowTheClockNotTheCallsOfTheTick) {
+  queue.SetOutputFolder(output.path());
+  engine.source.duration = 20.0;
+  engine.source.frames = 500;
+  Add("clip one.avi");
+  Add("two.mov");
+  std::vector<tarnwick::RunProgress> readings;
+  int job = 0;
+  // Each job is held at its quarter; the script for it is set as it starts.
+  queue.OnJobStarting = [&](int index) {
+    job = index;
+    engine.source.holdBefore = 126;
+    readings.push_back(queue.Progress());
+    host().SetScript({[&, index] {
+      enginetest::FakeDecoder* decoder = engine.WaitForRun();
+      ASSERT_TRUE(decoder && decoder->WaitHeld());
+      engine.source.holdBefore = -1;
+      clock().Advance(index == 0 ? 3000 : 1000);
+      for (int tick = 0; tick < (index == 0 ? 5 : 1); ++tick) readings.push_back(queue.Tick());
+      decoder->Release();
+    }});
+  };
+  const std::uint64_t start = clock().NowMs();
+  EXPECT_EQ(queue.Run(), RunEnd::Finished);
+  EXPECT_TRUE(host().ScriptDone());
+  ASSERT_EQ(readings.size(), 8u);
+  EXPECT_EQ(readings[0].jobIndex, 0);
+  EXPECT_EQ(readings[0].fraction, 0);
+  EXPECT_FALSE(readings[0].remainMs) << "no estimate before any progress";
+  EXPECT_EQ(readings[0].lengthSeconds, 20.0);
+  const tarnwick::RunProgress& first = readings[1];
+  EXPECT_DOUBLE_EQ(first.fraction, 0.25);
+  EXPECT_DOUBLE_EQ(first.positionSeconds, 5.0);
+  EXPECT_EQ(first.framesSinceLastTick, 126);
+  const std::uint64_t used = first.usedMs;
+  EXPECT_GE(used, 3000u);
+  ASSERT_TRUE(first.remainMs);
+  EXPECT_EQ(*first.remainMs, used * 3) << "three quarters left at the quarter's pace";
+  for (int tick = 2; tick <= 5; ++tick) {
+    EXPECT_EQ(readings[size_t(tick)].usedMs, used) << "calling the tick does not make time";
+    EXPECT_EQ(readings[size_t(tick)].framesSinceLastTick, 0);
+  }
+  // The second job: the run's time goes on, the estimate starts from the job's own time.
+  const tarnwick::RunProgress& second = readings[6];
+  EXPECT_EQ(second.jobIndex, 1);
+  EXPECT_EQ(second.fraction, 0);
+  const tarnwick::RunProgress& later = readings[7];
+  EXPECT_DOUBLE_EQ(later.fraction, 0.25);
+  EXPECT_GE(later.usedMs, used + 1000);
+  const std::uint64_t jobUsed = later.usedMs - second.usedMs;
+  ASSERT_TRUE(later.remainMs);
+  EXPECT_EQ(*later.remainMs, jobUsed * 3);
+  EXPECT_LE(later.usedMs, clock().NowMs() - start);
+  EXPECT_EQ(queue.Progress().fraction, 1) << "a completed job reads whole";
+}
+
+}  // namespace
