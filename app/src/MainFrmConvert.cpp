@@ -14,6 +14,7 @@
 #include "app/MainFrm.h"
 #include "app/MainFrmRows.h"
 #include "app/OneFrameHook.h"
+#include "app/Settings.h"
 #include "app/StopPromptFrm.h"
 #include "engine/Common.h"
 #include "engine/ConvertJob.h"
@@ -24,6 +25,7 @@
 #include "skin/controls/TrackBar.h"
 #include "vcl/ExtCtrls.h"
 #include "vcl/Forms.h"
+#include "vcl/IniFiles.h"
 #include "vcl/StdCtrls.h"
 #include "vcl/SysUtils.h"
 #include "vcl/Timer.h"
@@ -48,6 +50,8 @@ void TMainForm::actGoExecute() {
   // One run at a time: the shortcuts are off meanwhile, and a direct call returns here.
   if (Queue.IsBusy()) return;
   StopPreview();
+  // Remembered now: a start after a crash looks there for what the run left unfinished.
+  WriteLastSettingsGuarded([this](TIniFile& ini) { WriteLastText(ini, "OutputFolder", Queue.OutputFolder()); });
   const TNotifyEvent trackChange = tbPreview->OnChange;
   tbPreview->OnChange = nullptr;
   ShowListSelectionAlways(false);

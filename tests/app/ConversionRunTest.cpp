@@ -17,9 +17,11 @@
 #include "FakeCodecEngine.h"
 #include "app/MainFrm.h"
 #include "app/MainFrmRows.h"
+#include "app/Settings.h"
 #include "app/ShutDownFrm.h"
 #include "app/StopPromptFrm.h"
 #include "engine/ConvertJob.h"
+#include "engine/LastSettings.h"
 #include "ex/ExLabel.h"
 #include "engine/ProfileManager.h"
 #include "engine/VideoProfile.h"
@@ -28,6 +30,7 @@
 #include "skin/controls/CheckRadioBox.h"
 #include "skin/controls/Gauge.h"
 #include "skin/controls/TrackBar.h"
+#include "vcl/IniFiles.h"
 #include "vcl/StdCtrls.h"
 #include "vcl/Timer.h"
 #include "testsupport/Ffprobe.h"
@@ -66,6 +69,8 @@ TEST_F(ConversionRun, QueuedJobsConvertInOrderAndTheOthersAreSkipped) {
 TEST_F(ConversionRun, AListWithNothingQueuedConvertsNothingAndStillOpensTheFolder) {
   TConvertJob& failed = Queue(MediaFixture::kFlv, jsFailed);
   form->actGo->Execute();
+  // Remembered at the run's start, so that a start after a crash finds what the run left there.
+  EXPECT_EQ(ReadLastText(TIniFile(LastSettingsFileName()), "OutputFolder"), output.path());
   EXPECT_EQ(failed.State, jsFailed);
   EXPECT_FALSE(std::filesystem::exists(failed.OutputPath));
   EXPECT_EQ(launcher->opened.size(), 1u);
