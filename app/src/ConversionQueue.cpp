@@ -2,7 +2,6 @@
 #include "app/ConversionQueue.h"
 
 #include <algorithm>
-#include <cstdlib>
 #include <filesystem>
 #include <system_error>
 
@@ -11,6 +10,7 @@
 #include "vcl/Forms.h"
 #include "vcl/SysUtils.h"
 #include "win32/Clock.h"
+#include "win32/Paths.h"
 
 namespace fs = std::filesystem;
 
@@ -65,8 +65,7 @@ TConvertJob* TConversionQueue::Job(int index) const {
 
 void TConversionQueue::SetOutputFolder(const std::string& typed) {
   typedFolder_ = typed;
-  const char* home = std::getenv("HOME");
-  folder_ = ResolveOutputFolder(typed, home && *home ? home : "/");
+  folder_ = ResolveOutputFolder(typed, platform::HomeFolder());
   for (auto& job : jobs_) job->OutputPath = MakeTargetPath(*job);
 }
 

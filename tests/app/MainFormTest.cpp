@@ -3,8 +3,6 @@
 // help and its end.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -515,7 +513,7 @@ TEST_F(MainWindow, TypingAFolderKeystrokeByKeystrokeTargetsTheSourceNames) {
   for (int row = 0; row < 2; ++row)
     EXPECT_EQ(form->Job(row)->OutputPath, typed + "/clip" + std::to_string(row) + form->Job(row)->GetProfile()->DefaultExt());
   form->edtOutputFolder->SetText("relative");
-  EXPECT_EQ(CurrentOutputFolder, std::string(std::getenv("HOME")) + "/relative/")
+  EXPECT_EQ(CurrentOutputFolder, platform::HomeFolder() + "relative/")
       << "a relative folder lies under the home folder, not where the program started";
 }
 
