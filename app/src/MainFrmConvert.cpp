@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "bitmap32/Bitmap32.h"
@@ -153,10 +154,15 @@ void TMainForm::OpenOutputFolder() {
 
 void TMainForm::OpenerTimerTimer() {
   platform::LauncherService& launcher = platform::Service<platform::LauncherService>();
-  const std::vector<std::string> failed = launcher.TakeFailedOpens();
+  for (std::string& target : launcher.TakeFailedOpens()) unopenedFolders_.push_back(std::move(target));
   // Reaped: no opener is left a zombie until the next run.
-  if (!launcher.OpenersRunning()) OpenerTimer->SetEnabled(false);
-  for (const std::string& target : failed)
+  const bool running = launcher.OpenersRunning();
+  // Said over this window only: a dialog the user opened meanwhile (it disables this window) is
+  // not covered by a message from behind it; the next tick after it closes says it.
+  if (!Enabled()) return;
+  if (!running) OpenerTimer->SetEnabled(false);
+  const std::vector<std::string> unopened = std::exchange(unopenedFolders_, {});
+  for (const std::string& target : unopened)
     AppMessageBox("The folder\n" + target + "\ncould not be opened: no program here opens folders.", kProductName,
                   MB_OK | MB_ICONINFORMATION);
 }

@@ -81,8 +81,13 @@ TEST_F(ConversionRun, AListWithNothingQueuedConvertsNothingAndStillOpensTheFolde
 TEST_F(ConversionRun, AFolderThatCannotBeOpenedIsSaidOnceWithItsPath) {
   Queue(MediaFixture::kFlv, jsCompleted);
   launcher->failLater = {output.path()};
+  // A dialog of the user's is up (it disables the main window): the message waits for it to close.
+  form->SetEnabled(false);
   form->actGo->Execute();
-  EXPECT_TRUE(form->OpenerTimer->Enabled() || !boxes->calls.empty());
+  clock().Advance(2000);
+  host().PumpUntilIdle();
+  EXPECT_TRUE(boxes->calls.empty());
+  form->SetEnabled(true);
   clock().Advance(1000);
   host().PumpUntilIdle();
   ASSERT_EQ(boxes->calls.size(), 1u);

@@ -336,6 +336,7 @@ class TMainForm : public TAppForm {
   std::atomic<HWND> liveFrameWindow_{nullptr};  // woken by the mailbox; null once the form goes
   FrameMailbox LiveFrames{[this] { WakeForLiveFrame(); }};
   MailboxFrame LiveFrame;  // the frame taken last, its buffer reused
+  std::vector<std::string> unopenedFolders_;  // folders an opener failed on, said once this window is free
   bool fillingCombo_ = false;
   // Set while the window puts a job's profile into the chooser: that change applies nothing.
   bool chooserSync_ = false;
