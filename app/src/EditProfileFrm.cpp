@@ -70,6 +70,14 @@ std::string Formatted(const char* pattern, const std::string& name) {
   return text;
 }
 
+// A name of nothing but blanks and dots gives no file name of its own (".pf", a hidden file).
+bool IsBlankProfileName(const std::string& name) {
+  return name.find_first_not_of(" \t.") == std::string::npos;
+}
+
+constexpr const char* kBlankNameRefused =
+    "The profile cannot be saved without a name.\nPlease type a name for it in \"Profile Name:\".";
+
 // Both paths name one existing file, or are one path.
 bool SameProfileFile(const std::string& a, const std::string& b) {
   namespace fs = std::filesystem;
@@ -462,6 +470,7 @@ bool TEditProfileForm::CommitEdits() {
                 edited->ProfileName);
   if (newProfileMode_) {
     newProfileMode_ = false;
+    if (IsBlankProfileName(edited->ProfileName)) return RefuseBlankName();
     if (!Ask(Formatted("Do You Want To Save Profile:\n%s?", edited->ProfileName))) return false;
     std::vector<TVideoProfile*> replaced;
     if (TVideoProfile* same = storedNamed(edited->ProfileName, nullptr)) {
@@ -473,6 +482,7 @@ bool TEditProfileForm::CommitEdits() {
   if (selectedIndex_ == -1) return true;
   TVideoProfile* stored = ListProfile(selectedIndex_);
   if (!stored || edited->IsEqual(*stored)) return true;
+  if (IsBlankProfileName(edited->ProfileName)) return RefuseBlankName();
   if (!Ask(Formatted("Profile:%s\n has been modified ,Do you want to save it?", edited->ProfileName))) return false;
   bool listed = false;
   for (int i = 0; i < Manager().GetCount(); ++i) listed = listed || Manager().GetProfile(i) == stored;
@@ -486,6 +496,11 @@ bool TEditProfileForm::CommitEdits() {
     }
   }
   return StoreProfile(std::move(edited), replaced);
+}
+
+bool TEditProfileForm::RefuseBlankName() const {
+  AppMessageBox(kBlankNameRefused, kProductName, MB_OK | MB_ICONEXCLAMATION);
+  return false;
 }
 
 bool TEditProfileForm::StoreProfile(std::unique_ptr<TVideoProfile> profile,
@@ -542,7 +557,13 @@ void TEditProfileForm::NewProfile(TProfileFormat format) {
 }
 
 void TEditProfileForm::btnSaveClick(TObject*) {
-  CommitEdits();
+  const bool wasNew = newProfileMode_;
+  if (!CommitEdits() && IsBlankProfileName(edtName->Text())) {
+    // Refused for its name: the edits stay for the user to name them and save again.
+    newProfileMode_ = wasNew;
+    if (edtName->CanFocus()) edtName->SetFocus();
+    return;
+  }
   lastNames_[SheetFormat(pcFormats->ActivePageIndex())] = edtName->Text();
   FillProfileList();
 }

@@ -289,6 +289,63 @@ TEST_F(ProfileEditor, AFailedWriteShowsWhyAndKeepsTheStoredProfile) {
   EXPECT_EQ(Files().size(), 4u);
 }
 
+// A name of blanks or dots would be stored as a hidden ".pf" in place of the stock file.
+TEST_F(ProfileEditor, ABlankNameIsRefusedWithAMessageAndTheStoredProfileStays) {
+  const std::string refused =
+      "The profile cannot be saved without a name.\nPlease type a name for it in \"Profile Name:\".";
+  const std::string before = testsupport::ReadFile(profiles + "MP4 One.pf");
+  {
+    auto form = Open();
+    ChoosePage(*form, 3);  // MP4
+    form->MP4Panel->edtVideoBitrate->SetValue(1234);
+    for (const char* name : {"", "   ", "..", " . "}) {
+      SCOPED_TRACE(std::string("name \"") + name + "\"");
+      boxes->calls.clear();
+      form->edtName->SetText(name);
+      boxes->answers = {IDYES, IDYES};
+      form->btnSaveClick(nullptr);
+      EXPECT_EQ(Asked(), std::vector<std::string>{refused});
+      EXPECT_EQ(form->edtName->Text(), name) << "the edits stay to be named";
+      EXPECT_EQ(form->MP4Panel->edtVideoBitrate->Value(), 1234);
+      EXPECT_EQ(Files(), (std::vector<std::string>{"AVI One.pf", "AVI Two.pf", "FLV One.pf", "MP4 One.pf"}));
+      EXPECT_EQ(testsupport::ReadFile(profiles + "MP4 One.pf"), before);
+      ASSERT_EQ(Stored("MP4 One").size(), 1u);
+    }
+    // Named then, it is saved as the modified profile.
+    boxes->calls.clear();
+    form->edtName->SetText("MP4 Named");
+    boxes->answers = {IDYES};
+    form->btnSaveClick(nullptr);
+    EXPECT_EQ(Asked(), std::vector<std::string>{Text(kModified, "MP4 Named")});
+    EXPECT_EQ(Files(), (std::vector<std::string>{"AVI One.pf", "AVI Two.pf", "FLV One.pf", "MP4 Named.pf"}));
+  }
+
+  // A new profile left blank, on a page change: refused, nothing written, the page changes.
+  auto form = Open();
+  boxes->calls.clear();
+  form->NewProfile(pfAVI);
+  form->edtName->SetText(" ");
+  boxes->answers = {IDYES, IDYES};
+  ChoosePage(*form, 3);
+  EXPECT_EQ(Asked(), std::vector<std::string>{refused});
+  EXPECT_FALSE(form->NewProfileMode());
+  EXPECT_EQ(form->edtName->Text(), "MP4 Named");
+  EXPECT_EQ(Files(), (std::vector<std::string>{"AVI One.pf", "AVI Two.pf", "FLV One.pf", "MP4 Named.pf"}));
+
+  // Saved as new while blank: refused, still new, so naming it then stores a new profile.
+  boxes->calls.clear();
+  form->NewProfile(pfMP4);
+  form->edtName->SetText("");
+  form->btnSaveClick(nullptr);
+  EXPECT_TRUE(form->NewProfileMode());
+  form->edtName->SetText("MP4 Two");
+  boxes->answers = {IDYES};
+  form->btnSaveClick(nullptr);
+  EXPECT_EQ(Asked(), (std::vector<std::string>{refused, Text(kSaveNew, "MP4 Two")}));
+  EXPECT_EQ(Stored("MP4 Named").size(), 1u);
+  EXPECT_EQ(Stored("MP4 Two").size(), 1u);
+}
+
 TEST_F(ProfileEditor, DeleteAsksForEachProfileOfTheNameUntilOneIsConfirmed) {
   Write<TAVIProfile>("AVI One", 7000000, "AVI One copy.pf");
   manager().Clear();

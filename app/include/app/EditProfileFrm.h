@@ -145,6 +145,8 @@ class TEditProfileForm : public TAppDialog {
   TProfileManager& Manager() const;
   TVideoProfile* ListProfile(int index) const;
   bool Ask(const std::string& text) const;
+  // Says that a name of only blanks or dots is not stored; false, for the commit to return.
+  bool RefuseBlankName() const;
 
   bool newProfileMode_ = false;
   bool editingEnabled_ = false;
