@@ -103,7 +103,8 @@ int RunProgram(const std::string& skinFolder, const StartUpHooks& hooks) {
       status = 1;
     }
     // The forms go in reverse order of creation, the holder with the skins last; the services that
-    // follow those skins go just before it.
+    // follow those skins go just before it. A message one of them raises on its way is answered.
+    Application->ReopenAfterRun();
     while (Application->ComponentCount() > 0) {
       TComponent* last = Application->Components(Application->ComponentCount() - 1);
       if (last == ResourceForm) services.reset();

@@ -5,13 +5,17 @@
 #include <filesystem>
 #include <fstream>
 #include <optional>
+#include <vector>
 
 #include "AppTestSupport.h"
 #include "app/MainFrm.h"
 #include "app/Settings.h"
 #include "engine/LastSettings.h"
+#include "vcl/ClassicMessageBox.h"
 #include "vcl/Forms.h"
 #include "vcl/IniFiles.h"
+#include "vcl/StdCtrls.h"
+#include "vcl/Timer.h"
 #include "win32/AtomicFile.h"
 
 namespace {
@@ -143,6 +147,33 @@ TEST_F(LastSettingsFile, TheMainWindowsRefusedWriteAtItsEndIsShownNotThrown) {
   EXPECT_EQ(status, 0);
   ASSERT_EQ(boxes->calls.size(), 1u);
   EXPECT_NE(boxes->calls[0].text.find("Unable to write to"), std::string::npos);
+  EXPECT_EQ(testsupport::ReadFile(LastSettingsFileName()), old);
+}
+
+// A box that shows: raised while the program's forms are freed, it waits for its answer.
+TEST_F(LastSettingsFile, ARefusedWriteAtTheCloseIsShownAndWaitsForItsAnswer) {
+  const std::string old = "[LastSettings]\nPreviewMovie=0\n";
+  testsupport::WriteFile(LastSettingsFileName(), old);
+  platform::ScopedService<platform::ClassicMessageBox> classic;
+  std::vector<std::string> seen;
+  TTimer answer(nullptr);
+  answer.SetInterval(200);
+  answer.SetOnTimer([&](TObject*) {
+    TForm* box = Screen->ActiveForm();
+    if (!box || box->Name() != "MessageBox") return;
+    auto* text = dynamic_cast<TLabel*>(box->FindComponent("Text"));
+    seen.push_back(text ? text->Caption() : std::string());
+    box->ModalResult = mrOk;
+  });
+  std::optional<RefusedSaves> refused;
+  const int status = apptest::RunAndClose(ProgramSkinFolder(), [&](TMainForm&) {
+    refused.emplace();
+    answer.SetEnabled(true);
+  });
+  refused.reset();
+  answer.SetEnabled(false);
+  EXPECT_EQ(status, 0);
+  EXPECT_EQ(seen, std::vector<std::string>{"Unable to write to " + LastSettingsFileName() + "."});
   EXPECT_EQ(testsupport::ReadFile(LastSettingsFileName()), old);
 }
 

@@ -289,6 +289,9 @@ class TApplication : public TComponent {
   void HandleMessage();
   void Terminate();
   bool Terminated() const { return terminated_; }
+  // Once Run has returned: clears Terminated, so that a dialog raised while the program's forms are
+  // freed (a refused settings write) runs its loop until it is answered instead of ending unseen.
+  void ReopenAfterRun();
   // Sent to the application window as WM_SYSCOMMAND SC_MINIMIZE / SC_RESTORE, whose handling
   // there minimizes or restores the main form and raises OnMinimize / OnRestore.
   void Minimize();

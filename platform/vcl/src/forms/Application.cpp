@@ -266,6 +266,11 @@ void TApplication::Run() {
   DropQuitMessage();
 }
 
+void TApplication::ReopenAfterRun() {
+  DropQuitMessage();
+  terminated_ = false;
+}
+
 void TApplication::Terminate() {
   if (terminated_) return;
   terminated_ = true;
