@@ -424,6 +424,11 @@ void TMainForm::CreateComponents() {
 
   OpenDialog = new TOpenDialog(this);
   OpenDialog->SetName("OpenDialog");
+  {
+    // Once a file is chosen, the dialog starts beside it for the rest of the session.
+    TIniFile ini(LastSettingsFileName());
+    OpenDialog->InitialDir = AddFilesStartFolder(ReadLastText(ini, "AddFilesFolder"));
+  }
   SaveDialog = new TSaveDialog(this);
   SaveDialog->SetName("SaveDialog");
   SaveDialog->Filter = "JPEG Files(*.jpg)|*.jpg|BMP Files(*.bmp)|*.bmp";
@@ -482,6 +487,8 @@ void TMainForm::FormDestroy() {
   WriteLastSettingsGuarded([this](TIniFile& ini) {
     WriteLastText(ini, "OutputFolder", CurrentOutputFolder);
     WriteLastYesNo(ini, "PreviewMovie", chkPreviewMovie->Checked());
+    if (!OpenDialog->FileName.empty())
+      WriteLastText(ini, "AddFilesFolder", std::filesystem::path(OpenDialog->FileName).parent_path().string() + "/");
   });
 }
 

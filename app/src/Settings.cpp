@@ -1,7 +1,9 @@
 // The remembered-settings table and its typed reads and writes.
 #include "app/Settings.h"
 
+#include <filesystem>
 #include <stdexcept>
+#include <system_error>
 
 #include "engine/LastSettings.h"
 #include "vcl/Forms.h"
@@ -45,6 +47,8 @@ const std::vector<LastSetting>& LastSettings() {
       {"LastMOVProfile", SettingKind::Text, 0, ""},
       {"LastFLVProfile", SettingKind::Text, 0, ""},
       {"LastVideoFormat", SettingKind::Integer, 1, ""},
+      // Where Add Files opens when a session starts: the folder of the last file chosen.
+      {"AddFilesFolder", SettingKind::Text, 0, ""},
   };
   return table;
 }
@@ -90,6 +94,14 @@ void WriteLastYesNo(TCustomIniFile& ini, const std::string& key, bool value) {
 void WriteLastInteger(TCustomIniFile& ini, const std::string& key, int value) {
   Checked(key, SettingKind::Integer);
   ini.WriteInteger(kLastSettingsSection, key, value);
+}
+
+std::string AddFilesStartFolder(const std::string& remembered) {
+  for (const std::string& folder : {remembered, platform::XdgUserFolder("VIDEOS"), platform::HomeFolder()}) {
+    std::error_code error;
+    if (!folder.empty() && std::filesystem::is_directory(folder, error)) return folder;
+  }
+  return platform::HomeFolder();
 }
 
 bool WriteLastSettingsGuarded(const std::function<void(TIniFile& ini)>& write) {

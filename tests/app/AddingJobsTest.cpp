@@ -16,6 +16,7 @@
 #include "app/MainFrm.h"
 #include "app/MainFrmRows.h"
 #include "app/ResourceFrm.h"
+#include "engine/LastSettings.h"
 #include "engine/ConvertJob.h"
 #include "engine/ProfileManager.h"
 #include "engine/VideoProfile.h"
@@ -178,6 +179,51 @@ TEST_F(AddingJobs, AddFilesTakesTheChosenFilesInTheDialogsOrder) {
   ASSERT_FALSE(dialogs->requests.empty());
   EXPECT_TRUE(dialogs->requests.back().options.Contains(ofAllowMultiSelect));
   EXPECT_EQ(dialogs->requests.back().filters.size(), 13u);
+}
+
+// Add Files starts in the user's videos folder (else home), then beside the last file chosen,
+// in this session and the next.
+TEST_F(AddingJobs, AddFilesStartsInTheVideosFolderThenWhereTheLastFileWasAcrossSessions) {
+  testsupport::TempDir home, output;
+  apptest::ScopedEnvironment homeVariable("HOME", home.path());
+  apptest::ScopedEnvironment configVariable("XDG_CONFIG_HOME", home / ".config");
+  platform::ScopedService<platform::RecordingFileDialog> dialogs;
+  auto newSession = [&] {
+    form->Free();
+    form = TForm::Create<TMainForm>(Application);
+    form->Show();
+    host().PumpUntilIdle();
+  };
+  auto startedIn = [&] {
+    dialogs->Cancel();
+    form->actAddFiles->Execute();
+    return dialogs->requests.back().initialDir;
+  };
+  testsupport::WriteFile(LastSettingsFileName(), "[LastSettings]\nOutputFolder=" + output.path() + "\n");
+  newSession();
+  EXPECT_EQ(startedIn(), home.path()) << "without a videos folder";
+  std::filesystem::create_directories(home / "Videos");
+  newSession();
+  EXPECT_EQ(startedIn(), home / "Videos/");
+
+  const std::string clip = Clip(MediaFixture::kAvi);
+  const std::string clipFolder = std::filesystem::path(clip).parent_path().string() + "/";
+  dialogs->Accept({clip});
+  AnswerAnalysis();
+  form->actAddFiles->Execute();
+  ASSERT_EQ(form->Jobs().size(), 1u);
+  dialogs->Cancel();
+  form->actAddFiles->Execute();
+  EXPECT_EQ(dialogs->requests.back().fileName, clip) << "beside the last file within the session";
+  newSession();
+  EXPECT_EQ(startedIn(), clipFolder) << "and in the next one";
+  EXPECT_NE(testsupport::ReadFile(LastSettingsFileName()).find("AddFilesFolder=" + clipFolder), std::string::npos);
+
+  // A remembered folder that went away: the videos folder again.
+  testsupport::WriteFile(LastSettingsFileName(), "[LastSettings]\nOutputFolder=" + output.path() +
+                                                     "\nAddFilesFolder=" + (home / "gone/") + "\n");
+  newSession();
+  EXPECT_EQ(startedIn(), home / "Videos/");
 }
 
 TEST_F(AddingJobs, AFolderSearchWithoutResultSaysSoAndAddsNothing) {

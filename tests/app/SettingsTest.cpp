@@ -1,4 +1,4 @@
-// The remembered settings: the eighteen keys' defaults, round trips per type, and refused writes.
+// The remembered settings: the keys' defaults, round trips per type, and refused writes.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -21,23 +21,7 @@
 namespace {
 
 using namespace tarnwick;
-
-// Sets an environment variable for its lifetime.
-class ScopedEnvironment {
- public:
-  ScopedEnvironment(const char* name, const std::string& value) : name_(name) {
-    if (const char* old = std::getenv(name)) previous_ = old;
-    setenv(name, value.c_str(), 1);
-  }
-  ~ScopedEnvironment() {
-    if (previous_) setenv(name_, previous_->c_str(), 1);
-    else unsetenv(name_);
-  }
-
- private:
-  const char* name_;
-  std::optional<std::string> previous_;
-};
+using apptest::ScopedEnvironment;
 
 // Refuses every atomic save while it lives.
 class RefusedSaves {
@@ -66,6 +50,7 @@ TEST_F(LastSettingsFile, WithoutAFileEveryKeyReadsItsDefault) {
       {"Last3GPProfile", ""},            {"LastAVIProfile", ""},     {"LastMPEGProfile", ""},
       {"LastMP4Profile", ""},            {"LastWMVProfile", ""},     {"LastRealProfile", ""},
       {"LastMOVProfile", ""},            {"LastFLVProfile", ""},     {"LastVideoFormat", "1"},
+      {"AddFilesFolder", ""},
   };
   ASSERT_EQ(LastSettings().size(), std::size(expected));
   TIniFile ini(LastSettingsFileName());

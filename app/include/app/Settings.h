@@ -1,5 +1,5 @@
-// The remembered settings of LastSettings.ini (section [LastSettings]): one table of the eighteen
-// keys with their types and defaults, and the typed reads and writes each window makes through
+// The remembered settings of LastSettings.ini (section [LastSettings]): one table of the keys
+// with their types and defaults, and the typed reads and writes each window makes through
 // its own TIniFile on the file.
 #pragma once
 
@@ -37,6 +37,10 @@ int ReadLastInteger(const TCustomIniFile& ini, const std::string& key);
 void WriteLastText(TCustomIniFile& ini, const std::string& key, const std::string& value);
 void WriteLastYesNo(TCustomIniFile& ini, const std::string& key, bool value);
 void WriteLastInteger(TCustomIniFile& ini, const std::string& key, int value);
+
+// Where Add Files first opens: the remembered folder while it exists, else the user's videos
+// folder, else the home folder.
+std::string AddFilesStartFolder(const std::string& remembered);
 
 // Runs `write` over a TIniFile on LastSettingsFileName(). A refused write ends it and is shown once
 // through the application's exception display, never thrown: windows call it from destructors and
