@@ -3,8 +3,12 @@
 
 #include <filesystem>
 #include <iterator>
+#include <optional>
+#include <system_error>
 
+#include "engine/ShippedData.h"
 #include "vcl/IniFiles.h"
+#include "vcl/Strings.h"
 #include "win32/IniDocument.h"
 #include "win32/Log.h"
 #include "win32/AtomicFile.h"
@@ -46,26 +50,39 @@ bool TDecoderModeMap::LoadFromFile(const std::string& path) {
   if (!std::filesystem::exists(path, error)) return false;
   try {
     TMemIniFile ini(path);
-    defaultMode_ = TDecoderMode(std::uint8_t(ini.ReadInteger(kDefaultSection, kDefaultKey, 0)));
-    TStringList extensions;
-    ini.ReadSection(kExtSection, extensions);
-    for (int i = 0; i < extensions.Count(); ++i) {
-      const std::string written = extensions.Get(i);
-      TDecoderModeMapItem item;
-      item.Extension = NormalizeExtension(written);
-      if (item.Extension.empty() || entries_.count(item.Extension)) continue;
-      item.Note = ini.ReadString(written, kNoteKey, "");
-      item.DecoderMode = TDecoderMode(std::uint8_t(ini.ReadInteger(written, kModeKey, 0)));
-      if (item.DecoderMode > dmDirectShowOnly) {
-        kDecoderModeMapLog.printf("%s: decoder mode %d of %s is not 0 to 3; no back-end will be tried for it", path.c_str(),
-                    int(item.DecoderMode), item.Extension.c_str());
-      }
-      entries_.emplace(item.Extension, std::move(item));
-    }
+    Read(ini, path);
   } catch (const EIniFileException& exception) {
     return false;
   }
   return true;
+}
+
+void TDecoderModeMap::LoadBuiltIn() {
+  entries_.clear();
+  TMemIniFile ini("", TMemIniStart::Empty);
+  TStringList lines;
+  if (const char* text = ShippedFileText("DecoderMode.cfg")) lines.SetText(text);
+  ini.SetStrings(lines);
+  Read(ini, "the built-in decoder-mode table");
+}
+
+void TDecoderModeMap::Read(const TMemIniFile& ini, const std::string& origin) {
+  defaultMode_ = TDecoderMode(std::uint8_t(ini.ReadInteger(kDefaultSection, kDefaultKey, 0)));
+  TStringList extensions;
+  ini.ReadSection(kExtSection, extensions);
+  for (int i = 0; i < extensions.Count(); ++i) {
+    const std::string written = extensions.Get(i);
+    TDecoderModeMapItem item;
+    item.Extension = NormalizeExtension(written);
+    if (item.Extension.empty() || entries_.count(item.Extension)) continue;
+    item.Note = ini.ReadString(written, kNoteKey, "");
+    item.DecoderMode = TDecoderMode(std::uint8_t(ini.ReadInteger(written, kModeKey, 0)));
+    if (item.DecoderMode > dmDirectShowOnly) {
+      kDecoderModeMapLog.printf("%s: decoder mode %d of %s is not 0 to 3; no back-end will be tried for it", origin.c_str(),
+                                int(item.DecoderMode), item.Extension.c_str());
+    }
+    entries_.emplace(item.Extension, std::move(item));
+  }
 }
 
 bool TDecoderModeMap::SaveToFile(const std::string& path, std::string* why) const {
@@ -126,3 +143,46 @@ bool TDecoderModeMap::GetItem(std::int32_t index, TDecoderModeMapItem& item) con
 void TDecoderModeMap::CreateGlobal() { GlobalDecoderModeMap = TDecoderModeMap(); }
 
 std::string DecoderModeFileName() { return platform::DataFolder() + "DecoderMode.cfg"; }
+
+namespace {
+
+// Every table this program writes names its default mode; a file without a readable one is not a
+// table, whatever it holds.
+std::string DamageOf(const std::string& path) {
+  platform::IniDocument document;
+  std::string error;
+  if (document.LoadFile(path, &error) == platform::IniDocument::LoadStatus::Unreadable) return "it cannot be read: " + error;
+  const std::optional<std::string> mode = document.Value(kDefaultSection, kDefaultKey);
+  const std::optional<std::int32_t> number = mode ? platform::ParseIniInteger(*mode) : std::nullopt;
+  if (!number || *number < dmBuiltInFirst || *number > dmDirectShowOnly)
+    return "it holds no default decoding mode";
+  return {};
+}
+
+}  // namespace
+
+DecoderModeTableLoad LoadDecoderModeTable(TDecoderModeMap& map, const std::string& path) {
+  DecoderModeTableLoad load;
+  std::error_code error;
+  if (!std::filesystem::exists(path, error)) {
+    map.LoadFromFile(path);
+    load.state = DecoderModeTableLoad::Missing;
+    return load;
+  }
+  load.why = DamageOf(path);
+  if (load.why.empty() && map.LoadFromFile(path)) return load;
+  if (load.why.empty()) load.why = "it cannot be read";
+  load.state = DecoderModeTableLoad::Restored;
+  kDecoderModeMapLog.printf("%s is damaged (%s): the built-in table takes its place", path.c_str(), load.why.c_str());
+  map.LoadBuiltIn();
+  const std::string keptAs = path + ".bad";
+  std::filesystem::rename(path, keptAs, error);
+  if (error) {
+    kDecoderModeMapLog.printf("%s could not be kept as %s: %s", path.c_str(), keptAs.c_str(), error.message().c_str());
+    return load;
+  }
+  load.keptAs = keptAs;
+  std::string whyNotSaved;
+  if (!map.SaveToFile(path, &whyNotSaved)) load.notSaved = whyNotSaved;
+  return load;
+}

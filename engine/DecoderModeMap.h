@@ -6,6 +6,8 @@
 #include <map>
 #include <string>
 
+class TMemIniFile;
+
 enum TDecoderMode : std::uint8_t {
   dmBuiltInFirst = 0,
   dmDirectShowFirst = 1,
@@ -33,6 +35,8 @@ class TDecoderModeMap {
   // Replaces the entries by the file's (the default mode stays when the file is missing); false
   // when the file does not exist or cannot be read.
   bool LoadFromFile(const std::string& path);
+  // Replaces the entries and default mode by the table the program is shipped with.
+  void LoadBuiltIn();
   // Writes the whole table through a temporary file and a rename; false (old file intact) when
   // that fails, with the file and the reason in `why`.
   bool SaveToFile(const std::string& path, std::string* why = nullptr) const;
@@ -54,6 +58,9 @@ class TDecoderModeMap {
   static std::string NormalizeExtension(const std::string& extension);
 
  private:
+  // `origin` names the source in log lines.
+  void Read(const TMemIniFile& ini, const std::string& origin);
+
   std::map<std::string, TDecoderModeMapItem> entries_;
   TDecoderMode defaultMode_ = dmBuiltInFirst;
 };
@@ -63,3 +70,17 @@ extern TDecoderModeMap GlobalDecoderModeMap;
 
 // DecoderMode.cfg in the data folder.
 std::string DecoderModeFileName();
+
+// What loading the table file at start-up found.
+struct DecoderModeTableLoad {
+  enum State { Loaded, Missing, Restored } state = Loaded;
+  std::string why;       // Restored: what is wrong with the file
+  std::string keptAs;    // Restored: where the damaged file was set aside; empty when it could not be
+  std::string notSaved;  // Restored: why the built-in table could not be written in its place
+};
+
+// Loads `path` into `map`. A missing file leaves the default mode 0 for every extension. A damaged
+// one (unreadable, or without a default mode from 0 to 3) gives the built-in table instead: the
+// file is renamed to `path` + ".bad" and the built-in table written in its place. Never shows
+// anything: the caller tells the user.
+DecoderModeTableLoad LoadDecoderModeTable(TDecoderModeMap& map, const std::string& path);

@@ -3,11 +3,14 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <string>
 #include <system_error>
 
 #include "engine/Common.h"
 #include "engine/ProfileFormats.h"
+#include "engine/ShippedData.h"
 #include "vcl/IniFiles.h"
+#include "win32/AtomicFile.h"
 #include "win32/IniDocument.h"
 #include "win32/Log.h"
 #include "win32/MessageBoxService.h"
@@ -18,6 +21,8 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr platform::Logger kProfileManagerLog("engine");
+
+constexpr const char* kShippedProfiles = "Profiles/";
 
 bool HasProfileExtension(const fs::path& path) { return platform::EqualsIgnoreCase(path.extension().string(), ".pf"); }
 
@@ -64,6 +69,7 @@ void TProfileManager::Sort() {
 }
 
 void TProfileManager::ScanProfiles() {
+  skipped_.clear();
   std::error_code error;
   std::vector<std::string> files;
   for (fs::directory_iterator it(Folder_, error), end; !error && it != end; it.increment(error)) {
@@ -80,9 +86,35 @@ void TProfileManager::ScanProfiles() {
         AppMessageBox("Failed to read the Profiles file:\n" + path, kProductName, MB_ICONHAND | MB_OK);
         return;
       case ProfileFileStatus::UnknownFormat:
-      case ProfileFileStatus::NotLoaded: kProfileManagerLog.printf("profile file %s skipped: %s", path.c_str(), file.reason.c_str()); break;
+      case ProfileFileStatus::NotLoaded:
+        kProfileManagerLog.printf("profile file %s skipped: %s", path.c_str(), file.reason.c_str());
+        skipped_.push_back({path, file.reason});
+        break;
     }
   }
+}
+
+std::vector<std::string> TProfileManager::SeedShippedProfiles() {
+  std::vector<std::string> written;
+  std::error_code error;
+  fs::create_directories(Folder_, error);
+  for (const ShippedFile& shipped : ShippedFiles()) {
+    const std::string name = shipped.name;
+    if (name.rfind(kShippedProfiles, 0) != 0) continue;
+    const std::string path = Folder_ + name.substr(std::char_traits<char>::length(kShippedProfiles));
+    // A file of that name, even a broken one, stays as the user left it.
+    if (fs::exists(path, error)) continue;
+    const platform::SaveResult saved = platform::SaveFileAtomically(path, shipped.text);
+    if (!saved) {
+      kProfileManagerLog.printf("default profile %s not written: %s", path.c_str(), saved.error.c_str());
+      continue;
+    }
+    ProfileFile file = LoadProfileFile(path);
+    if (file.status != ProfileFileStatus::Loaded) continue;
+    AddProfile(std::move(file.profile));
+    written.push_back(path);
+  }
+  return written;
 }
 
 ProfileFile LoadProfileFile(const std::string& path) {
@@ -99,7 +131,7 @@ ProfileFile LoadProfileFile(const std::string& path) {
   const ProfileFormatInfo* format = FindFormatByWord(word);
   if (!format) {
     file.status = ProfileFileStatus::UnknownFormat;
-    file.reason = "unknown video format \"" + word + "\"";
+    file.reason = word.empty() ? "it names no video format" : "unknown video format \"" + word + "\"";
     return file;
   }
   std::unique_ptr<TVideoProfile> profile = format->create(profileName, path);

@@ -29,10 +29,20 @@ class TProfileManager {
   void DeleteProfile(std::int32_t index);
   void Clear();
   // Reads every "*.pf" entry of the folder (hidden ones and any case of the extension included)
-  // into the list; files of an unknown format or whose load fails are skipped. When a file cannot
-  // be read at all, shows "Failed to read the Profiles file:\n<path>" and ends the scan, keeping
-  // what was added. The list is not emptied first.
+  // into the list; files of an unknown format or whose load fails are skipped and listed in
+  // Skipped() with the reason, for the caller to tell the user. When a file cannot be read at
+  // all, shows "Failed to read the Profiles file:\n<path>" and ends the scan, keeping what was
+  // added. The list is not emptied first.
   void ScanProfiles();
+  struct SkippedFile {
+    std::string path;
+    std::string reason;
+  };
+  // The files the last scan skipped, in name order.
+  const std::vector<SkippedFile>& Skipped() const { return skipped_; }
+  // Writes each shipped default profile whose file is missing into the folder and lists it; the
+  // names of the files written. A write that fails is left out with a log line.
+  std::vector<std::string> SeedShippedProfiles();
   // Negative, 0 or positive: format ascending, then ProfileName in byte order (case counts).
   static int CompareProfiles(const TVideoProfile& a, const TVideoProfile& b);
 
@@ -43,6 +53,7 @@ class TProfileManager {
  private:
   void Sort();
   std::string Folder_;
+  std::vector<SkippedFile> skipped_;
 };
 
 // What reading one profile file gave.

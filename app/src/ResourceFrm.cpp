@@ -1,6 +1,10 @@
 // The resource holder.
 #include "app/ResourceFrm.h"
 
+#include <string>
+#include <vector>
+
+#include "engine/Common.h"
 #include "engine/DecoderModeMap.h"
 #include "engine/EncoderLibraries.h"
 #include "engine/ProfileManager.h"
@@ -8,10 +12,31 @@
 #include "engine/WmvLists.h"
 #include "skin/data/SkinData.h"
 #include "vcl/Strings.h"
+#include "win32/Windows.h"
 
 namespace tarnwick {
 
 TResourceForm* ResourceForm = nullptr;
+
+namespace {
+
+std::string SkippedProfilesText(const std::vector<TProfileManager::SkippedFile>& skipped) {
+  std::string text = skipped.size() == 1 ? "A profile file was skipped and is not listed:\n"
+                                         : "Some profile files were skipped and are not listed:\n";
+  for (const TProfileManager::SkippedFile& file : skipped) text += "\n" + file.path + ": " + file.reason;
+  return text;
+}
+
+std::string RestoredTableText(const DecoderModeTableLoad& table) {
+  const std::string path = DecoderModeFileName();
+  std::string text = "The decoding modes file " + path + " is damaged (" + table.why + ").\nThe built-in table of decoding modes is used instead.";
+  text += table.keptAs.empty() ? "\nThe damaged file could not be set aside and is left as it is."
+                               : "\nThe damaged file is kept as " + table.keptAs + ".";
+  if (!table.notSaved.empty()) text += "\n" + table.notSaved;
+  return text;
+}
+
+}  // namespace
 
 TspSkinData* DialogSkin() { return ResourceForm ? ResourceForm->FormSkinData : nullptr; }
 
@@ -55,8 +80,15 @@ bool TResourceForm::LoadFormSkin() { return LoadSkin(FormSkinData, "Skin.ini"); 
 
 void TResourceForm::LoadProfilesAndLists() {
   profileManager_->ScanProfiles();
+  if (!profileManager_->Skipped().empty()) AppMessageBox(SkippedProfilesText(profileManager_->Skipped()), kProductName, MB_OK | MB_ICONEXCLAMATION);
+  // Never left without a profile to convert with.
+  if (profileManager_->GetCount() == 0 && !profileManager_->SeedShippedProfiles().empty()) {
+    AppMessageBox("No profile was found in " + profileManager_->Folder() + ".\nThe default profiles have been put back there.",
+                  kProductName, MB_OK | MB_ICONINFORMATION);
+  }
   // A missing table leaves the default mode 0 for every extension.
-  GlobalDecoderModeMap.LoadFromFile(DecoderModeFileName());
+  const DecoderModeTableLoad table = LoadDecoderModeTable(GlobalDecoderModeMap, DecoderModeFileName());
+  if (table.state == DecoderModeTableLoad::Restored) AppMessageBox(RestoredTableText(table), kProductName, MB_OK | MB_ICONEXCLAMATION);
   FillWMVSystemProfiles();
   FillWMVAudioFormats();
   FillRealAudioFormats();

@@ -169,4 +169,38 @@ TEST(TDecoderModeMap, ModeTextsOfTheOptionsDialog) {
   EXPECT_STREQ(DecoderModeText(TDecoderMode(9)), "");
 }
 
+// The table compiled in is the one shipped beside the program, entry for entry.
+TEST(TDecoderModeMap, TheBuiltInTableIsTheShippedFile) {
+  TDecoderModeMap shipped, builtIn;
+  ASSERT_TRUE(shipped.LoadFromFile(platform::ProgramFolder() + "DecoderMode.cfg"));
+  builtIn.LoadBuiltIn();
+  ASSERT_GT(shipped.GetCount(), 0);
+  ASSERT_EQ(builtIn.GetCount(), shipped.GetCount());
+  EXPECT_EQ(builtIn.GetDefaultMode(), shipped.GetDefaultMode());
+  TDecoderModeMapItem a, b;
+  for (int i = 0; i < shipped.GetCount(); ++i) {
+    ASSERT_TRUE(shipped.GetItem(i, a));
+    ASSERT_TRUE(builtIn.GetItem(i, b));
+    EXPECT_EQ(b.Extension, a.Extension);
+    EXPECT_EQ(b.Note, a.Note);
+    EXPECT_EQ(b.DecoderMode, a.DecoderMode);
+  }
+}
+
+// Where the damaged file cannot be set aside (a folder stands in the way), the built-in table is
+// still what the run uses and the file is left untouched.
+TEST(TDecoderModeMap, ADamagedTableThatCannotBeSetAsideStillGivesTheBuiltInOne) {
+  testsupport::TempDir dir;
+  const std::string path = dir / "DecoderMode.cfg";
+  WriteFile(path, "noise");
+  std::filesystem::create_directories(path + ".bad/inside");
+  TDecoderModeMap map;
+  const DecoderModeTableLoad load = LoadDecoderModeTable(map, path);
+  EXPECT_EQ(load.state, DecoderModeTableLoad::Restored);
+  EXPECT_EQ(load.why, "it holds no default decoding mode");
+  EXPECT_TRUE(load.keptAs.empty());
+  EXPECT_GT(map.GetCount(), 0);
+  EXPECT_EQ(ReadFile(path), "noise");
+}
+
 }  // namespace

@@ -28,7 +28,9 @@ class TResourceForm : public TAppForm {
   // unreadable picture or value raises an error naming the file, the skin unchanged.
   bool LoadMainSkin();
   bool LoadFormSkin();
-  // Scans the profiles, loads the decoder-mode table (its result ignored) and fills the lists.
+  // Scans the profiles, loads the decoder-mode table and fills the lists. Tells the user once of
+  // profile files skipped, of default profiles put back into a profiles folder that gave none, and
+  // of a damaged decoder-mode table replaced by the built-in one.
   void LoadProfilesAndLists();
   void FillWMVSystemProfiles();
   void FillWMVAudioFormats();

@@ -1,0 +1,165 @@
+// The program's own files found broken at start-up: what the user is told (once) and what is on
+// disk afterwards, each case with the broken file as its fixture.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <functional>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "AppTestSupport.h"
+#include "app/MainFrm.h"
+#include "app/ResourceFrm.h"
+#include "engine/DecoderModeMap.h"
+#include "engine/ProfileManager.h"
+#include "engine/ShippedData.h"
+#include "win32/Paths.h"
+
+namespace storedfilestest {
+
+namespace fs = std::filesystem;
+using namespace tarnwick;
+
+// Bytes that no file of the program holds, the same in every run.
+std::string Noise(size_t size, unsigned seed) {
+  std::mt19937 random(seed);
+  std::string bytes(size, '\0');
+  for (char& byte : bytes) byte = char(random() & 0xFF);
+  return bytes;
+}
+
+std::vector<std::string> FilesIn(const std::string& folder) {
+  std::vector<std::string> names;
+  for (const auto& entry : fs::directory_iterator(folder)) names.push_back(entry.path().filename().string());
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+std::vector<std::string> ShippedProfileNames() {
+  std::vector<std::string> names;
+  for (const ShippedFile& file : ShippedFiles()) {
+    const std::string name = file.name;
+    if (name.rfind("Profiles/", 0) == 0) names.push_back(name.substr(9));
+  }
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+struct Seen {
+  int profiles = -1;
+  int decoderModes = -1;
+};
+
+class StoredFiles : public apptest::ProgramTest {
+ protected:
+  void SetUp() override {
+    apptest::ProgramTest::SetUp();
+    folder = platform::DataFolder();  // seeded with the shipped profiles and table
+  }
+  // Starts and closes the program; what it held while it ran.
+  Seen Run() {
+    Seen seen;
+    GlobalDecoderModeMap = TDecoderModeMap();
+    apptest::RunAndClose(ProgramSkinFolder(), [&](TMainForm&) {
+      seen.profiles = ResourceForm->ProfileManager()->GetCount();
+      seen.decoderModes = GlobalDecoderModeMap.GetCount();
+    });
+    return seen;
+  }
+  std::vector<std::string> Told() {
+    std::vector<std::string> texts;
+    for (const auto& call : boxes->calls) texts.push_back(call.text);
+    boxes->calls.clear();
+    return texts;
+  }
+
+  std::string folder;
+  const int shippedModes = [] {
+    TDecoderModeMap table;
+    table.LoadBuiltIn();
+    return table.GetCount();
+  }();
+};
+
+TEST_F(StoredFiles, ADamagedDecoderModeTableIsSetAsideAndTheBuiltInOneTakesItsPlace) {
+  const std::string table = folder + "DecoderMode.cfg";
+  ASSERT_GT(shippedModes, 10);
+  struct Case {
+    const char* name;
+    std::string contents;
+    const char* why;
+  };
+  const Case cases[] = {
+      {"noise", Noise(3072, 1), "it holds no default decoding mode"},
+      {"a mode past 3", "[Default]\nDefaultDecoderMode=7\n", "it holds no default decoding mode"},
+      {"cut before its default", "[Ext]\n.avi=\n", "it holds no default decoding mode"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    testsupport::WriteFile(table, c.contents);
+    EXPECT_EQ(Run().decoderModes, shippedModes);
+    EXPECT_EQ(Told(), std::vector<std::string>{"The decoding modes file " + table + " is damaged (" + c.why +
+                                               ").\nThe built-in table of decoding modes is used instead."
+                                               "\nThe damaged file is kept as " + table + ".bad."});
+    EXPECT_EQ(testsupport::ReadFile(table + ".bad"), c.contents);
+    TDecoderModeMap reread;
+    ASSERT_TRUE(reread.LoadFromFile(table));
+    EXPECT_EQ(reread.GetCount(), shippedModes) << "the built-in table is on disk";
+    // Told once: the next start finds a good table.
+    EXPECT_EQ(Run().decoderModes, shippedModes);
+    EXPECT_TRUE(Told().empty());
+  }
+
+  // A table emptied in the options dialog is the user's, not damage.
+  testsupport::WriteFile(table, "[Default]\nDefaultDecoderMode=1\n");
+  EXPECT_EQ(Run().decoderModes, 0);
+  EXPECT_TRUE(Told().empty());
+  EXPECT_EQ(GlobalDecoderModeMap.GetDefaultMode(), dmDirectShowFirst);
+}
+
+TEST_F(StoredFiles, BrokenProfilesAreNamedOnceWithWhyAndLeftOnDisk) {
+  const std::string profiles = folder + "Profiles/";
+  const size_t shipped = ShippedProfileNames().size();
+  testsupport::WriteFile(profiles + "noise.pf", Noise(2048, 2));
+  testsupport::WriteFile(profiles + "future.pf", "[ProfileCommon]\nProfileName=Future\nVideoFormat=HEVC\n");
+  EXPECT_EQ(Run().profiles, int(shipped));
+  EXPECT_EQ(Told(), std::vector<std::string>{"Some profile files were skipped and are not listed:\n"
+                                             "\n" + profiles + "future.pf: unknown video format \"HEVC\""
+                                             "\n" + profiles + "noise.pf: it names no video format"});
+  EXPECT_EQ(FilesIn(profiles).size(), shipped + 2) << "the broken files stay for the user to look at";
+
+  fs::remove(profiles + "future.pf");
+  Run();
+  EXPECT_EQ(Told(), std::vector<std::string>{"A profile file was skipped and is not listed:\n"
+                                             "\n" + profiles + "noise.pf: it names no video format"});
+}
+
+TEST_F(StoredFiles, AProfilesFolderLeftWithoutProfilesGetsTheDefaultsBack) {
+  const std::string profiles = folder + "Profiles/";
+  for (const auto& entry : fs::directory_iterator(profiles)) fs::remove(entry.path());
+  const std::string told = "No profile was found in " + profiles + ".\nThe default profiles have been put back there.";
+  EXPECT_EQ(Run().profiles, int(ShippedProfileNames().size()));
+  EXPECT_EQ(Told(), std::vector<std::string>{told});
+  EXPECT_EQ(FilesIn(profiles), ShippedProfileNames());
+  EXPECT_EQ(testsupport::ReadFile(profiles + ShippedProfileNames()[0]),
+            ShippedFileText("Profiles/" + ShippedProfileNames()[0]));
+
+  // Only a broken one left: it stays, the defaults come beside it, and both are said.
+  for (const auto& entry : fs::directory_iterator(profiles)) fs::remove(entry.path());
+  testsupport::WriteFile(profiles + "noise.pf", Noise(2048, 3));
+  EXPECT_EQ(Run().profiles, int(ShippedProfileNames().size()));
+  const std::vector<std::string> texts = Told();
+  ASSERT_EQ(texts.size(), 2u);
+  EXPECT_EQ(texts[1], told);
+  EXPECT_EQ(testsupport::ReadFile(profiles + "noise.pf"), Noise(2048, 3));
+
+  // A folder with profiles is left as it is.
+  fs::remove(profiles + "noise.pf");
+  fs::remove(profiles + ShippedProfileNames()[0]);
+  EXPECT_EQ(Run().profiles, int(ShippedProfileNames().size()) - 1);
+  EXPECT_TRUE(Told().empty());
+}
+
+}  // namespace storedfilestest
