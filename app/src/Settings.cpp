@@ -9,6 +9,8 @@
 #include "vcl/Forms.h"
 #include "vcl/IniFiles.h"
 #include "vcl/SysUtils.h"
+#include "win32/AtomicFile.h"
+#include "win32/IniDocument.h"
 #include "win32/Log.h"
 #include "win32/Paths.h"
 
@@ -22,6 +24,27 @@ const LastSetting& Checked(const std::string& key, SettingKind kind) {
   const LastSetting& setting = FindLastSetting(key);
   if (setting.kind != kind) throw std::invalid_argument("LastSettings.ini key of another type: " + key);
   return setting;
+}
+
+// Lines that are not keys (noise, a damaged write) would otherwise stay in the file for good, the
+// settings appended after them: the file is written again from the keys that were read.
+void RewriteWithoutNoise(const std::string& path) {
+  platform::IniDocument read;
+  if (read.LoadFile(path) != platform::IniDocument::LoadStatus::Loaded) return;
+  platform::IniDocument rebuilt;
+  for (const std::string& section : read.SectionNames()) {
+    if (!platform::IniDocument::IsValidSectionName(section)) continue;
+    for (const auto& [key, value] : read.Entries(section)) {
+      // A repeated key reads as its first line.
+      if (!platform::IniDocument::IsValidKeyName(key) || rebuilt.Value(section, key)) continue;
+      rebuilt.SetValue(section, key, value);
+    }
+  }
+  const std::string text = rebuilt.Serialize();
+  if (text == read.Serialize()) return;
+  kSettingsLog.printf("%s held lines that are not settings: written again from its settings", path.c_str());
+  if (const platform::SaveResult saved = platform::SaveFileAtomically(path, text); !saved)
+    throw EIniFileException("Unable to write to " + path + ".");
 }
 
 }  // namespace
@@ -106,6 +129,7 @@ std::string AddFilesStartFolder(const std::string& remembered) {
 
 bool WriteLastSettingsGuarded(const std::function<void(TIniFile& ini)>& write) {
   try {
+    RewriteWithoutNoise(LastSettingsFileName());
     TIniFile ini(LastSettingsFileName());
     write(ini);
     return true;

@@ -1,5 +1,5 @@
-// The program's own files found broken at start-up: what the user is told (once) and what is on
-// disk afterwards, each case with the broken file as its fixture.
+// The program's own files found broken at start-up or refused at its end: what the user is told
+// (once) and what is on disk afterwards, each case with the broken file as its fixture.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -13,6 +13,7 @@
 #include "app/MainFrm.h"
 #include "app/ResourceFrm.h"
 #include "engine/DecoderModeMap.h"
+#include "engine/LastSettings.h"
 #include "engine/ProfileManager.h"
 #include "engine/ShippedData.h"
 #include "win32/Paths.h"
@@ -160,6 +161,39 @@ TEST_F(StoredFiles, AProfilesFolderLeftWithoutProfilesGetsTheDefaultsBack) {
   fs::remove(profiles + ShippedProfileNames()[0]);
   EXPECT_EQ(Run().profiles, int(ShippedProfileNames().size()) - 1);
   EXPECT_TRUE(Told().empty());
+}
+
+TEST_F(StoredFiles, ASettingsFileOfNoiseIsWrittenAgainFromWhatWasRead) {
+  const std::string settings = LastSettingsFileName();
+  const std::string out = folder + "out/";
+  struct Case {
+    const char* name;
+    std::string contents;
+  };
+  const Case cases[] = {
+      {"noise alone", Noise(1500, 4)},
+      {"noise before the settings", Noise(1500, 5) + "\n[LastSettings]\nOutputFolder=" + out + "\nPreviewMovie=0\n"},
+      {"noise inside the section", "[LastSettings]\nOutputFolder=" + out + "\n" + Noise(200, 6) + "\nPreviewMovie=0\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    testsupport::WriteFile(settings, c.contents);
+    Run();
+    EXPECT_TRUE(Told().empty());
+    const std::string written = testsupport::ReadFile(settings);
+    EXPECT_EQ(written.rfind("[LastSettings]", 0), 0u) << "nothing before the section";
+    EXPECT_EQ(written.find('\0'), std::string::npos);
+    // Every line is a section or a key.
+    size_t start = 0;
+    for (size_t end; (end = written.find("\r\n", start)) != std::string::npos; start = end + 2) {
+      const std::string line = written.substr(start, end - start);
+      EXPECT_TRUE(line.empty() || line.front() == '[' || line.find('=') != std::string::npos) << line;
+    }
+    if (c.contents.find("OutputFolder=") != std::string::npos) {
+      EXPECT_NE(written.find("OutputFolder=" + out + "\r\n"), std::string::npos) << "what was read stays";
+      EXPECT_NE(written.find("PreviewMovie=0\r\n"), std::string::npos);
+    }
+  }
 }
 
 }  // namespace storedfilestest
