@@ -393,12 +393,14 @@ TEST(X11Monkey, RandomUseLeavesNoReportNoHangNoBrokenOutputAndReadableSettings) 
       if ((step + 1) % kPingEvery == 0) {
         screen.Drain();
         const bool answered = screen.Answers(main, kAnswerWithin);
+        if (answered || !program.Running()) continue;
         std::string last, shown;
         for (const std::string& line : trail) last += "  " + line + "\n";
         for (const ScreenLink::Shown& window : screen.WindowsOf(program.pid())) shown += " \"" + window.title + "\"";
-        ASSERT_TRUE(answered || !program.Running()) << "the main window did not answer within 10 s after action " << done
-                                                    << "; the last actions:\n" << last << "windows shown:" << shown
-                                                    << "\nstandard error:\n" << program.Errors();
+        // Slow or stuck for good: told apart for whoever reads the failure.
+        const bool late = screen.Answers(main, std::chrono::seconds(50));
+        FAIL() << "the main window did not answer within 10 s after action " << done << (late ? " (it did within a minute)" : " nor within a minute")
+               << "; the last actions:\n" << last << "windows shown:" << shown << "\nstandard error:\n" << program.Errors();
       }
     }
     // Closed as a window manager closes it; whatever it asks on the way is answered.
