@@ -13,6 +13,7 @@
 #include <optional>
 #include <utility>
 
+#include "FrameDecoder.h"
 #include "win32/Log.h"
 
 namespace dshow {
@@ -32,7 +33,9 @@ void EnsureGstreamer() {
     if (!gst_init_check(nullptr, nullptr, &error)) {
       kDiscoveryLog.printf("GStreamer cannot start: %s", error ? error->message : "unknown error");
       if (error) g_error_free(error);
+      return;
     }
+    RegisterFrameDecoders();
   });
 }
 
@@ -227,8 +230,8 @@ namespace {
 bool IsThreadedDecoder(GstElement* element) {
   GstElementFactory* factory = gst_element_get_factory(element);
   const gchar* name = factory ? gst_plugin_feature_get_name(GST_PLUGIN_FEATURE(factory)) : nullptr;
-  return name && g_str_has_prefix(name, "avdec_") &&
-         g_object_class_find_property(G_OBJECT_GET_CLASS(element), "max-threads");
+  return IsFrameDecoder(element) || (name && g_str_has_prefix(name, "avdec_") &&
+                                     g_object_class_find_property(G_OBJECT_GET_CLASS(element), "max-threads"));
 }
 
 }  // namespace
