@@ -240,20 +240,27 @@ void UseOneDecoderThread(GstBin*, GstBin*, GstElement* element, gpointer) {
   if (IsThreadedDecoder(element)) g_object_set(element, "max-threads", 1, nullptr);
 }
 
-int DecoderThreadsFor(std::int32_t width, std::int32_t height, unsigned cores) {
+DecoderThreads DecoderThreadsFor(std::int32_t width, std::int32_t height, unsigned cores) {
   constexpr std::int64_t kPixelsPerThread = 2 * 1920 * 1088;
-  const std::int64_t pixels = std::int64_t(std::max(width, 0)) * std::max(height, 0);
-  const std::int64_t wanted = std::max<std::int64_t>(2, (pixels + kPixelsPerThread - 1) / kPixelsPerThread);
-  return int(std::min<std::int64_t>(wanted, std::max(cores, 1u)));
+  // What the handing decoders' threads may hold between them below 4K: 3.5 1080p pictures.
+  constexpr std::int64_t kSharedPixels = 7 * 1920 * 1088 / 2;
+  const std::int64_t pixels = std::max<std::int64_t>(std::int64_t(std::max(width, 0)) * std::max(height, 0), 1);
+  const std::int64_t large = (pixels + kPixelsPerThread - 1) / kPixelsPerThread;
+  const std::int64_t most = std::max(cores, 1u);
+  DecoderThreads threads;
+  threads.handing = int(std::min(std::max(std::clamp<std::int64_t>(kSharedPixels / pixels, 2, 4), large), most));
+  threads.copying = int(std::min(std::max<std::int64_t>(2, large), most));
+  return threads;
 }
 
-void UseDecoderThreads(GstBin*, GstBin*, GstElement* element, gpointer threads) {
+void UseDecoderThreads(GstBin*, GstBin*, GstElement* element, gpointer data) {
   if (!IsThreadedDecoder(element)) return;
 #if defined(__SANITIZE_THREAD__)
-  (void)threads;
+  (void)data;
   const int count = 1;
 #else
-  const int count = std::max(GPOINTER_TO_INT(threads), 1);
+  const auto& threads = *static_cast<const DecoderThreads*>(data);
+  const int count = IsFrameDecoder(element) ? threads.handing : threads.copying;
 #endif
   g_object_set(element, "max-threads", count, nullptr);
   if (g_object_class_find_property(G_OBJECT_GET_CLASS(element), "direct-rendering")) {

@@ -47,11 +47,17 @@ Discovery Discover(const std::string& path);
 // For "deep-element-added": one thread per FFmpeg decoder, for a preroll that decodes a picture
 // or two.
 void UseOneDecoderThread(GstBin* bin, GstBin* child, GstElement* element, gpointer unused);
-// Decoder threads for pictures of this size: two, or one for every two 1080p pictures' worth of
-// pixels where that is more (8K), never more than the machine's cores. Each frame thread holds
-// pictures of its own (about 16 MB per thread at 1080p, 50 MB at 4K) and costs CPU time to hand
-// them over; one thread alone falls behind a fast encoder from 720p on.
-int DecoderThreadsFor(std::int32_t width, std::int32_t height, unsigned cores);
+// Decoder threads for pictures of this size, never more than the machine's cores. The decoders
+// that hand their own pictures on (H.264) cost a thread the picture the codec holds for it (3 MB
+// at 1080p): four up to 720p, three at 1080p, two above. The framework's other FFmpeg decoders
+// keep a copy beside each (about 16 MB per thread at 1080p, 50 MB at 4K): two. Either way one
+// for every two 1080p pictures' worth of pixels where that is more (8K). One or two threads fall
+// behind a fast encoder from 720p on, as each picture waits for the one it refers to.
+struct DecoderThreads {
+  int handing = 1;  // decoders that hand their own pictures on
+  int copying = 1;  // the framework's, which copy them
+};
+DecoderThreads DecoderThreadsFor(std::int32_t width, std::int32_t height, unsigned cores);
 // For "deep-element-added", with the thread count as the user data (GINT_TO_POINTER): FFmpeg
 // video decoders on that many threads, decoding into their own pictures. Pictures the framework
 // lends them stay mapped while the codec keeps them as references, and the framework then copies

@@ -151,18 +151,17 @@ HRESULT Pipeline::Build() {
   gst_bus_set_sync_handler(bus, &Pipeline::OnBusMessage, this, nullptr);
   gst_object_unref(bus);
 
-  int decoderThreads = 1;
   for (Pin* pin : source->EnumPins()) {
     if (!pin->ConnectedTo()) continue;
     AM_MEDIA_TYPE type;
     pin->ConnectionMediaType(type);
     if (type.majortype == MajorType::Video) {
-      decoderThreads = DecoderThreadsFor(type.video.width, type.video.height, std::thread::hardware_concurrency());
+      decoderThreads_ = DecoderThreadsFor(type.video.width, type.video.height, std::thread::hardware_concurrency());
     }
     const HRESULT result = BuildBranch(*pin, type.majortype);
     if (FAILED(result)) return result;
   }
-  g_signal_connect(pipeline_, "deep-element-added", G_CALLBACK(&UseDecoderThreads), GINT_TO_POINTER(decoderThreads));
+  g_signal_connect(pipeline_, "deep-element-added", G_CALLBACK(&UseDecoderThreads), &decoderThreads_);
   g_signal_connect(pipeline_, "deep-element-added", G_CALLBACK(&Pipeline::OnElementAdded), this);
   g_signal_connect(source_, "pad-added", G_CALLBACK(&Pipeline::OnPadAdded), this);
   g_signal_connect(source_, "no-more-pads", G_CALLBACK(&Pipeline::OnNoMorePads), this);

@@ -11,6 +11,7 @@
 #include <mutex>
 #include <vector>
 
+#include "Discovery.h"
 #include "dshow/FilterGraph.h"
 #include "dshow/TransInPlaceFilter.h"
 
@@ -99,6 +100,7 @@ class Pipeline {
   std::vector<StreamQueue> streamQueues_;
   bool leadBounded_ = false;  // guarded by branchMutex_
   std::mutex branchMutex_;
+  DecoderThreads decoderThreads_;  // read by the decoding bin's threads once built
   std::atomic<bool> armed_{false};
   std::atomic<REFERENCE_TIME> keepStart_{0};
   std::atomic<REFERENCE_TIME> keepStop_{-1};
