@@ -4,8 +4,9 @@
 // formats' default profiles, at the source's size (3GP at its own), from H.264/AAC sources of
 // 640x480, 1280x720 and 1920x1080, on both decoder back-ends.
 // TARNWICK_BENCH_RUNS (pairs, at least 5 by default), TARNWICK_BENCH_SIZES ("480,720,1080"),
-// TARNWICK_BENCH_FORMATS (profile names' beginnings, as "MP4,AVI") and TARNWICK_BENCH_SCALE (a
-// fraction of the sources' lengths) narrow a run.
+// TARNWICK_BENCH_FORMATS (profile names' beginnings, as "MP4,AVI"), TARNWICK_BENCH_DECODERS
+// ("builtin,directshow") and TARNWICK_BENCH_SCALE (a fraction of the sources' lengths) narrow a
+// run.
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/resource.h>
@@ -145,6 +146,8 @@ int main() {
   std::vector<std::string> sizes = Split(std::getenv("TARNWICK_BENCH_SIZES"));
   if (sizes.empty()) sizes = {"480", "720", "1080"};
   const std::vector<std::string> formatsWanted = Split(std::getenv("TARNWICK_BENCH_FORMATS"));
+  std::vector<std::string> backEnds = Split(std::getenv("TARNWICK_BENCH_DECODERS"));
+  if (backEnds.empty()) backEnds = {"builtin", "directshow"};
 
   // What each default profile asks for, told to ffmpeg the same way. A profile at a constant rate
   // bounds it on both sides, as the encoder objects set it.
@@ -230,10 +233,10 @@ int main() {
 
       // Each decoder back-end against the same ffmpeg runs, alternating so that all meet the
       // same machine.
-      const char* const backEnds[] = {"builtin", "directshow"};
-      std::vector<Cost> ours[2], theirs;
+      std::vector<std::vector<Cost>> ours(backEnds.size());
+      std::vector<Cost> theirs;
       for (int run = 0; run < runs; ++run) {
-        for (int backEnd = 0; backEnd < 2; ++backEnd) {
+        for (size_t backEnd = 0; backEnd < backEnds.size(); ++backEnd) {
           fs::remove(jobrunOut);
           ours[backEnd].push_back(Measure({jobrun, "--decoder", backEnds[backEnd], profile, source.path, jobrunOut}));
         }
@@ -244,10 +247,10 @@ int main() {
       std::snprintf(label, sizeof label, "%dp %.*s", source.height,
                     int(name.find(' ') == std::string::npos ? name.size() : name.find(' ')), name.c_str());
       const Cost b = Median(theirs);
-      for (int backEnd = 0; backEnd < 2; ++backEnd) {
+      for (size_t backEnd = 0; backEnd < backEnds.size(); ++backEnd) {
         const Cost a = Median(ours[backEnd]);
         std::printf("%-20s %-10s | %6.2f %6.2f %8.1f | %6.2f %6.2f %8.1f | %5.2f %5.2f %5.2f%s%s\n", label,
-                    backEnds[backEnd], b.wall, b.cpu, b.peakMb, a.wall, a.cpu, a.peakMb, a.wall / b.wall,
+                    backEnds[backEnd].c_str(), b.wall, b.cpu, b.peakMb, a.wall, a.cpu, a.peakMb, a.wall / b.wall,
                     a.cpu / b.cpu, a.peakMb / b.peakMb, b.ok ? "" : "  ffmpeg FAILED", a.ok ? "" : "  jobrun FAILED");
         failures += !a.ok;
       }
