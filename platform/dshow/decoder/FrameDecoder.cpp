@@ -39,15 +39,20 @@ struct CodecRow {
   const char* longName;
   AVCodecID codec;
   const char* caps;
+  const char* replaces;  // the framework's FFmpeg decoder of the codec
 };
 constexpr CodecRow kCodecs[] = {
     {"dshowdec_h264", "H.264 decoder over libavcodec", AV_CODEC_ID_H264,
      "video/x-h264, alignment=(string)au, stream-format=(string){ avc, byte-stream }, "
-     "profile=(string){ constrained-baseline, baseline, main, high, progressive-high, constrained-high }"},
+     "profile=(string){ constrained-baseline, baseline, main, high, progressive-high, constrained-high }",
+     "avdec_h264"},
 };
 
-// Above the framework's FFmpeg decoders (primary).
-constexpr guint kRank = GST_RANK_PRIMARY + 1;
+// The rank of the framework's FFmpeg decoders, whose decoder of the codec then steps one below,
+// so that it is only taken for what ours refuses. The parsers rank just above both, so the
+// decoding bin still puts them first and a stream reaches the decoder in whole pictures with
+// its profile known.
+constexpr guint kRank = GST_RANK_PRIMARY;
 
 struct PictureFormat {
   AVPixelFormat av;
@@ -528,6 +533,10 @@ gboolean PluginInit(GstPlugin* plugin) {
   for (const CodecRow& codec : kCodecs) {
     if (!avcodec_find_decoder(codec.codec)) continue;
     if (!gst_element_register(plugin, codec.factory, kRank, TypeOf(codec))) return FALSE;
+    if (GstPluginFeature* replaced = gst_registry_lookup_feature(gst_registry_get(), codec.replaces)) {
+      gst_plugin_feature_set_rank(replaced, std::min(gst_plugin_feature_get_rank(replaced), kRank - 1));
+      gst_object_unref(replaced);
+    }
   }
   return TRUE;
 }

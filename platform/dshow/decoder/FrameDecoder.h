@@ -8,7 +8,8 @@
 namespace dshow {
 
 // Registers the decoders with GStreamer, once per process, after gst_init, ranked above the
-// framework's own FFmpeg decoders so that its decoding bin picks them for the streams they take.
+// framework's own FFmpeg decoders (which step below them) so that its decoding bin picks them for
+// the streams they take.
 void RegisterFrameDecoders();
 
 // Whether the element is one of these decoders. They take "max-threads" (0: one per core, as
