@@ -60,9 +60,17 @@ std::string Latin1ToUtf8(const char* bytes, int count) {
 }
 
 void HandleKey(State& state, XKeyEvent& event) {
-  TopLevel* window = state.Find(event.window);
-  if (!window || !state.events) return;
+  if (!state.events) return;
   const bool down = event.type == KeyPress;
+  TopLevel* window = state.Find(event.window);
+  if (!window) {
+    // The release of a key pressed in a window that has gone since still ends the press.
+    const auto pressed = state.keysDown.find(event.keycode);
+    if (down || pressed == state.keysDown.end()) return;
+    state.events->Key(0, pressed->second.first, pressed->second.second, false, std::string(), state.MapTime(event.time));
+    state.keysDown.erase(pressed);
+    return;
+  }
   char buffer[64];
   KeySym looked = NoSymbol;
   std::string text;
@@ -103,7 +111,27 @@ void HandleKey(State& state, XKeyEvent& event) {
     virtualKey = VirtualKeyFromKeySym(latin);
   }
   const UINT scanCode = event.keycode >= 8 ? event.keycode - 8 : 0;
+  if (down) state.keysDown[event.keycode] = {virtualKey, scanCode};
+  else state.keysDown.erase(event.keycode);
   state.events->Key(window->id, virtualKey, scanCode, down, down ? text : std::string(), state.MapTime(event.time));
+}
+
+// Sent after each focus-in: which keys are down now. A key reported down that is up here was
+// released where no window of ours heard it; without its release it would stay held for ever
+// (a lost Alt turns every later key into an Alt combination).
+void HandleKeymap(State& state, const XKeymapEvent& event) {
+  if (!state.events) return;
+  for (auto it = state.keysDown.begin(); it != state.keysDown.end();) {
+    const unsigned code = it->first;
+    const bool held = code < 256 && (static_cast<unsigned char>(event.key_vector[code / 8]) & (1u << (code % 8))) != 0;
+    if (held) {
+      ++it;
+      continue;
+    }
+    const HostWindow window = state.Find(event.window) ? event.window : 0;
+    state.events->Key(window, it->second.first, it->second.second, false, std::string(), state.MapTime(CurrentTime));
+    it = state.keysDown.erase(it);
+  }
 }
 
 // The window layer takes the host's window as the one under the pointer. X reports to the window
@@ -262,6 +290,7 @@ void HandleEvent(State& state, XEvent& event) {
     case KeyRelease: HandleKey(state, event.xkey); break;
     case FocusIn:
     case FocusOut: HandleFocus(state, event.xfocus); break;
+    case KeymapNotify: HandleKeymap(state, event.xkeymap); break;
     case ClientMessage: HandleClientMessage(state, event.xclient); break;
     case SelectionRequest: AnswerSelectionRequest(state, event.xselectionrequest); break;
     case SelectionClear:

@@ -175,6 +175,10 @@ struct State {
   POINT overlayAt{};
 
   DWORD guiThread = 0;  // the thread that opened the host: every call and dispatch runs there
+  // The keys reported down and not yet up, by key code: the virtual key and scan code told. A
+  // release X sends elsewhere (to a window already gone, or to the root while no window had the
+  // focus) is made up when the focus comes back and the keymap shows the key up.
+  std::map<unsigned, std::pair<UINT, UINT>> keysDown;
 
   TopLevel* Find(Window window) {
     auto it = windows.find(window);

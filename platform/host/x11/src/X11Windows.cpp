@@ -19,7 +19,7 @@ namespace {
 
 constexpr long kEventMask = ExposureMask | KeyPressMask | KeyReleaseMask | ButtonPressMask | ButtonReleaseMask |
                             PointerMotionMask | EnterWindowMask | LeaveWindowMask | FocusChangeMask |
-                            StructureNotifyMask | PropertyChangeMask;
+                            KeymapStateMask | StructureNotifyMask | PropertyChangeMask;
 
 Atom TypeAtom(const x11::Atoms& atoms, WindowType type) {
   switch (type) {

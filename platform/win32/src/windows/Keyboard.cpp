@@ -103,7 +103,16 @@ void Key(HostWindow, UINT virtualKey, UINT scanCode, bool down, const std::strin
   HWND target = GetFocus();
   const bool noFocus = target == nullptr;
   if (!target) target = GetActiveWindow();
-  if (!target || !IsWindowEnabled(target)) return;
+  if (!target || !IsWindowEnabled(target)) {
+    // No message carries this release: the key state the program reads must still see it, or a
+    // key let go while no window could take it (its window just closed) would stay held.
+    if (!down) {
+      std::lock_guard lock(InputLock());
+      SetKey(Input().syncKeys, virtualKey, false);
+      if (UINT generic = GenericKey(virtualKey)) SetKey(Input().syncKeys, generic, false);
+    }
+    return;
+  }
   const bool altHeld = alt || (!down && (virtualKey == VK_MENU || GenericKey(virtualKey) == VK_MENU));
   const bool sys = noFocus || (altHeld && !control) || virtualKey == VK_F10;
   const UINT message = sys ? (down ? WM_SYSKEYDOWN : WM_SYSKEYUP) : (down ? WM_KEYDOWN : WM_KEYUP);

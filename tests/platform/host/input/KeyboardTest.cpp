@@ -180,6 +180,20 @@ TEST_F(Keyboard, KeyTableFollowsPressesAndToggles) {
   Pump();
 }
 
+// A dialog closed by Alt+N goes before the keys are let go: their releases find no window to
+// go to, and the key state must still see them, or Alt stays held for every later key.
+TEST_F(Keyboard, AReleaseWithNoWindowToTakeItStillEndsThePress) {
+  input().KeyDown(VK_MENU);
+  Pump();
+  ASSERT_NE(GetKeyState(VK_MENU) & 0x8000, 0);
+  DestroyWindow(top);
+  ASSERT_EQ(GetActiveWindow(), nullptr);
+  input().KeyUp(VK_MENU);
+  Pump();
+  EXPECT_EQ(GetKeyState(VK_MENU) & 0x8000, 0);
+  EXPECT_EQ(GetAsyncKeyState(VK_MENU) & 0x8000, 0);
+}
+
 TEST_F(Keyboard, CodePostedKeysTranslateWithTheUsLayout) {
   MSG msg{};
   msg.hwnd = edit;

@@ -1,6 +1,8 @@
 // Input on the X11 host: xdotool's clicks, wheel and keys reach the window layer raw, with
 // screen points, virtual keys and text; moves merge without passing presses; popups never take
 // focus; grabs, cursors and closing.
+#include "win32/Input.h"
+// Xlib after the window layer: its macros would break the headers.
 #include "X11Fixture.h"
 
 #include <X11/extensions/Xfixes.h>
@@ -150,6 +152,25 @@ TEST_F(X11Input, ShiftedAndNonAsciiKeysGiveTheirCharacters) {
   KeySym none = NoSymbol;
   for (KeyCode code : spare) XChangeKeyboardMapping(probe(), code, 1, &none, 1);
   XSync(probe(), False);
+}
+
+// X sends a key's release to the window that has the focus then: with the pressing window gone
+// the release reaches no window of ours (the root, without a window manager). The keymap that
+// follows the next focus-in ends the press, or the window layer would hold Alt down for ever and
+// every later key would arrive as an Alt combination.
+TEST_F(X11Input, AKeyReleasedAfterItsWindowWentIsReleasedWhenTheFocusComesBack) {
+  HWND first = FocusedWindow(RECT{100, 100, 300, 250});
+  Tool({"xdotool", "keydown", "alt"});
+  ASSERT_TRUE(PumpUntil([&] { return GetKeyState(VK_MENU) < 0; })) << "the press did not arrive";
+  DestroyWindow(first);
+  PumpFor(50);
+  Tool({"xdotool", "keyup", "alt"});
+  PumpFor(50);
+  FocusedWindow(RECT{350, 100, 550, 250});
+  EXPECT_TRUE(PumpUntil([&] { return GetKeyState(VK_MENU) >= 0; })) << "Alt stayed down";
+  Tool({"xdotool", "key", "b"});
+  ASSERT_TRUE(PumpUntil([&] { return !KeyDowns().empty() && KeyDowns().back().virtualKey == 'B'; }));
+  EXPECT_GE(GetKeyState(VK_MENU), 0);
 }
 
 TEST_F(X11Input, ClickingAPopupLeavesTheFocusWhereItWas) {
