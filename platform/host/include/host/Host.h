@@ -132,6 +132,12 @@ class Host {
   // or sizes the window until the button goes up and reports where it went (Configured). False
   // when no window manager does it: the window layer then runs its own loop.
   virtual bool BeginMoveResize(HostWindow window, MoveResize what, POINT screen) { return false; }
+  // Whether `window`, once iconified, can be brought back by the user (a window manager shows it
+  // somewhere to click): where nothing could, the window layer does not minimize it at all.
+  virtual bool CanIconify(HostWindow window) {
+    (void)window;
+    return true;
+  }
   // Window coordinates; null removes the shape. Pixels outside are not shown.
   virtual void SetShape(HostWindow window, const gdi::Region* shape) = 0;
   // 255 is opaque. Never baked into the pixels.

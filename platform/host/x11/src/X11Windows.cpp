@@ -448,6 +448,12 @@ void X11Host::Iconify(HostWindow id) {
   XFlush(state.display);
 }
 
+bool X11Host::CanIconify(HostWindow id) {
+  State& state = *state_;
+  const TopLevel* window = state.Find(Window(id));
+  return window && !window->overrideRedirect && WindowManagerRuns(state);
+}
+
 void X11Host::Restore(HostWindow id) {
   State& state = *state_;
   TopLevel* window = state.Find(Window(id));

@@ -103,6 +103,8 @@ void Maximize(HWND window, bool activate) {
 }
 
 void Minimize(HWND window) {
+  // A window the host could not give back once iconified stays as it is: minimizing would lose it.
+  if (host::Host* host = CurrentHost(); host && HostWindowOf(window) && !host->CanIconify(HostWindowOf(window))) return;
   const SIZE before = ClientSize(window);
   const bool wasZoomed = IsZoomed(window);
   RememberNormal(window);

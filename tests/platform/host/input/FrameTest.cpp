@@ -205,6 +205,23 @@ TEST_F(Loops, MinimizedFromMaximizedRestoresToMaximized) {
   EXPECT_EQ(Place(), Rect(100, 100, 400, 300));
 }
 
+// Where the host has nothing to bring an iconified window back with (an X server without a
+// window manager), minimizing would lose the window: it stays shown, normal and active.
+TEST_F(Loops, WithoutAWayBackFromTheIconAWindowIsNotMinimized) {
+  SetActiveWindow(window);
+  host().SetIconifiable(false);
+  SendMessage(window, WM_SYSCOMMAND, SC_MINIMIZE, 0);
+  ShowWindow(window, SW_MINIMIZE);
+  EXPECT_FALSE(IsIconic(window));
+  EXPECT_TRUE(IsWindowVisible(window));
+  EXPECT_FALSE(host().HostStateOf(window)->iconified);
+  EXPECT_EQ(Place(), Rect(100, 100, 400, 300));
+  EXPECT_EQ(GetActiveWindow(), window);
+  host().SetIconifiable(true);
+  ShowWindow(window, SW_MINIMIZE);
+  EXPECT_TRUE(IsIconic(window));
+}
+
 TEST_F(Loops, PlacementRestoresTheNormalPlaceAndState) {
   WINDOWPLACEMENT placement;
   placement.showCmd = SW_SHOWMAXIMIZED;

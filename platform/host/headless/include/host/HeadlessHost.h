@@ -89,6 +89,10 @@ class HeadlessHost : public Host {
   void SetIcon(HostWindow window, std::shared_ptr<const gdi::Surface> icon) override;
   void RequestActivation(HostWindow window) override;
   void Iconify(HostWindow window) override;
+  bool CanIconify(HostWindow) override { return iconifiable_; }
+  // Off: the host has nothing to bring an iconified window back with, as an X server without a
+  // window manager.
+  void SetIconifiable(bool value) { iconifiable_ = value; }
   void Restore(HostWindow window) override;
   void SetOwnership(HostWindow window, const WindowOwnership& ownership) override;
   void SetShape(HostWindow window, const gdi::Region* shape) override;
@@ -201,6 +205,7 @@ class HeadlessHost : public Host {
   std::shared_ptr<const gdi::Surface> overlay_;
   POINT overlayAt_{0, 0};
   bool trayPresent_ = true;
+  bool iconifiable_ = true;
 
   mutable std::mutex traceLock_;
   std::map<HWND, std::vector<TracedMessage>> traces_;

@@ -43,6 +43,8 @@ class X11Host final : public Host {
   void Restore(HostWindow window) override;
   void SetOwnership(HostWindow window, const WindowOwnership& ownership) override;
   bool BeginMoveResize(HostWindow window, MoveResize what, POINT screen) override;
+  // Only under a window manager, for a managed window: without one an unmapped window is lost.
+  bool CanIconify(HostWindow window) override;
   void SetShape(HostWindow window, const gdi::Region* shape) override;
   void SetOpacity(HostWindow window, BYTE alpha) override;
   void Present(HostWindow window, const gdi::Surface& surface, const gdi::Region& damage) override;
