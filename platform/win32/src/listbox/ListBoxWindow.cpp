@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "win32/Clock.h"
 #include "win32/Gdi.h"
 #include "win32/IniDocument.h"
 #include "win32/Input.h"
@@ -278,10 +279,11 @@ void ListBoxWindow::OnChar(char32_t c) {
     Notify(LBN_SELCHANGE);
     return;
   }
-  if (c < 0x20 || c > 0x7E) return;
-  // A typed letter moves to the next item that begins with it.
-  const char text[2] = {char(c), 0};
-  const LRESULT found = Find(caret_, text, false);
+  if (c < 0x20) return;
+  // Letters typed close together make one word; a longer word tries the current item first.
+  const TypeAhead::Search search = typeAhead_.Type(c, GetTickCount());
+  const int start = search.fromNext ? caret_ : (caret_ <= 0 ? -1 : caret_ - 1);
+  const LRESULT found = Find(start, search.text.c_str(), false);
   if (found != LB_ERR) MoveCaret(int(found), false, false);
 }
 

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "../common/TypeAhead.h"
 #include "win32/ListBox.h"
 
 namespace platform::listbox {
@@ -102,6 +103,7 @@ class ListBoxWindow {
   bool tracking_ = false;
   bool redraw_ = true;
   bool updatingScroll_ = false;
+  TypeAhead typeAhead_;
 };
 
 }  // namespace platform::listbox

@@ -10,6 +10,7 @@
 
 #include "../common/ClassWindows.h"
 #include "../common/LabelEdit.h"
+#include "../common/TypeAhead.h"
 #include "win32/AsciiCase.h"
 #include "win32/Clock.h"
 #include "win32/Edit.h"
@@ -23,7 +24,6 @@ namespace platform::listview {
 namespace {
 
 // Typed letters within this many milliseconds of each other extend the search.
-constexpr DWORD kTypeAheadMs = 1000;
 constexpr LRESULT kWantArrows = 0x0001;
 constexpr LRESULT kWantChars = 0x0080;
 
@@ -359,19 +359,11 @@ LRESULT ListViewWindow::OnKeyDown(WPARAM key) {
 
 void ListViewWindow::OnChar(char32_t c) {
   if (c < 0x20) return;
-  const DWORD now = GetTickCount();
-  if (now - typedAt_ > kTypeAheadMs) typed_.clear();
-  typedAt_ = now;
-  std::string letter;
-  utf8::Append(letter, c);
-  // The same first letter typed again steps to the next item starting with it.
-  const bool repeat = letter == typed_;
-  if (!repeat) typed_ += letter;
+  const TypeAhead::Search search = typeAhead_.Type(c, GetTickCount());
   LVFINDINFO find;
   find.flags = LVFI_STRING | LVFI_PARTIAL | LVFI_WRAP;
-  find.psz = typed_.c_str();
-  // A new search starts after the focused item; a longer one tries the focused item first.
-  const int start = focused_ < 0 ? 0 : (typed_.size() == letter.size() ? focused_ + 1 : focused_);
+  find.psz = search.text.c_str();
+  const int start = focused_ < 0 ? 0 : (search.fromNext ? focused_ + 1 : focused_);
   const int found = Find(start >= Count() ? 0 : start, &find);
   if (found >= 0 && found < Count()) MoveFocus(found, false, false);
 }

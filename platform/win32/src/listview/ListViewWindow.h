@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "../common/TypeAhead.h"
 #include "win32/ListView.h"
 
 namespace platform::listview {
@@ -111,8 +112,7 @@ class ListViewWindow {
   int yOffset_ = 0;     // icon views: pixels scrolled up
   bool focusedWindow_ = false;
   bool updatingScroll_ = false;
-  std::string typed_;
-  DWORD typedAt_ = 0;
+  TypeAhead typeAhead_;
   HWND edit_ = nullptr;
   int editing_ = -1;
   bool ending_ = false;

@@ -11,6 +11,8 @@
 
 #include "../common/ClassWindows.h"
 #include "../common/LabelEdit.h"
+#include "../common/TypeAhead.h"
+#include "win32/Clock.h"
 #include "win32/IniDocument.h"
 #include "win32/Input.h"
 #include "win32/ScopedSaveDC.h"
@@ -149,6 +151,7 @@ class TreeViewWindow {
   mutable bool widestValid_ = true;
   mutable HDC measure_ = nullptr;
   Item* selected_ = nullptr;
+  TypeAhead typeAhead_;
   int top_ = 0;
   int left_ = 0;
   int indent_ = 19;
@@ -691,14 +694,18 @@ void TreeViewWindow::OnKeyDown(WPARAM key) {
 
 void TreeViewWindow::OnChar(char32_t c) {
   if (c == U'+' || c == U'-' || c == U'*') return;
-  if (c <= 0x20 || c > 0x7E) return;
-  // A typed letter moves to the next shown item that begins with it.
+  if (c <= 0x20) return;
+  // Letters typed close together make one word; the first shown item from here that begins
+  // with it is selected.
+  const TypeAhead::Search search = typeAhead_.Type(c, GetTickCount());
   const std::vector<Item*>& rows = Rows();
+  if (rows.empty()) return;
+  const std::string word = FoldCase(search.text);
   const int from = selected_ ? RowOf(selected_) : -1;
-  const std::string letter = FoldCase(std::string(1, char(c)));
-  for (std::size_t n = 1; n <= rows.size(); ++n) {
-    Item* item = rows[(std::size_t(from + 1) + n - 1) % rows.size()];
-    if (!item->text.empty() && FoldCase(item->text.substr(0, 1)) == letter) {
+  const std::size_t first = search.fromNext || from < 0 ? std::size_t(from + 1) : std::size_t(from);
+  for (std::size_t n = 0; n < rows.size(); ++n) {
+    Item* item = rows[(first + n) % rows.size()];
+    if (FoldCase(item->text.substr(0, word.size())) == word) {
       Select(item, TVC_BYKEYBOARD);
       return;
     }

@@ -393,4 +393,29 @@ TEST_F(TreeViewClass, DeletionAndExpansionKeepTheRowsAndTheWidestRowRight) {
   EXPECT_TRUE(ShownRows().empty());
 }
 
+// Letters typed within a moment build one word ("tmp" finds "tmp", not "proc" for its "p"); a
+// pause starts a new word, and a first letter steps on from the selected item.
+TEST_F(TreeViewClass, LettersTypedWithinAMomentBuildOneWord) {
+  for (const char* text : {"bin", "proc", "tmp", "tmpfiles", "usr"}) Add(TVI_ROOT, text);
+  SelectItem("bin");
+  struct Step {
+    const char* typed;
+    DWORD pauseBefore;
+    const char* selected;
+  };
+  const Step steps[] = {
+      {"tmp", 0, "tmp"},       {"t", 1500, "tmpfiles"}, {"t", 1500, "tmp"},
+      {"tmpf", 1500, "tmpfiles"}, {"P", 1500, "proc"},   {"px", 100, "proc"},
+  };
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.typed);
+    clock().Advance(step.pauseBefore);
+    for (const char* c = step.typed; *c; ++c) {
+      SendMessage(tree, WM_CHAR, WPARAM(*c), 0);
+      clock().Advance(200);
+    }
+    EXPECT_EQ(TextOf(tree, Next(nullptr, TVGN_CARET)), step.selected);
+  }
+}
+
 }  // namespace
