@@ -226,6 +226,28 @@ TEST_F(AddingJobs, AddFilesStartsInTheVideosFolderThenWhereTheLastFileWasAcrossS
   EXPECT_EQ(startedIn(), home / "Videos/");
 }
 
+// The job list's context menu shows F2 and F3 beside its first two commands: the keys do them
+// while the list has the focus.
+TEST_F(AddingJobs, TheShortCutsTheJobListsMenuShowsWork) {
+  platform::ScopedService<platform::RecordingFileDialog> dialogs;
+  dialogs->Cancel();
+  form->lvFileList->SetFocus();
+  input().Key(UINT(0x71));  // F2
+  host().PumpUntilIdle();
+  EXPECT_EQ(dialogs->requests.size(), 1u) << "F2 asked for no files";
+  bool folderAsked = false;
+  host().SetScript({[&] {
+    auto* folder = dynamic_cast<TAddFolderForm*>(Screen->ActiveForm());
+    folderAsked = folder != nullptr;
+    if (folder) folder->ModalResult = mrCancel;
+  }});
+  input().Key(UINT(0x72));  // F3
+  host().PumpUntilIdle();
+  EXPECT_TRUE(folderAsked) << "F3 asked for no folder";
+  host().ClearScript();
+  EXPECT_TRUE(form->Jobs().empty());
+}
+
 TEST_F(AddingJobs, AFolderSearchWithoutResultSaysSoAndAddsNothing) {
   testsupport::TempDir dir;
   host().SetScript({[&] {

@@ -262,4 +262,30 @@ TEST_F(TagEditor, CancelEscapeAndTheCloseButtonChangeNothing) {
   }
 }
 
+// The year is typed into an edit with a list: with the list open, Escape is the list's and the
+// editor stays with what was typed; the next Escape cancels.
+TEST_F(TagEditor, EscapeOnTheYearsOpenListFoldsOnlyTheList) {
+  TOwnedComponent<TTagEditForm> form(TForm::Create<TTagEditForm>(Application, &job));
+  bool stayed = false;
+  host().SetScript({
+      [&] {
+        form->edtYear->SetFocus();
+        input().Key(VK_DOWN, platform::host::kAlt);
+      },
+      [&] {
+        EXPECT_TRUE(form->edtYear->IsPopupVisible());
+        input().Key(VK_ESCAPE);
+      },
+      [&] {
+        EXPECT_FALSE(form->edtYear->IsPopupVisible());
+        stayed = form->ModalResult == mrNone;
+        input().Key(VK_ESCAPE);
+      },
+  });
+  EXPECT_EQ(form->ShowModal(), mrCancel);
+  EXPECT_TRUE(host().ScriptDone());
+  EXPECT_TRUE(stayed) << "the Escape that folded the list cancelled the editor";
+  ExpectUnchanged();
+}
+
 }  // namespace

@@ -272,6 +272,44 @@ TEST_F(OutputSettings, CancelEscapeAndTheFrameCloseButtonBuildNoProfile) {
   EXPECT_TRUE(boxes->calls.empty());
 }
 
+// A key the open list takes goes no further: Escape folds the list and Enter takes its row, the
+// dialog staying up; only Escape with the list folded cancels the dialog.
+TEST_F(OutputSettings, EscapeAndEnterOnAnOpenListCloseOnlyTheList) {
+  auto form = Open();
+  TspSkinComboBox* list = form->cbProfiles;
+  std::vector<std::string> seen;
+  auto note = [&](const char* what) {
+    seen.push_back(std::string(what) + (list->IsPopupVisible() ? " open" : " folded") +
+                   (form->ModalResult == mrNone ? "" : " closing"));
+  };
+  host().SetScript({
+      [&] {
+        list->SetFocus();
+        input().Key(VK_DOWN, platform::host::kAlt);
+      },
+      [&] {
+        note("alt+down");
+        input().Key(VK_ESCAPE);
+      },
+      [&] {
+        note("escape");
+        input().Key(VK_DOWN, platform::host::kAlt);
+      },
+      [&] {
+        input().Key(VK_DOWN);
+        input().Key(VK_RETURN);
+      },
+      [&] {
+        note("enter");
+        input().Key(VK_ESCAPE);
+      },
+  });
+  EXPECT_EQ(form->ShowModal(), mrCancel);
+  EXPECT_TRUE(host().ScriptDone());
+  EXPECT_EQ(seen, (std::vector<std::string>{"alt+down open", "escape folded", "enter folded"}));
+  EXPECT_EQ(Selected(list), "AVI Two") << "Enter took the row below the first";
+}
+
 TEST_F(OutputSettings, OkBuildsAProfileOfTheChosenFormatWithTheTwoChoices) {
   auto form = Open();
   const int result = Run(*form, [&](TOutputSettingsForm& shown) {

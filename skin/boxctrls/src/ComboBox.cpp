@@ -4,8 +4,10 @@
 #include "skin/boxctrls/ComboBox.h"
 
 #include "skin/boxctrls/CustomEdit.h"
+#include "skin/boxctrls/DropDownTracker.h"
 #include "vcl/ControlMessages.h"
 #include "win32/Clock.h"
+#include "win32/Input.h"
 #include "win32/ListBox.h"
 
 namespace {
@@ -349,11 +351,35 @@ void TspSkinCustomComboBox::EditWindowProcHook(TMessage& message) {
       passOn();
       Invalidate();
       return;
+    case CM_WANTSPECIALKEY:
+    case CM_POPUPKEY:
+      // While the list is open its keys are the list's, not the dialog's nor the form's.
+      if (IsPopupVisible() && TspDropDownTracker::OpenListTakes(WORD(message.WParam))) {
+        message.Result = 1;
+        return;
+      }
+      passOn();
+      return;
+    case WM_CHAR:
+      // The edit hands Enter's and Escape's characters to the form's buttons.
+      if (listTookKey_ && (message.WParam == VK_RETURN || message.WParam == VK_ESCAPE)) {
+        listTookKey_ = false;
+        return;
+      }
+      listTookKey_ = false;
+      passOn();
+      return;
     case WM_KEYDOWN:
+      listTookKey_ = false;
       switch (message.WParam) {
         case VK_RETURN:
         case VK_ESCAPE:
-          CloseOnKey(WORD(message.WParam));
+          // The key that closes the list ends there: the form's preview and buttons would take it.
+          if (IsPopupVisible()) {
+            CloseOnKey(WORD(message.WParam));
+            listTookKey_ = true;
+            return;
+          }
           break;
         case VK_PRIOR:
           if (IsPopupVisible()) EditPageUp1(false);
@@ -369,6 +395,18 @@ void TspSkinCustomComboBox::EditWindowProcHook(TMessage& message) {
           return;
         default:
           break;
+      }
+      passOn();
+      return;
+    case WM_SYSKEYDOWN:
+      // Alt+Down opens the list and Alt+Up folds it, as on the combo without an edit.
+      if (message.WParam == VK_DOWN) {
+        if (!IsPopupVisible()) DropDown();
+        return;
+      }
+      if (message.WParam == VK_UP) {
+        if (IsPopupVisible()) CloseUp(false);
+        return;
       }
       passOn();
       return;
@@ -388,7 +426,8 @@ void TspSkinCustomComboBox::EditWindowProcHook(TMessage& message) {
         return;
       }
       passOn();
-      if (message.Msg == WM_KEYUP && key >= 48 && AutoComplete) FindLBItemFromEdit();
+      // A letter released with Ctrl (Ctrl+A, Ctrl+C) typed nothing: no completion moves the caret.
+      if (message.Msg == WM_KEYUP && key >= 48 && AutoComplete && GetKeyState(VK_CONTROL) >= 0) FindLBItemFromEdit();
       return;
     }
     case WM_LBUTTONDOWN:

@@ -73,9 +73,29 @@ bool TspDropDownTracker::CancelsFrom(const TControl* sender) const {
   return true;
 }
 
+bool TspDropDownTracker::OpenListTakes(WORD key) {
+  switch (key) {
+    case VK_RETURN:
+    case VK_ESCAPE:
+    case VK_PRIOR:
+    case VK_NEXT:
+    case VK_LEFT:
+    case VK_UP:
+    case VK_RIGHT:
+    case VK_DOWN:
+      return true;
+    default:
+      return false;
+  }
+}
+
 bool TspDropDownTracker::AnswerKeyQuery(TMessage& message) const {
   if (message.Msg == WM_GETDLGCODE) {
     message.Result = DLGC_WANTARROWS;
+    return true;
+  }
+  if (message.Msg == CM_POPUPKEY) {
+    message.Result = IsPopupVisible() && OpenListTakes(WORD(message.WParam)) ? 1 : 0;
     return true;
   }
   if (message.Msg != CM_WANTSPECIALKEY) return false;

@@ -88,6 +88,9 @@ inline constexpr std::uint32_t CM_BUFFEREDPRINTCLIENT = CM_BASE + 76;
 inline constexpr std::uint32_t CM_UNTHEMECONTROL = CM_BASE + 77;
 // Posted to the GUI thread when a worker thread waits in Synchronize or has ended.
 inline constexpr std::uint32_t CM_DEFERREDCALL = CM_BASE + 78;
+// Asked of the control a key goes to before its form previews it: nonzero when an open list or
+// menu of the control takes the key (WParam), which then reaches neither the form nor its buttons.
+inline constexpr std::uint32_t CM_POPUPKEY = CM_BASE + 79;
 
 // Reflected notifications: what a parent receives about a child is sent back to the child.
 inline constexpr std::uint32_t CN_BASE = 0xBC00;
@@ -132,7 +135,7 @@ inline constexpr std::uint32_t kAll[] = {
     CM_ALLCHILDRENFLIPPED, CM_ACTIONUPDATE, CM_ACTIONEXECUTE, CM_HINTSHOWPAUSE, CM_DOCKNOTIFICATION,
     CM_MOUSEWHEEL, CM_ISSHORTCUT, CM_INVALIDATEDOCKHOST, CM_SETACTIVECONTROL, CM_POPUPHWNDDESTROY,
     CM_CREATEPOPUP, CM_DESTROYHANDLE, CM_MOUSEACTIVATE, CM_CONTROLLISTCHANGING, CM_BUFFEREDPRINTCLIENT,
-    CM_UNTHEMECONTROL, CM_DEFERREDCALL, CN_CHARTOITEM, CN_COMMAND, CN_COMPAREITEM, CN_CTLCOLORBTN, CN_CTLCOLORDLG,
+    CM_UNTHEMECONTROL, CM_DEFERREDCALL, CM_POPUPKEY, CN_CHARTOITEM, CN_COMMAND, CN_COMPAREITEM, CN_CTLCOLORBTN, CN_CTLCOLORDLG,
     CN_CTLCOLOREDIT, CN_CTLCOLORLISTBOX, CN_CTLCOLORMSGBOX, CN_CTLCOLORSCROLLBAR, CN_CTLCOLORSTATIC,
     CN_DELETEITEM, CN_DRAWITEM, CN_HSCROLL, CN_MEASUREITEM, CN_PARENTNOTIFY, CN_VKEYTOITEM, CN_VSCROLL,
     CN_KEYDOWN, CN_KEYUP, CN_CHAR, CN_SYSKEYDOWN, CN_SYSCHAR, CN_NOTIFY,

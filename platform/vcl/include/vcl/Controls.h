@@ -554,6 +554,10 @@ class TWinControl : public TControl {
   bool DoKeyDown(TMessage& message);
   bool DoKeyUp(TMessage& message);
   bool DoKeyPress(TMessage& message);
+  // The control's open list or menu consumes `key` (CM_POPUPKEY): the form previews it not.
+  bool OpenPopupTakes(WPARAM key);
+  // A short cut of the context menu of this control or a parent: runs its item, true.
+  bool IsMenuKey(const TMessage& message);
   virtual void DoEnter();
   virtual void DoExit();
 

@@ -4,6 +4,7 @@
 #include "vcl/Colors.h"
 #include "vcl/Forms.h"
 #include "vcl/Menus.h"
+#include "vcl/MessageRecords.h"
 #include "win32/Gdi.h"
 #include "win32/ListBox.h"
 
@@ -465,6 +466,7 @@ void TWinControl::Dispatch(TMessage& message) {
     case CN_KEYDOWN:
     case CN_SYSKEYDOWN: {
       message.Result = 1;
+      if (IsMenuKey(message)) return;
       if (Perform(CM_CHILDKEY, message.WParam, reinterpret_cast<LPARAM>(this)) != 0) return;
       LRESULT mask = 0;
       switch (message.WParam) {
@@ -658,7 +660,8 @@ bool TWinControl::ReflectToChild(TMessage& message) {
 
 bool TWinControl::DoKeyDown(TMessage& message) {
   TCustomForm* form = GetParentForm(this);
-  if (form && form != this && form->KeyPreview && form->DoKeyDown(message)) return true;
+  if (form && form != this && form->KeyPreview && !OpenPopupTakes(message.WParam) && form->DoKeyDown(message))
+    return true;
   WORD key = WORD(message.WParam);
   TShiftState shift = KeyDataToShiftState(message.LParam);
   KeyDown(key, shift);
@@ -668,7 +671,8 @@ bool TWinControl::DoKeyDown(TMessage& message) {
 
 bool TWinControl::DoKeyUp(TMessage& message) {
   TCustomForm* form = GetParentForm(this);
-  if (form && form != this && form->KeyPreview && form->DoKeyUp(message)) return true;
+  if (form && form != this && form->KeyPreview && !OpenPopupTakes(message.WParam) && form->DoKeyUp(message))
+    return true;
   WORD key = WORD(message.WParam);
   KeyUp(key, KeyDataToShiftState(message.LParam));
   message.WParam = key;
@@ -677,12 +681,25 @@ bool TWinControl::DoKeyUp(TMessage& message) {
 
 bool TWinControl::DoKeyPress(TMessage& message) {
   TCustomForm* form = GetParentForm(this);
-  if (form && form != this && form->KeyPreview && form->DoKeyPress(message)) return true;
+  // Of the characters, only Enter's and Escape's (13 and 27, their keys' numbers) close a list.
+  const bool listChar = (message.WParam == VK_RETURN || message.WParam == VK_ESCAPE) && OpenPopupTakes(message.WParam);
+  if (form && form != this && form->KeyPreview && !listChar && form->DoKeyPress(message)) return true;
   char32_t key = char32_t(message.WParam);
   KeyPress(key);
   message.WParam = WPARAM(key);
   return key == 0 || destroyingControl_;
 }
+
+bool TWinControl::IsMenuKey(const TMessage& message) {
+  // The short cuts a context menu shows work while the focus is in its control or a child of it.
+  TWMKey key{message.Msg, WORD(message.WParam), 0, LONG(message.LParam), 0};
+  for (TControl* control = this; control; control = control->Parent()) {
+    if (TPopupMenu* menu = control->PopupMenu(); menu && menu->IsShortCut(key)) return true;
+  }
+  return false;
+}
+
+bool TWinControl::OpenPopupTakes(WPARAM key) { return key != 0 && Perform(CM_POPUPKEY, key, 0) != 0; }
 
 void TWinControl::KeyDown(WORD& key, TShiftState shift) {
   if (OnKeyDown && !destroyingControl_) OnKeyDown(this, key, shift);

@@ -177,6 +177,8 @@ class TspSkinCustomComboBox : public TspDropDownComboOf<TspPopupListBox> {
 
   TspCustomEdit* edit_ = nullptr;  // owned as a component
   TWndMethod oldEditWindowProc_;
+  // Enter or Escape just closed the list: the character the key makes is the list's too.
+  bool listTookKey_ = false;
   TspSkinCustomComboBoxStyle style_ = spcbFixedStyle;
   TEditCharCase charCase_ = ecNormal;
 

@@ -66,9 +66,11 @@ class TspDropDownTracker {
   bool CanCancelDropDown() const;
   // A cancel mode from `sender` closes the list unless it comes from the combo or its list.
   void CancelFrom(const TControl* sender);
+  // The keys an open list consumes: they close it or move in it, and go no further.
+  static bool OpenListTakes(WORD key);
   // The combo's messages that concern its list: the auto-scroll's timer, the dialog's key
-  // questions (the combo wants the arrows, and Enter and Escape while its list is open) and a
-  // cancel mode. True when handled; `inherited` runs the combo's inherited handling.
+  // questions (the combo wants the arrows, and Enter and Escape while its list is open; the
+  // list's own keys reach no key preview while it is open) and a cancel mode. True when handled; `inherited` runs the combo's inherited handling.
   template <class F>
   bool Dispatch(TMessage& message, F&& inherited) {
     if (IsTimer(message)) return Tick(message);
