@@ -299,6 +299,8 @@ void TAdvanceForm::BuildEditPage() {
   tbPreview->SetBounds(64, 13, std::max(10, TrackBarPanel->Width() - 75), 20);
   // A click on the track seeks there, as a drag of the thumb does.
   tbPreview->JumpWhenClick = true;
+  // The arrows step the preview: the bar is a Tab stop of the dialog.
+  tbPreview->SetCanFocused(true);
   tbPreview->OnChange = [this](TObject*) { tbPreviewChange(); };
   auto marker = [&](const char* name, TColor color) {
     auto* image = Named(new TImage(this), name, TrackBarPanel);

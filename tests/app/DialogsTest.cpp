@@ -288,4 +288,29 @@ TEST_F(TagEditor, EscapeOnTheYearsOpenListFoldsOnlyTheList) {
   ExpectUnchanged();
 }
 
+// Ctrl+A selects the whole year: the completion that follows a typed letter's release leaves a
+// letter released with Ctrl alone.
+TEST_F(TagEditor, CtrlASelectsTheWholeYear) {
+  TOwnedComponent<TTagEditForm> form(TForm::Create<TTagEditForm>(Application, &job));
+  int start = -1, length = -1;
+  host().SetScript({
+      [&] {
+        form->edtYear->SetText("1999");
+        form->edtYear->SetFocus();
+        // Past the completion's pause, so that a release would complete.
+        clock().Advance(5000);
+        input().Key('A', platform::host::kControl);
+      },
+      [&] {
+        start = form->edtYear->SelStart();
+        length = form->edtYear->SelLength();
+        form->ModalResult = mrCancel;
+      },
+  });
+  form->ShowModal();
+  EXPECT_TRUE(host().ScriptDone());
+  EXPECT_EQ(start, 0);
+  EXPECT_EQ(length, 4);
+}
+
 }  // namespace

@@ -310,6 +310,56 @@ TEST_F(OutputSettings, EscapeAndEnterOnAnOpenListCloseOnlyTheList) {
   EXPECT_EQ(Selected(list), "AVI Two") << "Enter took the row below the first";
 }
 
+// The format radios are one Tab stop, the checked one, with the arrows choosing within them;
+// the check boxes are stops of their own that Space toggles.
+TEST_F(OutputSettings, TheKeyboardChoosesTheFormatAndTogglesTheChecks) {
+  auto form = Open();
+  std::vector<std::string> focus;
+  auto note = [&] { focus.push_back(FindControl(GetFocus()) ? FindControl(GetFocus())->Name() : "(none)"); };
+  host().SetScript({
+      [&] {
+        form->rbMP4->SetChecked(true);
+        form->rbMP4->SetFocus();
+        input().Key(VK_RIGHT);
+      },
+      [&] {
+        note();
+        EXPECT_TRUE(form->rb3GP->Checked());
+        EXPECT_FALSE(form->rbMP4->Checked());
+        EXPECT_EQ(form->ChosenFormat(), pf3GP);
+        input().Key(VK_LEFT);
+      },
+      [&] { input().Key(VK_LEFT); },
+      [&] {
+        note();
+        EXPECT_TRUE(form->rbMOV->Checked());
+        input().Key(VK_TAB);
+      },
+      [&] {
+        note();
+        input().Key(VK_TAB, platform::host::kShift);
+      },
+      [&] {
+        note();
+        form->chkDisableAudio->SetFocus();
+        input().Key(VK_SPACE);
+      },
+      [&] {
+        EXPECT_TRUE(form->chkDisableAudio->Checked());
+        input().Key(VK_SPACE);
+      },
+      [&] {
+        EXPECT_FALSE(form->chkDisableAudio->Checked());
+        form->ModalResult = mrCancel;
+      },
+  });
+  form->ShowModal();
+  EXPECT_TRUE(host().ScriptDone());
+  EXPECT_EQ(focus, (std::vector<std::string>{"rb3GP", "rbMOV", "cbProfiles", "rbMOV"}))
+      << "from the group Tab goes on to the next control, and Shift+Tab comes back to the checked radio";
+  for (TspSkinCheckRadioBox* box : {form->chkFixAspectRatio, form->chkDisableAudio}) EXPECT_TRUE(box->TabStop());
+}
+
 TEST_F(OutputSettings, OkBuildsAProfileOfTheChosenFormatWithTheTwoChoices) {
   auto form = Open();
   const int result = Run(*form, [&](TOutputSettingsForm& shown) {

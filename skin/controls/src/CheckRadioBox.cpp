@@ -2,6 +2,7 @@
 #include "skin/controls/CheckRadioBox.h"
 
 #include <algorithm>
+#include <vector>
 
 #include "skin/controls/SkinPaint.h"
 #include "skin/data/ControlRecords.h"
@@ -29,6 +30,8 @@ TspSkinCheckRadioBox::TspSkinCheckRadioBox(TComponent* owner)
                             .repaint = [this] { Repaint(); }}) {
   SetBounds(Left(), Top(), 150, 25);
   SetSkinDataName("checkbox");
+  // A box that takes the focus is a Tab stop; a radio group keeps one stop (UpdateGroupTabStops).
+  SetTabStop(canFocused_);
 }
 
 TspSkinCheckRadioBox::~TspSkinCheckRadioBox() { morph_.Stop(); }
@@ -58,6 +61,7 @@ void TspSkinCheckRadioBox::SetImageIndex(int value) {
 void TspSkinCheckRadioBox::SetCanFocused(bool value) {
   canFocused_ = value;
   SetTabStop(value);
+  UpdateGroupTabStops();
 }
 
 void TspSkinCheckRadioBox::SetFlat(bool value) {
@@ -67,6 +71,7 @@ void TspSkinCheckRadioBox::SetFlat(bool value) {
 
 void TspSkinCheckRadioBox::SetRadio(bool value) {
   radio_ = value;
+  UpdateGroupTabStops();
   // A box left on the default record takes the skin's radio look with the radio's behaviour.
   const char* from = value ? "checkbox" : "radiobox";
   if (SkinDataName() == from) {
@@ -103,6 +108,7 @@ void TspSkinCheckRadioBox::SetChecked(bool value) {
   if (value || state_ == cbChecked) state_ = value ? cbChecked : cbUnchecked;
   Repaint();
   if (checked_ && GroupIndex != 0) UnCheckAll();
+  UpdateGroupTabStops();
   if (!radio_ || becameChecked) FireClick();
 }
 
@@ -118,6 +124,62 @@ void TspSkinCheckRadioBox::UnCheckAll() {
   for (int i = 0; i < Parent()->ControlCount(); ++i) {
     auto* other = dynamic_cast<TspSkinCheckRadioBox*>(Parent()->Controls(i));
     if (other && other != this && other->GroupIndex == GroupIndex && other->Checked()) other->SetChecked(false);
+  }
+}
+
+bool TspSkinCheckRadioBox::InGroup() const { return radio_ && GroupIndex != 0; }
+
+std::vector<TspSkinCheckRadioBox*> TspSkinCheckRadioBox::GroupInTabOrder() {
+  std::vector<TspSkinCheckRadioBox*> group;
+  if (!InGroup() || !Parent()) return group;
+  std::vector<TWinControl*> order;
+  Parent()->GetTabOrderList(order);
+  for (TWinControl* control : order) {
+    auto* box = dynamic_cast<TspSkinCheckRadioBox*>(control);
+    if (box && box->Parent() == Parent() && box->InGroup() && box->GroupIndex == GroupIndex) group.push_back(box);
+  }
+  return group;
+}
+
+void TspSkinCheckRadioBox::UpdateGroupTabStops() {
+  if (!InGroup()) {
+    SetTabStop(canFocused_);
+    return;
+  }
+  // The checked radio is the group's one stop; with none checked, each is a stop until one is.
+  const std::vector<TspSkinCheckRadioBox*> group = GroupInTabOrder();
+  const bool anyChecked = std::any_of(group.begin(), group.end(), [](auto* box) { return box->checked_; });
+  for (TspSkinCheckRadioBox* box : group) box->SetTabStop(box->canFocused_ && (box->checked_ || !anyChecked));
+}
+
+bool TspSkinCheckRadioBox::StepInGroup(bool forward) {
+  const std::vector<TspSkinCheckRadioBox*> group = GroupInTabOrder();
+  const auto at = std::find(group.begin(), group.end(), this);
+  if (at == group.end()) return false;
+  const std::size_t count = group.size(), start = std::size_t(at - group.begin());
+  for (std::size_t step = 1; step < count; ++step) {
+    TspSkinCheckRadioBox* next = group[(start + (forward ? step : count - step)) % count];
+    if (!next->canFocused_ || !next->CanFocus()) continue;
+    // Radio buttons check as the arrows move through them.
+    next->SetFocus();
+    next->SetCheckState();
+    return true;
+  }
+  return true;
+}
+
+void TspSkinCheckRadioBox::KeyDown(WORD& key, TShiftState shift) {
+  TspSkinCustomControl::KeyDown(key, shift);
+  if (!InGroup() || !canFocused_ || shift.Contains(ssAlt) || shift.Contains(ssCtrl)) return;
+  switch (key) {
+    case VK_LEFT:
+    case VK_UP:
+    case VK_RIGHT:
+    case VK_DOWN:
+      if (StepInGroup(key == VK_RIGHT || key == VK_DOWN)) key = 0;
+      break;
+    default:
+      break;
   }
 }
 
@@ -385,6 +447,13 @@ void TspSkinCheckRadioBox::WndProc(TMessage& message) {
     switch (message.Msg) {
       case WM_KEYUP:
         if (message.WParam == VK_SPACE && IsFocused()) SetCheckState();
+        break;
+      case CM_WANTSPECIALKEY:
+        // Within a radio group the arrows choose; elsewhere they are the dialog's.
+        if (InGroup() && message.WParam >= VK_LEFT && message.WParam <= VK_DOWN) {
+          message.Result = 1;
+          return;
+        }
         break;
       default:
         if (DropsForFocus(message)) return;

@@ -2,6 +2,8 @@
 // grayed cycle, the flat look's parent repaint and the morph.
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "host/HeadlessInput.h"
 #include "skin/controls/CheckRadioBox.h"
 #include "skin/controls/SkinPaint.h"
@@ -10,6 +12,7 @@
 #include "skintest/ControlTest.h"
 #include "skintest/DrawSupport.h"
 #include "vcl/StdCtrls.h"
+#include "win32/Input.h"
 
 namespace {
 
@@ -51,6 +54,40 @@ TEST_F(CheckRadio, TheClickEventIsTheControlsOwn) {
   Pump();
   EXPECT_TRUE(box->Checked());
   EXPECT_EQ(events.Entries(), std::vector<std::string>{"click(box)"});
+}
+
+// A check box is a Tab stop; a radio group is one, its checked radio (each while none is), and
+// the arrows move through the group in tab order, wrapping, checking as they go.
+TEST_F(CheckRadio, ARadioGroupIsOneTabStopWithTheArrowsInside) {
+  auto* a = Box("a", Bounds(10, 10, 100, 20), true, 1);
+  auto* b = Box("b", Bounds(10, 40, 100, 20), true, 1);
+  auto* c = Box("c", Bounds(10, 70, 100, 20), true, 1);
+  auto* check = Box("check", Bounds(10, 100, 100, 20), false, 0);
+  auto stops = [&] {
+    std::string out;
+    for (TspSkinCheckRadioBox* box : {a, b, c, check}) out += box->TabStop() ? box->Name() : std::string("-");
+    return out;
+  };
+  EXPECT_EQ(stops(), "abccheck");
+  b->SetChecked(true);
+  EXPECT_EQ(stops(), "-b-check");
+  Pump();
+  b->SetFocus();
+  const struct {
+    UINT key;
+    TspSkinCheckRadioBox* lands;
+  } steps[] = {{VK_DOWN, c}, {VK_RIGHT, a}, {VK_UP, c}, {VK_LEFT, b}};
+  for (const auto& step : steps) {
+    input().Key(step.key);
+    Pump();
+    EXPECT_TRUE(step.lands->Focused()) << step.lands->Name();
+    EXPECT_TRUE(step.lands->Checked()) << step.lands->Name();
+  }
+  EXPECT_EQ(stops(), "-b-check");
+  check->SetFocus();
+  input().Key(VK_SPACE);
+  Pump();
+  EXPECT_TRUE(check->Checked()) << "Space toggles a focused check box";
 }
 
 TEST_F(CheckRadio, CheckingARadioBoxUnchecksItsGroupOnTheSameParentOnly) {

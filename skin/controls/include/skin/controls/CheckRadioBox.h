@@ -4,6 +4,8 @@
 // look while hovered or focused.
 #pragma once
 
+#include <vector>
+
 #include "skin/controls/MorphTimer.h"
 #include "skin/controls/SkinControl.h"
 #include "skin/data/SkinTypes.h"
@@ -51,6 +53,9 @@ class TspSkinCheckRadioBox : public TspSkinCustomControl {
   void CalcSize(int& W, int& H) override;
   void WndProc(TMessage& message) override;
   void Dispatch(TMessage& message) override;
+  // Radios of one non-zero GroupIndex share one Tab stop, the checked one's (each is a stop while
+  // none is checked); a check box, or a radio outside a group, is a stop of its own.
+  void UpdateGroupTabStops();
 
  protected:
   bool UsesMask() const override { return !flat_; }
@@ -59,11 +64,18 @@ class TspSkinCheckRadioBox : public TspSkinCustomControl {
   void MouseDown(TMouseButton button, TShiftState shift, int x, int y) override;
   void MouseUp(TMouseButton button, TShiftState shift, int x, int y) override;
   void ActionChange(TObject* sender, bool checkDefaults) override;
+  // The arrows move the focus to the group's next or previous radio, checking it.
+  void KeyDown(WORD& key, TShiftState shift) override;
   void Click() override;
   void Notification(TComponent* component, TOperation operation) override;
 
  private:
   void UnCheckAll();
+  bool InGroup() const;
+  // This radio's group on its parent in tab order, this one included.
+  std::vector<TspSkinCheckRadioBox*> GroupInTabOrder();
+  // Focuses and checks the group's next enabled radio; false when this one is not in a group.
+  bool StepInGroup(bool forward);
   void FireClick();
   void ReDrawControl();
   void CreateImage(TBitmap* B, const TRect& R, bool active);
