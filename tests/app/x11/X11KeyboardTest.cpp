@@ -1,0 +1,355 @@
+// The program's dialogs by the keyboard alone on the X11 host: Tab and Shift+Tab reach every
+// visible, enabled control that takes input once per round (a radio group once), every drop-down
+// opened and closed by Escape leaves its dialog up, and a dialog closed by Alt+N leaves the main
+// window taking keys.
+#include <functional>
+#include <map>
+#include <set>
+
+#include "app/AddFolderFrm.h"
+#include "app/AdvanceSettingsFrm.h"
+#include "app/EditProfileFrm.h"
+#include "app/FormatPanels.h"
+#include "app/OptionFrm.h"
+#include "app/OutputSettingsFrm.h"
+#include "app/SelectStreamFrm.h"
+#include "app/TagEditFrm.h"
+#include "app/ThreeGPPanel.h"
+#include "engine/VideoInfoReader.h"
+#include "engine/VideoProfile.h"
+#include "skin/boxctrls/CheckComboBox.h"
+#include "skin/boxctrls/SpinEdit.h"
+#include "skin/controls/Button.h"
+#include "skin/controls/CheckRadioBox.h"
+#include "skin/shell/SkinTabs.h"
+#include "vcl/ComCtrls.h"
+#include "vcl/Dialogs.h"
+#include "vcl/TabCtrls.h"
+// Xlib last: its macros would break the headers above.
+#include "X11ProgramSupport.h"
+
+namespace {
+
+using namespace x11app;
+
+// The dialog's controls that take input, each standing for its inner windows (a combo's edit, a
+// spin edit's field, a list box's list). A radio group is one stop: its checked radio, or each
+// while none is checked.
+bool TakesInput(TControl* control) {
+  if (auto* box = dynamic_cast<TspSkinCheckRadioBox*>(control)) {
+    if (!box->CanFocused()) return false;
+    if (!box->Radio() || box->GroupIndex == 0 || box->Checked()) return true;
+    for (int i = 0; i < box->Parent()->ControlCount(); ++i) {
+      auto* other = dynamic_cast<TspSkinCheckRadioBox*>(box->Parent()->Controls(i));
+      if (other && other->Radio() && other->GroupIndex == box->GroupIndex && other->Checked()) return false;
+    }
+    return true;
+  }
+  return dynamic_cast<TspSkinButton*>(control) || dynamic_cast<TspSkinCustomComboBox*>(control) ||
+         dynamic_cast<TspSkinCustomCheckComboBox*>(control) || dynamic_cast<TspSkinSpinEdit*>(control) ||
+         dynamic_cast<TspSkinTrackBar*>(control) || dynamic_cast<TCustomEdit*>(control) ||
+         dynamic_cast<TCustomListView*>(control) || dynamic_cast<TCustomTreeView*>(control) ||
+         dynamic_cast<TCustomListBox*>(control) || dynamic_cast<TCustomTabControl*>(control);
+}
+
+bool Usable(TControl* control) {
+  for (TControl* c = control; c; c = c->Parent()) {
+    if (!c->Visible() || !c->Enabled()) return false;
+  }
+  auto* windowed = dynamic_cast<TWinControl*>(control);
+  return windowed && windowed->HandleAllocated() && IsWindowVisible(windowed->Handle());
+}
+
+void Collect(TWinControl* parent, std::vector<TWinControl*>& out) {
+  for (int i = 0; i < parent->ControlCount(); ++i) {
+    auto* child = dynamic_cast<TWinControl*>(parent->Controls(i));
+    if (!child || !Usable(child)) continue;
+    if (TakesInput(child)) out.push_back(child);
+    // A page control takes the arrows and holds its pages' controls.
+    if (!TakesInput(child) || dynamic_cast<TCustomTabControl*>(child)) Collect(child, out);
+  }
+}
+
+std::string NameOf(const TControl* control) {
+  if (!control) return "(none)";
+  return control->Name().empty() ? std::string("(a ") + typeid(*control).name() + ")" : control->Name();
+}
+
+class X11Keyboard : public X11Program {
+ protected:
+  // The input control that holds the keyboard focus: the focus window's nearest control among
+  // `inputs`.
+  static TWinControl* Focused(const std::vector<TWinControl*>& inputs) {
+    for (HWND window = GetFocus(); window; window = GetParent(window)) {
+      TWinControl* control = FindControl(window);
+      if (control && std::find(inputs.begin(), inputs.end(), control) != inputs.end()) return control;
+    }
+    return nullptr;
+  }
+  void Activate(TCustomForm& form) {
+    SetForegroundWindow(form.Handle());
+    EXPECT_TRUE(PumpUntil([&] { return GetActiveWindow() == form.Handle(); })) << form.Caption() << " is not active";
+  }
+  // Walks the focus with Tab (or Shift+Tab) round the dialog and checks that every input control
+  // is reached once per round. `where` names the dialog and page in the failures.
+  void Walk(TCustomForm& form, bool forward, const std::string& where) {
+    SCOPED_TRACE(where + (forward ? ", Tab" : ", Shift+Tab"));
+    std::vector<TWinControl*> inputs;
+    Collect(&form, inputs);
+    ASSERT_FALSE(inputs.empty());
+    Activate(form);
+    const std::string key = forward ? "Tab" : "shift+Tab";
+    std::vector<TWinControl*> round;
+    TWinControl* first = nullptr;
+    for (std::size_t step = 0; step < inputs.size() * 2 + 4; ++step) {
+      TWinControl* before = Focused(inputs);
+      HWND focusBefore = GetFocus();
+      Tool({"xdotool", "key", key});
+      PumpUntil([&] { return GetFocus() != focusBefore; }, 1500);
+      TWinControl* now = Focused(inputs);
+      if (!now) {
+        ADD_FAILURE() << "Tab from " << NameOf(before) << " went to " << NameOf(FindControl(GetFocus()))
+                      << ", no input control";
+        continue;
+      }
+      if (!first) {
+        first = now;
+        continue;
+      }
+      if (now == first) break;
+      round.push_back(now);
+    }
+    round.push_back(first);
+    std::map<TWinControl*, int> seen;
+    std::string path;
+    for (TWinControl* control : round) {
+      ++seen[control];
+      path += " " + NameOf(control);
+    }
+    for (TWinControl* control : inputs) {
+      EXPECT_EQ(seen[control], 1) << NameOf(control) << " reached " << seen[control] << " times in the round:" << path;
+    }
+  }
+  // Opens each drop-down of the dialog with Alt+Down and closes it with Escape: the list closes,
+  // the dialog stays.
+  void EscapeEachDropDown(TCustomForm& form, const std::string& where) {
+    SCOPED_TRACE(where);
+    std::vector<TWinControl*> inputs;
+    Collect(&form, inputs);
+    Activate(form);
+    for (TWinControl* control : inputs) {
+      auto* combo = dynamic_cast<TspSkinCustomComboBox*>(control);
+      auto* checks = dynamic_cast<TspSkinCustomCheckComboBox*>(control);
+      if (!combo && !checks) continue;
+      SCOPED_TRACE(NameOf(control));
+      auto open = [&] { return combo ? combo->IsPopupVisible() : checks->IsPopupVisible(); };
+      control->SetFocus();
+      Tool({"xdotool", "key", "alt+Down"});
+      if (!PumpUntil(open, 3000)) {
+        ADD_FAILURE() << "Alt+Down opened no list";
+        continue;
+      }
+      Tool({"xdotool", "key", "Escape"});
+      EXPECT_TRUE(PumpUntil([&] { return !open(); }, 3000)) << "the list stayed open";
+      PumpFor(100);
+      EXPECT_EQ(form.ModalResult, mrNone) << "Escape reached the dialog";
+      EXPECT_TRUE(IsWindowVisible(form.Handle()));
+      form.ModalResult = mrNone;
+    }
+  }
+  // Both checks on the dialog as it shows now.
+  void Check(TCustomForm& form, const std::string& where) {
+    Walk(form, true, where);
+    Walk(form, false, where);
+    EscapeEachDropDown(form, where);
+  }
+  // Each page of `pages` in turn, with `changed` after the switch.
+  void CheckPages(TCustomForm& form, TspSkinPageControl* pages, const std::string& where,
+                  const std::function<void()>& changed = {}) {
+    for (int i = 0; i < pages->PageCount(); ++i) {
+      if (!pages->Pages(i)->TabVisible()) continue;
+      pages->SetActivePageIndex(i);
+      if (changed) changed();
+      PumpFor(50);
+      Check(form, where + ", page " + pages->Pages(i)->Caption());
+    }
+  }
+  // Runs `show` (which shows a dialog modally) and, once a form other than `main` is active,
+  // `check` on it from a timer inside its loop, then cancels it.
+  void WhileShown(tarnwick::TMainForm& main, const std::function<void()>& show,
+                  const std::function<void(TCustomForm&)>& check) {
+    TTimer watch(nullptr);
+    watch.SetInterval(200);
+    bool checked = false;
+    watch.SetOnTimer([&](TObject*) {
+      TCustomForm* shown = ::Screen->ActiveForm();
+      if (!shown || shown == &main || !IsWindowVisible(shown->Handle())) return;
+      watch.SetEnabled(false);
+      checked = true;
+      check(*shown);
+      shown->ModalResult = mrCancel;
+    });
+    show();
+    EXPECT_TRUE(checked) << "the dialog did not show";
+  }
+
+  void ClickOn(TControl& control) {
+    const TPoint at = control.ClientToScreen(TPoint{control.Width() - 8, control.Height() / 2});
+    Tool({"xdotool", "mousemove", "--sync", std::to_string(at.x), std::to_string(at.y), "click", "1"});
+  }
+
+  // A two-second clip with sound.
+  std::string Clip() {
+    const std::string clip = clips / "clip.avi";
+    std::string errors;
+    EXPECT_TRUE(testsupport::RunFfmpeg({"-f", "lavfi", "-i", "testsrc=s=320x240:r=25:d=2", "-f", "lavfi", "-i",
+                                        "sine=d=2", "-c:v", "mpeg4", "-c:a", "mp3", "-shortest", clip},
+                                       &errors))
+        << errors;
+    return clip;
+  }
+  // The main window shown with `clip` as its one job.
+  void ShowWithClip(tarnwick::TMainForm& main, const std::string& clip) {
+    auto job = std::make_unique<TConvertJob>(clip);
+    ASSERT_TRUE(job->AnalyseSource());
+    ShowWithJob(main, std::move(job));
+  }
+
+  testsupport::TempDir clips;
+};
+
+TEST_F(X11Keyboard, TabReachesEveryInputOfEveryDialogAndEscapeClosesOnlyTheOpenList) {
+  const std::string clip = Clip();
+  tarnwick::StartUpHooks hooks;
+  hooks.loopStarting = [&](tarnwick::TMainForm& main) {
+    ShowWithClip(main, clip);
+    ASSERT_EQ(main.Jobs().size(), 1u);
+    TConvertJob* listed = main.Jobs().front().get();
+
+    WhileShown(main, [&] { TOwnedComponent<tarnwick::TOutputSettingsForm>(TForm::Create<tarnwick::TOutputSettingsForm>(&main))->ShowModal(); },
+               [&](TCustomForm& form) { Check(form, "Output Settings"); });
+    WhileShown(main, [&] { TOwnedComponent<tarnwick::TEditProfileForm>(TForm::Create<tarnwick::TEditProfileForm>(&main))->ShowModal(); },
+               [&](TCustomForm& form) {
+                 auto& editor = dynamic_cast<tarnwick::TEditProfileForm&>(form);
+                 CheckPages(form, editor.pcFormats, "profile editor", [&] { editor.pcFormatsChange(editor.pcFormats); });
+               });
+    WhileShown(main, [&] { TOwnedComponent<tarnwick::TAdvanceForm>(TForm::Create<tarnwick::TAdvanceForm>(&main, nullptr, listed))->ShowModal(); },
+               [&](TCustomForm& form) {
+                 auto& advance = dynamic_cast<tarnwick::TAdvanceForm&>(form);
+                 CheckPages(form, advance.PageControl, "per-job settings", [&] { advance.PageControlChange(); });
+               });
+    WhileShown(main, [&] { tarnwick::ShowOptionForm(&main); }, [&](TCustomForm& form) { Check(form, "Options"); });
+    WhileShown(main, [&] { TOwnedComponent<tarnwick::TTagEditForm>(TForm::Create<tarnwick::TTagEditForm>(&main, listed))->ShowModal(); },
+               [&](TCustomForm& form) { Check(form, "tags"); });
+    WhileShown(main, [&] { TOwnedComponent<tarnwick::TAddFolderForm>(TForm::Create<tarnwick::TAddFolderForm>(&main))->ShowModal(); },
+               [&](TCustomForm& form) { Check(form, "add folder"); });
+    TVideoInfoReader source(clip);
+    ASSERT_TRUE(source.Read());
+    WhileShown(main, [&] { TOwnedComponent<tarnwick::TSelectStreamForm>(TForm::Create<tarnwick::TSelectStreamForm>(&main, &source))->ShowModal(); },
+               [&](TCustomForm& form) { Check(form, "stream choice"); });
+    for (const bool save : {false, true}) {
+      WhileShown(main,
+                 [&] {
+                   if (save) {
+                     TSaveDialog dialog(nullptr);
+                     dialog.Execute();
+                   } else {
+                     TOpenDialog dialog(nullptr);
+                     dialog.Execute();
+                   }
+                 },
+                 [&](TCustomForm& form) { Check(form, save ? "save file" : "open file"); });
+    }
+    main.Close();
+  };
+  EXPECT_EQ(tarnwick::RunProgram(tarnwick::ProgramSkinFolder(), hooks), 0);
+}
+
+// What a user did before the main window stopped taking keys: the job's settings opened and
+// closed by keys, the profile editor's 3GP page, a codec chosen from its list, the bitrate list
+// opened and closed, the editor closed with Escape and its question answered with Alt+N. The
+// dialogs go while Alt is still down: its release must not be lost, or every later key is an Alt
+// combination and the main window answers none. Ctrl+S afterwards opens the settings again.
+TEST_F(X11Keyboard, AfterAQuestionAnsweredWithAltNTheMainWindowStillTakesKeys) {
+  const std::string clip = Clip();
+  tarnwick::StartUpHooks hooks;
+  bool reopened = false;
+  hooks.loopStarting = [&](tarnwick::TMainForm& main) {
+    ShowWithClip(main, clip);
+    ASSERT_EQ(main.Jobs().size(), 1u);
+    main.lvFileList->Items()->Item(0)->SetSelected(true);
+    auto active = [] { return ::Screen->ActiveForm(); };
+    auto editor = [&] { return dynamic_cast<tarnwick::TEditProfileForm*>(active()); };
+    auto panel = [&] { return dynamic_cast<tarnwick::T3GPPanel*>(editor()->Panel(pf3GP)); };
+    TTimer openEditor(nullptr);
+    openEditor.SetEnabled(false);
+    openEditor.SetInterval(10);
+    openEditor.SetOnTimer([&](TObject*) {
+      openEditor.SetEnabled(false);
+      main.actEditProfile->Execute();
+    });
+    struct Step {
+      const char* waitsFor;
+      std::function<bool()> ready;
+      std::function<void()> act;
+    };
+    const std::vector<Step> steps{
+        {"the main window", [&] { return active() == &main; }, [&] { Tool({"xdotool", "key", "ctrl+s"}); }},
+        {"the settings", [&] { return active() && active() != &main; }, [&] { Tool({"xdotool", "key", "Escape"}); }},
+        {"the main window again", [&] { return active() == &main; }, [&] { openEditor.SetEnabled(true); }},
+        {"the profile editor", [&] { return editor() != nullptr; },
+         [&] {
+           tarnwick::TEditProfileForm& shown = *editor();
+           for (int i = 0; i < shown.pcFormats->PageCount(); ++i) {
+             if (shown.pcFormats->Pages(i)->Caption() == "3GP") shown.pcFormats->SetActivePageIndex(i);
+           }
+           shown.pcFormatsChange(shown.pcFormats);
+           ClickOn(*panel()->cbAudioCodec);
+         }},
+        {"the codec list", [&] { return panel()->cbAudioCodec->IsPopupVisible(); },
+         [&] { Tool({"xdotool", "key", "Down", "Return"}); }},
+        {"the codec list closed", [&] { return !panel()->cbAudioCodec->IsPopupVisible(); },
+         [&] {
+           ClickOn(*panel()->cbAudioBitrate);
+         }},
+        {"the bitrate list", [&] { return panel()->cbAudioBitrate->IsPopupVisible(); },
+         [&] { Tool({"xdotool", "key", "Escape"}); }},
+        {"the bitrate list closed", [&] { return !editor() || !panel()->cbAudioBitrate->IsPopupVisible(); },
+         [&] { if (editor()) Tool({"xdotool", "key", "Escape"}); }},
+        {"the question", [&] { return active() && active() != &main && !editor(); },
+         [&] { Tool({"xdotool", "key", "alt+n"}); }},
+        {"the main window after the editor", [&] { return active() == &main; },
+         [&] { Tool({"xdotool", "key", "ctrl+s"}); }},
+        {"the settings by Ctrl+S", [&] { return active() && active() != &main; },
+         [&] {
+           reopened = true;
+           active()->ModalResult = mrCancel;
+         }},
+    };
+    std::size_t next = 0;
+    DWORD since = GetTickCount();
+    TTimer script(nullptr);
+    script.SetInterval(150);
+    script.SetOnTimer([&](TObject*) {
+      if (next >= steps.size()) return;
+      if (!steps[next].ready()) {
+        if (GetTickCount() - since > 15000) {
+          ADD_FAILURE() << "waited in vain for " << steps[next].waitsFor;
+          next = steps.size();
+          if (TCustomForm* shown = active(); shown && shown != &main) shown->ModalResult = mrCancel;
+        }
+        return;
+      }
+      const Step& step = steps[next++];
+      since = GetTickCount();
+      step.act();
+    });
+    PumpUntil([&] { return next >= steps.size() && active() == &main; }, 120000);
+    script.SetEnabled(false);
+    main.Close();
+  };
+  EXPECT_EQ(tarnwick::RunProgram(tarnwick::ProgramSkinFolder(), hooks), 0);
+  EXPECT_TRUE(reopened) << "the main window took no key after the question";
+}
+
+}  // namespace
