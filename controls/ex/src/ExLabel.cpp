@@ -56,9 +56,11 @@ void PaintStyledCaption(const TStyledCaption& caption, const TCaptionCopy& copy)
 
 // --- the blink list -------------------------------------------------------------------------------
 
+// The timer waits until a control blinks: an idle program is not woken twice a second for
+// labels that never change.
 TExBlinkingControlsList::TExBlinkingControlsList() : timer_(std::make_unique<TTimer>(nullptr)) {
+  timer_->SetEnabled(false);
   timer_->SetInterval(intervalOff_);
-  timer_->SetEnabled(true);
   timer_->SetOnTimer([this](TObject* sender) { TimerTick(sender); });
 }
 
@@ -69,6 +71,16 @@ void TExBlinkingControlsList::Add(TControl* control) { controls_.push_back(contr
 void TExBlinkingControlsList::Remove(TControl* control) {
   auto it = std::find(controls_.begin(), controls_.end(), control);
   if (it != controls_.end()) controls_.erase(it);
+}
+
+bool TExBlinkingControlsList::AnyBlinks() const {
+  return std::any_of(controls_.begin(), controls_.end(),
+                     [](TControl* control) { return control->Perform(CM_BLINKQUERY, 0, 0) == 1; });
+}
+
+void TExBlinkingControlsList::BlinkingChanged() {
+  // A running timer keeps its phase; a stopped one starts again at the present interval.
+  timer_->SetEnabled(AnyBlinks());
 }
 
 void TExBlinkingControlsList::TimerTick(TObject*) {
@@ -82,10 +94,15 @@ void TExBlinkingControlsList::TimerTick(TObject*) {
   const std::uint8_t phase = phase_;
   // A control may leave the list while it handles its phase: the walk never passes the end.
   const size_t count = controls_.size();
+  bool blinked = false;
   for (size_t i = 0; i < count && i < controls_.size(); ++i) {
     TControl* control = controls_[i];
-    if (control->Perform(CM_BLINKQUERY, 0, 0) == 1) control->Perform(CM_BLINKPHASE, phase, 0);
+    if (control->Perform(CM_BLINKQUERY, 0, 0) != 1) continue;
+    control->Perform(CM_BLINKPHASE, phase, 0);
+    blinked = true;
   }
+  // The last blinking control left or stopped: the timer sleeps until one starts again.
+  if (!blinked) timer_->SetEnabled(false);
 }
 
 void ReleaseBlinkListIfEmpty() {
@@ -161,6 +178,7 @@ void TExLabel::SetBlinking(bool value) {
     textColor_ = normalColor_;
     Repaint();
   }
+  BlinkList().BlinkingChanged();
 }
 
 std::uint16_t TExLabel::BlinkIntervalOff() const { return BlinkList().IntervalOff(); }

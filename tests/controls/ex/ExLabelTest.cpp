@@ -122,6 +122,43 @@ TEST_F(ExLabels, BlinkingOffInTheOnPhaseRestoresTheNormalColourAtOnce) {
   EXPECT_EQ(label->Perform(CM_BLINKQUERY, 0, 0), 0);
 }
 
+// An idle program is not woken for labels that never change: the shared timer runs only while
+// some label blinks, and the phases go on from where they stopped.
+TEST_F(ExLabels, TheSharedTimerRunsOnlyWhileALabelBlinks) {
+  MakeForm();
+  TExLabel* first = MakeLabel("first", Rect(10, 10, 90, 30), "one");
+  TExLabel* second = MakeLabel("second", Rect(10, 40, 90, 60), "two");
+  ASSERT_NE(BlinkingControls, nullptr);
+  TTimer* timer = BlinkingControls->Timer();
+  EXPECT_FALSE(timer->Enabled()) << "labels that do not blink need no timer";
+  host().AdvanceTime(2000);
+  EXPECT_EQ(BlinkingControls->Phase(), 1);
+
+  first->SetBlinking(true);
+  EXPECT_TRUE(timer->Enabled());
+  host().AdvanceTime(500);
+  EXPECT_EQ(BlinkingControls->Phase(), 0);
+  second->SetBlinking(true);
+  first->SetBlinking(false);
+  EXPECT_TRUE(timer->Enabled()) << "the second label still blinks";
+  second->SetBlinking(false);
+  EXPECT_FALSE(timer->Enabled());
+  host().AdvanceTime(2000);
+  EXPECT_EQ(BlinkingControls->Phase(), 0) << "no phase passes while nothing blinks";
+
+  // Started again, the timer counts the interval of the phase it stopped in.
+  second->SetBlinking(true);
+  host().AdvanceTime(499);
+  EXPECT_EQ(BlinkingControls->Phase(), 0);
+  host().AdvanceTime(1);
+  EXPECT_EQ(BlinkingControls->Phase(), 1);
+  // A blinking label that goes stops the timer at the next tick at the latest.
+  delete second;
+  host().AdvanceTime(500);
+  ASSERT_NE(BlinkingControls, nullptr);
+  EXPECT_FALSE(timer->Enabled());
+}
+
 // --- angle and rotation ---------------------------------------------------------------------------
 
 TEST_F(ExLabels, AnglesAreKeptWithinACircle) {

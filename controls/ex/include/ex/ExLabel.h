@@ -39,7 +39,8 @@ void PaintStyledCaption(const TStyledCaption& caption, const TCaptionCopy& copy)
 inline constexpr TCursor crExHandCursor = 26000;
 
 // Every label registers here, blinking or not. One timer drives all of them in step: phase 1 lasts
-// the on interval, phase 0 the off interval; the intervals are one pair for the whole process.
+// the on interval, phase 0 the off interval; the intervals are one pair for the whole process. The
+// timer runs only while a registered control blinks (answers CM_BLINKQUERY with 1).
 class TExBlinkingControlsList {
  public:
   TExBlinkingControlsList();
@@ -57,8 +58,11 @@ class TExBlinkingControlsList {
   void SetIntervalOff(std::uint16_t value) { intervalOff_ = value; }
   void SetIntervalOn(std::uint16_t value) { intervalOn_ = value; }
   TTimer* Timer() const { return timer_.get(); }
+  // A registered control started or stopped blinking: starts the timer, or stops it when none blinks.
+  void BlinkingChanged();
 
  private:
+  bool AnyBlinks() const;
   void TimerTick(TObject* sender);
 
   std::uint8_t phase_ = 1;
