@@ -1,4 +1,6 @@
 // tarnwick: the program. Starts the display host and the system services, then the start-up.
+#include <malloc.h>
+
 #include <cstdio>
 #include <cstdlib>
 
@@ -7,6 +9,10 @@
 #include "win32/Services.h"
 
 int main() {
+  // A run's decoder, encoder and muxer threads would each get an allocator arena of their own,
+  // whose pages outlive the run and which a trim cannot empty; two arenas serve them, and a
+  // finished run then gives its memory back.
+  mallopt(M_ARENA_MAX, 2);
   const char* display = std::getenv("DISPLAY");
   std::unique_ptr<platform::PlatformSession> session;
   if (display && *display) {

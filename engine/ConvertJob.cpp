@@ -2,6 +2,8 @@
 // decoder callbacks.
 #include "engine/ConvertJob.h"
 
+#include <malloc.h>
+
 #include <algorithm>
 #include <cstdarg>
 #include <cstdio>
@@ -436,6 +438,9 @@ void TConvertJob::TearDown(bool decoderStarted) {
   // No decoder thread is left to read an older hook entry.
   const PreviewHookEntry* current = PreviewHook;
   std::erase_if(PreviewHooks, [&](const auto& entry) { return entry.get() != current; });
+  // The run's frames and codec buffers are freed, but the allocator would keep their pages for
+  // the life of the process: the program waiting for its next job gives them back.
+  malloc_trim(0);
 }
 
 void TConvertJob::CheckWhatCameThrough() {

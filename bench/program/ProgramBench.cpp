@@ -9,6 +9,7 @@
 // runs; default 10), PROGRAM_BENCH_CLIP_SECONDS (the clip's length, default 5); PROGRAM_BENCH_VERBOSE=1
 // keeps the children's log.
 #include <fcntl.h>
+#include <malloc.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -79,6 +80,7 @@ struct Reporter {
 int RunChild(const std::string& hostName, int reportFd, const std::string& clip, int runs) {
   const Reporter report{reportFd};
   report.At("main");
+  mallopt(M_ARENA_MAX, 2);  // as the program's main does
   platform::StartOptions options;
   options.host = hostName == "x11" ? platform::HostChoice::X11 : platform::HostChoice::Headless;
   options.clock = platform::ClockChoice::Real;
