@@ -1,5 +1,9 @@
 // Picture files by signature: one table of decoders, and whole-file reading with a size limit.
+#include <sys/stat.h>
+
+#include <algorithm>
 #include <cerrno>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <memory>
@@ -41,6 +45,11 @@ bool ReadWholeFile(const std::string& path, std::vector<std::uint8_t>& bytes, st
     return false;
   }
   bytes.clear();
+  // Room for the whole file at once: growing by chunks would copy a large picture several times
+  // over, each time into fresh pages.
+  struct stat status {};
+  if (fstat(fileno(file.get()), &status) == 0 && status.st_size > 0)
+    bytes.reserve(std::size_t(std::min<std::uint64_t>(std::uint64_t(status.st_size), kMaxFileBytes)));
   std::uint8_t buffer[65536];
   while (true) {
     const std::size_t got = std::fread(buffer, 1, sizeof buffer, file.get());
