@@ -101,7 +101,10 @@ void TspSkinnedForm::Paint(HDC dc) {
     return;
   }
   const TspSkinData& s = *skinData_;
-  TBitmap buffer;
+  // The face goes straight onto the window's surface and the objects over it: a copy of the whole
+  // face for each paint would cost as much as the face itself.
+  TBitmap rolledFace;
+  TBitmap* face = nullptr;
   TBitmap* rollUp = s.RollUpPictureBitmap.get();
   if (!RolledUp() || rollUp->Empty()) {
     TBitmap* picture = s.PictureBitmap.get();
@@ -116,22 +119,23 @@ void TspSkinnedForm::Paint(HDC dc) {
         CreateRealBitMap(clientFace_.get(), picture);
         clientFacePicture_ = picture;
       }
-      buffer.Assign(clientFace_.get());
+      face = clientFace_.get();
     } else {
-      buffer.Assign(picture);
+      face = picture;
     }
   } else if (s.rollupleftpoint.x < s.rolluprightpoint.x) {
-    SPUtils::CreateHSkinImage(s.rollupleftpoint.x, rollUp->Width() - s.rolluprightpoint.x, &buffer, rollUp,
+    SPUtils::CreateHSkinImage(s.rollupleftpoint.x, rollUp->Width() - s.rolluprightpoint.x, &rolledFace, rollUp,
                               TRect{0, 0, rollUp->Width(), rollUp->Height()}, ownerForm_->Width(), rollUp->Height(),
                               false);
+    face = &rolledFace;
   } else {
-    buffer.Assign(rollUp);
+    face = rollUp;
   }
+  canvas.Draw(0, 0, face);
   // A hidden caption button whose image is its own stays off the face.
   for (auto& object : host_.Objects())
-    if (object->rollup == RolledUp() && object->FIsVisible) object->Draw(buffer.Canvas(), false);
-  if (states_.State() == wsNormal) DrawSizeGrip(buffer.Canvas());
-  canvas.Draw(0, 0, &buffer);
+    if (object->rollup == RolledUp() && object->FIsVisible) object->Draw(&canvas, false);
+  if (states_.State() == wsNormal) DrawSizeGrip(&canvas);
   canvas.SetHandle(nullptr);
 }
 
