@@ -110,19 +110,23 @@ void TspSkinnedForm::Paint(HDC dc) {
     TBitmap* picture = s.PictureBitmap.get();
     const bool stretches = s.lefttoppoint.x != 0 || s.lefttoppoint.y != 0 || s.rightbottompoint.x != 0 ||
                            s.rightbottompoint.y != 0;
-    if (stretches) {
-      // Stretching the face is most of a paint: it is done once for each size and skin.
-      if (!clientFace_ || clientFacePicture_ != picture || clientFace_->Width() != formWidth_ ||
-          clientFace_->Height() != formHeight_) {
+    // Stretching the face, or turning its pixels into the window's own 32-bit layout, is most of a
+    // paint: it is done once for each size and skin.
+    const int faceWidth = stretches ? formWidth_ : picture->Width();
+    const int faceHeight = stretches ? formHeight_ : picture->Height();
+    if (!clientFace_ || clientFacePicture_ != picture || clientFace_->Width() != faceWidth ||
+        clientFace_->Height() != faceHeight) {
+      clientFace_ = std::make_unique<TBitmap>();
+      if (stretches) {
         CalcRects();
-        clientFace_ = std::make_unique<TBitmap>();
         CreateRealBitMap(clientFace_.get(), picture);
-        clientFacePicture_ = picture;
+      } else {
+        clientFace_->Assign(picture);
       }
-      face = clientFace_.get();
-    } else {
-      face = picture;
+      clientFace_->SetPixelFormat(pf32bit);
+      clientFacePicture_ = picture;
     }
+    face = clientFace_.get();
   } else if (s.rollupleftpoint.x < s.rolluprightpoint.x) {
     SPUtils::CreateHSkinImage(s.rollupleftpoint.x, rollUp->Width() - s.rolluprightpoint.x, &rolledFace, rollUp,
                               TRect{0, 0, rollUp->Width(), rollUp->Height()}, ownerForm_->Width(), rollUp->Height(),
