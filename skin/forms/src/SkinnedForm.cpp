@@ -565,15 +565,29 @@ void TspSkinnedForm::TestMouse() {
     if (!skinActive_ || dragActive_) return;
     POINT cursor{};
     GetCursorPos(&cursor);
-    if (InForm(TPoint{cursor.x, cursor.y})) {
-      const TPoint p = ownerForm_->ScreenToClient(TPoint{cursor.x, cursor.y});
+    const TPoint at{cursor.x, cursor.y};
+    const bool still = polledCursor_ && polledCursor_->x == at.x && polledCursor_->y == at.y;
+    polledCursor_ = at;
+    if (InForm(at)) {
+      const TPoint p = ownerForm_->ScreenToClient(at);
       TestActive(p.x, p.y, true);
     } else {
       TestActive(-1, -1, false);
       hoverTracking_ = false;
+      polledCursor_.reset();
       host_.MouseTimer()->SetEnabled(false);
     }
     if (UseSkinCursors) TestCursors();
+    // A pointer at rest over the form changes nothing: instead of waking the program twenty times
+    // a second, the poll sleeps until the pointer moves over the form again (the next hit-test
+    // starts it) or leaves it (the leave notification starts it).
+    if (still && host_.MouseTimer()->Enabled() && host_.CapturedIndex() == -1) {
+      host_.MouseTimer()->SetEnabled(false);
+      hoverTracking_ = false;
+      polledCursor_.reset();
+      TRACKMOUSEEVENT track{sizeof(TRACKMOUSEEVENT), TME_LEAVE, ownerForm_->Handle(), 0};
+      TrackMouseEvent(&track);
+    }
     return;
   }
   if (inSizeMove_) {

@@ -166,6 +166,12 @@ void TspSkinnedForm::FirstDispatch(TMessage& m, bool& handled) {
       m.Result = 0;
       break;
     }
+    case WM_MOUSELEAVE:
+      // The pointer left a form whose pointer poll was resting: one more poll lets go of the
+      // object it was over.
+      if (!frameMode && skinActive_ && !hoverTracking_ && !host_.MouseTimer()->Enabled())
+        host_.MouseTimer()->SetEnabled(true);
+      break;
     case WM_NCHITTEST: {
       if (!frameMode && skinActive_) {
         handled = true;

@@ -445,6 +445,34 @@ TEST_F(ClientMode, TheComponentOwnsTheSystemAndTrayMenus) {
   EXPECT_EQ(component->TrayPopupMenu()->SkinData, nullptr);
 }
 
+// The pointer poll wakes the program twenty times a second: it runs only while the pointer moves
+// over the form, and a leave notification gives it the last look that lets an object go.
+TEST_F(ClientMode, APointerAtRestStopsThePollUntilItMovesOrLeavesTheForm) {
+  ClientSkinned();
+  form->Show();
+  Pump();
+  input().MoveMouse(ScreenAt(150, 50));
+  Advance(60);
+  const int button = component->ActiveIndex();
+  ASSERT_NE(button, -1) << "the pointer is over the button";
+  EXPECT_TRUE(component->MouseTimerRunning());
+  Advance(200);
+  EXPECT_FALSE(component->MouseTimerRunning()) << "a pointer at rest needs no poll";
+  EXPECT_EQ(component->ActiveIndex(), button);
+
+  input().MoveMouse(ScreenAt(152, 52));
+  EXPECT_TRUE(component->MouseTimerRunning()) << "moving over the form starts it again";
+  Advance(200);
+  EXPECT_FALSE(component->MouseTimerRunning());
+
+  // Off the form in one jump, from rest: no hit-test reaches the form, the leave does.
+  input().MoveMouse(POINT{form->Left() + form->Width() + 40, form->Top() + form->Height() + 40});
+  Advance(60);
+  EXPECT_EQ(component->ActiveIndex(), -1) << "the button was let go";
+  Advance(200);
+  EXPECT_FALSE(component->MouseTimerRunning());
+}
+
 TEST_F(ClientMode, WithSkinCursorsThePollSetsTheCursorOfTheObjectUnderThePointer) {
   skintest::SkinBuilder b = skintest::ClientSkin();
   b.File("a.cur", skintest::CursorFileBytes())

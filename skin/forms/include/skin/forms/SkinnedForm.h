@@ -4,6 +4,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -290,6 +291,7 @@ class TspSkinnedForm : public TComponent, public TspSkinMenuHost {
   void StartMorphTimer();
   void StartAnimateTimer();
   bool MorphTimerRunning() const;
+  bool MouseTimerRunning() const;
   bool AnimateTimerRunning() const;
   void TestMorph();
   void TestAnimate();
@@ -511,6 +513,9 @@ class TspSkinnedForm : public TComponent, public TspSkinMenuHost {
   bool skinActive_ = false;
   bool formActive_ = false;
   bool hoverTracking_ = false;
+  // Client mode: where the pointer poll last found the cursor; a poll that finds it there again
+  // stops the poll until the pointer moves over the form or leaves it (nullopt: no poll yet).
+  std::optional<TPoint> polledCursor_;
   bool dragActive_ = false;
   TPoint dragCursorPos_{};
   bool fullWindowDrag_ = true;
