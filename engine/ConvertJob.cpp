@@ -17,9 +17,7 @@
 #include "engine/CodecEngine.h"
 #include "engine/Common.h"
 #include "engine/DirectShowDecoder.h"
-#include "engine/LastSettings.h"
 #include "engine/OutputFiles.h"
-#include "vcl/IniFiles.h"
 #include "vcl/SysUtils.h"
 #include "win32/Log.h"
 #include "win32/MessageLoop.h"
@@ -101,11 +99,6 @@ bool BuiltInShowsPicture(const std::string& path, std::int32_t videoStream, doub
   return BuiltInSawPicture;
 }
 
-StreamChooser& InstalledChooser() {
-  static StreamChooser chooser;
-  return chooser;
-}
-
 std::int32_t Clamp(std::int32_t index, std::int32_t count, const char* kind) {
   const std::int32_t clamped = count <= 0 ? 0 : index < 0 ? 0 : index >= count ? count - 1 : index;
   if (clamped != index) kConvertJobLog.printf("%s stream %d clamped to %d: the source has %d", kind, index, clamped, count);
@@ -149,12 +142,6 @@ const char* JobStateText(TJobState state) {
   return "";
 }
 
-StreamChooser SetStreamChooser(StreamChooser chooser) {
-  StreamChooser previous = std::move(InstalledChooser());
-  InstalledChooser() = std::move(chooser);
-  return previous;
-}
-
 TConvertJob::TConvertJob(const std::string& sourcePath)
     : Source(sourcePath), Title(ChangeFileExt(ExtractFileName(sourcePath), "")) {}
 
@@ -175,17 +162,16 @@ bool TConvertJob::AnalyseSource() { return ChooseStreams(Source.Read()); }
 bool TConvertJob::AnalyseSourceWithDecoder(TDecoderKind kind) { return ChooseStreams(Source.ReadWithDecoder(kind)); }
 
 bool TConvertJob::ChooseStreams(bool valid) {
-  if (!valid || (Source.GetVideoStreamCount() <= 1 && Source.GetAudioStreamCount() <= 1)) return valid;
-  int method = 0;
-  try {
-    method = TIniFile(LastSettingsFileName()).ReadInteger(kLastSettingsSection, "MultiStreamsMethod", 0);
-  } catch (const EIniFileException& exception) {
-    kConvertJobLog.printf("MultiStreamsMethod not read (%s): the first streams are converted", exception.Message.c_str());
+  // A new reading starts from the first streams; the caller may choose others after it.
+  if (valid && HasSeveralStreams()) {
+    VideoStreamIndex = 0;
+    AudioStreamIndex = 0;
   }
-  VideoStreamIndex = 0;
-  AudioStreamIndex = 0;
-  if (method != 0 && InstalledChooser()) InstalledChooser()(Source, VideoStreamIndex, AudioStreamIndex);
   return valid;
+}
+
+bool TConvertJob::HasSeveralStreams() const {
+  return Source.GetVideoStreamCount() > 1 || Source.GetAudioStreamCount() > 1;
 }
 
 std::unique_ptr<DecoderBase> TConvertJob::CreateDecoder() {

@@ -5,7 +5,6 @@
 
 #include <atomic>
 #include <cstdint>
-#include <functional>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -35,13 +34,6 @@ const char* JobStateText(TJobState state);
 using PreviewHookCallback = bool (*)(void* user, std::uint8_t* frame, std::int32_t width, std::int32_t height,
                                      TVideoFormatCode format);
 
-// Chooses the video and audio stream of a source with several (the stream-choice dialog of the
-// application); it writes the two indexes.
-using StreamChooser = std::function<void(TVideoInfoReader& source, std::int32_t& videoIndex, std::int32_t& audioIndex)>;
-// Installs the chooser that AnalyseSource asks; an empty one makes both indexes 0. Returns the
-// previous chooser.
-StreamChooser SetStreamChooser(StreamChooser chooser);
-
 class TConvertJob {
  public:
   // The source path is probed later (AnalyseSource). Title is the source's file name without
@@ -55,11 +47,13 @@ class TConvertJob {
   void SetProfile(std::unique_ptr<TVideoProfile> profile);
   TVideoProfile* GetProfile() const { return Profile.get(); }
 
-  // Probes the source in the order of its decoder mode; with several streams asks the installed
-  // chooser when MultiStreamsMethod in LastSettings.ini is not 0, else takes the first streams.
+  // Probes the source in the order of its decoder mode; with several streams takes the first ones
+  // (the caller sets VideoStreamIndex and AudioStreamIndex after it to convert others).
   bool AnalyseSource();
   // The same, probing with `kind` first.
   bool AnalyseSourceWithDecoder(TDecoderKind kind);
+  // Whether the source read has more than one video or more than one audio stream.
+  bool HasSeveralStreams() const;
 
   // A decoder for the source by the kind that read it, with the job's stream indexes; owned by
   // the caller. Null when that kind of decoder is not available (with a log line).

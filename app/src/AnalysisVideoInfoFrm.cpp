@@ -4,6 +4,7 @@
 #include <string>
 
 #include "app/ResourceFrm.h"
+#include "app/SelectStreamFrm.h"
 #include "app/Settings.h"
 #include "engine/Common.h"
 #include "engine/ConvertJob.h"
@@ -123,7 +124,7 @@ void TAnalysisVideoInfoForm::TimerTimer(TObject*) {
     bool readable = false;
     {
       MyCursor starting(crAppStart);
-      readable = job.AnalyseSource();
+      readable = AnalyseJobSource(job);
     }
     Application->ProcessMessages();
     if (readable) {

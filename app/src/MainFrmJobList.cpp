@@ -8,6 +8,7 @@
 #include "app/MainFrm.h"
 #include "app/MainFrmRows.h"
 #include "app/ResourceFrm.h"
+#include "app/SelectStreamFrm.h"
 #include "engine/Common.h"
 #include "engine/ConvertJob.h"
 #include "engine/Decoder.h"
@@ -345,7 +346,7 @@ void ReadWithDecoder(TMainForm& form, TDecoderKind kind) {
     if (form.lvFileList->SelCount() == 1) {
       TConvertJob* job = form.Job(form.lvFileList->ItemIndex());
       const std::int32_t video = job ? job->VideoStreamIndex : 0, audio = job ? job->AudioStreamIndex : 0;
-      if (job && !job->AnalyseSourceWithDecoder(kind)) {
+      if (job && !AnalyseJobSource(*job, kind)) {
         AppMessageBox("Set Decoding Mode Faild!", kProductName, MB_OK | MB_ICONINFORMATION);
       } else if (job && job->Source.GetDecoderKind() == dkDirectShow) {
         // That back-end decodes the first streams only: a choice of another is said, not lost unseen.

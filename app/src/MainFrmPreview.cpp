@@ -13,6 +13,7 @@
 #include "app/MainFrm.h"
 #include "app/MainFrmRows.h"
 #include "app/ProductInfo.h"
+#include "app/SelectStreamFrm.h"
 #include "bitmap32/Bitmap32.h"
 #include "bitmap32/Image.h"
 #include "engine/Common.h"
@@ -201,7 +202,7 @@ void TMainForm::StartPreview() {
   if (!job) return;
   PreviewJob = job;
   if (!job->Analysed) {
-    if (job->AnalyseSource()) job->Analysed = true;
+    if (AnalyseJobSource(*job)) job->Analysed = true;
     RefreshFileList();
   }
   PreviewDecoder = job->CreateDecoder();
@@ -380,7 +381,7 @@ void TMainForm::PlaceTrimMarkers(TConvertJob* job) {
   if (job && (job->TrimStart >= 0 || job->TrimEnd >= 0)) {
     if (!job->Analysed) {
       MyCursor hourglass;
-      job->AnalyseSource();
+      AnalyseJobSource(*job);
       job->Analysed = true;
     }
     const double duration = job->Source.GetDuration();

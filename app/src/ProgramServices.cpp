@@ -1,7 +1,6 @@
 // The program's services over the dialog skin.
 #include "app/ProgramServices.h"
 
-#include "app/SelectStreamFrm.h"
 #include "skin/forms/SkinMessage.h"
 #include "skin/shell/SkinFileDialogService.h"
 #include "vcl/ClassicFileDialog.h"
@@ -30,9 +29,6 @@ bool LauncherHelp::Help(HWND, const std::string& helpFile, UINT command, ULONGLO
 ProgramServices::ProgramServices(TspSkinData* dialogSkin) {
   skinMessageBox_ = InstallSkinMessageBox(dialogSkin, dialogSkin);
   skinFileDialog_ = InstallSkinFileDialog(dialogSkin, dialogSkin);
-  previousChooser_ = SetStreamChooser([](TVideoInfoReader& source, std::int32_t& video, std::int32_t& audio) {
-    ChooseStreams(Application, source, video, audio);
-  });
   if (dynamic_cast<platform::NoHelp*>(&platform::Service<platform::HelpService>())) {
     previousHelp_ = platform::InstallService<platform::HelpService>(std::make_unique<LauncherHelp>());
     helpInstalled_ = true;
@@ -41,7 +37,6 @@ ProgramServices::ProgramServices(TspSkinData* dialogSkin) {
 
 ProgramServices::~ProgramServices() {
   if (helpInstalled_) platform::InstallService<platform::HelpService>(std::move(previousHelp_));
-  SetStreamChooser(std::move(previousChooser_));
   // The skinned box and dialogs follow skins that are about to go: the platform's own again.
   if (skinMessageBox_ && dynamic_cast<TspSkinMessageBox*>(&platform::Service<platform::MessageBoxService>()))
     platform::InstallService<platform::MessageBoxService>(nullptr);

@@ -5,15 +5,22 @@
 #include <cstring>
 
 #include "app/ResourceFrm.h"
+#include "engine/ConvertJob.h"
+#include "engine/LastSettings.h"
 #include "engine/VideoInfoReader.h"
 #include "skin/controls/Button.h"
 #include "skin/controls/StdLabel.h"
 #include "skin/boxctrls/ComboBox.h"
+#include "vcl/Forms.h"
+#include "vcl/IniFiles.h"
 #include "vcl/SysUtils.h"
+#include "win32/Log.h"
 
 namespace tarnwick {
 
 namespace {
+
+const platform::Logger kSelectStreamLog("app");
 
 constexpr int kSelectStreamClientWidth = 500, kSelectStreamClientHeight = 150;
 constexpr int kStreamFieldLeft = 110, kStreamFieldWidth = 375;
@@ -90,6 +97,19 @@ void ChooseStreams(TComponent* owner, TVideoInfoReader& source, std::int32_t& vi
   // Escape and the close button keep what is selected: the first streams unless the user chose.
   videoIndex = std::max(0, form->cbVideoStream->ItemIndex());
   audioIndex = std::max(0, form->cbAudioStream->ItemIndex());
+}
+
+bool AnalyseJobSource(TConvertJob& job, std::optional<TDecoderKind> kind) {
+  const bool read = kind ? job.AnalyseSourceWithDecoder(*kind) : job.AnalyseSource();
+  if (!read || !job.HasSeveralStreams()) return read;
+  int method = 0;
+  try {
+    method = TIniFile(LastSettingsFileName()).ReadInteger(kLastSettingsSection, "MultiStreamsMethod", 0);
+  } catch (const EIniFileException& exception) {
+    kSelectStreamLog.printf("MultiStreamsMethod not read (%s): the first streams are converted", exception.Message.c_str());
+  }
+  if (method != 0) ChooseStreams(Application, job.Source, job.VideoStreamIndex, job.AudioStreamIndex);
+  return read;
 }
 
 }  // namespace tarnwick

@@ -109,7 +109,7 @@ TEST_F(StreamChoice, AnalysisAsksOnlyWhenTheMethodIsNotZero) {
     SCOPED_TRACE(std::string("method ") + method);
     if (*method) TIniFile(LastSettingsFileName()).WriteString(kLastSettingsSection, "MultiStreamsMethod", method);
     TConvertJob job(TwoVideoClip());
-    ASSERT_TRUE(job.AnalyseSource());  // a dialog here would run dry: the host fails the test
+    ASSERT_TRUE(AnalyseJobSource(job));  // a dialog here would run dry: the host fails the test
     EXPECT_EQ(job.VideoStreamIndex, 0);
   }
   TIniFile(LastSettingsFileName()).WriteInteger(kLastSettingsSection, "MultiStreamsMethod", 1);
@@ -120,7 +120,7 @@ TEST_F(StreamChoice, AnalysisAsksOnlyWhenTheMethodIsNotZero) {
     form->cbVideoStream->SetItemIndex(1);
     input().Key(VK_RETURN);
   }});
-  ASSERT_TRUE(job.AnalyseSource());
+  ASSERT_TRUE(AnalyseJobSource(job));
   EXPECT_TRUE(host().ScriptDone()) << "the stream choice was not asked";
   EXPECT_EQ(job.VideoStreamIndex, 1);
   EXPECT_EQ(job.AudioStreamIndex, 0);

@@ -556,33 +556,22 @@ TEST_F(ConvertJobTest, ThePreviewHookSeesEachFrameWithItsGeometry) {
   EXPECT_EQ(seen.count, 50);
 }
 
-TEST_F(ConvertJobTest, SeveralStreamsAskTheChooserOnlyWhenTheSettingSaysSo) {
+TEST_F(ConvertJobTest, AReadingOfSeveralStreamsStartsFromTheFirstWithoutAskingAnyone) {
   engine.source.video = {{{"mpeg4"}, 160, 120, 4, 3, 25.0}, {{"mpeg4"}, 96, 64, 4, 3, 25.0}};
-  int asked = 0;
-  StreamChooser previous = SetStreamChooser([&](TVideoInfoReader& reader, std::int32_t& video, std::int32_t& audio) {
-    ++asked;
-    EXPECT_EQ(reader.GetVideoStreamCount(), 2);
-    video = 1;
-    audio = 0;
-  });
-  TConvertJob job(source);
-  job.VideoStreamIndex = 7;
-  ASSERT_TRUE(job.AnalyseSource());  // no LastSettings.ini: method 0
-  EXPECT_EQ(asked, 0);
-  EXPECT_EQ(job.VideoStreamIndex, 0);
+  // A setting that would ask the user in the program is no concern of the job.
   TIniFile(LastSettingsFileName()).WriteInteger(kLastSettingsSection, "MultiStreamsMethod", 1);
-  ASSERT_TRUE(job.AnalyseSource());
-  EXPECT_EQ(asked, 1);
-  EXPECT_EQ(job.VideoStreamIndex, 1);
-  SetStreamChooser(nullptr);
+  TConvertJob job(source);
   job.VideoStreamIndex = 1;
+  job.AudioStreamIndex = 2;
   ASSERT_TRUE(job.AnalyseSource());
-  EXPECT_EQ(job.VideoStreamIndex, 0);  // no chooser: the first streams
-  SetStreamChooser(std::move(previous));
+  EXPECT_TRUE(job.HasSeveralStreams());
+  EXPECT_EQ(job.VideoStreamIndex, 0);
+  EXPECT_EQ(job.AudioStreamIndex, 0);
   // One stream of each kind: the indexes are left as they are.
   engine.source.video.resize(1);
   job.VideoStreamIndex = 3;
   ASSERT_TRUE(job.AnalyseSource());
+  EXPECT_FALSE(job.HasSeveralStreams());
   EXPECT_EQ(job.VideoStreamIndex, 3);
 }
 

@@ -128,11 +128,6 @@ int main(int argc, char** argv) {
   job.Copyright = options->copyright;
   job.Comment = options->comment;
   job.Year = options->year;
-  SetStreamChooser([&](TVideoInfoReader&, std::int32_t& video, std::int32_t& audio) {
-    video = options->videoStream.value_or(0);
-    audio = options->audioStream.value_or(0);
-  });
-
   bool read = false;
   {
     ProbeGuard guard;

@@ -1,10 +1,9 @@
 // The services the program puts in place once its dialog skin is loaded, and takes back at its end:
-// the skinned message box, the stream chooser and help opened through the launcher.
+// the skinned message box and file dialogs, and help opened through the launcher.
 #pragma once
 
 #include <memory>
 
-#include "engine/ConvertJob.h"
 #include "win32/HelpService.h"
 
 class TspSkinData;
@@ -18,8 +17,8 @@ class LauncherHelp final : public platform::HelpService {
 };
 
 // Installs for its lifetime: the skinned message box and file dialogs (only in place of the
-// platform's own and only on a display), the stream choice dialog as the jobs' stream chooser, and
-// LauncherHelp in place of the default help. What it replaced comes back when it ends.
+// platform's own and only on a display) and LauncherHelp in place of the default help. What it
+// replaced comes back when it ends.
 class ProgramServices {
  public:
   explicit ProgramServices(TspSkinData* dialogSkin);
@@ -33,7 +32,6 @@ class ProgramServices {
  private:
   bool skinMessageBox_ = false;
   bool skinFileDialog_ = false;
-  StreamChooser previousChooser_;
   bool helpInstalled_ = false;
   std::unique_ptr<platform::HelpService> previousHelp_;
 };

@@ -2,12 +2,15 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "app/AppForm.h"
 
+class TConvertJob;
 class TspSkinComboBox;
 class TVideoInfoReader;
+enum TDecoderKind : std::int32_t;
 
 namespace tarnwick {
 
@@ -27,8 +30,12 @@ class TSelectStreamForm : public TAppDialog {
   TspSkinButton* btnOK = nullptr;
 };
 
-// The job's stream chooser: asks with the dialog on top of the application's forms and keeps the
-// streams selected when it closed, however it closed.
+// Asks with the dialog on top of the application's forms and keeps the streams selected when it
+// closed, however it closed.
 void ChooseStreams(TComponent* owner, TVideoInfoReader& source, std::int32_t& videoIndex, std::int32_t& audioIndex);
+
+// Probes the job's source (with `kind` first when given); with several streams asks which to
+// convert when MultiStreamsMethod in LastSettings.ini is not 0, else keeps the first ones.
+bool AnalyseJobSource(TConvertJob& job, std::optional<TDecoderKind> kind = std::nullopt);
 
 }  // namespace tarnwick
