@@ -2,6 +2,7 @@
 // encoded, cropping by mouse, by numbers and automatically.
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 
 #include "app/AdvanceSettingsFrm.h"
@@ -25,10 +26,30 @@ constexpr Bmp32::TColor32 kBars = 0xFF000000;
 constexpr Bmp32::TColor32 kMargins = 0x00BCBCBC;
 constexpr int kAutoCropTolerance = 20;
 
-// Where a picture of `width` x `height` stands centred in `area` x `areaHeight`.
-TRect Centred(int width, int height, int areaWidth, int areaHeight) {
+// Where a picture of `width` x `height` stands centred in `areaWidth` x `areaHeight`: 1:1 when it
+// fits, else shrunk with its aspect kept so that all of it, edges included, can be seen and reached.
+TRect Fitted(int width, int height, int areaWidth, int areaHeight) {
+  if (width > areaWidth || height > areaHeight) {
+    if (int64_t(width) * areaHeight >= int64_t(height) * areaWidth) {
+      height = std::max(1, int(int64_t(height) * areaWidth / width));
+      width = areaWidth;
+    } else {
+      width = std::max(1, int(int64_t(width) * areaHeight / height));
+      height = areaHeight;
+    }
+  }
   const int left = (areaWidth - width) / 2, top = (areaHeight - height) / 2;
   return TRect{left, top, left + width, top + height};
+}
+
+// The source pixel under view offset `offset` into a picture of `shown` pixels showing `size`.
+int ToSource(int offset, int shown, int size) {
+  return shown > 0 ? int(int64_t(offset) * size / shown) : offset;
+}
+
+// The view offset of source pixel `pixel`.
+int ToView(int pixel, int shown, int size) {
+  return size > 0 ? int((int64_t(pixel) * shown + size / 2) / size) : pixel;
 }
 
 bool Matches(Bmp32::TColor32 pixel, Bmp32::TColor32 reference) {
@@ -89,11 +110,16 @@ void TAdvanceForm::DrawSourceView(Bmp32::TBitmap32& target) {
   const int width = frameBitmap_->Width(), height = frameBitmap_->Height();
   const int left = CropValue(edtCropLeft), right = CropValue(edtCropRight);
   const int top = CropValue(edtCropTop), bottom = CropValue(edtCropBottom);
-  Bmp32::TBitmap32 marked;
-  marked.Assign(frameBitmap_.get());
-  marked.FrameRectS(left, top, width - right, height - bottom, kCropFrame);
-  pictureRect_ = Centred(width, height, target.Width(), target.Height());
-  target.Draw(pictureRect_.left, pictureRect_.top, &marked);
+  pictureRect_ = Fitted(width, height, target.Width(), target.Height());
+  const int shownWidth = int(pictureRect_.right - pictureRect_.left);
+  const int shownHeight = int(pictureRect_.bottom - pictureRect_.top);
+  frameBitmap_->SetStretchFilter(Bmp32::sfLinear);
+  target.Draw(pictureRect_, TRect{0, 0, width, height}, frameBitmap_.get());
+  // The outline is drawn at the view's scale so that a shrunk picture keeps it one pixel wide.
+  const int x0 = int(pictureRect_.left), y0 = int(pictureRect_.top);
+  target.FrameRectS(x0 + ToView(left, shownWidth, width), y0 + ToView(top, shownHeight, height),
+                    x0 + ToView(width - right, shownWidth, width), y0 + ToView(height - bottom, shownHeight, height),
+                    kCropFrame);
   FillMargins(target, pictureRect_);
 
   std::string size = Format("FrameSize: %dx%d", width, height);
@@ -144,8 +170,9 @@ void TAdvanceForm::DrawOutputView(Bmp32::TBitmap32& target) {
     }
     if (inner.right > inner.left && inner.bottom > inner.top)
       output.Draw(inner, TRect{0, 0, croppedWidth, croppedHeight}, &cropped);
-    pictureRect_ = Centred(outputWidth, outputHeight, target.Width(), target.Height());
-    target.Draw(pictureRect_.left, pictureRect_.top, &output);
+    pictureRect_ = Fitted(outputWidth, outputHeight, target.Width(), target.Height());
+    output.SetStretchFilter(Bmp32::sfLinear);
+    target.Draw(pictureRect_, TRect{0, 0, outputWidth, outputHeight}, &output);
     FillMargins(target, pictureRect_);
   }
   DrawCaption(5, 5, "Profile: " + (profile ? profile->ProfileName : std::string()));
@@ -172,19 +199,21 @@ void TAdvanceForm::PreviewImageMouseDown(TMouseButton button, TShiftState shift,
   if (button != mbLeft && !shift.Contains(ssLeft)) return;
   if (!frameBitmap_ || !chkSourceMovie->Checked()) return;
   const int width = frameBitmap_->Width(), height = frameBitmap_->Height();
-  const TRect picture = Centred(width, height, PreviewImage->Width(), PreviewImage->Height());
+  const TRect picture = Fitted(width, height, PreviewImage->Width(), PreviewImage->Height());
   if (x < picture.left || x >= picture.right || y < picture.top || y >= picture.bottom) return;
   cropDragging_ = true;
   cropDragStart_ = TPoint{x, y};
+  const int sx = ToSource(x - int(picture.left), int(picture.right - picture.left), width);
+  const int sy = ToSource(y - int(picture.top), int(picture.bottom - picture.top), height);
   WithCropHandlersDetached([&] {
-    if (x < picture.left + width - CropValue(edtCropRight))
-      edtCropLeft->SetValue(x - picture.left);
+    if (sx < width - CropValue(edtCropRight))
+      edtCropLeft->SetValue(sx);
     else
-      edtCropRight->SetValue(picture.left + width - x);
-    if (y < picture.top + height - CropValue(edtCropBottom))
-      edtCropTop->SetValue(y - picture.top);
+      edtCropRight->SetValue(width - sx);
+    if (sy < height - CropValue(edtCropBottom))
+      edtCropTop->SetValue(sy);
     else
-      edtCropBottom->SetValue(picture.top + height - y);
+      edtCropBottom->SetValue(height - sy);
   });
   RedrawWhenStill();
 }
@@ -193,17 +222,20 @@ void TAdvanceForm::PreviewImageMouseMove(TShiftState shift, int x, int y) {
   bool inside = false;
   TRect picture{0, 0, 0, 0};
   if (frameBitmap_ && chkSourceMovie->Checked()) {
-    picture = Centred(frameBitmap_->Width(), frameBitmap_->Height(), PreviewImage->Width(), PreviewImage->Height());
+    picture = Fitted(frameBitmap_->Width(), frameBitmap_->Height(), PreviewImage->Width(), PreviewImage->Height());
     inside = x >= picture.left && x < picture.right && y >= picture.top && y < picture.bottom;
   }
   PreviewImage->SetCursor(inside ? crCross : crDefault);
   if (!inside || !cropDragging_ || !shift.Contains(ssLeft)) return;
   const int width = frameBitmap_->Width(), height = frameBitmap_->Height();
+  const int shownWidth = int(picture.right - picture.left), shownHeight = int(picture.bottom - picture.top);
+  auto sourceX = [&](int viewX) { return ToSource(viewX - int(picture.left), shownWidth, width); };
+  auto sourceY = [&](int viewY) { return ToSource(viewY - int(picture.top), shownHeight, height); };
   WithCropHandlersDetached([&] {
-    edtCropLeft->SetValue(std::min(x, int(cropDragStart_.x)) - picture.left);
-    edtCropTop->SetValue(std::min(y, int(cropDragStart_.y)) - picture.top);
-    edtCropRight->SetValue(picture.left + width - std::max(x, int(cropDragStart_.x)));
-    edtCropBottom->SetValue(picture.top + height - std::max(y, int(cropDragStart_.y)));
+    edtCropLeft->SetValue(sourceX(std::min(x, int(cropDragStart_.x))));
+    edtCropTop->SetValue(sourceY(std::min(y, int(cropDragStart_.y))));
+    edtCropRight->SetValue(width - sourceX(std::max(x, int(cropDragStart_.x))));
+    edtCropBottom->SetValue(height - sourceY(std::max(y, int(cropDragStart_.y))));
   });
   RedrawWhenStill();
 }

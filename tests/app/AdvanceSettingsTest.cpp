@@ -768,6 +768,73 @@ TEST_F(AdvancePreview, TheSourceViewOutlinesTheCropAndTheOutputViewShowsBars) {
   EXPECT_EQ(Shown(int(picture.left) - 1, int(picture.top) + oh / 2), 0xBCBCBCu);
 }
 
+TEST_F(AdvancePreview, APictureLargerThanTheViewIsFittedAndTheMouseCropsInSourcePixels) {
+  struct Case {
+    const char* name;
+    int width, height;
+    TRect placed;  // in the 400 x 300 view
+  };
+  const Case cases[] = {
+      {"HD, shrunk to the view's width", 1280, 720, TRect{0, 37, 400, 262}},
+      {"tall, shrunk to the view's height", 300, 600, TRect{125, 0, 275, 300}},
+      {"wider only, shrunk to the view's width", 640, 300, TRect{0, 56, 400, 243}},
+      {"smaller, 1:1 and centred", 320, 240, TRect{40, 30, 360, 270}},
+      {"the view's own size", 400, 300, TRect{0, 0, 400, 300}},
+  };
+  TAdvanceForm& dialog = Open();
+  dialog.PreviewImage->SetAlign(alNone);
+  dialog.PreviewImage->SetBounds(0, 0, 400, 300);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    SetCrops(0, 0, 0, 0);
+    auto frame = Frame(c.width, c.height, 0, 0xFF0000C0, 0xFF0000C0);
+    dialog.DrawPreview(frame.get());
+    const TRect p = dialog.PictureRect();
+    ASSERT_EQ(std::vector<long>({long(p.left), long(p.top), long(p.right), long(p.bottom)}),
+              std::vector<long>({long(c.placed.left), long(c.placed.top), long(c.placed.right), long(c.placed.bottom)}));
+    const int shownWidth = int(p.right - p.left), shownHeight = int(p.bottom - p.top);
+    const int midX = int(p.left) + shownWidth / 2, midY = int(p.top) + shownHeight / 2;
+    // All of the picture is shown: the uncropped outline on its edges, the picture inside, grey outside.
+    EXPECT_EQ(Shown(int(p.left), midY), 0x00FF00u);
+    EXPECT_EQ(Shown(int(p.right) - 1, midY), 0x00FF00u);
+    EXPECT_EQ(Shown(midX, int(p.top)), 0x00FF00u);
+    EXPECT_EQ(Shown(midX, int(p.bottom) - 1), 0x00FF00u);
+    EXPECT_EQ(Shown(int(p.left) + 1, midY), 0x0000C0u);
+    EXPECT_EQ(Shown(midX, int(p.bottom) - 2), 0x0000C0u);
+    if (p.left > 0) EXPECT_EQ(Shown(int(p.left) - 1, midY), 0xBCBCBCu);
+    if (p.top > 0) EXPECT_EQ(Shown(midX, int(p.top) - 1), 0xBCBCBCu);
+
+    // A quarter cropped off each side outlines the middle half of the shown picture.
+    SetCrops(c.width / 4, c.height / 4, c.width / 4, c.height / 4);
+    dialog.DrawPreview(frame.get());
+    auto firstGreen = [&](bool across) {
+      for (int i = 0; i < (across ? 400 : 300); ++i)
+        if (Shown(across ? i : midX, across ? midY : i) == 0x00FF00u) return i;
+      return -1;
+    };
+    EXPECT_NEAR(firstGreen(true), int(p.left) + shownWidth / 4, 1);
+    EXPECT_NEAR(firstGreen(false), int(p.top) + shownHeight / 4, 1);
+
+    // Dragging over the middle half of the shown picture crops a quarter of the source off each side.
+    const int slackX = c.width / shownWidth + 1, slackY = c.height / shownHeight + 1;
+    SetCrops(0, 0, 0, 0);
+    dialog.PreviewImageMouseDown(mbLeft, TShiftState{ssLeft}, int(p.left) + shownWidth / 4, int(p.top) + shownHeight / 4);
+    dialog.PreviewImageMouseMove(TShiftState{ssLeft}, int(p.left) + 3 * shownWidth / 4,
+                                 int(p.top) + 3 * shownHeight / 4);
+    dialog.PreviewImageMouseUp();
+    const std::vector<int> crops = Crops();
+    EXPECT_NEAR(crops[0], c.width / 4, slackX);
+    EXPECT_NEAR(crops[1], c.height / 4, slackY);
+    EXPECT_NEAR(crops[2], c.width / 4, slackX);
+    EXPECT_NEAR(crops[3], c.height / 4, slackY);
+    // The picture's first pixel is reachable: a click there crops nothing off its left and top.
+    dialog.PreviewImageMouseDown(mbLeft, TShiftState{ssLeft}, int(p.left), int(p.top));
+    dialog.PreviewImageMouseUp();
+    EXPECT_EQ(Crops()[0], 0);
+    EXPECT_EQ(Crops()[1], 0);
+  }
+}
+
 TEST_F(AdvancePreview, ACropLeavingNoPictureDrawsNoneAndKeepsTheValue) {
   TAdvanceForm& dialog = Open();
   dialog.PreviewImage->SetAlign(alNone);
