@@ -6,6 +6,7 @@
 #include "vcl/ExtCtrls.h"
 #include "vcl/Graphics.h"
 #include "vcl/StdCtrls.h"
+#include "win32/WindowRole.h"
 #include "win32/Windows.h"
 
 namespace tarnwick {
@@ -25,6 +26,11 @@ constexpr CoverPlace kInfoText{153, 222, 380, 16};
 std::function<void(TCoverForm&)>& TCoverForm::OnPainted() {
   static std::function<void(TCoverForm&)> painted;
   return painted;
+}
+
+void TCoverForm::CreateParams(TCreateParams& params) {
+  TAppForm::CreateParams(params);
+  params.Role = WindowRole::Splash;
 }
 
 TCoverForm::TCoverForm(TComponent* owner) : TAppForm(owner) {

@@ -28,6 +28,9 @@ class TCoverForm : public TAppForm {
 
   // Told after each repaint that RepaintNow made (tests record what the splash showed).
   static std::function<void(TCoverForm& cover)>& OnPainted();
+
+ protected:
+  void CreateParams(TCreateParams& params) override;
 };
 
 }  // namespace tarnwick

@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "skin/draw/PlatformChecks.h"
+#include "win32/WindowRole.h"
 
 namespace {
 
@@ -35,6 +36,7 @@ void TspDropDownListOf<List>::CreateParams(TCreateParams& params) {
   params.ExStyle = WS_EX_TOOLWINDOW;
   params.WindowClass.style |= CS_SAVEBITS;
   if (SPUtils::CheckWXP()) params.WindowClass.style |= CS_DROPSHADOW;
+  params.Role = WindowRole::DropDownList;
   params.WndParent = nullptr;
 }
 

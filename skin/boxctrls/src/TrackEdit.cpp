@@ -12,6 +12,7 @@
 #include "vcl/Forms.h"
 #include "vcl/Timer.h"
 #include "win32/Input.h"
+#include "win32/WindowRole.h"
 #include "win32/Windows.h"
 
 namespace {
@@ -47,6 +48,7 @@ void TspSkinPopupTrackBar::CreateParams(TCreateParams& params) {
   params.Style = WS_POPUP;
   params.ExStyle = WS_EX_TOOLWINDOW;
   params.WindowClass.style = CS_SAVEBITS;
+  params.Role = WindowRole::DropDownList;
   // Owned by the edit's form, so that it stays above it.
   TCustomForm* form = TrackEdit ? GetParentForm(TrackEdit) : nullptr;
   params.WndParent = form && form->HandleAllocated() ? form->Handle() : nullptr;

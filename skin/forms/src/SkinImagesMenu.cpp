@@ -17,6 +17,7 @@
 #include "vcl/Bitmap.h"
 #include "win32/Gdi.h"
 #include "win32/Text.h"
+#include "win32/WindowRole.h"
 
 using namespace SPUtils;
 using SkinForms::SkinPicture;
@@ -92,6 +93,7 @@ void TspSkinImagesMenuPopupWindow::CreateParams(TCreateParams& params) {
   params.ExStyle = WS_EX_TOOLWINDOW;
   params.WindowClass.style |= CS_SAVEBITS;
   if (CheckWXP()) params.WindowClass.style |= kDropShadowClassStyle;
+  params.Role = WindowRole::PopupMenu;
   params.WndParent = nullptr;
 }
 

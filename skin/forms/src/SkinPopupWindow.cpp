@@ -14,6 +14,7 @@ using namespace SPUtils;
 #include "vcl/Bitmap.h"
 #include "win32/Gdi.h"
 #include "vcl/ImgList.h"
+#include "win32/WindowRole.h"
 
 namespace {
 constexpr int kMarkerHeight = 10;
@@ -58,6 +59,7 @@ void TspSkinPopupWindow::CreateParams(TCreateParams& params) {
   params.Style = WS_POPUP;
   params.ExStyle = WS_EX_TOOLWINDOW;
   params.WindowClass.style |= CS_SAVEBITS | kDropShadowClassStyle;
+  params.Role = WindowRole::PopupMenu;
   params.WndParent = nullptr;
 }
 

@@ -10,6 +10,7 @@
 #include "vcl/Timer.h"
 #include "win32/Screen.h"
 #include "win32/Utf8.h"
+#include "win32/WindowRole.h"
 #include "win32/Windows.h"
 
 namespace {
@@ -181,6 +182,7 @@ void TspPopupCalendar::CreateParams(TCreateParams& params) {
   params.Style = WS_POPUP;
   params.ExStyle = WS_EX_TOOLWINDOW;
   params.WindowClass.style = CS_SAVEBITS | CS_DROPSHADOW;
+  params.Role = WindowRole::DropDownList;
   TCustomForm* form = OwnerWindow ? GetParentForm(OwnerWindow) : nullptr;
   params.WndParent = form && form->HandleAllocated() ? form->Handle() : nullptr;
 }

@@ -19,6 +19,7 @@
 #include "vcl/ShortCut.h"
 #include "win32/CursorService.h"
 #include "win32/Text.h"
+#include "win32/WindowRole.h"
 #include "win32/Windows.h"
 
 class TControl;
@@ -398,6 +399,9 @@ struct TCreateParams {
   // Set by CreateSubClass: the window's class procedure is a platform class's, which paints,
   // takes the mouse first and keeps the window's text.
   bool SubClassed = false;
+  // What a top-level window is to the user (a menu, a drop-down list, a hint, a splash), for the
+  // window manager.
+  WindowRole Role = WindowRole::Default;
 };
 
 using TTabOrder = int;

@@ -11,6 +11,7 @@
 #include "win32/Gdi.h"
 #include "win32/Log.h"
 #include "win32/SysColors.h"
+#include "win32/WindowRole.h"
 
 namespace controls_internal {
 
@@ -234,6 +235,7 @@ void TWinControl::CreateWnd() {
     CreateWindowHandle(params);
   }
   if (!handle_) throw EOSError("Error creating window '" + Name() + "'", 0);
+  if (params.Role != WindowRole::Default) SetWindowRole(handle_, params.Role);
   if (subClassed_) {
     // A platform class draws with the font it is given, and keeps the text it was created with.
     Perform(WM_SETFONT, reinterpret_cast<WPARAM>(Font()->Handle()), 0);

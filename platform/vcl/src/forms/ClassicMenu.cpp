@@ -9,6 +9,7 @@
 #include "win32/Gdi.h"
 #include "win32/Screen.h"
 #include "win32/Text.h"
+#include "win32/WindowRole.h"
 
 namespace platform::classicmenu {
 namespace {
@@ -198,6 +199,7 @@ void MenuLevel::CreateParams(TCreateParams& params) {
   params.Style = WS_POPUP | WS_BORDER;
   params.ExStyle = WS_EX_TOOLWINDOW | WS_EX_TOPMOST | WS_EX_NOACTIVATE;
   params.WindowClass.style |= CS_SAVEBITS | kDropShadowClassStyle;
+  params.Role = WindowRole::PopupMenu;
   params.WndParent = nullptr;
 }
 

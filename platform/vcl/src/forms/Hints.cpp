@@ -9,6 +9,7 @@
 #include "win32/Screen.h"
 #include "win32/Text.h"
 #include "win32/Threads.h"
+#include "win32/WindowRole.h"
 
 namespace {
 
@@ -41,6 +42,7 @@ void THintWindow::CreateParams(TCreateParams& params) {
   params.Style = WS_POPUP | WS_BORDER;
   params.ExStyle = WS_EX_TOOLWINDOW | WS_EX_TOPMOST | WS_EX_NOACTIVATE;
   params.WindowClass.style |= CS_SAVEBITS | kDropShadowClassStyle;
+  params.Role = WindowRole::Tooltip;
   params.WndParent = nullptr;
 }
 

@@ -15,6 +15,7 @@
 #include "win32/Screen.h"
 #include "win32/ScopedSaveDC.h"
 #include "win32/Text.h"
+#include "win32/WindowRole.h"
 
 namespace platform::combo {
 namespace {
@@ -120,6 +121,7 @@ void ComboWindow::OnCreate() {
   // The combo itself owns the list (not its top-level window), so the list's requests to draw,
   // measure and colour items come here.
   if (list_ && !Simple()) SetWindowLongPtr(list_, GWLP_HWNDPARENT, reinterpret_cast<LONG_PTR>(window_));
+  if (list_ && !Simple()) SetWindowRole(list_, WindowRole::DropDownList);
   if (!DropDownList()) {
     edit_ = CreateWindowEx(0, kEditClassName, "", WS_CHILD | WS_VISIBLE | ES_AUTOHSCROLL, 0, 0, 10, 10, window_,
                            nullptr, nullptr, nullptr);

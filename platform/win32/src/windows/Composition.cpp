@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cstdint>
 #include <cstring>
 
 #include "../threading/ThreadState.h"
@@ -10,6 +11,7 @@
 #include "WindowManager.h"
 #include "win32/Icons.h"
 #include "win32/Threads.h"
+#include "win32/WindowRole.h"
 
 namespace platform::detail {
 namespace {
@@ -160,6 +162,12 @@ bool OverrideRedirect(const WindowRecord& record) {
   return popup && (record.exStyle & WS_EX_TOOLWINDOW) && !framed;
 }
 
+WindowRole RoleLocked(const WindowRecord& record) {
+  auto it = record.properties.find(kWindowRoleProperty);
+  return it == record.properties.end() ? WindowRole::Default
+                                       : WindowRole(reinterpret_cast<std::uintptr_t>(it->second));
+}
+
 // The owner as the host sees it is one that shows there: the application's hidden window owns
 // every form yet never shows, so a form it owns (the main window) belongs to nobody on the host.
 // A window is modal while its owner is disabled, as a modal dialog leaves it.
@@ -168,10 +176,18 @@ host::WindowOwnership OwnershipLocked(const WindowRecord& record) {
   const WindowRecord* owner = record.owner ? FindWindowRecordLocked(record.owner) : nullptr;
   const bool ownerShown = owner && owner->composition && owner->composition->hostWindow && (owner->style & WS_VISIBLE);
   if (ownerShown) ownership.owner = owner->composition->hostWindow;
-  ownership.type = OverrideRedirect(record)                 ? host::WindowType::PopupMenu
-                   : (record.exStyle & WS_EX_TOOLWINDOW)    ? host::WindowType::Utility
-                   : ownerShown                             ? host::WindowType::Dialog
-                                                            : host::WindowType::Normal;
+  switch (RoleLocked(record)) {
+    case WindowRole::PopupMenu: ownership.type = host::WindowType::PopupMenu; break;
+    case WindowRole::DropDownList: ownership.type = host::WindowType::DropDown; break;
+    case WindowRole::Tooltip: ownership.type = host::WindowType::Tooltip; break;
+    case WindowRole::Splash: ownership.type = host::WindowType::Splash; break;
+    case WindowRole::Default:
+      ownership.type = OverrideRedirect(record)              ? host::WindowType::PopupMenu
+                       : (record.exStyle & WS_EX_TOOLWINDOW) ? host::WindowType::Utility
+                       : ownerShown                          ? host::WindowType::Dialog
+                                                             : host::WindowType::Normal;
+      break;
+  }
   if (ownerShown && (owner->style & WS_DISABLED)) ownership.modality = host::Modality::Modal;
   return ownership;
 }

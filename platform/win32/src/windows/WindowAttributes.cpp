@@ -2,6 +2,7 @@
 // properties, enabled state, region, layering, scroll information, the caret and tracing.
 #include <algorithm>
 #include <atomic>
+#include <cstdint>
 #include <cstring>
 #include <mutex>
 #include <shared_mutex>
@@ -13,6 +14,7 @@
 #include "win32/Gdi.h"
 #include "win32/LastError.h"
 #include "win32/Threads.h"
+#include "win32/WindowRole.h"
 
 using namespace platform::detail;
 namespace gdi = platform::gdi;
@@ -302,6 +304,14 @@ HANDLE GetProp(HWND window, const char* name) {
   if (!record) return nullptr;
   auto it = record->properties.find(name);
   return it == record->properties.end() ? nullptr : it->second;
+}
+
+BOOL SetWindowRole(HWND window, WindowRole role) {
+  return SetProp(window, kWindowRoleProperty, reinterpret_cast<HANDLE>(std::uintptr_t(role)));
+}
+
+WindowRole GetWindowRole(HWND window) {
+  return WindowRole(reinterpret_cast<std::uintptr_t>(GetProp(window, kWindowRoleProperty)));
 }
 
 HANDLE RemoveProp(HWND window, const char* name) {

@@ -9,6 +9,7 @@
 #include "win32/Input.h"
 #include "win32/Rects.h"
 #include "win32/WindowFrame.h"
+#include "win32/WindowRole.h"
 
 namespace x11test {
 namespace {
@@ -34,6 +35,20 @@ TEST_P(X11WindowManagerKinds, WindowsTellTheirTypeOwnerModalityGroupAndTheUsersT
   HWND menu = MakeWindow("Menu", WS_POPUP, WS_EX_TOOLWINDOW | WS_EX_TOPMOST | WS_EX_NOACTIVATE,
                          RECT{420, 120, 520, 200}, Fill(RGB(240, 240, 240)));
   ShowWindow(menu, SW_SHOWNOACTIVATE);
+  // Pop-ups alike in style that say what they are; the splash is a borderless managed window.
+  auto popup = [&](const char* name, WindowRole role, int left) {
+    HWND window = MakeWindow(name, WS_POPUP, WS_EX_TOOLWINDOW | WS_EX_TOPMOST | WS_EX_NOACTIVATE,
+                             RECT{left, 420, left + 80, 480}, Fill(RGB(240, 240, 200)));
+    SetWindowRole(window, role);
+    ShowWindow(window, SW_SHOWNOACTIVATE);
+    return window;
+  };
+  HWND list = popup("List", WindowRole::DropDownList, 100);
+  HWND hint = popup("Hint", WindowRole::Tooltip, 200);
+  HWND roledMenu = popup("RoledMenu", WindowRole::PopupMenu, 300);
+  HWND splash = MakeWindow("Splash", WS_POPUP, 0, RECT{600, 500, 800, 600}, Fill(RGB(30, 200, 30)));
+  SetWindowRole(splash, WindowRole::Splash);
+  ShowWindow(splash, SW_SHOWNOACTIVATE);
   PumpFor(200);
   Display* display = probe();
   struct Expected {
@@ -47,6 +62,10 @@ TEST_P(X11WindowManagerKinds, WindowsTellTheirTypeOwnerModalityGroupAndTheUsersT
       {main, "_NET_WM_WINDOW_TYPE_NORMAL", 0, false, false},
       {dialog, "_NET_WM_WINDOW_TYPE_DIALOG", XOf(main), true, false},
       {menu, "_NET_WM_WINDOW_TYPE_POPUP_MENU", 0, false, true},
+      {list, "_NET_WM_WINDOW_TYPE_DROPDOWN_MENU", 0, false, true},
+      {hint, "_NET_WM_WINDOW_TYPE_TOOLTIP", 0, false, true},
+      {roledMenu, "_NET_WM_WINDOW_TYPE_POPUP_MENU", 0, false, true},
+      {splash, "_NET_WM_WINDOW_TYPE_SPLASH", 0, false, false},
   };
   const Window leader = Window(Longs(display, XOf(main), "WM_CLIENT_LEADER").at(0));
   EXPECT_EQ(Longs(display, leader, "WM_CLIENT_LEADER"), std::vector<long>{long(leader)}) << "a leader names itself";
