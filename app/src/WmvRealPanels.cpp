@@ -73,7 +73,7 @@ void LoadLibraryList(TspSkinComboBox* list, const TStrings* source) {
   });
 }
 
-TWMVPanel::TWMVPanel(TComponent* owner, TspSkinData* skin) : TSettingsPanel(owner, skin, pfWMV, "WMV") {
+TWMVPanel::TWMVPanel(TComponent* owner, TspSkinData* skin) : TLibraryPanel(owner, skin, pfWMV, "WMV", 23.97, 1) {
   Build();
   InitControls();
 }
@@ -159,7 +159,7 @@ void TWMVPanel::ControlsToProfile(TWMVProfile& profile) const {
   profile.AudioFormatName = SelectedText(cbWMVAudioFormat);
 }
 
-TRealPanel::TRealPanel(TComponent* owner, TspSkinData* skin) : TSettingsPanel(owner, skin, pfReal, "Real") {
+TRealPanel::TRealPanel(TComponent* owner, TspSkinData* skin) : TLibraryPanel(owner, skin, pfReal, "Real", 11.0, 0) {
   Build();
   InitControls();
 }

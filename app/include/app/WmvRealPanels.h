@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <span>
 #include <string>
+#include <utility>
 
 #include "app/FormatPanels.h"
 
@@ -22,7 +23,23 @@ std::span<const PanelListItem> LibraryFrameRates();
 // there is one: how the panels take the encoder libraries' names.
 void LoadLibraryList(TspSkinComboBox* list, const TStrings* source);
 
-class TWMVPanel : public TSettingsPanel {
+// What the two library panels share: the frame rate list and the video bit rate, and the frame
+// rate and version a profile had, kept for a list that shows none of its items.
+class TLibraryPanel : public TSettingsPanel {
+ public:
+  TspSkinComboBox* cbFrameRate = nullptr;
+  TspSkinSpinEdit* edtVideoBitrate = nullptr;
+
+ protected:
+  TLibraryPanel(TComponent* owner, TspSkinData* skin, TProfileFormat format, std::string prefix, double frameRate,
+                int version)
+      : TSettingsPanel(owner, skin, format, std::move(prefix)), shownFrameRate_(frameRate), shownVersion_(version) {}
+
+  double shownFrameRate_;
+  int shownVersion_;
+};
+
+class TWMVPanel : public TLibraryPanel {
  public:
   // Builds "WMVPanel" with its controls owned by `owner`; the name lists stay empty until loaded.
   TWMVPanel(TComponent* owner, TspSkinData* skin);
@@ -41,8 +58,6 @@ class TWMVPanel : public TSettingsPanel {
 
   TspSkinCheckRadioBox* chkUseSystemProfile = nullptr;
   TspSkinComboBox* cbSystemProfile = nullptr;
-  TspSkinComboBox* cbFrameRate = nullptr;
-  TspSkinSpinEdit* edtVideoBitrate = nullptr;
   TspSkinComboBox* cbWMVVersion = nullptr;
   TspSkinCheckRadioBox* chkWMVUseVBR = nullptr;
   TspSkinSpinEdit* edtWMVVBRQuality = nullptr;
@@ -51,11 +66,9 @@ class TWMVPanel : public TSettingsPanel {
  private:
   void Build();
 
-  double shownFrameRate_ = 23.97;
-  int shownVersion_ = 1;
 };
 
-class TRealPanel : public TSettingsPanel {
+class TRealPanel : public TLibraryPanel {
  public:
   // Builds "RealPanel" with its controls owned by `owner`; the audio format list stays empty
   // until loaded.
@@ -72,8 +85,6 @@ class TRealPanel : public TSettingsPanel {
   void UseCBRClick(TObject* sender);
   void InitControls() override;
 
-  TspSkinComboBox* cbFrameRate = nullptr;
-  TspSkinSpinEdit* edtVideoBitrate = nullptr;
   TspSkinComboBox* cbRealVideoCodec = nullptr;
   TspSkinCheckRadioBox* rbRealUseCBR = nullptr;
   TspSkinCheckRadioBox* rbRealUseVBR = nullptr;
@@ -84,8 +95,6 @@ class TRealPanel : public TSettingsPanel {
  private:
   void Build();
 
-  double shownFrameRate_ = 11.0;
-  int shownVersion_ = 0;
 };
 
 }  // namespace tarnwick
