@@ -688,7 +688,8 @@ TEST_F(DialogSkinCombos, AWiderComboKeepsItsRightEndButtonAtTheSameDistance) {
 }
 
 TEST_F(DialogSkinCombos, ADisabledSkinSizedComboDrawsItsItemInTheEditRecordsDisabledColour) {
-  const TColor disabled = TColor(7364953);
+  // The program skin's disabled text, #808999: legible on its dark face.
+  const TColor disabled = TColor(0x998980);
   auto* combo = AddSkinned(Bounds(10, 10, 120, 22));
   EXPECT_FALSE(ItemShows(combo, disabled));
   combo->SetEnabled(false);
