@@ -53,7 +53,13 @@ constexpr unsigned kDefaultSeed = 96;
 constexpr int kDefaultActions = 200;
 constexpr int kActionsPerSession = 100;
 constexpr int kPingEvery = 8;
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+// The sanitizers slow the program several times over, more on a loaded machine: a hang is still
+// told from slowness, with room for the slowdown.
+constexpr auto kAnswerWithin = std::chrono::seconds(30);
+#else
 constexpr auto kAnswerWithin = std::chrono::seconds(10);
+#endif
 
 int EnvironmentNumber(const char* name, int fallback) {
   const char* value = std::getenv(name);
@@ -399,7 +405,8 @@ TEST(X11Monkey, RandomUseLeavesNoReportNoHangNoBrokenOutputAndReadableSettings) 
         for (const ScreenLink::Shown& window : screen.WindowsOf(program.pid())) shown += " \"" + window.title + "\"";
         // Slow or stuck for good: told apart for whoever reads the failure.
         const bool late = screen.Answers(main, std::chrono::seconds(50));
-        FAIL() << "the main window did not answer within 10 s after action " << done << (late ? " (it did within a minute)" : " nor within a minute")
+        FAIL() << "the main window did not answer within " << kAnswerWithin.count() << " s after action " << done
+               << (late ? " (it did within another 50 s)" : " nor within another 50 s")
                << "; the last actions:\n" << last << "windows shown:" << shown << "\nstandard error:\n" << program.Errors();
       }
     }
