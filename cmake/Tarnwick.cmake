@@ -228,6 +228,18 @@ function(tarnwick_add_subdirectories)
   endforeach()
 endfunction()
 
+# <program> depends on each of the named targets that this configuration makes.
+function(tarnwick_runtime_dependencies program)
+  if(NOT TARGET ${program})
+    return()
+  endif()
+  foreach(runtime IN LISTS ARGN)
+    if(TARGET ${runtime})
+      add_dependencies(${program} ${runtime})
+    endif()
+  endforeach()
+endfunction()
+
 # Every direct subfolder that has a CMakeLists.txt.
 function(tarnwick_add_all_subdirectories)
   file(GLOB children LIST_DIRECTORIES true RELATIVE ${CMAKE_CURRENT_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR}/*)

@@ -3,8 +3,8 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash tools/install-deps.sh
-# Clang, as CI's Release build: it builds the tree in about half GCC's time.
-cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -DTARNWICK_PCH=ON
+# The release preset (CMakePresets.json): the configuration CI builds and tests first.
+cmake --preset release
 cmake --build build -j"$(nproc)"
 # The main window opens on the display DISPLAY names; without one the program says so and exits 1.
 exec build/bin/tarnwick "$@"

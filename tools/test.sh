@@ -34,7 +34,8 @@ export TMPDIR=${TMPDIR:-/tmp}
 
 # Every configuration is built from scratch here, each with Clang: it compiles our units 1.6 to
 # 1.9 times faster than GCC 12, and precompiled standard headers nearly halve that again (GCC 12
-# compiles slower with them than without). The Release build is what tools/run.sh builds.
+# compiles slower with them than without). The Release build is the release preset, which
+# tools/run.sh builds; the variables below set the other builds.
 export TARNWICK_PCH=${TARNWICK_PCH:-ON}
 # Test files compile a few at a time in one unit: a third of their CPU time; library files eight
 # at a time (the default in Release builds).
@@ -90,8 +91,8 @@ bash tools/install-deps.sh
 
 if wants release; then
   step "Release build"
-  cmake -S . -B build-release -G Ninja -DCMAKE_BUILD_TYPE=Release -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
-    -DTARNWICK_WERROR=ON -DTARNWICK_PCH="$TARNWICK_PCH" "${common[@]}"
+  # Exactly what tools/run.sh builds for users: the release preset, from scratch.
+  cmake --preset release -B build-release
   cmake --build build-release -j"$build_jobs"
   step "Release: every test"
   ctest --test-dir build-release --output-on-failure -j"$test_jobs" --timeout 600 "${select[@]}"

@@ -42,6 +42,19 @@ const Step kSteps[] = {
     {"Loading Profiles...", [](TResourceForm& holder) { holder.LoadProfilesAndLists(); }},
 };
 
+// Without its skin the main window has no tool bar and no Convert button, which a user could not
+// tell from a fault of theirs: it is said on screen, and start-up goes on in the plain look.
+void ReportMissingSkin(const std::string& skinFolder) {
+  std::string missing;
+  for (const char* name : {"MainSkin.ini", "Skin.ini"}) {
+    if (!FileExists(skinFolder + name)) missing += "\n" + skinFolder + name;
+  }
+  if (missing.empty()) return;
+  AppMessageBox("The program's skin is missing:" + missing +
+                    "\n\nThe windows show without it. Build or install the program again to restore it.",
+                kProductName, MB_ICONWARNING | MB_OK);
+}
+
 // Steps 1 to 9: the main window exists and the splash is gone. The services come once the dialog
 // skin is loaded and stay in `services` until the loop ends.
 TMainForm* StartUp(const std::string& skinFolder, const StartUpHooks& hooks,
@@ -72,6 +85,7 @@ TMainForm* StartUp(const std::string& skinFolder, const StartUpHooks& hooks,
   cover->Close();
   cover->Free();
   Screen->SetCursor(crDefault);
+  ReportMissingSkin(skinFolder);
   return mainForm;
 }
 

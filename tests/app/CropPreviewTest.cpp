@@ -36,7 +36,7 @@ namespace {
 using namespace tarnwick;
 using Bmp32::TColor32;
 
-constexpr std::uint32_t kGreen = 0x00FF00, kGrey = 0xBCBCBC, kBlack = 0x000000, kWhite = 0xFFFFFF;
+constexpr std::uint32_t kGreen = 0x00FF00, kGrey = 0xBCBCBC, kBlack = 0x000000;
 constexpr std::uint32_t kBlue = 0x0000C0, kRed = 0xC00000;
 
 // A frame of `width` x `height` in `outer`, with `inner` inside a border of `border` pixels.
@@ -147,7 +147,7 @@ class CropPreview : public apptest::ProgramDialog {
   // The preview decoder made to answer `state`; it is started first, as the fake decoder is
   // made only then.
   void ForceDecoderState(int state) {
-    if (!engine.lastDecoder()) ASSERT_TRUE(decoder->StartPreview(nullptr));
+    if (!engine.lastDecoder()) { ASSERT_TRUE(decoder->StartPreview(nullptr)); }
     engine.lastDecoder()->ForceState(state);
   }
 

@@ -171,7 +171,8 @@ TEST_P(UnreadableSkin, IsShownAndEndsStartUpWithoutAMainWindow) {
 
 INSTANTIATE_TEST_SUITE_P(EitherSkin, UnreadableSkin, ::testing::Values("MainSkin.ini", "Skin.ini"));
 
-TEST_F(ProgramStartUp, AMissingSkinFileChangesNothingAndStartUpGoesOn) {
+// A program folder without its skin starts in the plain look and says so once, naming the files.
+TEST_F(ProgramStartUp, AMissingSkinFileChangesNothingAndStartUpGoesOnSayingSo) {
   testsupport::TempDir empty;
   bool looped = false;
   EXPECT_EQ(RunAndClose(empty.path(), [&](TMainForm&) {
@@ -181,6 +182,15 @@ TEST_F(ProgramStartUp, AMissingSkinFileChangesNothingAndStartUpGoesOn) {
             }),
             0);
   EXPECT_TRUE(looped);
+  ASSERT_EQ(boxes->calls.size(), 1u);
+  EXPECT_NE(boxes->calls[0].text.find(empty.path() + "MainSkin.ini"), std::string::npos) << boxes->calls[0].text;
+  EXPECT_NE(boxes->calls[0].text.find(empty.path() + "Skin.ini"), std::string::npos) << boxes->calls[0].text;
+  EXPECT_EQ(boxes->calls[0].caption, "Tarnwick");
+
+  // A whole skin says nothing.
+  boxes->calls.clear();
+  RunAndClose(tarnwick::ProgramSkinFolder(), [](TMainForm&) {});
+  EXPECT_TRUE(boxes->calls.empty());
 }
 
 TEST_F(ProgramStartUp, HeadlessStartUpLeavesTheConsoleBoxTheClassicFileDialogAndTheTestsFakes) {

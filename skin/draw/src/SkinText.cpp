@@ -4,6 +4,7 @@
 #include <functional>
 
 #include "skin/data/Geometry.h"
+#include "win32/Gdi.h"
 #include "win32/Text.h"
 #include "win32/Utf8.h"
 #include "win32/Windows.h"

@@ -248,12 +248,12 @@ TEST_F(X11Advance, AccurateSettingsShowsItsPagesAndCropsByButtonAndByMouse) {
       if (outputAspect >= pictureAspect) {
         const int excess = int(std::trunc(ow - oh * pictureAspect));
         const int first = excess / 2 - (excess / 2) % 2;
-        if (first > 0) EXPECT_EQ(At(image, px + first / 2, py + oh / 2), 0x000000u) << "no left bar";
-        if (excess - first > 0) EXPECT_EQ(At(image, px + ow - 1 - (excess - first) / 2, py + oh / 2), 0x000000u);
+        if (first > 0) { EXPECT_EQ(At(image, px + first / 2, py + oh / 2), 0x000000u) << "no left bar"; }
+        if (excess - first > 0) { EXPECT_EQ(At(image, px + ow - 1 - (excess - first) / 2, py + oh / 2), 0x000000u); }
       } else {
         const int excess = int(std::trunc(oh - ow / pictureAspect));
         const int first = excess / 2 - (excess / 2) % 2;
-        if (first > 0) EXPECT_EQ(At(image, px + ow / 2, py + first / 2), 0x000000u) << "no top bar";
+        if (first > 0) { EXPECT_EQ(At(image, px + ow / 2, py + first / 2), 0x000000u) << "no top bar"; }
       }
       // The middle of the cropped picture is the blue inside the border (the orange block lies
       // right of it).

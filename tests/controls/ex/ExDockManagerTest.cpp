@@ -116,8 +116,9 @@ TEST_F(ExDocking, TheGrabberIsOnTheLeftWithAnUpwardCaptionInATopPanelAndOnTopInA
     ASSERT_EQ(client->Parent(), site);
     const bool onLeft = align == alTop || align == alBottom;
     const TRect area = site->ClientRect();
-    if (onLeft) EXPECT_EQ(client->Left(), area.left + kGrab);
-    else EXPECT_EQ(client->Top(), area.top + kGrab);
+    if (onLeft) { EXPECT_EQ(client->Left(), area.left + kGrab); } else {
+      EXPECT_EQ(client->Top(), area.top + kGrab);
+    }
     TBitmap bitmap;
     PaintWindowed(site, bitmap);
     const TRect band = client->BoundsRect();

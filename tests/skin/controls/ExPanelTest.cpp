@@ -16,7 +16,7 @@ using platform::host::HeadlessInput;
 using skintest::PixelAt;
 using skintest::Rgb;
 
-constexpr TColor kRed = TColor(0x0000FF), kBlue = TColor(0xFF0000), kGreen = TColor(0x00FF00);
+constexpr TColor kRed = TColor(0x0000FF), kBlue = TColor(0xFF0000);
 constexpr TColor kCloseNormal = TColor(0x101010), kCloseHot = TColor(0x202020), kCloseDown = TColor(0x303030);
 constexpr TColor kRollNormal = TColor(0x404040), kRollDown = TColor(0x606060), kRestore = TColor(0x707070);
 constexpr TColor kStrip = TColor(0x008000);

@@ -22,7 +22,7 @@ using platform::host::HeadlessInput;
 using skintest::PixelAt;
 using skintest::Rgb;
 
-constexpr TColor kRed = TColor(0x0000FF), kBlue = TColor(0xFF0000), kGreen = TColor(0x00FF00);
+constexpr TColor kBlue = TColor(0xFF0000), kGreen = TColor(0x00FF00);
 constexpr TColor kYellow = TColor(0x00FFFF), kCyan = TColor(0xFFFF00);
 
 template <class Bar>

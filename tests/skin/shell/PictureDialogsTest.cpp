@@ -7,6 +7,7 @@
 #include <filesystem>
 
 #include "FileDialogTestSupport.h"
+#include "testsupport/RectCompare.h"
 #include "skin/boxctrls/ScrollBox.h"
 #include "skin/boxctrls/SkinEdit.h"
 #include "skin/controls/Button.h"

@@ -59,8 +59,9 @@ TEST_F(TabsGeometry, TheDisplayAreaLeavesTheFramesMarginsAndTabsSitAtTheEdge) {
     } else {
       EXPECT_EQ(display.left, 1) << c.what;
       EXPECT_EQ(display.right, 279) << c.what;
-      if (c.position == tpTop) EXPECT_EQ(display.bottom, 149) << c.what;
-      else EXPECT_EQ(display.top, 1) << c.what;
+      if (c.position == tpTop) { EXPECT_EQ(display.bottom, 149) << c.what; } else {
+        EXPECT_EQ(display.top, 1) << c.what;
+      }
     }
     // The pages take the display area.
     EXPECT_EQ(pages->ActivePage()->BoundsRect(), display) << c.what;
@@ -180,7 +181,7 @@ TEST_F(TabsGeometry, BottomTabsAreFlippedWithUprightTextAndSideTabsTurnWithTheir
     } else {
       const auto columns = InkLines(shot, tab, false);
       ASSERT_GE(columns.size(), 4u);
-      if (c.position == tpLeft) EXPECT_GT(columns.front(), columns.back()) << "bar on the left";
+      if (c.position == tpLeft) { EXPECT_GT(columns.front(), columns.back()) << "bar on the left"; }
       else EXPECT_LT(columns.front(), columns.back()) << "bar on the right";
       if (c.skinned) {
         const int markLeft = CountInk(shot, TRect{tab.left, tab.top, tab.left + 3, tab.bottom}, kMark);

@@ -8,6 +8,7 @@
 #include "win32/Rects.h"
 #include "win32/RawInput.h"
 #include "win32/Services.h"
+#include "win32/WindowFrame.h"
 
 namespace platform::detail {
 namespace {

@@ -6,18 +6,11 @@
 #include <memory>
 #include <ostream>
 
+#include "testsupport/RectCompare.h"
 #include "vcl/Colors.h"
 #include "win32/Surface.h"
 #include "win32/SysColors.h"
 #include "win32/Types.h"
-
-inline bool operator==(const RECT& a, const RECT& b) {
-  return a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom;
-}
-
-inline void PrintTo(const RECT& r, std::ostream* out) {
-  *out << "(" << r.left << "," << r.top << ")-(" << r.right << "," << r.bottom << ")";
-}
 
 namespace ctltest {
 

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "testsupport/RectCompare.h"
 #include "host/HeadlessHost.h"
 #include "host/HeadlessInput.h"
 #include "testsupport/GuiTest.h"
@@ -17,12 +18,6 @@
 #include "win32/ListView.h"
 
 // Rectangles compare and print in test failures.
-inline bool operator==(const RECT& a, const RECT& b) {
-  return a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom;
-}
-inline std::ostream& operator<<(std::ostream& out, const RECT& r) {
-  return out << "{" << r.left << "," << r.top << "," << r.right << "," << r.bottom << "}";
-}
 
 namespace lvtest {
 

@@ -7,6 +7,7 @@
 
 #include "WindowTestSupport.h"
 #include "win32/ComboBox.h"
+#include "win32/Input.h"
 #include "win32/Edit.h"
 
 namespace wintest {

@@ -11,18 +11,13 @@
 #include <string>
 #include <vector>
 
+#include "testsupport/RectCompare.h"
 #include "win32/Gdi.h"
 #include "win32/Log.h"
 #include "win32/MessageLoop.h"
 #include "win32/Windows.h"
 
 // Rectangles compare and print in test failures.
-inline bool operator==(const RECT& a, const RECT& b) {
-  return a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom;
-}
-inline std::ostream& operator<<(std::ostream& out, const RECT& r) {
-  return out << "{" << r.left << "," << r.top << "," << r.right << "," << r.bottom << "}";
-}
 
 namespace wintest {
 

@@ -1,0 +1,69 @@
+#!/usr/bin/env python3
+"""Compiles every source file of a build folder's compile_commands.json on its own, front end only.
+
+A unity build lets a file lean on what its neighbours in the batch include; this check proves that
+each file compiles alone, with the same flags (warnings as errors) as in its target. The files the
+build generates are left out. Usage: check-units.py BUILD_DIR [JOBS]
+"""
+import concurrent.futures
+import json
+import os
+import re
+import shlex
+import subprocess
+import sys
+
+
+def syntax_only(command):
+    """The compile command with its output replaced by a front-end-only run."""
+    args = shlex.split(command)
+    out = []
+    skip = False
+    for arg in args:
+        if skip:
+            skip = False
+            continue
+        if arg in ("-o", "-MF", "-MT", "-MQ"):
+            skip = True
+            continue
+        if arg in ("-c", "-MD", "-MMD"):
+            continue
+        out.append(arg)
+    # Sanitizer and coverage instrumentation only slow the front end down.
+    out = [a for a in out if not re.match(r"-f(sanitize|profile|coverage)", a)]
+    return out + ["-fsyntax-only"]
+
+
+def main():
+    build = os.path.abspath(sys.argv[1])
+    jobs = int(sys.argv[2]) if len(sys.argv) > 2 else os.cpu_count()
+    with open(os.path.join(build, "compile_commands.json")) as f:
+        entries = json.load(f)
+    units = []
+    seen = set()
+    for entry in entries:
+        source = os.path.abspath(os.path.join(entry["directory"], entry["file"]))
+        if source.startswith(build + os.sep) or source in seen or "/Unity/" in source:
+            continue
+        seen.add(source)
+        units.append((source, entry["directory"], syntax_only(entry["command"])))
+
+    def check(unit):
+        source, directory, args = unit
+        result = subprocess.run(args, cwd=directory, capture_output=True, text=True)
+        return source, result.returncode, result.stdout + result.stderr
+
+    failed = []
+    with concurrent.futures.ThreadPoolExecutor(max_workers=jobs) as pool:
+        for source, code, output in pool.map(check, units):
+            if code != 0:
+                failed.append(source)
+                sys.stdout.write(output)
+    print(f"{len(units)} files compiled alone, {len(failed)} failed")
+    for source in failed:
+        print(f"  does not compile on its own: {os.path.relpath(source)}")
+    return 1 if failed else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
