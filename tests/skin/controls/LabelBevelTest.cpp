@@ -41,6 +41,14 @@ class StdLabelAndBevel : public skintest::ControlTest {
     r->fontcolor = TColor(0x0000C0);
     return r;
   }
+  // A disabled skinned label of fixed size at (10, 10), in the skin's colours.
+  void AddDisabledLabel() {
+    auto* label = Add<TspSkinStdLabel>(Bounds(10, 10, 120, 30));
+    label->SetAutoSize(false);
+    label->SetCaption("WWWW");
+    label->SetSkinData(&skin.Skin());
+    label->SetEnabled(false);
+  }
   skintest::MemorySkin skin;
 };
 
@@ -105,11 +113,7 @@ TEST_F(StdLabelAndBevel, ADisabledSkinnedLabelIsEmbossedInTheSkinsColours) {
   skin.Skin().SkinColors->cbtnface = clSilver;
   skin.Skin().SkinColors->cbtnhighlight = TColor(0x00FF00);
   skin.Skin().SkinColors->cbtnshadow = TColor(0xFF0000);
-  auto* label = Add<TspSkinStdLabel>(Bounds(10, 10, 120, 30));
-  label->SetAutoSize(false);
-  label->SetCaption("WWWW");
-  label->SetSkinData(&skin.Skin());
-  label->SetEnabled(false);
+  AddDisabledLabel();
   auto pixels = Capture();
   SaveShot(pixels, "disabled-label");
   // Text edges are smoothed: count pixels by their dominant channel.
@@ -134,11 +138,7 @@ TEST_F(StdLabelAndBevel, ADisabledLabelOnADarkFaceIsItsTextDimmedTowardTheFace) 
   skin.Skin().SkinColors->cbtnhighlight = TColor(0x00FF00);
   skin.Skin().SkinColors->cbtnshadow = TColor(0x1A1512);
   Form()->SetColor(face);
-  auto* label = Add<TspSkinStdLabel>(Bounds(10, 10, 120, 30));
-  label->SetAutoSize(false);
-  label->SetCaption("WWWW");
-  label->SetSkinData(&skin.Skin());
-  label->SetEnabled(false);
+  AddDisabledLabel();
   auto pixels = Capture();
   int brightest = 0, green = 0;
   for (int y = 10; y < 40; ++y)
