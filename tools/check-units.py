@@ -2,8 +2,9 @@
 """Compiles every source file of a build folder's compile_commands.json on its own, front end only.
 
 A unity build lets a file lean on what its neighbours in the batch include; this check proves that
-each file compiles alone, with the same flags (warnings as errors) as in its target. The files the
-build generates are left out. Usage: check-units.py BUILD_DIR [JOBS]
+each file compiles alone, with the same flags (warnings as errors) as in its target. A unity batch
+is opened and each file it includes is checked with the batch's command, so a unity build's own
+tree serves. The files the build generates are left out. Usage: check-units.py BUILD_DIR [JOBS]
 """
 import concurrent.futures
 import json
@@ -34,6 +35,20 @@ def syntax_only(command):
     return out + ["-fsyntax-only"]
 
 
+UNITY_INCLUDE = re.compile(r'^#include "(.+)"$', re.M)
+
+
+def batch_members(path):
+    """The sources a unity batch includes."""
+    with open(path) as f:
+        return UNITY_INCLUDE.findall(f.read())
+
+
+def with_source(args, batch, source):
+    """The batch's command compiling one of its members instead."""
+    return [source if arg == batch else arg for arg in args]
+
+
 def main():
     build = os.path.abspath(sys.argv[1])
     jobs = int(sys.argv[2]) if len(sys.argv) > 2 else os.cpu_count()
@@ -43,10 +58,17 @@ def main():
     seen = set()
     for entry in entries:
         source = os.path.abspath(os.path.join(entry["directory"], entry["file"]))
-        if source.startswith(build + os.sep) or source in seen or "/Unity/" in source:
-            continue
-        seen.add(source)
-        units.append((source, entry["directory"], syntax_only(entry["command"])))
+        args = syntax_only(entry["command"])
+        if "/Unity/" in source:
+            batch = next(a for a in args if os.path.abspath(os.path.join(entry["directory"], a)) == source)
+            members = [(m, with_source(args, batch, m)) for m in batch_members(source)]
+        else:
+            members = [(source, args)]
+        for member, member_args in members:
+            if member.startswith(build + os.sep) or member in seen:
+                continue
+            seen.add(member)
+            units.append((member, entry["directory"], member_args))
 
     def check(unit):
         source, directory, args = unit

@@ -13,4 +13,4 @@ $SUDO apt-get install -y --no-install-recommends \
   libgstreamer1.0-dev libgstreamer-plugins-base1.0-dev gstreamer1.0-plugins-base gstreamer1.0-plugins-good \
   gstreamer1.0-plugins-bad gstreamer1.0-plugins-ugly gstreamer1.0-libav gstreamer1.0-tools \
   xdg-user-dirs xdg-utils \
-  clang libclang-rt-dev lld
+  clang libclang-rt-dev lld python3
