@@ -4,7 +4,8 @@
 A unity build lets a file lean on what its neighbours in the batch include; this check proves that
 each file compiles alone, with the same flags (warnings as errors) as in its target. A unity batch
 is opened and each file it includes is checked with the batch's command, so a unity build's own
-tree serves. The files the build generates are left out. Usage: check-units.py BUILD_DIR [JOBS]
+tree serves. The files the build generates are left out. PATHs (files or folders) check only the
+sources below them. Usage: check-units.py BUILD_DIR [JOBS [PATH...]]
 """
 import concurrent.futures
 import json
@@ -52,6 +53,7 @@ def with_source(args, batch, source):
 def main():
     build = os.path.abspath(sys.argv[1])
     jobs = int(sys.argv[2]) if len(sys.argv) > 2 else os.cpu_count()
+    only = [os.path.abspath(p) for p in sys.argv[3:]]
     with open(os.path.join(build, "compile_commands.json")) as f:
         entries = json.load(f)
     units = []
@@ -66,6 +68,8 @@ def main():
             members = [(source, args)]
         for member, member_args in members:
             if member.startswith(build + os.sep) or member in seen:
+                continue
+            if only and not any(member == p or member.startswith(p + os.sep) for p in only):
                 continue
             seen.add(member)
             units.append((member, entry["directory"], member_args))
