@@ -4,9 +4,9 @@
 A unity build lets a file lean on what its neighbours in the batch include; this check proves that
 each file compiles alone, with the same flags (warnings as errors) as in its target. A unity batch
 is opened and each file it includes is checked with the batch's command, so a unity build's own
-tree serves. The files the build generates are left out. PATHs (files or folders) check only the
-sources below them. Usage: check-units.py BUILD_DIR [JOBS [PATH...]]
+tree serves. The files the build generates are left out. Usage: check-units.py --help
 """
+import argparse
 import concurrent.futures
 import json
 import os
@@ -51,13 +51,20 @@ def with_source(args, batch, source):
 
 
 def main():
-    build = os.path.abspath(sys.argv[1])
-    jobs = int(sys.argv[2]) if len(sys.argv) > 2 else os.cpu_count()
-    only = [os.path.abspath(p) for p in sys.argv[3:]]
+    parser = argparse.ArgumentParser(description="Compiles source files alone, front end only.")
+    parser.add_argument("build", help="a configured build folder with compile_commands.json")
+    parser.add_argument("-j", "--jobs", type=int, default=os.cpu_count())
+    parser.add_argument("--unproven", action="store_true",
+                        help="only the files a built unity tree never compiled alone: a batch's "
+                             "first file and a file outside batches were, with the same flags")
+    parser.add_argument("paths", nargs="*", help="check only the sources below these")
+    options = parser.parse_intermixed_args()
+    build = os.path.abspath(options.build)
+    only = [os.path.abspath(p) for p in options.paths]
     with open(os.path.join(build, "compile_commands.json")) as f:
         entries = json.load(f)
-    units = []
-    seen = set()
+    candidates = []
+    proven = set()
     for entry in entries:
         source = os.path.abspath(os.path.join(entry["directory"], entry["file"]))
         args = syntax_only(entry["command"])
@@ -66,13 +73,20 @@ def main():
             members = [(m, with_source(args, batch, m)) for m in batch_members(source)]
         else:
             members = [(source, args)]
-        for member, member_args in members:
-            if member.startswith(build + os.sep) or member in seen:
-                continue
-            if only and not any(member == p or member.startswith(p + os.sep) for p in only):
-                continue
-            seen.add(member)
-            units.append((member, entry["directory"], member_args))
+        if members:
+            proven.add(members[0][0])
+        candidates += [(m, entry["directory"], a) for m, a in members]
+    units = []
+    seen = set()
+    for member, directory, args in candidates:
+        if member.startswith(build + os.sep) or member in seen:
+            continue
+        if options.unproven and member in proven:
+            continue
+        if only and not any(member == p or member.startswith(p + os.sep) for p in only):
+            continue
+        seen.add(member)
+        units.append((member, directory, args))
 
     def check(unit):
         source, directory, args = unit
@@ -80,7 +94,7 @@ def main():
         return source, result.returncode, result.stdout + result.stderr
 
     failed = []
-    with concurrent.futures.ThreadPoolExecutor(max_workers=jobs) as pool:
+    with concurrent.futures.ThreadPoolExecutor(max_workers=options.jobs) as pool:
         for source, code, output in pool.map(check, units):
             if code != 0:
                 failed.append(source)

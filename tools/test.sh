@@ -7,9 +7,9 @@
 #     that hand pictures or samples across threads again, each alone, ten times;
 #  4. the fuzz targets, which the sanitizer build of step 2 links with libFuzzer too, each run for
 #     FUZZ_SECONDS (default 15) from its corpus.
-# Between 1 and 2, every source file is compiled alone (front end only) with its unit's flags: a
-# unity unit lets a file lean on what a neighbour included, which a build of that file alone (GCC's
-# default, or another batch size) would not find.
+# Between 1 and 2, every source file the Release build compiled only after others in a unity unit is
+# compiled alone (front end only) with that unit's flags: a file may lean on what a neighbour
+# included, which a build of that file alone (GCC's default, or another batch size) would not find.
 # Warnings are errors in every build. TARNWICK_TEST_STEPS="release asan fuzz tsan" picks steps;
 # TARNWICK_TEST_REGEX runs only the CTest tests it matches in each.
 set -euo pipefail
@@ -98,7 +98,7 @@ if wants release; then
   cmake --preset release -B build-release
   cmake --build build-release -j"$build_jobs"
   step "Release: each source file alone"
-  python3 tools/check-units.py build-release "$build_jobs"
+  python3 tools/check-units.py build-release -j"$build_jobs" --unproven
   step "Release: every test"
   ctest --test-dir build-release --output-on-failure -j"$test_jobs" --timeout 600 "${select[@]}"
 fi
