@@ -244,9 +244,10 @@ TEST_F(ListViewClass, BackAndTextColoursPaintTheRowsAndTheRoomBelowThem) {
     EXPECT_EQ(PixelOf(host(), list, client.right - 3, client.bottom - 3), 0x15181Eu) << "the room below the rows";
     // The first row's text: its strongest pixels light, on the dark back.
     const RECT row = ItemRect(list, 0);
+    const ClientPixels pixels(host(), list);
     std::uint32_t brightest = 0;
     for (int y = int(row.top); y < int(row.bottom); ++y)
-      for (int x = int(row.left); x < int(row.right); ++x) brightest = std::max(brightest, PixelOf(host(), list, x, y) & 0xFF);
+      for (int x = int(row.left); x < int(row.right); ++x) brightest = std::max(brightest, pixels.At(x, y) & 0xFF);
     EXPECT_GE(brightest, 0xC0u);
     ListView_SetBkColor(list, CLR_DEFAULT);
     host().PumpUntilIdle();

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -95,13 +96,27 @@ inline POINT OnScreen(HWND window, int x, int y) {
   return p;
 }
 
+// A window's client area as composed once: reading many pixels of one picture costs one capture.
+class ClientPixels {
+ public:
+  ClientPixels(platform::host::HeadlessHost& host, HWND window)
+      : window_(window), top_(GetAncestor(window, GA_ROOT)), surface_(host.CaptureWindow(top_)) {}
+  // The pixel (0xRRGGBB) at a point of the client area; 0xFF000000 without a picture.
+  std::uint32_t At(int x, int y) const {
+    POINT p = OnScreen(window_, x, y);
+    ScreenToClient(top_, &p);
+    return surface_ ? surface_->Pixel(p.x, p.y) & 0xFFFFFF : 0xFF000000;
+  }
+
+ private:
+  HWND window_;
+  HWND top_;
+  std::shared_ptr<platform::gdi::Surface> surface_;
+};
+
 // The composed pixel (0xRRGGBB) at a point of a window's client area.
 inline std::uint32_t PixelOf(platform::host::HeadlessHost& host, HWND window, int x, int y) {
-  POINT p = OnScreen(window, x, y);
-  HWND top = GetAncestor(window, GA_ROOT);
-  ScreenToClient(top, &p);
-  auto surface = host.CaptureWindow(top);
-  return surface ? surface->Pixel(p.x, p.y) & 0xFFFFFF : 0xFF000000;
+  return ClientPixels(host, window).At(x, y);
 }
 
 }  // namespace lvtest
