@@ -266,12 +266,17 @@ set(TARNWICK_TEST_REPEAT "" CACHE STRING "Cases also registered one by one under
 # with a filter fails on it, so that a renamed case cannot drop out of its run unnoticed.
 set(TARNWICK_TEST_NOTHING_RAN [==[\] 0 tests from 0 test suites ran\.]==])
 
-# tarnwick_test(NAME name LABELS subsystem [core] SOURCES ... LIBS ... [WRAPPER script] [SLOW])
+# tarnwick_test(NAME name LABELS subsystem [core] SOURCES ... LIBS ... [WRAPPER script] [SLOW]
+#               [GROUP_SIZE n])
 # One GoogleTest executable, built into the program folder, its cases registered with CTest.
 # A WRAPPER runs each case (given the executable and its arguments), exiting 77 to skip it.
 # SLOW cases (whole conversions) start first, so that a long group never runs alone at the end.
+# CTest runs the cases GROUP_SIZE (default 16) at a time in one process.
 function(tarnwick_test)
-  cmake_parse_arguments(T "SLOW" "NAME;TIMEOUT;WRAPPER" "LABELS;SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(T "SLOW" "NAME;TIMEOUT;WRAPPER;GROUP_SIZE" "LABELS;SOURCES;LIBS" ${ARGN})
+  if(NOT T_GROUP_SIZE)
+    set(T_GROUP_SIZE 16)
+  endif()
   add_executable(${T_NAME} ${T_SOURCES})
   tarnwick_warnings(${T_NAME})
   target_compile_options(${T_NAME} PRIVATE ${TARNWICK_TEST_CODE_FLAGS})
@@ -322,7 +327,7 @@ set(TG_LABEL [==[${label}]==])
 set(TG_TIMEOUT ${T_TIMEOUT})
 set(TG_ENVIRONMENT [==[XDG_CACHE_HOME=${temp}/tarnwick-test-cache]==])
 set(TG_PROPERTIES [==[${properties}]==])
-set(TG_GROUP_SIZE 16)
+set(TG_GROUP_SIZE ${T_GROUP_SIZE})
 set(TG_REPEAT [==[${TARNWICK_TEST_REPEAT}]==])
 set(TG_NOTHING_RAN [==[${TARNWICK_TEST_NOTHING_RAN}]==])
 set(TG_LIST [==[${CMAKE_CURRENT_BINARY_DIR}/${T_NAME}_groups.cmake]==])
