@@ -216,7 +216,15 @@ TEST_F(ProfileEditor, AChangedSettingAsksOnAPageChange) {
     boxes->calls.clear();
     form->AVIPanel->edtVideoBitrate->SetValue(1234);
     boxes->answers = {answer};
+    // Behind the question the new page shows the settings asked about, not an empty sheet.
+    bool shownBehind = false;
+    boxes->whileShown = [&](const platform::RecordingMessageBox::Call&) {
+      shownBehind = form->ProfileInfoPanel->Parent() == form->pcFormats->ActivePage() &&
+                    form->AVIPanel->Visible() && form->AVIPanel->edtVideoBitrate->Value() == 1234;
+    };
     ChoosePage(*form, 3);
+    boxes->whileShown = nullptr;
+    EXPECT_TRUE(shownBehind);
     EXPECT_EQ(Asked(), std::vector<std::string>{Text(kModified, "AVI One")});
     ASSERT_EQ(Stored("AVI One").size(), 1u);
     EXPECT_EQ(Reread<TAVIProfile>("AVI One.pf")->VideoBitrate, answer == IDYES ? 1234000 : 1000000);
