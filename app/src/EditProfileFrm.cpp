@@ -427,8 +427,10 @@ void TEditProfileForm::FillProfileList() {
 }
 
 void TEditProfileForm::pcFormatsChange(TObject*) {
-  if (editingEnabled_) CommitEdits();
+  // The edited settings go with the new page before the question about them, which would
+  // otherwise stand over an empty page.
   if (TTabSheet* sheet = pcFormats->ActivePage()) ProfileInfoPanel->SetParent(sheet);
+  if (editingEnabled_) CommitEdits();
   const TProfileFormat format = SheetFormat(pcFormats->ActivePageIndex());
   if (format != currentFormat_ || listStale_) {
     currentFormat_ = format;

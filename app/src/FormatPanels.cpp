@@ -356,7 +356,10 @@ void TFormatPanel::Build() {
                  std::int32_t(table.audioBitrates[std::size_t(table.audioBitrateInitial)].value)};
 
   if (cbVideoCodec) cbVideoCodec->OnChange = [this](TObject* sender) { VideoCodecChange(sender); };
-  if (rbUseCBR) rbUseCBR->OnClick = rbUseVBR->OnClick = [this](TObject* sender) { UseCBRClick(sender); };
+  if (rbUseCBR) {
+    rbUseCBR->OnClick = rbUseVBR->OnClick = [this](TObject* sender) { UseCBRClick(sender); };
+    edtVideoBitrate->OnChange = [this](TObject* sender) { UseCBRClick(sender); };
+  }
   if (Format() == pfAVI) cbAudioCodec->OnChange = [this](TObject* sender) { AudioCodecChange(sender); };
 }
 
@@ -406,11 +409,26 @@ void TFormatPanel::VideoCodecChange(TObject*) {
   edtHeight->Increment = step;
 }
 
+void TSettingsPanel::FollowBitrateMode(bool variable, const TspSkinSpinEdit* bitrate, TspSkinSpinEdit* max,
+                                       TspSkinSpinEdit* min, TypedRange& typed) {
+  const bool wasVariable = max->Enabled();
+  if (wasVariable && !variable) typed = TypedRange{max->Value(), min ? min->Value() : 0, true};
+  if (!variable) {
+    Quietly(max, [&] { max->SetValue(bitrate->Value()); });
+    if (min) Quietly(min, [&] { min->SetValue(0); });
+  } else if (!wasVariable && typed.held) {
+    Quietly(max, [&] { max->SetValue(typed.max); });
+    if (min) Quietly(min, [&] { min->SetValue(typed.min); });
+    typed.held = false;
+  }
+  max->SetEnabled(variable);
+  if (min) min->SetEnabled(max->Enabled());
+}
+
 void TFormatPanel::UseCBRClick(TObject*) {
   if (!rbUseVBR) return;
-  const bool vbr = rbUseVBR->Enabled() && rbUseVBR->Checked();
-  edtVideoVBRMaxBitrate->SetEnabled(vbr);
-  edtVideoVBRMinBitrate->SetEnabled(edtVideoVBRMaxBitrate->Enabled());
+  FollowBitrateMode(rbUseVBR->Enabled() && rbUseVBR->Checked(), edtVideoBitrate, edtVideoVBRMaxBitrate,
+                    edtVideoVBRMinBitrate, typedRange_);
 }
 
 void TFormatPanel::AudioCodecChange(TObject*) {
@@ -438,6 +456,8 @@ void TFormatPanel::ShowVideoBitrate(std::int32_t videoBitrate, bool useVBR, std:
     edtVideoVBRMaxBitrate->SetValue(videoBitrate / 1000);
     edtVideoVBRMinBitrate->SetValue(0);
   }
+  // What was typed for the profile shown before is not this one's.
+  typedRange_.held = false;
   UseCBRClick(rbUseCBR);
 }
 

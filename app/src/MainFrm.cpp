@@ -339,6 +339,8 @@ void TMainForm::CreateComponents() {
   tbPreview->AreaName = "PreviewTrackBar";
   tbPreview->SetSkinData(mainSkin);
   tbPreview->SetMaxValue(100);
+  // At its start: nothing is previewed yet.
+  tbPreview->SetValue(0);
   PlaceMainFormControl(tbPreview);
   tbPreview->SetParent(this);
 

@@ -80,6 +80,9 @@ void TMainForm::actGoExecute() {
   ShowListSelectionAlways(true);
   // A frame of the last job that has not shown yet never does.
   LiveFrames.Clear();
+  // The bar showed the run's position; with the run over nothing is previewed.
+  tbPreview->SetMaxValue(100);
+  tbPreview->SetValue(0);
   tbPreview->OnChange = trackChange;
   UpdateControls();
   ConvertInfoTimer->SetEnabled(false);

@@ -104,7 +104,8 @@ void TMainForm::lvFileListDrawItem(TListItem* item, TRect rect, bool selected) {
       lvFileList, job ? item : nullptr, rect, selected, [&](int column) { return JobCellText(*job, JobColumn(column)); },
       [&](TCanvas* canvas, int column, const TRect& cell) {
         if (column != jcStatus || job->State.load() != jsProcessing) return false;
-        DrawProgressCell(canvas, cell, job->GetProgress());
+        // The bar's track is the list's own field, a dark one on the program's skin.
+        DrawProgressCell(canvas, cell, job->GetProgress(), lvFileList->Color());
         return true;
       });
 }

@@ -79,7 +79,7 @@ std::string JobCellText(const TConvertJob& job, JobColumn column) {
 
 std::string ProgressText(double fraction) { return Format("%.2f%%", fraction * 100.0); }
 
-void DrawProgressCell(TCanvas* canvas, const TRect& cell, double fraction) {
+void DrawProgressCell(TCanvas* canvas, const TRect& cell, double fraction, TColor track) {
   if (!(fraction > 0)) fraction = 0;
   fraction = std::min(fraction, 1.0);
   const int cellWidth = int(cell.right - cell.left), cellHeight = int(cell.bottom - cell.top);
@@ -90,7 +90,7 @@ void DrawProgressCell(TCanvas* canvas, const TRect& cell, double fraction) {
   TCanvas* c = bar.Canvas();
   c->Pen()->SetColor(clHighlight);
   c->Brush()->SetStyle(bsSolid);
-  c->Brush()->SetColor(clWhite);
+  c->Brush()->SetColor(track);
   c->Rectangle(TRect{0, 0, width, height});
   const int done = std::min(int(cellWidth * fraction), width - 1);
   if (done > 1) {
@@ -98,19 +98,29 @@ void DrawProgressCell(TCanvas* canvas, const TRect& cell, double fraction) {
     c->FillRect(TRect{1, 1, done, height - 1});
   }
 
-  // White text on the frame colour, combined by XOR: it reads inverted over the green and the white.
-  TBitmap text(width, height);
-  TCanvas* t = text.Canvas();
-  t->Brush()->SetStyle(bsSolid);
-  t->Brush()->SetColor(clWindowFrame);
-  t->FillRect(TRect{0, 0, width, height});
-  t->Font()->Assign(canvas->Font());
-  t->Font()->SetColor(clWhite);
-  t->Brush()->SetStyle(bsClear);
   const std::string percent = ProgressText(fraction);
   RECT box{0, 0, width, height};
-  DrawText(t->Handle(), percent.c_str(), int(percent.size()), &box, DT_SINGLELINE | DT_CENTER | DT_VCENTER);
-  BitBlt(c->Handle(), 0, 0, width, height, t->Handle(), 0, 0, SRCINVERT);
+  const COLORREF rgb = ColorToRGB(track);
+  const bool lightTrack = (GetRValue(rgb) * 299 + GetGValue(rgb) * 587 + GetBValue(rgb) * 114) / 1000 > 128;
+  if (lightTrack) {
+    // White text on the frame colour, combined by XOR: it reads inverted over the green and the white.
+    TBitmap text(width, height);
+    TCanvas* t = text.Canvas();
+    t->Brush()->SetStyle(bsSolid);
+    t->Brush()->SetColor(clWindowFrame);
+    t->FillRect(TRect{0, 0, width, height});
+    t->Font()->Assign(canvas->Font());
+    t->Font()->SetColor(clWhite);
+    t->Brush()->SetStyle(bsClear);
+    DrawText(t->Handle(), percent.c_str(), int(percent.size()), &box, DT_SINGLELINE | DT_CENTER | DT_VCENTER);
+    BitBlt(c->Handle(), 0, 0, width, height, t->Handle(), 0, 0, SRCINVERT);
+  } else {
+    // On a dark track white text reads over both parts as it stands.
+    c->Font()->Assign(canvas->Font());
+    c->Font()->SetColor(clWhite);
+    c->Brush()->SetStyle(bsClear);
+    DrawText(c->Handle(), percent.c_str(), int(percent.size()), &box, DT_SINGLELINE | DT_CENTER | DT_VCENTER);
+  }
 
   canvas->Draw(int(cell.left), int(cell.top) - 1, &bar);
 }

@@ -78,7 +78,8 @@ struct OutputLayout {
 
 constexpr OutputLayout kOutputLayout{
     .clientWidth = 700,
-    .clientHeight = 601,
+    // The button row's bottom and a margin.
+    .clientHeight = 512 + 29 + 20,
     .mainPanelHeight = 489,
     .banner = TRect{13, 0, 13 + 637, 83},
     .imageWidth = 71,

@@ -200,6 +200,7 @@ void TRealPanel::Build() {
   cbRealVideoCodec->SetItemIndex(kRealVideo8);
   cbRealVideoCodec->OnChange = [this](TObject* sender) { VideoCodecChange(sender); };
   rbRealUseCBR->OnClick = rbRealUseVBR->OnClick = [this](TObject* sender) { UseCBRClick(sender); };
+  edtVideoBitrate->OnChange = [this](TObject* sender) { UseCBRClick(sender); };
 }
 
 void TRealPanel::InitControls() {
@@ -211,19 +212,18 @@ void TRealPanel::VideoCodecChange(TObject*) {
   if (cbRealVideoCodec->ItemIndex() == kRealVideo8) {
     rbRealUseCBR->SetEnabled(false);
     rbRealUseVBR->SetEnabled(false);
-    edtRealVideoVBRMaxBitrate->SetEnabled(false);
     rbRealUseCBR->SetChecked(true);
   } else {
     rbRealUseCBR->SetEnabled(true);
     rbRealUseVBR->SetEnabled(true);
-    edtRealVideoVBRMaxBitrate->SetEnabled(true);
-    UseCBRClick(rbRealUseCBR);
   }
+  UseCBRClick(rbRealUseCBR);
 }
 
 void TRealPanel::UseCBRClick(TObject*) {
   // RealVideo 8 keeps the edit off whatever the radios say.
-  edtRealVideoVBRMaxBitrate->SetEnabled(rbRealUseVBR->Enabled() && rbRealUseVBR->Checked());
+  FollowBitrateMode(rbRealUseVBR->Enabled() && rbRealUseVBR->Checked(), edtVideoBitrate, edtRealVideoVBRMaxBitrate,
+                    nullptr, typedRange_);
 }
 
 void TRealPanel::ProfileToControls(const TRealProfile& profile) {
@@ -242,6 +242,7 @@ void TRealPanel::ProfileToControls(const TRealProfile& profile) {
     edtRealVideoVBRMaxBitrate->SetValue(profile.VideoBitrate / 1000);
   }
   SelectName(cbRealAudioFormat, profile.AudioFormatName);
+  typedRange_.held = false;
   VideoCodecChange(cbRealVideoCodec);
 }
 

@@ -272,9 +272,13 @@ TEST_F(FakeEngineRun, TheTickShowsProgressTimesRateAndEstimate) {
     EXPECT_EQ(form->lblTargetFile->Hint(), job.OutputPath);
     decoder->Release();
   }});
+  EXPECT_EQ(form->tbPreview->Value(), 0) << "nothing previewed before the run";
   form->actGo->Execute();
   EXPECT_TRUE(host().ScriptDone());
   EXPECT_EQ(job.State, jsCompleted) << job.GetFailureReason();
+  // The run's position goes with it: nothing is previewed after it either.
+  EXPECT_EQ(form->tbPreview->Value(), 0);
+  EXPECT_EQ(form->tbPreview->MaxValue(), 100);
 }
 
 TEST_F(FakeEngineRun, NoToTheStopQuestionLetsTheJobFinish) {

@@ -277,6 +277,9 @@ TEST_F(LibraryPanels, RealVideo8ForcesConstantBitrate) {
   auto written = Written<TRealProfile>();
   EXPECT_FALSE(written->UseVBR);
   EXPECT_EQ(written->VideoVBRMaxBitrate, 450000);
+  EXPECT_EQ(panel.edtRealVideoVBRMaxBitrate->Value(), 450) << "the disabled edit shows the rate in use";
+  panel.edtVideoBitrate->SetValue(600);
+  EXPECT_EQ(panel.edtRealVideoVBRMaxBitrate->Value(), 600);
 
   Choose(panel.cbRealVideoCodec, "Real Video 9 (CBR & VBR)");
   EXPECT_TRUE(panel.rbRealUseVBR->Enabled());

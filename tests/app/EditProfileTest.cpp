@@ -216,7 +216,15 @@ TEST_F(ProfileEditor, AChangedSettingAsksOnAPageChange) {
     boxes->calls.clear();
     form->AVIPanel->edtVideoBitrate->SetValue(1234);
     boxes->answers = {answer};
+    // Behind the question the new page shows the settings asked about, not an empty sheet.
+    bool shownBehind = false;
+    boxes->whileShown = [&](const platform::RecordingMessageBox::Call&) {
+      shownBehind = form->ProfileInfoPanel->Parent() == form->pcFormats->ActivePage() &&
+                    form->AVIPanel->Visible() && form->AVIPanel->edtVideoBitrate->Value() == 1234;
+    };
     ChoosePage(*form, 3);
+    boxes->whileShown = nullptr;
+    EXPECT_TRUE(shownBehind);
     EXPECT_EQ(Asked(), std::vector<std::string>{Text(kModified, "AVI One")});
     ASSERT_EQ(Stored("AVI One").size(), 1u);
     EXPECT_EQ(Reread<TAVIProfile>("AVI One.pf")->VideoBitrate, answer == IDYES ? 1234000 : 1000000);
@@ -634,6 +642,22 @@ TEST_F(FormatPanel, BitrateModeAndTheAVIAudioCodecEnableTheirControls) {
   EXPECT_FALSE(written.UseVBR);
   EXPECT_EQ(written.VideoVBRMaxBitrate, 2000000);
   EXPECT_EQ(written.VideoVBRMinBitrate, 0);
+  // The disabled range shows the one a constant rate uses, following the bit rate, and what was
+  // typed into it comes back with "Use VBR".
+  EXPECT_EQ(mpeg.edtVideoVBRMaxBitrate->Value(), 2000);
+  EXPECT_EQ(mpeg.edtVideoVBRMinBitrate->Value(), 0);
+  mpeg.edtVideoBitrate->SetValue(600);
+  EXPECT_EQ(mpeg.edtVideoVBRMaxBitrate->Value(), 600);
+  mpeg.rbUseVBR->SetChecked(true);
+  EXPECT_EQ(mpeg.edtVideoVBRMaxBitrate->Value(), 3000);
+  EXPECT_EQ(mpeg.edtVideoVBRMinBitrate->Value(), 500);
+  mpeg.edtVideoBitrate->SetValue(700);
+  EXPECT_EQ(mpeg.edtVideoVBRMaxBitrate->Value(), 3000) << "a variable range is the user's";
+  // A fresh panel at a constant rate shows its bit rate, not the edits' first value.
+  TFormatPanel& mp4 = Make(pfMP4);
+  mp4.edtVideoBitrate->SetValue(600);
+  EXPECT_EQ(mp4.edtVideoVBRMaxBitrate->Value(), 600);
+  EXPECT_EQ(mp4.edtVideoVBRMinBitrate->Value(), 0);
 
   TFormatPanel& avi = Make(pfAVI);
   const std::pair<const char*, bool> codecs[] = {{"MP3", true}, {"PCM", false}, {"ADPCM", false}, {"A-LAW", false},

@@ -222,6 +222,29 @@ TEST_F(ProgressCell, FrameGreenPartAndTheInvertedPercentage) {
   EXPECT_EQ(ProgressText(1.0), "100.00%");
 }
 
+// On a dark list the bar's track is the list's field, not a white bar, and the percentage is white
+// over both parts.
+TEST_F(ProgressCell, ADarkTrackKeepsTheListsFieldAndWritesWhite) {
+  constexpr int kWidth = 80, kHeight = 16;
+  constexpr TColor kField = TColor(0x1E1815);
+  TBitmap target(kWidth + 10, kHeight + 10);
+  target.Canvas()->Font()->SetHeight(-12);
+  DrawProgressCell(target.Canvas(), TRect{4, 5, 4 + kWidth, 5 + kHeight}, 0.5, kField);
+  auto at = [&](int x, int y) { return Rgb(skintest::PixelOf(target, 4 + x, 4 + y)); };
+  EXPECT_EQ(at(0, 0), Rgb(clHighlight));
+  EXPECT_EQ(at(5, 1), 0x008000u);
+  EXPECT_EQ(at(kWidth - 3, 1), Rgb(kField));
+  int whiteOverGreen = 0, whiteOverField = 0;
+  for (int y = 1; y < kHeight; ++y)
+    for (int x = 1; x < kWidth; ++x) {
+      const std::uint32_t p = at(x, y);
+      if ((p >> 16) < 0xB0 || ((p >> 8) & 0xFF) < 0xB0 || (p & 0xFF) < 0xB0) continue;
+      ++(x < kWidth / 2 ? whiteOverGreen : whiteOverField);
+    }
+  EXPECT_GT(whiteOverGreen, 5);
+  EXPECT_GT(whiteOverField, 5);
+}
+
 // ---- the window ----
 
 class MainWindow : public apptest::ProgramTest {

@@ -116,7 +116,13 @@ TEST_F(OutputSettings, WithoutRememberedSettingsItOpensOnTheFirstAVIProfileUntic
   auto form = Open();
   EXPECT_EQ(form->Caption(), "Output Settings");
   EXPECT_EQ(form->ClientWidth(), 700);
-  EXPECT_EQ(form->ClientHeight(), 601);
+  // The client ends a margin below its lowest control, the button row.
+  int lowest = 0;
+  for (int i = 0; i < form->ControlCount(); ++i)
+    if (form->Controls(i)->Visible()) lowest = std::max(lowest, form->Controls(i)->BoundsRect().bottom);
+  EXPECT_EQ(lowest, form->btnOk->BoundsRect().bottom);
+  EXPECT_GE(form->ClientHeight() - lowest, 12);
+  EXPECT_LE(form->ClientHeight() - lowest, 24);
   EXPECT_TRUE(form->rbAVI->Checked());
   EXPECT_EQ(form->ChosenFormat(), pfAVI);
   EXPECT_EQ(Selected(form->cbProfiles), "AVI One");

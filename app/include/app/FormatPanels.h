@@ -132,6 +132,15 @@ class TSettingsPanel : public TspSkinPanel {
   void BuildFrameSize();
   // Shows a size: the edits' change handler selects the matching preset or "Custom".
   void ShowSize(std::int32_t width, std::int32_t height);
+  // The variable bit-rate range edits (`min` may be null) follow the bit-rate mode: at a constant
+  // rate they are disabled and show the range that is used, the video bit rate at most and 0 at
+  // least, and what was typed into them comes back when "Use VBR" is chosen again.
+  struct TypedRange {
+    double max = 0, min = 0;
+    bool held = false;
+  };
+  void FollowBitrateMode(bool variable, const TspSkinSpinEdit* bitrate, TspSkinSpinEdit* max, TspSkinSpinEdit* min,
+                         TypedRange& typed);
   void WriteSize(TVideoProfile& profile) const;
 
   const std::string& Prefix() const { return prefix_; }
@@ -205,6 +214,7 @@ class TFormatPanel : public TSettingsPanel {
   void Build();
 
   Shown shown_;
+  TypedRange typedRange_;
 };
 
 }  // namespace tarnwick

@@ -6,6 +6,7 @@
 #include <functional>
 #include <string>
 
+#include "vcl/Colors.h"
 #include "vcl/Types.h"
 
 class TCanvas;
@@ -32,10 +33,10 @@ std::string JobCellText(const TConvertJob& job, JobColumn column);
 // The percentage shown on a progress cell: "12.34%".
 std::string ProgressText(double fraction);
 
-// The progress bar of a converting job's status cell: a highlight frame filled white, the done
-// part green, the percentage inverted over both; drawn one pixel above `cell`. A negative fraction
-// counts as 0, one past 1 as 1.
-void DrawProgressCell(TCanvas* canvas, const TRect& cell, double fraction);
+// The progress bar of a converting job's status cell: a highlight frame filled with `track`, the
+// done part green, the percentage over both (inverted on a light track, white on a dark one);
+// drawn one pixel above `cell`. A negative fraction counts as 0, one past 1 as 1.
+void DrawProgressCell(TCanvas* canvas, const TRect& cell, double fraction, TColor track = clWhite);
 
 // One owner-drawn report row as the program's lists draw it: the selection fill across the list in
 // the skin's highlight (or the list's own colours), the list's first small image, then

@@ -95,6 +95,7 @@ class TRealPanel : public TLibraryPanel {
  private:
   void Build();
 
+  TypedRange typedRange_;
 };
 
 }  // namespace tarnwick

@@ -3,6 +3,8 @@
 // release that ends the drag wherever it is delivered.
 #include "skin/boxctrls/DropDownTracker.h"
 
+#include <algorithm>
+
 #include "skin/boxctrls/ListBox.h"
 #include "skin/controls/ScrollBar.h"
 #include "skin/draw/PlatformChecks.h"
@@ -107,13 +109,18 @@ bool TspDropDownTracker::AnswerKeyQuery(TMessage& message) const {
 }
 
 TPoint TspDropDownTracker::PlaceList(int width, int rows) const {
-  popup_->SetWidth(width > 0 ? width : control_.Width());
+  const TRect work = SPUtils::GetMonitorWorkArea(control_.Handle(), true);
+  // By default as wide as the combo, or as its widest item needs, within the work area.
+  const bool measured = width <= 0;
+  if (measured) width = std::min(std::max(control_.Width(), popup_->CalcWidthForItems(rows)), int(work.right - work.left));
+  popup_->SetWidth(width);
   popup_->SetHeight(popup_->CalcHeight(rows));
   TPoint P{control_.Left(), control_.Top() + control_.Height()};
   if (control_.Parent()) P = control_.Parent()->ClientToScreen(P);
-  const TRect work = SPUtils::GetMonitorWorkArea(control_.Handle(), true);
-  // Above the combo when the work area has no room below; the left edge stays the combo's.
+  // Above the combo when the work area has no room below; the left edge stays the combo's unless
+  // a list widened for its items would leave the work area on the right.
   if (P.y + popup_->Height() > work.bottom) P.y -= control_.Height() + popup_->Height();
+  if (measured && P.x + popup_->Width() > work.right) P.x = std::max(int(work.left), int(work.right) - popup_->Width());
   return P;
 }
 

@@ -13,6 +13,11 @@
 
 namespace spFontLists {
 
+namespace {
+// An item's flags hold this beside its font type when the face writes text, not symbols.
+constexpr int kTextFaceFlag = 256;
+}  // namespace
+
 bool PassesOptions(TspFontListOptions options, BYTE charSet, BYTE pitchAndFamily, DWORD fontType) {
   if (options.Contains(foAnsiOnly) && charSet != ANSI_CHARSET) return false;
   if (options.Contains(foTrueTypeOnly) && !(fontType & TRUETYPE_FONTTYPE)) return false;
@@ -24,7 +29,7 @@ bool PassesOptions(TspFontListOptions options, BYTE charSet, BYTE pitchAndFamily
   return true;
 }
 
-int ItemFlags(BYTE charSet, DWORD fontType) { return int(fontType) + (charSet == SYMBOL_CHARSET ? 0 : 256); }
+int ItemFlags(BYTE charSet, DWORD fontType) { return int(fontType) + (charSet == SYMBOL_CHARSET ? 0 : kTextFaceFlag); }
 
 void DrawTT(TCanvas* canvas, int x, int y, TColor color) {
   canvas->Pen()->SetColor(color);
@@ -65,7 +70,16 @@ void DrawFontRow(TCanvas* canvas, const TStrings& items, int index, const TRect&
   }
   TRect R = rect;
   R.left += 15;
-  canvas->Font()->SetName(items.Strings(index));
+  // A symbol font would write its own name in pictures: it is named in the list's font. Every other
+  // name is written in its face at the list font's character height, not its cell height: a face
+  // with tall accents or a mathematical face spends most of its cell on leading and would be tiny.
+  const bool symbol = !(reinterpret_cast<std::uintptr_t>(items.Objects(index)) & kTextFaceFlag);
+  if (!symbol) {
+    TEXTMETRIC metrics{};
+    GetTextMetrics(canvas->Handle(), &metrics);
+    canvas->Font()->SetName(items.Strings(index));
+    if (metrics.tmHeight > 0) canvas->Font()->SetHeight(-int(metrics.tmHeight - metrics.tmInternalLeading));
+  }
   canvas->Font()->SetStyle(TFontStyles{});
   canvas->Brush()->SetStyle(bsClear);
   drawText(canvas, items.Strings(index), R);

@@ -663,6 +663,18 @@ int TspSkinCustomListBox::CalcHeight(int rows) {
   return height;
 }
 
+int TspSkinCustomListBox::CalcWidthForItems(int rows) {
+  // Item text stands 2 pixels into the item's text rectangle.
+  int width = MaxItemWidth() + 4;
+  if (ItemsSkinned()) width += RectWidth(record_->itemrect) - RectWidth(record_->itemtextrect);
+  else width += 4;
+  if (images_) width += images_->Width() + 4;
+  if (SkinRecordIndex == -1) width += 4;
+  else width += RectWidth(Face.SkinPictureRect) - RectWidth(Face.ClientPartRect);
+  if (rows < listBox_->Count()) width += scrollBar_ ? scrollBar_->Width() : 20;
+  return width;
+}
+
 void TspSkinCustomListBox::CalcRects() {
   if (!listBox_) return;
   const bool skinned = SkinRecordIndex != -1;

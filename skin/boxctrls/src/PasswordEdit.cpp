@@ -385,7 +385,9 @@ void TspSkinPasswordEdit::DrawPasswordChar(TRect cell, bool selected, TCanvas* c
   canvas->Pen()->SetColor(color);
   switch (passwordKind_) {
     case pkRoundRect:
-      canvas->RoundRect(box.left, box.top, box.right, box.bottom, RectWidth(box) / 2, RectWidth(box) / 2);
+      // A dot: a corner ellipse of half the box shaves a mere pixel off a glyph this small, which
+      // then reads as the square kind.
+      canvas->Ellipse(box.left, box.top, box.right, box.bottom);
       break;
     case pkRect:
       canvas->FillRect(box);

@@ -31,13 +31,19 @@ GlyphRoutine BuiltInGlyph(const std::string& name) {
 }
 
 // The font of an item: a copy of the manager's default item font, or the record's face with its character set,
-// then the character set of the skin's text table when there is one.
-void ItemFont(TFont* font, TspSkinMenu* menu, const TspDataSkinMenuItem* record) {
+// bold for the menu's default item, then the character set of the skin's text table when there is one.
+void ItemFont(TFont* font, TspSkinMenu* menu, const TspDataSkinMenuItem* record, const TMenuItem* item) {
   font->Assign(menu->DefaultMenuItemFont());
   if (record && menu->UseSkinFont) {
     font->SetName(record->fontname);
     font->SetStyle(record->fontstyle);
     font->SetHeight(record->fontheight);
+  }
+  // The item that a double click or Enter would choose stands out in bold.
+  if (item->Default()) {
+    TFontStyles style = font->Style();
+    style.Include(fsBold);
+    font->SetStyle(style);
   }
   if (menu->Skin() && menu->Skin()->ResourceStrData())
     font->SetCharset(TFontCharset(menu->Skin()->ResourceStrData()->CharSet));
@@ -198,7 +204,7 @@ void TspSkinMenuItem::DrawSkinFace(TBitmap* B, bool Lit, const TRect* Frame) {
   TRect tr = r.textrect;
   tr.right = B->Width() + r.textrect.right - RectWidth(r.skinrect);
   TCanvas* c = B->Canvas();
-  ItemFont(c->Font(), window_->OwnerMenu(), &r);
+  ItemFont(c->Font(), window_->OwnerMenu(), &r, menuItem_);
   const TColor color = Lit ? r.activefontcolor : menuItem_->Enabled() ? r.fontcolor : r.unenabledfontcolor;
   c->Font()->SetColor(color);
   c->Brush()->SetStyle(bsClear);
@@ -217,7 +223,7 @@ void TspSkinMenuItem::DefaultDraw(TCanvas* C) {
   b.SetSize(W, H);
   TCanvas* c = b.Canvas();
   const int g = window_->Images() ? window_->GlyphWidth() : 19;
-  ItemFont(c->Font(), window_->OwnerMenu(), nullptr);
+  ItemFont(c->Font(), window_->OwnerMenu(), nullptr, menuItem_);
   const bool lit = (Active || Down) && !IsSeparator();
   TColor textColor = clWindowText;
   if (lit) {

@@ -69,6 +69,9 @@ constexpr int kLabelLeft = 50;
 constexpr int kLabelTop = 15;
 constexpr int kIconLeft = 5;
 constexpr int kImageSize = 32;
+// A longer message wraps, as the plain message box's does; a word that alone is wider (a long
+// path) loses its middle to an ellipsis.
+constexpr int kMaxTextWidth = 420;
 
 const TspResourceStrData* TextTable(const TspSkinData* skin) { return skin ? skin->ResourceStrData() : nullptr; }
 
@@ -229,6 +232,12 @@ TOwnedComponent<TspMessageForm> TspSkinMessage::Build(const std::string& message
   label->SetBounds(kLabelLeft, kLabelTop, label->Width(), label->Height());
   label->SetParent(&form);
   label->AdjustBounds();
+  if (label->Width() > kMaxTextWidth) {
+    label->SetWordWrap(true);
+    label->SetEllipsType(spetPathEllips);
+    label->SetWidth(kMaxTextWidth);
+    label->AdjustBounds();
+  }
   const int iconTop = label->Top() + label->Height() / 2 - kImageSize / 2;
 
   if (icon.kind == Icon::kSystem) {

@@ -159,13 +159,19 @@ void TspSkinPopupWindow::CreateMenu(TMenuItem* Item, TMenuItem* Item2, int Start
   visibleCount_ = ItemCount();
   scroll_ = limited_ = false;
   int textWidth = 0;
+  const TFontStyles plain = Canvas()->Font()->Style();
   for (auto& item : items_) {
     std::string text = item->MenuItem()->Caption();
     if (item->MenuItem()->ShortCut()) text += "  " + ShortCutToText(item->MenuItem()->ShortCut());
+    // The default item is drawn bold, and so measured.
+    TFontStyles style = plain;
+    if (item->MenuItem()->Default()) style.Include(fsBold);
+    Canvas()->Font()->SetStyle(style);
     TRect r{0, 0, 0, 0};
     SPDrawSkinText(Canvas(), text, r, DT_CALCRECT);
     textWidth = std::max(textWidth, r.right + 2);
   }
+  Canvas()->Font()->SetStyle(plain);
   glyphWidth_ = images_ ? images_->Width() + 5 : 16;
   // Without a menu-item record the items keep the built-in margins inside a skinned frame.
   const int frameW = Skinned() ? picture_->Width() - RectWidth(record_->itemsrect) : 0;

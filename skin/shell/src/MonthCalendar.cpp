@@ -262,14 +262,19 @@ void TspSkinMonthCalendar::DrawCalendar(TCanvas* canvas) {
   const int cw = (RectWidth(r) - 2) / 7;
   const TFormatSettings& settings = FormatSettings();
   for (int c = 0; c < 7; ++c) {
-    std::string name = settings.ShortDayNames[std::size_t((int(firstDayOfWeek_) + c) % 7)];
-    // Cut by characters, not bytes: locale names are UTF-8.
-    std::size_t cut = 0;
-    for (int chars = 0; cut < name.size() && chars < 4; ++chars) {
-      ++cut;
-      while (cut < name.size() && (static_cast<unsigned char>(name[cut]) & 0xC0) == 0x80) ++cut;
+    const std::string full = settings.ShortDayNames[std::size_t((int(firstDayOfWeek_) + c) % 7)];
+    // At most four characters, fewer when they would run into the next column's; cut by
+    // characters, not bytes: locale names are UTF-8.
+    std::string name;
+    for (int chars = 4; chars >= 1; --chars) {
+      std::size_t cut = 0;
+      for (int n = 0; cut < full.size() && n < chars; ++n) {
+        ++cut;
+        while (cut < full.size() && (static_cast<unsigned char>(full[cut]) & 0xC0) == 0x80) ++cut;
+      }
+      name = full.substr(0, cut);
+      if (canvas->TextWidth(name) <= cw - 2) break;
     }
-    name.resize(cut);
     const int left = r.left + 1 + c * cw;
     canvas->TextOut(left + cw / 2 - canvas->TextWidth(name) / 2, r.top + 33, name);
   }

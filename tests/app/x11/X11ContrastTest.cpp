@@ -16,6 +16,7 @@
 #include "app/OutputSettingsFrm.h"
 #include "app/TagEditFrm.h"
 #include "engine/ProfileFormats.h"
+#include "skin/boxctrls/ComboBox.h"
 #include "skin/controls/CheckRadioBox.h"
 #include "skin/shell/SkinTabs.h"
 #include "TextContrast.h"
@@ -87,6 +88,52 @@ TEST(TextContrastReading, TheTextColourAgainstWhatStandsBehindTheGlyphs) {
   EXPECT_FALSE(contrast::ReadText(plain, 80, 0, 0, 80, 18).found);
 }
 
+// Mixes `share` percent of `ink` over `back`.
+std::uint32_t Mix(std::uint32_t ink, std::uint32_t back, int share) {
+  std::uint32_t out = 0;
+  for (int shift : {16, 8, 0}) {
+    const int t = int((ink >> shift) & 0xFF), b = int((back >> shift) & 0xFF);
+    out |= std::uint32_t((t * share + b * (100 - share)) / 100) << shift;
+  }
+  return out;
+}
+
+// Two pictures that the plain count of pixels misread. A thin "0", whose smoothed ring shows its
+// exact colour in two pixels and its near shades in the rest, reads near its own colour rather
+// than at a faint edge shade. A face shaded row by row, with the text's line wholly in the first
+// band, gives the second band no text: its rows are lines of the face, whose shades differ by
+// more than the smallest contrast looked for.
+TEST(TextContrastReading, ThinGlyphsAndShadedFacesReadTheirText) {
+  constexpr int kWidth = 60, kHeight = 26;
+  constexpr std::uint32_t kField = 0x15181E, kInk = 0x808999;
+  std::vector<std::uint32_t> zero(kWidth * kHeight, kField);
+  const auto put = [&](std::vector<std::uint32_t>& p, int x, int y, std::uint32_t c) { p[std::size_t(y * kWidth + x)] = c; };
+  // The ring's sides in shades near the ink, one pixel each; its top and bottom a pixel of the ink
+  // and a faint shade either side.
+  for (int y = 6; y < 12; ++y) {
+    put(zero, 10, y, Mix(kInk, kField, 95 - (y - 6) * 5));
+    put(zero, 15, y, Mix(kInk, kField, 94 - (y - 6) * 5));
+  }
+  for (int x = 11; x < 15; ++x) {
+    put(zero, x, 5, Mix(kInk, kField, x == 12 ? 100 : 45));
+    put(zero, x, 12, Mix(kInk, kField, x == 13 ? 100 : 45));
+  }
+  const contrast::Reading thin = contrast::ReadText(zero, kWidth, 0, 0, kWidth, kHeight);
+  ASSERT_TRUE(thin.found);
+  EXPECT_EQ(thin.back, kField);
+  EXPECT_GE(thin.ratio, contrast::Ratio(kInk, kField) * 0.6) << std::hex << thin.text;
+
+  std::vector<std::uint32_t> shaded(kWidth * kHeight);
+  for (int y = 0; y < kHeight; ++y)
+    for (int x = 0; x < kWidth; ++x) put(shaded, x, y, Mix(0x505A6E, 0x2A303B, 100 - y * 4));
+  for (int y = 6; y < 12; ++y)
+    for (int x = 8; x + 2 < kWidth; x += 16) put(shaded, x, y, 0xFFFFFF), put(shaded, x + 1, y, 0xFFFFFF);
+  const contrast::Reading face = contrast::ReadText(shaded, kWidth, 0, 0, kWidth, kHeight);
+  ASSERT_TRUE(face.found);
+  EXPECT_EQ(face.text, 0xFFFFFFu);
+  EXPECT_GT(face.ratio, 7.0) << "a row of the face taken for text";
+}
+
 // ---- the program's windows ----
 
 struct Measured {
@@ -116,22 +163,6 @@ bool EnabledWithParents(TControl* control) {
   for (TControl* c = control; c; c = c->Parent())
     if (!c->Enabled()) return false;
   return true;
-}
-
-// Readings left open, each with its reason; they are printed with the others.
-bool KnownShort(const std::string& control) {
-  static const char* const kOpen[] = {
-      // The default button's face morphs: its caption has no three pixels of one colour to read.
-      "btnOk \"OK\"",
-      // The main window's profile combo reads 1.45:1 though its enabled text shows light: the
-      // reading takes a line of its face for the text.
-      "cbOutputProfile ",
-      // The number fields' disabled text (2.3:1) is darker than the skin's disabled colour.
-      "TspSkinNumEdit ",
-  };
-  for (const char* open : kOpen)
-    if (control.rfind(open, 0) == 0) return true;
-  return false;
 }
 
 class X11Contrast : public X11Conversion {
@@ -166,6 +197,9 @@ class X11Contrast : public X11Conversion {
       const TPoint at = control->ClientToScreen(TPoint{0, 0});
       int left = at.x - bounds.left + 2 + PictureWidth(control), top = at.y - bounds.top + 2;
       int right = at.x - bounds.left + control->Width() - 2, bottom = at.y - bounds.top + control->Height() - 2;
+      // A drop-down's button, right of its text, is a picture too.
+      if (auto* combo = dynamic_cast<TspSkinCustomComboBox*>(control); combo && combo->ButtonArea().right > 0)
+        right = std::min(right, int(at.x - bounds.left + combo->ButtonArea().left));
       // A container shows only its caption, in its first line.
       if (hasChildren) bottom = std::min(bottom, top + 16);
       left = std::max(left, 0), top = std::max(top, 0);
@@ -211,7 +245,6 @@ class X11Contrast : public X11Conversion {
     }
     std::fflush(stdout);
     for (const Measured& m : measured) {
-      if (KnownShort(m.control)) continue;
       EXPECT_GE(m.reading.ratio, m.needed) << m.window << ": " << m.control << std::hex << " #" << m.reading.text
                                            << " on #" << m.reading.back;
     }

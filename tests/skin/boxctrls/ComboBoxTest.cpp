@@ -3,6 +3,7 @@
 // drop-down window's opacity and activation, and the face in its looks.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -18,6 +19,7 @@
 #include "skin/forms/SkinnedForm.h"
 #include "skintest/ControlTest.h"
 #include "vcl/ControlMessages.h"
+#include "win32/Screen.h"
 
 namespace comboboxtest {
 
@@ -173,6 +175,52 @@ TEST_F(Combos, AWideListOpensAtTheCombosLeftEdgeEvenPastTheScreen) {
   const RECT bounds = host().Describe(combo->ListBox()->Handle()).bounds;
   EXPECT_EQ(bounds.left, 610);
   EXPECT_EQ(bounds.right - bounds.left, 600);
+}
+
+// Left to its own width, an open list shows its longest item whole: it widens past a narrow combo,
+// with room for its bar when it scrolls, and moves left rather than leave the screen, whose width
+// bounds it.
+TEST_F(Combos, AnOpenListIsAsWideAsItsLongestItemWithinTheScreen) {
+  const std::string stream = "Video Stream 1 : 1280 x 720 (25.00 fps), mpeg4, yuv420p";
+  const RECT screen{0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
+  struct Case {
+    const char* what;
+    std::vector<std::string> items;
+    int comboLeft;
+  };
+  std::vector<std::string> scrolled = Numbered(12);
+  scrolled.push_back(stream);
+  const Case cases[] = {
+      {"short items", {"avi", "mpg"}, 10},
+      {"a long item", {"Audio Stream 1", stream}, 10},
+      {"a long item in a scrolled list", scrolled, 10},
+      {"a long item near the right edge", {stream}, int(screen.right) - 700},
+      {"an item wider than the screen", {std::string(400, 'W')}, 10},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Form()->SetBounds(c.comboLeft, 20, 400, 240);
+    auto* combo = AddCombo(Bounds(10, 10, 120, 20), c.items);
+    combo->DropDown();
+    Pump();
+    ASSERT_TRUE(combo->IsPopupVisible());
+    TspListBox* inner = combo->ListBox()->ListBox();
+    const RECT list = host().Describe(combo->ListBox()->Handle()).bounds;
+    int widest = 0;
+    for (const std::string& item : c.items) widest = std::max(widest, inner->Canvas()->TextWidth(item));
+    EXPECT_GE(list.left, screen.left);
+    EXPECT_LE(list.right, screen.right);
+    if (widest + 8 <= 120) {
+      EXPECT_EQ(list.right - list.left, 120) << "no narrower than the combo";
+    } else if (widest + 8 < screen.right - screen.left) {
+      // The item's text fits the inner list, whose client width excludes the bar.
+      EXPECT_GE(inner->ClientWidth(), widest + 4);
+    } else {
+      EXPECT_EQ(list.right - list.left, screen.right - screen.left);
+    }
+    combo->CloseUp(false);
+    delete combo;
+  }
 }
 
 TEST_F(Combos, OpeningOnTheFirstItemShowsItHighlightedAsTheTopRow) {

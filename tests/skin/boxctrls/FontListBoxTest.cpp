@@ -3,6 +3,7 @@
 // mark's pixels.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -12,6 +13,7 @@
 #include "vcl/Bitmap.h"
 #include "vcl/Canvas.h"
 #include "vcl/Printers.h"
+#include "vcl/Strings.h"
 #include "win32/Fonts.h"
 
 namespace fontlistboxtest {
@@ -161,6 +163,39 @@ TEST(FontListMark, TheTrueTypeMarkIsTwoTs) {
   EXPECT_EQ(b.Canvas()->Pixels(10, 12), TColor(clWhite));  // which ends before x + 6
   EXPECT_EQ(b.Canvas()->Pixels(11, 7), TColor(clWhite));   // the bar's right tip ends before y + 3
   EXPECT_EQ(b.Canvas()->Pixels(3, 9), TColor(clWhite));    // nothing below the foot
+}
+
+// A row names a symbol face in the list's own font, as its glyphs would write pictures, and writes
+// every other face at the list font's character height: a mathematical face, most of whose cell
+// is leading, shows as large as the others rather than tiny.
+TEST(FontListRows, SymbolFacesInTheListsFontOthersAtItsCharacterHeight) {
+  TBitmap b;
+  b.SetSize(300, 24);
+  TCanvas* canvas = b.Canvas();
+  const auto reset = [&] {
+    canvas->Font()->SetName("Liberation Sans");
+    canvas->Font()->SetHeight(16);  // a cell height, as list fonts often are
+  };
+  reset();
+  TEXTMETRIC list{};
+  GetTextMetrics(canvas->Handle(), &list);
+  const int character = int(list.tmHeight - list.tmInternalLeading);
+  TStringList items;
+  items.AddObject("D050000L", reinterpret_cast<TObject*>(std::uintptr_t(spFontLists::ItemFlags(SYMBOL_CHARSET, TRUETYPE_FONTTYPE))));
+  for (const char* face : {"DejaVu Sans", "Liberation Serif", "DejaVu Math TeX Gyre"})
+    items.AddObject(face, reinterpret_cast<TObject*>(std::uintptr_t(spFontLists::ItemFlags(ANSI_CHARSET, TRUETYPE_FONTTYPE))));
+  const auto draw = [](TCanvas* c, const std::string& text, const TRect& r) { c->TextOut(r.left, r.top, text); };
+  spFontLists::DrawFontRow(canvas, items, 0, Rect(0, 0, 300, 24), draw);
+  EXPECT_EQ(canvas->Font()->Name(), "Liberation Sans");
+  for (int i = 1; i < items.Count(); ++i) {
+    SCOPED_TRACE(items.Strings(i));
+    reset();
+    spFontLists::DrawFontRow(canvas, items, i, Rect(0, 0, 300, 24), draw);
+    EXPECT_EQ(canvas->Font()->Name(), items.Strings(i));
+    TEXTMETRIC drawn{};
+    GetTextMetrics(canvas->Handle(), &drawn);
+    EXPECT_NEAR(int(drawn.tmHeight - drawn.tmInternalLeading), character, 1);
+  }
 }
 
 }  // namespace fontlistboxtest

@@ -3,6 +3,7 @@
 // and a skin freed under it.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 
@@ -60,6 +61,44 @@ TEST_F(PasswordEdits, CellsOfAFixedWidthAndTheTextScrollingWithTheCaret) {
   EXPECT_EQ(e->FirstVisibleChar(), 2) << "the eleventh scrolls";
   Key(VK_HOME);
   EXPECT_EQ(e->FirstVisibleChar(), 1);
+}
+
+// Each kind of glyph reads as its shape: the round one leaves its box's corners empty and shows
+// clearly less ink than the square one, the triangle less again.
+TEST_F(PasswordEdits, RoundSquareAndTriangleGlyphsDiffer) {
+  auto* e = AddPassword("a");
+  Key(VK_END);  // nothing selected: the glyph in the text colour on the field
+  const int cw = e->PasswordCharWidth();
+  const TRect cell{e->GetCharX(0), e->EditRect().top, e->GetCharX(0) + cw, e->EditRect().bottom};
+  const auto shape = [&](TspPasswordKind kind) {
+    e->SetPasswordKind(kind);
+    Pump();
+    auto pixels = Capture(e);
+    const auto back = skintest::PixelAt(pixels, e->EditRect().right - 3, (cell.top + cell.bottom) / 2);
+    struct Shape {
+      int ink = 0;
+      TRect box{1 << 20, 1 << 20, -1, -1};
+    } s;
+    for (int y = cell.top; y < cell.bottom; ++y)
+      for (int x = cell.left; x < cell.right; ++x)
+        if (skintest::PixelAt(pixels, x, y) != back) {
+          ++s.ink;
+          s.box = TRect{std::min(s.box.left, x), std::min(s.box.top, y), std::max(s.box.right, x + 1),
+                        std::max(s.box.bottom, y + 1)};
+        }
+    return std::make_pair(s, back);
+  };
+  const auto [square, back] = shape(pkRect);
+  const auto round = shape(pkRoundRect).first;
+  const auto triangle = shape(pkTriangle).first;
+  ASSERT_GT(square.ink, 16);
+  EXPECT_EQ(square.ink, (square.box.right - square.box.left) * (square.box.bottom - square.box.top));
+  EXPECT_LT(round.ink * 100, square.ink * 85) << "a dot, not a square";
+  EXPECT_LT(triangle.ink, round.ink);
+  e->SetPasswordKind(pkRoundRect);
+  Pump();
+  auto pixels = Capture(e);
+  EXPECT_EQ(skintest::PixelAt(pixels, round.box.left, round.box.top), back) << "the dot's corner is empty";
 }
 
 TEST_F(PasswordEdits, ACentredTextStartsHalfTheFreeWidthIn) {

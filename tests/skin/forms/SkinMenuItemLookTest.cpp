@@ -212,3 +212,21 @@ TEST_F(SkinnedItems, FramesPlayForwardOnTheAnimationIntervalAndBackAfterLeaving)
   memory.Skin().EnableSkinEffects = false;
   EXPECT_FALSE(item->EnableAnimation());
 }
+
+// The default item, the one a double click would choose, is drawn bold: the same caption shows more
+// ink than on a plain item.
+TEST_F(SkinnedItems, TheDefaultItemIsDrawnBold) {
+  AddItem(menu->Items(), "First");
+  AddItem(menu->Items(), "Open the file");
+  AddItem(menu->Items(), "Open the file");
+  menu->Items()->Items(1)->SetDefault(true);
+  input().MoveMouse(POINT{600, 600});
+  menu->Popup(100, 100);
+  auto shot = Shot();
+  const auto ink = [&](int index) {
+    const TRect r = window(0)->Item(index)->ObjectRect;
+    return (r.right - r.left) * (r.bottom - r.top) - Count(*shot, r, kNormal);
+  };
+  EXPECT_GT(ink(2), 20) << "the plain caption shows";
+  EXPECT_GT(ink(1), ink(2) * 11 / 10) << "bold strokes are wider";
+}

@@ -234,6 +234,34 @@ TEST_F(SkinMessageGui, ALongMessageWidensTheDialogToTheLabelsRightEdgePlus40) {
   EXPECT_EQ(form->Button(mbOK)->Left(), (form->ClientWidth() - 70) / 2);
 }
 
+// However long its one line, the dialog stays narrower than any screen: words wrap at 420 pixels
+// and a word wider than that alone loses its middle.
+TEST_F(SkinMessageGui, AMessageOfOneLongLineWrapsAt420) {
+  std::string sentence;
+  for (int i = 0; i < 40; ++i) sentence += "The output folder could not be written. ";
+  std::string path = "Cannot open ";
+  for (int i = 0; i < 30; ++i) path += "/a-rather-long-folder-name";
+  path += "/clip.avi";
+  auto oneLine = message->CreateMessageForm("One line", mtInformation, {mbOK});
+  const int lineHeight = oneLine->MessageLabel()->Height();
+  const struct {
+    const char* what;
+    std::string text;
+  } cases[] = {{"many words", sentence}, {"one long path", path}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    auto form = message->CreateMessageForm(c.text, mtError, {mbOK});
+    TspSkinStdLabel* label = form->MessageLabel();
+    EXPECT_LE(label->Width(), 420);
+    EXPECT_GT(label->Width(), 300);
+    EXPECT_LE(form->ClientWidth(), 50 + 420 + 40);
+    EXPECT_EQ(form->ClientWidth(), label->Left() + label->Width() + 40);
+    EXPECT_EQ(form->ClientHeight(), 25 + label->Height() + 50);
+    EXPECT_EQ(form->Button(mbOK)->Left(), (form->ClientWidth() - 70) / 2);
+    EXPECT_GE(label->Height(), 2 * lineHeight) << "the label keeps every line";
+  }
+}
+
 TEST_F(SkinMessageGui, TheMessageShowsAnAmpersandAsItStands) {
   auto form = message->CreateMessageForm("Tom & Jerry", mtInformation, {mbOK});
   EXPECT_FALSE(form->MessageLabel()->ShowAccelChar());

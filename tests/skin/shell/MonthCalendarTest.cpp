@@ -180,6 +180,31 @@ TEST_F(Calendars, LongDayNamesShowFourCharactersAndTodayComesWithTodayDefault) {
   EXPECT_EQ(c->Date(), PinnedToday());
 }
 
+// In a calendar too narrow for four bold characters a column, the day names are cut shorter so
+// that no name runs into the next: every column's edge stays clear through the names' row.
+TEST_F(Calendars, DayNamesFitTheirColumnsInANarrowCalendar) {
+  TFormatSettings wide;
+  wide.ShortDayNames = {"Sunday", "Monday", "Tuesday", "Wednesday", "Thursday", "Friday", "Saturday"};
+  TFormatSettingsScope scope(wide);
+  for (const int width : {160, 200, 220}) {
+    SCOPED_TRACE(width);
+    auto* c = Add<TspSkinMonthCalendar>(Bounds(10, 10, width, 180));
+    c->SetDate(EncodeDate(2000, 1, 1));
+    Pump();
+    auto pixels = Capture(c);
+    TRect r = Rect(0, 0, c->Width(), c->Height());
+    c->AdjustClientRect(r);
+    const int cw = (r.right - r.left - 2) / 7;
+    for (int k = 1; k < 7; ++k) {
+      const int x = r.left + 1 + k * cw;
+      const auto back = skintest::PixelAt(pixels, x, r.top + 31);
+      for (int y = r.top + 32; y < r.top + 33 + 12; ++y)
+        ASSERT_EQ(skintest::PixelAt(pixels, x, y), back) << "a name crosses the edge of column " << k << " at y " << y;
+    }
+    delete c;
+  }
+}
+
 TEST_F(Calendars, ASkinsLabelColoursTheNumbersAndAFreedSkinLeavesTheBuiltInLook) {
   testsupport::TempDir dir;
   skintest::SkinBuilder b;

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <deque>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -65,7 +66,8 @@ class ConsoleMessageBox final : public MessageBoxService {
   int Show(const std::string& text, const std::string& caption, UINT flags) override;
 };
 
-// Records every box; answers from `answers` in order, then with the default button.
+// Records every box; answers from `answers` in order, then with the default button. `whileShown`,
+// when set, runs while each box stands, before it is answered: what the user sees behind it.
 class RecordingMessageBox final : public MessageBoxService {
  public:
   struct Call {
@@ -77,6 +79,7 @@ class RecordingMessageBox final : public MessageBoxService {
 
   std::vector<Call> calls;
   std::deque<int> answers;
+  std::function<void(const Call&)> whileShown;
 };
 
 }  // namespace platform

@@ -252,6 +252,25 @@ FaceMetrics ReadFaceMetrics(FT_Face face) {
   } else {
     m.averageWidth = face->max_advance_width / 2;
   }
+  // A face writes letters when a letter of a common script maps through Unicode (Latin, Cyrillic,
+  // Hebrew, Arabic, Devanagari, Thai, kana, Han, Hangul) and, where the glyphs are named, "A" is
+  // the glyph "A": a symbol face may map the Latin letters to its pictures or its Greek. Its
+  // character ranges may also say so.
+  static const FT_ULong kLetters[] = {'A', 'a', 0x410, 0x5D0, 0x627, 0x905, 0xE01, 0x3042, 0x4E00, 0xAC00};
+  const bool unicode = FT_Select_Charmap(face, FT_ENCODING_UNICODE) == 0;
+  const bool letters = unicode && std::any_of(std::begin(kLetters), std::end(kLetters),
+                                              [&](FT_ULong c) { return FT_Get_Char_Index(face, c) != 0; });
+  bool latinPictures = false;
+  if (const FT_UInt a = unicode ? FT_Get_Char_Index(face, 'A') : 0; a != 0 && FT_HAS_GLYPH_NAMES(face)) {
+    char name[64] = "";
+    if (FT_Get_Glyph_Name(face, a, name, sizeof name) == 0 && name[0]) {
+      const std::string glyph = name;
+      latinPictures = glyph != "A" && glyph != "uni0041" && glyph.rfind("A.", 0) != 0;
+    }
+  }
+  const auto* os2 = static_cast<const TT_OS2*>(FT_Get_Sfnt_Table(face, FT_SFNT_OS2));
+  const bool symbolRange = os2 && os2->version != 0xFFFF && (os2->ulCodePageRange1 & (1ul << 31)) != 0;
+  m.symbols = !letters || latinPictures || symbolRange;
   return m;
 }
 

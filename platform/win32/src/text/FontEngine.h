@@ -72,6 +72,8 @@ struct FaceMetrics {
   int strikeoutThickness = 102;
   bool fixedPitch = false;
   bool serif = false;
+  // The face writes no script's letters (a symbol or picture face): text in it is unreadable.
+  bool symbols = false;
 };
 FaceMetrics ReadFaceMetrics(FT_Face face);
 

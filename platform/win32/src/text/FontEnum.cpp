@@ -39,6 +39,10 @@ void NominalMetrics(const std::string& file, int index, FontFamilyInfo& info) {
   const double scale = kNominalEm / m.unitsPerEm;
   info.height = LONG(std::lround(m.winAscent * scale) + std::lround(m.winDescent * scale));
   info.internalLeading = std::max<LONG>(0, info.height - LONG(kNominalEm));
+  if (m.symbols) {
+    info.charSet = SYMBOL_CHARSET;
+    info.pitchAndFamily = VARIABLE_PITCH | FF_DECORATIVE;
+  }
 }
 
 std::vector<FontFamilyInfo> SystemFamilies() {

@@ -312,6 +312,12 @@ TEST(FontEnumeration, TheInstalledListHoldsTheFaceTableNames) {
   EXPECT_EQ(all.charSets[std::size_t(find("Marlett"))], SYMBOL_CHARSET);
   EXPECT_GE(find("Liberation Sans"), 0);
   EXPECT_GE(find("DejaVu Sans"), 0);
+  EXPECT_NE(all.charSets[std::size_t(find("Liberation Sans"))], SYMBOL_CHARSET);
+  // An installed face that writes no letters, only symbols or pictures, is listed as a symbol face.
+  for (const char* symbols : {"Standard Symbols PS", "D050000L"})
+    if (find(symbols) >= 0) {
+      EXPECT_EQ(all.charSets[std::size_t(find(symbols))], SYMBOL_CHARSET) << symbols;
+    }
   EXPECT_EQ(EnumFontFamilies(reinterpret_cast<HDC>(std::uintptr_t(0x7654321)), nullptr, Collect, LPARAM(&all)), 0)
       << "a handle that is not a device context is refused";
 }

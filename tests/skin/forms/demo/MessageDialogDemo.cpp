@@ -1,8 +1,9 @@
 // skinmessage_demo [seconds [shot.png]]: installs the skinned message box with the program's dialog skin and
 // asks a question through AppMessageBox's service on the display host, with a second, custom
-// dialog with the "show again" box after it; each closes by itself after a while (5 seconds by
-// default) unless answered, and the answers are printed; with a file name, the screen is saved as
-// a PNG picture while each dialog shows (the second as name-2.png). For looking at it under Xvfb.
+// dialog with the "show again" box after it and an error of one long line last; each closes by
+// itself after a while (5 seconds by default) unless answered, and the answers are printed; with a
+// file name, the screen is saved as a PNG picture while each dialog shows (the second as
+// name-2.png, the third as name-2-2.png). For looking at it under Xvfb.
 // Not a test.
 #include <cstdio>
 #include <cstdlib>
@@ -69,6 +70,14 @@ int main(int argc, char** argv) {
     const int second = message.MessageDlg("Converting may take a while for long videos.", mtInformation,
                                           {mbOK, mbHelp}, 0);
     std::printf("answer %d, show again %d\n", second, int(message.ShowAgainFlagValue));
+    // One long line: it wraps, and the path that alone is too wide loses its middle.
+    message.ShowAgainFlag = false;
+    const int third = message.MessageDlg(
+        "The file could not be written because the folder that should hold it is missing or cannot be written: "
+        "/home/somebody/Videos/Converted/For the phone/Holidays 2026/Summer by the sea with the whole family/"
+        "Day three, the lighthouse and the long walk back/clip-0001-with-a-rather-long-name.mp4",
+        mtError, {mbOK}, 0);
+    std::printf("answer %d\n", third);
   }
   return 0;
 }

@@ -203,6 +203,9 @@ class TspSkinCustomListBox : public TspSkinCustomControl {
 
   // The control height that shows exactly `rows` items.
   int CalcHeight(int rows);
+  // The control width that shows every item whole with `rows` rows in view: the widest item, the
+  // item's margins, the frame and, with fewer rows than items, the vertical bar.
+  int CalcWidthForItems(int rows);
   // Places the bars and the inner window.
   void CalcRects();
   // Mirrors the inner window's native scroll state in the skinned bars.
