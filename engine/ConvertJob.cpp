@@ -378,7 +378,7 @@ void TConvertJob::Convert() {
 }
 
 void TConvertJob::TearDown(bool decoderStarted) {
-  MyCursor hourglass;
+  if (OnFinishing) OnFinishing();
   bool decoderFailed = false;
   if (Decoder) {
     Decoder->Stop();  // joins the decoder's thread: no callback runs after this
