@@ -4,10 +4,15 @@
 
 #include <iterator>
 #include <memory>
+#include <optional>
 #include <span>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "engine/CodecEngine.h"
 #include "engine/CodecEngineProfiles.h"
+#include "engine/VideoProfile.h"
 #include "win32/Log.h"
 
 namespace {
@@ -63,18 +68,38 @@ SessionPlan PlanFor(const Profile& profile) {
   return plan;
 }
 
+// The profile's extra options in their order, with the requested aspect in place of the first
+// "frame_aspect_ratio" the profile names, or after them when it names none.
+std::vector<std::pair<std::string, std::string>> ExtraOptions(const TVideoProfile& profile,
+                                                              const std::optional<std::string>& frameAspect) {
+  constexpr const char* kFrameAspect = "frame_aspect_ratio";
+  std::vector<std::pair<std::string, std::string>> options;
+  bool aspectPlaced = !frameAspect;
+  for (size_t i = 0; i < profile.ParamNames.size(); ++i) {
+    const std::string& name = profile.ParamNames[i];
+    std::string value = i < profile.ParamValues.size() ? profile.ParamValues[i] : std::string();
+    if (!aspectPlaced && name == kFrameAspect) {
+      value = *frameAspect;
+      aspectPlaced = true;
+    }
+    options.emplace_back(name, std::move(value));
+  }
+  if (!aspectPlaced) options.emplace_back(kFrameAspect, *frameAspect);
+  return options;
+}
+
 // Creates the format's object and configures it; a failed configuration leaves it without a
 // session, so its Open fails.
 template <class Encoder, class Profile>
-std::unique_ptr<TEncoderObject> CreateConfigured(const Profile& profile, const TEncoderSetup& setup) {
-  auto encoder = std::make_unique<Encoder>(setup);
+std::unique_ptr<TEncoderObject> CreateConfigured(const Profile& profile, const TEncoderRequest& request) {
+  auto encoder = std::make_unique<Encoder>(request);
   encoder->Configure(profile);
   return encoder;
 }
 
 }  // namespace
 
-TCodecEngineEncoderObject::TCodecEngineEncoderObject(const TEncoderSetup& setup) : TEncoderObject(setup) {
+TCodecEngineEncoderObject::TCodecEngineEncoderObject(const TEncoderRequest& request) : TEncoderObject(request) {
   Session.reset(CodecEngine().CreateEncodeSession(OutputFile.c_str()));
   if (!Session) kCodecEngineEncodersLog.printf("the codec engine gave no encoder session for %s", OutputFile.c_str());
 }
@@ -131,9 +156,9 @@ bool TCodecEngineEncoderObject::ConfigureSession(const SessionPlan& plan, const 
   }
   configured = configured &&
                call("SetVideoParams",
+                    // The four values after the crop are reserved by the codec engine.
                     Session->SetVideoParams(width, height, plan.VideoBitrate, plan.FrameRate, SourceWidth, SourceHeight,
-                                            SourceFormat, CropLeft, CropRight, CropTop, CropBottom, Extra1, Extra2,
-                                            Extra3, Extra4)) &&
+                                            SourceFormat, CropLeft, CropRight, CropTop, CropBottom, 0, 0, 0, 0)) &&
                (plan.VideoCodecFirst || videoCodec());
   if (configured && plan.RateControl == RateControlOptions::Bounds) {
     const std::string high = std::to_string(plan.UseVBR ? plan.VBRMaxBitrate : plan.VideoBitrate);
@@ -149,9 +174,10 @@ bool TCodecEngineEncoderObject::ConfigureSession(const SessionPlan& plan, const 
                  call("SetAudioParams", Session->SetAudioParams(plan.AudioFrequency, plan.AudioChannels,
                                                                 plan.AudioBitrate, SourceSampleRate, SourceChannels));
   }
-  for (size_t i = 0; configured && i < profile.ParamNames.size(); ++i) {
-    const std::string& name = profile.ParamNames[i];
-    const std::string& value = i < profile.ParamValues.size() ? profile.ParamValues[i] : std::string();
+  // Kept to the end: a refused option's name is logged below.
+  const std::vector<std::pair<std::string, std::string>> extras = ExtraOptions(profile, FrameAspect);
+  for (const auto& [name, value] : extras) {
+    if (!configured) break;
     configured = name == "f" ? call("SetFormat", Session->SetFormat(value.c_str())) : option(name.c_str(), value);
   }
   if (!configured) {
@@ -258,26 +284,26 @@ bool TFLVEncoderObject::Configure(const TFLVProfile& profile) {
   return ConfigureSession(plan, profile);
 }
 
-std::unique_ptr<TEncoderObject> TMPEGProfile::NewEncoderObject(const TEncoderSetup& setup) const {
-  return CreateConfigured<TMPEGEncoderObject>(*this, setup);
+std::unique_ptr<TEncoderObject> TMPEGProfile::NewEncoderObject(const TEncoderRequest& request) const {
+  return CreateConfigured<TMPEGEncoderObject>(*this, request);
 }
 
-std::unique_ptr<TEncoderObject> TAVIProfile::NewEncoderObject(const TEncoderSetup& setup) const {
-  return CreateConfigured<TAVIEncoderObject>(*this, setup);
+std::unique_ptr<TEncoderObject> TAVIProfile::NewEncoderObject(const TEncoderRequest& request) const {
+  return CreateConfigured<TAVIEncoderObject>(*this, request);
 }
 
-std::unique_ptr<TEncoderObject> T3GPProfile::NewEncoderObject(const TEncoderSetup& setup) const {
-  return CreateConfigured<T3GPEncoderObject>(*this, setup);
+std::unique_ptr<TEncoderObject> T3GPProfile::NewEncoderObject(const TEncoderRequest& request) const {
+  return CreateConfigured<T3GPEncoderObject>(*this, request);
 }
 
-std::unique_ptr<TEncoderObject> TMP4Profile::NewEncoderObject(const TEncoderSetup& setup) const {
-  return CreateConfigured<TMP4EncoderObject>(*this, setup);
+std::unique_ptr<TEncoderObject> TMP4Profile::NewEncoderObject(const TEncoderRequest& request) const {
+  return CreateConfigured<TMP4EncoderObject>(*this, request);
 }
 
-std::unique_ptr<TEncoderObject> TMOVProfile::NewEncoderObject(const TEncoderSetup& setup) const {
-  return CreateConfigured<TMOVEncoderObject>(*this, setup);
+std::unique_ptr<TEncoderObject> TMOVProfile::NewEncoderObject(const TEncoderRequest& request) const {
+  return CreateConfigured<TMOVEncoderObject>(*this, request);
 }
 
-std::unique_ptr<TEncoderObject> TFLVProfile::NewEncoderObject(const TEncoderSetup& setup) const {
-  return CreateConfigured<TFLVEncoderObject>(*this, setup);
+std::unique_ptr<TEncoderObject> TFLVProfile::NewEncoderObject(const TEncoderRequest& request) const {
+  return CreateConfigured<TFLVEncoderObject>(*this, request);
 }

@@ -48,7 +48,7 @@ struct SessionPlan {
 class TCodecEngineEncoderObject : public TEncoderObject {
  public:
   // Creates the engine's session for OutputFile; none when the engine gives none.
-  explicit TCodecEngineEncoderObject(const TEncoderSetup& setup);
+  explicit TCodecEngineEncoderObject(const TEncoderRequest& request);
   // Ends and releases a session still held, which finishes the file.
   ~TCodecEngineEncoderObject() override;
 

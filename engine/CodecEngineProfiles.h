@@ -13,7 +13,7 @@ class TMPEGProfile : public TFormatProfile<TMPEGProfile, pfMPEG> {
   TMPEGProfile(std::string profileName, std::string fileName);
   static const ProfileFieldTable<TMPEGProfile>& Fields();
   // The format's encoder object, configured from this profile (CodecEngineEncoders.cpp).
-  std::unique_ptr<TEncoderObject> NewEncoderObject(const TEncoderSetup& setup) const;
+  std::unique_ptr<TEncoderObject> NewEncoderObject(const TEncoderRequest& request) const;
 
   std::uint8_t MPEGVersion = 0;  // 0 MPEG-1, any other value MPEG-2
   double FrameRate = 0;
@@ -32,7 +32,7 @@ class TAVIProfile : public TFormatProfile<TAVIProfile, pfAVI> {
   TAVIProfile(std::string profileName, std::string fileName);
   static const ProfileFieldTable<TAVIProfile>& Fields();
   // The format's encoder object, configured from this profile (CodecEngineEncoders.cpp).
-  std::unique_ptr<TEncoderObject> NewEncoderObject(const TEncoderSetup& setup) const;
+  std::unique_ptr<TEncoderObject> NewEncoderObject(const TEncoderRequest& request) const;
 
   std::uint8_t AVIVideoCodec = 0;  // 0 MPEG-4, 1 DivX, 2 Xvid, 3-5 MS-MPEG4 v1-v3, 6 MJPEG, 7 H.264, 8 ZLIB, 9 raw
   double FrameRate = 0;
@@ -51,7 +51,7 @@ class T3GPProfile : public TFormatProfile<T3GPProfile, pf3GP> {
   T3GPProfile(std::string profileName, std::string fileName);
   static const ProfileFieldTable<T3GPProfile>& Fields();
   // The format's encoder object, configured from this profile (CodecEngineEncoders.cpp).
-  std::unique_ptr<TEncoderObject> NewEncoderObject(const TEncoderSetup& setup) const;
+  std::unique_ptr<TEncoderObject> NewEncoderObject(const TEncoderRequest& request) const;
   // ".3g2" whenever Format3GP is not 0, ".3gp" otherwise: the extension follows the field at once.
   std::string DefaultExt() const override;
 
@@ -71,7 +71,7 @@ class TMP4Profile : public TFormatProfile<TMP4Profile, pfMP4> {
   TMP4Profile(std::string profileName, std::string fileName);
   static const ProfileFieldTable<TMP4Profile>& Fields();
   // The format's encoder object, configured from this profile (CodecEngineEncoders.cpp).
-  std::unique_ptr<TEncoderObject> NewEncoderObject(const TEncoderSetup& setup) const;
+  std::unique_ptr<TEncoderObject> NewEncoderObject(const TEncoderRequest& request) const;
 
   std::uint8_t MP4VideoCodec = 0;  // 0 MPEG-4, 1 DivX, 2 Xvid, 3 H.264
   double FrameRate = 0;
@@ -89,7 +89,7 @@ class TMOVProfile : public TFormatProfile<TMOVProfile, pfMOV> {
   TMOVProfile(std::string profileName, std::string fileName);
   static const ProfileFieldTable<TMOVProfile>& Fields();
   // The format's encoder object, configured from this profile (CodecEngineEncoders.cpp).
-  std::unique_ptr<TEncoderObject> NewEncoderObject(const TEncoderSetup& setup) const;
+  std::unique_ptr<TEncoderObject> NewEncoderObject(const TEncoderRequest& request) const;
 
   std::uint8_t MOVVideoCodec = 0;  // 0 MPEG-4, 1 DivX, 2 Xvid, 3 H.264, 4 Motion JPEG, 5 Sorenson 1
   double FrameRate = 0;
@@ -107,7 +107,7 @@ class TFLVProfile : public TFormatProfile<TFLVProfile, pfFLV> {
   TFLVProfile(std::string profileName, std::string fileName);
   static const ProfileFieldTable<TFLVProfile>& Fields();
   // The format's encoder object, configured from this profile (CodecEngineEncoders.cpp).
-  std::unique_ptr<TEncoderObject> NewEncoderObject(const TEncoderSetup& setup) const;
+  std::unique_ptr<TEncoderObject> NewEncoderObject(const TEncoderRequest& request) const;
 
   double FrameRate = 0;
   std::int32_t VideoBitrate = 0;    // always the FLV codec

@@ -1,4 +1,4 @@
-// The shared helpers over the platform's services and folders.
+// The shared helpers over the platform's folders and files.
 #include "engine/Common.h"
 
 #include <sys/stat.h>
@@ -7,20 +7,7 @@
 #include <system_error>
 
 #include "win32/Log.h"
-#include "win32/MessageBoxService.h"
 #include "win32/Paths.h"
-
-std::string CurrentOutputFolder;
-
-int AppMessageBox(const std::string& text, const std::string& caption, UINT flags) {
-  return platform::Service<platform::MessageBoxService>().Show(text, caption, flags);
-}
-
-MyCursor::MyCursor(TCursor cursor) { platform::Service<platform::CursorService>().SetCursor(cursor); }
-
-MyCursor::~MyCursor() { platform::Service<platform::CursorService>().SetCursor(crDefault); }
-
-std::string GetHelpFileName() { return platform::ProgramFolder() + "Tarnwick.html"; }
 
 std::string ReplaceFirst(const std::string& text, const std::string& find, const std::string& replacement) {
   if (find.empty()) return text;

@@ -1,31 +1,10 @@
-// Helpers that the whole program shares: message boxes, the hourglass guard, the help file,
-// text replacement and splitting, the documents folder and the current output folder.
+// Helpers of the conversion core that the program shares: text replacement and splitting, the
+// documents folder and the check that a source is a regular file.
 #pragma once
 
 #include <string>
 
 #include "vcl/Strings.h"
-#include "win32/CursorService.h"
-#include "win32/Types.h"
-
-// The product name, the caption of the program's message boxes.
-inline constexpr const char* kProductName = "Tarnwick";
-
-// Shows a message box through the message-box service; returns the pressed button (IDOK...).
-int AppMessageBox(const std::string& text, const std::string& caption, UINT flags);
-
-// Shows `cursor` (as a rule the hourglass) for its lifetime, then the default cursor: not the one
-// shown before, so an inner guard ending restores the default while an outer one still lives.
-class MyCursor {
- public:
-  explicit MyCursor(TCursor cursor = crHourGlass);
-  ~MyCursor();
-  MyCursor(const MyCursor&) = delete;
-  MyCursor& operator=(const MyCursor&) = delete;
-};
-
-// The help file beside the program: the program folder + "Tarnwick.html", opened in the browser.
-std::string GetHelpFileName();
 
 // `text` with the first occurrence of `find` (case counts) replaced; unchanged when `find` does
 // not occur or is empty.
@@ -43,5 +22,3 @@ std::string GetPersonalFolder();
 // pipe or a device is no source. False with the reason in `why` otherwise.
 bool IsRegularSourceFile(const std::string& path, std::string* why = nullptr);
 
-// The folder the main window converts into; empty at start. GUI thread only.
-extern std::string CurrentOutputFolder;

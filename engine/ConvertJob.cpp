@@ -9,7 +9,9 @@
 #include <cstdio>
 #include <filesystem>
 #include <numeric>
+#include <string>
 #include <system_error>
+#include <utility>
 
 #include <unistd.h>
 
@@ -326,24 +328,34 @@ void TConvertJob::Convert() {
     channels = audio->Channels > 2 ? 2 : audio->Channels;  // the decoders downmix to stereo
   }
 
+  TEncoderRequest request;
+  request.OutputFile = WritingPath;
+  request.SourceWidth = Run.width;
+  request.SourceHeight = Run.height;
+  request.SourceFormat = Run.format;
+  request.SourceFrameRate = framesPerSecond;
+  request.SourceSampleRate = sampleRate;
+  request.SourceChannels = channels;
+  // A source without audio gets no audio stream.
+  request.NoAudio = NoAudio || !Source.HasAudio();
+  request.CropLeft = CropLeft;
+  request.CropRight = CropRight;
+  request.CropTop = CropTop;
+  request.CropBottom = CropBottom;
+  request.FixAspect = FixAspectRatio;
   // The output is flagged with the aspect of what its frames show: the user's text, else square
   // pixels for a letterboxed or pillarboxed frame, else the source's aspect of the kept area.
   if (!AspectRatio.empty()) {
-    Profile->SetAdditionalParam("frame_aspect_ratio", AspectRatio);
+    request.FrameAspect = AspectRatio;
   } else if (FixAspectRatio && Run.hasVideo) {
-    Profile->SetAdditionalParam("frame_aspect_ratio", "");
+    request.FrameAspect = "";
   } else if (Run.hasVideo) {
     const VideoStreamInfo* video = Source.GetVideoStream(VideoStreamIndex);
-    const std::string kept = KeptAspect(*video, CropLeft, CropRight, CropTop, CropBottom);
-    if (!kept.empty()) Profile->SetAdditionalParam("frame_aspect_ratio", kept);
+    if (std::string kept = KeptAspect(*video, CropLeft, CropRight, CropTop, CropBottom); !kept.empty())
+      request.FrameAspect = std::move(kept);
   }
-
-  // A source without audio gets no audio stream.
-  const bool noAudio = NoAudio || !Source.HasAudio();
-  Run.wantsAudio = !noAudio;
-  Encoder = Profile->CreateEncoderObject(WritingPath, Run.width, Run.height, Run.format, framesPerSecond, sampleRate,
-                                         channels, FixAspectRatio, noAudio, CropLeft, CropRight, CropTop, CropBottom,
-                                         0, 0, 0, 0);
+  Run.wantsAudio = !request.NoAudio;
+  Encoder = Profile->CreateEncoderObject(request);
   if (!Encoder) {
     MarkFailed(Text("cannot convert: profile \"%s\" has no encoder for its format", Profile->ProfileName.c_str()));
     TearDown(false);
@@ -378,7 +390,7 @@ void TConvertJob::Convert() {
 }
 
 void TConvertJob::TearDown(bool decoderStarted) {
-  MyCursor hourglass;
+  if (OnFinishing) OnFinishing();
   bool decoderFailed = false;
   if (Decoder) {
     Decoder->Stop();  // joins the decoder's thread: no callback runs after this

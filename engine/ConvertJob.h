@@ -5,6 +5,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -121,6 +122,9 @@ class TConvertJob {
   std::int32_t VideoStreamIndex = 0;
   std::int32_t AudioStreamIndex = 0;
   std::string AspectRatio;  // forced display aspect such as "16:9"; empty = automatic
+  // Called by Convert on its thread when the run is over and the file is being finished (the
+  // decoder joined, the encoder closed), which can take a while; Convert returns after that.
+  std::function<void()> OnFinishing;
 
  private:
   struct PreviewHookEntry {

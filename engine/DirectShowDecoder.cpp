@@ -4,10 +4,8 @@
 #include <algorithm>
 #include <iterator>
 
-#include "engine/Common.h"
 #include "vcl/SysUtils.h"
 #include "win32/Log.h"
-#include "win32/MessageBoxService.h"
 
 std::atomic<DirectShowDecoder*> ActiveDirectShowDecoder{nullptr};
 

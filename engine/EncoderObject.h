@@ -3,27 +3,32 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
-// The creation values that the job hands to TVideoProfile::CreateEncoderObject, in that order.
-struct TEncoderSetup {
+// What a job asks of its profile's encoder object for one conversion: where to write, what the
+// decoder delivers, what to cut off, how the output's frame is flagged and whether it has
+// audio. Everything of this one conversion travels here, so the profile stays as chosen.
+struct TEncoderRequest {
   std::string OutputFile;
+  // The decoded frames.
   std::int32_t SourceWidth = 0;
   std::int32_t SourceHeight = 0;
-  std::int32_t SourceFormat = 0;  // TVideoFormatCode of the decoded frames
+  std::int32_t SourceFormat = 0;  // TVideoFormatCode
   double SourceFrameRate = 0;
+  // The decoded audio blocks, at most 2 channels.
   std::int32_t SourceSampleRate = 0;
   std::int32_t SourceChannels = 0;
-  std::uint8_t FixAspect = 0;
-  std::uint8_t NoAudio = 0;
+  bool NoAudio = false;  // the output gets no audio stream
+  // Pixels cut off each side of the source picture.
   std::int32_t CropLeft = 0;
   std::int32_t CropRight = 0;
   std::int32_t CropTop = 0;
   std::int32_t CropBottom = 0;
-  std::int32_t Extra1 = 0;
-  std::int32_t Extra2 = 0;
-  std::int32_t Extra3 = 0;
-  std::int32_t Extra4 = 0;
+  bool FixAspect = false;  // the picture keeps its shape inside the output frame, with bars
+  // The display aspect the output is flagged with ("16:9"; empty: square pixels), in place of
+  // one the profile's extra options name; none keeps the profile's own.
+  std::optional<std::string> FrameAspect;
 };
 
 // Created, configured, opened and closed on the GUI thread; EncodeVideo and EncodeAudio come from
@@ -31,24 +36,21 @@ struct TEncoderSetup {
 // audio buffers belong to the caller and are read only during the call.
 class TEncoderObject {
  public:
-  explicit TEncoderObject(const TEncoderSetup& setup)
-      : OutputFile(setup.OutputFile),
-        SourceWidth(setup.SourceWidth),
-        SourceHeight(setup.SourceHeight),
-        SourceFormat(setup.SourceFormat),
-        SourceFrameRate(setup.SourceFrameRate),
-        SourceSampleRate(setup.SourceSampleRate),
-        SourceChannels(setup.SourceChannels),
-        FixAspect(setup.FixAspect != 0),
-        NoAudio(setup.NoAudio != 0),
-        CropLeft(setup.CropLeft),
-        CropTop(setup.CropTop),
-        CropRight(setup.CropRight),
-        CropBottom(setup.CropBottom),
-        Extra1(setup.Extra1),
-        Extra2(setup.Extra2),
-        Extra3(setup.Extra3),
-        Extra4(setup.Extra4) {}
+  explicit TEncoderObject(const TEncoderRequest& request)
+      : OutputFile(request.OutputFile),
+        SourceWidth(request.SourceWidth),
+        SourceHeight(request.SourceHeight),
+        SourceFormat(request.SourceFormat),
+        SourceFrameRate(request.SourceFrameRate),
+        SourceSampleRate(request.SourceSampleRate),
+        SourceChannels(request.SourceChannels),
+        FixAspect(request.FixAspect),
+        NoAudio(request.NoAudio),
+        CropLeft(request.CropLeft),
+        CropTop(request.CropTop),
+        CropRight(request.CropRight),
+        CropBottom(request.CropBottom),
+        FrameAspect(request.FrameAspect) {}
   // Destroying an object that was not closed still finishes its file.
   virtual ~TEncoderObject() = default;
   TEncoderObject(const TEncoderObject&) = delete;
@@ -80,10 +82,7 @@ class TEncoderObject {
   std::int32_t CropTop;
   std::int32_t CropRight;
   std::int32_t CropBottom;
-  std::int32_t Extra1;
-  std::int32_t Extra2;
-  std::int32_t Extra3;
-  std::int32_t Extra4;
+  std::optional<std::string> FrameAspect;
   // Written into the output by Open; empty after construction.
   std::string Title;
   std::string Author;

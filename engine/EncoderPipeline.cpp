@@ -69,13 +69,26 @@ bool EncoderPipeline::StartUnconverted(VideoSink video, AudioSink audio) {
 }
 
 bool EncoderPipeline::StartFor(const TEncoderObject& object, std::int32_t pictureWidth, std::int32_t pictureHeight,
-                               const ConverterFactory& makeConverter, VideoSink video, AudioSink audio) {
+                               VideoSink video, AudioSink audio) {
   if (FramesAreThePictures(object.SourceFormat, object.SourceWidth, object.SourceHeight, object.CropLeft,
                            object.CropRight, object.CropTop, object.CropBottom, pictureWidth, pictureHeight))
     return StartUnconverted(std::move(video), std::move(audio));
+  const auto makeConverter = [&object, pictureWidth, pictureHeight] {
+    FrameConverterPtr converter(Brisklet_CreateFrameConverter());
+    if (converter) SetUpConverter(*converter, object, pictureWidth, pictureHeight);
+    return converter;
+  };
   return Start(makeConverter, ConverterThreadsFor(object.SourceWidth, object.SourceHeight),
                framelayout::FrameBytes(framelayout::kIYUV, pictureWidth, pictureHeight), std::move(video),
                std::move(audio));
+}
+
+void EncoderPipeline::SetUpConverter(BriskletFrameConverter& converter, const TEncoderObject& object,
+                                     std::int32_t pictureWidth, std::int32_t pictureHeight) {
+  // The four values after the crop are reserved by the codec engine.
+  converter.Setup(pictureWidth, pictureHeight, object.SourceWidth, object.SourceHeight, object.SourceFormat,
+                  object.FixAspect ? 1 : 0, object.CropLeft, object.CropRight, object.CropTop, object.CropBottom, 0, 0,
+                  0, 0);
 }
 
 bool EncoderPipeline::FramesAreThePictures(std::int32_t sourceFormat, std::int32_t sourceWidth,

@@ -49,9 +49,13 @@ class EncoderPipeline {
   // output.
   bool StartUnconverted(VideoSink video, AudioSink audio);
   // Start or StartUnconverted, whichever fits the object's frames and pictures of this size:
-  // converter threads for the frames' size, IYUV pictures.
-  bool StartFor(const TEncoderObject& object, std::int32_t pictureWidth, std::int32_t pictureHeight,
-                const ConverterFactory& makeConverter, VideoSink video, AudioSink audio);
+  // converter threads for the frames' size, each with a converter of the codec engine set up by
+  // SetUpConverter, IYUV pictures.
+  bool StartFor(const TEncoderObject& object, std::int32_t pictureWidth, std::int32_t pictureHeight, VideoSink video,
+                AudioSink audio);
+  // Sets `converter` up for the object's frames, crop and aspect, making pictures of this size.
+  static void SetUpConverter(BriskletFrameConverter& converter, const TEncoderObject& object,
+                             std::int32_t pictureWidth, std::int32_t pictureHeight);
   // Whether frames of this layout are the library's pictures as they come (planar 4:2:0 in the
   // IYUV plane order, at the picture's size, nothing cropped), so that StartUnconverted fits.
   static bool FramesAreThePictures(std::int32_t sourceFormat, std::int32_t sourceWidth, std::int32_t sourceHeight,

@@ -37,17 +37,9 @@ class TFormatProfile : public TVideoProfile {
 
   // The format's encoder object, created and configured by the class's NewEncoderObject; null for
   // a format whose encoder object does not exist yet.
-  std::unique_ptr<TEncoderObject> CreateEncoderObject(
-      const std::string& outputPath, std::int32_t sourceWidth, std::int32_t sourceHeight, std::int32_t sourceFormat,
-      double sourceFrameRate, std::int32_t sourceSampleRate, std::int32_t sourceChannels, std::uint8_t fixAspect,
-      std::uint8_t noAudio, std::int32_t cropLeft, std::int32_t cropRight, std::int32_t cropTop,
-      std::int32_t cropBottom, std::int32_t extra1, std::int32_t extra2, std::int32_t extra3,
-      std::int32_t extra4) override {
-    const TEncoderSetup setup{outputPath, sourceWidth,     sourceHeight, sourceFormat, sourceFrameRate, sourceSampleRate,
-                              sourceChannels, fixAspect,    noAudio,      cropLeft,     cropRight,       cropTop,
-                              cropBottom,     extra1,       extra2,       extra3,       extra4};
-    if constexpr (requires(const Self& profile) { profile.NewEncoderObject(setup); }) {
-      return self().NewEncoderObject(setup);
+  std::unique_ptr<TEncoderObject> CreateEncoderObject(const TEncoderRequest& request) const override {
+    if constexpr (requires(const Self& profile) { profile.NewEncoderObject(request); }) {
+      return self().NewEncoderObject(request);
     } else {
       return nullptr;
     }

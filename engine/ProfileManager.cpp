@@ -6,14 +6,12 @@
 #include <string>
 #include <system_error>
 
-#include "engine/Common.h"
 #include "engine/ProfileFormats.h"
 #include "engine/ShippedData.h"
 #include "vcl/IniFiles.h"
 #include "win32/AtomicFile.h"
 #include "win32/IniDocument.h"
 #include "win32/Log.h"
-#include "win32/MessageBoxService.h"
 #include "win32/Paths.h"
 
 namespace fs = std::filesystem;
@@ -68,7 +66,7 @@ void TProfileManager::Sort() {
                    [](const auto& a, const auto& b) { return CompareProfiles(*a, *b) < 0; });
 }
 
-void TProfileManager::ScanProfiles() {
+std::string TProfileManager::ScanProfiles() {
   skipped_.clear();
   std::error_code error;
   std::vector<std::string> files;
@@ -83,8 +81,8 @@ void TProfileManager::ScanProfiles() {
     switch (file.status) {
       case ProfileFileStatus::Loaded: AddProfile(std::move(file.profile)); break;
       case ProfileFileStatus::Unreadable:
-        AppMessageBox("Failed to read the Profiles file:\n" + path, kProductName, MB_ICONHAND | MB_OK);
-        return;
+        kProfileManagerLog.printf("profile file %s cannot be read: the scan ends there", path.c_str());
+        return path;
       case ProfileFileStatus::UnknownFormat:
       case ProfileFileStatus::NotLoaded:
         kProfileManagerLog.printf("profile file %s skipped: %s", path.c_str(), file.reason.c_str());
@@ -92,6 +90,7 @@ void TProfileManager::ScanProfiles() {
         break;
     }
   }
+  return {};
 }
 
 std::vector<std::string> TProfileManager::SeedShippedProfiles() {

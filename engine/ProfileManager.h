@@ -30,10 +30,10 @@ class TProfileManager {
   void Clear();
   // Reads every "*.pf" entry of the folder (hidden ones and any case of the extension included)
   // into the list; files of an unknown format or whose load fails are skipped and listed in
-  // Skipped() with the reason, for the caller to tell the user. When a file cannot be read at
-  // all, shows "Failed to read the Profiles file:\n<path>" and ends the scan, keeping what was
-  // added. The list is not emptied first.
-  void ScanProfiles();
+  // Skipped() with the reason, for the caller to tell the user. A file that cannot be read at
+  // all ends the scan, keeping what was added: its path is returned for the caller to report;
+  // empty when the scan went through. The list is not emptied first.
+  std::string ScanProfiles();
   struct SkippedFile {
     std::string path;
     std::string reason;

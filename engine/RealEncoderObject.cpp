@@ -30,8 +30,8 @@ constexpr std::int32_t kNoiseReductionHigh = 2;
 
 }  // namespace
 
-TRealEncoderObject::TRealEncoderObject(const TEncoderSetup& setup, RealEncoderDllWarper* binding)
-    : TEncoderObject(setup), binding_(binding) {
+TRealEncoderObject::TRealEncoderObject(const TEncoderRequest& request, RealEncoderDllWarper* binding)
+    : TEncoderObject(request), binding_(binding) {
   Converter.reset(Brisklet_CreateFrameConverter());
   if (!Converter) kRealEncoderObjectLog.printf("the codec engine gave no frame converter: %s gets no video", OutputFile.c_str());
 }
@@ -84,8 +84,7 @@ bool TRealEncoderObject::Configure(const TRealProfile& profile) {
   pictureWidth_ = width;
   pictureHeight_ = height;
   if (Converter && sizeFits) {
-    Converter->Setup(width, height, SourceWidth, SourceHeight, SourceFormat, FixAspect ? 1 : 0, CropLeft, CropRight,
-                     CropTop, CropBottom, Extra1, Extra2, Extra3, Extra4);
+    EncoderPipeline::SetUpConverter(*Converter, *this, width, height);
   }
   // A fresh session per file, even when this one is refused below: the last file's session must
   // never be begun again.
@@ -121,13 +120,6 @@ bool TRealEncoderObject::Open() {
     return false;
   }
   Closed = false;
-  const auto makeConverter = [this]() {
-    FrameConverterPtr converter(Brisklet_CreateFrameConverter());
-    if (converter)
-      converter->Setup(pictureWidth_, pictureHeight_, SourceWidth, SourceHeight, SourceFormat, FixAspect ? 1 : 0,
-                       CropLeft, CropRight, CropTop, CropBottom, Extra1, Extra2, Extra3, Extra4);
-    return converter;
-  };
   RealEncoderDllWarper* binding = binding_;
   const std::string file = OutputFile;
   EncoderPipeline::VideoSink video = [binding, file](const std::uint8_t* picture, double start, double end) {
@@ -152,7 +144,7 @@ bool TRealEncoderObject::Open() {
     return false;
   };
   const bool started =
-      pipeline_.StartFor(*this, pictureWidth_, pictureHeight_, makeConverter, std::move(video), std::move(audio));
+      pipeline_.StartFor(*this, pictureWidth_, pictureHeight_, std::move(video), std::move(audio));
   if (!started) kRealEncoderObjectLog.printf("no frame converters: no frame of %s can be encoded", OutputFile.c_str());
   return true;
 }
@@ -180,8 +172,8 @@ std::int64_t TRealEncoderObject::OutputSize() {
   return std::int64_t(binding_->GetOutputSize() * 1024 * 1024);
 }
 
-std::unique_ptr<TEncoderObject> TRealProfile::NewEncoderObject(const TEncoderSetup& setup) const {
-  auto encoder = std::make_unique<TRealEncoderObject>(setup, RealEncoder());
+std::unique_ptr<TEncoderObject> TRealProfile::NewEncoderObject(const TEncoderRequest& request) const {
+  auto encoder = std::make_unique<TRealEncoderObject>(request, RealEncoder());
   encoder->Configure(*this);
   return encoder;
 }

@@ -21,7 +21,7 @@ class TRealEncoderObject : public TEncoderObject {
  public:
   // `binding` is borrowed (the holder's, null when RealMedia output is unavailable) and must
   // outlive the object. Creates the frame converter.
-  TRealEncoderObject(const TEncoderSetup& setup, RealEncoderDllWarper* binding);
+  TRealEncoderObject(const TEncoderRequest& request, RealEncoderDllWarper* binding);
   // Encodes what is queued and ends a running encode once; the module session stays with the
   // binding.
   ~TRealEncoderObject() override;

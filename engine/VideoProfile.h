@@ -48,13 +48,9 @@ class TVideoProfile {
   virtual bool IsEqual(const TVideoProfile& other) const = 0;
   // A new profile of the same class with every field copied; shares nothing with this one.
   virtual std::unique_ptr<TVideoProfile> Clone() const = 0;
-  // The format's encoder object for a source, configured from this profile; owned by the caller.
-  virtual std::unique_ptr<TEncoderObject> CreateEncoderObject(
-      const std::string& outputPath, std::int32_t sourceWidth, std::int32_t sourceHeight, std::int32_t sourceFormat,
-      double sourceFrameRate, std::int32_t sourceSampleRate, std::int32_t sourceChannels, std::uint8_t fixAspect,
-      std::uint8_t noAudio, std::int32_t cropLeft, std::int32_t cropRight, std::int32_t cropTop,
-      std::int32_t cropBottom, std::int32_t extra1, std::int32_t extra2, std::int32_t extra3,
-      std::int32_t extra4) = 0;
+  // The format's encoder object for one conversion, configured from this profile and the
+  // request; owned by the caller. The profile is left as it is.
+  virtual std::unique_ptr<TEncoderObject> CreateEncoderObject(const TEncoderRequest& request) const = 0;
   // Expected bytes of an output of `seconds`; never negative.
   virtual std::int64_t EstimateSize(double seconds) const;
   // The output file's extension with its dot; the one way everybody reads it.

@@ -26,8 +26,8 @@ bool Accepted(WMV_BOOL result) { return (result & 0xFF) != 0; }
 
 }  // namespace
 
-TWMVEncoderObject::TWMVEncoderObject(const TEncoderSetup& setup, WM9EncoderDllWarper* binding)
-    : TEncoderObject(setup), Binding(binding) {
+TWMVEncoderObject::TWMVEncoderObject(const TEncoderRequest& request, WM9EncoderDllWarper* binding)
+    : TEncoderObject(request), Binding(binding) {
   Converter.reset(Brisklet_CreateFrameConverter());
   if (!Converter) {
     kWMVEncoderObjectLog.printf("the codec engine gave no frame converter: no frame of %s can be encoded", OutputFile.c_str());
@@ -55,8 +55,7 @@ void TWMVEncoderObject::Configure(const TWMVProfile& profile) {
   PictureWidth = width;
   PictureHeight = height;
   if (Converter) {
-    Converter->Setup(width, height, SourceWidth, SourceHeight, SourceFormat, FixAspect ? 1 : 0, CropLeft, CropRight,
-                     CropTop, CropBottom, Extra1, Extra2, Extra3, Extra4);
+    EncoderPipeline::SetUpConverter(*Converter, *this, width, height);
   }
   if (!Binding) return;
   WM9EncoderDllWarper& wmv = *Binding;
@@ -108,13 +107,6 @@ bool TWMVEncoderObject::Open() {
     kWMVEncoderObjectLog.printf("the Windows Media encoder library cannot begin writing %s", OutputFile.c_str());
     return false;
   }
-  const auto makeConverter = [this]() {
-    FrameConverterPtr converter(Brisklet_CreateFrameConverter());
-    if (converter)
-      converter->Setup(PictureWidth, PictureHeight, SourceWidth, SourceHeight, SourceFormat, FixAspect ? 1 : 0,
-                       CropLeft, CropRight, CropTop, CropBottom, Extra1, Extra2, Extra3, Extra4);
-    return converter;
-  };
   WM9EncoderDllWarper* binding = Binding;
   EncoderPipeline::VideoSink video = [binding](const std::uint8_t* picture, double start, double) {
     return Accepted(binding->EncodeVideoSample(picture, start));
@@ -123,7 +115,7 @@ bool TWMVEncoderObject::Open() {
     return Accepted(binding->EncodeAudioSample(data, bytes, start));
   };
   const bool started =
-      Pipeline.StartFor(*this, PictureWidth, PictureHeight, makeConverter, std::move(video), std::move(audio));
+      Pipeline.StartFor(*this, PictureWidth, PictureHeight, std::move(video), std::move(audio));
   if (!started) kWMVEncoderObjectLog.printf("no frame converters: no frame of %s can be encoded", OutputFile.c_str());
   return true;
 }
@@ -147,8 +139,8 @@ bool TWMVEncoderObject::EncodeAudio(const void* data, std::int32_t length, doubl
 
 std::int64_t TWMVEncoderObject::OutputSize() { return Binding ? std::int64_t(Binding->GetOutputSize()) : 0; }
 
-std::unique_ptr<TEncoderObject> TWMVProfile::NewEncoderObject(const TEncoderSetup& setup) const {
-  auto encoder = std::make_unique<TWMVEncoderObject>(setup, WM9Encoder());
+std::unique_ptr<TEncoderObject> TWMVProfile::NewEncoderObject(const TEncoderRequest& request) const {
+  auto encoder = std::make_unique<TWMVEncoderObject>(request, WM9Encoder());
   encoder->Configure(*this);
   return encoder;
 }

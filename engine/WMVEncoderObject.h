@@ -20,7 +20,7 @@ class WM9EncoderDllWarper;
 class TWMVEncoderObject : public TEncoderObject {
  public:
   // `binding` is borrowed (the resource holder's, or null when the library is not available).
-  TWMVEncoderObject(const TEncoderSetup& setup, WM9EncoderDllWarper* binding);
+  TWMVEncoderObject(const TEncoderRequest& request, WM9EncoderDllWarper* binding);
   // Encodes what is queued, ends the library's encode (again, when Close already did) and frees
   // the converters.
   ~TWMVEncoderObject() override;

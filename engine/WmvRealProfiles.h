@@ -20,7 +20,7 @@ class TWMVProfile : public TFormatProfile<TWMVProfile, pfWMV> {
   // differs; otherwise every field but SystemProfileName counts.
   bool IsEqual(const TVideoProfile& other) const override;
   // The Windows Media encoder object, configured from this profile (WMVEncoderObject.cpp).
-  std::unique_ptr<TEncoderObject> NewEncoderObject(const TEncoderSetup& setup) const;
+  std::unique_ptr<TEncoderObject> NewEncoderObject(const TEncoderRequest& request) const;
 
   bool UseSystemProfile = false;
   std::string SystemProfileName;
@@ -40,7 +40,7 @@ class TRealProfile : public TFormatProfile<TRealProfile, pfReal> {
   TRealProfile(std::string profileName, std::string fileName);
   static const ProfileFieldTable<TRealProfile>& Fields();
   // The RealMedia encoder object through the holder's binding, configured from this profile.
-  std::unique_ptr<TEncoderObject> NewEncoderObject(const TEncoderSetup& setup) const;
+  std::unique_ptr<TEncoderObject> NewEncoderObject(const TEncoderRequest& request) const;
 
   std::uint8_t RealVersion = 0;  // 0 RealVideo 8, 1 RealVideo 9, 2 RealVideo 10
   double FrameRate = 0;

@@ -1,9 +1,9 @@
 // The about box, built in code.
 #include "app/AboutFrm.h"
 
+#include "app/AppCommon.h"
 #include "app/ProductInfo.h"
 #include "app/ResourceFrm.h"
-#include "engine/Common.h"
 #include "ex/ExLabel.h"
 #include "skin/controls/Button.h"
 #include "skin/controls/Panel.h"

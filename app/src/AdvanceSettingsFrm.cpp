@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <limits>
 
+#include "app/AppCommon.h"
 #include "app/MainFrmRows.h"
 #include "app/OutputSettingsFrm.h"
 #include "app/ResourceFrm.h"
@@ -16,7 +17,6 @@
 #include "app/Settings.h"
 #include "bitmap32/Bitmap32.h"
 #include "bitmap32/Image.h"
-#include "engine/Common.h"
 #include "engine/ConvertJob.h"
 #include "engine/Decoder.h"
 #include "engine/LastSettings.h"

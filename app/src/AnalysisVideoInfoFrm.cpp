@@ -3,10 +3,10 @@
 
 #include <string>
 
+#include "app/AppCommon.h"
 #include "app/ResourceFrm.h"
 #include "app/SelectStreamFrm.h"
 #include "app/Settings.h"
-#include "engine/Common.h"
 #include "engine/ConvertJob.h"
 #include "engine/LastSettings.h"
 #include "ex/ExLabel.h"

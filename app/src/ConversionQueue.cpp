@@ -103,7 +103,11 @@ RunEnd TConversionQueue::Run() {
     // The view's event may have stopped the run or removed the job.
     if (!running_ || Job(int(i)) != &job) break;
     // The job makes its folder, or fails saying why.
+    job.OnFinishing = [this, i] {
+      if (OnJobFinishing) OnJobFinishing(int(i));
+    };
     job.Convert();
+    job.OnFinishing = nullptr;
     // A quit that reached the job's message wait: the program is closing.
     if ((job.StopRequested && !stopping_) || Closing()) end = RunEnd::Closing;
     // Closing the program stops the job as "Stop Convert" does: it waits in the queue again.

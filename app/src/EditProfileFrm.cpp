@@ -5,12 +5,12 @@
 #include <filesystem>
 #include <system_error>
 
+#include "app/AppCommon.h"
 #include "app/FormatPanels.h"
 #include "app/ResourceFrm.h"
 #include "app/ThreeGPPanel.h"
 #include "app/WmvRealPanels.h"
 #include "engine/CodecEngineProfiles.h"
-#include "engine/Common.h"
 #include "engine/ProfileFormats.h"
 #include "engine/ProfileManager.h"
 #include "engine/WmvRealProfiles.h"

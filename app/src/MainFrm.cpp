@@ -8,11 +8,11 @@
 #include <system_error>
 
 #include "MainFrmLayout.h"
+#include "app/AppCommon.h"
 #include "app/MainFrmRows.h"
 #include "app/ResourceFrm.h"
 #include "app/Settings.h"
 #include "bitmap32/Bitmap32.h"
-#include "engine/Common.h"
 #include "engine/ConvertJob.h"
 #include "engine/Decoder.h"
 #include "engine/LastSettings.h"

@@ -6,10 +6,10 @@
 
 #include "app/AddFolderFrm.h"
 #include "app/AnalysisVideoInfoFrm.h"
+#include "app/AppCommon.h"
 #include "app/MainFrm.h"
 #include "app/ProductInfo.h"
 #include "app/ResourceFrm.h"
-#include "engine/Common.h"
 #include "engine/ConvertJob.h"
 #include "engine/ProfileManager.h"
 #include "engine/VideoProfile.h"

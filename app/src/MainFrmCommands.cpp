@@ -4,6 +4,7 @@
 
 #include "app/AboutFrm.h"
 #include "app/AdvanceSettingsFrm.h"
+#include "app/AppCommon.h"
 #include "app/EditProfileFrm.h"
 #include "app/OutputSettingsFrm.h"
 #include "app/MainFrm.h"
@@ -12,7 +13,6 @@
 #include "app/ResourceFrm.h"
 #include "app/ShutDownFrm.h"
 #include "app/TagEditFrm.h"
-#include "engine/Common.h"
 #include "engine/ConvertJob.h"
 #include "engine/Decoder.h"
 #include "skin/boxctrls/ComboBoxEx.h"

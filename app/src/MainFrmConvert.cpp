@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -12,12 +13,12 @@
 #include "brisklet/Brisklet.h"
 #include "framelayout/FrameLayout.h"
 
+#include "app/AppCommon.h"
 #include "app/MainFrm.h"
 #include "app/MainFrmRows.h"
 #include "app/OneFrameHook.h"
 #include "app/Settings.h"
 #include "app/StopPromptFrm.h"
-#include "engine/Common.h"
 #include "engine/ConvertJob.h"
 #include "ex/ExLabel.h"
 #include "skin/boxctrls/SkinEdit.h"
@@ -67,7 +68,11 @@ void TMainForm::actGoExecute() {
     FreeLiveFrame();
     if (chkPreviewMovie->Checked() && Job(index)) chkPreviewMovieClick();
   };
-  Queue.OnJobEnded = [this](int) {
+  // Finishing a file (joining the decoder, closing the encoder) can take a while.
+  std::optional<MyCursor> finishing;
+  Queue.OnJobFinishing = [&finishing](int) { finishing.emplace(); };
+  Queue.OnJobEnded = [this, &finishing](int) {
+    finishing.reset();
     // A frame the job took in its last moments still shows: a short job can end before the loop
     // woke for it.
     TakeLiveFrame();
@@ -76,7 +81,9 @@ void TMainForm::actGoExecute() {
   };
   const RunEnd end = Queue.Run();
   Queue.OnJobStarting = nullptr;
+  Queue.OnJobFinishing = nullptr;
   Queue.OnJobEnded = nullptr;
+  finishing.reset();
   ShowListSelectionAlways(true);
   // A frame of the last job that has not shown yet never does.
   LiveFrames.Clear();

@@ -5,11 +5,11 @@
 #include <optional>
 #include <string>
 
+#include "app/AppCommon.h"
 #include "app/MainFrm.h"
 #include "app/MainFrmRows.h"
 #include "app/ResourceFrm.h"
 #include "app/SelectStreamFrm.h"
-#include "engine/Common.h"
 #include "engine/ConvertJob.h"
 #include "engine/Decoder.h"
 #include "engine/ProfileManager.h"

@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 
+#include "app/AppCommon.h"
 #include "app/FrameMailbox.h"
 #include "app/PreviewFeed.h"
 #include "app/MainFrm.h"
@@ -16,7 +17,6 @@
 #include "app/SelectStreamFrm.h"
 #include "bitmap32/Bitmap32.h"
 #include "bitmap32/Image.h"
-#include "engine/Common.h"
 #include "engine/ConvertJob.h"
 #include "engine/Decoder.h"
 #include "framelayout/FrameLayout.h"

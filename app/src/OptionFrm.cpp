@@ -1,11 +1,11 @@
 // The options dialog, built in code.
 #include "app/OptionFrm.h"
 
+#include "app/AppCommon.h"
 #include "app/MainFrmRows.h"
 #include "app/ProductInfo.h"
 #include "app/ResourceFrm.h"
 #include "app/Settings.h"
-#include "engine/Common.h"
 #include "engine/LastSettings.h"
 #include "skin/boxctrls/ComboBox.h"
 #include "skin/boxctrls/SkinEdit.h"

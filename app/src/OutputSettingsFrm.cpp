@@ -4,11 +4,11 @@
 
 #include <iterator>
 
+#include "app/AppCommon.h"
 #include "app/EditProfileFrm.h"
 #include "app/FormatPanels.h"
 #include "app/ResourceFrm.h"
 #include "app/Settings.h"
-#include "engine/Common.h"
 #include "engine/ConvertJob.h"
 #include "engine/LastSettings.h"
 #include "engine/ProfileFormats.h"

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/Common.h"
+#include "app/AppCommon.h"
 #include "engine/DecoderModeMap.h"
 #include "engine/EncoderLibraries.h"
 #include "engine/ProfileManager.h"
@@ -79,7 +79,8 @@ bool TResourceForm::LoadMainSkin() { return LoadSkin(MainSkinData, "MainSkin.ini
 bool TResourceForm::LoadFormSkin() { return LoadSkin(FormSkinData, "Skin.ini"); }
 
 void TResourceForm::LoadProfilesAndLists() {
-  profileManager_->ScanProfiles();
+  const std::string unreadable = profileManager_->ScanProfiles();
+  if (!unreadable.empty()) AppMessageBox("Failed to read the Profiles file:\n" + unreadable, kProductName, MB_ICONHAND | MB_OK);
   if (!profileManager_->Skipped().empty()) AppMessageBox(SkippedProfilesText(profileManager_->Skipped()), kProductName, MB_OK | MB_ICONEXCLAMATION);
   // Never left without a profile to convert with.
   if (profileManager_->GetCount() == 0 && !profileManager_->SeedShippedProfiles().empty()) {

@@ -3,12 +3,12 @@
 
 #include <memory>
 
+#include "app/AppCommon.h"
 #include "app/CoverFrm.h"
 #include "app/MainFrm.h"
 #include "app/ProgramServices.h"
 #include "app/ResourceFrm.h"
 #include "bitmap32/Library.h"
-#include "engine/Common.h"
 #include "ex/ExThemes.h"
 #include "skin/shell/ShellFolders.h"
 #include "vcl/Forms.h"

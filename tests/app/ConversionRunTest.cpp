@@ -37,6 +37,7 @@
 #include "testsupport/MediaFixtures.h"
 #include "testsupport/NumberedFrames.h"
 #include "testsupport/TempDir.h"
+#include "win32/CursorService.h"
 #include "win32/Input.h"
 #include "win32/PowerOffService.h"
 
@@ -321,6 +322,32 @@ TEST_F(FakeEngineRun, AFailedJobIsMarkedAndTheNextOneConverts) {
   ASSERT_EQ(boxes->calls.size(), 1u) << "the run says once, at its end, which job failed and why";
   EXPECT_EQ(boxes->calls[0].text, "A task failed:\n\nfake.avi: a picture was not encoded");
   EXPECT_EQ(launcher->opened.size(), 1u);
+}
+
+// Finishing a file (joining the decoder, closing the encoder) can take a while: the hourglass
+// shows while each job finishes, never while its frames flow, and the default cursor is back
+// after each.
+TEST_F(FakeEngineRun, TheHourglassShowsWhileEachJobFinishesItsFile) {
+  platform::ScopedService<platform::RecordingCursor> cursor;
+  engine.source.holdBefore = 10;
+  TConvertJob& first = QueueFake();
+  TConvertJob& second = QueueFake();
+  second.OutputPath = output / "next.avi";
+  std::vector<TCursor> whileConverting;
+  host().SetScript({[&] {
+    enginetest::FakeDecoder* decoder = engine.WaitForRun();
+    ASSERT_TRUE(decoder && decoder->WaitHeld());
+    whileConverting = cursor->history;
+    engine.source.holdBefore = -1;  // the second job runs through
+    decoder->Release();
+  }});
+  form->actGo->Execute();
+  EXPECT_TRUE(host().ScriptDone());
+  EXPECT_EQ(first.State, jsCompleted) << first.GetFailureReason();
+  EXPECT_EQ(second.State, jsCompleted) << second.GetFailureReason();
+  EXPECT_EQ(std::count(whileConverting.begin(), whileConverting.end(), crHourGlass), 0);
+  EXPECT_EQ(std::count(cursor->history.begin(), cursor->history.end(), crHourGlass), 2) << "once a job";
+  EXPECT_EQ(cursor->current, crDefault);
 }
 
 TEST_F(FakeEngineRun, ADecoderThatFailsEndsTheJobFailedAndTheEndActionRuns) {

@@ -10,11 +10,11 @@
 #include <vector>
 
 #include "AppTestSupport.h"
+#include "app/AppCommon.h"
 #include "app/MainFrm.h"
 #include "app/MainFrmRows.h"
 #include "app/ResourceFrm.h"
 #include "engine/CodecEngineProfiles.h"
-#include "engine/Common.h"
 #include "engine/ConvertJob.h"
 #include "engine/Decoder.h"
 #include "engine/ProfileFormats.h"

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "AppTestSupport.h"
+#include "app/AppCommon.h"
 #include "engine/Common.h"
 #include "engine/CodecEngineProfiles.h"
 #include "engine/ConvertJob.h"
@@ -69,6 +70,11 @@
 #include "win32/Service.h"
 
 namespace {
+
+using tarnwick::AppMessageBox;
+using tarnwick::GetHelpFileName;
+using tarnwick::kProductName;
+using tarnwick::MyCursor;
 
 // One promise: its words, and the check that it holds.
 struct Row {

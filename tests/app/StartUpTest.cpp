@@ -9,11 +9,11 @@
 #include <vector>
 
 #include "AppTestSupport.h"
+#include "app/AppCommon.h"
 #include "app/MainFrm.h"
 #include "app/ResourceFrm.h"
 #include "bitmap32/Library.h"
 #include "ex/ExThemes.h"
-#include "engine/Common.h"
 #include "engine/DecoderModeMap.h"
 #include "engine/EncoderLibraries.h"
 #include "engine/ProfileManager.h"
@@ -32,6 +32,9 @@ namespace {
 
 using apptest::ProgramTest;
 using apptest::RunAndClose;
+using tarnwick::AppMessageBox;
+using tarnwick::CurrentOutputFolder;
+using tarnwick::kProductName;
 using tarnwick::ResourceForm;
 using tarnwick::TCoverForm;
 using tarnwick::TMainForm;

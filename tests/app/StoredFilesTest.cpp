@@ -16,6 +16,7 @@
 #include "engine/LastSettings.h"
 #include "engine/ProfileManager.h"
 #include "engine/ShippedData.h"
+#include "win32/MessageBoxService.h"
 #include "win32/Paths.h"
 
 namespace storedfilestest {
@@ -160,6 +161,20 @@ TEST_F(StoredFiles, AProfilesFolderLeftWithoutProfilesGetsTheDefaultsBack) {
   fs::remove(profiles + "noise.pf");
   fs::remove(profiles + ShippedProfileNames()[0]);
   EXPECT_EQ(Run().profiles, int(ShippedProfileNames().size()) - 1);
+  EXPECT_TRUE(Told().empty());
+}
+
+TEST_F(StoredFiles, AProfileFileThatCannotBeReadEndsTheScanAndTheProgramSaysWhich) {
+  const std::string profiles = folder + "Profiles/";
+  const std::string unreadable = profiles + "!first.pf";  // read before every shipped profile
+  fs::create_directory(unreadable);
+  EXPECT_EQ(Run().profiles, 0);
+  ASSERT_EQ(boxes->calls.size(), 1u);
+  EXPECT_EQ(boxes->calls[0].caption, "Tarnwick");
+  EXPECT_EQ(boxes->calls[0].flags, UINT(MB_ICONHAND | MB_OK));
+  EXPECT_EQ(Told(), std::vector<std::string>{"Failed to read the Profiles file:\n" + unreadable});
+  fs::remove(unreadable);
+  EXPECT_EQ(Run().profiles, int(ShippedProfileNames().size()));
   EXPECT_TRUE(Told().empty());
 }
 

@@ -1,4 +1,4 @@
-// The shared helpers: splitting, replacing, message boxes and the hourglass guard, folders.
+// The shared helpers: splitting, replacing, folders, regular source files.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -6,8 +6,6 @@
 
 #include "engine/Common.h"
 #include "testsupport/TempDir.h"
-#include "win32/Paths.h"
-#include "win32/Services.h"
 
 namespace {
 
@@ -60,34 +58,6 @@ TEST(ReplaceFirst, OnlyTheFirstCaseSensitiveOccurrence) {
       {"abc", "abc", "", ""},
   };
   for (const Case& c : cases) EXPECT_EQ(ReplaceFirst(c.text, c.find, c.replacement), c.expected) << c.text;
-}
-
-TEST(AppMessageBox, GoesThroughTheMessageBoxService) {
-  platform::ScopedService<platform::RecordingMessageBox> boxes;
-  boxes->answers = {IDNO};
-  EXPECT_EQ(AppMessageBox("Set Decoding Mode Faild!", kProductName, MB_YESNO | MB_ICONQUESTION), IDNO);
-  ASSERT_EQ(boxes->calls.size(), 1u);
-  EXPECT_EQ(boxes->calls[0].text, "Set Decoding Mode Faild!");
-  EXPECT_EQ(boxes->calls[0].caption, "Tarnwick");
-  EXPECT_EQ(boxes->calls[0].flags, MB_YESNO | MB_ICONQUESTION);
-}
-
-TEST(MyCursor, InnerGuardRestoresTheDefaultWhileTheOuterLives) {
-  platform::ScopedService<platform::RecordingCursor> cursor;
-  {
-    MyCursor outer;
-    EXPECT_EQ(cursor->current, crHourGlass);
-    {
-      MyCursor inner(crAppStart);
-      EXPECT_EQ(cursor->current, crAppStart);
-    }
-    EXPECT_EQ(cursor->current, crDefault);
-  }
-  EXPECT_EQ(cursor->history, (std::vector<TCursor>{crHourGlass, crAppStart, crDefault, crDefault}));
-}
-
-TEST(Folders, HelpFileBesideTheProgramWithItsExactName) {
-  EXPECT_EQ(GetHelpFileName(), platform::ProgramFolder() + "Tarnwick.html");
 }
 
 TEST(Folders, PersonalFolderIsTheXdgDocumentsFolderCreatedWhenMissing) {

@@ -113,40 +113,54 @@ TEST_F(ConvertJobTest, TheSourceGeometryReachesTheEncoder) {
   EXPECT_TRUE(Contains(calls, "SetOption(frame_aspect_ratio=4:3)"));
 }
 
-TEST_F(ConvertJobTest, AspectComesFromTheJobOrTheSourceOrNowhere) {
+TEST_F(ConvertJobTest, AspectComesFromTheJobOrTheSourceOrTheProfileWhichStaysAsChosen) {
   // The aspect of what the output frame shows: a crop scales the source's aspect by the kept
-  // share of width and height; a letterboxed frame has square pixels (an empty value).
+  // share of width and height; a letterboxed frame has square pixels (an empty value). Each case
+  // runs with a profile that names no aspect and with one that names its own, which the run
+  // replaces for the encoder only: the job's profile is never written.
   struct Case {
     std::string forced;
     int numerator, denominator;
     int cropLeft, cropRight, cropTop;
     bool fix;
-    const char* expected;  // null: no aspect option
+    const char* expected;  // null: the profile's own aspect option, or none
   };
   const Case cases[] = {{"16:9", 4, 3, 0, 0, 0, false, "16:9"}, {"", 4, 3, 0, 0, 0, false, "4:3"},
                         {"", 16, 9, 0, 0, 0, false, "16:9"},    {"", 0, 1, 0, 0, 0, false, nullptr},
                         {"", 16, 9, 8, 8, 0, false, "4:3"},     {"", 4, 3, 0, 0, 12, false, "16:9"},
                         {"", 16, 9, 0, 0, 0, true, ""},         {"16:9", 4, 3, 8, 8, 0, true, "16:9"},
                         {"", 16, 9, 3, 0, 0, false, "61:36"}};
+  const char* const profileAspects[] = {nullptr, "5:4"};
   for (const Case& c : cases) {
-    engine.source.video = {{{"mpeg4"}, 64, 48, c.numerator, c.denominator, 25.0}};
-    auto job = MakeJob();
-    job->AspectRatio = c.forced;
-    job->CropLeft = c.cropLeft;
-    job->CropRight = c.cropRight;
-    job->CropTop = c.cropTop;
-    job->FixAspectRatio = c.fix;
-    job->Convert();
-    const auto& names = job->GetProfile()->ParamNames;
-    const auto found = std::find(names.begin(), names.end(), "frame_aspect_ratio");
-    const std::string name = std::to_string(c.numerator) + ":" + std::to_string(c.denominator) + " crop " +
-                             std::to_string(c.cropLeft) + "," + std::to_string(c.cropRight) + "," +
-                             std::to_string(c.cropTop) + (c.fix ? " fixed" : "");
-    if (!c.expected) {
-      EXPECT_EQ(found, names.end()) << name;
-    } else {
-      ASSERT_NE(found, names.end()) << name;
-      EXPECT_EQ(job->GetProfile()->ParamValues[size_t(found - names.begin())], c.expected) << name;
+    for (const char* own : profileAspects) {
+      engine.source.video = {{{"mpeg4"}, 64, 48, c.numerator, c.denominator, 25.0}};
+      auto profile = std::make_unique<TAVIProfile>("avi", "");
+      if (own) profile->SetAdditionalParam("frame_aspect_ratio", own);
+      const std::vector<std::string> names = profile->ParamNames, values = profile->ParamValues;
+      auto job = MakeJob(std::move(profile));
+      job->AspectRatio = c.forced;
+      job->CropLeft = c.cropLeft;
+      job->CropRight = c.cropRight;
+      job->CropTop = c.cropTop;
+      job->FixAspectRatio = c.fix;
+      const size_t before = engine.configurationCalls().size();  // the engine keeps every run's calls
+      job->Convert();
+      const std::string name = std::to_string(c.numerator) + ":" + std::to_string(c.denominator) + " crop " +
+                               std::to_string(c.cropLeft) + "," + std::to_string(c.cropRight) + "," +
+                               std::to_string(c.cropTop) + (c.fix ? " fixed" : "") + " profile " + (own ? own : "-");
+      const std::vector<std::string> calls = engine.configurationCalls();
+      std::vector<std::string> asked;
+      for (size_t i = before; i < calls.size(); ++i)
+        if (calls[i].rfind("SetOption(frame_aspect_ratio=", 0) == 0) asked.push_back(calls[i]);
+      const char* expected = c.expected ? c.expected : own;
+      if (!expected) {
+        EXPECT_TRUE(asked.empty()) << name;
+      } else {
+        EXPECT_EQ(asked, std::vector<std::string>{std::string("SetOption(frame_aspect_ratio=") + expected + ")"})
+            << name;
+      }
+      EXPECT_EQ(job->GetProfile()->ParamNames, names) << name;
+      EXPECT_EQ(job->GetProfile()->ParamValues, values) << name;
     }
   }
 }

@@ -16,8 +16,8 @@ namespace {
 using enginetest::FakeCodecEngine;
 using Calls = std::vector<std::string>;
 
-TEncoderSetup Source(int width = 320, int height = 240) {
-  TEncoderSetup setup;
+TEncoderRequest Source(int width = 320, int height = 240) {
+  TEncoderRequest setup;
   setup.OutputFile = "/out/clip.out";
   setup.SourceWidth = width;
   setup.SourceHeight = height;
@@ -28,10 +28,8 @@ TEncoderSetup Source(int width = 320, int height = 240) {
   return setup;
 }
 
-std::unique_ptr<TEncoderObject> Create(TVideoProfile& profile, const TEncoderSetup& s) {
-  return profile.CreateEncoderObject(s.OutputFile, s.SourceWidth, s.SourceHeight, s.SourceFormat, s.SourceFrameRate,
-                                     s.SourceSampleRate, s.SourceChannels, s.FixAspect, s.NoAudio, s.CropLeft,
-                                     s.CropRight, s.CropTop, s.CropBottom, s.Extra1, s.Extra2, s.Extra3, s.Extra4);
+std::unique_ptr<TEncoderObject> Create(TVideoProfile& profile, const TEncoderRequest& s) {
+  return profile.CreateEncoderObject(s);
 }
 
 std::string VideoParams(int width, int height, const std::string& bitrateAndRate, int sourceWidth = 320,
@@ -130,7 +128,7 @@ class EncoderConfiguration : public ::testing::TestWithParam<FormatCase> {
 TEST_P(EncoderConfiguration, CallsTheSessionInTheFormatsOrder) {
   const FormatCase& format = GetParam();
   auto profile = format.profile();
-  TEncoderSetup setup = Source();
+  TEncoderRequest setup = Source();
   setup.FixAspect = format.fixAspect;
   auto encoder = Create(*profile, setup);
   ASSERT_NE(encoder, nullptr);
@@ -183,7 +181,7 @@ TEST_F(EncoderObjectTest, OutputSizeFollowsTheSourceAndTheCodecsGrid) {
 TEST_F(EncoderObjectTest, OddSizesStayFor3gpAndCropIsTakenOff) {
   T3GPProfile profile("t", "");
   profile.Width = 0;
-  TEncoderSetup setup = Source(177, 144);
+  TEncoderRequest setup = Source(177, 144);
   setup.CropTop = 10;
   setup.CropBottom = 3;
   auto encoder = Create(profile, setup);
@@ -222,8 +220,8 @@ TEST_F(EncoderObjectTest, ExtraOptionsComeLastAndOnlyAnExactFReplacesTheContaine
 
 TEST_F(EncoderObjectTest, NoAudioSkipsTheAudioCallsAndTheAudioBlocks) {
   TFLVProfile profile("f", "");
-  TEncoderSetup setup = Source();
-  setup.NoAudio = 1;
+  TEncoderRequest setup = Source();
+  setup.NoAudio = true;
   auto encoder = Create(profile, setup);
   EXPECT_EQ(engine.configurationCalls(),
             (Calls{"SetFormat(flv)", "SetOption(bitexact=1)", VideoParams(320, 240, "768000,24"), "SetVideoCodec(flv)"}));
@@ -236,7 +234,7 @@ TEST_F(EncoderObjectTest, NoAudioSkipsTheAudioCallsAndTheAudioBlocks) {
 TEST_F(EncoderObjectTest, ACropLargerThanTheSourceFailsCleanly) {
   TAVIProfile profile("a", "");
   profile.Width = 0;
-  TEncoderSetup setup = Source(100, 80);
+  TEncoderRequest setup = Source(100, 80);
   setup.CropLeft = 60;
   setup.CropRight = 60;
   auto encoder = Create(profile, setup);

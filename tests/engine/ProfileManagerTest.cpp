@@ -61,18 +61,24 @@ TEST_F(ProfileFolder, SameNameTwiceAndMissingNameAreListed) {
   EXPECT_EQ(Listed(manager), (std::vector<std::string>{"1:Twin", "1:Twin", "1:Unknow"}));
 }
 
-TEST_F(ProfileFolder, UnreadableFileEndsTheScanWithAMessageAndKeepsWhatWasRead) {
+TEST_F(ProfileFolder, UnreadableFileEndsTheScanReportedToTheCallerAndKeepsWhatWasRead) {
   Write("a.pf", "first", "AVI");
   fs::create_directory(dir / "b.pf");  // matches the search but cannot be read as a file
   Write("c.pf", "never read", "AVI");
+  // The scan shows nothing itself: a message box here would stop a program without windows.
   platform::ScopedService<platform::RecordingMessageBox> boxes;
+  platform::LogCapture log;
   TProfileManager manager(dir.path());
-  manager.ScanProfiles();
+  EXPECT_EQ(manager.ScanProfiles(), dir / "b.pf");
   EXPECT_EQ(Listed(manager), (std::vector<std::string>{"1:first"}));
-  ASSERT_EQ(boxes->calls.size(), 1u);
-  EXPECT_EQ(boxes->calls[0].text, "Failed to read the Profiles file:\n" + (dir / "b.pf"));
-  EXPECT_EQ(boxes->calls[0].caption, "Tarnwick");
-  EXPECT_EQ(boxes->calls[0].flags, 16u);
+  EXPECT_TRUE(boxes->calls.empty());
+  ASSERT_EQ(log.lines.size(), 1u);
+  EXPECT_NE(log.lines[0].find(dir / "b.pf"), std::string::npos) << log.lines[0];
+  Write("b2.pf", "second", "AVI");
+  fs::remove(dir / "b.pf");
+  manager.Clear();
+  EXPECT_EQ(manager.ScanProfiles(), "") << "a scan that went through reports nothing";
+  EXPECT_EQ(manager.GetCount(), 3);
 }
 
 TEST_F(ProfileFolder, MissingFolderScansNothing) {

@@ -173,8 +173,8 @@ TEST(RealAudioFormats, TheRealModuleOffersTheProfileDefaultAndNoVoiceOrMultichan
 
 // ---- the encoder object ----
 
-TEncoderSetup Source(int width = 646, int height = 483) {
-  TEncoderSetup setup;
+TEncoderRequest Source(int width = 646, int height = 483) {
+  TEncoderRequest setup;
   setup.OutputFile = "/out/clip.rm";
   setup.SourceWidth = width;
   setup.SourceHeight = height;
@@ -200,7 +200,7 @@ class RealEncoding : public RecordingBinding {
                                  "44 Kbps Music - RealAudio(music)"};
   }
 
-  std::unique_ptr<TRealEncoderObject> Configured(const TRealProfile& profile, const TEncoderSetup& setup = Source()) {
+  std::unique_ptr<TRealEncoderObject> Configured(const TRealProfile& profile, const TEncoderRequest& setup = Source()) {
     auto encoder = std::make_unique<TRealEncoderObject>(setup, &binding);
     encoder->Configure(profile);
     return encoder;
@@ -228,11 +228,11 @@ TEST_F(RealEncoding, ProfileSizeAndCropAreRoundedDownToMultiplesOfFourAndNoAudio
   TRealProfile sized("real", "");
   sized.Width = 175;
   sized.Height = 146;
-  TEncoderSetup cropped = Source(320, 240);
+  TEncoderRequest cropped = Source(320, 240);
   cropped.CropLeft = 3;
   cropped.CropRight = 2;
   cropped.CropTop = 1;
-  cropped.NoAudio = 1;
+  cropped.NoAudio = true;
   Configured(sized);
   EXPECT_EQ(recorder->calls[1], "SetInputParms(h1,1,1,172,144,25,5,44100,2)");
   recorder->calls.clear();
@@ -436,7 +436,7 @@ TEST_F(RealEncoding, WithoutTheModuleOrASessionTheObjectNeverOpens) {
 }
 
 TEST_F(RealEncoding, AnOutputSmallerThanFourPixelsIsRefusedWithAFreshSession) {
-  TEncoderSetup tiny = Source(10, 10);
+  TEncoderRequest tiny = Source(10, 10);
   tiny.CropLeft = 7;
   auto encoder = Configured(SourceSized(), tiny);
   EXPECT_FALSE(encoder->Open());

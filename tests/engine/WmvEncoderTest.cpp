@@ -116,8 +116,8 @@ class WmvEncoderTest : public ::testing::Test {
   }
   void TearDown() override { ReplaceWM9Encoder(std::move(previous)); }
 
-  static TEncoderSetup Source(int width = 320, int height = 240) {
-    TEncoderSetup setup;
+  static TEncoderRequest Source(int width = 320, int height = 240) {
+    TEncoderRequest setup;
     setup.OutputFile = "/out/clip.wmv";
     setup.SourceWidth = width;
     setup.SourceHeight = height;
@@ -128,14 +128,12 @@ class WmvEncoderTest : public ::testing::Test {
     return setup;
   }
 
-  static std::unique_ptr<TEncoderObject> Create(TVideoProfile& profile, const TEncoderSetup& s) {
-    return profile.CreateEncoderObject(s.OutputFile, s.SourceWidth, s.SourceHeight, s.SourceFormat, s.SourceFrameRate,
-                                       s.SourceSampleRate, s.SourceChannels, s.FixAspect, s.NoAudio, s.CropLeft,
-                                       s.CropRight, s.CropTop, s.CropBottom, s.Extra1, s.Extra2, s.Extra3, s.Extra4);
+  static std::unique_ptr<TEncoderObject> Create(TVideoProfile& profile, const TEncoderRequest& s) {
+    return profile.CreateEncoderObject(s);
   }
 
   // The set-up calls of one profile and source; the object is gone again afterwards.
-  Calls SetUpOf(TWMVProfile& profile, const TEncoderSetup& source = Source()) {
+  Calls SetUpOf(TWMVProfile& profile, const TEncoderRequest& source = Source()) {
     auto encoder = Create(profile, source);
     EXPECT_NE(encoder, nullptr);
     Calls calls = stub.Recorded();
@@ -190,7 +188,7 @@ TEST_F(WmvEncoderTest, TheDefaultProfileSetsUpConstantBitRateInOrder) {
 
 struct SetUpCase {
   const char* name;
-  void (*change)(TWMVProfile& profile, TEncoderSetup& source);
+  void (*change)(TWMVProfile& profile, TEncoderRequest& source);
   Calls expected;  // the setters from the video codec on
 };
 
@@ -201,7 +199,7 @@ class WmvSetUp : public WmvEncoderTest, public ::testing::WithParamInterface<Set
 TEST_P(WmvSetUp, SettersFollowTheProfile) {
   const SetUpCase& each = GetParam();
   TWMVProfile profile("w", "");
-  TEncoderSetup source = Source();
+  TEncoderRequest source = Source();
   each.change(profile, source);
   Calls setters;
   auto encoder = Create(profile, source);
@@ -214,7 +212,7 @@ INSTANTIATE_TEST_SUITE_P(
     Profiles, WmvSetUp,
     ::testing::Values(
         SetUpCase{"variable_bit_rate",
-                  [](TWMVProfile& p, TEncoderSetup&) {
+                  [](TWMVProfile& p, TEncoderRequest&) {
                     p.UseVBR = true;
                     p.VBRVideoQuality = 75;
                     p.VideoBitrate = 500000;
@@ -226,7 +224,7 @@ INSTANTIATE_TEST_SUITE_P(
                    "SetUseSystemProfile(0, 0)", "SetVideoWidth(320)", "SetVideoHeight(240)",
                    "SetInputParms(1, 1, 320, 240, 25, 5, 44100, 2)", "SetupDestinationFile(\"/out/clip.wmv\")"}},
         SetUpCase{"system_profile_named_with_blanks",
-                  [](TWMVProfile& p, TEncoderSetup&) {
+                  [](TWMVProfile& p, TEncoderRequest&) {
                     p.UseSystemProfile = true;
                     p.SystemProfileName = " Broadband ";
                   },
@@ -235,7 +233,7 @@ INSTANTIATE_TEST_SUITE_P(
                    "SetUseSystemProfile(1, 1)", "SetVideoWidth(320)", "SetVideoHeight(240)",
                    "SetInputParms(1, 1, 320, 240, 25, 5, 44100, 2)", "SetupDestinationFile(\"/out/clip.wmv\")"}},
         SetUpCase{"system_profile_not_offered",
-                  [](TWMVProfile& p, TEncoderSetup&) {
+                  [](TWMVProfile& p, TEncoderRequest&) {
                     p.UseSystemProfile = true;
                     p.SystemProfileName = "Satellite";
                   },
@@ -244,20 +242,20 @@ INSTANTIATE_TEST_SUITE_P(
                    "SetUseSystemProfile(1, 0)", "SetVideoWidth(320)", "SetVideoHeight(240)",
                    "SetInputParms(1, 1, 320, 240, 25, 5, 44100, 2)", "SetupDestinationFile(\"/out/clip.wmv\")"}},
         SetUpCase{"odd_source_at_its_own_size_without_audio",
-                  [](TWMVProfile& p, TEncoderSetup& s) {
+                  [](TWMVProfile& p, TEncoderRequest& s) {
                     p.Width = 0;
                     p.Height = 0;
                     s.SourceWidth = 641;
                     s.SourceHeight = 481;
                     s.SourceFrameRate = 29.97;
-                    s.NoAudio = 1;
+                    s.NoAudio = true;
                   },
                   {"SetVideoUseVBR(0)", "SetVideoVBRMode(0)", "SetVideoQuality(100)", "SetVideoBitrate(768000)",
                    "SetVideoBufferWindow(10000)", "SetVideoFPS(23.97)", "SetVideoSecsKeyframe(8)",
                    "SetUseSystemProfile(0, 0)", "SetVideoWidth(640)", "SetVideoHeight(480)",
                    "SetInputParms(1, 0, 640, 480, 29.97, 5, 44100, 2)", "SetupDestinationFile(\"/out/clip.wmv\")"}},
         SetUpCase{"cropped_source",
-                  [](TWMVProfile& p, TEncoderSetup& s) {
+                  [](TWMVProfile& p, TEncoderRequest& s) {
                     p.Width = 0;
                     p.Height = 0;
                     s.CropLeft = 11;
@@ -385,8 +383,8 @@ TEST_F(WmvEncoderTest, ResultsCountByTheirLowByte) {
 
 TEST_F(WmvEncoderTest, WithoutAudioBlocksAreDroppedBeforeTheLibrary) {
   TWMVProfile profile("w", "");
-  TEncoderSetup source = Source(64, 48);
-  source.NoAudio = 1;
+  TEncoderRequest source = Source(64, 48);
+  source.NoAudio = true;
   auto encoder = Create(profile, source);
   ASSERT_TRUE(encoder->Open());
   stub.Forget();

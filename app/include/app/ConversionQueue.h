@@ -67,8 +67,10 @@ class TConversionQueue {
   std::optional<std::string> MakeOutputFolder() const;
 
   // Events for the view, fired on the GUI thread with the queue consistent: a job is about to
-  // convert (its state is "Processing"), a job's conversion ended.
+  // convert (its state is "Processing"), a job is finishing its file (which can take a while),
+  // a job's conversion ended.
   std::function<void(int index)> OnJobStarting;
+  std::function<void(int index)> OnJobFinishing;
   std::function<void(int index)> OnJobEnded;
 
   // Converts every queued job in list order, one after another, re-reading the count before each

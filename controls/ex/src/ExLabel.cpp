@@ -114,7 +114,7 @@ void ReleaseBlinkListIfEmpty() {
 
 // --- TExLabel: properties -------------------------------------------------------------------------
 
-TExLabel::TExLabel(TComponent* owner) : TLabel(owner) {
+TExLabel::TExLabel(TComponent* owner) : TLabel(owner), TExBorderSettings(fsNone) {
   IncludeControlStyle(csOpaque);
   SetLayout(tlTop);
   normalColor_ = textColor_ = Font()->Color();

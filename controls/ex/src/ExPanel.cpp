@@ -28,7 +28,7 @@ void PaintParentBackground(TControl* control, HDC dc, TParentRefresh refresh) {
   }
 }
 
-TExCustomPanel::TExCustomPanel(TComponent* owner) : TCustomPanel(owner) {
+TExCustomPanel::TExCustomPanel(TComponent* owner) : TCustomPanel(owner), TExBorderSettings(fsRaised) {
   ExcludeControlStyle(csSetCaption);
   SetBevelOuter(bvNone);
   knownWidth_ = Width();

@@ -2,7 +2,6 @@
 // splitter with its neighbour, limits, snapping and borrowed Escape key.
 #include "skin/controls/Splitters.h"
 
-#include <algorithm>
 
 #include "skin/data/ControlRecords.h"
 #include "skin/data/Geometry.h"
@@ -10,6 +9,7 @@
 #include "skin/draw/SkinImage.h"
 #include "vcl/ControlMessages.h"
 #include "vcl/Forms.h"
+#include "vcl/SplitterSizing.h"
 #include "win32/Input.h"
 
 using SPUtils::RectHeight;
@@ -172,72 +172,18 @@ void TspCustomSplitter::RequestAlign() {
   if (Cursor() == crHSplit || Cursor() == crVSplit) SetCursor(AlongWidth(Align()) ? crVSplit : crHSplit);
 }
 
-TControl* TspCustomSplitter::FindControl() const {
-  TWinControl* parent = Parent();
-  if (!parent) return nullptr;
-  TPoint probe{Left(), Top()};
-  switch (Align()) {
-    case alLeft: --probe.x; break;
-    case alRight: probe.x += Width(); break;
-    case alTop: --probe.y; break;
-    case alBottom: probe.y += Height(); break;
-    default: return nullptr;
-  }
-  const bool before = Align() == alLeft || Align() == alTop;
-  for (int i = 0; i < parent->ControlCount(); ++i) {
-    TControl* child = parent->Controls(i);
-    if (child == this || !child->Visible() || !child->Enabled()) continue;
-    TRect r = child->BoundsRect();
-    // A closed neighbour is still found: it is widened by a pixel towards the splitter.
-    if (r.right - r.left == 0) (before ? r.left : r.right) += before ? -1 : 1;
-    if (r.bottom - r.top == 0) (before ? r.top : r.bottom) += before ? -1 : 1;
-    if (probe.x >= r.left && probe.x < r.right && probe.y >= r.top && probe.y < r.bottom) return child;
-  }
-  return nullptr;
-}
-
 void TspCustomSplitter::CalcSplitSize(int x, int y, int& newSize, int& split) const {
-  split = AlongWidth(Align()) ? y - downPos_.y : x - downPos_.x;
-  int size = 0;
-  switch (Align()) {
-    case alLeft: size = control_->Width() + split; break;
-    case alRight: size = control_->Width() - split; break;
-    case alTop: size = control_->Height() + split; break;
-    case alBottom: size = control_->Height() - split; break;
-    default: break;
-  }
-  // A parent too small for MinSize on both sides keeps the neighbour within what there is.
-  newSize = std::clamp(size, std::min(minSize_, std::max(maxSize_, 0)), std::max(maxSize_, 0));
-  if (newSize != size) {
-    if (Align() == alRight || Align() == alBottom)
-      split += size - newSize;
-    else
-      split += newSize - size;
-  }
+  SplitterSizing::CalcSplitSize(Align(), *control_, downPos_, x, y, minSize_, maxSize_, newSize, split);
 }
 
 void TspCustomSplitter::MouseDown(TMouseButton button, TShiftState shift, int x, int y) {
   TspSkinControl::MouseDown(button, shift, x, y);
   if (button != mbLeft || control_) return;
-  TControl* neighbour = FindControl();
+  TControl* neighbour = SplitterSizing::FindNeighbour(*this);
   if (!neighbour) return;
   downPos_ = Point(x, y);
-  TWinControl* parent = Parent();
-  const TRect client = parent->ClientRect();
-  if (AlongWidth(Align())) {
-    // Every top- and bottom-aligned child counts here, shown or not.
-    int taken = 0;
-    for (int i = 0; i < parent->ControlCount(); ++i)
-      if (AlongWidth(parent->Controls(i)->Align())) taken += parent->Controls(i)->Height();
-    maxSize_ = RectHeight(client) - minSize_ - taken + neighbour->Height();
-  } else {
-    int taken = 0;
-    for (int i = 0; i < parent->ControlCount(); ++i) {
-      TControl* child = parent->Controls(i);
-      if (child->Visible() && (child->Align() == alLeft || child->Align() == alRight)) taken += child->Width();
-    }
-    maxSize_ = RectWidth(client) - minSize_ - taken + neighbour->Width();
-  }
+  // Every top- and bottom-aligned sibling takes room here, shown or not.
+  maxSize_ = SplitterSizing::MaxSize(*this, *neighbour, minSize_, SplitterSizing::HiddenChildren::CountedAlongWidth);
   control_ = neighbour;
   control_->FreeNotification(this);
   oldSize_ = AlongWidth(Align()) ? control_->Height() : control_->Width();
@@ -274,30 +220,7 @@ void TspCustomSplitter::MouseUp(TMouseButton button, TShiftState shift, int x, i
 
 void TspCustomSplitter::UpdateControlSize() {
   if (!control_ || newSize_ == oldSize_) return;
-  TWinControl* parent = Parent();
-  switch (Align()) {
-    case alLeft: control_->SetWidth(newSize_); break;
-    case alTop: control_->SetHeight(newSize_); break;
-    case alRight:
-    case alBottom: {
-      // The far side stays where it is: the neighbour grows towards the splitter.
-      parent->DisableAlign();
-      try {
-        if (Align() == alRight)
-          control_->SetBounds(control_->Left() + control_->Width() - newSize_, control_->Top(), newSize_,
-                              control_->Height());
-        else
-          control_->SetBounds(control_->Left(), control_->Top() + control_->Height() - newSize_, control_->Width(),
-                              newSize_);
-      } catch (...) {
-        parent->EnableAlign();
-        throw;
-      }
-      parent->EnableAlign();
-      break;
-    }
-    default: break;
-  }
+  SplitterSizing::ResizeNeighbour(Align(), *Parent(), *control_, newSize_);
   Update();
   oldSize_ = newSize_;
   if (OnMoved) OnMoved(this);

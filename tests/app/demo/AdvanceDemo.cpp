@@ -10,10 +10,10 @@
 #include <vector>
 
 #include "app/AdvanceSettingsFrm.h"
+#include "app/AppCommon.h"
 #include "app/ResourceFrm.h"
 #include "app/StartUp.h"
 #include "bitmap32/Bitmap32.h"
-#include "engine/Common.h"
 #include "engine/ConvertJob.h"
 #include "engine/ProfileManager.h"
 #include "host/Start.h"
@@ -74,7 +74,7 @@ int main(int argc, char** argv) {
     tarnwick::LibraryStartUp libraries;
     ApplicationScope scope;
     Application->Initialize();
-    Application->SetTitle(kProductName);
+    Application->SetTitle(tarnwick::kProductName);
     tarnwick::ResourceForm = TForm::Create<tarnwick::TResourceForm>(Application, tarnwick::ProgramSkinFolder());
     if (!tarnwick::ResourceForm->LoadMainSkin() || !tarnwick::ResourceForm->LoadFormSkin()) return 1;
     InstallSkinMessageBox(tarnwick::ResourceForm->FormSkinData, tarnwick::ResourceForm->FormSkinData);

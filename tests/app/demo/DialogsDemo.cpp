@@ -18,6 +18,7 @@
 
 #include "app/AboutFrm.h"
 #include "app/AddFolderFrm.h"
+#include "app/AppCommon.h"
 #include "app/EditProfileFrm.h"
 #include "app/MainFrm.h"
 #include "app/OptionFrm.h"
@@ -27,7 +28,6 @@
 #include "app/StartUp.h"
 #include "app/TagEditFrm.h"
 #include "engine/ConvertJob.h"
-#include "engine/Common.h"
 #include "engine/DecoderModeMap.h"
 #include "engine/ProfileFormats.h"
 #include "engine/ProfileManager.h"
@@ -113,7 +113,7 @@ int main(int argc, char** argv) {
     tarnwick::LibraryStartUp libraries;
     ApplicationScope scope;
     Application->Initialize();
-    Application->SetTitle(kProductName);
+    Application->SetTitle(tarnwick::kProductName);
     tarnwick::ResourceForm = TForm::Create<tarnwick::TResourceForm>(Application, tarnwick::ProgramSkinFolder());
     if (!tarnwick::ResourceForm->LoadMainSkin() || !tarnwick::ResourceForm->LoadFormSkin()) return 1;
     InstallSkinMessageBox(tarnwick::ResourceForm->FormSkinData, tarnwick::ResourceForm->FormSkinData);
@@ -200,7 +200,7 @@ int main(int argc, char** argv) {
       std::printf("add folder: %d, %d found\n", folder->ShowModal(), folder->FoundCount());
     });
     timed([&] {
-      std::printf("answer %d\n", AppMessageBox("Convert the 3 files of the list now?", kProductName, 68));
+      std::printf("answer %d\n", tarnwick::AppMessageBox("Convert the 3 files of the list now?", tarnwick::kProductName, 68));
     });
     {
       // The main window converting: a job in every state, the processing one at 37.5 %.

@@ -1,6 +1,6 @@
 // The skinned message dialogs: the button row with its default and cancel marks, texts from the
 // text table or built in, the icon and the sizes, the "show again" box, keys, help, freeing, and
-// the message-box service behind AppMessageBox.
+// the message-box service that the program's message boxes go through.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -8,7 +8,6 @@
 #include <vector>
 
 #include "SkinnedFormTestSupport.h"
-#include "engine/Common.h"
 #include "skin/controls/Button.h"
 #include "skin/controls/CheckRadioBox.h"
 #include "skin/controls/StdLabel.h"
@@ -17,6 +16,7 @@
 #include "vcl/ExtCtrls.h"
 #include "vcl/ImgList.h"
 #include "win32/HelpService.h"
+#include "win32/MessageBoxService.h"
 
 namespace {
 
@@ -522,13 +522,13 @@ class SkinMessageBoxService : public SkinMessageGui {
   std::unique_ptr<platform::MessageBoxService> previous_;
 };
 
-TEST_F(SkinMessageBoxService, AppMessageBoxShowsASkinnedDialogCaptionedWithTheProductName) {
+TEST_F(SkinMessageBoxService, TheServiceShowsASkinnedDialogWithTheCaptionGiven) {
   ControlSkin(25, {}, false);
   InstallSkinned();
   std::string caption, text;
   bool skinned = false, hasIcon = false;
   const UINT flags = MB_YESNO | MB_ICONQUESTION;
-  const int answer = Run([&] { return AppMessageBox("Invalid Aspect Ratio!", kProductName, flags); },
+  const int answer = Run([&] { return platform::Service<platform::MessageBoxService>().Show("Invalid Aspect Ratio!", "Tarnwick", flags); },
                          {[&] {
                             TspMessageForm* shown = Shown();
                             ASSERT_NE(shown, nullptr);
@@ -543,7 +543,7 @@ TEST_F(SkinMessageBoxService, AppMessageBoxShowsASkinnedDialogCaptionedWithThePr
                           }});
   EXPECT_EQ(answer, IDYES);
   EXPECT_TRUE(skinned);
-  EXPECT_EQ(caption, kProductName);
+  EXPECT_EQ(caption, "Tarnwick");
   EXPECT_EQ(text, "Invalid Aspect Ratio!");
   EXPECT_TRUE(hasIcon);
 }
@@ -562,7 +562,7 @@ TEST_P(SkinMessageBoxFlags, AnswerWithTheButtonsId) {
   InstallSkinned();
   std::vector<HeadlessHost::Step> steps;
   for (UINT key : row.keys) steps.push_back([this, key] { Press(key); });
-  EXPECT_EQ(Run([&] { return AppMessageBox("Go on?", kProductName, row.flags); }, std::move(steps)), row.expected);
+  EXPECT_EQ(Run([&] { return platform::Service<platform::MessageBoxService>().Show("Go on?", "Tarnwick", row.flags); }, std::move(steps)), row.expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(

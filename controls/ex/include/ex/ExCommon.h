@@ -103,6 +103,32 @@ TRect PaintExFrames(TCanvas* canvas, TRect rect, const TExFrames& frames);
 // `rect` less the frames on their sides, and less the band on all four sides when included.
 TRect InsetForExFrames(TRect rect, const TExFrames& frames, TBorderBand band);
 
+// The border properties that the label and the panel publish alike: their values and defaults,
+// read the same way by both; each class sets them its own way (a label repaints, a panel also
+// moves its children).
+class TExBorderSettings {
+ public:
+  TColor BorderColor() const { return borderColor_; }
+  TFrameStyle BorderInner() const { return borderInner_; }
+  TFrameStyle BorderOuter() const { return borderOuter_; }
+  TSides BorderSides() const { return borderSides_; }
+  TColor BorderHighlight() const { return borderHighlight_; }
+  TColor BorderShadow() const { return borderShadow_; }
+  TColor FlatColor() const { return flatColor_; }
+
+ protected:
+  explicit TExBorderSettings(TFrameStyle outer) : borderOuter_(outer) {}
+  ~TExBorderSettings() = default;
+
+  TFrameStyle borderInner_ = fsNone;
+  TFrameStyle borderOuter_;
+  TSides borderSides_ = kAllSides;
+  TColor borderColor_ = clBtnFace;
+  TColor borderHighlight_ = clBtnHighlight;
+  TColor borderShadow_ = clBtnShadow;
+  TColor flatColor_ = clBtnShadow;
+};
+
 // How many rings of `style` a frame takes on each framed side.
 int FrameStyleWidth(TFrameStyle style, int bevelWidth);
 // `rect` moved in by `amount` on each side in `sides`.

@@ -16,32 +16,22 @@
 
 // The frame, the state colours and the controller link that the memo and the edit share.
 template <class Base>
-class TExFramedEdit : public Base, public IExFrameProperties {
+class TExFramedEdit : public Base, public IExFrameProperties, public TExFrameSettings {
  public:
   explicit TExFramedEdit(TComponent* owner);
   ~TExFramedEdit() override;
 
-  TColor DisabledColor() const { return disabledColor_; }
   void SetDisabledColor(TColor value);
-  TColor FocusColor() const { return focusColor_; }
   void SetFocusColor(TColor value);
-  TColor FrameColor() const { return frameColor_; }
   void SetFrameColor(TColor value);
   TExFrameController* FrameController() const { return frameController_; }
   void SetFrameController(TExFrameController* value);
-  TColor FrameHotColor() const { return frameHotColor_; }
   void SetFrameHotColor(TColor value);
-  TFrameStyle FrameHotStyle() const { return frameHotStyle_; }
   void SetFrameHotStyle(TFrameStyle value);
-  bool FrameHotTrack() const { return frameHotTrack_; }
   void SetFrameHotTrack(bool value);
-  TSides FrameSides() const { return frameSides_; }
   void SetFrameSides(TSides value);
-  TFrameStyle FrameStyle() const { return frameStyle_; }
   void SetFrameStyle(TFrameStyle value);
-  bool FrameVisible() const { return frameVisible_; }
   void SetFrameVisible(bool value);
-  TFramingPreference FramingPreference() const { return framingPreference_; }
   void SetFramingPreference(TFramingPreference value);
   bool TabOnEnter = false;
   // The colour last set from outside, shown while neither focused nor disabled.
@@ -82,16 +72,6 @@ class TExFramedEdit : public Base, public IExFrameProperties {
   void ColorChanged();
 
   TColor normalColor_ = clWindow;
-  TColor disabledColor_ = clBtnFace;
-  TColor focusColor_ = clWindow;
-  TColor frameColor_ = clBtnShadow;
-  TColor frameHotColor_ = clBtnShadow;
-  TFrameStyle frameHotStyle_ = fsFlatBold;
-  bool frameHotTrack_ = false;
-  TSides frameSides_ = kAllSides;
-  TFrameStyle frameStyle_ = fsFlat;
-  bool frameVisible_ = false;
-  TFramingPreference framingPreference_ = fpXPThemes;
   TExFrameController* frameController_ = nullptr;
   bool changingColor_ = false;
 };

@@ -14,6 +14,38 @@
 
 enum TFramingPreference { fpCustomFraming, fpXPThemes };
 
+// The frame settings that the frame controller pushes and the framed edits publish: their values
+// and defaults, read the same way by both; each class sets them its own way (the controller
+// pushes a change to its controls, an edit redraws its frame).
+class TExFrameSettings {
+ public:
+  TColor DisabledColor() const { return disabledColor_; }
+  TColor FocusColor() const { return focusColor_; }
+  TColor FrameColor() const { return frameColor_; }
+  TColor FrameHotColor() const { return frameHotColor_; }
+  TFrameStyle FrameHotStyle() const { return frameHotStyle_; }
+  bool FrameHotTrack() const { return frameHotTrack_; }
+  TSides FrameSides() const { return frameSides_; }
+  TFrameStyle FrameStyle() const { return frameStyle_; }
+  bool FrameVisible() const { return frameVisible_; }
+  TFramingPreference FramingPreference() const { return framingPreference_; }
+
+ protected:
+  TExFrameSettings() = default;
+  ~TExFrameSettings() = default;
+
+  TColor disabledColor_ = clBtnFace;
+  TColor focusColor_ = clWindow;
+  TColor frameColor_ = clBtnShadow;
+  TColor frameHotColor_ = clBtnShadow;
+  TFrameStyle frameHotStyle_ = fsFlatBold;
+  bool frameHotTrack_ = false;
+  TSides frameSides_ = kAllSides;
+  TFrameStyle frameStyle_ = fsFlat;
+  bool frameVisible_ = false;
+  TFramingPreference framingPreference_ = fpXPThemes;
+};
+
 // The settings by the id under which the controller pushes them; 0 stands for all of them.
 enum TExFrameSettingId {
   fidAll = 0,
@@ -90,7 +122,7 @@ class TExRegIniFile : public TComponent {
   bool reopen_ = true;
 };
 
-class TExFrameController : public TComponent {
+class TExFrameController : public TComponent, public TExFrameSettings {
  public:
   explicit TExFrameController(TComponent* owner) : TComponent(owner) {}
   ~TExFrameController() override;
@@ -99,29 +131,19 @@ class TExFrameController : public TComponent {
   void SetColor(TColor value);
   bool ParentColor() const { return parentColor_; }
   void SetParentColor(bool value);
-  TColor DisabledColor() const { return disabledColor_; }
   void SetDisabledColor(TColor value);
   TColor FlatButtonColor() const { return flatButtonColor_; }
   void SetFlatButtonColor(TColor value);
   bool FlatButtons() const { return flatButtons_; }
   void SetFlatButtons(bool value);
-  TColor FocusColor() const { return focusColor_; }
   void SetFocusColor(TColor value);
-  TColor FrameColor() const { return frameColor_; }
   void SetFrameColor(TColor value);
-  TColor FrameHotColor() const { return frameHotColor_; }
   void SetFrameHotColor(TColor value);
-  TFrameStyle FrameHotStyle() const { return frameHotStyle_; }
   void SetFrameHotStyle(TFrameStyle value);
-  bool FrameHotTrack() const { return frameHotTrack_; }
   void SetFrameHotTrack(bool value);
-  TSides FrameSides() const { return frameSides_; }
   void SetFrameSides(TSides value);
-  TFrameStyle FrameStyle() const { return frameStyle_; }
   void SetFrameStyle(TFrameStyle value);
-  bool FrameVisible() const { return frameVisible_; }
   void SetFrameVisible(bool value);
-  TFramingPreference FramingPreference() const { return framingPreference_; }
   void SetFramingPreference(TFramingPreference value);
   TExRegIniFile* RegIniFile() const { return regIniFile_; }
   void SetRegIniFile(TExRegIniFile* value);
@@ -150,18 +172,8 @@ class TExFrameController : public TComponent {
   void Change(T& field, T value, TExFrameSettingId id);
 
   TColor color_ = clWindow;
-  TColor disabledColor_ = clBtnFace;
   TColor flatButtonColor_ = clBtnFace;
   bool flatButtons_ = true;
-  TColor focusColor_ = clWindow;
-  TColor frameColor_ = clBtnShadow;
-  TColor frameHotColor_ = clBtnShadow;
-  TFrameStyle frameHotStyle_ = fsFlatBold;
-  bool frameHotTrack_ = false;
-  TSides frameSides_ = kAllSides;
-  TFrameStyle frameStyle_ = fsFlat;
-  bool frameVisible_ = false;
-  TFramingPreference framingPreference_ = fpXPThemes;
   bool parentColor_ = false;
   TExRegIniFile* regIniFile_ = nullptr;
   int updateCount_ = 0;

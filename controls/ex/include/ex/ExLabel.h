@@ -77,7 +77,7 @@ extern TExBlinkingControlsList* BlinkingControls;
 // Frees the list with its timer once no control is registered.
 void ReleaseBlinkListIfEmpty();
 
-class TExLabel : public TLabel {
+class TExLabel : public TLabel, public TExBorderSettings {
  public:
   explicit TExLabel(TComponent* owner);
   ~TExLabel() override;
@@ -94,21 +94,14 @@ class TExLabel : public TLabel {
   void SetBlinkIntervalOn(std::uint16_t value);
   int BevelWidth() const { return bevelWidth_; }
   void SetBevelWidth(int value);
-  TColor BorderColor() const { return borderColor_; }
   void SetBorderColor(TColor value);
-  TFrameStyle BorderInner() const { return borderInner_; }
   void SetBorderInner(TFrameStyle value);
-  TFrameStyle BorderOuter() const { return borderOuter_; }
   void SetBorderOuter(TFrameStyle value);
-  TSides BorderSides() const { return borderSides_; }
   void SetBorderSides(TSides value);
-  TColor BorderHighlight() const { return borderHighlight_; }
   void SetBorderHighlight(TColor value);
-  TColor BorderShadow() const { return borderShadow_; }
   void SetBorderShadow(TColor value);
   int BorderWidth() const { return borderWidth_; }
   void SetBorderWidth(int value);
-  TColor FlatColor() const { return flatColor_; }
   void SetFlatColor(TColor value);
   TCenterPoint CenterPoint() const { return centerPoint_; }
   void SetCenterPoint(TCenterPoint value);
@@ -158,14 +151,7 @@ class TExLabel : public TLabel {
   bool blinking_ = false;
   TColor blinkColor_ = clHighlight;
   int bevelWidth_ = 1;
-  TFrameStyle borderInner_ = fsNone;
-  TFrameStyle borderOuter_ = fsNone;
-  TSides borderSides_ = kAllSides;
-  TColor borderColor_ = clBtnFace;
-  TColor borderHighlight_ = clBtnHighlight;
-  TColor borderShadow_ = clBtnShadow;
   int borderWidth_ = 0;
-  TColor flatColor_ = clBtnShadow;
   TCenterPoint centerPoint_ = cpCenter;
   TColor flyByColor_ = clHighlight;
   bool flyByEnabled_ = false;

@@ -20,26 +20,19 @@ enum TExGridStyle { gsDots, gsDottedLines, gsSolidLines };
 enum class TParentRefresh { None, InvalidateOther };
 void PaintParentBackground(TControl* control, HDC dc, TParentRefresh refresh);
 
-class TExCustomPanel : public TCustomPanel, public IFrameSettingsNotify {
+class TExCustomPanel : public TCustomPanel, public TExBorderSettings, public IFrameSettingsNotify {
  public:
   explicit TExCustomPanel(TComponent* owner);
   ~TExCustomPanel() override;
 
   TAlignmentVertical AlignmentVertical() const { return alignmentVertical_; }
   void SetAlignmentVertical(TAlignmentVertical value);
-  TColor BorderColor() const { return borderColor_; }
   void SetBorderColor(TColor value);
-  TFrameStyle BorderInner() const { return borderInner_; }
   void SetBorderInner(TFrameStyle value);
-  TFrameStyle BorderOuter() const { return borderOuter_; }
   void SetBorderOuter(TFrameStyle value);
-  TSides BorderSides() const { return borderSides_; }
   void SetBorderSides(TSides value);
-  TColor BorderHighlight() const { return borderHighlight_; }
   void SetBorderHighlight(TColor value);
-  TColor BorderShadow() const { return borderShadow_; }
   void SetBorderShadow(TColor value);
-  TColor FlatColor() const { return flatColor_; }
   void SetFlatColor(TColor value);
   int FlatColorAdjustment() const { return flatColorAdjustment_; }
   void SetFlatColorAdjustment(int value);
@@ -93,13 +86,6 @@ class TExCustomPanel : public TCustomPanel, public IFrameSettingsNotify {
   void InvalidateStrips(int oldWidth, int oldHeight);
 
   TAlignmentVertical alignmentVertical_ = avCenter;
-  TFrameStyle borderInner_ = fsNone;
-  TFrameStyle borderOuter_ = fsRaised;
-  TSides borderSides_ = kAllSides;
-  TColor borderColor_ = clBtnFace;
-  TColor borderHighlight_ = clBtnHighlight;
-  TColor borderShadow_ = clBtnShadow;
-  TColor flatColor_ = clBtnShadow;
   int flatColorAdjustment_ = 30;
   TColor gridColor_ = clBtnShadow;
   TExGridStyle gridStyle_ = gsDots;

@@ -53,7 +53,6 @@ class TSplitter : public TGraphicControl {
   void CancelSizing();
 
  private:
-  TControl* FindNeighbour() const;
   // Takes the line off the screen and drops the neighbour, the DC and the key filter.
   void ForgetDrag();
   void CalcSplitSize(int x, int y, int& newSize, int& split) const;

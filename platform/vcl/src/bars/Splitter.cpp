@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "vcl/Forms.h"
+#include "vcl/SplitterSizing.h"
 #include "win32/Gdi.h"
 #include "win32/Input.h"
 
@@ -50,48 +51,8 @@ void TSplitter::Paint() {
   if (OnPaint) OnPaint(this);
 }
 
-TControl* TSplitter::FindNeighbour() const {
-  TWinControl* parent = Parent();
-  if (!parent) return nullptr;
-  TPoint probe{Left(), Top()};
-  switch (Align()) {
-    case alLeft: --probe.x; break;
-    case alRight: probe.x += Width(); break;
-    case alTop: --probe.y; break;
-    case alBottom: probe.y += Height(); break;
-    default: return nullptr;
-  }
-  const bool before = Align() == alLeft || Align() == alTop;
-  for (int i = 0; i < parent->ControlCount(); ++i) {
-    TControl* child = parent->Controls(i);
-    if (child == this || !child->Visible() || !child->Enabled()) continue;
-    TRect r = child->BoundsRect();
-    // A closed neighbour is still found: it is widened towards the splitter.
-    if (r.right - r.left == 0) (before ? r.left : r.right) += before ? -1 : 1;
-    if (r.bottom - r.top == 0) (before ? r.top : r.bottom) += before ? -1 : 1;
-    if (probe.x >= r.left && probe.x < r.right && probe.y >= r.top && probe.y < r.bottom) return child;
-  }
-  return nullptr;
-}
-
 void TSplitter::CalcSplitSize(int x, int y, int& newSize, int& split) const {
-  const bool horizontal = Align() == alLeft || Align() == alRight;
-  split = horizontal ? x - downPos_.x : y - downPos_.y;
-  int size = 0;
-  switch (Align()) {
-    case alLeft: size = control_->Width() + split; break;
-    case alRight: size = control_->Width() - split; break;
-    case alTop: size = control_->Height() + split; break;
-    case alBottom: size = control_->Height() - split; break;
-    default: break;
-  }
-  newSize = std::clamp(size, std::min(minSize_, maxSize_), maxSize_);
-  if (newSize != size) {
-    if (Align() == alRight || Align() == alBottom)
-      split += size - newSize;
-    else
-      split += newSize - size;
-  }
+  SplitterSizing::CalcSplitSize(Align(), *control_, downPos_, x, y, minSize_, maxSize_, newSize, split);
 }
 
 bool TSplitter::CanResize(int& newSize) {
@@ -109,26 +70,15 @@ bool TSplitter::DoCanResize(int& newSize) {
 void TSplitter::MouseDown(TMouseButton button, TShiftState shift, int x, int y) {
   TGraphicControl::MouseDown(button, shift, x, y);
   if (button != mbLeft || control_ || destroyingControl_) return;
-  TControl* neighbour = FindNeighbour();
+  TControl* neighbour = SplitterSizing::FindNeighbour(*this);
   if (!neighbour) return;
-  TWinControl* parent = Parent();
   const bool horizontal = Align() == alLeft || Align() == alRight;
-  const TRect client = parent->ClientRect();
-  int taken = 0;
-  for (int i = 0; i < parent->ControlCount(); ++i) {
-    TControl* child = parent->Controls(i);
-    if (!child->Visible()) continue;
-    if (horizontal && (child->Align() == alLeft || child->Align() == alRight)) taken += child->Width();
-    if (!horizontal && (child->Align() == alTop || child->Align() == alBottom)) taken += child->Height();
-  }
   control_ = neighbour;
   control_->FreeNotification(this);
   downPos_ = Point(x, y);
   startSize_ = horizontal ? control_->Width() : control_->Height();
   oldSize_ = startSize_;
-  // Never below zero, whatever the parent's room: the rest keeps MinSize where there is room.
-  maxSize_ = std::max(0, (horizontal ? client.right - client.left : client.bottom - client.top) - minSize_ - taken +
-                             startSize_);
+  maxSize_ = SplitterSizing::MaxSize(*this, *neighbour, minSize_, SplitterSizing::HiddenChildren::Skipped);
   CalcSplitSize(x, y, newSize_, split_);
   AllocateLineDC();
   keyFilter_ = platform::AddMessageFilter([this](MSG& message) {
@@ -163,30 +113,7 @@ void TSplitter::MouseUp(TMouseButton button, TShiftState shift, int x, int y) {
 
 void TSplitter::UpdateControlSize() {
   if (!control_ || newSize_ == oldSize_) return;
-  TWinControl* parent = Parent();
-  switch (Align()) {
-    case alLeft: control_->SetWidth(newSize_); break;
-    case alTop: control_->SetHeight(newSize_); break;
-    case alRight:
-    case alBottom: {
-      // The far side stays where it is: the neighbour grows towards the splitter.
-      parent->DisableAlign();
-      try {
-        if (Align() == alRight)
-          control_->SetBounds(control_->Left() + control_->Width() - newSize_, control_->Top(), newSize_,
-                              control_->Height());
-        else
-          control_->SetBounds(control_->Left(), control_->Top() + control_->Height() - newSize_, control_->Width(),
-                              newSize_);
-      } catch (...) {
-        parent->EnableAlign();
-        throw;
-      }
-      parent->EnableAlign();
-      break;
-    }
-    default: break;
-  }
+  SplitterSizing::ResizeNeighbour(Align(), *Parent(), *control_, newSize_);
   Update();
   oldSize_ = newSize_;
   if (OnMoved) OnMoved(this);

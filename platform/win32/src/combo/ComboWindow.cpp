@@ -468,18 +468,18 @@ LRESULT ComboWindow::Handle(UINT msg, WPARAM wParam, LPARAM lParam) {
     case WM_GETTEXTLENGTH:
       if (edit_) return SendMessage(edit_, msg, wParam, lParam);
       break;
-    case WM_SETFONT: {
-      font_ = reinterpret_cast<HFONT>(wParam);
-      // Drawn rows keep the height their owner set.
-      if (!OwnerDrawn()) itemHeight_ = FontRowHeight(font_, itemHeight_);
-      SendMessage(list_, WM_SETFONT, wParam, 0);
-      if (edit_) SendMessage(edit_, WM_SETFONT, wParam, lParam);
-      Layout();
-      if (LOWORD(std::uintptr_t(lParam))) InvalidateRect(window_, nullptr, TRUE);
-      return 0;
-    }
+    case WM_SETFONT:
     case WM_GETFONT:
-      return reinterpret_cast<LRESULT>(font_);
+      return *AnswerFontAndRedraw(
+          msg, wParam, lParam, font_, nullptr,
+          [&](ViewChange) {
+            // Drawn rows keep the height their owner set.
+            if (!OwnerDrawn()) itemHeight_ = FontRowHeight(font_, itemHeight_);
+            SendMessage(list_, WM_SETFONT, wParam, 0);
+            if (edit_) SendMessage(edit_, WM_SETFONT, wParam, lParam);
+            Layout();
+          },
+          [this] { InvalidateRect(window_, nullptr, TRUE); });
     case WM_SIZE:
       Layout();
       InvalidateRect(window_, nullptr, TRUE);

@@ -3,10 +3,12 @@
 // message's, the row height of a font, and the WM_NOTIFY to the parent.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <utility>
 
 #include "win32/Gdi.h"
@@ -94,6 +96,39 @@ inline int FontRowHeight(HFONT font, int fallback) {
   SelectObject(measure, previous);
   DeleteDC(measure);
   return height;
+}
+
+// What a view must bring up to date after one of the font and redraw messages.
+enum class ViewChange { Font, RedrawOn };
+
+// WM_SETFONT, WM_GETFONT and WM_SETREDRAW as the classes that keep a font and a redraw switch
+// answer them: a new font is kept in `font` and `update` measures again, then `repaint` runs when
+// LOWORD(lParam) asks for it; a redraw switch turned on calls `update` (the scroll bars catch up
+// with what changed meanwhile) and `repaint`. Without `redraw`, WM_SETREDRAW is left to the
+// caller. Nothing for the other messages.
+template <class Update, class Repaint>
+std::optional<LRESULT> AnswerFontAndRedraw(UINT msg, WPARAM wParam, LPARAM lParam, HFONT& font, bool* redraw,
+                                           Update update, Repaint repaint) {
+  switch (msg) {
+    case WM_SETFONT:
+      font = reinterpret_cast<HFONT>(wParam);
+      update(ViewChange::Font);
+      if (LOWORD(std::uintptr_t(lParam))) repaint();
+      return 0;
+    case WM_GETFONT:
+      return reinterpret_cast<LRESULT>(font);
+    case WM_SETREDRAW:
+      if (!redraw) break;
+      *redraw = wParam != 0;
+      if (*redraw) {
+        update(ViewChange::RedrawOn);
+        repaint();
+      }
+      return 0;
+    default:
+      break;
+  }
+  return std::nullopt;
 }
 
 // Tells `window`'s parent through WM_NOTIFY, `header` naming `window` and its id as the sender

@@ -301,11 +301,9 @@ LRESULT EditWindow::Handle(UINT msg, WPARAM wParam, LPARAM lParam) {
       OnSetText(reinterpret_cast<const char*>(lParam));
       return TRUE;
     case WM_SETFONT:
-      SetFont(reinterpret_cast<HFONT>(wParam));
-      if (LOWORD(lParam)) Redraw();
-      return 0;
     case WM_GETFONT:
-      return reinterpret_cast<LRESULT>(font_);
+      return *AnswerFontAndRedraw(
+          msg, wParam, lParam, font_, nullptr, [this](ViewChange) { SetFont(font_); }, [this] { Redraw(); });
     case WM_SIZE:
       ResetFormatRect();
       Layout();

@@ -427,11 +427,8 @@ LRESULT HeaderWindow::Handle(UINT msg, WPARAM wParam, LPARAM lParam) {
     case WM_ERASEBKGND:
       return 1;
     case WM_SETFONT:
-      font_ = reinterpret_cast<HFONT>(wParam);
-      if (LOWORD(lParam)) Redraw();
-      return 0;
     case WM_GETFONT:
-      return reinterpret_cast<LRESULT>(font_);
+      return *AnswerFontAndRedraw(msg, wParam, lParam, font_, nullptr, [](ViewChange) {}, [this] { Redraw(); });
     case WM_LBUTTONDOWN:
     case WM_LBUTTONDBLCLK:
       if (msg == WM_LBUTTONDBLCLK) {

@@ -402,18 +402,12 @@ LRESULT ListBoxWindow::Handle(UINT msg, WPARAM wParam, LPARAM lParam) {
       return MAKELPARAM(WORD(index), outside ? 1 : 0);
     }
     case WM_SETFONT:
-      SetFont(reinterpret_cast<HFONT>(wParam));
-      if (LOWORD(std::uintptr_t(lParam))) Invalidate();
-      return 0;
     case WM_GETFONT:
-      return reinterpret_cast<LRESULT>(font_);
     case WM_SETREDRAW:
-      redraw_ = wParam != 0;
-      if (redraw_) {
-        UpdateScrollInfo();
-        Invalidate();
-      }
-      return 0;
+      return *AnswerFontAndRedraw(
+          msg, wParam, lParam, font_, &redraw_,
+          [this](ViewChange change) { change == ViewChange::Font ? SetFont(font_) : UpdateScrollInfo(); },
+          [this] { Invalidate(); });
     case WM_SIZE:
       UpdateScrollInfo();
       SetTop(top_);

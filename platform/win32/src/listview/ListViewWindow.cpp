@@ -577,14 +577,15 @@ LRESULT ListViewWindow::Handle(UINT msg, WPARAM wParam, LPARAM lParam) {
       Layout();
       return 0;
     case WM_SETFONT:
-      font_ = reinterpret_cast<HFONT>(wParam);
-      if (header_) SendMessage(header_, WM_SETFONT, wParam, lParam);
-      Measure();
-      Layout();
-      if (LOWORD(lParam)) InvalidateRect(window_, nullptr, TRUE);
-      return 0;
     case WM_GETFONT:
-      return reinterpret_cast<LRESULT>(font_);
+      return *AnswerFontAndRedraw(
+          msg, wParam, lParam, font_, nullptr,
+          [&](ViewChange) {
+            if (header_) SendMessage(header_, WM_SETFONT, wParam, lParam);
+            Measure();
+            Layout();
+          },
+          [this] { InvalidateRect(window_, nullptr, TRUE); });
     case WM_ERASEBKGND:
       return 1;
     case WM_PAINT:

@@ -488,11 +488,9 @@ LRESULT RebarWindow::Handle(UINT msg, WPARAM wParam, LPARAM lParam) {
       Layout();
       return 0;
     case WM_SETFONT:
-      font_ = reinterpret_cast<HFONT>(wParam);
-      Layout();
-      return 0;
     case WM_GETFONT:
-      return reinterpret_cast<LRESULT>(font_);
+      // The bands repaint as they are laid out again: no further repaint is asked for.
+      return *AnswerFontAndRedraw(msg, wParam, lParam, font_, nullptr, [this](ViewChange) { Layout(); }, [] {});
     case WM_ERASEBKGND: {
       RECT client{};
       GetClientRect(window_, &client);

@@ -450,12 +450,10 @@ LRESULT TabWindow::Handle(UINT msg, WPARAM wParam, LPARAM lParam) {
       Changed();
       return 0;
     case WM_SETFONT:
-      font_ = reinterpret_cast<HFONT>(wParam);
-      UpdateScroller();
-      if (LOWORD(lParam)) InvalidateRect(window_, nullptr, TRUE);
-      return 0;
     case WM_GETFONT:
-      return reinterpret_cast<LRESULT>(font_);
+      return *AnswerFontAndRedraw(
+          msg, wParam, lParam, font_, nullptr, [this](ViewChange) { UpdateScroller(); },
+          [this] { InvalidateRect(window_, nullptr, TRUE); });
     case WM_SETFOCUS:
     case WM_KILLFOCUS:
       focused_ = msg == WM_SETFOCUS;

@@ -1000,24 +1000,21 @@ LRESULT TreeViewWindow::Handle(UINT msg, WPARAM wParam, LPARAM lParam) {
       return TRUE;
     }
     case WM_SETFONT:
-      font_ = reinterpret_cast<HFONT>(wParam);
-      for (Item* item : live_) item->textWidth = -1;
-      widestValid_ = false;
-      itemHeight_ = std::max(FontRowHeight(font_, 14) + 2, 16);
-      if (int width = 0, height = 0; images_ && ImageList_GetIconSize(images_, &width, &height))
-        itemHeight_ = std::max(itemHeight_, height + 1);
-      UpdateScroll();
-      if (LOWORD(std::uintptr_t(lParam))) Invalidate();
-      return 0;
     case WM_GETFONT:
-      return reinterpret_cast<LRESULT>(font_);
     case WM_SETREDRAW:
-      redraw_ = wParam != 0;
-      if (redraw_) {
-        UpdateScroll();
-        Invalidate();
-      }
-      return 0;
+      return *AnswerFontAndRedraw(
+          msg, wParam, lParam, font_, &redraw_,
+          [this](ViewChange change) {
+            if (change == ViewChange::Font) {
+              for (Item* item : live_) item->textWidth = -1;
+              widestValid_ = false;
+              itemHeight_ = std::max(FontRowHeight(font_, 14) + 2, 16);
+              if (int width = 0, height = 0; images_ && ImageList_GetIconSize(images_, &width, &height))
+                itemHeight_ = std::max(itemHeight_, height + 1);
+            }
+            UpdateScroll();
+          },
+          [this] { Invalidate(); });
     case WM_SIZE:
       SetTop(top_);
       UpdateScroll();

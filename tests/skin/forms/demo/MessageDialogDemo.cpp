@@ -1,5 +1,5 @@
 // skinmessage_demo [seconds [shot.png]]: installs the skinned message box with the program's dialog skin and
-// asks a question through AppMessageBox's service on the display host, with a second, custom
+// asks a question through the message-box service on the display host, with a second, custom
 // dialog with the "show again" box after it and an error of one long line last; each closes by
 // itself after a while (5 seconds by default) unless answered, and the answers are printed; with a
 // file name, the screen is saved as a PNG picture while each dialog shows (the second as

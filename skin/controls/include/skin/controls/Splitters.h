@@ -97,7 +97,6 @@ class TspCustomSplitter : public TspSkinControl {
   virtual void StopSizing();
 
  private:
-  TControl* FindControl() const;
   void CalcSplitSize(int x, int y, int& newSize, int& split) const;
   void UpdateControlSize();
   void FocusKeyDown(TObject* sender, WORD& key, TShiftState shift);
