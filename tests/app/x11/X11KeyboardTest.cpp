@@ -2,9 +2,11 @@
 // visible, enabled control that takes input once per round (a radio group once), every drop-down
 // opened and closed by Escape leaves its dialog up, and a dialog closed by Alt+N leaves the main
 // window taking keys.
+#include <atomic>
 #include <functional>
 #include <map>
 #include <set>
+#include <thread>
 
 #include "app/AddFolderFrm.h"
 #include "app/AdvanceSettingsFrm.h"
@@ -22,6 +24,7 @@
 #include "skin/controls/Button.h"
 #include "skin/controls/CheckRadioBox.h"
 #include "skin/shell/SkinTabs.h"
+#include "testsupport/Process.h"
 #include "vcl/ComCtrls.h"
 #include "vcl/Dialogs.h"
 #include "vcl/TabCtrls.h"
@@ -268,12 +271,18 @@ TEST_F(X11Keyboard, TabReachesEveryInputOfEveryDialogAndEscapeClosesOnlyTheOpenL
 // What a user did before the main window stopped taking keys: the job's settings opened and
 // closed by keys, the profile editor's 3GP page, a codec chosen from its list, the bitrate list
 // opened and closed, the editor closed with Escape and its question answered with Alt+N. The
-// dialogs go while Alt is still down: its release must not be lost, or every later key is an Alt
-// combination and the main window answers none. Ctrl+S afterwards opens the settings again.
+// dialogs go while Alt is still down, and X sends its release to a window already gone: it must
+// not be lost, or every later key is an Alt combination and the main window answers none. Ctrl+S
+// afterwards opens the settings again. Alt+N is typed by a tool running beside the program, as a
+// user types it: a tool the program waits for would have every key queued before the question
+// goes.
 TEST_F(X11Keyboard, AfterAQuestionAnsweredWithAltNTheMainWindowStillTakesKeys) {
   const std::string clip = Clip();
   tarnwick::StartUpHooks hooks;
   bool reopened = false;
+  constexpr int kRunning = -2;
+  std::atomic<int> altNExit{kRunning};
+  std::thread altN;
   hooks.loopStarting = [&](tarnwick::TMainForm& main) {
     ShowWithClip(main, clip);
     ASSERT_EQ(main.Jobs().size(), 1u);
@@ -317,8 +326,13 @@ TEST_F(X11Keyboard, AfterAQuestionAnsweredWithAltNTheMainWindowStillTakesKeys) {
         {"the bitrate list closed", [&] { return !editor() || !panel()->cbAudioBitrate->IsPopupVisible(); },
          [&] { if (editor()) Tool({"xdotool", "key", "Escape"}); }},
         {"the question", [&] { return active() && active() != &main && !editor(); },
-         [&] { Tool({"xdotool", "key", "alt+n"}); }},
-        {"the main window after the editor", [&] { return active() == &main; },
+         [&] {
+           altN = std::thread([&] {
+             altNExit = testsupport::RunProcess({"xdotool", "key", "alt+n"}).exitCode;
+           });
+         }},
+        {"the main window after the editor and Alt let go",
+         [&] { return active() == &main && altNExit.load() != kRunning; },
          [&] { Tool({"xdotool", "key", "ctrl+s"}); }},
         {"the settings by Ctrl+S", [&] { return active() && active() != &main; },
          [&] {
@@ -349,6 +363,8 @@ TEST_F(X11Keyboard, AfterAQuestionAnsweredWithAltNTheMainWindowStillTakesKeys) {
     main.Close();
   };
   EXPECT_EQ(tarnwick::RunProgram(tarnwick::ProgramSkinFolder(), hooks), 0);
+  if (altN.joinable()) altN.join();
+  EXPECT_EQ(altNExit.load(), 0) << "xdotool failed to type Alt+N";
   EXPECT_TRUE(reopened) << "the main window took no key after the question";
 }
 
