@@ -699,6 +699,8 @@ bool TWinControl::IsMenuKey(const TMessage& message) {
   return false;
 }
 
+bool TWinControl::TakesKeyBeforeShortCuts(WORD, TShiftState) { return false; }
+
 bool TWinControl::OpenPopupTakes(WPARAM key) { return key != 0 && Perform(CM_POPUPKEY, key, 0) != 0; }
 
 void TWinControl::KeyDown(WORD& key, TShiftState shift) {
