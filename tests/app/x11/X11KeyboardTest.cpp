@@ -1,7 +1,7 @@
 // The program's dialogs by the keyboard alone on the X11 host: Tab and Shift+Tab reach every
 // visible, enabled control that takes input once per round (a radio group once), every drop-down
-// opened and closed by Escape leaves its dialog up, and a dialog closed by Alt+N leaves the main
-// window taking keys.
+// opened and closed by Escape leaves its dialog up, a dialog closed by Alt+N leaves the main
+// window taking keys, and a click outside an open menu closes it without acting beneath.
 #include <atomic>
 #include <functional>
 #include <map>
@@ -28,6 +28,7 @@
 #include "vcl/ComCtrls.h"
 #include "vcl/Dialogs.h"
 #include "vcl/TabCtrls.h"
+#include "win32/WindowRole.h"
 // Xlib last: its macros would break the headers above.
 #include "X11ProgramSupport.h"
 
@@ -366,6 +367,55 @@ TEST_F(X11Keyboard, AfterAQuestionAnsweredWithAltNTheMainWindowStillTakesKeys) {
   if (altN.joinable()) altN.join();
   EXPECT_EQ(altNExit.load(), 0) << "xdotool failed to type Alt+N";
   EXPECT_TRUE(reopened) << "the main window took no key after the question";
+}
+
+// The Output box's context menu open over the main window: a click on another job's row closes it
+// and selects nothing; the next click on the row selects it.
+TEST_F(X11Keyboard, AClickOutsideAnOpenMenuClosesItAndActsOnNothingBeneath) {
+  const std::string clip = Clip();
+  tarnwick::StartUpHooks hooks;
+  hooks.loopStarting = [&](tarnwick::TMainForm& main) {
+    ShowWithClip(main, clip);
+    ShowWithClip(main, clip);
+    EXPECT_EQ(main.Jobs().size(), 2u);
+    // The list holds its rows' data itself: an item is asked for afresh each time.
+    auto selected = [&](int index) { return main.lvFileList->Items()->Item(index)->Selected(); };
+    Activate(main);
+    auto menuShown = [] {
+      bool shown = false;
+      EnumThreadWindows(GetCurrentThreadId(), [&](HWND window) {
+        if (IsWindowVisible(window) && GetWindowRole(window) == WindowRole::PopupMenu) shown = true;
+        return TRUE;
+      });
+      return shown;
+    };
+    auto click = [&](TControl& control, TPoint at, const char* button) {
+      const TPoint p = control.ClientToScreen(at);
+      Tool({"xdotool", "mousemove", "--sync", std::to_string(p.x), std::to_string(p.y), "click", button});
+    };
+    auto onRow = [&](int index) {
+      const TRect row = main.lvFileList->Items()->Item(index)->DisplayRect(drBounds);
+      return TPoint{row.left + 40, (row.top + row.bottom) / 2};
+    };
+    click(*main.lvFileList, onRow(0), "1");
+    EXPECT_TRUE(PumpUntil([&] { return selected(0) && !selected(1); })) << "a click chose no row";
+    click(*main.edtOutputFolder, TPoint{20, main.edtOutputFolder->Height() / 2}, "3");
+    if (!PumpUntil(menuShown)) {
+      ADD_FAILURE() << "no context menu";
+      main.Close();
+      return;
+    }
+    const TPoint onSecond = onRow(1);
+    click(*main.lvFileList, onSecond, "1");
+    EXPECT_TRUE(PumpUntil([&] { return !menuShown(); })) << "the menu stayed open";
+    PumpFor(300);
+    EXPECT_TRUE(selected(0));
+    EXPECT_FALSE(selected(1)) << "the click that closed the menu selected the row beneath";
+    click(*main.lvFileList, onSecond, "1");
+    EXPECT_TRUE(PumpUntil([&] { return selected(1) && !selected(0); })) << "the next click did not act";
+    main.Close();
+  };
+  EXPECT_EQ(tarnwick::RunProgram(tarnwick::ProgramSkinFolder(), hooks), 0);
 }
 
 }  // namespace

@@ -60,6 +60,7 @@ struct InputState {
   HWND tracked = nullptr;
   DWORD trackFlags = 0;
   std::set<HWND> refusedActivation;  // top-level windows that answered MA_NOACTIVATE
+  unsigned eatenReleases = 0;        // by button index: a press that closed pop-ups, its release goes too
   int cursorCount = 0;
   std::optional<RECT> clip;
   UINT doubleClickTime = 500;
