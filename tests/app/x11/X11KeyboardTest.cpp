@@ -23,6 +23,7 @@
 #include "skin/boxctrls/SpinEdit.h"
 #include "skin/controls/Button.h"
 #include "skin/controls/CheckRadioBox.h"
+#include "skin/controls/Notebook.h"
 #include "skin/shell/SkinTabs.h"
 #include "testsupport/Process.h"
 #include "vcl/ComCtrls.h"
@@ -49,6 +50,8 @@ bool TakesInput(TControl* control) {
     }
     return true;
   }
+  // A notebook's page buttons: one stop, the arrows choosing the page.
+  if (auto* book = dynamic_cast<TspSkinNotebook*>(control)) return book->ButtonsMode();
   return dynamic_cast<TspSkinButton*>(control) || dynamic_cast<TspSkinCustomComboBox*>(control) ||
          dynamic_cast<TspSkinCustomCheckComboBox*>(control) || dynamic_cast<TspSkinSpinEdit*>(control) ||
          dynamic_cast<TspSkinTrackBar*>(control) || dynamic_cast<TCustomEdit*>(control) ||
@@ -69,8 +72,9 @@ void Collect(TWinControl* parent, std::vector<TWinControl*>& out) {
     auto* child = dynamic_cast<TWinControl*>(parent->Controls(i));
     if (!child || !Usable(child)) continue;
     if (TakesInput(child)) out.push_back(child);
-    // A page control takes the arrows and holds its pages' controls.
-    if (!TakesInput(child) || dynamic_cast<TCustomTabControl*>(child)) Collect(child, out);
+    // A page control and a notebook take the arrows and hold their pages' controls.
+    if (!TakesInput(child) || dynamic_cast<TCustomTabControl*>(child) || dynamic_cast<TspSkinNotebook*>(child))
+      Collect(child, out);
   }
 }
 
