@@ -1,5 +1,6 @@
 // What both skinned memos share: the skin and its font and colours, the linked bars, hover and
 // focus, the editing messages, the wheel, the context menu and the disabled text.
+#include <algorithm>
 #include <string>
 
 #include "skin/boxctrls/EditMenu.h"
@@ -136,6 +137,8 @@ void TspSkinMemoBase::UpDateScrollRange() {
     const bool scrolls = vertical ? page < info.nMax + 1 : page < info.nMax;
     if (scrolls) {
       bar->SetRange(0, info.nMax, info.nPos, page);
+      // A click in the track pages, as the arrows step a line.
+      bar->SetLargeChange(std::max(1, page));
       if (!bar->Enabled()) bar->SetEnabled(true);
     } else {
       bar->SetRange(0, 0, 0, 0);

@@ -1,10 +1,13 @@
 // The skinned notebook, its pages, page buttons and page list, and their streaming.
 #include "skin/controls/Notebook.h"
 
+#include <algorithm>
+
 #include "vcl/ClassRegistry.h"
 #include "vcl/ControlMessages.h"
 #include "vcl/Filer.h"
 #include "vcl/Forms.h"
+#include "win32/Rects.h"
 
 // ---- TspSkinPage ----
 
@@ -51,6 +54,17 @@ TspPageButton::TspPageButton(TComponent* owner, int pageIndex, TspSkinNotebook* 
 void TspPageButton::ButtonClick() {
   notebook_->SetPageIndex(pageIndex_);
   TspSkinSpeedButton::ButtonClick();
+}
+
+void TspPageButton::Paint() {
+  TspSkinSpeedButton::Paint();
+  // The keyboard's place: the current page's button while the notebook has the focus.
+  if (pageIndex_ != notebook_->PageIndex() || !notebook_->Focused()) return;
+  TRect r = ClientRect();
+  InflateRect(&r, -3, -3);
+  Canvas()->Brush()->SetStyle(bsSolid);
+  Canvas()->Font()->SetColor(clBtnText);
+  Canvas()->DrawFocusRect(r);
 }
 
 // ---- TspPageAccess ----
@@ -168,6 +182,8 @@ void TspSkinNotebook::SetActivePage(const std::string& value) { SetPageIndex(acc
 
 void TspSkinNotebook::SetButtonsMode(bool value) {
   buttonsMode_ = value;
+  // Its page buttons are one Tab stop, the arrows choosing the page.
+  SetTabStop(value);
   if (value) {
     UpdateButtons();
   } else {
@@ -201,13 +217,15 @@ void TspSkinNotebook::SetPageIndex(int value) {
   }
   if (value == pageIndex_ || value < 0 || value >= PageCount()) return;
   TCustomForm* form = GetParentForm(this);
-  // Focus must not stay on a control that is about to be hidden.
-  if (form && form->ActiveControl() && ContainsControl(form->ActiveControl()) && CanFocus())
-    form->SetActiveControl(this);
+  // Focus must not stay on a control that is about to be hidden: it moves into the page shown. The
+  // notebook's own focus (its page buttons chosen by the arrows) stays.
+  const bool focusInPage =
+      form && form->ActiveControl() && form->ActiveControl() != this && ContainsControl(form->ActiveControl());
+  if (focusInPage && CanFocus()) form->SetActiveControl(this);
   ShowPage(value);
   if (pageIndex_ >= 0 && pageIndex_ < PageCount()) pages_[std::size_t(pageIndex_)]->SetVisible(false);
   pageIndex_ = value;
-  if (form && form->ActiveControl() == this) SelectFirst();
+  if (focusInPage && form->ActiveControl() == this) SelectFirst();
   if (buttonsMode_) {
     for (int i = ButtonCount() - 1; i >= 0; --i)
       if (buttons_[std::size_t(i)]->PageIndex() > value && buttons_[std::size_t(i)]->Align() != alBottom)
@@ -337,3 +355,38 @@ void NotebookHandlesNeeded(TspSkinNotebook* notebook) {
 }
 
 }  // namespace SkinControls
+
+void TspSkinNotebook::Dispatch(TMessage& message) {
+  switch (message.Msg) {
+    case WM_GETDLGCODE:
+      if (!buttonsMode_) break;
+      message.Result = DLGC_WANTARROWS;
+      return;
+    case WM_SETFOCUS:
+    case WM_KILLFOCUS:
+      TspSkinPanel::Dispatch(message);
+      for (TspPageButton* button : buttons_) button->Invalidate();
+      return;
+    default:
+      break;
+  }
+  TspSkinPanel::Dispatch(message);
+}
+
+void TspSkinNotebook::KeyDown(WORD& key, TShiftState shift) {
+  TspSkinPanel::KeyDown(key, shift);
+  if (!buttonsMode_ || PageCount() == 0) return;
+  int next = pageIndex_;
+  switch (key) {
+    case VK_UP:
+    case VK_LEFT: next = std::max(0, pageIndex_ - 1); break;
+    case VK_DOWN:
+    case VK_RIGHT: next = std::min(PageCount() - 1, pageIndex_ + 1); break;
+    case VK_HOME: next = 0; break;
+    case VK_END: next = PageCount() - 1; break;
+    default: return;
+  }
+  key = 0;
+  SetPageIndex(next);
+  for (TspPageButton* button : buttons_) button->Invalidate();
+}

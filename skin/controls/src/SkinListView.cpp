@@ -155,6 +155,9 @@ void TspSkinCustomListView::SyncScrollBars() {
         changed |= binding_.ShowBar(hScrollBar, hMax > Width() && visible);
         if (hScrollBar->Visible()) {
           hScrollBar->SetRange(hMin, hMax, hPos, Width());
+          // In pixels: an arrow steps a few characters (a row's height), the track a view's width.
+          hScrollBar->SetSmallChange(std::max(1, ItemHeight()));
+          hScrollBar->SetLargeChange(std::max(1, ClientWidth()));
           lastHPosition_ = hPos;
         }
       }

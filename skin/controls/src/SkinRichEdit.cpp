@@ -1,6 +1,8 @@
 // The skinned rich edit: skin application, the linked bars kept in step and scrolling from them.
 #include "skin/controls/SkinRichEdit.h"
 
+#include <algorithm>
+
 #include "skin/controls/ScrollBar.h"
 #include "skin/controls/SkinPaint.h"
 #include "skin/data/ControlRecords.h"
@@ -145,6 +147,8 @@ void TspSkinRichEdit::SyncBar(TspSkinScrollBar* bar, int which, bool hidden) {
   }
   if (!bar->Enabled()) bar->SetEnabled(true);
   bar->SetRange(info.nMin, info.nMax, info.nPos, int(info.nPage));
+  // A click in the track pages, as the arrows step a line.
+  bar->SetLargeChange(std::max(1, int(info.nPage)));
 }
 
 void TspSkinRichEdit::UpDateScrollBars() {

@@ -1,10 +1,12 @@
 // The program's dialogs by the keyboard alone on the X11 host: Tab and Shift+Tab reach every
 // visible, enabled control that takes input once per round (a radio group once), every drop-down
-// opened and closed by Escape leaves its dialog up, and a dialog closed by Alt+N leaves the main
-// window taking keys.
+// opened and closed by Escape leaves its dialog up, a dialog closed by Alt+N leaves the main
+// window taking keys, and a click outside an open menu closes it without acting beneath.
+#include <atomic>
 #include <functional>
 #include <map>
 #include <set>
+#include <thread>
 
 #include "app/AddFolderFrm.h"
 #include "app/AdvanceSettingsFrm.h"
@@ -21,10 +23,13 @@
 #include "skin/boxctrls/SpinEdit.h"
 #include "skin/controls/Button.h"
 #include "skin/controls/CheckRadioBox.h"
+#include "skin/controls/Notebook.h"
 #include "skin/shell/SkinTabs.h"
+#include "testsupport/Process.h"
 #include "vcl/ComCtrls.h"
 #include "vcl/Dialogs.h"
 #include "vcl/TabCtrls.h"
+#include "win32/WindowRole.h"
 // Xlib last: its macros would break the headers above.
 #include "X11ProgramSupport.h"
 
@@ -45,6 +50,8 @@ bool TakesInput(TControl* control) {
     }
     return true;
   }
+  // A notebook's page buttons: one stop, the arrows choosing the page.
+  if (auto* book = dynamic_cast<TspSkinNotebook*>(control)) return book->ButtonsMode();
   return dynamic_cast<TspSkinButton*>(control) || dynamic_cast<TspSkinCustomComboBox*>(control) ||
          dynamic_cast<TspSkinCustomCheckComboBox*>(control) || dynamic_cast<TspSkinSpinEdit*>(control) ||
          dynamic_cast<TspSkinTrackBar*>(control) || dynamic_cast<TCustomEdit*>(control) ||
@@ -65,8 +72,9 @@ void Collect(TWinControl* parent, std::vector<TWinControl*>& out) {
     auto* child = dynamic_cast<TWinControl*>(parent->Controls(i));
     if (!child || !Usable(child)) continue;
     if (TakesInput(child)) out.push_back(child);
-    // A page control takes the arrows and holds its pages' controls.
-    if (!TakesInput(child) || dynamic_cast<TCustomTabControl*>(child)) Collect(child, out);
+    // A page control and a notebook take the arrows and hold their pages' controls.
+    if (!TakesInput(child) || dynamic_cast<TCustomTabControl*>(child) || dynamic_cast<TspSkinNotebook*>(child))
+      Collect(child, out);
   }
 }
 
@@ -268,12 +276,18 @@ TEST_F(X11Keyboard, TabReachesEveryInputOfEveryDialogAndEscapeClosesOnlyTheOpenL
 // What a user did before the main window stopped taking keys: the job's settings opened and
 // closed by keys, the profile editor's 3GP page, a codec chosen from its list, the bitrate list
 // opened and closed, the editor closed with Escape and its question answered with Alt+N. The
-// dialogs go while Alt is still down: its release must not be lost, or every later key is an Alt
-// combination and the main window answers none. Ctrl+S afterwards opens the settings again.
+// dialogs go while Alt is still down, and X sends its release to a window already gone: it must
+// not be lost, or every later key is an Alt combination and the main window answers none. Ctrl+S
+// afterwards opens the settings again. Alt+N is typed by a tool running beside the program, as a
+// user types it: a tool the program waits for would have every key queued before the question
+// goes.
 TEST_F(X11Keyboard, AfterAQuestionAnsweredWithAltNTheMainWindowStillTakesKeys) {
   const std::string clip = Clip();
   tarnwick::StartUpHooks hooks;
   bool reopened = false;
+  constexpr int kRunning = -2;
+  std::atomic<int> altNExit{kRunning};
+  std::thread altN;
   hooks.loopStarting = [&](tarnwick::TMainForm& main) {
     ShowWithClip(main, clip);
     ASSERT_EQ(main.Jobs().size(), 1u);
@@ -317,8 +331,13 @@ TEST_F(X11Keyboard, AfterAQuestionAnsweredWithAltNTheMainWindowStillTakesKeys) {
         {"the bitrate list closed", [&] { return !editor() || !panel()->cbAudioBitrate->IsPopupVisible(); },
          [&] { if (editor()) Tool({"xdotool", "key", "Escape"}); }},
         {"the question", [&] { return active() && active() != &main && !editor(); },
-         [&] { Tool({"xdotool", "key", "alt+n"}); }},
-        {"the main window after the editor", [&] { return active() == &main; },
+         [&] {
+           altN = std::thread([&] {
+             altNExit = testsupport::RunProcess({"xdotool", "key", "alt+n"}).exitCode;
+           });
+         }},
+        {"the main window after the editor and Alt let go",
+         [&] { return active() == &main && altNExit.load() != kRunning; },
          [&] { Tool({"xdotool", "key", "ctrl+s"}); }},
         {"the settings by Ctrl+S", [&] { return active() && active() != &main; },
          [&] {
@@ -349,7 +368,58 @@ TEST_F(X11Keyboard, AfterAQuestionAnsweredWithAltNTheMainWindowStillTakesKeys) {
     main.Close();
   };
   EXPECT_EQ(tarnwick::RunProgram(tarnwick::ProgramSkinFolder(), hooks), 0);
+  if (altN.joinable()) altN.join();
+  EXPECT_EQ(altNExit.load(), 0) << "xdotool failed to type Alt+N";
   EXPECT_TRUE(reopened) << "the main window took no key after the question";
+}
+
+// The Output box's context menu open over the main window: a click on another job's row closes it
+// and selects nothing; the next click on the row selects it.
+TEST_F(X11Keyboard, AClickOutsideAnOpenMenuClosesItAndActsOnNothingBeneath) {
+  const std::string clip = Clip();
+  tarnwick::StartUpHooks hooks;
+  hooks.loopStarting = [&](tarnwick::TMainForm& main) {
+    ShowWithClip(main, clip);
+    ShowWithClip(main, clip);
+    EXPECT_EQ(main.Jobs().size(), 2u);
+    // The list holds its rows' data itself: an item is asked for afresh each time.
+    auto selected = [&](int index) { return main.lvFileList->Items()->Item(index)->Selected(); };
+    Activate(main);
+    auto menuShown = [] {
+      bool shown = false;
+      EnumThreadWindows(GetCurrentThreadId(), [&](HWND window) {
+        if (IsWindowVisible(window) && GetWindowRole(window) == WindowRole::PopupMenu) shown = true;
+        return TRUE;
+      });
+      return shown;
+    };
+    auto click = [&](TControl& control, TPoint at, const char* button) {
+      const TPoint p = control.ClientToScreen(at);
+      Tool({"xdotool", "mousemove", "--sync", std::to_string(p.x), std::to_string(p.y), "click", button});
+    };
+    auto onRow = [&](int index) {
+      const TRect row = main.lvFileList->Items()->Item(index)->DisplayRect(drBounds);
+      return TPoint{row.left + 40, (row.top + row.bottom) / 2};
+    };
+    click(*main.lvFileList, onRow(0), "1");
+    EXPECT_TRUE(PumpUntil([&] { return selected(0) && !selected(1); })) << "a click chose no row";
+    click(*main.edtOutputFolder, TPoint{20, main.edtOutputFolder->Height() / 2}, "3");
+    if (!PumpUntil(menuShown)) {
+      ADD_FAILURE() << "no context menu";
+      main.Close();
+      return;
+    }
+    const TPoint onSecond = onRow(1);
+    click(*main.lvFileList, onSecond, "1");
+    EXPECT_TRUE(PumpUntil([&] { return !menuShown(); })) << "the menu stayed open";
+    PumpFor(300);
+    EXPECT_TRUE(selected(0));
+    EXPECT_FALSE(selected(1)) << "the click that closed the menu selected the row beneath";
+    click(*main.lvFileList, onSecond, "1");
+    EXPECT_TRUE(PumpUntil([&] { return selected(1) && !selected(0); })) << "the next click did not act";
+    main.Close();
+  };
+  EXPECT_EQ(tarnwick::RunProgram(tarnwick::ProgramSkinFolder(), hooks), 0);
 }
 
 }  // namespace

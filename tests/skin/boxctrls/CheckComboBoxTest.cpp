@@ -3,6 +3,7 @@
 // form's cancel mode and a skin freed by its owner.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -10,6 +11,7 @@
 
 #include "host/HeadlessInput.h"
 #include "skin/boxctrls/CheckComboBox.h"
+#include "skin/controls/Button.h"
 #include "skin/data/ControlRecords.h"
 #include "skin/data/SkinData.h"
 #include "skin/forms/SkinnedForm.h"
@@ -221,6 +223,26 @@ TEST_F(CheckCombos, CancelModeClosesTheListUnlessItComesFromTheComboOrItsList) {
   SendMessage(combo->Handle(), CM_CANCELMODE, 0, reinterpret_cast<LPARAM>(combo->ListBox()->ListBox()));
   EXPECT_TRUE(combo->IsPopupVisible());
   SendMessage(combo->Handle(), CM_CANCELMODE, 0, 0);
+  EXPECT_FALSE(combo->IsPopupVisible());
+}
+
+// A click outside the open list closes it and goes no further: the button beside it is not
+// clicked, and a click on the combo's own face closes the list without opening it again.
+TEST_F(CheckCombos, AClickOutsideTheOpenListClosesItAndActsOnNothingBeneath) {
+  auto* combo = AddCombo({"A", "B"});
+  auto* button = Add<TspSkinButton>(Bounds(250, 10, 75, 25));
+  button->OnClick = events.Notify("button");
+  Pump();
+  const TPoint onButton = button->ClientToScreen(Point(30, 12));
+  Open(combo);
+  Click(onButton);
+  EXPECT_FALSE(combo->IsPopupVisible());
+  const Entries closing = Log();
+  EXPECT_EQ(std::count(closing.begin(), closing.end(), "button()"), 0) << "the click reached the button";
+  Click(onButton);
+  EXPECT_EQ(Log(), (Entries{"button()"})) << "with the list gone, a click acts again";
+  Open(combo);
+  Click(combo->ClientToScreen(Point(combo->Width() - 8, combo->Height() / 2)));
   EXPECT_FALSE(combo->IsPopupVisible());
 }
 

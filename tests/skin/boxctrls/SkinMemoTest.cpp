@@ -19,6 +19,7 @@
 #include "skin/forms/SkinnedForm.h"
 #include "skintest/ControlTest.h"
 #include "skintest/DrawSupport.h"
+#include "skintest/ScrollBarPoints.h"
 #include "vcl/Clipbrd.h"
 #include "vcl/ControlMessages.h"
 #include "vcl/ExtCtrls.h"
@@ -305,6 +306,25 @@ TEST_F(Memos, ABarScrollsAHundredThousandLinesToTheLineItNames) {
   EXPECT_EQ(vBar->Position(), 70000);
   vBar->SetPosition(65536 + 3);
   EXPECT_EQ(FirstLine(m), 65539);
+}
+
+// A click in the bar's track below the thumb moves the text a page, as the list view's bar does,
+// not a line.
+TEST_F(Memos, AClickInTheTrackPagesBothMemos) {
+  for (const bool second : {false, true}) {
+    SCOPED_TRACE(second ? "TspSkinMemo2" : "TspSkinMemo");
+    TWinControl* m = second ? static_cast<TWinControl*>(AddMemo<TspSkinMemo2>(Numbered(100)))
+                            : static_cast<TWinControl*>(AddMemo<TspSkinMemo>(Numbered(100)));
+    const int page = vBar->PageSize();
+    ASSERT_GT(page, 2);
+    EXPECT_EQ(vBar->LargeChange(), page);
+    input_->Click(skintest::BelowThumb(vBar));
+    Pump();
+    EXPECT_EQ(FirstLine(m), page);
+    EXPECT_EQ(vBar->Position(), page);
+    m->Free();
+    Pump();
+  }
 }
 
 TEST_F(Memos, TheWheelScrollsOneLinePerNotchAndTheBarFollows) {

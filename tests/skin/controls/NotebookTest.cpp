@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "host/HeadlessInput.h"
+#include "skin/controls/Button.h"
 #include "skin/controls/Notebook.h"
 #include "skintest/ControlTest.h"
 #include "skintest/DrawSupport.h"
@@ -135,6 +136,44 @@ TEST_F(Notebooks, PageButtonsDockAsAnAccordion) {
   EXPECT_EQ(Visible(book), std::vector<int>{2});
   EXPECT_EQ(b2->Align(), alTop);
   EXPECT_EQ(b2->Top(), b1->Top() + b1->Height()) << "moved up below the others";
+}
+
+// The page buttons are one Tab stop: Tab reaches the notebook between its neighbours, the arrows
+// and Home and End choose the page with the focus kept on the buttons, and a focus inside a page
+// still moves into the page shown.
+TEST_F(Notebooks, InButtonsModeTheNotebookIsOneTabStopAndTheArrowsChooseThePage) {
+  auto* before = Add<TspSkinButton>(Bounds(220, 10, 60, 24));
+  auto* book = Book({"A", "B", "C"}, true);
+  auto* inside = Add<TspSkinButton>(Bounds(10, 10, 60, 24));
+  inside->SetParent(book->Page(0));
+  book->SetTabOrder(1);
+  before->SetTabOrder(0);
+  book->SetPageIndex(0);
+  Pump();
+  HeadlessInput input(host());
+  before->SetFocus();
+  Pump();
+  input.Key(VK_TAB);
+  Pump();
+  ASSERT_TRUE(book->Focused()) << "Tab went to " << (FindControl(GetFocus()) ? FindControl(GetFocus())->Name() : "nothing");
+  const struct {
+    UINT key;
+    int page;
+  } steps[] = {{VK_DOWN, 1}, {VK_RIGHT, 2}, {VK_DOWN, 2}, {VK_UP, 1}, {VK_HOME, 0}, {VK_END, 2}, {VK_LEFT, 1}};
+  for (const auto& step : steps) {
+    input.Key(step.key);
+    Pump();
+    EXPECT_EQ(book->PageIndex(), step.page) << "after key " << step.key;
+    EXPECT_TRUE(book->Focused());
+  }
+  book->SetPageIndex(0);
+  inside->SetFocus();
+  Pump();
+  book->SetPageIndex(1);
+  Pump();
+  EXPECT_FALSE(inside->Focused()) << "the focus stayed on a hidden page";
+  book->SetButtonsMode(false);
+  EXPECT_FALSE(book->TabStop());
 }
 
 TEST_F(Notebooks, APageImageBeyondTheListGivesAButtonWithoutImage) {

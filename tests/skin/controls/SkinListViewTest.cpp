@@ -216,6 +216,15 @@ TEST_F(SkinListViews, ReportBarsFollowTheRowCount) {
   static_cast<TListColumn*>(list->Columns()->Add())->SetWidth(400);
   Pump();
   EXPECT_TRUE(hbar->Visible()) << "columns wider than the list";
+  // The bar counts pixels: an arrow steps a few characters and the track about the list's width,
+  // not one pixel each (the job list's right columns were reachable only by dragging).
+  EXPECT_GE(hbar->SmallChange(), 8);
+  EXPECT_LT(hbar->SmallChange(), list->ClientWidth() / 4);
+  EXPECT_EQ(hbar->LargeChange(), list->ClientWidth());
+  const int before = GetScrollPos(list->Handle(), SB_HORZ);
+  hbar->SetPosition(hbar->Position() + hbar->LargeChange());
+  Pump();
+  EXPECT_GE(GetScrollPos(list->Handle(), SB_HORZ) - before, list->ClientWidth() / 2) << "a track click moves the rows";
 }
 
 TEST_F(SkinListViews, AViewUnderSixPixelsNeverTouchesItsBars) {

@@ -15,6 +15,7 @@
 #include "skin/draw/PlatformChecks.h"
 #include "skintest/ControlTest.h"
 #include "skintest/DrawSupport.h"
+#include "skintest/ScrollBarPoints.h"
 #include "win32/Edit.h"
 #include "win32/Screen.h"
 #include "win32/WindowFrame.h"
@@ -153,6 +154,19 @@ TEST_F(RichEdits, TextThatFitsDisablesTheBarAtZeroAndLongerTextGivesItTheWindows
   Pump();
   EXPECT_TRUE(hBar->Enabled());
   EXPECT_FALSE(vBar->Enabled());
+}
+
+// A click in the track below the thumb pages the text, as the list view's bar does, not a line.
+TEST_F(RichEdits, AClickInTheTrackPages) {
+  auto* e = AddEdit(Lines(50));
+  ASSERT_TRUE(vBar->Enabled());
+  const int page = vBar->PageSize();
+  ASSERT_GT(page, 2);
+  EXPECT_EQ(vBar->LargeChange(), page);
+  input_->Click(skintest::BelowThumb(vBar));
+  Pump();
+  EXPECT_EQ(FirstLine(e), page);
+  EXPECT_EQ(vBar->Position(), page);
 }
 
 TEST_F(RichEdits, WithoutScrollBarInformationBothBarsStayDisabled) {

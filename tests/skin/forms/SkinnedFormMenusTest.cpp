@@ -168,22 +168,24 @@ TEST_F(FormMenus, EscapeClosesOnlyTheSubmenuThenTheMenuKeepingTheBarHotThenEndsT
   EXPECT_EQ(keyLog->keys, (std::vector<WORD>{'Z'}));
 }
 
-TEST_F(FormMenus, AClickOnTheFormClosesAnOpenMenuBeforeTheFormHandlesIt) {
+// A click outside an open menu closes it and goes no further, as on every desktop; the next click
+// is the form's again.
+TEST_F(FormMenus, AClickOnTheFormClosesAnOpenMenuAndGoesNoFurther) {
   Show();
-  bool openWhenHandled = true;
   int downs = 0;
-  form->OnMouseDown = [&](TObject*, TMouseButton, TShiftState, int, int) {
-    ++downs;
-    openWhenHandled = menu()->Visible() || component->SkinMenuIsOpen();
-  };
+  form->OnMouseDown = [&](TObject*, TMouseButton, TShiftState, int, int) { ++downs; };
   input().Click(ItemPoint("FileItem"));
   Pump();
   ASSERT_TRUE(menu()->Visible());
   input().Click(Screen(150, 80));
   Pump();
-  EXPECT_EQ(downs, 1);
-  EXPECT_FALSE(openWhenHandled);
+  EXPECT_FALSE(menu()->Visible());
+  EXPECT_FALSE(component->SkinMenuIsOpen());
   EXPECT_FALSE(Item("FileItem")->FIsDown);
+  EXPECT_EQ(downs, 0);
+  input().Click(Screen(150, 80));
+  Pump();
+  EXPECT_EQ(downs, 1);
 }
 
 TEST_F(FormMenus, TheHookIsInPlaceFromTheFirstOpenToTheLastCloseAndTheProgramHandlerComesBack) {

@@ -451,6 +451,9 @@ class TWinControl : public TControl {
     if (Parent()) Parent()->ShowControl(this);
   }
 
+  // The focused control keeps `key` from its form's short cuts (an edit's Delete, Ctrl+A).
+  virtual bool TakesKeyBeforeShortCuts(WORD key, TShiftState shift);
+
   // Focus.
   virtual bool CanFocus();
   virtual void SetFocus();

@@ -149,6 +149,8 @@ class TCustomEdit : public TWinControl {
 
   void Dispatch(TMessage& message) override;
   void DefaultHandler(TMessage& message) override;
+  // Its editing keys (Delete, Backspace, the caret keys, Ctrl+A, C, V, X, Z) stay with the edit.
+  bool TakesKeyBeforeShortCuts(WORD key, TShiftState shift) override;
 
  protected:
   void CreateParams(TCreateParams& params) override;

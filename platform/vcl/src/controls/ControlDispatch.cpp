@@ -384,6 +384,10 @@ bool TWinControl::ShowControlCursor(TMessage& message) {
 void TWinControl::Dispatch(TMessage& message) {
   if (destroyingControl_) return;
   switch (message.Msg) {
+    case WM_CANCELMODE:
+      // A press outside the control's open list: the control closes it as for a click elsewhere.
+      Perform(CM_CANCELMODE, 0, 0);
+      break;
     case WM_SETCURSOR:
       if (ShowControlCursor(message)) return;
       break;
@@ -698,6 +702,8 @@ bool TWinControl::IsMenuKey(const TMessage& message) {
   }
   return false;
 }
+
+bool TWinControl::TakesKeyBeforeShortCuts(WORD, TShiftState) { return false; }
 
 bool TWinControl::OpenPopupTakes(WPARAM key) { return key != 0 && Perform(CM_POPUPKEY, key, 0) != 0; }
 

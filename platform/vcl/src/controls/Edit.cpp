@@ -105,6 +105,35 @@ void TCustomEdit::SetSelText(const std::string& value) {
   SendMessage(Handle(), EM_REPLACESEL, 0, reinterpret_cast<LPARAM>(value.c_str()));
 }
 
+bool TCustomEdit::TakesKeyBeforeShortCuts(WORD key, TShiftState shift) {
+  if (shift.Contains(ssAlt)) return false;
+  const bool control = shift.Contains(ssCtrl);
+  switch (key) {
+    case VK_DELETE:
+    case VK_BACK:
+    case VK_HOME:
+    case VK_END:
+    case VK_LEFT:
+    case VK_RIGHT:
+      return true;
+    case VK_INSERT:
+      return control || shift.Contains(ssShift);
+    case VK_UP:
+    case VK_DOWN:
+    case VK_PRIOR:
+    case VK_NEXT:
+      return !control && HandleAllocated() && (GetWindowLong(Handle(), GWL_STYLE) & ES_MULTILINE);
+    case 'A':
+    case 'C':
+    case 'V':
+    case 'X':
+    case 'Z':
+      return control;
+    default:
+      return false;
+  }
+}
+
 void TCustomEdit::SelectAll() {
   if (HandleAllocated()) SendMessage(Handle(), EM_SETSEL, 0, LPARAM(-1));
 }

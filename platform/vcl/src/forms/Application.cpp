@@ -6,6 +6,7 @@
 #include "vcl/ClassicMenu.h"
 #include "vcl/ClassicMessageBox.h"
 #include "vcl/Forms.h"
+#include "vcl/MessageRecords.h"
 #include "win32/HelpService.h"
 #include "win32/Log.h"
 #include "win32/Mdi.h"
@@ -223,6 +224,10 @@ bool TApplication::FilterMessage(MSG& message) {
       if (mainForm_ && mainForm_->FormStyle() == fsMDIForm && TranslateMDISysAccel(mainForm_->ClientHandle(), &message))
         return true;
       TWMKey key{message.message, WORD(message.wParam), 0, LONG(message.lParam), 0};
+      // Delete in an edit deletes text, not the selected rows its form's short cut would remove.
+      if (auto* focused = dynamic_cast<TWinControl*>(FindControl(message.hwnd));
+          focused && focused->TakesKeyBeforeShortCuts(key.CharCode, KeyMessageShiftState(key.KeyData)))
+        return IsKeyMessage(message);
       if (mdiChild && mdiChild->Enabled() && mdiChild->IsShortCut(key)) return true;
       if (form && form->Enabled() && form->IsShortCut(key)) return true;
     }

@@ -185,10 +185,11 @@ void EditWindow::OnChar(char32_t c) {
   Insert(std::u32string(1, c), EditBuffer::Undoable::Yes, true);
 }
 
-LRESULT EditWindow::OnKeyDown(WPARAM key, bool sys) {
+LRESULT EditWindow::OnKeyDown(WPARAM key, LPARAM keyData, bool sys) {
   const bool shift = Held(VK_SHIFT), control = Held(VK_CONTROL);
-  // Shift+F10 and the menu key reach the default procedure, which asks for the keyboard's context menu.
-  if (sys) return DefWindowProc(window_, WM_SYSKEYDOWN, key, 0);
+  // Shift+F10 and the menu key reach the default procedure, which asks for the keyboard's context
+  // menu; Alt+F4 closes the window, as the key data it is given says Alt is held.
+  if (sys) return DefWindowProc(window_, WM_SYSKEYDOWN, key, keyData);
   if (key == VK_APPS) return 0;
   const std::size_t caret = buffer_.Caret();
   auto move = [&](std::size_t to) {
@@ -333,9 +334,9 @@ LRESULT EditWindow::Handle(UINT msg, WPARAM wParam, LPARAM lParam) {
     case WM_GETDLGCODE:
       return kWantChars | kHasSetSel | kWantArrows | (MultiLine() ? kWantAllKeys : 0);
     case WM_KEYDOWN:
-      return OnKeyDown(wParam, false);
+      return OnKeyDown(wParam, lParam, false);
     case WM_SYSKEYDOWN:
-      return OnKeyDown(wParam, true);
+      return OnKeyDown(wParam, lParam, true);
     case WM_CHAR:
       OnChar(char32_t(wParam));
       return 0;

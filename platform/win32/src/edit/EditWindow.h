@@ -29,7 +29,7 @@ class EditWindow {
  private:
   // --- messages (EditWindow.cpp) ---
   void OnCreate(const CREATESTRUCT* create);
-  LRESULT OnKeyDown(WPARAM key, bool sys);
+  LRESULT OnKeyDown(WPARAM key, LPARAM keyData, bool sys);
   void OnChar(char32_t c);
   void OnSetText(const char* text);
   void Cut();

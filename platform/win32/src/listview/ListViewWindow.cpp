@@ -372,7 +372,9 @@ void ListViewWindow::CreateHeader() {
   if (header_ || View() != LVS_REPORT || (Style() & LVS_NOCOLUMNHEADER)) return;
   DWORD style = WS_CHILD | WS_VISIBLE | HDS_HORZ;
   if (!(Style() & LVS_NOSORTHEADER)) style |= HDS_BUTTONS;
-  if (exStyle_ & LVS_EX_HEADERDRAGDROP) style |= HDS_DRAGDROP | HDS_FULLDRAG;
+  // A column follows its divider while it is dragged, not only where it is let go.
+  style |= HDS_FULLDRAG;
+  if (exStyle_ & LVS_EX_HEADERDRAGDROP) style |= HDS_DRAGDROP;
   header_ = CreateWindowEx(0, kHeaderClassName, "", style, 0, 0, 0, 0, window_, nullptr, nullptr, nullptr);
   if (!header_) return;
   if (font_) SendMessage(header_, WM_SETFONT, reinterpret_cast<WPARAM>(font_), 0);
@@ -777,8 +779,8 @@ LRESULT ListViewWindow::Handle(UINT msg, WPARAM wParam, LPARAM lParam) {
       const DWORD mask = wParam ? DWORD(wParam) : 0xFFFFFFFF;
       exStyle_ = (exStyle_ & ~mask) | (DWORD(lParam) & mask);
       if (header_) {
-        DWORD style = DWORD(GetWindowLong(header_, GWL_STYLE)) & ~(HDS_DRAGDROP | HDS_FULLDRAG);
-        if (exStyle_ & LVS_EX_HEADERDRAGDROP) style |= HDS_DRAGDROP | HDS_FULLDRAG;
+        DWORD style = DWORD(GetWindowLong(header_, GWL_STYLE)) & ~DWORD(HDS_DRAGDROP);
+        if (exStyle_ & LVS_EX_HEADERDRAGDROP) style |= HDS_DRAGDROP;
         SetWindowLong(header_, GWL_STYLE, LONG(style));
       }
       InvalidateRect(window_, nullptr, TRUE);

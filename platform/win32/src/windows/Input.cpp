@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <shared_mutex>
+#include <vector>
 
 #include "../threading/ThreadState.h"
 #include "Composition.h"
@@ -13,6 +14,7 @@
 #include "win32/RawInput.h"
 #include "win32/Screen.h"
 #include "win32/Threads.h"
+#include "win32/WindowRole.h"
 
 namespace platform::detail {
 
@@ -216,6 +218,41 @@ bool MouseActivate(HWND target, LRESULT hit, UINT message) {
   return answer == MA_ACTIVATEANDEAT || answer == MA_NOACTIVATEANDEAT;
 }
 
+// The open menus and drop-down lists: what a press outside them closes.
+std::vector<HWND> OpenPopups() {
+  std::vector<HWND> shown;
+  {
+    std::shared_lock lock(UserLock());
+    for (HWND handle : TopLevelsLocked()) {
+      const WindowRecord* record = FindWindowRecordLocked(handle);
+      if (record && (record->style & WS_VISIBLE)) shown.push_back(handle);
+    }
+  }
+  std::erase_if(shown, [](HWND window) {
+    const WindowRole role = GetWindowRole(window);
+    return role != WindowRole::PopupMenu && role != WindowRole::DropDownList;
+  });
+  return shown;
+}
+
+// A press outside every open menu and list closes them and goes no further, as on every desktop:
+// the focus window (whose control closes its list), the active window (whose form closes its
+// menus) and the pop-ups themselves are told WM_CANCELMODE. True when a pop-up went: the press is
+// eaten, lest it act on the control beneath (select a row, clear a selection). A pop-up nobody
+// closed lets the press through.
+bool DismissPopups(HWND target) {
+  const std::vector<HWND> open = OpenPopups();
+  if (open.empty()) return false;
+  if (std::find(open.begin(), open.end(), GetAncestor(target, GA_ROOT)) != open.end()) return false;
+  std::vector<HWND> told;
+  if (HWND focus = GetFocus()) told.push_back(focus);
+  if (HWND active = GetActiveWindow()) told.push_back(active);
+  told.insert(told.end(), open.begin(), open.end());
+  for (HWND window : told)
+    if (IsWindow(window)) SendMessage(window, WM_CANCELMODE, 0, 0);
+  return std::any_of(open.begin(), open.end(), [](HWND window) { return !IsWindow(window) || !IsWindowVisible(window); });
+}
+
 }  // namespace
 
 HWND WindowAtPoint(POINT screen, HWND root, const std::set<HWND>& skip) {
@@ -287,6 +324,11 @@ void PointerButton(HostWindow hostWindow, Button button, bool down, POINT screen
     std::lock_guard lock(InputLock());
     BYTE& key = Input().keys[messages.key];
     key = BYTE(down ? ((key & 0x01) ^ 0x01) | 0x80 : key & 0x01);
+    const unsigned bit = 1u << index;
+    if (!down && (Input().eatenReleases & bit)) {
+      Input().eatenReleases &= ~bit;
+      return;
+    }
   }
   if (HWND capture = GetCapture()) {
     UINT message = down ? messages.down : messages.up;
@@ -302,6 +344,11 @@ void PointerButton(HostWindow hostWindow, Button button, bool down, POINT screen
     return;
   }
   const bool client = hit == HTCLIENT;
+  if (down && DismissPopups(target)) {
+    std::lock_guard lock(InputLock());
+    Input().eatenReleases |= 1u << index;
+    return;
+  }
   if (down) {
     const bool eaten = MouseActivate(target, hit, client ? messages.down : messages.ncDown);
     if (!IsWindow(target)) return;

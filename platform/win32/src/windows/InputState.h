@@ -15,12 +15,16 @@
 
 namespace platform::detail {
 
+// The text a host key press made, waiting for TranslateMessage of its key message. Marked taken
+// when the message leaves the queue: a taken entry still here when the next key press leaves the
+// queue belongs to a message nobody translated (a short cut took it), and goes.
 struct PendingText {
   HWND window;
   UINT message;
   WPARAM virtualKey;
   LPARAM lParam;
   std::string text;
+  bool taken = false;
 };
 
 struct LastClick {
@@ -56,6 +60,7 @@ struct InputState {
   HWND tracked = nullptr;
   DWORD trackFlags = 0;
   std::set<HWND> refusedActivation;  // top-level windows that answered MA_NOACTIVATE
+  unsigned eatenReleases = 0;        // by button index: a press that closed pop-ups, its release goes too
   int cursorCount = 0;
   std::optional<RECT> clip;
   UINT doubleClickTime = 500;

@@ -1,5 +1,6 @@
 // Keys: the key table, key messages to the focus window, TranslateMessage (one WM_CHAR per
 // code point of the text the key produced) and the fixed US layout.
+#include <algorithm>
 #include <cstring>
 #include <shared_mutex>
 
@@ -34,6 +35,25 @@ void SetKey(BYTE* keys, UINT key, bool down) {
   state = BYTE(down ? (((state & 0x80) ? state & 0x01 : (state & 0x01) ^ 0x01) | 0x80) : state & 0x01);
 }
 
+bool SameKey(const PendingText& entry, const MSG& message) {
+  return entry.window == message.hwnd && entry.message == message.message && entry.virtualKey == message.wParam &&
+         entry.lParam == message.lParam;
+}
+
+// A press whose message was taken without TranslateMessage (the form's Ctrl+A short cut) leaves
+// its text behind; were it kept, the next press of the same key, alike in every field, would
+// translate into it (a plain "a" typed after Ctrl+A became Ctrl+A again and selected all).
+void TakePendingText(const MSG& message) {
+  auto& pending = Input().pendingText;
+  std::erase_if(pending, [](const PendingText& entry) { return entry.taken; });
+  for (PendingText& entry : pending) {
+    if (SameKey(entry, message)) {
+      entry.taken = true;
+      return;
+    }
+  }
+}
+
 }  // namespace
 
 void NoteInputRetrieved(const MSG& message) {
@@ -47,6 +67,7 @@ void NoteInputRetrieved(const MSG& message) {
     case WM_SYSKEYUP: {
       const bool down = message.message == WM_KEYDOWN || message.message == WM_SYSKEYDOWN;
       const UINT key = UINT(message.wParam) & 0xFF;
+      if (down) TakePendingText(message);
       SetKey(keys, key, down);
       if (UINT generic = GenericKey(key)) SetKey(keys, generic, down);
       // Any other key pressed while Alt is held ends "Alt alone", whether or not the program
@@ -189,14 +210,16 @@ BOOL TranslateMessage(const MSG* message) {
   {
     std::lock_guard lock(InputLock());
     auto& pending = Input().pendingText;
-    for (auto it = pending.begin(); it != pending.end(); ++it) {
-      if (it->window == message->hwnd && it->message == message->message && it->virtualKey == message->wParam &&
-          it->lParam == message->lParam) {
-        text = std::move(it->text);
-        pending.erase(it);
-        found = true;
-        break;
-      }
+    // The entry its retrieval marked, else (a message translated without leaving the queue) the
+    // oldest alike.
+    auto it = std::find_if(pending.begin(), pending.end(),
+                           [message](const PendingText& entry) { return entry.taken && SameKey(entry, *message); });
+    if (it == pending.end())
+      it = std::find_if(pending.begin(), pending.end(), [message](const PendingText& entry) { return SameKey(entry, *message); });
+    if (it != pending.end()) {
+      text = std::move(it->text);
+      pending.erase(it);
+      found = true;
     }
   }
   if (!found) {

@@ -194,6 +194,29 @@ TEST_F(Keyboard, AReleaseWithNoWindowToTakeItStillEndsThePress) {
   EXPECT_EQ(GetAsyncKeyState(VK_MENU) & 0x8000, 0);
 }
 
+// A form's short cut takes its key message without TranslateMessage. The next press of the same
+// key, alike in every field of its message, must translate into its own text, not the text the
+// taken one left: an "a" typed after Ctrl+A into an edit arrived as Ctrl+A and selected all, so
+// that what was typed before it was replaced.
+TEST_F(Keyboard, AKeyTakenWithoutTranslationLeavesNoTextForTheNextPressOfIt) {
+  input().Key('A', platform::host::kControl);
+  input().Type("ab");
+  bool shortCutTaken = false;
+  MSG msg;
+  while (PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE)) {
+    if (!shortCutTaken && msg.message == WM_KEYDOWN && msg.wParam == 'A') {
+      shortCutTaken = true;
+      continue;
+    }
+    TranslateMessage(&msg);
+    DispatchMessage(&msg);
+  }
+  ASSERT_TRUE(shortCutTaken);
+  std::vector<WPARAM> typed;
+  for (const Seen& s : Only(rec.Take(), {WM_CHAR})) typed.push_back(s.wParam);
+  EXPECT_EQ(typed, (std::vector<WPARAM>{'a', 'b'}));
+}
+
 TEST_F(Keyboard, CodePostedKeysTranslateWithTheUsLayout) {
   MSG msg{};
   msg.hwnd = edit;

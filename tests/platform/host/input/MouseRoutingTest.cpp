@@ -3,6 +3,7 @@
 #include "InputTestSupport.h"
 #include "win32/Gdi.h"
 #include "win32/Icons.h"
+#include "win32/WindowRole.h"
 
 namespace inputtest {
 namespace {
@@ -520,6 +521,69 @@ TEST_F(InputTest, CustomCursorsReachTheHostWithTheirPixels) {
   SetCursor(LoadCursor(nullptr, IDC_ARROW));
   DestroyCursor(cursor);
 }
+
+// A menu or drop-down list open over a window: a press outside it closes it and goes no further,
+// its release with it; a press inside it is its own; a pop-up that nobody closes lets the press
+// through, so that the user is never left clicking at nothing.
+struct OutsidePressCase {
+  const char* name;
+  WindowRole role;
+  bool closesOnCancel;  // the control with the focus closes its pop-up on WM_CANCELMODE
+};
+
+class OutsidePress : public InputTest, public ::testing::WithParamInterface<OutsidePressCase> {};
+
+TEST_P(OutsidePress, ClosesThePopupAndIsConsumed) {
+  const OutsidePressCase& row = GetParam();
+  Recorder rec;
+  Quiet(rec);
+  HWND top = rec.Make("top", WS_OVERLAPPED | WS_CAPTION | WS_VISIBLE, Rect(0, 0, 300, 300));
+  HWND field = rec.Make("field", WS_CHILD | WS_VISIBLE, Rect(10, 10, 200, 40), top);
+  HWND rows = rec.Make("rows", WS_CHILD | WS_VISIBLE, Rect(10, 100, 200, 250), top);
+  HWND popup = rec.Make("popup", WS_POPUP, Rect(20, 40, 180, 90));
+  SetWindowRole(popup, row.role);
+  rec.handlers[WM_MOUSEACTIVATE] = [](HWND, UINT, WPARAM, LPARAM) { return Answer(MA_NOACTIVATE); };
+  if (row.closesOnCancel) {
+    rec.handlers[WM_CANCELMODE] = [field, popup](HWND window, UINT, WPARAM, LPARAM) {
+      if (window == field) ShowWindow(popup, SW_HIDE);
+      return Answer(0);
+    };
+  }
+  SetActiveWindow(top);
+  SetFocus(field);
+  SetWindowPos(popup, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE | SWP_SHOWWINDOW);
+  Pump();
+  rec.Start();
+  input().Click(At(popup, 10, 10));
+  Pump();
+  EXPECT_EQ(Only(rec.Take(), {WM_LBUTTONDOWN, WM_LBUTTONUP}), (Sequence{{"popup", WM_LBUTTONDOWN}, {"popup", WM_LBUTTONUP}}))
+      << "a press inside the pop-up is its own";
+  input().Click(At(rows, 20, 20));
+  Pump();
+  const Sequence seen = rec.Take();
+  const bool dismissed = row.role != WindowRole::Tooltip;  // a hint is no menu or list
+  const bool eaten = dismissed && row.closesOnCancel;
+  EXPECT_EQ(Only(seen, {WM_CANCELMODE}).empty(), !dismissed);
+  EXPECT_EQ(IsWindowVisible(popup) != FALSE, !eaten);
+  const Sequence pressed = Only(seen, {WM_LBUTTONDOWN, WM_LBUTTONUP});
+  if (eaten) {
+    EXPECT_TRUE(pressed.empty());
+  } else {
+    EXPECT_EQ(pressed, (Sequence{{"rows", WM_LBUTTONDOWN}, {"rows", WM_LBUTTONUP}}));
+  }
+  // With the pop-up gone, the next press acts again.
+  ShowWindow(popup, SW_HIDE);
+  input().Click(At(rows, 20, 20));
+  Pump();
+  EXPECT_EQ(Only(rec.Take(), {WM_LBUTTONDOWN, WM_LBUTTONUP}), (Sequence{{"rows", WM_LBUTTONDOWN}, {"rows", WM_LBUTTONUP}}));
+}
+
+INSTANTIATE_TEST_SUITE_P(Popups, OutsidePress,
+                         ::testing::Values(OutsidePressCase{"menu", WindowRole::PopupMenu, true},
+                                           OutsidePressCase{"drop_down_list", WindowRole::DropDownList, true},
+                                           OutsidePressCase{"list_nobody_closes", WindowRole::DropDownList, false},
+                                           OutsidePressCase{"hint", WindowRole::Tooltip, true}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace inputtest

@@ -6,6 +6,7 @@
 #include "FormsGuiSupport.h"
 #include "vcl/ActnList.h"
 #include "vcl/Menus.h"
+#include "vcl/StdCtrls.h"
 #include "win32/HelpService.h"
 
 using namespace formtest;
@@ -92,6 +93,52 @@ TEST_F(App, AnActionShortCutFiresWhileAnotherControlHasTheFocus) {
   // The field saw Ctrl and the plain S, never a short cut's key.
   EXPECT_EQ(std::count(fieldKeys.begin(), fieldKeys.end(), WORD('S')), 1);
   EXPECT_EQ(std::count(fieldKeys.begin(), fieldKeys.end(), WORD((VK_F1 + 4))), 0);
+}
+
+// A form whose Delete removes its list's rows and whose Ctrl+A selects them all: typed in an edit,
+// those keys edit the text (a Delete in the main window's Output box removed a job, and its Ctrl+A
+// selected the jobs instead of the path to type over); elsewhere they stay the form's.
+TEST_F(App, AnEditKeepsItsEditingKeysFromTheFormsShortCuts) {
+  auto* actions = new TActionList(main);
+  int removed = 0, selected = 0, saved = 0;
+  const struct {
+    TShortCut key;
+    int* count;
+  } rows[] = {{ShortCut(VK_DELETE, TShiftState{}), &removed},
+              {ShortCut('A', TShiftState{ssCtrl}), &selected},
+              {ShortCut('S', TShiftState{ssCtrl}), &saved}};
+  for (const auto& row : rows) {
+    auto* action = new TAction(main);
+    action->SetActionList(actions);
+    action->SetShortCut(row.key);
+    action->OnExecute = [count = row.count](TObject*) { ++*count; };
+  }
+  auto* edit = new TEdit(main);
+  edit->SetParent(main);
+  edit->SetBounds(10, 40, 150, 24);
+  edit->SetText("abcdef");
+  edit->SetFocus();
+  Pump();
+  ASSERT_TRUE(edit->Focused());
+  edit->SetSelStart(0);
+  input().Key(VK_DELETE);
+  Pump();
+  EXPECT_EQ(edit->Text(), "bcdef");
+  input().Key('A', platform::host::kControl);
+  input().Type("xy");
+  input().Key('S', platform::host::kControl);
+  Pump();
+  EXPECT_EQ(edit->Text(), "xy") << "Ctrl+A selects the edit's text, typed over";
+  EXPECT_EQ(removed, 0);
+  EXPECT_EQ(selected, 0);
+  EXPECT_EQ(saved, 1) << "a key the edit does not edit with stays the form's";
+  field->SetFocus();
+  Pump();
+  input().Key(VK_DELETE);
+  input().Key('A', platform::host::kControl);
+  Pump();
+  EXPECT_EQ(removed, 1);
+  EXPECT_EQ(selected, 1);
 }
 
 TEST_F(App, OnShortCutComesFirstAndAMenuShortCutClicksItsItem) {

@@ -436,6 +436,10 @@ TEST_F(ListViewClass, DraggingTheHeaderDividerResizesTheColumnAndTheRows) {
   HeadlessInput input(host());
   input.Press(OnScreen(header, 80, 5));
   input.MoveMouse(OnScreen(header, 100, 5));
+  host().PumpUntilIdle();
+  // The column follows the divider while it is dragged, before the button is let go.
+  EXPECT_EQ(SendMessage(list, LVM_GETCOLUMNWIDTH, 0, 0), 100);
+  EXPECT_EQ(ItemRect(list, 4).right, 260);
   input.MoveMouse(OnScreen(header, 120, 5));
   input.Release(OnScreen(header, 120, 5));
   host().PumpUntilIdle();

@@ -40,6 +40,21 @@ class EditClass : public ::testing::Test {
   HWND parent = nullptr;
 };
 
+// An Alt combination the edit does not use goes to the default procedure with its key data, so that
+// Alt+F4 typed in an edit closes its window as anywhere else (the data said no Alt, and nothing
+// closed).
+TEST_F(EditClass, AltF4InAnEditAsksItsWindowToClose) {
+  recorder.ignored.erase(WM_SYSCOMMAND);
+  recorder.handlers[WM_SYSCOMMAND] = [](HWND, UINT, WPARAM, LPARAM) { return std::optional<LRESULT>(0); };
+  HWND edit = MakeEdit(ES_AUTOHSCROLL, "text");
+  SendMessage(edit, WM_SYSKEYDOWN, VK_F4, LPARAM(1 | (1u << 29)));
+  std::vector<WPARAM> commands;
+  for (const Seen& seen : recorder.Take())
+    if (seen.message == WM_SYSCOMMAND) commands.push_back(seen.wParam & 0xFFF0);
+  EXPECT_EQ(commands, (std::vector<WPARAM>{SC_CLOSE}));
+  EXPECT_EQ(Text(edit), "text");
+}
+
 TEST_F(EditClass, ChangesTellTheParentOnceEachAndTheLimitSaysMaxText) {
   HWND edit = MakeEdit(ES_AUTOHSCROLL, "ab");
   SendMessage(edit, WM_CHAR, 'c', 0);

@@ -26,6 +26,7 @@ class TspPageButton : public TspSkinSpeedButton {
   TspPageButton(TComponent* owner, int pageIndex, TspSkinNotebook* notebook);
   int PageIndex() const { return pageIndex_; }
   void ButtonClick() override;
+  void Paint() override;
 
  private:
   int pageIndex_;
@@ -80,9 +81,12 @@ class TspSkinNotebook : public TspSkinPanel {
   TComponent* GetChildOwner() override { return this; }
   void ReadState(TReader& reader) override;
   void DefineProperties(TFiler& filer) override;
+  void Dispatch(TMessage& message) override;
 
  protected:
   void Loaded() override;
+  // In buttons mode the notebook is one Tab stop: the arrows, Home and End choose the page.
+  void KeyDown(WORD& key, TShiftState shift) override;
   void Notification(TComponent* component, TOperation operation) override;
   void CreateParams(TCreateParams& params) override;
 
