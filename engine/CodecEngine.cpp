@@ -1,6 +1,7 @@
 // The codec engine table: the real entry points by default, replaceable by tests.
 #include "engine/CodecEngine.h"
 
+#include "engine/LateLibraries.h"
 #include "win32/Log.h"
 
 namespace {
@@ -13,7 +14,8 @@ CodecEngineEntries& Installed() {
 }  // namespace
 
 CodecEngineEntries RealCodecEngine() {
-  return {Brisklet_CreateEncodeSession, Brisklet_FreeEncodeSession, Brisklet_CreateDecoder, Brisklet_FreeDecoder};
+  return {late::Brisklet_CreateEncodeSession, late::Brisklet_FreeEncodeSession, late::Brisklet_CreateDecoder,
+          late::Brisklet_FreeDecoder};
 }
 
 const CodecEngineEntries& CodecEngine() { return Installed(); }

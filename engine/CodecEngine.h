@@ -7,6 +7,7 @@
 #include <string>
 
 #include "brisklet/Brisklet.h"
+#include "engine/LateLibraries.h"
 
 struct CodecEngineEntries {
   BriskletEncodeSession* (*CreateEncodeSession)(const char* outputPath);
@@ -33,7 +34,7 @@ struct EngineSessionFree {
   void operator()(BriskletEncodeSession* session) const { CodecEngine().FreeEncodeSession(session); }
 };
 struct FrameConverterFree {
-  void operator()(BriskletFrameConverter* converter) const { Brisklet_FreeFrameConverter(converter); }
+  void operator()(BriskletFrameConverter* converter) const { late::Brisklet_FreeFrameConverter(converter); }
 };
 using EngineDecoderPtr = std::unique_ptr<BriskletDecoder, EngineDecoderFree>;
 using EngineSessionPtr = std::unique_ptr<BriskletEncodeSession, EngineSessionFree>;

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <iterator>
 
+#include "engine/LateLibraries.h"
 #include "vcl/SysUtils.h"
 #include "win32/Log.h"
 
@@ -44,7 +45,7 @@ DirectShowDecoder::~DirectShowDecoder() {
 
 void DirectShowDecoder::CloseSession() {
   if (!Session) return;
-  DS_FreeBrantloweHandle(Session);
+  late::DS_FreeBrantloweHandle(Session);
   Session = nullptr;
   Previewing = false;
 }
@@ -68,29 +69,29 @@ bool DirectShowDecoder::StartDecode() {
     return false;
   }
   if (Session) {
-    const std::int32_t state = DS_GetState(Session);
+    const std::int32_t state = late::DS_GetState(Session);
     if (state == DS_STATE_RUNNING) return true;
     if (state == DS_STATE_PAUSED) {
-      DS_StartDecode(Session);
+      late::DS_StartDecode(Session);
       return true;
     }
   }
   CloseSession();
-  Session = DS_CreateBrantloweHandle();
+  Session = late::DS_CreateBrantloweHandle();
   if (!Session) return false;
-  DS_SetDisplayWindow(Session, nullptr);
-  DS_SetDecodeRange(Session, RangeStart, RangeEnd);
+  late::DS_SetDisplayWindow(Session, nullptr);
+  late::DS_SetDecodeRange(Session, RangeStart, RangeEnd);
   DecodeParams params = BaseParams(kConversionFormats);
   params.freeRunning = 1;
   params.audioCallback = AudioCallback ? &DirectShowDecoder::OnAudioThunk : nullptr;
   ActiveDirectShowDecoder = this;
-  if (!DS_SetBrantloweParameters(Session, &params)) {
+  if (!late::DS_SetBrantloweParameters(Session, &params)) {
     kDirectShowDecoderLog.printf("DirectShow cannot decode %s", SourcePath.c_str());
     CloseSession();
     return false;
   }
   Previewing = false;
-  return DS_StartDecode(Session);
+  return late::DS_StartDecode(Session);
 }
 
 bool DirectShowDecoder::StartPreview(void*) {
@@ -99,39 +100,43 @@ bool DirectShowDecoder::StartPreview(void*) {
     return false;
   }
   if (!Session) {
-    Session = DS_CreateBrantloweHandle();
+    Session = late::DS_CreateBrantloweHandle();
     if (!Session) return false;
     DecodeParams params = BaseParams(kPreviewFormats);
     params.keepAudioRenderer = 1;  // the sound plays
     ActiveDirectShowDecoder = this;
     // The caller tells the user, once for every way a preview fails.
-    if (!DS_SetBrantloweParameters(Session, &params)) {
+    if (!late::DS_SetBrantloweParameters(Session, &params)) {
       CloseSession();
       return false;
     }
   }
-  const bool started = DS_StartDecode(Session);
+  const bool started = late::DS_StartDecode(Session);
   if (started) Previewing = true;
   return started;
 }
 
-bool DirectShowDecoder::Pause() { return Session && DS_GetState(Session) == DS_STATE_RUNNING && DS_Pause(Session); }
+bool DirectShowDecoder::Pause() {
+  return Session && late::DS_GetState(Session) == DS_STATE_RUNNING && late::DS_Pause(Session);
+}
 
 bool DirectShowDecoder::Stop() {
   if (!Session) return false;
-  const std::int32_t state = DS_GetState(Session);
+  const std::int32_t state = late::DS_GetState(Session);
   if (state != DS_STATE_RUNNING && state != DS_STATE_PAUSED) return false;
   CloseSession();
   return true;
 }
 
-bool DirectShowDecoder::GetPosition(double& seconds) { return Session && DS_GetCurrentPosition(Session, &seconds); }
+bool DirectShowDecoder::GetPosition(double& seconds) {
+  return Session && late::DS_GetCurrentPosition(Session, &seconds);
+}
 
-bool DirectShowDecoder::SetPosition(double seconds) { return Session && DS_SetCurrentPosition(Session, seconds); }
+bool DirectShowDecoder::SetPosition(double seconds) { return Session && late::DS_SetCurrentPosition(Session, seconds); }
 
 TDecoderState DirectShowDecoder::GetState() {
   if (!Session) return dsStopped;
-  switch (DS_GetState(Session)) {
+  switch (late::DS_GetState(Session)) {
     case DS_STATE_RUNNING: return Previewing ? dsPreviewing : dsDecoding;
     case DS_STATE_STOPPED: return dsStopped;
     case DS_STATE_PAUSED: return dsPaused;

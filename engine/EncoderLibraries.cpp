@@ -53,6 +53,7 @@ void FreeEncoderLibraries() {
 WM9EncoderDllWarper* WM9Encoder() { return Held().wm9.get(); }
 
 std::unique_ptr<WM9EncoderDllWarper> ReplaceWM9Encoder(std::unique_ptr<WM9EncoderDllWarper> binding) {
+  Held().created = true;
   std::swap(Held().wm9, binding);
   return binding;
 }
@@ -60,6 +61,7 @@ std::unique_ptr<WM9EncoderDllWarper> ReplaceWM9Encoder(std::unique_ptr<WM9Encode
 RealEncoderDllWarper* RealEncoder() { return Held().real.get(); }
 
 std::unique_ptr<RealEncoderDllWarper> ReplaceRealEncoder(std::unique_ptr<RealEncoderDllWarper> binding) {
+  Held().created = true;
   std::swap(Held().real, binding);
   return binding;
 }

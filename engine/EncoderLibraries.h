@@ -19,7 +19,8 @@ WM9EncoderDllWarper* WM9Encoder();
 RealEncoderDllWarper* RealEncoder();
 
 // Puts `binding` in the Windows Media place and hands back the one it held, as it is (not
-// uninitialised): tests run the encoder object over a stand-in library this way.
+// uninitialised): tests run the encoder object over a stand-in library this way. A later
+// CreateEncoderLibraries keeps what was put in place (until FreeEncoderLibraries).
 std::unique_ptr<WM9EncoderDllWarper> ReplaceWM9Encoder(std::unique_ptr<WM9EncoderDllWarper> binding);
 // The same for the RealMedia place.
 std::unique_ptr<RealEncoderDllWarper> ReplaceRealEncoder(std::unique_ptr<RealEncoderDllWarper> binding);

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "engine/EncoderObject.h"
+#include "engine/LateLibraries.h"
 #include "framelayout/FrameLayout.h"
 
 int EncoderPipeline::ConverterThreadsFor(std::int32_t width, std::int32_t height) {
@@ -74,7 +75,7 @@ bool EncoderPipeline::StartFor(const TEncoderObject& object, std::int32_t pictur
                            object.CropRight, object.CropTop, object.CropBottom, pictureWidth, pictureHeight))
     return StartUnconverted(std::move(video), std::move(audio));
   const auto makeConverter = [&object, pictureWidth, pictureHeight] {
-    FrameConverterPtr converter(Brisklet_CreateFrameConverter());
+    FrameConverterPtr converter(late::Brisklet_CreateFrameConverter());
     if (converter) SetUpConverter(*converter, object, pictureWidth, pictureHeight);
     return converter;
   };

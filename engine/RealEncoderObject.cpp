@@ -8,6 +8,7 @@
 #include <string>
 
 #include "engine/EncoderLibraries.h"
+#include "engine/LateLibraries.h"
 #include "engine/RealEncoderDllWarper.h"
 #include "engine/RealLists.h"
 #include "engine/WmvRealProfiles.h"
@@ -32,7 +33,7 @@ constexpr std::int32_t kNoiseReductionHigh = 2;
 
 TRealEncoderObject::TRealEncoderObject(const TEncoderRequest& request, RealEncoderDllWarper* binding)
     : TEncoderObject(request), binding_(binding) {
-  Converter.reset(Brisklet_CreateFrameConverter());
+  Converter.reset(late::Brisklet_CreateFrameConverter());
   if (!Converter) kRealEncoderObjectLog.printf("the codec engine gave no frame converter: %s gets no video", OutputFile.c_str());
 }
 

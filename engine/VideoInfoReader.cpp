@@ -14,6 +14,7 @@
 #include "engine/Decoder.h"
 #include "engine/DecoderModeMap.h"
 #include "engine/DirectShowDecoder.h"
+#include "engine/LateLibraries.h"
 #include "vcl/SysUtils.h"
 #include "win32/Log.h"
 
@@ -103,14 +104,15 @@ bool TVideoInfoReader::IsProbeable() const {
 bool TVideoInfoReader::ReadByDirectShow() {
   if (!IsProbeable()) return false;
   Reset();
-  BrantloweHandle session = DS_CreateBrantloweHandle();
+  BrantloweHandle session = late::DS_CreateBrantloweHandle();
   if (!session) return false;
-  DS_SetDecodeRange(session, -1.0, -1.0);
+  late::DS_SetDecodeRange(session, -1.0, -1.0);
   // The graph a conversion would build, so the format code is the one it will deliver.
   DecodeParams params = ConversionDecodeParams(Path);
   DecodeMediaInfo info{};
-  const bool read = DS_SetBrantloweParameters(session, &params) && DS_GetMediaInfoFromHandle(session, &info);
-  DS_FreeBrantloweHandle(session);
+  const bool read =
+      late::DS_SetBrantloweParameters(session, &params) && late::DS_GetMediaInfoFromHandle(session, &info);
+  late::DS_FreeBrantloweHandle(session);
   if (!read || !info.valid) {
     kVideoInfoReaderLog.printf("DirectShow cannot read %s", Path.c_str());
     return false;

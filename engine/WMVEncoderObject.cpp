@@ -3,6 +3,7 @@
 #include "engine/WMVEncoderObject.h"
 
 #include "engine/EncoderLibraries.h"
+#include "engine/LateLibraries.h"
 #include "engine/WM9EncoderDllWarper.h"
 #include "engine/WmvLists.h"
 #include "engine/WmvRealProfiles.h"
@@ -28,7 +29,7 @@ bool Accepted(WMV_BOOL result) { return (result & 0xFF) != 0; }
 
 TWMVEncoderObject::TWMVEncoderObject(const TEncoderRequest& request, WM9EncoderDllWarper* binding)
     : TEncoderObject(request), Binding(binding) {
-  Converter.reset(Brisklet_CreateFrameConverter());
+  Converter.reset(late::Brisklet_CreateFrameConverter());
   if (!Converter) {
     kWMVEncoderObjectLog.printf("the codec engine gave no frame converter: no frame of %s can be encoded", OutputFile.c_str());
   }

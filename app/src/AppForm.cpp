@@ -17,7 +17,7 @@ bool DropShadowWanted() {
 
 void TAppForm::CreateParams(TCreateParams& params) {
   TForm::CreateParams(params);
-  // No host draws the shadow yet; the style still says the window wants one.
+  // The window manager places the form: its compositor, where one runs, gives the shadow.
   if (DropShadowWanted()) params.WindowClass.style |= CS_DROPSHADOW;
 }
 

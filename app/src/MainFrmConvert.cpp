@@ -16,10 +16,12 @@
 #include "app/AppCommon.h"
 #include "app/MainFrm.h"
 #include "app/MainFrmRows.h"
+#include "app/ResourceFrm.h"
 #include "app/OneFrameHook.h"
 #include "app/Settings.h"
 #include "app/StopPromptFrm.h"
 #include "engine/ConvertJob.h"
+#include "engine/LateLibraries.h"
 #include "ex/ExLabel.h"
 #include "skin/boxctrls/SkinEdit.h"
 #include "skin/controls/CheckRadioBox.h"
@@ -51,6 +53,8 @@ std::string WholeTime(std::uint64_t ms) { return FormatTime(std::uint32_t(std::m
 void TMainForm::actGoExecute() {
   // One run at a time: the shortcuts are off meanwhile, and a direct call returns here.
   if (Queue.IsBusy()) return;
+  // The encoder objects of a run read the bindings, which load at their first use.
+  if (ResourceForm) ResourceForm->LoadEncoderLists();
   StopPreview();
   // Remembered now: a start after a crash looks there for what the run left unfinished.
   WriteLastSettingsGuarded([this](TIniFile& ini) { WriteLastText(ini, "OutputFolder", Queue.OutputFolder()); });
@@ -219,7 +223,7 @@ void TMainForm::TakeLiveFrame() {
 }
 
 void TMainForm::PixelConverterFree::operator()(BriskletPixelConverter* converter) const {
-  Brisklet_FreePixelConverter(converter);
+  late::Brisklet_FreePixelConverter(converter);
 }
 
 void TMainForm::FreeLiveFrame() {
@@ -235,7 +239,7 @@ void TMainForm::ShowLiveFrame(const std::uint8_t* frame, int width, int height, 
     // set up for another would read past the frame.
     if (!LiveFrameConverter || width != liveWidth_ || height != liveHeight_ || format != liveFormat_) {
       FreeLiveFrame();
-      LiveFrameConverter.reset(Brisklet_CreatePixelConverter());
+      LiveFrameConverter.reset(late::Brisklet_CreatePixelConverter());
       if (!LiveFrameConverter || !LiveFrameConverter->Init(width, height, format, framelayout::kRGB32)) {
         FreeLiveFrame();
         return;

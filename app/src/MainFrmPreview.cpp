@@ -19,6 +19,7 @@
 #include "bitmap32/Image.h"
 #include "engine/ConvertJob.h"
 #include "engine/Decoder.h"
+#include "engine/LateLibraries.h"
 #include "framelayout/FrameLayout.h"
 #include "pallidor/Pallidor.h"
 #include "skin/controls/TrackBar.h"
@@ -63,7 +64,7 @@ TDecoderState StateOf(DecoderBase& decoder) {
 }
 
 struct PallidorFree {
-  void operator()(PallidorConverter* converter) const { Pallidor_FreeConverter(converter); }
+  void operator()(PallidorConverter* converter) const { late::Pallidor_FreeConverter(converter); }
 };
 
 }  // namespace
@@ -101,13 +102,13 @@ struct TMainForm::PreviewFrames {
     const std::uint8_t* rgb = taken.bytes.data();
     if (taken.format == vfYUY2) {
       if (!converter || converterWidth != width || converterHeight != height) {
-        converter.reset(Pallidor_CreateConverter(width, height));
+        converter.reset(late::Pallidor_CreateConverter(width, height));
         if (!converter) return false;
         converterWidth = width;
         converterHeight = height;
         frameBuffer.resize(framelayout::FrameBytes(framelayout::kRGB32, width, height));
       }
-      if (!Pallidor_Convert(converter.get(), taken.bytes.data(), frameBuffer.data(), 0)) return false;
+      if (!late::Pallidor_Convert(converter.get(), taken.bytes.data(), frameBuffer.data(), 0)) return false;
       rgb = frameBuffer.data();
     } else if (taken.format != vfRGB32) {
       if (!formatLogged) kPreviewLog.printf("preview frames of format %d are not shown", taken.format);

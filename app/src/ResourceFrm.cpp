@@ -58,8 +58,6 @@ TResourceForm::TResourceForm(TComponent* owner, std::string skinFolder)
   FormSkinData->EnableSkinEffects = true;
   EndLoading();
   profileManager_ = std::make_unique<TProfileManager>(ProfilesFolder());
-  // Each binding is dropped (null) when its library is missing, incomplete or refuses to start.
-  CreateEncoderLibraries();
 }
 
 TResourceForm::~TResourceForm() {
@@ -68,8 +66,37 @@ TResourceForm::~TResourceForm() {
   if (ResourceForm == this) ResourceForm = nullptr;
 }
 
-WM9EncoderDllWarper* TResourceForm::WM9Encoder() { return ::WM9Encoder(); }
-RealEncoderDllWarper* TResourceForm::RealEncoder() { return ::RealEncoder(); }
+WM9EncoderDllWarper* TResourceForm::WM9Encoder() {
+  if (ResourceForm) ResourceForm->LoadEncoderLists();
+  return ::WM9Encoder();
+}
+RealEncoderDllWarper* TResourceForm::RealEncoder() {
+  if (ResourceForm) ResourceForm->LoadEncoderLists();
+  return ::RealEncoder();
+}
+
+void TResourceForm::LoadEncoderLists() {
+  if (encoderListsLoaded_) return;
+  encoderListsLoaded_ = true;
+  // Each binding is dropped (null) when its library is missing, incomplete or refuses to start.
+  CreateEncoderLibraries();
+  FillWMVSystemProfiles();
+  FillWMVAudioFormats();
+  FillRealAudioFormats();
+}
+
+TStringList* TResourceForm::cbWMVAudioFormat() {
+  LoadEncoderLists();
+  return wmvAudioFormats_.get();
+}
+TStringList* TResourceForm::cbSystemProfile() {
+  LoadEncoderLists();
+  return systemProfiles_.get();
+}
+TStringList* TResourceForm::cbRealAudioFormat() {
+  LoadEncoderLists();
+  return realAudioFormats_.get();
+}
 
 bool TResourceForm::LoadSkin(TspSkinData* skin, const char* fileName) {
   return skin->LoadFromFile(skinFolder_ + fileName);
@@ -90,21 +117,18 @@ void TResourceForm::LoadProfilesAndLists() {
   // A missing table leaves the default mode 0 for every extension.
   const DecoderModeTableLoad table = LoadDecoderModeTable(GlobalDecoderModeMap, DecoderModeFileName());
   if (table.state == DecoderModeTableLoad::Restored) AppMessageBox(RestoredTableText(table), kProductName, MB_OK | MB_ICONEXCLAMATION);
-  FillWMVSystemProfiles();
-  FillWMVAudioFormats();
-  FillRealAudioFormats();
 }
 
 void TResourceForm::FillWMVSystemProfiles() {
   systemProfiles_->Clear();
-  ::FillWMVSystemProfiles(WM9Encoder(), *systemProfiles_);
+  ::FillWMVSystemProfiles(::WM9Encoder(), *systemProfiles_);
 }
 
 void TResourceForm::FillWMVAudioFormats() {
   wmvAudioFormats_->Clear();
-  ::FillWMVAudioFormats(WM9Encoder(), *wmvAudioFormats_);
+  ::FillWMVAudioFormats(::WM9Encoder(), *wmvAudioFormats_);
 }
 
-void TResourceForm::FillRealAudioFormats() { ::FillRealAudioFormats(RealEncoder(), *realAudioFormats_); }
+void TResourceForm::FillRealAudioFormats() { ::FillRealAudioFormats(::RealEncoder(), *realAudioFormats_); }
 
 }  // namespace tarnwick

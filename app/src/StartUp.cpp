@@ -2,6 +2,7 @@
 #include "app/StartUp.h"
 
 #include <memory>
+#include <thread>
 
 #include "app/AppCommon.h"
 #include "app/CoverFrm.h"
@@ -9,11 +10,14 @@
 #include "app/ProgramServices.h"
 #include "app/ResourceFrm.h"
 #include "bitmap32/Library.h"
+#include "engine/LateLibraries.h"
 #include "ex/ExThemes.h"
 #include "skin/shell/ShellFolders.h"
 #include "vcl/Forms.h"
 #include "vcl/SysUtils.h"
+#include "vcl/Timer.h"
 #include "win32/Paths.h"
+#include "win32/Windows.h"
 
 namespace tarnwick {
 
@@ -89,6 +93,31 @@ TMainForm* StartUp(const std::string& skinFolder, const StartUpHooks& hooks,
   return mainForm;
 }
 
+// What the first window does not need waits for its first paint: then the media libraries load on
+// a thread of their own, so that neither the window nor the first file added waits for them. A
+// timer's message comes only after every paint due; the painted frame is handed to the display
+// before the thread starts.
+class LoadAfterFirstPaint {
+ public:
+  LoadAfterFirstPaint() : timer_(std::make_unique<TTimer>(nullptr)) {
+    timer_->SetInterval(1);
+    timer_->SetOnTimer([this](TObject*) {
+      timer_->SetEnabled(false);
+      platform::PresentWindows();
+      loader_ = std::thread([] { late::Preload(); });
+    });
+    timer_->SetEnabled(true);
+  }
+  ~LoadAfterFirstPaint() {
+    timer_->SetEnabled(false);
+    if (loader_.joinable()) loader_.join();
+  }
+
+ private:
+  std::unique_ptr<TTimer> timer_;
+  std::thread loader_;
+};
+
 void ShowEndingException(const std::exception& error) {
   if (dynamic_cast<const Exception*>(&error)) {
     Application->ShowException(error);
@@ -108,6 +137,7 @@ int RunProgram(const std::string& skinFolder, const StartUpHooks& hooks) {
     try {
       TMainForm* mainForm = StartUp(skinFolder, hooks, services);
       if (hooks.loopStarting) hooks.loopStarting(*mainForm);
+      LoadAfterFirstPaint later;
       Application->Run();
     } catch (const std::exception& error) {
       ShowEndingException(error);

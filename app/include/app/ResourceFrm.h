@@ -1,6 +1,7 @@
 // The resource holder: a never-shown form that loads and owns what the whole program shares (the
 // main and dialog skins, the profile manager, the decoder-mode table, the lists of encoder
-// capabilities) and holds the encoder-library bindings for its lifetime.
+// capabilities) and holds the encoder-library bindings for its lifetime. The encoder libraries
+// and their lists are not needed by the first window: they load at their first use.
 #pragma once
 
 #include <memory>
@@ -19,7 +20,7 @@ namespace tarnwick {
 class TResourceForm : public TAppForm {
  public:
   // `skinFolder` holds MainSkin.ini and Skin.ini (with a trailing "/"). Makes the profile manager
-  // on ProfilesFolder() (nothing read yet) and the encoder-library bindings.
+  // on ProfilesFolder() (nothing read yet).
   TResourceForm(TComponent* owner, std::string skinFolder);
   // Frees the profile manager and the bindings.
   ~TResourceForm() override;
@@ -28,15 +29,19 @@ class TResourceForm : public TAppForm {
   // unreadable picture or value raises an error naming the file, the skin unchanged.
   bool LoadMainSkin();
   bool LoadFormSkin();
-  // Scans the profiles, loads the decoder-mode table and fills the lists. Tells the user once of
-  // profile files skipped, of default profiles put back into a profiles folder that gave none, and
-  // of a damaged decoder-mode table replaced by the built-in one.
+  // Scans the profiles and loads the decoder-mode table. Tells the user once of profile files
+  // skipped, of default profiles put back into a profiles folder that gave none, and of a damaged
+  // decoder-mode table replaced by the built-in one.
   void LoadProfilesAndLists();
+  // Makes the encoder-library bindings (those not put in place already) and fills the lists from
+  // them, once; every reader of a binding or a list below calls it first.
+  void LoadEncoderLists();
   void FillWMVSystemProfiles();
   void FillWMVAudioFormats();
   void FillRealAudioFormats();
 
-  // The bindings of engine/EncoderLibraries.h: null when the library is unusable.
+  // The bindings of engine/EncoderLibraries.h, made at the first call: null when the library is
+  // unusable.
   static WM9EncoderDllWarper* WM9Encoder();
   static RealEncoderDllWarper* RealEncoder();
 
@@ -44,9 +49,9 @@ class TResourceForm : public TAppForm {
   TspSkinData* FormSkinData = nullptr;
   // Plain lists that dialogs copy: Windows Media audio formats and system profiles, RealMedia
   // audio formats (each item's object is the codec's index in the module).
-  TStringList* cbWMVAudioFormat() const { return wmvAudioFormats_.get(); }
-  TStringList* cbSystemProfile() const { return systemProfiles_.get(); }
-  TStringList* cbRealAudioFormat() const { return realAudioFormats_.get(); }
+  TStringList* cbWMVAudioFormat();
+  TStringList* cbSystemProfile();
+  TStringList* cbRealAudioFormat();
   TProfileManager* ProfileManager() const { return profileManager_.get(); }
 
  private:
@@ -57,6 +62,7 @@ class TResourceForm : public TAppForm {
   std::unique_ptr<TStringList> systemProfiles_;
   std::unique_ptr<TStringList> realAudioFormats_;
   std::unique_ptr<TProfileManager> profileManager_;
+  bool encoderListsLoaded_ = false;
 };
 
 // The one holder while the program runs; null before and after.

@@ -603,6 +603,18 @@ void TspSkinnedForm::TestMouse() {
     TestActive(p.x, p.y, true);
   else if (host_.ActiveIndex() != -1)
     TestActive(-1, -1, true);
+  // As over the client: the poll runs while the pointer moves over a frame object. Over no object,
+  // or at rest, it sleeps; the next hit-test over an object or off the hovered one starts it, and
+  // so does the leave notification of the frame.
+  const bool still = polledCursor_ && polledCursor_->x == cursor.x && polledCursor_->y == cursor.y;
+  polledCursor_ = TPoint{cursor.x, cursor.y};
+  if (host_.CapturedIndex() != -1 || (!still && host_.ActiveIndex() != -1)) return;
+  host_.MouseTimer()->SetEnabled(false);
+  polledCursor_.reset();
+  if (host_.ActiveIndex() != -1) {
+    TRACKMOUSEEVENT track{sizeof(TRACKMOUSEEVENT), TME_LEAVE | TME_NONCLIENT, ownerForm_->Handle(), 0};
+    TrackMouseEvent(&track);
+  }
 }
 
 void TspSkinnedForm::MouseMove(int x, int y) {

@@ -172,6 +172,11 @@ void TspSkinnedForm::FirstDispatch(TMessage& m, bool& handled) {
       if (!frameMode && skinActive_ && !hoverTracking_ && !host_.MouseTimer()->Enabled())
         host_.MouseTimer()->SetEnabled(true);
       break;
+    case WM_NCMOUSELEAVE:
+      // The pointer left the frame while an object there was lit and the poll was resting.
+      if (frameMode && skinActive_ && !host_.MouseTimer()->Enabled() && host_.ActiveIndex() != -1)
+        host_.MouseTimer()->SetEnabled(true);
+      break;
     case WM_NCHITTEST: {
       if (!frameMode && skinActive_) {
         handled = true;
@@ -188,7 +193,7 @@ void TspSkinnedForm::FirstDispatch(TMessage& m, bool& handled) {
       handled = true;
       const TPoint p = PointToNCPoint(PointOf(m.LParam));
       m.Result = skinActive_ ? NewNCHitTest(p) : NewDefNCHitTest(p);
-      if (!host_.MouseTimer()->Enabled() && m.Result == HTOBJECT) {
+      if (!host_.MouseTimer()->Enabled() && (m.Result == HTOBJECT || host_.ActiveIndex() != -1)) {
         TestActive(p.x, p.y, true);
         host_.MouseTimer()->SetEnabled(true);
       }

@@ -170,6 +170,36 @@ TEST_F(CaptionButtons, PressAndReleaseOnCloseClosesTheForm) {
   EXPECT_EQ(closes, 1);
 }
 
+// The frame's pointer poll, like the client's, runs only while the pointer moves over an object; a
+// dialog left open with the pointer at rest wakes nobody.
+TEST_F(CaptionButtons, ThePollOverTheFrameRestsWithThePointerAndLetsTheButtonGoOnLeaving) {
+  Advance(200);
+  EXPECT_FALSE(component->MouseTimerRunning()) << "no object under the pointer";
+  input().MoveMouse(Screen(288, 8));
+  Pump();
+  EXPECT_TRUE(component->MouseTimerRunning());
+  Advance(200);
+  EXPECT_FALSE(component->MouseTimerRunning()) << "a pointer at rest over the button";
+  EXPECT_EQ(component->ActiveIndex(), 1) << "the button stays lit";
+
+  input().MoveMouse(Screen(150, 80));
+  Advance(60);
+  EXPECT_EQ(component->ActiveIndex(), -1) << "moving into the client area lets the button go";
+  Advance(200);
+  EXPECT_FALSE(component->MouseTimerRunning());
+
+  // From rest on the button off the dialog in one jump: no hit-test reaches it, the leave does.
+  input().MoveMouse(Screen(288, 8));
+  Advance(200);
+  ASSERT_EQ(component->ActiveIndex(), 1);
+  ASSERT_FALSE(component->MouseTimerRunning());
+  input().MoveMouse(Screen(600, 400));
+  Advance(60);
+  EXPECT_EQ(component->ActiveIndex(), -1) << "the button was let go";
+  Advance(200);
+  EXPECT_FALSE(component->MouseTimerRunning());
+}
+
 TEST_F(CaptionButtons, ObjectHintShowsOverTheButtonAndHidesOffIt) {
   struct Hints : TspObjectHintWindow {
     void ActivateHint2(const std::string& text) override { log.push_back("show " + text); }

@@ -549,6 +549,13 @@ void X11Host::SetOpacity(HostWindow id, BYTE alpha) {
   XFlush(state.display);
 }
 
+bool X11Host::Composited() {
+  // A compositing manager owns the selection of its screen while it runs.
+  State& state = *state_;
+  const std::string name = "_NET_WM_CM_S" + std::to_string(state.screen);
+  return XGetSelectionOwner(state.display, XInternAtom(state.display, name.c_str(), False)) != None;
+}
+
 bool X11Host::GrabPointer(HostWindow id) {
   State& state = *state_;
   TopLevel* window = state.Find(Window(id));

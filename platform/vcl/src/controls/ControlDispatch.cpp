@@ -2,6 +2,7 @@
 // enter and leave, capture, the wheel, context menus, keys, and reflected notifications.
 #include "ControlsInternal.h"
 #include "vcl/Colors.h"
+#include "vcl/DragDrop.h"
 #include "vcl/Forms.h"
 #include "vcl/Menus.h"
 #include "vcl/MessageRecords.h"
@@ -49,6 +50,10 @@ void TControl::WndProc(TMessage& message) {
     }
   }
   Dispatch(message);
+  // After the press did what it does (a list selects the item under it).
+  if ((message.Msg == WM_LBUTTONDOWN || message.Msg == WM_LBUTTONDBLCLK) && DragMode == dmAutomatic && DragKind == dkDrag && Enabled() &&
+      !ComponentState().Contains(csDesigning) && !vcl::Dragging(*this))
+    vcl::BeginDrag(*this, false);
 }
 
 void TControl::Dispatch(TMessage& message) {

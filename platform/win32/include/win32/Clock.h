@@ -52,10 +52,12 @@ class VirtualClock final : public Clock {
   bool RunWouldBlockHandler() const { return wouldBlock_ && wouldBlock_(); }
 
   // Called on the driver thread when one of its message waits has nothing left to wait for
-  // but other threads: no step ran, no timer and no time-out is pending. Returning true means
-  // "look again" (a test script reported that it ran out and queued WM_QUIT).
+  // but other threads, and none of them woke it for a few seconds of real time: no step ran, no
+  // timer and no time-out is pending. Returning true means "look again" (a test script reported
+  // that it ran out and queued WM_QUIT).
   void SetStuckHandler(WouldBlockHandler handler) { stuck_ = std::move(handler); }
   bool RunStuckHandler() const { return stuck_ && stuck_(); }
+  bool HasStuckHandler() const { return bool(stuck_); }
 
  private:
   std::atomic<std::uint64_t> now_;

@@ -18,6 +18,10 @@ namespace {
 
 const Logger kWaitLog("win32");
 
+// How long a driver thread of the virtual clock waits in real time for another thread's message
+// before it calls its loop stuck.
+constexpr std::chrono::seconds kStuckGrace{5};
+
 using Objects = std::vector<std::shared_ptr<KernelObject>>;
 
 // Under the kernel lock: takes the object(s) the wait asks for, if it can.
@@ -118,11 +122,21 @@ DWORD Wait(const WaitRequest& request) {
     if (clock.IsVirtual()) {
       auto& virtualClock = static_cast<VirtualClock&>(clock);
       if (virtualClock.DriverThreadId() == self.id) {
-        if (request.inputMask && virtualClock.RunWouldBlockHandler()) continue;
+        // A step of a test's script ends the wait like events handed over: it may have ended what
+        // the caller waits for (a modal result set outside any message).
+        if (request.inputMask && virtualClock.RunWouldBlockHandler()) {
+          result = inputResult;
+          break;
+        }
         if (wakeAt) {
           virtualClock.AdvanceTo(*wakeAt);
           continue;
         }
+        // Another thread may still post (a folder search, a decoder): a loop waits for good only
+        // when nothing comes for a while of real time either.
+        if (request.inputMask && virtualClock.HasStuckHandler() &&
+            waiter.Block(std::chrono::steady_clock::now() + kStuckGrace))
+          continue;
         if (request.inputMask && virtualClock.RunStuckHandler()) continue;
       }
       waiter.Block(std::nullopt);

@@ -42,7 +42,7 @@ void Waiter::Signal() {
   if (sleeping_) wake_.notify_one();
 }
 
-void Waiter::Block(std::optional<std::chrono::steady_clock::time_point> until) {
+bool Waiter::Block(std::optional<std::chrono::steady_clock::time_point> until) {
   std::unique_lock lock(mutex_);
   sleeping_ = true;
   if (until) {
@@ -51,6 +51,7 @@ void Waiter::Block(std::optional<std::chrono::steady_clock::time_point> until) {
     wake_.wait(lock, [this] { return signalled_; });
   }
   sleeping_ = false;
+  return signalled_;
 }
 
 void SignalAllWaiters() {

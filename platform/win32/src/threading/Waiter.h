@@ -21,8 +21,8 @@ class Waiter {
   void Arm();
   // Any thread: wakes the owner, or makes its next Block return at once.
   void Signal();
-  // Owner: sleeps until signalled since Arm, or until the deadline.
-  void Block(std::optional<std::chrono::steady_clock::time_point> until);
+  // Owner: sleeps until signalled since Arm, or until the deadline; tells whether it was signalled.
+  bool Block(std::optional<std::chrono::steady_clock::time_point> until);
 
  private:
   std::mutex mutex_;

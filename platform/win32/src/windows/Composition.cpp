@@ -250,7 +250,9 @@ void HostSyncIcon(HWND window) {
 
 void HostDestroy(const WindowRecord& record) {
   host::Host* host = g_host.load(std::memory_order_acquire);
-  if (host && record.composition && record.composition->hostWindow) host->DestroyTopLevel(record.composition->hostWindow);
+  if (!host || !record.composition) return;
+  DestroyDropShadow(*host, *record.composition);
+  if (record.composition->hostWindow) host->DestroyTopLevel(record.composition->hostWindow);
 }
 
 // Brings the host's idea of a top-level window (place, size, visibility, stacking, shape,
@@ -267,6 +269,7 @@ void HostSync(HWND window) {
   bool perPixel = false;
   std::string title;
   host::WindowOwnership ownership;
+  bool shadowed = false;
   std::shared_ptr<Composition> composition;
   std::vector<host::HostWindow> stacking;
   {
@@ -281,10 +284,14 @@ void HostSync(HWND window) {
     perPixel = (record->exStyle & WS_EX_LAYERED) && record->perPixelAlpha;
     title = record->text;
     ownership = OwnershipLocked(*record);
+    // A window the window manager places gets its shadow from the manager's compositor, if any.
+    shadowed = visible && OverrideRedirect(*record) && record->windowClass &&
+               (record->windowClass->style & CS_DROPSHADOW);
     for (HWND handle : TopLevelsLocked()) {
       const WindowRecord* other = FindWindowRecordLocked(handle);
-      if (other && other->composition && other->composition->hostWindow && (other->style & WS_VISIBLE))
-        stacking.push_back(other->composition->hostWindow);
+      if (!other || !other->composition || !other->composition->hostWindow || !(other->style & WS_VISIBLE)) continue;
+      stacking.push_back(other->composition->hostWindow);
+      if (other->composition->shadow.shown) stacking.push_back(other->composition->shadow.window);
     }
   }
   const host::HostWindow id = composition->hostWindow;
@@ -303,6 +310,13 @@ void HostSync(HWND window) {
       composition->Add(RECT{0, 0, composition->surface()->width(), composition->surface()->height()});
   } else if (!visible && composition->shownOnHost.exchange(false)) {
     host->Hide(id);
+  }
+  const bool shadowWasShown = composition->shadow.shown;
+  SyncDropShadow(*host, *composition, rect, shadowed && !host->Composited());
+  if (composition->shadow.shown && !shadowWasShown) {
+    // Newly shown, it goes just below its window.
+    const auto window = std::find(stacking.begin(), stacking.end(), id);
+    if (window != stacking.end()) stacking.insert(window + 1, composition->shadow.window);
   }
   host->Restack(stacking);
 }

@@ -13,6 +13,15 @@ namespace platform::detail {
 
 struct WindowRecord;
 
+// The drop shadow that the window layer draws itself where no compositing manager does: a host
+// window of its own just below the window, offset down and right, holding the darkened pixels
+// that were beneath it. The thread that owns the window sets it; any thread may read the ids.
+struct DropShadow {
+  std::atomic<host::HostWindow> window{0};
+  std::atomic<bool> shown{false};
+  RECT at{};  // where it shows, screen coordinates
+};
+
 class Composition final : public gdi::DamageSink {
  public:
   // Any thread that draws through one of the window's DCs.
@@ -28,6 +37,7 @@ class Composition final : public gdi::DamageSink {
   std::atomic<host::HostWindow> hostWindow{0};
   std::atomic<bool> shownOnHost{false};
   std::atomic<bool> hostRequested{false};  // asked once; a host that refused is not asked again
+  DropShadow shadow;
 
  private:
   std::mutex mutex_;  // a leaf lock: damage only
@@ -40,5 +50,12 @@ class Composition final : public gdi::DamageSink {
 // lock) or its handle (taking the lock); null when no window shows there.
 WindowRecord* TopLevelRecordOfHostLocked(host::HostWindow hostWindow);
 HWND TopLevelOfHostWindow(host::HostWindow hostWindow);
+
+// How far the shadow reaches beyond the window's right and bottom edges.
+inline constexpr int kDropShadowDepth = 5;
+// Shows the shadow below a window at `windowRect` (screen coordinates) when `wanted`, reading what
+// it darkens again whenever it moves or grows; hides it otherwise. On the window's own thread.
+void SyncDropShadow(host::Host& host, Composition& composition, const RECT& windowRect, bool wanted);
+void DestroyDropShadow(host::Host& host, Composition& composition);
 
 }  // namespace platform::detail

@@ -276,6 +276,7 @@ BOOL SystemParametersInfo(UINT action, UINT, void* pvParam, UINT) {
     case SPI_GETBEEP:
     case SPI_GETGRADIENTCAPTIONS:
     case SPI_GETKEYBOARDCUES:
+    case SPI_GETDROPSHADOW:
       return setBool(TRUE);
     case SPI_GETSHOWSOUNDS:
     case SPI_GETMENUANIMATION:
@@ -284,7 +285,6 @@ BOOL SystemParametersInfo(UINT action, UINT, void* pvParam, UINT) {
     case SPI_GETMENUFADE:
     case SPI_GETTOOLTIPANIMATION:
     case SPI_GETFLATMENU:
-    case SPI_GETDROPSHADOW:
       return setBool(FALSE);
     default:
       kScreenLog.printf("SystemParametersInfo: action 0x%x is not offered", action);

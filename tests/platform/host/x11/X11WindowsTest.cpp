@@ -6,6 +6,7 @@
 #include <X11/extensions/shape.h>
 
 #include <cstdlib>
+#include <string>
 
 namespace x11test {
 namespace {
@@ -192,6 +193,33 @@ TEST_F(X11Test, WindowRegionIsTheBoundingShapeAndOpacityAProperty) {
   EXPECT_EQ(rects[0].width, 100);
   EXPECT_EQ(rects[0].height, 60);
   XFree(rects);
+}
+
+// Without a compositing manager the window layer draws a pop-up's drop shadow itself; while one
+// runs (it owns the screen's _NET_WM_CM_S selection), it leaves the shadow to it.
+TEST_F(X11Test, APopupsDropShadowIsDrawnUnlessACompositingManagerRuns) {
+  MakeWindow("Under", WS_POPUP | WS_VISIBLE, 0, RECT{100, 100, 400, 400}, Fill(RGB(255, 255, 255)));
+  HWND popup = MakeWindow("Drop-down", WS_POPUP, WS_EX_TOOLWINDOW, RECT{150, 150, 250, 250}, Fill(RGB(255, 0, 0)));
+  SetClassLong(popup, GCL_STYLE, LONG(GetClassLong(popup, GCL_STYLE) | CS_DROPSHADOW));
+  ShowWindow(popup, SW_SHOWNOACTIVATE);
+  UpdateAll();
+  std::vector<std::uint32_t> strip = Screenshot(RECT{245, 200, 260, 201});
+  EXPECT_EQ(strip[0], 0xFF0000u) << "the pop-up";
+  EXPECT_LT(strip[5] & 0xFF, 0xC0u) << "its shadow right beside it";
+  EXPECT_EQ(strip[12], 0xFFFFFFu) << "past the shadow";
+  ShowWindow(popup, SW_HIDE);
+  UpdateAll();
+  EXPECT_EQ(Screenshot(RECT{250, 200, 251, 201})[0], 0xFFFFFFu) << "gone with the pop-up";
+
+  const std::string selection = "_NET_WM_CM_S" + std::to_string(DefaultScreen(probe()));
+  Window manager = XCreateSimpleWindow(probe(), DefaultRootWindow(probe()), 0, 0, 1, 1, 0, 0, 0);
+  XSetSelectionOwner(probe(), XInternAtom(probe(), selection.c_str(), False), manager, CurrentTime);
+  XSync(probe(), False);
+  ShowWindow(popup, SW_SHOWNOACTIVATE);
+  UpdateAll();
+  EXPECT_EQ(Screenshot(RECT{250, 200, 251, 201})[0], 0xFFFFFFu) << "the compositing manager's to draw";
+  XDestroyWindow(probe(), manager);
+  XSync(probe(), False);
 }
 
 TEST_F(X11Test, CoveredPixelsComeBackFromTheBackBufferWithoutRepainting) {

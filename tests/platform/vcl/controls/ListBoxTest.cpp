@@ -1,7 +1,12 @@
 // The list box over the platform's list class: item changes as messages a subclass sees, the
 // searches, owner drawing reflected to the right list, recreation keeping items, data and the
 // selection, the scroll state without room for bars, selection by pointer and keys, and Click.
+#include <functional>
+#include <string>
+#include <vector>
+
 #include "ControlsGuiSupport.h"
+#include "vcl/DragDrop.h"
 #include "vcl/ExtCtrls.h"
 #include "vcl/StdCtrls.h"
 #include "win32/ListBox.h"
@@ -444,6 +449,87 @@ TEST_F(ListBoxGui, TheWheelScrollsAndColumnsScrollSideways) {
   EXPECT_EQ(list->TopIndex(), 15);
   EXPECT_EQ(list->ItemRect(17), Bounds(0, 40, 50, 20));
   EXPECT_EQ(list->ItemRect(22), Bounds(50, 40, 50, 20));
+}
+
+// Items dragged from one list to another: with dmAutomatic a press begins a drag once the pointer
+// moves a few pixels, the list under the pointer is asked whether it takes the drop, and the
+// release drops there; the source hears where it ended.
+class ListDrags : public ListBoxGui {
+ protected:
+  void SetUp() override {
+    ListBoxGui::SetUp();
+    TestForm* form = MakeForm(400, 200);
+    from = MakeList<TListBox>(form, "from", Bounds(10, 10, 140, 180));
+    to = MakeList<TListBox>(form, "to", Bounds(200, 10, 140, 180));
+    Fill(from, 3);
+    from->DragMode = dmAutomatic;
+    from->OnStartDrag = [this](TObject*, TObject*&) { log.push_back("start"); };
+    from->OnEndDrag = [this](TObject*, TObject* target, int, int) {
+      log.push_back(std::string("end on ") + (target ? static_cast<TControl*>(target)->Name() : "nothing"));
+    };
+    to->OnDragOver = [this](TObject*, TObject* source, int, int, TDragState state, bool& accept) {
+      log.push_back(state == dsDragEnter ? "enter" : state == dsDragMove ? "move" : "leave");
+      accept = source == from;
+    };
+    to->OnDragDrop = [this](TObject*, TObject* source, int, int) {
+      auto* list = static_cast<TListBox*>(source);
+      to->Items()->Add(list->Items()->Get(list->ItemIndex()));
+      log.push_back("drop");
+    };
+    Pump();
+  }
+  // Presses on the second item of `from` and runs `steps` while the press is tracked.
+  void PressAndThen(std::vector<std::function<void()>> steps) {
+    host().SetScript(std::move(steps));
+    input().Press(Screen(from, 20, from->ItemRect(1).top + 3));
+    Pump();
+    EXPECT_TRUE(host().ScriptDone());
+    EXPECT_FALSE(vcl::Dragging(*from));
+    EXPECT_EQ(GetCapture(), nullptr);
+  }
+  TListBox* from = nullptr;
+  TListBox* to = nullptr;
+};
+
+TEST_F(ListDrags, TheReleaseDropsOnTheListThatTakesItAndNowhereElse) {
+  const struct {
+    const char* name;
+    std::function<void()> finish;  // from over `to`, the pointer at rest there
+    Log log;
+    std::vector<std::string> dropped;
+  } cases[] = {
+      {"released over the list", [this] { input().Release(Screen(to, 40, 40)); },
+       {"start", "enter", "move", "drop", "end on to"}, {"item 1"}},
+      {"released over the form", [this] {
+         input().MoveMouse(Screen(form_.get(), 170, 150));
+         input().Release(Screen(form_.get(), 170, 150));
+       },
+       {"start", "enter", "move", "leave", "end on nothing"}, {}},
+      {"Escape", [this] { input().Key(VK_ESCAPE); },
+       {"start", "enter", "move", "leave", "end on nothing"}, {}},
+  };
+  for (const auto& c : cases) {
+    log.clear();
+    to->Items()->Clear();
+    host().AdvanceTime(1000);  // each press a press of its own, not a double click
+    PressAndThen({[&] { input().MoveMouse(Screen(from, 22, from->ItemRect(1).top + 4)); },
+                  [&] {
+                    EXPECT_TRUE(log.empty()) << c.name << ": two pixels are not a drag yet";
+                    input().MoveMouse(Screen(to, 30, 30));
+                  },
+                  [&] { input().MoveMouse(Screen(to, 40, 40)); }, [&] { c.finish(); }});
+    EXPECT_EQ(log, c.log) << c.name;
+    EXPECT_EQ(Strings(to), c.dropped) << c.name;
+    EXPECT_EQ(from->ItemIndex(), 1) << c.name;
+  }
+  input().Release(Screen(from, 20, 20));
+  Pump();
+}
+
+TEST_F(ListDrags, APressReleasedWhereItWasIsAClickThatSelects) {
+  PressAndThen({[&] { input().Release(Screen(from, 20, from->ItemRect(1).top + 3)); }});
+  EXPECT_TRUE(log.empty());
+  EXPECT_EQ(from->ItemIndex(), 1);
 }
 
 }  // namespace

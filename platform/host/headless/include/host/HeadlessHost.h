@@ -97,6 +97,9 @@ class HeadlessHost : public Host {
   void SetOwnership(HostWindow window, const WindowOwnership& ownership) override;
   void SetShape(HostWindow window, const gdi::Region* shape) override;
   void SetOpacity(HostWindow window, BYTE alpha) override;
+  bool Composited() override { return composited_; }
+  // On: answer as a display where a compositing manager runs.
+  void SetComposited(bool value) { composited_ = value; }
   void SetPerPixelAlpha(HostWindow window, bool perPixel) override;
   void Present(HostWindow window, const gdi::Surface& surface, const gdi::Region& damage) override;
   bool GrabPointer(HostWindow window) override;
@@ -206,6 +209,7 @@ class HeadlessHost : public Host {
   POINT overlayAt_{0, 0};
   bool trayPresent_ = true;
   bool iconifiable_ = true;
+  bool composited_ = false;
 
   mutable std::mutex traceLock_;
   std::map<HWND, std::vector<TracedMessage>> traces_;

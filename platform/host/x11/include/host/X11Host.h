@@ -47,6 +47,7 @@ class X11Host final : public Host {
   bool CanIconify(HostWindow window) override;
   void SetShape(HostWindow window, const gdi::Region* shape) override;
   void SetOpacity(HostWindow window, BYTE alpha) override;
+  bool Composited() override;
   void Present(HostWindow window, const gdi::Surface& surface, const gdi::Region& damage) override;
   bool GrabPointer(HostWindow window) override;
   void ReleasePointer() override;

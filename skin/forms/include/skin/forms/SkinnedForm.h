@@ -513,8 +513,8 @@ class TspSkinnedForm : public TComponent, public TspSkinMenuHost {
   bool skinActive_ = false;
   bool formActive_ = false;
   bool hoverTracking_ = false;
-  // Client mode: where the pointer poll last found the cursor; a poll that finds it there again
-  // stops the poll until the pointer moves over the form or leaves it (nullopt: no poll yet).
+  // Where the pointer poll last found the cursor; a poll that finds it there again stops the poll
+  // until the pointer moves over the form or leaves it (nullopt: no poll yet).
   std::optional<TPoint> polledCursor_;
   bool dragActive_ = false;
   TPoint dragCursorPos_{};
