@@ -6,13 +6,9 @@
 #include <functional>
 #include <string>
 
+#include "engine/Forward.h"
+#include "vcl/Forward.h"
 #include "vcl/Types.h"
-
-class TCanvas;
-class TCustomListView;
-class TListItem;
-class TConvertJob;
-class TVideoProfile;
 
 namespace tarnwick {
 

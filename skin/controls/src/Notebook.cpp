@@ -5,6 +5,7 @@
 #include "vcl/ControlMessages.h"
 #include "vcl/Filer.h"
 #include "vcl/Forms.h"
+#include "win32/Input.h"
 
 // ---- TspSkinPage ----
 

@@ -3,8 +3,11 @@
 // menu of the form is open.
 #include "skin/controls/SkinClient.h"
 #include "skin/data/Geometry.h"
+#include "skin/forms/SkinHint.h"
 #include "skin/forms/SkinMainMenuItems.h"
+#include "skin/forms/SkinSwitchObjects.h"
 #include "skin/forms/SkinnedForm.h"
+#include "vcl/Bitmap.h"
 #include "vcl/Forms.h"
 #include "vcl/StdCtrls.h"
 #include "win32/Input.h"

@@ -1,6 +1,9 @@
 // The skinned form's object kinds: building them from records, access by name, the morph and
 // animation timers, object menus and skin cursors.
 #include "skin/data/Geometry.h"
+#include "skin/forms/SkinLabelObjects.h"
+#include "skin/forms/SkinSwitchObjects.h"
+#include "skin/forms/SkinValueObjects.h"
 #include "skin/forms/SkinnedForm.h"
 #include "vcl/Forms.h"
 

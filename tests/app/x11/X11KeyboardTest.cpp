@@ -27,6 +27,7 @@
 #include "vcl/TabCtrls.h"
 // Xlib last: its macros would break the headers above.
 #include "X11ProgramSupport.h"
+#include "win32/Input.h"
 
 namespace {
 

@@ -18,6 +18,7 @@
 #include "skin/forms/SkinnedForm.h"
 #include "skintest/ControlTest.h"
 #include "vcl/ControlMessages.h"
+#include "win32/Input.h"
 
 namespace comboboxtest {
 

@@ -10,6 +10,9 @@
 #include <vector>
 
 #include "SkinObjectKindsSupport.h"
+#include "skin/forms/SkinLabelObjects.h"
+#include "skin/forms/SkinSwitchObjects.h"
+#include "skin/forms/SkinValueObjects.h"
 #include "vcl/Menus.h"
 
 namespace {

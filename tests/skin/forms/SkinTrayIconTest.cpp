@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "SkinnedFormTestSupport.h"
+#include "skin/data/ResourceStrData.h"
 #include "skin/forms/SkinTrayIcon.h"
 #include "vcl/ImgList.h"
 #include "vcl/StdCtrls.h"

@@ -2,6 +2,7 @@
 // where the exceptions of handlers go.
 #include "SkinnedFormTestSupport.h"
 #include "skin/controls/SkinClient.h"
+#include "skin/forms/SkinHint.h"
 #include "win32/MessageBoxService.h"
 #include "win32/Service.h"
 

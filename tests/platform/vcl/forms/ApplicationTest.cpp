@@ -7,6 +7,7 @@
 #include "vcl/ActnList.h"
 #include "vcl/Menus.h"
 #include "win32/HelpService.h"
+#include "win32/Input.h"
 
 using namespace formtest;
 

@@ -8,7 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "skin/data/SkinData.h"
+#include "skin/controls/Forward.h"
+#include "skin/data/Forward.h"
+#include "skin/data/SkinTypes.h"
 #include "skin/forms/FormFade.h"
 #include "skin/forms/FormFrameGeometry.h"
 #include "skin/forms/FormMagnet.h"
@@ -17,18 +19,13 @@
 #include "skin/forms/FormSystemMenu.h"
 #include "skin/forms/FormTray.h"
 #include "skin/forms/FormWindowStates.h"
+#include "skin/forms/Forward.h"
 #include "skin/forms/MenuBarNavigator.h"
 #include "skin/forms/PositionInMonitor.h"
-#include "skin/forms/SkinHint.h"
 #include "skin/forms/SkinMenus.h"
-#include "skin/forms/SkinLabelObjects.h"
 #include "skin/forms/SkinObjects.h"
-#include "skin/forms/SkinSwitchObjects.h"
-#include "skin/forms/SkinTrayIcon.h"
-#include "skin/forms/SkinValueObjects.h"
-#include "vcl/Bitmap.h"
 #include "vcl/Forms.h"
-#include "vcl/Icon.h"
+#include "vcl/Forward.h"
 #include "vcl/Menus.h"
 #include "vcl/Timer.h"
 
@@ -36,10 +33,6 @@
 // biRollUp, biMinimizeToTray.
 using TspBorderIcons = unsigned;
 
-class TspSkinMainMenuBar;
-class TspSkinMainMenuItem;
-class TspSkinMDITabsBar;
-class TspSkinStatusBar;
 inline constexpr TspBorderIcons kspBiSystemMenu = 1, kspBiMinimize = 2, kspBiMaximize = 4, kspBiRollUp = 8,
                                 kspBiMinimizeToTray = 16;
 
