@@ -328,7 +328,7 @@ bool TspSkinnedForm::CheckReturnKey() {
 void TspSkinnedForm::FormKeyDown(TWMKey& message) {
   if (ownerForm_->FormStyle() == fsMDIChild && Application) {
     TspSkinnedForm* main = MenuHostOf(Application->MainForm());
-    if (main && main != this && (main->SkinMenuIsOpen() || main->MainMenuActive() || main->skinMenu_->Visible())) {
+    if (main && main != this && (main->MenuState().SkinMenuOpen() || main->MainMenuActive() || main->skinMenu_->Visible())) {
       main->FormKeyDown(message);
       return;
     }

@@ -154,9 +154,6 @@ void TspSkinnedForm::PopupObjectMenu(TMenuItem* item, const TRect& objectRect, b
 
 void TspSkinnedForm::StartMorphTimer() { host_.StartMorphTimer(); }
 void TspSkinnedForm::StartAnimateTimer() { host_.StartAnimateTimer(); }
-bool TspSkinnedForm::MorphTimerRunning() const { return host_.MorphTimer()->Enabled(); }
-bool TspSkinnedForm::MouseTimerRunning() const { return host_.MouseTimer()->Enabled(); }
-bool TspSkinnedForm::AnimateTimerRunning() const { return host_.AnimateTimer()->Enabled(); }
 void TspSkinnedForm::TestMorph() { host_.TestMorph(); }
 void TspSkinnedForm::TestAnimate() { host_.TestAnimate(); }
 
