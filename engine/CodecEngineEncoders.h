@@ -9,14 +9,7 @@
 #include "brisklet/Brisklet.h"
 #include "engine/CodecEngine.h"
 #include "engine/EncoderObject.h"
-
-class TVideoProfile;
-class TMPEGProfile;
-class TAVIProfile;
-class T3GPProfile;
-class TMP4Profile;
-class TMOVProfile;
-class TFLVProfile;
+#include "engine/Forward.h"
 
 // Output sizes that a codec needs on a grid.
 enum class SizeRounding { None, Even, Sixteen };

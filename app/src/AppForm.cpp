@@ -4,6 +4,7 @@
 #include "skin/controls/Button.h"
 #include "skin/controls/StdLabel.h"
 #include "skin/forms/SkinnedForm.h"
+#include "win32/Input.h"
 #include "win32/Screen.h"
 #include "win32/Windows.h"
 

@@ -24,6 +24,7 @@
 #include "skin/shell/SkinTabs.h"
 #include "vcl/Menus.h"
 #include "vcl/Strings.h"
+#include "win32/Input.h"
 #include "win32/Windows.h"
 
 namespace tarnwick {

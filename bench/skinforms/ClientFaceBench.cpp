@@ -6,6 +6,7 @@
 #include "ProgramSkin.h"
 #include "host/Session.h"
 #include "skin/forms/SkinnedForm.h"
+#include "vcl/Bitmap.h"
 
 int main() {
   auto session = platform::StartHeadless({}, platform::ClockChoice::Virtual);

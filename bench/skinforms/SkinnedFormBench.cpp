@@ -5,7 +5,9 @@
 #include "../support/Timing.h"
 #include "ProgramSkin.h"
 #include "host/Session.h"
+#include "skin/data/SkinMessages.h"
 #include "skin/forms/SkinnedForm.h"
+#include "vcl/Bitmap.h"
 
 int main() {
   auto session = platform::StartHeadless({}, platform::ClockChoice::Virtual);

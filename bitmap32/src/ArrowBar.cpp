@@ -7,6 +7,7 @@
 #include "bitmap32/LowLevel.h"
 #include "bitmap32/RangeBars.h"
 #include "bitmap32/ThemeLink.h"
+#include "vcl/Timer.h"
 #include "win32/Gdi.h"
 #include "win32/Input.h"
 #include "win32/SysColors.h"

@@ -6,6 +6,7 @@
 #include "bitmap32/Library.h"
 #include "bitmap32/Transfers.h"
 #include "vcl/Controls.h"
+#include "vcl/Graphic.h"
 #include "win32/Gdi.h"
 
 namespace Bmp32 {

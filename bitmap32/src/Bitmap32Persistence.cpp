@@ -4,8 +4,12 @@
 #include <typeinfo>
 
 #include "bitmap32/Bitmap32.h"
+#include "vcl/Bitmap.h"
+#include "vcl/Canvas.h"
 #include "vcl/Clipbrd.h"
 #include "vcl/Filer.h"
+#include "vcl/Graphic.h"
+#include "vcl/Picture.h"
 #include "win32/Gdi.h"
 #include "win32/Log.h"
 #include "win32/Surface.h"

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "vcl/ControlInput.h"
 #include "vcl/ControlMessages.h"
 #include "vcl/Forms.h"
 #include "vcl/SysUtils.h"

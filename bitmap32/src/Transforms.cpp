@@ -1,4 +1,5 @@
 // The matrix functions, the affine and projective transformations and the rendering through them.
+#include "bitmap32/Transfers.h"
 #include "bitmap32/Transforms.h"
 
 #include <algorithm>

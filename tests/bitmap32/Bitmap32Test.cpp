@@ -5,6 +5,10 @@
 #include "Bitmap32TestSupport.h"
 #include "bitmap32/Transfers.h"
 #include "testsupport/TempDir.h"
+#include "vcl/Bitmap.h"
+#include "vcl/Canvas.h"
+#include "vcl/Colors.h"
+#include "vcl/Picture.h"
 #include "vcl/Strings.h"
 
 namespace bmp32test {

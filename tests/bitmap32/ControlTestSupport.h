@@ -8,6 +8,7 @@
 #include "host/HeadlessInput.h"
 #include "testsupport/GuiTest.h"
 #include "vcl/Forms.h"
+#include "win32/Input.h"
 #include "win32/SysColors.h"
 
 namespace bmp32test {

@@ -10,10 +10,12 @@
 
 #include "Bitmap32TestSupport.h"
 #include "bitmap32/Image.h"
+#include "bitmap32/Transfers.h"
 #include "host/HeadlessInput.h"
 #include "testsupport/GuiTest.h"
 #include "vcl/Forms.h"
 #include "vcl/SysUtils.h"
+#include "win32/Input.h"
 #include "win32/Surface.h"
 #include "win32/Windows.h"
 

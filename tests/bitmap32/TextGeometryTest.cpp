@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include "Bitmap32TestSupport.h"
+#include "vcl/Colors.h"
+#include "vcl/GraphicsObjects.h"
 #include "win32/Fonts.h"
 #include "win32/Gdi.h"
 

@@ -10,12 +10,17 @@
 #include <string>
 #include <vector>
 
+#include "host/Session.h"
+#include "skin/data/ControlRecords.h"
 #include "skin/data/Geometry.h"
 #include "skin/data/SkinData.h"
+#include "skin/data/SkinMessages.h"
+#include "skin/data/SkinPictures.h"
+#include "skin/data/WindowRecords.h"
 #include "skin/draw/SkinImage.h"
 #include "skin/draw/SkinRegion.h"
 #include "skin/forms/SkinnedForm.h"
-#include "host/Session.h"
+#include "vcl/Bitmap.h"
 
 namespace {
 

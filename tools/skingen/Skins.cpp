@@ -10,9 +10,12 @@
 
 #include "Glyphs.h"
 #include "Raster.h"
+#include "skin/data/ControlRecords.h"
 #include "skin/data/Geometry.h"
+#include "skin/data/ObjectRecords.h"
 #include "skin/data/RecordKinds.h"
 #include "skin/data/SkinPictures.h"
+#include "skin/data/WindowRecords.h"
 #include "vcl/IniFiles.h"
 
 namespace skingen {

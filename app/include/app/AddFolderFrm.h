@@ -8,16 +8,12 @@
 
 #include "app/AppForm.h"
 #include "app/FolderSearch.h"
-
-class TspSkinDirTreeView;
-class TspSkinComboBox;
-class TspSkinCheckRadioBox;
-class TspSkinPanel;
-class TspSkinScrollBar;
+#include "app/Forward.h"
+#include "skin/boxctrls/Forward.h"
+#include "skin/controls/Forward.h"
+#include "skin/shell/Forward.h"
 
 namespace tarnwick {
-
-class TAddFolderForm;
 
 // Shows the search's reports in the dialog.
 class SearchCallBackImp : public SearchCallBackBase {

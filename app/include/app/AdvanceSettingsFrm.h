@@ -9,36 +9,19 @@
 #include <vector>
 
 #include "app/AppForm.h"
+#include "app/Forward.h"
+#include "bitmap32/Forward.h"
+#include "engine/Forward.h"
+#include "ex/Forward.h"
+#include "skin/boxctrls/Forward.h"
+#include "skin/controls/Forward.h"
+#include "skin/shell/Forward.h"
+#include "vcl/Forward.h"
 #include "vcl/Types.h"
 
-class DecoderBase;
-class TConvertJob;
-class TExMemo;
-class TExPanel;
-class TExSizePanel;
-class TImage;
-class TSaveDialog;
-class TShape;
-class TTimer;
-class TVideoProfile;
-class TspSkinCheckRadioBox;
-class TspSkinComboBox;
-class TspSkinEdit;
-class TspSkinNotebook;
-class TspSkinPageControl;
-class TspSkinPanel;
-class TspSkinSpinEdit;
-class TspSkinTabSheet;
-class TspSkinTrackBar;
 class TCustomLayer;
-namespace Bmp32 {
-class TBitmap32;
-class TImage32;
-}  // namespace Bmp32
 
 namespace tarnwick {
-
-class TOutputSettingsForm;
 
 class TAdvanceForm : public TAppDialog {
  public:

@@ -6,13 +6,11 @@
 #include <vector>
 
 #include "app/AppForm.h"
-#include "vcl/Timer.h"
-
-class TConvertJob;
-class TspSkinGauge;
-class TspSkinListBox;
-class TspSkinCheckRadioBox;
-class TExURLLabel;
+#include "engine/Forward.h"
+#include "ex/Forward.h"
+#include "skin/boxctrls/Forward.h"
+#include "skin/controls/Forward.h"
+#include "vcl/Forward.h"
 
 namespace tarnwick {
 

@@ -4,12 +4,10 @@
 
 #include <string>
 
+#include "skin/controls/Forward.h"
+#include "skin/data/Forward.h"
+#include "skin/forms/Forward.h"
 #include "vcl/Forms.h"
-
-class TspSkinnedForm;
-class TspSkinData;
-class TspSkinStdLabel;
-class TspSkinButton;
 
 namespace tarnwick {
 

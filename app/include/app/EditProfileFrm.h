@@ -8,34 +8,16 @@
 #include <vector>
 
 #include "app/AppForm.h"
+#include "app/Forward.h"
+#include "engine/Forward.h"
 #include "engine/VideoProfile.h"
-
-class T3GPProfile;
-class TAVIProfile;
-class TMPEGProfile;
-class TMP4Profile;
-class TMOVProfile;
-class TFLVProfile;
-class TWMVProfile;
-class TRealProfile;
-class TProfileManager;
-class TspSkinBevel;
-class TspSkinComboBox;
-class TspSkinEdit;
-class TspSkinPageControl;
-class TspSkinPanel;
-class TspSkinPopupMenu;
-class TspSkinTabSheet;
-class TMenuItem;
-class TStringList;
+#include "skin/boxctrls/Forward.h"
+#include "skin/controls/Forward.h"
+#include "skin/forms/Forward.h"
+#include "skin/shell/Forward.h"
+#include "vcl/Forward.h"
 
 namespace tarnwick {
-
-class TFormatPanel;
-class TSettingsPanel;
-class T3GPPanel;
-class TWMVPanel;
-class TRealPanel;
 
 class TEditProfileForm : public TAppDialog {
  public:

@@ -7,20 +7,12 @@
 #include <span>
 #include <string>
 
+#include "engine/Forward.h"
 #include "engine/VideoProfile.h"
+#include "skin/boxctrls/Forward.h"
+#include "skin/controls/Forward.h"
 #include "skin/controls/Panel.h"
-
-class TAVIProfile;
-class TMPEGProfile;
-class TMP4Profile;
-class TMOVProfile;
-class TFLVProfile;
-class TspSkinComboBox;
-class TspSkinSpinEdit;
-class TspSkinCheckRadioBox;
-class TspSkinData;
-class TspSkinGroupBox;
-class TspSkinStdLabel;
+#include "skin/data/Forward.h"
 
 namespace tarnwick {
 

@@ -13,48 +13,20 @@
 #include "app/AppForm.h"
 #include "app/ConversionQueue.h"
 #include "app/FrameMailbox.h"
+#include "bitmap32/Forward.h"
+#include "engine/Forward.h"
+#include "ex/Forward.h"
+#include "skin/boxctrls/Forward.h"
+#include "skin/controls/Forward.h"
+#include "skin/data/Forward.h"
+#include "skin/forms/Forward.h"
+#include "vcl/Forward.h"
 #include "vcl/Types.h"
 #include "win32/DropFiles.h"
 
 class BriskletPixelConverter;
-class DecoderBase;
-struct SourceFormatInfo;
 enum TVideoFormatCode : std::uint8_t;
 enum TJobState : std::uint8_t;
-class TAction;
-class TActionList;
-class TConvertJob;
-class TCustomListView;
-class TExLabel;
-class TExPanel;
-class TImage;
-namespace Bmp32 {
-class TBitmap32;
-class TImage32;
-}
-class TImageList;
-class TLabel;
-class TListColumn;
-class TListItem;
-class TMenuItem;
-class TOpenDialog;
-class TPanel;
-class TSaveDialog;
-class TShape;
-class TTimer;
-class TVideoProfile;
-class TspSkinCheckRadioBox;
-class TspSkinComboBoxEx;
-class TspSkinEdit;
-class TspSkinGauge;
-class TspSkinHint;
-class TspSkinListView;
-class TspSkinPanel;
-class TspSkinPopupMenu;
-class TspSkinScrollBar;
-class TspSkinTrackBar;
-class TspSkinnedForm;
-class TspSkinData;
 
 namespace tarnwick {
 

@@ -7,13 +7,9 @@
 #include <string>
 
 #include "vcl/Colors.h"
+#include "engine/Forward.h"
+#include "vcl/Forward.h"
 #include "vcl/Types.h"
-
-class TCanvas;
-class TCustomListView;
-class TListItem;
-class TConvertJob;
-class TVideoProfile;
 
 namespace tarnwick {
 

@@ -6,14 +6,9 @@
 
 #include "app/AppForm.h"
 #include "engine/DecoderModeMap.h"
-
-class TListItem;
-class TspSkinBevel;
-class TspSkinCheckRadioBox;
-class TspSkinComboBox;
-class TspSkinEdit;
-class TspSkinGroupBox;
-class TspSkinListView;
+#include "skin/boxctrls/Forward.h"
+#include "skin/controls/Forward.h"
+#include "vcl/Forward.h"
 
 namespace tarnwick {
 

@@ -10,20 +10,15 @@
 #include <vector>
 
 #include "app/AppForm.h"
+#include "app/Forward.h"
 #include "app/MainFrm.h"
+#include "engine/Forward.h"
 #include "engine/VideoProfile.h"
-
-class TConvertJob;
-class TImage;
-class TspSkinBevel;
-class TspSkinCheckRadioBox;
-class TspSkinComboBox;
-class TspSkinPanel;
-class TspSkinStdLabel;
+#include "skin/boxctrls/Forward.h"
+#include "skin/controls/Forward.h"
+#include "vcl/Forward.h"
 
 namespace tarnwick {
-
-class TEditProfileForm;
 
 class TOutputSettingsForm : public TAppDialog {
  public:

@@ -8,12 +8,9 @@
 #include <string>
 
 #include "app/AppForm.h"
-
-class TProfileManager;
-class TspSkinData;
-class TStringList;
-class WM9EncoderDllWarper;
-class RealEncoderDllWarper;
+#include "engine/Forward.h"
+#include "skin/data/Forward.h"
+#include "vcl/Forward.h"
 
 namespace tarnwick {
 

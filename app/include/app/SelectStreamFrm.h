@@ -6,10 +6,9 @@
 #include <string>
 
 #include "app/AppForm.h"
+#include "engine/Forward.h"
+#include "skin/boxctrls/Forward.h"
 
-class TConvertJob;
-class TspSkinComboBox;
-class TVideoInfoReader;
 enum TDecoderKind : std::int32_t;
 
 namespace tarnwick {

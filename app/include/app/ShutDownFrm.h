@@ -3,9 +3,8 @@
 #pragma once
 
 #include "app/AppForm.h"
-#include "vcl/Timer.h"
-
-class TExLabel;
+#include "ex/Forward.h"
+#include "vcl/Forward.h"
 
 namespace tarnwick {
 

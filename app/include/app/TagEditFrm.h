@@ -2,10 +2,8 @@
 #pragma once
 
 #include "app/AppForm.h"
-
-class TConvertJob;
-class TspSkinEdit;
-class TspSkinComboBox;
+#include "engine/Forward.h"
+#include "skin/boxctrls/Forward.h"
 
 namespace tarnwick {
 

@@ -9,10 +9,8 @@
 #include <utility>
 
 #include "app/FormatPanels.h"
-
-class TRealProfile;
-class TStrings;
-class TWMVProfile;
+#include "engine/Forward.h"
+#include "vcl/Forward.h"
 
 namespace tarnwick {
 

@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "bitmap32/Bitmap32.h"
+#include "bitmap32/Forward.h"
 #include "bitmap32/Layers.h"
-#include "bitmap32/Transfers.h"
 #include "vcl/Controls.h"
 
 namespace Bmp32 {

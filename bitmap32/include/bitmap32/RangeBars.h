@@ -8,7 +8,7 @@
 #include <memory>
 
 #include "vcl/Controls.h"
-#include "vcl/Timer.h"
+#include "vcl/Forward.h"
 
 namespace Bmp32 {
 

@@ -7,7 +7,7 @@
 #include <array>
 
 #include "bitmap32/Bitmap32.h"
-#include "bitmap32/Transfers.h"
+#include "bitmap32/Forward.h"
 
 namespace Bmp32 {
 

@@ -1,12 +1,13 @@
 // TExCustomButton and TExButton: properties, mouse and key tracking, dialog keys, groups, faces.
 #include "ex/ExButton.h"
 
+#include "ExShared.h"
 #include "ex/ExThemes.h"
 #include "vcl/Filer.h"
 #include "win32/Gdi.h"
+#include "win32/Input.h"
 #include "win32/ScopedSaveDC.h"
 #include "win32/Text.h"
-#include "ExShared.h"
 
 using ExControls::kAlignments;
 

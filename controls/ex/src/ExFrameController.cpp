@@ -4,6 +4,8 @@
 #include <algorithm>
 
 #include "vcl/Controls.h"
+#include "vcl/Filer.h"
+#include "vcl/Stream.h"
 
 namespace {
 

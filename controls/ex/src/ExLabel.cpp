@@ -6,15 +6,17 @@
 #include <cmath>
 #include <numbers>
 
+#include "ExShared.h"
 #include "ex/ExLegacyProperties.h"
+#include "vcl/Filer.h"
 #include "vcl/Forms.h"
 #include "vcl/SysUtils.h"
+#include "vcl/Timer.h"
 #include "win32/Fonts.h"
+#include "win32/Gdi.h"
 #include "win32/LauncherService.h"
 #include "win32/Screen.h"
-#include "win32/Gdi.h"
 #include "win32/Text.h"
-#include "ExShared.h"
 
 TExBlinkingControlsList* BlinkingControls = nullptr;
 

@@ -3,6 +3,7 @@
 
 #include <array>
 
+#include "vcl/Filer.h"
 #include "vcl/Stream.h"
 
 namespace {

@@ -1,13 +1,15 @@
 // TExCustomPanel: frames, band, grid, caption, transparency and the children's enabled states.
 #include "ex/ExPanel.h"
 
+#include "ExShared.h"
 #include "ex/ExDockManager.h"
 #include "ex/ExLegacyProperties.h"
+#include "vcl/Filer.h"
 #include "vcl/Forms.h"
 #include "win32/Gdi.h"
+#include "win32/Input.h"
 #include "win32/ScopedSaveDC.h"
 #include "win32/Text.h"
-#include "ExShared.h"
 
 using ExControls::kAlignments;
 

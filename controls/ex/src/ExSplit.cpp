@@ -5,13 +5,14 @@
 #include <algorithm>
 #include <cmath>
 
+#include "ExShared.h"
 #include "ex/ExDockManager.h"
 #include "ex/ExLegacyProperties.h"
+#include "vcl/Filer.h"
 #include "vcl/SysUtils.h"
 #include "win32/Gdi.h"
 #include "win32/Icons.h"
 #include "win32/Screen.h"
-#include "ExShared.h"
 
 using ExControls::RoundEven;
 

@@ -3,11 +3,12 @@
 // items kept in step with every item and state change.
 #include "skin/boxctrls/CheckComboBox.h"
 
+#include "ComboFace.h"
 #include "skin/data/SkinData.h"
 #include "skin/draw/SkinText.h"
 #include "vcl/ControlMessages.h"
+#include "win32/Input.h"
 #include "win32/ListBox.h"
-#include "ComboFace.h"
 
 namespace ComboFace = SkinBoxCtrls::ComboFace;
 

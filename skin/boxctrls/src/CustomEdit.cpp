@@ -13,6 +13,7 @@
 #include "vcl/Forms.h"
 #include "win32/Edit.h"
 #include "win32/Gdi.h"
+#include "win32/Input.h"
 #include "win32/Windows.h"
 
 namespace {

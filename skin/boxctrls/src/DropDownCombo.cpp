@@ -5,12 +5,13 @@
 #include <algorithm>
 #include <cstdint>
 
+#include "BoxGeometry.h"
+#include "ComboFace.h"
 #include "skin/boxctrls/ComboBox.h"
 #include "skin/data/SkinData.h"
 #include "skin/draw/SkinImage.h"
 #include "vcl/ControlMessages.h"
-#include "BoxGeometry.h"
-#include "ComboFace.h"
+#include "win32/Input.h"
 
 using SPUtils::RectHeight;
 using SPUtils::RectWidth;

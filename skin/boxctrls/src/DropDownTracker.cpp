@@ -5,12 +5,13 @@
 
 #include <algorithm>
 
+#include "BoxGeometry.h"
 #include "skin/boxctrls/ListBox.h"
 #include "skin/controls/ScrollBar.h"
 #include "skin/draw/PlatformChecks.h"
+#include "vcl/ControlInput.h"
 #include "vcl/ControlMessages.h"
 #include "win32/ListBox.h"
-#include "BoxGeometry.h"
 
 using SkinBoxCtrls::detail::Contains;
 

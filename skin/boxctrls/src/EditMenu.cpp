@@ -9,6 +9,7 @@
 #include "vcl/Forms.h"
 #include "vcl/Menus.h"
 #include "vcl/StdCtrls.h"
+#include "win32/Input.h"
 #include "win32/Utf8.h"
 
 namespace SkinBoxCtrls {

@@ -4,12 +4,13 @@
 
 #include <cstdint>
 
-#include "win32/ScopedFlag.h"
+#include "skin/data/SkinData.h"
 #include "skin/draw/SkinText.h"
 #include "vcl/Canvas.h"
 #include "vcl/Printers.h"
 #include "vcl/SysUtils.h"
 #include "win32/Fonts.h"
+#include "win32/ScopedFlag.h"
 
 namespace spFontLists {
 

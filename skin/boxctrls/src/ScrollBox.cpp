@@ -13,6 +13,7 @@
 #include "skin/draw/SkinImage.h"
 #include "vcl/ControlMessages.h"
 #include "win32/Gdi.h"
+#include "win32/Input.h"
 #include "win32/Windows.h"
 
 using SPUtils::RectHeight;

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "BoxGeometry.h"
 #include "skin/boxctrls/ResizeButton.h"
 #include "skin/controls/NonClientPaint.h"
 #include "skin/controls/SkinPaint.h"
@@ -16,13 +17,13 @@
 #include "skin/draw/ParentImage.h"
 #include "skin/draw/SkinImage.h"
 #include "skin/draw/StylePainter.h"
+#include "vcl/Bitmap.h"
 #include "vcl/ControlMessages.h"
 #include "win32/Edit.h"
 #include "win32/Gdi.h"
 #include "win32/Input.h"
 #include "win32/Text.h"
 #include "win32/Windows.h"
-#include "BoxGeometry.h"
 
 using SPUtils::Moved;
 using SPUtils::RectHeight;

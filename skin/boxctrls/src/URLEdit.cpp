@@ -6,6 +6,7 @@
 #include "vcl/Bitmap.h"
 #include "vcl/ControlMessages.h"
 #include "vcl/Forms.h"
+#include "win32/Input.h"
 #include "win32/Shell.h"
 #include "win32/Windows.h"
 

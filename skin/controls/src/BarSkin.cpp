@@ -10,6 +10,7 @@
 #include "skin/data/WindowRecords.h"
 #include "skin/draw/Glyphs.h"
 #include "skin/draw/SkinImage.h"
+#include "vcl/Bitmap.h"
 #include "win32/Gdi.h"
 #include "win32/ScopedSaveDC.h"
 

@@ -1,6 +1,7 @@
 // The skinned push button: faces, keys, focus, the default-button look and the click.
 #include "skin/controls/Button.h"
 
+#include "ControlGeometry.h"
 #include "skin/controls/SkinPaint.h"
 #include "skin/data/ControlRecords.h"
 #include "skin/data/Geometry.h"
@@ -12,7 +13,7 @@
 #include "vcl/ActnList.h"
 #include "vcl/ControlMessages.h"
 #include "vcl/Forms.h"
-#include "ControlGeometry.h"
+#include "win32/Input.h"
 
 using SPUtils::RectHeight;
 using SPUtils::RectWidth;

@@ -2,6 +2,7 @@
 #include "skin/controls/Button.h"
 #include "skin/controls/SpeedButton.h"
 
+#include "skin/data/ControlRecords.h"
 #include "skin/data/SkinData.h"
 #include "skin/data/WindowRecords.h"
 #include "vcl/ControlMessages.h"

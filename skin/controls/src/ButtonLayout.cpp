@@ -4,6 +4,7 @@
 #include <functional>
 
 #include "skin/draw/Glyphs.h"
+#include "vcl/ImgList.h"
 #include "win32/Text.h"
 
 namespace SkinControls {

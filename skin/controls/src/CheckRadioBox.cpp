@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "ControlGeometry.h"
 #include "skin/controls/SkinPaint.h"
 #include "skin/data/ControlRecords.h"
 #include "skin/data/Geometry.h"
@@ -14,8 +15,8 @@
 #include "skin/draw/StylePainter.h"
 #include "vcl/ActnList.h"
 #include "vcl/ControlMessages.h"
+#include "win32/Input.h"
 #include "win32/Text.h"
-#include "ControlGeometry.h"
 
 using SPUtils::RectHeight;
 using SPUtils::RectWidth;

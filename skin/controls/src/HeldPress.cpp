@@ -2,6 +2,7 @@
 #include "skin/controls/HeldPress.h"
 
 #include "vcl/ControlMessages.h"
+#include "win32/Input.h"
 
 namespace SkinControls {
 

@@ -2,6 +2,8 @@
 #include "skin/controls/LabelSkinClient.h"
 
 #include "skin/controls/SkinPaint.h"
+#include "skin/data/ControlRecords.h"
+#include "skin/data/ResourceStrData.h"
 #include "skin/data/SkinData.h"
 #include "skin/data/WindowRecords.h"
 #include "vcl/Component.h"

@@ -2,9 +2,11 @@
 #include "skin/controls/LinkLabels.h"
 
 #include "skin/controls/SkinPaint.h"
+#include "skin/data/ResourceStrData.h"
 #include "skin/data/SkinData.h"
 #include "skin/data/WindowRecords.h"
 #include "vcl/ControlMessages.h"
+#include "vcl/ImgList.h"
 #include "win32/CursorService.h"
 #include "win32/Gdi.h"
 #include "win32/LauncherService.h"

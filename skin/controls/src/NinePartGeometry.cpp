@@ -5,6 +5,7 @@
 #include "skin/data/Geometry.h"
 #include "skin/data/SkinData.h"
 #include "skin/draw/SkinImage.h"
+#include "vcl/Bitmap.h"
 
 using SPUtils::Moved;
 

@@ -8,6 +8,7 @@
 #include "vcl/Filer.h"
 #include "vcl/Forms.h"
 #include "win32/Rects.h"
+#include "win32/Input.h"
 
 // ---- TspSkinPage ----
 

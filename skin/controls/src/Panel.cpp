@@ -2,18 +2,19 @@
 // per look and the four ways of painting.
 #include "skin/controls/Panel.h"
 
+#include "ControlGeometry.h"
 #include "skin/controls/SkinPaint.h"
 #include "skin/data/ControlRecords.h"
 #include "skin/data/Geometry.h"
 #include "skin/data/SkinData.h"
 #include "skin/data/SkinMessages.h"
+#include "skin/data/WindowRecords.h"
 #include "skin/draw/Glyphs.h"
 #include "skin/draw/ParentImage.h"
 #include "skin/draw/SkinImage.h"
 #include "skin/draw/StylePainter.h"
 #include "vcl/ControlMessages.h"
 #include "win32/Text.h"
-#include "ControlGeometry.h"
 
 using SPUtils::RectHeight;
 using SPUtils::RectWidth;

@@ -4,6 +4,9 @@
 #include "skin/data/ControlRecords.h"
 #include "skin/data/Geometry.h"
 #include "skin/data/SkinData.h"
+#include "skin/draw/SkinImage.h"
+#include "vcl/Bitmap.h"
+#include "vcl/Canvas.h"
 
 namespace SkinControls {
 

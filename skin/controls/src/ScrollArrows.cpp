@@ -12,6 +12,7 @@
 #include "skin/draw/Glyphs.h"
 #include "skin/draw/SkinImage.h"
 #include "skin/draw/StylePainter.h"
+#include "vcl/Bitmap.h"
 #include "vcl/ControlMessages.h"
 #include "win32/Input.h"
 #include "win32/Messages.h"

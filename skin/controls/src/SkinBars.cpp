@@ -12,6 +12,7 @@
 #include "skin/data/SkinMessages.h"
 #include "skin/data/WindowRecords.h"
 #include "vcl/ControlMessages.h"
+#include "vcl/ImgList.h"
 #include "win32/Gdi.h"
 #include "win32/Rebar.h"
 #include "win32/Text.h"

@@ -9,6 +9,7 @@
 #include "skin/draw/SkinImage.h"
 #include "skin/draw/SkinRegion.h"
 #include "vcl/ControlMessages.h"
+#include "win32/Input.h"
 
 using SPUtils::RectHeight;
 using SPUtils::RectWidth;

@@ -4,11 +4,13 @@
 #include <memory>
 
 #include "skin/controls/SkinClient.h"
+#include "skin/data/ControlRecords.h"
 #include "skin/data/ResourceStrData.h"
 #include "skin/data/SkinData.h"
 #include "skin/data/WindowRecords.h"
 #include "skin/draw/EffectBmp.h"
 #include "skin/draw/ParentImage.h"
+#include "vcl/Bitmap.h"
 
 namespace SkinControls {
 
@@ -40,6 +42,25 @@ TCursor SkinCursor(const TspSkinData* skin, int cursorIndex) {
 int LookupRecord(const TspSkinData* skin, const std::string& name) {
   if (!skin || skin->Empty) return -1;
   return skin->GetControlIndex(name);
+}
+
+const TspDataSkinControl* ControlRecordAt(const TspSkinData* skin, int index) {
+  if (!skin || index < 0) return nullptr;
+  return skin->ControlRecords[std::size_t(index)].get();
+}
+
+bool IsLoaded(const TspSkinData* skin) { return skin && !skin->Empty; }
+
+const TComponent* SkinComponent(const TspSkinData* skin) { return skin; }
+
+void FollowSkin(TComponent* client, TspSkinData*& slot, TspSkinData* value) {
+  if (slot && slot != value) slot->RemoveFreeNotification(client);
+  slot = value;
+  if (slot) slot->FreeNotification(client);
+}
+
+bool IsCustomControlRecord(const TspDataSkinControl& record) {
+  return dynamic_cast<const TspDataSkinCustomControl*>(&record) != nullptr;
 }
 
 int CentredTop(TWinControl* parent, int top, int height) {

@@ -4,6 +4,8 @@
 #include <utility>
 
 #include "skin/controls/ScrollBar.h"
+#include "skin/data/ResourceStrData.h"
+#include "skin/data/SkinData.h"
 
 TspSkinViewBinding::TspSkinViewBinding(TWinControl& view, std::function<void()> changeSkin,
                                        std::function<void()> syncBars)

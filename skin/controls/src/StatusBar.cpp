@@ -5,7 +5,9 @@
 #include "skin/data/ControlRecords.h"
 #include "skin/data/Geometry.h"
 #include "skin/data/SkinData.h"
+#include "skin/data/WindowRecords.h"
 #include "win32/Gdi.h"
+#include "win32/Input.h"
 #include "win32/Windows.h"
 
 using SPUtils::RectHeight;

@@ -5,6 +5,7 @@
 #include "skin/controls/SkinPaint.h"
 #include "skin/data/SkinData.h"
 #include "skin/data/WindowRecords.h"
+#include "vcl/Bitmap.h"
 #include "vcl/ControlMessages.h"
 #include "win32/Gdi.h"
 #include "win32/Text.h"

@@ -2,6 +2,7 @@
 #include "skin/controls/ValueBar.h"
 
 #include "vcl/ControlMessages.h"
+#include "win32/Input.h"
 
 void TspSkinValueBar::SetCanFocused(bool value) {
   canFocused_ = value;

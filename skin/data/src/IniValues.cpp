@@ -3,6 +3,7 @@
 #include "skin/data/IniValues.h"
 
 #include "skin/data/Geometry.h"
+#include "vcl/IniFiles.h"
 #include "win32/Log.h"
 
 namespace SPUtils {

@@ -1,6 +1,7 @@
 // The named records' reading, writing and visiting through their adopted table.
 
 #include "skin/data/NamedRecord.h"
+#include "vcl/IniFiles.h"
 
 using namespace SkinData;
 

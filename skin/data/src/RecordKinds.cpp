@@ -1,5 +1,7 @@
 // The record class of each type word, in the reader's order, and the writer's class tests.
 
+#include "skin/data/ControlRecords.h"
+#include "skin/data/ObjectRecords.h"
 #include "skin/data/RecordKinds.h"
 
 namespace SkinData {

@@ -4,7 +4,14 @@
 #include "skin/data/SkinData.h"
 
 #include "skin/data/CompressedStoredSkin.h"
+#include "skin/data/ControlRecords.h"
 #include "skin/data/CursorSlots.h"
+#include "skin/data/ObjectRecords.h"
+#include "skin/data/ResourceStrData.h"
+#include "skin/data/SkinMessages.h"
+#include "skin/data/WindowRecords.h"
+#include "vcl/Bitmap.h"
+#include "vcl/Strings.h"
 #include "win32/Icons.h"
 
 TspSkinModel::TspSkinModel()

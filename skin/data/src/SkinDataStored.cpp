@@ -6,6 +6,8 @@
 #include "skin/data/CompressedStoredSkin.h"
 #include "skin/data/IniValues.h"
 #include "skin/data/SkinData.h"
+#include "vcl/Bitmap.h"
+#include "vcl/IniFiles.h"
 #include "win32/Log.h"
 #include "win32/Pictures.h"
 

@@ -2,9 +2,13 @@
 
 #include "skin/data/SkinDescription.h"
 
+#include "skin/data/ControlRecords.h"
 #include "skin/data/Geometry.h"
 #include "skin/data/IniValues.h"
+#include "skin/data/ObjectRecords.h"
 #include "skin/data/RecordKinds.h"
+#include "skin/data/SkinData.h"
+#include "skin/data/SkinPictures.h"
 #include "skin/data/WindowRecords.h"
 
 namespace SkinData {

@@ -5,6 +5,8 @@
 #include <filesystem>
 #include <system_error>
 
+#include "vcl/Bitmap.h"
+#include "vcl/IniFiles.h"
 #include "vcl/Jpeg.h"
 #include "vcl/Stream.h"
 #include "vcl/SysUtils.h"

@@ -2,6 +2,7 @@
 #include "skin/draw/Glyphs.h"
 
 #include "skin/data/Geometry.h"
+#include "vcl/Bitmap.h"
 
 namespace SPUtils {
 

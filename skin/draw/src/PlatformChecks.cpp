@@ -1,6 +1,7 @@
 // The platform checks and services of the skin library.
 #include "skin/draw/PlatformChecks.h"
 
+#include "vcl/Bitmap.h"
 #include "win32/DynamicLibrary.h"
 #include "win32/Gdi.h"
 #include "win32/Windows.h"

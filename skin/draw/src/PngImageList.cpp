@@ -8,6 +8,7 @@
 #include "vcl/Canvas.h"
 #include "vcl/ClassRegistry.h"
 #include "vcl/Filer.h"
+#include "vcl/PngImage.h"
 #include "vcl/SysUtils.h"
 
 // --- TspPngImageItem ------------------------------------------------------------------------------

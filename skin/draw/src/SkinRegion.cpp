@@ -7,6 +7,7 @@
 #include "Pieces.h"
 #include "RgbSection.h"
 #include "skin/data/Geometry.h"
+#include "skin/draw/SkinImage.h"
 
 namespace SPUtils {
 

@@ -5,6 +5,7 @@
 #include "skin/data/SkinData.h"
 #include "skin/draw/EffectBmp.h"
 #include "skin/draw/SkinImage.h"
+#include "vcl/Bitmap.h"
 
 namespace SPUtils {
 

@@ -3,6 +3,7 @@
 
 #include "skin/data/Geometry.h"
 #include "skin/draw/Glyphs.h"
+#include "vcl/Bitmap.h"
 
 namespace StylePainter {
 

@@ -3,6 +3,7 @@
 
 #include "skin/data/Geometry.h"
 #include "skin/data/SkinData.h"
+#include "vcl/Bitmap.h"
 
 using SPUtils::IsNullRect;
 using SPUtils::Moved;

@@ -5,6 +5,7 @@
 #include "skin/data/Geometry.h"
 #include "skin/data/SkinData.h"
 #include "skin/data/SkinMessages.h"
+#include "vcl/Bitmap.h"
 #include "win32/Gdi.h"
 
 using SPUtils::IsNullRect;

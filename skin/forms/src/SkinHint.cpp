@@ -1,7 +1,9 @@
 // Skinned tooltips: sizing around the text, the mask region, the skinned or tooltip face, blending and the
 // delayed hint of skin objects and menu items.
-#include "skin/forms/SkinHint.h"
 #include "SkinFrames.h"
+#include "skin/data/ResourceStrData.h"
+#include "skin/data/WindowRecords.h"
+#include "skin/forms/SkinHint.h"
 
 #include <algorithm>
 #include <vector>
@@ -12,6 +14,7 @@
 #include "skin/draw/SkinImage.h"
 #include "skin/draw/SkinRegion.h"
 #include "vcl/Bitmap.h"
+#include "vcl/Timer.h"
 #include "win32/Gdi.h"
 #include "win32/Icons.h"
 #include "win32/Screen.h"

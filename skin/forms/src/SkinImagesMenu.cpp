@@ -3,8 +3,10 @@
 
 #include <algorithm>
 
+#include "SkinFrames.h"
 #include "skin/data/ControlRecords.h"
 #include "skin/data/ObjectRecords.h"
+#include "skin/data/ResourceStrData.h"
 #include "skin/data/SkinPictures.h"
 #include "skin/data/WindowRecords.h"
 #include "skin/draw/PlatformChecks.h"
@@ -13,8 +15,8 @@
 #include "skin/draw/SkinText.h"
 #include "skin/draw/StylePainter.h"
 #include "skin/forms/SkinHint.h"
-#include "SkinFrames.h"
 #include "vcl/Bitmap.h"
+#include "vcl/ImgList.h"
 #include "win32/Gdi.h"
 #include "win32/Text.h"
 #include "win32/WindowRole.h"

@@ -4,6 +4,7 @@
 #include "skin/data/Geometry.h"
 #include "skin/draw/EffectBmp.h"
 #include "skin/forms/SkinnedForm.h"
+#include "vcl/Bitmap.h"
 #include "vcl/Strings.h"
 
 using SPUtils::IsNullRect;

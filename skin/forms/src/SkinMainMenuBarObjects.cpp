@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "skin/data/Geometry.h"
+#include "skin/data/ResourceStrData.h"
 #include "skin/draw/EffectBmp.h"
 #include "skin/draw/Glyphs.h"
 #include "skin/draw/SkinImage.h"

@@ -236,7 +236,7 @@ void TspSkinMainMenuItem::MouseDown(int x, int y, TMouseButton button) {
       // with them, so the program gets its keys back.
       if (skinForm_->SkinMenu()->Visible())
         skinForm_->SkinMenu()->Hide();
-      else if (skinForm_->SkinMenuIsOpen())
+      else if (skinForm_->MenuState().SkinMenuOpen())
         skinForm_->SkinMenuClose();
       else if (skinForm_->MainMenuActive())
         skinForm_->SkinMainMenuClose();

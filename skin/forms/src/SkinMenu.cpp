@@ -1,9 +1,11 @@
 // The menu manager and the skinned popup-menu component: opening, choosing and closing a chain.
 #include <algorithm>
 
+#include "skin/data/SkinData.h"
 #include "skin/data/SkinMessages.h"
 #include "skin/draw/PlatformChecks.h"
 #include "skin/forms/SkinMenus.h"
+#include "vcl/Forms.h"
 
 using namespace SPUtils;
 

@@ -7,6 +7,7 @@
 #include "skin/forms/SkinImagesMenu.h"
 #include "skin/forms/SkinMenuButtons.h"
 #include "vcl/ControlMessages.h"
+#include "win32/Input.h"
 
 using namespace SkinMenuButtons;
 

@@ -2,10 +2,13 @@
 // faces with their drop-down part.
 #include "skin/controls/ResizeButtonFace.h"
 #include "skin/controls/SkinPaint.h"
+#include "skin/data/ControlRecords.h"
 #include "skin/data/Geometry.h"
 #include "skin/data/SkinData.h"
 #include "skin/data/SkinMessages.h"
+#include "skin/data/WindowRecords.h"
 #include "skin/draw/Glyphs.h"
+#include "skin/draw/SkinImage.h"
 #include "skin/draw/StylePainter.h"
 #include "skin/forms/SkinImagesMenu.h"
 #include "skin/forms/SkinMenuButtons.h"

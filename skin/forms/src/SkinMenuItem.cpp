@@ -3,6 +3,9 @@
 #include <cmath>
 #include <map>
 
+#include "SkinFrames.h"
+#include "skin/data/ObjectRecords.h"
+#include "skin/data/ResourceStrData.h"
 #include "skin/data/SkinPictures.h"
 #include "skin/draw/EffectBmp.h"
 #include "skin/draw/Glyphs.h"
@@ -10,7 +13,6 @@
 #include "skin/draw/SkinText.h"
 #include "skin/draw/StylePainter.h"
 #include "skin/forms/SkinMenus.h"
-#include "SkinFrames.h"
 
 using namespace SPUtils;
 #include "vcl/Bitmap.h"

@@ -2,9 +2,11 @@
 // with the strip at the right or the bottom drawn from the skin's resizable tool-button records.
 #include "skin/controls/ResizeButtonFace.h"
 #include "skin/controls/SkinPaint.h"
+#include "skin/data/ControlRecords.h"
 #include "skin/data/Geometry.h"
 #include "skin/data/SkinData.h"
 #include "skin/data/SkinMessages.h"
+#include "skin/data/WindowRecords.h"
 #include "skin/draw/Glyphs.h"
 #include "skin/draw/StylePainter.h"
 #include "skin/forms/SkinImagesMenu.h"

@@ -5,12 +5,13 @@
 #include <algorithm>
 #include <array>
 
+#include "host/Host.h"
 #include "skin/controls/Button.h"
 #include "skin/controls/CheckRadioBox.h"
 #include "skin/controls/StdLabel.h"
+#include "skin/data/ControlRecords.h"
 #include "skin/data/ResourceStrData.h"
 #include "skin/forms/SkinnedForm.h"
-#include "host/Host.h"
 #include "vcl/ClassicMessageBox.h"
 #include "vcl/ExtCtrls.h"
 #include "vcl/Icon.h"

@@ -3,6 +3,7 @@
 #include "skin/forms/SkinObjectHost.h"
 
 #include "skin/data/Geometry.h"
+#include "skin/data/ObjectRecords.h"
 #include "win32/Gdi.h"
 
 using SPUtils::IsNullRect;

@@ -13,6 +13,7 @@
 #include "skin/draw/SkinText.h"
 #include "skin/draw/StylePainter.h"
 #include "skin/forms/SkinnedForm.h"
+#include "vcl/Bitmap.h"
 #include "win32/Gdi.h"
 
 using SPUtils::IsNullRect;

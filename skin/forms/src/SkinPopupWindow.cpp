@@ -1,19 +1,23 @@
 // One level of a skinned menu: building, placing, pointer polling, scrolling, keys and painting.
 #include <algorithm>
 
+#include "SkinFrames.h"
+#include "skin/data/ObjectRecords.h"
+#include "skin/data/ResourceStrData.h"
+#include "skin/data/SkinPictures.h"
+#include "skin/data/WindowRecords.h"
 #include "skin/draw/Glyphs.h"
 #include "skin/draw/PlatformChecks.h"
 #include "skin/draw/SkinImage.h"
 #include "skin/draw/SkinRegion.h"
 #include "skin/draw/SkinText.h"
-#include "skin/data/SkinPictures.h"
 #include "skin/forms/SkinMenus.h"
-#include "SkinFrames.h"
 
 using namespace SPUtils;
 #include "vcl/Bitmap.h"
-#include "win32/Gdi.h"
+#include "vcl/Forms.h"
 #include "vcl/ImgList.h"
+#include "win32/Gdi.h"
 #include "win32/WindowRole.h"
 
 namespace {

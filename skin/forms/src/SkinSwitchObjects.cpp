@@ -5,6 +5,7 @@
 
 #include "skin/data/Geometry.h"
 #include "skin/forms/SkinnedForm.h"
+#include "vcl/Bitmap.h"
 
 using SPUtils::IsNullRect;
 using SPUtils::RectHeight;

@@ -5,7 +5,9 @@
 #include <algorithm>
 #include <cstring>
 
+#include "skin/forms/SkinMenus.h"
 #include "vcl/Forms.h"
+#include "vcl/Menus.h"
 #include "win32/Input.h"
 #include "win32/MessageLoop.h"
 #include "win32/WindowFrame.h"

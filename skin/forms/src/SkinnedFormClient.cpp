@@ -1,9 +1,11 @@
 // The skinned form in client mode: applying the skin, the face composed from the picture with its
 // objects and size grip, the hit-test, the fit to the picture, dragging by the mouse and the
 // caption's double click; and the MDI client's background.
+#include "skin/data/ControlRecords.h"
 #include "skin/data/Geometry.h"
 #include "skin/draw/SkinImage.h"
 #include "skin/forms/SkinnedForm.h"
+#include "vcl/Bitmap.h"
 #include "win32/Gdi.h"
 #include "win32/Input.h"
 #include "win32/Windows.h"

@@ -6,6 +6,7 @@
 #include "skin/draw/SkinImage.h"
 #include "skin/draw/SkinText.h"
 #include "skin/forms/SkinnedForm.h"
+#include "vcl/Bitmap.h"
 #include "win32/Gdi.h"
 #include "win32/Input.h"
 #include "win32/Screen.h"

@@ -5,12 +5,13 @@
 #include <string>
 #include <vector>
 
+#include "SkinnedFormOf.h"
 #include "skin/data/Geometry.h"
 #include "skin/data/SkinMessages.h"
 #include "skin/forms/SkinnedForm.h"
+#include "vcl/Bitmap.h"
 #include "win32/Mdi.h"
 #include "win32/Windows.h"
-#include "SkinnedFormOf.h"
 
 using SPUtils::RectHeight;
 using SPUtils::RectWidth;

@@ -3,8 +3,11 @@
 // menu of the form is open.
 #include "skin/controls/SkinClient.h"
 #include "skin/data/Geometry.h"
+#include "skin/forms/SkinHint.h"
 #include "skin/forms/SkinMainMenuItems.h"
+#include "skin/forms/SkinSwitchObjects.h"
 #include "skin/forms/SkinnedForm.h"
+#include "vcl/Bitmap.h"
 #include "vcl/Forms.h"
 #include "vcl/StdCtrls.h"
 #include "win32/Input.h"
@@ -325,7 +328,7 @@ bool TspSkinnedForm::CheckReturnKey() {
 void TspSkinnedForm::FormKeyDown(TWMKey& message) {
   if (ownerForm_->FormStyle() == fsMDIChild && Application) {
     TspSkinnedForm* main = MenuHostOf(Application->MainForm());
-    if (main && main != this && (main->SkinMenuIsOpen() || main->MainMenuActive() || main->skinMenu_->Visible())) {
+    if (main && main != this && (main->MenuState().SkinMenuOpen() || main->MainMenuActive() || main->skinMenu_->Visible())) {
       main->FormKeyDown(message);
       return;
     }

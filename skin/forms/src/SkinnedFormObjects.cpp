@@ -1,6 +1,9 @@
 // The skinned form's object kinds: building them from records, access by name, the morph and
 // animation timers, object menus and skin cursors.
 #include "skin/data/Geometry.h"
+#include "skin/forms/SkinLabelObjects.h"
+#include "skin/forms/SkinSwitchObjects.h"
+#include "skin/forms/SkinValueObjects.h"
 #include "skin/forms/SkinnedForm.h"
 #include "vcl/Forms.h"
 
@@ -151,9 +154,6 @@ void TspSkinnedForm::PopupObjectMenu(TMenuItem* item, const TRect& objectRect, b
 
 void TspSkinnedForm::StartMorphTimer() { host_.StartMorphTimer(); }
 void TspSkinnedForm::StartAnimateTimer() { host_.StartAnimateTimer(); }
-bool TspSkinnedForm::MorphTimerRunning() const { return host_.MorphTimer()->Enabled(); }
-bool TspSkinnedForm::MouseTimerRunning() const { return host_.MouseTimer()->Enabled(); }
-bool TspSkinnedForm::AnimateTimerRunning() const { return host_.AnimateTimer()->Enabled(); }
 void TspSkinnedForm::TestMorph() { host_.TestMorph(); }
 void TspSkinnedForm::TestAnimate() { host_.TestAnimate(); }
 

@@ -3,8 +3,10 @@
 #include <exception>
 
 #include "skin/data/Geometry.h"
+#include "skin/data/SkinMessages.h"
 #include "skin/forms/SkinObjects.h"
 #include "skin/forms/SkinnedForm.h"
+#include "vcl/Bitmap.h"
 #include "win32/Input.h"
 #include "win32/Screen.h"
 #include "win32/WindowFrame.h"

@@ -2,6 +2,7 @@
 #include "skin/data/Geometry.h"
 #include "skin/draw/SkinRegion.h"
 #include "skin/forms/SkinnedForm.h"
+#include "vcl/Bitmap.h"
 #include "win32/Gdi.h"
 #include "win32/Windows.h"
 

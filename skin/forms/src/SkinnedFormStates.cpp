@@ -2,14 +2,16 @@
 // maximizing into the monitor, restoring to the recorded bounds, and rolling up to the caption.
 #include <algorithm>
 
+#include "SkinnedFormOf.h"
 #include "skin/data/Geometry.h"
+#include "skin/data/SkinMessages.h"
 #include "skin/draw/SkinImage.h"
 #include "skin/draw/SkinRegion.h"
 #include "skin/forms/SkinnedForm.h"
+#include "vcl/Bitmap.h"
 #include "win32/Gdi.h"
 #include "win32/Screen.h"
 #include "win32/Windows.h"
-#include "SkinnedFormOf.h"
 
 using SPUtils::RectHeight;
 using SPUtils::RectWidth;

@@ -1,9 +1,12 @@
 // The skinned form's system menu: the items built for the current state and border icons, with
 // captions from the skin's text table, merged into a user system menu, and shown as a skinned menu.
+#include "SkinnedFormOf.h"
+#include "skin/data/ResourceStrData.h"
+#include "skin/forms/SkinSwitchObjects.h"
 #include "skin/forms/SkinnedForm.h"
 #include "vcl/ShortCut.h"
+#include "win32/Input.h"
 #include "win32/Windows.h"
-#include "SkinnedFormOf.h"
 
 using SkinForms::SkinnedFormOf;
 

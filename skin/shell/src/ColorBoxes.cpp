@@ -12,6 +12,7 @@
 #include "skin/shell/ColorDialog.h"
 #include "vcl/Canvas.h"
 #include "vcl/Colors.h"
+#include "win32/Input.h"
 
 namespace {
 

@@ -7,20 +7,16 @@
 #include <optional>
 #include <string>
 
+#include "skin/controls/Forward.h"
+#include "skin/data/Forward.h"
 #include "skin/draw/StylePainter.h"
+#include "skin/forms/Forward.h"
 #include "skin/shell/ShellFolders.h"
 #include "vcl/Controls.h"
+#include "vcl/Forward.h"
 
-class TComponent;
-class TFont;
 class TForm;
-class TWinControl;
-class TspSkinButton;
-class TspSkinData;
-class TspSkinPanel;
-class TspSkinScrollBar;
 class TspSkinSpeedButton;
-class TspSkinnedForm;
 
 namespace SkinDialogs {
 

@@ -13,10 +13,11 @@
 #include "vcl/ClassicFileDialog.h"
 #include "vcl/Forms.h"
 #include "vcl/Graphics.h"
-#include "win32/Gdi.h"
-#include "win32/Text.h"
 #include "vcl/Strings.h"
+#include "win32/Gdi.h"
+#include "win32/Input.h"
 #include "win32/ListView.h"
+#include "win32/Text.h"
 #include "win32/Windows.h"
 
 using SkinShell::BusyCursor;

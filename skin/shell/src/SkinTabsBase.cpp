@@ -11,6 +11,7 @@
 #include "skin/data/Geometry.h"
 #include "skin/data/SkinData.h"
 #include "skin/data/SkinMessages.h"
+#include "skin/data/WindowRecords.h"
 #include "skin/draw/EffectBmp.h"
 #include "skin/draw/ParentImage.h"
 #include "skin/draw/SkinImage.h"

@@ -23,6 +23,7 @@
 
 #include "ShellTestSupport.h"
 #include "X11ProgramSupport.h"
+#include "win32/Input.h"
 
 namespace {
 

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "TextContrast.h"
 #include "app/AboutFrm.h"
 #include "app/AddFolderFrm.h"
 #include "app/EditProfileFrm.h"
@@ -19,9 +20,9 @@
 #include "skin/boxctrls/ComboBox.h"
 #include "skin/controls/CheckRadioBox.h"
 #include "skin/shell/SkinTabs.h"
-#include "TextContrast.h"
 
 #include "X11ProgramSupport.h"
+#include "win32/Input.h"
 
 namespace {
 

@@ -5,6 +5,7 @@
 #include <functional>
 
 #include "X11ProgramSupport.h"
+#include "win32/Input.h"
 
 namespace {
 

@@ -32,6 +32,7 @@
 #include "win32/WindowRole.h"
 // Xlib last: its macros would break the headers above.
 #include "X11ProgramSupport.h"
+#include "win32/Input.h"
 
 namespace {
 

@@ -7,6 +7,7 @@
 #include "ex/ExLabel.h"
 #include "vcl/Forms.h"
 #include "vcl/StdCtrls.h"
+#include "win32/Input.h"
 
 namespace extest {
 namespace {

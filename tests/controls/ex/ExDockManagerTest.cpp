@@ -13,6 +13,7 @@
 #include "ex/ExSplit.h"
 #include "vcl/Bitmap.h"
 #include "vcl/DockTree.h"
+#include "win32/Input.h"
 
 namespace exdocktest {
 

@@ -4,6 +4,7 @@
 #include "ExGuiSupport.h"
 #include "ex/ExEdit.h"
 #include "ex/ExPanel.h"
+#include "vcl/Filer.h"
 #include "vcl/Stream.h"
 #include "vcl/SysUtils.h"
 #include "win32/Edit.h"

@@ -4,8 +4,9 @@
 #include "ExGuiSupport.h"
 #include "ex/ExLegacyProperties.h"
 #include "ex/ExSplit.h"
-#include "vcl/Stream.h"
+#include "vcl/Filer.h"
 #include "vcl/StdCtrls.h"
+#include "vcl/Stream.h"
 #include "win32/Icons.h"
 #include "win32/Screen.h"
 

@@ -17,6 +17,7 @@
 #include "skin/forms/SkinnedForm.h"
 #include "skintest/ControlTest.h"
 #include "vcl/ControlMessages.h"
+#include "win32/Input.h"
 
 namespace checkcombotest {
 

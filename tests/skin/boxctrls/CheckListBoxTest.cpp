@@ -12,6 +12,7 @@
 #include "skintest/ControlTest.h"
 #include "skintest/DrawSupport.h"
 #include "vcl/SysUtils.h"
+#include "win32/Input.h"
 
 namespace checklistboxtest {
 

@@ -20,6 +20,7 @@
 #include "skintest/ControlTest.h"
 #include "vcl/ControlMessages.h"
 #include "win32/Screen.h"
+#include "win32/Input.h"
 
 namespace comboboxtest {
 

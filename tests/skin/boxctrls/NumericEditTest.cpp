@@ -8,6 +8,7 @@
 #include "skin/boxctrls/NumericEdit.h"
 #include "skintest/ControlTest.h"
 #include "vcl/SysUtils.h"
+#include "win32/Input.h"
 
 namespace numericedittest {
 

@@ -13,6 +13,7 @@
 #include "skintest/ControlTest.h"
 #include "skintest/DrawSupport.h"
 #include "vcl/Clipbrd.h"
+#include "win32/Input.h"
 
 namespace passwordedittest {
 

@@ -9,6 +9,7 @@
 #include "skin/boxctrls/SkinEdit.h"
 #include "skin/controls/Button.h"
 #include "skin/data/ControlRecords.h"
+#include "skin/data/ResourceStrData.h"
 #include "skin/data/SkinMessages.h"
 #include "skin/forms/SkinMenus.h"
 #include "skin/forms/SkinnedForm.h"
@@ -19,6 +20,7 @@
 #include "vcl/ExtCtrls.h"
 #include "vcl/Menus.h"
 #include "win32/Edit.h"
+#include "win32/Input.h"
 
 namespace skinedittest {
 

@@ -13,6 +13,7 @@
 #include "skintest/DrawSupport.h"
 #include "skintest/PressEnds.h"
 #include "vcl/SysUtils.h"
+#include "win32/Input.h"
 
 namespace spinedittest {
 

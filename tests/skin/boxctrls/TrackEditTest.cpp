@@ -9,6 +9,7 @@
 #include "skin/forms/SkinnedForm.h"
 #include "skintest/ControlTest.h"
 #include "vcl/ControlMessages.h"
+#include "win32/Input.h"
 #include "win32/Windows.h"
 
 namespace trackedittest {

@@ -6,11 +6,12 @@
 
 #include "host/HeadlessInput.h"
 #include "skin/boxctrls/UpDown.h"
-#include "skin/draw/StylePainter.h"
 #include "skin/data/ControlRecords.h"
+#include "skin/draw/StylePainter.h"
 #include "skintest/ControlTest.h"
 #include "skintest/DrawSupport.h"
 #include "skintest/PressEnds.h"
+#include "win32/Input.h"
 
 namespace updowntest {
 

@@ -10,6 +10,7 @@
 #include "skintest/DrawSupport.h"
 #include "vcl/ActnList.h"
 #include "vcl/StdCtrls.h"
+#include "win32/Input.h"
 
 namespace buttontest {
 

@@ -5,6 +5,7 @@
 #include "skintest/DrawSupport.h"
 #include "testsupport/GuiTest.h"
 #include "vcl/Forms.h"
+#include "vcl/ImgList.h"
 
 namespace {
 

@@ -7,12 +7,13 @@
 #include <memory>
 
 #include "host/HeadlessInput.h"
-#include "skin/draw/StylePainter.h"
 #include "skin/controls/ScrollBar.h"
 #include "skin/data/ControlRecords.h"
+#include "skin/draw/StylePainter.h"
 #include "skintest/ControlTest.h"
 #include "skintest/DrawSupport.h"
 #include "skintest/PressEnds.h"
+#include "win32/Input.h"
 
 namespace scrollbartest {
 

@@ -20,6 +20,7 @@
 #include "skintest/DrawSupport.h"
 #include "skintest/SkinnedControlsCheck.h"
 #include "vcl/Canvas.h"
+#include "vcl/ImgList.h"
 #include "win32/Header.h"
 #include "win32/ListView.h"
 #include "win32/WindowFrame.h"

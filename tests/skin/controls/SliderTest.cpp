@@ -12,6 +12,7 @@
 #include "skintest/DrawSupport.h"
 #include "vcl/Filer.h"
 #include "vcl/Stream.h"
+#include "win32/Input.h"
 #include "win32/Log.h"
 
 namespace slidertest {

@@ -9,6 +9,7 @@
 #include "skintest/ControlTest.h"
 #include "skintest/DrawSupport.h"
 #include "vcl/StdCtrls.h"
+#include "win32/Input.h"
 
 namespace splitterstest {
 

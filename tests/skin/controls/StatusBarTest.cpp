@@ -9,6 +9,7 @@
 #include "skin/data/ControlRecords.h"
 #include "skintest/ControlTest.h"
 #include "skintest/DrawSupport.h"
+#include "win32/Input.h"
 
 namespace statusbartest {
 

@@ -4,6 +4,7 @@
 
 #include "skin/controls/TextLabel.h"
 #include "skin/data/ControlRecords.h"
+#include "skin/data/WindowRecords.h"
 #include "skintest/ControlTest.h"
 #include "skintest/DrawSupport.h"
 #include "win32/Fonts.h"

@@ -15,6 +15,7 @@
 #include "skintest/DrawSupport.h"
 #include "vcl/ImgList.h"
 #include "win32/Icons.h"
+#include "win32/Input.h"
 
 namespace toolbartest {
 

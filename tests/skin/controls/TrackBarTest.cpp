@@ -14,6 +14,7 @@
 #include "skintest/PressEnds.h"
 #include "vcl/ControlMessages.h"
 #include "vcl/ExtCtrls.h"
+#include "win32/Input.h"
 
 namespace trackbartest {
 

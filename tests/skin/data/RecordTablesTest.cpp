@@ -6,11 +6,14 @@
 #include <map>
 #include <set>
 
+#include "skin/data/ControlRecords.h"
 #include "skin/data/Geometry.h"
 #include "skin/data/IniValues.h"
+#include "skin/data/ObjectRecords.h"
 #include "skin/data/RecordKinds.h"
 #include "skin/data/SkinData.h"
 #include "skin/data/SkinDescription.h"
+#include "skin/data/WindowRecords.h"
 #include "testsupport/TempDir.h"
 
 using namespace SkinData;

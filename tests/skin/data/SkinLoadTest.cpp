@@ -4,11 +4,16 @@
 
 #include <gtest/gtest.h>
 
+#include "skin/data/ControlRecords.h"
 #include "skin/data/CursorSlots.h"
 #include "skin/data/Geometry.h"
+#include "skin/data/ObjectRecords.h"
 #include "skin/data/SkinDescription.h"
+#include "skin/data/WindowRecords.h"
 #include "skintest/SkinBuilder.h"
 #include "testsupport/TempDir.h"
+#include "vcl/Alignment.h"
+#include "vcl/Bitmap.h"
 
 using skintest::PictureSpec;
 using skintest::SkinBuilder;

@@ -3,9 +3,14 @@
 
 #include <gtest/gtest.h>
 
+#include "skin/data/ResourceStrData.h"
+#include "skin/data/SkinMessages.h"
+#include "skin/data/WindowRecords.h"
 #include "skintest/RecordingCursorSlots.h"
 #include "skintest/SkinBuilder.h"
 #include "testsupport/TempDir.h"
+#include "vcl/Colors.h"
+#include "vcl/Strings.h"
 
 using skintest::PictureSpec;
 using skintest::SkinBuilder;

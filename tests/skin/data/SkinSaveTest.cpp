@@ -8,6 +8,8 @@
 #include "skin/data/SkinDescription.h"
 #include "skintest/SkinBuilder.h"
 #include "testsupport/TempDir.h"
+#include "vcl/Bitmap.h"
+#include "vcl/Strings.h"
 #include "win32/AtomicFile.h"
 
 using skintest::PictureSpec;

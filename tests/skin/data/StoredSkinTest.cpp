@@ -10,11 +10,15 @@
 
 #include "skin/data/CompressedStoredSkin.h"
 #include "skin/data/SkinDescription.h"
+#include "skin/data/SkinMessages.h"
 #include "skintest/RecordingCursorSlots.h"
 #include "skintest/SkinBuilder.h"
 #include "testsupport/TempDir.h"
+#include "vcl/Bitmap.h"
 #include "vcl/Colors.h"
 #include "vcl/Filer.h"
+#include "vcl/Graphic.h"
+#include "vcl/Strings.h"
 #include "vcl/ZLib.h"
 #include "win32/AtomicFile.h"
 

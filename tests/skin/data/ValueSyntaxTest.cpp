@@ -10,6 +10,9 @@
 #include "skin/data/StreamStrings.h"
 #include "skintest/SkinBuilder.h"
 #include "testsupport/TempDir.h"
+#include "vcl/Bitmap.h"
+#include "vcl/Graphic.h"
+#include "vcl/IniFiles.h"
 
 using namespace SPUtils;
 

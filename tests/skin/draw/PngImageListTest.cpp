@@ -8,6 +8,7 @@
 #include "PngBuilder.h"
 #include "skin/draw/PngImageList.h"
 #include "skintest/DrawSupport.h"
+#include "vcl/PngImage.h"
 #include "vcl/Stream.h"
 
 namespace {

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "skin/draw/SkinImage.h"
 #include "skin/draw/SkinRegion.h"
 #include "skintest/DrawSupport.h"
 

@@ -159,7 +159,7 @@ TEST_F(SkinCaptionObject, ActivationPlaysTheFramesOnTheClockAndDeactivationPlays
   ASSERT_TRUE(component->GetFormActive());
   component->FormChangeActive(true);
   EXPECT_EQ(caption->FAnimFrame, 1);
-  EXPECT_TRUE(component->AnimateTimerRunning());
+  EXPECT_TRUE(component->ObjectHost().AnimateTimer()->Enabled());
   const int x = caption->ObjectRect.right - 5, y = caption->ObjectRect.top + 3;
   // Interval 50: a frame every second 25 ms tick.
   Advance(25);
@@ -174,7 +174,7 @@ TEST_F(SkinCaptionObject, ActivationPlaysTheFramesOnTheClockAndDeactivationPlays
   EXPECT_EQ(caption->FAnimFrame, 4);
   EXPECT_EQ(Shown(x, y), kActiveFace);
   Advance(50);
-  EXPECT_FALSE(component->AnimateTimerRunning());
+  EXPECT_FALSE(component->ObjectHost().AnimateTimer()->Enabled());
   EXPECT_EQ(caption->FAnimFrame, 4);
 
   // Another form takes the activation: the frames run back from the last one to none.
@@ -191,7 +191,7 @@ TEST_F(SkinCaptionObject, ActivationPlaysTheFramesOnTheClockAndDeactivationPlays
   EXPECT_EQ(caption->FAnimFrame, 0);
   EXPECT_EQ(Shown(x, y), kFace);
   Advance(50);
-  EXPECT_FALSE(component->AnimateTimerRunning());
+  EXPECT_FALSE(component->ObjectHost().AnimateTimer()->Enabled());
 
   // Without the backward run a deactivated caption shows no frame at once.
   RecordOf("Caption")->inactiveanimation = false;

@@ -1,6 +1,7 @@
 // Skinned hints: sizing, placement, the skinned and tooltip faces, the mask region, the blend without layered
 // windows, the delayed hint and which component serves the application's hints.
 #include "SkinMenusTestSupport.h"
+#include "skin/data/WindowRecords.h"
 #include "skin/forms/SkinHint.h"
 #include "skintest/DrawSupport.h"
 #include "win32/Icons.h"

@@ -1,8 +1,10 @@
 // The image grid menu: layout, placement, choosing and closing with their event order, and what an open grid
 // holds (capture, the application's message hook) when it goes.
 #include "SkinMenusTestSupport.h"
+#include "skin/data/WindowRecords.h"
 #include "skin/forms/SkinImagesMenu.h"
 #include "skintest/DrawSupport.h"
+#include "vcl/ImgList.h"
 
 using namespace menutest;
 

@@ -776,7 +776,7 @@ TEST_F(MenuBarGui, TheFormsKeysDriveItsLinkedBar) {
   Pump();
   EXPECT_FALSE(engine()->Visible());
   EXPECT_FALSE(component->MainMenuActive());
-  EXPECT_FALSE(component->AppHooked());
+  EXPECT_FALSE(component->MenuState().AppHooked());
 }
 
 namespace {

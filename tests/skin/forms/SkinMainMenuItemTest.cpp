@@ -113,16 +113,16 @@ TEST_F(MainMenuItems, WithOneMenuOpenMovingToTheNextItemClosesItAndOpensTheNext)
   ASSERT_TRUE(menu()->Visible());
   ASSERT_EQ(menu()->Count(), 1);
   EXPECT_EQ(FirstEntryOf(0)->Name(), "CopyItem");
-  EXPECT_TRUE(component->SkinMenuIsOpen());
-  EXPECT_TRUE(component->AppHooked());
+  EXPECT_TRUE(component->MenuState().SkinMenuOpen());
+  EXPECT_TRUE(component->MenuState().AppHooked());
 
   // An item with nothing to open takes the mouse from the open menu and ends it.
   input().MoveMouse(ItemPoint("HelpItem"));
   Advance(100);
   EXPECT_FALSE(menu()->Visible());
   EXPECT_FALSE(Item("EditItem")->FIsDown);
-  EXPECT_FALSE(component->SkinMenuIsOpen());
-  EXPECT_FALSE(component->AppHooked());
+  EXPECT_FALSE(component->MenuState().SkinMenuOpen());
+  EXPECT_FALSE(component->MenuState().AppHooked());
   EXPECT_TRUE(clicks.empty());
 }
 
@@ -132,8 +132,8 @@ TEST_F(MainMenuItems, AnItemWithoutChildrenRunsItsOnClickAndOpensNothing) {
   Pump();
   EXPECT_EQ(clicks, (std::vector<std::string>{"HelpItem"}));
   EXPECT_FALSE(menu()->Visible());
-  EXPECT_FALSE(component->SkinMenuIsOpen());
-  EXPECT_FALSE(component->AppHooked());
+  EXPECT_FALSE(component->MenuState().SkinMenuOpen());
+  EXPECT_FALSE(component->MenuState().AppHooked());
   EXPECT_FALSE(Item("HelpItem")->FIsDown);
 }
 
@@ -210,7 +210,7 @@ TEST_F(MainMenuItems, InClientModeTheItemsSitOnTheFaceAndOpenTheirMenusBelowThem
     input().Click(Screen(150, 70));  // the face, which fits a fixed picture
     Pump();
     EXPECT_FALSE(menu()->Visible());
-    EXPECT_FALSE(component->AppHooked());
+    EXPECT_FALSE(component->MenuState().AppHooked());
     delete component;
     component = nullptr;
   }

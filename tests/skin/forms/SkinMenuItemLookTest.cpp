@@ -1,6 +1,8 @@
 // Menu items drawn from the skin's menu-item record: faces, morphing, the handler's drawing, images and a record
 // without a usable picture.
 #include "SkinMenusTestSupport.h"
+#include "skin/data/ObjectRecords.h"
+#include "skin/data/WindowRecords.h"
 #include "skintest/DrawSupport.h"
 #include "vcl/ImgList.h"
 #include "win32/SysColors.h"

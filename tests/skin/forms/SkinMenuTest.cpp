@@ -2,6 +2,7 @@
 #include <algorithm>
 
 #include "SkinMenusTestSupport.h"
+#include "skin/data/SkinData.h"
 
 using namespace menutest;
 

@@ -10,6 +10,9 @@
 #include <vector>
 
 #include "SkinObjectKindsSupport.h"
+#include "skin/forms/SkinLabelObjects.h"
+#include "skin/forms/SkinSwitchObjects.h"
+#include "skin/forms/SkinValueObjects.h"
 #include "vcl/Menus.h"
 
 namespace {
@@ -103,7 +106,7 @@ TEST_F(SkinObjectKinds, SettersAndGettersByNameReachTheirKindOnly) {
   EXPECT_EQ(component->SwitchGetState("Level"), swsOff);
   EXPECT_EQ(component->TrackBarGetValue("Knob"), 0);
   EXPECT_EQ(component->FrameRegulatorGetValue("Nothing"), 0);
-  EXPECT_FALSE(component->AnimateTimerRunning());
+  EXPECT_FALSE(component->ObjectHost().AnimateTimer()->Enabled());
 
   // The user object is painted by the application.
   Visible();
@@ -134,12 +137,12 @@ TEST_F(SkinObjectKinds, WhileTheSkinIsAppliedSettersChangeStateQuietly) {
   EXPECT_EQ(power->FSwitchState, swsOn);
   // "On" shows at once: no transition is started, and nobody is told.
   EXPECT_EQ(power->FMorphFactor, 1.0);
-  EXPECT_FALSE(component->MorphTimerRunning());
+  EXPECT_FALSE(component->ObjectHost().MorphTimer()->Enabled());
   EXPECT_TRUE(events.empty());
 
   // Outside the skin change the same calls draw and tell.
   component->SwitchSetState("Power", swsOff);
-  EXPECT_TRUE(component->MorphTimerRunning());
+  EXPECT_TRUE(component->ObjectHost().MorphTimer()->Enabled());
   EXPECT_EQ(events, std::vector<std::string>{"Power"});
 }
 
@@ -515,16 +518,16 @@ TEST_F(SkinObjectKinds, MorphFactorsStepByAFifthPerTickAndStopAtTheEnd) {
   power->SetMorphKf(0);
 
   component->SwitchSetState("Power", swsOn);
-  ASSERT_TRUE(component->MorphTimerRunning());
+  ASSERT_TRUE(component->ObjectHost().MorphTimer()->Enabled());
   for (double expected : {0.2, 0.4, 0.6, 0.8, 1.0}) {
     Advance(25);
     EXPECT_DOUBLE_EQ(power->FMorphFactor, expected);
   }
   Advance(25);
-  EXPECT_FALSE(component->MorphTimerRunning());
+  EXPECT_FALSE(component->ObjectHost().MorphTimer()->Enabled());
   // Hovering a switch changes nothing of its look.
   power->MouseEnter();
-  EXPECT_FALSE(component->MorphTimerRunning());
+  EXPECT_FALSE(component->ObjectHost().MorphTimer()->Enabled());
 }
 
 TEST_F(SkinObjectKinds, WithoutSkinEffectsASwitchShowsItsStateAtOnce) {
@@ -535,7 +538,7 @@ TEST_F(SkinObjectKinds, WithoutSkinEffectsASwitchShowsItsStateAtOnce) {
   const TRect r = power->ObjectRect;
   power->MouseDown(r.left + 2, r.top + 2, mbLeft);
   EXPECT_EQ(power->FSwitchState, swsOn);
-  EXPECT_FALSE(component->MorphTimerRunning());
+  EXPECT_FALSE(component->ObjectHost().MorphTimer()->Enabled());
   EXPECT_EQ(Shown(r.left + 2, r.top + 2), formtest::kCloseActive);
   power->MouseDown(r.left + 2, r.top + 2, mbLeft);
   EXPECT_EQ(power->FSwitchState, swsOff);
@@ -548,7 +551,7 @@ TEST_F(SkinObjectKinds, AnimationsStepOnTheirIntervalAndWrapInTheirDirection) {
   auto* spin = Obj<TspSkinAnimateObject>("Spin");
   EXPECT_EQ(spin->TimerInterval(), 25);
   component->AnimateStart("Spin");
-  EXPECT_TRUE(component->AnimateTimerRunning());
+  EXPECT_TRUE(component->ObjectHost().AnimateTimer()->Enabled());
   for (int frame : {2, 3, 4}) {
     Advance(25);
     EXPECT_EQ(spin->FFrameIndex, frame);
@@ -558,7 +561,7 @@ TEST_F(SkinObjectKinds, AnimationsStepOnTheirIntervalAndWrapInTheirDirection) {
   EXPECT_FALSE(spin->FIsActive);
   Advance(25);
   EXPECT_EQ(spin->FFrameIndex, 4);
-  EXPECT_FALSE(component->AnimateTimerRunning());
+  EXPECT_FALSE(component->ObjectHost().AnimateTimer()->Enabled());
 
   auto* slow = Obj<TspSkinAnimateObject>("Slow");
   component->AnimateStart("Slow");
@@ -586,7 +589,7 @@ TEST_F(SkinObjectKinds, AnimationsStepOnTheirIntervalAndWrapInTheirDirection) {
   Advance(25);
   Advance(25);
   EXPECT_FALSE(spin->FIsActive);
-  EXPECT_FALSE(component->AnimateTimerRunning());
+  EXPECT_FALSE(component->ObjectHost().AnimateTimer()->Enabled());
 }
 
 TEST_F(SkinObjectKinds, HoverIsFoundByTheMousePoll) {

@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "SkinnedFormTestSupport.h"
+#include "skin/data/ResourceStrData.h"
 #include "skin/forms/SkinTrayIcon.h"
 #include "vcl/ImgList.h"
 #include "vcl/StdCtrls.h"
@@ -193,7 +194,7 @@ TEST_F(TrayIconGui, TheRightButtonOpensTheMenuOnlyWithItsAutomaticPopup) {
   icon = MakeIcon(form);
   component->SetTrayIcon(icon);
   icon->SetIconVisible(true);
-  ASSERT_EQ(icon->PopupMenu(), component->TrayPopupMenu()) << "the form's tray menu by default";
+  ASSERT_EQ(icon->PopupMenu(), component->Tray().Menu()) << "the form's tray menu by default";
   int popups = 0;
   icon->PopupMenu()->OnPopup = [&](TObject*) { ++popups; };
   input().MoveMouse(POINT{300, 300});
@@ -424,7 +425,7 @@ TEST_F(SkinnedFormTray, BindingAnIconHidesItAndGivesItTheTrayMenuAndTheDoubleCli
   MainFormWithTray();
   EXPECT_FALSE(icon->IconVisible());
   EXPECT_TRUE(platform::TrayIcons().empty());
-  EXPECT_EQ(icon->PopupMenu(), mainComponent->TrayPopupMenu());
+  EXPECT_EQ(icon->PopupMenu(), mainComponent->Tray().Menu());
   EXPECT_TRUE(bool(icon->OnDblClick));
 
   // An icon with its own menu and double click keeps them; AlwaysShowInTray keeps it shown.
@@ -480,7 +481,7 @@ TEST_F(SkinnedFormTray, TheIconsDoubleClickAndTheTrayMenuRestoreTheForm) {
   mainComponent->MinimizeToTray();
   Pump();
   ASSERT_FALSE(IsWindowVisible(main->Handle()));
-  TMenuItem* items = mainComponent->TrayPopupMenu()->Items();
+  TMenuItem* items = mainComponent->Tray().Menu()->Items();
   ASSERT_EQ(items->Count(), 3);
   items->Items(0)->Click();
   Pump();
@@ -548,7 +549,7 @@ TEST_F(SkinnedFormTray, TheTrayMenuHasRestoreAndCloseWithTheSkinsTexts) {
     for (const auto& line : c.table) table.ResStrings()->Add(line);
     if (c.attach) skin->SetResourceStrData(&table);
     Skinned();
-    TMenuItem* items = component->TrayPopupMenu()->Items();
+    TMenuItem* items = component->Tray().Menu()->Items();
     ASSERT_EQ(items->Count(), 3);
     EXPECT_EQ(items->Items(0)->Name(), "TRAY_DSF_RESTORE");
     EXPECT_EQ(items->Items(0)->Caption(), c.restore);
@@ -569,7 +570,7 @@ TEST_F(SkinnedFormTray, TheTrayMenuHasRestoreAndCloseWithTheSkinsTexts) {
   table.ResStrings()->Add("MI_RESTORECAPTION=Wiederherstellen");
   skin->SetResourceStrData(&table);
   Pump();
-  TMenuItem* items = component->TrayPopupMenu()->Items();
+  TMenuItem* items = component->Tray().Menu()->Items();
   EXPECT_EQ(items->Items(0)->Caption(), "Wiederherstellen");
   EXPECT_EQ(items->Items(2)->Caption(), "");
   skin->SetResourceStrData(nullptr);
@@ -583,7 +584,7 @@ TEST_F(SkinnedFormTray, TheTrayMenusCloseClosesTheForm) {
     closed = true;
     action = caHide;
   };
-  component->TrayPopupMenu()->Items()->Items(2)->Click();
+  component->Tray().Menu()->Items()->Items(2)->Click();
   EXPECT_TRUE(closed);
 }
 

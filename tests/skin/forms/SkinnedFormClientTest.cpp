@@ -432,17 +432,17 @@ TEST_F(ClientMode, MDIBackgroundFromItsPictureOrTheWorkspace) {
 
 TEST_F(ClientMode, TheComponentOwnsTheSystemAndTrayMenus) {
   ClientSkinned();
-  ASSERT_NE(component->SystemPopupMenu(), nullptr);
-  ASSERT_NE(component->TrayPopupMenu(), nullptr);
-  EXPECT_EQ(component->SystemPopupMenu()->Owner(), component);
-  EXPECT_EQ(component->TrayPopupMenu()->Owner(), component);
-  EXPECT_EQ(component->TrayPopupMenu()->HostForm, form);
-  EXPECT_EQ(component->TrayPopupMenu()->SkinData, skin.get());
+  ASSERT_NE(component->SystemMenuState().Built(), nullptr);
+  ASSERT_NE(component->Tray().Menu(), nullptr);
+  EXPECT_EQ(component->SystemMenuState().Built()->Owner(), component);
+  EXPECT_EQ(component->Tray().Menu()->Owner(), component);
+  EXPECT_EQ(component->Tray().Menu()->HostForm, form);
+  EXPECT_EQ(component->Tray().Menu()->SkinData, skin.get());
   other = std::make_unique<TspSkinData>(nullptr);
   component->SetSkinData(other.get());
-  EXPECT_EQ(component->TrayPopupMenu()->SkinData, other.get());
+  EXPECT_EQ(component->Tray().Menu()->SkinData, other.get());
   other.reset();
-  EXPECT_EQ(component->TrayPopupMenu()->SkinData, nullptr);
+  EXPECT_EQ(component->Tray().Menu()->SkinData, nullptr);
 }
 
 // The pointer poll wakes the program twenty times a second: it runs only while the pointer moves
@@ -455,22 +455,22 @@ TEST_F(ClientMode, APointerAtRestStopsThePollUntilItMovesOrLeavesTheForm) {
   Advance(60);
   const int button = component->ActiveIndex();
   ASSERT_NE(button, -1) << "the pointer is over the button";
-  EXPECT_TRUE(component->MouseTimerRunning());
+  EXPECT_TRUE(component->ObjectHost().MouseTimer()->Enabled());
   Advance(200);
-  EXPECT_FALSE(component->MouseTimerRunning()) << "a pointer at rest needs no poll";
+  EXPECT_FALSE(component->ObjectHost().MouseTimer()->Enabled()) << "a pointer at rest needs no poll";
   EXPECT_EQ(component->ActiveIndex(), button);
 
   input().MoveMouse(ScreenAt(152, 52));
-  EXPECT_TRUE(component->MouseTimerRunning()) << "moving over the form starts it again";
+  EXPECT_TRUE(component->ObjectHost().MouseTimer()->Enabled()) << "moving over the form starts it again";
   Advance(200);
-  EXPECT_FALSE(component->MouseTimerRunning());
+  EXPECT_FALSE(component->ObjectHost().MouseTimer()->Enabled());
 
   // Off the form in one jump, from rest: no hit-test reaches the form, the leave does.
   input().MoveMouse(POINT{form->Left() + form->Width() + 40, form->Top() + form->Height() + 40});
   Advance(60);
   EXPECT_EQ(component->ActiveIndex(), -1) << "the button was let go";
   Advance(200);
-  EXPECT_FALSE(component->MouseTimerRunning());
+  EXPECT_FALSE(component->ObjectHost().MouseTimer()->Enabled());
 }
 
 TEST_F(ClientMode, WithSkinCursorsThePollSetsTheCursorOfTheObjectUnderThePointer) {

@@ -67,7 +67,7 @@ TEST_F(FormMenus, WhileAMenuIsOpenNoKeyDownOrWheelReachesTheProgram) {
   input().Key('Z');
   Pump();
   EXPECT_EQ(keyLog->keys, (std::vector<WORD>{'Z'}));
-  EXPECT_FALSE(component->AppHooked());
+  EXPECT_FALSE(component->MenuState().AppHooked());
 }
 
 TEST_F(FormMenus, AltF4IsNeverAMenuAccessKey) {
@@ -97,7 +97,7 @@ TEST_F(FormMenus, AltAloneHighlightsTheBarAndArrowsReturnAndAccessKeysWalkIt) {
   Keys({VK_MENU});
   ASSERT_TRUE(component->MainMenuActive());
   EXPECT_TRUE(Item("FileItem")->FIsActive);
-  EXPECT_TRUE(component->AppHooked());
+  EXPECT_TRUE(component->MenuState().AppHooked());
   EXPECT_FALSE(menu()->Visible());
 
   struct Step {
@@ -119,7 +119,7 @@ TEST_F(FormMenus, AltAloneHighlightsTheBarAndArrowsReturnAndAccessKeysWalkIt) {
   EXPECT_EQ(clicks, (std::vector<std::string>{"CopyItem"}));
   EXPECT_FALSE(menu()->Visible());
   EXPECT_FALSE(component->MainMenuActive());
-  EXPECT_FALSE(component->AppHooked());
+  EXPECT_FALSE(component->MenuState().AppHooked());
   EXPECT_EQ(events, (std::vector<std::string>{"enter", "exit"}));
 }
 
@@ -149,21 +149,21 @@ TEST_F(FormMenus, EscapeClosesOnlyTheSubmenuThenTheMenuKeepingTheBarHotThenEndsT
   Keys({VK_ESCAPE});
   EXPECT_EQ(menu()->Count(), 1);
   EXPECT_TRUE(menu()->Visible());
-  EXPECT_TRUE(component->SkinMenuIsOpen());
+  EXPECT_TRUE(component->MenuState().SkinMenuOpen());
 
   Keys({VK_ESCAPE});
   EXPECT_FALSE(menu()->Visible());
-  EXPECT_FALSE(component->SkinMenuIsOpen());
+  EXPECT_FALSE(component->MenuState().SkinMenuOpen());
   EXPECT_TRUE(component->MainMenuActive()) << "keyboard menu mode goes on";
   EXPECT_FALSE(Item("FileItem")->FIsDown);
   EXPECT_TRUE(Item("FileItem")->FIsActive) << "the bar stays highlighted";
-  EXPECT_TRUE(component->AppHooked());
+  EXPECT_TRUE(component->MenuState().AppHooked());
   EXPECT_TRUE(keyLog->keys.empty());
 
   Keys({VK_ESCAPE});
   EXPECT_FALSE(component->MainMenuActive());
   EXPECT_FALSE(Item("FileItem")->FIsActive);
-  EXPECT_FALSE(component->AppHooked());
+  EXPECT_FALSE(component->MenuState().AppHooked());
   Keys({'Z'});
   EXPECT_EQ(keyLog->keys, (std::vector<WORD>{'Z'}));
 }
@@ -180,7 +180,7 @@ TEST_F(FormMenus, AClickOnTheFormClosesAnOpenMenuAndGoesNoFurther) {
   input().Click(Screen(150, 80));
   Pump();
   EXPECT_FALSE(menu()->Visible());
-  EXPECT_FALSE(component->SkinMenuIsOpen());
+  EXPECT_FALSE(component->MenuState().SkinMenuOpen());
   EXPECT_FALSE(Item("FileItem")->FIsDown);
   EXPECT_EQ(downs, 0);
   input().Click(Screen(150, 80));
@@ -198,7 +198,7 @@ TEST_F(FormMenus, TheHookIsInPlaceFromTheFirstOpenToTheLastCloseAndTheProgramHan
 
   input().Click(ItemPoint("FileItem"));
   Pump();
-  ASSERT_TRUE(component->AppHooked());
+  ASSERT_TRUE(component->MenuState().AppHooked());
   EXPECT_FALSE(ProgramHandlerInPlace());
   // A second menu over the first, as Alt+Space does with the system menu.
   auto* popup = new TPopupMenu(form);
@@ -207,7 +207,7 @@ TEST_F(FormMenus, TheHookIsInPlaceFromTheFirstOpenToTheLastCloseAndTheProgramHan
   popup->Items()->Add(entry);
   component->PopupSkinMenu(popup, TPoint{150, 150});
   ASSERT_TRUE(menu()->Visible());
-  EXPECT_TRUE(component->AppHooked());
+  EXPECT_TRUE(component->MenuState().AppHooked());
   TWMKey altSpace{WM_SYSKEYDOWN, VK_SPACE, 0, kKeyDataAltDown, 0};
   bool handled = false;
   component->FormShortCut(altSpace, handled);
@@ -217,19 +217,19 @@ TEST_F(FormMenus, TheHookIsInPlaceFromTheFirstOpenToTheLastCloseAndTheProgramHan
   input().Click(Screen(150, 80));
   Pump();
   EXPECT_FALSE(menu()->Visible());
-  EXPECT_FALSE(component->SkinMenuIsOpen());
+  EXPECT_FALSE(component->MenuState().SkinMenuOpen());
   EXPECT_FALSE(component->MainMenuActive());
-  EXPECT_FALSE(component->AppHooked());
+  EXPECT_FALSE(component->MenuState().AppHooked());
   EXPECT_TRUE(ProgramHandlerInPlace());
   EXPECT_GE(closes, 1);
 
   // Open and close again: still the program's handler afterwards, never the hook saved as it.
   component->PopupSkinMenu(popup, TPoint{150, 150});
   component->PopupSkinMenu(popup, TPoint{160, 160});
-  EXPECT_TRUE(component->AppHooked());
+  EXPECT_TRUE(component->MenuState().AppHooked());
   Keys({VK_ESCAPE});
   EXPECT_FALSE(menu()->Visible());
-  EXPECT_FALSE(component->AppHooked());
+  EXPECT_FALSE(component->MenuState().AppHooked());
   EXPECT_TRUE(ProgramHandlerInPlace());
   Keys({'Z'});
   EXPECT_EQ(keyLog->keys, (std::vector<WORD>{'Z'}));
@@ -243,7 +243,7 @@ TEST_F(FormMenus, WhileHookedOtherMessagesStillReachTheProgramHandler) {
   };
   input().Click(ItemPoint("FileItem"));
   Pump();
-  ASSERT_TRUE(component->AppHooked());
+  ASSERT_TRUE(component->MenuState().AppHooked());
   PostMessage(form->Handle(), WM_USER + 7, 0, 0);
   Pump();
   EXPECT_EQ(seen, 1);
@@ -274,8 +274,8 @@ TEST_F(FormMenus, APopupThatOpensNothingLeavesKeysReachingTheProgram) {
     c.open();
     Pump();
     EXPECT_FALSE(menu()->Visible());
-    EXPECT_FALSE(component->SkinMenuIsOpen());
-    EXPECT_FALSE(component->AppHooked());
+    EXPECT_FALSE(component->MenuState().SkinMenuOpen());
+    EXPECT_FALSE(component->MenuState().AppHooked());
     EXPECT_FALSE(Item("FileItem")->FIsDown);
     input().Key('Z');
     Pump();
@@ -292,7 +292,7 @@ TEST_F(FormMenus, AltAloneWithoutAMainMenuLeavesTheKeysWithTheProgram) {
   keyLog->SetFocus();
   Keys({VK_MENU, 'Z'});
   EXPECT_FALSE(component->MainMenuActive());
-  EXPECT_FALSE(component->AppHooked());
+  EXPECT_FALSE(component->MenuState().AppHooked());
   EXPECT_EQ(keyLog->keys, (std::vector<WORD>{'Z'}));
 }
 
@@ -324,7 +324,7 @@ TEST_F(FormMenus, AFormThatGoesWithItsMenuOpenTakesItsHookAlong) {
   InstallProgramHandler();
   input().Click(ItemPoint("FileItem"));
   Pump();
-  ASSERT_TRUE(component->AppHooked());
+  ASSERT_TRUE(component->MenuState().AppHooked());
   delete form;  // the component and the main menu go with it
   form = nullptr;
   component = nullptr;
@@ -348,9 +348,9 @@ TEST_F(FormMenus, SettingAndLosingTheMainMenuRebuildsTheItems) {
   EXPECT_EQ(component->MainMenu(), nullptr);
   EXPECT_TRUE(Items().empty());
   EXPECT_FALSE(menu()->Visible());
-  EXPECT_FALSE(component->SkinMenuIsOpen());
+  EXPECT_FALSE(component->MenuState().SkinMenuOpen());
   EXPECT_FALSE(component->MainMenuActive());
-  EXPECT_FALSE(component->AppHooked());
+  EXPECT_FALSE(component->MenuState().AppHooked());
 }
 
 // The keyboard walk of the frame's items as the user drives it, over menu items without names as
@@ -395,7 +395,7 @@ TEST_F(FormMenuKeys, RightFromASubmenuEntryWithoutChildrenMovesTheOpenMenuAndEsc
   Keys({VK_ESCAPE});
   EXPECT_EQ(Lit(), std::vector<int>{});
   EXPECT_FALSE(component->MainMenuActive());
-  EXPECT_FALSE(component->AppHooked());
+  EXPECT_FALSE(component->MenuState().AppHooked());
 }
 
 TEST_F(FormMenuKeys, AnAccessKeyAfterEscapeOpensItsMenuAgain) {
@@ -502,7 +502,7 @@ TEST_F(MdiFormMenus, AChildsKeysGoToTheMainFormsOpenMenu) {
   TWMKey escape{WM_KEYDOWN, VK_ESCAPE, 0, 0, 0};
   childComponent->FormKeyDown(escape);
   EXPECT_FALSE(menu()->Visible());
-  EXPECT_FALSE(component->SkinMenuIsOpen());
+  EXPECT_FALSE(component->MenuState().SkinMenuOpen());
   delete child;
 }
 
@@ -518,13 +518,13 @@ TEST_F(MdiFormMenus, AClickOnTheMainFormClosesTheActiveChildsMenuAndCancelsDropD
   popup->Items()->Add(entry);
   childComponent->PopupSkinMenu(popup, TPoint{150, 150});
   ASSERT_TRUE(childComponent->SkinMenu()->Visible());
-  ASSERT_TRUE(childComponent->AppHooked());
+  ASSERT_TRUE(childComponent->MenuState().AppHooked());
 
   SendMessage(form->Handle(), WM_NCLBUTTONDOWN, HTCAPTION, MAKELPARAM(250, 105));
   Pump();
   EXPECT_FALSE(childComponent->SkinMenu()->Visible());
-  EXPECT_FALSE(childComponent->SkinMenuIsOpen());
-  EXPECT_FALSE(childComponent->AppHooked());
+  EXPECT_FALSE(childComponent->MenuState().SkinMenuOpen());
+  EXPECT_FALSE(childComponent->MenuState().AppHooked());
   EXPECT_GE(edit->cancels, 1);
   delete child;
 }

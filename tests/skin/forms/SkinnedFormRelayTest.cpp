@@ -2,6 +2,7 @@
 // where the exceptions of handlers go.
 #include "SkinnedFormTestSupport.h"
 #include "skin/controls/SkinClient.h"
+#include "skin/forms/SkinHint.h"
 #include "win32/MessageBoxService.h"
 #include "win32/Service.h"
 
@@ -174,30 +175,30 @@ TEST_F(CaptionButtons, PressAndReleaseOnCloseClosesTheForm) {
 // dialog left open with the pointer at rest wakes nobody.
 TEST_F(CaptionButtons, ThePollOverTheFrameRestsWithThePointerAndLetsTheButtonGoOnLeaving) {
   Advance(200);
-  EXPECT_FALSE(component->MouseTimerRunning()) << "no object under the pointer";
+  EXPECT_FALSE(component->ObjectHost().MouseTimer()->Enabled()) << "no object under the pointer";
   input().MoveMouse(Screen(288, 8));
   Pump();
-  EXPECT_TRUE(component->MouseTimerRunning());
+  EXPECT_TRUE(component->ObjectHost().MouseTimer()->Enabled());
   Advance(200);
-  EXPECT_FALSE(component->MouseTimerRunning()) << "a pointer at rest over the button";
+  EXPECT_FALSE(component->ObjectHost().MouseTimer()->Enabled()) << "a pointer at rest over the button";
   EXPECT_EQ(component->ActiveIndex(), 1) << "the button stays lit";
 
   input().MoveMouse(Screen(150, 80));
   Advance(60);
   EXPECT_EQ(component->ActiveIndex(), -1) << "moving into the client area lets the button go";
   Advance(200);
-  EXPECT_FALSE(component->MouseTimerRunning());
+  EXPECT_FALSE(component->ObjectHost().MouseTimer()->Enabled());
 
   // From rest on the button off the dialog in one jump: no hit-test reaches it, the leave does.
   input().MoveMouse(Screen(288, 8));
   Advance(200);
   ASSERT_EQ(component->ActiveIndex(), 1);
-  ASSERT_FALSE(component->MouseTimerRunning());
+  ASSERT_FALSE(component->ObjectHost().MouseTimer()->Enabled());
   input().MoveMouse(Screen(600, 400));
   Advance(60);
   EXPECT_EQ(component->ActiveIndex(), -1) << "the button was let go";
   Advance(200);
-  EXPECT_FALSE(component->MouseTimerRunning());
+  EXPECT_FALSE(component->ObjectHost().MouseTimer()->Enabled());
 }
 
 TEST_F(CaptionButtons, ObjectHintShowsOverTheButtonAndHidesOffIt) {

@@ -8,6 +8,7 @@
 
 #include "host/HeadlessHost.h"
 #include "host/HeadlessInput.h"
+#include "skin/data/SkinMessages.h"
 #include "skin/forms/SkinnedForm.h"
 #include "skintest/ControlTest.h"
 #include "skintest/DrawSupport.h"

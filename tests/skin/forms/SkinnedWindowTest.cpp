@@ -1,5 +1,6 @@
 // Menu windows drawn from the skin's popup-window record: frame picture, items area, mask region and fallbacks.
 #include "SkinMenusTestSupport.h"
+#include "skin/data/WindowRecords.h"
 #include "skintest/DrawSupport.h"
 
 using namespace menutest;

@@ -11,10 +11,13 @@
 #include <set>
 #include <sstream>
 
+#include "skin/data/ControlRecords.h"
 #include "skin/data/Geometry.h"
+#include "skin/data/ObjectRecords.h"
 #include "skin/data/RecordKinds.h"
 #include "skin/data/SkinData.h"
 #include "skin/data/SkinPictures.h"
+#include "skin/data/WindowRecords.h"
 #include "skintest/DrawSupport.h"
 #include "skintest/RecordingCursorSlots.h"
 #include "testsupport/Process.h"

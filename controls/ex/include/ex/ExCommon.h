@@ -6,8 +6,8 @@
 
 #include <cstdint>
 
-#include "vcl/Canvas.h"
 #include "vcl/Colors.h"
+#include "vcl/Forward.h"
 #include "vcl/Set.h"
 #include "vcl/Types.h"
 

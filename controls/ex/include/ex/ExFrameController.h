@@ -8,8 +8,9 @@
 #include <vector>
 
 #include "ex/ExCommon.h"
+#include "ex/Forward.h"
 #include "vcl/Component.h"
-#include "vcl/Filer.h"
+#include "vcl/Forward.h"
 #include "vcl/Set.h"
 
 enum TFramingPreference { fpCustomFraming, fpXPThemes };
@@ -64,8 +65,6 @@ enum TExFrameSettingId {
   fidFrameVisible = 13,
   fidFramingPreference = 14,
 };
-
-class TExFrameController;
 
 // A control that takes the controller's settings as a whole, whatever was changed.
 class IFrameSettingsNotify {

@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "ex/ExCommon.h"
+#include "vcl/Forward.h"
 #include "vcl/StdCtrls.h"
-#include "vcl/Timer.h"
 
 enum TTextStyle { tsNormal, tsRaised, tsRecessed, tsShadow };
 enum TRotation { roNone, roFlat, roCurve };

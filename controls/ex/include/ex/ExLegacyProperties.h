@@ -4,7 +4,7 @@
 #pragma once
 
 #include "ex/ExCommon.h"
-#include "vcl/Filer.h"
+#include "vcl/Forward.h"
 
 // A set of sides stored as a list of names ("sdLeft", "sdTop", "sdRight", "sdBottom"); any other
 // name or value raises EReadError "Invalid property value".

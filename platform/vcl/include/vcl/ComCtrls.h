@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "vcl/Forward.h"
 #include "vcl/StdCtrls.h"
 #include "win32/TreeView.h"
 
@@ -27,11 +28,6 @@ class TRichEdit : public TCustomRichEdit {
  public:
   explicit TRichEdit(TComponent* owner) : TCustomRichEdit(owner) {}
 };
-
-class TCustomImageList;
-class TTreeNode;
-class TTreeNodes;
-class TCustomTreeView;
 
 // The caller's order of two nodes: negative, 0 or positive.
 using TTVCompare = std::function<int(TTreeNode* first, TTreeNode* second, LPARAM data)>;

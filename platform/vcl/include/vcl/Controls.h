@@ -15,17 +15,13 @@
 #include "vcl/Component.h"
 #include "vcl/ControlInput.h"
 #include "vcl/ControlMessages.h"
-#include "vcl/Graphics.h"
+#include "vcl/Forward.h"
+#include "vcl/GraphicsObjects.h"
 #include "vcl/ShortCut.h"
 #include "win32/CursorService.h"
 #include "win32/Text.h"
 #include "win32/WindowRole.h"
 #include "win32/Windows.h"
-
-class TControl;
-class TWinControl;
-class TCustomForm;
-class TPopupMenu;
 
 enum TAlign { alNone, alTop, alBottom, alLeft, alRight, alClient, alCustom };
 enum TAnchorKind { akLeft, akTop, akRight, akBottom };
@@ -406,8 +402,6 @@ struct TCreateParams {
 
 using TTabOrder = int;
 
-class TDockTree;
-
 class TWinControl : public TControl {
  public:
   explicit TWinControl(TComponent* owner);
@@ -642,7 +636,6 @@ class TCustomControl : public TWinControl {
 };
 
 enum TScrollBarKind { sbHorizontal, sbVertical };
-class TScrollingWinControl;
 
 // One of the standard scroll bars of a scrolling control's window. Range is the extent of the
 // content along the bar, Position how far it is scrolled (0 .. Range - the client extent),

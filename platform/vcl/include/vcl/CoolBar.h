@@ -7,10 +7,8 @@
 #include <string>
 
 #include "vcl/Collection.h"
-#include "vcl/ImgList.h"
+#include "vcl/Forward.h"
 #include "vcl/NonClientBevel.h"
-
-class TCoolBar;
 
 class TCoolBand : public TCollectionItem {
  public:

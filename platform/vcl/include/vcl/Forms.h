@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "vcl/Controls.h"
+#include "vcl/Forward.h"
 #include "vcl/Icon.h"
-#include "vcl/Menus.h"
 #include "vcl/MessageRecords.h"
 #include "vcl/Strings.h"
 #include "win32/Icons.h"

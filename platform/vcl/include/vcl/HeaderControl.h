@@ -12,9 +12,7 @@
 #include "vcl/Canvas.h"
 #include "vcl/Collection.h"
 #include "vcl/Controls.h"
-#include "vcl/ImgList.h"
-
-class TCustomHeaderControl;
+#include "vcl/Forward.h"
 
 enum THeaderSectionStyle { hsText, hsOwnerDraw };
 enum THeaderStyle { hsButtons, hsFlat };

@@ -8,13 +8,9 @@
 
 #include "vcl/Colors.h"
 #include "vcl/Component.h"
+#include "vcl/Forward.h"
 #include "vcl/Types.h"
 #include "win32/ImageList.h"
-
-class TBitmap;
-class TCanvas;
-class TIcon;
-class TCustomImageList;
 
 enum TDrawingStyle { dsFocus, dsSelected, dsNormal, dsTransparent };
 enum TImageType { itImage, itMask };

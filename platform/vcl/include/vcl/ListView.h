@@ -12,13 +12,10 @@
 #include "vcl/Canvas.h"
 #include "vcl/Collection.h"
 #include "vcl/Controls.h"
-#include "vcl/ImgList.h"
+#include "vcl/Forward.h"
 #include "vcl/Set.h"
 #include "vcl/StdCtrls.h"
 #include "vcl/Strings.h"
-
-class TCustomListView;
-class TListItems;
 
 enum TViewStyle { vsIcon, vsSmallIcon, vsList, vsReport };
 enum TItemRequestFlag { irText, irImage, irParam, irState, irIndent };

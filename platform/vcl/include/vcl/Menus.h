@@ -10,15 +10,10 @@
 
 #include "vcl/ActnList.h"
 #include "vcl/Component.h"
+#include "vcl/Forward.h"
 #include "vcl/MessageRecords.h"
 #include "vcl/ShortCut.h"
 #include "vcl/Types.h"
-
-class TBitmap;
-class TCanvas;
-class TCustomImageList;
-class TMenu;
-class TMenuItem;
 
 // The caption of a separator line, and the access-key prefix of captions.
 inline constexpr const char* cLineCaption = "-";

@@ -8,12 +8,7 @@
 #include <type_traits>
 #include <typeinfo>
 
-class TObject;
-class TPersistent;
-class TComponent;
-class TCollection;
-class TCollectionItem;
-class TFiler;
+#include "vcl/Forward.h"
 
 using TNotifyEvent = std::function<void(TObject* sender)>;
 

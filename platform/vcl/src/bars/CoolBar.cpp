@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "vcl/ImgList.h"
 #include "win32/Rebar.h"
 
 // --- TCoolBand ------------------------------------------------------------------------------------

@@ -6,6 +6,7 @@
 #include "vcl/Controls.h"
 #include "vcl/Menus.h"
 #include "win32/Gdi.h"
+#include "win32/Input.h"
 
 TPopupMenuHandler& controls_internal::PopupHandler() {
   static TPopupMenuHandler handler;

@@ -7,7 +7,9 @@
 #include "vcl/Menus.h"
 #include "vcl/MessageRecords.h"
 #include "win32/Gdi.h"
+#include "win32/Input.h"
 #include "win32/ListBox.h"
+#include "win32/Types.h"
 
 using namespace controls_internal;
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "ControlsInternal.h"
+#include "win32/Input.h"
 
 using namespace controls_internal;
 

@@ -8,6 +8,7 @@
 #include "win32/Edit.h"
 #include "win32/Fonts.h"
 #include "win32/Gdi.h"
+#include "win32/Input.h"
 #include "win32/Utf8.h"
 
 TCustomEdit::TCustomEdit(TComponent* owner) : TWinControl(owner) {

@@ -7,7 +7,9 @@
 
 #include "ControlsInternal.h"
 #include "vcl/ControlMessages.h"
+#include "vcl/ImgList.h"
 #include "win32/Header.h"
+#include "win32/Input.h"
 
 // --- sections -----------------------------------------------------------------------------------
 

@@ -8,6 +8,7 @@
 
 #include "ControlsInternal.h"
 #include "vcl/ControlMessages.h"
+#include "vcl/ImgList.h"
 #include "win32/ListView.h"
 #include "win32/SysColors.h"
 

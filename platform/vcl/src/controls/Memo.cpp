@@ -1,4 +1,5 @@
 // TCustomMemo and its lines: the multi-line edit over the platform's edit class.
+#include "vcl/ControlInput.h"
 #include "vcl/StdCtrls.h"
 #include "win32/Edit.h"
 

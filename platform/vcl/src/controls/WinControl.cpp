@@ -9,6 +9,8 @@
 #include "ControlsInternal.h"
 #include "vcl/DockTree.h"
 #include "win32/Gdi.h"
+#include "win32/Icons.h"
+#include "win32/Input.h"
 #include "win32/Log.h"
 #include "win32/SysColors.h"
 #include "win32/WindowRole.h"

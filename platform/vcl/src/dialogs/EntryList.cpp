@@ -5,6 +5,7 @@
 
 #include "DialogControls.h"
 #include "vcl/ClassicFileDialog.h"
+#include "vcl/ControlInput.h"
 #include "win32/Gdi.h"
 #include "win32/WindowFrame.h"
 

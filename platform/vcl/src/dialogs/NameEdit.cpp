@@ -3,7 +3,9 @@
 #include <algorithm>
 
 #include "DialogControls.h"
+#include "vcl/ControlInput.h"
 #include "win32/Gdi.h"
+#include "win32/Input.h"
 #include "win32/Utf8.h"
 
 namespace platform::dialogs {

@@ -3,6 +3,7 @@
 #include "DialogControls.h"
 #include "vcl/Forms.h"
 #include "win32/Gdi.h"
+#include "win32/Input.h"
 
 namespace platform::dialogs {
 

@@ -7,6 +7,7 @@
 #include "vcl/ClassicMenuBar.h"
 #include "vcl/Forms.h"
 #include "win32/Gdi.h"
+#include "win32/Input.h"
 #include "win32/Screen.h"
 #include "win32/Text.h"
 #include "win32/WindowRole.h"

@@ -5,6 +5,7 @@
 #include "vcl/Forms.h"
 #include "win32/Fonts.h"
 #include "win32/Gdi.h"
+#include "win32/Input.h"
 #include "win32/Screen.h"
 
 namespace {

@@ -15,6 +15,7 @@
 #define Screen XlibScreen
 #define Time XlibTime
 #include "X11Fixture.h"
+#include "win32/Input.h"
 #undef Screen
 #undef Time
 

@@ -6,6 +6,7 @@
 #include "vcl/StdCtrls.h"
 #include "win32/ComboBox.h"
 #include "win32/Edit.h"
+#include "win32/Input.h"
 #include "win32/ListBox.h"
 
 namespace ctltest {

@@ -10,6 +10,7 @@
 #include "host/HeadlessInput.h"
 #include "testsupport/GuiTest.h"
 #include "vcl/Controls.h"
+#include "win32/Input.h"
 #include "win32/MessageLoop.h"
 
 namespace ctltest {

@@ -8,6 +8,7 @@
 #include "vcl/Bitmap.h"
 #include "vcl/CoolBar.h"
 #include "vcl/ExtCtrls.h"
+#include "vcl/ImgList.h"
 #include "win32/Fonts.h"
 #include "win32/Gdi.h"
 #include "win32/Rebar.h"

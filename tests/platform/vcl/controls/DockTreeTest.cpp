@@ -8,6 +8,7 @@
 #include "vcl/DockTree.h"
 #include "vcl/ExtCtrls.h"
 #include "vcl/Forms.h"
+#include "win32/Input.h"
 
 namespace docktreetest {
 

@@ -11,6 +11,7 @@
 #include "win32/Edit.h"
 #include "win32/Fonts.h"
 #include "win32/Gdi.h"
+#include "win32/Input.h"
 #include "win32/ScopedSaveDC.h"
 #include "win32/Service.h"
 

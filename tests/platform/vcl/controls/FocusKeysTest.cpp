@@ -1,7 +1,9 @@
 // Focus and keys: tab order, CM_ENTER/CM_EXIT and CM_FOCUSCHANGED, Enter and Escape reaching the
 // default and cancel buttons, accelerators, and focus given up by a control that goes.
 #include "ControlsGuiSupport.h"
+#include "vcl/ControlInput.h"
 #include "vcl/StdCtrls.h"
+#include "win32/Input.h"
 
 namespace ctltest {
 namespace {

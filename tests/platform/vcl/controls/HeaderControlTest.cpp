@@ -2,6 +2,7 @@
 // dragged through the control, drag reordering and owner-drawn sections.
 #include "ControlsGuiSupport.h"
 #include "vcl/HeaderControl.h"
+#include "vcl/ImgList.h"
 #include "win32/Gdi.h"
 #include "win32/Header.h"
 

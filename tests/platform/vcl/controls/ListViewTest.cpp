@@ -8,6 +8,7 @@
 #include "win32/DropFiles.h"
 #include "win32/Gdi.h"
 #include "win32/Header.h"
+#include "win32/Input.h"
 #include "win32/ListView.h"
 
 namespace ctltest {

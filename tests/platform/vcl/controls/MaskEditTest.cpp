@@ -5,6 +5,7 @@
 #include "vcl/Mask.h"
 #include "vcl/SysUtils.h"
 #include "win32/Edit.h"
+#include "win32/Input.h"
 #include "win32/Utf8.h"
 
 namespace ctltest {

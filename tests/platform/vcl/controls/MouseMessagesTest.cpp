@@ -10,6 +10,7 @@
 #include "vcl/Menus.h"
 #include "vcl/StdCtrls.h"
 #include "vcl/Strings.h"
+#include "win32/Input.h"
 
 namespace ctltest {
 namespace {

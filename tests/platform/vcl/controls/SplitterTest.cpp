@@ -4,6 +4,7 @@
 #include "host/HeadlessHost.h"
 #include "vcl/ExtCtrls.h"
 #include "vcl/Splitter.h"
+#include "win32/Input.h"
 
 namespace ctltest {
 namespace {

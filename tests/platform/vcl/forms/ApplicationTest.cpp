@@ -8,6 +8,7 @@
 #include "vcl/Menus.h"
 #include "vcl/StdCtrls.h"
 #include "win32/HelpService.h"
+#include "win32/Input.h"
 
 using namespace formtest;
 

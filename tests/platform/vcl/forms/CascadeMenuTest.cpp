@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "MenuGuiSupport.h"
+#include "win32/Input.h"
 
 using namespace formtest;
 

@@ -1,6 +1,7 @@
 // The plain popup menu on screen: a right click shows it, a scripted click chooses an item, keys
 // move and choose, a click elsewhere closes it unchosen.
 #include "MenuGuiSupport.h"
+#include "win32/Input.h"
 
 using namespace formtest;
 

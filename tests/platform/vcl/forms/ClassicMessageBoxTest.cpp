@@ -4,6 +4,7 @@
 
 #include "FormsGuiSupport.h"
 #include "vcl/ClassicMessageBox.h"
+#include "win32/Input.h"
 
 using namespace formtest;
 

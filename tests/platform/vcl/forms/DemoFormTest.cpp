@@ -7,6 +7,7 @@
 #include "vcl/MenuPresenter.h"
 #include "vcl/StdCtrls.h"
 #include "vcl/Timer.h"
+#include "win32/Input.h"
 
 using namespace formtest;
 

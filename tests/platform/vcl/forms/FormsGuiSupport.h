@@ -11,6 +11,7 @@
 #include "host/HeadlessInput.h"
 #include "testsupport/GuiTest.h"
 #include "vcl/Forms.h"
+#include "win32/Input.h"
 #include "win32/MessageBoxService.h"
 
 namespace formtest {

@@ -1,6 +1,7 @@
 // Hints on the virtual clock: shown after HintPause with a replaced hint window class, hidden after
 // HintHidePause, the next one after HintShortPause, OnHint with the long part, OnShowHint.
 #include "FormsGuiSupport.h"
+#include "win32/Input.h"
 
 using namespace formtest;
 

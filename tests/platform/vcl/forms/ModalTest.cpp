@@ -4,6 +4,7 @@
 #include "FormsGuiSupport.h"
 #include "host/HeadlessHost.h"
 #include "vcl/Timer.h"
+#include "win32/Input.h"
 #include "win32/Windows.h"
 
 using namespace formtest;

@@ -9,6 +9,8 @@
 
 #include "host/Start.h"
 #include "skin/controls/Button.h"
+#include "skin/forms/SkinHint.h"
+#include "skin/forms/SkinSwitchObjects.h"
 #include "skin/forms/SkinnedForm.h"
 #include "skintest/SkinBuilder.h"
 #include "vcl/Forms.h"

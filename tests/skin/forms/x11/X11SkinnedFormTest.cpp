@@ -5,6 +5,7 @@
 // its caption object moves it.
 #include "SkinnedFormTestSupport.h"
 #include "skin/forms/SkinMenus.h"
+#include "skin/forms/SkinTrayIcon.h"
 #include "skintest/ClientSkin.h"
 #include "win32/WindowFrame.h"
 

@@ -1,5 +1,6 @@
 // Pictures, masks, skins and readers for drawing tests.
 #include "skintest/DrawSupport.h"
+#include "vcl/Strings.h"
 
 #include <algorithm>
 

@@ -3,11 +3,9 @@
 // of the form's skin, hosted by the main form when the edit sits on an MDI child.
 #pragma once
 
+#include "skin/forms/Forward.h"
+#include "vcl/Forward.h"
 #include "win32/Windows.h"
-
-class TControl;
-class TCustomEdit;
-class TspSkinPopupMenu;
 
 namespace SkinBoxCtrls {
 

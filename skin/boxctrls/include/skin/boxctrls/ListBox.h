@@ -8,14 +8,13 @@
 #include <string>
 #include <vector>
 
+#include "skin/boxctrls/Forward.h"
+#include "skin/controls/Forward.h"
 #include "skin/controls/SkinControl.h"
 #include "skin/data/ControlRecords.h"
 #include "vcl/Alignment.h"
+#include "vcl/Forward.h"
 #include "vcl/StdCtrls.h"
-
-class TspSkinCustomListBox;
-class TspSkinScrollBar;
-class TCustomImageList;
 
 // Draws an item's content onto the item bitmap over the background already made; no sender.
 using TspDrawSkinItemEvent = std::function<void(TCanvas* Cnvs, int Index, int ItemWidth, int ItemHeight,

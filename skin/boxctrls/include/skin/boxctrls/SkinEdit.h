@@ -9,10 +9,10 @@
 
 #include "skin/boxctrls/CustomEdit.h"
 #include "skin/controls/SkinClientOf.h"
-#include "vcl/Bitmap.h"
+#include "skin/data/Forward.h"
+#include "vcl/Forward.h"
 
 class TspDataSkinEditControl;
-class TspSkinData;
 
 class TspSkinCustomEdit : public TspCustomEdit, public TspSkinClientOf<TspSkinCustomEdit> {
  public:

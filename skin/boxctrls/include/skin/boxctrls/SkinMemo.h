@@ -9,14 +9,14 @@
 #include <memory>
 #include <string>
 
+#include "skin/controls/Forward.h"
 #include "skin/controls/LinkedScrollBar.h"
 #include "skin/controls/SkinClientOf.h"
+#include "skin/data/Forward.h"
 #include "skin/data/SkinTypes.h"
+#include "skin/forms/Forward.h"
+#include "vcl/Forward.h"
 #include "vcl/StdCtrls.h"
-
-class TBitmap;
-class TspSkinPopupMenu;
-class TspSkinScrollBar;
 
 // What both memos share: the skin and the record's font and colours, the linked bars, hover and
 // focus, the wheel, the context menu and the disabled text.

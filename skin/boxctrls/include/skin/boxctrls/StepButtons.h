@@ -5,13 +5,12 @@
 #include <utility>
 
 #include "skin/controls/HeldPress.h"
+#include "skin/data/Forward.h"
 #include "skin/draw/StylePainter.h"
 #include "vcl/Controls.h"
+#include "vcl/Forward.h"
 
 class TspDataSkinButtonControl;
-class TspSkinData;
-class TBitmap;
-class TCanvas;
 
 namespace SkinBoxCtrls {
 

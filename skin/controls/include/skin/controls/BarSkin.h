@@ -4,12 +4,12 @@
 
 #include <string>
 
+#include "skin/data/Forward.h"
 #include "skin/data/SkinTypes.h"
-#include "vcl/Bitmap.h"
 #include "vcl/Canvas.h"
+#include "vcl/Forward.h"
 #include "win32/Types.h"
 
-class TspSkinData;
 class TspDataSkinControlBar;
 
 namespace SkinControls {

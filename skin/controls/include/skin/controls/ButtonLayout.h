@@ -8,7 +8,7 @@
 
 #include "vcl/Bitmap.h"
 #include "vcl/Canvas.h"
-#include "vcl/ImgList.h"
+#include "vcl/Forward.h"
 
 enum TspButtonLayout { blGlyphLeft, blGlyphRight, blGlyphTop, blGlyphBottom };
 

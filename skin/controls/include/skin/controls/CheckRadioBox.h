@@ -10,6 +10,7 @@
 #include "skin/controls/SkinControl.h"
 #include "skin/data/SkinTypes.h"
 #include "skin/draw/MorphFactor.h"
+#include "vcl/Forward.h"
 #include "vcl/ImgList.h"
 #include "vcl/StdCtrls.h"
 

@@ -8,6 +8,7 @@
 
 #include "skin/controls/CaptionImage.h"
 #include "skin/controls/SkinControl.h"
+#include "skin/data/ControlRecords.h"
 #include "vcl/ImgList.h"
 
 enum TspExPanelRollKind { rkRollVertical, rkRollHorizontal };

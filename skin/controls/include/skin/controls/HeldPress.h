@@ -3,6 +3,7 @@
 #pragma once
 
 #include "vcl/Controls.h"
+#include "win32/Input.h"
 
 namespace SkinControls {
 

@@ -7,11 +7,9 @@
 #include <string>
 
 #include "skin/controls/SkinClient.h"
+#include "skin/data/Forward.h"
+#include "vcl/Forward.h"
 #include "vcl/GraphicsObjects.h"
-
-class TComponent;
-class TspDataSkinControl;
-class TspSkinData;
 
 namespace SkinControls {
 

@@ -7,7 +7,7 @@
 
 #include "skin/controls/ButtonLayout.h"
 #include "skin/controls/LabelSkinClient.h"
-#include "skin/data/ControlRecords.h"
+#include "skin/data/Forward.h"
 #include "vcl/ExtCtrls.h"
 #include "vcl/StdCtrls.h"
 

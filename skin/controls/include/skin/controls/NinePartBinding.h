@@ -7,8 +7,9 @@
 
 #include "skin/controls/NinePartGeometry.h"
 #include "skin/controls/SkinClient.h"
-#include "skin/data/ControlRecords.h"
-#include "skin/data/SkinData.h"
+#include "skin/controls/SkinPaint.h"
+#include "skin/data/Forward.h"
+#include "vcl/Bitmap.h"
 #include "vcl/GraphicsObjects.h"
 
 template <class Base>
@@ -26,7 +27,7 @@ class TspNinePartBinding : public Base {
   ~TspNinePartBinding() override { defaultFont_->OnChange = nullptr; }
 
   bool ClientRecordFits(const TspDataSkinControl& record) const override {
-    return dynamic_cast<const TspDataSkinCustomControl*>(&record) != nullptr;
+    return SkinControls::IsCustomControlRecord(record);
   }
 
   TFont* DefaultFont() const { return defaultFont_.get(); }

@@ -2,12 +2,11 @@
 // record, the resize mode, the size the skin allows and the mapping of face rectangles.
 #pragma once
 
+#include "skin/data/Forward.h"
 #include "skin/data/SkinTypes.h"
-#include "skin/draw/SkinImage.h"
-#include "vcl/Bitmap.h"
+#include "skin/draw/Forward.h"
+#include "vcl/Forward.h"
 #include "vcl/Types.h"
-
-class TspSkinData;
 
 namespace SkinControls {
 

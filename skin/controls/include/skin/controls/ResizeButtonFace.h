@@ -2,13 +2,12 @@
 // does not fix (the edits' buttons, the up/down, the menu buttons' tool-button faces).
 #pragma once
 
-#include "skin/draw/SkinImage.h"
-#include "vcl/Bitmap.h"
-#include "vcl/Canvas.h"
+#include "skin/data/Forward.h"
+#include "skin/draw/Forward.h"
+#include "vcl/Forward.h"
 #include "vcl/Types.h"
 
 class TspDataSkinButtonControl;
-class TspSkinData;
 
 namespace SkinControls {
 

@@ -8,7 +8,7 @@
 
 #include "skin/controls/SkinClient.h"
 #include "skin/controls/SkinPaint.h"
-#include "skin/data/SkinData.h"
+#include "skin/data/Forward.h"
 #include "skin/data/SkinMessages.h"
 #include "vcl/ControlMessages.h"
 #include "vcl/Controls.h"
@@ -32,10 +32,8 @@ class TspSkinBinding : public Base, public TspSkinClient {
   // Applies a loaded skin at once; an empty one waits for its load. A skin freed first is
   // forgotten, and the control paints its own look.
   virtual void SetSkinData(TspSkinData* value) {
-    if (skinData_ && skinData_ != value) skinData_->RemoveFreeNotification(this);
-    skinData_ = value;
-    if (skinData_) skinData_->FreeNotification(this);
-    if (skinData_ && !skinData_->Empty && !this->ComponentState().Contains(csDesigning)) ChangeSkinData();
+    SkinControls::FollowSkin(this, skinData_, value);
+    if (SkinControls::IsLoaded(skinData_) && !this->ComponentState().Contains(csDesigning)) ChangeSkinData();
   }
   const std::string& SkinDataName() const { return skinDataName_; }
   // Stores only: the next lookup (every paint) uses the new name.
@@ -107,7 +105,7 @@ class TspSkinBinding : public Base, public TspSkinClient {
   }
   void Notification(TComponent* component, TOperation operation) override {
     Base::Notification(component, operation);
-    if (operation == opRemove && component == skinData_) {
+    if (operation == opRemove && component == SkinControls::SkinComponent(skinData_)) {
       skinData_ = nullptr;
       SkinRecordIndex = -1;
     }
@@ -118,8 +116,7 @@ class TspSkinBinding : public Base, public TspSkinClient {
   // The record the last lookup found when it is of class R, else null; owned by the skin.
   template <class R>
   const R* SkinRecordAs() const {
-    if (SkinRecordIndex == -1 || !skinData_) return nullptr;
-    return dynamic_cast<const R*>(skinData_->ControlRecords[std::size_t(SkinRecordIndex)].get());
+    return dynamic_cast<const R*>(SkinControls::ControlRecordAt(skinData_, SkinRecordIndex));
   }
 
   TspSkinData* skinData_ = nullptr;

@@ -4,11 +4,9 @@
 
 #include <string>
 
+#include "skin/data/Forward.h"
+#include "vcl/Forward.h"
 #include "vcl/Types.h"
-
-class TspDataSkinControl;
-class TspSkinData;
-class TWinControl;
 
 // Implemented by every skinned control; the form's relay calls it around a skin change.
 class TspSkinClient {

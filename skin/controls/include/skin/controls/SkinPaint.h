@@ -7,11 +7,9 @@
 
 #include <string>
 
-#include "vcl/Bitmap.h"
+#include "skin/data/Forward.h"
 #include "vcl/Controls.h"
-
-class TspSkinData;
-class TspSkinColors;
+#include "vcl/Forward.h"
 
 namespace SkinControls {
 
@@ -23,6 +21,16 @@ void PaintOffscreen(TControl* control, TCanvas* canvas, const std::function<void
 TCursor SkinCursor(const TspSkinData* skin, int cursorIndex);
 // The record index of `name` in a loaded skin, -1 without one.
 int LookupRecord(const TspSkinData* skin, const std::string& name);
+// The control record at `index` of the skin; null without a skin or for -1.
+const TspDataSkinControl* ControlRecordAt(const TspSkinData* skin, int index);
+// Whether the skin is there and holds a loaded skin.
+bool IsLoaded(const TspSkinData* skin);
+// The skin as the component it is, for comparing with a component that goes.
+const TComponent* SkinComponent(const TspSkinData* skin);
+// Points `slot` at `value`, moving `client`'s free notification from the old skin to the new one.
+void FollowSkin(TComponent* client, TspSkinData*& slot, TspSkinData* value);
+// Whether the record is one the nine-part bases read (a custom control record or a kind of it).
+bool IsCustomControlRecord(const TspDataSkinControl& record);
 
 // A control's caption font: the record's name, height and style with `useSkinFont` and a record
 // font, else `defaultFont`; the character set of the skin's text table when it has one.

@@ -7,14 +7,13 @@
 #include <memory>
 #include <string>
 
+#include "skin/controls/Forward.h"
 #include "skin/controls/LinkedScrollBar.h"
 #include "skin/controls/SkinClientOf.h"
 #include "skin/controls/SkinPaint.h"
-#include "skin/data/SkinData.h"
+#include "skin/data/Forward.h"
 #include "vcl/ControlMessages.h"
 #include "vcl/Controls.h"
-
-class TspSkinScrollBar;
 
 // The views paint natively, so they own this rather than deriving from TspSkinBinding, whose base
 // paints off-screen.
@@ -44,7 +43,7 @@ class TspSkinViewBinding {
     if (recordIndex_ == -1) {
       view_.SetColor(defaultColor_);
       font->Assign(defaultFont_.get());
-    } else if (auto* record = dynamic_cast<const Record*>(skinData_->ControlRecords[std::size_t(recordIndex_)].get())) {
+    } else if (auto* record = dynamic_cast<const Record*>(SkinControls::ControlRecordAt(skinData_, recordIndex_))) {
       SkinControls::SetCaptionFont(font, useSkinFont, true, record->fontname, record->fontheight, record->fontstyle,
                                    defaultFont_.get(), skinData_);
       font->SetColor(record->fontcolor);

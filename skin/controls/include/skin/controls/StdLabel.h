@@ -5,7 +5,7 @@
 #include <string>
 
 #include "skin/controls/LabelSkinClient.h"
-#include "skin/data/ControlRecords.h"
+#include "skin/data/Forward.h"
 #include "vcl/StdCtrls.h"
 
 enum TspEllipsType { spetNone, spetEndEllips, spetPathEllips };

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "skin/controls/LabelSkinClient.h"
-#include "skin/data/ControlRecords.h"
+#include "skin/data/Forward.h"
 #include "vcl/Controls.h"
 #include "vcl/Strings.h"
 

@@ -7,8 +7,8 @@
 
 #include "skin/data/SkinTypes.h"
 #include "vcl/Alignment.h"
+#include "vcl/Forward.h"
 #include "vcl/GraphicsObjects.h"
-#include "vcl/IniFiles.h"
 #include "vcl/Strings.h"
 #include "vcl/Types.h"
 

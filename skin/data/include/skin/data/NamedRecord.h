@@ -5,7 +5,7 @@
 #include <string>
 
 #include "skin/data/RecordFields.h"
-#include "vcl/IniFiles.h"
+#include "vcl/Forward.h"
 #include "vcl/Object.h"
 
 class TspSkinNamedRecord : public TObject {

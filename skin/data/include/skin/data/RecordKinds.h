@@ -6,8 +6,7 @@
 #include <span>
 #include <string>
 
-#include "skin/data/ControlRecords.h"
-#include "skin/data/ObjectRecords.h"
+#include "skin/data/Forward.h"
 
 namespace SkinData {
 

@@ -8,18 +8,11 @@
 #include <string>
 #include <vector>
 
-#include "skin/data/ControlRecords.h"
-#include "skin/data/ObjectRecords.h"
-#include "skin/data/ResourceStrData.h"
-#include "skin/data/SkinMessages.h"
-#include "skin/data/SkinPictures.h"
-#include "skin/data/WindowRecords.h"
+#include "skin/data/Forward.h"
+#include "skin/data/SkinTypes.h"
 #include "vcl/Component.h"
-#include "vcl/IniFiles.h"
-#include "vcl/Stream.h"
-#include "vcl/Strings.h"
-
-class TspCompressedStoredSkin;
+#include "vcl/Forward.h"
+#include "vcl/Types.h"
 
 // A named rectangle of the form picture.
 class TspDataSkinArea : public TObject {

@@ -6,7 +6,7 @@
 #include <span>
 #include <string>
 
-#include "skin/data/SkinData.h"
+#include "skin/data/Forward.h"
 
 namespace SkinData {
 

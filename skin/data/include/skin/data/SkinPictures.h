@@ -5,9 +5,7 @@
 #include <memory>
 #include <string>
 
-#include "vcl/Bitmap.h"
-#include "vcl/IniFiles.h"
-#include "vcl/Jpeg.h"
+#include "vcl/Forward.h"
 #include "vcl/Stream.h"
 #include "win32/Pictures.h"
 

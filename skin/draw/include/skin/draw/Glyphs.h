@@ -3,8 +3,8 @@
 // leaves the pen colour (and where it sets them, the brush colour or the cleared brush) on the canvas.
 #pragma once
 
-#include "vcl/Bitmap.h"
 #include "vcl/Canvas.h"
+#include "vcl/Forward.h"
 
 namespace SPUtils {
 

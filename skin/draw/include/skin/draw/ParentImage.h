@@ -3,7 +3,7 @@
 #pragma once
 
 #include "vcl/Canvas.h"
-#include "vcl/Controls.h"
+#include "vcl/Forward.h"
 
 namespace SPUtils {
 

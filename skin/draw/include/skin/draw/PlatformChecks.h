@@ -3,7 +3,7 @@
 // screen's pixels, scroll-bar information and monitor work areas.
 #pragma once
 
-#include "vcl/Bitmap.h"
+#include "vcl/Forward.h"
 #include "vcl/Types.h"
 #include "win32/Screen.h"
 #include "win32/WindowFrame.h"

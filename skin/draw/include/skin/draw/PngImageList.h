@@ -6,12 +6,11 @@
 #include <memory>
 #include <string>
 
+#include "skin/draw/Forward.h"
 #include "vcl/Collection.h"
+#include "vcl/Forward.h"
 #include "vcl/ImgList.h"
-#include "vcl/PngImage.h"
 #include "vcl/Stream.h"
-
-class TspPNGImageList;
 
 class TspPngImageItem : public TCollectionItem {
  public:

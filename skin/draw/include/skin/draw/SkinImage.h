@@ -4,7 +4,7 @@
 #pragma once
 
 #include "skin/data/SkinTypes.h"
-#include "vcl/Bitmap.h"
+#include "vcl/Forward.h"
 #include "vcl/Types.h"
 
 // Where a nine-part face's four inner corner points and its client rectangle lie.

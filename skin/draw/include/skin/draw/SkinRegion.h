@@ -5,8 +5,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "skin/draw/SkinImage.h"
-#include "vcl/Bitmap.h"
+#include "skin/draw/Forward.h"
+#include "vcl/Forward.h"
 #include "vcl/Types.h"
 #include "win32/Gdi.h"
 

@@ -3,10 +3,9 @@
 // draw them; and the skin's active picture a record names.
 #pragma once
 
-#include "vcl/Bitmap.h"
+#include "skin/data/Forward.h"
+#include "vcl/Forward.h"
 #include "vcl/Types.h"
-
-class TspSkinData;
 
 namespace SPUtils {
 

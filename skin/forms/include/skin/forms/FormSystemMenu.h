@@ -1,10 +1,7 @@
 // TspFormSystemMenu: a skinned form's system menu: the one built afresh for each showing, owned by
 // the form's component, or a user menu that takes its place.
 #pragma once
-
-class TComponent;
-class TMenuItem;
-class TPopupMenu;
+#include "vcl/Forward.h"
 
 class TspFormSystemMenu {
  public:

@@ -4,12 +4,11 @@
 
 #include <utility>
 
+#include "skin/data/Forward.h"
+#include "skin/forms/Forward.h"
 #include "vcl/Component.h"
 
 class TForm;
-class TspResourceStrData;
-class TspSkinPopupMenu;
-class TspTrayIcon;
 
 class TspFormTray {
  public:

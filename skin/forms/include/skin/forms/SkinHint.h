@@ -4,12 +4,11 @@
 #include <memory>
 #include <string>
 
+#include "skin/data/Forward.h"
 #include "skin/data/SkinData.h"
-#include "skin/data/WindowRecords.h"
+#include "skin/forms/Forward.h"
 #include "vcl/Forms.h"
-#include "vcl/Timer.h"
-
-class TspSkinHint;
+#include "vcl/Forward.h"
 
 // The application's hint window while a TspSkinHint is active on the main form.
 class TspSkinHintWindow : public THintWindow {

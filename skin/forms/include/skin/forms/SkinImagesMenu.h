@@ -4,14 +4,12 @@
 #include <memory>
 #include <string>
 
-#include "skin/data/SkinData.h"
+#include "skin/data/Forward.h"
+#include "skin/forms/Forward.h"
 #include "vcl/Collection.h"
 #include "vcl/Controls.h"
 #include "vcl/Forms.h"
-#include "vcl/ImgList.h"
-
-class TspSkinHint;
-class TspSkinImagesMenu;
+#include "vcl/Forward.h"
 
 // One entry: a cell showing an image, or a full-width row with a caption when Button is set.
 class TspImagesMenuItem : public TCollectionItem {

@@ -9,10 +9,9 @@
 #include <vector>
 
 #include "skin/controls/SkinControl.h"
+#include "skin/forms/Forward.h"
 #include "vcl/Forms.h"
-
-class TspSkinnedForm;
-class TspSkinMDITabsBar;
+#include "vcl/Forward.h"
 
 enum TspSkinMDITabKind { sptkTab, sptkButton };
 

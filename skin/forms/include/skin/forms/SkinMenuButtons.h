@@ -7,10 +7,9 @@
 
 #include "skin/controls/Button.h"
 #include "skin/controls/SpeedButton.h"
-#include "skin/data/ControlRecords.h"
+#include "skin/data/Forward.h"
+#include "skin/forms/Forward.h"
 
-class TspSkinPopupMenu;
-class TspSkinImagesMenu;
 class TspImagesMenuItem;
 
 enum TspTrackPosition { sptpRight, sptpBottom };

@@ -5,16 +5,14 @@
 #include <string>
 #include <vector>
 
-#include "skin/data/ObjectRecords.h"
-#include "skin/data/SkinData.h"
-#include "skin/data/WindowRecords.h"
+#include "skin/data/Forward.h"
 #include "skin/draw/MorphFactor.h"
+#include "skin/forms/Forward.h"
 #include "vcl/Controls.h"
-#include "vcl/Forms.h"
+#include "vcl/Forward.h"
 #include "vcl/Menus.h"
 #include "vcl/Timer.h"
 
-class TspSkinMenu;
 class TspSkinPopupWindow;
 
 namespace SkinMenus {

@@ -7,17 +7,13 @@
 #include <memory>
 #include <string>
 
-#include "skin/data/SkinData.h"
+#include "skin/controls/Forward.h"
+#include "skin/data/Forward.h"
+#include "skin/forms/Forward.h"
 #include "vcl/Dialogs.h"
 #include "vcl/Forms.h"
-#include "vcl/ImgList.h"
+#include "vcl/Forward.h"
 #include "win32/MessageBoxService.h"
-
-class TImage;
-class TspSkinnedForm;
-class TspSkinStdLabel;
-class TspSkinCheckRadioBox;
-class TspSkinButton;
 
 // The dialog of one message: a frame-mode skinned form without border icons, centred on the screen.
 class TspMessageForm : public TForm {

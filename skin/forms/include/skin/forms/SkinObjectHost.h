@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "skin/data/ObjectRecords.h"
+#include "skin/data/Forward.h"
 #include "skin/data/SkinData.h"
 #include "skin/draw/MorphFactor.h"
 #include "vcl/Canvas.h"

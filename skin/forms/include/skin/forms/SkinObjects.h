@@ -7,13 +7,12 @@
 
 #include "skin/data/ObjectRecords.h"
 #include "skin/data/SkinData.h"
+#include "skin/forms/Forward.h"
 #include "skin/forms/SkinObjectHost.h"
 #include "vcl/Canvas.h"
 #include "vcl/Component.h"
 #include "vcl/Controls.h"
-#include "vcl/Menus.h"
-
-class TspSkinnedForm;
+#include "vcl/Forward.h"
 
 // A non-visual component that follows a skin; the skinned form tells every one it owns around a
 // skin change, whatever skin it follows.

@@ -8,8 +8,9 @@
 #include <memory>
 #include <string>
 
-#include "skin/forms/SkinMenus.h"
+#include "skin/forms/Forward.h"
 #include "vcl/Controls.h"
+#include "vcl/Forward.h"
 #include "vcl/Icon.h"
 #include "vcl/ImgList.h"
 #include "vcl/Timer.h"

@@ -8,7 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "skin/data/SkinData.h"
+#include "skin/controls/Forward.h"
+#include "skin/data/Forward.h"
+#include "skin/data/SkinTypes.h"
 #include "skin/forms/FormFade.h"
 #include "skin/forms/FormFrameGeometry.h"
 #include "skin/forms/FormMagnet.h"
@@ -17,18 +19,13 @@
 #include "skin/forms/FormSystemMenu.h"
 #include "skin/forms/FormTray.h"
 #include "skin/forms/FormWindowStates.h"
+#include "skin/forms/Forward.h"
 #include "skin/forms/MenuBarNavigator.h"
 #include "skin/forms/PositionInMonitor.h"
-#include "skin/forms/SkinHint.h"
 #include "skin/forms/SkinMenus.h"
-#include "skin/forms/SkinLabelObjects.h"
 #include "skin/forms/SkinObjects.h"
-#include "skin/forms/SkinSwitchObjects.h"
-#include "skin/forms/SkinTrayIcon.h"
-#include "skin/forms/SkinValueObjects.h"
-#include "vcl/Bitmap.h"
 #include "vcl/Forms.h"
-#include "vcl/Icon.h"
+#include "vcl/Forward.h"
 #include "vcl/Menus.h"
 #include "vcl/Timer.h"
 
@@ -36,10 +33,6 @@
 // biRollUp, biMinimizeToTray.
 using TspBorderIcons = unsigned;
 
-class TspSkinMainMenuBar;
-class TspSkinMainMenuItem;
-class TspSkinMDITabsBar;
-class TspSkinStatusBar;
 inline constexpr TspBorderIcons kspBiSystemMenu = 1, kspBiMinimize = 2, kspBiMaximize = 4, kspBiRollUp = 8,
                                 kspBiMinimizeToTray = 16;
 
@@ -150,12 +143,10 @@ class TspSkinnedForm : public TComponent, public TspSkinMenuHost {
   // Closes the open menus on the messages that close menus.
   void CheckMenuVisible(UINT msg);
   void CancelMessageToControls();
-  bool SkinMenuIsOpen() const { return menus_.SkinMenuOpen(); }
   bool MainMenuActive() const { return menus_.MainMenuActive(); }
   // The menu-bar control runs keyboard menu mode and opens its menus through these.
   void SetMainMenuActive(bool value) { menus_.SetMainMenuActive(value); }
   void ClearSkinMenuOpen() { menus_.SetSkinMenuOpen(false); }
-  bool AppHooked() const { return menus_.AppHooked(); }
   TRect MainMenuRect() const { return menus_.MainMenuRect(); }
   TRect NewClientRect() const { return geometry_.Frame.Client; }
   TShortCutEvent OnShortCut;
@@ -214,8 +205,6 @@ class TspSkinnedForm : public TComponent, public TspSkinMenuHost {
   void SetMenusAlphaBlendValue(BYTE value) { skinMenu_->AlphaBlendValue = value; }
   bool MenusAlphaBlendAnimation() const { return skinMenu_->AlphaBlendAnimation; }
   void SetMenusAlphaBlendAnimation(bool value) { skinMenu_->AlphaBlendAnimation = value; }
-  // Whether a fade-in is running (from the show to the last step).
-  bool Fading() const { return fade_.Fading(); }
   bool Magnetic = false;
   BYTE MagneticSize = 10;
   // Snaps a form at (l, t) of that size to the edges of its work area, by the cursor.
@@ -231,9 +220,6 @@ class TspSkinnedForm : public TComponent, public TspSkinMenuHost {
   void EndDragg();
   bool DragActive() const { return dragActive_; }
   TRect SizeGripRect() const { return sizeGripRect_; }
-  // The system menu and the tray icon's menu; the component owns both.
-  TPopupMenu* SystemPopupMenu() const { return systemMenu_.Built(); }
-  TspSkinPopupMenu* TrayPopupMenu() const { return tray_.Menu(); }
   // The tray: the notification-area icon the form minimizes into, and the tray menu's items, both
   // kept by TspFormTray. Without a TrayIcon, minimizing to and restoring from the tray do nothing.
   TspTrayIcon* TrayIcon() const { return tray_.Icon(); }
@@ -290,9 +276,6 @@ class TspSkinnedForm : public TComponent, public TspSkinMenuHost {
   // Object timers and cursors.
   void StartMorphTimer();
   void StartAnimateTimer();
-  bool MorphTimerRunning() const;
-  bool MouseTimerRunning() const;
-  bool AnimateTimerRunning() const;
   void TestMorph();
   void TestAnimate();
   // The form's cursor from the object under the mouse, or the skin's own.
@@ -360,6 +343,13 @@ class TspSkinnedForm : public TComponent, public TspSkinMenuHost {
   void SetStatusBar(TspSkinStatusBar* value);
 
   TForm* OwnerForm() const { return ownerForm_; }
+
+  // Each topic's own state, for callers that ask about one topic rather than the whole form: the
+  // menus (open, hooked), the built system menu, the tray icon and its menu, and the fade.
+  const TspFormMenuState& MenuState() const { return menus_; }
+  const TspFormSystemMenu& SystemMenuState() const { return systemMenu_; }
+  const TspFormTray& Tray() const { return tray_; }
+  const TspFormFade& Fade() const { return fade_; }
   TRect MaskRectArea() const { return geometry_.MaskRectArea; }
   bool SkinActive() const { return skinActive_; }
   bool FormActiveFlag() const { return formActive_; }

@@ -5,13 +5,11 @@
 
 #include <span>
 
+#include "skin/forms/Forward.h"
 #include "skin/forms/SkinMenuButtons.h"
+#include "skin/shell/Forward.h"
 #include "vcl/Component.h"
-
-class TCustomImageList;
-class TFont;
-class TspSkinImagesMenu;
-class TspSkinColorDialog;
+#include "vcl/Forward.h"
 
 // What the pickers share: the owned 12 x 12 image list and the grid menu the menu speed button
 // opens, built from a colour table; the colour on the face, choosing and the dialog link.

@@ -8,20 +8,16 @@
 #include <memory>
 #include <string>
 
+#include "skin/boxctrls/Forward.h"
+#include "skin/controls/Forward.h"
+#include "skin/data/Forward.h"
 #include "skin/shell/ColorModels.h"
+#include "skin/shell/Forward.h"
 #include "vcl/Component.h"
 #include "vcl/Controls.h"
+#include "vcl/Forward.h"
 
 class TForm;
-class TFont;
-class TImage;
-class TspSkinData;
-class TspSkinColorGrid;
-class TspSkinCustomColorGrid;
-class TspColorViewer;
-class TspEmptyControl;
-class TspSkinTrackEdit;
-class TspSkinButton;
 
 // Angles in degrees with y growing downwards, so that they grow clockwise on screen.
 double CalcDistancePoints(double x1, double y1, double x2, double y2);

@@ -6,11 +6,9 @@
 #include <string>
 
 #include "skin/boxctrls/SkinEdit.h"
+#include "skin/data/Forward.h"
+#include "skin/shell/Forward.h"
 #include "vcl/Component.h"
-
-class TspSkinData;
-class TspSkinOpenDialog;
-class TspSkinSelectDirectoryDialog;
 
 // The dialog skins the edits hand to their dialog, followed until they go.
 class TspDialogEditSkins {

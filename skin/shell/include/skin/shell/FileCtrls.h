@@ -7,12 +7,11 @@
 #include <string>
 
 #include "skin/boxctrls/ListBox.h"
+#include "skin/controls/Forward.h"
+#include "skin/data/Forward.h"
+#include "skin/shell/Forward.h"
+#include "vcl/Forward.h"
 #include "vcl/Set.h"
-
-class TBitmap;
-class TEdit;
-class TspSkinStdLabel;
-class TspSkinFileListBox;
 
 class TspSkinDirectoryListBox : public TspSkinListBox {
  public:

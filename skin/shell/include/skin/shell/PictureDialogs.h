@@ -5,11 +5,10 @@
 
 #include <string>
 
+#include "skin/boxctrls/Forward.h"
+#include "skin/controls/Forward.h"
 #include "skin/shell/SkinFileDialog.h"
-
-class TImage;
-class TspSkinScrollBox;
-class TspSkinSplitter;
+#include "vcl/Forward.h"
 
 class TspOpenPictureDlgForm : public TspOpenDlgForm {
  public:

@@ -5,19 +5,16 @@
 
 #include <string>
 
+#include "skin/boxctrls/Forward.h"
+#include "skin/controls/Forward.h"
+#include "skin/data/Forward.h"
+#include "skin/forms/Forward.h"
+#include "skin/shell/Forward.h"
 #include "skin/shell/SkinDialogBase.h"
 #include "vcl/Forms.h"
+#include "vcl/Forward.h"
 
-class TspSkinData;
-class TspSkinnedForm;
-class TspSkinPanel;
-class TspSkinBevel;
-class TspSkinEdit;
 class TspSkinSpeedButton;
-class TspSkinButton;
-class TspSkinScrollBar;
-class TspSkinDirTreeView;
-class TTreeNode;
 
 class TspSelDirDlgForm : public TForm {
  public:
@@ -47,7 +44,7 @@ class TspSelDirDlgForm : public TForm {
  private:
   friend class TspSkinSelectDirectoryDialog;
   TspSkinData* ctrlSkinData_;
-  bool showToolBar_;
+  [[maybe_unused]] bool showToolBar_;
   // The folder the tree starts at; a typed path outside it is refused. Empty: the desktop.
   std::string root_;
 };

@@ -7,11 +7,8 @@
 #include <string>
 
 #include "skin/controls/SkinTreeView.h"
-#include "skin/shell/ShellChangeNotifier.h"
+#include "skin/shell/Forward.h"
 #include "skin/shell/ShellFolders.h"
-
-class TspCustomShellTreeView;
-class TspCustomShellListView;
 
 // What the tree asks of a linked list view or combo box (both implement it).
 class TspShellViewLink {

@@ -9,26 +9,18 @@
 #include <string>
 #include <vector>
 
+#include "skin/boxctrls/Forward.h"
+#include "skin/controls/Forward.h"
+#include "skin/data/Forward.h"
+#include "skin/forms/Forward.h"
+#include "skin/shell/Forward.h"
 #include "skin/shell/ShellFolders.h"
 #include "skin/shell/SkinDialogBase.h"
 #include "vcl/Forms.h"
+#include "vcl/Forward.h"
 #include "vcl/ListView.h"
 
-class TspSkinData;
-class TspSkinnedForm;
-class TspSkinPanel;
-class TspSkinBevel;
-class TspSkinStdLabel;
-class TspSkinShellComboBox;
 class TspSkinSpeedButton;
-class TspSkinPopupMenu;
-class TspSkinEdit;
-class TspSkinFilterComboBox;
-class TspSkinButton;
-class TspSkinScrollBar;
-class TspSkinFileListView;
-class TMenuItem;
-class TStringList;
 
 // Item ID lists of the visited folders, each freed with the history.
 struct IdListFree {

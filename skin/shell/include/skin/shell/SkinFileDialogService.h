@@ -2,13 +2,10 @@
 // and SelectDirectory show them where a display shows windows and a dialog skin is loaded.
 #pragma once
 
-#include "vcl/FileDialogService.h"
+#include "skin/data/Forward.h"
+#include "skin/shell/Forward.h"
 #include "vcl/Component.h"
-
-class TspSkinData;
-class TspSkinOpenDialog;
-class TspSkinSaveDialog;
-class TspSkinSelectDirectoryDialog;
+#include "vcl/FileDialogService.h"
 
 // Runs each request through one open, save or folder dialog kept for the service's life, so each
 // reopens with the size, filter entry and view it was left with. The chosen files come back as full

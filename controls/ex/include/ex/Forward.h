@@ -1,0 +1,29 @@
+// Forward declarations of the Ex controls, for headers that only name them by pointer or reference.
+#pragma once
+
+class ExUnitsScope;
+class IExFrameProperties;
+class IFrameSettingsNotify;
+struct TDropArrowState;
+class TExBlinkingControlsList;
+class TExButton;
+class TExCustomButton;
+class TExCustomEdit;
+class TExCustomPanel;
+class TExCustomSizePanel;
+class TExEdit;
+class TExFrameController;
+struct TExFrames;
+class TExLabel;
+class TExMemo;
+class TExPanel;
+class TExPanelDockManager;
+class TExRegIniFile;
+class TExSizePanel;
+class TExSizePanelDockManager;
+class TExThemeServices;
+class TExURLLabel;
+struct THsl240;
+struct TLegacyFrameTarget;
+struct TStyledCaption;
+struct TThemedElementDetails;

@@ -1,0 +1,42 @@
+// Forward declarations of the skinned edits, lists, combo boxes and spin controls, for headers
+// that only name them by pointer or reference.
+#pragma once
+
+struct TspCaptionButton;
+class TspCheckListBox;
+class TspCheckListBoxDataWrapper;
+class TspComboExItem;
+class TspComboExItems;
+class TspCustomEdit;
+class TspDropDownTracker;
+class TspListBox;
+class TspPopupCheckListBox;
+class TspPopupListBox;
+class TspSkinCheckComboBox;
+class TspSkinCheckListBox;
+class TspSkinComboBox;
+class TspSkinComboBoxEx;
+class TspSkinCustomCheckComboBox;
+class TspSkinCustomComboBox;
+class TspSkinCustomEdit;
+class TspSkinCustomListBox;
+class TspSkinEdit;
+class TspSkinFontComboBox;
+class TspSkinFontListBox;
+class TspSkinFontSizeComboBox;
+class TspSkinListBox;
+class TspSkinMRUComboBox;
+class TspSkinMaskEdit;
+class TspSkinMemo;
+class TspSkinMemo2;
+class TspSkinMemoBase;
+class TspSkinNumEdit;
+class TspSkinNumericEdit;
+class TspSkinPasswordEdit;
+class TspSkinPopupTrackBar;
+class TspSkinScrollBox;
+class TspSkinSpinEdit;
+class TspSkinTimeEdit;
+class TspSkinTrackEdit;
+class TspSkinURLEdit;
+class TspSkinUpDown;
