@@ -13,7 +13,6 @@ class EncoderPipeline;
 struct EngineDecoderFree;
 struct EngineSessionFree;
 struct FrameConverterFree;
-class MyCursor;
 struct ProfileFile;
 struct ProfileFormatInfo;
 class RealEncoderDllWarper;
