@@ -21,6 +21,7 @@ extern "C" {
 #include <cstring>
 #include <mutex>
 
+#include "BufferHandOver.h"
 #include "common/AvHandles.h"
 #include "common/FfmpegLog.h"
 #include "win32/Log.h"
@@ -163,6 +164,7 @@ GstBuffer* WrapPicture(const AVFrame& picture, const GstVideoInfo& info) {
 
 // Copies the picture into the frame's buffer from downstream's pool.
 bool CopyPicture(const AVFrame& picture, const GstVideoInfo& info, GstBuffer* buffer) {
+  const BufferHandOver handOver;
   GstVideoFrame frame;
   if (!gst_video_frame_map(&frame, &info, buffer, GST_MAP_WRITE)) return false;
   for (guint plane = 0; plane < GST_VIDEO_FRAME_N_PLANES(&frame); ++plane) {

@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <thread>
 
+#include "BufferHandOver.h"
 #include "Discovery.h"
 #include "SourceFilter.h"
 #include "win32/Log.h"
@@ -558,6 +559,7 @@ GstPadProbeReturn Pipeline::Deliver(Tap& tap, GstBuffer* buffer) {
   HRESULT result = S_OK;
   if (tap.video) {
     if (!tap.haveInfo) return GST_PAD_PROBE_OK;
+    const BufferHandOver handOver;  // until the filter has read the picture
     GstVideoFrame frame;
     if (!gst_video_frame_map(&frame, &tap.info, buffer, GST_MAP_READ)) return GST_PAD_PROBE_OK;
     const int width = GST_VIDEO_FRAME_WIDTH(&frame);
