@@ -10,6 +10,7 @@
 #include "vcl/Forms.h"
 #include "vcl/SysUtils.h"
 #include "win32/Clock.h"
+#include "win32/Messages.h"
 #include "win32/Paths.h"
 
 namespace fs = std::filesystem;
@@ -40,8 +41,13 @@ std::optional<std::string> MakeFolder(const std::string& folder) {
   return std::nullopt;
 }
 
-// The program is closing: the run ends with the job it is on.
-bool Closing() { return Application && Application->Terminated(); }
+// The program is closing: the run ends with the job it is on. A quit posted as that job ended
+// never reached its message wait, and would otherwise stop only the next job, after it had
+// started and left a partial file.
+bool Closing() {
+  MSG quit;
+  return (Application && Application->Terminated()) || PeekMessage(&quit, nullptr, WM_QUIT, WM_QUIT, PM_NOREMOVE);
+}
 
 }  // namespace
 

@@ -231,11 +231,11 @@ TEST_F(ConversionQueueTest, ClosingMidRunKeepsThePartialFileAndStartsNothingMore
   TConvertJob& job = Add("clip one.avi");
   TConvertJob& next = Add("two.mov");
   engine.source.holdBefore = 10;
+  // The decoder stays held: the stop that the quit brings releases it.
   host().SetScript({[&] {
     enginetest::FakeDecoder* decoder = engine.WaitForRun();
     ASSERT_TRUE(decoder && decoder->WaitHeld());
     PostQuitMessage(0);
-    decoder->Release();
   }});
   EXPECT_EQ(queue.Run(), RunEnd::Closing);
   EXPECT_TRUE(host().ScriptDone());
@@ -243,6 +243,30 @@ TEST_F(ConversionQueueTest, ClosingMidRunKeepsThePartialFileAndStartsNothingMore
   EXPECT_EQ(next.State, jsQueue);
   EXPECT_EQ(Files(output.path()), std::vector<std::string>{"clip one.partial.avi"});
   // The quit is the outer loop's to see.
+  MSG message;
+  while (PeekMessage(&message, nullptr, 0, 0, PM_REMOVE)) {
+  }
+}
+
+// A quit that comes as the job's last frame is written finds the job's wait already over: the job
+// is complete, and the next one never starts (no partial file of it).
+TEST_F(ConversionQueueTest, AQuitAsAJobEndsStartsNoOtherJob) {
+  queue.SetOutputFolder(output.path());
+  TConvertJob& job = Add("clip one.avi");
+  TConvertJob& next = Add("two.mov");
+  engine.source.holdBefore = 10;
+  host().SetScript({[&] {
+    enginetest::FakeDecoder* decoder = engine.WaitForRun();
+    ASSERT_TRUE(decoder && decoder->WaitHeld());
+    PostQuitMessage(0);
+    decoder->Release();
+    ASSERT_TRUE(decoder->WaitHeld()) << "the run has ended, its end reported";
+  }});
+  EXPECT_EQ(queue.Run(), RunEnd::Closing);
+  EXPECT_TRUE(host().ScriptDone());
+  EXPECT_EQ(job.State, jsCompleted) << job.GetFailureReason();
+  EXPECT_EQ(next.State, jsQueue);
+  EXPECT_EQ(Files(output.path()), std::vector<std::string>{"clip one.avi"});
   MSG message;
   while (PeekMessage(&message, nullptr, 0, 0, PM_REMOVE)) {
   }
