@@ -801,8 +801,12 @@ TEST_F(AdvancePreview, APictureLargerThanTheViewIsFittedAndTheMouseCropsInSource
     EXPECT_EQ(Shown(midX, int(p.bottom) - 1), 0x00FF00u);
     EXPECT_EQ(Shown(int(p.left) + 1, midY), 0x0000C0u);
     EXPECT_EQ(Shown(midX, int(p.bottom) - 2), 0x0000C0u);
-    if (p.left > 0) EXPECT_EQ(Shown(int(p.left) - 1, midY), 0xBCBCBCu);
-    if (p.top > 0) EXPECT_EQ(Shown(midX, int(p.top) - 1), 0xBCBCBCu);
+    if (p.left > 0) {
+      EXPECT_EQ(Shown(int(p.left) - 1, midY), 0xBCBCBCu);
+    }
+    if (p.top > 0) {
+      EXPECT_EQ(Shown(midX, int(p.top) - 1), 0xBCBCBCu);
+    }
 
     // A quarter cropped off each side outlines the middle half of the shown picture.
     SetCrops(c.width / 4, c.height / 4, c.width / 4, c.height / 4);
