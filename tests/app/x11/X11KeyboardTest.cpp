@@ -114,7 +114,9 @@ class X11Keyboard : public X11Program {
       TWinControl* before = Focused(inputs);
       HWND focusBefore = GetFocus();
       Tool({"xdotool", "key", key});
-      PumpUntil([&] { return GetFocus() != focusBefore; }, 1500);
+      // Each Tab moves the focus where there is more than one input: a short wait on a loaded
+      // machine let the next Tab go out before this one arrived, and the two counted as one step.
+      PumpUntil([&] { return GetFocus() != focusBefore; }, inputs.size() > 1 ? 15000 : 1500);
       TWinControl* now = Focused(inputs);
       if (!now) {
         ADD_FAILURE() << "Tab from " << NameOf(before) << " went to " << NameOf(FindControl(GetFocus()))
