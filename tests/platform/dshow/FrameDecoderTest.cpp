@@ -1,5 +1,5 @@
-// The pipeline's own H.264 decoder: the framework's decoding bin picks it, and every picture it
-// hands on, as the codec's own planes or copied for a downstream that wants tight buffers, on one
+// The pipeline's own decoders (H.264, MPEG-4 part 2, MPEG-1 and 2, Flash video, H.263): the
+// framework's decoding bin picks the one of the stream, and every picture it hands on, as the codec's own planes or copied for a downstream that wants tight buffers, on one
 // thread or several, is ffmpeg's picture, still readable after the pipeline has gone.
 #include <gtest/gtest.h>
 
@@ -25,18 +25,25 @@ using testsupport::MediaFixture;
 struct DecoderCase {
   const char* name;
   MediaFixture source;
-  bool stridesRead;  // downstream reads pictures by their strides (video meta)
+  const char* decoder;  // the factory the bin should pick
+  bool stridesRead;     // downstream reads pictures by their strides (video meta)
   int threads;
 };
 
 void PrintTo(const DecoderCase& each, std::ostream* out) { *out << each.name; }
 
 const DecoderCase kCases[] = {
-    {"b_frames_by_strides_one_thread", MediaFixture::kMkv, true, 1},
-    {"b_frames_by_strides_three_threads", MediaFixture::kMkv, true, 3},
-    {"b_frames_copied_three_threads", MediaFixture::kMkv, false, 3},
-    {"transport_stream_by_strides_two_threads", MediaFixture::kTsKeyEverySecond, true, 2},
-    {"transport_stream_copied_one_thread", MediaFixture::kTsKeyEverySecond, false, 1},
+    {"b_frames_by_strides_one_thread", MediaFixture::kMkv, "dshowdec_h264", true, 1},
+    {"b_frames_by_strides_three_threads", MediaFixture::kMkv, "dshowdec_h264", true, 3},
+    {"b_frames_copied_three_threads", MediaFixture::kMkv, "dshowdec_h264", false, 3},
+    {"transport_stream_by_strides_two_threads", MediaFixture::kTsKeyEverySecond, "dshowdec_h264", true, 2},
+    {"transport_stream_copied_one_thread", MediaFixture::kTsKeyEverySecond, "dshowdec_h264", false, 1},
+    {"mpeg4_avi_by_strides_three_threads", MediaFixture::kAvi, "dshowdec_mpeg4", true, 3},
+    {"mpeg4_mp4_copied_two_threads", MediaFixture::kMp4, "dshowdec_mpeg4", false, 2},
+    {"mpeg1_program_stream_by_strides", MediaFixture::kMpeg, "dshowdec_mpeg2video", true, 2},
+    {"mpeg2_program_stream_copied", MediaFixture::kPsAt10, "dshowdec_mpeg2video", false, 2},
+    {"flash_video_by_strides", MediaFixture::kFlv, "dshowdec_flv", true, 1},
+    {"h263_copied", MediaFixture::k3gp, "dshowdec_h263", false, 1},
 };
 
 // What the sink saw, from the streaming threads; read after the pipeline is gone. GStreamer
@@ -188,7 +195,8 @@ TEST_P(FrameDecoder, PicksItAndHandsOnFfmpegsPicturesThatOutliveThePipeline) {
   }
 
   std::lock_guard lock(run.mutex);
-  EXPECT_NE(std::find(run.factories.begin(), run.factories.end(), "dshowdec_h264"), run.factories.end());
+  EXPECT_NE(std::find(run.factories.begin(), run.factories.end(), c.decoder), run.factories.end())
+      << ::testing::PrintToString(run.factories);
   ASSERT_TRUE(run.haveInfo);
   EXPECT_EQ(GST_VIDEO_INFO_FORMAT(&run.info), GST_VIDEO_FORMAT_I420);
   ASSERT_EQ(run.buffers.size(), decoded.output.size() / pictureBytes);
