@@ -28,6 +28,7 @@ struct DecoderCase {
   const char* decoder;  // the factory the bin should pick
   bool stridesRead;     // downstream reads pictures by their strides (video meta)
   int threads;
+  GstVideoFormat format = GST_VIDEO_FORMAT_I420;  // of the pictures handed on
 };
 
 void PrintTo(const DecoderCase& each, std::ostream* out) { *out << each.name; }
@@ -44,6 +45,7 @@ const DecoderCase kCases[] = {
     {"mpeg2_program_stream_copied", MediaFixture::kPsAt10, "dshowdec_mpeg2video", false, 2},
     {"flash_video_by_strides", MediaFixture::kFlv, "dshowdec_flv", true, 1},
     {"h263_copied", MediaFixture::k3gp, "dshowdec_h263", false, 1},
+    {"mpeg2_chroma_422_by_strides", MediaFixture::kPsChroma422, "dshowdec_mpeg2video", true, 2, GST_VIDEO_FORMAT_Y42B},
 };
 
 // What the sink saw, from the streaming threads; read after the pipeline is gone. GStreamer
@@ -120,7 +122,7 @@ void OnPadAdded(GstElement*, GstPad* pad, gpointer data) {
   run.calls.fetch_add(1, std::memory_order_acq_rel);
 }
 
-// The pictures a tight I420 reading of each buffer gives.
+// The picture a tight reading of each buffer's planes gives.
 std::string TightPicture(GstBuffer* buffer, const GstVideoInfo& info) {
   GstVideoFrame frame;
   if (!gst_video_frame_map(&frame, &info, buffer, GST_MAP_READ)) return {};
@@ -146,10 +148,15 @@ TEST_P(FrameDecoder, PicksItAndHandsOnFfmpegsPicturesThatOutliveThePipeline) {
   const std::string path = testsupport::Fixture(c.source);
   ASSERT_FALSE(path.empty());
   const auto decoded = testsupport::RunProcess({"ffmpeg", "-nostdin", "-v", "error", "-i", path, "-map", "0:v:0",
-                                                "-vsync", "passthrough", "-f", "rawvideo", "-pix_fmt", "yuv420p", "-"});
+                                                "-vsync", "passthrough", "-f", "rawvideo", "-pix_fmt",
+                                                c.format == GST_VIDEO_FORMAT_Y42B ? "yuv422p" : "yuv420p", "-"});
   ASSERT_EQ(decoded.exitCode, 0) << decoded.errors;
   const testsupport::FixtureVideoStream& stream = testsupport::DescribeFixture(c.source).video.front();
-  const size_t pictureBytes = size_t(stream.width * stream.height) * 3 / 2;
+  GstVideoInfo expected;
+  ASSERT_TRUE(gst_video_info_set_format(&expected, c.format, guint(stream.width), guint(stream.height)));
+  size_t pictureBytes = 0;  // ffmpeg's raw pictures are tight
+  for (guint plane = 0; plane < GST_VIDEO_INFO_N_PLANES(&expected); ++plane)
+    pictureBytes += size_t(GST_VIDEO_INFO_COMP_WIDTH(&expected, plane)) * size_t(GST_VIDEO_INFO_COMP_HEIGHT(&expected, plane));
   ASSERT_GT(decoded.output.size(), 0u);
 
   DecoderRun run;
@@ -198,7 +205,7 @@ TEST_P(FrameDecoder, PicksItAndHandsOnFfmpegsPicturesThatOutliveThePipeline) {
   EXPECT_NE(std::find(run.factories.begin(), run.factories.end(), c.decoder), run.factories.end())
       << ::testing::PrintToString(run.factories);
   ASSERT_TRUE(run.haveInfo);
-  EXPECT_EQ(GST_VIDEO_INFO_FORMAT(&run.info), GST_VIDEO_FORMAT_I420);
+  EXPECT_EQ(GST_VIDEO_INFO_FORMAT(&run.info), c.format);
   ASSERT_EQ(run.buffers.size(), decoded.output.size() / pictureBytes);
   for (size_t i = 0; i < run.buffers.size(); ++i) {
     // The codec's planes, one memory each, or one tight copy.
