@@ -1,12 +1,13 @@
 // Prints what a conversion costs through jobrun against the ffmpeg command line doing the same
 // work (same clip, codecs, size, rates and bitrates): wall time, CPU time and peak memory of
 // each child process, and their ratios, measured side by side in one run. Each of the eight
-// formats' default profiles, at the source's size (3GP at its own), from H.264/AAC sources of
-// 640x480, 1280x720 and 1920x1080, on both decoder back-ends.
+// formats' default profiles, at the source's size (3GP at its own), from H.264/AAC sources (or
+// others) of 640x480, 1280x720 and 1920x1080, on both decoder back-ends.
 // TARNWICK_BENCH_RUNS (pairs, at least 5 by default), TARNWICK_BENCH_SIZES ("480,720,1080"),
 // TARNWICK_BENCH_FORMATS (profile names' beginnings, as "MP4,AVI"), TARNWICK_BENCH_DECODERS
 // ("builtin,directshow") and TARNWICK_BENCH_SCALE (a fraction of the sources' lengths) narrow a
-// run.
+// run. TARNWICK_BENCH_SOURCE ("h264" by default, "mpeg4", "mpeg2", "flv") makes the sources
+// in another codec, to measure the back-ends' decoders of it.
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/resource.h>
@@ -89,6 +90,13 @@ struct Format {
   bool keepsItsSize = false;           // 3GP: H.263 has only a few legal sizes
 };
 
+// How the sources are made: the codec's ffmpeg options and the container.
+struct SourceCodec {
+  const char* name;
+  std::vector<std::string> options;
+  const char* extension;
+};
+
 struct Source {
   int width, height;
   double seconds;
@@ -148,6 +156,21 @@ int main() {
   const std::vector<std::string> formatsWanted = Split(std::getenv("TARNWICK_BENCH_FORMATS"));
   std::vector<std::string> backEnds = Split(std::getenv("TARNWICK_BENCH_DECODERS"));
   if (backEnds.empty()) backEnds = {"builtin", "directshow"};
+  const std::vector<SourceCodec> sourceCodecs = {
+      {"h264", {"-c:v", "libx264", "-preset", "veryfast", "-crf", "20", "-pix_fmt", "yuv420p", "-c:a", "aac", "-b:a",
+                "160k"}, ".mp4"},
+      {"mpeg4", {"-c:v", "mpeg4", "-q:v", "3", "-bf", "2", "-c:a", "aac", "-b:a", "160k"}, ".mp4"},
+      {"mpeg2", {"-c:v", "mpeg2video", "-q:v", "3", "-bf", "2", "-c:a", "mp2", "-b:a", "224k"}, ".mpg"},
+      {"flv", {"-c:v", "flv", "-q:v", "3", "-c:a", "libmp3lame", "-b:a", "128k", "-ar", "44100"}, ".flv"},
+  };
+  const char* sourceText = std::getenv("TARNWICK_BENCH_SOURCE");
+  const std::string sourceName = sourceText && *sourceText ? sourceText : "h264";
+  const auto sourceCodec = std::find_if(sourceCodecs.begin(), sourceCodecs.end(),
+                                        [&](const SourceCodec& codec) { return sourceName == codec.name; });
+  if (sourceCodec == sourceCodecs.end()) {
+    std::fprintf(stderr, "conversion_bench: no source codec %s\n", sourceName.c_str());
+    return 1;
+  }
 
   // What each default profile asks for, told to ffmpeg the same way. A profile at a constant rate
   // bounds it on both sides, as the encoder objects set it.
@@ -186,23 +209,24 @@ int main() {
   }
   for (Source& source : sources) {
     source.seconds *= scale;
-    source.path = folder + "source" + std::to_string(source.height) + ".mp4";
+    source.path = folder + "source" + std::to_string(source.height) + sourceCodec->extension;
     const std::string size = std::to_string(source.width) + "x" + std::to_string(source.height);
     const std::string seconds = std::to_string(source.seconds);
-    const Cost made = Measure({"ffmpeg", "-nostdin", "-y", "-v", "error", "-f", "lavfi", "-i",
-                               "testsrc2=size=" + size + ":rate=25:duration=" + seconds, "-f", "lavfi", "-i",
-                               "sine=frequency=440:sample_rate=48000:duration=" + seconds, "-ac", "2", "-c:v",
-                               "libx264", "-preset", "veryfast", "-crf", "20", "-pix_fmt", "yuv420p", "-c:a", "aac",
-                               "-b:a", "160k", source.path});
+    std::vector<std::string> make = {"ffmpeg", "-nostdin", "-y", "-v", "error", "-f", "lavfi", "-i",
+                                     "testsrc2=size=" + size + ":rate=25:duration=" + seconds, "-f", "lavfi", "-i",
+                                     "sine=frequency=440:sample_rate=48000:duration=" + seconds, "-ac", "2"};
+    make.insert(make.end(), sourceCodec->options.begin(), sourceCodec->options.end());
+    make.push_back(source.path);
+    const Cost made = Measure(make);
     if (!made.ok) {
       std::fprintf(stderr, "conversion_bench: ffmpeg could not make the %s source\n", size.c_str());
       return 1;
     }
   }
 
-  std::printf("conversion: H.264/AAC sources, default profiles at the source's size; median of %d alternating "
+  std::printf("conversion: %s sources, default profiles at the source's size; median of %d alternating "
               "runs of each; %u cores\n",
-              runs, std::thread::hardware_concurrency());
+              sourceCodec->name, runs, std::thread::hardware_concurrency());
   // One row per case: the command line's median, ours and their ratios (ours / the command line's).
   std::printf("%-20s %-10s | %-22s | %-22s | %s\n", "", "", "ffmpeg", "jobrun", "ratio");
   std::printf("%-20s %-10s | %s | %s | %s\n", "case", "decoder", "wall s  cpu s  peak MB", "wall s  cpu s  peak MB",

@@ -1,5 +1,5 @@
 // Sources as they come from the field (transport streams, files starting late, crops, phone
-// rotation, DNxHR, camera MJPEG) converted by jobrun on both back-ends and checked with ffprobe
+// rotation, DNxHR, camera MJPEG, the older codecs) converted by jobrun on both back-ends and checked with ffprobe
 // and by decoding: where the output starts, how long it is, picture and sound together, its
 // aspect, the upright picture against ffmpeg's own, and the two back-ends against each other.
 #include <gtest/gtest.h>
@@ -55,6 +55,10 @@ const FieldCase kCases[] = {
     {"rotated_270", MediaFixture::kRotated270, {}, 0, 0, -1, 2.0, 96, 128, 3.0 / 4, ""},
     {"dnxhr", MediaFixture::kDnxhr, {}, 0, 0, -1, 1.0, 256, 144, 16.0 / 9, "", false},
     {"mjpeg_full_range", MediaFixture::kMjpegFullRange, {}, 0, 0, 0, 2.0, 128, 96, 4.0 / 3, ""},
+    // The older codecs, which the DirectShow back-end decodes with decoders of its own.
+    {"avi_mpeg4", MediaFixture::kAvi, {}, 0, 0, -1, 4.0, 128, 96, 4.0 / 3, ""},
+    {"mpeg1_program_stream", MediaFixture::kMpeg, {}, 0, 0, -1, 2.0, 128, 96, 4.0 / 3, ""},
+    {"flash_video", MediaFixture::kFlv, {}, 0, 0, -1, 2.0, 128, 96, 4.0 / 3, ""},
 };
 
 double Psnr(const std::string& a, const std::string& b) {

@@ -33,20 +33,32 @@ namespace {
 constexpr platform::Logger kDecoderLog("dshow");
 
 // One element per codec: a row is a decoder. The caps name only what the codec decodes to a
-// picture format of the table below, so that other streams (10-bit, 4:2:2) go to the framework's
-// decoders.
+// picture format of the table below, so that other streams (10-bit H.264, 4:2:2 H.264) go to the
+// framework's decoders. A stream a parser can cut takes it first (parsed), so that each buffer
+// holds whole pictures.
 struct CodecRow {
   const char* factory;
   const char* longName;
   AVCodecID codec;
   const char* caps;
-  const char* replaces;  // the framework's FFmpeg decoder of the codec
+  const char* replaces[2];  // the framework's FFmpeg decoders of the codec
 };
 constexpr CodecRow kCodecs[] = {
     {"dshowdec_h264", "H.264 decoder over libavcodec", AV_CODEC_ID_H264,
      "video/x-h264, alignment=(string)au, stream-format=(string){ avc, byte-stream }, "
      "profile=(string){ constrained-baseline, baseline, main, high, progressive-high, constrained-high }",
-     "avdec_h264"},
+     {"avdec_h264"}},
+    {"dshowdec_mpeg4", "MPEG-4 part 2 decoder over libavcodec", AV_CODEC_ID_MPEG4,
+     "video/mpeg, mpegversion=(int)4, systemstream=(boolean)false, parsed=(boolean)true; "
+     "video/x-divx, divxversion=(int)[ 4, 5 ]",
+     {"avdec_mpeg4"}},
+    {"dshowdec_mpeg2video", "MPEG-1 and MPEG-2 video decoder over libavcodec", AV_CODEC_ID_MPEG2VIDEO,
+     "video/mpeg, mpegversion=(int)[ 1, 2 ], systemstream=(boolean)false, parsed=(boolean)true",
+     {"avdec_mpeg2video", "avdec_mpegvideo"}},
+    {"dshowdec_flv", "Flash video decoder over libavcodec", AV_CODEC_ID_FLV1, "video/x-flash-video, flvversion=(int)1",
+     {"avdec_flv"}},
+    {"dshowdec_h263", "H.263 decoder over libavcodec", AV_CODEC_ID_H263,
+     "video/x-h263, variant=(string)itu, parsed=(boolean)true", {"avdec_h263"}},
 };
 
 // The rank of the framework's FFmpeg decoders, whose decoder of the codec then steps one below,
@@ -63,6 +75,8 @@ struct PictureFormat {
 constexpr PictureFormat kPictureFormats[] = {
     {AV_PIX_FMT_YUV420P, GST_VIDEO_FORMAT_I420, false},
     {AV_PIX_FMT_YUVJ420P, GST_VIDEO_FORMAT_I420, true},
+    {AV_PIX_FMT_YUV422P, GST_VIDEO_FORMAT_Y42B, false},  // MPEG-2's 4:2:2 profile
+    {AV_PIX_FMT_YUV444P, GST_VIDEO_FORMAT_Y444, false},
     {AV_PIX_FMT_GRAY8, GST_VIDEO_FORMAT_GRAY8, false},
 };
 
@@ -502,7 +516,7 @@ void ClassInit(gpointer klass, gpointer data) {
       element, gst_pad_template_new("sink", GST_PAD_SINK, GST_PAD_ALWAYS, gst_caps_from_string(codec->caps)));
   gst_element_class_add_pad_template(
       element, gst_pad_template_new("src", GST_PAD_SRC, GST_PAD_ALWAYS,
-                                    gst_caps_from_string("video/x-raw, format=(string){ I420, GRAY8 }")));
+                                    gst_caps_from_string("video/x-raw, format=(string){ I420, Y42B, Y444, GRAY8 }")));
   gst_element_class_set_static_metadata(element, codec->longName, "Codec/Decoder/Video", codec->longName, "Tarnwick");
   GstVideoDecoderClass* decoder = GST_VIDEO_DECODER_CLASS(klass);
   decoder->start = &OnStart;
@@ -535,7 +549,9 @@ gboolean PluginInit(GstPlugin* plugin) {
   for (const CodecRow& codec : kCodecs) {
     if (!avcodec_find_decoder(codec.codec)) continue;
     if (!gst_element_register(plugin, codec.factory, kRank, TypeOf(codec))) return FALSE;
-    if (GstPluginFeature* replaced = gst_registry_lookup_feature(gst_registry_get(), codec.replaces)) {
+    for (const char* name : codec.replaces) {
+      GstPluginFeature* replaced = name ? gst_registry_lookup_feature(gst_registry_get(), name) : nullptr;
+      if (!replaced) continue;
       gst_plugin_feature_set_rank(replaced, std::min(gst_plugin_feature_get_rank(replaced), kRank - 1));
       gst_object_unref(replaced);
     }

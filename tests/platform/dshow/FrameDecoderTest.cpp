@@ -1,5 +1,5 @@
-// The pipeline's own H.264 decoder: the framework's decoding bin picks it, and every picture it
-// hands on, as the codec's own planes or copied for a downstream that wants tight buffers, on one
+// The pipeline's own decoders (H.264, MPEG-4 part 2, MPEG-1 and 2, Flash video, H.263): the
+// framework's decoding bin picks the one of the stream, and every picture it hands on, as the codec's own planes or copied for a downstream that wants tight buffers, on one
 // thread or several, is ffmpeg's picture, still readable after the pipeline has gone.
 #include <gtest/gtest.h>
 
@@ -25,18 +25,27 @@ using testsupport::MediaFixture;
 struct DecoderCase {
   const char* name;
   MediaFixture source;
-  bool stridesRead;  // downstream reads pictures by their strides (video meta)
+  const char* decoder;  // the factory the bin should pick
+  bool stridesRead;     // downstream reads pictures by their strides (video meta)
   int threads;
+  GstVideoFormat format = GST_VIDEO_FORMAT_I420;  // of the pictures handed on
 };
 
 void PrintTo(const DecoderCase& each, std::ostream* out) { *out << each.name; }
 
 const DecoderCase kCases[] = {
-    {"b_frames_by_strides_one_thread", MediaFixture::kMkv, true, 1},
-    {"b_frames_by_strides_three_threads", MediaFixture::kMkv, true, 3},
-    {"b_frames_copied_three_threads", MediaFixture::kMkv, false, 3},
-    {"transport_stream_by_strides_two_threads", MediaFixture::kTsKeyEverySecond, true, 2},
-    {"transport_stream_copied_one_thread", MediaFixture::kTsKeyEverySecond, false, 1},
+    {"b_frames_by_strides_one_thread", MediaFixture::kMkv, "dshowdec_h264", true, 1},
+    {"b_frames_by_strides_three_threads", MediaFixture::kMkv, "dshowdec_h264", true, 3},
+    {"b_frames_copied_three_threads", MediaFixture::kMkv, "dshowdec_h264", false, 3},
+    {"transport_stream_by_strides_two_threads", MediaFixture::kTsKeyEverySecond, "dshowdec_h264", true, 2},
+    {"transport_stream_copied_one_thread", MediaFixture::kTsKeyEverySecond, "dshowdec_h264", false, 1},
+    {"mpeg4_avi_by_strides_three_threads", MediaFixture::kAvi, "dshowdec_mpeg4", true, 3},
+    {"mpeg4_mp4_copied_two_threads", MediaFixture::kMp4, "dshowdec_mpeg4", false, 2},
+    {"mpeg1_program_stream_by_strides", MediaFixture::kMpeg, "dshowdec_mpeg2video", true, 2},
+    {"mpeg2_program_stream_copied", MediaFixture::kPsAt10, "dshowdec_mpeg2video", false, 2},
+    {"flash_video_by_strides", MediaFixture::kFlv, "dshowdec_flv", true, 1},
+    {"h263_copied", MediaFixture::k3gp, "dshowdec_h263", false, 1},
+    {"mpeg2_chroma_422_by_strides", MediaFixture::kPsChroma422, "dshowdec_mpeg2video", true, 2, GST_VIDEO_FORMAT_Y42B},
 };
 
 // What the sink saw, from the streaming threads; read after the pipeline is gone. GStreamer
@@ -113,7 +122,7 @@ void OnPadAdded(GstElement*, GstPad* pad, gpointer data) {
   run.calls.fetch_add(1, std::memory_order_acq_rel);
 }
 
-// The pictures a tight I420 reading of each buffer gives.
+// The picture a tight reading of each buffer's planes gives.
 std::string TightPicture(GstBuffer* buffer, const GstVideoInfo& info) {
   GstVideoFrame frame;
   if (!gst_video_frame_map(&frame, &info, buffer, GST_MAP_READ)) return {};
@@ -139,10 +148,15 @@ TEST_P(FrameDecoder, PicksItAndHandsOnFfmpegsPicturesThatOutliveThePipeline) {
   const std::string path = testsupport::Fixture(c.source);
   ASSERT_FALSE(path.empty());
   const auto decoded = testsupport::RunProcess({"ffmpeg", "-nostdin", "-v", "error", "-i", path, "-map", "0:v:0",
-                                                "-vsync", "passthrough", "-f", "rawvideo", "-pix_fmt", "yuv420p", "-"});
+                                                "-vsync", "passthrough", "-f", "rawvideo", "-pix_fmt",
+                                                c.format == GST_VIDEO_FORMAT_Y42B ? "yuv422p" : "yuv420p", "-"});
   ASSERT_EQ(decoded.exitCode, 0) << decoded.errors;
   const testsupport::FixtureVideoStream& stream = testsupport::DescribeFixture(c.source).video.front();
-  const size_t pictureBytes = size_t(stream.width * stream.height) * 3 / 2;
+  GstVideoInfo expected;
+  ASSERT_TRUE(gst_video_info_set_format(&expected, c.format, guint(stream.width), guint(stream.height)));
+  size_t pictureBytes = 0;  // ffmpeg's raw pictures are tight
+  for (guint plane = 0; plane < GST_VIDEO_INFO_N_PLANES(&expected); ++plane)
+    pictureBytes += size_t(GST_VIDEO_INFO_COMP_WIDTH(&expected, plane)) * size_t(GST_VIDEO_INFO_COMP_HEIGHT(&expected, plane));
   ASSERT_GT(decoded.output.size(), 0u);
 
   DecoderRun run;
@@ -188,9 +202,10 @@ TEST_P(FrameDecoder, PicksItAndHandsOnFfmpegsPicturesThatOutliveThePipeline) {
   }
 
   std::lock_guard lock(run.mutex);
-  EXPECT_NE(std::find(run.factories.begin(), run.factories.end(), "dshowdec_h264"), run.factories.end());
+  EXPECT_NE(std::find(run.factories.begin(), run.factories.end(), c.decoder), run.factories.end())
+      << ::testing::PrintToString(run.factories);
   ASSERT_TRUE(run.haveInfo);
-  EXPECT_EQ(GST_VIDEO_INFO_FORMAT(&run.info), GST_VIDEO_FORMAT_I420);
+  EXPECT_EQ(GST_VIDEO_INFO_FORMAT(&run.info), c.format);
   ASSERT_EQ(run.buffers.size(), decoded.output.size() / pictureBytes);
   for (size_t i = 0; i < run.buffers.size(); ++i) {
     // The codec's planes, one memory each, or one tight copy.

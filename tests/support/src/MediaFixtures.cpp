@@ -111,6 +111,9 @@ const std::vector<Recipe>& Recipes() {
        {"-c:v", "mjpeg", "-pix_fmt", "yuvj420p", "-q:v", "2", "-c:a", "pcm_s16le"}, Finish::kNone, true},
       {Field(M::kCutMp4, "cut_mp4", "cut.mp4", 100, 4, V{128, 96, "h264"}, A{48000, 2, "aac"}),
        H264({"-c:a", "aac", "-movflags", "+faststart"}), Finish::kCutToHalf, true},
+      {Field(M::kPsChroma422, "ps_chroma_422", "chroma422.mpg", 25, 1, V{128, 96, "mpeg2video"}, A{48000, 2, "mp2"}),
+       {"-c:v", "mpeg2video", "-pix_fmt", "yuv422p", "-q:v", "3", "-c:a", "mp2", "-b:a", "192k", "-f", "mpeg"},
+       Finish::kNone, true},
   };
   return recipes;
 }

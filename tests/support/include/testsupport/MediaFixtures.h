@@ -40,6 +40,7 @@ enum class MediaFixture {
   kDnxhr,             // DNxHR SQ (4:2:2) 256 x 144 + PCM in MOV, 1 s
   kMjpegFullRange,    // full-range (JPEG) MJPEG + PCM in AVI, as cameras write it, 2 s
   kCutMp4,            // MP4 with its index in front, cut to half: the index promises 4 s, the data holds 2
+  kPsChroma422,       // MPEG-2 of the 4:2:2 profile + MP2 in a program stream, as studios write it, 1 s
 };
 
 struct FixtureVideoStream {
