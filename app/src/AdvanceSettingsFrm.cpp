@@ -283,6 +283,13 @@ void TAdvanceForm::BuildEditPage() {
     chkSourceMovie->OnClick = click;
   }
 
+  BuildTrackBarPanel();
+  BuildSidePanel();
+  BuildPreviewImage();
+}
+
+void TAdvanceForm::BuildTrackBarPanel() {
+  TspSkinData* skin = Skin();
   ExPanel1 = NewExPanel(this, "ExPanel1", alBottom, 54, tbVisualAdjust);
   TrackBarPanel = NewExPanel(this, "TrackBarPanel", alTop, 56, ExPanel1);
   TrackBarPanel->OnResize = [this](TObject*) { TrackBarPanelResize(); };
@@ -334,7 +341,11 @@ void TAdvanceForm::BuildEditPage() {
     TspSkinStdLabel* caption = AddLabel(row.captionName, row.caption, row.left, 37, TrackBarPanel);
     *row.value = AddLabel(row.valueName, FormatTime(0), row.left + caption->Width() + 6, 37, TrackBarPanel);
   }
+}
 
+// The resizable side panel's two notebook pages: cropping and aspect, and the streams.
+void TAdvanceForm::BuildSidePanel() {
+  TspSkinData* skin = Skin();
   ExSizePanel1 = Named(new TExSizePanel(this), "ExSizePanel1", tbVisualAdjust);
   ExSizePanel1->SetCaption("");
   ExSizePanel1->SetWidth(210);
@@ -353,9 +364,20 @@ void TAdvanceForm::BuildEditPage() {
   spSkinNotebook->Pages()->Add("Cropping && Aspect Ratio");
   spSkinNotebook->Pages()->Add("Mulit-AV Streams Option");
   spSkinNotebook->SetPageIndex(0);
-  TWinControl* cropPage = spSkinNotebook->Page(0);
-  TWinControl* streamPage = spSkinNotebook->Page(1);
+  BuildCropPage(spSkinNotebook->Page(0));
 
+  TWinControl* streamPage = spSkinNotebook->Page(1);
+  const ControlRow streams[] = {
+      {ControlKind::Label, "lblVideoStreams", streamPage, {8, 10}, "Video Streams:"},
+      {ControlKind::ListCombo, "cbVideoStream", streamPage, {8, 28, 182, 21}, "", cbVideoStream},
+      {ControlKind::Label, "lblAudioStreams", streamPage, {8, 60}, "Audio Streams:"},
+      {ControlKind::ListCombo, "cbAudioStream", streamPage, {8, 78, 182, 21}, "", cbAudioStream},
+  };
+  BuildControls(this, skin, streams);
+}
+
+void TAdvanceForm::BuildCropPage(TWinControl* cropPage) {
+  TspSkinData* skin = Skin();
   const ControlRow cropping[] = {
       {ControlKind::Label, "lblLeft", cropPage, {8, 15}, "Left"},
       {ControlKind::SpinEdit, "edtCropLeft", cropPage, {48, 12, 50, 20}, "", edtCropLeft},
@@ -399,15 +421,9 @@ void TAdvanceForm::BuildEditPage() {
   noteText->SetAutoSize(false);
   noteText->SetWordWrap(true);
   noteText->SetBounds(8, 194, 186, 48);
+}
 
-  const ControlRow streams[] = {
-      {ControlKind::Label, "lblVideoStreams", streamPage, {8, 10}, "Video Streams:"},
-      {ControlKind::ListCombo, "cbVideoStream", streamPage, {8, 28, 182, 21}, "", cbVideoStream},
-      {ControlKind::Label, "lblAudioStreams", streamPage, {8, 60}, "Audio Streams:"},
-      {ControlKind::ListCombo, "cbAudioStream", streamPage, {8, 78, 182, 21}, "", cbAudioStream},
-  };
-  BuildControls(this, skin, streams);
-
+void TAdvanceForm::BuildPreviewImage() {
   ExPanel = NewExPanel(this, "ExPanel", alClient, 0, tbVisualAdjust);
   ExPanel->SetColor(TColor(0xBCBCBC));
   ExPanel->SetBorderOuter(fsLowered);
