@@ -30,7 +30,7 @@ class ControlSlot {
  public:
   ControlSlot() = default;
   template <class T>
-  ControlSlot(T*& field)  // NOLINT(google-explicit-constructor): rows read as plain lists
+  ControlSlot(T*& field)  // not explicit: rows name the field alone
       : field_(&field), assign_([](void* target, TControl* control) {
           *static_cast<T**>(target) = dynamic_cast<T*>(control);
           return *static_cast<T**>(target) != nullptr;
@@ -48,9 +48,10 @@ class ControlSlot {
 // none: the form.
 class ControlParent {
  public:
-  ControlParent(std::nullptr_t = nullptr) {}  // NOLINT(google-explicit-constructor)
-  ControlParent(const char* name) : name_(name) {}  // NOLINT(google-explicit-constructor)
-  ControlParent(TWinControl* control) : control_(control) {}  // NOLINT(google-explicit-constructor)
+  // Not explicit: rows give the name, the control or nullptr alone.
+  ControlParent(std::nullptr_t = nullptr) {}
+  ControlParent(const char* name) : name_(name) {}
+  ControlParent(TWinControl* control) : control_(control) {}
 
   TWinControl* Resolve(TWinControl* form) const;
 
