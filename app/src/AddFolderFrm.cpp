@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "app/ControlTable.h"
 #include "app/ResourceFrm.h"
 #include "app/Settings.h"
 #include "skin/boxctrls/ComboBox.h"
@@ -79,26 +80,18 @@ TAddFolderForm::TAddFolderForm(TComponent* owner) : TAppDialog(owner, DialogSkin
   DirTreeView->SetHScrollBar(TreeHScrollBar);
   DirTreeView->OnChange = [this](TObject* sender, TTreeNode*) { DirTreeViewChange(sender); };
 
-  AddLabel("lblFileType", "File Type", 12, 274);
-  cbFileType = new TspSkinComboBox(this);
-  cbFileType->SetName("cbFileType");
-  cbFileType->SetSkinData(Skin());
-  cbFileType->SetStyle(spcbFixedStyle);
-  cbFileType->SetBounds(90, 270, inner - 78, 22);
+  const ControlRow choices[] = {
+      {ControlKind::Label, "lblFileType", nullptr, {12, 274}, "File Type"},
+      {ControlKind::ListCombo, "cbFileType", nullptr, {90, 270, inner - 78, 22}, "", cbFileType},
+      {ControlKind::Check, "chkIncludedSubdir", nullptr, {12, 302, 200, 22}, "Include &subdirectories",
+       chkIncludedSubdir},
+      {ControlKind::Button, "btnAddFolder", nullptr, {ClientWidth() - 112, 334, 100, 27}, "&Add Folder", btnAddFolder,
+       Handler(this, &TAddFolderForm::btnAddFolderClick)},
+  };
+  BuildControls(this, Skin(), choices);
   for (const VideoFileType& type : VideoFileTypes()) cbFileType->Items()->Add(type.text);
-  cbFileType->SetParent(this);
   cbFileType->SetItemIndex(0);
-
-  chkIncludedSubdir = new TspSkinCheckRadioBox(this);
-  chkIncludedSubdir->SetName("chkIncludedSubdir");
-  chkIncludedSubdir->SetSkinData(Skin());
-  chkIncludedSubdir->SetCaption("Include &subdirectories");
-  chkIncludedSubdir->SetBounds(12, 302, 200, 22);
-  chkIncludedSubdir->SetParent(this);
-
-  btnAddFolder = AddButton("btnAddFolder", "&Add Folder", 0, Bounds(ClientWidth() - 112, 334, 100, 27));
   btnAddFolder->SetEnabled(false);
-  btnAddFolder->OnClick = [this](TObject* sender) { btnAddFolderClick(sender); };
 
   InfoPanel = new TspSkinPanel(this);
   InfoPanel->SetName("InfoPanel");

@@ -10,6 +10,7 @@
 #include <limits>
 
 #include "app/AppCommon.h"
+#include "app/ControlTable.h"
 #include "app/MainFrmRows.h"
 #include "app/OutputSettingsFrm.h"
 #include "app/ResourceFrm.h"
@@ -268,19 +269,13 @@ TAdvanceForm::~TAdvanceForm() = default;
 void TAdvanceForm::BuildEditPage() {
   TspSkinData* skin = Skin();
   ExPanel6 = NewExPanel(this, "ExPanel6", alTop, 33, tbVisualAdjust);
-  AddLabel("lblPreviewMode", "Preview Mode:", 10, 9, ExPanel6);
-  auto radio = [&](const char* name, const char* caption, int left) {
-    auto* box = Named(new TspSkinCheckRadioBox(this), name, ExPanel6);
-    box->SetSkinData(skin);
-    box->SetRadio(true);
-    box->GroupIndex = 1;
-    box->SetCaption(caption);
-    box->SetBounds(left, 6, 110, 20);
-    box->OnClick = [this](TObject*) { chkSourceMovieClick(); };
-    return box;
+  const TNotifyEvent modeClick = Handler(this, &TAdvanceForm::chkSourceMovieClick);
+  const ControlRow previewMode[] = {
+      {ControlKind::Label, "lblPreviewMode", ExPanel6, {10, 9}, "Preview Mode:"},
+      {ControlKind::Radio, "chkSourceMovie", ExPanel6, {100, 6, 110, 20}, "Source Movie", chkSourceMovie, modeClick},
+      {ControlKind::Radio, "chkOutputMovie", ExPanel6, {220, 6, 110, 20}, "Output Movie", chkOutputMovie, modeClick},
   };
-  chkSourceMovie = radio("chkSourceMovie", "Source Movie", 100);
-  chkOutputMovie = radio("chkOutputMovie", "Output Movie", 220);
+  BuildControls(this, skin, previewMode);
   {
     const TNotifyEvent click = chkSourceMovie->OnClick;
     chkSourceMovie->OnClick = nullptr;
@@ -288,12 +283,18 @@ void TAdvanceForm::BuildEditPage() {
     chkSourceMovie->OnClick = click;
   }
 
+  BuildTrackBarPanel();
+  BuildSidePanel();
+  BuildPreviewImage();
+}
+
+void TAdvanceForm::BuildTrackBarPanel() {
+  TspSkinData* skin = Skin();
   ExPanel1 = NewExPanel(this, "ExPanel1", alBottom, 54, tbVisualAdjust);
   TrackBarPanel = NewExPanel(this, "TrackBarPanel", alTop, 56, ExPanel1);
   TrackBarPanel->OnResize = [this](TObject*) { TrackBarPanelResize(); };
-  btnPlayPause = AddButton("btnPlayPause", "Play", mrNone, Bounds(10, 4, 47, 29));
-  btnPlayPause->SetParent(TrackBarPanel);
-  btnPlayPause->OnClick = [this](TObject*) { btnPlayPauseClick(); };
+  BuildControl(this, skin, {ControlKind::Button, "btnPlayPause", TrackBarPanel, {10, 4, 47, 29}, "Play", btnPlayPause,
+                            Handler(this, &TAdvanceForm::btnPlayPauseClick)});
   tbPreview = Named(new TspSkinTrackBar(this), "tbPreview", TrackBarPanel);
   tbPreview->SetSkinData(skin);
   tbPreview->SetBounds(64, 13, std::max(10, TrackBarPanel->Width() - 75), 20);
@@ -340,7 +341,11 @@ void TAdvanceForm::BuildEditPage() {
     TspSkinStdLabel* caption = AddLabel(row.captionName, row.caption, row.left, 37, TrackBarPanel);
     *row.value = AddLabel(row.valueName, FormatTime(0), row.left + caption->Width() + 6, 37, TrackBarPanel);
   }
+}
 
+// The resizable side panel's two notebook pages: cropping and aspect, and the streams.
+void TAdvanceForm::BuildSidePanel() {
+  TspSkinData* skin = Skin();
   ExSizePanel1 = Named(new TExSizePanel(this), "ExSizePanel1", tbVisualAdjust);
   ExSizePanel1->SetCaption("");
   ExSizePanel1->SetWidth(210);
@@ -359,52 +364,48 @@ void TAdvanceForm::BuildEditPage() {
   spSkinNotebook->Pages()->Add("Cropping && Aspect Ratio");
   spSkinNotebook->Pages()->Add("Mulit-AV Streams Option");
   spSkinNotebook->SetPageIndex(0);
-  TWinControl* cropPage = spSkinNotebook->Page(0);
-  TWinControl* streamPage = spSkinNotebook->Page(1);
+  BuildCropPage(spSkinNotebook->Page(0));
 
-  struct CropRow {
-    TspSkinSpinEdit** edit;
-    const char* name;
-    const char* caption;
-    int left, top;
+  TWinControl* streamPage = spSkinNotebook->Page(1);
+  const ControlRow streams[] = {
+      {ControlKind::Label, "lblVideoStreams", streamPage, {8, 10}, "Video Streams:"},
+      {ControlKind::ListCombo, "cbVideoStream", streamPage, {8, 28, 182, 21}, "", cbVideoStream},
+      {ControlKind::Label, "lblAudioStreams", streamPage, {8, 60}, "Audio Streams:"},
+      {ControlKind::ListCombo, "cbAudioStream", streamPage, {8, 78, 182, 21}, "", cbAudioStream},
   };
-  const CropRow crops[] = {{&edtCropLeft, "edtCropLeft", "Left", 8, 12},
-                           {&edtCropRight, "edtCropRight", "Right", 100, 12},
-                           {&edtCropTop, "edtCropTop", "Top", 8, 40},
-                           {&edtCropBottom, "edtCropBottom", "Bottom", 100, 40}};
-  for (const CropRow& row : crops) {
-    AddLabel((std::string("lbl") + row.caption).c_str(), row.caption, row.left, row.top + 3, cropPage);
-    auto* edit = Named(new TspSkinSpinEdit(this), row.name, cropPage);
-    edit->SetSkinData(skin);
-    edit->SetBounds(row.left + 40, row.top, 50, 20);
+  BuildControls(this, skin, streams);
+}
+
+void TAdvanceForm::BuildCropPage(TWinControl* cropPage) {
+  TspSkinData* skin = Skin();
+  const ControlRow cropping[] = {
+      {ControlKind::Label, "lblLeft", cropPage, {8, 15}, "Left"},
+      {ControlKind::SpinEdit, "edtCropLeft", cropPage, {48, 12, 50, 20}, "", edtCropLeft},
+      {ControlKind::Label, "lblRight", cropPage, {100, 15}, "Right"},
+      {ControlKind::SpinEdit, "edtCropRight", cropPage, {140, 12, 50, 20}, "", edtCropRight},
+      {ControlKind::Label, "lblTop", cropPage, {8, 43}, "Top"},
+      {ControlKind::SpinEdit, "edtCropTop", cropPage, {48, 40, 50, 20}, "", edtCropTop},
+      {ControlKind::Label, "lblBottom", cropPage, {100, 43}, "Bottom"},
+      {ControlKind::SpinEdit, "edtCropBottom", cropPage, {140, 40, 50, 20}, "", edtCropBottom},
+      {ControlKind::Button, "btnAutoCrop", cropPage, {8, 72, 88, 25}, "Auto Crop", btnAutoCrop,
+       Handler(this, &TAdvanceForm::btnAutoCropClick)},
+      {ControlKind::Button, "btnReset", cropPage, {102, 72, 88, 25}, "Reset Crop", btnReset,
+       Handler(this, &TAdvanceForm::btnResetClick)},
+      {ControlKind::Check, "chkFixAspectRatio", cropPage, {8, 108, 180, 20}, "Fix Aspect Ratio", chkFixAspectRatio,
+       Handler(this, &TAdvanceForm::chkFixAspectRatioClick)},
+      {ControlKind::Check, "chkSpecifyAspectRatio", cropPage, {8, 132, 180, 20}, "Set Aspect Ratio",
+       chkSpecifyAspectRatio, Handler(this, &TAdvanceForm::chkSpecifyAspectRatioClick)},
+      {ControlKind::Label, "lblAR", cropPage, {8, 162}, "AR:"},
+      {ControlKind::EditCombo, "cbAspectRatio", cropPage, {40, 159, 148, 21}, "", cbAspectRatio},
+  };
+  BuildControls(this, skin, cropping);
+  for (TspSkinSpinEdit* edit : {edtCropLeft, edtCropRight, edtCropTop, edtCropBottom}) {
     edit->SetMinValue(0);
     edit->SetMaxValue(10000);
     edit->SetMaxLength(10);
+    // Hooked once the limits are set: a limit that moves the value reports a change.
     edit->OnChange = [this](TObject*) { edtCropLeftChange(); };
-    *row.edit = edit;
   }
-  btnAutoCrop = AddButton("btnAutoCrop", "Auto Crop", mrNone, Bounds(8, 72, 88, 25));
-  btnAutoCrop->SetParent(cropPage);
-  btnAutoCrop->OnClick = [this](TObject*) { btnAutoCropClick(); };
-  btnReset = AddButton("btnReset", "Reset Crop", mrNone, Bounds(102, 72, 88, 25));
-  btnReset->SetParent(cropPage);
-  btnReset->OnClick = [this](TObject*) { btnResetClick(); };
-  auto check = [&](const char* name, const char* caption, int top) {
-    auto* box = Named(new TspSkinCheckRadioBox(this), name, cropPage);
-    box->SetSkinData(skin);
-    box->SetCaption(caption);
-    box->SetBounds(8, top, 180, 20);
-    return box;
-  };
-  chkFixAspectRatio = check("chkFixAspectRatio", "Fix Aspect Ratio", 108);
-  chkFixAspectRatio->OnClick = [this](TObject*) { chkFixAspectRatioClick(); };
-  chkSpecifyAspectRatio = check("chkSpecifyAspectRatio", "Set Aspect Ratio", 132);
-  chkSpecifyAspectRatio->OnClick = [this](TObject*) { chkSpecifyAspectRatioClick(); };
-  AddLabel("lblAR", "AR:", 8, 162, cropPage);
-  cbAspectRatio = Named(new TspSkinComboBox(this), "cbAspectRatio", cropPage);
-  cbAspectRatio->SetSkinData(skin);
-  cbAspectRatio->SetStyle(spcbEditStyle);
-  cbAspectRatio->SetBounds(40, 159, 148, 21);
   for (const char* item : {"Auto", "4:3", "5:4", "16:9", "185:100", "235:100"}) cbAspectRatio->Items()->Add(item);
   cbAspectRatio->SetText("Auto");
   cbAspectRatio->SetHint(kAspectHint);
@@ -420,18 +421,9 @@ void TAdvanceForm::BuildEditPage() {
   noteText->SetAutoSize(false);
   noteText->SetWordWrap(true);
   noteText->SetBounds(8, 194, 186, 48);
+}
 
-  AddLabel("lblVideoStreams", "Video Streams:", 8, 10, streamPage);
-  cbVideoStream = Named(new TspSkinComboBox(this), "cbVideoStream", streamPage);
-  cbVideoStream->SetSkinData(skin);
-  cbVideoStream->SetStyle(spcbFixedStyle);
-  cbVideoStream->SetBounds(8, 28, 182, 21);
-  AddLabel("lblAudioStreams", "Audio Streams:", 8, 60, streamPage);
-  cbAudioStream = Named(new TspSkinComboBox(this), "cbAudioStream", streamPage);
-  cbAudioStream->SetSkinData(skin);
-  cbAudioStream->SetStyle(spcbFixedStyle);
-  cbAudioStream->SetBounds(8, 78, 182, 21);
-
+void TAdvanceForm::BuildPreviewImage() {
   ExPanel = NewExPanel(this, "ExPanel", alClient, 0, tbVisualAdjust);
   ExPanel->SetColor(TColor(0xBCBCBC));
   ExPanel->SetBorderOuter(fsLowered);

@@ -1,6 +1,7 @@
 // The program's form and dialog bases.
 #include "app/AppForm.h"
 
+#include "app/ControlTable.h"
 #include "skin/controls/Button.h"
 #include "skin/controls/StdLabel.h"
 #include "skin/forms/SkinnedForm.h"
@@ -37,28 +38,16 @@ TAppDialog::TAppDialog(TComponent* owner, TspSkinData* skin) : TAppForm(owner), 
 
 TspSkinStdLabel* TAppDialog::AddLabel(const char* name, const std::string& caption, int left, int top,
                                       TWinControl* parent) {
-  auto* label = new TspSkinStdLabel(this);
-  label->SetName(name);
-  label->SetSkinData(skin_);
-  label->SetAutoSize(true);
-  label->SetCaption(caption);
-  label->SetLeft(left);
-  label->SetTop(top);
-  label->SetParent(parent ? parent : this);
-  return label;
+  return static_cast<TspSkinStdLabel*>(
+      BuildControl(this, skin_, {ControlKind::Label, name, parent, {left, top}, caption}));
 }
 
 TspSkinButton* TAppDialog::AddButton(const char* name, const std::string& caption, int modalResult, TRect bounds) {
-  auto* button = new TspSkinButton(this);
-  button->SetName(name);
-  button->SetCanFocused(true);
-  button->SetCaption(caption);
+  const ControlPlace place{int(bounds.left), int(bounds.top), int(bounds.right - bounds.left),
+                           int(bounds.bottom - bounds.top)};
+  auto* button =
+      static_cast<TspSkinButton*>(BuildControl(this, skin_, {ControlKind::Button, name, nullptr, place, caption}));
   button->ModalResult = modalResult;
-  const int width = int(bounds.right - bounds.left), height = int(bounds.bottom - bounds.top);
-  button->SetDefaultHeight(height);
-  button->SetBounds(bounds.left, bounds.top, width, height);
-  button->SetSkinData(skin_);
-  button->SetParent(this);
   return button;
 }
 

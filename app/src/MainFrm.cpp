@@ -9,6 +9,7 @@
 
 #include "MainFrmLayout.h"
 #include "app/AppCommon.h"
+#include "app/ControlTable.h"
 #include "app/MainFrmRows.h"
 #include "app/ResourceFrm.h"
 #include "app/Settings.h"
@@ -69,18 +70,7 @@ constexpr Placement kLayout[] = {
     {"imgEndTime", 711, 245, 9, 9},
     {"StartEndTimeShape", 541, 250, 179, 3},
     {"ConvertInfoPanel", 531, 300, 244, 186},
-    {"lblTargetFileCaption", 8, 10, 80, 16},
-    {"lblTargetFile", 88, 10, 150, 16},
-    {"lblTotalTimeCaption", 8, 34, 80, 16},
-    {"lblTotalTime", 88, 34, 150, 16},
-    {"lblRemainTimeCaption", 8, 58, 80, 16},
-    {"lblRemainTime", 88, 58, 150, 16},
-    {"lblFPSCaption", 8, 82, 80, 16},
-    {"lblFPS", 88, 82, 150, 16},
-    {"lblProgressCaption", 8, 106, 80, 16},
     {"Gauge", 88, 104, 148, 20},
-    {"chkAutoShutdown", 8, 136, 120, 20},
-    {"chkPreviewMovie", 8, 158, 120, 20},
     {"lblHintMessage", 28, 494, 747, 20},
 };
 
@@ -239,6 +229,18 @@ void TMainForm::CreateComponents() {
                            "FORMAT_RM", "FORMAT_WMV"})
     AddPng(IconImageList, icon);
 
+  CreateJobList(dialogSkin);
+  CreateOutputChoice(mainSkin);
+  CreateExControls(mainSkin);
+  CreateTrimMarkers(mainSkin);
+  CreateConvertInfo(mainSkin);
+  CreateTimersAndDialogs();
+
+  // The skin last: applying it places the linked controls.
+  DSF->SetSkinData(mainSkin);
+}
+
+void TMainForm::CreateJobList(TspSkinData* dialogSkin) {
   // The job list with its two bars, in the panel that the "FileList" area places.
   SkinPanelFileList = new TspSkinPanel(this);
   SkinPanelFileList->SetName("SkinPanelFileList");
@@ -313,7 +315,9 @@ void TMainForm::CreateComponents() {
     kMainFrmLog.printf("list background: %s", e.Message.c_str());
   }
   FileListBackgroundImage->SetParent(FileListBackgroundPanel);
+}
 
+void TMainForm::CreateOutputChoice(TspSkinData* mainSkin) {
   edtOutputFolder = new TspSkinEdit(this);
   edtOutputFolder->SetName("edtOutputFolder");
   edtOutputFolder->SetSkinData(mainSkin);
@@ -331,9 +335,9 @@ void TMainForm::CreateComponents() {
   cbOutputProfile->SetParent(this);
   cbOutputProfile->OnChange = [this](TObject*) { cbOutputProfileChange(); };
   cbOutputProfile->SetShowHint(true);
+}
 
-  CreateExControls(mainSkin);
-
+void TMainForm::CreateTrimMarkers(TspSkinData* mainSkin) {
   tbPreview = new TspSkinTrackBar(this);
   tbPreview->SetName("tbPreview");
   tbPreview->AreaName = "PreviewTrackBar";
@@ -365,7 +369,9 @@ void TMainForm::CreateComponents() {
   StartEndTimeShape->SetVisible(false);
   PlaceMainFormControl(StartEndTimeShape);
   StartEndTimeShape->SetParent(this);
+}
 
+void TMainForm::CreateConvertInfo(TspSkinData* mainSkin) {
   ConvertInfoPanel = new TPanel(this);
   ConvertInfoPanel->SetName("ConvertInfoPanel");
   ConvertInfoPanel->SetCaption("");
@@ -373,45 +379,33 @@ void TMainForm::CreateComponents() {
   ConvertInfoPanel->SetVisible(false);
   PlaceMainFormControl(ConvertInfoPanel);
   ConvertInfoPanel->SetParent(this);
-  auto label = [this](const char* name, const char* caption) {
-    auto* l = new TLabel(this);
-    l->SetName(name);
-    l->SetCaption(caption);
-    l->SetAutoSize(false);
-    PlaceMainFormControl(l);
-    l->SetParent(ConvertInfoPanel);
-    return l;
+  const ControlRow labels[] = {
+      {ControlKind::PlainLabel, "lblTargetFileCaption", ConvertInfoPanel, {8, 10, 80, 16}, "Target File:"},
+      {ControlKind::PlainLabel, "lblTargetFile", ConvertInfoPanel, {88, 10, 150, 16}, "", lblTargetFile},
+      {ControlKind::PlainLabel, "lblTotalTimeCaption", ConvertInfoPanel, {8, 34, 80, 16}, "Total Time:"},
+      {ControlKind::PlainLabel, "lblTotalTime", ConvertInfoPanel, {88, 34, 150, 16}, "", lblTotalTime},
+      {ControlKind::PlainLabel, "lblRemainTimeCaption", ConvertInfoPanel, {8, 58, 80, 16}, "Remain Time:"},
+      {ControlKind::PlainLabel, "lblRemainTime", ConvertInfoPanel, {88, 58, 150, 16}, "", lblRemainTime},
+      {ControlKind::PlainLabel, "lblFPSCaption", ConvertInfoPanel, {8, 82, 80, 16}, "FPS:"},
+      {ControlKind::PlainLabel, "lblFPS", ConvertInfoPanel, {88, 82, 150, 16}, "", lblFPS},
+      {ControlKind::PlainLabel, "lblProgressCaption", ConvertInfoPanel, {8, 106, 80, 16}, "Progress:"},
   };
-  label("lblTargetFileCaption", "Target File:");
-  lblTargetFile = label("lblTargetFile", "");
-  label("lblTotalTimeCaption", "Total Time:");
-  lblTotalTime = label("lblTotalTime", "");
-  label("lblRemainTimeCaption", "Remain Time:");
-  lblRemainTime = label("lblRemainTime", "");
-  label("lblFPSCaption", "FPS:");
-  lblFPS = label("lblFPS", "");
-  label("lblProgressCaption", "Progress:");
+  BuildControls(this, mainSkin, labels);
   Gauge = new TspSkinGauge(this);
   Gauge->SetName("Gauge");
   Gauge->SetSkinData(mainSkin);
   Gauge->SetMaxValue(100);
   PlaceMainFormControl(Gauge);
   Gauge->SetParent(ConvertInfoPanel);
-  chkAutoShutdown = new TspSkinCheckRadioBox(this);
-  chkAutoShutdown->SetName("chkAutoShutdown");
-  chkAutoShutdown->SetSkinData(mainSkin);
-  chkAutoShutdown->SetCaption("Auto Shutdown");
-  chkAutoShutdown->SetChecked(false);
-  PlaceMainFormControl(chkAutoShutdown);
-  chkAutoShutdown->SetParent(ConvertInfoPanel);
-  chkPreviewMovie = new TspSkinCheckRadioBox(this);
-  chkPreviewMovie->SetName("chkPreviewMovie");
-  chkPreviewMovie->SetSkinData(mainSkin);
-  chkPreviewMovie->SetCaption("Preview Movie");
+  const ControlRow choices[] = {
+      {ControlKind::Check, "chkAutoShutdown", ConvertInfoPanel, {8, 136, 120, 20}, "Auto Shutdown", chkAutoShutdown},
+      {ControlKind::Check, "chkPreviewMovie", ConvertInfoPanel, {8, 158, 120, 20}, "Preview Movie", chkPreviewMovie},
+  };
+  BuildControls(this, mainSkin, choices);
   chkPreviewMovie->SetChecked(true);
-  PlaceMainFormControl(chkPreviewMovie);
-  chkPreviewMovie->SetParent(ConvertInfoPanel);
+}
 
+void TMainForm::CreateTimersAndDialogs() {
   auto timer = [this](const char* name, unsigned interval) {
     auto* t = new TTimer(this);
     t->SetName(name);
@@ -437,9 +431,6 @@ void TMainForm::CreateComponents() {
   SaveDialog->DefaultExt = "*.jpg";
   SaveDialog->Options.Include(ofOverwritePrompt);
   SaveDialog->OnTypeChange = [this](TObject*) { SaveDialog->DefaultExt = SaveDialog->FilterIndex == 0 ? "*.jpg" : "*.bmp"; };
-
-  // The skin last: applying it places the linked controls.
-  DSF->SetSkinData(mainSkin);
 }
 
 void TMainForm::ChangeSkinData() {

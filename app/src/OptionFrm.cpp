@@ -2,6 +2,7 @@
 #include "app/OptionFrm.h"
 
 #include "app/AppCommon.h"
+#include "app/ControlTable.h"
 #include "app/MainFrmRows.h"
 #include "app/ProductInfo.h"
 #include "app/ResourceFrm.h"
@@ -49,51 +50,13 @@ TOptionForm::TOptionForm(TComponent* owner) : TAppDialog(owner, DialogSkin()), M
   SetClientWidth(kOptionClientWidth);
   SetClientHeight(kOptionClientHeight);
 
-  auto group = [&](const char* name, const char* caption, TRect bounds) {
-    auto* box = new TspSkinGroupBox(this);
-    box->SetName(name);
-    box->SetSkinData(Skin());
-    box->SetCaption(caption);
-    box->SetBoundsRect(bounds);
-    box->SetParent(this);
-    return box;
+  const ControlRow groups[] = {
+      {ControlKind::GroupBox, "gbStreams", nullptr, {8, 6, 484, 56}, "Multi-Audio / Video Streams:", gbStreams},
+      {ControlKind::Radio, "cbFirstStream", "gbStreams", {16, 24, 180, 22}, "First Stream", cbFirstStream},
+      {ControlKind::Radio, "cbSelectByUser", "gbStreams", {200, 24, 180, 22}, "Select By User", cbSelectByUser},
+      {ControlKind::GroupBox, "gbDecodingMode", nullptr, {8, 68, 484, 416}, "Decoding Mode:", gbDecodingMode},
   };
-  auto radio = [&](const char* name, const char* caption, int left) {
-    auto* box = new TspSkinCheckRadioBox(this);
-    box->SetName(name);
-    box->SetSkinData(Skin());
-    box->SetSkinDataName("radiobox");
-    box->SetRadio(true);
-    box->GroupIndex = 1;
-    box->SetCaption(caption);
-    box->SetBounds(left, 24, 180, 22);
-    box->SetParent(gbStreams);
-    return box;
-  };
-  auto edit = [&](const char* name, TRect bounds) {
-    auto* e = new TspSkinEdit(this);
-    e->SetName(name);
-    e->SetSkinData(Skin());
-    e->SetBoundsRect(bounds);
-    e->SetParent(gbDecodingMode);
-    return e;
-  };
-  auto combo = [&](const char* name, TRect bounds) {
-    auto* c = new TspSkinComboBox(this);
-    c->SetName(name);
-    c->SetSkinData(Skin());
-    c->SetStyle(spcbFixedStyle);
-    c->SetBoundsRect(bounds);
-    FillModes(c);
-    c->SetParent(gbDecodingMode);
-    return c;
-  };
-
-  gbStreams = group("gbStreams", "Multi-Audio / Video Streams:", Bounds(8, 6, 484, 56));
-  cbFirstStream = radio("cbFirstStream", "First Stream", 16);
-  cbSelectByUser = radio("cbSelectByUser", "Select By User", 200);
-
-  gbDecodingMode = group("gbDecodingMode", "Decoding Mode:", Bounds(8, 68, 484, 416));
+  BuildControls(this, Skin(), groups);
   lvMapList = new TspSkinListView(this);
   lvMapList->SetName("lvMapList");
   lvMapList->SkinDataName = "listview";
@@ -130,38 +93,27 @@ TOptionForm::TOptionForm(TComponent* owner) : TAppDialog(owner, DialogSkin()), M
   lvMapList->SetParent(listPanel);
   lvMapList->SetVScrollBar(scrollBar);
 
-  AddLabel("lblExt", "Extension Name", 12, 232, gbDecodingMode);
-  edtExt = edit("edtExt", Bounds(110, 228, 120, 21));
-  AddLabel("lblNote", "Note:", 246, 232, gbDecodingMode);
-  edtNote = edit("edtNote", Bounds(290, 228, 182, 21));
-  AddLabel("lblDecoderMode", "Decoder Mode:", 12, 264, gbDecodingMode);
-  cbDecoderMode = combo("cbDecoderMode", Bounds(110, 260, 362, 21));
-
-  struct ButtonRow {
-    TspSkinButton** button;
-    const char* name;
-    const char* caption;
-    int left;
-    void (TOptionForm::*click)(TObject*);
+  constexpr const char* kMode = "gbDecodingMode";
+  const ControlRow editing[] = {
+      {ControlKind::Label, "lblExt", kMode, {12, 232}, "Extension Name"},
+      {ControlKind::Edit, "edtExt", kMode, {110, 228, 120, 21}, "", edtExt},
+      {ControlKind::Label, "lblNote", kMode, {246, 232}, "Note:"},
+      {ControlKind::Edit, "edtNote", kMode, {290, 228, 182, 21}, "", edtNote},
+      {ControlKind::Label, "lblDecoderMode", kMode, {12, 264}, "Decoder Mode:"},
+      {ControlKind::ListCombo, "cbDecoderMode", kMode, {110, 260, 362, 21}, "", cbDecoderMode},
+      {ControlKind::Button, "btnAdd", kMode, {190, 294, 90, 25}, "Add", btnAdd,
+       Handler(this, &TOptionForm::btnAddClick)},
+      {ControlKind::Button, "btnDelete", kMode, {286, 294, 90, 25}, "Remove", btnDelete,
+       Handler(this, &TOptionForm::btnDeleteClick)},
+      {ControlKind::Button, "btnSave", kMode, {382, 294, 90, 25}, "Modify", btnSave,
+       Handler(this, &TOptionForm::btnSaveClick)},
+      {ControlKind::Bevel, "Bevel", kMode, {12, 332, 460, 4}, "", Bevel},
+      {ControlKind::Label, "lblDefaultDecoderMode", kMode, {12, 352}, "Default Decoding Mode:"},
+      {ControlKind::ListCombo, "cbDefaultDecoderMode", kMode, {160, 348, 312, 21}, "", cbDefaultDecoderMode},
   };
-  const ButtonRow rows[] = {{&btnAdd, "btnAdd", "Add", 190, &TOptionForm::btnAddClick},
-                            {&btnDelete, "btnDelete", "Remove", 286, &TOptionForm::btnDeleteClick},
-                            {&btnSave, "btnSave", "Modify", 382, &TOptionForm::btnSaveClick}};
-  for (const ButtonRow& row : rows) {
-    auto* button = AddButton(row.name, row.caption, mrNone, Bounds(row.left, 294, 90, 25));
-    button->SetParent(gbDecodingMode);
-    button->OnClick = [this, click = row.click](TObject* sender) { (this->*click)(sender); };
-    *row.button = button;
-  }
-
-  Bevel = new TspSkinBevel(this);
-  Bevel->SetName("Bevel");
-  Bevel->SetSkinData(Skin());
-  Bevel->SetShape(bsTopLine);
-  Bevel->SetBounds(12, 332, 460, 4);
-  Bevel->SetParent(gbDecodingMode);
-  AddLabel("lblDefaultDecoderMode", "Default Decoding Mode:", 12, 352, gbDecodingMode);
-  cbDefaultDecoderMode = combo("cbDefaultDecoderMode", Bounds(160, 348, 312, 21));
+  BuildControls(this, Skin(), editing);
+  FillModes(cbDecoderMode);
+  FillModes(cbDefaultDecoderMode);
 
   btnOK = AddButton("btnOK", "OK", mrNone, Bounds(kOptionClientWidth / 2 - 100, 494, 90, 25));
   btnOK->SetDefault(true);

@@ -142,6 +142,10 @@ class TAdvanceForm : public TAppDialog {
 
  private:
   void BuildEditPage();
+  void BuildTrackBarPanel();
+  void BuildSidePanel();
+  void BuildCropPage(TWinControl* cropPage);
+  void BuildPreviewImage();
   void BuildOutputPage();
   void BuildDetailPage();
   void FillStreams();

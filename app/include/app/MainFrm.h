@@ -258,6 +258,11 @@ class TMainForm : public TAppForm {
 
   // Construction in pieces (MainFrm.cpp, MainFrmCommands.cpp).
   void CreateComponents();
+  void CreateJobList(TspSkinData* dialogSkin);
+  void CreateOutputChoice(TspSkinData* mainSkin);
+  void CreateTrimMarkers(TspSkinData* mainSkin);
+  void CreateConvertInfo(TspSkinData* mainSkin);
+  void CreateTimersAndDialogs();
   void CreateActions();
   void CreateMenus();
   void ChangeSkinData();
