@@ -171,7 +171,10 @@ void Blit(const DeviceContext& dst, long long x, long long y, long long width, l
   std::vector<std::uint32_t> outScratch(out.isBgra32() ? 0 : std::size_t(area.right - area.left));
   const bool orScans = stretchMode == WHITEONBLACK;
   const bool plainCopy = options.mode == BlitMode::Rop && options.rop == 0xCC && !converts;
-  const bool straightCopy = plainCopy && out.isBgra32() && ax.length == sx.length && ax.mirrored == sx.mirrored;
+  const bool unscaled = !converts && out.isBgra32() && ax.length == sx.length && ax.mirrored == sx.mirrored;
+  const bool straightCopy = plainCopy && unscaled;
+  // Colour-keyed and alpha copies of the skin's pictures, unscaled, walk the run directly.
+  const bool straightBlend = unscaled && options.mode != BlitMode::Rop;
   const bool gatherCopy = plainCopy && out.isBgra32() && sx.length <= ax.length;
   Range loaded, loadedSpan;
   const std::uint32_t* sourceRow = nullptr;
@@ -189,6 +192,14 @@ void Blit(const DeviceContext& dst, long long x, long long y, long long width, l
     }
     if (span.first >= span.last) return;
     const int spanLeft = int(span.first), spanWidth = int(span.last - span.first);
+    // An unscaled copy reads one run of source columns, the same on every row: found once a piece,
+    // not again on each row, where walking the column table cost as much as the copy.
+    int runLeft = piece.left, runRight = piece.left;
+    if (straightCopy || straightBlend) {
+      while (runLeft < piece.right && columns[std::size_t(runLeft - area.left)].first < 0) ++runLeft;
+      runRight = runLeft;
+      while (runRight < piece.right && columns[std::size_t(runRight - area.left)].first >= 0) ++runRight;
+    }
     for (int py = piece.top; py < piece.bottom; ++py) {
       const Range& rowRange = rows[std::size_t(py - area.top)];
       if (rowRange.first < 0) continue;
@@ -227,13 +238,23 @@ void Blit(const DeviceContext& dst, long long x, long long y, long long width, l
       }
       if (straightCopy) {
         // Unscaled 32-bit copies move whole runs; columns whose source lies outside are skipped.
-        int px = piece.left;
-        while (px < piece.right && columns[std::size_t(px - area.left)].first < 0) ++px;
-        int end = px;
-        while (end < piece.right && columns[std::size_t(end - area.left)].first >= 0) ++end;
-        if (px < end)
-          std::memmove(out.Row32(py, px), sourceRow + (columns[std::size_t(px - area.left)].first - offsetX),
-                       std::size_t(end - px) * 4);
+        if (runLeft < runRight)
+          std::memmove(out.Row32(py, runLeft), sourceRow + (columns[std::size_t(runLeft - area.left)].first - offsetX),
+                       std::size_t(runRight - runLeft) * 4);
+        continue;
+      }
+      if (straightBlend) {
+        if (runLeft >= runRight) continue;
+        const std::uint32_t* from = sourceRow + (columns[std::size_t(runLeft - area.left)].first - offsetX);
+        std::uint32_t* target = out.Row32(py, runLeft);
+        const int count = runRight - runLeft;
+        if (options.mode == BlitMode::Transparent) {
+          for (int i = 0; i < count; ++i)
+            if (((from[i] ^ options.key) & 0x00FFFFFF) != 0) target[i] = from[i];
+        } else {
+          for (int i = 0; i < count; ++i)
+            target[i] = AlphaOver(from[i], target[i], options.constantAlpha, options.sourceAlpha);
+        }
         continue;
       }
       if (gatherCopy) {

@@ -233,17 +233,25 @@ TEST(BitBlt, ClipRectanglesAndOriginsOfBothContextsDecideWhatIsCopiedWhere) {
 }
 
 TEST(TransparentBlt, PixelsOfTheKeyColourLeaveTheTargetVisible) {
-  Canvas source(4, 4);
-  source.CoordinateCode();
-  const COLORREF key = RGB(1, 2, 0x80);  // the colour of source pixel (1, 2)
-  source.at(3, 0) = Canvas::Coded(1, 2);
-  Canvas target(8, 8, 0xFF00FF00);
-  ASSERT_TRUE(TransparentBlt(target.dc(), 0, 0, 8, 8, source.dc(), 0, 0, 4, 4, key));
-  for (int y = 0; y < 8; ++y)
-    for (int x = 0; x < 8; ++x) {
-      const std::uint32_t s = source.at(x / 2, y / 2);
-      ASSERT_EQ(target.at(x, y), (s & 0xFFFFFF) == 0x010280 ? 0xFF00FF00u : s) << x << "," << y;
-    }
+  // Exact and doubled, through a clip of several pieces (a hole in the middle), with the source
+  // reaching one column past its picture, which leaves that column untouched.
+  for (int factor : {1, 2}) {
+    SCOPED_TRACE(factor == 1 ? "exact" : "doubled");
+    Canvas source(4, 4);
+    source.CoordinateCode();
+    const COLORREF key = RGB(1, 2, 0x80);  // the colour of source pixel (1, 2)
+    source.at(3, 0) = Canvas::Coded(1, 2);
+    Canvas target(10, 10, 0xFF00FF00);
+    ExcludeClipRect(target.dc(), 1, 1, 3, 3);
+    ASSERT_TRUE(TransparentBlt(target.dc(), 0, 0, 5 * factor, 4 * factor, source.dc(), 0, 0, 5, 4, key));
+    for (int y = 0; y < 10; ++y)
+      for (int x = 0; x < 10; ++x) {
+        const int sx = x / factor, sy = y / factor;
+        const bool drawn = sx < 4 && sy < 4 && !(x >= 1 && x < 3 && y >= 1 && y < 3);
+        const std::uint32_t s = drawn ? source.at(sx, sy) : 0;
+        ASSERT_EQ(target.at(x, y), !drawn || (s & 0xFFFFFF) == 0x010280 ? 0xFF00FF00u : s) << x << "," << y;
+      }
+  }
 }
 
 TEST(AlphaBlend, PremultipliedSourceOverTargetWithPerPixelAndConstantAlpha) {
