@@ -31,9 +31,14 @@ def syntax_only(command):
         if arg in ("-c", "-MD", "-MMD"):
             continue
         out.append(arg)
-    # Sanitizer and coverage instrumentation only slow the front end down.
-    out = [a for a in out if not re.match(r"-f(sanitize|profile|coverage)", a)]
+    # Sanitizer flags stay: a precompiled header made with them is refused without them.
     return out + ["-fsyntax-only"]
+
+
+def object_of(command):
+    """The object file a compile command writes."""
+    args = shlex.split(command)
+    return args[args.index("-o") + 1]
 
 
 UNITY_INCLUDE = re.compile(r'^#include "(.+)"$', re.M)
@@ -55,8 +60,8 @@ def main():
     parser.add_argument("build", help="a configured build folder with compile_commands.json")
     parser.add_argument("-j", "--jobs", type=int, default=os.cpu_count())
     parser.add_argument("--unproven", action="store_true",
-                        help="only the files a built unity tree never compiled alone: a batch's "
-                             "first file and a file outside batches were, with the same flags")
+                        help="only the files the build never compiled alone: a built batch's first "
+                             "file and a built file outside batches were, with the same flags")
     parser.add_argument("paths", nargs="*", help="check only the sources below these")
     options = parser.parse_intermixed_args()
     build = os.path.abspath(options.build)
@@ -73,7 +78,9 @@ def main():
             members = [(m, with_source(args, batch, m)) for m in batch_members(source)]
         else:
             members = [(source, args)]
-        if members:
+        # Only a unit the build has compiled proves its first file: a build of some targets leaves
+        # the others' files to this check.
+        if members and os.path.exists(os.path.join(entry["directory"], object_of(entry["command"]))):
             proven.add(members[0][0])
         candidates += [(m, entry["directory"], a) for m, a in members]
     units = []

@@ -15,6 +15,8 @@ repeat=${TARNWICK_TSAN_REPEAT:-10}
 export CCACHE_BASEDIR=${CCACHE_BASEDIR:-$PWD} CCACHE_NOHASHDIR=${CCACHE_NOHASHDIR:-1}
 export CCACHE_SLOPPINESS=${CCACHE_SLOPPINESS:-pch_defines,time_macros,include_file_mtime,include_file_ctime}
 debug_info=${TARNWICK_DEBUG_INFO:--g}
+# The thread sanitizer's makers advise -O1 or more: unoptimised, our pixel loops cost most of the run.
+debug_info="$debug_info ${TARNWICK_SANITIZER_OPT:--O1}"
 # Clang builds the instrumented tree in well under half the time GCC takes.
 cmake -S . -B build-tsan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
   -DTARNWICK_SANITIZE=thread -DTARNWICK_WERROR=ON \

@@ -1,15 +1,16 @@
 #!/usr/bin/env bash
 # What CI runs (.ci/run): installs what the project needs on Debian 12, then
-#  1. the Release build (what users and the benchmarks build, with Clang) with every test;
-#  2. every test again, the X11 ones included, in an address+undefined sanitizer build (Clang; the
-#     demos, which no test runs, only in step 1);
+#  1. the Release build (the release preset, exactly what tools/run.sh builds for users, with Clang:
+#     the program, its tools and the benchmarks);
+#  2. every test, the X11 ones included, in an address+undefined sanitizer build (Clang); after that
+#     build, every source file it compiled only after others in a unity unit, or did not build (the
+#     demos), is compiled alone (front end only) with that unit's flags: a file may lean on what a
+#     neighbour included, which a build of that file alone (GCC's default, or another batch size)
+#     would not find;
 #  3. the conversion path's tests (label core) in a thread-sanitizer build (Clang), then the cases
 #     that hand pictures or samples across threads again, each alone, ten times;
 #  4. the fuzz targets, which the sanitizer build of step 2 links with libFuzzer too, each run for
 #     FUZZ_SECONDS (default 15) from its corpus.
-# Between 1 and 2, every source file the Release build compiled only after others in a unity unit is
-# compiled alone (front end only) with that unit's flags: a file may lean on what a neighbour
-# included, which a build of that file alone (GCC's default, or another batch size) would not find.
 # Warnings are errors in every build. TARNWICK_TEST_STEPS="release asan fuzz tsan" picks steps;
 # TARNWICK_TEST_REGEX runs only the CTest tests it matches in each.
 set -euo pipefail
@@ -38,7 +39,8 @@ export TMPDIR=${TMPDIR:-/tmp}
 # Every configuration is built from scratch here, each with Clang: it compiles our units 1.6 to
 # 1.9 times faster than GCC 12, and precompiled standard headers nearly halve that again (GCC 12
 # compiles slower with them than without). The Release build is the release preset, which
-# tools/run.sh builds; the variables below set the other builds.
+# tools/run.sh builds (no tests: they are built and run in the sanitizer builds); the variables
+# below set the other builds.
 export TARNWICK_PCH=${TARNWICK_PCH:-ON}
 # Test files compile a few at a time in one unit: a third of their CPU time; library files eight
 # at a time (the default in Release builds).
@@ -47,8 +49,12 @@ export TARNWICK_UNITY_LIBS=${TARNWICK_UNITY_LIBS:-ON}
 common=(-DTARNWICK_UNITY_TESTS="$TARNWICK_UNITY_TESTS" -DTARNWICK_UNITY_LIBS="$TARNWICK_UNITY_LIBS")
 
 # Sanitizer reports need file and line only: line tables build faster than full debug information.
-line_tables=(-DCMAKE_C_FLAGS_DEBUG=-g1 -DCMAKE_CXX_FLAGS_DEBUG=-g1)
-export TARNWICK_DEBUG_INFO=-g1
+# Optimised at -O1, as the sanitizers' makers advise: it costs about an eighth more to compile and
+# takes the tests' CPU time under the address sanitizer from 61 to 26 seconds in the program's and
+# the skinned forms' tests, whose drawing and pixel loops ran unoptimised before.
+export TARNWICK_DEBUG_INFO=-g1 TARNWICK_SANITIZER_OPT=-O1
+sanitizer_flags=(-DCMAKE_C_FLAGS_DEBUG="$TARNWICK_DEBUG_INFO $TARNWICK_SANITIZER_OPT"
+  -DCMAKE_CXX_FLAGS_DEBUG="$TARNWICK_DEBUG_INFO $TARNWICK_SANITIZER_OPT")
 
 # Each step's wall time and CPU time (user+system of everything it ran) are listed again at the
 # end, where a CI log's tail shows them: the CPU time tells what a machine with fewer cores takes.
@@ -97,10 +103,6 @@ if wants release; then
   # Exactly what tools/run.sh builds for users: the release preset, from scratch.
   cmake --preset release -B build-release
   cmake --build build-release -j"$build_jobs"
-  step "Release: each source file alone"
-  python3 tools/check-units.py build-release -j"$build_jobs" --unproven
-  step "Release: every test"
-  ctest --test-dir build-release --output-on-failure -j"$test_jobs" --timeout 600 "${select[@]}"
 fi
 
 # Clang's checker caught stack objects used after their scope that GCC's let pass. The fuzz
@@ -108,7 +110,7 @@ fi
 # coverage: one build less than a fuzz tree of their own.
 configure_asan() {
   cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
-    -DTARNWICK_SANITIZE=address -DTARNWICK_FUZZ=ON -DTARNWICK_WERROR=ON -DTARNWICK_BUILD_BENCH=OFF -DTARNWICK_BUILD_DEMOS=OFF "${line_tables[@]}" \
+    -DTARNWICK_SANITIZE=address -DTARNWICK_FUZZ=ON -DTARNWICK_WERROR=ON -DTARNWICK_BUILD_BENCH=OFF -DTARNWICK_BUILD_DEMOS=OFF "${sanitizer_flags[@]}" \
     -DTARNWICK_PCH="$TARNWICK_PCH" "${common[@]}"
 }
 
@@ -116,6 +118,8 @@ if wants asan; then
   step "address+undefined sanitizer build"
   configure_asan
   cmake --build build-asan -j"$build_jobs"
+  step "each source file alone"
+  python3 tools/check-units.py build-asan -j"$build_jobs" --unproven
   step "address+undefined sanitizer: every test"
   ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 \
     LSAN_OPTIONS=suppressions=$root/tools/lsan.supp:print_suppressions=0 \
