@@ -51,6 +51,11 @@ namespace {
 constexpr int kAdvanceSettingsClientWidth = 752, kAdvanceSettingsClientHeight = 543;
 constexpr int kOtherPageWidth = 705, kOtherPageHeight = 690;
 constexpr int kMarkerSize = 9;
+// The side panel's width on the cropping page, and the least the preview keeps beside it when the
+// streams page widens the panel to show its lines whole.
+constexpr int kSidePanelWidth = 210, kLeastPreviewWidth = 240;
+// The stream fields' distance from the page's edges.
+constexpr int kStreamFieldMargin = 8;
 // The dialog skin's face, under the Ex panels so that the skin's light captions read on them.
 constexpr TColor kSkinFace = TColor(0x332924);
 constexpr const char* kAspectHint = "Set aspect ratio (4:3, 16:9 or 1.3333, 1.7777).";
@@ -348,7 +353,7 @@ void TAdvanceForm::BuildSidePanel() {
   TspSkinData* skin = Skin();
   ExSizePanel1 = Named(new TExSizePanel(this), "ExSizePanel1", tbVisualAdjust);
   ExSizePanel1->SetCaption("");
-  ExSizePanel1->SetWidth(210);
+  ExSizePanel1->SetWidth(kSidePanelWidth);
   ExSizePanel1->SetAlign(alRight);
   ExSizePanel1->SetSizeBarWidth(7);
   ExSizePanel1->SetHotSpotVisible(true);
@@ -364,6 +369,7 @@ void TAdvanceForm::BuildSidePanel() {
   spSkinNotebook->Pages()->Add("Cropping && Aspect Ratio");
   spSkinNotebook->Pages()->Add("Mulit-AV Streams Option");
   spSkinNotebook->SetPageIndex(0);
+  spSkinNotebook->OnPageChanged = [this](TObject*) { PlaceStreamFields(); };
   BuildCropPage(spSkinNotebook->Page(0));
 
   TWinControl* streamPage = spSkinNotebook->Page(1);
@@ -498,6 +504,36 @@ void TAdvanceForm::FillStreams() {
   }
   cbVideoStream->OnChange = [this](TObject*) { cbVideoStreamChange(); };
   cbAudioStream->OnChange = [this](TObject*) { cbAudioStreamChange(); };
+  PlaceStreamFields();
+}
+
+int TAdvanceForm::StreamFieldWidth() const {
+  TBitmap measure;
+  measure.SetSize(1, 1);
+  int width = 0;
+  for (TspSkinComboBox* combo : {cbVideoStream, cbAudioStream}) {
+    measure.Canvas()->Font()->Assign(combo->Font());
+    // The closed field shows its text between a margin and the drop-down button.
+    const int frame = std::max(20, int(combo->ButtonArea().right - combo->ButtonArea().left)) + 12;
+    for (int i = 0; i < combo->Items()->Count(); ++i)
+      width = std::max(width, measure.Canvas()->TextWidth(combo->Items()->Strings(i)) + frame);
+  }
+  return width;
+}
+
+void TAdvanceForm::PlaceStreamFields() {
+  // The stream lines end with the codec: while their page shows, the side panel takes the room
+  // they need from the preview, within the dialog.
+  int panelWidth = kSidePanelWidth;
+  if (spSkinNotebook->PageIndex() == 1) {
+    const int frame = ExSizePanel1->Width() - spSkinNotebook->Page(1)->ClientWidth();
+    const int wanted = StreamFieldWidth() + 2 * kStreamFieldMargin + frame;
+    panelWidth = std::clamp(wanted, kSidePanelWidth, std::max(kSidePanelWidth, tbVisualAdjust->ClientWidth() - kLeastPreviewWidth));
+  }
+  if (ExSizePanel1->Width() != panelWidth) ExSizePanel1->SetWidth(panelWidth);
+  const int fieldWidth = spSkinNotebook->Page(1)->ClientWidth() - 2 * kStreamFieldMargin;
+  for (TspSkinComboBox* combo : {cbVideoStream, cbAudioStream})
+    combo->SetWidth(std::max(fieldWidth, kSidePanelWidth - 28));
 }
 
 double TAdvanceForm::Duration() const {

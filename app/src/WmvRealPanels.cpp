@@ -25,10 +25,14 @@ constexpr const char* kRealVersions[] = {"Real Video 8 (CBR)", "Real Video 9 (CB
 constexpr int kRealVideo8 = 0;
 
 // The right column of the two panels: a group for the library's names, under the system profile
-// group on the Windows Media panel.
-constexpr TRect kSystemProfileGroup{342, 64, 603, 150};
-constexpr TRect kWMVAudioGroup{342, 156, 603, 256};
+// group on the Windows Media panel. That panel's video group is as narrow as its fields and units
+// allow, so that its right column holds the system profiles' long names whole.
+constexpr TRect kWMVVideoGroup{6, 64, 302, 256};
+constexpr int kWMVVideoFieldWidth = 150;
+constexpr TRect kSystemProfileGroup{308, 64, 603, 150};
+constexpr TRect kWMVAudioGroup{308, 156, 603, 256};
 constexpr int kNameListLeft = 10, kNameListWidth = 241;
+constexpr int kWMVNameListWidth = kSystemProfileGroup.right - kSystemProfileGroup.left - 2 * kNameListLeft;
 // The RealMedia video group holds six rows.
 constexpr int kRealRowPitch = 27;
 
@@ -82,8 +86,8 @@ void TWMVPanel::Build() {
   const PanelLayout& layout = kPanelLayout;
   BuildFrameSize();
 
-  auto* video = AddGroup("WMVVideoGroup", "Video Format", layout.videoGroup);
-  const int left = layout.videoFieldLeft, width = layout.videoFieldWidth;
+  auto* video = AddGroup("WMVVideoGroup", "Video Format", kWMVVideoGroup);
+  const int left = layout.videoFieldLeft, width = kWMVVideoFieldWidth;
   int row = layout.rowTop;
   AddLabel(video, "lblWMVFrameRate", "Frame Rate:", layout.labelLeft, row);
   cbFrameRate = AddCombo(video, "cbWMVFrameRate", LibraryFrameRates(), left, row, width);
@@ -93,7 +97,7 @@ void TWMVPanel::Build() {
   AddLabel(video, "lblWMVVideoKbps", "kbps", left + width + layout.unitGap, row);
   row += layout.rowPitch;
   AddLabel(video, "lblWMVVersion", "WMV Version", layout.labelLeft, row);
-  cbWMVVersion = AddCombo(video, "cbWMVVersion", std::span<const char* const>(kWMVVersions), left, row, width + 40);
+  cbWMVVersion = AddCombo(video, "cbWMVVersion", std::span<const char* const>(kWMVVersions), left, row, width + 20);
   row += layout.rowPitch;
   chkWMVUseVBR = AddCheck(video, "chkWMVUseVBR", "Use VBR", left, row, 120);
   row += layout.rowPitch;
@@ -102,9 +106,9 @@ void TWMVPanel::Build() {
 
   auto* system = AddGroup("WMVSystemProfileGroup", "System Profile", kSystemProfileGroup);
   chkUseSystemProfile = AddCheck(system, "chkUseSystemProfile", "Use System Profile", kNameListLeft, 26, 200);
-  cbSystemProfile = AddCombo(system, "cbSystemProfile", kNameListLeft, 54, kNameListWidth);
+  cbSystemProfile = AddCombo(system, "cbSystemProfile", kNameListLeft, 54, kWMVNameListWidth);
   auto* audio = AddGroup("WMVAudioGroup", "Audio Format:", kWMVAudioGroup);
-  cbWMVAudioFormat = AddCombo(audio, "cbWMVAudioFormat", kNameListLeft, layout.rowTop, kNameListWidth);
+  cbWMVAudioFormat = AddCombo(audio, "cbWMVAudioFormat", kNameListLeft, layout.rowTop, kWMVNameListWidth);
 
   cbFrameRate->SetItemIndex(FindValue(LibraryFrameRates(), 23.97));
   cbWMVVersion->SetItemIndex(1);

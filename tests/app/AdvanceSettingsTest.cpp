@@ -30,11 +30,13 @@
 #include "engine/WmvRealProfiles.h"
 #include "ex/ExEdit.h"
 #include "ex/ExPanel.h"
+#include "ex/ExSplit.h"
 #include "skin/boxctrls/ComboBox.h"
 #include "skin/boxctrls/SkinEdit.h"
 #include "skin/boxctrls/SpinEdit.h"
 #include "skin/controls/Button.h"
 #include "skin/controls/CheckRadioBox.h"
+#include "skin/controls/Notebook.h"
 #include "skin/controls/StdLabel.h"
 #include "skin/controls/TrackBar.h"
 #include "skin/forms/SkinnedForm.h"
@@ -42,6 +44,7 @@
 #include "skintest/SkinnedControlsCheck.h"
 #include "testsupport/MediaFixtures.h"
 #include "testsupport/TempDir.h"
+#include "vcl/Bitmap.h"
 #include "vcl/Dialogs.h"
 #include "vcl/ExtCtrls.h"
 #include "vcl/FileDialogService.h"
@@ -477,6 +480,40 @@ TEST_F(AdvanceDialog, TheStreamListsShowTheSourceAndReachTheDecoder) {
   dialog.btnOkClick();
   EXPECT_EQ(job->VideoStreamIndex, 1);
   EXPECT_EQ(job->AudioStreamIndex, 1);
+}
+
+// The closed stream fields cut their lines before the codec: while their page shows, the side
+// panel takes the room the longest line needs from the preview, and gives it back on the other page.
+TEST_F(AdvanceDialog, TheStreamFieldsShowTheirWholeLinesWhileTheirPageShows) {
+  engine.source.video = {{{"mpeg4"}, 1280, 720, 16, 9, 29.97}};
+  engine.source.audio = {{{"mp3"}, 44100, 1}, {{"aac"}, 48000, 2}};
+  MakeJob();
+  TAdvanceForm& dialog = Open();
+  dialog.Show();
+  const int previewWidth = dialog.ExPanel->Width();
+  EXPECT_EQ(dialog.ExSizePanel1->Width(), 210);
+
+  dialog.spSkinNotebook->SetPageIndex(1);
+  TBitmap measure;
+  measure.SetSize(1, 1);
+  for (TspSkinComboBox* field : {dialog.cbVideoStream, dialog.cbAudioStream}) {
+    SCOPED_TRACE(field->Name());
+    measure.Canvas()->Font()->Assign(field->Font());
+    const TRect button = field->ButtonArea();
+    for (int i = 0; i < field->Items()->Count(); ++i) {
+      const std::string line = field->Items()->Strings(i);
+      EXPECT_GE(int(button.left) - 4, measure.Canvas()->TextWidth(line)) << line;
+    }
+    // Inside the dialog.
+    const TPoint right = field->ClientToScreen(TPoint{field->Width(), 0});
+    EXPECT_LE(right.x, dialog.ClientToScreen(TPoint{dialog.ClientWidth(), 0}).x);
+  }
+  EXPECT_GT(dialog.ExSizePanel1->Width(), 210);
+  EXPECT_GE(dialog.ExPanel->Width(), 240) << "the preview keeps its room";
+
+  dialog.spSkinNotebook->SetPageIndex(0);
+  EXPECT_EQ(dialog.ExSizePanel1->Width(), 210);
+  EXPECT_EQ(dialog.ExPanel->Width(), previewWidth);
 }
 
 TEST_F(AdvanceDialog, ASourceWithoutAudioLeavesItsListEmptyAndStoresMinusOne) {

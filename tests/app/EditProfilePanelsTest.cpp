@@ -11,6 +11,7 @@
 
 #include "AppTestSupport.h"
 #include "app/EditProfileFrm.h"
+#include "app/FormatPanels.h"
 #include "app/ResourceFrm.h"
 #include "app/ThreeGPPanel.h"
 #include "app/WmvRealPanels.h"
@@ -24,6 +25,7 @@
 #include "skin/controls/CheckRadioBox.h"
 #include "skin/shell/SkinTabs.h"
 #include "skintest/SkinnedControlsCheck.h"
+#include "vcl/Bitmap.h"
 #include "vcl/Strings.h"
 
 namespace editprofilepanelstest {
@@ -256,6 +258,41 @@ TEST_F(LibraryPanels, WMVNamesTheListsLackShowTheFirstAndQualityFollowsVBR) {
   panel.chkWMVUseVBR->SetChecked(true);
   EXPECT_TRUE(panel.edtWMVVBRQuality->Enabled());
   EXPECT_EQ(Written<TWMVProfile>()->VBRVideoQuality, 90);
+}
+
+// The system profile field cut "Dial-up modem, 56 Kbps (176 x 144, 15 fp": the Windows Media
+// panel's right column starts where its video fields end, and the field shows such names whole
+// closed, with the groups still apart and every video field inside its group.
+TEST_F(LibraryPanels, TheWMVSystemProfileFieldShowsTheLibrarysNamesWhole) {
+  const std::vector<std::string> names = {"Dial-up modem, 56 Kbps (176 x 144, 15 fps)",
+                                          "ISDN, 128 Kbps (240 x 180, 15 fps)",
+                                          "Pocket device, 150 Kbps (208 x 160, 15 fps)",
+                                          "Broadband, 768 Kbps (480 x 360, 30 fps)",
+                                          "Local network, 1.5 Mbps (640 x 480, 30 fps)",
+                                          "High quality, 3 Mbps (720 x 480, 30 fps)"};
+  Fill(ResourceForm->cbSystemProfile(), names);
+  TEditProfileForm& editor = Editor();
+  TWMVPanel& panel = *editor.WMVPanel;
+  editor.LoadSystemProfiles();
+  ASSERT_EQ(Items(panel.cbSystemProfile), names);
+  TBitmap measure;
+  measure.SetSize(1, 1);
+  measure.Canvas()->Font()->Assign(panel.cbSystemProfile->Font());
+  // The closed field's text stands between a margin and its drop-down button.
+  const int room = panel.cbSystemProfile->Width() - 26;
+  for (const std::string& name : names) EXPECT_GE(room, measure.Canvas()->TextWidth(name)) << name;
+
+  TControl* system = panel.cbSystemProfile->Parent();
+  TControl* audio = panel.cbWMVAudioFormat->Parent();
+  TControl* video = panel.cbWMVVersion->Parent();
+  EXPECT_GE(system->Left(), video->Left() + video->Width()) << "the groups overlap";
+  EXPECT_EQ(audio->Left(), system->Left());
+  EXPECT_LE(system->Left() + system->Width(), kFormatPanelWidth);
+  for (int i = 0; i < static_cast<TWinControl*>(video)->ControlCount(); ++i) {
+    TControl* field = static_cast<TWinControl*>(video)->Controls(i);
+    EXPECT_LE(field->Left() + field->Width(), video->Width() - 4) << field->Name();
+  }
+  EXPECT_LE(panel.cbSystemProfile->Left() + panel.cbSystemProfile->Width(), system->Width());
 }
 
 TEST_F(LibraryPanels, RealVideo8ForcesConstantBitrate) {

@@ -149,6 +149,10 @@ class TAdvanceForm : public TAppDialog {
   void BuildOutputPage();
   void BuildDetailPage();
   void FillStreams();
+  // The width that shows the widest stream line whole in its closed field.
+  int StreamFieldWidth() const;
+  // Sizes the side panel and the stream fields for the notebook's page.
+  void PlaceStreamFields();
   void UpdateTimeLabels();
   void UpdateClipHint();
   void PlaceTrimMarkers();

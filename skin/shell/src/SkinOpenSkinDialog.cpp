@@ -12,13 +12,21 @@
 #include "skin/forms/SkinnedForm.h"
 #include "skin/shell/FilterComboBox.h"
 #include "skin/shell/PathRoutines.h"
+#include "skin/data/SkinMessages.h"
 #include "skin/shell/ShellListView.h"
+#include "vcl/Bitmap.h"
+#include "vcl/ExtCtrls.h"
+#include "vcl/Picture.h"
 #include "vcl/SysUtils.h"
+#include "win32/Gdi.h"
 
 namespace {
 
 constexpr int kSkinDialogWidth = 580;
 constexpr int kSamplePaneWidth = 230;
+// Room left round the sample in its pane.
+constexpr int kSampleMargin = 5;
+constexpr int kSampleHeight = 170;
 constexpr const char* kSkinFilter = "Compressed skin (*.skn)|*.skn|UnCompressed skin (*.ini)|*.ini";
 
 }  // namespace
@@ -49,13 +57,14 @@ TspOpenSkinDlgForm::TspOpenSkinDlgForm(TComponent* owner, TspSkinData* ctrlSkinD
   if (ctrlSkinData && ctrlSkinData->ResourceStrData()) SampleSkin->SetResourceStrData(ctrlSkinData->ResourceStrData());
 
   // The sample window owns its button and skinning component, so that the dialog's control skin
-  // never reaches them.
+  // never reaches them. It is never shown itself: a skin's frame may need more room than the pane
+  // has, so the pane shows a picture of it, scaled down to fit.
   SampleForm = TForm::CreateNew(this);
   SampleForm->SetCaption(Text(ctrlSkinData, "MSG_PREVIEWSKIN"));
   SampleForm->SetEnabled(false);
   SampleForm->SetVisible(false);
   SampleForm->SetParent(SamplePanel);
-  SampleForm->SetBounds(5, 5, kSamplePaneWidth - 10, 170);
+  SampleForm->SetBounds(0, 0, kSamplePaneWidth - 2 * kSampleMargin, kSampleHeight);
   SampleSkinnedForm = new TspSkinnedForm(SampleForm);
   SampleSkinnedForm->AlwaysActive = true;
   SampleSkinnedForm->SetSkinData(SampleSkin);
@@ -64,13 +73,48 @@ TspOpenSkinDlgForm::TspOpenSkinDlgForm(TComponent* owner, TspSkinData* ctrlSkinD
   SampleButton->SetBounds(20, 20, 100, SampleButton->Height());
   SampleButton->SetSkinData(SampleSkin);
   SampleButton->SetParent(SampleForm);
+
+  SampleImage = new TImage(this);
+  SampleImage->SetName("SampleImage");
+  SampleImage->SetBounds(kSampleMargin, kSampleMargin, kSamplePaneWidth - 2 * kSampleMargin,
+                         std::max(0, SamplePanel->Height() - 2 * kSampleMargin));
+  SampleImage->SetAnchors(TAnchors{akLeft, akTop, akRight, akBottom});
+  SampleImage->SetVisible(false);
+  SampleImage->SetParent(SamplePanel);
+}
+
+void TspOpenSkinDlgForm::PictureSample() {
+  SampleForm->HandleNeeded();
+  const int width = SampleForm->Width(), height = SampleForm->Height();
+  const int roomWidth = SampleImage->Width(), roomHeight = SampleImage->Height();
+  if (width <= 0 || height <= 0 || roomWidth <= 0 || roomHeight <= 0) return;
+  TBitmap face;
+  face.SetPixelFormat(pf32bit);
+  face.SetSize(width, height);
+  HDC dc = face.Canvas()->Handle();
+  SendMessage(SampleForm->Handle(), CM_BENCPAINT, reinterpret_cast<WPARAM>(dc), kBeNcPaintParam);
+  const TPoint client = SampleForm->ClientOrigin();
+  const TRect bounds = SampleForm->BoundsRect();
+  const TPoint corner = SamplePanel->ClientToScreen(TPoint{bounds.left, bounds.top});
+  SampleForm->PaintTo(dc, client.x - corner.x, client.y - corner.y);
+
+  // Scaled down to the room, the aspect kept; a sample that fits stays as it is.
+  const double scale = std::min({1.0, double(roomWidth) / width, double(roomHeight) / height});
+  const int shownWidth = std::max(1, int(width * scale)), shownHeight = std::max(1, int(height * scale));
+  TBitmap shown;
+  shown.SetPixelFormat(pf32bit);
+  shown.SetSize(shownWidth, shownHeight);
+  HDC target = shown.Canvas()->Handle();
+  SetStretchBltMode(target, HALFTONE);
+  StretchBlt(target, 0, 0, shownWidth, shownHeight, dc, 0, 0, width, height, SRCCOPY);
+  SampleImage->Picture()->SetBitmap(&shown);
 }
 
 void TspOpenSkinDlgForm::FLVChange(TObject*, TListItem*, TItemChange) {
   FileNameEdit->SetText(ExtractFileName(FLV->GetSelectedFile()));
   const std::string name = FileNameEdit->Text();
   if (name.empty()) {
-    SampleForm->Hide();
+    SampleImage->Hide();
     sampled_.clear();
     return;
   }
@@ -88,7 +132,14 @@ void TspOpenSkinDlgForm::LoadSample(const std::string& fileName, int filterEntry
   } else if (filterEntry == UnCompressedFilterIndex) {
     SampleSkin->LoadFromFile(fileName);
   }
-  SampleForm->SetVisible(!SampleSkin->Empty);
+  if (!SampleSkin->Empty) {
+    // The pane's size where the skin allows it: its frame may need more, and then the picture
+    // shrinks.
+    SampleForm->SetBounds(0, 0, std::max(SampleImage->Width(), SampleSkinnedForm->GetMinWidth()),
+                          std::max(kSampleHeight, SampleSkinnedForm->GetMinHeight()));
+    PictureSample();
+  }
+  SampleImage->SetVisible(!SampleSkin->Empty);
 }
 
 void TspOpenSkinDlgForm::OpenButtonClick(TObject*) {

@@ -1,7 +1,7 @@
 // app_advance_demo [seconds [shot.png]]: the per-job settings dialog on the display host over a
 // generated clip, fed one frame with a black border round a coloured picture, and walked through
-// its views: the source with "Auto Crop" applied, the output with "Fix Aspect Ratio", the output
-// page and the report. Each view stays the given seconds (3 by default); with a file name the
+// its views: the source with "Auto Crop" applied, the output with "Fix Aspect Ratio", the streams
+// page, the output page and the report. Each view stays the given seconds (3 by default); with a file name the
 // screen is saved late in each (name-1.png, ...). For looking at it under Xvfb. Not a test.
 #include <cstdio>
 #include <cstdlib>
@@ -18,6 +18,7 @@
 #include "engine/ProfileManager.h"
 #include "host/Start.h"
 #include "skin/controls/CheckRadioBox.h"
+#include "skin/controls/Notebook.h"
 #include "skin/forms/SkinMessage.h"
 #include "skin/shell/SkinTabs.h"
 #include "testsupport/Process.h"
@@ -103,6 +104,7 @@ int main(int argc, char** argv) {
           dialog->chkFixAspectRatio->SetChecked(true);
           dialog->chkOutputMovie->SetChecked(true);
         },
+        [&] { dialog->spSkinNotebook->SetPageIndex(1); },
         [&] { dialog->PageControl->SelectNextPage(true); },
         [&] { dialog->PageControl->SelectNextPage(true); },
     };

@@ -3,12 +3,20 @@
 // or a broken one, shows a FileName's skin at once, and never touches the caller's skins.
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <set>
+
 #include "FileDialogTestSupport.h"
 #include "skin/boxctrls/SkinEdit.h"
 #include "skin/controls/Button.h"
+#include "skin/controls/Panel.h"
 #include "skin/forms/SkinnedForm.h"
 #include "skin/shell/FilterComboBox.h"
 #include "skin/shell/SkinOpenSkinDialog.h"
+#include "vcl/Bitmap.h"
+#include "vcl/ExtCtrls.h"
+#include "vcl/Picture.h"
+#include "skintest/DrawSupport.h"
 #include "skintest/SkinBuilder.h"
 #include "skintest/SkinnedControlsCheck.h"
 #include "vcl/Strings.h"
@@ -54,7 +62,7 @@ class SkinFileDialog : public DialogTest {
   // The sample's skin name, empty while the sample is hidden.
   static std::string Sample() {
     TspOpenSkinDlgForm* form = Form();
-    return form->SampleForm->Visible() ? form->SampleSkin->skinname : std::string();
+    return form->SampleImage->Visible() ? form->SampleSkin->skinname : std::string();
   }
   static void UseEntry(int index) {
     Form()->FilterComboBox->SetItemIndex(index);
@@ -102,6 +110,62 @@ TEST_F(SkinFileDialog, TheSampleFollowsTheSelectionByTheFilterEntry) {
   EXPECT_NE(boxes->calls[0].text.find("missing.bmp"), std::string::npos) << boxes->calls[0].text;
   EXPECT_EQ(skin->skinname, ownName);
   EXPECT_FALSE(skin->Empty);
+}
+
+// A skin whose frame needs more room than the pane has was shown cut at the dialog's right edge:
+// the pane shows the whole sample, scaled down with its aspect kept, and one that fits as it is.
+TEST_F(SkinFileDialog, TheSampleIsScaledDownToFitWhollyInItsPane) {
+  const skintest::PictureSpec picture{24, 16, 0x3060A0, {}, skintest::PictureSpec::Format::Bmp};
+  skintest::SkinBuilder()
+      .Set("VERSION", "skinname", "wide")
+      .Picture("wide.bmp", picture, "picture")
+      .Set("FORMINFO", "formminwidth", "460")
+      .Write(Skins() + "/", "wide.ini");
+  struct Case {
+    const char* file;
+    bool scaled;
+  };
+  for (const Case& c : {Case{"wide.ini", true}, Case{"beta.ini", false}}) {
+    SCOPED_TRACE(c.file);
+    TspOpenSkinDialog dialog(nullptr);
+    Skin(dialog);
+    TRect room, image;
+    int sampleWidth = 0, sampleHeight = 0, shownWidth = 0, shownHeight = 0;
+    std::set<std::uint32_t> colours;
+    host().SetScript({[&] {
+      TspOpenSkinDlgForm* form = Form();
+      UseEntry(1);
+      SelectItem(form->FLV, c.file);
+      sampleWidth = form->SampleForm->Width(), sampleHeight = form->SampleForm->Height();
+      room = form->SamplePanel->ClientRect();
+      const TPoint at{form->SampleImage->Left(), form->SampleImage->Top()};
+      const TRect shown = form->SampleImage->DestRect();
+      image = TRect{at.x + shown.left, at.y + shown.top, at.x + shown.right, at.y + shown.bottom};
+      TBitmap* bitmap = form->SampleImage->Picture()->Bitmap();
+      shownWidth = bitmap->Width(), shownHeight = bitmap->Height();
+      for (int y = 0; y < shownHeight; y += 3)
+        for (int x = 0; x < shownWidth; x += 3)
+          colours.insert(static_cast<std::uint32_t>(skintest::PixelOf(*bitmap, x, y)) & 0xFFFFFFu);
+      input().Key(VK_ESCAPE);
+    }});
+    EXPECT_FALSE(dialog.Execute());
+    EXPECT_GE(image.left, room.left);
+    EXPECT_GE(image.top, room.top);
+    EXPECT_LE(image.right, room.right);
+    EXPECT_LE(image.bottom, room.bottom);
+    ASSERT_GT(shownHeight, 0);
+    if (c.scaled) {
+      EXPECT_GE(sampleWidth, 460);
+      EXPECT_LT(shownWidth, sampleWidth);
+      EXPECT_NEAR(double(shownWidth) / shownHeight, double(sampleWidth) / sampleHeight, 0.03);
+    } else {
+      EXPECT_LE(sampleWidth, room.right - room.left);
+      EXPECT_EQ(shownWidth, sampleWidth);
+      EXPECT_EQ(shownHeight, sampleHeight);
+    }
+    // The window's face and its button, not an empty picture.
+    EXPECT_GT(colours.size(), 2u);
+  }
 }
 
 TEST_F(SkinFileDialog, TheFilterNumbersChooseTheLoader) {

@@ -7,6 +7,7 @@
 
 #include "skin/shell/SkinFileDialog.h"
 
+class TImage;
 class TspSkinButton;
 class TspSkinnedForm;
 
@@ -24,7 +25,10 @@ class TspOpenSkinDlgForm : public TspOpenDlgForm {
   void LoadSample(const std::string& fileName, int filterEntry);
 
   TspSkinPanel* SamplePanel = nullptr;
+  // The sample window, never shown: SampleImage shows its picture, scaled down to fit the pane
+  // with its aspect kept.
   TForm* SampleForm = nullptr;
+  TImage* SampleImage = nullptr;
   // Owned by the form, apart from the caller's skins.
   TspSkinData* SampleSkin = nullptr;
   TspSkinButton* SampleButton = nullptr;
@@ -33,6 +37,7 @@ class TspOpenSkinDlgForm : public TspOpenDlgForm {
   int UnCompressedFilterIndex = 2;
 
  private:
+  void PictureSample();
   // The file and entry last loaded or tried, so that one selection loads (and fails) once.
   std::string sampled_;
   int sampledEntry_ = 0;
