@@ -224,51 +224,47 @@ TEST_F(ConversionQueueTest, StopWithoutARunAsksNothing) {
   EXPECT_FALSE(asked);
 }
 
-// The program closing mid-run (the message loop's quit) stops the job as a stop would: it waits
-// in the queue again, its partial file under its partial name, and no later job starts.
-TEST_F(ConversionQueueTest, ClosingMidRunKeepsThePartialFileAndStartsNothingMore) {
-  queue.SetOutputFolder(output.path());
-  TConvertJob& job = Add("clip one.avi");
-  TConvertJob& next = Add("two.mov");
-  engine.source.holdBefore = 10;
-  // The decoder stays held: the stop that the quit brings releases it.
-  host().SetScript({[&] {
-    enginetest::FakeDecoder* decoder = engine.WaitForRun();
-    ASSERT_TRUE(decoder && decoder->WaitHeld());
-    PostQuitMessage(0);
-  }});
-  EXPECT_EQ(queue.Run(), RunEnd::Closing);
-  EXPECT_TRUE(host().ScriptDone());
-  EXPECT_EQ(job.State, jsQueue);
-  EXPECT_EQ(next.State, jsQueue);
-  EXPECT_EQ(Files(output.path()), std::vector<std::string>{"clip one.partial.avi"});
-  // The quit is the outer loop's to see.
-  MSG message;
-  while (PeekMessage(&message, nullptr, 0, 0, PM_REMOVE)) {
-  }
-}
-
-// A quit that comes as the job's last frame is written finds the job's wait already over: the job
-// is complete, and the next one never starts (no partial file of it).
-TEST_F(ConversionQueueTest, AQuitAsAJobEndsStartsNoOtherJob) {
-  queue.SetOutputFolder(output.path());
-  TConvertJob& job = Add("clip one.avi");
-  TConvertJob& next = Add("two.mov");
-  engine.source.holdBefore = 10;
-  host().SetScript({[&] {
-    enginetest::FakeDecoder* decoder = engine.WaitForRun();
-    ASSERT_TRUE(decoder && decoder->WaitHeld());
-    PostQuitMessage(0);
-    decoder->Release();
-    ASSERT_TRUE(decoder->WaitHeld()) << "the run has ended, its end reported";
-  }});
-  EXPECT_EQ(queue.Run(), RunEnd::Closing);
-  EXPECT_TRUE(host().ScriptDone());
-  EXPECT_EQ(job.State, jsCompleted) << job.GetFailureReason();
-  EXPECT_EQ(next.State, jsQueue);
-  EXPECT_EQ(Files(output.path()), std::vector<std::string>{"clip one.avi"});
-  MSG message;
-  while (PeekMessage(&message, nullptr, 0, 0, PM_REMOVE)) {
+// The program closing (the message loop's quit) mid-run stops the job as a stop would: it waits
+// in the queue again, its partial file under its partial name. A quit that comes as the job's
+// last frame is written finds the job's wait already over: the job is complete. Either way no
+// later job starts (no partial file of it).
+TEST_F(ConversionQueueTest, ClosingMidRunOrAsAJobEndsStartsNothingMore) {
+  struct Case {
+    const char* name;
+    bool quitAsTheJobEnds;
+    TJobState state;
+    std::vector<std::string> files;
+  };
+  const Case cases[] = {
+      {"mid-run", false, jsQueue, {"clip one.partial.avi"}},
+      {"as the job ends", true, jsCompleted, {"clip one.avi"}},
+  };
+  for (const Case& c : cases) {
+    const testsupport::TempDir folder;
+    queue.Jobs().clear();
+    queue.SetOutputFolder(folder.path());
+    TConvertJob& job = Add("clip one.avi");
+    TConvertJob& next = Add("two.mov");
+    engine.source.holdBefore = 10;
+    // Mid-run the decoder stays held: the stop that the quit brings releases it.
+    host().SetScript({[&] {
+      enginetest::FakeDecoder* decoder = engine.WaitForRun();
+      ASSERT_TRUE(decoder && decoder->WaitHeld()) << c.name;
+      PostQuitMessage(0);
+      if (c.quitAsTheJobEnds) {
+        decoder->Release();
+        ASSERT_TRUE(decoder->WaitHeld()) << "the run has ended, its end reported";
+      }
+    }});
+    EXPECT_EQ(queue.Run(), RunEnd::Closing) << c.name;
+    EXPECT_TRUE(host().ScriptDone()) << c.name;
+    EXPECT_EQ(job.State, c.state) << c.name << ": " << job.GetFailureReason();
+    EXPECT_EQ(next.State, jsQueue) << c.name;
+    EXPECT_EQ(Files(folder.path()), c.files) << c.name;
+    // The quit is the outer loop's to see.
+    MSG message;
+    while (PeekMessage(&message, nullptr, 0, 0, PM_REMOVE)) {
+    }
   }
 }
 
