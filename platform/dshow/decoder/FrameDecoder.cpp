@@ -535,7 +535,10 @@ void InstanceInit(GTypeInstance* instance, gpointer) {
   auto* decoder = reinterpret_cast<GstVideoDecoder*>(instance);
   gst_video_decoder_set_packetized(decoder, TRUE);
   gst_video_decoder_set_use_default_pad_acceptcaps(decoder, TRUE);
-  GST_PAD_SET_ACCEPT_TEMPLATE(GST_VIDEO_DECODER_SINK_PAD(decoder));
+  // Set atomically: the pad's memory may have held a pad of another streaming thread a moment
+  // ago, handed back and out again by GLib's allocator under locks the thread sanitizer cannot see.
+  __atomic_fetch_or(&GST_OBJECT_FLAGS(GST_VIDEO_DECODER_SINK_PAD(decoder)), guint32(GST_PAD_FLAG_ACCEPT_TEMPLATE),
+                    __ATOMIC_RELAXED);
 }
 
 GType TypeOf(const CodecRow& codec) {
