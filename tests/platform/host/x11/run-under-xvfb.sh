@@ -12,7 +12,9 @@ if ! command -v Xvfb >/dev/null; then
 fi
 folder=$(mktemp -d)
 trap 'rm -rf "$folder"' EXIT
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$folder/display" 2>"$folder/log" &
+# -noreset: a test that opens and closes its own connections (the random-use test) would otherwise
+# leave the server resetting, and refusing connections, as the next test starts.
+Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -noreset 3>"$folder/display" 2>"$folder/log" &
 server=$!
 for _ in $(seq 200); do
   if [ -s "$folder/display" ] || ! kill -0 "$server" 2>/dev/null; then break; fi
