@@ -9,6 +9,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "AppTestSupport.h"
@@ -66,6 +67,13 @@ class ConversionQueueTest : public apptest::ProgramTest {
     TConvertJob& added = *job;
     queue.Jobs().push_back(std::move(job));
     return added;
+  }
+  // A fresh list of two jobs written into `folder`: "clip one.avi", then "two.mov".
+  std::pair<TConvertJob*, TConvertJob*> TwoJobsInto(const std::string& folder) {
+    queue.Jobs().clear();
+    queue.SetOutputFolder(folder);
+    TConvertJob& first = Add("clip one.avi");
+    return {&first, &Add("two.mov")};
   }
   std::vector<std::string> Targets() const {
     std::vector<std::string> targets;
@@ -179,10 +187,9 @@ TEST_F(ConversionQueueTest, StopWithEachAnswer) {
   engine.source.frames = 500;
   for (const Case& c : cases) {
     const testsupport::TempDir folder;
-    queue.Jobs().clear();
-    queue.SetOutputFolder(folder.path());
-    TConvertJob& job = Add("clip one.avi");
-    TConvertJob& next = Add("two.mov");
+    const auto jobs = TwoJobsInto(folder.path());
+    TConvertJob& job = *jobs.first;
+    TConvertJob& next = *jobs.second;
     engine.source.holdBefore = 126;
     bool asked = false;
     host().SetScript({[&] {
@@ -241,10 +248,9 @@ TEST_F(ConversionQueueTest, ClosingMidRunOrAsAJobEndsStartsNothingMore) {
   };
   for (const Case& c : cases) {
     const testsupport::TempDir folder;
-    queue.Jobs().clear();
-    queue.SetOutputFolder(folder.path());
-    TConvertJob& job = Add("clip one.avi");
-    TConvertJob& next = Add("two.mov");
+    const auto jobs = TwoJobsInto(folder.path());
+    TConvertJob& job = *jobs.first;
+    TConvertJob& next = *jobs.second;
     engine.source.holdBefore = 10;
     // Mid-run the decoder stays held: the stop that the quit brings releases it.
     host().SetScript({[&] {
