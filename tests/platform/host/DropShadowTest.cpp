@@ -1,16 +1,23 @@
-// The drop shadow that the window layer draws under pop-ups whose class asks for one, where no
-// compositing manager draws it.
+// The drop shadow that the window layer builds under pop-ups whose class asks for one: translucent
+// where a compositing manager blends it, a plain dark frame where none runs.
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <memory>
-#include <vector>
 
 #include "WindowTestSupport.h"
 #include "testsupport/GuiTest.h"
 
 namespace wintest {
 namespace dropshadow {
+
+constexpr std::uint32_t kWhite = 0xFFFFFFu, kRed = 0xFF0000u, kFrame = 0x404040u;
+
+// A screen pixel's expected colour, and where it lies in words.
+struct ScreenPixel {
+  int x, y;
+  std::uint32_t colour;
+  const char* where;
+};
 
 class DropShadow : public testsupport::GuiTest {
  protected:
@@ -36,56 +43,68 @@ class DropShadow : public testsupport::GuiTest {
     ShowWindow(window, SW_SHOWNOACTIVATE);
     host().PumpUntilIdle();
   }
-  // The grey level of a screen pixel (the shadow darkens white evenly).
-  int GreyAt(int x, int y) { return int(host().CaptureScreen()->Pixel(x, y) & 0xFF); }
+  std::uint32_t At(int x, int y) { return host().CaptureScreen()->Pixel(x, y) & 0xFFFFFF; }
 
   HBRUSH white_ = nullptr, red_ = nullptr;
   std::unique_ptr<Recorder> back_, shadowed_, plain_;
 };
 
-TEST_F(DropShadow, APopupDarkensAStripAlongItsRightAndBottomEdgesFadingOutwards) {
+TEST_F(DropShadow, WithoutACompositorAPopupGetsAPlainDarkFrameThatFollowsIt) {
   HWND popup = DropDown(Rect(50, 50, 150, 150));
   Show(popup);
-  auto screen = host().CaptureScreen();
-  EXPECT_EQ(screen->Pixel(100, 100) & 0xFFFFFF, 0xFF0000u) << "the pop-up itself is untouched";
-  // Right of it, from its edge outwards, and below it.
-  std::vector<int> right;
-  for (int x = 150; x < 150 + 5; ++x) right.push_back(GreyAt(x, 100));
-  EXPECT_LT(right.front(), 180) << "deepest next to the window";
-  EXPECT_TRUE(std::is_sorted(right.begin(), right.end())) << "lighter outwards";
-  EXPECT_LT(right.back(), 255);
-  EXPECT_LT(GreyAt(100, 150), 180);
-  const struct {
-    int x, y;
-    const char* where;
-  } untouched[] = {{155, 100, "past the depth on the right"}, {100, 155, "past the depth below"},
-                   {152, 52, "beside the top corner: the shadow starts lower"},
-                   {52, 152, "below the left corner: the shadow starts further right"}};
-  for (const auto& pixel : untouched) EXPECT_EQ(GreyAt(pixel.x, pixel.y), 255) << pixel.where;
+  const ScreenPixel pixels[] = {{100, 100, kRed, "the pop-up itself"},      {50, 50, kRed, "its own corner"},
+                {49, 100, kFrame, "left of it"},            {150, 100, kFrame, "right of it"},
+                {100, 49, kFrame, "above it"},              {100, 150, kFrame, "below it"},
+                {49, 49, kFrame, "the top left corner"},    {150, 150, kFrame, "the bottom right corner"},
+                {48, 100, kWhite, "one pixel further left"}, {151, 100, kWhite, "one pixel further right"},
+                {100, 151, kWhite, "one pixel further down"}};
+  for (const auto& pixel : pixels) EXPECT_EQ(At(pixel.x, pixel.y), pixel.colour) << pixel.where;
 
   // It follows the window and goes with it.
   SetWindowPos(popup, nullptr, 100, 120, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
   host().PumpUntilIdle();
-  EXPECT_EQ(GreyAt(150, 100), 255) << "nothing left where it was";
-  EXPECT_LT(GreyAt(200, 170), 180);
+  EXPECT_EQ(At(150, 100), kWhite) << "nothing left where it was";
+  EXPECT_EQ(At(200, 170), kFrame);
+  EXPECT_EQ(At(99, 170), kFrame);
   ShowWindow(popup, SW_HIDE);
   host().PumpUntilIdle();
-  EXPECT_EQ(GreyAt(200, 170), 255);
+  EXPECT_EQ(At(200, 170), kWhite);
   DestroyWindow(popup);
 }
 
-TEST_F(DropShadow, NoneOfItsOwnWhereACompositorDrawsShadowsOrTheClassAsksForNone) {
+TEST_F(DropShadow, WithACompositorItIsATranslucentShadowBelowAndRightThatLetsWhatIsBeneathShow) {
   host().SetComposited(true);
   HWND popup = DropDown(Rect(50, 50, 150, 150));
   Show(popup);
-  EXPECT_EQ(GreyAt(150, 100), 255) << "the compositing manager draws it";
-  ShowWindow(popup, SW_HIDE);
+  const std::uint32_t shade = At(150, 100);
+  EXPECT_EQ(shade & 0xFF, (shade >> 8) & 0xFF) << "white darkened evenly";
+  EXPECT_GT(shade & 0xFF, 0x40u) << "translucent: what lies beneath shows through";
+  EXPECT_LT(shade & 0xFF, 0xE0u) << "but darkened";
+  const ScreenPixel pixels[] = {{154, 100, shade, "the whole depth beside it"}, {100, 154, shade, "the whole depth below it"},
+                {155, 100, kWhite, "past the depth on the right"}, {100, 155, kWhite, "past the depth below"},
+                {49, 100, kWhite, "no frame on the left"},        {100, 49, kWhite, "nor above"},
+                {152, 52, kWhite, "beside the top corner: the shadow starts lower"},
+                {52, 152, kWhite, "below the left corner: the shadow starts further right"}};
+  for (const auto& pixel : pixels) EXPECT_EQ(At(pixel.x, pixel.y), pixel.colour) << pixel.where;
+
+  // The compositor going away turns it into the frame as soon as the pop-up moves or shows again.
   host().SetComposited(false);
-  HWND plain = plain_->Make("plain", WS_POPUP, Rect(50, 50, 150, 150), nullptr, WS_EX_TOOLWINDOW);
-  Show(plain);
-  EXPECT_EQ(GreyAt(150, 100), 255) << "a class without CS_DROPSHADOW";
-  DestroyWindow(plain);
+  ShowWindow(popup, SW_HIDE);
+  Show(popup);
+  EXPECT_EQ(At(150, 100), kFrame);
+  EXPECT_EQ(At(152, 100), kWhite);
   DestroyWindow(popup);
+}
+
+TEST_F(DropShadow, AClassThatAsksForNoneGetsNeitherFrameNorShadow) {
+  for (const bool composited : {false, true}) {
+    host().SetComposited(composited);
+    HWND plain = plain_->Make("plain", WS_POPUP, Rect(50, 50, 150, 150), nullptr, WS_EX_TOOLWINDOW);
+    Show(plain);
+    EXPECT_EQ(At(150, 100), kWhite) << "composited " << composited;
+    EXPECT_EQ(At(152, 100), kWhite) << "composited " << composited;
+    DestroyWindow(plain);
+  }
 }
 
 }  // namespace dropshadow

@@ -142,8 +142,8 @@ class Host {
   virtual void SetShape(HostWindow window, const gdi::Region* shape) = 0;
   // 255 is opaque. Never baked into the pixels.
   virtual void SetOpacity(HostWindow window, BYTE alpha) = 0;
-  // Whether a compositing manager runs, which blends opacity and draws the shadows of pop-ups by
-  // their window type; where none does, the window layer draws a drop shadow of its own.
+  // Whether a compositing manager runs, which blends opacity: the window layer then gives a pop-up
+  // a translucent drop shadow, and a plain dark frame where none runs.
   virtual bool Composited() { return false; }
   // The presented pixels carry premultiplied alpha that blends them with what lies beneath.
   // The window layer also shapes such a window to its pixels of alpha above 0, so a host that

@@ -284,7 +284,7 @@ void HostSync(HWND window) {
     perPixel = (record->exStyle & WS_EX_LAYERED) && record->perPixelAlpha;
     title = record->text;
     ownership = OwnershipLocked(*record);
-    // A window the window manager places gets its shadow from the manager's compositor, if any.
+    // A window the window manager places gets its shadow from the manager, if any.
     shadowed = visible && OverrideRedirect(*record) && record->windowClass &&
                (record->windowClass->style & CS_DROPSHADOW);
     for (HWND handle : TopLevelsLocked()) {
@@ -312,7 +312,7 @@ void HostSync(HWND window) {
     host->Hide(id);
   }
   const bool shadowWasShown = composition->shadow.shown;
-  SyncDropShadow(*host, *composition, rect, shadowed && !host->Composited());
+  SyncDropShadow(*host, *composition, rect, shadowed);
   if (composition->shadow.shown && !shadowWasShown) {
     // Newly shown, it goes just below its window.
     const auto window = std::find(stacking.begin(), stacking.end(), id);

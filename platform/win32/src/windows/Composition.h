@@ -13,13 +13,16 @@ namespace platform::detail {
 
 struct WindowRecord;
 
-// The drop shadow that the window layer draws itself where no compositing manager does: a host
-// window of its own just below the window, offset down and right, holding the darkened pixels
-// that were beneath it. The thread that owns the window sets it; any thread may read the ids.
+// The drop shadow that the window layer builds for a pop-up: a host window of its own just below
+// the window, translucent and offset down and right where a compositing manager blends it, a plain
+// dark frame around the window where none does. The thread that owns the window sets it; any
+// thread may read the ids.
 struct DropShadow {
+  enum class Look { Frame, Translucent };
   std::atomic<host::HostWindow> window{0};
   std::atomic<bool> shown{false};
   RECT at{};  // where it shows, screen coordinates
+  Look look = Look::Frame;
 };
 
 class Composition final : public gdi::DamageSink {
@@ -51,10 +54,11 @@ class Composition final : public gdi::DamageSink {
 WindowRecord* TopLevelRecordOfHostLocked(host::HostWindow hostWindow);
 HWND TopLevelOfHostWindow(host::HostWindow hostWindow);
 
-// How far the shadow reaches beyond the window's right and bottom edges.
+// How far the translucent shadow reaches beyond the window's right and bottom edges.
 inline constexpr int kDropShadowDepth = 5;
-// Shows the shadow below a window at `windowRect` (screen coordinates) when `wanted`, reading what
-// it darkens again whenever it moves or grows; hides it otherwise. On the window's own thread.
+// Shows the shadow of a window at `windowRect` (screen coordinates) when `wanted`, in the look
+// that the host's compositing calls for, following the window as it moves or grows; hides it
+// otherwise. On the window's own thread.
 void SyncDropShadow(host::Host& host, Composition& composition, const RECT& windowRect, bool wanted);
 void DestroyDropShadow(host::Host& host, Composition& composition);
 

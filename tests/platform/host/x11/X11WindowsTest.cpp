@@ -195,18 +195,21 @@ TEST_F(X11Test, WindowRegionIsTheBoundingShapeAndOpacityAProperty) {
   XFree(rects);
 }
 
-// Without a compositing manager the window layer draws a pop-up's drop shadow itself; while one
-// runs (it owns the screen's _NET_WM_CM_S selection), it leaves the shadow to it.
-TEST_F(X11Test, APopupsDropShadowIsDrawnUnlessACompositingManagerRuns) {
+// A pop-up's drop shadow: without a compositing manager a plain dark frame around it; while one
+// runs (it owns the screen's _NET_WM_CM_S selection), a translucent window below and right of it,
+// which the manager blends (Xvfb's pretend manager here blends nothing: it shows dark).
+TEST_F(X11Test, APopupsDropShadowIsAFrameUnlessACompositingManagerRuns) {
   MakeWindow("Under", WS_POPUP | WS_VISIBLE, 0, RECT{100, 100, 400, 400}, Fill(RGB(255, 255, 255)));
   HWND popup = MakeWindow("Drop-down", WS_POPUP, WS_EX_TOOLWINDOW, RECT{150, 150, 250, 250}, Fill(RGB(255, 0, 0)));
   SetClassLong(popup, GCL_STYLE, LONG(GetClassLong(popup, GCL_STYLE) | CS_DROPSHADOW));
   ShowWindow(popup, SW_SHOWNOACTIVATE);
   UpdateAll();
-  std::vector<std::uint32_t> strip = Screenshot(RECT{245, 200, 260, 201});
-  EXPECT_EQ(strip[0], 0xFF0000u) << "the pop-up";
-  EXPECT_LT(strip[5] & 0xFF, 0xC0u) << "its shadow right beside it";
-  EXPECT_EQ(strip[12], 0xFFFFFFu) << "past the shadow";
+  std::vector<std::uint32_t> strip = Screenshot(RECT{148, 200, 258, 201});
+  EXPECT_EQ(strip[0], 0xFFFFFFu) << "left of the frame";
+  EXPECT_EQ(strip[1], 0x404040u) << "the frame on the left";
+  EXPECT_EQ(strip[2], 0xFF0000u) << "the pop-up";
+  EXPECT_EQ(strip[102], 0x404040u) << "the frame on the right";
+  EXPECT_EQ(strip[103], 0xFFFFFFu) << "right of the frame";
   ShowWindow(popup, SW_HIDE);
   UpdateAll();
   EXPECT_EQ(Screenshot(RECT{250, 200, 251, 201})[0], 0xFFFFFFu) << "gone with the pop-up";
@@ -217,7 +220,14 @@ TEST_F(X11Test, APopupsDropShadowIsDrawnUnlessACompositingManagerRuns) {
   XSync(probe(), False);
   ShowWindow(popup, SW_SHOWNOACTIVATE);
   UpdateAll();
-  EXPECT_EQ(Screenshot(RECT{250, 200, 251, 201})[0], 0xFFFFFFu) << "the compositing manager's to draw";
+  strip = Screenshot(RECT{148, 200, 258, 201});
+  EXPECT_EQ(strip[1], 0xFFFFFFu) << "no frame";
+  EXPECT_EQ(strip[102], 0x000000u) << "the shadow beside it, unblended";
+  EXPECT_EQ(strip[106], 0x000000u) << "its whole depth";
+  EXPECT_EQ(strip[107], 0xFFFFFFu) << "past the shadow";
+  EXPECT_EQ(Screenshot(RECT{252, 152, 253, 153})[0], 0xFFFFFFu) << "the shadow starts below the top corner";
+  ShowWindow(popup, SW_HIDE);
+  UpdateAll();
   XDestroyWindow(probe(), manager);
   XSync(probe(), False);
 }
