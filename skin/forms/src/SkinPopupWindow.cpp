@@ -75,6 +75,10 @@ void TspSkinPopupWindow::Dispatch(TMessage& message) {
     case WM_ERASEBKGND:
       message.Result = 1;  // Paint draws everything from one off-screen picture
       return;
+    case WM_CANCELMODE:
+      // A press outside every open menu: the whole chain closes unchosen, whichever form is active.
+      if (menu_->Visible()) menu_->Hide();
+      return;
     case WM_TIMER:
       if (message.WParam == kScrollTimer) {
         if (scrollCode_ == 1) {

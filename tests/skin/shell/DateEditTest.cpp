@@ -217,6 +217,14 @@ TEST_F(DateEdits, AClickElsewhereClosesTheCalendarRestoringItsDateAndLeavingTheT
   EXPECT_FALSE(e->CalendarShown());
   EXPECT_EQ(e->Date(), 0);
   EXPECT_EQ(e->Text(), "03/15/    ");
+  EXPECT_EQ(GetFocus(), e->Handle()) << "the click that closed it went no further";
+  // Opened while another control has the focus, it closes just the same.
+  other->SetFocus();
+  e->DropDown();
+  Pump();
+  ASSERT_TRUE(e->CalendarShown());
+  Click(other->ClientToScreen(Point(5, 5)));
+  EXPECT_FALSE(e->CalendarShown());
 }
 
 TEST_F(DateEdits, ADayClickedInTheCalendarSetsTheTextAndClosesIt) {

@@ -10,6 +10,7 @@
 #include "win32/Input.h"
 #include "win32/ListBox.h"
 #include "win32/Types.h"
+#include "win32/WindowRole.h"
 
 using namespace controls_internal;
 
@@ -392,7 +393,14 @@ void TWinControl::Dispatch(TMessage& message) {
   if (destroyingControl_) return;
   switch (message.Msg) {
     case WM_CANCELMODE:
-      // A press outside the control's open list: the control closes it as for a click elsewhere.
+      // A press outside an open drop-down: the control that opened it (its owner) closes it as for
+      // a click elsewhere, whichever control has the focus; any other control closes its own.
+      if (GetWindowRole(handle_) == WindowRole::DropDownList) {
+        if (auto* opener = dynamic_cast<TControl*>(Owner())) {
+          if (IsWindowVisible(handle_)) opener->Perform(CM_CANCELMODE, 0, 0);
+          break;
+        }
+      }
       Perform(CM_CANCELMODE, 0, 0);
       break;
     case WM_SETCURSOR:
