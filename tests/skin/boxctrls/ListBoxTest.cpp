@@ -1,9 +1,12 @@
 // The skinned list box on a test form: its geometry, the skinned bars made, kept in step and freed
-// as the inner list's scroll state asks, the inner list's drawing, wheel and keys, and tab stops.
+// as the inner list's scroll state asks, the inner list's drawing, wheel, keys and drags, and tab stops.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
+#include <vector>
 
+#include "host/HeadlessInput.h"
 #include "skin/boxctrls/ListBox.h"
 #include "skin/controls/ScrollBar.h"
 #include "skin/data/SkinMessages.h"
@@ -225,25 +228,84 @@ TEST_F(ListBoxes, TheSelectedItemShowsTheHighlightAndTheOthersTheWindowColour) {
   EXPECT_EQ(PixelAt(pixels, 80, 100), Rgb(clWindow));
 }
 
-TEST_F(ListBoxes, TheDragEventsAreTheInnerWindowsOwnWithItAsSender) {
-  auto* list = AddList(Bounds(10, 10, 120, 120), 3);
-  std::vector<TObject*> senders;
-  list->SetOnListBoxDragDrop([&](TObject* sender, TObject*, int, int) { senders.push_back(sender); });
-  list->SetOnListBoxDragOver([&](TObject* sender, TObject*, int, int, TDragState, bool& accept) {
-    senders.push_back(sender);
-    accept = true;
+// Items dragged from one skinned list box to another by the mouse: with the inner list's drag mode
+// automatic a press begins a drag once the pointer moves past a few pixels, the list under the
+// pointer is asked whether it takes the drop, the release drops there, and the source always hears
+// where it ended; the inner windows are the events' senders and sources.
+TEST_F(ListBoxes, AMouseDragFiresTheInnerListsDragEventsInOrder) {
+  auto* from = AddList(Bounds(10, 10, 120, 120), 3);
+  auto* to = AddList(Bounds(200, 10, 120, 120), 0);
+  TspListBox* source = from->ListBox();
+  TspListBox* target = to->ListBox();
+  std::vector<std::string> log;
+  bool accepts = true;
+  const auto name = [&](TObject* object) {
+    return object == source ? "from" : object == target ? "to" : object ? "another" : "nothing";
+  };
+  from->SetListBoxDragMode(dmAutomatic);
+  from->SetOnListBoxStartDrag([&](TObject* sender, TObject*&) { log.push_back(std::string("start by ") + name(sender)); });
+  from->SetOnListBoxEndDrag([&](TObject* sender, TObject* on, int, int) {
+    log.push_back(std::string("end of ") + name(sender) + " on " + name(on));
   });
-  list->SetListBoxDragMode(dmAutomatic);
-  TspListBox* inner = list->ListBox();
-  EXPECT_EQ(inner->DragMode, dmAutomatic);
-  // The class library never starts a drag itself: call them as it would.
-  ASSERT_TRUE(inner->OnDragDrop && inner->OnDragOver);
-  bool accept = false;
-  inner->OnDragOver(inner, list, 5, 5, dsDragMove, accept);
-  inner->OnDragDrop(inner, list, 5, 5);
-  EXPECT_TRUE(accept);
-  EXPECT_EQ(senders, (std::vector<TObject*>{inner, inner}));
-  EXPECT_FALSE(list->OnDragDrop);
+  to->SetOnListBoxDragOver([&](TObject* sender, TObject* dragged, int, int, TDragState state, bool& accept) {
+    log.push_back(std::string(state == dsDragEnter ? "enter " : state == dsDragMove ? "move " : "leave ") + name(sender) +
+                  " from " + name(dragged));
+    accept = accepts;
+  });
+  to->SetOnListBoxDragDrop([&](TObject* sender, TObject* dragged, int, int) {
+    log.push_back(std::string("drop on ") + name(sender) + " from " + name(dragged));
+    to->Items()->Add(source->Items()->Get(source->ItemIndex()));
+  });
+  Pump();
+  platform::host::HeadlessInput input(host());
+  const auto on = [](TWinControl* control, int x, int y) {
+    const TPoint p = control->ClientToScreen(TPoint{x, y});
+    return POINT{p.x, p.y};
+  };
+  const POINT press = on(source, 20, source->ItemRect(1).top + 3);
+  const struct {
+    const char* name;
+    bool accepts;
+    std::function<void()> finish;  // with the pointer over `to`
+    std::vector<std::string> log;
+    int dropped;
+  } cases[] = {
+      {"released over a list that takes it", true, [&] { input.Release(on(target, 40, 40)); },
+       {"start by from", "enter to from from", "move to from from", "drop on to from from", "end of from on to"}, 1},
+      {"released over a list that refuses it", false, [&] { input.Release(on(target, 40, 40)); },
+       {"start by from", "enter to from from", "move to from from", "leave to from from", "end of from on nothing"}, 0},
+      {"Escape", true, [&] { input.Key(VK_ESCAPE); },
+       {"start by from", "enter to from from", "move to from from", "leave to from from", "end of from on nothing"}, 0},
+  };
+  for (const auto& c : cases) {
+    log.clear();
+    to->Items()->Clear();
+    accepts = c.accepts;
+    host().AdvanceTime(1000);  // a press of its own, not a double click
+    host().SetScript({[&] { input.MoveMouse(POINT{press.x + 2, press.y + 2}); },
+                      [&] {
+                        EXPECT_TRUE(log.empty()) << c.name << ": two pixels are no drag yet";
+                        input.MoveMouse(on(target, 30, 30));
+                      },
+                      [&] { input.MoveMouse(on(target, 40, 40)); }, [&] { c.finish(); }});
+    input.Press(press);
+    Pump();
+    EXPECT_TRUE(host().ScriptDone()) << c.name;
+    EXPECT_EQ(log, c.log) << c.name;
+    EXPECT_EQ(to->Items()->Count(), c.dropped) << c.name;
+    EXPECT_EQ(source->ItemIndex(), 1) << c.name << ": the press chose the dragged item";
+    EXPECT_EQ(GetCapture(), nullptr) << c.name;
+  }
+  input.Release(press);
+  Pump();
+  // A press released where it was stays a click: no drag events.
+  log.clear();
+  host().AdvanceTime(1000);
+  input.Click(on(source, 20, source->ItemRect(2).top + 3));
+  Pump();
+  EXPECT_TRUE(log.empty());
+  EXPECT_EQ(source->ItemIndex(), 2);
+  EXPECT_FALSE(from->OnDragDrop) << "the frame's own events stay its own";
 }
 
 TEST(ListBoxTabStops, DigitsGiveTheirValueAndAnythingElseZero) {
