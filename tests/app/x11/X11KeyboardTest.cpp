@@ -1,7 +1,8 @@
 // The program's dialogs by the keyboard alone on the X11 host: Tab and Shift+Tab reach every
 // visible, enabled control that takes input once per round (a radio group once), every drop-down
 // opened and closed by Escape leaves its dialog up, a dialog closed by Alt+N leaves the main
-// window taking keys, and a click outside an open menu closes it without acting beneath.
+// window taking keys, and a click outside an open menu, on the program or off it, closes it
+// without acting beneath.
 #include <atomic>
 #include <functional>
 #include <map>
@@ -29,6 +30,7 @@
 #include "vcl/ComCtrls.h"
 #include "vcl/Dialogs.h"
 #include "vcl/TabCtrls.h"
+#include "win32/Screen.h"
 #include "win32/WindowRole.h"
 // Xlib last: its macros would break the headers above.
 #include "X11ProgramSupport.h"
@@ -420,6 +422,16 @@ TEST_F(X11Keyboard, AClickOutsideAnOpenMenuClosesItAndActsOnNothingBeneath) {
     EXPECT_FALSE(selected(1)) << "the click that closed the menu selected the row beneath";
     click(*main.lvFileList, onSecond, "1");
     EXPECT_TRUE(PumpUntil([&] { return selected(1) && !selected(0); })) << "the next click did not act";
+    // A click off the program's windows, on the bare screen, closes it too: the open menu holds
+    // the pointer grab.
+    click(*main.edtOutputFolder, TPoint{20, main.edtOutputFolder->Height() / 2}, "3");
+    ASSERT_TRUE(PumpUntil(menuShown)) << "no context menu the second time";
+    const TRect bounds = main.BoundsRect();
+    const int offX = bounds.right + 20, offY = bounds.bottom + 20;
+    ASSERT_LT(offX, GetSystemMetrics(SM_CXSCREEN));
+    ASSERT_LT(offY, GetSystemMetrics(SM_CYSCREEN));
+    Tool({"xdotool", "mousemove", "--sync", std::to_string(offX), std::to_string(offY), "click", "1"});
+    EXPECT_TRUE(PumpUntil([&] { return !menuShown(); })) << "a click on the bare screen left the menu open";
     main.Close();
   };
   EXPECT_EQ(tarnwick::RunProgram(tarnwick::ProgramSkinFolder(), hooks), 0);

@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "../threading/ThreadState.h"
+#include "InputState.h"
 #include "ScreenDc.h"
 #include "WindowManager.h"
 #include "win32/Icons.h"
@@ -272,6 +273,7 @@ void HostSync(HWND window) {
   bool shadowed = false;
   std::shared_ptr<Composition> composition;
   std::vector<host::HostWindow> stacking;
+  bool popup = false;
   {
     std::shared_lock lock(UserLock());
     WindowRecord* record = FindWindowRecordLocked(window);
@@ -287,6 +289,8 @@ void HostSync(HWND window) {
     // A window the window manager places gets its shadow from the manager, if any.
     shadowed = visible && OverrideRedirect(*record) && record->windowClass &&
                (record->windowClass->style & CS_DROPSHADOW);
+    const WindowRole role = RoleLocked(*record);
+    popup = role == WindowRole::PopupMenu || role == WindowRole::DropDownList;
     for (HWND handle : TopLevelsLocked()) {
       const WindowRecord* other = FindWindowRecordLocked(handle);
       if (!other || !other->composition || !other->composition->hostWindow || !(other->style & WS_VISIBLE)) continue;
@@ -303,13 +307,16 @@ void HostSync(HWND window) {
   host->SetOpacity(id, alpha);
   host->SetPerPixelAlpha(id, perPixel);
   host->SetOwnership(id, ownership);
+  bool shownOrHidden = false;
   if (visible && !composition->shownOnHost.exchange(true)) {
     host->Show(id, false);
+    shownOrHidden = true;
     // The first presentation carries the whole surface.
     if (composition->surface())
       composition->Add(RECT{0, 0, composition->surface()->width(), composition->surface()->height()});
   } else if (!visible && composition->shownOnHost.exchange(false)) {
     host->Hide(id);
+    shownOrHidden = true;
   }
   const bool shadowWasShown = composition->shadow.shown;
   SyncDropShadow(*host, *composition, rect, shadowed);
@@ -319,6 +326,7 @@ void HostSync(HWND window) {
     if (window != stacking.end()) stacking.insert(window + 1, composition->shadow.window);
   }
   host->Restack(stacking);
+  if (popup && shownOrHidden) SyncPopupGrab();
 }
 
 WindowRecord* TopLevelRecordOfHostLocked(host::HostWindow hostWindow) {

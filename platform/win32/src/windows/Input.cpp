@@ -237,13 +237,14 @@ std::vector<HWND> OpenPopups() {
 
 // A press outside every open menu and list closes them and goes no further, as on every desktop:
 // the focus window (whose control closes its list), the active window (whose form closes its
-// menus) and the pop-ups themselves are told WM_CANCELMODE. True when a pop-up went: the press is
-// eaten, lest it act on the control beneath (select a row, clear a selection). A pop-up nobody
-// closed lets the press through.
+// menus) and the pop-ups themselves are told WM_CANCELMODE (a drop-down hands it to the control
+// that opened it). True when a pop-up went: the press is eaten, lest it act on the control beneath
+// (select a row, clear a selection). A pop-up nobody closed lets the press through. A null target
+// is a press outside every window of the program.
 bool DismissPopups(HWND target) {
   const std::vector<HWND> open = OpenPopups();
   if (open.empty()) return false;
-  if (std::find(open.begin(), open.end(), GetAncestor(target, GA_ROOT)) != open.end()) return false;
+  if (target && std::find(open.begin(), open.end(), GetAncestor(target, GA_ROOT)) != open.end()) return false;
   std::vector<HWND> told;
   if (HWND focus = GetFocus()) told.push_back(focus);
   if (HWND active = GetActiveWindow()) told.push_back(active);
@@ -254,6 +255,35 @@ bool DismissPopups(HWND target) {
 }
 
 }  // namespace
+
+// A pop-up that nobody closed keeps no grab: the next press goes to whatever lies there.
+void ReleasePopupGrab() {
+  {
+    std::lock_guard lock(InputLock());
+    if (!Input().popupGrab) return;
+    Input().popupGrab = 0;
+  }
+  if (host::Host* host = CurrentHost()) host->ReleasePointer();
+}
+
+void SyncPopupGrab() {
+  host::Host* host = CurrentHost();
+  if (!host || GetCapture()) return;  // the capture holds the pointer itself
+  const std::vector<HWND> open = OpenPopups();
+  const std::uint64_t wanted = open.empty() ? 0 : HostWindowOf(open.front());
+  {
+    std::lock_guard lock(InputLock());
+    if (Input().popupGrab == wanted) return;
+    Input().popupGrab = 0;
+  }
+  if (!wanted) {
+    host->ReleasePointer();
+    return;
+  }
+  if (!host->GrabPointer(wanted)) return;
+  std::lock_guard lock(InputLock());
+  Input().popupGrab = wanted;
+}
 
 HWND WindowAtPoint(POINT screen, HWND root, const std::set<HWND>& skip) {
   std::shared_lock lock(UserLock());
@@ -338,7 +368,16 @@ void PointerButton(HostWindow hostWindow, Button button, bool down, POINT screen
   }
   LRESULT hit = HTNOWHERE;
   HWND target = RouteTarget(screen, TopLevelOfHostWindow(hostWindow), hit);
-  if (!target) return;
+  if (!target) {
+    // Outside every window of the program, which hears of it only through a pop-up's grab.
+    if (down && DismissPopups(nullptr)) {
+      std::lock_guard lock(InputLock());
+      Input().eatenReleases |= 1u << index;
+    } else if (down) {
+      ReleasePopupGrab();
+    }
+    return;
+  }
   if (hit == HTERROR) {
     if (down) ClickOnDisabled(target);
     return;
@@ -401,7 +440,10 @@ HWND SetCapture(HWND window) {
   if (previous != window) {
     if (platform::host::Host* host = platform::CurrentHost()) {
       const auto id = platform::HostWindowOf(GetAncestor(window, GA_ROOT));
-      if (id) host->GrabPointer(id);
+      if (id && host->GrabPointer(id)) {
+        std::lock_guard lock(InputLock());
+        Input().popupGrab = 0;  // the capture's grab replaced a pop-up's
+      }
     }
     if (previous && IsWindow(previous)) SendMessage(previous, WM_CAPTURECHANGED, 0, reinterpret_cast<LPARAM>(window));
   }
@@ -417,7 +459,13 @@ BOOL ReleaseCapture() {
   }
   if (previous) {
     if (platform::host::Host* host = platform::CurrentHost()) host->ReleasePointer();
+    {
+      std::lock_guard lock(InputLock());
+      Input().popupGrab = 0;
+    }
     if (IsWindow(previous)) SendMessage(previous, WM_CAPTURECHANGED, 0, 0);
+    // A menu or list still open takes the grab back.
+    SyncPopupGrab();
   }
   return TRUE;
 }

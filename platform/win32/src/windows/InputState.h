@@ -3,6 +3,7 @@
 // Guarded by InputLock(), a leaf lock taken after the user lock; nothing is sent under it.
 #pragma once
 
+#include <cstdint>
 #include <map>
 #include <mutex>
 #include <optional>
@@ -61,6 +62,7 @@ struct InputState {
   DWORD trackFlags = 0;
   std::set<HWND> refusedActivation;  // top-level windows that answered MA_NOACTIVATE
   unsigned eatenReleases = 0;        // by button index: a press that closed pop-ups, its release goes too
+  std::uint64_t popupGrab = 0;       // the host window of the open pop-up that holds the pointer grab
   int cursorCount = 0;
   std::optional<RECT> clip;
   UINT doubleClickTime = 500;
@@ -79,6 +81,13 @@ void PostInput(HWND window, UINT message, WPARAM wParam, LPARAM lParam, POINT sc
 // by z-order (or only `root` when given), children front to back; a disabled child stops the
 // search at its parent; windows in `skip` are treated as absent.
 HWND WindowAtPoint(POINT screen, HWND root, const std::set<HWND>& skip);
+// While a menu or drop-down list is open and no window holds the capture, the host grabs the
+// pointer for the front-most one, so that a press anywhere on the screen, outside the program's
+// windows too, reaches the window layer and closes it; the grab goes with the last one. Called
+// when a pop-up shows or hides and when the capture is released.
+void SyncPopupGrab();
+// Lets a pop-up's grab go while the pop-up stays open.
+void ReleasePopupGrab();
 // Sends WM_SETCURSOR to the window under the pointer, as a pointer move would, so that a shape
 // set while something else held the pointer does not stay until the pointer moves again.
 // Nothing while a window holds the capture.

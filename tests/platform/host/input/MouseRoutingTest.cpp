@@ -578,6 +578,56 @@ TEST_P(OutsidePress, ClosesThePopupAndIsConsumed) {
   EXPECT_EQ(Only(rec.Take(), {WM_LBUTTONDOWN, WM_LBUTTONUP}), (Sequence{{"rows", WM_LBUTTONDOWN}, {"rows", WM_LBUTTONUP}}));
 }
 
+// While a menu or list is open the host grabs the pointer for it, so that a press outside every
+// window of the program (on the desktop, on another program's window) still reaches the window
+// layer, closes the pop-up and goes no further; a capture takes the grab over and gives it back.
+TEST_F(InputTest, AnOpenPopupHoldsTheGrabSoThatAPressOutsideTheProgramClosesIt) {
+  Recorder rec;
+  Quiet(rec);
+  HWND top = rec.Make("top", WS_OVERLAPPED | WS_CAPTION | WS_VISIBLE, Rect(0, 0, 300, 300));
+  HWND popup = rec.Make("popup", WS_POPUP, Rect(20, 40, 180, 90));
+  SetWindowRole(popup, WindowRole::PopupMenu);
+  rec.handlers[WM_MOUSEACTIVATE] = [](HWND, UINT, WPARAM, LPARAM) { return Answer(MA_NOACTIVATE); };
+  rec.handlers[WM_CANCELMODE] = [popup](HWND window, UINT, WPARAM, LPARAM) {
+    if (window == popup) ShowWindow(popup, SW_HIDE);
+    return Answer(0);
+  };
+  SetActiveWindow(top);
+  Pump();
+  EXPECT_EQ(host().grabbedBy, 0u);
+  SetWindowPos(popup, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE | SWP_SHOWWINDOW);
+  Pump();
+  EXPECT_EQ(host().grabbedBy, platform::HostWindowOf(popup)) << "the open pop-up holds the pointer";
+
+  SetCapture(top);
+  EXPECT_EQ(host().grabbedBy, platform::HostWindowOf(top)) << "the capture's own grab";
+  ReleaseCapture();
+  EXPECT_EQ(host().grabbedBy, platform::HostWindowOf(popup)) << "given back while the pop-up stays open";
+
+  rec.Start();
+  input().Click(POINT{600, 500});  // where no window of the program lies
+  Pump();
+  EXPECT_FALSE(IsWindowVisible(popup));
+  EXPECT_EQ(host().grabbedBy, 0u) << "the grab went with the pop-up";
+  EXPECT_EQ(Only(rec.Take(), {WM_LBUTTONDOWN, WM_LBUTTONUP}), Sequence{});
+  // Nothing open: a press out there is nobody's, and the program keeps no grab.
+  input().Click(POINT{600, 500});
+  Pump();
+  EXPECT_EQ(host().grabbedBy, 0u);
+
+  // A pop-up that nobody closes lets the grab go at the first press out there, so that the rest
+  // of the screen is never kept from the user.
+  HWND stubborn = rec.Make("stubborn", WS_POPUP, Rect(20, 40, 180, 90));
+  SetWindowRole(stubborn, WindowRole::DropDownList);
+  SetWindowPos(stubborn, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE | SWP_SHOWWINDOW);
+  Pump();
+  EXPECT_EQ(host().grabbedBy, platform::HostWindowOf(stubborn));
+  input().Click(POINT{600, 500});
+  Pump();
+  EXPECT_TRUE(IsWindowVisible(stubborn));
+  EXPECT_EQ(host().grabbedBy, 0u);
+}
+
 INSTANTIATE_TEST_SUITE_P(Popups, OutsidePress,
                          ::testing::Values(OutsidePressCase{"menu", WindowRole::PopupMenu, true},
                                            OutsidePressCase{"drop_down_list", WindowRole::DropDownList, true},
