@@ -1,6 +1,7 @@
 // The skinned open and save dialogs driven on the headless host: what Cancel keeps and stores, the
 // choice of a selected or typed file, the completion and overwrite question of save mode, the
-// folder history, typed folders and masks, New Folder, the filter entry it opens on, and freeing.
+// folder history, typed folders and masks, New Folder, the filter entry it opens on, the View menu
+// closed by a click on the list, and freeing.
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
@@ -21,6 +22,7 @@
 #include "vcl/Menus.h"
 #include "vcl/Strings.h"
 #include "vcl/SysUtils.h"
+#include "win32/WindowRole.h"
 
 namespace filedialogtest {
 namespace {
@@ -241,6 +243,53 @@ TEST_F(SkinFileDialogs, TheOverwriteQuestionIsAskedAboutTheCompletedName) {
   ASSERT_TRUE(dialog.Execute());
   EXPECT_EQ(questions, 0);
   EXPECT_EQ(dialog.FileName(), Videos() + "/fresh.avi");
+}
+
+// The View menu open over the file list: a click on another file closes it and goes no further, the
+// selection staying as it was; the next click selects.
+TEST_F(SkinFileDialogs, AClickOnTheListClosesTheViewMenuAndLeavesTheSelection) {
+  TspSkinOpenDialog dialog(nullptr);
+  Skin(dialog);
+  dialog.InitialDir = Videos();
+  const auto menuShown = [] {
+    bool shown = false;
+    EnumThreadWindows(GetCurrentThreadId(), [&](HWND window) {
+      if (IsWindowVisible(window) && GetWindowRole(window) == WindowRole::PopupMenu) shown = true;
+      return TRUE;
+    });
+    return shown;
+  };
+  const auto onFile = [](TspCustomShellListView* list, const std::string& name) {
+    for (int i = 0; i < list->FolderCount(); ++i) {
+      if (list->GetFolder(i)->DisplayName() != name) continue;
+      const TRect row = list->Items()->Item(i)->DisplayRect(drBounds);
+      const TPoint p = list->ClientToScreen(Point(row.left + 20, (row.top + row.bottom) / 2));
+      return POINT{p.x, p.y};
+    }
+    ADD_FAILURE() << name << " is not listed";
+    return POINT{0, 0};
+  };
+  const auto selected = [] { return ExtractFileName(Form()->FLV->GetSelectedFile()); };
+  host().SetScript({[&] {
+                      SelectItem(Form()->FLV, "a.avi");
+                      input().Click(Centre(Form()->ViewMenuButton));
+                    },
+                    [&] {
+                      EXPECT_TRUE(menuShown()) << "the View menu did not open";
+                      input().Click(onFile(Form()->FLV, "notes.txt"));
+                    },
+                    [&] {
+                      EXPECT_FALSE(menuShown()) << "the click on the list left the menu open";
+                      EXPECT_EQ(selected(), "a.avi") << "the click that closed the menu acted on the list";
+                      host().AdvanceTime(1000);
+                      input().Click(onFile(Form()->FLV, "notes.txt"));
+                    },
+                    [&] {
+                      EXPECT_EQ(selected(), "notes.txt") << "the next click did not select";
+                      input().Click(Centre(Form()->CancelButton));
+                    }});
+  EXPECT_FALSE(dialog.Execute());
+  EXPECT_TRUE(host().ScriptDone());
 }
 
 TEST_F(SkinFileDialogs, MultiSelectionReturnsTheSelectedFilesInListOrder) {
