@@ -59,6 +59,8 @@ const FieldCase kCases[] = {
     {"avi_mpeg4", MediaFixture::kAvi, {}, 0, 0, -1, 4.0, 128, 96, 4.0 / 3, ""},
     {"mpeg1_program_stream", MediaFixture::kMpeg, {}, 0, 0, -1, 2.0, 128, 96, 4.0 / 3, ""},
     {"flash_video", MediaFixture::kFlv, {}, 0, 0, -1, 2.0, 128, 96, 4.0 / 3, ""},
+    // Its pixels are 12:11, which the output keeps: still 4:3 on screen.
+    {"h263_cif", MediaFixture::kH263Cif, {}, 0, 0, 0, 2.0, 352, 288, 4.0 / 3, ""},
 };
 
 double Psnr(const std::string& a, const std::string& b) {

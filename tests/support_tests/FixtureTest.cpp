@@ -1,6 +1,8 @@
 // The fixture maker and its oracle agree: numbered frames survive encoding and read back.
 #include <gtest/gtest.h>
 
+#include <utility>
+
 #include "testsupport/Ffprobe.h"
 #include "testsupport/MediaFixtures.h"
 #include "testsupport/NumberedFrames.h"
@@ -28,6 +30,21 @@ TEST(NumberedFrames, ClipEncodesAndProbes) {
   auto frames = testsupport::DecodeLumaFrames(clip, 160, 120);
   ASSERT_EQ(frames.size(), 50u);
   for (size_t i = 0; i < frames.size(); ++i) EXPECT_EQ(testsupport::ReadFrameNumber(frames[i], 160, 120), int(i));
+}
+
+// ffprobe writes rates with a slash and aspect ratios with a colon; both read as their quotient
+// (a sample aspect ratio of "12:11" was read as 12).
+TEST(ProbedStreams, NumbersRatesAndRatiosReadAsTheirQuotient) {
+  const std::pair<const char*, double> rows[] = {
+      {"25", 25}, {"30000/1001", 30000.0 / 1001}, {"12:11", 12.0 / 11}, {"4:3", 4.0 / 3},
+      {"0:1", 0}, {"1:0", 0},                     {"N/A", 0},           {"", 0},
+  };
+  for (const auto& [text, expected] : rows) {
+    testsupport::ProbedStream stream;
+    stream.fields["value"] = text;
+    EXPECT_DOUBLE_EQ(stream.getDouble("value"), expected) << text;
+  }
+  EXPECT_EQ(testsupport::ProbedStream{}.getDouble("absent"), 0);
 }
 
 }  // namespace

@@ -53,11 +53,12 @@ std::string ProbedStream::get(const std::string& key) const {
 int ProbedStream::getInt(const std::string& key) const { return std::atoi(get(key).c_str()); }
 
 double ProbedStream::getDouble(const std::string& key) const {
-  std::string value = get(key);
-  auto slash = value.find('/');
-  if (slash != std::string::npos) {
-    double denominator = std::atof(value.substr(slash + 1).c_str());
-    return denominator == 0 ? 0 : std::atof(value.substr(0, slash).c_str()) / denominator;
+  const std::string value = get(key);
+  // Rates come as "30000/1001", aspect ratios as "12:11".
+  const auto split = value.find_first_of("/:");
+  if (split != std::string::npos) {
+    const double denominator = std::atof(value.substr(split + 1).c_str());
+    return denominator == 0 ? 0 : std::atof(value.substr(0, split).c_str()) / denominator;
   }
   return std::atof(value.c_str());
 }

@@ -114,6 +114,9 @@ const std::vector<Recipe>& Recipes() {
       {Field(M::kPsChroma422, "ps_chroma_422", "chroma422.mpg", 25, 1, V{128, 96, "mpeg2video"}, A{48000, 2, "mp2"}),
        {"-c:v", "mpeg2video", "-pix_fmt", "yuv422p", "-q:v", "3", "-c:a", "mp2", "-b:a", "192k", "-f", "mpeg"},
        Finish::kNone, true},
+      {Field(M::kH263Cif, "h263_cif", "cif.3gp", 50, 2, V{352, 288, "h263"}, A{8000, 1, "amr_nb"}),
+       {"-c:v", "h263", "-q:v", "3", "-aspect", "4:3", "-c:a", "libopencore_amrnb", "-b:a", "12.2k"}, Finish::kNone,
+       true},
   };
   return recipes;
 }

@@ -13,7 +13,9 @@ struct ProbedStream {
   std::map<std::string, std::string> tags;    // stream tags, lower-case keys
   std::string get(const std::string& key) const;
   int getInt(const std::string& key) const;
-  double getDouble(const std::string& key) const;  // 0 when absent or "N/A"
+  // A number, or a rate ("30000/1001") or ratio ("12:11") as its quotient; 0 when absent, "N/A"
+  // or over a zero.
+  double getDouble(const std::string& key) const;
 };
 
 // One packet's time as ffprobe lists it with the streams.

@@ -41,6 +41,7 @@ enum class MediaFixture {
   kMjpegFullRange,    // full-range (JPEG) MJPEG + PCM in AVI, as cameras write it, 2 s
   kCutMp4,            // MP4 with its index in front, cut to half: the index promises 4 s, the data holds 2
   kPsChroma422,       // MPEG-2 of the 4:2:2 profile + MP2 in a program stream, as studios write it, 1 s
+  kH263Cif,           // H.263 at CIF size with its 12:11 pixels (4:3) + AMR-NB in 3GP, as phones wrote it, 2 s
 };
 
 struct FixtureVideoStream {
