@@ -769,9 +769,9 @@ void TspSkinCustomListBox::UpDateScrollBar() {
     if (available < widest) {
       if (!hScrollBar_) ShowHScrollBar();
       hScrollBar_->SetRange(0, widest, hScrollBar_->Position(), available);
-      const int step = std::max(1, listBox_->Canvas()->TextWidth("0"));
-      hScrollBar_->SetSmallChange(step);
-      hScrollBar_->SetLargeChange(step);
+      // The box shifts its items itself: an arrow steps a character, the track what shows.
+      hScrollBar_->SetSmallChange(std::max(1, listBox_->Canvas()->TextWidth("0")));
+      hScrollBar_->SetLargeChange(std::max(1, available));
     } else if (hScrollBar_) {
       HideHScrollBar();
     }
@@ -789,7 +789,6 @@ void TspSkinCustomListBox::UpDateScrollBar() {
   if (max > min && position <= max && rows < count) {
     if (!scrollBar_) ShowScrollBar();
     scrollBar_->SetRange(min, max, position, rows);
-    scrollBar_->SetLargeChange(std::max(1, rows));
     return;
   }
   if (scrollBar_) HideScrollBar();
@@ -809,6 +808,13 @@ void TspSkinCustomListBox::ShowScrollBar() {
   bar->SetMin(0);
   bar->SetPosition(0);
   bar->OnChange = [this](TObject* sender) { SBChange(sender); };
+  // A line and a page are the inner list's own: a row or a column, and what shows.
+  bar->OnStep = [this](TObject*, WORD code) {
+    if (!listBox_ || !listBox_->HandleAllocated()) return;
+    SendMessage(listBox_->Handle(), Columns() <= 0 ? WM_VSCROLL : WM_HSCROLL, code, 0);
+    UpDateScrollBar();
+    listBox_->Repaint();
+  };
   const bool skinned = SkinRecordIndex != -1;
   bar->SetSkinDataName(!skinned ? "" : !record_ ? (Columns() <= 0 ? "vscrollbar" : "hscrollbar")
                                      : Columns() <= 0 ? record_->vscrollbarname : record_->hscrollbarname);

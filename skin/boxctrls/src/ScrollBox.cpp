@@ -20,6 +20,13 @@ using SPUtils::RectHeight;
 using SPUtils::RectWidth;
 using BS = TspSkinBorderStyle;
 
+namespace {
+
+// Pixels an arrow of a linked bar moves the children.
+constexpr int kScrollBoxLine = 8;
+
+}  // namespace
+
 TspSkinScrollBox::TspSkinScrollBox(TComponent* owner) : TspSkinCustomControl(owner) {
   IncludeControlStyle(csAcceptsControls);
   SetColor(clWindow);
@@ -133,6 +140,9 @@ void TspSkinScrollBox::UpdateRange(Axis& axis) {
   };
   if (view < extent + p) {
     show = true;
+    // The bar counts pixels: an arrow steps a few, the track what shows.
+    bar->SetSmallChange(kScrollBoxLine);
+    bar->SetLargeChange(std::max(1, view));
     const int max = p + extent - 1;
     if (p > 0 && extent < view && axis.growth > 0) {
       // The box grew while scrolled: the growth pulls the content back first.

@@ -1,6 +1,5 @@
 // What both skinned memos share: the skin and its font and colours, the linked bars, hover and
 // focus, the editing messages, the wheel, the context menu and the disabled text.
-#include <algorithm>
 #include <string>
 
 #include "skin/boxctrls/EditMenu.h"
@@ -104,12 +103,12 @@ void TspSkinMemoBase::ApplySkinFont() {
 }
 
 void TspSkinMemoBase::SetVScrollBar(TspSkinScrollBar* value) {
-  vBar_.Link(value, [this] { ScrollFromBar(true); });
+  vBar_.Link(value, [this] { ScrollFromBar(true); }, *this, WM_VSCROLL, [this] { UpDateScrollRange(); });
   if (value) value->SetRange(0, 0, 0, 0);
 }
 
 void TspSkinMemoBase::SetHScrollBar(TspSkinScrollBar* value) {
-  hBar_.Link(value, [this] { ScrollFromBar(false); });
+  hBar_.Link(value, [this] { ScrollFromBar(false); }, *this, WM_HSCROLL, [this] { UpDateScrollRange(); });
   if (value) value->SetRange(0, 0, 0, 0);
 }
 
@@ -137,8 +136,6 @@ void TspSkinMemoBase::UpDateScrollRange() {
     const bool scrolls = vertical ? page < info.nMax + 1 : page < info.nMax;
     if (scrolls) {
       bar->SetRange(0, info.nMax, info.nPos, page);
-      // A click in the track pages, as the arrows step a line.
-      bar->SetLargeChange(std::max(1, page));
       if (!bar->Enabled()) bar->SetEnabled(true);
     } else {
       bar->SetRange(0, 0, 0, 0);

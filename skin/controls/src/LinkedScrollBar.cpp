@@ -4,11 +4,13 @@
 #include <utility>
 
 #include "skin/controls/ScrollBar.h"
+#include "vcl/Controls.h"
 #include "win32/WindowFrame.h"
 
 void TspLinkedScrollBar::Release() {
   if (!bar_) return;
   bar_->OnChange = nullptr;
+  bar_->OnStep = nullptr;
   if (buttons_) {
     bar_->OnUpButtonClick = nullptr;
     bar_->OnDownButtonClick = nullptr;
@@ -18,13 +20,19 @@ void TspLinkedScrollBar::Release() {
   buttons_ = false;
 }
 
-void TspLinkedScrollBar::Link(TspSkinScrollBar* bar, std::function<void()> changed) {
+void TspLinkedScrollBar::Link(TspSkinScrollBar* bar, std::function<void()> changed, TWinControl& control,
+                              UINT message, std::function<void()> stepped) {
   Release();
   bar_ = bar;
   if (!bar_) return;
   bar_->FreeNotification(&holder_);
   bar_->OnChange = [changed = std::move(changed)](TObject*) {
     if (changed) changed();
+  };
+  bar_->OnStep = [&control, message, stepped = std::move(stepped)](TObject*, WORD code) {
+    if (!control.HandleAllocated()) return;
+    SendMessage(control.Handle(), message, code, 0);
+    if (stepped) stepped();
   };
 }
 

@@ -13,6 +13,7 @@
 #include "vcl/ControlMessages.h"
 #include "vcl/SysUtils.h"
 #include "win32/Input.h"
+#include "win32/WindowFrame.h"
 #include "ControlGeometry.h"
 
 using SPUtils::RectHeight;
@@ -259,11 +260,21 @@ bool TspSkinScrollBar::BeyondThumb(int x, int y) const {
 
 // ---- events and steps ----
 
+void TspSkinScrollBar::Step(WORD code, int delta) {
+  if (OnStep) {
+    // A copy: the handler may replace the event it runs from.
+    const TspScrollStepEvent step = OnStep;
+    step(this, code);
+  } else {
+    SetPosition(position_ + delta);
+  }
+}
+
 void TspSkinScrollBar::StepUp() {
   if (OnUpButtonClick) {
     Fire(OnUpButtonClick);
   } else {
-    SetPosition(position_ + smallChange_);
+    Step(SB_LINEDOWN, smallChange_);
   }
 }
 
@@ -271,8 +282,18 @@ void TspSkinScrollBar::StepDown() {
   if (OnDownButtonClick) {
     Fire(OnDownButtonClick);
   } else {
-    SetPosition(position_ - smallChange_);
+    Step(SB_LINEUP, -smallChange_);
   }
+}
+
+void TspSkinScrollBar::PageUp() {
+  Step(SB_PAGEUP, -largeChange_);
+  Fire(OnPageUp);
+}
+
+void TspSkinScrollBar::PageDown() {
+  Step(SB_PAGEDOWN, largeChange_);
+  Fire(OnPageDown);
 }
 
 // ---- timer ----
@@ -305,11 +326,9 @@ void TspSkinScrollBar::RepeatTick() {
       TestActive(lastMouse_.x, lastMouse_.y);
       CalcRects();
       if (repeatMode_ == 3 && BeforeThumb(lastMouse_.x, lastMouse_.y)) {
-        SetPosition(position_ - largeChange_);
-        Fire(OnPageUp);
+        PageUp();
       } else if (repeatMode_ == 4 && BeyondThumb(lastMouse_.x, lastMouse_.y)) {
-        SetPosition(position_ + largeChange_);
-        Fire(OnPageDown);
+        PageDown();
       } else {
         StopTimer();
       }
@@ -397,15 +416,13 @@ void TspSkinScrollBar::MouseDown(TMouseButton button, TShiftState shift, int x, 
   }
   if (!Contains(track_, x, y)) return;
   if (BeforeThumb(x, y)) {
-    SetPosition(position_ - largeChange_);
     repeatMode_ = 3;
     repeat_.Start(500);
-    Fire(OnPageUp);
+    PageUp();
   } else {
-    SetPosition(position_ + largeChange_);
     repeatMode_ = 4;
     repeat_.Start(500);
-    Fire(OnPageDown);
+    PageDown();
   }
 }
 
@@ -447,11 +464,17 @@ void TspSkinScrollBar::CancelPress() {
 void TspSkinScrollBar::KeyDown(WORD& key, TShiftState shift) {
   TspSkinCustomControl::KeyDown(key, shift);
   if (!CanFocused()) return;
-  if (key == VK_LEFT || key == VK_UP) SetPosition(position_ - smallChange_);
-  if (key == VK_RIGHT || key == VK_DOWN) SetPosition(position_ + smallChange_);
+  if (key == VK_LEFT || key == VK_UP) Step(SB_LINEUP, -smallChange_);
+  if (key == VK_RIGHT || key == VK_DOWN) Step(SB_LINEDOWN, smallChange_);
 }
 
-void TspSkinScrollBar::WheelTurned(bool away) { SetPosition(away ? position_ - smallChange_ : position_ + smallChange_); }
+void TspSkinScrollBar::WheelTurned(bool away) {
+  if (away) {
+    Step(SB_LINEUP, -smallChange_);
+  } else {
+    Step(SB_LINEDOWN, smallChange_);
+  }
+}
 
 void TspSkinScrollBar::Dispatch(TMessage& message) {
   switch (message.Msg) {

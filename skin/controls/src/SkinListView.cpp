@@ -101,12 +101,9 @@ void TspSkinCustomListView::SyncScrollBars() {
   switch (ViewStyle()) {
     case vsIcon:
     case vsSmallIcon: {
-      const int change = std::max(1, ItemHeight() / 2);
       if (vScrollBar) {
         changed |= binding_.ShowBar(vScrollBar, vMax > Height() && visible);
         if (vScrollBar->Visible()) {
-          vScrollBar->SetSmallChange(change);
-          vScrollBar->SetLargeChange(change);
           vScrollBar->SetRange(vMin, vMax, vPos, Height());
           lastVPosition_ = vPos;
         }
@@ -114,8 +111,6 @@ void TspSkinCustomListView::SyncScrollBars() {
       if (hScrollBar) {
         changed |= binding_.ShowBar(hScrollBar, hMax > Width() && visible);
         if (hScrollBar->Visible()) {
-          hScrollBar->SetSmallChange(change);
-          hScrollBar->SetLargeChange(change);
           hScrollBar->SetRange(hMin, hMax, hPos, Width());
           lastHPosition_ = hPos;
         }
@@ -133,8 +128,6 @@ void TspSkinCustomListView::SyncScrollBars() {
         changed |= binding_.ShowBar(hScrollBar, ListView_GetCountPerPage(list) < ListView_GetItemCount(list) && visible);
         if (hScrollBar->Visible()) {
           hScrollBar->SetRange(hMin, hMax, hPos, Width() / itemWidth);
-          hScrollBar->SetSmallChange(1);
-          hScrollBar->SetLargeChange(1);
           lastHPosition_ = hPos;
         }
       }
@@ -147,17 +140,12 @@ void TspSkinCustomListView::SyncScrollBars() {
         if (vScrollBar->Visible()) {
           vScrollBar->SetRange(vMin, vMax, vPos, perPage);
           lastVPosition_ = vPos;
-          vScrollBar->SetSmallChange(1);
-          vScrollBar->SetLargeChange(std::max(1, perPage));
         }
       }
       if (hScrollBar) {
         changed |= binding_.ShowBar(hScrollBar, hMax > Width() && visible);
         if (hScrollBar->Visible()) {
           hScrollBar->SetRange(hMin, hMax, hPos, Width());
-          // In pixels: an arrow steps a few characters (a row's height), the track a view's width.
-          hScrollBar->SetSmallChange(std::max(1, ItemHeight()));
-          hScrollBar->SetLargeChange(std::max(1, ClientWidth()));
           lastHPosition_ = hPos;
         }
       }

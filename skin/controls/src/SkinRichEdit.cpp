@@ -1,8 +1,6 @@
 // The skinned rich edit: skin application, the linked bars kept in step and scrolling from them.
 #include "skin/controls/SkinRichEdit.h"
 
-#include <algorithm>
-
 #include "skin/controls/ScrollBar.h"
 #include "skin/controls/SkinPaint.h"
 #include "skin/data/ControlRecords.h"
@@ -147,8 +145,6 @@ void TspSkinRichEdit::SyncBar(TspSkinScrollBar* bar, int which, bool hidden) {
   }
   if (!bar->Enabled()) bar->SetEnabled(true);
   bar->SetRange(info.nMin, info.nMax, info.nPos, int(info.nPage));
-  // A click in the track pages, as the arrows step a line.
-  bar->SetLargeChange(std::max(1, int(info.nPage)));
 }
 
 void TspSkinRichEdit::UpDateScrollBars() {
@@ -158,18 +154,26 @@ void TspSkinRichEdit::UpDateScrollBars() {
 }
 
 void TspSkinRichEdit::SetVScrollBar(TspSkinScrollBar* value) {
-  vBar_.Link(value, [this] {
-    if (HandleAllocated() && VScrollBar()) SkinControls::SendThumbPosition(Handle(), WM_VSCROLL, VScrollBar()->Position());
-  });
+  vBar_.Link(
+      value,
+      [this] {
+        if (HandleAllocated() && VScrollBar())
+          SkinControls::SendThumbPosition(Handle(), WM_VSCROLL, VScrollBar()->Position());
+      },
+      *this, WM_VSCROLL, [this] { UpDateScrollBars(); });
   // The increasing button steps a line down, the decreasing one a line up.
   vBar_.TakeButtons([this] { LineDown(); }, [this] { LineUp(); });
   UpDateScrollBars();
 }
 
 void TspSkinRichEdit::SetHScrollBar(TspSkinScrollBar* value) {
-  hBar_.Link(value, [this] {
-    if (HandleAllocated() && HScrollBar()) SkinControls::SendThumbPosition(Handle(), WM_HSCROLL, HScrollBar()->Position());
-  });
+  hBar_.Link(
+      value,
+      [this] {
+        if (HandleAllocated() && HScrollBar())
+          SkinControls::SendThumbPosition(Handle(), WM_HSCROLL, HScrollBar()->Position());
+      },
+      *this, WM_HSCROLL, [this] { UpDateScrollBars(); });
   UpDateScrollBars();
 }
 

@@ -1,6 +1,7 @@
 // The skinned tree view: skin application, the linked bars and scrolling from them.
 #include "skin/controls/SkinTreeView.h"
 
+#include "skin/controls/LinkedScrollBar.h"
 #include "skin/controls/ScrollBar.h"
 #include "skin/controls/SkinPaint.h"
 #include "skin/data/ControlRecords.h"
@@ -54,10 +55,7 @@ void TspSkinCustomTreeView::WndProc(TMessage& message) {
 
 void TspSkinCustomTreeView::ScrollFromBar(TspSkinScrollBar* bar, UINT message) {
   if (!bar || !HandleAllocated()) return;
-  const int position = bar->Position();
-  SendMessage(Handle(), message, MAKEWPARAM(SB_THUMBPOSITION, WORD(position)), 0);
-  // The high word holds 16 bits: a longer tree hears the whole position after it.
-  if (position > 0xFFFF) SendMessage(Handle(), message, SB_THUMBPOSITION32, LPARAM(position));
+  SkinControls::SendThumbPosition(Handle(), message, bar->Position());
 }
 
 void TspSkinCustomTreeView::SyncScrollBars() {

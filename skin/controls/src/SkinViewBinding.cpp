@@ -6,6 +6,7 @@
 #include "skin/controls/ScrollBar.h"
 #include "skin/data/ResourceStrData.h"
 #include "skin/data/SkinData.h"
+#include "win32/WindowFrame.h"
 
 TspSkinViewBinding::TspSkinViewBinding(TWinControl& view, std::function<void()> changeSkin,
                                        std::function<void()> syncBars)
@@ -49,19 +50,20 @@ void TspSkinViewBinding::ApplyCharset() {
 }
 
 void TspSkinViewBinding::SetVScrollBar(TspSkinScrollBar* value, std::function<void()> scrolled) {
-  LinkBar(vBar_, value, std::move(scrolled));
+  LinkBar(vBar_, value, WM_VSCROLL, std::move(scrolled));
 }
 
 void TspSkinViewBinding::SetHScrollBar(TspSkinScrollBar* value, std::function<void()> scrolled) {
-  LinkBar(hBar_, value, std::move(scrolled));
+  LinkBar(hBar_, value, WM_HSCROLL, std::move(scrolled));
 }
 
-void TspSkinViewBinding::LinkBar(TspLinkedScrollBar& slot, TspSkinScrollBar* value, std::function<void()> scrolled) {
+void TspSkinViewBinding::LinkBar(TspLinkedScrollBar& slot, TspSkinScrollBar* value, UINT message,
+                                 std::function<void()> scrolled) {
   if (value) {
     value->SetEnabled(true);
     value->SetVisible(false);
   }
-  slot.Link(value, std::move(scrolled));
+  slot.Link(value, std::move(scrolled), view_, message, syncBars_);
   syncBars_();
 }
 

@@ -11,6 +11,8 @@
 #include "skin/controls/ScrollBar.h"
 #include "skin/data/SkinMessages.h"
 #include "skintest/ControlTest.h"
+#include "skintest/ScrollBarPoints.h"
+#include "win32/Input.h"
 #include "win32/ListBox.h"
 #include "win32/WindowFrame.h"
 
@@ -46,7 +48,6 @@ TEST_F(ListBoxes, TenItemsInAnUnskinnedBoxShowAVerticalBarWithTheNativeRange) {
   EXPECT_EQ(bar->Min(), min);
   EXPECT_EQ(bar->Max(), max);
   EXPECT_EQ(bar->PageSize(), 5);
-  EXPECT_EQ(bar->LargeChange(), 5);
   EXPECT_EQ(bar->BoundsRect(), Rect(100, 1, 119, 119));
   EXPECT_EQ(list->ListBox()->BoundsRect(), Rect(2, 2, 100, 118));
 }
@@ -112,6 +113,48 @@ TEST_F(ListBoxes, TwoColumnsMakeTheMainBarHorizontal) {
   EXPECT_GT(list->TopIndex(), 0);
 }
 
+// The main bar steps as the inner list's own would: an arrow a row (or a column), the track a page
+// (a row less than shows, or the columns that show), its keys a line; a track click used to move a
+// column. The extent's bar, which the box shifts itself, steps a character and pages what shows.
+TEST_F(ListBoxes, TheArrowsStepALineAndTheTrackAPage) {
+  platform::host::HeadlessInput input(host());
+  Form()->SetBounds(50, 50, 520, 420);
+  auto click = [&](TspSkinScrollBar* bar, skintest::Forward part) {
+    return skintest::ClickForward(input, bar, part, [&] { Pump(); });
+  };
+  auto* list = AddList(Bounds(10, 10, 120, 120), 40);
+  ASSERT_NE(list->ScrollBar(), nullptr);
+  EXPECT_EQ(click(list->ScrollBar(), skintest::Forward::Arrow), 1);
+  EXPECT_EQ(list->TopIndex(), 1);
+  EXPECT_EQ(click(list->ScrollBar(), skintest::Forward::Track), 4);
+  EXPECT_EQ(list->TopIndex(), 5);
+  list->ScrollBar()->SetCanFocused(true);
+  list->ScrollBar()->SetFocus();
+  Pump();
+  input.Key(VK_DOWN);
+  Pump();
+  EXPECT_EQ(list->TopIndex(), 6);
+  list->SetColumns(2);
+  Pump();
+  ASSERT_NE(list->ScrollBar(), nullptr);
+  list->ScrollBar()->SetPosition(0);
+  const int rows = list->ListBox()->Height() / list->ItemHeight();
+  EXPECT_EQ(click(list->ScrollBar(), skintest::Forward::Arrow), 1);
+  EXPECT_EQ(list->TopIndex(), rows);
+  EXPECT_EQ(click(list->ScrollBar(), skintest::Forward::Track), 2);
+  EXPECT_EQ(list->TopIndex(), 3 * rows);
+  auto* wide = AddList(Bounds(150, 10, 204, 200), 1);
+  wide->Items()->Put(0, std::string(60, 'W'));
+  wide->SetHorizontalExtent(true);
+  Pump();
+  ASSERT_NE(wide->HScrollBar(), nullptr);
+  TCanvas* canvas = wide->ListBox()->Canvas();
+  canvas->Font()->Assign(wide->ListBox()->Font());
+  EXPECT_EQ(click(wide->HScrollBar(), skintest::Forward::Arrow), canvas->TextWidth("0"));
+  EXPECT_EQ(click(wide->HScrollBar(), skintest::Forward::Track), 196);
+  EXPECT_EQ(wide->ListBox()->ScrollOffset, canvas->TextWidth("0") + 196);
+}
+
 TEST_F(ListBoxes, HorizontalExtentMirrorsTheWidestItemAndClearingResetsTheShift) {
   auto* list = AddList(Bounds(10, 10, 204, 200), 1);
   list->Items()->Put(0, std::string(60, 'W'));
@@ -125,7 +168,7 @@ TEST_F(ListBoxes, HorizontalExtentMirrorsTheWidestItemAndClearingResetsTheShift)
   EXPECT_EQ(bar->Max(), canvas->TextWidth(std::string(60, 'W')));
   EXPECT_EQ(bar->PageSize(), 196);
   EXPECT_EQ(bar->SmallChange(), canvas->TextWidth("0"));
-  EXPECT_EQ(bar->LargeChange(), canvas->TextWidth("0"));
+  EXPECT_EQ(bar->LargeChange(), 196) << "a track click shifts the items by what shows, not a character";
   EXPECT_EQ(list->ListBox()->BoundsRect().bottom, list->Height() - 20);
   bar->SetPosition(40);
   EXPECT_EQ(list->ListBox()->ScrollOffset, 40);

@@ -1,5 +1,6 @@
 // The skinned scroll box: ranges from the visible children, bars that show only while the content
-// does not fit, growth that pulls scrolled content back, the focus on a click, and its background.
+// does not fit and step a few pixels or a page, growth that pulls scrolled content back, the focus
+// on a click, and its background.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -11,6 +12,7 @@
 #include "skin/data/ControlRecords.h"
 #include "skintest/ControlTest.h"
 #include "skintest/DrawSupport.h"
+#include "skintest/ScrollBarPoints.h"
 #include "vcl/StdCtrls.h"
 #include "win32/Input.h"
 
@@ -54,6 +56,25 @@ TEST_F(ScrollBoxes, AVerticalRangeOfContentHeightHIsZeroToHMinusOneWithTheClient
   EXPECT_EQ(vBar->Max(), 399);
   EXPECT_EQ(vBar->PageSize(), box->ClientHeight());
   EXPECT_EQ(box->ClientHeight(), 148) << "a one-pixel frame";
+}
+
+// The bars count pixels: an arrow moves the children a few, a click in the track what shows (each
+// moved one pixel).
+TEST_F(ScrollBoxes, TheArrowsStepAFewPixelsAndTheTrackWhatShows) {
+  content->SetBounds(0, 0, 800, 800);
+  box->UpdateScrollRange();
+  Pump();
+  for (TspSkinScrollBar* bar : {vBar, hBar}) {
+    SCOPED_TRACE(bar == vBar ? "down" : "sideways");
+    ASSERT_TRUE(bar->Visible());
+    auto click = [&](skintest::Forward part) {
+      return skintest::ClickForward(*input_, bar, part, [&] { Pump(); });
+    };
+    const int line = click(skintest::Forward::Arrow);
+    EXPECT_GE(line, 8);
+    EXPECT_EQ(click(skintest::Forward::Track), bar->PageSize());
+    EXPECT_EQ(bar == vBar ? content->Top() : content->Left(), -(line + bar->PageSize()));
+  }
 }
 
 TEST_F(ScrollBoxes, TheBarMovesTheChildrenAndAllFittingHidesBothBarsWithTheOffsetBackAtZero) {

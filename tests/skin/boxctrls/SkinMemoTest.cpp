@@ -26,7 +26,9 @@
 #include "vcl/Menus.h"
 #include "win32/Edit.h"
 #include "win32/Fonts.h"
+#include "win32/Gdi.h"
 #include "win32/WindowFrame.h"
+#include "win32/Windows.h"
 
 namespace skinmemotest {
 
@@ -308,20 +310,38 @@ TEST_F(Memos, ABarScrollsAHundredThousandLinesToTheLineItNames) {
   EXPECT_EQ(FirstLine(m), 65539);
 }
 
-// A click in the bar's track below the thumb moves the text a page, as the list view's bar does,
-// not a line.
-TEST_F(Memos, AClickInTheTrackPagesBothMemos) {
+// The bars step as the memo's own would: an arrow a line down or a character sideways, the track
+// a page either way (a click in the track used to move one line, and sideways one pixel).
+TEST_F(Memos, TheArrowsStepALineOrACharacterAndTheTrackPagesInBothMemos) {
   for (const bool second : {false, true}) {
     SCOPED_TRACE(second ? "TspSkinMemo2" : "TspSkinMemo");
-    TWinControl* m = second ? static_cast<TWinControl*>(AddMemo<TspSkinMemo2>(Numbered(100)))
-                            : static_cast<TWinControl*>(AddMemo<TspSkinMemo>(Numbered(100)));
+    const std::string text = Numbered(100) + "\r\n" + std::string(300, 'x');
+    TWinControl* m = second ? static_cast<TWinControl*>(AddMemo<TspSkinMemo2>(text))
+                            : static_cast<TWinControl*>(AddMemo<TspSkinMemo>(text));
+    auto click = [&](TspSkinScrollBar* bar, skintest::Forward part) {
+      return skintest::ClickForward(*input_, bar, part, [&] { Pump(); });
+    };
     const int page = vBar->PageSize();
     ASSERT_GT(page, 2);
-    EXPECT_EQ(vBar->LargeChange(), page);
-    input_->Click(skintest::BelowThumb(vBar));
-    Pump();
-    EXPECT_EQ(FirstLine(m), page);
-    EXPECT_EQ(vBar->Position(), page);
+    EXPECT_EQ(click(vBar, skintest::Forward::Arrow), 1);
+    EXPECT_EQ(FirstLine(m), 1);
+    EXPECT_EQ(click(vBar, skintest::Forward::Track), page);
+    EXPECT_EQ(FirstLine(m), 1 + page);
+    // The memo's own step sideways: its font's average character.
+    TEXTMETRIC metrics{};
+    HDC dc = GetDC(nullptr);
+    HGDIOBJ old = SelectObject(dc, m->Font()->Handle());
+    GetTextMetrics(dc, &metrics);
+    SelectObject(dc, old);
+    ReleaseDC(nullptr, dc);
+    const int charWidth = int(metrics.tmAveCharWidth);
+    ASSERT_GT(charWidth, 1);
+    const int view = hBar->PageSize();
+    ASSERT_GT(view, 100);
+    EXPECT_EQ(click(hBar, skintest::Forward::Arrow), charWidth);
+    EXPECT_EQ(GetScrollPos(m->Handle(), SB_HORZ), charWidth);
+    EXPECT_EQ(click(hBar, skintest::Forward::Track), view);
+    EXPECT_EQ(GetScrollPos(m->Handle(), SB_HORZ), charWidth + view);
     m->Free();
     Pump();
   }

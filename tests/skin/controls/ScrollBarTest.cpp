@@ -5,6 +5,8 @@
 
 #include <functional>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "host/HeadlessInput.h"
 #include "skin/controls/ScrollBar.h"
@@ -14,6 +16,7 @@
 #include "skintest/DrawSupport.h"
 #include "skintest/PressEnds.h"
 #include "win32/Input.h"
+#include "win32/WindowFrame.h"
 
 namespace scrollbartest {
 
@@ -58,6 +61,10 @@ class ScrollBars : public skintest::ControlTest {
   void Release(TPoint p) {
     input_->Release(p);
     Pump();
+  }
+  void Click(TPoint p) {
+    Press(p);
+    Release(p);
   }
   // Timer messages do not pile up: advance in small steps so that each due tick runs.
   void Tick(int ms) {
@@ -263,6 +270,58 @@ TEST_F(ScrollBars, AnAssignedUpButtonEventTakesOverTheStepsWithTheSameTiming) {
   Release(up);
   EXPECT_EQ(bar->Position(), 5);
   EXPECT_TRUE(Log().empty()) << "no OnLastChange after an arrow";
+}
+
+// A bar whose control takes its steps asks it for each line and page and leaves Position to it:
+// the arrows (an arrow event of its own still comes first), the track with its page events, the
+// keys and the wheel of a focusable bar.
+TEST_F(ScrollBars, OnStepTakesEveryLineAndPageAndLeavesThePositionToTheControl) {
+  auto* bar = AddBar(50);
+  bar->SetCanFocused(true);
+  bar->OnStep = [this](TObject*, WORD code) { events.Log("step " + std::to_string(code)); };
+  const std::string up = "step " + std::to_string(SB_LINEUP), down = "step " + std::to_string(SB_LINEDOWN);
+  const std::string pageUp = "step " + std::to_string(SB_PAGEUP), pageDown = "step " + std::to_string(SB_PAGEDOWN);
+  struct Case {
+    const char* what;
+    std::function<void()> act;
+    Entries expected;
+  };
+  const Case cases[] = {
+      {"the arrow towards Max", [&] { Click(At(bar, 190, 9)); }, {down}},
+      {"the arrow towards Min", [&] { Click(At(bar, 9, 9)); }, {up}},
+      {"the track before the thumb", [&] { Click(At(bar, 40, 9)); }, {pageUp, "pageup(Bar)"}},
+      {"the track past the thumb", [&] { Click(At(bar, 160, 9)); }, {pageDown, "pagedown(Bar)"}},
+      {"a held arrow",
+       [&] {
+         Press(At(bar, 190, 9));
+         Tick(600);
+         Release(At(bar, 190, 9));
+       },
+       {down, down, down}},
+      {"the keys",
+       [&] {
+         input_->Key(VK_RIGHT);
+         input_->Key(VK_UP);
+         Pump();
+       },
+       {down, up}},
+      {"the wheel",
+       [&] {
+         input_->Wheel(At(bar, 100, 9), 1);
+         input_->Wheel(At(bar, 100, 9), -1);
+         Pump();
+       },
+       {up, down}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    c.act();
+    EXPECT_EQ(Log(), c.expected);
+    EXPECT_EQ(bar->Position(), 50);
+  }
+  bar->OnUpButtonClick = events.Notify("up");
+  Click(At(bar, 190, 9));
+  EXPECT_EQ(Log(), (Entries{"up(Bar)"})) << "the arrow's own event first";
 }
 
 TEST_F(ScrollBars, APressOnTheTrackPagesUntilTheThumbPassedThePointer) {

@@ -18,6 +18,7 @@
 #include "skin/data/SkinData.h"
 #include "skintest/ControlTest.h"
 #include "skintest/DrawSupport.h"
+#include "skintest/ScrollBarPoints.h"
 #include "skintest/SkinnedControlsCheck.h"
 #include "vcl/Canvas.h"
 #include "vcl/ImgList.h"
@@ -210,22 +211,11 @@ TEST_F(SkinListViews, ReportBarsFollowTheRowCount) {
     if (!c.vertical) continue;
     EXPECT_EQ(vbar->Max(), c.rows - 1);
     EXPECT_EQ(vbar->PageSize(), perPage);
-    EXPECT_EQ(vbar->SmallChange(), 1);
-    EXPECT_EQ(vbar->LargeChange(), perPage);
   }
   EXPECT_FALSE(hbar->Visible());
   static_cast<TListColumn*>(list->Columns()->Add())->SetWidth(400);
   Pump();
   EXPECT_TRUE(hbar->Visible()) << "columns wider than the list";
-  // The bar counts pixels: an arrow steps a few characters and the track about the list's width,
-  // not one pixel each (the job list's right columns were reachable only by dragging).
-  EXPECT_GE(hbar->SmallChange(), 8);
-  EXPECT_LT(hbar->SmallChange(), list->ClientWidth() / 4);
-  EXPECT_EQ(hbar->LargeChange(), list->ClientWidth());
-  const int before = GetScrollPos(list->Handle(), SB_HORZ);
-  hbar->SetPosition(hbar->Position() + hbar->LargeChange());
-  Pump();
-  EXPECT_GE(GetScrollPos(list->Handle(), SB_HORZ) - before, list->ClientWidth() / 2) << "a track click moves the rows";
 }
 
 TEST_F(SkinListViews, AViewUnderSixPixelsNeverTouchesItsBars) {
@@ -255,7 +245,6 @@ TEST_F(SkinListViews, ListStyleMovesByColumnsThroughLineMessages) {
   Pump();
   EXPECT_FALSE(vbar->Visible());
   ASSERT_TRUE(hbar->Visible());
-  EXPECT_EQ(hbar->SmallChange(), 1);
   std::vector<WPARAM> lines;
   auto inherited = list->WindowProc;
   list->WindowProc = [&](TMessage& m) {
@@ -270,20 +259,52 @@ TEST_F(SkinListViews, ListStyleMovesByColumnsThroughLineMessages) {
   list->WindowProc = inherited;
 }
 
-TEST_F(SkinListViews, IconViewsStepByHalfAnItem) {
+// Each bar steps as the list's own would: an arrow a line (a row, a few characters sideways, a
+// column of a list, half an icon) and the track a page (what shows). The job list's horizontal
+// bar moved one pixel for either, so its right columns were reachable only by dragging.
+TEST_F(SkinListViews, TheArrowsStepALineAndTheTrackAPageInEveryViewStyle) {
+  Form()->SetBounds(20, 20, 420, 320);
   auto* list = AddReport(0);
-  list->SetViewStyle(vsSmallIcon);
-  list->Items()->SetCount(2000);
-  Pump();
-  RECT item{};
-  ListView_GetItemRect(list->Handle(), 0, &item, LVIR_BOUNDS);
-  const int half = std::max(1, int(item.bottom - item.top) / 2);
-  for (TspSkinScrollBar* bar : {vbar, hbar}) {
-    if (!bar->Visible()) continue;
-    EXPECT_EQ(bar->SmallChange(), half);
-    EXPECT_EQ(bar->LargeChange(), half);
+  static_cast<TListColumn*>(list->Columns()->Add())->SetWidth(900);
+  struct Case {
+    const char* what;
+    TViewStyle style;
+    bool vertical;
+  };
+  for (const Case& c : {Case{"report rows", vsReport, true}, Case{"report sideways", vsReport, false},
+                        Case{"list columns", vsList, false}, Case{"small icons", vsSmallIcon, true}}) {
+    SCOPED_TRACE(c.what);
+    list->SetViewStyle(c.style);
+    list->Items()->SetCount(0);
+    list->Items()->SetCount(3000);
+    Pump();
+    for (TspSkinScrollBar* shown : {vbar, hbar})
+      if (shown->Visible()) shown->SetPosition(0);
+    Pump();
+    TspSkinScrollBar* bar = c.vertical ? vbar : hbar;
+    ASSERT_TRUE(bar->Visible());
+    const int axis = c.vertical ? SB_VERT : SB_HORZ;
+    SCROLLINFO info;
+    info.fMask = SIF_ALL;
+    GetScrollInfo(list->Handle(), axis, &info);
+    ASSERT_EQ(bar->Position(), 0);
+    const int line = skintest::ClickForward(*input_, bar, skintest::Forward::Arrow, [&] { Pump(); });
+    RECT item{};
+    ListView_GetItemRect(list->Handle(), 0, &item, LVIR_BOUNDS);
+    if (c.style == vsReport && !c.vertical) {
+      EXPECT_GE(line, 8);
+      EXPECT_LT(line, list->ClientWidth() / 4);
+    } else if (c.style == vsSmallIcon) {
+      EXPECT_EQ(line, std::max(1, int(item.bottom - item.top) / 2));
+    } else {
+      EXPECT_EQ(line, 1);
+    }
+    EXPECT_EQ(skintest::ClickForward(*input_, bar, skintest::Forward::Track, [&] { Pump(); }), int(info.nPage));
+    if (c.style == vsReport && !c.vertical) {
+      EXPECT_GE(int(info.nPage), list->ClientWidth() - 4);
+    }
+    EXPECT_EQ(bar->Position(), GetScrollPos(list->Handle(), axis)) << "the rows moved with the bar";
   }
-  EXPECT_TRUE(vbar->Visible() || hbar->Visible());
 }
 
 TEST_F(SkinListViews, ALongListScrollsToTheBarsPosition) {
@@ -357,6 +378,33 @@ TEST_F(SkinListViews, APressOnASectionShowsItPressedAndAnyReleaseClearsIt) {
   EXPECT_EQ(HeaderPixel(list, 120, 5), Rgb(kRed));
   input_->Release(HeaderPoint(list, 79, 5));
   Pump();
+}
+
+// The column follows its divider while it is dragged: the header paints the section at its new
+// width and the rows' cells move before the button is let go (nothing showed until the release).
+TEST_F(SkinListViews, DraggingADividerResizesTheSectionAndTheCellsLive) {
+  auto* list = AddReport(10, false);
+  list->OnDrawHeaderSection = [&](TCanvas* canvas, TListColumn* column, bool, const TRect& r) {
+    canvas->Brush()->SetColor(column->Index() == 0 ? kBlue : kYellow);
+    canvas->FillRect(r);
+  };
+  SkinIt(list);
+  EXPECT_EQ(HeaderPixel(list, 100, 8), Rgb(kYellow));
+  input_->MoveMouse(HeaderPoint(list, 80, 5));
+  input_->Press(HeaderPoint(list, 80, 5));
+  input_->MoveMouse(HeaderPoint(list, 100, 5));
+  input_->MoveMouse(HeaderPoint(list, 120, 5));
+  Pump();
+  EXPECT_EQ(SendMessage(list->Handle(), LVM_GETCOLUMNWIDTH, 0, 0), 120);
+  EXPECT_EQ(list->GetHeaderSectionRect(0).right, 120);
+  EXPECT_EQ(HeaderPixel(list, 100, 8), Rgb(kBlue)) << "the header shows the new width";
+  EXPECT_EQ(HeaderPixel(list, 130, 8), Rgb(kYellow));
+  RECT row{};
+  ListView_GetItemRect(list->Handle(), 3, &row, LVIR_BOUNDS);
+  EXPECT_EQ(row.right - row.left, 280) << "the rows follow";
+  input_->Release(HeaderPoint(list, 120, 5));
+  Pump();
+  EXPECT_EQ(list->Columns()->Items(0)->Width(), 120);
 }
 
 TEST_F(SkinListViews, TheRemainderIsAnOpenEndedSectionOrAFlatFace) {

@@ -1,7 +1,7 @@
 // The skinned rich edit: what a skin change touches with and without SkinSupport, the linked bars
 // mirroring the window's own (hidden bars disabled at 0 .. 0, also where the platform gives no
-// scroll-bar information), line steps from the vertical bar's buttons within the range, and bars,
-// skins and the edit freed in any order.
+// scroll-bar information), line steps from the vertical bar's buttons within the range, pages from
+// the tracks, and bars, skins and the edit freed in any order.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -17,6 +17,7 @@
 #include "skintest/DrawSupport.h"
 #include "skintest/ScrollBarPoints.h"
 #include "win32/Edit.h"
+#include "win32/Input.h"
 #include "win32/Screen.h"
 #include "win32/WindowFrame.h"
 
@@ -156,17 +157,34 @@ TEST_F(RichEdits, TextThatFitsDisablesTheBarAtZeroAndLongerTextGivesItTheWindows
   EXPECT_FALSE(vBar->Enabled());
 }
 
-// A click in the track below the thumb pages the text, as the list view's bar does, not a line.
-TEST_F(RichEdits, AClickInTheTrackPages) {
-  auto* e = AddEdit(Lines(50));
+// A click in the track pages the text, down and sideways, as the list view's bar does, not a line;
+// the arrow keys and the wheel of a focused bar step a line.
+TEST_F(RichEdits, TheTrackPagesAndTheBarsKeysStepALine) {
+  auto* e = AddEdit(Lines(50) + "\r\n" + std::string(300, 'w'));
   ASSERT_TRUE(vBar->Enabled());
+  ASSERT_TRUE(hBar->Enabled());
+  auto click = [&](TspSkinScrollBar* bar) {
+    return skintest::ClickForward(*input_, bar, skintest::Forward::Track, [&] { Pump(); });
+  };
   const int page = vBar->PageSize();
   ASSERT_GT(page, 2);
-  EXPECT_EQ(vBar->LargeChange(), page);
-  input_->Click(skintest::BelowThumb(vBar));
-  Pump();
+  EXPECT_EQ(click(vBar), page);
   EXPECT_EQ(FirstLine(e), page);
-  EXPECT_EQ(vBar->Position(), page);
+  const int view = hBar->PageSize();
+  ASSERT_GT(view, 100);
+  EXPECT_EQ(click(hBar), view);
+  EXPECT_EQ(GetScrollPos(e->Handle(), SB_HORZ), view);
+  vBar->SetCanFocused(true);
+  vBar->SetFocus();
+  Pump();
+  input_->Key(VK_DOWN);
+  Pump();
+  EXPECT_EQ(FirstLine(e), page + 1);
+  input_->Wheel(Centre(vBar, TspSkinScrollBar::kThumb), 1);
+  input_->Wheel(Centre(vBar, TspSkinScrollBar::kThumb), 1);
+  Pump();
+  EXPECT_EQ(FirstLine(e), page - 1);
+  EXPECT_EQ(vBar->Position(), page - 1);
 }
 
 TEST_F(RichEdits, WithoutScrollBarInformationBothBarsStayDisabled) {

@@ -1,5 +1,5 @@
 // The skinned tree view on a test form: skin application, no non-client area, the linked bars
-// following the tree and scrolling it, also past 65535 rows.
+// following the tree and scrolling it by its own lines and pages, also past 65535 rows.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -13,6 +13,7 @@
 #include "skin/data/SkinData.h"
 #include "skintest/ControlTest.h"
 #include "skintest/DrawSupport.h"
+#include "skintest/ScrollBarPoints.h"
 #include "vcl/ImgList.h"
 #include "win32/TreeView.h"
 #include "win32/WindowFrame.h"
@@ -27,6 +28,10 @@ constexpr TColor kTeal = TColor(0x808000), kYellow = TColor(0x00FFFF);
 
 class SkinTreeViews : public skintest::ControlTest {
  protected:
+  void SetUp() override {
+    ControlTest::SetUp();
+    input_ = std::make_unique<platform::host::HeadlessInput>(host());
+  }
   // A 200 x 150 tree at (10, 10) with `roots` root folders and its two linked bars.
   TspSkinTreeView* AddTree(int roots) {
     auto* tree = Add<TspSkinTreeView>(Bounds(10, 10, 200, 150));
@@ -47,6 +52,7 @@ class SkinTreeViews : public skintest::ControlTest {
   }
 
   skintest::MemorySkin skin;
+  std::unique_ptr<platform::host::HeadlessInput> input_;
   TspSkinScrollBar* vbar = nullptr;
   TspSkinScrollBar* hbar = nullptr;
   std::vector<TTreeNode*> nodes;
@@ -109,6 +115,33 @@ TEST_F(SkinTreeViews, NoNonClientAreaAndTheVerticalBarFollowsTheRows) {
   Pump();
   EXPECT_EQ(FirstVisible(tree), nodes[10]->ItemId());
   EXPECT_EQ(GetScrollPos(tree->Handle(), SB_VERT), 10);
+}
+
+// The bars step as the tree's own would: an arrow a row down or a few characters sideways, the
+// track a page (what shows); a click in the track moved one row, and sideways one pixel.
+TEST_F(SkinTreeViews, TheArrowsStepALineAndTheTrackAPage) {
+  auto* tree = AddTree(200);
+  tree->Items()->Add(nullptr, std::string(150, 'W'));
+  Pump();
+  for (const bool vertical : {true, false}) {
+    SCOPED_TRACE(vertical ? "down" : "sideways");
+    TspSkinScrollBar* bar = vertical ? vbar : hbar;
+    ASSERT_TRUE(bar->Visible());
+    SCROLLINFO info;
+    info.fMask = SIF_ALL;
+    GetScrollInfo(tree->Handle(), vertical ? SB_VERT : SB_HORZ, &info);
+    const int line = skintest::ClickForward(*input_, bar, skintest::Forward::Arrow, [&] { Pump(); });
+    if (vertical) {
+      EXPECT_EQ(line, 1);
+      EXPECT_EQ(FirstVisible(tree), nodes[1]->ItemId());
+    } else {
+      EXPECT_GE(line, 8);
+      EXPECT_LT(line, tree->ClientWidth() / 4);
+    }
+    EXPECT_GT(int(info.nPage), 4 * line);
+    EXPECT_EQ(skintest::ClickForward(*input_, bar, skintest::Forward::Track, [&] { Pump(); }), int(info.nPage));
+    EXPECT_EQ(bar->Position(), GetScrollPos(tree->Handle(), vertical ? SB_VERT : SB_HORZ));
+  }
 }
 
 TEST_F(SkinTreeViews, ATreeLongerThan65535RowsScrollsToTheBarsRow) {

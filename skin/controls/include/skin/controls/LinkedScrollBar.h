@@ -1,6 +1,7 @@
-// One skinned scroll bar that a wrapped platform control (a memo, the rich edit) links and drives
-// without owning it: freed first, it is forgotten; the control freed first takes its handlers off
-// it, so a bar moved later calls into nothing freed.
+// One skinned scroll bar that a wrapped platform control (a memo, the rich edit, a list or tree
+// view) links and drives without owning it: freed first, it is forgotten; the control freed first
+// takes its handlers off it, so a bar moved later calls into nothing freed. The bar's lines and
+// pages are the window's own: its arrows, track, keys and wheel ask the window to scroll.
 #pragma once
 
 #include <functional>
@@ -9,19 +10,23 @@
 #include "win32/Windows.h"
 
 class TspSkinScrollBar;
+class TWinControl;
 
 class TspLinkedScrollBar {
  public:
   // `holder` is the control that hears the bar's free notification.
   explicit TspLinkedScrollBar(TComponent& holder) : holder_(holder) {}
-  ~TspLinkedScrollBar() { Link(nullptr, nullptr); }
+  ~TspLinkedScrollBar() { Release(); }
   TspLinkedScrollBar(const TspLinkedScrollBar&) = delete;
   TspLinkedScrollBar& operator=(const TspLinkedScrollBar&) = delete;
 
   TspSkinScrollBar* Bar() const { return bar_; }
-  // Links `bar` (null unlinks), its OnChange running `changed`; a bar linked before loses the
-  // handlers given to it.
-  void Link(TspSkinScrollBar* bar, std::function<void()> changed);
+  // Links `bar` (null unlinks), its OnChange running `changed` (a drag of its thumb, a position
+  // set by a program); a bar linked before loses the handlers given to it. A line or a page of the
+  // bar is sent to `control`'s window as `message` (WM_VSCROLL or WM_HSCROLL) with the step's
+  // code, as the window's own bar would send it, and `stepped` then brings the bar in step.
+  void Link(TspSkinScrollBar* bar, std::function<void()> changed, TWinControl& control, UINT message,
+            std::function<void()> stepped);
   // Takes over the arrow buttons of the linked bar too (the bar then leaves its Position alone).
   void TakeButtons(std::function<void()> up, std::function<void()> down);
   // Forgets the bar when it is the removed component.

@@ -3,6 +3,7 @@
 // flat. The skinned lists, memos and views drive it through SetRange and its events.
 #pragma once
 
+#include <functional>
 #include <string>
 
 #include "skin/controls/HeldPress.h"
@@ -10,6 +11,10 @@
 #include "skin/controls/ValueBar.h"
 
 class TspDataSkinScrollBarControl;
+
+// A request to scroll what a bar stands for: SB_LINEUP, SB_LINEDOWN, SB_PAGEUP or SB_PAGEDOWN,
+// UP towards Min.
+using TspScrollStepEvent = std::function<void(TObject* Sender, WORD ScrollCode)>;
 
 class TspSkinScrollBar : public TspSkinValueBar {
  public:
@@ -62,6 +67,11 @@ class TspSkinScrollBar : public TspSkinValueBar {
   TNotifyEvent OnLastChange;
   TNotifyEvent OnPageUp;
   TNotifyEvent OnPageDown;
+  // Set by the control that the bar scrolls: the arrows, the track, the arrow keys and the wheel
+  // then ask it for a line or a page instead of moving Position by SmallChange or LargeChange, so
+  // that a line and a page are the control's own (a row, a few characters, a view's width); it
+  // brings the bar back in step. An arrow's OnUpButtonClick or OnDownButtonClick still comes first.
+  TspScrollStepEvent OnStep;
 
   // The layout of the last paint, press or size.
   TRect PartRect(int part) const { return parts_[part].rect; }
@@ -112,6 +122,10 @@ class TspSkinScrollBar : public TspSkinValueBar {
   bool BeyondThumb(int x, int y) const;
   void StepUp();
   void StepDown();
+  // Asks OnStep for `code`, or moves Position by `delta` without one.
+  void Step(WORD code, int delta);
+  void PageUp();
+  void PageDown();
   void DrawDefaultPart(TCanvas* canvas, int part);
   void DrawSkinArrow(TCanvas* canvas, int part);
   void DrawSkinThumb(TBitmap* face);

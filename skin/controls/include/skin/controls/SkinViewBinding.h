@@ -54,8 +54,9 @@ class TspSkinViewBinding {
 
   TspSkinScrollBar* VScrollBar() const { return vBar_.Bar(); }
   TspSkinScrollBar* HScrollBar() const { return hBar_.Bar(); }
-  // Links a bar (null unlinks): it starts enabled and hidden, and `scrolled` runs when it moves
-  // until the bar is unlinked or the view goes.
+  // Links a bar (null unlinks): it starts enabled and hidden, and `scrolled` runs when its thumb
+  // or a program moves it until the bar is unlinked or the view goes; its lines and pages are the
+  // view window's own.
   void SetVScrollBar(TspSkinScrollBar* value, std::function<void()> scrolled);
   void SetHScrollBar(TspSkinScrollBar* value, std::function<void()> scrolled);
 
@@ -93,7 +94,7 @@ class TspSkinViewBinding {
 
  private:
   void ApplyCharset();
-  void LinkBar(TspLinkedScrollBar& slot, TspSkinScrollBar* value, std::function<void()> scrolled);
+  void LinkBar(TspLinkedScrollBar& slot, TspSkinScrollBar* value, UINT message, std::function<void()> scrolled);
 
   TWinControl& view_;
   std::function<void()> changeSkin_;

@@ -1,21 +1,50 @@
-// Screen points on a skinned scroll bar, for the tests of the controls that a bar scrolls.
+// Screen points on a skinned scroll bar, and clicks on them, for the tests of the controls that a
+// bar scrolls.
 #pragma once
 
-#include <algorithm>
+#include <gtest/gtest.h>
 
+#include "host/HeadlessInput.h"
 #include "skin/controls/ScrollBar.h"
 #include "vcl/Types.h"
+#include "win32/Input.h"
 #include "win32/Types.h"
 
 namespace skintest {
 
-// In the track between the thumb and the button at the bar's bottom: a click there pages down.
-inline POINT BelowThumb(TspSkinScrollBar* bar) {
+// The parts of a bar that move it towards its Max: the arrow steps a line, the track between the
+// thumb and that arrow pages.
+enum class Forward { Arrow, Track };
+
+inline POINT ForwardPoint(TspSkinScrollBar* bar, Forward part) {
+  const bool horizontal = bar->Kind() == sbHorizontal;
+  const TRect arrow = bar->PartRect(TspSkinScrollBar::kUpButton);
   const TRect thumb = bar->PartRect(TspSkinScrollBar::kThumb);
-  const int buttonTop =
-      std::max(bar->PartRect(TspSkinScrollBar::kUpButton).top, bar->PartRect(TspSkinScrollBar::kDownButton).top);
-  const TPoint p = bar->ClientToScreen(Point(bar->Width() / 2, (thumb.bottom + buttonTop) / 2));
+  TPoint p;
+  if (part == Forward::Arrow) {
+    p = Point((arrow.left + arrow.right) / 2, (arrow.top + arrow.bottom) / 2);
+  } else if (horizontal) {
+    p = Point((thumb.right + arrow.left) / 2, bar->Height() / 2);
+  } else {
+    p = Point(bar->Width() / 2, (thumb.bottom + arrow.top) / 2);
+  }
+  p = bar->ClientToScreen(p);
   return POINT{p.x, p.y};
+}
+
+// Clicks `part` once and gives how far that moved the bar; `pump` runs the messages it caused.
+template <class Pump>
+int ClickForward(platform::host::HeadlessInput& input, TspSkinScrollBar* bar, Forward part, Pump pump) {
+  const int before = bar->Position();
+  const POINT at = ForwardPoint(bar, part);
+  if (WindowFromPoint(at) != bar->Handle()) {
+    ADD_FAILURE() << "the bar's part at " << at.x << "," << at.y << " is covered or off the form";
+    return 0;
+  }
+  input.MoveMouse(at);
+  input.Click(at);
+  pump();
+  return bar->Position() - before;
 }
 
 }  // namespace skintest
