@@ -329,8 +329,16 @@ LRESULT ListViewWindow::OnKeyDown(WPARAM key) {
   switch (key) {
     case VK_UP: to = at - down; break;
     case VK_DOWN: to = focused_ < 0 ? 0 : at + down; break;
-    case VK_LEFT: if (across) to = at - across; break;
-    case VK_RIGHT: if (across) to = at + across; break;
+    case VK_LEFT:
+    case VK_RIGHT:
+      if (!across) {
+        // A report has nothing beside a row: the keys bring its other columns into view, a step
+        // of its bar's arrows at a time, and the focus stays.
+        OnScroll(SB_HORZ, key == VK_LEFT ? SB_LINELEFT : SB_LINERIGHT, 0, 0);
+        return 0;
+      }
+      to = key == VK_LEFT ? at - across : at + across;
+      break;
     case VK_PRIOR: to = at - page; break;
     case VK_NEXT: to = at + page; break;
     case VK_HOME: to = 0; break;

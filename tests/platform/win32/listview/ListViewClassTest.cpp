@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <memory>
 #include <set>
+#include <utility>
 
 #include "ListViewTestSupport.h"
 #include "win32/Edit.h"
@@ -425,6 +426,21 @@ TEST_F(ListViewClass, KeyboardMovesTheFocusAndTheSelection) {
   input.Key(VK_END);
   host().PumpUntilIdle();
   EXPECT_EQ(ListView_GetTopIndex(list), 40 - page) << "the focused row is kept in view";
+  // Beside a report's rows lie its other columns: Left and Right scroll them into view by the
+  // step of the bar's arrows, and the focus stays (Left used to take it to the first row).
+  ListView_SetColumnWidth(list, 2, 600);
+  host().PumpUntilIdle();
+  SendMessage(list, WM_HSCROLL, SB_LINERIGHT, 0);
+  const int step = GetScrollPos(list, SB_HORZ);
+  SendMessage(list, WM_HSCROLL, SB_LEFT, 0);
+  ASSERT_GT(step, 1);
+  for (const auto& [key, position] : {std::pair{VK_RIGHT, step}, std::pair{VK_RIGHT, 2 * step},
+                                      std::pair{VK_LEFT, step}, std::pair{VK_LEFT, 0}, std::pair{VK_LEFT, 0}}) {
+    input.Key(key);
+    host().PumpUntilIdle();
+    EXPECT_EQ(GetScrollPos(list, SB_HORZ), position) << "key " << key;
+    EXPECT_EQ(ListView_GetNextItem(list, -1, LVNI_FOCUSED), 39);
+  }
 }
 
 TEST_F(ListViewClass, DraggingTheHeaderDividerResizesTheColumnAndTheRows) {
