@@ -22,15 +22,14 @@ extern "C" {
 #include <mutex>
 
 #include "BufferHandOver.h"
+#include "CodecSession.h"
+#include "DecoderElement.h"
+#include "DecoderPlugin.h"
 #include "common/AvHandles.h"
-#include "common/FfmpegLog.h"
-#include "win32/Log.h"
 
 namespace dshow {
 
 namespace {
-
-constexpr platform::Logger kDecoderLog("dshow");
 
 // One element per codec: a row is a decoder. The caps name only what the codec decodes to a
 // picture format of the table below, so that other streams (10-bit H.264, 4:2:2 H.264) go to the
@@ -61,12 +60,6 @@ constexpr CodecRow kCodecs[] = {
      "video/x-h263, variant=(string)itu, parsed=(boolean)true", {"avdec_h263"}},
 };
 
-// The rank of the framework's FFmpeg decoders, whose decoder of the codec then steps one below,
-// so that it is only taken for what ours refuses. The parsers rank just above both, so the
-// decoding bin still puts them first and a stream reaches the decoder in whole pictures with
-// its profile known.
-constexpr guint kRank = GST_RANK_PRIMARY;
-
 struct PictureFormat {
   AVPixelFormat av;
   GstVideoFormat gst;
@@ -86,17 +79,12 @@ const PictureFormat* PictureFormatOf(int format) {
   return nullptr;
 }
 
-// What the element knows. The base class calls it under its stream lock, a GLib lock that the
-// thread sanitizer cannot see, from the streaming thread and from the threads that change its
-// state or flush it; our own lock, taken inside that one in every call, orders the calls for it
-// too (recursive: a call may negotiate, which asks back for the allocation). The application
-// sets threads before the stream starts.
+// What the element knows, guarded as DecoderElement.h says (a call may negotiate, which asks back
+// for the allocation). The application sets threads before the stream starts.
 struct DecoderState {
   std::recursive_mutex mutex;
   std::atomic<int> threads{0};
-  brisklet::AvCodecContextPtr context;
-  brisklet::AvPacketPtr packet;
-  brisklet::AvFramePtr picture;
+  CodecSession codec;
   GstVideoCodecState* input = nullptr;
   // The output format last set, to see when a picture changes it.
   GstVideoFormat format = GST_VIDEO_FORMAT_UNKNOWN;
@@ -122,13 +110,9 @@ enum { kPropertyThreads = 1 };
 
 GstVideoDecoderClass* parentClass = nullptr;
 
-DecoderState& StateOf(GstVideoDecoder* decoder) {
-  return *__atomic_load_n(&reinterpret_cast<FrameDecoder*>(decoder)->state, __ATOMIC_ACQUIRE);
-}
+DecoderState& StateOf(GstVideoDecoder* decoder) { return element::StateOf<FrameDecoder>(decoder); }
 using StateLock = std::lock_guard<std::recursive_mutex>;
-const CodecRow& CodecOf(GstVideoDecoder* decoder) {
-  return *reinterpret_cast<FrameDecoderClass*>(G_OBJECT_GET_CLASS(decoder))->codec;
-}
+const auto& CodecOf(GstVideoDecoder* decoder) { return element::CodecOf<FrameDecoder, FrameDecoderClass>(decoder); }
 
 void FreeBufferRef(gpointer reference) {
   auto* buffer = static_cast<AVBufferRef*>(reference);
@@ -221,7 +205,7 @@ bool UpdateOutput(GstVideoDecoder* decoder, const AVFrame& picture, const Pictur
       info.par_d = picture.sample_aspect_ratio.den;
     }
   }
-  const AVCodecContext& context = *state.context;
+  const AVCodecContext& context = *state.codec.context;
   if (info.fps_n == 0 && context.framerate.num > 0 && context.framerate.den > 0) {
     info.fps_n = context.framerate.num;
     info.fps_d = context.framerate.den;
@@ -309,7 +293,7 @@ GstFlowReturn Output(GstVideoDecoder* decoder, AVFrame& picture) {
 GstFlowReturn ReceivePictures(GstVideoDecoder* decoder) {
   DecoderState& state = StateOf(decoder);
   for (;;) {
-    const int received = avcodec_receive_frame(state.context.get(), state.picture.get());
+    const int received = avcodec_receive_frame(state.codec.context.get(), state.codec.frame.get());
     if (received == AVERROR(EAGAIN) || received == AVERROR_EOF) return GST_FLOW_OK;
     if (received < 0) {
       GstFlowReturn result = GST_FLOW_OK;
@@ -318,8 +302,8 @@ GstFlowReturn ReceivePictures(GstVideoDecoder* decoder) {
       if (result != GST_FLOW_OK) return result;
       continue;
     }
-    const GstFlowReturn result = Output(decoder, *state.picture);
-    av_frame_unref(state.picture.get());
+    const GstFlowReturn result = Output(decoder, *state.codec.frame);
+    av_frame_unref(state.codec.frame.get());
     if (result != GST_FLOW_OK) return result;
   }
 }
@@ -328,7 +312,7 @@ GstFlowReturn ReceivePictures(GstVideoDecoder* decoder) {
 GstFlowReturn SendPacket(GstVideoDecoder* decoder, const AVPacket* packet) {
   DecoderState& state = StateOf(decoder);
   for (;;) {
-    const int sent = avcodec_send_packet(state.context.get(), packet);
+    const int sent = avcodec_send_packet(state.codec.context.get(), packet);
     if (sent == AVERROR(EAGAIN)) {
       const GstFlowReturn result = ReceivePictures(decoder);
       if (result != GST_FLOW_OK) return result;
@@ -347,76 +331,36 @@ GstFlowReturn SendPacket(GstVideoDecoder* decoder, const AVPacket* packet) {
 // Decodes what the codec still holds and readies it for a new stream.
 GstFlowReturn Drain(GstVideoDecoder* decoder) {
   DecoderState& state = StateOf(decoder);
-  if (!state.context) return GST_FLOW_OK;
+  if (!state.codec.context) return GST_FLOW_OK;
   const GstFlowReturn result = SendPacket(decoder, nullptr);
-  avcodec_flush_buffers(state.context.get());
+  avcodec_flush_buffers(state.codec.context.get());
   return result;
 }
 
 void CloseCodec(DecoderState& state) {
-  state.context.reset();
+  state.codec.context.reset();
   if (state.input) gst_video_codec_state_unref(state.input);
   state.input = nullptr;
   state.haveOutput = false;
   state.interlaced = false;
 }
 
-gboolean OnStart(GstVideoDecoder* decoder) {
-  DecoderState& state = StateOf(decoder);
-  const StateLock lock(state.mutex);
-  brisklet::RouteFfmpegLog();
-  state.packet.reset(av_packet_alloc());
-  state.picture.reset(av_frame_alloc());
-  return state.packet && state.picture;
-}
-
-gboolean OnStop(GstVideoDecoder* decoder) {
-  DecoderState& state = StateOf(decoder);
-  const StateLock lock(state.mutex);
-  CloseCodec(state);
-  state.packet.reset();
-  state.picture.reset();
-  return TRUE;
-}
-
 gboolean OnSetFormat(GstVideoDecoder* decoder, GstVideoCodecState* input) {
   DecoderState& state = StateOf(decoder);
   const StateLock lock(state.mutex);
-  if (state.context) {
+  if (state.codec.context) {
     // A new format mid-stream: what the old one holds goes out first.
     Drain(decoder);
     CloseCodec(state);
   }
-  const AVCodec* codec = avcodec_find_decoder(CodecOf(decoder).codec);
-  if (!codec) return FALSE;
-  brisklet::AvCodecContextPtr context(avcodec_alloc_context3(codec));
-  if (!context) return FALSE;
-  const GstStructure* structure = gst_caps_get_structure(input->caps, 0);
-  if (input->codec_data) {
-    GstMapInfo map;
-    if (!gst_buffer_map(input->codec_data, &map, GST_MAP_READ)) return FALSE;
-    context->extradata = static_cast<std::uint8_t*>(av_mallocz(map.size + AV_INPUT_BUFFER_PADDING_SIZE));
-    if (context->extradata) {
-      std::memcpy(context->extradata, map.data, map.size);
-      context->extradata_size = int(map.size);
-    }
-    gst_buffer_unmap(input->codec_data, &map);
-    if (!context->extradata) return FALSE;
-  } else if (const gchar* packing = gst_structure_get_string(structure, "stream-format");
-             packing && std::strcmp(packing, "avc") == 0) {
-    kDecoderLog.printf("%s: an H.264 stream in packets comes without its parameter sets", GST_ELEMENT_NAME(decoder));
-    return FALSE;
-  }
-  context->width = GST_VIDEO_INFO_WIDTH(&input->info);
-  context->height = GST_VIDEO_INFO_HEIGHT(&input->info);
-  context->thread_count = std::max(state.threads.load(), 0);
-  context->thread_type = FF_THREAD_FRAME | FF_THREAD_SLICE;
-  const int opened = avcodec_open2(context.get(), codec, nullptr);
-  if (opened < 0) {
-    kDecoderLog.printf("%s: the codec does not open: %s", GST_ELEMENT_NAME(decoder), brisklet::AvErrorText(opened).c_str());
-    return FALSE;
-  }
-  state.context = std::move(context);
+  const bool opened = state.codec.Open(GST_ELEMENT(decoder), CodecOf(decoder).codec, input->caps,
+                                       [&](AVCodecContext& context) {
+                                         context.width = GST_VIDEO_INFO_WIDTH(&input->info);
+                                         context.height = GST_VIDEO_INFO_HEIGHT(&input->info);
+                                         context.thread_count = std::max(state.threads.load(), 0);
+                                         context.thread_type = FF_THREAD_FRAME | FF_THREAD_SLICE;
+                                       });
+  if (!opened) return FALSE;
   state.input = gst_video_codec_state_ref(input);
   return TRUE;
 }
@@ -424,7 +368,7 @@ gboolean OnSetFormat(GstVideoDecoder* decoder, GstVideoCodecState* input) {
 GstFlowReturn OnHandleFrame(GstVideoDecoder* decoder, GstVideoCodecFrame* frame) {
   DecoderState& state = StateOf(decoder);
   const StateLock lock(state.mutex);
-  if (!state.context) {
+  if (!state.codec.context) {
     gst_video_decoder_release_frame(decoder, frame);
     return GST_FLOW_NOT_NEGOTIATED;
   }
@@ -435,7 +379,7 @@ GstFlowReturn OnHandleFrame(GstVideoDecoder* decoder, GstVideoCodecFrame* frame)
   }
   // The packet's bytes are copied by the codec (it holds no reference to them); its time stamp
   // is the frame's number, which the picture brings back out in presentation order.
-  AVPacket& packet = *state.packet;
+  AVPacket& packet = *state.codec.packet;
   packet.data = map.data;
   packet.size = int(map.size);
   packet.pts = frame->system_frame_number;
@@ -461,7 +405,7 @@ GstFlowReturn OnDrain(GstVideoDecoder* decoder) {
 gboolean OnFlush(GstVideoDecoder* decoder) {
   DecoderState& state = StateOf(decoder);
   const StateLock lock(state.mutex);
-  if (state.context) avcodec_flush_buffers(state.context.get());
+  if (state.codec.context) avcodec_flush_buffers(state.codec.context.get());
   return TRUE;
 }
 
@@ -488,16 +432,7 @@ void OnGetProperty(GObject* object, guint id, GValue* value, GParamSpec* spec) {
   }
 }
 
-void OnFinalize(GObject* object) {
-  auto* self = reinterpret_cast<FrameDecoder*>(object);
-  DecoderState* state = __atomic_exchange_n(&self->state, nullptr, __ATOMIC_ACQ_REL);
-  {
-    const StateLock lock(state->mutex);  // after the last call from any thread
-    CloseCodec(*state);
-  }
-  delete state;
-  G_OBJECT_CLASS(parentClass)->finalize(object);
-}
+void OnFinalize(GObject* object) { element::Finalize<FrameDecoder>(object, G_OBJECT_CLASS(parentClass)); }
 
 void ClassInit(gpointer klass, gpointer data) {
   const auto* codec = static_cast<const CodecRow*>(data);
@@ -511,16 +446,10 @@ void ClassInit(gpointer klass, gpointer data) {
       object, kPropertyThreads,
       g_param_spec_int("max-threads", "Maximum decode threads", "Decoding threads (0: as the codec chooses)", 0,
                        G_MAXINT, 0, GParamFlags(G_PARAM_READWRITE | G_PARAM_STATIC_STRINGS)));
-  GstElementClass* element = GST_ELEMENT_CLASS(klass);
-  gst_element_class_add_pad_template(
-      element, gst_pad_template_new("sink", GST_PAD_SINK, GST_PAD_ALWAYS, gst_caps_from_string(codec->caps)));
-  gst_element_class_add_pad_template(
-      element, gst_pad_template_new("src", GST_PAD_SRC, GST_PAD_ALWAYS,
-                                    gst_caps_from_string("video/x-raw, format=(string){ I420, Y42B, Y444, GRAY8 }")));
-  gst_element_class_set_static_metadata(element, codec->longName, "Codec/Decoder/Video", codec->longName, "Tarnwick");
+  element::Describe(klass, *codec, "video/x-raw, format=(string){ I420, Y42B, Y444, GRAY8 }", "Codec/Decoder/Video");
   GstVideoDecoderClass* decoder = GST_VIDEO_DECODER_CLASS(klass);
-  decoder->start = &OnStart;
-  decoder->stop = &OnStop;
+  decoder->start = &element::Start<FrameDecoder, GstVideoDecoder>;
+  decoder->stop = &element::Stop<FrameDecoder, GstVideoDecoder>;
   decoder->set_format = &OnSetFormat;
   decoder->handle_frame = &OnHandleFrame;
   decoder->finish = &OnFinish;
@@ -530,49 +459,25 @@ void ClassInit(gpointer klass, gpointer data) {
 }
 
 void InstanceInit(GTypeInstance* instance, gpointer) {
-  auto* self = reinterpret_cast<FrameDecoder*>(instance);
-  __atomic_store_n(&self->state, new DecoderState, __ATOMIC_RELEASE);
+  element::MakeState<FrameDecoder, DecoderState>(instance);
   auto* decoder = reinterpret_cast<GstVideoDecoder*>(instance);
   gst_video_decoder_set_packetized(decoder, TRUE);
   gst_video_decoder_set_use_default_pad_acceptcaps(decoder, TRUE);
-  // Set atomically: the pad's memory may have held a pad of another streaming thread a moment
-  // ago, handed back and out again by GLib's allocator under locks the thread sanitizer cannot see.
-  __atomic_fetch_or(&GST_OBJECT_FLAGS(GST_VIDEO_DECODER_SINK_PAD(decoder)), guint32(GST_PAD_FLAG_ACCEPT_TEMPLATE),
-                    __ATOMIC_RELAXED);
+  element::AcceptTemplateCaps(GST_VIDEO_DECODER_SINK_PAD(decoder));
 }
 
 GType TypeOf(const CodecRow& codec) {
-  const GTypeInfo info = {
-      sizeof(FrameDecoderClass), nullptr, nullptr, &ClassInit, nullptr, &codec, sizeof(FrameDecoder), 0, &InstanceInit,
-      nullptr};
-  return g_type_register_static(GST_TYPE_VIDEO_DECODER, codec.factory, &info, GTypeFlags(0));
-}
-
-gboolean PluginInit(GstPlugin* plugin) {
-  for (const CodecRow& codec : kCodecs) {
-    if (!avcodec_find_decoder(codec.codec)) continue;
-    if (!gst_element_register(plugin, codec.factory, kRank, TypeOf(codec))) return FALSE;
-    for (const char* name : codec.replaces) {
-      GstPluginFeature* replaced = name ? gst_registry_lookup_feature(gst_registry_get(), name) : nullptr;
-      if (!replaced) continue;
-      gst_plugin_feature_set_rank(replaced, std::min(gst_plugin_feature_get_rank(replaced), kRank - 1));
-      gst_object_unref(replaced);
-    }
-  }
-  return TRUE;
+  return element::RegisterType<FrameDecoder, FrameDecoderClass>(GST_TYPE_VIDEO_DECODER, codec, &ClassInit, &InstanceInit);
 }
 
 }  // namespace
 
-void RegisterFrameDecoders() {
-  static std::once_flag once;
-  std::call_once(once, [] {
-    if (!gst_plugin_register_static(GST_VERSION_MAJOR, GST_VERSION_MINOR, "dshowdecoders",
-                                    "Video decoders handing on the codec's own pictures", &PluginInit, "1.0",
-                                    "Proprietary", "tarnwick", "Tarnwick", "")) {
-      kDecoderLog("the pipeline's own decoders could not be registered");
-    }
-  });
+bool RegisterFrameDecoders(GstPlugin* plugin) {
+  for (const CodecRow& codec : kCodecs) {
+    if (!avcodec_find_decoder(codec.codec)) continue;
+    if (!RegisterRanked(plugin, codec.factory, TypeOf(codec), codec.replaces)) return false;
+  }
+  return true;
 }
 
 bool IsFrameDecoder(GstElement* element) {

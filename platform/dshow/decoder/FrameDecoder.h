@@ -7,10 +7,8 @@
 
 namespace dshow {
 
-// Registers the decoders with GStreamer, once per process, after gst_init, ranked above the
-// framework's own FFmpeg decoders (which step below them) so that its decoding bin picks them for
-// the streams they take.
-void RegisterFrameDecoders();
+// Registers the decoders into the plugin (DecoderPlugin.h).
+bool RegisterFrameDecoders(GstPlugin* plugin);
 
 // Whether the element is one of these decoders. They take "max-threads" (0: one per core, as
 // FFmpeg chooses) like the framework's FFmpeg decoders; it is read when the stream's format

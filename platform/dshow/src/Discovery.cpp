@@ -13,6 +13,7 @@
 #include <optional>
 #include <utility>
 
+#include "DecoderPlugin.h"
 #include "FrameDecoder.h"
 #include "win32/Log.h"
 
@@ -35,7 +36,7 @@ void EnsureGstreamer() {
       if (error) g_error_free(error);
       return;
     }
-    RegisterFrameDecoders();
+    RegisterDecoders();
   });
 }
 

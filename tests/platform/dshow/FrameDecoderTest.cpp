@@ -7,13 +7,10 @@
 #include <gst/video/video.h>
 
 #include <algorithm>
-#include <atomic>
-#include <mutex>
 #include <ostream>
 #include <string>
-#include <vector>
 
-#include "FrameDecoder.h"
+#include "DecodingRun.h"
 #include "dshow/FilterGraph.h"
 #include "testsupport/MediaFixtures.h"
 #include "testsupport/Process.h"
@@ -47,80 +44,6 @@ const DecoderCase kCases[] = {
     {"h263_copied", MediaFixture::k3gp, "dshowdec_h263", false, 1},
     {"mpeg2_chroma_422_by_strides", MediaFixture::kPsChroma422, "dshowdec_mpeg2video", true, 2, GST_VIDEO_FORMAT_Y42B},
 };
-
-// What the sink saw, from the streaming threads; read after the pipeline is gone. GStreamer
-// starts its threads through GLib, whose ordering the thread sanitizer cannot see: ready
-// publishes the run to the handlers, calls hands what they did back to the test's thread.
-struct DecoderRun {
-  std::atomic<bool> ready{false};
-  std::atomic<unsigned> calls{0};
-  std::mutex mutex;
-  std::vector<GstBuffer*> buffers;
-  GstVideoInfo info;
-  bool haveInfo = false;
-  std::vector<std::string> factories;
-  int threads = 0;
-  GstElement* pipeline = nullptr;
-  GstElement* sink = nullptr;  // the pictures' sink
-  ~DecoderRun() {
-    for (GstBuffer* buffer : buffers) gst_buffer_unref(buffer);
-  }
-};
-
-void OnElementAdded(GstBin*, GstBin*, GstElement* element, gpointer data) {
-  auto& run = *static_cast<DecoderRun*>(data);
-  run.ready.load(std::memory_order_acquire);
-  GstElementFactory* factory = gst_element_get_factory(element);
-  {
-    std::lock_guard lock(run.mutex);
-    if (factory) run.factories.emplace_back(gst_plugin_feature_get_name(GST_PLUGIN_FEATURE(factory)));
-    if (dshow::IsFrameDecoder(element)) g_object_set(element, "max-threads", run.threads, nullptr);
-  }
-  run.calls.fetch_add(1, std::memory_order_acq_rel);
-}
-
-void OnHandoff(GstElement*, GstBuffer* buffer, GstPad* pad, gpointer data) {
-  auto& run = *static_cast<DecoderRun*>(data);
-  run.ready.load(std::memory_order_acquire);
-  {
-    std::lock_guard lock(run.mutex);
-    if (!run.haveInfo) {
-      if (GstCaps* caps = gst_pad_get_current_caps(pad)) {
-        run.haveInfo = gst_video_info_from_caps(&run.info, caps);
-        gst_caps_unref(caps);
-      }
-    }
-    run.buffers.push_back(gst_buffer_ref(buffer));
-  }
-  run.calls.fetch_add(1, std::memory_order_acq_rel);
-}
-
-GstPadProbeReturn AnswerStrides(GstPad*, GstPadProbeInfo* info, gpointer) {
-  GstQuery* query = GST_PAD_PROBE_INFO_QUERY(info);
-  if (GST_QUERY_TYPE(query) != GST_QUERY_ALLOCATION) return GST_PAD_PROBE_OK;
-  gst_query_add_allocation_meta(query, GST_VIDEO_META_API_TYPE, nullptr);
-  return GST_PAD_PROBE_HANDLED;
-}
-
-// Pictures to the sink; sound into a sink of its own, so that it does not stall.
-void OnPadAdded(GstElement*, GstPad* pad, gpointer data) {
-  auto& run = *static_cast<DecoderRun*>(data);
-  run.ready.load(std::memory_order_acquire);
-  GstCaps* caps = gst_pad_get_current_caps(pad);
-  const bool video = caps && g_str_has_prefix(gst_structure_get_name(gst_caps_get_structure(caps, 0)), "video/");
-  if (caps) gst_caps_unref(caps);
-  GstElement* sink = run.sink;
-  if (!video) {
-    sink = gst_element_factory_make("fakesink", nullptr);
-    g_object_set(sink, "sync", FALSE, "async", FALSE, nullptr);
-    gst_bin_add(GST_BIN(run.pipeline), sink);
-    gst_element_sync_state_with_parent(sink);
-  }
-  GstPad* sinkPad = gst_element_get_static_pad(sink, "sink");
-  gst_pad_link(pad, sinkPad);
-  gst_object_unref(sinkPad);
-  run.calls.fetch_add(1, std::memory_order_acq_rel);
-}
 
 // The picture a tight reading of each buffer's planes gives.
 std::string TightPicture(GstBuffer* buffer, const GstVideoInfo& info) {
@@ -159,58 +82,28 @@ TEST_P(FrameDecoder, PicksItAndHandsOnFfmpegsPicturesThatOutliveThePipeline) {
     pictureBytes += size_t(GST_VIDEO_INFO_COMP_WIDTH(&expected, plane)) * size_t(GST_VIDEO_INFO_COMP_HEIGHT(&expected, plane));
   ASSERT_GT(decoded.output.size(), 0u);
 
-  DecoderRun run;
+  dshowtest::DecodingOptions options;
+  options.stridesRead = c.stridesRead;
 #if defined(__SANITIZE_THREAD__)
   // The codec's threads hand pictures over through atomics of an uninstrumented library.
-  run.threads = 1;
+  options.threads = 1;
 #else
-  run.threads = c.threads;
+  options.threads = c.threads;
 #endif
-  {
-    GstElement* pipeline = gst_pipeline_new(nullptr);
-    GstElement* source = gst_element_factory_make("uridecodebin", nullptr);
-    GstElement* sink = gst_element_factory_make("fakesink", nullptr);
-    ASSERT_TRUE(pipeline && source && sink);
-    gchar* uri = gst_filename_to_uri(path.c_str(), nullptr);
-    g_object_set(source, "uri", uri, nullptr);
-    g_free(uri);
-    g_object_set(sink, "sync", FALSE, "signal-handoffs", TRUE, nullptr);
-    gst_bin_add_many(GST_BIN(pipeline), source, sink, nullptr);
-    if (c.stridesRead) {
-      GstPad* pad = gst_element_get_static_pad(sink, "sink");
-      gst_pad_add_probe(pad, GstPadProbeType(GST_PAD_PROBE_TYPE_QUERY_DOWNSTREAM | GST_PAD_PROBE_TYPE_PUSH),
-                        &AnswerStrides, nullptr, nullptr);
-      gst_object_unref(pad);
-    }
-    g_signal_connect(pipeline, "deep-element-added", G_CALLBACK(&OnElementAdded), &run);
-    run.pipeline = pipeline;
-    run.sink = sink;
-    g_signal_connect(source, "pad-added", G_CALLBACK(&OnPadAdded), &run);
-    g_signal_connect(sink, "handoff", G_CALLBACK(&OnHandoff), &run);
-    run.ready.store(true, std::memory_order_release);
-    gst_element_set_state(pipeline, GST_STATE_PLAYING);
-    GstBus* bus = gst_element_get_bus(pipeline);
-    GstMessage* end = gst_bus_timed_pop_filtered(bus, 60 * GST_SECOND,
-                                                 GstMessageType(GST_MESSAGE_EOS | GST_MESSAGE_ERROR));
-    const bool reachedEnd = end && GST_MESSAGE_TYPE(end) == GST_MESSAGE_EOS;
-    if (end) gst_message_unref(end);
-    gst_object_unref(bus);
-    gst_element_set_state(pipeline, GST_STATE_NULL);
-    run.calls.load(std::memory_order_acquire);  // the streaming threads are joined
-    gst_object_unref(pipeline);
-    ASSERT_TRUE(reachedEnd);
-  }
+  dshowtest::DecodingRun run;
+  dshowtest::Decode(path, options, run);
+  ASSERT_TRUE(run.reachedEnd) << run.error;
 
-  std::lock_guard lock(run.mutex);
   EXPECT_NE(std::find(run.factories.begin(), run.factories.end(), c.decoder), run.factories.end())
       << ::testing::PrintToString(run.factories);
-  ASSERT_TRUE(run.haveInfo);
-  EXPECT_EQ(GST_VIDEO_INFO_FORMAT(&run.info), c.format);
+  GstVideoInfo info;
+  ASSERT_TRUE(run.caps && gst_video_info_from_caps(&info, run.caps));
+  EXPECT_EQ(GST_VIDEO_INFO_FORMAT(&info), c.format);
   ASSERT_EQ(run.buffers.size(), decoded.output.size() / pictureBytes);
   for (size_t i = 0; i < run.buffers.size(); ++i) {
     // The codec's planes, one memory each, or one tight copy.
     EXPECT_EQ(gst_buffer_n_memory(run.buffers[i]), c.stridesRead ? 3u : 1u) << "picture " << i;
-    EXPECT_TRUE(TightPicture(run.buffers[i], run.info) == decoded.output.substr(i * pictureBytes, pictureBytes))
+    EXPECT_TRUE(TightPicture(run.buffers[i], info) == decoded.output.substr(i * pictureBytes, pictureBytes))
         << "picture " << i;
   }
 }
