@@ -6,9 +6,12 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <cmath>
 #include <condition_variable>
+#include <cstring>
 #include <mutex>
 
+#include "engine/BuiltInDecoder.h"
 #include "engine/DecoderModeMap.h"
 #include "engine/DirectShowDecoder.h"
 #include "engine/VideoInfoReader.h"
@@ -291,6 +294,114 @@ TEST_F(DirectShowDecoderRun, APreviewPlaysInRealTime) {
   EXPECT_LT(position, DescribeFixture(MediaFixture::kFlv).seconds);
   EXPECT_TRUE(decoder.Stop());
 }
+
+// ---------------------------------------------------------------------------------------------
+// Both back-ends' sound of one file.
+
+// The 16-bit blocks one decoder hands over, from where its first block starts.
+struct HeardSound {
+  std::mutex mutex;
+  double start = -1;  // seconds, the first block's
+  std::vector<std::int16_t> samples;
+  int rate = 0;
+  int channels = 0;
+  std::atomic<bool> ended{false};
+  DWORD waiter = 0;
+};
+HeardSound* gHeard = nullptr;
+
+bool OnHeardFormat(SourceFormatInfo* info) {
+  std::lock_guard lock(gHeard->mutex);
+  gHeard->rate = info->SampleRate;
+  gHeard->channels = info->Channels;
+  return true;
+}
+bool OnHeardAudio(double start, double, std::uint8_t* data, std::int32_t length) {
+  std::lock_guard lock(gHeard->mutex);
+  if (gHeard->start < 0) gHeard->start = start;
+  const size_t old = gHeard->samples.size();
+  gHeard->samples.resize(old + size_t(length) / 2);
+  std::memcpy(gHeard->samples.data() + old, data, size_t(length) / 2 * 2);
+  return true;
+}
+bool OnHeardEnd() {
+  gHeard->ended = true;
+  platform::WakeThread(gHeard->waiter);
+  return true;
+}
+
+// Decodes the file's sound to its end.
+bool Hear(DecoderBase& decoder, HeardSound& heard) {
+  heard.waiter = GetCurrentThreadId();
+  gHeard = &heard;
+  decoder.SetCallbacks(OnHeardFormat, nullptr, OnHeardAudio, OnHeardEnd);
+  const bool heardAll = decoder.StartDecode() &&
+                        platform::PumpUntil([&] { return heard.ended.load(); }, kRunLimitMs) == platform::PumpResult::Done;
+  decoder.Stop();
+  gHeard = nullptr;
+  return heardAll;
+}
+
+class BothBackEndsSound : public ::testing::TestWithParam<MediaFixture> {
+ protected:
+  void SetUp() override { platform::EnsureMessageQueue(); }
+};
+
+// Both decode with the same codecs and round to 16 bits alike, so that a conversion sounds the
+// same whichever back-end read its source. The framework's converter quantizes through 32-bit
+// integers and rounds a tie up where the built-in's rounds the float to the nearest even number:
+// a sample may differ by one step, rarely (about one in a thousand). The demuxers may cut less
+// than a codec frame differently at either end (an edit list's priming, to the sample; sound
+// before the first picture of a transport or program stream).
+TEST_P(BothBackEndsSound, IsTheSameSampleForSample) {
+  const std::string path = FixturePath(GetParam());
+  ASSERT_FALSE(path.empty());
+  HeardSound builtIn;
+  HeardSound shown;
+  {
+    BuiltInDecoder decoder(path);
+    ASSERT_TRUE(Hear(decoder, builtIn));
+  }
+  {
+    DirectShowDecoder decoder(path);
+    ASSERT_TRUE(Hear(decoder, shown));
+  }
+  ASSERT_EQ(shown.rate, builtIn.rate);
+  ASSERT_EQ(shown.channels, builtIn.channels);
+  ASSERT_GT(builtIn.rate, 0);
+  const long channels = builtIn.channels;
+  const long shownCount = long(shown.samples.size()) / channels;
+  const long builtInCount = long(builtIn.samples.size()) / channels;
+  // Our sample (of all channels) i is the built-in's i + shift, for the shift within a frame's
+  // length at which no sample of the two differs by more than a step.
+  constexpr long kFrameSamples = 2048;
+  long differing = -1;
+  long shared = 0;
+  for (long shift = -kFrameSamples; shift <= kFrameSamples && differing < 0; ++shift) {
+    const long first = std::max(0L, -shift);
+    const long end = std::min(shownCount, builtInCount - shift);
+    if (end - first < shownCount / 2) continue;
+    long steps = 0;
+    long i = first * channels;
+    for (; i < end * channels; ++i) {
+      const int step = std::abs(int(shown.samples[size_t(i)]) - int(builtIn.samples[size_t(i + shift * channels)]));
+      if (step > 1) break;
+      steps += step;
+    }
+    if (i < end * channels) continue;
+    differing = steps;
+    shared = end - first;
+  }
+  ASSERT_GE(differing, 0) << "no shift at which the two agree";
+  EXPECT_LT(shownCount - shared, kFrameSamples) << "the DirectShow back-end's own";
+  EXPECT_LT(builtInCount - shared, kFrameSamples) << "the built-in back-end's own";
+  EXPECT_LT(differing, shared * channels / 500) << "samples a step apart, of " << shared * channels;
+}
+
+INSTANTIATE_TEST_SUITE_P(Fixtures, BothBackEndsSound,
+                         ::testing::Values(MediaFixture::kAvi, MediaFixture::kFlv, MediaFixture::kMp4, MediaFixture::kMpeg,
+                                           MediaFixture::kTsKeyEverySecond),
+                         [](const auto& info) { return DescribeFixture(info.param).name; });
 
 // ---------------------------------------------------------------------------------------------
 // Whole conversions through jobrun.

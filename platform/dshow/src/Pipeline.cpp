@@ -247,6 +247,9 @@ bool Pipeline::AddConverter(const AM_MEDIA_TYPE& type, std::vector<GstElement*>&
     GstElement* convert = Make("audioconvert");
     GstElement* resample = Make("audioresample");
     if (!convert || !resample) return false;
+    // Rounded as the built-in back-end rounds, without the noise the converter adds by default:
+    // both back-ends hand on the same samples.
+    gst_util_set_object_arg(G_OBJECT(convert), "dithering", "none");
     chain.push_back(convert);
     chain.push_back(resample);
     caps = gst_caps_new_simple("audio/x-raw", "format", G_TYPE_STRING, "S16LE", "layout", G_TYPE_STRING,
