@@ -26,21 +26,49 @@ extern "C" {
 #include "DecoderElement.h"
 #include "DecoderPlugin.h"
 #include "common/AvHandles.h"
+#include "win32/Log.h"
 
 namespace dshow {
 
 namespace {
 
+constexpr platform::Logger kDecoderLog("dshow");
+
+// MPEG-4 part 2's Studio profiles (10 bits and more, 4:2:2 and 4:4:4), which the stream's caps
+// do not tell apart by a field of their own: the visual object sequence's profile and level
+// (0xE1 to 0xE8), which the parser names in the caps or the codec data carry.
+bool IsMpeg4Studio(const GstCaps* caps) {
+  const GstStructure* structure = gst_caps_get_structure(caps, 0);
+  if (const gchar* profile = gst_structure_get_string(structure, "profile");
+      profile && (std::strcmp(profile, "simple-studio") == 0 || std::strcmp(profile, "core-studio") == 0)) {
+    return true;
+  }
+  const GValue* value = gst_structure_get_value(structure, "codec_data");
+  if (!value || !GST_VALUE_HOLDS_BUFFER(value)) return false;
+  GstBuffer* data = gst_value_get_buffer(value);
+  GstMapInfo map;
+  if (!gst_buffer_map(data, &map, GST_MAP_READ)) return false;
+  bool studio = false;
+  for (gsize at = 0; at + 4 < map.size && !studio; ++at) {
+    const guint8* bytes = map.data + at;
+    studio = bytes[0] == 0 && bytes[1] == 0 && bytes[2] == 1 && bytes[3] == 0xB0 && bytes[4] >= 0xE1 && bytes[4] <= 0xE8;
+  }
+  gst_buffer_unmap(data, &map);
+  return studio;
+}
+
 // One element per codec: a row is a decoder. The caps name only what the codec decodes to a
 // picture format of the table below, so that other streams (10-bit H.264, 4:2:2 H.264) go to the
-// framework's decoders. A stream a parser can cut takes it first (parsed), so that each buffer
-// holds whole pictures.
+// framework's decoders; where the caps cannot name them, the element refuses them as their
+// format arrives, and the decoding bin takes the next decoder. A stream a parser can cut takes
+// it first (parsed), so that each buffer holds whole pictures.
 struct CodecRow {
   const char* factory;
   const char* longName;
   AVCodecID codec;
   const char* caps;
   const char* replaces[2];  // the framework's FFmpeg decoders of the codec
+  bool (*refuses)(const GstCaps* caps) = nullptr;
 };
 constexpr CodecRow kCodecs[] = {
     {"dshowdec_h264", "H.264 decoder over libavcodec", AV_CODEC_ID_H264,
@@ -50,7 +78,7 @@ constexpr CodecRow kCodecs[] = {
     {"dshowdec_mpeg4", "MPEG-4 part 2 decoder over libavcodec", AV_CODEC_ID_MPEG4,
      "video/mpeg, mpegversion=(int)4, systemstream=(boolean)false, parsed=(boolean)true; "
      "video/x-divx, divxversion=(int)[ 4, 5 ]",
-     {"avdec_mpeg4"}},
+     {"avdec_mpeg4"}, &IsMpeg4Studio},
     {"dshowdec_mpeg2video", "MPEG-1 and MPEG-2 video decoder over libavcodec", AV_CODEC_ID_MPEG2VIDEO,
      "video/mpeg, mpegversion=(int)[ 1, 2 ], systemstream=(boolean)false, parsed=(boolean)true",
      {"avdec_mpeg2video", "avdec_mpegvideo"}},
@@ -352,6 +380,11 @@ gboolean OnSetFormat(GstVideoDecoder* decoder, GstVideoCodecState* input) {
     // A new format mid-stream: what the old one holds goes out first.
     Drain(decoder);
     CloseCodec(state);
+  }
+  if (CodecOf(decoder).refuses && CodecOf(decoder).refuses(input->caps)) {
+    kDecoderLog.printf("%s: the stream's pictures are of a format it does not hand on; another decoder takes it",
+                       GST_ELEMENT_NAME(decoder));
+    return FALSE;
   }
   const bool opened = state.codec.Open(GST_ELEMENT(decoder), CodecOf(decoder).codec, input->caps,
                                        [&](AVCodecContext& context) {

@@ -1,6 +1,8 @@
 // The pipeline's own decoders (H.264, MPEG-4 part 2, MPEG-1 and 2, Flash video, H.263): the
-// framework's decoding bin picks the one of the stream, and every picture it hands on, as the codec's own planes or copied for a downstream that wants tight buffers, on one
-// thread or several, is ffmpeg's picture, still readable after the pipeline has gone.
+// framework's decoding bin picks the one of the stream, and every picture it hands on, as the
+// codec's own planes or copied for a downstream that wants tight buffers, on one thread or
+// several, is ffmpeg's picture, still readable after the pipeline has gone; a stream of pictures
+// it does not hand on is refused as its format arrives.
 #include <gtest/gtest.h>
 
 #include <gst/gst.h>
@@ -9,6 +11,7 @@
 #include <algorithm>
 #include <ostream>
 #include <string>
+#include <vector>
 
 #include "DecodingRun.h"
 #include "dshow/FilterGraph.h"
@@ -109,6 +112,65 @@ TEST_P(FrameDecoder, PicksItAndHandsOnFfmpegsPicturesThatOutliveThePipeline) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, FrameDecoder, ::testing::ValuesIn(kCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
+
+namespace {
+
+// MPEG-4 part 2's Studio profiles decode to 10-bit pictures, which the element does not hand on:
+// it refuses such a stream as its format arrives, so that the decoding bin takes the next
+// decoder, whether the parser named the profile in the caps or only the codec data carry it.
+// ffmpeg cannot write such a stream, so the format is made up here.
+struct StudioCase {
+  const char* name;
+  const char* caps;
+  std::vector<guint8> codecData;  // none when empty
+  bool taken;
+};
+
+void PrintTo(const StudioCase& each, std::ostream* out) { *out << each.name; }
+
+constexpr const char* kParsedMpeg4 = "video/mpeg, mpegversion=(int)4, systemstream=(boolean)false, parsed=(boolean)true";
+
+const StudioCase kStudioCases[] = {
+    {"advanced_simple_named", "profile=(string)advanced-simple", {}, true},
+    {"simple_studio_named", "profile=(string)simple-studio", {}, false},
+    {"core_studio_named", "profile=(string)core-studio", {}, false},
+    {"simple_in_codec_data", nullptr, {0, 0, 1, 0xB0, 0x01, 0, 0, 1, 0xB5}, true},
+    {"studio_in_codec_data", nullptr, {0, 0, 1, 0xB0, 0xE2, 0, 0, 1, 0xB5}, false},
+    {"nothing_said", nullptr, {}, true},
+};
+
+class Mpeg4Studio : public ::testing::TestWithParam<StudioCase> {
+ protected:
+  static void SetUpTestSuite() { dshow::FilterGraph graph; }  // starts GStreamer and our decoders
+};
+
+TEST_P(Mpeg4Studio, IsRefusedAsItsFormatArrives) {
+  const StudioCase& c = GetParam();
+  GstElement* decoder = gst_element_factory_make("dshowdec_mpeg4", nullptr);
+  ASSERT_NE(decoder, nullptr);
+  ASSERT_NE(gst_element_set_state(decoder, GST_STATE_PAUSED), GST_STATE_CHANGE_FAILURE);
+  std::string text = std::string(kParsedMpeg4) + ", width=(int)128, height=(int)96";
+  if (c.caps) text += std::string(", ") + c.caps;
+  GstCaps* caps = gst_caps_from_string(text.c_str());
+  ASSERT_NE(caps, nullptr);
+  if (!c.codecData.empty()) {
+    GstBuffer* data = gst_buffer_new_memdup(c.codecData.data(), c.codecData.size());
+    gst_caps_set_simple(caps, "codec_data", GST_TYPE_BUFFER, data, nullptr);
+    gst_buffer_unref(data);
+  }
+  GstPad* sink = gst_element_get_static_pad(decoder, "sink");
+  EXPECT_TRUE(gst_pad_send_event(sink, gst_event_new_stream_start("studio")));
+  EXPECT_EQ(bool(gst_pad_send_event(sink, gst_event_new_caps(caps))), c.taken);
+  gst_caps_unref(caps);
+  gst_object_unref(sink);
+  gst_element_set_state(decoder, GST_STATE_NULL);
+  gst_object_unref(decoder);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, Mpeg4Studio, ::testing::ValuesIn(kStudioCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
