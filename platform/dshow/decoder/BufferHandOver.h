@@ -1,7 +1,7 @@
 // GStreamer hands a buffer from one streaming thread to the next (through a queue, back to its
 // pool) under GLib's locks, which are futexes the thread sanitizer cannot see. Our decoders write
-// pictures into pool buffers on one thread and the pipeline's taps read them on another, so the
-// sanitizer took the order GLib keeps for a race. A scope around each of those accesses tells it
+// pictures and sound into buffers on one thread and the pipeline's taps read them on another, so
+// the sanitizer took the order GLib keeps for a race. A scope around each of those accesses tells it
 // that order; in other builds it is nothing.
 #pragma once
 

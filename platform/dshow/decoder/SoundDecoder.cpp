@@ -2,7 +2,7 @@
 // the sound of most sources once the pictures have decoders of our own, brings a dozen megabytes
 // of libraries with it; these elements decode the usual sound formats with the codecs the
 // built-in back-end opens (the same float decoders), so that both back-ends give the same
-// samples. The codec's sound goes on planar where downstream takes it, interleaved otherwise, in
+// samples. The codec's sound goes on interleaved unless downstream takes only planar sound, in
 // the framework's channel order; the base class stamps it by counting samples from the stream's
 // times.
 #include "SoundDecoder.h"
@@ -23,6 +23,7 @@ extern "C" {
 #include <cstring>
 #include <mutex>
 
+#include "BufferHandOver.h"
 #include "CodecSession.h"
 #include "DecoderElement.h"
 #include "DecoderPlugin.h"
@@ -271,22 +272,25 @@ GstFlowReturn Output(GstAudioDecoder* decoder, const AVFrame& sound) {
   const size_t samples = size_t(sound.nb_samples);
   const ChannelCopy copy = CopyFor(bytes);
   if (!copy) return GST_FLOW_NOT_NEGOTIATED;
+  const bool planarOut = GST_AUDIO_INFO_LAYOUT(&info) == GST_AUDIO_LAYOUT_NON_INTERLEAVED;
   GstBuffer* buffer = gst_audio_decoder_allocate_output_buffer(decoder, samples * channels * bytes);
   if (!buffer) return GST_FLOW_ERROR;
-  GstMapInfo map;
-  if (!gst_buffer_map(buffer, &map, GST_MAP_WRITE)) {
-    gst_buffer_unref(buffer);
-    return GST_FLOW_ERROR;
+  {
+    const BufferHandOver handOver;  // read on another streaming thread, after a queue
+    GstMapInfo map;
+    if (!gst_buffer_map(buffer, &map, GST_MAP_WRITE)) {
+      gst_buffer_unref(buffer);
+      return GST_FLOW_ERROR;
+    }
+    const bool planarIn = av_sample_fmt_is_planar(AVSampleFormat(sound.format));
+    for (size_t channel = 0; channel < channels; ++channel) {
+      const std::uint8_t* in = planarIn ? sound.extended_data[channel] : sound.extended_data[0] + channel * bytes;
+      const size_t output = size_t(state.order.outputOf[channel]);
+      std::uint8_t* out = planarOut ? map.data + output * samples * bytes : map.data + output * bytes;
+      copy(in, planarIn ? bytes : channels * bytes, out, planarOut ? bytes : channels * bytes, samples);
+    }
+    gst_buffer_unmap(buffer, &map);
   }
-  const bool planarIn = av_sample_fmt_is_planar(AVSampleFormat(sound.format));
-  const bool planarOut = GST_AUDIO_INFO_LAYOUT(&info) == GST_AUDIO_LAYOUT_NON_INTERLEAVED;
-  for (size_t channel = 0; channel < channels; ++channel) {
-    const std::uint8_t* in = planarIn ? sound.extended_data[channel] : sound.extended_data[0] + channel * bytes;
-    const size_t output = size_t(state.order.outputOf[channel]);
-    std::uint8_t* out = planarOut ? map.data + output * samples * bytes : map.data + output * bytes;
-    copy(in, planarIn ? bytes : channels * bytes, out, planarOut ? bytes : channels * bytes, samples);
-  }
-  gst_buffer_unmap(buffer, &map);
   if (planarOut) gst_buffer_add_audio_meta(buffer, &info, samples, nullptr);
   return gst_audio_decoder_finish_subframe(decoder, buffer);
 }

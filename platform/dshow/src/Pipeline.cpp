@@ -631,6 +631,7 @@ GstPadProbeReturn Pipeline::Deliver(Tap& tap, GstBuffer* buffer) {
     result = tap.filter->Receive(sample);
     gst_video_frame_unmap(&frame);
   } else {
+    const BufferHandOver handOver;  // until the filter has read the sound
     GstMapInfo map;
     if (!gst_buffer_map(buffer, &map, GST_MAP_READ)) return GST_PAD_PROBE_OK;
     std::int32_t length = std::int32_t(map.size);
