@@ -1,6 +1,7 @@
 // Every window of the program on the X11 host, read for legibility: the main window idle, with a
 // job, during a run and after it, and each dialog (the output settings on every format, the
-// profile editor on every sheet, the options, the about box, the tag editor, "Add Folder"). For
+// profile editor on every sheet, the per-job settings on every page, the options, the about box,
+// the tag editor, "Add Folder", the skin dialog with its sample). For
 // every control that shows text, the contrast of its text against the colour behind it as the
 // screen shows them; the worst ten are printed, every window is kept as a PNG for the eye, and each
 // reading must reach 4.5:1 (3:1 for disabled text and large headings).
@@ -12,13 +13,17 @@
 #include "TextContrast.h"
 #include "app/AboutFrm.h"
 #include "app/AddFolderFrm.h"
+#include "app/AdvanceSettingsFrm.h"
 #include "app/EditProfileFrm.h"
 #include "app/OptionFrm.h"
 #include "app/OutputSettingsFrm.h"
+#include "app/ResourceFrm.h"
 #include "app/TagEditFrm.h"
 #include "engine/ProfileFormats.h"
 #include "skin/boxctrls/ComboBox.h"
 #include "skin/controls/CheckRadioBox.h"
+#include "skin/controls/Notebook.h"
+#include "skin/shell/SkinOpenSkinDialog.h"
 #include "skin/shell/SkinTabs.h"
 
 #include "X11ProgramSupport.h"
@@ -289,6 +294,16 @@ TEST_F(X11Contrast, EveryWindowsTextReadsAgainstWhatIsBehindIt) {
       TOwnedComponent<tarnwick::TAddFolderForm> folder(TForm::Create<tarnwick::TAddFolderForm>(Application));
       WhileModal([&] { folder->ShowModal(); }, [&](TForm& f) { Measure(f, "add-folder"); });
     }
+    {
+      // The program's own skin chosen, so that its sample shows.
+      TspOpenSkinDialog skins(nullptr);
+      skins.SetSkinData(tarnwick::DialogSkin());
+      skins.SetCtrlSkinData(tarnwick::DialogSkin());
+      skins.InitialDir = tarnwick::ProgramSkinFolder();
+      skins.FilterIndex = skins.UnCompressedFilterIndex;
+      skins.SetFileName(tarnwick::ProgramSkinFolder() + "Skin.ini");
+      WhileModal([&] { skins.Execute(); }, [&](TForm& f) { Measure(f, "skin-dialog"); });
+    }
 
     auto job = std::make_unique<TConvertJob>(clip);
     ASSERT_TRUE(job->AnalyseSource());
@@ -299,6 +314,22 @@ TEST_F(X11Contrast, EveryWindowsTextReadsAgainstWhatIsBehindIt) {
     {
       TOwnedComponent<tarnwick::TTagEditForm> tags(TForm::Create<tarnwick::TTagEditForm>(Application, &added));
       WhileModal([&] { tags->ShowModal(); }, [&](TForm& f) { Measure(f, "tag-editor"); });
+    }
+    {
+      // Every page, the edit page with each of its two panes.
+      TOwnedComponent<tarnwick::TAdvanceForm> advance(TForm::Create<tarnwick::TAdvanceForm>(&form, nullptr, &added));
+      WhileModal([&] { advance->ShowModal(); },
+                 [&](TForm&) {
+                   for (int pane = 0; pane < 2; ++pane) {
+                     advance->spSkinNotebook->SetPageIndex(pane);
+                     Measure(*advance, "per-job-edit-" + std::to_string(pane));
+                   }
+                   for (int page = 1; page < advance->PageControl->PageCount(); ++page) {
+                     advance->PageControl->SetActivePageIndex(page);
+                     advance->PageControlChange();
+                     Measure(*advance, "per-job-page-" + std::to_string(page));
+                   }
+                 });
     }
 
     bool during = false;
@@ -320,7 +351,7 @@ TEST_F(X11Contrast, EveryWindowsTextReadsAgainstWhatIsBehindIt) {
     form.Close();
   };
   EXPECT_EQ(tarnwick::RunProgram(tarnwick::ProgramSkinFolder(), hooks), 0);
-  EXPECT_EQ(windowsRead, 24) << "a window did not show";
+  EXPECT_EQ(windowsRead, 29) << "a window did not show";
   Report();
 }
 
