@@ -152,6 +152,13 @@ TExPanel* NewExPanel(TComponent* owner, const char* name, TAlign align, int exte
   return panel;
 }
 
+// The strips above and below the preview are parted from what follows by a groove along their
+// bottom edge alone: the panel's own raised frame on every side drew light boxes on the dark face.
+void GrooveBelow(TExPanel* panel) {
+  panel->SetBorderOuter(fsGroove);
+  panel->SetBorderSides(TSides{sdBottom});
+}
+
 }  // namespace
 
 std::string TAdvanceForm::FormatTime(double seconds) {
@@ -274,6 +281,7 @@ TAdvanceForm::~TAdvanceForm() = default;
 void TAdvanceForm::BuildEditPage() {
   TspSkinData* skin = Skin();
   ExPanel6 = NewExPanel(this, "ExPanel6", alTop, 33, tbVisualAdjust);
+  GrooveBelow(ExPanel6);
   const TNotifyEvent modeClick = Handler(this, &TAdvanceForm::chkSourceMovieClick);
   const ControlRow previewMode[] = {
       {ControlKind::Label, "lblPreviewMode", ExPanel6, {10, 9}, "Preview Mode:"},
@@ -297,6 +305,8 @@ void TAdvanceForm::BuildTrackBarPanel() {
   TspSkinData* skin = Skin();
   ExPanel1 = NewExPanel(this, "ExPanel1", alBottom, 54, tbVisualAdjust);
   TrackBarPanel = NewExPanel(this, "TrackBarPanel", alTop, 56, ExPanel1);
+  GrooveBelow(ExPanel1);
+  GrooveBelow(TrackBarPanel);
   TrackBarPanel->OnResize = [this](TObject*) { TrackBarPanelResize(); };
   BuildControl(this, skin, {ControlKind::Button, "btnPlayPause", TrackBarPanel, {10, 4, 47, 29}, "Play", btnPlayPause,
                             Handler(this, &TAdvanceForm::btnPlayPauseClick)});
@@ -353,6 +363,7 @@ void TAdvanceForm::BuildSidePanel() {
   TspSkinData* skin = Skin();
   ExSizePanel1 = Named(new TExSizePanel(this), "ExSizePanel1", tbVisualAdjust);
   ExSizePanel1->SetCaption("");
+  ExSizePanel1->SetColor(kSkinFace);
   ExSizePanel1->SetWidth(kSidePanelWidth);
   ExSizePanel1->SetAlign(alRight);
   ExSizePanel1->SetSizeBarWidth(7);
@@ -466,6 +477,7 @@ void TAdvanceForm::BuildOutputPage() {
   tsOutputSettings->OnResize = [this](TObject*) { tsOutputSettingsResize(); };
 
   ExPanel2 = NewExPanel(this, "ExPanel2", alBottom, 48, tsOutputSettings);
+  ExPanel2->SetBorderOuter(fsNone);
   AddLabel("lblOutputFile", "Output File:", 12, 16, ExPanel2);
   edtName = Named(new TspSkinEdit(this), "edtName", ExPanel2);
   edtName->SetSkinData(Skin());

@@ -495,6 +495,42 @@ TEST_F(CropPreview, ThePointerIsACrossOverTheSourcePictureOnly) {
       << "the cross never covers the whole screen";
 }
 
+// The strips above and below the preview and the side panel's bar stand on the dialog's dark face:
+// the strips are parted from what follows by a groove along their bottom edge only, where each
+// had drawn a light raised box on every side, and the side panel's bar is no light classic strip.
+TEST_F(CropPreview, TheStripsAndTheSidePanelsBarDrawNoLightLinesOnTheDarkFace) {
+  TAdvanceForm& form = Open();
+  const HWND window = form.Handle();
+  const auto surface = host().CaptureWindow(window);
+  ASSERT_NE(surface, nullptr);
+  RECT bounds;
+  GetWindowRect(window, &bounds);
+  const auto at = [&](const char* name, int x, int y) {
+    auto* control = dynamic_cast<TControl*>(form.FindComponent(name));
+    EXPECT_NE(control, nullptr) << name;
+    if (!control) return 0u;
+    if (x < 0) x += control->Width();
+    if (y < 0) y += control->Height();
+    const TPoint p = control->ClientToScreen(TPoint{x, y});
+    return surface->Pixel(int(p.x - bounds.left), int(p.y - bounds.top)) & 0xFFFFFFu;
+  };
+  constexpr std::uint32_t kFace = 0x242933;
+  struct Place {
+    const char* panel;
+    int x, y;
+  };
+  const Place places[] = {
+      {"ExPanel6", 0, 0},      {"ExPanel6", 1, 1},      {"ExPanel6", 0, 16},      {"ExPanel6", -1, 16},
+      {"TrackBarPanel", 0, 0}, {"TrackBarPanel", 1, 1}, {"TrackBarPanel", -1, 10}, {"ExSizePanel1", 2, 20},
+      {"ExSizePanel1", 5, -20},
+  };
+  for (const Place& place : places) {
+    EXPECT_EQ(at(place.panel, place.x, place.y), kFace) << place.panel << " at " << place.x << ", " << place.y;
+  }
+  // The groove below the top strip still parts it from the preview.
+  EXPECT_NE(at("ExPanel6", 40, -1), kFace);
+}
+
 // ---- A rotated clip ----
 
 // The clip is stored 128 x 96 and turned a quarter clockwise when shown: the dialog gets it
