@@ -43,16 +43,30 @@ int FindText(const TspSkinComboBox* list, const std::string& text) {
   return -1;
 }
 
+std::string SelectedText(const TspSkinComboBox* list) {
+  const int index = list->ItemIndex();
+  return index >= 0 && index < list->Items()->Count() ? list->Items()->Strings(index) : std::string();
+}
+
+// A library's names run longer than their field ("Older players (Windows Media Video 7), 300 Kbps
+// (320 x 240, 15 fps)"), and the panel has no wider room for it: the field's hint reads it whole.
+void HintSelectedName(TspSkinComboBox* list) {
+  list->SetHint(SelectedText(list));
+  list->SetShowHint(true);
+}
+
+// A list of the library's names, its hint following the user's choice.
+TspSkinComboBox* NameList(TspSkinComboBox* list) {
+  list->OnChange = [list](TObject*) { HintSelectedName(list); };
+  return list;
+}
+
 // The first item, then the item of that name when the list holds it.
 void SelectName(TspSkinComboBox* list, const std::string& name) {
   if (list->Items()->Count() > 0) list->SetItemIndex(0);
   const int found = FindText(list, name);
   if (found >= 0) list->SetItemIndex(found);
-}
-
-std::string SelectedText(const TspSkinComboBox* list) {
-  const int index = list->ItemIndex();
-  return index >= 0 && index < list->Items()->Count() ? list->Items()->Strings(index) : std::string();
+  HintSelectedName(list);
 }
 
 int SelectedOr(const TspSkinComboBox* list, int fallback) {
@@ -75,6 +89,7 @@ void LoadLibraryList(TspSkinComboBox* list, const TStrings* source) {
     }
     if (list->Items()->Count() > 0) list->SetItemIndex(0);
   });
+  HintSelectedName(list);
 }
 
 TWMVPanel::TWMVPanel(TComponent* owner, TspSkinData* skin) : TLibraryPanel(owner, skin, pfWMV, "WMV", 23.97, 1) {
@@ -106,9 +121,9 @@ void TWMVPanel::Build() {
 
   auto* system = AddGroup("WMVSystemProfileGroup", "System Profile", kSystemProfileGroup);
   chkUseSystemProfile = AddCheck(system, "chkUseSystemProfile", "Use System Profile", kNameListLeft, 26, 200);
-  cbSystemProfile = AddCombo(system, "cbSystemProfile", kNameListLeft, 54, kWMVNameListWidth);
+  cbSystemProfile = NameList(AddCombo(system, "cbSystemProfile", kNameListLeft, 54, kWMVNameListWidth));
   auto* audio = AddGroup("WMVAudioGroup", "Audio Format:", kWMVAudioGroup);
-  cbWMVAudioFormat = AddCombo(audio, "cbWMVAudioFormat", kNameListLeft, layout.rowTop, kWMVNameListWidth);
+  cbWMVAudioFormat = NameList(AddCombo(audio, "cbWMVAudioFormat", kNameListLeft, layout.rowTop, kWMVNameListWidth));
 
   cbFrameRate->SetItemIndex(FindValue(LibraryFrameRates(), 23.97));
   cbWMVVersion->SetItemIndex(1);
@@ -198,7 +213,7 @@ void TRealPanel::Build() {
       AddCheck(video, "chkRealVideoNoiseReduction", "Video Noise Reduction", layout.labelLeft, row, 200);
 
   auto* audio = AddGroup("RealAudioGroup", "Audio Format:", layout.audioGroup);
-  cbRealAudioFormat = AddCombo(audio, "cbRealAudioFormat", kNameListLeft, layout.rowTop, kNameListWidth);
+  cbRealAudioFormat = NameList(AddCombo(audio, "cbRealAudioFormat", kNameListLeft, layout.rowTop, kNameListWidth));
 
   cbFrameRate->SetItemIndex(FindValue(LibraryFrameRates(), 11.0));
   cbRealVideoCodec->SetItemIndex(kRealVideo8);

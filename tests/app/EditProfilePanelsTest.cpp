@@ -262,25 +262,41 @@ TEST_F(LibraryPanels, WMVNamesTheListsLackShowTheFirstAndQualityFollowsVBR) {
 
 // The system profile field cut "Dial-up modem, 56 Kbps (176 x 144, 15 fp": the Windows Media
 // panel's right column starts where its video fields end, and the field shows such names whole
-// closed, with the groups still apart and every video field inside its group.
-TEST_F(LibraryPanels, TheWMVSystemProfileFieldShowsTheLibrarysNamesWhole) {
+// closed, with the groups still apart and every video field inside its group. The one name longer
+// than the panel has room for reads whole in the field's hint, chosen by a profile or by the user.
+TEST_F(LibraryPanels, TheWMVSystemProfileFieldShowsTheLibrarysNamesWholeOrInItsHint) {
   const std::vector<std::string> names = {"Dial-up modem, 56 Kbps (176 x 144, 15 fps)",
                                           "ISDN, 128 Kbps (240 x 180, 15 fps)",
                                           "Pocket device, 150 Kbps (208 x 160, 15 fps)",
                                           "Broadband, 768 Kbps (480 x 360, 30 fps)",
                                           "Local network, 1.5 Mbps (640 x 480, 30 fps)",
                                           "High quality, 3 Mbps (720 x 480, 30 fps)"};
-  Fill(ResourceForm->cbSystemProfile(), names);
+  const std::string longest = "Older players (Windows Media Video 7), 300 Kbps (320 x 240, 15 fps)";
+  std::vector<std::string> listed = names;
+  listed.push_back(longest);
+  Fill(ResourceForm->cbSystemProfile(), listed);
   TEditProfileForm& editor = Editor();
   TWMVPanel& panel = *editor.WMVPanel;
   editor.LoadSystemProfiles();
-  ASSERT_EQ(Items(panel.cbSystemProfile), names);
+  ASSERT_EQ(Items(panel.cbSystemProfile), listed);
   TBitmap measure;
   measure.SetSize(1, 1);
   measure.Canvas()->Font()->Assign(panel.cbSystemProfile->Font());
   // The closed field's text stands between a margin and its drop-down button.
   const int room = panel.cbSystemProfile->Width() - 26;
   for (const std::string& name : names) EXPECT_GE(room, measure.Canvas()->TextWidth(name)) << name;
+  ASSERT_LT(room, measure.Canvas()->TextWidth(longest)) << "the long name fits: the hint is not needed";
+  EXPECT_TRUE(panel.cbSystemProfile->ShowHint());
+  EXPECT_EQ(panel.cbSystemProfile->Hint(), names[0]) << "the first name, selected as the list is loaded";
+  TWMVProfile older("Older", "");
+  older.UseSystemProfile = true;
+  older.SystemProfileName = longest;
+  editor.ProfileToControlsWMV(&older);
+  EXPECT_EQ(panel.cbSystemProfile->Hint(), longest);
+  panel.cbSystemProfile->SetItemIndex(1);
+  EXPECT_EQ(panel.cbSystemProfile->Hint(), names[1]);
+  panel.cbSystemProfile->SetItemIndex(int(names.size()));
+  EXPECT_EQ(panel.cbSystemProfile->Hint(), longest);
 
   TControl* system = panel.cbSystemProfile->Parent();
   TControl* audio = panel.cbWMVAudioFormat->Parent();

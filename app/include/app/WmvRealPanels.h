@@ -18,7 +18,8 @@ namespace tarnwick {
 std::span<const PanelListItem> LibraryFrameRates();
 
 // Replaces a list's items by the texts of `source` (none for null) and selects the first item when
-// there is one: how the panels take the encoder libraries' names.
+// there is one: how the panels take the encoder libraries' names. The list's hint is the selected
+// name, whole.
 void LoadLibraryList(TspSkinComboBox* list, const TStrings* source);
 
 // What the two library panels share: the frame rate list and the video bit rate, and the frame
