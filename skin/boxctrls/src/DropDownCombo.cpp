@@ -72,6 +72,11 @@ void TspDropDownComboOf<Popup>::SetOnListBoxDrawItem(TspDrawSkinItemEvent value)
   listBox_->OnDrawItem = std::move(value);
 }
 
+template <class Popup>
+void TspDropDownComboOf<Popup>::SetOnListBoxMeasureItemWidth(TspMeasureSkinItemEvent value) {
+  listBox_->OnMeasureItemWidth = std::move(value);
+}
+
 // ---------------------------------------------------------------------------------------------
 // Opening and closing
 

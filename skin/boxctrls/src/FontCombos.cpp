@@ -112,6 +112,7 @@ TspSkinFontComboBox::TspSkinFontComboBox(TComponent* owner) : TspSkinCustomCombo
   SetOnListBoxDrawItem([this](TCanvas* c, int index, int w, int h, const TRect& r, TOwnerDrawState state) {
     DrawLBFontItem(c, index, w, h, r, state);
   });
+  SetOnListBoxMeasureItemWidth([this](TCanvas* c, int index) { return spFontLists::FontRowWidth(c, *Items(), index); });
   OnComboBoxDrawItem = [this](TCanvas* c, int index, int w, int h, const TRect& r, TOwnerDrawState state) {
     DrawCBFontItem(c, index, w, h, r, state);
   };

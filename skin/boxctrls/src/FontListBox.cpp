@@ -62,18 +62,15 @@ TspFontListOptions WithTrueTypeOnly(TspFontListOptions options, bool value) {
   return options;
 }
 
-void DrawFontRow(TCanvas* canvas, const TStrings& items, int index, const TRect& rect,
-                 void (*drawText)(TCanvas*, const std::string&, const TRect&)) {
-  if (reinterpret_cast<std::uintptr_t>(items.Objects(index)) & TRUETYPE_FONTTYPE) {
-    const int y = rect.top + (rect.bottom - rect.top) / 2 - 7;
-    DrawTT(canvas, rect.left, y, clGray);
-    DrawTT(canvas, rect.left + 4, y + 4, clBlack);
-  }
-  TRect R = rect;
-  R.left += 15;
-  // A symbol font would write its own name in pictures: it is named in the list's font. Every other
-  // name is written in its face at the list font's character height, not its cell height: a face
-  // with tall accents or a mathematical face spends most of its cell on leading and would be tiny.
+namespace {
+
+// The TrueType mark's column before the name.
+constexpr int kMarkWidth = 15;
+
+// A symbol font would write its own name in pictures: it is named in the list's font. Every other
+// name is written in its face at the list font's character height, not its cell height: a face
+// with tall accents or a mathematical face spends most of its cell on leading and would be tiny.
+void SelectRowFont(TCanvas* canvas, const TStrings& items, int index) {
   const bool symbol = !(reinterpret_cast<std::uintptr_t>(items.Objects(index)) & kTextFaceFlag);
   if (!symbol) {
     TEXTMETRIC metrics{};
@@ -82,8 +79,27 @@ void DrawFontRow(TCanvas* canvas, const TStrings& items, int index, const TRect&
     if (metrics.tmHeight > 0) canvas->Font()->SetHeight(-int(metrics.tmHeight - metrics.tmInternalLeading));
   }
   canvas->Font()->SetStyle(TFontStyles{});
+}
+
+}  // namespace
+
+void DrawFontRow(TCanvas* canvas, const TStrings& items, int index, const TRect& rect,
+                 void (*drawText)(TCanvas*, const std::string&, const TRect&)) {
+  if (reinterpret_cast<std::uintptr_t>(items.Objects(index)) & TRUETYPE_FONTTYPE) {
+    const int y = rect.top + (rect.bottom - rect.top) / 2 - 7;
+    DrawTT(canvas, rect.left, y, clGray);
+    DrawTT(canvas, rect.left + 4, y + 4, clBlack);
+  }
+  TRect R = rect;
+  R.left += kMarkWidth;
+  SelectRowFont(canvas, items, index);
   canvas->Brush()->SetStyle(bsClear);
   drawText(canvas, items.Strings(index), R);
+}
+
+int FontRowWidth(TCanvas* canvas, const TStrings& items, int index) {
+  SelectRowFont(canvas, items, index);
+  return kMarkWidth + canvas->TextWidth(items.Strings(index));
 }
 
 }  // namespace spFontLists
@@ -131,6 +147,7 @@ TspSkinFontListBox::TspSkinFontListBox(TComponent* owner) : TspSkinListBox(owner
   OnDrawItem = [this](TCanvas* c, int index, int w, int h, const TRect& r, TOwnerDrawState state) {
     DrawLBFontItem(c, index, w, h, r, state);
   };
+  OnMeasureItemWidth = [this](TCanvas* c, int index) { return spFontLists::FontRowWidth(c, *Items(), index); };
   SetSorted(true);
 }
 

@@ -734,12 +734,19 @@ int TspSkinCustomListBox::MaxItemWidth() {
   } else {
     c->Font()->Assign(listBox_->Font());
   }
+  TFont listFont;
+  listFont.Assign(c->Font());
   int widest = 0;
-  for (int i = 0; i < listBox_->Count(); ++i) widest = std::max(widest, GetFullItemWidth(i, c));
+  for (int i = 0; i < listBox_->Count(); ++i) {
+    widest = std::max(widest, GetFullItemWidth(i, c));
+    // A measuring handler may have set the item's own font.
+    if (OnMeasureItemWidth) c->Font()->Assign(&listFont);
+  }
   return widest;
 }
 
 int TspSkinCustomListBox::GetFullItemWidth(int index, TCanvas* canvas) {
+  if (OnMeasureItemWidth) return OnMeasureItemWidth(canvas, index);
   return canvas->TextWidth(listBox_->Items()->Get(index));
 }
 

@@ -257,6 +257,11 @@ TspSkinColorComboBox::TspSkinColorComboBox(TComponent* owner) : TspColorBoxOf(ow
   };
   SetOnListBoxDrawItem(draw);
   OnComboBoxDrawItem = draw;
+  // The swatch is as wide as the row is high, and the name stands 5 pixels after it.
+  SetOnListBoxMeasureItemWidth([this](TCanvas* c, int index) {
+    if (!ShowNames()) return 0;
+    return ListBox()->ItemHeight() + 5 + c->TextWidth(GetColorName(index)) + 2;
+  });
   OnCloseUp = [this](TObject* sender) { OnLBCloseUp(sender); };
 }
 

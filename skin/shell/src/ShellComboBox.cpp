@@ -49,6 +49,7 @@ TspCustomShellComboBox::TspCustomShellComboBox(TComponent* owner)
                               TOwnerDrawState) { DrawRow(canvas, index, itemHeight, textRect, true); });
   OnComboBoxDrawItem = [this](TCanvas* canvas, int index, int, int itemHeight, const TRect& textRect,
                               TOwnerDrawState) { DrawRow(canvas, index, itemHeight, textRect, false); };
+  SetOnListBoxMeasureItemWidth([this](TCanvas* canvas, int index) { return RowWidth(canvas, index); });
 }
 
 TspCustomShellComboBox::~TspCustomShellComboBox() {
@@ -292,13 +293,18 @@ void TspCustomShellComboBox::DrawRow(TCanvas* canvas, int index, int itemHeight,
                                      bool indented) {
   if (index < 0 || index >= itemsEx_->Count()) return;
   const TspItemEx* item = itemsEx_->GetItem(index);
-  const int offset = indented ? item->Indent * iconWidth_ / 2 : 0;
-  const int x = textRect.left + offset;
+  const int x = textRect.left + (indented ? RowIndent(*item) : 0);
   if (item->ImageIndex >= 0)
     ImageList_DrawEx(systemImages_, item->ImageIndex, canvas->Handle(), x, textRect.top + (itemHeight - iconHeight_) / 2,
                      iconWidth_, iconHeight_, CLR_NONE, CLR_NONE, ILD_NORMAL);
   canvas->Brush()->SetStyle(bsClear);
-  canvas->TextOut(x + iconWidth_ + 4, textRect.top + (itemHeight - canvas->TextHeight("Wg")) / 2, item->Caption);
+  canvas->TextOut(x + iconWidth_ + kIconGap, textRect.top + (itemHeight - canvas->TextHeight("Wg")) / 2, item->Caption);
+}
+
+int TspCustomShellComboBox::RowWidth(TCanvas* canvas, int index) const {
+  if (index < 0 || index >= itemsEx_->Count()) return 0;
+  const TspItemEx* item = itemsEx_->GetItem(index);
+  return RowIndent(*item) + iconWidth_ + kIconGap + canvas->TextWidth(item->Caption);
 }
 
 // ---- Life.

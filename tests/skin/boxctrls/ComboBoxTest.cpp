@@ -224,6 +224,34 @@ TEST_F(Combos, AnOpenListIsAsWideAsItsLongestItemWithinTheScreen) {
   }
 }
 
+// An owner-drawn list that draws more than its items' text (an icon, a swatch, a name in another
+// font) measures its rows by its handler: the open list is as wide as the widest row it draws, and
+// each row is measured in the list's own font, whatever font the handler left for the one before.
+TEST_F(Combos, AnOwnerDrawnListIsAsWideAsItsWidestDrawnRow) {
+  constexpr int kPicture = 40;
+  const std::vector<std::string> items = {"short", "a rather longer item than the combo shows", "mid"};
+  auto* combo = AddCombo(Bounds(10, 10, 120, 20), items);
+  combo->SetOnListBoxDrawItem([](TCanvas*, int, int, int, const TRect&, TOwnerDrawState) {});
+  TspListBox* inner = combo->ListBox()->ListBox();
+  const int listFontHeight = inner->Font()->Height();
+  std::vector<int> heightsSeen;
+  combo->SetOnListBoxMeasureItemWidth([&](TCanvas* c, int index) {
+    heightsSeen.push_back(c->Font()->Height());
+    const int width = kPicture + c->TextWidth(items[std::size_t(index)]);
+    c->Font()->SetHeight(40);
+    return width;
+  });
+  combo->DropDown();
+  Pump();
+  ASSERT_TRUE(combo->IsPopupVisible());
+  int widest = 0;
+  for (const std::string& item : items) widest = std::max(widest, inner->Canvas()->TextWidth(item));
+  EXPECT_GE(inner->ClientWidth(), kPicture + widest + 4);
+  ASSERT_EQ(heightsSeen.size(), items.size());
+  for (int height : heightsSeen) EXPECT_EQ(height, listFontHeight);
+  combo->CloseUp(false);
+}
+
 TEST_F(Combos, OpeningOnTheFirstItemShowsItHighlightedAsTheTopRow) {
   auto* combo = AddCombo(Bounds(10, 10, 120, 20), Numbered(12));
   combo->SetItemIndex(0);

@@ -9,6 +9,9 @@
 #include <vector>
 
 #include "skin/boxctrls/FontCombos.h"
+#include "skin/boxctrls/ListBox.h"
+#include "vcl/Bitmap.h"
+#include "vcl/Canvas.h"
 #include "skintest/ControlTest.h"
 #include "vcl/SysUtils.h"
 #include "win32/Fonts.h"
@@ -132,6 +135,40 @@ TEST_F(FontSizes, TheFontComboListsFilteredFamiliesAndFollowsAFontChange) {
   EXPECT_EQ(combo->Items()->Strings(0), "Aardvark");
   EXPECT_EQ(combo->FontName(), "Zeta Sans");
   EXPECT_TRUE(events.Entries().empty()) << "the family stayed";
+}
+
+
+// The open font list shows each family's row whole, the TrueType mark before the name and the name
+// in its own face: the list is wider than the rightmost pixel a row draws.
+TEST_F(FontSizes, TheOpenFontListShowsItsRowsWhole) {
+  auto* combo = Add<TspSkinFontComboBox>(Bounds(10, 40, 60, 22));
+  combo->SetName("fonts");
+  combo->HandleNeeded();
+  combo->SetOptions({foTrueTypeOnly});
+  Pump();
+  ASSERT_GT(combo->Items()->Count(), 1);
+  combo->DropDown();
+  Pump();
+  ASSERT_TRUE(combo->IsPopupVisible());
+  TspListBox* inner = combo->ListBox()->ListBox();
+  // Each row drawn alone on white, in the list's font as the list draws it.
+  int rightmost = 0;
+  for (int i = 0; i < combo->Items()->Count(); ++i) {
+    TBitmap row;
+    row.SetSize(400, inner->ItemHeight());
+    row.Canvas()->Brush()->SetColor(clWhite);
+    row.Canvas()->FillRect(Rect(0, 0, 400, inner->ItemHeight()));
+    row.Canvas()->Font()->Assign(inner->Font());
+    row.Canvas()->Font()->SetColor(clBlack);
+    spFontLists::DrawFontRow(row.Canvas(), *combo->Items(), i, Rect(0, 0, 400, inner->ItemHeight()),
+                             [](TCanvas* c, const std::string& text, const TRect& r) { c->TextOut(r.left, r.top, text); });
+    for (int y = 0; y < row.Height(); ++y)
+      for (int x = 0; x < row.Width(); ++x)
+        if ((row.Canvas()->Pixels(x, y) & 0xFFFFFF) != 0xFFFFFF) rightmost = std::max(rightmost, x + 1);
+  }
+  EXPECT_GT(rightmost, 60) << "the rows fit the closed combo: nothing to show";
+  EXPECT_GE(inner->ClientWidth(), rightmost);
+  combo->CloseUp(false);
 }
 
 }  // namespace fontcombostest

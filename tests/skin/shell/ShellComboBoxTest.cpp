@@ -3,9 +3,11 @@
 // tree and the file list without moving them while its list is open.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 
 #include "ShellTestSupport.h"
+#include "skin/boxctrls/ListBox.h"
 #include "skin/data/SkinData.h"
 #include "skin/shell/ShellComboBox.h"
 #include "skin/shell/ShellListView.h"
@@ -84,6 +86,38 @@ TEST_F(ShellCombos, AFolderThreeLevelsBelowAMountPointInsertsThreeLevels) {
   EXPECT_EQ(combo->IndexFromID(combo->GetFolder(8)->AbsoluteIdList()), 8);
   EXPECT_EQ(combo->GetFolder(99), combo->GetFolder(10));
   EXPECT_THROW(combo->SetPath(tree.Path("disk/missing")), EInvalidPath);
+}
+
+// A folder deep below a mount point, with a long name, stands indented in the open list: the list
+// widens past the narrow combo so that the row's name shows whole, its last letters short of the
+// list's right edge.
+TEST_F(ShellCombos, TheOpenListShowsADeepFoldersRowWhole) {
+  const std::string name = "a folder whose name runs on past the combo";
+  tree.MakeFolder("disk/one/two/" + name);
+  auto* combo = Add<TspSkinShellComboBox>(TRect{10, 10, 160, 32});
+  combo->HandleNeeded();
+  Pump();
+  combo->SetPath(tree.Path("disk/one/two/" + name));
+  combo->DropDown();
+  Pump();
+  ASSERT_TRUE(combo->IsPopupVisible());
+  TspListBox* inner = combo->ListBox()->ListBox();
+  EXPECT_GT(combo->ListBox()->Width(), combo->Width());
+  const auto pixels = Capture(inner);
+  ASSERT_NE(pixels, nullptr);
+  // The deepest row, the last, scrolled into view as the chosen one; its far left is its background.
+  const int rowHeight = inner->ItemHeight(), width = inner->ClientWidth();
+  const int top = (combo->Items()->Count() - 1 - combo->ListBox()->TopIndex()) * rowHeight;
+  ASSERT_LE(top + rowHeight, inner->ClientHeight());
+  int rightmost = 0;
+  for (int y = top + 1; y < top + rowHeight - 1; ++y) {
+    const TColor back = skintest::PixelAt(pixels, 1, y);
+    for (int x = 0; x < width; ++x)
+      if (skintest::PixelAt(pixels, x, y) != back) rightmost = std::max(rightmost, x);
+  }
+  EXPECT_GT(rightmost, 5 * 8 + 16 + 100) << "no caption drawn";
+  EXPECT_LT(rightmost, width - 2) << "the name runs to the list's edge";
+  combo->CloseUp(false);
 }
 
 TEST_F(ShellCombos, TheTreeTheListAndTheComboFollowEachOther) {

@@ -47,6 +47,8 @@ class TspDropDownComboOf : public TspSkinCustomControl {
   // Draws the rows of the open list (also set as the list's OnDrawItem).
   const TspDrawSkinItemEvent& OnListBoxDrawItem() const { return onListBoxDrawItem_; }
   void SetOnListBoxDrawItem(TspDrawSkinItemEvent value);
+  // How an owner-drawn list measures its items, so that the open list shows them whole.
+  void SetOnListBoxMeasureItemWidth(TspMeasureSkinItemEvent value);
 
   // Opens the list below the combo, or above it where the work area ends; not without items.
   virtual void DropDown();

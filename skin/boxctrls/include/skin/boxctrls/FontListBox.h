@@ -75,6 +75,8 @@ class TspFontListProperties {
 // name in its own face, written by `drawText`.
 void DrawFontRow(TCanvas* canvas, const TStrings& items, int index, const TRect& rect,
                  void (*drawText)(TCanvas*, const std::string&, const TRect&));
+// The width that row takes on `canvas` (which holds the list's font, and keeps the row's).
+int FontRowWidth(TCanvas* canvas, const TStrings& items, int index);
 }  // namespace spFontLists
 
 class TspSkinFontListBox : public TspSkinListBox, public spFontLists::TspFontListProperties<TspSkinFontListBox> {

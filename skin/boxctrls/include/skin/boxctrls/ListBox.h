@@ -19,6 +19,9 @@
 // Draws an item's content onto the item bitmap over the background already made; no sender.
 using TspDrawSkinItemEvent = std::function<void(TCanvas* Cnvs, int Index, int ItemWidth, int ItemHeight,
                                                 const TRect& TxtRect, TOwnerDrawState State)>;
+// The width an owner drawing takes for item `Index` on `Cnvs`, which holds the list's font; the
+// handler may change the canvas's font.
+using TspMeasureSkinItemEvent = std::function<int(TCanvas* Cnvs, int Index)>;
 
 namespace SkinListBox {
 // The tab stops of up to ten lines of pixel widths: a line of digits gives its value (clamped to
@@ -188,6 +191,8 @@ class TspSkinCustomListBox : public TspSkinCustomControl {
   void SetOnListBoxEndDrag(TEndDragEvent value) { listBox_->OnEndDrag = std::move(value); }
 
   TspDrawSkinItemEvent OnDrawItem;
+  // What OnDrawItem draws is measured by this, where it is more than the item's text.
+  TspMeasureSkinItemEvent OnMeasureItemWidth;
   TNotifyEvent OnListBoxClick;
   TNotifyEvent OnListBoxDblClick;
   TNotifyEvent OnListBoxEnter;

@@ -86,6 +86,11 @@ class TspCustomShellComboBox : public TspSkinCustomComboBox, public TspShellView
   void RootChanged();
   void AddItemsEx(int index, TspShellFolder* parent);
   void DrawRow(TCanvas* canvas, int index, int itemHeight, const TRect& textRect, bool indented);
+  // What an open list's row of item `index` takes: its indent, icon and caption.
+  int RowWidth(TCanvas* canvas, int index) const;
+  // A folder in the open list stands half an icon right of its parent.
+  int RowIndent(const TspItemEx& item) const { return item.Indent * iconWidth_ / 2; }
+  static constexpr int kIconGap = 4;
   bool Loading() const { return ComponentState().Contains(csLoading); }
 
   std::unique_ptr<TspItemsEx> itemsEx_;
