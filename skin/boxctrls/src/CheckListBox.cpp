@@ -186,6 +186,12 @@ void TspCheckListBox::DrawBuiltInCheck(TCanvas* c, int x, int y, TCheckBoxState 
   if (state == cbChecked) SPUtils::DrawCheckImage(c, x + 3, y + 2, mark);
 }
 
+int TspCheckListBox::ItemMarkWidth() const {
+  if (!OwnerListBox || !OwnerListBox->ItemsSkinned()) return kCheckColumn;
+  // A check list record's item rectangle holds its box; a plain one gets the built-in box.
+  return dynamic_cast<const TspDataSkinCheckListBox*>(OwnerListBox->ListRecord()) ? 0 : kBuiltInBoxStep;
+}
+
 void TspCheckListBox::DrawItemCheck(TCanvas* c, int Index, const TRect& item, TRect& TR, ItemLook look) {
   const TCheckBoxState state = State(Index);
   const int H = RectHeight(item);

@@ -665,7 +665,7 @@ int TspSkinCustomListBox::CalcHeight(int rows) {
 
 int TspSkinCustomListBox::CalcWidthForItems(int rows) {
   // Item text stands 2 pixels into the item's text rectangle.
-  int width = MaxItemWidth() + 4;
+  int width = MaxItemWidth() + 4 + listBox_->ItemMarkWidth();
   if (ItemsSkinned()) width += RectWidth(record_->itemrect) - RectWidth(record_->itemtextrect);
   else width += 4;
   if (images_) width += images_->Width() + 4;

@@ -218,6 +218,18 @@ TEST_F(CheckCombos, TheDropDownIsOpaqueAndOpensBelowTheCombo) {
   EXPECT_EQ(list.left, face.left);
 }
 
+// An item longer than the combo reads whole in the open list beside its check box: the list widens
+// by the box's column too, not by the text alone.
+TEST_F(CheckCombos, TheOpenListShowsALongItemWholeBesideItsCheckBox) {
+  const std::string item = "MPEG-4 Part 2 video with B-frames";
+  auto* combo = AddCombo({"AAC", item});
+  Open(combo);
+  TspListBox* inner = combo->ListBox()->ListBox();
+  constexpr int kCheckColumn = 20;  // the built-in look's
+  EXPECT_GE(inner->ClientWidth(), kCheckColumn + inner->Canvas()->TextWidth(item) + 4);
+  combo->CloseUp(false);
+}
+
 TEST_F(CheckCombos, CancelModeClosesTheListUnlessItComesFromTheComboOrItsList) {
   auto* combo = AddCombo({"A", "B"});
   Open(combo);

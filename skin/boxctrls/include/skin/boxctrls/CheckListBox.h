@@ -45,6 +45,7 @@ class TspCheckListBox : public TspListBox {
   void DeleteString(int index) override;
   void ResetContent() override;
   void WndProc(TMessage& message) override;
+  int ItemMarkWidth() const override;
 
  protected:
   void DrawItemCheck(TCanvas* c, int Index, const TRect& item, TRect& TR, ItemLook look) override;

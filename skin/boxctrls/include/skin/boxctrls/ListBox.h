@@ -55,6 +55,9 @@ class TspListBox : public TListBox {
   void DrawStretchSkinItem(TCanvas* Cnvs, int Index, const TRect& R, TOwnerDrawState State);
   void PaintBG(HDC dc);
   void PaintBGWH(TCanvas* Cnvs, int W, int H, int X, int Y);
+  // What a descendant draws beside each item's text in the look in force (the check list's box),
+  // beyond the item's own margins.
+  virtual int ItemMarkWidth() const { return 0; }
 
  protected:
   void CreateParams(TCreateParams& params) override;
