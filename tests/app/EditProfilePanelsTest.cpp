@@ -26,6 +26,7 @@
 #include "skin/shell/SkinTabs.h"
 #include "skintest/SkinnedControlsCheck.h"
 #include "vcl/Bitmap.h"
+#include "vcl/Forms.h"
 #include "vcl/Strings.h"
 
 namespace editprofilepanelstest {
@@ -297,6 +298,19 @@ TEST_F(LibraryPanels, TheWMVSystemProfileFieldShowsTheLibrarysNamesWholeOrInItsH
   EXPECT_EQ(panel.cbSystemProfile->Hint(), names[1]);
   panel.cbSystemProfile->SetItemIndex(int(names.size()));
   EXPECT_EQ(panel.cbSystemProfile->Hint(), longest);
+  // The pointer resting on the field shows it.
+  panel.chkUseSystemProfile->SetChecked(true);
+  editor.pcFormats->SetActivePage(editor.Sheets[1]);
+  editor.pcFormatsChange(editor.pcFormats);
+  editor.Show();
+  host().PumpUntilIdle();
+  input().MoveMouse(panel.cbSystemProfile->ClientToScreen(TPoint{40, 10}));
+  host().PumpUntilIdle();
+  host().AdvanceTime(Application->HintPause + 10);
+  host().PumpUntilIdle();
+  THintWindow* hint = Application->HintWindow();
+  ASSERT_TRUE(hint && hint->HandleAllocated() && IsWindowVisible(hint->Handle()));
+  EXPECT_EQ(hint->Caption(), longest);
 
   TControl* system = panel.cbSystemProfile->Parent();
   TControl* audio = panel.cbWMVAudioFormat->Parent();
