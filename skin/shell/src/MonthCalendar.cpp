@@ -3,6 +3,8 @@
 #include "skin/shell/MonthCalendar.h"
 
 #include <algorithm>
+#include <array>
+#include <string>
 
 #include "skin/boxctrls/ResizeButton.h"
 #include "skin/controls/SkinPaint.h"
@@ -27,6 +29,16 @@ Ymd Split(TDateTime date) {
   Ymd d;
   DecodeDate(date, d.year, d.month, d.day);
   return d;
+}
+
+// The first `chars` characters of `text`, cut by characters, not bytes: locale names are UTF-8.
+std::string FirstCharacters(const std::string& text, int chars) {
+  std::size_t cut = 0;
+  for (int n = 0; cut < text.size() && n < chars; ++n) {
+    ++cut;
+    while (cut < text.size() && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80) ++cut;
+  }
+  return text.substr(0, cut);
 }
 
 }  // namespace
@@ -256,25 +268,35 @@ void TspSkinMonthCalendar::DrawCalendar(TCanvas* canvas) {
   bold.Include(fsBold);
   canvas->Font()->SetStyle(bold);
   if (skinned) canvas->Font()->SetColor(captionColor_);
-  const std::string caption = FormatDateTime("MMMM, YYYY", date_);
-  canvas->TextOut(Width() / 2 - canvas->TextWidth(caption) / 2 - 2, r.top + 3, caption);
+  {
+    // The month and year stand between the inner arrows; a name too long for the bold face there
+    // ("September, 2026" in the date edit's pop-up) is written in the plain one.
+    const std::string caption = FormatDateTime("MMMM, YYYY", date_);
+    const int roomLeft = r.left + 1 + 24 + kButtonSize, roomRight = r.right - 24 - 24;
+    if (canvas->TextWidth(caption) > roomRight - roomLeft) {
+      TFontStyles plain = bold;
+      plain.Exclude(fsBold);
+      canvas->Font()->SetStyle(plain);
+    }
+    canvas->TextOut((roomLeft + roomRight) / 2 - canvas->TextWidth(caption) / 2, r.top + 3, caption);
+    canvas->Font()->SetStyle(bold);
+  }
 
   const int cw = (RectWidth(r) - 2) / 7;
   const TFormatSettings& settings = FormatSettings();
+  std::array<std::string, 7> fullNames;
+  for (int c = 0; c < 7; ++c) fullNames[std::size_t(c)] = settings.ShortDayNames[std::size_t((int(firstDayOfWeek_) + c) % 7)];
+  // One length for all seven names: at most four characters, fewer when any name would run into
+  // the next column.
+  int chars = 4;
+  for (; chars > 1; --chars) {
+    const bool fit = std::all_of(fullNames.begin(), fullNames.end(), [&](const std::string& full) {
+      return canvas->TextWidth(FirstCharacters(full, chars)) <= cw - 2;
+    });
+    if (fit) break;
+  }
   for (int c = 0; c < 7; ++c) {
-    const std::string full = settings.ShortDayNames[std::size_t((int(firstDayOfWeek_) + c) % 7)];
-    // At most four characters, fewer when they would run into the next column's; cut by
-    // characters, not bytes: locale names are UTF-8.
-    std::string name;
-    for (int chars = 4; chars >= 1; --chars) {
-      std::size_t cut = 0;
-      for (int n = 0; cut < full.size() && n < chars; ++n) {
-        ++cut;
-        while (cut < full.size() && (static_cast<unsigned char>(full[cut]) & 0xC0) == 0x80) ++cut;
-      }
-      name = full.substr(0, cut);
-      if (canvas->TextWidth(name) <= cw - 2) break;
-    }
+    const std::string name = FirstCharacters(fullNames[std::size_t(c)], chars);
     const int left = r.left + 1 + c * cw;
     canvas->TextOut(left + cw / 2 - canvas->TextWidth(name) / 2, r.top + 33, name);
   }

@@ -3,8 +3,10 @@
 // the label colours of a skin and a skin freed under it.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "host/HeadlessInput.h"
 #include "skin/data/ControlRecords.h"
@@ -200,6 +202,64 @@ TEST_F(Calendars, DayNamesFitTheirColumnsInANarrowCalendar) {
       const auto back = skintest::PixelAt(pixels, x, r.top + 31);
       for (int y = r.top + 32; y < r.top + 33 + 12; ++y)
         ASSERT_EQ(skintest::PixelAt(pixels, x, y), back) << "a name crosses the edge of column " << k << " at y " << y;
+    }
+    delete c;
+  }
+}
+
+// The day names are cut to one length, the longest at which all seven fit their columns: the
+// date edit's pop-up showed "Sun Mo Tue We Thu Fri Sat". The names' row reads exactly as the names
+// given at that length would.
+TEST_F(Calendars, AllDayNamesAreCutToOneLength) {
+  struct Case {
+    int width;
+    std::array<std::string, 7> given, shown;
+  };
+  const Case cases[] = {
+      {200, {"Sun", "Mon", "Tue", "Wed", "Thu", "Fri", "Sat"}, {"Su", "Mo", "Tu", "We", "Th", "Fr", "Sa"}},
+      {340,
+       {"Sunday", "Monday", "Tuesday", "Wednesday", "Thursday", "Friday", "Saturday"},
+       {"Sund", "Mond", "Tues", "Wedn", "Thur", "Frid", "Satu"}},
+  };
+  const auto namesRow = [&](int width, const std::array<std::string, 7>& names) {
+    TFormatSettings settings;
+    settings.ShortDayNames = names;
+    TFormatSettingsScope scope(settings);
+    auto* c = Add<TspSkinMonthCalendar>(Bounds(10, 10, width, 180));
+    c->SetDate(EncodeDate(2000, 1, 1));
+    Pump();
+    auto pixels = Capture(c);
+    TRect r = Rect(0, 0, c->Width(), c->Height());
+    c->AdjustClientRect(r);
+    std::vector<TColor> row;
+    for (int y = r.top + 31; y < r.top + 33 + 14; ++y)
+      for (int x = r.left; x < r.right; ++x) row.push_back(skintest::PixelAt(pixels, x, y));
+    delete c;
+    return row;
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.width);
+    EXPECT_TRUE(namesRow(c.width, c.given) == namesRow(c.width, c.shown));
+  }
+}
+
+// The month and year stand between the inner arrows, clear of them, even for the longest month in
+// the date edit's narrow pop-up.
+TEST_F(Calendars, TheMonthStandsClearOfTheArrows) {
+  for (const int month : {5, 9}) {
+    SCOPED_TRACE(month);
+    auto* c = Add<TspSkinMonthCalendar>(Bounds(10, 10, 200, 150));
+    c->SetDate(EncodeDate(2026, month, 1));
+    Pump();
+    auto pixels = Capture(c);
+    TRect r = Rect(0, 0, c->Width(), c->Height());
+    c->AdjustClientRect(r);
+    // Between the inner arrows' edges only the face and the caption: each arrow's edge column
+    // reads the same from top to bottom of the caption.
+    for (const int x : {r.left + 1 + 24 + 23, int(r.right) - 24 - 24 - 1}) {
+      const auto face = skintest::PixelAt(pixels, x, r.top + 1);
+      for (int y = r.top + 2; y < r.top + 20; ++y)
+        ASSERT_EQ(skintest::PixelAt(pixels, x, y), face) << "the caption touches an arrow at x " << x << ", y " << y;
     }
     delete c;
   }
