@@ -152,6 +152,43 @@ TExPanel* NewExPanel(TComponent* owner, const char* name, TAlign align, int exte
   return panel;
 }
 
+// The side panel's bar in the dialog skin's shades: the classic light grip with dark blue arrows
+// stood out of the dark face as a seam. A ring round the face, lighter while the pointer is on it,
+// the arrows pointing where a click moves the bar and the grip's dots in the skin's light text.
+class TSkinnedSizePanel final : public TExSizePanel {
+ public:
+  using TExSizePanel::TExSizePanel;
+
+ protected:
+  void PaintHotSpot(THighlight highlight) override {
+    if (Align() != alLeft && Align() != alRight) {
+      TExSizePanel::PaintHotSpot(highlight);
+      return;
+    }
+    TCanvas* canvas = Canvas();
+    const TRect spot = HotSpotRect();
+    canvas->Pen()->SetStyle(psSolid);
+    canvas->Pen()->SetColor(kHotSpotRing);
+    canvas->Brush()->SetStyle(bsSolid);
+    canvas->Brush()->SetColor(highlight == THighlight::On ? kHotSpotLit : kSkinFace);
+    canvas->Rectangle(spot);
+    canvas->Pen()->SetColor(kHotSpotMarks);
+    canvas->Brush()->SetColor(kHotSpotMarks);
+    const int m = spot.left + (spot.right - spot.left) / 2;
+    const bool left = (Align() == alLeft) != HotSpotClosed();
+    const int tip = left ? m - 1 : m + 1, base = left ? m + 1 : m - 1;
+    const TPoint top[] = {{base, spot.top + 6}, {tip, spot.top + 8}, {base, spot.top + 10}};
+    const TPoint bottom[] = {{base, spot.bottom - 6}, {tip, spot.bottom - 8}, {base, spot.bottom - 10}};
+    canvas->Polygon(top);
+    canvas->Polygon(bottom);
+    for (int y = spot.top + 15; y <= spot.bottom - 17; y += 3) canvas->SetPixels(m, y, kHotSpotMarks);
+  }
+
+ private:
+  static constexpr TColor kHotSpotRing = TColor(0x63524A), kHotSpotLit = TColor(0x4A3E36),
+                          kHotSpotMarks = TColor(0xC4B6AE);
+};
+
 // The strips above and below the preview are parted from what follows by a groove along their
 // bottom edge alone: the panel's own raised frame on every side drew light boxes on the dark face.
 void GrooveBelow(TExPanel* panel) {
@@ -361,7 +398,7 @@ void TAdvanceForm::BuildTrackBarPanel() {
 // The resizable side panel's two notebook pages: cropping and aspect, and the streams.
 void TAdvanceForm::BuildSidePanel() {
   TspSkinData* skin = Skin();
-  ExSizePanel1 = Named(new TExSizePanel(this), "ExSizePanel1", tbVisualAdjust);
+  ExSizePanel1 = Named(new TSkinnedSizePanel(this), "ExSizePanel1", tbVisualAdjust);
   ExSizePanel1->SetCaption("");
   ExSizePanel1->SetColor(kSkinFace);
   ExSizePanel1->SetWidth(kSidePanelWidth);

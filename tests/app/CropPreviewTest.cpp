@@ -19,6 +19,7 @@
 #include "engine/CodecEngineProfiles.h"
 #include "engine/ConvertJob.h"
 #include "engine/Decoder.h"
+#include "ex/ExSplit.h"
 #include "skin/boxctrls/SpinEdit.h"
 #include "skin/controls/Button.h"
 #include "skin/controls/CheckRadioBox.h"
@@ -497,7 +498,8 @@ TEST_F(CropPreview, ThePointerIsACrossOverTheSourcePictureOnly) {
 
 // The strips above and below the preview and the side panel's bar stand on the dialog's dark face:
 // the strips are parted from what follows by a groove along their bottom edge only, where each
-// had drawn a light raised box on every side, and the side panel's bar is no light classic strip.
+// had drawn a light raised box on every side, and the side panel's bar and its hot spot are no
+// light classic strip and grip.
 TEST_F(CropPreview, TheStripsAndTheSidePanelsBarDrawNoLightLinesOnTheDarkFace) {
   TAdvanceForm& form = Open();
   const HWND window = form.Handle();
@@ -529,6 +531,12 @@ TEST_F(CropPreview, TheStripsAndTheSidePanelsBarDrawNoLightLinesOnTheDarkFace) {
   }
   // The groove below the top strip still parts it from the preview.
   EXPECT_NE(at("ExPanel6", 40, -1), kFace);
+  // The bar's hot spot is the face within a ring, not the classic light grip.
+  const TRect spot = form.ExSizePanel1->HotSpotRect();
+  ASSERT_GT(spot.bottom - spot.top, 20);
+  const int middle = int(spot.top + spot.bottom) / 2;
+  EXPECT_EQ(at("ExSizePanel1", spot.left + 1, middle), kFace);
+  EXPECT_NE(at("ExSizePanel1", spot.left, middle), kFace) << "the ring";
 }
 
 // ---- A rotated clip ----

@@ -278,7 +278,10 @@ void TExCustomSizePanel::PaintSizeBar() {
       PaintFrameStyle(canvas, TRect{c, bar.top, c + 3, bar.bottom}, grip);
     }
   }
-  if (hotSpotVisible_) PaintHotSpot(THighlight::Off);
+  if (hotSpotVisible_) {
+    hotSpotDrawnPlain_ = true;
+    PaintHotSpot(THighlight::Off);
+  }
 }
 
 void TExCustomSizePanel::PaintHotSpot(THighlight highlight) {
@@ -289,7 +292,6 @@ void TExCustomSizePanel::PaintHotSpot(THighlight highlight) {
   canvas->Brush()->SetColor(highlight == THighlight::On ? hotSpotHighlight_ : clBtnFace);
   canvas->FillRect(inside);
   PaintSideLines(canvas, inside, clBtnHighlight, clBtnHighlight, TSides{sdLeft, sdTop});
-  hotSpotDrawnPlain_ = highlight == THighlight::Off;
 
   canvas->Pen()->SetColor(clHighlight);
   canvas->Brush()->SetColor(clHighlight);
@@ -474,6 +476,7 @@ void TExCustomSizePanel::TrackHotSpot(TPoint client) {
   SizeBarRect();
   const bool inside = PtInRect(&hotSpot_, client);
   if (inside == !hotSpotDrawnPlain_) return;
+  hotSpotDrawnPlain_ = !inside;
   PaintHotSpot(inside ? THighlight::On : THighlight::Off);
 }
 
