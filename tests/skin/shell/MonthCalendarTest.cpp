@@ -15,6 +15,7 @@
 #include "skintest/ControlTest.h"
 #include "skintest/SkinBuilder.h"
 #include "testsupport/TempDir.h"
+#include "win32/Surface.h"
 
 namespace calendartest {
 
@@ -38,6 +39,21 @@ class Calendars : public skintest::ControlTest {
     c->SetName("calendar");
     Pump();
     return c;
+  }
+  // A calendar of that size on `date` as painted, and the rectangle inside its frame; the
+  // calendar goes again.
+  struct Painted {
+    std::shared_ptr<platform::gdi::Surface> pixels;
+    TRect inside;
+  };
+  Painted Paint(int width, int height, TDateTime date) {
+    auto* c = Add<TspSkinMonthCalendar>(Bounds(10, 10, width, height));
+    c->SetDate(date);
+    Pump();
+    Painted painted{Capture(c), Rect(0, 0, c->Width(), c->Height())};
+    c->AdjustClientRect(painted.inside);
+    delete c;
+    return painted;
   }
   // The day under column `col` of the grid's first row, as the last painting placed it: the first
   // row is the highest band in which any column holds a number.
@@ -190,12 +206,7 @@ TEST_F(Calendars, DayNamesFitTheirColumnsInANarrowCalendar) {
   TFormatSettingsScope scope(wide);
   for (const int width : {160, 200, 220}) {
     SCOPED_TRACE(width);
-    auto* c = Add<TspSkinMonthCalendar>(Bounds(10, 10, width, 180));
-    c->SetDate(EncodeDate(2000, 1, 1));
-    Pump();
-    auto pixels = Capture(c);
-    TRect r = Rect(0, 0, c->Width(), c->Height());
-    c->AdjustClientRect(r);
+    const auto [pixels, r] = Paint(width, 180, EncodeDate(2000, 1, 1));
     const int cw = (r.right - r.left - 2) / 7;
     for (int k = 1; k < 7; ++k) {
       const int x = r.left + 1 + k * cw;
@@ -203,7 +214,6 @@ TEST_F(Calendars, DayNamesFitTheirColumnsInANarrowCalendar) {
       for (int y = r.top + 32; y < r.top + 33 + 12; ++y)
         ASSERT_EQ(skintest::PixelAt(pixels, x, y), back) << "a name crosses the edge of column " << k << " at y " << y;
     }
-    delete c;
   }
 }
 
@@ -225,16 +235,10 @@ TEST_F(Calendars, AllDayNamesAreCutToOneLength) {
     TFormatSettings settings;
     settings.ShortDayNames = names;
     TFormatSettingsScope scope(settings);
-    auto* c = Add<TspSkinMonthCalendar>(Bounds(10, 10, width, 180));
-    c->SetDate(EncodeDate(2000, 1, 1));
-    Pump();
-    auto pixels = Capture(c);
-    TRect r = Rect(0, 0, c->Width(), c->Height());
-    c->AdjustClientRect(r);
+    const auto [pixels, r] = Paint(width, 180, EncodeDate(2000, 1, 1));
     std::vector<TColor> row;
     for (int y = r.top + 31; y < r.top + 33 + 14; ++y)
       for (int x = r.left; x < r.right; ++x) row.push_back(skintest::PixelAt(pixels, x, y));
-    delete c;
     return row;
   };
   for (const Case& c : cases) {
@@ -248,12 +252,7 @@ TEST_F(Calendars, AllDayNamesAreCutToOneLength) {
 TEST_F(Calendars, TheMonthStandsClearOfTheArrows) {
   for (const int month : {5, 9}) {
     SCOPED_TRACE(month);
-    auto* c = Add<TspSkinMonthCalendar>(Bounds(10, 10, 200, 150));
-    c->SetDate(EncodeDate(2026, month, 1));
-    Pump();
-    auto pixels = Capture(c);
-    TRect r = Rect(0, 0, c->Width(), c->Height());
-    c->AdjustClientRect(r);
+    const auto [pixels, r] = Paint(200, 150, EncodeDate(2026, month, 1));
     // Between the inner arrows' edges only the face and the caption: each arrow's edge column
     // reads the same from top to bottom of the caption.
     for (const int x : {r.left + 1 + 24 + 23, int(r.right) - 24 - 24 - 1}) {
@@ -261,7 +260,6 @@ TEST_F(Calendars, TheMonthStandsClearOfTheArrows) {
       for (int y = r.top + 2; y < r.top + 20; ++y)
         ASSERT_EQ(skintest::PixelAt(pixels, x, y), face) << "the caption touches an arrow at x " << x << ", y " << y;
     }
-    delete c;
   }
 }
 
