@@ -11,7 +11,10 @@
 namespace platform::detail {
 namespace {
 
-constexpr std::size_t kPendingTextLimit = 64;
+// Only a guard against texts whose messages nobody takes from the queue: a burst typed into a busy
+// program must fit whole. Past it the oldest text goes, and the next press of its key, alike in every
+// field, would take a later press's text (an "S" arriving as "s" and the "s" after it as "S").
+constexpr std::size_t kPendingTextLimit = 4096;
 
 // Left and right modifier keys also move the generic one.
 UINT GenericKey(UINT virtualKey) {

@@ -217,6 +217,19 @@ TEST_F(Keyboard, AKeyTakenWithoutTranslationLeavesNoTextForTheNextPressOfIt) {
   EXPECT_EQ(typed, (std::vector<WPARAM>{'a', 'b'}));
 }
 
+// A burst typed faster than the program takes its keys (a long path typed into a busy window):
+// every press keeps its own text until its message is translated, however many wait, so that no
+// press of a key takes the text of a later press of it with the other case.
+TEST_F(Keyboard, ALongBurstTypedBeforeTheProgramTakesAnyKeyArrivesAsTyped) {
+  std::string burst;
+  for (int i = 0; i < 150; ++i) burst += (i % 3 == 0) ? "Ss/" : "sS.";
+  input().Type(burst);
+  Pump();
+  std::string typed;
+  for (const Seen& s : Only(rec.Take(), {WM_CHAR})) typed += char(s.wParam);
+  EXPECT_EQ(typed, burst);
+}
+
 TEST_F(Keyboard, CodePostedKeysTranslateWithTheUsLayout) {
   MSG msg{};
   msg.hwnd = edit;
