@@ -1,9 +1,10 @@
 // The program's dialogs by the keyboard alone on the X11 host: Tab and Shift+Tab reach every
 // visible, enabled control that takes input once per round (a radio group once), every drop-down
 // opened and closed by Escape leaves its dialog up, a dialog closed by Alt+N leaves the main
-// window taking keys, and a click outside an open menu, on the program or off it, closes it
-// without acting beneath.
+// window taking keys, a path typed fast into the Output box arrives whole, and a click outside an
+// open menu, on the program or off it, closes it without acting beneath.
 #include <atomic>
+#include <filesystem>
 #include <functional>
 #include <map>
 #include <set>
@@ -376,6 +377,49 @@ TEST_F(X11Keyboard, AfterAQuestionAnsweredWithAltNTheMainWindowStillTakesKeys) {
   if (altN.joinable()) altN.join();
   EXPECT_EQ(altNExit.load(), 0) << "xdotool failed to type Alt+N";
   EXPECT_TRUE(reopened) << "the main window took no key after the question";
+}
+
+// A long path typed over the Output box's own with three jobs listed, at a typist's pace and as
+// fast as xdotool sends keys: the box and every job's target hold it whole. Ctrl+A comes first, as
+// a user selects the old path to type over it; each path has an "a" past its first characters,
+// where a key press left untranslated by a short cut once turned the next "a" into Ctrl+A and
+// everything typed before it was replaced.
+TEST_F(X11Keyboard, APathTypedFastOverTheOutputBoxArrivesWholeInTheBoxAndEveryTarget) {
+  const std::string clip = Clip();
+  const std::vector<std::string> names{"one", "two", "three"};
+  for (const std::string& name : names) std::filesystem::copy_file(clip, clips / (name + ".avi"));
+  testsupport::TempDir typedRoot;
+  tarnwick::StartUpHooks hooks;
+  hooks.loopStarting = [&](tarnwick::TMainForm& main) {
+    // However the check ends, the program's loop must end too.
+    struct CloseAtEnd {
+      tarnwick::TMainForm& form;
+      ~CloseAtEnd() { form.Close(); }
+    } closeAtEnd{main};
+    for (const std::string& name : names) ShowWithClip(main, clips / (name + ".avi"));
+    ASSERT_EQ(main.Jobs().size(), 3u);
+    Activate(main);
+    TspSkinEdit& box = *main.edtOutputFolder;
+    const TPoint at = box.ClientToScreen(TPoint{20, box.Height() / 2});
+    Tool({"xdotool", "mousemove", "--sync", std::to_string(at.x), std::to_string(at.y), "click", "1"});
+    ASSERT_TRUE(PumpUntil([&] { return box.Focused(); })) << "the box took no focus";
+    for (const int delayMs : {20, 5, 0}) {
+      SCOPED_TRACE("xdotool type --delay " + std::to_string(delayMs));
+      const std::string path =
+          typedRoot / ("typed at " + std::to_string(delayMs) + " ms/Summer holidays 2026/at the lake with friends/camera two");
+      Tool({"xdotool", "key", "ctrl+a"});
+      int typed = -1;
+      WhilePumping([&] {
+        typed = testsupport::RunProcess({"xdotool", "type", "--delay", std::to_string(delayMs), path}).exitCode;
+      });
+      ASSERT_EQ(typed, 0) << "xdotool failed to type";
+      PumpUntil([&] { return box.Text() == path; }, 10000);
+      EXPECT_EQ(box.Text(), path);
+      for (std::size_t i = 0; i < names.size(); ++i)
+        EXPECT_EQ(main.Jobs()[i]->OutputPath, path + "/" + names[i] + main.Jobs()[i]->GetProfile()->DefaultExt());
+    }
+  };
+  EXPECT_EQ(tarnwick::RunProgram(tarnwick::ProgramSkinFolder(), hooks), 0);
 }
 
 // The Output box's context menu open over the main window: a click on another job's row closes it
