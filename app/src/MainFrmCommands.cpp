@@ -77,7 +77,8 @@ const ActionSpec kActions[] = {
     {&TMainForm::actSetEndTime, "actSetEndTime", "actSetEndTime", "Alt+E", &TMainForm::actSetEndTimeExecute},
     {&TMainForm::actUp, "actUp", "", "Ctrl+Up", &TMainForm::actUpExecute},
     {&TMainForm::actDown, "actDown", "", "Ctrl+Down", &TMainForm::actDownExecute},
-    {&TMainForm::actAdvance, "actAdvance", "actDetailInput", "", &TMainForm::actAdvanceExecute},
+    // The two dialogs a skin button opens get keys of their own, so that the keyboard reaches them too.
+    {&TMainForm::actAdvance, "actAdvance", "actDetailInput", "Ctrl+D", &TMainForm::actAdvanceExecute},
     {&TMainForm::actGo, "actGo", "Start Convert", "F9", &TMainForm::actGoExecute},
     {&TMainForm::actStop, "actStop", "Stop Convert", "F10", &TMainForm::actStopExecute},
     {&TMainForm::actSelectAll, "actSelectAll", "Select All", "Ctrl+A", &TMainForm::actSelectAllExecute},
@@ -90,7 +91,7 @@ const ActionSpec kActions[] = {
     {&TMainForm::actBuiltInDecoderMode, "actBuiltInDecoderMode", "Built-in Decoder", "",
      &TMainForm::actBuiltInDecoderModeExecute},
     {&TMainForm::actAllProfile, "actAllProfile", "测试所有Profiles", "Ctrl+Alt+A", &TMainForm::actAllProfileExecute},
-    {&TMainForm::actOption, "actOption", "Option", "", &TMainForm::actOptionExecute},
+    {&TMainForm::actOption, "actOption", "Option", "Ctrl+O", &TMainForm::actOptionExecute},
 };
 
 // A skin button and the action its release runs; a null action pops up a menu instead.
@@ -198,14 +199,17 @@ void TMainForm::CreateMenus() {
   fill(files, {{"", nullptr, ""}, {"Edit Metadata", &TMainForm::actEditTitleInfo, ""}});
 
   HelpPopupMenu = makeMenu("HelpPopupMenu");
-  const std::vector<TMenuItem*> help = fill(HelpPopupMenu->Items(), {{"", &TMainForm::actHelp, ""},
+  // The options lead the "Menu" button's commands: a menu is where the program shows a key.
+  const std::vector<TMenuItem*> help = fill(HelpPopupMenu->Items(), {{"Options...", &TMainForm::actOption, ""},
+                                                                     {"", nullptr, ""},
+                                                                     {"", &TMainForm::actHelp, ""},
                                                                      {"", nullptr, ""},
                                                                      {"", &TMainForm::actWeb, ""},
                                                                      {"", &TMainForm::actSupport, ""},
                                                                      {"", nullptr, ""},
                                                                      {"", &TMainForm::actAbout, ""}});
-  mnuWeb = help[2];
-  mnuAbout = help[5];
+  mnuWeb = help[4];
+  mnuAbout = help[7];
 
   iPodMenuPopupMenu = makeMenu("iPodMenuPopupMenu");
   fill(iPodMenuPopupMenu->Items(), {{"Preview / Stop", &TMainForm::actPreview, ""},

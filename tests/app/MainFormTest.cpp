@@ -731,6 +731,8 @@ TEST_F(MainWindow, EveryShortcutReachesItsAction) {
       {"actStopPreview", {UINT(0x76), 0}},
       {"actPausePreview", {UINT(0x75), 0}},
       {"actAllProfile", {'A', platform::host::kControl | platform::host::kAlt}},
+      {"actAdvance", {'D', platform::host::kControl}},
+      {"actOption", {'O', platform::host::kControl}},
   };
   std::map<std::string, int> ran;
   for (int i = 0; i < form->ActionList->ActionCount(); ++i) {
@@ -808,6 +810,14 @@ TEST_F(MainWindow, MenusHoldTheirCommands) {
   EXPECT_EQ(form->actWeb->Caption(), "Tarnwick On The Web");
   EXPECT_EQ(form->iPodMenuPopupMenu->Items()->Items(3)->Caption(), "Accurate Settings");
   EXPECT_EQ(form->actAllProfile->Caption(), "测试所有Profiles");
+  // The dialogs only a skin button opened show their keys where the menus list them.
+  TMenuItem* accurate = form->iPodMenuPopupMenu->Items()->Items(3);
+  EXPECT_EQ(accurate->Action(), form->actAdvance);
+  EXPECT_EQ(ShortCutToText(accurate->ShortCut()), "Ctrl+D");
+  TMenuItem* options = form->HelpPopupMenu->Items()->Items(0);
+  EXPECT_EQ(options->Caption(), "Options...");
+  EXPECT_EQ(options->Action(), form->actOption);
+  EXPECT_EQ(ShortCutToText(options->ShortCut()), "Ctrl+O");
 }
 
 TEST_F(MainWindow, HelpWebAndSupportGoThroughTheLauncher) {

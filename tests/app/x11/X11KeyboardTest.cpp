@@ -1,8 +1,9 @@
-// The program's dialogs by the keyboard alone on the X11 host: Tab and Shift+Tab reach every
-// visible, enabled control that takes input once per round (a radio group once), every drop-down
-// opened and closed by Escape leaves its dialog up, a dialog closed by Alt+N leaves the main
-// window taking keys, a path typed fast into the Output box arrives whole, and a click outside an
-// open menu, on the program or off it, closes it without acting beneath.
+// The program's dialogs by the keyboard alone on the X11 host: the options and the per-job settings
+// open by their keys, Tab and Shift+Tab reach every visible, enabled control that takes input once
+// per round (a radio group once), every drop-down opened and closed by Escape leaves its dialog up,
+// a dialog closed by Alt+N leaves the main window taking keys, a path typed fast into the Output box
+// arrives whole, and a click outside an open menu, on the program or off it, closes it without
+// acting beneath.
 #include <atomic>
 #include <filesystem>
 #include <functional>
@@ -14,7 +15,6 @@
 #include "app/AdvanceSettingsFrm.h"
 #include "app/EditProfileFrm.h"
 #include "app/FormatPanels.h"
-#include "app/OptionFrm.h"
 #include "app/OutputSettingsFrm.h"
 #include "app/SelectStreamFrm.h"
 #include "app/TagEditFrm.h"
@@ -188,8 +188,8 @@ class X11Keyboard : public X11Program {
       Check(form, where + ", page " + pages->Pages(i)->Caption());
     }
   }
-  // Runs `show` (which shows a dialog modally) and, once a form other than `main` is active,
-  // `check` on it from a timer inside its loop, then cancels it.
+  // Runs `show`, which shows a dialog modally or has the program show one (Typed), and, once a
+  // form other than `main` is active, `check` on it from a timer inside its loop, then cancels it.
   void WhileShown(tarnwick::TMainForm& main, const std::function<void()>& show,
                   const std::function<void(TCustomForm&)>& check) {
     TTimer watch(nullptr);
@@ -204,7 +204,16 @@ class X11Keyboard : public X11Program {
       shown->ModalResult = mrCancel;
     });
     show();
+    // A dialog a key opens shows and goes inside this wait.
+    PumpUntil([&] { return checked && ::Screen->ActiveForm() == &main; }, 30000);
     EXPECT_TRUE(checked) << "the dialog did not show";
+  }
+  // Types `key` to the main window, as a user opens a dialog from it.
+  std::function<void()> Typed(tarnwick::TMainForm& main, const char* key) {
+    return [this, &main, key] {
+      Activate(main);
+      Tool({"xdotool", "key", key});
+    };
   }
 
   void ClickOn(TControl& control) {
@@ -239,6 +248,8 @@ TEST_F(X11Keyboard, TabReachesEveryInputOfEveryDialogAndEscapeClosesOnlyTheOpenL
     ShowWithClip(main, clip);
     ASSERT_EQ(main.Jobs().size(), 1u);
     TConvertJob* listed = main.Jobs().front().get();
+    // The per-job settings are for the one selected job.
+    main.lvFileList->Items()->Item(0)->SetSelected(true);
 
     WhileShown(main, [&] { TOwnedComponent<tarnwick::TOutputSettingsForm>(TForm::Create<tarnwick::TOutputSettingsForm>(&main))->ShowModal(); },
                [&](TCustomForm& form) { Check(form, "Output Settings"); });
@@ -247,12 +258,12 @@ TEST_F(X11Keyboard, TabReachesEveryInputOfEveryDialogAndEscapeClosesOnlyTheOpenL
                  auto& editor = dynamic_cast<tarnwick::TEditProfileForm&>(form);
                  CheckPages(form, editor.pcFormats, "profile editor", [&] { editor.pcFormatsChange(editor.pcFormats); });
                });
-    WhileShown(main, [&] { TOwnedComponent<tarnwick::TAdvanceForm>(TForm::Create<tarnwick::TAdvanceForm>(&main, nullptr, listed))->ShowModal(); },
+    WhileShown(main, Typed(main, "ctrl+d"),
                [&](TCustomForm& form) {
                  auto& advance = dynamic_cast<tarnwick::TAdvanceForm&>(form);
                  CheckPages(form, advance.PageControl, "per-job settings", [&] { advance.PageControlChange(); });
                });
-    WhileShown(main, [&] { tarnwick::ShowOptionForm(&main); }, [&](TCustomForm& form) { Check(form, "Options"); });
+    WhileShown(main, Typed(main, "ctrl+o"), [&](TCustomForm& form) { Check(form, "Options"); });
     WhileShown(main, [&] { TOwnedComponent<tarnwick::TTagEditForm>(TForm::Create<tarnwick::TTagEditForm>(&main, listed))->ShowModal(); },
                [&](TCustomForm& form) { Check(form, "tags"); });
     WhileShown(main, [&] { TOwnedComponent<tarnwick::TAddFolderForm>(TForm::Create<tarnwick::TAddFolderForm>(&main))->ShowModal(); },
