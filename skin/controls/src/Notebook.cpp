@@ -57,10 +57,14 @@ void TspPageButton::ButtonClick() {
   TspSkinSpeedButton::ButtonClick();
 }
 
+bool TspPageButton::ButtonFocused() {
+  return notebook_->ButtonsMode() && notebook_->Focused() && pageIndex_ == notebook_->KeyboardPage();
+}
+
 void TspPageButton::Paint() {
   TspSkinSpeedButton::Paint();
-  // The keyboard's place: the current page's button while the notebook has the focus.
-  if (pageIndex_ != notebook_->PageIndex() || !notebook_->Focused()) return;
+  // The keyboard's place, framed as the skin's focused push buttons are.
+  if (!ButtonFocused()) return;
   TRect r = ClientRect();
   InflateRect(&r, -3, -3);
   Canvas()->Brush()->SetStyle(bsSolid);
@@ -226,6 +230,7 @@ void TspSkinNotebook::SetPageIndex(int value) {
   ShowPage(value);
   if (pageIndex_ >= 0 && pageIndex_ < PageCount()) pages_[std::size_t(pageIndex_)]->SetVisible(false);
   pageIndex_ = value;
+  keyboardPage_ = value;
   if (focusInPage && form->ActiveControl() == this) SelectFirst();
   if (buttonsMode_) {
     for (int i = ButtonCount() - 1; i >= 0; --i)
@@ -363,7 +368,14 @@ void TspSkinNotebook::Dispatch(TMessage& message) {
       if (!buttonsMode_) break;
       message.Result = DLGC_WANTARROWS;
       return;
+    case CM_WANTSPECIALKEY:
+      // Enter on a page button shows its page rather than pressing the dialog's default button.
+      if (!buttonsMode_ || message.WParam != VK_RETURN) break;
+      message.Result = 1;
+      return;
     case WM_SETFOCUS:
+      keyboardPage_ = pageIndex_;
+      [[fallthrough]];
     case WM_KILLFOCUS:
       TspSkinPanel::Dispatch(message);
       for (TspPageButton* button : buttons_) button->Invalidate();
@@ -374,20 +386,29 @@ void TspSkinNotebook::Dispatch(TMessage& message) {
   TspSkinPanel::Dispatch(message);
 }
 
+void TspSkinNotebook::SetKeyboardPage(int index) {
+  keyboardPage_ = index;
+  for (TspPageButton* button : buttons_) button->Invalidate();
+}
+
 void TspSkinNotebook::KeyDown(WORD& key, TShiftState shift) {
   TspSkinPanel::KeyDown(key, shift);
-  if (!buttonsMode_ || PageCount() == 0) return;
-  int next = pageIndex_;
+  if (!buttonsMode_ || PageCount() == 0 || !shift.Empty()) return;
+  const int at = KeyboardPage();
   switch (key) {
     case VK_UP:
-    case VK_LEFT: next = std::max(0, pageIndex_ - 1); break;
+    case VK_LEFT: SetKeyboardPage(std::max(0, at - 1)); break;
     case VK_DOWN:
-    case VK_RIGHT: next = std::min(PageCount() - 1, pageIndex_ + 1); break;
-    case VK_HOME: next = 0; break;
-    case VK_END: next = PageCount() - 1; break;
+    case VK_RIGHT: SetKeyboardPage(std::min(PageCount() - 1, at + 1)); break;
+    case VK_HOME: SetKeyboardPage(0); break;
+    case VK_END: SetKeyboardPage(PageCount() - 1); break;
+    case VK_SPACE:
+    case VK_RETURN:
+      SetPageIndex(at);
+      // The buttons docked anew: the mark is drawn again on the shown page's button.
+      SetKeyboardPage(pageIndex_);
+      break;
     default: return;
   }
   key = 0;
-  SetPageIndex(next);
-  for (TspPageButton* button : buttons_) button->Invalidate();
 }

@@ -74,9 +74,11 @@ void TspSkinSpeedButton::Paint() {
   int w = Width(), h = Height();
   CalcSize(w, h);
   const bool pressed = PressedLook();
+  // A button that holds its owner's keyboard place (a notebook's page button) shows the hot face.
+  const bool hot = state_.HotLook || ButtonFocused();
   TCanvas* canvas = Canvas();
   if (SkinRecordIndex == -1) {
-    if (flat_ && !pressed && !state_.HotLook) {
+    if (flat_ && !pressed && !hot) {
       // Only the content, over whatever the parent painted.
       SetCaptionFont(canvas->Font(), false, false, {}, 0, {}, DefaultFont(), skinData_);
       if (!Enabled()) canvas->Font()->SetColor(clBtnShadow);
@@ -86,7 +88,7 @@ void TspSkinSpeedButton::Paint() {
     TspButtonControl::Paint();
     return;
   }
-  if (flat_ && !state_.HotLook && !(state_.Down && state_.GroupIndex != 0)) {
+  if (flat_ && !hot && !(state_.Down && state_.GroupIndex != 0)) {
     SetCaptionFont(canvas->Font(), UseSkinFont, skin_.HaveRecord(), skin_.FontName(), skin_.FontHeight(),
                    skin_.FontStyle(), DefaultFont(), skinData_);
     if (!Enabled()) {
@@ -101,9 +103,8 @@ void TspSkinSpeedButton::Paint() {
   }
   PaintOffscreen(
       this, canvas,
-      [this, pressed](TBitmap* b) {
-        ComposeButtonFace(b, skin_, Face.SkinPictureRect, state_.MorphFactor, EnableMorphing(), Enabled(), pressed,
-                          state_.HotLook,
+      [this, pressed, hot](TBitmap* b) {
+        ComposeButtonFace(b, skin_, Face.SkinPictureRect, state_.MorphFactor, EnableMorphing(), Enabled(), pressed, hot,
                           [this](TBitmap* B, const TRect& R, bool down, bool in) { CreateButtonImage(B, R, down, in); });
       },
       AlphaBlend(), AlphaBlendValue());
@@ -150,7 +151,9 @@ void TspSkinSpeedButton::CreateControlDefaultImage(TBitmap* B) {
   TspNinePartBinding<TspGraphicSkinControl>::CreateControlDefaultImage(B);
   TCanvas* canvas = B->Canvas();
   const bool pressed = PressedLook();
-  StylePainter::DrawButtonFace(canvas, Rect(0, 0, Width(), Height()), {.hot = state_.HotLook, .pressed = pressed});
+  const bool focused = ButtonFocused();
+  StylePainter::DrawButtonFace(canvas, Rect(0, 0, Width(), Height()),
+                               {.hot = state_.HotLook || focused, .pressed = pressed, .focused = focused});
   SetCaptionFont(canvas->Font(), false, false, {}, 0, {}, DefaultFont(), skinData_);
   if (!Enabled()) canvas->Font()->SetColor(clBtnShadow);
   const bool listPressed = glyph_.Glyph()->Empty() && ImageList ? state_.Down && state_.HotLook : pressed;

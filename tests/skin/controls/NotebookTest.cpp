@@ -1,10 +1,13 @@
 // The skinned notebook: page switching and its guards, the page list's operations with exactly one
 // page showing, page buttons docked as an accordion, and streaming through the loading protocol.
+#include <filesystem>
+
 #include <gtest/gtest.h>
 
 #include "host/HeadlessInput.h"
 #include "skin/controls/Button.h"
 #include "skin/controls/Notebook.h"
+#include "skin/data/SkinData.h"
 #include "skintest/ControlTest.h"
 #include "skintest/DrawSupport.h"
 #include "vcl/Filer.h"
@@ -138,17 +141,21 @@ TEST_F(Notebooks, PageButtonsDockAsAnAccordion) {
   EXPECT_EQ(b2->Top(), b1->Top() + b1->Height()) << "moved up below the others";
 }
 
-// The page buttons are one Tab stop: Tab reaches the notebook between its neighbours, the arrows
-// and Home and End choose the page with the focus kept on the buttons, and a focus inside a page
-// still moves into the page shown.
-TEST_F(Notebooks, InButtonsModeTheNotebookIsOneTabStopAndTheArrowsChooseThePage) {
+// The page buttons are one Tab stop: Tab reaches the notebook between its neighbours with the
+// keyboard on the shown page's button; the arrows, Home and End move it among the buttons, Space and
+// Enter show its page, and the focus stays on the buttons; Enter there is the notebook's, not the
+// dialog's default button; a focus inside a page still moves into the page shown.
+TEST_F(Notebooks, InButtonsModeTheNotebookIsOneTabStopWhoseArrowsMoveAndSpaceOrEnterChoose) {
   auto* before = Add<TspSkinButton>(Bounds(220, 10, 60, 24));
+  before->SetDefault(true);
+  int defaultClicks = 0;
+  before->OnClick = [&](TObject*) { ++defaultClicks; };
   auto* book = Book({"A", "B", "C"}, true);
   auto* inside = Add<TspSkinButton>(Bounds(10, 10, 60, 24));
   inside->SetParent(book->Page(0));
   book->SetTabOrder(1);
   before->SetTabOrder(0);
-  book->SetPageIndex(0);
+  book->SetPageIndex(1);
   Pump();
   HeadlessInput input(host());
   before->SetFocus();
@@ -156,16 +163,21 @@ TEST_F(Notebooks, InButtonsModeTheNotebookIsOneTabStopAndTheArrowsChooseThePage)
   input.Key(VK_TAB);
   Pump();
   ASSERT_TRUE(book->Focused()) << "Tab went to " << (FindControl(GetFocus()) ? FindControl(GetFocus())->Name() : "nothing");
+  EXPECT_EQ(book->KeyboardPage(), 1) << "the keyboard starts on the shown page's button";
   const struct {
     UINT key;
-    int page;
-  } steps[] = {{VK_DOWN, 1}, {VK_RIGHT, 2}, {VK_DOWN, 2}, {VK_UP, 1}, {VK_HOME, 0}, {VK_END, 2}, {VK_LEFT, 1}};
+    int keyboard;
+    int shown;
+  } steps[] = {{VK_DOWN, 2, 1},   {VK_RIGHT, 2, 1}, {VK_RETURN, 2, 2}, {VK_UP, 1, 2}, {VK_HOME, 0, 2},
+               {VK_SPACE, 0, 0},  {VK_END, 2, 0},   {VK_LEFT, 1, 0},   {VK_SPACE, 1, 1}};
   for (const auto& step : steps) {
     input.Key(step.key);
     Pump();
-    EXPECT_EQ(book->PageIndex(), step.page) << "after key " << step.key;
+    EXPECT_EQ(book->KeyboardPage(), step.keyboard) << "after key " << step.key;
+    EXPECT_EQ(book->PageIndex(), step.shown) << "after key " << step.key;
     EXPECT_TRUE(book->Focused());
   }
+  EXPECT_EQ(defaultClicks, 0) << "Enter reached the dialog's default button";
   book->SetPageIndex(0);
   inside->SetFocus();
   Pump();
@@ -174,6 +186,43 @@ TEST_F(Notebooks, InButtonsModeTheNotebookIsOneTabStopAndTheArrowsChooseThePage)
   EXPECT_FALSE(inside->Focused()) << "the focus stayed on a hidden page";
   book->SetButtonsMode(false);
   EXPECT_FALSE(book->TabStop());
+}
+
+// On the program's dialog skin the button the keyboard is on shows the skin's hot face while the
+// notebook has the focus, as a focused push button does: the mark follows the arrows and goes with
+// the focus.
+TEST_F(Notebooks, ThePageButtonTheKeyboardIsOnShowsTheSkinsHotFace) {
+  TspSkinData skin(nullptr);
+  ASSERT_TRUE(skin.LoadFromFile(
+      (std::filesystem::read_symlink("/proc/self/exe").parent_path() / "Skin" / "Tarnwick" / "Skin.ini").string()));
+  auto* other = Add<TspSkinButton>(Bounds(220, 10, 60, 24));
+  auto* book = Book({"A", "B", "C"}, true);
+  book->SetSkinData(&skin);
+  for (int i = 0; i < book->ButtonCount(); ++i) book->Button(i)->SetSkinData(&skin);
+  book->SetPageIndex(0);
+  other->SetFocus();
+  const auto rest = Capture(book);
+  // The pixels of button `index` that differ from the notebook at rest.
+  auto changed = [&](const std::shared_ptr<platform::gdi::Surface>& now, int index) {
+    const TRect r = book->Button(index)->BoundsRect();
+    int count = 0;
+    for (int y = int(r.top); y < int(r.bottom); ++y)
+      for (int x = int(r.left); x < int(r.right); ++x) count += now->Pixel(x, y) != rest->Pixel(x, y);
+    return count;
+  };
+  const int area = book->Button(0)->Width() * book->Button(0)->Height();
+  book->SetFocus();
+  auto shown = Capture(book);
+  EXPECT_GT(changed(shown, 0), area / 2) << "the focused button shows no face of its own";
+  EXPECT_EQ(changed(shown, 2), 0);
+  HeadlessInput input(host());
+  input.Key(VK_END);
+  shown = Capture(book);
+  EXPECT_EQ(changed(shown, 0), 0) << "the mark stayed behind";
+  EXPECT_GT(changed(shown, 2), area / 2);
+  other->SetFocus();
+  shown = Capture(book);
+  EXPECT_EQ(changed(shown, 2), 0) << "the mark stayed without the focus";
 }
 
 TEST_F(Notebooks, APageImageBeyondTheListGivesAButtonWithoutImage) {

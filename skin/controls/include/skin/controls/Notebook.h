@@ -28,6 +28,10 @@ class TspPageButton : public TspSkinSpeedButton {
   void ButtonClick() override;
   void Paint() override;
 
+ protected:
+  // While the notebook has the focus, the button the keyboard is on shows the skin's hot face.
+  bool ButtonFocused() override;
+
  private:
   int pageIndex_;
   TspSkinNotebook* notebook_;
@@ -67,6 +71,11 @@ class TspSkinNotebook : public TspSkinPanel {
   void SetImages(TCustomImageList* value);
   int PageIndex() const { return pageIndex_; }
   void SetPageIndex(int value);
+  // In buttons mode, the page whose button the keyboard is on: the shown page's when the notebook
+  // takes the focus or the page changes, moved by the arrows, Home and End; Space and Enter show it.
+  int KeyboardPage() const {
+    return keyboardPage_ >= 0 && keyboardPage_ < PageCount() ? keyboardPage_ : pageIndex_;
+  }
   TStrings* Pages() const { return access_.get(); }
   void SetPages(const TStrings* value);
   TNotifyEvent OnPageChanged;
@@ -85,7 +94,8 @@ class TspSkinNotebook : public TspSkinPanel {
 
  protected:
   void Loaded() override;
-  // In buttons mode the notebook is one Tab stop: the arrows, Home and End choose the page.
+  // In buttons mode the notebook is one Tab stop: the arrows, Home and End move among the page
+  // buttons, Space and Enter show the page of the one the keyboard is on.
   void KeyDown(WORD& key, TShiftState shift) override;
   void Notification(TComponent* component, TOperation operation) override;
   void CreateParams(TCreateParams& params) override;
@@ -97,9 +107,11 @@ class TspSkinNotebook : public TspSkinPanel {
   void UpdateButton(int index, const std::string& caption);
   void FreeButtons();
   void ShowPage(int index);
+  void SetKeyboardPage(int index);
 
   std::unique_ptr<TspPageAccess> access_;
   int pageIndex_ = -1;
+  int keyboardPage_ = -1;
   bool buttonsMode_ = false;
   std::vector<TspPageButton*> buttons_;
   TCustomImageList* images_ = nullptr;
