@@ -11,24 +11,43 @@ bool TspFormMenuState::SetMainMenu(TMainMenu* value, TComponent* notified) {
   return true;
 }
 
+// The application's handler while a form hooks it. A link whose form let go passes messages on.
+struct TspFormMenuState::AppHook {
+  std::shared_ptr<AppLink> link;
+  void operator()(MSG& message, bool& handled) const {
+    // Copies: the form's handler may end its last menu, which lets go of the hook running now.
+    const std::shared_ptr<AppLink> kept = link;
+    if (TMessageEvent handler = kept->handler) {
+      handler(message, handled);
+    } else if (TMessageEvent saved = kept->saved) {
+      saved(message, handled);
+    }
+  }
+};
+
 void TspFormMenuState::HookApp(TMessageEvent handler) {
-  if (appHooked_ || !Application) return;
-  oldAppOnMessage_ = Application->OnMessage;
-  Application->OnMessage = std::move(handler);
-  appHooked_ = true;
+  if (appLink_ || !Application) return;
+  appLink_ = std::make_shared<AppLink>(AppLink{std::move(handler), Application->OnMessage});
+  Application->OnMessage = AppHook{appLink_};
 }
 
 void TspFormMenuState::UnHookApp() {
-  if (!appHooked_) return;
-  appHooked_ = false;
-  if (Application) Application->OnMessage = std::move(oldAppOnMessage_);
-  oldAppOnMessage_ = nullptr;
+  if (!appLink_) return;
+  const std::shared_ptr<AppLink> link = std::move(appLink_);
+  const AppHook* current = Application ? Application->OnMessage.target<AppHook>() : nullptr;
+  if (current && current->link == link) {
+    Application->OnMessage = link->saved;
+  } else {
+    // Another hook stands in front: giving the application the saved handler would drop that one,
+    // and once it let go it would put this form's hook back for good, taking every key.
+    link->handler = nullptr;
+  }
 }
 
 void TspFormMenuState::PassOnAppMessage(MSG& message, bool& handled) const {
-  if (!oldAppOnMessage_) return;
+  if (!appLink_ || !appLink_->saved) return;
   // A copy: the handler may end the last menu, which gives the application its handler back.
-  TMessageEvent saved = oldAppOnMessage_;
+  TMessageEvent saved = appLink_->saved;
   saved(message, handled);
 }
 

@@ -4,6 +4,7 @@
 
 #include "SkinnedFormMenusSupport.h"
 #include "skin/controls/SkinClient.h"
+#include "skin/forms/FormMenuState.h"
 #include "vcl/StdCtrls.h"
 
 using namespace menuformtest;
@@ -233,6 +234,34 @@ TEST_F(FormMenus, TheHookIsInPlaceFromTheFirstOpenToTheLastCloseAndTheProgramHan
   EXPECT_TRUE(ProgramHandlerInPlace());
   Keys({'Z'});
   EXPECT_EQ(keyLog->keys, (std::vector<WORD>{'Z'}));
+}
+
+// Two forms' hooks let go in the order they came (the first form's menu closes while the second's
+// stays open): the open menu keeps its keys, and once both let go the program's handler is back,
+// never the first form's hook, which would take every key from the program until it ends.
+TEST_F(FormMenus, HooksLetGoOutOfOrderLeaveTheOpenMenuItsKeysAndThenTheProgramItsHandler) {
+  InstallProgramHandler();
+  TspFormMenuState first, second;
+  int firstKeys = 0, secondKeys = 0;
+  auto counting = [](int& count) {
+    return [&count](MSG& message, bool& handled) {
+      if (message.message != WM_KEYDOWN) return;
+      ++count;
+      handled = true;
+    };
+  };
+  first.HookApp(counting(firstKeys));
+  second.HookApp(counting(secondKeys));
+  first.UnHookApp();
+  MSG key{};
+  key.message = WM_KEYDOWN;
+  bool handled = false;
+  Application->OnMessage(key, handled);
+  EXPECT_EQ(secondKeys, 1) << "the menu still open lost its keys";
+  EXPECT_TRUE(handled);
+  second.UnHookApp();
+  EXPECT_TRUE(ProgramHandlerInPlace());
+  EXPECT_EQ(firstKeys, 0) << "the hook of a form whose menu closed took a key";
 }
 
 TEST_F(FormMenus, WhileHookedOtherMessagesStillReachTheProgramHandler) {

@@ -3,6 +3,8 @@
 // of (the application's message handler while a menu is open, the form's short-cut handler).
 #pragma once
 
+#include <memory>
+
 #include "vcl/Forms.h"
 #include "vcl/Menus.h"
 
@@ -29,9 +31,11 @@ class TspFormMenuState {
 
   // `handler` stands in front of the application's message handler, at most once: a second menu
   // over the first keeps the one hook, since saving again would save the hook itself.
-  bool AppHooked() const { return appHooked_; }
+  bool AppHooked() const { return appLink_ != nullptr; }
   void HookApp(TMessageEvent handler);
-  // The application gets its own handler back.
+  // The application gets back the handler this hook stood in front of. Where another form's hook
+  // has stood in front of this one since, that hook stays, and this one passes every message on
+  // until that one lets go: hooks may go in any order without one dropping another's or coming back.
   void UnHookApp();
   // The application's own handler, when it had one, takes the message.
   void PassOnAppMessage(MSG& message, bool& handled) const;
@@ -47,7 +51,13 @@ class TspFormMenuState {
   bool mainMenuActive_ = false;
   TRect mainMenuRect_{};
   bool menuShortCut_ = false;
-  bool appHooked_ = false;
-  TMessageEvent oldAppOnMessage_;
+  // While hooked: the form's handler and the one it stands in front of, shared with the callable
+  // the application holds.
+  struct AppLink {
+    TMessageEvent handler;
+    TMessageEvent saved;
+  };
+  struct AppHook;
+  std::shared_ptr<AppLink> appLink_;
   TShortCutEvent oldFormShortCut_;
 };
