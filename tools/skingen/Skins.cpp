@@ -659,6 +659,9 @@ ControlSet BuildControls(int index) {
     t.tableftoffset = t.tabrightoffset = 6;
     Font(t.fontname, t.fontheight, t.fontcolor, kMuted);
     t.activefontcolor = t.focusfontcolor = t.mouseinfontcolor = ToTColor(kText);
+    // The focused tab's face is the active one: a dotted frame tells the keyboard is on the tabs.
+    t.showfocus = true;
+    t.focusoffsetx = t.focusoffsety = 3;
     t.updown = "hupdown";
     t.bgpictureindex = -1;
   }

@@ -24,6 +24,7 @@
 #include "testsupport/TempDir.h"
 #include "vcl/IniFiles.h"
 #include "win32/AsciiCase.h"
+#include "win32/Rects.h"
 
 namespace fs = std::filesystem;
 
@@ -233,6 +234,18 @@ TEST_P(ProgramSkinControls, NamesAreUniqueAndNoRectangleIsNegative) {
 // the tabs bar's background is the tab faces' background, not an empty piece that leaves the
 // bar in the light system colour, and the menu separator takes nothing of the menu frame's dark
 // column (which showed as dark ticks at both ends of every separator).
+// A tab that has the keyboard shows it: the skin's focused tab face is the active one, so the
+// focus frame must be drawn inside it, where the tab's edges leave room.
+TEST_P(ProgramSkinControls, AFocusedTabIsFramed) {
+  auto skin = Load(GetParam());
+  const auto& tab = static_cast<const TspDataSkinTabControl&>(*skin->ControlRecords[std::size_t(skin->GetControlIndex("tab"))]);
+  if (!EqualRect(&tab.focustabrect, &tab.activetabrect)) return;
+  EXPECT_TRUE(tab.showfocus) << "a focused tab looks like any active one";
+  EXPECT_GT(tab.focusoffsetx, 0);
+  EXPECT_GT(tab.focusoffsety, 0);
+  EXPECT_LT(2 * tab.focusoffsety, SPUtils::RectHeight(tab.activetabrect));
+}
+
 TEST_P(ProgramSkinControls, TheTabsBackgroundAndTheMenuDividerTakeOnlyTheirOwnPixels) {
   auto skin = Load(GetParam());
   const auto& tab = static_cast<const TspDataSkinTabControl&>(*skin->ControlRecords[std::size_t(skin->GetControlIndex("tab"))]);
