@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "engine/CodecEngineProfiles.h"
 #include "engine/ConvertJob.h"
@@ -179,14 +180,17 @@ void DrawReportRow(TCustomListView* list, TListItem* item, TRect rect, bool sele
   };
   TListColumns* columns = list->Columns();
   if (columns->Count() == 0) return;
+  // Each width asked once: asking is a message through the list's whole window procedure.
+  std::vector<int> widths(std::size_t(columns->Count()));
+  for (int k = 0; k < columns->Count(); ++k) widths[std::size_t(k)] = columns->Items(k)->Width();
   // The caption after the icon, up to the first column's edge.
-  cell(text(0), TRect{rect.left + imageWidth + 4, rect.top, rect.left + columns->Items(0)->Width(), rect.bottom},
+  cell(text(0), TRect{rect.left + imageWidth + 4, rect.top, rect.left + widths[0], rect.bottom},
        columns->Items(0)->Alignment());
   int x = int(rect.left);
   for (int k = 0; k + 1 < columns->Count(); ++k) {
     TListColumn* column = columns->Items(k + 1);
-    x += columns->Items(k)->Width();
-    TRect box{x, rect.top, std::min<LONG>(x + column->Width(), rect.right - 1), rect.bottom};
+    x += widths[std::size_t(k)];
+    TRect box{x, rect.top, std::min<LONG>(x + widths[std::size_t(k) + 1], rect.right - 1), rect.bottom};
     if (box.right <= box.left) continue;
     if (drawCell && drawCell(c, k + 1, box)) continue;
     cell(text(k + 1), TRect{box.left + 4, box.top, box.right - 2, box.bottom}, column->Alignment());

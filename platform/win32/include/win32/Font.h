@@ -3,6 +3,7 @@
 // layers reach it through FontFromHandle.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <mutex>
@@ -38,6 +39,11 @@ class CoverageSink {
  public:
   virtual ~CoverageSink() = default;
   virtual void Row(int x, int y, const std::uint8_t* coverage, int count) = 0;
+  // `height` rows of `width` values from (x, y), each row `stride` values after the one above (0
+  // repeats one row). Row by row unless the sink takes a whole glyph at once.
+  virtual void Block(int x, int y, const std::uint8_t* coverage, int width, int height, std::ptrdiff_t stride) {
+    for (int row = 0; row < height; ++row) Row(x, y + row, coverage + row * stride, width);
+  }
 };
 
 class Font {

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <climits>
 #include <cstring>
+#include <utility>
 #include <vector>
 
 #include "GdiInternal.h"
@@ -30,13 +31,15 @@ struct Range {
   long long last = -1;
 };
 
-std::vector<Range> MapAxis(long long from, long long to, const Axis& dst, const Axis& src, bool mirrored, bool combine,
-                           long long sourceLimit) {
-  std::vector<Range> map(std::size_t(std::max(0LL, to - from)));
+void MapAxis(std::vector<Range>& map, long long from, long long to, const Axis& dst, const Axis& src, bool mirrored,
+             bool combine, long long sourceLimit) {
+  map.assign(std::size_t(std::max(0LL, to - from)), Range{});
+  // Unscaled, index i reads source i: no division for every pixel of the skin's plain copies.
+  const bool unscaled = src.length == dst.length;
   for (long long p = from; p < to; ++p) {
     const long long i = p - dst.start;
-    long long a = i * src.length / dst.length;
-    long long b = combine ? std::max(a + 1, (i + 1) * src.length / dst.length) : a + 1;
+    long long a = unscaled ? i : i * src.length / dst.length;
+    long long b = combine && !unscaled ? std::max(a + 1, (i + 1) * src.length / dst.length) : a + 1;
     if (mirrored) {
       const long long ma = src.length - b, mb = src.length - a;
       a = ma;
@@ -46,8 +49,60 @@ std::vector<Range> MapAxis(long long from, long long to, const Axis& dst, const 
     b = std::min(src.start + b, sourceLimit);
     if (a < b) map[std::size_t(p - from)] = Range{a, b};
   }
-  return map;
 }
+
+// Working rows of the block transfers on this thread, kept between calls: a repaint makes hundreds
+// of small copies, and each would otherwise allocate and zero its own.
+struct BlitScratch {
+  std::vector<Range> columns, rows;
+  std::vector<std::uint32_t> load, combined, sums, outRow;
+
+  // Rows as wide as the widest copy of the thread stay; a rare huge copy does not keep its rows.
+  void Trim() {
+    constexpr std::size_t kKept = std::size_t(1) << 14;
+    for (auto* ranges : {&columns, &rows})
+      if (ranges->capacity() > kKept) std::vector<Range>().swap(*ranges);
+    for (auto* values : {&load, &combined, &sums, &outRow})
+      if (values->capacity() > kKept * 4) std::vector<std::uint32_t>().swap(*values);
+  }
+};
+
+std::vector<std::uint32_t>& Sized(std::vector<std::uint32_t>& values, std::size_t size) {
+  if (values.size() < size) values.resize(size);
+  return values;
+}
+
+// The source range each destination index reads. An unscaled axis that runs the same way as its
+// source maps by a shift and needs no table: most of a skinned repaint's copies.
+class AxisMap {
+ public:
+  AxisMap(std::vector<Range>& table, long long from, long long to, const Axis& dst, const Axis& src, bool combine,
+          long long sourceLimit)
+      : table_(table),
+        from_(from),
+        linear_(dst.length == src.length && dst.mirrored == src.mirrored),
+        shift_(src.start - dst.start),
+        limit_(sourceLimit) {
+    if (!linear_) MapAxis(table, from, to, dst, src, dst.mirrored != src.mirrored, combine, sourceLimit);
+  }
+  bool linear() const { return linear_; }
+  Range operator()(long long p) const {
+    if (!linear_) return table_[std::size_t(p - from_)];
+    const long long s = p + shift_;
+    return s >= 0 && s < limit_ ? Range{s, s + 1} : Range{};
+  }
+  // For a linear map: the part of [from, to) that reads the source.
+  std::pair<long long, long long> Reading(long long from, long long to) const {
+    return {std::max(from, -shift_), std::min(to, limit_ - shift_)};
+  }
+
+ private:
+  const std::vector<Range>& table_;
+  long long from_;
+  bool linear_;
+  long long shift_;
+  long long limit_;
+};
 
 LONG ClampCoordinate(long long v) {
   return LONG(std::clamp<long long>(v, -Region::kCoordinateLimit, Region::kCoordinateLimit));
@@ -58,6 +113,12 @@ std::uint32_t Channel(std::uint32_t v, int shift) { return (v >> shift) & 0xFF; 
 std::uint32_t AlphaOver(std::uint32_t s, std::uint32_t d, std::uint32_t constant, bool sourceAlpha) {
   std::uint32_t result = 0;
   if (sourceAlpha) {
+    // An opaque source pixel covers the target and a clear one leaves it, as the sums below give:
+    // most of an icon's or a skin picture's pixels are one or the other.
+    if (constant == 255) {
+      if ((s >> 24) == 255) return s;
+      if (s == 0) return d;
+    }
     const std::uint32_t sa = (Channel(s, 24) * constant + 127) / 255;
     for (int shift = 0; shift < 32; shift += 8) {
       const std::uint32_t sc = (Channel(s, shift) * constant + 127) / 255;
@@ -106,10 +167,15 @@ void Blit(const DeviceContext& dst, long long x, long long y, long long width, l
   const bool average = options.mode == BlitMode::Rop && stretchMode == HALFTONE &&
                        source->surface->format() != PixelFormat::Mono1;
   const bool combines = andOr || average;
-  const std::vector<Range> columns = MapAxis(area.left, area.right, ax, sx, ax.mirrored != sx.mirrored,
-                                             combines && sx.length > ax.length, source->surface->width());
-  const std::vector<Range> rows = MapAxis(area.top, area.bottom, ay, sy, ay.mirrored != sy.mirrored,
-                                          combines && sy.length > ay.length, source->surface->height());
+  thread_local BlitScratch scratch;
+  struct Trimmer {
+    BlitScratch& scratch;
+    ~Trimmer() { scratch.Trim(); }
+  } trimmer{scratch};
+  const AxisMap column(scratch.columns, area.left, area.right, ax, sx, combines && sx.length > ax.length,
+                       source->surface->width());
+  const AxisMap row(scratch.rows, area.top, area.bottom, ay, sy, combines && sy.length > ay.length,
+                    source->surface->height());
 
   // Reading and writing the same surface: read from a copy of the part that is read.
   const Surface* in = source->surface;
@@ -117,13 +183,13 @@ void Blit(const DeviceContext& dst, long long x, long long y, long long width, l
   long long offsetX = 0, offsetY = 0;
   if (in == &out) {
     RECT needed{INT_MAX, INT_MAX, INT_MIN, INT_MIN};
-    for (const Range& c : columns)
-      if (c.first >= 0) {
+    for (long long px = area.left; px < area.right; ++px)
+      if (const Range c = column(px); c.first >= 0) {
         needed.left = std::min<LONG>(needed.left, LONG(c.first));
         needed.right = std::max<LONG>(needed.right, LONG(c.last));
       }
-    for (const Range& r : rows)
-      if (r.first >= 0) {
+    for (long long py = area.top; py < area.bottom; ++py)
+      if (const Range r = row(py); r.first >= 0) {
         needed.top = std::min<LONG>(needed.top, LONG(r.first));
         needed.bottom = std::max<LONG>(needed.bottom, LONG(r.last));
       }
@@ -164,11 +230,13 @@ void Blit(const DeviceContext& dst, long long x, long long y, long long width, l
     return pattern.tile[std::size_t(ty * pattern.tileWidth + tx)];
   };
 
-  const int inWidth = in->width();
-  std::vector<std::uint32_t> loadScratch(static_cast<std::size_t>(inWidth));
-  std::vector<std::uint32_t> combined(static_cast<std::size_t>(inWidth));
-  std::vector<std::uint32_t> sums(average ? std::size_t(inWidth) * 4 : 0);
-  std::vector<std::uint32_t> outScratch(out.isBgra32() ? 0 : std::size_t(area.right - area.left));
+  // Every value of these rows is written before it is read.
+  const auto inWidth = std::size_t(in->width());
+  std::vector<std::uint32_t>& loadScratch = Sized(scratch.load, inWidth);
+  std::vector<std::uint32_t>& combined = Sized(scratch.combined, inWidth);
+  std::vector<std::uint32_t>& sums = Sized(scratch.sums, average ? inWidth * 4 : 0);
+  std::vector<std::uint32_t>& outScratch =
+      Sized(scratch.outRow, out.isBgra32() ? 0 : std::size_t(area.right - area.left));
   const bool orScans = stretchMode == WHITEONBLACK;
   const bool plainCopy = options.mode == BlitMode::Rop && options.rop == 0xCC && !converts;
   const bool unscaled = !converts && out.isBgra32() && ax.length == sx.length && ax.mirrored == sx.mirrored;
@@ -184,24 +252,32 @@ void Blit(const DeviceContext& dst, long long x, long long y, long long width, l
     // Only the source columns this piece reads are loaded: converting whole rows of a wide 24-bit
     // picture for a narrow part of it, once per clip piece, was most of a skinned repaint.
     Range span{LLONG_MAX, LLONG_MIN};
-    for (int px = piece.left; px < piece.right; ++px) {
-      const Range& column = columns[std::size_t(px - area.left)];
-      if (column.first < 0) continue;
-      span.first = std::min(span.first, column.first - offsetX);
-      span.last = std::max(span.last, column.last - offsetX);
-    }
-    if (span.first >= span.last) return;
-    const int spanLeft = int(span.first), spanWidth = int(span.last - span.first);
     // An unscaled copy reads one run of source columns, the same on every row: found once a piece,
     // not again on each row, where walking the column table cost as much as the copy.
     int runLeft = piece.left, runRight = piece.left;
-    if (straightCopy || straightBlend) {
-      while (runLeft < piece.right && columns[std::size_t(runLeft - area.left)].first < 0) ++runLeft;
-      runRight = runLeft;
-      while (runRight < piece.right && columns[std::size_t(runRight - area.left)].first >= 0) ++runRight;
+    if (column.linear()) {
+      const auto [first, last] = column.Reading(piece.left, piece.right);
+      if (first >= last) return;
+      runLeft = int(first);
+      runRight = int(last);
+      span = Range{column(first).first - offsetX, column(last - 1).last - offsetX};
+    } else {
+      for (int px = piece.left; px < piece.right; ++px) {
+        const Range c = column(px);
+        if (c.first < 0) continue;
+        span.first = std::min(span.first, c.first - offsetX);
+        span.last = std::max(span.last, c.last - offsetX);
+      }
+      if (span.first >= span.last) return;
+      if (straightCopy || straightBlend) {
+        while (runLeft < piece.right && column(runLeft).first < 0) ++runLeft;
+        runRight = runLeft;
+        while (runRight < piece.right && column(runRight).first >= 0) ++runRight;
+      }
     }
+    const int spanLeft = int(span.first), spanWidth = int(span.last - span.first);
     for (int py = piece.top; py < piece.bottom; ++py) {
-      const Range& rowRange = rows[std::size_t(py - area.top)];
+      const Range rowRange = row(py);
       if (rowRange.first < 0) continue;
       if (rowRange.first != loaded.first || rowRange.last != loaded.last || span.first != loadedSpan.first ||
           span.last != loadedSpan.last) {
@@ -239,13 +315,13 @@ void Blit(const DeviceContext& dst, long long x, long long y, long long width, l
       if (straightCopy) {
         // Unscaled 32-bit copies move whole runs; columns whose source lies outside are skipped.
         if (runLeft < runRight)
-          std::memmove(out.Row32(py, runLeft), sourceRow + (columns[std::size_t(runLeft - area.left)].first - offsetX),
+          std::memmove(out.Row32(py, runLeft), sourceRow + (column(runLeft).first - offsetX),
                        std::size_t(runRight - runLeft) * 4);
         continue;
       }
       if (straightBlend) {
         if (runLeft >= runRight) continue;
-        const std::uint32_t* from = sourceRow + (columns[std::size_t(runLeft - area.left)].first - offsetX);
+        const std::uint32_t* from = sourceRow + (column(runLeft).first - offsetX);
         std::uint32_t* target = out.Row32(py, runLeft);
         const int count = runRight - runLeft;
         if (options.mode == BlitMode::Transparent) {
@@ -260,31 +336,30 @@ void Blit(const DeviceContext& dst, long long x, long long y, long long width, l
       if (gatherCopy) {
         // Scaled 32-bit copies: a row that reads the same source row as the row above repeats it.
         std::uint32_t* target = out.Row32(py, piece.left);
-        if (py > piece.top && rows[std::size_t(py - 1 - area.top)].first == rowRange.first) {
+        if (py > piece.top && row(py - 1).first == rowRange.first) {
           std::memcpy(target, out.Row32(py - 1, piece.left), std::size_t(pieceWidth) * 4);
           continue;
         }
-        const Range* column = &columns[std::size_t(piece.left - area.left)];
         const std::uint32_t* from = sourceRow - offsetX;
         for (int i = 0; i < pieceWidth; ++i)
-          if (column[i].first >= 0) target[i] = from[column[i].first];
+          if (const Range c = column(piece.left + i); c.first >= 0) target[i] = from[c.first];
         continue;
       }
       std::uint32_t* target = out.Row32(py, piece.left);
       if (!target) target = const_cast<std::uint32_t*>(out.LoadRow(py, piece.left, pieceWidth, outScratch.data()));
       for (int px = piece.left; px < piece.right; ++px) {
-        const Range& column = columns[std::size_t(px - area.left)];
-        if (column.first < 0) continue;
-        std::uint32_t raw = sourceRow[column.first - offsetX];
-        if (average && column.last - column.first > 1) {
+        const Range reads = column(px);
+        if (reads.first < 0) continue;
+        std::uint32_t raw = sourceRow[reads.first - offsetX];
+        if (average && reads.last - reads.first > 1) {
           std::uint32_t sum[4] = {};
-          for (long long c = column.first; c < column.last; ++c)
+          for (long long c = reads.first; c < reads.last; ++c)
             for (int k = 0; k < 4; ++k) sum[k] += Channel(sourceRow[c - offsetX], k * 8);
-          const auto count = std::uint32_t(column.last - column.first);
+          const auto count = std::uint32_t(reads.last - reads.first);
           raw = 0;
           for (int k = 0; k < 4; ++k) raw |= ((sum[k] + count / 2) / count) << (k * 8);
         } else {
-          for (long long c = column.first + 1; c < column.last; ++c)
+          for (long long c = reads.first + 1; c < reads.last; ++c)
             raw = orScans ? raw | sourceRow[c - offsetX] : raw & sourceRow[c - offsetX];
         }
         std::uint32_t& d = target[px - piece.left];

@@ -1,6 +1,7 @@
 // Pixel storage and row conversion between the three surface formats.
 #include "win32/Surface.h"
 
+#include <bit>
 #include <cstring>
 #include <new>
 
@@ -8,6 +9,8 @@
 
 namespace platform::gdi {
 namespace {
+
+static_assert(std::endian::native == std::endian::little, "24-bit rows are read four bytes at a time");
 
 constexpr Logger kSurfaceLog("gdi");
 
@@ -93,8 +96,15 @@ const std::uint32_t* Surface::LoadRow(int y, int x, int count, std::uint32_t* sc
     case PixelFormat::Bgra32:
       return reinterpret_cast<const std::uint32_t*>(r) + x;
     case PixelFormat::Bgr24: {
+      // Four bytes read at once for all but the last pixel, which may end the pixel store.
       const std::uint8_t* p = r + std::size_t(x) * 3;
-      for (int i = 0; i < count; ++i, p += 3) scratch[i] = p[0] | (p[1] << 8) | (std::uint32_t(p[2]) << 16);
+      int i = 0;
+      for (; i + 1 < count; ++i, p += 3) {
+        std::uint32_t value;
+        std::memcpy(&value, p, 4);
+        scratch[i] = value & 0x00FFFFFF;
+      }
+      if (i < count) scratch[i] = p[0] | (p[1] << 8) | (std::uint32_t(p[2]) << 16);
       return scratch;
     }
     case PixelFormat::Mono1:

@@ -2,9 +2,12 @@
 // synthetic bold and italic, rotation by the escapement, fallback faces for missing characters.
 #include "win32/Font.h"
 
+#include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstring>
 #include <map>
+#include <utility>
 
 #include "FontEngine.h"
 #include "FontState.h"
@@ -22,6 +25,7 @@ namespace {
 constexpr LONG kDefaultCellHeight = 16;
 constexpr LONG kLargestHeight = 2048;
 constexpr std::size_t kMostFallbackFaces = 8;
+constexpr std::size_t kRecentFonts = 16;
 
 bool IsControl(char32_t c) { return c < 0x20 || (c >= 0x7F && c < 0xA0); }
 
@@ -57,17 +61,33 @@ std::string CacheKey(const LOGFONT& font) {
 std::shared_ptr<const Font> Font::Get(const LOGFONT& font) {
   static std::mutex mutex;
   static auto* cache = new std::map<std::string, std::weak_ptr<const Font>>();
+  // The fonts asked for last stay realised after their handles are gone: a control that makes its
+  // font anew for each paint would otherwise match faces and render every glyph again each time.
+  static auto* recent = new std::array<std::shared_ptr<const Font>, kRecentFonts>();
+  static std::size_t nextRecent = 0;
   static unsigned generation = 0;
   const unsigned current = FontGeneration();
   const std::string key = CacheKey(font);
+  // What the ring lets go is freed after the lock: closing a font's faces takes the engine's lock.
+  std::shared_ptr<const Font> evicted;
+  std::array<std::shared_ptr<const Font>, kRecentFonts> stale;
+  auto keep = [&](const std::shared_ptr<const Font>& used) {
+    if (std::find(recent->begin(), recent->end(), used) != recent->end()) return;
+    evicted = std::exchange((*recent)[nextRecent], used);
+    nextRecent = (nextRecent + 1) % recent->size();
+  };
   {
     std::lock_guard lock(mutex);
     if (current != generation) {
       cache->clear();
+      stale.swap(*recent);
       generation = current;
     }
     if (auto it = cache->find(key); it != cache->end())
-      if (auto alive = it->second.lock()) return alive;
+      if (auto alive = it->second.lock()) {
+        keep(alive);
+        return alive;
+      }
   }
   std::shared_ptr<Font> made(new Font(font));
   made->Realise();
@@ -75,6 +95,7 @@ std::shared_ptr<const Font> Font::Get(const LOGFONT& font) {
   if (cache->size() > 512)
     std::erase_if(*cache, [](const auto& entry) { return entry.second.expired(); });
   (*cache)[key] = made;
+  keep(made);
   return made;
 }
 
@@ -275,9 +296,8 @@ const Font::Glyph& Font::CachedGlyph(char32_t codePoint) const {
 namespace {
 
 void EmitGlyph(const Font::Glyph& glyph, int originX, int originY, CoverageSink& sink) {
-  for (int row = 0; row < glyph.height; ++row)
-    sink.Row(originX + glyph.left, originY + glyph.top + row, &glyph.coverage[std::size_t(row) * std::size_t(glyph.width)],
-             glyph.width);
+  if (glyph.width <= 0 || glyph.height <= 0) return;
+  sink.Block(originX + glyph.left, originY + glyph.top, glyph.coverage.data(), glyph.width, glyph.height, glyph.width);
 }
 
 }  // namespace
@@ -288,7 +308,7 @@ void Font::DrawBar(double x, double y, double length, int offset, int thickness,
     const int left = int(std::lround(x)), count = int(std::lround(length));
     const std::vector<std::uint8_t> full(std::size_t(std::max(count, 0)), 255);
     const int top = int(std::lround(y)) + offset;
-    for (int row = 0; row < thickness; ++row) sink.Row(left, top + row, full.data(), count);
+    if (count > 0 && thickness > 0) sink.Block(left, top, full.data(), count, thickness, 0);
     return;
   }
   const double angle = escapement_ * M_PI / 1800;

@@ -24,20 +24,27 @@ class TextPainter final : public CoverageSink {
   TextPainter(const DeviceContext& dc, COLORREF color, const RECT* clip)
       : dc_(dc), color_(gdi::PixelFromColorref(color & 0xFFFFFF)), clip_(clip ? *clip : RECT{}), clipped_(clip) {}
 
-  void Row(int x, int y, const std::uint8_t* coverage, int count) override {
+  void Row(int x, int y, const std::uint8_t* coverage, int count) override { Block(x, y, coverage, count, 1, count); }
+
+  // A glyph at a time: clipped, and its damage noted, once for all its rows.
+  void Block(int x, int y, const std::uint8_t* coverage, int width, int height, std::ptrdiff_t stride) override {
     Surface* surface = dc_.surface().get();
-    if (!surface || count <= 0) return;
-    RECT row{x, y, x + count, y + 1};
-    if (clipped_) row = gdi::Intersect(row, clip_);
-    if (gdi::IsEmpty(row)) return;
-    dc_.NoteDrawn(row);
-    dc_.SurfaceClip().ForEachRectIn(row, [&](const RECT& piece) {
-      if (std::uint32_t* pixels = surface->Row32(y, piece.left)) {
-        for (int px = piece.left; px < piece.right; ++px, ++pixels)
-          if (const unsigned a = coverage[px - x]) *pixels = Mix(*pixels, a);
-        return;
+    if (!surface || width <= 0 || height <= 0) return;
+    RECT block{x, y, x + width, y + height};
+    if (clipped_) block = gdi::Intersect(block, clip_);
+    if (gdi::IsEmpty(block)) return;
+    dc_.NoteDrawn(block);
+    dc_.SurfaceClip().ForEachRectIn(block, [&](const RECT& piece) {
+      const int count = piece.right - piece.left;
+      for (int py = piece.top; py < piece.bottom; ++py) {
+        const std::uint8_t* cover = coverage + (py - y) * stride + (piece.left - x);
+        if (std::uint32_t* pixels = surface->Row32(py, piece.left)) {
+          for (int i = 0; i < count; ++i)
+            if (const unsigned a = cover[i]) pixels[i] = Mix(pixels[i], a);
+          continue;
+        }
+        for (int i = 0; i < count; ++i) Blend(*surface, piece.left + i, py, cover[i]);
       }
-      for (int px = piece.left; px < piece.right; ++px) Blend(*surface, px, y, coverage[px - x]);
     });
   }
 
@@ -54,16 +61,16 @@ class TextPainter final : public CoverageSink {
 
   // Each colour channel moves toward the text colour by the coverage; as GDI does, every pixel
   // the text touches, however little, is left with alpha 0 (32-bit pictures restore it after).
+  // Red and blue are worked in the two 16-bit halves of one word: no sum reaches 65,536, so
+  // neither half carries into the other.
   std::uint32_t Mix(std::uint32_t p, unsigned a) const {
     if (a >= 255) return color_ & 0x00FFFFFF;
     const unsigned inverse = 255 - a;
-    std::uint32_t out = 0;
-    for (int shift = 0; shift < 24; shift += 8) {
-      const unsigned from = (p >> shift) & 0xFF, to = (color_ >> shift) & 0xFF;
-      const unsigned t = to * a + from * inverse + 128;
-      out |= std::uint32_t((t + (t >> 8)) >> 8) << shift;  // t / 255, rounded
-    }
-    return out;
+    std::uint32_t redBlue = (color_ & 0x00FF00FF) * a + (p & 0x00FF00FF) * inverse + 0x00800080;
+    redBlue = ((redBlue + ((redBlue >> 8) & 0x00FF00FF)) >> 8) & 0x00FF00FF;  // t / 255, rounded
+    std::uint32_t green = ((color_ >> 8) & 0xFF) * a + ((p >> 8) & 0xFF) * inverse + 128;
+    green = (green + (green >> 8)) >> 8;
+    return redBlue | (green << 8);
   }
 
   const DeviceContext& dc_;

@@ -89,6 +89,76 @@ TEST_F(TextDraw, GlyphStemsTakeTheTextColourAndAntialiasingBlendsEdges) {
   EXPECT_EQ(colours, (std::set<COLORREF>{kWhite, RGB(200, 30, 60)})) << "aliased glyphs have two colours";
 }
 
+// Each channel of an edge pixel moves from the background toward the text colour by the glyph's
+// coverage, rounded to the nearest value: the coverage read from black text on white predicts every
+// other pair of colours, channel by channel, extremes included.
+TEST_F(TextDraw, EdgePixelsMixEveryChannelByTheCoverage) {
+  const LOGFONT font = Logical("Arial", -19);
+  Canvas reference(80, 30);
+  reference.UseFont(font);
+  SetBkMode(reference.dc(), TRANSPARENT);
+  SetTextColor(reference.dc(), RGB(0, 0, 0));
+  TextOut(reference.dc(), 3, 3, "aWg", 3);
+  const struct {
+    COLORREF text, background;
+  } cases[] = {
+      {RGB(255, 0, 255), RGB(0, 255, 0)},
+      {RGB(0, 255, 0), RGB(255, 0, 255)},
+      {RGB(200, 30, 60), RGB(17, 240, 128)},
+      {RGB(1, 254, 128), RGB(254, 1, 127)},
+  };
+  auto mixed = [](int to, int from, int coverage) { return (to * coverage + from * (255 - coverage) + 127) / 255; };
+  for (const auto& c : cases) {
+    Canvas canvas(80, 30, c.background);
+    canvas.UseFont(font);
+    SetBkMode(canvas.dc(), TRANSPARENT);
+    SetTextColor(canvas.dc(), c.text);
+    TextOut(canvas.dc(), 3, 3, "aWg", 3);
+    int partial = 0;
+    for (int y = 0; y < 30; ++y)
+      for (int x = 0; x < 80; ++x) {
+        const int coverage = 255 - GetRValue(reference.At(x, y));
+        if (coverage > 0 && coverage < 255) ++partial;
+        const COLORREF expected = RGB(mixed(GetRValue(c.text), GetRValue(c.background), coverage),
+                                      mixed(GetGValue(c.text), GetGValue(c.background), coverage),
+                                      mixed(GetBValue(c.text), GetBValue(c.background), coverage));
+        ASSERT_EQ(canvas.At(x, y), expected) << x << "," << y << " coverage " << coverage;
+      }
+    EXPECT_GT(partial, 10) << "the edges are anti-aliased";
+  }
+}
+
+// A clip region of several rectangles crossing the glyphs: inside it each pixel is what the
+// unclipped text gives, outside it nothing changes.
+TEST_F(TextDraw, AClipRegionOfSeveralPiecesCutsGlyphsExactly) {
+  const LOGFONT font = Logical("Arial", -24);
+  Canvas whole(100, 40), clipped(100, 40);
+  for (Canvas* canvas : {&whole, &clipped}) {
+    canvas->UseFont(font);
+    SetBkMode(canvas->dc(), TRANSPARENT);
+  }
+  HRGN region = CreateRectRgn(0, 0, 100, 40);
+  HRGN hole = CreateRectRgn(20, 10, 60, 22);
+  CombineRgn(region, region, hole, RGN_DIFF);
+  SelectClipRgn(clipped.dc(), region);
+  DeleteObject(hole);
+  for (Canvas* canvas : {&whole, &clipped}) TextOut(canvas->dc(), 4, 4, "WMWMW", 5);
+  int inside = 0, kept = 0;
+  for (int y = 0; y < 40; ++y)
+    for (int x = 0; x < 100; ++x) {
+      if (PtInRegion(region, x, y)) {
+        ASSERT_EQ(clipped.At(x, y), whole.At(x, y)) << x << "," << y;
+        inside += whole.At(x, y) != kWhite;
+      } else {
+        ASSERT_EQ(clipped.At(x, y), kWhite) << x << "," << y;
+        kept += whole.At(x, y) != kWhite;
+      }
+    }
+  DeleteObject(region);
+  EXPECT_GT(inside, 50);
+  EXPECT_GT(kept, 50) << "the hole crosses the ink";
+}
+
 // GDI text on a 32-bit DIB section leaves alpha 0 in every pixel it touches, edges included;
 // untouched pixels keep theirs. The 32-bit picture library restores alpha after text and relies
 // on telling the two apart.
