@@ -1,6 +1,7 @@
 // The program's main window: loading the main skin, and a full repaint of the 785 x 521 window
 // with 0, 50 and 1,000 jobs, every control invalidated, painted and composed; painting and
 // composing are timed apart within each repaint, against a plain copy of the window's pixels.
+// APP_BENCH_JOBS (one count, e.g. 50) narrows the repaints to that many jobs, for a profiler.
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -69,7 +70,9 @@ int main() {
                   form->Width(), form->Height(), copy / 1000.0);
       std::printf("%8s %6s %10s %10s %10s %8s (goal 1 ms)\n", "jobs", "rows", "painting", "composing", "whole",
                   "ratio");
-      for (int jobs : {0, 50, 1000}) {
+      std::vector<int> counts = {0, 50, 1000};
+      if (const char* only = std::getenv("APP_BENCH_JOBS"); only && *only) counts = {std::atoi(only)};
+      for (int jobs : counts) {
         form->ClearJobs();
         for (int i = 0; i < jobs; ++i) {
           auto job = std::make_unique<TConvertJob>("/videos/holiday clip " + std::to_string(i) + ".avi");

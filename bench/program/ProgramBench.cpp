@@ -1,15 +1,18 @@
 // The program as a process: start to the first painted frame of the main window (headless host and
 // X11), where that time goes, wake-ups of the idle program over 10 s, resident memory idle and
-// after one and ten runs, and a run through the window against `jobrun` on the same clip.
+// after one and ten runs, and a run through the window against the conversion core alone on the
+// same clip, as `jobrun` runs it: each a fresh process, the run alone timed inside it (wall and CPU
+// time of all its threads), in alternating turns.
 //
 // The parent starts copies of itself (`--child`), each the program's own start-up on the chosen
 // host, reporting its milestones on a pipe with the system-wide monotonic clock; the parent reads
 // the child's threads and memory from /proc. Narrowed by environment variables: PROGRAM_BENCH_STARTS
 // (pairs of starts, default 5), PROGRAM_BENCH_IDLE_SECONDS (10), PROGRAM_BENCH_RUNS (0 skips the
-// runs; default 10), PROGRAM_BENCH_CLIP_SECONDS (the clip's length, default 5); PROGRAM_BENCH_VERBOSE=1
-// keeps the children's log.
+// runs; default 10), PROGRAM_BENCH_CLIP_SECONDS (the clip's length, default 5), PROGRAM_BENCH_TURNS
+// (turns of the run comparison, default 5); PROGRAM_BENCH_VERBOSE=1 keeps the children's log.
 #include <fcntl.h>
 #include <malloc.h>
+#include <sys/resource.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -32,6 +35,8 @@
 #include "app/MainFrm.h"
 #include "app/StartUp.h"
 #include "engine/ConvertJob.h"
+#include "engine/DecoderModeMap.h"
+#include "engine/EncoderLibraries.h"
 #include "engine/ProfileManager.h"
 #include "host/Start.h"
 #include "host/X11Host.h"
@@ -65,6 +70,20 @@ double Median(std::vector<double> values) {
 }
 
 const char* const kProfile = "AVI MPEG-4 320x240.pf";
+
+// CPU time of all the process's threads so far, ended ones included, in microseconds.
+std::int64_t ProcessCpuMicros() {
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  auto micros = [](const timeval& t) { return std::int64_t(t.tv_sec) * 1000000 + t.tv_usec; };
+  return micros(usage.ru_utime) + micros(usage.ru_stime);
+}
+
+// One run's report line: "run N WALL_US CPU_US STATE".
+std::string RunLine(int run, std::int64_t wallMicros, std::int64_t cpuMicros, int state) {
+  return "run " + std::to_string(run) + " " + std::to_string(wallMicros) + " " + std::to_string(cpuMicros) + " " +
+         std::to_string(state);
+}
 
 // --- the child: the program's start-up, milestones on the report descriptor --------------------
 
@@ -112,16 +131,37 @@ int RunChild(const std::string& hostName, int reportFd, const std::string& clip,
         form.AddJob(std::move(job));
         form.RefreshFileList();
         form.UpdateControls();
-        const std::int64_t start = NowNs();
+        const std::int64_t start = NowNs(), cpu = ProcessCpuMicros();
         form.actGo->Execute();
-        report("run " + std::to_string(run) + " " + std::to_string((NowNs() - start) / 1000) + " " +
-               std::to_string(int(form.Jobs()[0]->State.load())));
+        report(RunLine(run, (NowNs() - start) / 1000, ProcessCpuMicros() - cpu, int(form.Jobs()[0]->State.load())));
       }
     }
     platform::ProcessMessages();
     report("idle");
   };
   return tarnwick::RunProgram(tarnwick::ProgramSkinFolder(), hooks);
+}
+
+// The conversion core alone, as `jobrun` runs a job: no window, the job converted on this thread;
+// the run timed as the program's is, from the job's start to its end.
+int RunCoreChild(int reportFd, const std::string& clip, const std::string& output) {
+  const Reporter report{reportFd};
+  mallopt(M_ARENA_MAX, 2);
+  GlobalDecoderModeMap.LoadFromFile(DecoderModeFileName());
+  ProfileFile profile = LoadProfileFile(platform::ProgramFolder() + "Profiles/" + kProfile);
+  if (profile.status != ProfileFileStatus::Loaded) return 1;
+  CreateEncoderLibraries();
+  TConvertJob job(clip);
+  job.SetProfile(std::move(profile.profile));
+  job.OutputPath = output;
+  if (!job.AnalyseSource()) return 1;
+  job.State = jsProcessing;
+  const std::int64_t start = NowNs(), cpu = ProcessCpuMicros();
+  job.Convert();
+  report(RunLine(1, (NowNs() - start) / 1000, ProcessCpuMicros() - cpu, int(job.State.load())));
+  FreeEncoderLibraries();
+  report("idle");
+  return 0;
 }
 
 // --- the parent ----------------------------------------------------------------------------------
@@ -303,6 +343,48 @@ bool MakeClip(const std::string& path, int seconds) {
   return std::system(command.c_str()) == 0 && std::filesystem::exists(path);
 }
 
+struct RunFigures {
+  double wallMs = 0;
+  double cpuMs = 0;
+};
+
+// The runs a child reports, until it says it is idle or ends.
+std::vector<RunFigures> ReadRuns(Child& child) {
+  std::vector<RunFigures> runs;
+  for (;;) {
+    auto line = child.Line();
+    if (!line || *line == "idle") break;
+    if (line->rfind("run ", 0) != 0) continue;
+    int number = 0, state = 0;
+    long long wall = 0, cpu = 0;
+    std::sscanf(line->c_str(), "run %d %lld %lld %d", &number, &wall, &cpu, &state);
+    if (state != jsCompleted) std::fprintf(stderr, "program_bench: run %d ended in state %d\n", number, state);
+    runs.push_back(RunFigures{double(wall) / 1000.0, double(cpu) / 1000.0});
+  }
+  return runs;
+}
+
+std::optional<RunFigures> WindowRun(const std::string& host, const std::string& clip, bool preview) {
+  Child child;
+  if (!StartOnce(host, clip, 1, preview, &child)) return std::nullopt;
+  const std::vector<RunFigures> runs = ReadRuns(child);
+  child.End();
+  if (runs.empty()) return std::nullopt;
+  return runs.front();
+}
+
+std::optional<RunFigures> CoreRun(const std::string& clip) {
+  auto data = std::make_shared<Folder>();
+  Child child = Spawn({SelfPath(), "--core", "{fd}", clip, data->path + "/out.avi"},
+                      {"TARNWICK_DATA_DIR=" + data->path, "HOME=" + data->path}, nullptr);
+  child.data = data;
+  if (child.pid < 0) return std::nullopt;
+  const std::vector<RunFigures> runs = ReadRuns(child);
+  child.End();
+  if (runs.empty()) return std::nullopt;
+  return runs.front();
+}
+
 int RunParent() {
   const bool x11 = std::getenv("DISPLAY") && *std::getenv("DISPLAY");
   std::vector<std::string> hosts = {"headless"};
@@ -369,7 +451,6 @@ int RunParent() {
     cases.push_back({"after ten runs (live picture)", runs, true});
     cases.push_back({"after one run (no live picture)", 1, false});
   }
-  std::vector<double> programRuns[2];
   for (const Case& c : cases) {
     Child child;
     auto start = StartOnce(idleHost, c.runs ? clip : "", c.runs, c.preview, &child);
@@ -378,17 +459,7 @@ int RunParent() {
       return 1;
     }
     std::vector<double> walls;
-    for (;;) {
-      auto line = child.Line();
-      if (!line || *line == "idle") break;
-      if (line->rfind("run ", 0) == 0) {
-        int number = 0, state = 0;
-        long micros = 0;
-        std::sscanf(line->c_str(), "run %d %ld %d", &number, &micros, &state);
-        if (state != jsCompleted) std::fprintf(stderr, "program_bench: run %d ended in state %d\n", number, state);
-        walls.push_back(double(micros) / 1000.0);
-      }
-    }
+    for (const RunFigures& run : ReadRuns(child)) walls.push_back(run.wallMs);
     // Settle: what start-up or the run left to do (a deferred free, the last repaint).
     usleep(500000);
     const long before = WakeUps(child.pid);
@@ -397,36 +468,43 @@ int RunParent() {
     const double resident = ResidentMb(child.pid);
     child.End();
     const double wall = Median(walls);
-    if (!walls.empty()) programRuns[c.preview ? 1 : 0].insert(programRuns[c.preview ? 1 : 0].end(), walls.begin(), walls.end());
     std::printf("%-34s %10ld %12.1f", c.name, wakes, resident);
     if (walls.empty()) std::printf(" %14s\n", "-");
     else std::printf(" %14.0f\n", wall);
   }
 
-  // The same job through `jobrun`, as a process: the reference for a run's cost.
+  // The same run through the window and through the conversion core alone, each in a fresh
+  // process, in turns, so that a drift of the machine's speed falls on all three alike.
   if (!clip.empty()) {
-    Folder out;
-    std::vector<double> jobruns;
-    for (int i = 0; i < 5; ++i) {
-      const std::int64_t start = NowNs();
-      const std::string command = "'" + platform::ProgramFolder() + "jobrun' '" + platform::ProgramFolder() +
-                                  "Profiles/" + kProfile + "' '" + clip + "' '" + out.path + "/out.avi' >/dev/null 2>&1";
-      if (std::system(command.c_str()) != 0) {
-        std::fprintf(stderr, "program_bench: jobrun failed\n");
-        break;
+    const int turns = std::max(EnvInt("PROGRAM_BENCH_TURNS", 5), 1);
+    const char* const kKinds[] = {"conversion core alone (as jobrun runs it)", "through the window, live picture",
+                                  "through the window, no live picture"};
+    std::vector<RunFigures> figures[3];
+    for (int turn = 0; turn < turns; ++turn) {
+      for (int kind = 0; kind < 3; ++kind) {
+        std::optional<RunFigures> run = kind == 0 ? CoreRun(clip) : WindowRun(idleHost, clip, kind == 1);
+        if (!run) {
+          std::fprintf(stderr, "program_bench: a run of the clip did not finish\n");
+          return 1;
+        }
+        figures[kind].push_back(*run);
       }
-      jobruns.push_back(double(NowNs() - start) / 1e6);
     }
-    if (!jobruns.empty()) {
-      const double reference = Median(jobruns);
-      std::printf("\na run of the clip (ms, median)                      wall   ratio to jobrun\n");
-      std::printf("%-48s %8.0f %10.2f\n", "jobrun, the whole process", reference, 1.0);
-      if (!programRuns[1].empty())
-        std::printf("%-48s %8.0f %10.2f\n", "through the window, live picture", Median(programRuns[1]),
-                    Median(programRuns[1]) / reference);
-      if (!programRuns[0].empty())
-        std::printf("%-48s %8.0f %10.2f\n", "through the window, no live picture", Median(programRuns[0]),
-                    Median(programRuns[0]) / reference);
+    std::printf("\na run of the clip on %s, %d turns (ms, median; ratios to the core alone, median of the turns' ratios)\n",
+                idleHost.c_str(), turns);
+    std::printf("%-44s %8s %8s %10s %10s\n", "", "wall", "CPU", "wall ratio", "CPU ratio");
+    for (int kind = 0; kind < 3; ++kind) {
+      std::vector<double> walls, cpus, wallRatios, cpuRatios;
+      for (int turn = 0; turn < turns; ++turn) {
+        const RunFigures& run = figures[kind][std::size_t(turn)];
+        const RunFigures& core = figures[0][std::size_t(turn)];
+        walls.push_back(run.wallMs);
+        cpus.push_back(run.cpuMs);
+        wallRatios.push_back(run.wallMs / core.wallMs);
+        cpuRatios.push_back(run.cpuMs / core.cpuMs);
+      }
+      std::printf("%-44s %8.0f %8.0f %10.2f %10.2f\n", kKinds[kind], Median(walls), Median(cpus), Median(wallRatios),
+                  Median(cpuRatios));
     }
   }
   PrintLoad();
@@ -436,6 +514,7 @@ int RunParent() {
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (argc == 5 && std::strcmp(argv[1], "--core") == 0) return RunCoreChild(std::atoi(argv[2]), argv[3], argv[4]);
   if (argc >= 4 && std::strcmp(argv[1], "--child") == 0) {
     const std::string clip = argc >= 6 ? argv[4] : "";
     const int runs = argc >= 6 ? std::atoi(argv[5]) : 0;
