@@ -277,13 +277,27 @@ long WakeUps(pid_t pid) {
   return total;
 }
 
-double ResidentMb(pid_t pid) {
+// Resident memory: the whole, and its anonymous part (the heap and the threads' stacks, what the
+// program itself keeps) apart from the pages of mapped files (the libraries' code and data).
+struct Resident {
+  double totalMb = 0;
+  double anonymousMb = 0;
+  double fileMb = 0;
+};
+
+Resident ResidentOf(pid_t pid) {
   std::ifstream status("/proc/" + std::to_string(pid) + "/status");
   std::string line;
+  Resident resident;
+  auto field = [&](const char* name, double& into) {
+    if (line.rfind(name, 0) == 0) into = std::atof(line.c_str() + std::strlen(name)) / 1024.0;
+  };
   while (std::getline(status, line)) {
-    if (line.rfind("VmRSS:", 0) == 0) return std::atof(line.c_str() + 6) / 1024.0;
+    field("VmRSS:", resident.totalMb);
+    field("RssAnon:", resident.anonymousMb);
+    field("RssFile:", resident.fileMb);
   }
-  return 0;
+  return resident;
 }
 
 
@@ -439,7 +453,8 @@ int RunParent() {
   }
   const std::string idleHost = x11 ? "x11" : "headless";
   std::printf("\nthe idle program on %s, %d s after start-up settled\n", idleHost.c_str(), idleSeconds);
-  std::printf("%-34s %10s %12s %14s\n", "", "wake-ups", "resident MB", "run wall ms");
+  std::printf("%-34s %10s %12s %10s %10s %14s\n", "", "wake-ups", "resident MB", "anon MB", "file MB",
+              "run wall ms");
   struct Case {
     const char* name;
     int runs;
@@ -465,10 +480,11 @@ int RunParent() {
     const long before = WakeUps(child.pid);
     sleep(unsigned(idleSeconds));
     const long wakes = WakeUps(child.pid) - before;
-    const double resident = ResidentMb(child.pid);
+    const Resident resident = ResidentOf(child.pid);
     child.End();
     const double wall = Median(walls);
-    std::printf("%-34s %10ld %12.1f", c.name, wakes, resident);
+    std::printf("%-34s %10ld %12.1f %10.1f %10.1f", c.name, wakes, resident.totalMb, resident.anonymousMb,
+                resident.fileMb);
     if (walls.empty()) std::printf(" %14s\n", "-");
     else std::printf(" %14.0f\n", wall);
   }

@@ -103,22 +103,8 @@ HBITMAP TBitmap::MakeHandle(int width, int height, TPixelFormat format, void** b
     std::vector<std::uint8_t> ones(stride * std::size_t(height), 0xFF);
     made = CreateBitmap(width, height, 1, 1, ones.data());
   } else {
-    BITMAPINFO info{};
-    info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
-    info.bmiHeader.biWidth = width;
-    info.bmiHeader.biHeight = height;  // bottom-up rows, as device-independent bitmaps keep them
-    info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = WORD(BytesPerPixel(format) * 8);
-    info.bmiHeader.biCompression = BI_RGB;
-    made = CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, bits, nullptr, 0);
-    if (made) {
-      auto* bytes = static_cast<std::uint8_t*>(*bits);
-      if (format == pf24bit) {
-        std::memset(bytes, 0xFF, Stride(width, format) * std::size_t(height));
-      } else {
-        std::fill_n(reinterpret_cast<std::uint32_t*>(bytes), std::size_t(width) * std::size_t(height), 0x00FFFFFFu);
-      }
-    }
+    // Bottom-up rows, as device-independent bitmaps keep them; white written once, not over zeros.
+    made = platform::CreateWhiteDibSection(width, height, int(BytesPerPixel(format) * 8), bits);
   }
   if (!made) throw EOutOfResources("Out of system resources");
   return made;
@@ -342,29 +328,21 @@ void TBitmap::AdoptPicture(const platform::pictures::Picture& picture) {
                               : blackAndWhite                                     ? pf1bit
                                                                                   : pf24bit;
   void* bits = nullptr;
-  HBITMAP made = MakeHandle(picture.width, picture.height, format, &bits);
-  if (made && format == pf1bit) {
-    HBITMAP colour = platform::CreateBitmapFromPicture(picture);
-    {
-      ScopedBitmapDC from(colour), to(made);
-      BitBlt(to.dc(), 0, 0, picture.width, picture.height, from.dc(), 0, 0, SRCCOPY);
-    }
-    DeleteObject(colour);
-  } else if (made) {
-    const std::size_t stride = Stride(picture.width, format);
-    for (int y = 0; y < picture.height; ++y) {
-      auto* row = static_cast<std::uint8_t*>(bits) + std::size_t(picture.height - 1 - y) * stride;
-      const std::uint32_t* from = &picture.pixels[std::size_t(y) * std::size_t(picture.width)];
-      if (format == pf32bit) {
-        std::memcpy(row, from, std::size_t(picture.width) * 4);
-      } else {
-        for (int x = 0; x < picture.width; ++x) {
-          row[3 * x] = std::uint8_t(from[x]);
-          row[3 * x + 1] = std::uint8_t(from[x] >> 8);
-          row[3 * x + 2] = std::uint8_t(from[x] >> 16);
-        }
+  HBITMAP made = nullptr;
+  if (format == pf1bit) {
+    made = MakeHandle(picture.width, picture.height, format, &bits);
+    if (made) {
+      HBITMAP colour = platform::CreateBitmapFromPicture(picture);
+      {
+        ScopedBitmapDC from(colour), to(made);
+        BitBlt(to.dc(), 0, 0, picture.width, picture.height, from.dc(), 0, 0, SRCCOPY);
       }
+      DeleteObject(colour);
     }
+  } else if (picture.width > 0 && picture.height > 0) {
+    // The picture's pixels are the bitmap's first and only fill.
+    made = platform::CreateDibSectionFromPicture(picture, int(BytesPerPixel(format) * 8), &bits);
+    if (!made) throw EOutOfResources("Out of system resources");
   }
   FreeContext();
   if (handle_) DeleteObject(handle_);

@@ -138,7 +138,8 @@ void HeadlessHost::Present(HostWindow window, const gdi::Surface& surface, const
   if (!state) return;
   const bool fresh = !state->pixels || state->pixels->width() != surface.width() || state->pixels->height() != surface.height();
   if (fresh) {
-    state->pixels = gdi::Surface::Create(surface.width(), surface.height(), gdi::PixelFormat::Bgra32);
+    // Copied whole below.
+    state->pixels = gdi::Surface::CreateUnfilled(surface.width(), surface.height(), gdi::PixelFormat::Bgra32);
     if (!state->pixels) return;
   }
   const RECT whole{0, 0, surface.width(), surface.height()};

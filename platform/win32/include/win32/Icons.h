@@ -114,6 +114,11 @@ void SetCursorObserver(CursorObserver observer);
 
 // A picture as a 32-bit device bitmap, alpha kept; null (logged) when it has no valid size.
 HBITMAP CreateBitmapFromPicture(const pictures::Picture& picture);
+// A bottom-up DIB section of 24 or 32 bits a pixel holding the picture (alpha kept in 32 bits), each
+// byte written once; `bits` receives its pixels. Null (logged) for a picture without a valid size.
+HBITMAP CreateDibSectionFromPicture(const pictures::Picture& picture, int bitsPerPixel, void** bits);
+// A bottom-up DIB section of 24 or 32 bits a pixel, all white with alpha 0, each byte written once.
+HBITMAP CreateWhiteDibSection(int width, int height, int bitsPerPixel, void** bits);
 // The pixels of any bitmap as a picture (alpha as stored).
 std::optional<pictures::Picture> PictureFromBitmap(HBITMAP bitmap);
 

@@ -22,6 +22,10 @@ class Surface {
   // too large.
   static std::shared_ptr<Surface> Create(int width, int height, PixelFormat format,
                                          RowOrder order = RowOrder::TopDown, int rowAlignment = 4);
+  // As Create, but the pixels are left as the allocator gives them, for a caller that writes every
+  // byte at once: zeroing first costs a start-up as much again in its large pictures.
+  static std::shared_ptr<Surface> CreateUnfilled(int width, int height, PixelFormat format,
+                                                 RowOrder order = RowOrder::TopDown, int rowAlignment = 4);
   // Borrows pixels owned by the caller, which must outlive the surface. `bits` is the first byte in
   // memory (the bottom row for bottom-up rows). Returns null for a bad size.
   static std::shared_ptr<Surface> Wrap(void* bits, int width, int height, PixelFormat format, RowOrder order,

@@ -53,9 +53,16 @@ std::shared_ptr<Surface> Surface::Make(int width, int height, PixelFormat format
 
 std::shared_ptr<Surface> Surface::Create(int width, int height, PixelFormat format, RowOrder order,
                                          int rowAlignment) {
+  auto surface = CreateUnfilled(width, height, format, order, rowAlignment);
+  if (surface) std::memset(surface->bits(), 0, surface->sizeInBytes());
+  return surface;
+}
+
+std::shared_ptr<Surface> Surface::CreateUnfilled(int width, int height, PixelFormat format, RowOrder order,
+                                                 int rowAlignment) {
   auto surface = Make(width, height, format, order, rowAlignment);
   if (!surface) return nullptr;
-  surface->owned_.reset(new (std::nothrow) std::uint8_t[surface->sizeInBytes()]());
+  surface->owned_.reset(new (std::nothrow) std::uint8_t[surface->sizeInBytes()]);
   if (!surface->owned_) {
     kSurfaceLog.printf("out of memory for a %d x %d surface", width, height);
     return nullptr;
