@@ -89,8 +89,11 @@ void TMainForm::actGoExecute() {
   Queue.OnJobEnded = nullptr;
   finishing.reset();
   ShowListSelectionAlways(true);
-  // A frame of the last job that has not shown yet never does.
+  // A frame of the last job that has not shown yet never does; the picture keeps the last one it
+  // showed, and the idle program gives back the frames and the converter that made it.
   LiveFrames.Clear();
+  LiveFrame = {};
+  FreeLiveFrame();
   // The bar showed the run's position; with the run over nothing is previewed.
   tbPreview->SetMaxValue(100);
   tbPreview->SetValue(0);

@@ -38,8 +38,10 @@ bool FrameMailbox::Take(MailboxFrame& frame) {
 }
 
 void FrameMailbox::Clear() {
+  MailboxFrame released;  // freed outside the lock
   std::lock_guard lock(mutex_);
   full_ = false;
+  std::swap(released, latest_);
 }
 
 bool FrameMailbox::HasFrame() const {

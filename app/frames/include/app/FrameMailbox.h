@@ -33,7 +33,8 @@ class FrameMailbox {
   // Moves the latest frame into `frame` and empties the box; the buffer `frame` held is kept for
   // a later post, so a steady stream allocates nothing. False, `frame` untouched, when empty.
   bool Take(MailboxFrame& frame);
-  // Empties the box (a frame of a run that has ended must not show after it).
+  // Empties the box (a frame of a run that has ended must not show after it) and gives its
+  // buffer back: no frame comes until the next run or the next preview.
   void Clear();
   bool HasFrame() const;
 
