@@ -263,16 +263,27 @@ Child Spawn(const std::vector<std::string>& arguments, const std::vector<std::st
   return child;
 }
 
-// Voluntary context switches of all the process's threads: each is one sleep, so one wake-up.
-long WakeUps(pid_t pid) {
-  long total = 0;
+// Voluntary context switches of each of the process's threads: each is one sleep, so one wake-up.
+std::map<std::string, long> WakeUps(pid_t pid) {
+  std::map<std::string, long> counts;
   std::error_code error;
   for (const auto& task : std::filesystem::directory_iterator("/proc/" + std::to_string(pid) + "/task", error)) {
     std::ifstream status(task.path() / "status");
     std::string line;
     while (std::getline(status, line)) {
-      if (line.rfind("voluntary_ctxt_switches:", 0) == 0) total += std::atol(line.c_str() + 24);
+      if (line.rfind("voluntary_ctxt_switches:", 0) == 0) counts[task.path().filename()] = std::atol(line.c_str() + 24);
     }
+  }
+  return counts;
+}
+
+// The wake-ups between two counts: a thread that ended in between (the media libraries' loading
+// thread) takes its own out, and one that started counts whole.
+long WakeUpsBetween(const std::map<std::string, long>& before, const std::map<std::string, long>& after) {
+  long total = 0;
+  for (const auto& [thread, count] : after) {
+    const auto earlier = before.find(thread);
+    total += count - (earlier == before.end() ? 0 : earlier->second);
   }
   return total;
 }
@@ -477,9 +488,9 @@ int RunParent() {
     for (const RunFigures& run : ReadRuns(child)) walls.push_back(run.wallMs);
     // Settle: what start-up or the run left to do (a deferred free, the last repaint).
     usleep(500000);
-    const long before = WakeUps(child.pid);
+    const auto before = WakeUps(child.pid);
     sleep(unsigned(idleSeconds));
-    const long wakes = WakeUps(child.pid) - before;
+    const long wakes = WakeUpsBetween(before, WakeUps(child.pid));
     const Resident resident = ResidentOf(child.pid);
     child.End();
     const double wall = Median(walls);
