@@ -27,6 +27,10 @@ select=()
 no_repeats=error
 if [ -n "${TARNWICK_TEST_REGEX:-}" ]; then select=(-R "$TARNWICK_TEST_REGEX"); no_repeats=ignore; fi
 export TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1 suppressions=$PWD/tools/tsan.supp"
+# GLib's slice allocator hands blocks from thread to thread under locks the sanitizer cannot see,
+# so a block one decoder wrote and another got next looked like a race; through malloc it sees
+# each block freed and made anew.
+export G_SLICE=always-malloc
 ctest --test-dir build-tsan --output-on-failure -j"$test_jobs" -L '^core' --timeout 900 "${select[@]}"
 if [ "$repeat" -gt 0 ]; then
   # Each of those cases alone, so that the repeats spread over the cores, repeated inside its one
