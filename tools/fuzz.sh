@@ -36,7 +36,7 @@ fi
 work=$root/$build/run
 rm -rf "$work"
 mkdir -p "$work" "$root/$build/findings"
-export ASAN_OPTIONS=detect_leaks=1
+export ASAN_OPTIONS=detect_leaks=1:intercept_tls_get_addr=0  # as in tools/test.sh
 export LSAN_OPTIONS=suppressions=$root/tools/lsan.supp:print_suppressions=0
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 

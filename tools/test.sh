@@ -121,7 +121,10 @@ if wants asan; then
   step "each source file alone"
   python3 tools/check-units.py build-asan -j"$build_jobs" --unproven
   step "address+undefined sanitizer: every test"
-  ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 \
+  # The leak checker of Clang 14 misreads the dynamic TLS of libraries loaded at run time under
+  # Debian 12's C library and crashes at exit ("Tracer caught signal 11"): it is kept from
+  # tracking that TLS.
+  ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:intercept_tls_get_addr=0 \
     LSAN_OPTIONS=suppressions=$root/tools/lsan.supp:print_suppressions=0 \
     UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
     ctest --test-dir build-asan --output-on-failure -j"$test_jobs" --timeout 900 "${select[@]}"
