@@ -106,6 +106,10 @@ constexpr ChannelRow kChannels[] = {
 
 constexpr GstClockTime kRecount = 20 * GST_MSECOND;
 
+// Sound goes on in blocks of at least this length, a few codec frames each: every buffer costs
+// the branch a hand-over between threads and the job a call, whatever its length.
+constexpr GstClockTime kBlock = 100 * GST_MSECOND;
+
 // The framework's positions never name more channels than this.
 constexpr int kMostChannels = 64;
 
@@ -411,6 +415,7 @@ void InstanceInit(GTypeInstance* instance, gpointer) {
   // another without a gap. Only a jump beyond half a picture at 25 per second starts the count
   // again.
   gst_audio_decoder_set_tolerance(decoder, kRecount);
+  gst_audio_decoder_set_min_latency(decoder, kBlock);
   gst_audio_decoder_set_use_default_pad_acceptcaps(decoder, TRUE);
   element::AcceptTemplateCaps(GST_AUDIO_DECODER_SINK_PAD(decoder));
 }
