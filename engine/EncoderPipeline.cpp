@@ -7,6 +7,7 @@
 #include "engine/EncoderObject.h"
 #include "engine/LateLibraries.h"
 #include "framelayout/FrameLayout.h"
+#include "win32/Threads.h"
 
 int EncoderPipeline::ConverterThreadsFor(std::int32_t width, std::int32_t height) {
 #if defined(__SANITIZE_THREAD__)
@@ -21,7 +22,7 @@ int EncoderPipeline::ConverterThreadsFor(std::int32_t width, std::int32_t height
   constexpr int kMostConverterThreads = 4;
   const std::int64_t pixels = std::int64_t(std::max(width, 1)) * std::max(height, 1);
   const int wanted = int(std::min<std::int64_t>(kMostConverterThreads, pixels / kPixelsPerConverterThread));
-  const int cores = int(std::max(1u, std::thread::hardware_concurrency()));
+  const int cores = int(platform::UsableProcessors());
   return std::clamp(wanted, 1, std::max(1, cores - 1));
 #endif
 }

@@ -3,31 +3,21 @@
 #include "Pipeline.h"
 
 #include <gst/audio/audio.h>
-#include <sched.h>
 
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
-#include <thread>
 
 #include "BufferHandOver.h"
 #include "Discovery.h"
 #include "SourceFilter.h"
 #include "win32/Log.h"
+#include "win32/Threads.h"
 
 namespace dshow {
 
 namespace {
-
-// The processors this process may run on: a process confined to two of eight cores decodes on
-// threads for two, as the command line does.
-unsigned UsableCores() {
-  cpu_set_t set;
-  CPU_ZERO(&set);
-  if (sched_getaffinity(0, sizeof set, &set) == 0 && CPU_COUNT(&set) > 0) return unsigned(CPU_COUNT(&set));
-  return std::max(1u, std::thread::hardware_concurrency());
-}
 
 constexpr platform::Logger kPipelineLog("dshow");
 constexpr GstClockTime kStateTimeout = 20 * GST_SECOND;
@@ -167,7 +157,7 @@ HRESULT Pipeline::Build() {
     AM_MEDIA_TYPE type;
     pin->ConnectionMediaType(type);
     if (type.majortype == MajorType::Video) {
-      decoderThreads_ = DecoderThreadsFor(type.video.width, type.video.height, UsableCores());
+      decoderThreads_ = DecoderThreadsFor(type.video.width, type.video.height, platform::UsableProcessors());
     }
     const HRESULT result = BuildBranch(*pin, type.majortype);
     if (FAILED(result)) return result;

@@ -1,7 +1,10 @@
 // Threads, events, mutexes, critical sections and waits, on the real clock.
 #include <gtest/gtest.h>
+#include <pthread.h>
+#include <sched.h>
 
 #include <atomic>
+#include <thread>
 #include <vector>
 
 #include "win32/LastError.h"
@@ -262,6 +265,29 @@ TEST(Threads, UniqueHandleClosesOnce) {
     EXPECT_TRUE(moved);
   }
   EXPECT_EQ(WaitForSingleObject(raw, 0), WAIT_FAILED);  // closed
+}
+
+// Worker threads are counted from the processors the process may use, not from those the machine
+// has: confined to one or two of them, as under taskset, it counts one or two.
+TEST(Threads, UsableProcessorsFollowTheAffinity) {
+  cpu_set_t all;
+  CPU_ZERO(&all);
+  ASSERT_EQ(sched_getaffinity(0, sizeof all, &all), 0);
+  EXPECT_EQ(platform::UsableProcessors(), unsigned(CPU_COUNT(&all)));
+  std::vector<int> usable;
+  for (int cpu = 0; cpu < CPU_SETSIZE && usable.size() < 2; ++cpu)
+    if (CPU_ISSET(cpu, &all)) usable.push_back(cpu);
+  for (size_t count = 1; count <= usable.size(); ++count) {
+    unsigned counted = 0;
+    std::thread confined([&] {
+      cpu_set_t some;
+      CPU_ZERO(&some);
+      for (size_t i = 0; i < count; ++i) CPU_SET(usable[i], &some);
+      if (pthread_setaffinity_np(pthread_self(), sizeof some, &some) == 0) counted = platform::UsableProcessors();
+    });
+    confined.join();
+    EXPECT_EQ(counted, count);
+  }
 }
 
 }  // namespace

@@ -3,9 +3,9 @@
 
 #include <algorithm>
 #include <cmath>
-#include <thread>
 
 #include "win32/Log.h"
+#include "win32/Threads.h"
 
 namespace brisklet::decode {
 namespace {
@@ -64,8 +64,8 @@ bool DecodeSession::OpenTrack(Track& track, int streamIndex, double framesPerSec
   int result = context ? avcodec_parameters_to_context(context.get(), stream->codecpar) : AVERROR(ENOMEM);
   if (result >= 0) {
     context->pkt_timebase = stream->time_base;
-    // A conversion's pictures decode on the codec's own threads, half as many as the machine has
-    // cores: the conversion's own stages and the encoders' threads run beside them, and the
+    // A conversion's pictures decode on the codec's own threads, half as many as the process may
+    // use cores: the conversion's own stages and the encoders' threads run beside them, and the
     // command line's count (a thread more than the cores) kept them waiting for a core (720p
     // RealMedia: wall time 1.22 to 1.06 of the command line's; 1080p FLV 1.10 to 0.96; peak
     // memory a fifth lower). A preview decodes on one: worker threads hold pictures back, so it
@@ -74,7 +74,7 @@ bool DecodeSession::OpenTrack(Track& track, int streamIndex, double framesPerSec
 #if defined(__SANITIZE_THREAD__)
     context->thread_count = 1;
 #else
-    const int cores = int(std::max(1u, std::thread::hardware_concurrency()));
+    const int cores = int(platform::UsableProcessors());
     context->thread_count = previewing_ ? 1 : std::min(cores, std::max(2, cores / 2));
 #endif
     result = avcodec_open2(context.get(), codec, nullptr);

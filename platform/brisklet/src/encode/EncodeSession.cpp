@@ -7,11 +7,11 @@ extern "C" {
 
 #include <algorithm>
 #include <cmath>
-#include <thread>
 
 #include "framelayout/FrameLayout.h"
 #include "win32/ExportGuard.h"
 #include "win32/Log.h"
+#include "win32/Threads.h"
 
 namespace brisklet::encode {
 namespace {
@@ -62,7 +62,7 @@ int ConverterThreadsFor(int width, int height) {
   constexpr int kMostThreads = 4;
   const std::int64_t pixels = std::int64_t(std::max(width, 1)) * std::max(height, 1);
   const int wanted = int(std::min<std::int64_t>(kMostThreads, pixels / kPixelsPerThread));
-  const int cores = int(std::max(1u, std::thread::hardware_concurrency()));
+  const int cores = int(platform::UsableProcessors());
   return std::clamp(wanted, 1, std::max(1, cores - 1));
 #endif
 }

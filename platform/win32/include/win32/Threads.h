@@ -63,6 +63,10 @@ void DeleteCriticalSection(LPCRITICAL_SECTION section);
 
 namespace platform {
 
+// The processors this process may run on (its affinity), at least one: worker threads are counted
+// from it, so that a process confined to two of eight cores runs as on a two-core machine.
+unsigned UsableProcessors();
+
 // Starts a thread that runs body; otherwise as CreateThread.
 HANDLE CreateThread(std::function<DWORD()> body, DWORD creationFlags = 0, DWORD* threadId = nullptr);
 

@@ -1,4 +1,7 @@
 // Threads, events, mutexes, handles and the waits on them.
+#include <sched.h>
+
+#include <algorithm>
 #include <thread>
 
 #include "KernelObjects.h"
@@ -135,4 +138,11 @@ void Sleep(DWORD milliseconds) {
 void platform::UniqueHandle::reset(HANDLE handle) {
   if (*this) CloseHandle(handle_);
   handle_ = handle;
+}
+
+unsigned platform::UsableProcessors() {
+  cpu_set_t set;
+  CPU_ZERO(&set);
+  if (sched_getaffinity(0, sizeof set, &set) == 0 && CPU_COUNT(&set) > 0) return unsigned(CPU_COUNT(&set));
+  return std::max(1u, std::thread::hardware_concurrency());
 }
