@@ -47,9 +47,9 @@ Discovery Discover(const std::string& path);
 // For "deep-element-added": one thread per FFmpeg decoder, for a preroll that decodes a picture
 // or two.
 void UseOneDecoderThread(GstBin* bin, GstBin* child, GstElement* element, gpointer unused);
-// Decoder threads for pictures of this size, never more than the machine's cores. The decoders
+// Decoder threads for pictures of this size, never more than the cores given. The decoders
 // that hand their own pictures on (H.264) cost a thread the picture the codec holds for it (3 MB
-// at 1080p): four up to 720p, three at 1080p, two above. The framework's other FFmpeg decoders
+// at 1080p): four up to 1080p, two above. The framework's other FFmpeg decoders
 // keep a copy beside each (about 16 MB per thread at 1080p, 50 MB at 4K): two. Either way one
 // for every two 1080p pictures' worth of pixels where that is more (8K). One or two threads fall
 // behind a fast encoder from 720p on, as each picture waits for the one it refers to.
