@@ -216,22 +216,14 @@ void TspSkinImagesMenuPopupWindow::Hide(bool Selected) {
 }
 
 void TspSkinImagesMenuPopupWindow::HookApp() {
-  if (hooked_ || !Application) return;
-  savedOnMessage_ = Application->OnMessage;
-  Application->OnMessage = [this](MSG& msg, bool& handled) { NewAppMessage(msg, handled); };
-  hooked_ = true;
+  appHook_.Hook([this](MSG& msg, bool& handled) { NewAppMessage(msg, handled); });
 }
 
-void TspSkinImagesMenuPopupWindow::UnHookApp() {
-  if (!hooked_) return;
-  hooked_ = false;
-  if (Application) Application->OnMessage = std::move(savedOnMessage_);
-  savedOnMessage_ = nullptr;
-}
+void TspSkinImagesMenuPopupWindow::UnHookApp() { appHook_.UnHook(); }
 
 void TspSkinImagesMenuPopupWindow::NewAppMessage(MSG& Msg, bool& Handled) {
-  // Hide restores the saved handler, which replaces the hook running now: nothing of the hook is touched after.
-  TMessageEvent saved = savedOnMessage_;
+  // Hide lets go of the hook running now: nothing of the hook is touched after.
+  TMessageEvent saved = appHook_.Saved();
   if (ClosesGrid(Msg.message)) Hide(false);
   if (saved) saved(Msg, Handled);
 }

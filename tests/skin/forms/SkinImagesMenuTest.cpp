@@ -2,6 +2,7 @@
 // holds (capture, the application's message hook) when it goes.
 #include "SkinMenusTestSupport.h"
 #include "skin/data/WindowRecords.h"
+#include "skin/forms/FormMenuState.h"
 #include "skin/forms/SkinImagesMenu.h"
 #include "skintest/DrawSupport.h"
 #include "vcl/ImgList.h"
@@ -165,6 +166,40 @@ TEST_F(ImagesMenu, DestroyingTheOwnerOfAnOpenGridLeavesNoCaptureAndRestoresTheHo
   PostMessage(form->Handle(), WM_USER, 0, 0);
   Pump();
   EXPECT_TRUE(hookRan);
+  Application->OnMessage = nullptr;
+}
+
+// A form's menu hooks the application after the open grid did, and the grid closes first: the
+// form's menu keeps its keys, and once it lets go the program's own handler is back, never the
+// closed grid's hook.
+TEST_F(ImagesMenu, AMenuHookedOverTheOpenGridKeepsItsKeysWhenTheGridClosesFirst) {
+  int programMessages = 0;
+  Application->OnMessage = [&](MSG&, bool&) { ++programMessages; };
+  grid->Popup(200, 200);
+  ASSERT_NE(grid->PopupWindow(), nullptr);
+  ASSERT_TRUE(grid->PopupWindow()->Hooked());
+  TspFormMenuState formMenus;
+  int formKeys = 0;
+  formMenus.HookApp([&](MSG& message, bool& handled) {
+    if (message.message != WM_KEYDOWN) return;
+    ++formKeys;
+    handled = true;
+  });
+  grid->Hide();
+  ASSERT_EQ(grid->PopupWindow(), nullptr);
+  MSG key{};
+  key.message = WM_KEYDOWN;
+  bool handled = false;
+  Application->OnMessage(key, handled);
+  EXPECT_EQ(formKeys, 1) << "the menu still open lost its keys";
+  EXPECT_TRUE(handled);
+  formMenus.UnHookApp();
+  MSG other{};
+  other.message = WM_USER;
+  handled = false;
+  Application->OnMessage(other, handled);
+  EXPECT_EQ(programMessages, 1);
+  EXPECT_EQ(formKeys, 1);
   Application->OnMessage = nullptr;
 }
 

@@ -3,8 +3,9 @@
 // of (the application's message handler while a menu is open, the form's short-cut handler).
 #pragma once
 
-#include <memory>
+#include <utility>
 
+#include "skin/forms/AppMessageHook.h"
 #include "vcl/Forms.h"
 #include "vcl/Menus.h"
 
@@ -31,12 +32,12 @@ class TspFormMenuState {
 
   // `handler` stands in front of the application's message handler, at most once: a second menu
   // over the first keeps the one hook, since saving again would save the hook itself.
-  bool AppHooked() const { return appLink_ != nullptr; }
-  void HookApp(TMessageEvent handler);
-  // The application gets back the handler this hook stood in front of. Where another form's hook
-  // has stood in front of this one since, that hook stays, and this one passes every message on
-  // until that one lets go: hooks may go in any order without one dropping another's or coming back.
-  void UnHookApp();
+  bool AppHooked() const { return appHook_.Hooked(); }
+  void HookApp(TMessageEvent handler) { appHook_.Hook(std::move(handler)); }
+  // The application gets back the handler this hook stood in front of. Where another hook has
+  // stood in front of this one since, that hook stays, and this one passes every message on until
+  // that one lets go: hooks may go in any order without one dropping another's or coming back.
+  void UnHookApp() { appHook_.UnHook(); }
   // The application's own handler, when it had one, takes the message.
   void PassOnAppMessage(MSG& message, bool& handled) const;
 
@@ -51,13 +52,6 @@ class TspFormMenuState {
   bool mainMenuActive_ = false;
   TRect mainMenuRect_{};
   bool menuShortCut_ = false;
-  // While hooked: the form's handler and the one it stands in front of, shared with the callable
-  // the application holds.
-  struct AppLink {
-    TMessageEvent handler;
-    TMessageEvent saved;
-  };
-  struct AppHook;
-  std::shared_ptr<AppLink> appLink_;
+  TspAppMessageHook appHook_;
   TShortCutEvent oldFormShortCut_;
 };

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "skin/data/Forward.h"
+#include "skin/forms/AppMessageHook.h"
 #include "skin/forms/Forward.h"
 #include "vcl/Collection.h"
 #include "vcl/Controls.h"
@@ -60,7 +61,7 @@ class TspSkinImagesMenuPopupWindow : public TCustomControl {
 
   bool IsSkinned() const;
   int HoverIndex() const { return hover_; }
-  bool Hooked() const { return hooked_; }
+  bool Hooked() const { return appHook_.Hooked(); }
 
  protected:
   void CreateParams(TCreateParams& params) override;
@@ -77,8 +78,7 @@ class TspSkinImagesMenuPopupWindow : public TCustomControl {
 
   TspSkinImagesMenu* menu_;
   bool skinned_ = false;
-  TMessageEvent savedOnMessage_;
-  bool hooked_ = false;
+  TspAppMessageHook appHook_;
   TPoint newLT_{}, newRT_{}, newLB_{}, newRB_{};
   TRect itemsRect_{};
   TBitmap* picture_ = nullptr;
