@@ -77,13 +77,14 @@ const ActionSpec kActions[] = {
     {&TMainForm::actSetEndTime, "actSetEndTime", "actSetEndTime", "Alt+E", &TMainForm::actSetEndTimeExecute},
     {&TMainForm::actUp, "actUp", "", "Ctrl+Up", &TMainForm::actUpExecute},
     {&TMainForm::actDown, "actDown", "", "Ctrl+Down", &TMainForm::actDownExecute},
-    // The two dialogs a skin button opens get keys of their own, so that the keyboard reaches them too.
+    // The dialogs and the menu a skin button opens get keys of their own, so that the keyboard
+    // reaches them too.
     {&TMainForm::actAdvance, "actAdvance", "actDetailInput", "Ctrl+D", &TMainForm::actAdvanceExecute},
     {&TMainForm::actGo, "actGo", "Start Convert", "F9", &TMainForm::actGoExecute},
     {&TMainForm::actStop, "actStop", "Stop Convert", "F10", &TMainForm::actStopExecute},
     {&TMainForm::actSelectAll, "actSelectAll", "Select All", "Ctrl+A", &TMainForm::actSelectAllExecute},
     {&TMainForm::actEditTitleInfo, "actEditTitleInfo", "Edit Title Info", "Ctrl+T", &TMainForm::actEditTitleInfoExecute},
-    {&TMainForm::actEditProfile, "actEditProfile", "actEditProfile", "", &TMainForm::actEditProfileExecute},
+    {&TMainForm::actEditProfile, "actEditProfile", "actEditProfile", "Ctrl+P", &TMainForm::actEditProfileExecute},
     {&TMainForm::actPreview, "actPreview", "", "F5", &TMainForm::actPreviewExecute},
     {&TMainForm::actStopPreview, "actStopPreview", "Stop Preview", "F7", &TMainForm::actStopPreviewExecute},
     {&TMainForm::actPausePreview, "actPausePreview", "Pause Preview", "F6", &TMainForm::actPausePreviewExecute},
@@ -92,6 +93,7 @@ const ActionSpec kActions[] = {
      &TMainForm::actBuiltInDecoderModeExecute},
     {&TMainForm::actAllProfile, "actAllProfile", "测试所有Profiles", "Ctrl+Alt+A", &TMainForm::actAllProfileExecute},
     {&TMainForm::actOption, "actOption", "Option", "Ctrl+O", &TMainForm::actOptionExecute},
+    {&TMainForm::actShowMenu, "actShowMenu", "Menu", "Alt+M", &TMainForm::actShowMenuExecute},
 };
 
 // A skin button and the action its release runs; a null action pops up a menu instead.
@@ -201,6 +203,7 @@ void TMainForm::CreateMenus() {
   HelpPopupMenu = makeMenu("HelpPopupMenu");
   // The options lead the "Menu" button's commands: a menu is where the program shows a key.
   const std::vector<TMenuItem*> help = fill(HelpPopupMenu->Items(), {{"Options...", &TMainForm::actOption, ""},
+                                                                     {"Profile Editor...", &TMainForm::actEditProfile, ""},
                                                                      {"", nullptr, ""},
                                                                      {"", &TMainForm::actHelp, ""},
                                                                      {"", nullptr, ""},
@@ -208,8 +211,8 @@ void TMainForm::CreateMenus() {
                                                                      {"", &TMainForm::actSupport, ""},
                                                                      {"", nullptr, ""},
                                                                      {"", &TMainForm::actAbout, ""}});
-  mnuWeb = help[4];
-  mnuAbout = help[7];
+  mnuWeb = help[5];
+  mnuAbout = help[8];
 
   iPodMenuPopupMenu = makeMenu("iPodMenuPopupMenu");
   fill(iPodMenuPopupMenu->Items(), {{"Preview / Stop", &TMainForm::actPreview, ""},
@@ -345,6 +348,14 @@ void TMainForm::actEditTitleInfoExecute() {
 
 void TMainForm::actOptionExecute() {
   if (MainDialogs().options) MainDialogs().options(this);
+}
+
+void TMainForm::actShowMenuExecute() {
+  // Where a click on the button opens it: under the button, or at the window's corner in a skin
+  // without one.
+  const TspActiveSkinObject* button = DSF ? DSF->ObjectByName("Menu") : nullptr;
+  const TRect under = button ? DSF->ObjectRectToScreen(button->ObjectRect) : TRect{Left(), Top(), Left(), Top()};
+  HelpPopupMenu->Popup(int(under.left), int(under.bottom));
 }
 
 }  // namespace tarnwick

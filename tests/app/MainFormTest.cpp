@@ -733,6 +733,8 @@ TEST_F(MainWindow, EveryShortcutReachesItsAction) {
       {"actAllProfile", {'A', platform::host::kControl | platform::host::kAlt}},
       {"actAdvance", {'D', platform::host::kControl}},
       {"actOption", {'O', platform::host::kControl}},
+      {"actEditProfile", {'P', platform::host::kControl}},
+      {"actShowMenu", {'M', platform::host::kAlt}},
   };
   std::map<std::string, int> ran;
   for (int i = 0; i < form->ActionList->ActionCount(); ++i) {
@@ -818,6 +820,31 @@ TEST_F(MainWindow, MenusHoldTheirCommands) {
   EXPECT_EQ(options->Caption(), "Options...");
   EXPECT_EQ(options->Action(), form->actOption);
   EXPECT_EQ(ShortCutToText(options->ShortCut()), "Ctrl+O");
+  TMenuItem* profiles = form->HelpPopupMenu->Items()->Items(1);
+  EXPECT_EQ(profiles->Caption(), "Profile Editor...");
+  EXPECT_EQ(profiles->Action(), form->actEditProfile);
+  EXPECT_EQ(ShortCutToText(profiles->ShortCut()), "Ctrl+P");
+}
+
+// Alt+M opens the "Menu" button's pop-up under the button, where the keyboard chooses from it.
+TEST_F(MainWindow, AltMOpensTheMenuButtonsMenuUnderItForTheKeyboard) {
+  form->SetBounds(300, 200, form->Width(), form->Height());
+  host().PumpUntilIdle();
+  int edited = 0;
+  form->actEditProfile->OnExecute = [&](TObject*) { ++edited; };
+  form->lvFileList->SetFocus();
+  input().Key('M', platform::host::kAlt);
+  host().PumpUntilIdle();
+  const TRect button = ObjectRect("Menu");
+  const POINT under = Screen(int(button.left), int(button.bottom));
+  EXPECT_EQ(form->HelpPopupMenu->PopupPoint().x, under.x);
+  EXPECT_EQ(form->HelpPopupMenu->PopupPoint().y, under.y);
+  // It opens on its first item, the options; the profile editor is next.
+  for (UINT key : {UINT(VK_DOWN), UINT(VK_RETURN)}) {
+    input().Key(key);
+    host().PumpUntilIdle();
+  }
+  EXPECT_EQ(edited, 1);
 }
 
 TEST_F(MainWindow, HelpWebAndSupportGoThroughTheLauncher) {

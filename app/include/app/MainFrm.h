@@ -143,6 +143,8 @@ class TMainForm : public TAppForm {
   void actEditProfileExecute();
   void actEditTitleInfoExecute();
   void actOptionExecute();
+  // Opens the "Menu" button's pop-up under the button, for the keyboard.
+  void actShowMenuExecute();
   void edtOutputFolderChange();
 
   // The preview of the selected job, its trim markers and the per-job dialog over it
@@ -243,6 +245,7 @@ class TMainForm : public TAppForm {
   TAction* actBuiltInDecoderMode = nullptr;
   TAction* actAllProfile = nullptr;
   TAction* actOption = nullptr;
+  TAction* actShowMenu = nullptr;
 
   TspSkinPopupMenu* FileListPopupMenu = nullptr;
   TspSkinPopupMenu* HelpPopupMenu = nullptr;

@@ -253,7 +253,7 @@ TEST_F(X11Keyboard, TabReachesEveryInputOfEveryDialogAndEscapeClosesOnlyTheOpenL
 
     WhileShown(main, [&] { TOwnedComponent<tarnwick::TOutputSettingsForm>(TForm::Create<tarnwick::TOutputSettingsForm>(&main))->ShowModal(); },
                [&](TCustomForm& form) { Check(form, "Output Settings"); });
-    WhileShown(main, [&] { TOwnedComponent<tarnwick::TEditProfileForm>(TForm::Create<tarnwick::TEditProfileForm>(&main))->ShowModal(); },
+    WhileShown(main, Typed(main, "ctrl+p"),
                [&](TCustomForm& form) {
                  auto& editor = dynamic_cast<tarnwick::TEditProfileForm&>(form);
                  CheckPages(form, editor.pcFormats, "profile editor", [&] { editor.pcFormatsChange(editor.pcFormats); });
@@ -291,12 +291,12 @@ TEST_F(X11Keyboard, TabReachesEveryInputOfEveryDialogAndEscapeClosesOnlyTheOpenL
 }
 
 // What a user did before the main window stopped taking keys: the job's settings opened and
-// closed by keys, the profile editor's 3GP page, a codec chosen from its list, the bitrate list
-// opened and closed, the editor closed with Escape and its question answered with Alt+N. The
-// dialogs go while Alt is still down, and X sends its release to a window already gone: it must
-// not be lost, or every later key is an Alt combination and the main window answers none. Ctrl+S
-// afterwards opens the settings again. Alt+N is typed by a tool running beside the program, as a
-// user types it: a tool the program waits for would have every key queued before the question
+// closed by keys, the profile editor (Ctrl+P) on its 3GP page, a codec chosen from its list, the
+// bitrate list opened and closed, the editor closed with Escape and its question answered with
+// Alt+N. The dialogs go while Alt is still down, and X sends its release to a window already gone:
+// it must not be lost, or every later key is an Alt combination and the main window answers none.
+// Ctrl+S afterwards opens the settings again. Alt+N is typed by a tool running beside the program,
+// as a user types it: a tool the program waits for would have every key queued before the question
 // goes.
 TEST_F(X11Keyboard, AfterAQuestionAnsweredWithAltNTheMainWindowStillTakesKeys) {
   const std::string clip = Clip();
@@ -312,13 +312,6 @@ TEST_F(X11Keyboard, AfterAQuestionAnsweredWithAltNTheMainWindowStillTakesKeys) {
     auto active = [] { return ::Screen->ActiveForm(); };
     auto editor = [&] { return dynamic_cast<tarnwick::TEditProfileForm*>(active()); };
     auto panel = [&] { return dynamic_cast<tarnwick::T3GPPanel*>(editor()->Panel(pf3GP)); };
-    TTimer openEditor(nullptr);
-    openEditor.SetEnabled(false);
-    openEditor.SetInterval(10);
-    openEditor.SetOnTimer([&](TObject*) {
-      openEditor.SetEnabled(false);
-      main.actEditProfile->Execute();
-    });
     struct Step {
       const char* waitsFor;
       std::function<bool()> ready;
@@ -327,7 +320,7 @@ TEST_F(X11Keyboard, AfterAQuestionAnsweredWithAltNTheMainWindowStillTakesKeys) {
     const std::vector<Step> steps{
         {"the main window", [&] { return active() == &main; }, [&] { Tool({"xdotool", "key", "ctrl+s"}); }},
         {"the settings", [&] { return active() && active() != &main; }, [&] { Tool({"xdotool", "key", "Escape"}); }},
-        {"the main window again", [&] { return active() == &main; }, [&] { openEditor.SetEnabled(true); }},
+        {"the main window again", [&] { return active() == &main; }, [&] { Tool({"xdotool", "key", "ctrl+p"}); }},
         {"the profile editor", [&] { return editor() != nullptr; },
          [&] {
            tarnwick::TEditProfileForm& shown = *editor();
