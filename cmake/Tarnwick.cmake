@@ -64,27 +64,23 @@ if(CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
   endif()
 endif()
 
-# Warnings are errors by default only under the compilers the project is checked with (GCC 12,
-# Clang 14 and 15), so that a newer compiler's new warning never fails a user's build; CI and
-# developers' builds turn it on whatever the compiler.
-set(tarnwick_known_compiler OFF)
-if((CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_GREATER_EQUAL 12
-    AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
-   OR (CMAKE_CXX_COMPILER_ID STREQUAL "Clang" AND CMAKE_CXX_COMPILER_VERSION VERSION_GREATER_EQUAL 14
-       AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 16))
-  set(tarnwick_known_compiler ON)
-endif()
-option(TARNWICK_WERROR "Treat warnings in our code as errors" ${tarnwick_known_compiler})
+# Warnings are errors only where asked for (CI's builds, and a developer's with
+# -DTARNWICK_WERROR=ON): a user's or packager's build never fails on a compiler's new or false
+# warning.
+option(TARNWICK_WERROR "Treat warnings in our code as errors" OFF)
 
 set(TARNWICK_WARNING_FLAGS -Wall -Wextra -Wno-unused-parameter)
 if(TARNWICK_WERROR)
   list(APPEND TARNWICK_WARNING_FLAGS -Werror)
 endif()
-# GCC 12 raises false -Wrestrict alarms inside libstdc++'s std::string code when -O3 inlines it
-# (Release): GCC bug 105651, mended in GCC 13. Only there is the warning off.
-if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_GREATER_EQUAL 12
-   AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
-  list(APPEND TARNWICK_WARNING_FLAGS $<$<CONFIG:Release>:-Wno-restrict>)
+# GCC 12 raises false alarms inside libstdc++'s std::string and std::vector code once the optimiser
+# inlines it (-Wrestrict, GCC bug 105651, and its kin on bounds and string operations, mended in
+# GCC 13). Which unit trips them changes with the optimisation level, the fortify level and
+# precompiled headers (which lose the note that the standard headers are system headers), so they
+# are off at every level.
+if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
+  list(APPEND TARNWICK_WARNING_FLAGS -Wno-restrict -Wno-array-bounds -Wno-stringop-overflow
+       -Wno-stringop-overread)
 endif()
 
 # Precompiled standard headers: parsing them is most of a translation unit's compile time under
@@ -99,13 +95,6 @@ set(TARNWICK_PCH_HEADERS <algorithm> <atomic> <chrono> <cstdint> <cstring> <file
 if(TARNWICK_PCH)
   add_compile_options(-pthread)
 endif()
-# A precompiled header loses GCC 12's note that the standard headers are system headers, so the
-# false bounds alarms it raises in std::string code that -O3 inlines reach our code: off there.
-if(TARNWICK_PCH AND CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
-  list(APPEND TARNWICK_WARNING_FLAGS $<$<CONFIG:Release>:-Wno-array-bounds> $<$<CONFIG:Release>:-Wno-stringop-overflow>
-       $<$<CONFIG:Release>:-Wno-stringop-overread>)
-endif()
-
 # A library's units are mostly the same headers over again: compiled TARNWICK_UNITY_BATCH at a time
 # in one unit, a library builds in a fraction of the CPU time. Libraries join with
 # tarnwick_warnings(<target> UNITY); their files then share units, so a name in a file's anonymous

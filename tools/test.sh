@@ -100,8 +100,8 @@ bash tools/install-deps.sh
 
 if wants release; then
   step "Release build"
-  # Exactly what tools/run.sh builds for users: the release preset, from scratch.
-  cmake --preset release -B build-release
+  # What tools/run.sh builds for users, the release preset, from scratch, with warnings as errors.
+  cmake --preset release -B build-release -DTARNWICK_WERROR=ON
   cmake --build build-release -j"$build_jobs"
 fi
 
