@@ -6,6 +6,7 @@
 #include <optional>
 #include <system_error>
 
+#include "engine/DamagedFiles.h"
 #include "engine/ShippedData.h"
 #include "vcl/IniFiles.h"
 #include "vcl/Strings.h"
@@ -175,13 +176,10 @@ DecoderModeTableLoad LoadDecoderModeTable(TDecoderModeMap& map, const std::strin
   load.state = DecoderModeTableLoad::Restored;
   kDecoderModeMapLog.printf("%s is damaged (%s): the built-in table takes its place", path.c_str(), load.why.c_str());
   map.LoadBuiltIn();
-  const std::string keptAs = path + ".bad";
-  std::filesystem::rename(path, keptAs, error);
-  if (error) {
-    kDecoderModeMapLog.printf("%s could not be kept as %s: %s", path.c_str(), keptAs.c_str(), error.message().c_str());
-    return load;
-  }
-  load.keptAs = keptAs;
+  // Each damaged table is kept: an earlier one set aside is not replaced.
+  const KeptAside kept = KeepDamagedFile(path);
+  if (!kept) return load;
+  load.keptAs = kept.keptAs;
   std::string whyNotSaved;
   if (!map.SaveToFile(path, &whyNotSaved)) load.notSaved = whyNotSaved;
   return load;

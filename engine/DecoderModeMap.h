@@ -81,6 +81,6 @@ struct DecoderModeTableLoad {
 
 // Loads `path` into `map`. A missing file leaves the default mode 0 for every extension. A damaged
 // one (unreadable, or without a default mode from 0 to 3) gives the built-in table instead: the
-// file is renamed to `path` + ".bad" and the built-in table written in its place. Never shows
-// anything: the caller tells the user.
+// file is renamed to `path` + ".bad" (".bad2"... when that is taken) and the built-in table
+// written in its place. Never shows anything: the caller tells the user.
 DecoderModeTableLoad LoadDecoderModeTable(TDecoderModeMap& map, const std::string& path);

@@ -6,6 +6,7 @@
 #include <string>
 #include <system_error>
 
+#include "engine/DamagedFiles.h"
 #include "engine/ProfileFormats.h"
 #include "engine/ShippedData.h"
 #include "vcl/IniFiles.h"
@@ -23,6 +24,10 @@ constexpr platform::Logger kProfileManagerLog("engine");
 constexpr const char* kShippedProfiles = "Profiles/";
 
 bool HasProfileExtension(const fs::path& path) { return platform::EqualsIgnoreCase(path.extension().string(), ".pf"); }
+
+std::string FolderError(const std::error_code& error) {
+  return error == std::errc::not_a_directory ? std::string("it is not a folder") : error.message();
+}
 
 }  // namespace
 
@@ -68,29 +73,94 @@ void TProfileManager::Sort() {
 
 std::string TProfileManager::ScanProfiles() {
   skipped_.clear();
+  renamed_.clear();
   std::error_code error;
+  fs::directory_iterator it(Folder_, error);
+  if (error) {
+    // A missing folder is the caller's to make and fill; one that is there but unreadable is said.
+    if (error == std::errc::no_such_file_or_directory) return {};
+    const std::string why = FolderError(error);
+    kProfileManagerLog.printf("profiles folder %s cannot be read: %s", Folder_.c_str(), why.c_str());
+    return why;
+  }
   std::vector<std::string> files;
-  for (fs::directory_iterator it(Folder_, error), end; !error && it != end; it.increment(error)) {
+  for (fs::directory_iterator end; !error && it != end; it.increment(error)) {
     // Everything that matches, as a file search would give it: what cannot be read is reported below.
     if (HasProfileExtension(it->path())) files.push_back(it->path().filename().string());
+  }
+  std::string folderError;
+  if (error) {
+    folderError = FolderError(error);
+    kProfileManagerLog.printf("profiles folder %s read only in part: %s", Folder_.c_str(), folderError.c_str());
   }
   std::sort(files.begin(), files.end());
   for (const std::string& name : files) {
     const std::string path = Folder_ + name;
     ProfileFile file = LoadProfileFile(path);
-    switch (file.status) {
-      case ProfileFileStatus::Loaded: AddProfile(std::move(file.profile)); break;
-      case ProfileFileStatus::Unreadable:
-        kProfileManagerLog.printf("profile file %s cannot be read: the scan ends there", path.c_str());
-        return path;
-      case ProfileFileStatus::UnknownFormat:
-      case ProfileFileStatus::NotLoaded:
-        kProfileManagerLog.printf("profile file %s skipped: %s", path.c_str(), file.reason.c_str());
-        skipped_.push_back({path, file.reason});
-        break;
+    if (file.status == ProfileFileStatus::Loaded) {
+      if (file.namedAfterFile) renamed_.push_back({path, file.profile->ProfileName});
+      AddProfile(std::move(file.profile));
+      continue;
     }
+    // One file that cannot be read hides none of those after it.
+    kProfileManagerLog.printf("profile file %s skipped: %s", path.c_str(), file.reason.c_str());
+    skipped_.push_back({path, file.reason});
   }
-  return {};
+  return folderError;
+}
+
+TProfileManager::FolderRepair TProfileManager::SetAsideWhatIsNotAFolder() {
+  FolderRepair repair;
+  std::string folder = Folder_;
+  while (folder.size() > 1 && folder.back() == '/') folder.pop_back();
+  std::error_code error;
+  if (!fs::exists(fs::symlink_status(folder, error)) || fs::is_directory(fs::status(folder, error))) return repair;
+  const KeptAside kept = KeepDamagedFile(folder);
+  if (!kept) {
+    repair.error = kept.error;
+    return repair;
+  }
+  repair.keptAs = kept.keptAs;
+  fs::create_directories(folder, error);
+  if (error) repair.error = error.message();
+  return repair;
+}
+
+std::vector<TProfileManager::RestoredFile> TProfileManager::RestoreDamagedShippedProfiles() {
+  std::vector<RestoredFile> restored;
+  std::vector<SkippedFile> still;
+  for (SkippedFile& skipped : skipped_) {
+    const std::string name = fs::path(skipped.path).filename().string();
+    const char* shipped = ShippedFileText(kShippedProfiles + name);
+    if (!shipped || skipped.path != Folder_ + name) {
+      still.push_back(std::move(skipped));
+      continue;
+    }
+    const KeptAside kept = KeepDamagedFile(skipped.path);
+    if (!kept) {
+      skipped.reason += "; it could not be set aside for the default profile: " + kept.error;
+      still.push_back(std::move(skipped));
+      continue;
+    }
+    const platform::SaveResult saved = platform::SaveFileAtomically(skipped.path, shipped);
+    ProfileFile file = saved ? LoadProfileFile(skipped.path) : ProfileFile{};
+    if (file.status != ProfileFileStatus::Loaded) {
+      // Back where the user left it rather than a broken default beside a moved file.
+      std::error_code error;
+      fs::remove(skipped.path, error);
+      fs::rename(kept.keptAs, skipped.path, error);
+      skipped.reason += "; the default profile could not be written in its place: " +
+                        (saved ? file.reason : saved.error);
+      still.push_back(std::move(skipped));
+      continue;
+    }
+    kProfileManagerLog.printf("default profile %s restored; the damaged file is kept as %s", skipped.path.c_str(),
+                              kept.keptAs.c_str());
+    AddProfile(std::move(file.profile));
+    restored.push_back({skipped.path, skipped.reason, kept.keptAs});
+  }
+  skipped_ = std::move(still);
+  return restored;
 }
 
 std::vector<std::string> TProfileManager::SeedShippedProfiles() {
@@ -123,8 +193,11 @@ ProfileFile LoadProfileFile(const std::string& path) {
     TMemIniFile ini(path);
     profileName = ini.ReadString("ProfileCommon", "ProfileName", "Unknow");
     word = ini.ReadString("ProfileCommon", "VideoFormat", "");
-  } catch (const EIniFileException& exception) {
-    file.reason = "cannot read it: " + exception.Message;
+  } catch (const EIniFileException&) {
+    platform::IniDocument probe;
+    std::string why;
+    probe.LoadFile(path, &why);
+    file.reason = why == "is a folder" ? "it is a folder, not a profile file" : "it cannot be read: " + why;
     return file;
   }
   const ProfileFormatInfo* format = FindFormatByWord(word);
@@ -138,6 +211,11 @@ ProfileFile LoadProfileFile(const std::string& path) {
     file.status = ProfileFileStatus::NotLoaded;
     file.reason = "it does not load";
     return file;
+  }
+  // A blank name could not be told from another nor chosen: the file's own name stands in.
+  if (platform::TrimBlanks(profile->ProfileName).empty()) {
+    profile->ProfileName = fs::path(path).stem().string();
+    file.namedAfterFile = true;
   }
   file.status = ProfileFileStatus::Loaded;
   file.profile = std::move(profile);

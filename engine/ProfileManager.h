@@ -29,10 +29,11 @@ class TProfileManager {
   void DeleteProfile(std::int32_t index);
   void Clear();
   // Reads every "*.pf" entry of the folder (hidden ones and any case of the extension included)
-  // into the list; files of an unknown format or whose load fails are skipped and listed in
-  // Skipped() with the reason, for the caller to tell the user. A file that cannot be read at
-  // all ends the scan, keeping what was added: its path is returned for the caller to report;
-  // empty when the scan went through. The list is not emptied first.
+  // into the list. Entries that cannot be read (no permission, a folder of that name), of an
+  // unknown format or whose load fails are skipped, the scan going on past them, and listed in
+  // Skipped() with the reason, for the caller to tell the user. A profile with a blank name is
+  // listed under its file's name and in Renamed(). Returns why the folder itself cannot be read;
+  // empty when it was read or does not exist. The list is not emptied first.
   std::string ScanProfiles();
   struct SkippedFile {
     std::string path;
@@ -40,9 +41,33 @@ class TProfileManager {
   };
   // The files the last scan skipped, in name order.
   const std::vector<SkippedFile>& Skipped() const { return skipped_; }
+  struct RenamedFile {
+    std::string path;
+    std::string name;  // the name it is listed under
+  };
+  // The files of the last scan listed under their file's name.
+  const std::vector<RenamedFile>& Renamed() const { return renamed_; }
+  // When the folder's path names something that is not a folder (a file, a dangling link), sets
+  // it aside (DamagedFiles.h) so that a folder can be made there. Empty result when nothing
+  // was in the way.
+  struct FolderRepair {
+    std::string keptAs;  // where the entry in the way now is
+    std::string error;   // why it could not be moved or the folder made
+  };
+  FolderRepair SetAsideWhatIsNotAFolder();
   // Writes each shipped default profile whose file is missing into the folder and lists it; the
   // names of the files written. A write that fails is left out with a log line.
   std::vector<std::string> SeedShippedProfiles();
+  struct RestoredFile {
+    std::string path;    // the shipped profile's file, loaded again from the shipped text
+    std::string reason;  // what was wrong with the file found there
+    std::string keptAs;  // where the damaged file is kept
+  };
+  // Each file the last scan skipped that bears the name of a shipped default profile is set aside
+  // and the shipped profile written in its place and listed, so that no format loses its stock
+  // profile to damage. Such files leave Skipped(); those that cannot be set aside or written stay
+  // there, with the reason added.
+  std::vector<RestoredFile> RestoreDamagedShippedProfiles();
   // Negative, 0 or positive: format ascending, then ProfileName in byte order (case counts).
   static int CompareProfiles(const TVideoProfile& a, const TVideoProfile& b);
 
@@ -54,6 +79,7 @@ class TProfileManager {
   void Sort();
   std::string Folder_;
   std::vector<SkippedFile> skipped_;
+  std::vector<RenamedFile> renamed_;
 };
 
 // What reading one profile file gave.
@@ -68,6 +94,7 @@ struct ProfileFile {
   ProfileFileStatus status = ProfileFileStatus::Unreadable;
   std::unique_ptr<TVideoProfile> profile;  // set when Loaded
   std::string reason;                      // one line for the other states
+  bool namedAfterFile = false;             // Loaded with a blank ProfileName: named after the file
 };
 
 // Reads one .pf file into a profile of the class its VideoFormat names: the loader of

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 
 #include "engine/DecoderModeMap.h"
 #include "testsupport/TempDir.h"
@@ -187,13 +188,39 @@ TEST(TDecoderModeMap, TheBuiltInTableIsTheShippedFile) {
   }
 }
 
-// Where the damaged file cannot be set aside (a folder stands in the way), the built-in table is
-// still what the run uses and the file is left untouched.
-TEST(TDecoderModeMap, ADamagedTableThatCannotBeSetAsideStillGivesTheBuiltInOne) {
+// Each damaged table is kept: a second one does not replace the first one set aside, whatever
+// stands under that name.
+TEST(TDecoderModeMap, EachDamagedTableIsKeptBesideTheEarlierOnes) {
   testsupport::TempDir dir;
   const std::string path = dir / "DecoderMode.cfg";
+  std::filesystem::create_directories(path + ".bad2/inside");
+  for (const char* noise : {"first noise", "second noise"}) {
+    WriteFile(path, noise);
+    TDecoderModeMap map;
+    const DecoderModeTableLoad load = LoadDecoderModeTable(map, path);
+    EXPECT_EQ(load.state, DecoderModeTableLoad::Restored);
+    EXPECT_EQ(load.why, "it holds no default decoding mode");
+    EXPECT_GT(map.GetCount(), 0);
+  }
+  EXPECT_EQ(ReadFile(path + ".bad"), "first noise");
+  EXPECT_TRUE(std::filesystem::is_directory(path + ".bad2/inside"));
+  EXPECT_EQ(ReadFile(path + ".bad3"), "second noise");
+}
+
+// Where the damaged file cannot be set aside (a folder without write permission), the built-in
+// table is still what the run uses and the file is left untouched.
+TEST(TDecoderModeMap, ADamagedTableThatCannotBeSetAsideStillGivesTheBuiltInOne) {
+  testsupport::TempDir dir;
+  const std::string folder = dir / "locked";
+  const std::string path = folder + "/DecoderMode.cfg";
+  std::filesystem::create_directories(folder);
   WriteFile(path, "noise");
-  std::filesystem::create_directories(path + ".bad/inside");
+  std::filesystem::permissions(folder, std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
+  struct Unlock {
+    std::string folder;
+    ~Unlock() { std::filesystem::permissions(folder, std::filesystem::perms::owner_all); }
+  } unlock{folder};
+  if (std::ofstream(folder + "/probe")) GTEST_SKIP() << "this user writes into read-only folders (root)";
   TDecoderModeMap map;
   const DecoderModeTableLoad load = LoadDecoderModeTable(map, path);
   EXPECT_EQ(load.state, DecoderModeTableLoad::Restored);

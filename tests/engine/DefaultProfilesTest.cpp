@@ -10,6 +10,7 @@
 #include "engine/DecoderModeMap.h"
 #include "engine/ProfileFormats.h"
 #include "engine/ProfileManager.h"
+#include "engine/ShippedData.h"
 #include "engine/WmvRealProfiles.h"
 #include "testsupport/TempDir.h"
 #include "win32/Paths.h"
@@ -105,6 +106,16 @@ TEST(DefaultProfiles, FilesAreExactlyWhatTheProgramWrites) {
     copy->FileName.clear();
     ASSERT_TRUE(copy->Save(dir / "again.pf"));
     EXPECT_EQ(ReadFile(dir / "again.pf"), ReadFile(manager.GetProfile(i)->FileName)) << manager.GetProfile(i)->FileName;
+  }
+}
+
+TEST(DefaultProfiles, TheCompiledInCopiesAreTheShippedBytes) {
+  // Put back into a damaged or emptied folder, they must read as the files the program came with:
+  // CR LF line ends included.
+  ASSERT_FALSE(ShippedFiles().empty());
+  for (const ShippedFile& file : ShippedFiles()) {
+    SCOPED_TRACE(file.name);
+    EXPECT_EQ(file.text, ReadFile(platform::ProgramFolder() + file.name));
   }
 }
 

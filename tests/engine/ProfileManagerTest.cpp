@@ -2,9 +2,11 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 
 #include "engine/CodecEngineProfiles.h"
 #include "engine/ProfileManager.h"
+#include "engine/ShippedData.h"
 #include "testsupport/TempDir.h"
 #include "win32/LogCapture.h"
 #include "win32/Services.h"
@@ -12,6 +14,7 @@
 namespace {
 
 namespace fs = std::filesystem;
+using testsupport::ReadFile;
 using testsupport::WriteFile;
 
 class ProfileFolder : public ::testing::Test {
@@ -61,24 +64,85 @@ TEST_F(ProfileFolder, SameNameTwiceAndMissingNameAreListed) {
   EXPECT_EQ(Listed(manager), (std::vector<std::string>{"1:Twin", "1:Twin", "1:Unknow"}));
 }
 
-TEST_F(ProfileFolder, UnreadableFileEndsTheScanReportedToTheCallerAndKeepsWhatWasRead) {
+TEST_F(ProfileFolder, AnEntryThatCannotBeReadHidesNoneAfterIt) {
   Write("a.pf", "first", "AVI");
   fs::create_directory(dir / "b.pf");  // matches the search but cannot be read as a file
-  Write("c.pf", "never read", "AVI");
+  Write("c.pf", "after it", "AVI");
+  fs::create_directory(dir / "000.pf");  // sorts before every other file
   // The scan shows nothing itself: a message box here would stop a program without windows.
   platform::ScopedService<platform::RecordingMessageBox> boxes;
   platform::LogCapture log;
   TProfileManager manager(dir.path());
-  EXPECT_EQ(manager.ScanProfiles(), dir / "b.pf");
-  EXPECT_EQ(Listed(manager), (std::vector<std::string>{"1:first"}));
+  EXPECT_EQ(manager.ScanProfiles(), "") << "the folder itself was read";
+  EXPECT_EQ(Listed(manager), (std::vector<std::string>{"1:after it", "1:first"}));
   EXPECT_TRUE(boxes->calls.empty());
-  ASSERT_EQ(log.lines.size(), 1u);
-  EXPECT_NE(log.lines[0].find(dir / "b.pf"), std::string::npos) << log.lines[0];
-  Write("b2.pf", "second", "AVI");
-  fs::remove(dir / "b.pf");
-  manager.Clear();
-  EXPECT_EQ(manager.ScanProfiles(), "") << "a scan that went through reports nothing";
-  EXPECT_EQ(manager.GetCount(), 3);
+  ASSERT_EQ(manager.Skipped().size(), 2u);
+  EXPECT_EQ(manager.Skipped()[0].path, dir / "000.pf");
+  EXPECT_EQ(manager.Skipped()[1].path, dir / "b.pf");
+  EXPECT_EQ(manager.Skipped()[1].reason, "it is a folder, not a profile file");
+  EXPECT_EQ(log.lines.size(), 2u) << "one line for each";
+}
+
+TEST_F(ProfileFolder, AFileWithoutReadPermissionIsSkippedWithWhy) {
+  Write("a.pf", "locked", "AVI");
+  Write("b.pf", "after it", "MPEG");
+  fs::permissions(dir / "a.pf", fs::perms::none);
+  if (std::ifstream(dir / "a.pf")) GTEST_SKIP() << "this user reads files of mode 000 (root)";
+  TProfileManager manager(dir.path());
+  manager.ScanProfiles();
+  EXPECT_EQ(Listed(manager), (std::vector<std::string>{"2:after it"}));
+  ASSERT_EQ(manager.Skipped().size(), 1u);
+  EXPECT_EQ(manager.Skipped()[0].reason, "it cannot be read: Permission denied");
+}
+
+TEST_F(ProfileFolder, AFolderThatIsNotOneIsSaidAndSetAside) {
+  WriteFile(dir / "Profiles", "a file in the folder's place");
+  TProfileManager manager(dir / "Profiles/");
+  EXPECT_EQ(manager.ScanProfiles(), "it is not a folder");
+  const TProfileManager::FolderRepair repair = manager.SetAsideWhatIsNotAFolder();
+  EXPECT_EQ(repair.keptAs, dir / "Profiles.bad");
+  EXPECT_EQ(repair.error, "");
+  EXPECT_EQ(ReadFile(dir / "Profiles.bad"), "a file in the folder's place");
+  EXPECT_TRUE(fs::is_directory(dir / "Profiles"));
+  EXPECT_EQ(manager.ScanProfiles(), "");
+  EXPECT_EQ(manager.SetAsideWhatIsNotAFolder().keptAs, "") << "a folder stays";
+}
+
+TEST_F(ProfileFolder, ABlankNameIsReplacedByTheFilesName) {
+  WriteFile(dir / "Clip 1.pf", "[ProfileCommon]\r\nProfileName=  \r\nVideoFormat=AVI\r\n");
+  Write("b.pf", "named", "AVI");
+  TProfileManager manager(dir.path());
+  manager.ScanProfiles();
+  EXPECT_EQ(Listed(manager), (std::vector<std::string>{"1:Clip 1", "1:named"}));
+  ASSERT_EQ(manager.Renamed().size(), 1u);
+  EXPECT_EQ(manager.Renamed()[0].path, dir / "Clip 1.pf");
+  EXPECT_EQ(manager.Renamed()[0].name, "Clip 1");
+}
+
+TEST_F(ProfileFolder, ADamagedShippedProfileIsSetAsideAndPutBack) {
+  const ShippedFile* stock = nullptr;
+  for (const ShippedFile& file : ShippedFiles())
+    if (std::string(file.name).rfind("Profiles/", 0) == 0) stock = &file;
+  ASSERT_NE(stock, nullptr);
+  const std::string name = std::string(stock->name).substr(9);
+  WriteFile(dir / name, "noise");
+  WriteFile(dir / (name + ".bad"), "set aside before");
+  fs::create_directory(dir / "mine.pf");  // not a shipped name: stays skipped
+  TProfileManager manager(dir.path());
+  manager.ScanProfiles();
+  ASSERT_EQ(manager.Skipped().size(), 2u);
+  const auto restored = manager.RestoreDamagedShippedProfiles();
+  ASSERT_EQ(restored.size(), 1u);
+  EXPECT_EQ(restored[0].path, dir / name);
+  EXPECT_EQ(restored[0].reason, "it names no video format");
+  EXPECT_EQ(restored[0].keptAs, dir / (name + ".bad2")) << "the earlier one is kept too";
+  EXPECT_EQ(ReadFile(dir / (name + ".bad")), "set aside before");
+  EXPECT_EQ(ReadFile(dir / (name + ".bad2")), "noise");
+  EXPECT_EQ(ReadFile(dir / name), stock->text);
+  ASSERT_EQ(manager.GetCount(), 1);
+  EXPECT_EQ(manager.GetProfile(0)->FileName, dir / name);
+  ASSERT_EQ(manager.Skipped().size(), 1u);
+  EXPECT_EQ(manager.Skipped()[0].path, dir / "mine.pf");
 }
 
 TEST_F(ProfileFolder, MissingFolderScansNothing) {

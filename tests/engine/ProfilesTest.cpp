@@ -448,7 +448,7 @@ TEST_F(SaveToDefaultName, InterruptedSaveKeepsTheOldFileAndTheObject) {
   EXPECT_EQ(ReadFile(profiles + "Keep.pf"), before);
   EXPECT_EQ(FileCount(), 1u);
   // The reason is handed out for the user, and forgotten by the next save that succeeds.
-  EXPECT_EQ(avi.SaveError(), "Unable to write to " + profiles + "Renamed.pf");
+  EXPECT_EQ(avi.SaveError(), "Unable to write to " + profiles + "Renamed.pf: interrupted before the rename");
   ASSERT_TRUE(avi.Save(""));
   EXPECT_EQ(avi.SaveError(), "");
 }

@@ -185,8 +185,8 @@ void TMemIniFile::DeleteKey(const std::string& section, const std::string& ident
 }
 
 void TMemIniFile::UpdateFile() {
-  if (!platform::SaveFileAtomically(fileName_, document_.Serialize())) {
-    throw EIniFileException("Unable to write to " + fileName_);
+  if (const platform::SaveResult saved = platform::SaveFileAtomically(fileName_, document_.Serialize()); !saved) {
+    throw EIniFileException("Unable to write to " + fileName_ + ": " + saved.error);
   }
 }
 
