@@ -1,6 +1,7 @@
 // The profile editor, built in code: its pages, list, buttons and the commit that stores edits.
 #include "app/EditProfileFrm.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <system_error>
@@ -442,7 +443,17 @@ void TEditProfileForm::pcFormatsChange(TObject*) {
 void TEditProfileForm::cbProfilesChange(TObject*) {
   const int index = cbProfiles->ItemIndex();
   const std::string text = index >= 0 ? cbProfiles->Items()->Strings(index) : std::string();
+  const bool wasNew = newProfileMode_;
   CommitEdits();
+  if (editsKept_) {
+    // The edits were not stored: they stay in view instead of the chosen profile.
+    newProfileMode_ = wasNew;
+    auto onChange = cbProfiles->OnChange;
+    cbProfiles->OnChange = nullptr;
+    cbProfiles->SetItemIndex(std::max(selectedIndex_, 0));
+    cbProfiles->OnChange = onChange;
+    return;
+  }
   const TProfileFormat format = SheetFormat(pcFormats->ActivePageIndex());
   lastNames_[format] = text;
   if (listStale_) {
@@ -455,16 +466,19 @@ void TEditProfileForm::cbProfilesChange(TObject*) {
 }
 
 bool TEditProfileForm::CommitEdits() {
+  editsKept_ = false;
   if (!editingEnabled_) return true;
   std::unique_ptr<TVideoProfile> edited = ProfileFromControls();
   if (!edited) {
     newProfileMode_ = false;
     return true;
   }
-  auto storedNamed = [this](const std::string& name, const TVideoProfile* except) -> TVideoProfile* {
+  // Only a profile of the same format is ever replaced: one of another format with the same name
+  // keeps its file, the new one taking a file name of its own beside it.
+  auto storedNamed = [this, format = edited->Format](const std::string& name, const TVideoProfile* except) -> TVideoProfile* {
     for (int i = 0; i < Manager().GetCount(); ++i) {
       TVideoProfile* profile = Manager().GetProfile(i);
-      if (profile && profile != except && profile->ProfileName == name) return profile;
+      if (profile && profile != except && profile->Format == format && profile->ProfileName == name) return profile;
     }
     return nullptr;
   };
@@ -477,7 +491,7 @@ bool TEditProfileForm::CommitEdits() {
     if (!Ask(Formatted("Do You Want To Save Profile:\n%s?", edited->ProfileName))) return false;
     std::vector<TVideoProfile*> replaced;
     if (TVideoProfile* same = storedNamed(edited->ProfileName, nullptr)) {
-      if (!Ask(overwrite)) return false;
+      if (!Ask(overwrite)) return KeepEdits();
       replaced.push_back(same);
     }
     return StoreProfile(std::move(edited), replaced);
@@ -486,7 +500,12 @@ bool TEditProfileForm::CommitEdits() {
   TVideoProfile* stored = ListProfile(selectedIndex_);
   if (!stored || edited->IsEqual(*stored)) return true;
   if (IsBlankProfileName(edited->ProfileName)) return RefuseBlankName();
-  if (!Ask(Formatted("Profile:%s\n has been modified ,Do you want to save it?", edited->ProfileName))) return false;
+  std::string question = Formatted("Profile:%s\n has been modified ,Do you want to save it?", edited->ProfileName);
+  if (edited->ProfileName != stored->ProfileName) {
+    question += "\nIt is renamed from \"" + stored->ProfileName + "\": the file " + stored->FileName +
+                " goes, and the profile is stored under its new name.";
+  }
+  if (!Ask(question)) return false;
   bool listed = false;
   for (int i = 0; i < Manager().GetCount(); ++i) listed = listed || Manager().GetProfile(i) == stored;
   if (!listed) return true;
@@ -494,15 +513,20 @@ bool TEditProfileForm::CommitEdits() {
   // Renamed onto another stored profile: one entry and one file of that name are to remain.
   if (edited->ProfileName != stored->ProfileName) {
     if (TVideoProfile* other = storedNamed(edited->ProfileName, stored)) {
-      if (!Ask(overwrite)) return false;
+      if (!Ask(overwrite)) return KeepEdits();
       replaced.push_back(other);
     }
   }
   return StoreProfile(std::move(edited), replaced);
 }
 
-bool TEditProfileForm::RefuseBlankName() const {
+bool TEditProfileForm::RefuseBlankName() {
   AppMessageBox(kBlankNameRefused, kProductName, MB_OK | MB_ICONEXCLAMATION);
+  return KeepEdits();
+}
+
+bool TEditProfileForm::KeepEdits() {
+  editsKept_ = true;
   return false;
 }
 
@@ -520,7 +544,7 @@ bool TEditProfileForm::StoreProfile(std::unique_ptr<TVideoProfile> profile,
   if (!profile->Save("")) {
     AppMessageBox("Profile:" + profile->ProfileName + "\n could not be saved:\n" + profile->SaveError(), kProductName,
                   MB_OK | MB_ICONINFORMATION);
-    return false;
+    return KeepEdits();
   }
   for (TVideoProfile* old : replaced) {
     for (TVideoProfile*& item : listProfiles_) {
@@ -561,8 +585,10 @@ void TEditProfileForm::NewProfile(TProfileFormat format) {
 
 void TEditProfileForm::btnSaveClick(TObject*) {
   const bool wasNew = newProfileMode_;
-  if (!CommitEdits() && IsBlankProfileName(edtName->Text())) {
-    // Refused for its name: the edits stay for the user to name them and save again.
+  CommitEdits();
+  if (editsKept_) {
+    // Not stored (a refused name, a declined overwrite, a failed write): the edits stay for the
+    // user to rename them and save again.
     newProfileMode_ = wasNew;
     if (edtName->CanFocus()) edtName->SetFocus();
     return;
@@ -581,10 +607,13 @@ void TEditProfileForm::btnSaveAsClick(TObject*) {
 void TEditProfileForm::btnDeleteProfileClick(TObject*) {
   if (!CommitEdits()) return;
   const std::string name = edtName->Text();
+  const TProfileFormat format = SheetFormat(pcFormats->ActivePageIndex());
   int confirmed = -1;
   for (int i = 0; i < Manager().GetCount() && confirmed < 0; ++i) {
     TVideoProfile* profile = Manager().GetProfile(i);
-    if (profile && profile->ProfileName == name && Ask(Formatted("Do you want delete profile:\n%s?", name))) {
+    // A profile of another format with the same name is not the one on this page.
+    if (profile && profile->Format == format && profile->ProfileName == name &&
+        Ask(Formatted("Do you want delete profile:\n%s?", name))) {
       confirmed = i;
     }
   }

@@ -187,6 +187,12 @@ TMainForm::TMainForm(TComponent* owner) : TAppForm(owner) {
   }
   std::error_code error;
   std::filesystem::create_directories(platform::DataFolder() + "Logs", error);
+  {
+    // Chosen once the output folder is made, which on a fresh home is the videos folder the dialog
+    // starts in. Once a file is chosen, the dialog starts beside it for the rest of the session.
+    TIniFile ini(LastSettingsFileName());
+    OpenDialog->InitialDir = AddFilesStartFolder(ReadLastText(ini, "AddFilesFolder"));
+  }
 
   // 7. Long hints show in the hint line.
   ShowApplicationHint();
@@ -420,11 +426,6 @@ void TMainForm::CreateTimersAndDialogs() {
 
   OpenDialog = new TOpenDialog(this);
   OpenDialog->SetName("OpenDialog");
-  {
-    // Once a file is chosen, the dialog starts beside it for the rest of the session.
-    TIniFile ini(LastSettingsFileName());
-    OpenDialog->InitialDir = AddFilesStartFolder(ReadLastText(ini, "AddFilesFolder"));
-  }
   SaveDialog = new TSaveDialog(this);
   SaveDialog->SetName("SaveDialog");
   SaveDialog->Filter = "JPEG Files(*.jpg)|*.jpg|BMP Files(*.bmp)|*.bmp";

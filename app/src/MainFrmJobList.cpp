@@ -152,6 +152,9 @@ void TMainForm::lvFileListSelectItem(TListItem* item, bool selected) {
       cbOutputProfile->SetItemIndex(-1);
     } else if (selected && item) {
       TConvertJob* job = Job(rows.front());
+      // A job whose profile is none of the listed ones shows none, never the last one shown,
+      // which may be of another format.
+      cbOutputProfile->SetItemIndex(-1);
       for (int i = 0; job && job->GetProfile() && i < int(comboProfiles_.size()); ++i)
         if (comboProfiles_[size_t(i)]->IsEqual(*job->GetProfile())) {
           cbOutputProfile->SetItemIndex(i);

@@ -12,6 +12,7 @@
 #include "engine/WmvLists.h"
 #include "skin/data/SkinData.h"
 #include "vcl/Strings.h"
+#include "win32/IniDocument.h"
 #include "win32/Windows.h"
 
 namespace tarnwick {
@@ -26,6 +27,23 @@ std::string SkippedProfilesText(const std::vector<TProfileManager::SkippedFile>&
   for (const TProfileManager::SkippedFile& file : skipped) text += "\n" + file.path + ": " + file.reason;
   return text;
 }
+
+// Everything the profiles folder gave to say at start-up, in one message: each file once, with
+// its path and what was wrong.
+struct ProfilesReport {
+  std::vector<std::string> paragraphs;
+  bool trouble = false;
+
+  void Add(std::string text, bool isTrouble = true) {
+    paragraphs.push_back(std::move(text));
+    trouble = trouble || isTrouble;
+  }
+  std::string Text() const {
+    std::string text;
+    for (const std::string& paragraph : paragraphs) text += (text.empty() ? "" : "\n\n") + paragraph;
+    return text;
+  }
+};
 
 std::string RestoredTableText(const DecoderModeTableLoad& table) {
   const std::string path = DecoderModeFileName();
@@ -99,20 +117,62 @@ TStringList* TResourceForm::cbRealAudioFormat() {
 }
 
 bool TResourceForm::LoadSkin(TspSkinData* skin, const char* fileName) {
-  return skin->LoadFromFile(skinFolder_ + fileName);
+  const std::string path = skinFolder_ + fileName;
+  if (skin->LoadFromFile(path)) return true;
+  // A missing file is said by start-up as such; one that is there but did not load is damaged.
+  platform::IniDocument probe;
+  std::string why;
+  const platform::IniDocument::LoadStatus status = probe.LoadFile(path, &why);
+  if (status == platform::IniDocument::LoadStatus::Unreadable) {
+    damagedSkins_.push_back({path, "it cannot be read: " + why});
+  } else if (status == platform::IniDocument::LoadStatus::Loaded) {
+    damagedSkins_.push_back({path, "it lacks a section that every skin has"});
+  }
+  return false;
 }
 
-bool TResourceForm::LoadMainSkin() { return LoadSkin(MainSkinData, "MainSkin.ini"); }
+bool TResourceForm::LoadMainSkin() {
+  if (!LoadSkin(MainSkinData, "MainSkin.ini")) return false;
+  // Without these the main window would have no caption, tool bar or Convert button: the
+  // built-in look, which has them all, is better than a skin that lost them.
+  for (const char* object : {"Caption", "Add Files", "Go"}) {
+    if (MainSkinData->GetIndex(object) >= 0) continue;
+    damagedSkins_.push_back({skinFolder_ + "MainSkin.ini", std::string("it holds no \"") + object + "\" object"});
+    MainSkinData->ClearSkin();
+    return false;
+  }
+  return true;
+}
 bool TResourceForm::LoadFormSkin() { return LoadSkin(FormSkinData, "Skin.ini"); }
 
 void TResourceForm::LoadProfilesAndLists() {
-  const std::string unreadable = profileManager_->ScanProfiles();
-  if (!unreadable.empty()) AppMessageBox("Failed to read the Profiles file:\n" + unreadable, kProductName, MB_ICONHAND | MB_OK);
-  if (!profileManager_->Skipped().empty()) AppMessageBox(SkippedProfilesText(profileManager_->Skipped()), kProductName, MB_OK | MB_ICONEXCLAMATION);
+  TProfileManager& manager = *profileManager_;
+  const std::string& folder = manager.Folder();
+  ProfilesReport report;
+  const TProfileManager::FolderRepair repair = manager.SetAsideWhatIsNotAFolder();
+  if (!repair.keptAs.empty()) {
+    report.Add("The profiles folder " + folder + " was not a folder.\nWhat was there is kept as " + repair.keptAs +
+               (repair.error.empty() ? "." : "; the folder could not be made: " + repair.error + "."));
+  } else if (!repair.error.empty()) {
+    report.Add("The profiles folder " + folder + " is not a folder and could not be set aside: " + repair.error + ".");
+  }
+  const std::string unreadable = manager.ScanProfiles();
+  if (!unreadable.empty()) report.Add("The profiles folder " + folder + " cannot be read: " + unreadable + ".");
+  const std::vector<TProfileManager::RestoredFile> restored = manager.RestoreDamagedShippedProfiles();
+  for (const TProfileManager::RestoredFile& file : restored) {
+    report.Add("The default profile file " + file.path + " is damaged (" + file.reason +
+               ").\nThe shipped profile is put back in its place; the damaged file is kept as " + file.keptAs + ".");
+  }
+  if (!manager.Skipped().empty()) report.Add(SkippedProfilesText(manager.Skipped()));
+  for (const TProfileManager::RenamedFile& file : manager.Renamed()) {
+    report.Add("The profile file " + file.path + " gives its profile no name: it is listed as \"" + file.name + "\".");
+  }
   // Never left without a profile to convert with.
-  if (profileManager_->GetCount() == 0 && !profileManager_->SeedShippedProfiles().empty()) {
-    AppMessageBox("No profile was found in " + profileManager_->Folder() + ".\nThe default profiles have been put back there.",
-                  kProductName, MB_OK | MB_ICONINFORMATION);
+  if (manager.GetCount() == 0 && !manager.SeedShippedProfiles().empty()) {
+    report.Add("No profile was found in " + folder + ".\nThe default profiles have been put back there.", false);
+  }
+  if (!report.paragraphs.empty()) {
+    AppMessageBox(report.Text(), kProductName, MB_OK | (report.trouble ? MB_ICONEXCLAMATION : MB_ICONINFORMATION));
   }
   // A missing table leaves the default mode 0 for every extension.
   const DecoderModeTableLoad table = LoadDecoderModeTable(GlobalDecoderModeMap, DecoderModeFileName());

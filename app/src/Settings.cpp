@@ -1,7 +1,11 @@
 // The remembered-settings table and its typed reads and writes.
 #include "app/Settings.h"
 
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <stdexcept>
 #include <system_error>
 
@@ -45,6 +49,22 @@ void RewriteWithoutNoise(const std::string& path) {
   kSettingsLog.printf("%s held lines that are not settings: written again from its settings", path.c_str());
   if (const platform::SaveResult saved = platform::SaveFileAtomically(path, text); !saved)
     throw EIniFileException("Unable to write to " + path + ".");
+}
+
+// A refused write of the settings was shown in this run: the next ones only leave a log line.
+bool settingsWriteFailureShown = false;
+
+// Why `path` cannot be written: its present contents are saved again, which never loses the old
+// file. Empty when that went through (the refusal was of a value, not of the file).
+std::string WhyUnwritable(const std::string& path) {
+  std::error_code error;
+  const bool exists = std::filesystem::exists(path, error);
+  std::ifstream in(path, std::ios::binary);
+  if (exists && !in) return std::string("it cannot be read: ") + std::strerror(errno);
+  std::ostringstream contents;
+  if (in) contents << in.rdbuf();
+  const platform::SaveResult saved = platform::SaveFileAtomically(path, contents.str());
+  return saved ? std::string() : saved.error;
 }
 
 }  // namespace
@@ -135,9 +155,18 @@ bool WriteLastSettingsGuarded(const std::function<void(TIniFile& ini)>& write) {
     return true;
   } catch (const Exception& error) {
     kSettingsLog.printf("settings not saved: %s", error.Message.c_str());
-    if (Application) Application->ShowException(error);
+    if (settingsWriteFailureShown) return false;
+    settingsWriteFailureShown = true;
+    std::string text = error.Message;
+    if (const std::string why = WhyUnwritable(LastSettingsFileName()); !why.empty()) {
+      if (!text.empty() && text.back() == '.') text.pop_back();
+      text += ": " + why + ".";
+    }
+    if (Application) Application->ShowException(Exception(text));
   }
   return false;
 }
+
+void ForgetSettingsWriteFailure() { settingsWriteFailureShown = false; }
 
 }  // namespace tarnwick

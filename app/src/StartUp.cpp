@@ -9,6 +9,7 @@
 #include "app/MainFrm.h"
 #include "app/ProgramServices.h"
 #include "app/ResourceFrm.h"
+#include "app/Settings.h"
 #include "bitmap32/Library.h"
 #include "engine/LateLibraries.h"
 #include "ex/ExThemes.h"
@@ -47,16 +48,20 @@ const Step kSteps[] = {
 };
 
 // Without its skin the main window has no tool bar and no Convert button, which a user could not
-// tell from a fault of theirs: it is said on screen, and start-up goes on in the plain look.
-void ReportMissingSkin(const std::string& skinFolder) {
-  std::string missing;
+// tell from a fault of theirs: a missing or damaged skin is said on screen, and start-up goes on
+// in the plain look.
+void ReportSkinTrouble(const std::string& skinFolder, const TResourceForm& holder) {
+  std::string missing, damaged;
   for (const char* name : {"MainSkin.ini", "Skin.ini"}) {
     if (!FileExists(skinFolder + name)) missing += "\n" + skinFolder + name;
   }
-  if (missing.empty()) return;
-  AppMessageBox("The program's skin is missing:" + missing +
-                    "\n\nThe windows show without it. Build or install the program again to restore it.",
-                kProductName, MB_ICONWARNING | MB_OK);
+  for (const TResourceForm::DamagedSkin& skin : holder.DamagedSkins()) damaged += "\n" + skin.path + ": " + skin.reason;
+  if (missing.empty() && damaged.empty()) return;
+  std::string text;
+  if (!missing.empty()) text += "The program's skin is missing:" + missing;
+  if (!damaged.empty()) text += (text.empty() ? "" : "\n\n") + std::string("The program's skin is damaged:") + damaged;
+  AppMessageBox(text + "\n\nThe windows show without it. Build or install the program again to restore it.", kProductName,
+                MB_ICONWARNING | MB_OK);
 }
 
 // Steps 1 to 9: the main window exists and the splash is gone. The services come once the dialog
@@ -89,7 +94,7 @@ TMainForm* StartUp(const std::string& skinFolder, const StartUpHooks& hooks,
   cover->Close();
   cover->Free();
   Screen->SetCursor(crDefault);
-  ReportMissingSkin(skinFolder);
+  ReportSkinTrouble(skinFolder, *ResourceForm);
   return mainForm;
 }
 
@@ -130,6 +135,7 @@ void ShowEndingException(const std::exception& error) {
 
 int RunProgram(const std::string& skinFolder, const StartUpHooks& hooks) {
   int status = 0;
+  ForgetSettingsWriteFailure();
   LibraryStartUp libraries;
   {
     ApplicationScope application;

@@ -224,6 +224,17 @@ TEST_F(AddingJobs, AddFilesStartsInTheVideosFolderThenWhereTheLastFileWasAcrossS
                                                      "\nAddFilesFolder=" + (home / "gone/") + "\n");
   newSession();
   EXPECT_EQ(startedIn(), home / "Videos/");
+
+  // A fresh home: the window makes the videos folder as its output folder, and the first Add
+  // starts there, not in the home folder.
+  form->Free();
+  std::filesystem::remove_all(home / "Videos");
+  std::filesystem::remove(LastSettingsFileName());
+  form = TForm::Create<TMainForm>(Application);
+  form->Show();
+  host().PumpUntilIdle();
+  EXPECT_TRUE(std::filesystem::is_directory(home / "Videos"));
+  EXPECT_EQ(startedIn(), home / "Videos/");
 }
 
 // The job list's context menu shows F2 and F3 beside its first two commands: the keys do them

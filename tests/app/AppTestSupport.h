@@ -11,6 +11,7 @@
 #include "app/CoverFrm.h"
 #include "app/MainFrm.h"
 #include "app/ResourceFrm.h"
+#include "app/Settings.h"
 #include "app/StartUp.h"
 #include "host/HeadlessHost.h"
 #include "host/HeadlessInput.h"
@@ -47,6 +48,10 @@ class ScopedEnvironment {
 
 class ProgramTest : public testsupport::GuiTest {
  protected:
+  void SetUp() override {
+    testsupport::GuiTest::SetUp();
+    tarnwick::ForgetSettingsWriteFailure();
+  }
   void TearDown() override {
     tarnwick::TCoverForm::OnPainted() = nullptr;
     testsupport::GuiTest::TearDown();

@@ -40,6 +40,14 @@ const std::string kSaveNew = "Do You Want To Save Profile:\n%s?";
 const std::string kOverwrite = "There is already a Profile having the same name of %s,\nDo you want to overwrite it?";
 const std::string kDelete = "Do you want delete profile:\n%s?";
 
+// The question of a modified profile whose name changed.
+std::string Renamed(const std::string& name, const std::string& from, const std::string& oldFile) {
+  std::string text = kModified;
+  text.replace(text.find("%s"), 2, name);
+  return text + "\nIt is renamed from \"" + from + "\": the file " + oldFile +
+         " goes, and the profile is stored under its new name.";
+}
+
 std::string Text(const std::string& pattern, const std::string& name) {
   std::string text = pattern;
   text.replace(text.find("%s"), 2, name);
@@ -193,11 +201,11 @@ TEST_F(ProfileEditor, ANewProfileWithAUsedNameAsksToOverwrite) {
   EXPECT_EQ(Asked(), (std::vector<std::string>{Text(kSaveNew, "AVI Two"), Text(kOverwrite, "AVI Two")}));
   ASSERT_EQ(Stored("AVI Two").size(), 1u);
   EXPECT_EQ(Reread<TAVIProfile>("AVI Two.pf")->VideoBitrate, 2000000) << "No stores nothing";
+  EXPECT_TRUE(form->NewProfileMode()) << "the new profile stays to be renamed or saved again";
+  EXPECT_EQ(form->edtName->Text(), "AVI Two");
+  EXPECT_EQ(form->AVIPanel->edtVideoBitrate->Value(), 3000);
 
   boxes->calls.clear();
-  form->NewProfile(pfAVI);
-  form->edtName->SetText("AVI Two");
-  form->AVIPanel->edtVideoBitrate->SetValue(3000);
   boxes->answers = {IDYES, IDYES};
   form->btnSaveClick(nullptr);
   EXPECT_EQ(boxes->calls.size(), 2u);
@@ -253,7 +261,7 @@ TEST_F(ProfileEditor, RenamingAModifiedProfileMovesItsFileOrAsksToOverwrite) {
   form->edtName->SetText("AVI Renamed");
   boxes->answers = {IDYES};
   form->btnSaveClick(nullptr);
-  EXPECT_EQ(Asked(), std::vector<std::string>{Text(kModified, "AVI Renamed")});
+  EXPECT_EQ(Asked(), std::vector<std::string>{Renamed("AVI Renamed", "AVI One", profiles + "AVI One.pf")});
   EXPECT_EQ(Files(), (std::vector<std::string>{"AVI Renamed.pf", "AVI Two.pf", "FLV One.pf", "MP4 One.pf"}));
   EXPECT_TRUE(Stored("AVI One").empty());
 
@@ -263,7 +271,8 @@ TEST_F(ProfileEditor, RenamingAModifiedProfileMovesItsFileOrAsksToOverwrite) {
   boxes->calls.clear();
   boxes->answers = {IDYES, IDNO};
   form->btnSaveClick(nullptr);
-  EXPECT_EQ(Asked(), (std::vector<std::string>{Text(kModified, "AVI Two"), Text(kOverwrite, "AVI Two")}));
+  EXPECT_EQ(Asked(), (std::vector<std::string>{Renamed("AVI Two", "AVI Renamed", profiles + "AVI Renamed.pf"),
+                                               Text(kOverwrite, "AVI Two")}));
   EXPECT_EQ(Stored("AVI Renamed").size(), 1u);
   EXPECT_EQ(Reread<TAVIProfile>("AVI Two.pf")->VideoBitrate, 2000000);
 
@@ -297,6 +306,69 @@ TEST_F(ProfileEditor, AFailedWriteShowsWhyAndKeepsTheStoredProfile) {
   EXPECT_EQ(Files().size(), 4u);
 }
 
+// A save never replaces nor deletes a profile of another format that has the same name: both are
+// kept, each in a file of its own.
+TEST_F(ProfileEditor, ANameOfAnotherFormatsProfileReplacesNothingOfThatFormat) {
+  const std::string mp4 = testsupport::ReadFile(profiles + "MP4 One.pf");
+  const std::string flv = testsupport::ReadFile(profiles + "FLV One.pf");
+  auto form = Open();
+  form->NewProfile(pfAVI);
+  form->edtName->SetText("MP4 One");
+  form->AVIPanel->edtVideoBitrate->SetValue(3000);
+  boxes->answers = {IDYES, IDYES};
+  form->btnSaveClick(nullptr);
+  EXPECT_EQ(Asked(), std::vector<std::string>{Text(kSaveNew, "MP4 One")}) << "no overwrite question";
+  ASSERT_EQ(Stored("MP4 One").size(), 2u);
+  EXPECT_EQ(testsupport::ReadFile(profiles + "MP4 One.pf"), mp4);
+  EXPECT_EQ(Reread<TAVIProfile>("MP4 One_1.pf")->VideoBitrate, 3000000);
+
+  // Renamed onto an FLV profile's name: moved, the FLV profile untouched.
+  boxes->calls.clear();
+  form->cbProfiles->SetItemIndex(form->cbProfiles->Items()->IndexOf("AVI One"));
+  form->cbProfilesChange(form->cbProfiles);
+  form->edtName->SetText("FLV One");
+  boxes->answers = {IDYES, IDYES};
+  form->btnSaveClick(nullptr);
+  EXPECT_EQ(Asked(), std::vector<std::string>{Renamed("FLV One", "AVI One", profiles + "AVI One.pf")});
+  EXPECT_EQ(testsupport::ReadFile(profiles + "FLV One.pf"), flv);
+  ASSERT_EQ(Stored("FLV One").size(), 2u);
+  EXPECT_EQ(Files(), (std::vector<std::string>{"AVI Two.pf", "FLV One.pf", "FLV One_1.pf", "MP4 One.pf", "MP4 One_1.pf"}));
+
+  // Delete on the AVI page asks about the AVI profile of that name only.
+  boxes->calls.clear();
+  boxes->answers = {IDYES};
+  form->btnDeleteProfileClick(nullptr);
+  EXPECT_EQ(Asked(), std::vector<std::string>{Text(kDelete, "FLV One")});
+  ASSERT_EQ(Stored("FLV One").size(), 1u);
+  EXPECT_EQ(Stored("FLV One")[0]->Format, pfFLV);
+  EXPECT_EQ(testsupport::ReadFile(profiles + "FLV One.pf"), flv);
+}
+
+// A new profile whose write fails keeps its settings in the editor, to be saved again.
+TEST_F(ProfileEditor, AFailedSaveOfANewProfileKeepsItsSettings) {
+  auto form = Open();
+  form->NewProfile(pfAVI);
+  form->edtName->SetText("Fresh");
+  form->AVIPanel->edtVideoBitrate->SetValue(3210);
+  boxes->answers = {IDYES, IDOK};
+  auto previous = platform::SetAtomicSaveHook([](platform::AtomicSaveStage, const std::string&) { return true; });
+  form->btnSaveClick(nullptr);
+  platform::SetAtomicSaveHook(previous);
+  ASSERT_EQ(boxes->calls.size(), 2u);
+  EXPECT_EQ(boxes->calls[1].text, "Profile:Fresh\n could not be saved:\nUnable to write to " + profiles +
+                                      "Fresh.pf: interrupted before the rename");
+  EXPECT_TRUE(Stored("Fresh").empty());
+  EXPECT_TRUE(form->NewProfileMode());
+  EXPECT_EQ(form->edtName->Text(), "Fresh");
+  EXPECT_EQ(form->AVIPanel->edtVideoBitrate->Value(), 3210);
+
+  boxes->calls.clear();
+  boxes->answers = {IDYES};
+  form->btnSaveClick(nullptr);
+  EXPECT_EQ(Asked(), std::vector<std::string>{Text(kSaveNew, "Fresh")});
+  EXPECT_EQ(Reread<TAVIProfile>("Fresh.pf")->VideoBitrate, 3210000);
+}
+
 // A name of blanks or dots would be stored as a hidden ".pf" in place of the stock file.
 TEST_F(ProfileEditor, ABlankNameIsRefusedWithAMessageAndTheStoredProfileStays) {
   const std::string refused =
@@ -324,7 +396,7 @@ TEST_F(ProfileEditor, ABlankNameIsRefusedWithAMessageAndTheStoredProfileStays) {
     form->edtName->SetText("MP4 Named");
     boxes->answers = {IDYES};
     form->btnSaveClick(nullptr);
-    EXPECT_EQ(Asked(), std::vector<std::string>{Text(kModified, "MP4 Named")});
+    EXPECT_EQ(Asked(), std::vector<std::string>{Renamed("MP4 Named", "MP4 One", profiles + "MP4 One.pf")});
     EXPECT_EQ(Files(), (std::vector<std::string>{"AVI One.pf", "AVI Two.pf", "FLV One.pf", "MP4 Named.pf"}));
   }
 

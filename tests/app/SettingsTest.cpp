@@ -33,7 +33,14 @@ class RefusedSaves {
   platform::AtomicSaveHook previous_;
 };
 
-class LastSettingsFile : public apptest::ProgramTest {};
+class LastSettingsFile : public apptest::ProgramTest {
+ protected:
+  std::vector<std::string> Told() const {
+    std::vector<std::string> texts;
+    for (const auto& call : boxes->calls) texts.push_back(call.text);
+    return texts;
+  }
+};
 
 TEST_F(LastSettingsFile, WithoutAFileEveryKeyReadsItsDefault) {
   testsupport::TempDir config;
@@ -119,7 +126,27 @@ TEST_F(LastSettingsFile, ARefusedWriteIsShownOnceAndLeavesTheOldFile) {
     }));
   }
   ASSERT_EQ(boxes->calls.size(), 1u);
-  EXPECT_EQ(boxes->calls[0].text, "Unable to write to " + LastSettingsFileName() + ".");
+  EXPECT_EQ(boxes->calls[0].text, "Unable to write to " + LastSettingsFileName() + ": interrupted before the rename.");
+  EXPECT_EQ(testsupport::ReadFile(LastSettingsFileName()), old);
+}
+
+// A file that cannot be written refuses every write of the session alike: said once each run,
+// however many windows and added files write to it.
+TEST_F(LastSettingsFile, AnUnwritableFileIsSaidOnceEachRun) {
+  const std::string old = "[LastSettings]\nPreviewMovie=0\n";
+  testsupport::WriteFile(LastSettingsFileName(), old);
+  RefusedSaves refused;
+  for (int run = 0; run < 2; ++run) {
+    SCOPED_TRACE(run);
+    boxes->calls.clear();
+    EXPECT_EQ(apptest::RunAndClose(ProgramSkinFolder(), [&](TMainForm&) {
+                for (int write = 0; write < 3; ++write)
+                  EXPECT_FALSE(WriteLastSettingsGuarded([](TIniFile& ini) { WriteLastYesNo(ini, "DisableAudio", true); }));
+              }),
+              0);
+    EXPECT_EQ(Told(), std::vector<std::string>{"Unable to write to " + LastSettingsFileName() +
+                                               ": interrupted before the rename."});
+  }
   EXPECT_EQ(testsupport::ReadFile(LastSettingsFileName()), old);
 }
 
@@ -158,7 +185,7 @@ TEST_F(LastSettingsFile, ARefusedWriteAtTheCloseIsShownAndWaitsForItsAnswer) {
   refused.reset();
   answer.SetEnabled(false);
   EXPECT_EQ(status, 0);
-  EXPECT_EQ(seen, std::vector<std::string>{"Unable to write to " + LastSettingsFileName() + "."});
+  EXPECT_EQ(seen, std::vector<std::string>{"Unable to write to " + LastSettingsFileName() + ": interrupted before the rename."});
   EXPECT_EQ(testsupport::ReadFile(LastSettingsFileName()), old);
 }
 

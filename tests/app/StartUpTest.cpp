@@ -2,9 +2,8 @@
 // that cannot be read, the services and the orderly end.
 #include <gtest/gtest.h>
 
-#include <filesystem>
-
 #include <algorithm>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -194,6 +193,40 @@ TEST_F(ProgramStartUp, AMissingSkinFileChangesNothingAndStartUpGoesOnSayingSo) {
   boxes->calls.clear();
   RunAndClose(tarnwick::ProgramSkinFolder(), [](TMainForm&) {});
   EXPECT_TRUE(boxes->calls.empty());
+}
+
+// A main skin that is there but damaged is said like a missing one, and the main window draws its
+// built-in look rather than a face without caption, tool bar or Convert button.
+TEST_F(ProgramStartUp, ADamagedMainSkinIsSaidAndTheBuiltInLookDrawn) {
+  const std::string whole = testsupport::ReadFile(tarnwick::ProgramSkinFolder() + "MainSkin.ini");
+  const size_t objects = whole.find("[SKINOBJECTS]");
+  ASSERT_NE(objects, std::string::npos);
+  struct Case {
+    const char* name;
+    std::string contents;
+    std::string why;
+  };
+  const Case cases[] = {
+      {"noise", std::string(700, '\x07') + "\x01\x02", "it lacks a section that every skin has"},
+      {"cut before its objects", whole.substr(0, objects), "it lacks a section that every skin has"},
+      {"objects emptied", whole.substr(0, objects) + "[SKINOBJECTS]\r\ncount=0\r\n[SKINCONTROLS]\r\ncount=0\r\n",
+       "it holds no \"Caption\" object"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    testsupport::TempDir skin;
+    std::filesystem::copy(tarnwick::ProgramSkinFolder(), skin.path(), std::filesystem::copy_options::recursive);
+    testsupport::WriteFile(skin / "MainSkin.ini", c.contents);
+    boxes->calls.clear();
+    EXPECT_EQ(RunAndClose(skin.path(), [&](TMainForm&) {
+                EXPECT_TRUE(ResourceForm->MainSkinData->Empty) << "the built-in look";
+                EXPECT_FALSE(ResourceForm->FormSkinData->Empty);
+              }),
+              0);
+    ASSERT_EQ(boxes->calls.size(), 1u);
+    EXPECT_EQ(boxes->calls[0].text, "The program's skin is damaged:\n" + (skin / "MainSkin.ini") + ": " + c.why +
+                                        "\n\nThe windows show without it. Build or install the program again to restore it.");
+  }
 }
 
 TEST_F(ProgramStartUp, HeadlessStartUpLeavesTheConsoleBoxTheClassicFileDialogAndTheTestsFakes) {

@@ -2,9 +2,13 @@
 // (once) and what is on disk afterwards, each case with the broken file as its fixture.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <algorithm>
+#include <cstdio>
 #include <filesystem>
 #include <functional>
+#include <iterator>
 #include <random>
 #include <string>
 #include <vector>
@@ -70,6 +74,27 @@ class StoredFiles : public apptest::ProgramTest {
     });
     return seen;
   }
+  // The profiles the program lists while it runs, as "format:name".
+  std::vector<std::string> Offered() {
+    std::vector<std::string> offered;
+    GlobalDecoderModeMap = TDecoderModeMap();
+    apptest::RunAndClose(ProgramSkinFolder(), [&](TMainForm&) {
+      const TProfileManager& manager = *ResourceForm->ProfileManager();
+      for (int i = 0; i < manager.GetCount(); ++i)
+        offered.push_back(std::to_string(int(manager.GetProfile(i)->Format)) + ":" + manager.GetProfile(i)->ProfileName);
+    });
+    return offered;
+  }
+  static std::vector<std::string> ShippedOffered() {
+    std::vector<std::string> offered;
+    for (const ShippedFile& file : ShippedFiles()) {
+      if (std::string(file.name).rfind("Profiles/", 0) != 0) continue;
+      const std::string path = platform::ProgramFolder() + file.name;
+      ProfileFile loaded = LoadProfileFile(path);
+      if (loaded.profile) offered.push_back(std::to_string(int(loaded.profile->Format)) + ":" + loaded.profile->ProfileName);
+    }
+    return offered;
+  }
   std::vector<std::string> Told() {
     std::vector<std::string> texts;
     for (const auto& call : boxes->calls) texts.push_back(call.text);
@@ -98,14 +123,17 @@ TEST_F(StoredFiles, ADamagedDecoderModeTableIsSetAsideAndTheBuiltInOneTakesItsPl
       {"a mode past 3", "[Default]\nDefaultDecoderMode=7\n", "it holds no default decoding mode"},
       {"cut before its default", "[Ext]\n.avi=\n", "it holds no default decoding mode"},
   };
-  for (const Case& c : cases) {
+  // Each damaged table is kept beside those set aside before it.
+  const char* keptAs[] = {".bad", ".bad2", ".bad3"};
+  for (size_t i = 0; i < std::size(cases); ++i) {
+    const Case& c = cases[i];
     SCOPED_TRACE(c.name);
     testsupport::WriteFile(table, c.contents);
     EXPECT_EQ(Run().decoderModes, shippedModes);
     EXPECT_EQ(Told(), std::vector<std::string>{"The decoding modes file " + table + " is damaged (" + c.why +
                                                ").\nThe built-in table of decoding modes is used instead."
-                                               "\nThe damaged file is kept as " + table + ".bad."});
-    EXPECT_EQ(testsupport::ReadFile(table + ".bad"), c.contents);
+                                               "\nThe damaged file is kept as " + table + keptAs[i] + "."});
+    EXPECT_EQ(testsupport::ReadFile(table + keptAs[i]), c.contents);
     TDecoderModeMap reread;
     ASSERT_TRUE(reread.LoadFromFile(table));
     EXPECT_EQ(reread.GetCount(), shippedModes) << "the built-in table is on disk";
@@ -153,8 +181,8 @@ TEST_F(StoredFiles, AProfilesFolderLeftWithoutProfilesGetsTheDefaultsBack) {
   testsupport::WriteFile(profiles + "noise.pf", Noise(2048, 3));
   EXPECT_EQ(Run().profiles, int(ShippedProfileNames().size()));
   const std::vector<std::string> texts = Told();
-  ASSERT_EQ(texts.size(), 2u);
-  EXPECT_EQ(texts[1], told);
+  ASSERT_EQ(texts.size(), 1u) << "one message for the profiles folder";
+  EXPECT_EQ(texts[0], "A profile file was skipped and is not listed:\n\n" + profiles + "noise.pf: it names no video format\n\n" + told);
   EXPECT_EQ(testsupport::ReadFile(profiles + "noise.pf"), Noise(2048, 3));
 
   // A folder with profiles is left as it is.
@@ -164,18 +192,128 @@ TEST_F(StoredFiles, AProfilesFolderLeftWithoutProfilesGetsTheDefaultsBack) {
   EXPECT_TRUE(Told().empty());
 }
 
-TEST_F(StoredFiles, AProfileFileThatCannotBeReadEndsTheScanAndTheProgramSaysWhich) {
-  const std::string profiles = folder + "Profiles/";
-  const std::string unreadable = profiles + "!first.pf";  // read before every shipped profile
-  fs::create_directory(unreadable);
-  EXPECT_EQ(Run().profiles, 0);
-  ASSERT_EQ(boxes->calls.size(), 1u);
-  EXPECT_EQ(boxes->calls[0].caption, "Tarnwick");
-  EXPECT_EQ(boxes->calls[0].flags, UINT(MB_ICONHAND | MB_OK));
-  EXPECT_EQ(Told(), std::vector<std::string>{"Failed to read the Profiles file:\n" + unreadable});
-  fs::remove(unreadable);
-  EXPECT_EQ(Run().profiles, int(ShippedProfileNames().size()));
-  EXPECT_TRUE(Told().empty());
+// The table of damaged stored files: each row damages a fresh data folder, runs the program twice
+// and checks what the user is told, what is on disk after and which profiles are offered.
+TEST_F(StoredFiles, DamagedProfileFilesHideNoProfileAndAreSaidOnceEachRun) {
+  const bool root = ::geteuid() == 0;
+  struct Paths {
+    std::string folder, profiles, stock;  // stock: the shipped AVI profile
+  };
+  struct Row {
+    const char* damage;
+    std::function<void(const Paths&)> make;
+    // What the first run tells, then the second one.
+    std::function<std::vector<std::string>(const Paths&)> told, toldAgain;
+    std::function<void(const Paths&)> onDisk;
+    std::vector<std::string> offeredBeyondShipped;
+    bool needsUnprivilegedUser = false;
+  };
+  const auto none = [](const Paths&) { return std::vector<std::string>{}; };
+  const auto restored = [](const char* why) {
+    return [why](const Paths& p) {
+      return std::vector<std::string>{"The default profile file " + p.stock + " is damaged (" + why +
+                                      ").\nThe shipped profile is put back in its place; the damaged file is kept as " +
+                                      p.stock + ".bad."};
+    };
+  };
+  const auto stockIsShippedAgain = [](const char* keptAsBad) {
+    return [keptAsBad](const Paths& p) {
+      EXPECT_EQ(testsupport::ReadFile(p.stock), ShippedFileText("Profiles/AVI MPEG-4 320x240.pf"));
+      if (keptAsBad) EXPECT_EQ(testsupport::ReadFile(p.stock + ".bad"), keptAsBad);
+    };
+  };
+  const std::string folderSkip = "it is a folder, not a profile file";
+  const Row rows[] = {
+      {"a folder named 000.pf, sorted first",
+       [](const Paths& p) { fs::create_directory(p.profiles + "000.pf"); },
+       [&](const Paths& p) {
+         return std::vector<std::string>{"A profile file was skipped and is not listed:\n\n" + p.profiles + "000.pf: " +
+                                         folderSkip};
+       },
+       [&](const Paths& p) {
+         return std::vector<std::string>{"A profile file was skipped and is not listed:\n\n" + p.profiles + "000.pf: " +
+                                         folderSkip};
+       },
+       [](const Paths& p) { EXPECT_TRUE(fs::is_directory(p.profiles + "000.pf")); },
+       {}},
+      {"the stock AVI profile filled with noise",
+       [](const Paths& p) { testsupport::WriteFile(p.stock, Noise(900, 7)); }, restored("it names no video format"), none,
+       [&](const Paths& p) {
+         stockIsShippedAgain(nullptr)(p);
+         EXPECT_EQ(testsupport::ReadFile(p.stock + ".bad"), Noise(900, 7));
+       },
+       {}},
+      {"the stock AVI profile cut before its format",
+       [](const Paths& p) { testsupport::WriteFile(p.stock, "[ProfileCommon]\r\nProfileName=AVI MPEG-4 320x240\r\n"); },
+       restored("it names no video format"), none,
+       stockIsShippedAgain("[ProfileCommon]\r\nProfileName=AVI MPEG-4 320x240\r\n"), {}},
+      {"the stock AVI profile replaced by a folder",
+       [](const Paths& p) { fs::remove(p.stock), fs::create_directory(p.stock); }, restored("it is a folder, not a profile file"),
+       none,
+       [&](const Paths& p) {
+         stockIsShippedAgain(nullptr)(p);
+         EXPECT_TRUE(fs::is_directory(p.stock + ".bad"));
+       },
+       {}},
+      {"the stock AVI profile of mode 000",
+       [](const Paths& p) { fs::permissions(p.stock, fs::perms::none); }, restored("it cannot be read: Permission denied"),
+       none, stockIsShippedAgain(nullptr), {}, true},
+      {"a profile with a blank name",
+       [](const Paths& p) {
+         testsupport::WriteFile(p.profiles + "Nameless.pf", "[ProfileCommon]\r\nProfileName=\r\nVideoFormat=MPEG\r\n");
+       },
+       [](const Paths& p) {
+         return std::vector<std::string>{"The profile file " + p.profiles +
+                                         "Nameless.pf gives its profile no name: it is listed as \"Nameless\"."};
+       },
+       [](const Paths& p) {
+         return std::vector<std::string>{"The profile file " + p.profiles +
+                                         "Nameless.pf gives its profile no name: it is listed as \"Nameless\"."};
+       },
+       [](const Paths& p) { EXPECT_TRUE(fs::exists(p.profiles + "Nameless.pf")); }, {"2:Nameless"}},
+      {"a file where the profiles folder belongs",
+       [](const Paths& p) {
+         fs::remove_all(p.profiles);
+         testsupport::WriteFile(p.folder + "Profiles", "not a folder");
+       },
+       [](const Paths& p) {
+         return std::vector<std::string>{"The profiles folder " + p.profiles + " was not a folder.\nWhat was there is kept as " +
+                                         p.folder + "Profiles.bad.\n\nNo profile was found in " + p.profiles +
+                                         ".\nThe default profiles have been put back there."};
+       },
+       none,
+       [](const Paths& p) {
+         EXPECT_EQ(testsupport::ReadFile(p.folder + "Profiles.bad"), "not a folder");
+         EXPECT_EQ(FilesIn(p.profiles), ShippedProfileNames());
+       },
+       {}},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.damage);
+    if (row.needsUnprivilegedUser && root) {
+      std::printf("skipped as root (mode 000 files are readable): %s\n", row.damage);
+      continue;
+    }
+    testsupport::DataFolderScope data;
+    Paths p;
+    p.folder = platform::DataFolder();
+    p.profiles = p.folder + "Profiles/";
+    p.stock = p.profiles + "AVI MPEG-4 320x240.pf";
+    ASSERT_TRUE(fs::exists(p.stock));
+    row.make(p);
+    std::vector<std::string> offered = Offered();
+    EXPECT_EQ(Told(), row.told(p));
+    row.onDisk(p);
+    std::vector<std::string> expected = ShippedOffered();
+    expected.insert(expected.end(), row.offeredBeyondShipped.begin(), row.offeredBeyondShipped.end());
+    std::sort(expected.begin(), expected.end());
+    std::sort(offered.begin(), offered.end());
+    EXPECT_EQ(offered, expected) << "every format keeps its profiles";
+    offered = Offered();
+    EXPECT_EQ(Told(), row.toldAgain(p)) << "the next run";
+    std::sort(offered.begin(), offered.end());
+    EXPECT_EQ(offered, expected);
+  }
 }
 
 TEST_F(StoredFiles, ASettingsFileOfNoiseIsWrittenAgainFromWhatWasRead) {

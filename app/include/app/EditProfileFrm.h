@@ -128,7 +128,10 @@ class TEditProfileForm : public TAppDialog {
   TVideoProfile* ListProfile(int index) const;
   bool Ask(const std::string& text) const;
   // Says that a name of only blanks or dots is not stored; false, for the commit to return.
-  bool RefuseBlankName() const;
+  bool RefuseBlankName();
+  // The commit stored nothing and the edits are to stay in the controls: false, for the commit
+  // to return.
+  bool KeepEdits();
 
   bool newProfileMode_ = false;
   bool editingEnabled_ = false;
@@ -136,6 +139,9 @@ class TEditProfileForm : public TAppDialog {
   int selectedIndex_ = -1;
   bool fillingList_ = false;
   bool listStale_ = false;  // a commit replaced profiles that the list's items showed
+  // The last commit stored nothing but is not to drop the edits: a refused name, a declined
+  // overwrite or a failed write.
+  bool editsKept_ = false;
   std::array<std::string, 8> lastNames_;
   std::unique_ptr<TStringList> paramKeys_;
   std::unique_ptr<TStringList> paramValues_;

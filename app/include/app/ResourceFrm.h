@@ -6,6 +6,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "app/AppForm.h"
 #include "engine/Forward.h"
@@ -23,12 +24,21 @@ class TResourceForm : public TAppForm {
   ~TResourceForm() override;
 
   // Skin loads: false (nothing changed) when the file cannot be opened or lacks a section; an
-  // unreadable picture or value raises an error naming the file, the skin unchanged.
+  // unreadable picture or value raises an error naming the file, the skin unchanged. A main skin
+  // without the main window's caption, tool bar or Convert button is emptied again (false), so
+  // that the window draws its built-in look. Files that are there but did not load are listed in
+  // DamagedSkins().
   bool LoadMainSkin();
   bool LoadFormSkin();
-  // Scans the profiles and loads the decoder-mode table. Tells the user once of profile files
-  // skipped, of default profiles put back into a profiles folder that gave none, and of a damaged
-  // decoder-mode table replaced by the built-in one.
+  struct DamagedSkin {
+    std::string path;
+    std::string reason;
+  };
+  const std::vector<DamagedSkin>& DamagedSkins() const { return damagedSkins_; }
+  // Scans the profiles and loads the decoder-mode table. Tells the user once, in one message, of
+  // a profiles folder that is not one or cannot be read, of damaged default profiles put back, of
+  // profile files skipped or named after their file, and of default profiles put back into a
+  // profiles folder that gave none; and of a damaged decoder-mode table replaced by the built-in one.
   void LoadProfilesAndLists();
   // Makes the encoder-library bindings (those not put in place already) and fills the lists from
   // them, once; every reader of a binding or a list below calls it first.
@@ -60,6 +70,7 @@ class TResourceForm : public TAppForm {
   std::unique_ptr<TStringList> realAudioFormats_;
   std::unique_ptr<TProfileManager> profileManager_;
   bool encoderListsLoaded_ = false;
+  std::vector<DamagedSkin> damagedSkins_;
 };
 
 // The one holder while the program runs; null before and after.

@@ -42,9 +42,14 @@ void WriteLastInteger(TCustomIniFile& ini, const std::string& key, int value);
 // folder, else the home folder.
 std::string AddFilesStartFolder(const std::string& remembered);
 
-// Runs `write` over a TIniFile on LastSettingsFileName(). A refused write ends it and is shown once
-// through the application's exception display, never thrown: windows call it from destructors and
-// FormDestroy. True when every write went through.
+// Runs `write` over a TIniFile on LastSettingsFileName(). A refused write ends it and is shown,
+// with the file and the reason, through the application's exception display, never thrown:
+// windows call it from destructors and FormDestroy. It is shown the first time only, until
+// ForgetSettingsWriteFailure: a file that cannot be written fails every write of the session
+// alike. True when every write went through.
 bool WriteLastSettingsGuarded(const std::function<void(TIniFile& ini)>& write);
+// Lets the next refused write of LastSettings.ini be shown again: each run of the program starts
+// with it.
+void ForgetSettingsWriteFailure();
 
 }  // namespace tarnwick
