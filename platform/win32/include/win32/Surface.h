@@ -34,6 +34,10 @@ class Surface {
   // Stride in bytes of a row of `width` pixels; 0 when the result would not fit.
   static std::size_t StrideFor(int width, PixelFormat format, int rowAlignment);
 
+  ~Surface();
+  Surface(const Surface&) = delete;
+  Surface& operator=(const Surface&) = delete;
+
   int width() const { return width_; }
   int height() const { return height_; }
   PixelFormat format() const { return format_; }

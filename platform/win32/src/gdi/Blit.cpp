@@ -9,6 +9,7 @@
 
 #include "GdiInternal.h"
 #include "Paint.h"
+#include "win32/TextTrace.h"
 
 namespace platform::gdi {
 namespace {
@@ -161,6 +162,17 @@ void Blit(const DeviceContext& dst, long long x, long long y, long long width, l
   if (usesPattern && pattern.kind == PaintSource::Kind::None) return;
 
   const Axis sx = Normalize(source->x, source->width), sy = Normalize(source->y, source->height);
+  if (trace::On()) {
+    // Text copied along with its pixels; a mirrored copy carries none, nothing reads text that way.
+    const bool carries = sx.mirrored == ax.mirrored && sy.mirrored == ay.mirrored;
+    const RECT from{ClampCoordinate(sx.start), ClampCoordinate(sy.start), ClampCoordinate(sx.start + sx.length),
+                    ClampCoordinate(sy.start + sy.length)};
+    const RECT to{ClampCoordinate(ax.start), ClampCoordinate(ay.start), ClampCoordinate(ax.start + ax.length),
+                  ClampCoordinate(ay.start + ay.length)};
+    const bool opaque = options.mode == BlitMode::Rop && !Rop3UsesDestination(options.rop);
+    const bool blends = options.mode == BlitMode::Alpha || (options.mode == BlitMode::Rop && !opaque);
+    trace::Copy(source->surface, from, &out, to, area, opaque, carries, blends);
+  }
   const int stretchMode = dst.state().stretchMode;
   const bool andOr = options.mode == BlitMode::Rop && (stretchMode == BLACKONWHITE || stretchMode == WHITEONBLACK);
   // HALFTONE gives each destination pixel the average of the source pixels it covers.

@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "GdiInternal.h"
+#include "win32/TextTrace.h"
 
 namespace platform::gdi {
 namespace {
@@ -127,6 +128,7 @@ PaintSource BrushSource(const DeviceContext& dc, const BrushObject* brush) {
 
 void PaintSurfaceRect(Surface& surface, const RECT& rect, const PaintSource& source, std::uint8_t rop) {
   if (source.kind == PaintSource::Kind::None || IsEmpty(rect)) return;
+  if (trace::On() && !Rop3UsesDestination(rop) && source.tileOpaque.empty()) trace::Cover(&surface, rect);
   const int width = rect.right - rect.left;
   std::vector<std::uint32_t> scratch;
   if (!surface.isBgra32()) scratch.resize(std::size_t(width));

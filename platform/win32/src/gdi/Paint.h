@@ -31,6 +31,7 @@ std::uint8_t Rop3FromRop2(int rop2);
 inline std::uint8_t Rop3Code(DWORD rop) { return std::uint8_t(rop >> 16); }
 inline bool Rop3UsesSource(std::uint8_t code) { return ((code >> 2) & 0x33) != (code & 0x33); }
 inline bool Rop3UsesPattern(std::uint8_t code) { return ((code >> 4) & 0x0F) != (code & 0x0F); }
+inline bool Rop3UsesDestination(std::uint8_t code) { return ((code >> 1) & 0x55) != (code & 0x55); }
 std::uint32_t ApplyRop3(std::uint8_t code, std::uint32_t pattern, std::uint32_t source, std::uint32_t destination);
 
 // Applies `rop` with `source` as pattern to the pixels of `rect` (surface coordinates, inside it).

@@ -6,6 +6,7 @@
 #include <new>
 
 #include "win32/Log.h"
+#include "win32/TextTrace.h"
 
 namespace platform::gdi {
 namespace {
@@ -20,6 +21,9 @@ std::uint32_t MonoFromValue(std::uint32_t v) {
 }
 
 }  // namespace
+
+// The text trace keys glyphs by surface; a new surface at the same address starts clean.
+Surface::~Surface() { trace::Gone(this); }
 
 std::size_t Surface::StrideFor(int width, PixelFormat format, int rowAlignment) {
   if (width <= 0 || (rowAlignment != 1 && rowAlignment != 2 && rowAlignment != 4)) return 0;

@@ -8,6 +8,7 @@
 #include "FontObject.h"
 #include "win32/Text.h"
 #include "win32/TextLayout.h"
+#include "win32/TextTrace.h"
 #include "win32/Utf8.h"
 
 namespace platform::text {
@@ -34,6 +35,9 @@ class TextPainter final : public CoverageSink {
     if (clipped_) block = gdi::Intersect(block, clip_);
     if (gdi::IsEmpty(block)) return;
     dc_.NoteDrawn(block);
+    if (gdi::trace::On())
+      gdi::trace::Glyph(surface, block, coverage + (block.top - y) * stride + (block.left - x), stride,
+                        color_ & 0xFFFFFF);
     dc_.SurfaceClip().ForEachRectIn(block, [&](const RECT& piece) {
       const int count = piece.right - piece.left;
       for (int py = piece.top; py < piece.bottom; ++py) {
@@ -114,6 +118,13 @@ void FillCell(const DeviceContext& dc, const Font& font, double x, double y, dou
   gdi::PaintShape(dc, shape, source, 0xF0);
 }
 
+// Tells the trace which run the next glyphs belong to.
+void TraceRun(std::string_view text, const Font& font) {
+  if (!gdi::trace::On()) return;
+  const TEXTMETRIC& tm = font.metrics();
+  gdi::trace::Run(text, tm.tmHeight - tm.tmInternalLeading, tm.tmWeight >= FW_SEMIBOLD);
+}
+
 std::string_view TextOf(const char* text, long long length) {
   if (!text) return {};
   if (length < 0) return std::string_view(text);
@@ -168,6 +179,7 @@ BOOL OutputText(HDC hdc, int x, int y, UINT options, const RECT* rect, std::stri
     FillCell(context, *font, baseX, baseY, width, clipped ? &clip : nullptr);
   }
 
+  TraceRun(text, *font);
   TextPainter painter(context, state.textColor, clipped ? &clip : nullptr);
   if (!dx) {
     font->Draw(text, baseX, baseY, painter, extra);
@@ -218,6 +230,7 @@ int DrawTextImpl(HDC hdc, std::string_view text, RECT* rect, UINT format, DRAWTE
   const RECT clip = SurfaceRectOf(context, *rect);
   const RECT* clipping = layout.clip ? &clip : nullptr;
   const double ascent = font->metrics().tmAscent;
+  TraceRun(text, *font);
   TextPainter painter(context, state.textColor, clipping);
   for (const LaidLine& line : layout.lines) {
     const double baseline = double(context.SurfaceY(line.top)) + ascent;
@@ -279,6 +292,7 @@ LONG TabbedTextOut(HDC hdc, int x, int y, const char* text, int length, int tabC
   }
   if (state.backgroundMode == OPAQUE)
     FillCell(*dc, *font, double(dc->SurfaceX(x)), baseline, layout.width, nullptr);
+  TraceRun(TextOf(text, length), *font);
   TextPainter painter(*dc, state.textColor, nullptr);
   for (const LaidSegment& segment : layout.segments)
     font->Draw(segment.text, double(dc->SurfaceX(segment.x)), baseline, painter, state.textCharacterExtra);

@@ -11,6 +11,7 @@
 #include "ScreenDc.h"
 #include "WindowManager.h"
 #include "win32/Icons.h"
+#include "win32/TextTrace.h"
 #include "win32/Threads.h"
 #include "win32/WindowRole.h"
 
@@ -65,6 +66,7 @@ void Composition::Resize(int width, int height) {
     const int rows = std::min(height, surface_->height());
     const std::size_t bytes = std::size_t(std::min(width, surface_->width())) * 4;
     for (int y = 0; y < rows; ++y) std::memcpy(next->row(y), surface_->row(y), bytes);
+    gdi::trace::Moved(surface_.get(), next.get());
   }
   surface_ = std::move(next);
 }
@@ -75,6 +77,21 @@ std::shared_ptr<gdi::Surface> EnsureSurfaceLocked(WindowRecord& root) {
   root.composition->Resize(root.rect.right - root.rect.left, root.rect.bottom - root.rect.top);
   return root.composition->surface();
 }
+
+}  // namespace platform::detail
+
+std::vector<platform::gdi::TracedGlyph> platform::gdi::TextTrace::OnWindow(HWND topLevel) {
+  using namespace platform::detail;
+  std::shared_ptr<gdi::Surface> surface;
+  {
+    std::shared_lock lock(UserLock());
+    WindowRecord* record = FindWindowRecordLocked(topLevel);
+    if (record && record->composition) surface = record->composition->surface();
+  }
+  return surface ? On(surface.get()) : std::vector<TracedGlyph>{};
+}
+
+namespace platform::detail {
 
 bool ShapedByPixels(const WindowRecord& record) {
   return (record.exStyle & WS_EX_LAYERED) && (record.perPixelAlpha || (record.layeredFlags & LWA_COLORKEY));

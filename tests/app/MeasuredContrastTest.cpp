@@ -1,0 +1,330 @@
+// Every window of the program read for legibility as it is drawn: each run of text that reaches a
+// window (the text calls' glyphs, followed through the copies that put them there) against the
+// finished frame around its glyphs, and the edges of check and radio boxes against their panel.
+// Text needs 4.5:1, large or disabled text and control edges 3:1. The worst readings are printed;
+// with TARNWICK_CONTRAST_SHOTS set to a folder, each window is kept there as a PNG for the eye.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "AppTestSupport.h"
+#include "MeasuredContrast.h"
+#include "app/AboutFrm.h"
+#include "app/AddFolderFrm.h"
+#include "app/AppCommon.h"
+#include "app/AdvanceSettingsFrm.h"
+#include "app/AnalysisVideoInfoFrm.h"
+#include "app/EditProfileFrm.h"
+#include "app/OptionFrm.h"
+#include "app/OutputSettingsFrm.h"
+#include "app/ResourceFrm.h"
+#include "app/SelectStreamFrm.h"
+#include "app/StopPromptFrm.h"
+#include "app/TagEditFrm.h"
+#include "engine/ConvertJob.h"
+#include "engine/ProfileFormats.h"
+#include "engine/VideoInfoReader.h"
+#include "host/HeadlessInput.h"
+#include "skin/controls/CheckRadioBox.h"
+#include "skin/controls/SkinListView.h"
+#include "skin/controls/Notebook.h"
+#include "skin/forms/SkinMessage.h"
+#include "skin/shell/SkinOpenSkinDialog.h"
+#include "skin/shell/SkinTabs.h"
+#include "testsupport/MediaFixtures.h"
+#include "vcl/Dialogs.h"
+#include "vcl/ListView.h"
+#include "win32/Gdi.h"
+#include "win32/Pictures.h"
+#include "win32/Text.h"
+
+namespace {
+
+using measured::Reading;
+
+// ---- the reading, on a window whose answer is known ----
+
+class MeasuredReading : public testsupport::GuiTest {};
+
+// Grey text drawn into a memory bitmap and copied onto a window reads at its own ratio against the
+// window's face; a label painted over afterwards is no text any more.
+TEST_F(MeasuredReading, TextCopiedOntoAWindowReadsAtItsRatioAndOverpaintedTextIsGone) {
+  platform::gdi::TextTrace trace;
+  WNDCLASS plain;
+  plain.lpszClassName = "MeasuredPlain";
+  plain.lpfnWndProc = [](HWND w, UINT m, WPARAM wp, LPARAM lp) -> LRESULT {
+    // Painted by the test alone: an empty paint that leaves what was drawn.
+    if (m == WM_PAINT) {
+      ValidateRect(w, nullptr);
+      return 0;
+    }
+    if (m == WM_ERASEBKGND) return 1;
+    return DefWindowProc(w, m, wp, lp);
+  };
+  RegisterClass(&plain);
+  HWND window = CreateWindowEx(0, "MeasuredPlain", "", WS_POPUP | WS_VISIBLE, 10, 10, 200, 60, nullptr, nullptr, nullptr, nullptr);
+  ASSERT_NE(window, nullptr);
+  host().PumpUntilIdle();
+  constexpr COLORREF kFace = 0xF0F0F0, kGrey = 0x8A8A8A, kPanel = 0x404040;
+  HDC screen = GetDC(window);
+  HDC memory = CreateCompatibleDC(screen);
+  HBITMAP picture = CreateCompatibleBitmap(screen, 200, 60);
+  HGDIOBJ old = SelectObject(memory, picture);
+  HBRUSH face = CreateSolidBrush(kFace);
+  RECT all{0, 0, 200, 60};
+  FillRect(memory, &all, face);
+  SetBkMode(memory, TRANSPARENT);
+  SetTextColor(memory, kGrey);
+  RECT line{4, 4, 196, 24};
+  DrawText(memory, "Grey words", -1, &line, DT_SINGLELINE);
+  BitBlt(screen, 0, 0, 200, 60, memory, 0, 0, SRCCOPY);
+  SetTextColor(screen, 0x000000);
+  TextOut(screen, 4, 34, "Hidden", 6);
+  HBRUSH panel = CreateSolidBrush(kPanel);
+  RECT cover{0, 30, 200, 60};
+  FillRect(screen, &cover, panel);
+  SelectObject(memory, old);
+  DeleteObject(picture);
+  DeleteDC(memory);
+  ReleaseDC(window, screen);
+  DeleteObject(face);
+  DeleteObject(panel);
+  host().PumpUntilIdle();
+
+  std::vector<Reading> readings;
+  measured::ReadText("window", window, measured::Frame(host().CaptureScreen()), {}, readings);
+  ASSERT_EQ(readings.size(), 1u) << "the painted-over run was read";
+  EXPECT_NE(readings[0].what.find("Grey words"), std::string::npos) << readings[0].what;
+  EXPECT_NEAR(readings[0].ratio, measured::Ratio(0x8A8A8A, 0xF0F0F0), 0.05);
+  DestroyWindow(window);
+}
+
+// ---- the program's windows ----
+
+class MeasuredContrast : public apptest::ProgramTest {
+ protected:
+  // Reads `topLevel` as the screen shows it now; `form` (when given) for its check and radio boxes.
+  void Read(const std::string& name, HWND topLevel, TWinControl* form = nullptr) {
+    UpdateWindow(topLevel);
+    const auto screen = host().CaptureScreen();
+    const measured::Frame frame(screen);
+    std::vector<RECT> inFront;
+    for (const platform::host::WindowInfo& info : host().TopLevelWindows()) {
+      if (info.window == topLevel) break;
+      if (info.visible) inFront.push_back(info.bounds);
+    }
+    ++windowsRead;
+    measured::ReadText(name, topLevel, frame, inFront, readings);
+    if (form) ReadBoxes(name, *form, frame);
+    if (const char* folder = std::getenv("TARNWICK_CONTRAST_SHOTS")) Save(screen, topLevel, std::string(folder) + "/" + name + ".png");
+  }
+
+  void ReadBoxes(const std::string& name, TWinControl& parent, const measured::Frame& frame) {
+    for (int i = 0; i < parent.ControlCount(); ++i) {
+      TControl* control = parent.Controls(i);
+      if (!control->Visible()) continue;
+      if (auto* inner = dynamic_cast<TWinControl*>(control)) {
+        if (inner->HandleAllocated() && !IsWindowVisible(inner->Handle())) continue;
+        ReadBoxes(name, *inner, frame);
+      }
+      auto* box = dynamic_cast<TspSkinCheckRadioBox*>(control);
+      if (!box) continue;
+      const TPoint at = box->ClientToScreen(TPoint{0, 0});
+      Reading reading;
+      if (!measured::ReadBoxEdge(frame, RECT{at.x, at.y, at.x + box->Width(), at.y + box->Height()}, reading.ink,
+                                 reading.back, reading.ratio))
+        continue;
+      reading.window = name;
+      reading.what = box->Name() + (box->Radio() ? " ring" : " box") + (box->Checked() ? " (checked)" : "") +
+                     (measured::DisabledBelowForm(box) ? " (disabled)" : "");
+      reading.needed = 3.0;
+      reading.edge = true;
+      readings.push_back(reading);
+    }
+  }
+
+  static void Save(const std::shared_ptr<platform::gdi::Surface>& screen, HWND window, const std::string& path) {
+    RECT r;
+    GetWindowRect(window, &r);
+    platform::pictures::Picture picture;
+    picture.width = r.right - r.left;
+    picture.height = r.bottom - r.top;
+    picture.pixels.resize(std::size_t(picture.width * picture.height));
+    for (int y = 0; y < picture.height; ++y)
+      for (int x = 0; x < picture.width; ++x) {
+        const long sx = r.left + x, sy = r.top + y;
+        const bool in = sx >= 0 && sy >= 0 && sx < screen->width() && sy < screen->height();
+        picture.pixels[std::size_t(y * picture.width + x)] = 0xFF000000 | (in ? screen->Pixel(int(sx), int(sy)) : 0);
+      }
+    if (auto bytes = platform::pictures::EncodePng(picture)) {
+      std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes->data()), std::streamsize(bytes->size()));
+    }
+  }
+
+  // Shows `form` modally; once it shows, `read` reads it and the dialog is cancelled.
+  void WhileModal(const std::function<void()>& show, const std::function<void(TForm&)>& read) {
+    bool seen = false;
+    host().SetScript({[&] {
+      TForm* shown = Screen->ActiveForm();
+      ASSERT_NE(shown, nullptr);
+      seen = true;
+      read(*shown);
+      shown->ModalResult = mrCancel;
+    }});
+    show();
+    EXPECT_TRUE(seen) << "a dialog did not show";
+    host().ClearScript();
+  }
+
+  void Report() {
+    std::sort(readings.begin(), readings.end(),
+              [](const Reading& a, const Reading& b) { return a.ratio / a.needed < b.ratio / b.needed; });
+    std::printf("measured contrast: %zu runs of text and box edges in %d windows; the worst twenty:\n", readings.size(),
+                windowsRead);
+    for (std::size_t i = 0; i < readings.size() && i < 20; ++i) {
+      const Reading& r = readings[i];
+      std::printf("  %5.2f:1 (needs %.1f)  #%06X on #%06X  %s: %s\n", r.ratio, r.needed, r.ink, r.back,
+                  r.window.c_str(), r.what.c_str());
+    }
+    std::fflush(stdout);
+    if (const char* folder = std::getenv("TARNWICK_CONTRAST_SHOTS")) {
+      std::ofstream all(std::string(folder) + "/readings.txt");
+      for (const Reading& r : readings) {
+        char line[64];
+        std::snprintf(line, sizeof line, "%5.2f:1 (needs %.1f) #%06X on #%06X ", r.ratio, r.needed, r.ink, r.back);
+        all << line << r.window << ": " << r.what << "\n";
+      }
+    }
+    for (const Reading& r : readings)
+      EXPECT_GE(r.ratio, r.needed) << r.window << ": " << r.what << std::hex << " #" << r.ink << " on #" << r.back;
+  }
+
+  platform::gdi::TextTrace trace;
+  std::vector<Reading> readings;
+  int windowsRead = 0;
+};
+
+TEST_F(MeasuredContrast, EveryWindowsTextAndBoxEdgesReadAgainstWhatIsBehindThem) {
+  const std::string clip = testsupport::Fixture(testsupport::MediaFixture::kAvi);
+  ASSERT_FALSE(clip.empty());
+  platform::host::HeadlessInput input(host());
+  tarnwick::StartUpHooks hooks;
+  hooks.loopStarting = [&](tarnwick::TMainForm& form) {
+    form.Show();
+    host().PumpUntilIdle();
+    Read("main-idle", form.Handle(), &form);
+
+    // The "Menu" button's pop-up with its first item highlighted.
+    bool menuRead = false;
+    form.actShowMenuExecute();
+    host().PumpUntilIdle();
+    input.Key(VK_DOWN);
+    host().PumpUntilIdle();
+    for (const platform::host::WindowInfo& info : host().TopLevelWindows())
+      if (info.visible && info.window != form.Handle() && info.zOrder == 0) {
+        Read("menu-highlighted", info.window);
+        menuRead = true;
+      }
+    input.Key(VK_ESCAPE);
+    host().PumpUntilIdle();
+    EXPECT_TRUE(menuRead) << "the pop-up did not show";
+
+    WhileModal([&] { form.actAbout->Execute(); }, [&](TForm& f) { Read("about", f.Handle(), &f); });
+    WhileModal([&] { form.actOption->Execute(); }, [&](TForm& f) { Read("options", f.Handle(), &f); });
+    for (int format = 0; format < 8; ++format) {
+      TOwnedComponent<tarnwick::TOutputSettingsForm> dialog(TForm::Create<tarnwick::TOutputSettingsForm>(Application));
+      dialog->Radio(TProfileFormat(format))->SetChecked(true);
+      WhileModal([&] { dialog->ShowModal(); }, [&](TForm& f) {
+        Read(std::string("output-settings-") + FormatInfo(TProfileFormat(format)).section, f.Handle(), &f);
+      });
+    }
+    for (int sheet = 0; sheet < 8; ++sheet) {
+      TOwnedComponent<tarnwick::TEditProfileForm> editor(TForm::Create<tarnwick::TEditProfileForm>(Application));
+      editor->pcFormats->SetActivePageIndex(sheet);
+      editor->pcFormatsChange(editor->pcFormats);
+      WhileModal([&] { editor->ShowModal(); },
+                 [&](TForm& f) { Read("profile-editor-" + std::to_string(sheet), f.Handle(), &f); });
+    }
+    {
+      TOwnedComponent<tarnwick::TAddFolderForm> folder(TForm::Create<tarnwick::TAddFolderForm>(Application));
+      WhileModal([&] { folder->ShowModal(); }, [&](TForm& f) { Read("add-folder", f.Handle(), &f); });
+    }
+    {
+      TspOpenSkinDialog skins(nullptr);
+      skins.SetSkinData(tarnwick::DialogSkin());
+      skins.SetCtrlSkinData(tarnwick::DialogSkin());
+      skins.InitialDir = tarnwick::ProgramSkinFolder();
+      skins.FilterIndex = skins.UnCompressedFilterIndex;
+      skins.SetFileName(tarnwick::ProgramSkinFolder() + "Skin.ini");
+      WhileModal([&] { skins.Execute(); }, [&](TForm& f) { Read("skin-dialog", f.Handle(), &f); });
+    }
+    WhileModal([&] { form.OpenDialog->Execute(); }, [&](TForm& f) { Read("open-file", f.Handle(), &f); });
+    {
+      TOwnedComponent<tarnwick::TStopPromptForm> stop(TForm::Create<tarnwick::TStopPromptForm>(Application));
+      WhileModal([&] { stop->ShowModal(); }, [&](TForm& f) { Read("stop-question", f.Handle(), &f); });
+    }
+    {
+      TVideoInfoReader source(clip);
+      ASSERT_TRUE(source.Read());
+      TOwnedComponent<tarnwick::TSelectStreamForm> streams(TForm::Create<tarnwick::TSelectStreamForm>(Application, &source));
+      WhileModal([&] { streams->ShowModal(); }, [&](TForm& f) { Read("stream-choice", f.Handle(), &f); });
+    }
+    {
+      tarnwick::TJobBatch batch;
+      batch.push_back(std::make_unique<TConvertJob>(clip));
+      std::unique_ptr<tarnwick::TAnalysisVideoInfoForm> analysis(new tarnwick::TAnalysisVideoInfoForm(Application, batch));
+      WhileModal([&] { analysis->ShowModal(); }, [&](TForm& f) { Read("analysis", f.Handle(), &f); });
+    }
+    {
+      // The program's message box, as the program installs it where windows show.
+      auto previous = platform::InstallService<platform::MessageBoxService>(
+          std::make_unique<TspSkinMessageBox>(tarnwick::DialogSkin(), tarnwick::DialogSkin()));
+      WhileModal([&] { tarnwick::AppMessageBox("All tasks will clear, Are you sure?", "Clear Tasks", MB_YESNO | MB_ICONINFORMATION); },
+                 [&](TForm& f) { Read("message-box", f.Handle(), &f); });
+      platform::InstallService<platform::MessageBoxService>(std::move(previous));
+    }
+
+    auto job = std::make_unique<TConvertJob>(clip);
+    ASSERT_TRUE(job->AnalyseSource());
+    TConvertJob& added = *job;
+    job->SetProfile(tarnwick::ResourceForm->ProfileManager()->GetProfile(0)->Clone());
+    job->OutputPath = form.MakeTargetPath(*job);
+    form.AddJob(std::move(job));
+    form.RefreshFileList();
+    form.lvFileList->Items()->Item(0)->SetSelected(true);
+    host().PumpUntilIdle();
+    Read("main-with-a-job", form.Handle(), &form);
+    {
+      TOwnedComponent<tarnwick::TTagEditForm> tags(TForm::Create<tarnwick::TTagEditForm>(Application, &added));
+      WhileModal([&] { tags->ShowModal(); }, [&](TForm& f) { Read("tag-editor", f.Handle(), &f); });
+    }
+    {
+      TOwnedComponent<tarnwick::TAdvanceForm> advance(TForm::Create<tarnwick::TAdvanceForm>(&form, nullptr, &added));
+      WhileModal([&] { advance->ShowModal(); }, [&](TForm&) {
+        for (int pane = 0; pane < 2; ++pane) {
+          advance->spSkinNotebook->SetPageIndex(pane);
+          host().PumpUntilIdle();
+          Read("per-job-edit-" + std::to_string(pane), advance->Handle(), advance.get());
+        }
+        for (int page = 1; page < advance->PageControl->PageCount(); ++page) {
+          advance->PageControl->SetActivePageIndex(page);
+          advance->PageControlChange();
+          host().PumpUntilIdle();
+          Read("per-job-page-" + std::to_string(page), advance->Handle(), advance.get());
+        }
+      });
+    }
+    form.Close();
+  };
+  EXPECT_EQ(tarnwick::RunProgram(tarnwick::ProgramSkinFolder(), hooks), 0);
+  EXPECT_EQ(windowsRead, 33) << "a window did not show";
+  Report();
+}
+
+}  // namespace
