@@ -96,7 +96,8 @@ void WriteIco(const std::vector<Raster>& images, const std::string& path) {
 // A format badge: a rounded tile of the format's colour with its name.
 void Badge(Raster& r, const Box& box, const Format& f, int textPixels) {
   const Rgba c = Hex(f.colour);
-  r.RoundRect(box, (box.bottom - box.top) / 5, Mix(c, Hex(0xffffff), 0.12f), Mix(c, Hex(0), 0.25f));
+  r.RoundRect(box, (box.bottom - box.top) / 5, UnderWhiteText(Mix(c, Hex(0xffffff), 0.12f)),
+              UnderWhiteText(Mix(c, Hex(0), 0.25f)));
   r.Text(box, f.name, textPixels, true, Hex(0xffffff));
 }
 
@@ -145,7 +146,7 @@ Raster ListBackground() {
   DrawGlyph(r, Glyph::Film, Box{cx - 30, cy - 62, cx + 30, cy - 2}, Hex(0x3a4250));
   DrawGlyph(r, Glyph::ArrowDown, Box{cx + 14, cy - 30, cx + 36, cy - 8}, kAccent);
   r.Text(Box{cx - 150, cy + 8, cx + 150, cy + 34}, "Drop video files here", 18, true, Hex(0xb8c0cd));
-  r.Text(Box{cx - 150, cy + 36, cx + 150, cy + 56}, "or press Add to choose them", 13, false, Hex(0x6c7585));
+  r.Text(Box{cx - 150, cy + 36, cx + 150, cy + 56}, "or press Add to choose them", 13, false, kMuted);
   return r;
 }
 

@@ -162,6 +162,30 @@ int Raster::TextWidth(const std::string& text, int pixels, bool bold) {
   return w;
 }
 
+float ContrastRatio(const Rgba& a, const Rgba& b) {
+  const auto luminance = [](const Rgba& c) {
+    const auto linear = [](float channel) {
+      const double v = channel / 255.0;
+      return v <= 0.04045 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * linear(c.r) + 0.7152 * linear(c.g) + 0.0722 * linear(c.b);
+  };
+  const double la = luminance(a), lb = luminance(b);
+  return float((std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05));
+}
+
+Rgba UnderWhiteText(const Rgba& c) {
+  Rgba out = c;
+  // A little past 4.5, so that a glyph's smoothed edge over the darker end still reads.
+  for (float t = 0.02f; ContrastRatio(out, Hex(0xffffff)) < 4.7f && t <= 1; t += 0.02f) out = Mix(c, Hex(0), t);
+  return out;
+}
+
+std::vector<TextReading>& TextReadings() {
+  static std::vector<TextReading> readings;
+  return readings;
+}
+
 void Raster::Text(const Box& box, const std::string& text, int pixels, bool bold, const Rgba& c, Align align) {
   if (text.empty()) return;
   UseFont(bold);
@@ -181,6 +205,27 @@ void Raster::Text(const Box& box, const std::string& text, int pixels, bool bold
   if (align == Align::Center) x = box.left + std::round((boxW - extent.cx) / 2);
   if (align == Align::Right) x = box.right - extent.cx;
   const float y = box.top + std::round((boxH - extent.cy) / 2);
+  // The middle of the pixels around and between the glyphs, before the text covers them.
+  std::vector<Rgba> behind;
+  bool seeThrough = false;
+  for (int row = 0; row < extent.cy + 2; ++row) {
+    const auto* line = static_cast<const std::uint8_t*>(mask.ScanLine(row));
+    for (int col = 0; col < extent.cx + 2; ++col) {
+      const int px = int(x) + col - 1, py = int(y) + row - 1;
+      if (line[col * 3 + 1] != 0 || px < 0 || py < 0 || px >= width_ || py >= height_) continue;
+      seeThrough = seeThrough || At(px, py).a < 255;
+      behind.push_back(At(px, py));
+    }
+  }
+  if (!behind.empty() && !seeThrough && c.a >= 255) {
+    const auto light = [&](const Rgba& p) { return ContrastRatio(p, Hex(0)); };
+    std::nth_element(behind.begin(), behind.begin() + std::ptrdiff_t(behind.size() / 2), behind.end(),
+                     [&](const Rgba& a, const Rgba& b) { return light(a) < light(b); });
+    TextReading reading{text, c, behind[behind.size() / 2]};
+    reading.ratio = ContrastRatio(reading.ink, reading.back);
+    reading.needed = pixels >= 24 || (bold && pixels >= 19) ? 3.0f : 4.5f;
+    TextReadings().push_back(reading);
+  }
   for (int row = 0; row < extent.cy + 2; ++row) {
     const auto* line = static_cast<const std::uint8_t*>(mask.ScanLine(row));
     for (int col = 0; col < extent.cx + 2; ++col) {

@@ -71,6 +71,21 @@ class Raster {
   std::vector<Rgba> pixels_;
 };
 
+// WCAG 2's contrast ratio of two opaque colours, 1 to 21.
+float ContrastRatio(const Rgba& a, const Rgba& b);
+
+// `c` darkened, its hue kept, until white text on it reads at least 4.5:1.
+Rgba UnderWhiteText(const Rgba& c);
+
+// Every text painted into a picture, read against the pixels its glyphs stand on as it was
+// painted (text on a transparent spot is read by whoever composes the picture).
+struct TextReading {
+  std::string text;
+  Rgba ink, back;
+  float ratio = 21, needed = 4.5f;
+};
+std::vector<TextReading>& TextReadings();
+
 // Pins the font file for the generator's text: the same file gives the same pixels.
 void PinFonts();
 

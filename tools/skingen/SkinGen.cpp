@@ -41,6 +41,15 @@ int main(int argc, char** argv) {
     skingen::WriteSkin(*skingen::BuildMainSkin(), skins, "MainSkin.ini");
     skingen::WriteSkin(*skingen::BuildDialogSkin(), skins, "Skin.ini");
     if (!res.empty()) skingen::WriteArtwork(res);
+    // No picture ships text that its user cannot read: 4.5:1, 3:1 for large text.
+    int illegible = 0;
+    for (const skingen::TextReading& r : skingen::TextReadings()) {
+      if (r.ratio >= r.needed) continue;
+      ++illegible;
+      std::fprintf(stderr, "skingen: \"%s\" reads %.2f:1 against its background (needs %.1f)\n", r.text.c_str(),
+                   double(r.ratio), double(r.needed));
+    }
+    if (illegible) return 1;
   } catch (const std::exception& e) {
     std::fprintf(stderr, "skingen: %s\n", e.what());
     return 1;

@@ -26,7 +26,16 @@ namespace {
 const Rgba kBack = Hex(0x1c2028), kBackLow = Hex(0x171a21), kPanel = Hex(0x242933), kPanelEdge = Hex(0x343b48),
            kTitleTop = Hex(0x2a303b), kTitleBottom = Hex(0x20252e), kText = Hex(0xe8ebf1), kMuted = Hex(0x98a1b0),
            kAccent = Hex(0x3d8bfd), kAccentDeep = Hex(0x2567d1), kDanger = Hex(0xd9534f), kDangerDeep = Hex(0xa83531),
-           kHover = Hex(0x333a47), kDown = Hex(0x14171d), kDisabled = Hex(0x808999), kField = Hex(0x15181e);
+           kHover = Hex(0x333a47), kDown = Hex(0x14171d), kDisabled = Hex(0x737c8c), kField = Hex(0x15181e);
+// The one colour of a selected item, in lists, menus and drop-downs alike, under white text.
+const Rgba kSelection = Hex(0x1f5fc6);
+// The edge of check and radio boxes: 3:1 against the panel, enabled or not.
+const Rgba kBoxEdge = Hex(0x8a93a3), kBoxEdgeDisabled = Hex(0x737c8c);
+
+// Disabled text needs 3:1 where other text needs 4.5:1: the reading of the text just painted.
+void DisabledText(const std::string& text) {
+  if (!TextReadings().empty() && TextReadings().back().text == text) TextReadings().back().needed = 3.0f;
+}
 
 constexpr int kFaceWidth = 785, kFaceHeight = 521;
 // The room at the hint band's left that holds the status dot.
@@ -106,11 +115,13 @@ void PaintButton(Raster& r, const FaceRow& row, const TRect& at, State state) {
       Rgba top = primary ? kAccent : kDanger, bottom = primary ? kAccentDeep : kDangerDeep;
       if (state == State::Hover) top = Mix(top, Hex(0xffffff), 0.18f), bottom = Mix(bottom, Hex(0xffffff), 0.15f);
       if (state == State::Down) std::swap(top, bottom), top = Mix(top, Hex(0), 0.2f);
-      if (off) top = bottom = Hex(0x3a414d);
+      top = UnderWhiteText(top), bottom = UnderWhiteText(bottom);
+      if (off) top = bottom = Hex(0x262b35);
       r.RoundRect(box, 5, top, bottom);
-      if (!off) r.RoundFrame(box, 5, 1, Rgba{255, 255, 255, 40});
+      r.RoundFrame(box, 5, 1, off ? kPanelEdge : Rgba{255, 255, 255, 40});
       r.Text(state == State::Down ? Box{box.left, box.top + 1, box.right, box.bottom + 1} : box, row.caption, 13, true,
              off ? kDisabled : Hex(0xffffff));
+      if (off) DisabledText(row.caption);
       return;
     }
     case Look::Title: {
@@ -142,6 +153,7 @@ void PaintButton(Raster& r, const FaceRow& row, const TRect& at, State state) {
     DrawGlyph(r, row.glyph, icon, off ? kDisabled : Hex(0xdfe4ec));
     r.Text(Box{box.left - 2 + shift, box.top + 31 + shift, box.right + 2 + shift, box.bottom - 2 + shift}, row.caption,
            11, false, off ? kDisabled : (state == State::Normal ? kMuted : kText));
+    if (off) DisabledText(row.caption);
   } else {
     const float side = std::min(box.right - box.left, box.bottom - box.top) - 10;
     const float cx = (box.left + box.right) / 2 + shift, cy = (box.top + box.bottom) / 2 + shift;
@@ -182,7 +194,7 @@ Raster PaintFaceBackground() {
       const TRect& a = row.rect;
       const float cx = (a.left + a.right) / 2.0f, cy = (a.top + a.bottom) / 2.0f;
       DrawGlyph(r, Glyph::Film, Box{cx - 24, cy - 30, cx + 24, cy + 18}, Hex(0x2b313c));
-      r.Text(Box{float(a.left), cy + 18, float(a.right), cy + 36}, "Preview", 12, false, Hex(0x4a5260));
+      r.Text(Box{float(a.left), cy + 18, float(a.right), cy + 36}, "Preview", 12, false, kMuted);
     } else if (id == "PreviewTrackBar") {
       // The groove, and below it the plain band the trim markers and the span bar use.
       const TRect& a = row.rect;
@@ -299,11 +311,12 @@ TRect CheckTile(Atlas& a, bool radio, bool checked, State s) {
   const TRect t = a.Take(14, 14);
   Raster& r = a.Pixels();
   r.Fill(B(t), kPanel);
-  const Rgba edge = s == State::Hover ? kAccent : (s == State::Disabled ? Hex(0x3a404b) : Hex(0x5a6376));
+  const Rgba edge = s == State::Hover ? kAccent : (s == State::Disabled ? kBoxEdgeDisabled : kBoxEdge);
   const Rgba fill = checked && s != State::Disabled ? kAccent : kField;
-  const Box box = Inset(B(t), 0.5f);
+  // Whole pixels of edge: a half-covered one reads half as strong.
+  const Box box = B(t);
   if (radio) {
-    r.Circle(t.left + 7, t.top + 7, 6.5f, edge);
+    r.Circle(t.left + 7, t.top + 7, 7.0f, edge);
     r.Circle(t.left + 7, t.top + 7, 5.5f, checked && s != State::Disabled ? kAccent : kField);
     if (checked) r.Circle(t.left + 7, t.top + 7, 2.5f, s == State::Disabled ? kDisabled : Hex(0xffffff));
   } else {
@@ -466,7 +479,7 @@ ControlSet BuildControls(int index) {
   const TRect itemTile = a.Take(60, 18), activeItemTile = a.Take(60, 18);
   a.Pixels().Fill(B(itemTile), kField);
   a.Pixels().Fill(B(activeItemTile), kField);
-  a.Pixels().RoundRect(B(activeItemTile), 3, kAccentDeep, Hex(0x1f56b0));
+  a.Pixels().RoundRect(B(activeItemTile), 3, kSelection);
   {
     // The drop-down button lies in the right corner piece, so the face keeps it as it stretches.
     auto& c = static_cast<TspDataSkinComboBox&>(add("combobox", "combobox"));
@@ -717,7 +730,7 @@ void SetColours(TspSkinColors& c) {
   c.cbtntext = ToTColor(kText);
   c.cwindow = ToTColor(kField);
   c.cwindowtext = ToTColor(kText);
-  c.chighlight = ToTColor(kAccentDeep);
+  c.chighlight = ToTColor(kSelection);
   c.chighlighttext = ToTColor(Hex(0xffffff));
   c.cbtnhighlight = ToTColor(Hex(0x3d4453));
   c.cbtnshadow = ToTColor(Hex(0x12151a));
@@ -737,7 +750,7 @@ void AddMenuAndHint(TspSkinData& skin) {
   menu.Fill(Box{1, 1, 119, 39}, Hex(0x262b35));
   menu.Fill(Box{0, 40, 120, 60}, Hex(0x262b35));  // item
   menu.Fill(Box{0, 60, 120, 80}, Hex(0x262b35));
-  menu.RoundRect(Box{2, 60, 118, 80}, 3, kAccent, kAccentDeep);  // hovered item
+  menu.RoundRect(Box{2, 60, 118, 80}, 3, kSelection);  // hovered item
   const int dividerTop = 36;
   menu.Fill(Box{6, float(dividerTop), 114, float(dividerTop + 1)}, kPanelEdge);
   AddPicture(skin, "menu.bmp", menu.ToBitmap());
