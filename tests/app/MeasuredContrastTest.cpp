@@ -29,6 +29,7 @@
 #include "app/TagEditFrm.h"
 #include "engine/ConvertJob.h"
 #include "engine/ProfileFormats.h"
+#include "engine/ProfileManager.h"
 #include "engine/VideoInfoReader.h"
 #include "host/HeadlessInput.h"
 #include "skin/controls/CheckRadioBox.h"
