@@ -765,8 +765,8 @@ TEST_F(DialogSkinCombos, AWiderComboKeepsItsRightEndButtonAtTheSameDistance) {
 }
 
 TEST_F(DialogSkinCombos, ADisabledSkinSizedComboDrawsItsItemInTheEditRecordsDisabledColour) {
-  // The program skin's disabled text, #808999: legible on its dark face.
-  const TColor disabled = TColor(0x998980);
+  // The program skin's disabled text, #737C8C: 3:1 on its dark face, plainly dimmer than enabled text.
+  const TColor disabled = TColor(0x8C7C73);
   auto* combo = AddSkinned(Bounds(10, 10, 120, 22));
   EXPECT_FALSE(ItemShows(combo, disabled));
   combo->SetEnabled(false);
