@@ -4,6 +4,7 @@
 #include <string>
 
 #include "app/ControlTable.h"
+#include "app/LastSettings.h"
 #include "app/ResourceFrm.h"
 #include "app/Settings.h"
 #include "skin/boxctrls/ComboBox.h"
@@ -13,7 +14,6 @@
 #include "skin/controls/ScrollBar.h"
 #include "skin/controls/StdLabel.h"
 #include "skin/shell/ShellTreeView.h"
-#include "engine/LastSettings.h"
 #include "vcl/IniFiles.h"
 #include "win32/Input.h"
 #include "vcl/SysUtils.h"

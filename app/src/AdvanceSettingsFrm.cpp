@@ -11,6 +11,7 @@
 
 #include "app/AppCommon.h"
 #include "app/ControlTable.h"
+#include "app/LastSettings.h"
 #include "app/MainFrmRows.h"
 #include "app/OutputSettingsFrm.h"
 #include "app/ResourceFrm.h"
@@ -20,7 +21,6 @@
 #include "bitmap32/Image.h"
 #include "engine/ConvertJob.h"
 #include "engine/Decoder.h"
-#include "engine/LastSettings.h"
 #include "ex/ExEdit.h"
 #include "ex/ExPanel.h"
 #include "ex/ExSplit.h"

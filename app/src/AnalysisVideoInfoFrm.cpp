@@ -4,11 +4,11 @@
 #include <string>
 
 #include "app/AppCommon.h"
+#include "app/LastSettings.h"
 #include "app/ResourceFrm.h"
 #include "app/SelectStreamFrm.h"
 #include "app/Settings.h"
 #include "engine/ConvertJob.h"
-#include "engine/LastSettings.h"
 #include "ex/ExLabel.h"
 #include "skin/boxctrls/ListBox.h"
 #include "skin/controls/Button.h"

@@ -3,11 +3,11 @@
 
 #include "app/AppCommon.h"
 #include "app/ControlTable.h"
+#include "app/LastSettings.h"
 #include "app/MainFrmRows.h"
 #include "app/ProductInfo.h"
 #include "app/ResourceFrm.h"
 #include "app/Settings.h"
-#include "engine/LastSettings.h"
 #include "skin/boxctrls/ComboBox.h"
 #include "skin/boxctrls/SkinEdit.h"
 #include "skin/controls/Bevel.h"

@@ -4,9 +4,9 @@
 #include <algorithm>
 #include <cstring>
 
+#include "app/LastSettings.h"
 #include "app/ResourceFrm.h"
 #include "engine/ConvertJob.h"
-#include "engine/LastSettings.h"
 #include "engine/VideoInfoReader.h"
 #include "skin/controls/Button.h"
 #include "skin/controls/StdLabel.h"

@@ -8,8 +8,8 @@
 
 #include "AppTestSupport.h"
 #include "app/AddFolderFrm.h"
+#include "app/LastSettings.h"
 #include "app/Settings.h"
-#include "engine/LastSettings.h"
 #include "skin/controls/Button.h"
 #include "skin/controls/CheckRadioBox.h"
 #include "skin/shell/ShellTreeView.h"

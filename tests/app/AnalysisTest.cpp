@@ -7,9 +7,9 @@
 
 #include "AppTestSupport.h"
 #include "app/AnalysisVideoInfoFrm.h"
+#include "app/LastSettings.h"
 #include "app/Settings.h"
 #include "engine/ConvertJob.h"
-#include "engine/LastSettings.h"
 #include "ex/ExLabel.h"
 #include "skin/boxctrls/ListBox.h"
 #include "skin/controls/Button.h"

@@ -7,6 +7,7 @@
 
 #include "AppTestSupport.h"
 #include "app/AboutFrm.h"
+#include "app/LastSettings.h"
 #include "app/ProgramServices.h"
 #include "app/ResourceFrm.h"
 #include "app/SelectStreamFrm.h"
@@ -14,7 +15,6 @@
 #include "skin/boxctrls/ComboBox.h"
 #include "skin/boxctrls/SkinEdit.h"
 #include "engine/ConvertJob.h"
-#include "engine/LastSettings.h"
 #include "engine/VideoInfoReader.h"
 #include "ex/ExLabel.h"
 #include "host/HeadlessInput.h"

@@ -7,11 +7,11 @@
 #include <vector>
 
 #include "AppTestSupport.h"
+#include "app/LastSettings.h"
 #include "app/MainFrm.h"
 #include "app/OptionFrm.h"
 #include "app/ResourceFrm.h"
 #include "engine/DecoderModeMap.h"
-#include "engine/LastSettings.h"
 #include "engine/VideoInfoReader.h"
 #include "skin/boxctrls/ComboBox.h"
 #include "skin/boxctrls/SkinEdit.h"

@@ -8,9 +8,9 @@
 #include <vector>
 
 #include "AppTestSupport.h"
+#include "app/LastSettings.h"
 #include "app/MainFrm.h"
 #include "app/Settings.h"
-#include "engine/LastSettings.h"
 #include "vcl/ClassicMessageBox.h"
 #include "vcl/Forms.h"
 #include "vcl/IniFiles.h"

@@ -14,10 +14,10 @@
 #include <vector>
 
 #include "AppTestSupport.h"
+#include "app/LastSettings.h"
 #include "app/MainFrm.h"
 #include "app/ResourceFrm.h"
 #include "engine/DecoderModeMap.h"
-#include "engine/LastSettings.h"
 #include "engine/ProfileManager.h"
 #include "engine/ShippedData.h"
 #include "win32/MessageBoxService.h"

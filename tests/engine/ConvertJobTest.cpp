@@ -17,10 +17,10 @@
 #include "engine/CodecEngineProfiles.h"
 #include "engine/ConvertJob.h"
 #include "engine/DecoderModeMap.h"
-#include "engine/LastSettings.h"
 #include "engine/WmvRealProfiles.h"
 #include "testsupport/TempDir.h"
 #include "vcl/IniFiles.h"
+#include "win32/Paths.h"
 #include "win32/LogCapture.h"
 #include "win32/MessageLoop.h"
 #include "win32/Messages.h"
@@ -573,7 +573,7 @@ TEST_F(ConvertJobTest, ThePreviewHookSeesEachFrameWithItsGeometry) {
 TEST_F(ConvertJobTest, AReadingOfSeveralStreamsStartsFromTheFirstWithoutAskingAnyone) {
   engine.source.video = {{{"mpeg4"}, 160, 120, 4, 3, 25.0}, {{"mpeg4"}, 96, 64, 4, 3, 25.0}};
   // A setting that would ask the user in the program is no concern of the job.
-  TIniFile(LastSettingsFileName()).WriteInteger(kLastSettingsSection, "MultiStreamsMethod", 1);
+  TIniFile(platform::DataFolder() + "LastSettings.ini").WriteInteger("LastSettings", "MultiStreamsMethod", 1);
   TConvertJob job(source);
   job.VideoStreamIndex = 1;
   job.AudioStreamIndex = 2;

@@ -1,5 +1,5 @@
 // The remembered-settings file's place and its per-format keys.
-#include "engine/LastSettings.h"
+#include "app/LastSettings.h"
 
 #include "engine/ProfileFormats.h"
 #include "win32/Paths.h"
