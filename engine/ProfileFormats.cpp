@@ -15,14 +15,14 @@ std::unique_ptr<TVideoProfile> Make(const std::string& profileName, const std::s
 }
 
 constexpr std::array<ProfileFormatInfo, 8> kFormats = {{
-    {pf3GP, "3GPP", "3GPProfile", ".3gp", "Last3GPProfile", &Make<T3GPProfile>},
-    {pfAVI, "AVI", "AVIProfile", ".avi", "LastAVIProfile", &Make<TAVIProfile>},
-    {pfMPEG, "MPEG", "MPEGProfile", ".mpg", "LastMPEGProfile", &Make<TMPEGProfile>},
-    {pfMP4, "MP4", "MP4Profile", ".mp4", "LastMP4Profile", &Make<TMP4Profile>},
-    {pfWMV, "WMV", "WMVProfile", ".wmv", "LastWMVProfile", &Make<TWMVProfile>},
-    {pfReal, "REAL", "RealProfile", ".rm", "LastRealProfile", &Make<TRealProfile>},
-    {pfMOV, "MOV", "MOVProfile", ".mov", "LastMOVProfile", &Make<TMOVProfile>},
-    {pfFLV, "FLV", "FLVProfile", ".flv", "LastFLVProfile", &Make<TFLVProfile>},
+    {pf3GP, "3GPP", "3GPProfile", ".3gp", &Make<T3GPProfile>},
+    {pfAVI, "AVI", "AVIProfile", ".avi", &Make<TAVIProfile>},
+    {pfMPEG, "MPEG", "MPEGProfile", ".mpg", &Make<TMPEGProfile>},
+    {pfMP4, "MP4", "MP4Profile", ".mp4", &Make<TMP4Profile>},
+    {pfWMV, "WMV", "WMVProfile", ".wmv", &Make<TWMVProfile>},
+    {pfReal, "REAL", "RealProfile", ".rm", &Make<TRealProfile>},
+    {pfMOV, "MOV", "MOVProfile", ".mov", &Make<TMOVProfile>},
+    {pfFLV, "FLV", "FLVProfile", ".flv", &Make<TFLVProfile>},
 }};
 
 }  // namespace

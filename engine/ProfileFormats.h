@@ -1,5 +1,6 @@
-// The eight output formats as one table: format word, section, extension, remembered-profile
-// key and the class that holds their profiles. Adding a format is adding a row.
+// The eight output formats as one table: format word, section, extension and the class that
+// holds their profiles. Adding a format is adding a row here, and one in the program's table of
+// how it shows and edits the format.
 #pragma once
 
 #include <memory>
@@ -13,7 +14,6 @@ struct ProfileFormatInfo {
   const char* videoFormatWord;  // the VideoFormat value in [ProfileCommon], upper case
   const char* section;          // the format section of the .pf file
   const char* defaultExt;
-  const char* lastProfileKey;   // the LastSettings.ini key of the profile last chosen
   std::unique_ptr<TVideoProfile> (*create)(const std::string& profileName, const std::string& fileName);
 };
 

@@ -13,6 +13,7 @@
 #include "app/ControlTable.h"
 #include "app/LastSettings.h"
 #include "app/MainFrmRows.h"
+#include "app/OutputFormats.h"
 #include "app/OutputSettingsFrm.h"
 #include "app/ResourceFrm.h"
 #include "app/SelectStreamFrm.h"
@@ -59,7 +60,6 @@ constexpr int kStreamFieldMargin = 8;
 // The dialog skin's face, under the Ex panels so that the skin's light captions read on them.
 constexpr TColor kSkinFace = TColor(0x332924);
 constexpr const char* kAspectHint = "Set aspect ratio (4:3, 16:9 or 1.3333, 1.7777).";
-constexpr TProfileFormat kFormats[] = {pf3GP, pfAVI, pfMPEG, pfMP4, pfWMV, pfReal, pfMOV, pfFLV};
 
 // A downward triangle in `color` on a transparent square.
 void PaintMarker(TImage* image, TColor color) {
@@ -509,8 +509,8 @@ void TAdvanceForm::BuildOutputPage() {
   page->SetParent(tsOutputSettings);
   page->SetBounds(0, 0, width, height);
   pageFormatClick_ = OutputPage->rbAVI->OnClick;
-  for (TProfileFormat format : kFormats)
-    OutputPage->Radio(format)->OnClick = [this](TObject* sender) { OnPageFormatClick(sender); };
+  for (const OutputFormatInfo& format : OutputFormats())
+    OutputPage->Radio(format.format)->OnClick = [this](TObject* sender) { OnPageFormatClick(sender); };
   tsOutputSettings->OnResize = [this](TObject*) { tsOutputSettingsResize(); };
 
   ExPanel2 = NewExPanel(this, "ExPanel2", alBottom, 48, tsOutputSettings);
@@ -614,7 +614,7 @@ void TAdvanceForm::FormDestroy() {
     WriteLastInteger(ini, "AdvanceSettingsFormHeight", height);
   });
   if (OutputPage) {
-    for (TProfileFormat format : kFormats) OutputPage->Radio(format)->OnClick = pageFormatClick_;
+    for (const OutputFormatInfo& format : OutputFormats()) OutputPage->Radio(format.format)->OnClick = pageFormatClick_;
     TOutputSettingsForm* page = OutputPage;
     OutputPage = nullptr;
     page->Free();

@@ -8,6 +8,7 @@
 
 #include "app/AppCommon.h"
 #include "app/FormatPanels.h"
+#include "app/OutputFormats.h"
 #include "app/ResourceFrm.h"
 #include "app/ThreeGPPanel.h"
 #include "app/WmvRealPanels.h"
@@ -37,34 +38,6 @@ constexpr int kPagesHeight = 377, kInfoHeight = 89;
 constexpr int kButtonTop = 386, kButtonWidth = 90, kButtonHeight = 33;
 constexpr const char* kEmptyName = "(empty)";
 constexpr const char* kNoProfile = "No Profile in this category";
-constexpr TProfileFormat kAllFormats[] = {pf3GP, pfAVI, pfMPEG, pfMP4, pfWMV, pfReal, pfMOV, pfFLV};
-
-struct SheetRow {
-  const char* name;
-  const char* caption;
-  TProfileFormat format;
-};
-constexpr SheetRow kSheets[] = {{"tsAVI", "AVI", pfAVI},       {"tsWMV", "WMV", pfWMV},     {"tsReal", "RM/RMVB", pfReal},
-                                {"tsMP4", "MP4", pfMP4},       {"tsMPEG", "MPEG1/2", pfMPEG}, {"tsMOV", "MOV", pfMOV},
-                                {"ts3GP", "3GP", pf3GP},       {"tsFLV", "FLV", pfFLV}};
-
-struct NewItemRow {
-  const char* name;
-  const char* caption;
-  TProfileFormat format;
-  const char* profileName;
-};
-constexpr NewItemRow kNewItems[] = {
-    {"mnuNewAVIProfile", "New AVI Profile", pfAVI, "New AVI Profile"},
-    {"mnuNewWMVProfile", "New WMV Profile", pfWMV, "New WMV Profile"},
-    {"mnuNewRealProfile", "New RealVideo Profile", pfReal, "New Real Profile"},
-    {"mnuNewMP4Profile", "New MP4 Profile", pfMP4, "New MP4 Profile"},
-    {"mnuNewMPEGProfile", "New MPEG Profile", pfMPEG, "New MPEG Profile"},
-    {"mnuNew3GPProfile", "New 3GP Profile", pf3GP, "New 3GP Profile"},
-    {"mnuNewMOVProfile", "New MOV Profile", pfMOV, "New MOV Profile"},
-    {"mnuNewFLVProfile", "New FLV Profile", pfFLV, "New FLV Profile"},
-};
-
 std::string Formatted(const char* pattern, const std::string& name) {
   std::string text = pattern;
   const auto at = text.find("%s");
@@ -93,6 +66,7 @@ bool SameProfileFile(const std::string& a, const std::string& b) {
 
 TEditProfileForm::TEditProfileForm(TComponent* owner)
     : TAppDialog(owner, DialogSkin()),
+      lastNames_(OutputFormats().size()),
       paramKeys_(std::make_unique<TStringList>()),
       paramValues_(std::make_unique<TStringList>()) {
   BeginLoading();
@@ -116,12 +90,12 @@ TEditProfileForm::TEditProfileForm(TComponent* owner)
   pcFormats->SetBounds(0, 0, kEditProfileClientWidth, kPagesHeight);
   pcFormats->SetAlign(alTop);
   pcFormats->SetParent(VideoPanel);
-  for (std::size_t i = 0; i < std::size(kSheets); ++i) {
+  for (const OutputFormatInfo* format : OutputFormatsBy(&OutputFormatInfo::sheet)) {
     auto* sheet = new TspSkinTabSheet(this);
-    sheet->SetName(kSheets[i].name);
+    sheet->SetName(format->sheetName);
     sheet->SetPageControl(pcFormats);
-    sheet->SetCaption(kSheets[i].caption);
-    Sheets[i] = sheet;
+    sheet->SetCaption(format->sheetCaption);
+    Sheets.push_back(sheet);
   }
   pcFormats->SetActivePageIndex(0);
 
@@ -154,23 +128,21 @@ TEditProfileForm::TEditProfileForm(TComponent* owner)
   edtName->SetBounds(87, 55, 551, 21);
   edtName->SetParent(ProfileInfoPanel);
 
-  for (TProfileFormat format : {pfAVI, pfMPEG, pfMP4, pfMOV, pfFLV}) {
-    auto* panel = new TFormatPanel(this, Skin(), format);
-    panel->SetParent(Sheets[std::size_t(FormatSheet(format))]);
+  panels_.assign(OutputFormats().size(), nullptr);
+  for (const OutputFormatInfo& format : OutputFormats()) {
+    TSettingsPanel* panel = format.createPanel(this, Skin());
+    panel->SetParent(Sheets[std::size_t(FormatSheet(format.format))]);
     panel->SetAlign(alClient);
-    (format == pfAVI    ? AVIPanel
-     : format == pfMPEG ? MPEGPanel
-     : format == pfMP4  ? MP4Panel
-     : format == pfMOV  ? MOVPanel
-                        : FLVPanel) = panel;
+    panels_[format.format] = panel;
   }
-  My3GPPanel = new T3GPPanel(this, Skin());
-  WMVPanel = new TWMVPanel(this, Skin());
-  RealPanel = new TRealPanel(this, Skin());
-  for (TSettingsPanel* panel : std::initializer_list<TSettingsPanel*>{My3GPPanel, WMVPanel, RealPanel}) {
-    panel->SetParent(Sheets[std::size_t(FormatSheet(panel->Format()))]);
-    panel->SetAlign(alClient);
-  }
+  AVIPanel = static_cast<TFormatPanel*>(Panel(pfAVI));
+  MPEGPanel = static_cast<TFormatPanel*>(Panel(pfMPEG));
+  MP4Panel = static_cast<TFormatPanel*>(Panel(pfMP4));
+  MOVPanel = static_cast<TFormatPanel*>(Panel(pfMOV));
+  FLVPanel = static_cast<TFormatPanel*>(Panel(pfFLV));
+  My3GPPanel = static_cast<T3GPPanel*>(Panel(pf3GP));
+  WMVPanel = static_cast<TWMVPanel*>(Panel(pfWMV));
+  RealPanel = static_cast<TRealPanel*>(Panel(pfReal));
 
   struct ButtonRow {
     TspSkinButton** button;
@@ -195,11 +167,11 @@ TEditProfileForm::TEditProfileForm(TComponent* owner)
   NewPopupMenu = new TspSkinPopupMenu(this);
   NewPopupMenu->SetName("NewPopupMenu");
   NewPopupMenu->SkinData = Skin();
-  for (const NewItemRow& row : kNewItems) {
+  for (const OutputFormatInfo* format : OutputFormatsBy(&OutputFormatInfo::newItem)) {
     auto* item = new TMenuItem(this);
-    item->SetName(row.name);
-    item->SetCaption(row.caption);
-    item->OnClick = [this, format = row.format](TObject*) { NewProfile(format); };
+    item->SetName(format->newItemName);
+    item->SetCaption(format->newItemCaption);
+    item->OnClick = [this, format = format->format](TObject*) { NewProfile(format); };
     NewPopupMenu->Items()->Add(item);
   }
   EndLoading();
@@ -226,28 +198,17 @@ void TEditProfileForm::Execute(TComponent* owner) {
 }
 
 TProfileFormat TEditProfileForm::SheetFormat(int sheet) {
-  return sheet >= 0 && std::size_t(sheet) < std::size(kSheets) ? kSheets[std::size_t(sheet)].format : pfAVI;
+  const auto sheets = OutputFormatsBy(&OutputFormatInfo::sheet);
+  return sheet >= 0 && std::size_t(sheet) < sheets.size() ? sheets[std::size_t(sheet)]->format : pfAVI;
 }
 
 int TEditProfileForm::FormatSheet(TProfileFormat format) {
-  for (std::size_t i = 0; i < std::size(kSheets); ++i) {
-    if (kSheets[i].format == format) return int(i);
-  }
-  return 0;
+  const OutputFormatInfo* row = OutputFormatOf(format);
+  return row ? row->sheet : 0;
 }
 
 TSettingsPanel* TEditProfileForm::Panel(TProfileFormat format) const {
-  switch (format) {
-    case pf3GP: return My3GPPanel;
-    case pfAVI: return AVIPanel;
-    case pfMPEG: return MPEGPanel;
-    case pfMP4: return MP4Panel;
-    case pfWMV: return WMVPanel;
-    case pfReal: return RealPanel;
-    case pfMOV: return MOVPanel;
-    case pfFLV: return FLVPanel;
-  }
-  return nullptr;
+  return format < panels_.size() ? panels_[format] : nullptr;
 }
 
 TProfileManager& TEditProfileForm::Manager() const { return *ResourceForm->ProfileManager(); }
@@ -259,7 +220,7 @@ TVideoProfile* TEditProfileForm::ListProfile(int index) const {
 bool TEditProfileForm::Ask(const std::string& text) const { return AppMessageBox(text, kProductName, 68) == IDYES; }
 
 void TEditProfileForm::InitControls() {
-  for (TProfileFormat format : kAllFormats) Panel(format)->InitControls();
+  for (TSettingsPanel* panel : panels_) panel->InitControls();
   FillProfileList();
   LoadSystemProfiles();
   LoadWMVAudioFormats();
@@ -280,8 +241,8 @@ void TEditProfileForm::LoadRealAudioFormats() {
 }
 
 void TEditProfileForm::ShowOnlyPanel(TSettingsPanel* panel) {
-  for (TProfileFormat format : kAllFormats) {
-    if (Panel(format) != panel) Panel(format)->SetVisible(false);
+  for (TSettingsPanel* other : panels_) {
+    if (other != panel) other->SetVisible(false);
   }
   if (panel) panel->SetVisible(true);
 }
@@ -310,63 +271,37 @@ void TEditProfileForm::EnterFormat(TProfileFormat format, const std::string& nam
 }
 
 void TEditProfileForm::ProfileToControls(TVideoProfile* profile) {
-  switch (profile->Format) {
-    case pf3GP: return ProfileToControls3GP(dynamic_cast<T3GPProfile*>(profile));
-    case pfAVI: return ProfileToControlsAVI(dynamic_cast<TAVIProfile*>(profile));
-    case pfMPEG: return ProfileToControlsMPEG(dynamic_cast<TMPEGProfile*>(profile));
-    case pfMP4: return ProfileToControlsMP4(dynamic_cast<TMP4Profile*>(profile));
-    case pfWMV: return ProfileToControlsWMV(dynamic_cast<TWMVProfile*>(profile));
-    case pfReal: return ProfileToControlsReal(dynamic_cast<TRealProfile*>(profile));
-    case pfMOV: return ProfileToControlsMOV(dynamic_cast<TMOVProfile*>(profile));
-    case pfFLV: return ProfileToControlsFLV(dynamic_cast<TFLVProfile*>(profile));
+  const OutputFormatInfo* format = profile ? OutputFormatOf(profile->Format) : nullptr;
+  if (format) {
+    EnterFormat(format->format, profile->ProfileName);
+    TSettingsPanel* panel = Panel(format->format);
+    if (format->profileToPanel(*panel, *profile)) return ShowOnlyPanel(panel);
   }
-  // A format number outside the eight: nothing to show it in.
+  // No profile, or a format number outside the table: nothing to show it in.
   edtName->SetText(kEmptyName);
   ShowOnlyPanel(nullptr);
 }
 
 void TEditProfileForm::ControlsToProfile(TVideoProfile* profile) {
-  if (!profile) return;
-  switch (profile->Format) {
-    case pf3GP: return ControlsToProfile3GP(dynamic_cast<T3GPProfile*>(profile));
-    case pfAVI: return ControlsToProfileAVI(dynamic_cast<TAVIProfile*>(profile));
-    case pfMPEG: return ControlsToProfileMPEG(dynamic_cast<TMPEGProfile*>(profile));
-    case pfMP4: return ControlsToProfileMP4(dynamic_cast<TMP4Profile*>(profile));
-    case pfWMV: return ControlsToProfileWMV(dynamic_cast<TWMVProfile*>(profile));
-    case pfReal: return ControlsToProfileReal(dynamic_cast<TRealProfile*>(profile));
-    case pfMOV: return ControlsToProfileMOV(dynamic_cast<TMOVProfile*>(profile));
-    case pfFLV: return ControlsToProfileFLV(dynamic_cast<TFLVProfile*>(profile));
-  }
+  const OutputFormatInfo* format = profile ? OutputFormatOf(profile->Format) : nullptr;
+  if (!format || !format->panelToProfile(*Panel(format->format), *profile)) return;
+  profile->ProfileName = edtName->Text();
+  CopyParamsToProfile(*profile);
 }
 
-#define TARNWICK_PROFILE_TO_CONTROLS_OF(FORMAT, CLASS, PANEL)          \
-  void TEditProfileForm::ProfileToControls##FORMAT(CLASS* profile) { \
-    if (!profile) {                                                   \
-      edtName->SetText(kEmptyName);                                   \
-      ShowOnlyPanel(nullptr);                                         \
-      return;                                                         \
-    }                                                                 \
-    EnterFormat(pf##FORMAT, profile->ProfileName);                    \
-    PANEL->ProfileToControls(*profile);                               \
-    ShowOnlyPanel(PANEL);                                             \
-  }                                                                   \
-  void TEditProfileForm::ControlsToProfile##FORMAT(CLASS* profile) { \
-    if (!profile) return;                                             \
-    profile->ProfileName = edtName->Text();                           \
-    PANEL->ControlsToProfile(*profile);                               \
-    CopyParamsToProfile(*profile);                                    \
-  }
-#define TARNWICK_PROFILE_TO_CONTROLS(FORMAT, CLASS) TARNWICK_PROFILE_TO_CONTROLS_OF(FORMAT, CLASS, FORMAT##Panel)
-TARNWICK_PROFILE_TO_CONTROLS_OF(3GP, T3GPProfile, My3GPPanel)
-TARNWICK_PROFILE_TO_CONTROLS(AVI, TAVIProfile)
-TARNWICK_PROFILE_TO_CONTROLS(MPEG, TMPEGProfile)
-TARNWICK_PROFILE_TO_CONTROLS(MP4, TMP4Profile)
-TARNWICK_PROFILE_TO_CONTROLS(MOV, TMOVProfile)
-TARNWICK_PROFILE_TO_CONTROLS(FLV, TFLVProfile)
-TARNWICK_PROFILE_TO_CONTROLS(WMV, TWMVProfile)
-TARNWICK_PROFILE_TO_CONTROLS(Real, TRealProfile)
-#undef TARNWICK_PROFILE_TO_CONTROLS
-#undef TARNWICK_PROFILE_TO_CONTROLS_OF
+// Each format's pair of operations by its own name.
+#define TARNWICK_FORMAT_OPERATIONS(FORMAT, CLASS)                                                      \
+  void TEditProfileForm::ProfileToControls##FORMAT(CLASS* profile) { ProfileToControls(profile); } \
+  void TEditProfileForm::ControlsToProfile##FORMAT(CLASS* profile) { ControlsToProfile(profile); }
+TARNWICK_FORMAT_OPERATIONS(3GP, T3GPProfile)
+TARNWICK_FORMAT_OPERATIONS(AVI, TAVIProfile)
+TARNWICK_FORMAT_OPERATIONS(MPEG, TMPEGProfile)
+TARNWICK_FORMAT_OPERATIONS(MP4, TMP4Profile)
+TARNWICK_FORMAT_OPERATIONS(MOV, TMOVProfile)
+TARNWICK_FORMAT_OPERATIONS(FLV, TFLVProfile)
+TARNWICK_FORMAT_OPERATIONS(WMV, TWMVProfile)
+TARNWICK_FORMAT_OPERATIONS(Real, TRealProfile)
+#undef TARNWICK_FORMAT_OPERATIONS
 
 void TEditProfileForm::CopyParamsToProfile(TVideoProfile& profile) const {
   profile.ParamNames.clear();
@@ -573,10 +508,8 @@ void TEditProfileForm::btnNewClick(TObject*) {
 void TEditProfileForm::NewProfile(TProfileFormat format) {
   CommitEdits();
   newProfileMode_ = true;
-  const char* name = "";
-  for (const NewItemRow& row : kNewItems) {
-    if (row.format == format) name = row.profileName;
-  }
+  const OutputFormatInfo* row = OutputFormatOf(format);
+  const char* name = row ? row->newProfileName : "";
   // Shown without ShowProfile: the additional parameters of the profile shown before stay.
   auto temporary = CreateProfile(format, name, "");
   ProfileToControls(temporary.get());

@@ -12,6 +12,7 @@
 #include "app/ControlTable.h"
 #include "app/LastSettings.h"
 #include "app/MainFrmRows.h"
+#include "app/OutputFormats.h"
 #include "app/ResourceFrm.h"
 #include "app/Settings.h"
 #include "bitmap32/Bitmap32.h"
@@ -231,9 +232,8 @@ void TMainForm::CreateComponents() {
   AddPng(ImageList, "JOB_ROW");
   IconImageList = new TImageList(this, 16, 16);
   IconImageList->SetName("IconImageList");
-  for (const char* icon : {"FORMAT_3GP", "FORMAT_AVI", "FORMAT_FLV", "FORMAT_MOV", "FORMAT_MP4", "FORMAT_MPEG",
-                           "FORMAT_RM", "FORMAT_WMV"})
-    AddPng(IconImageList, icon);
+  for (const OutputFormatInfo* format : OutputFormatsBy(&OutputFormatInfo::tileIndex))
+    AddPng(IconImageList, format->tile);
 
   CreateJobList(dialogSkin);
   CreateOutputChoice(mainSkin);

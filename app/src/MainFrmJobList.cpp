@@ -8,6 +8,7 @@
 #include "app/AppCommon.h"
 #include "app/MainFrm.h"
 #include "app/MainFrmRows.h"
+#include "app/OutputFormats.h"
 #include "app/ResourceFrm.h"
 #include "app/SelectStreamFrm.h"
 #include "engine/ConvertJob.h"
@@ -45,14 +46,6 @@ void Detached(Event& event, Body&& body) {
   body();
   event = std::move(saved);
 }
-
-// The output formats in the chooser's order, with the icon of each.
-struct ChooserFormat {
-  TProfileFormat format;
-  int icon;
-};
-constexpr ChooserFormat kChooserFormats[] = {{pf3GP, 0}, {pfAVI, 1}, {pfMPEG, 5}, {pfMP4, 4},
-                                             {pfWMV, 7}, {pfReal, 6}, {pfMOV, 3}, {pfFLV, 2}};
 
 }  // namespace
 
@@ -178,14 +171,14 @@ void TMainForm::FillProfileCombo() {
   fillingCombo_ = true;
   ClearProfileCombo();
   if (TProfileManager* manager = ResourceForm ? ResourceForm->ProfileManager() : nullptr) {
-    for (const ChooserFormat& format : kChooserFormats)
+    for (const OutputFormatInfo& format : OutputFormats())
       for (int i = 0; i < manager->GetCount(); ++i) {
         TVideoProfile* profile = manager->GetProfile(i);
         if (profile->Format != format.format) continue;
         comboProfiles_.push_back(profile->Clone());
         TspComboExItem* item = cbOutputProfile->ItemsEx()->Add();
         item->SetCaption(profile->ProfileName);
-        item->SetImageIndex(format.icon);
+        item->SetImageIndex(format.tileIndex);
         item->SetData(comboProfiles_.back().get());
       }
   }

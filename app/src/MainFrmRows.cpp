@@ -5,7 +5,7 @@
 #include <cmath>
 #include <vector>
 
-#include "engine/CodecEngineProfiles.h"
+#include "app/OutputFormats.h"
 #include "engine/ConvertJob.h"
 #include "skin/controls/SkinListView.h"
 #include "skin/data/SkinData.h"
@@ -26,26 +26,8 @@ std::string FormatTime(std::uint32_t seconds) {
 }
 
 std::string TargetFormatText(const TVideoProfile& profile) {
-  switch (profile.Format) {
-    case pf3GP: {
-      auto* p = dynamic_cast<const T3GPProfile*>(&profile);
-      return p && p->Format3GP != 0 ? "3GP2" : "3GP";
-    }
-    case pfAVI: return "AVI";
-    case pfMPEG: {
-      auto* p = dynamic_cast<const TMPEGProfile*>(&profile);
-      return p && p->MPEGVersion != 0 ? "MPEG2" : "MPEG1";
-    }
-    case pfMP4: {
-      auto* p = dynamic_cast<const TMP4Profile*>(&profile);
-      return p && p->MP4VideoCodec == 3 ? "MP4-AVC(H.264)" : "MP4";
-    }
-    case pfWMV: return "WMV";
-    case pfReal: return "RealMedia";
-    case pfMOV: return "MOV";
-    case pfFLV: return "FLV";
-  }
-  return "";
+  const OutputFormatInfo* format = OutputFormatOf(profile.Format);
+  return format ? format->targetFormatText(profile) : "";
 }
 
 std::uint32_t WholeSeconds(double seconds) {

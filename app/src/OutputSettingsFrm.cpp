@@ -2,12 +2,14 @@
 // banner, the profile list, the two choices, the borrowed settings panel, and OK and Cancel.
 #include "app/OutputSettingsFrm.h"
 
-#include <iterator>
+#include <array>
+#include <cstddef>
 
 #include "app/AppCommon.h"
 #include "app/EditProfileFrm.h"
 #include "app/FormatPanels.h"
 #include "app/LastSettings.h"
+#include "app/OutputFormats.h"
 #include "app/ResourceFrm.h"
 #include "app/Settings.h"
 #include "engine/ConvertJob.h"
@@ -32,37 +34,13 @@ namespace {
 
 constexpr const char* kNoProfileItem = "No Profile in this category";
 
-// One column of the format row: the icon's click image, the radio, and the settings title.
-struct FormatColumn {
-  TProfileFormat format;
-  const char* imageName;
-  int imageLeft;
-  TspSkinCheckRadioBox* TOutputSettingsForm::*radio;
-  const char* radioName;
-  int radioLeft;
-  const char* caption;
-  const char* title;
-};
-
-// Left to right, as the banner shows the formats.
-constexpr FormatColumn kFormatRow[] = {
-    {pfAVI, "ImageAVI", 18, &TOutputSettingsForm::rbAVI, "rbAVI", 25, "AVI", "AVI Video Settings"},
-    {pfMPEG, "ImageMPEG", 95, &TOutputSettingsForm::rbMPEG, "rbMPEG", 95, "MPEG", "MPEG Video Settings"},
-    {pfWMV, "ImageWMV", 175, &TOutputSettingsForm::rbWMV, "rbWMV", 176, "WMV", "WMV Video Settings"},
-    {pfReal, "ImageReal", 254, &TOutputSettingsForm::rbReal, "rbReal", 254, "RMVB", "Real Video Settings"},
-    {pfMOV, "ImageMov", 332, &TOutputSettingsForm::rbMOV, "rbMOV", 332, "MOV", "MOV Video Settings"},
-    {pfMP4, "ImageMP4", 411, &TOutputSettingsForm::rbMP4, "rbMP4", 410, "MP4", "MP4 Video Settings"},
-    {pf3GP, "Image3GP", 492, &TOutputSettingsForm::rb3GP, "rb3GP", 491, "3GP,3G2", "3GP Video Settings"},
-    {pfFLV, "ImageFLV", 570, &TOutputSettingsForm::rbFLV, "rbFLV", 570, "FLV", "FLV Video Settings"},
-};
-
-// The order in which the chosen format is looked for.
-constexpr TProfileFormat kChoiceOrder[] = {pf3GP, pfAVI, pfMPEG, pfMP4, pfWMV, pfReal, pfMOV, pfFLV};
-
 struct OutputLayout {
   int clientWidth, clientHeight;
   int mainPanelHeight;
   TRect banner;
+  // The format row's columns over the banner's tiles, left to right: the click images' and the
+  // radios' left edges.
+  std::array<int, 8> imageLeft, radioLeft;
   int imageWidth, imageHeight;
   int radioTop, radioHeight;
   TRect profiles;
@@ -82,6 +60,8 @@ constexpr OutputLayout kOutputLayout{
     .clientHeight = 512 + 29 + 20,
     .mainPanelHeight = 489,
     .banner = TRect{13, 0, 13 + 637, 83},
+    .imageLeft = {18, 95, 175, 254, 332, 411, 492, 570},
+    .radioLeft = {25, 95, 176, 254, 332, 410, 491, 570},
     .imageWidth = 71,
     .imageHeight = 81,
     .radioTop = 83,
@@ -101,13 +81,6 @@ constexpr OutputLayout kOutputLayout{
     .lowerBevelTop = 206,
 };
 
-const FormatColumn* ColumnOf(TProfileFormat format) {
-  for (const FormatColumn& column : kFormatRow) {
-    if (column.format == format) return &column;
-  }
-  return nullptr;
-}
-
 }  // namespace
 
 TOutputSettingsForm::TOutputSettingsForm(TComponent* owner) : TOutputSettingsForm(owner, Remembering::Yes) {
@@ -122,7 +95,12 @@ TOutputSettingsForm::TOutputSettingsForm(TComponent* owner, TConvertJob* job)
 }
 
 TOutputSettingsForm::TOutputSettingsForm(TComponent* owner, Remembering remembering)
-    : TAppDialog(owner, DialogSkin()), remembering_(remembering), scratchJob_(std::make_unique<TConvertJob>("")) {
+    : TAppDialog(owner, DialogSkin()),
+      remembering_(remembering),
+      scratchJob_(std::make_unique<TConvertJob>("")),
+      lastProfileNames_(OutputFormats().size()),
+      radios_(OutputFormats().size()),
+      images_(OutputFormats().size()) {
   Build();
 }
 
@@ -167,11 +145,13 @@ void TOutputSettingsForm::Build() {
   radioFont.SetName("Tahoma");
   radioFont.SetHeight(-12);
   radioFont.SetStyle(TFontStyles{fsBold});
-  for (const FormatColumn& column : kFormatRow) {
+  const auto columns = OutputFormatsBy(&OutputFormatInfo::column);
+  for (std::size_t at = 0; at < columns.size(); ++at) {
+    const OutputFormatInfo& column = *columns[at];
     auto* image = new TImage(this);
     image->SetName(column.imageName);
     image->SetTransparent(true);
-    image->SetBounds(column.imageLeft, 0, kOutputLayout.imageWidth, kOutputLayout.imageHeight);
+    image->SetBounds(kOutputLayout.imageLeft[at], 0, kOutputLayout.imageWidth, kOutputLayout.imageHeight);
     image->SetParent(MainPanel);
     image->OnClick = [this, format = column.format](TObject*) { ImageClick(format); };
     images_[column.format] = image;
@@ -184,17 +164,24 @@ void TOutputSettingsForm::Build() {
     radio->GroupIndex = 1;
     radio->UseSkinFont = false;
     radio->SetDefaultFont(&radioFont);
-    radio->SetCaption(column.caption);
+    radio->SetCaption(column.radioCaption);
     // Each radio reaches to the next one (the last as far as the banner).
-    const FormatColumn* next = &column + 1 < std::end(kFormatRow) ? &column + 1 : nullptr;
-    const int right = next ? next->radioLeft - 2 : kOutputLayout.banner.right;
-    radio->SetBounds(column.radioLeft, kOutputLayout.radioTop, right - column.radioLeft, kOutputLayout.radioHeight);
+    const int left = kOutputLayout.radioLeft[at];
+    const int right = at + 1 < columns.size() ? kOutputLayout.radioLeft[at + 1] - 2 : kOutputLayout.banner.right;
+    radio->SetBounds(left, kOutputLayout.radioTop, right - left, kOutputLayout.radioHeight);
     radio->SetParent(MainPanel);
     radio->SetChecked(column.format == pfMP4);
     radio->OnClick = [this](TObject* sender) { rb3GPClick(sender); };
-    this->*column.radio = radio;
     radios_[column.format] = radio;
   }
+  rbAVI = Radio(pfAVI);
+  rbMPEG = Radio(pfMPEG);
+  rbWMV = Radio(pfWMV);
+  rbReal = Radio(pfReal);
+  rbMOV = Radio(pfMOV);
+  rbMP4 = Radio(pfMP4);
+  rb3GP = Radio(pf3GP);
+  rbFLV = Radio(pfFLV);
 
   auto bevel = [&](const char* name, int top) {
     auto* line = new TspSkinBevel(this);
@@ -265,8 +252,8 @@ void TOutputSettingsForm::CreateEditorPanel() {
 }
 
 std::optional<TProfileFormat> TOutputSettingsForm::ChosenFormat() const {
-  for (TProfileFormat format : kChoiceOrder) {
-    if (radios_[format] && radios_[format]->Checked()) return format;
+  for (const OutputFormatInfo& format : OutputFormats()) {
+    if (radios_[format.format] && radios_[format.format]->Checked()) return format.format;
   }
   return std::nullopt;
 }
@@ -275,14 +262,14 @@ void TOutputSettingsForm::rb3GPClick(TObject*) {
   // Radios set while the form is built come before the editor.
   if (!profileEditor_) return;
   if (const std::optional<TProfileFormat> format = ChosenFormat()) {
-    for (TProfileFormat other : kChoiceOrder) {
-      if (other != *format) profileEditor_->Panel(other)->SetVisible(false);
+    for (const OutputFormatInfo& other : OutputFormats()) {
+      if (other.format != *format) profileEditor_->Panel(other.format)->SetVisible(false);
     }
     TSettingsPanel* panel = profileEditor_->Panel(*format);
     panel->SetParent(VideoPanel);
     panel->SetAlign(alClient);
     panel->SetVisible(true);
-    lblSettingsTitle->SetCaption(ColumnOf(*format)->title);
+    lblSettingsTitle->SetCaption(OutputFormatOf(*format)->settingsTitle);
   }
   FillProfileList();
 }
@@ -369,9 +356,10 @@ void TOutputSettingsForm::LoadLastSettings() {
   TIniFile ini(LastSettingsFileName());
   chkFixAspectRatio->SetChecked(ReadLastYesNo(ini, "FixAspectRatio"));
   chkDisableAudio->SetChecked(ReadLastYesNo(ini, "DisableAudio"));
-  for (TProfileFormat format : kChoiceOrder) lastProfileNames_[format] = ReadLastText(ini, LastProfileKey(format));
+  for (const OutputFormatInfo& format : OutputFormats())
+    lastProfileNames_[format.format] = ReadLastText(ini, format.lastProfileKey);
   const int remembered = ReadLastInteger(ini, "LastVideoFormat");
-  const bool known = remembered >= 0 && remembered <= 7;
+  const bool known = remembered >= 0 && std::size_t(remembered) < OutputFormats().size();
   if (known) radios_[std::size_t(remembered)]->SetChecked(true);
   rb3GPClick(nullptr);
   SelectProfileByName(known ? lastProfileNames_[std::size_t(remembered)] : std::string());
@@ -381,7 +369,8 @@ void TOutputSettingsForm::SaveLastSettings() {
   WriteLastSettingsGuarded([&](TIniFile& ini) {
     WriteLastYesNo(ini, "FixAspectRatio", chkFixAspectRatio->Checked());
     WriteLastYesNo(ini, "DisableAudio", chkDisableAudio->Checked());
-    for (TProfileFormat format : kChoiceOrder) WriteLastText(ini, LastProfileKey(format), lastProfileNames_[format]);
+    for (const OutputFormatInfo& format : OutputFormats())
+      WriteLastText(ini, format.lastProfileKey, lastProfileNames_[format.format]);
     const std::optional<TProfileFormat> format = ChosenFormat();
     WriteLastInteger(ini, "LastVideoFormat", format ? int(*format) : int(pfAVI));
   });
@@ -392,7 +381,7 @@ void TOutputSettingsForm::ShowJob(TConvertJob& job) {
   chkDisableAudio->SetChecked(job.NoAudio);
   TVideoProfile* own = job.GetProfile();
   if (!own) return;
-  if (own->Format <= pfFLV) radios_[own->Format]->SetChecked(true);
+  if (own->Format < radios_.size()) radios_[own->Format]->SetChecked(true);
   scratchJob_->SetProfile(own->Clone());
   SelectProfileByName(scratchJob_->GetProfile()->ProfileName);
   profileEditor_->ShowProfile(scratchJob_->GetProfile());

@@ -10,6 +10,7 @@
 #include <system_error>
 
 #include "app/LastSettings.h"
+#include "app/OutputFormats.h"
 #include "vcl/Forms.h"
 #include "vcl/IniFiles.h"
 #include "vcl/SysUtils.h"
@@ -71,7 +72,8 @@ std::string WhyUnwritable(const std::string& path) {
 
 const std::vector<LastSetting>& LastSettings() {
   // MultiStreamsMethod reads as 0 everywhere: "let the user choose" only once chosen.
-  static const std::vector<LastSetting> table = {
+  static const std::vector<LastSetting> table = [] {
+    std::vector<LastSetting> rows = {
       {"OutputFolder", SettingKind::Text, 0, ""},
       {"PreviewMovie", SettingKind::YesNo, 1, ""},
       {"IncludedSubdir", SettingKind::YesNo, 0, ""},
@@ -81,18 +83,15 @@ const std::vector<LastSetting>& LastSettings() {
       {"AdvanceSettingsFormHeight", SettingKind::Integer, 740, ""},
       {"FixAspectRatio", SettingKind::YesNo, 0, ""},
       {"DisableAudio", SettingKind::YesNo, 0, ""},
-      {"Last3GPProfile", SettingKind::Text, 0, ""},
-      {"LastAVIProfile", SettingKind::Text, 0, ""},
-      {"LastMPEGProfile", SettingKind::Text, 0, ""},
-      {"LastMP4Profile", SettingKind::Text, 0, ""},
-      {"LastWMVProfile", SettingKind::Text, 0, ""},
-      {"LastRealProfile", SettingKind::Text, 0, ""},
-      {"LastMOVProfile", SettingKind::Text, 0, ""},
-      {"LastFLVProfile", SettingKind::Text, 0, ""},
-      {"LastVideoFormat", SettingKind::Integer, 1, ""},
-      // Where Add Files opens when a session starts: the folder of the last file chosen.
-      {"AddFilesFolder", SettingKind::Text, 0, ""},
-  };
+    };
+    // The profile last chosen for each format, in the formats' order.
+    for (const OutputFormatInfo& format : OutputFormats())
+      rows.push_back({format.lastProfileKey, SettingKind::Text, 0, ""});
+    rows.push_back({"LastVideoFormat", SettingKind::Integer, 1, ""});
+    // Where Add Files opens when a session starts: the folder of the last file chosen.
+    rows.push_back({"AddFilesFolder", SettingKind::Text, 0, ""});
+    return rows;
+  }();
   return table;
 }
 

@@ -2,7 +2,6 @@
 // profile's settings in the format's panel, and New, Save, Copy, Delete and Close.
 #pragma once
 
-#include <array>
 #include <memory>
 #include <string>
 #include <vector>
@@ -78,7 +77,7 @@ class TEditProfileForm : public TAppDialog {
 
   TspSkinPanel* VideoPanel = nullptr;
   TspSkinPageControl* pcFormats = nullptr;
-  std::array<TspSkinTabSheet*, 8> Sheets{};  // tsAVI, tsWMV, tsReal, tsMP4, tsMPEG, tsMOV, ts3GP, tsFLV
+  std::vector<TspSkinTabSheet*> Sheets;  // in sheet order: tsAVI, tsWMV, tsReal, tsMP4, tsMPEG, tsMOV, ts3GP, tsFLV
   TspSkinPanel* ProfileInfoPanel = nullptr;
   TspSkinComboBox* cbProfiles = nullptr;
   TspSkinBevel* Bevel = nullptr;
@@ -142,9 +141,10 @@ class TEditProfileForm : public TAppDialog {
   // The last commit stored nothing but is not to drop the edits: a refused name, a declined
   // overwrite or a failed write.
   bool editsKept_ = false;
-  std::array<std::string, 8> lastNames_;
+  std::vector<std::string> lastNames_;  // by format
   std::unique_ptr<TStringList> paramKeys_;
   std::unique_ptr<TStringList> paramValues_;
+  std::vector<TSettingsPanel*> panels_;  // by format; owned as components
   // The profile of each cbProfiles item (null for "No Profile in this category" and for items
   // whose profile a commit replaced).
   std::vector<TVideoProfile*> listProfiles_;

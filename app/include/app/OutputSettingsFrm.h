@@ -3,7 +3,6 @@
 // the same page embedded for one job in the per-job settings.
 #pragma once
 
-#include <array>
 #include <memory>
 #include <optional>
 #include <string>
@@ -98,9 +97,10 @@ class TOutputSettingsForm : public TAppDialog {
   std::unique_ptr<TConvertJob> scratchJob_;
   TEditProfileForm* profileEditor_ = nullptr;  // owned as a component; freed first at the end
   bool fillingProfiles_ = false;
-  std::array<std::string, 8> lastProfileNames_;
-  std::array<TspSkinCheckRadioBox*, 8> radios_{};
-  std::array<TImage*, 8> images_{};
+  // By format.
+  std::vector<std::string> lastProfileNames_;
+  std::vector<TspSkinCheckRadioBox*> radios_;
+  std::vector<TImage*> images_;
   std::vector<TVideoProfile*> listProfiles_;
 };
 
