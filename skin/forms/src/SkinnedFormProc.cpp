@@ -28,308 +28,354 @@ void TspSkinnedForm::NewWndProc(TMessage& message) {
 }
 
 void TspSkinnedForm::FirstDispatch(TMessage& m, bool& handled) {
-  const bool frameMode = supportNCArea_;
-  const bool skinnable = skinnableForm_;
-  auto callSaved = [&] {
-    handled = true;
-    if (savedWndProc_) savedWndProc_(m);
-  };
   switch (m.Msg) {
-    case WM_CREATE:
-      // A new window has no region yet and may come with another size than the last one.
-      callSaved();
-      TakeFormSize();
-      if (frameMode && skinActive_)
-        CreateNewForm(true);
-      else if (frameMode)
-        CreateNewRegion(true);
-      else
-        ClientResized();
-      break;
-    case WM_DESTROY:
-      StopTimers();
-      StopFade();
-      MdiChildDestroyed();
-      break;
-    case WM_SIZE: {
-      if (inSizeMove_ && fullWindowDrag_) {
-        if (frameMode && !logo_->Empty()) ownerForm_->Invalidate();
-        break;
-      }
-      callSaved();
-      TakeFormSize();
-      ClearMagnetStuck();
-      if (skinActive_ && frameMode && skinData_) {
-        if (formWidth_ >= GetMinWidth() && formHeight_ >= GetMinHeight()) CreateNewForm(true);
-      } else if (frameMode) {
-        RepaintFrame();
-        CreateNewRegion(true);
-      } else {
-        ClientResized();
-      }
-      if (frameMode && !logo_->Empty()) ownerForm_->Invalidate();
-      break;
-    }
-    case WM_ACTIVATE:
-      if (!skinnable) break;
-      EndDragg();
-      callSaved();
-      if (frameMode) {
-        RepaintFrame();
-        TestActive(-1, -1, false);
-      }
-      FormChangeActive(!IsMaximizedChild());
-      if (IsMDIForm()) CheckMDIMainMenu();
-      break;
-    case WM_SETTEXT:
-      if (!skinnable) break;
-      callSaved();
-      MdiChildCaptionChanged();
-      if (!frameMode) {
-        // The caption is on the face: the default captions show the new text at once.
-        if (!skinActive_) break;
-        SetDefaultCaptionText(ownerForm_->Caption());
-        for (auto& object : host_.Objects())
-          if (auto* caption = dynamic_cast<TspSkinCaptionObject*>(object.get()); caption && caption->defaultcaption)
-            caption->Redraw();
-      } else if (HasBorder()) {
-        if (skinActive_) SetDefaultCaptionText(ownerForm_->Caption());
-        RepaintFrame();
-      }
-      break;
-    case WM_ERASEBKGND: {
-      if (ownerForm_->FormStyle() == fsMDIForm) break;
-      HDC dc = reinterpret_cast<HDC>(m.WParam);
-      if (!frameMode) {
-        handled = true;
-        m.Result = 1;
-        Paint(dc);
-        break;
-      }
-      if (!skinnable) break;
-      handled = true;
-      m.Result = 1;
-      if (skinActive_ && skinData_->bgpictureindex != -1)
-        PaintBG2(dc);
-      else if (skinActive_)
-        PaintBG(dc);
-      else
-        PaintBGDefault(dc);
-      break;
-    }
-    case WM_SHOWWINDOW:
-      MdiShowWindow(m.WParam != 0, skinnable);
-      if (skinnable && m.WParam) {
-        if (frameMode)
-          UpDateForm();
-        else
-          ControlsToAreas();
-        // The classic menu bar would take a band of the skinned face.
-        if (ownerForm_->Menu()) ownerForm_->SetMenu(nullptr);
-      }
-      break;
-    case WM_SETCURSOR:
-      if (frameMode && UseFormCursorInNCArea && skinnable) {
-        const WORD code = LOWORD(DWORD(m.LParam));
-        if (code < HTLEFT || code > HTBOTTOMRIGHT)
-          m.LParam = LPARAM((DWORD(m.LParam) & 0xFFFF0000u) | DWORD(HTCLIENT));
-      }
-      break;
+    case WM_CREATE: handled = WindowCreated(m); break;
+    case WM_DESTROY: WindowDestroyed(); break;
+    case WM_SIZE: handled = Resized(m); break;
+    case WM_ACTIVATE: handled = Activated(m); break;
+    case WM_SETTEXT: handled = CaptionChanged(m); break;
+    case WM_ERASEBKGND: handled = EraseBackground(m); break;
+    case WM_SHOWWINDOW: ShowingChanged(m.WParam != 0); break;
+    case WM_SETCURSOR: FormCursorInFrame(m); break;
     case WM_MOUSEACTIVATE:
-      if (skinnable) MdiChildMouseActivate();
+      if (skinnableForm_) MdiChildMouseActivate();
       break;
-    case WM_GETMINMAXINFO:
-      if (skinnable) {
-        callSaved();
-        SetDefaultMinMax(reinterpret_cast<MINMAXINFO*>(m.LParam));
-      }
-      break;
-    case WM_NCCALCSIZE: {
-      if (!skinnable) break;
-      handled = true;
-      if (!frameMode || !HasBorder()) break;
-      RECT* r = m.WParam ? &reinterpret_cast<NCCALCSIZE_PARAMS*>(m.LParam)->rgrc[0] : reinterpret_cast<RECT*>(m.LParam);
-      if (CanNCSupport()) {
-        CalcRects();
-        const TRect& cl = skinData_->clientrect;
-        const int pw = skinData_->PictureBitmap->Width(), ph = skinData_->PictureBitmap->Height();
-        r->left += cl.left;
-        r->top += cl.top;
-        r->right += cl.right - pw;
-        r->bottom += cl.bottom - ph;
-      } else {
-        r->left += 3;
-        r->top += GetDefCaptionHeight() + 3;
-        r->right -= 3;
-        r->bottom -= 3;
-      }
-      if (r->right < r->left) r->right = r->left;
-      if (r->bottom < r->top) r->bottom = r->top;
-      m.Result = 0;
-      break;
-    }
-    case WM_MOUSELEAVE:
-      // The pointer left a form whose pointer poll was resting: one more poll lets go of the
-      // object it was over.
-      if (!frameMode && skinActive_ && !hoverTracking_ && !host_.MouseTimer()->Enabled())
-        host_.MouseTimer()->SetEnabled(true);
-      break;
-    case WM_NCMOUSELEAVE:
-      // The pointer left the frame while an object there was lit and the poll was resting.
-      if (frameMode && skinActive_ && !host_.MouseTimer()->Enabled() && host_.ActiveIndex() != -1)
-        host_.MouseTimer()->SetEnabled(true);
-      break;
-    case WM_NCHITTEST: {
-      if (!frameMode && skinActive_) {
-        handled = true;
-        const TPoint p = ownerForm_->ScreenToClient(PointOf(m.LParam));
-        if (!hoverTracking_) {
-          hoverTracking_ = true;
-          TestActive(p.x, p.y, true);
-          host_.MouseTimer()->SetEnabled(true);
-        }
-        m.Result = NewHitTest(p);
-        break;
-      }
-      if (!frameMode || !skinnable) break;
-      handled = true;
-      const TPoint p = PointToNCPoint(PointOf(m.LParam));
-      m.Result = skinActive_ ? NewNCHitTest(p) : NewDefNCHitTest(p);
-      if (!host_.MouseTimer()->Enabled() && (m.Result == HTOBJECT || host_.ActiveIndex() != -1)) {
-        TestActive(p.x, p.y, true);
-        host_.MouseTimer()->SetEnabled(true);
-      }
-      break;
-    }
-    case WM_NCPAINT:
-      if (!skinnable) break;
-      handled = true;
-      if (HasBorder() && frameMode) {
-        if (skinActive_)
-          PaintNCSkin(nullptr, false);
-        else
-          PaintNCDefault(nullptr, false);
-      }
-      break;
-    case WM_NCACTIVATE:
-      if (!skinnable) break;
-      if (menus_.SkinMenuOpen()) skinMenu_->Hide();
-      formActive_ = m.WParam != 0;
-      handled = true;
-      m.Result = 1;
-      if (IsMDIChild() || (IsMDIForm() && !vistaOrLater_)) callSaved();
-      if (HasBorder()) RepaintFrame();
-      FormChangeActive(HasBorder());
-      MdiChildActivated();
-      break;
-    case WM_SYNCPAINT:
-      if (skinnable && RolledUp() && frameMode) {
-        handled = true;
-        RepaintFrame();
-        m.Result = 0;
-      }
-      break;
-    case WM_SYSCOMMAND:
-      if ((m.WParam & 0xFFF0) == SC_RESTORE && OnRestore) OnRestore(this);
-      if ((m.WParam & 0xFFF0) == SC_KEYMENU) handled = KeyMenu(m.LParam);
-      break;
+    case WM_GETMINMAXINFO: handled = TrackSizeLimits(m); break;
+    case WM_NCCALCSIZE: handled = CalcNCSize(m); break;
+    case WM_MOUSELEAVE: PointerLeftFace(); break;
+    case WM_NCMOUSELEAVE: PointerLeftFrame(); break;
+    case WM_NCHITTEST: handled = HitTestPoint(m); break;
+    case WM_NCPAINT: handled = PaintFrame(); break;
+    case WM_NCACTIVATE: handled = FrameActivated(m); break;
+    case WM_SYNCPAINT: handled = SyncPaintRolledUp(m); break;
+    case WM_SYSCOMMAND: handled = SystemCommand(m); break;
     case WM_TIMER:
       if (m.WParam == TspFormFade::kTimer) FadeStep();
       break;
-    case WM_SIZING: {
-      if (!(inSizeMove_ && fullWindowDrag_)) break;
-      ClearMagnetStuck();
-      callSaved();
-      const RECT* r = reinterpret_cast<const RECT*>(m.LParam);
-      const int w = r->right - r->left, h = r->bottom - r->top;
-      if (!skinData_ || (skinData_->Empty && skinnable && frameMode)) {
-        formWidth_ = w, formHeight_ = h;
-        CreateNewRegion(true);
-      } else if (frameMode && skinnable && w >= GetMinWidth() && h >= GetMinHeight() &&
-                 (w != formWidth_ || h != formHeight_)) {
-        formWidth_ = w, formHeight_ = h;
-        CreateNewForm(true);
-      }
-      break;
-    }
-    case WM_MOVING:
-      if (skinnable && IsMaximized() && ownerForm_->FormStyle() != fsMDIChild) {
-        callSaved();
-        *reinterpret_cast<RECT*>(m.LParam) = RECT(ownerForm_->BoundsRect());
-      } else if (skinnable && Magnetic) {
-        MagneticMoving(m);
-      }
-      break;
-    case WM_ENTERSIZEMOVE:
-      RememberMagnetCursor();
-      if (frameMode && skinnable) {
-        host_.MouseTimer()->SetEnabled(false);
-        TestActive(-1, -1, false);
-        host_.SetActiveIndex(-1);
-        host_.ReleaseCaptured();
-        inSizeMove_ = true;
-        BOOL full = TRUE;
-        SystemParametersInfo(SPI_GETDRAGFULLWINDOWS, 0, &full, 0);
-        fullWindowDrag_ = full != FALSE;
-      }
-      break;
-    case WM_EXITSIZEMOVE:
-      if (frameMode && skinnable) {
-        host_.MouseTimer()->SetEnabled(false);
-        host_.ResetIndices();
-        if (skinActive_) RepaintFrame();
-      }
-      break;
-    case WM_BEFORECHANGESKINDATA:
-      if (reinterpret_cast<TspSkinData*>(m.WParam) == skinData_ && skinData_) {
-        inSkinChange_ = true;
-        skinActive_ = false;
-        StopTimers();
-        ClearObjects();
-        BeforeUpDateSkinControls(skinData_, ownerForm_);
-        BeforeUpDateSkinComponents();
-      }
-      break;
-    case WM_CHANGESKINDATA: {
-      inSkinChange_ = false;
-      auto* skin = reinterpret_cast<TspSkinData*>(m.WParam);
-      if (skin && skin == skinData_) ChangeSkinData();
-      UpDateSkinControls(skin, ownerForm_);
-      UpDateSkinComponents();
-      break;
-    }
-    case WM_AFTERCHANGESKINDATA:
-      if (skinData_ && reinterpret_cast<TspSkinData*>(m.WParam) == skinData_ && IsMDIForm()) ResizeMDIChilds();
-      break;
+    case WM_SIZING: handled = Sizing(m); break;
+    case WM_MOVING: handled = Moving(m); break;
+    case WM_ENTERSIZEMOVE: SizeMoveEntered(); break;
+    case WM_EXITSIZEMOVE: SizeMoveExited(); break;
+    case WM_BEFORECHANGESKINDATA: SkinChanging(reinterpret_cast<TspSkinData*>(m.WParam)); break;
+    case WM_CHANGESKINDATA: SkinChanged(reinterpret_cast<TspSkinData*>(m.WParam)); break;
+    case WM_AFTERCHANGESKINDATA: SkinChangeDone(reinterpret_cast<TspSkinData*>(m.WParam)); break;
     case WM_MDICHILDRESIZE: MdiChildResize(); break;
     case WM_MDICHILDMAX: MdiChildMaximized(); break;
     case WM_MDICHILDRESTORE: MdiChildRestored(); break;
-    case WM_CLOSESKINMENU:
-      SkinMenuClose();
-      break;
-    case WM_CHANGERESSTRDATA:
-      CheckObjectsHint();
-      CheckTrayMenuCaptions();
-      break;
-    case WM_CHANGEFORMSKINNABLE:
-      if (skinData_ && reinterpret_cast<TspSkinData*>(m.WParam) == skinData_ &&
-          ownerForm_->FormStyle() != fsMDIChild)
-        SetSkinnableForm(skinData_->SkinnableForm());
-      break;
-    case CM_BENCPAINT:
-      if (!skinnable || m.LParam != kBeNcPaintParam) break;
-      handled = true;
-      if (m.WParam && frameMode && HasBorder()) {
-        HDC dc = reinterpret_cast<HDC>(m.WParam);
-        if (skinActive_)
-          PaintNCSkin(dc, true);
-        else if (!inSkinChange_)
-          PaintNCDefault(dc, true);
-      }
-      m.Result = kBeNcPaintParam;
-      break;
+    case WM_CLOSESKINMENU: SkinMenuClose(); break;
+    case WM_CHANGERESSTRDATA: TextTableChanged(); break;
+    case WM_CHANGEFORMSKINNABLE: SkinnableChanged(reinterpret_cast<TspSkinData*>(m.WParam)); break;
+    case CM_BENCPAINT: handled = PaintFrameInto(m); break;
     default: break;
   }
+}
+
+void TspSkinnedForm::CallSavedProc(TMessage& m) {
+  if (savedWndProc_) savedWndProc_(m);
+}
+
+bool TspSkinnedForm::WindowCreated(TMessage& m) {
+  // A new window has no region yet and may come with another size than the last one.
+  CallSavedProc(m);
+  TakeFormSize();
+  if (supportNCArea_ && skinActive_)
+    CreateNewForm(true);
+  else if (supportNCArea_)
+    CreateNewRegion(true);
+  else
+    ClientResized();
+  return true;
+}
+
+void TspSkinnedForm::WindowDestroyed() {
+  StopTimers();
+  StopFade();
+  MdiChildDestroyed();
+}
+
+bool TspSkinnedForm::Resized(TMessage& m) {
+  const bool frameMode = supportNCArea_;
+  if (inSizeMove_ && fullWindowDrag_) {
+    if (frameMode && !logo_->Empty()) ownerForm_->Invalidate();
+    return false;
+  }
+  CallSavedProc(m);
+  TakeFormSize();
+  ClearMagnetStuck();
+  if (skinActive_ && frameMode && skinData_) {
+    if (formWidth_ >= GetMinWidth() && formHeight_ >= GetMinHeight()) CreateNewForm(true);
+  } else if (frameMode) {
+    RepaintFrame();
+    CreateNewRegion(true);
+  } else {
+    ClientResized();
+  }
+  if (frameMode && !logo_->Empty()) ownerForm_->Invalidate();
+  return true;
+}
+
+bool TspSkinnedForm::Activated(TMessage& m) {
+  if (!skinnableForm_) return false;
+  EndDragg();
+  CallSavedProc(m);
+  if (supportNCArea_) {
+    RepaintFrame();
+    TestActive(-1, -1, false);
+  }
+  FormChangeActive(!IsMaximizedChild());
+  if (IsMDIForm()) CheckMDIMainMenu();
+  return true;
+}
+
+bool TspSkinnedForm::CaptionChanged(TMessage& m) {
+  if (!skinnableForm_) return false;
+  CallSavedProc(m);
+  MdiChildCaptionChanged();
+  if (!supportNCArea_) {
+    // The caption is on the face: the default captions show the new text at once.
+    if (!skinActive_) return true;
+    SetDefaultCaptionText(ownerForm_->Caption());
+    for (auto& object : host_.Objects())
+      if (auto* caption = dynamic_cast<TspSkinCaptionObject*>(object.get()); caption && caption->defaultcaption)
+        caption->Redraw();
+  } else if (HasBorder()) {
+    if (skinActive_) SetDefaultCaptionText(ownerForm_->Caption());
+    RepaintFrame();
+  }
+  return true;
+}
+
+bool TspSkinnedForm::EraseBackground(TMessage& m) {
+  if (ownerForm_->FormStyle() == fsMDIForm) return false;
+  HDC dc = reinterpret_cast<HDC>(m.WParam);
+  if (!supportNCArea_) {
+    m.Result = 1;
+    Paint(dc);
+    return true;
+  }
+  if (!skinnableForm_) return false;
+  m.Result = 1;
+  if (skinActive_ && skinData_->bgpictureindex != -1)
+    PaintBG2(dc);
+  else if (skinActive_)
+    PaintBG(dc);
+  else
+    PaintBGDefault(dc);
+  return true;
+}
+
+void TspSkinnedForm::ShowingChanged(bool show) {
+  MdiShowWindow(show, skinnableForm_);
+  if (skinnableForm_ && show) {
+    if (supportNCArea_)
+      UpDateForm();
+    else
+      ControlsToAreas();
+    // The classic menu bar would take a band of the skinned face.
+    if (ownerForm_->Menu()) ownerForm_->SetMenu(nullptr);
+  }
+}
+
+void TspSkinnedForm::FormCursorInFrame(TMessage& m) {
+  if (supportNCArea_ && UseFormCursorInNCArea && skinnableForm_) {
+    const WORD code = LOWORD(DWORD(m.LParam));
+    if (code < HTLEFT || code > HTBOTTOMRIGHT)
+      m.LParam = LPARAM((DWORD(m.LParam) & 0xFFFF0000u) | DWORD(HTCLIENT));
+  }
+}
+
+bool TspSkinnedForm::TrackSizeLimits(TMessage& m) {
+  if (!skinnableForm_) return false;
+  CallSavedProc(m);
+  SetDefaultMinMax(reinterpret_cast<MINMAXINFO*>(m.LParam));
+  return true;
+}
+
+bool TspSkinnedForm::CalcNCSize(TMessage& m) {
+  if (!skinnableForm_) return false;
+  if (!supportNCArea_ || !HasBorder()) return true;
+  RECT* r = m.WParam ? &reinterpret_cast<NCCALCSIZE_PARAMS*>(m.LParam)->rgrc[0] : reinterpret_cast<RECT*>(m.LParam);
+  if (CanNCSupport()) {
+    CalcRects();
+    const TRect& cl = skinData_->clientrect;
+    const int pw = skinData_->PictureBitmap->Width(), ph = skinData_->PictureBitmap->Height();
+    r->left += cl.left;
+    r->top += cl.top;
+    r->right += cl.right - pw;
+    r->bottom += cl.bottom - ph;
+  } else {
+    r->left += 3;
+    r->top += GetDefCaptionHeight() + 3;
+    r->right -= 3;
+    r->bottom -= 3;
+  }
+  if (r->right < r->left) r->right = r->left;
+  if (r->bottom < r->top) r->bottom = r->top;
+  m.Result = 0;
+  return true;
+}
+
+void TspSkinnedForm::PointerLeftFace() {
+  // The pointer left a form whose pointer poll was resting: one more poll lets go of the
+  // object it was over.
+  if (!supportNCArea_ && skinActive_ && !hoverTracking_ && !host_.MouseTimer()->Enabled())
+    host_.MouseTimer()->SetEnabled(true);
+}
+
+void TspSkinnedForm::PointerLeftFrame() {
+  // The pointer left the frame while an object there was lit and the poll was resting.
+  if (supportNCArea_ && skinActive_ && !host_.MouseTimer()->Enabled() && host_.ActiveIndex() != -1)
+    host_.MouseTimer()->SetEnabled(true);
+}
+
+bool TspSkinnedForm::HitTestPoint(TMessage& m) {
+  if (!supportNCArea_ && skinActive_) {
+    const TPoint p = ownerForm_->ScreenToClient(PointOf(m.LParam));
+    if (!hoverTracking_) {
+      hoverTracking_ = true;
+      TestActive(p.x, p.y, true);
+      host_.MouseTimer()->SetEnabled(true);
+    }
+    m.Result = NewHitTest(p);
+    return true;
+  }
+  if (!supportNCArea_ || !skinnableForm_) return false;
+  const TPoint p = PointToNCPoint(PointOf(m.LParam));
+  m.Result = skinActive_ ? NewNCHitTest(p) : NewDefNCHitTest(p);
+  if (!host_.MouseTimer()->Enabled() && (m.Result == HTOBJECT || host_.ActiveIndex() != -1)) {
+    TestActive(p.x, p.y, true);
+    host_.MouseTimer()->SetEnabled(true);
+  }
+  return true;
+}
+
+bool TspSkinnedForm::PaintFrame() {
+  if (!skinnableForm_) return false;
+  if (HasBorder() && supportNCArea_) {
+    if (skinActive_)
+      PaintNCSkin(nullptr, false);
+    else
+      PaintNCDefault(nullptr, false);
+  }
+  return true;
+}
+
+bool TspSkinnedForm::FrameActivated(TMessage& m) {
+  if (!skinnableForm_) return false;
+  if (menus_.SkinMenuOpen()) skinMenu_->Hide();
+  formActive_ = m.WParam != 0;
+  m.Result = 1;
+  if (IsMDIChild() || (IsMDIForm() && !vistaOrLater_)) CallSavedProc(m);
+  if (HasBorder()) RepaintFrame();
+  FormChangeActive(HasBorder());
+  MdiChildActivated();
+  return true;
+}
+
+bool TspSkinnedForm::SyncPaintRolledUp(TMessage& m) {
+  if (!(skinnableForm_ && RolledUp() && supportNCArea_)) return false;
+  RepaintFrame();
+  m.Result = 0;
+  return true;
+}
+
+bool TspSkinnedForm::SystemCommand(TMessage& m) {
+  if ((m.WParam & 0xFFF0) == SC_RESTORE && OnRestore) OnRestore(this);
+  if ((m.WParam & 0xFFF0) == SC_KEYMENU) return KeyMenu(m.LParam);
+  return false;
+}
+
+bool TspSkinnedForm::Sizing(TMessage& m) {
+  const bool frameMode = supportNCArea_;
+  const bool skinnable = skinnableForm_;
+  if (!(inSizeMove_ && fullWindowDrag_)) return false;
+  ClearMagnetStuck();
+  CallSavedProc(m);
+  const RECT* r = reinterpret_cast<const RECT*>(m.LParam);
+  const int w = r->right - r->left, h = r->bottom - r->top;
+  if (!skinData_ || (skinData_->Empty && skinnable && frameMode)) {
+    formWidth_ = w, formHeight_ = h;
+    CreateNewRegion(true);
+  } else if (frameMode && skinnable && w >= GetMinWidth() && h >= GetMinHeight() &&
+             (w != formWidth_ || h != formHeight_)) {
+    formWidth_ = w, formHeight_ = h;
+    CreateNewForm(true);
+  }
+  return true;
+}
+
+bool TspSkinnedForm::Moving(TMessage& m) {
+  if (skinnableForm_ && IsMaximized() && ownerForm_->FormStyle() != fsMDIChild) {
+    CallSavedProc(m);
+    *reinterpret_cast<RECT*>(m.LParam) = RECT(ownerForm_->BoundsRect());
+    return true;
+  }
+  if (skinnableForm_ && Magnetic) MagneticMoving(m);
+  return false;
+}
+
+void TspSkinnedForm::SizeMoveEntered() {
+  RememberMagnetCursor();
+  if (!(supportNCArea_ && skinnableForm_)) return;
+  host_.MouseTimer()->SetEnabled(false);
+  TestActive(-1, -1, false);
+  host_.SetActiveIndex(-1);
+  host_.ReleaseCaptured();
+  inSizeMove_ = true;
+  BOOL full = TRUE;
+  SystemParametersInfo(SPI_GETDRAGFULLWINDOWS, 0, &full, 0);
+  fullWindowDrag_ = full != FALSE;
+}
+
+void TspSkinnedForm::SizeMoveExited() {
+  if (!(supportNCArea_ && skinnableForm_)) return;
+  host_.MouseTimer()->SetEnabled(false);
+  host_.ResetIndices();
+  if (skinActive_) RepaintFrame();
+}
+
+void TspSkinnedForm::SkinChanging(TspSkinData* skin) {
+  if (skin != skinData_ || !skinData_) return;
+  inSkinChange_ = true;
+  skinActive_ = false;
+  StopTimers();
+  ClearObjects();
+  BeforeUpDateSkinControls(skinData_, ownerForm_);
+  BeforeUpDateSkinComponents();
+}
+
+void TspSkinnedForm::SkinChanged(TspSkinData* skin) {
+  inSkinChange_ = false;
+  if (skin && skin == skinData_) ChangeSkinData();
+  UpDateSkinControls(skin, ownerForm_);
+  UpDateSkinComponents();
+}
+
+void TspSkinnedForm::SkinChangeDone(TspSkinData* skin) {
+  if (skinData_ && skin == skinData_ && IsMDIForm()) ResizeMDIChilds();
+}
+
+void TspSkinnedForm::TextTableChanged() {
+  CheckObjectsHint();
+  CheckTrayMenuCaptions();
+}
+
+void TspSkinnedForm::SkinnableChanged(TspSkinData* skin) {
+  if (skinData_ && skin == skinData_ && ownerForm_->FormStyle() != fsMDIChild)
+    SetSkinnableForm(skinData_->SkinnableForm());
+}
+
+bool TspSkinnedForm::PaintFrameInto(TMessage& m) {
+  if (!skinnableForm_ || m.LParam != kBeNcPaintParam) return false;
+  if (m.WParam && supportNCArea_ && HasBorder()) {
+    HDC dc = reinterpret_cast<HDC>(m.WParam);
+    if (skinActive_)
+      PaintNCSkin(dc, true);
+    else if (!inSkinChange_)
+      PaintNCDefault(dc, true);
+  }
+  m.Result = kBeNcPaintParam;
+  return true;
 }
 
 void TspSkinnedForm::MouseDispatch(TMessage& m) {

@@ -474,7 +474,38 @@ class TspSkinnedForm : public TComponent, public TspSkinMenuHost {
   void TakeFormSize();
   void FillClient(HDC dc, TColor colour, bool logo);
   void PaintBGImage(HDC dc, TBitmap* image, bool stretch, TspStretchType type, const TRect& source);
+  // The messages handled before the form's own procedure, one step each (SkinnedFormProc.cpp). A
+  // step that answers true has handled the message or run the saved procedure itself.
   void FirstDispatch(TMessage& message, bool& handled);
+  void CallSavedProc(TMessage& message);
+  bool WindowCreated(TMessage& message);
+  void WindowDestroyed();
+  bool Resized(TMessage& message);
+  bool Activated(TMessage& message);
+  bool CaptionChanged(TMessage& message);
+  bool EraseBackground(TMessage& message);
+  void ShowingChanged(bool show);
+  void FormCursorInFrame(TMessage& message);
+  bool TrackSizeLimits(TMessage& message);
+  bool CalcNCSize(TMessage& message);
+  void PointerLeftFace();
+  void PointerLeftFrame();
+  bool HitTestPoint(TMessage& message);
+  bool PaintFrame();
+  bool FrameActivated(TMessage& message);
+  bool SyncPaintRolledUp(TMessage& message);
+  bool SystemCommand(TMessage& message);
+  bool Sizing(TMessage& message);
+  bool Moving(TMessage& message);
+  void SizeMoveEntered();
+  void SizeMoveExited();
+  void SkinChanging(TspSkinData* skin);
+  void SkinChanged(TspSkinData* skin);
+  void SkinChangeDone(TspSkinData* skin);
+  void TextTableChanged();
+  void SkinnableChanged(TspSkinData* skin);
+  bool PaintFrameInto(TMessage& message);
+  // The mouse messages routed to the objects after the form's own procedure.
   void MouseDispatch(TMessage& message);
   void ClientMouseDispatch(TMessage& message);
   void SetDefaultMinMax(MINMAXINFO* info) const;
