@@ -121,6 +121,8 @@ bool TspSkinnedForm::Activated(TMessage& m) {
   if (supportNCArea_) {
     RepaintFrame();
     TestActive(-1, -1, false);
+    // TestActive lets go only on an active form: one that lost the activation keeps no lit object.
+    if (!IsMaximizedChild()) UpDateActiveObjects();
   }
   FormChangeActive(!IsMaximizedChild());
   if (IsMDIForm()) CheckMDIMainMenu();
@@ -317,6 +319,8 @@ bool TspSkinnedForm::Moving(TMessage& m) {
 void TspSkinnedForm::SizeMoveEntered() {
   RememberMagnetCursor();
   if (!(supportNCArea_ && skinnableForm_)) return;
+  // No object changes its look while the window moves: hover, morphs and animations end here.
+  UpDateActiveObjects();
   host_.MouseTimer()->SetEnabled(false);
   TestActive(-1, -1, false);
   host_.SetActiveIndex(-1);

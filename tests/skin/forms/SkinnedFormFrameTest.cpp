@@ -201,6 +201,57 @@ TEST_F(SkinnedFormGui, InactiveFormWithAutoRenderingIsDarkened) {
   EXPECT_EQ(At(*Frame(), 150, 20), kBand);
 }
 
+TEST_F(SkinnedFormGui, ObjectLitWhenTheFormLosesTheActivationIsNormalAfter) {
+  Skinned();
+  form->Show();
+  Pump();
+  ASSERT_TRUE(component->GetFormActive());
+  TspActiveSkinObject* close = component->ObjectByName("Close");
+  ASSERT_NE(close, nullptr);
+  const int x = close->ObjectRect.left + 2, y = close->ObjectRect.top + 2;
+  input().MoveMouse(Screen(x, y));
+  Pump();
+  ASSERT_TRUE(close->FIsActive);
+  EXPECT_EQ(At(*Frame(), x, y), kCloseActive);
+
+  // Another form takes the activation with the pointer still over the button: the inactive form
+  // hit-tests nothing, so only the activation itself can let the button go.
+  TForm* second = TForm::CreateNew(Application);
+  second->SetBounds(900, 700, 100, 100);
+  second->Show();
+  Pump();
+  ASSERT_FALSE(component->GetFormActive());
+  EXPECT_FALSE(close->FIsActive);
+  EXPECT_FALSE(close->FMouseInside);
+  EXPECT_EQ(At(*Frame(), x, y), kCloseNormal);
+  delete second;
+}
+
+TEST_F(SkinnedFormGui, MoveLoopCutsAMorphShortAndTheFrameShowsTheNormalLookAfter) {
+  Skinned();
+  form->Show();
+  Pump();
+  TspActiveSkinObject* close = component->ObjectByName("Close");
+  ASSERT_NE(close, nullptr);
+  close->morphing = true;
+  const int x = close->ObjectRect.left + 2, y = close->ObjectRect.top + 2;
+  input().MoveMouse(Screen(x, y));
+  Pump();
+  Advance(50);
+  ASSERT_TRUE(close->FIsActive);
+  ASSERT_GT(close->FMorphFactor, 0.0);
+  ASSERT_LT(close->FMorphFactor, 1.0);
+
+  SendMessage(form->Handle(), WM_ENTERSIZEMOVE, 0, 0);
+  EXPECT_FALSE(close->FIsActive);
+  EXPECT_EQ(close->FMorphFactor, 0.0);
+  // Nothing is left to morph back during the move.
+  Advance(25);
+  EXPECT_FALSE(component->ObjectHost().MorphTimer()->Enabled());
+  SendMessage(form->Handle(), WM_EXITSIZEMOVE, 0, 0);
+  EXPECT_EQ(At(*Frame(), x, y), kCloseNormal);
+}
+
 TEST_F(SkinnedFormGui, FormBelowItsMinimumGetsNoSkinnedFramePaint) {
   Skinned();
   component->MinWidth = 400;
