@@ -437,7 +437,7 @@ void TspSkinMDITabsBar::MouseDown(TMouseButton button, TShiftState shift, int x,
       const TPoint p = ClientToScreen(TPoint{x, y});
       skinnedForm_->SkinMenuOpen();
       skinnedForm_->SkinMenu()->Popup(Parent(), skinnedForm_->MenusSkinData(), 0, TRect{p.x, p.y, p.x, p.y},
-                                      childComponent->SystemMenuItems(), false);
+                                      childComponent->GetSystemMenu(), false);
     }
   }
   // The handler may take the tab away: look it up again.

@@ -3,7 +3,7 @@
 #include "skin/forms/SkinMainMenuBar.h"
 
 bool TspSkinMainMenuBar::FormMainMenuActive() const {
-  return skinnedForm_ ? skinnedForm_->MainMenuActive() : formMainMenuActive_;
+  return skinnedForm_ ? skinnedForm_->MenuState().MainMenuActive() : formMainMenuActive_;
 }
 
 void TspSkinMainMenuBar::SetFormMainMenuActive(bool value) {

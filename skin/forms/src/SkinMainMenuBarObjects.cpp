@@ -163,11 +163,11 @@ void TspSkinMainMenuBarButton::DoCommand() {
     case cmSysMenu: {
       bar_->Repaint();
       TspSkinnedForm* form = bar_->SkinnedForm();
-      if (!form || !form->SkinMenu() || !childForm || !childForm->SystemMenuItems()) return;
+      if (!form || !form->SkinMenu() || !childForm || !childForm->GetSystemMenu()) return;
       const TPoint topLeft = bar_->ClientToScreen(TPoint{ObjectRect.left, ObjectRect.top});
       const TRect r{topLeft.x, topLeft.y, topLeft.x + RectWidth(ObjectRect), topLeft.y + RectHeight(ObjectRect)};
       form->SkinMenuOpen();
-      form->SkinMenu()->Popup(bar_, form->MenusSkinData(), 0, r, childForm->SystemMenuItems(), bar_->PopupToUp);
+      form->SkinMenu()->Popup(bar_, form->MenusSkinData(), 0, r, childForm->GetSystemMenu(), bar_->PopupToUp);
       break;
     }
     default: break;

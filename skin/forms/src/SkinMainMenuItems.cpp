@@ -76,7 +76,7 @@ int TspSkinMainMenuItem::TextWidth() const {
 }
 
 TRect TspSkinMainMenuItem::Layout() {
-  const TRect area = skinForm_->MainMenuRect();
+  const TRect area = skinForm_->MenuState().MainMenuRect();
   int left = 0;
   for (int i = 0; i < skinForm_->ObjectCount(); ++i) {
     TspActiveSkinObject* object = skinForm_->Object(i);
@@ -238,7 +238,7 @@ void TspSkinMainMenuItem::MouseDown(int x, int y, TMouseButton button) {
         skinForm_->SkinMenu()->Hide();
       else if (skinForm_->MenuState().SkinMenuOpen())
         skinForm_->SkinMenuClose();
-      else if (skinForm_->MainMenuActive())
+      else if (skinForm_->MenuState().MainMenuActive())
         skinForm_->SkinMainMenuClose();
       skinForm_->ClearSkinMenuOpen();
       if (FLinkedMenuItem) {
@@ -281,7 +281,7 @@ void TspSkinMainMenuItem::SetDown(bool value) {
   TrackMenu();
   // A menu that opened nothing has already released the item.
   if (!FIsDown) return;
-  if (!skinForm_->MainMenuActive()) {
+  if (!skinForm_->MenuState().MainMenuActive()) {
     skinForm_->SetMainMenuActive(true);
     if (skinForm_->OnMainMenuEnter) skinForm_->OnMainMenuEnter(skinForm_);
   }

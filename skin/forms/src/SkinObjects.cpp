@@ -339,7 +339,7 @@ void TspSkinStdButtonObject::DblClick() {
 
 void TspSkinStdButtonObject::MouseDown(int, int, TMouseButton button) {
   if (!FIsEnabled || button != mbLeft || FIsDown) return;
-  if (command == cmSysMenu) FLinkedMenuItem = skinForm_->SystemMenuItems();
+  if (command == cmSysMenu) FLinkedMenuItem = skinForm_->GetSystemMenu();
   SetDown(true);
   if (command == cmSysMenu) TrackMenu();
 }

@@ -117,7 +117,7 @@ void TspSkinAnimateObject::Start() {
   elapsed_ = 25;
   FFrameIndex = 1;
   FIsActive = true;
-  skinForm_->StartAnimateTimer();
+  skinForm_->ObjectHost().StartAnimateTimer();
 }
 
 void TspSkinAnimateObject::Stop() {
@@ -132,7 +132,7 @@ void TspSkinAnimateObject::Hover(bool inside) {
     FIsActive = true;
     FForward = inside;
     if (!FPressed || IsNullRect(AnimateRecord().downskinrect))
-      skinForm_->StartAnimateTimer();
+      skinForm_->ObjectHost().StartAnimateTimer();
     else
       skinForm_->DrawSkinObject(this);
   }
@@ -161,7 +161,7 @@ void TspSkinAnimateObject::MouseUp(int x, int y, TMouseButton button) {
   if (!IsNullRect(AnimateRecord().downskinrect) && button == mbLeft) {
     FPressed = false;
     skinForm_->DrawSkinObject(this);
-    skinForm_->StartAnimateTimer();
+    skinForm_->ObjectHost().StartAnimateTimer();
   }
   if (command != cmSysMenu && buttonstyle && FMouseInside && button == mbLeft) DoCommand();
 }
@@ -173,7 +173,7 @@ void TspSkinAnimateObject::DblClick() {
 void TspSkinAnimateObject::DoCommand() {
   switch (command) {
     case cmSysMenu:
-      FLinkedMenuItem = skinForm_->SystemMenuItems();
+      FLinkedMenuItem = skinForm_->GetSystemMenu();
       TrackMenu();
       break;
     case cmDefault:

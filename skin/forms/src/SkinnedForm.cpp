@@ -528,7 +528,7 @@ void TspSkinnedForm::FormChangeActive(bool flag) {
     if (caption->EnableAnimation()) {
       caption->FAnimElapsed = 25;
       caption->FAnimFrame = active ? 1 : caption->Record().inactiveanimation ? caption->Record().framecount : 0;
-      StartAnimateTimer();
+      host_.StartAnimateTimer();
     }
     if (!supportNCArea_ || !IsNullRect(caption->activeskinrect)) caption->Redraw();
   }

@@ -187,7 +187,7 @@ void TspSkinnedForm::SkinMenuClose() {
       animate->FIsActive = true;
       animate->FFrameIndex = animate->countframes;
       animate->FForward = false;
-      StartAnimateTimer();
+      host_.StartAnimateTimer();
       released = true;
     }
   UnHookApp();
@@ -328,7 +328,7 @@ bool TspSkinnedForm::CheckReturnKey() {
 void TspSkinnedForm::FormKeyDown(TWMKey& message) {
   if (ownerForm_->FormStyle() == fsMDIChild && Application) {
     TspSkinnedForm* main = MenuHostOf(Application->MainForm());
-    if (main && main != this && (main->MenuState().SkinMenuOpen() || main->MainMenuActive() || main->skinMenu_->Visible())) {
+    if (main && main != this && (main->MenuState().SkinMenuOpen() || main->menus_.MainMenuActive() || main->skinMenu_->Visible())) {
       main->FormKeyDown(message);
       return;
     }

@@ -152,11 +152,6 @@ void TspSkinnedForm::PopupObjectMenu(TMenuItem* item, const TRect& objectRect, b
 
 // ---- Timers ----
 
-void TspSkinnedForm::StartMorphTimer() { host_.StartMorphTimer(); }
-void TspSkinnedForm::StartAnimateTimer() { host_.StartAnimateTimer(); }
-void TspSkinnedForm::TestMorph() { host_.TestMorph(); }
-void TspSkinnedForm::TestAnimate() { host_.TestAnimate(); }
-
 void TspSkinnedForm::UpDateActiveObjects() {
   for (auto& object : host_.Objects()) {
     if (auto* animate = dynamic_cast<TspSkinAnimateObject*>(object.get())) {

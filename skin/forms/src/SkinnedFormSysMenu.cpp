@@ -69,8 +69,6 @@ TMenuItem* TspSkinnedForm::GetSystemMenu() {
   return systemMenu_.Built()->Items();
 }
 
-TMenuItem* TspSkinnedForm::SystemMenuItems() { return GetSystemMenu(); }
-
 void TspSkinnedForm::TrackSystemMenu(int x, int y) { TrackSystemMenu2(TRect{x, y, x, y}); }
 
 void TspSkinnedForm::TrackSystemMenu2(const TRect& r) {

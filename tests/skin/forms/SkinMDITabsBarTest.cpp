@@ -365,10 +365,10 @@ TEST_F(MDITabsBar, RightClickOpensTheChildsSystemMenuThroughTheMainFormsComponen
   Pump();
   TForm* child = AddChild("Doc");
   auto* childComponent = new TspSkinnedForm(child);
-  if (childComponent->SystemMenuItems()->Count() == 0) {
+  if (childComponent->GetSystemMenu()->Count() == 0) {
     auto* item = new TMenuItem(childComponent);
     item->SetCaption("Close");
-    childComponent->SystemMenuItems()->Add(item);
+    childComponent->GetSystemMenu()->Add(item);
   }
   Pump();
   std::vector<std::string> log;

@@ -522,7 +522,7 @@ TEST_F(MenuBarMdi, TheSystemMenuButtonOpensTheChildsSystemMenuAndIsReleasedWhenI
   EXPECT_TRUE(Button(0)->FIsDown);
   ASSERT_TRUE(engine()->Visible());
   // The child's own system menu, as its component builds it for a maximized child.
-  TMenuItem* items = childComponent->SystemMenuItems();
+  TMenuItem* items = childComponent->GetSystemMenu();
   ASSERT_NE(items, nullptr);
   int visible = 0;
   for (int i = 0; i < items->Count(); ++i) visible += items->Items(i)->Visible() ? 1 : 0;
@@ -759,7 +759,7 @@ TEST_F(MenuBarGui, TheFormsKeysDriveItsLinkedBar) {
   input().Key(VK_MENU);
   Pump();
   EXPECT_TRUE(bar->MenuMode());
-  EXPECT_TRUE(component->MainMenuActive());
+  EXPECT_TRUE(component->MenuState().MainMenuActive());
   EXPECT_TRUE(bar->Item(0)->FIsActive);
   input().Key(VK_RIGHT);
   Pump();
@@ -775,7 +775,7 @@ TEST_F(MenuBarGui, TheFormsKeysDriveItsLinkedBar) {
   input().Key(VK_ESCAPE);
   Pump();
   EXPECT_FALSE(engine()->Visible());
-  EXPECT_FALSE(component->MainMenuActive());
+  EXPECT_FALSE(component->MenuState().MainMenuActive());
   EXPECT_FALSE(component->MenuState().AppHooked());
 }
 
@@ -836,7 +836,7 @@ TEST_F(MenuBarKeys, RightOnAnEntryWithoutChildrenMovesTheOpenMenuAndEscapeLeaves
   Key(VK_ESCAPE);
   EXPECT_EQ(Lit(), std::vector<int>{});
   EXPECT_FALSE(bar->MenuMode());
-  EXPECT_FALSE(component->MainMenuActive());
+  EXPECT_FALSE(component->MenuState().MainMenuActive());
 }
 
 TEST_F(MenuBarKeys, AnAccessKeyAfterEscapeOpensItsMenuAgain) {
@@ -913,7 +913,7 @@ TEST_F(MenuBarKeys, OneEscapeClosesAClickedMenuAndUnlightsTheBar) {
   EXPECT_FALSE(engine()->Visible());
   EXPECT_EQ(Lit(), std::vector<int>{});
   EXPECT_FALSE(bar->MenuMode());
-  EXPECT_FALSE(component->MainMenuActive());
+  EXPECT_FALSE(component->MenuState().MainMenuActive());
 }
 
 // With the form told of the bar, a clicked menu however it closes (a command, a click outside,
@@ -943,7 +943,7 @@ TEST_F(MenuBarKeys, HoweverAClickedMenuClosesTheLinkedBarLeavesMenuMode) {
     EXPECT_FALSE(engine()->Visible()) << way.how;
     EXPECT_EQ(Lit(), std::vector<int>{}) << way.how;
     EXPECT_FALSE(bar->MenuMode()) << way.how;
-    EXPECT_FALSE(component->MainMenuActive()) << way.how;
+    EXPECT_FALSE(component->MenuState().MainMenuActive()) << way.how;
   }
 }
 

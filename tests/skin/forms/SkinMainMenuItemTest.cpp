@@ -41,7 +41,7 @@ TEST_F(MainMenuItems, OneItemPerVisibleTopItemInOrderAndNoneWithoutTheRecord) {
 
 TEST_F(MainMenuItems, ItemsFollowEachOtherFromTheLeftOfTheMainMenuRectangle) {
   Show();
-  const TRect area = component->MainMenuRect();
+  const TRect area = component->MenuState().MainMenuRect();
   EXPECT_EQ(area, (TRect{4, 20, 296, 38})) << "the band widens with the 300-pixel form";
   auto items = Items();
   ASSERT_EQ(items.size(), 3u);
@@ -63,7 +63,7 @@ TEST_F(MainMenuItems, ItemsPastTheRightEdgeAreNeitherDrawnNorHitAndComeBackWithT
   form->SetBounds(100, 100, 200, 160);  // the band ends at 196
   Pump();
   auto frame = Frame();
-  const TRect area = component->MainMenuRect();
+  const TRect area = component->MenuState().MainMenuRect();
   ASSERT_EQ(area.right, 196);
   std::vector<std::string> out;
   for (auto* item : Items()) {
@@ -240,7 +240,7 @@ skintest::SkinBuilder BottomMenuSkin() {
 
 TEST_F(MainMenuItems, ABandBelowTheClientAreaFollowsTheBottomEdgeAndDrawsItsItemsThere) {
   Show(BottomMenuSkin());
-  const TRect area = component->MainMenuRect();
+  const TRect area = component->MenuState().MainMenuRect();
   EXPECT_EQ(area, (TRect{4, 138, 296, 156})) << "the 160-pixel form moves the band down by 60";
   TspSkinMainMenuItem* item = Item("FileItem");
   ASSERT_EQ(item->ObjectRect.top, 138);

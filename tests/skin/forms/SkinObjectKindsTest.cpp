@@ -495,7 +495,7 @@ TEST_F(SkinObjectKinds, LabelsShowTheirTextAndAnEqualColouredOneKeepsItWhenHover
   auto* tip = Obj<TspSkinLabelObject>("Tip");
   Blacken(tip);
   component->MouseMove(170, 35);
-  ASSERT_EQ(component->ActiveIndex(), component->GetIndex("Tip"));
+  ASSERT_EQ(component->ObjectHost().ActiveIndex(), component->GetIndex("Tip"));
   EXPECT_EQ(Shown(tip->ObjectRect.left + 1, tip->ObjectRect.top + 1), 0u);
   // ...and a full repaint while hovered still shows the background and the text.
   b = Drawn(tip, false);
@@ -600,12 +600,12 @@ TEST_F(SkinObjectKinds, HoverIsFoundByTheMousePoll) {
   component->OnMouseLeaveEvent = [&](const std::string& id) { left.push_back(id); };
   input().MoveMouse(Screen(100, 10));
   Advance(50);
-  EXPECT_EQ(component->ActiveIndex(), component->GetIndex("Caption"));
+  EXPECT_EQ(component->ObjectHost().ActiveIndex(), component->GetIndex("Caption"));
   EXPECT_EQ(entered, std::vector<std::string>{"Caption"});
   // Into the client piece: the poll lets the object go.
   input().MoveMouse(Screen(100, 60));
   Advance(50);
-  EXPECT_EQ(component->ActiveIndex(), -1);
+  EXPECT_EQ(component->ObjectHost().ActiveIndex(), -1);
   EXPECT_EQ(left, std::vector<std::string>{"Caption"});
 }
 

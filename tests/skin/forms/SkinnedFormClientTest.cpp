@@ -271,7 +271,7 @@ TEST_F(ClientMode, AButtonClickRaisesItsEventsAndAReleaseOffItDoesNot) {
   input().Release(ScreenAt(400, 300));
   Pump();
   EXPECT_EQ(ups.size(), 1u);
-  EXPECT_EQ(component->CapturedIndex(), -1);
+  EXPECT_EQ(component->ObjectHost().CapturedIndex(), -1);
   EXPECT_FALSE(component->ButtonGetDown("Go"));
 }
 
@@ -453,12 +453,12 @@ TEST_F(ClientMode, APointerAtRestStopsThePollUntilItMovesOrLeavesTheForm) {
   Pump();
   input().MoveMouse(ScreenAt(150, 50));
   Advance(60);
-  const int button = component->ActiveIndex();
+  const int button = component->ObjectHost().ActiveIndex();
   ASSERT_NE(button, -1) << "the pointer is over the button";
   EXPECT_TRUE(component->ObjectHost().MouseTimer()->Enabled());
   Advance(200);
   EXPECT_FALSE(component->ObjectHost().MouseTimer()->Enabled()) << "a pointer at rest needs no poll";
-  EXPECT_EQ(component->ActiveIndex(), button);
+  EXPECT_EQ(component->ObjectHost().ActiveIndex(), button);
 
   input().MoveMouse(ScreenAt(152, 52));
   EXPECT_TRUE(component->ObjectHost().MouseTimer()->Enabled()) << "moving over the form starts it again";
@@ -468,7 +468,7 @@ TEST_F(ClientMode, APointerAtRestStopsThePollUntilItMovesOrLeavesTheForm) {
   // Off the form in one jump, from rest: no hit-test reaches the form, the leave does.
   input().MoveMouse(POINT{form->Left() + form->Width() + 40, form->Top() + form->Height() + 40});
   Advance(60);
-  EXPECT_EQ(component->ActiveIndex(), -1) << "the button was let go";
+  EXPECT_EQ(component->ObjectHost().ActiveIndex(), -1) << "the button was let go";
   Advance(200);
   EXPECT_FALSE(component->ObjectHost().MouseTimer()->Enabled());
 }

@@ -64,7 +64,7 @@ TEST_F(FormMenus, WhileAMenuIsOpenNoKeyDownOrWheelReachesTheProgram) {
   input().Click(Screen(150, 80));  // the client area closes the menu
   Pump();
   ASSERT_FALSE(menu()->Visible());
-  EXPECT_FALSE(component->MainMenuActive()) << "the menu mode that the mouse started ends with the menu";
+  EXPECT_FALSE(component->MenuState().MainMenuActive()) << "the menu mode that the mouse started ends with the menu";
   input().Key('Z');
   Pump();
   EXPECT_EQ(keyLog->keys, (std::vector<WORD>{'Z'}));
@@ -78,13 +78,13 @@ TEST_F(FormMenus, AltF4IsNeverAMenuAccessKey) {
   ASSERT_NE(Item("SettingsItem"), nullptr);
   TWMKey altF4{WM_SYSKEYDOWN, VK_F4, 0, kKeyDataAltDown, 0};
   bool handled = false;
-  component->FormShortCut(altF4, handled);
+  form->OnShortCut(altF4, handled);
   EXPECT_FALSE(handled);
   EXPECT_TRUE(clicks.empty());
 
   // The same letter as a key of its own is the access key.
   TWMKey altS{WM_SYSKEYDOWN, 'S', 0, kKeyDataAltDown, 0};
-  component->FormShortCut(altS, handled);
+  form->OnShortCut(altS, handled);
   EXPECT_TRUE(handled);
   EXPECT_EQ(clicks, (std::vector<std::string>{"SettingsItem"}));
   (void)settings;
@@ -96,7 +96,7 @@ TEST_F(FormMenus, AltAloneHighlightsTheBarAndArrowsReturnAndAccessKeysWalkIt) {
   component->OnMainMenuEnter = [&](TObject*) { events.push_back("enter"); };
   component->OnMainMenuExit = [&](TObject*) { events.push_back("exit"); };
   Keys({VK_MENU});
-  ASSERT_TRUE(component->MainMenuActive());
+  ASSERT_TRUE(component->MenuState().MainMenuActive());
   EXPECT_TRUE(Item("FileItem")->FIsActive);
   EXPECT_TRUE(component->MenuState().AppHooked());
   EXPECT_FALSE(menu()->Visible());
@@ -119,7 +119,7 @@ TEST_F(FormMenus, AltAloneHighlightsTheBarAndArrowsReturnAndAccessKeysWalkIt) {
   Keys({VK_DOWN, VK_RETURN});
   EXPECT_EQ(clicks, (std::vector<std::string>{"CopyItem"}));
   EXPECT_FALSE(menu()->Visible());
-  EXPECT_FALSE(component->MainMenuActive());
+  EXPECT_FALSE(component->MenuState().MainMenuActive());
   EXPECT_FALSE(component->MenuState().AppHooked());
   EXPECT_EQ(events, (std::vector<std::string>{"enter", "exit"}));
 }
@@ -155,14 +155,14 @@ TEST_F(FormMenus, EscapeClosesOnlyTheSubmenuThenTheMenuKeepingTheBarHotThenEndsT
   Keys({VK_ESCAPE});
   EXPECT_FALSE(menu()->Visible());
   EXPECT_FALSE(component->MenuState().SkinMenuOpen());
-  EXPECT_TRUE(component->MainMenuActive()) << "keyboard menu mode goes on";
+  EXPECT_TRUE(component->MenuState().MainMenuActive()) << "keyboard menu mode goes on";
   EXPECT_FALSE(Item("FileItem")->FIsDown);
   EXPECT_TRUE(Item("FileItem")->FIsActive) << "the bar stays highlighted";
   EXPECT_TRUE(component->MenuState().AppHooked());
   EXPECT_TRUE(keyLog->keys.empty());
 
   Keys({VK_ESCAPE});
-  EXPECT_FALSE(component->MainMenuActive());
+  EXPECT_FALSE(component->MenuState().MainMenuActive());
   EXPECT_FALSE(Item("FileItem")->FIsActive);
   EXPECT_FALSE(component->MenuState().AppHooked());
   Keys({'Z'});
@@ -211,7 +211,7 @@ TEST_F(FormMenus, TheHookIsInPlaceFromTheFirstOpenToTheLastCloseAndTheProgramHan
   EXPECT_TRUE(component->MenuState().AppHooked());
   TWMKey altSpace{WM_SYSKEYDOWN, VK_SPACE, 0, kKeyDataAltDown, 0};
   bool handled = false;
-  component->FormShortCut(altSpace, handled);
+  form->OnShortCut(altSpace, handled);
   EXPECT_TRUE(handled);
   EXPECT_EQ(opens, 1);
 
@@ -219,7 +219,7 @@ TEST_F(FormMenus, TheHookIsInPlaceFromTheFirstOpenToTheLastCloseAndTheProgramHan
   Pump();
   EXPECT_FALSE(menu()->Visible());
   EXPECT_FALSE(component->MenuState().SkinMenuOpen());
-  EXPECT_FALSE(component->MainMenuActive());
+  EXPECT_FALSE(component->MenuState().MainMenuActive());
   EXPECT_FALSE(component->MenuState().AppHooked());
   EXPECT_TRUE(ProgramHandlerInPlace());
   EXPECT_GE(closes, 1);
@@ -320,7 +320,7 @@ TEST_F(FormMenus, AltAloneWithoutAMainMenuLeavesTheKeysWithTheProgram) {
   Pump();
   keyLog->SetFocus();
   Keys({VK_MENU, 'Z'});
-  EXPECT_FALSE(component->MainMenuActive());
+  EXPECT_FALSE(component->MenuState().MainMenuActive());
   EXPECT_FALSE(component->MenuState().AppHooked());
   EXPECT_EQ(keyLog->keys, (std::vector<WORD>{'Z'}));
 }
@@ -378,7 +378,7 @@ TEST_F(FormMenus, SettingAndLosingTheMainMenuRebuildsTheItems) {
   EXPECT_TRUE(Items().empty());
   EXPECT_FALSE(menu()->Visible());
   EXPECT_FALSE(component->MenuState().SkinMenuOpen());
-  EXPECT_FALSE(component->MainMenuActive());
+  EXPECT_FALSE(component->MenuState().MainMenuActive());
   EXPECT_FALSE(component->MenuState().AppHooked());
 }
 
@@ -423,7 +423,7 @@ TEST_F(FormMenuKeys, RightFromASubmenuEntryWithoutChildrenMovesTheOpenMenuAndEsc
   EXPECT_EQ(Lit(), std::vector<int>{1});
   Keys({VK_ESCAPE});
   EXPECT_EQ(Lit(), std::vector<int>{});
-  EXPECT_FALSE(component->MainMenuActive());
+  EXPECT_FALSE(component->MenuState().MainMenuActive());
   EXPECT_FALSE(component->MenuState().AppHooked());
 }
 
@@ -447,7 +447,7 @@ TEST_F(FormMenuKeys, AnAccessKeyAfterEscapeOpensItsMenuAgain) {
     EXPECT_EQ(FirstEntryOf(0), open);
     EXPECT_EQ(Lit(), std::vector<int>{0});
     Keys({VK_ESCAPE, VK_ESCAPE});
-    EXPECT_FALSE(component->MainMenuActive());
+    EXPECT_FALSE(component->MenuState().MainMenuActive());
     EXPECT_EQ(Lit(), std::vector<int>{});
   }
 }
@@ -525,11 +525,12 @@ TEST_F(MdiFormMenus, AChildsKeysGoToTheMainFormsOpenMenu) {
   Pump();
   ASSERT_TRUE(menu()->Visible());
   ASSERT_EQ(menu()->Window(0)->ActiveItem(), 0);
-  TWMKey down{WM_KEYDOWN, VK_DOWN, 0, 0, 0};
-  childComponent->FormKeyDown(down);
+  ASSERT_EQ(form->ActiveMDIChild(), child);
+  input().Key(VK_DOWN);
+  Pump();
   EXPECT_EQ(menu()->Window(0)->ActiveItem(), 1);
-  TWMKey escape{WM_KEYDOWN, VK_ESCAPE, 0, 0, 0};
-  childComponent->FormKeyDown(escape);
+  input().Key(VK_ESCAPE);
+  Pump();
   EXPECT_FALSE(menu()->Visible());
   EXPECT_FALSE(component->MenuState().SkinMenuOpen());
   delete child;

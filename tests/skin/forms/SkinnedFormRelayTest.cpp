@@ -164,7 +164,7 @@ TEST_F(CaptionButtons, PressAndReleaseOnCloseClosesTheForm) {
   Pump();
   input().Press(Screen(288, 8));
   Pump();
-  EXPECT_EQ(component->CapturedIndex(), 1);
+  EXPECT_EQ(component->ObjectHost().CapturedIndex(), 1);
   EXPECT_EQ(At(*Frame(), 288, 8), kCloseDown);
   input().Release(Screen(288, 8));
   Pump();
@@ -181,22 +181,22 @@ TEST_F(CaptionButtons, ThePollOverTheFrameRestsWithThePointerAndLetsTheButtonGoO
   EXPECT_TRUE(component->ObjectHost().MouseTimer()->Enabled());
   Advance(200);
   EXPECT_FALSE(component->ObjectHost().MouseTimer()->Enabled()) << "a pointer at rest over the button";
-  EXPECT_EQ(component->ActiveIndex(), 1) << "the button stays lit";
+  EXPECT_EQ(component->ObjectHost().ActiveIndex(), 1) << "the button stays lit";
 
   input().MoveMouse(Screen(150, 80));
   Advance(60);
-  EXPECT_EQ(component->ActiveIndex(), -1) << "moving into the client area lets the button go";
+  EXPECT_EQ(component->ObjectHost().ActiveIndex(), -1) << "moving into the client area lets the button go";
   Advance(200);
   EXPECT_FALSE(component->ObjectHost().MouseTimer()->Enabled());
 
   // From rest on the button off the dialog in one jump: no hit-test reaches it, the leave does.
   input().MoveMouse(Screen(288, 8));
   Advance(200);
-  ASSERT_EQ(component->ActiveIndex(), 1);
+  ASSERT_EQ(component->ObjectHost().ActiveIndex(), 1);
   ASSERT_FALSE(component->ObjectHost().MouseTimer()->Enabled());
   input().MoveMouse(Screen(600, 400));
   Advance(60);
-  EXPECT_EQ(component->ActiveIndex(), -1) << "the button was let go";
+  EXPECT_EQ(component->ObjectHost().ActiveIndex(), -1) << "the button was let go";
   Advance(200);
   EXPECT_FALSE(component->ObjectHost().MouseTimer()->Enabled());
 }
@@ -259,7 +259,7 @@ TEST_F(CaptionButtons, PressMoveOffAndReleaseDoesNothing) {
   input().Release(Screen(150, 80));
   Pump();
   EXPECT_EQ(closes, 0);
-  EXPECT_EQ(component->CapturedIndex(), -1);
+  EXPECT_EQ(component->ObjectHost().CapturedIndex(), -1);
 }
 
 TEST_F(CaptionButtons, CustomButtonsAskTheHandlerAndHideCaptionButtons) {

@@ -89,7 +89,10 @@ int main(int argc, char** argv) {
     open.SetInterval(1000);
     open.SetOnTimer([&](TObject*) {
       open.SetEnabled(false);
-      skinned->FindHotKeyItem('F');
+      // Alt+F through the form's short-cut handler, as the keyboard would.
+      TWMKey altF{WM_SYSKEYDOWN, 'F', 0, kKeyDataAltDown, 0};
+      bool handled = false;
+      form->OnShortCut(altF, handled);
     });
     TTimer quit(nullptr);
     quit.SetInterval(unsigned(argc > 1 ? std::atoi(argv[1]) : 5) * 1000);

@@ -116,38 +116,16 @@ class TspSkinnedForm : public TComponent, public TspSkinMenuHost {
   // mode, and the application hook that hands keys to an open menu.
   TMainMenu* MainMenu() const { return menus_.MainMenu(); }
   void SetMainMenu(TMainMenu* value);
-  void CreateMainMenu();
-  void UpdateMainMenu(bool redraw);
   void PopupSkinMenu(TMenu* menu, TPoint p);
-  void PopupSkinMenu1(TMenu* menu, const TRect& r, bool popupUp);
   void DoPopupMenu(TPopupMenu* menu, int x, int y);
-  // The popup of a menu-bar item closed by Escape; keyboard menu mode goes on.
-  void SkinMenuClose2();
   // Keyboard menu mode ends.
   void SkinMainMenuClose();
-  // Alt alone: keyboard menu mode starts on the first menu-bar item.
-  void ActivateMenu();
-  void NextMainMenuItem();
-  void PriorMainMenuItem();
-  bool CanNextMainMenuItem() const;
-  bool CanPriorMainMenuItem() const;
-  bool FindHotKeyItem(WORD key);
-  bool CheckReturnKey();
   // The hook is in place at most once; UnHookApp gives the application its own handler back.
   void HookApp();
-  void UnHookApp();
-  void NewAppMessage(MSG& message, bool& handled);
-  void FormKeyDown(TWMKey& message);
-  // The form's short-cut handler: Alt+Space, access keys of the menu bar, menu short cuts.
-  void FormShortCut(TWMKey& message, bool& handled);
-  // Closes the open menus on the messages that close menus.
-  void CheckMenuVisible(UINT msg);
   void CancelMessageToControls();
-  bool MainMenuActive() const { return menus_.MainMenuActive(); }
   // The menu-bar control runs keyboard menu mode and opens its menus through these.
   void SetMainMenuActive(bool value) { menus_.SetMainMenuActive(value); }
   void ClearSkinMenuOpen() { menus_.SetSkinMenuOpen(false); }
-  TRect MainMenuRect() const { return menus_.MainMenuRect(); }
   TRect NewClientRect() const { return geometry_.Frame.Client; }
   TShortCutEvent OnShortCut;
   TNotifyEvent OnSkinMenuOpen, OnSkinMenuClose, OnMainMenuEnter, OnMainMenuExit;
@@ -155,11 +133,8 @@ class TspSkinnedForm : public TComponent, public TspSkinMenuHost {
   // Applying a skin and relaying it.
   void ChangeSkinData();
   void UpDateSkinControls(TspSkinData* skin, TWinControl* container);
-  void CheckControlsBackground();
   bool GetFormActive() const;
 
-  // The window procedure put in front of the form's own.
-  void NewWndProc(TMessage& message);
 
   // Frame geometry, painting and hit-testing.
   void CalcAllRealObjectRect();
@@ -207,15 +182,11 @@ class TspSkinnedForm : public TComponent, public TspSkinMenuHost {
   void SetMenusAlphaBlendAnimation(bool value) { skinMenu_->AlphaBlendAnimation = value; }
   bool Magnetic = false;
   BYTE MagneticSize = 10;
-  // Snaps a form at (l, t) of that size to the edges of its work area, by the cursor.
-  void DoMagnetic(int& l, int& t, int w, int h);
   TspPositionInMonitor PositionInMonitor = sppDefault;
-  TPoint GetPositionInMonitor(int l, int t, int w, int h) const;
   void EnableShadow(bool enable, bool reshow);
   bool Shadow() const { return shadow_; }
 
   // Client mode: the whole face composed off-screen, its hit-test, size, dragging and double click.
-  void Paint(HDC dc);
   void StartDragg(int x, int y);
   void EndDragg();
   bool DragActive() const { return dragActive_; }
@@ -228,22 +199,16 @@ class TspSkinnedForm : public TComponent, public TspSkinMenuHost {
   bool AlwaysMinimizeToTray = false;
   TNotifyEvent OnMinimizeToTray, OnRestoreFromTray;
   void RestoreFromTray();
-  // The tray menu's two commands.
-  void TSM_Restore(TObject* sender);
-  void TSM_Close(TObject* sender);
 
   // Objects.
   void ClearObjects();
   void CheckObjects();
-  bool CanObjectTest(bool rollUp) const;
   void DrawSkinObject(TspActiveSkinObject* object);
   void FormChangeActive(bool flag);
   void TestActive(int x, int y, bool active);
-  void TestMouse();
   void MouseMove(int x, int y);
   void MouseDown(TMouseButton button, int x, int y);
   void MouseUp(TMouseButton button, int x, int y);
-  void MouseDBlClick();
   int ObjectCount() const { return host_.Count(); }
   TspActiveSkinObject* Object(int index) const { return host_.At(index); }
   TspSkinObjectHost& ObjectHost() { return host_; }
@@ -274,18 +239,11 @@ class TspSkinnedForm : public TComponent, public TspSkinMenuHost {
   void LinkMenu(const std::string& idName, TMenu* menu, bool popupUp);
 
   // Object timers and cursors.
-  void StartMorphTimer();
-  void StartAnimateTimer();
-  void TestMorph();
-  void TestAnimate();
   // The form's cursor from the object under the mouse, or the skin's own.
   void TestCursors();
-  // Every object forgets the mouse.
-  void UpDateActiveObjects();
   // An object's rectangle on the screen, and its menu dropped from there.
   TRect ObjectRectToScreen(const TRect& r) const;
   void PopupObjectMenu(TMenuItem* item, const TRect& objectRect, bool popupUp);
-  TMenuItem* SystemMenuItems();
 
   // Area links: controls placed into the skin's named areas; links end with the objects.
   TRect GetAreaRect(const std::string& areaName) const;
@@ -294,8 +252,6 @@ class TspSkinnedForm : public TComponent, public TspSkinMenuHost {
   void ControlsToAreas();
   // Whether the client-mode picture stretches with the form.
   bool CanScale() const;
-  int ActiveIndex() const { return host_.ActiveIndex(); }
-  int CapturedIndex() const { return host_.CapturedIndex(); }
 
   // Window states: the component's own, not the platform's.
   TWindowState WindowState() const { return states_.State(); }
@@ -358,6 +314,44 @@ class TspSkinnedForm : public TComponent, public TspSkinMenuHost {
   void Notification(TComponent* component, TOperation operation) override;
 
  private:
+  // ---- Handlers and steps the form calls itself: its message handlers, the menus' keyboard mode,
+  // the tray menu's commands, the object routing ----
+  void CreateMainMenu();
+  void UpdateMainMenu(bool redraw);
+  void PopupSkinMenu1(TMenu* menu, const TRect& r, bool popupUp);
+  // The popup of a menu-bar item closed by Escape; keyboard menu mode goes on.
+  void SkinMenuClose2();
+  // Alt alone: keyboard menu mode starts on the first menu-bar item.
+  void ActivateMenu();
+  void NextMainMenuItem();
+  void PriorMainMenuItem();
+  bool CanNextMainMenuItem() const;
+  bool CanPriorMainMenuItem() const;
+  bool FindHotKeyItem(WORD key);
+  bool CheckReturnKey();
+  void UnHookApp();
+  void NewAppMessage(MSG& message, bool& handled);
+  void FormKeyDown(TWMKey& message);
+  // The form's short-cut handler: Alt+Space, access keys of the menu bar, menu short cuts.
+  void FormShortCut(TWMKey& message, bool& handled);
+  // Closes the open menus on the messages that close menus.
+  void CheckMenuVisible(UINT msg);
+  void CheckControlsBackground();
+  // The window procedure put in front of the form's own.
+  void NewWndProc(TMessage& message);
+  // Snaps a form at (l, t) of that size to the edges of its work area, by the cursor.
+  void DoMagnetic(int& l, int& t, int w, int h);
+  TPoint GetPositionInMonitor(int l, int t, int w, int h) const;
+  void Paint(HDC dc);
+  // The tray menu's two commands.
+  void TSM_Restore(TObject* sender);
+  void TSM_Close(TObject* sender);
+  bool CanObjectTest(bool rollUp) const;
+  void TestMouse();
+  void MouseDBlClick();
+  // Every object forgets the mouse.
+  void UpDateActiveObjects();
+
   // ---- Internal steps of each topic; the surface above is what users of the component call ----
   // Applying a skin and relaying it.
   void BeforeUpDateSkinControls(TspSkinData* skin, TWinControl* container);
