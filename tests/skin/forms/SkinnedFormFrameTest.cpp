@@ -177,7 +177,7 @@ TEST_F(SkinnedFormGui, ObjectsFollowTheirCornerZones) {
   builder.Object("Grow", "userobject", {{"skinrect", "10,10,170,98"}})
       .Object("Right", "userobject", {{"skinrect", "165,2,170,6"}});
   Skinned(builder);
-  component->CalcAllRealObjectRect();
+  Frame();
   EXPECT_EQ(component->ObjectByName("Grow")->ObjectRect, (TRect{10, 10, 270, 158}));
   EXPECT_EQ(component->ObjectByName("Right")->ObjectRect, (TRect{265, 2, 270, 6}));
 }

@@ -270,9 +270,10 @@ TEST_F(CaptionButtons, CustomButtonsAskTheHandlerAndHideCaptionButtons) {
   ASSERT_TRUE(Load(builder, *skin));
   EXPECT_FALSE(component->ObjectByName("Pin")->FIsVisible) << "no handler: hidden";
   component->OnActivateCustomObject = [](const std::string& name, bool& visible) { visible = name == "Pin"; };
-  component->CheckObjects();
+  // Setting the border icons asks again.
+  component->SetBorderIcons(component->BorderIcons());
   EXPECT_TRUE(component->ObjectByName("Pin")->FIsVisible);
-  component->CalcAllRealObjectRect();
+  Frame();
   EXPECT_EQ(component->ObjectByName("Pin")->ObjectRect, (TRect{264, 0, 280, 16})) << "left of the close button";
 
   component->SetHideCaptionButtons(true);

@@ -137,7 +137,6 @@ class TspSkinnedForm : public TComponent, public TspSkinMenuHost {
 
 
   // Frame geometry, painting and hit-testing.
-  void CalcAllRealObjectRect();
   int GetMinWidth() const;
   int GetMinHeight() const;
   int GetMaxWidth() const;
@@ -148,7 +147,6 @@ class TspSkinnedForm : public TComponent, public TspSkinMenuHost {
 
   // Region and backgrounds.
   bool PtInMask(TPoint p);
-  void PaintBG(HDC dc);
   // The MDI client's background: the skin's MDI background picture, or the application workspace.
   void PaintBG3(HDC dc);
 
@@ -201,8 +199,6 @@ class TspSkinnedForm : public TComponent, public TspSkinMenuHost {
   void RestoreFromTray();
 
   // Objects.
-  void ClearObjects();
-  void CheckObjects();
   void DrawSkinObject(TspActiveSkinObject* object);
   void FormChangeActive(bool flag);
   void TestActive(int x, int y, bool active);
@@ -351,6 +347,10 @@ class TspSkinnedForm : public TComponent, public TspSkinMenuHost {
   void MouseDBlClick();
   // Every object forgets the mouse.
   void UpDateActiveObjects();
+  void ClearObjects();
+  void CheckObjects();
+  void CalcAllRealObjectRect();
+  void PaintBG(HDC dc);
 
   // ---- Internal steps of each topic; the surface above is what users of the component call ----
   // Applying a skin and relaying it.
