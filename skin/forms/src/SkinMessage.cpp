@@ -71,8 +71,22 @@ constexpr int kLabelTop = 15;
 constexpr int kIconLeft = 5;
 constexpr int kImageSize = 32;
 // A longer message wraps, as the plain message box's does; a word that alone is wider (a long
-// path) loses its middle to an ellipsis.
+// path, a long name) is broken, so that all of it shows. A narrow screen narrows it further.
 constexpr int kMaxTextWidth = 420;
+constexpr int kLabelRightRoom = 40;
+
+// The message label: wrapped text breaks inside a word too wide for a line of its own.
+class MessageLabel final : public TspSkinStdLabel {
+ public:
+  using TspSkinStdLabel::TspSkinStdLabel;
+
+ protected:
+  void DoDrawText(TRect& rect, UINT flags) override {
+    TspSkinStdLabel::DoDrawText(rect, (flags & DT_WORDBREAK) ? flags | DT_EDITCONTROL : flags);
+  }
+};
+
+TRect WorkArea() { return Screen ? Screen->WorkAreaRect() : TRect{0, 0, 1024, 768}; }
 
 const TspResourceStrData* TextTable(const TspSkinData* skin) { return skin ? skin->ResourceStrData() : nullptr; }
 
@@ -218,7 +232,11 @@ TOwnedComponent<TspMessageForm> TspSkinMessage::Build(const std::string& message
   const int rowWidth = count > 0 ? count * kButtonWidth + (count - 1) * kButtonGap : 0;
   form.SetCaption(caption);
 
-  auto* label = new TspSkinStdLabel(&form);
+  // Whatever the message, the dialog stays within the screen's work area.
+  const TRect work = WorkArea();
+  const int frameWidth = form.Width() - form.ClientWidth(), frameHeight = form.Height() - form.ClientHeight();
+  const int textWidth = std::max(40, std::min(kMaxTextWidth, int(work.right - work.left) - frameWidth - kLabelLeft - kLabelRightRoom));
+  auto* label = new MessageLabel(&form);
   form.message_ = label;
   label->SetName("Message");
   // A message is shown as it stands: "&" is no accelerator here.
@@ -233,11 +251,17 @@ TOwnedComponent<TspMessageForm> TspSkinMessage::Build(const std::string& message
   label->SetBounds(kLabelLeft, kLabelTop, label->Width(), label->Height());
   label->SetParent(&form);
   label->AdjustBounds();
-  if (label->Width() > kMaxTextWidth) {
+  if (label->Width() > textWidth) {
     label->SetWordWrap(true);
-    label->SetEllipsType(spetPathEllips);
-    label->SetWidth(kMaxTextWidth);
+    label->SetWidth(textWidth);
     label->AdjustBounds();
+  }
+  // Too many lines for the screen: the lines that fit show, the rest is cut (and logged).
+  const int textRoom = std::max(20, int(work.bottom - work.top) - frameHeight - buttonHeight - 50 - (ShowAgainFlag ? 40 : 0));
+  if (label->Height() > textRoom) {
+    kLog.printf("\"%s\": a message %d pixels high is cut to the %d the screen leaves", caption.c_str(), label->Height(), textRoom);
+    label->SetAutoSize(false);
+    label->SetHeight(textRoom);
   }
   const int iconTop = label->Top() + label->Height() / 2 - kImageSize / 2;
 
@@ -259,7 +283,7 @@ TOwnedComponent<TspMessageForm> TspSkinMessage::Build(const std::string& message
   }
 
   int clientHeight = buttonHeight + label->Height() + 50;
-  int clientWidth = std::max(rowWidth, label->Left() + label->Width()) + 40;
+  int clientWidth = std::max(rowWidth, label->Left() + label->Width()) + kLabelRightRoom;
 
   if (ShowAgainFlag) {
     clientHeight += 40;
@@ -300,6 +324,7 @@ TOwnedComponent<TspMessageForm> TspSkinMessage::Build(const std::string& message
   const int minWidth = form.skinnedForm_->GetMinWidth(), maxWidth = form.skinnedForm_->GetMaxWidth();
   if (form.Width() < minWidth) form.SetWidth(minWidth);
   if (form.Width() > maxWidth && maxWidth >= minWidth) form.SetWidth(maxWidth);
+  if (form.Width() > work.right - work.left) form.SetWidth(int(work.right - work.left));
 
   // Enter answers OK, else Yes, else Retry; Escape Cancel, else No, else OK, each when present.
   const TMsgDlgBtn defaultButton = buttons.Contains(mbOK) ? mbOK : buttons.Contains(mbYes) ? mbYes : mbRetry;

@@ -15,8 +15,11 @@
 #include "skin/forms/SkinMessage.h"
 #include "vcl/ExtCtrls.h"
 #include "vcl/ImgList.h"
+#include "win32/Gdi.h"
 #include "win32/HelpService.h"
 #include "win32/MessageBoxService.h"
+#include "win32/Text.h"
+#include "win32/Windows.h"
 
 namespace {
 
@@ -235,7 +238,7 @@ TEST_F(SkinMessageGui, ALongMessageWidensTheDialogToTheLabelsRightEdgePlus40) {
 }
 
 // However long its one line, the dialog stays narrower than any screen: words wrap at 420 pixels
-// and a word wider than that alone loses its middle.
+// and a word wider than that alone is broken over lines.
 TEST_F(SkinMessageGui, AMessageOfOneLongLineWrapsAt420) {
   std::string sentence;
   for (int i = 0; i < 40; ++i) sentence += "The output folder could not be written. ";
@@ -260,6 +263,73 @@ TEST_F(SkinMessageGui, AMessageOfOneLongLineWrapsAt420) {
     EXPECT_EQ(form->Button(mbOK)->Left(), (form->ClientWidth() - 70) / 2);
     EXPECT_GE(label->Height(), 2 * lineHeight) << "the label keeps every line";
   }
+}
+
+// The messages that once made a dialog wider or taller than the screen: a profile name of 300
+// characters with and without blanks, a long path, a report of many lines.
+struct OversizedMessage {
+  const char* what;
+  std::string text;
+  bool allShows;  // every line fits; else the lines that fit show
+};
+
+std::vector<OversizedMessage> OversizedMessages() {
+  std::string spaced, solid(300, 'N'), path = "Unable to write to ", lines;
+  while (spaced.size() < 300) spaced += "Named so ";
+  for (int i = 0; i < 30; ++i) path += "/a-rather-long-folder-name";
+  for (int i = 0; i < 400; ++i) lines += "\n/home/user/Profiles/damaged " + std::to_string(i) + ".pf: it cannot be read";
+  return {{"a 300-character name with blanks", "Profile:" + spaced + "\n has been modified ,Do you want to save it?", true},
+          {"a 300-character name without blanks", "Profile:" + solid + "\n has been modified ,Do you want to save it?", true},
+          {"a long path", path + "/LastSettings.ini", true},
+          {"a report of 400 lines", "Some profile files were skipped and are not listed:" + lines, false}};
+}
+
+// `roomy`: the screen has room for every line of the texts that are not too long for any.
+void ExpectEveryMessageFitsTheWorkArea(TspSkinMessage& message, const std::string& screen, bool roomy) {
+  const TRect work = Screen->WorkAreaRect();
+  auto oneLine = message.CreateMessageForm("One line", mtInformation, {mbOK});
+  const int lineHeight = oneLine->MessageLabel()->Height();
+  for (const OversizedMessage& row : OversizedMessages()) {
+    SCOPED_TRACE(screen + ", " + row.what);
+    auto form = message.CreateMessageForm2(row.text, "Tarnwick", mtInformation, {mbYes, mbNo});
+    EXPECT_LE(form->Width(), work.right - work.left);
+    EXPECT_LE(form->Height(), work.bottom - work.top);
+    TspSkinStdLabel* label = form->MessageLabel();
+    EXPECT_LE(label->Left() + label->Width(), form->ClientWidth());
+    EXPECT_LE(form->Button(mbNo)->Left() + form->Button(mbNo)->Width(), form->ClientWidth());
+    // All of a text that fits shows: measured again at the label's width, it needs no more room.
+    TRect needed{0, 0, label->Width(), 0};
+    HDC dc = GetDC(nullptr);
+    HGDIOBJ old = SelectObject(dc, label->Canvas()->Font()->Handle());
+    DrawText(dc, row.text.c_str(), int(row.text.size()), &needed,
+             DT_CALCRECT | DT_WORDBREAK | DT_EDITCONTROL | DT_NOPREFIX | DT_EXPANDTABS);
+    SelectObject(dc, old);
+    ReleaseDC(nullptr, dc);
+    EXPECT_LE(needed.right - needed.left, label->Width()) << "no line is wider than the label";
+    if (row.allShows && roomy) {
+      EXPECT_GE(label->Height(), needed.bottom - needed.top) << "the label keeps every line";
+      EXPECT_GE(label->Height(), 3 * lineHeight);
+    } else {
+      EXPECT_GT(label->Height(), 5 * lineHeight) << "as many lines as fit";
+    }
+  }
+}
+
+TEST_F(SkinMessageGui, EveryMessageFitsTheWorkAreaAndBreaksLongWords) {
+  ExpectEveryMessageFitsTheWorkArea(*message, "1024 x 768", true);
+}
+
+class SkinMessageOnASmallScreen : public SkinMessageGui {
+ protected:
+  platform::host::HeadlessConfig config() const override {
+    platform::host::HeadlessConfig small;
+    small.screen = SIZE{400, 300};
+    return small;
+  }
+};
+
+TEST_F(SkinMessageOnASmallScreen, EveryMessageFitsTheWorkAreaAndBreaksLongWords) {
+  ExpectEveryMessageFitsTheWorkArea(*message, "400 x 300", false);
 }
 
 TEST_F(SkinMessageGui, TheMessageShowsAnAmpersandAsItStands) {

@@ -77,6 +77,20 @@ class BoxIcon final : public TGraphicControl {
   HICON icon_;
 };
 
+// The text: wrapped, it breaks inside a word too wide for a line of its own (a long path or
+// name), so that all of it shows within the box.
+class MessageLabel final : public TLabel {
+ public:
+  using TLabel::TLabel;
+
+ protected:
+  void DoDrawText(TRect& rect, UINT flags) override {
+    TLabel::DoDrawText(rect, (flags & DT_WORDBREAK) ? flags | DT_EDITCONTROL : flags);
+  }
+};
+
+TRect WorkArea() { return Screen ? Screen->WorkAreaRect() : Rect(0, 0, 1024, 768); }
+
 class MessageForm final : public TForm {
  public:
   MessageForm(const std::string& text, const std::string& caption, UINT flags)
@@ -102,7 +116,7 @@ class MessageForm final : public TForm {
         contentBottom = kMargin + kIconSize;
       }
     }
-    label_ = new TLabel(this);
+    label_ = new MessageLabel(this);
     label_->SetName("Text");
     label_->SetShowAccelChar(false);
     label_->SetWordWrap(true);
@@ -120,8 +134,20 @@ class MessageForm final : public TForm {
       if (button->Default) default_ = button;
     }
     EndLoading();
+    // However long the text, the box stays within the screen's work area.
+    HandleNeeded();
+    const TRect work = WorkArea();
+    const int frameWidth = Width() - ClientWidth(), frameHeight = Height() - ClientHeight();
+    label_->SetWidth(std::max(40, std::min(kMaxTextWidth, int(work.right - work.left) - frameWidth - textLeft - kMargin)));
     // The label measures its wrapped text once it is loaded.
     label_->AdjustBounds();
+    // Too many lines for the screen: those that fit show, the rest is cut (and logged).
+    const int textRoom = std::max(13, int(work.bottom - work.top) - frameHeight - 2 * kMargin - 4 - kButtonHeight - kMargin);
+    if (label_->Height() > textRoom) {
+      kClassicMessageBoxLog.printf("\"%s\": a message %d pixels high is cut to the %d the screen leaves", caption.c_str(), label_->Height(), textRoom);
+      label_->SetAutoSize(false);
+      label_->SetHeight(textRoom);
+    }
     // A short text stands centred beside the icon.
     if (contentBottom > kMargin && label_->Height() < kIconSize) label_->SetTop(kMargin + (kIconSize - label_->Height()) / 2);
     contentBottom = std::max(contentBottom, label_->Top() + label_->Height());

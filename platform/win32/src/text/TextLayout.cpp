@@ -278,8 +278,10 @@ TextLayout LayoutDrawText(const Font& font, std::string_view text, const RECT& r
   int widest = 0;
   for (std::size_t i = 0; i < lines.size(); ++i) {
     const int lineTop = top + int(i) * layout.lineHeight;
-    // An edit control shows no line that the rectangle cuts, except the first.
-    if ((format & DT_EDITCONTROL) && i > 0 && lineTop + layout.lineHeight > rect.bottom) break;
+    // An edit control shows no line that the rectangle cuts, except the first; a measure
+    // (DT_CALCRECT) is of every line, as the rectangle it gives is to hold them all.
+    if ((format & DT_EDITCONTROL) && !(format & DT_CALCRECT) && i > 0 && lineTop + layout.lineHeight > rect.bottom)
+      break;
     const int width = layouter.VisibleWidth(lines[i]);
     int x = left;
     if (format & DT_CENTER)

@@ -1,10 +1,15 @@
 // The classic message box: shown modally and answered by a click, Enter, Escape and the focus
 // keys with the right ids; its title, place and pixels; and when the application installs it.
+#include <functional>
+#include <string>
 #include <thread>
 
 #include "FormsGuiSupport.h"
 #include "vcl/ClassicMessageBox.h"
+#include "win32/Gdi.h"
 #include "win32/Input.h"
+#include "win32/Text.h"
+#include "win32/Windows.h"
 
 using namespace formtest;
 
@@ -154,6 +159,77 @@ TEST_F(ClassicBox, LongTextWrapsWithinTheBox) {
        }});
   EXPECT_LE(textWidth, 420);
   EXPECT_GT(textHeight, 30) << "several lines";
+}
+
+// Messages that once made a box wider or taller than the screen: a profile name of 300
+// characters with and without blanks, and a report of many lines. The box stays within the work
+// area, and a word too wide for a line is broken so that all of it shows.
+void ExpectEveryBoxFitsTheWorkArea(const std::function<int(const std::string&, std::function<void()>)>& show) {
+  std::string spaced, lines;
+  while (spaced.size() < 300) spaced += "Named so ";
+  for (int i = 0; i < 400; ++i) lines += "\n/home/user/Profiles/damaged " + std::to_string(i) + ".pf: it cannot be read";
+  const struct {
+    const char* what;
+    std::string text;
+    bool allShows;
+  } rows[] = {{"a 300-character name with blanks", "Profile:" + spaced + "\n has been modified ,Do you want to save it?", true},
+              {"a 300-character name without blanks", "Profile:" + std::string(300, 'N') + "\n has been modified", true},
+              {"a report of 400 lines", "Some profile files were skipped:" + lines, false}};
+  const TRect work = Screen->WorkAreaRect();
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.what);
+    TRect box{}, text{};
+    int neededHeight = 0;
+    show(row.text, [&] {
+      TForm* form = Screen->ActiveForm();
+      ASSERT_NE(form, nullptr);
+      box = form->BoundsRect();
+      auto* label = dynamic_cast<TControl*>(form->FindComponent("Text"));
+      ASSERT_NE(label, nullptr);
+      text = label->BoundsRect();
+      TRect needed{0, 0, label->Width(), 0};
+      HDC dc = GetDC(nullptr);
+      HGDIOBJ old = SelectObject(dc, form->Font()->Handle());
+      DrawText(dc, row.text.c_str(), int(row.text.size()), &needed,
+               DT_CALCRECT | DT_WORDBREAK | DT_EDITCONTROL | DT_NOPREFIX | DT_EXPANDTABS);
+      SelectObject(dc, old);
+      ReleaseDC(nullptr, dc);
+      EXPECT_LE(needed.right - needed.left, label->Width()) << "no line is wider than the text";
+      neededHeight = needed.bottom - needed.top;
+    });
+    EXPECT_GE(box.left, work.left);
+    EXPECT_GE(box.top, work.top);
+    EXPECT_LE(box.right, work.right);
+    EXPECT_LE(box.bottom, work.bottom);
+    if (row.allShows) EXPECT_GE(text.bottom - text.top, neededHeight) << "every line shows";
+  }
+}
+
+TEST_F(ClassicBox, EveryBoxFitsTheWorkAreaAndBreaksLongWords) {
+  ExpectEveryBoxFitsTheWorkArea([this](const std::string& text, std::function<void()> look) {
+    return Show(text, MB_OK, {[this, look] {
+                  look();
+                  input().Key(VK_RETURN);
+                }});
+  });
+}
+
+class ClassicBoxOnASmallScreen : public ClassicBox {
+ protected:
+  platform::host::HeadlessConfig config() const override {
+    platform::host::HeadlessConfig small;
+    small.screen = SIZE{400, 300};
+    return small;
+  }
+};
+
+TEST_F(ClassicBoxOnASmallScreen, EveryBoxFitsTheWorkAreaAndBreaksLongWords) {
+  ExpectEveryBoxFitsTheWorkArea([this](const std::string& text, std::function<void()> look) {
+    return Show(text, MB_OK, {[this, look] {
+                  look();
+                  input().Key(VK_RETURN);
+                }});
+  });
 }
 
 TEST_F(ClassicBox, AnExceptionShowsInTheBoxThroughTheApplication) {

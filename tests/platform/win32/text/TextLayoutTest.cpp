@@ -91,6 +91,11 @@ TEST_F(Layout, EditControlBreaksInsideLongWordsAndHidesACutLastLine) {
   EXPECT_EQ(lines, (std::vector<std::string>{"WW", "WW", "WW", "W"}));
   const auto cut = Lay("WWWWWWW", {0, 0, Width("WW"), 40}, DT_WORDBREAK | DT_EDITCONTROL);
   EXPECT_EQ(cut.lines.size(), 2u) << "a third line would end at 51, below the rectangle";
+  // A measure starts from a rectangle of any height and gives the one every line needs.
+  const auto measured = Lay("WWWWWWW", {0, 0, Width("WW"), 10}, DT_WORDBREAK | DT_EDITCONTROL | DT_CALCRECT);
+  EXPECT_EQ(measured.lines.size(), 4u);
+  EXPECT_EQ(measured.bounds.right, Width("WW"));
+  EXPECT_EQ(measured.bounds.bottom, 4 * measured.lineHeight);
 }
 
 TEST_F(Layout, EndEllipsisKeepsTheLongestPrefixThatFits) {
