@@ -163,6 +163,24 @@ std::vector<TProfileManager::RestoredFile> TProfileManager::RestoreDamagedShippe
   return restored;
 }
 
+bool TProfileManager::IsShippedProfileFile(const std::string& path) const {
+  const fs::path file(path);
+  if (fs::path(Folder_ + file.filename().string()).lexically_normal() != file.lexically_normal()) return false;
+  return ShippedFileText(kShippedProfiles + file.filename().string()) != nullptr;
+}
+
+std::string TProfileManager::PutBackShippedProfile(const std::string& path) {
+  if (!IsShippedProfileFile(path)) return "it is not the file of a shipped profile";
+  const platform::SaveResult saved =
+      platform::SaveFileAtomically(path, ShippedFileText(kShippedProfiles + fs::path(path).filename().string()));
+  if (!saved) return saved.error;
+  ProfileFile file = LoadProfileFile(path);
+  if (file.status != ProfileFileStatus::Loaded) return file.reason;
+  kProfileManagerLog.printf("shipped profile %s put back", path.c_str());
+  AddProfile(std::move(file.profile));
+  return {};
+}
+
 std::vector<std::string> TProfileManager::SeedShippedProfiles() {
   std::vector<std::string> written;
   std::error_code error;

@@ -68,6 +68,11 @@ class TProfileManager {
   // profile to damage. Such files leave Skipped(); those that cannot be set aside or written stay
   // there, with the reason added.
   std::vector<RestoredFile> RestoreDamagedShippedProfiles();
+  // Whether `path` is the file of a shipped default profile in this folder.
+  bool IsShippedProfileFile(const std::string& path) const;
+  // Writes the shipped default profile of `path` (IsShippedProfileFile) there and lists it; for a
+  // stock profile that a rename took away. Empty when done, else why not (nothing is listed then).
+  std::string PutBackShippedProfile(const std::string& path);
   // Negative, 0 or positive: format ascending, then ProfileName in byte order (case counts).
   static int CompareProfiles(const TVideoProfile& a, const TVideoProfile& b);
 

@@ -367,7 +367,17 @@ void TEditProfileForm::pcFormatsChange(TObject*) {
   // The edited settings go with the new page before the question about them, which would
   // otherwise stand over an empty page.
   if (TTabSheet* sheet = pcFormats->ActivePage()) ProfileInfoPanel->SetParent(sheet);
-  if (editingEnabled_) CommitEdits();
+  if (editingEnabled_) {
+    CommitEdits();
+    if (editsKept_) {
+      // The edits were not stored: their page comes back with them, for a rename.
+      const int sheet = FormatSheet(currentFormat_);
+      pcFormats->SetActivePageIndex(sheet);
+      ProfileInfoPanel->SetParent(Sheets[std::size_t(sheet)]);
+      FocusName();
+      return;
+    }
+  }
   const TProfileFormat format = SheetFormat(pcFormats->ActivePageIndex());
   if (format != currentFormat_ || listStale_) {
     currentFormat_ = format;
@@ -378,15 +388,14 @@ void TEditProfileForm::pcFormatsChange(TObject*) {
 void TEditProfileForm::cbProfilesChange(TObject*) {
   const int index = cbProfiles->ItemIndex();
   const std::string text = index >= 0 ? cbProfiles->Items()->Strings(index) : std::string();
-  const bool wasNew = newProfileMode_;
   CommitEdits();
   if (editsKept_) {
     // The edits were not stored: they stay in view instead of the chosen profile.
-    newProfileMode_ = wasNew;
     auto onChange = cbProfiles->OnChange;
     cbProfiles->OnChange = nullptr;
     cbProfiles->SetItemIndex(std::max(selectedIndex_, 0));
     cbProfiles->OnChange = onChange;
+    FocusName();
     return;
   }
   const TProfileFormat format = SheetFormat(pcFormats->ActivePageIndex());
@@ -401,6 +410,15 @@ void TEditProfileForm::cbProfilesChange(TObject*) {
 }
 
 bool TEditProfileForm::CommitEdits() {
+  const bool wasNew = newProfileMode_;
+  const bool stored = OfferToStore();
+  // Kept edits of a new profile are still a new profile: the next commit stores them as one
+  // instead of offering them as changes to the profile selected in the list.
+  if (editsKept_) newProfileMode_ = wasNew;
+  return stored;
+}
+
+bool TEditProfileForm::OfferToStore() {
   editsKept_ = false;
   if (!editingEnabled_) return true;
   std::unique_ptr<TVideoProfile> edited = ProfileFromControls();
@@ -436,7 +454,13 @@ bool TEditProfileForm::CommitEdits() {
   if (!stored || edited->IsEqual(*stored)) return true;
   if (IsBlankProfileName(edited->ProfileName)) return RefuseBlankName();
   std::string question = Formatted("Profile:%s\n has been modified ,Do you want to save it?", edited->ProfileName);
-  if (edited->ProfileName != stored->ProfileName) {
+  const bool renamed = edited->ProfileName != stored->ProfileName;
+  // A shipped profile renamed is put back as shipped: a rename never costs the stock profile.
+  const std::string stockFile = renamed && Manager().IsShippedProfileFile(stored->FileName) ? stored->FileName : "";
+  if (!stockFile.empty()) {
+    question += "\nIt is renamed from \"" + stored->ProfileName + "\" and stored under its new name. \"" +
+                stored->ProfileName + "\" is a shipped profile: it is put back as shipped in " + stockFile + ".";
+  } else if (renamed) {
     question += "\nIt is renamed from \"" + stored->ProfileName + "\": the file " + stored->FileName +
                 " goes, and the profile is stored under its new name.";
   }
@@ -452,7 +476,23 @@ bool TEditProfileForm::CommitEdits() {
       replaced.push_back(other);
     }
   }
-  return StoreProfile(std::move(edited), replaced);
+  if (!StoreProfile(std::move(edited), replaced)) return false;
+  if (!stockFile.empty()) PutBackStockProfile(stockFile);
+  return true;
+}
+
+void TEditProfileForm::PutBackStockProfile(const std::string& file) {
+  for (int i = 0; i < Manager().GetCount(); ++i) {
+    // The renamed profile took the file after all: it stays theirs.
+    const TVideoProfile* profile = Manager().GetProfile(i);
+    if (profile && SameProfileFile(profile->FileName, file)) return;
+  }
+  const std::string why = Manager().PutBackShippedProfile(file);
+  listStale_ = true;
+  if (!why.empty()) {
+    AppMessageBox("The shipped profile could not be put back in " + file + ":\n" + why, kProductName,
+                  MB_OK | MB_ICONEXCLAMATION);
+  }
 }
 
 bool TEditProfileForm::RefuseBlankName() {
@@ -463,6 +503,10 @@ bool TEditProfileForm::RefuseBlankName() {
 bool TEditProfileForm::KeepEdits() {
   editsKept_ = true;
   return false;
+}
+
+void TEditProfileForm::FocusName() {
+  if (edtName->CanFocus()) edtName->SetFocus();
 }
 
 bool TEditProfileForm::StoreProfile(std::unique_ptr<TVideoProfile> profile,
@@ -507,6 +551,10 @@ void TEditProfileForm::btnNewClick(TObject*) {
 
 void TEditProfileForm::NewProfile(TProfileFormat format) {
   CommitEdits();
+  if (editsKept_) {
+    FocusName();
+    return;
+  }
   newProfileMode_ = true;
   const OutputFormatInfo* row = OutputFormatOf(format);
   const char* name = row ? row->newProfileName : "";
@@ -517,13 +565,11 @@ void TEditProfileForm::NewProfile(TProfileFormat format) {
 }
 
 void TEditProfileForm::btnSaveClick(TObject*) {
-  const bool wasNew = newProfileMode_;
   CommitEdits();
+  // Not stored (a refused name, a declined overwrite, a failed write): the edits stay for the
+  // user to rename them and save again.
   if (editsKept_) {
-    // Not stored (a refused name, a declined overwrite, a failed write): the edits stay for the
-    // user to rename them and save again.
-    newProfileMode_ = wasNew;
-    if (edtName->CanFocus()) edtName->SetFocus();
+    FocusName();
     return;
   }
   lastNames_[SheetFormat(pcFormats->ActivePageIndex())] = edtName->Text();
@@ -532,13 +578,20 @@ void TEditProfileForm::btnSaveClick(TObject*) {
 
 void TEditProfileForm::btnSaveAsClick(TObject*) {
   CommitEdits();
+  if (editsKept_) {
+    FocusName();
+    return;
+  }
   if (selectedIndex_ == -1) return;
   newProfileMode_ = true;
   edtName->SetText(edtName->Text() + " - Copy");
 }
 
 void TEditProfileForm::btnDeleteProfileClick(TObject*) {
-  if (!CommitEdits()) return;
+  if (!CommitEdits()) {
+    if (editsKept_) FocusName();
+    return;
+  }
   const std::string name = edtName->Text();
   const TProfileFormat format = SheetFormat(pcFormats->ActivePageIndex());
   int confirmed = -1;
@@ -577,6 +630,12 @@ void TEditProfileForm::btnCloseClick(TObject*) { Close(); }
 
 bool TEditProfileForm::CloseQuery() {
   CommitEdits();
+  // Edits that were to be stored but could not be stay open for a rename; No to the save
+  // question still closes.
+  if (editsKept_) {
+    FocusName();
+    return false;
+  }
   // Whatever was declined, the controls show the stored profiles again should the form show again.
   FillProfileList();
   return TAppDialog::CloseQuery();

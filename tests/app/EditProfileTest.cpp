@@ -17,6 +17,7 @@
 #include "app/ResourceFrm.h"
 #include "engine/CodecEngineProfiles.h"
 #include "engine/ProfileManager.h"
+#include "engine/ShippedData.h"
 #include "host/HeadlessInput.h"
 #include "skin/boxctrls/ComboBox.h"
 #include "skin/boxctrls/SkinEdit.h"
@@ -344,6 +345,57 @@ TEST_F(ProfileEditor, ANameOfAnotherFormatsProfileReplacesNothingOfThatFormat) {
   EXPECT_EQ(testsupport::ReadFile(profiles + "FLV One.pf"), flv);
 }
 
+// Renaming a shipped profile stores it under the new name and says that the shipped one is put
+// back, as shipped, in its own file: a rename never costs the stock profile.
+TEST_F(ProfileEditor, RenamingAShippedProfileSaysSoAndPutsTheShippedOneBack) {
+  const std::string stockFile = profiles + "AVI MPEG-4 320x240.pf";
+  const char* shipped = ShippedFileText("Profiles/AVI MPEG-4 320x240.pf");
+  ASSERT_NE(shipped, nullptr);
+  ASSERT_TRUE(platform::SaveFileAtomically(stockFile, shipped).ok);
+  manager().Clear();
+  manager().ScanProfiles();
+  auto form = Open();
+  ASSERT_EQ(form->cbProfiles->Items()->Strings(0), "AVI MPEG-4 320x240");
+  const int stockBitrate = form->AVIPanel->edtVideoBitrate->Value();
+  form->edtName->SetText("My AVI");
+  form->AVIPanel->edtVideoBitrate->SetValue(stockBitrate + 100);
+  boxes->answers = {IDYES};
+  form->btnSaveClick(nullptr);
+  EXPECT_EQ(Asked(), std::vector<std::string>{Text(kModified, "My AVI") +
+                                              "\nIt is renamed from \"AVI MPEG-4 320x240\" and stored under its new "
+                                              "name. \"AVI MPEG-4 320x240\" is a shipped profile: it is put back as "
+                                              "shipped in " + stockFile + "."});
+  EXPECT_EQ(Reread<TAVIProfile>("My AVI.pf")->VideoBitrate, (stockBitrate + 100) * 1000);
+  EXPECT_EQ(testsupport::ReadFile(stockFile), shipped) << "byte for byte, CR LF kept";
+  ASSERT_EQ(Stored("AVI MPEG-4 320x240").size(), 1u);
+  EXPECT_EQ(Stored("AVI MPEG-4 320x240")[0]->FileName, stockFile);
+  ASSERT_EQ(Stored("My AVI").size(), 1u);
+  EXPECT_EQ(form->edtName->Text(), "My AVI") << "the renamed profile stays in view";
+  EXPECT_EQ(form->cbProfiles->Items()->IndexOf("AVI MPEG-4 320x240"), 0) << "listed again";
+
+  // Declined, nothing moves.
+  boxes->calls.clear();
+  form->cbProfiles->SetItemIndex(0);
+  form->cbProfilesChange(form->cbProfiles);
+  form->edtName->SetText("Other AVI");
+  boxes->answers = {IDNO};
+  form->btnSaveClick(nullptr);
+  EXPECT_EQ(Asked().size(), 1u);
+  EXPECT_FALSE(fs::exists(profiles + "Other AVI.pf"));
+  EXPECT_EQ(testsupport::ReadFile(stockFile), shipped);
+
+  // Renaming a profile of the user's own says that its file goes, and puts nothing back.
+  boxes->calls.clear();
+  form->cbProfiles->SetItemIndex(form->cbProfiles->Items()->IndexOf("AVI Two"));
+  form->cbProfilesChange(form->cbProfiles);
+  form->edtName->SetText("AVI Three");
+  boxes->answers = {IDYES};
+  form->btnSaveClick(nullptr);
+  EXPECT_EQ(Asked(), std::vector<std::string>{Renamed("AVI Three", "AVI Two", profiles + "AVI Two.pf")});
+  EXPECT_FALSE(fs::exists(profiles + "AVI Two.pf"));
+  EXPECT_TRUE(Stored("AVI Two").empty());
+}
+
 // A new profile whose write fails keeps its settings in the editor, to be saved again.
 TEST_F(ProfileEditor, AFailedSaveOfANewProfileKeepsItsSettings) {
   auto form = Open();
@@ -400,7 +452,7 @@ TEST_F(ProfileEditor, ABlankNameIsRefusedWithAMessageAndTheStoredProfileStays) {
     EXPECT_EQ(Files(), (std::vector<std::string>{"AVI One.pf", "AVI Two.pf", "FLV One.pf", "MP4 Named.pf"}));
   }
 
-  // A new profile left blank, on a page change: refused, nothing written, the page changes.
+  // A new profile left blank, on a page change: refused, nothing written, the page stays with it.
   auto form = Open();
   boxes->calls.clear();
   form->NewProfile(pfAVI);
@@ -408,9 +460,15 @@ TEST_F(ProfileEditor, ABlankNameIsRefusedWithAMessageAndTheStoredProfileStays) {
   boxes->answers = {IDYES, IDYES};
   ChoosePage(*form, 3);
   EXPECT_EQ(Asked(), std::vector<std::string>{refused});
-  EXPECT_FALSE(form->NewProfileMode());
-  EXPECT_EQ(form->edtName->Text(), "MP4 Named");
+  EXPECT_TRUE(form->NewProfileMode());
+  EXPECT_EQ(form->pcFormats->ActivePageIndex(), 0);
+  EXPECT_EQ(form->edtName->Text(), " ");
   EXPECT_EQ(Files(), (std::vector<std::string>{"AVI One.pf", "AVI Two.pf", "FLV One.pf", "MP4 Named.pf"}));
+  // Named and declined, it goes; the page changes then.
+  form->edtName->SetText("Dropped");
+  boxes->answers = {IDNO};
+  ChoosePage(*form, 3);
+  EXPECT_EQ(form->edtName->Text(), "MP4 Named");
 
   // Saved as new while blank: refused, still new, so naming it then stores a new profile.
   boxes->calls.clear();
@@ -424,6 +482,86 @@ TEST_F(ProfileEditor, ABlankNameIsRefusedWithAMessageAndTheStoredProfileStays) {
   EXPECT_EQ(Asked(), (std::vector<std::string>{refused, Text(kSaveNew, "MP4 Two")}));
   EXPECT_EQ(Stored("MP4 Named").size(), 1u);
   EXPECT_EQ(Stored("MP4 Two").size(), 1u);
+}
+
+// Every way that asks to save keeps the edits that a declined overwrite or a failed write left
+// unstored, in view and as they were (a new profile still new), for a rename and a second save.
+TEST_F(ProfileEditor, EveryPathThatAsksKeepsTheEditsASaveLeftUnstored) {
+  struct Edit {
+    const char* what;
+    bool isNew;
+    const char* name;
+    std::vector<int> answers;  // to the questions of the first commit
+    bool writeFails;
+    std::vector<int> againAnswers;  // of the Save that then stores the edits
+    std::vector<std::string> filesAfter;
+  };
+  const Edit edits[] = {
+      {"a new profile, overwrite declined", true, "AVI Two", {IDYES, IDNO}, false, {IDYES, IDYES},
+       {"AVI One.pf", "AVI Two.pf", "FLV One.pf", "MP4 One.pf"}},
+      {"a new profile, write failed", true, "Fresh", {IDYES, IDOK}, true, {IDYES},
+       {"AVI One.pf", "AVI Two.pf", "FLV One.pf", "Fresh.pf", "MP4 One.pf"}},
+      {"a profile renamed onto another, overwrite declined", false, "AVI Two", {IDYES, IDNO}, false, {IDYES, IDYES},
+       {"AVI Two.pf", "FLV One.pf", "MP4 One.pf"}},
+      {"a modified profile, write failed", false, "AVI One", {IDYES, IDOK}, true, {IDYES},
+       {"AVI One.pf", "AVI Two.pf", "FLV One.pf", "MP4 One.pf"}},
+  };
+  struct Path {
+    const char* what;
+    std::function<void(TEditProfileForm&)> run;
+  };
+  const Path paths[] = {
+      {"Save", [](TEditProfileForm& form) { form.btnSaveClick(nullptr); }},
+      {"another profile chosen", [](TEditProfileForm& form) { form.cbProfiles->SetItemIndex(1); }},
+      {"another page", [](TEditProfileForm& form) { ChoosePage(form, 3); }},
+      {"New", [](TEditProfileForm& form) { form.NewProfile(pfMP4); }},
+      {"Copy", [](TEditProfileForm& form) { form.btnSaveAsClick(nullptr); }},
+      {"Delete", [](TEditProfileForm& form) { form.btnDeleteProfileClick(nullptr); }},
+      {"Close", [](TEditProfileForm& form) { EXPECT_FALSE(form.CloseQuery()) << "the editor stays open"; }},
+  };
+  const std::vector<std::string> before = Files();
+  for (const Edit& edit : edits) {
+    for (const Path& path : paths) {
+      SCOPED_TRACE(std::string(edit.what) + ", " + path.what);
+      // Each row on the folder as the fixture made it.
+      fs::remove_all(profiles);
+      fs::create_directories(profiles);
+      Write<TAVIProfile>("AVI One", 1000000);
+      Write<TAVIProfile>("AVI Two", 2000000);
+      Write<TMP4Profile>("MP4 One", 900000);
+      Write<TFLVProfile>("FLV One", 500000);
+      manager().Clear();
+      manager().ScanProfiles();
+      auto form = Open();
+      if (edit.isNew) form->NewProfile(pfAVI);
+      form->edtName->SetText(edit.name);
+      form->AVIPanel->edtVideoBitrate->SetValue(3210);
+      boxes->calls.clear();
+      boxes->answers.assign(edit.answers.begin(), edit.answers.end());
+      auto previous = platform::SetAtomicSaveHook(
+          [fails = edit.writeFails](platform::AtomicSaveStage, const std::string&) { return fails; });
+      path.run(*form);
+      platform::SetAtomicSaveHook(previous);
+      EXPECT_EQ(boxes->calls.size(), edit.answers.size()) << "no question beyond the commit's";
+      EXPECT_EQ(Files(), before);
+      EXPECT_EQ(Reread<TAVIProfile>("AVI Two.pf")->VideoBitrate, 2000000);
+      EXPECT_EQ(form->pcFormats->ActivePageIndex(), 0);
+      EXPECT_EQ(form->ProfileInfoPanel->Parent(), form->pcFormats->Pages(0));
+      EXPECT_EQ(form->NewProfileMode(), edit.isNew);
+      EXPECT_EQ(form->edtName->Text(), edit.name);
+      EXPECT_EQ(form->AVIPanel->edtVideoBitrate->Value(), 3210);
+      EXPECT_TRUE(form->AVIPanel->Visible());
+
+      // Saved again, the edits are stored as what they were: a new profile or the changed one.
+      boxes->calls.clear();
+      boxes->answers.assign(edit.againAnswers.begin(), edit.againAnswers.end());
+      form->btnSaveClick(nullptr);
+      EXPECT_EQ(boxes->calls.size(), edit.againAnswers.size());
+      EXPECT_EQ(Files(), edit.filesAfter);
+      const std::string file = std::string(edit.name) + ".pf";
+      EXPECT_EQ(Reread<TAVIProfile>(file)->VideoBitrate, 3210000);
+    }
+  }
 }
 
 TEST_F(ProfileEditor, DeleteAsksForEachProfileOfTheNameUntilOneIsConfirmed) {

@@ -145,6 +145,28 @@ TEST_F(ProfileFolder, ADamagedShippedProfileIsSetAsideAndPutBack) {
   EXPECT_EQ(manager.Skipped()[0].path, dir / "mine.pf");
 }
 
+// A stock profile that a rename took away can be put back from the shipped set, as shipped.
+TEST_F(ProfileFolder, AShippedProfileIsPutBackInItsOwnFileOnly) {
+  const ShippedFile* stock = nullptr;
+  for (const ShippedFile& file : ShippedFiles())
+    if (std::string(file.name).rfind("Profiles/", 0) == 0) stock = &file;
+  ASSERT_NE(stock, nullptr);
+  const std::string name = std::string(stock->name).substr(9);
+  TProfileManager manager(dir.path());
+  const struct {
+    std::string path;
+    bool shipped;
+  } files[] = {{dir / name, true}, {dir / "mine.pf", false}, {dir / ("sub/" + name), false}, {"/" + name, false}};
+  for (const auto& file : files) EXPECT_EQ(manager.IsShippedProfileFile(file.path), file.shipped) << file.path;
+
+  EXPECT_EQ(manager.PutBackShippedProfile(dir / "mine.pf"), "it is not the file of a shipped profile");
+  EXPECT_FALSE(fs::exists(dir / "mine.pf"));
+  EXPECT_EQ(manager.PutBackShippedProfile(dir / name), "");
+  EXPECT_EQ(ReadFile(dir / name), stock->text) << "byte for byte, CR LF kept";
+  ASSERT_EQ(manager.GetCount(), 1);
+  EXPECT_EQ(manager.GetProfile(0)->FileName, dir / name);
+}
+
 TEST_F(ProfileFolder, MissingFolderScansNothing) {
   TProfileManager manager(dir / "none/");
   manager.ScanProfiles();

@@ -29,7 +29,9 @@ class TEditProfileForm : public TAppDialog {
 
   // Shows a profile in its format's panel, or "(empty)" with every panel hidden for none.
   void ShowProfile(TVideoProfile* profile);
-  // Offers to store what the controls hold; false when the user declined a save.
+  // Offers to store what the controls hold; false when the user declined a save or nothing could
+  // be stored. A refused name, a declined overwrite and a failed write keep the edits in the
+  // controls (a new profile staying new): every caller then leaves them in view for a rename.
   bool CommitEdits();
 
   void ControlsToProfile3GP(T3GPProfile* profile);
@@ -104,7 +106,8 @@ class TEditProfileForm : public TAppDialog {
   int SelectedIndex() const { return selectedIndex_; }
   const std::string& LastName(TProfileFormat format) const { return lastNames_[format]; }
 
-  // Close, Escape and the frame's close button offer to store the edits first.
+  // Close, Escape and the frame's close button offer to store the edits first; edits kept by the
+  // commit keep the editor open.
   bool CloseQuery() override;
 
  private:
@@ -131,6 +134,11 @@ class TEditProfileForm : public TAppDialog {
   // The commit stored nothing and the edits are to stay in the controls: false, for the commit
   // to return.
   bool KeepEdits();
+  // The commit itself, CommitEdits restoring the new-profile mode when the edits are kept.
+  bool OfferToStore();
+  // Writes the shipped profile back into the file of a stock profile that a rename took away.
+  void PutBackStockProfile(const std::string& file);
+  void FocusName();
 
   bool newProfileMode_ = false;
   bool editingEnabled_ = false;
