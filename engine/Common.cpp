@@ -2,6 +2,9 @@
 #include "engine/Common.h"
 
 #include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
 
 #include <filesystem>
 #include <system_error>
@@ -56,13 +59,18 @@ bool IsRegularSourceFile(const std::string& path, std::string* why) {
   struct stat info {};
   const char* reason = nullptr;
   if (::stat(path.c_str(), &info) != 0) {
-    reason = "the file does not exist";
+    reason = errno == EACCES ? "permission denied" : "the file does not exist";
   } else if (S_ISDIR(info.st_mode)) {
     reason = "it is a folder";
   } else if (S_ISFIFO(info.st_mode)) {
     reason = "it is a named pipe, not a regular file";
   } else if (!S_ISREG(info.st_mode)) {
     reason = "it is a device or socket, not a regular file";
+  } else if (::access(path.c_str(), R_OK) != 0) {
+    // Said as the system says it, not taken for a format that no decoder knows.
+    reason = "permission denied";
+  } else if (info.st_size == 0) {
+    reason = "the file is empty";
   }
   if (reason && why) *why = reason;
   return reason == nullptr;

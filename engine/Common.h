@@ -18,7 +18,8 @@ void SplitString(const std::string& text, char separator, TStrings& list);
 // cannot be told or created.
 std::string GetPersonalFolder();
 
-// Whether `path` names a regular file (after links), so that opening it cannot block: a named
-// pipe or a device is no source. False with the reason in `why` otherwise.
+// Whether `path` names a regular file (after links) that this process may read and that holds
+// something, so that opening it cannot block: a named pipe or a device is no source. False with
+// the reason in `why` otherwise (missing, permission denied, empty, ...).
 bool IsRegularSourceFile(const std::string& path, std::string* why = nullptr);
 

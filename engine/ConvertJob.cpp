@@ -20,6 +20,7 @@
 #include "engine/Common.h"
 #include "engine/DirectShowDecoder.h"
 #include "engine/OutputFiles.h"
+#include "engine/OutputJournal.h"
 #include "vcl/SysUtils.h"
 #include "win32/Log.h"
 #include "win32/MessageLoop.h"
@@ -295,6 +296,7 @@ void TConvertJob::Convert() {
   // The file takes its target's name only once it is whole.
   WritingPath = TemporaryOutputPath(OutputPath, ::getpid());
   PartialPath.clear();
+  if (Journal) Journal->Record(WritingPath, ::getpid());
 
   // The source geometry, fixed for the callbacks of this run.
   Run = RunGeometry{};
@@ -419,9 +421,10 @@ void TConvertJob::TearDown(bool decoderStarted) {
       MarkFailed("the finished output could not be given its name " + OutputPath);
     if (!RunFailed) State = jsCompleted;
   } else if (!RunFailed) {
-    // A stopped run keeps what it wrote under a name that says it is not whole.
+    // A stopped run keeps what it wrote under a name that says it is not whole; the target's
+    // partial file from an earlier stop gives way, so that names never pile up.
     std::string partial = PartialOutputPath(OutputPath);
-    if (MoveOutputIntoPlace(WritingPath, partial)) {
+    if (ReplaceOutput(WritingPath, partial) || MoveOutputIntoPlace(WritingPath, partial)) {
       PartialPath = partial;
       kConvertJobLog.printf("the stopped conversion's output is kept as %s", partial.c_str());
     }
@@ -432,6 +435,7 @@ void TConvertJob::TearDown(bool decoderStarted) {
     if (decoderStarted && fs::remove(WritingPath, error))
       kConvertJobLog.printf("%s removed: the conversion failed", WritingPath.c_str());
   }
+  if (Journal && !fs::exists(WritingPath, error)) Journal->Forget(WritingPath, ::getpid());
   CurrentConvertJob = nullptr;
   // No decoder thread is left to read an older hook entry.
   const PreviewHookEntry* current = PreviewHook;

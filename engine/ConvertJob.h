@@ -17,6 +17,8 @@
 #include "engine/VideoProfile.h"
 #include "win32/Types.h"
 
+class TOutputJournal;
+
 enum TJobState : std::uint8_t {
   jsQueue = 0,
   jsProcessing = 1,
@@ -105,6 +107,9 @@ class TConvertJob {
   // once whole), and where the last stopped run left its partial file (empty when none did).
   std::string WritingPath;
   std::string PartialPath;
+  // Borrowed, may be null: notes WritingPath before the file is made and forgets it once gone,
+  // so that a later start finds what a killed run left.
+  TOutputJournal* Journal = nullptr;
   double TrimStart = -1.0;  // -1.0 = start of file
   double TrimEnd = -1.0;    // -1.0 = end of file
   bool FixAspectRatio = false;

@@ -4,6 +4,7 @@
 
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -86,6 +87,14 @@ bool MoveOutputIntoPlace(const std::string& from, std::string& to) {
     candidate = stem + "_" + std::to_string(n) + extension;
   }
   kOutputFilesLog.printf("%s could not be renamed to %s: %s", from.c_str(), candidate.c_str(), std::strerror(errno));
+  return false;
+}
+
+bool ReplaceOutput(const std::string& from, const std::string& to) {
+  struct stat there {};
+  if (::lstat(to.c_str(), &there) == 0 ? !S_ISREG(there.st_mode) : errno != ENOENT) return false;
+  if (std::rename(from.c_str(), to.c_str()) == 0) return true;
+  kOutputFilesLog.printf("%s could not be renamed to %s: %s", from.c_str(), to.c_str(), std::strerror(errno));
   return false;
 }
 

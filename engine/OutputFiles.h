@@ -10,7 +10,7 @@
 // writes it, so that a later start can tell a crash's leftover from another running writer's.
 std::string TemporaryOutputPath(const std::string& target, pid_t writer);
 
-// "<stem>.partial<ext>" beside the target.
+// "<stem>.partial<ext>" beside the target: one for each target, the latest stop's.
 std::string PartialOutputPath(const std::string& target);
 
 // The writer's process id when `fileName` (a name without folder) is a temporary output, else 0.
@@ -20,6 +20,11 @@ pid_t TemporaryOutputWriter(const std::string& fileName);
 // before its extension, and `to` becomes the name used. False (with `from` left as it was) when
 // the rename fails.
 bool MoveOutputIntoPlace(const std::string& from, std::string& to);
+
+// Renames `from` to `to`, replacing a regular file there (a partial output of the same target
+// that an earlier stop left); false, with `from` left as it was, when `to` is anything else or the
+// rename fails.
+bool ReplaceOutput(const std::string& from, const std::string& to);
 
 // Removes the temporary outputs in `folder` whose writer is no longer running (a crash or a
 // kill left them), with a log line each; returns how many went.

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
@@ -10,13 +11,17 @@
 #include <mutex>
 #include <thread>
 #include <filesystem>
+#include <functional>
 #include <future>
 #include <ostream>
+#include <string>
+#include <vector>
 
 #include "FakeCodecEngine.h"
 #include "engine/CodecEngineProfiles.h"
 #include "engine/ConvertJob.h"
 #include "engine/DecoderModeMap.h"
+#include "engine/OutputJournal.h"
 #include "engine/WmvRealProfiles.h"
 #include "testsupport/TempDir.h"
 #include "vcl/IniFiles.h"
@@ -348,6 +353,40 @@ TEST_F(ConvertJobTest, ASourceThatEndsEarlyCompletesWithAWarning) {
   EXPECT_EQ(job->GetWarning(), "");
 }
 
+// A source the system cannot give is failed with the system's cause, not a decoder's.
+TEST_F(ConvertJobTest, ASourceThatCannotBeReadFailsWithTheCauseTheSystemGives) {
+  struct Case {
+    const char* name;
+    std::function<void(const std::string&)> make;
+    std::string reason;
+  };
+  const Case cases[] = {
+      {"empty.avi", [](const std::string& path) { testsupport::WriteFile(path, ""); }, "the file is empty"},
+      {"locked.avi",
+       [](const std::string& path) {
+         testsupport::WriteFile(path, "RIFF");
+         ::chmod(path.c_str(), 0);
+       },
+       "permission denied"},
+      {"gone.avi", [](const std::string&) {}, "the file does not exist"},
+      {"folder.avi", [](const std::string& path) { fs::create_directory(path); }, "it is a folder"},
+  };
+  for (const Case& c : cases) {
+    const std::string path = data / c.name;
+    c.make(path);
+    // Whoever may read everything reads the locked file too.
+    if (c.reason == "permission denied" && ::access(path.c_str(), R_OK) == 0) continue;
+    TConvertJob job(path);
+    job.SetProfile(std::make_unique<TAVIProfile>("avi", ""));
+    job.OutputPath = data / "out.avi";
+    job.State = jsProcessing;
+    job.Convert();
+    EXPECT_EQ(job.State, jsFailed) << c.name;
+    EXPECT_EQ(job.GetFailureReason(), "cannot convert: " + c.reason) << c.name;
+  }
+  EXPECT_EQ(engine.decodersCreated(), 0);
+}
+
 TEST_F(ConvertJobTest, ANamedPipeIsRefusedBeforeAnythingOpensIt) {
   const std::string pipe = data / "pipe.avi";
   ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
@@ -394,13 +433,59 @@ TEST_F(ConvertJobTest, StopAtHalfKeepsThePartialFileUnderAPartialNameAndLeavesTh
   EXPECT_EQ(job->PartialPath, data / "out.partial.avi");
   EXPECT_TRUE(fs::exists(job->PartialPath));
   EXPECT_EQ(CurrentConvertJob.load(), nullptr);
-  // Stopped again, the second partial file does not replace the first.
-  FakeDecoder* again = ConvertUntilHeld(*job, run, 10);
-  ASSERT_NE(again, nullptr);
+  // Stopped again and again, the target keeps one partial file, the latest, under the same name.
+  testsupport::WriteFile(job->PartialPath, "the first stop's");
+  for (int stop = 0; stop < 2; ++stop) {
+    FakeDecoder* again = ConvertUntilHeld(*job, run, 10);
+    ASSERT_NE(again, nullptr);
+    job->Stop();
+    run.get();
+    EXPECT_EQ(job->PartialPath, data / "out.partial.avi");
+  }
+  EXPECT_NE(testsupport::ReadFile(job->PartialPath), "the first stop's") << "the latest stop's file";
+  std::vector<std::string> partials;
+  for (const auto& entry : fs::directory_iterator(data.path()))
+    if (entry.path().filename().string().find("partial") != std::string::npos) partials.push_back(entry.path());
+  EXPECT_EQ(partials.size(), 1u);
+  // A folder in the way of the partial name is left alone: the file takes a number once.
+  fs::remove(job->PartialPath);
+  fs::create_directory(data / "out.partial.avi");
+  ASSERT_NE(ConvertUntilHeld(*job, run, 10), nullptr);
   job->Stop();
   run.get();
   EXPECT_EQ(job->PartialPath, data / "out.partial_1.avi");
-  EXPECT_TRUE(fs::exists(data / "out.partial.avi"));
+  EXPECT_TRUE(fs::is_directory(data / "out.partial.avi"));
+}
+
+// The journal holds the hidden file exactly while it exists: noted before the encoder makes it,
+// forgotten once it became the output, the partial file, or went with a failure.
+TEST_F(ConvertJobTest, TheJournalNotesTheTemporaryOutputWhileItExists) {
+  enum class End { kCompleted, kStopped, kFailed };
+  for (End end : {End::kCompleted, End::kStopped, End::kFailed}) {
+    TOutputJournal journal(data / "journal.lst");
+    auto job = MakeJob();
+    job->Journal = &journal;
+    std::future<void> run;
+    FakeDecoder* fake = ConvertUntilHeld(*job, run, 10);
+    ASSERT_NE(fake, nullptr);
+    if (end == End::kFailed) engine.failingCalls = {"EncodeVideo"};
+    const std::vector<OutputJournalEntry> pending =
+        PendingOutputs(ParseOutputJournal(testsupport::ReadFile(journal.Path())));
+    ASSERT_EQ(pending.size(), 1u);
+    EXPECT_EQ(pending[0].file, job->WritingPath);
+    EXPECT_EQ(pending[0].writer, ::getpid());
+    if (end == End::kStopped) job->Stop();
+    fake->Release();
+    run.get();
+    EXPECT_EQ(job->State, end == End::kCompleted ? jsCompleted : end == End::kFailed ? jsFailed : jsProcessing)
+        << job->GetFailureReason();
+    EXPECT_FALSE(fs::exists(job->WritingPath));
+    EXPECT_TRUE(PendingOutputs(ParseOutputJournal(testsupport::ReadFile(journal.Path()))).empty());
+    engine.failingCalls.clear();
+    fs::remove(journal.Path());
+    fs::remove(job->OutputPath);
+    if (!job->PartialPath.empty()) fs::remove(job->PartialPath);
+  }
 }
 
 // The output takes its name when it is whole: a file that appeared under that name meanwhile

@@ -121,6 +121,11 @@ def texts():
     write("decoder_mode", "modes.cfg", "[Default]\nDefaultDecoderMode=3\n[Ext]\n.avi=\nMKV=\n .Mp4 =\n"
           "[.avi]\nNote=first\nDecoderMode=1\n[.mkv]\nDecoderMode=9\n[.mp4]\nDecoderMode=-1\n")
 
+    write("output_journal", "two-folders.lst", "+ 4242 /home/user/Videos/.clip.converting-4242.avi\n"
+          "+ 4242 /media/disk/own/.my name.converting-4242.flv\n- 4242 /home/user/Videos/.clip.converting-4242.avi\n")
+    write("output_journal", "damaged.lst", "+ 17 /v/100%25 sure%0Anext%0D/.a.converting-17.mp4\ngarbage\n+ 0 /v/x\n"
+          "+ 17 relative\n+ 18 /v/%zz\n+ 19 /v/.cut.converting-19.avi")
+
     profiles = os.path.join(ROOT, "data", "Profiles")
     for i, name in enumerate(sorted(os.listdir(profiles))):
         shutil.copyfile(os.path.join(profiles, name), os.path.join(CORPUS, "profile", "seed-%d.pf" % i))

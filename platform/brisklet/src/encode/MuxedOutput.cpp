@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdint>
 #include <cstring>
 
 #include "win32/Log.h"
@@ -24,6 +25,34 @@ std::unique_ptr<AVDictionary, AvDictionaryFree> ToDictionary(const OptionList& l
   AVDictionary* dictionary = nullptr;
   for (const auto& [name, value] : list) av_dict_set(&dictionary, name.c_str(), value.c_str(), 0);
   return std::unique_ptr<AVDictionary, AvDictionaryFree>(dictionary);
+}
+
+// The MPEG program stream muxers size the video decoder's buffer from the encoder's buffer size
+// and warn when it is unset (as it is unless a profile sets one), taking 230 KiB: such a stream
+// is given the size that makes exactly that buffer, so the file is the same and nothing is due.
+constexpr std::int64_t kProgramStreamVideoBufferBits = std::int64_t(230 - 6) * 1024 * 8;
+
+bool IsProgramStreamMuxer(const char* name) {
+  for (const char* muxer : {"mpeg", "vob", "dvd", "svcd", "vcd"})
+    if (std::strcmp(name, muxer) == 0) return true;
+  return false;
+}
+
+bool GiveVideoBufferSize(AVStream* stream, const AVCodecContext* encoder) {
+  const std::int64_t bits = encoder->rc_buffer_size > 0 ? encoder->rc_buffer_size : kProgramStreamVideoBufferBits;
+  std::size_t size = 0;
+  AVCPBProperties* properties = av_cpb_properties_alloc(&size);
+  if (properties == nullptr) return false;
+  properties->buffer_size = bits;
+  properties->max_bitrate = encoder->rc_max_rate;
+  properties->min_bitrate = encoder->rc_min_rate;
+  properties->avg_bitrate = encoder->bit_rate;
+  if (av_stream_add_side_data(stream, AV_PKT_DATA_CPB_PROPERTIES, reinterpret_cast<std::uint8_t*>(properties), size) <
+      0) {
+    av_free(properties);
+    return false;
+  }
+  return true;
 }
 
 // The first option that nobody took, or null.
@@ -72,6 +101,9 @@ AVStream* MuxedOutput::AddStream(const AVCodecContext* encoder) {
   AVStream* stream = avformat_new_stream(context_, nullptr);
   if (stream == nullptr) return nullptr;
   if (avcodec_parameters_from_context(stream->codecpar, encoder) < 0) return nullptr;
+  if (encoder->codec_type == AVMEDIA_TYPE_VIDEO && IsProgramStreamMuxer(context_->oformat->name) &&
+      !GiveVideoBufferSize(stream, encoder))
+    return nullptr;
   stream->time_base = encoder->time_base;
   packets_.resize(std::size_t(stream->index) + 1);
   packets_[std::size_t(stream->index)] = std::move(packet);

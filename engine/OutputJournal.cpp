@@ -1,0 +1,232 @@
+// The journal of temporary outputs: its lines, the records and the start-up sweep.
+#include "engine/OutputJournal.h"
+
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <map>
+#include <utility>
+
+#include "engine/OutputFiles.h"
+#include "vcl/SysUtils.h"
+#include "win32/Log.h"
+
+namespace {
+
+constexpr platform::Logger kOutputJournalLog("engine");
+
+// More than years of conversions between two starts: a larger file is read this far only.
+constexpr std::size_t kJournalReadLimit = std::size_t(16) << 20;
+
+int HexDigit(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  return -1;
+}
+
+bool Unescape(std::string_view text, std::string& out) {
+  out.clear();
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (text[i] != '%') {
+      out += text[i];
+      continue;
+    }
+    if (i + 2 >= text.size()) return false;
+    const int high = HexDigit(text[i + 1]);
+    const int low = HexDigit(text[i + 2]);
+    if (high < 0 || low < 0) return false;
+    out += char(high * 16 + low);
+    i += 2;
+  }
+  return true;
+}
+
+std::string Escape(const std::string& text) {
+  std::string out;
+  for (char c : text) {
+    if (c == '%') out += "%25";
+    else if (c == '\n') out += "%0A";
+    else if (c == '\r') out += "%0D";
+    else out += c;
+  }
+  return out;
+}
+
+bool ParseLine(std::string_view line, OutputJournalEntry& entry) {
+  if (line.size() < 5 || (line[0] != '+' && line[0] != '-') || line[1] != ' ') return false;
+  entry.recorded = line[0] == '+';
+  std::size_t at = 2;
+  long long pid = 0;
+  const std::size_t first = at;
+  while (at < line.size() && line[at] >= '0' && line[at] <= '9' && pid < 1000000000LL) pid = pid * 10 + (line[at++] - '0');
+  if (at == first || pid <= 0 || pid >= 1000000000LL || at >= line.size() || line[at] != ' ') return false;
+  entry.writer = pid_t(pid);
+  if (!Unescape(line.substr(at + 1), entry.file)) return false;
+  return !entry.file.empty() && entry.file.front() == '/' && entry.file.find('\0') == std::string::npos;
+}
+
+bool WriterRuns(pid_t pid) { return pid == ::getpid() || ::kill(pid, 0) == 0 || errno == EPERM; }
+
+// Holds the journal's folder locked against the other processes that use it (flock: released
+// when the descriptor closes, also when the process dies).
+class FolderLock {
+ public:
+  explicit FolderLock(const std::string& journal) {
+    const std::string folder = ExtractFilePath(journal);
+    fd_ = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd_ >= 0) ::flock(fd_, LOCK_EX);
+  }
+  ~FolderLock() {
+    if (fd_ >= 0) ::close(fd_);
+  }
+  FolderLock(const FolderLock&) = delete;
+  FolderLock& operator=(const FolderLock&) = delete;
+
+ private:
+  int fd_ = -1;
+};
+
+bool WriteAll(int fd, const std::string& text) {
+  std::size_t done = 0;
+  while (done < text.size()) {
+    const ssize_t written = ::write(fd, text.data() + done, text.size() - done);
+    if (written < 0 && errno == EINTR) continue;
+    if (written <= 0) return false;
+    done += std::size_t(written);
+  }
+  return true;
+}
+
+std::string ReadJournal(const std::string& path) {
+  std::string text;
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+  if (fd < 0) return text;
+  char buffer[65536];
+  while (text.size() < kJournalReadLimit) {
+    const ssize_t got = ::read(fd, buffer, sizeof buffer);
+    if (got < 0 && errno == EINTR) continue;
+    if (got <= 0) break;
+    text.append(buffer, std::size_t(got));
+  }
+  ::close(fd);
+  if (text.size() > kJournalReadLimit) text.resize(kJournalReadLimit);
+  return text;
+}
+
+}  // namespace
+
+std::vector<OutputJournalEntry> ParseOutputJournal(std::string_view text, int* skipped) {
+  std::vector<OutputJournalEntry> entries;
+  int bad = 0;
+  while (!text.empty()) {
+    const std::size_t end = text.find('\n');
+    if (end == std::string_view::npos) {
+      ++bad;  // cut short: the record may not be whole
+      break;
+    }
+    OutputJournalEntry entry;
+    if (ParseLine(text.substr(0, end), entry)) entries.push_back(std::move(entry));
+    else ++bad;
+    text.remove_prefix(end + 1);
+  }
+  if (skipped) *skipped = bad;
+  return entries;
+}
+
+std::string OutputJournalLine(const OutputJournalEntry& entry) {
+  return std::string(entry.recorded ? "+ " : "- ") + std::to_string(entry.writer) + " " + Escape(entry.file) + "\n";
+}
+
+std::vector<OutputJournalEntry> PendingOutputs(const std::vector<OutputJournalEntry>& entries) {
+  std::map<std::pair<pid_t, std::string>, std::size_t> order;  // first record's place
+  std::map<std::pair<pid_t, std::string>, bool> last;
+  for (std::size_t i = 0; i < entries.size(); ++i) {
+    const auto key = std::make_pair(entries[i].writer, entries[i].file);
+    order.emplace(key, i);
+    last[key] = entries[i].recorded;
+  }
+  std::vector<std::pair<std::size_t, OutputJournalEntry>> pending;
+  for (const auto& [key, recorded] : last)
+    if (recorded) pending.push_back({order[key], OutputJournalEntry{true, key.first, key.second}});
+  std::sort(pending.begin(), pending.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+  std::vector<OutputJournalEntry> result;
+  for (auto& [place, entry] : pending) result.push_back(std::move(entry));
+  return result;
+}
+
+TOutputJournal::TOutputJournal(std::string path) : path_(std::move(path)) {}
+
+bool TOutputJournal::Record(const std::string& file, pid_t writer) { return Append({true, writer, file}); }
+
+bool TOutputJournal::Forget(const std::string& file, pid_t writer) { return Append({false, writer, file}); }
+
+bool TOutputJournal::Append(const OutputJournalEntry& entry) {
+  FolderLock lock(path_);
+  const int fd = ::open(path_.c_str(), O_RDWR | O_APPEND | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0644);
+  std::string line = OutputJournalLine(entry);
+  // A line a killed writer cut short is ended first, so that it does not swallow this one.
+  struct stat info {};
+  char last = '\n';
+  if (fd >= 0 && ::fstat(fd, &info) == 0 && info.st_size > 0 && ::pread(fd, &last, 1, info.st_size - 1) == 1 &&
+      last != '\n')
+    line.insert(0, 1, '\n');
+  const bool written = fd >= 0 && WriteAll(fd, line);
+  const int error = errno;
+  if (fd >= 0) ::close(fd);
+  if (!written)
+    kOutputJournalLog.printf("%s: %s could not be noted: %s", path_.c_str(), entry.file.c_str(), std::strerror(error));
+  return written;
+}
+
+int TOutputJournal::RemoveAbandoned() {
+  FolderLock lock(path_);
+  int skipped = 0;
+  const std::vector<OutputJournalEntry> pending = PendingOutputs(ParseOutputJournal(ReadJournal(path_), &skipped));
+  if (skipped > 0) kOutputJournalLog.printf("%s: %d damaged lines skipped", path_.c_str(), skipped);
+  std::string kept;
+  int removed = 0;
+  for (const OutputJournalEntry& entry : pending) {
+    if (WriterRuns(entry.writer)) {
+      kept += OutputJournalLine(entry);
+      continue;
+    }
+    // Only a name that says this writer made it: a record pointing elsewhere is not trusted.
+    if (TemporaryOutputWriter(ExtractFileName(entry.file)) != entry.writer) {
+      kOutputJournalLog.printf("%s: not a temporary output's name, left alone", entry.file.c_str());
+      continue;
+    }
+    struct stat info {};
+    if (::lstat(entry.file.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) continue;
+    if (::unlink(entry.file.c_str()) != 0) {
+      kOutputJournalLog.printf("%s could not be removed: %s", entry.file.c_str(), std::strerror(errno));
+      kept += OutputJournalLine(entry);
+      continue;
+    }
+    kOutputJournalLog.printf("%s removed: an unfinished output of a conversion that did not end", entry.file.c_str());
+    ++removed;
+  }
+  // The journal keeps what is still pending; written beside it and renamed, so that a failed
+  // write leaves the old one.
+  if (kept.empty()) {
+    if (::unlink(path_.c_str()) != 0 && errno != ENOENT)
+      kOutputJournalLog.printf("%s could not be removed: %s", path_.c_str(), std::strerror(errno));
+    return removed;
+  }
+  const std::string next = path_ + ".new";
+  const int fd = ::open(next.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0644);
+  const bool written = fd >= 0 && WriteAll(fd, kept);
+  if (fd >= 0) ::close(fd);
+  if (!written || ::rename(next.c_str(), path_.c_str()) != 0) {
+    kOutputJournalLog.printf("%s could not be rewritten: %s", path_.c_str(), std::strerror(errno));
+    ::unlink(next.c_str());
+  }
+  return removed;
+}
