@@ -8,6 +8,7 @@
 #include "app/ResourceFrm.h"
 #include "app/SelectStreamFrm.h"
 #include "app/Settings.h"
+#include "engine/Common.h"
 #include "engine/ConvertJob.h"
 #include "ex/ExLabel.h"
 #include "skin/boxctrls/ListBox.h"
@@ -133,10 +134,14 @@ void TAnalysisVideoInfoForm::TimerTimer(TObject*) {
       job.Analysed = true;
       ++i;
     } else {
-      lbNotSupported->Items()->Add(job.Source.GetFileName());
+      // A file the system cannot give us (permission denied, empty) is said as such: no codec
+      // to download would read it.
+      std::string why;
+      const bool fileFault = !IsRegularSourceFile(job.Source.GetFileName(), &why);
+      lbNotSupported->Items()->Add(fileFault ? job.Source.GetFileName() + " (" + why + ")" : job.Source.GetFileName());
       lblNotSupportedNum->SetCaption(Files(lbNotSupported->Items()->Count()));
       jobs_.erase(jobs_.begin() + std::ptrdiff_t(i));
-      lblDownloadCodecInfo->SetVisible(true);
+      if (!fileFault) lblDownloadCodecInfo->SetVisible(true);
     }
     Gauge->SetValue(Gauge->Value() + 1);
     Application->ProcessMessages();

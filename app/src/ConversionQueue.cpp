@@ -6,6 +6,8 @@
 #include <system_error>
 
 #include "engine/ConvertJob.h"
+#include "engine/OutputFiles.h"
+#include "engine/OutputJournal.h"
 #include "engine/VideoProfile.h"
 #include "vcl/Forms.h"
 #include "vcl/SysUtils.h"
@@ -72,7 +74,13 @@ TConvertJob* TConversionQueue::Job(int index) const {
 void TConversionQueue::SetOutputFolder(const std::string& typed) {
   typedFolder_ = typed;
   folder_ = ResolveOutputFolder(typed, platform::HomeFolder());
-  for (auto& job : jobs_) job->OutputPath = MakeTargetPath(*job);
+  for (auto& job : jobs_) {
+    // A converting job's file is renamed into its target when whole: its target stays put.
+    if (job->State == jsProcessing || job->State == jsPaused) continue;
+    const std::string name = ExtractFileName(job->OutputPath);
+    // The name a job has, given in its settings or made from its source, moves with it.
+    job->OutputPath = name.empty() ? MakeTargetPath(*job) : folder_ + name;
+  }
 }
 
 std::string TConversionQueue::MakeTargetPath(const TConvertJob& job) const {
@@ -82,6 +90,15 @@ std::string TConversionQueue::MakeTargetPath(const TConvertJob& job) const {
 
 std::optional<std::string> TConversionQueue::MakeOutputFolder() const { return MakeFolder(folder_); }
 
+void TConversionQueue::SetJournal(const std::string& path) { journal_ = std::make_unique<TOutputJournal>(path); }
+
+int TConversionQueue::RemoveAbandonedOutputs() {
+  int removed = journal_ ? journal_->RemoveAbandoned() : 0;
+  // Left before the journal existed, or by a run whose journal could not be written.
+  if (!folder_.empty()) removed += ::RemoveAbandonedOutputs(folder_);
+  return removed;
+}
+
 RunEnd TConversionQueue::Run() {
   if (inRun_) return RunEnd::Finished;
   inRun_ = true;
@@ -89,6 +106,7 @@ RunEnd TConversionQueue::Run() {
   stopping_ = false;
   current_ = -1;
   failures_.clear();
+  madeOutputs_ = false;
   progress_ = RunProgress{};
   lastFrameCount_ = 0;
   runStartMs_ = Now();
@@ -112,7 +130,9 @@ RunEnd TConversionQueue::Run() {
     job.OnFinishing = [this, i] {
       if (OnJobFinishing) OnJobFinishing(int(i));
     };
+    job.Journal = journal_.get();
     job.Convert();
+    job.Journal = nullptr;
     job.OnFinishing = nullptr;
     // A quit that reached the job's message wait: the program is closing.
     if ((job.StopRequested && !stopping_) || Closing()) end = RunEnd::Closing;
@@ -122,6 +142,7 @@ RunEnd TConversionQueue::Run() {
       const std::string reason = job.GetFailureReason();
       failures_.push_back({job.Source.GetFileName(), reason.empty() ? std::string("the conversion failed") : reason});
     }
+    if (job.State == jsCompleted || !job.PartialPath.empty()) madeOutputs_ = true;
     if (job.State == jsCompleted) {
       progress_.fraction = 1;
       progress_.positionSeconds = SpanEnd(job);
@@ -189,21 +210,27 @@ const RunProgress& TConversionQueue::Tick() {
 }
 
 bool TConversionQueue::Stop(const std::function<bool()>& confirm) {
-  TConvertJob* job = running_ && !stopping_ ? Job(current_) : nullptr;
+  TConvertJob* job = running_ && !stopping_ && !asking_ ? Job(current_) : nullptr;
   if (!job) return false;
   // The reading before the pause is what the line keeps: a paused decoder's position says
   // nothing about how far the output got.
   Tick();
   job->Pause();
-  const bool nested = pauseStartMs_.has_value();
-  if (!nested) pauseStartMs_ = Now();
-  const bool yes = confirm && confirm();
-  if (!nested) {
-    const std::uint64_t paused = Now() - *pauseStartMs_;
-    pausedMs_ += paused;
-    jobPausedMs_ += paused;
-    pauseStartMs_.reset();
+  pauseStartMs_ = Now();
+  bool yes = false;
+  {
+    // Cleared however the question ends, a thrown handler's error included.
+    struct Asking {
+      bool& flag;
+      ~Asking() { flag = false; }
+    } asking{asking_};
+    asking_ = true;
+    yes = confirm && confirm();
   }
+  const std::uint64_t paused = Now() - *pauseStartMs_;
+  pausedMs_ += paused;
+  jobPausedMs_ += paused;
+  pauseStartMs_.reset();
   if (!yes) {
     job->Resume();
     return false;

@@ -52,6 +52,10 @@ namespace {
 
 const platform::Logger kMainFrmLog("app");
 
+// In the data folder: the hidden files that runs are writing, so that a start after a kill finds
+// them wherever they lie.
+constexpr char kOutputJournalName[] = "UnfinishedOutputs.lst";
+
 // The main skin's picture.
 constexpr int kMainWidth = 785, kMainHeight = 521;
 
@@ -183,9 +187,11 @@ TMainForm::TMainForm(TComponent* owner) : TAppForm(owner) {
   CurrentOutputFolder = Queue.OutputFolder();
   if (!edtOutputFolder->Text().empty()) {
     if (const std::optional<std::string> fault = Queue.MakeOutputFolder()) kMainFrmLog.printf("%s", fault->c_str());
-    // What a crash or a kill left of an output is never shown as finished work.
-    RemoveAbandonedOutputs(Queue.OutputFolder());
   }
+  // What a crash or a kill left of an output is never shown as finished work, wherever it lies;
+  // the user is told once the window shows.
+  Queue.SetJournal(platform::DataFolder() + kOutputJournalName);
+  PostAbandonedOutputsRemoved(Queue.RemoveAbandonedOutputs());
   std::error_code error;
   std::filesystem::create_directories(platform::DataFolder() + "Logs", error);
   {

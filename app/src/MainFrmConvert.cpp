@@ -1,6 +1,11 @@
 // The conversion run: the queued jobs converted one after another on the GUI thread, the
 // one-second progress tick with the live frame, the stop question and the end action.
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <cmath>
 #include <cstdint>
 #include <optional>
@@ -36,6 +41,7 @@
 #include "win32/LauncherService.h"
 #include "win32/Messages.h"
 #include "win32/Service.h"
+#include "win32/Windows.h"
 
 using namespace Bmp32;
 
@@ -43,8 +49,32 @@ namespace tarnwick {
 
 namespace {
 
+std::string LowerFirst(std::string text) {
+  if (!text.empty() && text[0] >= 'A' && text[0] <= 'Z') text[0] = char(text[0] - 'A' + 'a');
+  return text;
+}
+
 // Posted by the live-frame mailbox when a frame arrives.
 constexpr UINT kLiveFrameMessage = WM_APP + 0x104;
+// Posted at start-up with the number of unfinished outputs removed in WPARAM.
+constexpr UINT kAbandonedOutputsMessage = WM_APP + 0x106;
+
+// How long the end of a run waits for the folder's opener: one that finds no program for folders
+// ends within this; one that shows the folder may stay open.
+constexpr unsigned kOpenerWaitMs = 2500;
+
+// Why `folder` cannot be shown, found before any opener tries; empty when it can.
+std::string UnopenableFolder(const std::string& folder) {
+  if (folder.empty()) return "no output folder is set";
+  // Without its closing "/", a file in the folder's place reads as a file, not as missing.
+  const std::string path = folder.size() > 1 && folder.back() == '/' ? folder.substr(0, folder.size() - 1) : folder;
+  struct stat info {};
+  if (::stat(path.c_str(), &info) != 0)
+    return errno == ENOENT || errno == ENOTDIR ? std::string("it does not exist") : LowerFirst(std::strerror(errno));
+  if (!S_ISDIR(info.st_mode)) return "it is not a folder";
+  if (::access(path.c_str(), R_OK | X_OK) != 0) return LowerFirst(std::strerror(errno));
+  return {};
+}
 
 std::string WholeTime(std::uint64_t ms) { return FormatTime(std::uint32_t(std::min<std::uint64_t>(ms / 1000, UINT32_MAX))); }
 
@@ -123,6 +153,16 @@ void TMainForm::actStopExecute() {
   }
 }
 
+bool TMainForm::CloseQuery() {
+  if (!TAppForm::CloseQuery()) return false;
+  // No run, or one whose stop is confirmed and is only finishing its file.
+  if (!IsConverting()) return true;
+  // The question is already open: it answers for this close too.
+  if (Queue.IsAsking()) return false;
+  actStopExecute();
+  return !IsConverting();
+}
+
 void TMainForm::ConvertInfoTimerTimer() {
   ShowProgress(Queue.Tick());
   RefreshFileList();
@@ -159,29 +199,38 @@ void TMainForm::ShowRunFailures() {
 
 void TMainForm::OpenOutputFolder() {
   const std::string folder = Queue.OutputFolder();
+  std::string reason = UnopenableFolder(folder);
+  // After a run that made nothing, a folder that is not there holds nothing to show.
+  if (!reason.empty() && !Queue.MadeOutputs()) return;
   platform::LauncherService& launcher = platform::Service<platform::LauncherService>();
-  if (!launcher.Open(folder)) {
-    AppMessageBox("The folder\n" + folder + "\ncould not be opened.", kProductName, MB_OK | MB_ICONINFORMATION);
-    return;
+  if (reason.empty() && !launcher.Open(folder)) reason = "the program that opens folders could not be started";
+  if (reason.empty()) {
+    // An opener that finds no program for folders ends within moments: its reason is said now,
+    // as the run ends, not later over whatever the user has turned to.
+    MyCursor hourglass;
+    Update();
+    platform::PresentWindows();
+    if (launcher.WaitForOpeners(kOpenerWaitMs)) {
+      for (const platform::FailedOpen& failed : launcher.TakeFailedOpens())
+        if (failed.target == folder) reason = failed.reason;
+    } else {
+      OpenerTimer->SetOnTimer([this](TObject*) { OpenerTimerTimer(); });
+      OpenerTimer->SetEnabled(true);
+    }
   }
-  OpenerTimer->SetOnTimer([this](TObject*) { OpenerTimerTimer(); });
-  OpenerTimer->SetEnabled(true);
-  OpenerTimerTimer();
+  if (!reason.empty())
+    AppMessageBox("The folder\n" + folder + "\ncould not be opened: " + reason + ".", kProductName,
+                  MB_OK | MB_ICONINFORMATION);
 }
 
 void TMainForm::OpenerTimerTimer() {
   platform::LauncherService& launcher = platform::Service<platform::LauncherService>();
-  for (std::string& target : launcher.TakeFailedOpens()) unopenedFolders_.push_back(std::move(target));
+  // An opener that outlasted the wait and failed after all is said in the hint line: a message
+  // box now would take the key the user meant for this window.
+  for (const platform::FailedOpen& failed : launcher.TakeFailedOpens())
+    lblHintMessage->SetCaption("The folder " + failed.target + " could not be opened: " + failed.reason + ".");
   // Reaped: no opener is left a zombie until the next run.
-  const bool running = launcher.OpenersRunning();
-  // Said over this window only: a dialog the user opened meanwhile (it disables this window) is
-  // not covered by a message from behind it; the next tick after it closes says it.
-  if (!Enabled()) return;
-  if (!running) OpenerTimer->SetEnabled(false);
-  const std::vector<std::string> unopened = std::exchange(unopenedFolders_, {});
-  for (const std::string& target : unopened)
-    AppMessageBox("The folder\n" + target + "\ncould not be opened: no program here opens folders.", kProductName,
-                  MB_OK | MB_ICONINFORMATION);
+  if (!launcher.OpenersRunning()) OpenerTimer->SetEnabled(false);
 }
 
 void TMainForm::chkPreviewMovieClick() {
@@ -210,9 +259,21 @@ void TMainForm::WakeForLiveFrame() {
   if (HWND window = liveFrameWindow_) PostMessage(window, kLiveFrameMessage, 0, 0);
 }
 
+void TMainForm::PostAbandonedOutputsRemoved(int removed) {
+  if (removed > 0) PostMessage(Handle(), kAbandonedOutputsMessage, WPARAM(removed), 0);
+}
+
 void TMainForm::WndProc(TMessage& message) {
   if (message.Msg == kLiveFrameMessage) {
     TakeLiveFrame();
+    return;
+  }
+  if (message.Msg == kAbandonedOutputsMessage) {
+    const int removed = int(message.WParam);
+    AppMessageBox(removed == 1 ? std::string("1 unfinished output file that an interrupted conversion left was removed.")
+                               : std::to_string(removed) +
+                                     " unfinished output files that interrupted conversions left were removed.",
+                  kProductName, MB_OK | MB_ICONINFORMATION);
     return;
   }
   TAppForm::WndProc(message);

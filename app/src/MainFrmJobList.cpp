@@ -232,7 +232,7 @@ void TMainForm::ShowListSelectionAlways(bool always) {
 }
 
 void TMainForm::edtOutputFolderChange() {
-  // Every target is made again from its source's name: a target is never the base of the next.
+  // Every target moves into the folder typed so far and keeps its file name.
   Queue.SetOutputFolder(edtOutputFolder->Text());
   CurrentOutputFolder = Queue.OutputFolder();
   RefreshFileList();

@@ -22,6 +22,8 @@ TStopPromptForm::TStopPromptForm(TComponent* owner) : TAppDialog(owner, DialogSk
   btnYes = AddButton("btnYes", "YES", mrYes, Bounds(50, 60, 90, 27));
   btnNo = AddButton("btnNo", "NO", mrNo, Bounds(160, 60, 90, 27));
   btnNo->SetDefault(true);
+  // Enter must not stop a run by surprise: the focus, and with it Enter, starts on NO.
+  SetActiveControl(btnNo);
   EndLoading();
 }
 

@@ -3,7 +3,12 @@
 // leaving the rest of the jobs unanalysed.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "AppTestSupport.h"
 #include "app/AnalysisVideoInfoFrm.h"
@@ -16,6 +21,8 @@
 #include "skin/controls/CheckRadioBox.h"
 #include "skintest/SkinnedControlsCheck.h"
 #include "testsupport/MediaFixtures.h"
+#include "testsupport/TempDir.h"
+#include "vcl/Strings.h"
 #include "vcl/IniFiles.h"
 #include "win32/Input.h"
 
@@ -70,6 +77,36 @@ TEST_F(Analysis, UnreadableSourcesAreListedApartDeletedAndKeepTheDialogOpen) {
   ASSERT_EQ(jobs.size(), 2u);
   EXPECT_TRUE(jobs[0]->Analysed);
   EXPECT_EQ(jobs[1]->Source.GetFileName(), testsupport::FixturePath(MediaFixture::kMp4));
+}
+
+// A file the system will not give (empty, or not readable by this user) is listed with the cause,
+// and no codec download is offered for it.
+TEST_F(Analysis, AnEmptyOrLockedFileIsListedWithItsCauseAndOffersNoCodec) {
+  testsupport::TempDir dir;
+  testsupport::WriteFile(dir / "empty.avi", "");
+  testsupport::WriteFile(dir / "locked.avi", "RIFF");
+  ::chmod((dir / "locked.avi").c_str(), 0);
+  TJobBatch jobs;
+  jobs.push_back(std::make_unique<TConvertJob>(dir / "empty.avi"));
+  jobs.push_back(std::make_unique<TConvertJob>(dir / "locked.avi"));
+  std::vector<std::string> listed;
+  bool link = true;
+  after_ = [&](TAnalysisVideoInfoForm& form) {
+    for (int i = 0; i < form.lbNotSupported->Items()->Count(); ++i) listed.push_back(form.lbNotSupported->Items()->Get(i));
+    link = form.lblDownloadCodecInfo->Visible();
+  };
+  Analyse(jobs, [&](TAnalysisVideoInfoForm& form) {
+    form.TimerTimer(form.Timer);
+    input().Click(Inside(*form.btnCancel, 10, 10));
+  });
+  ASSERT_EQ(listed.size(), 2u);
+  EXPECT_EQ(listed[0], (dir / "empty.avi") + " (the file is empty)");
+  // Whoever may read everything reads the locked file: then it is merely empty of media.
+  if (::access((dir / "locked.avi").c_str(), R_OK) != 0) {
+    EXPECT_EQ(listed[1], (dir / "locked.avi") + " (permission denied)");
+    EXPECT_FALSE(link);
+  }
+  EXPECT_TRUE(jobs.empty());
 }
 
 TEST_F(Analysis, AllReadableClosesByItselfWithAutoCloseAndTheChoiceIsKept) {

@@ -113,6 +113,37 @@ TEST_F(ConversionQueueTest, EveryPrefixTypedGivesTargetsFromTheSourceNames) {
   EXPECT_EQ(queue.TypedOutputFolder(), typed);
 }
 
+// A name given to one job in its settings survives every retyping of the folder, the same folder
+// included; each target moves into the new folder under its own name. A converting job's target
+// stays where its file will be renamed to.
+TEST_F(ConversionQueueTest, RetypingTheFolderMovesTargetsAndKeepsTheirNames) {
+  queue.SetOutputFolder(output.path());
+  TConvertJob& renamed = Add("clip one.avi");
+  TConvertJob& plain = Add("two.mov");
+  TConvertJob& converting = Add("three");
+  renamed.OutputPath = output / "myname.flv";
+  converting.State = jsPaused;
+  const std::string before = converting.OutputPath;
+  struct Case {
+    const char* name;
+    std::string typed;
+  };
+  const Case cases[] = {
+      {"the same folder", output.path()},
+      {"another folder", output / "other"},
+      {"typed partly", output / "o"},
+      {"back again", output.path()},
+  };
+  for (const Case& c : cases) {
+    queue.SetOutputFolder(c.typed);
+    const std::string folder = queue.OutputFolder();
+    EXPECT_EQ(folder, ResolveOutputFolder(c.typed, "/")) << c.name;
+    EXPECT_EQ(renamed.OutputPath, folder + "myname.flv") << c.name;
+    EXPECT_EQ(plain.OutputPath, folder + "two.avi") << c.name;
+    EXPECT_EQ(converting.OutputPath, before) << c.name;
+  }
+}
+
 // A folder typed that does not exist is made when the run reaches each job; one that cannot be
 // made fails the jobs with the reason, which the queue keeps for the view.
 TEST_F(ConversionQueueTest, TheRunMakesATypedFolderOrFailsItsJobsWithTheReason) {

@@ -179,4 +179,85 @@ TEST_F(RunInput, ClosingTheProgramMidRunStopsAtTheJobItIsOn) {
   EXPECT_EQ(engine.decodersCreated(), decoders + 1) << "a later job's decoder was made";
 }
 
+// Closing the main window mid-run, by the skin's close button, Alt+F4 or the window manager, asks
+// the stop question first: YES stops the run (the partial file kept) and closes the program; NO,
+// Enter and Escape keep converting, and the window stays.
+TEST_F(RunInput, ClosingTheWindowMidRunAsksTheStopQuestionFirst) {
+  enum class Way { kSkinCloseButton, kAltF4, kWindowManager };
+  enum class Reply { kYes, kNo, kEnter, kEscape };
+  struct Case {
+    const char* name;
+    Way way;
+    Reply reply;
+    bool closes;
+  };
+  const Case cases[] = {
+      {"close button, YES", Way::kSkinCloseButton, Reply::kYes, true},
+      {"close button, NO", Way::kSkinCloseButton, Reply::kNo, false},
+      {"close button, Enter", Way::kSkinCloseButton, Reply::kEnter, false},
+      {"close button, Escape", Way::kSkinCloseButton, Reply::kEscape, false},
+      {"Alt+F4, YES", Way::kAltF4, Reply::kYes, true},
+      {"Alt+F4, Enter", Way::kAltF4, Reply::kEnter, false},
+      {"window manager, YES", Way::kWindowManager, Reply::kYes, true},
+      {"window manager, Escape", Way::kWindowManager, Reply::kEscape, false},
+  };
+  // The application's main window, whose close ends the program.
+  form->Free();
+  Application->CreateForm(form);
+  form->Show();
+  host().PumpUntilIdle();
+  ASSERT_EQ(Application->MainForm(), form);
+  form->edtOutputFolder->SetText(output.path());
+  form->edtOutputFolderChange();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    form->ClearJobs();
+    launcher->opened.clear();
+    for (const auto& entry : std::filesystem::directory_iterator(output.path())) std::filesystem::remove(entry);
+    gate.Reset();
+    QueueThreeHeldAtTheFirst();
+    bool asked = false;
+    auto answer = [&] {
+      auto* prompt = dynamic_cast<TStopPromptForm*>(Screen->ActiveForm());
+      ASSERT_NE(prompt, nullptr) << "the close did not ask";
+      asked = true;
+      EXPECT_EQ(first->State, jsPaused);
+      gate.Open();
+      switch (c.reply) {
+        case Reply::kYes: input().Click(Inside(*prompt->btnYes, 10, 10)); break;
+        case Reply::kNo: input().Click(Inside(*prompt->btnNo, 10, 10)); break;
+        case Reply::kEnter: input().Key(VK_RETURN); break;
+        case Reply::kEscape: input().Key(VK_ESCAPE); break;
+      }
+    };
+    WhenHeld([&] {
+      // Answered at the first idle moment after the close: the question is up then.
+      host().SetScript({answer});
+      switch (c.way) {
+        case Way::kSkinCloseButton: form->Close(); break;
+        case Way::kAltF4: input().Key(VK_F4, platform::host::kAlt); break;
+        case Way::kWindowManager: PostMessage(form->Handle(), WM_CLOSE, 0, 0); break;
+      }
+    });
+    form->actGo->Execute();
+    gate.Open();
+    EXPECT_TRUE(host().ScriptDone());
+    EXPECT_TRUE(asked);
+    EXPECT_FALSE(form->IsConverting());
+    EXPECT_EQ(Application->Terminated(), c.closes);
+    if (c.closes) {
+      EXPECT_EQ(first->State, jsQueue);
+      EXPECT_EQ(second->State, jsQueue) << "no later job started";
+      EXPECT_EQ(OutputCount(), 1) << "only the stopped job's partial file";
+      EXPECT_TRUE(std::filesystem::exists(first->PartialPath)) << first->PartialPath;
+      EXPECT_TRUE(launcher->opened.empty()) << "nothing opens after the program";
+      Application->ReopenAfterRun();
+    } else {
+      for (const auto& job : form->Jobs()) EXPECT_EQ(job->State, jsCompleted) << job->GetFailureReason();
+      EXPECT_EQ(OutputCount(), 3);
+      EXPECT_EQ(launcher->opened.size(), 1u);
+    }
+  }
+}
+
 }  // namespace

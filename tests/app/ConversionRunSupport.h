@@ -85,6 +85,12 @@ class FrameGate {
     changed_.wait_for(lock, std::chrono::seconds(20), [&] { return open_; });
   }
   bool Reached() const { return reached_.load(); }
+  // Closed and not reached again, for the next case of a table.
+  void Reset() {
+    std::lock_guard lock(mutex_);
+    reached_ = false;
+    open_ = false;
+  }
   void Open() {
     {
       std::lock_guard lock(mutex_);

@@ -75,36 +75,18 @@ TEST_F(ConversionRun, AListWithNothingQueuedConvertsNothingAndStillOpensTheFolde
   EXPECT_EQ(failed.State, jsFailed);
   EXPECT_FALSE(std::filesystem::exists(failed.OutputPath));
   EXPECT_EQ(launcher->opened.size(), 1u);
-}
-
-// The folder opener may start and then find nothing to open the folder with: the window says so
-// once, with the folder, when it sees the opener end; a refused start is said at once.
-TEST_F(ConversionRun, AFolderThatCannotBeOpenedIsSaidOnceWithItsPath) {
-  Queue(MediaFixture::kFlv, jsCompleted);
-  launcher->failLater = {output.path()};
-  // A dialog of the user's is up (it disables the main window): the message waits for it to close.
-  form->SetEnabled(false);
-  form->actGo->Execute();
-  clock().Advance(2000);
-  host().PumpUntilIdle();
   EXPECT_TRUE(boxes->calls.empty());
-  form->SetEnabled(true);
-  clock().Advance(1000);
-  host().PumpUntilIdle();
-  ASSERT_EQ(boxes->calls.size(), 1u);
-  EXPECT_EQ(boxes->calls[0].text, "The folder\n" + output.path() + "\ncould not be opened: no program here opens folders.");
-  EXPECT_FALSE(form->OpenerTimer->Enabled()) << "nothing is left to watch";
-  clock().Advance(5000);
-  host().PumpUntilIdle();
-  EXPECT_EQ(boxes->calls.size(), 1u) << "said once";
-  launcher->fail = true;
+  // A run that made nothing, in a folder that is not there: nothing to open, nothing to say.
+  form->edtOutputFolder->SetText(output / "never made");
+  form->edtOutputFolderChange();
   form->actGo->Execute();
-  ASSERT_EQ(boxes->calls.size(), 2u);
-  EXPECT_EQ(boxes->calls[1].text, "The folder\n" + output.path() + "\ncould not be opened.");
+  EXPECT_FALSE(std::filesystem::exists(output / "never made"));
+  EXPECT_EQ(launcher->opened.size(), 1u);
+  EXPECT_TRUE(boxes->calls.empty());
 }
 
 // Escape and the close box are every dialog's "cancel": here they must let the run go on.
-TEST_F(ConversionRun, TheStopQuestionAnswersYesForYesOnlyAndNoForNoEscapeAndTheCloseButton) {
+TEST_F(ConversionRun, TheStopQuestionAnswersYesForYesOnlyAndNoForNoEnterEscapeAndTheCloseButton) {
   struct Case {
     const char* name;
     std::function<void(TStopPromptForm&)> answer;
@@ -115,6 +97,28 @@ TEST_F(ConversionRun, TheStopQuestionAnswersYesForYesOnlyAndNoForNoEscapeAndTheC
       {"NO", [&](TStopPromptForm& f) { input().Click(Inside(*f.btnNo, 10, 10)); }, false},
       {"Escape", [&](TStopPromptForm&) { input().Key(VK_ESCAPE); }, false},
       {"close button", [&](TStopPromptForm& f) { input().Click(CloseButton(f)); }, false},
+      // The focus starts on NO: Enter at once goes on converting.
+      {"Enter", [&](TStopPromptForm&) { input().Key(VK_RETURN); }, false},
+      {"Space", [&](TStopPromptForm&) { input().Key(VK_SPACE); }, false},
+      {"Space on YES",
+       [&](TStopPromptForm& f) {
+         f.btnYes->SetFocus();
+         input().Key(VK_SPACE);
+       },
+       true},
+      {"Enter on YES",
+       [&](TStopPromptForm& f) {
+         f.btnYes->SetFocus();
+         input().Key(VK_RETURN);
+       },
+       true},
+      {"Space on NO after YES",
+       [&](TStopPromptForm& f) {
+         f.btnYes->SetFocus();
+         f.btnNo->SetFocus();
+         input().Key(VK_SPACE);
+       },
+       false},
   };
   for (const Case& c : cases) {
     host().SetScript({[&] {
@@ -306,6 +310,68 @@ TEST_F(FakeEngineRun, NoToTheStopQuestionLetsTheJobFinish) {
   EXPECT_EQ(launcher->opened.size(), 1u);
 }
 
+// The folder that cannot be shown after a run that made a file is said as the run ends, with
+// its own reason: one that is missing or not a folder, an opener that cannot start or that finds
+// no program for folders. An opener that outlasts the wait and fails later is said in the hint
+// line, never by a box that would take the next key.
+TEST_F(FakeEngineRun, AFolderThatCannotBeShownIsSaidAsTheRunEndsWithItsReason) {
+  enum class Trouble { kNoProgram, kNoStart, kMissing, kAFile, kLate };
+  struct Case {
+    const char* name;
+    Trouble trouble;
+    std::string reason;
+  };
+  const Case cases[] = {
+      {"no program", Trouble::kNoProgram, "no program here opens it"},
+      {"opener not started", Trouble::kNoStart, "the program that opens folders could not be started"},
+      {"missing", Trouble::kMissing, "it does not exist"},
+      {"a file", Trouble::kAFile, "it is not a folder"},
+      {"late", Trouble::kLate, "no program here opens it"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    form->edtOutputFolder->SetText(output.path());
+    form->edtOutputFolderChange();
+    form->ClearJobs();
+    boxes->calls.clear();
+    launcher->opened.clear();
+    launcher->fail = c.trouble == Trouble::kNoStart;
+    launcher->outlasts = c.trouble == Trouble::kLate;
+    const std::string made = output / (std::string("made ") + c.name);
+    std::filesystem::create_directories(made);
+    TConvertJob& job = QueueFake();
+    std::string folder = form->ConversionQueue().OutputFolder();
+    if (c.trouble == Trouble::kMissing || c.trouble == Trouble::kAFile) {
+      // The folder shown is not the one the file went to.
+      folder = output / (std::string("shown ") + c.name) + "/";
+      if (c.trouble == Trouble::kAFile) testsupport::WriteFile(folder.substr(0, folder.size() - 1), "x");
+      form->edtOutputFolder->SetText(folder);
+      form->edtOutputFolderChange();
+      folder = form->ConversionQueue().OutputFolder();
+    }
+    job.OutputPath = made + "/fake.avi";
+    if (c.trouble == Trouble::kNoProgram) launcher->failLater = {{folder, c.reason}};
+    form->actGo->Execute();
+    EXPECT_EQ(job.State, jsCompleted) << job.GetFailureReason();
+    const std::string said = "The folder\n" + folder + "\ncould not be opened: " + c.reason + ".";
+    if (c.trouble != Trouble::kLate) {
+      ASSERT_EQ(boxes->calls.size(), 1u) << "said as the run ends";
+      EXPECT_EQ(boxes->calls[0].text, said);
+      EXPECT_FALSE(form->OpenerTimer->Enabled()) << "nothing is left to watch";
+      continue;
+    }
+    EXPECT_TRUE(boxes->calls.empty());
+    EXPECT_TRUE(form->OpenerTimer->Enabled()) << "the opener still runs";
+    launcher->outlasts = false;
+    launcher->failLater = {{folder, c.reason}};
+    clock().Advance(1000);
+    host().PumpUntilIdle();
+    EXPECT_TRUE(boxes->calls.empty()) << "no box takes the user's next key";
+    EXPECT_EQ(form->lblHintMessage->Caption(), "The folder " + folder + " could not be opened: " + c.reason + ".");
+    EXPECT_FALSE(form->OpenerTimer->Enabled());
+  }
+}
+
 // A job whose encoder refuses a picture ends "Failed" without a message and loses its file;
 // the next job, trimmed so that the refused call is not its own, still converts.
 TEST_F(FakeEngineRun, AFailedJobIsMarkedAndTheNextOneConverts) {
@@ -325,8 +391,8 @@ TEST_F(FakeEngineRun, AFailedJobIsMarkedAndTheNextOneConverts) {
 }
 
 // Finishing a file (joining the decoder, closing the encoder) can take a while: the hourglass
-// shows while each job finishes, never while its frames flow, and the default cursor is back
-// after each.
+// shows while each job finishes and while the end waits for the folder's opener, never while
+// frames flow, and the default cursor is back after each.
 TEST_F(FakeEngineRun, TheHourglassShowsWhileEachJobFinishesItsFile) {
   platform::ScopedService<platform::RecordingCursor> cursor;
   engine.source.holdBefore = 10;
@@ -346,7 +412,8 @@ TEST_F(FakeEngineRun, TheHourglassShowsWhileEachJobFinishesItsFile) {
   EXPECT_EQ(first.State, jsCompleted) << first.GetFailureReason();
   EXPECT_EQ(second.State, jsCompleted) << second.GetFailureReason();
   EXPECT_EQ(std::count(whileConverting.begin(), whileConverting.end(), crHourGlass), 0);
-  EXPECT_EQ(std::count(cursor->history.begin(), cursor->history.end(), crHourGlass), 2) << "once a job";
+  EXPECT_EQ(std::count(cursor->history.begin(), cursor->history.end(), crHourGlass), 3)
+      << "once a job, and once while the folder's opener is awaited";
   EXPECT_EQ(cursor->current, crDefault);
 }
 
@@ -489,8 +556,8 @@ TEST_F(MediaRun, AJobAppendedDuringTheRunIsConvertedToo) {
 }
 
 // An output folder whose path runs through a regular file cannot be made: each job fails with
-// the reason, which one message names at the run's end, the file in the way is left as it was,
-// and the end action still runs.
+// the reason, which one message names at the run's end, and the file in the way is left as it
+// was; with nothing made, no folder opens.
 TEST_F(MediaRun, AnOutputFolderUnderARegularFileFailsEachJobAndLosesNothing) {
   const std::string blocker = output / "notes.txt";
   testsupport::WriteFile(blocker, "the user's notes");
@@ -511,8 +578,7 @@ TEST_F(MediaRun, AnOutputFolderUnderARegularFileFailsEachJobAndLosesNothing) {
       << boxes->calls[0].text;
   EXPECT_EQ(testsupport::ReadFile(blocker), "the user's notes");
   EXPECT_TRUE(std::filesystem::exists(clips / "a.avi"));
-  ASSERT_EQ(launcher->opened.size(), 1u);
-  EXPECT_EQ(launcher->opened[0], folder);
+  EXPECT_TRUE(launcher->opened.empty()) << "the run made nothing: no folder to show";
 }
 
 // The hint line after a job: a completed job shows its end, not the 0 of a decoder that is gone.

@@ -11,6 +11,7 @@
 #include <vector>
 
 class TConvertJob;
+class TOutputJournal;
 
 namespace tarnwick {
 
@@ -57,7 +58,8 @@ class TConversionQueue {
   TConvertJob* Job(int index) const;
 
   // The output folder: the typed text is kept as typed, targets use it resolved. Every job's
-  // target is made again from its source's name (a name chosen for one job is replaced).
+  // target moves into it under the file name it has (one given in the job's settings is kept);
+  // a job without a target gets one from its source's name. A converting job's target stays.
   void SetOutputFolder(const std::string& typed);
   const std::string& TypedOutputFolder() const { return typedFolder_; }
   const std::string& OutputFolder() const { return folder_; }
@@ -65,6 +67,13 @@ class TConversionQueue {
   std::string MakeTargetPath(const TConvertJob& job) const;
   // Makes the output folder with its missing parents; the reason when it cannot be made.
   std::optional<std::string> MakeOutputFolder() const;
+
+  // The journal of temporary outputs (`path`, in the data folder) that each run's jobs note their
+  // hidden files in; none until set.
+  void SetJournal(const std::string& path);
+  // At start-up: removes what killed runs left, the journal's records wherever they lie and the
+  // temporary outputs of dead processes in the output folder; returns how many files went.
+  int RemoveAbandonedOutputs();
 
   // Events for the view, fired on the GUI thread with the queue consistent: a job is about to
   // convert (its state is "Processing"), a job is finishing its file (which can take a while),
@@ -87,11 +96,15 @@ class TConversionQueue {
   int CurrentIndex() const { return current_; }
   // Why jobs failed in the last run, in list order.
   const std::vector<Failure>& Failures() const { return failures_; }
+  // The last run left a file: a completed output or a stopped job's partial one.
+  bool MadeOutputs() const { return madeOutputs_; }
 
   // Pauses the running job and its clock, asks `confirm`; on true the run stops (the job back in
   // the queue, its partial file kept under its partial name), on false it goes on. False when no
   // run goes on.
   bool Stop(const std::function<bool()>& confirm);
+  // The question of Stop is open; a second Stop meanwhile asks nothing and returns false.
+  bool IsAsking() const { return asking_; }
 
   // Reads the running job: its progress, the run's clock and the frames since the last tick.
   // While the job is paused, stopped or ended, the reading taken last stays, its clock frozen.
@@ -105,11 +118,14 @@ class TConversionQueue {
   bool ReadsLive(const TConvertJob& job) const;
 
   JobVector jobs_;
+  std::unique_ptr<TOutputJournal> journal_;
   std::string typedFolder_;
   std::string folder_;
   bool running_ = false;
   bool inRun_ = false;  // Run is on the stack (a stopped run is still tearing its job down)
   bool stopping_ = false;
+  bool asking_ = false;
+  bool madeOutputs_ = false;
   int current_ = -1;
   std::vector<Failure> failures_;
   RunProgress progress_;

@@ -108,15 +108,23 @@ class TMainForm : public TAppForm {
   // The run over the queued jobs, its stop and its one-second progress tick.
   void actGoExecute();
   void actStopExecute();
+  // A close mid-run (the skin's close button, Alt+F4, the window manager) asks the stop question:
+  // YES stops the run, keeping the partial file, and closes; NO, Enter and Escape go on converting.
+  bool CloseQuery() override;
   void ConvertInfoTimerTimer();
   // The progress line, the gauge and the times from one reading of the run.
   void ShowProgress(const RunProgress& progress);
   // After a run: one message naming the jobs that failed and why, when any did.
   void ShowRunFailures();
-  // The output folder in the file manager; an opener that cannot open it is said once, on
-  // screen, with the folder (OpenerTimer watches it end).
+  // The output folder in the file manager, or why it cannot be, said as the run ends (a folder
+  // that is missing or not a folder, the opener's own reason). After a run that made nothing, a
+  // folder that is not there is not opened at all. An opener that outlasts the wait is watched by
+  // OpenerTimer, which reaps it and puts a late failure in the hint line.
   void OpenOutputFolder();
   void OpenerTimerTimer();
+  // Says once the window's loop runs how many unfinished outputs of earlier runs start-up
+  // removed; nothing for none.
+  void PostAbandonedOutputsRemoved(int removed);
   // "Preview Movie": checked, the running job's frames show in the preview area, one per tick.
   void chkPreviewMovieClick();
   // The running job's preview hook, on the decoder's thread: it copies the frame into the
@@ -316,7 +324,6 @@ class TMainForm : public TAppForm {
   std::atomic<HWND> liveFrameWindow_{nullptr};  // woken by the mailbox; null once the form goes
   FrameMailbox LiveFrames{[this] { WakeForLiveFrame(); }};
   MailboxFrame LiveFrame;  // the frame taken last, its buffer reused
-  std::vector<std::string> unopenedFolders_;  // folders an opener failed on, said once this window is free
   bool fillingCombo_ = false;
   // Set while the window puts a job's profile into the chooser: that change applies nothing.
   bool chooserSync_ = false;

@@ -1,5 +1,5 @@
-// The question before a running conversion is stopped: "YES" stops it; "NO", Escape and the
-// skin's close button let it go on.
+// The question before a running conversion is stopped: "YES" stops it; "NO", Enter (the focus
+// starts on NO), Escape and the skin's close button let it go on.
 #pragma once
 
 #include "app/AppForm.h"

@@ -160,9 +160,45 @@ TEST(XdgLauncher, AnOpenerThatFailsIsReportedOnceAndReaped) {
   const pid_t pid = std::stoi(ReadFile(dir / "pid"));
   EXPECT_FALSE(launcher.OpenersRunning());
   EXPECT_EQ(::waitpid(pid, nullptr, WNOHANG), -1) << "the ended opener was not reaped";
-  EXPECT_EQ(launcher.TakeFailedOpens(), std::vector<std::string>{dir / "folder"});
+  EXPECT_EQ(launcher.TakeFailedOpens(), (std::vector<platform::FailedOpen>{{dir / "folder", "no program here opens it"}}));
   EXPECT_TRUE(launcher.TakeFailedOpens().empty()) << "said once";
   EXPECT_EQ(log.lines.size(), 1u);
+}
+
+// The reason said is the opener's own: xdg-open's exit code, a signal. A wait for the openers
+// returns once they ended, or at its time-out while one still runs.
+TEST(XdgLauncher, AFailureNamesTheOpenersReasonAndAWaitEndsWithTheOpeners) {
+  struct Case {
+    const char* script;
+    std::string reason;
+  };
+  const Case cases[] = {
+      {"exit 2", "it does not exist"},
+      {"exit 3", "no program here opens it"},
+      {"exit 4", "the program that opens it failed"},
+      {"exit 9", "the opener failed with exit code 9"},
+      {"kill -9 $$", "the opener was ended by signal 9"},
+  };
+  platform::LogCapture log;
+  for (const Case& c : cases) {
+    testsupport::TempDir dir;
+    const std::string script = dir / "opener";
+    WriteFile(script, std::string("#!/bin/sh\n") + c.script + "\n");
+    ::chmod(script.c_str(), 0755);
+    platform::XdgLauncher launcher(script);
+    ASSERT_TRUE(launcher.Open(dir.path()));
+    EXPECT_TRUE(launcher.WaitForOpeners(20000)) << c.script;
+    EXPECT_EQ(launcher.TakeFailedOpens(), (std::vector<platform::FailedOpen>{{dir.path(), c.reason}})) << c.script;
+  }
+  testsupport::TempDir dir;
+  const std::string slow = dir / "slow";
+  WriteFile(slow, "#!/bin/sh\nexec sleep 1\n");
+  ::chmod(slow.c_str(), 0755);
+  platform::XdgLauncher launcher(slow);
+  ASSERT_TRUE(launcher.Open(dir.path()));
+  EXPECT_FALSE(launcher.WaitForOpeners(50)) << "the opener still runs";
+  EXPECT_TRUE(launcher.OpenersRunning());
+  launcher.WaitForOpeners();
 }
 
 TEST(XdgLauncher, AnOpenerThatSucceedsIsNoFailure) {

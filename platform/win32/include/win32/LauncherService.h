@@ -11,6 +11,13 @@
 
 namespace platform {
 
+// An opener that ended without opening its target, and why, in words for the user.
+struct FailedOpen {
+  std::string target;
+  std::string reason;
+  bool operator==(const FailedOpen&) const = default;
+};
+
 class LauncherService {
  public:
   using Interface = LauncherService;
@@ -22,10 +29,13 @@ class LauncherService {
   // Asks the user which program should open files matching `pattern` ("*.htm"); true when the
   // chooser was started.
   virtual bool OpenWith(const std::string& pattern) = 0;
-  // Reaps the openers that have ended and returns the targets of those that ended in failure
-  // (each once); nothing for an opener still running. Callers poll it while OpenersRunning.
-  virtual std::vector<std::string> TakeFailedOpens() { return {}; }
+  // Reaps the openers that have ended and returns those that ended in failure (each once);
+  // nothing for an opener still running. Callers poll it while OpenersRunning.
+  virtual std::vector<FailedOpen> TakeFailedOpens() { return {}; }
   virtual bool OpenersRunning() { return false; }
+  // Waits up to `timeoutMs` for every opener started so far to end (a failing one ends within a
+  // few seconds; one that stays has the target shown); true when none is left running.
+  virtual bool WaitForOpeners(unsigned timeoutMs) { return !OpenersRunning() || timeoutMs == 0; }
 };
 
 template <>
@@ -44,8 +54,10 @@ class XdgLauncher final : public LauncherService {
   bool Open(const std::string& target, const std::string& directory) override;
   // Linux desktops offer no common application chooser to call: logged, nothing started.
   bool OpenWith(const std::string& pattern) override;
-  std::vector<std::string> TakeFailedOpens() override;
+  // The reason follows xdg-open's exit code.
+  std::vector<FailedOpen> TakeFailedOpens() override;
   bool OpenersRunning() override;
+  bool WaitForOpeners(unsigned timeoutMs) override;
   // Waits until every opener started so far has ended.
   void WaitForOpeners();
 
@@ -59,7 +71,7 @@ class XdgLauncher final : public LauncherService {
 
   std::string program_;
   std::vector<Opener> running_;
-  std::vector<std::string> failed_;
+  std::vector<FailedOpen> failed_;
 };
 
 // Records every target with its working directory and every open-with pattern; `fail` makes both
@@ -70,11 +82,14 @@ class RecordingLauncher final : public LauncherService {
   bool Open(const std::string& target, const std::string& directory) override;
   bool OpenWith(const std::string& pattern) override;
   // Hands out `failLater` once, as openers that failed after they started.
-  std::vector<std::string> TakeFailedOpens() override;
-  bool OpenersRunning() override { return !failLater.empty(); }
+  std::vector<FailedOpen> TakeFailedOpens() override;
+  // An opener runs until `failLater` is taken; with `outlasts` one outlasts any wait.
+  bool OpenersRunning() override { return !failLater.empty() || outlasts; }
+  bool WaitForOpeners(unsigned) override { return !outlasts; }
 
   std::vector<std::string> opened;
-  std::vector<std::string> failLater;
+  std::vector<FailedOpen> failLater;
+  bool outlasts = false;
   std::vector<std::string> openedIn;  // the working directory of each entry of `opened`
   std::vector<std::string> openedWith;
   bool fail = false;

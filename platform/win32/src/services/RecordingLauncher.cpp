@@ -16,6 +16,6 @@ bool RecordingLauncher::OpenWith(const std::string& pattern) {
   return !fail;
 }
 
-std::vector<std::string> RecordingLauncher::TakeFailedOpens() { return std::exchange(failLater, {}); }
+std::vector<FailedOpen> RecordingLauncher::TakeFailedOpens() { return std::exchange(failLater, {}); }
 
 }  // namespace platform

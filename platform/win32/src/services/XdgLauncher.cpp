@@ -2,6 +2,9 @@
 #include <sys/wait.h>
 
 #include <algorithm>
+#include <chrono>
+#include <string>
+#include <thread>
 #include <utility>
 
 #include "Spawn.h"
@@ -33,7 +36,7 @@ bool XdgLauncher::OpenWith(const std::string& pattern) {
   return false;
 }
 
-std::vector<std::string> XdgLauncher::TakeFailedOpens() {
+std::vector<FailedOpen> XdgLauncher::TakeFailedOpens() {
   ReapFinished();
   return std::exchange(failed_, {});
 }
@@ -41,6 +44,16 @@ std::vector<std::string> XdgLauncher::TakeFailedOpens() {
 bool XdgLauncher::OpenersRunning() {
   ReapFinished();
   return !running_.empty();
+}
+
+bool XdgLauncher::WaitForOpeners(unsigned timeoutMs) {
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+  for (;;) {
+    ReapFinished();
+    if (running_.empty()) return true;
+    if (std::chrono::steady_clock::now() >= deadline) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
 }
 
 void XdgLauncher::WaitForOpeners() {
@@ -60,11 +73,28 @@ void XdgLauncher::ReapFinished() {
   });
 }
 
+namespace {
+
+// xdg-open's exit codes, in the user's words.
+std::string OpenerFailure(int status) {
+  if (!WIFEXITED(status)) return "the opener was ended by signal " + std::to_string(WTERMSIG(status));
+  switch (WEXITSTATUS(status)) {
+    case 1: return "the opener did not take it";
+    case 2: return "it does not exist";
+    case 3: return "no program here opens it";
+    case 4: return "the program that opens it failed";
+    case 127: return "the opener is not installed";
+    default: return "the opener failed with exit code " + std::to_string(WEXITSTATUS(status));
+  }
+}
+
+}  // namespace
+
 void XdgLauncher::Ended(const Opener& opener, int status) {
   if (WIFEXITED(status) && WEXITSTATUS(status) == 0) return;
   Logf("services", "%s could not open %s (%s %d)", program_.c_str(), opener.target.c_str(),
        WIFEXITED(status) ? "exit code" : "signal", WIFEXITED(status) ? WEXITSTATUS(status) : WTERMSIG(status));
-  failed_.push_back(opener.target);
+  failed_.push_back({opener.target, OpenerFailure(status)});
 }
 
 }  // namespace platform
