@@ -524,17 +524,17 @@ TEST_F(MainWindow, SelectingARowChoosesTheEqualProfileSeveralRowsNone) {
   EXPECT_EQ(form->cbOutputProfile->ItemIndex(), -1);
 }
 
-// Each keystroke makes every target again from its source's name: typing "sub/" after the folder
-// once gave ".../sub/subsusb.avi", each prefix glued into the name. A name chosen for one job is
-// replaced as well.
-TEST_F(MainWindow, TypingAFolderKeystrokeByKeystrokeTargetsTheSourceNames) {
+// Each keystroke moves every target into the folder typed so far under its own file name: typing
+// "sub/" after the folder once gave ".../sub/subsusb.avi", each prefix glued into the name. A
+// name chosen for one job is kept.
+TEST_F(MainWindow, TypingAFolderKeystrokeByKeystrokeKeepsEachTargetsName) {
   AddJobs(2);
   form->Job(1)->OutputPath = CurrentOutputFolder + "my own name.3gp";
   const std::string typed = data.path() + "typed folder/sub";
   for (size_t length = 1; length <= typed.size(); ++length) form->edtOutputFolder->SetText(typed.substr(0, length));
   EXPECT_EQ(CurrentOutputFolder, typed + "/") << "the separator the typed folder lacks";
-  for (int row = 0; row < 2; ++row)
-    EXPECT_EQ(form->Job(row)->OutputPath, typed + "/clip" + std::to_string(row) + form->Job(row)->GetProfile()->DefaultExt());
+  EXPECT_EQ(form->Job(0)->OutputPath, typed + "/clip0" + form->Job(0)->GetProfile()->DefaultExt());
+  EXPECT_EQ(form->Job(1)->OutputPath, typed + "/my own name.3gp");
   form->edtOutputFolder->SetText("relative");
   EXPECT_EQ(CurrentOutputFolder, platform::HomeFolder() + "relative/")
       << "a relative folder lies under the home folder, not where the program started";
