@@ -291,6 +291,7 @@ void TMainForm::CreateJobList(TspSkinData* dialogSkin) {
   lvFileList->SetReadOnly(true);
   lvFileList->SetHideSelection(false);
   lvFileList->SetSmallImages(ImageList);
+  lvFileList->SetShowHint(true);
   for (const ColumnSpec& spec : kColumns) {
     TListColumn* column = lvFileList->Columns()->Add();
     column->SetCaption(spec.caption);
@@ -299,7 +300,7 @@ void TMainForm::CreateJobList(TspSkinData* dialogSkin) {
   }
   lvFileList->OnData = [this](TObject*, TListItem* item) { lvFileListData(item); };
   lvFileList->OnDrawItem = [this](TCustomListView*, TListItem* item, TRect rect, TOwnerDrawState state) {
-    lvFileListDrawItem(item, rect, state.Contains(odSelected) || state.Contains(odFocused));
+    lvFileListDrawItem(item, rect, state.Contains(odSelected) || state.Contains(odFocused), state.Contains(odFocused));
   };
   lvFileList->OnDrawHeaderSection = [this](TCanvas* canvas, TListColumn* column, bool, const TRect& rect) {
     lvFileListDrawHeaderSection(canvas, column, rect);
@@ -322,7 +323,8 @@ void TMainForm::CreateJobList(TspSkinData* dialogSkin) {
     TBitmap* picture = FileListBackgroundImage->Picture()->Bitmap();
     picture->LoadFromResourceName(nullptr, "LIST_BACKGROUND");
     // A list larger than the picture shows its edge colour around it.
-    FileListBackgroundPanel->SetColor(picture->Canvas()->Pixels(0, 0));
+    listPictureEdge_ = picture->Canvas()->Pixels(0, 0);
+    FileListBackgroundPanel->SetColor(listPictureEdge_);
   } catch (const Exception& e) {
     kMainFrmLog.printf("list background: %s", e.Message.c_str());
   }
@@ -403,6 +405,9 @@ void TMainForm::CreateConvertInfo(TspSkinData* mainSkin) {
       {ControlKind::PlainLabel, "lblProgressCaption", ConvertInfoPanel, {8, 106, 80, 16}, "Progress:"},
   };
   BuildControls(this, mainSkin, labels);
+  // The target's name shows whole, its folder gives way; the hint holds the whole path.
+  lblTargetFile->SetEllipsisPosition(epPathEllipsis);
+  lblTargetFile->SetShowHint(true);
   Gauge = new TspSkinGauge(this);
   Gauge->SetName("Gauge");
   Gauge->SetSkinData(mainSkin);

@@ -240,10 +240,18 @@ void TMainForm::SetListEvents(bool on) {
   if (on) {
     lvFileList->OnSelectItem = [this](TObject*, TListItem* item, bool selected) { lvFileListSelectItem(item, selected); };
     lvFileList->OnDblClick = [this](TObject*) { lvFileListDblClick(); };
+    lvFileList->OnMouseMove = [this](TObject*, TShiftState, int x, int y) { lvFileListMouseMove(x, y); };
+    lvFileList->OnResize = [this](TObject*) { FitJobListColumns(); };
+    lvFileList->OnEnter = [this](TObject*) { ShowEmptyListFocus(); };
+    lvFileList->OnExit = [this](TObject*) { ShowEmptyListFocus(); };
     lvFileList->SetPopupMenu(FileListPopupMenu);
   } else {
     lvFileList->OnSelectItem = nullptr;
     lvFileList->OnDblClick = nullptr;
+    lvFileList->OnMouseMove = nullptr;
+    lvFileList->OnResize = nullptr;
+    lvFileList->OnEnter = nullptr;
+    lvFileList->OnExit = nullptr;
     lvFileList->SetPopupMenu(nullptr);
   }
 }

@@ -1,6 +1,7 @@
 // The main window's job list: its rows and header, selection, the profile chooser, the targets
 // and the commands that edit the list or its jobs.
 #include <algorithm>
+#include <array>
 #include <cstring>
 #include <optional>
 #include <string>
@@ -21,6 +22,8 @@
 #include "skin/forms/SkinMenus.h"
 #include "skin/shell/PathRoutines.h"
 #include "vcl/ActnList.h"
+#include "vcl/Bitmap.h"
+#include "vcl/Canvas.h"
 #include "vcl/Dialogs.h"
 #include "vcl/ExtCtrls.h"
 #include "vcl/ImgList.h"
@@ -60,10 +63,34 @@ void TMainForm::RefreshFileList() {
 }
 
 void TMainForm::ShowEmptyListLook() {
-  const bool empty = JobList.empty();
-  FileListBackgroundPanel->SetVisible(empty);
-  const int widths[] = {140, 200, 250};
-  for (int k = 0; k < 3; ++k) lvFileList->Columns()->Items(5 + k)->SetWidth(empty ? 0 : widths[k]);
+  FileListBackgroundPanel->SetVisible(JobList.empty());
+  FitJobListColumns();
+  ShowEmptyListFocus();
+}
+
+void TMainForm::ShowEmptyListFocus() {
+  const bool framed = JobList.empty() && lvFileList->Focused();
+  FileListBackgroundPanel->SetBorderWidth(framed ? 2 : 0);
+  FileListBackgroundPanel->SetColor(framed ? RowHighlight(lvFileList) : listPictureEdge_);
+}
+
+void TMainForm::FitJobListColumns() {
+  if (!lvFileList->HandleAllocated()) return;
+  // Measured in the list's font on a canvas of its own: the list's canvas draws only in a paint.
+  TBitmap measure(1, 1);
+  TCanvas* canvas = measure.Canvas();
+  canvas->Font()->Assign(lvFileList->Font());
+  std::array<JobColumnWidths, kJobColumnCount> wanted{};
+  TListColumns* columns = lvFileList->Columns();
+  for (int k = 0; k < kJobColumnCount && k < columns->Count(); ++k) {
+    wanted[size_t(k)].caption = canvas->TextWidth(columns->Items(k)->Caption());
+    wanted[size_t(k)].text = canvas->TextWidth(WidestJobCellText(JobColumn(k)));
+  }
+  const int width = lvFileList->ClientWidth();
+  const std::array<int, kJobColumnCount> widths = FitJobColumns(width, wanted, JobList.empty());
+  for (int k = 0; k < kJobColumnCount && k < columns->Count(); ++k) {
+    if (columns->Items(k)->Width() != widths[size_t(k)]) columns->Items(k)->SetWidth(widths[size_t(k)]);
+  }
 }
 
 void TMainForm::ClearJobs() {
@@ -91,16 +118,30 @@ void TMainForm::lvFileListData(TListItem* item) {
     item->SubItems()->Add(JobCellText(job, JobColumn(column)));
 }
 
-void TMainForm::lvFileListDrawItem(TListItem* item, TRect rect, bool selected) {
+void TMainForm::lvFileListDrawItem(TListItem* item, TRect rect, bool selected, bool focused) {
   TConvertJob* job = Job(item->Index());
+  static constexpr int kPathColumns[] = {jcSourceFile, jcOutputFile};
   DrawReportRow(
-      lvFileList, job ? item : nullptr, rect, selected, [&](int column) { return JobCellText(*job, JobColumn(column)); },
+      lvFileList, job ? item : nullptr, rect, {selected, focused},
+      [&](int column) { return JobCellText(*job, JobColumn(column)); },
       [&](TCanvas* canvas, int column, const TRect& cell) {
         if (column != jcStatus || job->State.load() != jsProcessing) return false;
         // The bar's track is the list's own field, a dark one on the program's skin.
         DrawProgressCell(canvas, cell, job->GetProgress(), lvFileList->Color());
         return true;
-      });
+      },
+      kPathColumns);
+}
+
+void TMainForm::lvFileListMouseMove(int x, int y) {
+  TListItem* item = lvFileList->GetItemAt(x, y);
+  const TConvertJob* job = item ? Job(item->Index()) : nullptr;
+  std::string hint;
+  if (job) {
+    // The hint line has room for the target too, which a narrow list leaves out.
+    hint = job->Source.GetFileName() + "|" + job->Source.GetFileName() + "  \xE2\x86\x92  " + job->OutputPath;
+  }
+  lvFileList->SetHint(hint);
 }
 
 void TMainForm::lvFileListDrawHeaderSection(TCanvas* canvas, TListColumn* column, const TRect& rect) {

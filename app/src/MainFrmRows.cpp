@@ -60,6 +60,58 @@ std::string JobCellText(const TConvertJob& job, JobColumn column) {
   return "";
 }
 
+std::string WidestJobCellText(JobColumn column) {
+  switch (column) {
+    case jcFrameSize: return "1920 x 1080";
+    case jcDuration: return FormatTime(0);
+    // The H.264 name is rare and long: it may lose its end to leave the source its room.
+    case jcTargetFormat: return "RealMedia";
+    case jcStatus: return "Processing";
+    case jcEstimate: return "9999999 KB";
+    case jcSourceFile:
+    case jcOutputFile:
+    case jcProfile: break;
+  }
+  return "";
+}
+
+std::array<int, kJobColumnCount> FitJobColumns(int width, const std::array<JobColumnWidths, kJobColumnCount>& wanted,
+                                               bool empty) {
+  // The source's name, or its folder's end and its name; the output file and the profile, when
+  // there is room for them beside it.
+  constexpr int kSourceLeast = 100, kSourceRoomy = 240, kOtherLeast = 80;
+  std::array<int, kJobColumnCount> widths{};
+  int fixed = 0;
+  for (int k : {jcFrameSize, jcDuration, jcTargetFormat, jcStatus, jcEstimate}) {
+    // A caption starts 4 pixels in and stops 2 short of the divider, a cell's text likewise.
+    widths[size_t(k)] = std::max(wanted[size_t(k)].caption, wanted[size_t(k)].text) + 8;
+    // The empty list hides its size estimate, as it hides the output file and the profile.
+    if (empty && k == jcEstimate) widths[size_t(k)] = 0;
+    fixed += widths[size_t(k)];
+  }
+  width = std::max(width, 0);
+  int room = width - fixed;
+  if (room < kSourceLeast) {
+    // Too narrow for every caption: the short columns give way in proportion.
+    const int source = std::min(kSourceLeast, width / 3);
+    int given = 0;
+    for (int k : {jcFrameSize, jcDuration, jcTargetFormat, jcStatus, jcEstimate}) {
+      widths[size_t(k)] = fixed > 0 ? int(std::int64_t(widths[size_t(k)]) * (width - source) / fixed) : 0;
+      given += widths[size_t(k)];
+    }
+    room = width - given;
+  }
+  widths[jcSourceFile] = room;
+  const int spare = room - kSourceRoomy;
+  if (!empty && spare >= 2 * kOtherLeast) {
+    // Beside a roomy source column: the output file and the profile, sharing the rest.
+    const int each = std::max(kOtherLeast, spare / 3);
+    widths[jcOutputFile] = widths[jcProfile] = each;
+    widths[jcSourceFile] = room - 2 * each;
+  }
+  return widths;
+}
+
 std::string ProgressText(double fraction) { return Format("%.2f%%", fraction * 100.0); }
 
 void DrawProgressCell(TCanvas* canvas, const TRect& cell, double fraction, TColor track) {
@@ -110,6 +162,10 @@ void DrawProgressCell(TCanvas* canvas, const TRect& cell, double fraction, TColo
 
 namespace {
 
+void DrawCells(TCustomListView* list, TRect rect, int imageWidth, const std::function<std::string(int column)>& text,
+               const std::function<bool(TCanvas* canvas, int column, const TRect& cell)>& drawCell,
+               std::span<const int> pathColumns);
+
 // Without a skin: a blue on which white text reads at better than 4.5:1.
 constexpr TColor kSelectedFill = TColor(0x00D16725);
 
@@ -132,15 +188,20 @@ RowColours ColoursOf(TCustomListView* list) {
 
 }  // namespace
 
-void DrawReportRow(TCustomListView* list, TListItem* item, TRect rect, bool selected,
+TColor RowHighlight(TCustomListView* list) { return ColoursOf(list).selectedFill; }
+
+void DrawReportRow(TCustomListView* list, TListItem* item, TRect rect, RowState state,
                    const std::function<std::string(int column)>& text,
-                   const std::function<bool(TCanvas* canvas, int column, const TRect& cell)>& drawCell) {
+                   const std::function<bool(TCanvas* canvas, int column, const TRect& cell)>& drawCell,
+                   std::span<const int> pathColumns) {
+  const bool selected = state.selected;
+  const TRect whole{rect.left + 1, rect.top, list->ClientWidth() - 1, rect.bottom};
   TCanvas* c = list->Canvas();
   const RowColours colours = ColoursOf(list);
   c->Brush()->SetStyle(bsSolid);
   if (selected) {
     c->Brush()->SetColor(colours.selectedFill);
-    rect = TRect{rect.left + 1, rect.top, list->ClientWidth() - 1, rect.bottom};
+    rect = whole;
   } else {
     c->Brush()->SetColor(colours.fill);
   }
@@ -154,19 +215,33 @@ void DrawReportRow(TCustomListView* list, TListItem* item, TRect rect, bool sele
   c->Brush()->SetStyle(bsClear);
   if (!item) return;
 
-  auto cell = [&](const std::string& value, TRect box, TAlignment alignment) {
+  DrawCells(list, rect, imageWidth, text, drawCell, pathColumns);
+  // The keys' row, while the list holds the focus: a dotted frame inside the row.
+  if (state.focused && whole.right - whole.left > 2) c->DrawFocusRect(whole);
+}
+
+namespace {
+
+void DrawCells(TCustomListView* list, TRect rect, int imageWidth, const std::function<std::string(int column)>& text,
+               const std::function<bool(TCanvas* canvas, int column, const TRect& cell)>& drawCell,
+               std::span<const int> pathColumns) {
+  TCanvas* c = list->Canvas();
+  TListColumns* columns = list->Columns();
+  if (columns->Count() == 0) return;
+  auto cell = [&](int column, TRect box, TAlignment alignment) {
+    const std::string value = text(column);
     UINT format = DT_SINGLELINE | DT_VCENTER | DT_END_ELLIPSIS | DT_NOPREFIX;
+    // A path gives up its middle first, so that the file's name shows.
+    if (std::find(pathColumns.begin(), pathColumns.end(), column) != pathColumns.end()) format |= DT_PATH_ELLIPSIS;
     if (alignment == taCenter) format |= DT_CENTER;
     RECT r{box.left, box.top, box.right, box.bottom};
     DrawText(c->Handle(), value.c_str(), int(value.size()), &r, format);
   };
-  TListColumns* columns = list->Columns();
-  if (columns->Count() == 0) return;
   // Each width asked once: asking is a message through the list's whole window procedure.
   std::vector<int> widths(std::size_t(columns->Count()));
   for (int k = 0; k < columns->Count(); ++k) widths[std::size_t(k)] = columns->Items(k)->Width();
   // The caption after the icon, up to the first column's edge.
-  cell(text(0), TRect{rect.left + imageWidth + 4, rect.top, rect.left + widths[0], rect.bottom},
+  cell(0, TRect{rect.left + imageWidth + 4, rect.top, rect.left + widths[0], rect.bottom},
        columns->Items(0)->Alignment());
   int x = int(rect.left);
   for (int k = 0; k + 1 < columns->Count(); ++k) {
@@ -175,8 +250,10 @@ void DrawReportRow(TCustomListView* list, TListItem* item, TRect rect, bool sele
     TRect box{x, rect.top, std::min<LONG>(x + widths[std::size_t(k) + 1], rect.right - 1), rect.bottom};
     if (box.right <= box.left) continue;
     if (drawCell && drawCell(c, k + 1, box)) continue;
-    cell(text(k + 1), TRect{box.left + 4, box.top, box.right - 2, box.bottom}, column->Alignment());
+    cell(k + 1, TRect{box.left + 4, box.top, box.right - 2, box.bottom}, column->Alignment());
   }
 }
+
+}  // namespace
 
 }  // namespace tarnwick

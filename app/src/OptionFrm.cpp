@@ -124,7 +124,7 @@ TOptionForm::TOptionForm(TComponent* owner) : TAppDialog(owner, DialogSkin()), M
 
   lvMapList->OnData = [this](TObject*, TListItem* item) { lvMapListData(item); };
   lvMapList->OnDrawItem = [this](TCustomListView*, TListItem* item, TRect rect, TOwnerDrawState state) {
-    lvMapListDrawItem(item, rect, state.Contains(odSelected));
+    lvMapListDrawItem(item, rect, state.Contains(odSelected), state.Contains(odFocused));
   };
   lvMapList->OnSelectItem = [this](TObject*, TListItem* item, bool selected) { lvMapListSelectItem(item, selected); };
 
@@ -146,10 +146,10 @@ void TOptionForm::lvMapListData(TListItem* item) {
   item->SubItems()->Add(entry.Note);
 }
 
-void TOptionForm::lvMapListDrawItem(TListItem* item, TRect rect, bool selected) {
+void TOptionForm::lvMapListDrawItem(TListItem* item, TRect rect, bool selected, bool focused) {
   TDecoderModeMapItem entry;
   const bool known = Map.GetItem(item->Index(), entry);
-  DrawReportRow(lvMapList, known ? item : nullptr, rect, selected, [&](int column) -> std::string {
+  DrawReportRow(lvMapList, known ? item : nullptr, rect, {selected, focused}, [&](int column) -> std::string {
     switch (column) {
       case 0: return entry.Extension;
       case 1: return DecoderModeText(entry.DecoderMode);

@@ -24,6 +24,7 @@
 #include "skin/boxctrls/ComboBoxEx.h"
 #include "skin/boxctrls/SkinEdit.h"
 #include "skin/controls/CheckRadioBox.h"
+#include "skin/controls/ScrollBar.h"
 #include "skin/controls/SkinListView.h"
 #include "skin/controls/TrackBar.h"
 #include "skin/data/SkinData.h"
@@ -330,7 +331,9 @@ class MainWindow : public apptest::ProgramTest {
   std::unique_ptr<ApplicationScope> application_;
 };
 
-TEST_F(MainWindow, EmptyListShowsThePictureAndHidesTheLastColumnsOneJobShowsThem) {
+// With jobs every column shows within the list, no sideways scroll bar, each caption whole (the
+// size estimate's was cut at the list's edge).
+TEST_F(MainWindow, EmptyListShowsThePictureAndHidesTheLastColumnsJobsShowThemWithinTheList) {
   TListColumns* columns = form->lvFileList->Columns();
   ASSERT_EQ(columns->Count(), 8);
   EXPECT_TRUE(form->FileListBackgroundPanel->Visible());
@@ -339,10 +342,16 @@ TEST_F(MainWindow, EmptyListShowsThePictureAndHidesTheLastColumnsOneJobShowsThem
   for (int k = 5; k < 8; ++k) EXPECT_EQ(columns->Items(k)->Width(), 0) << k;
   AddJobs(1);
   EXPECT_FALSE(form->FileListBackgroundPanel->Visible());
-  EXPECT_EQ(columns->Items(5)->Width(), 140);
-  EXPECT_EQ(columns->Items(6)->Width(), 200);
-  EXPECT_EQ(columns->Items(7)->Width(), 250);
   EXPECT_EQ(form->lvFileList->Items()->Count(), 1);
+  TBitmap measure(1, 1);
+  measure.Canvas()->Font()->Assign(form->lvFileList->Font());
+  int total = 0;
+  for (int k = 0; k < columns->Count(); ++k) {
+    total += columns->Items(k)->Width();
+    if (k <= 5) EXPECT_GE(columns->Items(k)->Width(), measure.Canvas()->TextWidth(columns->Items(k)->Caption()) + 6) << k;
+  }
+  EXPECT_LE(total, form->lvFileList->ClientWidth());
+  EXPECT_FALSE(form->spSkinScrollBarH->Visible());
 }
 
 // Rows refreshed without the commands' state: the picture still goes, so a click reaches a row.
@@ -354,7 +363,7 @@ TEST_F(MainWindow, TheEmptyListsPictureGoesWithTheRowsWhoeverAddsThem) {
   form->RefreshFileList();
   host().PumpUntilIdle();
   EXPECT_FALSE(form->FileListBackgroundPanel->Visible());
-  EXPECT_EQ(form->lvFileList->Columns()->Items(7)->Width(), 250);
+  EXPECT_GT(form->lvFileList->Columns()->Items(5)->Width(), 0);
   const TRect row = form->lvFileList->Items()->Item(1)->DisplayRect(drBounds);
   const TPoint at = form->lvFileList->ClientToScreen(TPoint{40, (row.top + row.bottom) / 2});
   input().Click(POINT{at.x, at.y});
@@ -363,7 +372,7 @@ TEST_F(MainWindow, TheEmptyListsPictureGoesWithTheRowsWhoeverAddsThem) {
   form->ClearJobs();
   form->RefreshFileList();
   EXPECT_TRUE(form->FileListBackgroundPanel->Visible());
-  EXPECT_EQ(form->lvFileList->Columns()->Items(7)->Width(), 0);
+  EXPECT_EQ(form->lvFileList->Columns()->Items(5)->Width(), 0);
 }
 
 TEST_F(MainWindow, RemovingRowsOneAndThreeOfFiveSelectsTheNewLastRow) {

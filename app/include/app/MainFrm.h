@@ -21,6 +21,7 @@
 #include "skin/data/Forward.h"
 #include "skin/forms/Forward.h"
 #include "vcl/Forward.h"
+#include "vcl/Colors.h"
 #include "vcl/Types.h"
 #include "win32/DropFiles.h"
 
@@ -266,6 +267,12 @@ class TMainForm : public TAppForm {
   void WndProc(TMessage& message) override;
   // The picture over an empty list and the last three columns' widths, by whether jobs exist.
   void ShowEmptyListLook();
+  // The columns' widths for the list's width: all of them in view, no caption cut while room
+  // allows, the source file taking what the others leave.
+  void FitJobListColumns();
+  // The empty list's picture framed in the highlight while the list holds the focus: no row is
+  // there to show it.
+  void ShowEmptyListFocus();
 
   // Construction in pieces (MainFrm.cpp, MainFrmCommands.cpp).
   void CreateComponents();
@@ -285,10 +292,12 @@ class TMainForm : public TAppForm {
   // The job list's events (MainFrmJobList.cpp).
   void FileListWindowProc(TMessage& message);
   void lvFileListData(TListItem* item);
-  void lvFileListDrawItem(TListItem* item, TRect rect, bool selected);
+  void lvFileListDrawItem(TListItem* item, TRect rect, bool selected, bool focused);
   void lvFileListDrawHeaderSection(TCanvas* canvas, TListColumn* column, const TRect& rect);
   void lvFileListSelectItem(TListItem* item, bool selected);
   void lvFileListDblClick();
+  // The row under the pointer gives the list its hint: the source's whole path.
+  void lvFileListMouseMove(int x, int y);
   void ShowApplicationHint();
   // The selected rows in order.
   std::vector<int> SelectedRows() const;
@@ -327,6 +336,8 @@ class TMainForm : public TAppForm {
   bool fillingCombo_ = false;
   // Set while the window puts a job's profile into the chooser: that change applies nothing.
   bool chooserSync_ = false;
+  // The colour round the empty list's picture when the list has no focus.
+  TColor listPictureEdge_ = clBtnFace;
 
   TWndMethod OldFileListWndProc;
   bool destroyed_ = false;

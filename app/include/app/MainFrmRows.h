@@ -2,8 +2,10 @@
 // stands in the "Status" column while a job converts.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <functional>
+#include <span>
 #include <string>
 
 #include "vcl/Colors.h"
@@ -26,6 +28,22 @@ std::string FormatTime(std::uint32_t seconds);
 std::string TargetFormatText(const TVideoProfile& profile);
 // The text of one cell of `job`'s row; "-" for what an unanalysed job cannot tell.
 std::string JobCellText(const TConvertJob& job, JobColumn column);
+// What a column needs to show whole: its caption's width and its widest usual text's, in pixels
+// of the list's font, margins not counted.
+struct JobColumnWidths {
+  int caption = 0;
+  int text = 0;
+};
+// The widest text a column usually holds ("" for the paths and the profile, which take what is
+// left).
+std::string WidestJobCellText(JobColumn column);
+// The columns' widths in a list `width` pixels wide: together no wider than the list, so no
+// sideways scroll bar shows. The columns of short texts get what shows their caption and text
+// whole; the source file, the output file and the profile share the rest, the source file first.
+// An empty list shows none of the last three columns.
+std::array<int, kJobColumnCount> FitJobColumns(int width, const std::array<JobColumnWidths, kJobColumnCount>& wanted,
+                                               bool empty);
+
 // The percentage shown on a progress cell: "12.34%".
 std::string ProgressText(double fraction);
 
@@ -34,11 +52,23 @@ std::string ProgressText(double fraction);
 // drawn one pixel above `cell`. A negative fraction counts as 0, one past 1 as 1.
 void DrawProgressCell(TCanvas* canvas, const TRect& cell, double fraction, TColor track = clWhite);
 
+// The fill of a selected row of `list`: its skin's highlight, else a blue that white reads on.
+TColor RowHighlight(TCustomListView* list);
+
+// How a row is drawn: filled as selected, and framed as the row the keys act on.
+struct RowState {
+  bool selected = false;
+  bool focused = false;
+};
+
 // One owner-drawn report row as the program's lists draw it: the selection fill across the list in
 // the skin's highlight (or the list's own colours), the list's first small image, then
-// each column's `text`, ellipsed to the column. `drawCell` may draw a cell itself (true: done).
-void DrawReportRow(TCustomListView* list, TListItem* item, TRect rect, bool selected,
+// each column's `text`, ellipsed to the column (`pathColumns` in the path's middle, keeping the
+// file's name), and a dotted frame round a focused row. `drawCell` may draw a cell itself (true:
+// done).
+void DrawReportRow(TCustomListView* list, TListItem* item, TRect rect, RowState state,
                    const std::function<std::string(int column)>& text,
-                   const std::function<bool(TCanvas* canvas, int column, const TRect& cell)>& drawCell = {});
+                   const std::function<bool(TCanvas* canvas, int column, const TRect& cell)>& drawCell = {},
+                   std::span<const int> pathColumns = {});
 
 }  // namespace tarnwick

@@ -19,7 +19,7 @@ class TOptionForm : public TAppDialog {
 
   // The list's rows and the selection.
   void lvMapListData(TListItem* item);
-  void lvMapListDrawItem(TListItem* item, TRect rect, bool selected);
+  void lvMapListDrawItem(TListItem* item, TRect rect, bool selected, bool focused);
   void lvMapListSelectItem(TListItem* item, bool selected);
   // "Add" starts a new entry in the edits; "Modify" stores the edits (renaming the selected entry);
   // "Remove" drops the selected entry. Nothing reaches the file before OK.

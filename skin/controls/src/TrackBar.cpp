@@ -218,6 +218,13 @@ void TspSkinTrackBar::CreateControlDefaultImage(TBitmap* B) {
   const TRect groove = vertical_ ? Rect(w / 2 - 1, 4, w / 2 + 1, h - 4) : Rect(4, h / 2 - 1, w - 4, h / 2 + 1);
   StylePainter::DrawFrame(c, groove, TspSkinBorderStyle::bvLowered);
   StylePainter::DrawButtonFace(c, thumb_, {.pressed = travel_.Dragging(), .focused = IsFocused()});
+  DrawFocusMark(B);
+}
+
+void TspSkinTrackBar::DrawFocusMark(TBitmap* B) {
+  // A skin's thumb may look the same focused or not: the dotted frame shows where the keys go.
+  if (!IsFocused() || B->Width() < 3 || B->Height() < 3) return;
+  B->Canvas()->DrawFocusRect(Rect(1, 1, B->Width() - 1, B->Height() - 1));
 }
 
 void TspSkinTrackBar::CreateControlSkinImage(TBitmap* B) {
@@ -239,7 +246,10 @@ void TspSkinTrackBar::CreateControlSkinImage(TBitmap* B) {
       if (to > 0) B->Canvas()->CopyRect(Rect(0, 0, to, h), active->Canvas(), Rect(0, 0, to, h));
     }
   }
-  if (tw <= 0 || th <= 0) return;
+  if (tw <= 0 || th <= 0) {
+    DrawFocusMark(B);
+    return;
+  }
   const TRect& source = (travel_.Dragging() || IsFocused()) && !Empty(r.activebuttonrect) ? r.activebuttonrect : r.buttonrect;
   auto button = std::make_unique<TBitmap>();
   button->SetSize(tw, th);
@@ -258,4 +268,5 @@ void TspSkinTrackBar::CreateControlSkinImage(TBitmap* B) {
     button->SetTransparent(true);
   }
   B->Canvas()->Draw(thumb_.left, thumb_.top, button.get());
+  DrawFocusMark(B);
 }

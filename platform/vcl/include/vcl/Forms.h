@@ -368,6 +368,7 @@ class TApplication : public TComponent {
   THintWindow* hintWindow_ = nullptr;
   TControl* hintControl_ = nullptr;
   TControl* mouseControl_ = nullptr;
+  std::string mouseHint_;  // mouseControl_'s hint when the pointer came to it
   bool hintActive_ = false;
   UINT hintTimer_ = 0;
   TPoint hintCursor_;

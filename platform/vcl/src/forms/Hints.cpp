@@ -144,11 +144,16 @@ void TApplication::HintMouseMessage(TControl* control, const MSG& message) {
     CancelHint();
     return;
   }
-  if (control == mouseControl_) return;
-  if (mouseControl_) mouseControl_->RemoveFreeNotification(this);
-  mouseControl_ = control;
-  if (mouseControl_) mouseControl_->FreeNotification(this);
-  SetHint(control ? GetLongHint(control->Hint()) : std::string());
+  // A control whose hint follows the pointer (a list's row under it) is a new rest once its hint
+  // changed.
+  if (control == mouseControl_ && (!control || control->Hint() == mouseHint_)) return;
+  if (control != mouseControl_) {
+    if (mouseControl_) mouseControl_->RemoveFreeNotification(this);
+    mouseControl_ = control;
+    if (mouseControl_) mouseControl_->FreeNotification(this);
+  }
+  mouseHint_ = control ? control->Hint() : std::string();
+  SetHint(GetLongHint(mouseHint_));
   if (!showHint_ || !control || !control->ShowHint() || control->Hint().empty()) {
     if (hintActive_) HideHint();
     StopHintTimer();

@@ -390,6 +390,8 @@ void ListViewWindow::PaintReportRow(HDC dc, int index) {
     draw.rcItem = bounds;
     if (!OwnerData()) draw.itemData = UINT_PTR(items_[std::size_t(index)].param);
     if (HWND parent = GetParent(window_)) SendMessage(parent, WM_DRAWITEM, draw.CtlID, reinterpret_cast<LPARAM>(&draw));
+    // The owner frames the focused item; the stand-in the list frames itself.
+    if (focused_ < 0 && index == MarkedItem()) DrawFocusRect(dc, &bounds);
     return;
   }
   const bool selected = (state & LVIS_SELECTED) && showSelection;
@@ -423,7 +425,7 @@ void ListViewWindow::PaintReportRow(HDC dc, int index) {
     if (align == LVCFMT_CENTER) format |= DT_CENTER;
     DrawText(dc, value.c_str(), int(value.size()), &text, format);
   }
-  if ((state & LVIS_FOCUSED) && focusedWindow_) {
+  if (((state & LVIS_FOCUSED) && focusedWindow_) || (focused_ < 0 && index == MarkedItem())) {
     RECT focus = fullRow ? bounds : ItemRect(index, LVIR_LABEL);
     if (!fullRow && !columns_.empty()) {
       focus.right = std::min(focus.right, focus.left + TextWidth(ItemText(index, 0)) + 2 * kCellMargin);
@@ -455,7 +457,17 @@ void ListViewWindow::PaintIconItem(HDC dc, int index) {
   RECT text_rect = label;
   InflateRect(&text_rect, -2, 0);
   DrawText(dc, text.c_str(), int(text.size()), &text_rect, format);
-  if ((state & LVIS_FOCUSED) && focusedWindow_) DrawFocusRect(dc, &fill);
+  if (((state & LVIS_FOCUSED) && focusedWindow_) || (focused_ < 0 && index == MarkedItem())) DrawFocusRect(dc, &fill);
+}
+
+int ListViewWindow::MarkedItem() const {
+  if (!focusedWindow_ || Count() == 0) return -1;
+  if (focused_ >= 0) return focused_;
+  // No item has the focus: the mark goes where the keys start, the first selected item or the
+  // first one in view.
+  if (!selected_.empty()) return *selected_.begin();
+  const int first = View() == LVS_REPORT ? top_ : View() == LVS_LIST ? top_ * RowsPerColumn() : 0;
+  return std::clamp(first, 0, Count() - 1);
 }
 
 namespace {
@@ -511,6 +523,12 @@ void ListViewWindow::Paint(HDC dc, const RECT& update) {
     } else {
       PaintIconItem(dc, index);
     }
+  }
+  if (Count() == 0 && focusedWindow_) {
+    // An empty list holding the focus frames its first row's place: the keys go somewhere seen.
+    const int top = View() == LVS_REPORT ? HeaderHeight() : 0;
+    RECT place{0, top, Client().right, top + rowHeight_};
+    if (place.right > 2) DrawFocusRect(dc, &place);
   }
   SetTextColor(dc, oldColor);
   SetBkMode(dc, oldMode);

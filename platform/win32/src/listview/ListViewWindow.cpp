@@ -615,6 +615,8 @@ LRESULT ListViewWindow::Handle(UINT msg, WPARAM wParam, LPARAM lParam) {
     case WM_KILLFOCUS:
       focusedWindow_ = msg == WM_SETFOCUS;
       if (focused_ >= 0) InvalidateItem(focused_);
+      // Without a focused item the mark stands elsewhere (MarkedItem, or the empty list's top).
+      if (focused_ < 0) InvalidateRect(window_, nullptr, TRUE);
       if (!(Style() & LVS_SHOWSELALWAYS)) {
         for (int at : selected_) InvalidateItem(at);
       }

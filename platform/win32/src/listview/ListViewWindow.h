@@ -68,6 +68,9 @@ class ListViewWindow {
   void Layout();
   int HeaderHeight() const;
   RECT Client() const;
+  // The item the focus mark stands on while the list holds the focus: the focused item, else
+  // the one the keys start from; -1 without the focus or items.
+  int MarkedItem() const;
   int RowsPerColumn() const;
   int ItemsPerRow() const;
   SIZE CellSize() const;

@@ -183,8 +183,55 @@ class Layouter {
       head.pop_back();
       candidate = joined();
     }
+    if (VisibleWidth(candidate) > limit) {
+      // Not even "..." and the name fit: the name alone, cut in its middle if need be, so that
+      // its start and its extension still tell the file.
+      candidate.assign(tail.begin() + 1, tail.end());
+      MiddleEllipsis(candidate, limit);
+    }
     line = std::move(candidate);
     if ((format_ & DT_END_ELLIPSIS) && VisibleWidth(line) > limit) EndEllipsis(line, limit);
+  }
+
+  // Cuts a file name in its middle: "harbour_at_...ight.mp4". The extension stays whole while
+  // anything of the name's start can stand before the dots.
+  void MiddleEllipsis(Cells& name, int limit) const {
+    if (VisibleWidth(name) <= limit) return;
+    std::size_t extension = name.size();
+    for (std::size_t i = name.size(); i-- > 1;)
+      if (name[i].bytes == ".") {
+        extension = i;
+        break;
+      }
+    Cells front(name.begin(), name.begin() + std::ptrdiff_t(extension));
+    Cells back(name.begin() + std::ptrdiff_t(extension), name.end());
+    // The stem's end joins the extension: front and back share what is left of it.
+    const std::size_t split = front.size() / 2;
+    back.insert(back.begin(), front.begin() + std::ptrdiff_t(split), front.end());
+    front.resize(split);
+    std::size_t backStem = back.size() - (name.size() - extension);
+    const Cells dots = Dots();
+    auto joined = [&] {
+      Cells result = front;
+      result.insert(result.end(), dots.begin(), dots.end());
+      result.insert(result.end(), back.begin(), back.end());
+      return result;
+    };
+    Cells candidate = joined();
+    while ((!front.empty() || backStem > 0) && VisibleWidth(candidate) > limit) {
+      if (backStem > 0 && backStem >= front.size()) {
+        back.erase(back.begin());
+        --backStem;
+      } else {
+        front.pop_back();
+      }
+      candidate = joined();
+    }
+    if (front.empty() || VisibleWidth(candidate) > limit) {
+      EndEllipsis(name, limit);
+      return;
+    }
+    name = std::move(candidate);
   }
 
   LaidLine Place(const Cells& cells, int left, int top) const {

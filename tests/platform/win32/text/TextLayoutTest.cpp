@@ -142,6 +142,45 @@ TEST_F(Layout, PathEllipsisKeepsTheLastElement) {
   EXPECT_LE(Width(both.lines.at(0).text), Width("...clip"));
 }
 
+// Rows of a job list: the folder gives way before the file's name does, and a name too long for
+// the cell loses its middle, keeping its start and its extension.
+TEST_F(Layout, PathEllipsisKeepsTheFileNameWholeOrItsStartAndExtension) {
+  const std::string folder = "/home/me/Videos/a folder with a long name/day two/";
+  struct Row {
+    std::string path;
+    int limit;          // the cell's width
+    std::string shown;  // what the cell shows; empty: the checks below only
+  } rows[] = {
+      {folder + "harbour.mp4", 1000, folder + "harbour.mp4"},
+      {folder + "harbour.mp4", Width("/home/me/...") + Width("/harbour.mp4"), "/home/me/.../harbour.mp4"},
+      {folder + "harbour.mp4", Width(".../harbour.mp4"), ".../harbour.mp4"},
+      // Room for the name but not for the dots before it: the name alone.
+      {folder + "harbour.mp4", Width("harbour.mp4") + 1, "harbour.mp4"},
+      {folder + "harbour at night from the quay.mp4", Width("harbour at ...quay.mp4") + 1, ""},
+      {folder + "harbour at night from the quay.mp4", Width("h...y.mp4") + 1, ""},
+      {folder + "x/harbour at night from the quay.mp4", Width("harbour at night"), ""},
+      {"C:\\clips\\harbour at night from the quay.avi", Width("harbour a....avi") + 1, ""},
+  };
+  for (const Row& row : rows) {
+    for (UINT extra : {0u, UINT(DT_END_ELLIPSIS)}) {
+      SCOPED_TRACE(row.path + " in " + std::to_string(row.limit) + (extra ? " with the end ellipsis" : ""));
+      const auto layout = Lay(row.path, {0, 0, row.limit, 20}, DT_SINGLELINE | DT_PATH_ELLIPSIS | extra);
+      ASSERT_EQ(layout.lines.size(), 1u);
+      const std::string shown = layout.lines[0].text;
+      EXPECT_LE(Width(shown), row.limit);
+      if (!row.shown.empty()) EXPECT_EQ(shown, row.shown);
+      const std::string name = row.path.substr(row.path.find_last_of("/\\") + 1);
+      const std::string extension = name.substr(name.rfind('.'));
+      if (shown.find(name) != std::string::npos) continue;
+      // Cut: the name's first letter leads, its extension ends, no folder is left.
+      EXPECT_EQ(shown.front(), name.front());
+      EXPECT_EQ(shown.substr(shown.size() - extension.size()), extension);
+      EXPECT_NE(shown.find("..."), std::string::npos);
+      EXPECT_EQ(shown.find_first_of("/\\"), std::string::npos);
+    }
+  }
+}
+
 TEST_F(Layout, AcceleratorsAreUnderlinedUnlessNoPrefix) {
   const auto menu = Lay("Mi&nimize", {0, 0, 200, 20}, DT_SINGLELINE);
   ASSERT_EQ(menu.lines.size(), 1u);

@@ -63,6 +63,8 @@ class TspSkinTrackBar : public TspSkinValueBar {
   void UpdateWorkTrack(int W, int H);
   int CalcValue(int offset) const;
   void StepBy(int delta);
+  // The dotted frame round face B while the bar holds the focus.
+  void DrawFocusMark(TBitmap* B);
 
   int minValue_ = 0;
   int maxValue_ = 100;

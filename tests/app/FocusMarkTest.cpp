@@ -1,0 +1,214 @@
+// Every Tab stop of the program's windows shows that it holds the focus: walked with Tab round
+// each dialog (and each page of the paged ones) on the headless host, the control the focus
+// comes to changes its own composed pixels. A stop whose keys act while nothing on the screen
+// moves leaves the user guessing where the next key goes.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <set>
+#include <string>
+#include <typeinfo>
+#include <vector>
+
+#include "AppTestSupport.h"
+#include "FakeCodecEngine.h"
+#include "app/AddFolderFrm.h"
+#include "app/AdvanceSettingsFrm.h"
+#include "app/EditProfileFrm.h"
+#include "app/MainFrm.h"
+#include "app/OptionFrm.h"
+#include "app/OutputSettingsFrm.h"
+#include "app/TagEditFrm.h"
+#include "engine/CodecEngineProfiles.h"
+#include "engine/ConvertJob.h"
+#include "engine/Decoder.h"
+#include "engine/DecoderModeMap.h"
+#include "engine/ProfileManager.h"
+#include "engine/VideoProfile.h"
+#include "skin/controls/SkinListView.h"
+#include "skin/controls/TrackBar.h"
+#include "skin/shell/SkinTabs.h"
+#include "testsupport/TempDir.h"
+#include "vcl/ListView.h"
+#include "win32/Surface.h"
+
+namespace focusmarks {
+
+using namespace tarnwick;
+
+std::string NameOf(const TControl* control) {
+  if (!control) return "(none)";
+  return control->Name().empty() ? std::string("(a ") + typeid(*control).name() + ")" : control->Name();
+}
+
+class FocusMarks : public apptest::ProgramDialog {
+ protected:
+  void SetUp() override {
+    ProgramDialog::SetUp();
+    testsupport::WriteFile(sourcePath, "read by the fake engine");
+  }
+
+  // The control that holds the focus: the focus window's nearest control.
+  static TWinControl* Focused() {
+    for (HWND window = GetFocus(); window; window = GetParent(window))
+      if (TWinControl* control = FindControl(window)) return control;
+    return nullptr;
+  }
+
+  // The form as composed now.
+  std::shared_ptr<platform::gdi::Surface> Shot(TCustomForm& form) {
+    host().PumpUntilIdle();
+    return host().CaptureWindow(form.Handle());
+  }
+
+  // Whether `control`'s rectangle differs between the two shots of `form`.
+  static bool Changed(TCustomForm& form, TWinControl& control, const platform::gdi::Surface& before,
+                      const platform::gdi::Surface& after) {
+    RECT window;
+    GetWindowRect(form.Handle(), &window);
+    const TPoint at = control.ClientToScreen(TPoint{0, 0});
+    const int left = int(at.x - window.left), top = int(at.y - window.top);
+    for (int y = std::max(0, top); y < std::min(top + control.Height(), after.height()); ++y)
+      for (int x = std::max(0, left); x < std::min(left + control.Width(), after.width()); ++x)
+        if ((before.Pixel(x, y) & 0xFFFFFF) != (after.Pixel(x, y) & 0xFFFFFF)) return true;
+    return false;
+  }
+
+  // Tabs once round `form` from where its focus is and checks each stop the focus comes to,
+  // the first again at the end. `where` names the window and page in the failures. The stops.
+  std::set<TWinControl*> Walk(TCustomForm& form, const std::string& where) {
+    SCOPED_TRACE(where);
+    host().PumpUntilIdle();
+    TWinControl* first = nullptr;
+    std::set<TWinControl*> checked;
+    for (int step = 0; step < 80; ++step) {
+      const auto before = Shot(form);
+      input().Key(VK_TAB);
+      const auto after = Shot(form);
+      TWinControl* now = Focused();
+      if (!before || !after || !now) {
+        ADD_FAILURE() << "no shot of the window, or Tab left no control focused";
+        break;
+      }
+      if (!checked.insert(now).second && now != first) continue;
+      EXPECT_TRUE(Changed(form, *now, *before, *after))
+          << NameOf(now) << " took the focus and not one of its pixels changed";
+      if (!first) {
+        first = now;
+      } else if (now == first) {
+        break;
+      }
+    }
+    EXPECT_GT(checked.size(), 1u) << "Tab reached one control only";
+    return checked;
+  }
+
+  // A job of the fake engine's source on an AVI profile.
+  void MakeJob() {
+    job = std::make_unique<TConvertJob>(sourcePath);
+    job->SetProfile(std::make_unique<TAVIProfile>("Plain AVI", ""));
+    job->OutputPath = data / "clip.avi";
+    ASSERT_TRUE(job->AnalyseSource());
+    decoder = job->CreateDecoder();
+    ASSERT_NE(decoder, nullptr);
+  }
+
+  template <class Form, class... Args>
+  TOwnedComponent<Form> Shown(Args&&... args) {
+    TOwnedComponent<Form> form(TForm::Create<Form>(Application, std::forward<Args>(args)...));
+    form->Show();
+    host().PumpUntilIdle();
+    return form;
+  }
+
+  // Each page of `pages` in turn, walked after `changed`. The stops of all of them.
+  std::set<TWinControl*> WalkPages(TCustomForm& form, TspSkinPageControl* pages, const std::string& where,
+                                   const std::function<void()>& changed) {
+    std::set<TWinControl*> stops;
+    for (int i = 0; i < pages->PageCount(); ++i) {
+      if (!pages->Pages(i)->TabVisible()) continue;
+      pages->SetActivePageIndex(i);
+      changed();
+      stops.merge(Walk(form, where + ", page " + pages->Pages(i)->Caption()));
+    }
+    return stops;
+  }
+
+  enginetest::FakeCodecEngine engine;
+  std::string sourcePath = data / "clip.avi";
+  std::unique_ptr<TConvertJob> job;
+  std::unique_ptr<DecoderBase> decoder;
+};
+
+// The decoding-mode list with rows (its first selected when the dialog opens) and without any.
+TEST_F(FocusMarks, TheOptionsDecodingModeListAndEveryOtherStopShowTheFocus) {
+  const TDecoderModeMap saved = GlobalDecoderModeMap;
+  for (const bool rows : {true, false}) {
+    GlobalDecoderModeMap = TDecoderModeMap();
+    if (rows) {
+      testsupport::WriteFile(DecoderModeFileName(),
+                             "[Default]\r\nDefaultDecoderMode=0\r\n[Ext]\r\n.avi=\r\n.mpg=\r\n"
+                             "[.avi]\r\nNote=AVI\r\nDecoderMode=2\r\n[.mpg]\r\nNote=\r\nDecoderMode=1\r\n");
+      ASSERT_TRUE(GlobalDecoderModeMap.LoadFromFile(DecoderModeFileName()));
+    }
+    auto form = Shown<TOptionForm>();
+    ASSERT_EQ(form->lvMapList->Items()->Count(), rows ? 2 : 0);
+    EXPECT_EQ(Walk(*form, rows ? "Options" : "Options, no extensions").count(form->lvMapList), 1u);
+  }
+  GlobalDecoderModeMap = saved;
+}
+
+TEST_F(FocusMarks, ThePerJobDialogsTrimBarAndEveryOtherStopOfEachPageShowTheFocus) {
+  MakeJob();
+  auto form = Shown<TAdvanceForm>(decoder.get(), job.get());
+  const auto stops = WalkPages(*form, form->PageControl, "per-job settings", [&] { form->PageControlChange(); });
+  EXPECT_EQ(stops.count(form->tbPreview), 1u) << "the trim bar is a stop";
+}
+
+TEST_F(FocusMarks, OutputSettingsTagsAndAddFolderShowTheFocusAtEveryStop) {
+  {
+    auto form = Shown<TOutputSettingsForm>();
+    Walk(*form, "Output Settings");
+  }
+  MakeJob();
+  {
+    auto form = Shown<TTagEditForm>(job.get());
+    Walk(*form, "tags");
+  }
+  {
+    auto form = Shown<TAddFolderForm>();
+    Walk(*form, "Add Folder");
+  }
+}
+
+TEST_F(FocusMarks, EveryPageOfTheProfileEditorShowsTheFocusAtEveryStop) {
+  auto form = Shown<TEditProfileForm>();
+  WalkPages(*form, form->pcFormats, "profile editor", [&] { form->pcFormatsChange(form->pcFormats); });
+}
+
+// The main window, its job list empty (under its picture) and with two jobs.
+TEST_F(FocusMarks, TheMainWindowsJobListEmptyOrNotAndItsOtherStopsShowTheFocus) {
+  ASSERT_TRUE(ResourceForm->LoadMainSkin());
+  ResourceForm->LoadProfilesAndLists();
+  ASSERT_GT(ResourceForm->ProfileManager()->GetCount(), 0);
+  TMainForm* form = TForm::Create<TMainForm>(Application);
+  form->Show();
+  host().PumpUntilIdle();
+  EXPECT_EQ(Walk(*form, "main window, no jobs").count(form->lvFileList), 1u);
+  for (const char* name : {"/videos/day two/harbour.mp4", "/videos/day two/quay at night.mp4"}) {
+    auto added = std::make_unique<TConvertJob>(name);
+    added->SetProfile(ResourceForm->ProfileManager()->GetProfile(0)->Clone());
+    added->OutputPath = form->MakeTargetPath(*added);
+    form->AddJob(std::move(added));
+  }
+  form->RefreshFileList();
+  form->UpdateControls();
+  Walk(*form, "main window, two jobs and none selected");
+  form->lvFileList->Items()->Item(1)->SetSelected(true);
+  Walk(*form, "main window, the second job selected");
+  form->Free();
+}
+
+}  // namespace focusmarks
