@@ -1,7 +1,8 @@
 // Every Tab stop of the program's windows shows that it holds the focus: walked with Tab round
 // each dialog (and each page of the paged ones) on the headless host, the control the focus
-// comes to changes its own composed pixels. A stop whose keys act while nothing on the screen
-// moves leaves the user guessing where the next key goes.
+// comes to changes its own composed pixels, and so does the one it leaves. A stop whose keys act
+// while nothing on the screen moves, or a mark left behind, leaves the user guessing where the
+// next key goes.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -82,6 +83,7 @@ class FocusMarks : public apptest::ProgramDialog {
     SCOPED_TRACE(where);
     host().PumpUntilIdle();
     TWinControl* first = nullptr;
+    TWinControl* left = Focused();
     std::set<TWinControl*> checked;
     for (int step = 0; step < 80; ++step) {
       const auto before = Shot(form);
@@ -92,6 +94,10 @@ class FocusMarks : public apptest::ProgramDialog {
         ADD_FAILURE() << "no shot of the window, or Tab left no control focused";
         break;
       }
+      // The mark goes with the focus.
+      if (left && left != now)
+        EXPECT_TRUE(Changed(form, *left, *before, *after)) << NameOf(left) << " kept its look when the focus left it";
+      left = now;
       if (!checked.insert(now).second && now != first) continue;
       EXPECT_TRUE(Changed(form, *now, *before, *after))
           << NameOf(now) << " took the focus and not one of its pixels changed";

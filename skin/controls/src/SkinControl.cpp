@@ -81,6 +81,10 @@ void TspSkinControl::FinishBarFocus(TMessage& message, bool canFocus) {
     case CM_WANTSPECIALKEY:
       if (canFocus && message.WParam >= VK_LEFT && message.WParam <= VK_DOWN) message.Result = 1;
       return;
+    case WM_KILLFOCUS:
+      // The focus moves only after this message: painted now, the face would keep its mark.
+      if (canFocus) Invalidate();
+      return;
     default:
       if (canFocus) Repaint();
       return;

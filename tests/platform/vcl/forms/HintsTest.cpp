@@ -160,3 +160,32 @@ TEST_F(Hints, NoHintWhenTheApplicationShowsNone) {
 }
 
 }  // namespace
+
+// A list gives each row its own hint as the pointer moves over it: the control stays the same,
+// its hint changes, and the new one shows after the short pause, its long part in OnHint.
+TEST_F(Hints, AHintChangedUnderThePointerShowsAgainWithTheNewText) {
+  Application->HintPause = 500;
+  Application->HintShortPause = 50;
+  plain->SetShowHint(true);
+  plain->OnMouseMove = [&](TObject*, TShiftState, int, int y) {
+    plain->SetHint(y < 10 ? "/clips/harbour.mp4|row 1" : "/clips/quay.mp4|row 2");
+  };
+  input().MoveMouse(plain->ClientToScreen(Point(5, 5)));
+  Pump();
+  input().MoveMouse(plain->ClientToScreen(Point(6, 5)));
+  Pump();
+  host().AdvanceTime(500);
+  ASSERT_TRUE(HintVisible());
+  input().MoveMouse(plain->ClientToScreen(Point(6, 15)));
+  Pump();
+  input().MoveMouse(plain->ClientToScreen(Point(7, 15)));
+  Pump();
+  host().AdvanceTime(50);
+  EXPECT_EQ(RecordingHintWindow::shown, (std::vector<std::string>{"/clips/harbour.mp4", "/clips/quay.mp4"}));
+  EXPECT_EQ(longHints.back(), "row 2");
+  // Resting on the same row shows nothing again.
+  input().MoveMouse(plain->ClientToScreen(Point(8, 15)));
+  Pump();
+  host().AdvanceTime(500);
+  EXPECT_EQ(RecordingHintWindow::shown.size(), 2u);
+}
