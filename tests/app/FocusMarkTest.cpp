@@ -21,12 +21,14 @@
 #include "app/MainFrm.h"
 #include "app/OptionFrm.h"
 #include "app/OutputSettingsFrm.h"
+#include "app/SelectStreamFrm.h"
 #include "app/TagEditFrm.h"
 #include "engine/CodecEngineProfiles.h"
 #include "engine/ConvertJob.h"
 #include "engine/Decoder.h"
 #include "engine/DecoderModeMap.h"
 #include "engine/ProfileManager.h"
+#include "engine/VideoInfoReader.h"
 #include "engine/VideoProfile.h"
 #include "skin/controls/SkinListView.h"
 #include "skin/controls/TrackBar.h"
@@ -187,6 +189,13 @@ TEST_F(FocusMarks, OutputSettingsTagsAndAddFolderShowTheFocusAtEveryStop) {
     auto form = Shown<TAddFolderForm>();
     Walk(*form, "Add Folder");
   }
+}
+
+TEST_F(FocusMarks, TheStreamChoiceShowsTheFocusAtEveryStop) {
+  TVideoInfoReader source(sourcePath);
+  ASSERT_TRUE(source.Read());
+  auto form = Shown<TSelectStreamForm>(&source);
+  Walk(*form, "stream choice");
 }
 
 TEST_F(FocusMarks, EveryPageOfTheProfileEditorShowsTheFocusAtEveryStop) {
