@@ -809,8 +809,10 @@ void TreeViewWindow::Paint(HDC dc) {
     RECT label{x, y, x + TextWidth(item), y + itemHeight_};
     const bool showSelection = item == selected_ && (focused_ || (style_ & TVS_SHOWSELALWAYS));
     if (showSelection) {
-      FillRect(dc, &label, GetSysColorBrush(focused_ ? COLOR_HIGHLIGHT : COLOR_BTNFACE));
-      SetTextColor(dc, GetSysColor(focused_ ? COLOR_HIGHLIGHTTEXT : COLOR_WINDOWTEXT));
+      // One selection colour, focused or not: the focus rectangle alone tells the two apart, and a
+      // button-face patch would stand out of a dark tree.
+      FillRect(dc, &label, GetSysColorBrush(COLOR_HIGHLIGHT));
+      SetTextColor(dc, GetSysColor(COLOR_HIGHLIGHTTEXT));
     } else {
       SetTextColor(dc, text);
     }
