@@ -488,7 +488,9 @@ ControlSet BuildControls(int index) {
       a.Pixels().Copy(a.Pixels(), comboN.left, comboN.top, 18, 18, face.left + 40, face.top + 2);
     NinePart(c, combo, 4);
     c.righttoppoint.x = c.rightbottompoint.x = 38;
-    c.clientrect.right = 38;
+    // The item area is as high as the item and button pieces and centred on the face like them,
+    // so that the item's text stands in the middle of the box.
+    c.clientrect = TRect{4, 2, 38, 20};
     c.activeskinrect = comboActive;
     Font(c.fontname, c.fontheight, c.fontcolor, kText);
     c.activefontcolor = c.focusfontcolor = ToTColor(Hex(0xffffff));

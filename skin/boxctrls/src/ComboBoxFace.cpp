@@ -143,13 +143,15 @@ void TspSkinCustomComboBox::DrawItemContent(TCanvas* c, const TRect& textRect, i
       images->Draw(c, TR.left, TR.top + RectHeight(TR) / 2 - images->Height() / 2, image, true);
     TR.left += images->Width() + 2;
   }
-  const std::string text = Items()->Get(index);
+  std::string text = Items()->Get(index);
   c->Brush()->SetStyle(bsClear);
   if (TabWidths()->Count() > 0) {
     const std::vector<int> stops = SkinListBox::TabStops(TabWidths());
     TabbedTextOut(c->Handle(), TR.left + 2, TR.top + RectHeight(TR) / 2 - c->TextHeight(text) / 2, text.c_str(),
                   int(text.size()), int(stops.size()), stops.empty() ? nullptr : stops.data(), 0);
   } else {
+    // A line wider than the box ends in "..." short of the button instead of being cut mid-letter.
+    SPUtils::CorrectTextbyWidth(c, text, RectWidth(TR) - 4);
     SPUtils::SPDrawText2(c, text, TR);
   }
 }
