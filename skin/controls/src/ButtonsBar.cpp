@@ -6,6 +6,7 @@
 #include "skin/controls/SkinPaint.h"
 #include "skin/data/ControlRecords.h"
 #include "skin/data/SkinData.h"
+#include "skin/draw/Glyphs.h"
 #include "vcl/Filer.h"
 
 using namespace SkinControls;
@@ -484,6 +485,7 @@ TspSkinButton* TspSkinButtonsBar::MakeArrow(bool up) {
   arrow->SetNumGlyphs(1);
   TBitmap glyph;
   glyph.LoadFromResourceName(nullptr, up ? "SP_BB_UP" : "SP_BB_DOWN");
+  SPUtils::InkGlyph(&glyph, SPUtils::ButtonInk(SkinData(), "resizebutton"));
   arrow->SetGlyph(&glyph);
   arrow->SetSkinData(SkinData());
   arrow->OnClick = [this, up](TObject*) {

@@ -2,7 +2,10 @@
 #include "skin/draw/Glyphs.h"
 
 #include "skin/data/Geometry.h"
+#include "skin/data/ControlRecords.h"
+#include "skin/data/SkinData.h"
 #include "vcl/Bitmap.h"
+#include "win32/SysColors.h"
 
 namespace SPUtils {
 
@@ -154,6 +157,23 @@ void DrawGlyph(TCanvas* Cnvs, int X, int Y, TBitmap* FGlyph, int NumGlyphs, int 
                            ::Rect((GlyphNum - 1) * gw, 0, GlyphNum * gw, gh));
   glyph.SetTransparent(true);
   Cnvs->Draw(X, Y, &glyph);
+}
+
+void InkGlyph(TBitmap* Glyph, TColor Ink) {
+  const TColor ink = TColor(ColorToRGB(Ink));
+  if (!Glyph || ink == clBlack) return;
+  TCanvas* c = Glyph->Canvas();
+  for (int y = 0; y < Glyph->Height(); ++y)
+    for (int x = 0; x < Glyph->Width(); ++x)
+      if (c->Pixels(x, y) == clBlack) c->SetPixels(x, y, ink);
+}
+
+TColor ButtonInk(const TspSkinData* Skin, const char* Record) {
+  if (!Skin) return clBlack;
+  const int index = Skin->GetControlIndex(Record);
+  if (index == -1) return clBlack;
+  const auto* button = dynamic_cast<const TspDataSkinButtonControl*>(Skin->ControlRecords[std::size_t(index)].get());
+  return button ? button->fontcolor : clBlack;
 }
 
 }  // namespace SPUtils

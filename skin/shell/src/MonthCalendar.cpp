@@ -12,6 +12,8 @@
 #include "skin/data/Dates.h"
 #include "skin/data/Geometry.h"
 #include "skin/data/SkinData.h"
+#include "skin/draw/Glyphs.h"
+#include "vcl/Bitmap.h"
 #include "win32/Gdi.h"
 
 using SPUtils::RectWidth;
@@ -50,13 +52,12 @@ TspSkinMonthCalendar::TspSkinMonthCalendar(TComponent* owner) : TspSkinPanel(own
   SetBounds(Left(), Top(), 200, 150);
   date_ = ::Date();
   struct Spec {
-    const char* glyph;
     int interval;
     void (TspSkinMonthCalendar::*click)(TObject*);
-  } specs[] = {{"SP_PRIORMONTH", 250, &TspSkinMonthCalendar::PriorMButtonClick},
-               {"SP_NEXTMONTH", 250, &TspSkinMonthCalendar::NextMButtonClick},
-               {"SP_PRIORYEAR", 100, &TspSkinMonthCalendar::PriorYButtonClick},
-               {"SP_NEXTYEAR", 100, &TspSkinMonthCalendar::NextYButtonClick}};
+  } specs[] = {{250, &TspSkinMonthCalendar::PriorMButtonClick},
+               {250, &TspSkinMonthCalendar::NextMButtonClick},
+               {100, &TspSkinMonthCalendar::PriorYButtonClick},
+               {100, &TspSkinMonthCalendar::NextYButtonClick}};
   for (std::size_t i = 0; i < buttons_.size(); ++i) {
     auto* b = new TspSkinSpeedButton(this);
     b->SetParent(this);
@@ -65,12 +66,10 @@ TspSkinMonthCalendar::TspSkinMonthCalendar(TComponent* owner) : TspSkinPanel(own
     b->SetNumGlyphs(1);
     b->SetRepeatMode(true);
     b->SetRepeatInterval(specs[i].interval);
-    TBitmap glyph;
-    glyph.LoadFromResourceName(nullptr, specs[i].glyph);
-    b->SetGlyph(&glyph);
     b->OnClick = [this, click = specs[i].click](TObject* sender) { (this->*click)(sender); };
     buttons_[i] = b;
   }
+  LoadButtonGlyphs();
   ArangeControls();
 }
 
@@ -104,6 +103,19 @@ void TspSkinMonthCalendar::Loaded() {
 void TspSkinMonthCalendar::SetSkinData(TspSkinData* value) {
   TspSkinPanel::SetSkinData(value);
   for (TspSkinSpeedButton* b : buttons_) b->SetSkinData(value);
+  LoadButtonGlyphs();
+}
+
+void TspSkinMonthCalendar::LoadButtonGlyphs() {
+  static constexpr const char* kGlyphs[] = {"SP_PRIORMONTH", "SP_NEXTMONTH", "SP_PRIORYEAR", "SP_NEXTYEAR"};
+  const TColor ink = SPUtils::ButtonInk(SkinData(), "resizebutton");
+  for (std::size_t i = 0; i < buttons_.size(); ++i) {
+    if (!buttons_[i]) return;
+    TBitmap glyph;
+    glyph.LoadFromResourceName(nullptr, kGlyphs[i]);
+    SPUtils::InkGlyph(&glyph, ink);
+    buttons_[i]->SetGlyph(&glyph);
+  }
 }
 
 void TspSkinMonthCalendar::ChangeSkinData() {
@@ -119,6 +131,7 @@ void TspSkinMonthCalendar::ChangeSkinData() {
     }
   }
   TspSkinPanel::ChangeSkinData();
+  LoadButtonGlyphs();
   ArangeControls();
 }
 

@@ -1,9 +1,12 @@
 // The skinned month calendar: where a month starts in the grid, stepping by month and year with
 // its limits, the held arrow's repeat, clicks that choose a day or nothing, the day names, today,
-// the label colours of a skin and a skin freed under it.
+// the label colours of a skin and a skin freed under it, the arrows legible on the program's skin.
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cmath>
+#include <filesystem>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -278,6 +281,49 @@ TEST_F(Calendars, ASkinsLabelColoursTheNumbersAndAFreedSkinLeavesTheBuiltInLook)
   EXPECT_EQ(c->SkinData(), nullptr);
   for (int i = 0; i < 4; ++i) EXPECT_EQ(c->Button(i)->SkinData(), nullptr);
   Capture(c);  // paints in the built-in look without touching the freed skin
+}
+
+// Regression: the arrows' black pictures stood at 1.8:1 on the dark button faces of the program's
+// skin; each arrow's ink now reads at 3:1 against its face.
+TEST_F(Calendars, ArrowsReadAgainstTheButtonFacesOfTheProgramsSkin) {
+  const auto ini = std::filesystem::read_symlink("/proc/self/exe").parent_path() / "Skin" / "Tarnwick" / "Skin.ini";
+  auto* owner = new TComponent(nullptr);
+  auto* skin = new TspSkinData(owner);
+  ASSERT_TRUE(skin->LoadFromFile(ini.string()));
+  auto* c = Calendar();
+  c->SetSkinData(skin);
+  Pump();
+  const auto pixels = Capture(c);
+  auto luminance = [](TColor colour) {
+    const COLORREF rgb = COLORREF(colour);
+    double sum = 0;
+    const double weights[] = {0.2126, 0.7152, 0.0722};
+    for (int k = 0; k < 3; ++k) {
+      const double v = double((rgb >> (8 * k)) & 0xFF) / 255.0;
+      sum += weights[k] * (v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4));
+    }
+    return sum;
+  };
+  auto ratio = [&](TColor a, TColor b) {
+    const double la = luminance(a), lb = luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+  };
+  for (int i = 0; i < 4; ++i) {
+    SCOPED_TRACE(i);
+    const TRect r = c->Button(i)->BoundsRect();
+    std::map<TColor, int> counts;
+    for (int y = r.top; y < r.bottom; ++y)
+      for (int x = r.left; x < r.right; ++x) ++counts[skintest::PixelAt(pixels, x, y)];
+    TColor face = 0;
+    int most = 0;
+    for (const auto& [colour, n] : counts)
+      if (n > most) face = colour, most = n;
+    int ink = 0;
+    for (const auto& [colour, n] : counts)
+      if (ratio(colour, face) >= 3.0) ink += n;
+    EXPECT_GE(ink, 10) << "the arrow does not stand out of its face #" << std::hex << face;
+  }
+  delete owner;
 }
 
 }  // namespace calendartest

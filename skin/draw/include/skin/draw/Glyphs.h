@@ -4,6 +4,7 @@
 #pragma once
 
 #include "vcl/Canvas.h"
+#include "skin/data/Forward.h"
 #include "vcl/Forward.h"
 
 namespace SPUtils {
@@ -29,5 +30,11 @@ void DrawMTImage(TCanvas* C, int X, int Y, TColor Color);
 // Glyph number `GlyphNum` (from 1) of a strip of `GlyphCount` equal glyphs side by side, drawn at
 // (X, Y) without the colour of its bottom-left pixel. An empty strip draws nothing.
 void DrawGlyph(TCanvas* Cnvs, int X, int Y, TBitmap* FGlyph, int NumGlyphs, int GlyphNum);
+
+// A one-colour glyph drawn in black (the arrows of the built-in pictures) takes `Ink` instead, so
+// that it stays legible on a skin's dark button face.
+void InkGlyph(TBitmap* Glyph, TColor Ink);
+// The ink of the skin's button record `Record` (its font colour); black without one.
+TColor ButtonInk(const TspSkinData* Skin, const char* Record);
 
 }  // namespace SPUtils

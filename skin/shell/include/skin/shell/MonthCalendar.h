@@ -59,6 +59,8 @@ class TspSkinMonthCalendar : public TspSkinPanel {
   void DrawFrame(const TRect& cell, TCanvas* canvas);
   TRect CalendarRect();
   void SetDay(int year, int month, int day);
+  // The arrows' pictures in the ink of the skin's button face.
+  void LoadButtonGlyphs();
 
   TDateTime date_ = 0;
   bool todayDefault_ = false;
