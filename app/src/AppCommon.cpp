@@ -6,8 +6,6 @@
 
 namespace tarnwick {
 
-std::string CurrentOutputFolder;
-
 int AppMessageBox(const std::string& text, const std::string& caption, UINT flags) {
   return platform::Service<platform::MessageBoxService>().Show(text, caption, flags);
 }

@@ -1,4 +1,5 @@
-// The conversion queue: targets in the output folder, the run loop, its stop and its clock.
+// The conversion queue: its list and the changes to it, targets in the output folder, the run
+// loop, its stop and its clock.
 #include "app/ConversionQueue.h"
 
 #include <algorithm>
@@ -71,6 +72,88 @@ TConvertJob* TConversionQueue::Job(int index) const {
   return index >= 0 && index < int(jobs_.size()) ? jobs_[size_t(index)].get() : nullptr;
 }
 
+void TConversionQueue::Announce(JobsChange change) {
+  if (OnJobsChanged) OnJobsChanged(change);
+}
+
+int TConversionQueue::Add(JobVector& jobs, const TVideoProfile* profile, JobOptions options) {
+  const int first = int(jobs_.size());
+  for (auto& job : jobs) {
+    job->State = jsQueue;
+    if (profile) job->SetProfile(profile->Clone());
+    job->NoAudio = options.disableAudio;
+    job->FixAspectRatio = options.fixAspectRatio;
+    job->OutputPath = MakeTargetPath(*job);
+    jobs_.push_back(std::move(job));
+  }
+  jobs.clear();
+  if (int(jobs_.size()) > first) Announce({JobsChange::Added, first, int(jobs_.size()) - first});
+  return first;
+}
+
+void TConversionQueue::AddJob(std::unique_ptr<TConvertJob> job) {
+  if (!job) return;
+  jobs_.push_back(std::move(job));
+  Announce({JobsChange::Added, int(jobs_.size()) - 1, 1});
+}
+
+void TConversionQueue::Requeue(const std::vector<int>& rows, const TVideoProfile& profile,
+                               std::optional<JobOptions> options) {
+  int first = -1, count = 0;
+  for (int row : rows) {
+    TConvertJob* job = Job(row);
+    // A converting job's file is being written with the profile it started with.
+    if (!job || job->State == jsProcessing || job->State == jsPaused) continue;
+    job->State = jsQueue;
+    job->SetProfile(profile.Clone());
+    if (options) {
+      job->NoAudio = options->disableAudio;
+      job->FixAspectRatio = options->fixAspectRatio;
+    }
+    job->OutputPath = ChangeFileExt(job->OutputPath, profile.DefaultExt());
+    first = first < 0 ? row : std::min(first, row);
+    ++count;
+  }
+  if (count > 0) Announce({JobsChange::Requeued, first, count});
+}
+
+bool TConversionQueue::Remove(const std::vector<int>& rows) {
+  if (inRun_) return false;
+  std::vector<int> listed;
+  for (int row : rows)
+    if (Job(row)) listed.push_back(row);
+  std::sort(listed.begin(), listed.end());
+  listed.erase(std::unique(listed.begin(), listed.end()), listed.end());
+  if (listed.empty()) return false;
+  if (OnJobRemoving)
+    for (int row : listed) OnJobRemoving(*jobs_[size_t(row)]);
+  for (int row : listed) jobs_[size_t(row)].reset();
+  std::erase(jobs_, nullptr);
+  Announce({JobsChange::Removed, listed.back(), int(listed.size())});
+  return true;
+}
+
+bool TConversionQueue::Move(int from, int to) {
+  if (inRun_ || from == to || !Job(from) || !Job(to)) return false;
+  const auto at = [this](int row) { return jobs_.begin() + row; };
+  if (from < to)
+    std::rotate(at(from), at(from + 1), at(to + 1));
+  else
+    std::rotate(at(to), at(from), at(from + 1));
+  Announce({JobsChange::Moved, to, 1});
+  return true;
+}
+
+bool TConversionQueue::Clear() {
+  if (inRun_ || jobs_.empty()) return false;
+  if (OnJobRemoving)
+    for (const auto& job : jobs_) OnJobRemoving(*job);
+  const int count = int(jobs_.size());
+  jobs_.clear();
+  Announce({JobsChange::Cleared, -1, count});
+  return true;
+}
+
 void TConversionQueue::SetOutputFolder(const std::string& typed) {
   typedFolder_ = typed;
   folder_ = ResolveOutputFolder(typed, platform::HomeFolder());
@@ -81,6 +164,7 @@ void TConversionQueue::SetOutputFolder(const std::string& typed) {
     // The name a job has, given in its settings or made from its source, moves with it.
     job->OutputPath = name.empty() ? MakeTargetPath(*job) : folder_ + name;
   }
+  if (!jobs_.empty()) Announce({JobsChange::Retargeted, 0, int(jobs_.size())});
 }
 
 std::string TConversionQueue::MakeTargetPath(const TConvertJob& job) const {

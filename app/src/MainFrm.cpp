@@ -170,6 +170,7 @@ TMainForm::TMainForm(TComponent* owner) : TAppForm(owner) {
   imgEndTime->SetTop(imgStartTime->Top());
   imgEndTime->SetLeft(tbPreview->Left() + tbPreview->Width() - imgEndTime->Width());
   HookPreviewEvents();
+  HookQueueEvents(true);
 
   // 6. The remembered folder, made again when it went away, and the logs folder.
   {
@@ -184,7 +185,6 @@ TMainForm::TMainForm(TComponent* owner) : TAppForm(owner) {
   // Hooked after the setting is read: a click acts on a run, and there is none yet.
   chkPreviewMovie->OnClick = [this](TObject*) { chkPreviewMovieClick(); };
   Queue.SetOutputFolder(edtOutputFolder->Text());
-  CurrentOutputFolder = Queue.OutputFolder();
   if (!edtOutputFolder->Text().empty()) {
     if (const std::optional<std::string> fault = Queue.MakeOutputFolder()) kMainFrmLog.printf("%s", fault->c_str());
   }
@@ -473,7 +473,9 @@ void TMainForm::FormDestroy() {
   // No decoder wakes the form from here on; the jobs below stop theirs.
   liveFrameWindow_ = nullptr;
   chkPreviewMovie->OnClick = nullptr;
-  ClearJobs();
+  // The rows are not drawn again: the list goes with the form.
+  HookQueueEvents(false);
+  Queue.Clear();
   FreeLiveFrame();
   ClearProfileCombo();
   if (Application) Application->OnHint = nullptr;
@@ -490,7 +492,7 @@ void TMainForm::FormDestroy() {
   DSF->OnMouseUpEvent = nullptr;
   DSF->OnChangeSkinData = nullptr;
   WriteLastSettingsGuarded([this](TIniFile& ini) {
-    WriteLastText(ini, "OutputFolder", CurrentOutputFolder);
+    WriteLastText(ini, "OutputFolder", Queue.OutputFolder());
     WriteLastYesNo(ini, "PreviewMovie", chkPreviewMovie->Checked());
     if (!OpenDialog->FileName.empty())
       WriteLastText(ini, "AddFilesFolder", std::filesystem::path(OpenDialog->FileName).parent_path().string() + "/");
@@ -498,12 +500,6 @@ void TMainForm::FormDestroy() {
 }
 
 bool TMainForm::PreviewMovie() const { return chkPreviewMovie->Checked(); }
-
-TConvertJob* TMainForm::Job(int index) const {
-  return index >= 0 && index < int(JobList.size()) ? JobList[size_t(index)].get() : nullptr;
-}
-
-void TMainForm::AddJob(std::unique_ptr<TConvertJob> job) { JobList.push_back(std::move(job)); }
 
 void TMainForm::SetPreviewDecoder(std::unique_ptr<DecoderBase> decoder) { PreviewDecoder = std::move(decoder); }
 

@@ -154,22 +154,12 @@ void TMainForm::AddJobs(TJobBatch& jobs) {
     choice.profile = chosen->Clone();
     choice.fixAspectRatio = true;
   }
-  const int firstNew = int(JobList.size());
+  int firstNew = 0;
   {
     MyCursor hourglass;
-    for (auto& job : jobs) {
-      job->State = jsQueue;
-      job->SetProfile(choice.profile->Clone());
-      job->NoAudio = choice.disableAudio;
-      job->FixAspectRatio = choice.fixAspectRatio;
-      TConvertJob& added = *job;
-      JobList.push_back(std::move(job));
-      added.OutputPath = MakeTargetPath(added);
-    }
-    jobs.clear();
+    firstNew = Queue.Add(jobs, choice.profile.get(), {choice.disableAudio, choice.fixAspectRatio});
   }
   if (lvFileList->CanFocus()) lvFileList->SetFocus();
-  RefreshFileList();
   SelectOnly(firstNew);
   if (firstNew < lvFileList->Items()->Count()) lvFileList->Items()->Item(firstNew)->MakeVisible(false);
 }

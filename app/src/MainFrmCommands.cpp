@@ -257,7 +257,7 @@ void TMainForm::SetListEvents(bool on) {
 }
 
 void TMainForm::UpdateControls() {
-  const bool empty = JobList.empty();
+  const bool empty = Jobs().empty();
   ShowEmptyListLook();
 
   auto skin = [this](std::initializer_list<const char*> ids, bool on) {

@@ -242,7 +242,7 @@ void TMainForm::chkPreviewMovieClick() {
     SetPreviewPanelVisible(false);
     return;
   }
-  if (JobList.empty()) return;
+  if (Jobs().empty()) return;
   TConvertJob* job = Job(std::max(0, Queue.CurrentIndex()));
   if (!job) return;
   liveFrameWindow_ = Handle();

@@ -55,7 +55,7 @@ void Detached(Event& event, Body&& body) {
 // ---- rows ----
 
 void TMainForm::RefreshFileList() {
-  lvFileList->Items()->SetCount(int(JobList.size()));
+  lvFileList->Items()->SetCount(int(Jobs().size()));
   // The empty list's picture lies over the rows: it goes with the first row, whoever adds it,
   // or a click meant for a row lands on the picture.
   ShowEmptyListLook();
@@ -63,13 +63,13 @@ void TMainForm::RefreshFileList() {
 }
 
 void TMainForm::ShowEmptyListLook() {
-  FileListBackgroundPanel->SetVisible(JobList.empty());
+  FileListBackgroundPanel->SetVisible(Jobs().empty());
   FitJobListColumns();
   ShowEmptyListFocus();
 }
 
 void TMainForm::ShowEmptyListFocus() {
-  const bool framed = JobList.empty() && lvFileList->Focused();
+  const bool framed = Jobs().empty() && lvFileList->Focused();
   FileListBackgroundPanel->SetBorderWidth(framed ? 2 : 0);
   FileListBackgroundPanel->SetColor(framed ? RowHighlight(lvFileList) : listPictureEdge_);
 }
@@ -87,16 +87,37 @@ void TMainForm::FitJobListColumns() {
     wanted[size_t(k)].text = canvas->TextWidth(WidestJobCellText(JobColumn(k)));
   }
   const int width = lvFileList->ClientWidth();
-  const std::array<int, kJobColumnCount> widths = FitJobColumns(width, wanted, JobList.empty());
+  const std::array<int, kJobColumnCount> widths = FitJobColumns(width, wanted, Jobs().empty());
   for (int k = 0; k < kJobColumnCount && k < columns->Count(); ++k) {
     if (columns->Items(k)->Width() != widths[size_t(k)]) columns->Items(k)->SetWidth(widths[size_t(k)]);
   }
 }
 
-void TMainForm::ClearJobs() {
-  // The preview never refers to a job that went.
-  StopPreview();
-  JobList.clear();
+void TMainForm::HookQueueEvents(bool on) {
+  if (!on) {
+    Queue.OnJobRemoving = nullptr;
+    Queue.OnJobsChanged = nullptr;
+    return;
+  }
+  Queue.OnJobRemoving = [this](const TConvertJob& job) {
+    // The preview never outlives its job.
+    if (&job == PreviewJob) StopPreview();
+  };
+  Queue.OnJobsChanged = [this](const JobsChange& change) { QueueJobsChanged(change); };
+}
+
+void TMainForm::QueueJobsChanged(const JobsChange& change) {
+  if (change.kind != JobsChange::Removed && change.kind != JobsChange::Moved && change.kind != JobsChange::Cleared) {
+    RefreshFileList();
+    return;
+  }
+  // The selection is the window's to set here: the rows it showed are gone or moved.
+  Detached(lvFileList->OnSelectItem, [&] {
+    RefreshFileList();
+    const int count = int(Jobs().size());
+    if (change.kind == JobsChange::Removed) SelectOnly(count == 0 ? -1 : std::min(change.row, count - 1));
+    if (change.kind == JobsChange::Moved) SelectOnly(change.row);
+  });
 }
 
 void TMainForm::FileListWindowProc(TMessage& message) {
@@ -108,14 +129,13 @@ void TMainForm::FileListWindowProc(TMessage& message) {
 }
 
 void TMainForm::lvFileListData(TListItem* item) {
-  const int index = item->Index();
-  if (index < 0 || index >= int(JobList.size())) return;
-  const TConvertJob& job = *JobList[size_t(index)];
-  item->SetCaption(JobCellText(job, jcSourceFile));
+  const TConvertJob* job = Job(item->Index());
+  if (!job) return;
+  item->SetCaption(JobCellText(*job, jcSourceFile));
   item->SetImageIndex(0);
   item->SubItems()->Clear();
   for (int column = jcFrameSize; column < kJobColumnCount; ++column)
-    item->SubItems()->Add(JobCellText(job, JobColumn(column)));
+    item->SubItems()->Add(JobCellText(*job, JobColumn(column)));
 }
 
 void TMainForm::lvFileListDrawItem(TListItem* item, TRect rect, bool selected, bool focused) {
@@ -248,19 +268,10 @@ void TMainForm::ApplyProfileToSelected() {
   const std::vector<int> rows = SelectedRows();
   TVideoProfile* chosen = ComboProfile(cbOutputProfile->ItemIndex());
   if (rows.empty() || !chosen) return;
-  for (int row : rows) {
-    TConvertJob* job = Job(row);
-    if (!job) continue;
-    job->State = jsQueue;
-    job->SetProfile(chosen->Clone());
-    job->OutputPath = ChangeFileExt(job->OutputPath, chosen->DefaultExt());
-  }
-  RefreshFileList();
+  Queue.Requeue(rows, *chosen, std::nullopt);
 }
 
 // ---- targets and the output folder ----
-
-std::string TMainForm::MakeTargetPath(const TConvertJob& job) const { return Queue.MakeTargetPath(job); }
 
 void TMainForm::ShowListSelectionAlways(bool always) {
   // The style is read whenever rows are drawn: changing it in place keeps the list's window,
@@ -275,8 +286,6 @@ void TMainForm::ShowListSelectionAlways(bool always) {
 void TMainForm::edtOutputFolderChange() {
   // Every target moves into the folder typed so far and keeps its file name.
   Queue.SetOutputFolder(edtOutputFolder->Text());
-  CurrentOutputFolder = Queue.OutputFolder();
-  RefreshFileList();
 }
 
 void TMainForm::actBrowseExecute() {
@@ -286,10 +295,8 @@ void TMainForm::actBrowseExecute() {
   folder = IncludeTrailingPathDelimiter(folder);
   edtOutputFolder->SetText(folder);
   Queue.SetOutputFolder(edtOutputFolder->Text());
-  CurrentOutputFolder = Queue.OutputFolder();
   if (const std::optional<std::string> fault = Queue.MakeOutputFolder())
     AppMessageBox("The folder cannot be used: " + *fault + ".", kProductName, MB_OK | MB_ICONINFORMATION);
-  RefreshFileList();
 }
 
 // ---- commands on the list ----
@@ -297,53 +304,26 @@ void TMainForm::actBrowseExecute() {
 void TMainForm::actDeleteExecute() {
   const std::vector<int> rows = SelectedRows();
   if (rows.empty()) return;
-  Detached(lvFileList->OnSelectItem, [&] {
-    int highest = -1;
-    for (int row : rows) {
-      TConvertJob* job = Job(row);
-      if (!job) continue;
-      // The preview never outlives its job.
-      if (job == PreviewJob) StopPreview();
-      JobList[size_t(row)].reset();
-      highest = std::max(highest, row);
-    }
-    std::erase(JobList, nullptr);
-    RefreshFileList();
-    const int count = int(JobList.size());
-    SelectOnly(count == 0 ? -1 : std::min(highest, count - 1));
-  });
+  // Stopping the preview of a removed job fires nothing either.
+  Detached(lvFileList->OnSelectItem, [&] { Queue.Remove(rows); });
   UpdateControls();
 }
 
 void TMainForm::actUpExecute() {
+  // The queue refuses a move past either end.
   const std::vector<int> rows = SelectedRows();
-  if (rows.size() != 1 || rows.front() <= 0) return;
-  const int row = rows.front();
-  Detached(lvFileList->OnSelectItem, [&] {
-    std::swap(JobList[size_t(row)], JobList[size_t(row - 1)]);
-    RefreshFileList();
-    SelectOnly(row - 1);
-  });
+  if (rows.size() == 1) Queue.Move(rows.front(), rows.front() - 1);
 }
 
 void TMainForm::actDownExecute() {
   const std::vector<int> rows = SelectedRows();
-  if (rows.size() != 1 || rows.front() + 1 >= int(JobList.size())) return;
-  const int row = rows.front();
-  Detached(lvFileList->OnSelectItem, [&] {
-    std::swap(JobList[size_t(row)], JobList[size_t(row + 1)]);
-    RefreshFileList();
-    SelectOnly(row + 1);
-  });
+  if (rows.size() == 1) Queue.Move(rows.front(), rows.front() + 1);
 }
 
 void TMainForm::actClearTasksExecute() {
   if (AppMessageBox("All tasks will clear, Are you sure?", "Clear Tasks", MB_YESNO | MB_ICONINFORMATION) != IDYES)
     return;
-  Detached(lvFileList->OnSelectItem, [&] {
-    ClearJobs();
-    RefreshFileList();
-  });
+  Detached(lvFileList->OnSelectItem, [&] { Queue.Clear(); });
   UpdateControls();
 }
 
@@ -360,17 +340,8 @@ void TMainForm::actSettingExecute() {
     actAdvance->Execute();
   } else if (MainDialogs().outputSettings) {
     MainFormDialogs::OutputChoice choice;
-    if (MainDialogs().outputSettings(this, choice) && choice.profile) {
-      for (int row : rows) {
-        TConvertJob* job = Job(row);
-        if (!job) continue;
-        job->State = jsQueue;
-        job->SetProfile(choice.profile->Clone());
-        job->NoAudio = choice.disableAudio;
-        job->FixAspectRatio = choice.fixAspectRatio;
-        job->OutputPath = ChangeFileExt(job->OutputPath, choice.profile->DefaultExt());
-      }
-    }
+    if (MainDialogs().outputSettings(this, choice) && choice.profile)
+      Queue.Requeue(rows, *choice.profile, JobOptions{choice.disableAudio, choice.fixAspectRatio});
   }
   RefreshFileList();
 }
@@ -425,19 +396,17 @@ void TMainForm::actAllProfileExecute() {
       return;
     }
   }
+  TConversionQueue::JobVector jobs;
   for (int i = 0; i < manager->GetCount(); ++i) {
     auto job = std::make_unique<TConvertJob>(file);
-    job->State = jsQueue;
     job->SetProfile(manager->GetProfile(i)->Clone());
-    job->NoAudio = false;
-    job->FixAspectRatio = true;
     job->Source = source;
     job->Analysed = true;
-    job->OutputPath = MakeTargetPath(*job);
-    JobList.push_back(std::move(job));
+    jobs.push_back(std::move(job));
   }
+  // Each keeps the profile it was made with.
+  Queue.Add(jobs, nullptr, JobOptions{.disableAudio = false, .fixAspectRatio = true});
   if (lvFileList->CanFocus()) lvFileList->SetFocus();
-  RefreshFileList();
   UpdateControls();
 }
 

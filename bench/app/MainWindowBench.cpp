@@ -73,13 +73,13 @@ int main() {
       std::vector<int> counts = {0, 50, 1000};
       if (const char* only = std::getenv("APP_BENCH_JOBS"); only && *only) counts = {std::atoi(only)};
       for (int jobs : counts) {
-        form->ClearJobs();
+        form->ConversionQueue().Clear();
         for (int i = 0; i < jobs; ++i) {
           auto job = std::make_unique<TConvertJob>("/videos/holiday clip " + std::to_string(i) + ".avi");
           if (manager->GetCount() > 0) job->SetProfile(manager->GetProfile(i % manager->GetCount())->Clone());
-          job->OutputPath = form->MakeTargetPath(*job);
+          job->OutputPath = form->ConversionQueue().MakeTargetPath(*job);
           job->State = TJobState(i % 6);
-          form->AddJob(std::move(job));
+          form->ConversionQueue().AddJob(std::move(job));
         }
         form->RefreshFileList();
         form->UpdateControls();

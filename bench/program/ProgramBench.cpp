@@ -123,12 +123,12 @@ int RunChild(const std::string& hostName, int reportFd, const std::string& clip,
     if (!clip.empty()) {
       auto profile = LoadProfileFile(platform::ProgramFolder() + "Profiles/" + kProfile);
       for (int run = 1; run <= runs && profile.profile; ++run) {
-        form.ClearJobs();
+        form.ConversionQueue().Clear();
         auto job = std::make_unique<TConvertJob>(clip);
         if (!job->AnalyseSource()) break;
         job->SetProfile(profile.profile->Clone());
-        job->OutputPath = form.MakeTargetPath(*job);
-        form.AddJob(std::move(job));
+        job->OutputPath = form.ConversionQueue().MakeTargetPath(*job);
+        form.ConversionQueue().AddJob(std::move(job));
         form.RefreshFileList();
         form.UpdateControls();
         const std::int64_t start = NowNs(), cpu = ProcessCpuMicros();

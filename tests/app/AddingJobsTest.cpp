@@ -117,7 +117,7 @@ TEST_F(AddingJobs, DroppedVideosAreQueuedWithTheOutputSettingsAndATextFileIsRefu
     ASSERT_NE(job->GetProfile(), nullptr);
     EXPECT_TRUE(job->GetProfile()->IsEqual(*chosen));
     EXPECT_NE(job->GetProfile(), chosen) << "each job owns a clone";
-    EXPECT_EQ(job->OutputPath, form->MakeTargetPath(*job));
+    EXPECT_EQ(job->OutputPath, form->ConversionQueue().MakeTargetPath(*job));
   }
   EXPECT_NE(form->Jobs()[0]->GetProfile(), form->Jobs()[1]->GetProfile());
   EXPECT_EQ(form->Jobs()[1]->Source.GetFileName(), Clip(MediaFixture::kMp4));

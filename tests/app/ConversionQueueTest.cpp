@@ -1,6 +1,7 @@
-// The conversion queue without a window: typed output folders and the targets they give, the run
-// over the fake engine with its temporary names, the stop with each answer, closing mid-run, and
-// the progress line's readings against the virtual clock.
+// The conversion queue without a window: the list's changes and their announcements, typed output
+// folders and the targets they give, the run over the fake engine with its temporary names, the
+// stop with each answer, closing mid-run, and the progress line's readings against the virtual
+// clock.
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
@@ -17,16 +18,178 @@
 #include "app/ConversionQueue.h"
 #include "engine/CodecEngineProfiles.h"
 #include "engine/ConvertJob.h"
+#include "engine/VideoProfile.h"
 #include "testsupport/TempDir.h"
 #include "win32/MessageLoop.h"
 #include "win32/Messages.h"
 
 namespace {
 
+using tarnwick::JobOptions;
+using tarnwick::JobsChange;
 using tarnwick::ResolveOutputFolder;
 using tarnwick::RunEnd;
 using tarnwick::TConversionQueue;
 namespace fs = std::filesystem;
+
+// A queue of jobs named by single letters ("/in/a.mov", ...) that records what it announces.
+struct ListedQueue {
+  explicit ListedQueue(const std::string& names) {
+    queue.SetOutputFolder("/out");
+    for (char name : names) {
+      auto job = std::make_unique<TConvertJob>(std::string("/in/") + name + ".mov");
+      job->SetProfile(std::make_unique<TAVIProfile>("avi", ""));
+      job->OutputPath = queue.MakeTargetPath(*job);
+      queue.AddJob(std::move(job));
+    }
+    queue.OnJobRemoving = [this](const TConvertJob& job) {
+      // Whoever refers to a leaving job still finds it in the list.
+      bool listed = false;
+      for (const auto& each : queue.Jobs()) listed = listed || each.get() == &job;
+      leaving += listed ? Name(job) : "?";
+    };
+    queue.OnJobsChanged = [this](const JobsChange& change) {
+      static const char* const kinds[] = {"Added", "Removed", "Moved", "Cleared", "Requeued", "Retargeted"};
+      announced.push_back(std::string(kinds[change.kind]) + " " + std::to_string(change.row) + " " +
+                          std::to_string(change.count) + " of " + std::to_string(queue.Jobs().size()));
+    };
+  }
+  static std::string Name(const TConvertJob& job) { return fs::path(job.Source.GetFileName()).stem(); }
+  std::string Order() const {
+    std::string order;
+    for (const auto& job : queue.Jobs()) order += Name(*job);
+    return order;
+  }
+  TConversionQueue queue;
+  std::vector<std::string> announced;
+  std::string leaving;
+};
+
+// Each change the view asks for on the list "abcde": the order it leaves, the one announcement it
+// makes (none when it refuses), and the jobs announced as leaving.
+TEST(ConversionQueueList, EachChangeLeavesTheOrderAndIsAnnouncedOnce) {
+  struct Case {
+    const char* name;
+    std::function<bool(TConversionQueue&)> change;
+    const char* order;
+    const char* announced;  // empty: nothing
+    const char* leaving;
+  };
+  auto remove = [](std::vector<int> rows) { return [rows](TConversionQueue& q) { return q.Remove(rows); }; };
+  auto move = [](int from, int to) { return [from, to](TConversionQueue& q) { return q.Move(from, to); }; };
+  const Case cases[] = {
+      {"remove two", remove({1, 3}), "ace", "Removed 3 2 of 3", "bd"},
+      {"remove unordered, twice, outside", remove({3, 1, 1, 9, -1}), "ace", "Removed 3 2 of 3", "bd"},
+      {"remove every row", remove({4, 0, 2, 1, 3}), "", "Removed 4 5 of 0", "abcde"},
+      {"remove none listed", remove({5, -1}), "abcde", "", ""},
+      {"remove nothing", remove({}), "abcde", "", ""},
+      {"up", move(1, 0), "bacde", "Moved 0 1 of 5", ""},
+      {"down", move(3, 4), "abced", "Moved 4 1 of 5", ""},
+      {"first to last", move(0, 4), "bcdea", "Moved 4 1 of 5", ""},
+      {"last to second", move(4, 1), "aebcd", "Moved 1 1 of 5", ""},
+      {"up from the first", move(0, -1), "abcde", "", ""},
+      {"down from the last", move(4, 5), "abcde", "", ""},
+      {"to itself", move(2, 2), "abcde", "", ""},
+      {"clear", [](TConversionQueue& q) { return q.Clear(); }, "", "Cleared -1 5 of 0", "abcde"},
+      {"add two",
+       [](TConversionQueue& q) {
+         TConversionQueue::JobVector batch;
+         batch.push_back(std::make_unique<TConvertJob>("/in/f.mov"));
+         batch.push_back(std::make_unique<TConvertJob>("/in/g.mov"));
+         const TAVIProfile profile("avi", "");
+         return q.Add(batch, &profile, JobOptions{}) == 5 && batch.empty();
+       },
+       "abcdefg", "Added 5 2 of 7", ""},
+      {"add none",
+       [](TConversionQueue& q) {
+         TConversionQueue::JobVector batch;
+         EXPECT_EQ(q.Add(batch, nullptr, JobOptions{}), 5) << "the row after the last";
+         return false;
+       },
+       "abcde", "", ""},
+      {"requeue two",
+       [](TConversionQueue& q) {
+         q.Requeue({4, 1}, TAVIProfile("avi", ""), std::nullopt);
+         return true;
+       },
+       "abcde", "Requeued 1 2 of 5", ""},
+      {"new folder", [](TConversionQueue& q) { q.SetOutputFolder("/elsewhere"); return true; }, "abcde",
+       "Retargeted 0 5 of 5", ""},
+  };
+  for (const Case& c : cases) {
+    ListedQueue list("abcde");
+    list.announced.clear();
+    const bool done = c.change(list.queue);
+    EXPECT_EQ(done, *c.announced != '\0') << c.name;
+    EXPECT_EQ(list.Order(), c.order) << c.name;
+    EXPECT_EQ(list.announced, *c.announced ? std::vector<std::string>{c.announced} : std::vector<std::string>{})
+        << c.name;
+    EXPECT_EQ(list.leaving, c.leaving) << c.name;
+  }
+}
+
+// New jobs wait in the queue, each with a profile of its own and its target in the output folder,
+// whatever they were made with; the batch's own profiles stay when none is given.
+TEST(ConversionQueueList, AddedJobsAreQueuedWithTheirOwnProfileAndATargetInTheFolder) {
+  ListedQueue list("ab");
+  const TAVIProfile chosen("chosen avi", "");
+  TConversionQueue::JobVector batch;
+  for (const char* source : {"/in/x.mp4", "/in/y.name.mkv"}) {
+    auto job = std::make_unique<TConvertJob>(source);
+    job->State = jsFailed;
+    job->OutputPath = "/somewhere/else.flv";
+    batch.push_back(std::move(job));
+  }
+  EXPECT_EQ(list.queue.Add(batch, &chosen, JobOptions{.disableAudio = true, .fixAspectRatio = false}), 2);
+  ASSERT_EQ(list.Order(), "abxy.name");
+  for (int row : {2, 3}) {
+    const TConvertJob& job = *list.queue.Job(row);
+    EXPECT_EQ(job.State, jsQueue) << row;
+    ASSERT_NE(job.GetProfile(), nullptr);
+    EXPECT_TRUE(job.GetProfile()->IsEqual(chosen)) << row;
+    EXPECT_NE(job.GetProfile(), &chosen) << "each job owns a copy";
+    EXPECT_TRUE(job.NoAudio) << row;
+    EXPECT_FALSE(job.FixAspectRatio) << row;
+  }
+  EXPECT_NE(list.queue.Job(2)->GetProfile(), list.queue.Job(3)->GetProfile());
+  EXPECT_EQ(list.queue.Job(2)->OutputPath, "/out/x.avi");
+  EXPECT_EQ(list.queue.Job(3)->OutputPath, "/out/y.name.avi");
+
+  auto own = std::make_unique<TConvertJob>("/in/z.mov");
+  own->SetProfile(std::make_unique<TAVIProfile>("own", ""));
+  const TVideoProfile* ownProfile = own->GetProfile();
+  batch.push_back(std::move(own));
+  list.queue.Add(batch, nullptr, JobOptions{});
+  EXPECT_EQ(list.queue.Job(4)->GetProfile(), ownProfile);
+  EXPECT_EQ(list.queue.Job(4)->OutputPath, "/out/z.avi");
+  EXPECT_TRUE(list.queue.Job(4)->FixAspectRatio);
+}
+
+// A new profile for chosen jobs puts them back in the queue with its extension on their own
+// target names; the audio and aspect choices change only when given, and a converting job keeps
+// what its file is being written with.
+TEST(ConversionQueueList, RequeuedJobsTakeTheProfileAndKeepTheirTargetsName) {
+  ListedQueue list("abc");
+  list.queue.Job(0)->State = jsCompleted;
+  list.queue.Job(0)->OutputPath = "/out/my name.avi";
+  list.queue.Job(1)->State = jsProcessing;
+  list.queue.Job(2)->State = jsFailed;
+  list.queue.Job(2)->NoAudio = true;
+  const TVideoProfile* converting = list.queue.Job(1)->GetProfile();
+  const TMOVProfile mov("mov", "");
+  list.queue.Requeue({0, 1, 2}, mov, std::nullopt);
+  EXPECT_EQ(list.queue.Job(0)->State, jsQueue);
+  EXPECT_EQ(list.queue.Job(0)->OutputPath, "/out/my name.mov");
+  EXPECT_TRUE(list.queue.Job(0)->GetProfile()->IsEqual(mov));
+  EXPECT_EQ(list.queue.Job(1)->State, jsProcessing);
+  EXPECT_EQ(list.queue.Job(1)->GetProfile(), converting);
+  EXPECT_EQ(list.queue.Job(1)->OutputPath, "/out/b.avi");
+  EXPECT_TRUE(list.queue.Job(2)->NoAudio) << "no options given";
+  list.queue.Requeue({2}, mov, JobOptions{.disableAudio = false, .fixAspectRatio = false});
+  EXPECT_FALSE(list.queue.Job(2)->NoAudio);
+  EXPECT_FALSE(list.queue.Job(2)->FixAspectRatio);
+  EXPECT_EQ(list.announced, (std::vector<std::string>{"Requeued 0 2 of 3", "Requeued 2 1 of 3"}));
+}
 
 TEST(OutputFolder, TypedTextResolvesToAnAbsoluteFolderEndingInOneSeparator) {
   struct Case {
@@ -65,12 +228,12 @@ class ConversionQueueTest : public apptest::ProgramTest {
     job->State = state;
     job->OutputPath = queue.MakeTargetPath(*job);
     TConvertJob& added = *job;
-    queue.Jobs().push_back(std::move(job));
+    queue.AddJob(std::move(job));
     return added;
   }
   // A fresh list of two jobs written into `folder`: "clip one.avi", then "two.mov".
   std::pair<TConvertJob*, TConvertJob*> TwoJobsInto(const std::string& folder) {
-    queue.Jobs().clear();
+    queue.Clear();
     queue.SetOutputFolder(folder);
     TConvertJob& first = Add("clip one.avi");
     return {&first, &Add("two.mov")};
@@ -159,7 +322,7 @@ TEST_F(ConversionQueueTest, TheRunMakesATypedFolderOrFailsItsJobsWithTheReason) 
       {"under a file", output / "a file/sub", false},
   };
   for (const Case& c : cases) {
-    queue.Jobs().clear();
+    queue.Clear();
     queue.SetOutputFolder(c.folder);
     TConvertJob& first = Add("clip one.avi");
     TConvertJob& second = Add("two.mov");
@@ -178,6 +341,28 @@ TEST_F(ConversionQueueTest, TheRunMakesATypedFolderOrFailsItsJobsWithTheReason) 
           << queue.Failures()[0].reason;
     }
   }
+}
+
+// Run holds the job it converts and counts its rows: while it is on the stack, a removal, a move
+// or a clear would free the converting job under it or shift the rows it reports. They are
+// refused; the run converts every job as listed.
+TEST_F(ConversionQueueTest, WhileARunGoesOnTheListOnlyGrows) {
+  queue.SetOutputFolder(output.path());
+  TConvertJob& first = Add("clip one.avi");
+  TConvertJob& second = Add("two.mov");
+  std::vector<std::string> refused;
+  queue.OnJobStarting = [&](int index) {
+    if (!queue.Remove({index})) refused.push_back("remove");
+    if (!queue.Move(0, 1)) refused.push_back("move");
+    if (!queue.Clear()) refused.push_back("clear");
+  };
+  EXPECT_EQ(queue.Run(), RunEnd::Finished);
+  EXPECT_EQ(refused, (std::vector<std::string>{"remove", "move", "clear", "remove", "move", "clear"}));
+  ASSERT_EQ(queue.Jobs().size(), 2u);
+  EXPECT_EQ(queue.Job(0), &first);
+  EXPECT_EQ(first.State, jsCompleted) << first.GetFailureReason();
+  EXPECT_EQ(second.State, jsCompleted) << second.GetFailureReason();
+  EXPECT_TRUE(queue.Remove({0})) << "once the run is over";
 }
 
 TEST_F(ConversionQueueTest, OnlyQueuedJobsConvertAndAJobAddedMeanwhileConvertsToo) {

@@ -211,7 +211,7 @@ TEST_F(RunInput, ClosingTheWindowMidRunAsksTheStopQuestionFirst) {
   form->edtOutputFolderChange();
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    form->ClearJobs();
+    form->ConversionQueue().Clear();
     launcher->opened.clear();
     for (const auto& entry : std::filesystem::directory_iterator(output.path())) std::filesystem::remove(entry);
     gate.Reset();

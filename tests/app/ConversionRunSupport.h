@@ -48,9 +48,9 @@ class ConversionRun : public ProgramDialog {
     job->Analysed = true;
     job->State = state;
     job->SetProfile(tarnwick::ResourceForm->ProfileManager()->GetProfile(1)->Clone());
-    job->OutputPath = form->MakeTargetPath(*job);
+    job->OutputPath = form->ConversionQueue().MakeTargetPath(*job);
     TConvertJob& added = *job;
-    form->AddJob(std::move(job));
+    form->ConversionQueue().AddJob(std::move(job));
     form->RefreshFileList();
     form->UpdateControls();
     return added;

@@ -332,7 +332,7 @@ TEST_F(FakeEngineRun, AFolderThatCannotBeShownIsSaidAsTheRunEndsWithItsReason) {
     SCOPED_TRACE(c.name);
     form->edtOutputFolder->SetText(output.path());
     form->edtOutputFolderChange();
-    form->ClearJobs();
+    form->ConversionQueue().Clear();
     boxes->calls.clear();
     launcher->opened.clear();
     launcher->fail = c.trouble == Trouble::kNoStart;

@@ -215,8 +215,8 @@ TEST_F(FocusMarks, TheMainWindowsJobListEmptyOrNotAndItsOtherStopsShowTheFocus) 
   for (const char* name : {"/videos/day two/harbour.mp4", "/videos/day two/quay at night.mp4"}) {
     auto added = std::make_unique<TConvertJob>(name);
     added->SetProfile(ResourceForm->ProfileManager()->GetProfile(0)->Clone());
-    added->OutputPath = form->MakeTargetPath(*added);
-    form->AddJob(std::move(added));
+    added->OutputPath = form->ConversionQueue().MakeTargetPath(*added);
+    form->ConversionQueue().AddJob(std::move(added));
   }
   form->RefreshFileList();
   form->UpdateControls();

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "AppTestSupport.h"
+#include "ConversionQueueTestPeer.h"
 #include "app/AppCommon.h"
 #include "app/MainFrm.h"
 #include "app/MainFrmRows.h"
@@ -284,8 +285,8 @@ class MainWindow : public apptest::ProgramTest {
     TVideoProfile* profile = ResourceForm->ProfileManager()->GetProfile(0);
     for (int i = 0; i < count; ++i) {
       auto job = JobOf("/videos/clip" + std::to_string(form->Jobs().size()) + ".avi", profile->Clone());
-      job->OutputPath = form->MakeTargetPath(*job);
-      form->AddJob(std::move(job));
+      job->OutputPath = form->ConversionQueue().MakeTargetPath(*job);
+      form->ConversionQueue().AddJob(std::move(job));
     }
     form->RefreshFileList();
     form->UpdateControls();
@@ -354,13 +355,14 @@ TEST_F(MainWindow, EmptyListShowsThePictureAndHidesTheLastColumnsJobsShowThemWit
   EXPECT_FALSE(form->spSkinScrollBarH->Visible());
 }
 
-// Rows refreshed without the commands' state: the picture still goes, so a click reaches a row.
+// Rows added to the queue without any command of the window: its announcement redraws the list,
+// and the picture goes, so a click reaches a row.
 TEST_F(MainWindow, TheEmptyListsPictureGoesWithTheRowsWhoeverAddsThem) {
   for (int i = 0; i < 2; ++i) {
     auto job = JobOf("/videos/clip" + std::to_string(i) + ".avi", ResourceForm->ProfileManager()->GetProfile(0)->Clone());
-    form->AddJob(std::move(job));
+    form->ConversionQueue().AddJob(std::move(job));
   }
-  form->RefreshFileList();
+  EXPECT_EQ(form->lvFileList->Items()->Count(), 2);
   host().PumpUntilIdle();
   EXPECT_FALSE(form->FileListBackgroundPanel->Visible());
   EXPECT_GT(form->lvFileList->Columns()->Items(5)->Width(), 0);
@@ -369,8 +371,8 @@ TEST_F(MainWindow, TheEmptyListsPictureGoesWithTheRowsWhoeverAddsThem) {
   input().Click(POINT{at.x, at.y});
   host().PumpUntilIdle();
   EXPECT_EQ(SelectedRows(), std::vector<int>{1}) << "the click landed on the picture";
-  form->ClearJobs();
-  form->RefreshFileList();
+  form->ConversionQueue().Clear();
+  EXPECT_EQ(form->lvFileList->Items()->Count(), 0);
   EXPECT_TRUE(form->FileListBackgroundPanel->Visible());
   EXPECT_EQ(form->lvFileList->Columns()->Items(5)->Width(), 0);
 }
@@ -453,7 +455,7 @@ TEST_F(MainWindow, AChoiceWithThreeRowsSelectedRequeuesEachWithItsOwnClone) {
     EXPECT_NE(job->GetProfile(), chosen);
     for (TVideoProfile* other : seen) EXPECT_NE(job->GetProfile(), other);
     seen.push_back(job->GetProfile());
-    EXPECT_EQ(job->OutputPath, CurrentOutputFolder + "clip" + std::to_string(row) + chosen->DefaultExt());
+    EXPECT_EQ(job->OutputPath, form->ConversionQueue().OutputFolder() + "clip" + std::to_string(row) + chosen->DefaultExt());
   }
   EXPECT_EQ(form->Job(1)->State.load(), jsCompleted) << "an unselected job keeps its state";
 }
@@ -477,7 +479,7 @@ TEST_F(MainWindow, SwitchingToDirectShowSaysWhichStreamChoiceIsDropped) {
   ASSERT_TRUE(made->AnalyseSource());
   made->SetProfile(ResourceForm->ProfileManager()->GetProfile(0)->Clone());
   TConvertJob& job = *made;
-  form->AddJob(std::move(made));
+  form->ConversionQueue().AddJob(std::move(made));
   form->RefreshFileList();
   Select({0});
   for (const Case& c : cases) {
@@ -516,7 +518,7 @@ TEST_F(MainWindow, TheProfileTheChooserShowsReachesTheSelectedJobHoweverItWasCho
   ASSERT_EQ(form->cbOutputProfile->ItemIndex(), 1) << "the key did not move the chooser";
   TVideoProfile* shown = form->ComboProfile(1);
   EXPECT_TRUE(form->Job(0)->GetProfile()->IsEqual(*shown));
-  EXPECT_EQ(form->Job(0)->OutputPath, CurrentOutputFolder + "clip0" + shown->DefaultExt());
+  EXPECT_EQ(form->Job(0)->OutputPath, form->ConversionQueue().OutputFolder() + "clip0" + shown->DefaultExt());
   EXPECT_EQ(form->Job(0)->State.load(), jsQueue);
   EXPECT_FALSE(form->Job(1)->GetProfile()->IsEqual(*shown)) << "an unselected job keeps its profile";
 }
@@ -538,14 +540,14 @@ TEST_F(MainWindow, SelectingARowChoosesTheEqualProfileSeveralRowsNone) {
 // name chosen for one job is kept.
 TEST_F(MainWindow, TypingAFolderKeystrokeByKeystrokeKeepsEachTargetsName) {
   AddJobs(2);
-  form->Job(1)->OutputPath = CurrentOutputFolder + "my own name.3gp";
+  form->Job(1)->OutputPath = form->ConversionQueue().OutputFolder() + "my own name.3gp";
   const std::string typed = data.path() + "typed folder/sub";
   for (size_t length = 1; length <= typed.size(); ++length) form->edtOutputFolder->SetText(typed.substr(0, length));
-  EXPECT_EQ(CurrentOutputFolder, typed + "/") << "the separator the typed folder lacks";
+  EXPECT_EQ(form->ConversionQueue().OutputFolder(), typed + "/") << "the separator the typed folder lacks";
   EXPECT_EQ(form->Job(0)->OutputPath, typed + "/clip0" + form->Job(0)->GetProfile()->DefaultExt());
   EXPECT_EQ(form->Job(1)->OutputPath, typed + "/my own name.3gp");
   form->edtOutputFolder->SetText("relative");
-  EXPECT_EQ(CurrentOutputFolder, platform::HomeFolder() + "relative/")
+  EXPECT_EQ(form->ConversionQueue().OutputFolder(), platform::HomeFolder() + "relative/")
       << "a relative folder lies under the home folder, not where the program started";
 }
 
@@ -556,14 +558,14 @@ TEST_F(MainWindow, BrowseMovesEveryTargetIntoTheChosenFolderAndMakesIt) {
   dialogs->Accept({chosen});
   form->actBrowse->Execute();
   ASSERT_EQ(dialogs->requests.size(), 1u);
-  EXPECT_EQ(CurrentOutputFolder, chosen + "/");
+  EXPECT_EQ(form->ConversionQueue().OutputFolder(), chosen + "/");
   EXPECT_EQ(form->edtOutputFolder->Text(), chosen + "/");
   EXPECT_TRUE(std::filesystem::is_directory(chosen));
   EXPECT_EQ(form->Job(0)->OutputPath, chosen + "/clip0" + form->Job(0)->GetProfile()->DefaultExt());
   EXPECT_EQ(form->Job(1)->OutputPath, chosen + "/clip1" + form->Job(1)->GetProfile()->DefaultExt());
   dialogs->Cancel();
   form->actBrowse->Execute();
-  EXPECT_EQ(CurrentOutputFolder, chosen + "/") << "a cancelled choice changes nothing";
+  EXPECT_EQ(form->ConversionQueue().OutputFolder(), chosen + "/") << "a cancelled choice changes nothing";
 }
 
 TEST_F(MainWindow, ClearAsksAndClearsOnlyOnYes) {
@@ -646,7 +648,7 @@ TEST_P(UpdateControlsTable, EnablesByStateSelectionAndPreview) {
   AddJobs(c.rows);
   for (int i = 0; i < c.selected; ++i) form->lvFileList->Items()->Item(i)->SetSelected(true);
   if (c.preview) form->SetPreviewDecoder(std::make_unique<StandingDecoder>());
-  form->SetConverting(c.converting);
+  ConversionQueueTestPeer::SetRunning(form->ConversionQueue(), c.converting);
   form->UpdateControls();
   const bool idle = !c.converting, one = idle && c.selected == 1, some = idle && c.selected >= 1;
   const bool previewing = idle && c.preview;
@@ -698,7 +700,7 @@ TEST_F(MainWindow, DuringARunTheListChangingKeysDoNothing) {
   Select({1});
   int started = 0;
   form->actGo->OnExecute = [&](TObject*) { ++started; };
-  form->SetConverting(true);
+  ConversionQueueTestPeer::SetRunning(form->ConversionQueue(), true);
   form->UpdateControls();
   form->lvFileList->SetFocus();
   boxes->answers = {IDYES};
@@ -712,7 +714,7 @@ TEST_F(MainWindow, DuringARunTheListChangingKeysDoNothing) {
   EXPECT_EQ(form->Jobs().size(), 3u);
   EXPECT_TRUE(boxes->calls.empty());
   EXPECT_TRUE(dialogs->requests.empty());
-  form->SetConverting(false);
+  ConversionQueueTestPeer::SetRunning(form->ConversionQueue(), false);
   form->UpdateControls();
   input().Key(UINT(0x78));
   host().PumpUntilIdle();
@@ -916,14 +918,14 @@ TEST_F(MainWindow, TheTestCommandAddsOneAnalysedJobPerProfileOnlyForAReadableFil
     EXPECT_EQ(job->State.load(), jsQueue);
     EXPECT_TRUE(job->GetProfile()->IsEqual(*manager->GetProfile(i)));
     EXPECT_NE(job->GetProfile(), manager->GetProfile(i));
-    EXPECT_EQ(job->OutputPath, form->MakeTargetPath(*job));
+    EXPECT_EQ(job->OutputPath, form->ConversionQueue().MakeTargetPath(*job));
     EXPECT_NE(JobCellText(*job, jcFrameSize), "-");
   }
   EXPECT_EQ(form->lvFileList->Items()->Count(), manager->GetCount());
 }
 
 TEST_F(MainWindow, TheEndWritesTheFolderAndThePreviewSwitch) {
-  CurrentOutputFolder = data.path() + "converted/";
+  form->ConversionQueue().SetOutputFolder(data.path() + "converted/");
   form->chkPreviewMovie->SetChecked(false);
   AddJobs(2);
   form->Free();

@@ -295,8 +295,8 @@ TEST_F(MeasuredContrast, EveryWindowsTextAndBoxEdgesReadAgainstWhatIsBehindThem)
     ASSERT_TRUE(job->AnalyseSource());
     TConvertJob& added = *job;
     job->SetProfile(tarnwick::ResourceForm->ProfileManager()->GetProfile(0)->Clone());
-    job->OutputPath = form.MakeTargetPath(*job);
-    form.AddJob(std::move(job));
+    job->OutputPath = form.ConversionQueue().MakeTargetPath(*job);
+    form.ConversionQueue().AddJob(std::move(job));
     form.RefreshFileList();
     form.lvFileList->Items()->Item(0)->SetSelected(true);
     host().PumpUntilIdle();

@@ -266,7 +266,7 @@ TEST_F(PreviewCommands, SettingTheMarkers) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     form->actStopPreviewExecute();
-    form->ClearJobs();
+    form->ConversionQueue().Clear();
     form->RefreshFileList();
     TConvertJob& job = PreviewFake(100, [&](TConvertJob& j) {
       j.TrimStart = c.trimStart;
@@ -306,7 +306,7 @@ TEST_F(PreviewCommands, AJobOfNoDurationPlacesTheMarkersAtTheEnds) {
   for (double duration : {0.0, -1.0}) {
     SCOPED_TRACE(duration);
     form->actStopPreviewExecute();
-    form->ClearJobs();
+    form->ConversionQueue().Clear();
     form->RefreshFileList();
     PreviewFake(duration, [](TConvertJob& job) {
       job.TrimStart = 10;
@@ -517,7 +517,7 @@ TEST_F(PreviewClips, ATextFileShowsTheMessageOnceWithEitherBackEnd) {
   // Each back-end read a clip at that path; the file has since become text.
   for (int kind : {int(dkBuiltIn), int(dkDirectShow)}) {
     SCOPED_TRACE(kind);
-    form->ClearJobs();
+    form->ConversionQueue().Clear();
     boxes->calls.clear();
     const std::string path = output / ("became text" + std::to_string(kind) + ".avi");
     testsupport::WriteFile(path, testsupport::ReadFile(RedOverBlue()));
@@ -583,7 +583,7 @@ TEST_F(PreviewOnTheRealClock, ARedTopHalfShowsAtTheTopWithTheSecondBackEnd) {
   ASSERT_TRUE(job->AnalyseSourceWithDecoder(dkDirectShow));
   ASSERT_EQ(job->Source.GetDecoderKind(), dkDirectShow);
   job->Analysed = true;
-  form->AddJob(std::move(job));
+  form->ConversionQueue().AddJob(std::move(job));
   form->RefreshFileList();
   form->lvFileList->Items()->Item(0)->SetSelected(true);
   form->actPreviewExecute();

@@ -32,7 +32,6 @@ namespace {
 using apptest::ProgramTest;
 using apptest::RunAndClose;
 using tarnwick::AppMessageBox;
-using tarnwick::CurrentOutputFolder;
 using tarnwick::kProductName;
 using tarnwick::ResourceForm;
 using tarnwick::TCoverForm;
@@ -123,15 +122,15 @@ TEST_F(ProgramStartUp, HolderHasBothSkinsTheProfilesAndTheDecoderModes) {
 
 TEST_F(ProgramStartUp, RemembersTheOutputFolderAndPreviewSwitch) {
   RunAndClose(tarnwick::ProgramSkinFolder(), [&](TMainForm& mainForm) {
-    EXPECT_EQ(CurrentOutputFolder, platform::XdgUserFolder("VIDEOS"));
+    EXPECT_EQ(mainForm.ConversionQueue().OutputFolder(), platform::XdgUserFolder("VIDEOS"));
     EXPECT_TRUE(mainForm.PreviewMovie());
-    CurrentOutputFolder = data.path() + "out/";
+    mainForm.ConversionQueue().SetOutputFolder(data.path() + "out/");
   });
   const std::string written = testsupport::ReadFile(data / "LastSettings.ini");
   EXPECT_NE(written.find("OutputFolder=" + data.path() + "out/"), std::string::npos) << written;
   EXPECT_NE(written.find("PreviewMovie=1"), std::string::npos) << written;
-  RunAndClose(tarnwick::ProgramSkinFolder(), [&](TMainForm&) {
-    EXPECT_EQ(CurrentOutputFolder, data.path() + "out/");
+  RunAndClose(tarnwick::ProgramSkinFolder(), [&](TMainForm& mainForm) {
+    EXPECT_EQ(mainForm.ConversionQueue().OutputFolder(), data.path() + "out/");
     EXPECT_TRUE(std::filesystem::is_directory(data.path() + "out/")) << "a remembered folder is made again";
   });
 }

@@ -1,6 +1,5 @@
 // What the program's windows share and the conversion core never reaches: the product name on
-// its message boxes, the message box itself, the hourglass guard, the help file and the folder
-// the main window converts into.
+// its message boxes, the message box itself, the hourglass guard and the help file.
 #pragma once
 
 #include <string>
@@ -28,8 +27,5 @@ class MyCursor {
 
 // The help file beside the program: the program folder + "Tarnwick.html", opened in the browser.
 std::string GetHelpFileName();
-
-// The folder the main window converts into; empty at start. GUI thread only.
-extern std::string CurrentOutputFolder;
 
 }  // namespace tarnwick

@@ -12,6 +12,7 @@
 
 class TConvertJob;
 class TOutputJournal;
+class TVideoProfile;
 
 namespace tarnwick {
 
@@ -39,6 +40,26 @@ struct RunProgress {
 // How a run ended.
 enum class RunEnd { Finished, Stopped, Closing };
 
+// What the user chose for jobs beside their profile.
+struct JobOptions {
+  bool disableAudio = false;
+  bool fixAspectRatio = true;
+};
+
+// One change of the list, announced once the queue is consistent again.
+struct JobsChange {
+  enum Kind { Added, Removed, Moved, Cleared, Requeued, Retargeted };
+  Kind kind = Added;
+  // Added: the first new row; Removed: the highest row that went (in the old numbering); Moved:
+  // the job's new row; Requeued: the first row changed; Retargeted (a new output folder): 0;
+  // Cleared: -1.
+  int row = -1;
+  // The rows added, removed, requeued or retargeted; 1 for a move.
+  int count = 0;
+};
+
+class ConversionQueueTestPeer;
+
 class TConversionQueue {
  public:
   using JobVector = std::vector<std::unique_ptr<TConvertJob>>;
@@ -52,14 +73,41 @@ class TConversionQueue {
   TConversionQueue(const TConversionQueue&) = delete;
   TConversionQueue& operator=(const TConversionQueue&) = delete;
 
-  // The jobs; row i of the list shows job i. Changed on the GUI thread only.
-  JobVector& Jobs() { return jobs_; }
+  // The jobs; row i of the list shows job i. The list changes only through the calls below, on
+  // the GUI thread, each announced by OnJobsChanged.
   const JobVector& Jobs() const { return jobs_; }
   TConvertJob* Job(int index) const;
+
+  // Appends `jobs` in their order, emptying the batch: each waits in the queue ("Queue") with its
+  // own copy of `profile` (null: the profile it was made with), `options`, and a target in the
+  // output folder from its source's name. Returns the first new row.
+  int Add(JobVector& jobs, const TVideoProfile* profile, JobOptions options);
+  // Appends one job as it was made: its state, profile, options and target stay.
+  void AddJob(std::unique_ptr<TConvertJob> job);
+  // The jobs of `rows` (any order; rows outside the list are passed over) wait in the queue again
+  // with their own copy of `profile`, their target's extension the profile's, and `options` when
+  // given. A converting job is left alone.
+  void Requeue(const std::vector<int>& rows, const TVideoProfile& profile, std::optional<JobOptions> options);
+  // While a run is on the stack the list only grows: Run holds its job and counts its rows, so
+  // removing, moving and clearing refuse then (false, nothing announced).
+  // Removes the jobs of `rows`; false when none of them was in the list.
+  bool Remove(const std::vector<int>& rows);
+  // Moves the job at `from` to row `to`, the rows between closing up; false when either is outside
+  // the list or they are the same.
+  bool Move(int from, int to);
+  // Removes every job; false when the list was empty.
+  bool Clear();
+  // Fired before a job leaves the list (removed or cleared), while it is still there, so that
+  // whatever refers to it lets go.
+  std::function<void(const TConvertJob& job)> OnJobRemoving;
+  // Fired after each change of the list, and after a new output folder moved the targets, on the
+  // GUI thread.
+  std::function<void(const JobsChange& change)> OnJobsChanged;
 
   // The output folder: the typed text is kept as typed, targets use it resolved. Every job's
   // target moves into it under the file name it has (one given in the job's settings is kept);
   // a job without a target gets one from its source's name. A converting job's target stays.
+  // Announced as Retargeted when there are jobs.
   void SetOutputFolder(const std::string& typed);
   const std::string& TypedOutputFolder() const { return typedFolder_; }
   const std::string& OutputFolder() const { return folder_; }
@@ -90,8 +138,6 @@ class TConversionQueue {
   bool IsRunning() const { return running_; }
   // Run is on the stack: a run that was stopped may still be ending its job.
   bool IsBusy() const { return inRun_; }
-  // For the view's tests: marks a run without converting.
-  void SetRunning(bool running) { running_ = running; }
   // The job converting now (or last), -1 before the first.
   int CurrentIndex() const { return current_; }
   // Why jobs failed in the last run, in list order.
@@ -112,6 +158,10 @@ class TConversionQueue {
   const RunProgress& Progress() const { return progress_; }
 
  private:
+  // Marks a run without converting, for the view's tests.
+  friend class ConversionQueueTestPeer;
+  void SetRunning(bool running) { running_ = running; }
+  void Announce(JobsChange change);
   void StartJobClock(int index);
   std::uint64_t RunMs() const;
   std::uint64_t JobMs() const;

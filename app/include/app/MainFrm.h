@@ -66,15 +66,12 @@ class TMainForm : public TAppForm {
   TspSkinnedForm* SkinnedForm() const { return DSF; }
   bool PreviewMovie() const;
 
-  // The jobs in list order; row i shows job i.
-  const std::vector<std::unique_ptr<TConvertJob>>& Jobs() const { return JobList; }
-  TConvertJob* Job(int index) const;
-  // Appends a job (the adding commands' way in); the caller refreshes the list.
-  void AddJob(std::unique_ptr<TConvertJob> job);
+  // The queue's jobs in list order; row i shows job i.
+  const TConversionQueue::JobVector& Jobs() const { return Queue.Jobs(); }
+  TConvertJob* Job(int index) const { return Queue.Job(index); }
   bool IsConverting() const { return Queue.IsRunning(); }
-  // The run's flag, set by the conversion run around its loop.
-  void SetConverting(bool value) { Queue.SetRunning(value); }
-  // The jobs, the output folder and the run, which this window shows and commands.
+  // The jobs, the output folder and the run, which this window shows and commands; the list
+  // redraws on each change the queue announces, whoever asked for it.
   TConversionQueue& ConversionQueue() { return Queue; }
   DecoderBase* GetPreviewDecoder() const { return PreviewDecoder.get(); }
   void SetPreviewDecoder(std::unique_ptr<DecoderBase> decoder);
@@ -82,7 +79,6 @@ class TMainForm : public TAppForm {
   void FormCreate();
   void FormDestroy();
   void RefreshFileList();
-  void ClearJobs();
   void UpdateControls();
   // Files dropped on the list become jobs (none while converting); the handle is freed.
   void DropFiles(HDROP drop);
@@ -90,7 +86,6 @@ class TMainForm : public TAppForm {
   // left; they join the list, or are deleted when none was readable or the settings cancelled.
   void AddJobs(std::vector<std::unique_ptr<TConvertJob>>& jobs);
 
-  std::string MakeTargetPath(const TConvertJob& job) const;
   void FillProfileCombo();
   void ClearProfileCombo();
   // The chooser's profile at `index`, null outside the items.
@@ -304,9 +299,13 @@ class TMainForm : public TAppForm {
   void SelectOnly(int index);
   // Hooks the list's select, double-click and popup menu in or out.
   void SetListEvents(bool on);
+  // The queue's announcements: the preview lets go of a job that leaves; the rows redraw, and
+  // after a removal or a move the selection follows (the row after the last removed, the moved
+  // job).
+  void HookQueueEvents(bool on);
+  void QueueJobsChanged(const JobsChange& change);
 
   TConversionQueue Queue;
-  TConversionQueue::JobVector& JobList = Queue.Jobs();
   std::vector<std::unique_ptr<TVideoProfile>> comboProfiles_;
   std::unique_ptr<DecoderBase> PreviewDecoder;
   TConvertJob* PreviewJob = nullptr;

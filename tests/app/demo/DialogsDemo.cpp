@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "../ConversionQueueTestPeer.h"
 #include "app/AboutFrm.h"
 #include "app/AddFolderFrm.h"
 #include "app/AppCommon.h"
@@ -212,13 +213,13 @@ int main(int argc, char** argv) {
         if (manager->GetCount() > 0) row->SetProfile(manager->GetProfile(i % manager->GetCount())->Clone());
         row->Source = source;
         row->Analysed = i != 6;
-        row->OutputPath = mainForm->MakeTargetPath(*row);
+        row->OutputPath = mainForm->ConversionQueue().MakeTargetPath(*row);
         row->State = states[i];
         if (states[i] == jsProcessing) row->Decoder = std::make_unique<HeldDecoder>(clip, source.GetDuration() * 0.375);
-        mainForm->AddJob(std::move(row));
+        mainForm->ConversionQueue().AddJob(std::move(row));
       }
       mainForm->RefreshFileList();
-      mainForm->SetConverting(true);
+      tarnwick::ConversionQueueTestPeer::SetRunning(mainForm->ConversionQueue(), true);
       mainForm->UpdateControls();
       timed([&] { std::printf("main window: %d\n", mainForm->ShowModal()); });
       mainForm->Free();
@@ -231,10 +232,10 @@ int main(int argc, char** argv) {
         auto row = std::make_unique<TConvertJob>(moving);
         TProfileManager* manager = tarnwick::ResourceForm->ProfileManager();
         if (manager->GetCount() > 0) row->SetProfile(manager->GetProfile(0)->Clone());
-        row->OutputPath = mainForm->MakeTargetPath(*row);
+        row->OutputPath = mainForm->ConversionQueue().MakeTargetPath(*row);
         row->TrimStart = 4;
         row->TrimEnd = 14;
-        mainForm->AddJob(std::move(row));
+        mainForm->ConversionQueue().AddJob(std::move(row));
         mainForm->RefreshFileList();
         TTimer start(nullptr);
         start.SetInterval(300);

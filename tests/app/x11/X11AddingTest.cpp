@@ -437,8 +437,8 @@ TEST_F(X11Adding, ARowClickedOnAFreshWindowIsSelected) {
     for (int i = 0; i < 3; ++i) {
       auto job = std::make_unique<TConvertJob>(clip);
       job->SetProfile(tarnwick::ResourceForm->ProfileManager()->GetProfile(0)->Clone());
-      job->OutputPath = form.MakeTargetPath(*job);
-      form.AddJob(std::move(job));
+      job->OutputPath = form.ConversionQueue().MakeTargetPath(*job);
+      form.ConversionQueue().AddJob(std::move(job));
     }
     form.RefreshFileList();
     ShowMainForm(form);

@@ -14,8 +14,8 @@ TEST_F(X11Program, AClickOnThePreviewTrackMovesThePausedPreviewThere) {
   hooks.loopStarting = [&](tarnwick::TMainForm& form) {
     auto job = std::make_unique<TConvertJob>(clip);
     job->SetProfile(tarnwick::ResourceForm->ProfileManager()->GetProfile(0)->Clone());
-    job->OutputPath = form.MakeTargetPath(*job);
-    form.AddJob(std::move(job));
+    job->OutputPath = form.ConversionQueue().MakeTargetPath(*job);
+    form.ConversionQueue().AddJob(std::move(job));
     form.RefreshFileList();
     form.Show();
     ASSERT_TRUE(PumpUntil([&] { return IsWindowVisible(form.Handle()) != FALSE; }));

@@ -68,8 +68,8 @@ class X11Program : public x11test::X11Test {
   // painted; the window's bounds on the screen.
   RECT ShowWithJob(tarnwick::TMainForm& form, std::unique_ptr<TConvertJob> job) {
     job->SetProfile(tarnwick::ResourceForm->ProfileManager()->GetProfile(0)->Clone());
-    job->OutputPath = form.MakeTargetPath(*job);
-    form.AddJob(std::move(job));
+    job->OutputPath = form.ConversionQueue().MakeTargetPath(*job);
+    form.ConversionQueue().AddJob(std::move(job));
     form.RefreshFileList();
     form.Show();
     EXPECT_TRUE(PumpUntil([&] { return IsWindowVisible(form.Handle()) != FALSE; }));
