@@ -275,6 +275,8 @@ TAdvanceForm::TAdvanceForm(TComponent* owner, DecoderBase* decoder, TConvertJob*
   markerMaxX_ = TrackBarPanel->Width() - 20;
   // 3. The track bar in hundredths of a second.
   tbPreview->SetMaxValue(int(std::min(std::trunc(duration * 100), double(std::numeric_limits<int>::max()))));
+  // Page Up and Page Down cross a tenth of the clip (at least a second).
+  tbPreview->PageSize = std::max(100, tbPreview->MaxValue() / 10);
   double position = 0;
   if (previewDecoder_) previewDecoder_->GetPosition(position);
   {
@@ -647,8 +649,9 @@ void TAdvanceForm::PageControlChange() {
       if (previewDecoder_) previewDecoder_->Pause();
       btnPlayPause->Tag = 0;
     }
-    SetBounds(Left(), Top(), kOtherPageWidth, kOtherPageHeight);
+    // Fixed before it is sized, so that the window manager learns the new size as the fixed one.
     SkinnedForm()->Sizeable = false;
+    SetBounds(Left(), Top(), kOtherPageWidth, kOtherPageHeight);
     // Only what "Edit" shows goes to the page: going on from "Output Settings" to "Detail" keeps
     // what the user chose there.
     if (OutputPage && leavingEdit) OutputPage->chkFixAspectRatio->SetChecked(chkFixAspectRatio->Checked());

@@ -74,10 +74,11 @@ void TspSkinnedForm::CheckSize() {
     if (ownerForm_->ClientHeight() < ph) ownerForm_->SetClientHeight(ph);
     return;
   }
-  // A face that does not stretch is the form's exact size.
+  // A face that does not stretch is the form's exact size; fixed before it is sized, so that the
+  // window manager learns the new size as the fixed one.
+  Sizeable = false;
   ownerForm_->SetClientWidth(pw);
   ownerForm_->SetClientHeight(ph);
-  Sizeable = false;
 }
 
 void TspSkinnedForm::CreateRealBitMap(TBitmap* target, TBitmap* picture) {

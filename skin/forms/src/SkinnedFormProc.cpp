@@ -10,6 +10,7 @@
 #include "win32/Input.h"
 #include "win32/Screen.h"
 #include "win32/WindowFrame.h"
+#include "win32/WindowRole.h"
 #include "win32/Windows.h"
 
 namespace {
@@ -35,6 +36,7 @@ void TspSkinnedForm::FirstDispatch(TMessage& m, bool& handled) {
     case WM_ACTIVATE: handled = Activated(m); break;
     case WM_SETTEXT: handled = CaptionChanged(m); break;
     case WM_ERASEBKGND: handled = EraseBackground(m); break;
+    case WM_WINDOWPOSCHANGING: TellWindowSizing(); break;
     case WM_SHOWWINDOW: ShowingChanged(m.WParam != 0); break;
     case WM_SETCURSOR: FormCursorInFrame(m); break;
     case WM_MOUSEACTIVATE:
@@ -166,9 +168,18 @@ bool TspSkinnedForm::EraseBackground(TMessage& m) {
   return true;
 }
 
+void TspSkinnedForm::TellWindowSizing() {
+  // The skinned frame sizes the window by its own hit test, which the window manager cannot see:
+  // it learns from here whether the form can grow, before each showing or new size.
+  if (skinnableForm_ && ownerForm_->HandleAllocated())
+    SetWindowSizing(ownerForm_->Handle(), Sizeable ? WindowSizing::Sizeable : WindowSizing::Fixed);
+}
+
 void TspSkinnedForm::ShowingChanged(bool show) {
   MdiShowWindow(show, skinnableForm_);
   if (skinnableForm_ && show) {
+    // Whether the window can be minimized is known once it reaches the screen.
+    CheckObjects();
     if (supportNCArea_)
       UpDateForm();
     else

@@ -121,6 +121,13 @@ void HeadlessHost::SetOwnership(HostWindow window, const WindowOwnership& owners
   if (HostWindowState* state = Find(window)) state->ownership = ownership;
 }
 
+void HeadlessHost::SetSizeLimits(HostWindow window, SIZE minimum, SIZE maximum) {
+  if (HostWindowState* state = Find(window)) {
+    state->minimumSize = minimum;
+    state->maximumSize = maximum;
+  }
+}
+
 void HeadlessHost::SetShape(HostWindow window, const gdi::Region* shape) {
   if (HostWindowState* state = Find(window)) state->shape = shape ? std::optional<gdi::Region>(*shape) : std::nullopt;
 }

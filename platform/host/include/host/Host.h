@@ -128,12 +128,16 @@ class Host {
   virtual void Iconify(HostWindow window) = 0;
   virtual void Restore(HostWindow window) = 0;
   virtual void SetOwnership(HostWindow window, const WindowOwnership& ownership) {}
+  // The sizes the window manager may give a managed window (frame included). Minimum equal to
+  // maximum is a window of fixed size, which the window manager then neither sizes nor maximizes.
+  virtual void SetSizeLimits(HostWindow window, SIZE minimum, SIZE maximum) {}
   // Hands a drag that the left button started at `screen` to the window manager, which then moves
   // or sizes the window until the button goes up and reports where it went (Configured). False
   // when no window manager does it: the window layer then runs its own loop.
   virtual bool BeginMoveResize(HostWindow window, MoveResize what, POINT screen) { return false; }
   // Whether `window`, once iconified, can be brought back by the user (a window manager shows it
   // somewhere to click): where nothing could, the window layer does not minimize it at all.
+  // 0 asks about a managed window not yet made.
   virtual bool CanIconify(HostWindow window) {
     (void)window;
     return true;

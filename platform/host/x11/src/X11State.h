@@ -66,6 +66,9 @@ struct TopLevel {
   bool topmost = false;
   bool acceptsDrops = false;
   RECT bounds{};
+  // What the window manager may size it to; both zero: not told.
+  SIZE minimumSize{};
+  SIZE maximumSize{};
   // Places asked of the server, oldest first, until it reports them: a report of one of these
   // is our own request coming back, anything else the window manager's doing.
   std::vector<RECT> requested;

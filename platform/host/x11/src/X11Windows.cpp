@@ -115,6 +115,24 @@ void SetUtf8Property(State& state, Window window, Atom property, const std::stri
                   reinterpret_cast<const unsigned char*>(text.data()), int(text.size()));
 }
 
+// Where the program placed the window, and the sizes it may take.
+void WriteNormalHints(State& state, const TopLevel& window) {
+  XSizeHints size{};
+  size.flags = USPosition | USSize | PPosition | PSize;
+  size.x = int(window.bounds.left);
+  size.y = int(window.bounds.top);
+  size.width = Extent(window.bounds.right - window.bounds.left);
+  size.height = Extent(window.bounds.bottom - window.bounds.top);
+  if (window.maximumSize.cx > 0 && window.maximumSize.cy > 0) {
+    size.flags |= PMinSize | PMaxSize;
+    size.min_width = Extent(window.minimumSize.cx);
+    size.min_height = Extent(window.minimumSize.cy);
+    size.max_width = Extent(window.maximumSize.cx);
+    size.max_height = Extent(window.maximumSize.cy);
+  }
+  XSetWMNormalHints(state.display, window.id, &size);
+}
+
 }  // namespace
 
 namespace x11 {
@@ -229,13 +247,7 @@ HostWindow X11Host::CreateTopLevel(const TopLevelDescription& description) {
   hints.input = overrideRedirect ? False : True;  // menus, drop-downs and hints never take focus
   hints.initial_state = NormalState;
   XSetWMHints(display, id, &hints);
-  XSizeHints size{};
-  size.flags = USPosition | USSize | PPosition | PSize;
-  size.x = int(bounds.left);
-  size.y = int(bounds.top);
-  size.width = Extent(bounds.right - bounds.left);
-  size.height = Extent(bounds.bottom - bounds.top);
-  XSetWMNormalHints(display, id, &size);
+  WriteNormalHints(state, window);
   XClassHint classHint{const_cast<char*>("tarnwick"), const_cast<char*>("Tarnwick")};
   XSetClassHint(display, id, &classHint);
   SetWindowType(state, window);
@@ -450,8 +462,9 @@ void X11Host::Iconify(HostWindow id) {
 
 bool X11Host::CanIconify(HostWindow id) {
   State& state = *state_;
-  const TopLevel* window = state.Find(Window(id));
-  return window && !window->overrideRedirect && WindowManagerRuns(state);
+  const TopLevel* window = id ? state.Find(Window(id)) : nullptr;
+  if (id && !window) return false;
+  return (!window || !window->overrideRedirect) && WindowManagerRuns(state);
 }
 
 void X11Host::Restore(HostWindow id) {
@@ -477,6 +490,19 @@ void X11Host::SetOwnership(HostWindow id, const WindowOwnership& ownership) {
   if (!window->mapped && window->typeShown != ownership.type) SetWindowType(state, *window);
   if (before.modality != ownership.modality)
     SetNetState(state, *window, state.atoms.NET_WM_STATE_MODAL, ownership.modality == Modality::Modal);
+  XFlush(state.display);
+}
+
+void X11Host::SetSizeLimits(HostWindow id, SIZE minimum, SIZE maximum) {
+  State& state = *state_;
+  TopLevel* window = state.Find(Window(id));
+  if (!window || window->overrideRedirect) return;
+  if (window->minimumSize.cx == minimum.cx && window->minimumSize.cy == minimum.cy &&
+      window->maximumSize.cx == maximum.cx && window->maximumSize.cy == maximum.cy)
+    return;
+  window->minimumSize = minimum;
+  window->maximumSize = maximum;
+  WriteNormalHints(state, *window);
   XFlush(state.display);
 }
 

@@ -50,6 +50,9 @@ inline constexpr UINT WPF_RESTORETOMAXIMIZED = 0x0002;
 // client area; a minimized top-level window is iconified on the host.
 BOOL GetWindowPlacement(HWND window, WINDOWPLACEMENT* placement);
 BOOL SetWindowPlacement(HWND window, const WINDOWPLACEMENT* placement);
+// Whether minimizing the window can happen: where nothing could give an iconified window back (an
+// X server without a window manager), SW_MINIMIZE leaves it as it is, and this says FALSE.
+BOOL CanMinimizeWindow(HWND window);
 
 // Scroll requests (LOWORD of WM_HSCROLL / WM_VSCROLL wParam; the position in HIWORD).
 inline constexpr WORD SB_LINEUP = 0;

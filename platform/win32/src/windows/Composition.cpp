@@ -180,6 +180,14 @@ bool OverrideRedirect(const WindowRecord& record) {
   return popup && (record.exStyle & WS_EX_TOOLWINDOW) && !framed;
 }
 
+WindowSizing SizingLocked(const WindowRecord& record) {
+  auto it = record.properties.find(kWindowSizingProperty);
+  const WindowSizing sizing = it == record.properties.end() ? WindowSizing::Default
+                                                            : WindowSizing(reinterpret_cast<std::uintptr_t>(it->second));
+  if (sizing != WindowSizing::Default) return sizing;
+  return (record.style & WS_THICKFRAME) ? WindowSizing::Sizeable : WindowSizing::Fixed;
+}
+
 WindowRole RoleLocked(const WindowRecord& record) {
   auto it = record.properties.find(kWindowRoleProperty);
   return it == record.properties.end() ? WindowRole::Default
@@ -291,6 +299,8 @@ void HostSync(HWND window) {
   std::shared_ptr<Composition> composition;
   std::vector<host::HostWindow> stacking;
   bool popup = false;
+  bool managed = false;
+  WindowSizing sizing = WindowSizing::Fixed;
   {
     std::shared_lock lock(UserLock());
     WindowRecord* record = FindWindowRecordLocked(window);
@@ -306,6 +316,8 @@ void HostSync(HWND window) {
     // A window the window manager places gets its shadow from the manager, if any.
     shadowed = visible && OverrideRedirect(*record) && record->windowClass &&
                (record->windowClass->style & CS_DROPSHADOW);
+    managed = !OverrideRedirect(*record);
+    sizing = SizingLocked(*record);
     const WindowRole role = RoleLocked(*record);
     popup = role == WindowRole::PopupMenu || role == WindowRole::DropDownList;
     for (HWND handle : TopLevelsLocked()) {
@@ -317,6 +329,19 @@ void HostSync(HWND window) {
   }
   const host::HostWindow id = composition->hostWindow;
   if (!id) return;
+  if (managed) {
+    // A window that cannot grow would show the window manager's larger size as an unpainted
+    // margin: it keeps the size it has. Told before the size, which the limits would refuse.
+    const SIZE size{rect.right - rect.left, rect.bottom - rect.top};
+    if (sizing == WindowSizing::Sizeable) {
+      const MINMAXINFO limits = TrackLimits(window);
+      const SIZE minimum{std::max<LONG>(limits.ptMinTrackSize.x, 1), std::max<LONG>(limits.ptMinTrackSize.y, 1)};
+      host->SetSizeLimits(id, minimum,
+                          SIZE{std::max(limits.ptMaxTrackSize.x, minimum.cx), std::max(limits.ptMaxTrackSize.y, minimum.cy)});
+    } else {
+      host->SetSizeLimits(id, size, size);
+    }
+  }
   host->Move(id, POINT{rect.left, rect.top});
   host->Resize(id, SIZE{rect.right - rect.left, rect.bottom - rect.top});
   host->SetTitle(id, title);

@@ -314,6 +314,23 @@ WindowRole GetWindowRole(HWND window) {
   return WindowRole(reinterpret_cast<std::uintptr_t>(GetProp(window, kWindowRoleProperty)));
 }
 
+BOOL SetWindowSizing(HWND window, WindowSizing sizing) {
+  if (GetWindowSizing(window) == sizing) return IsWindow(window);
+  if (!SetProp(window, kWindowSizingProperty, reinterpret_cast<HANDLE>(std::uintptr_t(sizing)))) return FALSE;
+  bool topLevel = false;
+  {
+    std::shared_lock lock(UserLock());
+    const WindowRecord* record = FindWindowRecordLocked(window);
+    topLevel = record && IsTopLevel(*record);
+  }
+  if (topLevel) HostSync(window);
+  return TRUE;
+}
+
+WindowSizing GetWindowSizing(HWND window) {
+  return WindowSizing(reinterpret_cast<std::uintptr_t>(GetProp(window, kWindowSizingProperty)));
+}
+
 HANDLE RemoveProp(HWND window, const char* name) {
   if (!name) return nullptr;
   std::unique_lock lock(UserLock());

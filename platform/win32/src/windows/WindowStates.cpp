@@ -104,7 +104,7 @@ void Maximize(HWND window, bool activate) {
 
 void Minimize(HWND window) {
   // A window the host could not give back once iconified stays as it is: minimizing would lose it.
-  if (host::Host* host = CurrentHost(); host && HostWindowOf(window) && !host->CanIconify(HostWindowOf(window))) return;
+  if (!CanMinimizeWindow(window)) return;
   const SIZE before = ClientSize(window);
   const bool wasZoomed = IsZoomed(window);
   RememberNormal(window);
@@ -179,6 +179,14 @@ bool ShowWindowState(HWND window, int command, BOOL& result) {
 }  // namespace platform::detail
 
 using namespace platform::detail;
+
+BOOL CanMinimizeWindow(HWND window) {
+  if (!IsWindow(window)) return FALSE;
+  platform::host::Host* host = platform::CurrentHost();
+  if (!host || (GetWindowLong(window, GWL_STYLE) & WS_CHILD)) return TRUE;
+  // Before it first shows, the window has no host window: the host answers for windows at large.
+  return host->CanIconify(platform::HostWindowOf(window)) ? TRUE : FALSE;
+}
 
 BOOL GetWindowPlacement(HWND window, WINDOWPLACEMENT* placement) {
   if (!placement || !IsWindow(window)) return FALSE;

@@ -53,6 +53,8 @@ struct HostWindowState {
   TopLevelDescription description;
   WindowOwnership ownership;  // as last set
   RECT bounds;
+  SIZE minimumSize{};  // the size limits as last set; both zero until set
+  SIZE maximumSize{};
   bool visible = false;
   bool iconified = false;
   bool topmost = false;
@@ -95,6 +97,7 @@ class HeadlessHost : public Host {
   void SetIconifiable(bool value) { iconifiable_ = value; }
   void Restore(HostWindow window) override;
   void SetOwnership(HostWindow window, const WindowOwnership& ownership) override;
+  void SetSizeLimits(HostWindow window, SIZE minimum, SIZE maximum) override;
   void SetShape(HostWindow window, const gdi::Region* shape) override;
   void SetOpacity(HostWindow window, BYTE alpha) override;
   bool Composited() override { return composited_; }

@@ -42,6 +42,7 @@ class X11Host final : public Host {
   void Iconify(HostWindow window) override;
   void Restore(HostWindow window) override;
   void SetOwnership(HostWindow window, const WindowOwnership& ownership) override;
+  void SetSizeLimits(HostWindow window, SIZE minimum, SIZE maximum) override;
   bool BeginMoveResize(HostWindow window, MoveResize what, POINT screen) override;
   // Only under a window manager, for a managed window: without one an unmapped window is lost.
   bool CanIconify(HostWindow window) override;

@@ -478,6 +478,7 @@ class TspSkinnedForm : public TComponent, public TspSkinMenuHost {
   bool Activated(TMessage& message);
   bool CaptionChanged(TMessage& message);
   bool EraseBackground(TMessage& message);
+  void TellWindowSizing();
   void ShowingChanged(bool show);
   void FormCursorInFrame(TMessage& message);
   bool TrackSizeLimits(TMessage& message);
