@@ -12,6 +12,7 @@
 #include "skin/forms/SkinSwitchObjects.h"
 #include "vcl/SysUtils.h"
 #include "win32/Input.h"
+#include "win32/WindowFrame.h"
 #include "win32/Windows.h"
 
 using SPUtils::IsNullRect;
@@ -379,6 +380,12 @@ void TspSkinnedForm::CheckObjects() {
     if (bit) {
       object->FIsEnabled = (borderIcons_ & bit) != 0;
       object->FIsVisible = object->skinrectinapicture ? object->FIsEnabled : true;
+    }
+    // Where nothing could give the window back (no window manager), minimizing does not happen:
+    // the button would do nothing, so it is off, and gone where the frame does not hold it.
+    if (command == cmMinimize && ownerForm_->HandleAllocated() && !CanMinimizeWindow(ownerForm_->Handle())) {
+      object->FIsEnabled = false;
+      if (object->skinrectinapicture) object->FIsVisible = false;
     }
   }
   TspSkinCaptionObject* first = nullptr;

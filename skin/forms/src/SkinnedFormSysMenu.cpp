@@ -6,9 +6,17 @@
 #include "skin/forms/SkinnedForm.h"
 #include "vcl/ShortCut.h"
 #include "win32/Input.h"
+#include "win32/WindowFrame.h"
 #include "win32/Windows.h"
 
 using SkinForms::SkinnedFormOf;
+
+namespace {
+
+// Minimize is offered only where it can happen (a window manager gives the window back).
+bool SysMenuMinimizeCanHappen(TCustomForm& form) { return !form.HandleAllocated() || CanMinimizeWindow(form.Handle()); }
+
+}  // namespace
 
 void TspSkinnedForm::SetSystemMenu(TPopupMenu* value) { systemMenu_.SetUser(value); }
 
@@ -29,7 +37,7 @@ void TspSkinnedForm::CreateSysMenu() {
   auto add = [&](const char* name, const char* key, void (TspSkinnedForm::*handler)(TObject*)) {
     return AddSysMenuItem(items, items->Count(), name, key, handler);
   };
-  if (!IsMinimized() && (borderIcons_ & kspBiMinimize)) add("DSF_MINITEM", "MI_MINCAPTION", &TspSkinnedForm::SM_Min);
+  if (!IsMinimized() && (borderIcons_ & kspBiMinimize) && SysMenuMinimizeCanHappen(*ownerForm_)) add("DSF_MINITEM", "MI_MINCAPTION", &TspSkinnedForm::SM_Min);
   if (!IsMaximized() && (borderIcons_ & kspBiMaximize)) add("DSF_MAXITEM", "MI_MAXCAPTION", &TspSkinnedForm::SM_Max);
   if (states_.State() != wsNormal || RolledUp()) add("DSF_RESTORE", "MI_RESTORECAPTION", &TspSkinnedForm::SM_Restore);
   if (!maximizedChild && !RolledUp() && !IsMinimized() && (borderIcons_ & kspBiRollUp))
@@ -55,7 +63,7 @@ void TspSkinnedForm::CreateUserSysMenu() {
     top("DSF_ROLLUP", "MI_ROLLUPCAPTION", &TspSkinnedForm::SM_RollUp);
   if (!IsMaximized() && (borderIcons_ & kspBiMaximize)) top("DSF_MAXITEM", "MI_MAXCAPTION", &TspSkinnedForm::SM_Max);
   if (states_.State() != wsNormal || RolledUp()) top("DSF_RESTORE", "MI_RESTORECAPTION", &TspSkinnedForm::SM_Restore);
-  if (!IsMinimized() && (borderIcons_ & kspBiMinimize)) top("DSF_MINITEM", "MI_MINCAPTION", &TspSkinnedForm::SM_Min);
+  if (!IsMinimized() && (borderIcons_ & kspBiMinimize) && SysMenuMinimizeCanHappen(*ownerForm_)) top("DSF_MINITEM", "MI_MINCAPTION", &TspSkinnedForm::SM_Min);
   TMenuItem* close = AddSysMenuItem(items, items->Count(), "DSF_CLOSE", "MI_CLOSECAPTION", &TspSkinnedForm::SM_Close);
   close->SetShortCut(ShortCut(VK_F4, ownerForm_->FormStyle() == fsMDIChild ? TShiftState{ssCtrl} : TShiftState{ssAlt}));
 }
@@ -97,6 +105,11 @@ void TspSkinnedForm::PopupSystemMenu() {
     TrackSystemMenu2(ObjectRectToScreen(object->ObjectRect));
     return;
   }
+  // A skin without a system-menu button still has the menu: it opens at the window's corner, so
+  // that the keyboard reaches it where no window manager offers one.
+  if (!ownerForm_->HandleAllocated() || !IsWindowVisible(ownerForm_->Handle())) return;
+  const TPoint corner = ownerForm_->ClientToScreen(TPoint{0, 0});
+  TrackSystemMenu2(TRect{corner.x, corner.y, corner.x, corner.y});
 }
 
 // ---- Menu handlers ----
