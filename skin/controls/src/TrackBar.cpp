@@ -1,6 +1,7 @@
 // The skinned track bar: value arithmetic, thumb layout, drag and jump, keys, wheel and faces.
 #include "skin/controls/TrackBar.h"
 
+#include <algorithm>
 #include <memory>
 
 #include "skin/data/ControlRecords.h"
@@ -195,11 +196,40 @@ void TspSkinTrackBar::StepBy(int delta) {
   Fire(OnLastChange);
 }
 
+int TspSkinTrackBar::ArrowStep(WORD key) {
+  if (PageSize <= 0) return 1;
+  if (key != heldArrow_) {
+    heldArrow_ = key;
+    heldRepeats_ = 0;
+    return 1;
+  }
+  // The key repeats while held: the step doubles every eight repeats.
+  ++heldRepeats_;
+  const int limit = std::max(1, PageSize / 5);
+  const int doublings = std::min(heldRepeats_ / 8, 30);
+  return doublings >= 30 ? limit : std::min(limit, 1 << doublings);
+}
+
 void TspSkinTrackBar::KeyDown(WORD& key, TShiftState shift) {
   TspSkinCustomControl::KeyDown(key, shift);
   if (!CanFocused()) return;
-  if (key == VK_LEFT || key == VK_DOWN) StepBy(-1);
-  if (key == VK_UP || key == VK_RIGHT) StepBy(1);
+  if (key == VK_LEFT || key == VK_DOWN) StepBy(-ArrowStep(key));
+  if (key == VK_UP || key == VK_RIGHT) StepBy(ArrowStep(key));
+  if (PageSize <= 0) return;
+  // Page Down moves towards the end, as in a document; a vertical bar grows upwards.
+  switch (key) {
+    case VK_HOME: StepBy(minValue_ - value_); break;
+    case VK_END: StepBy(maxValue_ - value_); break;
+    case VK_PRIOR: StepBy(vertical_ ? PageSize : -PageSize); break;
+    case VK_NEXT: StepBy(vertical_ ? -PageSize : PageSize); break;
+    default: return;
+  }
+  key = 0;
+}
+
+void TspSkinTrackBar::KeyUp(WORD& key, TShiftState shift) {
+  if (key == heldArrow_) heldArrow_ = 0;
+  TspSkinCustomControl::KeyUp(key, shift);
 }
 
 void TspSkinTrackBar::WheelTurned(bool away) { StepBy(away == vertical_ ? 1 : -1); }

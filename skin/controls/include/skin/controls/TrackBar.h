@@ -17,6 +17,9 @@ class TspSkinTrackBar : public TspSkinValueBar {
   bool JumpWhenClick = false;
   // The mouse can drag the thumb and jump.
   bool MouseSupport = true;
+  // With a page (above 0), Page Up and Page Down step by it, Home and End go to the ends, and an
+  // arrow held down steps ever faster, up to a fifth of a page. Without, the arrows step by one.
+  int PageSize = 0;
   int MinValue() const { return minValue_; }
   // Raises Value to the new lower end without OnChange.
   void SetMinValue(int value);
@@ -49,6 +52,7 @@ class TspSkinTrackBar : public TspSkinValueBar {
   void MouseMove(TShiftState shift, int x, int y) override;
   void MouseUp(TMouseButton button, TShiftState shift, int x, int y) override;
   void KeyDown(WORD& key, TShiftState shift) override;
+  void KeyUp(WORD& key, TShiftState shift) override;
   void Notification(TComponent* component, TOperation operation) override;
   // A drag cut short ends where the thumb was left.
   void CancelPress() override;
@@ -65,11 +69,16 @@ class TspSkinTrackBar : public TspSkinValueBar {
   void StepBy(int delta);
   // The dotted frame round face B while the bar holds the focus.
   void DrawFocusMark(TBitmap* B);
+  // The step of an arrow: one, or growing while the arrow is held.
+  int ArrowStep(WORD key);
 
   int minValue_ = 0;
   int maxValue_ = 100;
   int value_ = 50;
   bool vertical_ = false;
+  // The arrow held down and how many presses it has repeated.
+  WORD heldArrow_ = 0;
+  int heldRepeats_ = 0;
   TRect thumb_{};
   // The thumb's centre along the track, and its drag.
   SkinControls::TspThumbTravel travel_;
