@@ -505,6 +505,23 @@ void TspSkinPopupWindow::PopupKeyDown(int Key) {
       }
       break;
     }
+    case VK_HOME:
+    case VK_END: {
+      // The first or the last item that can be chosen, scrolled into view.
+      const bool home = Key == VK_HOME;
+      for (int n = 0; n < ItemCount(); ++n) {
+        const int i = home ? n : ItemCount() - 1 - n;
+        if (!Item(i)->Selectable()) continue;
+        if (scroll_ && (i < startIndex_ || i >= startIndex_ + visibleCount_)) {
+          startIndex_ = home ? i : std::max(0, i - visibleCount_ + 1);
+          CalcItemRects();
+          Invalidate();
+        }
+        ChangeActive(i, true);
+        break;
+      }
+      break;
+    }
     default:
       break;
   }
