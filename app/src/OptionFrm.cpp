@@ -1,6 +1,8 @@
 // The options dialog, built in code.
 #include "app/OptionFrm.h"
 
+#include <algorithm>
+
 #include "app/AppCommon.h"
 #include "app/ControlTable.h"
 #include "app/LastSettings.h"
@@ -18,6 +20,7 @@
 #include "skin/controls/SkinListView.h"
 #include "vcl/IniFiles.h"
 #include "vcl/ListView.h"
+#include "vcl/SysUtils.h"
 #include "win32/Windows.h"
 
 namespace tarnwick {
@@ -123,6 +126,10 @@ TOptionForm::TOptionForm(TComponent* owner) : TAppDialog(owner, DialogSkin()), M
   EndLoading();
 
   lvMapList->OnData = [this](TObject*, TListItem* item) { lvMapListData(item); };
+  lvMapList->OnDataFind = [this](TObject*, TItemFind find, const std::string& text, const TPoint&, void*, int start,
+                                 TSearchDirection, bool wrap, int& index) {
+    if (find == ifPartialString || find == ifExactString) index = lvMapListFind(text, start, find == ifPartialString, wrap);
+  };
   lvMapList->OnDrawItem = [this](TCustomListView*, TListItem* item, TRect rect, TOwnerDrawState state) {
     lvMapListDrawItem(item, rect, state.Contains(odSelected), state.Contains(odFocused));
   };
@@ -232,6 +239,21 @@ void TOptionForm::SelectRow(int row) {
   lvMapList->ClearSelection();
   if (row >= 0) lvMapList->SetItemIndex(row);
   lvMapList->OnSelectItem = std::move(saved);
+}
+
+int TOptionForm::lvMapListFind(const std::string& text, int start, bool partial, bool wrap) const {
+  const int count = Map.GetCount();
+  if (count == 0 || text.empty()) return -1;
+  const int first = std::clamp(start, 0, count);
+  const int steps = wrap ? count : count - first;
+  TDecoderModeMapItem entry;
+  for (int step = 0; step < steps; ++step) {
+    const int row = (first + step) % count;
+    if (!Map.GetItem(row, entry)) continue;
+    const std::string head = partial ? entry.Extension.substr(0, text.size()) : entry.Extension;
+    if (SameText(head, text)) return row;
+  }
+  return -1;
 }
 
 int TOptionForm::RowOf(const std::string& extension) const {

@@ -21,6 +21,9 @@ class TOptionForm : public TAppDialog {
   void lvMapListData(TListItem* item);
   void lvMapListDrawItem(TListItem* item, TRect rect, bool selected, bool focused);
   void lvMapListSelectItem(TListItem* item, bool selected);
+  // Type-ahead: the row from `start` on whose extension begins with (or, not `partial`, is) `text`,
+  // ignoring case, wrapping round when `wrap`; -1 for none.
+  int lvMapListFind(const std::string& text, int start, bool partial, bool wrap) const;
   // "Add" starts a new entry in the edits; "Modify" stores the edits (renaming the selected entry);
   // "Remove" drops the selected entry. Nothing reaches the file before OK.
   void btnAddClick(TObject* sender);
