@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <functional>
 #include <random>
 #include <string>
 #include <vector>
@@ -237,8 +238,9 @@ TEST(BlendedDrawingTest, PensDrawFromWhereTheyStand) {
   EXPECT_NE(bitmap.GetPixel(2, 0), kBack);
 }
 
-// The clipped forms take any coordinates: under the address sanitizer a write outside the pixels
-// would stop the run.
+// The clipped forms take any coordinates. Under the address sanitizer a write outside the
+// buffer would stop the run; a write that wraps into another row stays inside it, so every shape
+// lying wholly off one side of the pixels must also leave them as they were.
 TEST(BlendedDrawingTest, ClippedFormsNeverWriteOutsideForRandomInput) {
   std::mt19937 random(20261212);
   std::uniform_int_distribution<int> small(-40, 80);
@@ -246,8 +248,50 @@ TEST(BlendedDrawingTest, ClippedFormsNeverWriteOutsideForRandomInput) {
   std::uniform_int_distribution<std::uint32_t> colour;
   std::uniform_real_distribution<float> reals(-1e6f, 1e6f);
   TBitmap32 bitmap;
+  // Every clipped form once, its integer coordinates from x() and y() (wx() and wy() where any
+  // integer goes), its fixed-point ones from fx() and fy() and its float ones from rx() and ry().
+  struct Coordinates {
+    std::function<int()> x, y, wx, wy;
+    std::function<std::int32_t()> fx, fy;
+    std::function<float()> rx, ry;
+  };
+  const auto drawAll = [&](const Coordinates& at, TColor32 c, int round) {
+    bitmap.SetStipple(TArrayOfColor32{c, ~c, c >> 1});
+    bitmap.SET_TS256(at.wx(), at.wy(), c);
+    bitmap.SetPixelXS(at.fx(), at.fy(), c);
+    bitmap.SetPixelFS(at.rx(), at.ry(), c);
+    bitmap.SetPixelTS(at.wx(), at.wy(), c);
+    bitmap.LineXS(at.fx(), at.fy(), at.fx(), at.fy(), c, round % 2 == 0);
+    bitmap.LineXSP(at.fx(), at.fy(), at.fx(), at.fy(), round % 3 == 0);
+    bitmap.LineFS(at.rx(), at.ry(), at.rx(), at.ry(), c, true);
+    bitmap.LineFSP(at.rx(), at.ry(), at.rx(), at.ry(), false);
+    bitmap.LineTS(at.wx(), at.wy(), at.wx(), at.wy(), c, round % 2 == 1);
+    bitmap.LineAS(at.x(), at.y(), at.x(), at.y(), c, round % 2 == 0);
+    bitmap.HorzLineTSP(at.wx(), at.y(), at.wx());
+    bitmap.VertLineTSP(at.x(), at.wy(), at.wy());
+    bitmap.FrameRectTSP(at.x(), at.y(), at.x(), at.y());
+    bitmap.FillRectTS(at.x(), at.y(), at.x(), at.y(), c);
+    bitmap.FrameRectTS(at.x(), at.y(), at.x(), at.y(), c);
+    bitmap.RaiseRectTS(at.x(), at.y(), at.x(), at.y(), small(random) * 3);
+  };
   for (int round = 0; round < 400; ++round) {
-    Filled(bitmap, 1 + round % 37, 1 + round % 23);
+    const int width = 1 + round % 37, height = 1 + round % 23;
+    Filled(bitmap, width, height);
+    const TColor32 c = colour(random);
+
+    // Wholly off one side, by a margin that anti-aliasing and a line's last pixel cannot bridge.
+    const int side = round % 4;
+    std::uniform_int_distribution<int> off(3, 60), along(-40, 80);
+    const auto offX = [&] { return side == 0 ? -off(random) : side == 1 ? width + off(random) : along(random); };
+    const auto offY = [&] { return side == 2 ? -off(random) : side == 3 ? height + off(random) : along(random); };
+    const Coordinates outside{offX, offY, offX, offY, [&] { return offX() * 65536; }, [&] { return offY() * 65536; },
+                              [&] { return float(offX()); }, [&] { return float(offY()); }};
+    const auto before = Pixels(bitmap);
+    drawAll(outside, c, round);
+    ASSERT_EQ(Pixels(bitmap), before) << "a shape off side " << side << " of a " << width << "x" << height
+                                      << " bitmap changed its pixels (round " << round << ")";
+
+    // Anywhere at all, the sanitizer watching.
     const auto coordinate = [&]() -> std::int32_t {
       switch (random() % 3) {
         case 0: return small(random);
@@ -255,26 +299,13 @@ TEST(BlendedDrawingTest, ClippedFormsNeverWriteOutsideForRandomInput) {
         default: return any(random);
       }
     };
-    const TColor32 c = colour(random);
-    bitmap.SetStipple(TArrayOfColor32{c, ~c, c >> 1});
-    bitmap.SET_TS256(coordinate(), coordinate(), c);
-    bitmap.SetPixelXS(coordinate(), coordinate(), c);
-    bitmap.SetPixelFS(reals(random), float(small(random)), c);
-    bitmap.SetPixelTS(coordinate(), coordinate(), c);
-    bitmap.LineXS(coordinate(), coordinate(), coordinate(), coordinate(), c, round % 2 == 0);
-    bitmap.LineXSP(coordinate(), coordinate(), coordinate(), coordinate(), round % 3 == 0);
-    bitmap.LineFS(reals(random), float(small(random)), float(small(random)), reals(random), c, true);
-    bitmap.LineFSP(float(small(random)) / 3, reals(random), reals(random), float(small(random)), false);
-    bitmap.LineTS(coordinate(), coordinate(), coordinate(), coordinate(), c, round % 2 == 1);
-    bitmap.LineAS(small(random), small(random), small(random), small(random), c, round % 2 == 0);
-    bitmap.HorzLineTSP(coordinate(), small(random), coordinate());
-    bitmap.VertLineTSP(small(random), coordinate(), coordinate());
-    bitmap.FrameRectTSP(small(random), small(random), small(random), small(random));
-    bitmap.FillRectTS(small(random), small(random), small(random), small(random), c);
-    bitmap.FrameRectTS(small(random), small(random), small(random), small(random), c);
-    bitmap.RaiseRectTS(small(random), small(random), small(random), small(random), small(random) * 3);
+    const Coordinates anywhere{[&] { return small(random); }, [&] { return small(random); }, coordinate, coordinate,
+                               coordinate, coordinate,
+                               [&] { return reals(random); }, [&] { return float(small(random)); }};
+    drawAll(anywhere, c, round);
+    EXPECT_EQ(bitmap.Width(), width);
+    EXPECT_EQ(bitmap.Height(), height);
   }
-  SUCCEED();
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include "skin/data/ControlRecords.h"
 #include "skintest/ControlTest.h"
 #include "skintest/DrawSupport.h"
+#include "vcl/Timer.h"
 
 namespace framecontrolstest {
 
@@ -200,14 +201,27 @@ TEST_F(FrameControls, AClickOnASwitchTogglesIt) {
   EXPECT_EQ(sw->State(), swOff);
 }
 
+// The switch's running frame timer is counted as it ticks: it ticks while the switch turns and
+// never once the switch is gone (a tick on a freed control would also stop the address checker).
 TEST_F(FrameControls, ARunningSwitchThatGoesStopsItsTimer) {
   Record<TspDataSkinSwitchControl>("switch", 6, 20, 30);
   auto* sw = Skinned<TspSkinSwitch>("switch");
   sw->SetState(swOn);
+  TTimer* running = nullptr;
+  for (int i = 0; i < sw->ComponentCount(); ++i)
+    if (auto* timer = dynamic_cast<TTimer*>(sw->Components(i)); timer && timer->Enabled()) running = timer;
+  ASSERT_NE(running, nullptr) << "the turning switch runs no timer";
+  int ticks = 0;
+  running->SetOnTimer([&ticks, original = running->OnTimer()](TObject* sender) {
+    ++ticks;
+    original(sender);
+  });
   Tick(50);
+  ASSERT_GT(ticks, 0) << "the timer did not tick while the switch turned";
+  const int ticksBefore = ticks;
   delete sw;
-  Tick(200);  // a tick on a freed control would be caught by the address checker
-  SUCCEED();
+  Tick(200);
+  EXPECT_EQ(ticks, ticksBefore) << "the timer ticked on after its switch went";
 }
 
 TEST_F(FrameControls, ACyclingAnimationWrapsToItsFirstFrame) {
