@@ -39,9 +39,11 @@
 #include "vcl/ImgList.h"
 #include "vcl/IniFiles.h"
 #include "vcl/ListView.h"
+#include "vcl/MessageRecords.h"
 #include "vcl/Picture.h"
 #include "vcl/StdCtrls.h"
 #include "vcl/Timer.h"
+#include "win32/Input.h"
 #include "win32/Log.h"
 #include "win32/Paths.h"
 #include "win32/Resources.h"
@@ -232,6 +234,14 @@ void TMainForm::CreateComponents() {
     DSFMouseUpEvent(id, x, y, button);
   };
   DSF->OnChangeSkinData = [this](TObject*) { ChangeSkinData(); };
+  // The face has no system-menu button for Alt+Space to open the menu under: it opens at the
+  // window's corner, where no window manager offers one either.
+  DSF->OnShortCut = [this](TWMKey& message, bool& handled) {
+    if (message.CharCode != VK_SPACE || KeyMessageShiftState(message.KeyData) != TShiftState{ssAlt}) return;
+    const TPoint corner = ClientToScreen(TPoint{0, 0});
+    DSF->TrackSystemMenu(corner.x, corner.y);
+    handled = true;
+  };
 
   ImageList = new TImageList(this, 16, 16);
   ImageList->SetName("ImageList");

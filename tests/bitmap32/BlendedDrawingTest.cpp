@@ -257,7 +257,7 @@ TEST(BlendedDrawingTest, ClippedFormsNeverWriteOutsideForRandomInput) {
   };
   const auto drawAll = [&](const Coordinates& at, TColor32 c, int round) {
     bitmap.SetStipple(TArrayOfColor32{c, ~c, c >> 1});
-    bitmap.SET_TS256(at.wx(), at.wy(), c);
+    bitmap.SET_TS256(at.fx() / 256, at.fy() / 256, c);  // 24.8 fixed point
     bitmap.SetPixelXS(at.fx(), at.fy(), c);
     bitmap.SetPixelFS(at.rx(), at.ry(), c);
     bitmap.SetPixelTS(at.wx(), at.wy(), c);

@@ -105,11 +105,6 @@ void TspSkinnedForm::PopupSystemMenu() {
     TrackSystemMenu2(ObjectRectToScreen(object->ObjectRect));
     return;
   }
-  // A skin without a system-menu button still has the menu: it opens at the window's corner, so
-  // that the keyboard reaches it where no window manager offers one.
-  if (!ownerForm_->HandleAllocated() || !IsWindowVisible(ownerForm_->Handle())) return;
-  const TPoint corner = ownerForm_->ClientToScreen(TPoint{0, 0});
-  TrackSystemMenu2(TRect{corner.x, corner.y, corner.x, corner.y});
 }
 
 // ---- Menu handlers ----

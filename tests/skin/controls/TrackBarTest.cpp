@@ -257,6 +257,66 @@ TEST_F(TrackBars, KeysAndTheWheelStepOnlyAFocusableBar) {
   EXPECT_EQ(Log(), (Entries{"last(Seek)"})) << "a key at the limit still ends the change";
 }
 
+// With a page, the keys a user expects cross the range: Home and End to the ends, Page Up and Page
+// Down a page (a vertical bar grows upwards), and an arrow held down steps ever faster, up to a
+// fifth of a page, back to one step once let go.
+TEST_F(TrackBars, WithAPageTheKeysCrossTheRangeAndAHeldArrowSpeedsUp) {
+  struct Case {
+    bool vertical;
+    UINT key;
+    int from, to;
+  };
+  const Case cases[] = {
+      {false, VK_HOME, 500, 0},   {false, VK_END, 500, 1000}, {false, VK_PRIOR, 500, 400},
+      {false, VK_NEXT, 500, 600}, {false, VK_NEXT, 950, 1000}, {true, VK_PRIOR, 500, 600},
+      {true, VK_NEXT, 500, 400},  {true, VK_END, 0, 1000},
+  };
+  auto* bar = AddBar();
+  bar->SetCanFocused(true);
+  bar->SetMaxValue(1000);
+  bar->PageSize = 100;
+  input_->Click(At(bar, 20, 10));
+  Pump();
+  ASSERT_TRUE(bar->Focused());
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.vertical ? "vertical" : "horizontal") + ", key " + std::to_string(c.key) + " from " +
+                 std::to_string(c.from));
+    bar->SetVertical(c.vertical);
+    bar->SetValue(c.from);
+    Log();
+    input_->Key(c.key);
+    Pump();
+    EXPECT_EQ(bar->Value(), c.to);
+    const std::vector<std::string> log = Log();
+    EXPECT_TRUE(!log.empty() && log.back() == "last(Seek)") << "the key ended no change";
+  }
+  bar->SetVertical(false);
+  bar->SetValue(0);
+  std::vector<int> steps;
+  for (int press = 0; press < 48; ++press) {
+    const int before = bar->Value();
+    input_->KeyDown(VK_RIGHT);  // held: the key repeats without a release
+    Pump();
+    steps.push_back(bar->Value() - before);
+  }
+  EXPECT_EQ(steps.front(), 1);
+  EXPECT_EQ(steps[7], 1);
+  EXPECT_EQ(steps[8], 2) << "the step doubles every eight repeats";
+  EXPECT_EQ(steps[16], 4);
+  EXPECT_EQ(steps.back(), 20) << "up to a fifth of the page";
+  input_->KeyUp(VK_RIGHT);
+  const int before = bar->Value();
+  input_->Key(VK_RIGHT);
+  Pump();
+  EXPECT_EQ(bar->Value() - before, 1) << "let go, the arrow steps by one again";
+
+  bar->PageSize = 0;
+  bar->SetValue(500);
+  input_->Key(VK_END);
+  Pump();
+  EXPECT_EQ(bar->Value(), 500) << "without a page the bar keeps to the arrows";
+}
+
 TEST_F(TrackBars, AThumbDraggedOutAndReleasedThereEndsWithoutThePressedLook) {
   auto* bar = AddBar();
   Capture(bar);
