@@ -13,9 +13,10 @@ inline constexpr const char* kWindowRoleProperty = "WindowRole";
 BOOL SetWindowRole(HWND window, WindowRole role);
 WindowRole GetWindowRole(HWND window);
 
-// Whether the window manager may size a top-level window. By default a window with a sizing
-// frame (WS_THICKFRAME) may and any other keeps its size; a window that sizes itself by its own
-// hit test (a skinned frame) says so here. Kept as the window property kWindowSizingProperty.
+// Whether the window manager may size a top-level window. By default a window with a caption and
+// no sizing frame (WS_THICKFRAME) keeps its size and any other may be sized (one without a caption
+// may size itself by its own hit test); a window that knows better (a skinned frame) says so
+// here. Kept as the window property kWindowSizingProperty.
 enum class WindowSizing : std::uintptr_t { Default, Fixed, Sizeable };
 inline constexpr const char* kWindowSizingProperty = "WindowSizing";
 BOOL SetWindowSizing(HWND window, WindowSizing sizing);

@@ -185,7 +185,10 @@ WindowSizing SizingLocked(const WindowRecord& record) {
   const WindowSizing sizing = it == record.properties.end() ? WindowSizing::Default
                                                             : WindowSizing(reinterpret_cast<std::uintptr_t>(it->second));
   if (sizing != WindowSizing::Default) return sizing;
-  return (record.style & WS_THICKFRAME) ? WindowSizing::Sizeable : WindowSizing::Fixed;
+  // A classic caption without a sizing frame is a fixed frame; a window without a caption may
+  // size itself by its own hit test.
+  const bool fixedFrame = (record.style & WS_CAPTION) == WS_CAPTION && !(record.style & WS_THICKFRAME);
+  return fixedFrame ? WindowSizing::Fixed : WindowSizing::Sizeable;
 }
 
 WindowRole RoleLocked(const WindowRecord& record) {
