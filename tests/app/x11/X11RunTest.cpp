@@ -63,6 +63,8 @@ class X11RunAgainstHeadless : public X11Program {
     std::unique_ptr<platform::PlatformSession> session = platform::Start(options);
     ASSERT_TRUE(session && session->headless());
     platform::host::HeadlessHost& host = *session->headless();
+    // As on the X server of the other run: no window manager gives a minimized window back.
+    host.SetIconifiable(false);
     tarnwick::StartUpHooks hooks;
     hooks.loopStarting = [&](TMainForm& form) {
       form.Show();

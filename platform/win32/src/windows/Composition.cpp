@@ -332,10 +332,15 @@ void HostSync(HWND window) {
   }
   const host::HostWindow id = composition->hostWindow;
   if (!id) return;
-  if (managed) {
+  const SIZE size{rect.right - rect.left, rect.bottom - rect.top};
+  Composition::SizeLimitsTold& told = composition->sizeLimitsTold;
+  // A sizeable window's limits are its own, asked once; a fixed one's are its size.
+  const bool sizeMatters = sizing != WindowSizing::Sizeable;
+  if (managed && (!told.told || told.sizing != sizing ||
+                  (sizeMatters && (told.size.cx != size.cx || told.size.cy != size.cy)))) {
+    told = {true, size, sizing};
     // A window that cannot grow would show the window manager's larger size as an unpainted
     // margin: it keeps the size it has. Told before the size, which the limits would refuse.
-    const SIZE size{rect.right - rect.left, rect.bottom - rect.top};
     if (sizing == WindowSizing::Sizeable) {
       const MINMAXINFO limits = TrackLimits(window);
       const SIZE minimum{std::max<LONG>(limits.ptMinTrackSize.x, 1), std::max<LONG>(limits.ptMinTrackSize.y, 1)};

@@ -8,6 +8,7 @@
 
 #include "host/Host.h"
 #include "win32/DeviceContext.h"
+#include "win32/WindowRole.h"
 
 namespace platform::detail {
 
@@ -41,6 +42,13 @@ class Composition final : public gdi::DamageSink {
   std::atomic<bool> shownOnHost{false};
   std::atomic<bool> hostRequested{false};  // asked once; a host that refused is not asked again
   DropShadow shadow;
+  // The size and sizing for which the host last learnt the size limits: a move or a new size of a
+  // sizeable window does not ask the window for its limits again. On the window's own thread.
+  struct SizeLimitsTold {
+    bool told = false;
+    SIZE size{};
+    WindowSizing sizing = WindowSizing::Default;
+  } sizeLimitsTold;
 
  private:
   std::mutex mutex_;  // a leaf lock: damage only
