@@ -112,6 +112,35 @@ TEST_F(OptionForm, ShowsTheTableAndSelectsItsFirstRow) {
   skintest::ExpectSkinnedControlsResolve(form.get());
 }
 
+// Extensions typed into the list choose their rows, as in the other lists: a word typed at once
+// from the row chosen on, a new word after a pause, a word nothing starts with leaving the row.
+TEST_F(OptionForm, TypedExtensionsChooseTheirRows) {
+  form.reset();
+  WriteFile(DecoderModeFileName(),
+            "[Default]\r\nDefaultDecoderMode=0\r\n[Ext]\r\n.avi=\r\n.mkv=\r\n.mp4=\r\n.mpg=\r\n"
+            "[.avi]\r\nDecoderMode=2\r\n[.mkv]\r\nDecoderMode=1\r\n[.mp4]\r\nDecoderMode=1\r\n"
+            "[.mpg]\r\nDecoderMode=3\r\n");
+  ASSERT_TRUE(GlobalDecoderModeMap.LoadFromFile(DecoderModeFileName()));
+  form = TOwnedComponent<TOptionForm>(TForm::Create<TOptionForm>(Application));
+  form->Show();
+  host().PumpUntilIdle();
+  ClickRow(0);
+  ASSERT_EQ(form->edtExt->Text(), ".avi");
+  const struct {
+    const char* typed;
+    const char* chosen;
+    int row;
+  } cases[] = {{".mk", ".mkv", 1}, {".MP", ".mp4", 2}, {".mpg", ".mpg", 3}, {"x", ".mpg", 3}, {".a", ".avi", 0}};
+  for (const auto& row : cases) {
+    SCOPED_TRACE(row.typed);
+    clock().Advance(2000);  // past the moment that joins letters into one word
+    input().Type(row.typed);
+    host().PumpUntilIdle();
+    EXPECT_EQ(form->edtExt->Text(), row.chosen);
+    EXPECT_EQ(form->lvMapList->ItemIndex(), row.row);
+  }
+}
+
 TEST_F(OptionForm, SelectingARowShowsItsEntry) {
   ClickRow(1);
   EXPECT_EQ(form->edtExt->Text(), ".mpg");

@@ -21,11 +21,6 @@ namespace {
 // The value is one line: what follows the first line break goes.
 std::string FirstLine(const std::string& text) { return text.substr(0, text.find_first_of("\r\n")); }
 
-// Whether the focus that `edit` takes comes from another window of its own top-level window.
-bool EditFocusFromSameWindow(HWND edit, HWND previous) {
-  return previous && IsWindow(previous) && GetAncestor(previous, GA_ROOT) == GetAncestor(edit, GA_ROOT);
-}
-
 }  // namespace
 
 TspCustomEdit::TspCustomEdit(TComponent* owner) : TCustomMaskEdit(owner) {
@@ -203,9 +198,13 @@ void TspCustomEdit::Dispatch(TMessage& message) {
     case WM_SETFOCUS:
       TCustomMaskEdit::Dispatch(message);
       InvalidateIfTransparent();
-      // Focus moved here within the window selects the text; focus given back to the window (a
-      // dialog closed, the window activated again) does not, or the next key would replace it.
-      if (AutoSelect && HandleAllocated() && EditFocusFromSameWindow(Handle(), reinterpret_cast<HWND>(message.WParam))) SelectAll();
+      return;
+    case CM_ENTER:
+      // Entering the control (Tab, a focus moved within the window) selects the text, the window
+      // being multi-line kept to one line; focus given back to the window as a dialog closes is
+      // no entering, or the next key typed would replace the text. A click places the caret.
+      TCustomMaskEdit::Dispatch(message);
+      if (AutoSelect && HandleAllocated() && !ControlState().Contains(csLButtonDown)) SelectAll();
       return;
     case WM_KILLFOCUS:
       TCustomMaskEdit::Dispatch(message);

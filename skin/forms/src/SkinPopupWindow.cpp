@@ -507,13 +507,13 @@ void TspSkinPopupWindow::PopupKeyDown(int Key) {
     }
     case VK_HOME:
     case VK_END: {
-      // The first or the last item that can be chosen, scrolled into view.
+      // The first or the last item that can be chosen, the window scrolled to that end of the menu.
       const bool home = Key == VK_HOME;
       for (int n = 0; n < ItemCount(); ++n) {
         const int i = home ? n : ItemCount() - 1 - n;
         if (!Item(i)->Selectable()) continue;
-        if (scroll_ && (i < startIndex_ || i >= startIndex_ + visibleCount_)) {
-          startIndex_ = home ? i : std::max(0, i - visibleCount_ + 1);
+        if (scroll_) {
+          startIndex_ = home ? 0 : std::max(0, ItemCount() - visibleCount_);
           CalcItemRects();
           Invalidate();
         }

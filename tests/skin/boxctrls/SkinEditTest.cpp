@@ -381,6 +381,35 @@ TEST_F(SkinEdits, TheButtonMovesOnlyInTheFixedRightPieceAndEmptyStatesFallBack) 
   EXPECT_EQ(PixelAt(Capture(e), 1, 1), kBlue);
 }
 
+// Tab into an edit selects its text for typing over; the focus coming back to the window (a
+// dialog above it closed) does not, or the next key typed replaced what the edit held.
+TEST_F(SkinEdits, TabSelectsTheTextButTheFocusComingBackToTheWindowDoesNot) {
+  TspSkinEdit* first = AddEdit("one");
+  TspSkinEdit* second = AddEdit("/home/user/Videos");
+  second->SetTop(40);
+  Focus(first);
+  Key(VK_TAB);
+  ASSERT_TRUE(second->Focused());
+  EXPECT_EQ(second->SelLength(), 17) << "Tab selects the text";
+  Key(VK_END);
+  ASSERT_EQ(second->SelLength(), 0);
+  {
+    std::unique_ptr<TForm> dialog(TForm::CreateNew(nullptr));
+    dialog->SetBoundsRect(TRect{300, 300, 500, 400});
+    dialog->Show();
+    Pump();
+    ASSERT_FALSE(second->Focused());
+  }
+  Pump();
+  ASSERT_TRUE(second->Focused()) << "the focus came back to the edit";
+  EXPECT_EQ(second->SelLength(), 0);
+  Type("x");
+  EXPECT_EQ(second->Text(), "/home/user/Videosx");
+  Key(VK_TAB, platform::host::kShift);
+  Key(VK_TAB);
+  EXPECT_EQ(second->SelLength(), 18) << "Tab selects it again";
+}
+
 TEST_F(SkinEdits, AnEditThatLosesTheFocusShowsItsNormalFaceAgain) {
   skintest::MemorySkin skin;
   TspDataSkinEditControl* r = AddEditRecord(skin);

@@ -95,6 +95,15 @@ TEST_F(ClientMode, AFixedFaceSizesTheFormToThePictureAndIsNotSizeable) {
   EXPECT_EQ(form->ClientHeight(), 521);
   EXPECT_EQ(form->Width(), 785);
   EXPECT_FALSE(component->Sizeable);
+  // The window manager is told so: it neither sizes nor maximizes the window.
+  form->Show();
+  Pump();
+  const platform::host::HostWindowState* state = host().HostStateOf(form->Handle());
+  ASSERT_NE(state, nullptr);
+  EXPECT_EQ(state->minimumSize.cx, 785);
+  EXPECT_EQ(state->minimumSize.cy, 521);
+  EXPECT_EQ(state->maximumSize.cx, 785);
+  EXPECT_EQ(state->maximumSize.cy, 521);
   ASSERT_EQ(component->ObjectCount(), 5);
   EXPECT_EQ(Str(component->ObjectByName("Go")->ObjectRect), "110,40,190,64");
   // No mask: the region is the window's rectangle.

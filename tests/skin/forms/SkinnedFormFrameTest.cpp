@@ -1,6 +1,8 @@
 // The skinned form's take-over of the window procedure, its non-client size, hit-test codes,
 // frame pixels, size limits, window region and client backgrounds.
 #include <set>
+#include <tuple>
+#include <utility>
 
 #include "SkinnedFormTestSupport.h"
 #include "skin/draw/EffectBmp.h"
@@ -306,6 +308,43 @@ TEST_F(SkinnedFormGui, MinMaxInfoAndTheSizeLoopStopAtTheMinimum) {
   EXPECT_TRUE(host().ScriptDone());
   EXPECT_EQ(form->Width(), 250);
   EXPECT_EQ(form->Height(), 28);
+}
+
+// The window manager sizes the window by what the form tells it: a sizeable form's own limits, a
+// fixed one's size as both minimum and maximum, or it maximizes the window to a size the face
+// never paints.
+TEST_F(SkinnedFormGui, TheWindowManagerLearnsASizeableFormsLimitsAndAFixedFormsSize) {
+  Skinned();
+  component->MinWidth = 250;
+  component->MaxHeight = 300;
+  form->Show();
+  Pump();
+  auto limits = [&] {
+    const platform::host::HostWindowState* state = host().HostStateOf(form->Handle());
+    EXPECT_NE(state, nullptr);
+    return state ? std::pair{state->minimumSize, state->maximumSize} : std::pair{SIZE{}, SIZE{}};
+  };
+  auto [minimum, maximum] = limits();
+  EXPECT_EQ(minimum.cx, 250);
+  EXPECT_EQ(minimum.cy, 28);
+  EXPECT_EQ(maximum.cy, 300);
+  EXPECT_GT(maximum.cx, 300) << "as wide as the screen allows";
+
+  component->Sizeable = false;
+  form->SetBoundsRect(TRect{100, 100, 420, 280});
+  Pump();
+  std::tie(minimum, maximum) = limits();
+  EXPECT_EQ(minimum.cx, 320);
+  EXPECT_EQ(minimum.cy, 180);
+  EXPECT_EQ(maximum.cx, 320);
+  EXPECT_EQ(maximum.cy, 180);
+
+  component->Sizeable = true;
+  form->SetBoundsRect(TRect{100, 100, 400, 260});
+  Pump();
+  std::tie(minimum, maximum) = limits();
+  EXPECT_EQ(minimum.cx, 250) << "sizeable again";
+  EXPECT_EQ(maximum.cy, 300);
 }
 
 using formtest::WindowRegion;

@@ -71,6 +71,31 @@ TEST_F(FormMenus, WhileAMenuIsOpenNoKeyDownOrWheelReachesTheProgram) {
   EXPECT_FALSE(component->MenuState().AppHooked());
 }
 
+TEST_F(FormMenus, HomeAndEndChooseTheFirstAndLastItemThatCanBeChosenAndShowTheirEnd) {
+  for (int i = 2; i < 7; ++i) Add(file, "Row " + std::to_string(i), "Row" + std::to_string(i));
+  Add(file, "Off", "OffItem")->SetEnabled(false);
+  Show();
+  menu()->MaxMenuItemsInWindow = 3;
+  input().Click(ItemPoint("FileItem"));
+  Pump();
+  ASSERT_TRUE(menu()->Visible());
+  TspSkinPopupWindow* w = menu()->Window(0);
+  ASSERT_TRUE(w->Scroll());
+  Keys({VK_END});
+  ASSERT_EQ(w->ItemCount(), 8);
+  EXPECT_EQ(w->ActiveItem(), 6) << "the disabled item cannot be chosen";
+  EXPECT_TRUE(w->Item(6)->Visible);
+  EXPECT_TRUE(w->Item(w->ItemCount() - 1)->Visible) << "the window shows the menu's end";
+  EXPECT_FALSE(w->Item(0)->Visible);
+  Keys({VK_HOME});
+  EXPECT_EQ(w->ActiveItem(), 0);
+  EXPECT_EQ(w->StartIndex(), 0) << "the window shows the menu's start";
+  EXPECT_TRUE(w->Item(0)->Visible);
+  EXPECT_EQ(menu()->Count(), 1) << "reaching a submenu item by key opens nothing";
+  EXPECT_TRUE(keyLog->keys.empty()) << "the open menu took the keys";
+  Keys({VK_ESCAPE});
+}
+
 TEST_F(FormMenus, AltF4IsNeverAMenuAccessKey) {
   // F4 is 0x73, an 's' to the access-key test.
   auto* settings = Add(mainMenu->Items(), "&Settings", "SettingsItem");

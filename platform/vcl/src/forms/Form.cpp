@@ -546,10 +546,17 @@ void TForm::Dispatch(TMessage& message) {
         if (active_) SetActive(false);
       }
       return;
-    case WM_ACTIVATE:
+    case WM_ACTIVATE: {
+      // The active control takes the focus back at once: by way of the form's own window it would
+      // be left and entered again, and an edit entered selects its text for typing over.
+      TWinControl* control = ActiveControl();
+      if (LOWORD(message.WParam) != WA_INACTIVE && !HIWORD(message.WParam) && control && control->CanFocus() &&
+          control->HandleAllocated() && GetFocus() != control->Handle())
+        ::SetFocus(control->Handle());
       TCustomForm::Dispatch(message);
       SetActive(LOWORD(message.WParam) != WA_INACTIVE);
       return;
+    }
     case WM_CLOSE:
       Close();
       message.Result = 0;
