@@ -26,6 +26,7 @@
 #include "skin/controls/Button.h"
 #include "skin/controls/CheckRadioBox.h"
 #include "skin/controls/Notebook.h"
+#include "skin/controls/TrackBar.h"
 #include "skin/shell/SkinTabs.h"
 #include "testsupport/Process.h"
 #include "vcl/ComCtrls.h"
@@ -288,6 +289,71 @@ TEST_F(X11Keyboard, TabReachesEveryInputOfEveryDialogAndEscapeClosesOnlyTheOpenL
     main.Close();
   };
   EXPECT_EQ(tarnwick::RunProgram(tarnwick::ProgramSkinFolder(), hooks), 0);
+}
+
+// Keys that need no window manager, one row each, on the bare X server: Alt+F4 cancels a dialog,
+// Alt+Space opens the main window's system menu and Escape closes it, the trim track bar's Home,
+// End, Page Down and Page Up cross the clip, and Alt+F4 on the main window ends the program.
+TEST_F(X11Keyboard, WithoutAWindowManagerAltF4AltSpaceAndTheTrackBarKeysAct) {
+  const std::string clip = Clip();
+  bool ended = false;
+  tarnwick::StartUpHooks hooks;
+  hooks.loopStarting = [&](tarnwick::TMainForm& main) {
+    ShowWithClip(main, clip);
+    ASSERT_EQ(main.Jobs().size(), 1u);
+    main.lvFileList->Items()->Item(0)->SetSelected(true);
+    auto menuShown = [] {
+      bool shown = false;
+      EnumThreadWindows(GetCurrentThreadId(), [&](HWND window) {
+        if (IsWindowVisible(window) && GetWindowRole(window) == WindowRole::PopupMenu) shown = true;
+        return TRUE;
+      });
+      return shown;
+    };
+    // Alt+F4 on a dialog is its Cancel.
+    WhileShown(main, Typed(main, "ctrl+o"), [&](TCustomForm& form) {
+      SCOPED_TRACE("Alt+F4 on the options");
+      Activate(form);
+      Tool({"xdotool", "key", "alt+F4"});
+      EXPECT_TRUE(PumpUntil([&] { return form.ModalResult == mrCancel; }, 5000)) << "Alt+F4 left the dialog open";
+    });
+    {
+      SCOPED_TRACE("Alt+Space on the main window");
+      Activate(main);
+      Tool({"xdotool", "key", "alt+space"});
+      EXPECT_TRUE(PumpUntil(menuShown, 5000)) << "no system menu";
+      Tool({"xdotool", "key", "Escape"});
+      EXPECT_TRUE(PumpUntil([&] { return !menuShown(); }, 5000)) << "Escape left the system menu open";
+    }
+    WhileShown(main, Typed(main, "ctrl+d"), [&](TCustomForm& form) {
+      auto& advance = dynamic_cast<tarnwick::TAdvanceForm&>(form);
+      TspSkinTrackBar& bar = *advance.tbPreview;
+      ASSERT_GT(bar.PageSize, 0);
+      bar.SetFocus();
+      ASSERT_TRUE(PumpUntil([&] { return bar.Focused(); }));
+      const struct {
+        const char* key;
+        int value;
+      } rows[] = {{"End", bar.MaxValue()}, {"Home", bar.MinValue()}, {"Next", bar.MinValue() + bar.PageSize},
+                  {"Next", bar.MinValue() + 2 * bar.PageSize}, {"Prior", bar.MinValue() + bar.PageSize}};
+      for (const auto& row : rows) {
+        SCOPED_TRACE(row.key);
+        Tool({"xdotool", "key", row.key});
+        EXPECT_TRUE(PumpUntil([&] { return bar.Value() == row.value; }, 3000)) << "at " << bar.Value();
+      }
+      Tool({"xdotool", "key", "alt+F4"});
+      EXPECT_TRUE(PumpUntil([&] { return form.ModalResult == mrCancel; }, 5000)) << "Alt+F4 left the dialog open";
+    });
+    // Alt+F4 on the main window is the program's close.
+    Activate(main);
+    Tool({"xdotool", "key", "alt+F4"});
+    // The program's close ends the loop: the wait stops at its quit message.
+    const platform::PumpResult result = platform::PumpUntil([] { return false; }, 10000);
+    ended = result == platform::PumpResult::Quit;
+    if (!ended) main.Close();
+  };
+  EXPECT_EQ(tarnwick::RunProgram(tarnwick::ProgramSkinFolder(), hooks), 0);
+  EXPECT_TRUE(ended) << "Alt+F4 did not close the main window";
 }
 
 // What a user did before the main window stopped taking keys: the job's settings opened and
