@@ -152,6 +152,48 @@ class OpenboxScope {
   std::string error_;
 };
 
+// Whether a check runs with a compositing manager on its screen, and which.
+enum class Compositor { Absent, Xcompmgr };
+
+inline std::string CompositorName(const ::testing::TestParamInfo<Compositor>& info) {
+  return info.param == Compositor::Xcompmgr ? "UnderXcompmgr" : "WithoutCompositor";
+}
+
+// Whether a compositing manager runs on `display`: it owns the screen's _NET_WM_CM_S selection.
+inline bool CompositorRuns(Display* display) {
+  const std::string name = "_NET_WM_CM_S" + std::to_string(DefaultScreen(display));
+  return XGetSelectionOwner(display, XInternAtom(display, name.c_str(), False)) != None;
+}
+
+// xcompmgr on the test's display while the object lives; error() says why it did not take the
+// screen, empty once it has (it owns the compositing selection).
+class CompositorScope {
+ public:
+  explicit CompositorScope(Display* probe) {
+    if (CompositorRuns(probe)) {
+      error_ = "another compositing manager runs on the display";
+      return;
+    }
+    process_ = std::make_unique<testsupport::BackgroundProcess>(std::vector<std::string>{"xcompmgr"});
+    for (int waited = 0; !CompositorRuns(probe); waited += 20) {
+      if (!process_->Running()) {
+        error_ = "xcompmgr did not start (tools/install-deps.sh installs it)";
+        return;
+      }
+      if (waited >= 10000) {
+        error_ = "xcompmgr did not take the screen within 10 s";
+        return;
+      }
+      ::poll(nullptr, 0, 20);
+    }
+  }
+  const std::string& error() const { return error_; }
+
+ private:
+  std::unique_ptr<testsupport::BackgroundProcess> process_;
+  std::string error_;
+};
+
 using platform::host::HostEvents;
 using platform::host::HostWindow;
 
@@ -285,6 +327,10 @@ class X11Test : public ::testing::Test {
       windowManager_ = std::make_unique<OpenboxScope>(probe_);
       ASSERT_EQ(windowManager_->error(), "");
     }
+    if (compositor() == Compositor::Xcompmgr) {
+      compositor_ = std::make_unique<CompositorScope>(probe_);
+      ASSERT_EQ(compositor_->error(), "");
+    }
     platform::StartOptions options;
     options.host = platform::HostChoice::X11;
     options.clock = platform::ClockChoice::Real;
@@ -305,11 +351,14 @@ class X11Test : public ::testing::Test {
       x11_->SetEvents(recorder_.next);
     }
     session_.reset();
+    compositor_.reset();
     windowManager_.reset();
     if (probe_) XCloseDisplay(probe_);
   }
   // The window manager a check runs under: none unless a check chooses one.
   virtual WindowManager windowManager() const { return WindowManager::Absent; }
+  // The compositing manager a check runs under: none unless a check chooses one.
+  virtual Compositor compositor() const { return Compositor::Absent; }
 
   platform::host::X11Host& x11() { return *x11_; }
   RecordingEvents& recorder() { return recorder_; }
@@ -412,6 +461,19 @@ class X11Test : public ::testing::Test {
     return pixels;
   }
 
+  // The screenshot of `area` once `shows` holds of it, or the last one taken when it has not within
+  // the time-out: a compositing manager paints the screen a moment after the windows change.
+  std::vector<std::uint32_t> ScreenshotOnce(const RECT& area,
+                                            const std::function<bool(const std::vector<std::uint32_t>&)>& shows,
+                                            DWORD timeoutMs = 3000) {
+    std::vector<std::uint32_t> pixels = Screenshot(area);
+    for (DWORD waited = 0; !shows(pixels) && waited < timeoutMs; waited += 20) {
+      platform::PumpFor(20);
+      pixels = Screenshot(area);
+    }
+    return pixels;
+  }
+
   // How a screenshot of `area` differs from what was composed for it: "" when it does not,
   // else the number of pixels and the first of them.
   static std::string Difference(const std::vector<std::uint32_t>& shown, const std::vector<std::uint32_t>& expected,
@@ -459,6 +521,7 @@ class X11Test : public ::testing::Test {
   RecordingEvents recorder_;
   Display* probe_ = nullptr;
   std::unique_ptr<OpenboxScope> windowManager_;
+  std::unique_ptr<CompositorScope> compositor_;
 };
 
 }  // namespace x11test

@@ -5,8 +5,12 @@
 #include <X11/Xatom.h>
 #include <X11/extensions/shape.h>
 
+#include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <tuple>
+#include <vector>
 
 namespace x11test {
 namespace {
@@ -159,8 +163,71 @@ TEST_F(X11Test, OwnedWindowsAreTransientForTheirOwnerAndTitlesAreUtf8) {
   EXPECT_EQ(property, (std::vector<long>{2, 1, 0xFF102030, 0x80405060}));
 }
 
-TEST_F(X11Test, WindowRegionIsTheBoundingShapeAndOpacityAProperty) {
-  HWND window = MakeWindow("Shaped", WS_POPUP | WS_VISIBLE, WS_EX_LAYERED, RECT{200, 200, 300, 260}, Fill(RGB(0, 200, 0)));
+// The checks of what a compositing manager changes run without one and under xcompmgr. They read
+// the window's shape and opacity as properties, and screen pixels as what the manager makes of
+// them: it blends a translucent window with what lies beneath, and paints a moment later.
+class X11CompositedTest : public X11Test, public ::testing::WithParamInterface<Compositor> {
+ protected:
+  Compositor compositor() const override { return GetParam(); }
+
+  // `over` seen through `colour` of `alpha` (0 .. 255), channel by channel.
+  static std::uint32_t Blend(std::uint32_t colour, std::uint32_t over, int alpha) {
+    std::uint32_t out = 0;
+    for (int shift = 0; shift < 24; shift += 8) {
+      const int top = int((colour >> shift) & 0xFF), under = int((over >> shift) & 0xFF);
+      out |= std::uint32_t((top * alpha + under * (255 - alpha) + 127) / 255) << shift;
+    }
+    return out;
+  }
+  // Whether two colours differ by at most two in each channel (the manager's own rounding).
+  static bool Near(std::uint32_t a, std::uint32_t b) {
+    for (int shift = 0; shift < 24; shift += 8) {
+      if (std::abs(int((a >> shift) & 0xFF) - int((b >> shift) & 0xFF)) > 2) return false;
+    }
+    return true;
+  }
+  // The mapped top-level X window whose place on the screen is `rect`; 0 when there is none.
+  Window MappedWindowAt(const RECT& rect) {
+    Window root = 0, parent = 0, *children = nullptr;
+    unsigned count = 0;
+    Window found = 0;
+    if (!XQueryTree(probe(), DefaultRootWindow(probe()), &root, &parent, &children, &count)) return 0;
+    for (unsigned i = 0; i < count && !found; ++i) {
+      XWindowAttributes attributes{};
+      if (!XGetWindowAttributes(probe(), children[i], &attributes) || attributes.map_state != IsViewable) continue;
+      if (attributes.x == rect.left && attributes.y == rect.top && attributes.width == rect.right - rect.left &&
+          attributes.height == rect.bottom - rect.top)
+        found = children[i];
+    }
+    if (children) XFree(children);
+    return found;
+  }
+  // Whether the bounding shape of `window` holds its own point (x, y).
+  bool ShapeHolds(Window window, int x, int y) {
+    int count = 0, ordering = 0;
+    XRectangle* rects = XShapeGetRectangles(probe(), window, ShapeBounding, &count, &ordering);
+    bool holds = false;
+    for (int i = 0; i < count; ++i)
+      holds = holds || (x >= rects[i].x && x < rects[i].x + rects[i].width && y >= rects[i].y &&
+                        y < rects[i].y + rects[i].height);
+    if (rects) XFree(rects);
+    return holds;
+  }
+  static std::string Hex(std::uint32_t colour) {
+    char text[16];
+    std::snprintf(text, sizeof text, "%06x", colour);
+    return text;
+  }
+};
+
+INSTANTIATE_TEST_SUITE_P(Both, X11CompositedTest, ::testing::Values(Compositor::Absent, Compositor::Xcompmgr),
+                         CompositorName);
+
+TEST_P(X11CompositedTest, WindowRegionIsTheBoundingShapeAndOpacityAProperty) {
+  constexpr std::uint32_t kWhite = 0xFFFFFF, kGreen = 0x00C800;
+  const RECT area{200, 200, 300, 260};
+  MakeWindow("Under", WS_POPUP | WS_VISIBLE, 0, RECT{180, 180, 320, 280}, Fill(RGB(255, 255, 255)));
+  HWND window = MakeWindow("Shaped", WS_POPUP | WS_VISIBLE, WS_EX_LAYERED, area, Fill(RGB(0, 200, 0)));
   HRGN region = CreateRectRgn(0, 0, 50, 60);
   HRGN second = CreateRectRgn(60, 10, 100, 20);
   CombineRgn(region, region, second, RGN_OR);
@@ -179,10 +246,14 @@ TEST_F(X11Test, WindowRegionIsTheBoundingShapeAndOpacityAProperty) {
   const std::vector<long> opacity = Longs(probe(), XOf(window), "_NET_WM_WINDOW_OPACITY");
   ASSERT_EQ(opacity.size(), 1u);
   EXPECT_EQ(std::uint32_t(opacity[0]), 0x80808080u);
-  // Pixels outside the region show the root, not the window's green.
-  const std::vector<std::uint32_t> pixels = Screenshot(RECT{200, 200, 300, 260});
-  EXPECT_EQ(pixels[5 * 100 + 10], 0x00C800u);
-  EXPECT_NE(pixels[5 * 100 + 70], 0x00C800u);
+  // Inside the region the window's green, which a compositing manager blends by the opacity
+  // with the white beneath (and nothing else does); outside it, the white.
+  const std::uint32_t inside = CompositorRuns(probe()) ? Blend(kGreen, kWhite, 128) : kGreen;
+  std::vector<std::uint32_t> pixels =
+      ScreenshotOnce(area, [&](const std::vector<std::uint32_t>& shot) { return Near(shot[5 * 100 + 10], inside); });
+  EXPECT_TRUE(Near(pixels[5 * 100 + 10], inside)) << Hex(pixels[5 * 100 + 10]) << ", not near " << Hex(inside);
+  EXPECT_EQ(pixels[5 * 100 + 70], kWhite) << "outside the region";
+  EXPECT_TRUE(Near(pixels[15 * 100 + 70], inside)) << "in the region's second part";
 
   SetLayeredWindowAttributes(window, 0, 255, LWA_ALPHA);
   SetWindowRgn(window, nullptr, TRUE);
@@ -193,43 +264,68 @@ TEST_F(X11Test, WindowRegionIsTheBoundingShapeAndOpacityAProperty) {
   EXPECT_EQ(rects[0].width, 100);
   EXPECT_EQ(rects[0].height, 60);
   XFree(rects);
+  pixels = ScreenshotOnce(area, [&](const std::vector<std::uint32_t>& shot) {
+    return shot[5 * 100 + 10] == kGreen && shot[5 * 100 + 70] == kGreen;
+  });
+  EXPECT_EQ(pixels[5 * 100 + 10], kGreen) << "opaque";
+  EXPECT_EQ(pixels[5 * 100 + 70], kGreen) << "whole";
 }
 
 // A pop-up's drop shadow: without a compositing manager a plain dark frame around it; while one
 // runs (it owns the screen's _NET_WM_CM_S selection), a translucent window below and right of it,
-// which the manager blends (Xvfb's pretend manager here blends nothing: it shows dark).
-TEST_F(X11Test, APopupsDropShadowIsAFrameUnlessACompositingManagerRuns) {
+// which the manager blends. Without one the check plays a manager that blends nothing: the
+// shadow then shows black.
+TEST_P(X11CompositedTest, APopupsDropShadowIsAFrameUnlessACompositingManagerRuns) {
+  constexpr std::uint32_t kWhite = 0xFFFFFF;
   MakeWindow("Under", WS_POPUP | WS_VISIBLE, 0, RECT{100, 100, 400, 400}, Fill(RGB(255, 255, 255)));
   HWND popup = MakeWindow("Drop-down", WS_POPUP, WS_EX_TOOLWINDOW, RECT{150, 150, 250, 250}, Fill(RGB(255, 0, 0)));
   SetClassLong(popup, GCL_STYLE, LONG(GetClassLong(popup, GCL_STYLE) | CS_DROPSHADOW));
-  ShowWindow(popup, SW_SHOWNOACTIVATE);
-  UpdateAll();
-  std::vector<std::uint32_t> strip = Screenshot(RECT{148, 200, 258, 201});
-  EXPECT_EQ(strip[0], 0xFFFFFFu) << "left of the frame";
-  EXPECT_EQ(strip[1], 0x404040u) << "the frame on the left";
-  EXPECT_EQ(strip[2], 0xFF0000u) << "the pop-up";
-  EXPECT_EQ(strip[102], 0x404040u) << "the frame on the right";
-  EXPECT_EQ(strip[103], 0xFFFFFFu) << "right of the frame";
-  ShowWindow(popup, SW_HIDE);
-  UpdateAll();
-  EXPECT_EQ(Screenshot(RECT{250, 200, 251, 201})[0], 0xFFFFFFu) << "gone with the pop-up";
+  const bool managerRuns = CompositorRuns(probe());
+  Window pretendManager = 0;
+  if (!managerRuns) {
+    ShowWindow(popup, SW_SHOWNOACTIVATE);
+    UpdateAll();
+    const Window frame = MappedWindowAt(RECT{149, 149, 251, 251});
+    ASSERT_NE(frame, 0u) << "a frame window around the pop-up";
+    EXPECT_TRUE(ShapeHolds(frame, 0, 50) && ShapeHolds(frame, 101, 50) && !ShapeHolds(frame, 50, 50))
+        << "a ring one pixel wide";
+    std::vector<std::uint32_t> strip = Screenshot(RECT{148, 200, 258, 201});
+    EXPECT_EQ(strip[0], kWhite) << "left of the frame";
+    EXPECT_EQ(strip[1], 0x404040u) << "the frame on the left";
+    EXPECT_EQ(strip[2], 0xFF0000u) << "the pop-up";
+    EXPECT_EQ(strip[102], 0x404040u) << "the frame on the right";
+    EXPECT_EQ(strip[103], kWhite) << "right of the frame";
+    ShowWindow(popup, SW_HIDE);
+    UpdateAll();
+    EXPECT_EQ(Screenshot(RECT{250, 200, 251, 201})[0], kWhite) << "gone with the pop-up";
 
-  const std::string selection = "_NET_WM_CM_S" + std::to_string(DefaultScreen(probe()));
-  Window manager = XCreateSimpleWindow(probe(), DefaultRootWindow(probe()), 0, 0, 1, 1, 0, 0, 0);
-  XSetSelectionOwner(probe(), XInternAtom(probe(), selection.c_str(), False), manager, CurrentTime);
-  XSync(probe(), False);
+    const std::string selection = "_NET_WM_CM_S" + std::to_string(DefaultScreen(probe()));
+    pretendManager = XCreateSimpleWindow(probe(), DefaultRootWindow(probe()), 0, 0, 1, 1, 0, 0, 0);
+    XSetSelectionOwner(probe(), XInternAtom(probe(), selection.c_str(), False), pretendManager, CurrentTime);
+    XSync(probe(), False);
+  }
   ShowWindow(popup, SW_SHOWNOACTIVATE);
   UpdateAll();
-  strip = Screenshot(RECT{148, 200, 258, 201});
-  EXPECT_EQ(strip[1], 0xFFFFFFu) << "no frame";
-  EXPECT_EQ(strip[102], 0x000000u) << "the shadow beside it, unblended";
-  EXPECT_EQ(strip[106], 0x000000u) << "its whole depth";
-  EXPECT_EQ(strip[107], 0xFFFFFFu) << "past the shadow";
-  EXPECT_EQ(Screenshot(RECT{252, 152, 253, 153})[0], 0xFFFFFFu) << "the shadow starts below the top corner";
+  const Window shadow = MappedWindowAt(RECT{155, 155, 255, 255});
+  ASSERT_NE(shadow, 0u) << "a shadow window offset below and right of the pop-up";
+  EXPECT_TRUE(ShapeHolds(shadow, 97, 10) && ShapeHolds(shadow, 10, 97) && !ShapeHolds(shadow, 50, 50))
+      << "the strips the pop-up leaves uncovered";
+  EXPECT_EQ(Longs(probe(), shadow, "_NET_WM_WINDOW_OPACITY"), std::vector<long>{long(90u * 0x01010101u)});
+  const std::uint32_t shade = managerRuns ? Blend(0x000000, kWhite, 90) : 0x000000;
+  const std::vector<std::uint32_t> strip = ScreenshotOnce(
+      RECT{148, 200, 258, 201}, [&](const std::vector<std::uint32_t>& shot) { return Near(shot[102], shade); });
+  EXPECT_EQ(strip[1], kWhite) << "no frame";
+  EXPECT_EQ(strip[2], 0xFF0000u) << "the pop-up";
+  EXPECT_TRUE(Near(strip[102], shade)) << "the shadow beside it: " << Hex(strip[102]);
+  EXPECT_TRUE(Near(strip[106], shade)) << "its whole depth: " << Hex(strip[106]);
+  EXPECT_EQ(strip[107], kWhite) << "past the shadow";
+  EXPECT_EQ(Screenshot(RECT{252, 152, 253, 153})[0], kWhite) << "the shadow starts below the top corner";
   ShowWindow(popup, SW_HIDE);
   UpdateAll();
-  XDestroyWindow(probe(), manager);
-  XSync(probe(), False);
+  if (pretendManager) {
+    XDestroyWindow(probe(), pretendManager);
+    XSync(probe(), False);
+  }
 }
 
 TEST_F(X11Test, CoveredPixelsComeBackFromTheBackBufferWithoutRepainting) {
@@ -282,6 +378,8 @@ TEST_F(X11Test, ScreenReadingAndTheOverlaySeeEveryWindow) {
 TEST_F(X11Test, ReadingTheScreenLeavesTheOverlayOutAndKeepsItShown) {
   MakeWindow("Under", WS_POPUP | WS_VISIBLE, 0, RECT{100, 400, 300, 500}, Fill(RGB(10, 20, 30)));
   UpdateAll();
+  // Black on a bare server, a compositing manager's own background where one runs.
+  const std::uint32_t root = Screenshot(RECT{305, 451, 306, 452})[0];
   auto bar = platform::gdi::Surface::Create(200, 4, platform::gdi::PixelFormat::Bgra32);
   for (int y = 0; y < 4; ++y)
     for (int x = 0; x < 200; ++x) bar->SetPixel(x, y, 0xFF123456);
@@ -289,7 +387,7 @@ TEST_F(X11Test, ReadingTheScreenLeavesTheOverlayOutAndKeepsItShown) {
   auto read = x11().ReadScreen(RECT{90, 390, 310, 510});
   ASSERT_TRUE(read);
   EXPECT_EQ(read->Pixel(100, 61) & 0xFFFFFF, 0x0A141Eu) << "the window, not the bar over it";
-  EXPECT_EQ(read->Pixel(215, 61) & 0xFFFFFF, 0u) << "the root, not the bar over it";
+  EXPECT_EQ(read->Pixel(215, 61) & 0xFFFFFF, root) << "the root, not the bar over it";
   const std::vector<std::uint32_t> shown = Screenshot(RECT{90, 390, 310, 510});
   EXPECT_EQ(shown[std::size_t(61) * 220 + 100], 0x123456u) << "the bar is still shown, in its own colour";
   x11().DrawOverlay(nullptr, POINT{});
