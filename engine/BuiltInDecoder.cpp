@@ -1,10 +1,13 @@
 // The built-in decoder: opening the engine decoder, the worker thread that runs its decode loop,
-// and the format thunk.
+// and the engine's callbacks, which find their decoder by its slot.
 #include "engine/BuiltInDecoder.h"
 
+#include <array>
 #include <chrono>
+#include <utility>
 
 #include "engine/CodecEngine.h"
+#include "engine/SessionSlots.h"
 #include "vcl/SysUtils.h"
 #include "win32/Log.h"
 
@@ -16,16 +19,76 @@ constexpr platform::Logger kBuiltInDecoderLog("engine");
 // is repeated at this interval.
 constexpr std::chrono::milliseconds kStopRetry(10);
 
-// Held while the format thunk reads the active decoder and while a decoder leaves that place, so
-// that the thunk of one decoder's run never reads another that is being deleted.
-std::mutex& ActiveDecoderMutex() {
-  static std::mutex mutex;
-  return mutex;
-}
+// The engine's callbacks carry no context: each open engine decoder holds a slot, whose
+// callbacks reach the decoder that holds it. More than this many open at once cannot start.
+using BuiltInSlots = SessionSlots<BuiltInDecoder, 16>;
+BuiltInSlots OpenBuiltInDecoders;
 
 }  // namespace
 
-std::atomic<BuiltInDecoder*> ActiveBuiltInDecoder{nullptr};
+struct BuiltInDecoderEdge {
+  struct Row {
+    BriskletFormatCallback format;
+    BriskletVideoCallback video;
+    BriskletAudioCallback audio;
+    BriskletEndCallback end;
+  };
+
+  // The engine's record, narrowed to the chosen streams.
+  static bool Format(const BuiltInDecoder* decoder, BriskletMediaInfo* info) {
+    if (!decoder || !decoder->RunSink || !info) return true;
+    const std::int32_t video = decoder->VideoStreamIndex;
+    const std::int32_t audio = decoder->AudioStreamIndex;
+    SourceFormatInfo format;
+    format.Duration = info->duration;
+    format.HasVideo = info->hasVideo;
+    format.FormatCode = info->formatCode;
+    format.HasAudio = info->hasAudio;
+    format.BitsPerSample = 16;
+    if (video >= 0 && video < info->videoStreamCount && video < 16) {
+      format.Width = info->videoStreams[video].width;
+      format.Height = info->videoStreams[video].height;
+      format.FramesPerSecond = info->videoStreams[video].framesPerSecond;
+    }
+    if (audio >= 0 && audio < info->audioStreamCount && audio < 16) {
+      format.SampleRate = info->audioStreams[audio].sampleRate;
+      format.Channels = info->audioStreams[audio].channels;
+    }
+    return decoder->RunSink->OnDecodeOpen(&format);
+  }
+
+  template <std::size_t Slot>
+  static bool FormatAt(BriskletMediaInfo* info) {
+    return Format(OpenBuiltInDecoders.At(Slot), info);
+  }
+  template <std::size_t Slot>
+  static bool VideoAt(double start, double stop, std::uint8_t* frame) {
+    const BuiltInDecoder* decoder = OpenBuiltInDecoders.At(Slot);
+    return !decoder || !decoder->RunSink || decoder->RunSink->OnVideoFrame(start, stop, frame);
+  }
+  template <std::size_t Slot>
+  static bool AudioAt(double start, double stop, std::uint8_t* data, int length) {
+    const BuiltInDecoder* decoder = OpenBuiltInDecoders.At(Slot);
+    return !decoder || !decoder->RunSink || decoder->RunSink->OnAudioSamples(start, stop, data, length);
+  }
+  template <std::size_t Slot>
+  static bool EndAt() {
+    const BuiltInDecoder* decoder = OpenBuiltInDecoders.At(Slot);
+    return !decoder || !decoder->RunSink || decoder->RunSink->OnDecodeEnd();
+  }
+
+  template <std::size_t... Slot>
+  static constexpr std::array<Row, sizeof...(Slot)> MakeRows(std::index_sequence<Slot...>) {
+    return {Row{&FormatAt<Slot>, &VideoAt<Slot>, &AudioAt<Slot>, &EndAt<Slot>}...};
+  }
+};
+
+namespace {
+
+// The callbacks of each slot, by slot number.
+constexpr auto kBuiltInRows = BuiltInDecoderEdge::MakeRows(std::make_index_sequence<BuiltInSlots::kCount>());
+
+}  // namespace
 
 BuiltInDecoderThread::BuiltInDecoderThread(BriskletDecoder* engine) : engine_(engine) {}
 
@@ -66,12 +129,7 @@ void BuiltInDecoderThread::StopAndJoin() {
 
 BuiltInDecoder::BuiltInDecoder(std::string sourcePath) : DecoderBase(std::move(sourcePath)) {}
 
-BuiltInDecoder::~BuiltInDecoder() {
-  CloseDecoder();
-  std::lock_guard lock(ActiveDecoderMutex());
-  BuiltInDecoder* self = this;
-  ActiveBuiltInDecoder.compare_exchange_strong(self, nullptr);
-}
+BuiltInDecoder::~BuiltInDecoder() { CloseDecoder(); }
 
 void BuiltInDecoder::CloseDecoder() {
   if (Thread) {
@@ -79,6 +137,9 @@ void BuiltInDecoder::CloseDecoder() {
     Thread.reset();
   }
   Decoder.reset();
+  // The engine decoder is gone, and with it every callback that could find this slot.
+  OpenBuiltInDecoders.Release(std::exchange(Slot, BuiltInSlots::kNone));
+  RunSink = nullptr;
 }
 
 bool BuiltInDecoder::SetVideoStream(std::int32_t index) {
@@ -101,15 +162,21 @@ bool BuiltInDecoder::OpenDecoder(std::int32_t formatCode) {
   CloseDecoder();
   Decoder = CreateEngineDecoder(SourcePath);
   if (!Decoder) return false;
-  BriskletDecodeParams params = EngineDecodeParams(formatCode);
-  params.formatCallback = FormatCallback ? &BuiltInDecoder::OnFormatThunk : nullptr;
-  params.videoCallback = VideoCallback;
-  params.audioCallback = AudioCallback;
-  params.endCallback = EndCallback;
-  {
-    std::lock_guard lock(ActiveDecoderMutex());
-    ActiveBuiltInDecoder = this;
+  RunSink = Sink;
+  Slot = OpenBuiltInDecoders.Take(this);
+  if (Slot == BuiltInSlots::kNone) {
+    kBuiltInDecoderLog.printf("cannot decode %s: %zu built-in decoders are open already", SourcePath.c_str(),
+                              BuiltInSlots::kCount);
+    CloseDecoder();
+    return false;
   }
+  const BuiltInDecoderEdge::Row& row = kBuiltInRows[std::size_t(Slot)];
+  const DecoderSink::Calls calls = RunSink ? RunSink->TakenCalls() : DecoderSink::Calls{false, false, false, false};
+  BriskletDecodeParams params = EngineDecodeParams(formatCode);
+  params.formatCallback = calls.open ? row.format : nullptr;
+  params.videoCallback = calls.video ? row.video : nullptr;
+  params.audioCallback = calls.audio ? row.audio : nullptr;
+  params.endCallback = calls.end ? row.end : nullptr;
 
   const bool opened = Decoder->Open(&params) == 0;
   MediaInfo = BriskletMediaInfo{};
@@ -189,36 +256,4 @@ TDecoderState BuiltInDecoder::GetState() {
   if (!Decoder) return dsStopped;
   const int state = Decoder->GetState();
   return state >= dsDecoding && state <= dsFailed ? TDecoderState(state) : dsIdle;
-}
-
-bool BuiltInDecoder::OnFormatThunk(BriskletMediaInfo* info) {
-  DecodeFormatCallback callback = nullptr;
-  std::int32_t video = 0;
-  std::int32_t audio = 0;
-  {
-    std::lock_guard lock(ActiveDecoderMutex());
-    BuiltInDecoder* decoder = ActiveBuiltInDecoder;
-    if (decoder) {
-      callback = decoder->FormatCallback;
-      video = decoder->VideoStreamIndex;
-      audio = decoder->AudioStreamIndex;
-    }
-  }
-  if (!callback || !info) return true;
-  SourceFormatInfo format;
-  format.Duration = info->duration;
-  format.HasVideo = info->hasVideo;
-  format.FormatCode = info->formatCode;
-  format.HasAudio = info->hasAudio;
-  format.BitsPerSample = 16;
-  if (video >= 0 && video < info->videoStreamCount && video < 16) {
-    format.Width = info->videoStreams[video].width;
-    format.Height = info->videoStreams[video].height;
-    format.FramesPerSecond = info->videoStreams[video].framesPerSecond;
-  }
-  if (audio >= 0 && audio < info->audioStreamCount && audio < 16) {
-    format.SampleRate = info->audioStreams[audio].sampleRate;
-    format.Channels = info->audioStreams[audio].channels;
-  }
-  return callback(&format);
 }

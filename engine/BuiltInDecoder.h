@@ -59,10 +59,6 @@ class BuiltInDecoder : public DecoderBase {
   bool SetPosition(double seconds) override;
   TDecoderState GetState() override;
 
-  // The format callback handed to the engine: the engine's record, narrowed to the chosen
-  // streams of ActiveBuiltInDecoder, goes to that decoder's format callback.
-  static bool OnFormatThunk(BriskletMediaInfo* info);
-
   // What the engine reported at the last open (zeroes before).
   const BriskletMediaInfo& GetMediaInfo() const { return MediaInfo; }
 
@@ -73,15 +69,17 @@ class BuiltInDecoder : public DecoderBase {
   // A stream index clamped to the streams that the engine found.
   static std::int32_t ClampStream(std::int32_t index, std::int32_t count, const char* kind);
 
+  // The engine's plain callbacks of this decoder's slot (BuiltInDecoder.cpp).
+  friend struct BuiltInDecoderEdge;
+
   EngineDecoderPtr Decoder;
   BriskletMediaInfo MediaInfo{};
-  // Read by the format thunk on the engine's thread.
+  // The slot that the engine's callbacks of Decoder find this decoder by, and the sink they
+  // deliver to; both fixed while Decoder is open.
+  int Slot = -1;
+  DecoderSink* RunSink = nullptr;
+  // Read by the format callback on the engine's thread.
   std::atomic<std::int32_t> VideoStreamIndex{0};
   std::atomic<std::int32_t> AudioStreamIndex{0};
   std::unique_ptr<BuiltInDecoderThread> Thread;
 };
-
-// The decoder whose format callback and stream indexes the format thunk uses; set by StartDecode
-// and StartPreview before the engine decoder is opened, cleared when that decoder is deleted.
-// Only one built-in decoder starts at a time.
-extern std::atomic<BuiltInDecoder*> ActiveBuiltInDecoder;

@@ -100,13 +100,14 @@ std::unique_ptr<TEncoderObject> CreateConfigured(const Profile& profile, const T
 }  // namespace
 
 TCodecEngineEncoderObject::TCodecEngineEncoderObject(const TEncoderRequest& request) : TEncoderObject(request) {
-  Session.reset(CodecEngine().CreateEncodeSession(OutputFile.c_str()));
-  if (!Session) kCodecEngineEncodersLog.printf("the codec engine gave no encoder session for %s", OutputFile.c_str());
+  Session.reset(CodecEngine().CreateEncodeSession(Request.OutputFile.c_str()));
+  if (!Session)
+    kCodecEngineEncodersLog.printf("the codec engine gave no encoder session for %s", Request.OutputFile.c_str());
 }
 
 TCodecEngineEncoderObject::~TCodecEngineEncoderObject() {
   if (!Session) return;
-  if (Session->EndEncode() != 0) kCodecEngineEncodersLog.printf("%s was not finished", OutputFile.c_str());
+  if (Session->EndEncode() != 0) kCodecEngineEncodersLog.printf("%s was not finished", Request.OutputFile.c_str());
   ReleaseSession();
 }
 
@@ -143,22 +144,26 @@ bool TCodecEngineEncoderObject::ConfigureSession(const SessionPlan& plan, const 
            (!plan.DivXTag || option("vcodecTag", "DIVX"));
   };
 
-  const std::int32_t width = OutputDimension(plan.Width, SourceWidth, CropLeft, CropRight, plan.Rounding);
-  const std::int32_t height = OutputDimension(plan.Height, SourceHeight, CropTop, CropBottom, plan.Rounding);
+  const std::int32_t width =
+      OutputDimension(plan.Width, Request.SourceWidth, Request.CropLeft, Request.CropRight, plan.Rounding);
+  const std::int32_t height =
+      OutputDimension(plan.Height, Request.SourceHeight, Request.CropTop, Request.CropBottom, plan.Rounding);
   bool configured = call("SetFormat", Session->SetFormat(plan.Container.c_str())) &&
                     (!plan.VideoCodecFirst || videoCodec()) && (!plan.BitExact || option("bitexact", "1")) &&
-                    (!FixAspect || option("fix_aspect_ratio", "1"));
+                    (!Request.FixAspect || option("fix_aspect_ratio", "1"));
   if (configured && (width < 2 || height < 2)) {
-    kCodecEngineEncodersLog.printf("%s: output size %dx%d is too small (a crop larger than the %dx%d source?)", OutputFile.c_str(), width,
-                height, SourceWidth, SourceHeight);
+    kCodecEngineEncodersLog.printf("%s: output size %dx%d is too small (a crop larger than the %dx%d source?)",
+                                   Request.OutputFile.c_str(), width, height, Request.SourceWidth,
+                                   Request.SourceHeight);
     configured = false;
     step = "the output size";
   }
   configured = configured &&
                call("SetVideoParams",
                     // The four values after the crop are reserved by the codec engine.
-                    Session->SetVideoParams(width, height, plan.VideoBitrate, plan.FrameRate, SourceWidth, SourceHeight,
-                                            SourceFormat, CropLeft, CropRight, CropTop, CropBottom, 0, 0, 0, 0)) &&
+                    Session->SetVideoParams(width, height, plan.VideoBitrate, plan.FrameRate, Request.SourceWidth,
+                                            Request.SourceHeight, Request.SourceFormat, Request.CropLeft,
+                                            Request.CropRight, Request.CropTop, Request.CropBottom, 0, 0, 0, 0)) &&
                (plan.VideoCodecFirst || videoCodec());
   if (configured && plan.RateControl == RateControlOptions::Bounds) {
     const std::string high = std::to_string(plan.UseVBR ? plan.VBRMaxBitrate : plan.VideoBitrate);
@@ -169,19 +174,21 @@ bool TCodecEngineEncoderObject::ConfigureSession(const SessionPlan& plan, const 
     configured = option("video_bit_rate_tolerance", std::to_string(plan.BitrateTolerance));
   }
   // Without audio the session gets no audio codec, so the file gets no audio stream.
-  if (configured && !NoAudio) {
-    configured = call("SetAudioCodec", Session->SetAudioCodec(plan.AudioCodec.c_str())) &&
-                 call("SetAudioParams", Session->SetAudioParams(plan.AudioFrequency, plan.AudioChannels,
-                                                                plan.AudioBitrate, SourceSampleRate, SourceChannels));
+  if (configured && !Request.NoAudio) {
+    configured =
+        call("SetAudioCodec", Session->SetAudioCodec(plan.AudioCodec.c_str())) &&
+        call("SetAudioParams", Session->SetAudioParams(plan.AudioFrequency, plan.AudioChannels, plan.AudioBitrate,
+                                                       Request.SourceSampleRate, Request.SourceChannels));
   }
   // Kept to the end: a refused option's name is logged below.
-  const std::vector<std::pair<std::string, std::string>> extras = ExtraOptions(profile, FrameAspect);
+  const std::vector<std::pair<std::string, std::string>> extras = ExtraOptions(profile, Request.FrameAspect);
   for (const auto& [name, value] : extras) {
     if (!configured) break;
     configured = name == "f" ? call("SetFormat", Session->SetFormat(value.c_str())) : option(name.c_str(), value);
   }
   if (!configured) {
-    kCodecEngineEncodersLog.printf("%s: the encoder session refused %s; nothing will be written", OutputFile.c_str(), step);
+    kCodecEngineEncodersLog.printf("%s: the encoder session refused %s; nothing will be written",
+                                   Request.OutputFile.c_str(), step);
     ReleaseSession();
   }
   return configured;
@@ -189,20 +196,20 @@ bool TCodecEngineEncoderObject::ConfigureSession(const SessionPlan& plan, const 
 
 bool TCodecEngineEncoderObject::Open() {
   if (!Session) return false;
-  const std::pair<const char*, const std::string*> tags[] = {{"str_title", &Title},
-                                                             {"str_author", &Author},
-                                                             {"str_copyright", &Copyright},
-                                                             {"str_comment", &Comment},
-                                                             {"rec_timestamp", &Year}};
+  const std::pair<const char*, const std::string*> tags[] = {{"str_title", &Request.Tags.Title},
+                                                             {"str_author", &Request.Tags.Author},
+                                                             {"str_copyright", &Request.Tags.Copyright},
+                                                             {"str_comment", &Request.Tags.Comment},
+                                                             {"rec_timestamp", &Request.Tags.Year}};
   for (const auto& [name, value] : tags) {
     if (Session->SetOption(name, value->c_str()) != 0) {
-      kCodecEngineEncodersLog.printf("%s: the encoder session refused the tag %s", OutputFile.c_str(), name);
+      kCodecEngineEncodersLog.printf("%s: the encoder session refused the tag %s", Request.OutputFile.c_str(), name);
       ReleaseSession();
       return false;
     }
   }
   if (Session->BeginEncode() == 0) return true;
-  kCodecEngineEncodersLog.printf("cannot begin writing %s", OutputFile.c_str());
+  kCodecEngineEncodersLog.printf("cannot begin writing %s", Request.OutputFile.c_str());
   Session->EndEncode();
   ReleaseSession();
   return false;
@@ -211,7 +218,7 @@ bool TCodecEngineEncoderObject::Open() {
 bool TCodecEngineEncoderObject::Close() {
   if (!Session) return true;
   const bool finished = Session->EndEncode() == 0;
-  if (!finished) kCodecEngineEncodersLog.printf("%s was not finished", OutputFile.c_str());
+  if (!finished) kCodecEngineEncodersLog.printf("%s was not finished", Request.OutputFile.c_str());
   ReleaseSession();
   return finished;
 }
@@ -221,7 +228,7 @@ bool TCodecEngineEncoderObject::EncodeVideo(const void* frame, double startTime,
 }
 
 bool TCodecEngineEncoderObject::EncodeAudio(const void* data, std::int32_t length, double startTime, double) {
-  if (NoAudio) return true;
+  if (Request.NoAudio) return true;
   return Session && Session->EncodeAudio(static_cast<const std::uint8_t*>(data), length, startTime) == 0;
 }
 

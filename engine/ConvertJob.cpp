@@ -1,5 +1,5 @@
-// The conversion job: probing, the conversion run with its wait and tear-down, and the four
-// decoder callbacks.
+// The conversion job: probing, the conversion run with its wait and tear-down, and the job as its
+// decoder's sink.
 #include "engine/ConvertJob.h"
 
 #include <malloc.h>
@@ -8,7 +8,6 @@
 #include <cstdarg>
 #include <cstdio>
 #include <filesystem>
-#include <numeric>
 #include <string>
 #include <system_error>
 #include <utility>
@@ -27,8 +26,6 @@
 #include "win32/Threads.h"
 
 namespace fs = std::filesystem;
-
-std::atomic<TConvertJob*> CurrentConvertJob{nullptr};
 
 namespace {
 
@@ -108,29 +105,6 @@ std::int32_t Clamp(std::int32_t index, std::int32_t count, const char* kind) {
   return clamped;
 }
 
-// The display aspect of the part of a picture that a crop keeps, as "N:D"; empty when the
-// stream's aspect is unknown or the crop keeps nothing.
-std::string KeptAspect(const VideoStreamInfo& video, std::int32_t left, std::int32_t right, std::int32_t top,
-                       std::int32_t bottom) {
-  const std::int64_t keptWidth = std::int64_t(video.Width) - left - right;
-  const std::int64_t keptHeight = std::int64_t(video.Height) - top - bottom;
-  if (video.AspectNumerator <= 0 || video.AspectDenominator <= 0 || keptWidth <= 0 || keptHeight <= 0 ||
-      video.Width <= 0 || video.Height <= 0)
-    return {};
-  std::int64_t numerator = std::int64_t(video.AspectNumerator) * keptWidth * video.Height;
-  std::int64_t denominator = std::int64_t(video.AspectDenominator) * keptHeight * video.Width;
-  const std::int64_t divisor = std::gcd(numerator, denominator);
-  numerator /= divisor;
-  denominator /= divisor;
-  // Keep the text short for odd crops: the nearest ratio with terms below 10000.
-  while (numerator >= 10000 || denominator >= 10000) {
-    numerator = (numerator + 5) / 10;
-    denominator = (denominator + 5) / 10;
-  }
-  if (numerator <= 0 || denominator <= 0) return {};
-  return std::to_string(numerator) + ":" + std::to_string(denominator);
-}
-
 }  // namespace
 
 const char* JobStateText(TJobState state) {
@@ -145,8 +119,9 @@ const char* JobStateText(TJobState state) {
   return "";
 }
 
-TConvertJob::TConvertJob(const std::string& sourcePath)
-    : Source(sourcePath), Title(ChangeFileExt(ExtractFileName(sourcePath), "")) {}
+TConvertJob::TConvertJob(const std::string& sourcePath) : Source(sourcePath) {
+  Settings.Tags.Title = ChangeFileExt(ExtractFileName(sourcePath), "");
+}
 
 TConvertJob::~TConvertJob() {
   if (Decoder) {
@@ -154,8 +129,6 @@ TConvertJob::~TConvertJob() {
     Decoder.reset();
   }
   Encoder.reset();
-  TConvertJob* self = this;
-  CurrentConvertJob.compare_exchange_strong(self, nullptr);
 }
 
 void TConvertJob::SetProfile(std::unique_ptr<TVideoProfile> profile) { Profile = std::move(profile); }
@@ -167,8 +140,8 @@ bool TConvertJob::AnalyseSourceWithDecoder(TDecoderKind kind) { return ChooseStr
 bool TConvertJob::ChooseStreams(bool valid) {
   // A new reading starts from the first streams; the caller may choose others after it.
   if (valid && HasSeveralStreams()) {
-    VideoStreamIndex = 0;
-    AudioStreamIndex = 0;
+    Settings.VideoStreamIndex = 0;
+    Settings.AudioStreamIndex = 0;
   }
   return valid;
 }
@@ -184,14 +157,43 @@ std::unique_ptr<DecoderBase> TConvertJob::CreateDecoder() {
   } else {
     decoder = std::make_unique<DirectShowDecoder>(Source.GetFileName());
   }
-  decoder->SetVideoStream(VideoStreamIndex);
-  decoder->SetAudioStream(AudioStreamIndex);
+  decoder->SetVideoStream(Settings.VideoStreamIndex);
+  decoder->SetAudioStream(Settings.AudioStreamIndex);
   return decoder;
 }
 
 void TConvertJob::ClampStreamIndexes() {
-  VideoStreamIndex = Clamp(VideoStreamIndex, Source.GetVideoStreamCount(), "video");
-  AudioStreamIndex = Clamp(AudioStreamIndex, Source.GetAudioStreamCount(), "audio");
+  Settings.VideoStreamIndex = Clamp(Settings.VideoStreamIndex, Source.GetVideoStreamCount(), "video");
+  Settings.AudioStreamIndex = Clamp(Settings.AudioStreamIndex, Source.GetAudioStreamCount(), "audio");
+}
+
+TRunSource TConvertJob::DescribeRunSource() const {
+  TRunSource run;
+  run.HasVideo = Source.HasVideo();
+  if (run.HasVideo) {
+    const VideoStreamInfo* video = Source.GetVideoStream(Settings.VideoStreamIndex);
+    run.Width = video->Width;
+    run.Height = video->Height;
+    run.FormatCode = Source.GetVideoFormat();
+    run.FramesPerSecond = video->FramesPerSecond;
+    run.AspectNumerator = video->AspectNumerator;
+    run.AspectDenominator = video->AspectDenominator;
+  } else {
+    run.Width = kBlankWidth;
+    run.Height = kBlankHeight;
+    run.FormatCode = vfYUY2;
+    run.FramesPerSecond = kBlankFramesPerSecond;
+  }
+  run.HasAudio = Source.HasAudio();
+  if (run.HasAudio) {
+    const AudioStreamInfo* audio = Source.GetAudioStream(Settings.AudioStreamIndex);
+    run.SampleRate = audio->SampleRate;
+    run.Channels = audio->Channels > 2 ? 2 : audio->Channels;  // the decoders downmix to stereo
+  } else {
+    run.SampleRate = kBlankSampleRate;
+    run.Channels = kBlankChannels;
+  }
+  return run;
 }
 
 void TConvertJob::MakeOutputPathUnique() {
@@ -279,8 +281,9 @@ void TConvertJob::Convert() {
   }
   // A trim that starts after the end would make a file without pictures or sound.
   const double duration = Source.GetDuration();
-  if (TrimStart > 0 && duration > 0 && TrimStart >= duration) {
-    MarkFailed(Text("the trim starts at %.2f s, after the end of the source (%.2f s)", TrimStart, duration));
+  const TTrimSpan trim = Settings.TrimSpan(duration);
+  if (trim.Start > 0 && duration > 0 && trim.Start >= duration) {
+    MarkFailed(Text("the trim starts at %.2f s, after the end of the source (%.2f s)", trim.Start, duration));
     return;
   }
   ClampStreamIndexes();
@@ -289,32 +292,25 @@ void TConvertJob::Convert() {
     MarkFailed();
     return;
   }
-  Decoder->SetCallbacks(OnDecodeOpen, OnVideoFrame, OnAudioSamples, OnDecodeEnd);
-  Decoder->SetRange(TrimStart, TrimEnd);
-  CurrentConvertJob = this;
+  Decoder->SetSink(this);
+  Decoder->SetRange(Settings.TrimStart, Settings.TrimEnd);
   MakeOutputPathUnique();
   // The file takes its target's name only once it is whole.
   WritingPath = TemporaryOutputPath(OutputPath, ::getpid());
   PartialPath.clear();
   if (Journal) Journal->Record(WritingPath, ::getpid());
 
-  // The source geometry, fixed for the callbacks of this run.
+  // The source geometry, fixed for the sink's calls of this run.
+  const TRunSource source = DescribeRunSource();
   Run = RunGeometry{};
-  Run.trimStart = TrimStart;
-  Run.hasVideo = Source.HasVideo();
+  Run.trimStart = trim.Start;
+  Run.hasVideo = source.HasVideo;
+  Run.width = source.Width;
+  Run.height = source.Height;
+  Run.format = TVideoFormatCode(source.FormatCode);
   Run.directShow = Source.GetDecoderKind() == dkDirectShow;
   OnlyBlackPictures = true;
-  double framesPerSecond = kBlankFramesPerSecond;
-  if (Run.hasVideo) {
-    const VideoStreamInfo* video = Source.GetVideoStream(VideoStreamIndex);
-    Run.width = video->Width;
-    Run.height = video->Height;
-    Run.format = TVideoFormatCode(Source.GetVideoFormat());
-    framesPerSecond = video->FramesPerSecond;
-  } else {
-    Run.width = kBlankWidth;
-    Run.height = kBlankHeight;
-    Run.format = vfYUY2;
+  if (!Run.hasVideo) {
     BlackFrame.resize(size_t(kBlankWidth) * kBlankHeight * 2);
     for (size_t i = 0; i < BlackFrame.size(); i += 2) {
       BlackFrame[i] = 16;       // Y
@@ -322,40 +318,9 @@ void TConvertJob::Convert() {
     }
     BlackFramesSent = 0;
   }
-  std::int32_t sampleRate = kBlankSampleRate;
-  std::int32_t channels = kBlankChannels;
-  if (Source.HasAudio()) {
-    const AudioStreamInfo* audio = Source.GetAudioStream(AudioStreamIndex);
-    sampleRate = audio->SampleRate;
-    channels = audio->Channels > 2 ? 2 : audio->Channels;  // the decoders downmix to stereo
-  }
 
-  TEncoderRequest request;
+  TEncoderRequest request = MakeEncoderRequest(Settings, source);
   request.OutputFile = WritingPath;
-  request.SourceWidth = Run.width;
-  request.SourceHeight = Run.height;
-  request.SourceFormat = Run.format;
-  request.SourceFrameRate = framesPerSecond;
-  request.SourceSampleRate = sampleRate;
-  request.SourceChannels = channels;
-  // A source without audio gets no audio stream.
-  request.NoAudio = NoAudio || !Source.HasAudio();
-  request.CropLeft = CropLeft;
-  request.CropRight = CropRight;
-  request.CropTop = CropTop;
-  request.CropBottom = CropBottom;
-  request.FixAspect = FixAspectRatio;
-  // The output is flagged with the aspect of what its frames show: the user's text, else square
-  // pixels for a letterboxed or pillarboxed frame, else the source's aspect of the kept area.
-  if (!AspectRatio.empty()) {
-    request.FrameAspect = AspectRatio;
-  } else if (FixAspectRatio && Run.hasVideo) {
-    request.FrameAspect = "";
-  } else if (Run.hasVideo) {
-    const VideoStreamInfo* video = Source.GetVideoStream(VideoStreamIndex);
-    if (std::string kept = KeptAspect(*video, CropLeft, CropRight, CropTop, CropBottom); !kept.empty())
-      request.FrameAspect = std::move(kept);
-  }
   Run.wantsAudio = !request.NoAudio;
   Encoder = Profile->CreateEncoderObject(request);
   if (!Encoder) {
@@ -363,11 +328,6 @@ void TConvertJob::Convert() {
     TearDown(false);
     return;
   }
-  Encoder->Title = Title;
-  Encoder->Author = Author;
-  Encoder->Copyright = Copyright;
-  Encoder->Comment = Comment;
-  Encoder->Year = Year;
   if (!Encoder->Open()) {
     MarkFailed("the output " + OutputPath + " cannot be made with these settings");
     TearDown(false);
@@ -436,7 +396,6 @@ void TConvertJob::TearDown(bool decoderStarted) {
       kConvertJobLog.printf("%s removed: the conversion failed", WritingPath.c_str());
   }
   if (Journal && !fs::exists(WritingPath, error)) Journal->Forget(WritingPath, ::getpid());
-  CurrentConvertJob = nullptr;
   // No decoder thread is left to read an older hook entry.
   const PreviewHookEntry* current = PreviewHook;
   std::erase_if(PreviewHooks, [&](const auto& entry) { return entry.get() != current; });
@@ -452,7 +411,7 @@ void TConvertJob::CheckWhatCameThrough() {
   }
   // A decoder that hands over only black where the other back-end shows a picture lost it.
   if (Run.hasVideo && Run.directShow && OnlyBlackPictures &&
-      BuiltInShowsPicture(Source.GetFileName(), VideoStreamIndex, TrimStart == -1.0 ? 0 : TrimStart)) {
+      BuiltInShowsPicture(Source.GetFileName(), Settings.VideoStreamIndex, Run.trimStart)) {
     MarkFailed("the DirectShow decoder delivered only black pictures of a video that shows more");
     return;
   }
@@ -462,7 +421,7 @@ void TConvertJob::CheckWhatCameThrough() {
   }
   // A source that ends before the length it announces converts what it holds, with a note.
   const double duration = Source.GetDuration();
-  const double announced = TrimEnd >= 0 && TrimEnd < duration ? TrimEnd : duration;
+  const double announced = std::min(Settings.TrimSpan(duration).End, duration);
   const double ended = LastSourceSeconds;
   if (announced > 0 && ended < announced - std::max(kTruncationSlack, announced * 0.01)) {
     std::lock_guard lock(NotesMutex);
@@ -493,10 +452,9 @@ bool TConvertJob::Resume() {
 double TConvertJob::GetProgress() {
   if (!Decoder) return 0;
   const double position = GetPosition();
-  const double start = TrimStart == -1.0 ? 0 : TrimStart;
-  const double end = TrimEnd == -1.0 ? Source.GetDuration() : TrimEnd;
-  if (end - start == 0) return 0;
-  return (position - start) / (end - start);
+  const TTrimSpan trim = Settings.TrimSpan(Source.GetDuration());
+  if (trim.Length() == 0) return 0;
+  return (position - trim.Start) / trim.Length();
 }
 
 double TConvertJob::GetPosition() {
@@ -512,44 +470,41 @@ void TConvertJob::SetPreviewHook(PreviewHookCallback hook, void* user) {
     entry = PreviewHooks.back().get();
   }
   PreviewHook = entry;
-  if (CurrentConvertJob != this) std::erase_if(PreviewHooks, [&](const auto& each) { return each.get() != entry; });
+  // Without a decoder no run is in progress, and no decoder thread reads an older entry.
+  if (!Decoder) std::erase_if(PreviewHooks, [&](const auto& each) { return each.get() != entry; });
 }
 
 void TConvertJob::CallPreviewHook(std::uint8_t* frame, std::int32_t width, std::int32_t height,
                                   TVideoFormatCode format) {
-  if (const PreviewHookEntry* entry = PreviewHook) entry->hook(entry->user, frame, width, height, format);
+  const PreviewHookEntry* entry = PreviewHook;
+  if (entry && !entry->hook(entry->user, frame, width, height, format))
+    PreviewHook.compare_exchange_strong(entry, nullptr);
 }
 
 bool TConvertJob::OnDecodeOpen(SourceFormatInfo*) { return true; }
 
-TConvertJob* TConvertJob::Receiver(double& startSeconds, double& stopSeconds) {
-  TConvertJob* job = CurrentConvertJob;
-  if (!job || job->StopRequested || !job->Encoder) return nullptr;
-  // Callbacks come one at a time: only this thread writes it while the run goes.
-  if (stopSeconds > job->LastSourceSeconds) job->LastSourceSeconds = stopSeconds;
-  if (job->Run.trimStart != -1.0) {
-    startSeconds -= job->Run.trimStart;
-    stopSeconds -= job->Run.trimStart;
-  }
-  return job;
+bool TConvertJob::Receive(double& startSeconds, double& stopSeconds) {
+  if (StopRequested || !Encoder) return false;
+  // Calls come one at a time: only this thread writes it while the run goes.
+  if (stopSeconds > LastSourceSeconds) LastSourceSeconds = stopSeconds;
+  startSeconds -= Run.trimStart;
+  stopSeconds -= Run.trimStart;
+  return true;
 }
 
 bool TConvertJob::OnVideoFrame(double startSeconds, double stopSeconds, std::uint8_t* frame) {
-  TConvertJob* job = Receiver(startSeconds, stopSeconds);
-  if (!job) return true;
+  if (!Receive(startSeconds, stopSeconds)) return true;
   try {
-    job->CallPreviewHook(frame, job->Run.width, job->Run.height, job->Run.format);
-    if (job->OnlyBlackPictures.load(std::memory_order_relaxed) &&
-        !IsBlackPicture(frame, job->Run.width, job->Run.height, job->Run.format)) {
-      job->OnlyBlackPictures = false;
-    }
-    if (!job->Encoder->EncodeVideo(frame, startSeconds, stopSeconds)) job->MarkFailed("a picture was not encoded");
+    CallPreviewHook(frame, Run.width, Run.height, Run.format);
+    if (OnlyBlackPictures.load(std::memory_order_relaxed) && !IsBlackPicture(frame, Run.width, Run.height, Run.format))
+      OnlyBlackPictures = false;
+    if (!Encoder->EncodeVideo(frame, startSeconds, stopSeconds)) MarkFailed("a picture was not encoded");
   } catch (const std::exception& exception) {
     kConvertJobLog.printf("encoding a frame failed: %s", exception.what());
-    job->MarkFailed();
+    MarkFailed();
     return false;
   }
-  ++job->FramesEncoded;
+  ++FramesEncoded;
   return true;
 }
 
@@ -565,24 +520,21 @@ bool TConvertJob::EncodeBlackFrames(double untilSeconds) {
 
 bool TConvertJob::OnAudioSamples(double startSeconds, double stopSeconds, std::uint8_t* data,
                                  std::int32_t byteLength) {
-  TConvertJob* job = Receiver(startSeconds, stopSeconds);
-  if (!job) return true;
+  if (!Receive(startSeconds, stopSeconds)) return true;
   try {
-    if (!job->Run.hasVideo && !job->EncodeBlackFrames(startSeconds)) job->MarkFailed("a picture was not encoded");
-    if (!job->Encoder->EncodeAudio(data, byteLength, startSeconds, stopSeconds)) job->MarkFailed("sound was not encoded");
-    ++job->AudioBlocksEncoded;
+    if (!Run.hasVideo && !EncodeBlackFrames(startSeconds)) MarkFailed("a picture was not encoded");
+    if (!Encoder->EncodeAudio(data, byteLength, startSeconds, stopSeconds)) MarkFailed("sound was not encoded");
+    ++AudioBlocksEncoded;
   } catch (const std::exception& exception) {
     kConvertJobLog.printf("encoding audio failed: %s", exception.what());
-    job->MarkFailed();
+    MarkFailed();
     return false;
   }
   return true;
 }
 
 bool TConvertJob::OnDecodeEnd() {
-  if (TConvertJob* job = CurrentConvertJob) {
-    job->DecodeEnded = true;
-    job->WakeGuiThread();
-  }
+  DecodeEnded = true;
+  WakeGuiThread();
   return true;
 }

@@ -1,6 +1,7 @@
 // The conversion job: one source converted into one output file with the job's own profile copy,
-// trim, crop, aspect, stream choice and tags. Convert runs on the GUI thread; four plain
-// callbacks carry the decoded frames and blocks from the decoder's thread into the encoder.
+// trim, crop, aspect, stream choice and tags. Convert runs on the GUI thread; the job is its
+// decoder's sink, whose calls carry the decoded frames and blocks from the decoder's thread into the
+// encoder.
 #pragma once
 
 #include <atomic>
@@ -13,6 +14,7 @@
 
 #include "engine/Decoder.h"
 #include "engine/EncoderObject.h"
+#include "engine/JobSettings.h"
 #include "engine/VideoInfoReader.h"
 #include "engine/VideoProfile.h"
 #include "win32/Types.h"
@@ -32,15 +34,15 @@ enum TJobState : std::uint8_t {
 // empty for jsPaused, which the list does not name.
 const char* JobStateText(TJobState state);
 
-// Called for each decoded frame with the hook's user pointer; the result is ignored. Runs on
-// the decoder's thread: it copies what it needs and posts, never waits for the GUI thread.
+// Called for each decoded frame with the hook's user pointer; false takes the hook off the job.
+// Runs on the decoder's thread: it copies what it needs and posts, never waits for the GUI thread.
 using PreviewHookCallback = bool (*)(void* user, std::uint8_t* frame, std::int32_t width, std::int32_t height,
                                      TVideoFormatCode format);
 
-class TConvertJob {
+class TConvertJob final : public DecoderSink {
  public:
-  // The source path is probed later (AnalyseSource). Title is the source's file name without
-  // folder and extension; the creator sets State.
+  // The source path is probed later (AnalyseSource). The title tag is the source's file name
+  // without folder and extension; the creator sets State.
   explicit TConvertJob(const std::string& sourcePath);
   // Stops and deletes a decoder still held, then the encoder object.
   ~TConvertJob();
@@ -51,14 +53,15 @@ class TConvertJob {
   TVideoProfile* GetProfile() const { return Profile.get(); }
 
   // Probes the source in the order of its decoder mode; with several streams takes the first ones
-  // (the caller sets VideoStreamIndex and AudioStreamIndex after it to convert others).
+  // (the caller sets the settings' VideoStreamIndex and AudioStreamIndex after it to convert
+  // others).
   bool AnalyseSource();
   // The same, probing with `kind` first.
   bool AnalyseSourceWithDecoder(TDecoderKind kind);
   // Whether the source read has more than one video or more than one audio stream.
   bool HasSeveralStreams() const;
 
-  // A decoder for the source by the kind that read it, with the job's stream indexes; owned by
+  // A decoder for the source by the kind that read it, with the settings' stream indexes; owned by
   // the caller. Null when that kind of decoder is not available (with a log line).
   std::unique_ptr<DecoderBase> CreateDecoder();
 
@@ -83,16 +86,17 @@ class TConvertJob {
   // otherwise.
   std::string GetWarning() const;
 
-  // Hook and user pointer change together; a null hook switches it off.
+  // Hook and user pointer change together; a null hook switches it off. GUI thread.
   void SetPreviewHook(PreviewHookCallback hook, void* user);
+  // The hook in force, if any; one that returns false is taken off (unless another replaced it).
   void CallPreviewHook(std::uint8_t* frame, std::int32_t width, std::int32_t height, TVideoFormatCode format);
 
-  // The decoder callbacks, registered by Convert; they reach the job through CurrentConvertJob
-  // and do nothing (returning true) when it or its encoder object is gone.
-  static bool OnDecodeOpen(SourceFormatInfo* info);
-  static bool OnVideoFrame(double startSeconds, double stopSeconds, std::uint8_t* frame);
-  static bool OnAudioSamples(double startSeconds, double stopSeconds, std::uint8_t* data, std::int32_t byteLength);
-  static bool OnDecodeEnd();
+  // The sink of the run's decoder, which Convert gives it; on the decoder's thread. Without an
+  // encoder object, or after a stop was asked, they take nothing and return true.
+  bool OnDecodeOpen(SourceFormatInfo* info) override;
+  bool OnVideoFrame(double startSeconds, double stopSeconds, std::uint8_t* frame) override;
+  bool OnAudioSamples(double startSeconds, double stopSeconds, std::uint8_t* data, std::int32_t byteLength) override;
+  bool OnDecodeEnd() override;
 
   // Shared between the decoder's thread and the GUI thread.
   std::atomic<bool> StopRequested{false};
@@ -110,23 +114,9 @@ class TConvertJob {
   // Borrowed, may be null: notes WritingPath before the file is made and forgets it once gone,
   // so that a later start finds what a killed run left.
   TOutputJournal* Journal = nullptr;
-  double TrimStart = -1.0;  // -1.0 = start of file
-  double TrimEnd = -1.0;    // -1.0 = end of file
-  bool FixAspectRatio = false;
-  bool NoAudio = false;
-  std::int32_t CropLeft = 0;
-  std::int32_t CropRight = 0;
-  std::int32_t CropTop = 0;
-  std::int32_t CropBottom = 0;
-  std::string Title;
-  std::string Author;
-  std::string Copyright;
-  std::string Comment;
-  std::string Year;
+  // What the user asked of this job; read by Convert when a run starts.
+  TJobSettings Settings;
   std::unique_ptr<TEncoderObject> Encoder;  // of the current run; null outside a run
-  std::int32_t VideoStreamIndex = 0;
-  std::int32_t AudioStreamIndex = 0;
-  std::string AspectRatio;  // forced display aspect such as "16:9"; empty = automatic
   // Called by Convert on its thread when the run is over and the file is being finished (the
   // decoder joined, the encoder closed), which can take a while; Convert returns after that.
   std::function<void()> OnFinishing;
@@ -137,21 +127,23 @@ class TConvertJob {
     void* user = nullptr;
   };
 
-  // What the callbacks of one run read, fixed before the decoder starts.
+  // What the sink's calls of one run read, fixed before the decoder starts.
   struct RunGeometry {
     bool hasVideo = true;
     std::int32_t width = 0;
     std::int32_t height = 0;
     TVideoFormatCode format = vfIYUV;
-    double trimStart = -1.0;
+    double trimStart = 0;  // where the output's time line starts in the source
     bool wantsAudio = false;  // the output has an audio stream
     bool directShow = false;  // decoded by the DirectShow back-end
   };
 
-  // The running job that takes a callback's data, with the times moved to the output's time
-  // line (0 at the trim start); null when there is none, it has no encoder or a stop was asked.
-  static TConvertJob* Receiver(double& startSeconds, double& stopSeconds);
+  // Whether the run takes a delivered item, with its times moved to the output's time line (0 at
+  // the trim start); false without an encoder object or after a stop was asked.
+  bool Receive(double& startSeconds, double& stopSeconds);
   bool ChooseStreams(bool valid);
+  // What the run decodes of the source with the chosen streams, blanks for a missing stream.
+  TRunSource DescribeRunSource() const;
   // "_1", "_2"... before the file name's extension while a file of that name exists.
   void MakeOutputPathUnique();
   void ClampStreamIndexes();
@@ -186,6 +178,3 @@ class TConvertJob {
   // Every hook entry made, kept until the job goes: a decoder thread may still read an old one.
   std::vector<std::unique_ptr<PreviewHookEntry>> PreviewHooks;
 };
-
-// The job whose run is in progress, or null; one conversion runs at a time.
-extern std::atomic<TConvertJob*> CurrentConvertJob;

@@ -1,14 +1,16 @@
-// Driving a Brantlowe session for conversions and previews.
+// Driving a Brantlowe session for conversions and previews, and Brantlowe's callbacks, which find
+// their decoder by its slot.
 #include "engine/DirectShowDecoder.h"
 
 #include <algorithm>
+#include <array>
 #include <iterator>
+#include <utility>
 
 #include "engine/LateLibraries.h"
+#include "engine/SessionSlots.h"
 #include "vcl/SysUtils.h"
 #include "win32/Log.h"
-
-std::atomic<DirectShowDecoder*> ActiveDirectShowDecoder{nullptr};
 
 namespace {
 
@@ -31,16 +33,91 @@ DecodeParams SourceParams(const std::string& path, std::span<const TVideoFormatC
   return params;
 }
 
+// Brantlowe's callbacks carry no context: each open session's decoder holds a slot, whose
+// callbacks reach the decoder that holds it. More than this many open at once cannot start.
+using DirectShowSlots = SessionSlots<DirectShowDecoder, 16>;
+DirectShowSlots OpenDirectShowDecoders;
+
+}  // namespace
+
+struct DirectShowDecoderEdge {
+  struct Row {
+    DS_StartCallback start;
+    DS_SampleCallback video;
+    DS_SampleCallback audio;
+    DS_StopCallback stop;
+  };
+
+  static DecoderSink* SinkAt(std::size_t slot) {
+    const DirectShowDecoder* decoder = OpenDirectShowDecoders.At(slot);
+    return decoder ? decoder->RunSink : nullptr;
+  }
+
+  // The session's record, as SourceFormatInfo.
+  template <std::size_t Slot>
+  static void StartAt(DecodeMediaInfo* info) {
+    DecoderSink* sink = SinkAt(Slot);
+    if (!sink || !info) return;
+    SourceFormatInfo format;
+    format.Duration = info->duration;
+    format.HasVideo = info->hasVideo;
+    format.Width = std::int32_t(info->width);
+    format.Height = std::int32_t(info->height);
+    format.FramesPerSecond = info->framesPerSecond;
+    format.FormatCode = info->formatCode;
+    format.HasAudio = info->hasAudio;
+    format.BitsPerSample = std::int32_t(info->bitsPerSample);
+    format.SampleRate = std::int32_t(info->sampleRate);
+    format.Channels = std::int32_t(info->channels);
+    sink->OnDecodeOpen(&format);
+  }
+  template <std::size_t Slot>
+  static bool VideoAt(double start, double stop, std::uint8_t* data, std::int32_t) {
+    DecoderSink* sink = SinkAt(Slot);
+    return !sink || sink->OnVideoFrame(start, stop, data);
+  }
+  template <std::size_t Slot>
+  static bool AudioAt(double start, double stop, std::uint8_t* data, std::int32_t length) {
+    DecoderSink* sink = SinkAt(Slot);
+    return !sink || sink->OnAudioSamples(start, stop, data, length);
+  }
+  template <std::size_t Slot>
+  static void StopAt() {
+    if (DecoderSink* sink = SinkAt(Slot)) sink->OnDecodeEnd();
+  }
+
+  template <std::size_t... Slot>
+  static constexpr std::array<Row, sizeof...(Slot)> MakeRows(std::index_sequence<Slot...>) {
+    return {Row{&StartAt<Slot>, &VideoAt<Slot>, &AudioAt<Slot>, &StopAt<Slot>}...};
+  }
+};
+
+namespace {
+
+// The callbacks of each slot, by slot number.
+constexpr auto kDirectShowRows =
+    DirectShowDecoderEdge::MakeRows(std::make_index_sequence<DirectShowSlots::kCount>());
+
 }  // namespace
 
 DecodeParams ConversionDecodeParams(const std::string& path) { return SourceParams(path, kConversionFormats); }
 
 DirectShowDecoder::DirectShowDecoder(std::string sourcePath) : DecoderBase(std::move(sourcePath)) {}
 
-DirectShowDecoder::~DirectShowDecoder() {
-  CloseSession();
-  DirectShowDecoder* self = this;
-  ActiveDirectShowDecoder.compare_exchange_strong(self, nullptr);
+DirectShowDecoder::~DirectShowDecoder() { CloseSession(); }
+
+bool DirectShowDecoder::CreateSession() {
+  Session = late::DS_CreateBrantloweHandle();
+  if (!Session) return false;
+  RunSink = Sink;
+  Slot = OpenDirectShowDecoders.Take(this);
+  if (Slot == DirectShowSlots::kNone) {
+    kDirectShowDecoderLog.printf("cannot decode %s: %zu DirectShow decoders are open already", SourcePath.c_str(),
+                                 DirectShowSlots::kCount);
+    CloseSession();
+    return false;
+  }
+  return true;
 }
 
 void DirectShowDecoder::CloseSession() {
@@ -48,6 +125,9 @@ void DirectShowDecoder::CloseSession() {
   late::DS_FreeBrantloweHandle(Session);
   Session = nullptr;
   Previewing = false;
+  // The session is gone, and with it every callback that could find this slot.
+  OpenDirectShowDecoders.Release(std::exchange(Slot, DirectShowSlots::kNone));
+  RunSink = nullptr;
 }
 
 bool DirectShowDecoder::SetVideoStream(std::int32_t) { return true; }
@@ -57,9 +137,12 @@ bool DirectShowDecoder::SetAudioStream(std::int32_t) { return true; }
 DecodeParams DirectShowDecoder::BaseParams(std::span<const TVideoFormatCode> formats) const {
   DecodeParams params = SourceParams(SourcePath, formats);
   params.lock = 1;
-  params.startCallback = FormatCallback ? &DirectShowDecoder::OnFormatThunk : nullptr;
-  params.videoCallback = VideoCallback ? &DirectShowDecoder::OnVideoThunk : nullptr;
-  params.stopCallback = EndCallback ? &DirectShowDecoder::OnStopThunk : nullptr;
+  const DirectShowDecoderEdge::Row& row = kDirectShowRows[std::size_t(Slot)];
+  const DecoderSink::Calls calls = RunSink ? RunSink->TakenCalls() : DecoderSink::Calls{false, false, false, false};
+  params.startCallback = calls.open ? row.start : nullptr;
+  params.videoCallback = calls.video ? row.video : nullptr;
+  params.audioCallback = calls.audio ? row.audio : nullptr;
+  params.stopCallback = calls.end ? row.stop : nullptr;
   return params;
 }
 
@@ -77,14 +160,11 @@ bool DirectShowDecoder::StartDecode() {
     }
   }
   CloseSession();
-  Session = late::DS_CreateBrantloweHandle();
-  if (!Session) return false;
+  if (!CreateSession()) return false;
   late::DS_SetDisplayWindow(Session, nullptr);
   late::DS_SetDecodeRange(Session, RangeStart, RangeEnd);
   DecodeParams params = BaseParams(kConversionFormats);
   params.freeRunning = 1;
-  params.audioCallback = AudioCallback ? &DirectShowDecoder::OnAudioThunk : nullptr;
-  ActiveDirectShowDecoder = this;
   if (!late::DS_SetBrantloweParameters(Session, &params)) {
     kDirectShowDecoderLog.printf("DirectShow cannot decode %s", SourcePath.c_str());
     CloseSession();
@@ -100,11 +180,10 @@ bool DirectShowDecoder::StartPreview(void*) {
     return false;
   }
   if (!Session) {
-    Session = late::DS_CreateBrantloweHandle();
-    if (!Session) return false;
+    if (!CreateSession()) return false;
     DecodeParams params = BaseParams(kPreviewFormats);
-    params.keepAudioRenderer = 1;  // the sound plays
-    ActiveDirectShowDecoder = this;
+    params.keepAudioRenderer = 1;  // the sound plays, and is not delivered
+    params.audioCallback = nullptr;
     // The caller tells the user, once for every way a preview fails.
     if (!late::DS_SetBrantloweParameters(Session, &params)) {
       CloseSession();
@@ -143,36 +222,4 @@ TDecoderState DirectShowDecoder::GetState() {
     case DS_STATE_FAILED: return dsFailed;
     default: return dsIdle;
   }
-}
-
-void DirectShowDecoder::OnFormatThunk(DecodeMediaInfo* info) {
-  DirectShowDecoder* decoder = ActiveDirectShowDecoder;
-  if (!decoder || !decoder->FormatCallback || !info) return;
-  SourceFormatInfo format;
-  format.Duration = info->duration;
-  format.HasVideo = info->hasVideo;
-  format.Width = std::int32_t(info->width);
-  format.Height = std::int32_t(info->height);
-  format.FramesPerSecond = info->framesPerSecond;
-  format.FormatCode = info->formatCode;
-  format.HasAudio = info->hasAudio;
-  format.BitsPerSample = std::int32_t(info->bitsPerSample);
-  format.SampleRate = std::int32_t(info->sampleRate);
-  format.Channels = std::int32_t(info->channels);
-  decoder->FormatCallback(&format);
-}
-
-bool DirectShowDecoder::OnVideoThunk(double start, double stop, std::uint8_t* data, std::int32_t) {
-  DirectShowDecoder* decoder = ActiveDirectShowDecoder;
-  return !decoder || !decoder->VideoCallback || decoder->VideoCallback(start, stop, data);
-}
-
-bool DirectShowDecoder::OnAudioThunk(double start, double stop, std::uint8_t* data, std::int32_t length) {
-  DirectShowDecoder* decoder = ActiveDirectShowDecoder;
-  return !decoder || !decoder->AudioCallback || decoder->AudioCallback(start, stop, data, length);
-}
-
-void DirectShowDecoder::OnStopThunk() {
-  DirectShowDecoder* decoder = ActiveDirectShowDecoder;
-  if (decoder && decoder->EndCallback) decoder->EndCallback();
 }

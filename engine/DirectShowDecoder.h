@@ -10,8 +10,8 @@
 #include "brantlowe/Brantlowe.h"
 #include "engine/Decoder.h"
 
-// GUI thread only. The video and audio callbacks come on Brantlowe's streaming threads, never at
-// the same time (the session's lock is asked for); the end callback comes on the GUI thread from
+// GUI thread only. The sink's video and audio calls come on Brantlowe's streaming threads, never
+// at the same time (the session's lock is asked for); its end call comes on the GUI thread from
 // its message processing, when the session stopped by itself.
 class DirectShowDecoder : public DecoderBase {
  public:
@@ -32,28 +32,25 @@ class DirectShowDecoder : public DecoderBase {
   bool SetPosition(double seconds) override;
   TDecoderState GetState() override;
 
-  // The start callback given to Brantlowe: the session's record, as SourceFormatInfo, to the
-  // format callback of ActiveDirectShowDecoder.
-  static void OnFormatThunk(DecodeMediaInfo* info);
-
  private:
-  // Brantlowe's sample and stop callbacks, forwarded to ActiveDirectShowDecoder's callbacks.
-  static bool OnVideoThunk(double start, double stop, std::uint8_t* data, std::int32_t length);
-  static bool OnAudioThunk(double start, double stop, std::uint8_t* data, std::int32_t length);
-  static void OnStopThunk();
-  // The record both runs start from: the source's record with the lock and the callbacks.
+  // Brantlowe's plain callbacks of this decoder's slot (DirectShowDecoder.cpp).
+  friend struct DirectShowDecoderEdge;
+
+  // A new session, holding a slot for the sink set now; false (nothing held) when none is made.
+  bool CreateSession();
+  // The record both runs start from: the source's record with the lock and the slot's callbacks
+  // of what the sink takes.
   DecodeParams BaseParams(std::span<const TVideoFormatCode> formats) const;
 
   BrantloweHandle Session = nullptr;
   bool Previewing = false;
+  // The slot that Brantlowe's callbacks of Session find this decoder by, and the sink they
+  // deliver to; both fixed while Session is open.
+  int Slot = -1;
+  DecoderSink* RunSink = nullptr;
 };
 
 // The record a conversion hands Brantlowe, without callbacks: the file, both streams, the frame
 // formats it takes in the order wanted. A probe that builds its graph from it learns the format
 // a conversion will be given. The path is borrowed.
 DecodeParams ConversionDecodeParams(const std::string& path);
-
-// The decoder whose callbacks the thunks serve; set by StartDecode and StartPreview before the
-// session's parameters are passed, cleared when that decoder is deleted. One DirectShow decoder
-// delivers at a time.
-extern std::atomic<DirectShowDecoder*> ActiveDirectShowDecoder;

@@ -5,10 +5,20 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <utility>
+
+// The five tags written into an output; a format without a place for one leaves it out.
+struct TMediaTags {
+  std::string Title;
+  std::string Author;
+  std::string Copyright;
+  std::string Comment;
+  std::string Year;
+};
 
 // What a job asks of its profile's encoder object for one conversion: where to write, what the
-// decoder delivers, what to cut off, how the output's frame is flagged and whether it has
-// audio. Everything of this one conversion travels here, so the profile stays as chosen.
+// decoder delivers, what to cut off, how the output's frame is flagged, whether it has audio and
+// its tags. Everything of this one conversion travels here, so the profile stays as chosen.
 struct TEncoderRequest {
   std::string OutputFile;
   // The decoded frames.
@@ -29,6 +39,7 @@ struct TEncoderRequest {
   // The display aspect the output is flagged with ("16:9"; empty: square pixels), in place of
   // one the profile's extra options name; none keeps the profile's own.
   std::optional<std::string> FrameAspect;
+  TMediaTags Tags;  // written by Open
 };
 
 // Created, configured, opened and closed on the GUI thread; EncodeVideo and EncodeAudio come from
@@ -36,57 +47,26 @@ struct TEncoderRequest {
 // audio buffers belong to the caller and are read only during the call.
 class TEncoderObject {
  public:
-  explicit TEncoderObject(const TEncoderRequest& request)
-      : OutputFile(request.OutputFile),
-        SourceWidth(request.SourceWidth),
-        SourceHeight(request.SourceHeight),
-        SourceFormat(request.SourceFormat),
-        SourceFrameRate(request.SourceFrameRate),
-        SourceSampleRate(request.SourceSampleRate),
-        SourceChannels(request.SourceChannels),
-        FixAspect(request.FixAspect),
-        NoAudio(request.NoAudio),
-        CropLeft(request.CropLeft),
-        CropTop(request.CropTop),
-        CropRight(request.CropRight),
-        CropBottom(request.CropBottom),
-        FrameAspect(request.FrameAspect) {}
+  explicit TEncoderObject(TEncoderRequest request) : Request(std::move(request)) {}
   // Destroying an object that was not closed still finishes its file.
   virtual ~TEncoderObject() = default;
   TEncoderObject(const TEncoderObject&) = delete;
   TEncoderObject& operator=(const TEncoderObject&) = delete;
 
-  // Starts writing the file, with the five tags; false when it cannot be written.
+  // Starts writing the file, with the request's tags; false when it cannot be written.
   virtual bool Open() = 0;
   // Finishes the file: the real result of finishing it (a failed trailer or a full disk gives
   // false). A second Close, or one without an open file, returns true.
   virtual bool Close() = 0;
-  // One frame in SourceFormat at SourceWidth x SourceHeight; times in seconds from the start of
-  // the output.
+  // One frame in the request's SourceFormat at SourceWidth x SourceHeight; times in seconds from
+  // the start of the output.
   virtual bool EncodeVideo(const void* frame, double startTime, double endTime) = 0;
-  // One block of interleaved 16-bit PCM of `length` bytes. With NoAudio, true without encoding.
+  // One block of interleaved 16-bit PCM of `length` bytes. With the request's NoAudio, true
+  // without encoding.
   virtual bool EncodeAudio(const void* data, std::int32_t length, double startTime, double endTime) = 0;
   // Bytes written so far.
   virtual std::int64_t OutputSize() = 0;
 
-  std::string OutputFile;
-  std::int32_t SourceWidth;
-  std::int32_t SourceHeight;
-  std::int32_t SourceFormat;
-  double SourceFrameRate;
-  std::int32_t SourceSampleRate;
-  std::int32_t SourceChannels;
-  bool FixAspect;
-  bool NoAudio;  // the output has no audio track
-  std::int32_t CropLeft;
-  std::int32_t CropTop;
-  std::int32_t CropRight;
-  std::int32_t CropBottom;
-  std::optional<std::string> FrameAspect;
-  // Written into the output by Open; empty after construction.
-  std::string Title;
-  std::string Author;
-  std::string Copyright;
-  std::string Comment;
-  std::string Year;
+  // What this object was made for; fixed for its life.
+  const TEncoderRequest Request;
 };

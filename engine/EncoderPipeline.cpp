@@ -72,15 +72,16 @@ bool EncoderPipeline::StartUnconverted(VideoSink video, AudioSink audio) {
 
 bool EncoderPipeline::StartFor(const TEncoderObject& object, std::int32_t pictureWidth, std::int32_t pictureHeight,
                                VideoSink video, AudioSink audio) {
-  if (FramesAreThePictures(object.SourceFormat, object.SourceWidth, object.SourceHeight, object.CropLeft,
-                           object.CropRight, object.CropTop, object.CropBottom, pictureWidth, pictureHeight))
+  if (FramesAreThePictures(object.Request.SourceFormat, object.Request.SourceWidth, object.Request.SourceHeight,
+                           object.Request.CropLeft, object.Request.CropRight, object.Request.CropTop,
+                           object.Request.CropBottom, pictureWidth, pictureHeight))
     return StartUnconverted(std::move(video), std::move(audio));
   const auto makeConverter = [&object, pictureWidth, pictureHeight] {
     FrameConverterPtr converter(late::Brisklet_CreateFrameConverter());
     if (converter) SetUpConverter(*converter, object, pictureWidth, pictureHeight);
     return converter;
   };
-  return Start(makeConverter, ConverterThreadsFor(object.SourceWidth, object.SourceHeight),
+  return Start(makeConverter, ConverterThreadsFor(object.Request.SourceWidth, object.Request.SourceHeight),
                framelayout::FrameBytes(framelayout::kIYUV, pictureWidth, pictureHeight), std::move(video),
                std::move(audio));
 }
@@ -88,9 +89,9 @@ bool EncoderPipeline::StartFor(const TEncoderObject& object, std::int32_t pictur
 void EncoderPipeline::SetUpConverter(BriskletFrameConverter& converter, const TEncoderObject& object,
                                      std::int32_t pictureWidth, std::int32_t pictureHeight) {
   // The four values after the crop are reserved by the codec engine.
-  converter.Setup(pictureWidth, pictureHeight, object.SourceWidth, object.SourceHeight, object.SourceFormat,
-                  object.FixAspect ? 1 : 0, object.CropLeft, object.CropRight, object.CropTop, object.CropBottom, 0, 0,
-                  0, 0);
+  converter.Setup(pictureWidth, pictureHeight, object.Request.SourceWidth, object.Request.SourceHeight,
+                  object.Request.SourceFormat, object.Request.FixAspect ? 1 : 0, object.Request.CropLeft,
+                  object.Request.CropRight, object.Request.CropTop, object.Request.CropBottom, 0, 0, 0, 0);
 }
 
 bool EncoderPipeline::FramesAreThePictures(std::int32_t sourceFormat, std::int32_t sourceWidth,

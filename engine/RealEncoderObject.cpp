@@ -34,11 +34,13 @@ constexpr std::int32_t kNoiseReductionHigh = 2;
 TRealEncoderObject::TRealEncoderObject(const TEncoderRequest& request, RealEncoderDllWarper* binding)
     : TEncoderObject(request), binding_(binding) {
   Converter.reset(late::Brisklet_CreateFrameConverter());
-  if (!Converter) kRealEncoderObjectLog.printf("the codec engine gave no frame converter: %s gets no video", OutputFile.c_str());
+  if (!Converter)
+    kRealEncoderObjectLog.printf("the codec engine gave no frame converter: %s gets no video",
+                                 Request.OutputFile.c_str());
 }
 
 TRealEncoderObject::~TRealEncoderObject() {
-  if (!TRealEncoderObject::Close()) kRealEncoderObjectLog.printf("%s was not finished", OutputFile.c_str());
+  if (!TRealEncoderObject::Close()) kRealEncoderObjectLog.printf("%s was not finished", Request.OutputFile.c_str());
 }
 
 std::int32_t TRealEncoderObject::OutputDimension(std::int32_t profileSize, std::int32_t sourceSize,
@@ -76,11 +78,13 @@ RealManualSettings TRealEncoderObject::ManualSettingsFor(const TRealProfile& pro
 bool TRealEncoderObject::Configure(const TRealProfile& profile) {
   configured_ = false;
   if (!binding_) {
-    kRealEncoderObjectLog.printf("cannot write %s: the RealMedia encoding module is not available", OutputFile.c_str());
+    kRealEncoderObjectLog.printf("cannot write %s: the RealMedia encoding module is not available",
+                                 Request.OutputFile.c_str());
     return false;
   }
-  const std::int32_t width = OutputDimension(profile.Width, SourceWidth, CropLeft, CropRight);
-  const std::int32_t height = OutputDimension(profile.Height, SourceHeight, CropTop, CropBottom);
+  const std::int32_t width = OutputDimension(profile.Width, Request.SourceWidth, Request.CropLeft, Request.CropRight);
+  const std::int32_t height =
+      OutputDimension(profile.Height, Request.SourceHeight, Request.CropTop, Request.CropBottom);
   const bool sizeFits = width >= kSmallestSide && height >= kSmallestSide;
   pictureWidth_ = width;
   pictureHeight_ = height;
@@ -91,18 +95,20 @@ bool TRealEncoderObject::Configure(const TRealProfile& profile) {
   // never be begun again.
   binding_->CreateEncoderHandle();
   if (!sizeFits) {
-    kRealEncoderObjectLog.printf("%s: output size %dx%d is too small (a crop larger than the %dx%d source?)", OutputFile.c_str(), width,
-                height, SourceWidth, SourceHeight);
+    kRealEncoderObjectLog.printf("%s: output size %dx%d is too small (a crop larger than the %dx%d source?)",
+                                 Request.OutputFile.c_str(), width, height, Request.SourceWidth, Request.SourceHeight);
     return false;
   }
-  binding_->SetInputParms(1, NoAudio ? 0 : 1, width, height, SourceFrameRate, kIYUV, SourceSampleRate,
-                          SourceChannels);
-  if (!binding_->SetupDestinationFile(OutputFile.c_str())) {
-    kRealEncoderObjectLog.printf("the RealMedia encoding module refused the destination %s", OutputFile.c_str());
+  binding_->SetInputParms(1, Request.NoAudio ? 0 : 1, width, height, Request.SourceFrameRate, kIYUV,
+                          Request.SourceSampleRate, Request.SourceChannels);
+  if (!binding_->SetupDestinationFile(Request.OutputFile.c_str())) {
+    kRealEncoderObjectLog.printf("the RealMedia encoding module refused the destination %s",
+                                 Request.OutputFile.c_str());
     return false;
   }
   if (!binding_->SetupMediaProfile(0, 0)) {
-    kRealEncoderObjectLog.printf("the RealMedia encoding module refused the media profile for %s", OutputFile.c_str());
+    kRealEncoderObjectLog.printf("the RealMedia encoding module refused the media profile for %s",
+                                 Request.OutputFile.c_str());
     return false;
   }
   binding_->SetParamsMode(kManualSettingsMode);
@@ -115,14 +121,16 @@ bool TRealEncoderObject::Configure(const TRealProfile& profile) {
 
 bool TRealEncoderObject::Open() {
   if (!configured_) return false;
-  if (!binding_->SetupTag(Title.c_str(), Author.c_str(), Copyright.c_str(), Comment.c_str(), "")) return false;
+  if (!binding_->SetupTag(Request.Tags.Title.c_str(), Request.Tags.Author.c_str(), Request.Tags.Copyright.c_str(),
+                          Request.Tags.Comment.c_str(), ""))
+    return false;
   if (!binding_->BeginEncoding()) {
-    kRealEncoderObjectLog.printf("the RealMedia encoding module did not begin %s", OutputFile.c_str());
+    kRealEncoderObjectLog.printf("the RealMedia encoding module did not begin %s", Request.OutputFile.c_str());
     return false;
   }
   Closed = false;
   RealEncoderDllWarper* binding = binding_;
-  const std::string file = OutputFile;
+  const std::string file = Request.OutputFile;
   EncoderPipeline::VideoSink video = [binding, file](const std::uint8_t* picture, double start, double end) {
     try {
       return (binding->EncodeVideoSample(picture, start, end) & 0xFF) != 0;
@@ -146,7 +154,8 @@ bool TRealEncoderObject::Open() {
   };
   const bool started =
       pipeline_.StartFor(*this, pictureWidth_, pictureHeight_, std::move(video), std::move(audio));
-  if (!started) kRealEncoderObjectLog.printf("no frame converters: no frame of %s can be encoded", OutputFile.c_str());
+  if (!started)
+    kRealEncoderObjectLog.printf("no frame converters: no frame of %s can be encoded", Request.OutputFile.c_str());
   return true;
 }
 
@@ -159,8 +168,9 @@ bool TRealEncoderObject::Close() {
 
 bool TRealEncoderObject::EncodeVideo(const void* frame, double startTime, double endTime) {
   if (!Converter || Closed) return false;
-  return pipeline_.PushVideo(frame, framelayout::FrameBytes(SourceFormat, SourceWidth, SourceHeight), startTime,
-                             endTime);
+  return pipeline_.PushVideo(frame,
+                             framelayout::FrameBytes(Request.SourceFormat, Request.SourceWidth, Request.SourceHeight),
+                             startTime, endTime);
 }
 
 bool TRealEncoderObject::EncodeAudio(const void* data, std::int32_t length, double startTime, double endTime) {

@@ -31,10 +31,12 @@ TWMVEncoderObject::TWMVEncoderObject(const TEncoderRequest& request, WM9EncoderD
     : TEncoderObject(request), Binding(binding) {
   Converter.reset(late::Brisklet_CreateFrameConverter());
   if (!Converter) {
-    kWMVEncoderObjectLog.printf("the codec engine gave no frame converter: no frame of %s can be encoded", OutputFile.c_str());
+    kWMVEncoderObjectLog.printf("the codec engine gave no frame converter: no frame of %s can be encoded",
+                                Request.OutputFile.c_str());
   }
   if (!Binding)
-    kWMVEncoderObjectLog.printf("the Windows Media encoder library is not available: %s cannot be written", OutputFile.c_str());
+    kWMVEncoderObjectLog.printf("the Windows Media encoder library is not available: %s cannot be written",
+                                Request.OutputFile.c_str());
 }
 
 TWMVEncoderObject::~TWMVEncoderObject() {
@@ -51,8 +53,9 @@ std::int32_t TWMVEncoderObject::OutputDimension(std::int32_t profileSize, std::i
 }
 
 void TWMVEncoderObject::Configure(const TWMVProfile& profile) {
-  const std::int32_t width = OutputDimension(profile.Width, SourceWidth, CropLeft, CropRight);
-  const std::int32_t height = OutputDimension(profile.Height, SourceHeight, CropTop, CropBottom);
+  const std::int32_t width = OutputDimension(profile.Width, Request.SourceWidth, Request.CropLeft, Request.CropRight);
+  const std::int32_t height =
+      OutputDimension(profile.Height, Request.SourceHeight, Request.CropTop, Request.CropBottom);
   PictureWidth = width;
   PictureHeight = height;
   if (Converter) {
@@ -97,15 +100,18 @@ void TWMVEncoderObject::Configure(const TWMVProfile& profile) {
 
   wmv.SetVideoWidth(width);
   wmv.SetVideoHeight(height);
-  wmv.SetInputParms(1, NoAudio ? 0 : 1, width, height, SourceFrameRate, kWmvIYUV, SourceSampleRate, SourceChannels);
-  wmv.SetupDestinationFile(OutputFile.c_str());
+  wmv.SetInputParms(1, Request.NoAudio ? 0 : 1, width, height, Request.SourceFrameRate, kWmvIYUV,
+                    Request.SourceSampleRate, Request.SourceChannels);
+  wmv.SetupDestinationFile(Request.OutputFile.c_str());
 }
 
 bool TWMVEncoderObject::Open() {
   if (!Binding) return false;
-  Binding->SetVideoTag(Title.c_str(), Author.c_str(), Copyright.c_str(), Comment.c_str(), "");
+  Binding->SetVideoTag(Request.Tags.Title.c_str(), Request.Tags.Author.c_str(), Request.Tags.Copyright.c_str(),
+                       Request.Tags.Comment.c_str(), "");
   if (!Accepted(Binding->BeginEncoding())) {
-    kWMVEncoderObjectLog.printf("the Windows Media encoder library cannot begin writing %s", OutputFile.c_str());
+    kWMVEncoderObjectLog.printf("the Windows Media encoder library cannot begin writing %s",
+                                Request.OutputFile.c_str());
     return false;
   }
   WM9EncoderDllWarper* binding = Binding;
@@ -117,7 +123,8 @@ bool TWMVEncoderObject::Open() {
   };
   const bool started =
       Pipeline.StartFor(*this, PictureWidth, PictureHeight, std::move(video), std::move(audio));
-  if (!started) kWMVEncoderObjectLog.printf("no frame converters: no frame of %s can be encoded", OutputFile.c_str());
+  if (!started)
+    kWMVEncoderObjectLog.printf("no frame converters: no frame of %s can be encoded", Request.OutputFile.c_str());
   return true;
 }
 
@@ -128,13 +135,14 @@ bool TWMVEncoderObject::Close() {
 
 bool TWMVEncoderObject::EncodeVideo(const void* frame, double startTime, double endTime) {
   if (!Binding || !Converter) return false;
-  return Pipeline.PushVideo(frame, framelayout::FrameBytes(SourceFormat, SourceWidth, SourceHeight), startTime,
-                            endTime);
+  return Pipeline.PushVideo(frame,
+                            framelayout::FrameBytes(Request.SourceFormat, Request.SourceWidth, Request.SourceHeight),
+                            startTime, endTime);
 }
 
 bool TWMVEncoderObject::EncodeAudio(const void* data, std::int32_t length, double startTime, double endTime) {
   // Without audio the file was declared without it: blocks are dropped here.
-  if (NoAudio) return true;
+  if (Request.NoAudio) return true;
   return Binding && Pipeline.PushAudio(data, length, startTime, endTime);
 }
 

@@ -27,7 +27,8 @@ void TAdvanceForm::FillDetails(const TVideoProfile* profile) {
   std::vector<std::string> lines;
   const TVideoInfoReader* source = job_ ? &job_->Source : nullptr;
   // A chosen index outside the source's streams counts as no stream of that kind.
-  const std::int32_t videoIndex = job_ ? job_->VideoStreamIndex : -1, audioIndex = job_ ? job_->AudioStreamIndex : -1;
+  const std::int32_t videoIndex = job_ ? job_->Settings.VideoStreamIndex : -1,
+                     audioIndex = job_ ? job_->Settings.AudioStreamIndex : -1;
   const VideoStreamInfo* video =
       source && videoIndex >= 0 && videoIndex < source->GetVideoStreamCount() ? source->GetVideoStream(videoIndex) : nullptr;
   const AudioStreamInfo* audio =
@@ -56,8 +57,8 @@ void TAdvanceForm::FillDetails(const TVideoProfile* profile) {
   }
   lines.push_back(" =======================   Output Information   ============================== ");
   lines.push_back(ReportLine(" Output File           : %s", edtName->Text()));
-  lines.push_back(ReportLine(" Fix Aspect Ratio      : %s", ReportYesNo(job_ && job_->FixAspectRatio)));
-  lines.push_back(ReportLine(" Disable Audio         : %s", ReportYesNo(job_ && job_->NoAudio)));
+  lines.push_back(ReportLine(" Fix Aspect Ratio      : %s", ReportYesNo(job_ && job_->Settings.FixAspectRatio)));
+  lines.push_back(ReportLine(" Disable Audio         : %s", ReportYesNo(job_ && job_->Settings.NoAudio)));
   lines.push_back(" =======================    Encoder Settings    ============================== ");
   if (profile) {
     // The last stored profile of the same name decides the mark.
@@ -84,11 +85,11 @@ void TAdvanceForm::FillDetails(const TVideoProfile* profile) {
   lines.push_back(ReportLine(" Crop Right            : %d pixels", CropValue(edtCropRight)));
   lines.push_back(ReportLine(" Crop Top              : %d pixels", CropValue(edtCropTop)));
   lines.push_back(ReportLine(" Crop Bottom           : %d pixels", CropValue(edtCropBottom)));
-  lines.push_back(ReportLine(" Title                 : %s", job_ ? job_->Title : std::string()));
-  lines.push_back(ReportLine(" Author                : %s", job_ ? job_->Author : std::string()));
-  lines.push_back(ReportLine(" Copyright             : %s", job_ ? job_->Copyright : std::string()));
-  lines.push_back(ReportLine(" Comment               : %s", job_ ? job_->Comment : std::string()));
-  lines.push_back(ReportLine(" Year                  : %s", job_ ? job_->Year : std::string()));
+  lines.push_back(ReportLine(" Title                 : %s", job_ ? job_->Settings.Tags.Title : std::string()));
+  lines.push_back(ReportLine(" Author                : %s", job_ ? job_->Settings.Tags.Author : std::string()));
+  lines.push_back(ReportLine(" Copyright             : %s", job_ ? job_->Settings.Tags.Copyright : std::string()));
+  lines.push_back(ReportLine(" Comment               : %s", job_ ? job_->Settings.Tags.Comment : std::string()));
+  lines.push_back(ReportLine(" Year                  : %s", job_ ? job_->Settings.Tags.Year : std::string()));
 
   DetailMemo->Lines()->BeginUpdate();
   DetailMemo->Lines()->Clear();

@@ -270,8 +270,9 @@ TAdvanceForm::TAdvanceForm(TComponent* owner, DecoderBase* decoder, TConvertJob*
   }
   // 2. The clip being edited, never -1 here.
   const double duration = Duration();
-  trimStart_ = job_ && job_->TrimStart >= 0 ? job_->TrimStart : 0;
-  trimEnd_ = job_ && job_->TrimEnd >= 0 ? job_->TrimEnd : duration;
+  const TTrimSpan trim = job_ ? job_->Settings.TrimSpan(duration) : TTrimSpan{0, duration};
+  trimStart_ = trim.Start;
+  trimEnd_ = trim.End;
   markerMaxX_ = TrackBarPanel->Width() - 20;
   // 3. The track bar in hundredths of a second.
   tbPreview->SetMaxValue(int(std::min(std::trunc(duration * 100), double(std::numeric_limits<int>::max()))));
@@ -288,12 +289,12 @@ TAdvanceForm::TAdvanceForm(TComponent* owner, DecoderBase* decoder, TConvertJob*
   // 4. Crops, the flag and the file name.
   if (job_) {
     WithCropHandlersDetached([this] {
-      edtCropLeft->SetValue(job_->CropLeft);
-      edtCropRight->SetValue(job_->CropRight);
-      edtCropTop->SetValue(job_->CropTop);
-      edtCropBottom->SetValue(job_->CropBottom);
+      edtCropLeft->SetValue(job_->Settings.CropLeft);
+      edtCropRight->SetValue(job_->Settings.CropRight);
+      edtCropTop->SetValue(job_->Settings.CropTop);
+      edtCropBottom->SetValue(job_->Settings.CropBottom);
     });
-    chkFixAspectRatio->SetChecked(job_->FixAspectRatio);
+    chkFixAspectRatio->SetChecked(job_->Settings.FixAspectRatio);
   }
   BuildOutputPage();
   if (job_) edtName->SetText(job_->OutputPath);
@@ -305,8 +306,8 @@ TAdvanceForm::TAdvanceForm(TComponent* owner, DecoderBase* decoder, TConvertJob*
   PlaceTrimMarkers();
   TrackBarPanelResize();
   // 9. The aspect text.
-  if (job_ && !job_->AspectRatio.empty()) {
-    cbAspectRatio->SetText(job_->AspectRatio);
+  if (job_ && !job_->Settings.AspectRatio.empty()) {
+    cbAspectRatio->SetText(job_->Settings.AspectRatio);
     chkSpecifyAspectRatio->SetChecked(true);
   } else {
     cbAspectRatio->SetItemIndex(0);
@@ -550,8 +551,8 @@ void TAdvanceForm::FillStreams() {
     auto select = [](TspSkinComboBox* combo, std::int32_t index) {
       combo->SetItemIndex(index >= 0 && index < combo->Items()->Count() ? index : -1);
     };
-    select(cbVideoStream, job_->VideoStreamIndex);
-    select(cbAudioStream, job_->AudioStreamIndex);
+    select(cbVideoStream, job_->Settings.VideoStreamIndex);
+    select(cbAudioStream, job_->Settings.AudioStreamIndex);
   }
   cbVideoStream->OnChange = [this](TObject*) { cbVideoStreamChange(); };
   cbAudioStream->OnChange = [this](TObject*) { cbAudioStreamChange(); };
@@ -847,17 +848,17 @@ void TAdvanceForm::btnOkClick() {
     return;
   }
   const std::string aspect = cbAspectRatio->Text();
-  job_->AspectRatio = IsAuto(aspect) ? std::string() : aspect;
-  job_->TrimStart = std::trunc(trimStart_) == 0 ? -1.0 : trimStart_;
-  job_->TrimEnd = std::trunc(trimEnd_) == std::trunc(Duration()) ? -1.0 : trimEnd_;
-  job_->CropLeft = CropValue(edtCropLeft);
-  job_->CropRight = CropValue(edtCropRight);
-  job_->CropTop = CropValue(edtCropTop);
-  job_->CropBottom = CropValue(edtCropBottom);
-  job_->FixAspectRatio = chkFixAspectRatio->Checked();
-  if (OutputPage) job_->NoAudio = OutputPage->chkDisableAudio->Checked();
-  job_->VideoStreamIndex = cbVideoStream->ItemIndex();
-  job_->AudioStreamIndex = cbAudioStream->ItemIndex();
+  job_->Settings.AspectRatio = IsAuto(aspect) ? std::string() : aspect;
+  job_->Settings.TrimStart = std::trunc(trimStart_) == 0 ? TJobSettings::kNotSet : trimStart_;
+  job_->Settings.TrimEnd = std::trunc(trimEnd_) == std::trunc(Duration()) ? TJobSettings::kNotSet : trimEnd_;
+  job_->Settings.CropLeft = CropValue(edtCropLeft);
+  job_->Settings.CropRight = CropValue(edtCropRight);
+  job_->Settings.CropTop = CropValue(edtCropTop);
+  job_->Settings.CropBottom = CropValue(edtCropBottom);
+  job_->Settings.FixAspectRatio = chkFixAspectRatio->Checked();
+  if (OutputPage) job_->Settings.NoAudio = OutputPage->chkDisableAudio->Checked();
+  job_->Settings.VideoStreamIndex = cbVideoStream->ItemIndex();
+  job_->Settings.AudioStreamIndex = cbAudioStream->ItemIndex();
   job_->OutputPath = edtName->Text();
   job_->State = jsQueue;
   ApplyOutputSettings();

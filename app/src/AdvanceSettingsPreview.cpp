@@ -123,9 +123,9 @@ void TAdvanceForm::DrawSourceView(Bmp32::TBitmap32& target) {
   FillMargins(target, pictureRect_);
 
   std::string size = Format("FrameSize: %dx%d", width, height);
-  if (job_ && job_->Source.GetDecoderKind() == dkBuiltIn && job_->VideoStreamIndex >= 0 &&
-      job_->VideoStreamIndex < job_->Source.GetVideoStreamCount()) {
-    const VideoStreamInfo* stream = job_->Source.GetVideoStream(job_->VideoStreamIndex);
+  if (job_ && job_->Source.GetDecoderKind() == dkBuiltIn && job_->Settings.VideoStreamIndex >= 0 &&
+      job_->Settings.VideoStreamIndex < job_->Source.GetVideoStreamCount()) {
+    const VideoStreamInfo* stream = job_->Source.GetVideoStream(job_->Settings.VideoStreamIndex);
     size += Format(" (%d:%d)", stream->AspectNumerator, stream->AspectDenominator);
   }
   DrawCaption(5, 5, "Source File: " + ExtractFileName(job_ ? job_->Source.GetFileName() : std::string()));

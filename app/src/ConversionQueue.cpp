@@ -22,8 +22,7 @@ namespace tarnwick {
 
 namespace {
 
-double SpanStart(const TConvertJob& job) { return job.TrimStart < 0 ? 0.0 : job.TrimStart; }
-double SpanEnd(const TConvertJob& job) { return job.TrimEnd < 0 ? job.Source.GetDuration() : job.TrimEnd; }
+TTrimSpan SpanOf(const TConvertJob& job) { return job.Settings.TrimSpan(job.Source.GetDuration()); }
 
 // The file name without its last extension.
 std::string BaseName(const std::string& path) {
@@ -81,8 +80,8 @@ int TConversionQueue::Add(JobVector& jobs, const TVideoProfile* profile, JobOpti
   for (auto& job : jobs) {
     job->State = jsQueue;
     if (profile) job->SetProfile(profile->Clone());
-    job->NoAudio = options.disableAudio;
-    job->FixAspectRatio = options.fixAspectRatio;
+    job->Settings.NoAudio = options.disableAudio;
+    job->Settings.FixAspectRatio = options.fixAspectRatio;
     job->OutputPath = MakeTargetPath(*job);
     jobs_.push_back(std::move(job));
   }
@@ -107,8 +106,8 @@ void TConversionQueue::Requeue(const std::vector<int>& rows, const TVideoProfile
     job->State = jsQueue;
     job->SetProfile(profile.Clone());
     if (options) {
-      job->NoAudio = options->disableAudio;
-      job->FixAspectRatio = options->fixAspectRatio;
+      job->Settings.NoAudio = options->disableAudio;
+      job->Settings.FixAspectRatio = options->fixAspectRatio;
     }
     job->OutputPath = ChangeFileExt(job->OutputPath, profile.DefaultExt());
     first = first < 0 ? row : std::min(first, row);
@@ -229,7 +228,7 @@ RunEnd TConversionQueue::Run() {
     if (job.State == jsCompleted || !job.PartialPath.empty()) madeOutputs_ = true;
     if (job.State == jsCompleted) {
       progress_.fraction = 1;
-      progress_.positionSeconds = SpanEnd(job);
+      progress_.positionSeconds = SpanOf(job).End;
       progress_.remainMs = 0;
     }
     progress_.usedMs = RunMs();
@@ -251,8 +250,8 @@ void TConversionQueue::StartJobClock(int index) {
   lastFrameCount_ = 0;
   progress_.jobIndex = index;
   progress_.fraction = 0;
-  progress_.positionSeconds = SpanStart(job);
-  progress_.lengthSeconds = SpanEnd(job) - SpanStart(job);
+  progress_.positionSeconds = SpanOf(job).Start;
+  progress_.lengthSeconds = SpanOf(job).Length();
   progress_.durationSeconds = job.Source.GetDuration();
   progress_.usedMs = RunMs();
   progress_.remainMs.reset();

@@ -354,18 +354,19 @@ void ReadWithDecoder(TMainForm& form, TDecoderKind kind) {
     MyCursor hourglass;
     if (form.lvFileList->SelCount() == 1) {
       TConvertJob* job = form.Job(form.lvFileList->ItemIndex());
-      const std::int32_t video = job ? job->VideoStreamIndex : 0, audio = job ? job->AudioStreamIndex : 0;
+      const std::int32_t video = job ? job->Settings.VideoStreamIndex : 0,
+                         audio = job ? job->Settings.AudioStreamIndex : 0;
       if (job && !AnalyseJobSource(*job, kind)) {
         AppMessageBox("Set Decoding Mode Faild!", kProductName, MB_OK | MB_ICONINFORMATION);
       } else if (job && job->Source.GetDecoderKind() == dkDirectShow) {
         // That back-end decodes the first streams only: a choice of another is said, not lost unseen.
-        if (std::max(video, job->VideoStreamIndex) > 0)
-          dropped += "video stream " + std::to_string(std::max(video, job->VideoStreamIndex) + 1);
-        if (std::max(audio, job->AudioStreamIndex) > 0)
+        if (std::max(video, job->Settings.VideoStreamIndex) > 0)
+          dropped += "video stream " + std::to_string(std::max(video, job->Settings.VideoStreamIndex) + 1);
+        if (std::max(audio, job->Settings.AudioStreamIndex) > 0)
           dropped += (dropped.empty() ? "" : " and ") + std::string("audio stream ") +
-                     std::to_string(std::max(audio, job->AudioStreamIndex) + 1);
-        job->VideoStreamIndex = 0;
-        job->AudioStreamIndex = 0;
+                     std::to_string(std::max(audio, job->Settings.AudioStreamIndex) + 1);
+        job->Settings.VideoStreamIndex = 0;
+        job->Settings.AudioStreamIndex = 0;
       }
     }
   }

@@ -152,16 +152,6 @@ void TMainForm::HookPreviewEvents() {
   PreviewImage->OnResize = [this](TObject*) { PreviewImageResize(); };
 }
 
-// ---- the decoder's thread ----
-
-bool TMainForm::PreviewFormatCallback(SourceFormatInfo* info) { return PreviewFeed::FormatCallback(info); }
-
-bool TMainForm::PreviewFrameCallback(double startSeconds, double stopSeconds, std::uint8_t* frame) {
-  return PreviewFeed::FrameCallback(startSeconds, stopSeconds, frame);
-}
-
-bool TMainForm::PreviewEndCallback() { return PreviewFeed::EndCallback(); }
-
 // ---- commands ----
 
 void TMainForm::actPreviewExecute() {
@@ -207,7 +197,7 @@ void TMainForm::StartPreview() {
     RefreshFileList();
   }
   PreviewDecoder = job->CreateDecoder();
-  PreviewDecoder->SetCallbacks(PreviewFormatCallback, PreviewFrameCallback, nullptr, PreviewEndCallback);
+  PreviewDecoder->SetSink(&previewFrames_->feed);
   {
     const TNotifyEvent change = std::move(tbPreview->OnChange);
     tbPreview->OnChange = nullptr;
@@ -217,7 +207,6 @@ void TMainForm::StartPreview() {
   }
   PlaceTrimMarkers(job);
   previewFrames_->Release();
-  PreviewFeed::SetActive(&previewFrames_->feed);
   if (!PreviewDecoder->StartPreview(reinterpret_cast<void*>(Handle()))) {
     // Every way a preview fails to start ends here, with one message.
     StopPreview();
@@ -242,7 +231,6 @@ void TMainForm::StopPreview() {
     // Stopped and joined before anything its callbacks reach is freed.
     PreviewDecoder->Stop();
     PreviewDecoder.reset();
-    PreviewFeed::SetActive(nullptr);
     DisplayTimer->SetEnabled(false);
   }
   if (previewFrames_) previewFrames_->Release();
@@ -276,12 +264,13 @@ void TMainForm::DisplayTimerTimer() {
 
 void TMainForm::PaintPreview(TConvertJob* job, TBitmap32* frame, TBitmap32* target) {
   if (!job || !frame || !target || frame->Width() <= 0 || frame->Height() <= 0) return;
-  const VideoStreamInfo* stream = job->Source.GetVideoStream(job->VideoStreamIndex);
+  const VideoStreamInfo* stream = job->Source.GetVideoStream(job->Settings.VideoStreamIndex);
   const int streamWidth = stream && stream->Width > 0 ? stream->Width : frame->Width();
   const int streamHeight = stream && stream->Height > 0 ? stream->Height : frame->Height();
 
   // The job's crop, kept inside the frame; a crop that leaves nothing shows the whole frame.
-  TRect source{job->CropLeft, job->CropTop, streamWidth - job->CropRight, streamHeight - job->CropBottom};
+  TRect source{job->Settings.CropLeft, job->Settings.CropTop, streamWidth - job->Settings.CropRight,
+               streamHeight - job->Settings.CropBottom};
   source.left = std::clamp<LONG>(source.left, 0, frame->Width());
   source.top = std::clamp<LONG>(source.top, 0, frame->Height());
   source.right = std::clamp<LONG>(source.right, 0, frame->Width());
@@ -294,7 +283,7 @@ void TMainForm::PaintPreview(TConvertJob* job, TBitmap32* frame, TBitmap32* targ
 
   const int W = streamWidth, H = streamHeight;
   if (target->Width() != W || target->Height() != H) target->SetSize(W, H);
-  if (job->FixAspectRatio) {
+  if (job->Settings.FixAspectRatio) {
     const double r = double(croppedWidth) / double(croppedHeight);
     int left = 0, right = 0, top = 0, bottom = 0;
     if (double(W) / double(H) >= r) {
@@ -350,10 +339,10 @@ void TMainForm::actSetStartTimeExecute() {
   double p = 0;
   PreviewDecoder->GetPosition(p);
   if (p != 0) {
-    const double end = PreviewJob->TrimEnd >= 0 ? PreviewJob->TrimEnd : PreviewJob->Source.GetDuration();
+    const double end = PreviewJob->Settings.TrimSpan(PreviewJob->Source.GetDuration()).End;
     if (p > end) p = std::max(0.0, end - 1);
   }
-  PreviewJob->TrimStart = p > 0 ? p : -1.0;
+  PreviewJob->Settings.TrimStart = p > 0 ? p : TJobSettings::kNotSet;
   const int maximum = tbPreview->MaxValue();
   imgStartTime->SetLeft(maximum > 0 && p > 0 ? MarkerX(p * 100, maximum, kMarkerLeft) : kMarkerLeft);
   PlaceTrimShape();
@@ -367,10 +356,10 @@ void TMainForm::actSetEndTimeExecute() {
   double p = 0;
   PreviewDecoder->GetPosition(p);
   if (p != 0) {
-    const double start = PreviewJob->TrimStart >= 0 ? PreviewJob->TrimStart : 0;
+    const double start = PreviewJob->Settings.TrimSpan(PreviewJob->Source.GetDuration()).Start;
     if (p < start) p = start + 1;
   }
-  PreviewJob->TrimEnd = p > 0 ? p : -1.0;
+  PreviewJob->Settings.TrimEnd = p > 0 ? p : TJobSettings::kNotSet;
   const int maximum = tbPreview->MaxValue();
   // A cleared end sits where an end that is not set does: at the right end.
   imgEndTime->SetLeft(maximum > 0 && p > 0 ? MarkerX(p * 100, maximum, kMarkerRight) : kMarkerRight);
@@ -379,15 +368,15 @@ void TMainForm::actSetEndTimeExecute() {
 }
 
 void TMainForm::PlaceTrimMarkers(TConvertJob* job) {
-  if (job && (job->TrimStart >= 0 || job->TrimEnd >= 0)) {
+  if (job && job->Settings.IsTrimmed()) {
     if (!job->Analysed) {
       MyCursor hourglass;
       AnalyseJobSource(*job);
       job->Analysed = true;
     }
     const double duration = job->Source.GetDuration();
-    imgStartTime->SetLeft(MarkerX(job->TrimStart, duration, kMarkerLeft));
-    imgEndTime->SetLeft(MarkerX(job->TrimEnd, duration, kMarkerRight));
+    imgStartTime->SetLeft(MarkerX(job->Settings.TrimStart, duration, kMarkerLeft));
+    imgEndTime->SetLeft(MarkerX(job->Settings.TrimEnd, duration, kMarkerRight));
     imgStartTime->SetVisible(true);
     imgEndTime->SetVisible(true);
   } else {
@@ -410,8 +399,9 @@ void TMainForm::PlaceTrimShape() {
 
 void TMainForm::UpdateClipHint() {
   if (!PreviewJob) return;
-  const double start = PreviewJob->TrimStart >= 0 ? PreviewJob->TrimStart : 0;
-  const double end = PreviewJob->TrimEnd >= 0 ? PreviewJob->TrimEnd : PreviewJob->Source.GetDuration();
+  const TTrimSpan trim = PreviewJob->Settings.TrimSpan(PreviewJob->Source.GetDuration());
+  const double start = trim.Start;
+  const double end = trim.End;
   const std::string hint = "Start Time:  " + FormatTime(WholeSeconds(start)) + "\n" + "End Time:    " +
                            FormatTime(WholeSeconds(end)) + "\n" + "Clip Lenght: " + FormatTime(WholeSeconds(end - start));
   imgStartTime->SetHint(hint);

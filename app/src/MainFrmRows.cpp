@@ -42,8 +42,8 @@ std::string JobCellText(const TConvertJob& job, JobColumn column) {
     case jcFrameSize: {
       if (!job.Analysed) return "-";
       // An index outside the source's streams (-1 for a source without video) names no size.
-      const VideoStreamInfo* stream = job.VideoStreamIndex >= 0 && job.VideoStreamIndex < job.Source.GetVideoStreamCount()
-                                          ? job.Source.GetVideoStream(job.VideoStreamIndex)
+      const VideoStreamInfo* stream = job.Settings.VideoStreamIndex >= 0 && job.Settings.VideoStreamIndex < job.Source.GetVideoStreamCount()
+                                          ? job.Source.GetVideoStream(job.Settings.VideoStreamIndex)
                                           : nullptr;
       if (!stream) return "-";
       return Format("%d x %d", stream->Width, stream->Height);

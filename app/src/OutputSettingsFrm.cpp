@@ -338,8 +338,8 @@ void TOutputSettingsForm::ImageClick(TProfileFormat format) {
 }
 
 void TOutputSettingsForm::btnOkClick(TObject*) {
-  scratchJob_->NoAudio = chkDisableAudio->Checked();
-  scratchJob_->FixAspectRatio = chkFixAspectRatio->Checked();
+  scratchJob_->Settings.NoAudio = chkDisableAudio->Checked();
+  scratchJob_->Settings.FixAspectRatio = chkFixAspectRatio->Checked();
   CreateProfile();
   ModalResult = mrOk;
 }
@@ -377,8 +377,8 @@ void TOutputSettingsForm::SaveLastSettings() {
 }
 
 void TOutputSettingsForm::ShowJob(TConvertJob& job) {
-  chkFixAspectRatio->SetChecked(job.FixAspectRatio);
-  chkDisableAudio->SetChecked(job.NoAudio);
+  chkFixAspectRatio->SetChecked(job.Settings.FixAspectRatio);
+  chkDisableAudio->SetChecked(job.Settings.NoAudio);
   TVideoProfile* own = job.GetProfile();
   if (!own) return;
   if (own->Format < radios_.size()) radios_[own->Format]->SetChecked(true);
@@ -391,8 +391,8 @@ bool TOutputSettingsForm::Execute(TComponent* owner, MainFormDialogs::OutputChoi
   TOwnedComponent<TOutputSettingsForm> form(TForm::Create<TOutputSettingsForm>(owner));
   if (form->ShowModal() != mrOk || !form->ScratchJob()->GetProfile()) return false;
   choice.profile = form->ScratchJob()->GetProfile()->Clone();
-  choice.disableAudio = form->ScratchJob()->NoAudio;
-  choice.fixAspectRatio = form->ScratchJob()->FixAspectRatio;
+  choice.disableAudio = form->ScratchJob()->Settings.NoAudio;
+  choice.fixAspectRatio = form->ScratchJob()->Settings.FixAspectRatio;
   return true;
 }
 

@@ -108,7 +108,7 @@ bool AnalyseJobSource(TConvertJob& job, std::optional<TDecoderKind> kind) {
   } catch (const EIniFileException& exception) {
     kSelectStreamLog.printf("MultiStreamsMethod not read (%s): the first streams are converted", exception.Message.c_str());
   }
-  if (method != 0) ChooseStreams(Application, job.Source, job.VideoStreamIndex, job.AudioStreamIndex);
+  if (method != 0) ChooseStreams(Application, job.Source, job.Settings.VideoStreamIndex, job.Settings.AudioStreamIndex);
   return read;
 }
 

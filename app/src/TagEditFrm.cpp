@@ -66,22 +66,22 @@ TTagEditForm::TTagEditForm(TComponent* owner, TConvertJob* job) : TAppDialog(own
   EndLoading();
 
   if (job_) {
-    edtTitle->SetText(job_->Title);
-    edtAuthor->SetText(job_->Author);
-    edtCopyright->SetText(job_->Copyright);
-    edtComment->SetText(job_->Comment);
+    edtTitle->SetText(job_->Settings.Tags.Title);
+    edtAuthor->SetText(job_->Settings.Tags.Author);
+    edtCopyright->SetText(job_->Settings.Tags.Copyright);
+    edtComment->SetText(job_->Settings.Tags.Comment);
     // An empty year shows empty, not the form's 2005.
-    edtYear->SetText(job_->Year);
+    edtYear->SetText(job_->Settings.Tags.Year);
   }
 }
 
 void TTagEditForm::btnOKClick(TObject*) {
   if (job_) {
-    job_->Title = edtTitle->Text();
-    job_->Author = edtAuthor->Text();
-    job_->Copyright = edtCopyright->Text();
-    job_->Comment = edtComment->Text();
-    job_->Year = edtYear->Text();
+    job_->Settings.Tags.Title = edtTitle->Text();
+    job_->Settings.Tags.Author = edtAuthor->Text();
+    job_->Settings.Tags.Copyright = edtCopyright->Text();
+    job_->Settings.Tags.Comment = edtComment->Text();
+    job_->Settings.Tags.Year = edtYear->Text();
   }
   ModalResult = mrOk;
 }

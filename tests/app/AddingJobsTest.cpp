@@ -112,8 +112,8 @@ TEST_F(AddingJobs, DroppedVideosAreQueuedWithTheOutputSettingsAndATextFileIsRefu
   const TVideoProfile* chosen = ResourceForm->ProfileManager()->GetProfile(1);
   for (const auto& job : form->Jobs()) {
     EXPECT_EQ(job->State, jsQueue);
-    EXPECT_TRUE(job->NoAudio);
-    EXPECT_FALSE(job->FixAspectRatio);
+    EXPECT_TRUE(job->Settings.NoAudio);
+    EXPECT_FALSE(job->Settings.FixAspectRatio);
     ASSERT_NE(job->GetProfile(), nullptr);
     EXPECT_TRUE(job->GetProfile()->IsEqual(*chosen));
     EXPECT_NE(job->GetProfile(), chosen) << "each job owns a clone";

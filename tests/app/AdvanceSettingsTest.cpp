@@ -152,10 +152,10 @@ TEST_F(AdvanceDialog, EscapeLeavesTheWholeJobAsItWas) {
   engine.source.video = {{{"mpeg4"}, 64, 48, 4, 3, 25.0}, {{"h264"}, 32, 24, 16, 9, 12.5}};
   engine.source.audio = {{{"mp3"}, 44100, 2}, {{"aac"}, 22050, 1}};
   MakeJob();
-  job->TrimStart = 10;
-  job->TrimEnd = 50;
-  job->CropLeft = 4;
-  job->AspectRatio = "16:9";
+  job->Settings.TrimStart = 10;
+  job->Settings.TrimEnd = 50;
+  job->Settings.CropLeft = 4;
+  job->Settings.AspectRatio = "16:9";
   const std::unique_ptr<TVideoProfile> profile = job->GetProfile()->Clone();
   struct Fields {
     double trimStart, trimEnd;
@@ -167,9 +167,9 @@ TEST_F(AdvanceDialog, EscapeLeavesTheWholeJobAsItWas) {
     bool operator==(const Fields&) const = default;
   };
   auto fields = [&] {
-    return Fields{job->TrimStart,      job->TrimEnd,          job->CropLeft,         job->CropBottom,
-                  job->AspectRatio,    job->FixAspectRatio,   job->NoAudio,          job->VideoStreamIndex,
-                  job->AudioStreamIndex, job->OutputPath};
+    return Fields{job->Settings.TrimStart,      job->Settings.TrimEnd,          job->Settings.CropLeft,         job->Settings.CropBottom,
+                  job->Settings.AspectRatio,    job->Settings.FixAspectRatio,   job->Settings.NoAudio,          job->Settings.VideoStreamIndex,
+                  job->Settings.AudioStreamIndex, job->OutputPath};
   };
   const Fields before = fields();
   MainFormDialogs::FramePainter painter;
@@ -244,13 +244,13 @@ TEST_F(AdvanceDialog, OkStoresNoTrimForAStartInTheFirstSecondOrAnEndInTheLast) {
   engine.source.duration = 10.4;
   for (const Case& c : cases) {
     MakeJob();
-    job->TrimStart = c.start;
-    job->TrimEnd = c.end;
+    job->Settings.TrimStart = c.start;
+    job->Settings.TrimEnd = c.end;
     TAdvanceForm& dialog = Open();
     dialog.btnOkClick();
     EXPECT_EQ(dialog.ModalResult, mrOk);
-    EXPECT_DOUBLE_EQ(job->TrimStart, c.storedStart) << c.start;
-    EXPECT_DOUBLE_EQ(job->TrimEnd, c.storedEnd) << c.end;
+    EXPECT_DOUBLE_EQ(job->Settings.TrimStart, c.storedStart) << c.start;
+    EXPECT_DOUBLE_EQ(job->Settings.TrimEnd, c.storedEnd) << c.end;
     form_.reset();
   }
 }
@@ -295,8 +295,8 @@ TEST_F(AdvanceDialog, ASourceOfNoDurationKeepsItsMarkersAtTheEnds) {
   EXPECT_EQ(dialog.TrimStart(), 0);
   EXPECT_EQ(dialog.TrimEnd(), 0);
   dialog.btnOkClick();
-  EXPECT_EQ(job->TrimStart, -1);
-  EXPECT_EQ(job->TrimEnd, -1);
+  EXPECT_EQ(job->Settings.TrimStart, -1);
+  EXPECT_EQ(job->Settings.TrimEnd, -1);
 }
 
 // ---- Aspect text ----
@@ -319,7 +319,7 @@ TEST_F(AdvanceDialog, AspectTextsAreExaminedAsTheUserTypesThem) {
 
 TEST_F(AdvanceDialog, OkStoresTheAspectTextOrRefusesIt) {
   MakeJob();
-  job->AspectRatio = "16:9";
+  job->Settings.AspectRatio = "16:9";
   TAdvanceForm& dialog = Open();
   EXPECT_EQ(dialog.cbAspectRatio->Text(), "16:9");
   EXPECT_TRUE(dialog.chkSpecifyAspectRatio->Checked());
@@ -332,14 +332,14 @@ TEST_F(AdvanceDialog, OkStoresTheAspectTextOrRefusesIt) {
   EXPECT_EQ(boxes->calls[0].text, "Invalid Aspect Ratio!");
   EXPECT_EQ(boxes->calls[0].caption, "Tarnwick");
   EXPECT_EQ(dialog.ModalResult, mrNone);
-  EXPECT_EQ(job->AspectRatio, "16:9");
-  EXPECT_EQ(job->CropLeft, 0);
+  EXPECT_EQ(job->Settings.AspectRatio, "16:9");
+  EXPECT_EQ(job->Settings.CropLeft, 0);
 
   dialog.cbAspectRatio->SetText("  AUTO ");
   dialog.btnOkClick();
   EXPECT_EQ(dialog.ModalResult, mrOk);
-  EXPECT_EQ(job->AspectRatio, "");
-  EXPECT_EQ(job->CropLeft, 8);
+  EXPECT_EQ(job->Settings.AspectRatio, "");
+  EXPECT_EQ(job->Settings.CropLeft, 8);
 }
 
 // ---- Preview control, streams ----
@@ -401,7 +401,7 @@ TEST_F(AdvanceDialog, LeavingEditPausesThePreviewAndComingBackRestoresItsSize) {
 // "Fix Aspect Ratio" stands on "Edit" and on the output page: one choice, whichever page sets it.
 TEST_F(AdvanceDialog, FixAspectRatioIsOneChoiceOnBothPages) {
   MakeJob();
-  job->FixAspectRatio = false;
+  job->Settings.FixAspectRatio = false;
   TAdvanceForm& dialog = Open();
   TspSkinCheckRadioBox* page = dialog.OutputPage->chkFixAspectRatio;
   EXPECT_FALSE(dialog.chkFixAspectRatio->Checked());
@@ -415,7 +415,7 @@ TEST_F(AdvanceDialog, FixAspectRatioIsOneChoiceOnBothPages) {
   EXPECT_FALSE(dialog.chkFixAspectRatio->Checked());
   page->SetChecked(true);  // an unseen change on the hidden page: "Edit"'s box is what OK stores
   dialog.btnOkClick();
-  EXPECT_FALSE(job->FixAspectRatio);
+  EXPECT_FALSE(job->Settings.FixAspectRatio);
 }
 
 TEST_F(AdvanceDialog, TheTrackBarSeeksTheDecoderAndKeepsTheTimerAsItWas) {
@@ -464,8 +464,8 @@ TEST_F(AdvanceDialog, TheStreamListsShowTheSourceAndReachTheDecoder) {
   engine.source.video = {{{"mpeg4"}, 64, 48, 4, 3, 25.0}, {{"h264"}, 32, 24, 16, 9, 12.5}};
   engine.source.audio = {{{"mp3"}, 44100, 2}, {{"aac"}, 22050, 1}};
   MakeJob();
-  job->VideoStreamIndex = 1;
-  job->AudioStreamIndex = 0;
+  job->Settings.VideoStreamIndex = 1;
+  job->Settings.AudioStreamIndex = 0;
   TAdvanceForm& dialog = Open();
   ASSERT_EQ(dialog.cbVideoStream->Items()->Count(), 2);
   EXPECT_EQ(dialog.cbVideoStream->Items()->Strings(1),
@@ -478,8 +478,8 @@ TEST_F(AdvanceDialog, TheStreamListsShowTheSourceAndReachTheDecoder) {
   const std::vector<std::string> calls = engine.lastDecoder()->calls();
   EXPECT_NE(std::find(calls.begin(), calls.end(), "SelectAudioStream(1)"), calls.end());
   dialog.btnOkClick();
-  EXPECT_EQ(job->VideoStreamIndex, 1);
-  EXPECT_EQ(job->AudioStreamIndex, 1);
+  EXPECT_EQ(job->Settings.VideoStreamIndex, 1);
+  EXPECT_EQ(job->Settings.AudioStreamIndex, 1);
 }
 
 // The closed stream fields cut their lines before the codec: while their page shows, the side
@@ -521,8 +521,8 @@ TEST_F(AdvanceDialog, ASourceWithoutAudioLeavesItsListEmptyAndStoresMinusOne) {
   TAdvanceForm& dialog = Open();
   EXPECT_EQ(dialog.cbAudioStream->Items()->Count(), 0);
   dialog.btnOkClick();
-  EXPECT_EQ(job->AudioStreamIndex, -1);
-  EXPECT_EQ(job->VideoStreamIndex, 0);
+  EXPECT_EQ(job->Settings.AudioStreamIndex, -1);
+  EXPECT_EQ(job->Settings.VideoStreamIndex, 0);
 }
 
 // ---- Output page, profile and file ----
@@ -950,9 +950,9 @@ class AdvanceDetails : public AdvanceDialog {
 
 TEST_F(AdvanceDetails, TheReportListsTheWholeJob) {
   MakeJob();
-  job->Title = "A title";
-  job->Year = "2009";
-  job->FixAspectRatio = true;
+  job->Settings.Tags.Title = "A title";
+  job->Settings.Tags.Year = "2009";
+  job->Settings.FixAspectRatio = true;
   auto profile = std::make_unique<TAVIProfile>("Unsaved AVI", "");
   profile->Width = 320;
   profile->Height = 0;

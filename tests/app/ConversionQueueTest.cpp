@@ -148,8 +148,8 @@ TEST(ConversionQueueList, AddedJobsAreQueuedWithTheirOwnProfileAndATargetInTheFo
     ASSERT_NE(job.GetProfile(), nullptr);
     EXPECT_TRUE(job.GetProfile()->IsEqual(chosen)) << row;
     EXPECT_NE(job.GetProfile(), &chosen) << "each job owns a copy";
-    EXPECT_TRUE(job.NoAudio) << row;
-    EXPECT_FALSE(job.FixAspectRatio) << row;
+    EXPECT_TRUE(job.Settings.NoAudio) << row;
+    EXPECT_FALSE(job.Settings.FixAspectRatio) << row;
   }
   EXPECT_NE(list.queue.Job(2)->GetProfile(), list.queue.Job(3)->GetProfile());
   EXPECT_EQ(list.queue.Job(2)->OutputPath, "/out/x.avi");
@@ -162,7 +162,7 @@ TEST(ConversionQueueList, AddedJobsAreQueuedWithTheirOwnProfileAndATargetInTheFo
   list.queue.Add(batch, nullptr, JobOptions{});
   EXPECT_EQ(list.queue.Job(4)->GetProfile(), ownProfile);
   EXPECT_EQ(list.queue.Job(4)->OutputPath, "/out/z.avi");
-  EXPECT_TRUE(list.queue.Job(4)->FixAspectRatio);
+  EXPECT_TRUE(list.queue.Job(4)->Settings.FixAspectRatio);
 }
 
 // A new profile for chosen jobs puts them back in the queue with its extension on their own
@@ -174,7 +174,7 @@ TEST(ConversionQueueList, RequeuedJobsTakeTheProfileAndKeepTheirTargetsName) {
   list.queue.Job(0)->OutputPath = "/out/my name.avi";
   list.queue.Job(1)->State = jsProcessing;
   list.queue.Job(2)->State = jsFailed;
-  list.queue.Job(2)->NoAudio = true;
+  list.queue.Job(2)->Settings.NoAudio = true;
   const TVideoProfile* converting = list.queue.Job(1)->GetProfile();
   const TMOVProfile mov("mov", "");
   list.queue.Requeue({0, 1, 2}, mov, std::nullopt);
@@ -184,10 +184,10 @@ TEST(ConversionQueueList, RequeuedJobsTakeTheProfileAndKeepTheirTargetsName) {
   EXPECT_EQ(list.queue.Job(1)->State, jsProcessing);
   EXPECT_EQ(list.queue.Job(1)->GetProfile(), converting);
   EXPECT_EQ(list.queue.Job(1)->OutputPath, "/out/b.avi");
-  EXPECT_TRUE(list.queue.Job(2)->NoAudio) << "no options given";
+  EXPECT_TRUE(list.queue.Job(2)->Settings.NoAudio) << "no options given";
   list.queue.Requeue({2}, mov, JobOptions{.disableAudio = false, .fixAspectRatio = false});
-  EXPECT_FALSE(list.queue.Job(2)->NoAudio);
-  EXPECT_FALSE(list.queue.Job(2)->FixAspectRatio);
+  EXPECT_FALSE(list.queue.Job(2)->Settings.NoAudio);
+  EXPECT_FALSE(list.queue.Job(2)->Settings.FixAspectRatio);
   EXPECT_EQ(list.announced, (std::vector<std::string>{"Requeued 0 2 of 3", "Requeued 2 1 of 3"}));
 }
 

@@ -378,7 +378,7 @@ TEST_F(FakeEngineRun, AFailedJobIsMarkedAndTheNextOneConverts) {
   engine.failingCalls = {"EncodeVideo(3,0.12)"};
   TConvertJob& failing = QueueFake();
   TConvertJob& next = QueueFake();
-  next.TrimStart = 1.0;
+  next.Settings.TrimStart = 1.0;
   next.OutputPath = output / "next.avi";
   form->actGo->Execute();
   EXPECT_EQ(failing.State, jsFailed);

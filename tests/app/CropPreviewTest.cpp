@@ -280,7 +280,7 @@ TEST_F(CropPreview, TheOutputViewShowsTheCropScaledWithEvenBarsWhenTheAspectIsFi
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     MakeJob(c.profileWidth, c.profileHeight);
-    job->FixAspectRatio = c.fixed;
+    job->Settings.FixAspectRatio = c.fixed;
     TAdvanceForm& form = Open();
     ASSERT_EQ(form.ShownProfile()->Width, c.profileWidth);
     ASSERT_EQ(form.chkFixAspectRatio->Checked(), c.fixed);
@@ -347,7 +347,7 @@ TEST_F(CropPreview, ACropLeavingNoPictureShowsOnlyTheGreyAndKeepsTheValue) {
     EXPECT_EQ(Crops(), (std::vector<int>{c.left, c.top, c.right, c.bottom}));
   }
   form.btnOkClick();
-  EXPECT_EQ(job->CropLeft, 10000);
+  EXPECT_EQ(job->Settings.CropLeft, 10000);
 }
 
 // ---- When the preview draws ----

@@ -56,11 +56,11 @@ class DetailReport : public apptest::ProgramDialog {
     job = std::make_unique<TConvertJob>(sourcePath);
     job->SetProfile(std::move(profile));
     job->OutputPath = data / "out/clip.avi";
-    job->Title = "Holiday";
-    job->Author = "Ann";
-    job->Copyright = "(c) 2009";
-    job->Comment = "first cut";
-    job->Year = "2009";
+    job->Settings.Tags.Title = "Holiday";
+    job->Settings.Tags.Author = "Ann";
+    job->Settings.Tags.Copyright = "(c) 2009";
+    job->Settings.Tags.Comment = "first cut";
+    job->Settings.Tags.Year = "2009";
     ASSERT_TRUE(job->AnalyseSource());
   }
   TAdvanceForm& Open() {
@@ -373,7 +373,7 @@ TEST_F(DetailReport, EachFormatVariantReportsItsExactText) {
   engine->source.duration = 3725.9;
   engine->source.video[0].framesPerSecond = 0.0625;  // an exact half at the third decimal
   MakeJob();
-  job->FixAspectRatio = true;
+  job->Settings.FixAspectRatio = true;
   TAdvanceForm& form = Open();
   form.edtCropLeft->SetValue(8);
   form.edtCropTop->SetValue(6);
@@ -401,8 +401,8 @@ TEST_F(DetailReport, EachFormatVariantReportsItsExactText) {
 // the job holds them until OK.
 TEST_F(DetailReport, ThePageReportsTheTypedFileAndCropsButTheJobsStoredFlags) {
   MakeJob();
-  job->FixAspectRatio = false;
-  job->NoAudio = true;
+  job->Settings.FixAspectRatio = false;
+  job->Settings.NoAudio = true;
   TAdvanceForm& form = Open();
   form.edtName->SetText(data / "elsewhere.avi");
   form.edtCropBottom->SetValue(12);
@@ -448,8 +448,8 @@ TEST_F(DetailReport, AStreamThatIsNotThereReadsNoAndHasNoBlock) {
        " Output Width          : 0 pixels(Original Width)", " Output Height         : 0 pixels(Original Height)"},
       {"chosen streams past the source's", nullptr,
        [](TConvertJob& j) {
-         j.VideoStreamIndex = 3;
-         j.AudioStreamIndex = -1;
+         j.Settings.VideoStreamIndex = 3;
+         j.Settings.AudioStreamIndex = -1;
        },
        {" Video Stream          : No", " Audio Stream          : No"},
        " Output Width          : 0 pixels(Original Width)", " Output Height         : 0 pixels(Original Height)"},
@@ -459,8 +459,8 @@ TEST_F(DetailReport, AStreamThatIsNotThereReadsNoAndHasNoBlock) {
          engine->source.audio.push_back({{"aac"}, 48000, 6});
        },
        [](TConvertJob& j) {
-         j.VideoStreamIndex = 1;
-         j.AudioStreamIndex = 1;
+         j.Settings.VideoStreamIndex = 1;
+         j.Settings.AudioStreamIndex = 1;
        },
        {" Video Stream          : Yes", " Audio Stream          : Yes",
         " =======================   Video Information    ============================== ",

@@ -110,7 +110,7 @@ TEST_F(StreamChoice, AnalysisAsksOnlyWhenTheMethodIsNotZero) {
     if (*method) TIniFile(LastSettingsFileName()).WriteString(kLastSettingsSection, "MultiStreamsMethod", method);
     TConvertJob job(TwoVideoClip());
     ASSERT_TRUE(AnalyseJobSource(job));  // a dialog here would run dry: the host fails the test
-    EXPECT_EQ(job.VideoStreamIndex, 0);
+    EXPECT_EQ(job.Settings.VideoStreamIndex, 0);
   }
   TIniFile(LastSettingsFileName()).WriteInteger(kLastSettingsSection, "MultiStreamsMethod", 1);
   TConvertJob job(TwoVideoClip());
@@ -122,8 +122,8 @@ TEST_F(StreamChoice, AnalysisAsksOnlyWhenTheMethodIsNotZero) {
   }});
   ASSERT_TRUE(AnalyseJobSource(job));
   EXPECT_TRUE(host().ScriptDone()) << "the stream choice was not asked";
-  EXPECT_EQ(job.VideoStreamIndex, 1);
-  EXPECT_EQ(job.AudioStreamIndex, 0);
+  EXPECT_EQ(job.Settings.VideoStreamIndex, 1);
+  EXPECT_EQ(job.Settings.AudioStreamIndex, 0);
 }
 
 class AboutBox : public ProgramDialog {};
@@ -176,11 +176,11 @@ using namespace tarnwick;
 class TagEditor : public ProgramDialog {
  protected:
   TagEditor() {
-    job.Title = "Holiday";
-    job.Author = "Zoë Ångström";
-    job.Copyright = "© 2007";
-    job.Comment = "first cut";
-    job.Year = "";
+    job.Settings.Tags.Title = "Holiday";
+    job.Settings.Tags.Author = "Zoë Ångström";
+    job.Settings.Tags.Copyright = "© 2007";
+    job.Settings.Tags.Comment = "first cut";
+    job.Settings.Tags.Year = "";
   }
   // Shows the editor modally with `step` run once it shows; the modal result.
   int Edit(const std::function<void(TTagEditForm&)>& step) {
@@ -191,11 +191,11 @@ class TagEditor : public ProgramDialog {
     return result;
   }
   void ExpectUnchanged() {
-    EXPECT_EQ(job.Title, "Holiday");
-    EXPECT_EQ(job.Author, "Zoë Ångström");
-    EXPECT_EQ(job.Copyright, "© 2007");
-    EXPECT_EQ(job.Comment, "first cut");
-    EXPECT_EQ(job.Year, "");
+    EXPECT_EQ(job.Settings.Tags.Title, "Holiday");
+    EXPECT_EQ(job.Settings.Tags.Author, "Zoë Ångström");
+    EXPECT_EQ(job.Settings.Tags.Copyright, "© 2007");
+    EXPECT_EQ(job.Settings.Tags.Comment, "first cut");
+    EXPECT_EQ(job.Settings.Tags.Year, "");
   }
 
   TConvertJob job{"/videos/holiday.avi"};
@@ -231,18 +231,18 @@ TEST_F(TagEditor, OKWritesTheFiveTextsAsTyped) {
               input().Click(Inside(*form.btnOK, 10, 10));
             }),
             mrOk);
-  EXPECT_EQ(job.Title, "Holiday – Ünïcode");
-  EXPECT_EQ(job.Author, "Zoë Ångström");
-  EXPECT_EQ(job.Comment, "");
-  EXPECT_EQ(job.Copyright, "  spaced  ");
-  EXPECT_EQ(job.Year, "2006");
+  EXPECT_EQ(job.Settings.Tags.Title, "Holiday – Ünïcode");
+  EXPECT_EQ(job.Settings.Tags.Author, "Zoë Ångström");
+  EXPECT_EQ(job.Settings.Tags.Comment, "");
+  EXPECT_EQ(job.Settings.Tags.Copyright, "  spaced  ");
+  EXPECT_EQ(job.Settings.Tags.Year, "2006");
 
   EXPECT_EQ(Edit([&](TTagEditForm& form) {
               form.edtYear->SetText("circa 1999");
               input().Click(Inside(*form.btnOK, 10, 10));
             }),
             mrOk);
-  EXPECT_EQ(job.Year, "circa 1999") << "a year typed, not chosen";
+  EXPECT_EQ(job.Settings.Tags.Year, "circa 1999") << "a year typed, not chosen";
 }
 
 TEST_F(TagEditor, CancelEscapeAndTheCloseButtonChangeNothing) {

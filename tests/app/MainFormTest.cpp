@@ -152,9 +152,9 @@ TEST(JobRowTexts, AnAnalysedJobShowsItsStreamAndAnAudioOnlyOneADash) {
   auto audio = JobOf(testsupport::Fixture(testsupport::MediaFixture::kAudioOnly), Profile(pfAVI));
   ASSERT_TRUE(audio->Source.Read());
   audio->Analysed = true;
-  audio->VideoStreamIndex = -1;
+  audio->Settings.VideoStreamIndex = -1;
   EXPECT_EQ(JobCellText(*audio, jcFrameSize), "-");
-  audio->VideoStreamIndex = 0;
+  audio->Settings.VideoStreamIndex = 0;
   EXPECT_EQ(JobCellText(*audio, jcFrameSize), "-") << "a source without video has no stream 0";
 }
 
@@ -484,8 +484,8 @@ TEST_F(MainWindow, SwitchingToDirectShowSaysWhichStreamChoiceIsDropped) {
   Select({0});
   for (const Case& c : cases) {
     boxes->calls.clear();
-    job.VideoStreamIndex = c.video;
-    job.AudioStreamIndex = c.audio;
+    job.Settings.VideoStreamIndex = c.video;
+    job.Settings.AudioStreamIndex = c.audio;
     if (c.kind == dkDirectShow)
       form->actDirectShowModeExecute();
     else
@@ -498,7 +498,7 @@ TEST_F(MainWindow, SwitchingToDirectShowSaysWhichStreamChoiceIsDropped) {
     ASSERT_EQ(boxes->calls.size(), 1u) << c.name;
     EXPECT_NE(boxes->calls[0].text.find(std::string("the choice of ") + c.dropped + " is dropped"), std::string::npos)
         << boxes->calls[0].text;
-    EXPECT_EQ(job.AudioStreamIndex, 0) << c.name << ": the job shows what will be converted";
+    EXPECT_EQ(job.Settings.AudioStreamIndex, 0) << c.name << ": the job shows what will be converted";
   }
 }
 
@@ -606,8 +606,8 @@ TEST_F(MainWindow, SettingsWithoutARowAsksForOneAndWithSeveralRequeuesEach) {
     TConvertJob* job = form->Job(row);
     EXPECT_EQ(job->State.load(), jsQueue);
     EXPECT_EQ(job->GetProfile()->ProfileName, "Web FLV");
-    EXPECT_TRUE(job->NoAudio);
-    EXPECT_TRUE(job->FixAspectRatio);
+    EXPECT_TRUE(job->Settings.NoAudio);
+    EXPECT_TRUE(job->Settings.FixAspectRatio);
     EXPECT_EQ(ExtractFileExt(job->OutputPath), ".flv");
   }
   EXPECT_NE(form->Job(0)->GetProfile(), form->Job(2)->GetProfile());
@@ -913,8 +913,8 @@ TEST_F(MainWindow, TheTestCommandAddsOneAnalysedJobPerProfileOnlyForAReadableFil
     EXPECT_EQ(job->Source.GetFileName(), clip);
     EXPECT_TRUE(job->Analysed);
     EXPECT_TRUE(job->Source.IsValid());
-    EXPECT_TRUE(job->FixAspectRatio);
-    EXPECT_FALSE(job->NoAudio);
+    EXPECT_TRUE(job->Settings.FixAspectRatio);
+    EXPECT_FALSE(job->Settings.NoAudio);
     EXPECT_EQ(job->State.load(), jsQueue);
     EXPECT_TRUE(job->GetProfile()->IsEqual(*manager->GetProfile(i)));
     EXPECT_NE(job->GetProfile(), manager->GetProfile(i));

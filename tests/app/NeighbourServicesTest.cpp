@@ -137,11 +137,11 @@ TEST_F(NeighbourServices, TheConversionCoresCommonRoutines) {
        "a profile or a decoder",
        [](TForm&) {
          TConvertJob job("/videos/Holiday by the sea.part1.mp4");
-         EXPECT_EQ(job.Title, "Holiday by the sea.part1");
-         EXPECT_EQ(job.TrimStart, -1.0);
-         EXPECT_EQ(job.TrimEnd, -1.0);
-         EXPECT_EQ(job.VideoStreamIndex, 0);
-         EXPECT_EQ(job.AudioStreamIndex, 0);
+         EXPECT_EQ(job.Settings.Tags.Title, "Holiday by the sea.part1");
+         EXPECT_EQ(job.Settings.TrimStart, -1.0);
+         EXPECT_EQ(job.Settings.TrimEnd, -1.0);
+         EXPECT_EQ(job.Settings.VideoStreamIndex, 0);
+         EXPECT_EQ(job.Settings.AudioStreamIndex, 0);
          EXPECT_EQ(job.State.load(), jsQueue);
          EXPECT_TRUE(job.OutputPath.empty());
          EXPECT_EQ(job.GetProfile(), nullptr);

@@ -381,8 +381,8 @@ TEST_F(OutputSettings, OkBuildsAProfileOfTheChosenFormatWithTheTwoChoices) {
   EXPECT_EQ(built->Format, pfWMV);
   EXPECT_EQ(built->ProfileName, "WMV Two");
   EXPECT_EQ(built->Width, 352);
-  EXPECT_TRUE(form->ScratchJob()->NoAudio);
-  EXPECT_TRUE(form->ScratchJob()->FixAspectRatio);
+  EXPECT_TRUE(form->ScratchJob()->Settings.NoAudio);
+  EXPECT_TRUE(form->ScratchJob()->Settings.FixAspectRatio);
   // Another call replaces the profile the dialog holds.
   EXPECT_NE(form->CreateProfile(), built);
   form.reset();
@@ -456,8 +456,8 @@ TEST_F(OutputSettings, TheEmbeddedPageShowsTheJobAndRemembersNothing) {
     own->Height = 480;
     job.SetProfile(std::move(own));
   }
-  job.NoAudio = true;
-  job.FixAspectRatio = false;
+  job.Settings.NoAudio = true;
+  job.Settings.FixAspectRatio = false;
   {
     TOwnedComponent<TOutputSettingsForm> page(TForm::Create<TOutputSettingsForm>(Application, &job));
     EXPECT_TRUE(page->rbAVI->Checked());

@@ -153,14 +153,21 @@ TEST_F(PreviewCommands, PauseReachesTheDecoderWhateverTheFrameFormat) {
     } else {
       frame.assign(std::size_t(width) * height * 2, 0x80);  // grey
     }
-    SourceFormatInfo info;
-    info.HasVideo = 1;
-    info.Width = width;
-    info.Height = height;
-    info.FormatCode = std::uint8_t(format);
-    ASSERT_TRUE(TMainForm::PreviewFormatCallback(&info));
+    // What the engine hands the preview decoder's callbacks from its thread.
+    BriskletMediaInfo info{};
+    info.valid = 1;
+    info.hasVideo = 1;
+    info.formatCode = std::uint8_t(format);
+    info.videoStreamCount = 1;
+    info.videoStreams[0].width = width;
+    info.videoStreams[0].height = height;
+    const BriskletDecodeParams engineParams = decoder().params();
+    ASSERT_NE(engineParams.formatCallback, nullptr);
+    ASSERT_NE(engineParams.videoCallback, nullptr);
+    EXPECT_EQ(engineParams.audioCallback, nullptr) << "the preview takes no sound";
+    ASSERT_TRUE(engineParams.formatCallback(&info));
     form->PreviewImage->Bitmap()->SetSize(1, 1);
-    ASSERT_TRUE(TMainForm::PreviewFrameCallback(0.0, 0.04, frame.data()));
+    ASSERT_TRUE(engineParams.videoCallback(0.0, 0.04, frame.data()));
     host().PumpUntilIdle();
     host().AdvanceTime(20);
     TBitmap32* shown = form->PreviewImage->Bitmap();
@@ -211,7 +218,7 @@ TEST_F(PreviewCommands, StartedAgainAtTheEndItPlaysFromZero) {
 }
 
 TEST_F(PreviewCommands, AFailedPreviewDecoderCountsAsStopped) {
-  TConvertJob& job = PreviewFake(100, [](TConvertJob& j) { j.TrimStart = 10; });
+  TConvertJob& job = PreviewFake(100, [](TConvertJob& j) { j.Settings.TrimStart = 10; });
   EXPECT_TRUE(form->imgStartTime->Visible());
   decoder().ForceState(dsFailed);
   form->UpdateControls();
@@ -269,14 +276,14 @@ TEST_F(PreviewCommands, SettingTheMarkers) {
     form->ConversionQueue().Clear();
     form->RefreshFileList();
     TConvertJob& job = PreviewFake(100, [&](TConvertJob& j) {
-      j.TrimStart = c.trimStart;
-      j.TrimEnd = c.trimEnd;
+      j.Settings.TrimStart = c.trimStart;
+      j.Settings.TrimEnd = c.trimEnd;
     });
     SeekTo(c.position);
     input().Key(c.start ? 'B' : 'E', platform::host::kAlt);
     host().PumpUntilIdle();
-    EXPECT_DOUBLE_EQ(job.TrimStart, c.wantStart);
-    EXPECT_DOUBLE_EQ(job.TrimEnd, c.wantEnd);
+    EXPECT_DOUBLE_EQ(job.Settings.TrimStart, c.wantStart);
+    EXPECT_DOUBLE_EQ(job.Settings.TrimEnd, c.wantEnd);
     EXPECT_EQ(c.start ? form->imgStartTime->Left() : form->imgEndTime->Left(), c.start ? c.wantStartX : c.wantEndX);
     EXPECT_TRUE(form->imgStartTime->Visible());
     EXPECT_TRUE(form->StartEndTimeShape->Visible());
@@ -285,7 +292,7 @@ TEST_F(PreviewCommands, SettingTheMarkers) {
 }
 
 TEST_F(PreviewCommands, AStartOfTenSecondsInAHundredPlacesTheMarkersTheBarAndTheHint) {
-  PreviewFake(100, [](TConvertJob& job) { job.TrimStart = 10; });
+  PreviewFake(100, [](TConvertJob& job) { job.Settings.TrimStart = 10; });
   EXPECT_EQ(form->imgStartTime->Left(), 558);
   EXPECT_EQ(form->imgEndTime->Left(), 711);
   EXPECT_TRUE(form->imgEndTime->Visible());
@@ -309,8 +316,8 @@ TEST_F(PreviewCommands, AJobOfNoDurationPlacesTheMarkersAtTheEnds) {
     form->ConversionQueue().Clear();
     form->RefreshFileList();
     PreviewFake(duration, [](TConvertJob& job) {
-      job.TrimStart = 10;
-      job.TrimEnd = 20;
+      job.Settings.TrimStart = 10;
+      job.Settings.TrimEnd = 20;
     });
     EXPECT_EQ(form->imgStartTime->Left(), 541);
     EXPECT_EQ(form->imgEndTime->Left(), 711);
@@ -331,9 +338,9 @@ TEST_F(PreviewCommands, SelectingOneJobShowsItsOwnTrimWithoutAPreview) {
   engine.source.duration = 100;
   const std::string path = output / "fake.avi";
   testsupport::WriteFile(path, "not read: the fake engine plays it");
-  QueuePath(path).TrimStart = 10;
+  QueuePath(path).Settings.TrimStart = 10;
   QueuePath(path);
-  QueuePath(path).TrimEnd = 50;
+  QueuePath(path).Settings.TrimEnd = 50;
   struct Case {
     std::vector<int> rows;
     bool shown;
@@ -381,8 +388,8 @@ TEST_F(PreviewCommands, AFourByThreeCropWithFixedAspectInASixteenByNineFrameGets
     const std::string path = output / ("frame" + std::to_string(c.width) + ".avi");
     testsupport::WriteFile(path, "fake");
     TConvertJob& job = QueuePath(path);
-    job.CropLeft = job.CropRight = c.cropSide;
-    job.FixAspectRatio = true;
+    job.Settings.CropLeft = job.Settings.CropRight = c.cropSide;
+    job.Settings.FixAspectRatio = true;
     auto frame = WhiteFrame(c.width, c.height);
     TBitmap32 target;
     form->PaintPreview(&job, frame.get(), &target);
@@ -396,7 +403,7 @@ TEST_F(PreviewCommands, AFourByThreeCropWithFixedAspectInASixteenByNineFrameGets
       EXPECT_EQ(target.PixelPtr(c.width - c.right, y)[0], 0xFF000000u);
     }
     EXPECT_EQ(form->PreviewImage->Bitmap()->Width(), c.width);
-    job.FixAspectRatio = false;
+    job.Settings.FixAspectRatio = false;
     form->PaintPreview(&job, frame.get(), &target);
     EXPECT_EQ(target.PixelPtr(0, 0)[0] & 0xFFFFFF, 0xFFFFFFu) << "without fixed aspect the crop fills the frame";
   }

@@ -24,13 +24,13 @@ namespace {
 using testsupport::MediaFixture;
 using testsupport::MediaFixtureInfo;
 
-// What the callbacks of one decode received.
-class Recorder {
+// What one decode delivered to its sink.
+class Recorder final : public DecoderSink {
  public:
-  Recorder() { current_ = this; }
-  ~Recorder() { current_ = nullptr; }
+  Recorder() = default;
+  ~Recorder() = default;
 
-  void Attach(DecoderBase& decoder) { decoder.SetCallbacks(OnFormat, OnVideo, OnAudio, OnEnd); }
+  void Attach(DecoderBase& decoder) { decoder.SetSink(this); }
 
   // Runs inside the video callback on the decoder's thread, with the frame count so far.
   std::function<void(int count)> onFrame;
@@ -68,14 +68,14 @@ class Recorder {
     return changed_.wait_for(lock, std::chrono::seconds(30), done);
   }
 
-  static bool OnFormat(SourceFormatInfo* info) {
-    std::lock_guard lock(current_->mutex_);
-    current_->format_ = *info;
+  bool OnDecodeOpen(SourceFormatInfo* info) override {
+    std::lock_guard lock(mutex_);
+    format_ = *info;
     return true;
   }
 
-  static bool OnVideo(double start, double, std::uint8_t* frame) {
-    Recorder& self = *current_;
+  bool OnVideoFrame(double start, double, std::uint8_t* frame) override {
+    Recorder& self = *this;
     if (self.closed_) self.late_ = true;
     int count;
     {
@@ -92,16 +92,16 @@ class Recorder {
     return true;
   }
 
-  static bool OnAudio(double, double, std::uint8_t*, std::int32_t byteLength) {
-    Recorder& self = *current_;
+  bool OnAudioSamples(double, double, std::uint8_t*, std::int32_t byteLength) override {
+    Recorder& self = *this;
     if (self.closed_) self.late_ = true;
     std::lock_guard lock(self.mutex_);
     self.audioBytes_ += byteLength;
     return true;
   }
 
-  static bool OnEnd() {
-    Recorder& self = *current_;
+  bool OnDecodeEnd() override {
+    Recorder& self = *this;
     if (self.closed_) self.late_ = true;
     std::lock_guard lock(self.mutex_);
     ++self.ends_;
@@ -109,7 +109,6 @@ class Recorder {
     return true;
   }
 
-  static inline Recorder* current_ = nullptr;
   mutable std::mutex mutex_;
   std::condition_variable changed_;
   SourceFormatInfo format_;

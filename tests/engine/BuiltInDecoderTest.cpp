@@ -1,5 +1,5 @@
 // The built-in decoder against the fake engine: the start sequence, the worker thread's life,
-// pause, stop, preview, states and the format thunk.
+// pause, stop, preview, states, the format call and the decoders open side by side.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "FakeCodecEngine.h"
+#include "FunctionSink.h"
 #include "engine/BuiltInDecoder.h"
 #include "testsupport/TempDir.h"
 #include "win32/LogCapture.h"
@@ -17,7 +18,7 @@ namespace {
 
 using enginetest::FakeCodecEngine;
 
-// What the callbacks received; reached through a global, as the callbacks take no context.
+// What the sink's functions received.
 struct Received {
   std::mutex mutex;
   std::vector<SourceFormatInfo> formats;
@@ -68,7 +69,7 @@ class BuiltInDecoderTest : public ::testing::Test {
 
   std::unique_ptr<BuiltInDecoder> MakeDecoder(bool withFormat = true) {
     auto decoder = std::make_unique<BuiltInDecoder>(source);
-    decoder->SetCallbacks(withFormat ? OnFormat : nullptr, OnVideo, OnAudio, OnEnd);
+    decoder->SetSink(withFormat ? &sink : &sinkWithoutFormat);
     return decoder;
   }
 
@@ -87,6 +88,8 @@ class BuiltInDecoderTest : public ::testing::Test {
 
   FakeCodecEngine engine;
   Received received;
+  enginetest::FunctionSink sink{OnFormat, OnVideo, OnAudio, OnEnd};
+  enginetest::FunctionSink sinkWithoutFormat{nullptr, OnVideo, OnAudio, OnEnd};
   testsupport::TempDir folder;
   std::string source = folder / "clip.avi";
 };
@@ -189,7 +192,7 @@ TEST_P(BuiltInDecoderStartFailure, ReturnsFalseAndLeavesNoEngineDecoder) {
   engine.source.readable = !failure.unreadable;
   engine.source.prepareFails = failure.prepareFails;
   auto decoder = std::make_unique<BuiltInDecoder>(failure.missingFile ? folder / "missing.avi" : source);
-  decoder->SetCallbacks(OnFormat, OnVideo, OnAudio, OnEnd);
+  decoder->SetSink(&sink);
   EXPECT_FALSE(decoder->StartDecode());
   EXPECT_EQ(engine.liveDecoders(), 0);
   EXPECT_EQ(decoder->GetState(), dsStopped);
@@ -320,12 +323,61 @@ TEST_F(BuiltInDecoderTest, ADecoderWithoutSetRangeDecodesTheWholeFile) {
   EXPECT_NE(std::find(calls.begin(), calls.end(), "SetRange(-1,-1)"), calls.end());
 }
 
-TEST_F(BuiltInDecoderTest, DeletedDecoderLeavesTheActiveSlot) {
-  auto decoder = MakeDecoder();
-  ASSERT_TRUE(decoder->StartPreview(nullptr));
-  EXPECT_EQ(ActiveBuiltInDecoder.load(), decoder.get());
-  decoder.reset();
-  EXPECT_EQ(ActiveBuiltInDecoder.load(), nullptr);
+// Counts what one decoder delivers.
+class CountingSink final : public DecoderSink {
+ public:
+  ~CountingSink() = default;
+  bool OnDecodeOpen(SourceFormatInfo*) override { return true; }
+  bool OnVideoFrame(double, double, std::uint8_t*) override {
+    ++frames;
+    return true;
+  }
+  bool OnAudioSamples(double, double, std::uint8_t*, std::int32_t) override { return true; }
+  bool OnDecodeEnd() override {
+    ++ends;
+    return true;
+  }
+  std::atomic<int> frames{0};
+  std::atomic<int> ends{0};
+};
+
+TEST_F(BuiltInDecoderTest, DecodersRunningAtOnceDeliverEachToItsOwnSink) {
+  CountingSink firstSink, secondSink;
+  BuiltInDecoder first(source), second(source);
+  first.SetSink(&firstSink);
+  second.SetSink(&secondSink);
+  engine.source.holdBefore = 20;
+  ASSERT_TRUE(first.StartDecode());
+  enginetest::FakeDecoder* firstFake = engine.lastDecoder();
+  ASSERT_TRUE(firstFake->WaitHeld());
+  engine.source.holdBefore = -1;
+  ASSERT_TRUE(second.StartDecode());
+  ASSERT_TRUE(engine.lastDecoder()->WaitHeld());  // the second run ends while the first waits
+  EXPECT_EQ(secondSink.frames, 50);
+  EXPECT_EQ(secondSink.ends, 1);
+  EXPECT_EQ(firstSink.frames, 20);
+  firstFake->Release();
+  ASSERT_TRUE(firstFake->WaitHeld());
+  EXPECT_EQ(firstSink.frames, 50);
+  EXPECT_EQ(firstSink.ends, 1);
+}
+
+TEST_F(BuiltInDecoderTest, ADecoderThatClosesLetsAnotherOpenWhenAllSlotsAreHeld) {
+  platform::LogCapture log;
+  std::vector<std::unique_ptr<BuiltInDecoder>> open;
+  // Previews hold their engine decoders open without a thread of ours.
+  for (;;) {
+    auto decoder = MakeDecoder();
+    if (!decoder->StartPreview(nullptr)) break;
+    open.push_back(std::move(decoder));
+    ASSERT_LE(open.size(), 64u) << "decoders open without bound";
+  }
+  ASSERT_GE(open.size(), 2u);
+  EXPECT_TRUE(log.Contains("decoders are open already"));
+  open.back()->CloseDecoder();
+  auto another = MakeDecoder();
+  EXPECT_TRUE(another->StartPreview(nullptr));
+  EXPECT_FALSE(MakeDecoder()->StartPreview(nullptr));
 }
 
 }  // namespace

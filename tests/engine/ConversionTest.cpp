@@ -116,8 +116,8 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(Conversion, TrimGivesTheSpanStartingWithItsFirstFrame) {
   auto job = Job(MediaFixture::kAvi, SourceSizedAvi());
-  job->TrimStart = 1.0;
-  job->TrimEnd = 3.0;
+  job->Settings.TrimStart = 1.0;
+  job->Settings.TrimEnd = 3.0;
   job->Convert();
   ASSERT_EQ(job->State, jsCompleted);
   const testsupport::ProbedFile probed = ProbeAll(job->OutputPath);
@@ -130,11 +130,11 @@ TEST_F(Conversion, TrimGivesTheSpanStartingWithItsFirstFrame) {
 
 TEST_F(Conversion, CropWithAProfileSizeOfZeroGivesTheCroppedSize) {
   auto job = Job(MediaFixture::kAvi, SourceSizedAvi());
-  job->CropLeft = 8;
-  job->CropRight = 8;
-  job->CropTop = 4;
-  job->CropBottom = 6;
-  job->TrimEnd = 1.0;
+  job->Settings.CropLeft = 8;
+  job->Settings.CropRight = 8;
+  job->Settings.CropTop = 4;
+  job->Settings.CropBottom = 6;
+  job->Settings.TrimEnd = 1.0;
   job->Convert();
   ASSERT_EQ(job->State, jsCompleted);
   const testsupport::ProbedFile probed = testsupport::Ffprobe(job->OutputPath);
@@ -147,8 +147,8 @@ TEST_F(Conversion, CropWithAProfileSizeOfZeroGivesTheCroppedSize) {
 TEST_F(Conversion, DisplayAspectIsForcedOrKeptFromTheSource) {
   {
     auto job = Job(MediaFixture::kAvi, jobtest::ShippedProfile("MP4 MPEG-4 320x240"), "forced.mp4");
-    job->AspectRatio = "16:9";
-    job->TrimEnd = 1.0;
+    job->Settings.AspectRatio = "16:9";
+    job->Settings.TrimEnd = 1.0;
     job->Convert();
     ASSERT_EQ(job->State, jsCompleted);
     EXPECT_EQ(testsupport::Ffprobe(job->OutputPath).firstOfType("video")->get("display_aspect_ratio"), "16:9");
@@ -164,8 +164,8 @@ TEST_F(Conversion, DisplayAspectIsForcedOrKeptFromTheSource) {
 
 TEST_F(Conversion, NoAudioWritesNoAudioStream) {
   auto job = Job(MediaFixture::kAvi, SourceSizedAvi());
-  job->NoAudio = true;
-  job->TrimEnd = 1.0;
+  job->Settings.NoAudio = true;
+  job->Settings.TrimEnd = 1.0;
   job->Convert();
   ASSERT_EQ(job->State, jsCompleted);
   const testsupport::ProbedFile probed = testsupport::Ffprobe(job->OutputPath);
@@ -175,7 +175,7 @@ TEST_F(Conversion, NoAudioWritesNoAudioStream) {
 
 TEST_F(Conversion, ASourceWithoutVideoGetsAValidVideoTrack) {
   auto job = Job(MediaFixture::kAudioOnly, jobtest::ShippedProfile("MP4 MPEG-4 320x240"), "tone.mp4");
-  job->TrimEnd = 1.0;
+  job->Settings.TrimEnd = 1.0;
   job->Convert();
   ASSERT_EQ(job->State, jsCompleted);
   const testsupport::ProbedFile probed = ProbeAll(job->OutputPath);
@@ -186,12 +186,12 @@ TEST_F(Conversion, ASourceWithoutVideoGetsAValidVideoTrack) {
 
 TEST_F(Conversion, TagsAreInTheFile) {
   auto job = Job(MediaFixture::kAvi, jobtest::ShippedProfile("MP4 MPEG-4 320x240"), "tagged.mp4");
-  job->Title = "A Title";
-  job->Author = "An Author";
-  job->Copyright = "2024 Someone";
-  job->Comment = "A comment";
-  job->Year = "2024";
-  job->TrimEnd = 0.5;
+  job->Settings.Tags.Title = "A Title";
+  job->Settings.Tags.Author = "An Author";
+  job->Settings.Tags.Copyright = "2024 Someone";
+  job->Settings.Tags.Comment = "A comment";
+  job->Settings.Tags.Year = "2024";
+  job->Settings.TrimEnd = 0.5;
   job->Convert();
   ASSERT_EQ(job->State, jsCompleted);
   const testsupport::ProbedFile probed = testsupport::Ffprobe(job->OutputPath);
@@ -208,7 +208,7 @@ TEST_F(Conversion, AnExistingOutputGetsANumberedName) {
   testsupport::WriteFile(data / "clip.avi", "taken");
   for (const char* expected : {"clip_1.avi", "clip_2.avi"}) {
     auto job = Job(MediaFixture::kAvi, SourceSizedAvi(), "clip.avi");
-    job->TrimEnd = 0.4;
+    job->Settings.TrimEnd = 0.4;
     job->Convert();
     ASSERT_EQ(job->State, jsCompleted);
     EXPECT_EQ(job->OutputPath, data / expected);
@@ -330,8 +330,8 @@ TEST_F(Conversion, PauseAndResumeLoseNothing) {
 TEST_F(Conversion, ProgressFollowsThePositionWithAndWithoutTrim) {
   for (const auto& [start, end] : {std::pair{-1.0, -1.0}, std::pair{1.0, 3.0}}) {
     auto job = Job(MediaFixture::kAvi, SourceSizedAvi());
-    job->TrimStart = start;
-    job->TrimEnd = end;
+    job->Settings.TrimStart = start;
+    job->Settings.TrimEnd = end;
     Commander commander(*job);
     commander.schedule = {{25, 0}};
     double position = -1, progress = -1;

@@ -97,7 +97,6 @@ TEST_F(ConvertJobTest, ARunDeliversEveryFrameAndBlockAndCompletes) {
   EXPECT_EQ(engine.configurationCalls().back(), "EndEncode()");
   EXPECT_EQ(job->Decoder, nullptr);
   EXPECT_EQ(job->Encoder, nullptr);
-  EXPECT_EQ(CurrentConvertJob.load(), nullptr);
   EXPECT_EQ(engine.liveDecoders(), 0);
   EXPECT_EQ(engine.liveSessions(), 0);
   EXPECT_TRUE(fs::exists(job->OutputPath));
@@ -110,7 +109,7 @@ TEST_F(ConvertJobTest, TheSourceGeometryReachesTheEncoder) {
   profile->Width = 0;
   profile->Height = 0;
   auto job = MakeJob(std::move(profile));
-  job->VideoStreamIndex = 1;
+  job->Settings.VideoStreamIndex = 1;
   job->Convert();
   const auto calls = engine.configurationCalls();
   EXPECT_EQ(CallStarting(calls, "SetVideoParams"), "SetVideoParams(96,64,768000,23.97,96,64,5,0,0,0,0,0,0,0,0)");
@@ -143,11 +142,11 @@ TEST_F(ConvertJobTest, AspectComesFromTheJobOrTheSourceOrTheProfileWhichStaysAsC
       if (own) profile->SetAdditionalParam("frame_aspect_ratio", own);
       const std::vector<std::string> names = profile->ParamNames, values = profile->ParamValues;
       auto job = MakeJob(std::move(profile));
-      job->AspectRatio = c.forced;
-      job->CropLeft = c.cropLeft;
-      job->CropRight = c.cropRight;
-      job->CropTop = c.cropTop;
-      job->FixAspectRatio = c.fix;
+      job->Settings.AspectRatio = c.forced;
+      job->Settings.CropLeft = c.cropLeft;
+      job->Settings.CropRight = c.cropRight;
+      job->Settings.CropTop = c.cropTop;
+      job->Settings.FixAspectRatio = c.fix;
       const size_t before = engine.configurationCalls().size();  // the engine keeps every run's calls
       job->Convert();
       const std::string name = std::to_string(c.numerator) + ":" + std::to_string(c.denominator) + " crop " +
@@ -174,8 +173,8 @@ TEST_F(ConvertJobTest, TrimMovesTheTimeLineToTheTrimStart) {
   engine.source.frames = 300;  // 12 s
   engine.source.duration = 12.0;
   auto job = MakeJob();
-  job->TrimStart = 10.0;
-  job->TrimEnd = 11.0;
+  job->Settings.TrimStart = 10.0;
+  job->Settings.TrimEnd = 11.0;
   job->Convert();
   EXPECT_EQ(job->State, jsCompleted);
   const std::vector<double> times = engine.videoTimes();
@@ -194,7 +193,7 @@ TEST_F(ConvertJobTest, ASourceWithoutAudioGetsNoAudioStream) {
 
 TEST_F(ConvertJobTest, NoAudioDropsTheAudioStream) {
   auto job = MakeJob();
-  job->NoAudio = true;
+  job->Settings.NoAudio = true;
   job->Convert();
   EXPECT_EQ(job->State, jsCompleted);
   EXPECT_FALSE(StartsAny(engine.configurationCalls(), "SetAudioCodec"));
@@ -222,11 +221,11 @@ TEST_F(ConvertJobTest, ASourceWithoutVideoGetsBlackFramesUpToEachBlock) {
 
 TEST_F(ConvertJobTest, TagsGoIntoTheOutput) {
   auto job = MakeJob();
-  EXPECT_EQ(job->Title, "clip");
-  job->Author = "An Author";
-  job->Copyright = "(c) 2024";
-  job->Comment = "a comment";
-  job->Year = "2024";
+  EXPECT_EQ(job->Settings.Tags.Title, "clip");
+  job->Settings.Tags.Author = "An Author";
+  job->Settings.Tags.Copyright = "(c) 2024";
+  job->Settings.Tags.Comment = "a comment";
+  job->Settings.Tags.Year = "2024";
   job->Convert();
   const auto calls = engine.configurationCalls();
   for (const char* tag : {"SetOption(str_title=clip)", "SetOption(str_author=An Author)",
@@ -268,7 +267,7 @@ TEST_F(ConvertJobTest, AMissingSourceFailsBeforeAnythingIsMade) {
   EXPECT_EQ(job->State, jsFailed);
   EXPECT_EQ(engine.decodersCreated(), 1);  // the probe's only
   EXPECT_EQ(engine.liveSessions(), 0);
-  EXPECT_EQ(CurrentConvertJob.load(), nullptr);
+  EXPECT_EQ(job->Decoder, nullptr);
 }
 
 struct FailureCase {
@@ -290,7 +289,7 @@ TEST_P(ConvertJobFailure, EndsFailedAndClearsTheCurrentJob) {
   failure.arrange(engine);
   job->Convert();
   EXPECT_EQ(job->State, jsFailed);
-  EXPECT_EQ(CurrentConvertJob.load(), nullptr);
+  EXPECT_EQ(job->Decoder, nullptr);
   EXPECT_EQ(job->Decoder, nullptr);
   EXPECT_EQ(job->Encoder, nullptr);
   EXPECT_EQ(engine.liveSessions(), 0);
@@ -329,14 +328,14 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(ConvertJobTest, ATrimAfterTheEndFailsBeforeAnythingIsMade) {
   auto job = MakeJob();  // 2 s
-  job->TrimStart = 2.5;
-  job->TrimEnd = 4;
+  job->Settings.TrimStart = 2.5;
+  job->Settings.TrimEnd = 4;
   job->Convert();
   EXPECT_EQ(job->State, jsFailed);
   EXPECT_EQ(job->GetFailureReason(), "the trim starts at 2.50 s, after the end of the source (2.00 s)");
   EXPECT_FALSE(fs::exists(job->OutputPath));
   EXPECT_EQ(engine.liveDecoders(), 0);
-  EXPECT_EQ(CurrentConvertJob.load(), nullptr);
+  EXPECT_EQ(job->Decoder, nullptr);
 }
 
 // A source that ends before the length it announces converts what it holds, with a note.
@@ -347,7 +346,7 @@ TEST_F(ConvertJobTest, ASourceThatEndsEarlyCompletesWithAWarning) {
   EXPECT_EQ(job->State, jsCompleted);
   EXPECT_EQ(job->GetWarning(), "the source ended at 1.00 s of the 2.00 s it announces");
   EXPECT_TRUE(fs::exists(job->OutputPath));
-  job->TrimEnd = 0.96;  // within what it holds: no note
+  job->Settings.TrimEnd = 0.96;  // within what it holds: no note
   job->Convert();
   EXPECT_EQ(job->State, jsCompleted);
   EXPECT_EQ(job->GetWarning(), "");
@@ -405,7 +404,7 @@ TEST_F(ConvertJobTest, AProfileWithoutAnEncoderObjectFails) {
   auto job = MakeJob(std::make_unique<TWMVProfile>("wmv", ""));
   job->Convert();
   EXPECT_EQ(job->State, jsFailed);
-  EXPECT_EQ(CurrentConvertJob.load(), nullptr);
+  EXPECT_EQ(job->Decoder, nullptr);
   EXPECT_EQ(engine.liveDecoders(), 0);
   auto without = MakeJob();
   without->SetProfile(nullptr);
@@ -432,7 +431,7 @@ TEST_F(ConvertJobTest, StopAtHalfKeepsThePartialFileUnderAPartialNameAndLeavesTh
   EXPECT_FALSE(fs::exists(job->WritingPath));
   EXPECT_EQ(job->PartialPath, data / "out.partial.avi");
   EXPECT_TRUE(fs::exists(job->PartialPath));
-  EXPECT_EQ(CurrentConvertJob.load(), nullptr);
+  EXPECT_EQ(job->Decoder, nullptr);
   // Stopped again and again, the target keeps one partial file, the latest, under the same name.
   testsupport::WriteFile(job->PartialPath, "the first stop's");
   for (int stop = 0; stop < 2; ++stop) {
@@ -599,7 +598,7 @@ TEST_F(ConvertJobTest, AFailureSurvivesPauseAndResume) {
   DestroyWindow(window);
   EXPECT_EQ(job->State, jsFailed);
   EXPECT_GT(commands, 0);
-  EXPECT_EQ(CurrentConvertJob.load(), nullptr);
+  EXPECT_EQ(job->Decoder, nullptr);
 }
 
 TEST_F(ConvertJobTest, ProgressIsTheShareOfTheTrimmedSpan) {
@@ -607,18 +606,18 @@ TEST_F(ConvertJobTest, ProgressIsTheShareOfTheTrimmedSpan) {
   engine.source.duration = 30.0;
   auto job = MakeJob();
   EXPECT_DOUBLE_EQ(job->GetProgress(), 0);  // no decoder
-  job->TrimStart = 10;
-  job->TrimEnd = 20;
+  job->Settings.TrimStart = 10;
+  job->Settings.TrimEnd = 20;
   std::future<void> run;
   FakeDecoder* fake = ConvertUntilHeld(*job, run, 376);
   ASSERT_NE(fake, nullptr);
   EXPECT_DOUBLE_EQ(job->GetPosition(), 15.0);
   EXPECT_DOUBLE_EQ(job->GetProgress(), 0.5);
-  job->TrimStart = -1;
-  job->TrimEnd = -1;
+  job->Settings.TrimStart = -1;
+  job->Settings.TrimEnd = -1;
   EXPECT_DOUBLE_EQ(job->GetProgress(), 0.5);  // of the whole 30 s
-  job->TrimStart = 15;
-  job->TrimEnd = 15;
+  job->Settings.TrimStart = 15;
+  job->Settings.TrimEnd = 15;
   EXPECT_DOUBLE_EQ(job->GetProgress(), 0);
   job->Stop();  // ends the held run; the fake goes with the decoder
   run.get();
@@ -660,54 +659,49 @@ TEST_F(ConvertJobTest, AReadingOfSeveralStreamsStartsFromTheFirstWithoutAskingAn
   // A setting that would ask the user in the program is no concern of the job.
   TIniFile(platform::DataFolder() + "LastSettings.ini").WriteInteger("LastSettings", "MultiStreamsMethod", 1);
   TConvertJob job(source);
-  job.VideoStreamIndex = 1;
-  job.AudioStreamIndex = 2;
+  job.Settings.VideoStreamIndex = 1;
+  job.Settings.AudioStreamIndex = 2;
   ASSERT_TRUE(job.AnalyseSource());
   EXPECT_TRUE(job.HasSeveralStreams());
-  EXPECT_EQ(job.VideoStreamIndex, 0);
-  EXPECT_EQ(job.AudioStreamIndex, 0);
+  EXPECT_EQ(job.Settings.VideoStreamIndex, 0);
+  EXPECT_EQ(job.Settings.AudioStreamIndex, 0);
   // One stream of each kind: the indexes are left as they are.
   engine.source.video.resize(1);
-  job.VideoStreamIndex = 3;
+  job.Settings.VideoStreamIndex = 3;
   ASSERT_TRUE(job.AnalyseSource());
   EXPECT_FALSE(job.HasSeveralStreams());
-  EXPECT_EQ(job.VideoStreamIndex, 3);
+  EXPECT_EQ(job.Settings.VideoStreamIndex, 3);
 }
 
 TEST_F(ConvertJobTest, StreamIndexesBeyondTheProbedStreamsAreClamped) {
   platform::LogCapture log;
   auto job = MakeJob();
-  job->VideoStreamIndex = 4;
-  job->AudioStreamIndex = -1;
+  job->Settings.VideoStreamIndex = 4;
+  job->Settings.AudioStreamIndex = -1;
   job->Convert();
   EXPECT_EQ(job->State, jsCompleted);
-  EXPECT_EQ(job->VideoStreamIndex, 0);
-  EXPECT_EQ(job->AudioStreamIndex, 0);
+  EXPECT_EQ(job->Settings.VideoStreamIndex, 0);
+  EXPECT_EQ(job->Settings.AudioStreamIndex, 0);
   EXPECT_EQ(std::count_if(log.lines.begin(), log.lines.end(),
                           [](const std::string& line) { return line.find("clamped") != std::string::npos; }),
             2);
 }
 
-TEST_F(ConvertJobTest, CallbacksWithoutARunningJobDoNothing) {
-  ASSERT_EQ(CurrentConvertJob.load(), nullptr);
+TEST_F(ConvertJobTest, SinkCallsOutsideARunTakeNothing) {
   std::uint8_t frame[8] = {};
-  EXPECT_TRUE(TConvertJob::OnVideoFrame(0, 0.04, frame));
-  EXPECT_TRUE(TConvertJob::OnAudioSamples(0, 0.04, frame, 8));
-  EXPECT_TRUE(TConvertJob::OnDecodeEnd());
-  EXPECT_TRUE(TConvertJob::OnDecodeOpen(nullptr));
-  // A current job without an encoder object: nothing is counted.
   TConvertJob job(source);
-  CurrentConvertJob = &job;
-  EXPECT_TRUE(TConvertJob::OnVideoFrame(0, 0.04, frame));
+  EXPECT_TRUE(job.OnDecodeOpen(nullptr));
+  EXPECT_TRUE(job.OnVideoFrame(0, 0.04, frame));
+  EXPECT_TRUE(job.OnAudioSamples(0, 0.04, frame, 8));
+  EXPECT_TRUE(job.OnDecodeEnd());
   EXPECT_EQ(job.GetFrameCount(), 0);
-  CurrentConvertJob = nullptr;
 }
 
 TEST_F(ConvertJobTest, ADeletedJobLeavesNothingRunning) {
   engine.source.holdBefore = 5;
   auto job = MakeJob();
   job->Decoder = job->CreateDecoder();
-  job->Decoder->SetCallbacks(nullptr, nullptr, nullptr, nullptr);
+  job->Decoder->SetSink(nullptr);
   ASSERT_TRUE(job->Decoder->StartDecode());
   FakeDecoder* fake = engine.lastDecoder();
   ASSERT_TRUE(fake->WaitHeld());

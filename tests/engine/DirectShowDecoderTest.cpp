@@ -11,6 +11,7 @@
 #include <cstring>
 #include <mutex>
 
+#include "FunctionSink.h"
 #include "engine/BuiltInDecoder.h"
 #include "engine/DecoderModeMap.h"
 #include "engine/DirectShowDecoder.h"
@@ -226,7 +227,8 @@ TEST_F(DirectShowDecoderRun, WithoutSessionEverythingIsStoppedOrFalse) {
 TEST_F(DirectShowDecoderRun, AConversionRunDeliversEveryFrameAndEndsOnThisThread) {
   const auto& fixture = DescribeFixture(MediaFixture::kMp4);
   DirectShowDecoder decoder(FixturePath(fixture.id));
-  decoder.SetCallbacks(OnFormat, OnVideo, OnAudio, OnEnd);
+  static enginetest::FunctionSink sink(OnFormat, OnVideo, OnAudio, OnEnd);
+  decoder.SetSink(&sink);
   ASSERT_TRUE(decoder.StartDecode());
   EXPECT_EQ(decoder.GetState(), dsDecoding);
   EXPECT_TRUE(decoder.StartDecode()) << "running: nothing to do";
@@ -249,7 +251,8 @@ TEST_F(DirectShowDecoderRun, AConversionRunDeliversEveryFrameAndEndsOnThisThread
 TEST_F(DirectShowDecoderRun, AFailedRunReportsFailedAfterItsEnd) {
   received_.refuseAfter = 3;
   DirectShowDecoder decoder(FixturePath(MediaFixture::kAvi));
-  decoder.SetCallbacks(nullptr, OnVideo, nullptr, OnEnd);
+  static enginetest::FunctionSink sink(nullptr, OnVideo, nullptr, OnEnd);
+  decoder.SetSink(&sink);
   ASSERT_TRUE(decoder.StartDecode());
   ASSERT_TRUE(PumpToEnd());
   EXPECT_EQ(decoder.GetState(), dsFailed);
@@ -258,7 +261,8 @@ TEST_F(DirectShowDecoderRun, AFailedRunReportsFailedAfterItsEnd) {
 
 TEST_F(DirectShowDecoderRun, StoppingARunningDecoderFreesItsSessionWithoutEnd) {
   DirectShowDecoder decoder(FixturePath(MediaFixture::kAvi));
-  decoder.SetCallbacks(nullptr, OnVideo, nullptr, OnEnd);
+  static enginetest::FunctionSink sink(nullptr, OnVideo, nullptr, OnEnd);
+  decoder.SetSink(&sink);
   ASSERT_TRUE(decoder.StartDecode());
   {
     std::unique_lock lock(received_.mutex);
@@ -280,7 +284,8 @@ TEST_F(DirectShowDecoderRun, PreviewOfAnUnreadableFileFailsAndLeavesTheMessageTo
 
 TEST_F(DirectShowDecoderRun, APreviewPlaysInRealTime) {
   DirectShowDecoder decoder(FixturePath(MediaFixture::kFlv));
-  decoder.SetCallbacks(OnFormat, OnVideo, nullptr, OnEnd);
+  static enginetest::FunctionSink sink(OnFormat, OnVideo, nullptr, OnEnd);
+  decoder.SetSink(&sink);
   ASSERT_TRUE(decoder.StartPreview(nullptr));
   EXPECT_EQ(decoder.GetState(), dsPreviewing);
   {
@@ -334,7 +339,8 @@ bool OnHeardEnd() {
 bool Hear(DecoderBase& decoder, HeardSound& heard) {
   heard.waiter = GetCurrentThreadId();
   gHeard = &heard;
-  decoder.SetCallbacks(OnHeardFormat, nullptr, OnHeardAudio, OnHeardEnd);
+  static enginetest::FunctionSink sink(OnHeardFormat, nullptr, OnHeardAudio, OnHeardEnd);
+  decoder.SetSink(&sink);
   const bool heardAll = decoder.StartDecode() &&
                         platform::PumpUntil([&] { return heard.ended.load(); }, kRunLimitMs) == platform::PumpResult::Done;
   decoder.Stop();

@@ -249,7 +249,7 @@ TEST_P(PipelineConversion, TwoRunsGiveTheSameBytes) {
   for (int run = 0; run < 2; ++run) {
     auto job = Job(testsupport::MediaFixture::kAvi, jobtest::ShippedProfile(GetParam().profile),
                    "run" + std::to_string(run) + GetParam().extension);
-    job->TrimEnd = 2.0;
+    job->Settings.TrimEnd = 2.0;
     job->Convert();
     ASSERT_EQ(job->State, jsCompleted) << job->GetFailureReason();
     outputs[run] = testsupport::ReadFile(job->OutputPath);
@@ -270,7 +270,7 @@ TEST_P(PipelineConversion, AtTheSourcesSizeThePicturesAreTheSourcesInOrder) {
     profile->Height = kSourceHeight;
     auto job = Job(testsupport::MediaFixture::kAvi, std::move(profile),
                    "own" + std::to_string(run) + GetParam().extension);
-    job->TrimEnd = 2.0;
+    job->Settings.TrimEnd = 2.0;
     job->Convert();
     ASSERT_EQ(job->State, jsCompleted) << job->GetFailureReason();
     outputs[run] = testsupport::ReadFile(job->OutputPath);

@@ -279,10 +279,10 @@ class EncoderStageJob : public jobtest::EncoderLibraryJobTest, public ::testing:
   std::unique_ptr<TConvertJob> StageJob(const std::string& name) {
     auto job = Job(testsupport::MediaFixture::kAvi, jobtest::ShippedProfile(GetParam().profile),
                    name + GetParam().extension);
-    job->TrimEnd = 2.0;
+    job->Settings.TrimEnd = 2.0;
     EXPECT_NE(job->Source.GetDecoderKind(), dkDirectShow);  // the counted decoder is the engine's
     // What the job's pipeline holds of this source, read before the run changes the job.
-    const VideoStreamInfo* video = job->Source.GetVideoStream(job->VideoStreamIndex);
+    const VideoStreamInfo* video = job->Source.GetVideoStream(job->Settings.VideoStreamIndex);
     queued_ = int(EncoderPipeline::kCapacity) + EncoderPipeline::ConverterThreadsFor(video->Width, video->Height);
     return job;
   }
@@ -436,7 +436,6 @@ TEST_P(EncoderStageJob, AStopWithFullQueuesKeepsThePartialFileAndJoinsEveryThrea
   EXPECT_LT(job->GetFrameCount(), 50);
   EXPECT_EQ(job->Decoder, nullptr);
   EXPECT_EQ(job->Encoder, nullptr);
-  EXPECT_EQ(CurrentConvertJob.load(), nullptr);
   EXPECT_LE(ThreadCount(), threads);
   EXPECT_FALSE(fs::exists(job->OutputPath)) << "a stopped run's file is not whole";
   const testsupport::ProbedFile probed = testsupport::Ffprobe(job->PartialPath);
@@ -465,7 +464,6 @@ TEST_P(EncoderStageJob, ARefusedSampleMidRunFailsTheJobAndLeavesNoFile) {
     EXPECT_FALSE(fs::exists(job->OutputPath));
     EXPECT_EQ(job->Decoder, nullptr);
     EXPECT_EQ(job->Encoder, nullptr);
-    EXPECT_EQ(CurrentConvertJob.load(), nullptr);
     EXPECT_LE(ThreadCount(), threads);
   }
 }
@@ -485,7 +483,7 @@ TEST_P(EncoderStageJob, AWriteThatFailsMidRunFailsTheJobAndLeavesNoFile) {
   EXPECT_EQ(job->State, jsFailed);
   EXPECT_NE(job->GetFailureReason(), "");
   EXPECT_FALSE(fs::exists(job->OutputPath));
-  EXPECT_EQ(CurrentConvertJob.load(), nullptr);
+  EXPECT_EQ(job->Decoder, nullptr);
   EXPECT_LE(ThreadCount(), threads);
 }
 

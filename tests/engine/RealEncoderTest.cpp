@@ -330,12 +330,9 @@ TEST_F(RealEncoding, ARefusedDestinationOrMediaProfileStopsTheConfigurationAndNo
 }
 
 TEST_F(RealEncoding, OpenSendsTheTagsThenBeginsAndTheEndRunsOncePerOpen) {
-  auto encoder = Configured(SourceSized());
-  encoder->Title = "T";
-  encoder->Author = "A";
-  encoder->Copyright = "C";
-  encoder->Comment = "Cm";
-  encoder->Year = "2001";
+  TEncoderRequest tagged = Source();
+  tagged.Tags = {"T", "A", "C", "Cm", "2001"};
+  auto encoder = Configured(SourceSized(), tagged);
   const size_t start = recorder->calls.size();
   ASSERT_TRUE(encoder->Open());
   EXPECT_FALSE(encoder->Closed);

@@ -47,8 +47,8 @@ TEST_P(RealMediaJobAudio, TheShippedProfileWritesRealVideoWithTheChosenAudio) {
   auto profile = ShippedProfile();
   profile->AudioFormatName = GetParam().audioFormatName;
   auto job = Job(MediaFixture::kAvi, std::move(profile), "out.rm");
-  job->TrimEnd = 2.0;
-  job->Title = "Real title";
+  job->Settings.TrimEnd = 2.0;
+  job->Settings.Tags.Title = "Real title";
   job->Convert();
   ASSERT_EQ(job->State, jsCompleted);
   const testsupport::ProbedFile probed = testsupport::Ffprobe(job->OutputPath);
@@ -89,7 +89,7 @@ TEST_F(RealMediaJob, TheSourceSizeIsRoundedDownToMultiplesOfFour) {
 
 TEST_F(RealMediaJob, AnAudioOnlySourceGetsBlankVideoAndAVideoOnlySourceNoAudio) {
   auto audioOnly = Job(MediaFixture::kAudioOnly, ShippedProfile(), "audio.rm");
-  audioOnly->TrimEnd = 1.0;
+  audioOnly->Settings.TrimEnd = 1.0;
   audioOnly->Convert();
   ASSERT_EQ(audioOnly->State, jsCompleted);
   const testsupport::ProbedFile sound = testsupport::Ffprobe(audioOnly->OutputPath);

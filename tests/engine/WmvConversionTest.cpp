@@ -50,10 +50,10 @@ TEST_P(WmvConversionVersion, WritesAsfWithTheVersionsCodecWindowsMediaAudioAndTa
   auto profile = ShippedProfile();
   profile->WMV_Version = GetParam().version;
   auto job = Job(MediaFixture::kAvi, std::move(profile), std::string("out_") + GetParam().name + ".wmv");
-  job->Title = "A Title";
-  job->Author = "An Author";
-  job->Copyright = "(c) Someone";
-  job->Comment = "A comment";
+  job->Settings.Tags.Title = "A Title";
+  job->Settings.Tags.Author = "An Author";
+  job->Settings.Tags.Copyright = "(c) Someone";
+  job->Settings.Tags.Comment = "A comment";
   job->Convert();
   ASSERT_EQ(job->State, jsCompleted);
 
@@ -99,8 +99,8 @@ TEST_F(WmvConversion, AnOddSourceAtItsOwnSizeIsCutToEven) {
 
 TEST_F(WmvConversion, NoAudioWritesNoAudioStreamAndCompletes) {
   auto job = Job(MediaFixture::kAvi, ShippedProfile(), "silent.wmv");
-  job->NoAudio = true;
-  job->TrimEnd = 2.0;
+  job->Settings.NoAudio = true;
+  job->Settings.TrimEnd = 2.0;
   job->Convert();
   ASSERT_EQ(job->State, jsCompleted);
   const testsupport::ProbedFile probed = testsupport::Ffprobe(job->OutputPath);
@@ -114,7 +114,7 @@ TEST_F(WmvConversion, ASystemProfileOverridesSizeAndAudioAndVariableRateComplete
   system->UseSystemProfile = true;
   system->SystemProfileName = "Dial-up modem, 56 Kbps (176 x 144, 15 fps)";
   auto job = Job(MediaFixture::kAvi, std::move(system), "modem.wmv");
-  job->TrimEnd = 2.0;
+  job->Settings.TrimEnd = 2.0;
   job->Convert();
   ASSERT_EQ(job->State, jsCompleted);
   const testsupport::ProbedFile probed = testsupport::Ffprobe(job->OutputPath);

@@ -330,12 +330,9 @@ TEST_F(WmvEncoderTest, AudioCodecByExactVersionNameAndFormatByTrimmedText) {
 
 TEST_F(WmvEncoderTest, OpenTagsThenBeginsAndEndingHappensOnCloseAndAgainOnDestruction) {
   TWMVProfile profile("w", "");
-  auto encoder = Create(profile, Source(64, 48));
-  encoder->Title = "Title";
-  encoder->Author = "Author";
-  encoder->Copyright = "Copyright";
-  encoder->Comment = "Comment";
-  encoder->Year = "2026";  // a Windows Media file carries no year
+  TEncoderRequest tagged = Source(64, 48);
+  tagged.Tags = {"Title", "Author", "Copyright", "Comment", "2026"};  // a Windows Media file carries no year
+  auto encoder = Create(profile, tagged);
   stub.Forget();
   ASSERT_TRUE(encoder->Open());
   const std::vector<std::uint8_t> frame(framelayout::FrameBytes(framelayout::kIYUV, 64, 48), 128);

@@ -114,20 +114,20 @@ int main(int argc, char** argv) {
   TConvertJob job(options->source);
   job.SetProfile(std::move(profile.profile));
   job.OutputPath = options->output;
-  job.TrimStart = options->trimStart;
-  job.TrimEnd = options->trimEnd;
-  job.CropLeft = options->cropLeft;
-  job.CropRight = options->cropRight;
-  job.CropTop = options->cropTop;
-  job.CropBottom = options->cropBottom;
-  job.AspectRatio = options->aspect;
-  job.FixAspectRatio = options->fixAspect;
-  job.NoAudio = options->noAudio;
-  if (options->title) job.Title = *options->title;
-  job.Author = options->author;
-  job.Copyright = options->copyright;
-  job.Comment = options->comment;
-  job.Year = options->year;
+  job.Settings.TrimStart = options->trimStart;
+  job.Settings.TrimEnd = options->trimEnd;
+  job.Settings.CropLeft = options->cropLeft;
+  job.Settings.CropRight = options->cropRight;
+  job.Settings.CropTop = options->cropTop;
+  job.Settings.CropBottom = options->cropBottom;
+  job.Settings.AspectRatio = options->aspect;
+  job.Settings.FixAspectRatio = options->fixAspect;
+  job.Settings.NoAudio = options->noAudio;
+  if (options->title) job.Settings.Tags.Title = *options->title;
+  job.Settings.Tags.Author = options->author;
+  job.Settings.Tags.Copyright = options->copyright;
+  job.Settings.Tags.Comment = options->comment;
+  job.Settings.Tags.Year = options->year;
   bool read = false;
   {
     ProbeGuard guard;
@@ -144,8 +144,8 @@ int main(int argc, char** argv) {
     return result;
   }
   // Streams named on the command line are the user's choice, as in the per-job settings.
-  if (options->videoStream) job.VideoStreamIndex = *options->videoStream;
-  if (options->audioStream) job.AudioStreamIndex = *options->audioStream;
+  if (options->videoStream) job.Settings.VideoStreamIndex = *options->videoStream;
+  if (options->audioStream) job.Settings.AudioStreamIndex = *options->audioStream;
 
   job.State = jsProcessing;
   gWatch.job = &job;

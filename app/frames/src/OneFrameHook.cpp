@@ -2,14 +2,12 @@
 #include "app/OneFrameHook.h"
 
 #include "app/FrameMailbox.h"
-#include "engine/ConvertJob.h"
 
 namespace tarnwick {
 
 bool PostOneFrame(void* user, std::uint8_t* frame, std::int32_t width, std::int32_t height, TVideoFormatCode format) {
-  if (TConvertJob* job = CurrentConvertJob) job->SetPreviewHook(nullptr, nullptr);
   if (auto* mailbox = static_cast<FrameMailbox*>(user)) mailbox->Post(frame, width, height, int(format));
-  return true;
+  return false;
 }
 
 }  // namespace tarnwick

@@ -1,35 +1,32 @@
-// The preview decoder's callbacks and the feed they reach.
+// The preview decoder's sink.
 #include "app/PreviewFeed.h"
-
-#include "engine/Decoder.h"
 
 namespace tarnwick {
 
-namespace {
-
-std::atomic<PreviewFeed*> ActiveFeed{nullptr};
-
-}  // namespace
-
 PreviewFeed::PreviewFeed(FrameMailbox::WakeCall wake) : mailbox_(std::move(wake)) {}
 
-void PreviewFeed::SetActive(PreviewFeed* feed) { ActiveFeed = feed; }
+DecoderSink::Calls PreviewFeed::TakenCalls() const {
+  Calls calls;
+  calls.audio = false;
+  return calls;
+}
 
-bool PreviewFeed::FormatCallback(SourceFormatInfo* info) {
-  PreviewFeed* feed = ActiveFeed;
-  if (!feed || !info) return true;
+bool PreviewFeed::OnDecodeOpen(SourceFormatInfo* info) {
+  if (!info) return true;
   const bool video = info->HasVideo != 0;
-  feed->width_ = video ? info->Width : 0;
-  feed->height_ = video ? info->Height : 0;
-  feed->format_ = video ? info->FormatCode : 0;
+  width_ = video ? info->Width : 0;
+  height_ = video ? info->Height : 0;
+  format_ = video ? info->FormatCode : 0;
   return true;
 }
 
-bool PreviewFeed::FrameCallback(double, double, std::uint8_t* frame) {
-  if (PreviewFeed* feed = ActiveFeed) feed->mailbox_.Post(frame, feed->width_, feed->height_, feed->format_);
+bool PreviewFeed::OnVideoFrame(double, double, std::uint8_t* frame) {
+  mailbox_.Post(frame, width_, height_, format_);
   return true;
 }
 
-bool PreviewFeed::EndCallback() { return true; }
+bool PreviewFeed::OnAudioSamples(double, double, std::uint8_t*, std::int32_t) { return true; }
+
+bool PreviewFeed::OnDecodeEnd() { return true; }
 
 }  // namespace tarnwick

@@ -175,11 +175,6 @@ class TMainForm : public TAppForm {
   // The job's crop of `frame`, fitted into `target` at the stream's size, with black bars when the
   // job fixes the aspect; `target` then shows in PreviewImage.
   void PaintPreview(TConvertJob* job, Bmp32::TBitmap32* frame, Bmp32::TBitmap32* target);
-  // The preview decoder's callbacks, on its thread: they only hand the format and the frames to
-  // the GUI thread, through the preview that is running.
-  static bool PreviewFormatCallback(SourceFormatInfo* info);
-  static bool PreviewFrameCallback(double startSeconds, double stopSeconds, std::uint8_t* frame);
-  static bool PreviewEndCallback();
   TConvertJob* GetPreviewJob() const { return PreviewJob; }
   // The preview's frames on their way to the screen (MainFrmPreview.cpp).
   struct PreviewFrames;

@@ -44,10 +44,9 @@ TEST(PreviewFeedThreads, FramesAreTakenOnTheGuiThreadWhileTheDecoderPlays) {
   });
   PreviewFeed feed([&] { PostMessage(window, kPreviewFrameArrived, 0, 0); });
   feedSeen = &feed;
-  PreviewFeed::SetActive(&feed);
   {
     BuiltInDecoder decoder(clip);
-    decoder.SetCallbacks(PreviewFeed::FormatCallback, PreviewFeed::FrameCallback, nullptr, PreviewFeed::EndCallback);
+    decoder.SetSink(&feed);
     ASSERT_TRUE(decoder.StartPreview(nullptr));
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
     MSG message;
@@ -57,7 +56,6 @@ TEST(PreviewFeedThreads, FramesAreTakenOnTheGuiThreadWhileTheDecoderPlays) {
     }
     decoder.Stop();
   }
-  PreviewFeed::SetActive(nullptr);
   MSG message;
   while (PeekMessage(&message, nullptr, 0, 0, PM_REMOVE)) DispatchMessage(&message);
   DestroyWindow(window);

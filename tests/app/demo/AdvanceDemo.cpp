@@ -90,8 +90,8 @@ int main(int argc, char** argv) {
         break;
       }
     job.OutputPath = folder / "bars in a border.mp4";
-    job.TrimEnd = 2.5;
-    job.Title = "Colour bars";
+    job.Settings.TrimEnd = 2.5;
+    job.Settings.Tags.Title = "Colour bars";
     Bmp32::TBitmap32 frame;
     PaintFrame(frame);
 

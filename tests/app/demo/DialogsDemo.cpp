@@ -164,11 +164,11 @@ int main(int argc, char** argv) {
     }
 
     TConvertJob job(clip);
-    job.Title = "Sommerfest – Ünïcode";
-    job.Author = "Zoë Ångström";
-    job.Copyright = "© 2007 Ørsted Films";
-    job.Comment = "Première, 日本語のコメント";
-    job.Year = "2006";
+    job.Settings.Tags.Title = "Sommerfest – Ünïcode";
+    job.Settings.Tags.Author = "Zoë Ångström";
+    job.Settings.Tags.Copyright = "© 2007 Ørsted Films";
+    job.Settings.Tags.Comment = "Première, 日本語のコメント";
+    job.Settings.Tags.Year = "2006";
     timed([&] {
       TOwnedComponent<tarnwick::TTagEditForm> tags(TForm::Create<tarnwick::TTagEditForm>(Application, &job));
       std::printf("tags: %d\n", tags->ShowModal());
@@ -233,8 +233,8 @@ int main(int argc, char** argv) {
         TProfileManager* manager = tarnwick::ResourceForm->ProfileManager();
         if (manager->GetCount() > 0) row->SetProfile(manager->GetProfile(0)->Clone());
         row->OutputPath = mainForm->ConversionQueue().MakeTargetPath(*row);
-        row->TrimStart = 4;
-        row->TrimEnd = 14;
+        row->Settings.TrimStart = 4;
+        row->Settings.TrimEnd = 14;
         mainForm->ConversionQueue().AddJob(std::move(row));
         mainForm->RefreshFileList();
         TTimer start(nullptr);

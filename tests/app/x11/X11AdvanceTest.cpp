@@ -286,11 +286,11 @@ TEST_F(X11Advance, AccurateSettingsShowsItsPagesAndCropsByButtonAndByMouse) {
     look.SetEnabled(false);
     EXPECT_TRUE(inDialog) << "the dialog did not show";
     // OK gave the job the dragged crop and the fixed aspect.
-    EXPECT_EQ(added->CropLeft, 60);
-    EXPECT_EQ(added->CropTop, 40);
-    EXPECT_EQ(added->CropRight, kClipWidth - 200);
-    EXPECT_EQ(added->CropBottom, kClipHeight - 150);
-    EXPECT_TRUE(added->FixAspectRatio);
+    EXPECT_EQ(added->Settings.CropLeft, 60);
+    EXPECT_EQ(added->Settings.CropTop, 40);
+    EXPECT_EQ(added->Settings.CropRight, kClipWidth - 200);
+    EXPECT_EQ(added->Settings.CropBottom, kClipHeight - 150);
+    EXPECT_TRUE(added->Settings.FixAspectRatio);
     form.Close();
   };
   EXPECT_EQ(tarnwick::RunProgram(tarnwick::ProgramSkinFolder(), hooks), 0);

@@ -154,8 +154,8 @@ TEST_F(X11Program, ThePreviewPlaysPausesAndShowsTheMarkersAndTheOptionsShowARowA
     PumpFor(500);
     TConvertJob* previewed = form.GetPreviewJob();
     ASSERT_NE(previewed, nullptr);
-    EXPECT_GT(previewed->TrimStart, 0);
-    EXPECT_GT(previewed->TrimEnd, previewed->TrimStart);
+    EXPECT_GT(previewed->Settings.TrimStart, 0);
+    EXPECT_GT(previewed->Settings.TrimEnd, previewed->Settings.TrimStart);
     EXPECT_TRUE(form.imgStartTime->Visible());
     EXPECT_TRUE(form.imgEndTime->Visible());
     EXPECT_GT(form.StartEndTimeShape->Width(), 20);

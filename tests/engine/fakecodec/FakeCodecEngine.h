@@ -56,6 +56,11 @@ class FakeDecoder final : public BriskletDecoder {
   void Release();
   // Waits (bounded) until the run is held or has ended.
   bool WaitHeld();
+  // The record Open was given: its callbacks are what the engine would call from its thread.
+  BriskletDecodeParams params() const {
+    std::lock_guard lock(mutex_);
+    return params_;
+  }
   // Makes GetState answer `state` (until the decoder changes it).
   void ForceState(int state) { state_ = state; }
 

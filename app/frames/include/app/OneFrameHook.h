@@ -8,9 +8,8 @@
 namespace tarnwick {
 
 // A preview hook whose `user` is a FrameMailbox. On the decoder's thread it posts the frame and
-// takes itself off the running job with SetPreviewHook(nullptr, nullptr), the one call of it
-// that is safe there (it stores the job's atomic entry alone while the run is current): one frame
-// per installation. It touches nothing else.
+// returns false, which takes it off the running job: one frame per installation. It touches
+// nothing else.
 bool PostOneFrame(void* user, std::uint8_t* frame, std::int32_t width, std::int32_t height, TVideoFormatCode format);
 
 }  // namespace tarnwick
