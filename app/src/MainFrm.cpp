@@ -440,8 +440,6 @@ void TMainForm::CreateTimersAndDialogs() {
     t->SetInterval(interval);
     return t;
   };
-  PreviewTimer = timer("PreviewTimer", 200);
-  DisplayTimer = timer("DisplayTimer", 10);
   ConvertInfoTimer = timer("ConvertInfoTimer", 1000);
   OpenerTimer = timer("OpenerTimer", 500);
 
@@ -510,7 +508,5 @@ void TMainForm::FormDestroy() {
 }
 
 bool TMainForm::PreviewMovie() const { return chkPreviewMovie->Checked(); }
-
-void TMainForm::SetPreviewDecoder(std::unique_ptr<DecoderBase> decoder) { PreviewDecoder = std::move(decoder); }
 
 }  // namespace tarnwick

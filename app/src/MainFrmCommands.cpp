@@ -307,12 +307,12 @@ void TMainForm::UpdateControls() {
     actGo->SetEnabled(!empty);
     skin({"Stop"}, false);
     actStop->SetEnabled(false);
-    const bool previewing = PreviewDecoder != nullptr;
+    const bool previewing = preview_.IsOpen();
     SetPreviewPanelVisible(previewing);
     tbPreview->SetEnabled(previewing);
     actions({actSetStartTime, actSetEndTime, actStopPreview, actPausePreview}, previewing);
     skin({"StopPreview", "PausePreview"}, previewing);
-    const TDecoderState state = previewing ? PreviewDecoder->GetState() : dsStopped;
+    const TDecoderState state = preview_.State();
     // A preview that failed has stopped.
     if (state == dsStopped || state == dsFailed) {
       imgStartTime->SetVisible(false);

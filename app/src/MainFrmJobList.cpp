@@ -101,7 +101,7 @@ void TMainForm::HookQueueEvents(bool on) {
   }
   Queue.OnJobRemoving = [this](const TConvertJob& job) {
     // The preview never outlives its job.
-    if (&job == PreviewJob) StopPreview();
+    if (&job == preview_.Job()) StopPreview();
   };
   Queue.OnJobsChanged = [this](const JobsChange& change) { QueueJobsChanged(change); };
 }

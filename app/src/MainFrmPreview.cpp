@@ -1,36 +1,26 @@
-// The main window's preview: the selected job played by a preview decoder whose frames cross to
-// the GUI thread through a frame mailbox, fitted into the preview area; the position on the track
-// bar, the trim markers under it with their hint, and the per-job dialog over the preview.
+// The main window's side of the preview: the commands forwarded to its model, the model's
+// pictures fitted into the preview area, the position on the track bar, the trim markers under it
+// with their hint, and the per-job dialog over the preview.
 #include <algorithm>
-#include <atomic>
-#include <cmath>
-#include <cstring>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "app/AppCommon.h"
-#include "app/FrameMailbox.h"
-#include "app/PreviewFeed.h"
 #include "app/MainFrm.h"
 #include "app/MainFrmRows.h"
+#include "app/PreviewModel.h"
 #include "app/ProductInfo.h"
 #include "app/SelectStreamFrm.h"
 #include "bitmap32/Bitmap32.h"
 #include "bitmap32/Image.h"
 #include "engine/ConvertJob.h"
 #include "engine/Decoder.h"
-#include "engine/LateLibraries.h"
-#include "framelayout/FrameLayout.h"
-#include "pallidor/Pallidor.h"
 #include "skin/controls/TrackBar.h"
 #include "skin/forms/SkinnedForm.h"
 #include "vcl/ActnList.h"
 #include "vcl/ExtCtrls.h"
 #include "vcl/Forms.h"
-#include "vcl/Timer.h"
-#include "win32/Log.h"
-#include "win32/MessageLoop.h"
-#include "win32/Messages.h"
 
 using namespace Bmp32;
 
@@ -38,16 +28,11 @@ namespace tarnwick {
 
 namespace {
 
-constexpr platform::Logger kPreviewLog("app");
-
 // The trim markers' span in window pixels: the left end and its width.
 constexpr int kMarkerLeft = 541;
 constexpr int kMarkerSpan = 170;
 constexpr int kMarkerRight = kMarkerLeft + kMarkerSpan;
 constexpr TColor32 kBarColor = 0xFF000000;
-
-// Posted to the preview's message window when a frame arrives in an empty mailbox.
-constexpr UINT kPreviewFrameMessage = WM_APP + 0x105;
 
 // The marker position of `seconds` in a source of `duration`; the ends of the span when either is
 // unknown, and never past them.
@@ -57,97 +42,24 @@ int MarkerX(double seconds, double duration, int unset) {
   return int(std::clamp(x, double(kMarkerLeft), double(kMarkerRight)));
 }
 
-// A failed preview has stopped.
-TDecoderState StateOf(DecoderBase& decoder) {
-  const TDecoderState state = decoder.GetState();
-  return state == dsFailed ? dsStopped : state;
-}
-
-struct PallidorFree {
-  void operator()(PallidorConverter* converter) const { late::Pallidor_FreeConverter(converter); }
-};
-
 }  // namespace
-
-// What the decoder's thread hands over (the frame format and the frames) and what the GUI thread
-// makes of them. Lives as long as the form, so that a callback never meets a freed object.
-struct TMainForm::PreviewFrames {
-  explicit PreviewFrames(TMainForm& form)
-      : window(platform::CreateMessageWindow([&form](HWND handle, UINT message, WPARAM wParam, LPARAM lParam) -> LRESULT {
-          // One tick of the display timer after each frame.
-          if (message == kPreviewFrameMessage) {
-            form.DisplayTimer->SetEnabled(true);
-            return 0;
-          }
-          return DefWindowProc(handle, message, wParam, lParam);
-        })),
-        feed([this] {
-          if (HWND handle = window) PostMessage(handle, kPreviewFrameMessage, 0, 0);
-        }) {}
-  ~PreviewFrames() {
-    if (window) DestroyWindow(window);
-  }
-
-  // Frees the converter and the pictures: the decoder has been stopped and joined.
-  void Release() {
-    feed.Mailbox().Clear();
-    converter.reset();
-    converterWidth = converterHeight = 0;
-    frameBuffer = {};
-    FrameBitmap.reset();
-  }
-  // The taken frame, upright in FrameBitmap; false for a format the preview does not show.
-  bool Unpack() {
-    const int width = taken.width, height = taken.height;
-    const std::uint8_t* rgb = taken.bytes.data();
-    if (taken.format == vfYUY2) {
-      if (!converter || converterWidth != width || converterHeight != height) {
-        converter.reset(late::Pallidor_CreateConverter(width, height));
-        if (!converter) return false;
-        converterWidth = width;
-        converterHeight = height;
-        frameBuffer.resize(framelayout::FrameBytes(framelayout::kRGB32, width, height));
-      }
-      if (!late::Pallidor_Convert(converter.get(), taken.bytes.data(), frameBuffer.data(), 0)) return false;
-      rgb = frameBuffer.data();
-    } else if (taken.format != vfRGB32) {
-      if (!formatLogged) kPreviewLog.printf("preview frames of format %d are not shown", taken.format);
-      formatLogged = true;
-      return false;
-    }
-    if (!FrameBitmap) FrameBitmap = std::make_unique<TBitmap32>();
-    if (FrameBitmap->Width() != width || FrameBitmap->Height() != height) FrameBitmap->SetSize(width, height);
-    // RGB32 rows run bottom up: bitmap row n is source row height - 1 - n. The fourth byte is
-    // padding, so every pixel is made opaque.
-    const std::size_t rowBytes = std::size_t(width) * 4;
-    for (int y = 0; y < height; ++y) {
-      TColor32* row = FrameBitmap->ScanLine(y);
-      std::memcpy(row, rgb + std::size_t(height - 1 - y) * rowBytes, rowBytes);
-      for (int x = 0; x < width; ++x) row[x] |= 0xFF000000;
-    }
-    return true;
-  }
-
-  std::atomic<HWND> window;
-  PreviewFeed feed;
-  // GUI thread only.
-  MailboxFrame taken;
-  std::unique_ptr<PallidorConverter, PallidorFree> converter;
-  int converterWidth = 0, converterHeight = 0;
-  std::vector<std::uint8_t> frameBuffer;
-  std::unique_ptr<TBitmap32> FrameBitmap;
-  std::unique_ptr<TBitmap32> PreviewBitmap;
-  bool formatLogged = false;
-};
-
-void TMainForm::PreviewFramesFree::operator()(PreviewFrames* frames) const { delete frames; }
-
 
 void TMainForm::HookPreviewEvents() {
   // A click on the track moves the preview there, as a drag of the thumb does.
   tbPreview->JumpWhenClick = true;
-  PreviewTimer->SetOnTimer([this](TObject*) { PreviewTimerTimer(); });
-  DisplayTimer->SetOnTimer([this](TObject*) { DisplayTimerTimer(); });
+  preview_.OnPosition = [this] { PreviewTimerTimer(); };
+  preview_.OnFrameReady = [this] { DisplayTimerTimer(); };
+  preview_.OnEnded = [this] {
+    const TNotifyEvent change = std::move(tbPreview->OnChange);
+    tbPreview->OnChange = nullptr;
+    tbPreview->SetValue(0);
+    tbPreview->OnChange = change;
+    if (destroyed_) return;
+    RefreshFileList();
+    UpdateControls();
+  };
+  // Every way a preview fails to start ends here, with one message.
+  preview_.OnFailed = [] { AppMessageBox("Can not preview this video!", kProductName, MB_ICONINFORMATION); };
   tbPreview->OnChange = [this](TObject*) { tbPreviewChange(); };
   PreviewImage->OnResize = [this](TObject*) { PreviewImageResize(); };
 }
@@ -159,45 +71,33 @@ void TMainForm::actPreviewExecute() {
   const std::vector<int> rows = SelectedRows();
   if (rows.size() != 1) return;
   // A preview of another job gives way to the selected one.
-  if (PreviewDecoder && Job(rows.front()) != PreviewJob) StopPreview();
-  if (!PreviewDecoder || PreviewDecoder->GetState() != dsDecoding) StartPreview();
+  if (preview_.IsOpen() && Job(rows.front()) != preview_.Job()) StopPreview();
+  if (!preview_.IsOpen() || preview_.State() != dsDecoding) StartPreview();
 }
 
 void TMainForm::actStopPreviewExecute() {
-  if (PreviewDecoder && PreviewDecoder->GetState() != dsDecoding) StopPreview();
+  if (preview_.IsOpen() && preview_.State() != dsDecoding) StopPreview();
 }
 
 void TMainForm::actPausePreviewExecute() {
-  if (PreviewDecoder && PreviewDecoder->GetState() == dsPreviewing) PausePreview();
+  if (preview_.IsOpen() && preview_.State() == dsPreviewing) PausePreview();
 }
 
-void TMainForm::PausePreview() {
-  if (PreviewDecoder) PreviewDecoder->Pause();
-}
+void TMainForm::PausePreview() { preview_.Pause(); }
 
 void TMainForm::StartPreview() {
-  if (!previewFrames_) previewFrames_.reset(new PreviewFrames(*this));
-  if (PreviewDecoder) {
-    double position = 0;
-    PreviewDecoder->GetPosition(position);
-    if (PreviewJob && WholeSeconds(PreviewJob->Source.GetDuration()) == WholeSeconds(position))
-      PreviewDecoder->SetPosition(0);
-    if (!PreviewDecoder->StartPreview(reinterpret_cast<void*>(Handle()))) {
-      StopPreview();
-      AppMessageBox("Can not preview this video!", kProductName, MB_ICONINFORMATION);
-    }
+  if (preview_.IsOpen()) {
+    preview_.Play(reinterpret_cast<void*>(Handle()));
     return;
   }
   const std::vector<int> rows = SelectedRows();
   TConvertJob* job = rows.size() == 1 ? Job(rows.front()) : nullptr;
   if (!job) return;
-  PreviewJob = job;
   if (!job->Analysed) {
     if (AnalyseJobSource(*job)) job->Analysed = true;
     RefreshFileList();
   }
-  PreviewDecoder = job->CreateDecoder();
-  PreviewDecoder->SetSink(&previewFrames_->feed);
+  preview_.Open(*job);
   {
     const TNotifyEvent change = std::move(tbPreview->OnChange);
     tbPreview->OnChange = nullptr;
@@ -206,60 +106,27 @@ void TMainForm::StartPreview() {
     tbPreview->OnChange = change;
   }
   PlaceTrimMarkers(job);
-  previewFrames_->Release();
-  if (!PreviewDecoder->StartPreview(reinterpret_cast<void*>(Handle()))) {
-    // Every way a preview fails to start ends here, with one message.
-    StopPreview();
-    AppMessageBox("Can not preview this video!", kProductName, MB_ICONINFORMATION);
-    return;
-  }
-  PreviewTimer->SetEnabled(true);
+  if (!preview_.Play(reinterpret_cast<void*>(Handle()))) return;
   UpdateControls();
-  previewJobState_ = job->State;
-  job->State = jsPreviewing;
   RefreshFileList();
 }
 
-void TMainForm::StopPreview() {
-  if (!PreviewDecoder && !PreviewJob) return;
-  if (PreviewDecoder) {
-    PreviewTimer->SetEnabled(false);
-    const TNotifyEvent change = std::move(tbPreview->OnChange);
-    tbPreview->OnChange = nullptr;
-    tbPreview->SetValue(0);
-    tbPreview->OnChange = change;
-    // Stopped and joined before anything its callbacks reach is freed.
-    PreviewDecoder->Stop();
-    PreviewDecoder.reset();
-    DisplayTimer->SetEnabled(false);
-  }
-  if (previewFrames_) previewFrames_->Release();
-  if (PreviewJob) {
-    // Watching a job changes nothing of it: a Completed job stays so. What was set meanwhile (the
-    // per-job dialog's OK queues it) stays too.
-    if (PreviewJob->State == jsPreviewing) PreviewJob->State = previewJobState_;
-    PreviewJob = nullptr;
-    if (!destroyed_) RefreshFileList();
-  }
-  if (!destroyed_) UpdateControls();
-}
+void TMainForm::StopPreview() { preview_.Stop(); }
 
 // ---- the GUI thread's side of the frames ----
 
 void TMainForm::DisplayTimerTimer() {
-  DisplayTimer->SetEnabled(false);
-  PreviewFrames* frames = previewFrames_.get();
-  if (!frames || !PreviewJob) return;
-  if (!frames->feed.Mailbox().Take(frames->taken) || !frames->Unpack()) return;
+  TBitmap32* frame = preview_.Frame();
+  if (!frame || !preview_.Job()) return;
   if (OpenAdvanceForm) {
-    OpenAdvanceForm(frames->FrameBitmap.get());
+    OpenAdvanceForm(frame);
     return;
   }
-  if (!frames->PreviewBitmap) {
-    frames->PreviewBitmap = std::make_unique<TBitmap32>();
-    frames->PreviewBitmap->SetStretchFilter(sfLinear);
+  if (!previewPicture_) {
+    previewPicture_ = std::make_unique<TBitmap32>();
+    previewPicture_->SetStretchFilter(sfLinear);
   }
-  PaintPreview(PreviewJob, frames->FrameBitmap.get(), frames->PreviewBitmap.get());
+  PaintPreview(preview_.Job(), frame, previewPicture_.get());
 }
 
 void TMainForm::PaintPreview(TConvertJob* job, TBitmap32* frame, TBitmap32* target) {
@@ -311,38 +178,25 @@ void TMainForm::PreviewImageResize() { PreviewImage->Bitmap()->SetSize(PreviewIm
 // ---- position and trim ----
 
 void TMainForm::PreviewTimerTimer() {
-  if (!PreviewDecoder) return;
+  if (!preview_.IsOpen()) return;
   const TNotifyEvent change = std::move(tbPreview->OnChange);
   tbPreview->OnChange = nullptr;
-  double position = 0;
-  PreviewDecoder->GetPosition(position);
-  tbPreview->SetValue(int(std::clamp(position * 100, 0.0, 2147483647.0)));
+  tbPreview->SetValue(int(std::clamp(preview_.Position() * 100, 0.0, 2147483647.0)));
   Application->ProcessMessages();
   tbPreview->OnChange = change;
-  if (PreviewDecoder && StateOf(*PreviewDecoder) == dsPaused) {
+  if (preview_.IsOpen() && preview_.State() == dsPaused) {
     DSF->SetEnabled("Preview", true);
     Invalidate();
   }
 }
 
-void TMainForm::tbPreviewChange() {
-  const bool running = PreviewTimer->Enabled();
-  PreviewTimer->SetEnabled(false);
-  if (PreviewDecoder) PreviewDecoder->SetPosition(tbPreview->Value() * 0.01);
-  PreviewTimer->SetEnabled(running);
-}
+void TMainForm::tbPreviewChange() { preview_.Seek(tbPreview->Value() * 0.01); }
 
 void TMainForm::actSetStartTimeExecute() {
-  if (!PreviewDecoder || !PreviewJob) return;
+  if (!preview_.IsOpen() || !preview_.Job()) return;
   imgStartTime->SetVisible(true);
   imgEndTime->SetVisible(true);
-  double p = 0;
-  PreviewDecoder->GetPosition(p);
-  if (p != 0) {
-    const double end = PreviewJob->Settings.TrimSpan(PreviewJob->Source.GetDuration()).End;
-    if (p > end) p = std::max(0.0, end - 1);
-  }
-  PreviewJob->Settings.TrimStart = p > 0 ? p : TJobSettings::kNotSet;
+  const double p = preview_.MarkTrimStart();
   const int maximum = tbPreview->MaxValue();
   imgStartTime->SetLeft(maximum > 0 && p > 0 ? MarkerX(p * 100, maximum, kMarkerLeft) : kMarkerLeft);
   PlaceTrimShape();
@@ -350,16 +204,10 @@ void TMainForm::actSetStartTimeExecute() {
 }
 
 void TMainForm::actSetEndTimeExecute() {
-  if (!PreviewDecoder || !PreviewJob) return;
+  if (!preview_.IsOpen() || !preview_.Job()) return;
   imgStartTime->SetVisible(true);
   imgEndTime->SetVisible(true);
-  double p = 0;
-  PreviewDecoder->GetPosition(p);
-  if (p != 0) {
-    const double start = PreviewJob->Settings.TrimSpan(PreviewJob->Source.GetDuration()).Start;
-    if (p < start) p = start + 1;
-  }
-  PreviewJob->Settings.TrimEnd = p > 0 ? p : TJobSettings::kNotSet;
+  const double p = preview_.MarkTrimEnd();
   const int maximum = tbPreview->MaxValue();
   // A cleared end sits where an end that is not set does: at the right end.
   imgEndTime->SetLeft(maximum > 0 && p > 0 ? MarkerX(p * 100, maximum, kMarkerRight) : kMarkerRight);
@@ -398,8 +246,9 @@ void TMainForm::PlaceTrimShape() {
 }
 
 void TMainForm::UpdateClipHint() {
-  if (!PreviewJob) return;
-  const TTrimSpan trim = PreviewJob->Settings.TrimSpan(PreviewJob->Source.GetDuration());
+  const TConvertJob* job = preview_.Job();
+  if (!job) return;
+  const TTrimSpan trim = job->Settings.TrimSpan(job->Source.GetDuration());
   const double start = trim.Start;
   const double end = trim.End;
   const std::string hint = "Start Time:  " + FormatTime(WholeSeconds(start)) + "\n" + "End Time:    " +
@@ -415,16 +264,16 @@ void TMainForm::actAdvanceExecute() {
   const std::vector<int> rows = SelectedRows();
   if (rows.size() != 1) return;
   TConvertJob* selected = Job(rows.front());
-  if (!PreviewDecoder || selected != PreviewJob) {
+  if (!preview_.IsOpen() || selected != preview_.Job()) {
     StopPreview();
     actPreviewExecute();
   }
   if (!MainDialogs().advance) return;
   SetPreviewPanelVisible(false);
-  MainDialogs().advance(this, PreviewDecoder.get(), PreviewJob ? PreviewJob : selected, OpenAdvanceForm);
+  MainDialogs().advance(this, preview_.Decoder(), preview_.Job() ? preview_.Job() : selected, OpenAdvanceForm);
   OpenAdvanceForm = nullptr;
   SetPreviewPanelVisible(true);
-  PlaceTrimMarkers(PreviewJob ? PreviewJob : selected);
+  PlaceTrimMarkers(preview_.Job() ? preview_.Job() : selected);
   actStopPreviewExecute();
 }
 

@@ -580,7 +580,7 @@ TEST_F(RotatedClipDialog, ARotatedClipShowsUprightAtItsShownSizeAndCropsInIt) {
       if (i % 300 == 299 && !dialog->FrameBitmap()) dialog->btnPlayPauseClick();
     }
     ASSERT_NE(dialog->FrameBitmap(), nullptr);
-    if (form->GetPreviewDecoder()) form->GetPreviewDecoder()->Pause();
+    if (form->Preview().Decoder()) form->Preview().Decoder()->Pause();
     host().PumpUntilIdle();
     seen = true;
     EXPECT_EQ(dialog->FrameBitmap()->Width(), 96);

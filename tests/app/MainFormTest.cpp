@@ -647,7 +647,7 @@ TEST_P(UpdateControlsTable, EnablesByStateSelectionAndPreview) {
   const ControlsCase& c = GetParam();
   AddJobs(c.rows);
   for (int i = 0; i < c.selected; ++i) form->lvFileList->Items()->Item(i)->SetSelected(true);
-  if (c.preview) form->SetPreviewDecoder(std::make_unique<StandingDecoder>());
+  if (c.preview) form->Preview().SetDecoder(std::make_unique<StandingDecoder>());
   ConversionQueueTestPeer::SetRunning(form->ConversionQueue(), c.converting);
   form->UpdateControls();
   const bool idle = !c.converting, one = idle && c.selected == 1, some = idle && c.selected >= 1;
@@ -681,7 +681,7 @@ TEST_P(UpdateControlsTable, EnablesByStateSelectionAndPreview) {
   }
   EXPECT_EQ(form->lvFileList->PopupMenu() != nullptr, idle);
   EXPECT_EQ(form->tbPreview->Enabled(), previewing);
-  form->SetPreviewDecoder(nullptr);
+  form->Preview().SetDecoder(nullptr);
 }
 
 INSTANTIATE_TEST_SUITE_P(States, UpdateControlsTable,

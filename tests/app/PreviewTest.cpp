@@ -80,18 +80,18 @@ class PreviewCommands : public apptest::ConversionRun {
 
 TEST_F(PreviewCommands, StartingPlaysTheSelectedJobAndStoppingPutsItBack) {
   TConvertJob& job = PreviewFake(100);
-  ASSERT_NE(form->GetPreviewDecoder(), nullptr);
-  EXPECT_EQ(form->GetPreviewJob(), &job);
+  ASSERT_NE(form->Preview().Decoder(), nullptr);
+  EXPECT_EQ(form->Preview().Job(), &job);
   EXPECT_EQ(job.State.load(), jsPreviewing);
   EXPECT_EQ(form->tbPreview->MaxValue(), 10000);
   EXPECT_EQ(form->tbPreview->Value(), 0);
   EXPECT_TRUE(Has(decoder().calls(), "StartPreview"));
-  EXPECT_TRUE(form->PreviewTimer->Enabled());
+  EXPECT_TRUE(form->Preview().PreviewTimer()->Enabled());
   EXPECT_TRUE(form->actStopPreview->Enabled());
   form->actStopPreviewExecute();
-  EXPECT_EQ(form->GetPreviewDecoder(), nullptr);
+  EXPECT_EQ(form->Preview().Decoder(), nullptr);
   EXPECT_EQ(job.State.load(), jsQueue);
-  EXPECT_FALSE(form->PreviewTimer->Enabled());
+  EXPECT_FALSE(form->Preview().PreviewTimer()->Enabled());
   EXPECT_EQ(form->tbPreview->Value(), 0);
 }
 
@@ -228,7 +228,7 @@ TEST_F(PreviewCommands, AFailedPreviewDecoderCountsAsStopped) {
   form->actPausePreviewExecute();
   EXPECT_FALSE(Has(decoder().calls(), "Pause"));
   form->actStopPreviewExecute();
-  EXPECT_EQ(form->GetPreviewDecoder(), nullptr);
+  EXPECT_EQ(form->Preview().Decoder(), nullptr);
   EXPECT_EQ(job.State.load(), jsQueue);
 }
 
@@ -237,8 +237,8 @@ TEST_F(PreviewCommands, RemovingOrClearingThePreviewedJobStopsThePreviewFirst) {
   decoder().ForceState(dsPaused);
   form->actDeleteExecute();
   EXPECT_TRUE(form->Jobs().empty());
-  EXPECT_EQ(form->GetPreviewDecoder(), nullptr);
-  EXPECT_EQ(form->GetPreviewJob(), nullptr);
+  EXPECT_EQ(form->Preview().Decoder(), nullptr);
+  EXPECT_EQ(form->Preview().Job(), nullptr);
   form->PreviewTimerTimer();
   form->DisplayTimerTimer();
 
@@ -246,8 +246,8 @@ TEST_F(PreviewCommands, RemovingOrClearingThePreviewedJobStopsThePreviewFirst) {
   boxes->answers.push_back(IDYES);
   form->actClearTasksExecute();
   EXPECT_TRUE(form->Jobs().empty());
-  EXPECT_EQ(form->GetPreviewDecoder(), nullptr);
-  EXPECT_EQ(form->GetPreviewJob(), nullptr);
+  EXPECT_EQ(form->Preview().Decoder(), nullptr);
+  EXPECT_EQ(form->Preview().Job(), nullptr);
   host().PumpUntilIdle();
 }
 
@@ -364,7 +364,7 @@ TEST_F(PreviewCommands, SelectingOneJobShowsItsOwnTrimWithoutAPreview) {
     EXPECT_EQ(form->imgStartTime->Left(), c.startX);
     EXPECT_EQ(form->imgEndTime->Left(), c.endX);
   }
-  EXPECT_EQ(form->GetPreviewDecoder(), nullptr) << "nothing was previewed";
+  EXPECT_EQ(form->Preview().Decoder(), nullptr) << "nothing was previewed";
 }
 
 // ---- the fitted picture ----
@@ -434,8 +434,8 @@ class PreviewClips : public apptest::ConversionRun {
     while (std::chrono::steady_clock::now() < deadline) {
       host().PumpUntilIdle();
       if (done()) return true;
-      if (form->GetPreviewDecoder() == nullptr) return false;
-      if (moveClock || form->DisplayTimer->Enabled()) clock().Advance(10);
+      if (form->Preview().Decoder() == nullptr) return false;
+      if (moveClock || form->Preview().DisplayTimer()->Enabled()) clock().Advance(10);
       std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
     return false;
@@ -451,9 +451,9 @@ class PreviewClips : public apptest::ConversionRun {
         [&] {
           // The last frame's wake-up was posted before the state changed: pumped, it runs the
           // display timer once more.
-          if (form->GetPreviewDecoder()->GetState() != dsStopped) return false;
+          if (form->Preview().Decoder()->GetState() != dsStopped) return false;
           host().PumpUntilIdle();
-          return !form->DisplayTimer->Enabled();
+          return !form->Preview().DisplayTimer()->Enabled();
         },
         true);
   }
@@ -478,7 +478,7 @@ class PreviewClips : public apptest::ConversionRun {
 TEST_F(PreviewClips, ARedTopHalfShowsAtTheTopWithTheLinearFilter) {
   TConvertJob& job = QueuePath(RedOverBlue(), jsQueue, dkBuiltIn);
   Preview();
-  ASSERT_NE(form->GetPreviewDecoder(), nullptr);
+  ASSERT_NE(form->Preview().Decoder(), nullptr);
   ASSERT_TRUE(WaitForPicture(64));
   ExpectRedOverBlue();
   EXPECT_EQ(form->PreviewImage->Bitmap()->StretchFilter(), Bmp32::sfLinear);
@@ -492,7 +492,7 @@ TEST_F(PreviewClips, AtTheEndTheLastFrameStaysAndPreviewingAgainPlaysFromTheStar
   ASSERT_TRUE(WaitForPicture(64));
   ASSERT_TRUE(PlayToTheEnd());
   double position = 0;
-  form->GetPreviewDecoder()->GetPosition(position);
+  form->Preview().Decoder()->GetPosition(position);
   EXPECT_GT(position, 1.5);
   // Ended, not stopped: the decoder, the job's state and the picture stay.
   EXPECT_EQ(job.State.load(), jsPreviewing);
@@ -500,11 +500,11 @@ TEST_F(PreviewClips, AtTheEndTheLastFrameStaysAndPreviewingAgainPlaysFromTheStar
   ExpectRedOverBlue();
 
   form->actPreviewExecute();
-  EXPECT_EQ(form->GetPreviewDecoder()->GetState(), dsPreviewing);
+  EXPECT_EQ(form->Preview().Decoder()->GetState(), dsPreviewing);
   ASSERT_TRUE(PumpUntil(
       [&] {
         double p = 0;
-        form->GetPreviewDecoder()->GetPosition(p);
+        form->Preview().Decoder()->GetPosition(p);
         return p < 1.0;
       },
       false));
@@ -536,7 +536,7 @@ TEST_F(PreviewClips, ATextFileShowsTheMessageOnceWithEitherBackEnd) {
     ASSERT_EQ(boxes->calls.size(), 1u);
     EXPECT_EQ(boxes->calls[0].text, "Can not preview this video!");
     EXPECT_EQ(boxes->calls[0].caption, "Tarnwick");
-    EXPECT_EQ(form->GetPreviewDecoder(), nullptr);
+    EXPECT_EQ(form->Preview().Decoder(), nullptr);
     EXPECT_EQ(job.State.load(), jsQueue);
   }
 }
@@ -594,7 +594,7 @@ TEST_F(PreviewOnTheRealClock, ARedTopHalfShowsAtTheTopWithTheSecondBackEnd) {
   form->RefreshFileList();
   form->lvFileList->Items()->Item(0)->SetSelected(true);
   form->actPreviewExecute();
-  ASSERT_NE(form->GetPreviewDecoder(), nullptr);
+  ASSERT_NE(form->Preview().Decoder(), nullptr);
   TBitmap32* shown = form->PreviewImage->Bitmap();
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
   while (shown->Width() != 64 && std::chrono::steady_clock::now() < deadline) {
@@ -610,7 +610,7 @@ TEST_F(PreviewOnTheRealClock, ARedTopHalfShowsAtTheTopWithTheSecondBackEnd) {
   EXPECT_GT(bottom & 0xFF, 0xC0u) << std::hex << bottom;
   EXPECT_LT((bottom >> 16) & 0xFF, 0x40u) << std::hex << bottom;
   form->actStopPreviewExecute();
-  EXPECT_EQ(form->GetPreviewDecoder(), nullptr);
+  EXPECT_EQ(form->Preview().Decoder(), nullptr);
   EXPECT_TRUE(boxes->calls.empty());
 }
 

@@ -13,6 +13,7 @@
 #include "app/AppForm.h"
 #include "app/ConversionQueue.h"
 #include "app/FrameMailbox.h"
+#include "app/PreviewModel.h"
 #include "bitmap32/Forward.h"
 #include "engine/Forward.h"
 #include "ex/Forward.h"
@@ -73,8 +74,8 @@ class TMainForm : public TAppForm {
   // The jobs, the output folder and the run, which this window shows and commands; the list
   // redraws on each change the queue announces, whoever asked for it.
   TConversionQueue& ConversionQueue() { return Queue; }
-  DecoderBase* GetPreviewDecoder() const { return PreviewDecoder.get(); }
-  void SetPreviewDecoder(std::unique_ptr<DecoderBase> decoder);
+  // The preview of the selected job, which this window shows and commands.
+  TPreviewModel& Preview() { return preview_; }
 
   void FormCreate();
   void FormDestroy();
@@ -152,7 +153,7 @@ class TMainForm : public TAppForm {
   void edtOutputFolderChange();
 
   // The preview of the selected job, its trim markers and the per-job dialog over it
-  // (MainFrmPreview.cpp).
+  // (MainFrmPreview.cpp); the preview itself is the model's, these forward to it and redraw.
   void actPreviewExecute();
   void actStopPreviewExecute();
   void actPausePreviewExecute();
@@ -165,6 +166,7 @@ class TMainForm : public TAppForm {
   void PausePreview();
   // Stops the preview and drops its decoder; the job goes back to the queue.
   void StopPreview();
+  // The model's announcements: its position tick moves the track bar, a frame ready is painted.
   void PreviewTimerTimer();
   void DisplayTimerTimer();
   void tbPreviewChange();
@@ -175,9 +177,6 @@ class TMainForm : public TAppForm {
   // The job's crop of `frame`, fitted into `target` at the stream's size, with black bars when the
   // job fixes the aspect; `target` then shows in PreviewImage.
   void PaintPreview(TConvertJob* job, Bmp32::TBitmap32* frame, Bmp32::TBitmap32* target);
-  TConvertJob* GetPreviewJob() const { return PreviewJob; }
-  // The preview's frames on their way to the screen (MainFrmPreview.cpp).
-  struct PreviewFrames;
   // Set while the per-job dialog is open (see MainFormDialogs::advance).
   MainFormDialogs::FramePainter OpenAdvanceForm;
 
@@ -207,8 +206,6 @@ class TMainForm : public TAppForm {
   TspSkinCheckRadioBox* chkAutoShutdown = nullptr;
   TspSkinCheckRadioBox* chkPreviewMovie = nullptr;
   TExLabel* lblHintMessage = nullptr;
-  TTimer* PreviewTimer = nullptr;
-  TTimer* DisplayTimer = nullptr;
   TTimer* ConvertInfoTimer = nullptr;
   TTimer* OpenerTimer = nullptr;
   TImageList* ImageList = nullptr;
@@ -302,13 +299,9 @@ class TMainForm : public TAppForm {
 
   TConversionQueue Queue;
   std::vector<std::unique_ptr<TVideoProfile>> comboProfiles_;
-  std::unique_ptr<DecoderBase> PreviewDecoder;
-  TConvertJob* PreviewJob = nullptr;
-  TJobState previewJobState_{};  // the previewed job's state before its preview, given back after
-  struct PreviewFramesFree {
-    void operator()(PreviewFrames* frames) const;
-  };
-  std::unique_ptr<PreviewFrames, PreviewFramesFree> previewFrames_;
+  TPreviewModel preview_;
+  // The fitted picture that PreviewImage shows.
+  std::unique_ptr<Bmp32::TBitmap32> previewPicture_;
   void HookPreviewEvents();
   // Off during a run: a selected row shows as such only while the list has the focus.
   void ShowListSelectionAlways(bool always);

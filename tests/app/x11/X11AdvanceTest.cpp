@@ -136,7 +136,7 @@ TEST_F(X11Advance, AccurateSettingsShowsItsPagesAndCropsByButtonAndByMouse) {
       ASSERT_TRUE(PumpUntil([&] { return dialog->btnPlayPause->Caption() == "Pause"; }, 30000));
       ClickOn(dialog->btnPlayPause, 20, 14, 400);
       EXPECT_TRUE(PumpUntil([&] { return dialog->btnPlayPause->Caption() == "Play"; }, 30000));
-      EXPECT_EQ(form.GetPreviewDecoder()->GetState(), dsPaused);
+      EXPECT_EQ(form.Preview().Decoder()->GetState(), dsPaused);
       PumpFor(400);
       Shoot(*dialog, "advance-1-edit.png");
       EXPECT_EQ(dialog->lblStartTime->Caption(), "00:00:00 ");

@@ -38,10 +38,10 @@ TEST_F(X11Program, AClickOnThePreviewTrackMovesThePausedPreviewThere) {
     form.lvFileList->SetFocus();
     PumpFor(300);
     key("F5");
-    ASSERT_TRUE(PumpUntil([&] { return form.GetPreviewDecoder() != nullptr; }, 3000));
+    ASSERT_TRUE(PumpUntil([&] { return form.Preview().Decoder() != nullptr; }, 3000));
     PumpFor(800);
     key("F6");
-    ASSERT_EQ(form.GetPreviewDecoder()->GetState(), dsPaused);
+    ASSERT_EQ(form.Preview().Decoder()->GetState(), dsPaused);
     const int before = form.tbPreview->Value();
     ASSERT_LT(before, form.tbPreview->MaxValue() / 4) << "the preview ran too far for the check";
 
@@ -53,9 +53,9 @@ TEST_F(X11Program, AClickOnThePreviewTrackMovesThePausedPreviewThere) {
     EXPECT_GT(value, form.tbPreview->MaxValue() / 2);
     EXPECT_LT(value, form.tbPreview->MaxValue() * 9 / 10);
     double position = 0;
-    form.GetPreviewDecoder()->GetPosition(position);
+    form.Preview().Decoder()->GetPosition(position);
     EXPECT_NEAR(position, value * 0.01, 0.5) << "the decoder did not follow the thumb";
-    EXPECT_EQ(form.GetPreviewDecoder()->GetState(), dsPaused);
+    EXPECT_EQ(form.Preview().Decoder()->GetState(), dsPaused);
     const RECT window{bounds.left, bounds.top, bounds.right, bounds.bottom};
     SavePng(Screenshot(window), window.right - window.left, window.bottom - window.top, ShotPath("preview-track-jumped.png"));
 

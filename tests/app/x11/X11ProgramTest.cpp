@@ -125,9 +125,9 @@ TEST_F(X11Program, ThePreviewPlaysPausesAndShowsTheMarkersAndTheOptionsShowARowA
     PumpFor(300);
     ASSERT_EQ(form.lvFileList->SelCount(), 1);
     key("F5");
-    PumpUntil([&] { return form.GetPreviewDecoder() != nullptr; }, 3000);
+    PumpUntil([&] { return form.Preview().Decoder() != nullptr; }, 3000);
     PumpFor(1000);
-    ASSERT_NE(form.GetPreviewDecoder(), nullptr);
+    ASSERT_NE(form.Preview().Decoder(), nullptr);
     const RECT window{bounds.left, bounds.top, bounds.right, bounds.bottom};
     const RECT area{bounds.left + 531, bounds.top + 38, bounds.left + 775, bounds.top + 222};
     shoot(window, "1-playing.png");
@@ -137,7 +137,7 @@ TEST_F(X11Program, ThePreviewPlaysPausesAndShowsTheMarkersAndTheOptionsShowARowA
 
     key("F6");
     PumpFor(400);
-    EXPECT_EQ(form.GetPreviewDecoder()->GetState(), dsPaused);
+    EXPECT_EQ(form.Preview().Decoder()->GetState(), dsPaused);
     // The track bar dragged to 5 s, the start there; to 15 s, the end.
     auto drag = [&](int seconds) {
       const int thumb = 541 + 8 + (179 - 16) * form.tbPreview->Value() / std::max(1, form.tbPreview->MaxValue());
@@ -152,7 +152,7 @@ TEST_F(X11Program, ThePreviewPlaysPausesAndShowsTheMarkersAndTheOptionsShowARowA
     drag(15);
     key("alt+e");
     PumpFor(500);
-    TConvertJob* previewed = form.GetPreviewJob();
+    TConvertJob* previewed = form.Preview().Job();
     ASSERT_NE(previewed, nullptr);
     EXPECT_GT(previewed->Settings.TrimStart, 0);
     EXPECT_GT(previewed->Settings.TrimEnd, previewed->Settings.TrimStart);
