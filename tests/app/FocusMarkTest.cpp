@@ -97,8 +97,9 @@ class FocusMarks : public apptest::ProgramDialog {
         break;
       }
       // The mark goes with the focus.
-      if (left && left != now)
+      if (left && left != now) {
         EXPECT_TRUE(Changed(form, *left, *before, *after)) << NameOf(left) << " kept its look when the focus left it";
+      }
       left = now;
       if (!checked.insert(now).second && now != first) continue;
       EXPECT_TRUE(Changed(form, *now, *before, *after))

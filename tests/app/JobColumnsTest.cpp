@@ -38,7 +38,9 @@ TEST(JobColumns, FitTheListAndKeepCaptionsWholeWhileThereIsRoom) {
     EXPECT_LE(std::accumulate(widths.begin(), widths.end(), 0), c.width) << "a sideways scroll bar";
     for (int w : widths) EXPECT_GE(w, 0);
     EXPECT_EQ(widths[jcEstimate] == 0, c.empty || c.width == 0);
-    if (c.width >= 300) EXPECT_GE(widths[jcSourceFile], 100) << "room for a file's name";
+    if (c.width >= 300) {
+      EXPECT_GE(widths[jcSourceFile], 100) << "room for a file's name";
+    }
     for (int k = jcFrameSize; k <= jcEstimate; ++k) {
       if (widths[size_t(k)] == 0) continue;
       const int whole = std::max(kMeasured[size_t(k)].caption, kMeasured[size_t(k)].text) + 6;

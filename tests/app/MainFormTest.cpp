@@ -349,7 +349,9 @@ TEST_F(MainWindow, EmptyListShowsThePictureAndHidesTheLastColumnsJobsShowThemWit
   int total = 0;
   for (int k = 0; k < columns->Count(); ++k) {
     total += columns->Items(k)->Width();
-    if (k <= 5) EXPECT_GE(columns->Items(k)->Width(), measure.Canvas()->TextWidth(columns->Items(k)->Caption()) + 6) << k;
+    if (k <= 5) {
+      EXPECT_GE(columns->Items(k)->Width(), measure.Canvas()->TextWidth(columns->Items(k)->Caption()) + 6) << k;
+    }
   }
   EXPECT_LE(total, form->lvFileList->ClientWidth());
   EXPECT_FALSE(form->spSkinScrollBarH->Visible());

@@ -219,7 +219,9 @@ TEST_F(StoredFiles, DamagedProfileFilesHideNoProfileAndAreSaidOnceEachRun) {
   const auto stockIsShippedAgain = [](const char* keptAsBad) {
     return [keptAsBad](const Paths& p) {
       EXPECT_EQ(testsupport::ReadFile(p.stock), ShippedFileText("Profiles/AVI MPEG-4 320x240.pf"));
-      if (keptAsBad) EXPECT_EQ(testsupport::ReadFile(p.stock + ".bad"), keptAsBad);
+      if (keptAsBad) {
+        EXPECT_EQ(testsupport::ReadFile(p.stock + ".bad"), keptAsBad);
+      }
     };
   };
   const std::string folderSkip = "it is a folder, not a profile file";

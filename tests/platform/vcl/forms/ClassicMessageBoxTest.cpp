@@ -201,7 +201,9 @@ void ExpectEveryBoxFitsTheWorkArea(const std::function<int(const std::string&, s
     EXPECT_GE(box.top, work.top);
     EXPECT_LE(box.right, work.right);
     EXPECT_LE(box.bottom, work.bottom);
-    if (row.allShows) EXPECT_GE(text.bottom - text.top, neededHeight) << "every line shows";
+    if (row.allShows) {
+      EXPECT_GE(text.bottom - text.top, neededHeight) << "every line shows";
+    }
   }
 }
 

@@ -168,7 +168,9 @@ TEST_F(Layout, PathEllipsisKeepsTheFileNameWholeOrItsStartAndExtension) {
       ASSERT_EQ(layout.lines.size(), 1u);
       const std::string shown = layout.lines[0].text;
       EXPECT_LE(Width(shown), row.limit);
-      if (!row.shown.empty()) EXPECT_EQ(shown, row.shown);
+      if (!row.shown.empty()) {
+        EXPECT_EQ(shown, row.shown);
+      }
       const std::string name = row.path.substr(row.path.find_last_of("/\\") + 1);
       const std::string extension = name.substr(name.rfind('.'));
       if (shown.find(name) != std::string::npos) continue;
