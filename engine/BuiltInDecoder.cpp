@@ -183,6 +183,7 @@ bool BuiltInDecoder::OpenDecoder(std::int32_t formatCode) {
   Decoder->GetMediaInfo(&MediaInfo);
   if (!MediaInfo.valid) {
     kBuiltInDecoderLog.printf("the codec engine cannot read %s", SourcePath.c_str());
+    StartFailure = EngineDecoderError(*Decoder);
     CloseDecoder();
     return false;
   }
@@ -201,6 +202,7 @@ bool BuiltInDecoder::OpenDecoder(std::int32_t formatCode) {
   }
   if (!opened || !prepared) {
     kBuiltInDecoderLog.printf("cannot %s the decoding of %s", opened ? "prepare" : "open", SourcePath.c_str());
+    StartFailure = EngineDecoderError(*Decoder);
     CloseDecoder();
     return false;
   }
@@ -208,8 +210,10 @@ bool BuiltInDecoder::OpenDecoder(std::int32_t formatCode) {
 }
 
 bool BuiltInDecoder::StartDecode() {
+  StartFailure.clear();
   if (!FileExists(SourcePath)) {
     kBuiltInDecoderLog.printf("cannot decode %s: the file does not exist", SourcePath.c_str());
+    StartFailure = "the file does not exist";
     return false;
   }
   if (Decoder) {
@@ -256,4 +260,9 @@ TDecoderState BuiltInDecoder::GetState() {
   if (!Decoder) return dsStopped;
   const int state = Decoder->GetState();
   return state >= dsDecoding && state <= dsFailed ? TDecoderState(state) : dsIdle;
+}
+
+std::string BuiltInDecoder::GetFailureReason() {
+  if (!StartFailure.empty() || !Decoder) return StartFailure;
+  return EngineDecoderError(*Decoder);
 }

@@ -58,6 +58,8 @@ class BuiltInDecoder : public DecoderBase {
   bool GetPosition(double& seconds) override;
   bool SetPosition(double seconds) override;
   TDecoderState GetState() override;
+  // The engine's reason: kept from a failed start, else asked of the open engine decoder.
+  std::string GetFailureReason() override;
 
   // What the engine reported at the last open (zeroes before).
   const BriskletMediaInfo& GetMediaInfo() const { return MediaInfo; }
@@ -73,6 +75,7 @@ class BuiltInDecoder : public DecoderBase {
   friend struct BuiltInDecoderEdge;
 
   EngineDecoderPtr Decoder;
+  std::string StartFailure;  // why the last start failed, kept past the engine decoder
   BriskletMediaInfo MediaInfo{};
   // The slot that the engine's callbacks of Decoder find this decoder by, and the sink they
   // deliver to; both fixed while Decoder is open.

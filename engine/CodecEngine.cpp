@@ -1,6 +1,8 @@
 // The codec engine table: the real entry points by default, replaceable by tests.
 #include "engine/CodecEngine.h"
 
+#include <cstring>
+
 #include "engine/LateLibraries.h"
 #include "win32/Log.h"
 
@@ -30,6 +32,16 @@ EngineDecoderPtr CreateEngineDecoder(const std::string& path) {
   EngineDecoderPtr decoder(CodecEngine().CreateDecoder(path.c_str()));
   if (!decoder) platform::Log("engine", "the codec engine gave no decoder for " + path);
   return decoder;
+}
+
+std::string EngineDecoderError(BriskletDecoder& decoder) {
+  const int length = decoder.GetLastError(nullptr, 0);
+  if (length <= 0) return {};
+  std::string reason(std::size_t(length) + 1, '\0');
+  decoder.GetLastError(reason.data(), length + 1);
+  // A reason that changed between the two calls is cut where the copy ended.
+  reason.resize(std::strlen(reason.c_str()));
+  return reason;
 }
 
 BriskletDecodeParams EngineDecodeParams(std::int32_t formatCode) {

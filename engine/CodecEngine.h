@@ -42,5 +42,8 @@ using FrameConverterPtr = std::unique_ptr<BriskletFrameConverter, FrameConverter
 
 // An engine decoder for `path` from the table in force; null (with a log line) when it gives none.
 EngineDecoderPtr CreateEngineDecoder(const std::string& path);
+// Why the engine decoder's last open, prepare or run failed, in its own words; empty when it
+// did not say.
+std::string EngineDecoderError(BriskletDecoder& decoder);
 // Decode parameters for the frame format `formatCode`, without callbacks.
 BriskletDecodeParams EngineDecodeParams(std::int32_t formatCode);

@@ -334,7 +334,8 @@ void TConvertJob::Convert() {
     return;
   }
   if (!Decoder->StartDecode()) {
-    MarkFailed("the decoder does not start");
+    const std::string why = Decoder->GetFailureReason();
+    MarkFailed(why.empty() ? std::string("the decoder does not start") : "cannot convert: " + why);
     TearDown(false);
     return;
   }
@@ -354,9 +355,11 @@ void TConvertJob::Convert() {
 void TConvertJob::TearDown(bool decoderStarted) {
   if (OnFinishing) OnFinishing();
   bool decoderFailed = false;
+  std::string decoderWhy;
   if (Decoder) {
     Decoder->Stop();  // joins the decoder's thread: no callback runs after this
     decoderFailed = Decoder->GetState() == dsFailed;
+    if (decoderFailed) decoderWhy = Decoder->GetFailureReason();
     Decoder.reset();
   }
   bool finished = true;
@@ -371,7 +374,7 @@ void TConvertJob::TearDown(bool decoderStarted) {
   } else if (DecodeEnded && !StopRequested && !RunFailed) {
     // After a stop the callbacks dropped what came: such a file is never complete.
     if (decoderFailed) {
-      MarkFailed("decoding failed");
+      MarkFailed(decoderWhy.empty() ? std::string("decoding failed") : "decoding failed: " + decoderWhy);
     } else if (!finished) {
       MarkFailed("the output was not finished");
     } else {

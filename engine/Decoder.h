@@ -91,6 +91,9 @@ class DecoderBase {
   virtual bool GetPosition(double& seconds) = 0;
   virtual bool SetPosition(double seconds) = 0;
   virtual TDecoderState GetState() = 0;
+  // Why the last start failed or the last run ended failed, in the back-end's words ("no media
+  // stream found", the demuxer's own reason); empty when it did not say.
+  virtual std::string GetFailureReason() { return {}; }
 
   // Borrowed: the owner keeps it alive until the decoder is stopped or gone. Null: the run
   // delivers nothing. Takes effect at the next start.

@@ -68,6 +68,7 @@ bool TVideoInfoReader::Read() {
     kVideoInfoReaderLog.printf("%s: decoder mode %d names no back-end; nothing probed", Path.c_str(), int(mode));
     return Valid;
   }
+  FailureReason.clear();
   for (const TDecoderKind kind : order->kinds) {
     if (ReadBy(kind)) {
       DecoderKind = kind;
@@ -148,9 +149,12 @@ bool TVideoInfoReader::ReadByBuiltInDecoder() {
   BriskletMediaInfo info{};
   const bool read = decoder->Open(&params) == 0 && decoder->GetMediaInfo(&info) == 0;
   if (!read || !info.valid) {
-    kVideoInfoReaderLog.printf("the codec engine cannot read %s", Path.c_str());
+    FailureReason = EngineDecoderError(*decoder);
+    kVideoInfoReaderLog.printf("the codec engine cannot read %s%s%s", Path.c_str(), FailureReason.empty() ? "" : ": ",
+                               FailureReason.c_str());
     return false;
   }
+  FailureReason.clear();
   Valid = true;
   Duration = info.duration;
   FormatCode = info.formatCode;

@@ -61,6 +61,9 @@ class TVideoInfoReader {
   TDecoderKind GetDecoderKind() const { return DecoderKind; }
   std::int32_t GetVideoStreamCount() const { return VideoStreamCount; }
   std::int32_t GetAudioStreamCount() const { return AudioStreamCount; }
+  // Why the last Read found the source unreadable, in the codec engine's words ("no media stream
+  // found", the demuxer's own reason); empty when it read, or when no back-end said.
+  const std::string& GetFailureReason() const { return FailureReason; }
 
  private:
   void Reset();
@@ -77,4 +80,5 @@ class TVideoInfoReader {
   std::int32_t AudioStreamCount = 0;
   AudioStreamInfo AudioStreams[kMaxStreams];
   TDecoderKind DecoderKind = dkBuiltIn;
+  std::string FailureReason;
 };

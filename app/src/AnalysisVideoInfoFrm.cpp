@@ -136,9 +136,11 @@ void TAnalysisVideoInfoForm::TimerTimer(TObject*) {
     } else {
       // A file the system cannot give us (permission denied, empty) is said as such: no codec
       // to download would read it.
+      // A damaged or streamless file is named with the codec engine's reason.
       std::string why;
       const bool fileFault = !IsRegularSourceFile(job.Source.GetFileName(), &why);
-      lbNotSupported->Items()->Add(fileFault ? job.Source.GetFileName() + " (" + why + ")" : job.Source.GetFileName());
+      if (!fileFault) why = job.Source.GetFailureReason();
+      lbNotSupported->Items()->Add(why.empty() ? job.Source.GetFileName() : job.Source.GetFileName() + " (" + why + ")");
       lblNotSupportedNum->SetCaption(Files(lbNotSupported->Items()->Count()));
       jobs_.erase(jobs_.begin() + std::ptrdiff_t(i));
       if (!fileFault) lblDownloadCodecInfo->SetVisible(true);

@@ -109,6 +109,28 @@ TEST_F(Analysis, AnEmptyOrLockedFileIsListedWithItsCauseAndOffersNoCodec) {
   EXPECT_TRUE(jobs.empty());
 }
 
+// A file that is there but holds no media the engine can read is listed with the engine's own
+// reason, so that the user sees a damaged file for what it is.
+TEST_F(Analysis, ADamagedFileIsListedWithTheCodecEnginesReason) {
+  testsupport::TempDir dir;
+  testsupport::WriteFile(dir / "garbage.mp4", std::string(4096, '\x5a'));
+  TJobBatch jobs;
+  jobs.push_back(std::make_unique<TConvertJob>(dir / "garbage.mp4"));
+  jobs.push_back(std::make_unique<TConvertJob>(testsupport::FixturePath(MediaFixture::kTruncatedMp4)));
+  std::vector<std::string> listed;
+  after_ = [&](TAnalysisVideoInfoForm& form) {
+    for (int i = 0; i < form.lbNotSupported->Items()->Count(); ++i) listed.push_back(form.lbNotSupported->Items()->Get(i));
+  };
+  Analyse(jobs, [&](TAnalysisVideoInfoForm& form) {
+    form.TimerTimer(form.Timer);
+    input().Click(Inside(*form.btnCancel, 10, 10));
+  });
+  ASSERT_EQ(listed.size(), 2u);
+  EXPECT_EQ(listed[0], (dir / "garbage.mp4") + " (not a readable media file (Invalid data found when processing input))");
+  EXPECT_EQ(listed[1].rfind(testsupport::FixturePath(MediaFixture::kTruncatedMp4) + " (not a readable media file (", 0), 0u)
+      << listed[1];
+}
+
 TEST_F(Analysis, AllReadableClosesByItselfWithAutoCloseAndTheChoiceIsKept) {
   TJobBatch jobs = Jobs({MediaFixture::kAvi});
   Analyse(jobs, [&](TAnalysisVideoInfoForm& form) {

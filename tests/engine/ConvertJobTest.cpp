@@ -310,6 +310,25 @@ INSTANTIATE_TEST_SUITE_P(
         FailureCase{"no_session", [](FakeCodecEngine& e) { e.noSessions = true; }, false, false},
         FailureCase{"decoder_does_not_start", [](FakeCodecEngine& e) { e.source.prepareFails = true; }, false, false},
         FailureCase{"source_unreadable_now", [](FakeCodecEngine& e) { e.source.readable = false; }, false, false},
+        // The engine's own reason is the job's, not a decoder that does not start.
+        FailureCase{"source_damaged_now",
+                    [](FakeCodecEngine& e) {
+                      e.source.readable = false;
+                      e.source.failure = "not a readable media file (Invalid data found when processing input)";
+                    },
+                    false, false, "cannot convert: not a readable media file (Invalid data found when processing input)"},
+        FailureCase{"no_media_stream",
+                    [](FakeCodecEngine& e) {
+                      e.source.readable = false;
+                      e.source.failure = "no media stream found";
+                    },
+                    false, false, "cannot convert: no media stream found"},
+        FailureCase{"streams_cannot_be_decoded",
+                    [](FakeCodecEngine& e) {
+                      e.source.prepareFails = true;
+                      e.source.failure = "the decoder for the source's streams cannot be opened";
+                    },
+                    false, false, "cannot convert: the decoder for the source's streams cannot be opened"},
         // A run that fails once the output exists removes the unfinished file.
         FailureCase{"file_not_finished", [](FakeCodecEngine& e) { e.failingCalls = {"EndEncode"}; }, false, true,
                     "the output was not finished"},

@@ -312,7 +312,8 @@ TEST_P(PipelineConversion, AReadErrorInTheMiddleEndsTheJobFailed) {
   job->Convert();
   brisklet::testing::ClearReadFault();
   EXPECT_EQ(job->State, jsFailed);
-  EXPECT_EQ(job->GetFailureReason(), "decoding failed");
+  // The codec engine's cause, not a bare "decoding failed".
+  EXPECT_EQ(job->GetFailureReason(), "decoding failed: the source could not be read to its end (read error)");
   EXPECT_FALSE(fs::exists(job->OutputPath));
 }
 

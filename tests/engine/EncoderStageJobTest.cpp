@@ -114,6 +114,7 @@ class CountingDecoder final : public BriskletDecoder {
   BriskletResult GetPosition(double* seconds) override { return real_->GetPosition(seconds); }
   BriskletResult SetPosition(double seconds) override { return real_->SetPosition(seconds); }
   int GetState() override { return real_->GetState(); }
+  int GetLastError(char* text, int capacity) override { return real_->GetLastError(text, capacity); }
 
  private:
   BriskletDecoder* const real_;

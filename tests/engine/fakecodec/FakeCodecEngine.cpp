@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstring>
 #include <fstream>
 #include <sstream>
 #include <thread>
@@ -49,12 +50,26 @@ BriskletResult FakeDecoder::Open(const BriskletDecodeParams* params) {
   std::lock_guard lock(mutex_);
   params_ = *params;
   opened_ = source_.readable;
+  failed_ = !opened_;
   return opened_ ? 0 : 1;
 }
 
 BriskletResult FakeDecoder::Prepare() {
   Record("Prepare");
+  std::lock_guard lock(mutex_);
+  failed_ = source_.prepareFails;
   return source_.prepareFails ? 1 : 0;
+}
+
+int FakeDecoder::GetLastError(char* text, int capacity) {
+  std::lock_guard lock(mutex_);
+  const std::string reason = failed_ ? source_.failure : std::string();
+  if (text && capacity > 0) {
+    const std::size_t copied = std::min(reason.size(), std::size_t(capacity - 1));
+    std::memcpy(text, reason.data(), copied);
+    text[copied] = '\0';
+  }
+  return int(reason.size());
 }
 
 BriskletResult FakeDecoder::SetRange(double startSeconds, double endSeconds) {

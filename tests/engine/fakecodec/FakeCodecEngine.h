@@ -21,6 +21,7 @@ namespace enginetest {
 struct FakeSource {
   bool readable = true;          // Open succeeds and the media information is valid
   bool prepareFails = false;
+  std::string failure;           // what GetLastError says after a failed Open or Prepare
   double duration = 2.0;
   int formatCode = 5;            // as reported by the media information
   std::vector<BriskletVideoStreamEntry> video{{{"mpeg4"}, 64, 48, 4, 3, 25.0}};
@@ -51,6 +52,7 @@ class FakeDecoder final : public BriskletDecoder {
   BriskletResult GetPosition(double* seconds) override;
   BriskletResult SetPosition(double seconds) override;
   int GetState() override { return state_.load(); }
+  int GetLastError(char* text, int capacity) override;
 
   // Lets a run held by FakeSource::holdBefore go on.
   void Release();
@@ -81,6 +83,7 @@ class FakeDecoder final : public BriskletDecoder {
   std::vector<std::string> calls_;
   BriskletDecodeParams params_{};
   bool opened_ = false;
+  bool failed_ = false;  // the last Open or Prepare failed
   int videoIndex_ = 0;
   int audioIndex_ = 0;
   double rangeStart_ = -1;

@@ -167,6 +167,11 @@ class BriskletDecoder {
   virtual BriskletResult SetPosition(double seconds) = 0;
   // 1 decoding, 2 stopped, 3 paused, 4 previewing, 5 failed (a run that ended on an error).
   virtual int GetState() = 0;
+  // Why the last Open, Prepare or Run failed, in words for the user ("no media stream found", the
+  // demuxer's own reason), copied NUL-terminated into `text` and cut to `capacity` bytes. Returns
+  // the reason's whole length, 0 when the last of those calls succeeded; `text` may be null to
+  // ask for the length.
+  virtual int GetLastError(char* text, int capacity) = 0;
 
  protected:
   ~BriskletDecoder() = default;

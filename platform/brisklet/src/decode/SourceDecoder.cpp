@@ -2,8 +2,11 @@
 // preview pacing, and the threads it owns.
 #include "decode/SourceDecoder.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <exception>
+#include <utility>
 
 #include "framelayout/FrameLayout.h"
 #include "common/FfmpegLog.h"
@@ -13,6 +16,8 @@ namespace brisklet::decode {
 namespace {
 
 constexpr platform::Logger kSourceDecoderLog("Brisklet");
+
+constexpr char kCannotPrepare[] = "the decoder for the source's streams cannot be opened";
 
 }  // namespace
 
@@ -68,22 +73,27 @@ BriskletResult SourceDecoder::Open(const BriskletDecodeParams* params) {
   const int format = params->requestedFormat;
   ProbedMedia media;
   bool opened = false;
+  std::string reason;
   session_.reset();
   input_.Close();
   if (!framelayout::IsKnownFrameFormat(format)) {
     kSourceDecoderLog.printf("decoder open refused: unknown frame format %d", format);
+    reason = "the decoder was asked for an unknown frame format";
   } else if (!input_.Open(path_)) {
     kSourceDecoderLog.printf("cannot read \"%s\": %s", path_.c_str(), input_.error().c_str());
+    reason = input_.error();
   } else {
     try {
       media = ProbeMedia(input_, format);
     } catch (const std::exception& error) {
       kSourceDecoderLog.printf("probing \"%s\" failed: %s", path_.c_str(), error.what());
+      reason = std::string("the streams cannot be read (") + error.what() + ")";
       media = ProbedMedia{};
     }
     opened = media.info.valid != 0;
     if (!opened) {
       kSourceDecoderLog.printf("cannot read \"%s\": no video or audio stream that can be decoded", path_.c_str());
+      if (reason.empty()) reason = "no media stream found";
       input_.Close();
     }
   }
@@ -93,6 +103,7 @@ BriskletResult SourceDecoder::Open(const BriskletDecodeParams* params) {
   media_ = std::move(media);
   params_ = *params;
   opened_ = opened;
+  SetLastError(std::move(reason));
   prepared_ = false;
   inputUsed_ = false;
   videoEntry_ = audioEntry_ = 0;
@@ -102,6 +113,16 @@ BriskletResult SourceDecoder::Open(const BriskletDecodeParams* params) {
   position_ = 0.0;
   activity_ = Activity::Idle;
   return opened ? 0 : 1;
+}
+
+int SourceDecoder::GetLastError(char* text, int capacity) {
+  std::lock_guard lock(mutex_);
+  if (text && capacity > 0) {
+    const std::size_t copied = std::min(lastError_.size(), std::size_t(capacity - 1));
+    std::memcpy(text, lastError_.data(), copied);
+    text[copied] = '\0';
+  }
+  return int(lastError_.size());
 }
 
 BriskletResult SourceDecoder::GetMediaInfo(BriskletMediaInfo* info) {
@@ -194,6 +215,7 @@ BriskletResult SourceDecoder::Prepare() {
     prepared_ = false;
   }
   if (!prepared_) kSourceDecoderLog.printf("cannot prepare the decoding of \"%s\"", path_.c_str());
+  SetLastError(prepared_ ? std::string() : std::string(kCannotPrepare));
   return prepared_ ? 0 : 1;
 }
 
@@ -211,9 +233,11 @@ bool SourceDecoder::BeginLoop(Mode mode, std::unique_lock<std::mutex>& lock) {
     }
     if (!ok) {
       kSourceDecoderLog.printf("cannot prepare the decoding of \"%s\"", path_.c_str());
+      SetLastError(kCannotPrepare);
       return false;
     }
   }
+  SetLastError({});
   prepared_ = false;  // a session serves one loop
   activity_ = Activity::Looping;
   mode_ = mode;
@@ -299,6 +323,7 @@ void SourceDecoder::FinishLoop() {
 
 BriskletResult SourceDecoder::RunLoop() {
   LoopEnd end;
+  loopFailure_.clear();
   try {
     end = Loop();
   } catch (const std::exception& error) {
@@ -316,6 +341,10 @@ BriskletResult SourceDecoder::RunLoop() {
     std::lock_guard lock(mutex_);
     ending_ = true;
     state_ = end == LoopEnd::Failed ? kFailed : kStopped;
+    if (end == LoopEnd::Failed)
+      SetLastError(!loopFailure_.empty()  ? std::exchange(loopFailure_, {})
+                   : input_.ReadFailed() ? "the source could not be read to its end (read error)"
+                                         : "the source is damaged past what decoding can skip");
   }
   if (params_.endCallback) params_.endCallback();
   return end == LoopEnd::Failed ? 1 : 0;
@@ -333,6 +362,7 @@ SourceDecoder::LoopEnd SourceDecoder::Loop() {
     BriskletMediaInfo info = DeliveredInfo();
     if (!params_.formatCallback(&info)) {
       kSourceDecoderLog("decoding ended: the format callback refused the source's format");
+      loopFailure_ = "the source's format was refused";
       return LoopEnd::Failed;
     }
   }

@@ -53,6 +53,7 @@ class SourceDecoder final : public BriskletDecoder, private DecodeSink {
   BriskletResult GetPosition(double* seconds) override;
   BriskletResult SetPosition(double seconds) override;
   int GetState() override { return state_.load(); }
+  int GetLastError(char* text, int capacity) override;
 
  private:
   enum class Activity { Idle, Configuring, Looping };
@@ -84,6 +85,8 @@ class SourceDecoder final : public BriskletDecoder, private DecodeSink {
   void AwaitEndingLoop(std::unique_lock<std::mutex>& lock);
   void JoinPreviewThread();
   void WakeLoop();
+  // With the lock held: the reason GetLastError gives, empty after a call that succeeded.
+  void SetLastError(std::string reason) { lastError_ = std::move(reason); }
 
   const std::string path_;
   PreviewClock clock_;
@@ -110,6 +113,7 @@ class SourceDecoder final : public BriskletDecoder, private DecodeSink {
   bool releaseWhenDone_ = false;
   bool ending_ = false;  // the loop has ended and is making its end callback
   bool rebase_ = true;  // the preview clock starts afresh at the next item (start, resume, seek)
+  std::string lastError_;
 
   std::atomic<int> state_{kStopped};
   std::atomic<double> position_{0.0};
@@ -119,6 +123,7 @@ class SourceDecoder final : public BriskletDecoder, private DecodeSink {
   std::unique_ptr<DecodeSession> session_;
   bool videoDecoded_ = false;
   bool showOneWhilePaused_ = false;
+  std::string loopFailure_;  // why the loop ends failed, when the loop itself knows
   std::int64_t baseClockMs_ = 0;
   double baseMediaSeconds_ = 0;
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <string>
 #include <thread>
 
 #include "DecodeRecorder.h"
@@ -131,6 +132,13 @@ TEST(RunControl, PauseAndResumeNeedARun) {
   EXPECT_EQ(decoder->GetState(), 2);
 }
 
+// What GetLastError says now.
+std::string LastError(BriskletDecoder& decoder) {
+  char text[256] = {};
+  decoder.GetLastError(text, int(sizeof text));
+  return text;
+}
+
 TEST(RunFailure, AReadErrorMidRunEndsItFailed) {
   const std::string path = testsupport::FixturePath(MediaFixture::kAvi);
   const auto size = std::int64_t(testsupport::ReadFile(path).size());
@@ -147,6 +155,7 @@ TEST(RunFailure, AReadErrorMidRunEndsItFailed) {
   EXPECT_EQ(raw->GetState(), 5);
   EXPECT_EQ(stateAtEnd, 5);  // the end callback can already tell
   EXPECT_EQ(recorder.endCalls(), 1);
+  EXPECT_EQ(LastError(*raw), "the source could not be read to its end (read error)");
   const auto numbers = Numbers(recorder.frames());
   ASSERT_GT(numbers.size(), 10u);
   ASSERT_LT(numbers.size(), 100u);
@@ -179,6 +188,7 @@ TEST(RunFailure, ADamagedFrameIsSkippedAndTheRunEnds) {
   EXPECT_EQ(decoder->Run(), 0);
   EXPECT_EQ(decoder->GetState(), 2);
   EXPECT_EQ(recorder.endCalls(), 1);
+  EXPECT_EQ(LastError(*decoder), "") << "a skipped picture is no failure";
   // Pictures before the damage and from the next key picture on are exact.
   const int damagedNumber = int(damaged->ptsTime * 25 + 0.5);
   const int keyNumber = int(nextKey * 25 + 0.5);
@@ -199,6 +209,7 @@ TEST(RunFailure, ARefusedFormatEndsTheRunFailed) {
   EXPECT_EQ(decoder->GetState(), 5);
   EXPECT_TRUE(recorder.frames().empty());
   EXPECT_EQ(recorder.endCalls(), 1);
+  EXPECT_EQ(LastError(*decoder), "the source's format was refused");
 }
 
 // Previews on the platform's virtual clock, which only the test moves. A preview never hands

@@ -7,6 +7,7 @@
 #include "DecodeRecorder.h"
 #include "testsupport/Ffprobe.h"
 #include "testsupport/MediaFixtures.h"
+#include "testsupport/Process.h"
 #include "testsupport/TempDir.h"
 
 namespace {
@@ -169,6 +170,53 @@ TEST(Probe, RefusesWhatIsNoFile) {
   EXPECT_NE(decoder->Open(nullptr), 0);
   EXPECT_NE(decoder->GetMediaInfo(nullptr), 0);
   EXPECT_EQ(decoder->GetState(), 2);
+}
+
+// A source that cannot be opened says why in the engine's words, so that the program can show
+// the cause instead of a decoder that "does not start"; a good open says nothing.
+TEST(Probe, AFailedOpenSaysWhy) {
+  testsupport::TempDir dir;
+  testsupport::WriteFile(dir / "empty.avi", "");
+  testsupport::WriteFile(dir / "garbage.mp4", std::string(4096, '\x5a'));
+  const std::string subtitlesOnly = dir / "subtitles.mkv";
+  testsupport::WriteFile(dir / "s.srt", "1\n00:00:00,000 --> 00:00:02,000\nhello\n");
+  std::string errors;
+  ASSERT_TRUE(testsupport::RunFfmpeg({"-i", dir / "s.srt", "-c:s", "ass", subtitlesOnly}, &errors)) << errors;
+  struct Case {
+    std::string path;
+    std::string reason;  // the start of what GetLastError says; empty: nothing failed
+  };
+  const Case cases[] = {
+      {testsupport::FixturePath(MediaFixture::kAvi), ""},
+      {dir / "missing.avi", "cannot open the file: No such file or directory"},
+      {dir / "empty.avi", "not a readable media file ("},
+      {dir / "garbage.mp4", "not a readable media file (Invalid data found when processing input)"},
+      {testsupport::FixturePath(MediaFixture::kTruncatedMp4), "not a readable media file ("},
+      {testsupport::FixturePath(MediaFixture::kTextFile), "not a readable media file ("},
+      {subtitlesOnly, "no media stream found"},
+  };
+  for (const Case& each : cases) {
+    SCOPED_TRACE(each.path);
+    DecoderPtr decoder(Brisklet_CreateDecoder(each.path.c_str()));
+    ASSERT_NE(decoder, nullptr);
+    EXPECT_EQ(decoder->GetLastError(nullptr, 0), 0) << "nothing failed before the open";
+    BriskletDecodeParams params{};
+    params.flag1 = params.flag2 = 1;
+    params.requestedFormat = 5;
+    EXPECT_EQ(decoder->Open(&params) == 0, each.reason.empty());
+    char text[256];
+    std::memset(text, 'x', sizeof text);
+    const int length = decoder->GetLastError(text, int(sizeof text));
+    EXPECT_EQ(length, int(std::strlen(text)));
+    EXPECT_EQ(std::string(text).rfind(each.reason, 0), 0u) << text;
+    EXPECT_EQ(std::string(text).empty(), each.reason.empty()) << text;
+    if (length > 4) {
+      // A short buffer gets the start, terminated; the length stays the whole reason's.
+      std::memset(text, 'x', sizeof text);
+      EXPECT_EQ(decoder->GetLastError(text, 4), length);
+      EXPECT_EQ(std::string(text), each.reason.substr(0, 3));
+    }
+  }
 }
 
 }  // namespace
