@@ -145,7 +145,10 @@ void TMainForm::lvFileListDrawItem(TListItem* item, TRect rect, bool selected, b
       lvFileList, job ? item : nullptr, rect, {selected, focused},
       [&](int column) { return JobCellText(*job, JobColumn(column)); },
       [&](TCanvas* canvas, int column, const TRect& cell) {
-        if (column != jcStatus || job->State.load() != jsProcessing) return false;
+        // A job paused while the stop question is open keeps its bar, frozen where it stands:
+        // its state has no word of its own, and a blank cell would look like a job gone.
+        const TJobState state = job->State.load();
+        if (column != jcStatus || (state != jsProcessing && state != jsPaused)) return false;
         // The bar's track is the list's own field, a dark one on the program's skin.
         DrawProgressCell(canvas, cell, job->GetProgress(), lvFileList->Color());
         return true;

@@ -4,12 +4,14 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <set>
 #include <string>
 #include <vector>
 
 #include "AppTestSupport.h"
 #include "ConversionRunSupport.h"
 #include "app/MainFrm.h"
+#include "app/MainFrmRows.h"
 #include "app/StopPromptFrm.h"
 #include "engine/ConvertJob.h"
 #include "host/HeadlessInput.h"
@@ -124,6 +126,53 @@ std::uint32_t RowFill(platform::host::HeadlessHost& host, TMainForm& form, int r
   GetWindowRect(form.Handle(), &window);
   const auto surface = host.CaptureWindow(form.Handle());
   return surface ? surface->Pixel(at.x - window.left, at.y - window.top) & 0xFFFFFF : 0;
+}
+
+// The status cell of the running row, read from the composed window: the distinct colours in it.
+std::size_t StatusCellColours(platform::host::HeadlessHost& host, TMainForm& form, int row) {
+  RECT cell{};
+  cell.left = LVIR_BOUNDS;
+  SendMessage(form.lvFileList->Handle(), LVM_GETITEMRECT, WPARAM(row), LPARAM(&cell));
+  for (int column = 0; column < jcStatus; ++column)
+    cell.left += int(SendMessage(form.lvFileList->Handle(), LVM_GETCOLUMNWIDTH, WPARAM(column), 0));
+  cell.right = cell.left + int(SendMessage(form.lvFileList->Handle(), LVM_GETCOLUMNWIDTH, WPARAM(jcStatus), 0));
+  POINT at{cell.left, cell.top};
+  ClientToScreen(form.lvFileList->Handle(), &at);
+  RECT window;
+  GetWindowRect(form.Handle(), &window);
+  const auto surface = host.CaptureWindow(form.Handle());
+  std::set<std::uint32_t> colours;
+  if (!surface) return 0;
+  for (int y = 2; y < cell.bottom - cell.top - 2; ++y)
+    for (int x = 2; x < cell.right - cell.left - 2; ++x)
+      colours.insert(surface->Pixel(at.x - window.left + x, at.y - window.top + y) & 0xFFFFFF);
+  return colours.size();
+}
+
+// While the stop question is open the running row's Status cell keeps its progress bar: the
+// paused job has no word of its own, and a blank cell read as a job that had gone.
+TEST_F(RunInput, TheRunningRowKeepsItsBarWhileTheStopQuestionIsOpen) {
+  QueueThreeHeldAtTheFirst();
+  std::size_t running = 0, asking = 0;
+  TJobState stateAsking = jsQueue;
+  WhenHeld([&] {
+    host().PumpUntilIdle();
+    running = StatusCellColours(host(), *form, 0);
+    host().SetScript({[&] {
+      stateAsking = first->State.load();
+      host().PumpUntilIdle();
+      asking = StatusCellColours(host(), *form, 0);
+      gate.Open();
+      input().Key(VK_ESCAPE);
+    }});
+    input().Key(VK_F10);
+  });
+  form->actGo->Execute();
+  gate.Open();
+  EXPECT_TRUE(host().ScriptDone());
+  EXPECT_EQ(stateAsking, jsPaused);
+  EXPECT_GT(running, 2u) << "the bar of the running job";
+  EXPECT_GT(asking, 2u) << "the Status cell went blank while the question was open";
 }
 
 // During a run the selected row is drawn as such only while the list has the focus, so that
