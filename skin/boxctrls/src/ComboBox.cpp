@@ -285,6 +285,7 @@ void TspSkinCustomComboBox::SetEditFontColor(TColor color) {
 }
 
 void TspSkinCustomComboBox::EditChange(TObject*) {
+  completionDue_ = true;
   editChanging_ = true;
   const std::string text = edit_->Text();
   if (!text.empty() && listBox_) {
@@ -321,16 +322,21 @@ void TspSkinCustomComboBox::FindLBItemFromEdit() {
   if (now - lastKeyTime_ <= kCompletionPauseMs) return;
   lastKeyTime_ = now;
   const std::string typed = Text();
-  if (typed.empty()) return;
-  const WPARAM start = CodePoints(typed) == 1 ? WPARAM(ListIndex()) : WPARAM(-1);
-  const LRESULT found = SendMessage(InnerList(), LB_FINDSTRING, start, reinterpret_cast<LPARAM>(typed.c_str()));
-  if (found == LB_ERR) return;
-  SetItemIndex(int(found));
-  if (!edit_) return;
-  // The completed tail is selected, so the next key replaces it.
-  const int typedLength = CodePoints(typed);
-  edit_->SetSelStart(typedLength);
-  edit_->SetSelLength(CodePoints(Text()) - typedLength);
+  const LRESULT found =
+      typed.empty() ? LB_ERR
+                    : SendMessage(InnerList(), LB_FINDSTRING, CodePoints(typed) == 1 ? WPARAM(ListIndex()) : WPARAM(-1),
+                                  reinterpret_cast<LPARAM>(typed.c_str()));
+  if (found != LB_ERR) {
+    SetItemIndex(int(found));
+    if (edit_) {
+      // The completed tail is selected, so the next key replaces it.
+      const int typedLength = CodePoints(typed);
+      edit_->SetSelStart(typedLength);
+      edit_->SetSelLength(CodePoints(Text()) - typedLength);
+    }
+  }
+  // Done for what was typed; the completion's own change of the text is no typing.
+  completionDue_ = false;
 }
 
 void TspSkinCustomComboBox::EditWindowProcHook(TMessage& message) {
@@ -367,6 +373,8 @@ void TspSkinCustomComboBox::EditWindowProcHook(TMessage& message) {
         return;
       }
       listTookKey_ = false;
+      // A control character (Ctrl+A's) types nothing: the keys that made it complete nothing.
+      if (message.WParam < 32 || message.WParam == 127) completionDue_ = false;
       passOn();
       return;
     case WM_KEYDOWN:
@@ -426,8 +434,10 @@ void TspSkinCustomComboBox::EditWindowProcHook(TMessage& message) {
         return;
       }
       passOn();
-      // A letter released with Ctrl (Ctrl+A, Ctrl+C) typed nothing: no completion moves the caret.
-      if (message.Msg == WM_KEYUP && key >= 48 && AutoComplete && GetKeyState(VK_CONTROL) >= 0) FindLBItemFromEdit();
+      // A letter released with Ctrl (Ctrl+A, Ctrl+C) typed nothing: no completion moves the caret,
+      // also when Ctrl came up before the letter.
+      if (message.Msg == WM_KEYUP && key >= 48 && AutoComplete && completionDue_ && GetKeyState(VK_CONTROL) >= 0)
+        FindLBItemFromEdit();
       return;
     }
     case WM_LBUTTONDOWN:

@@ -597,6 +597,30 @@ TEST_F(EditCombos, AReleaseAfterAPauseCompletesTheTypedPrefix) {
   EXPECT_EQ(combo->Text(), "1998");
 }
 
+// Ctrl+A after a completed item selects the whole text, whichever of its keys comes up first: a
+// release of A after Ctrl's ran the completion again, which put the caret back at the end.
+TEST_F(EditCombos, CtrlASelectsTheWholeTextWhicheverOfItsKeysComesUpFirst) {
+  auto* combo = AddEditCombo();
+  for (const bool controlFirst : {false, true}) {
+    SCOPED_TRACE(controlFirst ? "Ctrl released first" : "A released first");
+    combo->Edit()->SetText("");
+    combo->Edit()->SetText("2001");
+    Tick(300);
+    input_->KeyUp('1');
+    Pump();
+    ASSERT_EQ(combo->SelStart(), 4) << "completed, the caret at the end";
+    Tick(300);
+    input_->KeyDown(VK_CONTROL);
+    input_->KeyDown('A', "\x01");
+    input_->KeyUp(controlFirst ? VK_CONTROL : 'A');
+    input_->KeyUp(controlFirst ? 'A' : VK_CONTROL);
+    Pump();
+    EXPECT_EQ(combo->Text(), "2001");
+    EXPECT_EQ(combo->SelStart(), 0);
+    EXPECT_EQ(combo->SelLength(), 4);
+  }
+}
+
 TEST_F(EditCombos, AnEastAsianCharacterSetDeletesTheSelectedCompletionOnTheNextRelease) {
   auto* combo = AddEditCombo();
   combo->DefaultFont()->SetCharset(128);

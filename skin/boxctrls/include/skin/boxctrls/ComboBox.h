@@ -179,6 +179,9 @@ class TspSkinCustomComboBox : public TspDropDownComboOf<TspPopupListBox> {
   TWndMethod oldEditWindowProc_;
   // Enter or Escape just closed the list: the character the key makes is the list's too.
   bool listTookKey_ = false;
+  // The edit part's text changed since the last completion: a key released after keys that changed
+  // nothing (Ctrl+A, whichever of its keys comes up first) completes nothing.
+  bool completionDue_ = false;
   TspSkinCustomComboBoxStyle style_ = spcbFixedStyle;
   TEditCharCase charCase_ = ecNormal;
 
