@@ -275,7 +275,7 @@ void TConvertJob::Convert() {
     fs::create_directories(folder, error);
     if (error || !fs::is_directory(folder, error)) {
       MarkFailed("the output folder " + folder + " cannot be made: " +
-                 (error ? error.message() : std::string("a file of that name is in the way")));
+                 (error ? FolderFault(error) : std::string("a file of that name is in the way")));
       return;
     }
   }

@@ -90,6 +90,11 @@ bool MoveOutputIntoPlace(const std::string& from, std::string& to) {
   return false;
 }
 
+std::string FolderFault(const std::error_code& error) {
+  if (error == std::errc::file_exists || error == std::errc::not_a_directory) return "a file is in the way";
+  return error.message();
+}
+
 bool ReplaceOutput(const std::string& from, const std::string& to) {
   struct stat there {};
   if (::lstat(to.c_str(), &there) == 0 ? !S_ISREG(there.st_mode) : errno != ENOENT) return false;

@@ -4,7 +4,12 @@
 #pragma once
 
 #include <string>
+#include <system_error>
 #include <sys/types.h>
+
+// Why an output folder could not be made, in the user's words: a file where the path needs a
+// folder ("File exists", "Not a directory" to the system) is said as that.
+std::string FolderFault(const std::error_code& error);
 
 // ".<stem>.converting-<pid><ext>" in the target's folder: hidden, and naming the process that
 // writes it, so that a later start can tell a crash's leftover from another running writer's.

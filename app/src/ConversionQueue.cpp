@@ -38,7 +38,7 @@ std::optional<std::string> MakeFolder(const std::string& folder) {
   if (folder.empty()) return std::string("no output folder is set");
   std::error_code error;
   fs::create_directories(folder, error);
-  if (error) return "the output folder " + folder + " cannot be made: " + error.message();
+  if (error) return "the output folder " + folder + " cannot be made: " + FolderFault(error);
   if (!fs::is_directory(folder, error)) return "the output folder " + folder + " is not a folder";
   return std::nullopt;
 }

@@ -320,6 +320,7 @@ TEST_F(ConversionQueueTest, TheRunMakesATypedFolderOrFailsItsJobsWithTheReason) 
       {"missing, with spaces", output / "made here/and deeper", true},
       {"without a separator", output / "plain", true},
       {"under a file", output / "a file/sub", false},
+      {"a file itself", output / "a file", false},
   };
   for (const Case& c : cases) {
     queue.Clear();
@@ -337,8 +338,8 @@ TEST_F(ConversionQueueTest, TheRunMakesATypedFolderOrFailsItsJobsWithTheReason) 
       EXPECT_EQ(second.State, jsFailed) << c.name;
       ASSERT_EQ(queue.Failures().size(), 2u) << c.name;
       EXPECT_EQ(queue.Failures()[0].source, sources / "clip one.avi");
-      EXPECT_NE(queue.Failures()[0].reason.find("the output folder " + c.folder + "/ cannot be made"), std::string::npos)
-          << queue.Failures()[0].reason;
+      // The path runs through a file: said as such, not as the system's "Not a directory".
+      EXPECT_EQ(queue.Failures()[0].reason, "the output folder " + c.folder + "/ cannot be made: a file is in the way");
     }
   }
 }

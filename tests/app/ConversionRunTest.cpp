@@ -570,8 +570,7 @@ TEST_F(MediaRun, AnOutputFolderUnderARegularFileFailsEachJobAndLosesNothing) {
   form->actGo->Execute();
   for (TConvertJob* job : {&first, &second}) {
     EXPECT_EQ(job->State, jsFailed) << job->OutputPath;
-    EXPECT_NE(job->GetFailureReason().find("the output folder " + folder + " cannot be made"), std::string::npos)
-        << job->GetFailureReason();
+    EXPECT_EQ(job->GetFailureReason(), "the output folder " + folder + " cannot be made: a file is in the way");
   }
   ASSERT_EQ(boxes->calls.size(), 1u);
   EXPECT_EQ(boxes->calls[0].text.rfind("2 tasks failed:\n\na.avi: the output folder " + folder, 0), 0u)
