@@ -15,6 +15,7 @@
 #include "vcl/ClassicMessageBox.h"
 #include "vcl/ExtCtrls.h"
 #include "vcl/Icon.h"
+#include "vcl/MessageTextLabel.h"
 #include "win32/HelpService.h"
 #include "win32/Input.h"
 #include "win32/Log.h"
@@ -75,16 +76,7 @@ constexpr int kImageSize = 32;
 constexpr int kMaxTextWidth = 420;
 constexpr int kLabelRightRoom = 40;
 
-// The message label: wrapped text breaks inside a word too wide for a line of its own.
-class MessageLabel final : public TspSkinStdLabel {
- public:
-  using TspSkinStdLabel::TspSkinStdLabel;
-
- protected:
-  void DoDrawText(TRect& rect, UINT flags) override {
-    TspSkinStdLabel::DoDrawText(rect, (flags & DT_WORDBREAK) ? flags | DT_EDITCONTROL : flags);
-  }
-};
+using MessageLabel = TMessageTextLabel<TspSkinStdLabel>;
 
 TRect WorkArea() { return Screen ? Screen->WorkAreaRect() : TRect{0, 0, 1024, 768}; }
 

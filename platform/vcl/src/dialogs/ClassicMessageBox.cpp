@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "vcl/Forms.h"
+#include "vcl/MessageTextLabel.h"
 #include "vcl/StdCtrls.h"
 #include "win32/Gdi.h"
 #include "win32/Input.h"
@@ -77,17 +78,7 @@ class BoxIcon final : public TGraphicControl {
   HICON icon_;
 };
 
-// The text: wrapped, it breaks inside a word too wide for a line of its own (a long path or
-// name), so that all of it shows within the box.
-class MessageLabel final : public TLabel {
- public:
-  using TLabel::TLabel;
-
- protected:
-  void DoDrawText(TRect& rect, UINT flags) override {
-    TLabel::DoDrawText(rect, (flags & DT_WORDBREAK) ? flags | DT_EDITCONTROL : flags);
-  }
-};
+using MessageLabel = TMessageTextLabel<TLabel>;
 
 TRect WorkArea() { return Screen ? Screen->WorkAreaRect() : Rect(0, 0, 1024, 768); }
 
