@@ -5,6 +5,7 @@
 #include "app/ProductInfo.h"
 #include "app/ResourceFrm.h"
 #include "ex/ExLabel.h"
+#include "skin/controls/BarKeyboard.h"
 #include "skin/controls/Button.h"
 #include "skin/controls/Panel.h"
 #include "skin/controls/StdLabel.h"
@@ -68,9 +69,17 @@ TAboutForm::TAboutForm(TComponent* owner) : TAppDialog(owner, DialogSkin()) {
   lblSupportMail->SetBounds(80, 60, 280, 16);
   lblSupportMail->SetParent(pnlInfo);
 
+  linkKeys_ = std::make_unique<SkinControls::TspBarKeyboard>(
+      *pnlInfo, [](TControl& control) { return dynamic_cast<TExURLLabel*>(&control) != nullptr; },
+      [](TControl& control) { static_cast<TExURLLabel&>(control).Click(); });
+  // The frame goes round the link's text, clear of its underline.
+  linkKeys_->MarkInset = -1;
+
   btnClose = AddButton("btnClose", "Close", mrOk, Bounds((kAboutClientWidth - 90) / 2, 162, 90, 25));
   btnClose->SetDefault(true);
   EndLoading();
 }
+
+TAboutForm::~TAboutForm() = default;
 
 }  // namespace tarnwick

@@ -19,6 +19,7 @@
 #include "ex/ExLabel.h"
 #include "host/HeadlessInput.h"
 #include "skin/controls/Button.h"
+#include "skin/controls/Panel.h"
 #include "skin/controls/StdLabel.h"
 #include "skin/data/SkinData.h"
 #include "skintest/SkinnedControlsCheck.h"
@@ -157,6 +158,30 @@ TEST_F(AboutBox, ALinkClickReachesTheLauncherAndThePointerOverItIsTheHand) {
   EXPECT_EQ(pointer, ::Screen->Cursors(crExHandCursor));
   EXPECT_EQ(launcher->opened,
             (std::vector<std::string>{form->lblSiteURL->URL(), form->lblSupportMail->URL()}));
+}
+
+// The links hold no focus: Tab reaches the panel that holds them, the arrows move between them and
+// Enter opens the marked one, the dialog's default Close staying unpressed.
+TEST_F(AboutBox, TabReachesTheLinksAndEnterOpensTheMarkedOne) {
+  TOwnedComponent<TAboutForm> form(TForm::Create<TAboutForm>(Application));
+  bool panelFocused = false;
+  host().SetScript({[&] {
+    for (int i = 0; i < 4 && !form->pnlInfo->Focused(); ++i) {
+      input().Key(VK_TAB);
+      host().PumpUntilIdle();
+    }
+    panelFocused = form->pnlInfo->Focused();
+    input().Key(VK_DOWN);
+    input().Key(VK_RETURN);
+    input().Key(VK_HOME);
+    input().Key(VK_SPACE);
+    host().PumpUntilIdle();
+    input().Key(VK_ESCAPE);
+  }});
+  EXPECT_EQ(form->ShowModal(), mrCancel) << "Enter pressed Close";
+  EXPECT_TRUE(panelFocused) << "Tab never reached the links";
+  EXPECT_EQ(launcher->opened,
+            (std::vector<std::string>{form->lblSupportMail->URL(), form->lblSiteURL->URL()}));
 }
 
 TEST_F(AboutBox, CloseAndTheSkinsCloseButtonEndIt) {

@@ -15,6 +15,7 @@
 
 #include "AppTestSupport.h"
 #include "FakeCodecEngine.h"
+#include "app/AboutFrm.h"
 #include "app/AddFolderFrm.h"
 #include "app/AdvanceSettingsFrm.h"
 #include "app/EditProfileFrm.h"
@@ -32,6 +33,8 @@
 #include "engine/VideoProfile.h"
 #include "skin/controls/SkinListView.h"
 #include "skin/controls/TrackBar.h"
+#include "skin/controls/Panel.h"
+#include "skin/shell/SkinFileDialog.h"
 #include "skin/shell/SkinTabs.h"
 #include "testsupport/TempDir.h"
 #include "vcl/ListView.h"
@@ -189,6 +192,18 @@ TEST_F(FocusMarks, OutputSettingsTagsAndAddFolderShowTheFocusAtEveryStop) {
   {
     auto form = Shown<TAddFolderForm>();
     Walk(*form, "Add Folder");
+  }
+}
+
+// The tool buttons and the links hold no focus themselves: the row and the panel that hold them do.
+TEST_F(FocusMarks, TheAboutBoxsLinksAndTheOpenDialogsToolButtonsAreStopsThatShowTheFocus) {
+  {
+    auto form = Shown<TAboutForm>();
+    EXPECT_EQ(Walk(*form, "About").count(form->pnlInfo), 1u) << "the links are no stop";
+  }
+  {
+    auto form = Shown<TspOpenDlgForm>(false, nullptr, false);
+    EXPECT_EQ(Walk(*form, "Open").count(form->ToolBar), 1u) << "the tool buttons are no stop";
   }
 }
 

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "skin/controls/BarKeyboard.h"
 #include "vcl/ClassRegistry.h"
 #include "vcl/ControlMessages.h"
 #include "vcl/Filer.h"
@@ -395,20 +396,14 @@ void TspSkinNotebook::KeyDown(WORD& key, TShiftState shift) {
   TspSkinPanel::KeyDown(key, shift);
   if (!buttonsMode_ || PageCount() == 0 || !shift.Empty()) return;
   const int at = KeyboardPage();
-  switch (key) {
-    case VK_UP:
-    case VK_LEFT: SetKeyboardPage(std::max(0, at - 1)); break;
-    case VK_DOWN:
-    case VK_RIGHT: SetKeyboardPage(std::min(PageCount() - 1, at + 1)); break;
-    case VK_HOME: SetKeyboardPage(0); break;
-    case VK_END: SetKeyboardPage(PageCount() - 1); break;
-    case VK_SPACE:
-    case VK_RETURN:
-      SetPageIndex(at);
-      // The buttons docked anew: the mark is drawn again on the shown page's button.
-      SetKeyboardPage(pageIndex_);
-      break;
-    default: return;
+  if (SkinControls::TspBarKeyboard::IsPressKey(key)) {
+    SetPageIndex(at);
+    // The buttons docked anew: the mark is drawn again on the shown page's button.
+    SetKeyboardPage(pageIndex_);
+  } else if (const int to = SkinControls::TspBarKeyboard::Step(key, at, PageCount()); to >= 0) {
+    SetKeyboardPage(to);
+  } else {
+    return;
   }
   key = 0;
 }

@@ -1,6 +1,7 @@
 // The windowless skinned speed button.
 #include "skin/controls/SpeedButton.h"
 
+#include "skin/controls/BarKeyboard.h"
 #include "skin/controls/SkinPaint.h"
 #include "skin/controls/ToolBar.h"
 #include "skin/data/Geometry.h"
@@ -66,6 +67,14 @@ void TspSkinSpeedButton::ButtonClick() {
     TNotifyEvent handler = OnClick;
     handler(this);
   }
+}
+
+void TspSkinSpeedButton::PressByKeys() {
+  if (state_.GroupIndex != 0) {
+    if (state_.Down && !state_.AllowAllUp) return;
+    SetDown(!state_.Down);
+  }
+  ButtonClick();
 }
 
 void TspSkinSpeedButton::Paint() {
@@ -204,3 +213,9 @@ void TspSkinSpeedButton::Dispatch(TMessage& message) {
   TspButtonControl::Dispatch(message);
 }
 
+
+std::unique_ptr<TspBarKeyboard> SkinControls::SpeedButtonKeyboard(TWinControl& host) {
+  return std::make_unique<TspBarKeyboard>(
+      host, [](TControl& control) { return dynamic_cast<TspSkinSpeedButton*>(&control) != nullptr; },
+      [](TControl& control) { static_cast<TspSkinSpeedButton&>(control).PressByKeys(); });
+}

@@ -118,6 +118,12 @@ TspSkinScrollBar* AddScrollBar(TComponent* owner, TWinControl* parent, bool vert
 TspSkinSpeedButton* AddToolButton(TComponent* owner, TWinControl* parent, const char* glyph, const std::string& hint,
                                   bool flat) {
   auto* button = new TspSkinSpeedButton(owner);
+  SetUpToolButton(button, parent, glyph, hint, flat);
+  return button;
+}
+
+void SetUpToolButton(TspSkinSpeedButton* button, TWinControl* parent, const char* glyph, const std::string& hint,
+                     bool flat) {
   button->SetSkinDataName("toolbutton");
   button->SetBounds(0, 0, 27, 25);
   TBitmap picture;
@@ -128,7 +134,6 @@ TspSkinSpeedButton* AddToolButton(TComponent* owner, TWinControl* parent, const 
   button->SetShowHint(true);
   button->SetFlat(flat);
   button->SetParent(parent);
-  return button;
 }
 
 std::string InFolder(const std::string& folder, const std::string& text) {

@@ -87,6 +87,9 @@ TspSkinScrollBar* AddScrollBar(TComponent* owner, TWinControl* parent, bool vert
 // A 27 x 25 tool button with a 16 x 16 glyph from the bitmap resources and a shown hint.
 TspSkinSpeedButton* AddToolButton(TComponent* owner, TWinControl* parent, const char* glyph, const std::string& hint,
                                   bool flat);
+// The same set up on a button of a derived class made by the caller.
+void SetUpToolButton(TspSkinSpeedButton* button, TWinControl* parent, const char* glyph, const std::string& hint,
+                     bool flat);
 
 // A typed name taken relative to `folder` unless it is a full path.
 std::string InFolder(const std::string& folder, const std::string& text);

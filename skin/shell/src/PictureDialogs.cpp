@@ -12,6 +12,7 @@
 #include "skin/controls/Panel.h"
 #include "skin/controls/ScrollBar.h"
 #include "skin/controls/SpeedButton.h"
+#include "skin/forms/SkinMenuButtons.h"
 #include "skin/controls/Splitters.h"
 #include "skin/shell/FilterComboBox.h"
 #include "skin/shell/PathRoutines.h"

@@ -7,6 +7,7 @@
 
 #include "DialogParts.h"
 #include "skin/boxctrls/SkinEdit.h"
+#include "skin/controls/BarKeyboard.h"
 #include "skin/controls/Bevel.h"
 #include "skin/controls/Button.h"
 #include "skin/controls/Panel.h"
@@ -14,6 +15,7 @@
 #include "skin/controls/SpeedButton.h"
 #include "skin/controls/StdLabel.h"
 #include "skin/data/SkinData.h"
+#include "skin/forms/SkinMenuButtons.h"
 #include "skin/forms/SkinMenus.h"
 #include "skin/forms/SkinMessage.h"
 #include "skin/forms/SkinnedForm.h"
@@ -87,11 +89,11 @@ TspOpenDlgForm::TspOpenDlgForm(TComponent* owner, bool saveMode, TspSkinData* ct
 
   // From the right edge: view menu, spacer, New Folder, Up, Back.
   int right = width;
-  ViewMenuButton = SkinDialogs::AddToolButton(this, ToolBar, "SP_LVSTYLE", Text(ctrlSkinData, "MSG_BTN_VIEWMENU_HINT"),
-                                              flatToolButtons);
+  ViewMenuButton = new TspSkinMenuSpeedButton(this);
+  SkinDialogs::SetUpToolButton(ViewMenuButton, ToolBar, "SP_LVSTYLE", Text(ctrlSkinData, "MSG_BTN_VIEWMENU_HINT"),
+                               flatToolButtons);
   ViewMenuButton->SetSkinDataName("toolmenubutton");
   ViewMenuButton->SetBounds(right -= 37, 0, 37, kToolHeight);
-  ViewMenuButton->OnClick = [this](TObject* s) { ViewMenuButtonClick(s); };
   ToolSpacer2 = new TspSkinBevel(this);
   ToolSpacer2->SetShape(bsSpacer);
   ToolSpacer2->SetBounds(right -= 10, 0, 10, kToolHeight);
@@ -138,6 +140,9 @@ TspOpenDlgForm::TspOpenDlgForm(TComponent* owner, bool saveMode, TspSkinData* ct
     ViewMenu->Items()->Add(item);
     *view.item = item;
   }
+  ViewMenuButton->SetSkinPopupMenu(ViewMenu);
+  // The tool buttons hold no focus: the row is one Tab stop whose arrows walk them.
+  toolKeys_ = SkinControls::SpeedButtonKeyboard(*ToolBar);
 
   // The bottom panel: name and type, Open or Save and Cancel.
   const TRect bottomBounds = Rect(0, ClientHeight() - kBottomHeight, width, ClientHeight());
@@ -257,14 +262,6 @@ void TspOpenDlgForm::ListItemClick(TObject*) { CheckViewItem(ListItem, vsList); 
 void TspOpenDlgForm::ReportItemClick(TObject*) {
   CheckViewItem(ReportItem, vsReport);
   if (FLV->MultiSelect()) FLV->EnumColumns();
-}
-
-void TspOpenDlgForm::ViewMenuButtonClick(TObject*) {
-  const TPoint topLeft = ViewMenuButton->ClientToScreen(Point(0, 0));
-  ViewMenu->PopupFromRect2(ViewMenuButton,
-                           TRect{topLeft.x, topLeft.y, topLeft.x + ViewMenuButton->Width(),
-                                 topLeft.y + ViewMenuButton->Height()},
-                           false);
 }
 
 void TspOpenDlgForm::FCBChange(TObject*) { FLV->SetMask(FilterComboBox->GetMask()); }

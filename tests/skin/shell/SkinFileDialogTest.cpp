@@ -14,6 +14,7 @@
 #include "skin/controls/Button.h"
 #include "skin/controls/SpeedButton.h"
 #include "skin/controls/StdLabel.h"
+#include "skin/forms/SkinMenuButtons.h"
 #include "skin/forms/SkinObjects.h"
 #include "skin/forms/SkinnedForm.h"
 #include "skin/shell/FilterComboBox.h"
@@ -335,6 +336,53 @@ TEST_F(SkinFileDialogs, BackWalksTheVisitedFoldersButNeverToTheStart) {
   EXPECT_TRUE(host().ScriptDone());
   EXPECT_EQ(shown, (std::vector<std::string>{Videos() + "/A/B/C", Videos() + "/A/B", Videos() + "/A",
                                              Videos() + "/A"}));
+}
+
+// The tool buttons hold no focus: their row is one Tab stop whose arrows walk Back, Up, New Folder
+// and View, Enter pressing the one marked (View opening its menu).
+TEST_F(SkinFileDialogs, TheToolRowIsOneTabStopWhoseKeysPressUpAndOpenTheViewMenu) {
+  TspSkinOpenDialog dialog(nullptr);
+  Skin(dialog);
+  dialog.InitialDir = Videos() + "/A/B";
+  const auto menuShown = [] {
+    bool shown = false;
+    EnumThreadWindows(GetCurrentThreadId(), [&](HWND window) {
+      if (IsWindowVisible(window) && GetWindowRole(window) == WindowRole::PopupMenu) shown = true;
+      return TRUE;
+    });
+    return shown;
+  };
+  std::string afterUp;
+  bool focusedRow = false, menuAfterEnter = false, menuAfterEscape = true, dialogAfterEscape = false;
+  host().SetScript({
+      [&] {
+        Form()->ToolBar->SetFocus();
+        focusedRow = Form()->ToolBar->Focused();
+        input().Key(VK_RIGHT);
+      },
+      [&] { input().Key(VK_RETURN); },
+      [&] {
+        afterUp = Form()->FLV->GetPath();
+        input().Key(VK_END);
+      },
+      [&] { input().Key(VK_RETURN); },
+      [&] {
+        menuAfterEnter = menuShown();
+        input().Key(VK_ESCAPE);
+      },
+      [&] {
+        menuAfterEscape = menuShown();
+        dialogAfterEscape = Form()->Visible();
+        input().Key(VK_ESCAPE);
+      },
+  });
+  EXPECT_FALSE(dialog.Execute());
+  EXPECT_TRUE(host().ScriptDone());
+  EXPECT_TRUE(focusedRow) << "the tool row took no focus";
+  EXPECT_EQ(afterUp, Videos() + "/A") << "Right and Enter did not press Up";
+  EXPECT_TRUE(menuAfterEnter) << "Enter on View opened no menu";
+  EXPECT_FALSE(menuAfterEscape);
+  EXPECT_TRUE(dialogAfterEscape) << "the Escape that closed the menu closed the dialog too";
 }
 
 TEST_F(SkinFileDialogs, TypedFoldersPatternsAndUpNavigate) {

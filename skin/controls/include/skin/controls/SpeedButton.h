@@ -27,6 +27,9 @@ class TspSkinSpeedButton
   TColor ColorValue = TColor(0);
 
   virtual void ButtonClick();
+  // Pressed by a key of the bar that holds the button (it never holds the focus itself), as a click
+  // presses it: a grouped button goes down (or up with AllowAllUp); a menu button opens its menu.
+  virtual void PressByKeys();
 
   void Dispatch(TMessage& message) override;
 
@@ -54,3 +57,10 @@ class TspSkinSpeedButton
 };
 
 extern template class SkinControls::TspButtonControl<TspGraphicSkinCustomControl, TspSkinSpeedButton>;
+
+namespace SkinControls {
+class TspBarKeyboard;
+// The keyboard of the speed buttons that `host` holds: one Tab stop, the arrows among them, Space
+// and Enter press the marked one (PressByKeys).
+std::unique_ptr<TspBarKeyboard> SpeedButtonKeyboard(TWinControl& host);
+}  // namespace SkinControls

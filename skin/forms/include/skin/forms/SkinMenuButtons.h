@@ -188,6 +188,8 @@ class TspSkinMenuSpeedButton : public SkinMenuButtons::TspMenuButtonOf<TspSkinSp
   void DrawResizeButton(const TspDataSkinButtonControl* record, TCanvas* C, const TRect& R, bool AActive, bool ADown);
 
   void GetSkinData() override;
+  // Down, and the menus open, as a press on the track part does.
+  void PressByKeys() override { OpenFromInput(); }
 
  protected:
   void Paint() override;

@@ -21,6 +21,10 @@
 #include "vcl/ListView.h"
 
 class TspSkinSpeedButton;
+class TspSkinMenuSpeedButton;
+namespace SkinControls {
+class TspBarKeyboard;
+}
 
 // Item ID lists of the visited folders, each freed with the history.
 struct IdListFree {
@@ -55,8 +59,6 @@ class TspOpenDlgForm : public TForm {
   virtual void FLVChange(TObject* sender, TListItem* item, TItemChange change);
   virtual void FLVDBLClick(TObject* sender);
   void FCBChange(TObject* sender);
-  // Pops the view menu under its button.
-  void ViewMenuButtonClick(TObject* sender);
 
   TspSkinnedForm* DSF = nullptr;
   TspSkinPanel* ToolBar = nullptr;
@@ -67,7 +69,7 @@ class TspOpenDlgForm : public TForm {
   TspSkinSpeedButton* UpToolButton = nullptr;
   TspSkinSpeedButton* NewFolderToolButton = nullptr;
   TspSkinBevel* ToolSpacer2 = nullptr;
-  TspSkinSpeedButton* ViewMenuButton = nullptr;
+  TspSkinMenuSpeedButton* ViewMenuButton = nullptr;
   TspSkinPopupMenu* ViewMenu = nullptr;
   TMenuItem* IconItem = nullptr;
   TMenuItem* SmallIconItem = nullptr;
@@ -115,6 +117,7 @@ class TspOpenDlgForm : public TForm {
   TspSkinData* ctrlSkinData_;
   std::vector<OwnedIdList> history_;
   bool goingBack_ = false;
+  std::unique_ptr<SkinControls::TspBarKeyboard> toolKeys_;
 };
 
 // What every member of the dialog family keeps and how one Execute runs: the member chooses its
