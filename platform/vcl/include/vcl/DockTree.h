@@ -10,6 +10,7 @@
 #include "vcl/Controls.h"
 
 class TCanvas;
+class TForm;
 
 class TDockTree {
  public:
@@ -46,8 +47,11 @@ class TDockTree {
   virtual void PaintSite(HDC dc);
 
   // Undocks `control` into a floating tool window of the size of its band, owned by the control's
-  // owner, with its client area's top left at `screen`; the control fills it.
-  void Float(TControl* control, TPoint screen);
+  // owner, with its client area's top left at `screen`; the control fills it. The window, or null
+  // when `control` is no client.
+  TForm* Float(TControl* control, TPoint screen);
+  // The window a drag of a grabber floated and still moves with the pointer, or null.
+  HWND DraggedWindow() const { return dragged_; }
 
   static constexpr int kGrabberSize = 12;
   // How far a pressed grabber moves before its client undocks.
@@ -67,6 +71,8 @@ class TDockTree {
   void SiteWindowProc(TMessage& message);
   // The press on a grabber ends: no drag, no close.
   void EndPress();
+  // The floated window's drag ends where it is.
+  void EndDrag();
 
   TWinControl* dockSite_;
   std::vector<TControl*> clients_;
@@ -76,4 +82,8 @@ class TDockTree {
   TControl* pressed_ = nullptr;
   TPoint pressPoint_{};
   bool pressedClose_ = false;
+  // The floated window that follows the pointer until the button comes up (the site keeps the
+  // capture), and the pointer's place in it, from its top left.
+  HWND dragged_ = nullptr;
+  TPoint dragGrip_{};
 };

@@ -20,7 +20,7 @@ TDockTree::TDockTree(TWinControl* dockSite) : dockSite_(dockSite) {
 }
 
 TDockTree::~TDockTree() {
-  if (pressed_ && GetCapture() == dockSite_->Handle()) ReleaseCapture();
+  if ((pressed_ || dragged_) && GetCapture() == dockSite_->Handle()) ReleaseCapture();
   if (hooked_) dockSite_->WindowProc = previousWndProc_;
 }
 
@@ -40,6 +40,19 @@ void TDockTree::SiteWindowProc(TMessage& message) {
       }
       break;
     case WM_MOUSEMOVE:
+      if (dragged_) {
+        // The window moves so that the point grabbed stays under the pointer; one that went ends
+        // the drag.
+        TWinControl* window = FindControl(dragged_);
+        if (!window) {
+          EndDrag();
+        } else {
+          const TPoint screen = dockSite_->ClientToScreen(point);
+          window->SetBounds(screen.x - dragGrip_.x, screen.y - dragGrip_.y, window->Width(), window->Height());
+        }
+        message.Result = 0;
+        return;
+      }
       if (pressed_ && !pressedClose_ &&
           (std::abs(point.x - pressPoint_.x) > kDragThreshold || std::abs(point.y - pressPoint_.y) > kDragThreshold)) {
         TControl* client = pressed_;
@@ -47,8 +60,18 @@ void TDockTree::SiteWindowProc(TMessage& message) {
         const TRect band = GrabberBand(client);
         const TPoint screen = dockSite_->ClientToScreen(Point(point.x - (pressPoint_.x - band.left),
                                                               point.y - (pressPoint_.y - band.top)));
-        EndPress();
-        Float(client, screen);
+        // The press becomes the window's drag: the site keeps the capture until the button is up.
+        pressed_ = nullptr;
+        pressedClose_ = false;
+        if (TForm* floating = Float(client, screen); floating && GetCapture() == dockSite_->Handle()) {
+          dragged_ = floating->Handle();
+          RECT window;
+          GetWindowRect(dragged_, &window);
+          const TPoint pointer = dockSite_->ClientToScreen(point);
+          dragGrip_ = Point(pointer.x - window.left, pointer.y - window.top);
+        } else if (GetCapture() == dockSite_->Handle()) {
+          ReleaseCapture();
+        }
         message.Result = 0;
         return;
       }
@@ -58,6 +81,11 @@ void TDockTree::SiteWindowProc(TMessage& message) {
       }
       break;
     case WM_LBUTTONUP:
+      if (dragged_) {
+        EndDrag();
+        message.Result = 0;
+        return;
+      }
       if (pressed_) {
         TControl* client = pressed_;
         const TRect box = CloseButtonRect(client, GrabberBand(client));
@@ -75,6 +103,7 @@ void TDockTree::SiteWindowProc(TMessage& message) {
     case WM_CANCELMODE:
     case WM_CAPTURECHANGED:
       if (pressed_) EndPress();
+      if (dragged_) EndDrag();
       break;
     default:
       break;
@@ -87,6 +116,11 @@ void TDockTree::EndPress() {
   pressed_ = nullptr;
   pressedClose_ = false;
   if (captured) ReleaseCapture();
+}
+
+void TDockTree::EndDrag() {
+  dragged_ = nullptr;
+  if (GetCapture() == dockSite_->Handle()) ReleaseCapture();
 }
 
 TControl* TDockTree::GrabberAt(TPoint point) {
@@ -103,8 +137,8 @@ TRect TDockTree::CloseButtonRect(TControl*, const TRect& band) {
   return Rect(band.right - kGrabberSize - 1, band.top + 1, band.right - 2, band.top + kGrabberSize);
 }
 
-void TDockTree::Float(TControl* control, TPoint screen) {
-  if (std::find(clients_.begin(), clients_.end(), control) == clients_.end()) return;
+TForm* TDockTree::Float(TControl* control, TPoint screen) {
+  if (std::find(clients_.begin(), clients_.end(), control) == clients_.end()) return nullptr;
   const TRect band = GrabberBand(control);
   TForm* floating = TForm::CreateNew(control->Owner() ? control->Owner() : dockSite_->Owner());
   floating->SetBorderStyle(bsSizeToolWin);
@@ -123,6 +157,7 @@ void TDockTree::Float(TControl* control, TPoint screen) {
   floating->SetBounds(screen.x - (origin.x - window.left), screen.y - (origin.y - window.top), floating->Width(),
                       floating->Height());
   floating->Show();
+  return floating;
 }
 
 void TDockTree::InsertControl(TControl* control) {

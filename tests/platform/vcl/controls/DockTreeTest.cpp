@@ -226,6 +226,34 @@ TEST_F(GrabberMice, DraggingAGrabberFloatsItsClientUnderThePointer) {
   EXPECT_EQ(GetCapture(), nullptr);
 }
 
+// The floated window stayed where the drag crossed the threshold while the pointer went on.
+TEST_F(GrabberMice, TheFloatedWindowFollowsThePointerUntilTheButtonComesUp) {
+  Press(40, 6);
+  MoveTo(140, 156);
+  auto* floating = dynamic_cast<TForm*>(first->Parent());
+  ASSERT_NE(floating, nullptr);
+  EXPECT_EQ(site->DockManager()->DraggedWindow(), floating->Handle());
+  // Where the band's corner is for the pointer at (x, y) of the site: the grab was 40, 6 into it.
+  const auto expectCornerFor = [&](int x, int y) {
+    const POINT corner = floating->ClientToScreen(Point(0, 0)), expected = Screen(site, x - 40, y - 6);
+    EXPECT_EQ(corner.x, expected.x) << "pointer at " << x << ", " << y;
+    EXPECT_EQ(corner.y, expected.y) << "pointer at " << x << ", " << y;
+  };
+  for (const POINT at : {POINT{200, 220}, POINT{90, 130}, POINT{-30, 60}, POINT{310, 40}}) {
+    MoveTo(at.x, at.y);
+    expectCornerFor(at.x, at.y);
+  }
+  EXPECT_EQ(floating->ClientWidth(), 150) << "moving kept its size";
+  EXPECT_EQ(floating->ClientHeight(), 100);
+  Release(310, 40);
+  EXPECT_EQ(GetCapture(), nullptr);
+  EXPECT_EQ(site->DockManager()->DraggedWindow(), nullptr);
+  MoveTo(20, 250);
+  expectCornerFor(310, 40);
+  // The next press on the remaining grabber is a press of its own, not the old drag.
+  EXPECT_EQ(second->Parent(), site);
+}
+
 TEST_F(GrabberMice, TheManagerGivesTheSitesProcedureBackWhenItGoes) {
   int seen = 0;
   site->SetUseDockManager(false);
