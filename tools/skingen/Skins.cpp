@@ -218,20 +218,32 @@ Raster PaintFaceBackground() {
   return r;
 }
 
-// Packs state images into one sheet: a column per button, a row per state.
+// Packs state images into one sheet: a column per button, a row per state, under a band as high as
+// the title that holds the minimize button's normal image at its place on the face. That button is
+// not painted into the face: where minimizing cannot happen (no window manager) the form hides it,
+// and the title shows plain.
 struct Sheet {
   std::vector<std::pair<const FaceRow*, int>> columns;  // row, left
   int width = 0, height = 0;
+  int band = 0;  // the title band's height; the state rows start below it
+  int StateTop(int state) const { return band + state * height; }
 };
+
+// Whether the object's normal image comes from the sheet's title band rather than the face.
+bool NormalInSheet(const FaceRow& row) { return row.kind == Row::Minimize; }
 
 Sheet LayOutSheet() {
   Sheet s;
-  for (const FaceRow& row : MainFace())
+  for (const FaceRow& row : MainFace()) {
     if (row.kind == Row::Button || row.kind == Row::Minimize || row.kind == Row::Close) {
       s.columns.emplace_back(&row, s.width);
       s.width += SPUtils::RectWidth(row.rect);
       s.height = std::max(s.height, int(SPUtils::RectHeight(row.rect)));
     }
+    if (NormalInSheet(row)) s.band = std::max(s.band, int(row.rect.bottom));
+  }
+  for (const FaceRow& row : MainFace())
+    if (NormalInSheet(row)) s.width = std::max(s.width, int(row.rect.right));
   return s;
 }
 
@@ -816,11 +828,17 @@ std::unique_ptr<TspSkinData> BuildMainSkin() {
   const Raster background = PaintFaceBackground();
   Raster face = background;
   const Sheet sheet = LayOutSheet();
-  Raster states(sheet.width, sheet.height * 3);
+  Raster states(sheet.width, sheet.StateTop(3));
   for (const auto& [row, left] : sheet.columns) {
-    PaintButton(face, *row, row->rect, State::Normal);
+    const int w = SPUtils::RectWidth(row->rect), h = SPUtils::RectHeight(row->rect);
+    if (NormalInSheet(*row)) {
+      states.Copy(background, row->rect.left, row->rect.top, w, h, row->rect.left, row->rect.top);
+      PaintButton(states, *row, row->rect, State::Normal);
+    } else {
+      PaintButton(face, *row, row->rect, State::Normal);
+    }
     for (int s = 0; s < 3; ++s) {
-      const int top = s * sheet.height;
+      const int top = sheet.StateTop(s);
       states.Copy(background, row->rect.left, row->rect.top, SPUtils::RectWidth(row->rect), SPUtils::RectHeight(row->rect), left, top);
       PaintButton(states, *row, TRect{left, top, left + SPUtils::RectWidth(row->rect), top + SPUtils::RectHeight(row->rect)}, kSheetStates[s]);
     }
@@ -841,7 +859,7 @@ std::unique_ptr<TspSkinData> BuildMainSkin() {
 
   for (const auto& [row, left] : sheet.columns) {
     const int w = SPUtils::RectWidth(row->rect), h = SPUtils::RectHeight(row->rect);
-    auto state = [&, left = left](int s) { return TRect{left, s * sheet.height, left + w, s * sheet.height + h}; };
+    auto state = [&, left = left](int s) { return TRect{left, sheet.StateTop(s), left + w, sheet.StateTop(s) + h}; };
     const char* word = row->kind == Row::Button ? "button" : "stdbutton";
     auto record = SkinData::CreateObjectRecord(word, row->id);
     auto& b = static_cast<TspDataSkinButton&>(*record);
@@ -852,6 +870,7 @@ std::unique_ptr<TspSkinData> BuildMainSkin() {
     b.activepictureindex = sheetIndex;
     b.cursorindex = -1;
     b.hint = row->hint;
+    b.skinrectinapicture = NormalInSheet(*row);
     if (auto* std = dynamic_cast<TspDataSkinStdButton*>(&b))
       std->command = row->kind == Row::Close ? cmClose : cmMinimize;
     skin->ObjectRecords.push_back(std::move(record));

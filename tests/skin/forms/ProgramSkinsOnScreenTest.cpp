@@ -11,6 +11,9 @@
 #include "SkinnedFormTestSupport.h"
 #include "skin/controls/CheckRadioBox.h"
 #include "skin/data/ControlRecords.h"
+#include "skin/data/ObjectRecords.h"
+#include "skin/data/SkinData.h"
+#include "win32/WindowFrame.h"
 
 namespace {
 
@@ -61,13 +64,21 @@ TEST_F(ProgramSkinsOnScreen, TheMainWindowIsItsPictureOutsideTheCaptionText) {
   auto shot = host().CaptureWindow(form->Handle());
   ASSERT_TRUE(shot);
   const TRect captionText{32, 0, 400, 30};
+  // The minimize button is no part of the face: it shows its own normal image where minimizing can
+  // happen, and the face's plain title where it cannot.
+  const auto& minimize = static_cast<const TspDataSkinButton&>(*skin->ObjectRecords[std::size_t(skin->GetIndex("Minimize"))]);
+  const TRect button = minimize.skinrect;
   int differ = 0;
   for (int y = 0; y < 521; ++y)
     for (int x = 0; x < 785; ++x) {
-      if (PtInRect(&captionText, POINT{x, y})) continue;
+      if (PtInRect(&captionText, POINT{x, y}) || PtInRect(&button, POINT{x, y})) continue;
       if ((shot->Pixel(x, y) & 0xFFFFFF) != Rgb(skintest::PixelOf(*face, x, y))) ++differ;
     }
   EXPECT_EQ(differ, 0);
+  auto buttons = Picture("mainbuttons.bmp");
+  const bool shown = CanMinimizeWindow(form->Handle());
+  EXPECT_EQ(Differences(button, shown ? *buttons : *face, {button.left, button.top}), 0)
+      << (shown ? "the minimize button is not shown" : "a minimize button shows where minimizing cannot happen");
 }
 
 TEST_F(ProgramSkinsOnScreen, GoShowsItsHoverDownAndDisabledImages) {
@@ -75,13 +86,15 @@ TEST_F(ProgramSkinsOnScreen, GoShowsItsHoverDownAndDisabledImages) {
   auto buttons = Picture("mainbuttons.bmp");
   auto face = Picture("mainskin.bmp");
   const TRect go{428, 428, 520, 452};
+  const auto& record = static_cast<const TspDataSkinButton&>(*skin->ObjectRecords[std::size_t(skin->GetIndex("Go"))]);
+  const auto corner = [](const TRect& r) { return TPoint{r.left, r.top}; };
   EXPECT_EQ(Differences(go, *face, {428, 428}), 0) << "at rest the face shows";
   input().MoveMouse(ScreenAt(470, 440));
   Advance(100);
-  EXPECT_EQ(Differences(go, *buttons, {554, 0}), 0) << "hovered";
+  EXPECT_EQ(Differences(go, *buttons, corner(record.activeskinrect)), 0) << "hovered";
   input().Press(ScreenAt(470, 440));
   Pump();
-  EXPECT_EQ(Differences(go, *buttons, {554, 48}), 0) << "pressed";
+  EXPECT_EQ(Differences(go, *buttons, corner(record.downrect)), 0) << "pressed";
   input().Release(ScreenAt(470, 440));
   input().MoveMouse(ScreenAt(700, 300));
   Advance(100);
@@ -89,7 +102,7 @@ TEST_F(ProgramSkinsOnScreen, GoShowsItsHoverDownAndDisabledImages) {
   component->SetEnabled("Go", false);
   InvalidateRect(form->Handle(), nullptr, TRUE);
   Pump();
-  EXPECT_EQ(Differences(go, *buttons, {554, 96}), 0) << "disabled";
+  EXPECT_EQ(Differences(go, *buttons, corner(record.disableskinrsect)), 0) << "disabled";
 }
 
 TEST_F(ProgramSkinsOnScreen, ADialogShowsItsCaptionCloseButtonAndSeamlessEdges) {

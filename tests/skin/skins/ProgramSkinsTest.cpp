@@ -111,6 +111,42 @@ TEST_F(ProgramSkins, MainFaceIsTheWholeUnscaledWindowWithoutCursors) {
   EXPECT_FALSE(ini.SectionExists("CURSORS"));
 }
 
+// Where nothing can give a minimized window back (no window manager) the form hides the minimize
+// button; a glyph painted into the face would still show there. So the face's title is plain under
+// the button, each row one colour, and the button's normal image, glyph and all, comes from its
+// active picture at the same place.
+TEST_F(ProgramSkins, TheMinimizeButtonIsNoPartOfTheMainFace) {
+  auto skin = Load(kMain);
+  const int index = skin->GetIndex("Minimize");
+  ASSERT_GE(index, 0);
+  const auto& button = static_cast<const TspDataSkinStdButton&>(*skin->ObjectRecords[std::size_t(index)]);
+  EXPECT_TRUE(button.skinrectinapicture);
+  ASSERT_GE(button.activepictureindex, 0);
+  ASSERT_LT(button.activepictureindex, int(skin->ActivePictures.size()));
+  TBitmap& face = *skin->PictureBitmap;
+  TBitmap& sheet = *skin->ActivePictures[std::size_t(button.activepictureindex)];
+  const TRect r = button.skinrect;
+  ASSERT_LE(int(r.right), SkinData::BitmapWidth(&sheet));
+  ASSERT_LE(int(r.bottom), SkinData::BitmapHeight(&sheet));
+  int faceInk = 0, normalInk = 0;
+  for (int y = int(r.top); y < int(r.bottom); ++y) {
+    const TColor faceRow = skintest::PixelOf(face, int(r.left), y), sheetRow = skintest::PixelOf(sheet, int(r.left), y);
+    for (int x = int(r.left); x < int(r.right); ++x) {
+      faceInk += skintest::PixelOf(face, x, y) != faceRow;
+      normalInk += skintest::PixelOf(sheet, x, y) != sheetRow;
+    }
+  }
+  EXPECT_EQ(faceInk, 0) << "the face shows a minimize glyph of its own";
+  EXPECT_GT(normalInk, 10) << "the button's normal image has no glyph";
+  // No state image of any button on the same picture covers it.
+  for (const auto& object : skin->ObjectRecords) {
+    const auto* other = dynamic_cast<const TspDataSkinButton*>(object.get());
+    if (!other || other->activepictureindex != button.activepictureindex) continue;
+    for (const TRect& state : {other->activeskinrect, other->downrect, other->disableskinrsect})
+      EXPECT_FALSE(Overlap(state, r)) << other->IDName;
+  }
+}
+
 TEST_F(ProgramSkins, PreviewTrackBarLeavesRoomForTheTrimMarkersBelowIt) {
   auto skin = Load(kMain);
   const int index = skin->GetAreaIndex("PreviewTrackBar");
