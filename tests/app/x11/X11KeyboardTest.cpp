@@ -11,6 +11,7 @@
 #include <set>
 #include <thread>
 
+#include "app/AboutFrm.h"
 #include "app/AddFolderFrm.h"
 #include "app/AdvanceSettingsFrm.h"
 #include "app/EditProfileFrm.h"
@@ -26,6 +27,7 @@
 #include "skin/controls/Button.h"
 #include "skin/controls/CheckRadioBox.h"
 #include "skin/controls/Notebook.h"
+#include "skin/controls/Panel.h"
 #include "skin/controls/TrackBar.h"
 #include "skin/shell/SkinTabs.h"
 #include "testsupport/Process.h"
@@ -57,6 +59,9 @@ bool TakesInput(TControl* control) {
   }
   // A notebook's page buttons: one stop, the arrows choosing the page.
   if (auto* book = dynamic_cast<TspSkinNotebook*>(control)) return book->ButtonsMode();
+  // A panel holding windowless items that hold no focus (tool buttons, links): one stop, the arrows
+  // walking the items.
+  if (auto* panel = dynamic_cast<TspSkinPanel*>(control)) return panel->TabStop();
   return dynamic_cast<TspSkinButton*>(control) || dynamic_cast<TspSkinCustomComboBox*>(control) ||
          dynamic_cast<TspSkinCustomCheckComboBox*>(control) || dynamic_cast<TspSkinSpinEdit*>(control) ||
          dynamic_cast<TspSkinTrackBar*>(control) || dynamic_cast<TCustomEdit*>(control) ||
@@ -77,8 +82,9 @@ void Collect(TWinControl* parent, std::vector<TWinControl*>& out) {
     auto* child = dynamic_cast<TWinControl*>(parent->Controls(i));
     if (!child || !Usable(child)) continue;
     if (TakesInput(child)) out.push_back(child);
-    // A page control and a notebook take the arrows and hold their pages' controls.
-    if (!TakesInput(child) || dynamic_cast<TCustomTabControl*>(child) || dynamic_cast<TspSkinNotebook*>(child))
+    // A page control, a notebook and a panel that is a stop of its own take the arrows and hold
+    // other controls.
+    if (!TakesInput(child) || dynamic_cast<TCustomTabControl*>(child) || dynamic_cast<TspSkinPanel*>(child))
       Collect(child, out);
   }
 }
@@ -269,6 +275,8 @@ TEST_F(X11Keyboard, TabReachesEveryInputOfEveryDialogAndEscapeClosesOnlyTheOpenL
                [&](TCustomForm& form) { Check(form, "tags"); });
     WhileShown(main, [&] { TOwnedComponent<tarnwick::TAddFolderForm>(TForm::Create<tarnwick::TAddFolderForm>(&main))->ShowModal(); },
                [&](TCustomForm& form) { Check(form, "add folder"); });
+    WhileShown(main, [&] { TOwnedComponent<tarnwick::TAboutForm>(TForm::Create<tarnwick::TAboutForm>(&main))->ShowModal(); },
+               [&](TCustomForm& form) { Check(form, "About"); });
     TVideoInfoReader source(clip);
     ASSERT_TRUE(source.Read());
     WhileShown(main, [&] { TOwnedComponent<tarnwick::TSelectStreamForm>(TForm::Create<tarnwick::TSelectStreamForm>(&main, &source))->ShowModal(); },
