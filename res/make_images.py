@@ -191,36 +191,8 @@ def folder(c, top=1, open_=False, tint=FOLDER):
         c.line(3, top + 6, 15, top + 6, FOLDER_DARK)
 
 
-def arrow_left(c, cx, cy, color):
-    c.polygon([(cx - 5, cy + 0.5), (cx + 0.5, cy - 5), (cx + 0.5, cy + 6)], color)
-    c.rect(cx, cy - 2, cx + 6, cy + 3, color)
-
-
 def bitmaps():
     out = {}
-
-    c = Canvas(16, 16)
-    arrow_left(c, 7, 7, GREEN)
-    out["SP_BACK"] = (c, 8)
-
-    c = Canvas(16, 16)
-    folder(c)
-    c.polygon([(8.5, 3), (4, 8), (7, 8), (7, 12), (10, 12), (10, 8), (13, 8)], BLACK)
-    out["SP_UP"] = (c, 8)
-
-    c = Canvas(16, 16)
-    folder(c, top=2)
-    c.line(12, 0, 12, 6, YELLOW)
-    c.line(9, 3, 15, 3, YELLOW)
-    c.line(10, 1, 14, 5, YELLOW)
-    c.line(14, 1, 10, 5, YELLOW)
-    out["SP_NEWFOLDER"] = (c, 8)
-
-    c = Canvas(16, 16)
-    for i in range(4):
-        c.rect(1, 1 + i * 4, 4, 4 + i * 4, NAVY)
-        c.rect(5, 2 + i * 4, 15, 3 + i * 4, BLACK)
-    out["SP_LVSTYLE"] = (c, 8)
 
     c = Canvas(16, 16)
     c.frame(1, 1, 15, 15, DARK)
@@ -397,9 +369,7 @@ def bitmaps():
 
 # --- icons ----------------------------------------------------------------------------------
 
-EXCLAIM = ["XX", "XX", "XX", "XX", "XX", "XX", "..", "XX", "XX"]
 QUESTION = [".XXXX.", "XX..XX", "....XX", "...XX.", "..XX..", "..XX..", "......", "..XX..", "..XX.."]
-INFO = ["XX", "XX", "..", "XX", "XX", "XX", "XX", "XX", "XX"]
 
 
 def glyph(c, rows, cx, top, scale, color):
@@ -426,21 +396,6 @@ def icon(kind, size):
         c.rect(int(2 * s), int(4 * s), int(30 * s), int(28 * s), WHITE)
         c.frame(int(2 * s), int(4 * s), int(30 * s), int(28 * s), BLACK)
         c.rect(int(3 * s), int(5 * s), int(29 * s), int(9 * s), NAVY)
-    elif kind == "IDI_EXCLAMATION":
-        c.polygon([(16 * s, 1 * s), (31 * s, 29 * s), (1 * s, 29 * s)], BLACK)
-        c.polygon([(16 * s, 4 * s), (28.5 * s, 27.5 * s), (3.5 * s, 27.5 * s)], YELLOW)
-        glyph(c, EXCLAIM, 16 * s, int(10 * s), max(1, int(2 * s)), BLACK)
-    else:
-        color = RED if kind == "IDI_HAND" else BLUE
-        c.disc(16 * s, 16 * s, 15 * s, color, smooth=True)
-        if kind == "IDI_HAND":
-            for d in range(-1, 2):
-                c.line(int(10 * s) + d, int(10 * s), int(22 * s) + d, int(22 * s), WHITE)
-                c.line(int(22 * s) + d, int(10 * s), int(10 * s) + d, int(22 * s), WHITE)
-        elif kind == "IDI_QUESTION":
-            glyph(c, QUESTION, 16 * s, int(7 * s), max(1, int(2 * s)), WHITE)
-        else:
-            glyph(c, INFO, 16 * s, int(7 * s), max(1, int(2 * s)), WHITE)
     return c
 
 
@@ -579,7 +534,8 @@ def main():
     os.makedirs(os.path.join(HERE, "cursors"), exist_ok=True)
     for name, (canvas, bits) in bitmaps().items():
         write_bmp(os.path.join(HERE, "bitmaps", name + ".bmp"), canvas, bits)
-    for name in ("MAINICON", "IDI_APPLICATION", "IDI_HAND", "IDI_QUESTION", "IDI_EXCLAMATION", "IDI_ASTERISK"):
+    # The message boxes' icons and the file dialogs' tool bar glyphs are tools/skingen's now.
+    for name in ("MAINICON", "IDI_APPLICATION"):
         write_icon_file(os.path.join(HERE, "icons", name + ".ico"), [(icon(name, 32), None), (icon(name, 16), None)])
     for name in ("IDC_ARROW", "IDC_IBEAM", "IDC_WAIT", "IDC_CROSS", "IDC_UPARROW", "IDC_SIZENWSE", "IDC_SIZENESW",
                  "IDC_SIZEWE", "IDC_SIZENS", "IDC_SIZEALL", "IDC_NO", "IDC_HAND", "IDC_APPSTARTING", "IDC_HELP",

@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <stdexcept>
+#include <utility>
 #include <vector>
 
 #include "Glyphs.h"
@@ -22,6 +23,8 @@ namespace skingen {
 namespace {
 
 const Rgba kAccent = Hex(0x3d8bfd), kAccentDeep = Hex(0x2567d1), kText = Hex(0xe8ebf1), kMuted = Hex(0x98a1b0);
+// The main window's tool bar glyphs are drawn in this ink.
+const Rgba kToolInk = Hex(0xdfe4ec);
 
 struct Format {
   const char* name;  // also the badge text
@@ -59,6 +62,13 @@ void WritePng(const Raster& r, const std::string& path) {
 void Put16(std::vector<std::uint8_t>& b, unsigned v) { b.push_back(v & 0xff), b.push_back((v >> 8) & 0xff); }
 void Put32(std::vector<std::uint8_t>& b, unsigned v) { Put16(b, v & 0xffff), Put16(b, v >> 16); }
 
+void WriteBytes(const std::vector<std::uint8_t>& bytes, const std::string& path) {
+  std::FILE* f = std::fopen(path.c_str(), "wb");
+  if (!f) throw std::runtime_error("skingen: cannot write " + path);
+  const bool ok = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
+  if (std::fclose(f) != 0 || !ok) throw std::runtime_error("skingen: cannot write " + path);
+}
+
 // An icon file of 32-bit images with their AND masks.
 void WriteIco(const std::vector<Raster>& images, const std::string& path) {
   std::vector<std::uint8_t> out, data;
@@ -87,10 +97,35 @@ void WriteIco(const std::vector<Raster>& images, const std::string& path) {
     blobs.push_back(std::move(b));
   }
   for (auto& b : blobs) out.insert(out.end(), b.begin(), b.end());
-  std::FILE* f = std::fopen(path.c_str(), "wb");
-  if (!f) throw std::runtime_error("skingen: cannot write " + path);
-  const bool ok = std::fwrite(out.data(), 1, out.size(), f) == out.size();
-  if (std::fclose(f) != 0 || !ok) throw std::runtime_error("skingen: cannot write " + path);
+  WriteBytes(out, path);
+}
+
+// A tool bar glyph as the skinned speed buttons take it: 8 bits a pixel, the bottom-left pixel's
+// colour shown transparent. Edges are blended onto the tool bar's face, pixels mostly uncovered
+// take the key colour.
+void WriteToolGlyph(Glyph glyph, const std::string& path) {
+  const Rgba key = Hex(0xff00ff), face = Hex(0x272c36);
+  Raster r(16, 16);
+  DrawGlyph(r, glyph, Box{0, 0, 16, 16}, kToolInk);
+  std::vector<std::uint32_t> palette{0xff00ff}, pixels;
+  for (int y = 15; y >= 0; --y)
+    for (int x = 0; x < 16; ++x) {
+      const Rgba& p = r.At(x, y);
+      const bool clear = p.a < 90 || (x == 0 && y == 15);
+      const std::uint32_t c = std::uint32_t(ToTColor(clear ? key : Mix(face, Rgba{p.r, p.g, p.b, 255}, p.a / 255)));
+      auto at = std::find(palette.begin(), palette.end(), c);
+      if (at == palette.end()) at = palette.insert(palette.end(), c);
+      pixels.push_back(std::uint32_t(at - palette.begin()));
+    }
+  std::vector<std::uint8_t> b;
+  const unsigned offset = 14 + 40 + 4 * unsigned(palette.size()), size = offset + unsigned(pixels.size());
+  b.push_back('B'), b.push_back('M'), Put32(b, size), Put32(b, 0), Put32(b, offset);
+  Put32(b, 40), Put32(b, 16), Put32(b, 16), Put16(b, 1), Put16(b, 8), Put32(b, 0), Put32(b, unsigned(pixels.size()));
+  Put32(b, 3780), Put32(b, 3780), Put32(b, unsigned(palette.size())), Put32(b, 0);
+  for (std::uint32_t c : palette)  // TColor is 0x00BBGGRR; the table holds blue, green, red, 0
+    b.push_back(std::uint8_t(c >> 16)), b.push_back(std::uint8_t(c >> 8)), b.push_back(std::uint8_t(c)), b.push_back(0);
+  for (std::uint32_t i : pixels) b.push_back(std::uint8_t(i));
+  WriteBytes(b, path);
 }
 
 // A format badge: a rounded tile of the format's colour with its name.
@@ -192,6 +227,19 @@ void WriteArtwork(const std::string& res) {
   for (const ShellIcon& s : shell)
     WriteIco({IconOf(s.glyph, 16, Hex(s.colour)), IconOf(s.glyph, 32, Hex(s.colour))}, res + "icons/" + s.name + ".ico");
   WriteIco({VideoFileIcon(16), VideoFileIcon(32)}, res + "icons/SHELL_VIDEOFILE.ico");
+  // The message boxes' icons, large first as the system's are.
+  const ShellIcon message[] = {{"IDI_ASTERISK", Glyph::Information, 0x3d8bfd},
+                               {"IDI_EXCLAMATION", Glyph::Warning, 0xf0a030},
+                               {"IDI_HAND", Glyph::Error, 0xe5534b},
+                               {"IDI_QUESTION", Glyph::Question, 0x3d8bfd}};
+  for (const ShellIcon& m : message)
+    WriteIco({IconOf(m.glyph, 32, Hex(m.colour)), IconOf(m.glyph, 16, Hex(m.colour))}, res + "icons/" + m.name + ".ico");
+  // The file and folder dialogs' tool bars.
+  const std::pair<const char*, Glyph> tools[] = {{"SP_BACK", Glyph::Back},
+                                                 {"SP_UP", Glyph::FolderUp},
+                                                 {"SP_NEWFOLDER", Glyph::AddFolder},
+                                                 {"SP_LVSTYLE", Glyph::ListStyle}};
+  for (const auto& [name, glyph] : tools) WriteToolGlyph(glyph, res + "bitmaps/" + name + ".bmp");
 }
 
 }  // namespace skingen

@@ -1,5 +1,5 @@
 // The program's own pictures beyond the skins (splash, banner, format icons, trim markers, list
-// background, shell icons), written into a res/ tree for the resource table.
+// background, shell icons, the message boxes' icons, the file dialogs' tool bar glyphs), written into a res/ tree for the resource table.
 #pragma once
 
 #include <string>

@@ -173,6 +173,48 @@ void DrawGlyph(Raster& r, Glyph glyph, const Box& box, const Rgba& c) {
       Poly(r, g, {12, 3, 22, 12, 19, 12, 19, 21, 5, 21, 5, 12, 2, 12}, c);
       r.Fill(g.B(10, 14, 14, 21), dark);
       break;
+    case Glyph::Back: Poly(r, g, {4, 12, 13, 4, 13, 9, 20, 9, 20, 15, 13, 15, 13, 20}, c); break;
+    case Glyph::FolderUp:
+      FolderShape(r, g, c);
+      r.Circle(g.X(17.5f), g.Y(17), g.S(5.5f), accent);
+      Line(r, g, 17.5f, 20, 17.5f, 14, 1.8f, white);
+      Line(r, g, 15, 16.5f, 17.5f, 14, 1.8f, white);
+      Line(r, g, 20, 16.5f, 17.5f, 14, 1.8f, white);
+      break;
+    case Glyph::ListStyle:
+      for (int i = 0; i < 3; ++i) {
+        const float y = 6 + i * 6;
+        r.RoundRect(g.B(3, y - 1.5f, 6, y + 1.5f), g.S(0.5f), c);
+        Line(r, g, 9.5f, y, 21, y, 3, c);
+      }
+      break;
+    case Glyph::Information:
+      r.Circle(g.X(12), g.Y(12), g.S(10.5f), c);
+      r.Circle(g.X(12), g.Y(7), g.S(1.7f), white);
+      Line(r, g, 12, 11, 12, 17.5f, 2.6f, white);
+      break;
+    case Glyph::Warning:
+      Poly(r, g, {12, 2.5f, 22.5f, 20.5f, 1.5f, 20.5f}, c);
+      Line(r, g, 12, 3, 22, 20.2f, 1.6f, c);
+      Line(r, g, 22, 20.2f, 2, 20.2f, 1.6f, c);
+      Line(r, g, 2, 20.2f, 12, 3, 1.6f, c);
+      Line(r, g, 12, 8.5f, 12, 13.5f, 2.6f, dark);
+      r.Circle(g.X(12), g.Y(17), g.S(1.5f), dark);
+      break;
+    case Glyph::Error:
+      r.Circle(g.X(12), g.Y(12), g.S(10.5f), c);
+      Line(r, g, 8, 8, 16, 16, 2.6f, white);
+      Line(r, g, 16, 8, 8, 16, 2.6f, white);
+      break;
+    case Glyph::Question: {
+      r.Circle(g.X(12), g.Y(12), g.S(10.5f), c);
+      const float pi = 3.1415927f, endX = 12 + 3.5f * 0.7071f, endY = 9.5f + 3.5f * 0.7071f;
+      r.Arc(g.X(12), g.Y(9.5f), g.S(3.5f), -pi, pi / 4, g.S(2.4f), white);
+      Line(r, g, endX, endY, 12, 13.5f, 2.4f, white);
+      Line(r, g, 12, 13.5f, 12, 14.5f, 2.4f, white);
+      r.Circle(g.X(12), g.Y(18), g.S(1.5f), white);
+      break;
+    }
     case Glyph::Computer:
       r.RoundRect(g.B(2, 3, 22, 17), g.S(2), c);
       r.Fill(g.B(4, 5, 20, 15), Hex(0x3d8bfd));

@@ -129,6 +129,20 @@ void Raster::Line(float x0, float y0, float x1, float y1, float width, const Rgb
   });
 }
 
+void Raster::Arc(float cx, float cy, float radius, float from, float to, float width, const Rgba& c) {
+  const float h = width / 2, span = to - from;
+  const float ax = cx + radius * std::cos(from), ay = cy + radius * std::sin(from);
+  const float bx = cx + radius * std::cos(to), by = cy + radius * std::sin(to);
+  const Box b{cx - radius - h - 1, cy - radius - h - 1, cx + radius + h + 1, cy + radius + h + 1};
+  Shade(b, c, c, [&](float x, float y) {
+    const float turn = std::remainder(std::atan2(y - cy, x - cx) - from - span / 2, 6.2831853f);
+    const float d = std::fabs(turn) <= std::fabs(span) / 2
+                        ? std::fabs(std::hypot(x - cx, y - cy) - radius)
+                        : std::min(std::hypot(x - ax, y - ay), std::hypot(x - bx, y - by));
+    return Clamp01(h + 0.5f - d);
+  });
+}
+
 void Raster::Polygon(std::span<const float> xy, const Rgba& c) {
   const std::size_t n = xy.size() / 2;
   if (n < 3) return;

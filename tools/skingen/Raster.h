@@ -51,6 +51,9 @@ class Raster {
   void Circle(float cx, float cy, float radius, const Rgba& c);
   void Ring(float cx, float cy, float radius, float width, const Rgba& c);
   void Line(float x0, float y0, float x1, float y1, float width, const Rgba& c);
+  // A stroke along a circle from angle `from` to `to` (radians, clockwise on screen from the right),
+  // `width` wide about the radius, with round ends.
+  void Arc(float cx, float cy, float radius, float from, float to, float width, const Rgba& c);
   void Polygon(std::span<const float> xy, const Rgba& c);
   // Text in Liberation Sans `pixels` high (cell height), at the top of `box`, aligned within it and
   // centred vertically.
