@@ -19,6 +19,7 @@
 #include "skin/controls/StdLabel.h"
 #include "skin/controls/ToolBar.h"
 #include "skin/data/SkinData.h"
+#include "skin/forms/SkinnedForm.h"
 #include "skintest/SkinBuilder.h"
 #include "testsupport/TempDir.h"
 #include "vcl/Forms.h"
@@ -125,6 +126,8 @@ int main(int argc, char** argv) {
 
     auto* form = new TForm(Application);
     form->SetCaption("Skinned bars");
+    // The program's dialog frame, so the demo shows the program's look, not the built-in caption.
+    (new TspSkinnedForm(form))->SetSkinData(dialog);
     form->SetBounds(40, 40, 640, 420);
     auto* back = Place<TspSkinPanel>(form, form, Rect(0, 0, 640, 420));
     back->SetSkinData(dialog);

@@ -17,6 +17,7 @@
 #include "skin/controls/StdLabel.h"
 #include "skin/controls/TrackBar.h"
 #include "skin/data/SkinData.h"
+#include "skin/forms/SkinnedForm.h"
 #include "vcl/Forms.h"
 #include "vcl/Timer.h"
 
@@ -49,6 +50,8 @@ int main(int argc, char** argv) {
     TspSkinData* skin = unskinned ? nullptr : &skinData;
     auto* form = new TForm(Application);
     form->SetCaption("Skinned controls");
+    // The program's dialog frame, so the demo shows the program's look, not the built-in caption.
+    (new TspSkinnedForm(form))->SetSkinData(skin);
     form->SetBounds(40, 40, 620, 600);
     auto* back = Place<TspSkinPanel>(form, form, Rect(0, 0, 620, 600), skin);
     back->SetAlign(alClient);

@@ -15,6 +15,7 @@
 #include "skin/controls/ExPanel.h"
 #include "skin/controls/Panel.h"
 #include "skin/data/SkinData.h"
+#include "skin/forms/SkinnedForm.h"
 #include "skintest/SkinBuilder.h"
 #include "testsupport/TempDir.h"
 #include "vcl/Forms.h"
@@ -92,6 +93,8 @@ int main(int argc, char** argv) {
 
     auto* form = new TForm(Application);
     form->SetCaption("Skinned panels");
+    // The program's dialog frame, so the demo shows the program's look, not the built-in caption.
+    (new TspSkinnedForm(form))->SetSkinData(dialog);
     form->SetBounds(40, 40, 640, 420);
     auto* back = Place<TspSkinPanel>(form, form, Rect(0, 0, 640, 420), dialog);
     back->SetAlign(alClient);

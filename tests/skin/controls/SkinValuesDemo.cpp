@@ -16,6 +16,7 @@
 #include "skin/controls/Panel.h"
 #include "skin/controls/Slider.h"
 #include "skin/data/SkinData.h"
+#include "skin/forms/SkinnedForm.h"
 #include "skintest/SkinBuilder.h"
 #include "testsupport/TempDir.h"
 #include "vcl/Forms.h"
@@ -141,6 +142,8 @@ int main(int argc, char** argv) {
 
     auto* form = new TForm(Application);
     form->SetCaption("Skinned values");
+    // The program's dialog frame, so the demo shows the program's look, not the built-in caption.
+    (new TspSkinnedForm(form))->SetSkinData(dialog);
     form->SetBounds(40, 40, 720, 520);
     auto* back = Place<TspSkinPanel>(form, form, Rect(0, 0, 720, 520), dialog);
     back->SetAlign(alClient);

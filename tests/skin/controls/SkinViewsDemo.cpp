@@ -14,6 +14,7 @@
 #include "skin/controls/SkinListView.h"
 #include "skin/controls/SkinTreeView.h"
 #include "skin/data/SkinData.h"
+#include "skin/forms/SkinnedForm.h"
 #include "vcl/Forms.h"
 #include "vcl/StdCtrls.h"
 #include "vcl/Timer.h"
@@ -63,6 +64,8 @@ int main(int argc, char** argv) {
 
     auto* form = new TForm(Application);
     form->SetCaption("Skinned views");
+    // The program's dialog frame, so the demo shows the program's look, not the built-in caption.
+    (new TspSkinnedForm(form))->SetSkinData(dialog);
     form->SetBounds(40, 40, 760, 560);
     auto* back = new TspSkinPanel(form);
     back->SetParent(form);

@@ -8,6 +8,7 @@
 #include "host/Start.h"
 #include "skin/controls/Panel.h"
 #include "skin/data/SkinData.h"
+#include "skin/forms/SkinnedForm.h"
 #include "skin/shell/MonthCalendar.h"
 #include "vcl/Forms.h"
 #include "vcl/Timer.h"
@@ -28,6 +29,8 @@ int main(int argc, char** argv) {
 
     auto* form = new TForm(Application);
     form->SetCaption("Skinned calendars");
+    // The program's dialog frame, so the demo shows the program's look, not the built-in caption.
+    (new TspSkinnedForm(form))->SetSkinData(dialog);
     form->SetBounds(40, 40, 520, 260);
     auto* back = new TspSkinPanel(form);
     back->SetParent(form);

@@ -11,6 +11,7 @@
 #include "skin/controls/Panel.h"
 #include "skin/controls/StdLabel.h"
 #include "skin/data/SkinData.h"
+#include "skin/forms/SkinnedForm.h"
 #include "skin/shell/ColorButtons.h"
 #include "skin/shell/ColorDialog.h"
 #include "vcl/Forms.h"
@@ -33,6 +34,8 @@ int main(int argc, char** argv) {
 
     auto* form = new TForm(Application);
     form->SetCaption("Skinned colours");
+    // The program's dialog frame, so the demo shows the program's look, not the built-in caption.
+    (new TspSkinnedForm(form))->SetSkinData(dialog);
     form->SetBounds(40, 40, 420, 200);
     auto* back = new TspSkinPanel(form);
     back->SetParent(form);

@@ -14,6 +14,7 @@
 #include "skin/controls/Panel.h"
 #include "skin/controls/StdLabel.h"
 #include "skin/data/SkinData.h"
+#include "skin/forms/SkinnedForm.h"
 #include "skin/shell/SkinTabs.h"
 #include "vcl/Forms.h"
 #include "vcl/Timer.h"
@@ -63,6 +64,8 @@ int main(int argc, char** argv) {
     TspSkinData* skin = unskinned ? nullptr : &skinData;
     auto* form = new TForm(Application);
     form->SetCaption("Skinned pages");
+    // The program's dialog frame, so the demo shows the program's look, not the built-in caption.
+    (new TspSkinnedForm(form))->SetSkinData(skin);
     form->SetBounds(20, 20, 720, 640);
     auto* back = Place<TspSkinPanel>(form, form, Rect(0, 0, 720, 640), skin);
     back->SetAlign(alClient);

@@ -12,6 +12,7 @@
 #include "skin/boxctrls/FontListBox.h"
 #include "skin/controls/Panel.h"
 #include "skin/data/SkinData.h"
+#include "skin/forms/SkinnedForm.h"
 #include "skin/shell/ColorBoxes.h"
 #include "skin/shell/DateEdit.h"
 #include "vcl/Forms.h"
@@ -33,6 +34,8 @@ int main(int argc, char** argv) {
 
     auto* form = new TForm(Application);
     form->SetCaption("Skinned pickers");
+    // The program's dialog frame, so the demo shows the program's look, not the built-in caption.
+    (new TspSkinnedForm(form))->SetSkinData(dialog);
     form->SetBounds(40, 40, 680, 360);
     auto* back = new TspSkinPanel(form);
     back->SetParent(form);

@@ -14,7 +14,8 @@
 
 namespace {
 
-constexpr std::uint32_t kEdge = 0x2A3B55, kBand = 0x3C5A82, kMenuBand = 0xDDE3EA, kClient = 0xF4F4F4;
+// The program skin's colours, so the demo looks like the program.
+constexpr std::uint32_t kEdge = 0x343B48, kBand = 0x2A303B, kMenuBand = 0x242933, kClient = 0x1C2028;
 
 skintest::SkinBuilder DemoSkin() {
   skintest::PictureSpec face;
@@ -22,7 +23,7 @@ skintest::SkinBuilder DemoSkin() {
   face.fills = {{RECT{4, 0, 396, 26}, kBand}, {RECT{4, 26, 396, 48}, kMenuBand}, {RECT{4, 48, 396, 256}, kClient}};
   skintest::PictureSpec items;  // normal, hot and pressed item images, 40 x 22 each
   items.width = 120, items.height = 22, items.background = kMenuBand;
-  items.fills = {{RECT{40, 0, 80, 22}, 0x9CC3F0}, {RECT{41, 1, 79, 21}, 0xC9DDF5}, {RECT{80, 0, 120, 22}, 0x3C5A82}};
+  items.fills = {{RECT{40, 0, 80, 22}, 0x3D8BFD}, {RECT{41, 1, 79, 21}, 0x333A47}, {RECT{80, 0, 120, 22}, 0x1F5FC6}};
   skintest::SkinBuilder b;
   b.Picture("face.bmp", face, "picture")
       .ActivePicture("items.bmp", items)
@@ -40,8 +41,8 @@ skintest::SkinBuilder DemoSkin() {
       .Object("MAINMENUITEM", "mainmenuitem",
               {{"skinrect", "0,0,40,22"}, {"activeskinrect", "40,0,80,22"}, {"downrect", "80,0,120,22"},
                {"textrect", "4,0,36,22"}, {"itemleftoffset", "2"}, {"itemrightoffset", "2"}, {"activepictureindex", "0"},
-               {"fontname", "Arial"}, {"fontheight", "14"}, {"fontcolor", "3355443"}, {"activefontcolor", "0"},
-               {"downfontcolor", "16777215"}, {"unenabledfontColor", "10066329"}});
+               {"fontname", "Arial"}, {"fontheight", "14"}, {"fontcolor", "15854568"}, {"activefontcolor", "16777215"},
+               {"downfontcolor", "16777215"}, {"unenabledfontColor", "9206899"}});
   return b;
 }
 
@@ -65,8 +66,11 @@ int main(int argc, char** argv) {
   {
     ApplicationScope scope;
     Application->Initialize();
-    TspSkinData skin(nullptr);
+    TspSkinData skin(nullptr), menus(nullptr);
     if (!skin.LoadFromFile(ini)) return 1;
+    // The open menus in the program's dialog skin: the demo skin has no pop-up record.
+    const auto program = std::filesystem::read_symlink("/proc/self/exe").parent_path() / "Skin" / "Tarnwick";
+    if (!menus.LoadFromFile((program / "Skin.ini").string())) return 1;
     auto* form = new TForm(Application);
     form->SetCaption("Main menu");
     form->SetBounds(40, 40, 400, 260);
@@ -83,6 +87,7 @@ int main(int argc, char** argv) {
     auto* skinned = new TspSkinnedForm(form);
     skinned->AlwaysActive = true;
     skinned->SetSkinData(&skin);
+    skinned->SetMenusSkinData(&menus);
     skinned->SetMainMenu(menu);
     form->Show();
     TTimer open(nullptr);

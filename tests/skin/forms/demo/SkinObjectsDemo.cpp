@@ -18,8 +18,9 @@
 
 namespace {
 
-constexpr std::uint32_t kEdge = 0x2A3B55, kBand = 0x3C5A82, kPanel = 0xDDE3EA, kClient = 0xF4F4F4;
-constexpr std::uint32_t kGroove = 0x9AA7B5, kLit = 0x3D8BFD, kThumb = 0x1F4E8C, kEmpty = 0xC8CFD8, kFill = 0x35B04A;
+// The program skin's colours, so the demo looks like the program.
+constexpr std::uint32_t kEdge = 0x343B48, kBand = 0x2A303B, kPanel = 0x242933, kClient = 0x1C2028;
+constexpr std::uint32_t kGroove = 0x4A5260, kLit = 0x3D8BFD, kThumb = 0xD8DDE6, kEmpty = 0x15181E, kFill = 0x2FB36B;
 
 // In client mode the face has no frame to lay the caption button out in: Close lies in the picture.
 skintest::SkinBuilder DemoSkin(bool clientMode) {
@@ -77,7 +78,7 @@ skintest::SkinBuilder DemoSkin(bool clientMode) {
       .Object("Power", "switch", {{"skinrect", "240,40,272,56"}, {"activeskinrect", "0,40,32,56"}, {"activepictureindex", "1"}})
       .Object("Status", "label",
               {{"skinrect", "240,64,390,82"}, {"activepictureindex", "-1"}, {"fontName", "Arial"}, {"fontheight", "13"},
-               {"fontcolor", "5584426"}, {"activefontcolor", "16526653"}, {"alignment", "taleftjustify"},
+               {"fontcolor", "11575704"}, {"activefontcolor", "16616253"}, {"alignment", "taleftjustify"},
                {"textvalue", "Converting..."}})
       .Object("Spin", "animate",
               {{"skinrect", "290,40,306,56"}, {"activeskinrect", "0,60,64,76"}, {"countframes", "4"}, {"cycle", "1"},
@@ -102,8 +103,11 @@ int main(int argc, char** argv) {
   {
     ApplicationScope scope;
     Application->Initialize();
-    TspSkinData skin(nullptr);
+    TspSkinData skin(nullptr), program(nullptr);
     if (!skin.LoadFromFile(ini)) return 1;
+    // The button in the program's dialog skin: the demo skin has no button record.
+    const auto programSkin = std::filesystem::read_symlink("/proc/self/exe").parent_path() / "Skin" / "Tarnwick";
+    if (!program.LoadFromFile((programSkin / "Skin.ini").string())) return 1;
     // The main form, so that its Close button ends the demo as it ends the program.
     TForm* form = nullptr;
     Application->CreateForm(form);
@@ -117,7 +121,8 @@ int main(int argc, char** argv) {
     skinned->SetSkinHint(hints);
     skinned->ShowObjectHint = true;
     skinned->SetSkinData(&skin);
-    auto* convert = new TspSkinButton(form);  // the built-in look: the demo skin has no button record
+    auto* convert = new TspSkinButton(form);
+    convert->SetSkinData(&program);
     convert->SetParent(form);
     convert->SetCaption("Convert");
     convert->SetHint("Start converting the list");

@@ -49,6 +49,7 @@ int main(int argc, char** argv) {
       child->SetFormStyle(fsMDIChild);
       child->SetCaption(caption);
       child->SetBounds(20, 20, 240, 160);
+      (new TspSkinnedForm(child))->SetSkinData(&skin);
       child->Show();
       bar->AddTab(child);
     }
