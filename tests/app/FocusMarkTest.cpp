@@ -13,8 +13,7 @@
 #include <typeinfo>
 #include <vector>
 
-#include "AppTestSupport.h"
-#include "FakeCodecEngine.h"
+#include "WindowWalk.h"
 #include "app/AboutFrm.h"
 #include "app/AddFolderFrm.h"
 #include "app/AdvanceSettingsFrm.h"
@@ -44,25 +43,10 @@ namespace focusmarks {
 
 using namespace tarnwick;
 
-std::string NameOf(const TControl* control) {
-  if (!control) return "(none)";
-  return control->Name().empty() ? std::string("(a ") + typeid(*control).name() + ")" : control->Name();
-}
+using apptest::ControlName;
 
-class FocusMarks : public apptest::ProgramDialog {
+class FocusMarks : public apptest::WindowWalk {
  protected:
-  void SetUp() override {
-    ProgramDialog::SetUp();
-    testsupport::WriteFile(sourcePath, "read by the fake engine");
-  }
-
-  // The control that holds the focus: the focus window's nearest control.
-  static TWinControl* Focused() {
-    for (HWND window = GetFocus(); window; window = GetParent(window))
-      if (TWinControl* control = FindControl(window)) return control;
-    return nullptr;
-  }
-
   // The form as composed now.
   std::shared_ptr<platform::gdi::Surface> Shot(TCustomForm& form) {
     host().PumpUntilIdle();
@@ -101,12 +85,12 @@ class FocusMarks : public apptest::ProgramDialog {
       }
       // The mark goes with the focus.
       if (left && left != now) {
-        EXPECT_TRUE(Changed(form, *left, *before, *after)) << NameOf(left) << " kept its look when the focus left it";
+        EXPECT_TRUE(Changed(form, *left, *before, *after)) << ControlName(left) << " kept its look when the focus left it";
       }
       left = now;
       if (!checked.insert(now).second && now != first) continue;
       EXPECT_TRUE(Changed(form, *now, *before, *after))
-          << NameOf(now) << " took the focus and not one of its pixels changed";
+          << ControlName(now) << " took the focus and not one of its pixels changed";
       if (!first) {
         first = now;
       } else if (now == first) {
@@ -115,24 +99,6 @@ class FocusMarks : public apptest::ProgramDialog {
     }
     EXPECT_GT(checked.size(), 1u) << "Tab reached one control only";
     return checked;
-  }
-
-  // A job of the fake engine's source on an AVI profile.
-  void MakeJob() {
-    job = std::make_unique<TConvertJob>(sourcePath);
-    job->SetProfile(std::make_unique<TAVIProfile>("Plain AVI", ""));
-    job->OutputPath = data / "clip.avi";
-    ASSERT_TRUE(job->AnalyseSource());
-    decoder = job->CreateDecoder();
-    ASSERT_NE(decoder, nullptr);
-  }
-
-  template <class Form, class... Args>
-  TOwnedComponent<Form> Shown(Args&&... args) {
-    TOwnedComponent<Form> form(TForm::Create<Form>(Application, std::forward<Args>(args)...));
-    form->Show();
-    host().PumpUntilIdle();
-    return form;
   }
 
   // Each page of `pages` in turn, walked after `changed`. The stops of all of them.
@@ -148,10 +114,6 @@ class FocusMarks : public apptest::ProgramDialog {
     return stops;
   }
 
-  enginetest::FakeCodecEngine engine;
-  std::string sourcePath = data / "clip.avi";
-  std::unique_ptr<TConvertJob> job;
-  std::unique_ptr<DecoderBase> decoder;
 };
 
 // The decoding-mode list with rows (its first selected when the dialog opens) and without any.

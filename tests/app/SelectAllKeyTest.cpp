@@ -12,8 +12,7 @@
 #include <string>
 #include <typeinfo>
 
-#include "AppTestSupport.h"
-#include "FakeCodecEngine.h"
+#include "WindowWalk.h"
 #include "app/AddFolderFrm.h"
 #include "app/AdvanceSettingsFrm.h"
 #include "app/EditProfileFrm.h"
@@ -37,27 +36,10 @@ namespace selectallkey {
 
 using namespace tarnwick;
 
-std::string NameOf(const TControl* control) {
-  if (!control) return "(none)";
-  if (!control->Name().empty()) return control->Name();
-  // A combo box's edit part goes by its combo box's name.
-  if (control->Parent() && !control->Parent()->Name().empty()) return control->Parent()->Name() + "'s edit";
-  return std::string("(a ") + typeid(*control).name() + ")";
-}
+using apptest::ControlName;
 
-class SelectAllKey : public apptest::ProgramDialog {
+class SelectAllKey : public apptest::WindowWalk {
  protected:
-  void SetUp() override {
-    ProgramDialog::SetUp();
-    testsupport::WriteFile(sourcePath, "read by the fake engine");
-  }
-
-  static TWinControl* Focused() {
-    for (HWND window = GetFocus(); window; window = GetParent(window))
-      if (TWinControl* control = FindControl(window)) return control;
-    return nullptr;
-  }
-
   // Tabs once round `form` and presses Ctrl+A in each edit box the focus comes to. The edit boxes
   // checked.
   std::set<TCustomEdit*> Walk(const std::string& where) {
@@ -90,10 +72,10 @@ class SelectAllKey : public apptest::ProgramDialog {
       input().KeyUp(VK_CONTROL);
       input().KeyUp('A');
       host().PumpUntilIdle();
-      EXPECT_EQ(Focused(), now) << NameOf(now) << " lost the focus to Ctrl+A";
-      EXPECT_EQ(edit->Text(), text) << NameOf(now) << "'s text changed under Ctrl+A";
-      EXPECT_EQ(edit->SelStart(), 0) << NameOf(now);
-      EXPECT_EQ(edit->SelLength(), int(text.size())) << NameOf(now) << " did not select its whole text \"" << text
+      EXPECT_EQ(Focused(), now) << ControlName(now) << " lost the focus to Ctrl+A";
+      EXPECT_EQ(edit->Text(), text) << ControlName(now) << "'s text changed under Ctrl+A";
+      EXPECT_EQ(edit->SelStart(), 0) << ControlName(now);
+      EXPECT_EQ(edit->SelLength(), int(text.size())) << ControlName(now) << " did not select its whole text \"" << text
                                                      << "\" on Ctrl+A";
     }
     return edits;
@@ -111,27 +93,6 @@ class SelectAllKey : public apptest::ProgramDialog {
     return edits;
   }
 
-  void MakeJob() {
-    job = std::make_unique<TConvertJob>(sourcePath);
-    job->SetProfile(std::make_unique<TAVIProfile>("Plain AVI", ""));
-    job->OutputPath = data / "clip.avi";
-    ASSERT_TRUE(job->AnalyseSource());
-    decoder = job->CreateDecoder();
-    ASSERT_NE(decoder, nullptr);
-  }
-
-  template <class Form, class... Args>
-  TOwnedComponent<Form> Shown(Args&&... args) {
-    TOwnedComponent<Form> form(TForm::Create<Form>(Application, std::forward<Args>(args)...));
-    form->Show();
-    host().PumpUntilIdle();
-    return form;
-  }
-
-  enginetest::FakeCodecEngine engine;
-  std::string sourcePath = data / "clip.avi";
-  std::unique_ptr<TConvertJob> job;
-  std::unique_ptr<DecoderBase> decoder;
 };
 
 // The aspect box is an edit only once "Set Aspect Ratio" is checked.
