@@ -12,6 +12,7 @@
 #include "FileDialogTestSupport.h"
 #include "skin/boxctrls/SkinEdit.h"
 #include "skin/controls/Button.h"
+#include "skin/controls/Panel.h"
 #include "skin/controls/SpeedButton.h"
 #include "skin/controls/StdLabel.h"
 #include "skin/forms/SkinMenuButtons.h"
