@@ -3,12 +3,12 @@
 
 #include <string>
 
+#include "app/ControlTable.h"
 #include "app/ResourceFrm.h"
 #include "engine/ConvertJob.h"
 #include "skin/boxctrls/ComboBox.h"
 #include "skin/boxctrls/SkinEdit.h"
 #include "skin/controls/Button.h"
-#include "skin/controls/StdLabel.h"
 
 namespace tarnwick {
 
@@ -27,41 +27,28 @@ TTagEditForm::TTagEditForm(TComponent* owner, TConvertJob* job) : TAppDialog(own
   SetClientWidth(kTagEditClientWidth);
   SetClientHeight(kTagEditClientHeight);
 
-  struct Row {
-    const char* label;
-    const char* caption;
-    TspSkinEdit** edit;
-    const char* name;
+  auto field = [](int row) { return kFirstRow + row * kRowHeight; };
+  const int buttonsLeft = kTagEditClientWidth / 2;
+  const ControlRow rows[] = {
+      {ControlKind::Label, "lblTitle", nullptr, {12, field(0) + 4}, "Title:"},
+      {ControlKind::Edit, "edtTitle", nullptr, {kTagFieldLeft, field(0), kTagFieldWidth, 22}, "", edtTitle},
+      {ControlKind::Label, "lblAuthor", nullptr, {12, field(1) + 4}, "Author:"},
+      {ControlKind::Edit, "edtAuthor", nullptr, {kTagFieldLeft, field(1), kTagFieldWidth, 22}, "", edtAuthor},
+      {ControlKind::Label, "lblComment", nullptr, {12, field(2) + 4}, "Comment:"},
+      {ControlKind::Edit, "edtComment", nullptr, {kTagFieldLeft, field(2), kTagFieldWidth, 22}, "", edtComment},
+      {ControlKind::Label, "lblCopyright", nullptr, {12, field(3) + 4}, "Copyright:"},
+      {ControlKind::Edit, "edtCopyright", nullptr, {kTagFieldLeft, field(3), kTagFieldWidth, 22}, "", edtCopyright},
+      {ControlKind::Label, "lblYear", nullptr, {12, field(4) + 4}, "Year:"},
+      {ControlKind::EditCombo, "edtYear", nullptr, {kTagFieldLeft, field(4), 100, 22}, "", edtYear},
+      {ControlKind::Button, "btnOK", nullptr, {buttonsLeft - 100, 172, 90, 25}, "OK", btnOK,
+       Handler(this, &TTagEditForm::btnOKClick)},
+      {ControlKind::Button, "btnCancel", nullptr, {buttonsLeft + 10, 172, 90, 25}, "Cancel", btnCancel},
   };
-  const Row rows[] = {{"lblTitle", "Title:", &edtTitle, "edtTitle"},
-                      {"lblAuthor", "Author:", &edtAuthor, "edtAuthor"},
-                      {"lblComment", "Comment:", &edtComment, "edtComment"},
-                      {"lblCopyright", "Copyright:", &edtCopyright, "edtCopyright"}};
-  int top = kFirstRow;
-  for (const Row& row : rows) {
-    AddLabel(row.label, row.caption, 12, top + 4);
-    auto* edit = new TspSkinEdit(this);
-    edit->SetName(row.name);
-    edit->SetSkinData(Skin());
-    edit->SetBounds(kTagFieldLeft, top, kTagFieldWidth, 22);
-    edit->SetParent(this);
-    *row.edit = edit;
-    top += kRowHeight;
-  }
-  AddLabel("lblYear", "Year:", 12, top + 4);
-  edtYear = new TspSkinComboBox(this);
-  edtYear->SetName("edtYear");
-  edtYear->SetStyle(spcbEditStyle);
-  edtYear->SetSkinData(Skin());
-  edtYear->SetBounds(kTagFieldLeft, top, 100, 22);
+  BuildControls(this, Skin(), rows);
   for (int year = 1980; year <= 2010; ++year) edtYear->Items()->Add(std::to_string(year));
   edtYear->SetText("2005");
-  edtYear->SetParent(this);
-
-  btnOK = AddButton("btnOK", "OK", mrNone, Bounds(kTagEditClientWidth / 2 - 100, 172, 90, 25));
   btnOK->SetDefault(true);
-  btnOK->OnClick = [this](TObject* sender) { btnOKClick(sender); };
-  btnCancel = AddButton("btnCancel", "Cancel", mrCancel, Bounds(kTagEditClientWidth / 2 + 10, 172, 90, 25));
+  btnCancel->ModalResult = mrCancel;
   btnCancel->Cancel = true;
   EndLoading();
 
