@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "app/ControlTable.h"
 #include "app/LastSettings.h"
 #include "app/ResourceFrm.h"
 #include "engine/ConvertJob.h"
@@ -54,30 +55,21 @@ TSelectStreamForm::TSelectStreamForm(TComponent* owner, TVideoInfoReader* source
   SetClientWidth(kSelectStreamClientWidth);
   SetClientHeight(kSelectStreamClientHeight);
 
-  AddLabel("lblFile", "File:", 12, 14);
-  lblFileName = AddLabel("lblFileName", "", kStreamFieldLeft, 14);
-  lblFileName->SetAutoSize(false);
+  const ControlRow rows[] = {
+      {ControlKind::Label, "lblFile", nullptr, {12, 14}, "File:"},
+      {ControlKind::Label, "lblFileName", nullptr, {kStreamFieldLeft, 14, kStreamFieldWidth, 16}, "", lblFileName},
+      {ControlKind::Label, "lblVideoStreams", nullptr, {12, 46}, "Video Streams:"},
+      {ControlKind::ListCombo, "cbVideoStream", nullptr, {kStreamFieldLeft, 42, kStreamFieldWidth, 22}, "",
+       cbVideoStream},
+      {ControlKind::Label, "lblAudioStreams", nullptr, {12, 80}, "Audio Streams:"},
+      {ControlKind::ListCombo, "cbAudioStream", nullptr, {kStreamFieldLeft, 76, kStreamFieldWidth, 22}, "",
+       cbAudioStream},
+      {ControlKind::Button, "btnOK", nullptr, {(kSelectStreamClientWidth - 90) / 2, 112, 90, 25}, "&OK", btnOK},
+  };
+  BuildControls(this, Skin(), rows);
   lblFileName->SetShowAccelChar(false);
-  lblFileName->SetBounds(kStreamFieldLeft, 14, kStreamFieldWidth, 16);
   lblFileName->SetShowHint(true);
-
-  AddLabel("lblVideoStreams", "Video Streams:", 12, 46);
-  cbVideoStream = new TspSkinComboBox(this);
-  cbVideoStream->SetName("cbVideoStream");
-  cbVideoStream->SetStyle(spcbFixedStyle);
-  cbVideoStream->SetSkinData(Skin());
-  cbVideoStream->SetBounds(kStreamFieldLeft, 42, kStreamFieldWidth, 22);
-  cbVideoStream->SetParent(this);
-
-  AddLabel("lblAudioStreams", "Audio Streams:", 12, 80);
-  cbAudioStream = new TspSkinComboBox(this);
-  cbAudioStream->SetName("cbAudioStream");
-  cbAudioStream->SetStyle(spcbFixedStyle);
-  cbAudioStream->SetSkinData(Skin());
-  cbAudioStream->SetBounds(kStreamFieldLeft, 76, kStreamFieldWidth, 22);
-  cbAudioStream->SetParent(this);
-
-  btnOK = AddButton("btnOK", "&OK", mrOk, Bounds((kSelectStreamClientWidth - 90) / 2, 112, 90, 25));
+  btnOK->ModalResult = mrOk;
   btnOK->SetDefault(true);
   EndLoading();
 
