@@ -20,11 +20,18 @@ namespace {
 
 using namespace Bmp32;
 
+// The program skin's colours: the bars and views have no skin, so the demo gives them the program's
+// dark look where they take a colour (the classic look's buttons and handles keep the system's).
+constexpr TColor kPanel = TColor(RGB(0x24, 0x29, 0x33)), kClient = TColor(RGB(0x1C, 0x20, 0x28));
+constexpr TColor kGroove = TColor(RGB(0x4A, 0x52, 0x60)), kHandle = TColor(RGB(0x6A, 0x74, 0x84));
+
 template <class Bar>
 Bar* Add(TForm* form, TRect bounds, TRBStyle style) {
   auto* bar = new Bar(form);
   bar->SetBoundsRect(bounds);
   bar->SetStyle(style);
+  bar->SetColor(kGroove);
+  bar->SetHandleColor(kHandle);
   bar->SetParent(form);
   return bar;
 }
@@ -55,6 +62,7 @@ int main(int argc, char** argv) {
     auto* form = new TForm(Application);
     form->SetCaption("Bars and image view");
     form->SetBounds(40, 40, 660, 470);
+    form->SetColor(kPanel);
 
     auto* range = Add<TRangeBar>(form, TRect{20, 20, 300, 36}, rbsDefault);
     range->SetParams(1000, 250);
@@ -82,7 +90,7 @@ int main(int argc, char** argv) {
     auto* view = new TImgView32(form);
     view->SetBounds(20, 220, 360, 180);
     view->SetParent(form);
-    view->SetColor(clAppWorkSpace);
+    view->SetColor(kClient);
     view->SetParentColor(false);
     view->SetSizeGrip(sgAlways);
     view->SetTabStop(true);  // a click focuses it, so that the wheel scrolls the picture
@@ -92,9 +100,13 @@ int main(int argc, char** argv) {
     auto* small = new TImgView32(form);
     small->SetBounds(400, 220, 220, 180);
     small->SetParent(form);
-    small->SetColor(clAppWorkSpace);
+    small->SetColor(kClient);
     small->SetParentColor(false);
     small->ScrollBars()->SetStyle(rbsMac);
+    for (TImgView32* each : {view, small}) {
+      each->ScrollBars()->SetColor(kGroove);
+      each->ScrollBars()->SetHandleColor(kHandle);
+    }
     small->SetScale(0.5f);
     Picture(*small->Bitmap());
 

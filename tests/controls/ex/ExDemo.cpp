@@ -8,6 +8,30 @@
 #include "vcl/Timer.h"
 #include "win32/Services.h"
 
+namespace {
+
+// The program skin's colours: the Ex controls have no skin, so the demo gives them the program's dark look.
+constexpr TColor kPanel = TColor(RGB(0x24, 0x29, 0x33)), kClient = TColor(RGB(0x1C, 0x20, 0x28));
+constexpr TColor kBand = TColor(RGB(0x2A, 0x30, 0x3B)), kEdge = TColor(RGB(0x4A, 0x52, 0x60));
+constexpr TColor kInk = TColor(RGB(0xD8, 0xDD, 0xE6)), kAccent = TColor(RGB(0x3D, 0x8B, 0xFD));
+
+// The form's own colours are the light ones its pixel test knows: the demo repaints them afterwards.
+void Darken(TForm* form, const extest::DemoControls& demo) {
+  // The panels and buttons keep the face colour of their own rather than the form's.
+  for (int i = 0; i < form->ComponentCount(); ++i)
+    if (auto* control = dynamic_cast<TControl*>(form->Components(i)); control && control->Color() == clBtnFace)
+      control->SetColor(kPanel);
+  for (TExLabel* label : {demo.headline, demo.hint}) label->Font()->SetColor(kInk);
+  demo.raised->Font()->SetColor(kAccent);
+  demo.frameController->SetFrameColor(kEdge);
+  demo.frameController->SetFrameHotColor(kAccent);
+  demo.frameController->SetColor(kClient);
+  demo.frameController->SetFocusColor(kBand);
+  for (TExPanel* panel : {demo.job, demo.queue}) panel->SetColor(kBand);
+}
+
+}  // namespace
+
 int main(int argc, char** argv) {
   platform::StartOptions options;
   options.host = platform::HostChoice::X11;
@@ -22,7 +46,9 @@ int main(int argc, char** argv) {
     auto* form = new TForm(Application);
     form->SetCaption("Ex controls");
     form->SetBounds(60, 60, 800, 500);
-    extest::BuildDemoForm(form, form);
+    form->SetColor(kPanel);
+    form->Font()->SetColor(kInk);
+    Darken(form, extest::BuildDemoForm(form, form));
     form->Show();
     TTimer quit(nullptr);
     quit.SetInterval(unsigned(argc > 1 ? std::atoi(argv[1]) : 5) * 1000);

@@ -16,6 +16,10 @@
 
 namespace {
 
+// The program skin's colours: the views have no skin, so the demo gives them the program's dark look.
+constexpr TColor kPanel = TColor(RGB(0x24, 0x29, 0x33)), kClient = TColor(RGB(0x1C, 0x20, 0x28));
+constexpr TColor kInk = TColor(RGB(0xD8, 0xDD, 0xE6));
+
 struct Clip {
   std::string format;
 };
@@ -34,9 +38,12 @@ int main(int argc, char** argv) {
     Application->CreateForm(form);  // the main form: closing it ends the loop
     form->SetCaption("Tree and list views");
     form->SetBounds(40, 40, 660, 420);
+    form->SetColor(kPanel);
+    form->Font()->SetColor(kInk);
 
     auto* log = new TMemo(form);
     log->SetParent(form);
+    log->SetColor(kClient);
     log->SetBounds(8, 272, 636, 108);
     log->SetReadOnly(true);
     auto say = [log](const std::string& line) {
@@ -46,6 +53,7 @@ int main(int argc, char** argv) {
 
     auto* tree = new TTreeView(form);
     tree->SetParent(form);
+    tree->SetColor(kClient);
     tree->SetBounds(8, 8, 260, 256);
     tree->SetHideSelection(false);
     tree->OnExpanding = [tree, say](TObject*, TTreeNode* node, bool& allow) {
@@ -63,6 +71,7 @@ int main(int argc, char** argv) {
 
     auto* list = new TListView(form);
     list->SetParent(form);
+    list->SetColor(kClient);
     list->SetBounds(276, 8, 368, 256);
     list->SetViewStyle(vsReport);
     list->SetRowSelect(true);
