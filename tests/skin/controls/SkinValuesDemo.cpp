@@ -167,8 +167,10 @@ int main(int argc, char** argv) {
     auto* plain = Place<TspSkinGroupBox>(form, back, Bounds(465, 10, 240, 210), dialog);
     plain->SetCaption("Built-in pictures");
     auto* hslider = Place<TspSkinSlider>(form, plain, Bounds(10, 40, 160, 40), nullptr);
-    hslider->SetParentColor(true);
     auto* vslider = Place<TspSkinSlider>(form, plain, Bounds(180, 30, 40, 170), nullptr);
+    // The built-in pictures' rulers show the slider's colour through: the program skin's groove
+    // rather than the system face, so they sit in the dark group.
+    for (TspSkinSlider* s : {hslider, vslider}) s->SetColor(TColor(RGB(0x4A, 0x52, 0x60)));
     vslider->SetOrientation(soVertical);
     vslider->SetBounds(180, 30, 40, 170);
     vslider->SetOptions({soShowFocus, soShowPoints});
