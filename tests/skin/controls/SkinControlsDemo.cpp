@@ -5,6 +5,7 @@
 #include <cstring>
 #include <filesystem>
 #include <string>
+#include <utility>
 
 #include "host/Start.h"
 #include "skin/controls/Button.h"
@@ -16,8 +17,10 @@
 #include "skin/controls/SpeedButton.h"
 #include "skin/controls/StdLabel.h"
 #include "skin/controls/TrackBar.h"
+#include "skin/data/ControlRecords.h"
 #include "skin/data/SkinData.h"
 #include "skin/forms/SkinnedForm.h"
+#include "skintest/DrawSupport.h"
 #include "vcl/Forms.h"
 #include "vcl/Timer.h"
 
@@ -31,6 +34,45 @@ T* Place(TComponent* owner, TWinControl* parent, TRect r, TspSkinData* skin, con
   if (!caption.empty()) c->SetCaption(caption);
   c->SetSkinData(skin);
   return c;
+}
+
+// The program skin has no vertical gauge or track bar: the demo draws both records in the
+// program skin's colours (a dark well, the accent fill, a groove and a light thumb), sized to
+// the demo's controls so nothing stretches.
+void AddVerticalRecords(skintest::MemorySkin& memory) {
+  const TColor panel = TColor(RGB(0x24, 0x29, 0x33)), edge = TColor(RGB(0x34, 0x3B, 0x48));
+  const TColor well = TColor(RGB(0x15, 0x18, 0x1E)), groove = TColor(RGB(0x4A, 0x52, 0x60));
+  auto picture = skintest::SolidBitmap(100, 200, panel);
+  TCanvas* c = picture->Canvas();
+  const std::pair<TRect, TColor> parts[] = {
+      {Rect(0, 0, 24, 200), edge},       {Rect(1, 1, 23, 199), well},       // the gauge's well
+      {Rect(30, 0, 50, 20), TColor(RGB(0x3D, 0x8B, 0xFD))},                 // its fill
+      {Rect(61, 6, 63, 194), groove},                                       // the track's groove
+      {Rect(80, 0, 96, 8), TColor(RGB(0xB8, 0xBF, 0xCC))},                  // the thumb
+      {Rect(80, 10, 96, 18), TColor(RGB(0xE8, 0xEB, 0xF1))}};               // pressed
+  for (const auto& [r, colour] : parts) {
+    c->Brush()->SetColor(colour);
+    c->FillRect(r);
+  }
+  const int index = memory.AddPicture(std::move(picture));
+  auto* gauge = memory.AddControl<TspDataSkinGaugeControl>("vgauge");
+  gauge->pictureindex = index;
+  gauge->maskpictureindex = gauge->cursorindex = -1;
+  gauge->skinrect = gauge->clientrect = Rect(0, 0, 24, 200);
+  gauge->progressarea = Rect(2, 2, 22, 198);
+  gauge->progressrect = Rect(30, 0, 50, 20);
+  gauge->progressstretch = gauge->vertical = true;
+  gauge->fontname = "Arial";
+  gauge->fontheight = 11;
+  gauge->fontcolor = TColor(RGB(0xE8, 0xEB, 0xF1));
+  auto* track = memory.AddControl<TspDataSkinTrackBarControl>("vtrackbar");
+  track->pictureindex = index;
+  track->maskpictureindex = track->cursorindex = -1;
+  track->skinrect = track->activeskinrect = Rect(50, 0, 74, 200);
+  track->clientrect = track->trackarea = Rect(0, 4, 24, 196);
+  track->buttonrect = Rect(80, 0, 96, 8);
+  track->activebuttonrect = Rect(80, 10, 96, 18);
+  track->vertical = true;
 }
 
 }  // namespace
@@ -48,6 +90,8 @@ int main(int argc, char** argv) {
     TspSkinData skinData(nullptr);
     if (!unskinned && !skinData.LoadFromFile((folder / "Skin.ini").string())) return 1;
     TspSkinData* skin = unskinned ? nullptr : &skinData;
+    skintest::MemorySkin vertical;
+    AddVerticalRecords(vertical);
     auto* form = new TForm(Application);
     form->SetCaption("Skinned controls");
     // The program's dialog frame, so the demo shows the program's look, not the built-in caption.
@@ -118,7 +162,7 @@ int main(int argc, char** argv) {
     gauge->SetProgressText("Converting: ");
     gauge->SetShowProgressText(true);
     gauge->SetShowPercent(true);
-    auto* vgauge = Place<TspSkinGauge>(form, back, Bounds(300, 350, 24, 200), skin);
+    auto* vgauge = Place<TspSkinGauge>(form, back, Bounds(300, 350, 24, 200), unskinned ? nullptr : &vertical.Skin());
     vgauge->SetSkinDataName("vgauge");
     vgauge->SetVertical(true);
     vgauge->SetValue(40);
@@ -126,8 +170,8 @@ int main(int argc, char** argv) {
     auto* seek = Place<TspSkinTrackBar>(form, back, Bounds(20, 385, 270, 20), skin);
     seek->JumpWhenClick = true;
     seek->SetValue(30);
-    auto* vseek = Place<TspSkinTrackBar>(form, back, Bounds(340, 350, 24, 200), skin);
-    vseek->SetSkinDataName("trackbar");
+    auto* vseek = Place<TspSkinTrackBar>(form, back, Bounds(340, 350, 24, 200), unskinned ? nullptr : &vertical.Skin());
+    vseek->SetSkinDataName("vtrackbar");
     vseek->SetVertical(true);
     vseek->SetValue(70);
     auto* hbar = Place<TspSkinScrollBar>(form, back, Bounds(20, 420, 270, 19), skin);
