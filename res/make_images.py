@@ -282,34 +282,6 @@ def bitmaps():
     c.polygon([(5.5, 8), (1.5, 3), (9.5, 3)], BLACK)
     out["SP_BB_DOWN"] = (c, 8)
 
-    # Slider pieces: two thumb states side by side, and ruler tiles. The slider draws them
-    # transparent by their bottom-left pixel: the thumbs keep that pixel in a key colour of their
-    # own, so that the normal face, in the slider's grey, stays solid; the rulers keep it grey, so
-    # that only their groove shows.
-    c = Canvas(18, 17, KEY)
-    for s, face in ((0, SILVER), (9, (224, 224, 224))):
-        c.polygon([(s, 0), (s + 9, 0), (s + 9, 12), (s + 4.5, 17), (s, 12)], face)
-        c.line(s, 0, s + 8, 0, WHITE)
-        c.line(s, 0, s, 12, WHITE)
-        c.line(s + 8, 0, s + 8, 12, DARK)
-    out["SP_HTB"] = (c, 8)
-    c = Canvas(38, 9, KEY)
-    for s, face in ((0, SILVER), (19, (224, 224, 224))):
-        c.rect(s, 0, s + 19, 8, face)
-        c.frame(s, 0, s + 19, 8, DARK)
-        c.line(s, 0, s + 18, 0, WHITE)
-    out["SP_VTB"] = (c, 8)
-    c = Canvas(10, 8, SILVER)
-    c.line(0, 3, 9, 3, GREY)
-    c.line(0, 4, 9, 4, WHITE)
-    c.line(0, 0, 0, 1, DARK)
-    out["SP_HRL"] = (c, 8)
-    c = Canvas(8, 10, SILVER)
-    c.line(3, 0, 3, 9, GREY)
-    c.line(4, 0, 4, 9, WHITE)
-    c.line(6, 0, 7, 0, DARK)
-    out["SP_VRL"] = (c, 8)
-
     # Picker images.
     for name, vertical, mode in (("SP_GRAD_HORZ_IN", False, "in"), ("SP_GRAD_HORZ_OUT", False, "out"),
                                  ("SP_GRAD_HORZ_INOUT", False, "inout"), ("SP_GRAD_VERT_IN", True, "in"),
@@ -534,7 +506,8 @@ def main():
     os.makedirs(os.path.join(HERE, "cursors"), exist_ok=True)
     for name, (canvas, bits) in bitmaps().items():
         write_bmp(os.path.join(HERE, "bitmaps", name + ".bmp"), canvas, bits)
-    # The message boxes' icons and the file dialogs' tool bar glyphs are tools/skingen's now.
+    # The message boxes' icons, the file dialogs' tool bar glyphs and the slider's pictures are
+    # tools/skingen's now.
     for name in ("MAINICON", "IDI_APPLICATION"):
         write_icon_file(os.path.join(HERE, "icons", name + ".ico"), [(icon(name, 32), None), (icon(name, 16), None)])
     for name in ("IDC_ARROW", "IDC_IBEAM", "IDC_WAIT", "IDC_CROSS", "IDC_UPARROW", "IDC_SIZENWSE", "IDC_SIZENESW",

@@ -100,32 +100,73 @@ void WriteIco(const std::vector<Raster>& images, const std::string& path) {
   WriteBytes(out, path);
 }
 
-// A tool bar glyph as the skinned speed buttons take it: 8 bits a pixel, the bottom-left pixel's
-// colour shown transparent. Edges are blended onto the tool bar's face, pixels mostly uncovered
-// take the key colour.
-void WriteToolGlyph(Glyph glyph, const std::string& path) {
-  const Rgba key = Hex(0xff00ff), face = Hex(0x272c36);
-  Raster r(16, 16);
-  DrawGlyph(r, glyph, Box{0, 0, 16, 16}, kToolInk);
+// A picture of 8 bits a pixel as the skinned controls take it, the bottom-left pixel's colour
+// shown transparent. Edges are blended onto `face`, pixels mostly uncovered take the key colour.
+void WriteKeyedBmp(const Raster& r, const Rgba& face, const std::string& path) {
+  const Rgba key = Hex(0xff00ff);
+  const int w = r.Width(), h = r.Height();
   std::vector<std::uint32_t> palette{0xff00ff}, pixels;
-  for (int y = 15; y >= 0; --y)
-    for (int x = 0; x < 16; ++x) {
+  for (int y = h - 1; y >= 0; --y) {
+    for (int x = 0; x < w; ++x) {
       const Rgba& p = r.At(x, y);
-      const bool clear = p.a < 90 || (x == 0 && y == 15);
+      const bool clear = p.a < 90 || (x == 0 && y == h - 1);
       const std::uint32_t c = std::uint32_t(ToTColor(clear ? key : Mix(face, Rgba{p.r, p.g, p.b, 255}, p.a / 255)));
       auto at = std::find(palette.begin(), palette.end(), c);
       if (at == palette.end()) at = palette.insert(palette.end(), c);
       pixels.push_back(std::uint32_t(at - palette.begin()));
     }
+    while (pixels.size() % 4) pixels.push_back(0);  // rows are padded to four bytes
+  }
   std::vector<std::uint8_t> b;
   const unsigned offset = 14 + 40 + 4 * unsigned(palette.size()), size = offset + unsigned(pixels.size());
   b.push_back('B'), b.push_back('M'), Put32(b, size), Put32(b, 0), Put32(b, offset);
-  Put32(b, 40), Put32(b, 16), Put32(b, 16), Put16(b, 1), Put16(b, 8), Put32(b, 0), Put32(b, unsigned(pixels.size()));
-  Put32(b, 3780), Put32(b, 3780), Put32(b, unsigned(palette.size())), Put32(b, 0);
+  Put32(b, 40), Put32(b, unsigned(w)), Put32(b, unsigned(h)), Put16(b, 1), Put16(b, 8), Put32(b, 0);
+  Put32(b, unsigned(pixels.size())), Put32(b, 3780), Put32(b, 3780), Put32(b, unsigned(palette.size())), Put32(b, 0);
   for (std::uint32_t c : palette)  // TColor is 0x00BBGGRR; the table holds blue, green, red, 0
     b.push_back(std::uint8_t(c >> 16)), b.push_back(std::uint8_t(c >> 8)), b.push_back(std::uint8_t(c)), b.push_back(0);
   for (std::uint32_t i : pixels) b.push_back(std::uint8_t(i));
   WriteBytes(b, path);
+}
+
+// A tool bar glyph as the skinned speed buttons take it, on the tool bar's face.
+void WriteToolGlyph(Glyph glyph, const std::string& path) {
+  Raster r(16, 16);
+  DrawGlyph(r, glyph, Box{0, 0, 16, 16}, kToolInk);
+  WriteKeyedBmp(r, Hex(0x272c36), path);
+}
+
+// The slider's built-in pictures in the program's colours: two thumb states side by side (normal,
+// pressed) and the ruler tiles, a groove with a tick at its start. Same sizes as ever, since the
+// slider lays itself out from them; everything but the thumbs and the groove is transparent.
+void WriteSliderPictures(const std::string& res) {
+  const Rgba face = Hex(0x4a5260), thumb = Hex(0xb8bfcc), pressed = Hex(0xe8ebf1);
+  const Rgba lit = Hex(0xf4f6f9), edge = Hex(0x343b48), well = Hex(0x15181e), tick = Hex(0xb8bfcc);
+  Raster h(18, 17);
+  for (float s : {0.0f, 9.0f}) {
+    const float xy[] = {s, 0, s + 9, 0, s + 9, 12, s + 4.5f, 17, s, 12};
+    h.Polygon(xy, s == 0 ? thumb : pressed);
+    h.Fill(Box{s, 0, s + 8, 1}, lit);
+    h.Fill(Box{s, 0, s + 1, 12}, lit);
+    h.Fill(Box{s + 8, 0, s + 9, 12}, edge);
+  }
+  WriteKeyedBmp(h, face, res + "bitmaps/SP_HTB.bmp");
+  Raster v(38, 9);
+  for (float s : {0.0f, 19.0f}) {
+    v.Fill(Box{s, 0, s + 19, 9}, edge);
+    v.Fill(Box{s + 1, 1, s + 18, 8}, s == 0 ? thumb : pressed);
+    v.Fill(Box{s + 1, 0, s + 18, 1}, lit);
+  }
+  WriteKeyedBmp(v, face, res + "bitmaps/SP_VTB.bmp");
+  Raster hr(10, 8);
+  hr.Fill(Box{0, 3, 10, 4}, well);
+  hr.Fill(Box{0, 4, 10, 5}, Hex(0x6a7484));
+  hr.Fill(Box{0, 0, 1, 2}, tick);
+  WriteKeyedBmp(hr, face, res + "bitmaps/SP_HRL.bmp");
+  Raster vr(8, 10);
+  vr.Fill(Box{3, 0, 4, 10}, well);
+  vr.Fill(Box{4, 0, 5, 10}, Hex(0x6a7484));
+  vr.Fill(Box{6, 0, 8, 1}, tick);
+  WriteKeyedBmp(vr, face, res + "bitmaps/SP_VRL.bmp");
 }
 
 // A format badge: a rounded tile of the format's colour with its name.
@@ -240,6 +281,7 @@ void WriteArtwork(const std::string& res) {
                                                  {"SP_NEWFOLDER", Glyph::AddFolder},
                                                  {"SP_LVSTYLE", Glyph::ListStyle}};
   for (const auto& [name, glyph] : tools) WriteToolGlyph(glyph, res + "bitmaps/" + name + ".bmp");
+  WriteSliderPictures(res);
 }
 
 }  // namespace skingen
