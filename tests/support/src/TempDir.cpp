@@ -23,18 +23,29 @@ TempDir::~TempDir() {
 }
 
 DataFolderScope::DataFolderScope() {
-  if (const char* previous = std::getenv("TARNWICK_DATA_DIR")) {
-    previous_ = previous;
-    hadPrevious_ = true;
+  Set(dataDir_, dir_.path());
+  const std::string videos = userDirs_ / "Videos/";
+  const std::string documents = userDirs_ / "Documents/";
+  WriteFile(userDirs_ / "user-dirs.dirs",
+            "XDG_VIDEOS_DIR=\"" + videos + "\"\nXDG_DOCUMENTS_DIR=\"" + documents + "\"\n");
+  Set(configHome_, userDirs_.path());
+}
+
+void DataFolderScope::Set(SavedVariable& variable, const std::string& value) {
+  if (const char* previous = std::getenv(variable.name)) {
+    variable.previous = previous;
+    variable.hadPrevious = true;
   }
-  ::setenv("TARNWICK_DATA_DIR", dir_.path().c_str(), 1);
+  ::setenv(variable.name, value.c_str(), 1);
 }
 
 DataFolderScope::~DataFolderScope() {
-  if (hadPrevious_) {
-    ::setenv("TARNWICK_DATA_DIR", previous_.c_str(), 1);
-  } else {
-    ::unsetenv("TARNWICK_DATA_DIR");
+  for (SavedVariable* variable : {&configHome_, &dataDir_}) {
+    if (variable->hadPrevious) {
+      ::setenv(variable->name, variable->previous.c_str(), 1);
+    } else {
+      ::unsetenv(variable->name);
+    }
   }
 }
 

@@ -29,9 +29,20 @@ class DataFolderScope {
   std::string operator/(const std::string& name) const { return dir_ / name; }
 
  private:
+  // An environment variable set for the scope's life and put back after it.
+  struct SavedVariable {
+    const char* name;
+    std::string previous;
+    bool hadPrevious = false;
+  };
+  void Set(SavedVariable& variable, const std::string& value);
+
   TempDir dir_;
-  std::string previous_;
-  bool hadPrevious_ = false;
+  // The user folders (the videos folder the program makes its default output folder) lie in a
+  // temporary folder too, so that no test writes into the real home.
+  TempDir userDirs_;
+  SavedVariable dataDir_{"TARNWICK_DATA_DIR", {}, false};
+  SavedVariable configHome_{"XDG_CONFIG_HOME", {}, false};
 };
 
 // Whole file contents; empty when unreadable.
