@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "../forms/SkinnedFormTestPeer.h"
 #include "host/HeadlessInput.h"
 #include "skin/boxctrls/CheckComboBox.h"
 #include "skin/controls/Button.h"
@@ -278,7 +279,7 @@ TEST_F(CheckCombos, TheSkinnedFormsCancelModeClosesTheListOnlyOnAVisibleMdiMainF
     Pump();
     combo->DropDown();
     ASSERT_TRUE(combo->IsPopupVisible());
-    skinned->CancelMessageToControls();
+    SkinnedFormTestPeer::CancelMessageToControls(*skinned);
     EXPECT_EQ(combo->IsPopupVisible(), !mdi);
     EXPECT_EQ(combo->Text(), "a");
     main->Free();

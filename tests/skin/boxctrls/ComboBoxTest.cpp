@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "../forms/SkinnedFormTestPeer.h"
 #include "host/HeadlessInput.h"
 #include "skin/boxctrls/CheckComboBox.h"
 #include "skin/boxctrls/ComboBox.h"
@@ -401,7 +402,7 @@ TEST_F(Combos, TheSkinnedFormsCancelModeClosesAnOpenList) {
   Pump();
   combo->DropDown();
   ASSERT_TRUE(combo->IsPopupVisible());
-  skinned->CancelMessageToControls();
+  SkinnedFormTestPeer::CancelMessageToControls(*skinned);
   EXPECT_FALSE(combo->IsPopupVisible());
   main->Free();
   Pump();

@@ -5,6 +5,7 @@
 
 #include <memory>
 
+#include "../forms/SkinnedFormTestPeer.h"
 #include "host/HeadlessInput.h"
 #include "skin/boxctrls/SkinEdit.h"
 #include "skin/controls/Button.h"
@@ -541,7 +542,7 @@ TEST_F(SkinEdits, CancelModeOfAVisibleMdiMainFormReachesSkinnedEditsOnly) {
     old(m);
   };
   e->OnCancelMode = [&](TControl*) { events.Log("cancel"); };
-  skinned->CancelMessageToControls();
+  SkinnedFormTestPeer::CancelMessageToControls(*skinned);
   EXPECT_EQ(events.Entries(), std::vector<std::string>{"cancel"});
   EXPECT_EQ(plainCancels, 0);
   main->Free();

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "../forms/SkinnedFormTestPeer.h"
 #include "host/HeadlessInput.h"
 #include "skin/boxctrls/SkinMemo.h"
 #include "skin/controls/Panel.h"
@@ -524,7 +525,7 @@ TEST_F(Memos, TheSkinnedFormsRelayReSkinsBothMemos) {
   m2->SetSkinData(&skin_.Skin());
   record->fontcolor = clPurple;
   record->fontheight = 20;
-  skinned_->UpDateSkinControls(&skin_.Skin(), Form());
+  SkinnedFormTestPeer::UpDateSkinControls(*skinned_, &skin_.Skin(), Form());
   EXPECT_EQ(m->Font()->Color(), clPurple);
   EXPECT_EQ(m2->Font()->Color(), clPurple);
   EXPECT_EQ(m2->Font()->Height(), 20);

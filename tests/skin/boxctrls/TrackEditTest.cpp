@@ -4,6 +4,7 @@
 
 #include <memory>
 
+#include "../forms/SkinnedFormTestPeer.h"
 #include "host/HeadlessInput.h"
 #include "skin/boxctrls/TrackEdit.h"
 #include "skin/forms/SkinnedForm.h"
@@ -163,7 +164,7 @@ TEST_F(TrackEdits, CancelModeFromAnotherControlClosesIt) {
   e->DropDown();
   Pump();
   auto* main = new TspSkinnedForm(Form());
-  main->CancelMessageToControls();
+  SkinnedFormTestPeer::CancelMessageToControls(*main);
   EXPECT_FALSE(e->TrackBarShown()) << "the skinned form's cancel reaches it";
 }
 

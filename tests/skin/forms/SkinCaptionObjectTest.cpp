@@ -5,6 +5,7 @@
 #include <memory>
 #include <vector>
 
+#include "SkinnedFormTestPeer.h"
 #include "SkinnedFormTestSupport.h"
 
 namespace {
@@ -157,7 +158,7 @@ TEST_F(SkinCaptionObject, ActivationPlaysTheFramesOnTheClockAndDeactivationPlays
   form->Show();
   Pump();
   ASSERT_TRUE(component->GetFormActive());
-  component->FormChangeActive(true);
+  SkinnedFormTestPeer::FormChangeActive(*component, true);
   EXPECT_EQ(caption->FAnimFrame, 1);
   EXPECT_TRUE(component->ObjectHost().AnimateTimer()->Enabled());
   const int x = caption->ObjectRect.right - 5, y = caption->ObjectRect.top + 3;
@@ -196,7 +197,7 @@ TEST_F(SkinCaptionObject, ActivationPlaysTheFramesOnTheClockAndDeactivationPlays
   // Without the backward run a deactivated caption shows no frame at once.
   RecordOf("Caption")->inactiveanimation = false;
   caption->FAnimFrame = 4;
-  component->FormChangeActive(true);
+  SkinnedFormTestPeer::FormChangeActive(*component, true);
   EXPECT_EQ(caption->FAnimFrame, 0);
   delete second;
 }

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "SkinnedFormTestPeer.h"
 #include "SkinnedFormTestSupport.h"
 #include "skintest/ClientSkin.h"
 #include "vcl/ExtCtrls.h"
@@ -30,9 +31,9 @@ class SkinObjectAccess : public SkinnedFormGui {};
 
 TEST_F(SkinObjectAccess, NamesReachTheFirstObjectOfTheirKindAndIgnoreTheRest) {
   Skinned(AccessSkin());
-  ASSERT_GE(component->GetIndex("Go"), 0);
-  EXPECT_EQ(component->GetIndex("Go"), 2);
-  EXPECT_EQ(component->GetIndex("Nothing"), -1);
+  ASSERT_GE(SkinnedFormTestPeer::GetIndex(*component, "Go"), 0);
+  EXPECT_EQ(SkinnedFormTestPeer::GetIndex(*component, "Go"), 2);
+  EXPECT_EQ(SkinnedFormTestPeer::GetIndex(*component, "Nothing"), -1);
 
   component->ButtonSetDown("Go", true);
   EXPECT_TRUE(component->ButtonGetDown("Go"));
@@ -83,7 +84,7 @@ TEST_F(SkinObjectAccess, AreasGiveTheLastRectangleAndLinkTheFirst) {
   panel->SetBoundsRect(TRect{1, 1, 5, 5});
   component->LinkControlToArea("List", panel);
   EXPECT_EQ(panel->Align(), alNone);
-  component->ControlsToAreas();
+  SkinnedFormTestPeer::ControlsToAreas(*component);
   EXPECT_EQ(Str(panel->BoundsRect()), "10,30,60,80");
 
   // A missing area or a null rectangle links nothing: the control keeps its place.
@@ -92,20 +93,20 @@ TEST_F(SkinObjectAccess, AreasGiveTheLastRectangleAndLinkTheFirst) {
   other->SetBoundsRect(TRect{2, 2, 12, 12});
   component->LinkControlToArea("Missing", other);
   component->LinkControlToArea("Empty", other);
-  component->ControlsToAreas();
+  SkinnedFormTestPeer::ControlsToAreas(*component);
   EXPECT_EQ(Str(other->BoundsRect()), "2,2,12,12");
 
   // Unlinked, the control stays where it was put last.
   component->UnLinkControlFromArea(panel);
   panel->SetBoundsRect(TRect{3, 3, 9, 9});
-  component->ControlsToAreas();
+  SkinnedFormTestPeer::ControlsToAreas(*component);
   EXPECT_EQ(Str(panel->BoundsRect()), "3,3,9,9");
 
   // A skin change drops every link.
   component->LinkControlToArea("List", panel);
-  component->ChangeSkinData();
+  SkinnedFormTestPeer::ChangeSkinData(*component);
   panel->SetBoundsRect(TRect{4, 4, 8, 8});
-  component->ControlsToAreas();
+  SkinnedFormTestPeer::ControlsToAreas(*component);
   EXPECT_EQ(Str(panel->BoundsRect()), "4,4,8,8");
 }
 
@@ -146,16 +147,16 @@ TEST_F(SkinObjectAccess, ALatchGroupKeepsOneMemberDown) {
   std::vector<std::string> ups;
   component->OnMouseUpEvent = [&](const std::string& id, int, int, const TRect&, TMouseButton) { ups.push_back(id); };
 
-  component->MouseDown(mbLeft, 105, 35);
-  component->MouseUp(mbLeft, 105, 35);
+  SkinnedFormTestPeer::MouseDown(*component, mbLeft, 105, 35);
+  SkinnedFormTestPeer::MouseUp(*component, mbLeft, 105, 35);
   EXPECT_TRUE(component->ButtonGetDown("A"));
-  component->MouseDown(mbLeft, 125, 35);
-  component->MouseUp(mbLeft, 125, 35);
+  SkinnedFormTestPeer::MouseDown(*component, mbLeft, 125, 35);
+  SkinnedFormTestPeer::MouseUp(*component, mbLeft, 125, 35);
   EXPECT_FALSE(component->ButtonGetDown("A"));
   EXPECT_TRUE(component->ButtonGetDown("B"));
   // Pressing the member that is down changes nothing.
-  component->MouseDown(mbLeft, 125, 35);
-  component->MouseUp(mbLeft, 125, 35);
+  SkinnedFormTestPeer::MouseDown(*component, mbLeft, 125, 35);
+  SkinnedFormTestPeer::MouseUp(*component, mbLeft, 125, 35);
   EXPECT_FALSE(component->ButtonGetDown("A"));
   EXPECT_TRUE(component->ButtonGetDown("B"));
   EXPECT_EQ(ups, (std::vector<std::string>{"A", "B", "B"}));

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "SkinObjectKindsSupport.h"
+#include "SkinnedFormTestPeer.h"
 #include "skin/forms/SkinLabelObjects.h"
 #include "skin/forms/SkinSwitchObjects.h"
 #include "skin/forms/SkinValueObjects.h"
@@ -77,7 +78,7 @@ TEST_F(SkinObjectKinds, SettersAndGettersByNameReachTheirKindOnly) {
 
   component->SwitchSetState("Power", swsOn);
   EXPECT_EQ(component->SwitchGetState("Power"), swsOn);
-  EXPECT_TRUE(component->Object(component->GetIndex("Power"))->FIsActive);
+  EXPECT_TRUE(component->Object(SkinnedFormTestPeer::GetIndex(*component, "Power"))->FIsActive);
   component->TrackBarSetValue("Volume", 30);
   EXPECT_EQ(component->TrackBarGetValue("Volume"), 30);
   component->FrameRegulatorSetValue("Knob", 90);
@@ -131,7 +132,7 @@ TEST_F(SkinObjectKinds, WhileTheSkinIsAppliedSettersChangeStateQuietly) {
     component->LabelSetText("Title", "Quiet");
     component->SwitchSetState("Power", swsOn);
   };
-  component->ChangeSkinData();
+  SkinnedFormTestPeer::ChangeSkinData(*component);
   EXPECT_EQ(Obj<TspSkinLabelObject>("Title")->FShownText, "Quiet");
   auto* power = Obj<TspSkinSwitchObject>("Power");
   EXPECT_EQ(power->FSwitchState, swsOn);
@@ -494,8 +495,8 @@ TEST_F(SkinObjectKinds, LabelsShowTheirTextAndAnEqualColouredOneKeepsItWhenHover
   // Equal colours and no active image: hovering draws nothing new...
   auto* tip = Obj<TspSkinLabelObject>("Tip");
   Blacken(tip);
-  component->MouseMove(170, 35);
-  ASSERT_EQ(component->ObjectHost().ActiveIndex(), component->GetIndex("Tip"));
+  SkinnedFormTestPeer::MouseMove(*component, 170, 35);
+  ASSERT_EQ(component->ObjectHost().ActiveIndex(), SkinnedFormTestPeer::GetIndex(*component, "Tip"));
   EXPECT_EQ(Shown(tip->ObjectRect.left + 1, tip->ObjectRect.top + 1), 0u);
   // ...and a full repaint while hovered still shows the background and the text.
   b = Drawn(tip, false);
@@ -600,7 +601,7 @@ TEST_F(SkinObjectKinds, HoverIsFoundByTheMousePoll) {
   component->OnMouseLeaveEvent = [&](const std::string& id) { left.push_back(id); };
   input().MoveMouse(Screen(100, 10));
   Advance(50);
-  EXPECT_EQ(component->ObjectHost().ActiveIndex(), component->GetIndex("Caption"));
+  EXPECT_EQ(component->ObjectHost().ActiveIndex(), SkinnedFormTestPeer::GetIndex(*component, "Caption"));
   EXPECT_EQ(entered, std::vector<std::string>{"Caption"});
   // Into the client piece: the poll lets the object go.
   input().MoveMouse(Screen(100, 60));
@@ -675,8 +676,8 @@ TEST_F(SkinObjectKinds, SkinCursorsFollowTheObjectUnderTheMouse) {
   } rows[] = {{170, 35, -1, 21}, {105, 35, -1, crDefault}, {230, 60, -1, crDefault}, {105, 35, 0, 20}, {170, 35, 0, 21}};
   for (const auto& row : rows) {
     skin->cursorindex = row.formCursorIndex;
-    component->MouseMove(row.x, row.y);
-    component->TestCursors();
+    SkinnedFormTestPeer::MouseMove(*component, row.x, row.y);
+    SkinnedFormTestPeer::TestCursors(*component);
     EXPECT_EQ(form->Cursor(), row.expected) << row.x << "," << row.y;
   }
 }

@@ -2,6 +2,7 @@
 // it, while the skinned form's relay passes it over.
 #include <gtest/gtest.h>
 
+#include "SkinnedFormTestPeer.h"
 #include "skin/controls/SkinRichEdit.h"
 #include "skin/data/ControlRecords.h"
 #include "skin/forms/SkinFrame.h"
@@ -39,7 +40,7 @@ TEST_F(RichEditRelays, TheFormsRelayPassesTheRichEditOver) {
   e->SetSkinData(&skin.Skin());
   ASSERT_EQ(e->Color(), clYellow);
   record->bgcolor = clLime;
-  skinned->UpDateSkinControls(&skin.Skin(), Form());
+  SkinnedFormTestPeer::UpDateSkinControls(*skinned, &skin.Skin(), Form());
   EXPECT_EQ(e->Color(), clYellow) << "not reached";
   e->SetSkinData(&skin.Skin());
   EXPECT_EQ(e->Color(), clLime) << "its own SetSkinData applies the skin";

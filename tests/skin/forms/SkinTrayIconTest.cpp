@@ -3,6 +3,7 @@
 // form minimizing into the tray and back, with its tray menu.
 #include <optional>
 
+#include "SkinnedFormTestPeer.h"
 #include "SkinnedFormTestSupport.h"
 #include "skin/data/ResourceStrData.h"
 #include "skin/forms/SkinTrayIcon.h"
@@ -194,7 +195,7 @@ TEST_F(TrayIconGui, TheRightButtonOpensTheMenuOnlyWithItsAutomaticPopup) {
   icon = MakeIcon(form);
   component->SetTrayIcon(icon);
   icon->SetIconVisible(true);
-  ASSERT_EQ(icon->PopupMenu(), component->Tray().Menu()) << "the form's tray menu by default";
+  ASSERT_EQ(icon->PopupMenu(), SkinnedFormTestPeer::Tray(*component).Menu()) << "the form's tray menu by default";
   int popups = 0;
   icon->PopupMenu()->OnPopup = [&](TObject*) { ++popups; };
   input().MoveMouse(POINT{300, 300});
@@ -425,7 +426,7 @@ TEST_F(SkinnedFormTray, BindingAnIconHidesItAndGivesItTheTrayMenuAndTheDoubleCli
   MainFormWithTray();
   EXPECT_FALSE(icon->IconVisible());
   EXPECT_TRUE(platform::TrayIcons().empty());
-  EXPECT_EQ(icon->PopupMenu(), mainComponent->Tray().Menu());
+  EXPECT_EQ(icon->PopupMenu(), SkinnedFormTestPeer::Tray(*mainComponent).Menu());
   EXPECT_TRUE(bool(icon->OnDblClick));
 
   // An icon with its own menu and double click keeps them; AlwaysShowInTray keeps it shown.
@@ -460,7 +461,7 @@ TEST_F(SkinnedFormTray, MinimizeToTrayAndRestoreFromTray) {
     EXPECT_EQ(log, (Log{"app minimize", "to tray"}));
 
     log.clear();
-    mainComponent->RestoreFromTray();
+    SkinnedFormTestPeer::RestoreFromTray(*mainComponent);
     Pump();
     EXPECT_TRUE(Shown());
     EXPECT_EQ(main->WindowState(), wsNormal);
@@ -481,7 +482,7 @@ TEST_F(SkinnedFormTray, TheIconsDoubleClickAndTheTrayMenuRestoreTheForm) {
   mainComponent->MinimizeToTray();
   Pump();
   ASSERT_FALSE(IsWindowVisible(main->Handle()));
-  TMenuItem* items = mainComponent->Tray().Menu()->Items();
+  TMenuItem* items = SkinnedFormTestPeer::Tray(*mainComponent).Menu()->Items();
   ASSERT_EQ(items->Count(), 3);
   items->Items(0)->Click();
   Pump();
@@ -495,7 +496,7 @@ TEST_F(SkinnedFormTray, WithoutAnIconMinimizingToTheTrayDoesNothing) {
   component->OnMinimizeToTray = [&](TObject*) { ++events; };
   component->OnRestoreFromTray = [&](TObject*) { ++events; };
   component->MinimizeToTray();
-  component->RestoreFromTray();
+  SkinnedFormTestPeer::RestoreFromTray(*component);
   EXPECT_EQ(events, 0);
   EXPECT_TRUE(platform::TrayIcons().empty());
 }
@@ -514,7 +515,7 @@ TEST_F(SkinnedFormTray, TheMinimizeButtonGoesToTheTrayWithAlwaysMinimizeToTray) 
   EXPECT_EQ(platform::TrayIcons().size(), 1u);
   EXPECT_EQ(log, (Log{"app minimize", "to tray"}));
 
-  mainComponent->RestoreFromTray();
+  SkinnedFormTestPeer::RestoreFromTray(*mainComponent);
   Pump();
   ASSERT_TRUE(Shown());
   mainComponent->AlwaysMinimizeToTray = false;
@@ -549,7 +550,7 @@ TEST_F(SkinnedFormTray, TheTrayMenuHasRestoreAndCloseWithTheSkinsTexts) {
     for (const auto& line : c.table) table.ResStrings()->Add(line);
     if (c.attach) skin->SetResourceStrData(&table);
     Skinned();
-    TMenuItem* items = component->Tray().Menu()->Items();
+    TMenuItem* items = SkinnedFormTestPeer::Tray(*component).Menu()->Items();
     ASSERT_EQ(items->Count(), 3);
     EXPECT_EQ(items->Items(0)->Name(), "TRAY_DSF_RESTORE");
     EXPECT_EQ(items->Items(0)->Caption(), c.restore);
@@ -570,7 +571,7 @@ TEST_F(SkinnedFormTray, TheTrayMenuHasRestoreAndCloseWithTheSkinsTexts) {
   table.ResStrings()->Add("MI_RESTORECAPTION=Wiederherstellen");
   skin->SetResourceStrData(&table);
   Pump();
-  TMenuItem* items = component->Tray().Menu()->Items();
+  TMenuItem* items = SkinnedFormTestPeer::Tray(*component).Menu()->Items();
   EXPECT_EQ(items->Items(0)->Caption(), "Wiederherstellen");
   EXPECT_EQ(items->Items(2)->Caption(), "");
   skin->SetResourceStrData(nullptr);
@@ -584,7 +585,7 @@ TEST_F(SkinnedFormTray, TheTrayMenusCloseClosesTheForm) {
     closed = true;
     action = caHide;
   };
-  component->Tray().Menu()->Items()->Items(2)->Click();
+  SkinnedFormTestPeer::Tray(*component).Menu()->Items()->Items(2)->Click();
   EXPECT_TRUE(closed);
 }
 

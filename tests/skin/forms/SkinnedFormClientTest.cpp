@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "SkinnedFormTestPeer.h"
 #include "SkinnedFormTestSupport.h"
 #include "skin/controls/Panel.h"
 #include "skintest/ClientSkin.h"
@@ -159,7 +160,7 @@ TEST_F(ClientMode, HitCodesOfAStretchingFace) {
   ClientSkinned(ScalingSkin());
   ASSERT_EQ(form->ClientWidth(), 300);
   EXPECT_TRUE(component->CanScale());
-  EXPECT_EQ(Str(component->SizeGripRect()), "286,146,298,158");
+  EXPECT_EQ(Str(SkinnedFormTestPeer::SizeGripRect(*component)), "286,146,298,158");
   struct Case {
     int x, y;
     LRESULT code;
@@ -170,9 +171,9 @@ TEST_F(ClientMode, HitCodesOfAStretchingFace) {
   for (const Case& c : cases) EXPECT_EQ(ClientHit(c.x, c.y), c.code) << c.x << "," << c.y;
 
   // Over an object, not sizeable or maximized: always the client.
-  component->TestActive(45, 45, true);
+  SkinnedFormTestPeer::TestActive(*component, 45, 45, true);
   EXPECT_EQ(ClientHit(1, 1), HTCLIENT);
-  component->TestActive(-1, -1, false);
+  SkinnedFormTestPeer::TestActive(*component, -1, -1, false);
   component->Sizeable = false;
   EXPECT_EQ(ClientHit(1, 1), HTCLIENT);
   EXPECT_EQ(ClientHit(290, 150), HTCLIENT);
@@ -194,7 +195,7 @@ TEST_F(ClientMode, TheGripSizesTheFormAndTheFaceFollows) {
   EXPECT_TRUE(host().ScriptDone());
   EXPECT_EQ(form->Width(), 340);
   EXPECT_EQ(form->Height(), 180);
-  EXPECT_EQ(Str(component->SizeGripRect()), "326,166,338,178");
+  EXPECT_EQ(Str(SkinnedFormTestPeer::SizeGripRect(*component)), "326,166,338,178");
   EXPECT_EQ(Str(component->ObjectByName("Caption")->ObjectRect), "20,0,330,20");
 }
 
@@ -213,7 +214,7 @@ TEST_F(ClientMode, TheCaptionDragsTheFormAndAFreeSpotOnlyWhenDraggable) {
   Pump();
   EXPECT_EQ(form->Left(), 150);
   EXPECT_EQ(form->Top(), 140);
-  EXPECT_FALSE(component->DragActive());
+  EXPECT_FALSE(SkinnedFormTestPeer::DragActive(*component));
   EXPECT_EQ(downs, std::vector<std::string>{"Caption"});
   EXPECT_EQ(ups, std::vector<std::string>{"Caption"});
 
@@ -429,29 +430,29 @@ TEST_F(ClientMode, MDIBackgroundFromItsPictureOrTheWorkspace) {
   RECT client{};
   GetClientRect(form->Handle(), &client);
   auto bitmap = skintest::SolidBitmap(client.right, client.bottom, clWhite);
-  component->PaintBG3(bitmap->Canvas()->Handle());
+  SkinnedFormTestPeer::PaintBG3(*component, bitmap->Canvas()->Handle());
   EXPECT_EQ(At(*bitmap, 0, 0), 0xABCDEFu);
   EXPECT_EQ(At(*bitmap, 20, 20), 0xABCDEFu);
   EXPECT_EQ(At(*bitmap, 25, 25), 0x123456u);
 
   skin->mdibgpictureindex = 7;
-  component->PaintBG3(bitmap->Canvas()->Handle());
+  SkinnedFormTestPeer::PaintBG3(*component, bitmap->Canvas()->Handle());
   EXPECT_EQ(At(*bitmap, 0, 0), formtest::Rgb(clAppWorkSpace));
 }
 
 TEST_F(ClientMode, TheComponentOwnsTheSystemAndTrayMenus) {
   ClientSkinned();
-  ASSERT_NE(component->SystemMenuState().Built(), nullptr);
-  ASSERT_NE(component->Tray().Menu(), nullptr);
-  EXPECT_EQ(component->SystemMenuState().Built()->Owner(), component);
-  EXPECT_EQ(component->Tray().Menu()->Owner(), component);
-  EXPECT_EQ(component->Tray().Menu()->HostForm, form);
-  EXPECT_EQ(component->Tray().Menu()->SkinData, skin.get());
+  ASSERT_NE(SkinnedFormTestPeer::SystemMenuState(*component).Built(), nullptr);
+  ASSERT_NE(SkinnedFormTestPeer::Tray(*component).Menu(), nullptr);
+  EXPECT_EQ(SkinnedFormTestPeer::SystemMenuState(*component).Built()->Owner(), component);
+  EXPECT_EQ(SkinnedFormTestPeer::Tray(*component).Menu()->Owner(), component);
+  EXPECT_EQ(SkinnedFormTestPeer::Tray(*component).Menu()->HostForm, form);
+  EXPECT_EQ(SkinnedFormTestPeer::Tray(*component).Menu()->SkinData, skin.get());
   other = std::make_unique<TspSkinData>(nullptr);
   component->SetSkinData(other.get());
-  EXPECT_EQ(component->Tray().Menu()->SkinData, other.get());
+  EXPECT_EQ(SkinnedFormTestPeer::Tray(*component).Menu()->SkinData, other.get());
   other.reset();
-  EXPECT_EQ(component->Tray().Menu()->SkinData, nullptr);
+  EXPECT_EQ(SkinnedFormTestPeer::Tray(*component).Menu()->SkinData, nullptr);
 }
 
 // The pointer poll wakes the program twenty times a second: it runs only while the pointer moves

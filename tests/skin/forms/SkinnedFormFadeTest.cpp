@@ -3,6 +3,7 @@
 #include <optional>
 #include <vector>
 
+#include "SkinnedFormTestPeer.h"
 #include "SkinnedFormTestSupport.h"
 
 using namespace formtest;
@@ -16,7 +17,7 @@ class SkinnedFormFade : public SkinnedFormGui {
   // The opacity after each 10 ms while the fade runs, at most `limit` samples.
   std::vector<int> FadeSamples(int limit = 60) {
     std::vector<int> samples;
-    for (int i = 0; i < limit && component->Fade().Fading(); ++i) {
+    for (int i = 0; i < limit && SkinnedFormTestPeer::Fade(*component).Fading(); ++i) {
       Advance(10);
       if (Layered()) samples.push_back(Opacity().value_or(-1));
     }
@@ -45,7 +46,7 @@ TEST_P(SkinnedFormFadeEnd, ShowingFadesInStepByStepToItsEndState) {
   // Shown fully transparent, then one step of 10 per timer tick of more than 5 ms.
   ASSERT_TRUE(Layered());
   EXPECT_EQ(Opacity(), std::optional<BYTE>(0));
-  EXPECT_TRUE(component->Fade().Fading());
+  EXPECT_TRUE(SkinnedFormTestPeer::Fade(*component).Fading());
   const std::vector<int> samples = FadeSamples();
   if (c.animation) {
     std::vector<int> expected;
@@ -54,7 +55,7 @@ TEST_P(SkinnedFormFadeEnd, ShowingFadesInStepByStepToItsEndState) {
     if (c.endOpacity) expected.push_back(last);
     EXPECT_EQ(samples, expected);
   }
-  EXPECT_FALSE(component->Fade().Fading());
+  EXPECT_FALSE(SkinnedFormTestPeer::Fade(*component).Fading());
   Advance(200);
   EXPECT_EQ(Layered(), c.endOpacity.has_value());
   EXPECT_EQ(Opacity(), c.endOpacity);
@@ -74,12 +75,12 @@ TEST_F(SkinnedFormFade, ClosingDuringAFadeStopsItAndLeavesTheWindowOpaque) {
   form->Show();
   Pump();
   Advance(30);
-  ASSERT_TRUE(component->Fade().Fading());
+  ASSERT_TRUE(SkinnedFormTestPeer::Fade(*component).Fading());
   ASSERT_TRUE(Layered());
   form->Close();
   Pump();
   EXPECT_FALSE(form->Visible());
-  EXPECT_FALSE(component->Fade().Fading());
+  EXPECT_FALSE(SkinnedFormTestPeer::Fade(*component).Fading());
   EXPECT_FALSE(Layered());
   Advance(500);
   EXPECT_FALSE(Layered());
@@ -98,7 +99,7 @@ TEST_F(SkinnedFormFade, FreeingTheFormDuringAFadeLeavesNoTimerBehind) {
   form->Show();
   Pump();
   Advance(30);
-  ASSERT_TRUE(component->Fade().Fading());
+  ASSERT_TRUE(SkinnedFormTestPeer::Fade(*component).Fading());
   delete form;
   form = nullptr;
   component = nullptr;

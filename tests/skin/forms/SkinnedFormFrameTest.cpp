@@ -4,6 +4,7 @@
 #include <tuple>
 #include <utility>
 
+#include "SkinnedFormTestPeer.h"
 #include "SkinnedFormTestSupport.h"
 #include "skin/draw/EffectBmp.h"
 #include "win32/Input.h"
@@ -284,7 +285,7 @@ TEST_F(SkinnedFormGui, BuiltInFrameBandStripesAndButtons) {
   component->SetShowIcon(true);
   Frame();
   int iw = 0, ih = 0;
-  component->GetIconSize(iw, ih);
+  SkinnedFormTestPeer::GetIconSize(*component, iw, ih);
   EXPECT_EQ(component->ObjectByName("sysmenubutton")->ObjectRect, (TRect{3, 4, 3 + iw, 4 + ih}));
 }
 
@@ -361,12 +362,12 @@ TEST_F(SkinnedFormGui, RegionFromTheMaskAtAnySize) {
   EXPECT_EQ(WindowRegion(form->Handle()), (std::vector<RECT>{{2, 0, 304, 164}}));
   // The mask rectangle grew to hold the client (4, 8, 196, 96 in the picture). A point on its top
   // row left of it is read from the top part, whose rows end above it.
-  EXPECT_EQ(component->MaskRectArea(), (TRect{4, 8, 300, 160}));
-  EXPECT_FALSE(component->PtInMask(TPoint{2, 8}));
-  EXPECT_TRUE(component->PtInMask(TPoint{2, 9}));
-  EXPECT_FALSE(component->PtInMask(TPoint{1, 50}));
+  EXPECT_EQ(SkinnedFormTestPeer::MaskRectArea(*component), (TRect{4, 8, 300, 160}));
+  EXPECT_FALSE(SkinnedFormTestPeer::PtInMask(*component, TPoint{2, 8}));
+  EXPECT_TRUE(SkinnedFormTestPeer::PtInMask(*component, TPoint{2, 9}));
+  EXPECT_FALSE(SkinnedFormTestPeer::PtInMask(*component, TPoint{1, 50}));
 
-  component->SetSkinnableForm(false);
+  SkinnedFormTestPeer::SetSkinnableForm(*component, false);
   Pump();
   EXPECT_TRUE(WindowRegion(form->Handle()).empty());
   EXPECT_TRUE(form->BorderIcons().Contains(biSystemMenu));
@@ -379,11 +380,11 @@ TEST_F(SkinnedFormGui, SwitchingTheSkinWhileMaximizedComesBackMaximized) {
   component->SetWindowState(wsMaximized);
   Pump();
   const TRect maximized = form->BoundsRect();
-  component->SetSkinnableForm(false);
+  SkinnedFormTestPeer::SetSkinnableForm(*component, false);
   Pump();
   EXPECT_EQ(form->WindowState(), wsMaximized);
   EXPECT_TRUE(form->Visible());
-  component->SetSkinnableForm(true);
+  SkinnedFormTestPeer::SetSkinnableForm(*component, true);
   Pump();
   // Skinned, the component keeps the state and the form only its bounds.
   EXPECT_EQ(component->WindowState(), wsMaximized);
@@ -396,7 +397,7 @@ TEST_F(SkinnedFormGui, RegionWithoutMaskOrWithoutBorder) {
   Skinned();
   EXPECT_EQ(WindowRegion(form->Handle()), (std::vector<RECT>{{0, 0, 300, 160}}));
   form->SetBorderStyle(bsNone);
-  component->ChangeSkinData();
+  SkinnedFormTestPeer::ChangeSkinData(*component);
   Pump();
   EXPECT_TRUE(WindowRegion(form->Handle()).empty());
 }

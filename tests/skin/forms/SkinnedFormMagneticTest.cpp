@@ -2,6 +2,7 @@
 // dragging (client mode), and the first placement on the monitor.
 #include <vector>
 
+#include "SkinnedFormTestPeer.h"
 #include "SkinnedFormTestSupport.h"
 
 using namespace formtest;
@@ -85,7 +86,7 @@ TEST_F(SkinnedFormMagnetic, ClientModeDraggingSnapsAndLetsGoTheSameWay) {
   component->SetSupportNCArea(false);
   component->DraggAble = true;
   component->Magnetic = true;
-  component->ChangeSkinData();
+  SkinnedFormTestPeer::ChangeSkinData(*component);
   form->SetBounds(100, 100, 200, 100);
   form->Show();
   Pump();
@@ -93,7 +94,7 @@ TEST_F(SkinnedFormMagnetic, ClientModeDraggingSnapsAndLetsGoTheSameWay) {
   const POINT start{130, 160};
   input().Press(start);
   Pump();
-  ASSERT_TRUE(component->DragActive());
+  ASSERT_TRUE(SkinnedFormTestPeer::DragActive(*component));
   input().MoveMouse(POINT{35, 160});
   Pump();
   EXPECT_EQ(form->Left(), 0);
@@ -185,11 +186,11 @@ TEST_F(SkinnedFormPlacement, EnableShadowSetsAndClearsTheClassStyle) {
   Pump();
   auto classStyle = [&] { return GetClassLong(form->Handle(), GCL_STYLE) & CS_DROPSHADOW; };
   EXPECT_EQ(classStyle(), 0u);
-  component->EnableShadow(true, true);
-  EXPECT_TRUE(component->Shadow());
+  SkinnedFormTestPeer::EnableShadow(*component, true, true);
+  EXPECT_TRUE(SkinnedFormTestPeer::Shadow(*component));
   EXPECT_EQ(classStyle(), DWORD(CS_DROPSHADOW));
   EXPECT_TRUE(form->Visible());
-  component->EnableShadow(false, false);
+  SkinnedFormTestPeer::EnableShadow(*component, false, false);
   EXPECT_EQ(classStyle(), 0u);
   EXPECT_TRUE(form->Visible());
 }

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <vector>
 
+#include "SkinnedFormTestPeer.h"
 #include "SkinnedFormTestSupport.h"
 #include "skin/data/SkinMessages.h"
 #include "vcl/ExtCtrls.h"
@@ -62,7 +63,7 @@ class SkinnedFormMdi : public SkinnedFormGui {
   }
   TRect WorkArea() {
     TRect r{};
-    mainComponent->GetMDIWorkArea(r);
+    SkinnedFormTestPeer::GetMDIWorkArea(*mainComponent, r);
     return r;
   }
   TMenuItem* ItemNamed(const std::string& name) {
@@ -292,24 +293,24 @@ TEST_F(SkinnedFormMdi, AMaximizedChildHasNoFrameAndComesBackWithIt) {
 TEST_F(SkinnedFormMdi, TheMainFormKnowsWhetherAChildIsMaximized) {
   MainSkinned();
   TForm* a = AddChild("alpha");
-  EXPECT_EQ(mainComponent->GetMaximizeMDIChild(), nullptr);
+  EXPECT_EQ(SkinnedFormTestPeer::GetMaximizeMDIChild(*mainComponent), nullptr);
   ComponentOf(a)->SetWindowState(wsMaximized);
   SendMessage(main->Handle(), WM_MDICHILDMAX, 0, 0);
-  EXPECT_TRUE(mainComponent->IsMDIChildMaximized());
-  EXPECT_EQ(mainComponent->GetMaximizeMDIChild(), a);
+  EXPECT_TRUE(SkinnedFormTestPeer::IsMDIChildMaximized(*mainComponent));
+  EXPECT_EQ(SkinnedFormTestPeer::GetMaximizeMDIChild(*mainComponent), a);
   // Restoring another message while one is still maximized keeps the flag.
   SendMessage(main->Handle(), WM_MDICHILDRESTORE, 0, 0);
-  EXPECT_TRUE(mainComponent->IsMDIChildMaximized());
+  EXPECT_TRUE(SkinnedFormTestPeer::IsMDIChildMaximized(*mainComponent));
   ComponentOf(a)->SetWindowState(wsNormal);
   SendMessage(main->Handle(), WM_MDICHILDRESTORE, 0, 0);
-  EXPECT_FALSE(mainComponent->IsMDIChildMaximized());
+  EXPECT_FALSE(SkinnedFormTestPeer::IsMDIChildMaximized(*mainComponent));
   // A maximized child that goes tells the main form.
   ComponentOf(a)->SetWindowState(wsMaximized);
   SendMessage(main->Handle(), WM_MDICHILDMAX, 0, 0);
   children.clear();
   delete a;
   Pump();
-  EXPECT_FALSE(mainComponent->IsMDIChildMaximized());
+  EXPECT_FALSE(SkinnedFormTestPeer::IsMDIChildMaximized(*mainComponent));
 }
 
 // The built-in frame of a main form without a skin names its maximized child too.
@@ -331,7 +332,7 @@ TEST_F(SkinnedFormMdi, TheBuiltInFrameNamesTheMaximizedChild) {
   const auto plain = band();
   ComponentOf(a)->SetWindowState(wsMaximized);
   Pump();
-  ASSERT_TRUE(mainComponent->IsMDIChildMaximized());
+  ASSERT_TRUE(SkinnedFormTestPeer::IsMDIChildMaximized(*mainComponent));
   const auto named = band();
   EXPECT_NE(named, plain);
   ComponentOf(a)->SetWindowState(wsNormal);
@@ -391,10 +392,10 @@ TEST_F(SkinnedFormMdi, SkinningSwitchedOffAndOnAgainSubclassesTheClientWindowAga
     return inner.right < window.right - window.left;
   };
   ASSERT_FALSE(framed());
-  mainComponent->SetSkinnableForm(false);
+  SkinnedFormTestPeer::SetSkinnableForm(*mainComponent, false);
   Pump();
   EXPECT_TRUE(framed()) << "its own sunken edge while not skinned";
-  mainComponent->SetSkinnableForm(true);
+  SkinnedFormTestPeer::SetSkinnableForm(*mainComponent, true);
   Pump();
   HWND client = main->ClientHandle();
   EXPECT_FALSE(framed()) << "subclassed again";
@@ -411,17 +412,17 @@ TEST_F(SkinnedFormMdi, CloseAllAndMinimizeAllReachEveryChild) {
   MainSkinned();
   for (int i = 0; i < 3; ++i) AddChild("child" + std::to_string(i));
   TForm* plain = AddChild("plain", false);
-  mainComponent->MinimizeAll();
+  SkinnedFormTestPeer::MinimizeAll(*mainComponent);
   for (int i = 0; i < 3; ++i) EXPECT_EQ(ComponentOf(children[size_t(i)])->WindowState(), wsMinimized);
   EXPECT_EQ(plain->WindowState(), wsNormal);
-  mainComponent->RestoreAll();
+  SkinnedFormTestPeer::RestoreAll(*mainComponent);
   for (int i = 0; i < 3; ++i) EXPECT_EQ(ComponentOf(children[size_t(i)])->WindowState(), wsNormal);
   int closed = 0;
   for (TForm* child : children) child->OnClose = [&](TObject*, TCloseAction& action) {
     ++closed;
     action = caHide;
   };
-  mainComponent->CloseAll();
+  SkinnedFormTestPeer::CloseAll(*mainComponent);
   Pump();
   EXPECT_EQ(closed, 4);
 }

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "SkinnedFormMenusSupport.h"
+#include "SkinnedFormTestPeer.h"
 #include "skin/controls/SkinClient.h"
 #include "skin/forms/FormMenuState.h"
 #include "vcl/StdCtrls.h"
@@ -231,7 +232,7 @@ TEST_F(FormMenus, TheHookIsInPlaceFromTheFirstOpenToTheLastCloseAndTheProgramHan
   auto* entry = new TMenuItem(popup);
   entry->SetCaption("Entry");
   popup->Items()->Add(entry);
-  component->PopupSkinMenu(popup, TPoint{150, 150});
+  SkinnedFormTestPeer::PopupSkinMenu(*component, popup, TPoint{150, 150});
   ASSERT_TRUE(menu()->Visible());
   EXPECT_TRUE(component->MenuState().AppHooked());
   TWMKey altSpace{WM_SYSKEYDOWN, VK_SPACE, 0, kKeyDataAltDown, 0};
@@ -250,8 +251,8 @@ TEST_F(FormMenus, TheHookIsInPlaceFromTheFirstOpenToTheLastCloseAndTheProgramHan
   EXPECT_GE(closes, 1);
 
   // Open and close again: still the program's handler afterwards, never the hook saved as it.
-  component->PopupSkinMenu(popup, TPoint{150, 150});
-  component->PopupSkinMenu(popup, TPoint{160, 160});
+  SkinnedFormTestPeer::PopupSkinMenu(*component, popup, TPoint{150, 150});
+  SkinnedFormTestPeer::PopupSkinMenu(*component, popup, TPoint{160, 160});
   EXPECT_TRUE(component->MenuState().AppHooked());
   Keys({VK_ESCAPE});
   EXPECT_FALSE(menu()->Visible());
@@ -317,10 +318,11 @@ TEST_F(FormMenus, APopupThatOpensNothingLeavesKeysReachingTheProgram) {
     std::function<void()> open;
   } cases[] = {
       {"bar item without visible children", [&] { input().Click(ItemPoint("FileItem")); }},
-      {"popup without items", [&] { component->PopupSkinMenu(empty, TPoint{150, 150}); }},
-      {"popup menu without items", [&] { component->DoPopupMenu(empty, 150, 150); }},
-      {"popup with hidden items only", [&] { component->PopupSkinMenu(hidden, TPoint{150, 150}); }},
-      {"popup menu with hidden items only", [&] { component->DoPopupMenu(hidden, 150, 150); }},
+      {"popup without items", [&] { SkinnedFormTestPeer::PopupSkinMenu(*component, empty, TPoint{150, 150}); }},
+      {"popup menu without items", [&] { SkinnedFormTestPeer::DoPopupMenu(*component, empty, 150, 150); }},
+      {"popup with hidden items only",
+       [&] { SkinnedFormTestPeer::PopupSkinMenu(*component, hidden, TPoint{150, 150}); }},
+      {"popup menu with hidden items only", [&] { SkinnedFormTestPeer::DoPopupMenu(*component, hidden, 150, 150); }},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -571,7 +573,7 @@ TEST_F(MdiFormMenus, AClickOnTheMainFormClosesTheActiveChildsMenuAndCancelsDropD
   auto* entry = new TMenuItem(popup);
   entry->SetCaption("Paste");
   popup->Items()->Add(entry);
-  childComponent->PopupSkinMenu(popup, TPoint{150, 150});
+  SkinnedFormTestPeer::PopupSkinMenu(*childComponent, popup, TPoint{150, 150});
   ASSERT_TRUE(childComponent->SkinMenu()->Visible());
   ASSERT_TRUE(childComponent->MenuState().AppHooked());
 

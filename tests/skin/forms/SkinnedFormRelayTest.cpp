@@ -1,5 +1,6 @@
 // The skinned form's skin-change relay, a skin load on a shown dialog, the caption buttons and
 // where the exceptions of handlers go.
+#include "SkinnedFormTestPeer.h"
 #include "SkinnedFormTestSupport.h"
 #include "skin/controls/SkinClient.h"
 #include "skin/forms/SkinHint.h"
@@ -74,7 +75,7 @@ class Relay : public SkinnedFormGui {
 TEST_F(Relay, OwnSkinChangeRunsBothRelaysDepthFirstParentBeforeChildren) {
   Send(WM_BEFORECHANGESKINDATA, skin.get());
   EXPECT_EQ(component->ObjectCount(), 0) << "objects dropped";
-  EXPECT_FALSE(component->SkinActive());
+  EXPECT_FALSE(SkinnedFormTestPeer::SkinActive(*component));
   Send(WM_CHANGESKINDATA, skin.get());
   EXPECT_EQ(component->ObjectCount(), 3) << "objects rebuilt";
   EXPECT_EQ(log, (Log{"B.before", "A.before", "A1.before", "A2a.before", "B.change", "A.change", "A1.change",
@@ -87,11 +88,11 @@ TEST_F(Relay, ForeignSkinRunsOnlyTheAfterRelayAndKeepsTheObjects) {
   Send(WM_CHANGESKINDATA, other.get());
   EXPECT_EQ(log, (Log{"A2.change"}));
   EXPECT_EQ(component->ObjectByName("Close"), close);
-  EXPECT_TRUE(component->SkinActive());
+  EXPECT_TRUE(SkinnedFormTestPeer::SkinActive(*component));
 }
 
 TEST_F(Relay, RelayWithoutSkinReachesEverySkinnedControl) {
-  component->UpDateSkinControls(nullptr, form);
+  SkinnedFormTestPeer::UpDateSkinControls(*component, nullptr, form);
   EXPECT_EQ(log, (Log{"B.change", "A.change", "A1.change", "A2.change", "A2a.change"}));
 }
 
@@ -110,12 +111,12 @@ TEST_F(Relay, FramesAndOwnedSkinComponentsAreTold) {
 
 TEST_F(Relay, SkinSwitchedOffReachesTheFormAndEveryControl) {
   skin->SetSkinnableForm(false);
-  EXPECT_FALSE(component->GetSkinnableForm());
+  EXPECT_FALSE(SkinnedFormTestPeer::GetSkinnableForm(*component));
   EXPECT_EQ(component->ObjectCount(), 0);
   EXPECT_EQ(log, (Log{"B.change", "A.change", "A1.change", "A2.change", "A2a.change"}));
   log.clear();
   skin->SetSkinnableForm(true);
-  EXPECT_TRUE(component->GetSkinnableForm());
+  EXPECT_TRUE(SkinnedFormTestPeer::GetSkinnableForm(*component));
   EXPECT_EQ(component->ObjectCount(), 3);
 }
 

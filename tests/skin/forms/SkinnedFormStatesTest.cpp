@@ -6,6 +6,7 @@
 #include <memory>
 #include <vector>
 
+#include "SkinnedFormTestPeer.h"
 #include "SkinnedFormTestSupport.h"
 #include "skin/controls/StatusBar.h"
 #include "skintest/ClientSkin.h"
@@ -94,7 +95,7 @@ TEST_F(WindowStates, TheMainFormMinimizesTheApplicationAndKeepsItsStateNormal) {
   // Nothing is left to restore: the request does nothing.
   mainComponent->SetWindowState(wsNormal);
   EXPECT_EQ(restored, 0);
-  EXPECT_TRUE(SPUtils::IsNullRect(mainComponent->RestoreBounds()));
+  EXPECT_TRUE(SPUtils::IsNullRect(SkinnedFormTestPeer::RestoreBounds(*mainComponent)));
   delete mainComponent;
   delete main;
 }
@@ -111,12 +112,12 @@ TEST_F(WindowStates, MinimizedFormsTakeTheIconRowSlotsOfTheirMonitor) {
   EXPECT_EQ(TopLeft(b), (TPoint{200, 532}));
   EXPECT_EQ(a->OwnerForm()->Width(), 200);
   EXPECT_EQ(a->OwnerForm()->Height(), 28);
-  EXPECT_EQ(a->RestoreBounds(), (TRect{100, 100, 400, 260}));
+  EXPECT_EQ(SkinnedFormTestPeer::RestoreBounds(*a), (TRect{100, 100, 400, 260}));
   // Restoring gives the slot free and the form its bounds back.
   a->SetWindowState(wsNormal);
   Pump();
   EXPECT_EQ(a->OwnerForm()->BoundsRect(), (TRect{100, 100, 400, 260}));
-  EXPECT_TRUE(SPUtils::IsNullRect(a->RestoreBounds()));
+  EXPECT_TRUE(SPUtils::IsNullRect(SkinnedFormTestPeer::RestoreBounds(*a)));
 
   // On the right monitor: three slots a row, the row above when full, the bottom-left slot again
   // past the top.
@@ -140,7 +141,7 @@ TEST_F(WindowStates, ASkinWithoutAPictureDoesNotHangTheSlotSearch) {
   a->SetWindowState(wsMinimized);
   Pump();
   ASSERT_EQ(TopLeft(a), (TPoint{0, 560}));
-  EXPECT_EQ(b->GetMinimizeCoord(), (TPoint{1, 560}));
+  EXPECT_EQ(SkinnedFormTestPeer::GetMinimizeCoord(*b), (TPoint{1, 560}));
 }
 
 TEST_F(WindowStates, MaximizingFillsTheWorkAreaOrTheWholeMonitorAndRestores) {
@@ -234,7 +235,7 @@ TEST_F(WindowStates, RestoringWithoutRecordedBoundsKeepsTheBounds) {
   component->SetWindowState(wsMinimized);
   Pump();
   EXPECT_EQ(component->WindowState(), wsMinimized);
-  EXPECT_TRUE(SPUtils::IsNullRect(component->RestoreBounds()));
+  EXPECT_TRUE(SPUtils::IsNullRect(SkinnedFormTestPeer::RestoreBounds(*component)));
   component->SetWindowState(wsNormal);
   Pump();
   EXPECT_EQ(component->WindowState(), wsNormal);
@@ -271,7 +272,7 @@ TEST_F(WindowStates, MdiChildrenMinimizeIntoTheirWorkAreaAndMaximizeToFillIt) {
   // Each child's component remakes its window, and the old window's end tells the main form.
   told.clear();
   TRect work{};
-  children[0].second->GetMDIWorkArea(work);
+  SkinnedFormTestPeer::GetMDIWorkArea(*children[0].second, work);
   ASSERT_GT(work.bottom, 28);
 
   children[0].second->SetWindowState(wsMinimized);

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "SkinnedFormTestPeer.h"
 #include "SkinnedFormTestSupport.h"
 #include "skin/data/ResourceStrData.h"
 #include "vcl/ShortCut.h"
@@ -195,7 +196,7 @@ TEST_F(SystemMenu, RightClickOnTheCaptionOfAClientModeFormOpensItAtTheCursor) {
   ASSERT_NE(OpenWindow(), nullptr);
   EXPECT_EQ(OpenWindow()->BoundsRect().left, at.x);
   EXPECT_EQ(OpenWindow()->BoundsRect().top, at.y);
-  EXPECT_FALSE(component->DragActive()) << "no drag left running under the menu";
+  EXPECT_FALSE(SkinnedFormTestPeer::DragActive(*component)) << "no drag left running under the menu";
 
   // Below the caption nothing opens.
   component->SkinMenu()->Hide();
@@ -213,7 +214,7 @@ TEST_F(SystemMenu, PopupSystemMenuOpensUnderTheSystemMenuButton) {
   ASSERT_NE(button, nullptr);
   const TRect r = button->ObjectRect;
   ASSERT_GT(r.right, r.left);
-  component->PopupSystemMenu();
+  SkinnedFormTestPeer::PopupSystemMenu(*component);
   Pump();
   ASSERT_TRUE(component->SkinMenu()->Visible());
   ASSERT_NE(OpenWindow(), nullptr);
@@ -224,7 +225,7 @@ TEST_F(SystemMenu, PopupSystemMenuOpensUnderTheSystemMenuButton) {
   component->SkinMenu()->Hide();
   Pump();
   component->SetBorderIcons(kspBiMinimize | kspBiMaximize);
-  component->PopupSystemMenu();
+  SkinnedFormTestPeer::PopupSystemMenu(*component);
   Pump();
   EXPECT_FALSE(component->SkinMenu()->Visible());
 }
@@ -314,7 +315,7 @@ TEST_F(SystemMenu, AMaximizedMdiChildIsRestoredAndClosedByKeyboard) {
   componentOf(child)->SetWindowState(wsMaximized);
   Pump();
   ASSERT_EQ(form->ActiveMDIChild(), child);
-  ASSERT_TRUE(component->IsMDIChildMaximized());
+  ASSERT_TRUE(SkinnedFormTestPeer::IsMDIChildMaximized(*component));
 
   input().Key(VK_SPACE, platform::host::kAlt);
   Pump();
@@ -323,7 +324,7 @@ TEST_F(SystemMenu, AMaximizedMdiChildIsRestoredAndClosedByKeyboard) {
   Pump();
   EXPECT_FALSE(component->SkinMenu()->Visible());
   EXPECT_EQ(componentOf(child)->WindowState(), wsNormal);
-  EXPECT_FALSE(component->IsMDIChildMaximized());
+  EXPECT_FALSE(SkinnedFormTestPeer::IsMDIChildMaximized(*component));
 
   componentOf(child)->SetWindowState(wsMaximized);
   Pump();

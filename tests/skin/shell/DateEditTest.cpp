@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "../forms/SkinnedFormTestPeer.h"
 #include "host/HeadlessInput.h"
 #include "skin/data/SkinData.h"
 #include "skin/forms/SkinnedForm.h"
@@ -280,7 +281,7 @@ TEST_F(DateEdits, TheSkinnedFormsCancelModeClosesTheCalendarWithoutTakingTheDay)
   e->DropDown();
   e->Calendar()->SetDate(EncodeDate(2024, 5, 20));
   ASSERT_TRUE(e->CalendarShown());
-  skinned->CancelMessageToControls();
+  SkinnedFormTestPeer::CancelMessageToControls(*skinned);
   EXPECT_FALSE(e->CalendarShown());
   EXPECT_EQ(e->Date(), EncodeDate(2024, 5, 6));
   EXPECT_EQ(e->Text(), "05/06/2024");

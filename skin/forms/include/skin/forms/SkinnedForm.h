@@ -47,6 +47,8 @@ using TspPaintEvent = std::function<void(const std::string& idName, TCanvas* can
 using TspSwitchChangeStateEvent = std::function<void(const std::string& idName, TSwitchState state)>;
 using TspChangeValueEvent = std::function<void(const std::string& idName, int value)>;
 
+class SkinnedFormTestPeer;
+
 class TspSkinnedForm : public TComponent, public TspSkinMenuHost {
  public:
   // The owner must be a form: any other owner raises EInvalidCast.
@@ -59,8 +61,6 @@ class TspSkinnedForm : public TComponent, public TspSkinMenuHost {
   void SetSkinData(TspSkinData* value);
   TspSkinData* MenusSkinData() override { return menusSkinData_ ? menusSkinData_ : skinData_; }
   void SetMenusSkinData(TspSkinData* value) { menusSkinData_ = value; }
-  bool GetSkinnableForm() const { return skinnableForm_; }
-  void SetSkinnableForm(bool value);
   bool SupportNCArea() const { return supportNCArea_; }
   void SetSupportNCArea(bool value) { supportNCArea_ = value; }
   TspBorderIcons BorderIcons() const { return borderIcons_; }
@@ -116,13 +116,10 @@ class TspSkinnedForm : public TComponent, public TspSkinMenuHost {
   // mode, and the application hook that hands keys to an open menu.
   TMainMenu* MainMenu() const { return menus_.MainMenu(); }
   void SetMainMenu(TMainMenu* value);
-  void PopupSkinMenu(TMenu* menu, TPoint p);
-  void DoPopupMenu(TPopupMenu* menu, int x, int y);
   // Keyboard menu mode ends.
   void SkinMainMenuClose();
   // The hook is in place at most once; UnHookApp gives the application its own handler back.
   void HookApp();
-  void CancelMessageToControls();
   // The menu-bar control runs keyboard menu mode and opens its menus through these.
   void SetMainMenuActive(bool value) { menus_.SetMainMenuActive(value); }
   void ClearSkinMenuOpen() { menus_.SetSkinMenuOpen(false); }
@@ -130,9 +127,7 @@ class TspSkinnedForm : public TComponent, public TspSkinMenuHost {
   TShortCutEvent OnShortCut;
   TNotifyEvent OnSkinMenuOpen, OnSkinMenuClose, OnMainMenuEnter, OnMainMenuExit;
 
-  // Applying a skin and relaying it.
-  void ChangeSkinData();
-  void UpDateSkinControls(TspSkinData* skin, TWinControl* container);
+  // Whether the form is drawn active.
   bool GetFormActive() const;
 
 
@@ -140,32 +135,16 @@ class TspSkinnedForm : public TComponent, public TspSkinMenuHost {
   int GetMinWidth() const;
   int GetMinHeight() const;
   int GetMaxWidth() const;
-  int GetMaxHeight() const;
-  void GetIconSize(int& w, int& h) const;
   void DrawFormIcon(TCanvas* canvas, int x, int y);
   bool GetAutoRenderingInActiveImage() const;
 
-  // Region and backgrounds.
-  bool PtInMask(TPoint p);
-  // The MDI client's background: the skin's MDI background picture, or the application workspace.
-  void PaintBG3(HDC dc);
-
   // ---- MDI forms, translucency and fades, magnetic snapping, placement and shadow ----
-  // The main form's client area less its visible aligned children, in its client coordinates;
-  // unchanged without a main form.
-  void GetMDIWorkArea(TRect& r) const;
-  TForm* GetMaximizeMDIChild() const;
-  bool IsMDIChildMaximized() const { return mdi_.ChildMaximized(); }
   // What an MDI main form's caption adds for its maximized child, " - [" + its caption + "]";
   // empty for other forms and while no child is maximized.
   std::string MaximizedChildCaptionSuffix() const;
   // Arranging the children of an MDI main form; other forms do nothing.
   void Tile();
   void Cascade();
-  void MinimizeAll();
-  void MaximizeAll();
-  void RestoreAll();
-  void CloseAll();
   bool AlphaBlend() const { return fade_.AlphaBlend(); }
   void SetAlphaBlend(bool value);
   BYTE AlphaBlendValue() const { return fade_.AlphaBlendValue(); }
@@ -181,14 +160,10 @@ class TspSkinnedForm : public TComponent, public TspSkinMenuHost {
   bool Magnetic = false;
   BYTE MagneticSize = 10;
   TspPositionInMonitor PositionInMonitor = sppDefault;
-  void EnableShadow(bool enable, bool reshow);
-  bool Shadow() const { return shadow_; }
 
   // Client mode: the whole face composed off-screen, its hit-test, size, dragging and double click.
   void StartDragg(int x, int y);
   void EndDragg();
-  bool DragActive() const { return dragActive_; }
-  TRect SizeGripRect() const { return sizeGripRect_; }
   // The tray: the notification-area icon the form minimizes into, and the tray menu's items, both
   // kept by TspFormTray. Without a TrayIcon, minimizing to and restoring from the tray do nothing.
   TspTrayIcon* TrayIcon() const { return tray_.Icon(); }
@@ -196,23 +171,15 @@ class TspSkinnedForm : public TComponent, public TspSkinMenuHost {
   bool AlwaysShowInTray = false;
   bool AlwaysMinimizeToTray = false;
   TNotifyEvent OnMinimizeToTray, OnRestoreFromTray;
-  void RestoreFromTray();
 
   // Objects.
   void DrawSkinObject(TspActiveSkinObject* object);
-  void FormChangeActive(bool flag);
-  void TestActive(int x, int y, bool active);
-  void MouseMove(int x, int y);
-  void MouseDown(TMouseButton button, int x, int y);
-  void MouseUp(TMouseButton button, int x, int y);
   int ObjectCount() const { return host_.Count(); }
   TspActiveSkinObject* Object(int index) const { return host_.At(index); }
   TspSkinObjectHost& ObjectHost() { return host_; }
   TspActiveSkinObject* ObjectByName(const std::string& idName) const;
   // Enables or disables the object of that name, without drawing; an unknown name does nothing.
   void SetEnabled(const std::string& idName, bool value);
-  // Index of the first object of that name, or -1.
-  int GetIndex(const std::string& idName) const;
   // Access by name: an unknown name, or an object of another kind, is ignored and getters answer
   // their default; while a skin is applied the setters change state without drawing.
   bool ButtonGetDown(const std::string& idName) const;
@@ -234,9 +201,6 @@ class TspSkinnedForm : public TComponent, public TspSkinMenuHost {
   // The menu's items drop down from a button, or from an animation object with button style.
   void LinkMenu(const std::string& idName, TMenu* menu, bool popupUp);
 
-  // Object timers and cursors.
-  // The form's cursor from the object under the mouse, or the skin's own.
-  void TestCursors();
   // An object's rectangle on the screen, and its menu dropped from there.
   TRect ObjectRectToScreen(const TRect& r) const;
   void PopupObjectMenu(TMenuItem* item, const TRect& objectRect, bool popupUp);
@@ -245,7 +209,6 @@ class TspSkinnedForm : public TComponent, public TspSkinMenuHost {
   TRect GetAreaRect(const std::string& areaName) const;
   void LinkControlToArea(const std::string& areaName, TControl* control);
   void UnLinkControlFromArea(TControl* control);
-  void ControlsToAreas();
   // Whether the client-mode picture stretches with the form.
   bool CanScale() const;
 
@@ -255,9 +218,8 @@ class TspSkinnedForm : public TComponent, public TspSkinMenuHost {
   bool RolledUp() const { return states_.RolledUp(); }
   void SetRollUpState(bool value);
   void MinimizeToTray();
-  // The system menu as a skinned menu at a screen point, or under the system-menu caption button.
+  // The system menu as a skinned menu at a screen point.
   void TrackSystemMenu(int x, int y);
-  void PopupSystemMenu();
 
   // Window states, roll-up and the system menu (SkinnedFormStates.cpp, SkinnedFormSysMenu.cpp).
   // A user system menu replaces the built one; with UseDefaultSysMenu the standard items are put
@@ -268,10 +230,6 @@ class TspSkinnedForm : public TComponent, public TspSkinMenuHost {
   TNotifyEvent OnChangeRollUpState;
   // The items the system menu shows, built afresh for the current state.
   TMenuItem* GetSystemMenu();
-  // Where a minimized form goes: the first free slot of an icon row along the bottom.
-  TPoint GetMinimizeCoord();
-  // The bounds to return to; the null rectangle when none are recorded.
-  TRect RestoreBounds() const { return states_.RestoreBounds(); }
 
   // Event raisers for objects.
   void MouseDownEvent(const std::string& id, int x, int y, const TRect& r, TMouseButton b);
@@ -296,20 +254,74 @@ class TspSkinnedForm : public TComponent, public TspSkinMenuHost {
 
   TForm* OwnerForm() const { return ownerForm_; }
 
-  // Each topic's own state, for callers that ask about one topic rather than the whole form: the
-  // menus (open, hooked), the built system menu, the tray icon and its menu, and the fade.
+  // The menus' own state (open, hooked), for callers that ask about the menus rather than the
+  // whole form.
   const TspFormMenuState& MenuState() const { return menus_; }
-  const TspFormSystemMenu& SystemMenuState() const { return systemMenu_; }
-  const TspFormTray& Tray() const { return tray_; }
-  const TspFormFade& Fade() const { return fade_; }
-  TRect MaskRectArea() const { return geometry_.MaskRectArea; }
-  bool SkinActive() const { return skinActive_; }
   bool FormActiveFlag() const { return formActive_; }
 
  protected:
   void Notification(TComponent* component, TOperation operation) override;
 
  private:
+  // ---- Steps the form runs itself that tests drive directly, through SkinnedFormTestPeer ----
+  friend class SkinnedFormTestPeer;
+  // The whole skinning on or off, as the skin's own SkinnableForm asks through
+  // WM_CHANGEFORMSKINNABLE.
+  bool GetSkinnableForm() const { return skinnableForm_; }
+  void SetSkinnableForm(bool value);
+  // Applying a skin and relaying it.
+  void ChangeSkinData();
+  void UpDateSkinControls(TspSkinData* skin, TWinControl* container);
+  // Menus: a menu's items skinned at a screen point; the pending modes of an MDI main form's edit
+  // and combo controls cancelled before a menu opens.
+  void PopupSkinMenu(TMenu* menu, TPoint p);
+  void DoPopupMenu(TPopupMenu* menu, int x, int y);
+  void CancelMessageToControls();
+  // Frame geometry, region and backgrounds.
+  int GetMaxHeight() const;
+  void GetIconSize(int& w, int& h) const;
+  bool PtInMask(TPoint p);
+  // The MDI client's background: the skin's MDI background picture, or the application workspace.
+  void PaintBG3(HDC dc);
+  TRect MaskRectArea() const { return geometry_.MaskRectArea; }
+  bool SkinActive() const { return skinActive_; }
+  // MDI forms: the main form's client area less its visible aligned children, in its client
+  // coordinates (unchanged without a main form), its maximized child, and the commands on all
+  // children.
+  void GetMDIWorkArea(TRect& r) const;
+  TForm* GetMaximizeMDIChild() const;
+  bool IsMDIChildMaximized() const { return mdi_.ChildMaximized(); }
+  void MinimizeAll();
+  void MaximizeAll();
+  void RestoreAll();
+  void CloseAll();
+  // The fade and the drop shadow.
+  const TspFormFade& Fade() const { return fade_; }
+  void EnableShadow(bool enable, bool reshow);
+  bool Shadow() const { return shadow_; }
+  // Client mode.
+  bool DragActive() const { return dragActive_; }
+  TRect SizeGripRect() const { return sizeGripRect_; }
+  // Objects: the mouse routed to them, their active look, their areas and the cursor from the
+  // object under the mouse (or the skin's own).
+  void FormChangeActive(bool flag);
+  void TestActive(int x, int y, bool active);
+  void MouseMove(int x, int y);
+  void MouseDown(TMouseButton button, int x, int y);
+  void MouseUp(TMouseButton button, int x, int y);
+  // Index of the first object of that name, or -1.
+  int GetIndex(const std::string& idName) const;
+  void ControlsToAreas();
+  void TestCursors();
+  // Window states, the system menu and the tray: the menu under the system-menu caption button,
+  // where a minimized form goes (the first free slot of an icon row along the bottom), the bounds
+  // to return to (the null rectangle when none are recorded).
+  void PopupSystemMenu();
+  const TspFormSystemMenu& SystemMenuState() const { return systemMenu_; }
+  TPoint GetMinimizeCoord();
+  TRect RestoreBounds() const { return states_.RestoreBounds(); }
+  const TspFormTray& Tray() const { return tray_; }
+  void RestoreFromTray();
   // ---- Handlers and steps the form calls itself: its message handlers, the menus' keyboard mode,
   // the tray menu's commands, the object routing ----
   void CreateMainMenu();
