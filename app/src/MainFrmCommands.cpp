@@ -62,40 +62,6 @@ struct ActionSpec {
   const char* shortCut;
   void (TMainForm::*handler)();
 };
-const ActionSpec kActions[] = {
-    {&TMainForm::actHelp, "actHelp", "&Help Topics", "F1", &TMainForm::actHelpExecute},
-    {&TMainForm::actWeb, "actWeb", "", "", &TMainForm::actWebExecute},
-    {&TMainForm::actSupport, "actSupport", "Technical Support...", "", &TMainForm::actSupportExecute},
-    {&TMainForm::actAbout, "actAbout", "", "", &TMainForm::actAboutExecute},
-    {&TMainForm::actAddFiles, "actAddFiles", "", "Alt+A", &TMainForm::actAddFilesExecute},
-    {&TMainForm::actAddFolder, "actAddFolder", "", "Ctrl+F", &TMainForm::actAddFolderExecute},
-    {&TMainForm::actClearTasks, "actClearTasks", "Clear Tasks", "Ctrl+Del", &TMainForm::actClearTasksExecute},
-    {&TMainForm::actBrowse, "actBrowse", "", "Ctrl+B", &TMainForm::actBrowseExecute},
-    {&TMainForm::actSetting, "actSetting", "actSetting", "Ctrl+S", &TMainForm::actSettingExecute},
-    {&TMainForm::actDelete, "actDelete", "Remove Selected Tasks", "Del", &TMainForm::actDeleteExecute},
-    {&TMainForm::actSetStartTime, "actSetStartTime", "", "Alt+B", &TMainForm::actSetStartTimeExecute},
-    {&TMainForm::actSetEndTime, "actSetEndTime", "actSetEndTime", "Alt+E", &TMainForm::actSetEndTimeExecute},
-    {&TMainForm::actUp, "actUp", "", "Ctrl+Up", &TMainForm::actUpExecute},
-    {&TMainForm::actDown, "actDown", "", "Ctrl+Down", &TMainForm::actDownExecute},
-    // The dialogs and the menu a skin button opens get keys of their own, so that the keyboard
-    // reaches them too.
-    {&TMainForm::actAdvance, "actAdvance", "actDetailInput", "Ctrl+D", &TMainForm::actAdvanceExecute},
-    {&TMainForm::actGo, "actGo", "Start Convert", "F9", &TMainForm::actGoExecute},
-    {&TMainForm::actStop, "actStop", "Stop Convert", "F10", &TMainForm::actStopExecute},
-    {&TMainForm::actSelectAll, "actSelectAll", "Select All", "Ctrl+A", &TMainForm::actSelectAllExecute},
-    {&TMainForm::actEditTitleInfo, "actEditTitleInfo", "Edit Title Info", "Ctrl+T", &TMainForm::actEditTitleInfoExecute},
-    {&TMainForm::actEditProfile, "actEditProfile", "actEditProfile", "Ctrl+P", &TMainForm::actEditProfileExecute},
-    {&TMainForm::actPreview, "actPreview", "", "F5", &TMainForm::actPreviewExecute},
-    {&TMainForm::actStopPreview, "actStopPreview", "Stop Preview", "F7", &TMainForm::actStopPreviewExecute},
-    {&TMainForm::actPausePreview, "actPausePreview", "Pause Preview", "F6", &TMainForm::actPausePreviewExecute},
-    {&TMainForm::actDirectShowMode, "actDirectShowMode", "DirectShow Decoder", "", &TMainForm::actDirectShowModeExecute},
-    {&TMainForm::actBuiltInDecoderMode, "actBuiltInDecoderMode", "Built-in Decoder", "",
-     &TMainForm::actBuiltInDecoderModeExecute},
-    {&TMainForm::actAllProfile, "actAllProfile", "测试所有Profiles", "Ctrl+Alt+A", &TMainForm::actAllProfileExecute},
-    {&TMainForm::actOption, "actOption", "Option", "Ctrl+O", &TMainForm::actOptionExecute},
-    {&TMainForm::actShowMenu, "actShowMenu", "Menu", "Alt+M", &TMainForm::actShowMenuExecute},
-};
-
 // A skin button and the action its release runs; a null action pops up a menu instead.
 struct SkinButton {
   const char* idName;
@@ -136,6 +102,41 @@ struct MenuSpec {
 }  // namespace
 
 void TMainForm::CreateActions() {
+  // Kept inside a member of the form: the handlers are private to it.
+  static const ActionSpec kActions[] = {
+      {&TMainForm::actHelp, "actHelp", "&Help Topics", "F1", &TMainForm::actHelpExecute},
+      {&TMainForm::actWeb, "actWeb", "", "", &TMainForm::actWebExecute},
+      {&TMainForm::actSupport, "actSupport", "Technical Support...", "", &TMainForm::actSupportExecute},
+      {&TMainForm::actAbout, "actAbout", "", "", &TMainForm::actAboutExecute},
+      {&TMainForm::actAddFiles, "actAddFiles", "", "Alt+A", &TMainForm::actAddFilesExecute},
+      {&TMainForm::actAddFolder, "actAddFolder", "", "Ctrl+F", &TMainForm::actAddFolderExecute},
+      {&TMainForm::actClearTasks, "actClearTasks", "Clear Tasks", "Ctrl+Del", &TMainForm::actClearTasksExecute},
+      {&TMainForm::actBrowse, "actBrowse", "", "Ctrl+B", &TMainForm::actBrowseExecute},
+      {&TMainForm::actSetting, "actSetting", "actSetting", "Ctrl+S", &TMainForm::actSettingExecute},
+      {&TMainForm::actDelete, "actDelete", "Remove Selected Tasks", "Del", &TMainForm::actDeleteExecute},
+      {&TMainForm::actSetStartTime, "actSetStartTime", "", "Alt+B", &TMainForm::actSetStartTimeExecute},
+      {&TMainForm::actSetEndTime, "actSetEndTime", "actSetEndTime", "Alt+E", &TMainForm::actSetEndTimeExecute},
+      {&TMainForm::actUp, "actUp", "", "Ctrl+Up", &TMainForm::actUpExecute},
+      {&TMainForm::actDown, "actDown", "", "Ctrl+Down", &TMainForm::actDownExecute},
+      // The dialogs and the menu a skin button opens get keys of their own, so that the keyboard
+      // reaches them too.
+      {&TMainForm::actAdvance, "actAdvance", "actDetailInput", "Ctrl+D", &TMainForm::actAdvanceExecute},
+      {&TMainForm::actGo, "actGo", "Start Convert", "F9", &TMainForm::actGoExecute},
+      {&TMainForm::actStop, "actStop", "Stop Convert", "F10", &TMainForm::actStopExecute},
+      {&TMainForm::actSelectAll, "actSelectAll", "Select All", "Ctrl+A", &TMainForm::actSelectAllExecute},
+      {&TMainForm::actEditTitleInfo, "actEditTitleInfo", "Edit Title Info", "Ctrl+T", &TMainForm::actEditTitleInfoExecute},
+      {&TMainForm::actEditProfile, "actEditProfile", "actEditProfile", "Ctrl+P", &TMainForm::actEditProfileExecute},
+      {&TMainForm::actPreview, "actPreview", "", "F5", &TMainForm::actPreviewExecute},
+      {&TMainForm::actStopPreview, "actStopPreview", "Stop Preview", "F7", &TMainForm::actStopPreviewExecute},
+      {&TMainForm::actPausePreview, "actPausePreview", "Pause Preview", "F6", &TMainForm::actPausePreviewExecute},
+      {&TMainForm::actDirectShowMode, "actDirectShowMode", "DirectShow Decoder", "", &TMainForm::actDirectShowModeExecute},
+      {&TMainForm::actBuiltInDecoderMode, "actBuiltInDecoderMode", "Built-in Decoder", "",
+       &TMainForm::actBuiltInDecoderModeExecute},
+      {&TMainForm::actAllProfile, "actAllProfile", "测试所有Profiles", "Ctrl+Alt+A", &TMainForm::actAllProfileExecute},
+      {&TMainForm::actOption, "actOption", "Option", "Ctrl+O", &TMainForm::actOptionExecute},
+      {&TMainForm::actShowMenu, "actShowMenu", "Menu", "Alt+M", &TMainForm::actShowMenuExecute},
+  };
+
   ActionList = new TActionList(this);
   ActionList->SetName("ActionList");
   for (const ActionSpec& spec : kActions) {

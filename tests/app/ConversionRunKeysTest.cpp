@@ -10,6 +10,7 @@
 
 #include "AppTestSupport.h"
 #include "ConversionRunSupport.h"
+#include "MainFormTestPeer.h"
 #include "app/MainFrm.h"
 #include "app/MainFrmRows.h"
 #include "app/StopPromptFrm.h"
@@ -83,7 +84,7 @@ TEST_F(RunInput, TheListAndRunKeysChangeNothingWhileAJobConverts) {
   WhenHeld([&] {
     form->lvFileList->Items()->Item(1)->SetSelected(true);
     form->lvFileList->SetFocus();
-    form->actGoExecute();
+    MainFormTestPeer::actGoExecute(*form);
     EXPECT_EQ(second->State, jsQueue) << "a second run started inside the first";
     // F10 comes last: its question shows once the keys before it have done what they do.
     host().SetScript({[&] {
@@ -257,7 +258,7 @@ TEST_F(RunInput, ClosingTheWindowMidRunAsksTheStopQuestionFirst) {
   host().PumpUntilIdle();
   ASSERT_EQ(Application->MainForm(), form);
   form->edtOutputFolder->SetText(output.path());
-  form->edtOutputFolderChange();
+  MainFormTestPeer::edtOutputFolderChange(*form);
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     form->ConversionQueue().Clear();

@@ -11,6 +11,7 @@
 
 #include "AppTestSupport.h"
 #include "FakeCodecEngine.h"
+#include "MainFormTestPeer.h"
 #include "app/MainFrm.h"
 #include "app/ResourceFrm.h"
 #include "engine/ConvertJob.h"
@@ -32,7 +33,7 @@ class ConversionRun : public ProgramDialog {
     form->Show();
     host().PumpUntilIdle();
     form->edtOutputFolder->SetText(output.path());
-    form->edtOutputFolderChange();
+    tarnwick::MainFormTestPeer::edtOutputFolderChange(*form);
   }
   void TearDown() override {
     host().PumpUntilIdle();

@@ -15,6 +15,7 @@
 #include "AppTestSupport.h"
 #include "ConversionRunSupport.h"
 #include "FakeCodecEngine.h"
+#include "MainFormTestPeer.h"
 #include "app/LastSettings.h"
 #include "app/MainFrm.h"
 #include "app/MainFrmRows.h"
@@ -78,7 +79,7 @@ TEST_F(ConversionRun, AListWithNothingQueuedConvertsNothingAndStillOpensTheFolde
   EXPECT_TRUE(boxes->calls.empty());
   // A run that made nothing, in a folder that is not there: nothing to open, nothing to say.
   form->edtOutputFolder->SetText(output / "never made");
-  form->edtOutputFolderChange();
+  MainFormTestPeer::edtOutputFolderChange(*form);
   form->actGo->Execute();
   EXPECT_FALSE(std::filesystem::exists(output / "never made"));
   EXPECT_EQ(launcher->opened.size(), 1u);
@@ -260,14 +261,14 @@ TEST_F(FakeEngineRun, TheTickShowsProgressTimesRateAndEstimate) {
     EXPECT_EQ(form->lblRemainTime->Caption(), "-");
     EXPECT_EQ(form->lblFPS->Caption(), "0");
     EXPECT_EQ(form->lblTotalTime->Caption(), "00:00:20 ");
-    form->ConvertInfoTimerTimer();
+    MainFormTestPeer::ConvertInfoTimerTimer(*form);
     EXPECT_EQ(form->lblFPS->Caption(), "126") << "the frames since the last tick";
-    form->ConvertInfoTimerTimer();
+    MainFormTestPeer::ConvertInfoTimerTimer(*form);
     EXPECT_EQ(form->lblFPS->Caption(), "0");
     EXPECT_EQ(form->lblHintMessage->Caption(), "Current Time: 00:00:05    Time Used: 00:00:00    Percent: 25.00%")
         << "ticks are not seconds";
     clock().Advance(4000);
-    form->ConvertInfoTimerTimer();
+    MainFormTestPeer::ConvertInfoTimerTimer(*form);
     EXPECT_EQ(form->lblHintMessage->Caption(), "Current Time: 00:00:05    Time Used: 00:00:04    Percent: 25.00%");
     EXPECT_EQ(form->lblRemainTime->Caption(), "00:00:12 ");
     EXPECT_EQ(form->Gauge->Value(), 25);
@@ -331,7 +332,7 @@ TEST_F(FakeEngineRun, AFolderThatCannotBeShownIsSaidAsTheRunEndsWithItsReason) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     form->edtOutputFolder->SetText(output.path());
-    form->edtOutputFolderChange();
+    MainFormTestPeer::edtOutputFolderChange(*form);
     form->ConversionQueue().Clear();
     boxes->calls.clear();
     launcher->opened.clear();
@@ -346,7 +347,7 @@ TEST_F(FakeEngineRun, AFolderThatCannotBeShownIsSaidAsTheRunEndsWithItsReason) {
       folder = output / (std::string("shown ") + c.name) + "/";
       if (c.trouble == Trouble::kAFile) testsupport::WriteFile(folder.substr(0, folder.size() - 1), "x");
       form->edtOutputFolder->SetText(folder);
-      form->edtOutputFolderChange();
+      MainFormTestPeer::edtOutputFolderChange(*form);
       folder = form->ConversionQueue().OutputFolder();
     }
     job.OutputPath = made + "/fake.avi";
@@ -563,7 +564,7 @@ TEST_F(MediaRun, AnOutputFolderUnderARegularFileFailsEachJobAndLosesNothing) {
   testsupport::WriteFile(blocker, "the user's notes");
   const std::string folder = blocker + "/converted/";
   form->edtOutputFolder->SetText(folder);
-  form->edtOutputFolderChange();
+  MainFormTestPeer::edtOutputFolderChange(*form);
   TConvertJob& first = QueuePath(Clip("a.avi"));
   TConvertJob& second = QueuePath(Clip("b.avi"));
   EXPECT_EQ(first.OutputPath, folder + "a.avi");

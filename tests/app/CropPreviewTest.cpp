@@ -13,6 +13,7 @@
 #include "AppTestSupport.h"
 #include "ConversionRunSupport.h"
 #include "FakeCodecEngine.h"
+#include "MainFormTestPeer.h"
 #include "app/AdvanceSettingsFrm.h"
 #include "bitmap32/Bitmap32.h"
 #include "bitmap32/Image.h"
@@ -567,7 +568,7 @@ TEST_F(RotatedClipDialog, ARotatedClipShowsUprightAtItsShownSizeAndCropsInIt) {
   ASSERT_EQ(job.Source.GetVideoStream(0)->Width, 96);
   const std::vector<std::uint32_t> reference = Reference(clip, 96, 128);
   ASSERT_EQ(reference.size(), std::size_t(96 * 128));
-  form->actSelectAllExecute();  // the one job
+  MainFormTestPeer::actSelectAllExecute(*form);  // the one job
   host().PumpUntilIdle();
   bool seen = false;
   host().SetScript({[&] {
@@ -612,7 +613,7 @@ TEST_F(RotatedClipDialog, ARotatedClipShowsUprightAtItsShownSizeAndCropsInIt) {
               kGreen);
     dialog->ModalResult = mrCancel;
   }});
-  form->actAdvanceExecute();
+  MainFormTestPeer::actAdvanceExecute(*form);
   EXPECT_TRUE(seen);
   EXPECT_TRUE(host().ScriptDone());
 }

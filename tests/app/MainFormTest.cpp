@@ -11,6 +11,7 @@
 
 #include "AppTestSupport.h"
 #include "ConversionQueueTestPeer.h"
+#include "MainFormTestPeer.h"
 #include "app/AppCommon.h"
 #include "app/MainFrm.h"
 #include "app/MainFrmRows.h"
@@ -426,7 +427,7 @@ TEST_F(MainWindow, ChooserFillsByFormatWithClonesAndIcons) {
                                                {pfMP4, 4}, {pfMPEG, 5}, {pfReal, 6}, {pfWMV, 7}};
   int rank = 0;
   for (int i = 0; i < items->Count(); ++i) {
-    TVideoProfile* profile = form->ComboProfile(i);
+    TVideoProfile* profile = MainFormTestPeer::ComboProfile(*form, i);
     ASSERT_NE(profile, nullptr);
     while (rank < 8 && order[rank] != profile->Format) ++rank;
     ASSERT_LT(rank, 8) << "item " << i << " out of the format order";
@@ -446,8 +447,8 @@ TEST_F(MainWindow, AChoiceWithThreeRowsSelectedRequeuesEachWithItsOwnClone) {
   Select({0, 2, 3});
   const int last = form->cbOutputProfile->ItemsEx()->Count() - 1;
   form->cbOutputProfile->SetItemIndex(last);
-  form->ApplyProfileToSelected();
-  TVideoProfile* chosen = form->ComboProfile(last);
+  MainFormTestPeer::ApplyProfileToSelected(*form);
+  TVideoProfile* chosen = MainFormTestPeer::ComboProfile(*form, last);
   std::vector<TVideoProfile*> seen;
   for (int row : {0, 2, 3}) {
     TConvertJob* job = form->Job(row);
@@ -489,9 +490,9 @@ TEST_F(MainWindow, SwitchingToDirectShowSaysWhichStreamChoiceIsDropped) {
     job.Settings.VideoStreamIndex = c.video;
     job.Settings.AudioStreamIndex = c.audio;
     if (c.kind == dkDirectShow)
-      form->actDirectShowModeExecute();
+      MainFormTestPeer::actDirectShowModeExecute(*form);
     else
-      form->actBuiltInDecoderModeExecute();
+      MainFormTestPeer::actBuiltInDecoderModeExecute(*form);
     EXPECT_EQ(job.Source.GetDecoderKind(), c.kind) << c.name;
     if (*c.dropped == 0) {
       EXPECT_TRUE(boxes->calls.empty()) << c.name;
@@ -518,7 +519,7 @@ TEST_F(MainWindow, TheProfileTheChooserShowsReachesTheSelectedJobHoweverItWasCho
   input().Key(VK_DOWN);
   host().PumpUntilIdle();
   ASSERT_EQ(form->cbOutputProfile->ItemIndex(), 1) << "the key did not move the chooser";
-  TVideoProfile* shown = form->ComboProfile(1);
+  TVideoProfile* shown = MainFormTestPeer::ComboProfile(*form, 1);
   EXPECT_TRUE(form->Job(0)->GetProfile()->IsEqual(*shown));
   EXPECT_EQ(form->Job(0)->OutputPath, form->ConversionQueue().OutputFolder() + "clip0" + shown->DefaultExt());
   EXPECT_EQ(form->Job(0)->State.load(), jsQueue);
@@ -528,7 +529,7 @@ TEST_F(MainWindow, TheProfileTheChooserShowsReachesTheSelectedJobHoweverItWasCho
 TEST_F(MainWindow, SelectingARowChoosesTheEqualProfileSeveralRowsNone) {
   AddJobs(3);
   const int last = form->cbOutputProfile->ItemsEx()->Count() - 1;
-  form->Job(1)->SetProfile(form->ComboProfile(last)->Clone());
+  form->Job(1)->SetProfile(MainFormTestPeer::ComboProfile(*form, last)->Clone());
   Select({1});
   EXPECT_EQ(form->cbOutputProfile->ItemIndex(), last);
   Select({0});
@@ -789,7 +790,7 @@ TEST_F(MainWindow, GoWithAnEmptyListDoesNothing) {
   input().Click(CenterOf("Go"));
   host().PumpUntilIdle();
   EXPECT_EQ(started, 0);
-  form->DSFMouseUpEvent("Go", 0, 0, mbLeft);
+  MainFormTestPeer::DSFMouseUpEvent(*form, "Go", 0, 0, mbLeft);
   EXPECT_EQ(started, 0);
 }
 

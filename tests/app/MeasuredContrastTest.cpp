@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "AppTestSupport.h"
+#include "MainFormTestPeer.h"
 #include "MeasuredContrast.h"
 #include "app/AboutFrm.h"
 #include "app/AddFolderFrm.h"
@@ -223,7 +224,7 @@ TEST_F(MeasuredContrast, EveryWindowsTextAndBoxEdgesReadAgainstWhatIsBehindThem)
 
     // The "Menu" button's pop-up with its first item highlighted.
     bool menuRead = false;
-    form.actShowMenuExecute();
+    tarnwick::MainFormTestPeer::actShowMenuExecute(form);
     host().PumpUntilIdle();
     input.Key(VK_DOWN);
     host().PumpUntilIdle();

@@ -12,6 +12,7 @@
 
 #include "ConversionRunSupport.h"
 #include "FakeCodecEngine.h"
+#include "MainFormTestPeer.h"
 #include "app/MainFrm.h"
 #include "bitmap32/Bitmap32.h"
 #include "bitmap32/Image.h"
@@ -88,7 +89,7 @@ TEST_F(PreviewCommands, StartingPlaysTheSelectedJobAndStoppingPutsItBack) {
   EXPECT_TRUE(Has(decoder().calls(), "StartPreview"));
   EXPECT_TRUE(form->Preview().PreviewTimer()->Enabled());
   EXPECT_TRUE(form->actStopPreview->Enabled());
-  form->actStopPreviewExecute();
+  MainFormTestPeer::actStopPreviewExecute(*form);
   EXPECT_EQ(form->Preview().Decoder(), nullptr);
   EXPECT_EQ(job.State.load(), jsQueue);
   EXPECT_FALSE(form->Preview().PreviewTimer()->Enabled());
@@ -114,14 +115,14 @@ TEST_F(PreviewCommands, APreviewAndTheDialogsCancelLeaveTheJobsStateAndOkQueuesI
   for (const Case& c : cases) {
     TConvertJob& job = PreviewFake(10, [&](TConvertJob& each) { each.State = c.before; });
     EXPECT_EQ(job.State.load(), jsPreviewing) << c.name;
-    form->actStopPreviewExecute();
+    MainFormTestPeer::actStopPreviewExecute(*form);
     EXPECT_EQ(job.State.load(), c.before) << c.name << ": the preview alone";
     tarnwick::MainDialogs().advance = [&](TComponent*, DecoderBase*, TConvertJob* shown,
                                           tarnwick::MainFormDialogs::FramePainter&) {
       EXPECT_EQ(shown, &job);
       if (c.ok) shown->State = jsQueue;  // as the dialog's OK does
     };
-    form->actAdvanceExecute();
+    MainFormTestPeer::actAdvanceExecute(*form);
     tarnwick::MainDialogs().advance = saved;
     EXPECT_EQ(job.State.load(), c.after) << c.name;
   }
@@ -182,7 +183,7 @@ TEST_F(PreviewCommands, PauseReachesTheDecoderWhateverTheFrameFormat) {
       return std::count(calls.begin(), calls.end(), "Pause");
     };
     const auto before = pauses();
-    form->actPausePreviewExecute();
+    MainFormTestPeer::actPausePreviewExecute(*form);
     EXPECT_EQ(pauses(), before + 1);
   }
 }
@@ -225,9 +226,9 @@ TEST_F(PreviewCommands, AFailedPreviewDecoderCountsAsStopped) {
   EXPECT_FALSE(form->imgStartTime->Visible());
   EXPECT_FALSE(form->StartEndTimeShape->Visible());
   // Not paused: the pause command leaves it alone, and the stop command stops it.
-  form->actPausePreviewExecute();
+  MainFormTestPeer::actPausePreviewExecute(*form);
   EXPECT_FALSE(Has(decoder().calls(), "Pause"));
-  form->actStopPreviewExecute();
+  MainFormTestPeer::actStopPreviewExecute(*form);
   EXPECT_EQ(form->Preview().Decoder(), nullptr);
   EXPECT_EQ(job.State.load(), jsQueue);
 }
@@ -235,16 +236,16 @@ TEST_F(PreviewCommands, AFailedPreviewDecoderCountsAsStopped) {
 TEST_F(PreviewCommands, RemovingOrClearingThePreviewedJobStopsThePreviewFirst) {
   PreviewFake(100);
   decoder().ForceState(dsPaused);
-  form->actDeleteExecute();
+  MainFormTestPeer::actDeleteExecute(*form);
   EXPECT_TRUE(form->Jobs().empty());
   EXPECT_EQ(form->Preview().Decoder(), nullptr);
   EXPECT_EQ(form->Preview().Job(), nullptr);
-  form->PreviewTimerTimer();
-  form->DisplayTimerTimer();
+  MainFormTestPeer::PreviewTimerTimer(*form);
+  MainFormTestPeer::DisplayTimerTimer(*form);
 
   PreviewFake(100);
   boxes->answers.push_back(IDYES);
-  form->actClearTasksExecute();
+  MainFormTestPeer::actClearTasksExecute(*form);
   EXPECT_TRUE(form->Jobs().empty());
   EXPECT_EQ(form->Preview().Decoder(), nullptr);
   EXPECT_EQ(form->Preview().Job(), nullptr);
@@ -272,7 +273,7 @@ TEST_F(PreviewCommands, SettingTheMarkers) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    form->actStopPreviewExecute();
+    MainFormTestPeer::actStopPreviewExecute(*form);
     form->ConversionQueue().Clear();
     form->RefreshFileList();
     TConvertJob& job = PreviewFake(100, [&](TConvertJob& j) {
@@ -312,7 +313,7 @@ TEST_F(PreviewCommands, AStartOfTenSecondsInAHundredPlacesTheMarkersTheBarAndThe
 TEST_F(PreviewCommands, AJobOfNoDurationPlacesTheMarkersAtTheEnds) {
   for (double duration : {0.0, -1.0}) {
     SCOPED_TRACE(duration);
-    form->actStopPreviewExecute();
+    MainFormTestPeer::actStopPreviewExecute(*form);
     form->ConversionQueue().Clear();
     form->RefreshFileList();
     PreviewFake(duration, [](TConvertJob& job) {
@@ -322,7 +323,7 @@ TEST_F(PreviewCommands, AJobOfNoDurationPlacesTheMarkersAtTheEnds) {
     EXPECT_EQ(form->imgStartTime->Left(), 541);
     EXPECT_EQ(form->imgEndTime->Left(), 711);
     EXPECT_GE(BarWidth(), 0);
-    form->actSetStartTimeExecute();
+    MainFormTestPeer::actSetStartTimeExecute(*form);
     EXPECT_EQ(form->imgStartTime->Left(), 541);
   }
 }
@@ -392,7 +393,7 @@ TEST_F(PreviewCommands, AFourByThreeCropWithFixedAspectInASixteenByNineFrameGets
     job.Settings.FixAspectRatio = true;
     auto frame = WhiteFrame(c.width, c.height);
     TBitmap32 target;
-    form->PaintPreview(&job, frame.get(), &target);
+    MainFormTestPeer::PaintPreview(*form, &job, frame.get(), &target);
     ASSERT_EQ(target.Width(), c.width);
     ASSERT_EQ(target.Height(), c.height);
     EXPECT_EQ(c.left % 2, 0);
@@ -404,7 +405,7 @@ TEST_F(PreviewCommands, AFourByThreeCropWithFixedAspectInASixteenByNineFrameGets
     }
     EXPECT_EQ(form->PreviewImage->Bitmap()->Width(), c.width);
     job.Settings.FixAspectRatio = false;
-    form->PaintPreview(&job, frame.get(), &target);
+    MainFormTestPeer::PaintPreview(*form, &job, frame.get(), &target);
     EXPECT_EQ(target.PixelPtr(0, 0)[0] & 0xFFFFFF, 0xFFFFFFu) << "without fixed aspect the crop fills the frame";
   }
 }
@@ -482,7 +483,7 @@ TEST_F(PreviewClips, ARedTopHalfShowsAtTheTopWithTheLinearFilter) {
   ASSERT_TRUE(WaitForPicture(64));
   ExpectRedOverBlue();
   EXPECT_EQ(form->PreviewImage->Bitmap()->StretchFilter(), Bmp32::sfLinear);
-  form->actStopPreviewExecute();
+  MainFormTestPeer::actStopPreviewExecute(*form);
   EXPECT_EQ(job.State.load(), jsQueue);
 }
 
@@ -609,7 +610,7 @@ TEST_F(PreviewOnTheRealClock, ARedTopHalfShowsAtTheTopWithTheSecondBackEnd) {
   EXPECT_LT(top & 0xFF, 0x40u) << std::hex << top;
   EXPECT_GT(bottom & 0xFF, 0xC0u) << std::hex << bottom;
   EXPECT_LT((bottom >> 16) & 0xFF, 0x40u) << std::hex << bottom;
-  form->actStopPreviewExecute();
+  MainFormTestPeer::actStopPreviewExecute(*form);
   EXPECT_EQ(form->Preview().Decoder(), nullptr);
   EXPECT_TRUE(boxes->calls.empty());
 }

@@ -56,6 +56,8 @@ struct MainFormDialogs {
 // The program's one set; tests replace members and put them back.
 MainFormDialogs& MainDialogs();
 
+class MainFormTestPeer;
+
 class TMainForm : public TAppForm {
  public:
   // Skinned by the holder's main skin; reads OutputFolder (creating the folder) and PreviewMovie.
@@ -77,108 +79,14 @@ class TMainForm : public TAppForm {
   // The preview of the selected job, which this window shows and commands.
   TPreviewModel& Preview() { return preview_; }
 
-  void FormCreate();
-  void FormDestroy();
+  // The rows redrawn from the queue, and the commands enabled by the window's state.
   void RefreshFileList();
   void UpdateControls();
-  // Files dropped on the list become jobs (none while converting); the handle is freed.
-  void DropFiles(HDROP drop);
-  // The common end of the adding commands: the analysis, then the output settings for all jobs
-  // left; they join the list, or are deleted when none was readable or the settings cancelled.
-  void AddJobs(std::vector<std::unique_ptr<TConvertJob>>& jobs);
-
-  void FillProfileCombo();
-  void ClearProfileCombo();
-  // The chooser's profile at `index`, null outside the items.
-  TVideoProfile* ComboProfile(int index) const;
-  // The chooser's change: its hint, and its profile for the selected jobs unless the window
-  // itself is showing a job's profile.
-  void cbOutputProfileChange();
-  void ApplyProfileToSelected();
-
-  // Skin buttons: the skin form's mouse-up on an object.
-  void DSFMouseUpEvent(const std::string& idName, int x, int y, TMouseButton button);
-
-  // Commands.
-  void actAddFilesExecute();
-  void actAddFolderExecute();
-  // The run over the queued jobs, its stop and its one-second progress tick.
-  void actGoExecute();
-  void actStopExecute();
+  // Plays the selected job in the preview area.
+  void actPreviewExecute();
   // A close mid-run (the skin's close button, Alt+F4, the window manager) asks the stop question:
   // YES stops the run, keeping the partial file, and closes; NO, Enter and Escape go on converting.
   bool CloseQuery() override;
-  void ConvertInfoTimerTimer();
-  // The progress line, the gauge and the times from one reading of the run.
-  void ShowProgress(const RunProgress& progress);
-  // After a run: one message naming the jobs that failed and why, when any did.
-  void ShowRunFailures();
-  // The output folder in the file manager, or why it cannot be, said as the run ends (a folder
-  // that is missing or not a folder, the opener's own reason). After a run that made nothing, a
-  // folder that is not there is not opened at all. An opener that outlasts the wait is watched by
-  // OpenerTimer, which reaps it and puts a late failure in the hint line.
-  void OpenOutputFolder();
-  void OpenerTimerTimer();
-  // Says once the window's loop runs how many unfinished outputs of earlier runs start-up
-  // removed; nothing for none.
-  void PostAbandonedOutputsRemoved(int removed);
-  // "Preview Movie": checked, the running job's frames show in the preview area, one per tick.
-  void chkPreviewMovieClick();
-  // The running job's preview hook, on the decoder's thread: it copies the frame into the
-  // live-frame mailbox and takes itself off the job, so that one frame is taken per tick. It
-  // touches no window object.
-  static bool LiveFrameHook(void* user, std::uint8_t* frame, std::int32_t width, std::int32_t height,
-                            TVideoFormatCode format);
-  // GUI thread: the frame converted to RGB32 and shown upright in PreviewImage.
-  void ShowLiveFrame(const std::uint8_t* frame, int width, int height, int format);
-  void actHelpExecute();
-  void actWebExecute();
-  void actSupportExecute();
-  void actAboutExecute();
-  void actDeleteExecute();
-  void actUpExecute();
-  void actDownExecute();
-  void actClearTasksExecute();
-  void actSelectAllExecute();
-  void actSettingExecute();
-  void actDirectShowModeExecute();
-  void actBuiltInDecoderModeExecute();
-  void actAllProfileExecute();
-  void actBrowseExecute();
-  void actEditProfileExecute();
-  void actEditTitleInfoExecute();
-  void actOptionExecute();
-  // Opens the "Menu" button's pop-up under the button, for the keyboard.
-  void actShowMenuExecute();
-  void edtOutputFolderChange();
-
-  // The preview of the selected job, its trim markers and the per-job dialog over it
-  // (MainFrmPreview.cpp); the preview itself is the model's, these forward to it and redraw.
-  void actPreviewExecute();
-  void actStopPreviewExecute();
-  void actPausePreviewExecute();
-  void actSetStartTimeExecute();
-  void actSetEndTimeExecute();
-  void actAdvanceExecute();
-  // Resumes the preview (from 0 once it reached the end), or starts one of the selected job;
-  // "Can not preview this video!" when it cannot start.
-  void StartPreview();
-  void PausePreview();
-  // Stops the preview and drops its decoder; the job goes back to the queue.
-  void StopPreview();
-  // The model's announcements: its position tick moves the track bar, a frame ready is painted.
-  void PreviewTimerTimer();
-  void DisplayTimerTimer();
-  void tbPreviewChange();
-  void PreviewImageResize();
-  void PlaceTrimMarkers(TConvertJob* job);
-  void PlaceTrimShape();
-  void UpdateClipHint();
-  // The job's crop of `frame`, fitted into `target` at the stream's size, with black bars when the
-  // job fixes the aspect; `target` then shows in PreviewImage.
-  void PaintPreview(TConvertJob* job, Bmp32::TBitmap32* frame, Bmp32::TBitmap32* target);
-  // Set while the per-job dialog is open (see MainFormDialogs::advance).
-  MainFormDialogs::FramePainter OpenAdvanceForm;
 
   // Components, owned by the form.
   TspSkinnedForm* DSF = nullptr;
@@ -251,6 +159,106 @@ class TMainForm : public TAppForm {
   TMenuItem* mnuAbout = nullptr;
 
  private:
+  // ---- The window's handlers and steps, run by its own wiring (actions, events, timers, the
+  // queue's and the preview's announcements); tests drive them through MainFormTestPeer ----
+  friend class MainFormTestPeer;
+  void FormCreate();
+  void FormDestroy();
+  // Files dropped on the list become jobs (none while converting); the handle is freed.
+  void DropFiles(HDROP drop);
+  // The common end of the adding commands: the analysis, then the output settings for all jobs
+  // left; they join the list, or are deleted when none was readable or the settings cancelled.
+  void AddJobs(std::vector<std::unique_ptr<TConvertJob>>& jobs);
+
+  void FillProfileCombo();
+  void ClearProfileCombo();
+  // The chooser's profile at `index`, null outside the items.
+  TVideoProfile* ComboProfile(int index) const;
+  // The chooser's change: its hint, and its profile for the selected jobs unless the window
+  // itself is showing a job's profile.
+  void cbOutputProfileChange();
+  void ApplyProfileToSelected();
+
+  // Skin buttons: the skin form's mouse-up on an object.
+  void DSFMouseUpEvent(const std::string& idName, int x, int y, TMouseButton button);
+
+  // Commands.
+  void actAddFilesExecute();
+  void actAddFolderExecute();
+  // The run over the queued jobs, its stop and its one-second progress tick.
+  void actGoExecute();
+  void actStopExecute();
+  void ConvertInfoTimerTimer();
+  // The progress line, the gauge and the times from one reading of the run.
+  void ShowProgress(const RunProgress& progress);
+  // After a run: one message naming the jobs that failed and why, when any did.
+  void ShowRunFailures();
+  // The output folder in the file manager, or why it cannot be, said as the run ends (a folder
+  // that is missing or not a folder, the opener's own reason). After a run that made nothing, a
+  // folder that is not there is not opened at all. An opener that outlasts the wait is watched by
+  // OpenerTimer, which reaps it and puts a late failure in the hint line.
+  void OpenOutputFolder();
+  void OpenerTimerTimer();
+  // Says once the window's loop runs how many unfinished outputs of earlier runs start-up
+  // removed; nothing for none.
+  void PostAbandonedOutputsRemoved(int removed);
+  // "Preview Movie": checked, the running job's frames show in the preview area, one per tick.
+  void chkPreviewMovieClick();
+  // The running job's preview hook, on the decoder's thread: it copies the frame into the
+  // live-frame mailbox and takes itself off the job, so that one frame is taken per tick. It
+  // touches no window object.
+  static bool LiveFrameHook(void* user, std::uint8_t* frame, std::int32_t width, std::int32_t height,
+                            TVideoFormatCode format);
+  // GUI thread: the frame converted to RGB32 and shown upright in PreviewImage.
+  void ShowLiveFrame(const std::uint8_t* frame, int width, int height, int format);
+  void actHelpExecute();
+  void actWebExecute();
+  void actSupportExecute();
+  void actAboutExecute();
+  void actDeleteExecute();
+  void actUpExecute();
+  void actDownExecute();
+  void actClearTasksExecute();
+  void actSelectAllExecute();
+  void actSettingExecute();
+  void actDirectShowModeExecute();
+  void actBuiltInDecoderModeExecute();
+  void actAllProfileExecute();
+  void actBrowseExecute();
+  void actEditProfileExecute();
+  void actEditTitleInfoExecute();
+  void actOptionExecute();
+  // Opens the "Menu" button's pop-up under the button, for the keyboard.
+  void actShowMenuExecute();
+  void edtOutputFolderChange();
+
+  // The preview of the selected job, its trim markers and the per-job dialog over it
+  // (MainFrmPreview.cpp); the preview itself is the model's, these forward to it and redraw.
+  void actStopPreviewExecute();
+  void actPausePreviewExecute();
+  void actSetStartTimeExecute();
+  void actSetEndTimeExecute();
+  void actAdvanceExecute();
+  // Resumes the preview (from 0 once it reached the end), or starts one of the selected job;
+  // "Can not preview this video!" when it cannot start.
+  void StartPreview();
+  void PausePreview();
+  // Stops the preview and drops its decoder; the job goes back to the queue.
+  void StopPreview();
+  // The model's announcements: its position tick moves the track bar, a frame ready is painted.
+  void PreviewTimerTimer();
+  void DisplayTimerTimer();
+  void tbPreviewChange();
+  void PreviewImageResize();
+  void PlaceTrimMarkers(TConvertJob* job);
+  void PlaceTrimShape();
+  void UpdateClipHint();
+  // The job's crop of `frame`, fitted into `target` at the stream's size, with black bars when the
+  // job fixes the aspect; `target` then shows in PreviewImage.
+  void PaintPreview(TConvertJob* job, Bmp32::TBitmap32* frame, Bmp32::TBitmap32* target);
+  // Set while the per-job dialog is open (see MainFormDialogs::advance).
+  MainFormDialogs::FramePainter OpenAdvanceForm;
+
   void WndProc(TMessage& message) override;
   // The picture over an empty list and the last three columns' widths, by whether jobs exist.
   void ShowEmptyListLook();

@@ -4,6 +4,7 @@
 // The window manager's close on the main window ends the program.
 #include <functional>
 
+#include "../MainFormTestPeer.h"
 #include "X11ProgramSupport.h"
 #include "win32/Input.h"
 
@@ -63,27 +64,28 @@ TEST_F(X11ProgramUnderOpenbox, EachDialogStaysAboveTheMainWindowWithTheKeyboardU
   auto select = [](tarnwick::TMainForm& form, bool selected) {
     form.lvFileList->Items()->Item(0)->SetSelected(selected);
   };
+  using tarnwick::MainFormTestPeer;
   const DialogCase cases[] = {
-      {"open file", CloseBy::Escape, [](tarnwick::TMainForm& form) { form.actAddFilesExecute(); }},
-      {"add folder", CloseBy::Escape, [](tarnwick::TMainForm& form) { form.actAddFolderExecute(); }},
-      {"options", CloseBy::WindowManager, [](tarnwick::TMainForm& form) { form.actOptionExecute(); }},
-      {"about", CloseBy::Escape, [](tarnwick::TMainForm& form) { form.actAboutExecute(); }},
-      {"profiles", CloseBy::Escape, [](tarnwick::TMainForm& form) { form.actEditProfileExecute(); }},
-      {"folder", CloseBy::Escape, [](tarnwick::TMainForm& form) { form.actBrowseExecute(); }},
+      {"open file", CloseBy::Escape, [](tarnwick::TMainForm& form) { MainFormTestPeer::actAddFilesExecute(form); }},
+      {"add folder", CloseBy::Escape, [](tarnwick::TMainForm& form) { MainFormTestPeer::actAddFolderExecute(form); }},
+      {"options", CloseBy::WindowManager, [](tarnwick::TMainForm& form) { MainFormTestPeer::actOptionExecute(form); }},
+      {"about", CloseBy::Escape, [](tarnwick::TMainForm& form) { MainFormTestPeer::actAboutExecute(form); }},
+      {"profiles", CloseBy::Escape, [](tarnwick::TMainForm& form) { MainFormTestPeer::actEditProfileExecute(form); }},
+      {"folder", CloseBy::Escape, [](tarnwick::TMainForm& form) { MainFormTestPeer::actBrowseExecute(form); }},
       {"message box", CloseBy::WindowManager,
        [&](tarnwick::TMainForm& form) {
          select(form, false);
-         form.actSettingExecute();
+         MainFormTestPeer::actSettingExecute(form);
        }},
       {"title and tags", CloseBy::Escape,
        [&](tarnwick::TMainForm& form) {
          select(form, true);
-         form.actEditTitleInfoExecute();
+         MainFormTestPeer::actEditTitleInfoExecute(form);
        }},
       {"output settings", CloseBy::WindowManager,
        [&](tarnwick::TMainForm& form) {
          select(form, true);
-         form.actSettingExecute();
+         MainFormTestPeer::actSettingExecute(form);
        }},
   };
   bool programEnded = false;

@@ -1,5 +1,6 @@
 // The main window's preview track bar on the X11 host as its user meets it: a paused preview of a
 // moving clip, a click on the track away from the thumb, the thumb and the picture moved there.
+#include "../MainFormTestPeer.h"
 #include "X11ProgramSupport.h"
 
 namespace {
@@ -59,7 +60,7 @@ TEST_F(X11Program, AClickOnThePreviewTrackMovesThePausedPreviewThere) {
     const RECT window{bounds.left, bounds.top, bounds.right, bounds.bottom};
     SavePng(Screenshot(window), window.right - window.left, window.bottom - window.top, ShotPath("preview-track-jumped.png"));
 
-    form.actStopPreviewExecute();
+    tarnwick::MainFormTestPeer::actStopPreviewExecute(form);
     form.Close();
   };
   EXPECT_EQ(tarnwick::RunProgram(tarnwick::ProgramSkinFolder(), hooks), 0);

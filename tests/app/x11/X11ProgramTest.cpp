@@ -2,6 +2,7 @@
 // box and file dialogs in place of the platform's own, and the main skin's close button ending it;
 // the preview of a moving clip with its markers, and the options dialog, shot; and a user's
 // conversion with the live frame, dropped, accepted and started by keys.
+#include "../MainFormTestPeer.h"
 #include "X11ProgramSupport.h"
 
 namespace {
@@ -180,8 +181,8 @@ TEST_F(X11Program, ThePreviewPlaysPausesAndShowsTheMarkersAndTheOptionsShowARowA
       EXPECT_GT(colours(pixels), 8);
       options->ModalResult = mrCancel;
     });
-    form.actOptionExecute();
-    form.actStopPreviewExecute();
+    tarnwick::MainFormTestPeer::actOptionExecute(form);
+    tarnwick::MainFormTestPeer::actStopPreviewExecute(form);
     form.Close();
   };
   EXPECT_EQ(tarnwick::RunProgram(tarnwick::ProgramSkinFolder(), hooks), 0);
