@@ -408,15 +408,22 @@ TEST_F(SkinnedFormMdi, SkinningSwitchedOffAndOnAgainSubclassesTheClientWindowAga
   EXPECT_EQ(pixels->Pixel(window.left - frame.left + 20, window.top - frame.top + 20) & 0xFFFFFF, kClient);
 }
 
-TEST_F(SkinnedFormMdi, CloseAllAndMinimizeAllReachEveryChild) {
+TEST_F(SkinnedFormMdi, EachCommandOnAllChildrenReachesEveryChild) {
   MainSkinned();
   for (int i = 0; i < 3; ++i) AddChild("child" + std::to_string(i));
   TForm* plain = AddChild("plain", false);
-  SkinnedFormTestPeer::MinimizeAll(*mainComponent);
-  for (int i = 0; i < 3; ++i) EXPECT_EQ(ComponentOf(children[size_t(i)])->WindowState(), wsMinimized);
-  EXPECT_EQ(plain->WindowState(), wsNormal);
-  SkinnedFormTestPeer::RestoreAll(*mainComponent);
-  for (int i = 0; i < 3; ++i) EXPECT_EQ(ComponentOf(children[size_t(i)])->WindowState(), wsNormal);
+  const struct {
+    void (*command)(TspSkinnedForm&);
+    TWindowState state;
+  } steps[] = {{SkinnedFormTestPeer::MinimizeAll, wsMinimized},
+               {SkinnedFormTestPeer::RestoreAll, wsNormal},
+               {SkinnedFormTestPeer::MaximizeAll, wsMaximized},
+               {SkinnedFormTestPeer::RestoreAll, wsNormal}};
+  for (const auto& step : steps) {
+    step.command(*mainComponent);
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(ComponentOf(children[size_t(i)])->WindowState(), step.state) << i;
+    EXPECT_EQ(plain->WindowState(), wsNormal) << "a child without a component keeps its state";
+  }
   int closed = 0;
   for (TForm* child : children) child->OnClose = [&](TObject*, TCloseAction& action) {
     ++closed;
