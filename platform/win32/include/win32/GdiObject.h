@@ -33,6 +33,7 @@ class GdiObject {
  private:
   friend class Selection;
   friend HGDIOBJ RegisterGdiObject(std::shared_ptr<GdiObject> object, bool stock);
+  friend bool ReplaceGdiObject(HGDIOBJ handle, std::shared_ptr<GdiObject> object);
   const UINT type_;
   HGDIOBJ handle_ = nullptr;
   bool stock_ = false;
@@ -70,6 +71,10 @@ class Selection {
 HGDIOBJ RegisterGdiObject(std::shared_ptr<GdiObject> object, bool stock = false);
 // The object behind a handle; null for null, stale or unknown handles.
 std::shared_ptr<GdiObject> LookupGdiObject(HGDIOBJ handle);
+// Puts `object` behind a live handle in place of the object there (of the same type), as the system
+// colour brushes change colour when the table changes. Device contexts that hold the old object
+// selected keep it until they select again. False for a stale handle or another type.
+bool ReplaceGdiObject(HGDIOBJ handle, std::shared_ptr<GdiObject> object);
 // Removes a handle from the table; the object lives on while a device context holds it.
 bool UnregisterGdiObject(HGDIOBJ handle);
 // The typed object behind a handle, or null when the handle is of another type.

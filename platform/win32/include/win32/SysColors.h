@@ -47,7 +47,16 @@ using TColor = std::int32_t;
 
 // 0 (and one log line) for an index outside the table.
 DWORD GetSysColor(int index);
+// Sets the colours of the given indices (for this process): false, and nothing changed, when any
+// index is outside the table. The system colour brushes take the new colours behind the same
+// handles; every top-level window gets WM_SYSCOLORCHANGE and is repainted, frames and children too.
+BOOL SetSysColors(int count, const int* elements, const COLORREF* values);
 // A stock brush of the system colour; DeleteObject leaves it alone. Null for a bad index.
 HBRUSH GetSysColorBrush(int index);
 // A system colour resolved through GetSysColor; any other value is returned as it is.
 COLORREF ColorToRGB(TColor color);
+// True for a colour (a system colour resolved) darker than the middle grey: the classic look's
+// dithers and embossed marks are made for light faces and only look dirty on dark ones.
+bool IsDarkColor(TColor color);
+// WCAG 2's contrast ratio of two colours (system colours resolved): 1 for the same, 21 for black on white.
+double ContrastRatio(TColor a, TColor b);

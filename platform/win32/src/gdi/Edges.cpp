@@ -4,6 +4,7 @@
 #include "GdiInternal.h"
 #include "Paint.h"
 #include "win32/Gdi.h"
+#include "win32/SysColors.h"
 
 namespace platform::gdi {
 namespace {
@@ -138,8 +139,14 @@ BOOL DrawFrameControl(HDC hdc, RECT* rect, UINT type, UINT state) {
   (void)inside;
   const long long shift = pushed ? 1 : 0;
   if (state & DFCS_INACTIVE) {
-    Arrow(*dc, r, direction, shift + 1, COLOR_BTNHIGHLIGHT);
-    Arrow(*dc, r, direction, shift, COLOR_BTNSHADOW);
+    // The embossed arrow is a shadow over a light fringe; on a dark face the shadow vanishes and
+    // only the fringe shows, so there the arrow is plain, in the disabled text colour.
+    if (IsDarkColor(TColor(GetSysColor(COLOR_BTNFACE)))) {
+      Arrow(*dc, r, direction, shift, COLOR_GRAYTEXT);
+    } else {
+      Arrow(*dc, r, direction, shift + 1, COLOR_BTNHIGHLIGHT);
+      Arrow(*dc, r, direction, shift, COLOR_BTNSHADOW);
+    }
   } else {
     Arrow(*dc, r, direction, shift, COLOR_BTNTEXT);
   }

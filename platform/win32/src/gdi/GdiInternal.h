@@ -18,6 +18,10 @@ std::shared_ptr<RegionObject> RegionFrom(HRGN hrgn, const char* caller);
 // The brush behind `hbrush`, including (HBRUSH)(COLOR_xxx + 1); null with a log line.
 std::shared_ptr<BrushObject> BrushFrom(HBRUSH hbrush, const char* caller);
 
+// SetSysColors' table half: validates every index first (false and unchanged on a bad one), then
+// stores the colours and recolours the system colour brushes behind their handles.
+bool StoreSystemColors(int count, const int* elements, const COLORREF* values);
+
 inline bool IsEmpty(const RECT& r) { return r.left >= r.right || r.top >= r.bottom; }
 inline RECT Intersect(const RECT& a, const RECT& b) {
   RECT r{a.left > b.left ? a.left : b.left, a.top > b.top ? a.top : b.top, a.right < b.right ? a.right : b.right,

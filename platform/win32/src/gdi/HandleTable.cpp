@@ -2,6 +2,7 @@
 #include <deque>
 #include <map>
 #include <mutex>
+#include <utility>
 #include <vector>
 
 #include "Objects.h"
@@ -93,6 +94,21 @@ std::shared_ptr<GdiObject> LookupGdiObject(HGDIOBJ handle) {
   const Entry& entry = table.entries[index];
   if (entry.generation != generation) return nullptr;
   return entry.object;
+}
+
+bool ReplaceGdiObject(HGDIOBJ handle, std::shared_ptr<GdiObject> object) {
+  std::uint32_t index, generation;
+  if (!object || !Decode(handle, index, generation)) return false;
+  std::shared_ptr<GdiObject> replaced;  // destroyed outside the lock
+  Table& table = TheTable();
+  std::lock_guard lock(table.mutex);
+  if (index >= table.entries.size()) return false;
+  Entry& entry = table.entries[index];
+  if (entry.generation != generation || !entry.object || entry.object->type() != object->type()) return false;
+  object->stock_ = entry.object->stock_;
+  object->handle_ = handle;
+  replaced = std::exchange(entry.object, std::move(object));
+  return true;
 }
 
 bool UnregisterGdiObject(HGDIOBJ handle) {
