@@ -304,7 +304,8 @@ void TArrowBar::FillTrackPattern(const TRect& r, TColor color) {
   if (r.right <= r.left || r.bottom <= r.top) return;
   const COLORREF light = ColorToRGB(clBtnHighlight);
   const COLORREF face = ColorToRGB(color);
-  if (light == face) {
+  // On a dark track the classic dither only looks dirty: a plain groove instead.
+  if (light == face || IsDarkColor(color)) {
     Fill(Canvas(), r, color);
     return;
   }
@@ -341,6 +342,11 @@ void TArrowBar::DoDrawButton(TRect r, TRBDirection direction, bool pushed, bool 
   DrawMacEdges(r, direction, enabled);
   if (!enabled) {
     Fill(canvas, r, clBtnFace);
+    // Embossed on a light face; on a dark one only the fringe would show: a plain disabled arrow.
+    if (IsDarkColor(clBtnFace)) {
+      DrawArrow(r, direction, clGrayText);
+      return;
+    }
     TRect shifted = r;
     OffsetRect(shifted, 1, 1);
     DrawArrow(shifted, direction, clBtnHighlight);

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <set>
 #include <vector>
 
 #include "ControlTestSupport.h"
@@ -223,6 +224,40 @@ TEST_F(Bars, NothingToScrollDrawsDisabledAndIgnoresPresses) {
     EXPECT_EQ(bar->DragZone(), zNone);
     EXPECT_EQ(bar->Position(), 0.0f);
     EXPECT_EQ(log.changes, 0);
+    delete bar;
+  }
+}
+
+TEST_F(Bars, TheTrackDithersOnALightColourAndIsAPlainGrooveOnADarkOne) {
+  struct Case {
+    TColor color;
+    TRBStyle style;
+    bool dithered;
+  };
+  const Case cases[] = {{clScrollBar, rbsDefault, true},
+                        {clSilver, rbsMac, true},
+                        {TColor(RGB(0x1C, 0x20, 0x28)), rbsDefault, false},
+                        {TColor(RGB(0x4A, 0x52, 0x60)), rbsMac, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(ColorToString(c.color));
+    ProbeRangeBar* bar = RangeBar(216, 1000, 100);
+    bar->SetStyle(c.style);
+    bar->SetColor(c.color);
+    bar->SetPosition(0);
+    bar->Repaint();
+    host().PumpUntilIdle();
+    auto shot = host().CaptureWindow(bar->Handle());
+    ASSERT_TRUE(shot);
+    // Between the handle at the start and the far button: the track alone.
+    std::set<std::uint32_t> seen;
+    for (int y = 6; y < 10; ++y)
+      for (int x = 100; x < 180; ++x) seen.insert(shot->Pixel(x, y) & 0xFFFFFF);
+    if (c.dithered) {
+      EXPECT_EQ(seen.size(), 2u);
+    } else {
+      const COLORREF rgb = ColorToRGB(c.color);
+      EXPECT_EQ(seen, (std::set<std::uint32_t>{std::uint32_t(GetRValue(rgb)) << 16 | GetGValue(rgb) << 8 | GetBValue(rgb)}));
+    }
     delete bar;
   }
 }

@@ -336,6 +336,16 @@ std::unique_ptr<TBitmap> TExButton::BuildDownPattern() {
   pattern->SetPixelFormat(pf24bit);
   pattern->SetSize(8, 8);
   TCanvas* canvas = pattern->Canvas();
+  // On a dark face a dither of light dots only looks dirty: the face a quarter of the way to the
+  // highlight instead, which white-ish captions still read well on.
+  if (IsDarkColor(Color())) {
+    const COLORREF face = ColorToRGB(Color()), light = ColorToRGB(clBtnHighlight);
+    const auto quarter = [&](int shift) {
+      return ((3 * ((face >> shift) & 0xFF) + ((light >> shift) & 0xFF)) / 4) << shift;
+    };
+    Fill(canvas, TRect{0, 0, 8, 8}, TColor(quarter(0) | quarter(8) | quarter(16)));
+    return pattern;
+  }
   Fill(canvas, TRect{0, 0, 8, 8}, Color());
   const TColor dot = ColorToRGB(Color()) == ColorToRGB(clSilver) ? clGray : clSilver;
   for (int y = 0; y < 8; ++y) {

@@ -1,6 +1,8 @@
 // Ex buttons on the headless host: grouped buttons, clicks that must not happen, the dialog keys
 // and the default role, modal results, caption placement and the raised caption the labels share.
 #include <algorithm>
+#include <memory>
+#include <set>
 
 #include "ExGuiSupport.h"
 #include "ex/ExButton.h"
@@ -270,6 +272,38 @@ TEST_F(ExButtons, TheHotTrackLookRingsTheButtonOnlyWhileThePointerIsOver) {
   // The inner ring of the track colour: the second ring of the face, three pixels in.
   EXPECT_EQ(bitmap.Canvas()->Pixels(2, 12), TColor(ColorToRGB(LightenBy(clRed, 30))));
   EXPECT_EQ(bitmap.Canvas()->Pixels(3, 1), TColor(ColorToRGB(cl3DDkShadow)));
+}
+
+// Reaches the pattern a down grouped button lays over its face.
+class PatternedButton : public TExButton {
+ public:
+  using TExButton::TExButton;
+  using TExButton::BuildDownPattern;
+};
+
+TEST_F(ExButtons, TheDownPatternDithersALightFaceAndTintsADarkOneEvenly) {
+  struct Case {
+    TColor face;
+    int colours;  // in the 8 x 8 pattern
+  };
+  MakeForm();
+  for (const Case& c : {Case{clBtnFace, 2}, Case{clSilver, 2}, Case{TColor(RGB(0x24, 0x29, 0x33)), 1},
+                        Case{clBlack, 1}}) {
+    SCOPED_TRACE(ColorToString(c.face));
+    auto* button = Add<PatternedButton>(form_.get(), "patterned", TRect{10, 10, 90, 35});
+    button->SetColor(c.face);
+    const std::unique_ptr<TBitmap> pattern = button->BuildDownPattern();
+    std::set<TColor> seen;
+    for (int y = 0; y < 8; ++y)
+      for (int x = 0; x < 8; ++x) seen.insert(pattern->Canvas()->Pixels(x, y));
+    EXPECT_EQ(int(seen.size()), c.colours);
+    if (c.colours == 1) {
+      // A quarter of the way to the highlight: set apart from the face, still dark under light text.
+      EXPECT_NE(*seen.begin(), TColor(ColorToRGB(c.face)));
+      EXPECT_TRUE(IsDarkColor(*seen.begin()));
+    }
+    delete button;
+  }
 }
 
 }  // namespace
