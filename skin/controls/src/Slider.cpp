@@ -665,11 +665,19 @@ void TspSkinCustomSlider::DrawThumb(TCanvas* canvas, const TPoint& at) {
   }
 }
 
+TColor TspSkinCustomSlider::BuiltInPointsColor() {
+  // The system text colour, unless it is too faint on the slider's own colour (black on a dark
+  // groove): then whichever of black and white reads better there.
+  const TColor back = Color();
+  if (ContrastRatio(clWindowText, back) >= 3.0) return clWindowText;
+  return ContrastRatio(clWhite, back) >= ContrastRatio(clBlack, back) ? clWhite : clBlack;
+}
+
 void TspSkinCustomSlider::InternalDrawPoints(TCanvas* canvas, int step, int pointsHeight, int extremePointsHeight) {
   const long long range = (long long)maxValue_ - minValue_;
   const int length = RulerLength();
   if (range <= 0 || step <= 0 || length <= 0) return;
-  canvas->Pen()->SetColor(haveRecord_ ? pointsColor_ : clWindowText);
+  canvas->Pen()->SetColor(haveRecord_ ? pointsColor_ : BuiltInPointsColor());
   // Points at least 4 pixels apart: the step grows by whole multiples until they are.
   long long s = step;
   for (long long k = 1;; ++k) {

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <set>
 
 #include "host/HeadlessInput.h"
 #include "skin/controls/Slider.h"
@@ -321,6 +322,36 @@ class StreamedSlider : public TspSkinSlider {
         "ImageHThumb", nullptr, [&thumb](TStream& s) { thumb->SaveToStream(s); }, true);
   }
 };
+
+
+TEST_F(Slider, BuiltInPointsReadOnTheSlidersColour) {
+  // The system text colour where it reads (the light face); on a dark groove, where black would
+  // be about 2.6:1, the light ink that reads there.
+  struct Case {
+    TColor color;
+    TColor points;
+  };
+  for (const Case& c : {Case{clBtnFace, clWindowText}, Case{TColor(RGB(0x4A, 0x52, 0x60)), clWhite},
+                        Case{TColor(RGB(0x1C, 0x20, 0x28)), clWhite}, Case{clWhite, clWindowText}}) {
+    SCOPED_TRACE(ColorToString(c.color));
+    auto* s = Make();
+    s->SetOptions({soShowPoints});
+    s->SetColor(c.color);
+    Pump();
+    auto shot = host().CaptureWindow(s->Handle());
+    ASSERT_TRUE(shot);
+    std::set<std::uint32_t> seen;
+    for (int y = s->ThumbRect().bottom + 1; y < shot->height(); ++y)
+      for (int x = 0; x < shot->width(); ++x) seen.insert(shot->Pixel(x, y) & 0xFFFFFF);
+    const auto rgb = [](TColor color) {
+      const COLORREF c = ColorToRGB(color);
+      return std::uint32_t(GetRValue(c)) << 16 | GetGValue(c) << 8 | GetBValue(c);
+    };
+    EXPECT_EQ(seen, (std::set<std::uint32_t>{rgb(c.color), rgb(c.points)}));
+    EXPECT_GE(ContrastRatio(c.points, c.color), 3.0);
+    delete s;
+  }
+}
 
 class SliderStreams : public Slider {
  protected:

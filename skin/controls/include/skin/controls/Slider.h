@@ -127,6 +127,8 @@ class TspSkinCustomSlider : public TspSkinControl {
   void ThumbJump(JumpKind kind);
   void StopTracking();
   void InternalDrawPoints(TCanvas* canvas, int step, int pointsHeight, int extremePointsHeight);
+  // The points' colour without a skin record: legible (3:1) on the slider's colour.
+  TColor BuiltInPointsColor();
   void DrawThumb(TCanvas* canvas, const TPoint& at);
   bool Reading() const { return ComponentState().Contains(csReading); }
 
