@@ -9,6 +9,7 @@
 #include "bitmap32/Library.h"
 #include "bitmap32/RangeBars.h"
 #include "host/Start.h"
+#include "testsupport/DemoPalette.h"
 #include "vcl/Bitmap.h"
 #include "vcl/ExtCtrls.h"
 #include "vcl/Forms.h"
@@ -19,11 +20,12 @@
 namespace {
 
 using namespace Bmp32;
-
-// The program skin's colours: the bars and views have no skin, so the demo gives them the program's
-// dark look where they take a colour (the classic look's buttons and handles keep the system's).
-constexpr TColor kPanel = TColor(RGB(0x24, 0x29, 0x33)), kClient = TColor(RGB(0x1C, 0x20, 0x28));
-constexpr TColor kGroove = TColor(RGB(0x4A, 0x52, 0x60)), kHandle = TColor(RGB(0x6A, 0x74, 0x84));
+// The bars and views have no skin: the demo gives them the program skin's dark look, where they take
+// a colour and, through the system colours, where the classic look paints its buttons and handles.
+using namespace testsupport::demo;
+// The tracks are the dark groove of the system colours' scroll bars, so that handles and thumbs
+// stand out from them by their outline (the handle colour reads 3.4:1 on it).
+constexpr TColor kGroove = kClient;
 
 template <class Bar>
 Bar* Add(TForm* form, TRect bounds, TRBStyle style) {
@@ -55,6 +57,7 @@ int main(int argc, char** argv) {
   options.host = platform::HostChoice::X11;
   auto session = platform::Start(options);
   if (!session) return 1;
+  ApplyDarkSystemColors();
   GraphicsLibrary library;
   {
     ApplicationScope scope;

@@ -4,16 +4,15 @@
 
 #include "ExDemoForm.h"
 #include "host/Start.h"
+#include "testsupport/DemoPalette.h"
 #include "vcl/Forms.h"
 #include "vcl/Timer.h"
 #include "win32/Services.h"
 
 namespace {
 
-// The program skin's colours: the Ex controls have no skin, so the demo gives them the program's dark look.
-constexpr TColor kPanel = TColor(RGB(0x24, 0x29, 0x33)), kClient = TColor(RGB(0x1C, 0x20, 0x28));
-constexpr TColor kBand = TColor(RGB(0x2A, 0x30, 0x3B)), kEdge = TColor(RGB(0x4A, 0x52, 0x60));
-constexpr TColor kInk = TColor(RGB(0xD8, 0xDD, 0xE6)), kAccent = TColor(RGB(0x3D, 0x8B, 0xFD));
+// The Ex controls have no skin: the demo gives them the program skin's dark look.
+using namespace testsupport::demo;
 
 // The form's own colours are the light ones its pixel test knows: the demo repaints them afterwards.
 void Darken(TForm* form, const extest::DemoControls& demo) {
@@ -37,6 +36,7 @@ int main(int argc, char** argv) {
   options.host = platform::HostChoice::X11;
   auto session = platform::Start(options);
   if (!session) return 1;
+  ApplyDarkSystemColors();  // the classic parts: caption, frame, bevels, the memo's scroll bar
   int code = 0;
   {
     ApplicationScope scope;

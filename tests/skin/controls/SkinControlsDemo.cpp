@@ -21,6 +21,7 @@
 #include "skin/data/SkinData.h"
 #include "skin/forms/SkinnedForm.h"
 #include "skintest/DrawSupport.h"
+#include "testsupport/DemoPalette.h"
 #include "vcl/Forms.h"
 #include "vcl/Timer.h"
 
@@ -40,13 +41,13 @@ T* Place(TComponent* owner, TWinControl* parent, TRect r, TspSkinData* skin, con
 // program skin's colours (a dark well, the accent fill, a groove and a light thumb), sized to
 // the demo's controls so nothing stretches.
 void AddVerticalRecords(skintest::MemorySkin& memory) {
-  const TColor panel = TColor(RGB(0x24, 0x29, 0x33)), edge = TColor(RGB(0x34, 0x3B, 0x48));
-  const TColor well = TColor(RGB(0x15, 0x18, 0x1E)), groove = TColor(RGB(0x4A, 0x52, 0x60));
+  const TColor panel = testsupport::demo::kPanel, edge = TColor(RGB(0x34, 0x3B, 0x48));
+  const TColor well = TColor(RGB(0x15, 0x18, 0x1E)), groove = testsupport::demo::kEdge;
   auto picture = skintest::SolidBitmap(100, 200, panel);
   TCanvas* c = picture->Canvas();
   const std::pair<TRect, TColor> parts[] = {
       {Rect(0, 0, 24, 200), edge},       {Rect(1, 1, 23, 199), well},       // the gauge's well
-      {Rect(30, 0, 50, 20), TColor(RGB(0x3D, 0x8B, 0xFD))},                 // its fill
+      {Rect(30, 0, 50, 20), testsupport::demo::kAccent},                    // its fill
       {Rect(61, 6, 63, 194), groove},                                       // the track's groove
       {Rect(80, 0, 96, 8), TColor(RGB(0xB8, 0xBF, 0xCC))},                  // the thumb
       {Rect(80, 10, 96, 18), TColor(RGB(0xE8, 0xEB, 0xF1))}};               // pressed

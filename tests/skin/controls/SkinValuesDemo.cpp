@@ -18,6 +18,7 @@
 #include "skin/data/SkinData.h"
 #include "skin/forms/SkinnedForm.h"
 #include "skintest/SkinBuilder.h"
+#include "testsupport/DemoPalette.h"
 #include "testsupport/TempDir.h"
 #include "vcl/Forms.h"
 #include "vcl/StdCtrls.h"
@@ -170,7 +171,7 @@ int main(int argc, char** argv) {
     auto* vslider = Place<TspSkinSlider>(form, plain, Bounds(180, 30, 40, 170), nullptr);
     // The built-in pictures' rulers show the slider's colour through: the program skin's groove
     // rather than the system face, so they sit in the dark group.
-    for (TspSkinSlider* s : {hslider, vslider}) s->SetColor(TColor(RGB(0x4A, 0x52, 0x60)));
+    for (TspSkinSlider* s : {hslider, vslider}) s->SetColor(testsupport::demo::kEdge);
     vslider->SetOrientation(soVertical);
     vslider->SetBounds(180, 30, 40, 170);
     vslider->SetOptions({soShowFocus, soShowPoints});

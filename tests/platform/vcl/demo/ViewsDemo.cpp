@@ -7,6 +7,7 @@
 #include <string>
 
 #include "host/Start.h"
+#include "testsupport/DemoPalette.h"
 #include "vcl/ComCtrls.h"
 #include "vcl/Forms.h"
 #include "vcl/ListView.h"
@@ -16,9 +17,8 @@
 
 namespace {
 
-// The program skin's colours: the views have no skin, so the demo gives them the program's dark look.
-constexpr TColor kPanel = TColor(RGB(0x24, 0x29, 0x33)), kClient = TColor(RGB(0x1C, 0x20, 0x28));
-constexpr TColor kInk = TColor(RGB(0xD8, 0xDD, 0xE6));
+// The views have no skin: the demo gives them the program skin's dark look.
+using namespace testsupport::demo;
 
 struct Clip {
   std::string format;
@@ -31,6 +31,7 @@ int main(int argc, char** argv) {
   options.host = platform::HostChoice::X11;
   auto session = platform::Start(options);
   if (!session) return 1;
+  ApplyDarkSystemColors();  // the caption, frame, header, tree boxes and scroll bars
   {
     ApplicationScope scope;
     Application->Initialize();
