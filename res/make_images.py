@@ -339,7 +339,7 @@ def bitmaps():
     return out
 
 
-# --- icons ----------------------------------------------------------------------------------
+# --- glyphs ---------------------------------------------------------------------------------
 
 QUESTION = [".XXXX.", "XX..XX", "....XX", "...XX.", "..XX..", "..XX..", "......", "..XX..", "..XX.."]
 
@@ -351,24 +351,6 @@ def glyph(c, rows, cx, top, scale, color):
         for dx, ch in enumerate(row):
             if ch == "X":
                 c.rect(left + dx * scale, top + dy * scale, left + (dx + 1) * scale, top + (dy + 1) * scale, color)
-
-
-def icon(kind, size):
-    c = Canvas(size, size)
-    s = size / 32
-    if kind == "MAINICON":  # the program's own: a strip of film with an arrow through it
-        c.rect(int(3 * s), int(6 * s), int(29 * s), int(26 * s), DARK)
-        for x in range(5, 28, 5):
-            c.rect(int(x * s), int(7 * s), int((x + 2) * s), int(9 * s), WHITE)
-            c.rect(int(x * s), int(23 * s), int((x + 2) * s), int(25 * s), WHITE)
-        c.rect(int(5 * s), int(11 * s), int(27 * s), int(21 * s), (90, 160, 230))
-        c.polygon([(8 * s, 13 * s), (19 * s, 13 * s), (19 * s, 10.5 * s), (25 * s, 16 * s), (19 * s, 21.5 * s),
-                   (19 * s, 19 * s), (8 * s, 19 * s)], YELLOW)
-    elif kind == "IDI_APPLICATION":
-        c.rect(int(2 * s), int(4 * s), int(30 * s), int(28 * s), WHITE)
-        c.frame(int(2 * s), int(4 * s), int(30 * s), int(28 * s), BLACK)
-        c.rect(int(3 * s), int(5 * s), int(29 * s), int(9 * s), NAVY)
-    return c
 
 
 # --- cursors --------------------------------------------------------------------------------
@@ -506,10 +488,7 @@ def main():
     os.makedirs(os.path.join(HERE, "cursors"), exist_ok=True)
     for name, (canvas, bits) in bitmaps().items():
         write_bmp(os.path.join(HERE, "bitmaps", name + ".bmp"), canvas, bits)
-    # The message boxes' icons, the file dialogs' tool bar glyphs and the slider's pictures are
-    # tools/skingen's now.
-    for name in ("MAINICON", "IDI_APPLICATION"):
-        write_icon_file(os.path.join(HERE, "icons", name + ".ico"), [(icon(name, 32), None), (icon(name, 16), None)])
+    # The icons, the file dialogs' tool bar glyphs and the slider's pictures are tools/skingen's now.
     for name in ("IDC_ARROW", "IDC_IBEAM", "IDC_WAIT", "IDC_CROSS", "IDC_UPARROW", "IDC_SIZENWSE", "IDC_SIZENESW",
                  "IDC_SIZEWE", "IDC_SIZENS", "IDC_SIZEALL", "IDC_NO", "IDC_HAND", "IDC_APPSTARTING", "IDC_HELP",
                  "EXSPLIT_HORZ", "EXSPLIT_HORZHOTSPOT", "EXSPLIT_VERT", "EXSPLIT_VERTHOTSPOT", "EXCOMMON_HANDCURSOR"):

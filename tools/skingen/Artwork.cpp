@@ -239,6 +239,25 @@ Raster VideoFileIcon(int size) {
   return r;
 }
 
+// The program's mark, as the splash shows it: the accent tile with a white play sign.
+Raster ProgramIcon(int size) {
+  Raster r(size, size);
+  const float s = size / 32.0f;
+  r.RoundRect(Box{1 * s, 1 * s, 31 * s, 31 * s}, 7 * s, kAccent, kAccentDeep);
+  DrawGlyph(r, Glyph::Play, Box{8 * s, 8 * s, 24 * s, 24 * s}, Hex(0xffffff));
+  return r;
+}
+
+// A program without a picture of its own: a dark window with the accent title band.
+Raster ApplicationIcon(int size) {
+  Raster r(size, size);
+  const float s = size / 32.0f;
+  r.RoundRect(Box{2 * s, 4 * s, 30 * s, 28 * s}, 3 * s, Hex(0x8a93a3));
+  r.RoundRect(Box{3 * s, 5 * s, 29 * s, 27 * s}, 2 * s, Hex(0x242933));
+  r.Fill(Box{3 * s, 5 * s, 29 * s, 10 * s}, kAccent);
+  return r;
+}
+
 }  // namespace
 
 void WriteArtwork(const std::string& res) {
@@ -275,6 +294,8 @@ void WriteArtwork(const std::string& res) {
                                {"IDI_QUESTION", Glyph::Question, 0x3d8bfd}};
   for (const ShellIcon& m : message)
     WriteIco({IconOf(m.glyph, 32, Hex(m.colour)), IconOf(m.glyph, 16, Hex(m.colour))}, res + "icons/" + m.name + ".ico");
+  WriteIco({ProgramIcon(32), ProgramIcon(16)}, res + "icons/MAINICON.ico");
+  WriteIco({ApplicationIcon(32), ApplicationIcon(16)}, res + "icons/IDI_APPLICATION.ico");
   // The file and folder dialogs' tool bars.
   const std::pair<const char*, Glyph> tools[] = {{"SP_BACK", Glyph::Back},
                                                  {"SP_UP", Glyph::FolderUp},
