@@ -53,7 +53,10 @@ constexpr std::array<std::pair<int, COLORREF>, 30> kDarkTable = {{
 void ApplyDarkSystemColors() {
   std::array<int, kDarkTable.size()> elements{};
   std::array<COLORREF, kDarkTable.size()> values{};
-  for (std::size_t i = 0; i < kDarkTable.size(); ++i) std::tie(elements[i], values[i]) = kDarkTable[i];
+  for (std::size_t i = 0; i < kDarkTable.size(); ++i) {
+    elements[i] = kDarkTable[i].first;
+    values[i] = kDarkTable[i].second;
+  }
   SetSysColors(int(kDarkTable.size()), elements.data(), values.data());
 }
 
