@@ -332,13 +332,14 @@ TRect PaintTintedFrameStyle(TCanvas* canvas, TRect rect, TColor face, TFrameStyl
 
 TRect PaintDottedFocusRect(TCanvas* canvas, TRect rect) {
   const int l = rect.left, t = rect.top, r = rect.right, b = rect.bottom;
+  // The button text colour: black in the classic table, light where the faces are dark.
   for (int y = t + 1; y < b; y += 2) {
-    SetPixel(canvas, l, y, clBlack);
-    SetPixel(canvas, r - 1, y, clBlack);
+    SetPixel(canvas, l, y, clBtnText);
+    SetPixel(canvas, r - 1, y, clBtnText);
   }
   for (int x = l + 1; x < r; x += 2) {
-    SetPixel(canvas, x, t, clBlack);
-    SetPixel(canvas, x, b - 1, clBlack);
+    SetPixel(canvas, x, t, clBtnText);
+    SetPixel(canvas, x, b - 1, clBtnText);
   }
   return TRect{l + 1, t + 1, r - 1, b - 1};
 }
@@ -364,9 +365,11 @@ void PaintControlFrame(TCanvas* canvas, int width, int height, TBackground backg
 void PaintDropArrow(TCanvas* canvas, TRect rect, TDropArrowState state) {
   TBrush* brush = canvas->Brush();
   const TColor savedBrush = brush->Color();
-  TColor color = clBlack;
+  // The button text colour, and the disabled text colour (the same grey as the shadow in the
+  // classic table): both read on dark faces too.
+  TColor color = clBtnText;
   if (!state.enabled) {
-    color = clBtnShadow;
+    color = clGrayText;
   } else if (state.themed) {
     // The arrow takes the colour the theme gives its drop-down button.
     TBitmap probe;

@@ -183,7 +183,7 @@ TEST(ExFrames, DottedFocusRectangleSetsEverySecondEdgePixel) {
   const TRect inner = PaintDottedFocusRect(bitmap.Canvas(), TRect{0, 0, 7, 5});
   EXPECT_EQ(inner.left, 1);
   EXPECT_EQ(inner.bottom, 4);
-  const Legend legend{{'.', kBack}, {'#', clBlack}};
+  const Legend legend{{'.', kBack}, {'#', clBtnText}};
   EXPECT_EQ(Map(bitmap, legend), Expect({".#.#.#.", "#.....#", ".......", "#.....#", ".#.#.#."}, legend));
 }
 
@@ -191,7 +191,7 @@ TEST(ExFrames, DropArrowIsASmallDownwardTriangle) {
   TBitmap bitmap;
   Fill(bitmap, 12, 12, kBack);
   PaintDropArrow(bitmap.Canvas(), TRect{0, 0, 12, 12}, {});
-  const Legend legend{{'.', kBack}, {'#', clBlack}};
+  const Legend legend{{'.', kBack}, {'#', clBtnText}};
   const std::string map = Map(bitmap, legend);
   // Rows widen upward from the tip at (6, 7).
   std::vector<int> widths;
