@@ -365,8 +365,25 @@ function(tarnwick_add_fuzz_target)
   endif()
 endfunction()
 
-# The demos are looked at by hand and no test runs them: builds that only run tests (the sanitizer
-# builds of CI) leave them out of `all`, and they still build when named.
+# A demo, a program of its own for looking at controls by hand: it gets the measured contrast check
+# (testsupport/DemoContrastCheck.h, made before its main) and, when the demos are built, the CTest
+# test demo_contrast.<name> runs it on an Xvfb screen of its own with the check on, failing with the
+# readings below their thresholds. ARGS are the demo's arguments for that run: a demo that stages
+# dialogs by itself gets short stages.
+function(tarnwick_demo target)
+  cmake_parse_arguments(D "" "" "ARGS" ${ARGN})
+  target_sources(${target} PRIVATE ${PROJECT_SOURCE_DIR}/tests/support/measured/DemoContrastHook.cpp)
+  target_link_libraries(${target} PRIVATE measuredcontrast)
+  if(TARNWICK_BUILD_DEMOS)
+    string(REGEX REPLACE "_demo$" "" name ${target})
+    add_test(NAME demo_contrast.${name}
+             COMMAND ${PROJECT_SOURCE_DIR}/tests/platform/host/x11/run-under-xvfb.sh
+                     python3 ${PROJECT_SOURCE_DIR}/tests/support/measured/measure-demo.py $<TARGET_FILE:${target}> ${D_ARGS})
+    set_tests_properties(demo_contrast.${name} PROPERTIES LABELS "demo;x11" TIMEOUT 120 SKIP_RETURN_CODE 77)
+  endif()
+endfunction()
+
+# Builds that do not build the demos leave them out of `all`; they still build when named.
 function(tarnwick_demos_on_request dir)
   get_property(targets DIRECTORY ${dir} PROPERTY BUILDSYSTEM_TARGETS)
   foreach(target IN LISTS targets)

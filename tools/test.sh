@@ -2,11 +2,11 @@
 # What CI runs (.ci/run): installs what the project needs on Debian 12, then
 #  1. the Release build (the release preset, exactly what tools/run.sh builds for users, with Clang:
 #     the program, its tools and the benchmarks);
-#  2. every test, the X11 ones included, in an address+undefined sanitizer build (Clang); after that
-#     build, every source file it compiled only after others in a unity unit, or did not build (the
-#     demos), is compiled alone (front end only) with that unit's flags: a file may lean on what a
-#     neighbour included, which a build of that file alone (GCC's default, or another batch size)
-#     would not find;
+#  2. every test, the X11 ones included, in an address+undefined sanitizer build (Clang), the demos
+#     too: each runs with its measured contrast check on (demo_contrast.*); after that build, every
+#     source file it compiled only after others in a unity unit, or did not build, is compiled alone
+#     (front end only) with that unit's flags: a file may lean on what a neighbour included, which a
+#     build of that file alone (GCC's default, or another batch size) would not find;
 #  3. the conversion path's tests (label core) in a thread-sanitizer build (Clang), then the cases
 #     that hand pictures or samples across threads again, each alone, ten times;
 #  4. the fuzz targets, which the sanitizer build of step 2 links with libFuzzer too, each run for
@@ -110,7 +110,7 @@ fi
 # coverage: one build less than a fuzz tree of their own.
 configure_asan() {
   cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
-    -DTARNWICK_SANITIZE=address -DTARNWICK_FUZZ=ON -DTARNWICK_WERROR=ON -DTARNWICK_BUILD_BENCH=OFF -DTARNWICK_BUILD_DEMOS=OFF "${sanitizer_flags[@]}" \
+    -DTARNWICK_SANITIZE=address -DTARNWICK_FUZZ=ON -DTARNWICK_WERROR=ON -DTARNWICK_BUILD_BENCH=OFF -DTARNWICK_BUILD_DEMOS=ON "${sanitizer_flags[@]}" \
     -DTARNWICK_PCH="$TARNWICK_PCH" "${common[@]}"
 }
 

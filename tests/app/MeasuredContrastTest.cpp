@@ -15,7 +15,6 @@
 
 #include "AppTestSupport.h"
 #include "MainFormTestPeer.h"
-#include "MeasuredContrast.h"
 #include "app/AboutFrm.h"
 #include "app/AddFolderFrm.h"
 #include "app/AppCommon.h"
@@ -32,19 +31,22 @@
 #include "engine/ProfileFormats.h"
 #include "engine/ProfileManager.h"
 #include "engine/VideoInfoReader.h"
+#include "host/HeadlessHost.h"
 #include "host/HeadlessInput.h"
-#include "skin/controls/CheckRadioBox.h"
 #include "skin/controls/SkinListView.h"
 #include "skin/controls/Notebook.h"
 #include "skin/forms/SkinMessage.h"
 #include "skin/shell/SkinOpenSkinDialog.h"
 #include "skin/shell/SkinTabs.h"
+#include "testsupport/MeasuredContrast.h"
 #include "testsupport/MediaFixtures.h"
 #include "vcl/Dialogs.h"
 #include "vcl/ListView.h"
 #include "win32/Gdi.h"
 #include "win32/Pictures.h"
 #include "win32/Text.h"
+#include "win32/TextTrace.h"
+#include "win32/Windows.h"
 
 namespace {
 
@@ -123,32 +125,8 @@ class MeasuredContrast : public apptest::ProgramTest {
     }
     ++windowsRead;
     measured::ReadText(name, topLevel, frame, inFront, readings);
-    if (form) ReadBoxes(name, *form, frame);
+    if (form) measured::ReadBoxes(name, *form, frame, readings);
     if (const char* folder = std::getenv("TARNWICK_CONTRAST_SHOTS")) Save(screen, topLevel, std::string(folder) + "/" + name + ".png");
-  }
-
-  void ReadBoxes(const std::string& name, TWinControl& parent, const measured::Frame& frame) {
-    for (int i = 0; i < parent.ControlCount(); ++i) {
-      TControl* control = parent.Controls(i);
-      if (!control->Visible()) continue;
-      if (auto* inner = dynamic_cast<TWinControl*>(control)) {
-        if (inner->HandleAllocated() && !IsWindowVisible(inner->Handle())) continue;
-        ReadBoxes(name, *inner, frame);
-      }
-      auto* box = dynamic_cast<TspSkinCheckRadioBox*>(control);
-      if (!box) continue;
-      const TPoint at = box->ClientToScreen(TPoint{0, 0});
-      Reading reading;
-      if (!measured::ReadBoxEdge(frame, RECT{at.x, at.y, at.x + box->Width(), at.y + box->Height()}, reading.ink,
-                                 reading.back, reading.ratio))
-        continue;
-      reading.window = name;
-      reading.what = box->Name() + (box->Radio() ? " ring" : " box") + (box->Checked() ? " (checked)" : "") +
-                     (measured::DisabledBelowForm(box) ? " (disabled)" : "");
-      reading.needed = 3.0;
-      reading.edge = true;
-      readings.push_back(reading);
-    }
   }
 
   static void Save(const std::shared_ptr<platform::gdi::Surface>& screen, HWND window, const std::string& path) {
@@ -185,23 +163,15 @@ class MeasuredContrast : public apptest::ProgramTest {
   }
 
   void Report() {
-    std::sort(readings.begin(), readings.end(),
-              [](const Reading& a, const Reading& b) { return a.ratio / a.needed < b.ratio / b.needed; });
+    measured::SortWorstFirst(readings);
     std::printf("measured contrast: %zu runs of text and box edges in %d windows; the worst twenty:\n", readings.size(),
                 windowsRead);
-    for (std::size_t i = 0; i < readings.size() && i < 20; ++i) {
-      const Reading& r = readings[i];
-      std::printf("  %5.2f:1 (needs %.1f)  #%06X on #%06X  %s: %s\n", r.ratio, r.needed, r.ink, r.back,
-                  r.window.c_str(), r.what.c_str());
-    }
+    for (std::size_t i = 0; i < readings.size() && i < 20; ++i)
+      std::printf("  %s\n", measured::Describe(readings[i]).c_str());
     std::fflush(stdout);
     if (const char* folder = std::getenv("TARNWICK_CONTRAST_SHOTS")) {
       std::ofstream all(std::string(folder) + "/readings.txt");
-      for (const Reading& r : readings) {
-        char line[64];
-        std::snprintf(line, sizeof line, "%5.2f:1 (needs %.1f) #%06X on #%06X ", r.ratio, r.needed, r.ink, r.back);
-        all << line << r.window << ": " << r.what << "\n";
-      }
+      for (const Reading& r : readings) all << measured::Describe(r) << "\n";
     }
     for (const Reading& r : readings)
       EXPECT_GE(r.ratio, r.needed) << r.window << ": " << r.what << std::hex << " #" << r.ink << " on #" << r.back;

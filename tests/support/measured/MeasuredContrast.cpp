@@ -1,32 +1,20 @@
-// Legibility as measured on the finished frame: every run of text that the text calls put on a
-// window (followed through the copies that brought it there) read against the pixels around its
-// glyphs, and the edges of check and radio boxes against their panel. WCAG 2's ratios.
-#pragma once
+// The measured reading: glyphs from the text trace against the finished frame.
+#include "testsupport/MeasuredContrast.h"
 
 #include <algorithm>
 #include <cmath>
-#include <cstdint>
-#include <map>
-#include <memory>
-#include <string>
-#include <vector>
+#include <cstdio>
 
-#include "testsupport/Contrast.h"
-
-#include "host/HeadlessHost.h"
+#include "skin/controls/CheckRadioBox.h"
 #include "vcl/Controls.h"
-#include "win32/Surface.h"
+#include "vcl/Forms.h"
+#include "vcl/Menus.h"
 #include "win32/TextTrace.h"
 #include "win32/Windows.h"
 
 namespace measured {
 
-using testsupport::Luminance;
-inline double Ratio(std::uint32_t a, std::uint32_t b) { return testsupport::ContrastRatio(a, b); }
-
-// The colour of middle luminance of `colours` (0 when empty): a stray pixel of a neighbour's edge
-// moves it no more than a pixel of the face does.
-inline std::uint32_t Middle(std::vector<std::uint32_t> colours) {
+std::uint32_t Middle(std::vector<std::uint32_t> colours) {
   if (colours.empty()) return 0;
   const auto middle = colours.begin() + std::ptrdiff_t(colours.size() / 2);
   std::nth_element(colours.begin(), middle, colours.end(),
@@ -34,28 +22,7 @@ inline std::uint32_t Middle(std::vector<std::uint32_t> colours) {
   return *middle;
 }
 
-struct Reading {
-  std::string window, what;
-  double ratio = 21, needed = 4.5;
-  std::uint32_t ink = 0, back = 0;
-  bool edge = false;
-};
-
-// A captured screen, read by screen coordinates.
-class Frame {
- public:
-  explicit Frame(std::shared_ptr<platform::gdi::Surface> screen) : screen_(std::move(screen)) {}
-  bool Inside(long x, long y) const {
-    return screen_ && x >= 0 && y >= 0 && x < screen_->width() && y < screen_->height();
-  }
-  std::uint32_t At(long x, long y) const { return screen_->Pixel(int(x), int(y)) & 0xFFFFFF; }
-
- private:
-  std::shared_ptr<platform::gdi::Surface> screen_;
-};
-
-// The control that shows the point (screen coordinates), windowless ones included.
-inline TControl* ControlAt(POINT screen) {
+TControl* ControlAt(POINT screen) {
   HWND window = WindowFromPoint(screen);
   TControl* found = window ? FindControl(window) : nullptr;
   for (auto* parent = dynamic_cast<TWinControl*>(found); parent;) {
@@ -68,15 +35,44 @@ inline TControl* ControlAt(POINT screen) {
   return found;
 }
 
-// Disabled up to its form, the form's own state left out (a modal dialog disables its owner).
-inline bool DisabledBelowForm(TControl* control) {
+bool DisabledBelowForm(TControl* control) {
   for (TControl* c = control; c && c->Parent(); c = c->Parent())
     if (!c->Enabled()) return true;
   return false;
 }
 
-// Reads the text standing on `topLevel` as the frame shows it; `window` names it in the readings.
-inline void ReadText(const std::string& window, HWND topLevel, const Frame& frame,
+namespace {
+
+bool DisabledIn(const TMenuItem& item, const std::string& text) {
+  for (int i = 0; i < item.Count(); ++i) {
+    const TMenuItem& child = *item.Items(i);
+    if ((!child.Enabled() && child.Caption() == text) || DisabledIn(child, text)) return true;
+  }
+  return false;
+}
+
+bool DisabledIn(const TComponent& owner, const std::string& text) {
+  for (int i = 0; i < owner.ComponentCount(); ++i) {
+    const TComponent* c = owner.Components(i);
+    if (const auto* menu = dynamic_cast<const TMenu*>(c); menu && menu->Items() && DisabledIn(*menu->Items(), text))
+      return true;
+    if (DisabledIn(*c, text)) return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+// A menu's items are no controls: a run that is the caption of a disabled item of a form's menus
+// (ampersand and all) is that item, dimmed, wherever a bar or pop-up draws it.
+bool DisabledMenuCaption(const std::string& text) {
+  if (!Screen) return false;
+  for (int i = 0; i < Screen->FormCount(); ++i)
+    if (DisabledIn(*Screen->Forms(i), text)) return true;
+  return false;
+}
+
+void ReadText(const std::string& window, HWND topLevel, const Frame& frame,
                      const std::vector<RECT>& inFront, std::vector<Reading>& out) {
   using platform::gdi::TracedGlyph;
   RECT bounds;
@@ -169,7 +165,7 @@ inline void ReadText(const std::string& window, HWND topLevel, const Frame& fram
     const bool large = g.emPixels >= 24 || (g.bold && g.emPixels >= 19);
     TControl* control = ControlAt(POINT{bounds.left + (r.box.left + r.box.right) / 2,
                                         bounds.top + (r.box.top + r.box.bottom) / 2});
-    const bool disabled = control && DisabledBelowForm(control);
+    const bool disabled = (control && DisabledBelowForm(control)) || DisabledMenuCaption(g.run);
     reading.needed = large || disabled ? 3.0 : 4.5;
     std::string name = control ? (control->Name().empty() ? control->ClassName() : control->Name()) : "?";
     reading.what = name + " \"" + g.run.substr(0, 40) + "\"" + (disabled ? " (disabled)" : "") +
@@ -179,11 +175,7 @@ inline void ReadText(const std::string& window, HWND topLevel, const Frame& fram
   }
 }
 
-// The edge of the box or ring at the left of a check or radio box against the panel round it: the
-// box is what differs from the panel in the control's first square; along each of its rows and
-// columns, from the outside in, the strongest of the first three pixels that differ is its edge
-// there; the middle of those is the reading.
-inline bool ReadBoxEdge(const Frame& frame, const RECT& control, std::uint32_t& edge, std::uint32_t& panel,
+bool ReadBoxEdge(const Frame& frame, const RECT& control, std::uint32_t& edge, std::uint32_t& panel,
                         double& ratio) {
   const long side = std::min<long>(control.bottom - control.top, 24);
   const RECT strip{control.left, control.top, LONG(control.left + side), control.bottom};
@@ -220,6 +212,42 @@ inline bool ReadBoxEdge(const Frame& frame, const RECT& control, std::uint32_t& 
   edge = edges[edges.size() / 2];
   ratio = Ratio(edge, panel);
   return true;
+}
+
+std::string Describe(const Reading& r) {
+  char numbers[80];
+  std::snprintf(numbers, sizeof numbers, "%5.2f:1 (needs %.1f)  #%06X on #%06X  ", r.ratio, r.needed, unsigned(r.ink),
+                unsigned(r.back));
+  return numbers + r.window + ": " + r.what;
+}
+
+void SortWorstFirst(std::vector<Reading>& readings) {
+  std::stable_sort(readings.begin(), readings.end(),
+                   [](const Reading& a, const Reading& b) { return a.ratio / a.needed < b.ratio / b.needed; });
+}
+
+void ReadBoxes(const std::string& window, TWinControl& parent, const Frame& frame, std::vector<Reading>& out) {
+  for (int i = 0; i < parent.ControlCount(); ++i) {
+    TControl* control = parent.Controls(i);
+    if (!control->Visible()) continue;
+    if (auto* inner = dynamic_cast<TWinControl*>(control)) {
+      if (inner->HandleAllocated() && !IsWindowVisible(inner->Handle())) continue;
+      ReadBoxes(window, *inner, frame, out);
+    }
+    auto* box = dynamic_cast<TspSkinCheckRadioBox*>(control);
+    if (!box) continue;
+    const TPoint at = box->ClientToScreen(TPoint{0, 0});
+    Reading reading;
+    if (!ReadBoxEdge(frame, RECT{at.x, at.y, at.x + box->Width(), at.y + box->Height()}, reading.ink, reading.back,
+                     reading.ratio))
+      continue;
+    reading.window = window;
+    reading.what = box->Name() + (box->Radio() ? " ring" : " box") + (box->Checked() ? " (checked)" : "") +
+                   (DisabledBelowForm(box) ? " (disabled)" : "");
+    reading.needed = 3.0;
+    reading.edge = true;
+    out.push_back(reading);
+  }
 }
 
 }  // namespace measured
