@@ -27,6 +27,8 @@ const Rgba kBack = Hex(0x1c2028), kBackLow = Hex(0x171a21), kPanel = Hex(0x24293
            kTitleTop = Hex(0x2a303b), kTitleBottom = Hex(0x20252e), kText = Hex(0xe8ebf1), kMuted = Hex(0x98a1b0),
            kAccent = Hex(0x3d8bfd), kAccentDeep = Hex(0x2567d1), kDanger = Hex(0xd9534f), kDangerDeep = Hex(0xa83531),
            kHover = Hex(0x333a47), kDown = Hex(0x14171d), kDisabled = Hex(0x737c8c), kField = Hex(0x15181e);
+// The accent as text (a label's hover, the calendar's captions): 4.5:1 on the panel.
+const Rgba kAccentText = Hex(0x5aa2ff);
 // The one colour of a selected item, in lists, menus and drop-downs alike, under white text.
 const Rgba kSelection = Hex(0x1f5fc6);
 // The edge of check and radio boxes: 3:1 against the panel, enabled or not.
@@ -627,7 +629,7 @@ ControlSet BuildControls(int index) {
     auto& l = static_cast<TspDataSkinStdLabelControl&>(add("stdlabel", "stdlabel"));
     l.skinrect = TRect{};
     Font(l.fontname, l.fontheight, l.fontcolor, kText);
-    l.activefontcolor = ToTColor(kAccent);
+    l.activefontcolor = ToTColor(kAccentText);
   }
 
   // Progress and track bars.

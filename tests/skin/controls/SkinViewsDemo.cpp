@@ -130,10 +130,10 @@ int main(int argc, char** argv) {
         x += column->Width();
       }
     };
-    list->OnDrawHeaderSection = [](TCanvas* c, TListColumn* column, bool, const TRect& r) {
+    list->OnDrawHeaderSection = [list](TCanvas* c, TListColumn* column, bool, const TRect& r) {
       if (!column) return;
       c->Brush()->SetStyle(bsClear);
-      c->Font()->SetColor(clBlack);
+      c->Font()->SetColor(list->Font()->Color());
       RECT cell{r.left + 4, r.top, r.right - 2, r.bottom};
       const std::string text = column->Caption();
       UINT format = DT_SINGLELINE | DT_VCENTER | DT_END_ELLIPSIS;

@@ -29,7 +29,8 @@ constexpr int kSettledTicks = 5;
 constexpr int kRestlessTicks = 20;
 constexpr int kDoneTicks = 25;
 constexpr int kSameWindowsTicks = 100;
-// A demo whose windows never show fails rather than waiting for the test's time limit.
+// A demo whose windows never show fails rather than waiting for the test's time limit; one that
+// shows nothing for as long after its last window is done.
 constexpr int kGiveUpTicks = 300;
 
 struct Shown {
@@ -123,14 +124,21 @@ void DemoContrastCheck::Step() {
   placing_ = placing;
   stillTicks_ = content == shown_ ? stillTicks_ + 1 : 0;
   shown_ = content;
-  ++sinceNewTicks_;
+  // Between stages a demo may work a while with nothing shown (making a clip): that is no end.
+  if (windows.empty()) {
+    ++hiddenTicks_;
+  } else {
+    hiddenTicks_ = 0;
+    ++sinceNewTicks_;
+  }
   const bool settled = stillTicks_ >= kSettledTicks || sameWindowsTicks_ >= kRestlessTicks;
   if (settled && !windows.empty() && read_.insert(shown_).second) {
     ReadShownWindows();
     anyRead_ = true;
     sinceNewTicks_ = 0;
   }
-  const bool done = anyRead_ && (sinceNewTicks_ >= kDoneTicks || sameWindowsTicks_ >= kSameWindowsTicks);
+  const bool done = anyRead_ && (sinceNewTicks_ >= kDoneTicks || sameWindowsTicks_ >= kSameWindowsTicks ||
+                                 hiddenTicks_ >= kGiveUpTicks);
   if (!done && !(ticks_ >= kGiveUpTicks && !anyRead_)) return;
   if (!done) std::fprintf(report_, "failed\tno window showed\n");
   std::fclose(report_);

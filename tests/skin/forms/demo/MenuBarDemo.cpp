@@ -27,7 +27,7 @@ skintest::SkinBuilder BarSkin() {
       .Object("MenuBarItem", "mainmenubaritem",
               {{"skinrect", "0,30,40,50"}, {"activeskinrect", "40,30,80,50"}, {"textrect", "4,2,36,18"},
                {"activepictureindex", "0"}, {"fontname", "Arial"}, {"fontheight", "13"}, {"fontcolor", "15790320"},
-               {"activefontcolor", "16777215"}, {"unenabledfontColor", "8421504"}});
+               {"activefontcolor", "16777215"}, {"downfontcolor", "16777215"}, {"unenabledfontColor", "8421504"}});
   return b;
 }
 

@@ -78,7 +78,7 @@ skintest::SkinBuilder DemoSkin(bool clientMode) {
       .Object("Power", "switch", {{"skinrect", "240,40,272,56"}, {"activeskinrect", "0,40,32,56"}, {"activepictureindex", "1"}})
       .Object("Status", "label",
               {{"skinrect", "240,64,390,82"}, {"activepictureindex", "-1"}, {"fontName", "Arial"}, {"fontheight", "13"},
-               {"fontcolor", "11575704"}, {"activefontcolor", "16616253"}, {"alignment", "taleftjustify"},
+               {"fontcolor", "11575704"}, {"activefontcolor", "16753242"}, {"alignment", "taleftjustify"},
                {"textvalue", "Converting..."}})
       .Object("Spin", "animate",
               {{"skinrect", "290,40,306,56"}, {"activeskinrect", "0,60,64,76"}, {"countframes", "4"}, {"cycle", "1"},

@@ -41,7 +41,8 @@ class DemoContrastCheck {
   std::set<std::string> read_;  // each `shown_` already read
   int sameWindowsTicks_ = 0;    // ticks since `placing_` last changed
   int stillTicks_ = 0;          // ticks since `shown_` last changed
-  int sinceNewTicks_ = 0;       // ticks since the last reading of something new
+  int sinceNewTicks_ = 0;       // ticks with windows shown since the last reading of something new
+  int hiddenTicks_ = 0;         // ticks in a row with no window shown
   int ticks_ = 0;
   bool anyRead_ = false;
 };
