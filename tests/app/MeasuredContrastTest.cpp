@@ -33,6 +33,7 @@
 #include "engine/VideoInfoReader.h"
 #include "host/HeadlessHost.h"
 #include "host/HeadlessInput.h"
+#include "skin/controls/CheckRadioBox.h"
 #include "skin/controls/SkinListView.h"
 #include "skin/controls/Notebook.h"
 #include "skin/forms/SkinMessage.h"
