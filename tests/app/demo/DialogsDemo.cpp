@@ -131,8 +131,10 @@ int main(int argc, char** argv) {
       if (shotName.empty()) return;
       SaveScreen(*session, shotName.substr(0, shotName.size() - 4) + "-" + std::to_string(++shot) + ".png");
     });
+    std::function<void()> beforeClose;
     close.SetOnTimer([&](TObject*) {
       close.SetEnabled(false);
+      if (beforeClose) beforeClose();
       if (TForm* shown = Screen->ActiveForm()) shown->ModalResult = mrCancel;
     });
     auto timed = [&](const std::function<void()>& show) {
@@ -221,7 +223,10 @@ int main(int argc, char** argv) {
       mainForm->RefreshFileList();
       tarnwick::ConversionQueueTestPeer::SetRunning(mainForm->ConversionQueue(), true);
       mainForm->UpdateControls();
+      // The run is only shown: it ends as the window closes, which would otherwise wait on it.
+      beforeClose = [&] { tarnwick::ConversionQueueTestPeer::SetRunning(mainForm->ConversionQueue(), false); };
       timed([&] { std::printf("main window: %d\n", mainForm->ShowModal()); });
+      beforeClose = nullptr;
       mainForm->Free();
     }
     {
