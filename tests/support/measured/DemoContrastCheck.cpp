@@ -155,15 +155,13 @@ void DemoContrastCheck::ReadShownWindows() {
   platform::PresentWindows();
   platform::host::Host* host = platform::CurrentHost();
   if (!host) return;
-  RECT screen{0, 0, 0, 0};
+  // The frame is read by screen coordinates from the screen's origin to the far corner of its monitors.
+  LONG right = 0, bottom = 0;
   for (const platform::host::Monitor& m : host->Monitors()) {
-    screen.left = std::min(screen.left, m.bounds.left);
-    screen.top = std::min(screen.top, m.bounds.top);
-    screen.right = std::max(screen.right, m.bounds.right);
-    screen.bottom = std::max(screen.bottom, m.bounds.bottom);
+    right = std::max(right, m.bounds.right);
+    bottom = std::max(bottom, m.bounds.bottom);
   }
-  // The frame is read by screen coordinates from its top left corner, which is the screen's origin.
-  const measured::Frame frame(host->ReadScreen(RECT{0, 0, screen.right, screen.bottom}));
+  const measured::Frame frame(host->ReadScreen(RECT{0, 0, right, bottom}));
   std::vector<RECT> inFront;
   for (const Shown& w : shown) {
     const std::string name = OneField(NameOf(w.window));
