@@ -55,27 +55,34 @@ using measured::Reading;
 
 // ---- the reading, on a window whose answer is known ----
 
-class MeasuredReading : public testsupport::GuiTest {};
+class MeasuredReading : public testsupport::GuiTest {
+ protected:
+  // A 200x60 window that only the test paints.
+  HWND PlainWindow() {
+    WNDCLASS plain;
+    plain.lpszClassName = "MeasuredPlain";
+    plain.lpfnWndProc = [](HWND w, UINT m, WPARAM wp, LPARAM lp) -> LRESULT {
+      // Painted by the test alone: an empty paint that leaves what was drawn.
+      if (m == WM_PAINT) {
+        ValidateRect(w, nullptr);
+        return 0;
+      }
+      if (m == WM_ERASEBKGND) return 1;
+      return DefWindowProc(w, m, wp, lp);
+    };
+    RegisterClass(&plain);
+    HWND window = CreateWindowEx(0, "MeasuredPlain", "", WS_POPUP | WS_VISIBLE, 10, 10, 200, 60, nullptr, nullptr, nullptr, nullptr);
+    host().PumpUntilIdle();
+    return window;
+  }
+};
 
 // Grey text drawn into a memory bitmap and copied onto a window reads at its own ratio against the
 // window's face; a label painted over afterwards is no text any more.
 TEST_F(MeasuredReading, TextCopiedOntoAWindowReadsAtItsRatioAndOverpaintedTextIsGone) {
   platform::gdi::TextTrace trace;
-  WNDCLASS plain;
-  plain.lpszClassName = "MeasuredPlain";
-  plain.lpfnWndProc = [](HWND w, UINT m, WPARAM wp, LPARAM lp) -> LRESULT {
-    // Painted by the test alone: an empty paint that leaves what was drawn.
-    if (m == WM_PAINT) {
-      ValidateRect(w, nullptr);
-      return 0;
-    }
-    if (m == WM_ERASEBKGND) return 1;
-    return DefWindowProc(w, m, wp, lp);
-  };
-  RegisterClass(&plain);
-  HWND window = CreateWindowEx(0, "MeasuredPlain", "", WS_POPUP | WS_VISIBLE, 10, 10, 200, 60, nullptr, nullptr, nullptr, nullptr);
+  HWND window = PlainWindow();
   ASSERT_NE(window, nullptr);
-  host().PumpUntilIdle();
   constexpr COLORREF kFace = 0xF0F0F0, kGrey = 0x8A8A8A, kPanel = 0x404040;
   HDC screen = GetDC(window);
   HDC memory = CreateCompatibleDC(screen);
@@ -107,6 +114,39 @@ TEST_F(MeasuredReading, TextCopiedOntoAWindowReadsAtItsRatioAndOverpaintedTextIs
   ASSERT_EQ(readings.size(), 1u) << "the painted-over run was read";
   EXPECT_NE(readings[0].what.find("Grey words"), std::string::npos) << readings[0].what;
   EXPECT_NEAR(readings[0].ratio, measured::Ratio(0x8A8A8A, 0xF0F0F0), 0.05);
+  DestroyWindow(window);
+}
+
+// Raised text is drawn twice: a faint copy a pixel off, then the text on top. The text reads by
+// the copy on top; the same faint colour as text of its own still fails.
+TEST_F(MeasuredReading, AShadowCopyUnderItsTextIsNotReadButFaintTextIs) {
+  platform::gdi::TextTrace trace;
+  HWND window = PlainWindow();
+  ASSERT_NE(window, nullptr);
+  constexpr COLORREF kPanel = 0x332924, kFaint = 0x4E413A, kInk = 0xE6DDD8;
+  HDC dc = GetDC(window);
+  HBRUSH panel = CreateSolidBrush(kPanel);
+  RECT all{0, 0, 200, 60};
+  FillRect(dc, &all, panel);
+  SetBkMode(dc, TRANSPARENT);
+  SetTextColor(dc, kFaint);
+  TextOut(dc, 5, 5, "Raised", 6);
+  SetTextColor(dc, kInk);
+  TextOut(dc, 4, 4, "Raised", 6);
+  SetTextColor(dc, kFaint);
+  TextOut(dc, 4, 34, "Faint", 5);
+  ReleaseDC(window, dc);
+  DeleteObject(panel);
+  host().PumpUntilIdle();
+
+  std::vector<Reading> readings;
+  measured::ReadText("window", window, measured::Frame(host().CaptureScreen()), {}, readings);
+  ASSERT_EQ(readings.size(), 2u);
+  for (const Reading& r : readings) {
+    const bool faint = r.what.find("Faint") != std::string::npos;
+    EXPECT_EQ(r.ink, faint ? 0x3A414Eu : 0xD8DDE6u) << r.what;
+    EXPECT_EQ(r.ratio < r.needed, faint) << r.what;
+  }
   DestroyWindow(window);
 }
 

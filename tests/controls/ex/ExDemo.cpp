@@ -20,8 +20,16 @@ void Darken(TForm* form, const extest::DemoControls& demo) {
   for (int i = 0; i < form->ComponentCount(); ++i)
     if (auto* control = dynamic_cast<TControl*>(form->Components(i)); control && control->Color() == clBtnFace)
       control->SetColor(kPanel);
-  for (TExLabel* label : {demo.headline, demo.hint}) label->Font()->SetColor(kInk);
-  demo.raised->Font()->SetColor(kAccent);
+  // A blinking label keeps the colour it had when it began to blink: it stops while its ink changes.
+  for (TExLabel* label : {demo.headline, demo.hint}) {
+    const bool blinking = label->Blinking();
+    label->SetBlinking(false);
+    label->Font()->SetColor(kInk);
+    label->SetBlinking(blinking);
+  }
+  demo.hint->SetBlinkColor(TColor(RGB(0xFF, 0x7A, 0x7A)));  // the alert red, light enough to read on the panel
+  demo.link->SetUnvisitedColor(kAccentInk);
+  demo.raised->Font()->SetColor(kAccentInk);
   demo.frameController->SetFrameColor(kEdge);
   demo.frameController->SetFrameHotColor(kAccent);
   demo.frameController->SetColor(kClient);

@@ -13,7 +13,6 @@ constexpr COLORREF Rgb(TColor color) { return COLORREF(color); }
 
 constexpr COLORREF kOutline = RGB(0x6A, 0x74, 0x84);  // 3.1:1 on the panel, 3.5:1 on the client
 constexpr COLORREF kSoftShadow = RGB(0x3A, 0x41, 0x4E);
-constexpr COLORREF kHotText = RGB(0x6E, 0xA8, 0xFE);  // the accent lightened to 6:1 on the panel
 
 constexpr std::array<std::pair<int, COLORREF>, 30> kDarkTable = {{
     {COLOR_SCROLLBAR, Rgb(kClient)},  // a plain dark groove: a dither of two dark colours only looks dirty
@@ -41,7 +40,7 @@ constexpr std::array<std::pair<int, COLORREF>, 30> kDarkTable = {{
     {COLOR_3DLIGHT, kOutline},
     {COLOR_INFOTEXT, Rgb(kInk)},
     {COLOR_INFOBK, Rgb(kBand)},
-    {COLOR_HOTLIGHT, kHotText},
+    {COLOR_HOTLIGHT, COLORREF(kAccentInk)},
     {COLOR_GRADIENTACTIVECAPTION, Rgb(kBand)},
     {COLOR_GRADIENTINACTIVECAPTION, Rgb(kClient)},
     {COLOR_MENUHILIGHT, Rgb(kSelection)},

@@ -4,6 +4,10 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
+#include <map>
+#include <string_view>
+#include <tuple>
 
 #include "skin/controls/CheckRadioBox.h"
 #include "vcl/Controls.h"
@@ -96,8 +100,28 @@ void ReadText(const std::string& window, HWND topLevel, const Frame& frame,
     std::vector<std::uint32_t> ink, back;
     int glyphs = 0;
   };
+  // A copy of a glyph that the same text drawn later covers within two pixels is its shadow or
+  // emboss: the text reads by the copy on top, which is read in its place.
+  std::vector<bool> underCopy(glyphs.size(), false);
+  {
+    std::map<std::tuple<std::string_view, long, long>, std::vector<std::size_t>> alike;
+    for (std::size_t i = 0; i < glyphs.size(); ++i) {
+      const RECT& b = glyphs[i].box;
+      alike[{glyphs[i].run, b.right - b.left, b.bottom - b.top}].push_back(i);
+    }
+    for (const auto& [key, indices] : alike)
+      for (std::size_t a = 0; a < indices.size(); ++a)
+        for (std::size_t b = a + 1; b < indices.size() && !underCopy[indices[a]]; ++b) {
+          const TracedGlyph &under = glyphs[indices[a]], &over = glyphs[indices[b]];
+          if (std::abs(under.box.left - over.box.left) <= 2 && std::abs(under.box.top - over.box.top) <= 2 &&
+              under.coverage == over.coverage)
+            underCopy[indices[a]] = true;
+        }
+  }
   std::vector<Run> runs;
-  for (const TracedGlyph& g : glyphs) {
+  for (std::size_t index = 0; index < glyphs.size(); ++index) {
+    if (underCopy[index]) continue;
+    const TracedGlyph& g = glyphs[index];
     const int gw = g.box.right - g.box.left;
     // Full-coverage pixels are the text's own colour; a glyph too thin for any has its strongest.
     int strongest = 0;

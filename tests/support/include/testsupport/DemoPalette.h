@@ -13,6 +13,7 @@ inline constexpr TColor kEdge = TColor(RGB(0x4A, 0x52, 0x60));       // frames a
 inline constexpr TColor kHandle = TColor(RGB(0x6A, 0x74, 0x84));     // thumbs and handles
 inline constexpr TColor kInk = TColor(RGB(0xD8, 0xDD, 0xE6));        // text
 inline constexpr TColor kAccent = TColor(RGB(0x3D, 0x8B, 0xFD));     // hot frames, accents
+inline constexpr TColor kAccentInk = TColor(RGB(0x5A, 0xA2, 0xFF));  // text in the accent: links, hot labels
 inline constexpr TColor kSelection = TColor(RGB(0x1F, 0x5F, 0xC6));  // selected items, under white text
 inline constexpr TColor kCheckEdge = TColor(RGB(0x8A, 0x93, 0xA3));  // check box and tree box edges
 
