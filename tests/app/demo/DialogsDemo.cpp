@@ -19,6 +19,7 @@
 #include "../ConversionQueueTestPeer.h"
 #include "app/AboutFrm.h"
 #include "app/AddFolderFrm.h"
+#include "app/AnalysisVideoInfoFrm.h"
 #include "app/AppCommon.h"
 #include "app/EditProfileFrm.h"
 #include "app/MainFrm.h"
@@ -267,6 +268,17 @@ int main(int argc, char** argv) {
       editor->pcFormatsChange(editor->pcFormats);
       timed([&] { std::printf("profile editor on sheet %d: %d\n", sheet, editor->ShowModal()); });
     }
+    timed([&] {
+      // The analysis of a readable clip and of an empty file, which is listed without the codec link.
+      const std::string empty = folder / "empty.avi";
+      std::fclose(std::fopen(empty.c_str(), "wb"));
+      tarnwick::TJobBatch batch;
+      batch.push_back(std::make_unique<TConvertJob>(clip));
+      batch.push_back(std::make_unique<TConvertJob>(empty));
+      TOwnedComponent<tarnwick::TAnalysisVideoInfoForm> analysis(
+          TForm::Create<tarnwick::TAnalysisVideoInfoForm>(Application, batch));
+      std::printf("analysis: %d, %d readable\n", analysis->ShowModal(), int(batch.size()));
+    });
     std::fflush(stdout);
     platform::InstallService<platform::MessageBoxService>(nullptr);
     while (Application->ComponentCount() > 0) Application->Components(Application->ComponentCount() - 1)->Free();
