@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
@@ -270,10 +271,15 @@ int main(int argc, char** argv) {
     }
     timed([&] {
       // The analysis of a readable clip and of an empty file, which is listed without the codec link.
-      const std::string empty = folder / "empty.avi";
-      std::fclose(std::fopen(empty.c_str(), "wb"));
+      // Both lie in the working folder, whose path is the same in every run, so the lists compare.
+      const std::filesystem::path here = std::filesystem::current_path() / "analysis";
+      std::error_code ignored;
+      std::filesystem::create_directories(here, ignored);
+      const std::string readable = (here / "clip.mkv").string(), empty = (here / "empty.avi").string();
+      std::filesystem::copy_file(clip, readable, std::filesystem::copy_options::overwrite_existing, ignored);
+      if (std::FILE* file = std::fopen(empty.c_str(), "wb")) std::fclose(file);
       tarnwick::TJobBatch batch;
-      batch.push_back(std::make_unique<TConvertJob>(clip));
+      batch.push_back(std::make_unique<TConvertJob>(readable));
       batch.push_back(std::make_unique<TConvertJob>(empty));
       TOwnedComponent<tarnwick::TAnalysisVideoInfoForm> analysis(
           TForm::Create<tarnwick::TAnalysisVideoInfoForm>(Application, batch));
