@@ -1,9 +1,10 @@
-// The media analysis dialog, built in code.
+// The media analysis dialog, built in code from rows.
 #include "app/AnalysisVideoInfoFrm.h"
 
 #include <string>
 
 #include "app/AppCommon.h"
+#include "app/ControlTable.h"
 #include "app/LastSettings.h"
 #include "app/ResourceFrm.h"
 #include "app/SelectStreamFrm.h"
@@ -41,31 +42,27 @@ TAnalysisVideoInfoForm::TAnalysisVideoInfoForm(TComponent* owner, TJobBatch& job
   SetClientHeight(kAnalysisClientHeight);
   const int inner = kAnalysisClientWidth - 24;
 
-  AddLabel("lblFile", "File:", 12, 12);
-  lblFileName = AddLabel("lblFileName", "", 80, 12);
+  const ControlRow rows[] = {
+      {ControlKind::Label, "lblFile", nullptr, {12, 12}, "File:"},
+      {ControlKind::Label, "lblFileName", nullptr, {80, 12}, "", lblFileName},
+      {ControlKind::Label, "lblProgressTitle", nullptr, {12, 34}, "Progress:"},
+      {ControlKind::Label, "lblProgress", nullptr, {80, 34}, "", lblProgress},
+      {ControlKind::Gauge, "Gauge", nullptr, {12, 56, inner, 20}, "", Gauge},
+      {ControlKind::Label, "lbSupportedTitle", nullptr, {12, 88}, "File formats that are supported:"},
+      {ControlKind::Label, "lblSupportedNum", nullptr, {inner - 50, 88}, Files(0), lblSupportedNum},
+      {ControlKind::ListBox, "lbSupported", nullptr, {12, 108, inner, 140}, "", lbSupported},
+      {ControlKind::Label, "lbNotSupportedTitle", nullptr, {12, 256}, "File formats that are not supported:"},
+      {ControlKind::Label, "lblNotSupportedNum", nullptr, {inner - 50, 256}, Files(0), lblNotSupportedNum},
+      {ControlKind::ListBox, "lbNotSupported", nullptr, {12, 276, inner, 140}, "", lbNotSupported},
+      {ControlKind::Check, "chkAutoClose", nullptr, {12, 476, 300, 22}, "Auto close window after analysis complete",
+       chkAutoClose},
+      {ControlKind::Button, "btnCancel", nullptr, {kAnalysisClientWidth - 102, 474, 90, 27}, "Cancel", btnCancel,
+       Handler(this, &TAnalysisVideoInfoForm::btnCancelClick)},
+  };
+  BuildControls(this, Skin(), rows);
+  // Sized to its caption, the file's name would change its width with each file.
   lblFileName->SetAutoSize(false);
   lblFileName->SetWidth(inner - 68);
-  AddLabel("lblProgressTitle", "Progress:", 12, 34);
-  lblProgress = AddLabel("lblProgress", "", 80, 34);
-  Gauge = new TspSkinGauge(this);
-  Gauge->SetName("Gauge");
-  Gauge->SetSkinData(Skin());
-  Gauge->SetBounds(12, 56, inner, 20);
-  Gauge->SetParent(this);
-
-  auto list = [&](const char* name, const char* title, int top, TspSkinListBox*& box, TspSkinStdLabel*& count,
-                  const char* countName) {
-    AddLabel((std::string(name) + "Title").c_str(), title, 12, top);
-    count = AddLabel(countName, Files(0), inner - 50, top);
-    box = new TspSkinListBox(this);
-    box->SetName(name);
-    box->SetSkinData(Skin());
-    box->SetBounds(12, top + 20, inner, 140);
-    box->SetParent(this);
-  };
-  list("lbSupported", "File formats that are supported:", 88, lbSupported, lblSupportedNum, "lblSupportedNum");
-  list("lbNotSupported", "File formats that are not supported:", 256, lbNotSupported, lblNotSupportedNum,
-       "lblNotSupportedNum");
 
   lblDownloadCodecInfo = new TExURLLabel(this);
   lblDownloadCodecInfo->SetName("lblDownloadCodecInfo");
@@ -80,16 +77,6 @@ TAnalysisVideoInfoForm::TAnalysisVideoInfoForm(TComponent* owner, TJobBatch& job
   lblDownloadCodecInfo->SetBounds(12, 426, 120, 16);
   lblDownloadCodecInfo->SetVisible(false);
   lblDownloadCodecInfo->SetParent(this);
-
-  chkAutoClose = new TspSkinCheckRadioBox(this);
-  chkAutoClose->SetName("chkAutoClose");
-  chkAutoClose->SetSkinData(Skin());
-  chkAutoClose->SetCaption("Auto close window after analysis complete");
-  chkAutoClose->SetBounds(12, 476, 300, 22);
-  chkAutoClose->SetParent(this);
-
-  btnCancel = AddButton("btnCancel", "Cancel", 0, Bounds(kAnalysisClientWidth - 102, 474, 90, 27));
-  btnCancel->OnClick = [this](TObject* sender) { btnCancelClick(sender); };
 
   Timer = new TTimer(this);
   Timer->SetEnabled(false);

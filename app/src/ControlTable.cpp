@@ -4,11 +4,13 @@
 #include <cassert>
 
 #include "skin/boxctrls/ComboBox.h"
+#include "skin/boxctrls/ListBox.h"
 #include "skin/boxctrls/SkinEdit.h"
 #include "skin/boxctrls/SpinEdit.h"
 #include "skin/controls/Bevel.h"
 #include "skin/controls/Button.h"
 #include "skin/controls/CheckRadioBox.h"
+#include "skin/controls/Gauge.h"
 #include "skin/controls/Panel.h"
 #include "skin/controls/StdLabel.h"
 #include "vcl/StdCtrls.h"
@@ -82,11 +84,19 @@ TControl* Make(TWinControl* form, TspSkinData* skin, const ControlRow& row) {
       box->SetCaption(row.caption);
       return box;
     }
+    case ControlKind::Panel: {
+      auto* panel = Create<TspSkinPanel>(form, skin, row);
+      panel->SetBorderStyle(TspSkinBorderStyle::bvNone);
+      panel->SetCaption("");
+      return panel;
+    }
     case ControlKind::Bevel: {
       auto* bevel = Create<TspSkinBevel>(form, skin, row);
       bevel->SetShape(bsTopLine);
       return bevel;
     }
+    case ControlKind::Gauge: return Create<TspSkinGauge>(form, skin, row);
+    case ControlKind::ListBox: return Create<TspSkinListBox>(form, skin, row);
   }
   return nullptr;
 }

@@ -7,6 +7,7 @@
 #include <system_error>
 
 #include "app/AppCommon.h"
+#include "app/ControlTable.h"
 #include "app/FormatPanels.h"
 #include "app/OutputFormats.h"
 #include "app/ResourceFrm.h"
@@ -76,13 +77,8 @@ TEditProfileForm::TEditProfileForm(TComponent* owner)
   SetClientWidth(kEditProfileClientWidth);
   SetClientHeight(kEditProfileClientHeight);
 
-  VideoPanel = new TspSkinPanel(this);
-  VideoPanel->SetName("VideoPanel");
-  VideoPanel->SetBorderStyle(TspSkinBorderStyle::bvNone);
-  VideoPanel->SetCaption("");
-  VideoPanel->SetSkinData(Skin());
+  BuildControl(this, Skin(), {ControlKind::Panel, "VideoPanel", nullptr, {}, "", VideoPanel});
   VideoPanel->SetAlign(alClient);
-  VideoPanel->SetParent(this);
 
   pcFormats = new TspSkinPageControl(this);
   pcFormats->SetName("pcFormats");
@@ -99,34 +95,20 @@ TEditProfileForm::TEditProfileForm(TComponent* owner)
   }
   pcFormats->SetActivePageIndex(0);
 
-  ProfileInfoPanel = new TspSkinPanel(this);
-  ProfileInfoPanel->SetName("ProfileInfoPanel");
-  ProfileInfoPanel->SetBorderStyle(TspSkinBorderStyle::bvNone);
-  ProfileInfoPanel->SetCaption("");
-  ProfileInfoPanel->SetSkinData(Skin());
-  ProfileInfoPanel->SetBounds(0, 0, kEditProfileClientWidth - 4, kInfoHeight);
+  // The profile's list and name, over the first sheet's settings panel; a change of sheet takes
+  // them along.
+  const ControlRow profileRows[] = {
+      {ControlKind::Panel, "ProfileInfoPanel", Sheets[0], {0, 0, kEditProfileClientWidth - 4, kInfoHeight}, "",
+       ProfileInfoPanel},
+      {ControlKind::Label, "lblProfiles", "ProfileInfoPanel", {10, 10}, "Profiles:"},
+      {ControlKind::ListCombo, "cbProfiles", "ProfileInfoPanel", {85, 7, 553, 21}, "", cbProfiles},
+      {ControlKind::Bevel, "Bevel1", "ProfileInfoPanel", {8, 40, 674, 4}, "", Bevel},
+      {ControlKind::Label, "lblProfileName", "ProfileInfoPanel", {10, 58}, "Profile Name:"},
+      {ControlKind::Edit, "edtName", "ProfileInfoPanel", {87, 55, 551, 21}, "", edtName},
+  };
+  BuildControls(this, Skin(), profileRows);
   ProfileInfoPanel->SetAlign(alTop);
-  ProfileInfoPanel->SetParent(Sheets[0]);
-  AddLabel("lblProfiles", "Profiles:", 10, 10, ProfileInfoPanel);
-  cbProfiles = new TspSkinComboBox(this);
-  cbProfiles->SetName("cbProfiles");
-  cbProfiles->SetStyle(spcbFixedStyle);
-  cbProfiles->SetSkinData(Skin());
-  cbProfiles->SetBounds(85, 7, 553, 21);
   cbProfiles->SetDropDownCount(16);
-  cbProfiles->SetParent(ProfileInfoPanel);
-  Bevel = new TspSkinBevel(this);
-  Bevel->SetName("Bevel1");
-  Bevel->SetSkinData(Skin());
-  Bevel->SetShape(bsTopLine);
-  Bevel->SetBounds(8, 40, 674, 4);
-  Bevel->SetParent(ProfileInfoPanel);
-  AddLabel("lblProfileName", "Profile Name:", 10, 58, ProfileInfoPanel);
-  edtName = new TspSkinEdit(this);
-  edtName->SetName("edtName");
-  edtName->SetSkinData(Skin());
-  edtName->SetBounds(87, 55, 551, 21);
-  edtName->SetParent(ProfileInfoPanel);
 
   panels_.assign(OutputFormats().size(), nullptr);
   for (const OutputFormatInfo& format : OutputFormats()) {
@@ -144,25 +126,20 @@ TEditProfileForm::TEditProfileForm(TComponent* owner)
   WMVPanel = static_cast<TWMVPanel*>(Panel(pfWMV));
   RealPanel = static_cast<TRealPanel*>(Panel(pfReal));
 
-  struct ButtonRow {
-    TspSkinButton** button;
-    const char* name;
-    const char* caption;
-    int left;
-    void (TEditProfileForm::*click)(TObject*);
+  auto at = [](int left) { return ControlPlace{left, kButtonTop, kButtonWidth, kButtonHeight}; };
+  const ControlRow buttonRows[] = {
+      {ControlKind::Button, "btnNew", "VideoPanel", at(28), "&New", btnNew,
+       Handler(this, &TEditProfileForm::btnNewClick)},
+      {ControlKind::Button, "btnSave", "VideoPanel", at(124), "&Save", btnSave,
+       Handler(this, &TEditProfileForm::btnSaveClick)},
+      {ControlKind::Button, "btnSaveAs", "VideoPanel", at(220), "&Copy", btnSaveAs,
+       Handler(this, &TEditProfileForm::btnSaveAsClick)},
+      {ControlKind::Button, "btnDeleteProfile", "VideoPanel", at(316), "&Delete", btnDeleteProfile,
+       Handler(this, &TEditProfileForm::btnDeleteProfileClick)},
+      {ControlKind::Button, "btnClose", "VideoPanel", at(527), "Close", btnClose,
+       Handler(this, &TEditProfileForm::btnCloseClick)},
   };
-  const ButtonRow buttons[] = {{&btnNew, "btnNew", "&New", 28, &TEditProfileForm::btnNewClick},
-                               {&btnSave, "btnSave", "&Save", 124, &TEditProfileForm::btnSaveClick},
-                               {&btnSaveAs, "btnSaveAs", "&Copy", 220, &TEditProfileForm::btnSaveAsClick},
-                               {&btnDeleteProfile, "btnDeleteProfile", "&Delete", 316,
-                                &TEditProfileForm::btnDeleteProfileClick},
-                               {&btnClose, "btnClose", "Close", 527, &TEditProfileForm::btnCloseClick}};
-  for (const ButtonRow& row : buttons) {
-    auto* button = AddButton(row.name, row.caption, mrNone, Bounds(row.left, kButtonTop, kButtonWidth, kButtonHeight));
-    button->SetParent(VideoPanel);
-    button->OnClick = [this, click = row.click](TObject* sender) { (this->*click)(sender); };
-    *row.button = button;
-  }
+  BuildControls(this, Skin(), buttonRows);
 
   NewPopupMenu = new TspSkinPopupMenu(this);
   NewPopupMenu->SetName("NewPopupMenu");

@@ -1,11 +1,12 @@
-// The output settings dialog, built in code from one layout table: the format row over the
-// banner, the profile list, the two choices, the borrowed settings panel, and OK and Cancel.
+// The output settings dialog, built in code: the format row over the banner from the format table,
+// the profile list, the two choices, the borrowed settings panel, and OK and Cancel from rows.
 #include "app/OutputSettingsFrm.h"
 
 #include <array>
 #include <cstddef>
 
 #include "app/AppCommon.h"
+#include "app/ControlTable.h"
 #include "app/EditProfileFrm.h"
 #include "app/FormatPanels.h"
 #include "app/LastSettings.h"
@@ -16,7 +17,6 @@
 #include "engine/ProfileFormats.h"
 #include "engine/ProfileManager.h"
 #include "skin/boxctrls/ComboBox.h"
-#include "skin/controls/Bevel.h"
 #include "skin/controls/Button.h"
 #include "skin/controls/CheckRadioBox.h"
 #include "skin/controls/Panel.h"
@@ -34,31 +34,19 @@ namespace {
 
 constexpr const char* kNoProfileItem = "No Profile in this category";
 
-struct OutputLayout {
-  int clientWidth, clientHeight;
-  int mainPanelHeight;
+// The format row over the banner's tiles, left to right: the click images' and the radios' left
+// edges. The other controls stand in the rows of Build.
+struct FormatRowLayout {
   TRect banner;
-  // The format row's columns over the banner's tiles, left to right: the click images' and the
-  // radios' left edges.
   std::array<int, 8> imageLeft, radioLeft;
   int imageWidth, imageHeight;
   int radioTop, radioHeight;
-  TRect profiles;
-  int profilesLabelLeft;
-  int profileRows;
-  TPoint fixAspect, disableAudio;
-  int checkWidth, checkHeight;
-  TRect title;
-  TRect videoPanel;
-  TRect ok, cancel;
-  int upperBevelTop, lowerBevelTop;
 };
 
-constexpr OutputLayout kOutputLayout{
-    .clientWidth = 700,
-    // The button row's bottom and a margin.
-    .clientHeight = 512 + 29 + 20,
-    .mainPanelHeight = 489,
+constexpr int kClientWidth = 700;
+// The button row's bottom and a margin.
+constexpr int kClientHeight = 512 + 29 + 20;
+constexpr FormatRowLayout kFormatRow{
     .banner = TRect{13, 0, 13 + 637, 83},
     .imageLeft = {18, 95, 175, 254, 332, 411, 492, 570},
     .radioLeft = {25, 95, 176, 254, 332, 410, 491, 570},
@@ -66,19 +54,6 @@ constexpr OutputLayout kOutputLayout{
     .imageHeight = 81,
     .radioTop = 83,
     .radioHeight = 21,
-    .profiles = TRect{77, 133, 77 + 561, 133 + 21},
-    .profilesLabelLeft = 25,
-    .profileRows = 12,
-    .fixAspect = TPoint{33, 179},
-    .disableAudio = TPoint{177, 179},
-    .checkWidth = 136,
-    .checkHeight = 21,
-    .title = TRect{25, 214, 25 + 577, 214 + 16},
-    .videoPanel = TRect{25, 231, 25 + 609, 231 + 258},
-    .ok = TRect{440, 512, 440 + 90, 512 + 29},
-    .cancel = TRect{544, 512, 544 + 90, 512 + 29},
-    .upperBevelTop = 118,
-    .lowerBevelTop = 206,
 };
 
 }  // namespace
@@ -122,22 +97,16 @@ void TOutputSettingsForm::Build() {
   SetPosition(poMainFormCenter);
   SkinnedForm()->SetBorderIcons(kspBiSystemMenu);
   HandleNeeded();
-  SetClientWidth(kOutputLayout.clientWidth);
-  SetClientHeight(kOutputLayout.clientHeight);
+  SetClientWidth(kClientWidth);
+  SetClientHeight(kClientHeight);
 
-  MainPanel = new TspSkinPanel(this);
-  MainPanel->SetName("MainPanel");
-  MainPanel->SetBorderStyle(TspSkinBorderStyle::bvNone);
-  MainPanel->SetCaption("");
-  MainPanel->SetSkinData(Skin());
-  MainPanel->SetBounds(0, 0, kOutputLayout.clientWidth, kOutputLayout.mainPanelHeight);
+  BuildControl(this, Skin(), {ControlKind::Panel, "MainPanel", nullptr, {0, 0, kClientWidth, 489}, "", MainPanel});
   MainPanel->SetAlign(alTop);
-  MainPanel->SetParent(this);
 
   Image1 = new TImage(this);
   Image1->SetName("Image1");
   Image1->SetAutoSize(true);
-  Image1->SetBoundsRect(kOutputLayout.banner);
+  Image1->SetBoundsRect(kFormatRow.banner);
   Image1->Picture()->Bitmap()->LoadFromResourceName(nullptr, "OUTPUT_BANNER");
   Image1->SetParent(MainPanel);
 
@@ -151,7 +120,7 @@ void TOutputSettingsForm::Build() {
     auto* image = new TImage(this);
     image->SetName(column.imageName);
     image->SetTransparent(true);
-    image->SetBounds(kOutputLayout.imageLeft[at], 0, kOutputLayout.imageWidth, kOutputLayout.imageHeight);
+    image->SetBounds(kFormatRow.imageLeft[at], 0, kFormatRow.imageWidth, kFormatRow.imageHeight);
     image->SetParent(MainPanel);
     image->OnClick = [this, format = column.format](TObject*) { ImageClick(format); };
     images_[column.format] = image;
@@ -166,9 +135,9 @@ void TOutputSettingsForm::Build() {
     radio->SetDefaultFont(&radioFont);
     radio->SetCaption(column.radioCaption);
     // Each radio reaches to the next one (the last as far as the banner).
-    const int left = kOutputLayout.radioLeft[at];
-    const int right = at + 1 < columns.size() ? kOutputLayout.radioLeft[at + 1] - 2 : kOutputLayout.banner.right;
-    radio->SetBounds(left, kOutputLayout.radioTop, right - left, kOutputLayout.radioHeight);
+    const int left = kFormatRow.radioLeft[at];
+    const int right = at + 1 < columns.size() ? kFormatRow.radioLeft[at + 1] - 2 : kFormatRow.banner.right;
+    radio->SetBounds(left, kFormatRow.radioTop, right - left, kFormatRow.radioHeight);
     radio->SetParent(MainPanel);
     radio->SetChecked(column.format == pfMP4);
     radio->OnClick = [this](TObject* sender) { rb3GPClick(sender); };
@@ -183,65 +152,33 @@ void TOutputSettingsForm::Build() {
   rb3GP = Radio(pf3GP);
   rbFLV = Radio(pfFLV);
 
-  auto bevel = [&](const char* name, int top) {
-    auto* line = new TspSkinBevel(this);
-    line->SetName(name);
-    line->SetSkinData(Skin());
-    line->SetShape(bsTopLine);
-    line->SetBounds(kOutputLayout.banner.left, top, kOutputLayout.banner.right - kOutputLayout.banner.left, 4);
-    line->SetParent(MainPanel);
+  // Under the format row: the profile list and the two choices between two lines, then the
+  // borrowed settings panel under its title, and the buttons below the main panel.
+  const int lineLeft = kFormatRow.banner.left, lineWidth = kFormatRow.banner.right - kFormatRow.banner.left;
+  const ControlRow rows[] = {
+      {ControlKind::Bevel, "Bevel1", "MainPanel", {lineLeft, 118, lineWidth, 4}, ""},
+      {ControlKind::Label, "lblProfiles", "MainPanel", {25, 136}, "Profiles:"},
+      {ControlKind::ListCombo, "cbProfiles", "MainPanel", {77, 133, 561, 21}, "", cbProfiles},
+      {ControlKind::Check, "chkFixAspectRatio", "MainPanel", {33, 179, 136, 21}, "Fix Aspect Ratio",
+       chkFixAspectRatio},
+      {ControlKind::Check, "chkDisableAudio", "MainPanel", {177, 179, 136, 21}, "Disable Audio", chkDisableAudio},
+      {ControlKind::Bevel, "Bevel2", "MainPanel", {lineLeft, 206, lineWidth, 4}, ""},
+      {ControlKind::Label, "lblSettingsTitle", "MainPanel", {25, 214, 577, 16}, "Video Settings", lblSettingsTitle},
+      {ControlKind::Panel, "VideoPanel", "MainPanel", {25, 231, 609, 258}, "", VideoPanel},
+      {ControlKind::Button, "btnOk", nullptr, {440, 512, 90, 29}, "OK", btnOk,
+       Handler(this, &TOutputSettingsForm::btnOkClick)},
+      {ControlKind::Button, "btnCancel", nullptr, {544, 512, 90, 29}, "Cancel", btnCancel},
   };
-  bevel("Bevel1", kOutputLayout.upperBevelTop);
-
-  AddLabel("lblProfiles", "Profiles:", kOutputLayout.profilesLabelLeft, kOutputLayout.profiles.top + 3, MainPanel);
-  cbProfiles = new TspSkinComboBox(this);
-  cbProfiles->SetName("cbProfiles");
-  cbProfiles->SetStyle(spcbFixedStyle);
-  cbProfiles->SetSkinData(Skin());
-  cbProfiles->SetBoundsRect(kOutputLayout.profiles);
-  cbProfiles->SetDropDownCount(kOutputLayout.profileRows);
-  cbProfiles->SetParent(MainPanel);
-
-  auto check = [&](const char* name, const char* caption, TPoint at, bool checked) {
-    auto* box = new TspSkinCheckRadioBox(this);
-    box->SetName(name);
-    box->SetSkinData(Skin());
-    box->SetFlat(true);
-    box->SetCaption(caption);
-    box->SetBounds(at.x, at.y, kOutputLayout.checkWidth, kOutputLayout.checkHeight);
-    box->SetParent(MainPanel);
-    box->SetChecked(checked);
-    return box;
-  };
-  chkFixAspectRatio = check("chkFixAspectRatio", "Fix Aspect Ratio", kOutputLayout.fixAspect, true);
-  chkDisableAudio = check("chkDisableAudio", "Disable Audio", kOutputLayout.disableAudio, false);
-  bevel("Bevel2", kOutputLayout.lowerBevelTop);
-
-  lblSettingsTitle = new TspSkinStdLabel(this);
-  lblSettingsTitle->SetName("lblSettingsTitle");
-  lblSettingsTitle->SetSkinData(Skin());
+  BuildControls(this, Skin(), rows);
+  cbProfiles->SetDropDownCount(12);
+  chkFixAspectRatio->SetChecked(true);
   lblSettingsTitle->UseSkinFont = false;
   lblSettingsTitle->Font()->SetName("Arial");
   lblSettingsTitle->Font()->SetHeight(-13);
   lblSettingsTitle->Font()->SetStyle(TFontStyles{fsBold});
-  lblSettingsTitle->SetAutoSize(false);
   lblSettingsTitle->SetAlignment(taCenter);
-  lblSettingsTitle->SetBoundsRect(kOutputLayout.title);
-  lblSettingsTitle->SetCaption("Video Settings");
-  lblSettingsTitle->SetParent(MainPanel);
-
-  VideoPanel = new TspSkinPanel(this);
-  VideoPanel->SetName("VideoPanel");
-  VideoPanel->SetBorderStyle(TspSkinBorderStyle::bvNone);
-  VideoPanel->SetCaption("");
-  VideoPanel->SetSkinData(Skin());
-  VideoPanel->SetBoundsRect(kOutputLayout.videoPanel);
-  VideoPanel->SetParent(MainPanel);
-
-  btnOk = AddButton("btnOk", "OK", mrNone, kOutputLayout.ok);
   btnOk->SetDefault(true);
-  btnOk->OnClick = [this](TObject* sender) { btnOkClick(sender); };
-  btnCancel = AddButton("btnCancel", "Cancel", mrCancel, kOutputLayout.cancel);
+  btnCancel->ModalResult = mrCancel;
   EndLoading();
 }
 

@@ -7,11 +7,13 @@
 
 #include "app/ControlTable.h"
 #include "skin/boxctrls/ComboBox.h"
+#include "skin/boxctrls/ListBox.h"
 #include "skin/boxctrls/SkinEdit.h"
 #include "skin/boxctrls/SpinEdit.h"
 #include "skin/controls/Bevel.h"
 #include "skin/controls/Button.h"
 #include "skin/controls/CheckRadioBox.h"
+#include "skin/controls/Gauge.h"
 #include "skin/controls/Panel.h"
 #include "skin/controls/StdLabel.h"
 #include "testsupport/GuiTest.h"
@@ -44,6 +46,9 @@ class TableForm : public TForm {
   TspSkinCheckRadioBox* rbSecond = nullptr;
   TspSkinBevel* Line = nullptr;
   TspSkinButton* btnOk = nullptr;
+  TspSkinPanel* pnlMore = nullptr;
+  TspSkinGauge* Progress = nullptr;
+  TspSkinListBox* lbLines = nullptr;
   std::vector<std::string> log;
 };
 
@@ -69,6 +74,9 @@ class ControlTable : public testsupport::GuiTest {
         {ControlKind::Label, "lblWide", f, {10, 230, 200, 16}, "Wide", f->lblWide},
         {ControlKind::PlainLabel, "lblPlain", f, {10, 250, 150, 16}, "Plain", f->lblPlain},
         {ControlKind::Button, "btnOk", nullptr, {320, 260, 70, 25}, "OK", f->btnOk, Handler(f, &TableForm::OkClick)},
+        {ControlKind::Panel, "pnlMore", nullptr, {310, 10, 90, 240}, "", f->pnlMore},
+        {ControlKind::Gauge, "Progress", "pnlMore", {4, 30, 80, 16}, "", f->Progress},
+        {ControlKind::ListBox, "lbLines", "pnlMore", {4, 50, 80, 100}, "", f->lbLines},
     };
     BuildControls(form, nullptr, rows);
   }
@@ -98,6 +106,9 @@ TEST_F(ControlTable, EachRowMakesItsKindNamedInItsParentAtItsPlace) {
       {f.lblWide, "lblWide", form, 10, 230, 200, 16},
       {f.lblPlain, "lblPlain", form, 10, 250, 150, 16},
       {f.btnOk, "btnOk", form, 320, 260, 70, 25},
+      {f.pnlMore, "pnlMore", form, 310, 10, 90, 240},
+      {f.Progress, "Progress", f.pnlMore, 4, 30, 80, 16},
+      {f.lbLines, "lbLines", f.pnlMore, 4, 50, 80, 100},
   };
   for (const Expected& row : expected) {
     SCOPED_TRACE(row.name);
@@ -121,6 +132,9 @@ TEST_F(ControlTable, EachRowMakesItsKindNamedInItsParentAtItsPlace) {
   EXPECT_EQ(f.cbList->Style(), spcbFixedStyle);
   EXPECT_EQ(f.cbTyped->Style(), spcbEditStyle);
   EXPECT_EQ(f.Line->Shape(), bsTopLine);
+  // A panel row is a bare holder.
+  EXPECT_EQ(f.pnlMore->BorderStyle(), TspSkinBorderStyle::bvNone);
+  EXPECT_EQ(f.pnlMore->Caption(), "");
 }
 
 TEST_F(ControlTable, EachHandlerHearsItsKindsEvent) {

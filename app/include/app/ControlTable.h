@@ -22,7 +22,10 @@ enum class ControlKind {
   ListCombo,  // a combo box that only picks from its list; OnChange
   EditCombo,  // a combo box whose text can be typed; OnChange
   GroupBox,   // a captioned frame for other rows
+  Panel,      // a plain panel without border or caption, for other rows
   Bevel,      // a line along the top of its place
+  Gauge,      // a progress bar
+  ListBox,    // a list of lines
 };
 
 // Where a row's control is kept: a field of the form whose type the kind creates (checked).
