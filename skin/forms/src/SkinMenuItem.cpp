@@ -230,12 +230,13 @@ void TspSkinMenuItem::DefaultDraw(TCanvas* C) {
   TColor textColor = clWindowText;
   if (lit) {
     StylePainter::DrawButtonFace(c, TRect{0, 0, W, H}, {.hot = true});
+    textColor = StylePainter::kLitInk;
   } else {
     c->Brush()->SetColor(clBtnFace);
     c->FillRect(TRect{0, 0, g, H});
     c->Brush()->SetColor(clWindow);
     c->FillRect(TRect{g, 0, W, H});
-    if (!menuItem_->Enabled()) textColor = clBtnShadow;
+    if (!menuItem_->Enabled()) textColor = StylePainter::kDisabledInk;
   }
   if (IsSeparator()) {
     c->Pen()->SetColor(clBtnShadow);

@@ -228,7 +228,7 @@ TEST(StylePainter, CaptionButtonIsFlatAtRestAndMovesItsGlyphWhenPressed) {
       {"normal", {}, 'F', 'F', {3, 2}, clBtnText},
       {"hot", {.hot = true}, 'H', 'N', {3, 2}, clBtnText},
       {"pressed", {.hot = true, .pressed = true}, 'P', 'N', {4, 3}, clBtnText},
-      {"disabled", {.disabled = true}, 'F', 'F', {3, 2}, clBtnShadow},
+      {"disabled", {.disabled = true}, 'F', 'F', {3, 2}, clGrayText},
   };
   for (const Case& c : table) {
     auto bitmap = SolidBitmap(18, 14, kPaper);

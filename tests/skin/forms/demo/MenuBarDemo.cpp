@@ -8,6 +8,7 @@
 #include "host/Start.h"
 #include "skin/forms/SkinMainMenuBar.h"
 #include "skintest/SkinBuilder.h"
+#include "testsupport/DemoPalette.h"
 #include "vcl/Forms.h"
 #include "vcl/Timer.h"
 
@@ -51,6 +52,8 @@ int main(int argc, char** argv) {
   options.host = platform::HostChoice::X11;
   auto session = platform::Start(options);
   if (!session) return 1;
+  // The built-in bar and popups paint from the system colours: the program's dark ones here.
+  testsupport::demo::ApplyDarkSystemColors();
   const auto folder = std::filesystem::temp_directory_path() / "tarnwick-menubar-demo";
   std::filesystem::create_directories(folder);
   const std::string ini = BarSkin().Write(folder.string() + "/");

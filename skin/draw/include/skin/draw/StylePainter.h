@@ -21,8 +21,11 @@ inline constexpr TColor kHotFill = TColor(RGB(182, 189, 210));
 inline constexpr TColor kPressedFill = TColor(RGB(133, 147, 181));
 // Frame of a hot or pressed face.
 inline constexpr TColor kLitFrame = clNavy;
-// Text and glyphs of a disabled control.
-inline constexpr TColor kDisabledInk = clBtnShadow;
+// Text on a hot or pressed face, which is light whatever the system colours are.
+inline constexpr TColor kLitInk = clBlack;
+// Text and glyphs of a disabled control: the shadow grey in the classic colours, and a grey that
+// still reads where the system colours are dark.
+inline constexpr TColor kDisabledInk = clGrayText;
 
 // What the control's behaviour decided; the painter only reads it.
 struct TspStyleState {
