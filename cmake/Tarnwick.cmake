@@ -365,7 +365,8 @@ function(tarnwick_add_fuzz_target)
   endif()
 endfunction()
 
-# A demo, a program of its own for looking at controls by hand: it gets the measured contrast check
+# A demo, a program of its own for looking at controls by hand: it gets the program's dark colours
+# (testsupport/DemoPalette.h), the measured contrast check
 # (testsupport/DemoContrastCheck.h, made before its main) and, when the demos are built, the CTest
 # test demo_contrast.<name> runs it on an Xvfb screen of its own with the check on, failing with the
 # readings below their thresholds. ARGS are the demo's arguments for that run: a demo that stages
@@ -373,7 +374,7 @@ endfunction()
 function(tarnwick_demo target)
   cmake_parse_arguments(D "" "" "ARGS" ${ARGN})
   target_sources(${target} PRIVATE ${PROJECT_SOURCE_DIR}/tests/support/measured/DemoContrastHook.cpp)
-  target_link_libraries(${target} PRIVATE measuredcontrast)
+  target_link_libraries(${target} PRIVATE measuredcontrast demopalette)
   if(TARNWICK_BUILD_DEMOS)
     string(REGEX REPLACE "_demo$" "" name ${target})
     add_test(NAME demo_contrast.${name}

@@ -21,6 +21,7 @@
 #include "skin/data/SkinData.h"
 #include "skin/forms/SkinnedForm.h"
 #include "skintest/SkinBuilder.h"
+#include "testsupport/DemoPalette.h"
 #include "testsupport/TempDir.h"
 #include "vcl/Forms.h"
 #include "vcl/ImgList.h"
@@ -110,6 +111,7 @@ int main(int argc, char** argv) {
   options.host = platform::HostChoice::X11;
   auto session = platform::Start(options);
   if (!session) return 1;
+  testsupport::demo::ApplyDarkSystemColors();  // the classic parts in the program's dark colours
   const bool unskinned = argc > 2 && std::strcmp(argv[2], "unskinned") == 0;
   const auto folder = std::filesystem::read_symlink("/proc/self/exe").parent_path() / "Skin" / "Tarnwick";
   testsupport::TempDir temp;

@@ -15,6 +15,7 @@
 #include "skin/controls/SkinTreeView.h"
 #include "skin/data/SkinData.h"
 #include "skin/forms/SkinnedForm.h"
+#include "testsupport/DemoPalette.h"
 #include "vcl/Forms.h"
 #include "vcl/StdCtrls.h"
 #include "vcl/Timer.h"
@@ -52,6 +53,7 @@ int main(int argc, char** argv) {
   options.host = platform::HostChoice::X11;
   auto session = platform::Start(options);
   if (!session) return 1;
+  testsupport::demo::ApplyDarkSystemColors();  // the classic parts in the program's dark colours
   const int seconds = argc > 1 ? std::atoi(argv[1]) : 30;
   const bool unskinned = argc > 2 && std::strcmp(argv[2], "unskinned") == 0;
   const auto folder = std::filesystem::read_symlink("/proc/self/exe").parent_path() / "Skin" / "Tarnwick";

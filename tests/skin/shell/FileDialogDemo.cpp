@@ -16,6 +16,7 @@
 #include "skin/data/SkinData.h"
 #include "skin/shell/ShellFolders.h"
 #include "skin/shell/SkinFileDialogService.h"
+#include "testsupport/DemoPalette.h"
 #include "vcl/Bitmap.h"
 #include "vcl/Dialogs.h"
 #include "vcl/Forms.h"
@@ -37,6 +38,7 @@ int main(int argc, char** argv) {
   options.host = platform::HostChoice::X11;
   auto session = platform::Start(options);
   if (!session) return 1;
+  testsupport::demo::ApplyDarkSystemColors();  // the classic parts in the program's dark colours
   const auto folder = std::filesystem::read_symlink("/proc/self/exe").parent_path() / "Skin" / "Tarnwick";
   char pattern[] = "/tmp/filedialog_demo.XXXXXX";
   if (!::mkdtemp(pattern)) return 1;

@@ -19,6 +19,7 @@
 #include "skin/shell/ShellFolders.h"
 #include "skin/shell/ShellListView.h"
 #include "skin/shell/SkinOpenSkinDialog.h"
+#include "testsupport/DemoPalette.h"
 #include "vcl/Bitmap.h"
 #include "vcl/Forms.h"
 #include "vcl/PngImage.h"
@@ -56,6 +57,7 @@ int main(int argc, char** argv) {
   options.host = platform::HostChoice::X11;
   auto session = platform::Start(options);
   if (!session) return 1;
+  testsupport::demo::ApplyDarkSystemColors();  // the classic parts in the program's dark colours
   const auto skins = std::filesystem::read_symlink("/proc/self/exe").parent_path() / "Skin" / "Tarnwick";
   char pattern[] = "/tmp/moredialogs_demo.XXXXXX";
   if (!::mkdtemp(pattern)) return 1;

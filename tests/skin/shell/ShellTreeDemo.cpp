@@ -16,6 +16,7 @@
 #include "skin/data/SkinData.h"
 #include "skin/forms/SkinnedForm.h"
 #include "skin/shell/ShellTreeView.h"
+#include "testsupport/DemoPalette.h"
 #include "vcl/Bitmap.h"
 #include "vcl/Forms.h"
 #include "vcl/PngImage.h"
@@ -26,6 +27,7 @@ int main(int argc, char** argv) {
   options.host = platform::HostChoice::X11;
   auto session = platform::Start(options);
   if (!session) return 1;
+  testsupport::demo::ApplyDarkSystemColors();  // the classic parts in the program's dark colours
   const auto folder = std::filesystem::read_symlink("/proc/self/exe").parent_path() / "Skin" / "Tarnwick";
   char pattern[] = "/tmp/shelltree_demo.XXXXXX";
   if (!::mkdtemp(pattern)) return 1;

@@ -8,6 +8,7 @@
 #include "host/Start.h"
 #include "skin/data/SkinData.h"
 #include "skin/forms/SkinnedForm.h"
+#include "testsupport/DemoPalette.h"
 #include "vcl/Forms.h"
 #include "vcl/Timer.h"
 
@@ -16,6 +17,7 @@ int main(int argc, char** argv) {
   options.host = platform::HostChoice::X11;
   auto session = platform::Start(options);
   if (!session) return 1;
+  testsupport::demo::ApplyDarkSystemColors();  // the classic parts in the program's dark colours
   const auto folder = std::filesystem::read_symlink("/proc/self/exe").parent_path() / "Skin" / "Tarnwick";
   {
     ApplicationScope scope;

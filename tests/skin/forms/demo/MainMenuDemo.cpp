@@ -8,6 +8,7 @@
 #include "host/Start.h"
 #include "skin/forms/SkinnedForm.h"
 #include "skintest/SkinBuilder.h"
+#include "testsupport/DemoPalette.h"
 #include "vcl/Forms.h"
 #include "vcl/Menus.h"
 #include "vcl/Timer.h"
@@ -60,6 +61,7 @@ int main(int argc, char** argv) {
   options.host = platform::HostChoice::X11;
   auto session = platform::Start(options);
   if (!session) return 1;
+  testsupport::demo::ApplyDarkSystemColors();  // the classic parts in the program's dark colours
   const auto folder = std::filesystem::temp_directory_path() / "tarnwick-mainmenu-demo";
   std::filesystem::create_directories(folder);
   const std::string ini = DemoSkin().Write(folder.string() + "/");

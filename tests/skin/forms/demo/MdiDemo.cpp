@@ -10,6 +10,7 @@
 #include "host/Start.h"
 #include "skin/data/SkinData.h"
 #include "skin/forms/SkinnedForm.h"
+#include "testsupport/DemoPalette.h"
 #include "vcl/Forms.h"
 #include "vcl/Timer.h"
 
@@ -18,6 +19,7 @@ int main(int argc, char** argv) {
   options.host = platform::HostChoice::X11;
   auto session = platform::Start(options);
   if (!session) return 1;
+  testsupport::demo::ApplyDarkSystemColors();  // the classic parts in the program's dark colours
   const bool cascade = argc > 1 && std::strcmp(argv[1], "cascade") == 0;
   const auto folder = std::filesystem::read_symlink("/proc/self/exe").parent_path() / "Skin" / "Tarnwick";
   {

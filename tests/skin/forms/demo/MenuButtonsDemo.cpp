@@ -18,6 +18,7 @@
 #include "skin/forms/SkinMenuButtons.h"
 #include "skin/forms/SkinMenus.h"
 #include "skin/forms/SkinnedForm.h"
+#include "testsupport/DemoPalette.h"
 #include "vcl/Forms.h"
 #include "vcl/Timer.h"
 #include "win32/Paths.h"
@@ -101,6 +102,7 @@ int main(int argc, char** argv) {
   options.host = platform::HostChoice::X11;
   auto session = platform::Start(options);
   if (!session) return 1;
+  testsupport::demo::ApplyDarkSystemColors();  // the classic parts in the program's dark colours
   ApplicationScope scope;
   Application->Initialize();
   TspSkinData skin(nullptr);

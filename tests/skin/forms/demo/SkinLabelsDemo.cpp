@@ -21,6 +21,7 @@
 #include "skin/forms/SkinGraphicButtons.h"
 #include "skin/forms/SkinImagesMenu.h"
 #include "skin/forms/SkinnedForm.h"
+#include "testsupport/DemoPalette.h"
 #include "vcl/Forms.h"
 #include "vcl/Strings.h"
 #include "vcl/Timer.h"
@@ -141,6 +142,7 @@ int main(int argc, char** argv) {
   options.host = platform::HostChoice::X11;
   auto session = platform::Start(options);
   if (!session) return 1;
+  testsupport::demo::ApplyDarkSystemColors();  // the classic parts in the program's dark colours
   ApplicationScope scope;
   Application->Initialize();
   TspSkinData skin(nullptr);

@@ -13,6 +13,7 @@
 #include "skin/forms/SkinSwitchObjects.h"
 #include "skin/forms/SkinnedForm.h"
 #include "skintest/SkinBuilder.h"
+#include "testsupport/DemoPalette.h"
 #include "vcl/Forms.h"
 #include "vcl/Timer.h"
 
@@ -96,6 +97,7 @@ int main(int argc, char** argv) {
   options.host = platform::HostChoice::X11;
   auto session = platform::Start(options);
   if (!session) return 1;
+  testsupport::demo::ApplyDarkSystemColors();  // the classic parts in the program's dark colours
   const auto folder = std::filesystem::temp_directory_path() / "tarnwick-skinobjects-demo";
   std::filesystem::create_directories(folder);
   const bool clientMode = argc > 2 && std::string(argv[2]) == "client";

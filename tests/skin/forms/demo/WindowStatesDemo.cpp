@@ -6,6 +6,7 @@
 
 #include "host/Start.h"
 #include "skin/forms/SkinnedForm.h"
+#include "testsupport/DemoPalette.h"
 #include "vcl/Forms.h"
 #include "win32/Paths.h"
 #include "vcl/Timer.h"
@@ -15,6 +16,7 @@ int main(int argc, char** argv) {
   options.host = platform::HostChoice::X11;
   auto session = platform::Start(options);
   if (!session) return 1;
+  testsupport::demo::ApplyDarkSystemColors();  // the classic parts in the program's dark colours
   ApplicationScope scope;
   Application->Initialize();
   TspSkinData skin(nullptr);
