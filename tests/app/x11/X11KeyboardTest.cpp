@@ -30,12 +30,12 @@
 #include "skin/controls/Panel.h"
 #include "skin/controls/TrackBar.h"
 #include "skin/shell/SkinTabs.h"
+#include "testsupport/PopupMenus.h"
 #include "testsupport/Process.h"
 #include "vcl/ComCtrls.h"
 #include "vcl/Dialogs.h"
 #include "vcl/TabCtrls.h"
 #include "win32/Screen.h"
-#include "win32/WindowRole.h"
 // Xlib last: its macros would break the headers above.
 #include "X11ProgramSupport.h"
 #include "win32/Input.h"
@@ -310,14 +310,6 @@ TEST_F(X11Keyboard, WithoutAWindowManagerAltF4AltSpaceAndTheTrackBarKeysAct) {
     ShowWithClip(main, clip);
     ASSERT_EQ(main.Jobs().size(), 1u);
     main.lvFileList->Items()->Item(0)->SetSelected(true);
-    auto menuShown = [] {
-      bool shown = false;
-      EnumThreadWindows(GetCurrentThreadId(), [&](HWND window) {
-        if (IsWindowVisible(window) && GetWindowRole(window) == WindowRole::PopupMenu) shown = true;
-        return TRUE;
-      });
-      return shown;
-    };
     // Alt+F4 on a dialog is its Cancel.
     WhileShown(main, Typed(main, "ctrl+o"), [&](TCustomForm& form) {
       SCOPED_TRACE("Alt+F4 on the options");
@@ -329,9 +321,9 @@ TEST_F(X11Keyboard, WithoutAWindowManagerAltF4AltSpaceAndTheTrackBarKeysAct) {
       SCOPED_TRACE("Alt+Space on the main window");
       Activate(main);
       Tool({"xdotool", "key", "alt+space"});
-      EXPECT_TRUE(PumpUntil(menuShown, 5000)) << "no system menu";
+      EXPECT_TRUE(PumpUntil(testsupport::PopupMenuShown, 5000)) << "no system menu";
       Tool({"xdotool", "key", "Escape"});
-      EXPECT_TRUE(PumpUntil([&] { return !menuShown(); }, 5000)) << "Escape left the system menu open";
+      EXPECT_TRUE(PumpUntil([&] { return !testsupport::PopupMenuShown(); }, 5000)) << "Escape left the system menu open";
     }
     WhileShown(main, Typed(main, "ctrl+d"), [&](TCustomForm& form) {
       auto& advance = dynamic_cast<tarnwick::TAdvanceForm&>(form);
@@ -512,14 +504,6 @@ TEST_F(X11Keyboard, AClickOutsideAnOpenMenuClosesItAndActsOnNothingBeneath) {
     // The list holds its rows' data itself: an item is asked for afresh each time.
     auto selected = [&](int index) { return main.lvFileList->Items()->Item(index)->Selected(); };
     Activate(main);
-    auto menuShown = [] {
-      bool shown = false;
-      EnumThreadWindows(GetCurrentThreadId(), [&](HWND window) {
-        if (IsWindowVisible(window) && GetWindowRole(window) == WindowRole::PopupMenu) shown = true;
-        return TRUE;
-      });
-      return shown;
-    };
     auto click = [&](TControl& control, TPoint at, const char* button) {
       const TPoint p = control.ClientToScreen(at);
       Tool({"xdotool", "mousemove", "--sync", std::to_string(p.x), std::to_string(p.y), "click", button});
@@ -531,14 +515,14 @@ TEST_F(X11Keyboard, AClickOutsideAnOpenMenuClosesItAndActsOnNothingBeneath) {
     click(*main.lvFileList, onRow(0), "1");
     EXPECT_TRUE(PumpUntil([&] { return selected(0) && !selected(1); })) << "a click chose no row";
     click(*main.edtOutputFolder, TPoint{20, main.edtOutputFolder->Height() / 2}, "3");
-    if (!PumpUntil(menuShown)) {
+    if (!PumpUntil(testsupport::PopupMenuShown)) {
       ADD_FAILURE() << "no context menu";
       main.Close();
       return;
     }
     const TPoint onSecond = onRow(1);
     click(*main.lvFileList, onSecond, "1");
-    EXPECT_TRUE(PumpUntil([&] { return !menuShown(); })) << "the menu stayed open";
+    EXPECT_TRUE(PumpUntil([&] { return !testsupport::PopupMenuShown(); })) << "the menu stayed open";
     PumpFor(300);
     EXPECT_TRUE(selected(0));
     EXPECT_FALSE(selected(1)) << "the click that closed the menu selected the row beneath";
@@ -547,13 +531,13 @@ TEST_F(X11Keyboard, AClickOutsideAnOpenMenuClosesItAndActsOnNothingBeneath) {
     // A click off the program's windows, on the bare screen, closes it too: the open menu holds
     // the pointer grab.
     click(*main.edtOutputFolder, TPoint{20, main.edtOutputFolder->Height() / 2}, "3");
-    ASSERT_TRUE(PumpUntil(menuShown)) << "no context menu the second time";
+    ASSERT_TRUE(PumpUntil(testsupport::PopupMenuShown)) << "no context menu the second time";
     const TRect bounds = main.BoundsRect();
     const int offX = bounds.right + 20, offY = bounds.bottom + 20;
     ASSERT_LT(offX, GetSystemMetrics(SM_CXSCREEN));
     ASSERT_LT(offY, GetSystemMetrics(SM_CYSCREEN));
     Tool({"xdotool", "mousemove", "--sync", std::to_string(offX), std::to_string(offY), "click", "1"});
-    EXPECT_TRUE(PumpUntil([&] { return !menuShown(); })) << "a click on the bare screen left the menu open";
+    EXPECT_TRUE(PumpUntil([&] { return !testsupport::PopupMenuShown(); })) << "a click on the bare screen left the menu open";
     main.Close();
   };
   EXPECT_EQ(tarnwick::RunProgram(tarnwick::ProgramSkinFolder(), hooks), 0);

@@ -21,10 +21,10 @@
 #include "skin/shell/FilterComboBox.h"
 #include "skin/shell/SkinFileDialog.h"
 #include "skintest/SkinnedControlsCheck.h"
+#include "testsupport/PopupMenus.h"
 #include "vcl/Menus.h"
 #include "vcl/Strings.h"
 #include "vcl/SysUtils.h"
-#include "win32/WindowRole.h"
 
 namespace filedialogtest {
 namespace {
@@ -253,14 +253,6 @@ TEST_F(SkinFileDialogs, AClickOnTheListClosesTheViewMenuAndLeavesTheSelection) {
   TspSkinOpenDialog dialog(nullptr);
   Skin(dialog);
   dialog.InitialDir = Videos();
-  const auto menuShown = [] {
-    bool shown = false;
-    EnumThreadWindows(GetCurrentThreadId(), [&](HWND window) {
-      if (IsWindowVisible(window) && GetWindowRole(window) == WindowRole::PopupMenu) shown = true;
-      return TRUE;
-    });
-    return shown;
-  };
   const auto onFile = [](TspCustomShellListView* list, const std::string& name) {
     for (int i = 0; i < list->FolderCount(); ++i) {
       if (list->GetFolder(i)->DisplayName() != name) continue;
@@ -277,11 +269,11 @@ TEST_F(SkinFileDialogs, AClickOnTheListClosesTheViewMenuAndLeavesTheSelection) {
                       input().Click(Centre(Form()->ViewMenuButton));
                     },
                     [&] {
-                      EXPECT_TRUE(menuShown()) << "the View menu did not open";
+                      EXPECT_TRUE(testsupport::PopupMenuShown()) << "the View menu did not open";
                       input().Click(onFile(Form()->FLV, "notes.txt"));
                     },
                     [&] {
-                      EXPECT_FALSE(menuShown()) << "the click on the list left the menu open";
+                      EXPECT_FALSE(testsupport::PopupMenuShown()) << "the click on the list left the menu open";
                       EXPECT_EQ(selected(), "a.avi") << "the click that closed the menu acted on the list";
                       host().AdvanceTime(1000);
                       input().Click(onFile(Form()->FLV, "notes.txt"));
@@ -345,14 +337,6 @@ TEST_F(SkinFileDialogs, TheToolRowIsOneTabStopWhoseKeysPressUpAndOpenTheViewMenu
   TspSkinOpenDialog dialog(nullptr);
   Skin(dialog);
   dialog.InitialDir = Videos() + "/A/B";
-  const auto menuShown = [] {
-    bool shown = false;
-    EnumThreadWindows(GetCurrentThreadId(), [&](HWND window) {
-      if (IsWindowVisible(window) && GetWindowRole(window) == WindowRole::PopupMenu) shown = true;
-      return TRUE;
-    });
-    return shown;
-  };
   std::string afterUp;
   bool focusedRow = false, menuAfterEnter = false, menuAfterEscape = true, dialogAfterEscape = false;
   host().SetScript({
@@ -368,11 +352,11 @@ TEST_F(SkinFileDialogs, TheToolRowIsOneTabStopWhoseKeysPressUpAndOpenTheViewMenu
       },
       [&] { input().Key(VK_RETURN); },
       [&] {
-        menuAfterEnter = menuShown();
+        menuAfterEnter = testsupport::PopupMenuShown();
         input().Key(VK_ESCAPE);
       },
       [&] {
-        menuAfterEscape = menuShown();
+        menuAfterEscape = testsupport::PopupMenuShown();
         dialogAfterEscape = Form()->Visible();
         input().Key(VK_ESCAPE);
       },
