@@ -84,4 +84,11 @@ GType RegisterType(GType parent, const Row& row, GClassInitFunc classInit, GInst
   return g_type_register_static(parent, row.factory, &info, GTypeFlags(0));
 }
 
+// What an output format that could not be set means for the data: a flushing seek that came at
+// the same time refuses it on the way (it is dropped with the flush, and the stream goes on);
+// otherwise downstream takes no such format.
+inline GstFlowReturn RefusedOutput(GstPad* source) {
+  return GST_PAD_IS_FLUSHING(source) ? GST_FLOW_FLUSHING : GST_FLOW_NOT_NEGOTIATED;
+}
+
 }  // namespace dshow::element

@@ -294,7 +294,7 @@ GstFlowReturn Output(GstVideoDecoder* decoder, AVFrame& picture) {
   }
   if (!UpdateOutput(decoder, picture, *format)) {
     gst_video_decoder_release_frame(decoder, frame);
-    return GST_FLOW_NOT_NEGOTIATED;
+    return element::RefusedOutput(GST_VIDEO_DECODER_SRC_PAD(decoder));
   }
   GstVideoCodecState* output = gst_video_decoder_get_output_state(decoder);
   GstVideoInfo info = output->info;

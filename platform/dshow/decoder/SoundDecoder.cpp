@@ -228,6 +228,8 @@ bool UpdateOutput(GstAudioDecoder* decoder, const AVFrame& sound, const SampleFo
       return true;
     }
   }
+  // Downstream's request stands until an output is set.
+  if (asked) state.asked = true;
   return false;
 }
 
@@ -269,7 +271,7 @@ GstFlowReturn Output(GstAudioDecoder* decoder, const AVFrame& sound) {
     return GST_FLOW_NOT_NEGOTIATED;
   }
   if (sound.nb_samples <= 0) return GST_FLOW_OK;
-  if (!UpdateOutput(decoder, sound, *format)) return GST_FLOW_NOT_NEGOTIATED;
+  if (!UpdateOutput(decoder, sound, *format)) return element::RefusedOutput(GST_AUDIO_DECODER_SRC_PAD(decoder));
   const GstAudioInfo& info = state.info;
   const size_t bytes = size_t(GST_AUDIO_INFO_WIDTH(&info)) / 8;
   const size_t channels = size_t(GST_AUDIO_INFO_CHANNELS(&info));
