@@ -249,8 +249,10 @@ TEST_P(X11CompositedTest, WindowRegionIsTheBoundingShapeAndOpacityAProperty) {
   // Inside the region the window's green, which a compositing manager blends by the opacity
   // with the white beneath (and nothing else does); outside it, the white.
   const std::uint32_t inside = CompositorRuns(probe()) ? Blend(kGreen, kWhite, 128) : kGreen;
-  std::vector<std::uint32_t> pixels =
-      ScreenshotOnce(area, [&](const std::vector<std::uint32_t>& shot) { return Near(shot[5 * 100 + 10], inside); });
+  // A compositing manager paints in its own time: wait for the whole picture, not its first pixel.
+  std::vector<std::uint32_t> pixels = ScreenshotOnce(area, [&](const std::vector<std::uint32_t>& shot) {
+    return Near(shot[5 * 100 + 10], inside) && shot[5 * 100 + 70] == kWhite && Near(shot[15 * 100 + 70], inside);
+  });
   EXPECT_TRUE(Near(pixels[5 * 100 + 10], inside)) << Hex(pixels[5 * 100 + 10]) << ", not near " << Hex(inside);
   EXPECT_EQ(pixels[5 * 100 + 70], kWhite) << "outside the region";
   EXPECT_TRUE(Near(pixels[15 * 100 + 70], inside)) << "in the region's second part";
@@ -312,8 +314,12 @@ TEST_P(X11CompositedTest, APopupsDropShadowIsAFrameUnlessACompositingManagerRuns
       << "the strips the pop-up leaves uncovered";
   EXPECT_EQ(Longs(probe(), shadow, "_NET_WM_WINDOW_OPACITY"), std::vector<long>{long(90u * 0x01010101u)});
   const std::uint32_t shade = managerRuns ? Blend(0x000000, kWhite, 90) : 0x000000;
-  const std::vector<std::uint32_t> strip = ScreenshotOnce(
-      RECT{148, 200, 258, 201}, [&](const std::vector<std::uint32_t>& shot) { return Near(shot[102], shade); });
+  // The manager may show the shadow before the pop-up's own pixels: wait for both.
+  const std::vector<std::uint32_t> strip =
+      ScreenshotOnce(RECT{148, 200, 258, 201}, [&](const std::vector<std::uint32_t>& shot) {
+        return shot[1] == kWhite && shot[2] == 0xFF0000u && Near(shot[102], shade) && Near(shot[106], shade) &&
+               shot[107] == kWhite;
+      });
   EXPECT_EQ(strip[1], kWhite) << "no frame";
   EXPECT_EQ(strip[2], 0xFF0000u) << "the pop-up";
   EXPECT_TRUE(Near(strip[102], shade)) << "the shadow beside it: " << Hex(strip[102]);
