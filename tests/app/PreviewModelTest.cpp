@@ -90,17 +90,9 @@ TEST_F(PreviewModelTest, AFrameFromTheDecodersThreadIsAnnouncedUprightOnTheGuiTh
   ASSERT_NE(params.formatCallback, nullptr);
   ASSERT_NE(params.videoCallback, nullptr);
   const int width = 4, height = 2;
-  BriskletMediaInfo info{};
-  info.valid = 1;
-  info.hasVideo = 1;
-  info.formatCode = std::uint8_t(vfRGB32);
-  info.videoStreamCount = 1;
-  info.videoStreams[0].width = width;
-  info.videoStreams[0].height = height;
+  BriskletMediaInfo info = enginetest::PictureOnlyInfo(vfRGB32, width, height);
   // Rows bottom up: the first row in memory is the picture's bottom, blue; the top red.
-  std::vector<std::uint8_t> frame;
-  for (int y = 0; y < height; ++y)
-    for (int x = 0; x < width; ++x) frame.insert(frame.end(), {std::uint8_t(y == 0 ? 0xFF : 0), 0, std::uint8_t(y == 0 ? 0 : 0xFF), 0});
+  std::vector<std::uint8_t> frame = enginetest::RedOverBlueRgb32(width, height);
   std::thread decoderThread([&] {
     params.formatCallback(&info);
     params.videoCallback(0.0, 0.04, frame.data());

@@ -142,26 +142,10 @@ TEST_F(PreviewCommands, PauseReachesTheDecoderWhateverTheFrameFormat) {
   const int width = 64, height = 48;
   for (int format : {int(vfYUY2), int(vfRGB32)}) {
     SCOPED_TRACE(format);
-    std::vector<std::uint8_t> frame;
-    if (format == vfRGB32) {
-      // Rows bottom up: the first half in memory is the picture's bottom, blue; the top red.
-      for (int y = 0; y < height; ++y)
-        for (int x = 0; x < width; ++x) {
-          const std::uint8_t pixel[4] = {std::uint8_t(y < height / 2 ? 0xFF : 0), 0,
-                                         std::uint8_t(y < height / 2 ? 0 : 0xFF), 0};
-          frame.insert(frame.end(), pixel, pixel + 4);
-        }
-    } else {
-      frame.assign(std::size_t(width) * height * 2, 0x80);  // grey
-    }
+    std::vector<std::uint8_t> frame = format == vfRGB32 ? enginetest::RedOverBlueRgb32(width, height)
+                                                        : std::vector<std::uint8_t>(std::size_t(width) * height * 2, 0x80);
     // What the engine hands the preview decoder's callbacks from its thread.
-    BriskletMediaInfo info{};
-    info.valid = 1;
-    info.hasVideo = 1;
-    info.formatCode = std::uint8_t(format);
-    info.videoStreamCount = 1;
-    info.videoStreams[0].width = width;
-    info.videoStreams[0].height = height;
+    BriskletMediaInfo info = enginetest::PictureOnlyInfo(format, width, height);
     const BriskletDecodeParams engineParams = decoder().params();
     ASSERT_NE(engineParams.formatCallback, nullptr);
     ASSERT_NE(engineParams.videoCallback, nullptr);

@@ -401,4 +401,26 @@ void FakeCodecEngine::FreeDecoder(BriskletDecoder* decoder) {
   delete fake;
 }
 
+BriskletMediaInfo PictureOnlyInfo(int format, int width, int height) {
+  BriskletMediaInfo info{};
+  info.valid = 1;
+  info.hasVideo = 1;
+  info.formatCode = std::uint8_t(format);
+  info.videoStreamCount = 1;
+  info.videoStreams[0].width = width;
+  info.videoStreams[0].height = height;
+  return info;
+}
+
+std::vector<std::uint8_t> RedOverBlueRgb32(int width, int height) {
+  std::vector<std::uint8_t> frame;
+  frame.reserve(std::size_t(width) * height * 4);
+  for (int y = 0; y < height; ++y)
+    for (int x = 0; x < width; ++x) {
+      const bool bottom = y < height / 2;
+      frame.insert(frame.end(), {std::uint8_t(bottom ? 0xFF : 0), 0, std::uint8_t(bottom ? 0 : 0xFF), 0});
+    }
+  return frame;
+}
+
 }  // namespace enginetest

@@ -193,4 +193,9 @@ class FakeCodecEngine {
   std::atomic<int> decodersCreated_{0};
 };
 
+// What the engine's format callback hands a preview: a picture-only source of `format`.
+BriskletMediaInfo PictureOnlyInfo(int format, int width, int height);
+// An RGB32 picture as the engine delivers it, rows bottom up: red in its top half, blue below.
+std::vector<std::uint8_t> RedOverBlueRgb32(int width, int height);
+
 }  // namespace enginetest
