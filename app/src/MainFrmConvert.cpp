@@ -135,8 +135,8 @@ void TMainForm::actGoExecute() {
   // A program that is closing neither opens the folder after it nor shuts the machine down.
   if (end == RunEnd::Closing || (Application && Application->Terminated())) return;
   ShowRunFailures();
-  // A run the user broke off never ends in a shutdown.
-  if (chkAutoShutdown->Checked() && end != RunEnd::Stopped && MainDialogs().shutDown) {
+  // A stopped run ends as a finished one does: the countdown has its own Cancel.
+  if (chkAutoShutdown->Checked() && MainDialogs().shutDown) {
     MainDialogs().shutDown(this);
     return;
   }

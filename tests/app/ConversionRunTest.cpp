@@ -214,19 +214,28 @@ TEST_F(ConversionRun, WithAutoShutdownTheRunEndsInTheCountdownInsteadOfTheFolder
 
 namespace {
 
-TEST_F(ConversionRun, AStoppedRunNeverEndsInTheCountdownAndPutsTheJobBackInTheQueue) {
+// A stopped run still ends in the countdown, and its "Shutdown" really asks for the power-off.
+TEST_F(ConversionRun, AStoppedRunPutsTheJobBackInTheQueueAndCanStillShutDown) {
   platform::ScopedService<platform::RecordingPowerOff> power;
   TConvertJob& first = Queue(MediaFixture::kAvi);
   TConvertJob& second = Queue(MediaFixture::kFlv);
   form->chkAutoShutdown->SetChecked(true);
   bool asked = false;
-  // The first idle moment of the run stops it; the question is answered YES.
+  bool countdown = false;
+  // The first idle moment of the run stops it; the question is answered YES; the countdown that
+  // follows is answered "Shutdown".
   host().SetScript({[&] { form->actStop->Execute(); },
                     [&] {
                       auto* prompt = dynamic_cast<TStopPromptForm*>(Screen->ActiveForm());
                       asked = prompt != nullptr;
                       ASSERT_NE(prompt, nullptr);
                       input().Click(Inside(*prompt->btnYes, 10, 10));
+                    },
+                    [&] {
+                      auto* shown = dynamic_cast<TShutDownForm*>(Screen->ActiveForm());
+                      countdown = shown != nullptr;
+                      ASSERT_NE(shown, nullptr) << "the countdown is not showing";
+                      input().Click(Inside(*shown->btnOk, 10, 10));
                     }});
   form->actGo->Execute();
   EXPECT_TRUE(host().ScriptDone());
@@ -234,8 +243,9 @@ TEST_F(ConversionRun, AStoppedRunNeverEndsInTheCountdownAndPutsTheJobBackInTheQu
   EXPECT_FALSE(form->IsConverting());
   EXPECT_EQ(first.State, jsQueue) << "the stopped job is back in the queue";
   EXPECT_EQ(second.State, jsQueue) << "the run ended before the next job";
-  EXPECT_EQ(power->requests, 0);
-  EXPECT_EQ(launcher->opened.size(), 1u) << "the folder opens instead of the countdown";
+  EXPECT_TRUE(countdown);
+  EXPECT_EQ(power->requests, 1);
+  EXPECT_TRUE(launcher->opened.empty()) << "the countdown comes instead of the folder";
 }
 
 }  // namespace
@@ -601,6 +611,9 @@ enum class Answer { kYes, kNo, kEscape, kCloseButton, kYesAfterAFailure };
 struct StopCase {
   const char* name;
   Answer answer;
+  // "Auto Shutdown" checked: the run, stopped or not, ends in the countdown, which the test
+  // cancels.
+  bool autoShutdown = false;
 };
 
 // "Stop Convert" on the second of three jobs, held before its eleventh frame; the question is
@@ -623,8 +636,23 @@ TEST_P(StopOnTheSecondJob, TheAnswerDecidesHowTheRunEnds) {
   TConvertJob& third = QueueFake();
   // Escape and the close box answer NO.
   const bool goesOn = answer == Answer::kNo || answer == Answer::kEscape || answer == Answer::kCloseButton;
-  // "Auto Shutdown" is checked where the run is stopped: a stopped run must not shut down.
-  form->chkAutoShutdown->SetChecked(!goesOn);
+  form->chkAutoShutdown->SetChecked(GetParam().autoShutdown);
+  // The countdown is answered from the moment it is asked for: the run's own waits come first.
+  bool countdown = false;
+  const auto shutDown = MainDialogs().shutDown;
+  MainDialogs().shutDown = [&](TComponent* owner) {
+    host().SetScript({[&] {
+      auto* shown = dynamic_cast<TShutDownForm*>(Screen->ActiveForm());
+      ASSERT_NE(shown, nullptr) << "the countdown is not showing";
+      countdown = true;
+      input().Click(Inside(*shown->btnCancel, 10, 10));
+    }});
+    shutDown(owner);
+  };
+  struct PutBack {
+    std::function<void(TComponent*)> saved;
+    ~PutBack() { MainDialogs().shutDown = saved; }
+  } putBack{shutDown};
   FrameGate gate;
   engine.beforeFrame = [&](int frame) {
     if (frame == 10 && second.State.load() == jsProcessing) gate.Arrive();
@@ -660,13 +688,17 @@ TEST_P(StopOnTheSecondJob, TheAnswerDecidesHowTheRunEnds) {
   gate.Open();
   EXPECT_TRUE(paused) << "the job waits paused while the question shows";
   EXPECT_EQ(first.State, jsCompleted) << first.GetFailureReason();
-  EXPECT_EQ(power->requests, 0);
+  EXPECT_EQ(power->requests, 0) << "Cancel keeps the machine up";
+  EXPECT_EQ(countdown, GetParam().autoShutdown) << "the countdown ends every run with Auto Shutdown, stopped too";
+  if (GetParam().autoShutdown)
+    EXPECT_TRUE(launcher->opened.empty()) << "the countdown comes instead of the folder";
+  else
+    EXPECT_EQ(launcher->opened, (std::vector<std::string>{output.path()})) << "the folder opens at the end";
   if (goesOn) {
     EXPECT_TRUE(host().ScriptDone());
     EXPECT_EQ(second.State, jsCompleted) << second.GetFailureReason();
     EXPECT_EQ(third.State, jsCompleted) << third.GetFailureReason();
     EXPECT_EQ(OutputFiles(), (std::vector<std::string>{"fake.avi", "fake_1.avi", "fake_2.avi"}));
-    EXPECT_EQ(launcher->opened.size(), 1u);
     return;
   }
   EXPECT_TRUE(host().ScriptDone()) << "the question was not asked";
@@ -683,15 +715,18 @@ TEST_P(StopOnTheSecondJob, TheAnswerDecidesHowTheRunEnds) {
         << "a stopped run keeps its file under a name that says it is not whole";
     EXPECT_TRUE(boxes->calls.empty());
   }
-  ASSERT_EQ(launcher->opened.size(), 1u) << "the folder opens instead";
-  EXPECT_EQ(launcher->opened[0], output.path());
 }
 
 INSTANTIATE_TEST_SUITE_P(Answers, StopOnTheSecondJob,
-                         ::testing::Values(StopCase{"yes", Answer::kYes}, StopCase{"no", Answer::kNo},
+                         ::testing::Values(StopCase{"yes", Answer::kYes},
+                                           StopCase{"yes_with_auto_shutdown", Answer::kYes, true},
+                                           StopCase{"no", Answer::kNo},
+                                           StopCase{"no_with_auto_shutdown", Answer::kNo, true},
                                            StopCase{"escape", Answer::kEscape},
                                            StopCase{"close_button", Answer::kCloseButton},
-                                           StopCase{"yes_after_a_failure", Answer::kYesAfterAFailure}),
+                                           StopCase{"yes_after_a_failure", Answer::kYesAfterAFailure},
+                                           StopCase{"yes_after_a_failure_with_auto_shutdown",
+                                                    Answer::kYesAfterAFailure, true}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
