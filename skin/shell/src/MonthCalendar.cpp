@@ -3,7 +3,6 @@
 #include "skin/shell/MonthCalendar.h"
 
 #include <algorithm>
-#include <array>
 #include <string>
 
 #include "skin/boxctrls/ResizeButton.h"
@@ -297,19 +296,9 @@ void TspSkinMonthCalendar::DrawCalendar(TCanvas* canvas) {
 
   const int cw = (RectWidth(r) - 2) / 7;
   const TFormatSettings& settings = FormatSettings();
-  std::array<std::string, 7> fullNames;
-  for (int c = 0; c < 7; ++c) fullNames[std::size_t(c)] = settings.ShortDayNames[std::size_t((int(firstDayOfWeek_) + c) % 7)];
-  // One length for all seven names: at most four characters, fewer when any name would run into
-  // the next column.
-  int chars = 4;
-  for (; chars > 1; --chars) {
-    const bool fit = std::all_of(fullNames.begin(), fullNames.end(), [&](const std::string& full) {
-      return canvas->TextWidth(FirstCharacters(full, chars)) <= cw - 2;
-    });
-    if (fit) break;
-  }
   for (int c = 0; c < 7; ++c) {
-    const std::string name = FirstCharacters(fullNames[std::size_t(c)], chars);
+    const std::string name =
+        FirstCharacters(settings.ShortDayNames[std::size_t((int(firstDayOfWeek_) + c) % 7)], 4);
     const int left = r.left + 1 + c * cw;
     canvas->TextOut(left + cw / 2 - canvas->TextWidth(name) / 2, r.top + 33, name);
   }

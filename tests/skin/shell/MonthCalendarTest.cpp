@@ -201,13 +201,10 @@ TEST_F(Calendars, LongDayNamesShowFourCharactersAndTodayComesWithTodayDefault) {
   EXPECT_EQ(c->Date(), PinnedToday());
 }
 
-// In a calendar too narrow for four bold characters a column, the day names are cut shorter so
-// that no name runs into the next: every column's edge stays clear through the names' row.
-TEST_F(Calendars, DayNamesFitTheirColumnsInANarrowCalendar) {
-  TFormatSettings wide;
-  wide.ShortDayNames = {"Sunday", "Monday", "Tuesday", "Wednesday", "Thursday", "Friday", "Saturday"};
-  TFormatSettingsScope scope(wide);
-  for (const int width : {160, 200, 220}) {
+// The locale's own three-letter names stay inside their columns, in the date edit's pop-up and
+// wider: every column's edge stays clear through the names' row.
+TEST_F(Calendars, ThreeLetterDayNamesStayInsideTheirColumns) {
+  for (const int width : {200, 220}) {
     SCOPED_TRACE(width);
     const auto [pixels, r] = Paint(width, 180, EncodeDate(2000, 1, 1));
     const int cw = (r.right - r.left - 2) / 7;
@@ -220,33 +217,53 @@ TEST_F(Calendars, DayNamesFitTheirColumnsInANarrowCalendar) {
   }
 }
 
-// The day names are cut to one length, the longest at which all seven fit their columns: the
-// date edit's pop-up showed "Sun Mo Tue We Thu Fri Sat". The names' row reads exactly as the names
-// given at that length would.
-TEST_F(Calendars, AllDayNamesAreCutToOneLength) {
+// A day name of up to four characters shows whole, however narrow its column; a longer one shows
+// its first four. Each case's names' row reads exactly as `readsAs` would, and in every column
+// differs from the row of `shorter`, the same names a character less.
+TEST_F(Calendars, DayNamesShowWholeUpToFourCharacters) {
+  using Names = std::array<std::string, 7>;
+  const Names two = {"Su", "Mo", "Tu", "We", "Th", "Fr", "Sa"};
+  const Names three = {"Sun", "Mon", "Tue", "Wed", "Thu", "Fri", "Sat"};
+  const Names four = {"Sund", "Mond", "Tues", "Wedn", "Thur", "Frid", "Satu"};
+  const Names whole = {"Sunday", "Monday", "Tuesday", "Wednesday", "Thursday", "Friday", "Saturday"};
   struct Case {
     int width;
-    std::array<std::string, 7> given, shown;
+    Names given, readsAs, shorter;
   };
   const Case cases[] = {
-      {200, {"Sun", "Mon", "Tue", "Wed", "Thu", "Fri", "Sat"}, {"Su", "Mo", "Tu", "We", "Th", "Fr", "Sa"}},
-      {340,
-       {"Sunday", "Monday", "Tuesday", "Wednesday", "Thursday", "Friday", "Saturday"},
-       {"Sund", "Mond", "Tues", "Wedn", "Thur", "Frid", "Satu"}},
+      {200, three, three, two},  // the default size: "Sun", not "Su"
+      {160, three, three, two},
+      {200, whole, four, three},
+      {340, whole, four, three},
   };
-  const auto namesRow = [&](int width, const std::array<std::string, 7>& names) {
+  struct Row {
+    std::vector<TColor> pixels;
+    int columnWidth = 0, width = 0;
+  };
+  const auto namesRow = [&](int width, const Names& names) {
     TFormatSettings settings;
     settings.ShortDayNames = names;
     TFormatSettingsScope scope(settings);
     const auto [pixels, r] = Paint(width, 180, EncodeDate(2000, 1, 1));
-    std::vector<TColor> row;
+    Row row{{}, (r.right - r.left - 2) / 7, r.right - r.left};
     for (int y = r.top + 31; y < r.top + 33 + 14; ++y)
-      for (int x = r.left; x < r.right; ++x) row.push_back(skintest::PixelAt(pixels, x, y));
+      for (int x = r.left; x < r.right; ++x) row.pixels.push_back(skintest::PixelAt(pixels, x, y));
     return row;
+  };
+  // Column `c`'s band of the row: from its left edge to the next one.
+  const auto column = [](const Row& row, int c) {
+    std::vector<TColor> band;
+    for (std::size_t at = 0; at < row.pixels.size(); at += std::size_t(row.width))
+      for (int x = 1 + c * row.columnWidth; x < 1 + (c + 1) * row.columnWidth; ++x) band.push_back(row.pixels[at + std::size_t(x)]);
+    return band;
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.width);
-    EXPECT_TRUE(namesRow(c.width, c.given) == namesRow(c.width, c.shown));
+    SCOPED_TRACE(c.given[0]);
+    const Row given = namesRow(c.width, c.given);
+    EXPECT_TRUE(given.pixels == namesRow(c.width, c.readsAs).pixels);
+    const Row shorter = namesRow(c.width, c.shorter);
+    for (int k = 0; k < 7; ++k) EXPECT_FALSE(column(given, k) == column(shorter, k)) << "column " << k << " is cut";
   }
 }
 
