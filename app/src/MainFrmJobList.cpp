@@ -1,5 +1,5 @@
-// The main window's job list: its rows and header, selection, the profile chooser, the targets
-// and the commands that edit the list or its jobs.
+// The main window's job list: its rows and header, selection, the profile chooser, the targets,
+// and the commands on the list and its jobs (remove, move, clear, settings, decoder, folder).
 #include <algorithm>
 #include <array>
 #include <cstring>

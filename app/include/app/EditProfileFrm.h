@@ -29,9 +29,9 @@ class TEditProfileForm : public TAppDialog {
 
   // Shows a profile in its format's panel, or "(empty)" with every panel hidden for none.
   void ShowProfile(TVideoProfile* profile);
-  // Offers to store what the controls hold; false when the user declined a save or nothing could
-  // be stored. A refused name, a declined overwrite and a failed write keep the edits in the
-  // controls (a new profile staying new): every caller then leaves them in view for a rename.
+  // Asks to save the edits in view; false unless they were saved. Whatever stopped the save (a
+  // "no", a refused name or overwrite, a failed write), the edits stay in the controls and a new
+  // profile stays new, so the caller can leave them in view for a rename.
   bool CommitEdits();
 
   void ControlsToProfile3GP(T3GPProfile* profile);
@@ -54,14 +54,14 @@ class TEditProfileForm : public TAppDialog {
   // first): the ControlsToProfile operation of the format.
   void ControlsToProfile(TVideoProfile* profile);
 
-  // Copy the resource holder's lists of Windows Media system profiles, Windows Media audio
-  // formats and RealMedia audio formats into the panels, selecting the first name.
+  // Fill the WMV and RealMedia panels' lists from the encoder libraries' names that the resource
+  // holder keeps, with the first name selected.
   void LoadSystemProfiles();
   void LoadWMVAudioFormats();
   void LoadRealAudioFormats();
 
-  // The format of a sheet and the sheet of a format (the sheets stand in the order AVI, WMV,
-  // RM/RMVB, MP4, MPEG1/2, MOV, 3GP, FLV).
+  // The format of a sheet and the sheet of a format, by the sheet places of the format table
+  // (app/OutputFormats.h).
   static TProfileFormat SheetFormat(int sheet);
   static int FormatSheet(TProfileFormat format);
   // The panel of a format.

@@ -1,5 +1,5 @@
 // The options dialog: the decoder-mode table (which back-end reads which extension, and the
-// default for the others) and how sources with several video or audio streams are handled.
+// default for the others) and the choice of streams for a source that has more than one.
 #pragma once
 
 #include <string>

@@ -35,8 +35,8 @@ class TOutputSettingsForm : public TAppDialog {
   // go into `choice`. What the main window's AddJobs and actSetting call.
   static bool Execute(TComponent* owner, MainFormDialogs::OutputChoice& choice);
 
-  // A new profile of the chosen format from the borrowed panel, handed to ScratchJob; owned by the
-  // dialog until the next call or its end.
+  // Builds a profile of the chosen format from what the borrowed panel shows and gives it to
+  // ScratchJob, so it stays valid until the dialog builds another or closes.
   TVideoProfile* CreateProfile();
   // The first checked radio in the order 3GP, AVI, MPEG, MP4, WMV, Real, MOV, FLV; none when no
   // radio is checked.

@@ -55,7 +55,7 @@ class TResourceForm : public TAppForm {
   TspSkinData* MainSkinData = nullptr;
   TspSkinData* FormSkinData = nullptr;
   // Plain lists that dialogs copy: Windows Media audio formats and system profiles, RealMedia
-  // audio formats (each item's object is the codec's index in the module).
+  // audio formats (an item's object holds the number the module knows that codec by).
   TStringList* cbWMVAudioFormat();
   TStringList* cbSystemProfile();
   TStringList* cbRealAudioFormat();

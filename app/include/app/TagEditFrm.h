@@ -12,7 +12,7 @@ class TTagEditForm : public TAppDialog {
   // Shows the job's five tags; the job is not owned and must outlive the form.
   TTagEditForm(TComponent* owner, TConvertJob* job);
 
-  // Writes the five texts back into the job's tags as typed (the year as typed or chosen).
+  // OK: the job takes the five fields as they stand, the year too, typed or picked (unchecked).
   void btnOKClick(TObject* sender);
 
   TspSkinEdit* edtTitle = nullptr;
