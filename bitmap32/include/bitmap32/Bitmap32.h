@@ -1,10 +1,11 @@
-// TBitmap32, the 32-bit bitmap: TColor32 pixels in a top-down device-independent section with its
-// own memory device context, so that the same pixels are reached in memory and drawn on with GDI;
-// with its lockable persistent base TThreadPersistent and the sized base TCustomMap.
+// TBitmap32, the 32-bit bitmap of TColor32 pixels, with its lockable persistent base
+// TThreadPersistent and the sized base TCustomMap. The pixels are a top-down DIB section with a
+// memory DC of its own: the routines here write them in place and GDI text lands in the same
+// memory, with no copy between the two.
 //
 // Plain pixel, line and fill operations do not check coordinates (debug builds assert them); the
-// S forms clip. Every pixel-changing operation that is not a plain pixel access calls Changed,
-// which fires OnChange only while no BeginUpdate is open.
+// S forms clip. Anything but plain pixel access ends in Changed, whose OnChange waits while an
+// update is open (BeginUpdate), so a batch of changes does not repaint at every step.
 #pragma once
 
 #include <atomic>
@@ -144,9 +145,9 @@ class TBitmap32 : public TCustomMap {
   void SetPenColor(TColor32 value) { penColor_ = value; }
   TPoint PenPos() const { return penPos_; }
 
-  // Blended, anti-aliased and stippled drawing. T blends the colour by its alpha, S clips, P takes
-  // its colours from the stipple pattern, X takes 16.16 coordinates, F floats, A is the
-  // anti-aliased integer line and 256 takes 24.8 coordinates. Forms without S check nothing.
+  // Blended, anti-aliased and stippled drawing; the suffixes: T alpha-blended, S clipped, P
+  // stipple colours, X 16.16 fixed point, F float, A anti-aliased integer line, 256 24.8 fixed
+  // point. Without S nothing is checked.
   void SetPixelT(int x, int y, TColor32 value);
   // Blends into *ptr, then moves ptr to the next pixel.
   void SetPixelT(TColor32*& ptr, TColor32 value);

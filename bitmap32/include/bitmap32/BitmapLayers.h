@@ -1,6 +1,6 @@
 // Two concrete positioned layers: the bitmap layer, which shows a bitmap stretched into its
-// location, and the rubber band, a frame with handles that the user drags to move or resize it,
-// carrying another positioned layer along.
+// location, and the rubber band, a mouse-driven frame with handles for moving and sizing that
+// takes another positioned layer along.
 #pragma once
 
 #include <cstdint>
@@ -60,7 +60,7 @@ class TRubberbandLayer : public TPositionedLayer {
   // Half the side of a handle square; at least 1.
   int HandleSize() const { return handleSize_; }
   void SetHandleSize(int value);
-  // Limits of a resize in the units of Location; a maximum below its minimum sets no limit.
+  // Resize limits in Location's units; a maximum smaller than its minimum is no limit at all.
   float MinFrameWidth() const { return minFrameWidth_; }
   void SetMinFrameWidth(float value) { minFrameWidth_ = value; }
   float MaxFrameHeight() const { return maxFrameHeight_; }

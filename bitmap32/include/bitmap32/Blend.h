@@ -1,6 +1,6 @@
 // The blend routines: eight module-wide routine variables filled once at start-up with the scalar
 // or the vector set (the processor test decides), EMMS, and the per-channel colour arithmetic.
-// Weights and alphas are 0..255; F is the foreground, B the background, M a master alpha.
+// Names: F foreground, B background, M master alpha; every weight and alpha runs 0..255.
 #pragma once
 
 #include "bitmap32/Color32.h"

@@ -1,6 +1,6 @@
 // Layers drawn above an image control's bitmap: the ordered collection that paints them and
-// dispatches the mouse to them by z-order, the base layer and the layer with a floating-point
-// rectangle that can follow the image's scaling.
+// dispatches the mouse to them by z-order, the base layer, and the positioned layer, whose float
+// rectangle may be in bitmap coordinates and then scales with the image.
 #pragma once
 
 #include <cstdint>

@@ -1,5 +1,5 @@
-// Copies between 32-bit bitmaps: BlockTransfer at the same size and StretchTransfer into a
-// rectangle of any size, each combining the source colours with the destination in a draw mode.
+// Copies between 32-bit bitmaps, 1:1 (BlockTransfer) or resampled into any rectangle
+// (StretchTransfer), each mixing into the destination by a draw mode.
 // Neither fires Changed on the destination; the bitmaps' DrawTo does that.
 #pragma once
 
@@ -9,8 +9,8 @@
 
 namespace Bmp32 {
 
-// True maps the destination's pixel grid onto the source by the ratio of the sizes; false puts
-// the first and last destination pixels exactly on the first and last source pixels.
+// The stretch's grid. True scales pixel edges by the size ratio; false pins the end pixels on the
+// source's end pixels, so that both corners copy exactly.
 inline bool FullEdge = true;
 
 // One source column (row) and its weight in 1/256.
@@ -49,9 +49,8 @@ class ETransformError : public Exception {
   using Exception::Exception;
 };
 
-// Copies srcRect of src so that its top-left corner lands on (dstX, dstY), inside dstClip; both
-// rectangles are clipped silently. An empty src does nothing; a null or empty dst raises
-// "Destination bitmap is nil or empty".
+// srcRect of src to (dstX, dstY) of dst, cut to dstClip and to both bitmaps without complaint.
+// Nothing to copy is no error; nowhere to copy to raises "Destination bitmap is nil or empty".
 void BlockTransfer(TBitmap32* dst, int dstX, int dstY, const TRect& dstClip, TBitmap32* src, TRect srcRect,
                    TDrawMode combineOp, const TPixelCombineEvent& combineCallBack);
 
