@@ -27,8 +27,8 @@ Result Guarded(BrantloweHandle handle, Result fallback, Body body) {
 BRANTLOWE_EXPORT bool DS_GetMediaInfo(const char* path, DecodeMediaInfo* info) {
   if (!path || !info) return false;
   *info = DecodeMediaInfo{};
-  // The defaults of a new session: no callbacks, no preferred formats, renderers kept,
-  // free-running.
+  // A probe needs nothing set: a bare session (no callbacks or preferred formats, renderers kept,
+  // not synced to a clock) will do.
   const std::string operation = std::string("reading the media information of ") + path;
   bool completed = false;
   const bool valid = platform::GuardExport(kExportsLog, operation.c_str(), false, [&] {

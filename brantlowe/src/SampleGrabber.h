@@ -42,9 +42,9 @@ class SampleGrabberInputPin final : public dshow::TransInPlaceInputPin {
   std::unique_ptr<SampleGrabberAllocator> allocator_;
 };
 
-// ISampleGrabberControl's operations are members; the lock guards the accepted type, the
-// callback and its context and is held during each callback, so that after SetCallback returns
-// no call of the old callback is in progress.
+// ISampleGrabberControl's operations are members. The lock guards the accepted type, the
+// callback and its context, and each callback runs under it: once SetCallback returns, the old
+// callback has finished and will not run again, so its owner may go.
 class SampleGrabber final : public dshow::TransInPlaceFilter {
  public:
   explicit SampleGrabber(bool modifiesData);

@@ -1,6 +1,6 @@
-// The session behind one Quaverlin handle: loads the SDK, stores the caller's settings, applies
-// them to an SDK encoding job when encoding begins, turns frames and audio blocks into timed
-// SDK samples, runs an optional two-pass encode and ends the file.
+// The session behind one Quaverlin handle: it loads the SDK, keeps the caller's settings until
+// the encode begins and hands them to the SDK's job then, times frames and audio blocks as SDK
+// samples, makes one pass or two, and closes the file.
 //
 // Threads: setters, begin and the list lookups on the driving thread; samples from up to two
 // threads; the SDK's events on its own threads. mutex_ serialises the sample calls, the end of

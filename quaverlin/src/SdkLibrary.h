@@ -1,4 +1,4 @@
-// Loading the RealMedia encoding SDK from the RealCommon folder beside the program, and the
+// Finding and loading the RealMedia encoding SDK (in the program's RealCommon folder), and the
 // settings that tests may replace (in-process entry points, another folder, wait limits).
 #pragma once
 

@@ -63,9 +63,9 @@ struct DecodeParams {
 
 typedef void* BrantloweHandle;
 
-// Results: true or false unless said otherwise. A handle is used from one thread at a time, the
-// thread that created it, which must process window messages for the session to see the end of
-// its stream.
+// Results: true or false unless said otherwise. A handle belongs to the thread that made it: the
+// session's events are posted there, so that thread must keep pumping messages, or the end of the
+// stream is never seen.
 bool DS_GetMediaInfo(const char* path, DecodeMediaInfo* info);
 BrantloweHandle DS_CreateBrantloweHandle();
 // Stops the session's graph (joining its streaming threads), drops its pending events and frees

@@ -1,5 +1,6 @@
 // Brisklet, the codec engine: encoder sessions, frame converters, pixel converters and decoders.
-// Each object is a table of operations in a fixed order; results are one byte, 0 = success,
+// Callers reach each object through its table of virtual slots, so the slots' order is binary
+// contract: never reorder them, and keep the reserved ones. Results are one byte, 0 = success,
 // unless stated. No exception leaves the library.
 #pragma once
 
@@ -53,7 +54,7 @@ class BriskletFrameConverter {
                                int reserved1, int reserved2, int reserved3, int reserved4) = 0;
   // Non-zero when a converted frame is ready.
   virtual int Convert(const std::uint8_t* frame) = 0;
-  // Planar YUV 4:2:0 (format code 5) at the output size, valid until the next Convert.
+  // The converted frame, IYUV (code 5) at the output size; the next Convert reuses its buffer.
   virtual const std::uint8_t* GetOutput() = 0;
 
  protected:
@@ -140,11 +141,11 @@ static_assert(offsetof(BriskletMediaInfo, audioStreamCount) == 964);
 static_assert(offsetof(BriskletMediaInfo, audioStreams) == 968);
 static_assert(sizeof(BriskletMediaInfo) == 1608);
 
-// Frames come in the requested format at the chosen stream's size in the one frame layout; audio
-// as interleaved 16-bit samples at the source rate with at most 2 channels (more are downmixed),
-// so the format callback's record gives the delivered channel counts while GetMediaInfo gives
-// the source's. Callback times are media positions in seconds. Callbacks come one at a time from
-// the thread inside Run or from the preview thread; Stop and Brisklet_FreeDecoder wait for the
+// Pictures arrive in the asked-for format, sized as the chosen stream is, in the one frame layout;
+// audio as interleaved 16-bit samples at the source rate with at most 2 channels (more are
+// downmixed), so the format callback's record gives the delivered channel counts while GetMediaInfo
+// gives the source's. Callback times are media positions in seconds. Callbacks come one at a time
+// from the thread inside Run or from the preview thread; Stop and Brisklet_FreeDecoder wait for the
 // decode loop to end. A stopped run gets no end callback; a run that ends gets it after its state
 // is set (2, or 5 when a read or decode error could not be skipped).
 class BriskletDecoder {
@@ -157,7 +158,8 @@ class BriskletDecoder {
   virtual BriskletResult GetMediaInfo(BriskletMediaInfo* info) = 0;
   virtual BriskletResult SelectVideoStream(int index) = 0;
   virtual BriskletResult SelectAudioStream(int index) = 0;
-  // The decode loop: makes every callback of a conversion, one at a time, and returns at the end.
+  // The decode loop, on the caller's thread: a conversion's callbacks come from inside it, never
+  // two at once, and it returns when the run is over.
   virtual BriskletResult Run() = 0;
   virtual BriskletResult Pause() = 0;
   virtual BriskletResult Stop() = 0;
