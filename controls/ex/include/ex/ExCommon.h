@@ -1,7 +1,7 @@
 // The Ex controls' shared drawing routines: colours on a 0..240 hue-saturation-luminance scale,
 // one-pixel rings on chosen sides, the eleven frame styles, edges, the dotted focus rectangle,
-// the control frame, the drop arrow, angled fonts and the TrueType test. Framing routines return
-// the rectangle left inside, so callers stack frames by feeding the result into the next call.
+// the control frame, the drop arrow, angled fonts and the TrueType test. A framing routine returns
+// what is left inside it, so that nested frames are one call each, outermost first.
 #pragma once
 
 #include <cstdint>

@@ -1,7 +1,7 @@
-// The Ex panels' dock managers: a caption grabber with a close glyph beside or above every client
-// docked into a TExCustomPanel (TExPanelDockManager) or a TExCustomSizePanel, kept clear of its
-// size bar (TExSizePanelDockManager). A panel makes one only while it is a dock site using a dock
-// manager.
+// The Ex panels' dock managers, which give each docked client a grabber (a strip with a close
+// glyph, at its side or top): TExPanelDockManager for a TExCustomPanel, TExSizePanelDockManager
+// for a TExCustomSizePanel, whose grabbers stay off its size bar. A panel makes one only while it
+// is a dock site using a dock manager.
 #pragma once
 
 #include <memory>

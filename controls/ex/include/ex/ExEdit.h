@@ -1,8 +1,8 @@
-// TExMemo and TExCustomEdit/TExEdit: text controls that draw their own non-client frame in one of
-// the shared frame styles, switch to a hot frame under the mouse or with the focus, colour their
-// background by state (normal, focused, disabled), can turn Enter into Tab and take their settings
-// from a frame controller. The memo reports its caret's line and column and what the clipboard
-// can do; the edit has a drop button in its frame for derived controls.
+// TExMemo and TExCustomEdit/TExEdit: text controls framed in their non-client area with the Ex
+// frame styles, so the frame can light up under the mouse or with the focus without touching the
+// text; a background colour for each state (normal, focused, disabled), Enter as Tab on request,
+// and settings from a frame controller. The memo reports its caret's line and column and what the
+// clipboard can do; the edit has a drop button in its frame for derived controls.
 #pragma once
 
 #include <functional>

@@ -1,6 +1,6 @@
 // TExFrameController: one set of frame and colour settings pushed to every linked Ex control, so
 // that the edits, memos and panels of a form look alike and change together; and TExRegIniFile,
-// which names a storage place (an INI file or a registry key) for settings.
+// which says where settings are kept: an INI file, or a registry key.
 #pragma once
 
 #include <functional>

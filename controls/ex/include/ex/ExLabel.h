@@ -54,7 +54,7 @@ class TExBlinkingControlsList {
   std::uint8_t Phase() const { return phase_; }
   std::uint16_t IntervalOff() const { return intervalOff_; }
   std::uint16_t IntervalOn() const { return intervalOn_; }
-  // The running timer keeps its present interval until it next fires.
+  // Takes effect at the timer's next tick: the one under way keeps its interval.
   void SetIntervalOff(std::uint16_t value) { intervalOff_ = value; }
   void SetIntervalOn(std::uint16_t value) { intervalOn_ = value; }
   TTimer* Timer() const { return timer_.get(); }

@@ -1,6 +1,5 @@
-// TExCustomSizePanel and TExSizePanel: a panel with a size bar along its inner edge that the user
-// drags to resize it, and an optional hot spot in the bar's middle that collapses the panel to the
-// bar and restores it.
+// TExCustomSizePanel and TExSizePanel: a panel resized by dragging a bar along its inner edge;
+// clicking the bar's optional middle spot folds the panel down to the bar and opens it again.
 #pragma once
 
 #include "ex/ExPanel.h"
