@@ -1,7 +1,7 @@
-// The conversion job: one source converted into one output file with the job's own profile copy,
-// trim, crop, aspect, stream choice and tags. Convert runs on the GUI thread; the job is its
-// decoder's sink, whose calls carry the decoded frames and blocks from the decoder's thread into the
-// encoder.
+// The conversion job: a source, its output file and the settings between them (trim, crop, aspect,
+// streams, tags, and a profile copy of its own, so that editing the profile later leaves queued
+// jobs as they were). Convert runs on the GUI thread; the job is its decoder's sink, whose calls
+// carry the decoded frames and blocks from the decoder's thread into the encoder.
 #pragma once
 
 #include <atomic>
@@ -58,16 +58,16 @@ class TConvertJob final : public DecoderSink {
   bool AnalyseSource();
   // The same, probing with `kind` first.
   bool AnalyseSourceWithDecoder(TDecoderKind kind);
-  // Whether the source read has more than one video or more than one audio stream.
+  // True when the source offers a choice: two or more video streams, or two or more audio ones.
   bool HasSeveralStreams() const;
 
   // A decoder for the source by the kind that read it, with the settings' stream indexes; owned by
   // the caller. Null when that kind of decoder is not available (with a log line).
   std::unique_ptr<DecoderBase> CreateDecoder();
 
-  // Runs the whole conversion on the calling (GUI) thread and returns when it has ended: State
-  // is then jsCompleted, jsFailed, or, after Stop, as the caller left it. The caller sets
-  // jsProcessing first.
+  // Converts on the calling (GUI) thread, pumping its messages meanwhile so that the windows stay
+  // live, and returns once the job is over: State is then jsCompleted, jsFailed, or, after Stop,
+  // as the caller left it. The caller sets jsProcessing first.
   void Convert();
   // Asks the running conversion to end; Convert closes the partial file, keeps it under its
   // partial name (PartialPath) and returns. Safe from any thread.

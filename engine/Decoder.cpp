@@ -1,4 +1,4 @@
-// What every decoder shares: the source path, the decode range and the sink.
+// DecoderBase: the source path, the decode range and the sink, kept once for both back-ends.
 #include "engine/Decoder.h"
 
 DecoderBase::DecoderBase(std::string sourcePath) : SourcePath(std::move(sourcePath)) {}

@@ -42,9 +42,9 @@ struct SourceFormatInfo {
 };
 
 // What a decoder's owner takes of a run: the format once, then frames and audio blocks, then the
-// end. The calls come one at a time on the thread that the decoder names. Buffers belong to the
-// decoder and are valid only during the call. Every call copies what it needs and returns: none
-// waits for the GUI thread, so the GUI thread may always stop and join a decoder.
+// end. The calls come one at a time on the thread that the decoder names. The decoder reuses a
+// buffer as soon as the call returns. Every call copies what it needs and returns: none waits for
+// the GUI thread, so the GUI thread may always stop and join a decoder.
 class DecoderSink {
  public:
   // Which of the four calls the sink takes: the decoder asks its library for no other, and the

@@ -43,8 +43,8 @@ struct TEncoderRequest {
 };
 
 // Created, configured, opened and closed on the GUI thread; EncodeVideo and EncodeAudio come from
-// the decoder's thread, one at a time, only between a successful Open and Close. The frame and
-// audio buffers belong to the caller and are read only during the call.
+// the decoder's thread, one at a time, only between a successful Open and Close. The caller may
+// reuse a frame or audio buffer once the call returns, so an encoder copies what it keeps.
 class TEncoderObject {
  public:
   explicit TEncoderObject(TEncoderRequest request) : Request(std::move(request)) {}

@@ -1,5 +1,5 @@
-// The list of all profiles read from the profiles folder, kept in one sort order: by format,
-// then by name in plain byte order. It owns every listed profile. GUI thread only.
+// TProfileManager: every profile of the Profiles folder, sorted by format and then by name byte by
+// byte, so that every list shows them alike. It owns every listed profile. GUI thread only.
 #pragma once
 
 #include <cstdint>

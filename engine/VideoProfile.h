@@ -1,4 +1,5 @@
-// The profile base: a named set of encoding settings of one output format, kept in a .pf file.
+// TVideoProfile, the base of the profile classes: one output format's encoding settings under a
+// name, stored as a .pf file.
 // Each format class adds its settings as a table of fields (ProfileFields.h) and implements the
 // virtual operations with it.
 #pragma once
@@ -13,7 +14,7 @@
 
 class TCustomIniFile;
 
-// One byte: the format kind of a profile and the index of the output formats everywhere.
+// One byte; also the row of both format tables and the index of every per-format array.
 enum TProfileFormat : std::uint8_t {
   pf3GP = 0,
   pfAVI = 1,
@@ -60,7 +61,7 @@ class TVideoProfile {
   void SetAdditionalParam(const std::string& name, const std::string& value);
   // The data folder + "Profiles/" + ProfileName (with / \ : * ? " < > | replaced by "_") + ".pf".
   std::string DefaultFileName() const;
-  // Deletes the file named by FileName; a failure is ignored.
+  // Removes FileName from disk; a file that is gone or cannot go is not an error here.
   void DeleteProfileFile();
 
   std::string FileName;
