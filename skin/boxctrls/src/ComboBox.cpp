@@ -329,7 +329,7 @@ void TspSkinCustomComboBox::FindLBItemFromEdit() {
   if (found != LB_ERR) {
     SetItemIndex(int(found));
     if (edit_) {
-      // The completed tail is selected, so the next key replaces it.
+      // Selected, so that typing on overwrites the guess.
       const int typedLength = CodePoints(typed);
       edit_->SetSelStart(typedLength);
       edit_->SetSelLength(CodePoints(Text()) - typedLength);

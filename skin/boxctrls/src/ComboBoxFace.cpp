@@ -199,7 +199,8 @@ void TspSkinCustomComboBox::PaintEditBackground(HDC dc) {
 void TspSkinCustomComboBox::EraseInto(HDC dc) {
   PaintWindow(dc);
   if (!edit_ || !edit_->HandleAllocated()) return;
-  // A parent that takes the combo's image this way gets the edit's text too.
+  // The edit is a child window of its own: without this, a parent copying the combo's picture
+  // would get it without its text.
   platform::ScopedSaveDC save(dc);
   POINT origin;
   GetViewportOrgEx(dc, &origin);

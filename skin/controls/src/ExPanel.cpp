@@ -24,8 +24,8 @@ namespace {
 
 constexpr int kGap = 2;
 
-// A button's picture for its state; an empty active piece falls back to the normal one and an
-// empty down piece to the active one, where the group allows it.
+// A button's picture for its state. A skin may leave the active and down pieces empty: active
+// then borrows the normal piece, and down the active one where the group allows it.
 const TRect& PieceFor(const TRect& normal, const TRect& active, const TRect& down, bool hot, bool pressed,
                       bool fallBack) {
   const TRect& lit = fallBack && Empty(active) ? normal : active;

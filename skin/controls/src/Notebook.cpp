@@ -223,7 +223,7 @@ void TspSkinNotebook::SetPageIndex(int value) {
   }
   if (value == pageIndex_ || value < 0 || value >= PageCount()) return;
   TCustomForm* form = GetParentForm(this);
-  // Focus must not stay on a control that is about to be hidden: it moves into the page shown. The
+  // A hidden control keeping the focus would take keys unseen, so it moves into the page shown. The
   // notebook's own focus (its page buttons chosen by the arrows) stays.
   const bool focusInPage =
       form && form->ActiveControl() && form->ActiveControl() != this && ContainsControl(form->ActiveControl());

@@ -1,5 +1,6 @@
-// The font list box: the installed font families, filtered by options and sorted, each drawn in
-// its own face with a "TT" mark before scalable (TrueType) families.
+// The font list box: the installed families, filtered by its options and sorted; each shows in
+// its own face, so the user sees the font before choosing it, and a scalable (TrueType) one has a
+// "TT" mark.
 #pragma once
 
 #include <string>

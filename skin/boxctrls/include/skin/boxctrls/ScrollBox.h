@@ -1,6 +1,6 @@
-// The skinned scroll box: a container whose children scroll under two linked skinned scroll bars
-// placed apart from it, the ranges taken from its visible children, with a frame in its non-client
-// area and a background tiled, stretched or taken from a picture of the skin.
+// The skinned scroll box: a container whose visible children set the ranges of two skinned scroll
+// bars, linked to it but placed apart. It frames itself outside its client area, so the frame never
+// scrolls, and fills the background from a skin picture, tiled or stretched.
 #pragma once
 
 #include "skin/controls/SkinControl.h"

@@ -116,7 +116,7 @@ class TspSkinMemo : public TspSkinMemoBase {
   // The background from the parent's image.
   bool Transparent() const { return transparent_; }
   void SetTransparent(bool value);
-  // The weight (out of 255) of the memo's own background over the parent's image.
+  // How much of the memo's own background covers the parent's image: 0 none, 255 all of it.
   int AlphaBlendValue() const { return alphaBlendValue_; }
   void SetAlphaBlendValue(int value);
   // Blocks typing (copying goes on), Delete, cut, paste, clear and undo; the window stays

@@ -1,6 +1,6 @@
-// The skinned time edit: a mask edit for a time of day as hours and minutes, hours to seconds or
-// hours to milliseconds, whose typed digits always keep a valid time, read and written as text or
-// as milliseconds since midnight.
+// The skinned time edit: a mask edit for a time of day to the minute, second or millisecond, in
+// which typing can never leave an impossible time; read and written as text or as milliseconds
+// since midnight.
 #pragma once
 
 #include <string>

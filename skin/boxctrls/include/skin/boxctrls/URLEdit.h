@@ -10,7 +10,7 @@ class TspSkinURLEdit : public TspSkinEdit {
  public:
   explicit TspSkinURLEdit(TComponent* owner);
 
-  // spltHTTP opens the text as it stands; spltMail opens "mailto:" and the text.
+  // What the link opens: spltHTTP the text itself, spltMail the text after "mailto:".
   TspURLLinkType LinkType = spltHTTP;
   // Off, the edit is a plain skinned edit.
   bool Execute = true;

@@ -18,11 +18,11 @@ class TspSkinUpDown : public TspSkinCustomControl {
   explicit TspSkinUpDown(TComponent* owner);
   ~TspSkinUpDown() override;
 
-  // Skinned: the skin's size and button rectangles; off: any size, buttons laid out by Orientation.
+  // On: size and button places come from the skin; off: any size, the buttons split by Orientation.
   bool UseSkinSize = true;
   TUDOrientation Orientation() const { return orientation_; }
   void SetOrientation(TUDOrientation value);
-  // 0 turns the repeat off and makes the buttons step by nothing.
+  // 0 leaves the buttons inert: no step and no repeat.
   int Increment() const { return increment_; }
   void SetIncrement(int value) { increment_ = value; }
   int Position() const { return position_; }
@@ -72,8 +72,8 @@ class TspSkinUpDown : public TspSkinCustomControl {
   int position_ = 0;
   int min_ = 0;
   int max_ = 100;
-  // A point on the shared middle line belongs to the up button, which is tested first; a button
-  // that becomes hot takes the hot flag from the other.
+  // The up button is tested first, so it wins the line the two buttons share; only one is hot at a
+  // time.
   SkinBoxCtrls::TspStepButtons buttons_{*this, SkinBoxCtrls::TspStepEdges::Inclusive,
                                         SkinBoxCtrls::TspStepHot::Exclusive};
   // The up/down record in use, or null; owned by the skin.

@@ -1,6 +1,6 @@
-// The glyph-and-caption layout of buttons, button labels and header sections: where glyph and
-// text go in a rectangle, and drawing them from an image list or a glyph strip, with an optional
-// colour bar.
+// Glyph and caption placement, shared by buttons, button labels and header sections: the layout
+// inside a rectangle, and the drawing of both from an image list or a glyph strip, colour bar
+// optional.
 #pragma once
 
 #include <memory>

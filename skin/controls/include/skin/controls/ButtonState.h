@@ -44,7 +44,8 @@ class TspButtonState {
   // The mouse is over the button (or it is the default button while focus is elsewhere).
   bool HotLook = false;
   bool MousePressed = false;
-  // The left button went down on a grouped button that was already down.
+  // A left press on a grouped button already down: its release over the button lets it up where
+  // AllowAllUp permits.
   bool RePressed = false;
   // 0 shows the normal face, 1 the hot face.
   TspMorphFactor MorphFactor;

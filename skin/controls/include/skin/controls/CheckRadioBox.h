@@ -1,4 +1,4 @@
-// The skinned check box and radio box in one class: Radio picks the behaviour, the record the
+// TspSkinCheckRadioBox, check box and radio box alike: Radio picks the behaviour, the record the
 // look; boxes of one non-zero GroupIndex on a parent exclude each other. A flat box shows only its
 // check image and caption over the parent; a full one the record's face, morphing to its active
 // look while hovered or focused.

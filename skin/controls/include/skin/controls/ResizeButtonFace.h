@@ -15,10 +15,9 @@ namespace SkinControls {
 // and bottom parts move with the size; a frame without extent stretches the source whole.
 void ComposeResizedFace(TBitmap* B, TBitmap* picture, const TRect& source, const TRect& skinRect,
                         const TspNinePartFrame& frame, const TspNinePartStretch& stretch, int w, int h);
-// Composes `record`'s face at R's size and draws it at R's top-left corner: the down face when
-// `active` and `down`, the active face when `active`, else the normal one (an empty active face
-// falls back to the normal one, an empty down face to the active one). Draws nothing without a
-// picture.
+// Builds `record`'s face at R's size and draws it over R: the down face when `active` and `down`,
+// the active face when `active`, else the normal one (an empty active face falls back to the normal
+// one, an empty down face to the active one). Draws nothing without a picture.
 void DrawResizeButton(TspSkinData& skin, const TspDataSkinButtonControl& record, TCanvas* canvas, const TRect& R,
                       bool active, bool down);
 

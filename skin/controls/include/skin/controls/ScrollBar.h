@@ -51,8 +51,8 @@ class TspSkinScrollBar : public TspSkinValueBar {
   // Stores the range and page and the clamped position at once; no event.
   void SetRange(int min, int max, int position, int pageSize);
 
-  // The bar shares a corner with a bar of the other kind: it draws from BothSkinDataName's record
-  // (or leaves BothMarkerWidth free at its right end in the built-in look).
+  // Set where a bar of the other direction meets this one at a corner: the bar then draws from
+  // BothSkinDataName's record (or, in the built-in look, leaves BothMarkerWidth free at its end).
   bool Both() const { return both_; }
   void SetBoth(bool value);
   int BothMarkerWidth() const { return bothMarkerWidth_; }

@@ -1,6 +1,7 @@
-// The shadow label: a windowless label drawn over its parent's image with a soft 30 % black
-// shadow two pixels down and right, alignment, layout, word wrap, auto-size and an accelerator
-// that focuses a control; its text colour may come from a "stdlabel" record.
+// The shadow label: a windowless label over its parent's image whose text casts a soft shadow
+// (black at 30 %, 2 px right and down), so that it reads on a busy skin picture. Alignment,
+// layout, word wrap, auto-size, an accelerator that focuses a control; its text colour may come
+// from a "stdlabel" record.
 #pragma once
 
 #include <string>

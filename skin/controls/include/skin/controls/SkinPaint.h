@@ -33,7 +33,8 @@ void FollowSkin(TComponent* client, TspSkinData*& slot, TspSkinData* value);
 bool IsCustomControlRecord(const TspDataSkinControl& record);
 
 // A control's caption font: the record's name, height and style with `useSkinFont` and a record
-// font, else `defaultFont`; the character set of the skin's text table when it has one.
+// font, else `defaultFont`; a skin with a text table sets the character set, so that its
+// translated captions come out right.
 void SetCaptionFont(TFont* font, bool useSkinFont, bool haveRecord, const std::string& name, int height,
                     TFontStyles style, const TFont* defaultFont, const TspSkinData* skin);
 // A colour of the skin's colour table, or `fallback` without a skin or table.

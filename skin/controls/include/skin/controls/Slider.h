@@ -1,6 +1,6 @@
 // The skinned slider: a ruler, a thumb and tick points, horizontal or vertical, drawn from four
-// replaceable images (built-in defaults) or a "slider" record; the value moves by dragging the
-// thumb, by holding the mouse on the ruler and by keys, in steps of Increment unless smooth.
+// replaceable images (built-in defaults) or a "slider" record; the value follows a dragged thumb,
+// a mouse held down on the ruler and the keys, in steps of Increment unless smooth.
 #pragma once
 
 #include <array>

@@ -1,5 +1,5 @@
-// The skinned status bar: a panel docked at the bottom with an optional size grip that sizes the
-// top-level form, handing its skin on to the skinned controls placed on it.
+// The skinned status bar: a bottom-docked panel whose optional size grip resizes the whole
+// top-level form. Skinned controls placed on it take its skin, so that one setting skins them all.
 #pragma once
 
 #include "skin/controls/Panel.h"
@@ -39,6 +39,7 @@ class TspSkinStatusBar : public TspSkinPanel {
 };
 
 namespace SkinControls {
-// Pairs of diagonal strokes 3 pixels apart from the bottom edge of `R` to its right edge.
+// The size grip's picture: double diagonal strokes every 3 pixels across `R`'s bottom-right
+// corner.
 void DrawDefaultGripper(const TRect& R, TCanvas* canvas, TColor shadowColor, TColor lightColor);
 }  // namespace SkinControls

@@ -1,5 +1,6 @@
-// The standard label: the class library's label whose font and colour come from a "stdlabel"
-// record of the skin, with a default font while unskinned and captions cut with an ellipsis.
+// The standard label: the class library's label, taking font and colour from the skin's
+// "stdlabel" record so that plain text matches the skin; a default font while unskinned; a
+// caption too long ends in an ellipsis.
 #pragma once
 
 #include <string>

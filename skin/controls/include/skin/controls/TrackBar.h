@@ -13,7 +13,7 @@ class TspSkinTrackBar : public TspSkinValueBar {
   explicit TspSkinTrackBar(TComponent* owner);
   ~TspSkinTrackBar() override;
 
-  // A click on the track (not on the thumb) moves the thumb's centre there.
+  // A click beside the thumb puts the thumb's centre on the click; off, such a click does nothing.
   bool JumpWhenClick = false;
   // The mouse can drag the thumb and jump.
   bool MouseSupport = true;
@@ -33,7 +33,8 @@ class TspSkinTrackBar : public TspSkinValueBar {
   bool Vertical() const { return vertical_; }
   void SetVertical(bool value);
   TNotifyEvent OnChange;
-  // A drag ended, or a key or wheel step was made.
+  // Once per finished change (a drag's end, one key or wheel step), where OnChange fires at every
+  // move of a drag.
   TNotifyEvent OnLastChange;
   TNotifyEvent OnStartDragButton;
 
@@ -84,7 +85,7 @@ class TspSkinTrackBar : public TspSkinValueBar {
   SkinControls::TspThumbTravel travel_;
   // The drag took the mouse itself (a press of another button than the left one).
   bool ownCapture_ = false;
-  // The record's "trackarea" widened to the control's size.
+  // The record's "trackarea", lengthened by as much as the control outgrows the skin's picture.
   TRect workTrack_{};
   // The track-bar record in use, or null; owned by the skin.
   const TspDataSkinTrackBarControl* record_ = nullptr;
