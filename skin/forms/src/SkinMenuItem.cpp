@@ -32,8 +32,9 @@ GlyphRoutine BuiltInGlyph(const std::string& name) {
   return it == glyphs.end() ? nullptr : it->second;
 }
 
-// The font of an item: a copy of the manager's default item font, or the record's face with its character set,
-// bold for the menu's default item, then the character set of the skin's text table when there is one.
+// The font of an item: a copy of the manager's default item font, or the record's face with its
+// character set, bold for the menu's default item; a skin with a text table then sets the
+// character set, so that its translated items come out right.
 void ItemFont(TFont* font, TspSkinMenu* menu, const TspDataSkinMenuItem* record, const TMenuItem* item) {
   font->Assign(menu->DefaultMenuItemFont());
   if (record && menu->UseSkinFont) {

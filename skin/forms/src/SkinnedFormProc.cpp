@@ -402,7 +402,7 @@ void TspSkinnedForm::MouseDispatch(TMessage& m) {
     case WM_NCMOUSEMOVE: MouseMove(p.x, p.y); break;
     case WM_NCLBUTTONDOWN:
       if (inSizeMove_) {
-        // The button-down started a move or size loop that has already ended.
+        // A move or size loop has already run on this press: the press is spent.
         inSizeMove_ = false;
         break;
       }

@@ -1,6 +1,6 @@
-// The typed readers and writers that fix the value syntax of skin INI files, over any
-// TCustomIniFile: rectangles, points, flags, font styles, alignment, enumeration words and the two
-// forms of string lists.
+// Typed readers and writers of skin INI values over any TCustomIniFile, so that every record
+// spells rectangles, points, flags, font styles, alignment, enumeration words and the two forms of
+// string lists the same way.
 #pragma once
 
 #include <string>

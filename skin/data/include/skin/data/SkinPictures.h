@@ -46,8 +46,8 @@ void SaveBitmapAsBmp(TspSkinBitmap& bitmap, const std::string& path);
 }  // namespace SkinData
 
 namespace SPUtils {
-// True when the name contains ".jpg" or ".jpeg" anywhere, case-sensitively. The skin loader itself
-// goes by the file's content.
+// A guess from the name alone: ".jpg" or ".jpeg" anywhere in it, case-sensitively. The skin loader
+// looks at the content instead, since a skin's file names can lie.
 bool IsJpegFile(const std::string& fileName);
 // Decodes a JPEG file or stream (positioned at the data) into `bitmap`, which takes its size. Raises
 // EFOpenError or EInvalidGraphic, the bitmap keeping its content, when it cannot.

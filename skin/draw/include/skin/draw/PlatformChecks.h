@@ -36,7 +36,7 @@ bool CheckW2KWXP();
 // Calls "SetLayeredWindowAttributes" of "USER32" with LWA_ALPHA when the platform has it; the
 // window must already be layered.
 void SetAlphaBlendTransparent(HWND WHandle, BYTE Value);
-// The screen at (X, Y), of the bitmap's size, into the bitmap at (0, 0).
+// Grabs the piece of screen at (X, Y) that B's size covers, into B.
 void GetScreenImage(int X, int Y, TBitmap* B);
 // The bound GetScrollBarInfo; without it the bar is reported invisible and the answer is false.
 bool MyGetScrollBarInfo(HWND Handle, LONG idObject, SCROLLBARINFO& psbi);

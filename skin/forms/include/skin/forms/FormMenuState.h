@@ -20,7 +20,7 @@ class TspFormMenuState {
   // A skinned menu of the form is open.
   bool SkinMenuOpen() const { return skinMenuOpen_; }
   void SetSkinMenuOpen(bool value) { skinMenuOpen_ = value; }
-  // Keyboard menu mode: the menu bar is being used by keyboard.
+  // Keyboard menu mode (Alt alone starts it): arrows and letters go to the menu bar.
   bool MainMenuActive() const { return mainMenuActive_; }
   void SetMainMenuActive(bool value) { mainMenuActive_ = value; }
   // The menu bar's strip at the form's size.

@@ -65,8 +65,8 @@ class TspSkinMessage : public TComponent {
   void SetCtrlSkinData(TspSkinData* value);
   // Adds the "do not display this message again" box.
   bool ShowAgainFlag = false;
-  // True while the message is still to be shown: the box starts checked when it is false, and the
-  // box's state comes back here after every dialog.
+  // Whether the message should show next time. The box starts ticked when this is false, and each
+  // dialog writes the box back here, so that the caller keeps the answer between calls.
   bool ShowAgainFlagValue = false;
   bool AlphaBlend = false;
   bool AlphaBlendAnimation = false;

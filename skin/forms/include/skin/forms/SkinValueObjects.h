@@ -114,8 +114,8 @@ class TspSkinFrameRegulatorObject : public TspSkinFrameObject {
   void MouseUp(int x, int y, TMouseButton button) override;
   void MouseMove(int x, int y) override;
 
-  // The knob angle of a point relative to the object: 0 straight down, growing clockwise on screen
-  // (left 90, up 180, right 270); -1 at the exact centre, where there is no angle.
+  // Where a point lies around the knob's centre, in degrees: 0 straight down, growing clockwise on
+  // screen (left 90, up 180, right 270); -1 at the exact centre, where there is no angle.
   int GetRoundValue(int x, int y) const;
   void CalcRoundValue();
   void CalcValue();

@@ -1,5 +1,6 @@
-// TspSkinnedForm: the component that draws its form from a skin, in frame mode or in client mode,
-// taking over the form's window procedure, and relays every skin change to the form's skinned controls.
+// TspSkinnedForm: the component that skins its form, in frame mode or in client mode. It takes over
+// the form's window procedure so as to answer the non-client messages (caption, borders, hit
+// tests) itself, and passes each skin change on to the form's skinned controls.
 #pragma once
 
 #include <functional>
@@ -104,7 +105,7 @@ class TspSkinnedForm : public TComponent, public TspSkinMenuHost {
   TspPaintEvent OnPaintEvent;
   TspSwitchChangeStateEvent OnSwitchChangeStateEvent;
   TspChangeValueEvent OnTrackBarChangeValueEvent, OnFrameRegulatorChangeValueEvent;
-  // In client mode the cursor follows the object under the mouse.
+  // Client mode: each skin object's own cursor shows while the mouse is over it.
   bool UseSkinCursors = false;
 
   // The menu host.
@@ -218,7 +219,7 @@ class TspSkinnedForm : public TComponent, public TspSkinMenuHost {
   bool RolledUp() const { return states_.RolledUp(); }
   void SetRollUpState(bool value);
   void MinimizeToTray();
-  // The system menu as a skinned menu at a screen point.
+  // Opens the system menu at a screen point, skinned like the form's other menus.
   void TrackSystemMenu(int x, int y);
 
   // Window states, roll-up and the system menu (SkinnedFormStates.cpp, SkinnedFormSysMenu.cpp).
@@ -285,9 +286,9 @@ class TspSkinnedForm : public TComponent, public TspSkinMenuHost {
   void PaintBG3(HDC dc);
   TRect MaskRectArea() const { return geometry_.MaskRectArea; }
   bool SkinActive() const { return skinActive_; }
-  // MDI forms: the main form's client area less its visible aligned children, in its client
-  // coordinates (unchanged without a main form), its maximized child, and the commands on all
-  // children.
+  // MDI forms: the room children have (the main form's client area minus its visible aligned
+  // controls, in its client coordinates; r is left alone without a main form), the maximized
+  // child, and the commands on all children.
   void GetMDIWorkArea(TRect& r) const;
   TForm* GetMaximizeMDIChild() const;
   bool IsMDIChildMaximized() const { return mdi_.ChildMaximized(); }
@@ -327,7 +328,7 @@ class TspSkinnedForm : public TComponent, public TspSkinMenuHost {
   void CreateMainMenu();
   void UpdateMainMenu(bool redraw);
   void PopupSkinMenu1(TMenu* menu, const TRect& r, bool popupUp);
-  // The popup of a menu-bar item closed by Escape; keyboard menu mode goes on.
+  // Escape closed a menu-bar item's popup: the bar stays in keyboard menu mode, on that item.
   void SkinMenuClose2();
   // Alt alone: keyboard menu mode starts on the first menu-bar item.
   void ActivateMenu();
