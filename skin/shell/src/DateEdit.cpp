@@ -189,7 +189,8 @@ void TspPopupCalendar::CreateParams(TCreateParams& params) {
 
 void TspPopupCalendar::Dispatch(TMessage& message) {
   if (message.Msg == WM_MOUSEACTIVATE) {
-    // Clicking the calendar never takes the focus from the edit's form.
+    // A click on the pop-up leaves the edit's form active, so the edit keeps the focus while the
+    // user picks a day.
     message.Result = MA_NOACTIVATE;
     return;
   }

@@ -19,7 +19,8 @@ class TspColorPickerButton : public TspSkinMenuSpeedButton {
   ~TspColorPickerButton() override;
 
   TColor ColorValue() const { return TspSkinSpeedButton::ColorValue; }
-  // Stores and repaints; fires OnChangeColor unless the button is being designed or loaded.
+  // Stores and repaints; OnChangeColor stays quiet while the button is designed or loaded, when no
+  // user changed anything.
   void SetColorValue(TColor value);
   TColor AutoColor = 0;
   bool ShowAutoColor() const { return showAutoColor_; }

@@ -21,9 +21,10 @@ class TForm;
 
 // Angles in degrees with y growing downwards, so that they grow clockwise on screen.
 double CalcDistancePoints(double x1, double y1, double x2, double y2);
-// Direction from (x1, y1) to (x2, y2) in [0, 360), 0 along +x; 0 for points closer than 1e-8.
+// Bearing of (x2, y2) seen from (x1, y1), degrees in [0, 360) with 0 along +x; 0 when the two lie
+// within 1e-8.
 double CalcAnglePoints(double x1, double y1, double x2, double y2);
-// The angle at (x2, y2) from the ray towards (x1, y1) to the ray towards (x3, y3), in [0, 360).
+// Degrees, in [0, 360), from the direction (x2, y2)->(x1, y1) to the direction (x2, y2)->(x3, y3).
 double CalcAngle3Points(double x1, double y1, double x2, double y2, double x3, double y3);
 void CalcAngle360(double& a);
 void CalcPointSurEllipse(double cx, double cy, double rx, double ry, double angle, double& x, double& y);

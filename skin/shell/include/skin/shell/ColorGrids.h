@@ -105,7 +105,8 @@ class TspColorViewer : public TGraphicControl {
   TColor colorValue_ = 0;
 };
 
-// A container that paints nothing, so that a child covering it is all that shows.
+// A container that paints nothing, not even a background: the child covering it would only paint
+// over that, and the picture would flicker.
 class TspEmptyControl : public TCustomControl {
  public:
   explicit TspEmptyControl(TComponent* owner) : TCustomControl(owner) {}

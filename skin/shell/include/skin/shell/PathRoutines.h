@@ -11,8 +11,9 @@ class TCanvas;
 // exist answer true and make nothing. Raises nothing.
 bool ForceDirectories(const std::string& dir);
 
-// FileName shortened, first folder by first folder, until the canvas's text width of it is at most
-// maxLen: /a/b/file.txt gives /.../b/file.txt, /.../file.txt, .../file.txt and at last file.txt.
+// FileName made to fit maxLen pixels of the canvas by dropping leading folders one at a time, so
+// the file's own name goes last: /a/b/file.txt gives /.../b/file.txt, /.../file.txt, .../file.txt
+// and at last file.txt.
 std::string MinimizeName(const std::string& fileName, TCanvas* canvas, int maxLen);
 
 // Splits typed text into an absolute folder (dirPart) and a file name or pattern (filePart),

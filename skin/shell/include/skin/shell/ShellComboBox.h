@@ -1,7 +1,7 @@
 // The skinned shell combo box: the namespace path as a drop-down of the root, its children,
-// Computer's mount points under a desktop root and the chain down to the current folder, each row
-// indented by its depth and drawn with its shell icon; it follows and drives a linked folder tree
-// and file list.
+// Computer's mount points under a desktop root and the chain down to the current folder; rows are
+// indented by depth and carry their shell icons. It follows and drives a linked folder tree and
+// file list.
 #pragma once
 
 #include <string>

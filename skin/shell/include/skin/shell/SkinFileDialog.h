@@ -138,7 +138,7 @@ class TspSkinCustomFileDialog : public TspSkinDialogBase {
   // While Execute runs, the form's name edit shows it too.
   void SetFileName(const std::string& value);
 
-  // Full paths of the selected files after a successful Execute.
+  // The chosen files as full paths, filled when Execute returns true.
   TStringList* Files() const { return files_.get(); }
   // While Execute runs: the file selected in the list, empty for a folder or none.
   std::string GetSelectedFile();

@@ -10,7 +10,7 @@
 
 class TspSkinPageControl;
 
-// A page that paints its background from its wallpaper or from its page control's skin.
+// A page whose background is its own wallpaper when it has one, else its page control's skin.
 class TspSkinCustomTabSheet : public TTabSheet {
  public:
   explicit TspSkinCustomTabSheet(TComponent* owner);

@@ -74,7 +74,7 @@ class TspSkinTabsBase : public Base, public TspSkinClient {
   void SetSkinDataName(const std::string& value) { skinDataName_ = value; }
   TspDrawSkinTabEvent OnDrawSkinTab;
 
-  // Re-reads the record and applies font, colour and tab height.
+  // After a skin change: reads the record again and takes its font, colour and tab height.
   virtual void ChangeSkinData();
   // Looks the record up and copies its values; unskinned (-1) without a fitting record.
   void GetSkinData();
@@ -89,7 +89,8 @@ class TspSkinTabsBase : public Base, public TspSkinClient {
   TRect GetItemRect(int index);
   void SetItemSize(int width, int height);
 
-  // Hover: the shown tab under the mouse and the one before it, -1 for none.
+  // Hover: finds the shown tab under the mouse (-1 for none); only it and the tab hovered before
+  // repaint.
   void TestActive(int X, int Y);
   int HoverTab() const { return activeTab_; }
 
