@@ -56,7 +56,7 @@ TEST_F(LayeredImage, RubberBandDragStateFollowsHandlesAndCorners) {
     int x, y;
     Bmp32::TDragState state;
   } cases[] = {
-      {113, 63, dsSizeBR},  // within 4 of the right edge 109 and the bottom edge 59
+      {113, 63, dsSizeBR},  // 4 past the corner pixel (109, 59) on both axes still grabs the corner
       {60, 10, dsSizeT},   {60, 35, dsMove},   {109, 59, dsSizeBR}, {110, 35, dsSizeR},
       {10, 10, dsSizeTL},  {109, 10, dsSizeTR}, {10, 59, dsSizeBL}, {10, 35, dsSizeL},
       {60, 59, dsSizeB},   {30, 20, dsMove},   {5, 35, dsNone},     {200, 200, dsNone},
