@@ -38,7 +38,8 @@ namespace {
 using namespace tarnwick;
 using Bmp32::TColor32;
 
-constexpr std::uint32_t kGreen = 0x00FF00, kGrey = 0xBCBCBC, kBlack = 0x000000;
+// The surround is the dialog skin's panel, the colour of the panel round the picture.
+constexpr std::uint32_t kGreen = 0x00FF00, kGrey = 0x242933, kBlack = 0x000000;
 constexpr std::uint32_t kBlue = 0x0000C0, kRed = 0xC00000;
 
 // A frame of `width` x `height` in `outer`, with `inner` inside a border of `border` pixels.
