@@ -1,6 +1,10 @@
 // The program's services over the dialog skin.
 #include "app/ProgramServices.h"
 
+#include <initializer_list>
+#include <utility>
+#include <vector>
+
 #include "skin/data/SkinData.h"
 #include "skin/data/WindowRecords.h"
 #include "skin/forms/SkinMessage.h"
@@ -33,6 +37,20 @@ COLORREF Toward(COLORREF from, COLORREF to, double ratio, std::initializer_list<
     if (reads) return c;
   }
   return to;
+}
+
+// Sets `colors`; what they replaced.
+std::vector<std::pair<int, COLORREF>> SetColors(const std::vector<std::pair<int, COLORREF>>& colors) {
+  std::vector<std::pair<int, COLORREF>> previous;
+  std::vector<int> elements;
+  std::vector<COLORREF> values;
+  for (const auto& [element, value] : colors) {
+    previous.emplace_back(element, GetSysColor(element));
+    elements.push_back(element);
+    values.push_back(value);
+  }
+  if (!elements.empty()) SetSysColors(int(elements.size()), elements.data(), values.data());
+  return previous;
 }
 
 }  // namespace
@@ -80,23 +98,11 @@ std::vector<std::pair<int, COLORREF>> SkinSystemColors(const TspSkinData& skin) 
   };
 }
 
-namespace {
-
-// Sets `colors`; what they replaced.
-std::vector<std::pair<int, COLORREF>> SetColors(const std::vector<std::pair<int, COLORREF>>& colors) {
-  std::vector<std::pair<int, COLORREF>> previous;
-  std::vector<int> elements;
-  std::vector<COLORREF> values;
-  for (const auto& [element, value] : colors) {
-    previous.emplace_back(element, GetSysColor(element));
-    elements.push_back(element);
-    values.push_back(value);
-  }
-  if (!elements.empty()) SetSysColors(int(elements.size()), elements.data(), values.data());
-  return previous;
+SystemColorsScope::SystemColorsScope(const std::vector<std::pair<int, COLORREF>>& colors) {
+  previous_ = SetColors(colors);
 }
 
-}  // namespace
+SystemColorsScope::~SystemColorsScope() { SetColors(previous_); }
 
 bool LauncherHelp::Help(HWND, const std::string& helpFile, UINT command, ULONGLONG) {
   // The page has no topics to jump to: every request shows it from the top; quitting closes nothing.
@@ -109,8 +115,8 @@ bool LauncherHelp::Help(HWND, const std::string& helpFile, UINT command, ULONGLO
   return true;
 }
 
-ProgramServices::ProgramServices(TspSkinData* dialogSkin) {
-  if (dialogSkin) previousColors_ = SetColors(SkinSystemColors(*dialogSkin));
+ProgramServices::ProgramServices(TspSkinData* dialogSkin)
+    : colors_(dialogSkin ? SkinSystemColors(*dialogSkin) : std::vector<std::pair<int, COLORREF>>{}) {
   skinMessageBox_ = InstallSkinMessageBox(dialogSkin, dialogSkin);
   skinFileDialog_ = InstallSkinFileDialog(dialogSkin, dialogSkin);
   if (dynamic_cast<platform::NoHelp*>(&platform::Service<platform::HelpService>())) {
@@ -120,7 +126,6 @@ ProgramServices::ProgramServices(TspSkinData* dialogSkin) {
 }
 
 ProgramServices::~ProgramServices() {
-  SetColors(previousColors_);
   if (helpInstalled_) platform::InstallService<platform::HelpService>(std::move(previousHelp_));
   // The skinned box and dialogs follow skins that are about to go: the platform's own again.
   if (skinMessageBox_ && dynamic_cast<TspSkinMessageBox*>(&platform::Service<platform::MessageBoxService>()))

@@ -29,6 +29,19 @@ class LauncherHelp final : public platform::HelpService {
 // already suits. Pairs of COLOR_ index and colour.
 std::vector<std::pair<int, COLORREF>> SkinSystemColors(const TspSkinData& skin);
 
+// Sets classic colours for its lifetime; the ones they replaced come back when it ends, whatever
+// way its owner ends.
+class SystemColorsScope {
+ public:
+  explicit SystemColorsScope(const std::vector<std::pair<int, COLORREF>>& colors);
+  ~SystemColorsScope();
+  SystemColorsScope(const SystemColorsScope&) = delete;
+  SystemColorsScope& operator=(const SystemColorsScope&) = delete;
+
+ private:
+  std::vector<std::pair<int, COLORREF>> previous_;
+};
+
 // Installs for its lifetime: the skinned message box and file dialogs (only in place of the
 // platform's own and only on a display), LauncherHelp in place of the default help, and the
 // classic colours of the dialog skin. What it replaced comes back when it ends.
@@ -43,11 +56,12 @@ class ProgramServices {
   bool SkinFileDialogInstalled() const { return skinFileDialog_; }
 
  private:
+  // First, so that it is undone also when a later service fails to install.
+  SystemColorsScope colors_;
   bool skinMessageBox_ = false;
   bool skinFileDialog_ = false;
   bool helpInstalled_ = false;
   std::unique_ptr<platform::HelpService> previousHelp_;
-  std::vector<std::pair<int, COLORREF>> previousColors_;
 };
 
 }  // namespace tarnwick
