@@ -32,6 +32,8 @@
 #include "skin/controls/CheckRadioBox.h"
 #include "skin/controls/Notebook.h"
 #include "skin/controls/Panel.h"
+#include "skin/data/SkinData.h"
+#include "skin/data/WindowRecords.h"
 #include "skin/controls/StdLabel.h"
 #include "skin/controls/TrackBar.h"
 #include "skin/forms/SkinnedForm.h"
@@ -482,7 +484,10 @@ void TAdvanceForm::BuildCropPage(TWinControl* cropPage) {
 
 void TAdvanceForm::BuildPreviewImage() {
   ExPanel = NewExPanel(this, "ExPanel", alClient, 0, tbVisualAdjust);
-  ExPanel->SetColor(TColor(0xBCBCBC));
+  // The preview stands on the dialog's own panel (the light grey of the classic look where no
+  // skin is loaded); the picture's margins take the same colour.
+  const bool skinned = Skin() && !Skin()->Empty && Skin()->SkinColors;
+  ExPanel->SetColor(skinned ? Skin()->SkinColors->cbtnface : TColor(0xBCBCBC));
   ExPanel->SetBorderOuter(fsLowered);
   PreviewImage = Named(new Bmp32::TImage32(this), "PreviewImage", ExPanel);
   PreviewImage->SetAlign(alClient);
@@ -534,7 +539,13 @@ void TAdvanceForm::BuildDetailPage() {
   DetailMemo->SetReadOnly(true);
   DetailMemo->SetScrollBars(ssVertical);
   DetailMemo->Font()->SetName("Fixedsys");
-  DetailMemo->SetColor(TColor(0xEAEAEA));
+  // The report reads as the skin's fields do: its face and text, with a light page only unskinned.
+  if (Skin() && !Skin()->Empty && Skin()->SkinColors) {
+    DetailMemo->SetColor(Skin()->SkinColors->cwindow);
+    DetailMemo->Font()->SetColor(Skin()->SkinColors->cwindowtext);
+  } else {
+    DetailMemo->SetColor(TColor(0xEAEAEA));
+  }
   DetailMemo->SetFrameStyle(fsLowered);
 }
 

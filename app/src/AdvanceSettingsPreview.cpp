@@ -10,6 +10,7 @@
 #include "bitmap32/Image.h"
 #include "engine/ConvertJob.h"
 #include "engine/Decoder.h"
+#include "ex/ExPanel.h"
 #include "skin/boxctrls/SpinEdit.h"
 #include "skin/controls/CheckRadioBox.h"
 #include "skin/shell/SkinTabs.h"
@@ -23,8 +24,10 @@ namespace {
 
 constexpr Bmp32::TColor32 kCropFrame = 0xFF00FF00;
 constexpr Bmp32::TColor32 kBars = 0xFF000000;
-constexpr Bmp32::TColor32 kMargins = 0x00BCBCBC;
 constexpr int kAutoCropTolerance = 20;
+
+// The area round the picture: the colour of the panel round the control, with no alpha as before.
+Bmp32::TColor32 MarginColour(const TExPanel& panel) { return Bmp32::Color32(panel.Color()) & 0x00FFFFFF; }
 
 // Where a picture of `width` x `height` stands centred in `areaWidth` x `areaHeight`: 1:1 when it
 // fits, else shrunk with its aspect kept so that all of it, edges included, can be seen and reached.
@@ -100,10 +103,10 @@ void TAdvanceForm::DrawPreview(Bmp32::TBitmap32* frame) {
 
 void TAdvanceForm::FillMargins(Bmp32::TBitmap32& target, const TRect& picture) {
   const int width = target.Width(), height = target.Height();
-  target.FillRectS(0, 0, picture.left, height, kMargins);
-  target.FillRectS(0, 0, width, picture.top, kMargins);
-  target.FillRectS(picture.right, 0, width, height, kMargins);
-  target.FillRectS(0, picture.bottom, width, height, kMargins);
+  target.FillRectS(0, 0, picture.left, height, MarginColour(*ExPanel));
+  target.FillRectS(0, 0, width, picture.top, MarginColour(*ExPanel));
+  target.FillRectS(picture.right, 0, width, height, MarginColour(*ExPanel));
+  target.FillRectS(0, picture.bottom, width, height, MarginColour(*ExPanel));
 }
 
 void TAdvanceForm::DrawSourceView(Bmp32::TBitmap32& target) {
@@ -144,7 +147,7 @@ void TAdvanceForm::DrawOutputView(Bmp32::TBitmap32& target) {
   // A crop that leaves no picture shows none.
   if (croppedWidth <= 0 || croppedHeight <= 0 || outputWidth <= 0 || outputHeight <= 0) {
     pictureRect_ = TRect{0, 0, 0, 0};
-    target.FillRectS(0, 0, target.Width(), target.Height(), kMargins);
+    target.FillRectS(0, 0, target.Width(), target.Height(), MarginColour(*ExPanel));
   } else {
     Bmp32::TBitmap32 cropped;
     cropped.SetSize(croppedWidth, croppedHeight);

@@ -672,6 +672,8 @@ TEST_F(AdvanceRealClip, ARotatedClipListsItsVideoStreamAsShown) {
 
 class AdvancePreview : public AdvanceDialog {
  protected:
+  // Round the picture: the dialog skin's panel colour.
+  static constexpr std::uint32_t kSurround = 0x242933;
   // A frame of `width` x `height` filled with `outer`, with `inner` inside a border of `border`.
   static std::unique_ptr<Bmp32::TBitmap32> Frame(int width, int height, int border, Bmp32::TColor32 outer,
                                                  Bmp32::TColor32 inner) {
@@ -770,14 +772,14 @@ TEST_F(AdvancePreview, TheSourceViewOutlinesTheCropAndTheOutputViewShowsBars) {
   auto frame = Frame(200, 160, 0, 0xFF0000C0, 0xFF0000C0);
   SetCrops(20, 10, 20, 30);  // 160 x 120 left: 4:3
   dialog.DrawPreview(frame.get());
-  // Centred at (100, 70): the outline on the crop rectangle, grey around the picture.
+  // Centred at (100, 70): the outline on the crop rectangle, the panel's colour around the picture.
   EXPECT_EQ(Shown(120, 80), 0x00FF00u);
   EXPECT_EQ(Shown(279, 199), 0x00FF00u);
   EXPECT_EQ(Shown(150, 80), 0x00FF00u);
   EXPECT_EQ(Shown(121, 81), 0x0000C0u);
   EXPECT_EQ(Shown(119, 100), 0x0000C0u);
-  EXPECT_EQ(Shown(99, 150), 0xBCBCBCu);
-  EXPECT_EQ(Shown(300, 150), 0xBCBCBCu);
+  EXPECT_EQ(Shown(99, 150), kSurround);
+  EXPECT_EQ(Shown(300, 150), kSurround);
   // The caption: white left of the black text.
   // The output view with Fix Aspect Ratio: 240 x 180 in 320 x 180, bars of 40 each side.
   ShowPage(dialog, dialog.tsOutputSettings);
@@ -802,7 +804,7 @@ TEST_F(AdvancePreview, TheSourceViewOutlinesTheCropAndTheOutputViewShowsBars) {
     }
     EXPECT_EQ(Shown(int(picture.left) + first + 2, int(picture.top) + oh / 2), 0x0000C0u);
   }
-  EXPECT_EQ(Shown(int(picture.left) - 1, int(picture.top) + oh / 2), 0xBCBCBCu);
+  EXPECT_EQ(Shown(int(picture.left) - 1, int(picture.top) + oh / 2), kSurround);
 }
 
 TEST_F(AdvancePreview, APictureLargerThanTheViewIsFittedAndTheMouseCropsInSourcePixels) {
@@ -831,7 +833,7 @@ TEST_F(AdvancePreview, APictureLargerThanTheViewIsFittedAndTheMouseCropsInSource
               std::vector<long>({long(c.placed.left), long(c.placed.top), long(c.placed.right), long(c.placed.bottom)}));
     const int shownWidth = int(p.right - p.left), shownHeight = int(p.bottom - p.top);
     const int midX = int(p.left) + shownWidth / 2, midY = int(p.top) + shownHeight / 2;
-    // All of the picture is shown: the uncropped outline on its edges, the picture inside, grey outside.
+    // All of the picture is shown: the uncropped outline on its edges, the picture inside, the panel's colour outside.
     EXPECT_EQ(Shown(int(p.left), midY), 0x00FF00u);
     EXPECT_EQ(Shown(int(p.right) - 1, midY), 0x00FF00u);
     EXPECT_EQ(Shown(midX, int(p.top)), 0x00FF00u);
@@ -839,10 +841,10 @@ TEST_F(AdvancePreview, APictureLargerThanTheViewIsFittedAndTheMouseCropsInSource
     EXPECT_EQ(Shown(int(p.left) + 1, midY), 0x0000C0u);
     EXPECT_EQ(Shown(midX, int(p.bottom) - 2), 0x0000C0u);
     if (p.left > 0) {
-      EXPECT_EQ(Shown(int(p.left) - 1, midY), 0xBCBCBCu);
+      EXPECT_EQ(Shown(int(p.left) - 1, midY), kSurround);
     }
     if (p.top > 0) {
-      EXPECT_EQ(Shown(midX, int(p.top) - 1), 0xBCBCBCu);
+      EXPECT_EQ(Shown(midX, int(p.top) - 1), kSurround);
     }
 
     // A quarter cropped off each side outlines the middle half of the shown picture.
@@ -885,7 +887,7 @@ TEST_F(AdvancePreview, ACropLeavingNoPictureDrawsNoneAndKeepsTheValue) {
   dialog.edtCropLeft->SetValue(10000);
   EXPECT_EQ(dialog.edtCropLeft->Value(), 10000);
   dialog.chkOutputMovie->SetChecked(true);
-  EXPECT_EQ(Shown(200, 150), 0xBCBCBCu);
+  EXPECT_EQ(Shown(200, 150), kSurround);
   EXPECT_EQ(dialog.edtCropLeft->Value(), 10000);
   dialog.chkSourceMovie->SetChecked(true);
   EXPECT_EQ(Shown(200, 150), 0x0000C0u);

@@ -38,7 +38,8 @@ namespace {
 using namespace tarnwick;
 using Bmp32::TColor32;
 
-constexpr std::uint32_t kGreen = 0x00FF00, kGrey = 0xBCBCBC, kBlack = 0x000000;
+// The surround beside the picture is the dialog skin's panel colour.
+constexpr std::uint32_t kGreen = 0x00FF00, kSurround = 0x242933, kBlack = 0x000000;
 constexpr std::uint32_t kBlue = 0x0000C0, kRed = 0xC00000;
 
 // A frame of `width` x `height` in `outer`, with `inner` inside a border of `border` pixels.
@@ -155,7 +156,8 @@ class CropPreview : public apptest::ProgramDialog {
 
   // Expects `text` at (x, y) in the preview image as the user reads it: where the text's own ink
   // covers a pixel nearly fully the pixel is near black, and where only the ink shifted by one
-  // pixel left, right, up or down covers it nearly fully it is near white.
+  // pixel left, right, up or down covers it nearly fully it is at least as light as white laid at
+  // that cover over black, whatever the ground beside the picture.
   void ExpectOutlinedCaption(const Shot& shot, int x, int y, const std::string& text) {
     SCOPED_TRACE(text);
     const int width = PW(), height = 50;
@@ -169,6 +171,10 @@ class CropPreview : public apptest::ProgramDialog {
       return px >= 0 && py >= 0 && px < width && py < height && Brightest(ink.GetPixel(px, py)) < 0x40;
     };
     auto untouched = [&](int px, int py) { return (ink.GetPixel(px, py) & 0xFFFFFF) == 0xFFFFFF; };
+    // How much of (px, py) the ink covers, 0..255.
+    auto cover = [&](int px, int py) {
+      return px >= 0 && py >= 0 && px < width && py < height ? 255 - Brightest(ink.GetPixel(px, py)) : 0;
+    };
     int blacks = 0, whites = 0, wrong = 0;
     for (int py = 0; py < height; ++py) {
       for (int px = 0; px < width; ++px) {
@@ -180,7 +186,8 @@ class CropPreview : public apptest::ProgramDialog {
         } else if (untouched(px, py) &&
                    (inked(px - 1, py) || inked(px + 1, py) || inked(px, py - 1) || inked(px, py + 1))) {
           ++whites;
-          if (Darkest(shown) <= 0xD8 && wrong++ < 5)
+          const int outline = std::max({cover(px - 1, py), cover(px + 1, py), cover(px, py - 1), cover(px, py + 1)});
+          if (Darkest(shown) < outline - 8 && wrong++ < 5)
             ADD_FAILURE() << "outline at " << px << "," << py << ": " << std::hex << shown;
         }
       }
@@ -223,7 +230,7 @@ TEST_F(CropPreview, TheSourceViewShowsTheFrameCentredWithTheCropOutlineAndGreyMa
   // The margins, just beside the picture and out at the area's corners.
   for (POINT p : {POINT{ox - 1, oy}, POINT{ox + 200, oy + 159}, POINT{ox, oy - 1}, POINT{ox + 199, oy + 160},
                   POINT{0, PH() - 1}, POINT{PW() - 1, 0}, POINT{PW() - 1, PH() - 1}, POINT{0, 60}})
-    EXPECT_EQ(shot.At(p.x, p.y), kGrey) << p.x << "," << p.y;
+    EXPECT_EQ(shot.At(p.x, p.y), kSurround) << p.x << "," << p.y;
   ExpectRect(form.PictureRect(), TRect{ox, oy, ox + 200, oy + 160});
 }
 
@@ -307,7 +314,7 @@ TEST_F(CropPreview, TheOutputViewShowsTheCropScaledWithEvenBarsWhenTheAspectIsFi
     EXPECT_EQ(c.first % 2, 0);
     for (POINT p : {POINT{ox - 1, oy + 5}, POINT{ox + c.outputWidth, oy + 5}, POINT{ox + 5, oy - 1},
                     POINT{ox + 5, oy + c.outputHeight}})
-      EXPECT_EQ(shot.At(p.x, p.y), kGrey) << p.x << "," << p.y;
+      EXPECT_EQ(shot.At(p.x, p.y), kSurround) << p.x << "," << p.y;
     ExpectOutlinedCaption(shot, 5, 25,
                           "Output FrameSize: " + std::to_string(c.outputWidth) + "x" + std::to_string(c.outputHeight));
   }
@@ -344,7 +351,7 @@ TEST_F(CropPreview, ACropLeavingNoPictureShowsOnlyTheGreyAndKeepsTheValue) {
     wrong = 0;
     for (int y = 50; y < PH(); ++y)
       for (int x = 0; x < PW(); ++x)
-        if (shot.At(x, y) != kGrey && wrong++ < 3) ADD_FAILURE() << "output " << x << "," << y;
+        if (shot.At(x, y) != kSurround && wrong++ < 3) ADD_FAILURE() << "output " << x << "," << y;
     EXPECT_EQ(Crops(), (std::vector<int>{c.left, c.top, c.right, c.bottom}));
   }
   form.btnOkClick();

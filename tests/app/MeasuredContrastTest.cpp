@@ -1,8 +1,11 @@
-// Every window of the program read for legibility as it is drawn: each run of text that reaches a
-// window (the text calls' glyphs, followed through the copies that put them there) against the
-// finished frame around its glyphs, and the edges of check and radio boxes against their panel.
-// Text needs 4.5:1, large or disabled text and control edges 3:1. The worst readings are printed;
-// with TARNWICK_CONTRAST_SHOTS set to a folder, each window is kept there as a PNG for the eye.
+// Every window of the program read for legibility as it is drawn, at rest and in the states a user
+// meets (a run under way, a long list scrolled, a button under the pointer and held down, an open
+// drop-down): each run of text that reaches a window (the text calls' glyphs, followed through the
+// copies that put them there) against the finished frame around its glyphs; the edges of check and
+// radio boxes, fields, lists and drop-downs against their panel and scroll thumbs against their
+// groove; the mark of the row that holds the keys in a list against what it replaced; and any
+// light patch left on the dark panels. Text needs 4.5:1, large or disabled text, edges and marks 3:1. The worst readings are printed; with
+// TARNWICK_CONTRAST_SHOTS set to a folder, each window is kept there as a PNG for the eye.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -10,10 +13,12 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <set>
 #include <string>
 #include <vector>
 
 #include "AppTestSupport.h"
+#include "FakeCodecEngine.h"
 #include "MainFormTestPeer.h"
 #include "app/AboutFrm.h"
 #include "app/AddFolderFrm.h"
@@ -27,23 +32,33 @@
 #include "app/SelectStreamFrm.h"
 #include "app/StopPromptFrm.h"
 #include "app/TagEditFrm.h"
+#include "bitmap32/Bitmap32.h"
+#include "bitmap32/Image.h"
 #include "engine/ConvertJob.h"
 #include "engine/ProfileFormats.h"
 #include "engine/ProfileManager.h"
 #include "engine/VideoInfoReader.h"
 #include "host/HeadlessHost.h"
 #include "host/HeadlessInput.h"
+#include "skin/boxctrls/ComboBoxEx.h"
 #include "skin/controls/CheckRadioBox.h"
+#include "skin/controls/ScrollBar.h"
 #include "skin/controls/SkinListView.h"
 #include "skin/controls/Notebook.h"
+#include "skin/data/WindowRecords.h"
+#include "skin/data/SkinData.h"
 #include "skin/forms/SkinMessage.h"
 #include "skin/shell/SkinOpenSkinDialog.h"
 #include "skin/shell/SkinTabs.h"
 #include "testsupport/MeasuredContrast.h"
 #include "testsupport/MediaFixtures.h"
+#include "testsupport/TempDir.h"
 #include "vcl/Dialogs.h"
 #include "vcl/ListView.h"
 #include "win32/Gdi.h"
+#include "win32/ListBox.h"
+#include "win32/ListView.h"
+#include "win32/TreeView.h"
 #include "win32/Pictures.h"
 #include "win32/Text.h"
 #include "win32/TextTrace.h"
@@ -154,9 +169,11 @@ TEST_F(MeasuredReading, AShadowCopyUnderItsTextIsNotReadButFaintTextIs) {
 
 class MeasuredContrast : public apptest::ProgramTest {
  protected:
-  // Reads `topLevel` as the screen shows it now; `form` (when given) for its check and radio boxes.
-  void Read(const std::string& name, HWND topLevel, TWinControl* form = nullptr) {
+  // Reads `topLevel` as the screen shows it now; `form` (when given) for its control edges and
+  // light patches. `pictures` (screen coordinates) show video, whose light blocks are no patch.
+  void Read(const std::string& name, HWND topLevel, TWinControl* form = nullptr, const std::vector<RECT>& pictures = {}) {
     UpdateWindow(topLevel);
+    host().PumpUntilIdle();
     const auto screen = host().CaptureScreen();
     const measured::Frame frame(screen);
     std::vector<RECT> inFront;
@@ -166,8 +183,83 @@ class MeasuredContrast : public apptest::ProgramTest {
     }
     ++windowsRead;
     measured::ReadText(name, topLevel, frame, inFront, readings);
-    if (form) measured::ReadBoxes(name, *form, frame, readings);
+    if (form) {
+      measured::ReadBoxes(name, *form, frame, readings);
+      measured::ReadEdges(name, *form, frame, readings);
+      std::vector<RECT> hidden = inFront;
+      hidden.insert(hidden.end(), pictures.begin(), pictures.end());
+      measured::ReadPatches(name, topLevel, frame, SkinPanel(), hidden, readings);
+    }
     if (const char* folder = std::getenv("TARNWICK_CONTRAST_SHOTS")) Save(screen, topLevel, std::string(folder) + "/" + name + ".png");
+  }
+
+  // The dialogs' panel colour, which the main window's panels share.
+  static std::uint32_t SkinPanel() {
+    const TColor face = tarnwick::DialogSkin()->SkinColors->cbtnface;
+    return std::uint32_t(GetRValue(face)) << 16 | std::uint32_t(GetGValue(face)) << 8 | GetBValue(face);
+  }
+
+  // The row that holds the keys in the focused list, list box or tree (screen coordinates).
+  static bool KeyRow(HWND focus, RECT& row) {
+    if (auto* list = dynamic_cast<TCustomListView*>(FindControl(focus))) {
+      TListItem* item = list->ItemFocused() ? list->ItemFocused() : list->Selected();
+      if (!item) return false;
+      const TRect r = item->DisplayRect(drBounds);
+      row = RECT{r.left, r.top, r.right, r.bottom};
+    } else {
+      char kind[64] = {};
+      GetClassName(focus, kind, int(sizeof kind));
+      const std::string name = kind;
+      bool found = false;
+      if (name == kListBoxClassName) {
+        const auto item = SendMessage(focus, LB_GETCARETINDEX, 0, 0);
+        found = item >= 0 && SendMessage(focus, LB_GETITEMRECT, WPARAM(item), LPARAM(&row)) != LB_ERR;
+      } else if (name == kTreeViewClassName) {
+        const auto item = SendMessage(focus, TVM_GETNEXTITEM, TVGN_CARET, 0);
+        *reinterpret_cast<LPARAM*>(&row) = item;
+        found = item && SendMessage(focus, TVM_GETITEMRECT, TRUE, LPARAM(&row));
+      }
+      if (!found) return false;
+    }
+    POINT corners[2] = {{row.left, row.top}, {row.right, row.bottom}};
+    MapWindowPoints(focus, nullptr, corners, 2);
+    row = RECT{corners[0].x, corners[0].y, corners[1].x, corners[1].y};
+    return row.right > row.left && row.bottom > row.top;
+  }
+
+  // Tabs once round the active window and reads, where a stop is a list, the mark of the row that
+  // holds the keys: a selected row looks the same whether or not its list has the focus, so that
+  // mark alone tells where the keys go. (That every stop shows the focus is FocusMarkTest's.)
+  void ReadFocus(const std::string& name) {
+    std::set<HWND> seen;
+    for (int step = 0; step < 80; ++step) {
+      host().PumpUntilIdle();
+      const measured::Frame before(host().CaptureScreen());
+      input().Key(VK_TAB);
+      host().PumpUntilIdle();
+      const measured::Frame after(host().CaptureScreen());
+      HWND focus = GetFocus();
+      if (!focus || !seen.insert(focus).second) break;
+      TControl* control = FindControl(focus);
+      const std::string what = control ? (control->Name().empty() ? control->ClassName() : control->Name()) : "?";
+      RECT row;
+      Reading mark;
+      mark.window = name;
+      if (KeyRow(focus, row) &&
+          measured::ReadFocusMark(before, after, row, 2 * ((row.right - row.left) + (row.bottom - row.top)), mark)) {
+        mark.what = what + " mark on the row with the keys";
+        readings.push_back(mark);
+        ++rowMarksRead;
+      }
+    }
+  }
+
+  // Every visible top-level window but `form`'s, front to back.
+  std::vector<HWND> Others(HWND form) {
+    std::vector<HWND> shown;
+    for (const platform::host::WindowInfo& info : host().TopLevelWindows())
+      if (info.visible && info.window != form) shown.push_back(info.window);
+    return shown;
   }
 
   static void Save(const std::shared_ptr<platform::gdi::Surface>& screen, HWND window, const std::string& path) {
@@ -196,6 +288,7 @@ class MeasuredContrast : public apptest::ProgramTest {
       ASSERT_NE(shown, nullptr);
       seen = true;
       read(*shown);
+      ReadFocus(shown->Name().empty() ? shown->ClassName() : shown->Name());
       shown->ModalResult = mrCancel;
     }});
     show();
@@ -219,32 +312,38 @@ class MeasuredContrast : public apptest::ProgramTest {
   }
 
   platform::gdi::TextTrace trace;
+  // Made once the host is up.
+  platform::host::HeadlessInput& input() {
+    if (!input_) input_ = std::make_unique<platform::host::HeadlessInput>(host());
+    return *input_;
+  }
+  std::unique_ptr<platform::host::HeadlessInput> input_;
   std::vector<Reading> readings;
-  int windowsRead = 0;
+  int windowsRead = 0, rowMarksRead = 0;
 };
 
 TEST_F(MeasuredContrast, EveryWindowsTextAndBoxEdgesReadAgainstWhatIsBehindThem) {
   const std::string clip = testsupport::Fixture(testsupport::MediaFixture::kAvi);
   ASSERT_FALSE(clip.empty());
-  platform::host::HeadlessInput input(host());
   tarnwick::StartUpHooks hooks;
   hooks.loopStarting = [&](tarnwick::TMainForm& form) {
     form.Show();
     host().PumpUntilIdle();
     Read("main-idle", form.Handle(), &form);
+    ReadFocus("main-idle");
 
     // The "Menu" button's pop-up with its first item highlighted.
     bool menuRead = false;
     tarnwick::MainFormTestPeer::actShowMenuExecute(form);
     host().PumpUntilIdle();
-    input.Key(VK_DOWN);
+    input().Key(VK_DOWN);
     host().PumpUntilIdle();
     for (const platform::host::WindowInfo& info : host().TopLevelWindows())
       if (info.visible && info.window != form.Handle() && info.zOrder == 0) {
         Read("menu-highlighted", info.window);
         menuRead = true;
       }
-    input.Key(VK_ESCAPE);
+    input().Key(VK_ESCAPE);
     host().PumpUntilIdle();
     EXPECT_TRUE(menuRead) << "the pop-up did not show";
 
@@ -313,6 +412,7 @@ TEST_F(MeasuredContrast, EveryWindowsTextAndBoxEdgesReadAgainstWhatIsBehindThem)
     form.lvFileList->Items()->Item(0)->SetSelected(true);
     host().PumpUntilIdle();
     Read("main-with-a-job", form.Handle(), &form);
+    ReadFocus("main-with-a-job");
     {
       TOwnedComponent<tarnwick::TTagEditForm> tags(TForm::Create<tarnwick::TTagEditForm>(Application, &added));
       WhileModal([&] { tags->ShowModal(); }, [&](TForm& f) { Read("tag-editor", f.Handle(), &f); });
@@ -320,6 +420,11 @@ TEST_F(MeasuredContrast, EveryWindowsTextAndBoxEdgesReadAgainstWhatIsBehindThem)
     {
       TOwnedComponent<tarnwick::TAdvanceForm> advance(TForm::Create<tarnwick::TAdvanceForm>(&form, nullptr, &added));
       WhileModal([&] { advance->ShowModal(); }, [&](TForm&) {
+        // A frame as the preview shows it, smaller than the area: the rest is the surround.
+        Bmp32::TBitmap32 picture;
+        picture.SetSize(64, 48);
+        picture.Clear(0xFFC03020);
+        advance->DrawPreview(&picture);
         for (int pane = 0; pane < 2; ++pane) {
           advance->spSkinNotebook->SetPageIndex(pane);
           host().PumpUntilIdle();
@@ -333,10 +438,80 @@ TEST_F(MeasuredContrast, EveryWindowsTextAndBoxEdgesReadAgainstWhatIsBehindThem)
         }
       });
     }
+
+    // A tool button under the pointer, then held down (released off it: no click).
+    const TPoint client = form.ClientToScreen(TPoint{0, 0});
+    input().MoveMouse(POINT{client.x + 33, client.y + 60});
+    host().PumpUntilIdle();
+    host().AdvanceTime(Application->HintPause + 10);
+    host().PumpUntilIdle();
+    Read("main-hover", form.Handle(), &form);
+    input().Press(POINT{client.x + 33, client.y + 60});
+    host().PumpUntilIdle();
+    Read("main-pressed", form.Handle(), &form);
+    input().MoveMouse(POINT{client.x + 300, client.y + 505});
+    input().Release(POINT{client.x + 300, client.y + 505});
+    host().PumpUntilIdle();
+
+    // The profile list opened under its box.
+    form.cbOutputProfile->DropDown();
+    host().PumpUntilIdle();
+    const std::vector<HWND> lists = Others(form.Handle());
+    EXPECT_FALSE(lists.empty()) << "the profile list did not open";
+    for (HWND list : lists) Read("profile-list", list, FindControl(list));
+    form.cbOutputProfile->CloseUp(false);
+    host().PumpUntilIdle();
+
+    // A run under way: the live picture, the run's panel and the progress cell, the job held
+    // before its twentieth frame.
+    {
+      enginetest::FakeCodecEngine engine;
+      engine.source.holdBefore = 20;
+      testsupport::TempDir sources;
+      testsupport::WriteFile(sources / "fake.avi", "read by the fake engine only");
+      added.State = jsCompleted;
+      auto running = std::make_unique<TConvertJob>(sources / "fake.avi");
+      ASSERT_TRUE(running->AnalyseSourceWithDecoder(dkBuiltIn));
+      running->Analysed = true;
+      running->SetProfile(tarnwick::ResourceForm->ProfileManager()->GetProfile(1)->Clone());
+      running->OutputPath = form.ConversionQueue().MakeTargetPath(*running);
+      form.ConversionQueue().AddJob(std::move(running));
+      form.RefreshFileList();
+      form.chkPreviewMovie->SetChecked(true);
+      bool readRunning = false;
+      host().SetScript({[&] {
+        enginetest::FakeDecoder* decoder = engine.WaitForRun();
+        ASSERT_TRUE(decoder && decoder->WaitHeld());
+        host().AdvanceTime(1000);
+        host().PumpUntilIdle();
+        Read("main-converting", form.Handle(), &form);
+        readRunning = true;
+        decoder->Release();
+      }});
+      form.actGo->Execute();
+      host().ClearScript();
+      EXPECT_TRUE(readRunning) << "the run was not read";
+      host().PumpUntilIdle();
+    }
+
+    // A list longer than its window, scrolled to its end.
+    for (int i = 0; i < 40; ++i) {
+      auto more = std::make_unique<TConvertJob>(clip);
+      ASSERT_TRUE(more->AnalyseSource());
+      more->SetProfile(tarnwick::ResourceForm->ProfileManager()->GetProfile(0)->Clone());
+      more->OutputPath = form.ConversionQueue().MakeTargetPath(*more);
+      form.ConversionQueue().AddJob(std::move(more));
+    }
+    form.RefreshFileList();
+    form.lvFileList->Items()->Item(form.lvFileList->Items()->Count() - 1)->MakeVisible(false);
+    host().PumpUntilIdle();
+    EXPECT_TRUE(form.spSkinScrollBarV->Visible()) << "the long list shows no scroll bar";
+    Read("main-scrolled", form.Handle(), &form);
     form.Close();
   };
   EXPECT_EQ(tarnwick::RunProgram(tarnwick::ProgramSkinFolder(), hooks), 0);
-  EXPECT_EQ(windowsRead, 33) << "a window did not show";
+  EXPECT_EQ(windowsRead, 38) << "a window did not show";
+  EXPECT_GE(rowMarksRead, 2) << "the marks of the keys' rows were not read";
   Report();
 }
 

@@ -29,8 +29,14 @@ const Rgba kBack = Hex(0x1c2028), kBackLow = Hex(0x171a21), kPanel = Hex(0x24293
            kHover = Hex(0x333a47), kDown = Hex(0x14171d), kDisabled = Hex(0x737c8c), kField = Hex(0x15181e);
 // The accent as text (a label's hover, the calendar's captions): 4.5:1 on the panel.
 const Rgba kAccentText = Hex(0x5aa2ff);
-// The one colour of a selected item, in lists, menus and drop-downs alike, under white text.
-const Rgba kSelection = Hex(0x1f5fc6);
+// The one colour of a selected item, in lists, menus and drop-downs alike, under white text. The
+// dotted focus frame inverts it: its dots read at 3:1 on it only as dark a blue as this.
+const Rgba kSelection = Hex(0x1c52c4);
+// The frame of a text field, list or drop-down, 3:1 against the panels it stands on: an empty field
+// is more than a dark slot. A field that holds the focus is ringed twice in the accent.
+const Rgba kFieldEdge = Hex(0x6e788a);
+// The scroll thumb on its groove (3:1 and more), lit under the pointer.
+const Rgba kThumb = Hex(0x6e788a), kThumbHot = Hex(0x8a93a3), kGroove = Hex(0x1a1d24);
 // The edge of check and radio boxes: 3:1 against the panel, enabled or not.
 const Rgba kBoxEdge = Hex(0x8a93a3), kBoxEdgeDisabled = Hex(0x737c8c);
 
@@ -190,7 +196,9 @@ Raster PaintFaceBackground() {
     } else if (id == "FileList") {
       PaintPanel(r, row.rect, 5, kField);
     } else if (id == "OutputProfile" || id == "OutputFolder") {
-      PaintPanel(r, row.rect, 4, kField);
+      // The field drawn there brings its own frame: a second, darker one round it would stand
+      // between the frame and the face and take the edge's contrast.
+      r.RoundRect(B(row.rect), 4, kField);
     } else if (id == "PreviewArea") {
       PaintPanel(r, row.rect, 4, Hex(0x000000));
       const TRect& a = row.rect;
@@ -291,8 +299,8 @@ void Font(std::string& name, int& height, TColor& color, const Rgba& c) {
 TRect FieldTile(Atlas& a, int w, int h, bool active) {
   const TRect t = a.Take(w, h);
   a.Pixels().Fill(B(t), kPanel);
-  a.Pixels().RoundRect(B(t), 4, active ? kAccent : kPanelEdge);
-  a.Pixels().RoundRect(Inset(B(t), 1), 3, kField);
+  a.Pixels().RoundRect(B(t), 4, active ? kAccent : kFieldEdge);
+  a.Pixels().RoundRect(Inset(B(t), active ? 2 : 1), active ? 2 : 3, kField);
   return t;
 }
 
@@ -545,18 +553,18 @@ ControlSet BuildControls(int index) {
     auto& s = static_cast<TspDataSkinScrollBarControl&>(
         add(kind == 0 ? "hscrollbar" : kind == 1 ? "vscrollbar" : "bothhscrollbar", "scrollbar"));
     const TRect track = vertical ? a.Take(14, 60) : a.Take(60, 14);
-    a.Pixels().Fill(B(track), Hex(0x1a1d24));
-    // The arrows sit in the end pieces; only the span between them stretches.
+    a.Pixels().Fill(B(track), kGroove);
+    // The arrows sit in the end pieces; only the span between them stretches, along the bar alone:
+    // the bar keeps the picture's thickness, so an end piece never repeats a slice of its arrow.
+    s.skinrect = track;
     if (vertical) {
-      s.skinrect = track;
-      s.lefttoppoint = TPoint{3, 14}, s.righttoppoint = TPoint{11, 14};
-      s.leftbottompoint = TPoint{3, 46}, s.rightbottompoint = TPoint{11, 46};
-      s.clientrect = TRect{3, 14, 11, 46};
+      s.lefttoppoint = TPoint{0, 14}, s.leftbottompoint = TPoint{0, 46};
+      s.righttoppoint = s.rightbottompoint = TPoint{0, 0};
+      s.clientrect = TRect{0, 14, 14, 46};
     } else {
-      s.skinrect = track;
-      s.lefttoppoint = TPoint{14, 3}, s.righttoppoint = TPoint{46, 3};
-      s.leftbottompoint = TPoint{14, 11}, s.rightbottompoint = TPoint{46, 11};
-      s.clientrect = TRect{14, 3, 46, 11};
+      s.lefttoppoint = TPoint{14, 0}, s.righttoppoint = TPoint{46, 0};
+      s.leftbottompoint = s.rightbottompoint = TPoint{0, 0};
+      s.clientrect = TRect{14, 0, 46, 14};
     }
     s.trackarea = vertical ? TRect{0, 14, 14, 46} : TRect{14, 0, 46, 14};
     // The up button raises the position: it sits at the far end (right, or bottom) and points there.
@@ -575,8 +583,8 @@ ControlSet BuildControls(int index) {
                     track.top + s.downbuttonrect.top);
     for (int look = 0; look < 3; ++look) {
       const TRect thumb = vertical ? a.Take(14, 24) : a.Take(24, 14);
-      a.Pixels().Fill(B(thumb), Hex(0x1a1d24));
-      a.Pixels().RoundRect(Inset(B(thumb), 2), 3, look == 0 ? Hex(0x4a5366) : look == 1 ? Hex(0x5d687f) : kAccent);
+      a.Pixels().Fill(B(thumb), kGroove);
+      a.Pixels().RoundRect(Inset(B(thumb), 2), 3, look == 0 ? kThumb : look == 1 ? kThumbHot : kAccent);
       (look == 0 ? s.thumbrect : look == 1 ? s.activethumbrect : s.downthumbrect) = thumb;
     }
     s.thumboffset1 = s.thumboffset2 = 5;

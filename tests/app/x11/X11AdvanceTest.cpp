@@ -28,6 +28,8 @@ using namespace x11app;
 constexpr int kClipWidth = 320, kClipHeight = 240;
 // The coloured picture inside the clip's black border.
 constexpr int kBorderX = 24, kBorderY = 16;
+// The dialog skin's colours: the panel round the preview, and the report's field and text.
+constexpr std::uint32_t kPanel = 0x242933, kField = 0x15181E, kFieldText = 0xE8EBF1;
 
 bool Near(std::uint32_t shown, std::uint32_t wanted, int tolerance) {
   return std::abs(Red(shown) - Red(wanted)) <= tolerance && std::abs(Green(shown) - Green(wanted)) <= tolerance &&
@@ -146,13 +148,13 @@ TEST_F(X11Advance, AccurateSettingsShowsItsPagesAndCropsByButtonAndByMouse) {
       const TRect picture = dialog->PictureRect();
       const int ox = int(picture.left), oy = int(picture.top);
       ASSERT_EQ(picture.right - picture.left, kClipWidth);
-      // The picture in its place: black border, the blue inside, grey margins, and the green
+      // The picture in its place: black border, the blue inside, margins in the panel's colour, and the green
       // outline round the whole frame while nothing is cropped.
       EXPECT_TRUE(Near(At(image, ox + 60, oy + 30), 0x3070E0, 40)) << std::hex << At(image, ox + 60, oy + 30);
       EXPECT_TRUE(Near(At(image, ox + 10, oy + 120), 0x000000, 24)) << std::hex << At(image, ox + 10, oy + 120);
       EXPECT_EQ(At(image, ox + 160, oy), 0x00FF00u);
       EXPECT_EQ(At(image, ox, oy + 120), 0x00FF00u);
-      EXPECT_EQ(At(image, ox - 3, oy + 120), 0xBCBCBCu);
+      EXPECT_EQ(At(image, ox - 3, oy + 120), kPanel);
       // The outlined caption "Source File: ..." on the margin: white round black.
       EXPECT_TRUE(Shows(image, 3, 3, 160, 20, 0xFFFFFF));
       EXPECT_TRUE(Shows(image, 3, 3, 160, 20, 0x000000));
@@ -197,8 +199,8 @@ TEST_F(X11Advance, AccurateSettingsShowsItsPagesAndCropsByButtonAndByMouse) {
       EXPECT_EQ(memo->Lines()->Strings(1), " Source File           : " + clip);
       EXPECT_EQ(memo->Lines()->Strings(7), " Video Size            : 320 x 240 pixels");
       EXPECT_EQ(memo->Font()->Name(), "Fixedsys");
-      EXPECT_EQ(At(memo, memo->Width() - 30, memo->Height() - 8), 0xEAEAEAu);
-      EXPECT_TRUE(Shows(memo, 4, 4, 300, 40, 0x000000)) << "no text in the report's first lines";
+      EXPECT_EQ(At(memo, memo->Width() - 30, memo->Height() - 8), kField);
+      EXPECT_TRUE(Shows(memo, 4, 4, 300, 40, kFieldText)) << "no text in the report's first lines";
 
       // ---- Back on "Edit": Auto Crop finds the border ----
       ClickTab(*dialog, 0);
@@ -258,7 +260,7 @@ TEST_F(X11Advance, AccurateSettingsShowsItsPagesAndCropsByButtonAndByMouse) {
       // The middle of the cropped picture is the blue inside the border (the orange block lies
       // right of it).
       EXPECT_TRUE(Near(At(image, px + ow / 4, py + oh / 2), 0x3070E0, 40)) << std::hex << At(image, px + ow / 4, py + oh / 2);
-      EXPECT_EQ(At(image, px - 3, py + oh / 2), 0xBCBCBCu);
+      EXPECT_EQ(At(image, px - 3, py + oh / 2), kPanel);
       EXPECT_TRUE(Shows(image, 3, 3, 200, 40, 0xFFFFFF)) << "no \"Profile:\" caption";
 
       ClickOn(dialog->btnOk);

@@ -225,17 +225,31 @@ TEST_P(ProgramSkinControls, EveryPictureIndexPointsIntoTheActivePictures) {
   }
 }
 
+// A face stretches both ways (all four corner points set), or along one side only: across (the
+// bottom points unset) or down (the right points unset), keeping the picture's other extent. Either
+// way each span it stretches is a real one.
 TEST_P(ProgramSkinControls, NoNinePartFaceHasAnEmptySpan) {
   auto skin = Load(GetParam());
+  const auto unset = [](const TPoint& p) { return p.x == 0 && p.y == 0; };
   for (const auto& control : skin->ControlRecords) {
     const auto* face = dynamic_cast<const TspDataSkinCustomControl*>(control.get());
     if (!face || SPUtils::IsNullRect(face->skinrect) || SkinData::ControlTypeWord(*face) == "updown") continue;
     const int w = SPUtils::RectWidth(face->skinrect), h = SPUtils::RectHeight(face->skinrect);
     SCOPED_TRACE(face->IDName);
-    EXPECT_GT(face->righttoppoint.x - face->lefttoppoint.x, 0);
-    EXPECT_GT(face->rightbottompoint.x - face->leftbottompoint.x, 0);
-    EXPECT_GT(face->leftbottompoint.y - face->lefttoppoint.y, 0);
-    EXPECT_GT(face->rightbottompoint.y - face->righttoppoint.y, 0);
+    const bool across = unset(face->leftbottompoint) && unset(face->rightbottompoint) && !unset(face->righttoppoint);
+    const bool down = unset(face->righttoppoint) && unset(face->rightbottompoint) && !unset(face->leftbottompoint);
+    if (!down) {
+      EXPECT_GT(face->righttoppoint.x - face->lefttoppoint.x, 0);
+      EXPECT_LE(face->righttoppoint.x, w);
+    }
+    if (!across) {
+      EXPECT_GT(face->leftbottompoint.y - face->lefttoppoint.y, 0);
+      EXPECT_LE(face->leftbottompoint.y, h);
+    }
+    if (!across && !down) {
+      EXPECT_GT(face->rightbottompoint.x - face->leftbottompoint.x, 0);
+      EXPECT_GT(face->rightbottompoint.y - face->righttoppoint.y, 0);
+    }
     EXPECT_GT(SPUtils::RectWidth(face->clientrect), 0);
     EXPECT_GT(SPUtils::RectHeight(face->clientrect), 0);
     EXPECT_LE(face->clientrect.right, w);

@@ -6,11 +6,22 @@
 #include <cstdio>
 #include <cstdlib>
 #include <map>
+#include <unordered_map>
 #include <string_view>
 #include <tuple>
 
+#include "skin/boxctrls/CheckComboBox.h"
+#include "skin/boxctrls/ComboBox.h"
+#include "skin/boxctrls/ListBox.h"
+#include "skin/boxctrls/SkinEdit.h"
+#include "skin/boxctrls/SkinMemo.h"
+#include "skin/boxctrls/SpinEdit.h"
+#include "skin/controls/Button.h"
 #include "skin/controls/CheckRadioBox.h"
+#include "skin/controls/ScrollBar.h"
+#include "skin/controls/SpeedButton.h"
 #include "vcl/Controls.h"
+#include "vcl/ExtCtrls.h"
 #include "vcl/Forms.h"
 #include "vcl/Menus.h"
 #include "win32/TextTrace.h"
@@ -65,6 +76,41 @@ bool DisabledIn(const TComponent& owner, const std::string& text) {
   return false;
 }
 
+// Where any glyph traced on `topLevel` puts ink, by window coordinates: those pixels are no
+// background of another glyph, and no patch.
+std::vector<std::uint8_t> Inked(const std::vector<platform::gdi::TracedGlyph>& glyphs, long width, long height) {
+  std::vector<std::uint8_t> inked(std::size_t(width * height), 0);
+  for (const platform::gdi::TracedGlyph& g : glyphs)
+    for (long y = g.box.top; y < g.box.bottom; ++y)
+      for (long x = g.box.left; x < g.box.right; ++x)
+        if (x >= 0 && y >= 0 && x < width && y < height &&
+            g.coverage[std::size_t((y - g.box.top) * (g.box.right - g.box.left) + (x - g.box.left))])
+          inked[std::size_t(y * width + x)] = 1;
+  return inked;
+}
+
+// The control's whole rectangle on the screen, its frame included where the window draws one
+// round its client area.
+RECT ScreenRect(TControl& control) {
+  if (auto* window = dynamic_cast<TWinControl*>(&control); window && window->HandleAllocated()) {
+    RECT r;
+    GetWindowRect(window->Handle(), &r);
+    return r;
+  }
+  const TPoint at = control.ClientToScreen(TPoint{0, 0});
+  return RECT{at.x, at.y, at.x + control.Width(), at.y + control.Height()};
+}
+
+// Whether `control` and its parents up to the form show.
+bool Shows(TControl* control) {
+  for (TControl* c = control; c; c = c->Parent()) {
+    if (!c->Visible()) return false;
+    if (auto* w = dynamic_cast<TWinControl*>(c); w && w->HandleAllocated() && !IsWindowVisible(w->Handle()))
+      return false;
+  }
+  return true;
+}
+
 }  // namespace
 
 // A menu's items are no controls: a run that is the caption of a disabled item of a form's menus
@@ -84,14 +130,7 @@ void ReadText(const std::string& window, HWND topLevel, const Frame& frame,
   const std::vector<TracedGlyph> glyphs = platform::gdi::TextTrace::OnWindow(topLevel);
   const long width = bounds.right - bounds.left, height = bounds.bottom - bounds.top;
   if (width <= 0 || height <= 0) return;
-  // Where any glyph puts ink: those pixels are no background of another.
-  std::vector<std::uint8_t> inked(std::size_t(width * height), 0);
-  for (const TracedGlyph& g : glyphs)
-    for (long y = g.box.top; y < g.box.bottom; ++y)
-      for (long x = g.box.left; x < g.box.right; ++x)
-        if (x >= 0 && y >= 0 && x < width && y < height &&
-            g.coverage[std::size_t((y - g.box.top) * (g.box.right - g.box.left) + (x - g.box.left))])
-          inked[std::size_t(y * width + x)] = 1;
+  const std::vector<std::uint8_t> inked = Inked(glyphs, width, height);
 
   // Glyphs of one run on one line, side by side, read together.
   struct Run {
@@ -272,6 +311,195 @@ void ReadBoxes(const std::string& window, TWinControl& parent, const Frame& fram
     reading.edge = true;
     out.push_back(reading);
   }
+}
+
+bool ReadFrameEdge(const Frame& frame, const RECT& control, std::uint32_t& edge, std::uint32_t& panel,
+                   double& ratio) {
+  const long width = control.right - control.left, height = control.bottom - control.top;
+  // Rounded corners are neither frame nor panel.
+  constexpr long kCorner = 6;
+  if (width < 2 * kCorner + 4 || height < 8) return false;
+  std::vector<std::uint32_t> around;
+  const auto outside = [&](long x, long y) {
+    if (frame.Inside(x, y)) around.push_back(frame.At(x, y));
+  };
+  for (long x = control.left + kCorner; x < control.right - kCorner; ++x) outside(x, control.top - 1), outside(x, control.bottom);
+  for (long y = control.top + kCorner; y < control.bottom - kCorner; ++y) outside(control.left - 1, y), outside(control.right, y);
+  if (around.size() < 8) return false;
+  panel = Middle(around);
+  std::vector<std::uint32_t> edges;
+  const auto scan = [&](long x, long y, long dx, long dy) {
+    for (int i = 0; i < 4; ++i, x += dx, y += dy) {
+      if (!frame.Inside(x, y) || Ratio(frame.At(x, y), panel) < 1.05) continue;
+      std::uint32_t strongest = frame.At(x, y);
+      for (int k = 1; k < 3 && frame.Inside(x + k * dx, y + k * dy); ++k)
+        if (Ratio(frame.At(x + k * dx, y + k * dy), panel) > Ratio(strongest, panel))
+          strongest = frame.At(x + k * dx, y + k * dy);
+      edges.push_back(strongest);
+      return;
+    }
+    edges.push_back(panel);  // nothing tells the control from its panel here
+  };
+  for (long x = control.left + kCorner; x < control.right - kCorner; x += 2) {
+    scan(x, control.top, 0, 1);
+    scan(x, control.bottom - 1, 0, -1);
+  }
+  for (long y = control.top + kCorner; y < control.bottom - kCorner; y += 2) {
+    scan(control.left, y, 1, 0);
+    scan(control.right - 1, y, -1, 0);
+  }
+  if (edges.size() < 8) return false;
+  std::sort(edges.begin(), edges.end(),
+            [&](std::uint32_t a, std::uint32_t b) { return Ratio(a, panel) < Ratio(b, panel); });
+  edge = edges[edges.size() / 2];
+  ratio = Ratio(edge, panel);
+  return true;
+}
+
+namespace {
+
+// The thumb against its groove: the middle of the thumb's inner half along the bar's centre line
+// against the middle of the rest of the track there.
+bool ReadThumb(const Frame& frame, TspSkinScrollBar& bar, Reading& reading) {
+  const TRect thumb = bar.PartRect(TspSkinScrollBar::kThumb), track = bar.TrackRect();
+  const bool vertical = bar.Kind() == sbVertical;
+  const long length = vertical ? thumb.bottom - thumb.top : thumb.right - thumb.left;
+  if (length < 4 || thumb.right <= thumb.left || thumb.bottom <= thumb.top) return false;
+  const TPoint origin = bar.ClientToScreen(TPoint{0, 0});
+  std::vector<std::uint32_t> face, groove;
+  const long across = vertical ? (thumb.left + thumb.right) / 2 : (thumb.top + thumb.bottom) / 2;
+  const long from = vertical ? track.top : track.left, to = vertical ? track.bottom : track.right;
+  const long start = vertical ? thumb.top : thumb.left, end = vertical ? thumb.bottom : thumb.right;
+  for (long along = from; along < to; ++along) {
+    const long x = origin.x + (vertical ? across : along), y = origin.y + (vertical ? along : across);
+    if (!frame.Inside(x, y)) continue;
+    if (along >= start + length / 4 && along < end - length / 4) face.push_back(frame.At(x, y));
+    else if (along < start - 1 || along > end) groove.push_back(frame.At(x, y));
+  }
+  if (face.empty() || groove.size() < 4) return false;
+  reading.ink = Middle(face);
+  reading.back = Middle(groove);
+  reading.ratio = Ratio(reading.ink, reading.back);
+  return true;
+}
+
+bool FramedField(TControl* control) {
+  return dynamic_cast<TspSkinCustomEdit*>(control) || dynamic_cast<TspSkinMemoBase*>(control) ||
+         dynamic_cast<TspSkinSpinEdit*>(control) || dynamic_cast<TspSkinCustomComboBox*>(control) ||
+         dynamic_cast<TspSkinCustomCheckComboBox*>(control) || dynamic_cast<TspSkinCustomListBox*>(control);
+}
+
+}  // namespace
+
+void ReadEdges(const std::string& window, TWinControl& parent, const Frame& frame, std::vector<Reading>& out) {
+  for (int i = 0; i < parent.ControlCount(); ++i) {
+    TControl* control = parent.Controls(i);
+    if (!Shows(control)) continue;
+    Reading reading;
+    reading.window = window;
+    reading.needed = 3.0;
+    reading.edge = true;
+    const std::string name = control->Name().empty() ? control->ClassName() : control->Name();
+    const std::string state = DisabledBelowForm(control) ? " (disabled)" : "";
+    if (auto* bar = dynamic_cast<TspSkinScrollBar*>(control)) {
+      if (bar->Enabled() && ReadThumb(frame, *bar, reading)) {
+        reading.what = name + " thumb";
+        out.push_back(reading);
+      }
+      continue;
+    }
+    if (FramedField(control)) {
+      if (ReadFrameEdge(frame, ScreenRect(*control), reading.ink, reading.back, reading.ratio)) {
+        reading.what = name + " frame" + state;
+        out.push_back(reading);
+      }
+    }
+    if (auto* inner = dynamic_cast<TWinControl*>(control)) ReadEdges(window, *inner, frame, out);
+  }
+}
+
+bool ReadFocusMark(const Frame& before, const Frame& after, const RECT& area, long perimeter, Reading& reading) {
+  struct Change {
+    double ratio;
+    std::uint32_t was, is;
+  };
+  std::vector<Change> changes;
+  for (long y = area.top; y < area.bottom; ++y)
+    for (long x = area.left; x < area.right; ++x) {
+      if (!before.Inside(x, y) || !after.Inside(x, y)) continue;
+      const std::uint32_t was = before.At(x, y), is = after.At(x, y);
+      if (was != is) changes.push_back(Change{Ratio(was, is), was, is});
+    }
+  if (changes.empty()) return false;
+  std::sort(changes.begin(), changes.end(), [](const Change& a, const Change& b) { return a.ratio > b.ratio; });
+  const std::size_t enough = std::size_t(std::max(4L, perimeter / 4));
+  const Change& read = changes[std::min(enough, changes.size()) - 1];
+  reading.ink = read.is;
+  reading.back = read.was;
+  // Too few pixels changed to carry a mark at all: nothing reads.
+  reading.ratio = changes.size() < enough ? 1.0 : read.ratio;
+  reading.needed = 3.0;
+  reading.edge = true;
+  return true;
+}
+
+void ReadPatches(const std::string& window, HWND topLevel, const Frame& frame, std::uint32_t panel,
+                 const std::vector<RECT>& pictures, std::vector<Reading>& out) {
+  RECT bounds;
+  GetWindowRect(topLevel, &bounds);
+  const long width = bounds.right - bounds.left, height = bounds.bottom - bounds.top;
+  if (width <= 0 || height <= 0) return;
+  const std::vector<std::uint8_t> inked = Inked(platform::gdi::TextTrace::OnWindow(topLevel), width, height);
+  const auto light = [](std::uint32_t c) {
+    const int r = int((c >> 16) & 0xFF), g = int((c >> 8) & 0xFF), b = int(c & 0xFF);
+    return Luminance(c) >= 0.3 && std::max({r, g, b}) - std::min({r, g, b}) <= 8;
+  };
+  std::vector<std::uint8_t> seen(std::size_t(width * height), 0);
+  const auto skipped = [&](long x, long y) {
+    const long sx = bounds.left + x, sy = bounds.top + y;
+    if (!frame.Inside(sx, sy) || inked[std::size_t(y * width + x)]) return true;
+    for (const RECT& r : pictures)
+      if (sx >= r.left && sx < r.right && sy >= r.top && sy < r.bottom) return true;
+    return false;
+  };
+  for (long y = 0; y < height; ++y)
+    for (long x = 0; x < width; ++x) {
+      const std::size_t at = std::size_t(y * width + x);
+      if (seen[at] || skipped(x, y)) continue;
+      const std::uint32_t colour = frame.At(bounds.left + x, bounds.top + y);
+      if (!light(colour)) continue;
+      // The region of this one colour, four-connected.
+      long size = 0;
+      std::vector<std::pair<long, long>> stack{{x, y}};
+      seen[at] = 1;
+      while (!stack.empty()) {
+        const auto [px, py] = stack.back();
+        stack.pop_back();
+        ++size;
+        for (const auto& [nx, ny] : {std::pair{px + 1, py}, std::pair{px - 1, py}, std::pair{px, py + 1}, std::pair{px, py - 1}}) {
+          if (nx < 0 || ny < 0 || nx >= width || ny >= height) continue;
+          const std::size_t n = std::size_t(ny * width + nx);
+          if (seen[n] || skipped(nx, ny) || frame.At(bounds.left + nx, bounds.top + ny) != colour) continue;
+          seen[n] = 1;
+          stack.emplace_back(nx, ny);
+        }
+      }
+      if (size < 24) continue;
+      TControl* control = ControlAt(POINT{LONG(bounds.left + x), LONG(bounds.top + y)});
+      if (!control || !control->Parent() || dynamic_cast<TspSkinButton*>(control) ||
+          dynamic_cast<TspSkinSpeedButton*>(control) || dynamic_cast<TImage*>(control))
+        continue;
+      Reading reading;
+      reading.window = window;
+      reading.ink = colour;
+      reading.back = panel;
+      reading.ratio = (Luminance(panel) + 0.05) / (Luminance(colour) + 0.05);
+      reading.needed = kPatchNeeded;
+      const std::string name = control->Name().empty() ? control->ClassName() : control->Name();
+      reading.what = name + " patch of " + std::to_string(size) + " px at " + std::to_string(x) + "," + std::to_string(y) +
+                     " (lighter than its panel)";
+      out.push_back(reading);
+    }
 }
 
 }  // namespace measured

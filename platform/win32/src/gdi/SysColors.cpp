@@ -16,7 +16,8 @@ namespace {
 
 // The "Windows Standard" classic scheme, indices 0..30; 25 is unused and black. The selection
 // colours are the program's one selection blue, so that the dialogs built on the plain views select
-// as its skinned lists do; white text on it reads at 6:1.
+// as its skinned lists do; white text on it reads at 6.9:1 and the inverted dots of a focus frame
+// at 3.4:1.
 constexpr std::array<COLORREF, 31> kDefaultSystemColors = {
     RGB(212, 208, 200),  // COLOR_SCROLLBAR
     RGB(58, 110, 165),   // COLOR_BACKGROUND
@@ -31,7 +32,7 @@ constexpr std::array<COLORREF, 31> kDefaultSystemColors = {
     RGB(212, 208, 200),  // COLOR_ACTIVEBORDER
     RGB(212, 208, 200),  // COLOR_INACTIVEBORDER
     RGB(128, 128, 128),  // COLOR_APPWORKSPACE
-    RGB(31, 95, 198),    // COLOR_HIGHLIGHT
+    RGB(28, 82, 196),    // COLOR_HIGHLIGHT
     RGB(255, 255, 255),  // COLOR_HIGHLIGHTTEXT
     RGB(212, 208, 200),  // COLOR_BTNFACE
     RGB(128, 128, 128),  // COLOR_BTNSHADOW
@@ -47,7 +48,7 @@ constexpr std::array<COLORREF, 31> kDefaultSystemColors = {
     RGB(0, 0, 128),      // COLOR_HOTLIGHT
     RGB(166, 202, 240),  // COLOR_GRADIENTACTIVECAPTION
     RGB(192, 192, 192),  // COLOR_GRADIENTINACTIVECAPTION
-    RGB(31, 95, 198),    // COLOR_MENUHILIGHT
+    RGB(28, 82, 196),    // COLOR_MENUHILIGHT
     RGB(212, 208, 200),  // COLOR_MENUBAR
 };
 

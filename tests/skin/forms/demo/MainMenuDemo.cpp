@@ -24,7 +24,7 @@ skintest::SkinBuilder DemoSkin() {
   face.fills = {{RECT{4, 0, 396, 26}, kBand}, {RECT{4, 26, 396, 48}, kMenuBand}, {RECT{4, 48, 396, 256}, kClient}};
   skintest::PictureSpec items;  // normal, hot and pressed item images, 40 x 22 each
   items.width = 120, items.height = 22, items.background = kMenuBand;
-  items.fills = {{RECT{40, 0, 80, 22}, 0x3D8BFD}, {RECT{41, 1, 79, 21}, 0x333A47}, {RECT{80, 0, 120, 22}, 0x1F5FC6}};
+  items.fills = {{RECT{40, 0, 80, 22}, 0x3D8BFD}, {RECT{41, 1, 79, 21}, 0x333A47}, {RECT{80, 0, 120, 22}, 0x1C52C4}};
   skintest::SkinBuilder b;
   b.Picture("face.bmp", face, "picture")
       .ActivePicture("items.bmp", items)

@@ -19,7 +19,7 @@ skintest::SkinBuilder BarSkin() {
   skintest::PictureSpec picture;
   picture.width = 120, picture.height = 60, picture.background = 0x242933;  // the program skin's colours
   picture.fills = {{RECT{0, 0, 4, 24}, 0x343B48}, {RECT{96, 0, 100, 24}, 0x343B48},
-                   {RECT{0, 30, 40, 50}, 0x242933}, {RECT{40, 30, 80, 50}, 0x1F5FC6}};
+                   {RECT{0, 30, 40, 50}, 0x242933}, {RECT{40, 30, 80, 50}, 0x1C52C4}};
   skintest::SkinBuilder b;
   b.ActivePicture("bar.bmp", picture)
       .Control("mainmenubar", "mainmenubar",

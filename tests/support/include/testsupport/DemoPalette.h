@@ -14,7 +14,7 @@ inline constexpr TColor kHandle = TColor(RGB(0x6A, 0x74, 0x84));     // thumbs a
 inline constexpr TColor kInk = TColor(RGB(0xD8, 0xDD, 0xE6));        // text
 inline constexpr TColor kAccent = TColor(RGB(0x3D, 0x8B, 0xFD));     // hot frames, accents
 inline constexpr TColor kAccentInk = TColor(RGB(0x5A, 0xA2, 0xFF));  // text in the accent: links, hot labels
-inline constexpr TColor kSelection = TColor(RGB(0x1F, 0x5F, 0xC6));  // selected items, under white text
+inline constexpr TColor kSelection = TColor(RGB(0x1C, 0x52, 0xC4));  // selected items, under white text
 inline constexpr TColor kCheckEdge = TColor(RGB(0x8A, 0x93, 0xA3));  // check box and tree box edges
 
 // Sets the system colour table to the dark colours above, so that the classic parts that the

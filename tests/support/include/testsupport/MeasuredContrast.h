@@ -1,8 +1,10 @@
 // Legibility as measured on the finished frame: every run of text that the text calls put on a
 // window (followed through the copies that brought it there) read against the pixels around its
-// glyphs, and the edges of check and radio boxes against their panel. WCAG 2's ratios: text needs
-// 4.5:1, large or disabled text and control edges 3:1. Shared by the program's check and the
-// demos' (library measuredcontrast); the glyphs are there only while a TextTrace lives.
+// glyphs; the edges of check and radio boxes, text fields, lists and drop-downs against their
+// panel, and scroll thumbs against their groove; a focus mark against what it replaced; a light
+// patch against its panel. WCAG 2's ratios: text needs 4.5:1, large or disabled text, control edges
+// and focus marks 3:1. Shared by the program's check and the demos' (library measuredcontrast); the
+// glyphs are there only while a TextTrace lives.
 #pragma once
 
 #include <cstdint>
@@ -33,6 +35,10 @@ struct Reading {
   std::uint32_t ink = 0, back = 0;
   bool edge = false;
 };
+
+// A patch reads as its panel's luminance over its own (WCAG's ratio turned over: below 1 where the
+// patch is lighter), and may be at most 1.5 times as light as the panel it stands on.
+inline constexpr double kPatchNeeded = 1 / 1.5;
 
 // "ratio:1 (needs n) #ink on #back window: what", the line every report and failure prints.
 std::string Describe(const Reading& reading);
@@ -74,5 +80,29 @@ bool ReadBoxEdge(const Frame& frame, const RECT& control, std::uint32_t& edge, s
 
 // The edges of every shown skinned check and radio box on `parent` and below it.
 void ReadBoxes(const std::string& window, TWinControl& parent, const Frame& frame, std::vector<Reading>& out);
+
+// What tells a framed control from the panel round it: the panel is the middle of the ring of
+// pixels just outside `control`; from each side, away from the rounded corners, the strongest of
+// the first three pixels inside that differ from it is the edge there; the middle of those is the
+// reading. The frame's own colour where the control has one, else its face.
+bool ReadFrameEdge(const Frame& frame, const RECT& control, std::uint32_t& edge, std::uint32_t& panel, double& ratio);
+
+// The edges of every shown skinned text field, spin edit, memo, list box and drop-down on `parent`
+// and below it, and the thumb of every shown skinned scroll bar against its groove.
+void ReadEdges(const std::string& window, TWinControl& parent, const Frame& frame, std::vector<Reading>& out);
+
+// A focus mark: the pixels of `area` (screen coordinates) that differ between `before` (the focus
+// elsewhere) and `after`, each read against what it showed before. A dotted frame halfway round
+// the control is a mark, so the reading is the change that a quarter of `perimeter` pixels reach
+// or pass: a ring or dotted frame reads by itself whatever tint the face takes with it, while a
+// caret alone, or dots the face hides, carries no mark. False when nothing changed.
+bool ReadFocusMark(const Frame& before, const Frame& after, const RECT& area, long perimeter, Reading& reading);
+
+// Light patches on `topLevel`: regions of one light grey or white (relative luminance 0.3 and up)
+// of at least 24 pixels, not under text, not under `pictures` (screen coordinates: a video frame
+// holds light blocks of its own), not in a picture control and not on the window's own face or its
+// push buttons, where the skin paints its glyphs. Each reads against `panel`, the skin's.
+void ReadPatches(const std::string& window, HWND topLevel, const Frame& frame, std::uint32_t panel,
+                 const std::vector<RECT>& pictures, std::vector<Reading>& out);
 
 }  // namespace measured
