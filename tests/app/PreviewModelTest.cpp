@@ -81,6 +81,30 @@ TEST_F(PreviewModelTest, AStartThatFailsEndsThePreviewBeforeItSaysSo) {
   EXPECT_EQ(job->State.load(), jsCompleted);
 }
 
+// Moved while nothing plays, a preview that played to its end starts again paused there, so that
+// the picture shown is the one at the new place; a paused or playing one only moves.
+TEST_F(PreviewModelTest, AnEndedPreviewMovedStartsAgainPausedThere) {
+  model->Open(*job);
+  ASSERT_TRUE(model->Play(nullptr));
+  struct Case {
+    int state;
+    std::vector<std::string> calls;
+  };
+  const Case cases[] = {
+      {3, {"SetPosition(5)"}},
+      {4, {"SetPosition(5)"}},
+      {2, {"SetPosition(5)", "StartPreview", "Pause"}},
+  };
+  for (const Case& c : cases) {
+    enginetest::FakeDecoder& fake = *engine.lastDecoder();
+    fake.ForceState(c.state);
+    const std::size_t before = fake.calls().size();
+    model->Seek(5);
+    const std::vector<std::string> calls = fake.calls();
+    EXPECT_EQ(std::vector<std::string>(calls.begin() + std::ptrdiff_t(before), calls.end()), c.calls) << c.state;
+  }
+}
+
 // The decoder's thread only posts: the picture is taken, turned upright and announced on the GUI
 // thread, one display tick after the wake-up.
 TEST_F(PreviewModelTest, AFrameFromTheDecodersThreadIsAnnouncedUprightOnTheGuiThread) {

@@ -17,6 +17,11 @@ enum TJobState : std::uint8_t;
 
 namespace tarnwick {
 
+// Moves a preview `decoder` to `seconds` for a user who moves the position while nothing plays:
+// a preview that played to its end (stopped) starts again paused there, so that the picture it
+// shows is the one at the position shown. A playing or paused preview only seeks.
+void SeekPreviewDecoder(DecoderBase& decoder, double seconds, void* window);
+
 // GUI thread only. The decoder delivers to the model's feed on its own thread; a frame reaches the
 // GUI thread as a wake-up message, whose handler starts DisplayTimer, whose tick takes the frame
 // and announces it. Every announcement comes when the model is consistent, and its handler may
@@ -95,6 +100,7 @@ class TPreviewModel {
   std::unique_ptr<DecoderBase> decoder_;
   TConvertJob* job_ = nullptr;
   bool started_ = false;  // the open preview has played: Play resumes it
+  void* window_ = nullptr;  // where it plays
   TJobState jobState_{};  // the job's state before its preview, given back after
 };
 
