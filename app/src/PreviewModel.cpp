@@ -12,6 +12,7 @@
 #include "app/MainFrmRows.h"
 #include "app/PreviewFeed.h"
 #include "bitmap32/Bitmap32.h"
+#include "engine/Common.h"
 #include "engine/ConvertJob.h"
 #include "engine/Decoder.h"
 #include "engine/LateLibraries.h"
@@ -213,6 +214,10 @@ void TPreviewModel::Stop() {
 }
 
 void TPreviewModel::Fail() {
+  // Read before Stop: the decoder that knows why goes with it.
+  std::string why;
+  if (job_ && IsRegularSourceFile(job_->Source.GetFileName(), &why)) why = decoder_ ? decoder_->GetFailureReason() : "";
+  failureReason_ = why;
   Stop();
   if (OnFailed) OnFailed();
 }
