@@ -8,6 +8,7 @@
 
 #include "ReportLine.h"
 #include "app/AdvanceSettingsFrm.h"
+#include "app/MainFrmRows.h"
 #include "app/OutputFormats.h"
 #include "app/ResourceFrm.h"
 #include "engine/ConvertJob.h"
@@ -59,6 +60,9 @@ void TAdvanceForm::FillDetails(const TVideoProfile* profile) {
   lines.push_back(ReportLine(" Output File           : %s", edtName->Text()));
   lines.push_back(ReportLine(" Fix Aspect Ratio      : %s", ReportYesNo(job_ && job_->Settings.FixAspectRatio)));
   lines.push_back(ReportLine(" Disable Audio         : %s", ReportYesNo(job_ && job_->Settings.NoAudio)));
+  // Once the end-of-run message is closed, the report still says why the job failed.
+  if (const std::string cause = job_ ? JobFailureCause(*job_) : std::string(); !cause.empty())
+    lines.push_back(ReportLine(" Failed Because        : %s", cause));
   lines.push_back(" =======================    Encoder Settings    ============================== ");
   if (profile) {
     // The last stored profile of the same name decides the mark.

@@ -15,6 +15,7 @@
 #include "app/MainFrmRows.h"
 #include "app/OutputFormats.h"
 #include "app/OutputSettingsFrm.h"
+#include "app/PreviewModel.h"
 #include "app/ResourceFrm.h"
 #include "app/SelectStreamFrm.h"
 #include "app/Settings.h"
@@ -756,7 +757,7 @@ void TAdvanceForm::MoveMarker(TImage* marker, int x) {
     time = trimEnd_;
   }
   tbPreview->SetValue(int(std::trunc(time * 100)));
-  if (previewDecoder_) previewDecoder_->SetPosition(time);
+  if (previewDecoder_) SeekPreviewDecoder(*previewDecoder_, time, reinterpret_cast<void*>(Handle()));
   PlaceTrimMarkers();
   UpdateTimeLabels();
   UpdateClipHint();
@@ -778,7 +779,10 @@ void TAdvanceForm::PreviewTimerTimer() {
 void TAdvanceForm::tbPreviewChange() {
   const bool running = PreviewTimer->Enabled();
   PreviewTimer->SetEnabled(false);
-  if (previewDecoder_) previewDecoder_->SetPosition(tbPreview->Value() * 0.01);
+  const double seconds = tbPreview->Value() * 0.01;
+  if (previewDecoder_) SeekPreviewDecoder(*previewDecoder_, seconds, reinterpret_cast<void*>(Handle()));
+  // The time goes with the thumb at once: a held key restarts the timer before it ever ticks.
+  lblCurrentTime->SetCaption(FormatTime(seconds));
   PreviewTimer->SetEnabled(running);
 }
 

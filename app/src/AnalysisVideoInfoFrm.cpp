@@ -130,6 +130,7 @@ void TAnalysisVideoInfoForm::TimerTimer(TObject*) {
       lbNotSupported->Items()->Add(why.empty() ? job.Source.GetFileName() : job.Source.GetFileName() + " (" + why + ")");
       lblNotSupportedNum->SetCaption(Files(lbNotSupported->Items()->Count()));
       jobs_.erase(jobs_.begin() + std::ptrdiff_t(i));
+      ++(fileFault ? unreadable_ : unsupported_);
       if (!fileFault) lblDownloadCodecInfo->SetVisible(true);
     }
     Gauge->SetValue(Gauge->Value() + 1);

@@ -70,6 +70,16 @@ class DropScope {
   MyCursor hourglass_;
 };
 
+// Said when the analysis left nothing to add: a file that could not be read is not called an
+// unsupported format, whose remedy (a codec) would not help it.
+std::string NothingAddedText(int unreadable, int unsupported) {
+  const char* const nothing = "There is no video file to be added.";
+  if (unreadable == 0) return std::string("These file formats are not supported. ") + nothing;
+  if (unsupported == 0)
+    return std::string(unreadable == 1 ? "The file could not be read. " : "The files could not be read. ") + nothing;
+  return std::string("Some files could not be read, the others' formats are not supported. ") + nothing;
+}
+
 TJobBatch JobsFor(const std::vector<std::string>& paths) {
   TJobBatch jobs;
   for (const std::string& path : paths) jobs.push_back(std::make_unique<TConvertJob>(path));
@@ -128,13 +138,15 @@ void TMainForm::DropFiles(HDROP drop) {
 }
 
 void TMainForm::AddJobs(TJobBatch& jobs) {
+  int unreadable = 0, unsupported = 0;
   {
     std::unique_ptr<TAnalysisVideoInfoForm> analysis(new TAnalysisVideoInfoForm(this, jobs));
     analysis->ShowModal();
+    unreadable = analysis->UnreadableCount();
+    unsupported = analysis->UnsupportedCount();
   }
   if (jobs.empty()) {
-    AppMessageBox("These file formats are not supported. There is no video file to be added.", kProductName,
-                  MB_OK | MB_ICONINFORMATION);
+    AppMessageBox(NothingAddedText(unreadable, unsupported), kProductName, MB_OK | MB_ICONINFORMATION);
     return;
   }
   MainFormDialogs::OutputChoice choice;

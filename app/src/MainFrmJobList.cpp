@@ -164,6 +164,8 @@ void TMainForm::lvFileListMouseMove(int x, int y) {
     // The hint line has room for the target too, which a narrow list leaves out.
     hint = job->Source.GetFileName() + "|" + job->Source.GetFileName() + "  \xE2\x86\x92  " + job->OutputPath;
   }
+  // A failed job's cause outlives the end-of-run message here.
+  if (job) hint = WithFailureCause(*job, hint);
   lvFileList->SetHint(hint);
 }
 

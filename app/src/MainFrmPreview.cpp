@@ -42,6 +42,13 @@ int MarkerX(double seconds, double duration, int unset) {
   return int(std::clamp(x, double(kMarkerLeft), double(kMarkerRight)));
 }
 
+// A reason as a sentence of its own: capital first letter, closing full stop.
+std::string Sentence(std::string text) {
+  if (!text.empty() && text[0] >= 'a' && text[0] <= 'z') text[0] = char(text[0] - 'a' + 'A');
+  if (!text.empty() && text.back() != '.' && text.back() != '!' && text.back() != '?') text += '.';
+  return text;
+}
+
 }  // namespace
 
 void TMainForm::HookPreviewEvents() {
@@ -58,8 +65,19 @@ void TMainForm::HookPreviewEvents() {
     RefreshFileList();
     UpdateControls();
   };
-  // Every way a preview fails to start ends here, with one message.
-  preview_.OnFailed = [] { AppMessageBox("Can not preview this video!", kProductName, MB_ICONINFORMATION); };
+  // Every way a preview fails to start ends here, with one message that says why: a command
+  // that meets the failure again while the message is up (a key repeated behind it) adds none.
+  preview_.OnFailed = [this] {
+    if (previewFailureShown_) return;
+    const std::string& why = preview_.FailureReason();
+    const std::string text = "Can not preview this video!\n\n" + Sentence(why.empty() ? "it could not be decoded" : why);
+    struct Shown {
+      bool& flag;
+      ~Shown() { flag = false; }
+    } shown{previewFailureShown_};
+    previewFailureShown_ = true;
+    AppMessageBox(text, kProductName, MB_ICONINFORMATION);
+  };
   tbPreview->OnChange = [this](TObject*) { tbPreviewChange(); };
   PreviewImage->OnResize = [this](TObject*) { PreviewImageResize(); };
 }

@@ -60,6 +60,21 @@ std::string JobCellText(const TConvertJob& job, JobColumn column) {
   return "";
 }
 
+std::string JobFailureCause(const TConvertJob& job) {
+  if (job.State.load() != jsFailed) return {};
+  const std::string reason = job.GetFailureReason();
+  return reason.empty() ? std::string("the conversion failed") : reason;
+}
+
+std::string WithFailureCause(const TConvertJob& job, const std::string& hint) {
+  const std::string cause = JobFailureCause(job);
+  if (cause.empty() || hint.empty()) return hint;
+  const std::string line = "Failed: " + cause;
+  const std::size_t bar = hint.find('|');
+  if (bar == std::string::npos) return hint + "\n" + line + "|" + hint + "   " + line;
+  return hint.substr(0, bar) + "\n" + line + hint.substr(bar) + "   " + line;
+}
+
 std::string WidestJobCellText(JobColumn column) {
   switch (column) {
     case jcFrameSize: return "1920 x 1080";

@@ -12,6 +12,7 @@
 #include "app/MainFrmRows.h"
 #include "app/PreviewFeed.h"
 #include "bitmap32/Bitmap32.h"
+#include "engine/Common.h"
 #include "engine/ConvertJob.h"
 #include "engine/Decoder.h"
 #include "engine/LateLibraries.h"
@@ -117,6 +118,12 @@ struct TPreviewModel::Frames {
   bool formatLogged = false;
 };
 
+void SeekPreviewDecoder(DecoderBase& decoder, double seconds, void* window) {
+  const bool ended = decoder.GetState() == dsStopped;
+  decoder.SetPosition(seconds);
+  if (ended && decoder.StartPreview(window)) decoder.Pause();
+}
+
 void TPreviewModel::FramesFree::operator()(Frames* frames) const { delete frames; }
 
 TPreviewModel::TPreviewModel()
@@ -145,6 +152,7 @@ void TPreviewModel::Open(TConvertJob& job) {
 }
 
 bool TPreviewModel::Play(void* window) {
+  window_ = window;
   if (!decoder_) {
     // A job whose decoder could not be made has nothing to play.
     if (job_) Fail();
@@ -180,7 +188,8 @@ void TPreviewModel::Pause() {
 void TPreviewModel::Seek(double seconds) {
   const bool running = previewTimer_->Enabled();
   previewTimer_->SetEnabled(false);
-  if (decoder_) decoder_->SetPosition(seconds);
+  if (decoder_ && started_) SeekPreviewDecoder(*decoder_, seconds, window_);
+  else if (decoder_) decoder_->SetPosition(seconds);
   previewTimer_->SetEnabled(running);
 }
 
@@ -205,6 +214,10 @@ void TPreviewModel::Stop() {
 }
 
 void TPreviewModel::Fail() {
+  // Read before Stop: the decoder that knows why goes with it.
+  std::string why;
+  if (job_ && IsRegularSourceFile(job_->Source.GetFileName(), &why)) why = decoder_ ? decoder_->GetFailureReason() : "";
+  failureReason_ = why;
   Stop();
   if (OnFailed) OnFailed();
 }

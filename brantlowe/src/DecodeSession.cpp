@@ -269,8 +269,26 @@ bool DecodeSession::SetDecodeRange(double startSeconds, double endSeconds) {
 
 bool DecodeSession::SetCurrentPosition(double seconds) {
   if (!graph_) return false;
-  REFERENCE_TIME position = ToUnits(seconds);
-  return SUCCEEDED(graph_->SetPositions(&position, kSeekFlags, nullptr, AM_SEEKING_NoPositioning));
+  auto seek = [this](double at) {
+    REFERENCE_TIME position = ToUnits(at);
+    return SUCCEEDED(graph_->SetPositions(&position, kSeekFlags, nullptr, AM_SEEKING_NoPositioning));
+  };
+  const double frame = mediaInfo_.framesPerSecond > 0 ? 1.0 / mediaInfo_.framesPerSecond : 0;
+  const bool paused = mediaInfo_.hasVideo && frame > 0 && IsPaused();
+  const std::uint64_t shown = videoSamples_.load();
+  // A paused seek returns once the graph holds its picture, or none.
+  if (!seek(seconds)) return false;
+  if (!paused || videoSamples_.load() != shown) return true;
+  // No picture at or after the place: the end, where the sound may outlast the pictures. Back
+  // from there a picture at a time, the first that comes is the last, which is what stands there.
+  constexpr double kSearchSeconds = 5;
+  double duration = 0;
+  const double from = GetDuration(duration) && duration > 0 ? std::min(seconds, duration) : seconds;
+  for (double at = from - frame / 2; at > 0 && at > from - kSearchSeconds; at -= frame) {
+    if (!seek(at)) return false;
+    if (videoSamples_.load() != shown) return true;
+  }
+  return seek(seconds);
 }
 
 bool DecodeSession::GetCurrentPosition(double& seconds) const {
@@ -402,6 +420,7 @@ std::int64_t DecodeSession::FrameSize() const {
 bool DecodeSession::OnVideoSample(double start, double stop, std::uint8_t* data, std::int32_t length, void* context) {
   auto* self = static_cast<DecodeSession*>(context);
   self->lastVideoStop_ = stop;
+  ++self->videoSamples_;
   if (length < self->FrameSize()) return true;  // a short sample is skipped
   std::unique_lock lock(self->lock_, std::defer_lock);
   if (self->lockFlag_) lock.lock();

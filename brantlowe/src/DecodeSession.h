@@ -89,6 +89,7 @@ class DecodeSession {
   // Written on the streaming threads, read by the position query on the caller's thread.
   std::atomic<double> lastVideoStop_{0};
   std::atomic<double> lastAudioStop_{0};
+  std::atomic<std::uint64_t> videoSamples_{0};  // pictures that reached the grabber
   bool failedRun_ = false;
   DS_StartCallback startCallback_ = nullptr;
   DS_SampleCallback audioCallback_ = nullptr;

@@ -152,6 +152,35 @@ TEST_F(AddingJobs, NothingReadableOrCancelledSettingsLeaveTheListAsItWas) {
   EXPECT_TRUE(form->Enabled());
 }
 
+// The analysis named why each file was refused; the message after it calls only files that were
+// read an unsupported format.
+TEST_F(AddingJobs, NothingAddedSaysUnsupportedFormatOnlyOfFilesThatWereRead) {
+  testsupport::TempDir dir;
+  const std::string missing = dir / "gone.avi";
+  const std::string text = Clip(MediaFixture::kTextFile);
+  struct Case {
+    std::vector<std::string> dropped;
+    std::string said;
+  };
+  const Case cases[] = {
+      {{text}, "These file formats are not supported. There is no video file to be added."},
+      {{missing}, "The file could not be read. There is no video file to be added."},
+      {{missing, dir.path()}, "The files could not be read. There is no video file to be added."},
+      {{missing, text},
+       "Some files could not be read, the others' formats are not supported. There is no video file to be added."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.said);
+    boxes->calls.clear();
+    AnswerAnalysis();
+    Drop(c.dropped);
+    EXPECT_TRUE(form->Jobs().empty());
+    ASSERT_EQ(boxes->calls.size(), 1u);
+    EXPECT_EQ(boxes->calls[0].text, c.said);
+  }
+  EXPECT_EQ(settingsAsked, 0);
+}
+
 TEST_F(AddingJobs, AFolderAndANamedPipeAreRefusedAtOnceAndAnOddPathIsKeptExactly) {
   testsupport::TempDir dir;
   const std::string pipe = dir / "pipe.avi";

@@ -434,6 +434,42 @@ TEST_F(AdvanceDialog, TheTrackBarSeeksTheDecoderAndKeepsTheTimerAsItWas) {
   EXPECT_EQ(engine.lastDecoder()->calls().size(), calls);
 }
 
+// While nothing plays, the picture, the bar and the time label agree: keys on the bar move the
+// label at once (a held key restarts the timer before it ever ticks), and a preview that played
+// to its end starts again paused where the bar now stands, so that its picture is the one there.
+TEST_F(AdvanceDialog, KeysOnTheBarMoveTheTimeAtOnceAndAnEndedPreviewShowsThePictureThere) {
+  engine.source.duration = 100;
+  TAdvanceForm& dialog = Open();
+  dialog.Show();
+  host().PumpUntilIdle();
+  ASSERT_TRUE(decoder->StartPreview(nullptr));
+  dialog.tbPreview->SetFocus();
+  host().PumpUntilIdle();
+  struct Case {
+    const char* name;
+    int state;
+    UINT key;
+    const char* time;
+    std::vector<std::string> calls;
+  };
+  const Case cases[] = {
+      {"paused, End", 3, VK_END, "00:01:40 ", {"SetPosition(100)"}},
+      {"paused, Page Up", 3, VK_PRIOR, "00:01:30 ", {"SetPosition(90)"}},
+      {"ended, Home", 2, VK_HOME, "00:00:00 ", {"SetPosition(0)", "StartPreview", "Pause"}},
+      {"ended, Page Down", 2, VK_NEXT, "00:00:10 ", {"SetPosition(10)", "StartPreview", "Pause"}},
+  };
+  for (const Case& c : cases) {
+    FakeDecoder& fake = *engine.lastDecoder();
+    fake.ForceState(c.state);
+    const std::size_t before = fake.calls().size();
+    input().Key(c.key);
+    host().PumpUntilIdle();
+    EXPECT_EQ(dialog.lblCurrentTime->Caption(), c.time) << c.name;
+    const std::vector<std::string> calls = fake.calls();
+    EXPECT_EQ(std::vector<std::string>(calls.begin() + std::ptrdiff_t(before), calls.end()), c.calls) << c.name;
+  }
+}
+
 TEST_F(AdvanceDialog, AClickOnTheTrackSeeksThere) {
   engine.source.duration = 10;
   TAdvanceForm& dialog = Open();

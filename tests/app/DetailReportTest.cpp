@@ -425,6 +425,38 @@ TEST_F(DetailReport, ThePageReportsTheTypedFileAndCropsButTheJobsStoredFlags) {
   EXPECT_TRUE(Has(Memo(), " Disable Audio         : No"));
 }
 
+// Once the end-of-run message is closed, the report of a failed job still says why it failed.
+TEST_F(DetailReport, AFailedJobsReportSaysWhy) {
+  struct Case {
+    const char* name;
+    std::function<void(TConvertJob&)> run;
+    Lines failed;  // the output block's lines after the flags
+  };
+  const Case cases[] = {
+      {"its source went",
+       [this](TConvertJob& j) {
+         std::filesystem::remove(sourcePath);
+         j.State = jsProcessing;
+         j.Convert();
+       },
+       {" Failed Because        : cannot convert: the file does not exist"}},
+      {"no reason given", [](TConvertJob& j) { j.State = jsFailed; }, {" Failed Because        : the conversion failed"}},
+      {"queued", [](TConvertJob& j) { j.State = jsQueue; }, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    testsupport::WriteFile(sourcePath, std::string(1000, 'x'));
+    MakeJob();
+    c.run(*job);
+    TAdvanceForm& form = Open();
+    form.PageControl->SetActivePage(form.tbDetail);
+    form.PageControlChange();
+    const Lines output = Block(Memo(), "Output Information", "Encoder Settings");
+    ASSERT_GE(output.size(), 4u);
+    EXPECT_EQ(Lines(output.begin() + 4, output.end()), c.failed);
+  }
+}
+
 // Sources without a stream of a kind, or with a chosen stream that is not there.
 TEST_F(DetailReport, AStreamThatIsNotThereReadsNoAndHasNoBlock) {
   struct Case {

@@ -130,6 +130,33 @@ TEST(JobRowTexts, StatusByStatePausedEmpty) {
   }
 }
 
+// Once the end-of-run message is closed, the row's hint still says why a job failed: a line
+// under the short hint and the end of the long one. Other jobs' hints stay as they were.
+TEST(JobRowTexts, AFailedJobsHintKeepsItsCause) {
+  auto gone = JobOf("/no/such/clip.avi", Profile(pfAVI));
+  gone->State = jsProcessing;
+  gone->Convert();  // fails at once: there is no source
+  ASSERT_EQ(gone->State.load(), jsFailed);
+  auto unsaid = JobOf("/videos/b.avi", Profile(pfAVI));
+  unsaid->State = jsFailed;
+  auto queued = JobOf("/videos/c.avi", Profile(pfAVI));
+  struct Case {
+    const TConvertJob* job;
+    std::string hint;
+    std::string shown;
+  };
+  const std::string why = "cannot convert: the file does not exist";
+  const Case cases[] = {
+      {gone.get(), "clip.avi|clip.avi -> out.avi", "clip.avi\nFailed: " + why + "|clip.avi -> out.avi   Failed: " + why},
+      {unsaid.get(), "b.avi", "b.avi\nFailed: the conversion failed|b.avi   Failed: the conversion failed"},
+      {unsaid.get(), "", ""},
+      {queued.get(), "c.avi|c.avi -> out.avi", "c.avi|c.avi -> out.avi"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(WithFailureCause(*c.job, c.hint), c.shown) << c.hint;
+  EXPECT_EQ(JobFailureCause(*gone), why);
+  EXPECT_EQ(JobFailureCause(*queued), "");
+}
+
 TEST(JobRowTexts, AnUnanalysedJobShowsDashesAndItsNames) {
   auto job = JobOf("/videos/holiday.avi", Profile(pfMOV, "Phone MOV"));
   job->OutputPath = "/out/holiday.mov";
@@ -378,6 +405,31 @@ TEST_F(MainWindow, TheEmptyListsPictureGoesWithTheRowsWhoeverAddsThem) {
   EXPECT_EQ(form->lvFileList->Items()->Count(), 0);
   EXPECT_TRUE(form->FileListBackgroundPanel->Visible());
   EXPECT_EQ(form->lvFileList->Columns()->Items(5)->Width(), 0);
+}
+
+// The pointer over a row gives the list its hint: a failed job's says why it failed, as the
+// end-of-run message did; the next row's, of a queued job, says nothing of it.
+TEST_F(MainWindow, AFailedRowsHintSaysWhyAfterTheRun) {
+  AddJobs(2);
+  TConvertJob& failed = *form->Jobs()[0];
+  failed.State = jsProcessing;
+  failed.Convert();  // no such source
+  ASSERT_EQ(failed.State.load(), jsFailed);
+  form->RefreshFileList();
+  host().PumpUntilIdle();
+  auto hintOver = [&](int row) {
+    const TRect box = form->lvFileList->Items()->Item(row)->DisplayRect(drBounds);
+    const TPoint at = form->lvFileList->ClientToScreen(TPoint{40, (box.top + box.bottom) / 2});
+    input().MoveMouse(POINT{at.x, at.y});
+    host().PumpUntilIdle();
+    return form->lvFileList->Hint();
+  };
+  const std::string cause = "Failed: cannot convert: the file does not exist";
+  const std::string hint = hintOver(0);
+  EXPECT_EQ(GetShortHint(hint), "/videos/clip0.avi\n" + cause);
+  EXPECT_EQ(GetLongHint(hint).substr(0, 17), "/videos/clip0.avi") << hint;
+  EXPECT_EQ(GetLongHint(hint).substr(GetLongHint(hint).size() - cause.size()), cause) << hint;
+  EXPECT_EQ(hintOver(1).find("Failed"), std::string::npos) << hintOver(1);
 }
 
 TEST_F(MainWindow, RemovingRowsOneAndThreeOfFiveSelectsTheNewLastRow) {

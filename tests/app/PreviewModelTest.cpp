@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <thread>
@@ -79,6 +81,58 @@ TEST_F(PreviewModelTest, AStartThatFailsEndsThePreviewBeforeItSaysSo) {
   EXPECT_FALSE(model->IsOpen());
   EXPECT_EQ(model->Job(), nullptr);
   EXPECT_EQ(job->State.load(), jsCompleted);
+}
+
+// Why a preview could not start is kept for the message: the source's own fault first, else the
+// decoder's words.
+TEST_F(PreviewModelTest, AFailedStartKeepsWhyItFailed) {
+  struct Case {
+    const char* name;
+    std::function<void()> spoil;
+    std::string reason;
+  };
+  const Case cases[] = {
+      {"the source went", [this] { std::filesystem::remove(job->Source.GetFileName()); }, "the file does not exist"},
+      {"the decoder cannot read it",
+       [this] {
+         engine.source.readable = false;
+         engine.source.failure = "no media stream found";
+       },
+       "no media stream found"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    testsupport::WriteFile(sources / "clip.avi", "read by the fake engine only");
+    engine.source.readable = true;
+    c.spoil();
+    model->Open(*job);
+    EXPECT_FALSE(model->Play(nullptr));
+    EXPECT_EQ(model->FailureReason(), c.reason);
+  }
+}
+
+// Moved while nothing plays, a preview that played to its end starts again paused there, so that
+// the picture shown is the one at the new place; a paused or playing one only moves.
+TEST_F(PreviewModelTest, AnEndedPreviewMovedStartsAgainPausedThere) {
+  model->Open(*job);
+  ASSERT_TRUE(model->Play(nullptr));
+  struct Case {
+    int state;
+    std::vector<std::string> calls;
+  };
+  const Case cases[] = {
+      {3, {"SetPosition(5)"}},
+      {4, {"SetPosition(5)"}},
+      {2, {"SetPosition(5)", "StartPreview", "Pause"}},
+  };
+  for (const Case& c : cases) {
+    enginetest::FakeDecoder& fake = *engine.lastDecoder();
+    fake.ForceState(c.state);
+    const std::size_t before = fake.calls().size();
+    model->Seek(5);
+    const std::vector<std::string> calls = fake.calls();
+    EXPECT_EQ(std::vector<std::string>(calls.begin() + std::ptrdiff_t(before), calls.end()), c.calls) << c.state;
+  }
 }
 
 // The decoder's thread only posts: the picture is taken, turned upright and announced on the GUI

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <filesystem>
 #include <thread>
 #include <functional>
 #include <string>
@@ -506,8 +507,17 @@ TEST_F(PreviewClips, ARotatedClipPreviewsUpright) {
 }
 
 TEST_F(PreviewClips, ATextFileShowsTheMessageOnceWithEitherBackEnd) {
-  // Each back-end read a clip at that path; the file has since become text.
-  for (int kind : {int(dkBuiltIn), int(dkDirectShow)}) {
+  // Each back-end read a clip at that path; the file has since become text. The message says
+  // why in the back-end's words where it gives them.
+  struct Case {
+    int kind;
+    const char* text;
+  };
+  const Case cases[] = {
+      {int(dkBuiltIn), "Can not preview this video!\n\nNot a readable media file ("},
+      {int(dkDirectShow), "Can not preview this video!\n\nIt could not be decoded."},
+  };
+  for (const auto& [kind, text] : cases) {
     SCOPED_TRACE(kind);
     form->ConversionQueue().Clear();
     boxes->calls.clear();
@@ -519,11 +529,45 @@ TEST_F(PreviewClips, ATextFileShowsTheMessageOnceWithEitherBackEnd) {
     Preview();
     host().PumpUntilIdle();
     ASSERT_EQ(boxes->calls.size(), 1u);
-    EXPECT_EQ(boxes->calls[0].text, "Can not preview this video!");
+    EXPECT_EQ(boxes->calls[0].text.substr(0, std::string(text).size()), text) << "the codec engine's own words follow";
     EXPECT_EQ(boxes->calls[0].caption, "Tarnwick");
     EXPECT_EQ(form->Preview().Decoder(), nullptr);
     EXPECT_EQ(job.State.load(), jsQueue);
   }
+}
+
+// The per-job settings of a job that failed because its source went: one message, which says
+// so, however often the command comes while it is up (a key repeated behind it), and the dialog
+// after it.
+TEST_F(PreviewClips, TheSettingsOfAJobWhoseSourceWentSayWhyOnce) {
+  const std::string path = output / "went.avi";
+  testsupport::WriteFile(path, testsupport::ReadFile(RedOverBlue()));
+  TConvertJob& job = QueuePath(path, jsFailed, dkBuiltIn);
+  std::filesystem::remove(path);
+  form->lvFileList->ClearSelection();
+  form->lvFileList->Items()->Item(0)->SetSelected(true);
+  form->lvFileList->SetFocus();
+  host().PumpUntilIdle();
+  int dialogs = 0;
+  const auto saved = MainDialogs().advance;
+  MainDialogs().advance = [&](TComponent*, DecoderBase* decoder, TConvertJob* shown, MainFormDialogs::FramePainter&) {
+    ++dialogs;
+    EXPECT_EQ(decoder, nullptr);
+    EXPECT_EQ(shown, &job);
+  };
+  int repeats = 0;
+  boxes->whileShown = [&](const platform::RecordingMessageBox::Call&) {
+    if (repeats++ < 2) input().Key('D', platform::host::kControl);
+    host().PumpUntilIdle();
+  };
+  input().Key('D', platform::host::kControl);
+  host().PumpUntilIdle();
+  boxes->whileShown = nullptr;
+  MainDialogs().advance = saved;
+  ASSERT_EQ(boxes->calls.size(), 1u);
+  EXPECT_EQ(boxes->calls[0].text, "Can not preview this video!\n\nThe file does not exist.");
+  EXPECT_GE(dialogs, 1);
+  EXPECT_EQ(job.State.load(), jsFailed);
 }
 
 // The second back-end plays on GStreamer's threads in real time: the real clock, bounded waits.

@@ -130,9 +130,10 @@ class SessionTest : public ::testing::Test {
     return path;
   }
 
-  // A conversion-like session: lock, both callbacks, no clock, null renderers.
+  enum class Pace { Free, Clock };
+  // A conversion-like session: lock, both callbacks, no clock (unless asked), null renderers.
   bool Open(const std::string& path, std::vector<std::int32_t> formats = {5, 4, 1, 3}, double start = -1.0,
-            double end = -1.0) {
+            double end = -1.0, Pace pace = Pace::Free) {
     handle_ = DS_CreateBrantloweHandle();
     if (!handle_) return false;
     DS_SetDisplayWindow(handle_, nullptr);
@@ -141,12 +142,14 @@ class SessionTest : public ::testing::Test {
     params.lock = 1;
     params.sourceKind = 1;
     params.path = path.c_str();
-    params.deliverVideo = params.deliverAudio = params.freeRunning = 1;
+    params.deliverVideo = params.deliverAudio = 1;
+    params.freeRunning = pace == Pace::Free ? 1 : 0;
+    if (pace == Pace::Clock) { params.audioCallback = nullptr; }
     for (size_t i = 0; i < formats.size(); ++i) params.preferredFormats[i] = formats[i];
     params.formatCount = std::int32_t(formats.size());
     params.startCallback = OnStart;
     params.videoCallback = OnVideo;
-    params.audioCallback = OnAudio;
+    params.audioCallback = pace == Pace::Clock ? nullptr : OnAudio;
     params.stopCallback = OnStop;
     if (!DS_SetBrantloweParameters(handle_, &params)) return false;
     DecodeMediaInfo info{};
@@ -399,6 +402,41 @@ TEST_F(SessionTest, StopAndStartOnlyActOnceAndStopCallsTheStopCallback) {
   ASSERT_TRUE(DS_Stop(handle_));
   EXPECT_EQ(record_.stops, 1);
   EXPECT_EQ(DS_GetState(handle_), 2);
+}
+
+// The fixture's 100 pictures last 4 s: paused, a position at its end or past it shows the last
+// picture, and the next position its own.
+TEST_F(SessionTest, APausedSeekToTheEndShowsTheLastPicture) {
+  for (double end : {4.0, 60.0}) {
+    SCOPED_TRACE(end);
+    if (handle_) DS_FreeBrantloweHandle(handle_);
+    handle_ = nullptr;
+    {
+      std::lock_guard lock(record_.mutex);
+      record_.frames.clear();
+    }
+    ASSERT_TRUE(Open(Fixture(MediaFixture::kAvi), {5, 4, 1, 3}, -1.0, -1.0, Pace::Clock));
+    ASSERT_TRUE(DS_StartDecode(handle_));
+    auto shown = [&](size_t count) {
+      std::unique_lock lock(record_.mutex);
+      return record_.changed.wait_for(lock, std::chrono::seconds(30), [&] { return record_.frames.size() >= count; });
+    };
+    ASSERT_TRUE(shown(1));
+    ASSERT_TRUE(DS_Pause(handle_));
+    ASSERT_EQ(DS_GetState(handle_), 3);
+    size_t before = 0;
+    {
+      std::lock_guard lock(record_.mutex);
+      before = record_.frames.size();
+    }
+    ASSERT_TRUE(DS_SetCurrentPosition(handle_, end));
+    ASSERT_TRUE(shown(before + 1));
+    EXPECT_EQ(Numbers().back(), 99);
+    ASSERT_TRUE(DS_SetCurrentPosition(handle_, 2.0));
+    ASSERT_TRUE(shown(before + 2));
+    EXPECT_EQ(Numbers().back(), 50);
+    EXPECT_EQ(DS_GetState(handle_), 3);
+  }
 }
 
 TEST_F(SessionTest, FreeingARunningSessionCallsNothingAfterwards) {

@@ -27,6 +27,10 @@ class TAnalysisVideoInfoForm : public TAppDialog {
   void btnCancelClick(TObject* sender);
   // The whole analysis, run by the timer's first tick once the dialog shows.
   void TimerTimer(TObject* sender);
+  // Of the refused sources: those the system could not give (missing, not a file, unreadable,
+  // empty) and those read but in no format a back-end takes.
+  int UnreadableCount() const { return unreadable_; }
+  int UnsupportedCount() const { return unsupported_; }
 
   TspSkinStdLabel* lblFileName = nullptr;
   TspSkinStdLabel* lblProgress = nullptr;
@@ -48,6 +52,8 @@ class TAnalysisVideoInfoForm : public TAppDialog {
   TJobBatch& jobs_;
   int total_ = 0;
   bool cancelled_ = false;
+  int unreadable_ = 0;
+  int unsupported_ = 0;
 };
 
 // Where "Download codec!" leads.

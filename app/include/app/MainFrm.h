@@ -336,6 +336,8 @@ class TMainForm : public TAppForm {
 
   TWndMethod OldFileListWndProc;
   bool destroyed_ = false;
+  // The message that a preview failed is up: a second failure meanwhile says nothing more.
+  bool previewFailureShown_ = false;
 };
 
 }  // namespace tarnwick

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <string>
 
 #include "bitmap32/Forward.h"
 
@@ -16,6 +17,11 @@ enum TDecoderState : std::int32_t;
 enum TJobState : std::uint8_t;
 
 namespace tarnwick {
+
+// Moves a preview `decoder` to `seconds` for a user who moves the position while nothing plays:
+// a preview that played to its end (stopped) starts again paused there, so that the picture it
+// shows is the one at the position shown. A playing or paused preview only seeks.
+void SeekPreviewDecoder(DecoderBase& decoder, double seconds, void* window);
 
 // GUI thread only. The decoder delivers to the model's feed on its own thread; a frame reaches the
 // GUI thread as a wake-up message, whose handler starts DisplayTimer, whose tick takes the frame
@@ -37,7 +43,7 @@ class TPreviewModel {
   // The preview is over (stopped, or given up after a start that failed): Job() is null and the
   // job has its own state back.
   std::function<void()> OnEnded;
-  // A preview could not start or go on; comes after OnEnded.
+  // A preview could not start or go on; comes after OnEnded, with FailureReason() set.
   std::function<void()> OnFailed;
 
   // Opens a preview of `job` by a decoder of the job's own (its chosen streams, the whole source),
@@ -70,6 +76,9 @@ class TPreviewModel {
   TDecoderState State() const;
   // The last picture taken, upright and opaque; null before the first of a preview.
   Bmp32::TBitmap32* Frame() const;
+  // Why the last preview failed: the source's fault as the system gives it (missing, not a file,
+  // unreadable, empty), else the decoder's own words; empty when neither said.
+  const std::string& FailureReason() const { return failureReason_; }
 
   TTimer* PreviewTimer() const { return previewTimer_.get(); }
   TTimer* DisplayTimer() const { return displayTimer_.get(); }
@@ -95,7 +104,9 @@ class TPreviewModel {
   std::unique_ptr<DecoderBase> decoder_;
   TConvertJob* job_ = nullptr;
   bool started_ = false;  // the open preview has played: Play resumes it
+  void* window_ = nullptr;  // where it plays
   TJobState jobState_{};  // the job's state before its preview, given back after
+  std::string failureReason_;
 };
 
 }  // namespace tarnwick

@@ -186,6 +186,28 @@ TEST_F(ShellTreeViews, RefreshKeepsExpansionAndSelection) {
   EXPECT_EQ(view->GetPath(), tree.Path("home/Documents/keep/inner"));
 }
 
+TEST_F(ShellTreeViews, TypedNamesWithSignsSelectTheirFolders) {
+  for (const char* name : {"clips", "clips-2020", "my", "my-clips"}) tree.MakeFolder(std::string("home/Documents/") + name);
+  auto* view = AddTree();
+  struct Case {
+    const char* typed;
+    const char* folder;
+  };
+  const Case cases[] = {{"clips-", "clips-2020"}, {"my-", "my-clips"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.typed);
+    view->SetPath(tree.Path("home/Documents"));
+    view->Selected()->Expand(false);
+    view->SetFocus();
+    Pump();
+    input().Type(c.typed);
+    Pump();
+    EXPECT_EQ(view->GetPath(), tree.Path(std::string("home/Documents/") + c.folder));
+    // Letters typed a moment later start a new word.
+    clock().Advance(2000);
+  }
+}
+
 TEST_F(ShellTreeViews, AutoRefreshShowsAFolderMadeAfterTheTreeWasFilled) {
   tree.MakeFolder("home/Documents/keep");
   auto* view = AddTree();

@@ -106,6 +106,12 @@ double DecodeSession::Seconds(std::int64_t timestamp, AVRational timeBase) const
   return double(timestamp) * timeBase.num / timeBase.den - startOffset_;
 }
 
+bool DecodeSession::LastVideoStart(double* seconds) const {
+  if (!video_.active() || !std::isfinite(video_.lastStart)) return false;
+  *seconds = video_.lastStart;
+  return true;
+}
+
 void DecodeSession::SeekTo(double seconds) {
   const double target = std::max(seconds, rangeStart_);
   discardBefore_ = target;

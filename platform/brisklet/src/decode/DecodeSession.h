@@ -50,6 +50,9 @@ class DecodeSession {
 
   // Damaged packets that were skipped so far.
   int skipped() const { return skipped_; }
+  // The start of the last picture decoded since the last seek, kept or dropped; false when none
+  // was.
+  bool LastVideoStart(double* seconds) const;
 
  private:
   struct Track {

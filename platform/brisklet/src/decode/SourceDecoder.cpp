@@ -243,7 +243,8 @@ bool SourceDecoder::BeginLoop(Mode mode, std::unique_lock<std::mutex>& lock) {
   mode_ = mode;
   stopRequested_ = pauseRequested_ = streamsChanged_ = false;
   seekRequest_.reset();
-  showOneWhilePaused_ = false;
+  showOneWhilePaused_ = mode == Mode::Preview && videoDecoded_;
+  endSeekRedone_ = false;
   rebase_ = true;
   state_ = mode == Mode::Preview ? kPreviewing : kDecoding;
   return true;
@@ -372,7 +373,9 @@ SourceDecoder::LoopEnd SourceDecoder::Loop() {
     switch (session_->Step(*this)) {
       case DecodeSession::Status::More:
       case DecodeSession::Status::Interrupted: break;
-      case DecodeSession::Status::End: return LoopEnd::Ended;
+      case DecodeSession::Status::End:
+        if (mode_ == Mode::Preview && HoldAtEnd()) break;
+        return LoopEnd::Ended;
       case DecodeSession::Status::Failed: return LoopEnd::Failed;
     }
   }
@@ -409,7 +412,8 @@ bool SourceDecoder::HandleControls(LoopEnd* end) {
       session_->SeekTo(target);
       lock.lock();
       rebase_ = true;
-      showOneWhilePaused_ = pauseRequested_ && videoDecoded_;
+      showOneWhilePaused_ = videoDecoded_;
+      endSeekRedone_ = false;
       continue;
     }
     if (pauseRequested_ && !showOneWhilePaused_) {
@@ -420,6 +424,25 @@ bool SourceDecoder::HandleControls(LoopEnd* end) {
     }
     return true;
   }
+}
+
+bool SourceDecoder::HoldAtEnd() {
+  double last = 0;
+  {
+    std::unique_lock lock(mutex_);
+    if (!pauseRequested_ || stopRequested_) return false;
+    if (!showOneWhilePaused_ || endSeekRedone_ || !session_->LastVideoStart(&last)) {
+      // Nothing more to show here: wait for a seek, a stream change, a stop or play (which ends
+      // the loop as the end of a playing preview does).
+      state_ = kPaused;
+      changed_.wait(lock, [&] { return !pauseRequested_ || stopRequested_ || seekRequest_ || streamsChanged_; });
+      return true;
+    }
+    endSeekRedone_ = true;
+  }
+  // The seek went past the last picture: that one is what stands at the end.
+  session_->SeekTo(last);
+  return true;
 }
 
 bool SourceDecoder::Gate(double itemSeconds, bool video) {
@@ -438,6 +461,7 @@ bool SourceDecoder::Gate(double itemSeconds, bool video) {
     }
     state_ = mode_ == Mode::Preview ? kPreviewing : kDecoding;
     if (mode_ != Mode::Preview) return true;
+    if (video) showOneWhilePaused_ = false;
     const std::int64_t now = clock_.NowMs();
     if (rebase_) {
       baseClockMs_ = now;

@@ -72,6 +72,9 @@ class SourceDecoder final : public BriskletDecoder, private DecodeSink {
   LoopEnd Loop();
   // Handles stop, stream change, seek and pause between packets; false when the loop must end.
   bool HandleControls(LoopEnd* end);
+  // A preview paused at the end of the source stays there for seeks, showing the last picture
+  // when a seek went past it; false when the loop is to end.
+  bool HoldAtEnd();
   void FinishLoop();
   // Before each item: waits while paused and, in a preview, until the item is due. False when a
   // stop, seek or stream change is waiting.
@@ -122,7 +125,11 @@ class SourceDecoder final : public BriskletDecoder, private DecodeSink {
   MediaInput input_;
   std::unique_ptr<DecodeSession> session_;
   bool videoDecoded_ = false;
+  // The picture at the place the preview stands has not been shown: one comes out even while
+  // paused (after a seek, or at a start that is paused at once).
   bool showOneWhilePaused_ = false;
+  // A paused seek that met the end of the source went back to its last picture once.
+  bool endSeekRedone_ = false;
   std::string loopFailure_;  // why the loop ends failed, when the loop itself knows
   std::int64_t baseClockMs_ = 0;
   double baseMediaSeconds_ = 0;

@@ -7,6 +7,7 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "../common/ClassWindows.h"
@@ -152,6 +153,9 @@ class TreeViewWindow {
   mutable HDC measure_ = nullptr;
   Item* selected_ = nullptr;
   TypeAhead typeAhead_;
+  // The key whose characters come next: the keypad's signs expand and collapse, the same signs
+  // typed elsewhere are part of a name.
+  WPARAM lastKeyDown_ = 0;
   int top_ = 0;
   int left_ = 0;
   int indent_ = 19;
@@ -693,7 +697,8 @@ void TreeViewWindow::OnKeyDown(WPARAM key) {
 }
 
 void TreeViewWindow::OnChar(char32_t c) {
-  if (c == U'+' || c == U'-' || c == U'*') return;
+  const WPARAM key = std::exchange(lastKeyDown_, 0);
+  if (key == VK_ADD || key == VK_SUBTRACT || key == VK_MULTIPLY) return;
   if (c <= 0x20) return;
   // Letters typed close together make one word; the first shown item from here that begins
   // with it is selected.
@@ -1052,6 +1057,7 @@ LRESULT TreeViewWindow::Handle(UINT msg, WPARAM wParam, LPARAM lParam) {
       OnButtonDown(GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam), msg == WM_LBUTTONDBLCLK);
       return 0;
     case WM_KEYDOWN:
+      lastKeyDown_ = wParam;
       OnKeyDown(wParam);
       return 0;
     case WM_CHAR:

@@ -320,6 +320,40 @@ TEST(Preview, SeekWhilePausedShowsThePictureThereAndStaysPaused) {
   EXPECT_EQ(LastNumber(recorder), 51);
 }
 
+// The fixture's 100 pictures last 4 s: a paused seek to its end or past it has no picture of its
+// own, and the paused preview stays where it is for the next seek instead of ending.
+TEST(Preview, APausedSeekToTheEndShowsTheLastPictureAndTheNextSeekStillShowsItsOwn) {
+  platform::ScopedVirtualClock clock;
+  for (double end : {4.0, 3.99, 60.0}) {
+    SCOPED_TRACE(end);
+    DecodeRecorder recorder;
+    DecoderPtr preview = StartedPreview(MediaFixture::kAvi, recorder);
+    BriskletDecoder& decoder = *preview;
+    ASSERT_EQ(decoder.Pause(), 0);
+    ASSERT_EQ(decoder.SetPosition(end), 0);
+    ASSERT_TRUE(recorder.WaitFor([&] { return recorder.frameCount() == 2; }));
+    EXPECT_EQ(LastNumber(recorder), 99);
+    EXPECT_EQ(decoder.GetState(), 3);
+    EXPECT_EQ(recorder.endCalls(), 0);
+
+    ASSERT_EQ(decoder.SetPosition(2.0), 0);
+    ASSERT_TRUE(recorder.WaitFor([&] { return recorder.frameCount() == 3; }));
+    EXPECT_EQ(LastNumber(recorder), 50);
+    clock->Advance(1000);
+    EXPECT_EQ(recorder.frameCount(), 3);
+    EXPECT_EQ(decoder.GetState(), 3);
+
+    // Played from the end, the preview ends as a playing one does.
+    ASSERT_EQ(decoder.SetPosition(end), 0);
+    ASSERT_TRUE(recorder.WaitFor([&] { return recorder.frameCount() == 4; }));
+    EXPECT_EQ(decoder.StartPreview(nullptr), 0);
+    clock->Advance(1000);
+    ASSERT_TRUE(recorder.WaitFor([&] { return recorder.endCalls() == 1; }));
+    ASSERT_TRUE(recorder.WaitFor([&] { return decoder.GetState() == 2; }));
+    EXPECT_EQ(LastNumber(recorder), 99);
+  }
+}
+
 TEST(Preview, SwitchingTheVideoStreamDescribesTheNewFramesAndKeepsThePlace) {
   platform::ScopedVirtualClock clock;
   DecodeRecorder recorder;

@@ -337,6 +337,43 @@ TEST_F(TreeGui, KeyboardNavigation) {
   EXPECT_EQ(tree->Selected()->Text(), "c") << "type-ahead by the first letter";
 }
 
+TEST_F(TreeGui, TypeAheadTakesTheSignsOfANameWhileTheKeypadsSignsStillFoldAndUnfold) {
+  TTreeView* tree = MakeTree();
+  TTreeNodes* nodes = tree->Items();
+  for (const char* name : {"clips", "clips+old", "clips-2020", "clips*", "my", "my-clips"}) nodes->Add(nullptr, name);
+  TTreeNode* parent = nodes->Add(nullptr, "parent");
+  nodes->AddChild(parent, "child");
+  tree->SetFocus();
+  Pump();
+  struct Case {
+    const char* typed;
+    const char* selected;
+  };
+  const Case cases[] = {
+      {"clips-", "clips-2020"}, {"clips+", "clips+old"}, {"clips*", "clips*"}, {"my-", "my-clips"}, {"-", "parent"},
+  };
+  for (const Case& c : cases) {
+    // From the last row, so that each word's first letter wraps round to the first of its kind.
+    tree->SetSelected(parent);
+    clock().Advance(2000);  // a new word
+    input().Type(c.typed);
+    Pump();
+    ASSERT_NE(tree->Selected(), nullptr);
+    EXPECT_EQ(tree->Selected()->Text(), c.selected) << "typed " << c.typed;
+  }
+
+  tree->SetSelected(parent);
+  clock().Advance(2000);
+  input().Key(VK_ADD);
+  Pump();
+  EXPECT_TRUE(parent->Expanded());
+  EXPECT_EQ(tree->Selected(), parent) << "the keypad's sign selects nothing by its character";
+  input().Key(VK_SUBTRACT);
+  Pump();
+  EXPECT_FALSE(parent->Expanded());
+  EXPECT_EQ(tree->Selected(), parent);
+}
+
 TEST_F(TreeGui, RecreationKeepsNodesExpansionAndSelection) {
   TTreeView* tree = MakeTree();
   Build(tree);
