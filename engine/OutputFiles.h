@@ -12,7 +12,8 @@
 std::string FolderFault(const std::error_code& error);
 
 // ".<stem>.converting-<pid><ext>" in the target's folder: hidden, and naming the process that
-// writes it, so that a later start can tell a crash's leftover from another running writer's.
+// writes it, so that a later start can tell a crash's leftover (which the journal of temporary
+// outputs records) from another running writer's.
 std::string TemporaryOutputPath(const std::string& target, pid_t writer);
 
 // "<stem>.partial<ext>" beside the target: one for each target, the latest stop's.
@@ -30,7 +31,3 @@ bool MoveOutputIntoPlace(const std::string& from, std::string& to);
 // that an earlier stop left); false, with `from` left as it was, when `to` is anything else or the
 // rename fails.
 bool ReplaceOutput(const std::string& from, const std::string& to);
-
-// Removes the temporary outputs in `folder` whose writer is no longer running (a crash or a
-// kill left them), with a log line each; returns how many went.
-int RemoveAbandonedOutputs(const std::string& folder);

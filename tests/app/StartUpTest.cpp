@@ -2,6 +2,9 @@
 // that cannot be read, the services and the orderly end.
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <filesystem>
 #include <string>
@@ -15,6 +18,8 @@
 #include "ex/ExThemes.h"
 #include "engine/DecoderModeMap.h"
 #include "engine/EncoderLibraries.h"
+#include "engine/OutputFiles.h"
+#include "engine/OutputJournal.h"
 #include "engine/ProfileManager.h"
 #include "skin/data/SkinData.h"
 #include "skin/forms/SkinMessage.h"
@@ -133,6 +138,32 @@ TEST_F(ProgramStartUp, RemembersTheOutputFolderAndPreviewSwitch) {
     EXPECT_EQ(mainForm.ConversionQueue().OutputFolder(), data.path() + "out/");
     EXPECT_TRUE(std::filesystem::is_directory(data.path() + "out/")) << "a remembered folder is made again";
   });
+}
+
+// A killed run left its hidden file in a shared output folder, recorded in the journal; beside
+// it lie hidden files of the same kind that the journal does not record, another computer's
+// conversion among them. Start-up removes the recorded one and says so, counting only it.
+TEST_F(ProgramStartUp, RemovesOnlyTheUnfinishedOutputsTheJournalRecords) {
+  const pid_t dead = ::fork();
+  if (dead == 0) ::_exit(0);
+  ASSERT_GT(dead, 0);
+  ::waitpid(dead, nullptr, 0);
+  testsupport::TempDir shared;
+  const std::string recorded = TemporaryOutputPath(shared / "clip.avi", dead);
+  const std::string othersLive = TemporaryOutputPath(shared / "their clip.mp4", dead);
+  const std::string unrecorded = shared / ".old.converting-999999999.avi";
+  for (const std::string& file : {recorded, othersLive, unrecorded}) testsupport::WriteFile(file, "x");
+  testsupport::WriteFile(data / "LastSettings.ini", "[LastSettings]\nOutputFolder=" + shared.path() + "\n");
+  TOutputJournal(data / "UnfinishedOutputs.lst").Record(recorded, dead);
+  std::vector<std::string> said;
+  RunAndClose(tarnwick::ProgramSkinFolder(), [&](TMainForm&) {
+    host().PumpUntilIdle();
+    for (const auto& call : boxes->calls) said.push_back(call.text);
+  });
+  EXPECT_EQ(said, std::vector<std::string>{"1 unfinished output file that an interrupted conversion left was removed."});
+  EXPECT_FALSE(std::filesystem::exists(recorded));
+  EXPECT_TRUE(std::filesystem::exists(othersLive));
+  EXPECT_TRUE(std::filesystem::exists(unrecorded));
 }
 
 // A skin whose picture is a text file: the error names it, no main window, the skin unchanged.

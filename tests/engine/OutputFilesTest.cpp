@@ -1,4 +1,4 @@
-// The names a conversion writes under, and what a later start does with what a crash left.
+// The names a conversion writes under and the rename that finishes an output.
 #include <gtest/gtest.h>
 
 #include <unistd.h>
@@ -45,31 +45,6 @@ TEST(OutputFiles, OnlyATemporaryNameNamesAWriter) {
                                 ".clip.converting-99999999999999999999.avi",
                                 "."};
   for (const char* name : others) EXPECT_EQ(TemporaryOutputWriter(name), 0) << name;
-}
-
-// What a killed conversion left goes at the next start; a running writer's file, our own and
-// every other file stay.
-TEST(OutputFiles, AbandonedTemporaryOutputsAreRemovedAndNothingElse) {
-  testsupport::TempDir dir;
-  const std::string mine = std::to_string(::getpid());
-  const std::string parent = std::to_string(::getppid());  // running while the test does
-  const char* const kept[] = {"clip.avi", "clip.partial.avi", ".hidden", "clip.converting-999999999.avi"};
-  for (const char* name : kept) testsupport::WriteFile(dir / name, "x");
-  testsupport::WriteFile(dir / (".mine.converting-" + mine + ".avi"), "x");
-  testsupport::WriteFile(dir / (".running.converting-" + parent + ".avi"), "x");
-  testsupport::WriteFile(dir / ".dead.converting-999999999.avi", "x");
-  testsupport::WriteFile(dir / ".dead2.converting-999999998", "x");
-  fs::create_directory(dir / ".folder.converting-999999997.avi");
-  platform::LogCapture log;
-  EXPECT_EQ(RemoveAbandonedOutputs(dir.path()), 2);
-  EXPECT_FALSE(fs::exists(dir / ".dead.converting-999999999.avi"));
-  EXPECT_FALSE(fs::exists(dir / ".dead2.converting-999999998"));
-  for (const char* name : kept) EXPECT_TRUE(fs::exists(dir / name)) << name;
-  EXPECT_TRUE(fs::exists(dir / (".mine.converting-" + mine + ".avi")));
-  EXPECT_TRUE(fs::exists(dir / (".running.converting-" + parent + ".avi")));
-  EXPECT_TRUE(fs::is_directory(dir / ".folder.converting-999999997.avi"));
-  EXPECT_EQ(log.lines.size(), 2u);
-  EXPECT_EQ(RemoveAbandonedOutputs(dir / "missing"), 0);
 }
 
 TEST(OutputFiles, MovingIntoPlaceNeverReplacesAFile) {
