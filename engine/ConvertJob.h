@@ -67,7 +67,8 @@ class TConvertJob final : public DecoderSink {
 
   // Runs the whole conversion on the calling (GUI) thread and returns when it has ended: State
   // is then jsCompleted, jsFailed, or, after Stop, as the caller left it. The caller sets
-  // jsProcessing first.
+  // jsProcessing first. A target that is not an absolute path (no output folder set) fails the
+  // job: nothing is written relative to the process's current folder.
   void Convert();
   // Asks the running conversion to end; Convert closes the partial file, keeps it under its
   // partial name (PartialPath) and returns. Safe from any thread.

@@ -1,4 +1,4 @@
-// The names a conversion writes under and the rename that finishes an output.
+// The names a conversion writes under, the making of its file and the rename that finishes it.
 #include "engine/OutputFiles.h"
 
 #include <fcntl.h>
@@ -94,4 +94,11 @@ bool ReplaceOutput(const std::string& from, const std::string& to) {
   if (std::rename(from.c_str(), to.c_str()) == 0) return true;
   kOutputFilesLog.printf("%s could not be renamed to %s: %s", from.c_str(), to.c_str(), std::strerror(errno));
   return false;
+}
+
+std::optional<std::string> CreateOutputFile(const std::string& path) {
+  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC | O_NOCTTY, 0666);
+  if (fd < 0) return std::string(std::strerror(errno));
+  ::close(fd);
+  return std::nullopt;
 }

@@ -3,6 +3,7 @@
 // file under a target's name is always a finished one, whatever ended the program.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <system_error>
 #include <sys/types.h>
@@ -31,3 +32,8 @@ bool MoveOutputIntoPlace(const std::string& from, std::string& to);
 // that an earlier stop left); false, with `from` left as it was, when `to` is anything else or the
 // rename fails.
 bool ReplaceOutput(const std::string& from, const std::string& to);
+
+// Creates the file `path` for an encoder to write (an existing one is left as it is); the
+// system's reason when it cannot be made there ("Permission denied"...). A folder may exist and
+// still refuse new files.
+std::optional<std::string> CreateOutputFile(const std::string& path);

@@ -140,6 +140,42 @@ TEST_F(ProgramStartUp, RemembersTheOutputFolderAndPreviewSwitch) {
   });
 }
 
+// The remembered folder as start-up finds it: one that cannot be made is said on screen, once; an
+// empty one (as an earlier version could leave it) is the videos folder, never the folder the
+// program was started from.
+TEST_F(ProgramStartUp, ARememberedFolderThatCannotBeMadeIsSaidOnceAndAnEmptyOneIsTheVideosFolder) {
+  testsupport::WriteFile(data / "notes.txt", "the user's notes");
+  struct Case {
+    const char* name;
+    std::string remembered;
+    std::string folder;
+    std::string said;  // empty: nothing
+  };
+  const Case cases[] = {
+      {"under a file", data / "notes.txt/converted/", data / "notes.txt/converted/",
+       "The output folder " + data / "notes.txt/converted/" + " cannot be made: a file is in the way."},
+      {"empty", "", platform::XdgUserFolder("VIDEOS"), ""},
+      {"made again", data / "gone/out/", data / "gone/out/", ""},
+  };
+  for (const Case& c : cases) {
+    testsupport::WriteFile(data / "LastSettings.ini", "[LastSettings]\nOutputFolder=" + c.remembered + "\n");
+    boxes->calls.clear();
+    std::vector<std::string> whileRunning;
+    RunAndClose(tarnwick::ProgramSkinFolder(), [&](TMainForm& mainForm) {
+      EXPECT_EQ(mainForm.ConversionQueue().OutputFolder(), c.folder) << c.name;
+      host().PumpUntilIdle();
+      for (const auto& call : boxes->calls) whileRunning.push_back(call.text);
+    });
+    EXPECT_EQ(whileRunning, c.said.empty() ? std::vector<std::string>{} : std::vector<std::string>{c.said})
+        << c.name << ": said as the window shows";
+    EXPECT_EQ(boxes->calls.size(), whileRunning.size()) << c.name << ": said once";
+    EXPECT_EQ(testsupport::ReadFile(data / "notes.txt"), "the user's notes");
+    if (c.said.empty()) {
+      EXPECT_TRUE(std::filesystem::is_directory(c.folder)) << c.name;
+    }
+  }
+}
+
 // A killed run left its hidden file in a shared output folder, recorded in the journal; beside
 // it lie hidden files of the same kind that the journal does not record, another computer's
 // conversion among them. Start-up removes the recorded one and says so, counting only it.

@@ -1,12 +1,14 @@
-// The names a conversion writes under and the rename that finishes an output.
+// The names a conversion writes under, the making of its file and the rename that finishes it.
 #include <gtest/gtest.h>
 
 #include <unistd.h>
 
 #include <filesystem>
+#include <optional>
 #include <string>
 
 #include "engine/OutputFiles.h"
+#include "testsupport/FilePermissions.h"
 #include "testsupport/TempDir.h"
 #include "win32/LogCapture.h"
 
@@ -45,6 +47,38 @@ TEST(OutputFiles, OnlyATemporaryNameNamesAWriter) {
                                 ".clip.converting-99999999999999999999.avi",
                                 "."};
   for (const char* name : others) EXPECT_EQ(TemporaryOutputWriter(name), 0) << name;
+}
+
+// The file an encoder writes is made first, so that a folder that refuses it is said with the
+// system's own reason. The refusals hold for root too: the test's thread lays down its override
+// of permission bits.
+TEST(OutputFiles, AnOutputFileIsMadeOrTheSystemsReasonGiven) {
+  testsupport::TempDir dir;
+  testsupport::WriteFile(dir / "kept.avi", "earlier");
+  testsupport::WriteFile(dir / "a file", "in the way");
+  testsupport::FolderWithMode locked(dir / "locked", 0555);
+  struct Case {
+    const char* name;
+    std::string path;
+    std::optional<std::string> reason;
+    std::string contents;
+  };
+  const Case cases[] = {
+      {"new", dir / ".new.converting-1.avi", std::nullopt, ""},
+      {"there already", dir / "kept.avi", std::nullopt, "earlier"},
+      {"missing folder", dir / "missing/.a.converting-1.avi", "No such file or directory", ""},
+      {"under a file", dir / "a file/.a.converting-1.avi", "Not a directory", ""},
+      {"a folder that refuses new files", locked.path() + "/.a.converting-1.avi", "Permission denied", ""},
+  };
+  testsupport::ObeyFilePermissions ordinary;
+  if (!ordinary.Active()) GTEST_SKIP() << "this thread writes into any folder and cannot stop doing so";
+  for (const Case& c : cases) {
+    EXPECT_EQ(CreateOutputFile(c.path), c.reason) << c.name;
+    EXPECT_EQ(fs::is_regular_file(c.path), !c.reason) << c.name;
+    if (!c.reason) {
+      EXPECT_EQ(testsupport::ReadFile(c.path), c.contents) << c.name;
+    }
+  }
 }
 
 TEST(OutputFiles, MovingIntoPlaceNeverReplacesAFile) {
