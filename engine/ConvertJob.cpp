@@ -8,6 +8,7 @@
 #include <cstdarg>
 #include <cstdio>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <system_error>
 #include <utility>
@@ -269,8 +270,14 @@ void TConvertJob::Convert() {
     MarkFailed("cannot convert: the job has no profile");
     return;
   }
+  // A target without a folder would be written wherever the program happened to be started.
+  const std::string folder = ExtractFilePath(OutputPath);
+  if (folder.empty() || folder.front() != '/') {
+    MarkFailed("no output folder is set");
+    return;
+  }
   // A folder typed for the outputs is made when the first job needs it.
-  if (const std::string folder = ExtractFilePath(OutputPath); !folder.empty()) {
+  {
     std::error_code error;
     fs::create_directories(folder, error);
     if (error || !fs::is_directory(folder, error)) {
@@ -299,6 +306,13 @@ void TConvertJob::Convert() {
   WritingPath = TemporaryOutputPath(OutputPath, ::getpid());
   PartialPath.clear();
   if (Journal) Journal->Record(WritingPath, ::getpid());
+  // An existing folder may refuse new files: the system's reason is the one to give, before an
+  // encoder that cannot open its file blames its settings.
+  if (const std::optional<std::string> refused = CreateOutputFile(WritingPath)) {
+    MarkFailed("the output folder " + folder + " cannot be written into: " + *refused);
+    TearDown(false);
+    return;
+  }
 
   // The source geometry, fixed for the sink's calls of this run.
   const TRunSource source = DescribeRunSource();

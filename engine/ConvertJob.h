@@ -68,6 +68,8 @@ class TConvertJob final : public DecoderSink {
   // Converts on the calling (GUI) thread, pumping its messages meanwhile so that the windows stay
   // live, and returns once the job is over: State is then jsCompleted, jsFailed, or, after Stop,
   // as the caller left it. The caller sets jsProcessing first.
+  // A target that is not an absolute path (no output folder set) fails the job: nothing is
+  // written relative to the process's current folder.
   void Convert();
   // Asks the running conversion to end; Convert closes the partial file, keeps it under its
   // partial name (PartialPath) and returns. Safe from any thread.

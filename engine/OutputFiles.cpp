@@ -1,22 +1,17 @@
-// The names a conversion writes under, the rename that finishes an output, and the removal of
-// what a crash left behind.
+// The names a conversion writes under, the making of its file and the rename that finishes it.
 #include "engine/OutputFiles.h"
 
 #include <fcntl.h>
-#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <filesystem>
 #include <system_error>
 
 #include "vcl/SysUtils.h"
 #include "win32/Log.h"
-
-namespace fs = std::filesystem;
 
 namespace {
 
@@ -40,8 +35,6 @@ bool RenameWithoutReplacing(const std::string& from, const std::string& to) {
   }
   return std::rename(from.c_str(), to.c_str()) == 0;
 }
-
-bool ProcessRuns(pid_t pid) { return ::kill(pid, 0) == 0 || errno == EPERM; }
 
 }  // namespace
 
@@ -103,17 +96,9 @@ bool ReplaceOutput(const std::string& from, const std::string& to) {
   return false;
 }
 
-int RemoveAbandonedOutputs(const std::string& folder) {
-  int removed = 0;
-  std::error_code error;
-  for (fs::directory_iterator it(folder, error), end; !error && it != end; it.increment(error)) {
-    const std::string name = it->path().filename().string();
-    const pid_t writer = TemporaryOutputWriter(name);
-    if (writer == 0 || writer == ::getpid() || ProcessRuns(writer)) continue;
-    std::error_code removeError;
-    if (!it->is_regular_file(removeError) || !fs::remove(it->path(), removeError)) continue;
-    kOutputFilesLog.printf("%s removed: an unfinished output of a conversion that did not end", it->path().c_str());
-    ++removed;
-  }
-  return removed;
+std::optional<std::string> CreateOutputFile(const std::string& path) {
+  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC | O_NOCTTY, 0666);
+  if (fd < 0) return std::string(std::strerror(errno));
+  ::close(fd);
+  return std::nullopt;
 }

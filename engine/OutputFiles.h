@@ -3,6 +3,7 @@
 // file under a target's name is always a finished one, whatever ended the program.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <system_error>
 #include <sys/types.h>
@@ -12,7 +13,8 @@
 std::string FolderFault(const std::error_code& error);
 
 // ".<stem>.converting-<pid><ext>" in the target's folder: hidden, and naming the process that
-// writes it, so that a later start can tell a crash's leftover from another running writer's.
+// writes it, so that a later start can tell a crash's leftover (which the journal of temporary
+// outputs records) from another running writer's.
 std::string TemporaryOutputPath(const std::string& target, pid_t writer);
 
 // "<stem>.partial<ext>" beside the target: one for each target, the latest stop's.
@@ -31,6 +33,7 @@ bool MoveOutputIntoPlace(const std::string& from, std::string& to);
 // rename fails.
 bool ReplaceOutput(const std::string& from, const std::string& to);
 
-// Removes the temporary outputs in `folder` whose writer is no longer running (a crash or a
-// kill left them), with a log line each; returns how many went.
-int RemoveAbandonedOutputs(const std::string& folder);
+// Creates the file `path` for an encoder to write (an existing one is left as it is); the
+// system's reason when it cannot be made there ("Permission denied"...). A folder may exist and
+// still refuse new files.
+std::optional<std::string> CreateOutputFile(const std::string& path);

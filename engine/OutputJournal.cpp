@@ -9,9 +9,13 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <map>
+#include <system_error>
+#include <tuple>
 #include <utility>
 
 #include "engine/OutputFiles.h"
@@ -60,17 +64,50 @@ std::string Escape(const std::string& text) {
   return out;
 }
 
+constexpr long long kPidLimit = 1000000000LL;
+// Ours are 16 characters; a longer name is another version's, read and kept as it is.
+constexpr std::size_t kMachineLimit = 255;
+
+bool IsMachineCharacter(char c) {
+  return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '.' || c == '_' || c == '-';
+}
+
+// The machine-name characters of `text`, the others dropped.
+std::string MachineName(std::string_view text) {
+  std::string name;
+  for (char c : text)
+    if (IsMachineCharacter(c) && name.size() < kMachineLimit) name += c;
+  return name;
+}
+
+std::string FirstLineOf(const char* path) {
+  std::string line;
+  if (FILE* file = std::fopen(path, "re")) {
+    char buffer[256];
+    if (std::fgets(buffer, sizeof buffer, file)) line = buffer;
+    std::fclose(file);
+  }
+  return line;
+}
+
 bool ParseLine(std::string_view line, OutputJournalEntry& entry) {
   if (line.size() < 5 || (line[0] != '+' && line[0] != '-') || line[1] != ' ') return false;
   entry.recorded = line[0] == '+';
   std::size_t at = 2;
   long long pid = 0;
   const std::size_t first = at;
-  while (at < line.size() && line[at] >= '0' && line[at] <= '9' && pid < 1000000000LL) pid = pid * 10 + (line[at++] - '0');
-  if (at == first || pid <= 0 || pid >= 1000000000LL || at >= line.size() || line[at] != ' ') return false;
+  while (at < line.size() && line[at] >= '0' && line[at] <= '9' && pid < kPidLimit) pid = pid * 10 + (line[at++] - '0');
+  if (at == first || pid <= 0 || pid >= kPidLimit || at >= line.size()) return false;
   entry.writer = pid_t(pid);
+  if (line[at] == '@') {
+    const std::size_t machine = ++at;
+    while (at < line.size() && line[at] != ' ') ++at;
+    entry.machine = std::string(line.substr(machine, at - machine));
+    if (entry.machine.empty()) return false;
+  }
+  if (at >= line.size() || line[at] != ' ') return false;
   if (!Unescape(line.substr(at + 1), entry.file)) return false;
-  return !entry.file.empty() && entry.file.front() == '/' && entry.file.find('\0') == std::string::npos;
+  return IsJournalEntry(entry);
 }
 
 bool WriterRuns(pid_t pid) { return pid == ::getpid() || ::kill(pid, 0) == 0 || errno == EPERM; }
@@ -105,6 +142,15 @@ bool WriteAll(int fd, const std::string& text) {
   return true;
 }
 
+// `file` from the current folder when relative, as the system resolves it when it opens it;
+// empty when the current folder is gone.
+std::string AbsolutePath(const std::string& file) {
+  if (file.empty() || file.front() == '/') return file;
+  std::error_code error;
+  const std::filesystem::path absolute = std::filesystem::absolute(file, error);
+  return error ? std::string() : absolute.string();
+}
+
 std::string ReadJournal(const std::string& path) {
   std::string text;
   const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
@@ -122,6 +168,31 @@ std::string ReadJournal(const std::string& path) {
 }
 
 }  // namespace
+
+const std::string& ThisMachine() {
+  static const std::string machine = [] {
+    std::string id = MachineName(FirstLineOf("/etc/machine-id"));
+    if (id.empty()) {
+      char host[256] = {};
+      if (::gethostname(host, sizeof host - 1) == 0) id = MachineName(host);
+    }
+    if (id.empty()) return std::string();
+    // The machine id is not to be shown to other machines, which a shared journal would do: a
+    // hash of it, the same on every start, tells the machines apart just as well.
+    std::uint64_t hash = 14695981039346656037ULL;  // FNV-1a
+    for (char c : "tarnwick output journal:" + id) hash = (hash ^ std::uint8_t(c)) * 1099511628211ULL;
+    char text[17];
+    std::snprintf(text, sizeof text, "%016llx", static_cast<unsigned long long>(hash));
+    return std::string(text);
+  }();
+  return machine;
+}
+
+bool IsJournalEntry(const OutputJournalEntry& entry) {
+  return entry.writer > 0 && entry.writer < kPidLimit && !entry.file.empty() && entry.file.front() == '/' &&
+         entry.file.find('\0') == std::string::npos && entry.machine.size() <= kMachineLimit &&
+         std::all_of(entry.machine.begin(), entry.machine.end(), IsMachineCharacter);
+}
 
 std::vector<OutputJournalEntry> ParseOutputJournal(std::string_view text, int* skipped) {
   std::vector<OutputJournalEntry> entries;
@@ -142,20 +213,25 @@ std::vector<OutputJournalEntry> ParseOutputJournal(std::string_view text, int* s
 }
 
 std::string OutputJournalLine(const OutputJournalEntry& entry) {
-  return std::string(entry.recorded ? "+ " : "- ") + std::to_string(entry.writer) + " " + Escape(entry.file) + "\n";
+  std::string line = entry.recorded ? "+ " : "- ";
+  line += std::to_string(entry.writer);
+  if (!entry.machine.empty()) line += "@" + entry.machine;
+  return line + " " + Escape(entry.file) + "\n";
 }
 
 std::vector<OutputJournalEntry> PendingOutputs(const std::vector<OutputJournalEntry>& entries) {
-  std::map<std::pair<pid_t, std::string>, std::size_t> order;  // first record's place
-  std::map<std::pair<pid_t, std::string>, bool> last;
+  using Key = std::tuple<std::string, pid_t, std::string>;
+  std::map<Key, std::size_t> order;  // first record's place
+  std::map<Key, bool> last;
   for (std::size_t i = 0; i < entries.size(); ++i) {
-    const auto key = std::make_pair(entries[i].writer, entries[i].file);
+    const Key key{entries[i].machine, entries[i].writer, entries[i].file};
     order.emplace(key, i);
     last[key] = entries[i].recorded;
   }
   std::vector<std::pair<std::size_t, OutputJournalEntry>> pending;
   for (const auto& [key, recorded] : last)
-    if (recorded) pending.push_back({order[key], OutputJournalEntry{true, key.first, key.second}});
+    if (recorded)
+      pending.push_back({order[key], OutputJournalEntry{true, std::get<1>(key), std::get<2>(key), std::get<0>(key)}});
   std::sort(pending.begin(), pending.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
   std::vector<OutputJournalEntry> result;
   for (auto& [place, entry] : pending) result.push_back(std::move(entry));
@@ -164,11 +240,21 @@ std::vector<OutputJournalEntry> PendingOutputs(const std::vector<OutputJournalEn
 
 TOutputJournal::TOutputJournal(std::string path) : path_(std::move(path)) {}
 
-bool TOutputJournal::Record(const std::string& file, pid_t writer) { return Append({true, writer, file}); }
+bool TOutputJournal::Record(const std::string& file, pid_t writer) {
+  return Append({true, writer, AbsolutePath(file), ThisMachine()});
+}
 
-bool TOutputJournal::Forget(const std::string& file, pid_t writer) { return Append({false, writer, file}); }
+bool TOutputJournal::Forget(const std::string& file, pid_t writer) {
+  return Append({false, writer, AbsolutePath(file), ThisMachine()});
+}
 
 bool TOutputJournal::Append(const OutputJournalEntry& entry) {
+  // A line its reader would skip as damaged would leave the file it names for good.
+  if (!IsJournalEntry(entry)) {
+    kOutputJournalLog.printf("%s: \"%s\" of process %d cannot be noted: not an absolute path to a file",
+                             path_.c_str(), entry.file.c_str(), int(entry.writer));
+    return false;
+  }
   FolderLock lock(path_);
   const int fd = ::open(path_.c_str(), O_RDWR | O_APPEND | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0644);
   std::string line = OutputJournalLine(entry);
@@ -194,6 +280,11 @@ int TOutputJournal::RemoveAbandoned() {
   std::string kept;
   int removed = 0;
   for (const OutputJournalEntry& entry : pending) {
+    // Another machine's process ids say nothing here: its own start sweeps its records.
+    if (!entry.machine.empty() && entry.machine != ThisMachine()) {
+      kept += OutputJournalLine(entry);
+      continue;
+    }
     if (WriterRuns(entry.writer)) {
       kept += OutputJournalLine(entry);
       continue;

@@ -176,10 +176,9 @@ std::optional<std::string> TConversionQueue::MakeOutputFolder() const { return M
 void TConversionQueue::SetJournal(const std::string& path) { journal_ = std::make_unique<TOutputJournal>(path); }
 
 int TConversionQueue::RemoveAbandonedOutputs() {
-  int removed = journal_ ? journal_->RemoveAbandoned() : 0;
-  // Left before the journal existed, or by a run whose journal could not be written.
-  if (!folder_.empty()) removed += ::RemoveAbandonedOutputs(folder_);
-  return removed;
+  // Only what the journal recorded: a hidden file of the same kind in a shared folder may be
+  // another computer's conversion, whose process ids say nothing here.
+  return journal_ ? journal_->RemoveAbandoned() : 0;
 }
 
 RunEnd TConversionQueue::Run() {

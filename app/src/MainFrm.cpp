@@ -188,7 +188,10 @@ TMainForm::TMainForm(TComponent* owner) : TAppForm(owner) {
   chkPreviewMovie->OnClick = [this](TObject*) { chkPreviewMovieClick(); };
   Queue.SetOutputFolder(edtOutputFolder->Text());
   if (!edtOutputFolder->Text().empty()) {
-    if (const std::optional<std::string> fault = Queue.MakeOutputFolder()) kMainFrmLog.printf("%s", fault->c_str());
+    if (const std::optional<std::string> fault = Queue.MakeOutputFolder()) {
+      kMainFrmLog.printf("%s", fault->c_str());
+      PostOutputFolderFault(*fault);
+    }
   }
   // What a crash or a kill left of an output is never shown as finished work, wherever it lies;
   // the user is told once the window shows.

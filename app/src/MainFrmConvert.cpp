@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <cstring>
 #include <cmath>
@@ -58,6 +59,8 @@ std::string LowerFirst(std::string text) {
 constexpr UINT kLiveFrameMessage = WM_APP + 0x104;
 // Posted at start-up with the number of unfinished outputs removed in WPARAM.
 constexpr UINT kAbandonedOutputsMessage = WM_APP + 0x106;
+// Posted at start-up when the remembered output folder cannot be made.
+constexpr UINT kOutputFolderFaultMessage = WM_APP + 0x107;
 
 // How long the end of a run waits for the folder's opener: one that finds no program for folders
 // ends within this; one that shows the folder may stay open.
@@ -83,6 +86,14 @@ std::string WholeTime(std::uint64_t ms) { return FormatTime(std::uint32_t(std::m
 void TMainForm::actGoExecute() {
   // One run at a time: the shortcuts are off meanwhile, and a direct call returns here.
   if (Queue.IsBusy()) return;
+  // Without a folder the files would go wherever the program happened to be started.
+  if (Queue.OutputFolder().empty() &&
+      std::any_of(Jobs().begin(), Jobs().end(), [](const auto& job) { return job->State == jsQueue; })) {
+    AppMessageBox("No output folder is set. Type the folder for the converted files in the Output box, or "
+                  "choose one with the folder button beside it.",
+                  kProductName, MB_OK | MB_ICONINFORMATION);
+    return;
+  }
   // The encoder objects of a run read the bindings, which load at their first use.
   if (ResourceForm) ResourceForm->LoadEncoderLists();
   StopPreview();
@@ -134,6 +145,10 @@ void TMainForm::actGoExecute() {
   RefreshFileList();
   // A program that is closing neither opens the folder after it nor shuts the machine down.
   if (end == RunEnd::Closing || (Application && Application->Terminated())) return;
+  // What the stopped job wrote is kept under a name the user would not guess.
+  if (const TConvertJob* stopped = end == RunEnd::Stopped ? Job(Queue.CurrentIndex()) : nullptr;
+      stopped && !stopped->PartialPath.empty())
+    lblHintMessage->SetCaption("Stopped: what was converted so far is kept as " + stopped->PartialPath + ".");
   ShowRunFailures();
   // A stopped run ends as a finished one does: the countdown has its own Cancel.
   if (chkAutoShutdown->Checked() && MainDialogs().shutDown) {
@@ -263,7 +278,19 @@ void TMainForm::PostAbandonedOutputsRemoved(int removed) {
   if (removed > 0) PostMessage(Handle(), kAbandonedOutputsMessage, WPARAM(removed), 0);
 }
 
+void TMainForm::PostOutputFolderFault(const std::string& fault) {
+  outputFolderFault_ = fault;
+  PostMessage(Handle(), kOutputFolderFaultMessage, 0, 0);
+}
+
 void TMainForm::WndProc(TMessage& message) {
+  if (message.Msg == kOutputFolderFaultMessage) {
+    std::string text = std::exchange(outputFolderFault_, std::string());
+    if (text.empty()) return;
+    text[0] = char(std::toupper(static_cast<unsigned char>(text[0])));
+    AppMessageBox(text + ".", kProductName, MB_OK | MB_ICONINFORMATION);
+    return;
+  }
   if (message.Msg == kLiveFrameMessage) {
     TakeLiveFrame();
     return;

@@ -74,7 +74,7 @@ const std::vector<LastSetting>& LastSettings() {
   // MultiStreamsMethod reads as 0 everywhere: "let the user choose" only once chosen.
   static const std::vector<LastSetting> table = [] {
     std::vector<LastSetting> rows = {
-      {"OutputFolder", SettingKind::Text, 0, ""},
+      {"OutputFolder", SettingKind::Text, 0, "", true},
       {"PreviewMovie", SettingKind::YesNo, 1, ""},
       {"IncludedSubdir", SettingKind::YesNo, 0, ""},
       {"AutoCloseAnalysisForm", SettingKind::YesNo, 1, ""},
@@ -110,7 +110,9 @@ std::string LastSettingDefault(const LastSetting& setting) {
 std::string ReadLastText(const TCustomIniFile& ini, const std::string& key) {
   const LastSetting& setting = Checked(key, SettingKind::Text);
   if (!ini.ValueExists(kLastSettingsSection, key)) return LastSettingDefault(setting);
-  return ini.ReadString(kLastSettingsSection, key, "");
+  std::string value = ini.ReadString(kLastSettingsSection, key, "");
+  if (value.empty() && setting.neverEmpty) return LastSettingDefault(setting);
+  return value;
 }
 
 bool ReadLastYesNo(const TCustomIniFile& ini, const std::string& key) {
@@ -124,7 +126,11 @@ int ReadLastInteger(const TCustomIniFile& ini, const std::string& key) {
 }
 
 void WriteLastText(TCustomIniFile& ini, const std::string& key, const std::string& value) {
-  Checked(key, SettingKind::Text);
+  const LastSetting& setting = Checked(key, SettingKind::Text);
+  if (value.empty() && setting.neverEmpty) {
+    kSettingsLog.printf("%s is not remembered empty: the value before stays", key.c_str());
+    return;
+  }
   ini.WriteString(kLastSettingsSection, key, value);
 }
 

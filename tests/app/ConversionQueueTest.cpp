@@ -6,6 +6,7 @@
 
 #include <sys/stat.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -19,6 +20,7 @@
 #include "engine/CodecEngineProfiles.h"
 #include "engine/ConvertJob.h"
 #include "engine/VideoProfile.h"
+#include "testsupport/FilePermissions.h"
 #include "testsupport/TempDir.h"
 #include "win32/MessageLoop.h"
 #include "win32/Messages.h"
@@ -308,27 +310,42 @@ TEST_F(ConversionQueueTest, RetypingTheFolderMovesTargetsAndKeepsTheirNames) {
 }
 
 // A folder typed that does not exist is made when the run reaches each job; one that cannot be
-// made fails the jobs with the reason, which the queue keeps for the view.
+// made or written into fails the jobs with the reason, which the queue keeps for the view. With no
+// folder at all the jobs fail too: nothing is written wherever the program was started from.
 TEST_F(ConversionQueueTest, TheRunMakesATypedFolderOrFailsItsJobsWithTheReason) {
   struct Case {
     const char* name;
     std::string folder;
-    bool makeable;
+    std::string reason;  // empty: both jobs convert
   };
   testsupport::WriteFile(output / "a file", "in the way");
+  testsupport::FolderWithMode locked(output / "locked", 0555);
+  testsupport::TempDir startedIn;
   const Case cases[] = {
-      {"missing, with spaces", output / "made here/and deeper", true},
-      {"without a separator", output / "plain", true},
-      {"under a file", output / "a file/sub", false},
-      {"a file itself", output / "a file", false},
+      {"missing, with spaces", output / "made here/and deeper", ""},
+      {"without a separator", output / "plain", ""},
+      {"under a file", output / "a file/sub", "the output folder " + output / "a file/sub/ cannot be made: a file is in the way"},
+      {"a file itself", output / "a file", "the output folder " + output / "a file/ cannot be made: a file is in the way"},
+      {"not to be written into", locked.path(),
+       "the output folder " + locked.path() + "/ cannot be written into: Permission denied"},
+      {"none", "", "no output folder is set"},
   };
+  testsupport::ObeyFilePermissions ordinary;
   for (const Case& c : cases) {
+    if (c.name == std::string("not to be written into") && !ordinary.Active()) {
+      std::fprintf(stderr, "[  SKIPPED ] case \"%s\": this thread writes into any folder\n", c.name);
+      continue;
+    }
+    // What a run writes where it was not told lands here, not wherever the tests were started.
+    testsupport::CurrentFolderScope current(startedIn.path());
+    ASSERT_TRUE(current.Changed());
     queue.Clear();
     queue.SetOutputFolder(c.folder);
     TConvertJob& first = Add("clip one.avi");
     TConvertJob& second = Add("two.mov");
     EXPECT_EQ(queue.Run(), RunEnd::Finished) << c.name;
-    if (c.makeable) {
+    EXPECT_TRUE(Files(startedIn.path()).empty()) << c.name << ": written where the program was started";
+    if (c.reason.empty()) {
       EXPECT_EQ(first.State, jsCompleted) << c.name << ": " << first.GetFailureReason();
       EXPECT_EQ(second.State, jsCompleted) << c.name;
       EXPECT_EQ(Files(c.folder), (std::vector<std::string>{"clip one.avi", "two.avi"})) << c.name;
@@ -338,10 +355,13 @@ TEST_F(ConversionQueueTest, TheRunMakesATypedFolderOrFailsItsJobsWithTheReason) 
       EXPECT_EQ(second.State, jsFailed) << c.name;
       ASSERT_EQ(queue.Failures().size(), 2u) << c.name;
       EXPECT_EQ(queue.Failures()[0].source, sources / "clip one.avi");
-      // The path runs through a file: said as such, not as the system's "Not a directory".
-      EXPECT_EQ(queue.Failures()[0].reason, "the output folder " + c.folder + "/ cannot be made: a file is in the way");
+      // A path through a file is said as such, not as the system's "Not a directory"; a folder
+      // that refuses new files is said with the system's reason, not blamed on the settings.
+      EXPECT_EQ(queue.Failures()[0].reason, c.reason) << c.name;
+      EXPECT_EQ(queue.Failures()[1].reason, c.reason) << c.name;
     }
   }
+  EXPECT_TRUE(Files(locked.path()).empty()) << "nothing left in the folder that refused the files";
 }
 
 // Run holds the job it converts and counts its rows: while it is on the stack, a removal, a move

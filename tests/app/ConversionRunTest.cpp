@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <chrono>
 #include <filesystem>
 #include <memory>
@@ -35,11 +36,13 @@
 #include "vcl/StdCtrls.h"
 #include "vcl/Timer.h"
 #include "testsupport/Ffprobe.h"
+#include "testsupport/FilePermissions.h"
 #include "testsupport/MediaFixtures.h"
 #include "testsupport/NumberedFrames.h"
 #include "testsupport/TempDir.h"
 #include "win32/CursorService.h"
 #include "win32/Input.h"
+#include "win32/Paths.h"
 #include "win32/PowerOffService.h"
 
 namespace {
@@ -84,6 +87,34 @@ TEST_F(ConversionRun, AListWithNothingQueuedConvertsNothingAndStillOpensTheFolde
   EXPECT_FALSE(std::filesystem::exists(output / "never made"));
   EXPECT_EQ(launcher->opened.size(), 1u);
   EXPECT_TRUE(boxes->calls.empty());
+}
+
+// The output box emptied by keys, then F9: without a folder the files would land wherever the
+// program was started from. The run says so and converts nothing, and the empty folder is not
+// remembered for the next start.
+TEST_F(ConversionRun, AnEmptyOutputBoxConvertsNothingSaysSoAndIsNotRemembered) {
+  testsupport::TempDir startedIn;
+  testsupport::CurrentFolderScope current(startedIn.path());
+  ASSERT_TRUE(current.Changed());
+  TConvertJob& job = Queue(MediaFixture::kFlv);
+  form->edtOutputFolder->SetFocus();
+  host().PumpUntilIdle();
+  input().Key('A', platform::host::kControl);
+  input().Key(VK_BACK);
+  input().Key(VK_TAB);
+  input().Key(VK_F1 + 8);  // F9
+  host().PumpUntilIdle();
+  EXPECT_EQ(form->edtOutputFolder->Text(), "");
+  EXPECT_EQ(form->ConversionQueue().OutputFolder(), "");
+  EXPECT_EQ(job.State, jsQueue) << job.GetFailureReason();
+  ASSERT_EQ(boxes->calls.size(), 1u);
+  EXPECT_EQ(boxes->calls[0].text.rfind("No output folder is set.", 0), 0u) << boxes->calls[0].text;
+  EXPECT_TRUE(std::filesystem::is_empty(startedIn.path())) << "written where the program was started";
+  EXPECT_TRUE(launcher->opened.empty()) << "no folder to show";
+  form->Free();
+  form = nullptr;
+  EXPECT_EQ(testsupport::ReadFile(LastSettingsFileName()).find("OutputFolder=\n"), std::string::npos);
+  EXPECT_EQ(ReadLastText(TIniFile(LastSettingsFileName()), "OutputFolder"), platform::XdgUserFolder("VIDEOS"));
 }
 
 // Escape and the close box are every dialog's "cancel": here they must let the run go on.
@@ -566,29 +597,53 @@ TEST_F(MediaRun, AJobAppendedDuringTheRunIsConvertedToo) {
   EXPECT_EQ(launcher->opened.size(), 1u) << "one run, one end action";
 }
 
-// An output folder whose path runs through a regular file cannot be made: each job fails with
-// the reason, which one message names at the run's end, and the file in the way is left as it
-// was; with nothing made, no folder opens.
-TEST_F(MediaRun, AnOutputFolderUnderARegularFileFailsEachJobAndLosesNothing) {
+// An output folder whose path runs through a regular file cannot be made, and one that exists
+// may refuse new files: each job fails with the reason (the system's own for a refusal, not the
+// encoder's settings), which one message names at the run's end; what is in the way is left as it
+// was, and with nothing made a folder that is not there is not opened.
+TEST_F(MediaRun, AnOutputFolderThatCannotBeMadeOrWrittenIntoFailsEachJobAndLosesNothing) {
   const std::string blocker = output / "notes.txt";
   testsupport::WriteFile(blocker, "the user's notes");
-  const std::string folder = blocker + "/converted/";
-  form->edtOutputFolder->SetText(folder);
-  MainFormTestPeer::edtOutputFolderChange(*form);
-  TConvertJob& first = QueuePath(Clip("a.avi"));
-  TConvertJob& second = QueuePath(Clip("b.avi"));
-  EXPECT_EQ(first.OutputPath, folder + "a.avi");
-  form->actGo->Execute();
-  for (TConvertJob* job : {&first, &second}) {
-    EXPECT_EQ(job->State, jsFailed) << job->OutputPath;
-    EXPECT_EQ(job->GetFailureReason(), "the output folder " + folder + " cannot be made: a file is in the way");
+  testsupport::FolderWithMode locked(output / "locked", 0555);
+  struct Case {
+    const char* name;
+    std::string folder;
+    std::string reason;
+    bool shown;  // the folder opens at the end: it is there, if empty
+  };
+  const Case cases[] = {
+      {"under a file", blocker + "/converted/", "cannot be made: a file is in the way", false},
+      {"refusing new files", locked.path() + "/", "cannot be written into: Permission denied", true},
+  };
+  testsupport::ObeyFilePermissions ordinary;
+  for (const Case& c : cases) {
+    if (c.name == std::string("refusing new files") && !ordinary.Active()) {
+      std::fprintf(stderr, "[  SKIPPED ] case \"%s\": this thread writes into any folder\n", c.name);
+      continue;
+    }
+    boxes->calls.clear();
+    launcher->opened.clear();
+    form->ConversionQueue().Clear();
+    form->edtOutputFolder->SetText(c.folder);
+    MainFormTestPeer::edtOutputFolderChange(*form);
+    TConvertJob& first = QueuePath(Clip(std::string(c.name) + " a.avi"));
+    TConvertJob& second = QueuePath(Clip(std::string(c.name) + " b.avi"));
+    EXPECT_EQ(first.OutputPath, c.folder + c.name + " a.avi");
+    form->actGo->Execute();
+    for (TConvertJob* job : {&first, &second}) {
+      EXPECT_EQ(job->State, jsFailed) << c.name << ": " << job->OutputPath;
+      EXPECT_EQ(job->GetFailureReason(), "the output folder " + c.folder + " " + c.reason) << c.name;
+    }
+    ASSERT_EQ(boxes->calls.size(), 1u) << c.name;
+    EXPECT_EQ(boxes->calls[0].text.rfind("2 tasks failed:\n\n" + std::string(c.name) + " a.avi: the output folder " +
+                                             c.folder + " " + c.reason, 0),
+              0u)
+        << boxes->calls[0].text;
+    EXPECT_TRUE(std::filesystem::exists(clips / (std::string(c.name) + " a.avi")));
+    EXPECT_EQ(launcher->opened.size(), c.shown ? 1u : 0u) << c.name;
   }
-  ASSERT_EQ(boxes->calls.size(), 1u);
-  EXPECT_EQ(boxes->calls[0].text.rfind("2 tasks failed:\n\na.avi: the output folder " + folder, 0), 0u)
-      << boxes->calls[0].text;
   EXPECT_EQ(testsupport::ReadFile(blocker), "the user's notes");
-  EXPECT_TRUE(std::filesystem::exists(clips / "a.avi"));
-  EXPECT_TRUE(launcher->opened.empty()) << "the run made nothing: no folder to show";
+  for (const auto& entry : std::filesystem::directory_iterator(locked.path())) ADD_FAILURE() << entry.path() << " was left";
 }
 
 // The hint line after a job: a completed job shows its end, not the 0 of a decoder that is gone.
@@ -713,6 +768,8 @@ TEST_P(StopOnTheSecondJob, TheAnswerDecidesHowTheRunEnds) {
     EXPECT_EQ(second.OutputPath, output / "fake_1.avi");
     EXPECT_EQ(OutputFiles(), (std::vector<std::string>{"fake.avi", "fake_1.partial.avi"}))
         << "a stopped run keeps its file under a name that says it is not whole";
+    EXPECT_EQ(form->lblHintMessage->Caption(),
+              "Stopped: what was converted so far is kept as " + output / "fake_1.partial.avi" + ".");
     EXPECT_TRUE(boxes->calls.empty());
   }
 }

@@ -80,7 +80,7 @@ TEST_F(LastSettingsFile, EachKindOfKeyComesBackAsWritten) {
   {
     TIniFile ini(LastSettingsFileName());
     WriteLastText(ini, "LastMP4Profile", "Ünïcode  name");
-    WriteLastText(ini, "OutputFolder", "");
+    WriteLastText(ini, "OutputFolder", "/películas/ out/");
     WriteLastYesNo(ini, "PreviewMovie", false);
     WriteLastYesNo(ini, "IncludedSubdir", true);
     WriteLastInteger(ini, "LastVideoFormat", 7);
@@ -88,7 +88,7 @@ TEST_F(LastSettingsFile, EachKindOfKeyComesBackAsWritten) {
   }
   TIniFile ini(LastSettingsFileName());
   EXPECT_EQ(ReadLastText(ini, "LastMP4Profile"), "Ünïcode  name");
-  EXPECT_EQ(ReadLastText(ini, "OutputFolder"), "") << "a folder written empty is not the default";
+  EXPECT_EQ(ReadLastText(ini, "OutputFolder"), "/películas/ out/");
   EXPECT_FALSE(ReadLastYesNo(ini, "PreviewMovie"));
   EXPECT_TRUE(ReadLastYesNo(ini, "IncludedSubdir"));
   EXPECT_EQ(ReadLastInteger(ini, "LastVideoFormat"), 7);
@@ -96,6 +96,42 @@ TEST_F(LastSettingsFile, EachKindOfKeyComesBackAsWritten) {
   const std::string text = testsupport::ReadFile(LastSettingsFileName());
   EXPECT_NE(text.find("[LastSettings]"), std::string::npos);
   EXPECT_NE(text.find("IncludedSubdir=1"), std::string::npos) << text;
+}
+
+// An empty output folder would send the next start's files wherever the program was started
+// from: it is never written, and one an earlier version wrote reads as the videos folder. Other
+// text keys keep an empty value.
+TEST_F(LastSettingsFile, AnEmptyOutputFolderIsNeverRemembered) {
+  const std::string videos = LastSettingDefault(FindLastSetting("OutputFolder"));
+  ASSERT_FALSE(videos.empty());
+  struct Case {
+    const char* name;
+    const char* file;
+    const char* written;  // null: nothing written
+    std::string read;
+  };
+  const Case cases[] = {
+      {"empty over a folder", "[LastSettings]\nOutputFolder=/old/\n", "", "/old/"},
+      {"empty without a file", "", "", videos},
+      {"empty, as an earlier version left it", "[LastSettings]\nOutputFolder=\n", nullptr, videos},
+      {"a folder over an empty one", "[LastSettings]\nOutputFolder=\n", "/new/", "/new/"},
+  };
+  for (const Case& c : cases) {
+    std::filesystem::remove(LastSettingsFileName());
+    if (*c.file) testsupport::WriteFile(LastSettingsFileName(), c.file);
+    if (c.written) {
+      TIniFile ini(LastSettingsFileName());
+      WriteLastText(ini, "OutputFolder", c.written);
+    }
+    TIniFile ini(LastSettingsFileName());
+    EXPECT_EQ(ReadLastText(ini, "OutputFolder"), c.read) << c.name;
+  }
+  {
+    TIniFile ini(LastSettingsFileName());
+    WriteLastText(ini, "LastMP4Profile", "");
+  }
+  EXPECT_TRUE(TIniFile(LastSettingsFileName()).ValueExists(kLastSettingsSection, "LastMP4Profile"))
+      << "a profile name is remembered empty";
 }
 
 TEST_F(LastSettingsFile, AnyNumberButZeroIsYesAndTextIsTheDefault) {

@@ -2,6 +2,9 @@
 // that cannot be read, the services and the orderly end.
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <filesystem>
 #include <string>
@@ -15,6 +18,8 @@
 #include "ex/ExThemes.h"
 #include "engine/DecoderModeMap.h"
 #include "engine/EncoderLibraries.h"
+#include "engine/OutputFiles.h"
+#include "engine/OutputJournal.h"
 #include "engine/ProfileManager.h"
 #include "skin/data/SkinData.h"
 #include "skin/forms/SkinMessage.h"
@@ -133,6 +138,68 @@ TEST_F(ProgramStartUp, RemembersTheOutputFolderAndPreviewSwitch) {
     EXPECT_EQ(mainForm.ConversionQueue().OutputFolder(), data.path() + "out/");
     EXPECT_TRUE(std::filesystem::is_directory(data.path() + "out/")) << "a remembered folder is made again";
   });
+}
+
+// The remembered folder as start-up finds it: one that cannot be made is said on screen, once; an
+// empty one (as an earlier version could leave it) is the videos folder, never the folder the
+// program was started from.
+TEST_F(ProgramStartUp, ARememberedFolderThatCannotBeMadeIsSaidOnceAndAnEmptyOneIsTheVideosFolder) {
+  testsupport::WriteFile(data / "notes.txt", "the user's notes");
+  struct Case {
+    const char* name;
+    std::string remembered;
+    std::string folder;
+    std::string said;  // empty: nothing
+  };
+  const Case cases[] = {
+      {"under a file", data / "notes.txt/converted/", data / "notes.txt/converted/",
+       "The output folder " + data / "notes.txt/converted/" + " cannot be made: a file is in the way."},
+      {"empty", "", platform::XdgUserFolder("VIDEOS"), ""},
+      {"made again", data / "gone/out/", data / "gone/out/", ""},
+  };
+  for (const Case& c : cases) {
+    testsupport::WriteFile(data / "LastSettings.ini", "[LastSettings]\nOutputFolder=" + c.remembered + "\n");
+    boxes->calls.clear();
+    std::vector<std::string> whileRunning;
+    RunAndClose(tarnwick::ProgramSkinFolder(), [&](TMainForm& mainForm) {
+      EXPECT_EQ(mainForm.ConversionQueue().OutputFolder(), c.folder) << c.name;
+      host().PumpUntilIdle();
+      for (const auto& call : boxes->calls) whileRunning.push_back(call.text);
+    });
+    EXPECT_EQ(whileRunning, c.said.empty() ? std::vector<std::string>{} : std::vector<std::string>{c.said})
+        << c.name << ": said as the window shows";
+    EXPECT_EQ(boxes->calls.size(), whileRunning.size()) << c.name << ": said once";
+    EXPECT_EQ(testsupport::ReadFile(data / "notes.txt"), "the user's notes");
+    if (c.said.empty()) {
+      EXPECT_TRUE(std::filesystem::is_directory(c.folder)) << c.name;
+    }
+  }
+}
+
+// A killed run left its hidden file in a shared output folder, recorded in the journal; beside
+// it lie hidden files of the same kind that the journal does not record, another computer's
+// conversion among them. Start-up removes the recorded one and says so, counting only it.
+TEST_F(ProgramStartUp, RemovesOnlyTheUnfinishedOutputsTheJournalRecords) {
+  const pid_t dead = ::fork();
+  if (dead == 0) ::_exit(0);
+  ASSERT_GT(dead, 0);
+  ::waitpid(dead, nullptr, 0);
+  testsupport::TempDir shared;
+  const std::string recorded = TemporaryOutputPath(shared / "clip.avi", dead);
+  const std::string othersLive = TemporaryOutputPath(shared / "their clip.mp4", dead);
+  const std::string unrecorded = shared / ".old.converting-999999999.avi";
+  for (const std::string& file : {recorded, othersLive, unrecorded}) testsupport::WriteFile(file, "x");
+  testsupport::WriteFile(data / "LastSettings.ini", "[LastSettings]\nOutputFolder=" + shared.path() + "\n");
+  TOutputJournal(data / "UnfinishedOutputs.lst").Record(recorded, dead);
+  std::vector<std::string> said;
+  RunAndClose(tarnwick::ProgramSkinFolder(), [&](TMainForm&) {
+    host().PumpUntilIdle();
+    for (const auto& call : boxes->calls) said.push_back(call.text);
+  });
+  EXPECT_EQ(said, std::vector<std::string>{"1 unfinished output file that an interrupted conversion left was removed."});
+  EXPECT_FALSE(std::filesystem::exists(recorded));
+  EXPECT_TRUE(std::filesystem::exists(othersLive));
+  EXPECT_TRUE(std::filesystem::exists(unrecorded));
 }
 
 // A skin whose picture is a text file: the error names it, no main window, the skin unchanged.

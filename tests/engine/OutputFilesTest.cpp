@@ -1,12 +1,14 @@
-// The names a conversion writes under, and what a later start does with what a crash left.
+// The names a conversion writes under, the making of its file and the rename that finishes it.
 #include <gtest/gtest.h>
 
 #include <unistd.h>
 
 #include <filesystem>
+#include <optional>
 #include <string>
 
 #include "engine/OutputFiles.h"
+#include "testsupport/FilePermissions.h"
 #include "testsupport/TempDir.h"
 #include "win32/LogCapture.h"
 
@@ -47,29 +49,36 @@ TEST(OutputFiles, OnlyATemporaryNameNamesAWriter) {
   for (const char* name : others) EXPECT_EQ(TemporaryOutputWriter(name), 0) << name;
 }
 
-// What a killed conversion left goes at the next start; a running writer's file, our own and
-// every other file stay.
-TEST(OutputFiles, AbandonedTemporaryOutputsAreRemovedAndNothingElse) {
+// The file an encoder writes is made first, so that a folder that refuses it is said with the
+// system's own reason. The refusals hold for root too: the test's thread lays down its override
+// of permission bits.
+TEST(OutputFiles, AnOutputFileIsMadeOrTheSystemsReasonGiven) {
   testsupport::TempDir dir;
-  const std::string mine = std::to_string(::getpid());
-  const std::string parent = std::to_string(::getppid());  // running while the test does
-  const char* const kept[] = {"clip.avi", "clip.partial.avi", ".hidden", "clip.converting-999999999.avi"};
-  for (const char* name : kept) testsupport::WriteFile(dir / name, "x");
-  testsupport::WriteFile(dir / (".mine.converting-" + mine + ".avi"), "x");
-  testsupport::WriteFile(dir / (".running.converting-" + parent + ".avi"), "x");
-  testsupport::WriteFile(dir / ".dead.converting-999999999.avi", "x");
-  testsupport::WriteFile(dir / ".dead2.converting-999999998", "x");
-  fs::create_directory(dir / ".folder.converting-999999997.avi");
-  platform::LogCapture log;
-  EXPECT_EQ(RemoveAbandonedOutputs(dir.path()), 2);
-  EXPECT_FALSE(fs::exists(dir / ".dead.converting-999999999.avi"));
-  EXPECT_FALSE(fs::exists(dir / ".dead2.converting-999999998"));
-  for (const char* name : kept) EXPECT_TRUE(fs::exists(dir / name)) << name;
-  EXPECT_TRUE(fs::exists(dir / (".mine.converting-" + mine + ".avi")));
-  EXPECT_TRUE(fs::exists(dir / (".running.converting-" + parent + ".avi")));
-  EXPECT_TRUE(fs::is_directory(dir / ".folder.converting-999999997.avi"));
-  EXPECT_EQ(log.lines.size(), 2u);
-  EXPECT_EQ(RemoveAbandonedOutputs(dir / "missing"), 0);
+  testsupport::WriteFile(dir / "kept.avi", "earlier");
+  testsupport::WriteFile(dir / "a file", "in the way");
+  testsupport::FolderWithMode locked(dir / "locked", 0555);
+  struct Case {
+    const char* name;
+    std::string path;
+    std::optional<std::string> reason;
+    std::string contents;
+  };
+  const Case cases[] = {
+      {"new", dir / ".new.converting-1.avi", std::nullopt, ""},
+      {"there already", dir / "kept.avi", std::nullopt, "earlier"},
+      {"missing folder", dir / "missing/.a.converting-1.avi", "No such file or directory", ""},
+      {"under a file", dir / "a file/.a.converting-1.avi", "Not a directory", ""},
+      {"a folder that refuses new files", locked.path() + "/.a.converting-1.avi", "Permission denied", ""},
+  };
+  testsupport::ObeyFilePermissions ordinary;
+  if (!ordinary.Active()) GTEST_SKIP() << "this thread writes into any folder and cannot stop doing so";
+  for (const Case& c : cases) {
+    EXPECT_EQ(CreateOutputFile(c.path), c.reason) << c.name;
+    EXPECT_EQ(fs::is_regular_file(c.path), !c.reason) << c.name;
+    if (!c.reason) {
+      EXPECT_EQ(testsupport::ReadFile(c.path), c.contents) << c.name;
+    }
+  }
 }
 
 TEST(OutputFiles, MovingIntoPlaceNeverReplacesAFile) {

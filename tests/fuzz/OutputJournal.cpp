@@ -21,7 +21,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (skippedAgain != 0 || back.size() != entries.size()) std::abort();
   for (std::size_t i = 0; i < back.size(); ++i) {
     if (back[i].recorded != entries[i].recorded || back[i].writer != entries[i].writer ||
-        back[i].file != entries[i].file)
+        back[i].file != entries[i].file || back[i].machine != entries[i].machine || !IsJournalEntry(back[i]))
       std::abort();
   }
   if (PendingOutputs(entries).size() > entries.size()) std::abort();

@@ -123,6 +123,9 @@ def texts():
 
     write("output_journal", "two-folders.lst", "+ 4242 /home/user/Videos/.clip.converting-4242.avi\n"
           "+ 4242 /media/disk/own/.my name.converting-4242.flv\n- 4242 /home/user/Videos/.clip.converting-4242.avi\n")
+    write("output_journal", "machines.lst", "+ 4242@9f2c4e1a7b3d5c60 /srv/shared/.clip.converting-4242.avi\n"
+          "+ 77@lab-host.example_2 /srv/shared/.b.converting-77.mp4\n- 4242@9f2c4e1a7b3d5c60 "
+          "/srv/shared/.clip.converting-4242.avi\n+ 5@ /v/x\n+ 6@a/b /v/x\n+ 7@host\n")
     write("output_journal", "damaged.lst", "+ 17 /v/100%25 sure%0Anext%0D/.a.converting-17.mp4\ngarbage\n+ 0 /v/x\n"
           "+ 17 relative\n+ 18 /v/%zz\n+ 19 /v/.cut.converting-19.avi")
 

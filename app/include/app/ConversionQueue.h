@@ -119,8 +119,8 @@ class TConversionQueue {
   // The journal of temporary outputs (`path`, in the data folder) that each run's jobs note their
   // hidden files in; none until set.
   void SetJournal(const std::string& path);
-  // At start-up: removes what killed runs left, the journal's records wherever they lie and the
-  // temporary outputs of dead processes in the output folder; returns how many files went.
+  // At start-up: removes what killed runs on this machine left, as the journal recorded it,
+  // wherever it lies; returns how many files went. Nothing the journal does not name is touched.
   int RemoveAbandonedOutputs();
 
   // Events for the view, fired on the GUI thread with the queue consistent: a job is about to

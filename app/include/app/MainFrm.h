@@ -202,6 +202,8 @@ class TMainForm : public TAppForm {
   // Says once the window's loop runs how many unfinished outputs of earlier runs start-up
   // removed; nothing for none.
   void PostAbandonedOutputsRemoved(int removed);
+  // Says once the window's loop runs why the remembered output folder cannot be made.
+  void PostOutputFolderFault(const std::string& fault);
   // "Preview Movie": checked, the running job's frames show in the preview area, one per tick.
   void chkPreviewMovieClick();
   // The running job's preview hook, on the decoder's thread: it copies the frame into the
@@ -338,6 +340,7 @@ class TMainForm : public TAppForm {
   bool destroyed_ = false;
   // The message that a preview failed is up: a second failure meanwhile says nothing more.
   bool previewFailureShown_ = false;
+  std::string outputFolderFault_;  // shown once the loop runs (PostOutputFolderFault)
 };
 
 }  // namespace tarnwick

@@ -19,6 +19,10 @@ struct LastSetting {
   SettingKind kind;
   int defaultNumber;        // yes/no (0 or 1) and integer keys
   const char* defaultText;  // text keys; OutputFolder's default is the videos folder instead
+  // An empty value is never written (the file keeps the value it has) and one found reads as the
+  // default: for a folder that something is written into, empty would mean wherever the program
+  // was started.
+  bool neverEmpty = false;
 };
 
 // Every key of the file, in the order the file documents them.
@@ -28,12 +32,14 @@ const LastSetting& FindLastSetting(const std::string& key);
 // The default of a row as text ("1" for a yes, the folder for OutputFolder).
 std::string LastSettingDefault(const LastSetting& setting);
 
-// Reads of one key with its default when it is missing or not a number; a yes/no key is yes when
-// its number is not 0. std::invalid_argument when the key is not of that kind.
+// Reads of one key with its default when it is missing or not a number (or empty, for a key that
+// is never empty); a yes/no key is yes when its number is not 0. std::invalid_argument when the
+// key is not of that kind.
 std::string ReadLastText(const TCustomIniFile& ini, const std::string& key);
 bool ReadLastYesNo(const TCustomIniFile& ini, const std::string& key);
 int ReadLastInteger(const TCustomIniFile& ini, const std::string& key);
 // Writes; a yes/no as "0" or "1". A refused write raises EIniFileException ("Unable to write to ...").
+// An empty text for a key that is never empty writes nothing.
 void WriteLastText(TCustomIniFile& ini, const std::string& key, const std::string& value);
 void WriteLastYesNo(TCustomIniFile& ini, const std::string& key, bool value);
 void WriteLastInteger(TCustomIniFile& ini, const std::string& key, int value);
