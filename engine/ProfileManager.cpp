@@ -14,6 +14,7 @@
 #include "win32/IniDocument.h"
 #include "win32/Log.h"
 #include "win32/Paths.h"
+#include "win32/StoredFile.h"
 
 namespace fs = std::filesystem;
 
@@ -215,7 +216,7 @@ ProfileFile LoadProfileFile(const std::string& path) {
     platform::IniDocument probe;
     std::string why;
     probe.LoadFile(path, &why);
-    file.reason = why == "is a folder" ? "it is a folder, not a profile file" : "it cannot be read: " + why;
+    file.reason = why == "is a folder" ? "it is a folder, not a profile file" : platform::StoredFileReason(why);
     return file;
   }
   const ProfileFormatInfo* format = FindFormatByWord(word);

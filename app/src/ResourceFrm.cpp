@@ -13,6 +13,7 @@
 #include "skin/data/SkinData.h"
 #include "vcl/Strings.h"
 #include "win32/IniDocument.h"
+#include "win32/StoredFile.h"
 #include "win32/Windows.h"
 
 namespace tarnwick {
@@ -124,7 +125,7 @@ bool TResourceForm::LoadSkin(TspSkinData* skin, const char* fileName) {
   std::string why;
   const platform::IniDocument::LoadStatus status = probe.LoadFile(path, &why);
   if (status == platform::IniDocument::LoadStatus::Unreadable) {
-    damagedSkins_.push_back({path, "it cannot be read: " + why});
+    damagedSkins_.push_back({path, platform::StoredFileReason(why)});
   } else if (status == platform::IniDocument::LoadStatus::Loaded) {
     damagedSkins_.push_back({path, "it lacks a section that every skin has"});
   }

@@ -2,6 +2,7 @@
 // (once) and what is on disk afterwards, each case with the broken file as its fixture.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -20,6 +21,9 @@
 #include "engine/DecoderModeMap.h"
 #include "engine/ProfileManager.h"
 #include "engine/ShippedData.h"
+#include "testsupport/NotAFile.h"
+#include "testsupport/TempDir.h"
+#include "testsupport/Watchdog.h"
 #include "win32/MessageBoxService.h"
 #include "win32/Paths.h"
 
@@ -347,6 +351,91 @@ TEST_F(StoredFiles, ASettingsFileOfNoiseIsWrittenAgainFromWhatWasRead) {
     if (c.contents.find("OutputFolder=") != std::string::npos) {
       EXPECT_NE(written.find("OutputFolder=" + out + "\r\n"), std::string::npos) << "what was read stays";
       EXPECT_NE(written.find("PreviewMovie=0\r\n"), std::string::npos);
+    }
+  }
+}
+
+// What stands in a stored file's place without being a file (a named pipe, a link to /dev/zero, a
+// sparse 8 GB file), in the place of each kind of stored file: the program starts at once, says
+// where and why wherever it tells the user of that file, and leaves the entry as it was (the
+// decoding modes file is set aside as damaged instead).
+TEST_F(StoredFiles, APipeADeviceOrAGiantFileInAStoredFilesPlaceIsNamedWithWhyAndSkipped) {
+  struct Places {
+    std::string data, skin;
+  };
+  struct Kind {
+    const char* name;
+    std::function<std::string(const Places&)> path;
+    bool told;  // whether the user is told about this file
+    // Whether the program is sure to run on: a picture the skin cannot use is the skin loader's
+    // to answer, every other file leaves the program running on what it has.
+    bool runs = true;
+  };
+  const Kind kinds[] = {
+      {"a profile", [](const Places& p) { return p.data + "Profiles/odd.pf"; }, true},
+      {"the decoding modes file", [](const Places& p) { return p.data + "DecoderMode.cfg"; }, true},
+      {"the remembered settings", [](const Places& p) { return p.data + "LastSettings.ini"; }, true},
+      {"the main skin", [](const Places& p) { return p.skin + "MainSkin.ini"; }, true},
+      {"the main skin's picture", [](const Places& p) { return p.skin + "mainskin.bmp"; }, true, false},
+      {"the journal of unfinished outputs", [](const Places& p) { return p.data + "UnfinishedOutputs.lst"; }, false},
+  };
+  for (const Kind& kind : kinds) {
+    for (const testsupport::NotAFile& entry : testsupport::NotAFiles()) {
+      SCOPED_TRACE(std::string(kind.name) + " as " + entry.name);
+      testsupport::DataFolderScope data;
+      testsupport::TempDir skin;
+      fs::copy(ProgramSkinFolder(), skin.path(), fs::copy_options::recursive);
+      const Places places{platform::DataFolder(), skin.path()};
+      const std::string path = kind.path(places);
+      fs::remove(path);
+      ASSERT_TRUE(entry.make(path));
+      struct stat made {};
+      ASSERT_EQ(::lstat(path.c_str(), &made), 0);
+
+      bool started = false;
+      Seen seen;
+      std::vector<std::string> offered;
+      {
+        testsupport::Watchdog watchdog("starting with " + std::string(kind.name) + " as " + entry.name, {path});
+        GlobalDecoderModeMap = TDecoderModeMap();
+        apptest::RunAndClose(places.skin, [&](TMainForm&) {
+          started = true;
+          seen.decoderModes = GlobalDecoderModeMap.GetCount();
+          const TProfileManager& manager = *ResourceForm->ProfileManager();
+          for (int i = 0; i < manager.GetCount(); ++i)
+            offered.push_back(std::to_string(int(manager.GetProfile(i)->Format)) + ":" + manager.GetProfile(i)->ProfileName);
+        });
+      }
+      const std::vector<std::string> told = Told();
+      const auto named = [&](const std::string& what) {
+        return std::any_of(told.begin(), told.end(), [&](const std::string& text) {
+          return text.find(what) != std::string::npos && text.find(entry.why) != std::string::npos;
+        });
+      };
+      if (kind.told) {
+        EXPECT_TRUE(named(path)) << ::testing::PrintToString(told);
+      } else {
+        EXPECT_TRUE(told.empty()) << ::testing::PrintToString(told);
+      }
+      if (kind.runs) {
+        EXPECT_TRUE(started);
+        std::sort(offered.begin(), offered.end());
+        std::vector<std::string> shipped = ShippedOffered();
+        std::sort(shipped.begin(), shipped.end());
+        EXPECT_EQ(offered, shipped) << "every format keeps its profiles";
+        EXPECT_EQ(seen.decoderModes, shippedModes);
+      }
+      struct stat after {};
+      if (path == places.data + "DecoderMode.cfg") {
+        // Set aside as damaged, the built-in table written in its place.
+        ASSERT_EQ(::lstat((path + ".bad").c_str(), &after), 0);
+        EXPECT_EQ(after.st_mode & S_IFMT, made.st_mode & S_IFMT);
+        ASSERT_EQ(::lstat(path.c_str(), &after), 0);
+        EXPECT_TRUE(S_ISREG(after.st_mode));
+      } else if (!S_ISREG(made.st_mode)) {
+        ASSERT_EQ(::lstat(path.c_str(), &after), 0);
+        EXPECT_EQ(after.st_mode & S_IFMT, made.st_mode & S_IFMT) << "the entry is as it was";
+      }
     }
   }
 }
