@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "app/AppCommon.h"
+#include "app/ProfilesReport.h"
 #include "engine/DecoderModeMap.h"
 #include "engine/EncoderLibraries.h"
 #include "engine/ProfileManager.h"
@@ -21,30 +22,6 @@ namespace tarnwick {
 TResourceForm* ResourceForm = nullptr;
 
 namespace {
-
-std::string SkippedProfilesText(const std::vector<TProfileManager::SkippedFile>& skipped) {
-  std::string text = skipped.size() == 1 ? "A profile file was skipped and is not listed:\n"
-                                         : "Some profile files were skipped and are not listed:\n";
-  for (const TProfileManager::SkippedFile& file : skipped) text += "\n" + file.path + ": " + file.reason;
-  return text;
-}
-
-// Everything the profiles folder gave to say at start-up, in one message: each file once, with
-// its path and what was wrong.
-struct ProfilesReport {
-  std::vector<std::string> paragraphs;
-  bool trouble = false;
-
-  void Add(std::string text, bool isTrouble = true) {
-    paragraphs.push_back(std::move(text));
-    trouble = trouble || isTrouble;
-  }
-  std::string Text() const {
-    std::string text;
-    for (const std::string& paragraph : paragraphs) text += (text.empty() ? "" : "\n\n") + paragraph;
-    return text;
-  }
-};
 
 std::string RestoredTableText(const DecoderModeTableLoad& table) {
   const std::string path = DecoderModeFileName();
@@ -164,16 +141,14 @@ void TResourceForm::LoadProfilesAndLists() {
     report.Add("The default profile file " + file.path + " is damaged (" + file.reason +
                ").\nThe shipped profile is put back in its place; the damaged file is kept as " + file.keptAs + ".");
   }
-  if (!manager.Skipped().empty()) report.Add(SkippedProfilesText(manager.Skipped()));
-  for (const TProfileManager::RenamedFile& file : manager.Renamed()) {
-    report.Add("The profile file " + file.path + " gives its profile no name: it is listed as \"" + file.name + "\".");
-  }
+  report.AddSkipped(manager.Skipped());
+  report.AddRenamed(manager.Renamed());
   // Never left without a profile to convert with.
   if (manager.GetCount() == 0 && !manager.SeedShippedProfiles().empty()) {
     report.Add("No profile was found in " + folder + ".\nThe default profiles have been put back there.", false);
   }
-  if (!report.paragraphs.empty()) {
-    AppMessageBox(report.Text(), kProductName, MB_OK | (report.trouble ? MB_ICONEXCLAMATION : MB_ICONINFORMATION));
+  if (!report.Empty()) {
+    AppMessageBox(report.Text(), kProductName, MB_OK | (report.Trouble() ? MB_ICONEXCLAMATION : MB_ICONINFORMATION));
   }
   // A missing table leaves the default mode 0 for every extension.
   const DecoderModeTableLoad table = LoadDecoderModeTable(GlobalDecoderModeMap, DecoderModeFileName());

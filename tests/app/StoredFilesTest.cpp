@@ -17,6 +17,7 @@
 #include "AppTestSupport.h"
 #include "app/LastSettings.h"
 #include "app/MainFrm.h"
+#include "app/ProfilesReport.h"
 #include "app/ResourceFrm.h"
 #include "engine/DecoderModeMap.h"
 #include "engine/ProfileManager.h"
@@ -194,6 +195,43 @@ TEST_F(StoredFiles, AProfilesFolderLeftWithoutProfilesGetsTheDefaultsBack) {
   fs::remove(profiles + ShippedProfileNames()[0]);
   EXPECT_EQ(Run().profiles, int(ShippedProfileNames().size()) - 1);
   EXPECT_TRUE(Told().empty());
+}
+
+// Many broken files are said in a message that fits on the screen: each reason once over its
+// files, as many files as there is room for, and how many more there are.
+TEST_F(StoredFiles, ALongListOfSkippedFilesNamesEachReasonOnceAndCountsTheRest) {
+  const std::string profiles = folder + "Profiles/";
+  for (int i = 0; i < 88; ++i) {
+    char name[32];
+    std::snprintf(name, sizeof name, "noise%02d.pf", i);
+    testsupport::WriteFile(profiles + name, Noise(64, unsigned(100 + i)));
+  }
+  testsupport::WriteFile(profiles + "a future.pf", "[ProfileCommon]\nProfileName=Future\nVideoFormat=HEVC\n");
+  ASSERT_EQ(::mkfifo((profiles + "pipe.pf").c_str(), 0600), 0);
+  {
+    testsupport::Watchdog watchdog("starting with 90 broken profiles", {profiles + "pipe.pf"});
+    EXPECT_EQ(Run().profiles, int(ShippedProfileNames().size()));
+  }
+  const std::vector<std::string> told = Told();
+  ASSERT_EQ(told.size(), 1u);
+  const std::string& text = told[0];
+  std::vector<std::string> lines;
+  for (size_t start = 0, end = 0; end != std::string::npos; start = end + 1) {
+    end = text.find('\n', start);
+    lines.push_back(text.substr(start, end == std::string::npos ? std::string::npos : end - start));
+  }
+  ASSERT_EQ(lines.size(), 2 + kReportListLines) << "the heading, a blank line and the list: " << text;
+  EXPECT_EQ(lines[0], "Some profile files were skipped and are not listed:");
+  EXPECT_EQ(lines[2], profiles + "a future.pf: unknown video format \"HEVC\"");
+  EXPECT_EQ(lines[3], "it names no video format (88 files):");
+  EXPECT_EQ(lines[4], "    " + profiles + "noise00.pf");
+  EXPECT_EQ(lines[lines.size() - 2], profiles + "pipe.pf: it is a named pipe, not a regular file") << "every reason is said";
+  const auto named = size_t(std::count_if(lines.begin(), lines.end(),
+                                          [&](const std::string& line) { return line.find(profiles) != std::string::npos; }));
+  EXPECT_EQ(lines.back(), "...and " + std::to_string(90 - named) + " more files, not named here.");
+  size_t reasons = 0;
+  for (size_t at = 0; (at = text.find("it names no video format", at)) != std::string::npos; ++at) ++reasons;
+  EXPECT_EQ(reasons, 1u) << "one reason said once";
 }
 
 // The table of damaged stored files: each row damages a fresh data folder, runs the program twice

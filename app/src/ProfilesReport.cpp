@@ -1,0 +1,88 @@
+// The start-up message about the profiles folder: skipped and renamed profiles.
+#include "app/ProfilesReport.h"
+
+#include <algorithm>
+#include <utility>
+
+namespace tarnwick {
+
+namespace {
+
+std::string FilesCount(std::size_t count) { return std::to_string(count) + (count == 1 ? " file" : " files"); }
+
+}  // namespace
+
+std::string FilesByReason(const std::vector<std::pair<std::string, std::string>>& files, std::size_t lines) {
+  struct Group {
+    std::string reason;
+    std::vector<std::string> paths;
+  };
+  std::vector<Group> groups;
+  for (const auto& file : files) {
+    auto group = std::find_if(groups.begin(), groups.end(), [&](const Group& g) { return g.reason == file.second; });
+    if (group == groups.end()) group = groups.insert(groups.end(), Group{file.second, {}});
+    group->paths.push_back(file.first);
+  }
+  std::size_t whole = 0;
+  for (const Group& group : groups) whole += group.paths.size() == 1 ? 1 : 1 + group.paths.size();
+  // Every reason gets its line while there is room for them all; the files of the reasons of
+  // several share what is left, one line being kept to count those not named.
+  const bool cut = whole > lines;
+  std::size_t room = cut ? (lines > 0 ? lines - 1 : 0) : whole;
+  const std::size_t shownGroups = std::min(groups.size(), room);
+  room -= shownGroups;
+  std::string text;
+  const auto line = [&text](const std::string& part) { text += (text.empty() ? "" : "\n") + part; };
+  std::size_t named = 0;
+  for (std::size_t g = 0; g < shownGroups; ++g) {
+    const Group& group = groups[g];
+    if (group.paths.size() == 1) {
+      line(group.paths.front() + ": " + group.reason);
+      ++named;
+      continue;
+    }
+    line(group.reason + " (" + FilesCount(group.paths.size()) + "):");
+    for (std::size_t i = 0; i < group.paths.size() && room > 0; ++i, --room) {
+      line("    " + group.paths[i]);
+      ++named;
+    }
+  }
+  if (const std::size_t more = files.size() - named; more > 0)
+    line("...and " + std::to_string(more) + (more == 1 ? " more file" : " more files") + ", not named here.");
+  return text;
+}
+
+void ProfilesReport::Add(std::string paragraph, bool trouble) {
+  paragraphs_.push_back(std::move(paragraph));
+  trouble_ = trouble_ || trouble;
+}
+
+void ProfilesReport::AddSkipped(const std::vector<TProfileManager::SkippedFile>& skipped) {
+  if (skipped.empty()) return;
+  std::vector<std::pair<std::string, std::string>> files;
+  for (const TProfileManager::SkippedFile& file : skipped) files.emplace_back(file.path, file.reason);
+  Add((skipped.size() == 1 ? "A profile file was skipped and is not listed:\n\n"
+                           : "Some profile files were skipped and are not listed:\n\n") +
+      FilesByReason(files));
+}
+
+void ProfilesReport::AddRenamed(const std::vector<TProfileManager::RenamedFile>& renamed) {
+  if (renamed.size() == 1) {
+    Add("The profile file " + renamed.front().path + " gives its profile no name: it is listed as \"" +
+        renamed.front().name + "\".");
+    return;
+  }
+  if (renamed.empty()) return;
+  std::vector<std::pair<std::string, std::string>> files;
+  for (const TProfileManager::RenamedFile& file : renamed) files.emplace_back(file.path, "\"" + file.name + "\"");
+  Add("Some profile files give their profile no name: each is listed under the name of its file.\n\n" +
+      FilesByReason(files));
+}
+
+std::string ProfilesReport::Text() const {
+  std::string text;
+  for (const std::string& paragraph : paragraphs_) text += (text.empty() ? "" : "\n\n") + paragraph;
+  return text;
+}
+
+}  // namespace tarnwick
