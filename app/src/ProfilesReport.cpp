@@ -1,12 +1,29 @@
-// The start-up message about the profiles folder: skipped and renamed profiles.
+// The start-up message about the profiles folder: skipped, renamed and put-back profiles.
 #include "app/ProfilesReport.h"
 
 #include <algorithm>
 #include <utility>
 
+#include "app/OutputFormats.h"
+
 namespace tarnwick {
 
 namespace {
+
+// "A", "A or B", "A, B or C".
+std::string Joined(const std::vector<std::string>& words, const char* last) {
+  std::string text;
+  for (std::size_t i = 0; i < words.size(); ++i) {
+    if (i > 0) text += i + 1 == words.size() ? std::string(" ") + last + " " : ", ";
+    text += words[i];
+  }
+  return text;
+}
+
+std::string PageName(TProfileFormat format) {
+  const OutputFormatInfo* row = OutputFormatOf(format);
+  return row ? row->sheetCaption : "?";
+}
 
 std::string FilesCount(std::size_t count) { return std::to_string(count) + (count == 1 ? " file" : " files"); }
 
@@ -52,6 +69,12 @@ std::string FilesByReason(const std::vector<std::pair<std::string, std::string>>
   return text;
 }
 
+std::string FormatsText(const std::vector<TProfileFormat>& formats) {
+  std::vector<std::string> names;
+  for (TProfileFormat format : formats) names.push_back(PageName(format));
+  return Joined(names, "or");
+}
+
 void ProfilesReport::Add(std::string paragraph, bool trouble) {
   paragraphs_.push_back(std::move(paragraph));
   trouble_ = trouble_ || trouble;
@@ -79,10 +102,43 @@ void ProfilesReport::AddRenamed(const std::vector<TProfileManager::RenamedFile>&
       FilesByReason(files));
 }
 
+void ProfilesReport::AddStockProfiles(const std::vector<TProfileManager::StockProfile>& stock) {
+  // Those written, then those that could not be, by reason.
+  std::vector<std::pair<std::string, std::vector<const TProfileManager::StockProfile*>>> groups;
+  for (const TProfileManager::StockProfile& profile : stock) {
+    auto group = std::find_if(groups.begin(), groups.end(), [&](const auto& g) { return g.first == profile.notWritten; });
+    if (group == groups.end()) group = groups.insert(groups.end(), {profile.notWritten, {}});
+    group->second.push_back(&profile);
+  }
+  std::stable_sort(groups.begin(), groups.end(), [](const auto& a, const auto& b) { return a.first.empty() && !b.first.empty(); });
+  for (const auto& [why, profiles] : groups) {
+    std::vector<TProfileFormat> formats;
+    for (const TProfileManager::StockProfile* profile : profiles) formats.push_back(profile->format);
+    const bool one = profiles.size() == 1;
+    std::string text = "There was no " + FormatsText(formats) + " profile";
+    const std::string which = one ? "its default profile \"" + profiles.front()->name + "\"" : "their default profiles";
+    if (why.empty()) {
+      text += ": " + which + (one ? " is" : " are") + " put back in " + folder_ + ".";
+    } else {
+      text += ", and " + which + " could not be written to " + folder_ + " (" + why + "): " + (one ? "it is" : "they are") +
+              " listed for this run only.";
+    }
+    Add(std::move(text));
+  }
+}
+
 std::string ProfilesReport::Text() const {
   std::string text;
   for (const std::string& paragraph : paragraphs_) text += (text.empty() ? "" : "\n\n") + paragraph;
   return text;
+}
+
+std::string StockProfileBackText(const TProfileManager::StockProfile& stock, const std::string& folder) {
+  const std::string page = PageName(stock.format);
+  std::string text = "That was the last " + page + " profile: its default profile \"" + stock.name + "\" is put back";
+  if (stock.notWritten.empty()) return text + " in " + stock.path + ", so that " + page + " keeps a profile.";
+  return text + " for this run, so that " + page + " keeps a profile; it could not be written to " + folder + " (" +
+         stock.notWritten + ").";
 }
 
 }  // namespace tarnwick

@@ -126,7 +126,7 @@ bool TResourceForm::LoadFormSkin() { return LoadSkin(FormSkinData, "Skin.ini"); 
 void TResourceForm::LoadProfilesAndLists() {
   TProfileManager& manager = *profileManager_;
   const std::string& folder = manager.Folder();
-  ProfilesReport report;
+  ProfilesReport report(folder);
   const TProfileManager::FolderRepair repair = manager.SetAsideWhatIsNotAFolder();
   if (!repair.keptAs.empty()) {
     report.Add("The profiles folder " + folder + " was not a folder.\nWhat was there is kept as " + repair.keptAs +
@@ -147,6 +147,8 @@ void TResourceForm::LoadProfilesAndLists() {
   if (manager.GetCount() == 0 && !manager.SeedShippedProfiles().empty()) {
     report.Add("No profile was found in " + folder + ".\nThe default profiles have been put back there.", false);
   }
+  // Nor a format without one: a job of that format would convert with settings nobody can see.
+  report.AddStockProfiles(manager.PutBackMissingStockProfiles());
   if (!report.Empty()) {
     AppMessageBox(report.Text(), kProductName, MB_OK | (report.Trouble() ? MB_ICONEXCLAMATION : MB_ICONINFORMATION));
   }

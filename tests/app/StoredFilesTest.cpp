@@ -19,6 +19,7 @@
 #include "app/MainFrm.h"
 #include "app/ProfilesReport.h"
 #include "app/ResourceFrm.h"
+#include "engine/CodecEngineProfiles.h"
 #include "engine/DecoderModeMap.h"
 #include "engine/ProfileManager.h"
 #include "engine/ShippedData.h"
@@ -190,11 +191,63 @@ TEST_F(StoredFiles, AProfilesFolderLeftWithoutProfilesGetsTheDefaultsBack) {
   EXPECT_EQ(texts[0], "A profile file was skipped and is not listed:\n\n" + profiles + "noise.pf: it names no video format\n\n" + told);
   EXPECT_EQ(testsupport::ReadFile(profiles + "noise.pf"), Noise(2048, 3));
 
-  // A folder with profiles is left as it is.
+  // A folder with profiles is left as it is: the user's own 3GP profile stands for its format in
+  // place of the stock one.
   fs::remove(profiles + "noise.pf");
+  ASSERT_EQ(ShippedProfileNames()[0], "3GP Phone H.263 176x144.pf");
+  ASSERT_TRUE(T3GPProfile("Mine", "").Save(profiles + "Mine.pf"));
   fs::remove(profiles + ShippedProfileNames()[0]);
-  EXPECT_EQ(Run().profiles, int(ShippedProfileNames().size()) - 1);
+  EXPECT_EQ(Run().profiles, int(ShippedProfileNames().size()));
   EXPECT_TRUE(Told().empty());
+  EXPECT_FALSE(fs::exists(profiles + ShippedProfileNames()[0]));
+}
+
+// A format never stays without a profile: an added job of it would convert with settings that no
+// list shows. Its stock profile comes back, and the user is told.
+TEST_F(StoredFiles, AFormatLeftWithoutProfilesGetsItsStockProfileBack) {
+  const std::string profiles = folder + "Profiles/";
+  const std::string mpeg = profiles + "MPEG-2 320x240.pf", flv = profiles + "FLV Web Video 320x240.pf";
+  fs::remove(mpeg);
+  EXPECT_EQ(Run().profiles, int(ShippedProfileNames().size()));
+  EXPECT_EQ(Told(), std::vector<std::string>{"There was no MPEG1/2 profile: its default profile \"MPEG-2 320x240\" is put back in " +
+                                             profiles + "."});
+  EXPECT_EQ(testsupport::ReadFile(mpeg), ShippedFileText("Profiles/MPEG-2 320x240.pf"));
+
+  // Its file name taken by a profile of another format: the stock profile goes beside it.
+  fs::remove(mpeg);
+  fs::remove(flv);
+  ASSERT_TRUE(TAVIProfile("Taken", "").Save(mpeg));
+  EXPECT_EQ(Run().profiles, int(ShippedProfileNames().size()) + 1);
+  EXPECT_EQ(Told(), std::vector<std::string>{"There was no MPEG1/2 or FLV profile: their default profiles are put back in " +
+                                             profiles + "."});
+  EXPECT_EQ(testsupport::ReadFile(profiles + "MPEG-2 320x240_1.pf"), ShippedFileText("Profiles/MPEG-2 320x240.pf"));
+  EXPECT_EQ(testsupport::ReadFile(flv), ShippedFileText("Profiles/FLV Web Video 320x240.pf"));
+  EXPECT_EQ(Run().profiles, int(ShippedProfileNames().size()) + 1);
+  EXPECT_TRUE(Told().empty()) << "said once";
+}
+
+// A profiles folder that cannot be read gives no profile at all, and takes none back: every
+// format's stock profile is listed from the program itself, and that is said.
+TEST_F(StoredFiles, AnUnreadableProfilesFolderLeavesEveryFormatItsStockProfile) {
+  if (::geteuid() == 0) GTEST_SKIP() << "a mode 000 folder is readable as root";
+  const std::string profiles = folder + "Profiles/";
+  fs::permissions(profiles, fs::perms::none);
+  const std::vector<std::string> offered = Offered();
+  fs::permissions(profiles, fs::perms::owner_all);
+  std::vector<std::string> shipped = ShippedOffered();
+  std::vector<std::string> sorted = offered;
+  std::sort(sorted.begin(), sorted.end());
+  std::sort(shipped.begin(), shipped.end());
+  EXPECT_EQ(sorted, shipped);
+  const std::vector<std::string> told = Told();
+  ASSERT_EQ(told.size(), 1u);
+  EXPECT_EQ(told[0].rfind("The profiles folder " + profiles + " cannot be read: Permission denied.\n\n"
+                          "There was no 3GP, AVI, MPEG1/2, MP4, WMV, RM/RMVB, MOV or FLV profile, and their default "
+                          "profiles could not be written to " + profiles + " (",
+                          0),
+            0u)
+      << told[0];
+  EXPECT_NE(told[0].find("): they are listed for this run only."), std::string::npos) << told[0];
 }
 
 // Many broken files are said in a message that fits on the screen: each reason once over its

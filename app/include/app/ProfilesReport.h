@@ -18,18 +18,20 @@ inline constexpr std::size_t kReportListLines = 16;
 
 class ProfilesReport {
  public:
-  ProfilesReport() = default;
+  explicit ProfilesReport(std::string folder) : folder_(std::move(folder)) {}
 
   // A paragraph of its own; `trouble` gives the message its warning icon.
   void Add(std::string paragraph, bool trouble = true);
   void AddSkipped(const std::vector<TProfileManager::SkippedFile>& skipped);
   void AddRenamed(const std::vector<TProfileManager::RenamedFile>& renamed);
+  void AddStockProfiles(const std::vector<TProfileManager::StockProfile>& stock);
 
   bool Empty() const { return paragraphs_.empty(); }
   bool Trouble() const { return trouble_; }
   std::string Text() const;
 
  private:
+  std::string folder_;
   std::vector<std::string> paragraphs_;
   bool trouble_ = false;
 };
@@ -40,5 +42,11 @@ class ProfilesReport {
 // files of the reasons of several share the others, and the last says how many are not named.
 std::string FilesByReason(const std::vector<std::pair<std::string, std::string>>& files,
                           std::size_t lines = kReportListLines);
+
+// The formats by the profile editor's page names: "MPEG1/2", "AVI or FLV", "AVI, MP4 or FLV".
+std::string FormatsText(const std::vector<TProfileFormat>& formats);
+
+// What the profile editor says when deleting the last profile of a format put its stock profile back.
+std::string StockProfileBackText(const TProfileManager::StockProfile& stock, const std::string& folder);
 
 }  // namespace tarnwick
