@@ -14,6 +14,7 @@
 #include "win32/Log.h"
 #include "win32/AtomicFile.h"
 #include "win32/Paths.h"
+#include "win32/StoredFile.h"
 
 namespace {
 
@@ -152,7 +153,8 @@ namespace {
 std::string DamageOf(const std::string& path) {
   platform::IniDocument document;
   std::string error;
-  if (document.LoadFile(path, &error) == platform::IniDocument::LoadStatus::Unreadable) return "it cannot be read: " + error;
+  if (document.LoadFile(path, &error) == platform::IniDocument::LoadStatus::Unreadable)
+    return platform::StoredFileReason(error);
   const std::optional<std::string> mode = document.Value(kDefaultSection, kDefaultKey);
   const std::optional<std::int32_t> number = mode ? platform::ParseIniInteger(*mode) : std::nullopt;
   if (!number || *number < dmBuiltInFirst || *number > dmDirectShowOnly)

@@ -14,6 +14,7 @@
 #include <cstring>
 #include <filesystem>
 #include <map>
+#include <optional>
 #include <system_error>
 #include <tuple>
 #include <utility>
@@ -21,6 +22,7 @@
 #include "engine/OutputFiles.h"
 #include "vcl/SysUtils.h"
 #include "win32/Log.h"
+#include "win32/StoredFile.h"
 
 namespace {
 
@@ -151,18 +153,23 @@ std::string AbsolutePath(const std::string& file) {
   return error ? std::string() : absolute.string();
 }
 
-std::string ReadJournal(const std::string& path) {
+// The journal's text; nothing, with `why` set, when what stands at its path is no regular file
+// (never followed when it is a link, never waited on when it is a pipe).
+std::optional<std::string> ReadJournal(const std::string& path, std::string& why) {
   std::string text;
-  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
-  if (fd < 0) return text;
+  platform::StoredFile file = platform::OpenStoredFile(path, O_RDONLY | O_NOFOLLOW, platform::kNoSizeLimit);
+  if (file.State() == platform::StoredFileState::Missing) return text;
+  if (!file.IsOpen()) {
+    why = file.Why();
+    return std::nullopt;
+  }
   char buffer[65536];
   while (text.size() < kJournalReadLimit) {
-    const ssize_t got = ::read(fd, buffer, sizeof buffer);
+    const ssize_t got = ::read(file.Descriptor(), buffer, sizeof buffer);
     if (got < 0 && errno == EINTR) continue;
     if (got <= 0) break;
     text.append(buffer, std::size_t(got));
   }
-  ::close(fd);
   if (text.size() > kJournalReadLimit) text.resize(kJournalReadLimit);
   return text;
 }
@@ -256,17 +263,23 @@ bool TOutputJournal::Append(const OutputJournalEntry& entry) {
     return false;
   }
   FolderLock lock(path_);
-  const int fd = ::open(path_.c_str(), O_RDWR | O_APPEND | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0644);
+  platform::StoredFile file =
+      platform::OpenStoredFile(path_, O_RDWR | O_APPEND | O_CREAT | O_NOFOLLOW, platform::kNoSizeLimit);
+  if (!file.IsOpen()) {
+    kOutputJournalLog.printf("%s: %s could not be noted: %s", path_.c_str(), entry.file.c_str(),
+                             platform::StoredFileReason(file.Why()).c_str());
+    return false;
+  }
+  const int fd = file.Descriptor();
   std::string line = OutputJournalLine(entry);
   // A line a killed writer cut short is ended first, so that it does not swallow this one.
   struct stat info {};
   char last = '\n';
-  if (fd >= 0 && ::fstat(fd, &info) == 0 && info.st_size > 0 && ::pread(fd, &last, 1, info.st_size - 1) == 1 &&
+  if (::fstat(fd, &info) == 0 && info.st_size > 0 && ::pread(fd, &last, 1, info.st_size - 1) == 1 &&
       last != '\n')
     line.insert(0, 1, '\n');
-  const bool written = fd >= 0 && WriteAll(fd, line);
+  const bool written = WriteAll(fd, line);
   const int error = errno;
-  if (fd >= 0) ::close(fd);
   if (!written)
     kOutputJournalLog.printf("%s: %s could not be noted: %s", path_.c_str(), entry.file.c_str(), std::strerror(error));
   return written;
@@ -275,7 +288,14 @@ bool TOutputJournal::Append(const OutputJournalEntry& entry) {
 int TOutputJournal::RemoveAbandoned() {
   FolderLock lock(path_);
   int skipped = 0;
-  const std::vector<OutputJournalEntry> pending = PendingOutputs(ParseOutputJournal(ReadJournal(path_), &skipped));
+  std::string why;
+  const std::optional<std::string> text = ReadJournal(path_, why);
+  if (!text) {
+    // Not ours to remove or replace: it stays as it is, and no record is trusted.
+    kOutputJournalLog.printf("%s skipped: %s", path_.c_str(), platform::StoredFileReason(why).c_str());
+    return 0;
+  }
+  const std::vector<OutputJournalEntry> pending = PendingOutputs(ParseOutputJournal(*text, &skipped));
   if (skipped > 0) kOutputJournalLog.printf("%s: %d damaged lines skipped", path_.c_str(), skipped);
   std::string kept;
   int removed = 0;

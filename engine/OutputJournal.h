@@ -55,8 +55,9 @@ class TOutputJournal {
   // At start-up: removes each file recorded on this machine whose writer no longer runs and whose
   // name is that writer's temporary output name (TemporaryOutputWriter), a regular file, with a
   // log line each. Records of running processes and of other machines stay; every other record
-  // goes, its file untouched. Files the journal does not record are never touched. Returns how
-  // many files were removed.
+  // goes, its file untouched. Files the journal does not record are never touched. A journal that
+  // is no regular file (a link, a named pipe) is left as it is and trusted for nothing, with a log
+  // line. Returns how many files were removed.
   int RemoveAbandoned();
 
   const std::string& Path() const { return path_; }

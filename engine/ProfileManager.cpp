@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <system_error>
 
@@ -10,10 +11,12 @@
 #include "engine/ProfileFormats.h"
 #include "engine/ShippedData.h"
 #include "vcl/IniFiles.h"
+#include "vcl/Strings.h"
 #include "win32/AtomicFile.h"
 #include "win32/IniDocument.h"
 #include "win32/Log.h"
 #include "win32/Paths.h"
+#include "win32/StoredFile.h"
 
 namespace fs = std::filesystem;
 
@@ -24,6 +27,36 @@ constexpr platform::Logger kProfileManagerLog("engine");
 constexpr const char* kShippedProfiles = "Profiles/";
 
 bool HasProfileExtension(const fs::path& path) { return platform::EqualsIgnoreCase(path.extension().string(), ".pf"); }
+
+// A shipped profile read from its text, named after `fileName` in errors; null when it does not load.
+std::unique_ptr<TVideoProfile> ShippedProfile(const char* text, const std::string& fileName) {
+  TMemIniFile ini("", TMemIniStart::Empty);
+  TStringList lines;
+  lines.SetText(text);
+  ini.SetStrings(lines);
+  const ProfileFormatInfo* format = FindFormatByWord(ini.ReadString("ProfileCommon", "VideoFormat", ""));
+  if (!format) return nullptr;
+  std::unique_ptr<TVideoProfile> profile = format->create("", "");
+  if (!profile->LoadFromText(text)) {
+    kProfileManagerLog.printf("the shipped profile %s does not load", fileName.c_str());
+    return nullptr;
+  }
+  return profile;
+}
+
+// `fileName` in `folder` when nothing stands there, else the first free "_1", "_2"... beside it.
+std::string FreeFileName(const std::string& folder, const std::string& fileName) {
+  const auto taken = [](const std::string& path) {
+    std::error_code error;
+    return fs::exists(fs::symlink_status(path, error));
+  };
+  if (!taken(folder + fileName)) return folder + fileName;
+  const std::string stem = fs::path(fileName).stem().string(), extension = fs::path(fileName).extension().string();
+  for (unsigned n = 1;; ++n) {
+    const std::string path = folder + stem + "_" + std::to_string(n) + extension;
+    if (!taken(path)) return path;
+  }
+}
 
 std::string FolderError(const std::error_code& error) {
   return error == std::errc::not_a_directory ? std::string("it is not a folder") : error.message();
@@ -181,6 +214,49 @@ std::string TProfileManager::PutBackShippedProfile(const std::string& path) {
   return {};
 }
 
+std::optional<TProfileManager::StockProfile> TProfileManager::PutBackStockProfile(TProfileFormat format) {
+  for (const auto& profile : ProfileList) {
+    if (profile->Format == format) return std::nullopt;
+  }
+  for (const ShippedFile& shipped : ShippedFiles()) {
+    const std::string name = shipped.name;
+    if (name.rfind(kShippedProfiles, 0) != 0) continue;
+    const std::string fileName = name.substr(std::char_traits<char>::length(kShippedProfiles));
+    std::unique_ptr<TVideoProfile> profile = ShippedProfile(shipped.text, fileName);
+    if (!profile || profile->Format != format) continue;
+    StockProfile stock;
+    stock.format = format;
+    stock.name = profile->ProfileName;
+    const std::string path = FreeFileName(Folder_, fileName);
+    std::error_code error;
+    fs::create_directories(Folder_, error);
+    const platform::SaveResult saved = platform::SaveFileAtomically(path, shipped.text);
+    if (saved) {
+      stock.path = path;
+      profile->FileName = path;
+      kProfileManagerLog.printf("%s had no %s profile: its default profile is put back as %s", Folder_.c_str(),
+                                FormatInfo(format).videoFormatWord, path.c_str());
+    } else {
+      // Listed all the same: a format without a profile would leave the user nothing to convert with.
+      stock.notWritten = saved.error;
+      profile->FileName.clear();
+      kProfileManagerLog.printf("%s had no %s profile: its default profile is listed without a file (%s)",
+                                Folder_.c_str(), FormatInfo(format).videoFormatWord, saved.error.c_str());
+    }
+    AddProfile(std::move(profile));
+    return stock;
+  }
+  return std::nullopt;
+}
+
+std::vector<TProfileManager::StockProfile> TProfileManager::PutBackMissingStockProfiles() {
+  std::vector<StockProfile> put;
+  for (const ProfileFormatInfo& format : ProfileFormats()) {
+    if (std::optional<StockProfile> stock = PutBackStockProfile(format.format)) put.push_back(std::move(*stock));
+  }
+  return put;
+}
+
 std::vector<std::string> TProfileManager::SeedShippedProfiles() {
   std::vector<std::string> written;
   std::error_code error;
@@ -215,7 +291,7 @@ ProfileFile LoadProfileFile(const std::string& path) {
     platform::IniDocument probe;
     std::string why;
     probe.LoadFile(path, &why);
-    file.reason = why == "is a folder" ? "it is a folder, not a profile file" : "it cannot be read: " + why;
+    file.reason = why == "is a folder" ? "it is a folder, not a profile file" : platform::StoredFileReason(why);
     return file;
   }
   const ProfileFormatInfo* format = FindFormatByWord(word);

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -73,6 +74,20 @@ class TProfileManager {
   // Writes the shipped default profile of `path` (IsShippedProfileFile) there and lists it; for a
   // stock profile that a rename took away. Empty when done, else why not (nothing is listed then).
   std::string PutBackShippedProfile(const std::string& path);
+  // A format's stock profile (its shipped default profile) put back because the format had none.
+  struct StockProfile {
+    TProfileFormat format = pfAVI;
+    std::string name;
+    std::string path;        // where it was written; empty when it could not be
+    std::string notWritten;  // why it could not be written: it is then listed from the shipped text
+  };
+  // When no listed profile is of `format`, lists its stock profile so that no format is ever left
+  // without one: written to its shipped file name in the folder (or, when something else holds
+  // that name, to the first free "_n" name beside it), or, when the folder takes no file, listed
+  // without a file. Nothing when the format has a profile.
+  std::optional<StockProfile> PutBackStockProfile(TProfileFormat format);
+  // The same for every format, in format order.
+  std::vector<StockProfile> PutBackMissingStockProfiles();
   // Negative, 0 or positive: format ascending, then ProfileName in byte order (case counts).
   static int CompareProfiles(const TVideoProfile& a, const TVideoProfile& b);
 

@@ -96,9 +96,21 @@ std::int64_t TVideoProfile::EstimateBytes(std::int64_t bitsPerSecond, double sec
   return static_cast<std::int64_t>(bytes);
 }
 
+bool TVideoProfile::LoadFromText(const std::string& text) {
+  loadText_ = &text;
+  const bool loaded = Load();
+  loadText_ = nullptr;
+  return loaded;
+}
+
 bool TVideoProfile::LoadAs(TProfileFormat format, const ReadSettings& readSettings) {
   try {
-    TMemIniFile ini(FileName);
+    TMemIniFile ini(loadText_ ? std::string() : FileName, loadText_ ? TMemIniStart::Empty : TMemIniStart::LoadFile);
+    if (loadText_) {
+      TStringList lines;
+      lines.SetText(*loadText_);
+      ini.SetStrings(lines);
+    }
     ProfileName = ini.ReadString(kCommonSection, "ProfileName", kUnknownName);
     const std::string word = platform::FoldCase(ini.ReadString(kCommonSection, "VideoFormat", ""));
     if (!platform::EqualsIgnoreCase(word, FormatInfo(format).videoFormatWord)) return false;

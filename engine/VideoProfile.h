@@ -36,6 +36,8 @@ class TVideoProfile {
   // before the format is checked; false when the format word is not the class's own or the
   // file cannot be read.
   virtual bool Load() = 0;
+  // Load from `text`, the contents of a profile file, instead of the file; FileName stays.
+  bool LoadFromText(const std::string& text);
   // Writes the whole profile to `path`, or to a free default file name when `path` is empty
   // (DefaultFileName, with "_1", "_2"... before ".pf" when that name belongs to another file).
   // The file is replaced through a temporary file and a rename; only after that succeeded is the
@@ -90,4 +92,7 @@ class TVideoProfile {
 
   std::string defaultExt_;  // set by the format class; read through DefaultExt()
   std::string saveError_;
+
+ private:
+  const std::string* loadText_ = nullptr;  // what LoadAs reads in place of the file, while set
 };

@@ -4,12 +4,14 @@
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
+#include <optional>
 #include <system_error>
 
 #include "app/AppCommon.h"
 #include "app/ControlTable.h"
 #include "app/FormatPanels.h"
 #include "app/OutputFormats.h"
+#include "app/ProfilesReport.h"
 #include "app/ResourceFrm.h"
 #include "app/ThreeGPPanel.h"
 #include "app/WmvRealPanels.h"
@@ -592,11 +594,21 @@ void TEditProfileForm::btnDeleteProfileClick(TObject*) {
     if (item == doomed) item = nullptr;
   }
   listStale_ = true;
+  const TProfileFormat doomedFormat = doomed->Format;
   Manager().DeleteProfile(confirmed);
   const int count = Manager().GetCount();
   TVideoProfile* next = confirmed < count ? Manager().GetProfile(confirmed)
                         : count > 0       ? Manager().GetProfile(count - 1)
                                           : nullptr;
+  // A format never stays without a profile: a job of it would convert with the hidden panel's
+  // settings, which no list shows. Its stock profile comes back, and is shown.
+  if (const std::optional<TProfileManager::StockProfile> stock = Manager().PutBackStockProfile(doomedFormat)) {
+    for (int i = 0; i < Manager().GetCount(); ++i) {
+      TVideoProfile* profile = Manager().GetProfile(i);
+      if (profile->Format == stock->format && profile->ProfileName == stock->name) next = profile;
+    }
+    AppMessageBox(StockProfileBackText(*stock, Manager().Folder()), kProductName, MB_OK | MB_ICONINFORMATION);
+  }
   // The list filled below chooses the neighbour shown, not its first item.
   if (next) lastNames_[next->Format] = next->ProfileName;
   ShowProfile(next);

@@ -343,6 +343,9 @@ void TMainForm::actAboutExecute() {
 void TMainForm::actEditProfileExecute() {
   StopPreview();
   if (MainDialogs().profileEditor) MainDialogs().profileEditor(this);
+  // The chooser lists what the editor left, not copies of profiles since deleted or changed.
+  FillProfileCombo();
+  ShowChooserForSelection();
   RefreshFileList();
 }
 

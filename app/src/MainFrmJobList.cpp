@@ -205,25 +205,53 @@ void TMainForm::lvFileListSelectItem(TListItem* item, bool selected) {
   StartEndTimeShape->SetVisible(false);
   const std::vector<int> rows = SelectedRows();
   if (rows.empty()) return;
+  if (rows.size() > 1) {
+    ShowChooserFor(nullptr);
+  } else if (selected && item) {
+    TConvertJob* job = Job(rows.front());
+    ShowChooserFor(job);
+    // The job's saved trim shows at once, not only once its preview starts.
+    PlaceTrimMarkers(job);
+  }
+  lvFileList->Invalidate();
+}
+
+void TMainForm::ShowChooserFor(const TConvertJob* job) {
   platform::ScopedFlag sync(chooserSync_);
   Detached(cbOutputProfile->OnCloseUp, [&] {
-    if (rows.size() > 1) {
-      cbOutputProfile->SetItemIndex(-1);
-    } else if (selected && item) {
-      TConvertJob* job = Job(rows.front());
-      // A job whose profile is none of the listed ones shows none, never the last one shown,
-      // which may be of another format.
-      cbOutputProfile->SetItemIndex(-1);
-      for (int i = 0; job && job->GetProfile() && i < int(comboProfiles_.size()); ++i)
-        if (comboProfiles_[size_t(i)]->IsEqual(*job->GetProfile())) {
-          cbOutputProfile->SetItemIndex(i);
-          break;
-        }
-      // The job's saved trim shows at once, not only once its preview starts.
-      PlaceTrimMarkers(job);
-    }
+    DropOwnSettingsItem();
+    cbOutputProfile->SetItemIndex(-1);
+    const TVideoProfile* own = job ? job->GetProfile() : nullptr;
+    if (!own) return;
+    for (int i = 0; i < int(comboProfiles_.size()); ++i)
+      if (comboProfiles_[size_t(i)]->IsEqual(*own)) {
+        cbOutputProfile->SetItemIndex(i);
+        return;
+      }
+    // Settings that no listed profile holds (changed for this job, or a profile changed or deleted
+    // since): shown as the job's own, never as none or as the last one shown.
+    const OutputFormatInfo* format = OutputFormatOf(own->Format);
+    comboProfiles_.push_back(own->Clone());
+    TspComboExItem* added = cbOutputProfile->ItemsEx()->Add();
+    added->SetCaption(own->ProfileName + kOwnSettingsSuffix);
+    added->SetImageIndex(format ? format->tileIndex : -1);
+    added->SetData(comboProfiles_.back().get());
+    ownSettingsItem_ = true;
+    cbOutputProfile->SetItemIndex(int(comboProfiles_.size()) - 1);
   });
-  lvFileList->Invalidate();
+}
+
+void TMainForm::DropOwnSettingsItem() {
+  if (!ownSettingsItem_) return;
+  ownSettingsItem_ = false;
+  cbOutputProfile->ItemsEx()->Delete(cbOutputProfile->ItemsEx()->Count() - 1);
+  comboProfiles_.pop_back();
+}
+
+void TMainForm::ShowChooserForSelection() {
+  const std::vector<int> rows = SelectedRows();
+  if (rows.empty()) return;
+  ShowChooserFor(rows.size() == 1 ? Job(rows.front()) : nullptr);
 }
 
 void TMainForm::lvFileListDblClick() {
@@ -256,6 +284,7 @@ void TMainForm::FillProfileCombo() {
 void TMainForm::ClearProfileCombo() {
   cbOutputProfile->ItemsEx()->Clear();
   comboProfiles_.clear();
+  ownSettingsItem_ = false;
 }
 
 TVideoProfile* TMainForm::ComboProfile(int index) const {

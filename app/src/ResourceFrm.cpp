@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "app/AppCommon.h"
+#include "app/ProfilesReport.h"
 #include "engine/DecoderModeMap.h"
 #include "engine/EncoderLibraries.h"
 #include "engine/ProfileManager.h"
@@ -13,6 +14,7 @@
 #include "skin/data/SkinData.h"
 #include "vcl/Strings.h"
 #include "win32/IniDocument.h"
+#include "win32/StoredFile.h"
 #include "win32/Windows.h"
 
 namespace tarnwick {
@@ -20,30 +22,6 @@ namespace tarnwick {
 TResourceForm* ResourceForm = nullptr;
 
 namespace {
-
-std::string SkippedProfilesText(const std::vector<TProfileManager::SkippedFile>& skipped) {
-  std::string text = skipped.size() == 1 ? "A profile file was skipped and is not listed:\n"
-                                         : "Some profile files were skipped and are not listed:\n";
-  for (const TProfileManager::SkippedFile& file : skipped) text += "\n" + file.path + ": " + file.reason;
-  return text;
-}
-
-// Everything the profiles folder gave to say at start-up, in one message: each file once, with
-// its path and what was wrong.
-struct ProfilesReport {
-  std::vector<std::string> paragraphs;
-  bool trouble = false;
-
-  void Add(std::string text, bool isTrouble = true) {
-    paragraphs.push_back(std::move(text));
-    trouble = trouble || isTrouble;
-  }
-  std::string Text() const {
-    std::string text;
-    for (const std::string& paragraph : paragraphs) text += (text.empty() ? "" : "\n\n") + paragraph;
-    return text;
-  }
-};
 
 std::string RestoredTableText(const DecoderModeTableLoad& table) {
   const std::string path = DecoderModeFileName();
@@ -124,7 +102,7 @@ bool TResourceForm::LoadSkin(TspSkinData* skin, const char* fileName) {
   std::string why;
   const platform::IniDocument::LoadStatus status = probe.LoadFile(path, &why);
   if (status == platform::IniDocument::LoadStatus::Unreadable) {
-    damagedSkins_.push_back({path, "it cannot be read: " + why});
+    damagedSkins_.push_back({path, platform::StoredFileReason(why)});
   } else if (status == platform::IniDocument::LoadStatus::Loaded) {
     damagedSkins_.push_back({path, "it lacks a section that every skin has"});
   }
@@ -148,7 +126,7 @@ bool TResourceForm::LoadFormSkin() { return LoadSkin(FormSkinData, "Skin.ini"); 
 void TResourceForm::LoadProfilesAndLists() {
   TProfileManager& manager = *profileManager_;
   const std::string& folder = manager.Folder();
-  ProfilesReport report;
+  ProfilesReport report(folder);
   const TProfileManager::FolderRepair repair = manager.SetAsideWhatIsNotAFolder();
   if (!repair.keptAs.empty()) {
     report.Add("The profiles folder " + folder + " was not a folder.\nWhat was there is kept as " + repair.keptAs +
@@ -163,16 +141,16 @@ void TResourceForm::LoadProfilesAndLists() {
     report.Add("The default profile file " + file.path + " is damaged (" + file.reason +
                ").\nThe shipped profile is put back in its place; the damaged file is kept as " + file.keptAs + ".");
   }
-  if (!manager.Skipped().empty()) report.Add(SkippedProfilesText(manager.Skipped()));
-  for (const TProfileManager::RenamedFile& file : manager.Renamed()) {
-    report.Add("The profile file " + file.path + " gives its profile no name: it is listed as \"" + file.name + "\".");
-  }
+  report.AddSkipped(manager.Skipped());
+  report.AddRenamed(manager.Renamed());
   // Never left without a profile to convert with.
   if (manager.GetCount() == 0 && !manager.SeedShippedProfiles().empty()) {
     report.Add("No profile was found in " + folder + ".\nThe default profiles have been put back there.", false);
   }
-  if (!report.paragraphs.empty()) {
-    AppMessageBox(report.Text(), kProductName, MB_OK | (report.trouble ? MB_ICONEXCLAMATION : MB_ICONINFORMATION));
+  // Nor a format without one: a job of that format would convert with settings nobody can see.
+  report.AddStockProfiles(manager.PutBackMissingStockProfiles());
+  if (!report.Empty()) {
+    AppMessageBox(report.Text(), kProductName, MB_OK | (report.Trouble() ? MB_ICONEXCLAMATION : MB_ICONINFORMATION));
   }
   // A missing table leaves the default mode 0 for every extension.
   const DecoderModeTableLoad table = LoadDecoderModeTable(GlobalDecoderModeMap, DecoderModeFileName());

@@ -1,11 +1,7 @@
 // The remembered-settings table and its typed reads and writes.
 #include "app/Settings.h"
 
-#include <cerrno>
-#include <cstring>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <stdexcept>
 #include <system_error>
 
@@ -18,6 +14,7 @@
 #include "win32/IniDocument.h"
 #include "win32/Log.h"
 #include "win32/Paths.h"
+#include "win32/StoredFile.h"
 
 namespace tarnwick {
 
@@ -58,13 +55,9 @@ bool settingsWriteFailureShown = false;
 // Why `path` cannot be written: its present contents are saved again, which never loses the old
 // file. Empty when that went through (the refusal was of a value, not of the file).
 std::string WhyUnwritable(const std::string& path) {
-  std::error_code error;
-  const bool exists = std::filesystem::exists(path, error);
-  std::ifstream in(path, std::ios::binary);
-  if (exists && !in) return std::string("it cannot be read: ") + std::strerror(errno);
-  std::ostringstream contents;
-  if (in) contents << in.rdbuf();
-  const platform::SaveResult saved = platform::SaveFileAtomically(path, contents.str());
+  const platform::StoredFileText file = platform::ReadStoredFile(path);
+  if (file.state == platform::StoredFileState::Refused) return platform::StoredFileReason(file.why);
+  const platform::SaveResult saved = platform::SaveFileAtomically(path, file.text);
   return saved ? std::string() : saved.error;
 }
 

@@ -583,36 +583,62 @@ TEST_F(ProfileEditor, DeleteAsksForEachProfileOfTheNameUntilOneIsConfirmed) {
   EXPECT_EQ(Stored("AVI One").size(), 1u) << "no deletion confirmed";
 }
 
-TEST_F(ProfileEditor, DeletingTheLastOfAFormatShowsTheNextProfileThenEmpty) {
+// A format never stays without a profile (a job of it would convert with the hidden panel's
+// settings): deleting its last profile puts its stock profile back, says so and shows it.
+TEST_F(ProfileEditor, DeletingTheLastOfAFormatPutsItsStockProfileBackAndShowsIt) {
+  const auto putBack = [&](const char* page, const std::string& name, const std::string& where) {
+    return "That was the last " + std::string(page) + " profile: its default profile \"" + name + "\" is put back" + where +
+           ", so that " + page + " keeps a profile";
+  };
   auto form = Open();
-  ChoosePage(*form, 7);  // FLV, the last format of the manager's order
+  ChoosePage(*form, 7);  // FLV
   ASSERT_EQ(form->edtName->Text(), "FLV One");
+  const std::string flv = profiles + "FLV Web Video 320x240.pf";
   boxes->answers = {IDYES};
   form->btnDeleteProfileClick(nullptr);
-  // The next profile in the manager's order is gone, so the last one (MP4's) shows, on its sheet.
-  EXPECT_EQ(form->pcFormats->ActivePageIndex(), 3);
-  EXPECT_EQ(form->edtName->Text(), "MP4 One");
-  EXPECT_EQ(form->cbProfiles->Items()->Strings(form->cbProfiles->ItemIndex()), "MP4 One");
+  EXPECT_EQ(Asked(), (std::vector<std::string>{Text(kDelete, "FLV One"), putBack("FLV", "FLV Web Video 320x240", " in " + flv) + "."}));
+  EXPECT_EQ(form->pcFormats->ActivePageIndex(), 7);
+  EXPECT_EQ(form->edtName->Text(), "FLV Web Video 320x240");
+  EXPECT_TRUE(form->FLVPanel->Visible());
+  EXPECT_EQ(testsupport::ReadFile(flv), ShippedFileText("Profiles/FLV Web Video 320x240.pf"));
+  EXPECT_FALSE(fs::exists(profiles + "FLV One.pf"));
 
-  // The first AVI profile: its neighbour in the manager's order is the second.
+  // Not the last of its format: its neighbour in the manager's order shows, and nothing comes back.
   ChoosePage(*form, 0);
+  boxes->calls.clear();
   boxes->answers = {IDYES};
   form->btnDeleteProfileClick(nullptr);
   EXPECT_EQ(form->edtName->Text(), "AVI Two");
-  // The last AVI profile: the next of the manager's order is MP4's, shown on its sheet.
+  EXPECT_EQ(boxes->calls.size(), 1u);
   boxes->answers = {IDYES};
   form->btnDeleteProfileClick(nullptr);
-  EXPECT_EQ(form->pcFormats->ActivePageIndex(), 3);
-  EXPECT_EQ(form->edtName->Text(), "MP4 One");
+  EXPECT_EQ(form->pcFormats->ActivePageIndex(), 0);
+  EXPECT_EQ(form->edtName->Text(), "AVI MPEG-4 320x240");
+  // The stock profile itself deleted comes back as shipped.
   boxes->answers = {IDYES};
   form->btnDeleteProfileClick(nullptr);
-  EXPECT_EQ(manager().GetCount(), 0);
-  EXPECT_EQ(form->edtName->Text(), "(empty)");
-  EXPECT_TRUE(Files().empty());
+  EXPECT_EQ(form->edtName->Text(), "AVI MPEG-4 320x240");
+  EXPECT_EQ(Stored("AVI MPEG-4 320x240").size(), 1u);
+  EXPECT_EQ(Files(), (std::vector<std::string>{"AVI MPEG-4 320x240.pf", "FLV Web Video 320x240.pf", "MP4 One.pf"}));
+
+  // A folder that takes no file: the stock profile is listed for this run all the same.
+  ChoosePage(*form, 7);
+  boxes->calls.clear();
+  const platform::AtomicSaveHook previous =
+      platform::SetAtomicSaveHook([](platform::AtomicSaveStage, const std::string&) { return true; });
+  boxes->answers = {IDYES};
+  form->btnDeleteProfileClick(nullptr);
+  platform::SetAtomicSaveHook(previous);
+  EXPECT_EQ(Asked().back(), putBack("FLV", "FLV Web Video 320x240", " for this run") + "; it could not be written to " +
+                                profiles + " (interrupted before the rename).");
+  EXPECT_EQ(form->edtName->Text(), "FLV Web Video 320x240");
+  ASSERT_EQ(Stored("FLV Web Video 320x240").size(), 1u);
+  EXPECT_EQ(Stored("FLV Web Video 320x240")[0]->FileName, "");
+  EXPECT_FALSE(fs::exists(flv));
   // A page change after the deletes runs on the refilled lists.
   ChoosePage(*form, 5);
   ChoosePage(*form, 0);
-  EXPECT_EQ(form->cbProfiles->Items()->Strings(0), "No Profile in this category");
+  EXPECT_EQ(form->cbProfiles->Items()->Strings(0), "AVI MPEG-4 320x240");
 }
 
 TEST_F(ProfileEditor, AFrameRateOutsideTheListClosesQuietlyAndSurvivesASave) {

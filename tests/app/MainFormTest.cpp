@@ -590,6 +590,57 @@ TEST_F(MainWindow, SelectingARowChoosesTheEqualProfileSeveralRowsNone) {
   EXPECT_EQ(form->cbOutputProfile->ItemIndex(), -1);
 }
 
+// The chooser shows the profile a job converts with: settings of its own, which no listed profile
+// holds, as such, never as none; after the profile editor it lists what the editor left.
+TEST_F(MainWindow, TheChooserShowsAJobsOwnSettingsAndWhatTheProfileEditorLeft) {
+  AddJobs(2);
+  TspComboExItems* items = form->cbOutputProfile->ItemsEx();
+  const int listed = items->Count();
+  auto own = MainFormTestPeer::ComboProfile(*form, 0)->Clone();
+  own->Width = 322;
+  const std::string name = own->ProfileName;
+  form->Job(1)->SetProfile(std::move(own));
+  form->Job(1)->State = jsCompleted;
+  Select({1});
+  ASSERT_EQ(items->Count(), listed + 1);
+  EXPECT_EQ(form->cbOutputProfile->ItemIndex(), listed);
+  EXPECT_EQ(items->GetItem(listed)->Caption(), name + kOwnSettingsSuffix);
+  ASSERT_NE(MainFormTestPeer::ComboProfile(*form, listed), nullptr);
+  EXPECT_TRUE(MainFormTestPeer::ComboProfile(*form, listed)->IsEqual(*form->Job(1)->GetProfile()));
+  EXPECT_EQ(form->Job(1)->State.load(), jsCompleted) << "showing changes nothing";
+  Select({0});
+  EXPECT_EQ(items->Count(), listed) << "the item goes with its job's selection";
+  EXPECT_EQ(form->cbOutputProfile->ItemIndex(), 0);
+  Select({1});
+  Select({0, 1});
+  EXPECT_EQ(items->Count(), listed);
+  EXPECT_EQ(form->cbOutputProfile->ItemIndex(), -1);
+
+  // The editor deletes the profile of job 0 and changes another: the chooser follows, and job 0's
+  // settings, listed no more, show as its own.
+  TProfileManager& manager = *ResourceForm->ProfileManager();
+  const std::string deleted = manager.GetProfile(0)->ProfileName;
+  MainFormDialogs saved = MainDialogs();
+  MainDialogs().profileEditor = [&](TComponent*) {
+    std::unique_ptr<TVideoProfile> changed = manager.GetProfile(1)->Clone();
+    changed->ProfileName = "Changed";
+    manager.DeleteProfile(1);
+    manager.DeleteProfile(0);
+    manager.AddProfile(std::move(changed));
+  };
+  Select({0});
+  MainFormTestPeer::actEditProfileExecute(*form);
+  MainDialogs() = saved;
+  ASSERT_EQ(items->Count(), manager.GetCount() + 1);
+  for (int i = 0; i < manager.GetCount(); ++i) {
+    bool found = false;
+    for (int k = 0; k < manager.GetCount(); ++k) found = found || MainFormTestPeer::ComboProfile(*form, k)->IsEqual(*manager.GetProfile(i));
+    EXPECT_TRUE(found) << manager.GetProfile(i)->ProfileName << " is offered";
+  }
+  EXPECT_EQ(form->cbOutputProfile->ItemIndex(), manager.GetCount());
+  EXPECT_EQ(items->GetItem(manager.GetCount())->Caption(), deleted + kOwnSettingsSuffix);
+}
+
 // Each keystroke moves every target into the folder typed so far under its own file name: typing
 // "sub/" after the folder once gave ".../sub/subsusb.avi", each prefix glued into the name. A
 // name chosen for one job is kept.

@@ -2,6 +2,7 @@
 // (once) and what is on disk afterwards, each case with the broken file as its fixture.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -16,10 +17,15 @@
 #include "AppTestSupport.h"
 #include "app/LastSettings.h"
 #include "app/MainFrm.h"
+#include "app/ProfilesReport.h"
 #include "app/ResourceFrm.h"
+#include "engine/CodecEngineProfiles.h"
 #include "engine/DecoderModeMap.h"
 #include "engine/ProfileManager.h"
 #include "engine/ShippedData.h"
+#include "testsupport/NotAFile.h"
+#include "testsupport/TempDir.h"
+#include "testsupport/Watchdog.h"
 #include "win32/MessageBoxService.h"
 #include "win32/Paths.h"
 
@@ -185,11 +191,100 @@ TEST_F(StoredFiles, AProfilesFolderLeftWithoutProfilesGetsTheDefaultsBack) {
   EXPECT_EQ(texts[0], "A profile file was skipped and is not listed:\n\n" + profiles + "noise.pf: it names no video format\n\n" + told);
   EXPECT_EQ(testsupport::ReadFile(profiles + "noise.pf"), Noise(2048, 3));
 
-  // A folder with profiles is left as it is.
+  // A folder with profiles is left as it is: the user's own 3GP profile stands for its format in
+  // place of the stock one.
   fs::remove(profiles + "noise.pf");
+  ASSERT_EQ(ShippedProfileNames()[0], "3GP Phone H.263 176x144.pf");
+  ASSERT_TRUE(T3GPProfile("Mine", "").Save(profiles + "Mine.pf"));
   fs::remove(profiles + ShippedProfileNames()[0]);
-  EXPECT_EQ(Run().profiles, int(ShippedProfileNames().size()) - 1);
+  EXPECT_EQ(Run().profiles, int(ShippedProfileNames().size()));
   EXPECT_TRUE(Told().empty());
+  EXPECT_FALSE(fs::exists(profiles + ShippedProfileNames()[0]));
+}
+
+// A format never stays without a profile: an added job of it would convert with settings that no
+// list shows. Its stock profile comes back, and the user is told.
+TEST_F(StoredFiles, AFormatLeftWithoutProfilesGetsItsStockProfileBack) {
+  const std::string profiles = folder + "Profiles/";
+  const std::string mpeg = profiles + "MPEG-2 320x240.pf", flv = profiles + "FLV Web Video 320x240.pf";
+  fs::remove(mpeg);
+  EXPECT_EQ(Run().profiles, int(ShippedProfileNames().size()));
+  EXPECT_EQ(Told(), std::vector<std::string>{"There was no MPEG1/2 profile: its default profile \"MPEG-2 320x240\" is put back in " +
+                                             profiles + "."});
+  EXPECT_EQ(testsupport::ReadFile(mpeg), ShippedFileText("Profiles/MPEG-2 320x240.pf"));
+
+  // Its file name taken by a profile of another format: the stock profile goes beside it.
+  fs::remove(mpeg);
+  fs::remove(flv);
+  ASSERT_TRUE(TAVIProfile("Taken", "").Save(mpeg));
+  EXPECT_EQ(Run().profiles, int(ShippedProfileNames().size()) + 1);
+  EXPECT_EQ(Told(), std::vector<std::string>{"There was no MPEG1/2 or FLV profile: their default profiles are put back in " +
+                                             profiles + "."});
+  EXPECT_EQ(testsupport::ReadFile(profiles + "MPEG-2 320x240_1.pf"), ShippedFileText("Profiles/MPEG-2 320x240.pf"));
+  EXPECT_EQ(testsupport::ReadFile(flv), ShippedFileText("Profiles/FLV Web Video 320x240.pf"));
+  EXPECT_EQ(Run().profiles, int(ShippedProfileNames().size()) + 1);
+  EXPECT_TRUE(Told().empty()) << "said once";
+}
+
+// A profiles folder that cannot be read gives no profile at all, and takes none back: every
+// format's stock profile is listed from the program itself, and that is said.
+TEST_F(StoredFiles, AnUnreadableProfilesFolderLeavesEveryFormatItsStockProfile) {
+  if (::geteuid() == 0) GTEST_SKIP() << "a mode 000 folder is readable as root";
+  const std::string profiles = folder + "Profiles/";
+  fs::permissions(profiles, fs::perms::none);
+  const std::vector<std::string> offered = Offered();
+  fs::permissions(profiles, fs::perms::owner_all);
+  std::vector<std::string> shipped = ShippedOffered();
+  std::vector<std::string> sorted = offered;
+  std::sort(sorted.begin(), sorted.end());
+  std::sort(shipped.begin(), shipped.end());
+  EXPECT_EQ(sorted, shipped);
+  const std::vector<std::string> told = Told();
+  ASSERT_EQ(told.size(), 1u);
+  EXPECT_EQ(told[0].rfind("The profiles folder " + profiles + " cannot be read: Permission denied.\n\n"
+                          "There was no 3GP, AVI, MPEG1/2, MP4, WMV, RM/RMVB, MOV or FLV profile, and their default "
+                          "profiles could not be written to " + profiles + " (",
+                          0),
+            0u)
+      << told[0];
+  EXPECT_NE(told[0].find("): they are listed for this run only."), std::string::npos) << told[0];
+}
+
+// Many broken files are said in a message that fits on the screen: each reason once over its
+// files, as many files as there is room for, and how many more there are.
+TEST_F(StoredFiles, ALongListOfSkippedFilesNamesEachReasonOnceAndCountsTheRest) {
+  const std::string profiles = folder + "Profiles/";
+  for (int i = 0; i < 88; ++i) {
+    char name[32];
+    std::snprintf(name, sizeof name, "noise%02d.pf", i);
+    testsupport::WriteFile(profiles + name, Noise(64, unsigned(100 + i)));
+  }
+  testsupport::WriteFile(profiles + "a future.pf", "[ProfileCommon]\nProfileName=Future\nVideoFormat=HEVC\n");
+  ASSERT_EQ(::mkfifo((profiles + "pipe.pf").c_str(), 0600), 0);
+  {
+    testsupport::Watchdog watchdog("starting with 90 broken profiles", {profiles + "pipe.pf"});
+    EXPECT_EQ(Run().profiles, int(ShippedProfileNames().size()));
+  }
+  const std::vector<std::string> told = Told();
+  ASSERT_EQ(told.size(), 1u);
+  const std::string& text = told[0];
+  std::vector<std::string> lines;
+  for (size_t start = 0, end = 0; end != std::string::npos; start = end + 1) {
+    end = text.find('\n', start);
+    lines.push_back(text.substr(start, end == std::string::npos ? std::string::npos : end - start));
+  }
+  ASSERT_EQ(lines.size(), 2 + kReportListLines) << "the heading, a blank line and the list: " << text;
+  EXPECT_EQ(lines[0], "Some profile files were skipped and are not listed:");
+  EXPECT_EQ(lines[2], profiles + "a future.pf: unknown video format \"HEVC\"");
+  EXPECT_EQ(lines[3], "it names no video format (88 files):");
+  EXPECT_EQ(lines[4], "    " + profiles + "noise00.pf");
+  EXPECT_EQ(lines[lines.size() - 2], profiles + "pipe.pf: it is a named pipe, not a regular file") << "every reason is said";
+  const auto named = size_t(std::count_if(lines.begin(), lines.end(),
+                                          [&](const std::string& line) { return line.find(profiles) != std::string::npos; }));
+  EXPECT_EQ(lines.back(), "...and " + std::to_string(90 - named) + " more files, not named here.");
+  size_t reasons = 0;
+  for (size_t at = 0; (at = text.find("it names no video format", at)) != std::string::npos; ++at) ++reasons;
+  EXPECT_EQ(reasons, 1u) << "one reason said once";
 }
 
 // The table of damaged stored files: each row damages a fresh data folder, runs the program twice
@@ -347,6 +442,91 @@ TEST_F(StoredFiles, ASettingsFileOfNoiseIsWrittenAgainFromWhatWasRead) {
     if (c.contents.find("OutputFolder=") != std::string::npos) {
       EXPECT_NE(written.find("OutputFolder=" + out + "\r\n"), std::string::npos) << "what was read stays";
       EXPECT_NE(written.find("PreviewMovie=0\r\n"), std::string::npos);
+    }
+  }
+}
+
+// What stands in a stored file's place without being a file (a named pipe, a link to /dev/zero, a
+// sparse 8 GB file), in the place of each kind of stored file: the program starts at once, says
+// where and why wherever it tells the user of that file, and leaves the entry as it was (the
+// decoding modes file is set aside as damaged instead).
+TEST_F(StoredFiles, APipeADeviceOrAGiantFileInAStoredFilesPlaceIsNamedWithWhyAndSkipped) {
+  struct Places {
+    std::string data, skin;
+  };
+  struct Kind {
+    const char* name;
+    std::function<std::string(const Places&)> path;
+    bool told;  // whether the user is told about this file
+    // Whether the program is sure to run on: a picture the skin cannot use is the skin loader's
+    // to answer, every other file leaves the program running on what it has.
+    bool runs = true;
+  };
+  const Kind kinds[] = {
+      {"a profile", [](const Places& p) { return p.data + "Profiles/odd.pf"; }, true},
+      {"the decoding modes file", [](const Places& p) { return p.data + "DecoderMode.cfg"; }, true},
+      {"the remembered settings", [](const Places& p) { return p.data + "LastSettings.ini"; }, true},
+      {"the main skin", [](const Places& p) { return p.skin + "MainSkin.ini"; }, true},
+      {"the main skin's picture", [](const Places& p) { return p.skin + "mainskin.bmp"; }, true, false},
+      {"the journal of unfinished outputs", [](const Places& p) { return p.data + "UnfinishedOutputs.lst"; }, false},
+  };
+  for (const Kind& kind : kinds) {
+    for (const testsupport::NotAFile& entry : testsupport::NotAFiles()) {
+      SCOPED_TRACE(std::string(kind.name) + " as " + entry.name);
+      testsupport::DataFolderScope data;
+      testsupport::TempDir skin;
+      fs::copy(ProgramSkinFolder(), skin.path(), fs::copy_options::recursive);
+      const Places places{platform::DataFolder(), skin.path()};
+      const std::string path = kind.path(places);
+      fs::remove(path);
+      ASSERT_TRUE(entry.make(path));
+      struct stat made {};
+      ASSERT_EQ(::lstat(path.c_str(), &made), 0);
+
+      bool started = false;
+      Seen seen;
+      std::vector<std::string> offered;
+      {
+        testsupport::Watchdog watchdog("starting with " + std::string(kind.name) + " as " + entry.name, {path});
+        GlobalDecoderModeMap = TDecoderModeMap();
+        apptest::RunAndClose(places.skin, [&](TMainForm&) {
+          started = true;
+          seen.decoderModes = GlobalDecoderModeMap.GetCount();
+          const TProfileManager& manager = *ResourceForm->ProfileManager();
+          for (int i = 0; i < manager.GetCount(); ++i)
+            offered.push_back(std::to_string(int(manager.GetProfile(i)->Format)) + ":" + manager.GetProfile(i)->ProfileName);
+        });
+      }
+      const std::vector<std::string> told = Told();
+      const auto named = [&](const std::string& what) {
+        return std::any_of(told.begin(), told.end(), [&](const std::string& text) {
+          return text.find(what) != std::string::npos && text.find(entry.why) != std::string::npos;
+        });
+      };
+      if (kind.told) {
+        EXPECT_TRUE(named(path)) << ::testing::PrintToString(told);
+      } else {
+        EXPECT_TRUE(told.empty()) << ::testing::PrintToString(told);
+      }
+      if (kind.runs) {
+        EXPECT_TRUE(started);
+        std::sort(offered.begin(), offered.end());
+        std::vector<std::string> shipped = ShippedOffered();
+        std::sort(shipped.begin(), shipped.end());
+        EXPECT_EQ(offered, shipped) << "every format keeps its profiles";
+        EXPECT_EQ(seen.decoderModes, shippedModes);
+      }
+      struct stat after {};
+      if (path == places.data + "DecoderMode.cfg") {
+        // Set aside as damaged, the built-in table written in its place.
+        ASSERT_EQ(::lstat((path + ".bad").c_str(), &after), 0);
+        EXPECT_EQ(after.st_mode & S_IFMT, made.st_mode & S_IFMT);
+        ASSERT_EQ(::lstat(path.c_str(), &after), 0);
+        EXPECT_TRUE(S_ISREG(after.st_mode));
+      } else if (!S_ISREG(made.st_mode)) {
+        ASSERT_EQ(::lstat(path.c_str(), &after), 0);
+        EXPECT_EQ(after.st_mode & S_IFMT, made.st_mode & S_IFMT) << "the entry is as it was";
+      }
     }
   }
 }

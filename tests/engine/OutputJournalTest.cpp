@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <signal.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -13,7 +14,9 @@
 
 #include "engine/OutputFiles.h"
 #include "engine/OutputJournal.h"
+#include "testsupport/NotAFile.h"
 #include "testsupport/TempDir.h"
+#include "testsupport/Watchdog.h"
 #include "win32/LogCapture.h"
 
 namespace {
@@ -278,6 +281,33 @@ TEST(OutputJournal, WithoutAJournalOrWhereNoneCanBeWrittenNothingIsLost) {
   TOutputJournal nowhere(data / "missing/journal.lst");
   EXPECT_FALSE(nowhere.Record("/v/.a.converting-1.avi", 1));
   EXPECT_EQ(log.lines.size(), 1u);
+}
+
+// A journal that is no regular file is neither waited on, nor written into, nor replaced: its
+// records are lost for the run, the conversions go on, and it stays for the user to see.
+TEST(OutputJournal, APipeALinkOrAGiantFileInTheJournalsPlaceHoldsNothingUp) {
+  for (const testsupport::NotAFile& entry : testsupport::NotAFiles()) {
+    SCOPED_TRACE(entry.name);
+    testsupport::TempDir data;
+    const std::string path = data / "journal.lst";
+    ASSERT_TRUE(entry.make(path));
+    struct stat made {};
+    ASSERT_EQ(::lstat(path.c_str(), &made), 0);
+    testsupport::Watchdog watchdog(std::string("a journal that is ") + entry.name, {path});
+    platform::LogCapture log;
+    TOutputJournal journal(path);
+    EXPECT_EQ(journal.RemoveAbandoned(), 0);
+    const bool giant = S_ISREG(made.st_mode);
+    // A giant journal is an ordinary file all the same: read as far as a journal goes, it is then
+    // rewritten with what it still holds, which is nothing.
+    EXPECT_EQ(journal.Record("/v/.a.converting-1.avi", 1), giant);
+    struct stat after {};
+    if (!giant) {
+      ASSERT_EQ(::lstat(path.c_str(), &after), 0);
+      EXPECT_EQ(after.st_mode & S_IFMT, made.st_mode & S_IFMT) << "it is as it was";
+      EXPECT_FALSE(log.lines.empty()) << "the reason is in the log";
+    }
+  }
 }
 
 }  // namespace

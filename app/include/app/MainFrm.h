@@ -56,6 +56,9 @@ struct MainFormDialogs {
 // The program's one set; tests replace members and put them back.
 MainFormDialogs& MainDialogs();
 
+// After the profile name, the chooser's item of a job whose settings no listed profile holds.
+inline constexpr const char* kOwnSettingsSuffix = " (this job's own settings)";
+
 class MainFormTestPeer;
 
 class TMainForm : public TAppForm {
@@ -172,6 +175,12 @@ class TMainForm : public TAppForm {
 
   void FillProfileCombo();
   void ClearProfileCombo();
+  // The chooser shows the profile of `job`: the listed profile equal to it, else one more item,
+  // the job's own settings; none for no job (several rows selected). Applies nothing.
+  void ShowChooserFor(const TConvertJob* job);
+  // The same for the selected rows; nothing without a selection.
+  void ShowChooserForSelection();
+  void DropOwnSettingsItem();
   // The chooser's profile at `index`, null outside the items.
   TVideoProfile* ComboProfile(int index) const;
   // The chooser's change: its hint, and its profile for the selected jobs unless the window
@@ -309,6 +318,8 @@ class TMainForm : public TAppForm {
 
   TConversionQueue Queue;
   std::vector<std::unique_ptr<TVideoProfile>> comboProfiles_;
+  // The chooser's last item is a job's own settings (ShowChooserFor).
+  bool ownSettingsItem_ = false;
   TPreviewModel preview_;
   // The fitted picture that PreviewImage shows.
   std::unique_ptr<Bmp32::TBitmap32> previewPicture_;

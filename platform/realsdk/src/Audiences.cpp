@@ -5,10 +5,10 @@
 #include <cerrno>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <sstream>
 
 #include "win32/Log.h"
+#include "win32/StoredFile.h"
 
 namespace realsdk::standin {
 namespace {
@@ -128,11 +128,14 @@ Result AudienceEnumerator::LoadTemplates(const char* folder) {
   std::sort(files.begin(), files.end());
   std::vector<Ref<Audience>> loaded;
   for (const fs::path& file : files) {
-    std::ifstream in(file, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
+    // A pipe or a device among the templates is skipped, never waited on.
+    const platform::StoredFileText text = platform::ReadStoredFile(file.string());
+    if (text.state != platform::StoredFileState::Opened) {
+      kAudiencesLog.printf("audience template %s skipped: %s", file.c_str(), platform::StoredFileReason(text.why).c_str());
+      continue;
+    }
     std::string error;
-    if (auto audience = ParseAudienceTemplate(text.str(), &error)) {
+    if (auto audience = ParseAudienceTemplate(text.text, &error)) {
       loaded.push_back(std::move(*audience));
     } else {
       kAudiencesLog.printf("audience template %s skipped: %s", file.c_str(), error.c_str());

@@ -1,7 +1,12 @@
 // TGraphic: files through streams, transparency and change events shared by every picture kind.
 #include "vcl/Graphic.h"
 
+#include <cstdint>
+#include <string>
+
 #include "vcl/Bitmap.h"
+#include "vcl/Stream.h"
+#include "win32/Pictures.h"
 
 void TGraphic::SetTransparent(bool transparent) {
   if (transparent == transparent_) return;
@@ -24,6 +29,10 @@ void TGraphic::Changed() {
 
 void TGraphic::LoadFromFile(const std::string& fileName) {
   TFileStream stream(fileName, fmOpenRead);
+  // The decoders read a picture whole: a giant file is refused before they take its size.
+  if (std::uint64_t(stream.Size()) > platform::pictures::kMaxPictureFileBytes)
+    throw EInvalidGraphic(fileName + ": is larger than the " + std::to_string(platform::pictures::kMaxPictureFileBytes >> 20) +
+                          " MB accepted");
   LoadFromStream(stream);
 }
 

@@ -9,6 +9,7 @@
 #include <cstring>
 
 #include "win32/AtomicFile.h"
+#include "win32/StoredFile.h"
 
 // ---- TStream ----
 
@@ -156,8 +157,14 @@ TFileStream::TFileStream(const std::string& fileName, unsigned mode) : fileName_
     return;
   }
   const int access = (mode & 3) == fmOpenWrite ? O_WRONLY : (mode & 3) == fmOpenReadWrite ? O_RDWR : O_RDONLY;
-  fd_ = ::open(fileName.c_str(), access | O_CLOEXEC);
-  if (fd_ < 0) throw EFOpenError("Cannot open file \"" + fileName + "\". " + std::strerror(errno));
+  // Files opened by name are the program's own: a pipe or a device in one's place is refused, not
+  // waited on.
+  platform::StoredFile file = platform::OpenStoredFile(fileName, access, platform::kNoSizeLimit);
+  if (!file.IsOpen()) {
+    const std::string& why = file.Why();
+    throw EFOpenError("Cannot open file \"" + fileName + "\". " + (why.rfind("is ", 0) == 0 ? "It " + why : why));
+  }
+  fd_ = file.Release();
 }
 
 TFileStream::~TFileStream() {

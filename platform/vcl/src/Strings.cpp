@@ -2,11 +2,10 @@
 #include "vcl/Strings.h"
 
 #include <algorithm>
-#include <fstream>
-#include <sstream>
 
 #include "win32/AtomicFile.h"
 #include "win32/IniDocument.h"
+#include "win32/StoredFile.h"
 
 // ---- TStrings ----
 
@@ -261,11 +260,10 @@ bool TStrings::Equals(const TStrings& other) const {
 }
 
 void TStrings::LoadFromFile(const std::string& fileName) {
-  std::ifstream in(fileName, std::ios::binary);
-  if (!in) throw EStringListError("Cannot open file \"" + fileName + "\"");
-  std::ostringstream contents;
-  contents << in.rdbuf();
-  SetText(contents.str());
+  platform::StoredFileText file = platform::ReadStoredFile(fileName);
+  if (file.state != platform::StoredFileState::Opened)
+    throw EStringListError("Cannot open file \"" + fileName + "\": " + platform::StoredFileReason(file.why));
+  SetText(file.text);
 }
 
 void TStrings::SaveToFile(const std::string& fileName) const {

@@ -5,11 +5,12 @@
 
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
+#include <sstream>
 #include <system_error>
 
 #include "win32/AsciiCase.h"
 #include "win32/Log.h"
+#include "win32/StoredFile.h"
 
 namespace fs = std::filesystem;
 
@@ -74,7 +75,8 @@ std::string DataFolder() {
 std::string XdgUserFolder(const std::string& kind) {
   const std::string home = HomeFolder();
   const char* config = std::getenv("XDG_CONFIG_HOME");
-  std::ifstream dirs(WithSlash(config && *config ? config : home + ".config") + "user-dirs.dirs");
+  // Read as a stored file: a pipe in its place would otherwise hold the start up for good.
+  std::istringstream dirs(ReadStoredFile(WithSlash(config && *config ? config : home + ".config") + "user-dirs.dirs").text);
   const std::string key = "XDG_" + kind + "_DIR=";
   for (std::string line; std::getline(dirs, line);) {
     if (line.rfind(key, 0) != 0) continue;

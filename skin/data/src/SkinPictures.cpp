@@ -57,7 +57,12 @@ std::string ResolveSkinFile(const std::string& folder, const std::string& name) 
   const std::string relative = Slashed(name);
   const std::string exact = folder + relative;
   std::error_code error;
-  if (fs::is_regular_file(exact, error)) return exact;
+  // Whatever stands under a picture's name is its file: the reader refuses a pipe or a device with
+  // the reason, where passing it over would call it missing.
+  const auto isEntry = [&error](const fs::path& path) {
+    return fs::exists(fs::symlink_status(path, error)) && !fs::is_directory(path, error);
+  };
+  if (isEntry(exact)) return exact;
 
   // Skins written on a case-insensitive file system name their files in any case: each component
   // is the exact entry when there is one, else the one entry that matches without regard to case.
@@ -71,7 +76,7 @@ std::string ResolveSkinFile(const std::string& folder, const std::string& name) 
     start = end + 1;
     if (component.empty() || component == ".") continue;
     const auto fits = [&](const fs::path& path) {
-      return last ? fs::is_regular_file(path, error) : fs::is_directory(path, error);
+      return last ? isEntry(path) : fs::is_directory(path, error);
     };
     if (fits(current / component)) {
       current /= component;

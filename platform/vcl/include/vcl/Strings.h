@@ -76,6 +76,7 @@ class TStrings : public TPersistent {
 
   // Reads a text file (throws EStringListError when it cannot be read) or saves one through a
   // temporary file and a rename (throws EStringListError when it cannot be written).
+  // Reads a stored file (win32/StoredFile.h); EStringListError with the reason when it is refused.
   void LoadFromFile(const std::string& fileName);
   void SaveToFile(const std::string& fileName) const;
 

@@ -15,7 +15,8 @@ struct SaveResult {
 // Writes `contents` to a new temporary file beside `path`, flushes it to disk and renames it over
 // `path`. Until the rename the old file is untouched; on any failure the temporary file is removed
 // and the old file stays as it was. A symbolic link at `path` is followed, so the link survives.
-// Failures leave one log line. Safe from any thread.
+// What is not a regular file (a folder, a named pipe, a device) is never replaced. Failures leave
+// one log line. Safe from any thread.
 SaveResult SaveFileAtomically(const std::string& path, const std::string& contents);
 
 // Points inside a save where tests may cut it short.

@@ -30,8 +30,10 @@ class IniDocument {
 
   IniDocument() = default;
 
-  // Reads a file; a missing file gives an empty document and NotFound, an unreadable one an
-  // empty document and Unreadable (with `error` set when given).
+  // Reads a file as a stored file (StoredFile.h: a regular file of at most kStoredTextLimit
+  // bytes, opened without waiting); a missing file gives an empty document and NotFound, one that
+  // is refused or unreadable an empty document and Unreadable (with `error` set to the reason,
+  // as StoredFile::Why gives it, when asked).
   LoadStatus LoadFile(const std::string& path, std::string* error = nullptr);
   void Parse(std::string_view text);
   std::string Serialize() const;

@@ -89,7 +89,11 @@ PictureResult DecodePng(Bytes data, std::string_view name);
 PictureResult DecodePicture(Bytes data, std::string_view name);
 IconFileResult DecodeIconFile(Bytes data, std::string_view name);
 
-// Reads a whole file (at most 256 MB); false with `error` set when it cannot.
+// The largest picture file read: beyond it, a file is refused unread.
+inline constexpr std::uint64_t kMaxPictureFileBytes = std::uint64_t(256) << 20;
+
+// Reads a whole regular file (at most kMaxPictureFileBytes) as a stored file (StoredFile.h); false with `error`
+// set when it cannot or may not.
 bool ReadWholeFile(const std::string& path, std::vector<std::uint8_t>& bytes, std::string& error);
 // A picture file of any decodable kind, named by its path in errors.
 PictureResult LoadPictureFile(const std::string& path);

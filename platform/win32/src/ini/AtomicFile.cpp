@@ -12,6 +12,7 @@
 #include <mutex>
 
 #include "win32/Log.h"
+#include "win32/StoredFile.h"
 
 namespace fs = std::filesystem;
 
@@ -83,6 +84,8 @@ SaveResult SaveFileAtomically(const std::string& path, const std::string& conten
   const std::string target = ResolveTarget(path);
   const fs::path targetPath(target);
   const std::string folder = targetPath.has_parent_path() ? targetPath.parent_path().string() : ".";
+  // A pipe or a device in the file's place (or at the end of its link) is not replaced by one.
+  if (const std::string why = NotARegularFile(target); !why.empty()) return Fail(target, "it " + why);
 
   // Hidden and without the target's extension, so a left-over never passes for a real file.
   std::string temp = folder + "/." + targetPath.filename().string() + ".tmp-XXXXXX";

@@ -1,14 +1,10 @@
 // Parsing, querying, editing and writing INI documents.
 #include "win32/IniDocument.h"
 
-#include <cerrno>
 #include <charconv>
 #include <cmath>
-#include <cstring>
-#include <fstream>
-#include <sstream>
-#include <system_error>
-#include <filesystem>
+
+#include "win32/StoredFile.h"
 
 namespace platform {
 
@@ -75,24 +71,13 @@ std::string FormatIniFloat(double value) {
 
 IniDocument::LoadStatus IniDocument::LoadFile(const std::string& path, std::string* error) {
   Clear();
-  std::error_code code;
-  if (!std::filesystem::exists(path, code)) return LoadStatus::NotFound;
-  if (std::filesystem::is_directory(path, code)) {
-    if (error) *error = "is a folder";
+  StoredFileText file = ReadStoredFile(path, kStoredTextLimit);
+  if (file.state == StoredFileState::Missing) return LoadStatus::NotFound;
+  if (file.state == StoredFileState::Refused) {
+    if (error) *error = file.why;
     return LoadStatus::Unreadable;
   }
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
-    if (error) *error = std::strerror(errno);
-    return LoadStatus::Unreadable;
-  }
-  std::ostringstream contents;
-  contents << in.rdbuf();
-  if (in.bad()) {
-    if (error) *error = "read failed";
-    return LoadStatus::Unreadable;
-  }
-  Parse(contents.str());
+  Parse(file.text);
   return LoadStatus::Loaded;
 }
 

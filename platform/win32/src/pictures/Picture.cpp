@@ -1,22 +1,16 @@
 // Picture files by signature: one table of decoders, and whole-file reading with a size limit.
-#include <sys/stat.h>
+#include <fcntl.h>
 
-#include <algorithm>
-#include <cerrno>
 #include <cstdint>
-#include <cstdio>
-#include <cstring>
-#include <memory>
 
 #include "PictureInternal.h"
+#include "win32/StoredFile.h"
 
 namespace platform::pictures {
 
 using namespace detail;
 
 namespace {
-
-constexpr std::uint64_t kMaxFileBytes = std::uint64_t(256) << 20;
 
 struct Decoder {
   const char* kind;
@@ -39,29 +33,13 @@ PictureResult DecodePicture(Bytes data, std::string_view name) {
 }
 
 bool ReadWholeFile(const std::string& path, std::vector<std::uint8_t>& bytes, std::string& error) {
-  std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::fopen(path.c_str(), "rb"), std::fclose);
-  if (!file) {
-    error = Failure(path, "cannot be opened (%s)", std::strerror(errno));
-    return false;
-  }
   bytes.clear();
-  // Room for the whole file at once: growing by chunks would copy a large picture several times
-  // over, each time into fresh pages.
-  struct stat status {};
-  if (fstat(fileno(file.get()), &status) == 0 && status.st_size > 0)
-    bytes.reserve(std::size_t(std::min<std::uint64_t>(std::uint64_t(status.st_size), kMaxFileBytes)));
-  std::uint8_t buffer[65536];
-  while (true) {
-    const std::size_t got = std::fread(buffer, 1, sizeof buffer, file.get());
-    if (got == 0) break;
-    if (bytes.size() + got > kMaxFileBytes) {
-      error = Failure(path, "is larger than the %llu bytes accepted", (unsigned long long)kMaxFileBytes);
-      return false;
-    }
-    bytes.insert(bytes.end(), buffer, buffer + got);
-  }
-  if (std::ferror(file.get())) {
-    error = Failure(path, "cannot be read");
+  // A pipe or a device named as a picture is refused, never waited on nor read without end.
+  StoredFile file = OpenStoredFile(path, O_RDONLY, kMaxPictureFileBytes);
+  if (!file.IsOpen() || !file.ReadToEnd(bytes)) {
+    const std::string& why = file.Why();
+    error = why.rfind("is ", 0) == 0 ? Failure(path, "%s", why.c_str())
+                                     : Failure(path, "cannot be read (%s)", why.c_str());
     return false;
   }
   return true;
