@@ -1,19 +1,30 @@
 // The resource holder.
 #include "app/ResourceFrm.h"
 
+#include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "app/AppCommon.h"
+#include "app/BuiltInSkins.h"
 #include "app/ProfilesReport.h"
 #include "engine/DecoderModeMap.h"
 #include "engine/EncoderLibraries.h"
 #include "engine/ProfileManager.h"
 #include "engine/RealLists.h"
 #include "engine/WmvLists.h"
+#include "skin/data/CompressedStoredSkin.h"
+#include "skin/data/IniValues.h"
 #include "skin/data/SkinData.h"
+#include "skin/data/SkinPictures.h"
+#include "vcl/Bitmap.h"
+#include "vcl/IniFiles.h"
+#include "vcl/Stream.h"
 #include "vcl/Strings.h"
 #include "win32/IniDocument.h"
+#include "win32/Log.h"
+#include "win32/Pictures.h"
 #include "win32/StoredFile.h"
 #include "win32/Windows.h"
 
@@ -23,6 +34,8 @@ TResourceForm* ResourceForm = nullptr;
 
 namespace {
 
+constexpr platform::Logger kResourceLog("app");
+
 std::string RestoredTableText(const DecoderModeTableLoad& table) {
   const std::string path = DecoderModeFileName();
   std::string text = "The decoding modes file " + path + " is damaged (" + table.why + ").\nThe built-in table of decoding modes is used instead.";
@@ -30,6 +43,56 @@ std::string RestoredTableText(const DecoderModeTableLoad& table) {
                                : "\nThe damaged file is kept as " + table.keptAs + ".";
   if (!table.notSaved.empty()) text += "\n" + table.notSaved;
   return text;
+}
+
+std::string ExceptionText(const std::exception& error) {
+  if (const auto* known = dynamic_cast<const Exception*>(&error)) return known->Message;
+  return error.what();
+}
+
+std::string WithoutPrefix(const std::string& text, const std::string& prefix) {
+  return text.compare(0, prefix.size(), prefix) == 0 ? text.substr(prefix.size()) : text;
+}
+
+// The first picture the skin file `iniPath` names that cannot be used, as that file and why; nothing
+// when every one of them loads.
+std::optional<TResourceForm::DamagedSkin> UnusablePicture(const std::string& iniPath) try {
+  const TMemIniFile ini(iniPath);
+  const std::string folder = ExtractFilePath(iniPath);
+  std::vector<std::string> names;
+  for (const TspSkinModel::PictureSlot& slot : TspSkinModel::PictureSlots()) {
+    std::string name = ini.ReadString("PICTURES", slot.key, "");
+    if (!name.empty()) names.push_back(std::move(name));
+  }
+  TStringList active;
+  SPUtils::ReadStrings1(ini, "PICTURES", "activepictures", active);
+  for (int i = 0; i < active.Count(); ++i) names.push_back(active[i]);
+  for (const std::string& name : names) {
+    if (name.empty()) return TResourceForm::DamagedSkin{iniPath, "one of its pictures has no name"};
+    if (!SkinData::IsSafeSkinName(name)) {
+      return TResourceForm::DamagedSkin{iniPath, "it names a picture outside its folder: " + name};
+    }
+    std::string path;
+    try {
+      path = SkinData::ResolveSkinFile(folder, name);
+    } catch (const std::exception&) {
+      return TResourceForm::DamagedSkin{folder + name, "the skin's picture is missing"};
+    }
+    std::vector<std::uint8_t> bytes;
+    std::string why;
+    if (!platform::pictures::ReadWholeFile(path, bytes, why)) {
+      return TResourceForm::DamagedSkin{path, "the skin's picture cannot be read: " + why};
+    }
+    try {
+      SkinData::LoadSkinBitmap(path);
+    } catch (const std::exception& error) {
+      return TResourceForm::DamagedSkin{
+          path, "the skin's picture is damaged: " + WithoutPrefix(ExceptionText(error), path + ": ")};
+    }
+  }
+  return std::nullopt;
+} catch (const std::exception&) {
+  return std::nullopt;
 }
 
 }  // namespace
@@ -94,34 +157,63 @@ TStringList* TResourceForm::cbRealAudioFormat() {
   return realAudioFormats_.get();
 }
 
-bool TResourceForm::LoadSkin(TspSkinData* skin, const char* fileName) {
+std::optional<TResourceForm::DamagedSkin> TResourceForm::LoadSkinFile(TspSkinData& skin, const std::string& fileName,
+                                                                      std::span<const char* const> needed) {
   const std::string path = skinFolder_ + fileName;
-  if (skin->LoadFromFile(path)) return true;
-  // A missing file is said by start-up as such; one that is there but did not load is damaged.
-  platform::IniDocument probe;
-  std::string why;
-  const platform::IniDocument::LoadStatus status = probe.LoadFile(path, &why);
-  if (status == platform::IniDocument::LoadStatus::Unreadable) {
-    damagedSkins_.push_back({path, platform::StoredFileReason(why)});
-  } else if (status == platform::IniDocument::LoadStatus::Loaded) {
-    damagedSkins_.push_back({path, "it lacks a section that every skin has"});
+  try {
+    if (!skin.LoadFromFile(path)) {
+      platform::IniDocument probe;
+      std::string why;
+      switch (probe.LoadFile(path, &why)) {
+        case platform::IniDocument::LoadStatus::NotFound:
+          return DamagedSkin{path, "it is missing", true};
+        case platform::IniDocument::LoadStatus::Unreadable:
+          return DamagedSkin{path, platform::StoredFileReason(why)};
+        case platform::IniDocument::LoadStatus::Loaded:
+          return DamagedSkin{path, "it lacks a section that every skin has"};
+      }
+      return DamagedSkin{path, "it cannot be read"};
+    }
+  } catch (const std::exception& error) {
+    if (std::optional<DamagedSkin> picture = UnusablePicture(path)) return picture;
+    return DamagedSkin{path, "it cannot be read: " + WithoutPrefix(ExceptionText(error), path + ": ")};
+  } catch (...) {
+    return DamagedSkin{path, "it cannot be read"};
   }
+  for (const char* object : needed) {
+    if (skin.GetIndex(object) < 0) return DamagedSkin{path, std::string("it holds no \"") + object + "\" object"};
+  }
+  return std::nullopt;
+}
+
+bool TResourceForm::LoadSkin(TspSkinData& skin, const std::string& fileName, std::span<const char* const> needed,
+                             std::span<const std::uint8_t> builtIn) {
+  std::optional<DamagedSkin> damage = LoadSkinFile(skin, fileName, needed);
+  if (!damage) return true;
+  damagedSkins_.push_back(*damage);
+  kResourceLog.printf("%s: %s; the built-in copy of %s stands in", damage->path.c_str(), damage->reason.c_str(),
+                      fileName.c_str());
+  // The copy the program carries was painted with the one in its folder: the windows look as ever.
+  try {
+    TMemoryStream bytes;
+    bytes.WriteBuffer(builtIn.data(), std::int64_t(builtIn.size()));
+    TspCompressedStoredSkin stored(nullptr);
+    stored.LoadFromCompressStream(bytes);
+    if (skin.LoadCompressedStoredSkin(&stored)) return false;
+  } catch (const std::exception& error) {
+    kResourceLog.printf("the built-in copy of %s does not load: %s", fileName.c_str(), ExceptionText(error).c_str());
+  }
+  // Only a faulty build gets here: the windows' own plain look, with nothing of the damaged file.
+  skin.ClearSkin();
   return false;
 }
 
 bool TResourceForm::LoadMainSkin() {
-  if (!LoadSkin(MainSkinData, "MainSkin.ini")) return false;
-  // Without these the main window would have no caption, tool bar or Convert button: the
-  // built-in look, which has them all, is better than a skin that lost them.
-  for (const char* object : {"Caption", "Add Files", "Go"}) {
-    if (MainSkinData->GetIndex(object) >= 0) continue;
-    damagedSkins_.push_back({skinFolder_ + "MainSkin.ini", std::string("it holds no \"") + object + "\" object"});
-    MainSkinData->ClearSkin();
-    return false;
-  }
-  return true;
+  // Without these the main window would have no caption, tool bar or Convert button.
+  static constexpr const char* kNeeded[] = {"Caption", "Add Files", "Go"};
+  return LoadSkin(*MainSkinData, "MainSkin.ini", kNeeded, BuiltInMainSkin());
 }
-bool TResourceForm::LoadFormSkin() { return LoadSkin(FormSkinData, "Skin.ini"); }
+bool TResourceForm::LoadFormSkin() { return LoadSkin(*FormSkinData, "Skin.ini", {}, BuiltInDialogSkin()); }
 
 void TResourceForm::LoadProfilesAndLists() {
   TProfileManager& manager = *profileManager_;

@@ -47,21 +47,25 @@ const Step kSteps[] = {
     {"Loading Profiles...", [](TResourceForm& holder) { holder.LoadProfilesAndLists(); }},
 };
 
-// Without its skin the main window has no tool bar and no Convert button, which a user could not
-// tell from a fault of theirs: a missing or damaged skin is said on screen, and start-up goes on
-// in the plain look.
-void ReportSkinTrouble(const std::string& skinFolder, const TResourceForm& holder) {
+// A skin file that could not be used is said once, each with why: the windows wear the skin the
+// program carries, and a user who changed the files sees that their change did not take.
+void ReportSkinTrouble(const TResourceForm& holder) {
   std::string missing, damaged;
-  for (const char* name : {"MainSkin.ini", "Skin.ini"}) {
-    if (!FileExists(skinFolder + name)) missing += "\n" + skinFolder + name;
+  for (const TResourceForm::DamagedSkin& skin : holder.DamagedSkins()) {
+    // A picture both skins name is said once.
+    std::string& list = skin.missing ? missing : damaged;
+    const std::string line = "\n" + skin.path + (skin.missing ? "" : ": " + skin.reason);
+    if ((list + "\n").find(line + "\n") == std::string::npos) list += line;
   }
-  for (const TResourceForm::DamagedSkin& skin : holder.DamagedSkins()) damaged += "\n" + skin.path + ": " + skin.reason;
   if (missing.empty() && damaged.empty()) return;
   std::string text;
   if (!missing.empty()) text += "The program's skin is missing:" + missing;
   if (!damaged.empty()) text += (text.empty() ? "" : "\n\n") + std::string("The program's skin is damaged:") + damaged;
-  AppMessageBox(text + "\n\nThe windows show without it. Build or install the program again to restore it.", kProductName,
-                MB_ICONWARNING | MB_OK);
+  AppMessageBox(
+      text +
+          "\n\nThe windows show in the program's built-in skin. Build or install the program again to restore "
+          "the skin files.",
+      kProductName, MB_ICONWARNING | MB_OK);
 }
 
 // Steps 1 to 9: the main window exists and the splash is gone. The services come once the dialog
@@ -94,7 +98,7 @@ TMainForm* StartUp(const std::string& skinFolder, const StartUpHooks& hooks,
   cover->Close();
   cover->Free();
   Screen->SetCursor(crDefault);
-  ReportSkinTrouble(skinFolder, *ResourceForm);
+  ReportSkinTrouble(*ResourceForm);
   return mainForm;
 }
 

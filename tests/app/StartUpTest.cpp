@@ -1,17 +1,22 @@
-// The program's start-up on the headless host: the splash's steps, the holder's contents, a skin
-// that cannot be read, the services and the orderly end.
+// The program's start-up on the headless host: the splash's steps, the holder's contents, skin
+// files that cannot be used, the services and the orderly end.
 #include <gtest/gtest.h>
 
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <filesystem>
+#include <functional>
+#include <random>
+#include <span>
 #include <string>
 #include <vector>
 
 #include "AppTestSupport.h"
 #include "app/AppCommon.h"
+#include "app/BuiltInSkins.h"
 #include "app/MainFrm.h"
 #include "app/ResourceFrm.h"
 #include "bitmap32/Library.h"
@@ -21,14 +26,18 @@
 #include "engine/OutputFiles.h"
 #include "engine/OutputJournal.h"
 #include "engine/ProfileManager.h"
+#include "skin/data/CompressedStoredSkin.h"
 #include "skin/data/SkinData.h"
+#include "skin/data/SkinDescription.h"
 #include "skin/forms/SkinMessage.h"
 #include "skin/forms/SkinnedForm.h"
-#include "skintest/SkinBuilder.h"
 #include "vcl/FileDialogService.h"
+#include "vcl/Bitmap.h"
 #include "vcl/ClassicFileDialog.h"
 #include "vcl/Forms.h"
 #include "vcl/StdCtrls.h"
+#include "vcl/Stream.h"
+#include "win32/Surface.h"
 #include "win32/HelpService.h"
 #include "win32/Paths.h"
 
@@ -136,10 +145,6 @@ TEST_F(ProgramStartUp, RemembersTheOutputFolderAndPreviewSwitch) {
   EXPECT_NE(written.find("PreviewMovie=1"), std::string::npos) << written;
   RunAndClose(tarnwick::ProgramSkinFolder(), [&](TMainForm& mainForm) {
     EXPECT_EQ(mainForm.ConversionQueue().OutputFolder(), data.path() + "out/");
-    EXPECT_TRUE(std::filesystem::is_directory(data.path() + "out/")) << "a remembered folder is made again";
-  });
-}
-
 // The remembered folder as start-up finds it: one that cannot be made is said on screen, once; an
 // empty one (as an earlier version could leave it) is the videos folder, never the folder the
 // program was started from.
@@ -202,96 +207,174 @@ TEST_F(ProgramStartUp, RemovesOnlyTheUnfinishedOutputsTheJournalRecords) {
   EXPECT_TRUE(std::filesystem::exists(unrecorded));
 }
 
-// A skin whose picture is a text file: the error names it, no main window, the skin unchanged.
-class UnreadableSkin : public ProgramTest, public ::testing::WithParamInterface<const char*> {};
+    EXPECT_TRUE(std::filesystem::is_directory(data.path() + "out/")) << "a remembered folder is made again";
+  });
+}
 
-TEST_P(UnreadableSkin, IsShownAndEndsStartUpWithoutAMainWindow) {
-  testsupport::TempDir skins;
-  const std::string broken = GetParam();
-  for (const char* name : {"MainSkin.ini", "Skin.ini"}) {
-    if (broken == name) {
-      skintest::SkinBuilder().File("face.bmp", "this is text, not a picture").Set("PICTURES", "picture", "face.bmp")
-          .Write(skins.path(), name);
-    } else {
-      std::filesystem::copy_file(tarnwick::ProgramSkinFolder() + name, skins / name);
+// A copy of the program's skin folder that a test may damage. Each skin file of the copy names
+// itself as such, so that a skin read from the copy is told from the built-in one.
+class SkinFolderCopy {
+ public:
+  SkinFolderCopy() {
+    std::filesystem::copy(tarnwick::ProgramSkinFolder(), path(), std::filesystem::copy_options::recursive);
+    for (const char* name : {"MainSkin.ini", "Skin.ini"}) {
+      std::string text = testsupport::ReadFile(dir_ / name);
+      const std::size_t line = text.find("skinname=");
+      EXPECT_NE(line, std::string::npos);
+      text.insert(line + 9, "copy of ");
+      testsupport::WriteFile(dir_ / name, text);
     }
   }
-  // The good skin's pictures stand beside it.
-  for (const auto& entry : std::filesystem::directory_iterator(tarnwick::ProgramSkinFolder()))
-    if (entry.path().extension() != ".ini")
-      std::filesystem::copy_file(entry.path(), skins / entry.path().filename().string(),
-                                 std::filesystem::copy_options::skip_existing);
-  bool looped = false;
-  bool skinEmpty = false;
-  TCoverForm::OnPainted() = [&](TCoverForm&) {
-    if (ResourceForm) skinEmpty = (broken == "Skin.ini" ? ResourceForm->FormSkinData : ResourceForm->MainSkinData)->Empty;
-  };
-  const int status = RunAndClose(skins.path(), [&](TMainForm&) { looped = true; });
-  EXPECT_NE(status, 0);
-  EXPECT_FALSE(looped);
-  EXPECT_TRUE(skinEmpty) << "the skin took something of the broken file";
-  ASSERT_EQ(boxes->calls.size(), 1u);
-  EXPECT_NE(boxes->calls[0].text.find("face.bmp"), std::string::npos) << boxes->calls[0].text;
-  EXPECT_EQ(boxes->calls[0].caption, "Tarnwick");
-  EXPECT_EQ(ResourceForm, nullptr);
-  EXPECT_EQ(Screen->FormCount(), 0);
+  const std::string& path() const { return dir_.path(); }
+  std::string operator/(const std::string& name) const { return dir_ / name; }
+
+ private:
+  testsupport::TempDir dir_;
+};
+
+std::string RandomBytes(std::size_t size) {
+  std::mt19937 random(118);
+  std::string bytes(size, '\0');
+  for (char& c : bytes) c = char(random() & 0xFF);
+  return bytes;
 }
 
-INSTANTIATE_TEST_SUITE_P(EitherSkin, UnreadableSkin, ::testing::Values("MainSkin.ini", "Skin.ini"));
-
-// A program folder without its skin starts in the plain look and says so once, naming the files.
-TEST_F(ProgramStartUp, AMissingSkinFileChangesNothingAndStartUpGoesOnSayingSo) {
-  testsupport::TempDir empty;
-  bool looped = false;
-  EXPECT_EQ(RunAndClose(empty.path(), [&](TMainForm&) {
-              looped = true;
-              EXPECT_TRUE(ResourceForm->MainSkinData->Empty);
-              EXPECT_TRUE(ResourceForm->FormSkinData->Empty);
-            }),
-            0);
-  EXPECT_TRUE(looped);
-  ASSERT_EQ(boxes->calls.size(), 1u);
-  EXPECT_NE(boxes->calls[0].text.find(empty.path() + "MainSkin.ini"), std::string::npos) << boxes->calls[0].text;
-  EXPECT_NE(boxes->calls[0].text.find(empty.path() + "Skin.ini"), std::string::npos) << boxes->calls[0].text;
-  EXPECT_EQ(boxes->calls[0].caption, "Tarnwick");
-
-  // A whole skin says nothing.
-  boxes->calls.clear();
-  RunAndClose(tarnwick::ProgramSkinFolder(), [](TMainForm&) {});
-  EXPECT_TRUE(boxes->calls.empty());
+std::string Replaced(std::string text, const std::string& what, const std::string& with) {
+  const std::size_t at = text.find(what);
+  EXPECT_NE(at, std::string::npos) << what;
+  return at == std::string::npos ? text : text.replace(at, what.size(), with);
 }
 
-// A main skin that is there but damaged is said like a missing one, and the main window draws its
-// built-in look rather than a face without caption, tool bar or Convert button.
-TEST_F(ProgramStartUp, ADamagedMainSkinIsSaidAndTheBuiltInLookDrawn) {
-  const std::string whole = testsupport::ReadFile(tarnwick::ProgramSkinFolder() + "MainSkin.ini");
-  const size_t objects = whole.find("[SKINOBJECTS]");
-  ASSERT_NE(objects, std::string::npos);
+// The main window as composed once start-up is over.
+std::vector<std::uint32_t> MainWindowPixels(platform::host::HeadlessHost& host, TMainForm& form) {
+  form.Show();
+  host.PumpUntilIdle();
+  const std::shared_ptr<platform::gdi::Surface> shot = host.CaptureWindow(form.Handle());
+  std::vector<std::uint32_t> pixels;
+  if (!shot) return pixels;
+  for (int y = 0; y < shot->height(); ++y)
+    for (int x = 0; x < shot->width(); ++x) pixels.push_back(shot->Pixel(x, y) & 0xFFFFFF);
+  return pixels;
+}
+
+// A skin file beside the program that cannot be used never stops the program: it is said once,
+// naming the file and why, and the skin the program carries stands in for it, so that the main
+// window shows whole, exactly as with its own skin, and the skin files that are whole still load.
+TEST_F(ProgramStartUp, ADamagedSkinIsSaidOnceAndTheBuiltInCopyStandsInForIt) {
+  std::vector<std::uint32_t> whole;
+  ASSERT_EQ(
+      RunAndClose(tarnwick::ProgramSkinFolder(), [&](TMainForm& form) { whole = MainWindowPixels(host(), form); }), 0);
+  ASSERT_FALSE(whole.empty());
+  ASSERT_TRUE(boxes->calls.empty()) << "a whole skin says nothing";
+
+  const std::string main = testsupport::ReadFile(tarnwick::ProgramSkinFolder() + "MainSkin.ini");
+  const std::string objects = main.substr(0, main.find("[SKINOBJECTS]"));
+  enum StandsIn { kMain = 1, kDialog = 2, kBoth = 3 };
   struct Case {
     const char* name;
-    std::string contents;
-    std::string why;
+    std::function<void(const SkinFolderCopy& skins)> damage;
+    int standsIn;
+    std::vector<std::string> missing;
+    std::vector<std::pair<std::string, std::string>> damaged;  // file, why
   };
+  const auto write = [](const char* file, std::string contents) {
+    return [=](const SkinFolderCopy& skins) { testsupport::WriteFile(skins / file, contents); };
+  };
+  const auto remove = [](const char* file) {
+    return [=](const SkinFolderCopy& skins) { std::filesystem::remove_all(skins / file); };
+  };
+  const std::string noSection = "it lacks a section that every skin has";
+  const std::string notAPicture = "the skin's picture is damaged: neither a BMP nor a JPEG picture";
+  const std::string header = testsupport::ReadFile(tarnwick::ProgramSkinFolder() + "mainskin.bmp").substr(0, 20);
   const Case cases[] = {
-      {"noise", std::string(700, '\x07') + "\x01\x02", "it lacks a section that every skin has"},
-      {"cut before its objects", whole.substr(0, objects), "it lacks a section that every skin has"},
-      {"objects emptied", whole.substr(0, objects) + "[SKINOBJECTS]\r\ncount=0\r\n[SKINCONTROLS]\r\ncount=0\r\n",
-       "it holds no \"Caption\" object"},
+      {"main picture deleted", remove("mainskin.bmp"), kMain, {}, {{"mainskin.bmp", "the skin's picture is missing"}}},
+      {"main picture of random bytes", write("mainskin.bmp", RandomBytes(5000)), kMain, {},
+       {{"mainskin.bmp", notAPicture}}},
+      {"main picture cut inside its header", write("mainskin.bmp", header), kMain, {},
+       {{"mainskin.bmp", "the skin's picture is damaged: its information header is cut short"}}},
+      {"a picture both skins name deleted", remove("controls.bmp"), kBoth, {},
+       {{"controls.bmp", "the skin's picture is missing"}}},
+      {"dialog picture of text", write("dialogframe.bmp", "this is text, not a picture"), kDialog, {},
+       {{"dialogframe.bmp", notAPicture}}},
+      {"main skin of noise", write("MainSkin.ini", std::string(700, '\x07') + "\x01\x02"), kMain, {},
+       {{"MainSkin.ini", noSection}}},
+      {"main skin of random bytes", write("MainSkin.ini", RandomBytes(30000)), kMain, {},
+       {{"MainSkin.ini", noSection}}},
+      {"main skin emptied", write("MainSkin.ini", ""), kMain, {}, {{"MainSkin.ini", noSection}}},
+      {"main skin cut before its objects", write("MainSkin.ini", objects), kMain, {}, {{"MainSkin.ini", noSection}}},
+      {"main skin without objects",
+       write("MainSkin.ini", objects + "[SKINOBJECTS]\r\ncount=0\r\n[SKINCONTROLS]\r\ncount=0\r\n"), kMain, {},
+       {{"MainSkin.ini", "it holds no \"Caption\" object"}}},
+      {"main skin with a value that does not read",
+       write("MainSkin.ini", Replaced(main, "clientrect=0,0,", "clientrect=wide,")), kMain, {},
+       {{"MainSkin.ini", "it cannot be read: [FORMINFO] clientrect: '' is not a valid integer value"}}},
+      {"main skin naming a picture outside its folder",
+       write("MainSkin.ini", Replaced(main, "picture=mainskin.bmp", "picture=../mainskin.bmp")), kMain, {},
+       {{"MainSkin.ini", "it names a picture outside its folder: ../mainskin.bmp"}}},
+      {"main skin deleted", remove("MainSkin.ini"), kMain, {"MainSkin.ini"}, {}},
+      {"dialog skin of noise", write("Skin.ini", RandomBytes(30000)), kDialog, {}, {{"Skin.ini", noSection}}},
+      {"dialog skin deleted", remove("Skin.ini"), kDialog, {"Skin.ini"}, {}},
+      {"skin folder deleted", remove(""), kBoth, {"MainSkin.ini", "Skin.ini"}, {}},
+      {"main picture deleted and dialog skin emptied",
+       [&](const SkinFolderCopy& skins) {
+         remove("mainskin.bmp")(skins);
+         write("Skin.ini", "")(skins);
+       },
+       kBoth, {}, {{"mainskin.bmp", "the skin's picture is missing"}, {"Skin.ini", noSection}}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    testsupport::TempDir skin;
-    std::filesystem::copy(tarnwick::ProgramSkinFolder(), skin.path(), std::filesystem::copy_options::recursive);
-    testsupport::WriteFile(skin / "MainSkin.ini", c.contents);
+    SkinFolderCopy skins;
+    c.damage(skins);
     boxes->calls.clear();
-    EXPECT_EQ(RunAndClose(skin.path(), [&](TMainForm&) {
-                EXPECT_TRUE(ResourceForm->MainSkinData->Empty) << "the built-in look";
-                EXPECT_FALSE(ResourceForm->FormSkinData->Empty);
-              }),
-              0);
+    bool looped = false;
+    const auto inLoop = [&](TMainForm& form) {
+      looped = true;
+      const TspSkinData& mainSkin = *ResourceForm->MainSkinData;
+      const TspSkinData& dialogSkin = *ResourceForm->FormSkinData;
+      EXPECT_EQ(mainSkin.skinname, c.standsIn & kMain ? "Tarnwick main window" : "copy of Tarnwick main window");
+      EXPECT_EQ(dialogSkin.skinname, c.standsIn & kDialog ? "Tarnwick dialogs" : "copy of Tarnwick dialogs");
+      for (const char* object : {"Caption", "Add Files", "Go", "Close"})
+        EXPECT_GE(mainSkin.GetIndex(object), 0) << object;
+      EXPECT_TRUE(MainWindowPixels(host(), form) == whole) << "the main window does not look as with its own skin";
+    };
+    EXPECT_EQ(RunAndClose(skins.path(), inLoop), 0);
+    EXPECT_TRUE(looped);
+    std::string text;
+    if (!c.missing.empty()) text = "The program's skin is missing:";
+    for (const std::string& file : c.missing) text += "\n" + skins / file;
+    if (!c.damaged.empty()) text += std::string(text.empty() ? "" : "\n\n") + "The program's skin is damaged:";
+    for (const auto& [file, why] : c.damaged) text += "\n" + skins / file + ": " + why;
+    text +=
+        "\n\nThe windows show in the program's built-in skin. Build or install the program again to restore the "
+        "skin files.";
     ASSERT_EQ(boxes->calls.size(), 1u);
-    EXPECT_EQ(boxes->calls[0].text, "The program's skin is damaged:\n" + (skin / "MainSkin.ini") + ": " + c.why +
-                                        "\n\nThe windows show without it. Build or install the program again to restore it.");
+    EXPECT_EQ(boxes->calls[0].text, text);
+    EXPECT_EQ(boxes->calls[0].caption, "Tarnwick");
+    EXPECT_EQ(ResourceForm, nullptr);
+  }
+}
+
+// The copy the program carries is the skin the build installs: the same records, the same pictures.
+TEST_F(ProgramStartUp, TheBuiltInSkinsAreTheInstalledOnes) {
+  const std::pair<const char*, std::span<const std::uint8_t>> skins[] = {{"MainSkin.ini", tarnwick::BuiltInMainSkin()},
+                                                                         {"Skin.ini", tarnwick::BuiltInDialogSkin()}};
+  for (const auto& [file, bytes] : skins) {
+    SCOPED_TRACE(file);
+    TspSkinData installed(nullptr);
+    ASSERT_TRUE(installed.LoadFromFile(tarnwick::ProgramSkinFolder() + file));
+    TMemoryStream stream;
+    stream.WriteBuffer(bytes.data(), std::int64_t(bytes.size()));
+    TspCompressedStoredSkin stored(nullptr);
+    stored.LoadFromCompressStream(stream);
+    TspSkinData carried(nullptr);
+    ASSERT_TRUE(carried.LoadCompressedStoredSkin(&stored));
+    EXPECT_EQ(SkinData::DescribeSkin(carried), SkinData::DescribeSkin(installed));
+    ASSERT_EQ(carried.ActivePictures.size(), installed.ActivePictures.size());
+    EXPECT_TRUE(carried.PictureBitmap->ToPicture().pixels == installed.PictureBitmap->ToPicture().pixels);
+    for (std::size_t i = 0; i < carried.ActivePictures.size(); ++i)
+      EXPECT_TRUE(carried.ActivePictures[i]->ToPicture().pixels == installed.ActivePictures[i]->ToPicture().pixels)
+          << "active picture " << i;
   }
 }
 

@@ -1,20 +1,23 @@
 // skingen: paints the program's skins and pictures. `skingen PROGRAM_FOLDER` writes
-// Skin/Tarnwick/ there; `--res FOLDER` also writes the pictures kept in res/.
+// Skin/Tarnwick/ there; `--res FOLDER` also writes the pictures kept in res/; `--stored FOLDER`
+// also packs each painted skin into a compressed stored skin there.
 
 #include <cstdio>
 #include <cstring>
 #include <exception>
 #include <filesystem>
+#include <stdexcept>
 #include <string>
 
 #include "Artwork.h"
 #include "Raster.h"
 #include "Skins.h"
+#include "skin/data/CompressedStoredSkin.h"
 
 namespace {
 
 int Usage() {
-  std::fprintf(stderr, "usage: skingen [--res RES_FOLDER] PROGRAM_FOLDER\n");
+  std::fprintf(stderr, "usage: skingen [--res RES_FOLDER] [--stored SKN_FOLDER] PROGRAM_FOLDER\n");
   return 2;
 }
 
@@ -23,10 +26,12 @@ std::string Folder(std::string path) { return path.empty() || path.back() == '/'
 }  // namespace
 
 int main(int argc, char** argv) {
-  std::string res, program;
+  std::string res, stored, program;
   for (int i = 1; i < argc; ++i) {
     if (std::strcmp(argv[i], "--res") == 0 && i + 1 < argc) {
       res = Folder(argv[++i]);
+    } else if (std::strcmp(argv[i], "--stored") == 0 && i + 1 < argc) {
+      stored = Folder(argv[++i]);
     } else if (argv[i][0] != '-' && program.empty()) {
       program = Folder(argv[i]);
     } else {
@@ -41,6 +46,16 @@ int main(int argc, char** argv) {
     skingen::WriteSkin(*skingen::BuildMainSkin(), skins, "MainSkin.ini");
     skingen::WriteSkin(*skingen::BuildDialogSkin(), skins, "Skin.ini");
     if (!res.empty()) skingen::WriteArtwork(res);
+    // Packed from the files just written, so that the stored skin holds what the folder holds.
+    if (!stored.empty()) {
+      std::filesystem::create_directories(stored);
+      for (const char* name : {"MainSkin", "Skin"}) {
+        TspCompressedStoredSkin packed(nullptr);
+        if (!packed.LoadFromIniFile(skins + name + ".ini"))
+          throw std::runtime_error(std::string(name) + ".ini does not pack");
+        packed.SaveToCompressFile(stored + name + ".skn");
+      }
+    }
     // No picture ships text that its user cannot read: 4.5:1, 3:1 for large text.
     int illegible = 0;
     for (const skingen::TextReading& r : skingen::TextReadings()) {

@@ -4,7 +4,10 @@
 // and their lists are not needed by the first window: they load at their first use.
 #pragma once
 
+#include <cstdint>
 #include <memory>
+#include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -23,16 +26,17 @@ class TResourceForm : public TAppForm {
   // Frees the profile manager and the bindings.
   ~TResourceForm() override;
 
-  // Skin loads: false (nothing changed) when the file cannot be opened or lacks a section; an
-  // unreadable picture or value raises an error naming the file, the skin unchanged. A main skin
-  // without the main window's caption, tool bar or Convert button is emptied again (false), so
-  // that the window draws its built-in look. Files that are there but did not load are listed in
-  // DamagedSkins().
+  // Skin loads, which never raise: true when the skin file of the skin folder loaded whole. A file
+  // that is missing, cannot be read, lacks a section, names a picture that does not load or holds
+  // a value that does not read (and a main skin without the main window's caption, tool bar or
+  // Convert button) is listed in DamagedSkins() with why, and the skin the program carries inside
+  // itself stands in for it.
   bool LoadMainSkin();
   bool LoadFormSkin();
   struct DamagedSkin {
     std::string path;
     std::string reason;
+    bool missing = false;
   };
   const std::vector<DamagedSkin>& DamagedSkins() const { return damagedSkins_; }
   // Scans the profiles and loads the decoder-mode table. Tells the user once, in one message, of
@@ -62,7 +66,13 @@ class TResourceForm : public TAppForm {
   TProfileManager* ProfileManager() const { return profileManager_.get(); }
 
  private:
-  bool LoadSkin(TspSkinData* skin, const char* fileName);
+  // Why the skin file `fileName` cannot be used, or nothing when `skin` loaded it whole with each
+  // of the `needed` objects.
+  std::optional<DamagedSkin> LoadSkinFile(TspSkinData& skin, const std::string& fileName,
+                                          std::span<const char* const> needed);
+  // The file, or the built-in copy of it in its place when the file cannot be used.
+  bool LoadSkin(TspSkinData& skin, const std::string& fileName, std::span<const char* const> needed,
+                std::span<const std::uint8_t> builtIn);
 
   std::string skinFolder_;
   std::unique_ptr<TStringList> wmvAudioFormats_;
