@@ -93,17 +93,15 @@ void PlaceMainFormControl(TControl* control) {
 
 namespace {
 
-// The job list's columns: caption, width, alignment; the last two follow their content.
+// The job list's columns: caption and alignment (their widths are JobListColumnWidths').
 struct ColumnSpec {
   const char* caption;
-  int width;
   TAlignment alignment;
 };
 constexpr ColumnSpec kColumns[kJobColumnCount] = {
-    {"Source File", 90, taLeftJustify},       {"Frame Size", 80, taCenter}, {"Duration", 80, taCenter},
-    {"Target Format", 100, taCenter},         {"Status", 80, taCenter},
-    {"Estimate Output File Size", 140, taLeftJustify}, {"Output File", ColumnTextWidth, taLeftJustify},
-    {"Profile", ColumnTextWidth, taLeftJustify},
+    {"Source File", taLeftJustify},       {"Frame Size", taCenter}, {"Duration", taCenter},
+    {"Target Format", taCenter},          {"Status", taCenter},     {"Estimate Output File Size", taLeftJustify},
+    {"Output File", taLeftJustify},       {"Profile", taLeftJustify},
 };
 
 // Adds a PNG resource to `list`; a missing picture leaves a gap the list draws as nothing.
@@ -305,11 +303,11 @@ void TMainForm::CreateJobList(TspSkinData* dialogSkin) {
   lvFileList->SetHideSelection(false);
   lvFileList->SetSmallImages(ImageList);
   lvFileList->SetShowHint(true);
-  for (const ColumnSpec& spec : kColumns) {
+  for (int k = 0; k < kJobColumnCount; ++k) {
     TListColumn* column = lvFileList->Columns()->Add();
-    column->SetCaption(spec.caption);
-    column->SetWidth(spec.width);
-    column->SetAlignment(spec.alignment);
+    column->SetCaption(kColumns[k].caption);
+    column->SetWidth(kJobColumnWidths[size_t(k)]);
+    column->SetAlignment(kColumns[k].alignment);
   }
   lvFileList->OnData = [this](TObject*, TListItem* item) { lvFileListData(item); };
   lvFileList->OnDrawItem = [this](TCustomListView*, TListItem* item, TRect rect, TOwnerDrawState state) {

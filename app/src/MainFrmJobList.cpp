@@ -76,20 +76,21 @@ void TMainForm::ShowEmptyListFocus() {
 
 void TMainForm::FitJobListColumns() {
   if (!lvFileList->HandleAllocated()) return;
+  TListColumns* columns = lvFileList->Columns();
+  if (columns->Count() != kJobColumnCount) return;
   // Measured in the list's font on a canvas of its own: the list's canvas draws only in a paint.
   TBitmap measure(1, 1);
   TCanvas* canvas = measure.Canvas();
   canvas->Font()->Assign(lvFileList->Font());
-  std::array<JobColumnWidths, kJobColumnCount> wanted{};
-  TListColumns* columns = lvFileList->Columns();
-  for (int k = 0; k < kJobColumnCount && k < columns->Count(); ++k) {
-    wanted[size_t(k)].caption = canvas->TextWidth(columns->Items(k)->Caption());
-    wanted[size_t(k)].text = canvas->TextWidth(WidestJobCellText(JobColumn(k)));
+  JobColumnWidths captions{}, current{};
+  for (int k = 0; k < kJobColumnCount; ++k) {
+    captions[size_t(k)] = canvas->TextWidth(columns->Items(k)->Caption());
+    current[size_t(k)] = columns->Items(k)->Width();
   }
-  const int width = lvFileList->ClientWidth();
-  const std::array<int, kJobColumnCount> widths = FitJobColumns(width, wanted, Jobs().empty());
-  for (int k = 0; k < kJobColumnCount && k < columns->Count(); ++k) {
-    if (columns->Items(k)->Width() != widths[size_t(k)]) columns->Items(k)->SetWidth(widths[size_t(k)]);
+  const JobColumnWidths fitted = JobListColumnWidths(lvFileList->ClientWidth(), captions, Jobs().empty());
+  const JobColumnWidths widths = columnWidths_.Next(current, fitted);
+  for (int k = 0; k < kJobColumnCount; ++k) {
+    if (current[size_t(k)] != widths[size_t(k)]) columns->Items(k)->SetWidth(widths[size_t(k)]);
   }
 }
 
@@ -161,8 +162,11 @@ void TMainForm::lvFileListMouseMove(int x, int y) {
   const TConvertJob* job = item ? Job(item->Index()) : nullptr;
   std::string hint;
   if (job) {
-    // The hint line has room for the target too, which a narrow list leaves out.
-    hint = job->Source.GetFileName() + "|" + job->Source.GetFileName() + "  \xE2\x86\x92  " + job->OutputPath;
+    // Whole, one a line: two jobs whose cells read alike tell themselves apart here. The hint line
+    // below the list has the pair on one line.
+    const std::string source = job->Source.GetFileName();
+    hint = "Source File: " + source + "\nOutput File: " + job->OutputPath + "|" + source + "  \xE2\x86\x92  " +
+           job->OutputPath;
   }
   // A failed job's cause outlives the end-of-run message here.
   if (job) hint = WithFailureCause(*job, hint);
@@ -173,7 +177,7 @@ void TMainForm::lvFileListDrawHeaderSection(TCanvas* canvas, TListColumn* column
   if (!column) return;
   // The canvas holds the header record's text colour for this face.
   canvas->Brush()->SetStyle(bsClear);
-  RECT r{rect.left + 4, rect.top, rect.right - 2, rect.bottom};
+  RECT r{rect.left + kJobCaptionLeft, rect.top, rect.right - kJobCaptionRight, rect.bottom};
   UINT format = DT_SINGLELINE | DT_VCENTER | DT_END_ELLIPSIS | DT_NOPREFIX;
   if (column->Alignment() == taCenter) format |= DT_CENTER;
   const std::string text = column->Caption();

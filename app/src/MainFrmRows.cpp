@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string_view>
 #include <vector>
 
 #include "app/OutputFormats.h"
@@ -16,6 +17,7 @@
 #include "vcl/ImgList.h"
 #include "vcl/ListView.h"
 #include "vcl/SysUtils.h"
+#include "win32/Fonts.h"
 #include "win32/Gdi.h"
 #include "win32/Text.h"
 
@@ -75,56 +77,61 @@ std::string WithFailureCause(const TConvertJob& job, const std::string& hint) {
   return hint.substr(0, bar) + "\n" + line + hint.substr(bar) + "   " + line;
 }
 
-std::string WidestJobCellText(JobColumn column) {
-  switch (column) {
-    case jcFrameSize: return "1920 x 1080";
-    case jcDuration: return FormatTime(0);
-    // The H.264 name is rare and long: it may lose its end to leave the source its room.
-    case jcTargetFormat: return "RealMedia";
-    case jcStatus: return "Processing";
-    case jcEstimate: return "9999999 KB";
-    case jcSourceFile:
-    case jcOutputFile:
-    case jcProfile: break;
-  }
-  return "";
-}
+namespace {
 
-std::array<int, kJobColumnCount> FitJobColumns(int width, const std::array<JobColumnWidths, kJobColumnCount>& wanted,
-                                               bool empty) {
-  // The source's name, or its folder's end and its name; the output file and the profile, when
-  // there is room for them beside it.
-  constexpr int kSourceLeast = 100, kSourceRoomy = 240, kOtherLeast = 80;
-  std::array<int, kJobColumnCount> widths{};
-  int fixed = 0;
-  for (int k : {jcFrameSize, jcDuration, jcTargetFormat, jcStatus, jcEstimate}) {
-    // A caption starts 4 pixels in and stops 2 short of the divider, a cell's text likewise.
-    widths[size_t(k)] = std::max(wanted[size_t(k)].caption, wanted[size_t(k)].text) + 8;
-    // The empty list hides its size estimate, as it hides the output file and the profile.
-    if (empty && k == jcEstimate) widths[size_t(k)] = 0;
-    fixed += widths[size_t(k)];
+// A path's bytes with their widths: the width of any piece, and where characters start.
+class MeasuredText {
+ public:
+  MeasuredText(std::string_view text, const TextExtents& extents) : text_(text), extents_(extents) {}
+  // The width of the bytes [from, to).
+  int Width(std::size_t from, std::size_t to) const { return End(to) - End(from); }
+  bool StartsCharacter(std::size_t at) const {
+    return at == 0 || at >= text_.size() || (static_cast<unsigned char>(text_[at]) & 0xC0) != 0x80;
   }
-  width = std::max(width, 0);
-  int room = width - fixed;
-  if (room < kSourceLeast) {
-    // Too narrow for every caption: the short columns give way in proportion.
-    const int source = std::min(kSourceLeast, width / 3);
-    int given = 0;
-    for (int k : {jcFrameSize, jcDuration, jcTargetFormat, jcStatus, jcEstimate}) {
-      widths[size_t(k)] = fixed > 0 ? int(std::int64_t(widths[size_t(k)]) * (width - source) / fixed) : 0;
-      given += widths[size_t(k)];
+  std::size_t NextCharacter(std::size_t at) const {
+    do ++at;
+    while (!StartsCharacter(at));
+    return at;
+  }
+
+ private:
+  int End(std::size_t bytes) const {
+    const std::size_t last = std::min(bytes, extents_.ends.size());
+    return last == 0 ? 0 : extents_.ends[last - 1];
+  }
+  std::string_view text_;
+  const TextExtents& extents_;
+};
+
+bool IsSeparator(char c) { return c == '/' || c == '\\'; }
+
+}  // namespace
+
+std::string FitPathText(std::string_view path, int width, const TextExtents& extents) {
+  const MeasuredText measured(path, extents);
+  const std::size_t end = path.size();
+  if (measured.Width(0, end) <= width) return std::string(path);
+  std::size_t name = end;
+  while (name > 0 && !IsSeparator(path[name - 1])) --name;
+  if (name > 0) {
+    // The folders give way from their start: the first cut at which the rest fits after the dots.
+    std::size_t cut = 1;
+    while (cut < name && (!measured.StartsCharacter(cut) || extents.dots + measured.Width(cut, end) > width)) ++cut;
+    if (cut < name) {
+      // A folder's last letter or two say nothing: such a piece goes whole.
+      if (!IsSeparator(path[cut - 1]) && !IsSeparator(path[cut])) {
+        std::size_t next = cut;
+        int letters = 0;
+        while (!IsSeparator(path[next])) {
+          next = measured.NextCharacter(next);
+          ++letters;
+        }
+        if (letters < 3) cut = next;
+      }
+      return "..." + std::string(path.substr(cut));
     }
-    room = width - given;
   }
-  widths[jcSourceFile] = room;
-  const int spare = room - kSourceRoomy;
-  if (!empty && spare >= 2 * kOtherLeast) {
-    // Beside a roomy source column: the output file and the profile, sharing the rest.
-    const int each = std::max(kOtherLeast, spare / 3);
-    widths[jcOutputFile] = widths[jcProfile] = each;
-    widths[jcSourceFile] = room - 2 * each;
-  }
-  return widths;
+  return std::string(path.substr(name));
 }
 
 std::string ProgressText(double fraction) { return Format("%.2f%%", fraction * 100.0); }
@@ -214,13 +221,10 @@ void DrawReportRow(TCustomListView* list, TListItem* item, TRect rect, RowState 
   TCanvas* c = list->Canvas();
   const RowColours colours = ColoursOf(list);
   c->Brush()->SetStyle(bsSolid);
-  if (selected) {
-    c->Brush()->SetColor(colours.selectedFill);
-    rect = whole;
-  } else {
-    c->Brush()->SetColor(colours.fill);
-  }
-  c->FillRect(rect);
+  // The selection fills the visible row; the icon and the cells keep the row's own place, so that
+  // a selected row's texts neither shift nor lose what lies past the list's edge.
+  c->Brush()->SetColor(selected ? colours.selectedFill : colours.fill);
+  c->FillRect(selected ? whole : rect);
   int imageWidth = 0;
   if (TCustomImageList* images = list->SmallImages()) {
     imageWidth = images->Width();
@@ -237,6 +241,16 @@ void DrawReportRow(TCustomListView* list, TListItem* item, TRect rect, RowState 
 
 namespace {
 
+TextExtents MeasureText(HDC dc, const std::string& text) {
+  TextExtents extents;
+  extents.ends.resize(text.size());
+  SIZE size{};
+  GetTextExtentExPoint(dc, text.c_str(), int(text.size()), 0, nullptr, extents.ends.data(), &size);
+  GetTextExtentPoint32(dc, "...", 3, &size);
+  extents.dots = int(size.cx);
+  return extents;
+}
+
 void DrawCells(TCustomListView* list, TRect rect, int imageWidth, const std::function<std::string(int column)>& text,
                const std::function<bool(TCanvas* canvas, int column, const TRect& cell)>& drawCell,
                std::span<const int> pathColumns) {
@@ -244,10 +258,14 @@ void DrawCells(TCustomListView* list, TRect rect, int imageWidth, const std::fun
   TListColumns* columns = list->Columns();
   if (columns->Count() == 0) return;
   auto cell = [&](int column, TRect box, TAlignment alignment) {
-    const std::string value = text(column);
+    std::string value = text(column);
     UINT format = DT_SINGLELINE | DT_VCENTER | DT_END_ELLIPSIS | DT_NOPREFIX;
-    // A path gives up its middle first, so that the file's name shows.
-    if (std::find(pathColumns.begin(), pathColumns.end(), column) != pathColumns.end()) format |= DT_PATH_ELLIPSIS;
+    // A path gives up its start first, so that the file's name and the folders nearest it show;
+    // a name too long even alone gives up its middle.
+    if (std::find(pathColumns.begin(), pathColumns.end(), column) != pathColumns.end()) {
+      value = FitPathText(value, int(box.right - box.left), MeasureText(c->Handle(), value));
+      format |= DT_PATH_ELLIPSIS;
+    }
     if (alignment == taCenter) format |= DT_CENTER;
     RECT r{box.left, box.top, box.right, box.bottom};
     DrawText(c->Handle(), value.c_str(), int(value.size()), &r, format);

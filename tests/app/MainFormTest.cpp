@@ -34,6 +34,7 @@
 #include "skin/forms/SkinnedForm.h"
 #include "skintest/DrawSupport.h"
 #include "skintest/SkinnedControlsCheck.h"
+#include "testsupport/Contrast.h"
 #include "testsupport/MediaFixtures.h"
 #include "testsupport/Process.h"
 #include "vcl/ActnList.h"
@@ -46,6 +47,7 @@
 #include "vcl/Menus.h"
 #include "vcl/ShortCut.h"
 #include "win32/Gdi.h"
+#include "win32/Header.h"
 #include "win32/Input.h"
 #include "win32/Windows.h"
 #include "win32/Paths.h"
@@ -360,29 +362,218 @@ class MainWindow : public apptest::ProgramTest {
   std::unique_ptr<ApplicationScope> application_;
 };
 
-// With jobs every column shows within the list, no sideways scroll bar, each caption whole (the
-// size estimate's was cut at the list's edge).
-TEST_F(MainWindow, EmptyListShowsThePictureAndHidesTheLastColumnsJobsShowThemWithinTheList) {
+// With jobs every column keeps its width (the output file and the profile had none, and showed
+// nowhere): the first five fill the list, the rest lie past it, reached by the sideways bar; no
+// caption is cut to make them fit, beside the vertical bar either.
+TEST_F(MainWindow, EmptyListHidesTheLastColumnsJobsShowEveryColumnReachedSideways) {
   TListColumns* columns = form->lvFileList->Columns();
   ASSERT_EQ(columns->Count(), 8);
   EXPECT_TRUE(form->FileListBackgroundPanel->Visible());
   EXPECT_EQ(form->FileListBackgroundPanel->Parent(), form->lvFileList);
   EXPECT_GT(form->FileListBackgroundPanel->Top(), 10) << "under the header";
   for (int k = 5; k < 8; ++k) EXPECT_EQ(columns->Items(k)->Width(), 0) << k;
-  AddJobs(1);
-  EXPECT_FALSE(form->FileListBackgroundPanel->Visible());
-  EXPECT_EQ(form->lvFileList->Items()->Count(), 1);
+  EXPECT_FALSE(form->spSkinScrollBarH->Visible()) << "the empty list fits";
   TBitmap measure(1, 1);
   measure.Canvas()->Font()->Assign(form->lvFileList->Font());
-  int total = 0;
-  for (int k = 0; k < columns->Count(); ++k) {
-    total += columns->Items(k)->Width();
-    if (k <= 5) {
-      EXPECT_GE(columns->Items(k)->Width(), measure.Canvas()->TextWidth(columns->Items(k)->Caption()) + 6) << k;
+  for (int jobs : {2, 40, 400}) {
+    SCOPED_TRACE(std::to_string(jobs) + " jobs");
+    AddJobs(jobs - int(form->Jobs().size()));
+    EXPECT_FALSE(form->FileListBackgroundPanel->Visible());
+    EXPECT_EQ(form->spSkinScrollBarV->Visible(), jobs > 20);
+    EXPECT_EQ(columns->Items(jcEstimate)->Width(), 140);
+    EXPECT_EQ(columns->Items(jcOutputFile)->Width(), 200);
+    EXPECT_EQ(columns->Items(jcProfile)->Width(), 250);
+    int firstFive = 0, total = 0;
+    for (int k = 0; k < columns->Count(); ++k) {
+      const int width = columns->Items(k)->Width();
+      EXPECT_GE(width, measure.Canvas()->TextWidth(columns->Items(k)->Caption()) + 6) << "caption cut " << k;
+      total += width;
+      if (k < jcEstimate) firstFive += width;
     }
+    EXPECT_EQ(firstFive, form->lvFileList->ClientWidth());
+    EXPECT_GT(total, form->lvFileList->ClientWidth());
+    EXPECT_TRUE(form->spSkinScrollBarH->Visible());
   }
-  EXPECT_LE(total, form->lvFileList->ClientWidth());
-  EXPECT_FALSE(form->spSkinScrollBarH->Visible());
+}
+
+// A divider dragged on the header stays: the list's refreshes (each second of a run, each added
+// job, each change of the selection) put it back no more.
+TEST_F(MainWindow, ADividerTheUserDragsStaysThroughRefreshes) {
+  AddJobs(2);
+  HWND header = form->lvFileList->HeaderHandle();
+  ASSERT_NE(header, nullptr);
+  TListColumns* columns = form->lvFileList->Columns();
+  for (int column : {int(jcSourceFile), int(jcOutputFile)}) {
+    SCOPED_TRACE(column);
+    form->lvFileList->Scroll(column == jcOutputFile ? 400 : -1000, 0);
+    host().PumpUntilIdle();
+    RECT section{};
+    Header_GetItemRect(header, column, &section);
+    const int before = columns->Items(column)->Width();
+    POINT from{section.right, (section.top + section.bottom) / 2}, to{section.right + 40, from.y};
+    ClientToScreen(header, &from);
+    ClientToScreen(header, &to);
+    // The header takes the pointer once it has the press: the drag may leave the list.
+    input().Press(from);
+    host().PumpUntilIdle();
+    input().MoveMouse(to);
+    host().PumpUntilIdle();
+    input().Release(to);
+    host().PumpUntilIdle();
+    ASSERT_EQ(columns->Items(column)->Width(), before + 40);
+    form->RefreshFileList();
+    form->UpdateControls();
+    AddJobs(1);
+    host().PumpUntilIdle();
+    EXPECT_EQ(columns->Items(column)->Width(), before + 40);
+  }
+}
+
+// The columns past the list come into view by Left and Right, by the wheel with Shift held and by
+// the sideways bar, the header moving with the rows.
+TEST_F(MainWindow, TheLastColumnsComeIntoViewByKeysShiftWheelAndTheSideBar) {
+  AddJobs(3);
+  TspSkinListView* list = form->lvFileList;
+  list->SetFocus();
+  host().PumpUntilIdle();
+  SCROLLINFO info;
+  info.fMask = SIF_RANGE | SIF_PAGE;
+  GetScrollInfo(list->Handle(), SB_HORZ, &info);
+  const int end = info.nMax - int(info.nPage) + 1;
+  ASSERT_GT(end, 200);
+  auto onScreen = [](TControl* control, int x, int y) {
+    const TPoint p = control->ClientToScreen(TPoint{x, y});
+    return POINT{p.x, p.y};
+  };
+  const POINT overRows = onScreen(list, 60, 40);
+  TspSkinScrollBar* bar = form->spSkinScrollBarH;
+  const POINT barTrack = onScreen(bar, bar->Width() - 30, bar->Height() / 2);
+  struct Way {
+    const char* name;
+    std::function<void()> step;
+  } ways[] = {
+      {"Right", [&] { input().Key(VK_RIGHT); }},
+      {"Shift and the wheel", [&] {
+         input().KeyDown(VK_SHIFT);
+         input().Wheel(overRows, -1);
+         input().KeyUp(VK_SHIFT);
+       }},
+      {"the bar's track", [&] { input().Click(barTrack); }},
+  };
+  for (const Way& way : ways) {
+    SCOPED_TRACE(way.name);
+    list->Scroll(-2000, 0);
+    host().PumpUntilIdle();
+    ASSERT_EQ(GetScrollPos(list->Handle(), SB_HORZ), 0);
+    for (int i = 0; i < 200 && GetScrollPos(list->Handle(), SB_HORZ) < end; ++i) {
+      way.step();
+      host().PumpUntilIdle();
+    }
+    EXPECT_EQ(GetScrollPos(list->Handle(), SB_HORZ), end);
+    EXPECT_EQ(form->spSkinScrollBarH->Position(), end) << "the bar follows";
+    // The profile's column ends at the list's edge, its caption over its cells.
+    RECT profile{};
+    Header_GetItemRect(list->HeaderHandle(), jcProfile, &profile);
+    POINT right{profile.right, 0};
+    MapWindowPoints(list->HeaderHandle(), list->Handle(), &right, 1);
+    EXPECT_EQ(right.x, list->ClientWidth());
+  }
+  for (int i = 0; i < 200 && GetScrollPos(list->Handle(), SB_HORZ) > 0; ++i) {
+    input().Key(VK_LEFT);
+    host().PumpUntilIdle();
+  }
+  EXPECT_EQ(GetScrollPos(list->Handle(), SB_HORZ), 0) << "Left brings the first columns back";
+  EXPECT_EQ(list->Selected(), nullptr) << "the keys scrolled, they chose no row";
+}
+
+// Each column ends at a divider that reads against the header's face (3:1): the captions show
+// which column they stand over.
+TEST_F(MainWindow, TheHeaderShowsADividerAtEachColumnsEdge) {
+  AddJobs(2);
+  HWND header = form->lvFileList->HeaderHandle();
+  ASSERT_NE(header, nullptr);
+  auto shot = host().CaptureWindow(form->Handle());
+  ASSERT_TRUE(shot);
+  for (int k = 0; k < kJobColumnCount; ++k) {
+    RECT section{};
+    Header_GetItemRect(header, k, &section);
+    if (section.right > form->lvFileList->ClientWidth()) break;
+    SCOPED_TRACE(k);
+    // The divider is the section's last column of pixels; the caption stops short of the one before.
+    POINT points[] = {{section.right - 1, (section.top + section.bottom) / 2}, {section.right - 2, 0}};
+    points[1].y = points[0].y;
+    MapWindowPoints(header, form->Handle(), points, 2);
+    const std::uint32_t divider = shot->Pixel(points[0].x, points[0].y) & 0xFFFFFF,
+                        face = shot->Pixel(points[1].x, points[1].y) & 0xFFFFFF;
+    EXPECT_GE(testsupport::ContrastRatio(divider, face), 3.0) << std::hex << divider << " on " << face;
+  }
+}
+
+// A selected row's texts stand where they would unselected, and a path cut by the list's edge
+// is cut there alike: the selection only changes the colours.
+TEST_F(MainWindow, ASelectedRowsTextsStandWhereTheOthersDo) {
+  for (int i = 0; i < 2; ++i) {
+    auto job = JobOf("/videos/a folder with a long name/day two/harbour at night.avi",
+                     ResourceForm->ProfileManager()->GetProfile(0)->Clone());
+    job->OutputPath = "/output/another folder with a long name/harbour at night.mp4";
+    form->ConversionQueue().AddJob(std::move(job));
+  }
+  host().PumpUntilIdle();
+  for (int scrolled : {0, 300}) {
+    SCOPED_TRACE(scrolled);
+    Select({1});
+    form->lvFileList->Scroll(-2000, 0);
+    form->lvFileList->Scroll(scrolled, 0);
+    host().PumpUntilIdle();
+    auto shot = host().CaptureWindow(form->Handle());
+    ASSERT_TRUE(shot);
+    // Per row, the columns of pixels that hold text: pixels past halfway from the row's fill (its
+    // most common shade) to its text (its lightest), so that either row's colours read alike.
+    auto textColumns = [&](int row) {
+      const TRect bounds = form->lvFileList->Items()->Item(row)->DisplayRect(drBounds);
+      // Past the icon, whose colours are its own.
+      const int left = 24, right = form->lvFileList->ClientWidth() - 2;
+      std::vector<std::vector<int>> shade(std::size_t(right - left));
+      std::map<int, int> count;
+      int lightest = 0;
+      for (int x = left; x < right; ++x)
+        for (int y = bounds.top + 3; y < bounds.bottom - 3; ++y) {
+          POINT p{x, y};
+          MapWindowPoints(form->lvFileList->Handle(), form->Handle(), &p, 1);
+          const std::uint32_t rgb = shot->Pixel(p.x, p.y);
+          const int value = int((rgb >> 16 & 0xFF) + (rgb >> 8 & 0xFF) + (rgb & 0xFF)) / 3;
+          shade[std::size_t(x - left)].push_back(value);
+          ++count[value];
+          lightest = std::max(lightest, value);
+        }
+      const int fill = std::max_element(count.begin(), count.end(), [](auto& a, auto& b) { return a.second < b.second; })->first;
+      std::vector<int> columns;
+      for (int x = left; x < right; ++x)
+        for (int value : shade[std::size_t(x - left)])
+          if (2 * (value - fill) > lightest - fill) {
+            columns.push_back(x);
+            break;
+          }
+      return columns;
+    };
+    const std::vector<int> plain = textColumns(0), selected = textColumns(1);
+    EXPECT_GT(plain.size(), 100u);
+    EXPECT_EQ(plain, selected);
+  }
+}
+
+// The row under the pointer hints its source's and its target's whole paths, one a line.
+TEST_F(MainWindow, ARowsHintHoldsItsSourceAndItsTargetWhole) {
+  AddJobs(2);
+  TConvertJob* job = form->Job(1);
+  job->OutputPath = "/a folder of its own/with a long name/day three/clip1_1.mp4";
+  const TRect row = form->lvFileList->Items()->Item(1)->DisplayRect(drBounds);
+  const TPoint at = form->lvFileList->ClientToScreen(TPoint{50, (row.top + row.bottom) / 2});
+  input().MoveMouse(POINT{at.x, at.y});
+  host().PumpUntilIdle();
+  const std::string hint = form->lvFileList->Hint();
+  const std::string shown = hint.substr(0, hint.find('|'));
+  EXPECT_EQ(shown, "Source File: /videos/clip1.avi\nOutput File: " + job->OutputPath);
 }
 
 // Rows added to the queue without any command of the window: its announcement redraws the list,

@@ -376,8 +376,9 @@ ControlSet BuildControls(int index) {
   a.Pixels().VerticalGradient(B(headTile), Hex(0x333a46), Hex(0x2a303a));
   a.Pixels().Fill(Box{float(headTile.left), float(headTile.bottom - 1), float(headTile.right), float(headTile.bottom)},
                   kPanelEdge);
+  // The divider between two column captions: 3:1 against the face, or no column shows where it ends.
   a.Pixels().Fill(Box{float(headTile.right - 1), float(headTile.top + 4), float(headTile.right), float(headTile.bottom - 4)},
-                  kPanelEdge);
+                  kBoxEdge);
   auto button = [&](const char* name, const TRect& n, const TRect& h, const TRect& d, const TRect& x, int corner,
                     const char* word = "button") -> TspDataSkinButtonControl& {
     auto& b = static_cast<TspDataSkinButtonControl&>(add(name, word));

@@ -13,6 +13,7 @@
 #include "app/AppForm.h"
 #include "app/ConversionQueue.h"
 #include "app/FrameMailbox.h"
+#include "app/JobColumns.h"
 #include "app/PreviewModel.h"
 #include "bitmap32/Forward.h"
 #include "engine/Forward.h"
@@ -273,8 +274,8 @@ class TMainForm : public TAppForm {
   void WndProc(TMessage& message) override;
   // The picture over an empty list and the last three columns' widths, by whether jobs exist.
   void ShowEmptyListLook();
-  // The columns' widths for the list's width: all of them in view, no caption cut while room
-  // allows, the source file taking what the others leave.
+  // The columns' widths for the list's width and whether it has jobs (JobListColumnWidths), a
+  // width the user dragged kept.
   void FitJobListColumns();
   // The empty list's picture framed in the highlight while the list holds the focus: no row is
   // there to show it.
@@ -302,7 +303,7 @@ class TMainForm : public TAppForm {
   void lvFileListDrawHeaderSection(TCanvas* canvas, TListColumn* column, const TRect& rect);
   void lvFileListSelectItem(TListItem* item, bool selected);
   void lvFileListDblClick();
-  // The row under the pointer gives the list its hint: the source's whole path.
+  // The row under the pointer gives the list its hint: the source's and the target's whole paths.
   void lvFileListMouseMove(int x, int y);
   void ShowApplicationHint();
   // The selected rows in order.
@@ -344,6 +345,8 @@ class TMainForm : public TAppForm {
   bool fillingCombo_ = false;
   // Set while the window puts a job's profile into the chooser: that change applies nothing.
   bool chooserSync_ = false;
+  // The widths the job list's columns were given, and those the user dragged.
+  JobColumnWidthKeeper columnWidths_;
   // The colour round the empty list's picture when the list has no focus.
   TColor listPictureEdge_ = clBtnFace;
 

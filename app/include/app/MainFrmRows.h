@@ -7,17 +7,16 @@
 #include <functional>
 #include <span>
 #include <string>
+#include <string_view>
+#include <vector>
 
+#include "app/JobColumns.h"
 #include "vcl/Colors.h"
 #include "engine/Forward.h"
 #include "vcl/Forward.h"
 #include "vcl/Types.h"
 
 namespace tarnwick {
-
-// The job list's columns in order.
-enum JobColumn { jcSourceFile, jcFrameSize, jcDuration, jcTargetFormat, jcStatus, jcEstimate, jcOutputFile, jcProfile };
-inline constexpr int kJobColumnCount = 8;
 
 // Whole seconds of a duration, cut toward zero; nothing below 0 or beyond the counter.
 std::uint32_t WholeSeconds(double seconds);
@@ -34,21 +33,17 @@ std::string JobFailureCause(const TConvertJob& job);
 // `hint` ("short|long") with a failed job's cause as a line of its own under the short part and
 // after the long one; as it was for any other job.
 std::string WithFailureCause(const TConvertJob& job, const std::string& hint);
-// What a column needs to show whole: its caption's width and its widest usual text's, in pixels
-// of the list's font, margins not counted.
-struct JobColumnWidths {
-  int caption = 0;
-  int text = 0;
+// Widths of a text's pieces: `ends[i]` is the width of its first i + 1 bytes (the bytes of one
+// character share its end, as GetTextExtentExPoint gives them), `dots` that of "...".
+struct TextExtents {
+  std::vector<int> ends;
+  int dots = 0;
 };
-// The widest text a column usually holds ("" for the paths and the profile, which take what is
-// left).
-std::string WidestJobCellText(JobColumn column);
-// The columns' widths in a list `width` pixels wide: together no wider than the list, so no
-// sideways scroll bar shows. The columns of short texts get what shows their caption and text
-// whole; the source file, the output file and the profile share the rest, the source file first.
-// An empty list shows none of the last three columns.
-std::array<int, kJobColumnCount> FitJobColumns(int width, const std::array<JobColumnWidths, kJobColumnCount>& wanted,
-                                               bool empty);
+// `path` as it fits in `width`: whole when it fits; else "..." and the path's end, the file's
+// name whole after as much of its folders' end as fits ("...day two/harbour.mp4"); else the
+// file's name alone, which may still be too wide (drawn with DT_PATH_ELLIPSIS, it then loses its
+// middle).
+std::string FitPathText(std::string_view path, int width, const TextExtents& extents);
 
 // The percentage shown on a progress cell: "12.34%".
 std::string ProgressText(double fraction);
@@ -68,10 +63,9 @@ struct RowState {
 };
 
 // One owner-drawn report row as the program's lists draw it: the selection fill across the list in
-// the skin's highlight (or the list's own colours), the list's first small image, then
-// each column's `text`, ellipsed to the column (`pathColumns` in the path's middle, keeping the
-// file's name), and a dotted frame round a focused row. `drawCell` may draw a cell itself (true:
-// done).
+// the skin's highlight (or the list's own colours), the list's first small image, then each
+// column's `text`, ellipsed to the column (`pathColumns` by FitPathText), and a dotted frame round
+// a focused row. `drawCell` may draw a cell itself (true: done).
 void DrawReportRow(TCustomListView* list, TListItem* item, TRect rect, RowState state,
                    const std::function<std::string(int column)>& text,
                    const std::function<bool(TCanvas* canvas, int column, const TRect& cell)>& drawCell = {},

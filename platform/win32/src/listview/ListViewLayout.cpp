@@ -28,6 +28,25 @@ int ListViewWindow::TextWidth(const std::string& text) const {
   return int(size.cx);
 }
 
+int ListViewWindow::WidestLabel() const {
+  if (widestLabel_ >= 0) return widestLabel_;
+  // An owner asked for its texts may ask for the layout meanwhile: it sees no width yet.
+  widestLabel_ = 0;
+  HDC dc = CreateCompatibleDC(nullptr);
+  HGDIOBJ old = SelectObject(dc, font_ ? static_cast<HGDIOBJ>(font_) : GetStockObject(DEFAULT_GUI_FONT));
+  int widest = 0;
+  for (int index = 0; index < Count(); ++index) {
+    const std::string text = ItemText(index, 0);
+    SIZE size{};
+    GetTextExtentPoint32(dc, text.c_str(), int(text.size()), &size);
+    widest = std::max(widest, int(size.cx));
+  }
+  SelectObject(dc, old);
+  DeleteDC(dc);
+  widestLabel_ = widest;
+  return widest;
+}
+
 void ListViewWindow::Measure() {
   HDC dc = CreateCompatibleDC(nullptr);
   HGDIOBJ old = SelectObject(dc, font_ ? static_cast<HGDIOBJ>(font_) : GetStockObject(DEFAULT_GUI_FONT));
@@ -36,6 +55,7 @@ void ListViewWindow::Measure() {
   SelectObject(dc, old);
   DeleteDC(dc);
   textHeight_ = std::max(1, int(metrics.tmHeight));
+  LabelsChanged();
   rowHeight_ = textHeight_ + 4;
   int cx = 0, cy = 0;
   if (small_ && ImageList_GetIconSize(small_, &cx, &cy)) rowHeight_ = std::max(rowHeight_, cy + 1);
@@ -70,7 +90,12 @@ SIZE ListViewWindow::CellSize() const {
   }
   if (!small_ || !ImageList_GetIconSize(small_, &cx, &cy)) cx = 0;
   // List and small-icon cells hold an image and about fifteen characters.
-  return SIZE{cx + kIconGap + textHeight_ * 7 + 2 * kIconGap, rowHeight_};
+  const int least = cx + kIconGap + textHeight_ * 7 + 2 * kIconGap;
+  if (View() != LVS_LIST) return SIZE{least, rowHeight_};
+  // A list's columns are as wide as its widest caption, so that a name keeps the room the view
+  // has; never wider than the view, where a longer caption loses its middle.
+  const int widest = 2 + cx + (cx ? kIconGap : 0) + WidestLabel() + 4 + kIconGap;
+  return SIZE{std::max(least, std::min(widest, int(Client().right))), rowHeight_};
 }
 
 int ListViewWindow::ItemsPerRow() const { return std::max(1, int(Client().right / std::max(1, int(CellSize().cx)))); }
@@ -448,7 +473,8 @@ void ListViewWindow::PaintIconItem(HDC dc, int index) {
     format |= DT_CENTER | DT_WORDBREAK | DT_EDITCONTROL;
     label.bottom = std::min(label.bottom, label.top + 2 * textHeight_ + 2);
   } else {
-    format |= DT_SINGLELINE | DT_VCENTER;
+    // A name cut in its middle keeps its start and its extension, which tell one file from another.
+    format |= DT_SINGLELINE | DT_VCENTER | DT_PATH_ELLIPSIS;
   }
   RECT fill = label;
   if (View() != LVS_ICON) fill.right = std::min(label.right, label.left + TextWidth(text) + 4);

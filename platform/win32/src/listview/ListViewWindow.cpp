@@ -175,6 +175,7 @@ int ListViewWindow::InsertItem(const LVITEM* item) {
   if (item->mask & LVIF_IMAGE) made.image = item->iImage;
   if (item->mask & LVIF_PARAM) made.param = item->lParam;
   items_.insert(items_.begin() + index, std::move(made));
+  LabelsChanged();
   std::set<int> moved;
   for (int at : selected_) moved.insert(at >= index ? at + 1 : at);
   selected_ = std::move(moved);
@@ -192,6 +193,7 @@ BOOL ListViewWindow::DeleteItem(int index) {
   NotifyItem(LVN_DELETEITEM, index, 0, 0);
   if (index >= Count()) return FALSE;
   items_.erase(items_.begin() + index);
+  LabelsChanged();
   std::set<int> moved;
   for (int at : selected_) {
     if (at != index) moved.insert(at > index ? at - 1 : at);
@@ -213,6 +215,7 @@ void ListViewWindow::DeleteAll() {
   }
   items_.clear();
   virtualCount_ = 0;
+  LabelsChanged();
   selected_.clear();
   focused_ = anchor_ = -1;
   top_ = xOffset_ = yOffset_ = 0;
@@ -229,6 +232,7 @@ BOOL ListViewWindow::SetItem(const LVITEM* item) {
       if (item->iSubItem < 0 || item->iSubItem > 255) return FALSE;
       if (to.texts.size() <= std::size_t(item->iSubItem)) to.texts.resize(std::size_t(item->iSubItem) + 1);
       to.texts[std::size_t(item->iSubItem)] = item->pszText ? item->pszText : "";
+      if (item->iSubItem == 0) LabelsChanged();
     }
     if (item->mask & LVIF_IMAGE) to.image = item->iImage;
     if (item->mask & LVIF_PARAM) to.param = item->lParam;
@@ -545,6 +549,7 @@ void ListViewWindow::EndEdit(bool accept) {
   const LRESULT keep = Notify(LVN_ENDLABELEDIT, &info);
   if (accept && keep && !OwnerData() && index >= 0 && index < Count()) {
     items_[std::size_t(index)].texts[0] = typed;
+    LabelsChanged();
     InvalidateItem(index);
   }
   edit_ = nullptr;
@@ -575,7 +580,10 @@ LRESULT ListViewWindow::Handle(UINT msg, WPARAM wParam, LPARAM lParam) {
           DestroyWindow(header_);
           header_ = nullptr;
         }
-        top_ = xOffset_ = yOffset_ = 0;
+        // Another view starts at its beginning; a change that keeps the view (showing the
+        // selection always, say) leaves the list where it was scrolled to.
+        const auto* change = reinterpret_cast<const STYLESTRUCT*>(lParam);
+        if (!change || ((change->styleOld ^ change->styleNew) & LVS_TYPEMASK)) top_ = xOffset_ = yOffset_ = 0;
         Layout();
         InvalidateRect(window_, nullptr, TRUE);
       }
@@ -648,7 +656,10 @@ LRESULT ListViewWindow::Handle(UINT msg, WPARAM wParam, LPARAM lParam) {
       return 0;
     case WM_MOUSEWHEEL: {
       const int steps = -short(HIWORD(wParam)) / 120;
-      if (View() == LVS_REPORT) ScrollTo(top_ + steps * 3, xOffset_);
+      // With Shift held a report turns sideways, three steps of its bar's arrows a notch.
+      const bool sideways = (LOWORD(wParam) & MK_SHIFT) != 0;
+      if (View() == LVS_REPORT && sideways) ScrollTo(top_, xOffset_ + steps * 3 * textHeight_);
+      else if (View() == LVS_REPORT) ScrollTo(top_ + steps * 3, xOffset_);
       else if (View() == LVS_LIST) ScrollTo(top_ + steps, 0);
       else Scroll(0, steps * CellSize().cy);
       return 0;
@@ -688,6 +699,7 @@ LRESULT ListViewWindow::Handle(UINT msg, WPARAM wParam, LPARAM lParam) {
         return TRUE;
       }
       virtualCount_ = int(std::min<WPARAM>(wParam, 100000000));
+      LabelsChanged();
       // The selection is kept by index: what lies beyond the new end goes.
       selected_.erase(selected_.lower_bound(virtualCount_), selected_.end());
       if (focused_ >= virtualCount_) focused_ = -1;

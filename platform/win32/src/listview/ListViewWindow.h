@@ -74,6 +74,10 @@ class ListViewWindow {
   int RowsPerColumn() const;
   int ItemsPerRow() const;
   SIZE CellSize() const;
+  // The widest caption of the items, measured again after a change (the list view's columns are
+  // as wide as it).
+  int WidestLabel() const;
+  void LabelsChanged() { widestLabel_ = -1; }
   int TotalColumnWidth() const;
   RECT ItemRect(int index, int code) const;
   RECT SubItemRect(int index, int column) const;
@@ -110,6 +114,7 @@ class ListViewWindow {
   HIMAGELIST state_ = nullptr;
   int rowHeight_ = 17;
   int textHeight_ = 13;
+  mutable int widestLabel_ = -1;  // -1: to be measured
   int top_ = 0;         // report and small-icon rows, list columns: the first one shown
   int xOffset_ = 0;     // report: pixels scrolled left
   int yOffset_ = 0;     // icon views: pixels scrolled up

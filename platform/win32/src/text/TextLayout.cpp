@@ -156,7 +156,8 @@ class Layouter {
     line.insert(line.end(), dots.begin(), dots.end());
   }
 
-  // Keeps the last path element and as much of the start as fits: "/home/.../file.avi".
+  // Keeps the last path element and as much of the start as fits: "/home/.../file.avi"; a text
+  // without separators loses its middle.
   void PathEllipsis(Cells& line, int limit) const {
     if (VisibleWidth(line) <= limit) return;
     std::size_t separator = line.size();
@@ -166,7 +167,8 @@ class Layouter {
         break;
       }
     if (separator == line.size()) {
-      EndEllipsis(line, limit);
+      // A name alone gives up its middle: its start and its extension still tell the file.
+      MiddleEllipsis(line, limit);
       return;
     }
     Cells head(line.begin(), line.begin() + std::ptrdiff_t(separator));

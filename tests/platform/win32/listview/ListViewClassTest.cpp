@@ -1,6 +1,7 @@
 // The list view window class: owner data asked only for what is painted, owner-drawn rows on
-// the list's own surface, the scroll state of each view, selection by mouse and keyboard, the
-// header's divider resizing the rows, dropped files, and label editing.
+// the list's own surface, the scroll state of each view, a list's columns as wide as its names,
+// the wheel, selection by mouse and keyboard, the header's divider resizing the rows, dropped
+// files, and label editing.
 #include <algorithm>
 #include <memory>
 #include <set>
@@ -8,6 +9,7 @@
 
 #include "ListViewTestSupport.h"
 #include "win32/Edit.h"
+#include "win32/Fonts.h"
 #include "win32/Input.h"
 #include "win32/WindowFrame.h"
 
@@ -332,6 +334,88 @@ TEST_F(ListViewClass, ScrollStateOfEachViewLivesInTheWindowsScrollInformation) {
     EXPECT_EQ(Scroll(icons, SB_VERT).nPos, 7);
     EXPECT_EQ(ItemRect(icons, 0).top, -7);
   }
+}
+
+// A list's columns are as wide as its widest name, so that a name keeps the room the view has,
+// but no wider than the view; a name added or gone measures them again.
+TEST_F(ListViewClass, AListsColumnsFollowItsWidestNameUpToTheViewsWidth) {
+  HWND list = MakeList(LVS_LIST, 0);
+  AddItems(list, 30);
+  auto columnWidth = [&] { return int(SendMessage(list, LVM_GETCOLUMNWIDTH, 0, 0)); };
+  const int least = columnWidth();
+  EXPECT_GT(least, 60);
+  EXPECT_LT(least, 150) << "short names: the usual width";
+  EXPECT_EQ(ItemRect(list, 0).right - ItemRect(list, 0).left, least);
+
+  auto add = [&](int at, const std::string& name) {
+    std::string text = name;
+    LVITEM item;
+    item.mask = LVIF_TEXT;
+    item.iItem = at;
+    item.pszText = text.data();
+    ListView_InsertItem(list, &item);
+  };
+  const std::string longer = "harbour at night from the quay.mp4";
+  add(5, longer);
+  HDC dc = GetDC(list);
+  // The list's font, the GUI font when it was given none.
+  HGDIOBJ font = reinterpret_cast<HGDIOBJ>(SendMessage(list, WM_GETFONT, 0, 0));
+  HGDIOBJ old = SelectObject(dc, font ? font : GetStockObject(DEFAULT_GUI_FONT));
+  SIZE name{};
+  GetTextExtentPoint32(dc, longer.c_str(), int(longer.size()), &name);
+  SelectObject(dc, old);
+  ReleaseDC(list, dc);
+  ASSERT_LT(name.cx + 20, 300);
+  EXPECT_GE(columnWidth(), name.cx + 8) << "the name and its margins";
+  EXPECT_LE(columnWidth(), name.cx + 20);
+  const int perColumn = 200 / (ItemRect(list, 0).bottom - ItemRect(list, 0).top);
+  EXPECT_EQ(ItemRect(list, perColumn).left, columnWidth()) << "the second column starts that far in";
+
+  add(0, longer + " and the ships leaving the harbour before the dawn of a long day.mp4");
+  EXPECT_EQ(columnWidth(), 300) << "no wider than the view";
+  ListView_DeleteItem(list, 0);
+  ListView_DeleteItem(list, 5);
+  EXPECT_EQ(columnWidth(), least);
+}
+
+// The wheel with Shift held turns a report sideways; without it, down its rows.
+TEST_F(ListViewClass, TheWheelWithShiftScrollsAReportSideways) {
+  HWND list = MakeList(LVS_REPORT, 6);
+  AddItems(list, 60);
+  SetFocus(list);
+  HeadlessInput input(host());
+  const POINT over = OnScreen(list, 50, 50);
+  input.KeyDown(VK_SHIFT);
+  input.Wheel(over, -1);
+  input.KeyUp(VK_SHIFT);
+  host().PumpUntilIdle();
+  EXPECT_GT(Scroll(list, SB_HORZ).nPos, 0);
+  EXPECT_EQ(ListView_GetTopIndex(list), 0);
+  const int sideways = Scroll(list, SB_HORZ).nPos;
+  input.KeyDown(VK_SHIFT);
+  input.Wheel(over, 1);
+  input.KeyUp(VK_SHIFT);
+  input.Wheel(over, -1);
+  host().PumpUntilIdle();
+  EXPECT_EQ(Scroll(list, SB_HORZ).nPos, 0) << "back by " << sideways;
+  EXPECT_EQ(ListView_GetTopIndex(list), 3);
+}
+
+// A style that keeps the view (the selection shown always, as a run turns it off and on) leaves
+// the list where it was scrolled; another view starts at its beginning.
+TEST_F(ListViewClass, OnlyAChangeOfViewScrollsBackToTheStart) {
+  HWND list = MakeList(LVS_REPORT, 6);
+  AddItems(list, 60);
+  ListView_Scroll(list, 120, 0);
+  SendMessage(list, WM_VSCROLL, MAKEWPARAM(SB_THUMBPOSITION, 20), 0);
+  const LONG style = GetWindowLong(list, GWL_STYLE);
+  SetWindowLong(list, GWL_STYLE, style | LVS_SHOWSELALWAYS);
+  SetWindowLong(list, GWL_STYLE, style);
+  EXPECT_EQ(Scroll(list, SB_HORZ).nPos, 120);
+  EXPECT_EQ(ListView_GetTopIndex(list), 20);
+  SetWindowLong(list, GWL_STYLE, (style & ~LONG(LVS_TYPEMASK)) | LVS_LIST);
+  EXPECT_EQ(ListView_GetTopIndex(list), 0);
+  EXPECT_EQ(Scroll(list, SB_HORZ).nPos, 0);
 }
 
 TEST_F(ListViewClass, MouseSelectionSingleShiftCtrlAndRowSelect) {

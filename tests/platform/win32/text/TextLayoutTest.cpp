@@ -1,6 +1,7 @@
 // DrawText's layout with the pinned font at 16 pixels per em (line height 17, average width 7):
 // measuring rectangles, line breaks, ellipses, accelerators, tabs, alignment and whole code points.
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "TextTestSupport.h"
@@ -134,10 +135,18 @@ TEST_F(Layout, PathEllipsisKeepsTheLastElement) {
   EXPECT_EQ(shown, "/home/.../clip.avi");
   EXPECT_LE(Width(shown), limit);
   EXPECT_EQ(Lines(path, {0, 0, 1000, 20}, DT_SINGLELINE | DT_PATH_ELLIPSIS), (std::vector<std::string>{path}));
-  // Without a separator it ends like the end ellipsis; when even the last element does not fit,
-  // adding the end ellipsis cuts that too.
-  EXPECT_EQ(Lines("abcdefghij", {0, 0, Width("abc..."), 20}, DT_SINGLELINE | DT_PATH_ELLIPSIS),
-            (std::vector<std::string>{"abc..."}));
+  // Without a separator it is a name, which loses its middle: its start and its end stay; when
+  // even the last element does not fit, adding the end ellipsis cuts that too.
+  const std::pair<std::string, int> names[] = {{"abcdefghij", Width("abc...ij")},
+                                               {"harbour at night from the quay.mp4", Width("harbour...quay.mp4")}};
+  for (const auto& [name, limit] : names) {
+    const std::string shown = Lines(name, {0, 0, limit, 20}, DT_SINGLELINE | DT_PATH_ELLIPSIS).at(0);
+    SCOPED_TRACE(name + " shown as " + shown);
+    EXPECT_LE(Width(shown), limit);
+    EXPECT_EQ(shown.front(), name.front());
+    EXPECT_EQ(shown.back(), name.back());
+    EXPECT_NE(shown.find("..."), std::string::npos);
+  }
   const auto both = Lay(path, {0, 0, Width("...clip"), 20}, DT_SINGLELINE | DT_PATH_ELLIPSIS | DT_END_ELLIPSIS);
   EXPECT_LE(Width(both.lines.at(0).text), Width("...clip"));
 }
