@@ -145,6 +145,10 @@ TEST_F(ProgramStartUp, RemembersTheOutputFolderAndPreviewSwitch) {
   EXPECT_NE(written.find("PreviewMovie=1"), std::string::npos) << written;
   RunAndClose(tarnwick::ProgramSkinFolder(), [&](TMainForm& mainForm) {
     EXPECT_EQ(mainForm.ConversionQueue().OutputFolder(), data.path() + "out/");
+    EXPECT_TRUE(std::filesystem::is_directory(data.path() + "out/")) << "a remembered folder is made again";
+  });
+}
+
 // The remembered folder as start-up finds it: one that cannot be made is said on screen, once; an
 // empty one (as an earlier version could leave it) is the videos folder, never the folder the
 // program was started from.
@@ -205,10 +209,6 @@ TEST_F(ProgramStartUp, RemovesOnlyTheUnfinishedOutputsTheJournalRecords) {
   EXPECT_FALSE(std::filesystem::exists(recorded));
   EXPECT_TRUE(std::filesystem::exists(othersLive));
   EXPECT_TRUE(std::filesystem::exists(unrecorded));
-}
-
-    EXPECT_TRUE(std::filesystem::is_directory(data.path() + "out/")) << "a remembered folder is made again";
-  });
 }
 
 // A copy of the program's skin folder that a test may damage. Each skin file of the copy names
