@@ -5,6 +5,7 @@
 #include "skin/controls/Button.h"
 #include "skin/controls/StdLabel.h"
 #include "skin/forms/SkinnedForm.h"
+#include "vcl/MessageRecords.h"
 #include "win32/Input.h"
 #include "win32/Screen.h"
 #include "win32/Windows.h"
@@ -15,6 +16,15 @@ bool DropShadowWanted() {
   OSVERSIONINFO info;
   if (!GetVersionEx(&info) || info.dwPlatformId != VER_PLATFORM_WIN32_NT) return false;
   return info.dwMajorVersion > 5 || (info.dwMajorVersion == 5 && info.dwMinorVersion >= 1);
+}
+
+void OpenSystemMenuOnAltSpace(TspSkinnedForm* skinned, TForm* form) {
+  skinned->OnShortCut = [skinned, form](TWMKey& message, bool& handled) {
+    if (message.CharCode != VK_SPACE || KeyMessageShiftState(message.KeyData) != TShiftState{ssAlt}) return;
+    const TPoint corner = form->ClientToScreen(TPoint{0, 0});
+    skinned->TrackSystemMenu(corner.x, corner.y);
+    handled = true;
+  };
 }
 
 void TAppForm::CreateParams(TCreateParams& params) {
@@ -34,6 +44,7 @@ TAppDialog::TAppDialog(TComponent* owner, TspSkinData* skin) : TAppForm(owner), 
   skinnedForm_->Sizeable = false;
   skinnedForm_->SetSkinData(skin);
   skinnedForm_->SetMenusSkinData(skin);
+  OpenSystemMenuOnAltSpace(skinnedForm_, this);
 }
 
 TspSkinStdLabel* TAppDialog::AddLabel(const char* name, const std::string& caption, int left, int top,

@@ -39,7 +39,6 @@
 #include "vcl/ImgList.h"
 #include "vcl/IniFiles.h"
 #include "vcl/ListView.h"
-#include "vcl/MessageRecords.h"
 #include "vcl/Picture.h"
 #include "vcl/StdCtrls.h"
 #include "vcl/Timer.h"
@@ -237,12 +236,7 @@ void TMainForm::CreateComponents() {
   DSF->OnChangeSkinData = [this](TObject*) { ChangeSkinData(); };
   // The face has no system-menu button for Alt+Space to open the menu under: it opens at the
   // window's corner, where no window manager offers one either.
-  DSF->OnShortCut = [this](TWMKey& message, bool& handled) {
-    if (message.CharCode != VK_SPACE || KeyMessageShiftState(message.KeyData) != TShiftState{ssAlt}) return;
-    const TPoint corner = ClientToScreen(TPoint{0, 0});
-    DSF->TrackSystemMenu(corner.x, corner.y);
-    handled = true;
-  };
+  OpenSystemMenuOnAltSpace(DSF, this);
 
   ImageList = new TImageList(this, 16, 16);
   ImageList->SetName("ImageList");

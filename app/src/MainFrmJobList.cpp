@@ -359,8 +359,9 @@ void TMainForm::actDownExecute() {
 }
 
 void TMainForm::actClearTasksExecute() {
-  if (AppMessageBox("All tasks will clear, Are you sure?", "Clear Tasks", MB_YESNO | MB_ICONINFORMATION) != IDYES)
-    return;
+  // As at the stop question, Enter keeps what the user has: No is the default button.
+  const UINT buttons = MB_YESNO | MB_ICONINFORMATION | MB_DEFBUTTON2;
+  if (AppMessageBox("All tasks will clear, Are you sure?", "Clear Tasks", buttons) != IDYES) return;
   Detached(lvFileList->OnSelectItem, [&] { Queue.Clear(); });
   UpdateControls();
 }

@@ -25,12 +25,14 @@
 #include "host/HeadlessInput.h"
 #include "skin/boxctrls/ComboBoxEx.h"
 #include "skin/boxctrls/SkinEdit.h"
+#include "skin/controls/Button.h"
 #include "skin/controls/CheckRadioBox.h"
 #include "skin/controls/ScrollBar.h"
 #include "skin/controls/SkinListView.h"
 #include "skin/controls/TrackBar.h"
 #include "skin/data/SkinData.h"
 #include "skin/forms/SkinMenus.h"
+#include "skin/forms/SkinMessage.h"
 #include "skin/forms/SkinnedForm.h"
 #include "skintest/DrawSupport.h"
 #include "skintest/SkinnedControlsCheck.h"
@@ -872,13 +874,45 @@ TEST_F(MainWindow, ClearAsksAndClearsOnlyOnYes) {
   ASSERT_EQ(boxes->calls.size(), 1u);
   EXPECT_EQ(boxes->calls[0].text, "All tasks will clear, Are you sure?");
   EXPECT_EQ(boxes->calls[0].caption, "Clear Tasks");
-  EXPECT_EQ(boxes->calls[0].flags, UINT(MB_YESNO | MB_ICONINFORMATION));
+  EXPECT_EQ(boxes->calls[0].flags, UINT(MB_YESNO | MB_ICONINFORMATION | MB_DEFBUTTON2));
   EXPECT_EQ(form->Jobs().size(), 3u);
   boxes->answers = {IDYES};
   form->actClearTasks->Execute();
   EXPECT_TRUE(form->Jobs().empty());
   EXPECT_EQ(form->lvFileList->Items()->Count(), 0);
   EXPECT_TRUE(form->FileListBackgroundPanel->Visible());
+}
+
+// The question that empties the queue stands with No focused and default, as the stop question
+// does: Enter and Escape keep the jobs; only Yes, by its key, clears them.
+TEST_F(MainWindow, AtTheClearQuestionEnterAndEscapeKeepTheQueue) {
+  platform::ScopedService<TspSkinMessageBox> skinned(DialogSkin(), DialogSkin());
+  const struct {
+    const char* name;
+    UINT key;
+    std::size_t left;
+  } rows[] = {{"Enter", VK_RETURN, 3}, {"Escape", VK_ESCAPE, 3}, {"Y", 'Y', 0}};
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.name);
+    AddJobs(3 - int(form->Jobs().size()));
+    bool asked = false;
+    host().SetScript({[&] {
+      auto* box = dynamic_cast<TspMessageForm*>(::Screen->ActiveForm());
+      ASSERT_NE(box, nullptr) << "no question";
+      asked = true;
+      EXPECT_EQ(box->Caption(), "Clear Tasks");
+      ASSERT_NE(box->Button(mbNo), nullptr);
+      EXPECT_TRUE(box->Button(mbNo)->Default());
+      EXPECT_TRUE(box->Button(mbNo)->Focused());
+      EXPECT_FALSE(box->Button(mbYes)->Default());
+      input().Key(row.key);
+    }});
+    form->actClearTasks->Execute();
+    EXPECT_TRUE(host().ScriptDone());
+    EXPECT_TRUE(asked);
+    EXPECT_EQ(form->Jobs().size(), row.left);
+    EXPECT_EQ(std::size_t(form->lvFileList->Items()->Count()), row.left);
+  }
 }
 
 TEST_F(MainWindow, SettingsWithoutARowAsksForOneAndWithSeveralRequeuesEach) {

@@ -14,6 +14,10 @@ namespace tarnwick {
 // Whether the platform's version asks for the drop-shadow style (NT 5.1 and later).
 bool DropShadowWanted();
 
+// Alt+Space opens `skinned`'s system menu at the top left of `form`'s client area: the program's
+// skins draw no system-menu button for it to open under.
+void OpenSystemMenuOnAltSpace(TspSkinnedForm* skinned, TForm* form);
+
 // A form of the program: adds CS_DROPSHADOW to its window class where DropShadowWanted.
 class TAppForm : public TForm {
  public:
@@ -25,7 +29,7 @@ class TAppForm : public TForm {
 
 // A dialog of the program: a bsDialog form skinned by `skin` through its TspSkinnedForm without
 // border icons (the skin's close button still shows and acts as Escape), centred on the screen,
-// previewing keys; Escape closes it with modal result 2.
+// previewing keys; Escape closes it with modal result 2, Alt+Space opens its system menu.
 class TAppDialog : public TAppForm {
  public:
   TAppDialog(TComponent* owner, TspSkinData* skin);

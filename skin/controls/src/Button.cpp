@@ -240,6 +240,12 @@ bool TspSkinButton::IsFocused() { return canFocused_ && HasFocus(); }
 // then must already show the button unfocused.
 bool TspSkinButton::HasFocus() { return !losingFocus_ && Focused(); }
 
+bool TspSkinButton::TakeSpacePress() {
+  const bool pressed = spacePressed_;
+  spacePressed_ = false;
+  return pressed;
+}
+
 void TspSkinButton::ButtonClick() {
   if (canFocused_) {
     if (TCustomForm* form = GetParentForm(this)) form->ModalResult = ModalResult;
@@ -399,15 +405,20 @@ void TspSkinButton::WndProc(TMessage& message) {
   if (canFocused_) {
     switch (message.Msg) {
       case WM_KEYDOWN:
-        if (message.WParam == VK_SPACE && SpaceClicks) {
-          state_.SetDown(true);
-          if (state_.RepeatMode) ButtonClick();
+        if (message.WParam == VK_SPACE) {
+          spacePressed_ = true;
+          if (SpaceClicks) {
+            state_.SetDown(true);
+            if (state_.RepeatMode) ButtonClick();
+          }
         } else if (message.WParam == VK_RETURN) {
           ButtonClick();
         }
         break;
       case WM_KEYUP:
-        if (message.WParam == VK_SPACE && SpaceClicks) {
+        // Only the release of a press this button saw clicks: Alt+Space with Alt let go first, or
+        // a Space pressed in another window, ends here without one.
+        if (message.WParam == VK_SPACE && TakeSpacePress() && SpaceClicks) {
           state_.SetDown(false);
           ButtonClick();
         }
@@ -458,6 +469,7 @@ void TspSkinButton::Dispatch(TMessage& message) {
       TspButtonControl::Dispatch(message);
       if (canFocused_) {
         if (!gaining) {
+          spacePressed_ = false;
           state_.StopRepeat();
           if (state_.GroupIndex == 0) state_.Down = false;
         }

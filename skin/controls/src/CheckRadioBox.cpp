@@ -2,6 +2,7 @@
 #include "skin/controls/CheckRadioBox.h"
 
 #include <algorithm>
+#include <utility>
 #include <vector>
 
 #include "ControlGeometry.h"
@@ -446,8 +447,12 @@ void TspSkinCheckRadioBox::Notification(TComponent* component, TOperation operat
 void TspSkinCheckRadioBox::WndProc(TMessage& message) {
   if (canFocused_) {
     switch (message.Msg) {
+      case WM_KEYDOWN:
+        if (message.WParam == VK_SPACE) spacePressed_ = true;
+        break;
       case WM_KEYUP:
-        if (message.WParam == VK_SPACE && IsFocused()) SetCheckState();
+        // As a push button: only the release of a Space this box saw go down changes it.
+        if (message.WParam == VK_SPACE && std::exchange(spacePressed_, false) && IsFocused()) SetCheckState();
         break;
       case CM_WANTSPECIALKEY:
         // Within a radio group the arrows choose; elsewhere they are the dialog's.
@@ -468,6 +473,7 @@ void TspSkinCheckRadioBox::Dispatch(TMessage& message) {
   switch (message.Msg) {
     case WM_SETFOCUS:
     case WM_KILLFOCUS:
+      spacePressed_ = false;
       TspSkinCustomControl::Dispatch(message);
       if (canFocused_) ReDrawControl();
       return;

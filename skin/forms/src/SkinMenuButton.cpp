@@ -33,7 +33,7 @@ void TspSkinMenuButton::WndProc(TMessage& message) {
       return;
     }
     // Enter clicks once, by the push button's key-down: no second OnClick on its release.
-    if (message.Msg == WM_KEYUP && space && !track_.MenuOpen) {
+    if (message.Msg == WM_KEYUP && space && !track_.MenuOpen && TakeSpacePress()) {
       // The button's own event only: no modal result, no action.
       SetDown(false);
       RunOnClick();

@@ -169,6 +169,12 @@ bool TspSkinnedForm::EraseBackground(TMessage& m) {
 }
 
 void TspSkinnedForm::TellWindowSizing() {
+  // A form that stops being sizeable while maximized cannot keep the monitor's size: the program
+  // gives it the one it can have, and the maximized state would pin it there (no drag, a restore
+  // to bounds from before).
+  if (sizeableTold_.value_or(false) && !Sizeable && IsMaximized() && ownerForm_->FormStyle() != fsMDIChild)
+    LeaveMaximizedInPlace();
+  sizeableTold_ = Sizeable;
   // The skinned frame sizes the window by its own hit test, which the window manager cannot see:
   // it learns from here whether the form can grow, before each showing or new size.
   if (skinnableForm_ && ownerForm_->HandleAllocated())

@@ -111,6 +111,8 @@ TPoint TspSkinnedForm::GetMinimizeCoord() {
 }
 
 void TspSkinnedForm::DoMaximize() {
+  // Maximizing a form that is fixed already is no change of its sizing.
+  sizeableTold_ = Sizeable;
   states_.RememberRestoreBounds(ownerForm_->BoundsRect());
   if (ownerForm_->FormStyle() == fsMDIChild) {
     host_.MouseTimer()->SetEnabled(false);
@@ -167,6 +169,16 @@ void TspSkinnedForm::DoNormalize() {
   states_.ForgetRestoreBounds();
   StatusBarShowGrip(true);
   if (OnRestore) OnRestore(this);
+}
+
+void TspSkinnedForm::LeaveMaximizedInPlace() {
+  states_.LeaveMaximized(wsMaximized);
+  states_.ForgetRolledUpMaximized();
+  states_.SetState(wsNormal);
+  states_.ForgetRestoreBounds();
+  StatusBarShowGrip(true);
+  // The caption buttons show the normal state's look.
+  RepaintFrame();
 }
 
 // ---- Roll-up ----

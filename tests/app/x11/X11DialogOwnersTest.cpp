@@ -1,10 +1,15 @@
 // The program's dialogs under openbox: each, opened from the main window, is transient for it and
 // modal; a click on the main window leaves the dialog above it with the keyboard, and Escape or
 // the window manager's close closes it; the keyboard then goes back to the control that had it.
-// The window manager's close on the main window ends the program.
+// The window manager's close on the main window ends the program. The per-job dialog maximized by
+// openbox and switched to a page of fixed size settles at that page's size and still takes keys.
 #include <functional>
 
 #include "../MainFormTestPeer.h"
+#include "app/AdvanceSettingsFrm.h"
+#include "skin/forms/SkinnedForm.h"
+#include "skin/shell/SkinTabs.h"
+// Xlib last: its macros would break the headers above.
 #include "X11ProgramSupport.h"
 #include "win32/Input.h"
 
@@ -169,6 +174,101 @@ TEST_F(X11ProgramUnderOpenbox, EachDialogStaysAboveTheMainWindowWithTheKeyboardU
   };
   EXPECT_EQ(tarnwick::RunProgram(tarnwick::ProgramSkinFolder(), hooks), 0);
   EXPECT_TRUE(programEnded) << "the window manager's close did not end the program";
+}
+
+// The per-job dialog maximized by openbox (its window menu on Alt+Space has Maximize) on the "Edit"
+// page, which may grow, then switched by a click to "Output Settings", whose size is fixed: the
+// dialog leaves the maximized state and settles at the page's size, painted, and Escape closes it.
+// The job stays in the list.
+TEST_F(X11ProgramUnderOpenbox, ThePerJobDialogMaximizedThenSwitchedToAFixedPageSettlesAndTakesKeys) {
+  testsupport::TempDir folder;
+  const std::string clip = folder / "clip.avi";
+  ASSERT_TRUE(testsupport::RunFfmpeg({"-f", "lavfi", "-i", "testsrc=size=320x240:rate=25:duration=4", "-c:v", "mpeg4", clip}));
+  bool ran = false;
+  tarnwick::StartUpHooks hooks;
+  hooks.loopStarting = [&](tarnwick::TMainForm& form) {
+    ran = true;
+    ShowWithJob(form, std::make_unique<TConvertJob>(clip));
+    form.lvFileList->Items()->Item(0)->SetSelected(true);
+    enum Step { kMaximize, kSwitch, kSettle, kCheck, kClosing } step = kMaximize;
+    tarnwick::TAdvanceForm* dialog = nullptr;
+    DWORD since = 0;
+    RECT last{};
+    int changes = 0;
+    bool busy = false;
+    const DWORD opened = GetTickCount();
+    TTimer watch(nullptr);
+    watch.SetInterval(100);
+    watch.SetOnTimer([&](TObject*) {
+      if (busy) return;
+      busy = true;
+      if (!dialog) dialog = dynamic_cast<tarnwick::TAdvanceForm*>(::Screen->ActiveForm());
+      RECT now{};
+      if (dialog) GetWindowRect(dialog->Handle(), &now);
+      const LONG width = now.right - now.left, height = now.bottom - now.top;
+      if (GetTickCount() - opened > 40000) {
+        ADD_FAILURE() << "stuck at step " << step << ", the dialog at " << width << "x" << height;
+        if (dialog) dialog->ModalResult = mrCancel;
+        step = kClosing;
+      } else if (!dialog || !IsWindowVisible(dialog->Handle())) {
+      } else if (step == kMaximize && Focused() == XOf(dialog->Handle())) {
+        // What openbox's window menu sends for Maximize.
+        XEvent event{};
+        event.xclient.type = ClientMessage;
+        event.xclient.window = XOf(dialog->Handle());
+        event.xclient.message_type = XInternAtom(probe(), "_NET_WM_STATE", False);
+        event.xclient.format = 32;
+        event.xclient.data.l[0] = 1;  // add
+        event.xclient.data.l[1] = long(XInternAtom(probe(), "_NET_WM_STATE_MAXIMIZED_VERT", False));
+        event.xclient.data.l[2] = long(XInternAtom(probe(), "_NET_WM_STATE_MAXIMIZED_HORZ", False));
+        event.xclient.data.l[3] = 2;
+        XSendEvent(probe(), DefaultRootWindow(probe()), False, SubstructureRedirectMask | SubstructureNotifyMask,
+                   &event);
+        XFlush(probe());
+        step = kSwitch;
+      } else if (step == kSwitch && width == 1280 && height == 1024) {
+        const TRect tab = dialog->PageControl->TabRect(1);
+        const TPoint at = dialog->PageControl->ClientToScreen(
+            TPoint{int(tab.left + tab.right) / 2, int(tab.top + tab.bottom) / 2});
+        Tool({"xdotool", "mousemove", std::to_string(at.x), std::to_string(at.y), "click", "1"});
+        since = GetTickCount();
+        step = kSettle;
+      } else if (step == kSettle && GetTickCount() - since > 1500) {
+        since = GetTickCount();
+        last = now;
+        changes = 0;
+        step = kCheck;
+      } else if (step == kCheck) {
+        if (!EqualRect(&now, &last)) ++changes;
+        last = now;
+        if (GetTickCount() - since > 1500) {
+          EXPECT_EQ(dialog->PageControl->ActivePage(), dialog->tsOutputSettings);
+          EXPECT_EQ(changes, 0) << "the dialog is still being sized";
+          EXPECT_EQ(width, 705);
+          EXPECT_EQ(height, 690);
+          EXPECT_EQ(dialog->SkinnedForm()->WindowState(), wsNormal);
+          x11().Sync();
+          const std::vector<long> state = Longs(probe(), XOf(dialog->Handle()), "_NET_WM_STATE");
+          EXPECT_EQ(std::find(state.begin(), state.end(),
+                              long(XInternAtom(probe(), "_NET_WM_STATE_MAXIMIZED_HORZ", False))),
+                    state.end())
+              << "still maximized";
+          UpdateAll();
+          SavePng(Screenshot(now), width, height, ShotPath("per-job-dialog-fixed-page-after-maximize.png"));
+          Tool({"xdotool", "key", "Escape"});
+          step = kClosing;
+        }
+      }
+      busy = false;
+    });
+    tarnwick::MainFormTestPeer::actAdvanceExecute(form);
+    watch.SetEnabled(false);
+    EXPECT_EQ(step, kClosing) << "the dialog closed before the checks";
+    EXPECT_EQ(form.Jobs().size(), 1u);
+    form.Close();
+  };
+  EXPECT_EQ(tarnwick::RunProgram(tarnwick::ProgramSkinFolder(), hooks), 0);
+  EXPECT_TRUE(ran);
 }
 
 }  // namespace

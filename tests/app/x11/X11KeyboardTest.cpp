@@ -356,6 +356,68 @@ TEST_F(X11Keyboard, WithoutAWindowManagerAltF4AltSpaceAndTheTrackBarKeysAct) {
   EXPECT_TRUE(ended) << "Alt+F4 did not close the main window";
 }
 
+// Alt+Space on a dialog whose push button has the focus, on the bare X server: xdotool lets Alt go
+// before Space, as many hands do. The dialog's system menu opens (its one item, Close) and Escape
+// closes it; no button is pressed by the Space's release (the per-job dialog closed as OK, the
+// options deleted a row or reset their fields), and the dialog stays. Every push button that can
+// take the focus on each dialog's first page takes a turn.
+TEST_F(X11Keyboard, WithoutAWindowManagerAltSpaceOnAFocusedButtonOpensTheSystemMenuAndPressesNothing) {
+  const std::string clip = Clip();
+  tarnwick::StartUpHooks hooks;
+  hooks.loopStarting = [&](tarnwick::TMainForm& main) {
+    ShowWithClip(main, clip);
+    ASSERT_EQ(main.Jobs().size(), 1u);
+    TConvertJob* listed = main.Jobs().front().get();
+    main.lvFileList->Items()->Item(0)->SetSelected(true);
+    auto check = [&](const std::string& where) {
+      return [this, where](TCustomForm& form) {
+        std::vector<TWinControl*> inputs;
+        Collect(&form, inputs);
+        Activate(form);
+        int buttons = 0;
+        for (TWinControl* control : inputs) {
+          auto* button = dynamic_cast<TspSkinButton*>(control);
+          if (!button || !button->CanFocused()) continue;
+          SCOPED_TRACE(where + ", " + NameOf(button));
+          ++buttons;
+          int pressed = 0;
+          const TNotifyEvent own = button->OnClick;
+          button->OnClick = [&](TObject*) { ++pressed; };
+          button->SetFocus();
+          EXPECT_TRUE(PumpUntil([&] { return button->Focused(); }, 3000));
+          Tool({"xdotool", "key", "alt+space"});
+          EXPECT_TRUE(PumpUntil(testsupport::PopupMenuShown, 5000)) << "no system menu";
+          Tool({"xdotool", "key", "Escape"});
+          EXPECT_TRUE(PumpUntil([&] { return !testsupport::PopupMenuShown(); }, 5000)) << "Escape left the menu open";
+          PumpFor(100);
+          button->OnClick = own;
+          EXPECT_EQ(pressed, 0) << "the button was pressed";
+          EXPECT_EQ(form.ModalResult, mrNone) << "the dialog was answered";
+          EXPECT_TRUE(IsWindowVisible(form.Handle()));
+          form.ModalResult = mrNone;
+        }
+        EXPECT_GT(buttons, 0) << where << " has no push button";
+      };
+    };
+    WhileShown(main, Typed(main, "ctrl+d"), check("per-job settings"));
+    WhileShown(main, Typed(main, "ctrl+o"), check("Options"));
+    WhileShown(main, Typed(main, "ctrl+p"), check("profile editor"));
+    WhileShown(main, [&] { TOwnedComponent<tarnwick::TOutputSettingsForm>(TForm::Create<tarnwick::TOutputSettingsForm>(&main))->ShowModal(); },
+               check("Output Settings"));
+    WhileShown(main, [&] { TOwnedComponent<tarnwick::TTagEditForm>(TForm::Create<tarnwick::TTagEditForm>(&main, listed))->ShowModal(); },
+               check("tags"));
+    WhileShown(main, [&] { TOwnedComponent<tarnwick::TAboutForm>(TForm::Create<tarnwick::TAboutForm>(&main))->ShowModal(); },
+               check("About"));
+    TVideoInfoReader source(clip);
+    ASSERT_TRUE(source.Read());
+    WhileShown(main, [&] { TOwnedComponent<tarnwick::TSelectStreamForm>(TForm::Create<tarnwick::TSelectStreamForm>(&main, &source))->ShowModal(); },
+               check("stream choice"));
+    EXPECT_EQ(main.Jobs().size(), 1u);
+    main.Close();
+  };
+  EXPECT_EQ(tarnwick::RunProgram(tarnwick::ProgramSkinFolder(), hooks), 0);
+}
+
 // What a user did before the main window stopped taking keys: the job's settings opened and
 // closed by keys, the profile editor (Ctrl+P) on its 3GP page, a codec chosen from its list, the
 // bitrate list opened and closed, the editor closed with Escape and its question answered with

@@ -8,6 +8,7 @@
 #include "host/Start.h"
 #include "testsupport/GuiTest.h"
 #include "win32/Threads.h"
+#include "win32/WindowRole.h"
 
 extern "C" int PosterPost(HWND window, UINT message, WPARAM wParam);
 extern "C" LRESULT PosterSend(HWND window, UINT message);
@@ -248,6 +249,41 @@ TEST_F(Headless, TheHostsCloseRequestReachesTheWindowAsWmClose) {
   host().events()->CloseRequested(platform::HostWindowOf(window));
   host().PumpUntilIdle();
   EXPECT_FALSE(IsWindow(window));  // the default procedure destroys on WM_CLOSE
+}
+
+// A window of fixed size tells the window manager its size as both limits. The manager may still
+// place it otherwise (maximized before it turned fixed, or on the way out of that): the window
+// follows, but the limits stay those of the size the program gave. Told the manager's size, they
+// would make it answer with the next size it had on the way, and it and the program would go on
+// sizing the window between the two without end.
+TEST_F(Headless, AFixedWindowFollowsTheWindowManagersSizeButKeepsTheLimitsTheProgramGave) {
+  Recorder rec;
+  HWND window = rec.Make("w", WS_POPUP | WS_VISIBLE, Rect(100, 100, 300, 250));
+  SetWindowSizing(window, WindowSizing::Fixed);
+  host().PumpUntilIdle();
+  const auto* state = host().HostStateOf(window);
+  auto limits = [&] {
+    return std::vector<LONG>{state->minimumSize.cx, state->minimumSize.cy, state->maximumSize.cx,
+                             state->maximumSize.cy};
+  };
+  EXPECT_EQ(limits(), (std::vector<LONG>{200, 150, 200, 150}));
+
+  host().events()->Configured(platform::HostWindowOf(window), RECT{0, 0, 1280, 1024});
+  host().PumpUntilIdle();
+  RECT placed;
+  GetWindowRect(window, &placed);
+  EXPECT_EQ(placed, (RECT{0, 0, 1280, 1024})) << "the window follows the window manager";
+  EXPECT_EQ(limits(), (std::vector<LONG>{200, 150, 200, 150})) << "the manager's size came back as the limits";
+
+  // The program's own sizes are told, as the sizing's changes are.
+  SetWindowPos(window, nullptr, 0, 0, 300, 200, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+  host().PumpUntilIdle();
+  EXPECT_EQ(limits(), (std::vector<LONG>{300, 200, 300, 200}));
+  host().events()->Configured(platform::HostWindowOf(window), RECT{10, 10, 410, 310});
+  host().PumpUntilIdle();
+  SetWindowSizing(window, WindowSizing::Sizeable);
+  host().PumpUntilIdle();
+  EXPECT_NE(state->minimumSize.cx, state->maximumSize.cx) << "sizeable again, it has a range";
 }
 
 TEST_F(Headless, AnExposedAreaIsPresentedAgain) {

@@ -2,8 +2,11 @@
 // result, the default-button look, morph and frames, faces and the action link.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "host/HeadlessInput.h"
 #include "skin/controls/Button.h"
+#include "skin/controls/CheckRadioBox.h"
 #include "skin/controls/SpeedButton.h"
 #include "skin/data/ControlRecords.h"
 #include "skintest/ControlTest.h"
@@ -140,6 +143,57 @@ TEST_F(Buttons, EnterClicksTheButtonThatAnswersItAndEscapeOnlyAFocusableCancelWi
   input().Key(VK_RETURN);
   Pump();
   EXPECT_TRUE(events.Entries().empty()) << "a disabled default button ignores Enter";
+}
+
+// A push button clicks, and a check box changes, on the release of a Space that went down on it:
+// Alt+Space (for the system menu) with Alt let go first, or a Space pressed elsewhere, must not
+// press it on the release.
+TEST_F(Buttons, OnlyTheReleaseOfASpaceThatWentDownOnTheButtonPressesIt) {
+  auto* edit = Add<TEdit>(Bounds(10, 10, 80, 20));
+  auto* push = Add<TspSkinButton>(Bounds(10, 40, 75, 25));
+  push->SetName("push");
+  push->OnClick = events.Notify("click");
+  auto* box = Add<TspSkinCheckRadioBox>(Bounds(100, 40, 100, 20));
+  box->SetName("box");
+  box->OnClick = events.Notify("click");
+  Pump();
+  using Step = std::function<void(TWinControl*)>;
+  auto down = [this](UINT key) {
+    return Step([this, key](TWinControl*) { input().KeyDown(key, key == VK_SPACE ? " " : ""); });
+  };
+  auto up = [this](UINT key) { return Step([this, key](TWinControl*) { input().KeyUp(key); }); };
+  const Step focusEdit = [edit](TWinControl*) { edit->SetFocus(); };
+  const Step focusBack = [](TWinControl* control) { control->SetFocus(); };
+  const struct {
+    const char* name;
+    std::vector<Step> steps;
+    bool presses;
+  } rows[] = {
+      {"Space", {down(VK_SPACE), up(VK_SPACE)}, true},
+      {"Alt+Space, Alt let go first", {down(VK_MENU), down(VK_SPACE), up(VK_MENU), up(VK_SPACE)}, false},
+      {"Alt+Space, Space let go first", {down(VK_MENU), down(VK_SPACE), up(VK_SPACE), up(VK_MENU)}, false},
+      {"Space pressed in the edit, let go on the control", {focusEdit, down(VK_SPACE), focusBack, up(VK_SPACE)}, false},
+      {"Space held while the focus went away and back", {down(VK_SPACE), focusEdit, focusBack, up(VK_SPACE)}, false},
+      {"Space again after one that was not the control's", {focusEdit, down(VK_SPACE), focusBack, up(VK_SPACE),
+                                                            down(VK_SPACE), up(VK_SPACE)}, true},
+  };
+  for (TWinControl* control : {static_cast<TWinControl*>(push), static_cast<TWinControl*>(box)}) {
+    for (const auto& row : rows) {
+      SCOPED_TRACE(control->Name() + ": " + row.name);
+      control->SetFocus();
+      Pump();
+      events.Clear();
+      const bool checked = box->Checked();
+      for (const Step& step : row.steps) {
+        step(control);
+        Pump();
+      }
+      const std::vector<std::string> pressed{"click(" + control->Name() + ")"};
+      EXPECT_EQ(events.Entries(), row.presses ? pressed : std::vector<std::string>{});
+      if (control == box) EXPECT_EQ(box->Checked(), row.presses ? !checked : checked);
+      if (control == push) EXPECT_FALSE(push->Down()) << "the button stays down";
+    }
+  }
 }
 
 TEST_F(Buttons, OnlyAFocusableButtonSetsTheModalResult) {

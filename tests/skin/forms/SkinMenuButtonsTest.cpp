@@ -216,6 +216,15 @@ TEST_F(MenuButtons, SpaceOnAClosedTrackModeButtonRunsOnlyOnClick) {
   EXPECT_EQ(Form()->ModalResult, mrNone);
   EXPECT_EQ(executed, 0);
   EXPECT_FALSE(b->Down());
+  // The release of a Space that went down with Alt (Alt+Space, Alt let go first) runs nothing.
+  events.Clear();
+  input().KeyDown(VK_MENU);
+  input().KeyDown(VK_SPACE, " ");
+  input().KeyUp(VK_MENU);
+  input().KeyUp(VK_SPACE);
+  Pump();
+  EXPECT_TRUE(events.Entries().empty());
+  EXPECT_FALSE(MenuShows());
   // Out of track mode Space opens the menu, and its release clicks nothing.
   b->SetTrackButtonMode(false);
   events.Clear();

@@ -298,6 +298,64 @@ TEST_F(WindowStates, MdiChildrenMinimizeIntoTheirWorkAreaAndMaximizeToFillIt) {
   Pump();
 }
 
+// A form whose sizing changes, maximized or not: the program then gives it the size it can
+// have. A form that stops being sizeable while maximized leaves the maximized state where the
+// program puts it (a maximized form could not be dragged, and would restore to old bounds); one
+// maximized while it was fixed already stays maximized. The window manager learns the size it ends
+// at as both limits, and a caption drag moves it unless it stays maximized.
+struct SizingChange {
+  const char* name;
+  bool fixedBefore;
+  bool maximize;
+  TRect given;  // what the program sets after the change; empty: nothing
+  TWindowState state;
+  TRect bounds;
+};
+
+void PrintTo(const SizingChange& row, std::ostream* out) { *out << row.name; }
+
+class SizingChanges : public WindowStates, public ::testing::WithParamInterface<SizingChange> {};
+
+TEST_P(SizingChanges, TheStateAndTheSizeSettleWhereTheProgramPutsTheForm) {
+  const SizingChange& row = GetParam();
+  Skinned();
+  component->Sizeable = !row.fixedBefore;
+  form->Show();
+  Pump();
+  if (row.maximize) component->SetWindowState(wsMaximized);
+  Pump();
+  component->Sizeable = false;
+  if (!SPUtils::IsNullRect(row.given)) form->SetBoundsRect(row.given);
+  Advance(1000);
+  EXPECT_EQ(component->WindowState(), row.state);
+  EXPECT_EQ(form->BoundsRect(), row.bounds);
+  const platform::host::HostWindowState* shown = host().HostStateOf(form->Handle());
+  ASSERT_NE(shown, nullptr);
+  const SIZE size{LONG(row.bounds.right - row.bounds.left), LONG(row.bounds.bottom - row.bounds.top)};
+  EXPECT_EQ(std::pair(shown->minimumSize.cx, shown->minimumSize.cy), std::pair(size.cx, size.cy));
+  EXPECT_EQ(std::pair(shown->maximumSize.cx, shown->maximumSize.cy), std::pair(size.cx, size.cy));
+  if (row.state == wsMaximized) return;
+  EXPECT_TRUE(SPUtils::IsNullRect(SkinnedFormTestPeer::RestoreBounds(*component))) << "nothing to restore to";
+  host().SetScript(input().DragSteps({Screen(100, 12), Screen(150, 62)}));
+  input().Press(Screen(50, 12));
+  Pump();
+  EXPECT_TRUE(host().ScriptDone());
+  EXPECT_EQ(form->Left(), row.bounds.left + 100) << "the caption drag did not move the form";
+  EXPECT_EQ(form->Top(), row.bounds.top + 50);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rows, SizingChanges,
+    ::testing::Values(
+        SizingChange{"NormalThenTheSizingChanges", false, false, TRect{120, 80, 440, 280}, wsNormal,
+                     TRect{120, 80, 440, 280}},
+        SizingChange{"MaximizedThenTheSizingChanges", false, true, TRect{0, 0, 320, 200}, wsNormal,
+                     TRect{0, 0, 320, 200}},
+        SizingChange{"MaximizedThenTheSizingChangesAndTheFormMoves", false, true, TRect{0, 20, 800, 580}, wsNormal,
+                     TRect{0, 20, 800, 580}},
+        SizingChange{"MaximizedWhileFixedAlready", true, true, TRect{}, wsMaximized, TRect{0, 0, 800, 560}}),
+    [](const ::testing::TestParamInfo<SizingChange>& info) { return std::string(info.param.name); });
+
 // The primary monitor has no task bar: its work area is the whole monitor.
 class WindowStatesWithoutTaskBar : public SkinnedFormGui {
  protected:

@@ -80,7 +80,8 @@ void InternAtoms(Display* display, Atoms& atoms) {
       "TARNWICK_SELECTION", "XdndAware", "XdndEnter", "XdndPosition", "XdndStatus", "XdndLeave", "XdndDrop",
       "XdndFinished", "XdndSelection", "XdndTypeList", "XdndActionCopy", "text/uri-list", "TARNWICK_DROP",
       "_NET_SYSTEM_TRAY_OPCODE", "MANAGER", "_XEMBED_INFO", "image/bmp", "WM_CLIENT_LEADER", "_NET_SUPPORTED",
-      "_NET_WM_STATE_MODAL", "_NET_WM_USER_TIME", "_NET_WM_MOVERESIZE"};
+      "_NET_WM_STATE_MODAL", "_NET_WM_USER_TIME", "_NET_WM_MOVERESIZE", "_NET_WM_STATE_MAXIMIZED_VERT",
+      "_NET_WM_STATE_MAXIMIZED_HORZ", "_NET_WM_STATE_FULLSCREEN"};
   constexpr int kCount = int(sizeof kNames / sizeof kNames[0]);
   static_assert(sizeof(Atoms) == kCount * sizeof(Atom), "one name per atom, in order");
   XInternAtoms(display, const_cast<char**>(kNames), kCount, False, reinterpret_cast<Atom*>(&atoms));

@@ -310,6 +310,7 @@ void HandleEvent(State& state, XEvent& event) {
     case PropertyNotify:
       if (event.xproperty.window == state.root && event.xproperty.atom == state.atoms.NET_WORKAREA) ScreenChanged(state);
       else if (event.xproperty.atom == state.atoms.WM_STATE) WindowStateChanged(state, event.xproperty.window);
+      else if (event.xproperty.atom == state.atoms.NET_WM_STATE) HandleNetStateChange(state, event.xproperty.window);
       break;
     default:
       if (state.hasRandr && event.type == state.randrEventBase + RRScreenChangeNotify) {

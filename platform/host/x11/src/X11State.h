@@ -42,7 +42,8 @@ struct Atoms {
       TEXT_PLAIN_UTF8, TARNWICK_SELECTION, XdndAware, XdndEnter, XdndPosition, XdndStatus, XdndLeave, XdndDrop,
       XdndFinished, XdndSelection, XdndTypeList, XdndActionCopy, TEXT_URI_LIST, TARNWICK_DROP,
       NET_SYSTEM_TRAY_OPCODE, MANAGER, XEMBED_INFO, IMAGE_BMP, WM_CLIENT_LEADER, NET_SUPPORTED,
-      NET_WM_STATE_MODAL, NET_WM_USER_TIME, NET_WM_MOVERESIZE;
+      NET_WM_STATE_MODAL, NET_WM_USER_TIME, NET_WM_MOVERESIZE, NET_WM_STATE_MAXIMIZED_VERT,
+      NET_WM_STATE_MAXIMIZED_HORZ, NET_WM_STATE_FULLSCREEN;
 };
 void InternAtoms(Display* display, Atoms& atoms);
 
@@ -63,6 +64,9 @@ struct TopLevel {
   bool overrideRedirect = false;
   bool mapped = false;
   bool iconified = false;
+  // The window manager's own sizing state (its maximize or full-screen command), as it states it
+  // in _NET_WM_STATE: while it lasts the manager sizes the window, whatever its limits say.
+  bool managerSized = false;
   bool topmost = false;
   bool acceptsDrops = false;
   RECT bounds{};
@@ -252,6 +256,8 @@ void RequestPlace(State& state, TopLevel& window, bool move, bool resize);
 // A managed window's place as the server reports it: the window manager's own changes go to the
 // window layer.
 void HandleConfigure(State& state, const XConfigureEvent& event);
+// The window manager changed a window's _NET_WM_STATE.
+void HandleNetStateChange(State& state, Window id);
 // Whether the running window manager says it supports `hint` (one of its _NET_SUPPORTED atoms).
 bool WindowManagerSupports(State& state, Atom hint);
 

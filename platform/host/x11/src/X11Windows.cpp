@@ -69,7 +69,7 @@ std::vector<long> NetStates(const State& state, const TopLevel& window) {
   return states;
 }
 
-void AskNetState(State& state, const TopLevel& window, Atom property, bool on) {
+void AskNetState(State& state, const TopLevel& window, Atom property, bool on, Atom second = 0) {
   XEvent event{};
   event.xclient.type = ClientMessage;
   event.xclient.window = window.id;
@@ -77,6 +77,7 @@ void AskNetState(State& state, const TopLevel& window, Atom property, bool on) {
   event.xclient.format = 32;
   event.xclient.data.l[0] = on ? 1 : 0;
   event.xclient.data.l[1] = long(property);
+  event.xclient.data.l[2] = long(second);
   event.xclient.data.l[3] = 1;  // a normal application
   XSendEvent(state.display, state.root, False, SubstructureRedirectMask | SubstructureNotifyMask, &event);
 }
@@ -180,6 +181,29 @@ void HandleConfigure(State& state, const XConfigureEvent& event) {
   requested.clear();
   window->bounds = shown;
   if (state.events) state.events->Configured(window->id, shown);
+}
+
+void HandleNetStateChange(State& state, Window id) {
+  TopLevel* window = state.Find(id);
+  if (!window || window->overrideRedirect) return;
+  Atom type = 0;
+  int format = 0;
+  unsigned long count = 0, after = 0;
+  unsigned char* data = nullptr;
+  bool sized = false;
+  if (XGetWindowProperty(state.display, id, state.atoms.NET_WM_STATE, 0, 64, False, XA_ATOM, &type, &format, &count,
+                         &after, &data) == Success &&
+      data && format == 32) {
+    const long* atoms = reinterpret_cast<const long*>(data);
+    for (unsigned long i = 0; i < count; ++i) {
+      const Atom atom = Atom(atoms[i]);
+      sized = sized || atom == state.atoms.NET_WM_STATE_MAXIMIZED_VERT ||
+              atom == state.atoms.NET_WM_STATE_MAXIMIZED_HORZ || atom == state.atoms.NET_WM_STATE_FULLSCREEN;
+    }
+  }
+  if (data) XFree(data);
+  state.ScheduleIfQueued();
+  window->managerSized = sized;
 }
 
 bool WindowManagerSupports(State& state, Atom hint) {
@@ -503,6 +527,16 @@ void X11Host::SetSizeLimits(HostWindow id, SIZE minimum, SIZE maximum) {
   window->minimumSize = minimum;
   window->maximumSize = maximum;
   WriteNormalHints(state, *window);
+  // A window of one size cannot stay maximized or full-screen by the window manager's command,
+  // which would go on sizing it to the screen against its limits. Asked after the limits, so that
+  // a manager that ends the state itself on seeing them restores the window its own way first.
+  const bool fixed = minimum.cx == maximum.cx && minimum.cy == maximum.cy;
+  if (fixed && window->managerSized && window->mapped && WindowManagerRuns(state)) {
+    window->managerSized = false;
+    AskNetState(state, *window, state.atoms.NET_WM_STATE_MAXIMIZED_VERT, false,
+                state.atoms.NET_WM_STATE_MAXIMIZED_HORZ);
+    AskNetState(state, *window, state.atoms.NET_WM_STATE_FULLSCREEN, false);
+  }
   XFlush(state.display);
 }
 

@@ -336,8 +336,12 @@ void HostSync(HWND window) {
   Composition::SizeLimitsTold& told = composition->sizeLimitsTold;
   // A sizeable window's limits are its own, asked once; a fixed one's are its size.
   const bool sizeMatters = sizing != WindowSizing::Sizeable;
-  if (managed && (!told.told || told.sizing != sizing ||
-                  (sizeMatters && (told.size.cx != size.cx || told.size.cy != size.cy)))) {
+  const bool hostsSize = composition->placedByHost && composition->placedByHost->cx == size.cx &&
+                         composition->placedByHost->cy == size.cy;
+  if (managed && told.told && told.sizing == sizing && hostsSize) {
+    told.size = size;
+  } else if (managed && (!told.told || told.sizing != sizing ||
+                         (sizeMatters && (told.size.cx != size.cx || told.size.cy != size.cy)))) {
     told = {true, size, sizing};
     // A window that cannot grow would show the window manager's larger size as an unpainted
     // margin: it keeps the size it has. Told before the size, which the limits would refuse.

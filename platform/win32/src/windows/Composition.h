@@ -4,6 +4,7 @@
 
 #include <atomic>
 #include <mutex>
+#include <optional>
 #include <vector>
 
 #include "host/Host.h"
@@ -49,6 +50,11 @@ class Composition final : public gdi::DamageSink {
     SIZE size{};
     WindowSizing sizing = WindowSizing::Default;
   } sizeLimitsTold;
+  // The size the host reported, while the window takes it (the window manager's doing): a fixed
+  // window's limits stay those the program gave, since telling the manager the size it chose as
+  // the new limits would answer each of its steps, some of them stale, with another. On the
+  // window's own thread.
+  std::optional<SIZE> placedByHost;
 
  private:
   std::mutex mutex_;  // a leaf lock: damage only

@@ -52,8 +52,15 @@ class WindowLayerEvents final : public host::HostEvents {
     RECT now;
     GetWindowRect(target, &now);
     if (EqualRect(&now, &bounds)) return;
+    std::shared_ptr<Composition> composition;
+    {
+      std::shared_lock lock(UserLock());
+      if (WindowRecord* record = TopLevelRecordOfHostLocked(window)) composition = record->composition;
+    }
+    if (composition) composition->placedByHost = SIZE{bounds.right - bounds.left, bounds.bottom - bounds.top};
     SetWindowPos(target, nullptr, bounds.left, bounds.top, bounds.right - bounds.left, bounds.bottom - bounds.top,
                  SWP_NOZORDER | SWP_NOACTIVATE);
+    if (composition) composition->placedByHost.reset();
   }
   // As the system command of a caption button would, so that a window's own handling of it runs;
   // at once, so that the focus the window manager gives next finds the window restored.

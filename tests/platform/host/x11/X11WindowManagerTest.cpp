@@ -5,6 +5,7 @@
 #include "X11Fixture.h"
 
 #include <algorithm>
+#include <memory>
 
 #include "win32/Input.h"
 #include "win32/Rects.h"
@@ -213,6 +214,53 @@ TEST_F(X11UnderOpenbox, MinimizeRestoreAndMaximizeGoThroughTheWindowManagerAndFo
   const RECT back = ScreenRectOf(id);
   EXPECT_TRUE(EqualRect(&back, &placed));
   XDestroyWindow(display, panel);
+}
+
+// A window that openbox maximized on its own (its window menu does so) and that then turns fixed
+// at a smaller size, as a dialog does on a page that cannot grow. Fixed, it can be maximized no
+// more: it takes its own size and stays there. openbox's reports of the sizes it went through on
+// the way must not come back to it as the fixed window's limits, which it would answer with the
+// next of them, and so on without end, the program busy and its window half painted.
+TEST_F(X11UnderOpenbox, AWindowMaximizedByTheWindowManagerThatTurnsFixedSettlesAtItsOwnSize) {
+  // The window outlives the test's body: the count lives as long as its procedure.
+  auto placings = std::make_shared<int>(0);
+  HWND window = MakeWindow("Paged", WS_POPUP | WS_VISIBLE, 0, RECT{200, 150, 700, 550}, Fill(RGB(30, 30, 200)),
+                           nullptr, [placings](HWND, UINT message, WPARAM, LPARAM) -> std::optional<LRESULT> {
+                             if (message == WM_WINDOWPOSCHANGED) ++*placings;
+                             return std::nullopt;
+                           });
+  UpdateAll();
+  Display* display = probe();
+  const Window id = XOf(window);
+  ASSERT_TRUE(PumpUntil([&] { return WmState(id) == kNormalState; }));
+  const long maximizedVert = long(XInternAtom(display, "_NET_WM_STATE_MAXIMIZED_VERT", False));
+  const long maximizedHorz = long(XInternAtom(display, "_NET_WM_STATE_MAXIMIZED_HORZ", False));
+  constexpr long kAdd = 1;
+  AskWindowManager(id, "_NET_WM_STATE", {kAdd, maximizedVert, maximizedHorz, kFromPager});
+  auto sizeIs = [&](int width, int height) {
+    RECT placed;
+    GetWindowRect(window, &placed);
+    return placed.right - placed.left == width && placed.bottom - placed.top == height;
+  };
+  ASSERT_TRUE(PumpUntil([&] { return sizeIs(1280, 1024); })) << "openbox did not maximize the window";
+
+  // Fixed first, then sized, as the skinned form tells the window layer.
+  SetWindowSizing(window, WindowSizing::Fixed);
+  SetWindowPos(window, nullptr, 0, 0, 400, 300, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+  PumpFor(1500);
+  *placings = 0;
+  PumpFor(1500);
+  EXPECT_EQ(*placings, 0) << "the window is still being sized";
+  EXPECT_TRUE(sizeIs(400, 300));
+  RECT placed;
+  GetWindowRect(window, &placed);
+  x11().Sync();
+  const RECT shown = ScreenRectOf(id);
+  EXPECT_TRUE(EqualRect(&shown, &placed)) << "shown at " << shown.left << "," << shown.top << " "
+                                          << shown.right - shown.left << "x" << shown.bottom - shown.top;
+  const std::vector<long> states = Longs(display, id, "_NET_WM_STATE");
+  EXPECT_FALSE(HasAtom(states, display, "_NET_WM_STATE_MAXIMIZED_VERT"));
+  EXPECT_FALSE(HasAtom(states, display, "_NET_WM_STATE_MAXIMIZED_HORZ"));
 }
 
 // A drag of the caption and of the lower right corner: under openbox its own (the window layer's

@@ -201,6 +201,8 @@ class TspSkinButton : public SkinControls::TspButtonControl<TspSkinCustomControl
 
   bool PressedLook();
   void FocusChanged(TControl* sender);
+  // Whether the Space key went down on this button since its last release or focus loss; clears it.
+  bool TakeSpacePress();
 
  private:
   void CreateStretchButtonImage(TBitmap* B, const TRect& R, bool ADown, bool AMouseIn);
@@ -209,6 +211,7 @@ class TspSkinButton : public SkinControls::TspButtonControl<TspSkinCustomControl
   int imageIndex_ = -1;
   bool canFocused_ = true;
   bool losingFocus_ = false;  // inside WM_KILLFOCUS
+  bool spacePressed_ = false;  // the Space key went down here and has not come up
   bool default_ = false;
   bool answersEnter_ = false;
 };

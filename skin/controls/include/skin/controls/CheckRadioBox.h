@@ -94,6 +94,7 @@ class TspSkinCheckRadioBox : public TspSkinCustomControl {
   bool checked_ = false;
   bool flat_ = true;
   bool mouseOver_ = false;
+  bool spacePressed_ = false;  // the Space key went down here and has not come up
   TRect checkImagePlace_{}, textPlace_{};
   TspMorphFactor morphFactor_;
   SkinControls::TspMorphTimer morph_;

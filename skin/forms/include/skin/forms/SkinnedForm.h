@@ -560,6 +560,11 @@ class TspSkinnedForm : public TComponent, public TspSkinMenuHost {
   bool applyingSkin_ = false;
   // Window states and roll-up.
   TspFormWindowStates states_;
+  // Whether the form was sizeable when the window last heard (none yet): the change to fixed is
+  // what ends a maximized state.
+  std::optional<bool> sizeableTold_;
+  // The maximized state ends where the form stands, at the size the program gives it.
+  void LeaveMaximizedInPlace();
   // The system menu.
   TspFormSystemMenu systemMenu_;
   TMenuItem* AddSysMenuItem(TMenuItem* parent, int index, const char* name, const char* key,
