@@ -619,7 +619,7 @@ TEST_F(MainWindow, AFailedRowsHintSaysWhyAfterTheRun) {
   };
   const std::string cause = "Failed: cannot convert: the file does not exist";
   const std::string hint = hintOver(0);
-  EXPECT_EQ(GetShortHint(hint), "/videos/clip0.avi\n" + cause);
+  EXPECT_EQ(GetShortHint(hint), "Source File: /videos/clip0.avi\nOutput File: " + failed.OutputPath + "\n" + cause);
   EXPECT_EQ(GetLongHint(hint).substr(0, 17), "/videos/clip0.avi") << hint;
   EXPECT_EQ(GetLongHint(hint).substr(GetLongHint(hint).size() - cause.size()), cause) << hint;
   EXPECT_EQ(hintOver(1).find("Failed"), std::string::npos) << hintOver(1);

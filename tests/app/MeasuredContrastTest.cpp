@@ -221,6 +221,10 @@ class MeasuredContrast : public apptest::ProgramTest {
       }
       if (!found) return false;
     }
+    // A row wider than its list (columns reached sideways) shows only its visible part's mark.
+    RECT client;
+    GetClientRect(focus, &client);
+    IntersectRect(&row, &row, &client);
     POINT corners[2] = {{row.left, row.top}, {row.right, row.bottom}};
     MapWindowPoints(focus, nullptr, corners, 2);
     row = RECT{corners[0].x, corners[0].y, corners[1].x, corners[1].y};

@@ -35,10 +35,11 @@ class TextPainter final : public CoverageSink {
     if (clipped_) block = gdi::Intersect(block, clip_);
     if (gdi::IsEmpty(block)) return;
     dc_.NoteDrawn(block);
-    if (gdi::trace::On())
-      gdi::trace::Glyph(surface, block, coverage + (block.top - y) * stride + (block.left - x), stride,
-                        color_ & 0xFFFFFF);
     dc_.SurfaceClip().ForEachRectIn(block, [&](const RECT& piece) {
+      // Only what the clip lets through stands on the surface: a glyph clipped away is not text there.
+      if (gdi::trace::On())
+        gdi::trace::Glyph(surface, piece, coverage + (piece.top - y) * stride + (piece.left - x), stride,
+                          color_ & 0xFFFFFF);
       const int count = piece.right - piece.left;
       for (int py = piece.top; py < piece.bottom; ++py) {
         const std::uint8_t* cover = coverage + (py - y) * stride + (piece.left - x);
