@@ -3,15 +3,11 @@
 # Arguments: MAIN and DIALOG (the .skn files), OUTPUT (the C++ file).
 cmake_minimum_required(VERSION 3.25)
 
+include(${CMAKE_CURRENT_LIST_DIR}/../cmake/ByteArray.cmake)
+
 set(arrays "")
 foreach(skin IN ITEMS MAIN DIALOG)
-  file(READ ${${skin}} hex HEX)
-  string(LENGTH "${hex}" length)
-  if(length EQUAL 0)
-    message(FATAL_ERROR "${${skin}} is empty")
-  endif()
-  string(REGEX REPLACE "([0-9a-f][0-9a-f])" "0x\\1," bytes "${hex}")
-  string(REGEX REPLACE "((0x..,){24})" "\\1\n    " bytes "${bytes}")
+  tarnwick_byte_array(${${skin}} ${${skin}} bytes)
   get_filename_component(name ${${skin}} NAME)
   string(APPEND arrays "// ${name}\nconst std::uint8_t k${skin}[] = {\n    ${bytes}};\n\n")
 endforeach()

@@ -4,6 +4,7 @@
 
 if(CMAKE_SCRIPT_MODE_FILE)
   cmake_minimum_required(VERSION 3.25)
+  include(${CMAKE_CURRENT_LIST_DIR}/../../cmake/ByteArray.cmake)
   # Arguments: RES_DIR (the res/ folder), OUTPUT (the C++ file), TABLE_HEADER (its declarations).
   file(GLOB_RECURSE files RELATIVE ${RES_DIR} ${RES_DIR}/*.bmp ${RES_DIR}/*.ico ${RES_DIR}/*.cur
        ${RES_DIR}/*.png)
@@ -29,13 +30,7 @@ if(CMAKE_SCRIPT_MODE_FILE)
       message(FATAL_ERROR "res/${file}: a ${kind} resource named ${name} exists twice")
     endif()
     list(APPEND seen "${kind}:${name}")
-    file(READ ${RES_DIR}/${file} hex HEX)
-    string(LENGTH "${hex}" length)
-    if(length EQUAL 0)
-      message(FATAL_ERROR "res/${file} is empty")
-    endif()
-    string(REGEX REPLACE "([0-9a-f][0-9a-f])" "0x\\1," bytes "${hex}")
-    string(REGEX REPLACE "((0x..,){24})" "\\1\n    " bytes "${bytes}")
+    tarnwick_byte_array(${RES_DIR}/${file} res/${file} bytes)
     string(APPEND arrays "// res/${file}\nconst unsigned char kData${index}[] = {\n    ${bytes}};\n")
     string(APPEND rows "    {\"${name}\", ResourceKind::${kind}, kData${index}, sizeof(kData${index})},\n")
     math(EXPR index "${index} + 1")
@@ -63,7 +58,7 @@ add_custom_command(
   OUTPUT ${TARNWICK_RES_OUTPUT}
   COMMAND ${CMAKE_COMMAND} -DRES_DIR=${TARNWICK_RES_DIR} -DOUTPUT=${TARNWICK_RES_OUTPUT}
           -DTABLE_HEADER=${CMAKE_CURRENT_LIST_DIR}/src/resources/ResourceTable.h -P ${CMAKE_CURRENT_LIST_FILE}
-  DEPENDS ${TARNWICK_RES_FILES} ${CMAKE_CURRENT_LIST_FILE}
+  DEPENDS ${TARNWICK_RES_FILES} ${CMAKE_CURRENT_LIST_FILE} ${PROJECT_SOURCE_DIR}/cmake/ByteArray.cmake
   COMMENT "Compiling res/ into the resource table"
   VERBATIM)
 target_sources(win32 PRIVATE ${TARNWICK_RES_OUTPUT})
