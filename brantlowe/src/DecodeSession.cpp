@@ -276,9 +276,11 @@ bool DecodeSession::SetCurrentPosition(double seconds) {
   const double frame = mediaInfo_.framesPerSecond > 0 ? 1.0 / mediaInfo_.framesPerSecond : 0;
   const bool paused = mediaInfo_.hasVideo && frame > 0 && IsPaused();
   const std::uint64_t shown = videoSamples_.load();
-  // A paused seek returns once the graph holds its picture, or none.
+  // A paused seek returns once the graph holds its picture, or none. A picture that was on its
+  // way when the pause came may still arrive; it ends before the place, so it is not the one.
+  const auto showed = [&](double at) { return videoSamples_.load() != shown && lastVideoStop_.load() >= at; };
   if (!seek(seconds)) return false;
-  if (!paused || videoSamples_.load() != shown) return true;
+  if (!paused || showed(seconds)) return true;
   // No picture at or after the place: the end, where the sound may outlast the pictures. Back
   // from there a picture at a time, the first that comes is the last, which is what stands there.
   constexpr double kSearchSeconds = 5;
@@ -286,7 +288,7 @@ bool DecodeSession::SetCurrentPosition(double seconds) {
   const double from = GetDuration(duration) && duration > 0 ? std::min(seconds, duration) : seconds;
   for (double at = from - frame / 2; at > 0 && at > from - kSearchSeconds; at -= frame) {
     if (!seek(at)) return false;
-    if (videoSamples_.load() != shown) return true;
+    if (showed(at)) return true;
   }
   return seek(seconds);
 }

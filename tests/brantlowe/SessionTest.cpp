@@ -424,16 +424,11 @@ TEST_F(SessionTest, APausedSeekToTheEndShowsTheLastPicture) {
     ASSERT_TRUE(shown(1));
     ASSERT_TRUE(DS_Pause(handle_));
     ASSERT_EQ(DS_GetState(handle_), 3);
-    size_t before = 0;
-    {
-      std::lock_guard lock(record_.mutex);
-      before = record_.frames.size();
-    }
+    // A paused seek returns with its picture delivered; a picture that was on its way when the
+    // pause came may arrive before it, never after.
     ASSERT_TRUE(DS_SetCurrentPosition(handle_, end));
-    ASSERT_TRUE(shown(before + 1));
     EXPECT_EQ(Numbers().back(), 99);
     ASSERT_TRUE(DS_SetCurrentPosition(handle_, 2.0));
-    ASSERT_TRUE(shown(before + 2));
     EXPECT_EQ(Numbers().back(), 50);
     EXPECT_EQ(DS_GetState(handle_), 3);
   }
