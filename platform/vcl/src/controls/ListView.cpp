@@ -73,7 +73,10 @@ void TListColumns::Update(TCollectionItem*) {
 
 // --- items --------------------------------------------------------------------------------------
 
-TListItem::TListItem(TListItems* owner) : owner_(owner), subItems_(std::make_unique<TStringList>()) {}
+TListItem::TListItem(TListItems* owner) : owner_(owner), subItems_(std::make_unique<TStringList>()) {
+  // A column's text changed on an item already in the window shows at once, as its caption does.
+  subItems_->OnChange = [this](TObject*) { Update(); };
+}
 
 TListItem::~TListItem() = default;
 
@@ -296,8 +299,10 @@ void TCustomListView::SendItemTexts(int index, TListItem* item) {
   data.pszText = item->caption_.data();
   data.iImage = item->imageIndex_;
   SendMessage(Handle(), LVM_SETITEM, 0, reinterpret_cast<LPARAM>(&data));
-  for (int sub = 0; sub < item->subItems_->Count(); ++sub) {
-    std::string text = item->subItems_->Strings(sub);
+  // Columns past the item's texts are emptied: the texts may have been fewer before.
+  const int columns = std::max(item->subItems_->Count(), columns_->Count() - 1);
+  for (int sub = 0; sub < columns; ++sub) {
+    std::string text = sub < item->subItems_->Count() ? item->subItems_->Strings(sub) : std::string();
     LVITEM subItem;
     subItem.mask = LVIF_TEXT;
     subItem.iItem = index;

@@ -483,7 +483,10 @@ LRESULT EditWindow::Handle(UINT msg, WPARAM wParam, LPARAM lParam) {
       if (MultiLine()) return LRESULT(firstLine_);
       return LRESULT(CharAt(POINT{format_.left, format_.top}));
     case EM_SETREADONLY: {
-      const DWORD style = wParam ? (style_ | ES_READONLY) : (style_ & ~ES_READONLY);
+      // From the window's style as it is now: showing or disabling the window changes it without
+      // telling the edit, and an older copy would hide or enable the window again.
+      const DWORD current = DWORD(GetWindowLong(window_, GWL_STYLE));
+      const DWORD style = wParam ? (current | ES_READONLY) : (current & ~ES_READONLY);
       SetWindowLong(window_, GWL_STYLE, LONG(style));
       style_ = style;
       Redraw();

@@ -196,6 +196,22 @@ TEST_F(EditGui, AReadOnlyEditRefusesEveryEditingPath) {
   EXPECT_EQ(Clipboard()->AsText(), "hello") << "copying still works";
 }
 
+// Made read-only, or writable again, after it shows: the window keeps being shown and keeps its
+// enabled state, which the edit's own copy of the style did not know had changed.
+TEST_F(EditGui, ReadOnlyChangedAfterShowingKeepsTheWindowShownAndItsEnabledState) {
+  for (const bool enabled : {true, false}) {
+    SCOPED_TRACE(enabled);
+    TEdit* edit = MakeEdit("hello");
+    edit->SetEnabled(enabled);
+    for (const bool readOnly : {true, false}) {
+      edit->SetReadOnly(readOnly);
+      EXPECT_TRUE(IsWindowVisible(edit->Handle()));
+      EXPECT_EQ(IsWindowEnabled(edit->Handle()) != 0, enabled);
+      EXPECT_EQ((GetWindowLong(edit->Handle(), GWL_STYLE) & ES_READONLY) != 0, readOnly);
+    }
+  }
+}
+
 TEST_F(EditGui, PasteIntoASingleLineEditKeepsTheFirstLine) {
   Clipboard()->SetAsText("a\r\nb");
   TEdit* edit = MakeEdit("");

@@ -125,6 +125,34 @@ TEST_F(ListViewGui, AWndProcOverrideSeesEachNewHeaderAnnounced) {
   EXPECT_EQ(ListView_GetHeader(list->Handle()), nullptr);
 }
 
+// Column texts given to an item that is already in the window reach it as they change, without
+// an Update of their own: cleared, added, and changed in place.
+TEST_F(ListViewGui, AnItemsColumnTextsReachTheWindowAsTheyChange) {
+  WatchedListView* list = MakeList(false);
+  TListItem* item = list->Items()->Add();
+  item->SetCaption("a.avi");
+  const auto column = [&](int sub) {
+    char text[64] = {};
+    LVITEM data{};
+    data.iSubItem = sub;
+    data.pszText = text;
+    data.cchTextMax = int(sizeof text);
+    SendMessage(list->Handle(), LVM_GETITEMTEXT, 0, reinterpret_cast<LPARAM>(&data));
+    return std::string(text);
+  };
+  item->SubItems()->Add("MPEG-4");
+  item->SubItems()->Add("Waiting");
+  EXPECT_EQ(column(1), "MPEG-4");
+  EXPECT_EQ(column(2), "Waiting");
+  item->SubItems()->Put(1, "Done");
+  EXPECT_EQ(column(2), "Done");
+  item->SubItems()->Clear();
+  item->SubItems()->Add("FLV");
+  EXPECT_EQ(column(1), "FLV");
+  EXPECT_EQ(column(2), "") << "a column the item no longer has shows nothing";
+  EXPECT_EQ(column(0), "a.avi");
+}
+
 TEST_F(ListViewGui, SelectionEventsColumnClicksAndRecreationKeepTheSelection) {
   WatchedListView* list = MakeList(false);
   list->SetMultiSelect(true);
