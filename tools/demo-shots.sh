@@ -63,7 +63,7 @@ demos=(
   "bmp32|60|"
   "app_dialogs|4 OUT-stage.png|own"
   "app_advance|3 OUT-stage.png|own"
-  "vclviews|60|mask 54 335 3 16"
+  "vclviews|60|mask 54 340 3 16"
 )
 
 # The screen's hash with the demo's masked regions painted over, to tell when it holds still.

@@ -9,6 +9,7 @@
 #include "bitmap32/Library.h"
 #include "bitmap32/RangeBars.h"
 #include "host/Start.h"
+#include "testsupport/DemoFrame.h"
 #include "testsupport/DemoPalette.h"
 #include "vcl/Bitmap.h"
 #include "vcl/ExtCtrls.h"
@@ -64,6 +65,7 @@ int main(int argc, char** argv) {
     Application->Initialize();
     auto* form = new TForm(Application);
     form->SetCaption("Bars and image view");
+    UseProgramFrame(form);
     form->SetBounds(40, 40, 660, 470);
     form->SetColor(kPanel);
 

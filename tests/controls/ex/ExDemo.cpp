@@ -4,6 +4,7 @@
 
 #include "ExDemoForm.h"
 #include "host/Start.h"
+#include "testsupport/DemoFrame.h"
 #include "testsupport/DemoPalette.h"
 #include "vcl/Forms.h"
 #include "vcl/Timer.h"
@@ -44,7 +45,7 @@ int main(int argc, char** argv) {
   options.host = platform::HostChoice::X11;
   auto session = platform::Start(options);
   if (!session) return 1;
-  ApplyDarkSystemColors();  // the classic parts: caption, frame, bevels, the memo's scroll bar
+  ApplyDarkSystemColors();  // the classic parts: bevels, the memo's scroll bar
   int code = 0;
   {
     ApplicationScope scope;
@@ -53,6 +54,7 @@ int main(int argc, char** argv) {
     Application->Initialize();
     auto* form = new TForm(Application);
     form->SetCaption("Ex controls");
+    UseProgramFrame(form);
     form->SetBounds(60, 60, 800, 500);
     form->SetColor(kPanel);
     form->Font()->SetColor(kInk);

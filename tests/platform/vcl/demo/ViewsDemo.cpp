@@ -7,6 +7,7 @@
 #include <string>
 
 #include "host/Start.h"
+#include "testsupport/DemoFrame.h"
 #include "testsupport/DemoPalette.h"
 #include "vcl/ComCtrls.h"
 #include "vcl/Forms.h"
@@ -31,13 +32,14 @@ int main(int argc, char** argv) {
   options.host = platform::HostChoice::X11;
   auto session = platform::Start(options);
   if (!session) return 1;
-  ApplyDarkSystemColors();  // the caption, frame, header, tree boxes and scroll bars
+  ApplyDarkSystemColors();  // the header, tree boxes and scroll bars
   {
     ApplicationScope scope;
     Application->Initialize();
     TForm* form = nullptr;
     Application->CreateForm(form);  // the main form: closing it ends the loop
     form->SetCaption("Tree and list views");
+    UseProgramFrame(form);
     form->SetBounds(40, 40, 660, 420);
     form->SetColor(kPanel);
     form->Font()->SetColor(kInk);
