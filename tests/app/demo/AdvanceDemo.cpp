@@ -11,6 +11,7 @@
 
 #include "app/AdvanceSettingsFrm.h"
 #include "app/AppCommon.h"
+#include "app/ProgramServices.h"
 #include "app/ResourceFrm.h"
 #include "app/StartUp.h"
 #include "bitmap32/Bitmap32.h"
@@ -19,7 +20,6 @@
 #include "host/Start.h"
 #include "skin/controls/CheckRadioBox.h"
 #include "skin/controls/Notebook.h"
-#include "skin/forms/SkinMessage.h"
 #include "skin/shell/SkinTabs.h"
 #include "testsupport/Process.h"
 #include "testsupport/TempDir.h"
@@ -78,7 +78,8 @@ int main(int argc, char** argv) {
     Application->SetTitle(tarnwick::kProductName);
     tarnwick::ResourceForm = TForm::Create<tarnwick::TResourceForm>(Application, tarnwick::ProgramSkinFolder());
     if (!tarnwick::ResourceForm->LoadMainSkin() || !tarnwick::ResourceForm->LoadFormSkin()) return 1;
-    InstallSkinMessageBox(tarnwick::ResourceForm->FormSkinData, tarnwick::ResourceForm->FormSkinData);
+    // As the program sets itself up: the skinned message box and the dialog skin's classic colours.
+    tarnwick::ProgramServices services(tarnwick::ResourceForm->FormSkinData);
     TProfileManager* manager = tarnwick::ResourceForm->ProfileManager();
     manager->ScanProfiles();
 

@@ -26,6 +26,7 @@
 #include "app/MainFrm.h"
 #include "app/OptionFrm.h"
 #include "app/OutputSettingsFrm.h"
+#include "app/ProgramServices.h"
 #include "app/ResourceFrm.h"
 #include "app/SelectStreamFrm.h"
 #include "app/StartUp.h"
@@ -41,7 +42,6 @@
 #include "skin/controls/SkinListView.h"
 #include "skin/shell/SkinTabs.h"
 #include "skin/controls/CheckRadioBox.h"
-#include "skin/forms/SkinMessage.h"
 #include "skin/shell/ShellTreeView.h"
 #include "testsupport/Process.h"
 #include "testsupport/TempDir.h"
@@ -119,7 +119,8 @@ int main(int argc, char** argv) {
     Application->SetTitle(tarnwick::kProductName);
     tarnwick::ResourceForm = TForm::Create<tarnwick::TResourceForm>(Application, tarnwick::ProgramSkinFolder());
     if (!tarnwick::ResourceForm->LoadMainSkin() || !tarnwick::ResourceForm->LoadFormSkin()) return 1;
-    InstallSkinMessageBox(tarnwick::ResourceForm->FormSkinData, tarnwick::ResourceForm->FormSkinData);
+    // As the program sets itself up: the skinned message box and the dialog skin's classic colours.
+    tarnwick::ProgramServices services(tarnwick::ResourceForm->FormSkinData);
     tarnwick::ResourceForm->LoadProfilesAndLists();
 
     int shot = 0;

@@ -31,6 +31,7 @@
 #include "skin/forms/SkinFrame.h"
 #include "skin/forms/SkinnedForm.h"
 #include "testsupport/DemoPalette.h"
+#include "vcl/ExtCtrls.h"
 #include "vcl/Forms.h"
 #include "vcl/ImgList.h"
 #include "vcl/Timer.h"
@@ -81,12 +82,18 @@ void Caption(TComponent* owner, TWinControl* parent, int x, int y, const std::st
 // A vertical and a horizontal bar beside and below `r`.
 std::pair<TspSkinScrollBar*, TspSkinScrollBar*> BarsFor(TComponent* owner, TWinControl* parent, TRect r,
                                                          TspSkinData* skin) {
-  auto* v = Place<TspSkinScrollBar>(owner, parent, Rect(r.right, r.top, r.right + 16, r.bottom), skin);
-  v->SetKind(sbVertical);
-  v->SetSkinDataName("vscrollbar");
-  auto* h = Place<TspSkinScrollBar>(owner, parent, Rect(r.left, r.bottom, r.right, r.bottom + 16), skin);
-  h->SetSkinDataName("hscrollbar");
-  return {v, h};
+  // The record's name before the skin: the skin is read when it is given.
+  const auto bar = [&](TScrollBarKind kind, const char* record, TRect bounds) {
+    auto* b = new TspSkinScrollBar(owner);
+    b->SetKind(kind);
+    b->SetSkinDataName(record);
+    b->SetParent(parent);
+    b->SetBoundsRect(bounds);
+    b->SetSkinData(skin);
+    return b;
+  };
+  return {bar(sbVertical, "vscrollbar", Rect(r.right, r.top, r.right + 16, r.bottom)),
+          bar(sbHorizontal, "hscrollbar", Rect(r.left, r.bottom, r.right, r.bottom + 16))};
 }
 
 // A conversion log of `lines` lines, some too wide for the memos.
@@ -122,7 +129,14 @@ TForm* MemoForm(TspSkinData* skin) {
 
   Caption(form, back, 340, 12, "Second memo (window paints)", skin);
   const TRect memo2Rect = Bounds(340, 34, 280, 250);
-  auto* memo2 = Place<TspSkinMemo2>(form, back, memo2Rect, skin);
+  // This memo draws no frame of its own: it stands in a framed panel, as the program places one.
+  // Its frame is the field frame's colour, which the first memo's skin draws.
+  auto* memo2Frame = new TPanel(form);
+  memo2Frame->SetParent(back);
+  memo2Frame->SetBoundsRect(memo2Rect);
+  memo2Frame->SetBevelOuter(bvNone);
+  memo2Frame->SetColor(TColor(RGB(0x6E, 0x78, 0x8A)));
+  auto* memo2 = Place<TspSkinMemo2>(form, memo2Frame, Rect(1, 1, memo2Rect.right - memo2Rect.left - 1, memo2Rect.bottom - memo2Rect.top - 1), skin);
   memo2->SetWordWrap(false);
   memo2->SetText(LogText(200, "Step"));
   auto [memo2V, memo2H] = BarsFor(form, back, memo2Rect, skin);

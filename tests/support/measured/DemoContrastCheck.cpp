@@ -167,7 +167,12 @@ void DemoContrastCheck::ReadShownWindows() {
     const std::string name = OneField(NameOf(w.window));
     std::vector<measured::Reading> readings;
     measured::ReadText(name, w.window, frame, inFront, readings);
-    if (TWinControl* control = FindControl(w.window)) measured::ReadBoxes(name, *control, frame, readings);
+    // Light patches are the program's check's: the demos' test skins, swatches and item icons
+    // are light pictures on purpose.
+    if (TWinControl* control = FindControl(w.window)) {
+      measured::ReadBoxes(name, *control, frame, readings);
+      measured::ReadEdges(name, *control, frame, readings);
+    }
     inFront.push_back(w.bounds);
     std::fprintf(report_, "window\t%s\t%zu\n", name.c_str(), readings.size());
     for (const measured::Reading& r : readings) {

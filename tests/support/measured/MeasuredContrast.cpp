@@ -10,6 +10,7 @@
 #include <string_view>
 #include <tuple>
 
+#include "bitmap32/Image.h"
 #include "skin/boxctrls/CheckComboBox.h"
 #include "skin/boxctrls/ComboBox.h"
 #include "skin/boxctrls/ListBox.h"
@@ -486,8 +487,10 @@ void ReadPatches(const std::string& window, HWND topLevel, const Frame& frame, s
       }
       if (size < 24) continue;
       TControl* control = ControlAt(POINT{LONG(bounds.left + x), LONG(bounds.top + y)});
+      // Pictures (a video frame among them) and shapes are drawn light on purpose: no patch.
       if (!control || !control->Parent() || dynamic_cast<TspSkinButton*>(control) ||
-          dynamic_cast<TspSkinSpeedButton*>(control) || dynamic_cast<TImage*>(control))
+          dynamic_cast<TspSkinSpeedButton*>(control) || dynamic_cast<TImage*>(control) ||
+          dynamic_cast<Bmp32::TCustomImage32*>(control) || dynamic_cast<TShape*>(control))
         continue;
       Reading reading;
       reading.window = window;

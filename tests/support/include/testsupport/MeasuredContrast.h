@@ -100,8 +100,8 @@ bool ReadFocusMark(const Frame& before, const Frame& after, const RECT& area, lo
 
 // Light patches on `topLevel`: regions of one light grey or white (relative luminance 0.3 and up)
 // of at least 24 pixels, not under text, not under `pictures` (screen coordinates: a video frame
-// holds light blocks of its own), not in a picture control and not on the window's own face or its
-// push buttons, where the skin paints its glyphs. Each reads against `panel`, the skin's.
+// holds light blocks of its own), not in a picture control or a shape and not on the window's own
+// face or its push buttons, where the skin paints its glyphs. Each reads against `panel`, the skin's.
 void ReadPatches(const std::string& window, HWND topLevel, const Frame& frame, std::uint32_t panel,
                  const std::vector<RECT>& pictures, std::vector<Reading>& out);
 
