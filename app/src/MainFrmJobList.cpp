@@ -71,7 +71,7 @@ void TMainForm::ShowEmptyListLook() {
 void TMainForm::ShowEmptyListFocus() {
   const bool framed = Jobs().empty() && lvFileList->Focused();
   FileListBackgroundPanel->SetBorderWidth(framed ? 2 : 0);
-  FileListBackgroundPanel->SetColor(framed ? RowHighlight(lvFileList) : listPictureEdge_);
+  FileListBackgroundPanel->SetColor(framed ? FocusFrameColour(lvFileList, listPictureEdge_) : listPictureEdge_);
 }
 
 void TMainForm::FitJobListColumns() {

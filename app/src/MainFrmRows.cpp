@@ -19,6 +19,7 @@
 #include "vcl/SysUtils.h"
 #include "win32/Fonts.h"
 #include "win32/Gdi.h"
+#include "win32/SysColors.h"
 #include "win32/Text.h"
 
 namespace tarnwick {
@@ -211,6 +212,24 @@ RowColours ColoursOf(TCustomListView* list) {
 }  // namespace
 
 TColor RowHighlight(TCustomListView* list) { return ColoursOf(list).selectedFill; }
+
+TColor FocusFrameColour(TCustomListView* list, TColor around) {
+  // The selection blue fills a row behind white text; as a thin line on the dark face it needs
+  // to be lighter to be seen.
+  const TColor from = ColorToRGB(RowHighlight(list));
+  const auto reads = [&](TColor c) {
+    return ContrastRatio(c, list->Color()) >= kFocusFrameRatio && ContrastRatio(c, around) >= kFocusFrameRatio;
+  };
+  for (int step = 0; step <= 20; ++step) {
+    const auto part = [&](int shift) {
+      const int a = int((from >> shift) & 0xFF);
+      return TColor((a + (255 - a) * step / 20) << shift);
+    };
+    const TColor c = TColor(part(0) | part(8) | part(16));
+    if (reads(c)) return c;
+  }
+  return clWhite;
+}
 
 void DrawReportRow(TCustomListView* list, TListItem* item, TRect rect, RowState state,
                    const std::function<std::string(int column)>& text,

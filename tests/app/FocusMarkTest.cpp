@@ -1,10 +1,11 @@
 // Every Tab stop of the program's windows shows that it holds the focus: walked with Tab round
 // each dialog (and each page of the paged ones) on the headless host, the control the focus
-// comes to changes its own composed pixels, and so does the one it leaves. A stop whose keys act
-// while nothing on the screen moves, or a mark left behind, leaves the user guessing where the
-// next key goes.
+// comes to takes a mark that reads at 3:1 against what it replaced, and the one it leaves changes
+// its composed pixels too. A stop whose keys act while nothing on the screen moves, a mark too
+// faint to find, or a mark left behind, leaves the user guessing where the next key goes.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -35,8 +36,10 @@
 #include "skin/controls/Panel.h"
 #include "skin/shell/SkinFileDialog.h"
 #include "skin/shell/SkinTabs.h"
+#include "testsupport/MeasuredContrast.h"
 #include "testsupport/TempDir.h"
 #include "vcl/ListView.h"
+#include "vcl/StdCtrls.h"
 #include "win32/Surface.h"
 
 namespace focusmarks {
@@ -47,22 +50,24 @@ using apptest::ControlName;
 
 class FocusMarks : public apptest::WindowWalk {
  protected:
-  // The form as composed now.
-  std::shared_ptr<platform::gdi::Surface> Shot(TCustomForm& form) {
+  // The screen as composed now.
+  std::shared_ptr<platform::gdi::Surface> Shot() {
     host().PumpUntilIdle();
-    return host().CaptureWindow(form.Handle());
+    return host().CaptureScreen();
   }
 
-  // Whether `control`'s rectangle differs between the two shots of `form`.
-  static bool Changed(TCustomForm& form, TWinControl& control, const platform::gdi::Surface& before,
-                      const platform::gdi::Surface& after) {
-    RECT window;
-    GetWindowRect(form.Handle(), &window);
+  // `control`'s rectangle on the screen.
+  static RECT Area(TWinControl& control) {
     const TPoint at = control.ClientToScreen(TPoint{0, 0});
-    const int left = int(at.x - window.left), top = int(at.y - window.top);
-    for (int y = std::max(0, top); y < std::min(top + control.Height(), after.height()); ++y)
-      for (int x = std::max(0, left); x < std::min(left + control.Width(), after.width()); ++x)
-        if ((before.Pixel(x, y) & 0xFFFFFF) != (after.Pixel(x, y) & 0xFFFFFF)) return true;
+    return RECT{at.x, at.y, at.x + control.Width(), at.y + control.Height()};
+  }
+
+  // Whether `control`'s rectangle differs between the two shots.
+  static bool Changed(TWinControl& control, const measured::Frame& before, const measured::Frame& after) {
+    const RECT area = Area(control);
+    for (long y = area.top; y < area.bottom; ++y)
+      for (long x = area.left; x < area.right; ++x)
+        if (before.Inside(x, y) && after.Inside(x, y) && before.At(x, y) != after.At(x, y)) return true;
     return false;
   }
 
@@ -75,22 +80,23 @@ class FocusMarks : public apptest::WindowWalk {
     TWinControl* left = Focused();
     std::set<TWinControl*> checked;
     for (int step = 0; step < 80; ++step) {
-      const auto before = Shot(form);
+      const auto beforeShot = Shot();
       input().Key(VK_TAB);
-      const auto after = Shot(form);
+      const auto afterShot = Shot();
       TWinControl* now = Focused();
-      if (!before || !after || !now) {
-        ADD_FAILURE() << "no shot of the window, or Tab left no control focused";
+      if (!beforeShot || !afterShot || !now) {
+        ADD_FAILURE() << "no shot of the screen, or Tab left no control focused";
         break;
       }
+      const measured::Frame before(beforeShot), after(afterShot);
+      TWinControl* previous = left;
       // The mark goes with the focus.
       if (left && left != now) {
-        EXPECT_TRUE(Changed(form, *left, *before, *after)) << ControlName(left) << " kept its look when the focus left it";
+        EXPECT_TRUE(Changed(*left, before, after)) << ControlName(left) << " kept its look when the focus left it";
       }
       left = now;
       if (!checked.insert(now).second && now != first) continue;
-      EXPECT_TRUE(Changed(form, *now, *before, *after))
-          << ControlName(now) << " took the focus and not one of its pixels changed";
+      ExpectLegibleMark(*now, previous, before, after);
       if (!first) {
         first = now;
       } else if (now == first) {
@@ -99,6 +105,44 @@ class FocusMarks : public apptest::WindowWalk {
     }
     EXPECT_GT(checked.size(), 1u) << "Tab reached one control only";
     return checked;
+  }
+
+  // The mark `control` took with the focus reads at 3:1 against what it replaced (a control's
+  // unnamed part goes by the control round it). The mark is read over the box its changes span,
+  // the control the focus left (which may stand on it, as on a page) left out: a dotted frame
+  // round a caption is as much a mark as a ring round the whole control. A mark one or two pixels across
+  // is a caret, which counts only in a text field, where a blinking caret is how every field
+  // shows that the keys type there.
+  static void ExpectLegibleMark(TWinControl& focused, TWinControl* left, const measured::Frame& before,
+                                const measured::Frame& after) {
+    TWinControl& control = focused.Name().empty() && focused.Parent() ? *focused.Parent() : focused;
+    const RECT area = Area(control);
+    RECT leftArea{};
+    bool holds = false;  // the focus left a page or panel for a control on it
+    for (TWinControl* p = &focused; p && !holds; p = p->Parent()) holds = p == left;
+    if (left && !holds && left != &control) leftArea = Area(*left);
+    RECT span{area.right, area.bottom, area.left, area.top};
+    for (long y = area.top; y < area.bottom; ++y)
+      for (long x = area.left; x < area.right; ++x) {
+        if (x >= leftArea.left && x < leftArea.right && y >= leftArea.top && y < leftArea.bottom) continue;
+        if (!before.Inside(x, y) || !after.Inside(x, y) || before.At(x, y) == after.At(x, y)) continue;
+        span = RECT{std::min(span.left, LONG(x)), std::min(span.top, LONG(y)), std::max(span.right, LONG(x + 1)),
+                    std::max(span.bottom, LONG(y + 1))};
+      }
+    if (span.right <= span.left) {
+      ADD_FAILURE() << ControlName(&control) << " took the focus and not one of its pixels changed";
+      return;
+    }
+    const long width = span.right - span.left, height = span.bottom - span.top;
+    if (std::min(width, height) <= 2 && !dynamic_cast<TCustomEdit*>(&focused)) {
+      ADD_FAILURE() << ControlName(&control) << " took the focus and shows a line " << width << "x" << height
+                    << " pixels, no mark round anything";
+      return;
+    }
+    measured::Reading mark;
+    measured::ReadFocusMark(before, after, span, 2 * (width + height), mark);
+    mark.what = ControlName(&control) + "'s focus mark";
+    EXPECT_GE(mark.ratio, mark.needed) << measured::Describe(mark);
   }
 
   // Each page of `pages` in turn, walked after `changed`. The stops of all of them.

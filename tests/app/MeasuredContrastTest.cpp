@@ -233,7 +233,7 @@ class MeasuredContrast : public apptest::ProgramTest {
 
   // Tabs once round the active window and reads, where a stop is a list, the mark of the row that
   // holds the keys: a selected row looks the same whether or not its list has the focus, so that
-  // mark alone tells where the keys go. (That every stop shows the focus is FocusMarkTest's.)
+  // mark alone tells where the keys go. (That every stop's own mark reads is FocusMarkTest's.)
   void ReadFocus(const std::string& name) {
     std::set<HWND> seen;
     for (int step = 0; step < 80; ++step) {

@@ -56,6 +56,12 @@ void DrawProgressCell(TCanvas* canvas, const TRect& cell, double fraction, TColo
 // The fill of a selected row of `list`: its skin's highlight, else a blue that white reads on.
 TColor RowHighlight(TCustomListView* list);
 
+// What a mark must read at against the face it stands on to be seen.
+inline constexpr double kFocusFrameRatio = 3.0;
+// The frame round a focused empty `list`: its highlight, lightened until it reads at
+// kFocusFrameRatio on the list's face and on `around`, where the frame also stands.
+TColor FocusFrameColour(TCustomListView* list, TColor around);
+
 // How a row is drawn: filled as selected, and framed as the row the keys act on.
 struct RowState {
   bool selected = false;
