@@ -229,6 +229,9 @@ void TMainForm::CreateComponents() {
   DSF->SetSupportNCArea(false);
   DSF->SetBorderIcons(kspBiSystemMenu | kspBiMinimize);
   DSF->SetSkinHint(spSkinHint);
+  // The tool buttons are the skin's objects, not controls: their hints ("Add video files") come
+  // only through the skinned hint, and only with object hints on.
+  DSF->ShowObjectHint = true;
   DSF->SetMenusSkinData(mainSkin);
   DSF->OnMouseUpEvent = [this](const std::string& id, int x, int y, const TRect&, TMouseButton button) {
     DSFMouseUpEvent(id, x, y, button);

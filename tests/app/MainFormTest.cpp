@@ -3,6 +3,7 @@
 // help and its end.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -32,6 +33,7 @@
 #include "skin/controls/TrackBar.h"
 #include "skin/data/SkinData.h"
 #include "skin/forms/SkinMenus.h"
+#include "skin/forms/SkinHint.h"
 #include "skin/forms/SkinMessage.h"
 #include "skin/forms/SkinnedForm.h"
 #include "skintest/DrawSupport.h"
@@ -576,6 +578,29 @@ TEST_F(MainWindow, ARowsHintHoldsItsSourceAndItsTargetWhole) {
   const std::string hint = form->lvFileList->Hint();
   const std::string shown = hint.substr(0, hint.find('|'));
   EXPECT_EQ(shown, "Source File: /videos/clip1.avi\nOutput File: " + job->OutputPath);
+}
+
+// The tool buttons are the skin's objects: the pointer resting on one shows the skin's hint for
+// it in the skinned hint window, and leaving it takes the hint away.
+TEST_F(MainWindow, AToolButtonUnderThePointerShowsItsHint) {
+  // The hint window serves the application's main form, as the program makes this one.
+  form->Free();
+  Application->CreateForm(form);
+  ASSERT_EQ(Application->MainForm(), form);
+  form->Show();
+  host().PumpUntilIdle();
+  const auto hintShown = [&] {
+    TspSkinHintWindow* window = form->spSkinHint->HintWindow();
+    return window && form->spSkinHint->IsVisible() ? window->Caption() : std::string();
+  };
+  input().MoveMouse(Screen(300, 505));
+  host().AdvanceTime(100);
+  input().MoveMouse(Screen(33, 60));
+  host().AdvanceTime(std::max(Application->HintPause, 1) + 200);
+  EXPECT_EQ(hintShown(), "Add video files");
+  input().MoveMouse(Screen(300, 505));
+  host().AdvanceTime(200);
+  EXPECT_EQ(hintShown(), "");
 }
 
 // Rows added to the queue without any command of the window: its announcement redraws the list,

@@ -1,6 +1,6 @@
 // Every window of the program read for legibility as it is drawn, at rest and in the states a user
 // meets (a run under way, a long list scrolled, a button under the pointer and held down, an open
-// drop-down): each run of text that reaches a window (the text calls' glyphs, followed through the
+// drop-down, the hint of a row and of a tool button): each run of text that reaches a window (the text calls' glyphs, followed through the
 // copies that put them there) against the finished frame around its glyphs; the edges of check and
 // radio boxes, fields, lists and drop-downs against their panel and scroll thumbs against their
 // groove; the mark of the row that holds the keys in a list against what it replaced; and any
@@ -8,6 +8,7 @@
 // TARNWICK_CONTRAST_SHOTS set to a folder, each window is kept there as a PNG for the eye.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -258,6 +259,25 @@ class MeasuredContrast : public apptest::ProgramTest {
     }
   }
 
+  // Rests the pointer on `at` (screen coordinates) over `form` as a user would, long enough for
+  // the hint to come and not to go, and reads the hint window that shows. Its text.
+  std::string ReadHint(const std::string& name, HWND form, POINT at) {
+    input().MoveMouse(POINT{at.x - 3, at.y});
+    host().AdvanceTime(100);
+    input().MoveMouse(at);
+    host().AdvanceTime(std::max(Application->HintPause, 1) + 200);
+    std::string text;
+    for (HWND shown : Others(form))
+      if (auto* hint = dynamic_cast<THintWindow*>(FindControl(shown))) {
+        Read(name, shown);
+        text = hint->Caption();
+      }
+    EXPECT_FALSE(text.empty()) << name << ": no hint window showed";
+    input().MoveMouse(POINT{at.x, at.y + 400});
+    host().AdvanceTime(100);
+    return text;
+  }
+
   // Every visible top-level window but `form`'s, front to back.
   std::vector<HWND> Others(HWND form) {
     std::vector<HWND> shown;
@@ -417,6 +437,17 @@ TEST_F(MeasuredContrast, EveryWindowsTextAndBoxEdgesReadAgainstWhatIsBehindThem)
     host().PumpUntilIdle();
     Read("main-with-a-job", form.Handle(), &form);
     ReadFocus("main-with-a-job");
+
+    // The hints of the job's row and of a tool button, the pointer resting on each.
+    {
+      const TRect row = form.lvFileList->Items()->Item(0)->DisplayRect(drBounds);
+      const TPoint on = form.lvFileList->ClientToScreen(TPoint{row.left + 40, (row.top + row.bottom) / 2});
+      const std::string hint = ReadHint("hint-job-row", form.Handle(), POINT{on.x, on.y});
+      EXPECT_NE(hint.find("Source File: " + clip), std::string::npos) << hint;
+      EXPECT_NE(hint.find("Output File: " + added.OutputPath), std::string::npos) << hint;
+      const TPoint tool = form.ClientToScreen(TPoint{33, 60});
+      EXPECT_EQ(ReadHint("hint-tool-button", form.Handle(), POINT{tool.x, tool.y}), "Add video files");
+    }
     {
       TOwnedComponent<tarnwick::TTagEditForm> tags(TForm::Create<tarnwick::TTagEditForm>(Application, &added));
       WhileModal([&] { tags->ShowModal(); }, [&](TForm& f) { Read("tag-editor", f.Handle(), &f); });
@@ -514,7 +545,7 @@ TEST_F(MeasuredContrast, EveryWindowsTextAndBoxEdgesReadAgainstWhatIsBehindThem)
     form.Close();
   };
   EXPECT_EQ(tarnwick::RunProgram(tarnwick::ProgramSkinFolder(), hooks), 0);
-  EXPECT_EQ(windowsRead, 38) << "a window did not show";
+  EXPECT_EQ(windowsRead, 40) << "a window did not show";
   EXPECT_GE(rowMarksRead, 2) << "the marks of the keys' rows were not read";
   Report();
 }
