@@ -110,9 +110,9 @@ class FocusMarks : public apptest::WindowWalk {
   // The mark `control` took with the focus reads at 3:1 against what it replaced (a control's
   // unnamed part goes by the control round it). The mark is read over the box its changes span,
   // the control the focus left (which may stand on it, as on a page) left out: a dotted frame
-  // round a caption is as much a mark as a ring round the whole control. A mark one or two pixels across
-  // is a caret, which counts only in a text field, where a blinking caret is how every field
-  // shows that the keys type there.
+  // round a caption is as much a mark as a ring round the whole control. A mark one or two pixels
+  // across is a caret, which counts only in a text field, where a blinking caret is how every
+  // field shows that the keys type there.
   static void ExpectLegibleMark(TWinControl& focused, TWinControl* left, const measured::Frame& before,
                                 const measured::Frame& after) {
     TWinControl& control = focused.Name().empty() && focused.Parent() ? *focused.Parent() : focused;

@@ -1,10 +1,11 @@
 // Every window of the program read for legibility as it is drawn, at rest and in the states a user
 // meets (a run under way, a long list scrolled, a button under the pointer and held down, an open
-// drop-down, the hint of a row and of a tool button): each run of text that reaches a window (the text calls' glyphs, followed through the
-// copies that put them there) against the finished frame around its glyphs; the edges of check and
-// radio boxes, fields, lists and drop-downs against their panel and scroll thumbs against their
-// groove; the mark of the row that holds the keys in a list against what it replaced; and any
-// light patch left on the dark panels. Text needs 4.5:1, large or disabled text, edges and marks 3:1. The worst readings are printed; with
+// drop-down, the hint of a row and of a tool button): each run of text that reaches a window (the
+// text calls' glyphs, followed through the copies that put them there) against the finished frame
+// around its glyphs; the edges of check and radio boxes, fields, lists and drop-downs against their
+// panel and scroll thumbs against their groove; the mark of the row that holds the keys in a list
+// against what it replaced; and any light patch left on the dark panels. Text needs 4.5:1, large or
+// disabled text, edges and marks 3:1. The worst readings are printed; with
 // TARNWICK_CONTRAST_SHOTS set to a folder, each window is kept there as a PNG for the eye.
 #include <gtest/gtest.h>
 
