@@ -244,6 +244,14 @@ class X11Keyboard : public X11Program {
     ASSERT_TRUE(job->AnalyseSource());
     ShowWithJob(main, std::move(job));
   }
+  // The main window shown with `clip` as its one job, selected, as the per-job dialogs want it.
+  TConvertJob* ShowWithSelectedClip(tarnwick::TMainForm& main, const std::string& clip) {
+    ShowWithClip(main, clip);
+    EXPECT_EQ(main.Jobs().size(), 1u);
+    if (main.Jobs().size() != 1) return nullptr;
+    main.lvFileList->Items()->Item(0)->SetSelected(true);
+    return main.Jobs().front().get();
+  }
 
   testsupport::TempDir clips;
 };
@@ -252,11 +260,9 @@ TEST_F(X11Keyboard, TabReachesEveryInputOfEveryDialogAndEscapeClosesOnlyTheOpenL
   const std::string clip = Clip();
   tarnwick::StartUpHooks hooks;
   hooks.loopStarting = [&](tarnwick::TMainForm& main) {
-    ShowWithClip(main, clip);
-    ASSERT_EQ(main.Jobs().size(), 1u);
-    TConvertJob* listed = main.Jobs().front().get();
     // The per-job settings are for the one selected job.
-    main.lvFileList->Items()->Item(0)->SetSelected(true);
+    TConvertJob* listed = ShowWithSelectedClip(main, clip);
+    ASSERT_NE(listed, nullptr);
 
     WhileShown(main, [&] { TOwnedComponent<tarnwick::TOutputSettingsForm>(TForm::Create<tarnwick::TOutputSettingsForm>(&main))->ShowModal(); },
                [&](TCustomForm& form) { Check(form, "Output Settings"); });
@@ -365,10 +371,8 @@ TEST_F(X11Keyboard, WithoutAWindowManagerAltSpaceOnAFocusedButtonOpensTheSystemM
   const std::string clip = Clip();
   tarnwick::StartUpHooks hooks;
   hooks.loopStarting = [&](tarnwick::TMainForm& main) {
-    ShowWithClip(main, clip);
-    ASSERT_EQ(main.Jobs().size(), 1u);
-    TConvertJob* listed = main.Jobs().front().get();
-    main.lvFileList->Items()->Item(0)->SetSelected(true);
+    TConvertJob* listed = ShowWithSelectedClip(main, clip);
+    ASSERT_NE(listed, nullptr);
     auto check = [&](const std::string& where) {
       return [this, where](TCustomForm& form) {
         std::vector<TWinControl*> inputs;
