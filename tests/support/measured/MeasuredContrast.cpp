@@ -239,6 +239,32 @@ void ReadText(const std::string& window, HWND topLevel, const Frame& frame,
   }
 }
 
+namespace {
+
+// Along a line from x, y by dx, dy, at most `steps` pixels: the first pixel that differs from
+// `panel`, or the strongest of it and the two after it. False when none differs.
+bool EdgeAlong(const Frame& frame, long x, long y, long dx, long dy, int steps, std::uint32_t panel,
+               std::uint32_t& edge) {
+  for (int i = 0; i < steps; ++i, x += dx, y += dy) {
+    if (!frame.Inside(x, y) || Ratio(frame.At(x, y), panel) < 1.05) continue;
+    edge = frame.At(x, y);
+    for (int k = 1; k < 3 && frame.Inside(x + k * dx, y + k * dy); ++k)
+      if (Ratio(frame.At(x + k * dx, y + k * dy), panel) > Ratio(edge, panel)) edge = frame.At(x + k * dx, y + k * dy);
+    return true;
+  }
+  return false;
+}
+
+// The edge of middle ratio to `panel` among `edges`, and that ratio.
+void MiddleEdge(std::vector<std::uint32_t>& edges, std::uint32_t panel, std::uint32_t& edge, double& ratio) {
+  std::sort(edges.begin(), edges.end(),
+            [&](std::uint32_t a, std::uint32_t b) { return Ratio(a, panel) < Ratio(b, panel); });
+  edge = edges[edges.size() / 2];
+  ratio = Ratio(edge, panel);
+}
+
+}  // namespace
+
 bool ReadBoxEdge(const Frame& frame, const RECT& control, std::uint32_t& edge, std::uint32_t& panel,
                         double& ratio) {
   const long side = std::min<long>(control.bottom - control.top, 24);
@@ -255,15 +281,8 @@ bool ReadBoxEdge(const Frame& frame, const RECT& control, std::uint32_t& edge, s
   panel = Middle(around);
   std::vector<std::uint32_t> edges;
   const auto scan = [&](long x, long y, long dx, long dy, int steps) {
-    for (int i = 0; i < steps; ++i, x += dx, y += dy) {
-      if (!frame.Inside(x, y) || Ratio(frame.At(x, y), panel) < 1.05) continue;
-      std::uint32_t strongest = frame.At(x, y);
-      for (int k = 1; k < 3 && frame.Inside(x + k * dx, y + k * dy); ++k)
-        if (Ratio(frame.At(x + k * dx, y + k * dy), panel) > Ratio(strongest, panel))
-          strongest = frame.At(x + k * dx, y + k * dy);
-      edges.push_back(strongest);
-      return;
-    }
+    std::uint32_t found;
+    if (EdgeAlong(frame, x, y, dx, dy, steps, panel, found)) edges.push_back(found);
   };
   for (long y = strip.top + 1; y < strip.bottom - 1; ++y) scan(strip.left, y, 1, 0, int(side) / 2);
   for (long x = strip.left + 1; x < strip.right - 1; ++x) {
@@ -271,10 +290,7 @@ bool ReadBoxEdge(const Frame& frame, const RECT& control, std::uint32_t& edge, s
     scan(x, strip.bottom - 1, 0, -1, int(strip.bottom - strip.top) / 2);
   }
   if (edges.size() < 6) return false;
-  std::sort(edges.begin(), edges.end(),
-            [&](std::uint32_t a, std::uint32_t b) { return Ratio(a, panel) < Ratio(b, panel); });
-  edge = edges[edges.size() / 2];
-  ratio = Ratio(edge, panel);
+  MiddleEdge(edges, panel, edge, ratio);
   return true;
 }
 
@@ -330,16 +346,9 @@ bool ReadFrameEdge(const Frame& frame, const RECT& control, std::uint32_t& edge,
   panel = Middle(around);
   std::vector<std::uint32_t> edges;
   const auto scan = [&](long x, long y, long dx, long dy) {
-    for (int i = 0; i < 4; ++i, x += dx, y += dy) {
-      if (!frame.Inside(x, y) || Ratio(frame.At(x, y), panel) < 1.05) continue;
-      std::uint32_t strongest = frame.At(x, y);
-      for (int k = 1; k < 3 && frame.Inside(x + k * dx, y + k * dy); ++k)
-        if (Ratio(frame.At(x + k * dx, y + k * dy), panel) > Ratio(strongest, panel))
-          strongest = frame.At(x + k * dx, y + k * dy);
-      edges.push_back(strongest);
-      return;
-    }
-    edges.push_back(panel);  // nothing tells the control from its panel here
+    std::uint32_t found;
+    // Where nothing tells the control from its panel, the panel itself is the reading there.
+    edges.push_back(EdgeAlong(frame, x, y, dx, dy, 4, panel, found) ? found : panel);
   };
   for (long x = control.left + kCorner; x < control.right - kCorner; x += 2) {
     scan(x, control.top, 0, 1);
@@ -350,10 +359,7 @@ bool ReadFrameEdge(const Frame& frame, const RECT& control, std::uint32_t& edge,
     scan(control.right - 1, y, -1, 0);
   }
   if (edges.size() < 8) return false;
-  std::sort(edges.begin(), edges.end(),
-            [&](std::uint32_t a, std::uint32_t b) { return Ratio(a, panel) < Ratio(b, panel); });
-  edge = edges[edges.size() / 2];
-  ratio = Ratio(edge, panel);
+  MiddleEdge(edges, panel, edge, ratio);
   return true;
 }
 
