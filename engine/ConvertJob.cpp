@@ -5,14 +5,17 @@
 #include <malloc.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdarg>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <optional>
 #include <string>
 #include <system_error>
 #include <utility>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "engine/BuiltInDecoder.h"
@@ -34,6 +37,9 @@ constexpr platform::Logger kConvertJobLog("engine");
 
 // The longest message wait of the conversion loop when nothing wakes it.
 constexpr DWORD kWaitSliceMs = 100;
+// Names a run tries for its temporary file before it gives up: each taken one is a planted or
+// leftover file, and a folder full of them is no place to write.
+constexpr unsigned kWritingNameAttempts = 100;
 
 // A source may end this much before the length it announces without a note.
 constexpr double kTruncationSlack = 0.5;
@@ -207,6 +213,29 @@ void TConvertJob::MakeOutputPathUnique() {
   OutputPath = candidate;
 }
 
+int TConvertJob::MakeWritingFile() {
+  const pid_t writer = ::getpid();
+  int error = EEXIST;
+  // Another writer's leftover, or a link planted under the name, keeps its name: the next is tried.
+  for (unsigned attempt = 0; attempt < kWritingNameAttempts && error == EEXIST; ++attempt) {
+    WritingPath = TemporaryOutputPath(OutputPath, writer, attempt);
+    // Noted before the file exists, so that a run killed in between leaves nothing unknown.
+    if (Journal) Journal->Record(WritingPath, writer);
+    error = WritingFile.Create(WritingPath);
+    if (error == 0) return 0;
+    if (Journal) Journal->Forget(WritingPath, writer);
+    if (error == EEXIST) kConvertJobLog.printf("%s exists and is not this run's: another name is used", WritingPath.c_str());
+  }
+  WritingPath.clear();
+  return error;
+}
+
+std::string TConvertJob::ReplacedWritingFile() const {
+  struct stat there {};
+  if (::lstat(WritingPath.c_str(), &there) != 0) return "the file being written, " + WritingPath + ", was removed";
+  return "the file being written, " + WritingPath + ", was replaced by another file or a link, which is left as it is";
+}
+
 void TConvertJob::WakeGuiThread() {
   if (const DWORD thread = GuiThread) platform::WakeThread(thread);
 }
@@ -302,14 +331,11 @@ void TConvertJob::Convert() {
   Decoder->SetSink(this);
   Decoder->SetRange(Settings.TrimStart, Settings.TrimEnd);
   MakeOutputPathUnique();
-  // The file takes its target's name only once it is whole.
-  WritingPath = TemporaryOutputPath(OutputPath, ::getpid());
   PartialPath.clear();
-  if (Journal) Journal->Record(WritingPath, ::getpid());
   // An existing folder may refuse new files: the system's reason is the one to give, before an
   // encoder that cannot open its file blames its settings.
-  if (const std::optional<std::string> refused = CreateOutputFile(WritingPath)) {
-    MarkFailed("the output folder " + folder + " cannot be written into: " + *refused);
+  if (const int refused = MakeWritingFile()) {
+    MarkFailed("the output folder " + folder + " cannot be written into: " + std::strerror(refused));
     TearDown(false);
     return;
   }
@@ -342,7 +368,15 @@ void TConvertJob::Convert() {
     TearDown(false);
     return;
   }
-  if (!Encoder->Open()) {
+  const bool opened = Encoder->Open();
+  // The encoder opens the file again by its name: what it opened must be the file made above. An
+  // encoder that failed may have removed it.
+  if (opened && !WritingFile.IsAt(WritingPath)) {
+    MarkFailed(ReplacedWritingFile());
+    TearDown(false);
+    return;
+  }
+  if (!opened) {
     MarkFailed("the output " + OutputPath + " cannot be made with these settings");
     TearDown(false);
     return;
@@ -381,10 +415,13 @@ void TConvertJob::TearDown(bool decoderStarted) {
     finished = Encoder->Close();
     Encoder.reset();
   }
-  std::error_code error;
   if (!decoderStarted) {
-    // Nothing was decoded: whatever Open created goes.
-    if (fs::remove(WritingPath, error)) kConvertJobLog.printf("%s removed: the conversion did not start", WritingPath.c_str());
+    // Nothing was decoded: the file made for it goes.
+    if (WritingFile.RemoveAt(WritingPath))
+      kConvertJobLog.printf("%s removed: the conversion did not start", WritingPath.c_str());
+  } else if (!RunFailed && !WritingFile.IsAt(WritingPath)) {
+    // Whatever stands at the name now is not this run's file: it is neither renamed nor removed.
+    MarkFailed(ReplacedWritingFile());
   } else if (DecodeEnded && !StopRequested && !RunFailed) {
     // After a stop the callbacks dropped what came: such a file is never complete.
     if (decoderFailed) {
@@ -409,10 +446,13 @@ void TConvertJob::TearDown(bool decoderStarted) {
   if (RunFailed) {
     State = jsFailed;
     // A failed run's file is unfinished: it goes, so that nothing passes for a conversion.
-    if (decoderStarted && fs::remove(WritingPath, error))
+    if (decoderStarted && WritingFile.RemoveAt(WritingPath))
       kConvertJobLog.printf("%s removed: the conversion failed", WritingPath.c_str());
   }
-  if (Journal && !fs::exists(WritingPath, error)) Journal->Forget(WritingPath, ::getpid());
+  // The record goes once this run's file is no longer at the name: a later start would otherwise
+  // remove whatever another put there.
+  if (Journal && !WritingPath.empty() && !WritingFile.IsAt(WritingPath)) Journal->Forget(WritingPath, ::getpid());
+  WritingFile.Close();
   // No decoder thread is left to read an older hook entry.
   const PreviewHookEntry* current = PreviewHook;
   std::erase_if(PreviewHooks, [&](const auto& entry) { return entry.get() != current; });

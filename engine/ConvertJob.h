@@ -15,6 +15,7 @@
 #include "engine/Decoder.h"
 #include "engine/EncoderObject.h"
 #include "engine/JobSettings.h"
+#include "engine/OutputFiles.h"
 #include "engine/VideoInfoReader.h"
 #include "engine/VideoProfile.h"
 #include "win32/Types.h"
@@ -113,6 +114,8 @@ class TConvertJob final : public DecoderSink {
   // once whole), and where the last stopped run left its partial file (empty when none did).
   std::string WritingPath;
   std::string PartialPath;
+  // The file at WritingPath that this run made; nothing else is ever renamed or removed there.
+  TMadeOutputFile WritingFile;
   // Borrowed, may be null: notes WritingPath before the file is made and forgets it once gone,
   // so that a later start finds what a killed run left.
   TOutputJournal* Journal = nullptr;
@@ -148,6 +151,10 @@ class TConvertJob final : public DecoderSink {
   TRunSource DescribeRunSource() const;
   // "_1", "_2"... before the file name's extension while a file of that name exists.
   void MakeOutputPathUnique();
+  // Makes WritingPath a new file of this run beside OutputPath, noted in the journal; 0, or the
+  // errno of the last name tried (WritingPath is then empty).
+  int MakeWritingFile();
+  std::string ReplacedWritingFile() const;
   void ClampStreamIndexes();
   // Black 320 x 240 frames at 24 fps up to `untilSeconds`, for a source without video.
   bool EncodeBlackFrames(double untilSeconds);

@@ -38,11 +38,12 @@ bool RenameWithoutReplacing(const std::string& from, const std::string& to) {
 
 }  // namespace
 
-std::string TemporaryOutputPath(const std::string& target, pid_t writer) {
+std::string TemporaryOutputPath(const std::string& target, pid_t writer, unsigned attempt) {
   const std::string name = ExtractFileName(target);
   const std::string extension = ExtractFileExt(name);
   const std::string stem = name.substr(0, name.size() - extension.size());
-  return ExtractFilePath(target) + "." + stem + kTemporaryMark + std::to_string(writer) + extension;
+  const std::string again = attempt > 0 ? "-" + std::to_string(attempt) : std::string();
+  return ExtractFilePath(target) + "." + stem + kTemporaryMark + std::to_string(writer) + again + extension;
 }
 
 std::string PartialOutputPath(const std::string& target) {
@@ -60,6 +61,13 @@ pid_t TemporaryOutputWriter(const std::string& fileName) {
   while (digits < fileName.size() && fileName[digits] >= '0' && fileName[digits] <= '9' && pid < 1000000000LL)
     pid = pid * 10 + (fileName[digits++] - '0');
   if (digits == first || pid <= 0 || pid >= 1000000000LL) return 0;
+  // A later attempt's "-<n>".
+  if (digits < fileName.size() && fileName[digits] == '-') {
+    const size_t attempt = ++digits;
+    while (digits < fileName.size() && fileName[digits] >= '0' && fileName[digits] <= '9' && digits - attempt < 9)
+      ++digits;
+    if (digits == attempt) return 0;
+  }
   // The digits end the name or come before its extension.
   if (digits != fileName.size() && (fileName[digits] != '.' || fileName.find('.', digits + 1) != std::string::npos))
     return 0;
@@ -96,9 +104,35 @@ bool ReplaceOutput(const std::string& from, const std::string& to) {
   return false;
 }
 
-std::optional<std::string> CreateOutputFile(const std::string& path) {
-  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC | O_NOCTTY, 0666);
-  if (fd < 0) return std::string(std::strerror(errno));
-  ::close(fd);
-  return std::nullopt;
+int TMadeOutputFile::Create(const std::string& path) {
+  Close();
+  // O_EXCL refuses any name that exists, a link to nothing included; O_NOFOLLOW says so twice.
+  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC | O_NOCTTY, 0666);
+  if (fd < 0) return errno;
+  struct stat info {};
+  if (::fstat(fd, &info) != 0) {
+    const int error = errno;
+    ::close(fd);
+    ::unlink(path.c_str());
+    return error;
+  }
+  fd_ = fd;
+  device_ = info.st_dev;
+  inode_ = info.st_ino;
+  return 0;
+}
+
+bool TMadeOutputFile::IsAt(const std::string& path) const {
+  struct stat there {};
+  return fd_ >= 0 && !path.empty() && ::lstat(path.c_str(), &there) == 0 && S_ISREG(there.st_mode) &&
+         there.st_dev == device_ && there.st_ino == inode_;
+}
+
+bool TMadeOutputFile::RemoveAt(const std::string& path) const {
+  return IsAt(path) && ::unlink(path.c_str()) == 0;
+}
+
+void TMadeOutputFile::Close() {
+  if (fd_ >= 0) ::close(fd_);
+  fd_ = -1;
 }

@@ -21,6 +21,7 @@
 #include "engine/CodecEngineProfiles.h"
 #include "engine/ConvertJob.h"
 #include "engine/DecoderModeMap.h"
+#include "engine/OutputFiles.h"
 #include "engine/OutputJournal.h"
 #include "engine/WmvRealProfiles.h"
 #include "testsupport/TempDir.h"
@@ -521,6 +522,70 @@ TEST_F(ConvertJobTest, ACompletedOutputTakesItsNameWithoutReplacingAFileThatCame
   EXPECT_EQ(testsupport::ReadFile(data / "out.avi"), "someone else's");
   EXPECT_TRUE(fs::exists(data / "out_1.avi"));
   EXPECT_FALSE(fs::exists(job->WritingPath));
+}
+
+// Anyone who can write into the output folder can guess the writer's temporary name and put
+// something there first. The run writes through none of it and leaves it as it was.
+TEST_F(ConvertJobTest, WhatWasPlantedUnderTheTemporaryNameIsLeftAndTheRunWritesAFileOfItsOwn) {
+  testsupport::WriteFile(data / "note.txt", "a user's note");
+  struct Planted {
+    const char* name;
+    std::function<void(const std::string&)> plant;
+  };
+  const Planted cases[] = {
+      {"a link to a user's file", [&](const std::string& at) { fs::create_symlink(data / "note.txt", at); }},
+      {"a link to nothing", [&](const std::string& at) { fs::create_symlink(data / "not yet.avi", at); }},
+      {"another writer's file", [&](const std::string& at) { testsupport::WriteFile(at, "another writer's"); }},
+      {"a folder", [&](const std::string& at) { fs::create_directory(at); }},
+  };
+  for (const Planted& c : cases) {
+    auto job = MakeJob();
+    const std::string planted = TemporaryOutputPath(job->OutputPath, ::getpid());
+    c.plant(planted);
+    const fs::file_type kind = fs::symlink_status(planted).type();
+    job->Convert();
+    EXPECT_EQ(job->State, jsCompleted) << c.name << ": " << job->GetFailureReason();
+    EXPECT_EQ(fs::symlink_status(job->OutputPath).type(), fs::file_type::regular) << c.name;
+    EXPECT_EQ(fs::symlink_status(planted).type(), kind) << c.name;
+    EXPECT_NE(job->WritingPath, planted) << c.name;
+    EXPECT_FALSE(fs::exists(job->WritingPath)) << c.name;
+    EXPECT_EQ(testsupport::ReadFile(data / "note.txt"), "a user's note") << c.name;
+    EXPECT_FALSE(fs::exists(data / "not yet.avi")) << c.name;
+    fs::remove_all(planted);
+    fs::remove(job->OutputPath);
+  }
+}
+
+// The file made for the run is the only one it renames or removes: one put in its place while it
+// runs fails the run with the cause and is left where it is, whatever the run's end.
+TEST_F(ConvertJobTest, ARunWhoseFileWasReplacedFailsAndLeavesWhatReplacedIt) {
+  testsupport::WriteFile(data / "note.txt", "a user's note");
+  enum class End { kCompleted, kStopped };
+  for (End end : {End::kCompleted, End::kStopped}) {
+    TOutputJournal journal(data / "journal.lst");
+    auto job = MakeJob();
+    job->Journal = &journal;
+    std::future<void> run;
+    FakeDecoder* fake = ConvertUntilHeld(*job, run, 10);
+    ASSERT_NE(fake, nullptr);
+    const std::string writing = job->WritingPath;
+    fs::remove(writing);
+    fs::create_symlink(data / "note.txt", writing);
+    if (end == End::kStopped) job->Stop();
+    fake->Release();
+    run.get();
+    EXPECT_EQ(job->State, jsFailed);
+    EXPECT_NE(job->GetFailureReason().find("was replaced by another file or a link"), std::string::npos)
+        << job->GetFailureReason();
+    EXPECT_TRUE(fs::is_symlink(writing));
+    EXPECT_EQ(testsupport::ReadFile(data / "note.txt"), "a user's note");
+    EXPECT_FALSE(fs::exists(fs::symlink_status(job->OutputPath))) << "nothing takes the output's name";
+    EXPECT_FALSE(fs::exists(fs::symlink_status(PartialOutputPath(job->OutputPath))));
+    EXPECT_TRUE(PendingOutputs(ParseOutputJournal(testsupport::ReadFile(journal.Path()))).empty())
+        << "a later start must not remove what is at that name";
+    fs::remove(writing);
+    fs::remove(journal.Path());
+  }
 }
 
 TEST_F(ConvertJobTest, CommandsPostedToTheGuiThreadRunInsideTheWait) {

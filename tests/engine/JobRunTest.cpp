@@ -56,6 +56,25 @@ TEST_F(JobRun, ACompletedJobPrintsItsStateAndTheNameItWrote) {
   EXPECT_EQ(probed.tags.count("title") ? probed.tags.at("title") : "", "Named");
 }
 
+// The writer's temporary name holds its process id, which anyone can guess: a link planted there
+// before the job starts (a shell that executes jobrun keeps its own id) is left as it is, and the
+// file it names too.
+TEST_F(JobRun, ALinkPlantedUnderTheWritersTemporaryNameIsNotWrittenThrough) {
+  testsupport::WriteFile(data / "note.txt", "a user's note");
+  const std::string script =
+      "ln -s \"$1\" \"$2/.clip.converting-$$.avi\" && echo \"$2/.clip.converting-$$.avi\" >&2 && shift 2 && exec \"$@\"";
+  const auto result = testsupport::RunProcess({"/bin/sh", "-c", script, "sh", data / "note.txt", data.path(),
+                                               platform::ProgramFolder() + "jobrun", "--trim", "0", "1", profile,
+                                               Fixture(MediaFixture::kAvi), data / "clip.avi"});
+  ASSERT_EQ(result.exitCode, 0) << result.errors;
+  EXPECT_EQ(result.output, "state: Completed\noutput: " + (data / "clip.avi") + "\n");
+  const std::string planted = result.errors.substr(0, result.errors.find('\n'));
+  EXPECT_TRUE(fs::is_symlink(planted)) << planted;
+  EXPECT_EQ(testsupport::ReadFile(data / "note.txt"), "a user's note");
+  EXPECT_EQ(fs::symlink_status(data / "clip.avi").type(), fs::file_type::regular);
+  EXPECT_TRUE(testsupport::Ffprobe(data / "clip.avi").ok);
+}
+
 TEST_F(JobRun, TheChosenStreamsAreConverted) {
   const auto result = Run({"--video-stream", "1", "--audio-stream", "1", "--no-audio", profile,
                            Fixture(MediaFixture::kMultiStream), data / "second.avi"});

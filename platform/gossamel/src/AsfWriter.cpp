@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <system_error>
 
+#include "common/OutputFile.h"
 #include "win32/Log.h"
 
 namespace gossamel {
@@ -23,7 +24,7 @@ void RemoveIfRegularFile(const std::string& path) {
 }  // namespace
 
 void AsfWriter::MuxerFree::operator()(AVFormatContext* c) const {
-  if (c && c->pb) avio_closep(&c->pb);
+  if (c && c->pb) brisklet::CloseOutputFile(&c->pb);
   avformat_free_context(c);
 }
 
@@ -56,8 +57,7 @@ std::unique_ptr<AsfWriter> AsfWriter::Open(const Plan& plan, int inputFormat) {
     if (!self->audio_) return nullptr;
   }
 
-  // "file:" keeps a colon in the name from being read as a protocol.
-  int result = avio_open(&muxer->pb, ("file:" + plan.destination).c_str(), AVIO_FLAG_WRITE);
+  int result = brisklet::OpenOutputFile(&muxer->pb, plan.destination);
   if (result < 0) {
     kAsfWriterLog.printf("cannot create %s: %s", plan.destination.c_str(), ErrorText(result).c_str());
     return nullptr;
@@ -124,7 +124,7 @@ bool AsfWriter::Finish() {
     kAsfWriterLog.printf("cannot write the end of %s: %s", path_.c_str(), ErrorText(result).c_str());
     ok = false;
   }
-  result = avio_closep(&muxer_->pb);
+  result = brisklet::CloseOutputFile(&muxer_->pb);
   if (result < 0) {
     kAsfWriterLog.printf("cannot close %s: %s", path_.c_str(), ErrorText(result).c_str());
     ok = false;

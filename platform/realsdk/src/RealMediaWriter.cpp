@@ -1,6 +1,7 @@
 // RealMedia files through FFmpeg's muxer.
 #include "RealMediaWriter.h"
 
+#include "common/OutputFile.h"
 #include "win32/Log.h"
 
 namespace realsdk::standin {
@@ -21,7 +22,7 @@ std::unique_ptr<RealMediaWriter> RealMediaWriter::Create(const std::string& file
 }
 
 RealMediaWriter::~RealMediaWriter() {
-  if (format_ && open_) avio_closep(&format_->pb);
+  if (format_ && open_) brisklet::CloseOutputFile(&format_->pb);
   avformat_free_context(format_);
 }
 
@@ -40,7 +41,7 @@ bool RealMediaWriter::begin(const Metadata& metadata, std::string* error) {
   av_dict_set(&format_->metadata, "copyright", metadata.copyright.c_str(), 0);
   av_dict_set(&format_->metadata, "comment", metadata.description.c_str(), 0);
   if (!metadata.keywords.empty()) kRealMediaWriterLog("RealMedia files have no place for keywords: they are not written");
-  if (int result = avio_open(&format_->pb, filename_.c_str(), AVIO_FLAG_WRITE); result < 0) {
+  if (int result = brisklet::OpenOutputFile(&format_->pb, filename_); result < 0) {
     *error = "cannot create " + filename_ + ": " + FfmpegError(result);
     return false;
   }
@@ -77,7 +78,7 @@ bool RealMediaWriter::finish() {
   if (finished_) return true;
   finished_ = true;
   const int trailer = av_write_trailer(format_);
-  const int closed = avio_closep(&format_->pb);
+  const int closed = brisklet::CloseOutputFile(&format_->pb);
   open_ = false;
   if (trailer < 0 || closed < 0) {
     kRealMediaWriterLog.printf("cannot finish %s: %s", filename_.c_str(), FfmpegError(trailer < 0 ? trailer : closed).c_str());

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <cstring>
 
+#include "common/OutputFile.h"
 #include "win32/Log.h"
 
 namespace brisklet::encode {
@@ -91,7 +92,7 @@ MuxedOutput::MuxedOutput(AVFormatContext* context, std::string path, std::atomic
     : context_(context), path_(std::move(path)), size_(sizeCounter) {}
 
 MuxedOutput::~MuxedOutput() {
-  if (fileOpen_) avio_closep(&context_->pb);
+  if (fileOpen_) CloseOutputFile(&context_->pb);
   avformat_free_context(context_);
 }
 
@@ -115,7 +116,7 @@ bool MuxedOutput::Open(const SessionOptions& options) {
   for (const auto& [key, value] : options.metadata) av_dict_set(&context_->metadata, key.c_str(), value.c_str(), 0);
   if (!(context_->oformat->flags & AVFMT_NOFILE)) {
     const bool existed = PathExists(path_);
-    const int error = avio_open(&context_->pb, path_.c_str(), AVIO_FLAG_WRITE);
+    const int error = OpenOutputFile(&context_->pb, path_);
     if (error < 0) {
       kMuxedOutputLog.printf("cannot create \"%s\": %s", path_.c_str(), AvErrorText(error).c_str());
       return false;
@@ -149,7 +150,7 @@ bool MuxedOutput::Open(const SessionOptions& options) {
 
 void MuxedOutput::Abandon() {
   if (!fileOpen_) return;
-  avio_closep(&context_->pb);
+  CloseOutputFile(&context_->pb);
   fileOpen_ = false;
   if (createdFile_ && ::unlink(path_.c_str()) != 0)
     kMuxedOutputLog.printf("cannot remove the unfinished \"%s\": %s", path_.c_str(), std::strerror(errno));
@@ -206,7 +207,7 @@ bool MuxedOutput::Finish() {
     }
     // The trailer may have moved back to patch the header: the file's size is what counts now.
     if (const std::int64_t onDisk = avio_size(context_->pb); onDisk > 0) size_.store(onDisk);
-    error = avio_closep(&context_->pb);
+    error = CloseOutputFile(&context_->pb);
     fileOpen_ = false;
     if (error < 0 && finished) {
       kMuxedOutputLog.printf("cannot close \"%s\": %s", path_.c_str(), AvErrorText(error).c_str());

@@ -45,6 +45,29 @@ INSTANTIATE_TEST_SUITE_P(Paths, UncreatableOutput,
                                          UncreatableCase{"under_a_regular_file", "plain/out.avi"}),
                          [](const testing::TestParamInfo<UncreatableCase>& info) { return std::string(info.param.name); });
 
+// A name that leads elsewhere is not written through: a link would send the whole file into
+// its target, and a named pipe without a reader would hold the session up for good.
+TEST(SessionFailure, ALinkOrANamedPipeAtTheOutputsNameIsRefusedAndLeftAsItWas) {
+  testsupport::TempDir folder;
+  testsupport::WriteFile(folder / "note.txt", "a user's note");
+  std::filesystem::create_symlink(folder / "note.txt", folder / "linked.avi");
+  std::filesystem::create_symlink(folder / "nothing.avi", folder / "dangling.avi");
+  ASSERT_EQ(::mkfifo((folder / "pipe.avi").c_str(), 0600), 0);
+  for (const char* name : {"linked.avi", "dangling.avi", "pipe.avi"}) {
+    const std::string path = folder / name;
+    const std::filesystem::file_type kind = std::filesystem::symlink_status(path).type();
+    LogCapture log;
+    SessionPtr session(Brisklet_CreateEncodeSession(path.c_str()));
+    ASSERT_EQ(Configure(*session, ProfileCalls(), SourceClip()), 0);
+    EXPECT_NE(Open(*session), 0) << name;
+    EXPECT_TRUE(log.Contains("cannot create")) << log.All();
+    session.reset();
+    EXPECT_EQ(std::filesystem::symlink_status(path).type(), kind) << name;
+  }
+  EXPECT_EQ(testsupport::ReadFile(folder / "note.txt"), "a user's note");
+  EXPECT_FALSE(std::filesystem::exists(folder / "nothing.avi"));
+}
+
 TEST(SessionFailure, FailedHeaderRemovesTheFileItCreated) {
   // A muxer option with a value the muxer refuses fails the header, after the file was created.
   testsupport::TempDir folder;
