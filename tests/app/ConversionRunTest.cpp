@@ -2,6 +2,8 @@
 // other states are skipped, the output folder opens at the end, and the stop question's answers.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <cstdio>
 #include <chrono>
@@ -24,6 +26,7 @@
 #include "app/ShutDownFrm.h"
 #include "app/StopPromptFrm.h"
 #include "engine/ConvertJob.h"
+#include "engine/OutputFiles.h"
 #include "ex/ExLabel.h"
 #include "engine/ProfileManager.h"
 #include "engine/VideoProfile.h"
@@ -551,6 +554,22 @@ TEST_F(MediaRun, ThreeClipsConvertOneAfterAnotherInListOrder) {
   EXPECT_EQ(OutputFiles(), (std::vector<std::string>{"one.avi", "three.avi", "two.avi"}));
   EXPECT_TRUE(boxes->calls.empty());
   EXPECT_EQ(launcher->opened.size(), 1u);
+}
+
+// A link planted in the output folder under the writer's temporary name, which anyone can guess,
+// is not written through from the window either: the note it names stays as it was.
+TEST_F(MediaRun, ALinkPlantedUnderTheTemporaryNameLeavesWhatItNamesAsItWas) {
+  TConvertJob& job = QueuePath(Clip("one.avi"));
+  testsupport::WriteFile(clips / "note.txt", "a user's note");
+  const std::string planted = TemporaryOutputPath(output / "one.avi", ::getpid());
+  std::filesystem::create_symlink(clips / "note.txt", planted);
+  form->actGo->Execute();
+  EXPECT_EQ(job.State, jsCompleted) << job.GetFailureReason();
+  EXPECT_EQ(testsupport::ReadFile(clips / "note.txt"), "a user's note");
+  EXPECT_TRUE(std::filesystem::is_symlink(planted));
+  EXPECT_EQ(std::filesystem::symlink_status(output / "one.avi").type(), std::filesystem::file_type::regular);
+  EXPECT_TRUE(testsupport::Ffprobe(output / "one.avi").ok);
+  EXPECT_EQ(OutputFiles(), (std::vector<std::string>{std::filesystem::path(planted).filename(), "one.avi"}));
 }
 
 // A source cut short after it was added cannot be read at all: its job fails, leaves nothing
