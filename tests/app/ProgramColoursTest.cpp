@@ -12,6 +12,7 @@
 #include "app/ResourceFrm.h"
 #include "app/StartUp.h"
 #include "skin/data/SkinData.h"
+#include "skin/data/SkinSystemColors.h"
 #include "skin/data/WindowRecords.h"
 #include "win32/SysColors.h"
 
@@ -37,6 +38,8 @@ TEST_F(ProgramColours, TheServicesSetTheDialogSkinsColoursReadablyAndPutTheTable
   ASSERT_TRUE(IsDarkColor(TColor(face))) << "the shipped dialog skin is dark";
   {
     ProgramServices services(&skin);
+    for (const auto& [element, colour] : SkinData::SkinSystemColors(skin))
+      EXPECT_EQ(GetSysColor(element), colour) << "the skin's table, COLOR_ index " << element;
     EXPECT_EQ(GetSysColor(COLOR_BTNFACE), face);
     EXPECT_EQ(GetSysColor(COLOR_WINDOW), field);
     EXPECT_EQ(GetSysColor(COLOR_BTNTEXT), ColorToRGB(skin.SkinColors->cbtntext));
@@ -70,7 +73,7 @@ TEST_F(ProgramColours, ALightOrMissingSkinLeavesTheTableAlone) {
   TspSkinData& skin = *ResourceForm->FormSkinData;
   const TColor darkFace = skin.SkinColors->cbtnface;
   skin.SkinColors->cbtnface = TColor(RGB(0xE0, 0xE0, 0xE0));
-  EXPECT_TRUE(SkinSystemColors(skin).empty());
+  EXPECT_TRUE(SkinData::SkinSystemColors(skin).empty());
   {
     ProgramServices services(&skin);
     EXPECT_EQ(Table(), before);

@@ -3,13 +3,16 @@
 // on a click, and its background.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <memory>
 
+#include "DemoScrollBars.h"
 #include "host/HeadlessInput.h"
 #include "skin/boxctrls/ScrollBox.h"
 #include "skin/controls/Panel.h"
 #include "skin/controls/ScrollBar.h"
 #include "skin/data/ControlRecords.h"
+#include "skin/data/SkinData.h"
 #include "skintest/ControlTest.h"
 #include "skintest/DrawSupport.h"
 #include "skintest/ScrollBarPoints.h"
@@ -187,6 +190,73 @@ TEST_F(ScrollBoxes, ABackgroundPictureIndexThatNamesNoPictureShowsTheClientPiece
   pixels = Capture(box);
   EXPECT_EQ(PixelAt(pixels, 1, 1), kBlue);
   box->SetSkinData(nullptr);
+}
+
+// The box demo's bars on the program's dialog skin. Skinned before their kind and record name, the
+// vertical bar took the horizontal record's height (16 x 14) and, reading the vertical record later
+// at that size, drew one button and no thumb.
+class BoxDemoBars : public skintest::ControlTest {};
+
+TEST_F(BoxDemoBars, TheVerticalBarShowsBothButtonsAndAThumbDrawnAsTheHorizontalOneIs) {
+  const std::filesystem::path skinFile =
+      std::filesystem::read_symlink("/proc/self/exe").parent_path() / "Skin" / "Tarnwick" / "Skin.ini";
+  TspSkinData skin(nullptr);
+  ASSERT_TRUE(skin.LoadFromFile(skinFile.string()));
+  Form()->SetBounds(0, 0, 300, 300);
+  const boxdemo::OverfullBox placed = boxdemo::PlaceOverfullBox(Form(), Form(), Bounds(10, 10, 200, 200), &skin);
+  placed.box->UpdateScrollRange();
+  Pump();
+  TspSkinScrollBar& v = *placed.vertical;
+  TspSkinScrollBar& h = *placed.horizontal;
+  ASSERT_TRUE(v.Visible() && h.Visible()) << "the content overflows both ways";
+  EXPECT_EQ(v.SkinDataName(), "vscrollbar");
+  EXPECT_EQ(v.Height(), 200) << "the box's height";
+  EXPECT_EQ(v.Width(), h.Height()) << "one thickness";
+
+  // Along each bar: the down button, the track holding the thumb, the up button, all inside it.
+  struct Span {
+    int start, end;
+  };
+  struct Read {
+    TspSkinScrollBar* bar;
+    TColor thumb, track;
+  };
+  Read reads[] = {{&h, {}, {}}, {&v, {}, {}}};
+  for (Read& read : reads) {
+    TspSkinScrollBar& bar = *read.bar;
+    const bool vertical = &bar == &v;
+    SCOPED_TRACE(vertical ? "vertical" : "horizontal");
+    const auto along = [&](TRect r) { return vertical ? Span{r.top, r.bottom} : Span{r.left, r.right}; };
+    const auto across = [&](TRect r) { return vertical ? Span{r.left, r.right} : Span{r.top, r.bottom}; };
+    const int length = vertical ? bar.Height() : bar.Width(), thickness = vertical ? bar.Width() : bar.Height();
+    const Span down = along(bar.PartRect(TspSkinScrollBar::kDownButton));
+    const Span up = along(bar.PartRect(TspSkinScrollBar::kUpButton));
+    const Span track = along(bar.TrackRect());
+    const Span thumb = along(bar.PartRect(TspSkinScrollBar::kThumb));
+    const Span thumbAcross = across(bar.PartRect(TspSkinScrollBar::kThumb));
+    EXPECT_GE(down.start, 0);
+    EXPECT_LT(down.start, down.end);
+    EXPECT_LE(down.end, track.start);
+    EXPECT_LE(track.start, thumb.start) << "the thumb at the top of its range";
+    EXPECT_LT(thumb.start, thumb.end);
+    EXPECT_LT(thumb.end, track.end) << "room left to scroll";
+    EXPECT_LE(track.end, up.start);
+    EXPECT_LT(up.start, up.end);
+    EXPECT_LE(up.end, length);
+    EXPECT_GE(thumbAcross.start, 0);
+    EXPECT_LE(thumbAcross.end, thickness);
+    // The composed pixels: the thumb's middle and the track's middle past the thumb.
+    const auto pixels = Capture(&bar);
+    const int middleAcross = (thumbAcross.start + thumbAcross.end) / 2;
+    const auto at = [&](int a) {
+      return vertical ? PixelAt(pixels, middleAcross, a) : PixelAt(pixels, a, middleAcross);
+    };
+    read.thumb = at((thumb.start + thumb.end) / 2);
+    read.track = at((thumb.end + track.end) / 2);
+    EXPECT_NE(read.thumb, read.track) << "a thumb to see";
+  }
+  EXPECT_EQ(reads[1].thumb, reads[0].thumb) << "the same thumb";
+  EXPECT_EQ(reads[1].track, reads[0].track) << "the same groove";
 }
 
 }  // namespace scrollboxtest

@@ -35,6 +35,7 @@
 #include "vcl/Forms.h"
 #include "vcl/ImgList.h"
 #include "vcl/Timer.h"
+#include "DemoScrollBars.h"
 
 namespace {
 
@@ -82,18 +83,8 @@ void Caption(TComponent* owner, TWinControl* parent, int x, int y, const std::st
 // A vertical and a horizontal bar beside and below `r`.
 std::pair<TspSkinScrollBar*, TspSkinScrollBar*> BarsFor(TComponent* owner, TWinControl* parent, TRect r,
                                                          TspSkinData* skin) {
-  // The record's name before the skin: the skin is read when it is given.
-  const auto bar = [&](TScrollBarKind kind, const char* record, TRect bounds) {
-    auto* b = new TspSkinScrollBar(owner);
-    b->SetKind(kind);
-    b->SetSkinDataName(record);
-    b->SetParent(parent);
-    b->SetBoundsRect(bounds);
-    b->SetSkinData(skin);
-    return b;
-  };
-  return {bar(sbVertical, "vscrollbar", Rect(r.right, r.top, r.right + 16, r.bottom)),
-          bar(sbHorizontal, "hscrollbar", Rect(r.left, r.bottom, r.right, r.bottom + 16))};
+  return {boxdemo::LinkedBar(owner, parent, sbVertical, Rect(r.right, r.top, r.right + 16, r.bottom), skin),
+          boxdemo::LinkedBar(owner, parent, sbHorizontal, Rect(r.left, r.bottom, r.right, r.bottom + 16), skin)};
 }
 
 // A conversion log of `lines` lines, some too wide for the memos.
@@ -324,20 +315,7 @@ int main(int argc, char** argv) {
     recent->SetItemIndex(0);
 
     // An overfull scroll box: six framed panels in two columns, scrolled by two linked bars.
-    auto* box = Place<TspSkinScrollBox>(form, back, Bounds(760, 290, 200, 200), nullptr);
-    box->SetSkinDataName("panel");  // the dialog skin has no scroll-box record; its panel frames it
-    box->SetSkinData(skin);
-    auto* boxV = Place<TspSkinScrollBar>(form, back, Bounds(962, 290, 16, 200), skin);
-    boxV->SetKind(sbVertical);
-    boxV->SetSkinDataName("vscrollbar");
-    auto* boxH = Place<TspSkinScrollBar>(form, back, Bounds(760, 492, 200, 16), skin);
-    boxH->SetSkinDataName("hscrollbar");
-    for (int i = 0; i < 6; ++i) {
-      auto* tile = Place<TspSkinGroupBox>(form, box, Bounds(8 + (i % 2) * 160, 8 + (i / 2) * 90, 150, 80), skin);
-      tile->SetCaption("Clip " + std::to_string(i + 1));
-    }
-    box->SetVScrollBar(boxV);
-    box->SetHScrollBar(boxH);
+    auto* box = boxdemo::PlaceOverfullBox(form, back, Bounds(760, 290, 200, 200), skin).box;
     form->Show();
     box->UpdateScrollRange();
     typed->SetFocus();

@@ -1,6 +1,8 @@
 // The program skin's dark colours for the demos whose controls have no skin of their own.
 #pragma once
 
+#include <string>
+
 #include "win32/SysColors.h"
 
 namespace testsupport::demo {
@@ -17,9 +19,13 @@ inline constexpr TColor kAccentInk = TColor(RGB(0x5A, 0xA2, 0xFF));  // text in 
 inline constexpr TColor kSelection = TColor(RGB(0x1C, 0x52, 0xC4));  // selected items, under white text
 inline constexpr TColor kCheckEdge = TColor(RGB(0x8A, 0x93, 0xA3));  // check box and tree box edges
 
-// Sets the system colour table to the dark colours above, so that the classic parts that the
-// platform paints from it (captions and frames, scroll bars, headers, tree boxes, bevels) match.
-// Call before the first window is made.
+// The program's dialog skin installed beside the running demo (Skin/Tarnwick/Skin.ini).
+std::string DialogSkinFile();
+
+// Sets the system colour table that the program sets while it runs, made from the dialog skin's
+// colours (SkinData::SkinSystemColors), so that the classic parts that the platform paints from it
+// (captions and frames, scroll bars, headers, tree boxes, bevels) look as in the program. Without
+// the skin file it says so and leaves the table. Call before the first window is made.
 void ApplyDarkSystemColors();
 
 }  // namespace testsupport::demo
