@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <functional>
 #include <iterator>
+#include <optional>
 #include <random>
 #include <string>
 #include <vector>
@@ -23,6 +24,7 @@
 #include "engine/DecoderModeMap.h"
 #include "engine/ProfileManager.h"
 #include "engine/ShippedData.h"
+#include "testsupport/FilePermissions.h"
 #include "testsupport/NotAFile.h"
 #include "testsupport/TempDir.h"
 #include "testsupport/Watchdog.h"
@@ -229,10 +231,14 @@ TEST_F(StoredFiles, AFormatLeftWithoutProfilesGetsItsStockProfileBack) {
 // A profiles folder that cannot be read gives no profile at all, and takes none back: every
 // format's stock profile is listed from the program itself, and that is said.
 TEST_F(StoredFiles, AnUnreadableProfilesFolderLeavesEveryFormatItsStockProfile) {
-  if (::geteuid() == 0) GTEST_SKIP() << "a mode 000 folder is readable as root";
   const std::string profiles = folder + "Profiles/";
   fs::permissions(profiles, fs::perms::none);
-  const std::vector<std::string> offered = Offered();
+  std::vector<std::string> offered;
+  {
+    testsupport::ObeyFilePermissions ordinary;
+    ASSERT_TRUE(ordinary.Active()) << "this thread reads a mode 000 folder";
+    offered = Offered();
+  }
   fs::permissions(profiles, fs::perms::owner_all);
   std::vector<std::string> shipped = ShippedOffered();
   std::vector<std::string> sorted = offered;
@@ -290,7 +296,6 @@ TEST_F(StoredFiles, ALongListOfSkippedFilesNamesEachReasonOnceAndCountsTheRest) 
 // The table of damaged stored files: each row damages a fresh data folder, runs the program twice
 // and checks what the user is told, what is on disk after and which profiles are offered.
 TEST_F(StoredFiles, DamagedProfileFilesHideNoProfileAndAreSaidOnceEachRun) {
-  const bool root = ::geteuid() == 0;
   struct Paths {
     std::string folder, profiles, stock;  // stock: the shipped AVI profile
   };
@@ -301,7 +306,8 @@ TEST_F(StoredFiles, DamagedProfileFilesHideNoProfileAndAreSaidOnceEachRun) {
     std::function<std::vector<std::string>(const Paths&)> told, toldAgain;
     std::function<void(const Paths&)> onDisk;
     std::vector<std::string> offeredBeyondShipped;
-    bool needsUnprivilegedUser = false;
+    // Whether the runs give up root's power to read any file.
+    bool obeyingPermissions = false;
   };
   const auto none = [](const Paths&) { return std::vector<std::string>{}; };
   const auto restored = [](const char* why) {
@@ -387,11 +393,12 @@ TEST_F(StoredFiles, DamagedProfileFilesHideNoProfileAndAreSaidOnceEachRun) {
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.damage);
-    if (row.needsUnprivilegedUser && root) {
-      std::printf("skipped as root (mode 000 files are readable): %s\n", row.damage);
-      continue;
-    }
     testsupport::DataFolderScope data;
+    std::optional<testsupport::ObeyFilePermissions> ordinary;
+    if (row.obeyingPermissions) {
+      ordinary.emplace();
+      ASSERT_TRUE(ordinary->Active()) << "this thread reads files of mode 000";
+    }
     Paths p;
     p.folder = platform::DataFolder();
     p.profiles = p.folder + "Profiles/";

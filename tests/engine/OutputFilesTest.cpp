@@ -71,7 +71,7 @@ TEST(OutputFiles, AnOutputFileIsMadeOrTheSystemsReasonGiven) {
       {"a folder that refuses new files", locked.path() + "/.a.converting-1.avi", "Permission denied", ""},
   };
   testsupport::ObeyFilePermissions ordinary;
-  if (!ordinary.Active()) GTEST_SKIP() << "this thread writes into any folder and cannot stop doing so";
+  ASSERT_TRUE(ordinary.Active()) << "this thread writes into any folder";
   for (const Case& c : cases) {
     EXPECT_EQ(CreateOutputFile(c.path), c.reason) << c.name;
     EXPECT_EQ(fs::is_regular_file(c.path), !c.reason) << c.name;

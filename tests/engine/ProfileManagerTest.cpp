@@ -2,11 +2,11 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
 
 #include "engine/CodecEngineProfiles.h"
 #include "engine/ProfileManager.h"
 #include "engine/ShippedData.h"
+#include "testsupport/FilePermissions.h"
 #include "testsupport/TempDir.h"
 #include "win32/LogCapture.h"
 #include "win32/Services.h"
@@ -87,7 +87,8 @@ TEST_F(ProfileFolder, AFileWithoutReadPermissionIsSkippedWithWhy) {
   Write("a.pf", "locked", "AVI");
   Write("b.pf", "after it", "MPEG");
   fs::permissions(dir / "a.pf", fs::perms::none);
-  if (std::ifstream(dir / "a.pf")) GTEST_SKIP() << "this user reads files of mode 000 (root)";
+  testsupport::ObeyFilePermissions ordinary;
+  ASSERT_TRUE(ordinary.Active()) << "this thread reads files of mode 000";
   TProfileManager manager(dir.path());
   manager.ScanProfiles();
   EXPECT_EQ(Listed(manager), (std::vector<std::string>{"2:after it"}));
