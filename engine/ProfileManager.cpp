@@ -289,9 +289,9 @@ ProfileFile LoadProfileFile(const std::string& path) {
     word = ini.ReadString("ProfileCommon", "VideoFormat", "");
   } catch (const EIniFileException&) {
     platform::IniDocument probe;
-    std::string why;
+    platform::FileRefusal why;
     probe.LoadFile(path, &why);
-    file.reason = why == "is a folder" ? "it is a folder, not a profile file" : platform::StoredFileReason(why);
+    file.reason = why.Kind() == platform::FileKind::Folder ? "it is a folder, not a profile file" : why.Said();
     return file;
   }
   const ProfileFormatInfo* format = FindFormatByWord(word);

@@ -79,10 +79,9 @@ std::optional<TResourceForm::DamagedSkin> UnusablePicture(const std::string& ini
       return TResourceForm::DamagedSkin{folder + name, "the skin's picture is missing"};
     }
     std::vector<std::uint8_t> bytes;
-    std::string why;
-    if (!platform::pictures::ReadWholeFile(path, bytes, why)) {
-      return TResourceForm::DamagedSkin{path, "the skin's picture cannot be read: " + why};
-    }
+    platform::FileRefusal why;
+    if (!platform::pictures::ReadWholeFile(path, bytes, why))
+      return TResourceForm::DamagedSkin{path, why.Said("the skin's picture")};
     try {
       SkinData::LoadSkinBitmap(path);
     } catch (const std::exception& error) {
@@ -163,12 +162,12 @@ std::optional<TResourceForm::DamagedSkin> TResourceForm::LoadSkinFile(TspSkinDat
   try {
     if (!skin.LoadFromFile(path)) {
       platform::IniDocument probe;
-      std::string why;
+      platform::FileRefusal why;
       switch (probe.LoadFile(path, &why)) {
         case platform::IniDocument::LoadStatus::NotFound:
           return DamagedSkin{path, "it is missing", true};
         case platform::IniDocument::LoadStatus::Unreadable:
-          return DamagedSkin{path, platform::StoredFileReason(why)};
+          return DamagedSkin{path, why.Said()};
         case platform::IniDocument::LoadStatus::Loaded:
           return DamagedSkin{path, "it lacks a section that every skin has"};
       }

@@ -56,7 +56,7 @@ bool settingsWriteFailureShown = false;
 // file. Empty when that went through (the refusal was of a value, not of the file).
 std::string WhyUnwritable(const std::string& path) {
   const platform::StoredFileText file = platform::ReadStoredFile(path);
-  if (file.state == platform::StoredFileState::Refused) return platform::StoredFileReason(file.why);
+  if (file.state == platform::StoredFileState::Refused) return file.why.Said();
   const platform::SaveResult saved = platform::SaveFileAtomically(path, file.text);
   return saved ? std::string() : saved.error;
 }
