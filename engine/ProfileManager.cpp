@@ -282,6 +282,12 @@ std::vector<std::string> TProfileManager::SeedShippedProfiles() {
 
 ProfileFile LoadProfileFile(const std::string& path) {
   ProfileFile file;
+  // A link whose target is gone would read as an empty file that names no format.
+  std::error_code error;
+  if (fs::is_symlink(path, error) && !fs::exists(path, error)) {
+    file.reason = "it is a link to nothing";
+    return file;
+  }
   std::string profileName, word;
   try {
     TMemIniFile ini(path);

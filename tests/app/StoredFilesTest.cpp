@@ -20,6 +20,7 @@
 #include "app/MainFrm.h"
 #include "app/ProfilesReport.h"
 #include "app/ResourceFrm.h"
+#include "app/Settings.h"
 #include "engine/CodecEngineProfiles.h"
 #include "engine/DecoderModeMap.h"
 #include "engine/ProfileManager.h"
@@ -28,6 +29,7 @@
 #include "testsupport/NotAFile.h"
 #include "testsupport/TempDir.h"
 #include "testsupport/Watchdog.h"
+#include "vcl/IniFiles.h"
 #include "win32/MessageBoxService.h"
 #include "win32/Paths.h"
 
@@ -450,6 +452,43 @@ TEST_F(StoredFiles, ASettingsFileOfNoiseIsWrittenAgainFromWhatWasRead) {
       EXPECT_NE(written.find("OutputFolder=" + out + "\r\n"), std::string::npos) << "what was read stays";
       EXPECT_NE(written.find("PreviewMovie=0\r\n"), std::string::npos);
     }
+  }
+}
+
+// A remembered settings file that cannot be read is said at start, in the message of the other
+// stored files, and only there: each write of the run after it (a dialog's, the main window's at
+// the close) is refused alike and logged, never shown, and the entry stays as it was.
+TEST_F(StoredFiles, ASettingsFileThatCannotBeReadIsSaidAtStartAndNotAtEachWrite) {
+  const std::string settings = LastSettingsFileName();
+  std::vector<testsupport::NotAFile> entries(testsupport::NotAFiles().begin(), testsupport::NotAFiles().end());
+  entries.push_back(testsupport::OtherNotAFiles()[1]);  // a local socket
+  for (const testsupport::NotAFile& entry : entries) {
+    SCOPED_TRACE(entry.name);
+    fs::remove(settings);
+    ASSERT_TRUE(entry.make(settings));
+    const fs::file_type made = fs::symlink_status(settings).type();
+    for (int run = 0; run < 2; ++run) {
+      SCOPED_TRACE(run);
+      std::vector<std::string> atStart;
+      testsupport::Watchdog watchdog(std::string("running with the settings as ") + entry.name, {settings});
+      GlobalDecoderModeMap = TDecoderModeMap();
+      EXPECT_EQ(apptest::RunAndClose(ProgramSkinFolder(), [&](TMainForm&) {
+                  atStart = Told();
+                  for (int write = 0; write < 3; ++write)
+                    EXPECT_FALSE(WriteLastSettingsGuarded([](TIniFile& ini) { WriteLastYesNo(ini, "IncludedSubdir", true); }));
+                }),
+                0);
+      ASSERT_EQ(atStart.size(), 1u) << ::testing::PrintToString(atStart);
+      const std::string said = "The remembered settings file " + settings + " is not used: it " + entry.why;
+      EXPECT_EQ(atStart[0].rfind(said, 0), 0u) << atStart[0];
+      EXPECT_NE(atStart[0].find(".\nThe program starts with its default settings, and what is set in this run is not "
+                                "remembered."),
+                std::string::npos)
+          << atStart[0];
+      EXPECT_TRUE(Told().empty()) << "nothing after the start, the close included";
+      EXPECT_EQ(fs::symlink_status(settings).type(), made);
+    }
+    fs::remove(settings);
   }
 }
 
