@@ -9,6 +9,9 @@
 # Cases whose full name matches TG_REPEAT (TARNWICK_TEST_REPEAT) are registered once more, each
 # alone under the label "repeat", for runs that repeat only them (tools/sanitize-thread.sh).
 # Each run fails when its filter selects no case (TG_NOTHING_RAN: GoogleTest 1.12 passes then).
+# Each run writes GoogleTest's XML report into TG_RESULTS, one file per registered run, so that
+# the cases it skipped are listed with their reasons after the suite (tools/skipped-tests.py): CTest
+# sees a run of several cases as passed when some of them skipped.
 # An executable a partial build left out (the thread-sanitizer build makes only the conversion
 # path's) stands as one case that fails when it is run, under the label its cases would have had.
 if(NOT EXISTS "${TG_EXECUTABLE}")
@@ -17,7 +20,7 @@ if(NOT EXISTS "${TG_EXECUTABLE}")
   set_tests_properties([==[${name}_NOT_BUILT]==] PROPERTIES LABELS [==[${TG_LABEL}]==])
   return()
 endif()
-set(header "# repeated: ${TG_REPEAT}; properties: ${TG_PROPERTIES}; nothing ran: ${TG_NOTHING_RAN}; group: ${TG_GROUP_SIZE}")
+set(header "# repeated: ${TG_REPEAT}; properties: ${TG_PROPERTIES}; nothing ran: ${TG_NOTHING_RAN}; group: ${TG_GROUP_SIZE}; results: ${TG_RESULTS}")
 set(stale TRUE)
 if(EXISTS "${TG_LIST}" AND NOT "${TG_EXECUTABLE}" IS_NEWER_THAN "${TG_LIST}")
   file(STRINGS "${TG_LIST}" first LIMIT_COUNT 1)
@@ -36,10 +39,14 @@ if(stale)
   if(TG_EMULATOR)
     set(launcher "[=[${TG_EMULATOR}]=]")
   endif()
+  get_filename_component(executable_name "${TG_EXECUTABLE}" NAME)
+  set(runs 0)
   # Appends to `script` one test named `name` that runs the cases `filter` selects.
   macro(tg_register name filter label timeout)
+    math(EXPR runs "${runs} + 1")
     string(APPEND script
-      "add_test([==[${name}]==] ${launcher} [==[${TG_EXECUTABLE}]==] [==[--gtest_filter=${filter}]==])\n"
+      "add_test([==[${name}]==] ${launcher} [==[${TG_EXECUTABLE}]==] [==[--gtest_filter=${filter}]==] "
+      "[==[--gtest_output=xml:${TG_RESULTS}/${executable_name}-${runs}.xml]==])\n"
       "set_tests_properties([==[${name}]==] PROPERTIES WORKING_DIRECTORY [==[${TG_WORKING_DIRECTORY}]==] "
       "LABELS [==[${label}]==] TIMEOUT ${timeout} ENVIRONMENT [==[${TG_ENVIRONMENT}]==] "
       "FAIL_REGULAR_EXPRESSION [==[${TG_NOTHING_RAN}]==] ${TG_PROPERTIES})\n")

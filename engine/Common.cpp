@@ -11,6 +11,7 @@
 
 #include "win32/Log.h"
 #include "win32/Paths.h"
+#include "win32/StoredFile.h"
 
 std::string ReplaceFirst(const std::string& text, const std::string& find, const std::string& replacement) {
   if (find.empty()) return text;
@@ -57,21 +58,17 @@ std::string GetPersonalFolder() {
 bool IsRegularSourceFile(const std::string& path, std::string* why) {
   // stat never opens the file: a pipe without a writer cannot block here.
   struct stat info {};
-  const char* reason = nullptr;
+  std::string reason;
   if (::stat(path.c_str(), &info) != 0) {
     reason = errno == EACCES ? "permission denied" : "the file does not exist";
-  } else if (S_ISDIR(info.st_mode)) {
-    reason = "it is a folder";
-  } else if (S_ISFIFO(info.st_mode)) {
-    reason = "it is a named pipe, not a regular file";
-  } else if (!S_ISREG(info.st_mode)) {
-    reason = "it is a device or socket, not a regular file";
+  } else if (const platform::FileKind kind = platform::FileKindOf(info.st_mode); kind != platform::FileKind::Regular) {
+    reason = platform::FileRefusal::OfKind(kind).Said();
   } else if (::access(path.c_str(), R_OK) != 0) {
     // Said as the system says it, not taken for a format that no decoder knows.
     reason = "permission denied";
   } else if (info.st_size == 0) {
     reason = "the file is empty";
   }
-  if (reason && why) *why = reason;
-  return reason == nullptr;
+  if (!reason.empty() && why) *why = reason;
+  return reason.empty();
 }

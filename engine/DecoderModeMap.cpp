@@ -152,9 +152,8 @@ namespace {
 // table, whatever it holds.
 std::string DamageOf(const std::string& path) {
   platform::IniDocument document;
-  std::string error;
-  if (document.LoadFile(path, &error) == platform::IniDocument::LoadStatus::Unreadable)
-    return platform::StoredFileReason(error);
+  platform::FileRefusal error;
+  if (document.LoadFile(path, &error) == platform::IniDocument::LoadStatus::Unreadable) return error.Said();
   const std::optional<std::string> mode = document.Value(kDefaultSection, kDefaultKey);
   const std::optional<std::int32_t> number = mode ? platform::ParseIniInteger(*mode) : std::nullopt;
   if (!number || *number < dmBuiltInFirst || *number > dmDirectShowOnly)

@@ -155,7 +155,7 @@ std::string AbsolutePath(const std::string& file) {
 
 // The journal's text; nothing, with `why` set, when what stands at its path is no regular file
 // (never followed when it is a link, never waited on when it is a pipe).
-std::optional<std::string> ReadJournal(const std::string& path, std::string& why) {
+std::optional<std::string> ReadJournal(const std::string& path, platform::FileRefusal& why) {
   std::string text;
   platform::StoredFile file = platform::OpenStoredFile(path, O_RDONLY | O_NOFOLLOW, platform::kNoSizeLimit);
   if (file.State() == platform::StoredFileState::Missing) return text;
@@ -267,7 +267,7 @@ bool TOutputJournal::Append(const OutputJournalEntry& entry) {
       platform::OpenStoredFile(path_, O_RDWR | O_APPEND | O_CREAT | O_NOFOLLOW, platform::kNoSizeLimit);
   if (!file.IsOpen()) {
     kOutputJournalLog.printf("%s: %s could not be noted: %s", path_.c_str(), entry.file.c_str(),
-                             platform::StoredFileReason(file.Why()).c_str());
+                             file.Why().Said().c_str());
     return false;
   }
   const int fd = file.Descriptor();
@@ -288,11 +288,11 @@ bool TOutputJournal::Append(const OutputJournalEntry& entry) {
 int TOutputJournal::RemoveAbandoned() {
   FolderLock lock(path_);
   int skipped = 0;
-  std::string why;
+  platform::FileRefusal why;
   const std::optional<std::string> text = ReadJournal(path_, why);
   if (!text) {
     // Not ours to remove or replace: it stays as it is, and no record is trusted.
-    kOutputJournalLog.printf("%s skipped: %s", path_.c_str(), platform::StoredFileReason(why).c_str());
+    kOutputJournalLog.printf("%s skipped: %s", path_.c_str(), why.Said().c_str());
     return 0;
   }
   const std::vector<OutputJournalEntry> pending = PendingOutputs(ParseOutputJournal(*text, &skipped));

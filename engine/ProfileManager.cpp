@@ -282,6 +282,12 @@ std::vector<std::string> TProfileManager::SeedShippedProfiles() {
 
 ProfileFile LoadProfileFile(const std::string& path) {
   ProfileFile file;
+  // A link whose target is gone would read as an empty file that names no format.
+  std::error_code error;
+  if (fs::is_symlink(path, error) && !fs::exists(path, error)) {
+    file.reason = "it is a link to nothing";
+    return file;
+  }
   std::string profileName, word;
   try {
     TMemIniFile ini(path);
@@ -289,9 +295,9 @@ ProfileFile LoadProfileFile(const std::string& path) {
     word = ini.ReadString("ProfileCommon", "VideoFormat", "");
   } catch (const EIniFileException&) {
     platform::IniDocument probe;
-    std::string why;
+    platform::FileRefusal why;
     probe.LoadFile(path, &why);
-    file.reason = why == "is a folder" ? "it is a folder, not a profile file" : platform::StoredFileReason(why);
+    file.reason = why.Kind() == platform::FileKind::Folder ? "it is a folder, not a profile file" : why.Said();
     return file;
   }
   const ProfileFormatInfo* format = FindFormatByWord(word);

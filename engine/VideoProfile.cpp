@@ -12,6 +12,7 @@
 #include "win32/IniDocument.h"
 #include "win32/Log.h"
 #include "win32/Paths.h"
+#include "win32/StoredFile.h"
 
 namespace fs = std::filesystem;
 
@@ -80,7 +81,13 @@ std::string TVideoProfile::FreeDefaultFileName() const {
 
 void TVideoProfile::DeleteProfileFile() {
   if (FileName.empty()) return;
+  // What took the file's place (a named pipe, a folder) is not the profile's to remove.
+  if (const platform::FileRefusal other = platform::NotARegularFile(FileName); other.Refused()) {
+    kVideoProfileLog.printf("%s is left as it is: %s", FileName.c_str(), other.Said().c_str());
+    return;
+  }
   std::error_code error;
+  if (!fs::is_regular_file(FileName, error)) return;  // gone, a link to nothing included
   fs::remove(FileName, error);
 }
 

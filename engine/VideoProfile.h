@@ -63,7 +63,8 @@ class TVideoProfile {
   void SetAdditionalParam(const std::string& name, const std::string& value);
   // The data folder + "Profiles/" + ProfileName (with / \ : * ? " < > | replaced by "_") + ".pf".
   std::string DefaultFileName() const;
-  // Removes FileName from disk; a file that is gone or cannot go is not an error here.
+  // Removes FileName from disk when it is a regular file (a link to one: the link); a file that is
+  // gone or cannot go is not an error here, and whatever else took its place stays.
   void DeleteProfileFile();
 
   std::string FileName;

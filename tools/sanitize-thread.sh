@@ -31,11 +31,14 @@ export TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1 suppressions=$PWD/t
 # so a block one decoder wrote and another got next looked like a race; through malloc it sees
 # each block freed and made anew.
 export G_SLICE=always-malloc
-ctest --test-dir build-tsan --output-on-failure -j"$test_jobs" -L '^core' --timeout 900 "${select[@]}"
+# What skipped is listed from the reports of these runs only (tools/skipped-tests.py).
+python3 tools/skipped-tests.py --clear build-tsan
+ctest --test-dir build-tsan --output-on-failure -j"$test_jobs" -L '^core' --timeout 900 \
+  --output-junit "$PWD/build-tsan/Testing/ctest-core.junit.xml" "${select[@]}"
 if [ "$repeat" -gt 0 ]; then
   # Each of those cases alone, so that the repeats spread over the cores, repeated inside its one
   # process (GoogleTest reads GTEST_REPEAT): a process of this build costs more to start and to
   # leave than most of the cases cost to run. The run above has already started each case cold.
   GTEST_REPEAT="$repeat" ctest --test-dir build-tsan --output-on-failure -j"$test_jobs" -L '^repeat$' \
-    --timeout 900 "${select[@]}" --no-tests="$no_repeats"
+    --timeout 900 --output-junit "$PWD/build-tsan/Testing/ctest-repeat.junit.xml" "${select[@]}" --no-tests="$no_repeats"
 fi

@@ -11,6 +11,8 @@
 #     that hand pictures or samples across threads again, each alone, ten times;
 #  4. the fuzz targets, which the sanitizer build of step 2 links with libFuzzer too, each run for
 #     FUZZ_SECONDS (default 15) from its corpus.
+# At the end, whether or not anything failed, every test that skipped is listed with its reason
+# (tools/skipped-tests.py): a case that skipped leaves its run passed in CTest's summary.
 # Warnings are errors in every build. TARNWICK_TEST_STEPS="release asan fuzz tsan" picks steps;
 # TARNWICK_TEST_REGEX runs only the CTest tests it matches in each.
 set -euo pipefail
@@ -84,14 +86,17 @@ step() {
   step_cpu=$cpu
   printf '\n==== %s (%s)\n' "$1" "$(date -u +%H:%M:%S)"
 }
-# Also after a failure: the timings show where CI's time goes.
+# Also after a failure: the timings show where CI's time goes, and the skipped tests come last.
 report_timings() {
   end_step
   step_name=""
   printf '%s\n' "${timings[@]}"
   cpu_now
   printf '%5d s %7d CPU-s  in all\n' "$SECONDS" "$cpu"
+  python3 tools/skipped-tests.py "${tested[@]}" || true
 }
+# The build folders whose tests this run started.
+tested=()
 trap report_timings EXIT
 wants() { [[ " $steps " == *" $1 "* ]]; }
 
@@ -121,17 +126,20 @@ if wants asan; then
   step "each source file alone"
   python3 tools/check-units.py build-asan -j"$build_jobs" --unproven
   step "address+undefined sanitizer: every test"
+  python3 tools/skipped-tests.py --clear build-asan
+  tested+=(build-asan)
   # The leak checker of Clang 14 misreads the dynamic TLS of libraries loaded at run time under
   # Debian 12's C library and crashes at exit ("Tracer caught signal 11"): it is kept from
   # tracking that TLS.
   ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:intercept_tls_get_addr=0 \
     LSAN_OPTIONS=suppressions=$root/tools/lsan.supp:print_suppressions=0 \
     UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
-    ctest --test-dir build-asan --output-on-failure -j"$test_jobs" --timeout 900 "${select[@]}"
+    ctest --test-dir build-asan --output-on-failure -j"$test_jobs" --timeout 900 --output-junit "$root/build-asan/Testing/ctest.junit.xml" "${select[@]}"
 fi
 
 if wants tsan; then
   step "thread sanitizer build and the conversion path's tests"
+  tested+=(build-tsan)
   TARNWICK_TSAN_REPEAT=${TARNWICK_TSAN_REPEAT:-10} bash tools/sanitize-thread.sh
 fi
 

@@ -10,16 +10,6 @@ namespace tarnwick {
 
 namespace {
 
-// "A", "A or B", "A, B or C".
-std::string Joined(const std::vector<std::string>& words, const char* last) {
-  std::string text;
-  for (std::size_t i = 0; i < words.size(); ++i) {
-    if (i > 0) text += i + 1 == words.size() ? std::string(" ") + last + " " : ", ";
-    text += words[i];
-  }
-  return text;
-}
-
 std::string PageName(TProfileFormat format) {
   const OutputFormatInfo* row = OutputFormatOf(format);
   return row ? row->sheetCaption : "?";
@@ -28,6 +18,15 @@ std::string PageName(TProfileFormat format) {
 std::string FilesCount(std::size_t count) { return std::to_string(count) + (count == 1 ? " file" : " files"); }
 
 }  // namespace
+
+std::string JoinedWords(const std::vector<std::string>& words, const char* last) {
+  std::string text;
+  for (std::size_t i = 0; i < words.size(); ++i) {
+    if (i > 0) text += i + 1 == words.size() ? std::string(" ") + last + " " : ", ";
+    text += words[i];
+  }
+  return text;
+}
 
 std::string FilesByReason(const std::vector<std::pair<std::string, std::string>>& files, std::size_t lines) {
   struct Group {
@@ -72,7 +71,7 @@ std::string FilesByReason(const std::vector<std::pair<std::string, std::string>>
 std::string FormatsText(const std::vector<TProfileFormat>& formats) {
   std::vector<std::string> names;
   for (TProfileFormat format : formats) names.push_back(PageName(format));
-  return Joined(names, "or");
+  return JoinedWords(names, "or");
 }
 
 void ProfilesReport::Add(std::string paragraph, bool trouble) {

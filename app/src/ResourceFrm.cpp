@@ -9,6 +9,7 @@
 #include "app/AppCommon.h"
 #include "app/BuiltInSkins.h"
 #include "app/ProfilesReport.h"
+#include "app/Settings.h"
 #include "engine/DecoderModeMap.h"
 #include "engine/EncoderLibraries.h"
 #include "engine/ProfileManager.h"
@@ -79,10 +80,9 @@ std::optional<TResourceForm::DamagedSkin> UnusablePicture(const std::string& ini
       return TResourceForm::DamagedSkin{folder + name, "the skin's picture is missing"};
     }
     std::vector<std::uint8_t> bytes;
-    std::string why;
-    if (!platform::pictures::ReadWholeFile(path, bytes, why)) {
-      return TResourceForm::DamagedSkin{path, "the skin's picture cannot be read: " + why};
-    }
+    platform::FileRefusal why;
+    if (!platform::pictures::ReadWholeFile(path, bytes, why))
+      return TResourceForm::DamagedSkin{path, why.Said("the skin's picture")};
     try {
       SkinData::LoadSkinBitmap(path);
     } catch (const std::exception& error) {
@@ -163,12 +163,12 @@ std::optional<TResourceForm::DamagedSkin> TResourceForm::LoadSkinFile(TspSkinDat
   try {
     if (!skin.LoadFromFile(path)) {
       platform::IniDocument probe;
-      std::string why;
+      platform::FileRefusal why;
       switch (probe.LoadFile(path, &why)) {
         case platform::IniDocument::LoadStatus::NotFound:
           return DamagedSkin{path, "it is missing", true};
         case platform::IniDocument::LoadStatus::Unreadable:
-          return DamagedSkin{path, platform::StoredFileReason(why)};
+          return DamagedSkin{path, why.Said()};
         case platform::IniDocument::LoadStatus::Loaded:
           return DamagedSkin{path, "it lacks a section that every skin has"};
       }
@@ -180,10 +180,11 @@ std::optional<TResourceForm::DamagedSkin> TResourceForm::LoadSkinFile(TspSkinDat
   } catch (...) {
     return DamagedSkin{path, "it cannot be read"};
   }
-  for (const char* object : needed) {
-    if (skin.GetIndex(object) < 0) return DamagedSkin{path, std::string("it holds no \"") + object + "\" object"};
-  }
-  return std::nullopt;
+  std::vector<std::string> lacking;
+  for (const char* object : needed)
+    if (skin.GetIndex(object) < 0) lacking.push_back(std::string("\"") + object + "\"");
+  if (lacking.empty()) return std::nullopt;
+  return DamagedSkin{path, "it holds no " + JoinedWords(lacking, "or") + " object"};
 }
 
 bool TResourceForm::LoadSkin(TspSkinData& skin, const std::string& fileName, std::span<const char* const> needed,
@@ -241,6 +242,8 @@ void TResourceForm::LoadProfilesAndLists() {
   }
   // Nor a format without one: a job of that format would convert with settings nobody can see.
   report.AddStockProfiles(manager.PutBackMissingStockProfiles());
+  // The remembered settings are a stored file too, said in the same message.
+  if (const std::string settings = LastSettingsStartUpTrouble(); !settings.empty()) report.Add(settings);
   if (!report.Empty()) {
     AppMessageBox(report.Text(), kProductName, MB_OK | (report.Trouble() ? MB_ICONEXCLAMATION : MB_ICONINFORMATION));
   }

@@ -56,7 +56,7 @@ bool settingsWriteFailureShown = false;
 // file. Empty when that went through (the refusal was of a value, not of the file).
 std::string WhyUnwritable(const std::string& path) {
   const platform::StoredFileText file = platform::ReadStoredFile(path);
-  if (file.state == platform::StoredFileState::Refused) return platform::StoredFileReason(file.why);
+  if (file.state == platform::StoredFileState::Refused) return file.why.Said();
   const platform::SaveResult saved = platform::SaveFileAtomically(path, file.text);
   return saved ? std::string() : saved.error;
 }
@@ -166,5 +166,17 @@ bool WriteLastSettingsGuarded(const std::function<void(TIniFile& ini)>& write) {
 }
 
 void ForgetSettingsWriteFailure() { settingsWriteFailureShown = false; }
+
+std::string LastSettingsStartUpTrouble() {
+  const std::string path = LastSettingsFileName();
+  const platform::StoredFileText file = platform::ReadStoredFile(path);
+  if (file.state != platform::StoredFileState::Refused) return {};
+  // Every write of the run would be refused alike: said here, with the other stored files, and
+  // left to the log at each write, as after a refused write that was shown.
+  settingsWriteFailureShown = true;
+  kSettingsLog.printf("%s is not used: %s", path.c_str(), file.why.Said().c_str());
+  return "The remembered settings file " + path + " is not used: " + file.why.Said() +
+         ".\nThe program starts with its default settings, and what is set in this run is not remembered.";
+}
 
 }  // namespace tarnwick

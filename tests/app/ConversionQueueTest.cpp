@@ -6,7 +6,6 @@
 
 #include <sys/stat.h>
 
-#include <cstdio>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -331,11 +330,8 @@ TEST_F(ConversionQueueTest, TheRunMakesATypedFolderOrFailsItsJobsWithTheReason) 
       {"none", "", "no output folder is set"},
   };
   testsupport::ObeyFilePermissions ordinary;
+  ASSERT_TRUE(ordinary.Active()) << "this thread writes into any folder";
   for (const Case& c : cases) {
-    if (c.name == std::string("not to be written into") && !ordinary.Active()) {
-      std::fprintf(stderr, "[  SKIPPED ] case \"%s\": this thread writes into any folder\n", c.name);
-      continue;
-    }
     // What a run writes where it was not told lands here, not wherever the tests were started.
     testsupport::CurrentFolderScope current(startedIn.path());
     ASSERT_TRUE(current.Changed());

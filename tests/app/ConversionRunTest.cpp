@@ -5,7 +5,6 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <cstdio>
 #include <chrono>
 #include <filesystem>
 #include <memory>
@@ -635,11 +634,8 @@ TEST_F(MediaRun, AnOutputFolderThatCannotBeMadeOrWrittenIntoFailsEachJobAndLoses
       {"refusing new files", locked.path() + "/", "cannot be written into: Permission denied", true},
   };
   testsupport::ObeyFilePermissions ordinary;
+  ASSERT_TRUE(ordinary.Active()) << "this thread writes into any folder";
   for (const Case& c : cases) {
-    if (c.name == std::string("refusing new files") && !ordinary.Active()) {
-      std::fprintf(stderr, "[  SKIPPED ] case \"%s\": this thread writes into any folder\n", c.name);
-      continue;
-    }
     boxes->calls.clear();
     launcher->opened.clear();
     form->ConversionQueue().Clear();

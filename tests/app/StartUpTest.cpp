@@ -31,6 +31,7 @@
 #include "skin/data/SkinDescription.h"
 #include "skin/forms/SkinMessage.h"
 #include "skin/forms/SkinnedForm.h"
+#include "testsupport/NotAFile.h"
 #include "vcl/FileDialogService.h"
 #include "vcl/Bitmap.h"
 #include "vcl/ClassicFileDialog.h"
@@ -292,6 +293,12 @@ TEST_F(ProgramStartUp, ADamagedSkinIsSaidOnceAndTheBuiltInCopyStandsInForIt) {
        {{"mainskin.bmp", notAPicture}}},
       {"main picture cut inside its header", write("mainskin.bmp", header), kMain, {},
        {{"mainskin.bmp", "the skin's picture is damaged: its information header is cut short"}}},
+      {"main picture a named pipe",
+       [](const SkinFolderCopy& skins) {
+         std::filesystem::remove(skins / "mainskin.bmp");
+         ASSERT_TRUE(testsupport::NotAFiles()[0].make(skins / "mainskin.bmp"));
+       },
+       kMain, {}, {{"mainskin.bmp", "the skin's picture is a named pipe, not a regular file"}}},
       {"a picture both skins name deleted", remove("controls.bmp"), kBoth, {},
        {{"controls.bmp", "the skin's picture is missing"}}},
       {"dialog picture of text", write("dialogframe.bmp", "this is text, not a picture"), kDialog, {},
@@ -304,7 +311,10 @@ TEST_F(ProgramStartUp, ADamagedSkinIsSaidOnceAndTheBuiltInCopyStandsInForIt) {
       {"main skin cut before its objects", write("MainSkin.ini", objects), kMain, {}, {{"MainSkin.ini", noSection}}},
       {"main skin without objects",
        write("MainSkin.ini", objects + "[SKINOBJECTS]\r\ncount=0\r\n[SKINCONTROLS]\r\ncount=0\r\n"), kMain, {},
-       {{"MainSkin.ini", "it holds no \"Caption\" object"}}},
+       {{"MainSkin.ini", "it holds no \"Caption\", \"Add Files\" or \"Go\" object"}}},
+      {"main skin without its Convert button",
+       write("MainSkin.ini", Replaced(Replaced(main, "=Go:button", "=Went:button"), "[Go]", "[Went]")), kMain, {},
+       {{"MainSkin.ini", "it holds no \"Go\" object"}}},
       {"main skin with a value that does not read",
        write("MainSkin.ini", Replaced(main, "clientrect=0,0,", "clientrect=wide,")), kMain, {},
        {{"MainSkin.ini", "it cannot be read: [FORMINFO] clientrect: '' is not a valid integer value"}}},

@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <functional>
 #include <iterator>
+#include <optional>
 #include <random>
 #include <string>
 #include <vector>
@@ -19,13 +20,16 @@
 #include "app/MainFrm.h"
 #include "app/ProfilesReport.h"
 #include "app/ResourceFrm.h"
+#include "app/Settings.h"
 #include "engine/CodecEngineProfiles.h"
 #include "engine/DecoderModeMap.h"
 #include "engine/ProfileManager.h"
 #include "engine/ShippedData.h"
+#include "testsupport/FilePermissions.h"
 #include "testsupport/NotAFile.h"
 #include "testsupport/TempDir.h"
 #include "testsupport/Watchdog.h"
+#include "vcl/IniFiles.h"
 #include "win32/MessageBoxService.h"
 #include "win32/Paths.h"
 
@@ -229,10 +233,14 @@ TEST_F(StoredFiles, AFormatLeftWithoutProfilesGetsItsStockProfileBack) {
 // A profiles folder that cannot be read gives no profile at all, and takes none back: every
 // format's stock profile is listed from the program itself, and that is said.
 TEST_F(StoredFiles, AnUnreadableProfilesFolderLeavesEveryFormatItsStockProfile) {
-  if (::geteuid() == 0) GTEST_SKIP() << "a mode 000 folder is readable as root";
   const std::string profiles = folder + "Profiles/";
   fs::permissions(profiles, fs::perms::none);
-  const std::vector<std::string> offered = Offered();
+  std::vector<std::string> offered;
+  {
+    testsupport::ObeyFilePermissions ordinary;
+    ASSERT_TRUE(ordinary.Active()) << "this thread reads a mode 000 folder";
+    offered = Offered();
+  }
   fs::permissions(profiles, fs::perms::owner_all);
   std::vector<std::string> shipped = ShippedOffered();
   std::vector<std::string> sorted = offered;
@@ -290,7 +298,6 @@ TEST_F(StoredFiles, ALongListOfSkippedFilesNamesEachReasonOnceAndCountsTheRest) 
 // The table of damaged stored files: each row damages a fresh data folder, runs the program twice
 // and checks what the user is told, what is on disk after and which profiles are offered.
 TEST_F(StoredFiles, DamagedProfileFilesHideNoProfileAndAreSaidOnceEachRun) {
-  const bool root = ::geteuid() == 0;
   struct Paths {
     std::string folder, profiles, stock;  // stock: the shipped AVI profile
   };
@@ -301,7 +308,8 @@ TEST_F(StoredFiles, DamagedProfileFilesHideNoProfileAndAreSaidOnceEachRun) {
     std::function<std::vector<std::string>(const Paths&)> told, toldAgain;
     std::function<void(const Paths&)> onDisk;
     std::vector<std::string> offeredBeyondShipped;
-    bool needsUnprivilegedUser = false;
+    // Whether the runs give up root's power to read any file.
+    bool obeyingPermissions = false;
   };
   const auto none = [](const Paths&) { return std::vector<std::string>{}; };
   const auto restored = [](const char* why) {
@@ -387,11 +395,12 @@ TEST_F(StoredFiles, DamagedProfileFilesHideNoProfileAndAreSaidOnceEachRun) {
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.damage);
-    if (row.needsUnprivilegedUser && root) {
-      std::printf("skipped as root (mode 000 files are readable): %s\n", row.damage);
-      continue;
-    }
     testsupport::DataFolderScope data;
+    std::optional<testsupport::ObeyFilePermissions> ordinary;
+    if (row.obeyingPermissions) {
+      ordinary.emplace();
+      ASSERT_TRUE(ordinary->Active()) << "this thread reads files of mode 000";
+    }
     Paths p;
     p.folder = platform::DataFolder();
     p.profiles = p.folder + "Profiles/";
@@ -443,6 +452,43 @@ TEST_F(StoredFiles, ASettingsFileOfNoiseIsWrittenAgainFromWhatWasRead) {
       EXPECT_NE(written.find("OutputFolder=" + out + "\r\n"), std::string::npos) << "what was read stays";
       EXPECT_NE(written.find("PreviewMovie=0\r\n"), std::string::npos);
     }
+  }
+}
+
+// A remembered settings file that cannot be read is said at start, in the message of the other
+// stored files, and only there: each write of the run after it (a dialog's, the main window's at
+// the close) is refused alike and logged, never shown, and the entry stays as it was.
+TEST_F(StoredFiles, ASettingsFileThatCannotBeReadIsSaidAtStartAndNotAtEachWrite) {
+  const std::string settings = LastSettingsFileName();
+  std::vector<testsupport::NotAFile> entries(testsupport::NotAFiles().begin(), testsupport::NotAFiles().end());
+  entries.push_back(testsupport::OtherNotAFiles()[1]);  // a local socket
+  for (const testsupport::NotAFile& entry : entries) {
+    SCOPED_TRACE(entry.name);
+    fs::remove(settings);
+    ASSERT_TRUE(entry.make(settings));
+    const fs::file_type made = fs::symlink_status(settings).type();
+    for (int run = 0; run < 2; ++run) {
+      SCOPED_TRACE(run);
+      std::vector<std::string> atStart;
+      testsupport::Watchdog watchdog(std::string("running with the settings as ") + entry.name, {settings});
+      GlobalDecoderModeMap = TDecoderModeMap();
+      EXPECT_EQ(apptest::RunAndClose(ProgramSkinFolder(), [&](TMainForm&) {
+                  atStart = Told();
+                  for (int write = 0; write < 3; ++write)
+                    EXPECT_FALSE(WriteLastSettingsGuarded([](TIniFile& ini) { WriteLastYesNo(ini, "IncludedSubdir", true); }));
+                }),
+                0);
+      ASSERT_EQ(atStart.size(), 1u) << ::testing::PrintToString(atStart);
+      const std::string said = "The remembered settings file " + settings + " is not used: it " + entry.why;
+      EXPECT_EQ(atStart[0].rfind(said, 0), 0u) << atStart[0];
+      EXPECT_NE(atStart[0].find(".\nThe program starts with its default settings, and what is set in this run is not "
+                                "remembered."),
+                std::string::npos)
+          << atStart[0];
+      EXPECT_TRUE(Told().empty()) << "nothing after the start, the close included";
+      EXPECT_EQ(fs::symlink_status(settings).type(), made);
+    }
+    fs::remove(settings);
   }
 }
 

@@ -2,9 +2,9 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
 
 #include "engine/DecoderModeMap.h"
+#include "testsupport/FilePermissions.h"
 #include "testsupport/TempDir.h"
 #include "win32/AtomicFile.h"
 #include "win32/LogCapture.h"
@@ -220,7 +220,8 @@ TEST(TDecoderModeMap, ADamagedTableThatCannotBeSetAsideStillGivesTheBuiltInOne) 
     std::string folder;
     ~Unlock() { std::filesystem::permissions(folder, std::filesystem::perms::owner_all); }
   } unlock{folder};
-  if (std::ofstream(folder + "/probe")) GTEST_SKIP() << "this user writes into read-only folders (root)";
+  testsupport::ObeyFilePermissions ordinary;
+  ASSERT_TRUE(ordinary.Active()) << "this thread writes into read-only folders";
   TDecoderModeMap map;
   const DecoderModeTableLoad load = LoadDecoderModeTable(map, path);
   EXPECT_EQ(load.state, DecoderModeTableLoad::Restored);

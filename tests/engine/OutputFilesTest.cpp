@@ -87,7 +87,7 @@ TEST(OutputFiles, AnOutputFileIsMadeNewOrTheSystemsReasonGiven) {
       {"a folder that refuses new files", locked.path() + "/.a.converting-1.avi", EACCES},
   };
   testsupport::ObeyFilePermissions ordinary;
-  if (!ordinary.Active()) GTEST_SKIP() << "this thread writes into any folder and cannot stop doing so";
+  ASSERT_TRUE(ordinary.Active()) << "this thread writes into any folder";
   for (const Case& c : cases) {
     TMadeOutputFile made;
     EXPECT_EQ(made.Create(c.path), c.error) << c.name;

@@ -2,11 +2,11 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
 
 #include "engine/CodecEngineProfiles.h"
 #include "engine/ProfileManager.h"
 #include "engine/ShippedData.h"
+#include "testsupport/FilePermissions.h"
 #include "testsupport/TempDir.h"
 #include "win32/LogCapture.h"
 #include "win32/Services.h"
@@ -83,11 +83,25 @@ TEST_F(ProfileFolder, AnEntryThatCannotBeReadHidesNoneAfterIt) {
   EXPECT_EQ(log.lines.size(), 2u) << "one line for each";
 }
 
+// A link whose target is gone is said as what it is, not read as an empty profile.
+TEST_F(ProfileFolder, ALinkToNothingIsSkippedAsOne) {
+  Write("a.pf", "first", "AVI");
+  fs::create_symlink(dir / "moved away.pf", dir / "b.pf");
+  TProfileManager manager(dir.path());
+  manager.ScanProfiles();
+  EXPECT_EQ(Listed(manager), (std::vector<std::string>{"1:first"}));
+  ASSERT_EQ(manager.Skipped().size(), 1u);
+  EXPECT_EQ(manager.Skipped()[0].path, dir / "b.pf");
+  EXPECT_EQ(manager.Skipped()[0].reason, "it is a link to nothing");
+  EXPECT_TRUE(fs::is_symlink(dir / "b.pf")) << "left for the user";
+}
+
 TEST_F(ProfileFolder, AFileWithoutReadPermissionIsSkippedWithWhy) {
   Write("a.pf", "locked", "AVI");
   Write("b.pf", "after it", "MPEG");
   fs::permissions(dir / "a.pf", fs::perms::none);
-  if (std::ifstream(dir / "a.pf")) GTEST_SKIP() << "this user reads files of mode 000 (root)";
+  testsupport::ObeyFilePermissions ordinary;
+  ASSERT_TRUE(ordinary.Active()) << "this thread reads files of mode 000";
   TProfileManager manager(dir.path());
   manager.ScanProfiles();
   EXPECT_EQ(Listed(manager), (std::vector<std::string>{"2:after it"}));

@@ -6,10 +6,13 @@
 #include <functional>
 #include <limits>
 #include <locale>
+#include <string>
+#include <vector>
 
 #include "engine/CodecEngineProfiles.h"
 #include "engine/ProfileFormats.h"
 #include "engine/WmvRealProfiles.h"
+#include "testsupport/NotAFile.h"
 #include "testsupport/TempDir.h"
 #include "win32/AtomicFile.h"
 #include "win32/LogCapture.h"
@@ -409,6 +412,31 @@ TEST_F(SaveToDefaultName, RenamedProfileMovesItsFile) {
   EXPECT_EQ(avi.FileName, profiles + "New.pf");
   EXPECT_FALSE(fs::exists(profiles + "Old.pf"));
   EXPECT_EQ(FileCount(), 1u);
+}
+
+// What took the old file's place (a named pipe, a device link, a folder, a socket) is not the
+// profile's file: a save under a new name leaves it, as the delete of the profile does.
+TEST_F(SaveToDefaultName, WhatTookTheOldFilesPlaceSurvivesASaveUnderANewName) {
+  std::vector<testsupport::NotAFile> entries(testsupport::NotAFiles().begin(), testsupport::NotAFiles().end());
+  entries.insert(entries.end(), testsupport::OtherNotAFiles().begin(), testsupport::OtherNotAFiles().end());
+  for (const testsupport::NotAFile& entry : entries) {
+    SCOPED_TRACE(entry.name);
+    TAVIProfile avi("Old", "");
+    ASSERT_TRUE(avi.Save(""));
+    const std::string old = avi.FileName;
+    fs::remove(old);
+    ASSERT_TRUE(entry.make(old));
+    const fs::file_type made = fs::symlink_status(old).type();
+    avi.ProfileName = "New";
+    ASSERT_TRUE(avi.Save(""));
+    EXPECT_EQ(avi.FileName, profiles + "New.pf");
+    // A giant regular file in its place is the profile's file still, and goes with it.
+    EXPECT_EQ(fs::symlink_status(old).type(), made == fs::file_type::regular ? fs::file_type::not_found : made);
+    avi.FileName = old;
+    avi.DeleteProfileFile();
+    EXPECT_EQ(fs::symlink_status(old).type(), made == fs::file_type::regular ? fs::file_type::not_found : made);
+    for (const auto& left : fs::directory_iterator(profiles)) fs::remove_all(left.path());
+  }
 }
 
 TEST_F(SaveToDefaultName, NamesMappingToOneFileDoNotOverwriteEachOther) {

@@ -1,6 +1,6 @@
-// What the profiles folder gave to say at start-up, in one message: each file with its path and
-// what was wrong, each reason once, and a long list cut to what a message box shows with the
-// number of files left out said.
+// What the profiles folder (and the remembered settings file) gave to say at start-up, in one
+// message: each file with its path and what was wrong, each reason once, and a long list cut to
+// what a message box shows with the number of files left out said.
 #pragma once
 
 #include <cstddef>
@@ -42,6 +42,9 @@ class ProfilesReport {
 // files of the reasons of several share the others, and the last says how many are not named.
 std::string FilesByReason(const std::vector<std::pair<std::string, std::string>>& files,
                           std::size_t lines = kReportListLines);
+
+// "A", "A or B", "A, B or C" with `last` ("or", "and") before the last word.
+std::string JoinedWords(const std::vector<std::string>& words, const char* last);
 
 // The formats by the profile editor's page names: "MPEG1/2", "AVI or FLV", "AVI, MP4 or FLV".
 std::string FormatsText(const std::vector<TProfileFormat>& formats);

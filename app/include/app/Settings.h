@@ -57,5 +57,9 @@ bool WriteLastSettingsGuarded(const std::function<void(TIniFile& ini)>& write);
 // Lets the next refused write of LastSettings.ini be shown again: each run of the program starts
 // with it.
 void ForgetSettingsWriteFailure();
+// What start-up says of a LastSettings.ini that cannot be read (a named pipe, a socket, a device,
+// a giant file, one without read permission): the paragraph of its start-up report; empty when it
+// reads or is missing. Then no refused write of the run is shown again: it was said here.
+std::string LastSettingsStartUpTrouble();
 
 }  // namespace tarnwick

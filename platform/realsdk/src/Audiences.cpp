@@ -131,7 +131,7 @@ Result AudienceEnumerator::LoadTemplates(const char* folder) {
     // A pipe or a device among the templates is skipped, never waited on.
     const platform::StoredFileText text = platform::ReadStoredFile(file.string());
     if (text.state != platform::StoredFileState::Opened) {
-      kAudiencesLog.printf("audience template %s skipped: %s", file.c_str(), platform::StoredFileReason(text.why).c_str());
+      kAudiencesLog.printf("audience template %s skipped: %s", file.c_str(), text.why.Said().c_str());
       continue;
     }
     std::string error;

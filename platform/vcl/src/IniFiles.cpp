@@ -5,6 +5,7 @@
 #include "win32/AtomicFile.h"
 #include "win32/Ini.h"
 #include "win32/Log.h"
+#include "win32/StoredFile.h"
 
 namespace {
 
@@ -140,9 +141,9 @@ TMemIniFile::TMemIniFile(std::string fileName, TMemIniStart start) : TCustomIniF
 }
 
 void TMemIniFile::Load() {
-  std::string error;
+  platform::FileRefusal error;
   if (document_.LoadFile(fileName_, &error) == platform::IniDocument::LoadStatus::Unreadable) {
-    throw EIniFileException("Cannot open file \"" + fileName_ + "\": " + error);
+    throw EIniFileException("Cannot open file \"" + fileName_ + "\": " + error.Said());
   }
 }
 

@@ -160,10 +160,7 @@ TFileStream::TFileStream(const std::string& fileName, unsigned mode) : fileName_
   // Files opened by name are the program's own: a pipe or a device in one's place is refused, not
   // waited on.
   platform::StoredFile file = platform::OpenStoredFile(fileName, access, platform::kNoSizeLimit);
-  if (!file.IsOpen()) {
-    const std::string& why = file.Why();
-    throw EFOpenError("Cannot open file \"" + fileName + "\". " + (why.rfind("is ", 0) == 0 ? "It " + why : why));
-  }
+  if (!file.IsOpen()) throw EFOpenError("Cannot open file \"" + fileName + "\". " + file.Why().Sentence());
   fd_ = file.Release();
 }
 

@@ -262,7 +262,7 @@ bool TStrings::Equals(const TStrings& other) const {
 void TStrings::LoadFromFile(const std::string& fileName) {
   platform::StoredFileText file = platform::ReadStoredFile(fileName);
   if (file.state != platform::StoredFileState::Opened)
-    throw EStringListError("Cannot open file \"" + fileName + "\": " + platform::StoredFileReason(file.why));
+    throw EStringListError("Cannot open file \"" + fileName + "\": " + file.why.Said());
   SetText(file.text);
 }
 

@@ -99,9 +99,9 @@ std::string ResolveSkinFile(const std::string& folder, const std::string& name) 
 
 std::unique_ptr<TspSkinBitmap> LoadSkinBitmap(const std::string& path, SkinPictureFormats formats) {
   std::vector<std::uint8_t> bytes;
-  std::string error;
-  if (!platform::pictures::ReadWholeFile(path, bytes, error))
-    throw EFOpenError("Cannot open file \"" + path + "\". " + error);
+  platform::FileRefusal why;
+  if (!platform::pictures::ReadWholeFile(path, bytes, why))
+    throw EFOpenError("Cannot open file \"" + path + "\". " + why.Sentence());
   const bool jpeg = bytes.size() >= 3 && bytes[0] == 0xFF && bytes[1] == 0xD8 && bytes[2] == 0xFF;
   const bool bmp = bytes.size() >= 2 && bytes[0] == 'B' && bytes[1] == 'M';
   platform::pictures::PictureResult result;

@@ -10,6 +10,7 @@
 #include "win32/Ini.h"
 #include "win32/IniDocument.h"
 #include "win32/LogCapture.h"
+#include "win32/StoredFile.h"
 
 namespace {
 
@@ -240,9 +241,9 @@ TEST(IniDocumentModel, UnreadableFileIsToldApartFromMissingOne) {
   testsupport::TempDir dir;
   platform::IniDocument document;
   EXPECT_EQ(document.LoadFile(dir / "none.ini"), platform::IniDocument::LoadStatus::NotFound);
-  std::string error;
+  platform::FileRefusal error;
   EXPECT_EQ(document.LoadFile(dir.path(), &error), platform::IniDocument::LoadStatus::Unreadable);
-  EXPECT_FALSE(error.empty());
+  EXPECT_EQ(error, platform::FileRefusal::OfKind(platform::FileKind::Folder));
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -49,11 +50,12 @@ TEST(StoredFile, WhatIsNoRegularFileIsRefusedByEveryReaderAndLeftAsItWas) {
 
     const platform::StoredFileText text = platform::ReadStoredFile(path);
     EXPECT_EQ(text.state, platform::StoredFileState::Refused);
-    EXPECT_TRUE(StartsWith(text.why, entry.why)) << text.why;
+    EXPECT_TRUE(text.why.OfTheFile());
+    EXPECT_TRUE(StartsWith(text.why.Text(), entry.why)) << text.why.Text();
     EXPECT_TRUE(text.text.empty());
 
     platform::IniDocument document;
-    std::string error;
+    platform::FileRefusal error;
     EXPECT_EQ(document.LoadFile(path, &error), platform::IniDocument::LoadStatus::Unreadable);
     EXPECT_EQ(error, text.why);
 
@@ -64,8 +66,10 @@ TEST(StoredFile, WhatIsNoRegularFileIsRefusedByEveryReaderAndLeftAsItWas) {
     EXPECT_FALSE(WritePrivateProfileString("s", "k", "v", path.c_str())) << "an edit of what was not read";
 
     std::vector<std::uint8_t> bytes;
-    EXPECT_FALSE(platform::pictures::ReadWholeFile(path, bytes, error));
-    EXPECT_NE(error.find(entry.why), std::string::npos) << error;
+    platform::FileRefusal picture;
+    EXPECT_FALSE(platform::pictures::ReadWholeFile(path, bytes, picture));
+    EXPECT_EQ(picture.Who(), text.why.Who()) << "only the limit is the reader's own";
+    EXPECT_TRUE(StartsWith(picture.Text(), entry.why)) << picture.Text();
     EXPECT_TRUE(bytes.empty());
 
     EXPECT_EQ(KindOf(path), kind) << "the entry is as it was";
@@ -106,7 +110,7 @@ TEST(StoredFile, TheSizeLimitIsTheReadersAndALinkIsFollowedUnlessRefused) {
     SCOPED_TRACE(c.name);
     platform::StoredFile opened = platform::OpenStoredFile(c.path, c.flags, c.limit);
     EXPECT_EQ(opened.State(), c.state);
-    EXPECT_EQ(opened.Why(), c.why);
+    EXPECT_EQ(opened.Why().Text(), c.why);
     EXPECT_EQ(opened.IsOpen(), c.state == platform::StoredFileState::Opened);
   }
   // Opened, it reads as usual, and its descriptor blocks again (a read of a regular file never
@@ -132,12 +136,42 @@ TEST(StoredFile, AFileGrownPastItsLimitWhileOpenIsRefused) {
   std::string contents = "kept";
   EXPECT_FALSE(opened.ReadToEnd(contents));
   EXPECT_EQ(contents, "kept");
-  EXPECT_EQ(opened.Why(), "is larger than the 100 bytes accepted");
+  EXPECT_EQ(opened.Why(), platform::FileRefusal::OfSize(100));
+  EXPECT_EQ(opened.Why().Text(), "is larger than the 100 bytes accepted");
 }
 
-TEST(StoredFile, ReasonsReadAsSaidOfTheFile) {
-  EXPECT_EQ(platform::StoredFileReason("is a named pipe, not a regular file"), "it is a named pipe, not a regular file");
-  EXPECT_EQ(platform::StoredFileReason("Permission denied"), "it cannot be read: Permission denied");
+// Whose reason it is decides the words, whatever the words are: a system's error that happens to
+// start like one of ours is still said as the system's.
+TEST(StoredFile, AReasonIsSaidByWhoseItIs) {
+  using platform::FileKind;
+  using platform::FileRefusal;
+  struct Case {
+    const char* name;
+    FileRefusal why;
+    const char* said;
+    const char* sentence;
+  };
+  const Case cases[] = {
+      {"a named pipe", FileRefusal::OfKind(FileKind::NamedPipe), "it is a named pipe, not a regular file",
+       "It is a named pipe, not a regular file"},
+      {"a folder", FileRefusal::OfKind(FileKind::Folder), "it is a folder", "It is a folder"},
+      {"a device", FileRefusal::OfKind(FileKind::Device), "it is a device, not a regular file",
+       "It is a device, not a regular file"},
+      {"of another kind", FileRefusal::OfKind(FileKind::Other), "it is not a regular file", "It is not a regular file"},
+      {"too large", FileRefusal::OfSize(std::uint64_t(16) << 20), "it is larger than the 16 MB accepted",
+       "It is larger than the 16 MB accepted"},
+      {"the system's", FileRefusal::OfSystem(EACCES), "it cannot be read: Permission denied", "Permission denied"},
+      {"the system's, worded like ours", FileRefusal::OfSystem(EISDIR), "it cannot be read: Is a directory",
+       "Is a directory"},
+      {"nothing refused", FileRefusal(), "", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(c.why.Said(), c.said);
+    EXPECT_EQ(c.why.Sentence(), c.sentence);
+  }
+  EXPECT_EQ(FileRefusal::OfKind(FileKind::Socket).Said("the picture"), "the picture is a socket, not a regular file");
+  EXPECT_EQ(FileRefusal::OfSystem(EACCES).Said("the picture"), "the picture cannot be read: Permission denied");
 }
 
 }  // namespace

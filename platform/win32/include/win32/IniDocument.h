@@ -14,6 +14,8 @@
 
 namespace platform {
 
+class FileRefusal;
+
 // Rules, the same for every reader and writer of INI files:
 // - "[name]" opens a section; the name is the text between the brackets with blanks trimmed.
 // - "key=value": the key is the text before the first "=", the value the text after it, both
@@ -34,7 +36,7 @@ class IniDocument {
   // bytes, opened without waiting); a missing file gives an empty document and NotFound, one that
   // is refused or unreadable an empty document and Unreadable (with `error` set to the reason,
   // as StoredFile::Why gives it, when asked).
-  LoadStatus LoadFile(const std::string& path, std::string* error = nullptr);
+  LoadStatus LoadFile(const std::string& path, FileRefusal* error = nullptr);
   void Parse(std::string_view text);
   std::string Serialize() const;
   void Clear();

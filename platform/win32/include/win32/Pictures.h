@@ -11,6 +11,7 @@
 #include <string_view>
 #include <vector>
 
+#include "win32/StoredFile.h"
 #include "win32/Types.h"
 
 namespace platform::pictures {
@@ -92,9 +93,9 @@ IconFileResult DecodeIconFile(Bytes data, std::string_view name);
 // The largest picture file read: beyond it, a file is refused unread.
 inline constexpr std::uint64_t kMaxPictureFileBytes = std::uint64_t(256) << 20;
 
-// Reads a whole regular file (at most kMaxPictureFileBytes) as a stored file (StoredFile.h); false with `error`
-// set when it cannot or may not.
-bool ReadWholeFile(const std::string& path, std::vector<std::uint8_t>& bytes, std::string& error);
+// Reads a whole regular file (at most kMaxPictureFileBytes) as a stored file (StoredFile.h); false with `why`
+// set (and logged) when it cannot or may not.
+bool ReadWholeFile(const std::string& path, std::vector<std::uint8_t>& bytes, FileRefusal& why);
 // A picture file of any decodable kind, named by its path in errors.
 PictureResult LoadPictureFile(const std::string& path);
 IconFileResult LoadIconFile(const std::string& path);

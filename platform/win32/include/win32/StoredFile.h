@@ -5,6 +5,8 @@
 // out.
 #pragma once
 
+#include <sys/types.h>
+
 #include <cstdint>
 #include <limits>
 #include <string>
@@ -15,6 +17,56 @@ namespace platform {
 // The largest stored text file read (an INI file, the journal): anything larger is not ours.
 inline constexpr std::uint64_t kStoredTextLimit = std::uint64_t(16) << 20;
 inline constexpr std::uint64_t kNoSizeLimit = std::numeric_limits<std::uint64_t>::max();
+
+// What stands at a path, as a reader of stored files tells it apart.
+enum class FileKind { Regular, Folder, NamedPipe, Device, Socket, SymbolicLink, Other };
+
+// The kind of an entry of mode `mode` (stat's st_mode): the one ladder of file kinds.
+FileKind FileKindOf(mode_t mode);
+
+// Why a file is not open or not read, as a value: whose reason it is, the file's own (its kind,
+// its size) or the system's (an error number), and which kind, limit or error. Callers choose
+// their words by asking it, never by reading its text.
+class FileRefusal {
+ public:
+  enum class Whose { Nobody, Kind, Size, System };
+
+  FileRefusal() = default;  // nothing refused
+  static FileRefusal OfKind(FileKind kind) { return FileRefusal(Whose::Kind, kind, 0, 0); }
+  static FileRefusal OfSize(std::uint64_t limit) { return FileRefusal(Whose::Size, FileKind::Regular, limit, 0); }
+  static FileRefusal OfSystem(int error) { return FileRefusal(Whose::System, FileKind::Regular, 0, error); }
+
+  Whose Who() const { return whose_; }
+  bool Refused() const { return whose_ != Whose::Nobody; }
+  // The file's own kind or size, not an error of the system.
+  bool OfTheFile() const { return whose_ == Whose::Kind || whose_ == Whose::Size; }
+  // The kind refused; Regular unless Who() is Kind.
+  FileKind Kind() const { return kind_; }
+  // The system's error number; 0 unless Who() is System.
+  int Error() const { return error_; }
+
+  // The reason alone: "is a folder", "is a named pipe, not a regular file", "is a device, not a
+  // regular file", "is a socket, not a regular file", "is a symbolic link, not a regular file",
+  // "is larger than the 16 MB accepted", or the system's words ("Permission denied"). Empty when
+  // nothing was refused.
+  std::string Text() const;
+  // Said of the file, as `subject`: "it is a named pipe, not a regular file" for the file's own
+  // reason, "it cannot be read: Permission denied" for the system's.
+  std::string Said(const std::string& subject = "it") const;
+  // As the class library's open errors end: "It is a named pipe, not a regular file" for the
+  // file's own, "Permission denied" for the system's.
+  std::string Sentence() const;
+
+  bool operator==(const FileRefusal&) const = default;
+
+ private:
+  FileRefusal(Whose whose, FileKind kind, std::uint64_t limit, int error)
+      : whose_(whose), kind_(kind), limit_(limit), error_(error) {}
+  Whose whose_ = Whose::Nobody;
+  FileKind kind_ = FileKind::Regular;
+  std::uint64_t limit_ = 0;
+  int error_ = 0;
+};
 
 enum class StoredFileState {
   Opened,
@@ -32,11 +84,9 @@ class StoredFile {
 
   StoredFileState State() const { return state_; }
   bool IsOpen() const { return fd_ >= 0; }
-  // Why it is not open: the system's reason ("Permission denied") or ours, in the same form:
-  // "is a folder", "is a named pipe, not a regular file", "is a device, not a regular file",
-  // "is a socket, not a regular file", "is a symbolic link, not a regular file", "is larger than
-  // the 16 MB accepted". After a failed ReadToEnd, why that failed.
-  const std::string& Why() const { return why_; }
+  // Why it is not open: the system's error (ENOENT when Missing) or the file's kind or size. After
+  // a failed ReadToEnd, why that failed.
+  const FileRefusal& Why() const { return why_; }
   int Descriptor() const { return fd_; }
   // The size when it was opened.
   std::uint64_t Size() const { return size_; }
@@ -53,7 +103,7 @@ class StoredFile {
   bool ReadInto(Buffer& contents);
   int fd_ = -1;
   StoredFileState state_ = StoredFileState::Missing;
-  std::string why_;
+  FileRefusal why_;
   std::uint64_t size_ = 0;
   std::uint64_t maxBytes_ = kNoSizeLimit;
 };
@@ -69,16 +119,12 @@ StoredFile OpenStoredFile(const std::string& path, int flags, std::uint64_t maxB
 struct StoredFileText {
   StoredFileState state = StoredFileState::Missing;
   std::string text;  // when Opened
-  std::string why;   // otherwise, as StoredFile::Why
+  FileRefusal why;   // otherwise, as StoredFile::Why
 };
 StoredFileText ReadStoredFile(const std::string& path, std::uint64_t maxBytes = kStoredTextLimit);
 
-// Why what stands at `path` (a link followed) is not a regular file, in StoredFile::Why's words;
-// empty for a regular file or nothing at all.
-std::string NotARegularFile(const std::string& path);
-
-// A reason of StoredFile::Why as said of a file: "it is a named pipe, not a regular file" for one
-// of ours, "it cannot be read: Permission denied" for the system's.
-std::string StoredFileReason(const std::string& why);
+// Why what stands at `path` (a link followed) is not a regular file: its kind; nothing refused for
+// a regular file or nothing at all.
+FileRefusal NotARegularFile(const std::string& path);
 
 }  // namespace platform

@@ -85,7 +85,7 @@ SaveResult SaveFileAtomically(const std::string& path, const std::string& conten
   const fs::path targetPath(target);
   const std::string folder = targetPath.has_parent_path() ? targetPath.parent_path().string() : ".";
   // A pipe or a device in the file's place (or at the end of its link) is not replaced by one.
-  if (const std::string why = NotARegularFile(target); !why.empty()) return Fail(target, "it " + why);
+  if (const FileRefusal why = NotARegularFile(target); why.Refused()) return Fail(target, why.Said());
 
   // Hidden and without the target's extension, so a left-over never passes for a real file.
   std::string temp = folder + "/." + targetPath.filename().string() + ".tmp-XXXXXX";

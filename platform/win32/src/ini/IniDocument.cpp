@@ -69,7 +69,7 @@ std::string FormatIniFloat(double value) {
   return std::string(buffer, end);
 }
 
-IniDocument::LoadStatus IniDocument::LoadFile(const std::string& path, std::string* error) {
+IniDocument::LoadStatus IniDocument::LoadFile(const std::string& path, FileRefusal* error) {
   Clear();
   StoredFileText file = ReadStoredFile(path, kStoredTextLimit);
   if (file.state == StoredFileState::Missing) return LoadStatus::NotFound;

@@ -9,6 +9,7 @@
 #include "win32/AtomicFile.h"
 #include "win32/IniDocument.h"
 #include "win32/Log.h"
+#include "win32/StoredFile.h"
 
 namespace platform {
 namespace {
@@ -22,9 +23,9 @@ std::mutex& FileMutex() {
 
 IniDocument Load(const std::string& fileName) {
   IniDocument document;
-  std::string error;
+  FileRefusal error;
   if (document.LoadFile(fileName, &error) == IniDocument::LoadStatus::Unreadable) {
-    kPrivateProfileLog.printf("cannot read %s: %s", fileName.c_str(), error.c_str());
+    kPrivateProfileLog.printf("cannot read %s: %s", fileName.c_str(), error.Text().c_str());
   }
   return document;
 }
@@ -38,9 +39,9 @@ bool EditFile(const std::string& fileName, Edit edit) {
   }
   std::lock_guard lock(FileMutex());
   IniDocument document;
-  std::string error;
+  FileRefusal error;
   if (document.LoadFile(fileName, &error) == IniDocument::LoadStatus::Unreadable) {
-    kPrivateProfileLog.printf("cannot read %s before writing it: %s", fileName.c_str(), error.c_str());
+    kPrivateProfileLog.printf("cannot read %s before writing it: %s", fileName.c_str(), error.Text().c_str());
     return false;
   }
   if (!edit(document)) return true;

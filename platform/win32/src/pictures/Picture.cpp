@@ -32,14 +32,13 @@ PictureResult DecodePicture(Bytes data, std::string_view name) {
   return FailPicture(Failure(name, "it is not a BMP, JPEG or PNG picture"));
 }
 
-bool ReadWholeFile(const std::string& path, std::vector<std::uint8_t>& bytes, std::string& error) {
+bool ReadWholeFile(const std::string& path, std::vector<std::uint8_t>& bytes, FileRefusal& why) {
   bytes.clear();
   // A pipe or a device named as a picture is refused, never waited on nor read without end.
   StoredFile file = OpenStoredFile(path, O_RDONLY, kMaxPictureFileBytes);
   if (!file.IsOpen() || !file.ReadToEnd(bytes)) {
-    const std::string& why = file.Why();
-    error = why.rfind("is ", 0) == 0 ? Failure(path, "%s", why.c_str())
-                                     : Failure(path, "cannot be read (%s)", why.c_str());
+    why = file.Why();
+    Failure(path, "%s", why.Said().c_str());  // the one log line
     return false;
   }
   return true;
@@ -47,15 +46,15 @@ bool ReadWholeFile(const std::string& path, std::vector<std::uint8_t>& bytes, st
 
 PictureResult LoadPictureFile(const std::string& path) {
   std::vector<std::uint8_t> bytes;
-  std::string error;
-  if (!ReadWholeFile(path, bytes, error)) return FailPicture(error);
+  FileRefusal why;
+  if (!ReadWholeFile(path, bytes, why)) return FailPicture(path + ": " + why.Said());
   return DecodePicture(bytes, path);
 }
 
 IconFileResult LoadIconFile(const std::string& path) {
   std::vector<std::uint8_t> bytes;
-  std::string error;
-  if (!ReadWholeFile(path, bytes, error)) return IconFileResult{std::nullopt, error};
+  FileRefusal why;
+  if (!ReadWholeFile(path, bytes, why)) return IconFileResult{std::nullopt, path + ": " + why.Said()};
   return DecodeIconFile(bytes, path);
 }
 

@@ -101,8 +101,8 @@ OpenedFace OpenFace(const std::string& path, int index) {
   auto& cached = FileCache()[path];
   if (!cached) {
     auto bytes = std::make_shared<std::vector<std::uint8_t>>();
-    std::string error;
-    if (!pictures::ReadWholeFile(path, *bytes, error)) {
+    FileRefusal why;
+    if (!pictures::ReadWholeFile(path, *bytes, why)) {
       FileCache().erase(path);
       return opened;
     }

@@ -10,6 +10,7 @@
 
 #include "FormsGuiSupport.h"
 #include "dialogs/FileDialogForm.h"
+#include "testsupport/FilePermissions.h"
 #include "testsupport/TempDir.h"
 #include "vcl/ClassicFileDialog.h"
 #include "vcl/Dialogs.h"
@@ -433,14 +434,15 @@ TEST_F(ClassicDialog, HiddenEntriesShowOnlyWhenAskedAndAnUnreadableFolderShowsEm
         input().Key(VK_ESCAPE);
       },
   });
-  EXPECT_FALSE(dialog.Execute());
+  {
+    testsupport::ObeyFilePermissions ordinary;
+    ASSERT_TRUE(ordinary.Active()) << "this thread lists a mode 000 folder";
+    EXPECT_FALSE(dialog.Execute());
+  }
   chmod((dir / "locked").c_str(), 0755);
   EXPECT_EQ(listed, (Names{".hidden/", "Holiday Clips/", "locked/", "Ünïcode/", ".secret.avi", "a.avi", "B.AVI",
                            "c.mp4", "my film.avi", "été.avi"}));
-  // The superuser reads every folder.
-  if (geteuid() != 0) {
-    EXPECT_TRUE(locked.empty());
-  }
+  EXPECT_TRUE(locked.empty());
 }
 
 TEST_F(ClassicDialog, TheNameFieldEditsAtItsCaret) {

@@ -1,5 +1,5 @@
-// Folders that refuse what is written into them, for tests that also run as root: root's override
-// of permission bits is a capability of the thread, which a test can lay down for a while.
+// Files and folders that refuse to be read or written, for tests that also run as root: root's
+// override of permission bits is a capability of the thread, which a test can lay down for a while.
 #pragma once
 
 #include <linux/capability.h>
@@ -14,9 +14,11 @@
 
 namespace testsupport {
 
-// While it lives, the calling thread obeys permission bits as any user does: the override
-// (CAP_DAC_OVERRIDE) leaves the thread's effective capabilities and comes back at the end. Other
-// threads keep theirs. Active() is false when the thread still overrides them; a test skips then.
+// While it lives, the calling thread obeys permission bits as any user does: root's overrides
+// (CAP_DAC_OVERRIDE, which reads and writes anything, and CAP_DAC_READ_SEARCH, which reads any file
+// and lists any folder) leave the thread's effective capabilities and come back at the end. Other
+// threads keep theirs. Active() is false only when the thread still holds one of them, which
+// lowering an effective capability never fails to do: a test asserts it, and never skips.
 class ObeyFilePermissions {
  public:
   ObeyFilePermissions() {
@@ -26,7 +28,7 @@ class ObeyFilePermissions {
       return;
     }
     __user_cap_data_struct lowered[2] = {saved_[0], saved_[1]};
-    lowered[CAP_TO_INDEX(CAP_DAC_OVERRIDE)].effective &= ~CAP_TO_MASK(CAP_DAC_OVERRIDE);
+    for (const int power : kPowers) lowered[CAP_TO_INDEX(power)].effective &= ~CAP_TO_MASK(power);
     __user_cap_data_struct now[2] = {};
     changed_ = Write(lowered);
     active_ = changed_ && Read(now) && !Overrides(now);
@@ -40,8 +42,12 @@ class ObeyFilePermissions {
   bool Active() const { return active_; }
 
  private:
+  static constexpr int kPowers[] = {CAP_DAC_OVERRIDE, CAP_DAC_READ_SEARCH};
+
   static bool Overrides(const __user_cap_data_struct (&data)[2]) {
-    return (data[CAP_TO_INDEX(CAP_DAC_OVERRIDE)].effective & CAP_TO_MASK(CAP_DAC_OVERRIDE)) != 0;
+    for (const int power : kPowers)
+      if ((data[CAP_TO_INDEX(power)].effective & CAP_TO_MASK(power)) != 0) return true;
+    return false;
   }
   static bool Read(__user_cap_data_struct (&data)[2]) {
     __user_cap_header_struct header{_LINUX_CAPABILITY_VERSION_3, 0};
