@@ -202,6 +202,7 @@ BOOL ListViewWindow::DeleteItem(int index) {
   if (focused_ == index) focused_ = -1;
   else if (focused_ > index) --focused_;
   if (anchor_ >= index) anchor_ = std::max(-1, anchor_ - 1);
+  ScrollHomeIfEmpty();
   Layout();
   InvalidateRect(window_, nullptr, TRUE);
   return TRUE;
@@ -218,7 +219,7 @@ void ListViewWindow::DeleteAll() {
   LabelsChanged();
   selected_.clear();
   focused_ = anchor_ = -1;
-  top_ = xOffset_ = yOffset_ = 0;
+  ScrollHomeIfEmpty();
   Layout();
   InvalidateRect(window_, nullptr, TRUE);
 }
@@ -704,6 +705,7 @@ LRESULT ListViewWindow::Handle(UINT msg, WPARAM wParam, LPARAM lParam) {
       selected_.erase(selected_.lower_bound(virtualCount_), selected_.end());
       if (focused_ >= virtualCount_) focused_ = -1;
       if (anchor_ >= virtualCount_) anchor_ = -1;
+      ScrollHomeIfEmpty();
       Layout();
       InvalidateRect(window_, nullptr, TRUE);
       return TRUE;
