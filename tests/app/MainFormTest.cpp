@@ -469,9 +469,9 @@ TEST_F(MainWindow, ClearingAWidenedScrolledListBringsItBackToItsLeftEdge) {
   EXPECT_EQ(form->spSkinScrollBarH->Position(), 0) << "the bar follows";
 }
 
-// The columns past the list come into view by Left and Right, by the wheel with Shift held and by
-// the sideways bar, the header moving with the rows.
-TEST_F(MainWindow, TheLastColumnsComeIntoViewByKeysShiftWheelAndTheSideBar) {
+// The columns past the list come into view by Left and Right, by the sideways wheel, by the wheel
+// with Shift held and by the sideways bar, the header moving with the rows.
+TEST_F(MainWindow, TheLastColumnsComeIntoViewByKeysBothWheelsAndTheSideBar) {
   AddJobs(3);
   TspSkinListView* list = form->lvFileList;
   list->SetFocus();
@@ -493,6 +493,7 @@ TEST_F(MainWindow, TheLastColumnsComeIntoViewByKeysShiftWheelAndTheSideBar) {
     std::function<void()> step;
   } ways[] = {
       {"Right", [&] { input().Key(VK_RIGHT); }},
+      {"the sideways wheel", [&] { input().Wheel(overRows, 1, HeadlessInput::WheelAxis::Horizontal); }},
       {"Shift and the wheel", [&] {
          input().KeyDown(VK_SHIFT);
          input().Wheel(overRows, -1);

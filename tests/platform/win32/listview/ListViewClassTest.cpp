@@ -379,27 +379,49 @@ TEST_F(ListViewClass, AListsColumnsFollowItsWidestNameUpToTheViewsWidth) {
   EXPECT_EQ(columnWidth(), least);
 }
 
-// The wheel with Shift held turns a report sideways; without it, down its rows.
-TEST_F(ListViewClass, TheWheelWithShiftScrollsAReportSideways) {
-  HWND list = MakeList(LVS_REPORT, 6);
-  AddItems(list, 60);
-  SetFocus(list);
+// The sideways wheel (a tilt, a touchpad's swipe) and the wheel with Shift held turn a report or
+// a list of columns sideways; the wheel alone goes down a report's rows.
+TEST_F(ListViewClass, TheSidewaysWheelAndTheWheelWithShiftScrollSideways) {
   HeadlessInput input(host());
-  const POINT over = OnScreen(list, 50, 50);
-  input.KeyDown(VK_SHIFT);
-  input.Wheel(over, -1);
-  input.KeyUp(VK_SHIFT);
-  host().PumpUntilIdle();
-  EXPECT_GT(Scroll(list, SB_HORZ).nPos, 0);
-  EXPECT_EQ(ListView_GetTopIndex(list), 0);
-  const int sideways = Scroll(list, SB_HORZ).nPos;
-  input.KeyDown(VK_SHIFT);
-  input.Wheel(over, 1);
-  input.KeyUp(VK_SHIFT);
-  input.Wheel(over, -1);
-  host().PumpUntilIdle();
-  EXPECT_EQ(Scroll(list, SB_HORZ).nPos, 0) << "back by " << sideways;
-  EXPECT_EQ(ListView_GetTopIndex(list), 3);
+  using Axis = HeadlessInput::WheelAxis;
+  // One notch to the right and one back, either way.
+  const struct Way {
+    const char* name;
+    std::function<void(POINT, int)> notch;  // +1 to the right
+  } ways[] = {
+      {"the sideways wheel", [&](POINT at, int right) { input.Wheel(at, right, Axis::Horizontal); }},
+      {"Shift and the wheel", [&](POINT at, int right) {
+         input.KeyDown(VK_SHIFT);
+         input.Wheel(at, -right);
+         input.KeyUp(VK_SHIFT);
+       }},
+  };
+  for (const Way& way : ways) {
+    SCOPED_TRACE(way.name);
+    HWND report = MakeList(LVS_REPORT, 6);
+    AddItems(report, 60);
+    SetFocus(report);
+    const POINT over = OnScreen(report, 50, 50);
+    way.notch(over, 1);
+    host().PumpUntilIdle();
+    const int sideways = Scroll(report, SB_HORZ).nPos;
+    EXPECT_GT(sideways, 0);
+    EXPECT_EQ(ListView_GetTopIndex(report), 0);
+    way.notch(over, -1);
+    input.Wheel(over, -1);
+    host().PumpUntilIdle();
+    EXPECT_EQ(Scroll(report, SB_HORZ).nPos, 0) << "back by " << sideways;
+    EXPECT_EQ(ListView_GetTopIndex(report), 3);
+    DestroyWindow(report);
+
+    HWND columns = MakeList(LVS_LIST, 0);
+    AddItems(columns, 100);
+    SetFocus(columns);
+    way.notch(OnScreen(columns, 50, 50), 1);
+    host().PumpUntilIdle();
+    EXPECT_EQ(Scroll(columns, SB_HORZ).nPos, 1) << "a list of columns moves by one";
+    DestroyWindow(columns);
+  }
 }
 
 // An emptied list starts again at its left edge, so the rows that come next show their first
