@@ -359,6 +359,24 @@ class MainWindow : public apptest::ProgramTest {
     return Screen(int(r.left + r.right) / 2, int(r.top + r.bottom) / 2);
   }
 
+  // Drags the divider at the right of the header's `column` by `by` pixels, as the user does.
+  void DragDivider(int column, int by) {
+    HWND header = form->lvFileList->HeaderHandle();
+    ASSERT_NE(header, nullptr);
+    RECT section{};
+    Header_GetItemRect(header, column, &section);
+    POINT from{section.right, (section.top + section.bottom) / 2}, to{section.right + by, from.y};
+    ClientToScreen(header, &from);
+    ClientToScreen(header, &to);
+    // The header takes the pointer once it has the press: the drag may leave the list.
+    input().Press(from);
+    host().PumpUntilIdle();
+    input().MoveMouse(to);
+    host().PumpUntilIdle();
+    input().Release(to);
+    host().PumpUntilIdle();
+  }
+
   TMainForm* form = nullptr;
 
  private:
@@ -404,26 +422,13 @@ TEST_F(MainWindow, EmptyListHidesTheLastColumnsJobsShowEveryColumnReachedSideway
 // job, each change of the selection) put it back no more.
 TEST_F(MainWindow, ADividerTheUserDragsStaysThroughRefreshes) {
   AddJobs(2);
-  HWND header = form->lvFileList->HeaderHandle();
-  ASSERT_NE(header, nullptr);
   TListColumns* columns = form->lvFileList->Columns();
   for (int column : {int(jcSourceFile), int(jcOutputFile)}) {
     SCOPED_TRACE(column);
     form->lvFileList->Scroll(column == jcOutputFile ? 400 : -1000, 0);
     host().PumpUntilIdle();
-    RECT section{};
-    Header_GetItemRect(header, column, &section);
     const int before = columns->Items(column)->Width();
-    POINT from{section.right, (section.top + section.bottom) / 2}, to{section.right + 40, from.y};
-    ClientToScreen(header, &from);
-    ClientToScreen(header, &to);
-    // The header takes the pointer once it has the press: the drag may leave the list.
-    input().Press(from);
-    host().PumpUntilIdle();
-    input().MoveMouse(to);
-    host().PumpUntilIdle();
-    input().Release(to);
-    host().PumpUntilIdle();
+    DragDivider(column, 40);
     ASSERT_EQ(columns->Items(column)->Width(), before + 40);
     form->RefreshFileList();
     form->UpdateControls();
@@ -433,9 +438,40 @@ TEST_F(MainWindow, ADividerTheUserDragsStaysThroughRefreshes) {
   }
 }
 
-// The columns past the list come into view by Left and Right, by the wheel with Shift held and by
-// the sideways bar, the header moving with the rows.
-TEST_F(MainWindow, TheLastColumnsComeIntoViewByKeysShiftWheelAndTheSideBar) {
+// Clear Tasks with a widened column and the list scrolled to its end leaves no offset behind:
+// the empty list's header starts with its first caption, and the next jobs open at their left
+// edge, their names whole from the start.
+TEST_F(MainWindow, ClearingAWidenedScrolledListBringsItBackToItsLeftEdge) {
+  AddJobs(40);
+  TspSkinListView* list = form->lvFileList;
+  HWND header = list->HeaderHandle();
+  const int widened = list->Columns()->Items(jcSourceFile)->Width() + 60;
+  DragDivider(jcSourceFile, 60);
+  ASSERT_EQ(list->Columns()->Items(jcSourceFile)->Width(), widened);
+  list->Scroll(4000, 0);
+  host().PumpUntilIdle();
+  ASSERT_GT(GetScrollPos(list->Handle(), SB_HORZ), 300);
+  auto headerX = [&] {
+    POINT origin{0, 0};
+    MapWindowPoints(header, list->Handle(), &origin, 1);
+    return int(origin.x);
+  };
+  boxes->answers = {IDYES};
+  form->actClearTasks->Execute();
+  host().PumpUntilIdle();
+  ASSERT_TRUE(form->Jobs().empty());
+  EXPECT_EQ(GetScrollPos(list->Handle(), SB_HORZ), 0);
+  EXPECT_EQ(headerX(), 0) << "the empty list shows its first caption";
+  AddJobs(40);
+  EXPECT_EQ(list->Columns()->Items(jcSourceFile)->Width(), widened) << "the dragged width stays";
+  EXPECT_EQ(GetScrollPos(list->Handle(), SB_HORZ), 0);
+  EXPECT_EQ(headerX(), 0);
+  EXPECT_EQ(form->spSkinScrollBarH->Position(), 0) << "the bar follows";
+}
+
+// The columns past the list come into view by Left and Right, by the sideways wheel, by the wheel
+// with Shift held and by the sideways bar, the header moving with the rows.
+TEST_F(MainWindow, TheLastColumnsComeIntoViewByKeysBothWheelsAndTheSideBar) {
   AddJobs(3);
   TspSkinListView* list = form->lvFileList;
   list->SetFocus();
@@ -457,6 +493,7 @@ TEST_F(MainWindow, TheLastColumnsComeIntoViewByKeysShiftWheelAndTheSideBar) {
     std::function<void()> step;
   } ways[] = {
       {"Right", [&] { input().Key(VK_RIGHT); }},
+      {"the sideways wheel", [&] { input().Wheel(overRows, 1, HeadlessInput::WheelAxis::Horizontal); }},
       {"Shift and the wheel", [&] {
          input().KeyDown(VK_SHIFT);
          input().Wheel(overRows, -1);

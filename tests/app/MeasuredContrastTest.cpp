@@ -1,11 +1,12 @@
 // Every window of the program read for legibility as it is drawn, at rest and in the states a user
 // meets (a run under way, a long list scrolled, a button under the pointer and held down, an open
 // drop-down, the hint of a row and of a tool button): each run of text that reaches a window (the
-// text calls' glyphs, followed through the copies that put them there) against the finished frame
-// around its glyphs; the edges of check and radio boxes, fields, lists and drop-downs against their
-// panel and scroll thumbs against their groove; the mark of the row that holds the keys in a list
-// against what it replaced; and any light patch left on the dark panels. Text needs 4.5:1, large or
-// disabled text, edges and marks 3:1. The worst readings are printed; with
+// text calls' glyphs and the captions painted into the skin's pictures, followed through the
+// copies that put them there) against the finished frame around its glyphs; the edges of check
+// and radio boxes, fields, lists and drop-downs against their panel and scroll thumbs against
+// their groove; the mark of the row that holds the keys in a list against what it replaced; and
+// any light patch left on the dark panels. Text needs 4.5:1, large or disabled text, edges and
+// marks 3:1. The worst readings are printed; with
 // TARNWICK_CONTRAST_SHOTS set to a folder, each window is kept there as a PNG for the eye.
 #include <gtest/gtest.h>
 
@@ -92,6 +93,13 @@ class MeasuredReading : public testsupport::GuiTest {
     host().PumpUntilIdle();
     return window;
   }
+  // The runs of text on `window` as the screen shows them once the queue is idle.
+  std::vector<Reading> ReadWindow(HWND window) {
+    host().PumpUntilIdle();
+    std::vector<Reading> readings;
+    measured::ReadText("window", window, measured::Frame(host().CaptureScreen()), {}, readings);
+    return readings;
+  }
 };
 
 // Grey text drawn into a memory bitmap and copied onto a window reads at its own ratio against the
@@ -124,13 +132,70 @@ TEST_F(MeasuredReading, TextCopiedOntoAWindowReadsAtItsRatioAndOverpaintedTextIs
   ReleaseDC(window, screen);
   DeleteObject(face);
   DeleteObject(panel);
-  host().PumpUntilIdle();
 
-  std::vector<Reading> readings;
-  measured::ReadText("window", window, measured::Frame(host().CaptureScreen()), {}, readings);
+  const std::vector<Reading> readings = ReadWindow(window);
   ASSERT_EQ(readings.size(), 1u) << "the painted-over run was read";
   EXPECT_NE(readings[0].what.find("Grey words"), std::string::npos) << readings[0].what;
   EXPECT_NEAR(readings[0].ratio, measured::Ratio(0x8A8A8A, 0xF0F0F0), 0.05);
+  DestroyWindow(window);
+}
+
+// Text painted into a picture before any trace (a skin's caption, made with the skin) reads by what
+// its pixels show wherever the picture is copied, not by the colour it was asked in; painted as a
+// disabled control's, it needs 3:1.
+TEST_F(MeasuredReading, TextPaintedIntoAPictureReadsByItsPixelsWhereverItIsCopied) {
+  HWND window = PlainWindow();
+  ASSERT_NE(window, nullptr);
+  constexpr COLORREF kFace = 0x271F1C, kPainted = 0x6A625E, kAsked = 0xE6DDD8;
+  HDC screen = GetDC(window);
+  HDC memory = CreateCompatibleDC(screen), mask = CreateCompatibleDC(screen);
+  HBITMAP picture = CreateCompatibleBitmap(screen, 200, 60), maskPicture = CreateCompatibleBitmap(screen, 200, 60);
+  HGDIOBJ oldPicture = SelectObject(memory, picture), oldMask = SelectObject(mask, maskPicture);
+  HBRUSH face = CreateSolidBrush(kFace);
+  RECT all{0, 0, 200, 60};
+  FillRect(memory, &all, face);
+  FillRect(mask, &all, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
+  const char* const texts[] = {"Painted words", "Dimmed words"};
+  for (HDC dc : {memory, mask}) {
+    SetBkMode(dc, TRANSPARENT);
+    SetTextColor(dc, dc == mask ? 0xFFFFFF : kPainted);
+    TextOut(dc, 4, 4, texts[0], 13);
+    TextOut(dc, 4, 34, texts[1], 12);
+  }
+  // Only now the trace: the text is in the picture's pixels, as a skin's is when it loads.
+  platform::gdi::TextTrace trace;
+  for (int line = 0; line < 2; ++line) {
+    platform::gdi::TracedGlyph glyph;
+    glyph.box = RECT{0, 30 * line, 200, 30 * line + 30};
+    for (int y = glyph.box.top; y < glyph.box.bottom; ++y)
+      for (int x = 0; x < 200; ++x) glyph.coverage.push_back(GetGValue(GetPixel(mask, x, y)));
+    glyph.color = kAsked;
+    glyph.run = texts[line];
+    glyph.emPixels = 13;
+    glyph.disabled = line == 1;
+    platform::gdi::TextTrace::Painted(memory, std::move(glyph));
+  }
+  BitBlt(screen, 0, 0, 200, 60, memory, 0, 0, SRCCOPY);
+  SelectObject(memory, oldPicture);
+  SelectObject(mask, oldMask);
+  DeleteObject(picture);
+  DeleteObject(maskPicture);
+  DeleteDC(memory);
+  DeleteDC(mask);
+  ReleaseDC(window, screen);
+  DeleteObject(face);
+
+  const std::vector<Reading> readings = ReadWindow(window);
+  ASSERT_EQ(readings.size(), 2u);
+  for (const Reading& r : readings) {
+    const bool dimmed = r.what.find("Dimmed") != std::string::npos;
+    SCOPED_TRACE(r.what);
+    EXPECT_NE(r.what.find("(painted)"), std::string::npos);
+    EXPECT_EQ(r.back, 0x1C1F27u);
+    EXPECT_LE(measured::Ratio(r.ink, r.back), measured::Ratio(0x5E626A, 0x1C1F27) + 0.01) << "no brighter than painted";
+    EXPECT_LT(r.ratio, 4.5);
+    EXPECT_EQ(r.needed, dimmed ? 3.0 : 4.5);
+  }
   DestroyWindow(window);
 }
 
@@ -154,10 +219,8 @@ TEST_F(MeasuredReading, AShadowCopyUnderItsTextIsNotReadButFaintTextIs) {
   TextOut(dc, 4, 34, "Faint", 5);
   ReleaseDC(window, dc);
   DeleteObject(panel);
-  host().PumpUntilIdle();
 
-  std::vector<Reading> readings;
-  measured::ReadText("window", window, measured::Frame(host().CaptureScreen()), {}, readings);
+  const std::vector<Reading> readings = ReadWindow(window);
   ASSERT_EQ(readings.size(), 2u);
   for (const Reading& r : readings) {
     const bool faint = r.what.find("Faint") != std::string::npos;
@@ -352,9 +415,19 @@ TEST_F(MeasuredContrast, EveryWindowsTextAndBoxEdgesReadAgainstWhatIsBehindThem)
   ASSERT_FALSE(clip.empty());
   tarnwick::StartUpHooks hooks;
   hooks.loopStarting = [&](tarnwick::TMainForm& form) {
+    // The tool buttons' captions are painted into the skin's pictures: read from there too.
+    ASSERT_NE(tarnwick::ResourceForm, nullptr);
+    ASSERT_GT(measured::TracePaintedText(*tarnwick::ResourceForm->MainSkinData, "MainSkin.ini"), 0);
+    ASSERT_GE(measured::TracePaintedText(*tarnwick::DialogSkin(), "Skin.ini"), 0);
     form.Show();
+    RedrawWindow(form.Handle(), nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN);
     host().PumpUntilIdle();
     Read("main-idle", form.Handle(), &form);
+    // Each tool button's caption as the window shows it, "Clear" among them.
+    const auto painted = std::count_if(readings.begin(), readings.end(), [](const Reading& r) {
+      return r.window == "main-idle" && r.what.find("(painted)") != std::string::npos;
+    });
+    EXPECT_GE(painted, 10) << "the tool buttons' captions were not read";
     ReadFocus("main-idle");
 
     // The "Menu" button's pop-up with its first item highlighted.

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
 #include <stdexcept>
 
 #include "vcl/Canvas.h"
@@ -52,6 +53,11 @@ Rgba Mix(const Rgba& a, const Rgba& b, float t) {
 int ToTColor(const Rgba& c) {
   auto byte = [](float v) { return int(std::lround(std::clamp(v, 0.0f, 255.0f))); };
   return byte(c.r) | byte(c.g) << 8 | byte(c.b) << 16;
+}
+
+std::uint32_t ToRgb(const Rgba& c) {
+  const auto bgr = std::uint32_t(ToTColor(c));
+  return (bgr & 0xff) << 16 | (bgr & 0xff00) | (bgr >> 16 & 0xff);
 }
 
 void PinFonts() { UseFont(false); }
@@ -195,12 +201,25 @@ Rgba UnderWhiteText(const Rgba& c) {
   return out;
 }
 
+namespace {
+
+// The colour of middle luminance: a stray pixel moves it no more than one of the rest does.
+Rgba MiddleByLuminance(std::vector<Rgba> colours) {
+  const auto light = [](const Rgba& p) { return ContrastRatio(p, Hex(0)); };
+  const auto middle = colours.begin() + std::ptrdiff_t(colours.size() / 2);
+  std::nth_element(colours.begin(), middle, colours.end(), [&](const Rgba& a, const Rgba& b) { return light(a) < light(b); });
+  return *middle;
+}
+
+}  // namespace
+
 std::vector<TextReading>& TextReadings() {
   static std::vector<TextReading> readings;
   return readings;
 }
 
-void Raster::Text(const Box& box, const std::string& text, int pixels, bool bold, const Rgba& c, Align align) {
+void Raster::Text(const Box& box, const std::string& text, int pixels, bool bold, const Rgba& c, Align align,
+                  TextState state) {
   if (text.empty()) return;
   UseFont(bold);
   TBitmap mask(1, 1);
@@ -231,22 +250,45 @@ void Raster::Text(const Box& box, const std::string& text, int pixels, bool bold
       behind.push_back(At(px, py));
     }
   }
-  if (!behind.empty() && !seeThrough && c.a >= 255) {
-    const auto light = [&](const Rgba& p) { return ContrastRatio(p, Hex(0)); };
-    std::nth_element(behind.begin(), behind.begin() + std::ptrdiff_t(behind.size() / 2), behind.end(),
-                     [&](const Rgba& a, const Rgba& b) { return light(a) < light(b); });
-    TextReading reading{text, c, behind[behind.size() / 2]};
-    reading.ratio = ContrastRatio(reading.ink, reading.back);
-    reading.needed = pixels >= 24 || (bold && pixels >= 19) ? 3.0f : 4.5f;
-    TextReadings().push_back(reading);
-  }
+  int strongest = 0;
   for (int row = 0; row < extent.cy + 2; ++row) {
     const auto* line = static_cast<const std::uint8_t*>(mask.ScanLine(row));
     for (int col = 0; col < extent.cx + 2; ++col) {
       const float coverage = line[col * 3 + 1] / 255.0f;
+      strongest = std::max<int>(strongest, line[col * 3 + 1]);
       if (coverage > 0) Blend(int(x) + col - 1, int(y) + row - 1, c, coverage);
     }
   }
+  // Where it stands, within the raster.
+  PaintedText painted{text, std::max(0, int(x) - 1), std::max(0, int(y) - 1), 0, 0, {}, c, pixels, bold, state};
+  painted.width = std::min(width_, int(x) - 1 + extent.cx + 2) - painted.left;
+  painted.height = std::min(height_, int(y) - 1 + extent.cy + 2) - painted.top;
+  if (painted.width > 0 && painted.height > 0) {
+    for (int py = painted.top; py < painted.top + painted.height; ++py) {
+      const auto* line = static_cast<const std::uint8_t*>(mask.ScanLine(py - int(y) + 1));
+      for (int px = painted.left; px < painted.left + painted.width; ++px)
+        painted.coverage.push_back(line[(px - int(x) + 1) * 3 + 1]);
+    }
+    painted_.push_back(std::move(painted));
+  }
+  if (behind.empty() || seeThrough || c.a < 255) return;
+  // Read as painted: small smoothed glyphs may never reach the colour asked for, so the ink is
+  // what the most covered pixels show (those within 16 of the strongest coverage).
+  const int inkFloor = std::min(224, strongest - 16);
+  std::vector<Rgba> ink;
+  for (int row = 0; row < extent.cy + 2; ++row) {
+    const auto* line = static_cast<const std::uint8_t*>(mask.ScanLine(row));
+    for (int col = 0; col < extent.cx + 2; ++col) {
+      const int px = int(x) + col - 1, py = int(y) + row - 1;
+      if (line[col * 3 + 1] >= inkFloor && line[col * 3 + 1] > 0 && px >= 0 && py >= 0 && px < width_ && py < height_)
+        ink.push_back(At(px, py));
+    }
+  }
+  if (ink.empty()) return;
+  TextReading reading{text, c, MiddleByLuminance(ink), MiddleByLuminance(behind)};
+  reading.ratio = ContrastRatio(reading.ink, reading.back);
+  reading.needed = pixels >= 24 || (bold && pixels >= 19) || state == TextState::Disabled ? 3.0f : 4.5f;
+  TextReadings().push_back(reading);
 }
 
 void Raster::Copy(const Raster& source, int sx, int sy, int w, int h, int dx, int dy) {
@@ -256,6 +298,19 @@ void Raster::Copy(const Raster& source, int sx, int sy, int w, int h, int dx, in
       if (dx + x < 0 || dy + y < 0 || dx + x >= width_ || dy + y >= height_) continue;
       At(dx + x, dy + y) = source.At(sx + x, sy + y);
     }
+  const auto overlaps = [](const PaintedText& t, int left, int top, int right, int bottom) {
+    return t.left < right && left < t.left + t.width && t.top < bottom && top < t.top + t.height;
+  };
+  const std::vector<PaintedText> carried = source.painted_;
+  std::erase_if(painted_, [&](const PaintedText& t) { return overlaps(t, dx, dy, dx + w, dy + h); });
+  for (const PaintedText& t : carried) {
+    if (t.left < sx || t.top < sy || t.left + t.width > sx + w || t.top + t.height > sy + h) continue;
+    PaintedText moved = t;
+    moved.left += dx - sx;
+    moved.top += dy - sy;
+    if (moved.left >= 0 && moved.top >= 0 && moved.left + moved.width <= width_ && moved.top + moved.height <= height_)
+      painted_.push_back(std::move(moved));
+  }
 }
 
 Raster Raster::Crop(int x, int y, int w, int h) const {
@@ -264,8 +319,24 @@ Raster Raster::Crop(int x, int y, int w, int h) const {
   return out;
 }
 
+namespace {
+
+std::map<const TBitmap*, std::vector<PaintedText>>& PaintedTexts() {
+  static std::map<const TBitmap*, std::vector<PaintedText>> texts;
+  return texts;
+}
+
+}  // namespace
+
+const std::vector<PaintedText>& PaintedTextOf(const TBitmap* bitmap) {
+  static const std::vector<PaintedText> none;
+  const auto found = PaintedTexts().find(bitmap);
+  return found == PaintedTexts().end() ? none : found->second;
+}
+
 std::unique_ptr<TBitmap> Raster::ToBitmap(const Rgba& background) const {
   auto bitmap = std::make_unique<TBitmap>();
+  PaintedTexts()[bitmap.get()] = painted_;
   bitmap->SetPixelFormat(pf24bit);
   bitmap->SetSize(width_, height_);
   for (int y = 0; y < height_; ++y) {

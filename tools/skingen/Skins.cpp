@@ -4,6 +4,8 @@
 #include "Skins.h"
 
 #include <algorithm>
+#include <cstdio>
+#include <cstdint>
 #include <stdexcept>
 #include <tuple>
 #include <vector>
@@ -37,13 +39,13 @@ const Rgba kSelection = Hex(0x1c52c4);
 const Rgba kFieldEdge = Hex(0x6e788a);
 // The scroll thumb on its groove (3:1 and more), lit under the pointer.
 const Rgba kThumb = Hex(0x6e788a), kThumbHot = Hex(0x8a93a3), kGroove = Hex(0x1a1d24);
+// A tool button's caption at rest. Its 11 px glyphs are too thin for any pixel to take the whole
+// colour, so it is lighter than the muted text: the most covered pixels of the weakest caption
+// ("Clear") read 6.5:1 on the face, as the muted colour itself would.
+const Rgba kToolCaption = Hex(0xaab2bf);
 // The edge of check and radio boxes: 3:1 against the panel, enabled or not.
 const Rgba kBoxEdge = Hex(0x8a93a3), kBoxEdgeDisabled = Hex(0x737c8c);
 
-// Disabled text needs 3:1 where other text needs 4.5:1: the reading of the text just painted.
-void DisabledText(const std::string& text) {
-  if (!TextReadings().empty() && TextReadings().back().text == text) TextReadings().back().needed = 3.0f;
-}
 
 constexpr int kFaceWidth = 785, kFaceHeight = 521;
 // The room at the hint band's left that holds the status dot.
@@ -115,6 +117,7 @@ enum class State { Normal, Hover, Down, Disabled };
 void PaintButton(Raster& r, const FaceRow& row, const TRect& at, State state) {
   const Box box = B(at);
   const bool off = state == State::Disabled;
+  const TextState textState = off ? TextState::Disabled : TextState::Enabled;
   Rgba ink = off ? kDisabled : kText;
   switch (row.look) {
     case Look::Primary:
@@ -128,8 +131,7 @@ void PaintButton(Raster& r, const FaceRow& row, const TRect& at, State state) {
       r.RoundRect(box, 5, top, bottom);
       r.RoundFrame(box, 5, 1, off ? kPanelEdge : Rgba{255, 255, 255, 40});
       r.Text(state == State::Down ? Box{box.left, box.top + 1, box.right, box.bottom + 1} : box, row.caption, 13, true,
-             off ? kDisabled : Hex(0xffffff));
-      if (off) DisabledText(row.caption);
+             off ? kDisabled : Hex(0xffffff), Align::Center, textState);
       return;
     }
     case Look::Title: {
@@ -160,8 +162,7 @@ void PaintButton(Raster& r, const FaceRow& row, const TRect& at, State state) {
     const Box icon{box.left + 11 + shift, box.top + 4 + shift, box.right - 11 + shift, box.top + 28 + shift};
     DrawGlyph(r, row.glyph, icon, off ? kDisabled : Hex(0xdfe4ec));
     r.Text(Box{box.left - 2 + shift, box.top + 31 + shift, box.right + 2 + shift, box.bottom - 2 + shift}, row.caption,
-           11, false, off ? kDisabled : (state == State::Normal ? kMuted : kText));
-    if (off) DisabledText(row.caption);
+           11, false, off ? kDisabled : (state == State::Normal ? kToolCaption : kText), Align::Center, textState);
   } else {
     const float side = std::min(box.right - box.left, box.bottom - box.top) - 10;
     const float cx = (box.left + box.right) / 2 + shift, cy = (box.top + box.bottom) / 2 + shift;
@@ -988,6 +989,29 @@ std::unique_ptr<TspSkinData> BuildDialogSkin() {
   SetColours(*skin->SkinColors);
   skin->Empty = false;
   return skin;
+}
+
+std::string PaintedTextLines(const TspSkinData& skin, const std::string& iniName) {
+  std::string lines;
+  auto list = [&](const std::string& name, const TBitmap* bitmap) {
+    for (const PaintedText& t : PaintedTextOf(bitmap)) {
+      char head[160];
+      std::snprintf(head, sizeof head, "%s %s %d %d %d %d %06X %d %d %d ", iniName.c_str(), name.c_str(), t.left, t.top,
+                    t.width, t.height,
+                    unsigned(ToRgb(t.asked)), t.pixels, t.bold ? 1 : 0, t.state == TextState::Disabled ? 1 : 0);
+      lines += head;
+      for (std::uint8_t c : t.coverage) {
+        static constexpr char kHex[] = "0123456789ABCDEF";
+        lines += kHex[c >> 4];
+        lines += kHex[c & 15];
+      }
+      lines += ' ' + t.text + '\n';
+    }
+  };
+  list(skin.picture, skin.PictureBitmap.get());
+  for (int i = 0; i < skin.ActivePictureNames->Count(); ++i)
+    list(skin.ActivePictureNames->Strings(i), skin.ActivePictures[std::size_t(i)].get());
+  return lines;
 }
 
 void WriteSkin(TspSkinData& skin, const std::string& folder, const std::string& iniName) {

@@ -10,6 +10,7 @@
 #include "win32/Icons.h"
 #include "win32/Resources.h"
 #include "win32/ScopedSaveDC.h"
+#include "win32/TextTrace.h"
 
 namespace {
 
@@ -436,7 +437,8 @@ void TBitmap::Assign(const TPersistent* source) {
     auto* from = const_cast<TBitmap*>(other);
     void* bits = nullptr;
     HBITMAP made = MakeHandle(from->width_, from->height_, from->pixelFormat_, &bits);
-    if (made && bits && from->bits_) {
+    // While text is traced the copy goes through the blit, which takes the traced text along.
+    if (made && bits && from->bits_ && !platform::gdi::trace::On()) {
       std::memcpy(bits, from->bits_, Stride(from->width_, from->pixelFormat_) * std::size_t(from->height_));
     } else if (made) {
       ScopedBitmapDC to(made);

@@ -69,6 +69,7 @@ void TspSkinCustomListView::WndProc(TMessage& message) {
     case WM_KEYDOWN:
     case WM_LBUTTONUP:
     case WM_MOUSEWHEEL:
+    case WM_MOUSEHWHEEL:
     case WM_VSCROLL:
     case WM_HSCROLL:
       SyncScrollBars();

@@ -46,6 +46,7 @@ void TspSkinCustomTreeView::WndProc(TMessage& message) {
     case WM_KEYDOWN:
     case WM_LBUTTONUP:
     case WM_MOUSEWHEEL:
+    case WM_MOUSEHWHEEL:
       SyncScrollBars();
       break;
     default:

@@ -5,7 +5,9 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
 #include <map>
+#include <sstream>
 #include <unordered_map>
 #include <string_view>
 #include <tuple>
@@ -21,6 +23,9 @@
 #include "skin/controls/CheckRadioBox.h"
 #include "skin/controls/ScrollBar.h"
 #include "skin/controls/SpeedButton.h"
+#include "skin/data/SkinData.h"
+#include "vcl/Bitmap.h"
+#include "vcl/Canvas.h"
 #include "vcl/Controls.h"
 #include "vcl/ExtCtrls.h"
 #include "vcl/Forms.h"
@@ -123,6 +128,40 @@ bool DisabledMenuCaption(const std::string& text) {
   return false;
 }
 
+int TracePaintedText(const TspSkinData& skin, const std::string& iniName) {
+  std::ifstream list(TARNWICK_PAINTED_TEXT);
+  if (!list) return -1;
+  std::map<std::string, TBitmap*> pictures;
+  pictures[skin.picture] = skin.PictureBitmap.get();
+  for (int i = 0; i < skin.ActivePictureNames->Count() && std::size_t(i) < skin.ActivePictures.size(); ++i)
+    pictures[skin.ActivePictureNames->Strings(i)] = skin.ActivePictures[std::size_t(i)].get();
+  int traced = 0;
+  std::string line;
+  while (std::getline(list, line)) {
+    std::istringstream fields(line);
+    std::string skinFile, name, coverage;
+    LONG left = 0, top = 0, width = 0, height = 0;
+    int bold = 0, disabled = 0;
+    platform::gdi::TracedGlyph glyph;
+    fields >> skinFile >> name >> left >> top >> width >> height >> std::hex >> glyph.color >> std::dec >> glyph.emPixels >> bold >>
+        disabled >> coverage;
+    if (!fields || coverage.size() != std::size_t(width * height * 2)) return -1;
+    fields.get();
+    std::getline(fields, glyph.run);
+    if (skinFile != iniName) continue;
+    const auto found = pictures.find(name);
+    if (name.empty() || found == pictures.end() || !found->second || found->second->Empty()) continue;
+    glyph.box = RECT{left, top, left + width, top + height};
+    glyph.bold = bold != 0;
+    glyph.disabled = disabled != 0;
+    for (std::size_t i = 0; i < coverage.size(); i += 2)
+      glyph.coverage.push_back(std::uint8_t(std::stoi(coverage.substr(i, 2), nullptr, 16)));
+    platform::gdi::TextTrace::Painted(found->second->Canvas()->Handle(), std::move(glyph));
+    ++traced;
+  }
+  return traced;
+}
+
 void ReadText(const std::string& window, HWND topLevel, const Frame& frame,
                      const std::vector<RECT>& inFront, std::vector<Reading>& out) {
   using platform::gdi::TracedGlyph;
@@ -188,7 +227,7 @@ void ReadText(const std::string& window, HWND topLevel, const Frame& frame,
         if (std::abs(int((a >> shift) & 0xFF) - int((b >> shift) & 0xFF)) > 40) return true;
       return false;
     };
-    if (!g.blended) {
+    if (!g.blended && !g.painted) {
       // Ink that no longer shows the text's colour was painted over since (a control drawn above a
       // label, a list's last row under its frame): only what still shows is read.
       const std::size_t drawn = ink.size();
@@ -221,18 +260,19 @@ void ReadText(const std::string& window, HWND topLevel, const Frame& frame,
     Reading reading;
     reading.window = window;
     // Text copied as it was drawn is read in the colour it was drawn in (a thin glyph's smoothed
-    // pixels are not its colour); blended text as the frame shows it.
-    reading.ink = r.first->blended ? Middle(r.ink) : r.first->color;
+    // pixels are not its colour); blended text, and text painted into a picture, whose pixels are
+    // all there is of it, as the frame shows it.
+    reading.ink = r.first->blended || r.first->painted ? Middle(r.ink) : r.first->color;
     reading.back = Middle(r.back);
     reading.ratio = Ratio(reading.ink, reading.back);
     const TracedGlyph& g = *r.first;
     const bool large = g.emPixels >= 24 || (g.bold && g.emPixels >= 19);
     TControl* control = ControlAt(POINT{bounds.left + (r.box.left + r.box.right) / 2,
                                         bounds.top + (r.box.top + r.box.bottom) / 2});
-    const bool disabled = (control && DisabledBelowForm(control)) || DisabledMenuCaption(g.run);
+    const bool disabled = (control && DisabledBelowForm(control)) || DisabledMenuCaption(g.run) || g.disabled;
     reading.needed = large || disabled ? 3.0 : 4.5;
     std::string name = control ? (control->Name().empty() ? control->ClassName() : control->Name()) : "?";
-    reading.what = name + " \"" + g.run.substr(0, 40) + "\"" + (disabled ? " (disabled)" : "") +
+    reading.what = name + " \"" + g.run.substr(0, 40) + "\"" + (g.painted ? " (painted)" : "") + (disabled ? " (disabled)" : "") +
                    (large ? " (large)" : "") + " at " +
                    std::to_string(r.box.left) + "," + std::to_string(r.box.top);
     out.push_back(reading);

@@ -50,9 +50,9 @@ void HeadlessInput::DoubleClick(POINT screen, Button button) {
   Click(screen, button);
 }
 
-void HeadlessInput::Wheel(POINT screen, int steps) {
+void HeadlessInput::Wheel(POINT screen, int steps, WheelAxis axis) {
   host_.WarpPointer(screen);
-  if (HostEvents* e = events()) e->PointerWheel(0, steps, screen, GetTickCount());
+  if (HostEvents* e = events()) e->PointerWheel(0, axis, steps, screen, GetTickCount());
 }
 
 void HeadlessInput::KeyDown(UINT virtualKey, const std::string& text) {

@@ -74,10 +74,12 @@ class HostEvents {
  public:
   virtual ~HostEvents() = default;
   enum class Button { Left, Right, Middle };
+  // The usual wheel turns, a tilted wheel or a touchpad's sideways swipe runs across.
+  enum class WheelAxis { Vertical, Horizontal };
   virtual void PointerMoved(HostWindow window, POINT screen, DWORD time) = 0;
   virtual void PointerButton(HostWindow window, Button button, bool down, POINT screen, DWORD time) = 0;
-  // One step per call; positive is away from the user.
-  virtual void PointerWheel(HostWindow window, int steps, POINT screen, DWORD time) = 0;
+  // One step per call; positive is away from the user, or to the right across.
+  virtual void PointerWheel(HostWindow window, WheelAxis axis, int steps, POINT screen, DWORD time) = 0;
   // virtualKey and scanCode of the key; text is what the key produced (UTF-8), empty for none.
   virtual void Key(HostWindow window, UINT virtualKey, UINT scanCode, bool down, const std::string& text, DWORD time) = 0;
   virtual void CloseRequested(HostWindow window) = 0;

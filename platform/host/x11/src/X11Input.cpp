@@ -13,6 +13,9 @@
 namespace platform::host::x11 {
 namespace {
 
+// Xlib names buttons up to 5; the servers report a wheel's tilt as the next two.
+constexpr unsigned kButtonWheelLeft = 6, kButtonWheelRight = 7;
+
 struct KeyRow {
   KeySym symbol;
   UINT virtualKey;
@@ -154,10 +157,17 @@ void HandleButton(State& state, XButtonEvent& event) {
     case Button1: state.events->PointerButton(window, HostEvents::Button::Left, down, at, time); break;
     case Button2: state.events->PointerButton(window, HostEvents::Button::Middle, down, at, time); break;
     case Button3: state.events->PointerButton(window, HostEvents::Button::Right, down, at, time); break;
-    // The wheel is buttons 4 (away from the user) and 5; each press is one step.
-    case Button4: if (down) state.events->PointerWheel(window, 1, at, time); break;
-    case Button5: if (down) state.events->PointerWheel(window, -1, at, time); break;
-    default: break;  // horizontal wheel and side buttons: nothing in the program uses them
+    // The wheel is buttons 4 (away from the user) and 5, its sideways tilt 6 (left) and 7; each
+    // press is one step.
+    case Button4: if (down) state.events->PointerWheel(window, HostEvents::WheelAxis::Vertical, 1, at, time); break;
+    case Button5: if (down) state.events->PointerWheel(window, HostEvents::WheelAxis::Vertical, -1, at, time); break;
+    case kButtonWheelLeft:
+      if (down) state.events->PointerWheel(window, HostEvents::WheelAxis::Horizontal, -1, at, time);
+      break;
+    case kButtonWheelRight:
+      if (down) state.events->PointerWheel(window, HostEvents::WheelAxis::Horizontal, 1, at, time);
+      break;
+    default: break;  // side buttons: nothing in the program uses them
   }
 }
 

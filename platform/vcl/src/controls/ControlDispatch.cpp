@@ -615,6 +615,7 @@ void TWinControl::DefaultHandler(TMessage& message) {
     // Mouse and key messages that reach the default are the control's own: they stay here.
     // A platform class passes the wheel and the menu request on only when it does not use them.
     case WM_MOUSEWHEEL:
+    case WM_MOUSEHWHEEL:
     case WM_CONTEXTMENU:
       if (parent_ && !subClassed_) {
         message.Result = parent_->Perform(message.Msg, message.WParam, message.LParam);

@@ -21,8 +21,9 @@ enum class Button { Left, Right, Middle };
 
 void PointerMoved(HostWindow window, POINT screen, DWORD time);
 void PointerButton(HostWindow window, Button button, bool down, POINT screen, DWORD time);
-// One message per step; positive steps are away from the user.
-void PointerWheel(HostWindow window, int steps, POINT screen, DWORD time);
+// One `message` (WM_MOUSEWHEEL or WM_MOUSEHWHEEL) per step; positive steps are away from the
+// user, or to the right.
+void PointerWheel(HostWindow window, UINT message, int steps, POINT screen, DWORD time);
 // virtualKey and scanCode of the key; text is what the key produced in UTF-8 (empty for none),
 // handed to TranslateMessage as one WM_CHAR per code point.
 void Key(HostWindow window, UINT virtualKey, UINT scanCode, bool down, const std::string& text, DWORD time);

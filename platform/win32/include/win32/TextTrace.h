@@ -22,6 +22,10 @@ struct TracedGlyph {
   int emPixels = 0;                    // the font's character height, internal leading left out
   bool bold = false;
   bool blended = false;  // copied by a blend or a raster operation that mixes it with what was there
+  // Painted into a picture's pixels by other means than the text calls (a skin's captions, made
+  // with the skin): `color` is what was asked for, the pixels are what it became.
+  bool painted = false;
+  bool disabled = false;  // painted as a disabled control's text
 };
 
 // Records while it lives; one at a time.
@@ -37,6 +41,10 @@ class TextTrace {
   static std::vector<TracedGlyph> On(const Surface* surface);
   // The same for the surface of a top-level window (window coordinates, frame included).
   static std::vector<TracedGlyph> OnWindow(HWND topLevel);
+  // Text painted into the bitmap selected into the memory DC `dc` before the trace began (its box
+  // in the bitmap, coverage, colour asked, run, size, weight and whether disabled): traced from
+  // now on, through the copies that take it, as a `painted` glyph. Nothing while no TextTrace lives.
+  static void Painted(HDC dc, TracedGlyph glyph);
 };
 
 namespace trace {

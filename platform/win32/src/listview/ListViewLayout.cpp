@@ -229,22 +229,30 @@ LVHITTESTINFO ListViewWindow::HitTest(POINT p) const {
 }
 
 void ListViewWindow::Layout() {
-  if (header_) {
-    RECT client = Client();
-    // The header spans the scrolled columns, so it moves with them.
-    RECT room{-xOffset_, 0, client.right, client.bottom};
-    WINDOWPOS place;
-    HDLAYOUT layout{&room, &place};
-    if (Header_Layout(header_, &layout)) {
-      SetWindowPos(header_, nullptr, place.x, place.y, place.cx, place.cy, SWP_NOZORDER | SWP_NOACTIVATE);
-    }
-  }
+  PlaceHeader();
   UpdateScrollInfo();
+}
+
+void ListViewWindow::PlaceHeader() {
+  if (!header_) return;
+  RECT client = Client();
+  // The header spans the scrolled columns, so it moves with them.
+  RECT room{-xOffset_, 0, client.right, client.bottom};
+  WINDOWPOS place;
+  HDLAYOUT layout{&room, &place};
+  if (Header_Layout(header_, &layout)) {
+    SetWindowPos(header_, nullptr, place.x, place.y, place.cx, place.cy, SWP_NOZORDER | SWP_NOACTIVATE);
+  }
+}
+
+void ListViewWindow::ScrollHomeIfEmpty() {
+  if (Count() == 0) top_ = xOffset_ = yOffset_ = 0;
 }
 
 void ListViewWindow::UpdateScrollInfo() {
   if (updatingScroll_) return;
   updatingScroll_ = true;
+  const int oldX = xOffset_;
   // Showing or hiding a bar resizes the client area and lays out again; a second pass settles it.
   for (int pass = 0; pass < 2; ++pass) {
     const RECT client = Client();
@@ -295,6 +303,12 @@ void ListViewWindow::UpdateScrollInfo() {
     if (after.right == client.right && after.bottom == client.bottom) break;
   }
   updatingScroll_ = false;
+  // Narrower columns or a wider list cut the offset: the header follows it, or it would stand
+  // scrolled past what the columns need while the rows are not.
+  if (xOffset_ != oldX) {
+    PlaceHeader();
+    InvalidateRect(window_, nullptr, TRUE);
+  }
 }
 
 void ListViewWindow::ScrollTo(int top, int x) {

@@ -202,6 +202,7 @@ BOOL ListViewWindow::DeleteItem(int index) {
   if (focused_ == index) focused_ = -1;
   else if (focused_ > index) --focused_;
   if (anchor_ >= index) anchor_ = std::max(-1, anchor_ - 1);
+  ScrollHomeIfEmpty();
   Layout();
   InvalidateRect(window_, nullptr, TRUE);
   return TRUE;
@@ -218,7 +219,7 @@ void ListViewWindow::DeleteAll() {
   LabelsChanged();
   selected_.clear();
   focused_ = anchor_ = -1;
-  top_ = xOffset_ = yOffset_ = 0;
+  ScrollHomeIfEmpty();
   Layout();
   InvalidateRect(window_, nullptr, TRUE);
 }
@@ -654,14 +655,17 @@ LRESULT ListViewWindow::Handle(UINT msg, WPARAM wParam, LPARAM lParam) {
     case WM_HSCROLL:
       OnScroll(msg == WM_VSCROLL ? SB_VERT : SB_HORZ, LOWORD(wParam), HIWORD(wParam), lParam);
       return 0;
-    case WM_MOUSEWHEEL: {
-      const int steps = -short(HIWORD(wParam)) / 120;
-      // With Shift held a report turns sideways, three steps of its bar's arrows a notch.
-      const bool sideways = (LOWORD(wParam) & MK_SHIFT) != 0;
+    case WM_MOUSEWHEEL:
+    case WM_MOUSEHWHEEL: {
+      // The wheel turned towards the user scrolls down; tilted right (or turned with Shift
+      // held), a report scrolls to the right, three steps of its bar's arrows a notch.
+      const int delta = GET_WHEEL_DELTA_WPARAM(wParam) / WHEEL_DELTA;
+      const bool sideways = msg == WM_MOUSEHWHEEL || (LOWORD(wParam) & MK_SHIFT) != 0;
+      const int steps = msg == WM_MOUSEHWHEEL ? delta : -delta;
       if (View() == LVS_REPORT && sideways) ScrollTo(top_, xOffset_ + steps * 3 * textHeight_);
       else if (View() == LVS_REPORT) ScrollTo(top_ + steps * 3, xOffset_);
       else if (View() == LVS_LIST) ScrollTo(top_ + steps, 0);
-      else Scroll(0, steps * CellSize().cy);
+      else if (!sideways) Scroll(0, steps * CellSize().cy);
       return 0;
     }
     case WM_NOTIFY: {
@@ -704,6 +708,7 @@ LRESULT ListViewWindow::Handle(UINT msg, WPARAM wParam, LPARAM lParam) {
       selected_.erase(selected_.lower_bound(virtualCount_), selected_.end());
       if (focused_ >= virtualCount_) focused_ = -1;
       if (anchor_ >= virtualCount_) anchor_ = -1;
+      ScrollHomeIfEmpty();
       Layout();
       InvalidateRect(window_, nullptr, TRUE);
       return TRUE;

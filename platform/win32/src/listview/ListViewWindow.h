@@ -66,6 +66,9 @@ class ListViewWindow {
   // --- layout, scrolling and painting (ListViewLayout.cpp) ---
   void Measure();
   void Layout();
+  void PlaceHeader();
+  // An emptied list has nothing to scroll to: it starts again at its top and left edge.
+  void ScrollHomeIfEmpty();
   int HeaderHeight() const;
   RECT Client() const;
   // The item the focus mark stands on while the list holds the focus: the focused item, else

@@ -7,6 +7,8 @@
 #include <map>
 #include <mutex>
 
+#include "../gdi/GdiInternal.h"
+
 
 namespace platform::gdi {
 namespace {
@@ -53,6 +55,8 @@ bool Mapped(const TracedGlyph& glyph, const RECT& from, const RECT& to, const RE
   out.emPixels = int(glyph.emPixels * th / fh);
   out.bold = glyph.bold;
   out.blended = glyph.blended;
+  out.painted = glyph.painted;
+  out.disabled = glyph.disabled;
   const int width = box.right - box.left, height = box.bottom - box.top;
   const int sourceWidth = glyph.box.right - glyph.box.left;
   out.coverage.assign(std::size_t(width) * std::size_t(height), 0);
@@ -79,6 +83,16 @@ TextTrace::~TextTrace() {
   std::lock_guard lock(g_traceMutex);
   g_tracing = false;
   g_glyphs.clear();
+}
+
+void TextTrace::Painted(HDC dc, TracedGlyph glyph) {
+  if (!trace::On() || Area(glyph.box) <= 0 || glyph.coverage.size() != std::size_t(Area(glyph.box))) return;
+  const std::shared_ptr<DeviceContext> context = DcFrom(dc, "TextTrace::Painted");
+  if (!context || !context->surface()) return;
+  glyph.color &= 0xFFFFFF;
+  glyph.painted = true;
+  std::lock_guard lock(g_traceMutex);
+  g_glyphs[context->surface().get()].push_back(std::move(glyph));
 }
 
 std::vector<TracedGlyph> TextTrace::On(const Surface* surface) {

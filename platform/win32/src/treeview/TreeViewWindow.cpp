@@ -26,6 +26,8 @@ namespace {
 constexpr LRESULT kWantArrows = 0x0001;
 constexpr LRESULT kWantChars = 0x0080;
 constexpr int kButtonSize = 9;
+// One step of the sideways bar's arrows, in pixels.
+constexpr int kSidewaysLine = 8;
 // A click on the selected item's label edits it once the double-click time has passed.
 constexpr UINT_PTR kEditTimer = 0x7EE1;
 
@@ -722,7 +724,7 @@ void TreeViewWindow::OnScroll(bool vertical, WPARAM wParam, LPARAM lParam) {
   if (edit_) EndEdit(true);
   const WORD request = LOWORD(wParam);
   const int page = vertical ? std::max(1, FullRows()) : std::max(1, int(Client().right));
-  const int line = vertical ? 1 : 8;
+  const int line = vertical ? 1 : kSidewaysLine;
   int position = vertical ? top_ : left_;
   switch (request) {
     case SB_LINEUP: position -= line; break;
@@ -1067,11 +1069,19 @@ LRESULT TreeViewWindow::Handle(UINT msg, WPARAM wParam, LPARAM lParam) {
     case WM_HSCROLL:
       OnScroll(msg == WM_VSCROLL, wParam, lParam);
       return 0;
-    case WM_MOUSEWHEEL: {
+    case WM_MOUSEWHEEL:
+    case WM_MOUSEHWHEEL: {
       if (edit_) EndEdit(true);
-      const int before = top_;
-      SetTop(top_ - GET_WHEEL_DELTA_WPARAM(wParam) / WHEEL_DELTA * 3);
-      if (top_ == before) return DefWindowProc(window_, msg, wParam, lParam);
+      // Tilted right, or turned towards the user with Shift held where the rows are wider than
+      // the tree, they move left by three steps of the sideways bar's arrows a notch; a wheel the
+      // tree cannot follow goes up.
+      const int notches = GET_WHEEL_DELTA_WPARAM(wParam) / WHEEL_DELTA;
+      const int beforeTop = top_, beforeLeft = left_;
+      const bool wide = Widest() > int(Client().right);
+      if (msg == WM_MOUSEHWHEEL) SetLeft(left_ + notches * 3 * kSidewaysLine);
+      else if (wide && (LOWORD(wParam) & MK_SHIFT)) SetLeft(left_ - notches * 3 * kSidewaysLine);
+      else SetTop(top_ - notches * 3);
+      if (top_ == beforeTop && left_ == beforeLeft) return DefWindowProc(window_, msg, wParam, lParam);
       return 0;
     }
     case WM_DESTROY:

@@ -21,8 +21,8 @@ class WindowLayerEvents final : public host::HostEvents {
   void PointerButton(host::HostWindow window, Button button, bool down, POINT screen, DWORD time) override {
     input::PointerButton(window, input::Button(int(button)), down, screen, time);
   }
-  void PointerWheel(host::HostWindow window, int steps, POINT screen, DWORD time) override {
-    input::PointerWheel(window, steps, screen, time);
+  void PointerWheel(host::HostWindow window, WheelAxis axis, int steps, POINT screen, DWORD time) override {
+    input::PointerWheel(window, axis == WheelAxis::Horizontal ? WM_MOUSEHWHEEL : WM_MOUSEWHEEL, steps, screen, time);
   }
   void Key(host::HostWindow window, UINT virtualKey, UINT scanCode, bool down, const std::string& text,
            DWORD time) override {

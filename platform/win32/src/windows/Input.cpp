@@ -411,7 +411,7 @@ void PointerButton(HostWindow hostWindow, Button button, bool down, POINT screen
   }
 }
 
-void PointerWheel(HostWindow, int steps, POINT screen, DWORD time) {
+void PointerWheel(HostWindow, UINT message, int steps, POINT screen, DWORD time) {
   MoveCursor(screen);
   GetCursorPos(&screen);
   HWND target = GetFocus();
@@ -419,7 +419,7 @@ void PointerWheel(HostWindow, int steps, POINT screen, DWORD time) {
   if (!target || !IsWindowEnabled(target)) return;
   const WORD delta = WORD(std::int16_t(steps > 0 ? WHEEL_DELTA : -WHEEL_DELTA));
   for (int i = 0; i < std::abs(steps); ++i)
-    PostInput(target, WM_MOUSEWHEEL, MAKEWPARAM(WORD(MouseKeys()), delta), ScreenPoint(screen), screen, time);
+    PostInput(target, message, MAKEWPARAM(WORD(MouseKeys()), delta), ScreenPoint(screen), screen, time);
 }
 
 }  // namespace platform::input

@@ -502,8 +502,14 @@ LRESULT SysChar(HWND window, WPARAM wParam, LPARAM) {
   return 0;
 }
 
+// A wheel that the window does not use turns its parent.
 LRESULT Wheel(HWND window, WPARAM wParam, LPARAM lParam) {
   if (HWND parent = ParentOf(window)) return SendMessage(parent, WM_MOUSEWHEEL, wParam, lParam);
+  return 0;
+}
+
+LRESULT SidewaysWheel(HWND window, WPARAM wParam, LPARAM lParam) {
+  if (HWND parent = ParentOf(window)) return SendMessage(parent, WM_MOUSEHWHEEL, wParam, lParam);
   return 0;
 }
 
@@ -575,6 +581,7 @@ constexpr FrameRow kFrameRows[] = {
     {WM_SYSKEYUP, SysKeyUp},
     {WM_SYSCHAR, SysChar},
     {WM_MOUSEWHEEL, Wheel},
+    {WM_MOUSEHWHEEL, SidewaysWheel},
     {WM_CANCELMODE, CancelMode},
     {WM_WINDOWPOSCHANGING, WindowPosChanging},
     {WM_WINDOWPOSCHANGED, WindowPosChanged},

@@ -339,7 +339,7 @@ TEST_F(InputTest, CaptionDoubleClicksComeWhateverTheClassAndAThirdClickStartsOve
   EXPECT_EQ(seen[1].wParam, WPARAM(HTCAPTION));
 }
 
-TEST_F(InputTest, WheelStepsGoToTheFocusWindowAndUpToItsParent) {
+TEST_F(InputTest, WheelStepsEitherWayGoToTheFocusWindowAndUpToItsParent) {
   Recorder rec;
   Quiet(rec);
   HWND top = rec.Make("top", WS_POPUP | WS_VISIBLE, Rect(0, 0, 200, 200));
@@ -360,6 +360,16 @@ TEST_F(InputTest, WheelStepsGoToTheFocusWindowAndUpToItsParent) {
   const Sequence up = rec.Take();
   ASSERT_EQ(up.size(), 2u);
   EXPECT_GT(static_cast<std::int32_t>(up[0].wParam), 0);
+  // The sideways wheel takes the same way as its own message, right positive.
+  rec.Start();
+  input().Wheel(POINT{10, 10}, 1, platform::host::HeadlessInput::WheelAxis::Horizontal);
+  input().Wheel(POINT{10, 10}, -1, platform::host::HeadlessInput::WheelAxis::Horizontal);
+  Pump();
+  const Sequence across = rec.Take();
+  ASSERT_EQ(across, (Sequence{{"child", WM_MOUSEHWHEEL}, {"top", WM_MOUSEHWHEEL}, {"child", WM_MOUSEHWHEEL},
+                              {"top", WM_MOUSEHWHEEL}}));
+  EXPECT_EQ(GET_WHEEL_DELTA_WPARAM(across[0].wParam), WHEEL_DELTA);
+  EXPECT_EQ(GET_WHEEL_DELTA_WPARAM(across[2].wParam), -WHEEL_DELTA);
 }
 
 TEST_F(InputTest, WindowFromPointHonoursRegionsZOrderAndVisibility) {

@@ -206,6 +206,7 @@ struct Report {
   POINT point{};
   HostEvents::Button button = HostEvents::Button::Left;
   bool down = false;
+  HostEvents::WheelAxis axis = HostEvents::WheelAxis::Vertical;
   int steps = 0;
   UINT virtualKey = 0;
   std::string text;
@@ -231,11 +232,12 @@ class RecordingEvents final : public HostEvents {
     reports.push_back(report);
     if (next) next->PointerButton(window, button, down, screen, time);
   }
-  void PointerWheel(HostWindow window, int steps, POINT screen, DWORD time) override {
+  void PointerWheel(HostWindow window, WheelAxis axis, int steps, POINT screen, DWORD time) override {
     Report report(Report::Wheel, window, screen);
+    report.axis = axis;
     report.steps = steps;
     reports.push_back(report);
-    if (next) next->PointerWheel(window, steps, screen, time);
+    if (next) next->PointerWheel(window, axis, steps, screen, time);
   }
   void Key(HostWindow window, UINT virtualKey, UINT scanCode, bool down, const std::string& text, DWORD time) override {
     Report report(Report::Key, window);

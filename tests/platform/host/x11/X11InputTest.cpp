@@ -9,6 +9,8 @@
 #include <X11/keysym.h>
 
 #include <algorithm>
+#include <string>
+#include <utility>
 
 namespace x11test {
 namespace {
@@ -55,11 +57,12 @@ class X11Input : public X11Test {
   }
 };
 
-TEST_F(X11Input, ClicksAndTheWheelArriveWithTheirButtonsAndScreenPoints) {
+TEST_F(X11Input, ClicksAndBothWheelsArriveWithTheirButtonsAndScreenPoints) {
   HWND window = MakeWindow("Target", WS_POPUP | WS_VISIBLE, 0, RECT{100, 100, 300, 250}, Fill(RGB(0, 0, 200)));
   UpdateAll();
-  Tool({"xdotool", "mousemove", "--sync", "150", "160", "click", "1", "click", "3", "click", "4", "click", "5"});
-  ASSERT_TRUE(PumpUntil([&] { return recorder().Of(Report::Wheel).size() == 2; }));
+  Tool({"xdotool", "mousemove", "--sync", "150", "160", "click", "1", "click", "3", "click", "4", "click", "5", "click",
+        "6", "click", "7"});
+  ASSERT_TRUE(PumpUntil([&] { return recorder().Of(Report::Wheel).size() == 4; }));
   const std::vector<Report> buttons = recorder().Of(Report::Button);
   ASSERT_EQ(buttons.size(), 4u);
   const std::pair<HostEvents::Button, bool> want[] = {{HostEvents::Button::Left, true},
@@ -75,8 +78,13 @@ TEST_F(X11Input, ClicksAndTheWheelArriveWithTheirButtonsAndScreenPoints) {
     EXPECT_EQ(buttons[i].point.y, 160);
   }
   const std::vector<Report> wheel = recorder().Of(Report::Wheel);
-  EXPECT_EQ(wheel[0].steps, 1) << "button 4 turns away from the user";
-  EXPECT_EQ(wheel[1].steps, -1);
+  using Axis = HostEvents::WheelAxis;
+  const std::pair<Axis, int> turns[] = {{Axis::Vertical, 1}, {Axis::Vertical, -1}, {Axis::Horizontal, -1}, {Axis::Horizontal, 1}};
+  for (std::size_t i = 0; i < 4; ++i) {
+    SCOPED_TRACE("button " + std::to_string(i + 4) + ": 4 turns away from the user, 6 tilts left");
+    EXPECT_EQ(wheel[i].axis, turns[i].first);
+    EXPECT_EQ(wheel[i].steps, turns[i].second);
+  }
   ASSERT_FALSE(recorder().Of(Report::Move).empty());
   EXPECT_EQ(recorder().Of(Report::Move).back().point.x, 150);
 }

@@ -1,8 +1,9 @@
 // The list view window class: owner data asked only for what is painted, owner-drawn rows on
 // the list's own surface, the scroll state of each view, a list's columns as wide as its names,
-// the wheel, selection by mouse and keyboard, the header's divider resizing the rows, dropped
-// files, and label editing.
+// the wheel, the sideways offset an emptied or widened list keeps, selection by mouse
+// and keyboard, the header's divider resizing the rows, dropped files, and label editing.
 #include <algorithm>
+#include <functional>
 #include <memory>
 #include <set>
 #include <utility>
@@ -378,27 +379,102 @@ TEST_F(ListViewClass, AListsColumnsFollowItsWidestNameUpToTheViewsWidth) {
   EXPECT_EQ(columnWidth(), least);
 }
 
-// The wheel with Shift held turns a report sideways; without it, down its rows.
-TEST_F(ListViewClass, TheWheelWithShiftScrollsAReportSideways) {
-  HWND list = MakeList(LVS_REPORT, 6);
-  AddItems(list, 60);
-  SetFocus(list);
+// The sideways wheel (a tilt, a touchpad's swipe) and the wheel with Shift held turn a report or
+// a list of columns sideways; the wheel alone goes down a report's rows.
+TEST_F(ListViewClass, TheSidewaysWheelAndTheWheelWithShiftScrollSideways) {
   HeadlessInput input(host());
-  const POINT over = OnScreen(list, 50, 50);
-  input.KeyDown(VK_SHIFT);
-  input.Wheel(over, -1);
-  input.KeyUp(VK_SHIFT);
-  host().PumpUntilIdle();
-  EXPECT_GT(Scroll(list, SB_HORZ).nPos, 0);
-  EXPECT_EQ(ListView_GetTopIndex(list), 0);
-  const int sideways = Scroll(list, SB_HORZ).nPos;
-  input.KeyDown(VK_SHIFT);
-  input.Wheel(over, 1);
-  input.KeyUp(VK_SHIFT);
-  input.Wheel(over, -1);
-  host().PumpUntilIdle();
-  EXPECT_EQ(Scroll(list, SB_HORZ).nPos, 0) << "back by " << sideways;
-  EXPECT_EQ(ListView_GetTopIndex(list), 3);
+  using Axis = HeadlessInput::WheelAxis;
+  // One notch to the right and one back, either way.
+  const struct Way {
+    const char* name;
+    std::function<void(POINT, int)> notch;  // +1 to the right
+  } ways[] = {
+      {"the sideways wheel", [&](POINT at, int right) { input.Wheel(at, right, Axis::Horizontal); }},
+      {"Shift and the wheel", [&](POINT at, int right) {
+         input.KeyDown(VK_SHIFT);
+         input.Wheel(at, -right);
+         input.KeyUp(VK_SHIFT);
+       }},
+  };
+  for (const Way& way : ways) {
+    SCOPED_TRACE(way.name);
+    HWND report = MakeList(LVS_REPORT, 6);
+    AddItems(report, 60);
+    SetFocus(report);
+    const POINT over = OnScreen(report, 50, 50);
+    way.notch(over, 1);
+    host().PumpUntilIdle();
+    const int sideways = Scroll(report, SB_HORZ).nPos;
+    EXPECT_GT(sideways, 0);
+    EXPECT_EQ(ListView_GetTopIndex(report), 0);
+    way.notch(over, -1);
+    input.Wheel(over, -1);
+    host().PumpUntilIdle();
+    EXPECT_EQ(Scroll(report, SB_HORZ).nPos, 0) << "back by " << sideways;
+    EXPECT_EQ(ListView_GetTopIndex(report), 3);
+    DestroyWindow(report);
+
+    HWND columns = MakeList(LVS_LIST, 0);
+    AddItems(columns, 100);
+    SetFocus(columns);
+    way.notch(OnScreen(columns, 50, 50), 1);
+    host().PumpUntilIdle();
+    EXPECT_EQ(Scroll(columns, SB_HORZ).nPos, 1) << "a list of columns moves by one";
+    DestroyWindow(columns);
+  }
+}
+
+// An emptied list starts again at its left edge, so the rows that come next show their first
+// columns; a wider list cuts the offset to what the columns still need, the header's with the rows'.
+TEST_F(ListViewClass, AnEmptiedListReturnsToItsLeftEdgeAndTheHeaderFollowsEveryCutOfTheOffset) {
+  auto headerX = [](HWND list) {
+    POINT origin{0, 0};
+    MapWindowPoints(ListView_GetHeader(list), list, &origin, 1);
+    return int(origin.x);
+  };
+  struct Way {
+    const char* name;
+    DWORD style;
+    std::function<void(HWND)> fill, empty;
+  } ways[] = {
+      {"every row deleted", 0, [&](HWND list) { AddItems(list, 40); },
+       [](HWND list) {
+         while (ListView_GetItemCount(list) > 0) ListView_DeleteItem(list, 0);
+       }},
+      {"all deleted at once", 0, [&](HWND list) { AddItems(list, 40); }, [](HWND list) { ListView_DeleteAllItems(list); }},
+      {"owner data counted down to none", LVS_OWNERDATA, [](HWND list) { ListView_SetItemCount(list, 40); },
+       [](HWND list) { ListView_SetItemCount(list, 0); }},
+  };
+  ServeRows();
+  for (const Way& way : ways) {
+    SCOPED_TRACE(way.name);
+    HWND list = MakeList(LVS_REPORT | way.style, 6);
+    way.fill(list);
+    ListView_Scroll(list, 1000, 0);
+    ASSERT_EQ(Scroll(list, SB_HORZ).nPos, 180) << "six columns of 80 in 300";
+    ASSERT_EQ(headerX(list), -180);
+    // As the job list does when it empties: the columns only jobs fill go to nothing, leaving
+    // four, still 20 wider than the list.
+    way.empty(list);
+    for (int c = 4; c < 6; ++c) ListView_SetColumnWidth(list, c, 0);
+    host().PumpUntilIdle();
+    EXPECT_EQ(Scroll(list, SB_HORZ).nPos, 0);
+    EXPECT_EQ(headerX(list), 0);
+    for (int c = 4; c < 6; ++c) ListView_SetColumnWidth(list, c, 80);
+    way.fill(list);
+    host().PumpUntilIdle();
+    EXPECT_EQ(Scroll(list, SB_HORZ).nPos, 0) << "the next rows open at their first column";
+    EXPECT_EQ(headerX(list), 0);
+
+    // Scrolled to the end, the list made 100 wider: the end comes 100 nearer, for the header too.
+    ListView_Scroll(list, 1000, 0);
+    SetWindowPos(list, nullptr, 0, 0, 400, 200, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    host().PumpUntilIdle();
+    EXPECT_EQ(Scroll(list, SB_HORZ).nPos, 80);
+    EXPECT_EQ(headerX(list), -80) << "the header stands where the rows do";
+    EXPECT_EQ(ItemRect(list, 0).left, -80);
+    DestroyWindow(list);
+  }
 }
 
 // A style that keeps the view (the selection shown always, as a run turns it off and on) leaves

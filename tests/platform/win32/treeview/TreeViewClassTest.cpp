@@ -393,6 +393,39 @@ TEST_F(TreeViewClass, DeletionAndExpansionKeepTheRowsAndTheWidestRowRight) {
   EXPECT_TRUE(ShownRows().empty());
 }
 
+// Rows wider than the tree come into view by the sideways wheel and by the wheel with Shift held,
+// three steps of the sideways bar's arrows a notch; where the rows fit, Shift leaves the wheel
+// going down them.
+TEST_F(TreeViewClass, TheSidewaysWheelAndShiftWithTheWheelScrollWideRowsSideways) {
+  for (int i = 0; i < 40; ++i) Add(TVI_ROOT, "row " + std::to_string(i));
+  SetFocus(tree);
+  const POINT over = [&] {
+    POINT p{50, 50};
+    ClientToScreen(tree, &p);
+    return p;
+  }();
+  auto shiftWheel = [&](int steps) {
+    input->KeyDown(VK_SHIFT);
+    input->Wheel(over, steps);
+    input->KeyUp(VK_SHIFT);
+    host().PumpUntilIdle();
+  };
+  shiftWheel(-1);
+  EXPECT_EQ(Scroll(SB_HORZ).nPos, 0);
+  EXPECT_EQ(Scroll(SB_VERT).nPos, 3) << "narrow rows: down them";
+  Add(TVI_ROOT, "a row whose text is far wider than the tree that shows it, by half again");
+  ASSERT_GT(Scroll(SB_HORZ).nMax, 300);
+  input->Wheel(over, 1, platform::host::HeadlessInput::WheelAxis::Horizontal);
+  host().PumpUntilIdle();
+  EXPECT_EQ(Scroll(SB_HORZ).nPos, 24) << "tilted right";
+  shiftWheel(-1);
+  EXPECT_EQ(Scroll(SB_HORZ).nPos, 48) << "turned towards the user with Shift";
+  EXPECT_EQ(Scroll(SB_VERT).nPos, 3);
+  input->Wheel(over, -1, platform::host::HeadlessInput::WheelAxis::Horizontal);
+  shiftWheel(1);
+  EXPECT_EQ(Scroll(SB_HORZ).nPos, 0);
+}
+
 // Letters typed within a moment build one word ("tmp" finds "tmp", not "proc" for its "p"); a
 // pause starts a new word, and a first letter steps on from the selected item.
 TEST_F(TreeViewClass, LettersTypedWithinAMomentBuildOneWord) {

@@ -1,6 +1,6 @@
 // Legibility as measured on the finished frame: every run of text that the text calls put on a
-// window (followed through the copies that brought it there) read against the pixels around its
-// glyphs; the edges of check and radio boxes, text fields, lists and drop-downs against their
+// window, or that a skin's pictures bring painted in (followed through the copies that brought it
+// there), read against the pixels around its glyphs; the edges of check and radio boxes, text fields, lists and drop-downs against their
 // panel, and scroll thumbs against their groove; a focus mark against what it replaced; a light
 // patch against its panel. WCAG 2's ratios: text needs 4.5:1, large or disabled text, control edges
 // and focus marks 3:1. Shared by the program's check and the demos' (library measuredcontrast); the
@@ -19,6 +19,7 @@
 
 class TControl;
 class TWinControl;
+class TspSkinData;
 
 namespace measured {
 
@@ -66,6 +67,12 @@ bool DisabledBelowForm(TControl* control);
 
 // Whether `text` is the caption of a disabled menu item of a shown form's menus.
 bool DisabledMenuCaption(const std::string& text);
+
+// Traces the text that skingen painted into the pictures of the skin it wrote as `iniName` (its
+// list, PaintedTextLines) on `skin`'s pictures of the names it lists, so that ReadText reads it
+// from the pixels wherever it shows. The number of texts traced; -1 when the list cannot be read.
+// Needs a live TextTrace.
+int TracePaintedText(const TspSkinData& skin, const std::string& iniName);
 
 // Reads the text standing on `topLevel` as the frame shows it; `window` names it in the readings.
 // Text under the rectangles of `inFront` (screen coordinates) is hidden and not read.

@@ -15,6 +15,7 @@ enum Modifier : unsigned { kNoModifier = 0, kShift = 1, kControl = 2, kAlt = 4 }
 class HeadlessInput {
  public:
   using Button = HostEvents::Button;
+  using WheelAxis = HostEvents::WheelAxis;
   explicit HeadlessInput(HeadlessHost& host) : host_(host) {}
 
   void MoveMouse(POINT screen);
@@ -23,8 +24,8 @@ class HeadlessInput {
   void Click(POINT screen, Button button = Button::Left);
   // Two clicks at once on the clock, as a double click needs.
   void DoubleClick(POINT screen, Button button = Button::Left);
-  // Positive steps turn away from the user.
-  void Wheel(POINT screen, int steps);
+  // Positive steps turn away from the user, or run to the right across.
+  void Wheel(POINT screen, int steps, WheelAxis axis = WheelAxis::Vertical);
 
   // One key down or up with the text it produces (empty: none).
   void KeyDown(UINT virtualKey, const std::string& text = {});
