@@ -211,6 +211,14 @@ TEST(OutputFolder, TypedTextResolvesToAnAbsoluteFolderEndingInOneSeparator) {
       {"./Out", "/home/u/Out/"},
       {"~user/x", "/home/u/~user/x/"},
       {"", ""},
+      // A box that looks empty is empty, never a folder named of blanks in the home folder.
+      {" ", ""},
+      {"   \t ", ""},
+      {"\n", ""},
+      {"\xC2\xA0", ""},                  // no-break space
+      {" \xE3\x80\x80\xE2\x80\x8B ", ""},  // ideographic and zero-width spaces
+      {" Out", "/home/u/ Out/"},          // blanks around a name are part of it
+      {"\xC2\xA0x", "/home/u/\xC2\xA0x/"},
   };
   for (const Case& c : cases) EXPECT_EQ(ResolveOutputFolder(c.typed, "/home/u"), c.folder) << c.typed;
 }

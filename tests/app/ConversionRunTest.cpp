@@ -90,32 +90,52 @@ TEST_F(ConversionRun, AListWithNothingQueuedConvertsNothingAndStillOpensTheFolde
   EXPECT_TRUE(boxes->calls.empty());
 }
 
-// The output box emptied by keys, then F9: without a folder the files would land wherever the
-// program was started from. The run says so and converts nothing, and the empty folder is not
-// remembered for the next start.
-TEST_F(ConversionRun, AnEmptyOutputBoxConvertsNothingSaysSoAndIsNotRemembered) {
-  testsupport::TempDir startedIn;
-  testsupport::CurrentFolderScope current(startedIn.path());
-  ASSERT_TRUE(current.Changed());
-  TConvertJob& job = Queue(MediaFixture::kFlv);
-  form->edtOutputFolder->SetFocus();
-  host().PumpUntilIdle();
-  input().Key('A', platform::host::kControl);
-  input().Key(VK_BACK);
-  input().Key(VK_TAB);
-  input().Key(VK_F1 + 8);  // F9
-  host().PumpUntilIdle();
-  EXPECT_EQ(form->edtOutputFolder->Text(), "");
-  EXPECT_EQ(form->ConversionQueue().OutputFolder(), "");
-  EXPECT_EQ(job.State, jsQueue) << job.GetFailureReason();
-  ASSERT_EQ(boxes->calls.size(), 1u);
-  EXPECT_EQ(boxes->calls[0].text.rfind("No output folder is set.", 0), 0u) << boxes->calls[0].text;
-  EXPECT_TRUE(std::filesystem::is_empty(startedIn.path())) << "written where the program was started";
-  EXPECT_TRUE(launcher->opened.empty()) << "no folder to show";
-  form->Free();
-  form = nullptr;
-  EXPECT_EQ(testsupport::ReadFile(LastSettingsFileName()).find("OutputFolder=\n"), std::string::npos);
-  EXPECT_EQ(ReadLastText(TIniFile(LastSettingsFileName()), "OutputFolder"), platform::XdgUserFolder("VIDEOS"));
+// The output box emptied by keys, or holding only blanks, then F9: without a folder the files
+// would land wherever the program was started from, or in a folder named of blanks in the home
+// folder. The run says so and converts nothing, and the box is not remembered for the next start.
+TEST_F(ConversionRun, AnOutputBoxThatLooksEmptyConvertsNothingSaysSoAndIsNotRemembered) {
+  struct Case {
+    const char* name;
+    std::function<void()> type;
+  };
+  const Case cases[] = {
+      {"emptied", [&] { input().Key(VK_BACK); }},
+      {"spaces", [&] { input().Type("   "); }},
+      {"no-break spaces", [&] { input().Type("\xC2\xA0 \xC2\xA0"); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    testsupport::TempDir startedIn, home;
+    apptest::ScopedEnvironment homeScope("HOME", home.path());
+    testsupport::CurrentFolderScope current(startedIn.path());
+    ASSERT_TRUE(current.Changed());
+    if (!form) {
+      form = TForm::Create<TMainForm>(Application);
+      form->Show();
+      host().PumpUntilIdle();
+    }
+    form->ConversionQueue().Clear();
+    boxes->calls.clear();
+    TConvertJob& job = Queue(MediaFixture::kFlv);
+    form->edtOutputFolder->SetFocus();
+    host().PumpUntilIdle();
+    input().Key('A', platform::host::kControl);
+    c.type();
+    input().Key(VK_TAB);
+    input().Key(VK_F1 + 8);  // F9
+    host().PumpUntilIdle();
+    EXPECT_EQ(form->ConversionQueue().OutputFolder(), "");
+    EXPECT_EQ(job.State, jsQueue) << job.GetFailureReason();
+    ASSERT_EQ(boxes->calls.size(), 1u);
+    EXPECT_EQ(boxes->calls[0].text.rfind("No output folder is set.", 0), 0u) << boxes->calls[0].text;
+    EXPECT_TRUE(std::filesystem::is_empty(startedIn.path())) << "written where the program was started";
+    EXPECT_TRUE(std::filesystem::is_empty(home.path())) << "written in the home folder";
+    EXPECT_TRUE(launcher->opened.empty()) << "no folder to show";
+    form->Free();
+    form = nullptr;
+    EXPECT_EQ(testsupport::ReadFile(LastSettingsFileName()).find("OutputFolder=\n"), std::string::npos);
+    EXPECT_EQ(ReadLastText(TIniFile(LastSettingsFileName()), "OutputFolder"), platform::XdgUserFolder("VIDEOS"));
+  }
 }
 
 // Escape and the close box are every dialog's "cancel": here they must let the run go on.

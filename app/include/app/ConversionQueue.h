@@ -8,6 +8,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 class TConvertJob;
@@ -16,10 +17,14 @@ class TVideoProfile;
 
 namespace tarnwick {
 
+// Text that looks empty: nothing, or only blanks (spaces, tabs, line breaks and the Unicode
+// spaces, the no-break and zero-width ones included).
+bool LooksEmpty(std::string_view text);
+
 // The folder that targets are made in, from what the user typed: "~" and "~/..." start at the
 // home folder, a relative folder lies under the home folder (never under whatever folder the
-// program was started from), "." and ".." are resolved, and the result ends in one "/". Empty
-// text gives an empty folder.
+// program was started from), "." and ".." are resolved, and the result ends in one "/". Text that
+// looks empty gives an empty folder: a box of blanks is as unset as an empty one.
 std::string ResolveOutputFolder(const std::string& typed, const std::string& home);
 
 // One reading of the run, for the progress line.
