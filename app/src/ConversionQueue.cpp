@@ -78,6 +78,19 @@ std::string ResolveOutputFolder(const std::string& typed, const std::string& hom
   return folder;
 }
 
+std::string ResolveOutputFile(const std::string& typed, const std::string& folder, const std::string& home) {
+  const std::string name = ExtractFileName(typed);
+  if (LooksEmpty(name) || name == "." || name == "..") return {};
+  const std::string typedFolder = typed.substr(0, typed.size() - name.size());
+  std::string base;
+  if (typedFolder.starts_with("/") || typedFolder.starts_with("~/")) {
+    base = ResolveOutputFolder(typedFolder, home);
+  } else if (!folder.empty()) {
+    base = ResolveOutputFolder(folder + typedFolder, home);
+  }
+  return base.empty() ? std::string() : base + name;
+}
+
 TConversionQueue::TConversionQueue() = default;
 TConversionQueue::~TConversionQueue() = default;
 

@@ -342,6 +342,48 @@ TEST_F(AdvanceDialog, OkStoresTheAspectTextOrRefusesIt) {
   EXPECT_EQ(job->Settings.CropLeft, 8);
 }
 
+// A file name typed without a folder goes into the main window's output folder; without one the
+// dialog says at OK what it needs, stays on the page with the name, and the job keeps its target.
+TEST_F(AdvanceDialog, ABareOutputFileNameGoesIntoTheOutputFolderOrIsRefusedAtOk) {
+  struct Case {
+    const char* name;
+    std::string typed;
+    std::string folder;
+    std::string target;  // empty: refused
+    const char* says;    // the start of the refusal
+  };
+  const std::string out = data / "out/";
+  const Case cases[] = {
+      {"bare name", "bare.avi", out, out + "bare.avi", ""},
+      {"under a relative folder", "sub/bare.avi", out, out + "sub/bare.avi", ""},
+      {"a whole path", data / "else/whole.avi", "", data / "else/whole.avi", ""},
+      {"bare name, no output folder", "bare.avi", "", "", "The output file \"bare.avi\" has no folder"},
+      {"blanks", "  ", out, "", "Type a name for the output file"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    boxes->calls.clear();
+    form_.reset();
+    MakeJob();
+    const std::string before = job->OutputPath;
+    TAdvanceForm& dialog = Open();
+    dialog.OutputFolder = c.folder;
+    dialog.edtName->SetText(c.typed);
+    dialog.btnOkClick();
+    if (c.target.empty()) {
+      ASSERT_EQ(boxes->calls.size(), 1u);
+      EXPECT_EQ(boxes->calls[0].text.rfind(c.says, 0), 0u) << boxes->calls[0].text;
+      EXPECT_NE(dialog.ModalResult, mrOk);
+      EXPECT_EQ(dialog.PageControl->ActivePage(), dialog.tsOutputSettings);
+      EXPECT_EQ(job->OutputPath, before);
+    } else {
+      EXPECT_TRUE(boxes->calls.empty());
+      EXPECT_EQ(dialog.ModalResult, mrOk);
+      EXPECT_EQ(job->OutputPath, c.target);
+    }
+  }
+}
+
 // ---- Preview control, streams ----
 
 TEST_F(AdvanceDialog, PlayAtTheEndRestartsFromTheBeginning) {

@@ -223,6 +223,36 @@ TEST(OutputFolder, TypedTextResolvesToAnAbsoluteFolderEndingInOneSeparator) {
   for (const Case& c : cases) EXPECT_EQ(ResolveOutputFolder(c.typed, "/home/u"), c.folder) << c.typed;
 }
 
+// A file name typed for one job: without a folder it goes into the output folder, never wherever
+// the program was started; with no output folder it stands for no file unless its own folder is
+// absolute. A name that looks empty stands for none.
+TEST(OutputFolder, AJobsTypedFileNameResolvesIntoTheOutputFolder) {
+  struct Case {
+    const char* typed;
+    const char* folder;
+    const char* target;
+  };
+  const Case cases[] = {
+      {"clip.avi", "/videos/out/", "/videos/out/clip.avi"},
+      {"sub/clip.avi", "/videos/out/", "/videos/out/sub/clip.avi"},
+      {"../clip.avi", "/videos/out/", "/videos/clip.avi"},
+      {"./clip.avi", "/videos/out/", "/videos/out/clip.avi"},
+      {"/elsewhere//clip.avi", "/videos/out/", "/elsewhere/clip.avi"},
+      {"~/clip.avi", "/videos/out/", "/home/u/clip.avi"},
+      {" clip.avi", "/videos/out/", "/videos/out/ clip.avi"},
+      {"/elsewhere/clip.avi", "", "/elsewhere/clip.avi"},
+      {"clip.avi", "", ""},
+      {"sub/clip.avi", "", ""},
+      {"", "/videos/out/", ""},
+      {"   ", "/videos/out/", ""},
+      {"/elsewhere/", "/videos/out/", ""},
+      {"/elsewhere/ \xC2\xA0", "/videos/out/", ""},
+      {"/elsewhere/..", "/videos/out/", ""},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(tarnwick::ResolveOutputFile(c.typed, c.folder, "/home/u"), c.target) << c.typed << " in " << c.folder;
+}
+
 class ConversionQueueTest : public apptest::ProgramTest {
  protected:
   void SetUp() override {

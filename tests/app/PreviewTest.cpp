@@ -22,11 +22,14 @@
 #include "engine/ConvertJob.h"
 #include "engine/Decoder.h"
 #include "engine/VideoInfoReader.h"
+#include "skin/boxctrls/SkinEdit.h"
+#include "skin/controls/Button.h"
 #include "skin/controls/SkinListView.h"
 #include "skin/controls/TrackBar.h"
 #include "host/Session.h"
 #include "skin/shell/SkinTabs.h"
 #include "engine/ProfileManager.h"
+#include "testsupport/FilePermissions.h"
 #include "testsupport/Process.h"
 #include "win32/MessageBoxService.h"
 #include "win32/Service.h"
@@ -183,6 +186,32 @@ TEST_F(PreviewCommands, TheDetailPageOfAFailedJobOpenedByCtrlDSaysWhyItFailed) {
   host().PumpUntilIdle();
   ASSERT_EQ(job.State.load(), jsPreviewing);
   EXPECT_EQ(JobFailureCause(job), "");
+}
+
+// A bare file name typed as the job's Output File, as a user would: Ctrl+D, the name, OK, F9. The
+// file lands in the output folder the main window shows, and nowhere else.
+TEST_F(PreviewCommands, ABareOutputFileNameTypedInTheDialogConvertsIntoTheOutputFolder) {
+  testsupport::TempDir startedIn;
+  testsupport::CurrentFolderScope current(startedIn.path());
+  ASSERT_TRUE(current.Changed());
+  TConvertJob& job = PreviewFake(10);
+  MainFormTestPeer::actStopPreviewExecute(*form);
+  host().SetScript({[&] {
+    auto* dialog = dynamic_cast<TAdvanceForm*>(Screen->ActiveForm());
+    ASSERT_NE(dialog, nullptr) << "the per-job dialog is not showing";
+    dialog->edtName->SetText("bare name.avi");
+    input().Click(Inside(*dialog->btnOk, 10, 10));
+  }});
+  input().Key('D', platform::host::kControl);
+  host().PumpUntilIdle();
+  EXPECT_TRUE(host().ScriptDone());
+  EXPECT_EQ(job.OutputPath, output / "bare name.avi");
+  EXPECT_TRUE(boxes->calls.empty());
+  input().Key(VK_F1 + 8);  // F9
+  host().PumpUntilIdle();
+  EXPECT_EQ(job.State.load(), jsCompleted) << job.GetFailureReason();
+  EXPECT_TRUE(std::filesystem::is_regular_file(output / "bare name.avi"));
+  EXPECT_TRUE(std::filesystem::is_empty(startedIn.path())) << "written where the program was started";
 }
 
 TEST_F(PreviewCommands, TheTrackBarSeeksTheDecoder) {

@@ -27,6 +27,12 @@ bool LooksEmpty(std::string_view text);
 // looks empty gives an empty folder: a box of blanks is as unset as an empty one.
 std::string ResolveOutputFolder(const std::string& typed, const std::string& home);
 
+// The target a file name typed for one job stands for: a name without a folder, or under a
+// relative one, lies in `folder` (the output folder); "~/..." starts at the home folder; an
+// absolute path stays, "." and ".." resolved. Empty when it stands for no file: a name that looks
+// empty, or one without an absolute folder while no output folder is set.
+std::string ResolveOutputFile(const std::string& typed, const std::string& folder, const std::string& home);
+
 // One reading of the run, for the progress line.
 struct RunProgress {
   int jobIndex = -1;
