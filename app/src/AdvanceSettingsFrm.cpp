@@ -790,14 +790,18 @@ void TAdvanceForm::tbPreviewChange() {
 
 void TAdvanceForm::btnPlayPauseClick() {
   if (!previewDecoder_) return;
-  if (btnPlayPause->Tag == 1) {
+  // The decoder's state now, not the button's from the timer's last tick: a preview that End sent
+  // to its end has stopped since, and the click that reads "Play" must play, not pause.
+  const TDecoderState state = previewDecoder_->GetState();
+  if (state == dsPreviewing) {
     previewDecoder_->Pause();
     btnPlayPause->Tag = 0;
     return;
   }
   double position = 0;
   previewDecoder_->GetPosition(position);
-  if (std::trunc(position) == std::trunc(Duration())) previewDecoder_->SetPosition(0);
+  // A preview that ran to its end may stop on its last picture, a frame short of the length.
+  if (state == dsStopped || std::trunc(position) == std::trunc(Duration())) previewDecoder_->SetPosition(0);
   previewDecoder_->StartPreview(reinterpret_cast<void*>(Handle()));
 }
 

@@ -412,6 +412,53 @@ TEST_F(AdvanceDialog, PlayAtTheEndRestartsFromTheBeginning) {
   EXPECT_EQ(dialog.btnPlayPause->Tag, 1);
 }
 
+// After End on the bar, one click on Play plays from the start, whether or not the timer has told
+// the button since that the preview stopped; a preview ended on its last picture, a frame short of
+// the length, starts from the start too. A click while it plays pauses it.
+TEST_F(AdvanceDialog, AfterEndOneClickOnPlayPlaysFromTheStart) {
+  engine.source.duration = 100;
+  TAdvanceForm& dialog = Open();
+  dialog.Show();
+  host().PumpUntilIdle();
+  struct Case {
+    const char* name;
+    bool tickBetween;  // the button's timer ran between the preview's end and the click
+    double endedAt;
+  };
+  const Case cases[] = {
+      {"End while playing, clicked at once", false, 100},
+      {"End while playing, clicked after a tick", true, 100},
+      {"ended on its last picture", true, 99.96},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_TRUE(decoder->StartPreview(nullptr));
+    ASSERT_NE(engine.lastDecoder(), nullptr);
+    FakeDecoder& fake = *engine.lastDecoder();
+    fake.ForceState(dsPreviewing);
+    dialog.PreviewTimerTimer();
+    ASSERT_EQ(dialog.btnPlayPause->Caption(), "Pause");
+    dialog.tbPreview->SetFocus();
+    host().PumpUntilIdle();
+    input().Key(VK_END);
+    host().PumpUntilIdle();
+    // The preview runs into its end and stops there.
+    decoder->SetPosition(c.endedAt);
+    fake.ForceState(dsStopped);
+    if (c.tickBetween) dialog.PreviewTimerTimer();
+    const std::size_t before = fake.calls().size();
+    input().Click(Inside(*dialog.btnPlayPause, 10, 10));
+    host().PumpUntilIdle();
+    const std::vector<std::string> calls = fake.calls();
+    EXPECT_EQ(std::vector<std::string>(calls.begin() + std::ptrdiff_t(before), calls.end()),
+              (std::vector<std::string>{"SetPosition(0)", "StartPreview"}));
+    fake.ForceState(dsPreviewing);
+    input().Click(Inside(*dialog.btnPlayPause, 10, 10));
+    host().PumpUntilIdle();
+    EXPECT_EQ(fake.calls().back(), "Pause");
+  }
+}
+
 TEST_F(AdvanceDialog, LeavingEditPausesThePreviewAndComingBackRestoresItsSize) {
   TAdvanceForm& dialog = Open();
   ASSERT_TRUE(decoder->StartPreview(nullptr));
