@@ -11,6 +11,7 @@
 
 #include "app/AppCommon.h"
 #include "app/ControlTable.h"
+#include "app/ConversionQueue.h"
 #include "app/LastSettings.h"
 #include "app/MainFrmRows.h"
 #include "app/OutputFormats.h"
@@ -45,6 +46,7 @@
 #include "vcl/IniFiles.h"
 #include "vcl/Picture.h"
 #include "vcl/SysUtils.h"
+#include "win32/Paths.h"
 #include "vcl/Timer.h"
 #include "win32/Windows.h"
 
@@ -788,14 +790,18 @@ void TAdvanceForm::tbPreviewChange() {
 
 void TAdvanceForm::btnPlayPauseClick() {
   if (!previewDecoder_) return;
-  if (btnPlayPause->Tag == 1) {
+  // The decoder's state now, not the button's from the timer's last tick: a preview that End sent
+  // to its end has stopped since, and the click that reads "Play" must play, not pause.
+  const TDecoderState state = previewDecoder_->GetState();
+  if (state == dsPreviewing) {
     previewDecoder_->Pause();
     btnPlayPause->Tag = 0;
     return;
   }
   double position = 0;
   previewDecoder_->GetPosition(position);
-  if (std::trunc(position) == std::trunc(Duration())) previewDecoder_->SetPosition(0);
+  // A preview that ran to its end may stop on its last picture, a frame short of the length.
+  if (state == dsStopped || std::trunc(position) == std::trunc(Duration())) previewDecoder_->SetPosition(0);
   previewDecoder_->StartPreview(reinterpret_cast<void*>(Handle()));
 }
 
@@ -862,6 +868,22 @@ void TAdvanceForm::btnOkClick() {
     ModalResult = mrOk;
     return;
   }
+  // A bare name would be written relative to wherever the program was started: it goes into the
+  // output folder, and without one the dialog says what it needs and stays.
+  const std::string target = ResolveOutputFile(edtName->Text(), OutputFolder, platform::HomeFolder());
+  if (target.empty()) {
+    const std::string typed = edtName->Text();
+    const bool named = !LooksEmpty(ExtractFileName(typed));
+    AppMessageBox(named ? "The output file \"" + typed +
+                              "\" has no folder, and no output folder is set in the main window.\nType the "
+                              "file's whole path in \"Output File\", or set the output folder first."
+                        : std::string("Type a name for the output file in \"Output File\"."),
+                  kProductName, MB_OK | MB_ICONINFORMATION);
+    PageControl->SetActivePage(tsOutputSettings);
+    PageControlChange();
+    if (edtName->CanFocus()) edtName->SetFocus();
+    return;
+  }
   const std::string aspect = cbAspectRatio->Text();
   job_->Settings.AspectRatio = IsAuto(aspect) ? std::string() : aspect;
   job_->Settings.TrimStart = std::trunc(trimStart_) == 0 ? TJobSettings::kNotSet : trimStart_;
@@ -874,7 +896,7 @@ void TAdvanceForm::btnOkClick() {
   if (OutputPage) job_->Settings.NoAudio = OutputPage->chkDisableAudio->Checked();
   job_->Settings.VideoStreamIndex = cbVideoStream->ItemIndex();
   job_->Settings.AudioStreamIndex = cbAudioStream->ItemIndex();
-  job_->OutputPath = edtName->Text();
+  job_->OutputPath = target;
   job_->State = jsQueue;
   ApplyOutputSettings();
   if (profile_) job_->SetProfile(std::move(profile_));

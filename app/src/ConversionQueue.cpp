@@ -15,6 +15,7 @@
 #include "win32/Clock.h"
 #include "win32/Messages.h"
 #include "win32/Paths.h"
+#include "win32/Utf8.h"
 
 namespace fs = std::filesystem;
 
@@ -53,8 +54,21 @@ bool Closing() {
 
 }  // namespace
 
+bool LooksEmpty(std::string_view text) {
+  for (size_t at = 0; at < text.size();) {
+    const platform::utf8::Decoded decoded = platform::utf8::DecodeAt(text, at);
+    const char32_t c = decoded.codePoint;
+    const bool blank = c == ' ' || (c >= '\t' && c <= '\r') || c == 0x85 || c == 0xA0 || c == 0x1680 ||
+                       (c >= 0x2000 && c <= 0x200D) || c == 0x2028 || c == 0x2029 || c == 0x202F ||
+                       c == 0x205F || c == 0x2060 || c == 0x3000 || c == 0xFEFF;
+    if (!blank) return false;
+    at += decoded.length;
+  }
+  return true;
+}
+
 std::string ResolveOutputFolder(const std::string& typed, const std::string& home) {
-  if (typed.empty()) return {};
+  if (LooksEmpty(typed)) return {};
   std::string text = typed;
   if (text == "~" || text.starts_with("~/")) text = home + "/" + text.substr(std::min<size_t>(2, text.size()));
   fs::path path(text);
@@ -62,6 +76,19 @@ std::string ResolveOutputFolder(const std::string& typed, const std::string& hom
   std::string folder = path.lexically_normal().string();
   if (folder.empty() || folder.back() != '/') folder += '/';
   return folder;
+}
+
+std::string ResolveOutputFile(const std::string& typed, const std::string& folder, const std::string& home) {
+  const std::string name = ExtractFileName(typed);
+  if (LooksEmpty(name) || name == "." || name == "..") return {};
+  const std::string typedFolder = typed.substr(0, typed.size() - name.size());
+  std::string base;
+  if (typedFolder.starts_with("/") || typedFolder.starts_with("~/")) {
+    base = ResolveOutputFolder(typedFolder, home);
+  } else if (!folder.empty()) {
+    base = ResolveOutputFolder(folder + typedFolder, home);
+  }
+  return base.empty() ? std::string() : base + name;
 }
 
 TConversionQueue::TConversionQueue() = default;

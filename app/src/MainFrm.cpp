@@ -184,7 +184,7 @@ TMainForm::TMainForm(TComponent* owner) : TAppForm(owner) {
   // Hooked after the setting is read: a click acts on a run, and there is none yet.
   chkPreviewMovie->OnClick = [this](TObject*) { chkPreviewMovieClick(); };
   Queue.SetOutputFolder(edtOutputFolder->Text());
-  if (!edtOutputFolder->Text().empty()) {
+  if (!Queue.OutputFolder().empty()) {
     if (const std::optional<std::string> fault = Queue.MakeOutputFolder()) {
       kMainFrmLog.printf("%s", fault->c_str());
       PostOutputFolderFault(*fault);

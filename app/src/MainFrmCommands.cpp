@@ -42,6 +42,7 @@ MainFormDialogs& MainDialogs() {
     made.advance = [](TComponent* owner, DecoderBase* decoder, TConvertJob* job,
                       MainFormDialogs::FramePainter& openPainter) {
       TOwnedComponent<TAdvanceForm> form(TForm::Create<TAdvanceForm>(owner, decoder, job));
+      if (auto* main = dynamic_cast<TMainForm*>(owner)) form->OutputFolder = main->ConversionQueue().OutputFolder();
       openPainter = [dialog = form.get()](Bmp32::TBitmap32* frame) { dialog->DrawPreview(frame); };
       form->ShowModal();
       openPainter = nullptr;

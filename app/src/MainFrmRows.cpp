@@ -64,8 +64,10 @@ std::string JobCellText(const TConvertJob& job, JobColumn column) {
 }
 
 std::string JobFailureCause(const TConvertJob& job) {
-  if (job.State.load() != jsFailed) return {};
+  const TJobState state = job.State.load();
+  if (state != jsFailed && state != jsPreviewing) return {};
   const std::string reason = job.GetFailureReason();
+  if (state == jsPreviewing) return reason;
   return reason.empty() ? std::string("the conversion failed") : reason;
 }
 

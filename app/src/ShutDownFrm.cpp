@@ -3,6 +3,7 @@
 
 #include <memory>
 
+#include "app/AppCommon.h"
 #include "app/ResourceFrm.h"
 #include "ex/ExLabel.h"
 #include "skin/controls/Button.h"
@@ -27,6 +28,10 @@ TShutDownForm::TShutDownForm(TComponent* owner) : TAppDialog(owner, DialogSkin()
   btnOk = AddButton("btnOk", "Shutdown", 0, Bounds(50, 60, 90, 27));
   btnOk->OnClick = [this](TObject*) { ShutDownNow(); };
   btnCancel = AddButton("btnCancel", "Cancel", 2, Bounds(160, 60, 90, 27));
+  // Enter pressed for the box before, or to be rid of this one, must not power off at once and
+  // lose other programs' unsaved work: Cancel takes it; "Shutdown" is for a deliberate choice.
+  btnCancel->SetDefault(true);
+  SetActiveControl(btnCancel);
   Timer = new TTimer(this);
   Timer->SetEnabled(false);
   Timer->SetInterval(1000);
@@ -51,14 +56,24 @@ void TShutDownForm::TimerTimer(TObject*) {
 void TShutDownForm::ShutDownNow() {
   Timer->SetEnabled(false);
   Close();
-  ShutdownWindows();
+  std::string reason;
+  if (!ShutdownWindows(&reason)) refusal_ = reason.empty() ? std::string("the system gave no reason") : reason;
 }
 
-bool ShutdownWindows() { return platform::Service<platform::PowerOffService>().PowerOff(); }
+bool ShutdownWindows(std::string* reason) {
+  platform::PowerOffAnswer answer = platform::Service<platform::PowerOffService>().PowerOff();
+  if (reason) *reason = std::move(answer.reason);
+  return answer.accepted;
+}
 
 void ShowShutDownForm() {
   std::unique_ptr<TShutDownForm> form(new TShutDownForm(nullptr));
   form->ShowModal();
+  // Said once the countdown is gone, so that the box stands alone: the machine stays up.
+  const std::string refusal = form->Refusal();
+  form.reset();
+  if (!refusal.empty())
+    AppMessageBox("The system could not be shut down:\n" + refusal, kProductName, MB_OK | MB_ICONWARNING);
 }
 
 }  // namespace tarnwick

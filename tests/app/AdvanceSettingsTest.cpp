@@ -342,6 +342,48 @@ TEST_F(AdvanceDialog, OkStoresTheAspectTextOrRefusesIt) {
   EXPECT_EQ(job->Settings.CropLeft, 8);
 }
 
+// A file name typed without a folder goes into the main window's output folder; without one the
+// dialog says at OK what it needs, stays on the page with the name, and the job keeps its target.
+TEST_F(AdvanceDialog, ABareOutputFileNameGoesIntoTheOutputFolderOrIsRefusedAtOk) {
+  struct Case {
+    const char* name;
+    std::string typed;
+    std::string folder;
+    std::string target;  // empty: refused
+    const char* says;    // the start of the refusal
+  };
+  const std::string out = data / "out/";
+  const Case cases[] = {
+      {"bare name", "bare.avi", out, out + "bare.avi", ""},
+      {"under a relative folder", "sub/bare.avi", out, out + "sub/bare.avi", ""},
+      {"a whole path", data / "else/whole.avi", "", data / "else/whole.avi", ""},
+      {"bare name, no output folder", "bare.avi", "", "", "The output file \"bare.avi\" has no folder"},
+      {"blanks", "  ", out, "", "Type a name for the output file"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    boxes->calls.clear();
+    form_.reset();
+    MakeJob();
+    const std::string before = job->OutputPath;
+    TAdvanceForm& dialog = Open();
+    dialog.OutputFolder = c.folder;
+    dialog.edtName->SetText(c.typed);
+    dialog.btnOkClick();
+    if (c.target.empty()) {
+      ASSERT_EQ(boxes->calls.size(), 1u);
+      EXPECT_EQ(boxes->calls[0].text.rfind(c.says, 0), 0u) << boxes->calls[0].text;
+      EXPECT_NE(dialog.ModalResult, mrOk);
+      EXPECT_EQ(dialog.PageControl->ActivePage(), dialog.tsOutputSettings);
+      EXPECT_EQ(job->OutputPath, before);
+    } else {
+      EXPECT_TRUE(boxes->calls.empty());
+      EXPECT_EQ(dialog.ModalResult, mrOk);
+      EXPECT_EQ(job->OutputPath, c.target);
+    }
+  }
+}
+
 // ---- Preview control, streams ----
 
 TEST_F(AdvanceDialog, PlayAtTheEndRestartsFromTheBeginning) {
@@ -368,6 +410,53 @@ TEST_F(AdvanceDialog, PlayAtTheEndRestartsFromTheBeginning) {
   dialog.PreviewTimerTimer();
   EXPECT_EQ(dialog.btnPlayPause->Caption(), "Pause");
   EXPECT_EQ(dialog.btnPlayPause->Tag, 1);
+}
+
+// After End on the bar, one click on Play plays from the start, whether or not the timer has told
+// the button since that the preview stopped; a preview ended on its last picture, a frame short of
+// the length, starts from the start too. A click while it plays pauses it.
+TEST_F(AdvanceDialog, AfterEndOneClickOnPlayPlaysFromTheStart) {
+  engine.source.duration = 100;
+  TAdvanceForm& dialog = Open();
+  dialog.Show();
+  host().PumpUntilIdle();
+  struct Case {
+    const char* name;
+    bool tickBetween;  // the button's timer ran between the preview's end and the click
+    double endedAt;
+  };
+  const Case cases[] = {
+      {"End while playing, clicked at once", false, 100},
+      {"End while playing, clicked after a tick", true, 100},
+      {"ended on its last picture", true, 99.96},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_TRUE(decoder->StartPreview(nullptr));
+    ASSERT_NE(engine.lastDecoder(), nullptr);
+    FakeDecoder& fake = *engine.lastDecoder();
+    fake.ForceState(dsPreviewing);
+    dialog.PreviewTimerTimer();
+    ASSERT_EQ(dialog.btnPlayPause->Caption(), "Pause");
+    dialog.tbPreview->SetFocus();
+    host().PumpUntilIdle();
+    input().Key(VK_END);
+    host().PumpUntilIdle();
+    // The preview runs into its end and stops there.
+    decoder->SetPosition(c.endedAt);
+    fake.ForceState(dsStopped);
+    if (c.tickBetween) dialog.PreviewTimerTimer();
+    const std::size_t before = fake.calls().size();
+    input().Click(Inside(*dialog.btnPlayPause, 10, 10));
+    host().PumpUntilIdle();
+    const std::vector<std::string> calls = fake.calls();
+    EXPECT_EQ(std::vector<std::string>(calls.begin() + std::ptrdiff_t(before), calls.end()),
+              (std::vector<std::string>{"SetPosition(0)", "StartPreview"}));
+    fake.ForceState(dsPreviewing);
+    input().Click(Inside(*dialog.btnPlayPause, 10, 10));
+    host().PumpUntilIdle();
+    EXPECT_EQ(fake.calls().back(), "Pause");
+  }
 }
 
 TEST_F(AdvanceDialog, LeavingEditPausesThePreviewAndComingBackRestoresItsSize) {

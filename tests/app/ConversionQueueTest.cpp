@@ -210,8 +210,46 @@ TEST(OutputFolder, TypedTextResolvesToAnAbsoluteFolderEndingInOneSeparator) {
       {"./Out", "/home/u/Out/"},
       {"~user/x", "/home/u/~user/x/"},
       {"", ""},
+      // A box that looks empty is empty, never a folder named of blanks in the home folder.
+      {" ", ""},
+      {"   \t ", ""},
+      {"\n", ""},
+      {"\xC2\xA0", ""},                  // no-break space
+      {" \xE3\x80\x80\xE2\x80\x8B ", ""},  // ideographic and zero-width spaces
+      {" Out", "/home/u/ Out/"},          // blanks around a name are part of it
+      {"\xC2\xA0x", "/home/u/\xC2\xA0x/"},
   };
   for (const Case& c : cases) EXPECT_EQ(ResolveOutputFolder(c.typed, "/home/u"), c.folder) << c.typed;
+}
+
+// A file name typed for one job: without a folder it goes into the output folder, never wherever
+// the program was started; with no output folder it stands for no file unless its own folder is
+// absolute. A name that looks empty stands for none.
+TEST(OutputFolder, AJobsTypedFileNameResolvesIntoTheOutputFolder) {
+  struct Case {
+    const char* typed;
+    const char* folder;
+    const char* target;
+  };
+  const Case cases[] = {
+      {"clip.avi", "/videos/out/", "/videos/out/clip.avi"},
+      {"sub/clip.avi", "/videos/out/", "/videos/out/sub/clip.avi"},
+      {"../clip.avi", "/videos/out/", "/videos/clip.avi"},
+      {"./clip.avi", "/videos/out/", "/videos/out/clip.avi"},
+      {"/elsewhere//clip.avi", "/videos/out/", "/elsewhere/clip.avi"},
+      {"~/clip.avi", "/videos/out/", "/home/u/clip.avi"},
+      {" clip.avi", "/videos/out/", "/videos/out/ clip.avi"},
+      {"/elsewhere/clip.avi", "", "/elsewhere/clip.avi"},
+      {"clip.avi", "", ""},
+      {"sub/clip.avi", "", ""},
+      {"", "/videos/out/", ""},
+      {"   ", "/videos/out/", ""},
+      {"/elsewhere/", "/videos/out/", ""},
+      {"/elsewhere/ \xC2\xA0", "/videos/out/", ""},
+      {"/elsewhere/..", "/videos/out/", ""},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(tarnwick::ResolveOutputFile(c.typed, c.folder, "/home/u"), c.target) << c.typed << " in " << c.folder;
 }
 
 class ConversionQueueTest : public apptest::ProgramTest {

@@ -44,6 +44,7 @@
 #include "testsupport/TempDir.h"
 #include "win32/CursorService.h"
 #include "win32/Input.h"
+#include "win32/MessageBoxService.h"
 #include "win32/Paths.h"
 #include "win32/PowerOffService.h"
 
@@ -91,32 +92,52 @@ TEST_F(ConversionRun, AListWithNothingQueuedConvertsNothingAndStillOpensTheFolde
   EXPECT_TRUE(boxes->calls.empty());
 }
 
-// The output box emptied by keys, then F9: without a folder the files would land wherever the
-// program was started from. The run says so and converts nothing, and the empty folder is not
-// remembered for the next start.
-TEST_F(ConversionRun, AnEmptyOutputBoxConvertsNothingSaysSoAndIsNotRemembered) {
-  testsupport::TempDir startedIn;
-  testsupport::CurrentFolderScope current(startedIn.path());
-  ASSERT_TRUE(current.Changed());
-  TConvertJob& job = Queue(MediaFixture::kFlv);
-  form->edtOutputFolder->SetFocus();
-  host().PumpUntilIdle();
-  input().Key('A', platform::host::kControl);
-  input().Key(VK_BACK);
-  input().Key(VK_TAB);
-  input().Key(VK_F1 + 8);  // F9
-  host().PumpUntilIdle();
-  EXPECT_EQ(form->edtOutputFolder->Text(), "");
-  EXPECT_EQ(form->ConversionQueue().OutputFolder(), "");
-  EXPECT_EQ(job.State, jsQueue) << job.GetFailureReason();
-  ASSERT_EQ(boxes->calls.size(), 1u);
-  EXPECT_EQ(boxes->calls[0].text.rfind("No output folder is set.", 0), 0u) << boxes->calls[0].text;
-  EXPECT_TRUE(std::filesystem::is_empty(startedIn.path())) << "written where the program was started";
-  EXPECT_TRUE(launcher->opened.empty()) << "no folder to show";
-  form->Free();
-  form = nullptr;
-  EXPECT_EQ(testsupport::ReadFile(LastSettingsFileName()).find("OutputFolder=\n"), std::string::npos);
-  EXPECT_EQ(ReadLastText(TIniFile(LastSettingsFileName()), "OutputFolder"), platform::XdgUserFolder("VIDEOS"));
+// The output box emptied by keys, or holding only blanks, then F9: without a folder the files
+// would land wherever the program was started from, or in a folder named of blanks in the home
+// folder. The run says so and converts nothing, and the box is not remembered for the next start.
+TEST_F(ConversionRun, AnOutputBoxThatLooksEmptyConvertsNothingSaysSoAndIsNotRemembered) {
+  struct Case {
+    const char* name;
+    std::function<void()> type;
+  };
+  const Case cases[] = {
+      {"emptied", [&] { input().Key(VK_BACK); }},
+      {"spaces", [&] { input().Type("   "); }},
+      {"no-break spaces", [&] { input().Type("\xC2\xA0 \xC2\xA0"); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    testsupport::TempDir startedIn, home;
+    apptest::ScopedEnvironment homeScope("HOME", home.path());
+    testsupport::CurrentFolderScope current(startedIn.path());
+    ASSERT_TRUE(current.Changed());
+    if (!form) {
+      form = TForm::Create<TMainForm>(Application);
+      form->Show();
+      host().PumpUntilIdle();
+    }
+    form->ConversionQueue().Clear();
+    boxes->calls.clear();
+    TConvertJob& job = Queue(MediaFixture::kFlv);
+    form->edtOutputFolder->SetFocus();
+    host().PumpUntilIdle();
+    input().Key('A', platform::host::kControl);
+    c.type();
+    input().Key(VK_TAB);
+    input().Key(VK_F1 + 8);  // F9
+    host().PumpUntilIdle();
+    EXPECT_EQ(form->ConversionQueue().OutputFolder(), "");
+    EXPECT_EQ(job.State, jsQueue) << job.GetFailureReason();
+    ASSERT_EQ(boxes->calls.size(), 1u);
+    EXPECT_EQ(boxes->calls[0].text.rfind("No output folder is set.", 0), 0u) << boxes->calls[0].text;
+    EXPECT_TRUE(std::filesystem::is_empty(startedIn.path())) << "written where the program was started";
+    EXPECT_TRUE(std::filesystem::is_empty(home.path())) << "written in the home folder";
+    EXPECT_TRUE(launcher->opened.empty()) << "no folder to show";
+    form->Free();
+    form = nullptr;
+    EXPECT_EQ(testsupport::ReadFile(LastSettingsFileName()).find("OutputFolder=\n"), std::string::npos);
+    EXPECT_EQ(ReadLastText(TIniFile(LastSettingsFileName()), "OutputFolder"), platform::XdgUserFolder("VIDEOS"));
+  }
 }
 
 // Escape and the close box are every dialog's "cancel": here they must let the run go on.
@@ -198,6 +219,7 @@ class ShutDownCountdown : public apptest::ProgramDialog {
     EXPECT_TRUE(host().ScriptDone());
   }
   platform::ScopedService<platform::RecordingPowerOff> power;
+  platform::ScopedService<platform::RecordingMessageBox> boxes;
 };
 
 TEST_F(ShutDownCountdown, CountsDownEachSecondAndPowersOffAtZero) {
@@ -215,14 +237,68 @@ TEST_F(ShutDownCountdown, CountsDownEachSecondAndPowersOffAtZero) {
   EXPECT_EQ(power->requests, 1) << "at 15 seconds";
 }
 
-TEST_F(ShutDownCountdown, CancelAndEscapeEndItWithoutAndShutdownAtOnceWithAPowerOff) {
-  Show([&](TShutDownForm& form) { input().Click(Inside(*form.btnCancel, 10, 10)); });
-  Show([&](TShutDownForm&) { input().Key(VK_ESCAPE); });
-  EXPECT_EQ(power->requests, 0);
-  Show([&](TShutDownForm& form) { input().Click(Inside(*form.btnOk, 10, 10)); });
-  EXPECT_EQ(power->requests, 1);
+// Enter or Space pressed for the box before, or to be rid of this one, keeps the machine up: Cancel
+// is the default and focused button; "Shutdown" powers off only when chosen.
+TEST_F(ShutDownCountdown, EnterEscapeAndCancelKeepTheMachineUpAndOnlyAChosenShutdownPowersOff) {
+  struct Case {
+    const char* name;
+    std::function<void(TShutDownForm&)> answer;
+    bool powerOff;
+  };
+  const Case cases[] = {
+      {"Enter", [&](TShutDownForm&) { input().Key(VK_RETURN); }, false},
+      {"Space", [&](TShutDownForm&) { input().Key(VK_SPACE); }, false},
+      {"Escape", [&](TShutDownForm&) { input().Key(VK_ESCAPE); }, false},
+      {"Cancel", [&](TShutDownForm& f) { input().Click(Inside(*f.btnCancel, 10, 10)); }, false},
+      {"close button", [&](TShutDownForm& f) { input().Click(CloseButton(f)); }, false},
+      {"Shutdown clicked", [&](TShutDownForm& f) { input().Click(Inside(*f.btnOk, 10, 10)); }, true},
+      {"Tab to Shutdown, Enter",
+       [&](TShutDownForm&) {
+         input().Key(VK_TAB);
+         host().PumpUntilIdle();
+         input().Key(VK_RETURN);
+       },
+       true},
+      {"Tab to Shutdown, Space",
+       [&](TShutDownForm&) {
+         input().Key(VK_TAB);
+         host().PumpUntilIdle();
+         input().Key(VK_SPACE);
+       },
+       true},
+  };
+  for (const Case& c : cases) {
+    power->requests = 0;
+    Show([&](TShutDownForm& form) {
+      EXPECT_TRUE(form.btnCancel->Focused()) << c.name;
+      c.answer(form);
+    });
+    EXPECT_EQ(power->requests, c.powerOff ? 1 : 0) << c.name;
+  }
+  EXPECT_TRUE(boxes->calls.empty());
 }
 
+// A power-off the system refuses (systemctl without the right) is said on screen with its reason,
+// once the countdown is gone, whether chosen or reached at the count's end.
+TEST_F(ShutDownCountdown, ARefusedPowerOffIsSaidWithItsReason) {
+  power->fail = true;
+  power->reason = "Failed to power off system via logind: Access denied";
+  const std::function<void(TShutDownForm&)> ends[] = {
+      [&](TShutDownForm& f) { input().Click(Inside(*f.btnOk, 10, 10)); },
+      [&](TShutDownForm&) {
+        host().AdvanceTime(15000);
+        host().PumpUntilIdle();
+      },
+  };
+  for (const auto& end : ends) {
+    boxes->calls.clear();
+    Show(end);
+    ASSERT_EQ(boxes->calls.size(), 1u);
+    EXPECT_EQ(boxes->calls[0].text, "The system could not be shut down:\n" + power->reason);
+    EXPECT_EQ(Screen->ActiveForm(), nullptr) << "the countdown is gone";
+  }
+  EXPECT_EQ(power->requests, 2);
+}
 }  // namespace
 
 namespace {

@@ -14,21 +14,28 @@
 #include "ConversionRunSupport.h"
 #include "FakeCodecEngine.h"
 #include "MainFormTestPeer.h"
+#include "app/AdvanceSettingsFrm.h"
 #include "app/MainFrm.h"
+#include "app/MainFrmRows.h"
 #include "bitmap32/Bitmap32.h"
 #include "bitmap32/Image.h"
 #include "engine/ConvertJob.h"
 #include "engine/Decoder.h"
 #include "engine/VideoInfoReader.h"
+#include "skin/boxctrls/SkinEdit.h"
+#include "skin/controls/Button.h"
 #include "skin/controls/SkinListView.h"
 #include "skin/controls/TrackBar.h"
 #include "host/Session.h"
+#include "skin/shell/SkinTabs.h"
 #include "engine/ProfileManager.h"
+#include "testsupport/FilePermissions.h"
 #include "testsupport/Process.h"
 #include "win32/MessageBoxService.h"
 #include "win32/Service.h"
 #include "vcl/ExtCtrls.h"
 #include "vcl/ListView.h"
+#include "vcl/StdCtrls.h"
 #include "vcl/Timer.h"
 
 namespace {
@@ -127,6 +134,84 @@ TEST_F(PreviewCommands, APreviewAndTheDialogsCancelLeaveTheJobsStateAndOkQueuesI
     tarnwick::MainDialogs().advance = saved;
     EXPECT_EQ(job.State.load(), c.after) << c.name;
   }
+}
+
+// The per-job dialog previews its job, which shows "Previewing" over the state it gives back: the
+// Detail page of a job whose run failed still says why, and so does its row's hint, until the job
+// is converted again.
+TEST_F(PreviewCommands, TheDetailPageOfAFailedJobOpenedByCtrlDSaysWhyItFailed) {
+  testsupport::WriteFile(output / "in the way", "a file where the output folder should be");
+  form->edtOutputFolder->SetText(output / "in the way");
+  MainFormTestPeer::edtOutputFolderChange(*form);
+  TConvertJob& job = PreviewFake(10);
+  MainFormTestPeer::actStopPreviewExecute(*form);
+  form->actGo->Execute();
+  host().PumpUntilIdle();
+  ASSERT_EQ(job.State.load(), jsFailed);
+  const std::string cause = job.GetFailureReason();
+  ASSERT_NE(cause.find("a file is in the way"), std::string::npos) << cause;
+  boxes->calls.clear();
+  std::vector<std::string> report;
+  TJobState shown = jsQueue;
+  std::string hint;
+  host().SetScript({[&] {
+    auto* dialog = dynamic_cast<TAdvanceForm*>(Screen->ActiveForm());
+    ASSERT_NE(dialog, nullptr) << "the per-job dialog is not showing";
+    shown = job.State.load();
+    hint = WithFailureCause(job, "short|long");
+    dialog->PageControl->SetActivePage(dialog->tbDetail);
+    dialog->PageControlChange();
+    // The page's memo, read as the plain memo it is (its Ex header clashes with the list view's).
+    auto* memo = dynamic_cast<TMemo*>(dialog->FindComponent("DetailMemo"));
+    ASSERT_NE(memo, nullptr);
+    for (int i = 0; i < memo->Lines()->Count(); ++i) report.push_back(memo->Lines()->Strings(i));
+    input().Key(VK_ESCAPE);
+  }});
+  input().Key('D', platform::host::kControl);
+  host().PumpUntilIdle();
+  EXPECT_TRUE(host().ScriptDone());
+  EXPECT_EQ(shown, jsPreviewing) << "the dialog previews its job";
+  EXPECT_NE(std::find(report.begin(), report.end(), " Failed Because        : " + cause), report.end())
+      << testing::PrintToString(report);
+  EXPECT_EQ(hint, "short\nFailed: " + cause + "|long   Failed: " + cause);
+  EXPECT_EQ(job.State.load(), jsFailed);
+  EXPECT_TRUE(boxes->calls.empty());
+  // Converted again into a usable folder, it has no cause left to show, previewed or not.
+  form->edtOutputFolder->SetText(output.path());
+  MainFormTestPeer::edtOutputFolderChange(*form);
+  job.State = jsQueue;
+  form->actGo->Execute();
+  ASSERT_EQ(job.State.load(), jsCompleted) << job.GetFailureReason();
+  form->actPreviewExecute();
+  host().PumpUntilIdle();
+  ASSERT_EQ(job.State.load(), jsPreviewing);
+  EXPECT_EQ(JobFailureCause(job), "");
+}
+
+// A bare file name typed as the job's Output File, as a user would: Ctrl+D, the name, OK, F9. The
+// file lands in the output folder the main window shows, and nowhere else.
+TEST_F(PreviewCommands, ABareOutputFileNameTypedInTheDialogConvertsIntoTheOutputFolder) {
+  testsupport::TempDir startedIn;
+  testsupport::CurrentFolderScope current(startedIn.path());
+  ASSERT_TRUE(current.Changed());
+  TConvertJob& job = PreviewFake(10);
+  MainFormTestPeer::actStopPreviewExecute(*form);
+  host().SetScript({[&] {
+    auto* dialog = dynamic_cast<TAdvanceForm*>(Screen->ActiveForm());
+    ASSERT_NE(dialog, nullptr) << "the per-job dialog is not showing";
+    dialog->edtName->SetText("bare name.avi");
+    input().Click(Inside(*dialog->btnOk, 10, 10));
+  }});
+  input().Key('D', platform::host::kControl);
+  host().PumpUntilIdle();
+  EXPECT_TRUE(host().ScriptDone());
+  EXPECT_EQ(job.OutputPath, output / "bare name.avi");
+  EXPECT_TRUE(boxes->calls.empty());
+  input().Key(VK_F1 + 8);  // F9
+  host().PumpUntilIdle();
+  EXPECT_EQ(job.State.load(), jsCompleted) << job.GetFailureReason();
+  EXPECT_TRUE(std::filesystem::is_regular_file(output / "bare name.avi"));
+  EXPECT_TRUE(std::filesystem::is_empty(startedIn.path())) << "written where the program was started";
 }
 
 TEST_F(PreviewCommands, TheTrackBarSeeksTheDecoder) {

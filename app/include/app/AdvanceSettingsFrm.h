@@ -124,6 +124,10 @@ class TAdvanceForm : public TAppDialog {
   // The output settings dialog's page for this job, its MainPanel shown on "Output Settings"; owned.
   TOutputSettingsForm* OutputPage = nullptr;
 
+  // The main window's output folder, where a file name typed without a folder is put; empty when
+  // none is set, and then such a name is refused at OK.
+  std::string OutputFolder;
+
   // State, readable for the tests.
   double TrimStart() const { return trimStart_; }
   double TrimEnd() const { return trimEnd_; }

@@ -8,6 +8,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 class TConvertJob;
@@ -16,11 +17,21 @@ class TVideoProfile;
 
 namespace tarnwick {
 
+// Text that looks empty: nothing, or only blanks (spaces, tabs, line breaks and the Unicode
+// spaces, the no-break and zero-width ones included).
+bool LooksEmpty(std::string_view text);
+
 // The folder that targets are made in, from what the user typed: "~" and "~/..." start at the
 // home folder, a relative folder lies under the home folder (never under whatever folder the
-// program was started from), "." and ".." are resolved, and the result ends in one "/". Empty
-// text gives an empty folder.
+// program was started from), "." and ".." are resolved, and the result ends in one "/". Text that
+// looks empty gives an empty folder: a box of blanks is as unset as an empty one.
 std::string ResolveOutputFolder(const std::string& typed, const std::string& home);
+
+// The target a file name typed for one job stands for: a name without a folder, or under a
+// relative one, lies in `folder` (the output folder); "~/..." starts at the home folder; an
+// absolute path stays, "." and ".." resolved. Empty when it stands for no file: a name that looks
+// empty, or one without an absolute folder while no output folder is set.
+std::string ResolveOutputFile(const std::string& typed, const std::string& folder, const std::string& home);
 
 // One reading of the run, for the progress line.
 struct RunProgress {

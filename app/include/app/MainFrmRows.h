@@ -27,8 +27,10 @@ std::string FormatTime(std::uint32_t seconds);
 std::string TargetFormatText(const TVideoProfile& profile);
 // The text of one cell of `job`'s row; "-" for what an unanalysed job cannot tell.
 std::string JobCellText(const TConvertJob& job, JobColumn column);
-// Why `job`'s last run failed, in the conversion's words; empty unless the job is "Failed". The
-// row's hint and the job's report keep it after the end-of-run message is gone.
+// Why `job`'s last run failed, in the conversion's words; empty unless the job is "Failed", or is
+// being previewed with the reason of its last run (a preview shows "Previewing" over the state
+// it gives back; the reason lasts until the job is converted again). The row's hint and the job's
+// report keep it after the end-of-run message is gone.
 std::string JobFailureCause(const TConvertJob& job);
 // `hint` ("short|long") with a failed job's cause as a line of its own under the short part and
 // after the long one; as it was for any other job.

@@ -74,7 +74,7 @@ TEST(CursorService, StateAndRecordingFake) {
 TEST(LauncherAndPowerOff, RefuseUntilStartUpInstallsThem) {
   platform::LogCapture log;
   EXPECT_FALSE(platform::Service<platform::LauncherService>().Open("/tmp"));
-  EXPECT_FALSE(platform::Service<platform::PowerOffService>().PowerOff());
+  EXPECT_FALSE(platform::Service<platform::PowerOffService>().PowerOff().accepted);
   EXPECT_EQ(log.lines.size(), 2u);
 }
 
@@ -87,9 +87,11 @@ TEST(LauncherAndPowerOff, RecordingFakesCanFail) {
   EXPECT_EQ(launcher->opened, (std::vector<std::string>{"/videos/out", "https://example.invalid/"}));
   EXPECT_FALSE(platform::Service<platform::LauncherService>().OpenWith("*.htm"));
   EXPECT_EQ(launcher->openedWith, std::vector<std::string>{"*.htm"});
-  EXPECT_TRUE(platform::Service<platform::PowerOffService>().PowerOff());
+  EXPECT_TRUE(platform::Service<platform::PowerOffService>().PowerOff().accepted);
   power->fail = true;
-  EXPECT_FALSE(platform::Service<platform::PowerOffService>().PowerOff());
+  const platform::PowerOffAnswer refused = platform::Service<platform::PowerOffService>().PowerOff();
+  EXPECT_FALSE(refused.accepted);
+  EXPECT_EQ(refused.reason, power->reason);
   EXPECT_EQ(power->requests, 2);
 }
 
@@ -220,12 +222,35 @@ TEST(XdgLauncher, OpenWithStartsNothingAndSaysSo) {
   EXPECT_EQ(log.lines.size(), 1u);
 }
 
-TEST(SystemPowerOff, SuccessFollowsTheCommandsExitCode) {
-  platform::LogCapture log;
-  EXPECT_TRUE(platform::SystemPowerOff({"true"}).PowerOff());
-  EXPECT_FALSE(platform::SystemPowerOff({"false"}).PowerOff());
-  EXPECT_FALSE(platform::SystemPowerOff({"/nonexistent/systemctl", "poweroff"}).PowerOff());
-  EXPECT_EQ(log.lines.size(), 2u);
+// A refusal carries its reason for the screen: the command's last words on standard error (as
+// systemctl's "Access denied" when the user may not power off), else how it ended.
+TEST(SystemPowerOff, SuccessFollowsTheCommandsExitCodeAndARefusalSaysWhy) {
+  testsupport::TempDir dir;
+  const std::string script = dir / "systemctl";
+  WriteFile(script,
+            "#!/bin/sh\necho 'Failed to power off system via logind: Access denied' >&2\n"
+            "printf '  Call to PowerOff failed: Interactive authentication required.  \\n\\n' >&2\nexit 1\n");
+  ::chmod(script.c_str(), 0755);
+  struct Case {
+    std::vector<std::string> command;
+    bool accepted;
+    std::string reason;
+  };
+  const Case cases[] = {
+      {{"true"}, true, ""},
+      {{script, "poweroff"}, false, "Call to PowerOff failed: Interactive authentication required."},
+      {{"false"}, false, "false ended with exit code 1"},
+      {{"sh", "-c", "kill -9 $$"}, false, "sh ended abnormally"},
+      {{"/nonexistent/systemctl", "poweroff"}, false,
+       "/nonexistent/systemctl could not be started: No such file or directory"},
+  };
+  for (const Case& c : cases) {
+    platform::LogCapture log;
+    const platform::PowerOffAnswer answer = platform::SystemPowerOff(c.command).PowerOff();
+    EXPECT_EQ(answer.accepted, c.accepted) << c.command.front();
+    EXPECT_EQ(answer.reason, c.reason) << c.command.front();
+    EXPECT_EQ(log.lines.size(), c.accepted ? 0u : 1u) << c.command.front();
+  }
 }
 
 }  // namespace

@@ -3,9 +3,10 @@
 
 namespace platform {
 
-bool RecordingPowerOff::PowerOff() {
+PowerOffAnswer RecordingPowerOff::PowerOff() {
   ++requests;
-  return !fail;
+  if (fail) return {false, reason};
+  return {true, {}};
 }
 
 }  // namespace platform

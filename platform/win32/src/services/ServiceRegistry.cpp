@@ -22,9 +22,9 @@ class UnavailableLauncher final : public LauncherService {
 
 class UnavailablePowerOff final : public PowerOffService {
  public:
-  bool PowerOff() override {
+  PowerOffAnswer PowerOff() override {
     Log("services", "not powering off: no power-off service installed");
-    return false;
+    return {false, "no power-off service is installed"};
   }
 };
 

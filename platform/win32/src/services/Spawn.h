@@ -14,4 +14,14 @@ pid_t SpawnProgram(const std::vector<std::string>& argv, const std::string& dire
 // Waits for the child; its exit code, or -1 when it did not exit normally.
 int WaitForProgram(pid_t pid);
 
+// A program run to its end with its standard error kept.
+struct FinishedProgram {
+  bool started = false;
+  int exitCode = -1;          // -1 when it did not exit normally
+  std::string errorOutput;    // what it wrote to standard error; why it could not start
+};
+// Runs the program and waits for it. Its standard error goes to an anonymous file, not a pipe: a
+// child that leaves a descendant holding the stream open cannot keep the caller waiting.
+FinishedProgram RunProgram(const std::vector<std::string>& argv);
+
 }  // namespace platform::detail
