@@ -3,12 +3,14 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <string>
 #include <vector>
 
 #include "testsupport/TempDir.h"
+#include "testsupport/Watchdog.h"
 #include "win32/LogCapture.h"
 #include "win32/Services.h"
 #include "win32/Shell.h"
@@ -251,6 +253,24 @@ TEST(SystemPowerOff, SuccessFollowsTheCommandsExitCodeAndARefusalSaysWhy) {
     EXPECT_EQ(answer.reason, c.reason) << c.command.front();
     EXPECT_EQ(log.lines.size(), c.accepted ? 0u : 1u) << c.command.front();
   }
+}
+
+// The command never waits on the program's own input: a systemctl that asks for a password there
+// would hold the window up with the question out of sight. Here the input is a pipe that never
+// ends; the command is given an empty one.
+TEST(SystemPowerOff, TheCommandDoesNotReadTheProgramsInput) {
+  int never[2];
+  ASSERT_EQ(::pipe(never), 0);
+  const int saved = ::dup(STDIN_FILENO);
+  ASSERT_GE(saved, 0);
+  ASSERT_EQ(::dup2(never[0], STDIN_FILENO), STDIN_FILENO);
+  testsupport::Watchdog watchdog("the power-off command waited on the program's input");
+  const platform::PowerOffAnswer answer =
+      platform::SystemPowerOff({"sh", "-c", "read answer; echo \"read '$answer'\" >&2; exit 1"}).PowerOff();
+  ::dup2(saved, STDIN_FILENO);
+  for (int fd : {saved, never[0], never[1]}) ::close(fd);
+  EXPECT_FALSE(answer.accepted);
+  EXPECT_EQ(answer.reason, "read ''");
 }
 
 }  // namespace

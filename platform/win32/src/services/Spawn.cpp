@@ -1,6 +1,7 @@
 // posix_spawnp and waitpid around an argument vector.
 #include "Spawn.h"
 
+#include <fcntl.h>
 #include <spawn.h>
 #include <sys/mman.h>
 #include <sys/wait.h>
@@ -32,6 +33,9 @@ pid_t Spawn(const std::vector<std::string>& argv, const std::string& directory, 
   // The child changes folder after the fork: the program's own current directory stays.
   if (!directory.empty()) ::posix_spawn_file_actions_addchdir_np(&actions, directory.c_str());
   if (errorFd >= 0) ::posix_spawn_file_actions_adddup2(&actions, errorFd, STDERR_FILENO);
+  // Nothing the program starts reads the terminal it was started from: a password asked there
+  // (systemctl's, when the user may not power off) would hold the program up unseen.
+  ::posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
   error = ::posix_spawnp(&pid, arguments[0], &actions, nullptr, arguments.data(), environ);
   ::posix_spawn_file_actions_destroy(&actions);
   if (error != 0) {
