@@ -325,7 +325,7 @@ void TConvertJob::Convert() {
   ClampStreamIndexes();
   Decoder = CreateDecoder();
   if (!Decoder) {
-    MarkFailed();
+    MarkFailed("the decoder could not be made");
     return;
   }
   Decoder->SetSink(this);
@@ -557,8 +557,7 @@ bool TConvertJob::OnVideoFrame(double startSeconds, double stopSeconds, std::uin
       OnlyBlackPictures = false;
     if (!Encoder->EncodeVideo(frame, startSeconds, stopSeconds)) MarkFailed("a picture was not encoded");
   } catch (const std::exception& exception) {
-    kConvertJobLog.printf("encoding a frame failed: %s", exception.what());
-    MarkFailed();
+    MarkFailed(std::string("encoding a picture failed: ") + exception.what());
     return false;
   }
   ++FramesEncoded;
@@ -583,8 +582,7 @@ bool TConvertJob::OnAudioSamples(double startSeconds, double stopSeconds, std::u
     if (!Encoder->EncodeAudio(data, byteLength, startSeconds, stopSeconds)) MarkFailed("sound was not encoded");
     ++AudioBlocksEncoded;
   } catch (const std::exception& exception) {
-    kConvertJobLog.printf("encoding audio failed: %s", exception.what());
-    MarkFailed();
+    MarkFailed(std::string("encoding the sound failed: ") + exception.what());
     return false;
   }
   return true;
