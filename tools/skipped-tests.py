@@ -31,36 +31,35 @@ def one_line(text):
     return (" / ".join(lines) or "(no reason given)") + where
 
 
+def cases_of(build, pattern, found):
+    """Each test case of the reports matching `pattern`; a report that cannot be read is listed."""
+    for path in reports(build, pattern):
+        try:
+            root = ElementTree.parse(path).getroot()
+        except ElementTree.ParseError as error:
+            found.add((os.path.basename(path), "the report cannot be read: %s" % error))
+            continue
+        yield from root.iter("testcase")
+
+
 def skipped_in(build):
     found = set()
-    for path in reports(build, "cases/*.xml"):
-        try:
-            root = ElementTree.parse(path).getroot()
-        except ElementTree.ParseError as error:
-            found.add((os.path.basename(path), "the report cannot be read: %s" % error))
+    for case in cases_of(build, "cases/*.xml", found):
+        skipped = case.find("skipped")
+        if case.get("result") != "skipped" and skipped is None:
             continue
-        for case in root.iter("testcase"):
+        message = skipped.get("message") if skipped is not None else ""
+        found.add(("%s.%s" % (case.get("classname"), case.get("name")), one_line(message)))
+    for case in cases_of(build, "*.junit.xml", found):
+        if case.get("status") not in ("notrun", "disabled"):
+            continue
+        output = case.find("system-out")
+        text = output.text if output is not None and output.text else ""
+        reason = text.strip().splitlines()[0] if text.strip() else ""
+        if not reason:
             skipped = case.find("skipped")
-            if case.get("result") != "skipped" and skipped is None:
-                continue
-            message = skipped.get("message") if skipped is not None else ""
-            found.add(("%s.%s" % (case.get("classname"), case.get("name")), one_line(message)))
-    for path in reports(build, "*.junit.xml"):
-        try:
-            root = ElementTree.parse(path).getroot()
-        except ElementTree.ParseError as error:
-            found.add((os.path.basename(path), "the report cannot be read: %s" % error))
-            continue
-        for case in root.iter("testcase"):
-            if case.get("status") not in ("notrun", "disabled"):
-                continue
-            output = case.find("system-out")
-            text = output.text if output is not None and output.text else ""
-            reason = text.strip().splitlines()[0] if text.strip() else ""
-            if not reason:
-                skipped = case.find("skipped")
-                reason = skipped.get("message", "") if skipped is not None else ""
-            found.add((case.get("name"), reason or "(no reason given)"))
+            reason = skipped.get("message", "") if skipped is not None else ""
+        found.add((case.get("name"), reason or "(no reason given)"))
     return sorted(found)
 
 
