@@ -190,8 +190,12 @@ TEST_F(Buttons, OnlyTheReleaseOfASpaceThatWentDownOnTheButtonPressesIt) {
       }
       const std::vector<std::string> pressed{"click(" + control->Name() + ")"};
       EXPECT_EQ(events.Entries(), row.presses ? pressed : std::vector<std::string>{});
-      if (control == box) EXPECT_EQ(box->Checked(), row.presses ? !checked : checked);
-      if (control == push) EXPECT_FALSE(push->Down()) << "the button stays down";
+      if (control == box) {
+        EXPECT_EQ(box->Checked(), row.presses ? !checked : checked);
+      }
+      if (control == push) {
+        EXPECT_FALSE(push->Down()) << "the button stays down";
+      }
     }
   }
 }
