@@ -100,7 +100,8 @@ TEST_F(ConversionRun, ThePreviewTakesAtMostOneFramePerTick) {
     if (pictures.empty() || pictures.back() != corner) pictures.push_back(corner);
   };
   // The run waits before frame 20 for one tick; ticks are counted from then on, and the hook
-  // was installed once before them.
+  // was installed once before them. The job's end shows a frame its hook took after the last
+  // tick, which a loaded machine may not have shown before the job ended.
   engine.source.holdBefore = 20;
   int ticks = 0;
   host().SetScript({[&] {
@@ -121,7 +122,7 @@ TEST_F(ConversionRun, ThePreviewTakesAtMostOneFramePerTick) {
   EXPECT_EQ(job.State, jsCompleted) << job.GetFailureReason();
   EXPECT_EQ(job.GetFrameCount(), 60);
   EXPECT_GE(pictures.size(), 2u) << "the tick lets the next frame show";
-  EXPECT_LE(int(pictures.size()), ticks + 1) << "pictures " << pictures.size() << ", ticks " << ticks;
+  EXPECT_LE(int(pictures.size()), ticks + 2) << "pictures " << pictures.size() << ", ticks " << ticks;
 }
 
 // A job so short that it ends before the run's loop wakes for its picture still shows it: three
