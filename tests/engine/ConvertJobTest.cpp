@@ -83,6 +83,11 @@ class ConvertJobTest : public ::testing::Test {
     return fake && fake->WaitHeld() ? fake : nullptr;
   }
 
+  // What the journal file holds as pending now.
+  static std::vector<OutputJournalEntry> Pending(const TOutputJournal& journal) {
+    return PendingOutputs(ParseOutputJournal(testsupport::ReadFile(journal.Path())));
+  }
+
   FakeCodecEngine engine;
   testsupport::DataFolderScope data;
   std::string source = data / "clip.avi";
@@ -488,8 +493,7 @@ TEST_F(ConvertJobTest, TheJournalNotesTheTemporaryOutputWhileItExists) {
     FakeDecoder* fake = ConvertUntilHeld(*job, run, 10);
     ASSERT_NE(fake, nullptr);
     if (end == End::kFailed) engine.failingCalls = {"EncodeVideo"};
-    const std::vector<OutputJournalEntry> pending =
-        PendingOutputs(ParseOutputJournal(testsupport::ReadFile(journal.Path())));
+    const std::vector<OutputJournalEntry> pending = Pending(journal);
     ASSERT_EQ(pending.size(), 1u);
     EXPECT_EQ(pending[0].file, job->WritingPath);
     EXPECT_EQ(pending[0].writer, ::getpid());
@@ -499,7 +503,7 @@ TEST_F(ConvertJobTest, TheJournalNotesTheTemporaryOutputWhileItExists) {
     EXPECT_EQ(job->State, end == End::kCompleted ? jsCompleted : end == End::kFailed ? jsFailed : jsProcessing)
         << job->GetFailureReason();
     EXPECT_FALSE(fs::exists(job->WritingPath));
-    EXPECT_TRUE(PendingOutputs(ParseOutputJournal(testsupport::ReadFile(journal.Path()))).empty());
+    EXPECT_TRUE(Pending(journal).empty());
     engine.failingCalls.clear();
     fs::remove(journal.Path());
     fs::remove(job->OutputPath);
@@ -581,7 +585,7 @@ TEST_F(ConvertJobTest, ARunWhoseFileWasReplacedFailsAndLeavesWhatReplacedIt) {
     EXPECT_EQ(testsupport::ReadFile(data / "note.txt"), "a user's note");
     EXPECT_FALSE(fs::exists(fs::symlink_status(job->OutputPath))) << "nothing takes the output's name";
     EXPECT_FALSE(fs::exists(fs::symlink_status(PartialOutputPath(job->OutputPath))));
-    EXPECT_TRUE(PendingOutputs(ParseOutputJournal(testsupport::ReadFile(journal.Path()))).empty())
+    EXPECT_TRUE(Pending(journal).empty())
         << "a later start must not remove what is at that name";
     fs::remove(writing);
     fs::remove(journal.Path());
